@@ -94,6 +94,9 @@ class CTickChildWnd : public CToolPaneBase {
   // The chart-like windows (intraday chart, K-line, opening bid/ask) the pane hands the drawing
   // tools to when they are switched on (message 0x603).
   virtual BOOL IsDrawingToolWindow() { return FALSE; }
+  // A window that hosts a module view of its own, which takes the stock manager's change
+  // notices itself: the pane hands them on to the other windows only.
+  virtual BOOL HostsModuleView() { return FALSE; }
   // The pane handed the tools to this window (TRUE) or took them away (FALSE).
   virtual void OnToolsEnabled(BOOL enable) { (void)enable; }
   // A window that does not accept the tools never admits one.

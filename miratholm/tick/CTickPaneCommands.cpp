@@ -1,6 +1,7 @@
 // The tick pane's commands: its context menu, the settings sheet and the taking over of edited
 // settings, the sub-window, scale, title and font commands.
 #include <algorithm>
+#include <vector>
 
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/controls/SymbolTypeValueDlg.h"
@@ -149,6 +150,15 @@ void CTickPaneWnd::OpenSettingsSheet() {
   m_bMenuOpen = FALSE;
 }
 
+namespace {
+std::vector<UINT> KindList(CTickModeData* md) {
+  const CUIntArray& ids = md->GetRotatePaneIDs();
+  std::vector<UINT> out;
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) out.push_back(ids[i]);
+  return out;
+}
+}  // namespace
+
 BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited) {
   if (!live || !edited || live == edited) return FALSE;
   MarkModified(2);
@@ -161,6 +171,7 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
   live->GetSymbolID(&oldSymbol);
   edited->GetSymbolID(&newSymbol);
   const CTickModeData before(*live);
+  const std::vector<UINT> kindsBefore = KindList(live);
   live->CopyValues(*edited);
   live->CopyBaseFrom(edited);
   // The sheet's indicator box never shows the area as on: left unticked it keeps what the
@@ -190,6 +201,9 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
   if (symbolChanged && !ChangeSymbol(TRUE)) symbolChanged = FALSE;
   if (symbolChanged || (live->GetShowGroupInfo() && !before.GetShowGroupInfo())) BuildGroupInfo();
   RefreshSubchartTabs();
+  // A new kind list that leaves out the chosen kind: the kind the free slot shows instead
+  // becomes the choice, so the settings say what the pane shows.
+  if (KindList(live) != kindsBefore) live->SetSubchart(ResolveSubchartKind(live->GetSubchart(), live->GetLayout()));
   ApplyLayout(live->GetEffectiveLayout());
   LayoutChildren(nullptr, live->GetEffectiveLayout());
   for (int s = 0; s < kTickSlotCount; ++s) {
@@ -209,7 +223,8 @@ BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
   *enabled = TRUE;
   *checked = FALSE;
   if (id == kCmdPrevSymbol || id == kCmdNextSymbol) {
-    *enabled = md && !md->IsSymbolLocked();
+    // Stepping needs a list with symbols to step through.
+    *enabled = md && !md->IsSymbolLocked() && !GetNeighbourSymbol(CString(), TRUE).IsEmpty();
     return TRUE;
   }
   if (id == kCmdToggleTitle) {
@@ -457,8 +472,8 @@ BOOL CTickPaneWnd::RunCommand(UINT id) {
     case kCmdAddToList:
     case kCmdAddToListToo: {
       if (!m_pStockKey) return TRUE;
-      CString symbol, list;
-      m_pStockKey->GetID(symbol);
+      CString symbol = m_strMenuSymbol, list;
+      if (symbol.IsEmpty()) m_pStockKey->GetID(symbol);
       if (CListID* id = md->GetListID(TRUE)) list = id->ToString();
       AddSymbolToUserList(symbol, list);
       return TRUE;

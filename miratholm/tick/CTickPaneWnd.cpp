@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "clientlibs/GoxAlert/GoxAlert.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -112,6 +113,7 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
   ON_WM_ERASEBKGND()
   ON_WM_TIMER()
   ON_WM_KEYDOWN()
+  ON_WM_MOUSEWHEEL()
   ON_WM_CONTEXTMENU()
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
@@ -563,11 +565,12 @@ void CTickPaneWnd::SelectSubchart(int kind) {
   const int layout = GetLayout();
   const int free = TickFreeSlot(layout);
   if (free < 0) return;
+  // A free slot that shows nothing (no key yet, or a kind without a window) is left for the
+  // next layout to fill.
   CTickChildWnd* old = GetChild(GetSlotKind(free));
-  if (old && old->m_hWnd) {
-    old->ShowWindow(SW_HIDE);
-    old->OnShowChanged(FALSE);
-  }
+  if (!old || !old->m_hWnd) return;
+  old->ShowWindow(SW_HIDE);
+  old->OnShowChanged(FALSE);
   m_slotChild[free] = kind - 1;
   CTickChildWnd* now = GetChild(kind);
   if (!now) GoxMainLog()(64).Write("TickPaneWnd slot %d: no window of kind %d", free, kind);
@@ -584,7 +587,11 @@ BOOL CTickPaneWnd::SwitchSubchart(int kind) {
   CTickModeData* md = GetTickModeData();
   if (!md) return FALSE;
   if (kind == md->GetSubchart()) return TRUE;
-  if (TickFreeSlot(GetLayout()) < 0) return FALSE;
+  // Layouts without a numbered free slot choose for slot 0; a slot that shows no window keeps
+  // the stored choice as it was.
+  const int free = std::max(TickFreeSlot(GetLayout()), 0);
+  CTickChildWnd* shown = GetChild(GetSlotKind(free));
+  if (!shown || !shown->m_hWnd) return FALSE;
   md->SetSubchart(kind);
   SelectSubchart(kind);
   MarkModified(1);
@@ -887,14 +894,20 @@ int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT 
   int triangle = 0;  // 1 up, -1 down
   CString unit;
   const long ref = m_pStockKey->GetField(SF_REFERENCE);
+  // A simulated quote shows its simulated fields in the regular fields' places.
+  const BOOL special = IsSpecialQuoteSymbol(m_pStockKey);
+  auto fid = [special](int f) { return special ? FieldIdFromCode(f) : f; };
+  const int state = static_cast<int>(m_pStockKey->GetField(SF_STATE));
   switch (code) {
     case 47:
-      if (m_pStockKey->GetTickCurrentIndex(TS_TICK) > 0) m_pStockKey->GetFieldString(SF_TIME, value);
+      // Before the first deal the time of a trial or closing match still reads.
+      if (m_pStockKey->GetTickCurrentIndex(TS_TICK) > 0 || state == 52 || state == 53)
+        m_pStockKey->GetFieldString(fid(SF_TIME), value);
       else value = "--";
       colour = scheme->GetColor(kColFlat);
       break;
     case 48: {
-      const long v = m_pStockKey->GetFieldString(SF_PRICE, value);
+      const long v = m_pStockKey->GetFieldString(fid(SF_PRICE), value);
       if (v == 0 || IsNoValue(v)) {
         value = "--";
         colour = scheme->GetColor(kColFlat);
@@ -913,19 +926,19 @@ int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT 
       break;
     }
     case 52:
-      m_pStockKey->GetFieldString(SF_TOTALVOL, value);
+      m_pStockKey->GetFieldString(fid(SF_TOTALVOL), value);
       colour = scheme->GetColor(kColFlat);
       if (value != "--") GetVolumeUnitText(m_pStockKey, unit);
       break;
     case 78: {
-      const long v = m_pStockKey->GetFieldString(SF_CHANGE, value, 1);
+      const long v = m_pStockKey->GetFieldString(fid(SF_CHANGE), value, 1);
       if (IsNoValue(v)) value = "--";
       triangle = IsNoValue(v) || v == 0 ? 0 : v > 0 ? 1 : -1;
       colour = scheme->GetColor(triangle > 0 ? kColUp : triangle < 0 ? kColDown : kColFlat);
       break;
     }
     case 79: {
-      const long v = m_pStockKey->GetFieldString(SF_CHANGEPCT, value, 2);
+      const long v = m_pStockKey->GetFieldString(fid(SF_CHANGEPCT), value, 2);
       if (IsNoValue(v)) value = "--";
       colour = GetChangeColor(m_pStockKey, scheme);
       break;
@@ -940,7 +953,7 @@ int CTickPaneWnd::DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT 
   const int textWidth = static_cast<int>(digit->CalcTextSizeCached(dc, value).cx);
   width += textWidth + 2;
   // After a valid price, the quote's status mark.
-  const long price = code == 48 ? m_pStockKey->GetField(SF_PRICE) : 0;
+  const long price = code == 48 ? m_pStockKey->GetField(fid(SF_PRICE)) : 0;
   const bool withMark = code == 48 && IsValidPrice(static_cast<int>(price), m_pStockKey->GetSymbolType(), m_pStockKey->GetSubType());
   const int markWidth = withMark ? static_cast<int>(digit->CalcTextSizeCached(dc, CString("s")).cx) : 0;
   if (withMark) width += markWidth + 2;
@@ -979,6 +992,7 @@ CString CTickPaneWnd::GetStatusMark(int* colour) {
   const int market = static_cast<int>(m_pStockKey->GetField(SF_MARKETSTATE));
   const int state = static_cast<int>(m_pStockKey->GetField(SF_STATE));
   const BOOL trading = CExchAuthUtil::IsInTradingTime(state);
+  const BOOL special = IsSpecialQuoteSymbol(m_pStockKey);
   struct Mark {
     bool when;
     const char* text;
@@ -988,8 +1002,8 @@ CString CTickPaneWnd::GetStatusMark(int* colour) {
                {trading && CExchAuthUtil::IsTWClose(exch, market), "c", 547},
                {state == 49, "s", kColFlat},
                {state == 50, "!", 447},
-               {state == 52, "*", 451},
-               {state == 53, "#", 451}};
+               {state == 52 || (special && state != 57), "*", 451},
+               {state == 53 || (special && state == 57), "#", 451}};
   for (const Mark& m : marks)
     if (m.when) {
       *colour = m.colour;
@@ -1218,14 +1232,22 @@ LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
     return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
   };
   if (kind == HALPS_SYMBOLTICKLISTCHANGE && rec) {
+    const CString changed(rec->Symbol());
     CString symbol;
-    if (!md || (md->GetSymbolID(&symbol), CString(rec->Symbol()).CompareNoCase(symbol) == 0)) mine = TRUE;
+    if (!md || (md->GetSymbolID(&symbol), changed.CompareNoCase(symbol) == 0)) mine = TRUE;
+    // The chart draws the compare symbols' lines too: their series concern this pane.
+    if (md && !mine && md->GetShowBenchmark()) {
+      const CCompareSymbolList& list = GetCompareList(m_nCompareIndex);
+      for (int i = 0; i < list.GetCount() && !mine; ++i)
+        if (changed.CompareNoCase(list.GetSymbolAt(i)) == 0) mine = TRUE;
+    }
   }
   if (mine) {
     switch (kind) {
       case HALPS_EXCHSYMBOLCHANGE:
         if (IsWindowVisible()) {
           if (ChangeSymbol(FALSE)) RefreshSubchartTabs();
+          BuildGroupInfo();
           Defer(nullptr);
         } else {
           SetNeedRefresh(TRUE);
@@ -1274,9 +1296,32 @@ LRESULT CTickPaneWnd::OnListChangeNotify(WPARAM kind, LPARAM data) {
   if (kind != 3) return 0;
   int type = 0;
   std::memcpy(&type, reinterpret_cast<const BYTE*>(data) + 72, sizeof(type));
+  // The record's text, bounded: a change record without a terminator stops at its end.
+  const char* text = reinterpret_cast<const char*>(data) + 76;
+  auto forward = [&](UINT msg, WPARAM w, LPARAM l) {
+    for (int s = 0; s < kTickSlotCount; ++s) {
+      CTickChildWnd* c = GetChild(GetSlotKind(s));
+      if (c && c->m_hWnd && !c->HostsModuleView()) c->SendMessage(msg, w, l);
+    }
+  };
   if (type == 12) {
     m_pQuickCodes = std::make_unique<CQuickCodeMap>();
     m_pQuickCodes->LoadCodeSet(kCodeSetTick, KeyboardType());
+  } else if (type == 15) {
+    forward(kTickToolBroadcastMsg, reinterpret_cast<WPARAM>(text), 0);
+  } else if (type == 18) {
+    forward(kTickListChangeMsg, kind, data);
+    if (std::strncmp(text, "2", 2) == 0) RefreshSubchartTabs();
+  } else if (type == 28 || type == 29) {
+    forward(kTickListChangeMsg, kind, data);
+  } else if (type == 37) {
+    // The alert service changes its map from its own thread; the children read it while told.
+    if (CGoxAlertMgr* alerts = GoxHostAlertMgr()) {
+      CGoxAlertLock lock = alerts->AlertWLock();
+      forward(kTickListChangeMsg, kind, data);
+    } else {
+      forward(kTickListChangeMsg, kind, data);
+    }
   } else if (type == 26 || type == 30) {
     for (int s = 0; s < kTickSlotCount; ++s)
       if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->Invalidate(TRUE);
@@ -1467,6 +1512,16 @@ BOOL CTickPaneWnd::HandlePaneKey(UINT key, BOOL ctrl) {
   return FALSE;
 }
 
+BOOL CTickPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  if (delta == 0 || delta % WHEEL_DELTA != 0) return FALSE;
+  const WPARAM code = delta > 0 ? SB_PAGEUP : SB_PAGEDOWN;
+  for (int s = 0; s < kTickSlotCount; ++s) {
+    CTickChildWnd* c = GetChild(GetSlotKind(s));
+    if (c && c->m_hWnd && !c->HostsModuleView()) c->SendMessage(WM_VSCROLL, code, 0);
+  }
+  return TRUE;
+}
+
 void CTickPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   for (int s = 0; s < kTickSlotCount; ++s)
     if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->SendMessage(WM_KEYDOWN, key, 0);
@@ -1479,9 +1534,14 @@ int CTickPaneWnd::GetSlotArrangement() {
     if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) ++n;
   if (n >= 2) return n;
   CTickChildWnd* first = GetChild(GetSlotKind(0));
+  if (!first || !first->m_hWnd) return 0;
   // The chart-like windows take the arrow keys themselves; a list-like window leaves them to the
-  // symbol stepping.
-  if (!first || !first->m_hWnd || dynamic_cast<CTickChartWnd*>(first)) return 0;
+  // symbol stepping. The classes live in the libraries built on this one: known by name.
+  static const char* const kChartLike[] = {"CTickChartWnd", "CTickPVHChartWnd", "CTickKWnd", "CTickBAChartWnd",
+                                           "CTickOpenBAWnd", "CBenchMarkWnd", "CTickHKWnd"};
+  for (const char* name : kChartLike)
+    if (CRuntimeClass* cls = CRuntimeClass::FromName(name); cls && first->GetRuntimeClass()->IsDerivedFrom(cls))
+      return 0;
   return 1;
 }
 

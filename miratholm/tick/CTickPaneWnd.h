@@ -38,6 +38,7 @@ constexpr UINT kTickColorSetMsg = 0x604;
 constexpr UINT kTickRefreshMsg = 0x605;
 constexpr UINT kTickLinkSymbolMsg = 0x608;
 constexpr UINT kTickListChangeMsg = 0x46e;
+constexpr UINT kTickToolBroadcastMsg = 0x607;  // to the children: wParam the change record's text
 constexpr UINT kStrTickKindNameBase = 39050;  // + kind
 constexpr UINT kStrTickPaneName = 36002;
 constexpr UINT kCmdPrevSymbol = 6204;
@@ -225,6 +226,10 @@ class CTickPaneWnd : public CPaneWnd {
   // Runs a command of the menu; FALSE for one the pane does not know.
   BOOL RunCommand(UINT id);
   BOOL IsMenuOpen() const { return m_bMenuOpen; }
+  // The symbol the menu commands act on, set by a window of the pane before it shows its own
+  // menu; empty for the pane's symbol.
+  void SetMenuSymbol(const CString& symbol) { m_strMenuSymbol = symbol; }
+  CString GetMenuSymbol() const { return m_strMenuSymbol; }
 
   // The notification entry (message 0x464), public for the children's tests.
   LRESULT DataNotify(WPARAM kind, LPARAM data);
@@ -248,6 +253,8 @@ class CTickPaneWnd : public CPaneWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnTimer(UINT_PTR id);
+  // A whole wheel notch pages every shown window up or down.
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data) { return DataNotify(kind, data); }
   afx_msg LRESULT OnListChangeNotify(WPARAM kind, LPARAM data);
@@ -325,6 +332,7 @@ class CTickPaneWnd : public CPaneWnd {
   std::unique_ptr<CQuickCodeMap> m_pQuickCodes;
   CStockkeyPoolMgr m_pool;
   CString m_strPoolSymbol;
+  CString m_strMenuSymbol;
   RECT m_rcTitle = {};
   RECT m_rcBadge = {};
   BOOL m_bDefaultKinds = FALSE;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <string>
@@ -44,6 +45,25 @@
 #include "platform/win32/tempdir_testutil.h"
 
 namespace {
+
+// A tick window that records the scroll codes it is sent.
+class WheelChild : public CTickChildWnd {
+  DECLARE_DYNCREATE(WheelChild)
+
+ public:
+  static std::vector<UINT>& Codes() {
+    static std::vector<UINT> codes;
+    return codes;
+  }
+
+ protected:
+  afx_msg void OnVScroll(UINT code, UINT, CScrollBar*) { Codes().push_back(code); }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(WheelChild, CTickChildWnd)
+BEGIN_MESSAGE_MAP(WheelChild, CTickChildWnd)
+  ON_WM_VSCROLL()
+END_MESSAGE_MAP()
 
 class TestPane : public CTickPaneWnd {
  public:
@@ -727,6 +747,20 @@ TEST_F(TickPaneTest, KeysAndQuickCodesSwitchSymbolsAndLayouts) {
   ASSERT_NE(nullptr, pane->GetStockKey());
   pane->GetStockKey()->GetID(keyID);
   EXPECT_STREQ("2330.TW", keyID);
+  // The steps are offered while the list has symbols and the symbol is not locked.
+  const struct {
+    const char* list;
+    BOOL locked, enabled;
+  } states[] = {{"2317.TW,2330.TW", FALSE, TRUE}, {"", FALSE, FALSE}, {"2317.TW", TRUE, FALSE}};
+  for (const auto& st : states) {
+    CListID ids(LISTID_BASEATTR, st.list);
+    pane->settings.SetListID(&ids);
+    pane->settings.SetLockSymbol(st.locked);
+    BOOL enabled = !st.enabled, checked = FALSE;
+    EXPECT_TRUE(pane->GetCommandState(kCmdNextSymbol, &enabled, &checked));
+    EXPECT_EQ(st.enabled, enabled) << st.list << st.locked;
+  }
+  pane->settings.SetListID(&list);
   pane->settings.SetLockSymbol(TRUE);
   pane->SendMessage(WM_COMMAND, kCmdNextSymbol, 0);
   EXPECT_STREQ("2330.TW", Symbol());
@@ -830,6 +864,17 @@ TEST_F(TickPaneTest, MenuSheetAndScaleCommands) {
   };
   pane->SendMessage(WM_COMMAND, 6115, 0);
   EXPECT_EQ(1, pane->settings.GetLayout());
+  // A kind list without the chosen kind: the kind shown instead becomes the choice.
+  pane->user = [](CTickModePropertySheet* sheet) {
+    CUIntArray kinds;
+    kinds.Add(2);
+    kinds.Add(5);
+    sheet->m_data.SetRotatePaneIDs(kinds);
+    return IDOK;
+  };
+  pane->SendMessage(WM_COMMAND, 6115, 0);
+  EXPECT_EQ(2, pane->GetSlotKind(0));
+  EXPECT_EQ(2, pane->settings.GetSubchart());
 }
 
 TEST(TickTexts, UrlPlaceholdersAreFilledLiterally) {
@@ -1572,6 +1617,12 @@ TEST_F(TickPaneTest, TheMenusSymbolAndPageItems) {
   ASSERT_EQ(2u, pane->added.size());
   EXPECT_STREQ("2317.TW", pane->added[0].first);
   EXPECT_STREQ(list.ToString(), pane->added[0].second);
+  // A window of the pane that showed its menu for another symbol: the item adds that one.
+  pane->SetMenuSymbol("2454.TW");
+  pane->SendMessage(WM_COMMAND, 6118, 0);
+  ASSERT_EQ(3u, pane->added.size());
+  EXPECT_STREQ("2454.TW", pane->added[2].first);
+  pane->SetMenuSymbol(CString());
   pane->SendMessage(WM_COMMAND, 7561, 0);
   EXPECT_EQ(0, pane->settings.GetShowRelWarrant());
   pane->SendMessage(WM_COMMAND, 7561, 0);
@@ -1974,4 +2025,96 @@ TEST_F(TickPaneTest, TheToolsOfTheTickKindAndTheInspectorOnTheNewestDeal) {
   const size_t seen = inspected.size();
   Deal(sym_, 32400 + 60 * 31 + 30, 100600);
   EXPECT_EQ(seen, inspected.size());
+}
+
+// Before the first layout the free slot shows nothing: choosing a kind there neither fills the
+// slot nor changes the stored choice; once laid out, the choice is stored and shown.
+TEST_F(TickPaneTest, ASubWindowIsChosenOnlyWhereTheFreeSlotShowsOne) {
+  Deal(sym_, 32400, 100500);
+  pane_ = new TestPane;
+  pane_->settings.SetLayout(2);
+  pane_->settings.SetSubchart(2);
+  pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane_->SelectSubchart(3);
+  EXPECT_EQ(0, pane_->GetSlotKind(1));
+  EXPECT_FALSE(pane_->SwitchSubchart(3));
+  EXPECT_EQ(2, pane_->settings.GetSubchart());
+  pane_->OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(2, pane_->GetSlotKind(1));
+  EXPECT_TRUE(pane_->SwitchSubchart(3));
+  EXPECT_EQ(3, pane_->settings.GetSubchart());
+  EXPECT_EQ(3, pane_->GetSlotKind(1));
+}
+
+// What the pane takes from the quote library and the stock manager: a compare symbol's series
+// concern the pane while its chart draws them, and a sub-window change notice that names the
+// pane's kinds (text "2") rebuilds the offered list.
+TEST_F(TickPaneTest, NoticesOfCompareSymbolsAndSubWindowLists) {
+  Deal(sym_, 32400, 100500);
+  Open(2);
+  ASSERT_NE(nullptr, pane_->GetStockKey());
+  pane_->GetCompareList(0).Add("2317.TW", 1);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2317.TW");
+  rec.SetInt16(20, TS_TICK);
+  for (BYTE show : {0, 1}) {
+    pane_->settings.SetShowBenchmark(show);
+    EXPECT_EQ(show, pane_->DataNotify(HALPS_SYMBOLTICKLISTCHANGE, reinterpret_cast<LPARAM>(&rec))) << int(show);
+  }
+  rec.SetSymbol("2454.TW");
+  EXPECT_EQ(0, pane_->DataNotify(HALPS_SYMBOLTICKLISTCHANGE, reinterpret_cast<LPARAM>(&rec)));
+
+  ASSERT_EQ((std::vector<int>{2, 3}), pane_->GetOfferedKinds());
+  CUIntArray only;
+  only.Add(3);
+  pane_->settings.SetRotatePaneIDs(only);
+  const struct {
+    const char* text;
+    std::vector<int> offered;
+  } cases[] = {{"1", {2, 3}}, {"2", {3}}};
+  for (const auto& c : cases) {
+    struct {  // the stock manager's change record: its type at byte 72, its text from 76
+      char head[72] = {};
+      int32_t type = 18;
+      char text[8] = {};
+    } notice;
+    std::strncpy(notice.text, c.text, sizeof notice.text - 1);
+    pane_->SendMessage(kTickListChangeMsg, 3, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_EQ(c.offered, pane_->GetOfferedKinds()) << c.text;
+  }
+}
+
+
+// A whole wheel notch pages every shown window, up or down; half a notch sends nothing.
+TEST_F(TickPaneTest, TheWheelPagesTheShownWindows) {
+  struct WheelPane : TestPane {
+    CRuntimeClass* GetChildWndClass(int kind) override {
+      return kind == 3 ? RUNTIME_CLASS(WheelChild) : CTickPaneWnd::GetChildWndClass(kind);
+    }
+  };
+  Deal(sym_, 32400, 100500);
+  auto* pane = new WheelPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetSubchart(3);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(3, pane->GetSlotKind(1));
+  WheelChild::Codes().clear();
+  const struct {
+    short delta;
+    LRESULT answer;
+    std::vector<UINT> codes;
+  } cases[] = {{120, 1, {SB_PAGEUP}}, {-240, 1, {SB_PAGEDOWN}}, {60, 0, {}}};
+  for (const auto& c : cases) {
+    WheelChild::Codes().clear();
+    EXPECT_EQ(c.answer, pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(c.delta)), 0)) << c.delta;
+    EXPECT_EQ(c.codes, WheelChild::Codes()) << c.delta;
+  }
 }

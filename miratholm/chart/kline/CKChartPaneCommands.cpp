@@ -6,6 +6,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
 #include "miratholm/chartmodel/TAOutput.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -298,6 +299,12 @@ BOOL CKChartPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
     }
   } else if (id == 8989) {
     *checked = settings->GetShowHighLowPrice();
+  } else if (id == 8990) {
+    auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
+    CDrawToolMgr* mgr = chart ? chart->GetToolMgr() : nullptr;
+    *checked = mgr && mgr->IsInspectorSelected();
+  } else if (id == 8995) {
+    *enabled = !settings->GetLockSymbol();
   } else if (InRange(id, 8991, 8994)) {
     const int type = settings->GetChartType(f);
     *enabled = type != 3 && type != 4 && type != 6;

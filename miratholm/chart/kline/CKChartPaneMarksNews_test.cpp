@@ -1,6 +1,7 @@
 // The K-line pane's symbol title and news: the hovered title, the trading mark's badge, the alert
 // mark that opens the alert bar, and the news slot's headlines and their scrolling.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
+#include "miratholm/common/global/SysParam.h"
 
 namespace {
 
@@ -217,6 +218,70 @@ TEST_F(KChartPaneTest, TheNewsSlotScrollsItsHeadlinesByItsBar) {
   EXPECT_EQ(list->GetItemCount() - 1, list->GetSelectedItem());
   EXPECT_EQ(list->GetTopItem(), bar->GetScrollPos());
   EXPECT_EQ(list->GetItemCount() - list->GetVisibleRows(), list->GetTopItem());
+}
+
+// The headlines sit in their own window, 2 pixels inside the news area, the list over its whole
+// width while every row fits; the chart's Up and Down keys move their selection. Hidden, the
+// slot leaves the window an empty rectangle.
+TEST_F(KChartPaneTest, TheNewsPanelHoldsTheHeadlinesInTheNewsArea) {
+  for (int i = 0; i < 2; ++i) {
+    QuoteNews n;
+    n.id = i + 1;
+    n.date = 20250310 - i;
+    n.time = 90000;
+    n.provider = "CNA";
+    n.title = "TSMC headline " + std::to_string(i);
+    n.symbols = "2330.TW";
+    src_.AddNews(n, "text");
+  }
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  auto* panel = dynamic_cast<CTANewsPanelWnd*>(chart->GetDlgItem(9090));
+  ASSERT_NE(nullptr, panel);
+  ASSERT_EQ(&panel->GetList(), chart->GetNewsList());
+  EXPECT_EQ(panel->GetList().m_hWnd, panel->GetDlgItem(9093)->GetSafeHwnd());
+  RECT pr, lr;
+  panel->GetWindowRect(&pr);
+  chart->ScreenToClient(&pr);
+  const RECT news = chart->GetNewsRect();
+  EXPECT_EQ((std::vector<LONG>{news.left + 2, news.top + 2, news.right - 2, news.bottom - 2}),
+            (std::vector<LONG>{pr.left, pr.top, pr.right, pr.bottom}));
+  panel->GetList().GetWindowRect(&lr);
+  panel->ScreenToClient(&lr);
+  EXPECT_EQ(pr.right - pr.left, lr.right - lr.left);
+  EXPECT_FALSE(panel->GetScrollBar().IsWindowVisible());
+  ASSERT_EQ(2, panel->GetList().GetItemCount());
+  EXPECT_EQ(0, panel->GetList().GetSelectedItem());
+  EXPECT_TRUE(chart->OnChartKey(VK_DOWN, 1, 0));
+  EXPECT_EQ(1, panel->GetList().GetSelectedItem());
+  EXPECT_TRUE(chart->OnChartKey(VK_UP, 1, 0));
+  EXPECT_EQ(0, panel->GetList().GetSelectedItem());
+  // Printed, the chart carries the headlines' rows at their place.
+  {
+    RECT client;
+    chart->GetClientRect(&client);
+    CDC dc;
+    CBitmap bm;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, client.right, client.bottom));
+    CBitmap* old = dc.SelectObject(&bm);
+    chart->Print(&dc, 1);
+    const int row = panel->GetList().GetRowHeight();
+    EXPECT_EQ(host_.scheme.GetColor(59), dc.GetPixel(pr.right - 4, pr.top + row + row / 2));
+    dc.SelectObject(old);
+  }
+  chart->GetModeData()->GetSubChartSetting(8, 5)->SetShown(FALSE);
+  chart->OnIndicatorChanged();
+  panel->GetWindowRect(&pr);
+  EXPECT_EQ(0, pr.right - pr.left);
+  EXPECT_FALSE(chart->OnChartKey(VK_DOWN, 1, 0));
+  // Left scrolls in both key layouts; only the second answers for it.
+  for (const int layout : {0, 1}) {
+    GetSysParam().SetKeyBoardType(layout);
+    EXPECT_EQ(layout == 1, chart->OnChartKey(VK_LEFT, 1, 0) != FALSE) << layout;
+  }
+  GetSysParam().SetKeyBoardType(0);
 }
 
 }  // namespace

@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneAction.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/CToolDataFile.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/kline/CDuelChartWnd.h"
@@ -18,7 +25,9 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
@@ -70,6 +79,8 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorChanged)
   ON_MESSAGE(kKChartRefresh, OnRefresh)
+  ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
+  ON_MESSAGE(kKChartStockNotice, OnStockNotice)
   ON_MESSAGE(kKChartMsgRelayout, OnRelayout)
   ON_WM_TIMER()
   ON_WM_CONTEXTMENU()
@@ -183,6 +194,13 @@ void CKChartPaneWnd::OnInitialUpdate() {
     }
   }
   RefreshStockKey();
+  // Drawings of a page written in format 105 carry the old type numbers: renumbered once, while
+  // the text is still the one read from the page.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageData* page = view ? view->GetActivePage() : nullptr;
+  if (CPaneModeSet* set = GetModeDataSet();
+      set && page && page->GetVersion() == 105 && set->GetToolDataCommand() == set->GetLoadedToolDataCommand())
+    set->SetToolDataCommand(ConvertToolDataText105(set->GetToolDataCommand()));
   if (settings) {
     const int f = settings->GetFreq();
     m_nChartType = settings->GetChartType(f);
@@ -199,6 +217,28 @@ void CKChartPaneWnd::OnInitialUpdate() {
     UpdateRotateTimer();
   }
   CPaneWnd::OnInitialUpdate();
+}
+
+CString CKChartPaneWnd::ConvertToolDataText105(const CString& text) {
+  // Types 0 and 1 stay, 2..12 move one up and 2 becomes 12; any other type is the selection (0).
+  static const int kNewType[] = {0, 1, 12, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  std::vector<CString> names;
+  const std::string all(text);
+  for (size_t at = all.find('['); at != std::string::npos; at = all.find('[', at + 1)) {
+    const size_t end = all.find(']', at + 1);
+    if (end == std::string::npos) break;
+    names.emplace_back(all.substr(at + 1, end - at - 1).c_str());
+    at = end;
+  }
+  CString out = text;
+  for (const CString& name : names) {
+    std::vector<CToolObject> objects;
+    CToolDataFile::ParseSectionItems(name, out, &objects);
+    for (CToolObject& o : objects)
+      o.nType = o.nType >= 0 && o.nType < static_cast<int>(std::size(kNewType)) ? kNewType[o.nType] : 0;
+    out = CToolDataFile::ReplaceSection(name, out, CToolDataFile::FormatList(objects));
+  }
+  return out;
 }
 
 BOOL CKChartPaneWnd::CreateChartWnd(int type) {
@@ -256,6 +296,8 @@ void CKChartPaneWnd::LayoutScrollBars(const RECT& r) {
 
 RECT CKChartPaneWnd::GetChartRect(const RECT& r) {
   RECT out = r;
+  // The end-of-day notice covers the bars' strip too.
+  if (IsEODIntradayChart()) return out;
   out.bottom = std::max(out.top, out.bottom - kBarThickness);
   if (m_pChartWnd && m_pChartWnd->HasVScrollBar()) out.right -= kBarThickness;
   return out;
@@ -264,12 +306,28 @@ RECT CKChartPaneWnd::GetChartRect(const RECT& r) {
 BOOL CKChartPaneWnd::IsInspectorShown() {
   CKChartModeData* settings = GetKChartModeData();
   if (!settings || m_nChartType == 3 || m_nChartType == 4 || m_nChartType == 6) return FALSE;
-  return settings->GetFixedShowInspectWnd() ? TRUE : FALSE;
+  if (settings->GetFixedShowInspectWnd()) return TRUE;
+  // Docked in the frame, the inspector belongs to a chart that has its page to itself: the only
+  // pane of its page, or the active one while the page shows one area (or is zoomed).
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageData* page = view ? view->GetActivePage() : nullptr;
+  if (!GetSysParam().GetSingleFrameDockingInspect() || !page) return FALSE;
+  if (page->PaneNo == 1) return TRUE;
+  return view->GetActivePaneWnd() == this && (view->GetPaneCount() == 1 || page->Zoom) ? TRUE : FALSE;
+}
+
+BOOL CKChartPaneWnd::IsEODIntradayChart() {
+  CKChartModeData* settings = GetKChartModeData();
+  CStockKey* key = GetStockKey();
+  if (!settings || !key) return FALSE;
+  const int f = GetEffectiveFreq(key, settings);
+  return (CFrequencyUtility::IsTick(f) || CFrequencyUtility::IsMin(f)) &&
+         CExchAuthUtil::IsEOD(key->GetExchID(), static_cast<int>(key->GetField(SF_MARKETSTATE)));
 }
 
 void CKChartPaneWnd::LayoutInspector(RECT* r) {
   if (!m_inspector.m_hWnd) return;
-  if (!IsInspectorShown()) {
+  if (!IsInspectorShown() || IsEODIntradayChart()) {
     m_rcSplitter = {};
     m_inspector.MoveWindow(0, 0, 0, 0, FALSE);
     m_inspector.ShowWindow(SW_HIDE);
@@ -753,6 +811,45 @@ LRESULT CKChartPaneWnd::OnRefresh(WPARAM, LPARAM) {
   return 0;
 }
 
+LRESULT CKChartPaneWnd::OnShowList(WPARAM list, LPARAM) {
+  CKChartModeData* settings = GetKChartModeData();
+  auto* id = reinterpret_cast<CListID*>(list);
+  // A group (type 3) names no symbols to step through.
+  if (!settings || !id || id->GetType() == 3) return 0;
+  if (id != settings->GetListID(TRUE)) settings->SetListID(id);
+  SetModified(1);
+  CString first;
+  CStockMgr* mgr = CStockMgr::Get();
+  return mgr && mgr->GetFirstSymbol(&first, settings->GetListID(TRUE)) && !first.IsEmpty() ? 1 : 0;
+}
+
+LRESULT CKChartPaneWnd::OnStockNotice(WPARAM kind, LPARAM record) {
+  if (kind != 3 || !record || !IsReady()) return 0;
+  int type = 0;
+  std::memcpy(&type, reinterpret_cast<const BYTE*>(record) + 72, sizeof type);
+  switch (type) {
+    case 12:
+      // The user's quick codes changed.
+      m_quickCodes.LoadCodeSet(3, GetSysParam().GetKeyBoardType() > 0 ? 1 : 0);
+      break;
+    case 15:
+      // Another window changed the drawings of a symbol: the record's text names it.
+      if (m_pChartWnd && m_pChartWnd->m_hWnd)
+        m_pChartWnd->SendMessage(kMsgToolDataChanged, reinterpret_cast<WPARAM>(reinterpret_cast<const char*>(record) + 76), 0);
+      break;
+    case 26:
+      if (m_pChartWnd && m_pChartWnd->m_hWnd) m_pChartWnd->Invalidate(TRUE);
+      Invalidate(TRUE);
+      break;
+    case 27:
+      if (GetKChartModeData()) OnRelayout(0, 0);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
 void CKChartPaneWnd::OnShowPane(BOOL shown) {
   CPaneWnd::OnShowPane(shown);
   if (!shown) {
@@ -815,18 +912,26 @@ void CKChartPaneWnd::OnFreqCommand(UINT id) {
   SetModified(2);
 }
 
-void CKChartPaneWnd::ShowFreqMenu() {
-  CMenu menu;
-  if (!LoadLayoutMenu(kKChartFreqMenu, menu)) return;
+CMenu* CKChartPaneWnd::BuildFreqMenu(CMenu& menu) {
+  if (!LoadLayoutMenu(kKChartFreqMenu, menu)) return nullptr;
   CMenu* top = menu.GetSubMenu(0);
   CMenu* popup = top ? top->GetSubMenu(0) : nullptr;
-  if (!popup) return;
-  // The tick chart is the tick pane's; the quote library keeps no adjusted history.
+  if (!popup) return nullptr;
+  // The tick chart is the tick pane's; the adjusted frequencies are offered only for a symbol
+  // the market gives ex-date factors for, as in the context menu.
   popup->DeleteMenu(8602, MF_BYCOMMAND);
-  for (UINT id = 8614; id <= 8616; ++id) popup->DeleteMenu(id, MF_BYCOMMAND);
   CStockKey* key = GetStockKey();
+  if (!key || !key->IsAdjustDataAvailable())
+    for (UINT id = 8614; id <= 8616; ++id) popup->DeleteMenu(id, MF_BYCOMMAND);
   const UINT current = CFrequencyUtility::SwitchKChartPopupID(GetEffectiveFreq(key, GetKChartModeData()));
   if (current) popup->CheckMenuItem(current, MF_BYCOMMAND | MF_CHECKED);
+  return popup;
+}
+
+void CKChartPaneWnd::ShowFreqMenu() {
+  CMenu menu;
+  CMenu* popup = BuildFreqMenu(menu);
+  if (!popup) return;
   RECT r = {};
   m_buttons[0].GetWindowRect(&r);
   popup->TrackPopupMenu(TPM_RIGHTBUTTON, r.left, r.top, this);
@@ -870,28 +975,63 @@ void CKChartPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
   if (!RouteKeyToChartTool(WM_KEYUP, key, repeat, flags)) Default();
 }
 
+int CKChartPaneWnd::GetCurrentToolType() {
+  auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
+  CDrawToolMgr* mgr = chart ? chart->GetToolMgr() : nullptr;
+  return mgr ? mgr->GetCurrentToolType() : -1;
+}
+
+UINT CKChartPaneWnd::MapToolKey(UINT key) {
+  CKChartModeData* settings = GetKChartModeData();
+  auto* chart = dynamic_cast<CToolPaneBase*>(m_pChartWnd);
+  if (!settings || !chart || settings->GetChartType(settings->GetFreq()) != 0) return key;
+  // Keys the K-line tools read as "[": the drawing's own keys stay apart from the chart's.
+  switch (key) {
+    case 0x21: case 0x22: case 0x27: case 0x5D: return 0x5B;
+    case 0x41: case 0x51: case 0x61: case 0x71:
+      return chart->IsToolCapturing() || GetKeyState(VK_CONTROL) < 0 ? 0x5B : key;
+    default: return key;
+  }
+}
+
 void CKChartPaneWnd::OnChar(UINT key, UINT repeat, UINT flags) {
-  if (!RouteKeyToChartTool(WM_CHAR, key, repeat, flags)) Default();
+  if (!m_pChartWnd) return;
+  if (!RouteKeyToChartTool(WM_CHAR, MapToolKey(key), repeat, flags) && GetCurrentToolType() <= 0) Default();
 }
 
 void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (RouteKeyToChartTool(WM_KEYDOWN, key, repeat, flags)) return;
   const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
   const int layout = GetSysParam().GetKeyBoardType();
   auto post = [this](UINT id) { PostMessage(WM_COMMAND, id, 0); };
+  using K = KChartActionKind;
+  auto run = [this](K kind, int value = 0) {
+    CKChartSimpleAction action(kind, value);
+    RunAction(action);
+  };
+  // The second layout's Page Up and Page Down step the symbol, a drawing tool or not.
+  if (layout == 1 && (key == VK_PRIOR || key == VK_NEXT)) return run(K::StepSymbol, key == VK_PRIOR ? 6204 : 6205);
+  if ((layout == 0 || layout == 1) && GetCurrentToolType() > 0) {
+    // A drawing tool is current: the bar width and (second layout) the inspector keys still
+    // act; every key goes on to the tool.
+    const BOOL ctrlNow = GetAsyncKeyState(VK_CONTROL) < 0;
+    if (layout == 0 && ctrlNow && key == VK_ADD) post(kKChartZoomIn);
+    if (layout == 0 && ctrlNow && key == VK_SUBTRACT) post(kKChartZoomOut);
+    if (layout == 1) {
+      if (ctrlNow && key == VK_HOME) post(kKChartZoomReset);
+      if (key == VK_ADD) post(kKChartZoomIn);
+      if (key == VK_SUBTRACT) post(kKChartZoomOut);
+      if (key == VK_F2) run(K::ToggleInspector);
+    }
+    RouteKeyToChartTool(WM_KEYDOWN, key == VK_RIGHT ? key : MapToolKey(key), repeat, flags);
+    return;
+  }
+  if (RouteKeyToChartTool(WM_KEYDOWN, key, repeat, flags)) return;
   if (layout == 0) {
     if (ctrl && key == VK_LEFT) return post(kKChartZoomIn);
     if (ctrl && key == VK_RIGHT) return post(kKChartZoomOut);
     // Home resets the zoom and still reaches the chart, which may move its view as well.
     if (key == VK_HOME) post(kKChartZoomReset);
   } else if (layout == 1) {
-    using K = KChartActionKind;
-    auto run = [this](K kind, int value = 0) {
-      CKChartSimpleAction action(kind, value);
-      RunAction(action);
-    };
-    if (key == VK_PRIOR) return run(K::StepSymbol, 6204);
-    if (key == VK_NEXT) return run(K::StepSymbol, 6205);
     if (ctrl) {
       switch (key) {
         case VK_HOME: return post(kKChartZoomReset);

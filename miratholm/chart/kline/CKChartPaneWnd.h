@@ -42,6 +42,8 @@ constexpr UINT kKChartZoomReset = 8554;
 constexpr UINT kKChartSettingsButton = 8555;
 constexpr UINT kKChartFreqButton = 8558;
 constexpr UINT kKChartRefresh = 0x605;
+// The stock manager's notice to every registered pane: wParam 3 with its change record.
+constexpr UINT kKChartStockNotice = 0x46e;
 constexpr UINT kKChartFreqMenu = 8600;
 constexpr UINT kKChartFullSheet = 6115;
 
@@ -104,6 +106,9 @@ class CKChartPaneWnd : public CPaneWnd {
   BOOL FillLatestBars(CStockKey* key, const KChartHistCache& cache, GoxHistData* out);
   // Whether today starts a new week (Sunday to Saturday) or month bar after lastDate.
   static BOOL IsNewPeriod(int lastDate, int today, int freq);
+  // The drawings' text of a page file of format 105, whose object types were numbered before
+  // the parallel line took type 12: every section's objects renumbered to today's types.
+  static CString ConvertToolDataText105(const CString& text);
   BOOL CreateChartWnd(int type);
   // Commands 8602-8616: the chart takes the command's frequency.
   void OnFreqCommand(UINT id);
@@ -111,12 +116,23 @@ class CKChartPaneWnd : public CPaneWnd {
   void OnUpdateFreqCommand(CCmdUI* pCmdUI);
   // The frequency button's menu of the frequencies, the current one checked.
   void ShowFreqMenu();
+  // The frequency button's popup, from the menu loaded into menu, with the effective frequency
+  // checked; NULL when the menu is missing.
+  CMenu* BuildFreqMenu(CMenu& menu);
   void Relayout(RECT r);
   RECT GetChartRect(const RECT& r);
 
   // ---- The data-inspector column ----
   // Shown with the settings' FixedShowInspectWnd, for the technical-analysis chart types only.
   BOOL IsInspectorShown();
+  // The symbol's exchange gives this user end-of-day data only while the chart is of ticks or
+  // minutes: the chart shows its notice over the whole pane, without inspector or bars.
+  BOOL IsEODIntradayChart();
+  // The current drawing tool's type; -1 without a tool manager.
+  int GetCurrentToolType();
+  // A key on its way to a drawing tool of a K-line chart (type 0): the keys the tools read as
+  // "[" become it ('A' and 'Q' only while the tool tracks the mouse or Ctrl is held).
+  UINT MapToolKey(UINT key);
   CInspectWnd& GetInspectorWnd() { return m_inspector; }
   RECT GetSplitterRect() const { return m_rcSplitter; }
   // Places the column and its 2-pixel splitter at r's left and moves r's left edge past them;
@@ -205,6 +221,9 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnShowSymbol(WPARAM symbol, LPARAM);
   afx_msg LRESULT OnColorChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  // 0x602: the synchronisation group's new list (wParam a CListID*); 1 when the pane took it.
+  afx_msg LRESULT OnShowList(WPARAM list, LPARAM);
+  afx_msg LRESULT OnStockNotice(WPARAM kind, LPARAM record);
   afx_msg LRESULT OnRelayout(WPARAM, LPARAM);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);

@@ -3,6 +3,7 @@
 // histories, scrolling by keys and scroll bar, zoom), the area layout, deals changing the newest
 // bar and appending minute bars, the painted chart, the crosshair cursor and the pane-mode table.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
+#include "miratholm/chart/tools/CToolDataFile.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "platform/mfc/CDC.h"
@@ -41,6 +42,30 @@ TEST(KChartCommands, IndicatorAndChartTypeTables) {
   }
   EXPECT_EQ(1, KChartTypeOfCommand(8616));
   EXPECT_EQ(8618u, KChartCommandOfType(7));
+}
+
+// The drawings of a format-105 page take today's type numbers, in every section; a bracket
+// without its end stops the scan.
+TEST(KChartToolText, Format105TypesAreRenumbered) {
+  const struct {
+    int old, now;
+  } cases[] = {{0, 0}, {1, 1}, {2, 12}, {3, 2}, {7, 6}, {12, 11}, {13, 0}, {21, 0}};
+  for (const auto& c : cases) {
+    CToolObject o;
+    o.nType = c.old;
+    o.strArea = "0";
+    o.nFreq = 8;
+    const CString body = CToolDataFile::FormatList({o});
+    const CString text = "[2330.TW]" + body + "[2317.TW]" + body;
+    const CString out = CKChartPaneWnd::ConvertToolDataText105(text);
+    for (const char* key : {"2330.TW", "2317.TW"}) {
+      std::vector<CToolObject> got;
+      EXPECT_EQ(0, CToolDataFile::ParseSectionItems(key, out, &got)) << c.old;
+      ASSERT_EQ(1u, got.size()) << c.old << key;
+      EXPECT_EQ(c.now, got[0].nType) << c.old << key;
+    }
+  }
+  EXPECT_STREQ("[2330.TW", CKChartPaneWnd::ConvertToolDataText105("[2330.TW"));
 }
 
 TEST(KChartNumbers, VisibleAndReserveSlots) {
@@ -501,6 +526,23 @@ TEST_F(KChartPaneTest, FrequencyCommandsSwitchTheChart) {
   pane_->SendMessage(WM_COMMAND, 8611, 0);  // day again: nothing to do
   EXPECT_EQ(8, pane_->settings.GetFreq());
   EXPECT_EQ(chart->GetTotal() - 1, chart->GetEnd());
+}
+
+// The synchronisation group's list becomes the pane's watch list (a group of symbol groups,
+// type 3, does not); the answer tells whether the list names a symbol.
+TEST_F(KChartPaneTest, TheGroupsListBecomesTheWatchList) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(30));
+  Start();
+  Open();
+  CListID list(LISTID_BASEATTR, "2317.TW");
+  EXPECT_EQ(1, pane_->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&list), 0));
+  CListID groups(3, "TSE");
+  EXPECT_EQ(0, pane_->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&groups), 0));
+  EXPECT_STREQ(list.ToString(), pane_->settings.GetListID(TRUE)->ToString());
+  pane_->SendMessage(WM_COMMAND, 6205, 0);
+  CString now;
+  pane_->settings.GetSymbolID(&now);
+  EXPECT_STREQ("2317.TW", now);
 }
 
 // The previous and next commands and the rotation timer walk the watch list, wrapping at both

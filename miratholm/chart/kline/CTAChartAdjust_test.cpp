@@ -96,6 +96,12 @@ TEST_F(KChartAdjustTest, TheAdjustedChartShowsPricesBeforeAnExDateOnTheNewFootin
     CMenu* m = pane_->BuildContextMenu(p, menu);
     ASSERT_NE(nullptr, m);
     EXPECT_NE(0xFFFFFFFFu, m->GetMenuState(8614, MF_BYCOMMAND));  // the adjusted frequencies are offered
+    // The frequency button's popup offers them too.
+    CMenu freqMenu;
+    CMenu* f = pane_->BuildFreqMenu(freqMenu);
+    ASSERT_NE(nullptr, f);
+    for (UINT id : {8614u, 8615u, 8616u}) EXPECT_NE(0xFFFFFFFFu, f->GetMenuState(id, MF_BYCOMMAND)) << id;
+    EXPECT_EQ(0xFFFFFFFFu, f->GetMenuState(8602, MF_BYCOMMAND));
   }
   pane_->SendMessage(WM_COMMAND, 8614, 0);  // adjusted day
   EXPECT_EQ(11, pane_->settings.GetFreq());

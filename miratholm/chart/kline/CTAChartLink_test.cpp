@@ -1,5 +1,6 @@
 // A double-click on the K-line chart's symbol title on a page of several panes opens the symbol's
-// own page through the main frame; on a page of one pane it only links the symbol.
+// own page through the main frame; on a page of one pane it only links the symbol, and the
+// chart has the data inspector beside it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -93,6 +94,8 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
     auto* chart = dynamic_cast<CTAChartWnd*>(pane->GetChartWnd());
     ASSERT_NE(nullptr, chart);
     Pump();
+    // The inspector docks beside the chart of a page of its own.
+    EXPECT_EQ(!split, pane->IsInspectorShown() != FALSE);
     const RECT title = chart->GetSymbolRect();
     ASSERT_LT(title.left, title.right);
     // Elsewhere on the chart a double-click opens nothing.

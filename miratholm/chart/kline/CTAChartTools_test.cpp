@@ -25,6 +25,7 @@
 #include "miratholm/chart/tools/ToolDialogs.h"
 #include "miratholm/chart/tools/ToolCursors.h"
 #include "miratholm/chart/tools/Tools.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
@@ -1066,3 +1067,60 @@ TEST_F(ChartToolsTest, AStepPastTheViewScrollsTheChart) {
   EXPECT_EQ(out.nDate, days.back().date);
   EXPECT_TRUE(chart_->IsFollowingLastBar());
 }
+
+namespace {
+
+// With a drawing tool current on a K-line chart the keys the tools read as "[" become it; Page
+// Down of the second key layout still steps the symbol. A user with end-of-day rights only has
+// the minute chart over the whole pane, without the bars' strip.
+TEST_F(ChartToolsTest, KeysOnTheirWayToADrawingToolAndTheEndOfDayChart) {
+  mgr_tools_.SelectTool(kToolTrend);
+  ASSERT_EQ(kToolTrend, pane_->GetCurrentToolType());
+  const struct {
+    UINT key, out;
+  } cases[] = {{0x21, 0x5B}, {0x22, 0x5B}, {0x27, 0x5B}, {0x5D, 0x5B}, {0x41, 0x41}, {0x71, 0x71}, {0x30, 0x30}};
+  // Only on the chart of type 0.
+  EXPECT_EQ(0x21u, pane_->MapToolKey(0x21));
+  pane_->settings.SetChartTypeAll(0);
+  for (const auto& c : cases) EXPECT_EQ(c.out, pane_->MapToolKey(c.key)) << c.key;
+  pane_->settings.SetChartTypeAll(1);
+  CListID list(LISTID_BASEATTR, "2317.TW,2330.TW");
+  pane_->settings.SetListID(&list);
+  GetSysParam().SetKeyBoardType(1);
+  pane_->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  GetSysParam().SetKeyBoardType(0);
+  CString symbol;
+  pane_->settings.GetSymbolID(&symbol);
+  EXPECT_STREQ("2317.TW", symbol);
+  // The menu's inspector item shows the inspector tool; the symbol entry waits for an unlocked
+  // symbol.
+  const struct {
+    int tool;
+    BOOL locked, inspectorChecked, entryEnabled;
+  } states[] = {{kToolInspector, FALSE, TRUE, TRUE}, {kToolModify, TRUE, FALSE, FALSE}};
+  for (const auto& st : states) {
+    mgr_tools_.SelectTool(st.tool);
+    pane_->settings.SetLockSymbol(st.locked);
+    BOOL enabled = FALSE, checked = FALSE;
+    ASSERT_TRUE(pane_->GetCommandState(8990, &enabled, &checked)) << st.tool;
+    EXPECT_EQ(st.inspectorChecked, checked) << st.tool;
+    ASSERT_TRUE(pane_->GetCommandState(8995, &enabled, &checked)) << st.tool;
+    EXPECT_EQ(st.entryEnabled, enabled) << st.tool;
+  }
+  pane_->settings.SetLockSymbol(FALSE);
+
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  CExchAuthUtil::SetRight(key->GetExchID(), EXCH_RIGHT_EOD);
+  EXPECT_FALSE(pane_->IsEODIntradayChart());
+  pane_->settings.SetFreq(5);
+  EXPECT_TRUE(pane_->IsEODIntradayChart());
+  RECT client;
+  pane_->GetClientRect(&client);
+  const RECT chart = pane_->GetChartRect(client);
+  EXPECT_EQ(client.bottom, chart.bottom);
+  pane_->settings.SetFreq(8);
+  CExchAuthUtil::ClearRights();
+}
+
+}  // namespace

@@ -82,15 +82,15 @@ BOOL CTAChartWnd::PreCreateWindow(CREATESTRUCT& cs) {
 int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTABaseWnd::OnCreate(cs) == -1) return -1;
   m_pTAObj->SetModeData(GetModeData());
+  const RECT none = {0, 0, 0, 0};
+  if (!m_newsPanel.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, none, this, kNewsPanelId)) return -1;
+  m_newsPanel.SetModeData(GetModeData());
   EnableToolTips(TRUE);
   return 0;
 }
 
 void CTAChartWnd::OnDestroy() {
-  if (m_pNews && m_pNews->m_hWnd) m_pNews->DestroyWindow();
-  m_pNews.reset();
-  if (m_pNewsBar && m_pNewsBar->m_hWnd) m_pNewsBar->DestroyWindow();
-  m_pNewsBar.reset();
+  if (m_newsPanel.m_hWnd) m_newsPanel.DestroyWindow();
   if (m_pValueLabel && m_pValueLabel->m_hWnd) m_pValueLabel->DestroyWindow();
   m_pValueLabel.reset();
   if (m_nDragSplitter >= 0) EndSplitterDrag(TRUE);
@@ -400,87 +400,46 @@ void CTAChartWnd::Relayout(BOOL save) {
 }
 
 void CTAChartWnd::PlaceNews() {
-  if (IsEmpty(m_rcNews) || m_rcNews.bottom - m_rcNews.top < 4) {
-    if (m_pNews && m_pNews->m_hWnd) m_pNews->ShowWindow(SW_HIDE);
-    if (m_pNewsBar && m_pNewsBar->m_hWnd) m_pNewsBar->ShowWindow(SW_HIDE);
+  if (!m_newsPanel.m_hWnd) return;
+  // Hidden, the panel keeps an empty rectangle; shown, it keeps 2 pixels off the area's edges.
+  if (IsEmpty(m_rcNews) || m_rcNews.bottom - m_rcNews.top <= 4 || m_rcNews.right - m_rcNews.left <= 4) {
+    m_newsPanel.MoveWindow(0, 0, 0, 0, TRUE);
     return;
   }
-  if (!m_pNews) {
-    auto list = std::make_unique<CTANewsListWnd>();
-    list->SetModeData(GetModeData());
-    const RECT none = {0, 0, 0, 0};
-    if (!list->Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS, none, this, 9100)) return;
-    list->onScrolled = [this] { LayoutNews(); };
-    m_pNews = std::move(list);
-  }
-  if (!m_pNewsBar) {
-    auto bar = std::make_unique<CFlatScrollbar>();
-    CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
-    const RECT none = {0, 0, 0, 0};
-    if (bar->Create(nullptr, nullptr, WS_CHILD | SBS_VERT, none, this, 9091, nullptr, scheme ? scheme->GetStyle() : 0))
-      m_pNewsBar = std::move(bar);
-  }
-  m_pNews->SetModeData(GetModeData());
-  LayoutNews();
-  m_pNews->ShowWindow(SW_SHOWNA);
+  m_newsPanel.SetModeData(GetModeData());
+  m_newsPanel.MoveWindow(m_rcNews.left + 2, m_rcNews.top + 2, m_rcNews.right - m_rcNews.left - 4,
+                         m_rcNews.bottom - m_rcNews.top - 4, TRUE);
   RefreshNews();
-  LayoutNews();
 }
 
-namespace {
-// The news list's scroll bar, at its right.
-constexpr int kNewsBarWidth = 16;
-}  // namespace
+BOOL CTAChartWnd::IsNewsShown() const {
+  return m_newsPanel.m_hWnd && !IsEmpty(m_rcNews) && m_rcNews.bottom - m_rcNews.top > 4 &&
+         m_rcNews.right - m_rcNews.left > 4;
+}
 
-void CTAChartWnd::LayoutNews() {
-  if (!m_pNews || !m_pNews->m_hWnd || IsEmpty(m_rcNews)) return;
-  const int w = m_rcNews.right - m_rcNews.left - 2, h = m_rcNews.bottom - m_rcNews.top - 2;
-  const int x = m_rcNews.left + 1, y = m_rcNews.top + 1;
-  RECT at;
-  m_pNews->GetWindowRect(&at);
-  ScreenToClient(&at);
-  // Measured at the full width: the bar is wanted when the rows do not all fit.
-  if (at.bottom - at.top != h) m_pNews->MoveWindow(x, y, w, h, TRUE);
-  const BOOL bar = m_pNewsBar && m_pNewsBar->m_hWnd && w > 2 * kNewsBarWidth && m_pNews->NeedsScrollBar();
-  const int listW = bar ? w - kNewsBarWidth : w;
-  m_pNews->GetWindowRect(&at);
-  ScreenToClient(&at);
-  if (at.left != x || at.top != y || at.right - at.left != listW || at.bottom - at.top != h)
-    m_pNews->MoveWindow(x, y, listW, h, TRUE);
-  if (!m_pNewsBar || !m_pNewsBar->m_hWnd) return;
-  if (!bar) {
-    if (m_pNewsBar->IsWindowVisible()) m_pNewsBar->ShowWindow(SW_HIDE);
-    return;
-  }
-  m_pNewsBar->MoveWindow(x + listW, y, kNewsBarWidth, h, TRUE);
-  SCROLLINFO si = {};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  si.nMin = 0;
-  si.nMax = std::max(0, m_pNews->GetItemCount() - 1);
-  si.nPage = static_cast<UINT>(std::max(1, m_pNews->GetVisibleRows()));
-  si.nPos = m_pNews->GetTopItem();
-  m_pNewsBar->SetScrollInfo(&si, TRUE);
-  if (!m_pNewsBar->IsWindowVisible()) m_pNewsBar->ShowWindow(SW_SHOWNA);
+void CTAChartWnd::Print(CDC* dc, int scale) {
+  CTABaseWnd::Print(dc, scale);
+  if (!dc || !IsNewsShown()) return;
+  RECT r;
+  m_newsPanel.GetWindowRect(&r);
+  ScreenToClient(&r);
+  const CPoint origin = dc->GetViewportOrg();
+  dc->SetViewportOrg(origin.x + r.left * scale, origin.y + r.top * scale);
+  m_newsPanel.Print(dc, scale);
+  dc->SetViewportOrg(origin.x, origin.y);
 }
 
 void CTAChartWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
-  // The bar arrives as the window of its handle: the news list's bar is the only one here.
-  if (!m_pNews || !m_pNewsBar || reinterpret_cast<CWnd*>(bar) != m_pNewsBar.get()) return;
-  switch (code) {
-    case SB_LINEUP: m_pNews->ScrollBy(0); break;
-    case SB_LINEDOWN: m_pNews->ScrollBy(1); break;
-    case SB_PAGEUP: m_pNews->ScrollBy(2); break;
-    case SB_PAGEDOWN: m_pNews->ScrollBy(3); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: m_pNews->ScrollBy(4, static_cast<int>(pos)); break;
-    default: break;
-  }
+  // The scroll bar of the news panel tells its panel; a message with it that reaches the chart
+  // goes on there.
+  CFlatScrollbar& news = m_newsPanel.GetScrollBar();
+  if (!news.m_hWnd || reinterpret_cast<CWnd*>(bar) != &news) return;
+  m_newsPanel.SendMessage(WM_VSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(news.m_hWnd));
 }
 
 void CTAChartWnd::RefreshNews() {
   CStockKey* key = GetStockKey();
-  if (!m_pNews || !m_pNews->m_hWnd || !key) return;
+  if (!IsNewsShown() || !key) return;
   const auto& bars = m_pTAObj->GetCalcBars();
   int first = 0, last = 0;
   for (int i = GetFirstRow(); i <= GetLastRow() && i < static_cast<int>(bars.size()); ++i) {
@@ -503,7 +462,7 @@ void CTAChartWnd::RefreshNews() {
   CString id, date;
   key->GetID(id);
   date.Format("%d", first);
-  m_pNews->SetQuery(id, date, static_cast<int>(day(last) - day(first)) + 1);
+  m_newsPanel.SetQuery(id, date, static_cast<int>(day(last) - day(first)) + 1);
 }
 
 void CTAChartWnd::Redraw() {
@@ -800,6 +759,7 @@ void CTAChartWnd::OnRefresh() {
 void CTAChartWnd::OnFontChanged() {
   CStockKey* key = GetStockKey();
   Relayout(TRUE);
+  if (IsNewsShown()) m_newsPanel.OnFontChanged();
   SaveAreaRatios(m_rcArea, kKChartAreaCount);
   const int bars = m_pTAObj->GetBarCount();
   const int width = m_rcRegion.right - m_rcRegion.left;
@@ -856,7 +816,9 @@ void CTAChartWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
 }
 
 void CTAChartWnd::OnColorSchemeChanged() {
-  m_pTAObj->SetColorScheme(GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr);
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  m_pTAObj->SetColorScheme(scheme);
+  if (scheme && IsNewsShown()) m_newsPanel.OnColorSchemeChanged(scheme->GetStyle());
   Redraw();
 }
 
@@ -925,7 +887,10 @@ BOOL CTAChartWnd::OnChartKey(UINT key, UINT, UINT) {
   int step = 0;
   const BOOL handled = PagingKeyStep(key, schemeB, m_nVisible, std::max(bars, m_nTotal), &step);
   if (step != 0) ScrollByBars(step);
-  return handled;
+  // The headlines take the keys the chart leaves (Up and Down move their selection).
+  const BOOL news = IsNewsShown() && m_newsPanel.OnKey(key);
+  // The answer is the headlines' own, or the second key layout's for a key it took.
+  return news || (schemeB && handled);
 }
 
 // ---- Live updates --------------------------------------------------------------------------
@@ -943,10 +908,11 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       key->RemoveHistDataType(f);
       Reload(key, f, FALSE);
       break;
+    case HALPS_NEWSPROVIDERS:
     case HALPS_NEWSHEADLINE:
     case HALPS_NEWSHEADLINES:
       // A provider's new headline of the symbol joins the news slot's live rows.
-      if (m_pNews && m_pNews->m_hWnd) m_pNews->OnNewsNotice(static_cast<const NEWS_NOTICE*>(data));
+      if (IsNewsShown()) m_newsPanel.OnDataNotify(kind, data);
       break;
     case HALPS_EXCHSYMBOLCHANGE:
       if (keyAnswer == 0) break;

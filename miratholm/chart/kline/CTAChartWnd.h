@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "miratholm/chart/kline/CTABaseWnd.h"
+#include "miratholm/chart/kline/CTANewsPanelWnd.h"
 #include "miratholm/chart/taobj/CTAObj.h"
 
 class CFontRef;
-class CTANewsListWnd;
 class CFlatScrollbar;
 class CToolYValueWnd;
 
@@ -102,6 +102,8 @@ class CTAChartWnd : public CTABaseWnd {
   void ApplySettings(CKChartModeData* old, CKChartModeData* edited) override;
   void OnChartHScroll(UINT code, UINT pos) override;
   BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
+  // The chart and, while shown, the headlines at their place, at scale.
+  void Print(CDC* dc, int scale) override;
   void OnColorSchemeChanged() override;
   void OnZoomCommand(UINT id) override;
   BOOL HasVScrollBar() override { return FALSE; }
@@ -154,10 +156,15 @@ class CTAChartWnd : public CTABaseWnd {
 
   // ---- News ----
   // The headline list in the news slot's area (NULL while the slot is hidden).
-  CTANewsListWnd* GetNewsList() const { return m_pNews.get(); }
+  CTANewsListWnd* GetNewsList() { return m_newsPanel.m_hWnd ? &m_newsPanel.GetList() : nullptr; }
   // The list's scroll bar at its right, shown while its rows do not all fit.
-  CFlatScrollbar* GetNewsScrollBar() const { return m_pNewsBar.get(); }
+  CFlatScrollbar* GetNewsScrollBar() { return m_newsPanel.m_hWnd ? &m_newsPanel.GetScrollBar() : nullptr; }
+  // The window of the list and its bar, in the news area (an empty rectangle while hidden).
+  CTANewsPanelWnd& GetNewsPanel() { return m_newsPanel; }
   RECT GetNewsRect() const { return m_rcNews; }
+  // The news slot is shown and its area holds the panel.
+  BOOL IsNewsShown() const;
+  enum { kNewsPanelId = 9090 };
   // The list asks for the symbol's stock news over the days the visible bars cover.
   void RefreshNews();
 
@@ -206,12 +213,9 @@ class CTAChartWnd : public CTABaseWnd {
   void DrawAreaTools(CDC* dc, int area, BOOL shapes);
   void DrawCursor(CDC* dc);
   void PlaceNews();
-  // Lays the list and its scroll bar out in the news area and sets the bar's range and place.
-  void LayoutNews();
 
   std::unique_ptr<CTAObj> m_pTAObj;
-  std::unique_ptr<CTANewsListWnd> m_pNews;
-  std::unique_ptr<CFlatScrollbar> m_pNewsBar;
+  CTANewsPanelWnd m_newsPanel;
   std::unique_ptr<CToolYValueWnd> m_pValueLabel;
   int m_nVisible = 0;
   int m_nReserve = 3;

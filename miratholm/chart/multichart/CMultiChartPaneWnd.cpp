@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
@@ -400,10 +401,19 @@ void CMultiChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     }
     return;
   }
-  if (!LoadLayoutMenu(kMultiChartMenu, paneMenu)) return;
-  menu = paneMenu.GetSubMenu(0);
-  if (!menu) return;
+  menu = BuildPaneMenu(paneMenu);
+  if (menu) menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+CMenu* CMultiChartPaneWnd::BuildPaneMenu(CMenu& paneMenu) {
+  if (!LoadLayoutMenu(kMultiChartMenu, paneMenu)) return nullptr;
+  CMenu* menu = paneMenu.GetSubMenu(0);
+  if (!menu) return nullptr;
+  // The page command acts on a system page only.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
+  if (!doc || !doc->System) menu->DeleteMenu(6121, MF_BYCOMMAND);
   AppendUserSettingsMenuItem(menu);
   TrimContextMenu(menu);
-  menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+  return menu;
 }

@@ -50,6 +50,9 @@ class CMultiChartPaneWnd : public CPaneWnd {
   void OnShowPane(BOOL shown) override;
   void OnModeDataChanged(CModeData* edited) override;
   BOOL GetListIDString(CString* out) override;
+  // The pane's own context menu (outside a cell's symbol name), loaded into paneMenu: the page
+  // command only on a system page, the user-settings item appended; NULL without the menu.
+  CMenu* BuildPaneMenu(CMenu& paneMenu);
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

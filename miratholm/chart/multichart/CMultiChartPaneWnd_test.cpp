@@ -558,6 +558,12 @@ TEST_F(MultiChartPaneTest, AHoveredNamesMenuIsTheFramesSymbolMenu) {
   EXPECT_NE(0xFFFFFFFFu, m->GetMenuState(32999, MF_BYCOMMAND));
   EXPECT_NE(0xFFFFFFFFu, m->GetMenuState(6120, MF_BYCOMMAND));
   EXPECT_EQ(4, grid.GetContextCell());
+  // Outside a name the pane's own menu, without the page command off a system page.
+  CMenu own;
+  CMenu* p = pane_->BuildPaneMenu(own);
+  ASSERT_NE(nullptr, p);
+  EXPECT_NE(0xFFFFFFFFu, p->GetMenuState(6115, MF_BYCOMMAND));
+  EXPECT_EQ(0xFFFFFFFFu, p->GetMenuState(6121, MF_BYCOMMAND));
 }
 
 TEST_F(MultiChartPaneTest, KeysWheelAndLinkedSymbolsPageOverTheList) {

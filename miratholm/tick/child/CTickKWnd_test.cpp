@@ -9,6 +9,7 @@
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/chart/taobj/CTAObj.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -189,4 +190,24 @@ TEST_F(TickKTest, TheBarUnderTheToolsAndTheInspector) {
   EXPECT_TRUE(k->GetTips().IsShown(1));
   k->ShowInspectorTips(far, FALSE);
   EXPECT_FALSE(k->GetTips().IsShown(0));
+}
+
+// The K-line alone in the pane takes the arrow keys for itself: they neither step the symbol
+// nor go on to the page.
+TEST_F(TickKTest, TheArrowKeysStayWithTheKLineShownAlone) {
+  src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  Open(800);
+  ASSERT_NE(nullptr, K());
+  ASSERT_EQ(kTickKindKLine, pane_->GetSlotKind(0));
+  EXPECT_EQ(0, pane_->GetSlotArrangement());
+  CListID list(LISTID_BASEATTR, "2317.TW,2330.TW");
+  pane_->settings.SetListID(&list);
+  GetSysParam().SetKeyBoardType(1);
+  for (UINT key : {VK_UP, VK_DOWN}) {
+    EXPECT_TRUE(pane_->TranslateHotKey(key, nullptr)) << key;
+    CString symbol;
+    pane_->settings.GetSymbolID(&symbol);
+    EXPECT_STREQ("2330.TW", symbol) << key;
+  }
+  GetSysParam().SetKeyBoardType(0);
 }

@@ -34,6 +34,7 @@ class CTickHKWnd : public CTickChildWnd {
   void OnSymbolChanged() override;
   // The view takes its own data notifications.
   void OnHalpDataNotify(WPARAM, LPARAM, BOOL) override {}
+  BOOL HostsModuleView() override { return TRUE; }
   void OnSettingsChanged() override;
   void OnColorSchemeChanged() override;
   void OnShowChanged(BOOL show) override;
