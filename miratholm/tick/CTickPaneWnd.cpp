@@ -565,12 +565,15 @@ void CTickPaneWnd::SelectSubchart(int kind) {
   const int layout = GetLayout();
   const int free = TickFreeSlot(layout);
   if (free < 0) return;
-  // A free slot that shows nothing (no key yet, or a kind without a window) is left for the
-  // next layout to fill.
+  // A free slot that shows nothing before the pane has its symbol's key is left for the layout
+  // to fill; once the key is there, a kind the slot could not show gives way to the one chosen.
   CTickChildWnd* old = GetChild(GetSlotKind(free));
-  if (!old || !old->m_hWnd) return;
-  old->ShowWindow(SW_HIDE);
-  old->OnShowChanged(FALSE);
+  const bool shown = old != nullptr && old->m_hWnd != nullptr;
+  if (!shown && m_pStockKey == nullptr) return;
+  if (shown) {
+    old->ShowWindow(SW_HIDE);
+    old->OnShowChanged(FALSE);
+  }
   m_slotChild[free] = kind - 1;
   CTickChildWnd* now = GetChild(kind);
   if (!now) GoxMainLog()(64).Write("TickPaneWnd slot %d: no window of kind %d", free, kind);
