@@ -59,8 +59,8 @@ void CLombKeyedTextItem::DrawCheckBox(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, 
   const int width = box.Width();
   if (!GetValue().IsEmpty()) {
     box.OffsetRect(rcItem.left + 2 - box.left, 0);
-    m_rcGlyph = box;
-    rcItem.left += width + 2 + 2;
+    m_rcGlyph = CRect(rcItem.left + 2, box.top, rcItem.left + width + 1, box.bottom);
+    rcItem.left += width + 2;
   } else {
     box.OffsetRect((rcItem.left + rcItem.right) / 2 - width / 2 - 1 - box.left, 0);
     m_rcGlyph = box;
