@@ -325,6 +325,21 @@ TEST_F(CellRows, ButtonRowsLayTheirButtonsOut) {
   EXPECT_TRUE(CQuickRecItemButton().GetButtonTooltip(CRect(0, 0, 160, 20), CPoint(5, 5), &area).IsEmpty());
 }
 
+TEST_F(CellRows, CommandButtonsStandSideBySideFromTheCellsLeftEdge) {
+  auto* buttons = new CPtrArray;
+  for (int id : {6901, 6902, 6903}) buttons->Add(MakeCellButton(id, "b"));
+  buttons->InsertAt(1, static_cast<void*>(nullptr));  // an empty entry takes no place
+  auto* row = Add(new CLombButtonsItem(buttons));
+  Paint(row, CRect(0, 0, 200, 20));
+  EXPECT_EQ(CRect(0, 0, 38, 20), row->GetButton(0)->rc);
+  EXPECT_EQ(CRect(38, 0, 76, 20), row->GetButton(2)->rc);
+  EXPECT_EQ(CRect(76, 0, 114, 20), row->GetButton(3)->rc);
+  row->OnMouseMove(kLombPressFlag, CPoint(40, 5), &grid_);
+  row->OnMouseMove(kLombReleaseFlag, CPoint(40, 5), &grid_);
+  ASSERT_EQ(1u, parent_->notes.size());
+  EXPECT_EQ(CPoint(6902, 0), parent_->notes[0].second);
+}
+
 TEST_F(CellRows, ButtonRowsReportThePressedButtonsUntilTheOwnerTakesOne) {
   auto* row = Add(new CLombTextButtonsItem(Buttons({{6901, -1}, {6902, -1}, {6914, -1}}), 50));
   Paint(row, CRect(0, 0, 200, 20));
