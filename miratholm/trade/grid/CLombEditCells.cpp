@@ -374,6 +374,7 @@ void CLombRecItemComboSpin::OnInplaceButtonDown(CXTPReportInplaceButton* pButton
 }
 
 int CLombRecItemComboSpin::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
+  if (int r = CompareTotalRowRule(pColumn, pItem)) return r;
   auto* other = dynamic_cast<CLombRecItemComboSpin*>(pItem);
   if (other == nullptr) return 0;
   double a = m_dValue, b = other->m_dValue;
@@ -388,7 +389,6 @@ int CLombRecItemComboSpin::Compare(CXTPReportColumn* pColumn, CXTPReportRecordIt
       if (ob->PT != 0) b = ob->PT - 9999999.0;
     }
   }
-  (void)pColumn;
   return a == b ? 0 : a < b ? -1 : 1;
 }
 

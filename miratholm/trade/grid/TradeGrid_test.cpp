@@ -462,6 +462,17 @@ TEST_F(TradeGrid, AutoFitMeasuresComboCellsByTheirBestWidth) {
   EXPECT_EQ(std::max(one, caption) + 6, widths[1]);   // a plain cell: its text only
 }
 
+TEST_F(TradeGrid, ATotalRowStaysBelowSpinCellsWhicheverWayTheySort) {
+  CLombReportCol* col = AddColumn(0);
+  CLombRecItemComboSpin price(580, 1);
+  CReportRecordItemAmount total;
+  for (BOOL up : {TRUE, FALSE}) {
+    col->SetSortIncreasing(up);
+    EXPECT_EQ(up ? -1 : 1, price.Compare(col, &total));
+    EXPECT_EQ(up ? 1 : -1, total.Compare(col, &price));
+  }
+}
+
 TEST_F(TradeGrid, OrderTypeCombosSortByTheOrdersType) {
   CLombReportCol* col = AddColumn(0);
   for (int ot : {6, 5, 3, 0}) {
