@@ -59,8 +59,8 @@ void CLombKeyedTextItem::DrawCheckBox(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, 
   const int width = box.Width();
   if (!GetValue().IsEmpty()) {
     box.OffsetRect(rcItem.left + 2 - box.left, 0);
-    m_rcGlyph = box;
-    rcItem.left += width + 2 + 2;
+    m_rcGlyph = CRect(rcItem.left + 2, box.top, rcItem.left + width + 1, box.bottom);
+    rcItem.left += width + 2;
   } else {
     box.OffsetRect((rcItem.left + rcItem.right) / 2 - width / 2 - 1 - box.left, 0);
     m_rcGlyph = box;
@@ -233,7 +233,7 @@ CellButtonInfo* CLombButtonsItem::GetButton(int i) const {
 
 CString CLombButtonsItem::GetButtonTooltip(CPoint pt) const {
   for (int i = 0; i < GetButtonCount(); ++i)
-    if (GetButton(i)->rc.PtInRect(pt)) return GetButton(i)->strTooltip;
+    if (GetButton(i) != nullptr && GetButton(i)->rc.PtInRect(pt)) return GetButton(i)->strTooltip;
   return CString();
 }
 
@@ -246,14 +246,23 @@ int CLombButtonsItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
   if (metrics.clrBackground != XTP_REPORT_COLOR_DEFAULT) dc->FillSolidRect(cell, metrics.clrBackground);
   CFont* old = dc->SelectObject(&pDrawArgs->pControl->GetPaintManager()->m_fontText);
   dc->SetBkMode(TRANSPARENT);
-  int x = cell.left + 2;
+  int x = cell.left;
   for (int i = 0; i < GetButtonCount(); ++i) {
     CellButtonInfo* b = GetButton(i);
-    b->rc = CRect(x, cell.top + 2, x + m_nButtonWidth - 2, cell.bottom - 2);
+    if (b == nullptr) continue;
+    // Buttons stand side by side from the cell's left edge, each one width wide, full height.
+    b->rc = CRect(x, cell.top, x + m_nButtonWidth, cell.bottom);
     x += m_nButtonWidth;
     const BOOL down = b->bPressed || i == m_nPressed;
-    dc->FillSolidRect(b->rc, down ? GetColor(31) : GetColor(21));
-    if (b->bFramed) dc->Draw3dRect(b->rc, GetColor(35), GetColor(34));
+    dc->FillSolidRect(b->rc, ::GetSysColor(COLOR_BTNFACE));
+    if (b->bFramed && down) {
+      dc->Draw3dRect(b->rc, ::GetSysColor(COLOR_3DDKSHADOW), ::GetSysColor(COLOR_WINDOW));
+    } else if (b->bFramed) {
+      CRect frame = b->rc;
+      dc->Draw3dRect(frame, ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_3DDKSHADOW));
+      frame.DeflateRect(1, 1);
+      dc->Draw3dRect(frame, ::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_BTNSHADOW));
+    }
     CRect text = b->rc;
     if (down) text.OffsetRect(1, 1);
     dc->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
@@ -267,7 +276,7 @@ void CLombButtonsItem::OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl*
   if (nFlags == kLombPressFlag) {
     m_nPressed = -1;
     for (int i = 0; i < GetButtonCount(); ++i)
-      if (GetButton(i)->rc.PtInRect(point)) m_nPressed = i;
+      if (GetButton(i) != nullptr && GetButton(i)->rc.PtInRect(point)) m_nPressed = i;
     return;
   }
   if (nFlags != kLombReleaseFlag) return;

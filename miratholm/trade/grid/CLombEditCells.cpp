@@ -125,7 +125,13 @@ int CLombRecItemCombo::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
   const int cx = (m_rcButton.left + m_rcButton.right) / 2, cy = (m_rcButton.top + m_rcButton.bottom) / 2;
   for (int i = 0; i <= 3; ++i) dc->FillSolidRect(cx - 3 + i, cy - 1 + i, 7 - 2 * i, 1, glyph);
   if (m_bDropPending) dc->Draw3dRect(m_rcButton, ::GetSysColor(COLOR_3DDKSHADOW), ::GetSysColor(COLOR_WINDOW));
-  else dc->Draw3dRect(m_rcButton, ::GetSysColor(COLOR_3DHILIGHT), ::GetSysColor(COLOR_3DSHADOW));
+  else {
+    // A raised button: a face-and-dark outer frame around a light-and-shadow inner one.
+    CRect frame = m_rcButton;
+    dc->Draw3dRect(frame, ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_3DDKSHADOW));
+    frame.DeflateRect(1, 1);
+    dc->Draw3dRect(frame, ::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_BTNSHADOW));
+  }
   return width;
 }
 
@@ -368,6 +374,7 @@ void CLombRecItemComboSpin::OnInplaceButtonDown(CXTPReportInplaceButton* pButton
 }
 
 int CLombRecItemComboSpin::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) {
+  if (int r = CompareTotalRowRule(pColumn, pItem)) return r;
   auto* other = dynamic_cast<CLombRecItemComboSpin*>(pItem);
   if (other == nullptr) return 0;
   double a = m_dValue, b = other->m_dValue;
@@ -382,7 +389,6 @@ int CLombRecItemComboSpin::Compare(CXTPReportColumn* pColumn, CXTPReportRecordIt
       if (ob->PT != 0) b = ob->PT - 9999999.0;
     }
   }
-  (void)pColumn;
   return a == b ? 0 : a < b ? -1 : 1;
 }
 

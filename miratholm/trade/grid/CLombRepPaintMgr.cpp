@@ -8,6 +8,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/XTPDrawHelpers.h"
 
 IMPLEMENT_DYNCREATE(CLombRepPaintMgr, CXTPReportPaintManager)
@@ -83,6 +84,37 @@ void CLombRepPaintMgr::DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXTPRepor
     DrawTriangle(pDC, CRect(x, cy - 2, x + 9, cy + 3), !pColumn->IsSortedIncreasing());
   }
   pDC->SelectObject(old);
+}
+
+void CLombRepPaintMgr::DrawItemCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) {
+  if (pDrawArgs == nullptr || pDrawArgs->pDC == nullptr || pMetrics == nullptr || pMetrics->strText.IsEmpty()) return;
+  CRect rc = pDrawArgs->rcItem;
+  rc.DeflateRect(2, 0);
+  if (rc.IsRectEmpty()) return;
+  const UINT flags = static_cast<UINT>(pDrawArgs->nTextAlign);
+  if ((flags & DT_WORDBREAK) != 0) {
+    CRect measured = rc;
+    pDrawArgs->pDC->DrawText(pMetrics->strText, measured, flags | DT_CALCRECT | DT_NOPREFIX);
+    if (measured.Height() < rc.Height() - 3) rc.top += (rc.Height() - measured.Height()) / 2 - 2;
+    pDrawArgs->pDC->DrawText(pMetrics->strText, rc, flags | DT_NOPREFIX);
+    return;
+  }
+  DrawTextLine(pDrawArgs, pMetrics->strText, rc, DT_END_ELLIPSIS, 0, 0);
+}
+
+int CLombRepPaintMgr::DrawTextLine(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, const CString& strText, CRect rcItem, int nFlag,
+                                   int nCharCounter, int nHyperlinkCounter) {
+  CXTPReportRecordItem* item = pDrawArgs->pItem;
+  const int links = item != nullptr ? item->GetHyperlinksCount() : 0;
+  if (links > nHyperlinkCounter || (nFlag & DT_END_ELLIPSIS) == 0)
+    return CXTPReportPaintManager::DrawTextLine(pDrawArgs, strText, rcItem, nFlag, nCharCounter, nHyperlinkCounter);
+  // The cell's own alignment flags, vertical ones included; a single line sits in the middle
+  // of its row as the toolkit places it.
+  const UINT flags = static_cast<UINT>(pDrawArgs->nTextAlign) & ~static_cast<UINT>(DT_WORDBREAK);
+  const CString rest = nCharCounter > 0 ? strText.Mid(nCharCounter) : strText;
+  pDrawArgs->pDC->DrawText(rest, rcItem, flags | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE);
+  pDrawArgs->pDC->SetTextAlign(TA_LEFT);
+  return strText.GetLength();
 }
 
 void CLombRepPaintMgr::DrawCaptionBox(CDC* pDC, CRect rc, const CString& strCaption) {

@@ -18,6 +18,11 @@ class CLombRepPaintMgr : public CXTPReportPaintManager {
   void DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXTPReportHeader* pHeader, CRect rcColumn,
                   BOOL bDrawExternal = FALSE) override;
   void DrawGroupByPrompt(CDC* pDC, CRect rcGroupBy) override {}
+  // Cell text 2 pixels in from each side; word-wrapped text is centred in its rectangle, one
+  // line ends in an ellipsis.
+  void DrawItemCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) override;
+  int DrawTextLine(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, const CString& strText, CRect rcItem, int nFlag,
+                   int nCharCounter, int nHyperlinkCounter) override;
   // A caption box in the header's look (the tree headers of the report windows).
   virtual void DrawCaptionBox(CDC* pDC, CRect rc, const CString& strCaption);
 

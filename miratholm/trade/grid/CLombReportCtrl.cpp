@@ -193,10 +193,10 @@ BOOL CLombReportCtrl::InvalidateItem(CXTPReportRecordItem* pItem) {
   if (pItem == nullptr || pItem->GetRecord() == nullptr) return FALSE;
   CXTPReportRow* row = GetRows()->Find(pItem->GetRecord());
   if (row == nullptr) return FALSE;
-  CXTPReportColumn* col = GetColumns()->Find(pItem->GetIndex());
-  if (col == nullptr || col->GetRect().IsRectEmpty()) return FALSE;
+  const CRect rc = row->GetItemRect(pItem);
+  if (rc.IsRectEmpty()) return FALSE;
   SetChanged(TRUE);
-  if (GetLockUpdateCount() == 0) InvalidateRect(nullptr, TRUE);
+  if (GetLockUpdateCount() == 0) InvalidateRect(&rc, TRUE);
   return TRUE;
 }
 
@@ -211,10 +211,17 @@ void CLombReportCtrl::MeasureItemWidth(CXTPReportColumn* pColumn, CXTPReportReco
   CXTPReportRecordItem* item = pRecord->GetItem(pColumn);
   if (item == nullptr) return;
   const CString caption = item->GetCaption(pColumn);
-  if (caption.IsEmpty()) return;
+  auto* combo = dynamic_cast<CLombRecItemCombo*>(item);
+  if (combo == nullptr && caption.IsEmpty()) return;
   CClientDC dc(this);
   CFont* old = dc.SelectObject(&m_pPaintManager->m_fontCaption);
-  *pWidth = std::max<int>(*pWidth, dc.GetTextExtent(COrderUtil::ConvertNumber(caption, -1)).cx);
+  const int text = caption.IsEmpty() ? 0 : dc.GetTextExtent(COrderUtil::ConvertNumber(caption, -1)).cx;
+  if (combo != nullptr) {
+    // A combo cell is as wide as its choices need (with its button), whatever it shows now.
+    if (const int best = combo->GetBestWidth(&dc, pColumn, text, 5); best != 0) *pWidth = std::max<int>(*pWidth, best);
+  } else {
+    *pWidth = std::max<int>(*pWidth, text);
+  }
   dc.SelectObject(old);
 }
 

@@ -8,6 +8,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombButtonRows.h"
+#include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
@@ -18,6 +19,7 @@
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPReportColumn.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRow.h"
 
@@ -145,6 +147,39 @@ TEST_F(CellRows, RadioChoiceTakesTheSlotClickedAndTintsBySide) {
   CLombRadioChoiceItem lower(0, 0);
   EXPECT_EQ(1, cell->Compare(col_, &lower));
   EXPECT_EQ(-1, lower.Compare(col_, cell));
+}
+
+TEST_F(CellRows, ACheckBoxSitsAtTheLeftBeforeItsTextOrCentredWithoutText) {
+  struct Case {
+    const char* text;
+    bool centred;
+  };
+  const Case cases[] = {{"acct", false}, {"", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto* cell = Add(new CLombKeyedTextItem(FALSE, c.text));
+    CClientDC dc(&grid_);
+    XTP_REPORTRECORDITEM_DRAWARGS draw;
+    draw.pDC = &dc;
+    draw.pControl = &grid_;
+    draw.pRow = grid_.GetRows()->Find(cell->GetRecord());
+    draw.pColumn = col_;
+    draw.pItem = cell;
+    draw.rcItem = CRect(10, 0, 110, 20);
+    CRect text = draw.rcItem;
+    const int width = grid_.GetPaintManager()->GetCheckBoxRect(text).Width();
+    cell->DrawCheckBox(&draw, text);
+    const CRect glyph = cell->GetGlyphRect();
+    if (c.centred) {
+      EXPECT_EQ(60 - width / 2 - 1, glyph.left);
+      EXPECT_EQ(glyph.left + width, glyph.right);
+      EXPECT_EQ(10, text.left);
+    } else {
+      EXPECT_EQ(12, glyph.left);
+      EXPECT_EQ(10 + width + 1, glyph.right);
+      EXPECT_EQ(10 + width + 2, text.left);  // the text follows the box
+    }
+  }
 }
 
 TEST_F(CellRows, PushButtonReportsOnlyAClickWhosePressBeganOnIt) {
@@ -288,6 +323,21 @@ TEST_F(CellRows, ButtonRowsLayTheirButtonsOut) {
   EXPECT_EQ(CRect(40, 0, 80, 20), area);  // the cell's slices, not the buttons' width
   EXPECT_TRUE(quick.GetButtonTooltip(CRect(0, 0, 160, 20), CPoint(170, 5), &area).IsEmpty());
   EXPECT_TRUE(CQuickRecItemButton().GetButtonTooltip(CRect(0, 0, 160, 20), CPoint(5, 5), &area).IsEmpty());
+}
+
+TEST_F(CellRows, CommandButtonsStandSideBySideFromTheCellsLeftEdge) {
+  auto* buttons = new CPtrArray;
+  for (int id : {6901, 6902, 6903}) buttons->Add(MakeCellButton(id, "b"));
+  buttons->InsertAt(1, static_cast<void*>(nullptr));  // an empty entry takes no place
+  auto* row = Add(new CLombButtonsItem(buttons));
+  Paint(row, CRect(0, 0, 200, 20));
+  EXPECT_EQ(CRect(0, 0, 38, 20), row->GetButton(0)->rc);
+  EXPECT_EQ(CRect(38, 0, 76, 20), row->GetButton(2)->rc);
+  EXPECT_EQ(CRect(76, 0, 114, 20), row->GetButton(3)->rc);
+  row->OnMouseMove(kLombPressFlag, CPoint(40, 5), &grid_);
+  row->OnMouseMove(kLombReleaseFlag, CPoint(40, 5), &grid_);
+  ASSERT_EQ(1u, parent_->notes.size());
+  EXPECT_EQ(CPoint(6902, 0), parent_->notes[0].second);
 }
 
 TEST_F(CellRows, ButtonRowsReportThePressedButtonsUntilTheOwnerTakesOne) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
 
 namespace {
@@ -312,6 +314,66 @@ TEST_F(TradeGrid, AllGridsShareOnePainter) {
   second.DestroyWindow();
 }
 
+// A DC that measures as a memory DC does and keeps each text it draws with its place and flags.
+class TextDC : public CDC {
+ public:
+  struct Drawn {
+    CString text;
+    CRect rc;
+    UINT format;
+  };
+  std::vector<Drawn> drawn;
+  int DrawText(LPCTSTR text, int count, LPRECT rc, UINT format) override {
+    if ((format & DT_CALCRECT) == 0)
+      drawn.push_back({CString(text, count < 0 ? static_cast<int>(std::strlen(text)) : count), CRect(*rc), format});
+    return CDC::DrawText(text, count, rc, format);
+  }
+};
+
+TEST(TradePainter, CellTextKeepsTwoPixelMarginsAndCentresWrappedText) {
+  struct Case {
+    const char* text;
+    int align;
+    CRect cell;
+    bool drawn;
+    CRect expect;  // where the text goes; top -1: below the cell top by half the room left, less 2
+    UINT flags;
+  };
+  const UINT line = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE;
+  const Case cases[] = {
+      {"12.50", DT_RIGHT, CRect(10, 0, 90, 20), true, CRect(12, 0, 88, 20), DT_RIGHT | line},
+      {"abc", DT_CENTER, CRect(0, 5, 60, 25), true, CRect(2, 5, 58, 25), DT_CENTER | line},
+      {"", DT_LEFT, CRect(0, 0, 60, 20), false, CRect(), 0},
+      {"a b", DT_LEFT | DT_WORDBREAK, CRect(0, 0, 60, 60), true, CRect(2, -1, 58, 60), DT_LEFT | DT_WORDBREAK | DT_NOPREFIX},
+  };
+  CLombRepPaintMgr paint;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    XTP_REPORTRECORDITEM_DRAWARGS args;
+    args.pDC = &dc;
+    args.rcItem = c.cell;
+    args.nTextAlign = c.align;
+    XTP_REPORTRECORDITEM_METRICS metrics;
+    metrics.strText = c.text;
+    paint.DrawItemCaption(&args, &metrics);
+    if (!c.drawn) {
+      EXPECT_TRUE(dc.drawn.empty());
+      continue;
+    }
+    ASSERT_EQ(1u, dc.drawn.size());
+    CRect expect = c.expect;
+    if (expect.top == -1) {
+      const int h = dc.GetTextExtent(c.text).cy;
+      expect.top = c.cell.top + (c.cell.Height() - h) / 2 - 2;
+    }
+    EXPECT_EQ(expect, dc.drawn[0].rc);
+    EXPECT_EQ(c.flags, dc.drawn[0].format & ~static_cast<UINT>(DT_VCENTER));
+    EXPECT_STREQ(c.text, dc.drawn[0].text);
+  }
+}
+
 TEST(TradeEditCells, TheNumberEditorAdmitsWhatItsDecimalsHold) {
   struct Case {
     const char* text;
@@ -375,6 +437,40 @@ TEST_F(TradeGrid, ComboCellsShowAndTakeTheColumnsChoices) {
   tt.SetEnabled(FALSE);
   tt.OnMouseMove(kLombPressFlag, CPoint(70, 5));
   EXPECT_FALSE(tt.IsDropPending()) << "a disabled combo ignores presses";
+}
+
+TEST_F(TradeGrid, AutoFitMeasuresComboCellsByTheirBestWidth) {
+  CLombReportCol* combo = AddColumn(0);
+  AddColumn(1);
+  auto* rec = new CTestRow(Order("2330"));
+  rec->AddItem(new CLombRecItemComboOT(0u));
+  rec->AddItem(new CXTPReportRecordItemText("1"));
+  grid_.AddRecord(rec);
+  grid_.Populate();
+  std::vector<CXTPReportColumn*> cols;
+  std::vector<int> widths;
+  ASSERT_EQ(2, grid_.MeasureColumnWidths(cols, widths));
+  CClientDC dc(&grid_);
+  CFont* old = dc.SelectObject(&grid_.GetPaintManager()->m_fontCaption);
+  const CString shown = rec->GetItem(0)->GetCaption(combo);
+  const int best = static_cast<CLombRecItemCombo*>(rec->GetItem(0))->GetBestWidth(&dc, combo, dc.GetTextExtent(shown).cx, 5);
+  const int caption = dc.GetTextExtent("c").cx;
+  const int one = dc.GetTextExtent("1").cx;
+  dc.SelectObject(old);
+  ASSERT_GT(best, 0);
+  EXPECT_EQ(std::max(best, caption) + 6, widths[0]);  // room for five characters and the button
+  EXPECT_EQ(std::max(one, caption) + 6, widths[1]);   // a plain cell: its text only
+}
+
+TEST_F(TradeGrid, ATotalRowStaysBelowSpinCellsWhicheverWayTheySort) {
+  CLombReportCol* col = AddColumn(0);
+  CLombRecItemComboSpin price(580, 1);
+  CReportRecordItemAmount total;
+  for (BOOL up : {TRUE, FALSE}) {
+    col->SetSortIncreasing(up);
+    EXPECT_EQ(up ? -1 : 1, price.Compare(col, &total));
+    EXPECT_EQ(up ? 1 : -1, total.Compare(col, &price));
+  }
 }
 
 TEST_F(TradeGrid, OrderTypeCombosSortByTheOrdersType) {

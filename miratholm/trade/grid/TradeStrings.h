@@ -31,6 +31,7 @@ enum TradeStringId : UINT {
   kStrPriceUp = 37227,
   kStrPriceDown = 37228,
   kStrPriceMarket = 37229,
+  kStrPriceAtDeal = 37231,  // the after-hours session's one price
   kStrPriceRangeMarket = 37232,
   kStrPriceKindLimit = 59340,
   kStrPriceKindRef = 59341,

@@ -160,7 +160,7 @@ CString GetPriceTypeText(const COrder* pOrder) {
       default: break;
     }
   } else if (pOrder != nullptr && pOrder->TT == 2) {
-    id = kStrTTAfterHours;
+    id = kStrPriceAtDeal;
   }
   return TradeString(id);
 }

@@ -105,6 +105,25 @@ class Rows : public ::testing::Test {
   }
 };
 
+TEST_F(Rows, APriceWithoutValueIsNamedByItsTradeAndPriceType) {
+  struct Case {
+    int tt, pt;
+    UINT text;
+  };
+  const Case cases[] = {
+      {0, 0, kStrPriceLimit}, {0, 1, kStrPriceRef},    {1, 2, kStrPriceUp},     {0, 3, kStrPriceDown},
+      {1, 4, kStrPriceMarket}, {2, 4, kStrPriceAtDeal}, {2, 0, kStrPriceAtDeal}, {9, 1, kStrPriceLimit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "TT " << c.tt << " PT " << c.pt);
+    COrder o;
+    o.TT = c.tt;
+    o.PT = c.pt;
+    EXPECT_EQ(S(c.text), GetPriceTypeText(&o));
+  }
+  EXPECT_EQ(S(kStrPriceLimit), GetPriceTypeText(nullptr));
+}
+
 // ---- Order query rows ----
 
 TEST_F(Rows, AStockOrderRowShowsItsLotsPriceAndLinkedStatus) {
