@@ -517,6 +517,14 @@ BOOL CPaneFrame::SetActiveMode(int mode) {
       set->AddModeData(fresh, mode);
     }
   } else if (!fresh->IsInitialized()) {
+    // Settings read with a page but never shown start from the user's default of the mode, with
+    // the shared font settings of the system.
+    CPaneModeSet* defaults = GetDefaultPaneModeSet();
+    const CModeData* def = defaults ? defaults->GetModeData(mode) : nullptr;
+    if (def && def->IsInitialized() && def->GetRuntimeClass() == fresh->GetRuntimeClass()) {
+      fresh->CopyFrom(def);
+      fresh->ResetToDefaults();
+    }
     fresh->Validate();
     fresh->SetInitialized(1);
   }
@@ -684,7 +692,7 @@ void CPaneFrame::RecalcLayout() {
   IPaintHost* paint = GetPaintHost();
   if (!paint->IsFullScreenNoToolBar(paint->FindOwnerFrame(this))) rc.DeflateRect(2, 2);
   const BOOL hidden = m_nMessageMode != 0;
-  if (m_pMsgWnd && m_pMsgWnd->m_hWnd && hidden)
+  if (m_pMsgWnd && m_pMsgWnd->m_hWnd)
     m_pMsgWnd->SetWindowPos(nullptr, rc.left, rc.top, std::max(0, rc.Width()), std::max(0, rc.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
   if (IsTabBarShown() && !GetHost()->IsFullScreenMode2()) {
     CPageData* page = GetPageData();

@@ -366,6 +366,34 @@ TEST_F(Frames, SwitchingModesKeepsEachModesSettingsAndMakesPanesOfTheMode) {
   EXPECT_EQ(set->GetMode(), 1);
 }
 
+TEST_F(Frames, SettingsReadButNeverShownStartFromTheUsersDefaultOfTheMode) {
+  CPaneModeSet defaults;
+  ASSERT_TRUE(defaults.AddNewModeData(4));
+  auto* def = dynamic_cast<CSymbolData*>(defaults.GetModeData(4));
+  ASSERT_NE(def, nullptr);
+  def->locked = TRUE;
+  CPageData* page = AddPage("One", {1, 1, 1, 1});
+  std::vector<CSymbolData*> kept;
+  for (int cell = 0; cell < 2; ++cell) {
+    CPaneModeSet* set = page->GetActiveTabSet(cell);
+    set->AddNewModeData(4);
+    kept.push_back(dynamic_cast<CSymbolData*>(set->GetModeData(4)));
+    ASSERT_NE(kept.back(), nullptr);
+    kept.back()->SetInitialized(0);
+  }
+  Open();
+  SetDefaultPaneModeSet(&defaults);
+  // Cell 0 finds a default that was set up, cell 1 one that never was.
+  for (int cell = 0; cell < 2; ++cell) {
+    def->SetInitialized(cell == 0 ? 1 : 0);
+    ASSERT_TRUE(view.GetPaneFrame(cell)->SetActiveMode(4));
+    EXPECT_EQ(page->GetActiveTabSet(cell)->GetModeData(4), kept[static_cast<size_t>(cell)]);
+    EXPECT_EQ(kept[static_cast<size_t>(cell)]->locked, cell == 0 ? TRUE : FALSE) << cell;
+    EXPECT_TRUE(kept[static_cast<size_t>(cell)]->IsInitialized()) << cell;
+  }
+  SetDefaultPaneModeSet(nullptr);
+}
+
 // The set-up command asks the wizard with the tab's own settings of its mode, a mode command asks
 // it for that mode's first page; Finish stores the result into the tab and shows the mode afresh,
 // Cancel leaves the tab as it was.
@@ -585,6 +613,28 @@ TEST_F(Frames, TabsRotateOnTheirTimerButNotInPrintPreviewOrOnAnotherDesktop) {
   host.otherDesktop = TRUE;
   frame->SendMessage(WM_TIMER, kTabRotateTimer, 0);
   EXPECT_EQ(frame->GetActiveTabIndex(), 0);
+}
+
+TEST_F(Frames, RightClicksAreSwallowedWhileTabsOrPagesRotate) {
+  CPageData* page = AddPage("One");
+  Open();
+  CPaneWnd* pane = view.GetPaneFrame(0)->GetActivePane();
+  ASSERT_NE(pane, nullptr);
+  const struct {
+    BOOL tabsRotate, pagesRotate, swallowed;
+  } cases[] = {{FALSE, FALSE, FALSE}, {TRUE, FALSE, TRUE}, {FALSE, TRUE, TRUE}};
+  for (const auto& c : cases) {
+    page->GetPaneEntry(0)->Rotate = c.tabsRotate;
+    model.Rotate = c.pagesRotate;
+    for (UINT message : {WM_CONTEXTMENU, WM_RBUTTONDOWN, WM_RBUTTONUP}) {
+      MSG msg{};
+      msg.hwnd = pane->GetSafeHwnd();
+      msg.message = message;
+      EXPECT_EQ(pane->PreTranslateMessage(&msg), c.swallowed) << message << " tabs " << c.tabsRotate << " pages " << c.pagesRotate;
+    }
+  }
+  model.Rotate = FALSE;
+  page->GetPaneEntry(0)->Rotate = FALSE;
 }
 
 TEST_F(Frames, PagesAreAddedAndDeletedWithTheirTabsAndTheTabStrip) {

@@ -194,6 +194,20 @@ BOOL IsPaneModeHidden(int mode) {
   return run != 1 && run != 2;
 }
 
+namespace {
+
+constexpr UINT kStrSettingsUnreadable = 35090;
+
+// Settings that refuse their element are named to the user; the reader then stops with what
+// it has read so far.
+BOOL LoadSettings(CModeData* obj, IAttrSet* child, int version) {
+  if (obj->Load(child, version)) return TRUE;
+  GetCommonHost()->AppMessageBoxId(nullptr, kStrSettingsUnreadable, 0);
+  return FALSE;
+}
+
+}  // namespace
+
 BOOL CPaneModeSet::LoadAll(IAttrSet* elem, int version) {
   if (elem == nullptr) return FALSE;
   try {
@@ -214,7 +228,7 @@ BOOL CPaneModeSet::LoadAll(IAttrSet* elem, int version) {
       if (mode == m_nMode) obj->SetInitialized(1);
       else obj->LoadInitFlag(child.get(), version);
       if (!obj->IsInitialized()) continue;
-      if (!obj->Load(child.get(), version)) return FALSE;
+      if (!LoadSettings(obj, child.get(), version)) return FALSE;
       obj->Validate();
     }
     return TRUE;
@@ -238,7 +252,7 @@ BOOL CPaneModeSet::LoadActive(IAttrSet* elem, int version) {
       AddModeData(obj, m_nMode);
     }
     obj->SetInitialized(1);
-    if (!obj->Load(child.get(), version)) return FALSE;
+    if (!LoadSettings(obj, child.get(), version)) return FALSE;
     obj->Validate();
     return TRUE;
   } catch (CException* e) {

@@ -4,11 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/RunModeTestHost.h"
 #include "miratholm/layout/CKeptModeData.h"
 #include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/PaneModeTestGuard.h"
 #include "miratholm/layout/settings/CModeData.h"
 
 namespace {
@@ -127,6 +130,36 @@ TEST(PaneModeSet, KeepsDrawingsAsReadAndCopiesSettingsPerMode) {
   EXPECT_STREQ(copy.GetLoadedToolDataCommand().GetString(), "X");
   EXPECT_STREQ(dynamic_cast<CKeptModeData*>(copy.GetActiveModeData())->GetKeptXml().GetString(),
                "<Mode Index=\"10\" Init=\"1\" F=\"8\"/>");
+}
+
+// Settings that refuse every element they are given.
+class CRefusingData : public CModeData {
+  DECLARE_DYNCREATE(CRefusingData)
+
+ public:
+  BOOL Load(IAttrSet*, int) override { return FALSE; }
+};
+IMPLEMENT_DYNCREATE(CRefusingData, CModeData)
+
+struct MessageHost : ICommonHost {
+  std::vector<UINT> shown;
+  int AppMessageBoxId(CWnd*, UINT id, UINT) override {
+    shown.push_back(id);
+    return IDOK;
+  }
+};
+
+TEST(PaneModeSet, SettingsThatRefuseTheirElementAreReportedAndFailTheRead) {
+  panemodetest::PaneMode refusing(6, GetPaneWndClass(6), RUNTIME_CLASS(CRefusingData));
+  MessageHost host;
+  SetCommonHost(&host);
+  auto in = Parse("<Modes><Param Rect=\"0,0,5,5\" Mode=\"6\" SyncID=\"-1\"/><Mode Index=\"6\" Init=\"1\"/></Modes>");
+  CPaneModeSet active;
+  EXPECT_FALSE(active.LoadActive(in->set, kPageFileVersion));
+  CPaneModeSet all;
+  EXPECT_FALSE(all.LoadAll(in->set, 100));
+  EXPECT_EQ(host.shown, (std::vector<UINT>{35090, 35090}));
+  SetCommonHost(nullptr);
 }
 
 TEST(PaneEntry, AssignmentCopiesTabsAndLeavesASourceWithoutTabsAlone) {

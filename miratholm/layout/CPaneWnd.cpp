@@ -94,13 +94,21 @@ BOOL CPaneWnd::ShowPageSettingCursor(CPaneWnd* pane) {
 }
 
 BOOL CPaneWnd::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && (pMsg->message == WM_CONTEXTMENU || pMsg->message == WM_RBUTTONDOWN || pMsg->message == WM_RBUTTONUP) &&
-      GetModeDataSet() == nullptr)
-    return TRUE;
+  if (pMsg && (pMsg->message == WM_CONTEXTMENU || pMsg->message == WM_RBUTTONDOWN || pMsg->message == WM_RBUTTONUP)) {
+    // A right click needs a page to act on, and none while the tabs or the pages rotate.
+    CPaneFrame* frame = GetPaneFrame();
+    CPageViewWnd* view = frame ? frame->GetPageViewWnd() : nullptr;
+    CPageDocData* model = view ? view->GetPageDocData() : nullptr;
+    if (frame == nullptr || frame->IsRotating() || model == nullptr || model->Rotate) return TRUE;
+  }
   return CWnd::PreTranslateMessage(pMsg);
 }
 
-CPaneFrame* CPaneWnd::GetPaneFrame() const { return dynamic_cast<CPaneFrame*>(GetParent()); }
+CPaneFrame* CPaneWnd::GetPaneFrame() const {
+  for (CWnd* parent = GetParent(); parent; parent = parent->GetParent())
+    if (auto* frame = dynamic_cast<CPaneFrame*>(parent)) return frame;
+  return nullptr;
+}
 
 CPageViewWnd* CPaneWnd::GetPageViewWnd() const {
   CPaneFrame* frame = GetPaneFrame();

@@ -35,7 +35,7 @@ class CPaneWnd : public CWnd {
   // The tab settings set that shows this pane (its pane frame's set of this pane); NULL outside
   // a pane frame.
   virtual CPaneModeSet* GetModeDataSet();
-  // The pane frame that holds this pane, and its page view; NULL outside them.
+  // The nearest pane frame among the pane's parents, and its page view; NULL outside them.
   CPaneFrame* GetPaneFrame() const;
   CPageViewWnd* GetPageViewWnd() const;
   virtual void OnInitialUpdate() { m_nReady = 1; }
@@ -82,8 +82,8 @@ class CPaneWnd : public CWnd {
   // the separator after it when separators stand on both its sides.
   virtual void TrimContextMenu(CMenu* menu);
 
-  // Right clicks and context menus are swallowed while the pane has no tab settings set to act
-  // on (outside a pane frame).
+  // Right clicks and context menus are swallowed outside a page, and while the pane's frame
+  // rotates its tabs or the page document rotates its pages.
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // ---- Symbols and the page ----
