@@ -291,6 +291,7 @@ void CQuotePaneWnd::SetPartialSort(bool partial) {
   if (!settings) return;
   m_bPartialSort = partial;
   settings->SetPartialSort(partial);
+  UpdatePartialSortTip();
   RestoreListOrder();
   SelectActiveSymbolRow();
   SortRows(m_nSortKey);
