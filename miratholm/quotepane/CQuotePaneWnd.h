@@ -434,6 +434,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void ApplyTitleAgain(BOOL reset);
   void SetShowSubTitle(bool show);
   void SetPartialSort(bool partial);
+  // Link 51 opens the symbol's page in place, 52 in a frame of its own.
+  void OpenRowSymbolAs(const CString& symbol, int linkType);
   // The partial-sort button tells what a click does: sort the whole list or within the groups.
   void UpdatePartialSortTip();
   void SetColumnCount(int columns);

@@ -1768,9 +1768,20 @@ TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
   settings->GetSymbolID(&active);
   EXPECT_STREQ(Id(2).c_str(), active.GetString());
   EXPECT_EQ(1, host.modified);
-  // Enter has the main frame open the cursor symbol's page (with the pane's list).
-  pane->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-  EXPECT_EQ(0, host.opened.Find(("51:" + Id(2) + "|").c_str())) << host.opened.GetString();
+  // Enter has the main frame open the cursor symbol's page (with the pane's list), in place or,
+  // with Ctrl held, in a frame of its own.
+  const struct {
+    bool ctrl;
+    const char* link;
+  } kEnters[] = {{false, "51:"}, {true, "52:"}, {false, "51:"}};
+  for (const auto& e : kEnters) {
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = e.ctrl ? 0x80 : 0;
+    ASSERT_TRUE(::SetKeyboardState(keys));
+    host.opened.Empty();
+    pane->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(0, host.opened.Find((e.link + Id(2) + "|").c_str())) << host.opened.GetString();
+  }
   view.DestroyWindow();
   Pump();
   SetPaneWndClass(4, nullptr);
