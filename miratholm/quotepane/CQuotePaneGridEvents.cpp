@@ -81,8 +81,12 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
         g->SetFitMode(1);
       }
       settings->SetColumnWidth(column, width, FALSE);
-      settings->SetAutoWidthPending(0);
+      // A wider or narrower column can make the columns overflow or fit again: the column
+      // buttons follow, and the page keeps the width.
+      Layout(m_cxClient, m_cyClient, FALSE);
       for (CQuoteGridWnd* g : m_grids) g->RecalcLayout();
+      MarkModified(2);
+      settings->SetAutoWidthPending(0);
       RepaintGrids(FALSE);
       return TRUE;
     }

@@ -1782,6 +1782,14 @@ TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
     pane->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(0, host.opened.Find((e.link + Id(2) + "|").c_str())) << host.opened.GetString();
   }
+  // A column dragged wider than the pane: the page keeps the width and the column buttons show.
+  host.modified = -1;
+  ASSERT_FALSE(pane->GetColumnButton(true).IsWindowVisible());
+  NMHDR wide{pane->GetGrid(0)->GetSafeHwnd(), 2000, 1};
+  pane->SendMessage(WM_NOTIFY, GRIDN_COLUMNWIDTH, reinterpret_cast<LPARAM>(&wide));
+  EXPECT_EQ(2000u, settings->GetColumnWidths()->GetAt(1));
+  EXPECT_EQ(2, host.modified);
+  EXPECT_TRUE(pane->GetColumnButton(true).IsWindowVisible());
   view.DestroyWindow();
   Pump();
   SetPaneWndClass(4, nullptr);
