@@ -688,7 +688,7 @@ TEST_F(QuotePaneTest, MenusOfferTheCommandsThatApply) {
     UINT id;
     char state;
   } items[] = {{8032, '-'}, {8033, 'g'}, {8031, 'g'}, {7503, 'c'}, {8057, '-'}, {8002, 'c'},
-               {8003, '-'}, {8034, 'g'}, {8035, 'g'}};
+               {8003, '-'}, {8034, 'g'}, {8035, 'g'}, {6121, ' '}};
   for (const Item& it : items) EXPECT_EQ(it.state, ItemState(rows, it.id)) << it.id;
   rows.DestroyMenu();
 
@@ -1790,6 +1790,17 @@ TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
   EXPECT_EQ(2000u, settings->GetColumnWidths()->GetAt(1));
   EXPECT_EQ(2, host.modified);
   EXPECT_TRUE(pane->GetColumnButton(true).IsWindowVisible());
+  // Saving the page back as the shipped one is offered on a system page only.
+  CRect grid;
+  pane->GetGrid(0)->GetWindowRect(&grid);
+  pane->ScreenToClient(&grid);
+  for (BOOL system : {FALSE, TRUE}) {
+    model.System = system;
+    CMenu menu;
+    ASSERT_TRUE(pane->BuildContextMenu(CPoint(grid.left + 20, grid.top + 60), menu));
+    EXPECT_EQ(system ? '-' : ' ', ItemState(menu, 6121)) << system;
+    menu.DestroyMenu();
+  }
   view.DestroyWindow();
   Pump();
   SetPaneWndClass(4, nullptr);
