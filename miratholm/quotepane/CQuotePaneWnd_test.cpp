@@ -750,7 +750,17 @@ TEST_F(QuotePaneTest, TitleColumnsAreInsertedAfterAndRemovedAtTheMenuColumn) {
 TEST_F(QuotePaneTest, ViewCommandsChangeTheMatrixCyclingAndTheList) {
   CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
   ASSERT_TRUE(lists->AddSymbolList("ID_3", LISTID_USER, "three", "1101.TW,1102.TW,1103.TW", FALSE));
+  const CString longName('W', 80);
+  ASSERT_TRUE(lists->AddSymbolList("ID_4", LISTID_USER, longName, "1101.TW", FALSE));
   TestPane* pane = Open();
+  {
+    // The list combo's drop-down is wider than the box for a long name.
+    auto* lists = static_cast<CComboBox*>(pane->GetDlgItem(IDC_QUOTE_LIST_COMBO));
+    ASSERT_NE(nullptr, lists);
+    CRect box;
+    lists->GetWindowRect(&box);
+    EXPECT_GT(lists->GetDroppedWidth(), std::max(150, box.Width()));
+  }
   const int v = pane->GetRowsPerScreen();
   ASSERT_TRUE(pane->DoCommand(8004));  // three grid columns
   EXPECT_EQ(3, pane->GetGridCount());
