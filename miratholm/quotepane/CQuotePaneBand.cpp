@@ -1,5 +1,7 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 
+#include <algorithm>
+
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -67,6 +69,17 @@ void CQuotePaneWnd::FillListCombo() {
     }
   }
   if (m_cbGroup.GetCount() > 0 && m_cbGroup.GetCurSel() < 0) m_cbGroup.SetCurSel(0);
+  // The drop-down shows every name whole, however narrow the box is.
+  int widest = 150;
+  {
+    CClientDC dc(this);
+    for (int i = 0; i < m_cbGroup.GetCount(); ++i) {
+      CString text;
+      m_cbGroup.GetLBText(i, text);
+      widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+    }
+  }
+  m_cbGroup.SetDroppedWidth(static_cast<UINT>(widest));
   m_cbGroup.EnableWindow(!settings->GetLockSymbol());
 }
 

@@ -18,6 +18,7 @@
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/quotepane/grid/QuoteGridMatrix.h"
 #include "miratholm/quotepane/grid/sheet/CQuoteModePropertySheet.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
@@ -68,6 +69,8 @@ enum : UINT {
   kCmdColumnBack = 8068,
   kCmdColumnForward = 8069,
   kCmdRemoveColumn = 8155,
+  kCmdSavePage = 6121,
+  kCmdRestoreSystemPage = 6122,
   kCmdPartialButton = 39464,  // control 105000 reaches its parent with its low 16 bits
 };
 
@@ -204,6 +207,10 @@ BOOL CQuotePaneWnd::BuildContextMenu(CPoint client, CMenu& menu) {
   // The spreadsheet link does not exist here.
   menu.EnableMenuItem(kCmdExportAll, MF_GRAYED);
   menu.EnableMenuItem(kCmdExportCursor, MF_GRAYED);
+  // Only a system page can be saved back as the shipped one.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
+  if (!doc || !doc->System) menu.DeleteMenu(kCmdSavePage, MF_BYCOMMAND);
   TrimContextMenu(&menu);
   return TRUE;
 }
@@ -291,6 +298,7 @@ void CQuotePaneWnd::SetPartialSort(bool partial) {
   if (!settings) return;
   m_bPartialSort = partial;
   settings->SetPartialSort(partial);
+  UpdatePartialSortTip();
   RestoreListOrder();
   SelectActiveSymbolRow();
   SortRows(m_nSortKey);
@@ -418,6 +426,10 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
       return TRUE;
     case kCmdRemoveColumn:
       return RemoveTitleColumn(TRUE), TRUE;
+    case kCmdSavePage:
+      if (CWnd* frame = GetPaintHost()->FindOwnerFrame(this); frame && frame->m_hWnd)
+        frame->PostMessage(WM_COMMAND, kCmdRestoreSystemPage, 0);
+      return TRUE;
     case kCmdExportAll:
     case kCmdExportCursor:
       // No spreadsheet link: nothing is written.

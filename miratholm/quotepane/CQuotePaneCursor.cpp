@@ -202,7 +202,9 @@ void CQuotePaneWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     }
     case VK_RETURN: {
       CString symbol;
-      if (GetActiveSymbol(&symbol)) OpenRowSymbol(symbol);
+      // Ctrl+Enter opens the symbol's page in a frame of its own (link 52) instead of in place;
+      // the key state of the message tells, not the keyboard's state now.
+      if (GetActiveSymbol(&symbol)) OpenRowSymbolAs(symbol, (::GetKeyState(VK_CONTROL) & 0x8000) != 0 ? 52 : 51);
       return;  // Enter stops here
     }
     case VK_DELETE:
@@ -248,13 +250,15 @@ BOOL CQuotePaneWnd::SendQuoteToTradePane(CStockKey* key, int field, BOOL test, i
   return frame->SendMessage(QuoteTradeOfferMessage(), 0, reinterpret_cast<LPARAM>(&offer)) != 0;
 }
 
-void CQuotePaneWnd::OpenRowSymbol(const CString& symbol) {
+void CQuotePaneWnd::OpenRowSymbol(const CString& symbol) { OpenRowSymbolAs(symbol, 51); }
+
+void CQuotePaneWnd::OpenRowSymbolAs(const CString& symbol, int linkType) {
   CPageViewWnd* view = GetPageViewWnd();
   CString list;
   GetListIDString(&list);
   // The main frame opens the symbol's page once the key or the click is handled: the page that
   // opens replaces the one this pane lives in.
-  if (view && !symbol.IsEmpty()) view->PostLinkCommand(51, JoinLinkParam(symbol, list));
+  if (view && !symbol.IsEmpty()) view->PostLinkCommand(linkType, JoinLinkParam(symbol, list));
 }
 
 BOOL CQuotePaneWnd::GetActiveSymbol(CString* symbol) {

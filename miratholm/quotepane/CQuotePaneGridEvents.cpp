@@ -81,8 +81,12 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
         g->SetFitMode(1);
       }
       settings->SetColumnWidth(column, width, FALSE);
-      settings->SetAutoWidthPending(0);
+      // A wider or narrower column can make the columns overflow or fit again: the column
+      // buttons follow, and the page keeps the width.
+      Layout(m_cxClient, m_cyClient, FALSE);
       for (CQuoteGridWnd* g : m_grids) g->RecalcLayout();
+      MarkModified(2);
+      settings->SetAutoWidthPending(0);
       RepaintGrids(FALSE);
       return TRUE;
     }
@@ -112,13 +116,15 @@ void CQuotePaneWnd::OnTimer(UINT_PTR nIDEvent) {
     }
     return;
   }
-  if (!settings || m_bColumnTracking || !m_pTitle) return;
+  // A pane on a frame in the background (another desktop) neither pages, rotates nor fits.
+  if (!settings || m_bColumnTracking || !m_pTitle || !m_bFrameActive) return;
   if (nIDEvent == kQuoteFitTimer) {
     if (settings->GetAutoWidthPending() && m_bAutoFitPending && FitColumns(false)) Layout(m_cxClient, m_cyClient, FALSE);
     m_bAutoFitPending = false;
   } else if (nIDEvent == kQuoteMessageTimer) {
     if (m_bShowMessageField && m_signals) m_signals->OnTimer();
-  } else if (nIDEvent == kQuoteBkCueTimer || nIDEvent == kQuoteSignalCueTimer) {
+  } else if ((nIDEvent == kQuoteBkCueTimer && settings->GetBkCue()) ||
+             (nIDEvent == kQuoteSignalCueTimer && settings->GetSignalCue())) {
     ExpireCues(time(nullptr));
   } else if (nIDEvent == kQuoteCycleTimer) {
     // The next screen, back to the first after the last; never under an open menu.

@@ -33,6 +33,7 @@ using namespace quote_pane;
 // ---- Settings ------------------------------------------------------------------------------
 
 void CQuotePaneWnd::OnActivateFrame(BOOL active) {
+  m_bFrameActive = active != FALSE;
   for (CQuoteGridWnd* grid : m_grids) grid->EnableSecondTimer(active);
 }
 
@@ -81,6 +82,7 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
   }
   if (cur->GetPartialSort() != partialBefore || cur->GetShowSubTitle() != subTitleBefore) {
     m_bPartialSort = cur->GetPartialSort() != FALSE;
+    UpdatePartialSortTip();
     m_bShowSubTitle = cur->GetShowSubTitle() != 0;
     if (m_nSortState != 0) {
       SortRows(m_nSortKey);

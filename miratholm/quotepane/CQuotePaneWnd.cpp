@@ -111,6 +111,19 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (!m_btnColRight.Create("", button, none, this, IDC_QUOTE_COLUMN_FORWARD)) return -1;
   if (!m_btnCycle.Create("", button, none, this, IDC_QUOTE_CYCLE)) return -1;
   if (!m_btnPartialSort.Create("", button, none, this, IDC_QUOTE_PARTIAL_SORT)) return -1;
+  if (!m_toolTip.Create(this)) return -1;
+  const struct {
+    CButton* button;
+    UINT tip;
+  } tips[] = {{&m_btnColLeft, IDS_QUOTE_TIP_COLUMN_BACK},
+              {&m_btnColRight, IDS_QUOTE_TIP_COLUMN_FORWARD},
+              {&m_btnCycle, IDS_QUOTE_TIP_CYCLE},
+              {&m_btnPartialSort, IDS_QUOTE_TIP_SORT_WHOLE}};
+  for (const auto& t : tips) {
+    CString text;
+    text.LoadString(t.tip);
+    m_toolTip.AddWindowTool(t.button, text);
+  }
   m_pBackFillDlg = std::make_unique<CBackFillProgressDlg>(this);
   return 0;
 }
@@ -187,11 +200,14 @@ void CQuotePaneWnd::OnInitialUpdate() {
   if (!settings) return;
   if (!m_bInitialised) {
     m_poolKeys.Init("QuotePane");
+    m_poolUnderlying.Init("QuotePane");
+    m_poolRelated.Init("QuotePane");
     m_nSortKey = settings->GetSortColumn();
     m_nSortState = settings->GetAscending();
     m_bShowSubTitle = settings->GetShowSubTitle() != 0;
     m_bPartialSort = settings->GetPartialSort() != FALSE;
     m_bShowMessageField = settings->GetShowMessageField() != 0;
+    UpdatePartialSortTip();
     CreateGrids();
     settings->SyncCheckedAlertIDs();
     m_signals =
@@ -227,6 +243,13 @@ void CQuotePaneWnd::OnInitialUpdate() {
   m_cyClient = rc.Height();
   Layout(rc.Width(), rc.Height(), TRUE);
   CPaneWnd::OnInitialUpdate();
+}
+
+void CQuotePaneWnd::UpdatePartialSortTip() {
+  if (!m_toolTip.m_hWnd || !m_btnPartialSort.m_hWnd) return;
+  CString text;
+  text.LoadString(m_bPartialSort ? IDS_QUOTE_TIP_SORT_PARTIAL : IDS_QUOTE_TIP_SORT_WHOLE);
+  m_toolTip.UpdateTipText(text, &m_btnPartialSort);
 }
 
 void CQuotePaneWnd::OnShowPane(BOOL shown) {

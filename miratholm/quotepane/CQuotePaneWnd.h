@@ -29,6 +29,7 @@
 #include "miratholm/quotepane/CBulkProgressDlg.h"
 #include "miratholm/quotepane/QuoteRows.h"
 #include "miratholm/quotepane/QuotePaneSignals.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CScrollBar.h"
@@ -85,6 +86,12 @@ UINT QuoteTradeOfferMessage();
 // Strings of the title band's links.
 constexpr UINT IDS_QUOTE_EDIT_LIST = 59288;
 constexpr UINT IDS_QUOTE_EDIT_TITLE = 59289;
+// Tool tips of the band's buttons; the partial-sort button names the sort in force.
+constexpr UINT IDS_QUOTE_TIP_COLUMN_BACK = 40033;
+constexpr UINT IDS_QUOTE_TIP_COLUMN_FORWARD = 40032;
+constexpr UINT IDS_QUOTE_TIP_CYCLE = 43671;
+constexpr UINT IDS_QUOTE_TIP_SORT_WHOLE = 40130;
+constexpr UINT IDS_QUOTE_TIP_SORT_PARTIAL = 40131;
 
 class CMenu;
 
@@ -235,6 +242,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CButton& GetCycleButton() { return m_btnCycle; }
   CButton& GetColumnButton(bool forward) { return forward ? m_btnColRight : m_btnColLeft; }
   CButton& GetPartialSortButton() { return m_btnPartialSort; }
+  // The tool tips of the band's buttons.
+  CGoxToolTip& GetButtonTips() { return m_toolTip; }
   // The symbols of the subscribed row window.
   const CStockTable& GetWindowRows() const { return m_mapWindowRows; }
   CStockkeyPoolMgr& GetKeyPool() { return m_poolKeys; }
@@ -425,6 +434,10 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void ApplyTitleAgain(BOOL reset);
   void SetShowSubTitle(bool show);
   void SetPartialSort(bool partial);
+  // Link 51 opens the symbol's page in place, 52 in a frame of its own.
+  void OpenRowSymbolAs(const CString& symbol, int linkType);
+  // The partial-sort button tells what a click does: sort the whole list or within the groups.
+  void UpdatePartialSortTip();
   void SetColumnCount(int columns);
   // 9661-9665, the frame's pane tools: the rows laid out in one to five columns.
   void OnColumnsCommand(UINT id);
@@ -537,11 +550,14 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   int m_nMenuStockIndex = -1;
   bool m_bColumnTracking = false;
   bool m_bMenuOpen = false;
+  // Cleared while the pane's frame is not the active child frame; a new pane starts active.
+  bool m_bFrameActive = true;
   CScrollBar m_scrollBar;
   CButton m_btnCycle;
   CButton m_btnColLeft;
   CButton m_btnColRight;
   CButton m_btnPartialSort;
+  CGoxToolTip m_toolTip;
   CComboBox m_cbGroupType;
   CComboBox m_cbGroup;
   CRect m_rcEditListLink;

@@ -688,7 +688,7 @@ TEST_F(QuotePaneTest, MenusOfferTheCommandsThatApply) {
     UINT id;
     char state;
   } items[] = {{8032, '-'}, {8033, 'g'}, {8031, 'g'}, {7503, 'c'}, {8057, '-'}, {8002, 'c'},
-               {8003, '-'}, {8034, 'g'}, {8035, 'g'}};
+               {8003, '-'}, {8034, 'g'}, {8035, 'g'}, {6121, ' '}};
   for (const Item& it : items) EXPECT_EQ(it.state, ItemState(rows, it.id)) << it.id;
   rows.DestroyMenu();
 
@@ -750,7 +750,17 @@ TEST_F(QuotePaneTest, TitleColumnsAreInsertedAfterAndRemovedAtTheMenuColumn) {
 TEST_F(QuotePaneTest, ViewCommandsChangeTheMatrixCyclingAndTheList) {
   CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
   ASSERT_TRUE(lists->AddSymbolList("ID_3", LISTID_USER, "three", "1101.TW,1102.TW,1103.TW", FALSE));
+  const CString longName('W', 80);
+  ASSERT_TRUE(lists->AddSymbolList("ID_4", LISTID_USER, longName, "1101.TW", FALSE));
   TestPane* pane = Open();
+  {
+    // The list combo's drop-down is wider than the box for a long name.
+    auto* lists = static_cast<CComboBox*>(pane->GetDlgItem(IDC_QUOTE_LIST_COMBO));
+    ASSERT_NE(nullptr, lists);
+    CRect box;
+    lists->GetWindowRect(&box);
+    EXPECT_GT(lists->GetDroppedWidth(), std::max(150, box.Width()));
+  }
   const int v = pane->GetRowsPerScreen();
   ASSERT_TRUE(pane->DoCommand(8004));  // three grid columns
   EXPECT_EQ(3, pane->GetGridCount());
@@ -1768,9 +1778,39 @@ TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
   settings->GetSymbolID(&active);
   EXPECT_STREQ(Id(2).c_str(), active.GetString());
   EXPECT_EQ(1, host.modified);
-  // Enter has the main frame open the cursor symbol's page (with the pane's list).
-  pane->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-  EXPECT_EQ(0, host.opened.Find(("51:" + Id(2) + "|").c_str())) << host.opened.GetString();
+  // Enter has the main frame open the cursor symbol's page (with the pane's list), in place or,
+  // with Ctrl held, in a frame of its own.
+  const struct {
+    bool ctrl;
+    const char* link;
+  } kEnters[] = {{false, "51:"}, {true, "52:"}, {false, "51:"}};
+  for (const auto& e : kEnters) {
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = e.ctrl ? 0x80 : 0;
+    ASSERT_TRUE(::SetKeyboardState(keys));
+    host.opened.Empty();
+    pane->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(0, host.opened.Find((e.link + Id(2) + "|").c_str())) << host.opened.GetString();
+  }
+  // A column dragged wider than the pane: the page keeps the width and the column buttons show.
+  host.modified = -1;
+  ASSERT_FALSE(pane->GetColumnButton(true).IsWindowVisible());
+  NMHDR wide{pane->GetGrid(0)->GetSafeHwnd(), 2000, 1};
+  pane->SendMessage(WM_NOTIFY, GRIDN_COLUMNWIDTH, reinterpret_cast<LPARAM>(&wide));
+  EXPECT_EQ(2000u, settings->GetColumnWidths()->GetAt(1));
+  EXPECT_EQ(2, host.modified);
+  EXPECT_TRUE(pane->GetColumnButton(true).IsWindowVisible());
+  // Saving the page back as the shipped one is offered on a system page only.
+  CRect grid;
+  pane->GetGrid(0)->GetWindowRect(&grid);
+  pane->ScreenToClient(&grid);
+  for (BOOL system : {FALSE, TRUE}) {
+    model.System = system;
+    CMenu menu;
+    ASSERT_TRUE(pane->BuildContextMenu(CPoint(grid.left + 20, grid.top + 60), menu));
+    EXPECT_EQ(system ? '-' : ' ', ItemState(menu, 6121)) << system;
+    menu.DestroyMenu();
+  }
   view.DestroyWindow();
   Pump();
   SetPaneWndClass(4, nullptr);
@@ -1884,3 +1924,50 @@ TEST_F(QuotePaneTest, TheViewsPrintJobPrintsTheReportsPages) {
 }
 
 }  // namespace
+
+TEST_F(QuotePaneTest, TheBandButtonsCarryTipsAndThePartialSortTipNamesTheSortInForce) {
+  TestPane* pane = Open();
+  auto tip = [&](CButton& button) {
+    CString text;
+    pane->GetButtonTips().GetText(text, &button);
+    return std::string(text.GetString());
+  };
+  auto text = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return std::string(s.GetString());
+  };
+  const struct {
+    CButton* button;
+    UINT tip;
+  } buttons[] = {{&pane->GetColumnButton(false), IDS_QUOTE_TIP_COLUMN_BACK},
+                 {&pane->GetColumnButton(true), IDS_QUOTE_TIP_COLUMN_FORWARD},
+                 {&pane->GetCycleButton(), IDS_QUOTE_TIP_CYCLE}};
+  for (const auto& b : buttons) {
+    EXPECT_FALSE(text(b.tip).empty()) << b.tip;
+    EXPECT_EQ(text(b.tip), tip(*b.button)) << b.tip;
+  }
+  const bool partial = pane->settings.GetPartialSort() != FALSE;
+  EXPECT_EQ(text(partial ? IDS_QUOTE_TIP_SORT_PARTIAL : IDS_QUOTE_TIP_SORT_WHOLE), tip(pane->GetPartialSortButton()));
+  for (int click = 1; click <= 2; ++click) {
+    pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_PARTIAL_SORT & 0xFFFF, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(pane->GetPartialSortButton().m_hWnd));
+    const bool now = pane->settings.GetPartialSort() != FALSE;
+    EXPECT_EQ(partial != (click % 2 == 1), now) << click;
+    EXPECT_EQ(text(now ? IDS_QUOTE_TIP_SORT_PARTIAL : IDS_QUOTE_TIP_SORT_WHOLE), tip(pane->GetPartialSortButton()))
+        << click;
+  }
+}
+
+TEST_F(QuotePaneTest, APaneOnAFrameInTheBackgroundDoesNotCycle) {
+  TestPane* pane = Open();
+  ASSERT_TRUE(pane->DoCommand(8057));
+  ASSERT_EQ(1, pane->settings.GetCycleMode());
+  const int start = pane->GetScreenStart();
+  pane->OnActivateFrame(FALSE);
+  pane->SendMessage(WM_TIMER, kQuoteCycleTimer, 0);
+  EXPECT_EQ(start, pane->GetScreenStart());
+  pane->OnActivateFrame(TRUE);
+  pane->SendMessage(WM_TIMER, kQuoteCycleTimer, 0);
+  EXPECT_NE(start, pane->GetScreenStart());
+}
