@@ -11,6 +11,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/DocHost.h"
 #include "miratholm/layout/LayoutControls.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
@@ -20,7 +21,7 @@
 #include "platform/win32/codepage.h"
 
 namespace {
-constexpr UINT kStrNotOffered = 62907;
+constexpr UINT kStrNotOffered = 62907, kStrEditSystemPagesOnly = 40123;
 constexpr UINT kStrStatusTitle = 39051, kStrEodOnly = 64614, kStrClosed = 64615, kStrOpenInCompanion = 64619;
 constexpr UINT kColorBack = 20, kColorText = 21, kColorLink = 550;
 }  // namespace
@@ -394,23 +395,30 @@ int CTickChildWnd::GetPreferredHeight(CDC* dc) {
   return h + 5;
 }
 
-BOOL CTickChildWnd::DrawNoDataNotice(CDC* dc) {
-  CTickPaneWnd* pane = FindOwnerTickPane();
+CString CTickChildWnd::NoDataNoticeText() {
   CTickModeData* md = GetTickModeData();
-  if (!pane || !dc || !md || !m_hWnd) return FALSE;
-  // Only the single view can show a kind the symbol does not offer.
-  if (md->GetEffectiveLayout() != 1 || pane->ResolveSubchartKind(md->GetSubchart(), 1) == md->GetSubchart())
-    return FALSE;
-  RECT r;
-  GetClientRect(&r);
-  if (m_pScheme) dc->FillSolidRect(&r, m_pScheme->GetColor(20));
   CString name, text;
-  name.LoadString(kStrTickKindNameBase + static_cast<UINT>(md->GetSubchart()));
+  if (!md) return text;
+  // The windows offered only while system pages are edited say so instead.
+  const int wanted = md->GetSubchart();
+  IDocHost* host = GetDocHost();
+  if ((wanted == 38 || wanted == 39) && !(host && host->IsEditSystemPage()) && text.LoadString(kStrEditSystemPagesOnly))
+    return text;
+  name.LoadString(kStrTickKindNameBase + static_cast<UINT>(wanted));
   text.LoadString(kStrNotOffered);
   // The resource text names the kind with one %s; it is filled in literally, never used as a
   // format.
   const int at = text.Find("%s");
-  text = at >= 0 ? text.Left(at) + name + text.Mid(at + 2) : text + name;
+  return at >= 0 ? text.Left(at) + name + text.Mid(at + 2) : text + name;
+}
+
+BOOL CTickChildWnd::DrawNoDataNotice(CDC* dc) {
+  CTickModeData* md = GetTickModeData();
+  if (!FindOwnerTickPane() || !dc || !md || !m_hWnd || IsSubchartOffered()) return FALSE;
+  RECT r;
+  GetClientRect(&r);
+  if (m_pScheme) dc->FillSolidRect(&r, m_pScheme->GetColor(20));
+  const CString text = NoDataNoticeText();
   CFontRef* font = md->GetFont(0);
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   dc->SetBkMode(TRANSPARENT);

@@ -85,6 +85,9 @@ class CTickChildWnd : public CToolPaneBase {
   CTickPaneWnd* FindOwnerTickPane(CWnd** child = nullptr);
   // Draws the notice that the wanted sub-window is not offered for the symbol; TRUE when drawn.
   virtual BOOL DrawNoDataNotice(CDC* dc);
+  // Its text: the wanted kind's name, or for the windows offered only while system pages are
+  // edited, that they are.
+  CString NoDataNoticeText();
   // The height the pane gives the window in its quote column, by symbol type and book depth.
   virtual int GetPreferredHeight(CDC* dc);
   // Whether the wanted sub-window can be shown: always outside the single view, there only when

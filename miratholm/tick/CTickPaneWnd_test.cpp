@@ -175,6 +175,16 @@ TEST_F(TickPaneTest, KindsWithoutWindowsLeaveTheirSlotsEmpty) {
   EXPECT_TRUE(chart->IsWindowVisible());
   CClientDC dc(chart);
   EXPECT_TRUE(chart->DrawNoDataNotice(&dc));
+  CString name;
+  name.LoadString(kStrTickKindNameBase + 9);
+  EXPECT_GE(chart->NoDataNoticeText().Find(name), 0);
+  // The windows offered only while system pages are edited say so.
+  CString editOnly;
+  ASSERT_TRUE(editOnly.LoadString(40123));
+  for (int kind : {38, 39}) {
+    pane_->settings.SetSubchart(kind);
+    EXPECT_EQ(editOnly, chart->NoDataNoticeText()) << kind;
+  }
   pane_->settings.SetSubchart(1);
   EXPECT_FALSE(chart->DrawNoDataNotice(&dc));
 }
