@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/DocHost.h"
+#include "miratholm/layout/LayoutControls.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -17,7 +21,9 @@
 #include "platform/win32/codepage.h"
 
 namespace {
-constexpr UINT kStrNotOffered = 62907;
+constexpr UINT kStrNotOffered = 62907, kStrEditSystemPagesOnly = 40123;
+constexpr UINT kStrStatusTitle = 39051, kStrEodOnly = 64614, kStrClosed = 64615, kStrOpenInCompanion = 64619;
+constexpr UINT kColorBack = 20, kColorText = 21, kColorLink = 550;
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CTickChildWnd, CToolPaneBase)
@@ -38,11 +44,118 @@ BEGIN_MESSAGE_MAP(CTickChildWnd, CToolPaneBase)
   ON_WM_KEYUP()
   ON_WM_CHAR()
   ON_WM_CONTEXTMENU()
+  ON_MESSAGE(kMsgLinkLabelClicked, OnLinkClicked)
 END_MESSAGE_MAP()
 
 CTickChildWnd::~CTickChildWnd() {
   delete m_pTextFont;
   delete m_pDigitFont;
+  DeleteLink();
+}
+
+CTickCompanionLink& CTickChildWnd::CompanionLink() {
+  static CTickCompanionLink link;
+  return link;
+}
+
+void CTickChildWnd::DeleteLink() {
+  if (!m_pLink) return;
+  if (m_pLink->m_hWnd) m_pLink->DestroyWindow();
+  delete m_pLink;
+  m_pLink = nullptr;
+}
+
+LRESULT CTickChildWnd::OnLinkClicked(WPARAM, LPARAM) {
+  CStockKey* key = GetStockKey();
+  if (!key || !CompanionLink().execTick) return 0;
+  CString id;
+  key->GetID(id, 0);
+  CompanionLink().execTick(id);
+  return 0;
+}
+
+BOOL CTickChildWnd::IsSubchartOffered() {
+  CTickModeData* md = GetTickModeData();
+  if (!md) return FALSE;
+  if (md->GetEffectiveLayout() != 1) return TRUE;
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  return pane && pane->ResolveSubchartKind(md->GetSubchart(), 1) == md->GetSubchart();
+}
+
+BOOL CTickChildWnd::IsDelayedOrClosed() {
+  CStockKey* key = GetStockKey();
+  if (!key) return FALSE;
+  const int exch = key->GetExchID(), market = static_cast<int>(key->GetField(SF_MARKETSTATE));
+  return CExchAuthUtil::IsEOD(exch, market) || CExchAuthUtil::IsTWClose(exch, market);
+}
+
+BOOL CTickChildWnd::DrawDataStatusNotice(CDC* dc, CStockKey* key) {
+  CTickModeData* md = GetTickModeData();
+  if (!FindOwnerTickPane() || !IsSubchartOffered() || !dc || !key || !m_pScheme || !md || !m_hWnd) return FALSE;
+  RECT client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, m_pScheme->GetColor(kColorBack));
+  CFontRef* font = md->GetFont(0);
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  const int exch = key->GetExchID(), market = static_cast<int>(key->GetField(SF_MARKETSTATE));
+  const int state = static_cast<int>(key->GetField(SF_STATE));
+  CString title;
+  title.LoadString(kStrStatusTitle);
+  auto notice = [&](UINT id) {
+    CString text;
+    text.LoadString(id);
+    return title + text;
+  };
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(m_pScheme->GetColor(kColorText));
+  const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+  if (CExchAuthUtil::IsEOD(exch, market)) {
+    const CTickCompanionLink& link = CompanionLink();
+    if (!link.checkEod && !link.execTick) return FALSE;
+    CString text = notice(kStrEodOnly);
+    if (!link.tradeSwitch || !link.tradeSwitch() || (link.checkEod && link.checkEod(exch))) {
+      DeleteLink();
+      dc->DrawText(text, &client, format);
+      return TRUE;
+    }
+    // The notice stands above the centre line and the link into the companion below it.
+    const CSize size = dc->GetTextExtent(text);
+    const int w = static_cast<int>(size.cx), h = static_cast<int>(size.cy);
+    const int cx = (client.left + client.right) / 2, cy = (client.top + client.bottom) / 2;
+    RECT above = {cx - w / 2, cy - h / 2 - h, cx + w / 2, cy};
+    dc->DrawText(text, &above, format);
+    if (exch != 12) {
+      DeleteLink();
+      return TRUE;
+    }
+    CString label;
+    label.LoadString(kStrOpenInCompanion);
+    if (!m_pLink) {
+      m_pLink = new CLinkLabel;
+      m_pLink->m_bLinkMode = TRUE;
+      if (!m_pLink->Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kMsgLinkLabelClicked)) {
+        DeleteLink();
+        return TRUE;
+      }
+    }
+    m_pLink->SetText(label);
+    if (font) m_pLink->SetFont(font->GetFont(), FALSE);
+    m_pLink->SetBackColor(m_pScheme->GetColor(kColorBack));
+    m_pLink->SetTextColor(m_pScheme->GetColor(kColorText));
+    m_pLink->SetLinkColor(m_pScheme->GetColor(kColorLink));
+    const CSize ls = dc->GetTextExtent(label);
+    const int w2 = static_cast<int>(ls.cx), h2 = static_cast<int>(ls.cy);
+    m_pLink->MoveWindow(cx - w2 / 2, cy + h / 2, 2 * (w2 / 2), h2 - h / 2, FALSE);
+    m_pLink->Invalidate();
+    return TRUE;
+  }
+  DeleteLink();
+  if (CExchAuthUtil::IsTWClose(exch, market) && CExchAuthUtil::IsInTradingTime(state)) {
+    CString text = notice(kStrClosed);
+    dc->DrawText(text, &client, format);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL CTickChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
@@ -229,24 +342,45 @@ int CTickChildWnd::CalcTitleHeight(CDC* dc) {
   return 2 * GetFontHeight(dc, 1, TRUE, TRUE) + GetFontHeight(dc, 0, FALSE, TRUE) + 2;
 }
 
+int CTickChildWnd::GetExtAttrV1(int attr, CStockKey* key, CString& text) {
+  text.Empty();
+  if (!key) return -1;
+  key->GetExtAttrField(attr, "V1", text);
+  if (text.IsEmpty()) return -1;
+  return std::atoi(static_cast<LPCSTR>(text));
+}
+
 int CTickChildWnd::GetPreferredHeight(CDC* dc) {
   CStockKey* key = GetStockKey();
   if (!key) return 5;
   const int text = GetFontHeight(dc, 0, FALSE, TRUE), digit = GetFontHeight(dc, 1, FALSE, TRUE);
   const int L = std::max(text, digit), H1 = digit;
+  // Attribute 8 names how many book levels the market sends (five when it says nothing).
+  CString v;
+  key->GetExtAttrField(8, "V1", v);
+  const int n = v.IsEmpty() ? 5 : std::atoi(static_cast<LPCSTR>(v));
   int h = 5 * L;
   switch (key->GetSymbolType()) {
     case 1: case 16: {
-      CString v;
-      key->GetExtAttrField(8, "V1", v);
-      const int n = v.IsEmpty() ? 5 : std::atoi(static_cast<LPCSTR>(v));
+      CString attr;
+      const int f = GetExtAttrV1(7, key, attr) == 1 && !attr.IsEmpty() ? 0 : 1;
       const int e = key->GetExchID() == 7 ? 2 : 1, k = key->GetSymbolType() == 1 ? 9 : 8;
-      h = n == -1 ? (e + k) * L : n == 0 ? (e + k - 1) * L : n == 1 ? (e + k + 1) * L : n * H1 + (1 + e + k) * L;
+      CString id, board;
+      key->GetID(id);
+      board.LoadString(60085);
+      if (n == -1) h = (e + k) * L;
+      else if (n == 0) h = (e + k - 1) * L;
+      else if (n == 1) h = (!board.IsEmpty() && id == board ? e + k : e + k + 1) * L;
+      else h = n * H1 + (f + e + k) * L;
       break;
     }
     case 2: h = 15 * L; break;
     case 3: case 4: case 11: h = 13 * L; break;
-    case 6: case 9: h = 5 * H1 + 9 * L + 4; break;
+    case 6: case 9: {
+      CString attr;
+      h = n * H1 + (GetExtAttrV1(15, key, attr) == 1 ? 6 : 9) * L + 4;
+      break;
+    }
     case 7: case 10: case 14: case 19: h = 4 * L; break;
     case 8: h = 7 * L; break;
     case 12: h = static_cast<int>(L * 13.5); break;
@@ -261,23 +395,30 @@ int CTickChildWnd::GetPreferredHeight(CDC* dc) {
   return h + 5;
 }
 
-BOOL CTickChildWnd::DrawNoDataNotice(CDC* dc) {
-  CTickPaneWnd* pane = FindOwnerTickPane();
+CString CTickChildWnd::NoDataNoticeText() {
   CTickModeData* md = GetTickModeData();
-  if (!pane || !dc || !md || !m_hWnd) return FALSE;
-  // Only the single view can show a kind the symbol does not offer.
-  if (md->GetEffectiveLayout() != 1 || pane->ResolveSubchartKind(md->GetSubchart(), 1) == md->GetSubchart())
-    return FALSE;
-  RECT r;
-  GetClientRect(&r);
-  if (m_pScheme) dc->FillSolidRect(&r, m_pScheme->GetColor(20));
   CString name, text;
-  name.LoadString(kStrTickKindNameBase + static_cast<UINT>(md->GetSubchart()));
+  if (!md) return text;
+  // The windows offered only while system pages are edited say so instead.
+  const int wanted = md->GetSubchart();
+  IDocHost* host = GetDocHost();
+  if ((wanted == 38 || wanted == 39) && !(host && host->IsEditSystemPage()) && text.LoadString(kStrEditSystemPagesOnly))
+    return text;
+  name.LoadString(kStrTickKindNameBase + static_cast<UINT>(wanted));
   text.LoadString(kStrNotOffered);
   // The resource text names the kind with one %s; it is filled in literally, never used as a
   // format.
   const int at = text.Find("%s");
-  text = at >= 0 ? text.Left(at) + name + text.Mid(at + 2) : text + name;
+  return at >= 0 ? text.Left(at) + name + text.Mid(at + 2) : text + name;
+}
+
+BOOL CTickChildWnd::DrawNoDataNotice(CDC* dc) {
+  CTickModeData* md = GetTickModeData();
+  if (!FindOwnerTickPane() || !dc || !md || !m_hWnd || IsSubchartOffered()) return FALSE;
+  RECT r;
+  GetClientRect(&r);
+  if (m_pScheme) dc->FillSolidRect(&r, m_pScheme->GetColor(20));
+  const CString text = NoDataNoticeText();
   CFontRef* font = md->GetFont(0);
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   dc->SetBkMode(TRANSPARENT);

@@ -17,8 +17,17 @@
 class CColorScheme;
 class CDC;
 class CFontRef;
+class CLinkLabel;
 class CTickModeData;
 class CTickPaneWnd;
+
+// What the tick windows ask of the companion program for US markets; the session sets it when
+// the program's bridge exists (empty members: no bridge).
+struct CTickCompanionLink {
+  std::function<BOOL()> tradeSwitch;           // the trade configuration switch is on
+  std::function<BOOL(int exchange)> checkEod;  // the companion itself shows the exchange's data
+  std::function<BOOL(const CString& symbol)> execTick;
+};
 
 // One line of the data inspector: a label, its value and the value's colour.
 struct CTickInspectRow {
@@ -76,7 +85,25 @@ class CTickChildWnd : public CToolPaneBase {
   CTickPaneWnd* FindOwnerTickPane(CWnd** child = nullptr);
   // Draws the notice that the wanted sub-window is not offered for the symbol; TRUE when drawn.
   virtual BOOL DrawNoDataNotice(CDC* dc);
+  // Its text: the wanted kind's name, or for the windows offered only while system pages are
+  // edited, that they are.
+  CString NoDataNoticeText();
+  // The height the pane gives the window in its quote column, by symbol type and book depth.
   virtual int GetPreferredHeight(CDC* dc);
+  // Whether the wanted sub-window can be shown: always outside the single view, there only when
+  // the symbol offers the wanted kind.
+  BOOL IsSubchartOffered();
+  // The symbol's exchange gives end-of-day data only, or the Taiwan market is closed.
+  BOOL IsDelayedOrClosed();
+  // The notice for end-of-day data (with the link into the companion program for exchange 12
+  // when it can show the symbol) or for a closed market that still shows a trading quote; TRUE
+  // when drawn. The link goes when no longer needed.
+  virtual BOOL DrawDataStatusNotice(CDC* dc, CStockKey* key);
+  CLinkLabel* GetCompanionLinkLabel() const { return m_pLink; }
+  static CTickCompanionLink& CompanionLink();
+  // The integer "V1" part of an extended attribute of key; -1 without key or value (text
+  // receives the part's text).
+  static int GetExtAttrV1(int attr, CStockKey* key, CString& text);
   // Offers a value cell of the pane's symbol to the main frame's trade pane (test: only asks
   // whether it would take it; the frame then shows its trade cursor). TRUE when taken.
   BOOL OfferQuoteToTradePane(int field, BOOL test);
@@ -155,12 +182,16 @@ class CTickChildWnd : public CToolPaneBase {
   afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
   afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
+  afx_msg LRESULT OnLinkClicked(WPARAM id, LPARAM label);
   DECLARE_MESSAGE_MAP()
+
+  void DeleteLink();
 
   CWnd* m_pOwner = nullptr;
   CColorScheme* m_pScheme = nullptr;
   CFontRef* m_pTextFont = nullptr;   // owned
   CFontRef* m_pDigitFont = nullptr;  // owned
   BYTE m_bPending = 0;
+  CLinkLabel* m_pLink = nullptr;  // owned
   CTickMinuteBars m_minuteBars;
 };

@@ -326,7 +326,8 @@ BOOL CTickCondEvaluator::CalcRange(int from, int to, BOOL& changed) {
   if (count == 0 || from >= count || to > count) return FALSE;
   double hi = -1e10, lo = 1e10;
   const int lines = m_nLineCode >= 2 && m_nLineCode <= 4 ? m_nLineCode : 0;
-  if (m_bFixedPercent) {
+  // The lines of a multi-line kind set the scale even when it is a percentage.
+  if (m_bFixedPercent && !lines) {
     hi = 100;
     lo = 0;
   } else {

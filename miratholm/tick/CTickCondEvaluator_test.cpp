@@ -132,4 +132,12 @@ TEST(TickCondEvaluator, MinutesAlongTheSessionsAndTheRange) {
   ASSERT_TRUE(fixed.CalcRange(0, 2, changed));
   EXPECT_DOUBLE_EQ(100, fixed.GetMax());
   EXPECT_DOUBLE_EQ(0, fixed.GetMin());
+  // Two lines span their own values, percentage or not.
+  for (BOOL percent : {FALSE, TRUE}) {
+    CTickCondEvaluator lines(5, 2, percent, TRUE);
+    ASSERT_TRUE(lines.Evaluate(&src, 5));
+    ASSERT_TRUE(lines.CalcRange(0, 2, changed));
+    EXPECT_DOUBLE_EQ(30, lines.GetMax()) << percent;
+    EXPECT_DOUBLE_EQ(1, lines.GetMin()) << percent;
+  }
 }

@@ -26,6 +26,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/LayoutControls.h"
 #include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "platform/win32/date_testutil.h"
@@ -174,6 +175,16 @@ TEST_F(TickPaneTest, KindsWithoutWindowsLeaveTheirSlotsEmpty) {
   EXPECT_TRUE(chart->IsWindowVisible());
   CClientDC dc(chart);
   EXPECT_TRUE(chart->DrawNoDataNotice(&dc));
+  CString name;
+  name.LoadString(kStrTickKindNameBase + 9);
+  EXPECT_GE(chart->NoDataNoticeText().Find(name), 0);
+  // The windows offered only while system pages are edited say so.
+  CString editOnly;
+  ASSERT_TRUE(editOnly.LoadString(40123));
+  for (int kind : {38, 39}) {
+    pane_->settings.SetSubchart(kind);
+    EXPECT_EQ(editOnly, chart->NoDataNoticeText()) << kind;
+  }
   pane_->settings.SetSubchart(1);
   EXPECT_FALSE(chart->DrawNoDataNotice(&dc));
 }
@@ -2117,4 +2128,78 @@ TEST_F(TickPaneTest, TheWheelPagesTheShownWindows) {
     EXPECT_EQ(c.answer, pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(c.delta)), 0)) << c.delta;
     EXPECT_EQ(c.codes, WheelChild::Codes()) << c.delta;
   }
+}
+
+// End-of-day and closed-market notices of a tick window: nothing for end-of-day data without
+// the companion bridge; with it the notice alone, or for exchange 12 the notice above the centre
+// line and the link below it, which opens the symbol in the companion and goes once the data is
+// real-time again; a Taiwan market outside its sessions while the quote still trades.
+TEST_F(TickPaneTest, DataStatusNoticesAndTheCompanionLink) {
+  const int us = src_.AddSymbol("AAPL.US", "APPLE", 12, QUOTE_TYPE_STOCK, 1, 1500000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(us, 34200, 1500000);
+  struct Restore {
+    ~Restore() {
+      CExchAuthUtil::ClearRights();
+      const int wholeDay[] = {2359};
+      CExchAuthUtil::SetSessions(QUOTE_EXCH_TSE, wholeDay, 1);
+      CExchAuthUtil::SetTimeSource(nullptr);
+      CTickChildWnd::CompanionLink() = CTickCompanionLink();
+    }
+  } restore;
+  Open(2, 400, 300, [](CTickModeData& s) { s.SetSymbolID("AAPL.US", TRUE, FALSE); });
+  CTickChildWnd* w = Chart();
+  ASSERT_NE(nullptr, w);
+  CStockKey* key = w->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  CClientDC dc(w);
+  EXPECT_FALSE(w->IsDelayedOrClosed());
+  EXPECT_FALSE(w->DrawDataStatusNotice(&dc, key)) << "real-time data";
+  CExchAuthUtil::SetRight(12, EXCH_RIGHT_EOD);
+  EXPECT_TRUE(w->IsDelayedOrClosed());
+  EXPECT_FALSE(w->DrawDataStatusNotice(&dc, key)) << "no bridge";
+
+  std::vector<CString> opened;
+  BOOL companionShows = TRUE;
+  CTickCompanionLink& link = CTickChildWnd::CompanionLink();
+  link.tradeSwitch = [] { return TRUE; };
+  link.checkEod = [&](int) { return companionShows; };
+  link.execTick = [&](const CString& s) {
+    opened.push_back(s);
+    return TRUE;
+  };
+  EXPECT_TRUE(w->DrawDataStatusNotice(&dc, key));
+  EXPECT_EQ(nullptr, w->GetCompanionLinkLabel()) << "the companion shows the exchange itself";
+  companionShows = FALSE;
+  EXPECT_TRUE(w->DrawDataStatusNotice(&dc, key));
+  CLinkLabel* label = w->GetCompanionLinkLabel();
+  ASSERT_NE(nullptr, label);
+  RECT client, lr = WindowIn(label, w);
+  w->GetClientRect(&client);
+  EXPECT_GE(lr.top, client.bottom / 2) << "below the centre line";
+  EXPECT_GT(lr.right, lr.left);
+  EXPECT_EQ(static_cast<int>(kMsgLinkLabelClicked), label->GetDlgCtrlID());
+  label->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+  Pump();
+  ASSERT_EQ(1u, opened.size());
+  EXPECT_EQ(CString("AAPL.US"), opened[0]);
+  CExchAuthUtil::ClearRights();
+  EXPECT_FALSE(w->DrawDataStatusNotice(&dc, key));
+  EXPECT_EQ(nullptr, w->GetCompanionLinkLabel()) << "real-time again";
+  pane_->DestroyWindow();
+  pane_ = nullptr;
+  Pump();
+
+  Open(2, 400, 300);
+  w = Chart();
+  ASSERT_NE(nullptr, w);
+  key = w->GetStockKey();
+  CClientDC dc2(w);
+  const int session[] = {9001330};
+  CExchAuthUtil::SetSessions(QUOTE_EXCH_TSE, session, 1);
+  CExchAuthUtil::SetTimeSource([] { return 10 * 3600; });
+  EXPECT_FALSE(w->DrawDataStatusNotice(&dc2, key)) << "within the session";
+  CExchAuthUtil::SetTimeSource([] { return 15 * 3600; });
+  EXPECT_TRUE(w->IsDelayedOrClosed());
+  EXPECT_TRUE(w->DrawDataStatusNotice(&dc2, key)) << "closed while the quote still trades";
 }

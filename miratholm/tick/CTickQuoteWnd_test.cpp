@@ -113,6 +113,14 @@ class TickQuoteTest : public pane_test::Fixture<QuoteHost> {
     futThree_ = src_.AddSymbol("TXF1.TF", "TXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
     src_.Info(futThree_).extAttrs[8] = "V1=3";
     futFive_ = src_.AddSymbol("MXF1.TF", "MXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
+    // A stock with four levels whose attribute 7 drops the spare line, a contract whose
+    // attribute 15 asks for the short form.
+    const int deep = src_.AddSymbol("1101.TW", "TCC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 40000);
+    src_.Info(deep).extAttrs[8] = "V1=4";
+    src_.Info(deep).extAttrs[7] = "V1=1";
+    const int shortForm = src_.AddSymbol("TXO1.TF", "TXO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
+    src_.Info(shortForm).extAttrs[8] = "V1=2";
+    src_.Info(shortForm).extAttrs[15] = "V1=1";
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickquote", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -842,6 +850,29 @@ TEST_F(TickQuoteTest, TimeAndSalesHidesItsScrollBarInTheBareFullScreen) {
 
 // A futures contract's depth table with volume bars lists as many levels as its attribute 8
 // names ("V1"), five without it; the count is read again for the next contract.
+// The quote column's height: rows of the book depth in the digit font plus the symbol type's
+// lines, which the attributes 7 and 15 shorten.
+TEST_F(TickQuoteTest, ThePreferredHeightFollowsTheBookDepthAndAttributes) {
+  struct Case {
+    const char* symbol;
+    int depthRows, lines, extra;
+  } cases[] = {
+      {"2330.TW", 5, 11, 5},  // five levels, the spare line and the stock's ten
+      {"1101.TW", 4, 10, 5},  // attribute 7 drops the spare line
+      {"TXF1.TF", 3, 9, 9},   // the contract's three levels
+      {"TXO1.TF", 2, 6, 9},   // attribute 15: the short form
+  };
+  Open();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(pane_->SetSymbol(c.symbol, TRUE, TRUE)) << c.symbol;
+    Pump();
+    CClientDC dc(Quote());
+    const int L = std::max(Quote()->GetFontHeight(&dc, 0, FALSE, TRUE), Quote()->GetFontHeight(&dc, 1, FALSE, TRUE));
+    const int H1 = Quote()->GetFontHeight(&dc, 1, FALSE, TRUE);
+    EXPECT_EQ(c.depthRows * H1 + c.lines * L + c.extra, Quote()->GetPreferredHeight(&dc)) << c.symbol;
+  }
+}
+
 TEST_F(TickQuoteTest, AFuturesDepthTableListsTheContractsLevels) {
   for (int s : {futThree_, futFive_}) src_.Book(s, 1999000, 12, 2000000, 30);
   struct Case {
