@@ -745,6 +745,35 @@ TEST_F(KChartPaneTest, PointAndFigureAndThreeLineBreakChartsShowTheHistoryAndFol
   }
 }
 
+// A stock's day chart that shows its newest line keeps the day's price limits (11.00 and 9.00
+// here) on the value axis; a minute chart keeps only its lines' range.
+TEST_F(KChartPaneTest, TheThreeLineBreakDayAxisReachesTheDaysPriceLimits) {
+  std::vector<QuoteBar> days = Days(60);
+  for (size_t i = 0; i < days.size(); ++i) days[i] = DayBar(days[i].date, 1000 + static_cast<int>(i % 7));
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, days);
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, Minutes(120, 1000));
+  Start();
+  Deal(sym_, 32400, 1003);
+  const struct {
+    int freq;
+    bool limits;
+  } cases[] = {{8, true}, {2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.freq);
+    Open(c.freq, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+    auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+    ASSERT_NE(nullptr, tlb);
+    const CTATLBObj& m = tlb->GetModel();
+    ASSERT_GT(m.GetLineCount(), 0);
+    ASSERT_GE(m.GetLastVisible(), m.GetLineCount() - 1);
+    EXPECT_EQ(c.limits, m.GetAreaHigh() >= 1100.0) << m.GetAreaHigh();
+    EXPECT_EQ(c.limits, m.GetAreaLow() <= 900.0) << m.GetAreaLow();
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
+
 // Home in the first keyboard layout resets the zoom and still reaches the chart, which maps no
 // Home there, so the view stays put until the posted reset reloads it; in the second layout Home
 // steps the view back by the line count to the first line and leaves the zoom.

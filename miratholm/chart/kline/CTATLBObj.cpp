@@ -525,6 +525,14 @@ BOOL CTATLBObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHei
     high = std::max(high, t);
     low = std::min(low, b);
   }
+  // A stock's day, week or month chart that shows its newest line keeps the day's price limits
+  // on the axis, so today's block can reach them without the axis jumping.
+  const int up = key->GetField(SF_UPLIMIT), down = key->GetField(SF_DOWNLIMIT);
+  if (m_last >= GetLineCount() - 1 && up > 0 && down > 0 &&
+      (CFrequencyUtility::IsDWM(m_freq) || CFrequencyUtility::IsAdjustDWM(m_freq)) && key->GetSymbolType() == 1) {
+    if (static_cast<long long>(high) < up) high = up;
+    if (static_cast<long long>(low) > down) low = down;
+  }
   if (high == -1e8 || low == 1e8) return FALSE;
   // The kept range holds while the new one lies inside it, so the axis does not jitter.
   if (!(m_high > high && m_low < low)) {

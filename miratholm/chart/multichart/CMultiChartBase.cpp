@@ -592,6 +592,7 @@ LRESULT CMultiChartBase::OnDataNotify(int kind, LPARAM data) {
   std::vector<int> dirty;
   bool tickOnly[kMultiChartCells] = {};  // a deal at the end of the line: its strip is repainted
   RECT strips[kMultiChartCells] = {};
+  bool titleOnly[kMultiChartCells] = {};  // only the title lines are measured and repainted
   const int n = GetVisibleCount();
   for (int i = 0; i < n; ++i) {
     CStockKey* key = GetCellKey(i);
@@ -615,6 +616,13 @@ LRESULT CMultiChartBase::OnDataNotify(int kind, LPARAM data) {
       touched = TRUE;
       if (changed) rescale = TRUE;
       tickOnly[i] = true;
+    } else if ((kind == 4 || kind == 5) && ConcernsKey(key, symbol) && rec && rec->GetInt32(20) == 0) {
+      // Every series of the symbol began again: its title is measured anew, its line and the
+      // scale wait for the series' own notices.
+      titleOnly[i] = true;
+      dirty.push_back(i);
+      any = TRUE;
+      continue;
     } else if (kind == 6 && ConcernsKey(key, symbol) && hasMinutes()) {
       cell.ScanRange(key, nullptr);
       touched = rescale = TRUE;
@@ -679,6 +687,11 @@ LRESULT CMultiChartBase::OnDataNotify(int kind, LPARAM data) {
   }
   for (int i : dirty) {
     const CMultiChartCell& cell = m_cells[i];
+    if (titleOnly[i]) {
+      RECT title = cell.GetTitleArea(m_titleMode != 0);
+      InvalidateRect(&title, FALSE);
+      continue;
+    }
     if (tickOnly[i]) {
       // The strip of the plot that changed, the title lines and the same strip of the volume
       // area, each on its own: the rest of the cell is unchanged.

@@ -128,6 +128,31 @@ TEST_F(MultiChartPaneTest, APageOfCellsFollowsDealsOnOneScale) {
   EXPECT_EQ(d.left, a.left);
 }
 
+TEST_F(MultiChartPaneTest, SeriesBegunAgainMeasureTheTitleAnewAndLeaveTheScale) {
+  Open(2, 2);
+  CMultiChartBase& grid = pane_->GetGrid();
+  Deal(syms_[0], 32460, 1027);
+  ASSERT_EQ(grid.GetScale().top, 300);
+  ASSERT_EQ(grid.GetCell(0).GetTitleMode(), 0);
+  // The pane's font grows while nothing is laid out again: the title no longer fits its line.
+  pane_->settings.SetFontSize(48);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol(ids_[0].c_str());
+  rec.SetInt32(20, 0);
+  grid.OnDataNotify(HALPS_TICKRESET, reinterpret_cast<LPARAM>(&rec));
+  EXPECT_GT(grid.GetCell(0).GetTitleMode(), 0);
+  EXPECT_EQ(grid.GetCell(1).GetTitleMode(), 0);
+  EXPECT_EQ(grid.GetScale().top, 300);
+  // Series codes without the minute series change nothing.
+  pane_->settings.SetFontSize(0);
+  rec.SetInt32(20, 1);
+  rec.SetInt16(24, HALP_SERIES_BOOK);
+  const int mode = grid.GetCell(0).GetTitleMode();
+  grid.OnDataNotify(HALPS_TICKRESET, reinterpret_cast<LPARAM>(&rec));
+  EXPECT_EQ(grid.GetCell(0).GetTitleMode(), mode);
+}
+
 // The cell's pixels as the window shows them.
 std::vector<COLORREF> CellPixels(CMultiChartBase& grid, int position) {
   const RECT r = grid.GetCell(position).GetCellRect();
