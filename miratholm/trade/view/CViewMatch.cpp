@@ -9,6 +9,8 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
 
 IMPLEMENT_DYNCREATE(CViewMatch, CViewSummaryListView)
 
@@ -22,10 +24,10 @@ const CViewTitleListView::ListColumn kFillColumns[] = {
 };
 
 const CViewTitleListView::ListColumn kFutFillColumns[] = {
-    {kStrFutFillColFirst + 0, 0, 76},  {kStrFutFillColFirst + 1, 0, 70},  {kStrFutFillColFirst + 2, 0, 70},
-    {kStrFutFillColFirst + 3, 0, 43},  {kStrFutFillColFirst + 4, 0, 150}, {kStrFutFillColFirst + 5, 1, 70},
-    {kStrFutFillColFirst + 6, 1, 80},  {kStrFutFillColFirst + 7, 1, 70},  {kStrFutFillColFirst + 8, 1, 70},
-    {kStrFutFillColFirst + 9, 0, 50},
+    {kStrFutFillColFirst + 0, 0, 76},  {kStrFutFillColFirst + 1, 0, 130}, {kStrFutFillColFirst + 2, 0, 63},
+    {kStrFutFillColFirst + 3, 0, 63},  {kStrFutFillColFirst + 4, 0, 180}, {kStrFutFillColFirst + 5, 1, 110},
+    {kStrFutFillColFirst + 6, 1, 80},  {kStrFutFillColFirst + 7, 1, 100}, {kStrFutFillColFirst + 8, 1, 100},
+    {kStrFutFillColFirst + 9, 0, 63},
 };
 
 // The offset's text: new, close, day trade (0, 1, 3).
@@ -231,6 +233,18 @@ BOOL CViewMatch::AddOrderItem(COrder* pOrder) {
   for (int c = 0; c < 9; ++c) m_list.SetItemText(item, c + 1, texts[c]);
   m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(pOrder));
   return TRUE;
+}
+
+LRESULT CViewMatch::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The summary row is taller than a list row: its labels and totals stand apart from the fills.
+  auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+  if (message == WM_MEASUREITEM && mis != nullptr && mis->CtlID == kTradeSummaryListId) {
+    CClientDC dc(this);
+    static const CString wide = ACP("國");
+    mis->itemHeight = static_cast<UINT>(dc.GetTextExtent(wide).cy * 16 / 10);
+    return 1;
+  }
+  return CViewSummaryListView::WindowProc(message, wParam, lParam);
 }
 
 BOOL CViewMatch::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

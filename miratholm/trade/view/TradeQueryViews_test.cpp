@@ -35,6 +35,7 @@
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "platform/win32/date_testutil.h"
 #include "platform/display/display.h"
+#include "platform/mfc/CDC.h"
 #include "platform/win32/codepage.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewHolding.h"
@@ -365,6 +366,7 @@ TEST_F(QueryViews, TheGridButtonsCheckBySideAndCancelTheCheckedWorkingOrdersToge
   EXPECT_EQ(forms_, 1);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], TradeString(kStrNothingChecked).GetString());
+  EXPECT_EQ(messageTypes_.back(), 0u) << "the plain box";
 }
 
 TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
@@ -1434,6 +1436,28 @@ TEST_F(QueryViews, TheDayFillsAreListedWithTheirTotalsAndSortInThreeSteps) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(list.GetItemCount(), 0);
   EXPECT_EQ(view->GetSummaryText(0), "0.00");
+}
+
+// The summary row is measured taller than the fill rows; other lists keep the list's height.
+TEST_F(QueryViews, TheFillSummaryRowIsMeasuredTallerThanTheFillRows) {
+  auto* view = MakeView<CViewMatch>();
+  int high = 0;
+  {
+    CClientDC dc(view);
+    high = dc.GetTextExtent(ACP("國")).cy;
+  }
+  ASSERT_GT(high, 0);
+  const struct {
+    UINT id;
+    UINT height;
+  } cases[] = {{kTradeSummaryListId, static_cast<UINT>(high * 16 / 10)}, {kTradeListId, static_cast<UINT>(high * 12 / 10)}};
+  for (const auto& c : cases) {
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_LISTVIEW;
+    mis.CtlID = c.id;
+    view->SendMessage(WM_MEASUREITEM, c.id, reinterpret_cast<LPARAM>(&mis));
+    EXPECT_EQ(mis.itemHeight, c.height) << c.id;
+  }
 }
 
 TEST_F(QueryViews, AFuturesFillsViewListsTheFuturesAccountsFillsWithoutASummary) {
