@@ -493,6 +493,36 @@ TEST_F(QueryViews, TheDetailWindowsStepRowsNameEachEventsCutAndTheLotsLeft) {
   dialog.DestroyWindow();
 }
 
+// Alt+Q asks again, Alt+C stops a running query.
+TEST_F(QueryViews, TheDetailWindowsAltKeysPressItsEnabledButtons) {
+  const long long oid = PlaceOrder("2330", "B", "1", "575");
+  const std::string no =
+      server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
+  auto* order = new COrder;
+  order->AccDeal = "B01-A123";
+  order->ProdID = "2330";
+  order->BS = 'B';
+  order->OrderNo = no.c_str();
+  order->Vol = 1000;
+  COrderDetailDlg dialog(order, frame_);
+  ASSERT_TRUE(dialog.Create(kOrderDetailDialog, frame_));
+  auto alt = [&](WPARAM key) {
+    MSG msg{};
+    msg.hwnd = dialog.GetSafeHwnd();
+    msg.message = WM_SYSKEYDOWN;
+    msg.wParam = key;
+    msg.lParam = 1L << 29;
+    return dialog.PreTranslateMessage(&msg);
+  };
+  ASSERT_TRUE(dialog.IsQuerying());
+  dialog.StopQuery();
+  EXPECT_TRUE(alt('Q'));
+  ASSERT_TRUE(PumpUntil([&] { return dialog.IsQuerying(); })) << "asked again";
+  EXPECT_TRUE(alt('C'));
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  dialog.DestroyWindow();
+}
+
 TEST_F(QueryViews, TheDetailHeaderSumsTheOrderUpAndItsBadgeSplitsTheSide) {
   COrder o;
   o.AccDeal = "B01-A123";
