@@ -9,8 +9,6 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
-#include "platform/mfc/CDC.h"
-#include "platform/win32/codepage.h"
 
 IMPLEMENT_DYNCREATE(CViewMatch, CViewSummaryListView)
 
@@ -233,18 +231,6 @@ BOOL CViewMatch::AddOrderItem(COrder* pOrder) {
   for (int c = 0; c < 9; ++c) m_list.SetItemText(item, c + 1, texts[c]);
   m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(pOrder));
   return TRUE;
-}
-
-LRESULT CViewMatch::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The summary row is taller than a list row: its labels and totals stand apart from the fills.
-  auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-  if (message == WM_MEASUREITEM && mis != nullptr && mis->CtlID == kTradeSummaryListId) {
-    CClientDC dc(this);
-    static const CString wide = ACP("國");
-    mis->itemHeight = static_cast<UINT>(dc.GetTextExtent(wide).cy * 16 / 10);
-    return 1;
-  }
-  return CViewSummaryListView::WindowProc(message, wParam, lParam);
 }
 
 BOOL CViewMatch::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -35,8 +35,6 @@ class CViewMatch : public CViewSummaryListView {
   int ParseFutOptResult(ITSResult* pResult);
   BOOL AddFutOptItem(COrder* pOrder);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  // The summary row's height (the fill rows keep the list's own).
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
   double m_dBought = 0, m_dSold = 0, m_dFees = 0;

@@ -4,6 +4,8 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
 
 IMPLEMENT_DYNAMIC(CViewSummaryListView, CViewTitleListView)
 
@@ -64,4 +66,16 @@ BOOL CViewSummaryListView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResu
     return TRUE;
   }
   return CViewTitleListView::OnNotify(wParam, lParam, pResult);
+}
+
+LRESULT CViewSummaryListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The summary row is taller than a list row: its labels and totals stand apart from the rows.
+  auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+  if (message == WM_MEASUREITEM && mis != nullptr && mis->CtlID == kTradeSummaryListId) {
+    CClientDC dc(this);
+    static const CString wide = ACP("國");
+    mis->itemHeight = static_cast<UINT>(dc.GetTextExtent(wide).cy * 16 / 10);
+    return 1;
+  }
+  return CViewTitleListView::WindowProc(message, wParam, lParam);
 }

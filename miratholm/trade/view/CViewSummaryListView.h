@@ -29,6 +29,8 @@ class CViewSummaryListView : public CViewTitleListView {
   // Keeps the answer's server time for the next UpdateDisplay; empty when it has none.
   void ReadServerTime(ITSResult* pResult);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // The summary row's height (the list rows keep the list's own).
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   CListCtrl m_summary;
   int m_nSummaryValues = 0;

@@ -1468,25 +1468,28 @@ TEST_F(QueryViews, TheDayFillsAreListedWithTheirTotalsAndSortInThreeSteps) {
   EXPECT_EQ(view->GetSummaryText(0), "0.00");
 }
 
-// The summary row is measured taller than the fill rows; other lists keep the list's height.
-TEST_F(QueryViews, TheFillSummaryRowIsMeasuredTallerThanTheFillRows) {
-  auto* view = MakeView<CViewMatch>();
-  int high = 0;
-  {
-    CClientDC dc(view);
-    high = dc.GetTextExtent(ACP("國")).cy;
-  }
-  ASSERT_GT(high, 0);
-  const struct {
-    UINT id;
-    UINT height;
-  } cases[] = {{kTradeSummaryListId, static_cast<UINT>(high * 16 / 10)}, {kTradeListId, static_cast<UINT>(high * 12 / 10)}};
-  for (const auto& c : cases) {
-    MEASUREITEMSTRUCT mis{};
-    mis.CtlType = ODT_LISTVIEW;
-    mis.CtlID = c.id;
-    view->SendMessage(WM_MEASUREITEM, c.id, reinterpret_cast<LPARAM>(&mis));
-    EXPECT_EQ(mis.itemHeight, c.height) << c.id;
+// The summary row is measured taller than the list rows; other lists keep the list's height.
+TEST_F(QueryViews, TheSummaryRowIsMeasuredTallerThanTheListRows) {
+  for (CViewTitleListView* view : {static_cast<CViewTitleListView*>(MakeView<CViewMatch>()),
+                                   static_cast<CViewTitleListView*>(MakeView<CViewBookStock>())}) {
+    int high = 0;
+    {
+      CClientDC dc(view);
+      high = dc.GetTextExtent(ACP("國")).cy;
+    }
+    ASSERT_GT(high, 0);
+    const struct {
+      UINT id;
+      UINT height;
+    } cases[] = {{kTradeSummaryListId, static_cast<UINT>(high * 16 / 10)},
+                 {kTradeListId, static_cast<UINT>(high * 12 / 10)}};
+    for (const auto& c : cases) {
+      MEASUREITEMSTRUCT mis{};
+      mis.CtlType = ODT_LISTVIEW;
+      mis.CtlID = c.id;
+      view->SendMessage(WM_MEASUREITEM, c.id, reinterpret_cast<LPARAM>(&mis));
+      EXPECT_EQ(mis.itemHeight, c.height) << view->GetRuntimeClass()->m_lpszClassName << " " << c.id;
+    }
   }
 }
 
