@@ -29,7 +29,8 @@ void CViewSummaryListView::LayoutList(int cx, int cy) {
     CViewTitleListView::LayoutList(cx, cy);
     return;
   }
-  constexpr int kSummaryHeight = 24;
+  // A summary of two rows is twice as high.
+  const int kSummaryHeight = 24 * std::max(1, m_nSummaryRows);
   const int bottom = cy - GetFooterWndHeight();
   m_summary.MoveWindow(0, std::max(0, bottom - kSummaryHeight), cx, kSummaryHeight);
   CViewTitleListView::LayoutList(cx, std::max(0, cy - kSummaryHeight));
@@ -37,7 +38,11 @@ void CViewSummaryListView::LayoutList(int cx, int cy) {
 
 void CViewSummaryListView::ShowSummary() {
   if (m_summary.GetSafeHwnd() == nullptr) return;
-  for (int i = 0; i < m_nSummaryValues; ++i) m_summary.SetItemText(0, 2 * i + 1, GetSummaryText(i));
+  for (int i = 0; i < m_nSummaryValues; ++i) {
+    int row = 0, column = 0;
+    GetSummaryCell(i, &row, &column);
+    m_summary.SetItemText(row, column, GetSummaryText(i));
+  }
 }
 
 BOOL CViewSummaryListView::AutoSizeColumns(BOOL) {

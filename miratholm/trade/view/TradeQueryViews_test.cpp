@@ -1587,6 +1587,24 @@ TEST_F(QueryViews, AFuturesOrdersViewListsTheDaysFuturesOrdersAndChangesAndCance
 
 // A futures spread's row names its first leg, and the row under it the second leg's side and
 // contract; the second leg's side colours both rows.
+// The credit summary: the account ratio alone on its row, the two totals beside their labels
+// on the second.
+TEST_F(QueryViews, TheCreditSummaryShowsTheRatioAboveTheTwoTotals) {
+  auto* view = MakeView<CViewBookRate>();
+  CListCtrl& summary = view->GetSummaryList();
+  ASSERT_EQ(summary.GetItemCount(), 2);
+  ASSERT_EQ(summary.GetHeaderCtrl()->GetItemCount(), 4);
+  const struct {
+    int row, column;
+    CString text;
+  } cells[] = {{0, 0, TradeString(37767)}, {0, 1, "0.00"}, {0, 2, ""},  {0, 3, ""},
+               {1, 0, TradeString(37768)}, {1, 1, "0"},    {1, 2, TradeString(37769)}, {1, 3, "0"}};
+  for (const auto& c : cells) EXPECT_EQ(summary.GetItemText(c.row, c.column), c.text) << c.row << "," << c.column;
+  CRect rc;
+  summary.GetWindowRect(&rc);
+  EXPECT_EQ(rc.Height(), 48) << "two rows high";
+}
+
 TEST_F(QueryViews, AFuturesSpreadShowsItsSecondLegInARowUnderIt) {
   ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
   server_->FuturesLedger().AddContract("TXFB7", "TXF02", "0", 22100, 200, 100000);
