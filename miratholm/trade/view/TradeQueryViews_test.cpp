@@ -1113,14 +1113,17 @@ TEST_F(QueryViews, TheOrderListSendsTaiwanAndHongKongRowsOrNoneAtTheFirstRefusal
   DealMgr()->SetProdLotSize("0005", 400);
   ConfirmOrders();
   std::vector<std::string> said;
-  CViewTrade::SetMessageSink([&said](CWnd*, const CString& text, UINT) {
+  std::vector<UINT> types;
+  CViewTrade::SetMessageSink([&said, &types](CWnd*, const CString& text, UINT type) {
     said.push_back(text.GetString());
+    types.push_back(type);
     return IDYES;
   });
   auto* view = MakeView<CViewLuskHKTradeM>();
   EXPECT_EQ(view->SendCheckedOrders(), 0);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], TradeString(37462).GetString()) << "nothing to send";
+  EXPECT_EQ(types[0], static_cast<UINT>(MB_OK)) << "the plain box";
 
   COrder tw;
   tw.ProdID = "2330";
@@ -1151,14 +1154,18 @@ TEST_F(QueryViews, TheOrderListSendsTaiwanAndHongKongRowsOrNoneAtTheFirstRefusal
   // None checked, then a row without a side: refused, and neither row goes out.
   view->UncheckAll();
   said.clear();
+  types.clear();
   EXPECT_EQ(view->SendCheckedOrders(), 0);
   ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(types[0], static_cast<UINT>(MB_OK | MB_TOPMOST)) << "none ticked: on top";
   view->CheckAll();
   taiwan->GetOrder()->BS = 0;
   said.clear();
+  types.clear();
   EXPECT_EQ(view->SendCheckedOrders(), 0);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], TradeString(37453).GetString());
+  EXPECT_EQ(types[0], static_cast<UINT>(MB_OK | MB_TOPMOST));
   EXPECT_TRUE(server_->Ledger().Query("SELECT oid FROM orders", {}).empty());
   EXPECT_TRUE(server_->ForeignLedger().Query("SELECT oid FROM hk_orders", {}).empty());
   taiwan->GetOrder()->BS = 'B';
