@@ -908,6 +908,14 @@ TEST_F(QueryViews, GainsDetailListsTheHoldingsLotsAndTheirTotal) {
   CAvgCostDlg cost(&dialog);
   cost.SetLot(lot, blocks);
   ASSERT_TRUE(cost.Create(kAvgCostDialog, &dialog));
+  {
+    CString info, want;
+    cost.GetDlgItemText(CAvgCostDlg::kInfo, info);
+    want.Format("%s %s\n%s %.2f\n%s", TradeString(61288).GetString(),
+                COrderUtil::FormatSymbolString(lot->strStockId, lot->strStockName, 1).GetString(),
+                TradeString(61289).GetString(), lot->dPrice, TradeString(61290).GetString());
+    EXPECT_EQ(info, want) << "the symbol, the lot's price, then the new price's label";
+  }
   messages_.clear();
   EXPECT_FALSE(cost.SendAvgCost(CAvgCostDlg::kSend)) << "an empty box sends nothing";
   ASSERT_EQ(messages_.size(), 1u);
