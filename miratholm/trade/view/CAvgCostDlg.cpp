@@ -74,10 +74,10 @@ BOOL CAvgCostDlg::OnInitDialog() {
   m_price.SubclassDlgItem(kPrice, this);
   if (m_pLot != nullptr) {
     CString info;
-    info.Format("%s %s\n%s %s\n%s %.2f", TradeString(61288).GetString(),
+    // The lot's symbol and price over the label of the new price, which the box beside it takes.
+    info.Format("%s %s\n%s %.2f\n%s", TradeString(61288).GetString(),
                 COrderUtil::FormatSymbolString(m_pLot->strStockId, m_pLot->strStockName, 1).GetString(),
-                TradeString(61289).GetString(), m_pLot->strOrderNo.GetString(), TradeString(61290).GetString(),
-                m_pLot->dPrice);
+                TradeString(61289).GetString(), m_pLot->dPrice, TradeString(61290).GetString());
     SetDlgItemText(kInfo, info);
   }
   return TRUE;

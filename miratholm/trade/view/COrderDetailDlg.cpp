@@ -472,6 +472,18 @@ void COrderDetailDlg::OnClose2() {
   else EndDialog(IDCANCEL);
 }
 
+BOOL COrderDetailDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg != nullptr && pMsg->message == WM_SYSKEYDOWN && (pMsg->lParam & (1L << 29)) != 0) {
+    const UINT id = pMsg->wParam == 'C' ? kClose : pMsg->wParam == 'Q' ? kQuery : 0;
+    CWnd* button = id != 0 ? GetDlgItem(id) : nullptr;
+    if (button != nullptr && button->IsWindowEnabled()) {
+      PostMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+      return TRUE;
+    }
+  }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
 void COrderDetailDlg::OnCancel() {
   // Escape stops a running query first, as the close button does.
   OnClose2();

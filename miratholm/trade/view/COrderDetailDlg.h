@@ -67,6 +67,8 @@ class COrderDetailDlg : public CDialog {
   // The header's four texts and the caption of the open-quantity column of an order.
   static void BuildHeaderTexts(const COrder& order, CString out[4]);
   static CString OpenColumnCaption(const COrder& order);
+  // Alt+Q asks again and Alt+C closes (or stops), each while its button is enabled.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   // How a row's link opens the order's error box (its DoModal unless told otherwise).
   void SetErrorBoxRunner(std::function<void(const COrder&)> run) { m_runErrorBox = std::move(run); }
 

@@ -60,6 +60,21 @@ int CViewBookRate::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewSummaryListView::OnCreate(lpcs) == -1) return -1;
   SetupList(kRateColumns, static_cast<int>(sizeof kRateColumns / sizeof kRateColumns[0]));
   if (!CreateSummary(3, kStrCreditSumFirst, 96, 120)) return -1;
+  // Two rows of four plain columns: the account ratio alone on the first, the two totals on the
+  // second.
+  for (int i = 5; i >= 4; --i) m_summary.DeleteColumn(i);
+  for (int i = 0; i < 4; ++i) {
+    LVCOLUMN column{};
+    column.mask = LVCF_FMT | LVCF_WIDTH;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = 120;
+    m_summary.SetColumn(i, &column);
+  }
+  for (int i = 1; i < 4; ++i) m_summary.SetItemText(0, i, "");
+  m_summary.InsertItem(1, TradeString(kStrCreditSumFirst + 1));
+  m_summary.SetItemText(1, 2, TradeString(kStrCreditSumFirst + 2));
+  m_nSummaryRows = 2;
+  ShowSummary();
   SetTimer(kCreditPriceTimer, 1000, nullptr);
   return 0;
 }

@@ -29,6 +29,12 @@ class CViewBookRate : public CViewSummaryListView {
   void ClearData() override;
   BOOL AddOrderItem(COrder* pOrder) override;
   CString GetSummaryText(int nValue) const override;
+  // The account ratio beside its label on the first row; the financed and deposit totals on
+  // the second, each beside its label.
+  void GetSummaryCell(int nValue, int* pRow, int* pColumn) const override {
+    *pRow = nValue == 0 ? 0 : 1;
+    *pColumn = nValue == 2 ? 3 : 1;
+  }
 
   // Gives the rows of that symbol (code without market) the price and recomputes the ratios.
   void UpdatePrice(const CString& strSymbol, double dPrice);

@@ -241,7 +241,8 @@ void CViewLuskHKTradeM::RefreshLastPrices() {
 }
 
 void CViewLuskHKTradeM::Refuse(CLuskHKStockTradeRec* pRow, const CString& strText, const char* pszCheck, BOOL bTopMost) {
-  ShowMessage(strText, MB_OK | MB_ICONEXCLAMATION | (bTopMost ? MB_TOPMOST : 0));
+  // A refused check is a plain notice; the ones about a row the user is looking at stay on top.
+  ShowMessage(strText, MB_OK | (bTopMost ? MB_TOPMOST : 0));
   if (pszCheck != nullptr && *pszCheck != '\0') CGoxLogMgr::WriteLog(kLogSource, pszCheck, strText);
   if (pRow != nullptr && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
     m_pGrid->SetFocus();

@@ -22,10 +22,10 @@ const CViewTitleListView::ListColumn kFillColumns[] = {
 };
 
 const CViewTitleListView::ListColumn kFutFillColumns[] = {
-    {kStrFutFillColFirst + 0, 0, 76},  {kStrFutFillColFirst + 1, 0, 70},  {kStrFutFillColFirst + 2, 0, 70},
-    {kStrFutFillColFirst + 3, 0, 43},  {kStrFutFillColFirst + 4, 0, 150}, {kStrFutFillColFirst + 5, 1, 70},
-    {kStrFutFillColFirst + 6, 1, 80},  {kStrFutFillColFirst + 7, 1, 70},  {kStrFutFillColFirst + 8, 1, 70},
-    {kStrFutFillColFirst + 9, 0, 50},
+    {kStrFutFillColFirst + 0, 0, 76},  {kStrFutFillColFirst + 1, 0, 130}, {kStrFutFillColFirst + 2, 0, 63},
+    {kStrFutFillColFirst + 3, 0, 63},  {kStrFutFillColFirst + 4, 0, 180}, {kStrFutFillColFirst + 5, 1, 110},
+    {kStrFutFillColFirst + 6, 1, 80},  {kStrFutFillColFirst + 7, 1, 100}, {kStrFutFillColFirst + 8, 1, 100},
+    {kStrFutFillColFirst + 9, 0, 63},
 };
 
 // The offset's text: new, close, day trade (0, 1, 3).

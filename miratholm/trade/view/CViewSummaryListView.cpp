@@ -4,6 +4,8 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
 
 IMPLEMENT_DYNAMIC(CViewSummaryListView, CViewTitleListView)
 
@@ -27,7 +29,8 @@ void CViewSummaryListView::LayoutList(int cx, int cy) {
     CViewTitleListView::LayoutList(cx, cy);
     return;
   }
-  constexpr int kSummaryHeight = 24;
+  // A summary of two rows is twice as high.
+  const int kSummaryHeight = 24 * std::max(1, m_nSummaryRows);
   const int bottom = cy - GetFooterWndHeight();
   m_summary.MoveWindow(0, std::max(0, bottom - kSummaryHeight), cx, kSummaryHeight);
   CViewTitleListView::LayoutList(cx, std::max(0, cy - kSummaryHeight));
@@ -35,7 +38,11 @@ void CViewSummaryListView::LayoutList(int cx, int cy) {
 
 void CViewSummaryListView::ShowSummary() {
   if (m_summary.GetSafeHwnd() == nullptr) return;
-  for (int i = 0; i < m_nSummaryValues; ++i) m_summary.SetItemText(0, 2 * i + 1, GetSummaryText(i));
+  for (int i = 0; i < m_nSummaryValues; ++i) {
+    int row = 0, column = 0;
+    GetSummaryCell(i, &row, &column);
+    m_summary.SetItemText(row, column, GetSummaryText(i));
+  }
 }
 
 BOOL CViewSummaryListView::AutoSizeColumns(BOOL) {
@@ -64,4 +71,16 @@ BOOL CViewSummaryListView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResu
     return TRUE;
   }
   return CViewTitleListView::OnNotify(wParam, lParam, pResult);
+}
+
+LRESULT CViewSummaryListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The summary row is taller than a list row: its labels and totals stand apart from the rows.
+  auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+  if (message == WM_MEASUREITEM && mis != nullptr && mis->CtlID == kTradeSummaryListId) {
+    CClientDC dc(this);
+    static const CString wide = ACP("國");
+    mis->itemHeight = static_cast<UINT>(dc.GetTextExtent(wide).cy * 16 / 10);
+    return 1;
+  }
+  return CViewTitleListView::WindowProc(message, wParam, lParam);
 }

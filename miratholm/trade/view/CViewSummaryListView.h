@@ -21,16 +21,25 @@ class CViewSummaryListView : public CViewTitleListView {
   // The summary's value nValue as shown; "" out of range.
   virtual CString GetSummaryText(int nValue) const { return CString(); }
   int GetRowCount() const { return m_list.GetSafeHwnd() != nullptr ? m_list.GetItemCount() : 0; }
+  CListCtrl& GetSummaryList() { return m_summary; }
 
  protected:
   // The summary row: nValues label/value pairs, the labels the strings from nFirstLabel on.
   BOOL CreateSummary(int nValues, UINT nFirstLabel, int nLabelWidth, int nValueWidth);
   void ShowSummary();
+  // Where the summary shows value nValue: by default the value cell of its label/value pair.
+  virtual void GetSummaryCell(int nValue, int* pRow, int* pColumn) const {
+    *pRow = 0;
+    *pColumn = 2 * nValue + 1;
+  }
   // Keeps the answer's server time for the next UpdateDisplay; empty when it has none.
   void ReadServerTime(ITSResult* pResult);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // The summary row's height (the list rows keep the list's own).
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   CListCtrl m_summary;
   int m_nSummaryValues = 0;
+  int m_nSummaryRows = 1;
   CString m_strServerTime;
 };

@@ -416,7 +416,8 @@ int CViewStockOrders::CancelChecked() {
   std::vector<COrder> checked;
   CollectCheckedOrdersEx(m_pGrid, checked, 0);
   if (checked.empty()) {
-    ShowViewMessage(this, TradeString(kStrNothingChecked), MB_ICONEXCLAMATION);
+    // A hint, not a warning: the plain box.
+    ShowViewMessage(this, TradeString(kStrNothingChecked), 0);
     return 5;
   }
   return RunCheckedOrderCommand(0);

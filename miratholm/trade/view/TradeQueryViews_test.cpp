@@ -35,6 +35,7 @@
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "platform/win32/date_testutil.h"
 #include "platform/display/display.h"
+#include "platform/mfc/CDC.h"
 #include "platform/win32/codepage.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
 #include "miratholm/trade/view/CViewHolding.h"
@@ -365,6 +366,7 @@ TEST_F(QueryViews, TheGridButtonsCheckBySideAndCancelTheCheckedWorkingOrdersToge
   EXPECT_EQ(forms_, 1);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], TradeString(kStrNothingChecked).GetString());
+  EXPECT_EQ(messageTypes_.back(), 0u) << "the plain box";
 }
 
 TEST_F(QueryViews, TheDetailWindowListsTheOrdersEventsWithTheLotsLeftOpen) {
@@ -488,6 +490,36 @@ TEST_F(QueryViews, TheDetailWindowsStepRowsNameEachEventsCutAndTheLotsLeft) {
                                                TradeString(s.event).GetString()}));
     EXPECT_EQ(dialog.GetCellText(i, 4), s.price);
   }
+  dialog.DestroyWindow();
+}
+
+// Alt+Q asks again, Alt+C stops a running query.
+TEST_F(QueryViews, TheDetailWindowsAltKeysPressItsEnabledButtons) {
+  const long long oid = PlaceOrder("2330", "B", "1", "575");
+  const std::string no =
+      server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
+  auto* order = new COrder;
+  order->AccDeal = "B01-A123";
+  order->ProdID = "2330";
+  order->BS = 'B';
+  order->OrderNo = no.c_str();
+  order->Vol = 1000;
+  COrderDetailDlg dialog(order, frame_);
+  ASSERT_TRUE(dialog.Create(kOrderDetailDialog, frame_));
+  auto alt = [&](WPARAM key) {
+    MSG msg{};
+    msg.hwnd = dialog.GetSafeHwnd();
+    msg.message = WM_SYSKEYDOWN;
+    msg.wParam = key;
+    msg.lParam = 1L << 29;
+    return dialog.PreTranslateMessage(&msg);
+  };
+  ASSERT_TRUE(dialog.IsQuerying());
+  dialog.StopQuery();
+  EXPECT_TRUE(alt('Q'));
+  ASSERT_TRUE(PumpUntil([&] { return dialog.IsQuerying(); })) << "asked again";
+  EXPECT_TRUE(alt('C'));
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
   dialog.DestroyWindow();
 }
 
@@ -876,6 +908,14 @@ TEST_F(QueryViews, GainsDetailListsTheHoldingsLotsAndTheirTotal) {
   CAvgCostDlg cost(&dialog);
   cost.SetLot(lot, blocks);
   ASSERT_TRUE(cost.Create(kAvgCostDialog, &dialog));
+  {
+    CString info, want;
+    cost.GetDlgItemText(CAvgCostDlg::kInfo, info);
+    want.Format("%s %s\n%s %.2f\n%s", TradeString(61288).GetString(),
+                COrderUtil::FormatSymbolString(lot->strStockId, lot->strStockName, 1).GetString(),
+                TradeString(61289).GetString(), lot->dPrice, TradeString(61290).GetString());
+    EXPECT_EQ(info, want) << "the symbol, the lot's price, then the new price's label";
+  }
   messages_.clear();
   EXPECT_FALSE(cost.SendAvgCost(CAvgCostDlg::kSend)) << "an empty box sends nothing";
   ASSERT_EQ(messages_.size(), 1u);
@@ -1081,14 +1121,17 @@ TEST_F(QueryViews, TheOrderListSendsTaiwanAndHongKongRowsOrNoneAtTheFirstRefusal
   DealMgr()->SetProdLotSize("0005", 400);
   ConfirmOrders();
   std::vector<std::string> said;
-  CViewTrade::SetMessageSink([&said](CWnd*, const CString& text, UINT) {
+  std::vector<UINT> types;
+  CViewTrade::SetMessageSink([&said, &types](CWnd*, const CString& text, UINT type) {
     said.push_back(text.GetString());
+    types.push_back(type);
     return IDYES;
   });
   auto* view = MakeView<CViewLuskHKTradeM>();
   EXPECT_EQ(view->SendCheckedOrders(), 0);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], TradeString(37462).GetString()) << "nothing to send";
+  EXPECT_EQ(types[0], static_cast<UINT>(MB_OK)) << "the plain box";
 
   COrder tw;
   tw.ProdID = "2330";
@@ -1119,14 +1162,18 @@ TEST_F(QueryViews, TheOrderListSendsTaiwanAndHongKongRowsOrNoneAtTheFirstRefusal
   // None checked, then a row without a side: refused, and neither row goes out.
   view->UncheckAll();
   said.clear();
+  types.clear();
   EXPECT_EQ(view->SendCheckedOrders(), 0);
   ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(types[0], static_cast<UINT>(MB_OK | MB_TOPMOST)) << "none ticked: on top";
   view->CheckAll();
   taiwan->GetOrder()->BS = 0;
   said.clear();
+  types.clear();
   EXPECT_EQ(view->SendCheckedOrders(), 0);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], TradeString(37453).GetString());
+  EXPECT_EQ(types[0], static_cast<UINT>(MB_OK | MB_TOPMOST));
   EXPECT_TRUE(server_->Ledger().Query("SELECT oid FROM orders", {}).empty());
   EXPECT_TRUE(server_->ForeignLedger().Query("SELECT oid FROM hk_orders", {}).empty());
   taiwan->GetOrder()->BS = 'B';
@@ -1436,6 +1483,31 @@ TEST_F(QueryViews, TheDayFillsAreListedWithTheirTotalsAndSortInThreeSteps) {
   EXPECT_EQ(view->GetSummaryText(0), "0.00");
 }
 
+// The summary row is measured taller than the list rows; other lists keep the list's height.
+TEST_F(QueryViews, TheSummaryRowIsMeasuredTallerThanTheListRows) {
+  for (CViewTitleListView* view : {static_cast<CViewTitleListView*>(MakeView<CViewMatch>()),
+                                   static_cast<CViewTitleListView*>(MakeView<CViewBookStock>())}) {
+    int high = 0;
+    {
+      CClientDC dc(view);
+      high = dc.GetTextExtent(ACP("國")).cy;
+    }
+    ASSERT_GT(high, 0);
+    const struct {
+      UINT id;
+      UINT height;
+    } cases[] = {{kTradeSummaryListId, static_cast<UINT>(high * 16 / 10)},
+                 {kTradeListId, static_cast<UINT>(high * 12 / 10)}};
+    for (const auto& c : cases) {
+      MEASUREITEMSTRUCT mis{};
+      mis.CtlType = ODT_LISTVIEW;
+      mis.CtlID = c.id;
+      view->SendMessage(WM_MEASUREITEM, c.id, reinterpret_cast<LPARAM>(&mis));
+      EXPECT_EQ(mis.itemHeight, c.height) << view->GetRuntimeClass()->m_lpszClassName << " " << c.id;
+    }
+  }
+}
+
 TEST_F(QueryViews, AFuturesFillsViewListsTheFuturesAccountsFillsWithoutASummary) {
   ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
   const std::string orderNo = PlaceFutures("S", "3", "22010", "1");
@@ -1530,6 +1602,24 @@ TEST_F(QueryViews, AFuturesOrdersViewListsTheDaysFuturesOrdersAndChangesAndCance
 
 // A futures spread's row names its first leg, and the row under it the second leg's side and
 // contract; the second leg's side colours both rows.
+// The credit summary: the account ratio alone on its row, the two totals beside their labels
+// on the second.
+TEST_F(QueryViews, TheCreditSummaryShowsTheRatioAboveTheTwoTotals) {
+  auto* view = MakeView<CViewBookRate>();
+  CListCtrl& summary = view->GetSummaryList();
+  ASSERT_EQ(summary.GetItemCount(), 2);
+  ASSERT_EQ(summary.GetHeaderCtrl()->GetItemCount(), 4);
+  const struct {
+    int row, column;
+    CString text;
+  } cells[] = {{0, 0, TradeString(37767)}, {0, 1, "0.00"}, {0, 2, ""},  {0, 3, ""},
+               {1, 0, TradeString(37768)}, {1, 1, "0"},    {1, 2, TradeString(37769)}, {1, 3, "0"}};
+  for (const auto& c : cells) EXPECT_EQ(summary.GetItemText(c.row, c.column), c.text) << c.row << "," << c.column;
+  CRect rc;
+  summary.GetWindowRect(&rc);
+  EXPECT_EQ(rc.Height(), 48) << "two rows high";
+}
+
 TEST_F(QueryViews, AFuturesSpreadShowsItsSecondLegInARowUnderIt) {
   ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
   server_->FuturesLedger().AddContract("TXFB7", "TXF02", "0", 22100, 200, 100000);
