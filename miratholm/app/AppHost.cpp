@@ -38,6 +38,10 @@ int CAppHost::AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) {
   return ::AppMessageBoxId(pParent ? pParent->GetSafeHwnd() : nullptr, nId, nType);
 }
 
+int CAppHost::AppMessageBoxText(CWnd* pParent, LPCSTR szText, UINT nType) {
+  return ::AppMessageBox(pParent ? pParent->GetSafeHwnd() : nullptr, szText ? szText : "", nType);
+}
+
 int CAppHost::GetDisplayMode(CFrameMgr* pFrameMgr) {
   CFrameMgr* fm = pFrameMgr != nullptr ? pFrameMgr : GetFrameMgr();
   return fm != nullptr ? fm->GetDisplayMode() : ICommonHost::GetDisplayMode(pFrameMgr);

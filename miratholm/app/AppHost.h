@@ -41,6 +41,7 @@ class CAppHost : public ICommonHost, public IPaintHost {
   // The order-routing service mode the login gave (the stock manager's); 0 without one.
   int GetRunMode() override;
   int AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) override;
+  int AppMessageBoxText(CWnd* pParent, LPCSTR szText, UINT nType) override;
   // The user menu configuration's address pattern of the type (CUserMenuConfig::GetUrlByType).
   BOOL GetUrlByType(int nType, CString& strUrl) override;
 

@@ -573,9 +573,16 @@ BOOL CPageDocData::HasPageName(const CString& name) const {
   return FALSE;
 }
 
+void ShowDocumentTabLimit(CWnd* pParent, UINT nType) {
+  CString format, text;
+  format.LoadString(kMsgTooManyTabs);
+  text.Format(format.GetString(), kMaxDocumentTabs);
+  GetCommonHost()->AppMessageBoxText(pParent, text, nType);
+}
+
 BOOL CPageDocData::CheckTabLimit(int nAdd) const {
   if (GetTabCount() + nAdd <= kMaxDocumentTabs) return FALSE;
-  GetCommonHost()->AppMessageBoxId(nullptr, kMsgTooManyTabs, 0);
+  ShowDocumentTabLimit(nullptr, 0);
   return TRUE;
 }
 

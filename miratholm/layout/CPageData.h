@@ -25,6 +25,8 @@
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/CString.h"
 
+class CWnd;
+
 class CPaneModeSet;
 class CPaneFrame;
 class CPageArea;
@@ -34,6 +36,8 @@ constexpr int kMaxPages = 16;
 constexpr int kMaxPageCells = 32;
 constexpr int kMaxCellTabs = 16;
 constexpr int kMaxDocumentTabs = 64;
+// Tells the user that a document holds at most kMaxDocumentTabs tabs (over pParent).
+void ShowDocumentTabLimit(CWnd* pParent, UINT nType);
 
 // The check sum of a page file's root XML text: the bytes after the first '>' but tab, line
 // feed, carriage return, space and both quotes, each taken as a signed byte shifted by

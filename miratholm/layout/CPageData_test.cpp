@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "miratholm/common/store/CPageArea.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CKeptModeData.h"
 #include "miratholm/layout/CPaneModeSet.h"
 
@@ -278,7 +280,22 @@ TEST(PageData, CellsLinkGroupsAndTabLimit) {
   doc.InsertPageAfter(-1, copy);
   EXPECT_EQ(doc.GetTabCount(), 31);
   EXPECT_FALSE(doc.CheckTabLimit(33));
-  EXPECT_TRUE(doc.CheckTabLimit(34));
+  {
+    // The refusal names the limit, its figure filled in.
+    struct TextHost : ICommonHost {
+      std::vector<std::string> shown;
+      int AppMessageBoxText(CWnd*, LPCSTR text, UINT) override {
+        shown.emplace_back(text);
+        return IDOK;
+      }
+    } host;
+    SetCommonHost(&host);
+    EXPECT_TRUE(doc.CheckTabLimit(34));
+    SetCommonHost(nullptr);
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_NE(host.shown[0].find(std::to_string(kMaxDocumentTabs)), std::string::npos) << host.shown[0];
+    EXPECT_EQ(host.shown[0].find('%'), std::string::npos) << host.shown[0];
+  }
   EXPECT_FALSE(doc.IsBlank());
 }
 

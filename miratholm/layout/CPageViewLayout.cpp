@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr UINT kStrTabLimit = 35092;
 constexpr UINT kStrMergeAsk = 47080;
 constexpr UINT kStrNameEmpty = 59326;
 constexpr UINT kStrNameUsed = 59325;
@@ -84,7 +83,7 @@ BOOL CPageViewWnd::SplitActiveCell(int kind) {
   if (kind < SPLIT_VERT || kind > SPLIT_HORZ3 || !split->CheckCanSplit(m_pActiveFrame, kind)) return FALSE;
   const bool three = kind == SPLIT_VERT3 || kind == SPLIT_HORZ3;
   if (model->GetTabCount() + (three ? 3 : 2) > kMaxDocumentTabs) {
-    GetCommonHost()->AppMessageBoxId(this, kStrTabLimit, MB_OK);
+    ShowDocumentTabLimit(this, MB_OK);
     return FALSE;
   }
   const int newCells = three ? 2 : 1;

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr UINT kStrTabLimit = 35092;
 constexpr UINT kStrDeletePage = 59010;
 constexpr UINT kStrSyncOff = 59009;
 constexpr UINT kStrSyncOn = 59007;
@@ -72,7 +71,7 @@ BOOL CPageViewWnd::AddBlankPage() {
   CPageDocData* model = GetPageDocData();
   if (model == nullptr) return FALSE;
   if (model->GetTabCount() + 1 > kMaxDocumentTabs) {
-    GetCommonHost()->AppMessageBoxId(this, kStrTabLimit, MB_OK);
+    ShowDocumentTabLimit(this, MB_OK);
     return FALSE;
   }
   if (static_cast<int>(model->pages.size()) >= kMaxPages) return FALSE;
@@ -325,7 +324,7 @@ BOOL CPageViewWnd::InsertPagesFromFile(const CString& path) {
     return FALSE;
   }
   if (model->GetTabCount() + file.GetTabCount() > kMaxDocumentTabs) {
-    GetCommonHost()->AppMessageBoxId(this, kStrTabLimit, MB_OK);
+    ShowDocumentTabLimit(this, MB_OK);
     return FALSE;
   }
   const int before = static_cast<int>(model->pages.size());

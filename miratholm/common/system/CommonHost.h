@@ -61,6 +61,8 @@ class ICommonHost {
   // Shows UI string nId in the program's message box (an OK box with the exclamation icon for
   // type 0) over pParent; the button pressed. Without a host nothing is shown.
   virtual int AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) { return IDOK; }
+  // The same for a text already made (a UI string with its figures filled in).
+  virtual int AppMessageBoxText(CWnd* pParent, LPCSTR szText, UINT nType) { return IDOK; }
 
   // ---- Outside libraries ----
   // Login information item nItem for szKey into a buffer of nSize bytes (VornGetLoginInfo);
