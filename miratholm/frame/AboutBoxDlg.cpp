@@ -171,6 +171,7 @@ BOOL CMainFrame::RebuildMenus() {
   m_bUserMenus = FALSE;
   if (!m_strUserConfig.empty() && m_menus.LoadConfiguration(m_strUserConfig)) {
     m_menus.SetAuthority(m_authority);
+    ReadGroupMenuOffer();
     m_bUserMenus = m_menus.BuildTopMenus() && m_menus.GetTopMenuCount() > 0;
   }
   return BuildBuiltInMenus();

@@ -178,6 +178,7 @@ bool CFunctionMenus::BuildItems(CCmdIdPool& pool, const Node& record, HMENU menu
   ForEachChild(record, [&](const auto& child) {
     const ItemView item = ViewOf(child);
     if (!item.hasText) return;
+    if (!m_groupMenusOffered && !m_groupCaption.empty() && item.text == m_groupCaption) return;
     if (HasChildren(child)) {
       HMENU popup = CreatePopupMenu();
       if (BuildItems(pool, child, popup)) {

@@ -50,6 +50,12 @@ class CFunctionMenus {
   bool LoadConfiguration(const std::string& xml);
   bool HasConfiguration() const { return m_hasConfig; }
   void SetAuthority(CMenuAuthority authority) { m_authority = std::move(authority); }
+  // The entry captioned groupCaption stands for the broker's group menus: it is built only while
+  // the active trade service offers them (the last word of its default trade settings is 1).
+  void SetGroupMenuOffer(std::string groupCaption, bool offered) {
+    m_groupCaption = std::move(groupCaption);
+    m_groupMenusOffered = offered;
+  }
 
   // Builds popups 0 to min(top menus, 9) - 1; FALSE without a configuration.
   bool BuildTopMenus();
@@ -129,6 +135,8 @@ class CFunctionMenus {
   Doc* m_doc;
   bool m_hasConfig = false;
   CMenuAuthority m_authority;
+  std::string m_groupCaption;
+  bool m_groupMenusOffered = false;
   CCmdIdPool m_poolA;
   CCmdIdPool m_poolB;
   CCmdIdPool m_poolD;

@@ -297,6 +297,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void ApplyDeliveredConfiguration();
   // The function menus and the menu bar built again from the user configuration.
   BOOL RebuildMenus();
+  // Tells the function menus whether the active trade service offers the broker's group menus.
+  void ReadGroupMenuOffer();
   // Command 57664: the About box under the modal guard; with a Ctrl key down the user menu
   // configuration is read again and the menus are rebuilt instead.
   afx_msg void OnAppAbout();
@@ -1288,6 +1290,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL InstallTradePanes();
   // The switch goes, the bar properties are written and the panes destroyed.
   void RemoveTradePanes();
+  // The report pane drops its running queries and lays itself out for the settings read anew
+  // (command 6496, posted); nothing without the pane.
+  void PostReportSettingsReloaded();
   // which: 0 "OrderBarProp", 1 "ReportBarProp", 2 "ReportBarTradeModeProp" of the frame's
   // settings ("Visible" -1 or missing keeps *visible; an order direction other than 2 or 3
   // reads as 3); other values do nothing.

@@ -193,6 +193,7 @@ void CMainFrame::ReloadBarLayout() {
   if (CXTPToolBar* groups = GetGroupToolBar()) groups->SetVisible(FALSE);
   ApplyDisplayModeBars();
   LoadSettings();
+  PostReportSettingsReloaded();
   SendMessage(WM_SETREDRAW, TRUE);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
   RecalcLayout();

@@ -32,6 +32,7 @@ BOOL CMainFrame::CreateCommandBars() {
   m_bUserMenus = FALSE;
   if (!m_strUserConfig.empty() && m_menus.LoadConfiguration(m_strUserConfig)) {
     m_menus.SetAuthority(m_authority);
+    ReadGroupMenuOffer();
     m_bUserMenus = m_menus.BuildTopMenus() && m_menus.GetTopMenuCount() > 0;
     // The pages the configuration maps to symbols (the symbol menu's tick-page item opens them).
     CXmlDoc doc;

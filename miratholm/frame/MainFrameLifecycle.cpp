@@ -78,6 +78,7 @@ BOOL CMainFrame::ShowNewFrame(int nOpenMode, CWnd* pCopyFrom) {
   m_bStatusBarVisible = !m_wndStatusBar.GetSafeHwnd() || (m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0;
   ArrangeToolBars(saved);
   LoadSettings();
+  PostReportSettingsReloaded();
   const BOOL loggedIn = VornIsLogin();
   if ((nOpenMode == 0 || nOpenMode == 1) && loggedIn) {
     SwitchDesktop(0, FALSE, FALSE);

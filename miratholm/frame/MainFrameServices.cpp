@@ -12,6 +12,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxExcelAp/goxExcelAp.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/global/SysParam.h"
@@ -40,6 +41,8 @@ std::vector<HWND>& NoticeFrames() {
   static std::vector<HWND> frames;
   return frames;
 }
+
+constexpr UINT kIdsGroupMenus = 64905;
 
 CString LoadText(UINT id) {
   CString s;
@@ -200,6 +203,15 @@ void CMainFrame::UpdatePushConnPane() {
   // The trade API keeps the state for the frames' titles.
   if (CDealMgr* deal = DealMgr(); deal != nullptr && state >= 0) deal->SetMsgConnState(state);
   OnUpdateFrameTitle(TRUE);
+}
+
+// ---- The broker's group menus ------------------------------------------------------------------
+
+void CMainFrame::ReadGroupMenuOffer() {
+  // Without a trade service the settings keep their defaults, which do not offer them.
+  TradeDefaultSetting defaults;
+  if (CDealMgr* deal = DealMgr(); deal != nullptr) deal->GetTradeDefaultSetting(deal->GetActServiceTSID(), &defaults);
+  m_menus.SetGroupMenuOffer(LoadText(kIdsGroupMenus).GetString(), defaults.Value[11] == 1);
 }
 
 // ---- Title ------------------------------------------------------------------------------------

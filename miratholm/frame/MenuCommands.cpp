@@ -168,6 +168,7 @@ CMenu* CMainFrame::BuildSymbolMenu(int nSymbolType, int nSubType, LPCSTR szId) {
   auto menu = std::make_unique<CMenu>();
   if (!menu->CreatePopupMenu()) return nullptr;
   m_symbolPool.Clear();
+  ReadGroupMenuOffer();
   m_menus.BuildRecordItems(m_symbolPool, *record, menu->GetSafeHmenu());
   // The user's own pages of the two modes, when the user chose them.
   const CSysParam& sp = GetSysParam();

@@ -10,6 +10,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradeBook.h"
 #include "miratholm/frame/TradePane.h"
+#include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/trade/pane/CTradeSafeSettingDlg.h"
 #include "miratholm/trade/pane/CTradeSettingDlg.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -94,6 +95,13 @@ void CMainFrame::RemoveTradePanes() {
   m_pTradePanes->SaveAndDestroy();
   if (m_pTradePanes->GetSafeHwnd()) m_pTradePanes->DestroyWindow();
   m_pTradePanes.reset();
+}
+
+void CMainFrame::PostReportSettingsReloaded() {
+  auto* report = m_pTradePanes ? dynamic_cast<CTradePane*>(m_pTradePanes->FindPane(kIdTradeReportPane)) : nullptr;
+  CTradePaneReportWnd* wnd = report != nullptr ? report->GetReportWnd() : nullptr;
+  CTradeReportPane* pane = wnd != nullptr ? wnd->GetReportPane() : nullptr;
+  if (pane != nullptr && pane->GetSafeHwnd()) pane->PostMessage(WM_COMMAND, kCmdReportSettingsReloaded, 0);
 }
 
 void CMainFrame::OnTradePaneActivated() {

@@ -27,6 +27,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/frame/TradePane.h"
+#include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/web/CMenuHandlers.h"
 #include "miratholm/web/CWebTradeWnd.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -1331,6 +1332,37 @@ TEST_F(TradePaneBrokerTest, AConfirmedOrderOfTheBarReachesTheBrokerageAndTheRepo
   const std::string number = line.substr(at + 1, line.find(' ', at + 1) - at - 1);
   EXPECT_NE(status.find(number), std::string::npos) << status << " / " << number;
   DealMgr()->SetOrderConfirm(nullptr);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The settings read as the frame first shows and as its bar layout is read again: the report
+// pane is told to drop its queries and lay itself out anew (6496, posted to it).
+TEST_F(TradePaneTest, TheReportPaneHearsOfSettingsReadAtTheFirstShowAndAtAReload) {
+  host_.services = {"TS1"};
+  CMainFrameInit init;
+  init.frameIndex = 5;
+  init.connectionState = 2;
+  HWND h = CreateMiratMainFrame(init);
+  ASSERT_NE(h, nullptr);
+  auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(h));
+  // The pane's window as it stands (reading the settings may make the panes anew).
+  const auto reloadsQueued = [frame] {
+    CTradePane* report = frame->GetDockingPaneManager()->FindTradePane(kIdTradeReportPane);
+    CTradePaneReportWnd* wnd = report != nullptr ? report->GetReportWnd() : nullptr;
+    const HWND pane = wnd != nullptr && wnd->GetReportPane() != nullptr ? wnd->GetReportPane()->GetSafeHwnd() : nullptr;
+    EXPECT_NE(pane, nullptr);
+    int n = 0;
+    MSG msg;
+    while (pane != nullptr && ::PeekMessageA(&msg, pane, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+      if (LOWORD(msg.wParam) == kCmdReportSettingsReloaded) ++n;
+    return n;
+  };
+  EXPECT_EQ(reloadsQueued(), 1) << "the first show";
+  frame->SwitchDesktop(0, FALSE, FALSE);
+  EXPECT_EQ(reloadsQueued(), 0) << "a desktop switch";
+  frame->ReloadBarLayout();
+  EXPECT_EQ(reloadsQueued(), 1) << "a reload on a page desktop";
   frame->DestroyWindow();
   usertest::Pump();
 }

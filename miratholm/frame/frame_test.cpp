@@ -133,6 +133,32 @@ TEST(FunctionMenus, ReportCodesAreTypedCodesOutsideRunModeZero) {
   }
 }
 
+// The broker's group menus (an entry or a pop-up of that caption) are built only while the
+// active trade service offers them.
+TEST(FunctionMenus, GroupMenuEntryFollowsTheTradeServiceOffer) {
+  const char* const config = R"(<Configuration><TopMenu>
+  <Menu ID="0" name="Trade">
+    <MenuItem Text="Orders" Url="page://orders"/>
+    <MenuItem Text="Group Orders" Url="page://group"/>
+    <PopupMenu Text="Group Orders"><MenuItem Text="In" Url="page://in"/></PopupMenu>
+  </Menu>
+</TopMenu></Configuration>)";
+  const struct {
+    const char* caption;
+    bool offered;
+    int items;
+  } cases[] = {{"Group Orders", false, 1}, {"Group Orders", true, 3}, {"", false, 3}};
+  for (const auto& c : cases) {
+    CFunctionMenus menus;
+    ASSERT_TRUE(menus.LoadConfiguration(config));
+    menus.SetGroupMenuOffer(c.caption, c.offered);
+    ASSERT_TRUE(menus.BuildTopMenus());
+    HMENU trade = menus.GetTopMenu(0);
+    ASSERT_EQ(GetMenuItemCount(trade), c.items) << c.caption << " " << c.offered;
+    EXPECT_EQ(MenuText(trade, 0), "Orders");
+  }
+}
+
 TEST(FunctionMenus, BuildsNineTopMenusWithCodesMarkersAndSeparators) {
   CFunctionMenus menus;
   ASSERT_TRUE(menus.LoadConfiguration(kMenuConfig));
