@@ -360,6 +360,8 @@ void CTradeReportController::Arrange() {
 
 void CTradeReportController::Relayout() {
   if (!m_pOwner->GetSafeHwnd()) return;
+  // The check column's title starts over with every arrangement: its next click checks all.
+  m_bAllChecked = false;
   CTradeReportLayoutStyle* style = GetLayoutStyle();
   style->Relayout();
   UpdateMarketButtons();

@@ -349,7 +349,7 @@ TEST_F(TradeReportPaneTest, VirtualRowsSortKeepTheirChecksAndTakePushedOrdersFir
 }
 
 // A click on the check column's title checks every row, the next one clears them; checking the
-// buys in between leaves that state as it was.
+// buys in between leaves that state as it was, and a new arrangement starts it over.
 TEST_F(TradeReportPaneTest, TheCheckColumnsTitleChecksAllRowsAndThenNone) {
   Place("B01-A123", "2330", 1000, 580);
   Place("B01-A123", "2317", 1000, 100);
@@ -381,6 +381,13 @@ TEST_F(TradeReportPaneTest, TheCheckColumnsTitleChecksAllRowsAndThenNone) {
   // A press on the title let go over another column is a drag, not a click.
   grid->GetReportHeader()->OnLButtonDown(title);
   grid->GetReportHeader()->OnLButtonUp(0, grid->GetColumns()->Find(4)->GetRect().CenterPoint());
+  EXPECT_EQ(checked(), 2);
+  // A new arrangement starts the title over: its next click checks every row again.
+  c_->Relayout();
+  grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const CPoint again = check->GetRect().CenterPoint();
+  grid->GetReportHeader()->OnLButtonDown(again);
+  grid->GetReportHeader()->OnLButtonUp(0, again);
   EXPECT_EQ(checked(), 2);
 }
 
