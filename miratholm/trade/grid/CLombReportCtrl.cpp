@@ -225,11 +225,6 @@ void CLombReportCtrl::MeasureItemWidth(CXTPReportColumn* pColumn, CXTPReportReco
   dc.SelectObject(old);
 }
 
-namespace {
-// How many virtual rows a fit measures: enough for the widths, few enough for a long list.
-constexpr int kMeasuredVirtualRows = 200;
-}  // namespace
-
 int CLombReportCtrl::MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns, std::vector<int>& widths) {
   GetColumns()->GetVisibleColumns(columns);
   widths.assign(columns.size(), 0);
@@ -237,6 +232,19 @@ int CLombReportCtrl::MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns
   CClientDC dc(this);
   CFont* old = dc.SelectObject(&m_pPaintManager->m_fontCaption);
   CXTPReportRecords* records = GetRecords();
+  // Virtual rows show a row's cells when the rows hand it out: a fit measures the rows of three
+  // pages around the top row (the page above, the shown one and the next), not a long list whole.
+  CXTPReportRows* rows = records != nullptr && records->IsVirtualMode() ? GetRows() : nullptr;
+  int from = 0, to = 0;
+  if (rows != nullptr && rows->GetCount() > 0) {
+    const int top = std::clamp(GetTopRowIndex(), 0, rows->GetCount() - 1);
+    const CRect area = GetReportRectangle();
+    CXTPReportRow* first = rows->GetAt(top);
+    const int height = first != nullptr ? std::max(1, first->GetHeight(&dc, area.Width())) : 1;
+    const int page = std::max(1, area.Height() / height);
+    from = std::max(0, top - page);
+    to = std::min(rows->GetCount(), top + 2 * page);
+  }
   for (size_t i = 0; i < columns.size(); ++i) {
     CXTPReportColumn* col = columns[i];
     int w = dc.GetTextExtent(col->GetCaption()).cx;
@@ -244,9 +252,7 @@ int CLombReportCtrl::MeasureColumnWidths(std::vector<CXTPReportColumn*>& columns
     if (col->HasSortTriangle()) w += 27;
     for (int r = 0; records != nullptr && !records->IsVirtualMode() && r < records->GetCount(); ++r)
       MeasureItemWidth(col, records->GetAt(r), &w);
-    // Virtual rows show a row's cells when the rows hand it out: the first rows are measured so.
-    CXTPReportRows* rows = records != nullptr && records->IsVirtualMode() ? GetRows() : nullptr;
-    for (int r = 0; rows != nullptr && r < std::min(rows->GetCount(), kMeasuredVirtualRows); ++r)
+    for (int r = from; rows != nullptr && r < to; ++r)
       if (CXTPReportRow* row = rows->GetAt(r)) MeasureItemWidth(col, row->GetRecord(), &w);
     if (!col->IsAutoSize() || w == 0) {
       widths[i] = col->GetWidth();

@@ -462,6 +462,36 @@ TEST_F(TradeGrid, AutoFitMeasuresComboCellsByTheirBestWidth) {
   EXPECT_EQ(std::max(one, caption) + 6, widths[1]);   // a plain cell: its text only
 }
 
+// One record that stands for every row of a virtual grid: row 900 alone holds a wide text.
+class CVirtualWideRow : public CXTPReportRecord {
+ public:
+  CVirtualWideRow() { AddItem(new CXTPReportRecordItemText("1")); }
+  void OnVirtualRow(int nIndex) override {
+    static_cast<CXTPReportRecordItemText*>(GetItem(0))->SetValue(nIndex == 900 ? "WWWWWWWWWWWW" : "1");
+  }
+};
+
+// A fit of a virtual grid measures the rows of the pages around the top row, wherever it stands.
+TEST_F(TradeGrid, AutoFitOfVirtualRowsMeasuresThePagesAroundTheTopRow) {
+  AddColumn(0);
+  grid_.SetVirtualMode(new CVirtualWideRow, 1000);
+  grid_.Populate();
+  CClientDC dc(&grid_);
+  CFont* old = dc.SelectObject(&grid_.GetPaintManager()->m_fontCaption);
+  const int wide = dc.GetTextExtent("WWWWWWWWWWWW").cx, narrow = std::max(dc.GetTextExtent("1").cx, dc.GetTextExtent("c").cx);
+  dc.SelectObject(old);
+  const struct {
+    int top, width;
+  } cases[] = {{0, narrow + 6}, {890, wide + 6}, {905, wide + 6}, {999, narrow + 6}};
+  for (const auto& c : cases) {
+    grid_.SetTopRow(c.top);
+    std::vector<CXTPReportColumn*> cols;
+    std::vector<int> widths;
+    ASSERT_EQ(1, grid_.MeasureColumnWidths(cols, widths));
+    EXPECT_EQ(widths[0], c.width) << "top row " << c.top;
+  }
+}
+
 TEST_F(TradeGrid, ATotalRowStaysBelowSpinCellsWhicheverWayTheySort) {
   CLombReportCol* col = AddColumn(0);
   CLombRecItemComboSpin price(580, 1);

@@ -326,6 +326,7 @@ void CTradeReportController::OnInitialUpdate() {
   m_nShownMarket = -1;
   m_nSelectedMarket = 0;
   SetupSources();
+  BuildCheckMenu();
   UpdateMarketButtons();
   UpdateNoticeIcon();
   Relayout();
@@ -360,6 +361,8 @@ void CTradeReportController::Arrange() {
 
 void CTradeReportController::Relayout() {
   if (!m_pOwner->GetSafeHwnd()) return;
+  // The check column's title starts over with every arrangement: its next click checks all.
+  m_bAllChecked = false;
   CTradeReportLayoutStyle* style = GetLayoutStyle();
   style->Relayout();
   UpdateMarketButtons();
@@ -898,16 +901,76 @@ void CTradeReportController::ToggleRowCheck(int nRow) {
   m_pOrders->RedrawControl();
 }
 
+void CTradeReportController::BuildCheckMenu() {
+  m_checkMenu.ResetMenu();
+  const struct {
+    UINT id;
+    CTradeReportMenuButton::Callback fn;
+  } items[] = {{58230, &CTradeReportController::CheckBuyOrders},
+               {58231, &CTradeReportController::CheckSellOrders},
+               {58232, &CTradeReportController::CheckAllOrders},
+               {58233, &CTradeReportController::UncheckAllOrders}};
+  for (const auto& item : items) m_checkMenu.AddItem(item.id, Text(item.id), item.fn);
+}
+
 void CTradeReportController::ShowCheckMenu() {
-  CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  const UINT texts[4] = {kPaneCheckAll, kPaneCheckNone, kPaneCheckBuys, kPaneCheckSells};
-  for (int i = 0; i < 4; ++i) menu.AppendMenu(MF_STRING, 1 + i, Text(texts[i]));
   CRect rc;
   m_checkMenu.GetWindowRect(&rc);
-  const int picked = static_cast<int>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
-                                                           rc.left, rc.bottom, m_pOwner));
-  if (picked >= 1 && picked <= 4) CheckRows(picked - 1);
+  m_checkMenu.TrackAndRun(this, rc.left, rc.bottom, m_pOwner);
+}
+
+// ---- The menu button ----
+
+CTradeReportMenuButton::CTradeReportMenuButton() { m_menu.CreatePopupMenu(); }
+
+void CTradeReportMenuButton::ResetMenu() {
+  for (int i = static_cast<int>(m_menu.GetMenuItemCount()) - 1; i >= 0; --i) m_menu.DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+  m_items.clear();
+}
+
+void CTradeReportMenuButton::AddItem(UINT nId, const CString& strText, Callback fn) {
+  if (m_menu.AppendMenu(MF_STRING, nId, strText)) m_items[nId] = fn;
+}
+
+UINT CTradeReportMenuButton::TrackAndRun(CTradeReportController* pController, int x, int y, CWnd* pOwner) {
+  const UINT chosen = static_cast<UINT>(m_menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, pOwner));
+  RunItem(pController, chosen);
+  return chosen;
+}
+
+BOOL CTradeReportMenuButton::RunItem(CTradeReportController* pController, UINT nId) const {
+  const auto it = m_items.find(nId);
+  if (pController == nullptr || it == m_items.end() || it->second == nullptr) return FALSE;
+  (pController->*(it->second))();
+  return TRUE;
+}
+
+void CTradeReportMenuButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+  if (lpDIS == nullptr || lpDIS->hDC == nullptr) return;
+  const CRect rc(lpDIS->rcItem);
+  // The button itself, its caption centred beside the arrow's zone; then the zone gets the face
+  // and the frame runs round the whole button again.
+  DRAWITEMSTRUCT inner = *lpDIS;
+  inner.rcItem.right = std::max(rc.left, rc.right - kArrowZone);
+  CXTButton::DrawItem(&inner);
+  const int zone = rc.right - inner.rcItem.right;
+  if (zone <= 0) return;
+  CDC* pDC = CDC::FromHandle(lpDIS->hDC);
+  const COLORREF face = pDC->GetPixel(inner.rcItem.left + 1, (rc.top + rc.bottom) / 2);
+  {
+    // The inner frame's right line is painted over; top, bottom and right edge take the
+    // frame's colours from its left part.
+    const COLORREF edge = pDC->GetPixel(rc.left, (rc.top + rc.bottom) / 2);
+    const COLORREF top = pDC->GetPixel(rc.left + 1, rc.top), bottom = pDC->GetPixel(rc.left + 1, rc.bottom - 1);
+    pDC->FillSolidRect(inner.rcItem.right - 1, rc.top + 1, zone, std::max(0, rc.Height() - 2), face);
+    pDC->FillSolidRect(inner.rcItem.right - 1, rc.top, zone + 1, 1, top);
+    pDC->FillSolidRect(inner.rcItem.right - 1, rc.bottom - 1, zone + 1, 1, bottom);
+    pDC->FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), edge);
+  }
+  if (zone < kArrowZone) return;
+  // A small down arrow of black one-pixel lines, centred in the zone.
+  const int cx = rc.right - kArrowZone / 2 - 1, cy = (rc.top + rc.bottom) / 2;
+  for (int i = 0; i < 3; ++i) pDC->FillSolidRect(cx - 2 + i, cy - 1 + i, 5 - 2 * i, 1, RGB(0, 0, 0));
 }
 
 void CTradeReportController::OnOrdersClick(const XTP_NM_REPORTRECORDITEM* pItem) {

@@ -35,8 +35,10 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/xtp/CXTButton.h"
 
 class CLombReportCtrl;
 class CTradeReportSource;
@@ -191,6 +193,29 @@ class CTradeReportSideLayout : public CTradeReportLayoutStyle {
   int m_nTop = 0;
 };
 
+// A toolbar button that drops a menu whose items each run an operation of the controller; a
+// small arrow at its right edge says so, the caption centred beside it.
+class CTradeReportMenuButton : public CXTButton {
+ public:
+  using Callback = void (CTradeReportController::*)();
+  static constexpr int kArrowZone = 10;
+  CTradeReportMenuButton();
+  // Deletes every item (last to first) and forgets their operations.
+  void ResetMenu();
+  void AddItem(UINT nId, const CString& strText, Callback fn);
+  // Drops the menu at (x, y) (screen) over pOwner and runs the chosen item's operation on the
+  // controller; the chosen id, 0 when none.
+  UINT TrackAndRun(CTradeReportController* pController, int x, int y, CWnd* pOwner);
+  // Runs the operation of the item; FALSE for an id of no item.
+  BOOL RunItem(CTradeReportController* pController, UINT nId) const;
+  CMenu& GetMenu() { return m_menu; }
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+
+ private:
+  CMenu m_menu;
+  std::map<UINT, Callback> m_items;
+};
+
 class CTradeReportController {
  public:
   static constexpr int kSplitter = 4;
@@ -316,7 +341,14 @@ class CTradeReportController {
   void CheckRows(int nWhich);
   // A click on the check column's title: none when all were checked last, else all.
   void OnCheckHeaderClick();
+  // The check menu of button 742: the buys (58230), the sells (58231), all (58232), none (58233).
+  void BuildCheckMenu();
   void ShowCheckMenu();
+  void CheckBuyOrders() { CheckRows(2); }
+  void CheckSellOrders() { CheckRows(3); }
+  void CheckAllOrders() { CheckRows(0); }
+  void UncheckAllOrders() { CheckRows(1); }
+  CTradeReportMenuButton& GetCheckMenuButton() { return m_checkMenu; }
 
   // ---- Access ----
   CWnd* GetOwner() const { return m_pOwner; }
@@ -416,7 +448,8 @@ class CTradeReportController {
   std::unique_ptr<CLombReportCtrl> m_pOrders, m_pFills;
   std::unique_ptr<CTradeReportSource> m_pOrderSource, m_pFillSource;
   CComboBox m_combo;
-  CButton m_query, m_checkMenu, m_cancelChecked, m_layout, m_close, m_notice, m_markets[3], m_expand;
+  CButton m_query, m_cancelChecked, m_layout, m_close, m_notice, m_markets[3], m_expand;
+  CTradeReportMenuButton m_checkMenu;
   std::function<void()> m_expandToggle;
   CStatic m_ordersCaption, m_fillsCaption, m_message;
   std::vector<CTradeReportAccount> m_accounts;

@@ -39,8 +39,7 @@ constexpr char kLogCategory[] = "CTradeReportPane";
 enum : UINT {
   kPaneOrdersCaption = 51040, kPaneSingleCaption = 51041, kPaneMarketFirst = 51042, kPaneQuery = 51045, kPaneCheck = 51046,
   kPaneLayout = 51047, kPaneFillsCaption = 51048, kPaneExpand = 51049, kPaneCompact = 51050, kPaneFillColFirst = 51080, kPaneNoticeHint = 51057,
-  kPaneNotConnected = 37449, kPaneNoAccount = 37450, kPaneChooseAccount = 37451, kPaneCheckAll = 64378,
-  kPaneCheckNone = 64379, kPaneCheckBuys = 64380, kPaneCheckSells = 64381, kPaneCancelChecked = 64382,
+  kPaneNotConnected = 37449, kPaneNoAccount = 37450, kPaneChooseAccount = 37451, kPaneCancelChecked = 64382,
 };
 constexpr UINT kMarkMs = 3000;
 

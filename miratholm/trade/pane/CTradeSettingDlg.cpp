@@ -307,28 +307,55 @@ BOOL CTradeMarketTab::OnApply() {
 
 // ---- Pages 2 and 6 ----
 
-CTradeToBarTab::CTradeToBarTab(UINT nTemplate, BOOL bSecond) : CTradeSettingTabBase(nTemplate), m_bSecond(bSecond) {
-  RegisterTemplates();
-}
+namespace {
 
-BOOL CTradeToBarTab::OnInitDialog() {
-  CTradeSettingTabBase::OnInitDialog();
-  if (!m_bSecond) {
-    ShowEnable(this, 1162, TRUE);
-    ShowEnable(this, 1163, TRUE);
-    if (const CTradePriceSetting* s = GetWorkingSettings(this)) m_nMode = s->nToBarMode;
-    UINT radio = 0;
-    if (m_nMode >= 0 && m_nMode <= 2 && Enabled(this, 1161 + static_cast<UINT>(m_nMode))) radio = 1161 + static_cast<UINT>(m_nMode);
-    else radio = Enabled(this, 1161) ? 1161 : 1162;
-    Check(this, radio, TRUE);
-  } else {
-    LoadFromSetting();
-  }
-  ReportInitialized(this, m_bSecond ? 0x40 : 0x04);
+// A radio 1161-1163 clicked: its mode.
+BOOL ModeClicked(WPARAM wParam, int* pMode) {
+  const UINT id = LOWORD(wParam);
+  if (id < 1161 || id > 1163 || HIWORD(wParam) != BN_CLICKED) return FALSE;
+  *pMode = static_cast<int>(id - 1161);
   return TRUE;
 }
 
-void CTradeToBarTab::LoadFromSetting() {
+}  // namespace
+
+CTradeToBarSettingTab::CTradeToBarSettingTab() : CPropertyPage(IDD) { RegisterTemplates(); }
+
+BOOL CTradeToBarSettingTab::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  ShowEnable(this, 1162, TRUE);
+  ShowEnable(this, 1163, TRUE);
+  if (const CTradePriceSetting* s = GetWorkingSettings(this)) m_nMode = s->nToBarMode;
+  UINT radio = 0;
+  if (m_nMode >= 0 && m_nMode <= 2 && Enabled(this, 1161 + static_cast<UINT>(m_nMode))) radio = 1161 + static_cast<UINT>(m_nMode);
+  else radio = Enabled(this, 1161) ? 1161 : 1162;
+  Check(this, radio, TRUE);
+  ReportInitialized(this, 0x04);
+  return TRUE;
+}
+
+BOOL CTradeToBarSettingTab::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (ModeClicked(wParam, &m_nMode)) return TRUE;
+  return CPropertyPage::OnCommand(wParam, lParam);
+}
+
+BOOL CTradeToBarSettingTab::OnApply() {
+  CTradePriceSetting* s = GetWorkingSettings(this);
+  if (s == nullptr) return FALSE;
+  s->nToBarMode = m_nMode;
+  return TRUE;
+}
+
+CTradeToBarSettingTab2::CTradeToBarSettingTab2() : CTradeSettingTabBase(IDD) { RegisterTemplates(); }
+
+BOOL CTradeToBarSettingTab2::OnInitDialog() {
+  CTradeSettingTabBase::OnInitDialog();
+  LoadFromSetting();
+  ReportInitialized(this, 0x40);
+  return TRUE;
+}
+
+void CTradeToBarSettingTab2::LoadFromSetting() {
   if (const CTradePriceSetting* s = GetWorkingSettings(this)) m_nMode = s->nToBarMode2;
   for (UINT id = 1161; id <= 1163; ++id) Check(this, id, FALSE);
   UINT radio = 1161;
@@ -336,22 +363,14 @@ void CTradeToBarTab::LoadFromSetting() {
   Check(this, radio, TRUE);
 }
 
-BOOL CTradeToBarTab::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const UINT id = LOWORD(wParam);
-  if (id >= 1161 && id <= 1163 && HIWORD(wParam) == BN_CLICKED) {
-    m_nMode = static_cast<int>(id - 1161);
-    return TRUE;
-  }
+BOOL CTradeToBarSettingTab2::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (ModeClicked(wParam, &m_nMode)) return TRUE;
   return CTradeSettingTabBase::OnCommand(wParam, lParam);
 }
 
-BOOL CTradeToBarTab::OnApply() {
+BOOL CTradeToBarSettingTab2::OnApply() {
   CTradePriceSetting* s = GetWorkingSettings(this);
   if (s == nullptr) return FALSE;
-  if (!m_bSecond) {
-    s->nToBarMode = m_nMode;
-    return TRUE;
-  }
   s->nToBarMode2 = m_nMode;
   CTradeSettingDlg* sheet = SheetOf(this);
   return sheet != nullptr ? sheet->OnPageApplied(0x40) : TRUE;
@@ -605,11 +624,7 @@ BOOL CTradeSettingMsgDlg::OnInitDialog() {
 // ---- The sheet ----
 
 CTradeSettingDlg::CTradeSettingDlg(LPCTSTR pszTitle, CWnd* pParent, int nPageMask, UINT nStartPage)
-    : CPropertySheet(pszTitle, pParent, nStartPage),
-      m_price(25165, FALSE),
-      m_bar(25166, TRUE),
-      m_toBar(25167, FALSE),
-      m_toBar2(25163, TRUE) {
+    : CPropertySheet(pszTitle, pParent, nStartPage) {
   m_psh.dwFlags |= PSH_NOAPPLYNOW;
   CPropertyPage* pages[kPages] = {&m_price, &m_bar, &m_toBar, &m_after, &m_split, &m_sync, &m_toBar2};
   for (int i = 0; i < kPages; ++i) {

@@ -50,19 +50,19 @@ class CTradeSettingTabBase : public CPropertyPage {
 // A market row of a page: the market type and its label's string id.
 using TradeMarketRow = std::pair<int, UINT>;
 
-// Pages 0 and 1: one value per market type, picked in combo 1242 and edited by radios 1161-1163
-// (and, on page 1, the real-time price box 1181).
+// What the market pages 0 and 1 share: one value per market type, picked in combo 1242 and
+// edited by radios 1161-1163 (and, on page 1, the real-time price box 1181).
 class CTradeMarketTab : public CPropertyPage {
  public:
   enum : UINT { kIdCombo = 1242, kIdRadio1 = 1161, kIdBox = 1181 };
-  // bBar: page 1 (the bar's price type), else page 0 (the forms' price).
-  CTradeMarketTab(UINT nTemplate, BOOL bBar);
   BOOL OnApply() override;
   const std::vector<TradeMarketRow>& GetRows() const { return m_rows; }
   // The page's working value of a market type (-1 without one).
   int GetValue(int nMarketType) const;
 
  protected:
+  // bBar: page 1 (the bar's price type), else page 0 (the forms' price).
+  CTradeMarketTab(UINT nTemplate, BOOL bBar);
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -75,11 +75,42 @@ class CTradeMarketTab : public CPropertyPage {
   std::map<int, CTPSettingType> m_values;
 };
 
-// Pages 2 and 6: a mode 0, 1 or 2 by radios 1161-1163.
-class CTradeToBarTab : public CTradeSettingTabBase {
+// Page 0: the price that picking a quote brings into each market's order forms.
+class CTradeSettingTab : public CTradeMarketTab {
  public:
-  // bSecond: page 6 (the quote grid's double click), else page 2.
-  CTradeToBarTab(UINT nTemplate, BOOL bSecond);
+  enum : UINT { IDD = 25165 };
+  CTradeSettingTab() : CTradeMarketTab(IDD, FALSE) {}
+};
+
+// Page 1: the trade bar's price type and real-time price of each market.
+class CTradeBarSettingTab : public CTradeMarketTab {
+ public:
+  enum : UINT { IDD = 25166 };
+  CTradeBarSettingTab() : CTradeMarketTab(IDD, TRUE) {}
+};
+
+// Page 2: where an order the user picks goes, a mode 0, 1 or 2 by radios 1161-1163.
+class CTradeToBarSettingTab : public CPropertyPage {
+ public:
+  enum : UINT { IDD = 25167 };
+  CTradeToBarSettingTab();
+  BOOL OnApply() override;
+  int GetMode() const { return m_nMode; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  int m_nMode = 0;
+};
+
+// Page 6: where the quote grid's double click sends its order, a mode 0, 1 or 2 by radios
+// 1161-1163; its apply asks the sheet's change summary.
+class CTradeToBarSettingTab2 : public CTradeSettingTabBase {
+ public:
+  enum : UINT { IDD = 25163 };
+  CTradeToBarSettingTab2();
   BOOL OnApply() override;
   void LoadFromSetting() override;
   int GetMode() const { return m_nMode; }
@@ -89,7 +120,6 @@ class CTradeToBarTab : public CTradeSettingTabBase {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
-  BOOL m_bSecond;
   int m_nMode = 0;
 };
 
@@ -169,26 +199,26 @@ class CTradeSettingDlg : public CPropertySheet {
   void BuildChangeSummary(CStringArray& left, CStringArray& right) const;
   // Alt+K, T, Q, S, C: page 0 to 4 when present.
   void OnSelectPage(UINT nId);
-  CTradeMarketTab& GetPriceTab() { return m_price; }
-  CTradeMarketTab& GetBarTab() { return m_bar; }
-  CTradeToBarTab& GetToBarTab() { return m_toBar; }
+  CTradeSettingTab& GetPriceTab() { return m_price; }
+  CTradeBarSettingTab& GetBarTab() { return m_bar; }
+  CTradeToBarSettingTab& GetToBarTab() { return m_toBar; }
   CTradeAfterSettingTab& GetAfterTab() { return m_after; }
   CTradeAftDefSettingTab& GetSplitTab() { return m_split; }
   CTradeBarSyncSettingTab& GetSyncTab() { return m_sync; }
-  CTradeToBarTab& GetToBarTab2() { return m_toBar2; }
+  CTradeToBarSettingTab2& GetToBarTab2() { return m_toBar2; }
 
  protected:
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
-  CTradeMarketTab m_price;
-  CTradeMarketTab m_bar;
-  CTradeToBarTab m_toBar;
+  CTradeSettingTab m_price;
+  CTradeBarSettingTab m_bar;
+  CTradeToBarSettingTab m_toBar;
   CTradeAfterSettingTab m_after;
   CTradeAftDefSettingTab m_split;
   CTradeBarSyncSettingTab m_sync;
-  CTradeToBarTab m_toBar2;
+  CTradeToBarSettingTab2 m_toBar2;
   BOOL m_present[kPages] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
   CButton m_keys[5];
   int m_nInitialized = 0;

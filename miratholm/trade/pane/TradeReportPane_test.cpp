@@ -349,7 +349,7 @@ TEST_F(TradeReportPaneTest, VirtualRowsSortKeepTheirChecksAndTakePushedOrdersFir
 }
 
 // A click on the check column's title checks every row, the next one clears them; checking the
-// buys in between leaves that state as it was.
+// buys in between leaves that state as it was, and a new arrangement starts it over.
 TEST_F(TradeReportPaneTest, TheCheckColumnsTitleChecksAllRowsAndThenNone) {
   Place("B01-A123", "2330", 1000, 580);
   Place("B01-A123", "2317", 1000, 100);
@@ -382,6 +382,64 @@ TEST_F(TradeReportPaneTest, TheCheckColumnsTitleChecksAllRowsAndThenNone) {
   grid->GetReportHeader()->OnLButtonDown(title);
   grid->GetReportHeader()->OnLButtonUp(0, grid->GetColumns()->Find(4)->GetRect().CenterPoint());
   EXPECT_EQ(checked(), 2);
+  // A new arrangement starts the title over: its next click checks every row again.
+  c_->Relayout();
+  grid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const CPoint again = check->GetRect().CenterPoint();
+  grid->GetReportHeader()->OnLButtonDown(again);
+  grid->GetReportHeader()->OnLButtonUp(0, again);
+  EXPECT_EQ(checked(), 2);
+}
+
+// The check button's menu lists the buys, the sells, all and none under their own ids and
+// strings; each item checks the rows it names.
+TEST_F(TradeReportPaneTest, TheCheckMenusItemsCheckTheRowsTheyName) {
+  Place("B01-A123", "2330", 1000, 580);
+  Place("B01-A123", "2317", 1000, 100);
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 2; }));
+  CTradeReportMenuButton& button = c_->GetCheckMenuButton();
+  EXPECT_EQ(static_cast<CWnd*>(&button), c_->GetControl(kIdReportCheckMenu));
+  CMenu& menu = button.GetMenu();
+  ASSERT_EQ(menu.GetMenuItemCount(), 4u);
+  auto checked = [&] {
+    int n = 0;
+    for (int i = 0; i < c_->GetOrderRowCount(); ++i) n += c_->GetSource(false)->IsRowChecked(i) ? 1 : 0;
+    return n;
+  };
+  const struct {
+    UINT id;
+    int checked;  // both rows are buys
+  } items[] = {{58230, 2}, {58231, 0}, {58232, 2}, {58233, 0}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(items[i].id);
+    EXPECT_EQ(menu.GetMenuItemID(i), items[i].id);
+    CString text;
+    menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    EXPECT_EQ(text, TradeString(items[i].id));
+    EXPECT_TRUE(button.RunItem(c_, items[i].id));
+    EXPECT_EQ(checked(), items[i].checked);
+  }
+  EXPECT_FALSE(button.RunItem(c_, 1)) << "no such item";
+  // The arrow in the button's right 10 pixels; the frame runs round the whole button.
+  button.MoveWindow(0, 0, 80, 24);
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 80, 24);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(dc, bmp);
+  button.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  for (POINT black : {POINT{72, 11}, POINT{76, 11}, POINT{73, 12}, POINT{74, 13}})
+    EXPECT_EQ(::GetPixel(dc, black.x, black.y), RGB(0, 0, 0)) << black.x << "," << black.y;
+  EXPECT_NE(::GetPixel(dc, 74, 15), RGB(0, 0, 0));
+  EXPECT_EQ(::GetPixel(dc, 69, 12), ::GetPixel(dc, 1, 12)) << "no frame line before the arrow";
+  EXPECT_EQ(::GetPixel(dc, 79, 12), ::GetPixel(dc, 0, 12));
+  ::SelectObject(dc, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(dc);
+  button.ResetMenu();
+  EXPECT_EQ(menu.GetMenuItemCount(), 0u);
+  EXPECT_FALSE(button.RunItem(c_, 58232));
 }
 
 // A row shows the order as the last answer gave it: an order filled at the brokerage since (no

@@ -225,7 +225,7 @@ TEST_F(TradeSettingSheetTest, MnemonicsPickThePagesPresentAndTheSummaryReadsTheC
   }
   // A to-bar mode out of range opens on the first choice and is kept unless one is clicked.
   sheet.SetActivePage(1);
-  CTradeToBarTab& toBar = sheet.GetToBarTab();
+  CTradeToBarSettingTab& toBar = sheet.GetToBarTab();
   ASSERT_NE(toBar.GetSafeHwnd(), nullptr);
   EXPECT_EQ(toBar.IsDlgButtonChecked(1161), BST_CHECKED);
   EXPECT_TRUE(toBar.OnApply());
@@ -244,6 +244,39 @@ TEST_F(TradeSettingSheetTest, MnemonicsPickThePagesPresentAndTheSummaryReadsTheC
   off.LoadString(63212);
   ASSERT_GE(right.GetSize(), 1);
   EXPECT_EQ(right[right.GetSize() - 1], CString("   ") + off);
+  sheet.DestroyWindow();
+}
+
+// The sheet's pages in page order are the page classes, the two that know whether their dialog
+// exists on the common page base; the second to-bar page opens from its own mode.
+TEST_F(TradeSettingSheetTest, ThePagesAreTheirOwnClassesInPageOrder) {
+  SetAccounts({1});
+  CTradePriceSetting copy;
+  copy.nToBarMode = 1;
+  copy.nToBarMode2 = 2;
+  CTradeSettingDlg sheet("Settings", frame_, 0x7F, 0);
+  sheet.m_pSetting = &copy;
+  ASSERT_TRUE(sheet.Create(frame_));
+  ASSERT_EQ(sheet.GetPageCount(), CTradeSettingDlg::kPages);
+  const struct {
+    bool named, onBase;
+  } pages[CTradeSettingDlg::kPages] = {
+      {dynamic_cast<CTradeSettingTab*>(sheet.GetPage(0)) != nullptr, false},
+      {dynamic_cast<CTradeBarSettingTab*>(sheet.GetPage(1)) != nullptr, false},
+      {dynamic_cast<CTradeToBarSettingTab*>(sheet.GetPage(2)) != nullptr, false},
+      {dynamic_cast<CTradeAfterSettingTab*>(sheet.GetPage(3)) != nullptr, false},
+      {dynamic_cast<CTradeAftDefSettingTab*>(sheet.GetPage(4)) != nullptr, true},
+      {dynamic_cast<CTradeBarSyncSettingTab*>(sheet.GetPage(5)) != nullptr, false},
+      {dynamic_cast<CTradeToBarSettingTab2*>(sheet.GetPage(6)) != nullptr, true},
+  };
+  for (int i = 0; i < CTradeSettingDlg::kPages; ++i) {
+    EXPECT_TRUE(pages[i].named) << "page " << i;
+    EXPECT_EQ(dynamic_cast<CTradeSettingTabBase*>(sheet.GetPage(i)) != nullptr, pages[i].onBase) << "page " << i;
+  }
+  for (int i : {2, 6}) sheet.SetActivePage(i);
+  EXPECT_EQ(sheet.GetToBarTab().IsDlgButtonChecked(1162), BST_CHECKED);
+  EXPECT_EQ(sheet.GetToBarTab2().IsDlgButtonChecked(1163), BST_CHECKED);
+  EXPECT_TRUE(sheet.GetToBarTab2().IsInitialized());
   sheet.DestroyWindow();
 }
 
