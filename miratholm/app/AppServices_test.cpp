@@ -1,0 +1,32 @@
+// The process-wide service objects across the start and end of the session.
+#include "miratholm/app/AppRun_test.h"
+#include "miratholm/common/system/GlobalServices.h"
+#include "miratholm/common/text/RecentSymbols.h"
+
+namespace {
+
+class AppServicesRun : public AppRun {};
+
+TEST_F(AppServicesRun, TheStartFillsThePaneModeTitlesAndTheEndKeepsTheRecentSymbols) {
+  CString* titles = GetPaneModeTitles();
+  for (int mode = 0; mode < kPaneModeCount; ++mode) titles[mode].Empty();
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  int named = 0;
+  for (int mode = 0; mode < kPaneModeCount; ++mode) {
+    CString expected;
+    expected.LoadString(kFirstPaneModeTitleId + static_cast<unsigned>(mode));
+    EXPECT_EQ(titles[mode], expected) << mode;
+    if (!expected.IsEmpty()) ++named;
+  }
+  EXPECT_GT(named, 0);
+  ASSERT_TRUE(GetRecentSymbols()->Add("2330.TW"));
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  // Written while the application's profile is there, not only when the process ends.
+  EXPECT_EQ(app.GetProfileString("MiratSymbolEntry", "MiratSymbol #1"), CString("2330.TW"));
+}
+
+}  // namespace
