@@ -7,7 +7,7 @@ namespace {
 
 class AppServicesRun : public AppRun {};
 
-TEST_F(AppServicesRun, TheStartFillsThePaneModeTitlesAndTheEndKeepsTheRecentSymbols) {
+TEST_F(AppServicesRun, TheStartFillsThePaneModeTitlesAndTheRecentSymbolsLastFromOneSessionToTheNext) {
   CString* titles = GetPaneModeTitles();
   for (int mode = 0; mode < kPaneModeCount; ++mode) titles[mode].Empty();
   CgoxApp app;
@@ -27,6 +27,18 @@ TEST_F(AppServicesRun, TheStartFillsThePaneModeTitlesAndTheEndKeepsTheRecentSymb
   app.ExitInstance();
   // Written while the application's profile is there, not only when the process ends.
   EXPECT_EQ(app.GetProfileString("MiratSymbolEntry", "MiratSymbol #1"), CString("2330.TW"));
+
+  // The next session's symbol box offers it again.
+  GetRecentSymbols()->Clear();
+  CgoxApp next;
+  next.RuntimeFolder = m_run;
+  ASSERT_TRUE(next.InitInstance(Parse({"--headless"})));
+  CSymbolMRUList* list = GetRecentSymbols()->GetList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ((*list)[0], CString("2330.TW"));
+  next.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(next.Run(), 0);
+  next.ExitInstance();
 }
 
 }  // namespace

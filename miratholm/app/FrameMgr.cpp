@@ -36,6 +36,8 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CShellCmdAction.h"
 #include "miratholm/common/system/ShellCmd.h"
+#include "miratholm/common/system/GlobalServices.h"
+#include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CWinApp.h"
@@ -124,6 +126,8 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   // The stock manager's hidden window is a child of the session window.
   if (CStockMgr* stocks = CStockMgr::Get())
     if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
+  // The symbol box's recent symbols of earlier runs; the stock manager checks each one.
+  GetRecentSymbols()->Load();
   GetSessionDiag().Create(m_hWnd, m_settingsKey);
   m_startMessage = std::make_unique<CStartMessageDlg>();
   if (!m_startMessage->CreateUnder(m_sessionWnd.get())) m_startMessage.reset();
