@@ -36,9 +36,12 @@ TEST_F(AppServicesRun, TheStartFillsThePaneModeTitlesAndTheRecentSymbolsLastFrom
   CSymbolMRUList* list = GetRecentSymbols()->GetList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ((*list)[0], CString("2330.TW"));
+  // The session's display setting is kept at its end: 1 unless the session changed it.
+  next.GetFrameMgr()->SetDisplayMode(2);
   next.GetFrameMgr()->CloseAll();
   EXPECT_EQ(next.Run(), 0);
   next.ExitInstance();
+  EXPECT_EQ(next.GetProfileInt("Settings", "VerType", 0), 2u);
 }
 
 }  // namespace

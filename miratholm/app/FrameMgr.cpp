@@ -496,6 +496,14 @@ void CFrameMgr::OnDestroy() {
   EndMiniMode();
   if (m_quoteClock) HalpRemoveTimerEvent();
   m_quoteClock = false;
+  // The display setting of the session goes with the other settings of the user.
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, m_settingsKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+      ERROR_SUCCESS) {
+    const DWORD display = static_cast<DWORD>(m_displaySetting);
+    RegSetValueExA(key, "VerType", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&display), sizeof display);
+    RegCloseKey(key);
+  }
   if (m_morv) {
     CTimeCostScope t("MorvTerm");
     m_morv->Term();
