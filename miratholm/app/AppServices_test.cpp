@@ -7,6 +7,24 @@ namespace {
 
 class AppServicesRun : public AppRun {};
 
+// Answers the message boxes of this thread with the key of g_exitAnswer and counts them.
+char g_exitAnswer = 'n';
+int g_exitAsked = 0;
+void CALLBACK AnswerExitQuestion(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM) {
+        char cls[64] = "";
+        GetClassNameA(h, cls, sizeof cls);
+        if (std::string_view(cls) == "#MessageBox" && IsWindowVisible(h)) {
+          ++g_exitAsked;
+          SendMessageA(h, WM_CHAR, static_cast<WPARAM>(g_exitAnswer), 0);
+        }
+        return TRUE;
+      },
+      0);
+}
+
 TEST_F(AppServicesRun, TheStartFillsThePaneModeTitlesAndTheRecentSymbolsLastFromOneSessionToTheNext) {
   CString* titles = GetPaneModeTitles();
   for (int mode = 0; mode < kPaneModeCount; ++mode) titles[mode].Empty();
@@ -42,6 +60,27 @@ TEST_F(AppServicesRun, TheStartFillsThePaneModeTitlesAndTheRecentSymbolsLastFrom
   EXPECT_EQ(next.Run(), 0);
   next.ExitInstance();
   EXPECT_EQ(next.GetProfileInt("Settings", "VerType", 0), 2u);
+}
+
+TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirst) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  HWND session = app.GetFrameMgr()->GetSafeHwnd();
+  ASSERT_NE(session, nullptr);
+  g_exitAsked = 0;
+  {
+    ModalAnswers answers(AnswerExitQuestion);
+    g_exitAnswer = 'n';
+    SendMessageA(session, WM_COMMAND, 1942, 0);
+    EXPECT_EQ(g_exitAsked, 1);
+    EXPECT_EQ(app.GetFrameMgr()->MainFrames().size(), 1u) << "No keeps the session";
+    g_exitAnswer = 'y';
+    SendMessageA(session, WM_COMMAND, 1942, 0);
+    EXPECT_EQ(g_exitAsked, 2);
+  }
+  EXPECT_EQ(app.Run(), 0);  // Yes closed every frame and so the session
+  app.ExitInstance();
 }
 
 }  // namespace
