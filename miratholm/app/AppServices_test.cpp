@@ -60,6 +60,11 @@ TEST_F(AppServicesRun, TheStartFillsThePaneModeTitlesAndTheRecentSymbolsLastFrom
   EXPECT_EQ(next.Run(), 0);
   next.ExitInstance();
   EXPECT_EQ(next.GetProfileInt("Settings", "VerType", 0), 2u);
+  // Each step of the trade and push-message modules is timed in the log.
+  const std::string log = NewLog();
+  for (const char* step : {"MgrYorv InitPre", "MgrYorv InitPos", "MgrYorv TermPre", "MgrYorv TermPos", "MgrMsg InitPre",
+                           "MgrMsg InitPos", "MgrMsg TermPre", "MgrMsg TermPos"})
+    EXPECT_NE(log.find(std::string(step) + "\t\tTimeCost: "), std::string::npos) << step;
 }
 
 TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirst) {
