@@ -2,6 +2,9 @@
 #include "miratholm/app/AppRun_test.h"
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
+#include "miratholm/app/SessionTimers.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/UserSettings.h"
 
 namespace {
 
@@ -85,6 +88,47 @@ TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirst) {
     EXPECT_EQ(g_exitAsked, 2);
   }
   EXPECT_EQ(app.Run(), 0);  // Yes closed every frame and so the session
+  app.ExitInstance();
+}
+
+TEST(SessionTimers, TheAutomaticLogoutIsDueOnlyOnceTheServersTimeHasPassedIt) {
+  const time_t t = ServerTimeToLocal(20270102, 153000);
+  const struct {
+    time_t at;
+    const char* logout;
+    bool due;
+  } kCases[] = {
+      {t, "20270102-153000", false},     {t + 1, "20270102-153000", true}, {t - 1, "20270102-153000", false},
+      {t, "20270101-235959", true},      {t, "", false},                   {t + 86400, "", false},
+      {t, "20270103-000000", false},     {t, "0", false},                  {t, "20270101 235959", false},
+      {t, "2027010-1235959", false},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(IsAutoLogoutDue(c.at, c.logout), c.due) << c.logout << " at " << (c.at - t);
+  EXPECT_FALSE(IsAutoLogoutDue(t, nullptr));
+}
+
+TEST_F(AppServicesRun, TheServersClockPastTheAutomaticLogoutTimeLogsTheSessionOutOnce) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  auto loggedIn = [vorn] { return vorn->GetConnState() == 2 || vorn->GetConnState() == 3; };
+  ASSERT_TRUE(loggedIn());
+  HWND session = app.GetFrameMgr()->GetSafeHwnd();
+  CUserSettings& us = GetUserSettings();
+  us.m_strAutoLogoutTime.Empty();
+  SendMessageA(session, kMsgServerTimeTick, 20270102, 153001);
+  EXPECT_TRUE(loggedIn()) << "no logout time, no logout";
+  us.m_strAutoLogoutTime = "20270102-153000";
+  SendMessageA(session, kMsgServerTimeTick, 20270102, 153000);
+  EXPECT_TRUE(loggedIn()) << "not yet past";
+  SendMessageA(session, kMsgServerTimeTick, 20270102, 153001);
+  EXPECT_FALSE(loggedIn());
+  EXPECT_TRUE(us.m_strAutoLogoutTime.IsEmpty());
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
 }
 

@@ -28,6 +28,9 @@
 #include "miratholm/trade/mini/MiniSymbolPopup.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/session/UserForm.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UserSettings.h"
 #include "miratholm/app/AppStartMessage.h"
 #include "miratholm/app/AppSymbolAlertPopup.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -513,6 +516,23 @@ void CFrameMgr::OnDestroy() {
   PostQuitMessage(0);
 }
 
+void CFrameMgr::CheckAutoLogout(time_t serverTime) {
+  CUserSettings& us = GetUserSettings();
+  if (!IsAutoLogoutDue(serverTime, us.m_strAutoLogoutTime)) return;
+  MgrVorn* vorn = GetMgrVorn();
+  const int state = vorn ? vorn->GetConnState() : 0;
+  if (state != 2 && state != 3) return;
+  // The logout ends this session's automatic logout: the check fires once.
+  us.m_strAutoLogoutTime.Empty();
+  ISessionHost* host = GetSessionHost();
+  if (host == nullptr) return;
+  host->Logout(1);
+  SetConnectionState(0);
+  CString text;
+  text.LoadString(37210);
+  host->ShowPopupLogout(text);
+}
+
 void CFrameMgr::OnAlertResetTick(int hhmmss) {
   // Without the alert data service yet (not authorised), the morning's later ticks try again.
   m_timers.OnAlertResetTick(hhmmss, [] {
@@ -568,6 +588,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
         ::SendMessageA(self->m_mini->GetHwnd(), mServerTimeMessage, wp, lp);
       if (self->m_timers.OnServerTimeTick(GetTickCount()))
         for (HWND f : self->m_frames) InvalidateRect(f, nullptr, FALSE);
+      self->CheckAutoLogout(ServerTimeToLocal(static_cast<int>(wp), static_cast<int>(lp)));
       return 0;
     case kMsgNewMainFrame:
       return self->OnActivateRequest();
