@@ -40,6 +40,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/session/MgrAlert.h"
+#include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -274,7 +275,15 @@ void WireSessionCommands(CFrameMgr& mgr) {
       RunSessionLogin(*vorn, *self);
     }
   };
-  h.exit = [self] { self->CloseAll(); };
+  h.exit = [self] {
+    // The end is asked for first; the question says so when no other program of the login
+    // server stays and no main frame is open.
+    const bool last = VornApCount("") <= 1 && self->MainFrames().empty();
+    if (AppMessageBox(self->GetSafeHwnd(), LoadSessionText(last ? 37182 : 37181),
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) != IDYES)
+      return;
+    self->CloseAll();
+  };
   h.sendToShownFrame = [self](UINT id) {
     for (HWND f : self->MainFrames())
       if (IsWindowVisible(f) && !IsIconic(f)) {

@@ -28,6 +28,9 @@
 #include "miratholm/trade/mini/MiniSymbolPopup.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/session/UserForm.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/SessionHost.h"
+#include "miratholm/session/UserSettings.h"
 #include "miratholm/app/AppStartMessage.h"
 #include "miratholm/app/AppSymbolAlertPopup.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -36,6 +39,8 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CShellCmdAction.h"
 #include "miratholm/common/system/ShellCmd.h"
+#include "miratholm/common/system/GlobalServices.h"
+#include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/frame/plugins/PluginRegistry.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CWinApp.h"
@@ -124,6 +129,8 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   // The stock manager's hidden window is a child of the session window.
   if (CStockMgr* stocks = CStockMgr::Get())
     if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
+  // The symbol box's recent symbols of earlier runs; the stock manager checks each one.
+  GetRecentSymbols()->Load();
   GetSessionDiag().Create(m_hWnd, m_settingsKey);
   m_startMessage = std::make_unique<CStartMessageDlg>();
   if (!m_startMessage->CreateUnder(m_sessionWnd.get())) m_startMessage.reset();
@@ -492,6 +499,14 @@ void CFrameMgr::OnDestroy() {
   EndMiniMode();
   if (m_quoteClock) HalpRemoveTimerEvent();
   m_quoteClock = false;
+  // The display setting of the session goes with the other settings of the user.
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, m_settingsKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+      ERROR_SUCCESS) {
+    const DWORD display = static_cast<DWORD>(m_displaySetting);
+    RegSetValueExA(key, "VerType", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&display), sizeof display);
+    RegCloseKey(key);
+  }
   if (m_morv) {
     CTimeCostScope t("MorvTerm");
     m_morv->Term();
@@ -499,6 +514,23 @@ void CFrameMgr::OnDestroy() {
   CStockMgr::Destroy();
   m_hWnd = nullptr;
   PostQuitMessage(0);
+}
+
+void CFrameMgr::CheckAutoLogout(time_t serverTime) {
+  CUserSettings& us = GetUserSettings();
+  if (!IsAutoLogoutDue(serverTime, us.m_strAutoLogoutTime)) return;
+  MgrVorn* vorn = GetMgrVorn();
+  const int state = vorn ? vorn->GetConnState() : 0;
+  if (state != 2 && state != 3) return;
+  // The logout ends this session's automatic logout: the check fires once.
+  us.m_strAutoLogoutTime.Empty();
+  ISessionHost* host = GetSessionHost();
+  if (host == nullptr) return;
+  host->Logout(1);
+  SetConnectionState(0);
+  CString text;
+  text.LoadString(37210);
+  host->ShowPopupLogout(text);
 }
 
 void CFrameMgr::OnAlertResetTick(int hhmmss) {
@@ -556,6 +588,7 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
         ::SendMessageA(self->m_mini->GetHwnd(), mServerTimeMessage, wp, lp);
       if (self->m_timers.OnServerTimeTick(GetTickCount()))
         for (HWND f : self->m_frames) InvalidateRect(f, nullptr, FALSE);
+      self->CheckAutoLogout(ServerTimeToLocal(static_cast<int>(wp), static_cast<int>(lp)));
       return 0;
     case kMsgNewMainFrame:
       return self->OnActivateRequest();

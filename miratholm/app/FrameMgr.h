@@ -232,6 +232,9 @@ class CFrameMgr {
   BOOL BuildTradeServiceMenu();
   // The display mode: the application's value (1 from start-up on) decides; SetDisplayMode
   // stores a different one and tells every main frame (1457, wParam 2).
+  // The session logs out, with its notice, once the server's time has passed the login's
+  // automatic logout time.
+  void CheckAutoLogout(time_t serverTime);
   int GetDisplayMode() const;
   void SetDisplayMode(int mode);
   int DisplaySetting() const { return m_displaySetting; }

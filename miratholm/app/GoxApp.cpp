@@ -39,6 +39,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CMonitorInfo.h"
 #include "miratholm/common/system/GlobalServices.h"
+#include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/docview/CAutoPlayList.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/docview/CFixViewWnd.h"
@@ -555,7 +556,19 @@ BOOL CgoxApp::DoInitApp() {
   // The system parameters of the user data folder; a missing or unreadable file leaves the
   // defaults (and says so in the log).
   std::filesystem::create_directories(m_paths.GetUserDataFolder(), ec);
+  // The font manager comes before the parameters, whose faces become its defaults; its Init
+  // would otherwise set them back to the system face.
+  GetFontMgr()->Init();
+  CString* titles = GetPaneModeTitles();
+  for (int mode = 0; mode < kPaneModeCount; ++mode)
+    titles[mode].LoadString(kFirstPaneModeTitleId + static_cast<unsigned>(mode));
   GetSysParam().Load(CString(m_paths.GetUserDataFolder().c_str()));
+  {
+    CString textFace, digitFace;
+    GetSysParam().GetDefaultFontFaces(textFace, digitFace);
+    if (!textFace.IsEmpty()) GetFontMgr()->SetDefaultTextFace(textFace);
+    if (!digitFace.IsEmpty()) GetFontMgr()->SetDefaultDigitFace(digitFace);
+  }
   // The user's auto-play lists (none yet is no fault).
   GetAutoPlayListSet().Load(CString(m_paths.GetUserDataFolder().c_str()));
   // The one stock manager; the session window creates its window and ends it.
@@ -598,8 +611,6 @@ BOOL CgoxApp::DoInitApp() {
   GetAppDefaults().Load();
   GetAppDefaults().Install();
   CStockMgr::Get()->SetUserDefaultsReloader([] { GetAppDefaults().Load(); });
-  // The panes' fonts come from the font manager: its faces are the installed ones.
-  GetFontMgr()->Init();
   CPageDocData::SetCheckSanity(m_config.checkSanity != 0 ? TRUE : FALSE);
   return TRUE;
 }
@@ -712,6 +723,13 @@ int CgoxApp::ExitInstance() {
   // joined before the modules end.
   CTaskThreadPool::Get().Stop();
   m_morv.Term();
+  // The recent symbols are written while the application's profile is there (the list's own
+  // end comes after the application object's); the fonts go once no window draws with them.
+  // A start that handed over to the running session leaves both to that session.
+  if (m_host) {
+    GetRecentSymbols()->Save();
+    GetFontMgr()->ClearCache();
+  }
   SetSessionHost(nullptr);
   if (m_localPeers) VornStopLocalPeers();
   m_localPeers = false;

@@ -1,5 +1,7 @@
 #include "miratholm/app/SessionTimers.h"
 
+#include <cstring>
+
 #include "clientlibs/GoxLog/GoxLog.h"
 
 time_t ServerTimeToLocal(int date, int hhmmss) {
@@ -12,6 +14,18 @@ time_t ServerTimeToLocal(int date, int hhmmss) {
   t.tm_sec = hhmmss % 100;
   t.tm_isdst = -1;
   return mktime(&t);
+}
+
+bool IsAutoLogoutDue(time_t t, const char* logoutTime) {
+  // Only a time of that form is one: the login server gives "0" (or nothing) for none.
+  if (logoutTime == nullptr || std::strlen(logoutTime) != 15 || logoutTime[8] != '-') return false;
+  for (int i = 0; i < 15; ++i)
+    if (i != 8 && (logoutTime[i] < '0' || logoutTime[i] > '9')) return false;
+  struct tm lt = {};
+  if (localtime_r(&t, &lt) == nullptr) return false;
+  char now[32] = "";
+  strftime(now, sizeof now, "%Y%m%d-%H%M%S", &lt);
+  return std::strcmp(now, logoutTime) > 0;
 }
 
 void CSessionClock::Set(int date, int hhmmss, time_t localNow) {

@@ -37,6 +37,11 @@ class CSessionClock {
 // Local time_t of a YYYYMMDD date and HHMMSS time (daylight saving by the system).
 time_t ServerTimeToLocal(int date, int hhmmss);
 
+// Whether the server's time t has passed the session's automatic logout time, a
+// "YYYYMMDD-HHMMSS" text from the login: t written the same way sorts after it. Never for an
+// empty time or a text of another form (the login server's "0" for none).
+bool IsAutoLogoutDue(time_t t, const char* logoutTime);
+
 class CSessionTimers {
  public:
   // Timer 4: returns true when the main frames are to be redrawn (a second has passed); the

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/session/StepTimeCost.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/text/DynFieldText.h"
 #include "miratholm/session/UserSettings.h"
@@ -127,18 +128,21 @@ CMgrMsg::~CMgrMsg() {
 }
 
 BOOL CMgrMsg::InitPre(BOOL*) {
+  CStepTimeCostScope cost("MgrMsg InitPre");
   if (Text(10016).IsEmpty() || Text(10017).IsEmpty()) return FALSE;
   StartWorker();
   return TRUE;
 }
 
 BOOL CMgrMsg::InitPos(CWnd* pParent) {
+  CStepTimeCostScope cost("MgrMsg InitPos");
   CMgrBase::InitPos(pParent);
   if (Text(10017).IsEmpty()) return FALSE;
   return YorvMInit(m_hWnd, this) ? TRUE : FALSE;
 }
 
 BOOL CMgrMsg::TermPre() {
+  CStepTimeCostScope cost("MgrMsg TermPre");
   StopWorker();
   for (const auto& [handle, message] : m_redeliveries) HalpMRelease(handle);
   m_redeliveries.clear();
@@ -152,7 +156,10 @@ BOOL CMgrMsg::TermPre() {
   return CMgrBase::TermPre();
 }
 
-BOOL CMgrMsg::TermPos() { return CMgrBase::TermPos(); }
+BOOL CMgrMsg::TermPos() {
+  CStepTimeCostScope cost("MgrMsg TermPos");
+  return CMgrBase::TermPos();
+}
 
 int CMgrMsg::DataMode() const {
   const CProxySettings& p = GetUserSettings().m_proxy;

@@ -119,6 +119,7 @@ CMgrYorv2::CMgrYorv2() { m_strName = "MgrYorv2"; }
 CMgrYorv2::~CMgrYorv2() = default;
 
 BOOL CMgrYorv2::InitPre(BOOL* pOk) {
+  CStepTimeCostScope cost("MgrYorv InitPre");
   CMgrBase::InitPre(pOk);
   CString text1 = LoadText(10014), text2 = LoadText(10015);
   if (text1.IsEmpty() || text2.IsEmpty()) return FALSE;
@@ -136,6 +137,7 @@ BOOL CMgrYorv2::InitPre(BOOL* pOk) {
 }
 
 BOOL CMgrYorv2::InitPos(CWnd* pParent) {
+  CStepTimeCostScope cost("MgrYorv InitPos");
   if (!CMgrBase::InitPos(pParent)) return FALSE;
   CString file = LoadText(10015);
   if (file.IsEmpty()) return FALSE;

@@ -1,0 +1,135 @@
+// The process-wide service objects across the start and end of the session.
+#include "miratholm/app/AppRun_test.h"
+#include "miratholm/common/system/GlobalServices.h"
+#include "miratholm/common/text/RecentSymbols.h"
+#include "miratholm/app/SessionTimers.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/UserSettings.h"
+
+namespace {
+
+class AppServicesRun : public AppRun {};
+
+// Answers the message boxes of this thread with the key of g_exitAnswer and counts them.
+char g_exitAnswer = 'n';
+int g_exitAsked = 0;
+void CALLBACK AnswerExitQuestion(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM) {
+        char cls[64] = "";
+        GetClassNameA(h, cls, sizeof cls);
+        if (std::string_view(cls) == "#MessageBox" && IsWindowVisible(h)) {
+          ++g_exitAsked;
+          SendMessageA(h, WM_CHAR, static_cast<WPARAM>(g_exitAnswer), 0);
+        }
+        return TRUE;
+      },
+      0);
+}
+
+TEST_F(AppServicesRun, TheStartFillsThePaneModeTitlesAndTheRecentSymbolsLastFromOneSessionToTheNext) {
+  CString* titles = GetPaneModeTitles();
+  for (int mode = 0; mode < kPaneModeCount; ++mode) titles[mode].Empty();
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  int named = 0;
+  for (int mode = 0; mode < kPaneModeCount; ++mode) {
+    CString expected;
+    expected.LoadString(kFirstPaneModeTitleId + static_cast<unsigned>(mode));
+    EXPECT_EQ(titles[mode], expected) << mode;
+    if (!expected.IsEmpty()) ++named;
+  }
+  EXPECT_GT(named, 0);
+  ASSERT_TRUE(GetRecentSymbols()->Add("2330.TW"));
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  // Written while the application's profile is there, not only when the process ends.
+  EXPECT_EQ(app.GetProfileString("MiratSymbolEntry", "MiratSymbol #1"), CString("2330.TW"));
+
+  // The next session's symbol box offers it again.
+  GetRecentSymbols()->Clear();
+  CgoxApp next;
+  next.RuntimeFolder = m_run;
+  ASSERT_TRUE(next.InitInstance(Parse({"--headless"})));
+  CSymbolMRUList* list = GetRecentSymbols()->GetList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ((*list)[0], CString("2330.TW"));
+  // The session's display setting is kept at its end: 1 unless the session changed it.
+  next.GetFrameMgr()->SetDisplayMode(2);
+  next.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(next.Run(), 0);
+  next.ExitInstance();
+  EXPECT_EQ(next.GetProfileInt("Settings", "VerType", 0), 2u);
+  // Each step of the trade and push-message modules is timed in the log.
+  const std::string log = NewLog();
+  for (const char* step : {"MgrYorv InitPre", "MgrYorv InitPos", "MgrYorv TermPre", "MgrYorv TermPos", "MgrMsg InitPre",
+                           "MgrMsg InitPos", "MgrMsg TermPre", "MgrMsg TermPos"})
+    EXPECT_NE(log.find(std::string(step) + "\t\tTimeCost: "), std::string::npos) << step;
+}
+
+TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirst) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  HWND session = app.GetFrameMgr()->GetSafeHwnd();
+  ASSERT_NE(session, nullptr);
+  g_exitAsked = 0;
+  {
+    ModalAnswers answers(AnswerExitQuestion);
+    g_exitAnswer = 'n';
+    SendMessageA(session, WM_COMMAND, 1942, 0);
+    EXPECT_EQ(g_exitAsked, 1);
+    EXPECT_EQ(app.GetFrameMgr()->MainFrames().size(), 1u) << "No keeps the session";
+    g_exitAnswer = 'y';
+    SendMessageA(session, WM_COMMAND, 1942, 0);
+    EXPECT_EQ(g_exitAsked, 2);
+  }
+  EXPECT_EQ(app.Run(), 0);  // Yes closed every frame and so the session
+  app.ExitInstance();
+}
+
+TEST(SessionTimers, TheAutomaticLogoutIsDueOnlyOnceTheServersTimeHasPassedIt) {
+  const time_t t = ServerTimeToLocal(20270102, 153000);
+  const struct {
+    time_t at;
+    const char* logout;
+    bool due;
+  } kCases[] = {
+      {t, "20270102-153000", false},     {t + 1, "20270102-153000", true}, {t - 1, "20270102-153000", false},
+      {t, "20270101-235959", true},      {t, "", false},                   {t + 86400, "", false},
+      {t, "20270103-000000", false},     {t, "0", false},                  {t, "20270101 235959", false},
+      {t, "2027010-1235959", false},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(IsAutoLogoutDue(c.at, c.logout), c.due) << c.logout << " at " << (c.at - t);
+  EXPECT_FALSE(IsAutoLogoutDue(t, nullptr));
+}
+
+TEST_F(AppServicesRun, TheServersClockPastTheAutomaticLogoutTimeLogsTheSessionOutOnce) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  auto loggedIn = [vorn] { return vorn->GetConnState() == 2 || vorn->GetConnState() == 3; };
+  ASSERT_TRUE(loggedIn());
+  HWND session = app.GetFrameMgr()->GetSafeHwnd();
+  CUserSettings& us = GetUserSettings();
+  us.m_strAutoLogoutTime.Empty();
+  SendMessageA(session, kMsgServerTimeTick, 20270102, 153001);
+  EXPECT_TRUE(loggedIn()) << "no logout time, no logout";
+  us.m_strAutoLogoutTime = "20270102-153000";
+  SendMessageA(session, kMsgServerTimeTick, 20270102, 153000);
+  EXPECT_TRUE(loggedIn()) << "not yet past";
+  SendMessageA(session, kMsgServerTimeTick, 20270102, 153001);
+  EXPECT_FALSE(loggedIn());
+  EXPECT_TRUE(us.m_strAutoLogoutTime.IsEmpty());
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+}  // namespace
