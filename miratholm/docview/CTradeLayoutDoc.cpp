@@ -6,6 +6,7 @@
 
 #include "miratholm/common/store/TradeScreenKeys.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "miratholm/docview/PagePaths.h"
 #include "platform/win32/atomicfile.h"
@@ -168,6 +169,13 @@ DWORD ITradeLayoutHost::GetServiceSupport(const CString& strServiceId) {
 int ITradeLayoutHost::GetCreditType() {
   CDealMgr* deal = DealMgr();
   return deal != nullptr ? deal->GetCreditType() : 0;
+}
+
+char ITradeLayoutHost::GetDefaultSide() {
+  CDealMgr* deal = DealMgr();
+  TradeDefaultSetting defaults;
+  if (deal == nullptr || !deal->GetTradeDefaultSetting(nullptr, &defaults)) return 'N';
+  return defaults.Value[0] == 'B' || defaults.Value[0] == 'S' ? static_cast<char>(defaults.Value[0]) : 'N';
 }
 
 ITradeLayoutHost* GetTradeLayoutHost() { return g_host ? g_host : &g_defaultHost; }

@@ -29,8 +29,9 @@ class ITradeLayoutHost {
   virtual CString GetTradeBookXML(const CString& strServiceId) { return CString(); }
   // The ids of the trade manager's current trade services.
   virtual std::vector<CString> GetTradeServiceIds() { return {}; }
-  // The user's default order side ('B', 'S'; 'N' when none).
-  virtual char GetDefaultSide() { return 'N'; }
+  // The user's default order side ('B', 'S'; 'N' when none): by default the first of the trade
+  // manager's trade defaults for the active service.
+  virtual char GetDefaultSide();
   // The main frame's settings value "TradeAppProp" / "Property" (pFrame not NULL).
   virtual CString ReadFrameOrders(void* pFrame) { return CString(); }
   virtual BOOL WriteFrameOrders(void* pFrame, const CString& strXml) { return FALSE; }
