@@ -148,6 +148,10 @@ int CLombView::OnCreate(LPCREATESTRUCT lpcs) {
   paint->SetAppearance(3);
   paint->SetLayout(0);
   paint->SetColor(32);
+  paint->m_clrButtonNormal = CLombButtonTheme::clrBack2;
+  paint->m_clrButtonPressed = CLombButtonTheme::clrBackPushed2;
+  paint->m_clrButtonHighlighted = CLombButtonTheme::clrBackHilite2;
+  paint->m_clrButtonSelected = CLombButtonTheme::clrChecked2;
   paint->SetPosition(xtpTabPositionTop);
   return 0;
 }

@@ -280,6 +280,20 @@ TEST_F(LombViewTest, GroupsShowAsTabsAndASwitchWritesTheOldGroupBack) {
   EXPECT_EQ(view_->GetActiveTabTitle(), "");
 }
 
+// The tabs' faces are the trade library's button colours.
+TEST_F(LombViewTest, TheTabsTakeTheTradeButtonColours) {
+  const CXTPTabPaintManager* paint = view_->GetTabControl().GetPaintManager();
+  const struct {
+    COLORREF shown, theme;
+  } faces[] = {{paint->m_clrButtonNormal, CLombButtonTheme::clrBack2},
+               {paint->m_clrButtonPressed, CLombButtonTheme::clrBackPushed2},
+               {paint->m_clrButtonHighlighted, CLombButtonTheme::clrBackHilite2},
+               {paint->m_clrButtonSelected, CLombButtonTheme::clrChecked2}};
+  for (const auto& f : faces) EXPECT_EQ(f.shown, f.theme);
+  EXPECT_EQ(paint->GetColor(), 32);
+  EXPECT_EQ(view_->GetTabControl().GetDlgCtrlID(), 6945);
+}
+
 TEST_F(LombViewTest, ASingleViewGroupShowsItsViewWithoutTabs) {
   ASSERT_TRUE(view_->SetTradeType(5));
   usertest::Pump();
