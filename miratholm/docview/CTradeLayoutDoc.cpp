@@ -5,6 +5,8 @@
 #include <string>
 
 #include "miratholm/common/store/TradeScreenKeys.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "miratholm/docview/PagePaths.h"
 #include "platform/win32/atomicfile.h"
@@ -154,6 +156,27 @@ std::string ReadFile(const std::string& path) {
 constexpr char kKeptHead[] = "<?xml version=\"1.0\" encoding=\"big5\"?>\r\n";
 
 }  // namespace
+
+void ITradeLayoutHost::CancelPendingRequest() {
+  if (CDealMgr* deal = DealMgr()) deal->CancelRequest();
+}
+
+DWORD ITradeLayoutHost::GetServiceSupport(const CString& strServiceId) {
+  CDealMgr* deal = DealMgr();
+  return deal != nullptr && !strServiceId.IsEmpty() ? deal->GetSupportTrade(strServiceId) : 0;
+}
+
+int ITradeLayoutHost::GetCreditType() {
+  CDealMgr* deal = DealMgr();
+  return deal != nullptr ? deal->GetCreditType() : 0;
+}
+
+char ITradeLayoutHost::GetDefaultSide() {
+  CDealMgr* deal = DealMgr();
+  TradeDefaultSetting defaults;
+  if (deal == nullptr || !deal->GetTradeDefaultSetting(nullptr, &defaults)) return 'N';
+  return defaults.Value[0] == 'B' || defaults.Value[0] == 'S' ? static_cast<char>(defaults.Value[0]) : 'N';
+}
 
 ITradeLayoutHost* GetTradeLayoutHost() { return g_host ? g_host : &g_defaultHost; }
 void SetTradeLayoutHost(ITradeLayoutHost* pHost) { g_host = pHost; }

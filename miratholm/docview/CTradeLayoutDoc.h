@@ -29,17 +29,19 @@ class ITradeLayoutHost {
   virtual CString GetTradeBookXML(const CString& strServiceId) { return CString(); }
   // The ids of the trade manager's current trade services.
   virtual std::vector<CString> GetTradeServiceIds() { return {}; }
-  // The user's default order side ('B', 'S'; 'N' when none).
-  virtual char GetDefaultSide() { return 'N'; }
+  // The user's default order side ('B', 'S'; 'N' when none): by default the first of the trade
+  // manager's trade defaults for the active service.
+  virtual char GetDefaultSide();
   // The main frame's settings value "TradeAppProp" / "Property" (pFrame not NULL).
   virtual CString ReadFrameOrders(void* pFrame) { return CString(); }
   virtual BOOL WriteFrameOrders(void* pFrame, const CString& strXml) { return FALSE; }
   // The trade manager: cancels its pending request; whether a service is connected (its
-  // connection state 2 or 3); the support mask of a service; the credit type.
-  virtual void CancelPendingRequest() {}
+  // connection state 2 or 3); the support mask of a service (the kinds of its accounts); the
+  // credit type. The defaults ask the running trade manager (nothing, 0 without one).
+  virtual void CancelPendingRequest();
   virtual BOOL IsServiceConnected(const CString& strServiceId) { return FALSE; }
-  virtual DWORD GetServiceSupport(const CString& strServiceId) { return 0; }
-  virtual int GetCreditType() { return 0; }
+  virtual DWORD GetServiceSupport(const CString& strServiceId);
+  virtual int GetCreditType();
   // Another order bar in place of the trade desktop's own (its window not made yet); NULL: the
   // desktop's own bar.
   virtual class CDesktopTradeBar* CreateTradeBar() { return nullptr; }

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "platform/win32/pathmap.h"
 
@@ -44,14 +48,14 @@ class Host : public ITradeLayoutHost {
     return "<TradeMenu><Item/></TradeMenu>";
   }
   std::vector<CString> GetTradeServiceIds() override { return services; }
-  char GetDefaultSide() override { return 'S'; }
+  char GetDefaultSide() override { return ownSide ? 'S' : ITradeLayoutHost::GetDefaultSide(); }
   CString ReadFrameOrders(void*) override { return frameValue; }
   BOOL WriteFrameOrders(void*, const CString& xml) override {
     frameValue = xml;
     return TRUE;
   }
   int layouts = 0, menuFor = -1, supportTrade = -1;
-  bool withOrders = true;
+  bool withOrders = true, ownSide = true;
   std::vector<CString> services{"BRK1"};
   CString frameValue;
 };
@@ -131,6 +135,33 @@ TEST_F(TradeLayout, NothingIsKeptOrLoadedWithoutServicesOrAStore) {
   host.services.clear();
   EXPECT_FALSE(SaveLayoutOrders(&doc, &frame));
   EXPECT_FALSE(LoadLayoutOrders(&doc, &frame));
+}
+
+// Left to itself, the host asks the trade manager: the trade bar's forms start on the side of the
+// user's trade defaults for the active service.
+TEST_F(TradeLayout, TheFormsStartOnTheSideOfTheTradeManagersDefaults) {
+  host.ownSide = false;
+  const struct {
+    const char* values;
+    const char* side;
+  } cases[] = {{"66,0", "B"}, {"83", "S"}, {"78", "N"}, {"65", "N"}};
+  for (const auto& c : cases) {
+    std::ofstream(GetDataRoot() + "/TradeSvc.xml") << "<TradeServices><Service TSID='BRK1' Name='Broker'><ServiceInfo><TradeDefault Values='"
+                                                   << c.values << "'/></ServiceInfo></Service></TradeServices>";
+    ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+    DealMgrStart()->SetActServiceTSID("BRK1");
+    CTradeLayoutDoc doc;
+    ASSERT_TRUE(doc.Load(7, "BRK1"));
+    ASSERT_TRUE(SaveLayoutOrders(&doc, nullptr));
+    ASSERT_TRUE(LoadLayoutOrders(&doc, nullptr));
+    DealMgrStop();
+    YorvPFini();
+    MSXML2::IXMLDOMDocument xml;
+    ASSERT_TRUE(CXMLHelper::ParseXML(doc.GetXML(), xml));
+    MSXML2::IXMLDOMNode side = xml.selectSingleNode("/GroupDocs/GroupDoc/View-0/TradeBar/TradeStock/Order/BS");
+    ASSERT_TRUE(side);
+    EXPECT_EQ(side.Gettext(), c.side) << c.values;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/trade/orderentry/CTradeBar.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -18,6 +19,10 @@ CDesktopTabCtrl::CDesktopTabCtrl() {
     pm->m_rcHeaderMargin = CRect(0, 1, 0, 0);
     pm->SetLayout(0);
     pm->SetColor(32);
+    pm->m_clrButtonNormal = CLombButtonTheme::clrBack2;
+    pm->m_clrButtonPressed = CLombButtonTheme::clrBackPushed2;
+    pm->m_clrButtonHighlighted = CLombButtonTheme::clrBackHilite2;
+    pm->m_clrButtonSelected = CLombButtonTheme::clrChecked2;
     pm->ShowScrollButtons(FALSE);
   }
   SetPosition(xtpTabPositionBottom);

@@ -1,6 +1,7 @@
 // The main frame's status bar and its tabs: the connection state and the clock (the server's
 // time once known), the periodic tips and messages, the push pane, the desktops' and pages' tabs
 // and their titles and tool tips, and the command that hides the bar.
+#include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/frame/MainFrameFixture_test.h"
 
 namespace {
@@ -374,6 +375,11 @@ TEST_F(MainFrameTest, StatusBarTabsShowTheDesktopsAndAClickSwitches) {
   CMainStatusBar* bar = frame->GetMainStatusBar();
   CDesktopTabCtrl& tabs = bar->GetDesktopTabs();
   ASSERT_EQ(tabs.GetItemCount(), 3);
+  // The tabs' faces are the trade library's button colours.
+  EXPECT_EQ(tabs.GetPaintManager()->m_clrButtonNormal, CLombButtonTheme::clrBack2);
+  EXPECT_EQ(tabs.GetPaintManager()->m_clrButtonPressed, CLombButtonTheme::clrBackPushed2);
+  EXPECT_EQ(tabs.GetPaintManager()->m_clrButtonHighlighted, CLombButtonTheme::clrBackHilite2);
+  EXPECT_EQ(tabs.GetPaintManager()->m_clrButtonSelected, CLombButtonTheme::clrChecked2);
   struct Tab {
     int id;
     int kind;

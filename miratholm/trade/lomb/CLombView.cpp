@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CTradeGroup.h"
@@ -20,7 +21,10 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CPrintDialog.h"
+#include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPPaintManager.h"
 #include "platform/xtp/CXTPPropExchange.h"
+#include "platform/xtp/XTPFrameBars.h"
 #include "platform/user/passquit.h"
 
 IMPLEMENT_DYNCREATE(CLombView, CgoxView)
@@ -40,25 +44,62 @@ CDesktopTradeBar* LiveBar(CDesktopTradeBar* pBar) { return pBar != nullptr && ::
 BOOL CDesktopTradeBar::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && pMsg->wParam != VK_TAB && pMsg->wParam != VK_RETURN &&
       pMsg->wParam != VK_ESCAPE) {
+    // The forms' edit boxes are plain edits as well as toolkit ones: either keeps its keys.
     CWnd* pFocus = CWnd::GetFocus();
     if (pFocus != nullptr && dynamic_cast<CEdit*>(pFocus) != nullptr) return FALSE;
   }
+  const int taken = XTPFrameTranslateForBars(m_hWnd, GetCommandBars(), pMsg);
+  if (taken >= 0) return taken;
   return CTradeBar::PreTranslateMessage(pMsg);
 }
 
-void CDesktopTradeBar::SetStockDialogMode(int, int nCreditType) {
-  if (CTradeBarStock* stock = GetActiveTradeDlg()) stock->SetCreditType(nCreditType);
+BOOL CDesktopTradeBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (CXTPCommandBars* bars = GetCommandBars()) {
+    if (message == WM_IDLEUPDATECMDUI) bars->UpdateCommandBars();
+    if ((message == WM_SYSCOLORCHANGE || message == WM_SETTINGCHANGE) && bars->GetPaintManager() != nullptr)
+      bars->GetPaintManager()->RefreshMetrics();
+  }
+  return CTradeBar::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+void CDesktopTradeBar::SetStockDialogMode(int nDisplayMode, int nCreditType) {
+  if (CTradeBarStock* stock = GetActiveTradeDlg()) {
+    stock->SetDisplayMode(nDisplayMode);
+    stock->SetCreditType(nCreditType);
+  }
 }
 
 void CDesktopTradeBar::NotifyTradeService(const CString& strServiceId, BOOL bConnected, int nValue) {
   if (CTradeBarForm* form = GetActiveForm()) form->SetTradeService(strServiceId, bConnected, nValue);
 }
 
+namespace {
+
+// The layout handler the trade layout of pParent's main frame names; NULL when it names none,
+// a class that is no CTradeBarLayout, or the layout cannot be read.
+CTradeBarLayout* MakeBarLayoutHandler(CWnd* pParent) {
+  try {
+    CTradeLayoutDoc* layout = LayoutOf(FindDesktopFrame(pParent));
+    if (layout == nullptr) return nullptr;
+    layout->SetLoading(TRUE);
+    CString name;
+    if (!ReadTradeLayoutProp(layout, kClassBarLayoutHandler, name) || name.IsEmpty()) return nullptr;
+    CRuntimeClass* cls = CRuntimeClass::FromName(name);
+    if (cls == nullptr || !cls->IsDerivedFrom(RUNTIME_CLASS(CTradeBarLayout))) return nullptr;
+    return static_cast<CTradeBarLayout*>(cls->CreateObject());
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 BOOL SetupTradeBar(const CString& strKey, CDesktopTradeBar* pBar, CWnd* pParent, int nValue, BOOL bEnableQuotes) {
-  if (pBar == nullptr || DealMgr() == nullptr) return FALSE;
-  ITradeLayoutHost* host = GetTradeLayoutHost();
+  CDealMgr* deal = DealMgr();
+  if (pBar == nullptr || deal == nullptr) return FALSE;
   pBar->SetupMarketInfo(strKey);
-  const DWORD mask = host->GetServiceSupport(strKey);
+  if (CTradeBarLayout* handler = MakeBarLayoutHandler(pParent)) pBar->SetLayoutHandler(handler, strKey);
+  const DWORD mask = static_cast<DWORD>(YorvGetTSServiceType(strKey));
   pBar->SetSupportTrade(mask);
   pBar->m_nMode = nValue;
   pBar->EnableQuote(bEnableQuotes);
@@ -67,7 +108,7 @@ BOOL SetupTradeBar(const CString& strKey, CDesktopTradeBar* pBar, CWnd* pParent,
   if (!pBar->TradeBarCreate(pParent)) return FALSE;
   pBar->SetOwner(pParent);
   if (!pBar->HasActiveTradeDlg()) return FALSE;
-  pBar->SetStockDialogMode(4, host->GetCreditType());
+  pBar->SetStockDialogMode(4, deal->GetCreditType());
   return TRUE;
 }
 
@@ -107,6 +148,10 @@ int CLombView::OnCreate(LPCREATESTRUCT lpcs) {
   paint->SetAppearance(3);
   paint->SetLayout(0);
   paint->SetColor(32);
+  paint->m_clrButtonNormal = CLombButtonTheme::clrBack2;
+  paint->m_clrButtonPressed = CLombButtonTheme::clrBackPushed2;
+  paint->m_clrButtonHighlighted = CLombButtonTheme::clrBackHilite2;
+  paint->m_clrButtonSelected = CLombButtonTheme::clrChecked2;
   paint->SetPosition(xtpTabPositionTop);
   return 0;
 }

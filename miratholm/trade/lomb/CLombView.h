@@ -54,11 +54,24 @@ class CDesktopTradeBar : public CTradeBar {
   virtual void SetStockDialogMode(int nDisplayMode, int nCreditType);
   // The shown form is told the service and whether it is connected.
   virtual void NotifyTradeService(const CString& strServiceId, BOOL bConnected, int nValue);
+  // Keys typed into an edit box of the form stay the box's but for Tab, Enter and Escape; the
+  // bar's command bars see a key first (Escape ends their customise mode, a toolbar box keeps
+  // its keys), then the bar's own translation.
   BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  // The bar's command bars see each message first: the idle update refreshes their controls, a
+  // colour or settings change their paint manager.
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
-// Prepares the bar (market information, support mask, mode, quotes, trade kind) and makes its
-// window under pParent, which becomes its owner. FALSE without a bar, without the trade
+// The trade layout's attribute naming the class (a CTradeBarLayout) that lays out its bar.
+inline constexpr char kClassBarLayoutHandler[] = "ClassBarLayoutHandler";
+
+// Prepares the bar (market information, the layout handler the trade layout of pParent's main
+// frame names, the service's support mask, mode, quotes, trade kind) and makes its window under
+// pParent, which becomes its owner; a stock form takes display mode 4 and the trade manager's
+// credit type. FALSE without a bar, without the trade
 // manager, or without an active order dialog afterwards.
 BOOL SetupTradeBar(const CString& strKey, CDesktopTradeBar* pBar, CWnd* pParent, int nValue, BOOL bEnableQuotes);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/trade/lomb/CLombView.h"
@@ -21,6 +22,7 @@
 #include "platform/display/display.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPPropExchange.h"
 
 namespace {
@@ -87,6 +89,14 @@ class CTestTradeBar : public CDesktopTradeBar {
   std::vector<std::pair<int, BOOL>> changes;
   std::vector<CString> told;
 };
+
+// A bar layout handler that records its bar and key and puts each form 5 pixels in.
+class CInsetBarLayout : public CTradeBarLayout {
+  DECLARE_DYNCREATE(CInsetBarLayout)
+ public:
+  void LayoutForm(CWnd* pForm, int cx, int cy) override { pForm->MoveWindow(5, 0, cx - 5, cy); }
+};
+IMPLEMENT_DYNCREATE(CInsetBarLayout, CTradeBarLayout)
 
 class CTradeHost : public ITradeLayoutHost {
  public:
@@ -270,6 +280,20 @@ TEST_F(LombViewTest, GroupsShowAsTabsAndASwitchWritesTheOldGroupBack) {
   EXPECT_EQ(view_->GetActiveTabTitle(), "");
 }
 
+// The tabs' faces are the trade library's button colours.
+TEST_F(LombViewTest, TheTabsTakeTheTradeButtonColours) {
+  const CXTPTabPaintManager* paint = view_->GetTabControl().GetPaintManager();
+  const struct {
+    COLORREF shown, theme;
+  } faces[] = {{paint->m_clrButtonNormal, CLombButtonTheme::clrBack2},
+               {paint->m_clrButtonPressed, CLombButtonTheme::clrBackPushed2},
+               {paint->m_clrButtonHighlighted, CLombButtonTheme::clrBackHilite2},
+               {paint->m_clrButtonSelected, CLombButtonTheme::clrChecked2}};
+  for (const auto& f : faces) EXPECT_EQ(f.shown, f.theme);
+  EXPECT_EQ(paint->GetColor(), 32);
+  EXPECT_EQ(view_->GetTabControl().GetDlgCtrlID(), 6945);
+}
+
 TEST_F(LombViewTest, ASingleViewGroupShowsItsViewWithoutTabs) {
   ASSERT_TRUE(view_->SetTradeType(5));
   usertest::Pump();
@@ -379,6 +403,72 @@ TEST_F(LombViewTest, TheDesktopsOwnBarShowsTheFormOfTheTradeTypesKind) {
   // The stock form hears of the service's state.
   view_->SetTradeService("TS1", TRUE, 0);
   EXPECT_EQ(std::string(bar->GetActiveTradeDlg()->GetServiceId()), "TS1");
+}
+
+// The desktop's own bar set up for the service: the layout handler the trade layout names, the
+// trade kind from the service's kinds, the stock form's display mode.
+TEST_F(LombViewTest, TheDesktopsBarTakesTheLayoutsHandlerAndTheServicesKinds) {
+  host_.withBar = false;
+  const struct {
+    const char* handler;
+    int serviceTypes;
+    bool handled;
+    int kind;
+  } cases[] = {{"CInsetBarLayout", 0, true, 0},   {"CLombView", 0, false, 0}, {"", 0, false, 0},
+               {"CInsetBarLayout", 0x10, true, 6}, {nullptr, 0x11, false, 0}};
+  for (const auto& c : cases) {
+    const std::string root = c.handler != nullptr ? std::string("<GroupDocs ClassBarLayoutHandler=\"") + c.handler + "\">" : "<GroupDocs>";
+    host_.layout = (root + "<TradeBar/></GroupDocs>").c_str();
+    YorvSetTSServiceType("TS1", c.serviceTypes);
+    layout_ = std::make_unique<CTradeLayoutDoc>(TRUE);
+    ASSERT_TRUE(layout_->Load(3, "TS1"));
+    frame_->layout = layout_.get();
+    view_->RecreateTradeBar();
+    CDesktopTradeBar* bar = view_->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetTrade(), c.kind) << c.serviceTypes;
+    auto* handler = dynamic_cast<CInsetBarLayout*>(bar->GetLayoutHandler());
+    EXPECT_EQ(handler != nullptr, c.handled) << (c.handler ? c.handler : "none");
+    if (c.kind == 0) {
+      CTradeBarStock* stock = bar->GetActiveTradeDlg();
+      ASSERT_NE(stock, nullptr);
+      EXPECT_EQ(stock->GetDisplayMode(), 4);
+      CRect rc;
+      stock->GetWindowRect(&rc);
+      bar->ScreenToClient(&rc);
+      EXPECT_EQ(rc.left, c.handled ? 5 : 0) << "the handler places the form";
+    }
+    if (handler == nullptr) continue;
+    EXPECT_EQ(handler->GetBar(), bar);
+    EXPECT_EQ(std::string(handler->GetKey()), "TS1");
+  }
+  YorvSetTSServiceType("TS1", 0);
+}
+
+// Keys at the desktop's bar: an edit box of the form keeps its keys, Escape ends the bar's
+// command bars' customise mode, other keys go on to the bar.
+TEST_F(LombViewTest, TheDesktopsBarLeavesEditKeysToTheEditAndEscapeToItsCommandBars) {
+  host_.withBar = false;
+  view_->RecreateTradeBar();
+  CDesktopTradeBar* bar = view_->GetTradeBar();
+  ASSERT_NE(bar, nullptr);
+  CXTPCommandBars* bars = bar->GetCommandBars();
+  ASSERT_NE(bars, nullptr);
+  CTradeBarStock* stock = bar->GetActiveTradeDlg();
+  ASSERT_NE(stock, nullptr);
+  CWnd* symbol = stock->GetDlgItem(CTradeBarStock::kIdSymbol);
+  ASSERT_NE(symbol, nullptr);
+  auto key = [&](UINT vk) {
+    MSG msg{symbol->m_hWnd, WM_KEYDOWN, vk, 0, 0, {0, 0}};
+    return bar->PreTranslateMessage(&msg);
+  };
+  bars->SetCustomizeMode(TRUE);
+  symbol->SetFocus();
+  EXPECT_FALSE(key('A'));
+  EXPECT_TRUE(bars->IsCustomizeMode()) << "a letter is the edit's";
+  EXPECT_TRUE(key(VK_ESCAPE));
+  EXPECT_FALSE(bars->IsCustomizeMode()) << "Escape ends customise mode";
+  EXPECT_FALSE(key(VK_ESCAPE)) << "outside customise mode Escape goes on";
 }
 
 TEST_F(LombViewTest, TheTradeServiceReachesTheViewsAndADisconnectDropsSharedResults) {

@@ -14,9 +14,11 @@
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
+#include "platform/xtp/CXTPCommandBars.h"
 
 IMPLEMENT_DYNAMIC(CTradeBarStock, CTradeBarForm)
 IMPLEMENT_DYNAMIC(CTradeBar, CWnd)
+IMPLEMENT_DYNCREATE(CTradeBarLayout, CObject)
 
 CString OrderEntryString(UINT nId) {
   CString s;
@@ -277,8 +279,29 @@ BOOL CTradeBar::TradeBarCreate(CWnd* pParent) {
   if (!CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, std::max<int>(rc.Width(), 600), kTradeBarHeight),
                 pParent, 0))
     return FALSE;
+  if (!m_pCommandBars) m_pCommandBars = std::make_unique<CXTPCommandBars>();
+  m_pCommandBars->SetSite(this);
   ChangeTrade(m_nTrade, FALSE);
   return TRUE;
+}
+
+void CTradeBar::SetLayoutHandler(CTradeBarLayout* pHandler, const CString& strKey) {
+  m_pLayout.reset(pHandler);
+  if (pHandler != nullptr) pHandler->Attach(this, strKey);
+  if (GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  LayoutForms(rc.Width(), rc.Height());
+}
+
+void CTradeBar::LayoutForms(int cx, int cy) {
+  for (CWnd* form : {static_cast<CWnd*>(&m_stock), static_cast<CWnd*>(&m_futOpt), static_cast<CWnd*>(&m_hk)}) {
+    if (form->GetSafeHwnd() == nullptr) continue;
+    if (m_pLayout)
+      m_pLayout->LayoutForm(form, cx, cy);
+    else
+      form->MoveWindow(0, 0, cx, cy);
+  }
 }
 
 void CTradeBar::ChangeTrade(int nKind, BOOL) {
@@ -294,6 +317,7 @@ void CTradeBar::ChangeTrade(int nKind, BOOL) {
   if (nKind == 0 && m_stock.GetSafeHwnd() == nullptr) m_stock.Create(this, rc);
   if (nKind == 1 && m_futOpt.GetSafeHwnd() == nullptr) m_futOpt.Create(this, rc);
   if (nKind == 6 && m_hk.GetSafeHwnd() == nullptr) m_hk.Create(this, rc);
+  if (m_pLayout) LayoutForms(rc.Width(), rc.Height());
   if (m_stock.GetSafeHwnd() != nullptr) m_stock.ShowWindow(nKind == 0 ? SW_SHOW : SW_HIDE);
   if (m_futOpt.GetSafeHwnd() != nullptr) m_futOpt.ShowWindow(nKind == 1 ? SW_SHOW : SW_HIDE);
   if (m_hk.GetSafeHwnd() != nullptr) m_hk.ShowWindow(nKind == 6 ? SW_SHOW : SW_HIDE);
@@ -322,9 +346,7 @@ CTradeBarForm* CTradeBar::GetActiveForm() const {
 
 void CTradeBar::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
-  if (m_stock.GetSafeHwnd() != nullptr) m_stock.MoveWindow(0, 0, cx, cy);
-  if (m_futOpt.GetSafeHwnd() != nullptr) m_futOpt.MoveWindow(0, 0, cx, cy);
-  if (m_hk.GetSafeHwnd() != nullptr) m_hk.MoveWindow(0, 0, cx, cy);
+  LayoutForms(cx, cy);
 }
 
 BOOL CTradeBar::OnEraseBkgnd(CDC* pDC) {

@@ -14,6 +14,7 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/xtp/CXTPCommandBars.h"
 #include "miratholm/trade/orderentry/CTradeBarForm.h"
 #include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
@@ -22,6 +23,36 @@
 
 class COrder;
 class CStockHoldingDlg;
+class CTradeBar;
+
+// The trade library's button colours: normal, pushed, highlighted and checked faces, which the
+// tabs of the trade screens take for their own.
+struct CLombButtonTheme {
+  static constexpr COLORREF clrBack2 = RGB(0xE8, 0xEC, 0xF3);
+  static constexpr COLORREF clrBackPushed2 = RGB(0xB9, 0xC8, 0xE0);
+  static constexpr COLORREF clrBackHilite2 = RGB(0xD5, 0xE2, 0xF5);
+  static constexpr COLORREF clrChecked2 = RGB(0xFF, 0xFF, 0xFF);
+};
+
+// Lays out the bar's order forms for a trade service. A trade layout may name a class of its own
+// (derived from this one) for its bar; this one gives each form the bar's whole client area.
+class CTradeBarLayout : public CObject {
+  DECLARE_DYNCREATE(CTradeBarLayout)
+ public:
+  ~CTradeBarLayout() override = default;
+  // The bar it lays out, for the service key.
+  virtual void Attach(CTradeBar* pBar, const CString& strKey) {
+    m_pBar = pBar;
+    m_strKey = strKey;
+  }
+  virtual void LayoutForm(CWnd* pForm, int cx, int cy) { pForm->MoveWindow(0, 0, cx, cy); }
+  CTradeBar* GetBar() const { return m_pBar; }
+  const CString& GetKey() const { return m_strKey; }
+
+ protected:
+  CTradeBar* m_pBar = nullptr;
+  CString m_strKey;
+};
 
 class CTradeBarStock : public CTradeBarForm {
   DECLARE_DYNAMIC(CTradeBarStock)
@@ -55,6 +86,9 @@ class CTradeBarStock : public CTradeBarForm {
   // The order's credit kind: 0 cash, 3 margin, 4 short (the service's order types).
   void SetCreditType(int nOT);
   int GetCreditType() const;
+  // How the owner shows the form (the trade desktop's bar sets 4); 0 until set.
+  void SetDisplayMode(int nMode) { m_nDisplayMode = nMode; }
+  int GetDisplayMode() const { return m_nDisplayMode; }
   CString GetServiceId() const { return m_strServiceId; }
   // Shows the symbol's reference and limit prices (none: the line is empty).
   void RefreshQuote();
@@ -80,6 +114,7 @@ class CTradeBarStock : public CTradeBarForm {
   std::unique_ptr<CStockHoldingDlg> m_picker;
   CEdit m_symbol;
   CStatic m_labels[6];
+  int m_nDisplayMode = 0;
   // A board or odd lot (the trade kind) and cash, margin or short (the credit kind).
 };
 
@@ -102,16 +137,25 @@ class CTradeBar : public CWnd {
   // The Hong Kong form when it is the shown one, else NULL.
   CTradeBarHK* GetActiveHKDlg() const;
   void EnableIndicator(BOOL bEnable) { m_bIndicator = bEnable; }
-  // Makes the bar's window along the top of the parent, its owner.
+  // Makes the bar's window along the top of the parent, its owner, and the bar's command bars.
   BOOL TradeBarCreate(CWnd* pParent);
+  // The handler that places the forms (owned; NULL: each form takes the whole bar).
+  void SetLayoutHandler(CTradeBarLayout* pHandler, const CString& strKey);
+  CTradeBarLayout* GetLayoutHandler() const { return m_pLayout.get(); }
+  // The bar's own command bars, sited on the bar (NULL before its window is made).
+  CXTPCommandBars* GetCommandBars() const { return m_pCommandBars.get(); }
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
 
+  void LayoutForms(int cx, int cy);
+
   int m_nTrade = 0;
   BOOL m_bIndicator = TRUE;
+  std::unique_ptr<CTradeBarLayout> m_pLayout;
+  std::unique_ptr<CXTPCommandBars> m_pCommandBars;
   CTradeBarStock m_stock;
   CTradeBarFutOpt m_futOpt;
   CTradeBarHK m_hk;
