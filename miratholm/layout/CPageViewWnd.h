@@ -67,7 +67,10 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   // Every pane of every tab of every cell of the current page is marked closing; 1.
   virtual BOOL PreparePanesForClosing();
   virtual BOOL OnToolCommand(int id);
-  virtual BOOL OnKeyCommand(int key);
+  // The active pane's hot key; FALSE when it takes none. allowDefault (optional) tells whether
+  // the view's function-key table may still translate the key: a pane can forbid it for a key
+  // it leaves to its own window (the tick pane's keypad + and -).
+  virtual BOOL OnKeyCommand(int key, BOOL* allowDefault = nullptr);
 
   // ---- Own operations ----
   virtual BOOL PostFrameCommand(WPARAM command);
