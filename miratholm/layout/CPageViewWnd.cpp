@@ -660,6 +660,15 @@ BOOL CPageViewWnd::PreTranslateMessage(MSG* pMsg) {
     }
     if (OnKeyCommand(static_cast<int>(pMsg->wParam))) return TRUE;
   }
+  // A character the active pane keeps for itself goes to it now: left to the windows above,
+  // the document's host would start symbol entry with it.
+  if (pMsg->message == WM_CHAR) {
+    CPaneWnd* pane = GetActivePaneWnd();
+    if (pane != nullptr && pane->WantsKey(pMsg)) {
+      ::DispatchMessage(pMsg);
+      return TRUE;
+    }
+  }
   return CWnd::PreTranslateMessage(pMsg);
 }
 
