@@ -197,6 +197,10 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   void ApplySortedList(const CString& text);
   // A MultiSync active cell passes its active tab's symbol and list to its other tabs.
   void SpreadActiveCellSymbol();
+  // The first pane of the current page (cells, then tabs, in order) whose settings are a quick
+  // report of the order forms (report type 8); with select its cell brings that tab to the
+  // front. NULL when the page has none.
+  CPaneWnd* FindQuickReportPane(BOOL select);
   // The rules of the document's pages, collected when the view was made.
   std::shared_ptr<CPageListSync> GetPageListSync() const { return m_sync; }
   // The value after key in a ';'-separated query; empty when absent.
