@@ -296,6 +296,18 @@ TEST_F(Explorer, TheListPageAnnouncesListsAndGroupsAndFollowsListChanges) {
   EXPECT_EQ(Texts(Find(TVI_ROOT, ListsTitle())), (std::vector<std::string>{""})) << "refilled: the section closed again";
 }
 
+// A change of the group kinds (notice 13) lays the groups out anew below the list sections, which
+// stay.
+TEST_F(Explorer, NewGroupsOfAKindKeepTheListSectionsAboveThem) {
+  const std::vector<std::string> before = Texts(TVI_ROOT);
+  ASSERT_EQ(before, (std::vector<std::string>{ListsTitle(), HalpGroupName(1)}));
+  const int16_t kind = 1;
+  explorer.SendMessage(kMsgStockData, 13, reinterpret_cast<LPARAM>(&kind));
+  EXPECT_EQ(Texts(TVI_ROOT), before);
+  HTREEITEM group = Open(TVI_ROOT, HalpGroupName(1));
+  EXPECT_EQ(Texts(group), (std::vector<std::string>{"Chips", "Telecom"}));
+}
+
 TEST_F(Explorer, TheStateTextRoundTripsAndKeysOutsideTheOrderHaveNoTab) {
   struct Case {
     const char* text;
