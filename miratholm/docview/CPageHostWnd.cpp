@@ -101,8 +101,9 @@ void CPageHostWnd::OnPrint(CDC* pDC, int nArea, int nMode, CPrintInfo* pInfo) {
 }
 
 BOOL CPageHostWnd::OnKeyCommand(UINT vk) {
-  if (m_pPageView != nullptr && m_pPageView->OnKeyCommand((int)vk)) return TRUE;
-  return TranslateFuncKey(vk);
+  BOOL allowDefault = TRUE;
+  if (m_pPageView != nullptr && m_pPageView->OnKeyCommand((int)vk, &allowDefault)) return TRUE;
+  return allowDefault && TranslateFuncKey(vk);
 }
 
 BOOL CPageHostWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

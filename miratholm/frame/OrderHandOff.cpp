@@ -17,6 +17,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradePane.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr UINT kMsgOrderNotice = 0x5C4;        // to the session window: the order cannot be placed here
 constexpr UINT kMsgSessionOrderWindow = 1499;  // to the session window: its order window for a frame
 constexpr int kOrderCodeFloatingOrder = -27;
+constexpr UINT kMsgTradeBarOrder = 0x537;  // to a pane: an order for its order forms (code -11)
+constexpr int kTradeBarShowOrder = -11;
 constexpr int kOrderCodeShowOrderNotice = -14;
 constexpr int kOrderCodeShowOrderNotice2 = -2;
 
@@ -119,12 +122,19 @@ LRESULT CMainFrame::OnOrderMessage(WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case kOrderCodeQuickReport: {
-      // No page here holds a quick-report pane: the session's order window takes a copy.
+      // The order forms of the page's quick report take a copy, brought to the front; without
+      // such a pane the session's order window takes it.
       auto* order = reinterpret_cast<COrder*>(lParam);
       if (order == nullptr) return 1;
       COrder copy(*order);
       delete order;
+      CPageViewWnd* page = PageViewOf(GetCurrentView());
+      CPaneWnd* report = page != nullptr ? page->FindQuickReportPane(TRUE) : nullptr;
       if (m_pTradePanes) m_pTradePanes->FillOrderAccount(&copy);
+      if (report != nullptr) {
+        report->SendMessage(kMsgTradeBarOrder, static_cast<WPARAM>(kTradeBarShowOrder), reinterpret_cast<LPARAM>(&copy));
+        return 1;
+      }
       if (!ShowSessionOrderWindow(&copy)) LogDropped("no order window takes the order", code, &copy);
       return 1;
     }

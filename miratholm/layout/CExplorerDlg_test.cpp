@@ -296,6 +296,33 @@ TEST_F(Explorer, TheListPageAnnouncesListsAndGroupsAndFollowsListChanges) {
   EXPECT_EQ(Texts(Find(TVI_ROOT, ListsTitle())), (std::vector<std::string>{""})) << "refilled: the section closed again";
 }
 
+// A change of the group kinds (notice 13) lays the groups out anew below the list sections, which
+// stay.
+TEST_F(Explorer, NewGroupsOfAKindKeepTheListSectionsAboveThem) {
+  const std::vector<std::string> before = Texts(TVI_ROOT);
+  ASSERT_EQ(before, (std::vector<std::string>{ListsTitle(), HalpGroupName(1)}));
+  const int16_t kind = 1;
+  explorer.SendMessage(kMsgStockData, 13, reinterpret_cast<LPARAM>(&kind));
+  EXPECT_EQ(Texts(TVI_ROOT), before);
+  HTREEITEM group = Open(TVI_ROOT, HalpGroupName(1));
+  EXPECT_EQ(Texts(group), (std::vector<std::string>{"Chips", "Telecom"}));
+}
+
+// On the list page a list opens onto its members, and a picked member announces its symbol.
+TEST_F(Explorer, TheListPagesListsOpenOntoTheirMembers) {
+  explorer.SetPageOrder({0, 1});
+  explorer.GetTabs().SetCurSel(1);
+  NMHDR change{explorer.GetTabs().m_hWnd, CExplorerDlg::kTabs, static_cast<UINT>(TCN_SELCHANGE)};
+  explorer.SendMessage(WM_NOTIFY, CExplorerDlg::kTabs, reinterpret_cast<LPARAM>(&change));
+  ASSERT_TRUE(lists.AddSymbolList("", 1, "Watch", "2412.TW,2330.TW", FALSE));
+  HTREEITEM list = Open(Open(TVI_ROOT, ListsTitle()), "Watch");
+  ASSERT_NE(list, nullptr);
+  const std::vector<std::string> members = Texts(list);
+  ASSERT_EQ(members.size(), 2u);
+  tree->SelectItem(Find(list, members[1]));
+  EXPECT_EQ(owner.symbols, (std::vector<std::string>{"2330.TW"}));
+}
+
 TEST_F(Explorer, TheStateTextRoundTripsAndKeysOutsideTheOrderHaveNoTab) {
   struct Case {
     const char* text;

@@ -13,6 +13,7 @@
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/layout/settings/report/CReportModeData.h"
 
 namespace {
 
@@ -368,6 +369,22 @@ void CPageViewWnd::ApplySortedList(const CString& text) {
   column.Replace("SortColumn", "");
   column.TrimLeft(':');
   SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&list), reinterpret_cast<LPARAM>(column.GetString()));
+}
+
+CPaneWnd* CPageViewWnd::FindQuickReportPane(BOOL select) {
+  for (int i = 0; i < GetPaneCount(); ++i) {
+    CPaneFrame* frame = GetPaneFrame(i);
+    if (frame == nullptr) continue;
+    for (int t = 0; t < frame->GetTabCount(); ++t) {
+      CPaneModeSet* set = frame->GetModeSet(t);
+      auto* report = set ? dynamic_cast<CQuickReportModeData*>(set->GetActiveModeData()) : nullptr;
+      CPaneWnd* pane = frame->GetPaneWnd(t);
+      if (report == nullptr || report->GetLayout() != 8 || pane == nullptr) continue;
+      if (select && frame->m_hWnd) frame->SendMessage(WM_TABBAR_SELECT, static_cast<WPARAM>(t), 0);
+      return pane;
+    }
+  }
+  return nullptr;
 }
 
 void CPageViewWnd::SpreadActiveCellSymbol() {

@@ -624,12 +624,15 @@ BOOL CPageViewWnd::OnToolCommand(int id) {
   return pane && pane->OnToolCommand(id);
 }
 
-BOOL CPageViewWnd::OnKeyCommand(int key) {
-  if (GetHost()->GetKeyBoardType() == 0) return FALSE;
+BOOL CPageViewWnd::OnKeyCommand(int key, BOOL* allowDefault) {
   BOOL useDefault = TRUE;
-  if (CPaneWnd* pane = GetActivePaneWnd())
-    if (pane->TranslateHotKey(key, &useDefault)) return TRUE;
-  return FALSE;
+  BOOL taken = FALSE;
+  if (GetHost()->GetKeyBoardType() == 0)
+    useDefault = FALSE;
+  else if (CPaneWnd* pane = GetActivePaneWnd())
+    taken = pane->TranslateHotKey(key, &useDefault);
+  if (allowDefault) *allowDefault = !taken && useDefault;
+  return taken;
 }
 
 void CPageViewWnd::MoveToCell(int step) {
@@ -656,6 +659,15 @@ BOOL CPageViewWnd::PreTranslateMessage(MSG* pMsg) {
       return FALSE;
     }
     if (OnKeyCommand(static_cast<int>(pMsg->wParam))) return TRUE;
+  }
+  // A character the active pane keeps for itself goes to it now: left to the windows above,
+  // the document's host would start symbol entry with it.
+  if (pMsg->message == WM_CHAR) {
+    CPaneWnd* pane = GetActivePaneWnd();
+    if (pane != nullptr && pane->WantsKey(pMsg)) {
+      ::DispatchMessage(pMsg);
+      return TRUE;
+    }
   }
   return CWnd::PreTranslateMessage(pMsg);
 }

@@ -67,7 +67,10 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   // Every pane of every tab of every cell of the current page is marked closing; 1.
   virtual BOOL PreparePanesForClosing();
   virtual BOOL OnToolCommand(int id);
-  virtual BOOL OnKeyCommand(int key);
+  // The active pane's hot key; FALSE when it takes none. allowDefault (optional) tells whether
+  // the view's function-key table may still translate the key: a pane can forbid it for a key
+  // it leaves to its own window (the tick pane's keypad + and -).
+  virtual BOOL OnKeyCommand(int key, BOOL* allowDefault = nullptr);
 
   // ---- Own operations ----
   virtual BOOL PostFrameCommand(WPARAM command);
@@ -194,6 +197,10 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   void ApplySortedList(const CString& text);
   // A MultiSync active cell passes its active tab's symbol and list to its other tabs.
   void SpreadActiveCellSymbol();
+  // The first pane of the current page (cells, then tabs, in order) whose settings are a quick
+  // report of the order forms (report type 8); with select its cell brings that tab to the
+  // front. NULL when the page has none.
+  CPaneWnd* FindQuickReportPane(BOOL select);
   // The rules of the document's pages, collected when the view was made.
   std::shared_ptr<CPageListSync> GetPageListSync() const { return m_sync; }
   // The value after key in a ';'-separated query; empty when absent.

@@ -454,6 +454,30 @@ TEST_F(PageView, TypedPaneModeCodesSwitchTheActiveCellUnlessThePageOrUserForbids
   model.System = FALSE;
 }
 
+TEST_F(PageView, TheActivePanesHotKeysComeFirstAndMayForbidTheFunctionKeyTable) {
+  AddPage("One");
+  Open();
+  auto* pane = dynamic_cast<CCountingPane*>(view.GetActivePaneWnd());
+  ASSERT_NE(pane, nullptr);
+  pane->ownKey = VK_F7;
+  pane->privateKey = VK_ADD;
+  const struct {
+    int key;
+    int keyboardType;
+    BOOL taken;
+    BOOL allowDefault;
+  } cases[] = {
+      {VK_F7, 1, TRUE, FALSE},  {VK_ADD, 1, FALSE, FALSE}, {VK_F8, 1, FALSE, TRUE},
+      {VK_F7, 0, FALSE, FALSE}, {VK_F8, 0, FALSE, FALSE},
+  };
+  for (const auto& c : cases) {
+    host.keyboardType = c.keyboardType;
+    BOOL allowDefault = -1;
+    EXPECT_EQ(view.OnKeyCommand(c.key, &allowDefault), c.taken) << c.key << " " << c.keyboardType;
+    EXPECT_EQ(allowDefault, c.allowDefault) << c.key << " " << c.keyboardType;
+  }
+}
+
 TEST_F(PageView, ViewWithoutAPageModelIsNotCreated) {
   host.model = nullptr;
   view.SetHost(&host);

@@ -71,6 +71,9 @@ class CPaneWnd : public CWnd {
     return FALSE;
   }
   virtual BOOL OnToolCommand(int id) { return FALSE; }
+  // Whether a key message for the pane (or a window in it) is the pane's own, so that the page
+  // lets it through instead of starting symbol entry with a typed character.
+  virtual BOOL WantsKey(const MSG* msg) { return FALSE; }
   // String 36001 + mode of the pane's tab; string 58450 for mode 0 or without a tab.
   virtual CString GetTitle(BOOL activeTab);
   virtual BOOL MarkClosing() {

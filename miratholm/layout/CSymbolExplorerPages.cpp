@@ -238,6 +238,9 @@ BOOL CListExplorerPage::FillChildren(CTreeCtrl* tree, HTREEITEM item) {
       const std::vector<GoxSymbolListInfo>& lists = m_lists[Slot(type)];
       for (int i = 0; i < static_cast<int>(lists.size()); ++i)
         AddItem(tree, item, lists[static_cast<size_t>(i)].szName, m_leafImage, 0, type == 1 || ListHasSymbols(type, i));
+    } else {
+      // A list opens onto its members, as on the symbol page: its expand button is never empty.
+      InsertListSymbols(tree, item, type);
     }
     return TRUE;
   }

@@ -387,14 +387,19 @@ void CSymbolListTree::RefreshGroupRoots(CTreeCtrl* tree, int kind) {
   NoRedraw quiet(tree);
   if (!LoadGroups(kind)) return;
   const DWORD slotBit = Slot(kind) ? kSlotBit : 0;
+  // The two list sections carry no group bits either: they stay, and the kind-1 groups follow
+  // them, before the kind-3 groups.
+  HTREEITEM lastSection = nullptr;
   for (HTREEITEM at = tree->GetRootItem(); at;) {
     HTREEITEM next = tree->GetNextSiblingItem(at);
-    if ((static_cast<DWORD>(tree->GetItemData(at)) & kSlotBit) == slotBit) tree->DeleteItem(at);
+    if (IsListsRoot(tree, at) || IsAccountListsRoot(tree, at))
+      lastSection = at;
+    else if ((static_cast<DWORD>(tree->GetItemData(at)) & kSlotBit) == slotBit)
+      tree->DeleteItem(at);
     at = next;
   }
   HTREEITEM after = TVI_LAST;
-  HTREEITEM first = tree->GetRootItem();
-  if (kind == 1 && first && (static_cast<DWORD>(tree->GetItemData(first)) & kSlotBit)) after = TVI_FIRST;
+  if (kind == 1) after = lastSection ? lastSection : TVI_FIRST;
   const std::vector<GroupInfo>& groups = m_groups[Slot(kind)];
   for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
     const GroupInfo& g = groups[static_cast<size_t>(i)];

@@ -38,6 +38,12 @@ class CCountingPane : public CPaneWnd {
     CPaneWnd::OnInitialUpdate();
   }
   std::vector<CString> lists;  // the text forms of the lists shown
+  int ownKey = -1;     // the hot key the pane takes
+  int privateKey = -1;  // a key the pane leaves to its window, forbidding the view's translation
+  BOOL TranslateHotKey(int key, BOOL* useDefault) override {
+    *useDefault = key != privateKey;
+    return key == ownKey;
+  }
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM) {
     if (wParam) symbols.emplace_back(reinterpret_cast<const char*>(wParam));
     return 1;
@@ -62,8 +68,10 @@ struct Host : IPageViewHost {
   BOOL otherDesktop = FALSE;
   int modeChanged = 0;
   int userType = 1;
+  int keyboardType = 1;
   CPageDocData* GetPageDocData() override { return model; }
   int GetUserType() override { return userType; }
+  int GetKeyBoardType() override { return keyboardType; }
   void SetModifiedLevel(int level, BOOL, BOOL) override { modified = level; }
   CString GetDocumentTitle() override { return "Doc"; }
   CWnd* GetMainFrame() override { return mainFrame; }

@@ -155,6 +155,11 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
         m_bDirtyWhileHidden = true;
         return r;
       }
+      // The groups the combo box offers may have come or gone with the change.
+      if (kind != HALPS_EXCHSYMBOLCHANGE) {
+        LoadGroupNames();
+        FillGroupCombo();
+      }
       ReloadList(FALSE, FALSE, TRUE);
       return r;
     case HALPS_MSGDATA:

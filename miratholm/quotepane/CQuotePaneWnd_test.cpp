@@ -39,6 +39,7 @@
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/quotepane/grid/sheet/CQuoteGeneralPage.h"
 #include "miratholm/quotepane/grid/sheet/CQuoteModePropertySheet.h"
+#include "miratholm/quotepane/QuotePaneTestRig.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/mfc/CComboBox.h"
@@ -58,80 +59,7 @@
 
 namespace {
 
-// A pane whose settings are its own, as a pane frame's tab would give them.
-class TestPane : public CQuotePaneWnd {
- public:
-  CQuoteModeData settings;
-  CQuoteModeData* GetQuoteModeData() override { return &settings; }
-};
-
-constexpr int kSymbols = 100;
-
-std::string Id(int i) { return std::to_string(1101 + i) + ".TW"; }
-const char* const kNames[] = {"台泥", "亞泥", "統一", "台塑", "南亞", "中鋼", "鴻海", "台積電", "聯發科", "國泰金"};
-
-class QuotePaneTest : public pane_test::Fixture<> {
- protected:
-  void SetUp() override {
-    src_.SetDate(20250310);
-    for (int i = 0; i < kSymbols; ++i)
-      src_.AddSymbol(Id(i), kNames[i % 10], QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000 + 10 * i);
-    src_.AddSymbol("AL000001.TW", "Breakout", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
-    ASSERT_TRUE(HalpSetDataSource(&src_));
-    ASSERT_NO_FATAL_FAILURE(OpenDisplay("quotepane", 900, 400));
-    ASSERT_NO_FATAL_FAILURE(StartStockMgr(nullptr));  // the market is already set
-    ASSERT_TRUE(mgr_->GetTitleMgr()->AddNewTitle("P1", "pane", 0, "1,2,48,78,51"));
-    CString all;
-    for (int i = 0; i < kSymbols; ++i) all += (Id(i) + ",").c_str();
-    ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_1", LISTID_USER, "mine", all, FALSE));
-  }
-  void TearDown() override { StopAll(pane_); }
-
-  // A pane on the user list (or the given list id) sized w x h.
-  TestPane* Open(int listType = LISTID_USER, const char* listText = "ID_1", int w = 600, int h = 300) {
-    pane_ = new TestPane;
-    pane_->settings.SetFontSize(14);
-    CListID id(listType, listText);
-    pane_->settings.SetListID(&id);
-    pane_->settings.SetTitleListID("P1");
-    pane_->settings.ResetColumnWidths(5);
-    for (int c = 0; c < 5; ++c) pane_->settings.SetColumnWidth(c, 80, FALSE);
-    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, w, h), &parent_, 104));
-    pane_->OnInitialUpdate();
-    pane_->OnShowPane(TRUE);
-    HeadlessPump();
-    return pane_;
-  }
-  void Deal(int i, int price) {
-    src_.Deal(i, 32400 + ++time_, price, 1);
-    Pump();
-  }
-  // The row indexes of the subscribed window, as the pane's map and pool hold them.
-  std::vector<int> WindowRows() {
-    std::vector<int> out;
-    for (int r = 0; r < pane_->GetRowCount(); ++r) {
-      int index = -1;
-      if (pane_->GetWindowRows().Lookup(pane_->GetRows()[static_cast<size_t>(r)].strSymbol, &index)) out.push_back(r);
-    }
-    return out;
-  }
-  std::vector<std::string> Order(int n) {
-    std::vector<std::string> out;
-    for (int r = 0; r < n && r < pane_->GetRowCount(); ++r)
-      out.push_back(pane_->GetRows()[static_cast<size_t>(r)].strSymbol.GetString());
-    return out;
-  }
-  void ClickHeader(int column) {
-    NMHDR hdr{pane_->GetGrid(0)->GetSafeHwnd(), IDC_QUOTE_GRID_FIRST, static_cast<UINT>(column)};
-    pane_->SendMessage(WM_NOTIFY, GRIDN_HEADERCLICK, reinterpret_cast<LPARAM>(&hdr));
-    // The bulk fill runs in steps on this thread; the sort follows its last step.
-    for (int i = 0; i < 50; ++i) Pump();
-  }
-
-  CHalpTestSource src_;
-  TestPane* pane_ = nullptr;
-  int time_ = 0;
-};
+using namespace quotepane_test;
 
 TEST_F(QuotePaneTest, ShowsTheListAndSubscribesOnlyTheRowWindow) {
   TestPane* pane = Open();
@@ -836,6 +764,46 @@ TEST_F(QuotePaneTest, TheGroupComboOffersTheChosenGroupsAndSwitchesToOne) {
   EXPECT_STREQ("1,24", pane->settings.GetListID(FALSE)->GetID().GetString());
   EXPECT_EQ(3, pane->GetRowCount());
   EXPECT_EQ(1, groups->GetCurSel());
+}
+
+// Groups that come later (notice 13 of their kind) join the group combo box.
+TEST_F(QuotePaneTest, TheGroupComboTakesTheGroupsThatCameLater) {
+  src_.SetGroups({{1, "24", "Semis", {0, 2, 4}}});
+  HalpFini();
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+  mgr_->GetSymbolListMgr()->UpdateGroupType(1);
+  pane_ = new TestPane;
+  TestPane* pane = pane_;
+  CStringArray ids;
+  ids.Add("1");
+  ids.Add("2");
+  CUIntArray types, selected;
+  types.Add(LISTID_GROUP);
+  types.Add(LISTID_GROUP);
+  selected.Add(0);
+  selected.Add(1);
+  pane->settings.SetGroupID(ids);
+  pane->settings.SetGroupType(types);
+  pane->settings.SetSelectedGroup(selected);
+  CListID id(LISTID_GROUP, "1,24");
+  pane->settings.SetListID(&id);
+  pane->settings.SetTitleListID("P1");
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), &parent_, 104));
+  pane->OnInitialUpdate();
+  CComboBox* groups = static_cast<CComboBox*>(pane->GetDlgItem(IDC_QUOTE_GROUP_COMBO));
+  ASSERT_NE(nullptr, groups);
+  ASSERT_EQ(1, groups->GetCount());
+  src_.SetGroups({{1, "24", "Semis", {0, 2, 4}}, {2, "70", "Themes", {1}}});
+  HalpFini();
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  HalpSInit(mgr_->GetSafeHwnd(), 1, "", "", 0);
+  mgr_->GetSymbolListMgr()->UpdateGroupType(1);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetInt16(0, 1);
+  pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_GROUPTYPECHANGE, reinterpret_cast<LPARAM>(rec.data));
+  EXPECT_EQ(2, groups->GetCount());
 }
 
 TEST_F(QuotePaneTest, ABasketsRowsFollowItsMembersAndTheNewOnesAreSubscribed) {

@@ -40,6 +40,8 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   // A typed quick code of the pane's set: "*71" chooses the frame's inspector tool (6244), "*79"
   // its modify tool (6231). TRUE for a code of the set.
   BOOL HandleShortcut(LPCSTR code) override;
+  // The space character is the pane's, not a typed symbol.
+  BOOL WantsKey(const MSG* msg) override { return msg && msg->message == WM_CHAR && msg->wParam == ' '; }
 
   const bidask::Rows& StatRows() const { return m_rows; }
   CStockKey* Key() const { return m_pKey; }

@@ -10,6 +10,7 @@
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -960,6 +961,11 @@ void CEffectPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 // ---- Input, menus and notifications -----------------------------------------------------------
+
+BOOL CEffectPaneWnd::WantsKey(const MSG* msg) {
+  if (msg == nullptr || msg->message != WM_CHAR) return FALSE;
+  return msg->wParam == static_cast<WPARAM>(GetSysParam().GetKeyBoardType() == 0 ? ' ' : '*');
+}
 
 void CEffectPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (key == VK_PRIOR || key == VK_NEXT) StepSymbol(key == VK_NEXT);

@@ -75,6 +75,9 @@ class CEffectPaneWnd : public CModePaneBase {
   CEffectModeData* GetEffectSettings();
   void OnInitialUpdate() override;
   void OnShowPane(BOOL shown) override;
+  // The key of the keyboard scheme's tab step (space, or '*' with the hot keys on) is the
+  // pane's, not a typed symbol.
+  BOOL WantsKey(const MSG* msg) override;
   void OnModeDataChanged(CModeData* edited) override;
   void Draw(CDC* dc) override;
   // Printing and copying: the pane and its comparison chart in one picture.

@@ -654,4 +654,22 @@ TEST_F(QuickReportPaneTest, CellsTakeTheSchemesTextColourButTheSideAndStatusAndM
   }
 }
 
+// The page's order forms are those of its first quick report of report type 8, cells in order.
+TEST_F(QuickReportPaneTest, ThePagesOrderFormsAreItsFirstQuickReportOfTypeEight) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({15, 15}));
+  auto settings = [this](int cell) {
+    return dynamic_cast<CQuickReportModeData*>(view_.GetPaneFrame(cell)->GetActiveModeSet()->GetActiveModeData());
+  };
+  ASSERT_TRUE(settings(0) && settings(1));
+  const struct {
+    int layout0, layout1;
+    int found;  // the cell, -1 for none
+  } cases[] = {{0, 0, -1}, {0, 8, 1}, {8, 8, 0}, {7, 9, -1}};
+  for (const auto& c : cases) {
+    settings(0)->SetLayout(c.layout0);
+    settings(1)->SetLayout(c.layout1);
+    EXPECT_EQ(view_.FindQuickReportPane(TRUE), c.found < 0 ? nullptr : Pane(c.found)) << c.layout0 << " " << c.layout1;
+  }
+}
+
 }  // namespace

@@ -63,6 +63,8 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   CSectorModeData* GetSectorSettings();
   void OnInitialUpdate() override;
   void OnShowPane(BOOL shown) override;
+  // Space steps the chart kinds: its character is not a typed symbol.
+  BOOL WantsKey(const MSG* msg) override { return msg && msg->message == WM_CHAR && msg->wParam == ' '; }
   void Draw(CDC* dc) override;
   // The pane with its windows at their places (printing; a scale of k moves each k times).
   void Paint(CDC* dc, int scale) override;

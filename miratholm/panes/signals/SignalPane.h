@@ -390,6 +390,10 @@ class CSignalPaneWnd : public CPaneWnd {
 
   CSignalPaneWnd();
   ~CSignalPaneWnd() override;
+  // Backspace and Space step the pane's tabs: their characters are not a typed symbol.
+  BOOL WantsKey(const MSG* msg) override {
+    return msg && msg->message == WM_CHAR && (msg->wParam == '\b' || msg->wParam == ' ');
+  }
 
   CSignalMarqueeWnd& GetTicker() { return m_ticker; }
   CSignalListWnd& GetList() { return m_listWnd; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "clientlibs/goxUtil/CProcessMsg.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CDC.h"
@@ -117,7 +118,9 @@ BOOL CModePropertySheet::OnInitDialog() {
   const BOOL result = CPropertySheet::OnInitDialog();
   SetWindowText(m_strCaption);
   ArrangeButtons();
-  if (m_bShowIconButtons) {
+  // The buttons belong to the full session window: the plain display mode (1) and a program
+  // without a session (the common host's answer is then 1) show none.
+  if (GetCommonHost()->GetDisplayMode(nullptr) != 1) {
     CString restore, save;
     restore.LoadString(kRestoreDefaults);
     save.LoadString(kSaveAsDefault);
@@ -136,7 +139,7 @@ BOOL CModePropertySheet::OnInitDialog() {
       const CRect rects[2] = {restoreRect, saveRect};
       const UINT ids[2] = {kRestoreDefaults, kSaveAsDefault};
       const CString* captions[2] = {&restore, &save};
-      for (int i = 0; i < 2; ++i) {
+      for (int i = 0; i < 2 && m_bShowIconButtons; ++i) {
         auto* button = new CGoxIconButton;
         m_buttons[i] = button;
         button->Create(*captions[i], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rects[i], this, ids[i]);

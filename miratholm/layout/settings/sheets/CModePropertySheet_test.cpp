@@ -9,6 +9,7 @@
 
 #include "clientlibs/goxUtil/CProcessMsg.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/DDX.h"
@@ -115,9 +116,17 @@ class CDefaults : public IDefaultModeSet {
   int m_saves = 0;
 };
 
+// The session window's display mode the sheets see.
+struct DisplayModeHost : ICommonHost {
+  int displayMode = 0;
+  int GetDisplayMode(CFrameMgr*) override { return displayMode; }
+};
+
 class ModeSheet : public ::testing::Test {
  protected:
   void SetUp() override {
+    previousHost_ = GetCommonHost();
+    SetCommonHost(&host_);
     dlgtest::RegisterFakeControls();
     RegisterPages();
     g_log.clear();
@@ -130,7 +139,10 @@ class ModeSheet : public ::testing::Test {
     CModePropertySheet::SetDefaultModeSet(nullptr);
     owner_.DestroyWindow();
     dlgtest::UnregisterFakeControls();
+    SetCommonHost(previousHost_);
   }
+  DisplayModeHost host_;
+  ICommonHost* previousHost_ = nullptr;
   CWnd owner_;
   CDefaults defaults_;
 };
@@ -213,9 +225,17 @@ TEST_F(ModeSheet, OpeningASheetOfTheSameKindCancelsTheFirstOnly) {
 }
 
 TEST_F(ModeSheet, DefaultButtonsSitAtTheTabRowsRightAndCanBeLeftOut) {
-  for (BOOL show : {TRUE, FALSE}) {
+  // The plain display mode (1) has no default buttons, whatever the sheet asks.
+  const struct {
+    int displayMode;
+    BOOL ask;
+    BOOL show;
+  } cases[] = {{0, TRUE, TRUE}, {0, FALSE, FALSE}, {2, TRUE, TRUE}, {1, TRUE, FALSE}};
+  for (const auto& c : cases) {
+    host_.displayMode = c.displayMode;
+    const BOOL show = c.show;
     CTestSheet sheet(kQuoteGuid, &owner_);
-    sheet.SetShowIconButtons(show);
+    sheet.SetShowIconButtons(c.ask);
     sheet.m_steps.push_back([show](CTestSheet* s) {
       CWnd* save = s->GetDlgItem(5051);
       CWnd* restore = s->GetDlgItem(5052);

@@ -175,6 +175,8 @@ class CTestDefaultModeSet : public IDefaultModeSet {
 // Records the messages the pages show instead of showing them.
 class CMessageRecorder : public ICommonHost {
  public:
+  // The full session window: the sheets show their default buttons.
+  int GetDisplayMode(CFrameMgr*) override { return 0; }
   int AppMessageBoxId(CWnd*, UINT nId, UINT) override {
     shown.push_back(nId);
     return IDOK;

@@ -1,0 +1,754 @@
+// The effect and sector panes on a page over the simulated market: the comparison chart's legend,
+// ranges and inspector lines, the effect pane's info strip and period bar, the sector's index
+// windows and member grid, and a clicked member handed to the linked panes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <set>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <sstream>
+
+#include <string>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/adv/CAdvModeData.h"
+#include "miratholm/layout/settings/bar/CBarModeData.h"
+#include "miratholm/layout/settings/bidask/CBidAskModeData.h"
+#include "miratholm/layout/settings/effect/CEffectModeData.h"
+#include "miratholm/layout/settings/sector/CSectorModeData.h"
+#include "miratholm/layout/settings/vur/VURModeData.h"
+#include "miratholm/panes/modes/CAdvPaneWnd.h"
+#include "miratholm/panes/modes/CBarPaneWnd.h"
+#include "miratholm/panes/modes/CBidAskPaneWnd.h"
+#include "miratholm/panes/modes/CEffectPaneWnd.h"
+#include "miratholm/panes/modes/CSectorPaneWnd.h"
+#include "miratholm/panes/modes/CUnassignedPaneWnd.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/panes/modes/VURPaneWnd.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/panes/sector/SectorValues.h"
+#include "miratholm/panes/signals/CAlertGrid.h"
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "miratholm/quotepane/grid/AlertMarkTestSupport.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/panes/tools/CEffectCompareWnd.h"
+#include "platform/win32/date_testutil.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
+
+namespace {
+
+using modepane_test::Fixture;
+
+class EffectSectorPaneTest : public Fixture {};
+
+}  // namespace
+
+namespace {
+
+// The frame's alert bar as the alert manager drives it: the symbol it was opened on.
+struct EffectAlertBar : IAlertInspectSink, IQuoteAlertBarSource {
+  void ReloadList() override {}
+  void ReloadListAndRedraw() override {}
+  void MoveTo(const POINT*) override {}
+  void Show(BOOL show) override { shown = show; }
+  void ClearList() override {}
+  void SetSymbol(const CString& s) override { symbol = s; }
+  CString GetSymbol() override { return symbol; }
+  void SetTag(int) override {}
+  int GetTag() override { return 0; }
+  IAlertInspectSink* GetAlertBar(CWnd*) override { return this; }
+  CString symbol;
+  BOOL shown = FALSE;
+};
+
+// The comparison chart's legend: a symbol under a trading mark carries its badge before its
+// name; every name is followed by the symbol's alert mark, which the manager paints for a symbol
+// with alerts and whose click opens the alert bar on it; symbols taken away drop their marks.
+TEST_F(EffectSectorPaneTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
+  alertmarktest::AlertList alerts;
+  EffectAlertBar bar;
+  SetQuoteAlertBarSource(&bar);
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&alerts, nullptr));
+  struct Cleanup {
+    ~Cleanup() {
+      FiniKelvoSymbolAlertMgr();
+      SetQuoteAlertBarSource(nullptr);
+    }
+  } cleanup;
+  alerts.Fire("2330.TW", 1, 1);
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 77));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  std::vector<CEffectCompareWnd::Symbol> symbols(2);
+  symbols[0].id = "2330.TW";
+  symbols[0].name = "TSMC";
+  symbols[0].mark = '2';  // paused
+  symbols[1].id = "2317.TW";
+  symbols[1].name = "Hon Hai";
+  for (auto& s : symbols)
+    for (int d = 0; d < 5; ++d) {
+      GoxHistData b{};
+      b.nDate = 20260105 + d;
+      b.nClose = 10000 + 100 * d;
+      s.bars.push_back(b);
+    }
+  chart.SetSeries(0, 20260101, 20260131, symbols);
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const RECT b0 = chart.BadgeRect(0), b1 = chart.BadgeRect(1);
+  ASSERT_LT(b0.left, b0.right);
+  EXPECT_EQ(b0.right - b0.left, b0.bottom - b0.top) << "a square";
+  EXPECT_EQ(b1.right, b1.left) << "no mark, no badge";
+  EXPECT_EQ(chart.HitTestBadge(POINT{(b0.left + b0.right) / 2, (b0.top + b0.bottom) / 2}), 0);
+  ASSERT_EQ(chart.AlertMarks().size(), 2u);
+  const RECT m = chart.AlertMarks()[0].rect;
+  EXPECT_EQ(chart.AlertMarks()[0].strSymbol, CString("2330.TW"));
+  EXPECT_GT(m.left, b0.right) << "after the name";
+  HDC dc = ::GetDC(chart.m_hWnd);
+  EXPECT_EQ(AlertMarkColor(1), ::GetPixel(dc, m.left + 2, m.top + 2));
+  ::ReleaseDC(chart.m_hWnd, dc);
+  chart.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((m.left + m.right) / 2, (m.top + m.bottom) / 2));
+  Pump();
+  EXPECT_EQ(bar.symbol, CString("2330.TW"));
+  EXPECT_TRUE(bar.shown);
+  symbols.pop_back();
+  chart.SetSeries(0, 20260101, 20260131, symbols);
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(chart.AlertMarks().size(), 1u);
+  chart.DestroyWindow();
+}
+
+// A flat range is widened by the main symbol's price step; without a valid main quote the chart
+// keeps no value scale.
+TEST_F(EffectSectorPaneTest, TheEffectChartsFlatRangeTakesTheMainSymbolsPriceStep) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 79));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  const struct {
+    int spread;
+    bool valid;
+    double max, min;
+  } cases[] = {{1, true, 2, -2}, {50, true, 51, -51}, {50, false, 0, 0}};
+  for (const auto& c : cases) {
+    std::vector<CEffectCompareWnd::Symbol> symbols(1);
+    symbols[0].id = "2330.TW";
+    symbols[0].spread = c.spread;
+    symbols[0].quoteValid = c.valid;
+    for (int d = 0; d < 5; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nOpen = b.nHigh = b.nLow = b.nClose = 10000;
+      symbols[0].bars.push_back(b);
+    }
+    chart.SetSeries(0, 20260101, 20260131, symbols);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_DOUBLE_EQ(chart.ShownScaleMax(), c.max) << c.spread << " " << c.valid;
+    EXPECT_DOUBLE_EQ(chart.ShownScaleMin(), c.min) << c.spread << " " << c.valid;
+  }
+  chart.DestroyWindow();
+}
+
+// The comparison chart as the inspector's surface: a point maps to the period whose drawn point
+// is nearest (points off the plot are kept on it), value steps stay inside the
+// scale, a period where no symbol has a bar steps to value 0 and no prices, and the inspector's
+// lines of a period where the compare symbol has no bar give it price 0, no period change and its
+// latest earlier cumulative change.
+TEST_F(EffectSectorPaneTest, TheEffectChartMapsPeriodsStepsValuesAndComposesInspectorLines) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 78));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  std::vector<CEffectCompareWnd::Symbol> symbols(2);
+  symbols[0].id = "2330.TW";
+  symbols[1].id = "2317.TW";
+  // Closes in hundredths; 0 is no price. The compare symbol has no bar on the 7th; on the 8th
+  // neither symbol has a price.
+  const int kDays[] = {20260105, 20260106, 20260107, 20260108, 20260109, 20260112};
+  const int kCloses[2][6] = {{10000, 11000, 12000, 0, 13000, 14000}, {5000, 5500, -1, 0, 6000, 6500}};
+  for (size_t s = 0; s < 2; ++s)
+    for (int d = 0; d < 6; ++d) {
+      if (kCloses[s][d] < 0) continue;
+      GoxHistData b{};
+      b.nDate = b.nDate2 = kDays[d];
+      b.nOpen = b.nHigh = b.nLow = b.nClose = kCloses[s][d];
+      symbols[s].bars.push_back(b);
+    }
+  chart.SetSeries(0, 20260105, 20260131, symbols);
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_EQ(chart.Axis().size(), 6u);
+  EXPECT_EQ(chart.GetPaneKindMask(), 0x1001);
+  RECT plot;
+  ASSERT_TRUE(chart.GetAreaRect(&plot, 0));
+  const int slot = (plot.right - plot.left) / 6;
+  const int mid = (plot.top + plot.bottom) / 2;
+  // Points to periods: the period whose point (in the middle of its slot) is nearest, the next
+  // one right of the middle between two points; off the plot's sides the first and the last.
+  const struct {
+    int x, index;
+  } kPoints[] = {{plot.left - 30, 0},           {plot.left + slot / 4, 0},     {plot.left + slot * 3 / 4, 0},
+                 {plot.left + slot + 2, 1},     {plot.left + slot * 7 / 4, 1}, {plot.left + slot * 9 / 4, 2},
+                 {plot.right - 2, 5},           {plot.right + 40, 5}};
+  for (const auto& p : kPoints) {
+    CToolChartPos pos;
+    const POINT pt = {p.x, mid};
+    ASSERT_TRUE(chart.PointToAnchor(0, &pt, &pos)) << p.x;
+    EXPECT_EQ(pos.nBar, p.index) << p.x;
+    EXPECT_EQ(pos.nDate, kDays[p.index]) << p.x;
+  }
+  const double max = chart.ShownScaleMax(), min = chart.ShownScaleMin();
+  ASSERT_GT(max, min);
+  {
+    // Above and below the plot the value is that of its first and last row.
+    CToolChartPos above, top, below, bottom;
+    const POINT pts[] = {{plot.left + 5, plot.top - 50}, {plot.left + 5, plot.top + 1},
+                         {plot.left + 5, plot.bottom + 50}, {plot.left + 5, plot.bottom - 1}};
+    chart.PointToAnchor(0, &pts[0], &above), chart.PointToAnchor(0, &pts[1], &top);
+    chart.PointToAnchor(0, &pts[2], &below), chart.PointToAnchor(0, &pts[3], &bottom);
+    EXPECT_EQ(above.dValue, top.dValue);
+    EXPECT_EQ(below.dValue, bottom.dValue);
+    EXPECT_LE(top.dValue, max);
+    EXPECT_GE(bottom.dValue, min);
+  }
+  // Value steps: a fiftieth of the scale each, stopping at the top and a tenth of a step above
+  // the bottom.
+  CToolChartPos at;
+  const POINT p1 = {plot.left + 5, mid};
+  ASSERT_TRUE(chart.PointToAnchor(0, &p1, &at));
+  const double step = (max - min) * 0.02;
+  const struct {
+    int steps;
+    double value;
+  } kSteps[] = {{1, at.dValue - step}, {-2, at.dValue + 2 * step}, {-1000, max}, {1000, min + step * 0.1}};
+  for (const auto& c : kSteps) {
+    CToolChartPos out;
+    ASSERT_TRUE(chart.StepAnchor(0, &at, &out, 0, c.steps));
+    EXPECT_NEAR(out.dValue, c.value, 1e-9) << c.steps;
+    EXPECT_EQ(out.nBar, 0);
+  }
+  // Period steps: the cumulative change of the first symbol with a bar, or nothing at all.
+  {
+    CToolChartPos out;
+    ASSERT_TRUE(chart.StepAnchor(0, &at, &out, 2, 0));
+    EXPECT_EQ(out.nDate, 20260107);
+    EXPECT_NEAR(out.dValue, 20.0, 1e-9);
+    EXPECT_EQ(out.anBarValue[3], 12000);
+    EXPECT_EQ(out.nPrevClose, 11000);
+    ASSERT_TRUE(chart.StepAnchor(0, &at, &out, 3, 0));
+    EXPECT_EQ(out.nDate, 20260108);
+    EXPECT_EQ(out.dValue, 0.0);
+    for (int v : out.anBarValue) EXPECT_EQ(v, 0);
+    ASSERT_TRUE(chart.StepAnchor(0, &at, &out, 99, 0));
+    EXPECT_EQ(out.nBar, 5) << "kept on the axis";
+  }
+  // The inspector on the 7th: the period, then name, close, period change and cumulative change
+  // of each symbol.
+  CToolChartPos seventh;
+  BOOL inRange = FALSE;
+  ASSERT_TRUE(chart.ResolveAnchor(0, 0, 20260107, 0, 5.0, &seventh, &inRange));
+  EXPECT_TRUE(inRange);
+  EXPECT_EQ(seventh.nBar, 2);
+  EXPECT_TRUE(chart.HasBarAt(&seventh));
+  std::vector<CToolInspectLine> lines;
+  ASSERT_EQ(chart.GetInspectorText(0, &seventh, &lines), 9);
+  auto text = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  const char* kWant[9][2] = {{"39003", "2026/01/07"}, {"39016", "2330.TW"}, {"41054", "120.00"},
+                             {"41065", "9.09%"},      {"40571", "20.00%"},  {"39016", "2317.TW"},
+                             {"41054", "0.00"},       {"41065", nullptr},   {"40571", "10.00%"}};
+  for (size_t i = 0; i < 9; ++i) {
+    EXPECT_EQ(lines[i].label, text(static_cast<UINT>(std::atoi(kWant[i][0])))) << i;
+    EXPECT_EQ(lines[i].value, kWant[i][1] ? CString(kWant[i][1]) : text(41169)) << i;
+  }
+  EXPECT_EQ(lines[5].color, CEffectCompareWnd::LineColor(1));
+  CToolChartPos none;
+  EXPECT_FALSE(chart.ResolveAnchor(0, 0, -1, 0, 0, &none, &inRange));
+  EXPECT_FALSE(inRange);
+  // The labels stand at the period under the plot and at the value in the label column.
+  CEffectModeData settings;
+  CFontRef* font = settings.GetSmallerFont(1);
+  ASSERT_NE(font, nullptr);
+  {
+    look.digitFont = font;
+    chart.SetLook(look);
+    chart.ShowAxisLabels(0, &seventh, TRUE);
+    ASSERT_NE(chart.AxisLabel(0), nullptr);
+    CString date, value;
+    chart.AxisLabel(0)->GetWindowText(date);
+    chart.AxisLabel(1)->GetWindowText(value);
+    EXPECT_EQ(date, CString("2026/01/07"));
+    EXPECT_EQ(value, CString("5.0"));
+    EXPECT_TRUE(chart.AxisLabel(0)->IsWindowVisible());
+    chart.ShowAxisLabels(0, &seventh, FALSE);
+    EXPECT_FALSE(chart.AxisLabel(1)->IsWindowVisible());
+  }
+  chart.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// Members that do not all fit get the grid's own scroll bar and page button: the bar scrolls
+// the rows, the button turns pages by themselves (the last page aligned to the end once, then the
+// first again) and keeps the state in the settings.
+TEST_F(EffectSectorPaneTest, TheSectorsIndexWindowsListWhatRelatesToTheMember) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 2}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  // The sub-group that holds 2330.TW, with the index windows and the scatter chart.
+  std::string sub;
+  for (const auto& [key, members] : sector->Catalogue().membersOf)
+    if (std::find(members.begin(), members.end(), "2330.TW") != members.end()) sub = key;
+  ASSERT_FALSE(sub.empty());
+  AcceptWith<CSectorModeData>([sub](CSectorModeData& d) {
+    d.SetGroupIdx(CString(sub.substr(0, sub.find(',')).c_str()));
+    d.SetGroupSubIdx(CString(sub.c_str()));
+    d.SetShowIdxInfo(1);
+    d.SetShowScatter(1);
+  });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  sector->BuildMemberList();
+  Play(30);
+  CSectorIdxInfoWnd& related = sector->RelatedList();
+  CSectorIdxInfoWnd& second = sector->SecondList();
+  ASSERT_TRUE(related.IsWindowVisible() && second.IsWindowVisible() && sector->DynamicChart().IsWindowVisible());
+  {
+    // One above the other at the right, the divider between them, the scatter chart under them.
+    CRect a, b, c;
+    related.GetWindowRect(&a);
+    second.GetWindowRect(&b);
+    sector->DynamicChart().GetWindowRect(&c);
+    EXPECT_LT(a.bottom, b.top);
+    EXPECT_LT(b.bottom, c.top);
+    EXPECT_EQ(a.left, b.left);
+    // Each with its tab strip at its bottom.
+    CRect t;
+    second.Tabs().GetWindowRect(&t);
+    EXPECT_TRUE(second.Tabs().IsWindowVisible() && related.Tabs().IsWindowVisible());
+    EXPECT_EQ(t.bottom, b.bottom);
+  }
+  const auto at = std::find(sector->Members().begin(), sector->Members().end(), "2330.TW");
+  const int row = static_cast<int>(at - sector->Members().begin());
+  const int pos = static_cast<int>(std::find(sector->Order().begin(), sector->Order().end(), row) - sector->Order().begin());
+  sector->OnMemberClicked(pos, FALSE);
+  const auto joined = [](const std::vector<std::string>& v) {
+    std::string t;
+    for (const std::string& s : v) t += (t.empty() ? "" : ",") + s;
+    return t;
+  };
+  // The related list: the funds holding the member, then the warrants and the future on it.
+  const std::string funds = joined(related.Symbols());
+  EXPECT_EQ(0u, funds.find("0050.TW,")) << funds;
+  EXPECT_NE(std::string::npos, funds.find("03001P.TW,03002P.TW,03003P.TW,CDF*1.TF")) << funds;
+  // The second list (quote columns): what relates to the related list's choice, the fund's basket.
+  EXPECT_EQ("0050.TW", std::string(related.SelectedSymbol().GetString()));
+  EXPECT_EQ(50u, second.Symbols().size());
+  // Its rows are a grid (child 8889) of the set's columns with the widths the window fitted.
+  ASSERT_TRUE(second.Grid().GetSafeHwnd());
+  EXPECT_EQ(second.Grid().GetDlgCtrlID(), static_cast<int>(CSectorIdxInfoGrid::kId));
+  ASSERT_EQ(second.Grid().GetColumnCount(), static_cast<int>(second.ColumnFields().size()));
+  for (int c = 0; c < second.Grid().GetColumnCount(); ++c) {
+    CGridColumn info;
+    ASSERT_TRUE(second.Grid().GetColumnInfo(c, &info));
+    if (second.ColumnWidths()[static_cast<size_t>(c)] > 0) {
+      EXPECT_EQ(info.width, second.ColumnWidths()[static_cast<size_t>(c)]) << c;
+    }
+  }
+  // More rows than room: the scroll bar at the right.
+  CWnd* bar = second.GetDlgItem(CSectorIdxInfoWnd::kIdScrollBar);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  EXPECT_NE(std::string::npos, joined(second.Symbols()).find("2330.TW"));
+  // A warrant chosen: the second list lists its underlying and the other derivatives.
+  const auto warrant = std::find(related.Symbols().begin(), related.Symbols().end(), "03002P.TW");
+  ASSERT_NE(warrant, related.Symbols().end());
+  const int wrow = static_cast<int>(std::find(related.Order().begin(), related.Order().end(),
+                                              static_cast<int>(warrant - related.Symbols().begin())) -
+                                    related.Order().begin());
+  related.ChooseRow(wrow, true, FALSE);
+  EXPECT_EQ("2330.TW,03001P.TW,03003P.TW,CDF*1.TF", joined(second.Symbols()));
+  EXPECT_EQ("03002P.TW", std::string(sector->GetSectorSettings()->GetActiveSymbolID(1).GetString()));
+  // The keys: Backspace on the first of three tabs goes to the third (CSTabType 3), Space back.
+  EXPECT_EQ(1, second.ColumnSet());
+  second.SendMessage(WM_KEYDOWN, VK_BACK, 0);
+  EXPECT_EQ(3, second.ColumnSet());
+  EXPECT_EQ(3, sector->GetSectorSettings()->GetCSTabType());
+  EXPECT_EQ(2, second.Tabs().GetCurSel());
+  second.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(1, second.ColumnSet());
+  // Down moves the choice; a header click sorts descending, again ascending, again unsorted.
+  second.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(1, second.SelectedRow());
+  EXPECT_EQ("03001P.TW", std::string(sector->GetSectorSettings()->GetActiveSymbolID(2).GetString()));
+  // A header cell held down is pressed and sorts when the button comes up over it; let go over
+  // another cell, it does not sort.
+  const std::vector<int> widths = second.ColumnWidths();
+  ASSERT_GT(widths.size(), 2u);
+  ASSERT_GT(widths[1], 0);
+  const int hx = widths[0] + widths[1] / 2;
+  EXPECT_EQ(0, second.SortState());
+  second.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(hx, 2));
+  EXPECT_EQ(1, second.PressedHeader());
+  second.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(widths[0] / 2, 2));
+  EXPECT_EQ(-1, second.PressedHeader());
+  EXPECT_EQ(0, second.SortState());
+  second.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(hx, 2));
+  second.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(hx, 2));
+  EXPECT_EQ(second.ColumnFields()[1], second.SortField());
+  EXPECT_EQ(1, second.SortState());
+  second.SortByColumn(6);  // total volume
+  EXPECT_EQ(SF_TOTALVOL, second.SortField());
+  EXPECT_EQ("03001P.TW", std::string(second.SelectedSymbol().GetString()));
+  {
+    CStockkeyPoolMgr pool(0);
+    long before = LONG_MAX;
+    for (int s : second.Order()) {
+      CStockKey* key = pool.AddPoolStockKey(second.Symbols()[static_cast<size_t>(s)].c_str());
+      ASSERT_NE(key, nullptr);
+      key->UpdateQuote();
+      const long v = key->GetField(SF_TOTALVOL);
+      if (v == sector::kNoField) continue;
+      EXPECT_LE(v, before);
+      before = v;
+    }
+  }
+  second.SortByColumn(6);
+  EXPECT_EQ(2, second.SortState());
+  second.SortByColumn(6);
+  EXPECT_EQ(0, second.SortState());
+  // The related list's share columns: a warrant's share of its underlying's volume.
+  related.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(1, related.ColumnSet());
+  EXPECT_EQ(1, sector->GetSectorSettings()->GetFITabType());
+  Play(60);
+  const int w = static_cast<int>(warrant - related.Symbols().begin());
+  int color = 0;
+  const CString share = related.CellText(w, sector::kFieldShare, &color);
+  EXPECT_NE("--", std::string(share.GetString()));
+  const CString fund = related.CellText(0, sector::kFieldShare, &color);
+  EXPECT_EQ("--", std::string(fund.GetString()));  // no base stock
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  KeepShot("modepanes-sector-index");
+  // The divider between the index windows drags; the page keeps it.
+  CRect client;
+  sector->GetClientRect(&client);
+  const CRect h1 = sector->IndexDivider();
+  ASSERT_FALSE(h1.IsRectEmpty());
+  const int x = (h1.left + h1.right) / 2, y = h1.top + 1;
+  sector->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  sector->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y + 20));
+  sector->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y + 20));
+  EXPECT_EQ(y + 20, sector->IndexDivider().top + 1);
+  const std::string rate = sector->GetSectorSettings()->GetSeparateRate().GetString();
+  EXPECT_EQ(3, static_cast<int>(std::count(rate.begin(), rate.end(), ','))) << rate;
+  // A bubble clicked in the scatter chart (the member's set, as the related list lists it)
+  // becomes the related list's active symbol, and the second list follows it.
+  CSectorDynamicWnd& dyn = sector->DynamicChart();
+  {
+    // Room for the chart under the index windows.
+    CRect pane;
+    sector->GetWindowRect(&pane);
+    sector->GetParent()->ScreenToClient(&pane);
+    sector->MoveWindow(pane.left, pane.top, std::max(pane.Width(), 800), 900, TRUE);
+  }
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  CPoint hit;
+  std::string picked;
+  for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {
+    if (it.volume == 0) continue;
+    const CPoint p(dyn.ValueToX(it.x), dyn.ValueToY(it.y));
+    const std::string id = dyn.BubbleAt(p);
+    if (id.empty() || id == related.SelectedSymbol().GetString()) continue;
+    if (std::find(related.Symbols().begin(), related.Symbols().end(), id) == related.Symbols().end()) continue;
+    hit = p, picked = id;
+    break;
+  }
+  ASSERT_FALSE(picked.empty());
+  dyn.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(hit.x, hit.y));
+  EXPECT_EQ(picked, dyn.SelectedSymbol());
+  EXPECT_EQ(picked, std::string(related.SelectedSymbol().GetString()));
+  EXPECT_EQ(picked, std::string(sector->GetSectorSettings()->GetActiveSymbolID(1).GetString()));
+}
+
+TEST_F(EffectSectorPaneTest, TheSectorMemberGridScrollsAndPagesItsRows) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  CSectorMemberGrid& grid = sector->MemberGrid();
+  ASSERT_TRUE(grid.GetSafeHwnd());
+  // A sub-group of more than four members.
+  for (int i = 0; i < 40 && sector->Members().size() <= 4; ++i) sector->StepSubGroup(1);
+  // Few rows of room: the sector's members do not all fit.
+  CRect rc;
+  grid.GetWindowRect(&rc);
+  sector->ScreenToClient(&rc);
+  grid.MoveWindow(rc.left, rc.top, rc.Width(), grid.RowHeight() * 4 + 4, TRUE);
+  grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const int n = static_cast<int>(sector->Members().size());
+  ASSERT_GT(n, 4);
+  ASSERT_TRUE(grid.NeedsScrollBar()) << sector->GetMemberCount();
+  EXPECT_TRUE(grid.IsScrollBarShown());
+  CWnd* bar = grid.GetDlgItem(CSectorMemberGrid::kIdScrollBar);
+  CWnd* button = grid.GetDlgItem(CSectorMemberGrid::kIdPageButton);
+  ASSERT_TRUE(bar && button);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  EXPECT_TRUE(button->IsWindowVisible());
+  grid.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(grid.TopRow(), 1);
+  grid.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+  const int last = grid.TopRow();
+  EXPECT_GT(last, 1);
+  grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+  EXPECT_EQ(grid.TopRow(), 0);
+  // The button turns the pages; its state is the settings' CycleMode.
+  auto* md = sector->GetSectorSettings();
+  ASSERT_NE(md, nullptr);
+  md->SetCycleMode(0);
+  grid.ApplyAutoPageSettings();
+  grid.SendMessage(WM_COMMAND, MAKEWPARAM(CSectorMemberGrid::kIdPageButton, BN_CLICKED), reinterpret_cast<LPARAM>(button->m_hWnd));
+  EXPECT_TRUE(grid.IsAutoPage());
+  EXPECT_EQ(md->GetCycleMode(), 1);
+  std::vector<int> tops;
+  for (int i = 0; i < 8 && (tops.empty() || tops.back() != 0 || tops.size() == 1); ++i) {
+    grid.PageOnce();
+    tops.push_back(grid.TopRow());
+  }
+  ASSERT_GE(tops.size(), 2u);
+  EXPECT_EQ(tops.back(), 0) << "back to the first page";
+  EXPECT_EQ(tops[tops.size() - 2], last) << "the last page ends with the last row";
+  grid.SendMessage(WM_COMMAND, MAKEWPARAM(CSectorMemberGrid::kIdPageButton, BN_CLICKED), reinterpret_cast<LPARAM>(button->m_hWnd));
+  EXPECT_FALSE(grid.IsAutoPage());
+  EXPECT_EQ(md->GetCycleMode(), 0);
+  grid.PageOnce();
+  EXPECT_EQ(grid.TopRow(), 0);
+  // Page Down and Page Up move the selection a page and show it at the top (the last page ending
+  // with the last row); Scroll Lock turns the pages on and off like the button.
+  const int page = (n - last);
+  sector->OnMemberClicked(0, FALSE);
+  const struct {
+    UINT key;
+    int selected, top;
+  } keys[] = {{VK_NEXT, page, std::min(page, last)}, {VK_NEXT, std::min(2 * page, n - 1), last},
+              {VK_PRIOR, std::min(2 * page, n - 1) - page, std::min(std::min(2 * page, n - 1) - page, last)},
+              {VK_PRIOR, 0, 0}, {VK_PRIOR, 0, 0}};
+  for (const auto& k : keys) {
+    sector->SendMessage(WM_KEYDOWN, k.key, 0);
+    EXPECT_EQ(sector->SelectedMember(), k.selected) << k.key;
+    EXPECT_EQ(grid.TopRow(), k.top) << k.key;
+  }
+  sector->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+  EXPECT_TRUE(grid.IsAutoPage());
+  EXPECT_EQ(md->GetCycleMode(), 1);
+  sector->SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+  EXPECT_FALSE(grid.IsAutoPage());
+  KeepShot("sector-scroll");
+}
+
+}  // namespace
+
+namespace {
+
+// The effect pane's info strip: a main symbol under a trading mark (1440.TW is under attention)
+// shows its badge before the name, and the symbol-alert mark follows the name; another main
+// symbol takes the mark along and has no badge.
+TEST_F(EffectSectorPaneTest, TheEffectStripShowsTheMainSymbolsBadgeAndAlertMark) {
+  alertmarktest::AlertList alerts;
+  EffectAlertBar bar;
+  SetQuoteAlertBarSource(&bar);
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&alerts, nullptr));
+  struct Cleanup {
+    ~Cleanup() {
+      FiniKelvoSymbolAlertMgr();
+      SetQuoteAlertBarSource(nullptr);
+    }
+  } cleanup;
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16, 16, 16, 16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->GetEffectSettings()->m_nDrawTitle = 1;
+  ASSERT_TRUE(effect->SetMainSymbol("1440.TW"));
+  Play(2);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const RECT badge = effect->BadgeRect(), name = effect->NameRect();
+  ASSERT_LT(badge.left, badge.right);
+  EXPECT_EQ(badge.right - badge.left, badge.bottom - badge.top) << "a square";
+  EXPECT_LE(badge.right, name.left);
+  EXPECT_EQ(effect->AlertMark().strSymbol, CString("1440.TW"));
+  EXPECT_GE(effect->AlertMark().rect.left, name.right);
+  KeepShot("effect-strip");
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(effect->BadgeRect().right, effect->BadgeRect().left);
+  EXPECT_EQ(effect->AlertMark().strSymbol, CString("2330.TW"));
+  // The name's menu is the main frame's menu of the main symbol with the adding to a list.
+  struct Source : IQuoteSymbolMenuSource {
+    std::vector<CString> asked;
+    HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) override {
+      asked.push_back(key ? symbol : CString("no key"));
+      HMENU menu = CreatePopupMenu();
+      AppendMenuA(menu, MF_STRING, 8041, "frame");
+      return menu;
+    }
+  } source;
+  CMenu none, menu;
+  EXPECT_FALSE(effect->BuildNameSymbolMenu(none)) << "no frame menu, no menu";
+  SetQuoteSymbolMenuSource(&source);
+  const BOOL built = effect->BuildNameSymbolMenu(menu);
+  SetQuoteSymbolMenuSource(nullptr);
+  ASSERT_TRUE(built);
+  EXPECT_EQ(source.asked, std::vector<CString>{CString("2330.TW")});
+  ASSERT_EQ(menu.GetMenuItemCount(), 2);
+  EXPECT_EQ(menu.GetMenuItemID(0), 8041u);
+  EXPECT_EQ(menu.GetMenuItemID(1), CEffectPaneWnd::kCmdAddToList);
+  CString text, want;
+  menu.GetMenuString(1, text, MF_BYPOSITION);
+  want.LoadString(40031);
+  EXPECT_EQ(std::string(text), std::string(want));
+  menu.DestroyMenu();
+}
+
+// The strip's items after the name: bar date, close, change, change percent and the two volumes,
+// each with its label; a narrow pane drops them from the right, and once one does not fit no
+// later one is drawn.
+TEST_F(EffectSectorPaneTest, TheEffectStripShowsItsItemsWhileTheyFit) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->GetEffectSettings()->m_nDrawTitle = 1;
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  Play(30);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  std::vector<int> ids;
+  for (const auto& item : effect->StripItems()) ids.push_back(item.item);
+  ASSERT_EQ((std::vector<int>{47, 48, 78, 79, 51, 52}), ids);
+  const auto& items = effect->StripItems();
+  const char* labels[] = {"", "Price", "Change", "Change %", "Volume", "Total volume"};
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(CString(labels[i]), items[i].label) << items[i].item;
+  EXPECT_NE(CString("--"), items[1].value) << "the close";
+  // The change shows its size, the percent its sign; each in the colour of its direction.
+  const int change = effect->Change();
+  EXPECT_EQ(items[2].value.Find('-'), -1);
+  const int pct = effect->ChangePercent();
+  if (pct != static_cast<int>(0x80000000u)) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, pct > 0 ? "+%.2f%%" : "%.2f%%", pct / 100.0);
+    EXPECT_EQ(CString(buf), items[3].value);
+  }
+  const int dir = change == static_cast<int>(0x80000000u) || change == 0 ? 27 : change > 0 ? 28 : 29;
+  EXPECT_EQ(host_.scheme.GetColor(dir), items[2].colour);
+  // Narrower and narrower: always the leading items, in order.
+  size_t last = items.size();
+  for (int width : {600, 420, 300, 200}) {
+    effect->MoveWindow(0, 0, width, 400);
+    effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const auto& now = effect->StripItems();
+    EXPECT_LE(now.size(), last) << width;
+    for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(ids[i], now[i].item) << width;
+    last = now.size();
+  }
+  EXPECT_LT(last, ids.size()) << "a narrow pane drops items";
+}
+
+// The strip is a little taller than the digit font, inside its margins; the chart starts a pixel
+// below it, or at the top without it, and ends a pixel above the period bar.
+TEST_F(EffectSectorPaneTest, TheEffectChartStartsBelowTheStripOrAtTheTop) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  RECT client;
+  effect->GetClientRect(&client);
+  for (int drawTitle : {1, 0}) {
+    md->m_nDrawTitle = drawTitle;
+    effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT strip = effect->StripRect();
+    RECT chart;
+    effect->Chart().GetWindowRect(&chart);
+    effect->ScreenToClient(&chart);
+    if (drawTitle) {
+      const int h = md->GetLargerFont(1)->GetHeight();
+      EXPECT_EQ((std::vector<long>{client.left + 2, client.top + 4, client.right - 2, client.top + 4 + h * 108 / 100 + 2}),
+                (std::vector<long>{strip.left, strip.top, strip.right, strip.bottom}));
+      EXPECT_EQ(strip.bottom + 1, chart.top);
+    } else {
+      EXPECT_EQ(strip.right, strip.left);
+      EXPECT_EQ(client.top, chart.top);
+    }
+    EXPECT_EQ(client.bottom - 21, chart.bottom) << drawTitle;
+  }
+}
+
+// The period bar sits at the right end of the pane's bottom row and its box shows the period.
+TEST_F(EffectSectorPaneTest, TheEffectPeriodBarShowsThePeriodAtTheBottomRight) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  Play(5);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CDateRangeBar& bar = effect->PeriodBar();
+  ASSERT_TRUE(bar.m_hWnd);
+  RECT client, r;
+  effect->GetClientRect(&client);
+  bar.GetWindowRect(&r);
+  effect->ScreenToClient(&r);
+  EXPECT_EQ(client.right, r.right);
+  EXPECT_EQ(client.bottom, r.bottom);
+  EXPECT_EQ(20, r.bottom - r.top);
+  EXPECT_GT(r.left, client.left + (client.right - client.left) / 2);
+  const int* range = bar.GetEdit().GetRange();
+  ASSERT_GT(range[0], 0);
+  const int start = range[0] * 10000 + range[1] * 100 + range[2], end = range[3] * 10000 + range[4] * 100 + range[5];
+  EXPECT_LT(start, end);
+  char text[32];
+  FormatDateRange(range[0], range[1], range[2], range[3], range[4], range[5], text);
+  CString shown;
+  bar.GetEdit().GetWindowText(shown);
+  EXPECT_EQ(CString(text), shown);
+}
+
+}  // namespace
+
+
+namespace {
+
+// One click on a member (its bar or name) hands it to the page's linked panes.
+TEST_F(EffectSectorPaneTest, AClickedSectorMemberGoesToTheLinkedPanes) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(1));
+  ASSERT_TRUE(sector && effect);
+  ASSERT_GE(sector->Members().size(), 2u);
+  effect->GetEffectSettings()->m_nLockSymbol = 0;
+  // Both in one synchronisation group.
+  for (CPaneWnd* p : {static_cast<CPaneWnd*>(sector), static_cast<CPaneWnd*>(effect)})
+    if (CPaneModeSet* set = p->GetModeDataSet()) set->SetSyncID(1);
+  sector->OnMemberClicked(1, FALSE);
+  Pump();
+  const std::string member = sector->Members()[static_cast<size_t>(sector->Order()[1])];
+  ASSERT_FALSE(effect->SeriesList().empty());
+  EXPECT_EQ(effect->SeriesList().front().symbol, member);
+}
+
+}  // namespace
+
