@@ -1,0 +1,231 @@
+// The tick pane's windows on the headless display over a real stock manager and the quote
+// library's test market: the volume top of the tick-by-tick chart, the sub-window chosen only
+// where the free slot shows one, the notices the pane takes from the quote library and the stock
+// manager, the wheel paging the shown windows, and the end-of-day and closed-market notices with
+// the companion link.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/layout/LayoutControls.h"
+#include "miratholm/tick/CTickChildWnd.h"
+#include "miratholm/tick/TickPaneTestRig.h"
+
+using tick_test::TestPane;
+using tick_test::TickPaneTest;
+
+namespace {
+
+// A tick window that records the scroll codes it is sent.
+class WheelChild : public CTickChildWnd {
+  DECLARE_DYNCREATE(WheelChild)
+
+ public:
+  static std::vector<UINT>& Codes() {
+    static std::vector<UINT> codes;
+    return codes;
+  }
+
+ protected:
+  afx_msg void OnVScroll(UINT code, UINT, CScrollBar*) { Codes().push_back(code); }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(WheelChild, CTickChildWnd)
+BEGIN_MESSAGE_MAP(WheelChild, CTickChildWnd)
+  ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+// Tick by tick, the volume bars' top is the day's largest deal, also when that deal lies before
+// the first tick in view.
+TEST_F(TickPaneTest, TheTickByTickVolumeTopIsTheDaysLargestDeal) {
+  Deal(sym_, 32400, 100000, 900);
+  for (int i = 1; i < 400; ++i) Deal(sym_, 32400 + i, 100000 + 500 * (i % 3), 5);
+  Open(2, 300, 300, [](CTickModeData& s) {
+    s.SetChart(3);
+    s.SetVolume(2);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->IsTickAxis());
+  RECT shown;
+  int first = -1, last = -1;
+  ASSERT_TRUE(chart->GetVisibleRange(0, &shown, &first, &last));
+  EXPECT_EQ(399, last);
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(900, chart->GetVolumeMax());
+}
+
+// Before the first layout the free slot shows nothing: choosing a kind there neither fills the
+// slot nor changes the stored choice; once laid out, the choice is stored and shown.
+TEST_F(TickPaneTest, ASubWindowIsChosenOnlyWhereTheFreeSlotShowsOne) {
+  Deal(sym_, 32400, 100500);
+  pane_ = new TestPane;
+  pane_->settings.SetLayout(2);
+  pane_->settings.SetSubchart(2);
+  pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane_->SelectSubchart(3);
+  EXPECT_EQ(0, pane_->GetSlotKind(1));
+  EXPECT_FALSE(pane_->SwitchSubchart(3));
+  EXPECT_EQ(2, pane_->settings.GetSubchart());
+  pane_->OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(2, pane_->GetSlotKind(1));
+  EXPECT_TRUE(pane_->SwitchSubchart(3));
+  EXPECT_EQ(3, pane_->settings.GetSubchart());
+  EXPECT_EQ(3, pane_->GetSlotKind(1));
+}
+
+// What the pane takes from the quote library and the stock manager: a compare symbol's series
+// concern the pane while its chart draws them, and a sub-window change notice that names the
+// pane's kinds (text "2") rebuilds the offered list.
+TEST_F(TickPaneTest, NoticesOfCompareSymbolsAndSubWindowLists) {
+  Deal(sym_, 32400, 100500);
+  Open(2);
+  ASSERT_NE(nullptr, pane_->GetStockKey());
+  pane_->GetCompareList(0).Add("2317.TW", 1);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2317.TW");
+  rec.SetInt16(20, TS_TICK);
+  for (BYTE show : {0, 1}) {
+    pane_->settings.SetShowBenchmark(show);
+    EXPECT_EQ(show, pane_->DataNotify(HALPS_SYMBOLTICKLISTCHANGE, reinterpret_cast<LPARAM>(&rec))) << int(show);
+  }
+  rec.SetSymbol("2454.TW");
+  EXPECT_EQ(0, pane_->DataNotify(HALPS_SYMBOLTICKLISTCHANGE, reinterpret_cast<LPARAM>(&rec)));
+
+  ASSERT_EQ((std::vector<int>{2, 3}), pane_->GetOfferedKinds());
+  CUIntArray only;
+  only.Add(3);
+  pane_->settings.SetRotatePaneIDs(only);
+  const struct {
+    const char* text;
+    std::vector<int> offered;
+  } cases[] = {{"1", {2, 3}}, {"2", {3}}};
+  for (const auto& c : cases) {
+    struct {  // the stock manager's change record: its type at byte 72, its text from 76
+      char head[72] = {};
+      int32_t type = 18;
+      char text[8] = {};
+    } notice;
+    std::strncpy(notice.text, c.text, sizeof notice.text - 1);
+    pane_->SendMessage(kTickListChangeMsg, 3, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_EQ(c.offered, pane_->GetOfferedKinds()) << c.text;
+  }
+}
+
+
+// A whole wheel notch pages every shown window, up or down; half a notch sends nothing.
+TEST_F(TickPaneTest, TheWheelPagesTheShownWindows) {
+  struct WheelPane : TestPane {
+    CRuntimeClass* GetChildWndClass(int kind) override {
+      return kind == 3 ? RUNTIME_CLASS(WheelChild) : CTickPaneWnd::GetChildWndClass(kind);
+    }
+  };
+  Deal(sym_, 32400, 100500);
+  auto* pane = new WheelPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetSubchart(3);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(3, pane->GetSlotKind(1));
+  WheelChild::Codes().clear();
+  const struct {
+    short delta;
+    LRESULT answer;
+    std::vector<UINT> codes;
+  } cases[] = {{120, 1, {SB_PAGEUP}}, {-240, 1, {SB_PAGEDOWN}}, {60, 0, {}}};
+  for (const auto& c : cases) {
+    WheelChild::Codes().clear();
+    EXPECT_EQ(c.answer, pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(c.delta)), 0)) << c.delta;
+    EXPECT_EQ(c.codes, WheelChild::Codes()) << c.delta;
+  }
+}
+
+// End-of-day and closed-market notices of a tick window: nothing for end-of-day data without
+// the companion bridge; with it the notice alone, or for exchange 12 the notice above the centre
+// line and the link below it, which opens the symbol in the companion and goes once the data is
+// real-time again; a Taiwan market outside its sessions while the quote still trades.
+TEST_F(TickPaneTest, DataStatusNoticesAndTheCompanionLink) {
+  const int us = src_.AddSymbol("AAPL.US", "APPLE", 12, QUOTE_TYPE_STOCK, 1, 1500000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(us, 34200, 1500000);
+  struct Restore {
+    ~Restore() {
+      CExchAuthUtil::ClearRights();
+      const int wholeDay[] = {2359};
+      CExchAuthUtil::SetSessions(QUOTE_EXCH_TSE, wholeDay, 1);
+      CExchAuthUtil::SetTimeSource(nullptr);
+      CTickChildWnd::CompanionLink() = CTickCompanionLink();
+    }
+  } restore;
+  Open(2, 400, 300, [](CTickModeData& s) { s.SetSymbolID("AAPL.US", TRUE, FALSE); });
+  CTickChildWnd* w = Chart();
+  ASSERT_NE(nullptr, w);
+  CStockKey* key = w->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  CClientDC dc(w);
+  EXPECT_FALSE(w->IsDelayedOrClosed());
+  EXPECT_FALSE(w->DrawDataStatusNotice(&dc, key)) << "real-time data";
+  CExchAuthUtil::SetRight(12, EXCH_RIGHT_EOD);
+  EXPECT_TRUE(w->IsDelayedOrClosed());
+  EXPECT_FALSE(w->DrawDataStatusNotice(&dc, key)) << "no bridge";
+
+  std::vector<CString> opened;
+  BOOL companionShows = TRUE;
+  CTickCompanionLink& link = CTickChildWnd::CompanionLink();
+  link.tradeSwitch = [] { return TRUE; };
+  link.checkEod = [&](int) { return companionShows; };
+  link.execTick = [&](const CString& s) {
+    opened.push_back(s);
+    return TRUE;
+  };
+  EXPECT_TRUE(w->DrawDataStatusNotice(&dc, key));
+  EXPECT_EQ(nullptr, w->GetCompanionLinkLabel()) << "the companion shows the exchange itself";
+  companionShows = FALSE;
+  EXPECT_TRUE(w->DrawDataStatusNotice(&dc, key));
+  CLinkLabel* label = w->GetCompanionLinkLabel();
+  ASSERT_NE(nullptr, label);
+  RECT client, lr = WindowIn(label, w);
+  w->GetClientRect(&client);
+  EXPECT_GE(lr.top, client.bottom / 2) << "below the centre line";
+  EXPECT_GT(lr.right, lr.left);
+  EXPECT_EQ(static_cast<int>(kMsgLinkLabelClicked), label->GetDlgCtrlID());
+  label->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+  Pump();
+  ASSERT_EQ(1u, opened.size());
+  EXPECT_EQ(CString("AAPL.US"), opened[0]);
+  CExchAuthUtil::ClearRights();
+  EXPECT_FALSE(w->DrawDataStatusNotice(&dc, key));
+  EXPECT_EQ(nullptr, w->GetCompanionLinkLabel()) << "real-time again";
+  pane_->DestroyWindow();
+  pane_ = nullptr;
+  Pump();
+
+  Open(2, 400, 300);
+  w = Chart();
+  ASSERT_NE(nullptr, w);
+  key = w->GetStockKey();
+  CClientDC dc2(w);
+  const int session[] = {9001330};
+  CExchAuthUtil::SetSessions(QUOTE_EXCH_TSE, session, 1);
+  CExchAuthUtil::SetTimeSource([] { return 10 * 3600; });
+  EXPECT_FALSE(w->DrawDataStatusNotice(&dc2, key)) << "within the session";
+  CExchAuthUtil::SetTimeSource([] { return 15 * 3600; });
+  EXPECT_TRUE(w->IsDelayedOrClosed());
+  EXPECT_TRUE(w->DrawDataStatusNotice(&dc2, key)) << "closed while the quote still trades";
+}
+
