@@ -1,10 +1,12 @@
 // The tick pane's windows on the headless display over a real stock manager and the quote
-// library's test market: the volume top of the tick-by-tick chart, the sub-window chosen only
+// library's test market: the volume top of the tick-by-tick chart, a deal a trading event
+// withdraws left out of the seconds buckets, the sub-window chosen only
 // where the free slot shows one, the notices the pane takes from the quote library and the stock
 // manager, the wheel paging the shown windows, and the end-of-day and closed-market notices with
 // the companion link.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,7 +43,65 @@ BEGIN_MESSAGE_MAP(WheelChild, CTickChildWnd)
   ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
+// A chart over the symbol's deals with trading events of its own: event 0 withdraws deal 1,
+// event 1 of another kind names deal 2.
+class EventChart : public CTickChartWnd {
+  DECLARE_DYNCREATE(EventChart)
+
+ public:
+  int GetTickCurrentIndex(CStockKey* key, int series) override {
+    return series == 28 ? 2 : CTickChartWnd::GetTickCurrentIndex(key, series);
+  }
+  int GetTickField(CStockKey* key, int series, int index, int field) override {
+    if (series == 28) return field == 198 ? index + 1 : 0;
+    return CTickChartWnd::GetTickField(key, series, index, field);
+  }
+  int GetTickFieldString(CStockKey* key, int series, int index, int field, CString& text, int flag) override {
+    if (series != 28) return CTickChartWnd::GetTickFieldString(key, series, index, field, text, flag);
+    if (index == 0) text.LoadString(39136);
+    else text = "Resumed";
+    return 1;
+  }
+};
+IMPLEMENT_DYNCREATE(EventChart, CTickChartWnd)
+
 }  // namespace
+
+// A deal that a trading event withdraws is left out of the seconds buckets; a deal another
+// event names stays in.
+TEST_F(TickPaneTest, ADealAnEventWithdrawsStaysOutOfTheSecondsBuckets) {
+  struct EventPane : TestPane {
+    CRuntimeClass* GetChildWndClass(int kind) override {
+      return kind == 1 ? RUNTIME_CLASS(EventChart) : CTickPaneWnd::GetChildWndClass(kind);
+    }
+  };
+  src_.Deal(sym_, 32400, 100000, 5);
+  src_.Deal(sym_, 32401, 101000, 7);
+  src_.Deal(sym_, 32402, 100500, 11);
+  Pump();
+  auto* pane = new EventPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(1);
+  pane->settings.SetChart(5);
+  pane->settings.SetSubchart(1);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, dynamic_cast<EventChart*>(chart));
+  ASSERT_TRUE(chart->IsSecsMode());
+  WaitForWorker(chart);
+  Deal(sym_, 32403, 100000, 13);
+  EXPECT_TRUE(chart->IsTickExcluded(1));
+  EXPECT_FALSE(chart->IsTickExcluded(2));
+  const std::vector<CSecsBucket>& buckets = chart->GetUIBuckets();
+  const auto first = std::find_if(buckets.begin(), buckets.end(), [](const CSecsBucket& b) { return b.nTime != 0; });
+  ASSERT_NE(buckets.end(), first);
+  EXPECT_EQ(5 + 11 + 13, first->nVolume);
+  EXPECT_EQ(100500, first->nHigh);
+}
 
 // Tick by tick, the volume bars' top is the day's largest deal, also when that deal lies before
 // the first tick in view.
