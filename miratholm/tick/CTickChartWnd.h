@@ -337,6 +337,9 @@ class CTickChartWnd : public CTickChildWnd {
   // The chart takes the tools, except the tick line of a symbol whose deals may not be shown
   // (type 16 of exchange 7 without real-time quotes).
   BOOL AcceptsDrawingTools() override;
+  // No tool for a symbol after the close (end-of-day data or a closed market); while the chart
+  // is not shown only the selection tool (type 0).
+  BOOL CanUseTool(int type) override;
   BOOL IsRestrictedTickLine();
   int GetPaneKindMask() override { return kPaneKindTick; }
   // Area -1: the chart's plot; 0 the price area, 1 the volume area (also overlaid on the prices),

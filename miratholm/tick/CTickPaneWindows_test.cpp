@@ -3,7 +3,7 @@
 // withdraws left out of the seconds buckets, the sub-window chosen only
 // where the free slot shows one, the notices the pane takes from the quote library and the stock
 // manager, the wheel paging the shown windows, and the end-of-day and closed-market notices with
-// the companion link.
+// the companion link; the tools the chart admits after the close and while hidden.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/layout/LayoutControls.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/TickPaneTestRig.h"
@@ -289,3 +290,37 @@ TEST_F(TickPaneTest, DataStatusNoticesAndTheCompanionLink) {
   EXPECT_TRUE(w->DrawDataStatusNotice(&dc2, key)) << "closed while the quote still trades";
 }
 
+
+// The chart admits no tool after the close: with end-of-day data for its exchange or its Taiwan
+// market outside the sessions; hidden, only the selection tool asked for by its type (-1 asks
+// for the current tool).
+TEST_F(TickPaneTest, NoToolsAfterTheCloseAndOnlyTheSelectionWhileHidden) {
+  for (int i = 0; i < 5; ++i) Deal(sym_, 32400 + 60 * i + 30, 100000 + 100 * i);
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  struct Restore {
+    ~Restore() {
+      CExchAuthUtil::ClearRights();
+      const int wholeDay[] = {2359};
+      CExchAuthUtil::SetSessions(QUOTE_EXCH_TSE, wholeDay, 1);
+      CExchAuthUtil::SetTimeSource(nullptr);
+    }
+  } restore;
+  Open(2);
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->CanUseTool(kToolModify));
+  ASSERT_TRUE(chart->CanUseTool(-1));
+  CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD);
+  EXPECT_FALSE(chart->CanUseTool(kToolModify)) << "end-of-day data";
+  CExchAuthUtil::ClearRights();
+  const int session[] = {9001330};
+  CExchAuthUtil::SetSessions(QUOTE_EXCH_TSE, session, 1);
+  CExchAuthUtil::SetTimeSource([] { return 15 * 3600; });
+  EXPECT_FALSE(chart->CanUseTool(kToolModify)) << "closed market";
+  CExchAuthUtil::SetTimeSource([] { return 10 * 3600; });
+  ASSERT_TRUE(chart->CanUseTool(-1));
+  chart->ShowWindow(SW_HIDE);
+  EXPECT_TRUE(chart->CanUseTool(kToolModify));
+  EXPECT_FALSE(chart->CanUseTool(-1));
+}
