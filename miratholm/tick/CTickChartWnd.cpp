@@ -15,6 +15,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -951,8 +952,14 @@ RECT CTickChartWnd::OnNewTicks() {
   }
   CalcAverageLine();
   BOOL priceChanged = FALSE, volumeChanged = FALSE;
-  if (!CalcPriceValue(&priceChanged)) return client;
+  CPaintStepTimer priceTimer;
+  const BOOL priced = CalcPriceValue(&priceChanged);
+  LogStepIfSlow(priceTimer, "TickChartWnd CalcPriceValue");
+  if (!priced) return client;
+  CPaintStepTimer volumeTimer;
   CalcVolumeScale(&volumeChanged);
+  if (m_nVolumeMode == 1) LogStepIfSlow(volumeTimer, "TickChartWnd CalcVolSepLabel");
+  if (m_nVolumeMode == 2) LogStepIfSlow(volumeTimer, "TickChartWnd CalcVolOverLabel");
   const int series = m_bTickAxis ? m_nMainSeries : m_nQuoteSeries;
   const int n = GetTickCurrentIndex(key, series);
   const int from = std::min(m_nDrawnTicks, n) - 1;
@@ -1007,7 +1014,9 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     if (kind == HALPS_SUNRISE) c->UpdateQuote();
     // Its prices may widen the scale: then everything moves.
     BOOL grew = FALSE;
+    CPaintStepTimer benchTimer;
     CalcPriceValue(&grew);
+    LogStepIfSlow(benchTimer, "TickChartWnd CalcBenchLabel");
     TickChartLayout cl;
     if (grew) {
       RecalcAllLabels(nullptr);
@@ -1178,7 +1187,11 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   }
   DrawCDP(dc, key, l.pricePlot, l.cdp);
   DrawAreaTools(dc, l, TRUE);
-  if (m_nVolumeMode != 0) DrawVolume(dc, l);
+  if (m_nVolumeMode != 0) {
+    CPaintStepTimer volumeTimer;
+    DrawVolume(dc, l);
+    LogStepIfSlow(volumeTimer, "TickChart DrawMinVol");
+  }
   const int type = key->GetSymbolType(), sub = key->GetSubType();
   if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
     DrawSeries(dc, l);
@@ -1192,6 +1205,13 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   }
   DrawAreaTools(dc, l, FALSE);
   DrawIndicator(dc, l);
+}
+
+void CTickChartWnd::LogStepIfSlow(CPaintStepTimer& timer, const char* step) {
+  if (!timer.IsOn()) return;
+  CString id;
+  if (CStockKey* key = GetStockKey()) key->GetID(id);
+  timer.LogIfOver("[%s]%s over elapse([%d]millisecs)!", id.GetString(), step, timer.ElapsedMs());
 }
 
 std::vector<std::pair<unsigned, long>> CTickChartWnd::GetOddPriceDifs() {

@@ -118,6 +118,8 @@ void ShareCdpDescriptions(CTickCdpLine (&lines)[4]);
 int TickColorVsRef(long ref, long v);
 int TickColorBySign(long v);
 
+class CPaintStepTimer;
+
 class CTickChartWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickChartWnd)
 
@@ -180,6 +182,9 @@ class CTickChartWnd : public CTickChildWnd {
   // The widest screen the buckets are sized for (the X screen here).
   virtual int GetWidestScreen();
   void BuildExcludedTicks();
+  // With performance logging, the line of a step that took more than its timer's limit, with the
+  // symbol's id and the milliseconds.
+  void LogStepIfSlow(CPaintStepTimer& timer, const char* step);
   BOOL IsTickExcluded(int i) const { return m_excludedTicks.count(i) != 0; }
 
   // ---- Scales ----

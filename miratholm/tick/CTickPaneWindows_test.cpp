@@ -3,11 +3,14 @@
 // withdraws left out of the seconds buckets, the sub-window chosen only
 // where the free slot shows one, the notices the pane takes from the quote library and the stock
 // manager, the wheel paging the shown windows, and the end-of-day and closed-market notices with
-// the companion link; the tools the chart admits after the close and while hidden.
+// the companion link; the tools the chart admits after the close and while hidden; the timed
+// steps of the chart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/layout/LayoutControls.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/TickPaneTestRig.h"
@@ -323,4 +327,34 @@ TEST_F(TickPaneTest, NoToolsAfterTheCloseAndOnlyTheSelectionWhileHidden) {
   chart->ShowWindow(SW_HIDE);
   EXPECT_TRUE(chart->CanUseTool(kToolModify));
   EXPECT_FALSE(chart->CanUseTool(-1));
+}
+
+// With performance logging a slow scale step of a new deal and a slow drawing of the volume
+// bars are logged with the symbol; with the switch off nothing is.
+TEST_F(TickPaneTest, WithPerformanceLoggingTheChartsSlowStepsAreLogged) {
+  Deal(sym_, 32400, 100000, 5);
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetVolume(2); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  CGoxLog log((dir_ + "/log").c_str(), "ChartTiming", "CT", FALSE, TRUE);
+  host_.log = &log;
+  struct Restore {
+    ~Restore() { CPaintStepTimer::LimitOverride() = -2; }
+  } restore;
+  // Every step is slow while the limits are forced below 0; the switch alone decides.
+  CPaintStepTimer::LimitOverride() = -1;
+  for (bool perf : {false, true}) {
+    host_.perf = perf;
+    Deal(sym_, 32460 + perf, 100500, 7);  // its stretch is painted too
+  }
+  host_.log = nullptr;
+  host_.perf = false;
+  log.Flush();
+  std::map<std::string, int> seen;
+  std::ifstream in(dir_ + "/log/ChartTiming.log");
+  for (std::string line; std::getline(in, line);)
+    for (const char* step : {"TickChartWnd CalcPriceValue", "TickChartWnd CalcVolSepLabel", "TickChart DrawMinVol"})
+      if (line.find(std::string("[2330.TW]") + step + " over elapse([") != std::string::npos) ++seen[step];
+  EXPECT_EQ(seen, (std::map<std::string, int>{
+                      {"TickChart DrawMinVol", 1}, {"TickChartWnd CalcPriceValue", 1}, {"TickChartWnd CalcVolSepLabel", 1}}));
 }
