@@ -38,8 +38,8 @@ constexpr int kColVolume = 33;
 constexpr int kColOddDifUp = 76;
 constexpr int kColOddDifDown = 77;
 constexpr int kWholeDayToWorker = 3000;
-// The trading events of a symbol: field 197 the event's text, 198 the main-series deal it names.
-constexpr int kTickEventSeries = 28, kTickEventText = 197, kTickEventIndex = 198;
+// Fields of the trading events: 197 the event's text, 198 the main-series deal it names.
+constexpr int kTickEventText = 197, kTickEventIndex = 198;
 constexpr UINT kStrWithdrawnDeal = 39136;
 
 bool IsValue(long v) { return v != LONG_MIN && v != kTickNoValue; }
@@ -466,15 +466,15 @@ void CTickChartWnd::BuildExcludedTicks() {
   m_excludedTicks.clear();
   CStockKey* key = GetStockKey();
   if (!key) return;
-  const int n = GetTickCurrentIndex(key, kTickEventSeries);
+  const int n = GetTickCurrentIndex(key, kEventSeries);
   if (n <= 0) return;
   CString withdrawn;
   withdrawn.LoadString(kStrWithdrawnDeal);
   if (withdrawn.IsEmpty()) return;
   for (int i = 0; i < n; ++i) {
     CString text;
-    GetTickFieldString(key, kTickEventSeries, i, kTickEventText, text, 0);
-    if (text == withdrawn) m_excludedTicks.insert(GetTickField(key, kTickEventSeries, i, kTickEventIndex));
+    GetTickFieldString(key, kEventSeries, i, kTickEventText, text, 0);
+    if (text == withdrawn) m_excludedTicks.insert(GetTickField(key, kEventSeries, i, kTickEventIndex));
   }
 }
 

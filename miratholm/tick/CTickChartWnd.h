@@ -124,6 +124,9 @@ class CTickChartWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickChartWnd)
 
  public:
+  // The tick series of the symbol's trading events.
+  static constexpr int kEventSeries = 28;
+
   BOOL IsDrawingToolWindow() override { return TRUE; }
   CTickChartWnd();
   ~CTickChartWnd() override;

@@ -4,7 +4,7 @@
 // where the free slot shows one, the notices the pane takes from the quote library and the stock
 // manager, the wheel paging the shown windows, and the end-of-day and closed-market notices with
 // the companion link; the tools the chart admits after the close and while hidden; the timed
-// steps of the chart.
+// steps of the chart; the lines' tip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -357,4 +357,26 @@ TEST_F(TickPaneTest, WithPerformanceLoggingTheChartsSlowStepsAreLogged) {
       if (line.find(std::string("[2330.TW]") + step + " over elapse([") != std::string::npos) ++seen[step];
   EXPECT_EQ(seen, (std::map<std::string, int>{
                       {"TickChart DrawMinVol", 1}, {"TickChartWnd CalcPriceValue", 1}, {"TickChartWnd CalcVolSepLabel", 1}}));
+}
+
+// The lines' tip names the symbols one a line: the tip control asked for it is given a width
+// to break its lines at and shows a name's "&" as it is.
+TEST_F(TickPaneTest, TheLinesTipBreaksItsLinesAndKeepsItsAmpersands) {
+  Deal(sym_, 32400, 100000);
+  Open(2);
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  const HWND tip = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP, 0, 0, 0, 0, chart->m_hWnd, nullptr,
+                                     nullptr, nullptr);
+  ASSERT_NE(nullptr, tip);
+  NMTTDISPINFOA info = {};
+  info.hdr.hwndFrom = tip;
+  info.hdr.idFrom = 2 * 65536 + 1;  // the own symbol's line
+  info.hdr.code = TTN_NEEDTEXTA;
+  chart->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+  ASSERT_NE(nullptr, info.lpszText);
+  EXPECT_STREQ("TSMC", info.lpszText);
+  EXPECT_EQ(500, ::SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0));
+  EXPECT_NE(0, ::GetWindowLong(tip, GWL_STYLE) & TTS_NOPREFIX);
+  ::DestroyWindow(tip);
 }
