@@ -442,7 +442,23 @@ void CTickChartWnd::CalcFirstTick() {
 
 // ---- Seconds buckets ------------------------------------------------------------------------
 
-int CTickChartWnd::GetWidestScreen() { return GetSystemMetrics(SM_CXSCREEN); }
+int CTickChartWnd::GetWidestScreen() {
+  // The buckets are as narrow as the widest monitor can show; without a monitor there is none.
+  struct Widest {
+    int count = 0, width = 0;
+  } widest;
+  widest.width = GetSystemMetrics(SM_CXSCREEN);
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR, HDC, LPRECT r, LPARAM data) -> BOOL {
+        auto* w = reinterpret_cast<Widest*>(data);
+        ++w->count;
+        if (r && r->right > r->left && r->bottom > r->top) w->width = std::max(w->width, static_cast<int>(r->right - r->left));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&widest));
+  return widest.count > 0 ? widest.width : 0;
+}
 
 BOOL CTickChartWnd::IsSecsMode() {
   CTickModeData* md = GetTickModeData();
@@ -450,9 +466,15 @@ BOOL CTickChartWnd::IsSecsMode() {
 }
 
 void CTickChartWnd::InitChartDrawSecs() {
-  const int width = ChooseMergeSecs(GetWidestScreen(), m_sessions.TotalLength());
+  const int widest = GetWidestScreen();
+  const int width = ChooseMergeSecs(widest, m_sessions.TotalLength());
   if (width == 0) return;
   m_nMergeSecs = width;
+  if (CStockKey* key = GetStockKey()) {
+    CString id;
+    key->GetID(id);
+    GoxMainLog()(64).Write("[%s]TickChart InitChartDrawSecs MaxRes:%d MergeSecs:%d", id.GetString(), widest, width);
+  }
   m_nPendingRuns = 0;
   m_nUsedBuckets = 0;
   const unsigned total = m_sessions.TotalLength();
