@@ -435,9 +435,21 @@ void CTickChartWnd::CalcFirstTick() {
   CStockKey* key = GetStockKey();
   const int n = GetTickCurrentIndex(key, m_nMainSeries);
   TickChartLayout l;
-  const int width = GetLayout(&l) ? l.pricePlot.right - l.pricePlot.left - 1 : 0;
-  const int fit = m_nTickStep > 0 ? std::max(width / m_nTickStep, 1) : 1;
-  m_nFirstTick = n <= 0 ? -1 : std::max(0, n - fit);
+  const int w = GetLayout(&l) ? static_cast<int>(l.pricePlot.right - l.pricePlot.left) : 0;
+  m_nFirstTick = TickAxisFirstTick(n, w, m_nTickStep, m_nFirstTick);
+}
+
+int CTickChartWnd::TickAxisFirstTick(int n, int width, int step, int first) {
+  if (n < first || width <= 0) first = -1;
+  if (n <= 0 || width <= 0) return -1;
+  step = std::max(step, 1);
+  // New ticks fill the plot up to its right edge; then the view moves so that the newest ticks
+  // take four fifths of it again, and most deals repaint only their own stretch.
+  const int fill = ((width - 1) * 80 / 100 - 1) / step, full = (width - 1) / step;
+  if (n < fill) return 0;
+  if (first == -1) first = std::max(n - fill - 1, 0);
+  if (n - first >= full || n - first < fill) first = n - fill;
+  return std::max(first, 0);
 }
 
 // ---- Seconds buckets ------------------------------------------------------------------------

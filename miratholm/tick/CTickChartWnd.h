@@ -165,6 +165,9 @@ class CTickChartWnd : public CTickChildWnd {
   int GetVolumeMode() const { return m_nVolumeMode; }
   int GetTickStep() const { return m_nTickStep; }
   static int TickStepForWidth(int width) { return width <= 100 ? 1 : width > 200 ? 4 : 2; }
+  // The first tick shown on a tick axis of n ticks in a plot width pixels wide at step pixels a
+  // tick, the first shown until now being first (-1 none); -1 when nothing is shown.
+  static int TickAxisFirstTick(int n, int width, int step, int first);
 
   // ---- Seconds buckets ----
   BOOL IsSecsMode();

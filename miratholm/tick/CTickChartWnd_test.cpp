@@ -48,6 +48,18 @@ TEST(TickChartScales, KindsPositionsAndPixels) {
   for (const Step& s : steps) EXPECT_EQ(s.step, CTickChartWnd::TickStepForWidth(s.width)) << s.width;
 }
 
+// The tick axis's first shown tick: everything while the ticks fill less than four fifths of
+// the plot; once they reach its right edge, the newest four fifths.
+TEST(TickChartScales, TheTickAxisFirstTick) {
+  struct Case {
+    int n, width, step, first, want;
+  } cases[] = {{100, 401, 2, -1, 0},   {300, 401, 2, 0, 141},  {300, 401, 2, -1, 140}, {330, 401, 2, 141, 141},
+               {341, 401, 2, 141, 182}, {0, 401, 2, -1, -1},   {300, 0, 2, 141, -1},   {100, 401, 2, 141, 0},
+               {200, 101, 1, 20, 121}};
+  for (const Case& c : cases)
+    EXPECT_EQ(c.want, CTickChartWnd::TickAxisFirstTick(c.n, c.width, c.step, c.first)) << c.n << " from " << c.first;
+}
+
 TEST(TickChartLayout, AreasOfTheChart) {
   TickChartLayout l;
   // With a digit font 12 pixels high, a plot 36 pixels wide draws a chart and one 35 wide not:
