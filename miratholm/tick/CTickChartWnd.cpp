@@ -109,8 +109,9 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
     out->cdp = {r.right - cdpWidth, r.top, r.right, r.bottom};
     r.right -= cdpWidth;
   }
-  r.left += 1 + 10;
-  r.top += 1;
+  // A free band of 10 pixels above the plot's top label.
+  r.left += 1;
+  r.top += 1 + 10;
   r.right -= 1;
   r.bottom -= 1;
   const RECT axis = {r.left, r.bottom - e, r.right, r.bottom};
