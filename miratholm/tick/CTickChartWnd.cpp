@@ -1229,9 +1229,17 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   }
   const int type = key->GetSymbolType(), sub = key->GetSubType();
   if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
+    CPaintStepTimer priceTimer;
     DrawSeries(dc, l);
+    if (!m_bTickAxis) LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
+    CPaintStepTimer benchTimer;
     DrawBenchMarks(dc, l);
+    if (CTickModeData* md = GetTickModeData(); md && md->GetShowBenchmark() && !m_compareKeys.empty())
+      LogStepIfSlow(benchTimer, "TickChart DrawBenchMark");
+    CPaintStepTimer oddTimer;
     DrawOddPriceLine(dc, l);
+    if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && !IsTickLineChart())
+      LogStepIfSlow(oddTimer, "TickChart DoDrawOddPriceData");
   }
   if (CTickModeData* md = GetTickModeData(); md && md->GetOddPriceDif() && HasOddLotTradeTime(key)) {
     RECT area;

@@ -353,10 +353,13 @@ TEST_F(TickPaneTest, WithPerformanceLoggingTheChartsSlowStepsAreLogged) {
   std::map<std::string, int> seen;
   std::ifstream in(dir_ + "/log/ChartTiming.log");
   for (std::string line; std::getline(in, line);)
-    for (const char* step : {"TickChartWnd CalcPriceValue", "TickChartWnd CalcVolSepLabel", "TickChart DrawMinVol"})
+    for (const char* step :
+         {"TickChartWnd CalcPriceValue", "TickChartWnd CalcVolSepLabel", "TickChart DrawMinVol", "TickChart DrawMinPrice"})
       if (line.find(std::string("[2330.TW]") + step + " over elapse([") != std::string::npos) ++seen[step];
-  EXPECT_EQ(seen, (std::map<std::string, int>{
-                      {"TickChart DrawMinVol", 1}, {"TickChartWnd CalcPriceValue", 1}, {"TickChartWnd CalcVolSepLabel", 1}}));
+  EXPECT_EQ(seen, (std::map<std::string, int>{{"TickChart DrawMinPrice", 1},
+                                              {"TickChart DrawMinVol", 1},
+                                              {"TickChartWnd CalcPriceValue", 1},
+                                              {"TickChartWnd CalcVolSepLabel", 1}}));
 }
 
 // The lines' tip names the symbols one a line: the tip control asked for it is given a width
