@@ -4,7 +4,7 @@
 // where the free slot shows one, the notices the pane takes from the quote library and the stock
 // manager, the wheel paging the shown windows, and the end-of-day and closed-market notices with
 // the companion link; the tools the chart admits after the close and while hidden; the timed
-// steps of the chart; the lines' tip.
+// steps of the chart; the lines' tip; the inspector's odd-lot rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -382,4 +382,55 @@ TEST_F(TickPaneTest, TheLinesTipBreaksItsLinesAndKeepsItsAmpersands) {
   EXPECT_EQ(500, ::SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0));
   EXPECT_NE(0, ::GetWindowLong(tip, GWL_STYLE) & TTS_NOPREFIX);
   ::DestroyWindow(tip);
+}
+
+// With the odd-lot settings the inspector shows the odd-lot price of the deal's minute and its
+// difference from the board lot's price; a minute without an odd-lot deal shows the no-data
+// text; without the settings neither row is there.
+TEST_F(TickPaneTest, TheInspectorsOddLotRows) {
+  src_.Info(sym_).oddTradeTime[0] = 9101330;
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  Deal(sym_, 32400, 100000, 5);
+  Deal(sym_, 36000, 101000, 5);
+  Deal(sym_, 36610, 101000, 5);
+  Deal(sym_, 39600, 100000, 5);
+  src_.OddDeal(sym_, 36600, 101500, 120);  // 5.00 dearer than the board lot's 1010.00
+  Pump();
+  CString oddPrice, oddDif;
+  oddPrice.LoadString(63032);
+  oddDif.LoadString(63031);
+  for (int on : {1, 0}) {
+    SCOPED_TRACE(on);
+    Open(1, 800, 500, [&](CTickModeData& s) {
+      s.SetSubchart(1);
+      s.SetOddPrice(on);
+      s.SetOddPriceDif(static_cast<BYTE>(on));
+    });
+    CTickChartWnd* c = Chart();
+    ASSERT_NE(nullptr, c);
+    TickChartLayout l;
+    ASSERT_TRUE(c->GetLayout(&l));
+    const struct {
+      int time;
+      const char* price;
+      const char* dif;
+    } cases[] = {{36610, "1015.00", "+5.00"}, {39600, "--", "--"}};
+    for (const auto& k : cases) {
+      const int x =
+          TickTimeToX(c->GetSessions(), static_cast<unsigned>(k.time), l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
+      std::vector<CTickInspectRow> rows;
+      c->GetInspectorRows(POINT{x, (l.pricePlot.top + l.pricePlot.bottom) / 2}, &rows);
+      std::map<CString, CString> byLabel;
+      for (const CTickInspectRow& r : rows) byLabel[r.label] = r.value;
+      EXPECT_EQ(on ? 1u : 0u, byLabel.count(oddPrice)) << k.time;
+      EXPECT_EQ(on ? 1u : 0u, byLabel.count(oddDif)) << k.time;
+      if (!on) continue;
+      EXPECT_EQ(CString(k.price), byLabel[oddPrice]) << k.time;
+      EXPECT_EQ(CString(k.dif), byLabel[oddDif]) << k.time;
+    }
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
 }
