@@ -50,6 +50,7 @@ BOOL CTickChartWnd::AddCompareKey(const CString& symbol) {
   if (!mgr || symbol.IsEmpty() || !mgr->CreateStockKey(symbol, &key, TRUE) || !key) return FALSE;
   key->UpdateQuote();
   key->UpdateTick(m_nMainSeries, 0, 0);
+  key->UpdateTick(kEventSeries, 0, 0);
   key->UpdateTick(m_nQuoteSeries, 0, 0);
   m_compareKeys.push_back(key);
   return TRUE;
@@ -220,6 +221,12 @@ INT_PTR CTickChartWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
 
 BOOL CTickChartWnd::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
   if (!hdr) return FALSE;
+  // The names stand one a line, and a name's "&" is its own character.
+  if (hdr->hwndFrom) {
+    ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
+    const LONG style = ::GetWindowLong(hdr->hwndFrom, GWL_STYLE);
+    if (!(style & TTS_NOPREFIX)) ::SetWindowLong(hdr->hwndFrom, GWL_STYLE, style | TTS_NOPREFIX);
+  }
   const UINT_PTR upper = hdr->idFrom >> 16;
   m_strTipText = upper % 10 == kCdpTipKind ? GetCdpTipText(static_cast<int>(upper / 10))
                                            : GetLinesTipText(static_cast<int>(hdr->idFrom & 0xFF));

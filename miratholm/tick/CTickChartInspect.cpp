@@ -13,13 +13,15 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
 
 namespace {
 constexpr UINT kStrName = 39016, kStrTime = 39122, kStrPrice = 39001, kStrChange = 40001, kStrRatio = 40002;
 constexpr UINT kStrVolume = 39005, kStrTotal = 39006, kStrMinute = 39125, kStrMinuteVolume = 39126;
-constexpr UINT kStrValue = 39018, kStrAverage = 40006;
+constexpr UINT kStrValue = 39018, kStrAverage = 40006, kStrNoData = 39119, kStrOddDif = 63031, kStrOddPrice = 63032;
+constexpr int kFieldOddReference = 850;  // the odd-lot trading's reference price
 constexpr int kColFlat = 27, kColUp = 28, kColDown = 29, kColBenchFirst = 79, kColBenchMore = 88;
 
 bool Value(long v) { return v != kTickNoValue && v != static_cast<long>(0x80000000u); }
@@ -155,6 +157,35 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
         break;
       }
       add(kStrMinuteVolume, bar, kColFlat);
+    }
+  }
+  // The odd-lot rows the settings switch on: the odd-lot price of the deal's minute and its
+  // difference from the board lot's price.
+  if (md && !IsTickLineChart() && HasOddLotTradeTime(key)) {
+    const long minute = t >= 0 && Value(time) ? time - time % 60 : kTickNoValue;
+    auto sameMinute = [&](long oddTime) { return Value(minute) && Value(oddTime) && oddTime - oddTime % 60 == minute; };
+    if (md->GetOddPrice()) {
+      CString odd = Label(kStrNoData);
+      int colour = kColFlat;
+      for (int i = GetTickCurrentIndex(key, TS_ODD) - 1; i >= 0; --i) {
+        if (!sameMinute(GetTickField(key, TS_ODD, i, SF_TIME))) continue;
+        const long p = GetTickField(key, TS_ODD, i, SF_PRICE);
+        if (!Value(p)) continue;
+        GetTickFieldString(key, TS_ODD, i, SF_PRICE, odd, 1);
+        colour = TickColorVsRef(GetQuoteField(key, kFieldOddReference), p);
+        break;
+      }
+      add(kStrOddPrice, odd, colour);
+    }
+    if (md->GetOddPriceDif()) {
+      CString dif = Label(kStrNoData);
+      const auto difs = GetOddPriceDifs();
+      for (auto it = difs.rbegin(); it != difs.rend(); ++it) {
+        if (!sameMinute(static_cast<long>(it->first))) continue;
+        key->GetPriceChangeString(static_cast<int>(it->second), dif);
+        break;
+      }
+      add(kStrOddDif, dif, kColFlat);
     }
   }
   // The value at the point's height.

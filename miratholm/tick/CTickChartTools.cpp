@@ -184,6 +184,12 @@ BOOL CTickChartWnd::IsRestrictedTickLine() {
 
 BOOL CTickChartWnd::AcceptsDrawingTools() { return !IsRestrictedTickLine(); }
 
+BOOL CTickChartWnd::CanUseTool(int type) {
+  if (type != 0 && !(m_hWnd && IsWindowVisible())) return FALSE;
+  if (IsDelayedOrClosed()) return FALSE;
+  return CTickChildWnd::CanUseTool(type);
+}
+
 // ---- The price mapping ----------------------------------------------------------------------
 
 BOOL CTickChartWnd::HasPriceMapping() const {

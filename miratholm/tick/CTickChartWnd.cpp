@@ -15,6 +15,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -37,6 +38,9 @@ constexpr int kColVolume = 33;
 constexpr int kColOddDifUp = 76;
 constexpr int kColOddDifDown = 77;
 constexpr int kWholeDayToWorker = 3000;
+// Fields of the trading events: 197 the event's text, 198 the main-series deal it names.
+constexpr int kTickEventText = 197, kTickEventIndex = 198;
+constexpr UINT kStrWithdrawnDeal = 39136;
 
 bool IsValue(long v) { return v != LONG_MIN && v != kTickNoValue; }
 
@@ -105,8 +109,9 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
     out->cdp = {r.right - cdpWidth, r.top, r.right, r.bottom};
     r.right -= cdpWidth;
   }
-  r.left += 1 + 10;
-  r.top += 1;
+  // A free band of 10 pixels above the plot's top label.
+  r.left += 1;
+  r.top += 1 + 10;
   r.right -= 1;
   r.bottom -= 1;
   const RECT axis = {r.left, r.bottom - e, r.right, r.bottom};
@@ -431,14 +436,42 @@ void CTickChartWnd::CalcFirstTick() {
   CStockKey* key = GetStockKey();
   const int n = GetTickCurrentIndex(key, m_nMainSeries);
   TickChartLayout l;
-  const int width = GetLayout(&l) ? l.pricePlot.right - l.pricePlot.left - 1 : 0;
-  const int fit = m_nTickStep > 0 ? std::max(width / m_nTickStep, 1) : 1;
-  m_nFirstTick = n <= 0 ? -1 : std::max(0, n - fit);
+  const int w = GetLayout(&l) ? static_cast<int>(l.pricePlot.right - l.pricePlot.left) : 0;
+  m_nFirstTick = TickAxisFirstTick(n, w, m_nTickStep, m_nFirstTick);
+}
+
+int CTickChartWnd::TickAxisFirstTick(int n, int width, int step, int first) {
+  if (n < first || width <= 0) first = -1;
+  if (n <= 0 || width <= 0) return -1;
+  step = std::max(step, 1);
+  // New ticks fill the plot up to its right edge; then the view moves so that the newest ticks
+  // take four fifths of it again, and most deals repaint only their own stretch.
+  const int fill = ((width - 1) * 80 / 100 - 1) / step, full = (width - 1) / step;
+  if (n < fill) return 0;
+  if (first == -1) first = std::max(n - fill - 1, 0);
+  if (n - first >= full || n - first < fill) first = n - fill;
+  return std::max(first, 0);
 }
 
 // ---- Seconds buckets ------------------------------------------------------------------------
 
-int CTickChartWnd::GetWidestScreen() { return GetSystemMetrics(SM_CXSCREEN); }
+int CTickChartWnd::GetWidestScreen() {
+  // The buckets are as narrow as the widest monitor can show; without a monitor there is none.
+  struct Widest {
+    int count = 0, width = 0;
+  } widest;
+  widest.width = GetSystemMetrics(SM_CXSCREEN);
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR, HDC, LPRECT r, LPARAM data) -> BOOL {
+        auto* w = reinterpret_cast<Widest*>(data);
+        ++w->count;
+        if (r && r->right > r->left && r->bottom > r->top) w->width = std::max(w->width, static_cast<int>(r->right - r->left));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&widest));
+  return widest.count > 0 ? widest.width : 0;
+}
 
 BOOL CTickChartWnd::IsSecsMode() {
   CTickModeData* md = GetTickModeData();
@@ -446,9 +479,15 @@ BOOL CTickChartWnd::IsSecsMode() {
 }
 
 void CTickChartWnd::InitChartDrawSecs() {
-  const int width = ChooseMergeSecs(GetWidestScreen(), m_sessions.TotalLength());
+  const int widest = GetWidestScreen();
+  const int width = ChooseMergeSecs(widest, m_sessions.TotalLength());
   if (width == 0) return;
   m_nMergeSecs = width;
+  if (CStockKey* key = GetStockKey()) {
+    CString id;
+    key->GetID(id);
+    GoxMainLog()(64).Write("[%s]TickChart InitChartDrawSecs MaxRes:%d MergeSecs:%d", id.GetString(), widest, width);
+  }
   m_nPendingRuns = 0;
   m_nUsedBuckets = 0;
   const unsigned total = m_sessions.TotalLength();
@@ -457,8 +496,21 @@ void CTickChartWnd::InitChartDrawSecs() {
 }
 
 void CTickChartWnd::BuildExcludedTicks() {
-  // The quote library reports no trading events that withdraw a deal: nothing is left out.
+  // A trading event of the withdrawing kind names a deal of the main series by its index; the
+  // buckets leave that deal out.
   m_excludedTicks.clear();
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  const int n = GetTickCurrentIndex(key, kEventSeries);
+  if (n <= 0) return;
+  CString withdrawn;
+  withdrawn.LoadString(kStrWithdrawnDeal);
+  if (withdrawn.IsEmpty()) return;
+  for (int i = 0; i < n; ++i) {
+    CString text;
+    GetTickFieldString(key, kEventSeries, i, kTickEventText, text, 0);
+    if (text == withdrawn) m_excludedTicks.insert(GetTickField(key, kEventSeries, i, kTickEventIndex));
+  }
 }
 
 namespace {
@@ -935,8 +987,14 @@ RECT CTickChartWnd::OnNewTicks() {
   }
   CalcAverageLine();
   BOOL priceChanged = FALSE, volumeChanged = FALSE;
-  if (!CalcPriceValue(&priceChanged)) return client;
+  CPaintStepTimer priceTimer;
+  const BOOL priced = CalcPriceValue(&priceChanged);
+  LogStepIfSlow(priceTimer, "TickChartWnd CalcPriceValue");
+  if (!priced) return client;
+  CPaintStepTimer volumeTimer;
   CalcVolumeScale(&volumeChanged);
+  if (m_nVolumeMode == 1) LogStepIfSlow(volumeTimer, "TickChartWnd CalcVolSepLabel");
+  if (m_nVolumeMode == 2) LogStepIfSlow(volumeTimer, "TickChartWnd CalcVolOverLabel");
   const int series = m_bTickAxis ? m_nMainSeries : m_nQuoteSeries;
   const int n = GetTickCurrentIndex(key, series);
   const int from = std::min(m_nDrawnTicks, n) - 1;
@@ -991,7 +1049,9 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     if (kind == HALPS_SUNRISE) c->UpdateQuote();
     // Its prices may widen the scale: then everything moves.
     BOOL grew = FALSE;
+    CPaintStepTimer benchTimer;
     CalcPriceValue(&grew);
+    LogStepIfSlow(benchTimer, "TickChartWnd CalcBenchLabel");
     TickChartLayout cl;
     if (grew) {
       RecalcAllLabels(nullptr);
@@ -1162,12 +1222,24 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   }
   DrawCDP(dc, key, l.pricePlot, l.cdp);
   DrawAreaTools(dc, l, TRUE);
-  if (m_nVolumeMode != 0) DrawVolume(dc, l);
+  if (m_nVolumeMode != 0) {
+    CPaintStepTimer volumeTimer;
+    DrawVolume(dc, l);
+    LogStepIfSlow(volumeTimer, "TickChart DrawMinVol");
+  }
   const int type = key->GetSymbolType(), sub = key->GetSubType();
   if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
+    CPaintStepTimer priceTimer;
     DrawSeries(dc, l);
+    if (!m_bTickAxis) LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
+    CPaintStepTimer benchTimer;
     DrawBenchMarks(dc, l);
+    if (CTickModeData* md = GetTickModeData(); md && md->GetShowBenchmark() && !m_compareKeys.empty())
+      LogStepIfSlow(benchTimer, "TickChart DrawBenchMark");
+    CPaintStepTimer oddTimer;
     DrawOddPriceLine(dc, l);
+    if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && !IsTickLineChart())
+      LogStepIfSlow(oddTimer, "TickChart DoDrawOddPriceData");
   }
   if (CTickModeData* md = GetTickModeData(); md && md->GetOddPriceDif() && HasOddLotTradeTime(key)) {
     RECT area;
@@ -1176,6 +1248,13 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   }
   DrawAreaTools(dc, l, FALSE);
   DrawIndicator(dc, l);
+}
+
+void CTickChartWnd::LogStepIfSlow(CPaintStepTimer& timer, const char* step) {
+  if (!timer.IsOn()) return;
+  CString id;
+  if (CStockKey* key = GetStockKey()) key->GetID(id);
+  timer.LogIfOver("[%s]%s over elapse([%d]millisecs)!", id.GetString(), step, timer.ElapsedMs());
 }
 
 std::vector<std::pair<unsigned, long>> CTickChartWnd::GetOddPriceDifs() {

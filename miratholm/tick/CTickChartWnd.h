@@ -118,10 +118,15 @@ void ShareCdpDescriptions(CTickCdpLine (&lines)[4]);
 int TickColorVsRef(long ref, long v);
 int TickColorBySign(long v);
 
+class CPaintStepTimer;
+
 class CTickChartWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CTickChartWnd)
 
  public:
+  // The tick series of the symbol's trading events.
+  static constexpr int kEventSeries = 28;
+
   BOOL IsDrawingToolWindow() override { return TRUE; }
   CTickChartWnd();
   ~CTickChartWnd() override;
@@ -160,6 +165,9 @@ class CTickChartWnd : public CTickChildWnd {
   int GetVolumeMode() const { return m_nVolumeMode; }
   int GetTickStep() const { return m_nTickStep; }
   static int TickStepForWidth(int width) { return width <= 100 ? 1 : width > 200 ? 4 : 2; }
+  // The first tick shown on a tick axis of n ticks in a plot width pixels wide at step pixels a
+  // tick, the first shown until now being first (-1 none); -1 when nothing is shown.
+  static int TickAxisFirstTick(int n, int width, int step, int first);
 
   // ---- Seconds buckets ----
   BOOL IsSecsMode();
@@ -180,6 +188,9 @@ class CTickChartWnd : public CTickChildWnd {
   // The widest screen the buckets are sized for (the X screen here).
   virtual int GetWidestScreen();
   void BuildExcludedTicks();
+  // With performance logging, the line of a step that took more than its timer's limit, with the
+  // symbol's id and the milliseconds.
+  void LogStepIfSlow(CPaintStepTimer& timer, const char* step);
   BOOL IsTickExcluded(int i) const { return m_excludedTicks.count(i) != 0; }
 
   // ---- Scales ----
@@ -337,6 +348,9 @@ class CTickChartWnd : public CTickChildWnd {
   // The chart takes the tools, except the tick line of a symbol whose deals may not be shown
   // (type 16 of exchange 7 without real-time quotes).
   BOOL AcceptsDrawingTools() override;
+  // No tool for a symbol after the close (end-of-day data or a closed market); while the chart
+  // is not shown only the selection tool (type 0).
+  BOOL CanUseTool(int type) override;
   BOOL IsRestrictedTickLine();
   int GetPaneKindMask() override { return kPaneKindTick; }
   // Area -1: the chart's plot; 0 the price area, 1 the volume area (also overlaid on the prices),

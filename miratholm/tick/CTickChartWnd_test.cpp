@@ -48,21 +48,35 @@ TEST(TickChartScales, KindsPositionsAndPixels) {
   for (const Step& s : steps) EXPECT_EQ(s.step, CTickChartWnd::TickStepForWidth(s.width)) << s.width;
 }
 
+// The tick axis's first shown tick: everything while the ticks fill less than four fifths of
+// the plot; once they reach its right edge, the newest four fifths.
+TEST(TickChartScales, TheTickAxisFirstTick) {
+  struct Case {
+    int n, width, step, first, want;
+  } cases[] = {{100, 401, 2, -1, 0},   {300, 401, 2, 0, 141},  {300, 401, 2, -1, 140}, {330, 401, 2, 141, 141},
+               {341, 401, 2, 141, 182}, {0, 401, 2, -1, -1},   {300, 0, 2, 141, -1},   {100, 401, 2, 141, 0},
+               {200, 101, 1, 20, 121}};
+  for (const Case& c : cases)
+    EXPECT_EQ(c.want, CTickChartWnd::TickAxisFirstTick(c.n, c.width, c.step, c.first)) << c.n << " from " << c.first;
+}
+
 TEST(TickChartLayout, AreasOfTheChart) {
   TickChartLayout l;
   // With a digit font 12 pixels high, a plot 36 pixels wide draws a chart and one 35 wide not:
-  // the plot is the client less 1 + 10 pixels at the left and 1 at the right.
-  EXPECT_TRUE(CalcTickChartLayout(RECT{0, 0, 48, 200}, 12, 30, 0, 20, 0, FALSE, 0, -1, &l));
-  EXPECT_FALSE(CalcTickChartLayout(RECT{0, 0, 47, 200}, 12, 30, 0, 20, 0, FALSE, 0, -1, &l));
+  // the plot is the client less 1 pixel at each side.
+  EXPECT_TRUE(CalcTickChartLayout(RECT{0, 0, 38, 200}, 12, 30, 0, 20, 0, FALSE, 0, -1, &l));
+  EXPECT_FALSE(CalcTickChartLayout(RECT{0, 0, 37, 200}, 12, 30, 0, 20, 0, FALSE, 0, -1, &l));
   EXPECT_EQ(0, l.pricePlot.right - l.pricePlot.left);
-  // Too low: the plot would be lower than one text height.
-  EXPECT_FALSE(CalcTickChartLayout(RECT{0, 0, 400, 2 + 12 + 2 * (12 / 2 + 3) + 11}, 12, 30, 0, 20, 0, FALSE, 0, -1, &l));
+  // Too low: below a free band of 10 pixels, the plot would be lower than one text height.
+  EXPECT_FALSE(CalcTickChartLayout(RECT{0, 0, 400, 2 + 10 + 12 + 2 * (12 / 2 + 3) + 11}, 12, 30, 0, 20, 0, FALSE, 0, -1, &l));
+  ASSERT_TRUE(CalcTickChartLayout(RECT{0, 0, 400, 2 + 10 + 12 + 2 * (12 / 2 + 3) + 12}, 12, 30, 0, 20, 0, FALSE, 0, -1, &l));
+  EXPECT_EQ(1 + 10 + 12 / 2 + 3, l.pricePlot.top);
   // Volume in an area of its own: a third of the plot below the price, both right of the labels.
   ASSERT_TRUE(CalcTickChartLayout(RECT{0, 0, 600, 400}, 12, 30, 1, 40, 30, FALSE, 0, -1, &l));
   const int H = l.volumePlot.bottom - l.pricePlot.top;
   EXPECT_EQ(H - H * 33 / 100, l.pricePlot.bottom - l.pricePlot.top);
   EXPECT_EQ(l.pricePlot.bottom, l.volumePlot.top);
-  EXPECT_EQ(11 + 40 + 3, l.pricePlot.left);
+  EXPECT_EQ(1 + 40 + 3, l.pricePlot.left);
   EXPECT_EQ(600 - 1 - 3, l.pricePlot.right);
   EXPECT_EQ(400 - 1, l.timeAxis.bottom);
   EXPECT_EQ(l.pricePlot.left - 15, l.timeAxis.left);

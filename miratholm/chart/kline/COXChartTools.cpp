@@ -221,12 +221,30 @@ void COXChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLO
 int COXChartWnd::GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) {
   if (!groups) return 0;
   groups->clear();
-  CStockKey* key = GetStockKey();
   CToolChartPos pos;
   POINT p = pt;
-  if (!key || !PointToAnchor(0, &p, &pos)) return 0;
+  if (!GetStockKey() || !PointToAnchor(0, &p, &pos)) return 0;
+  CInspectGroup items;
+  if (!ColumnInspectorItems(pos, &items)) return 0;
+  groups->push_back(items);
+  groups->push_back(CInspectGroup());
+  return static_cast<int>(items.size());
+}
+
+int COXChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) {
+  if (!out || !pos || area != 0) return 0;
+  out->clear();
+  CInspectGroup items;
+  if (!ColumnInspectorItems(*pos, &items)) return 0;
+  for (const CInspectLine& l : items) out->push_back({l.label, l.value, l.color});
+  return static_cast<int>(out->size());
+}
+
+BOOL COXChartWnd::ColumnInspectorItems(const CToolChartPos& pos, CInspectGroup* items) {
+  CStockKey* key = GetStockKey();
+  if (!key || !items || !m_data.IsReady()) return FALSE;
   const COXColumn* col = m_data.GetVisibleColumn(pos.nBar);
-  if (!col || col->date != pos.nDate || col->sequence != pos.nTime) return 0;
+  if (!col || col->date != pos.nDate || col->sequence != pos.nTime) return FALSE;
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   const COLORREF color = scheme ? scheme->GetColor(21) : RGB(255, 255, 255);
   auto str = [](UINT id) {
@@ -234,28 +252,25 @@ int COXChartWnd::GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* grou
     s.LoadString(id);
     return s;
   };
-  CInspectGroup items;
   CString text;
   text.Format("%02d/%02d/%02d", col->date / 10000, col->date / 100 % 100, col->date % 100);
-  items.push_back({str(39003), text, color, CString()});
+  items->push_back({str(39003), text, color, CString()});
   const int freq = ChartFreq();
   if (CFrequencyUtility::IsTick(freq) || CFrequencyUtility::IsMin(freq)) {
     text.Format("%02d:%02d:%02d", col->time / 10000, col->time / 100 % 100, col->time % 100);
-    items.push_back({CString(), text, color, CString()});
+    items->push_back({CString(), text, color, CString()});
   }
   CString name;
   key->GetFieldString(SF_NAME, name);
-  items.push_back({str(39016), name, color, CString()});
+  items->push_back({str(39016), name, color, CString()});
   const int prices[4] = {col->open, col->high, col->low, col->close};
   for (int k = 0; k < 4; ++k) {
     text.Format("%.*f", key->GetDecimalPt(), prices[k] * 0.0001);
-    items.push_back({str(41051 + static_cast<UINT>(k)), text, color, CString()});
+    items->push_back({str(41051 + static_cast<UINT>(k)), text, color, CString()});
   }
   text.Format("%.4f", static_cast<int>(pos.dValue) * 0.0001);
-  items.push_back({str(39018), text, color, CString()});
-  groups->push_back(items);
-  groups->push_back(CInspectGroup());
-  return static_cast<int>(items.size());
+  items->push_back({str(39018), text, color, CString()});
+  return TRUE;
 }
 
 BOOL COXChartWnd::MoveObjectAnchors(int area, const CToolObject& from, int count, int anchor, int bars, double value,

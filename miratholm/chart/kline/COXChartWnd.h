@@ -101,6 +101,8 @@ class COXChartWnd : public CTABaseWnd {
   // on tick and minute frequencies), the symbol's name, the column's open, high, low and close,
   // and the box price at the point; none outside the columns.
   int GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) override;
+  // The frame's data inspector: the items of the column under the anchor.
+  int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
   // A dragged drawing moves by whole columns and box prices, the move cut so that every anchor
   // stays on a visible column and within the rows shown; the view never scrolls for it.
   BOOL MoveObjectAnchors(int area, const CToolObject& from, int count, int anchor, int bars, double value,
@@ -122,6 +124,9 @@ class COXChartWnd : public CTABaseWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The inspector's items of the visible column the anchor names (date and sequence matching):
+  // date (and time), name, open, high, low, close and the anchor's price; FALSE without one.
+  BOOL ColumnInspectorItems(const CToolChartPos& pos, CInspectGroup* items);
   void DrawGlyph(CDC* dc, int kind, int x, int y, int c, int width, COLORREF color);
   BOOL HasToolGrid() const;
   // The pane's vertical bar shows the rows in view among all rows.

@@ -837,6 +837,14 @@ TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
     const POINT q = {g.left + c + 1, g.top + 1};
     ASSERT_TRUE(ox->PointToAnchor(0, &q, &pos));
   }
+  // The frame's inspector tool gets the same items for the anchor; none outside the grid's area.
+  std::vector<CToolInspectLine> rows;
+  ASSERT_EQ(static_cast<int>(groups[0].size()), ox->GetInspectorText(0, &pos, &rows));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(groups[0][i].label, rows[i].label) << i;
+    EXPECT_EQ(groups[0][i].value, rows[i].value) << i;
+  }
+  EXPECT_EQ(0, ox->GetInspectorText(1, &pos, &rows));
   CString status;
   ox->FormatStatusText(0, &pos, &status);
   CString close;

@@ -10,6 +10,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/taobj/CTAObj.h"
+#include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
@@ -423,6 +424,9 @@ CString Str(UINT id) {
 
 bool Positive(int v) { return v > 0 && v != static_cast<int>(0x80000000u); }
 
+// The inspector's labels of a line's start and end and of its top and bottom values.
+constexpr UINT kStrLineStart = 41230, kStrLineEnd = 41231, kStrLineTop = 41232, kStrLineBottom = 41233;
+
 }  // namespace
 
 int CTATLBObj::CollectInspectorItems(CStockKey* key, int i, int freq, int lot, CColorScheme* scheme,
@@ -464,6 +468,67 @@ int CTATLBObj::CollectInspectorItems(CStockKey* key, int i, int freq, int lot, C
   const UINT state = GetLineStateTextId(i);
   out->push_back({Str(47375), state ? Str(state) : CString(), scheme ? scheme->GetColor(GetLineColorId(i)) : color,
                   CString()});
+  return static_cast<int>(out->size());
+}
+
+int CTATLBObj::GetInspectorText(CStockKey* key, int freq, int area, int date, int time, double value,
+                                CColorScheme* scheme, std::vector<CToolInspectLine>* out) const {
+  if (!key || !out || m_lines.empty()) return 0;
+  out->clear();
+  const int i = FindLineByDateTime(freq, date, time);
+  TLBLine l;
+  if (i >= 0) {
+    l = m_lines[static_cast<size_t>(i)];
+  } else {
+    l.startDate = l.endDate = date;
+    l.startTime = l.endTime = time;
+    l.open = l.high = l.low = l.close = 0;
+  }
+  const COLORREF color = scheme ? scheme->GetColor(21) : RGB(255, 255, 255);
+  const bool minutes = CFrequencyUtility::IsMin(freq) != 0;
+  auto dateText = [](int d) {
+    CString t;
+    t.Format("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
+    return t;
+  };
+  auto timeText = [](int t) {
+    CString s;
+    s.Format("%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100);
+    return s;
+  };
+  auto add = [&](const CString& label, const CString& v, COLORREF c) { out->push_back({label, v, c}); };
+  const int end = l.endDate2 > 0 ? l.endDate2 : l.endDate, start = l.startDate2 > 0 ? l.startDate2 : l.startDate;
+  add(Str(39003), dateText(end), color);
+  if (minutes) add(CString(), timeText(l.endTime), color);
+  CString name;
+  key->GetFieldString(SF_NAME, name);
+  add(Str(39016), name, color);
+  const int prices[4] = {l.open, l.high, l.low, l.close};
+  for (int k = 0; k < 4; ++k) {
+    CString v;
+    key->GetPriceString(prices[k], v, 1);
+    add(Str(41051 + static_cast<UINT>(k)), v, color);
+  }
+  if (area == 0) {
+    double scale = 1;
+    for (int k = 0; k < key->GetDecimalPt(); ++k) scale *= 10;
+    CString v;
+    v.Format("%.*f", std::max(0, m_decimals), value / scale);
+    add(Str(39018), v, color);
+  }
+  CString state, count;
+  count.Format("%d", GetLookBack());
+  if (i >= 0)
+    if (const UINT id = GetLineStateTextId(i)) state = Str(id);
+  add(Str(47375) + count, state, i >= 0 && scheme ? scheme->GetColor(GetLineColorId(i)) : color);
+  add(Str(kStrLineStart), minutes ? dateText(start) + " " + timeText(l.startTime) : dateText(start), color);
+  add(Str(kStrLineEnd), minutes ? dateText(end) + " " + timeText(l.endTime) : dateText(end), color);
+  const double ends[2] = {l.GetValue(0), l.GetValue(1)};
+  for (int k = 0; k < 2; ++k) {
+    CString v = Str(41169);
+    if (ends[k] > 0) key->GetPriceString(static_cast<int>(ends[k]), v, 1);
+    add(Str(k == 0 ? kStrLineTop : kStrLineBottom), v, color);
+  }
   return static_cast<int>(out->size());
 }
 

@@ -15,6 +15,7 @@ class CStockKey;
 class CKChartModeData;
 class CColorScheme;
 struct CInspectLine;
+struct CToolInspectLine;
 
 constexpr double kTLBNoValue = -2147483648.0;
 
@@ -137,6 +138,14 @@ class CTATLBObj {
   // lot, with its unit) and the line's state in its colour; 0 items without the line or a key.
   int CollectInspectorItems(CStockKey* key, int i, int freq, int lot, CColorScheme* scheme,
                             std::vector<CInspectLine>* out) const;
+  // The data inspector's items for an anchor (its date, time and value): the date (and time for
+  // minute frequencies) of the line the anchor falls in, the symbol's name, the line's open,
+  // high, low and close, in the price area the anchor's value, the line's state under the TLB
+  // count in its colour, the line's start and end and its top and bottom values. Without such a
+  // line the anchor's own date and time stand in and the prices are 0. 0 items without a key or
+  // lines.
+  int GetInspectorText(CStockKey* key, int freq, int area, int date, int time, double value, CColorScheme* scheme,
+                       std::vector<CToolInspectLine>* out) const;
   // The crosshair's texts at line i and value: the value at the scale's precision, and the
   // line's end date (month, day and time for minute frequencies); FALSE without the line.
   BOOL CalcCursorLabels(CStockKey* key, int i, int freq, double value, CString* valueText, CString* dateText) const;

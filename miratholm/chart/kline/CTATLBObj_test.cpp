@@ -1,6 +1,6 @@
 // The three-line-break lines on fixtures of closes: continuation, turns beyond the n-line
 // extreme, ties, today's bars replacing and continuing lines, the bar repairs, colours and state
-// texts, and the value axis on a logarithmic scale.
+// texts, the value axis on a logarithmic scale, and the data inspector's items of a line.
 #include "miratholm/chart/kline/CTATLBObj.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,9 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/goxStockApi.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/chart/tools/ToolObject.h"
 #include "platform/mfc/CDC.h"
+#include "platform/win32/resstrings.h"
 
 namespace {
 
@@ -529,4 +531,58 @@ TEST(TLBTimeAxis, PeriodMarksTakeTheFirstGranularityWithMoreThanTwoMarks) {
   // Without recomputing, the kept granularity serves.
   ASSERT_TRUE(days->CalcTimeAxisMarks(&dc, plot, axis, 10, FALSE));
   EXPECT_EQ(1, days->GetMarkGranularity());
+}
+
+// The data inspector's items of the line an anchor falls in, in their order: date, name, the
+// four prices, the anchor's value in the price area, the state under the TLB count, the line's
+// start and end and its top and bottom; an anchor outside every line keeps its own date.
+TEST_F(TLBFetchTest, TheInspectorsItemsOfTheLineUnderTheAnchor) {
+  SetResourceLanguage("en");
+  CTATLBObj m;
+  CKChartModeData settings;
+  settings.SetTLBAll(3);
+  m.SetModeData(&settings);
+  m.SetFreq(8);
+  const std::vector<GoxHistData> bars = Closes({1000, 1100, 1200, 1100, 1000, 900});
+  m.SetBars(bars.data(), 6);
+  ASSERT_EQ(3, m.BuildLines());
+  std::vector<CToolInspectLine> items;
+  std::vector<CToolInspectLine> none;
+  EXPECT_EQ(0, CTATLBObj().GetInspectorText(&key, 8, 0, bars[2].nDate, 0, 1150, nullptr, &none));
+  const TLBLine& line = m.GetLine(1);
+  ASSERT_EQ(12, m.GetInspectorText(&key, 8, 0, line.endDate, 0, 1150, nullptr, &items));
+  auto str = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  auto price = [&](double v) {
+    CString s;
+    key.GetPriceString(static_cast<int>(v), s, 1);
+    return s;
+  };
+  auto day = [](int d) {
+    CString s;
+    s.Format("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
+    return s;
+  };
+  CString value;  // at the scale's precision
+  value.Format("%.*f", std::max(0, m.GetAreaDecimals()), 11.5);
+  const std::vector<std::pair<CString, CString>> want = {
+      {str(39003), day(line.endDate)}, {str(39016), "TSMC"},
+      {str(41051), price(line.open)},  {str(41052), price(line.high)},
+      {str(41053), price(line.low)},   {str(41054), price(line.close)},
+      {str(39018), value},           {str(47375) + "3", str(41190)},
+      {str(41230), day(line.startDate)}, {str(41231), day(line.endDate)},
+      {str(41232), price(line.GetValue(0))}, {str(41233), price(line.GetValue(1))}};
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(want[i].first, items[i].label) << i;
+    EXPECT_EQ(want[i].second, items[i].value) << i;
+  }
+  EXPECT_FALSE(str(41232).IsEmpty());
+  // In the volume area no value; outside the lines the anchor's date and no state.
+  EXPECT_EQ(11, m.GetInspectorText(&key, 8, 1, line.endDate, 0, 1150, nullptr, &items));
+  ASSERT_EQ(11, m.GetInspectorText(&key, 8, 1, 20240101, 0, 0, nullptr, &items));
+  EXPECT_EQ(CString("2024/01/01"), items[0].value);
+  EXPECT_EQ(CString(), items[6].value);
 }

@@ -10,6 +10,7 @@
 #include "miratholm/chart/kline/CTLBChartWnd.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 
 namespace {
@@ -154,6 +155,13 @@ BOOL CTLBChartWnd::GetBarValues(int area, int first, int last, std::vector<doubl
     if (low) low->push_back(l.GetValue(1) == kTLBNoValue ? 0.0 : l.GetValue(1));
   }
   return TRUE;
+}
+
+int CTLBChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) {
+  CStockKey* key = GetStockKey();
+  if (!pos || !out || !key) return 0;
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  return m_model.GetInspectorText(key, m_nFreq, area, pos->nDate, pos->nTime, pos->dValue, scheme, out);
 }
 
 void CTLBChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {

@@ -180,6 +180,11 @@ BOOL CTLBChartWnd::Reload() {
   CalcRange();
   SetScrollBar();
   if (m_hWnd) Invalidate(FALSE);
+  // The pane lays its windows out again around the loaded chart and repaints.
+  if (CKChartPaneWnd* pane = GetKChartPane(); pane && pane->m_hWnd && m_hWnd) {
+    pane->SendMessage(kKChartMsgRelayout, 0, 0);
+    pane->Invalidate(FALSE);
+  }
   return !m_history.empty();
 }
 

@@ -87,6 +87,8 @@ class CTLBChartWnd : public CTABaseWnd {
   int GetInspectorLines(std::vector<CInspectGroup>* groups);
   // The same for the line under a point of the main area (the crosshair's line elsewhere).
   int GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) override;
+  // The frame's data inspector: the items of the line under the anchor.
+  int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
 
   // The symbol title is underlined while the mouse is over it; a click on it hands the symbol to
   // the page's linked panes.

@@ -13,7 +13,8 @@ IMPLEMENT_DYNCREATE(CTickModeData, CModeData)
 // pane.
 const ModeFieldTable& CTickModeData::Fields() {
   static const ModeFieldTable fields = {
-      ModeFontField(),
+      // The font, the symbol and the watch list belong to a pane that was set up.
+      ModeFontField().With(ModeField::kInitOnly),
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),
@@ -42,9 +43,10 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeInt("LineWidth", &CTickModeData::m_nLineWidth, 2),
       ModeInt("ShowMOPrice", &CTickModeData::m_nShowMOPrice, 0),
       ModeInt("ShowAlertPrice", &CTickModeData::m_nShowAlertPrice, 0),
-      ModeInt("ShowCDP", &CTickModeData::m_nShowCDP, 0),
-      ModeInt("ShowAvgLine", &CTickModeData::m_nShowAvgLine, 1),
-      ModeInt("ShowPriceDiff", &CTickModeData::m_nShowPriceDiff, 0),
+      // These few are written only when they differ from what a missing key gives.
+      ModeInt("ShowCDP", &CTickModeData::m_nShowCDP, 0).With(ModeField::kSkipDefault),
+      ModeInt("ShowAvgLine", &CTickModeData::m_nShowAvgLine, 1).With(ModeField::kSkipDefault),
+      ModeInt("ShowPriceDiff", &CTickModeData::m_nShowPriceDiff, 0).With(ModeField::kSkipDefault),
       ModeByte("ShowBenchmark", &CTickModeData::m_byShowBenchmark, 1),
       ModeByte("OddPriceDif", &CTickModeData::m_byOddPriceDif, 0),
       ModeByte("OddPrice", &CTickModeData::m_byOddPrice, 0),
@@ -57,10 +59,10 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeByte("ShowHighLowPriceForOdd", &CTickModeData::m_byShowHighLowPriceForOdd, 0),
       ModeInt("ChartCoordTypeForOdd", &CTickModeData::m_nChartCoordTypeForOdd, 0).Range(0, 1),
       ModeInt("OpenBAMarket", &CTickModeData::m_nOpenBAMarket, 2).Range(1, 2),
-      ModeInt("PreMarketSim", &CTickModeData::m_nPreMarketSim, 1).Range(1, 2),
+      ModeInt("PreMarketSim", &CTickModeData::m_nPreMarketSim, 1).Range(1, 2).With(ModeField::kSkipDefault),
       ModeInt("BAMarket", &CTickModeData::m_nBAMarket, 1).Range(1, 6),
       ModeInt("NoUpDown", &CTickModeData::m_nNoUpDown, 0).Range(0, 1),
-      ModeInt("SubMarket", &CTickModeData::m_nSubMarket, 2).Range(1, 2),
+      ModeInt("SubMarket", &CTickModeData::m_nSubMarket, 2).Range(1, 2).With(ModeField::kSkipDefault),
       ModeInt("TickTableOrder", &CTickModeData::m_nTickTableOrder, 0).Range(0, 1),
       ModeInt("HTType", &CTickModeData::m_nHTType, 0).Range(0, 4).With(ModeField::kSkipDefault),
       ModeInt("ShowRelWarrant", &CTickModeData::m_nShowRelWarrant, 1),
@@ -72,7 +74,8 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeInt("BAShow", &CTickModeData::m_nBAShow, 1),
       ModeInt("RankType", &CTickModeData::m_nRankType, 1).Range(1, 2),
       ModeInt("StockSimBtnState", &CTickModeData::m_nStockSimBtnState, 0),
-      ModeInt("TSEMarket", &CTickModeData::m_nTSEMarket, 2),
+      // A page without the key means market 1; a new pane starts at 2 (the constructor).
+      ModeInt("TSEMarket", &CTickModeData::m_nTSEMarket, 1).With(ModeField::kSkipDefault | ModeField::kNoReset),
       ModeInt("TickDerivedGridSortedCol", &CTickModeData::m_nDerivedSortCol, -1),
       ModeInt("TickDerivedGridSortedState", &CTickModeData::m_nDerivedSortState, 0),
       ModeInt("TickCompareGridSortedCol", &CTickModeData::m_nCompareSortCol, -1),
@@ -82,13 +85,16 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeSharedFlag("UserSubMode", static_cast<int CModeData::*>(&CTickModeData::m_nUserSubMode)),
       ModeUInts("RotatePaneID", &CTickModeData::m_arRotatePaneID),
       ModeUInts("SelectRotatePaneID", &CTickModeData::m_arSelectRotatePaneID),
-      ModeText("SymbolID", &CTickModeData::m_strSymbolID),
-      ModeList("WatchListID", &CTickModeData::m_listID),
+      ModeText("SymbolID", &CTickModeData::m_strSymbolID).With(ModeField::kInitOnly),
+      ModeList("WatchListID", &CTickModeData::m_listID).With(ModeField::kInitOnly),
   };
   return fields;
 }
 
-CTickModeData::CTickModeData() : CModeData(1) { ResetModeFields(*this, Fields()); }
+CTickModeData::CTickModeData() : CModeData(1) {
+  ResetModeFields(*this, Fields());
+  m_nTSEMarket = 2;
+}
 
 CTickModeData::CTickModeData(const CTickModeData& other) : CModeData(other) {
   ResetModeFields(*this, Fields());

@@ -118,6 +118,7 @@ void SetEveryField(CTickModeData& d) {
   d.SetFontSize(12);
   d.SetTextFontFace(ACP("新細明體"));
   d.SetDigitFontFace("Arial");
+  d.SetInitialized(1);  // a pane that was set up writes its font, symbol and list
 }
 
 TEST(TickModeData, RoundTripsDefaultsAndEveryFieldThroughItsAttributeSet) {
@@ -363,4 +364,27 @@ TEST(TickModeData, EveryKeySurvivesARestart) {
   CTickModeData after;
   LoadXml(after, SaveXml(before));
   EXPECT_EQ(Fields(after), Fields(before));
+}
+
+// What a pane writes: the font, the symbol and the list only once it was set up; a handful of
+// keys only when they differ from what a missing key gives, the quote table's market among them
+// (a new pane's 2 is written, a page without the key gives 1).
+TEST(TickModeData, KeysWrittenOnlyWhenTheyCarrySomething) {
+  CTickModeData fresh;
+  EXPECT_EQ(2, fresh.GetTSEMarket());
+  const CString xml = SaveXml(fresh);
+  for (const char* key : {"FontSize", "TextFontFace", "DigitFontFace", "SymbolID", "WatchListID", "ShowCDP", "ShowAvgLine",
+                          "ShowPriceDiff", "SubMarket", "PreMarketSim", "HTType"})
+    EXPECT_LT(xml.Find(CString(" ") + key + "="), 0) << key << " in " << xml.GetString();
+  EXPECT_GE(xml.Find(" TSEMarket=\"2\""), 0) << xml.GetString();
+  CTickModeData again;
+  LoadXml(again, xml);
+  EXPECT_EQ(2, again.GetTSEMarket());
+  CTickModeData page;
+  LoadXml(page, "<Mode Index='1'/>");
+  EXPECT_EQ(1, page.GetTSEMarket());
+  page.SetTSEMarket(1);
+  EXPECT_LT(SaveXml(page).Find(" TSEMarket="), 0);
+  page.ResetToDefaults();
+  EXPECT_EQ(1, page.GetTSEMarket()) << "the pane's own setting outlives a reset";
 }
