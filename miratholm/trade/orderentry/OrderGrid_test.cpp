@@ -730,7 +730,25 @@ TEST_F(OrderGrid, StepsFollowTheSymbolsOwnLadderAndStopAtTheLimits) {
   const std::vector<CString> want = {"203.50", "185.70", "185.65", "185.60", "185.55", "185.50", "185.00",
                                      "184.95", "184.90", "184.85", "184.80", "166.50"};
   EXPECT_EQ(listed, want);
-  ASSERT_EQ(prices.GetUserData().size(), 0u) << "the key has no price list";
+  EXPECT_TRUE(prices.GetUserData().empty()) << "the key has no price list";
+  // Its price list, inside the limits and named by the information table, from the highest
+  // price down, a later item before an earlier one of the same price, each price on the ladder.
+  src_.DBRecords(honHai_, 2, {{0, {"A1", "186.00,1"}}, {0, {"A2", "186"}}, {0, {"A1", "210"}}, {0, {"ZZ", "190"}},
+                              {0, {"A2", "180.1"}}, {0, {"A1", "160"}}, {0, {"A1", "0"}}});
+  CStockKey::AddInfoData(2);
+  CPtrArray* names = CStockKey::GetInfoArray(2);
+  ASSERT_NE(names, nullptr);
+  const char* const table[][2] = {{"A1", "Alpha"}, {"A2", "Beta"}};
+  for (const auto& row : table) {
+    auto* texts = new CStringArray;
+    texts->Add(row[0]);
+    texts->Add(row[1]);
+    names->Add(texts);
+  }
+  Listed(stockRow, prices);
+  CStockKey::RemoveInfoData(2);
+  const std::vector<CString> rows = {"Beta;186.00", "Alpha;186.00", "Beta;180.00"};
+  EXPECT_EQ(prices.GetUserData(), rows);
 }
 
 }  // namespace
