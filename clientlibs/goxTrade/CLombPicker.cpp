@@ -191,11 +191,19 @@ void CLombPricePicker2::BuildEntries(const CString&) {
     return;
   }
   auto at = [](const std::vector<CString>& v, size_t i) { return i < v.size() ? v[i] : CString(); };
+  // A bid or ask text may carry its volume after a ';': the entry is the price.
+  auto price = [](const CString& t) { return t.Find(';') >= 0 ? t.Left(t.Find(';')) : t; };
   AddEntry(at(m_limits, 0), at(m_limits, 0));
-  for (size_t i = std::min<size_t>(m_asks.size(), 5); i-- > 0;) AddEntry(m_asks[i], m_asks[i]);
-  for (size_t i = 0; i < m_bids.size() && i < 5; ++i) AddEntry(m_bids[i], m_bids[i]);
+  for (size_t i = std::min<size_t>(m_asks.size(), 5); i-- > 0;) AddEntry(price(m_asks[i]), price(m_asks[i]));
+  for (size_t i = 0; i < m_bids.size() && i < 5; ++i) AddEntry(price(m_bids[i]), price(m_bids[i]));
   AddEntry(at(m_limits, 1), at(m_limits, 1));
   AddEntry(at(m_limits, 2), at(m_limits, 2));
+  // The provider's "name;price" rows follow, each shown with its name.
+  for (const CString& row : m_user) {
+    const int semi = row.Find(';');
+    if (semi < 0) continue;
+    AddEntry(row.Left(semi) + " " + row.Mid(semi + 1), row.Mid(semi + 1));
+  }
 }
 
 CLombPicker* CreateLombPicker(BOOL bVolume, CWnd* pGrid, int nType) {

@@ -53,6 +53,15 @@ int FutOptKind(const YorvP_RECORD& r, int typeField, bool twoLegs) {
   return options ? 2 : 1;
 }
 
+// The stamps an answer row has: the day it belongs to and the time of its creation (the order's
+// entry or the fill), to the second; the sort key counts milliseconds.
+void Stamp(COrder& o, int date, std::time_t created) {
+  o.TradeTime = COrderUtil::ConvertTime(date, 0);
+  o.StampTime = created;
+  o.StampMs = 0;
+  o.StampKey = static_cast<long long>(created) * 1000;
+}
+
 }  // namespace
 
 // Holding: 0 type, 1 symbol, 2-29 four groups of seven quantities, 31 cost, 32 name,
@@ -97,6 +106,7 @@ BOOL COrder::ImportQueryResData(const YorvP_RECORD* rec) {
   int open = Int(r, 22) - MatchVol;
   RemainVol = Int(r, 15) == 1 || open < 0 ? 0 : open;
   OrderTime = COrderUtil::ConvertTime(Int(r, 13), Int(r, 14));
+  Stamp(*this, Int(r, 0), OrderTime);
   StatusCode = Int(r, 15);
   StatusKind = 1;
   StatusText = r.Field(16);
@@ -124,6 +134,7 @@ BOOL COrder::ImportMatchResData(const YorvP_RECORD* rec) {
   RemainVol = 0;
   OrderNo = r.Field(8);
   OrderTime = COrderUtil::ConvertTime(Int(r, 9), Int(r, 10));
+  Stamp(*this, Int(r, 0), OrderTime);
   if (!r.Field(13).IsEmpty()) AccDeal = r.Field(13);
   OID = r.Field(14);
   if (!r.Field(16).IsEmpty()) ProdName = r.Field(16);
@@ -150,6 +161,7 @@ BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
   PT = PriceType(r.Field(11));
   Price = Num(r, 12);
   OrderTime = COrderUtil::ConvertTime(Int(r, 13), Int(r, 14));
+  Stamp(*this, Int(r, 0), OrderTime);
   Cond = Condition(r.Field(15));
   Offset = Int(r, 16);
   Vol = Int(r, 17);
@@ -211,6 +223,7 @@ BOOL COrder::ImportHKQueryResData(const YorvP_RECORD* rec) {
   if (bits & 1) Flags |= ORDER_FLAG_CANCELLABLE;
   if (bits & 2) Flags |= ORDER_FLAG_MODIFIABLE;
   OrderTime = COrderUtil::ConvertTime(Int(r, 12), Int(r, 13));
+  Stamp(*this, Int(r, 0), OrderTime);
   StatusKind = 1;
   StatusText = r.Field(15);
   OID = r.Field(16);
@@ -239,6 +252,7 @@ BOOL COrder::ImportHKMatchResData(const YorvP_RECORD* rec) {
   RemainVol = 0;
   OrderNo = r.Field(8);
   OrderTime = COrderUtil::ConvertTime(Int(r, 9), Int(r, 10));
+  Stamp(*this, Int(r, 0), OrderTime);
   IntAmt[0] = std::atoll(r.Field(12).GetString());
   OID = r.Field(13);
   Currency = r.Field(15);
@@ -306,6 +320,7 @@ BOOL COrder::ImportFutOptQueryMatchData(const YorvP_RECORD* rec) {
   Vol2 = Int(r, 14);
   OrderNo = r.Field(15);
   OrderTime = COrderUtil::ConvertTime(Int(r, 0), Int(r, 16));
+  Stamp(*this, Int(r, 0), OrderTime);
   IntAmt[0] = std::atoll(r.Field(18).GetString());
   IntAmt[1] = std::atoll(r.Field(19).GetString());
   if (!r.Field(20).IsEmpty()) AccDeal = r.Field(20);

@@ -198,7 +198,12 @@ BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
     settings->GetTriggerSources(chosen);
     std::lock_guard<std::mutex> lock(m_sourceMu);
     m_sourceNames.clear();
-    for (int n : chosen) m_sourceNames.push_back(GetTriggerSourceName(n));
+    CMonitorSourceKinds* kinds = GetMonitorSourceKinds(0);
+    for (int n : chosen) {
+      CString name;
+      kinds->GetName(name, n);
+      m_sourceNames.push_back(name);
+    }
     m_bSourcesKnown = true;
   }
   m_rows.Clear();
@@ -560,17 +565,20 @@ BOOL CAlertGrid::MatchesTriggerSource(const KelvoSymbolAlertCenterDataItem& r) c
 
 int CAlertGrid::ChooseTriggerSources() {
   if (m_pSettings == nullptr) return 2;
+  CMonitorSourceKinds* kinds = GetMonitorSourceKinds(0);
   std::vector<int> available;
-  if (GetAvailableTriggerSources(available)) return 2;
+  if (kinds->ListAvailable(available)) return 2;
   std::vector<int> chosen;
   m_pSettings->GetTriggerSources(chosen);
   std::vector<CSourceCheckListDlg::Item> items;
   std::vector<std::pair<CString, int>> numbers;
   for (int n = 0; n < kTriggerSourceCount; ++n) {
-    const CString name = GetTriggerSourceName(n);
-    const int state = !IsTriggerSourceAvailable(n) ? -1 : std::find(chosen.begin(), chosen.end(), n) != chosen.end() ? 1 : 0;
+    CString name;
+    kinds->GetName(name, n);
+    const int state = !kinds->IsAvailable(n) ? -1 : std::find(chosen.begin(), chosen.end(), n) != chosen.end() ? 1 : 0;
     items.emplace_back(name, state);
-    numbers.emplace_back(name, n);
+    // A chosen name maps back to its kind only among the available ones.
+    if (state != -1) numbers.emplace_back(name, n);
   }
   CSourceCheckListDlg dlg(this);
   dlg.SetItems(items);

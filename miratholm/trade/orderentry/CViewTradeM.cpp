@@ -603,41 +603,98 @@ BOOL COrderEntryRec::SpinStep(int nItem, double dValue, int nDirection, double* 
 
 int COrderEntryRec::ProvidePickerData(CLombPicker* pPicker) {
   const COrder* o = GetOrder();
-  if (o == nullptr) return 0;
   if (auto* vol = dynamic_cast<CLombVolPicker*>(pPicker)) {
-    // A Hong Kong cell counts shares: the picker offers whole board lots of them.
-    int unit = 1;
-    if (vol->GetPickerType() == 6) {
-      int lot = 1, flag = 0;
-      if (CStockMgr2* stocks = StockMgr()) stocks->GetProdLotSize(o->ProdID, &lot, &flag);
-      if (lot <= 1 && DealMgr() != nullptr) lot = DealMgr()->GetProdLotSize(o->ProdID);
-      unit = lot > 0 ? lot : 1;
-      vol->SetMinLotSize(flag != 0 ? unit : 0);
-    }
-    vol->SetVolUnit(unit);
-    vol->SetMaximum(std::min(MaxVolumeCount(), GetMaxVolume()));
+    // Only the foreign picker counts shares by the product's own lot; the others list counts.
+    if (vol->GetPickerType() != 6) return 1;
+    if (o == nullptr) return 0;
+    int lot = 1, flag = 0;
+    if (CStockMgr2* stocks = StockMgr()) stocks->GetProdLotSize(o->ProdID, &lot, &flag);
+    if (lot < 1) lot = 1;
+    vol->SetMinLotSize(flag != 0 ? lot : 0);
+    vol->SetVolUnit(lot);
     return 1;
   }
   if (auto* price = dynamic_cast<CLombPricePicker2*>(pPicker)) {
-    // The prices around the last deal, ten ticks each way, inside the day's limits.
-    const double last = QuotedLast();
-    double centre = last > 0 ? last : o->Price > 0 && o->Price < kMarketValue ? o->Price : 0;
-    if (centre <= 0) return 0;
-    centre = GetSpinValue(0, 1, centre);
-    std::vector<double> prices{centre};
-    for (int dir : {1, -1}) {
-      double p = centre;
-      for (int i = 0; i < 10; ++i) {
-        const double next = GetSpinValue(dir, 1, p);
-        if (!(next > 0) || next == p) break;
-        prices.push_back(next);
-        p = next;
-      }
+    if (o == nullptr) return 0;
+    // The odd-lot book and limits for odd-lot trading, the board's for the rest.
+    const bool odd = o->TT == 1 || o->TT == 11;
+    auto range = [](int first) { return std::vector<int>{first, first + 1, first + 2, first + 3, first + 4}; };
+    const PricePickerFields fields = odd ? PricePickerFields{range(827), range(832), range(837), range(842),
+                                                             {853, 854, 228, 850, 174, 175, 48}}
+                                         : PricePickerFields{range(17), range(22), range(27), range(32),
+                                                             {10, 11, 48, 6, 174, 175}};
+    CStockMgr2* stocks = StockMgr();
+    if (stocks == nullptr) return 0;
+    const std::vector<CString> ids = o->DealType == 6 && !o->ProdID2.IsEmpty()
+                                         ? std::vector<CString>{COrderUtil::MakeFutureMProdID(o->ProdID, o->ProdID2)}
+                                         : QuoteIdsOf(*o);
+    for (const CString& id : ids) {
+      if (id.IsEmpty()) continue;
+      CStockKey* key = stocks->AddPoolStockKey(id, 0);
+      if (key == nullptr) continue;
+      const int filled = FillPricePicker(price, key, fields);
+      stocks->DelPoolStockKey(id);
+      return filled;
     }
-    price->SetPrices(prices, PriceDecimalsOf(*o), last);
-    return 1;
+    return 0;
   }
   return 0;
+}
+
+int FillPricePicker(CLombPricePicker2* pPicker, CStockKey* pKey, const PricePickerFields& fields) {
+  if (pPicker == nullptr || pKey == nullptr) return 0;
+  pKey->UpdateQuote();
+  pKey->UpdateDBData(2, "");
+  auto field = [pKey](int id) {
+    CString text;
+    pKey->GetFieldString(id, text);
+    return text;
+  };
+  auto side = [&](const std::vector<int>& prices, const std::vector<int>& volumes) {
+    std::vector<CString> out;
+    for (size_t i = 0; i < prices.size(); ++i) {
+      CString text;
+      text.Format("%s;%s", field(prices[i]).GetString(), i < volumes.size() ? field(volumes[i]).GetString() : "");
+      out.push_back(text);
+    }
+    return out;
+  };
+  pPicker->SetBest5BidAsk(side(fields.bidPrices, fields.bidVolumes), side(fields.askPrices, fields.askVolumes));
+  std::vector<CString> limits;
+  for (int id : fields.limits) limits.push_back(field(id));
+  pPicker->SetUpDowmPricePreClose(limits);
+  const int base = CStockMgr2::GetDecimalBase(pKey, 0);
+  auto units = [base](const CString& text) { return static_cast<int>(std::atof(text.GetString()) * base + 0.5); };
+  const bool hasUp = !limits.empty() && limits[0] != "--";
+  const bool hasDown = limits.size() > 1 && limits[1] != "--";
+  const int up = hasUp ? units(limits[0]) : 0, down = hasDown ? units(limits[1]) : 0;
+  // The key's price list: a name and a price each, from the highest price down, a later item
+  // before an earlier one of the same price.
+  std::vector<std::pair<int, CString>> rows;
+  CPtrArray* names = CStockKey::GetInfoArray(2);
+  for (int i = 0, n = pKey->GetDBItemCount(2, ""); i < n; ++i) {
+    CStringArray* item = pKey->GetDBItemStringArrayAt(2, i, "");
+    if (item == nullptr || item->GetSize() < 2) continue;
+    CString text = item->GetAt(1);
+    if (const int comma = text.Find(','); comma >= 0) text = text.Left(comma);
+    const int value = units(text);
+    if (value < 1 || value == static_cast<int>(0x80000000u) || (hasUp && value > up) || (hasDown && value < down)) continue;
+    const int snapped = CStockMgr2::FindNearestPrice(value, pKey);
+    CStringArray* info = nullptr;
+    for (int r = 0; names != nullptr && r < names->GetSize() && info == nullptr; ++r)
+      if (auto* row = static_cast<CStringArray*>(names->GetAt(r)); row != nullptr && row->GetSize() > 1 && row->GetAt(0) == item->GetAt(0))
+        info = row;
+    if (info == nullptr) continue;
+    CString priceText, row;
+    pKey->GetPriceString(snapped, priceText);
+    row.Format("%s;%s", info->GetAt(1).GetString(), priceText.GetString());
+    auto at = std::find_if(rows.begin(), rows.end(), [snapped](const auto& r) { return r.first <= snapped; });
+    rows.insert(at, {snapped, row});
+  }
+  std::vector<CString> data;
+  for (const auto& r : rows) data.push_back(r.second);
+  pPicker->SetUserData(data);
+  return 1;
 }
 
 COrderEntryRec::COrderEntryRec(COrder* pOrder, BOOL bChecked, const CellFactory& cellFor) {

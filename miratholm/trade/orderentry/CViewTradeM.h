@@ -339,6 +339,17 @@ class CViewTradeM : public CViewTrade {
   CButton m_keep, m_checkAll, m_uncheckAll, m_send, m_delete, m_load, m_save;
 };
 
+// The quote fields a price picker shows: the five bid prices and their volumes, the five asks
+// and theirs, then the limit up, the limit down and what follows (the previous close).
+class CStockKey;
+struct PricePickerFields {
+  std::vector<int> bidPrices, bidVolumes, askPrices, askVolumes, limits;
+};
+// Fills the picker from the key's quote: "price;volume" texts of the bids and asks, the limit
+// texts ("--": none) and the key's price list as "name;price" rows inside the limits; 0 without
+// a picker or a key.
+int FillPricePicker(CLombPricePicker2* pPicker, CStockKey* pKey, const PricePickerFields& fields);
+
 // The last price of the first of the quote ids that the quotes know (the reference before the
 // first deal; 0 without a quote); pName gets the stock's name when given.
 double QuotedLastPrice(const std::vector<CString>& ids, CString* pName = nullptr);

@@ -148,24 +148,20 @@ TEST(OrderGridRow, EachKindHasItsLayoutAndItsStepsWithoutAQuote) {
   for (const auto& s : steps)
     EXPECT_DOUBLE_EQ(s.row->GetSpinValue(s.steps, s.kind, s.value), s.next) << s.what;
 
-  // The pickers: counts of whole units up to the most, prices around the row's own price when
-  // no quote is known.
+  // The pickers: the counts as the picker lists them; no prices without a quote.
   CLombVolPicker lots(nullptr, 0, 1), shares(nullptr, 1, 1), contracts(nullptr, 2, 1);
-  EXPECT_EQ(Listed(boardRow, lots).back(), "200") << "500 lots is more than one order carries";
+  EXPECT_EQ(Listed(boardRow, lots).back(), "500");
   EXPECT_EQ(Listed(oddRow, shares).back(), "500");
   EXPECT_EQ(Listed(boardRow, lots).front(), "1");
   CLombPricePicker2 prices(nullptr, 0);
-  const std::vector<CString> around = Listed(boardRow, prices);
-  ASSERT_EQ(around.size(), 21u);
-  EXPECT_EQ(around[0], "50.9") << "ten ticks up, across the step at 50";
-  EXPECT_EQ(around[10], "49.95");
-  EXPECT_EQ(around[20], "49.45");
-  EXPECT_EQ(Listed(futRow, prices)[9], "22001");
+  EXPECT_TRUE(Listed(boardRow, prices).empty());
+  EXPECT_TRUE(Listed(futRow, prices).empty());
 
   // A row without an order answers nothing.
   COrderEntryRec empty(nullptr, TRUE);
   EXPECT_EQ(empty.ProvidePickerData(&prices), 0);
-  EXPECT_EQ(empty.ProvidePickerData(&lots), 0);
+  CLombVolPicker foreign(nullptr, 6, 1);
+  EXPECT_EQ(empty.ProvidePickerData(&foreign), 0);
   EXPECT_EQ(empty.GetSpinValue(1, 1, 10), 0);
 }
 
@@ -434,15 +430,21 @@ TEST_F(OrderGrid, EachKindOfRowIsFilledFromItsPickersAndReachesTheBooks) {
   // Rows are inserted in order; find them by their order's side and make the second one credit
   // and the sell an odd lot.
   COrderEntryRec *cash = stocks->GetRow(0), *margin = stocks->GetRow(1), *odd = stocks->GetRow(2);
+  // The price pickers offer the books: the board's for board lots, the odd-lot book for odd lots.
+  src_.Book(tsmc_, 58000, 10, 58300, 10);
+  src_.OddBook(tsmc_, 57900, 10, 58200, 10);
+  src_.Book(txf_, 2200100, 1, 2200300, 1);
+  src_.Book(txo_, 12300, 1, 12500, 1);
+  usertest::Pump();
   ASSERT_NO_FATAL_FAILURE(Choose(stocks, margin, COrderEntryRec::kStkCredit, 3));
   ASSERT_NO_FATAL_FAILURE(Choose(stocks, odd, COrderEntryRec::kStkMarket, 1));
   ASSERT_NO_FATAL_FAILURE(Choose(stocks, odd, COrderEntryRec::kStkSide, 'B'));
   ASSERT_NO_FATAL_FAILURE(Pick(stocks, cash, COrderEntryRec::kStkVolume, "2"));
-  ASSERT_NO_FATAL_FAILURE(Pick(stocks, cash, COrderEntryRec::kStkPrice, "580"));
+  ASSERT_NO_FATAL_FAILURE(Pick(stocks, cash, COrderEntryRec::kStkPrice, "580.00"));
   ASSERT_NO_FATAL_FAILURE(Pick(stocks, margin, COrderEntryRec::kStkVolume, "3"));
-  ASSERT_NO_FATAL_FAILURE(Pick(stocks, margin, COrderEntryRec::kStkPrice, "583"));
+  ASSERT_NO_FATAL_FAILURE(Pick(stocks, margin, COrderEntryRec::kStkPrice, "583.00"));
   ASSERT_NO_FATAL_FAILURE(Pick(stocks, odd, COrderEntryRec::kStkVolume, "50"));
-  ASSERT_NO_FATAL_FAILURE(Pick(stocks, odd, COrderEntryRec::kStkPrice, "579"));
+  ASSERT_NO_FATAL_FAILURE(Pick(stocks, odd, COrderEntryRec::kStkPrice, "579.00"));
   EXPECT_EQ(cash->GetStatus(), "");
   EXPECT_EQ(odd->GetStatus(), "");
   EXPECT_EQ(stocks->SendChecked(), 3);
@@ -474,9 +476,9 @@ TEST_F(OrderGrid, EachKindOfRowIsFilledFromItsPickersAndReachesTheBooks) {
   ASSERT_NO_FATAL_FAILURE(Choose(futures, opt, COrderEntryRec::kFoSide, 'B'));
   ASSERT_NO_FATAL_FAILURE(Choose(futures, fut, COrderEntryRec::kFoOffset, 1));
   ASSERT_NO_FATAL_FAILURE(Pick(futures, fut, COrderEntryRec::kFoVolume, "2"));
-  ASSERT_NO_FATAL_FAILURE(Pick(futures, fut, COrderEntryRec::kFoPrice, "22001"));
+  ASSERT_NO_FATAL_FAILURE(Pick(futures, fut, COrderEntryRec::kFoPrice, "22001.00"));
   ASSERT_NO_FATAL_FAILURE(Pick(futures, opt, COrderEntryRec::kFoVolume, "5"));
-  ASSERT_NO_FATAL_FAILURE(Pick(futures, opt, COrderEntryRec::kFoPrice, "123"));
+  ASSERT_NO_FATAL_FAILURE(Pick(futures, opt, COrderEntryRec::kFoPrice, "123.00"));
   EXPECT_EQ(futures->SendChecked(), 2);
   books = server_->FuturesLedger().Query("SELECT product_type, comm, bs, qoriginal, price, offset FROM fut_orders ORDER BY oid", {});
   ASSERT_EQ(books.size(), 2u);
@@ -719,19 +721,34 @@ TEST_F(OrderGrid, StepsFollowTheSymbolsOwnLadderAndStopAtTheLimits) {
       {"futures stop at the limit up", &futRow, 5, 24198, 24200},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.row->GetSpinValue(c.steps, 1, c.value), c.next) << c.what;
-  // Up from the last deal of 185 (0.5 a tick) ten ticks to the limit of 203.5 would be 190: the
-  // list runs from 190 down to 180.
+  // The price list: the limit up, the five asks from the highest, the five bids from the best,
+  // the limit down and the reference, each once.
+  src_.Book(honHai_, 18500, 10, 18550, 10);
+  usertest::Pump();
   CLombPricePicker2 prices(nullptr, 0);
-  const std::vector<CString> around = Listed(stockRow, prices);
-  ASSERT_EQ(around.size(), 21u);
-  EXPECT_EQ(around.front(), "190");
-  EXPECT_EQ(around.back(), "180");
-  EXPECT_EQ(prices.GetLastIndex(), 10);
-  COrder high = Bare("2317", 0, 'B');
-  src_.Deal(honHai_, 93000, 20300, 1000);
-  COrderEntryRec highRow(new COrder(high), TRUE);
-  ASSERT_TRUE(PumpUntil([&] { return highRow.QuotedLast() == 203.0; }));
-  EXPECT_EQ(Listed(highRow, prices).front(), "203.5") << "the list ends at the limit up";
+  const std::vector<CString> listed = Listed(stockRow, prices);
+  const std::vector<CString> want = {"203.50", "185.70", "185.65", "185.60", "185.55", "185.50", "185.00",
+                                     "184.95", "184.90", "184.85", "184.80", "166.50"};
+  EXPECT_EQ(listed, want);
+  EXPECT_TRUE(prices.GetUserData().empty()) << "the key has no price list";
+  // Its price list, inside the limits and named by the information table, from the highest
+  // price down, a later item before an earlier one of the same price, each price on the ladder.
+  src_.DBRecords(honHai_, 2, {{0, {"A1", "186.00,1"}}, {0, {"A2", "186"}}, {0, {"A1", "210"}}, {0, {"ZZ", "190"}},
+                              {0, {"A2", "180.1"}}, {0, {"A1", "160"}}, {0, {"A1", "0"}}});
+  CStockKey::AddInfoData(2);
+  CPtrArray* names = CStockKey::GetInfoArray(2);
+  ASSERT_NE(names, nullptr);
+  const char* const table[][2] = {{"A1", "Alpha"}, {"A2", "Beta"}};
+  for (const auto& row : table) {
+    auto* texts = new CStringArray;
+    texts->Add(row[0]);
+    texts->Add(row[1]);
+    names->Add(texts);
+  }
+  Listed(stockRow, prices);
+  CStockKey::RemoveInfoData(2);
+  const std::vector<CString> rows = {"Beta;186.00", "Alpha;186.00", "Beta;180.00"};
+  EXPECT_EQ(prices.GetUserData(), rows);
 }
 
 }  // namespace

@@ -70,6 +70,13 @@ COleDateTime NoTime() {
 }
 
 CString TimeText(std::time_t t, const char* format) { return t > 0 ? COleDateTime(t).Format(format) : CString(); }
+// A stamp: its time with its milliseconds after a point.
+CString StampText(std::time_t t, int ms, const char* format) {
+  if (t <= 0) return CString();
+  CString text;
+  text.Format("%s.%03d", COleDateTime(t).Format(format).GetString(), ms);
+  return text;
+}
 
 CString PriceText(double price, const COrder& o) {
   CString text;
@@ -306,10 +313,10 @@ void CQuickStockAuthQuery::FillCells(const COrder& o, int, int) {
   SetText(11, o.MatchVol < 1 ? CString("--") : PriceText(o.Price2, o));
   SetText(12, o.StatusText);
   ColorStatus(12, o, false);
-  SetText(13, TimeText(o.OrderTime, "%H:%M:%S"));
+  SetText(13, StampText(o.StampTime, o.StampMs, "%H:%M:%S"));
   SetText(14, VolumeText(DoneVol(o), o, true));
-  SetText(15, TimeText(o.ReportTime, "%H:%M:%S"));
-  SetText(16, TimeText(o.OrderTime, "%Y/%m/%d"));
+  SetText(15, StampText(o.StampTime2, o.StampMs2, "%Y/%m/%d %H:%M:%S"));
+  SetText(16, TimeText(o.TradeTime, "%Y/%m/%d"));
   SetText(17, NumberOf(o));
   SetText(18, o.NoteText);
 }
@@ -337,8 +344,8 @@ void CQuickFutOptAuthQuery::FillCells(const COrder& o, int nSub, int) {
   ColorStatus(10, o, true);
   SetText(11, TimeText(o.OrderTime, "%H:%M:%S"));
   SetText(12, VolumeText(DoneVol(o), o, false));
-  SetText(13, TimeText(o.ReportTime, "%H:%M:%S"));
-  SetText(14, TimeText(o.OrderTime, "%Y/%m/%d"));
+  SetText(13, TimeText(o.Time2, "%H:%M:%S"));
+  SetText(14, TimeText(o.TradeTime, "%Y/%m/%d"));
   SetText(15, NumberOf(o));
 }
 
@@ -370,7 +377,7 @@ void CQuickStockMatchQuery::FillCells(const COrder& o, int, int) {
   ColorSide(3, o, FALSE);
   SetText(4, PriceText(o.Price, o));
   SetText(5, VolumeText(o.MatchVol, o, false));
-  SetText(6, TimeText(o.OrderTime, "%H:%M:%S"));
+  SetText(6, StampText(o.StampTime, o.StampMs, "%H:%M:%S"));
   CString amount;
   amount.Format("%.0f", o.Price * o.MatchVol);
   SetText(7, amount);

@@ -1472,8 +1472,18 @@ TEST_F(TradeReportPaneTest, TheRowsBuildTheirColumnsCellsAndTheDetailButtonOpens
   const COrder order = *c_->GetOrderAt(0);
   EXPECT_EQ(std::string(rec->GetCellText(1)), std::string(GetTradeTypeText(order.TT)));
   EXPECT_EQ(std::string(rec->GetCellText(4)), std::string(order.ProdID));
-  EXPECT_EQ(std::string(rec->GetCellText(13)), std::string(COleDateTime(order.OrderTime).Format("%H:%M:%S")));
-  EXPECT_EQ(std::string(rec->GetCellText(16)), std::string(COleDateTime(order.OrderTime).Format("%Y/%m/%d")));
+  // The times are the answer's stamps: the entry to the millisecond, the last change (none in
+  // this answer) and the trading day.
+  ASSERT_GT(order.StampTime, 0);
+  ASSERT_GT(order.TradeTime, 0);
+  EXPECT_EQ(std::string(rec->GetCellText(13)), std::string(COleDateTime(order.StampTime).Format("%H:%M:%S")) + ".000");
+  EXPECT_EQ(std::string(rec->GetCellText(15)), "");
+  EXPECT_EQ(std::string(rec->GetCellText(16)), std::string(COleDateTime(order.TradeTime).Format("%Y/%m/%d")));
+  auto* fill = dynamic_cast<CTradeReportVirtualRec*>(c_->GetFillsGrid()->GetRecords()->GetAt(0));
+  ASSERT_NE(fill, nullptr);
+  fill->OnVirtualRow(0);
+  ASSERT_TRUE(c_->GetFillAt(0).has_value());
+  EXPECT_EQ(std::string(fill->GetCellText(6)), std::string(COleDateTime(c_->GetFillAt(0)->StampTime).Format("%H:%M:%S")) + ".000");
   EXPECT_EQ(std::string(rec->GetCellText(10)), "1");
   // The detail button: one picture of the large set in a 38-pixel slot.
   auto* detail = dynamic_cast<CTradeReportDetailItem*>(rec->GetItem(19));

@@ -31,3 +31,8 @@ BOOL GetAvailableTriggerSources(std::vector<int>& out) {
     if (IsTriggerSourceAvailable(n)) out.push_back(n);
   return out.empty();
 }
+
+CMonitorSourceKinds* GetMonitorSourceKinds(int) {
+  static CMonitorSourceKinds kinds;
+  return &kinds;
+}

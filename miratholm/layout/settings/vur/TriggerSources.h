@@ -19,3 +19,15 @@ bool IsTriggerSourceAvailable(int source);
 CString GetTriggerSourceName(int source);
 // Refills out with the available numbers in order; TRUE when none is available.
 BOOL GetAvailableTriggerSources(std::vector<int>& out);
+
+// The same sources as one process-wide object for the windows that list them (the alert grid,
+// the time-and-sales settings): the kinds 0 and 1 with their names and availability.
+class CMonitorSourceKinds {
+ public:
+  BOOL IsAvailable(int nKind) const { return IsTriggerSourceAvailable(nKind) ? TRUE : FALSE; }
+  void GetName(CString& out, int nKind) const { out = GetTriggerSourceName(nKind); }
+  // Refills out with the available kinds in order; TRUE when none is available.
+  BOOL ListAvailable(std::vector<int>& out) const { return GetAvailableTriggerSources(out); }
+};
+// The one object (the argument plays no part).
+CMonitorSourceKinds* GetMonitorSourceKinds(int nReserved = 0);

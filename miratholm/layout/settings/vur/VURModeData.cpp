@@ -116,7 +116,7 @@ void VURModeData::GetTriggerSources(std::vector<int>& out) const {
   }
   if (chosen.empty()) chosen = {0, 1};
   for (int n : chosen)
-    if (IsTriggerSourceAvailable(n) && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    if (GetMonitorSourceKinds(0)->IsAvailable(n) && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
 }
 
 void VURModeData::SetTriggerSources(const std::vector<int>& sources) {
