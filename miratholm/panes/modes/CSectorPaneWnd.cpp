@@ -376,10 +376,21 @@ void CSectorPaneWnd::Resort() {
   m_order.resize(m_members.size());
   for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
   if (m_sortType == 0 || m_sortColumn < 0) return;
-  std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-    const double x = SortValue(a, m_sortColumn), y = SortValue(b, m_sortColumn);
-    return m_sortType == 1 ? x > y : x < y;
-  });
+  if (m_sortColumn == 0) {
+    // The name column sorts by the names' bytes (a member without a key has no name).
+    std::vector<CString> names(m_members.size());
+    for (size_t i = 0; i < names.size(); ++i)
+      if (CStockKey* key = MemberKey(static_cast<int>(i))) key->GetName(names[i]);
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+      const int c = std::strcmp(names[static_cast<size_t>(a)].GetString(), names[static_cast<size_t>(b)].GetString());
+      return m_sortType == 1 ? c > 0 : c < 0;
+    });
+  } else {
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+      const double x = SortValue(a, m_sortColumn), y = SortValue(b, m_sortColumn);
+      return m_sortType == 1 ? x > y : x < y;
+    });
+  }
   // The list's rows follow the order.
   if (m_grid.GetSafeHwnd() && m_grid.GetMemberCount() == static_cast<int>(m_order.size())) m_grid.RefreshAll(TRUE);
 }

@@ -1,0 +1,59 @@
+// The sector pane's member order by its name column: the members' names by their bytes,
+// descending, then ascending, then as the catalogue lists them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/panes/modes/CSectorPaneWnd.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+
+namespace {
+
+class SectorPaneSortTest : public modepane_test::Fixture {};
+
+TEST_F(SectorPaneSortTest, TheNameColumnSortsByTheMembersNames) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  Play(30);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  for (int i = 0; i < 40 && sector->GetMemberCount() < 3; ++i) sector->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  ASSERT_GE(sector->GetMemberCount(), 3);
+  // The names in the shown order.
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < sector->GetMemberCount(); ++i) {
+      CString name;
+      if (CStockKey* key = sector->GetMemberStockKey(i)) key->GetName(name);
+      out.emplace_back(name.GetString());
+    }
+    return out;
+  };
+  const std::vector<std::string> listed = names();
+  ASSERT_NE(std::count(listed.begin(), listed.end(), listed.front()), static_cast<long>(listed.size()))
+      << "the members need different names";
+  const struct {
+    int type;  // 1 descending, 2 ascending, 0 as listed
+  } steps[] = {{1}, {2}, {0}};
+  for (const auto& step : steps) {
+    sector->SortBy(0);
+    ASSERT_EQ(sector->SortType(), step.type);
+    const std::vector<std::string> shown = names();
+    for (size_t i = 1; i < shown.size() && step.type != 0; ++i) {
+      const int c = std::strcmp(shown[i - 1].c_str(), shown[i].c_str());
+      if (step.type == 1) {
+        EXPECT_GE(c, 0) << i;
+      } else {
+        EXPECT_LE(c, 0) << i;
+      }
+    }
+    if (step.type == 0) {
+      for (size_t i = 0; i < sector->Order().size(); ++i) EXPECT_EQ(sector->Order()[i], static_cast<int>(i));
+    }
+  }
+}
+
+}  // namespace
