@@ -399,6 +399,12 @@ void CSectorPaneWnd::SortBy(int column) {
   // A click on the sorted column turns descending into ascending, ascending into unsorted.
   if (column == m_sortColumn) m_sortType = (m_sortType + 1) % 3;
   else m_sortColumn = column, m_sortType = 1;
+  if (m_sortType == 0) m_sortColumn = -1;
+  // The page keeps the order for the next time it opens.
+  if (CSectorModeData* md = GetSectorSettings()) {
+    md->SetSortType(m_sortType);
+    md->SetSortColumn(m_sortColumn);
+  }
   Resort();
   RepaintWindows();
   MarkModified(1);
@@ -658,6 +664,10 @@ void CSectorPaneWnd::OnInitialUpdate() {
   m_catalogue = ReadSectorCatalogue();
   // The settings sheet chooses among the groups the pane found.
   if (!m_catalogue.Empty()) CSectorGroupTable::Get().SetRows(m_catalogue.TableRows());
+  // The order the page kept: descending (1) or ascending (2) by its column, else as listed.
+  m_sortType = md->GetSortType() == 1 || md->GetSortType() == 2 ? md->GetSortType() : 0;
+  m_sortColumn = m_sortType != 0 ? md->GetSortColumn() : -1;
+  if (m_sortColumn < 0) m_sortType = 0;
   BuildMemberList();
   LoadDividerRatio();
   CModePaneBase::OnInitialUpdate();

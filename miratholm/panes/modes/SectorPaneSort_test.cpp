@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/panes/modes/CSectorPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 
@@ -54,6 +55,32 @@ TEST_F(SectorPaneSortTest, TheNameColumnSortsByTheMembersNames) {
       for (size_t i = 0; i < sector->Order().size(); ++i) EXPECT_EQ(sector->Order()[i], static_cast<int>(i));
     }
   }
+}
+
+// A header click's order goes into the settings, and the pane opens on the order they hold.
+TEST_F(SectorPaneSortTest, TheSettingsKeepTheOrder) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  Play(30);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  CSectorModeData* md = sector->GetSectorSettings();
+  ASSERT_NE(md, nullptr);
+  const struct {
+    int column, type, storedColumn;
+  } clicks[] = {{2, 1, 2}, {2, 2, 2}, {2, 0, -1}, {4, 1, 4}};
+  for (const auto& c : clicks) {
+    sector->SortBy(c.column);
+    EXPECT_EQ(md->GetSortType(), c.type) << c.column;
+    EXPECT_EQ(md->GetSortColumn(), c.storedColumn) << c.column;
+  }
+  md->SetSortType(2);
+  md->SetSortColumn(3);
+  sector->OnInitialUpdate();
+  EXPECT_EQ(sector->SortType(), 2);
+  EXPECT_EQ(sector->SortColumn(), 3);
+  ASSERT_GE(sector->Order().size(), 2u);
+  for (size_t i = 1; i < sector->Order().size(); ++i)
+    EXPECT_LE(sector->SortValue(sector->Order()[i - 1], 3), sector->SortValue(sector->Order()[i], 3));
 }
 
 }  // namespace
