@@ -718,7 +718,15 @@ BOOL CSectorPaneWnd::RunSettingsSheet(CModeData* settings) {
   if (md == nullptr) return FALSE;
   CSectorModePropertySheet sheet(this);
   if (!RunSheetOnCopy(sheet, *md)) return FALSE;
+  const CString group = md->GetGroupIdx(), sub = md->GetGroupSubIdx();
   md->CopyFrom(&sheet.m_data);
+  // Another sector starts in the catalogue's order.
+  if (md->GetGroupIdx() != group || md->GetGroupSubIdx().CompareNoCase(sub) != 0) {
+    m_sortType = 0;
+    m_sortColumn = -1;
+    md->SetSortType(0);
+    md->SetSortColumn(-1);
+  }
   LoadDividerRatio();
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   return TRUE;

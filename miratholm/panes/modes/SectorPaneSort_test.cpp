@@ -9,6 +9,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
+#include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/panes/modes/CSectorPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 
@@ -57,7 +58,8 @@ TEST_F(SectorPaneSortTest, TheNameColumnSortsByTheMembersNames) {
   }
 }
 
-// A header click's order goes into the settings, and the pane opens on the order they hold.
+// A header click's order goes into the settings, the pane opens on the order they hold, and a
+// sector chosen in the settings sheet starts unsorted.
 TEST_F(SectorPaneSortTest, TheSettingsKeepTheOrder) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
   Play(30);
@@ -81,6 +83,22 @@ TEST_F(SectorPaneSortTest, TheSettingsKeepTheOrder) {
   ASSERT_GE(sector->Order().size(), 2u);
   for (size_t i = 1; i < sector->Order().size(); ++i)
     EXPECT_LE(sector->SortValue(sector->Order()[i - 1], 3), sector->SortValue(sector->Order()[i], 3));
+
+  // The sheet keeps the order for the same sector and drops it for another one.
+  const std::vector<std::string>& subs = sector->Catalogue().subsOf.at(sector->Catalogue().groups.front());
+  ASSERT_GE(subs.size(), 2u);
+  AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowTitle(d.GetShowTitle() ? 0 : 1); });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(sector->SortType(), 2);
+  EXPECT_EQ(md->GetSortColumn(), 3);
+  const std::string other = std::string(md->GetGroupSubIdx().GetString()) == subs[0] ? subs[1] : subs[0];
+  AcceptWith<CSectorModeData>([&](CSectorModeData& d) { d.SetGroupSubIdx(other.c_str()); });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(std::string(md->GetGroupSubIdx().GetString()), other);
+  EXPECT_EQ(sector->SortType(), 0);
+  EXPECT_EQ(md->GetSortType(), 0);
+  EXPECT_EQ(md->GetSortColumn(), -1);
+  for (size_t i = 0; i < sector->Order().size(); ++i) EXPECT_EQ(sector->Order()[i], static_cast<int>(i));
 }
 
 }  // namespace
