@@ -710,7 +710,16 @@ void CSectorPaneWnd::OnLayoutChanged() {
 }
 
 CString CSectorPaneWnd::GetTitle(BOOL activeTab) {
-  return m_title.IsEmpty() ? CModePaneBase::GetTitle(activeTab) : m_title;
+  // The tab names the sector before the mode.
+  const CString mode = CModePaneBase::GetTitle(activeTab);
+  CSectorModeData* md = GetSectorSettings();
+  if (md == nullptr) return mode;
+  const auto name = m_catalogue.groupName.find(md->GetGroupIdx().GetString());
+  if (name == m_catalogue.groupName.end() || name->second.empty()) return mode;
+  const auto sub = m_catalogue.subName.find(md->GetGroupSubIdx().GetString());
+  CString title(name->second.c_str());
+  if (sub != m_catalogue.subName.end() && !sub->second.empty()) title += CString(" ") + sub->second.c_str();
+  return title + " " + mode;
 }
 
 BOOL CSectorPaneWnd::RunSettingsSheet(CModeData* settings) {

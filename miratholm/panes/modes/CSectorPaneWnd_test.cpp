@@ -1,5 +1,6 @@
-// The sector pane's member order by its name column: the members' names by their bytes,
-// descending, then ascending, then as the catalogue lists them.
+// The sector pane over the simulated market: its member order by the name column (the names'
+// bytes, descending, then ascending, then as the catalogue lists them), the order its settings
+// keep, and its tab's title.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +16,9 @@
 
 namespace {
 
-class SectorPaneSortTest : public modepane_test::Fixture {};
+class SectorPaneTest : public modepane_test::Fixture {};
 
-TEST_F(SectorPaneSortTest, TheNameColumnSortsByTheMembersNames) {
+TEST_F(SectorPaneTest, TheNameColumnSortsByTheMembersNames) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
   Play(30);
   auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
@@ -60,7 +61,7 @@ TEST_F(SectorPaneSortTest, TheNameColumnSortsByTheMembersNames) {
 
 // A header click's order goes into the settings, the pane opens on the order they hold, and a
 // sector chosen in the settings sheet starts unsorted.
-TEST_F(SectorPaneSortTest, TheSettingsKeepTheOrder) {
+TEST_F(SectorPaneTest, TheSettingsKeepTheOrder) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
   Play(30);
   auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
@@ -99,6 +100,24 @@ TEST_F(SectorPaneSortTest, TheSettingsKeepTheOrder) {
   EXPECT_EQ(md->GetSortType(), 0);
   EXPECT_EQ(md->GetSortColumn(), -1);
   for (size_t i = 0; i < sector->Order().size(); ++i) EXPECT_EQ(sector->Order()[i], static_cast<int>(i));
+}
+
+// The tab names the group and sub-group before the mode.
+TEST_F(SectorPaneTest, TheTitleNamesTheSectorBeforeTheMode) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  CSectorModeData* md = sector->GetSectorSettings();
+  ASSERT_NE(md, nullptr);
+  const SectorCatalogue& cat = sector->Catalogue();
+  const std::string group = md->GetGroupIdx().GetString(), sub = md->GetGroupSubIdx().GetString();
+  ASSERT_TRUE(cat.groupName.count(group) && cat.subName.count(sub));
+  CString mode;
+  mode.LoadString(kStrModeTitleBase + CSectorPaneWnd::kMode);
+  EXPECT_EQ(std::string(sector->GetTitle(TRUE).GetString()),
+            cat.groupName.at(group) + " " + cat.subName.at(sub) + " " + mode.GetString());
+  md->SetGroupIdx("no such group");
+  EXPECT_EQ(std::string(sector->GetTitle(TRUE).GetString()), std::string(mode.GetString()));
 }
 
 }  // namespace
