@@ -527,9 +527,13 @@ TEST_F(AppRun, TradeServiceTextsAndTheCompanionsOrderRequests) {
     EXPECT_EQ(::IsWindowVisible(window->GetSafeHwnd()) != FALSE, c.shown != FALSE) << c.tsid;
     if (c.shown) {
       EXPECT_STREQ(window->PageText(), c.page) << c.tsid;
+      // The always-on-top HTML dialog at the screen's corner, its page in the message window.
+      EXPECT_NE(window->GetMessageWnd(), nullptr) << c.tsid;
+      EXPECT_TRUE(window->GetExStyle() & WS_EX_TOPMOST) << c.tsid;
+      CRect rc;
+      window->GetWindowRect(&rc);
+      EXPECT_EQ(rc.TopLeft(), CPoint(0, 0)) << c.tsid;
       if (std::string(c.tsid) == "PG") {
-        CRect rc;
-        window->GetWindowRect(&rc);
         EXPECT_EQ(rc.Width(), 420);
         EXPECT_EQ(rc.Height(), 260);
       }

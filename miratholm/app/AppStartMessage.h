@@ -1,28 +1,27 @@
-// The trade service's start message: a resizable modeless window of the session window (template
-// 234) that shows the service's message as a page (its HTML text) or, without one, its plain
-// text, sized as the service asks when it gives a size.
+// The trade service's start message: the session window's always-on-top HTML dialog (template
+// 234) showing the service's message as a page (its HTML text) or, without one, its plain text,
+// sized as the service asks when it gives a size. Its window is made the first time it is shown
+// and kept: closing it hides it for the next message.
 #pragma once
-#include <memory>
-
-#include "platform/mfc/CDialog.h"
+#include "miratholm/web/CHtmlContentDlg.h"
 #include "platform/mfc/CString.h"
 
-class CGoxHtmlCtrl;
-
-class CStartMessageDlg : public CDialog {
+class CStartMessageDlg : public CHtmlContentDlg {
  public:
   CStartMessageDlg();
   ~CStartMessageDlg() override;
   CStartMessageDlg(const CStartMessageDlg&) = delete;
   CStartMessageDlg& operator=(const CStartMessageDlg&) = delete;
 
-  // Made hidden under the owner; FALSE when the window cannot be made.
-  BOOL CreateUnder(CWnd* owner);
-  // The window's size in pixels; 0 keeps the template's.
+  // The window's size in pixels when both are not 0 (an open window takes it at once); 0 keeps
+  // the template's.
   void SetSize(int cx, int cy);
   void SetHtmlText(const CString& html);
   // Plain text, shown as it is (never read as markup).
   void SetPlainText(const CString& text);
+  // Makes the window under the owner when it has none (FALSE when it cannot be made), then shows
+  // it, restored when minimised, in front.
+  BOOL ShowUnder(CWnd* owner);
   // What the window shows now, as the page it gave the control.
   const CString& PageText() const { return m_page; }
 
@@ -30,12 +29,8 @@ class CStartMessageDlg : public CDialog {
   BOOL OnInitDialog() override;
   void OnCancel() override;
   void OnOK() override;
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  DECLARE_MESSAGE_MAP()
 
  private:
-  void Show(const CString& page);
-  std::unique_ptr<CGoxHtmlCtrl> m_html;
   CString m_page;
 };
 

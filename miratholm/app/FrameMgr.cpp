@@ -133,7 +133,6 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   GetRecentSymbols()->Load();
   GetSessionDiag().Create(m_hWnd, m_settingsKey);
   m_startMessage = std::make_unique<CStartMessageDlg>();
-  if (!m_startMessage->CreateUnder(m_sessionWnd.get())) m_startMessage.reset();
   InitSessionPopups(m_hWnd);
   WireSessionCommands(*this);
   // Text pushes of the push-message module become message pop-ups of this window.
@@ -401,7 +400,7 @@ BOOL CFrameMgr::OnTitleText(const std::string& text) {
 }
 
 BOOL CFrameMgr::ShowStartMessage(const CString& tsid) {
-  if (!m_startMessage || !m_startMessage->GetSafeHwnd() || !DealMgr()) return TRUE;
+  if (!m_startMessage || !DealMgr()) return TRUE;
   // The trade service's own start message: a page, else a plain text, at the size it asks for.
   CString html, text;
   int cx = 0, cy = 0;
@@ -412,9 +411,7 @@ BOOL CFrameMgr::ShowStartMessage(const CString& tsid) {
     m_startMessage->SetHtmlText(html);
   else
     m_startMessage->SetPlainText(text);
-  m_startMessage->CenterWindow();
-  m_startMessage->ShowWindow(SW_SHOW);
-  return TRUE;
+  return m_startMessage->ShowUnder(m_sessionWnd.get());
 }
 
 BOOL CFrameMgr::AttachAlertLibraries() {

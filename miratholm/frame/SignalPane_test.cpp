@@ -447,19 +447,23 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   // Numbered tabs; the alert's name stands in the title line.
   EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(1)), "  1  ");
   EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(2)), "  2  ");
-  EXPECT_EQ(Str(pane_->GetTabTitle(1)), "Volume above %1 lots");
+  // The alert's name with its market's (no enabled condition fills the placeholder here).
+  CString taiwan;
+  taiwan.LoadString(47337);
+  const std::string tw = "(" + Str(taiwan) + ")";
+  EXPECT_EQ(Str(pane_->GetTabTitle(1)), "Volume above %1 lots" + tw);
   // The tabs' tips and the strip's menu name the alerts.
   CString allTabs, tabTip, entry;
   allTabs.LoadString(47331);
   pane_->GetTabs().GetTips().GetText(tabTip, &pane_->GetTabs(), CToolTipTabCtrl::kTabTipBase + 1);
-  EXPECT_EQ(Str(tabTip), "Volume above %1 lots");
+  EXPECT_EQ(Str(tabTip), "Volume above %1 lots" + tw);
   CMenu tabMenu;
   ASSERT_TRUE(pane_->GetTabs().BuildTabMenu(tabMenu));
   ASSERT_EQ(tabMenu.GetMenuItemCount(), 3);
   tabMenu.GetMenuString(0, entry, MF_BYPOSITION);
   EXPECT_EQ(Str(entry), Str(allTabs));
   tabMenu.GetMenuString(1, entry, MF_BYPOSITION);
-  EXPECT_EQ(Str(entry), "Volume above %1 lots");
+  EXPECT_EQ(Str(entry), "Volume above %1 lots" + tw);
   tabMenu.DestroyMenu();
 
   std::string records;
@@ -567,6 +571,7 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   ASSERT_TRUE(pane_->ApplySettings(&chosen));
   EXPECT_EQ(pane_->GetTabCount(), 3);
   EXPECT_EQ(Str(pane_->GetSettings()->GetAlertIDs()[1]), "AL000134.TW");
+  EXPECT_EQ(Str(pane_->GetTabTitle(1)), "Volume above 500 lots" + tw) << "the condition's value in the placeholder";
   Shot("signal-pane-one-group.png");
 }
 

@@ -220,6 +220,7 @@ int CTickPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CPaneWnd::OnCreate(cs) == -1) return -1;
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
   const RECT none = {0, 0, 0, 0};
+  m_tabCtrl.SetOffer(this);
   if (!m_tabCtrl.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kTickTabId)) return -1;
   m_tabCtrl.ShowWindow(SW_HIDE);
   if (CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr)
@@ -489,25 +490,15 @@ void CTickPaneWnd::RefreshSubchartTabs() {
     CFontRef* font = md->GetFont(0);
     if (font) m_tabCtrl.SetTabFont(font->GetFont(), FALSE);
   }
-  m_tabCtrl.RemoveAllTabs();
-  const int free = TickFreeSlot(GetLayout());
-  int shown = free >= 0 ? GetSlotKind(free) : 0;
-  // A shown kind the symbol no longer offers gives way to the layout's default kind, so the
+  // A wanted kind the symbol does not offer gives way to the layout's default kind, so the
   // strip never stands without a selection beside a window it does not list.
-  if (md && shown > 0 && !m_offeredKinds.empty() && FindOfferedKind(shown) < 0) {
-    shown = ResolveSubchartKind(md->GetSubchart(), GetLayout());
-    SelectSubchart(shown);
-  }
-  // A single kind leaves nothing to choose: no tabs.
-  int sel = -1;
-  for (size_t i = 0; m_offeredKinds.size() > 1 && i < m_offeredKinds.size(); ++i) {
-    CString name;
-    name.LoadString(kStrTickKindNameBase + static_cast<UINT>(m_offeredKinds[i]));
-    m_tabCtrl.InsertTab(static_cast<int>(i), name);
-    if (m_offeredKinds[i] == shown) sel = static_cast<int>(i);
-  }
-  if (sel >= 0) m_tabCtrl.SetCurSel(sel);
+  m_tabCtrl.Refresh();
   m_tabCtrl.ShowWindow(md && md->GetShowTab() && m_offeredKinds.size() > 1 ? SW_SHOW : SW_HIDE);
+}
+
+int CTickPaneWnd::DefaultSubWndKind(int layout) {
+  CTickModeData* md = GetTickModeData();
+  return ResolveSubchartKind(md ? md->GetSubchart() : 0, layout);
 }
 
 int CTickPaneWnd::ResolveSubchartKind(int kind, int layout) {
@@ -555,8 +546,7 @@ void CTickPaneWnd::ApplyLayout(int layout) {
     }
   }
   if (m_tabCtrl.m_hWnd) {
-    const int at = FindOfferedKind(GetSlotKind(TickFreeSlot(layout)));
-    if (at >= 0) m_tabCtrl.SetCurSel(at);
+    if (const int shown = GetSlotKind(TickFreeSlot(layout)); FindOfferedKind(shown) >= 0) m_tabCtrl.SelectKind(shown);
     m_tabCtrl.ShowWindow(md->GetShowTab() && m_offeredKinds.size() > 1 ? SW_SHOW : SW_HIDE);
   }
 }
@@ -582,7 +572,7 @@ void CTickPaneWnd::SelectSubchart(int kind) {
     now->ShowWindow(SW_SHOW);
   }
   LayoutChildren(nullptr, layout);
-  if (m_tabCtrl.m_hWnd && FindOfferedKind(kind) >= 0) m_tabCtrl.SetCurSel(FindOfferedKind(kind));
+  if (m_tabCtrl.m_hWnd && FindOfferedKind(kind) >= 0) m_tabCtrl.SelectKind(kind);
   Invalidate(FALSE);
 }
 

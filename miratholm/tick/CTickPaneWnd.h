@@ -12,6 +12,7 @@
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "miratholm/tick/CCompareSymbolList.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
+#include "miratholm/tick/CTickSubWndTabStrip.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/tick/TickGroupBand.h"
 #include "miratholm/tick/TickLayout.h"
@@ -65,7 +66,7 @@ CRuntimeClass* GetTickChildClass(int kind);
 // precedence over the built-in table. Called at start-up, before any tick pane is made.
 void SetTickChildClass(int kind, CRuntimeClass* cls);
 
-class CTickPaneWnd : public CPaneWnd {
+class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   DECLARE_DYNCREATE(CTickPaneWnd)
 
  public:
@@ -106,7 +107,7 @@ class CTickPaneWnd : public CPaneWnd {
   int GetOfferedKindAt(int i) const;
   int FindOfferedKind(int kind) const;
   BOOL IsDefaultKinds() const { return m_bDefaultKinds; }
-  CToolTipTabCtrl& GetTabCtrl() { return m_tabCtrl; }
+  CTickSubWndTabStrip& GetTabCtrl() { return m_tabCtrl; }
   // One step of the tab rotation (timer 1).
   void RotateTab();
 
@@ -320,7 +321,15 @@ class CTickPaneWnd : public CPaneWnd {
   bool DropsRealtimeKinds();
 
  private:
-  CToolTipTabCtrl m_tabCtrl;
+  // What the sub-window strip asks (ITickSubWndOffer).
+  CTickModeData* SubWndSettings() override { return GetTickModeData(); }
+  int OfferedKindCount() const override { return static_cast<int>(m_offeredKinds.size()); }
+  int OfferedKindAt(int i) const override { return GetOfferedKindAt(i); }
+  int OfferedTabOf(int kind) const override { return FindOfferedKind(kind); }
+  int DefaultSubWndKind(int layout) override;
+  void ShowSubWndKind(int kind) override { SelectSubchart(kind); }
+
+  CTickSubWndTabStrip m_tabCtrl;
   std::vector<int> m_offeredKinds;
   std::vector<int> m_rotationKinds;
   int m_slotChild[kTickSlotCount];

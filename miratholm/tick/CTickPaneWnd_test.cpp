@@ -654,7 +654,7 @@ TEST_F(TickPaneTest, KeysAndQuickCodesSwitchSymbolsAndLayouts) {
   pane->settings.SetRotatePaneIDs(both);
   pane->RefreshSubchartTabs();
   EXPECT_EQ(2, pane->GetTabCtrl().GetTabCount());
-  EXPECT_EQ(0, pane->GetTabCtrl().GetCurSel());  // the shown kind's tab
+  EXPECT_EQ(1, pane->GetTabCtrl().GetCurSel());  // the wanted kind, offered again, is back
   pane->settings.SetSubchart(2);
   // The watch list by Page Down and Page Up under KeyBoardType 1, and by the commands.
   CListID list(LISTID_BASEATTR, "2317.TW,2330.TW,2454.TW");

@@ -18,6 +18,7 @@
 #include "miratholm/session/trade/TradeField.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "miratholm/session/trade/TradeValues.h"
+#include "miratholm/web/CHtmlContentDlg.h"
 #include "miratholm/web/CHtmlMessageWnd.h"
 #include "miratholm/web/CWebPageWnd.h"
 #include "miratholm/web/CWebTradeWnd.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr UINT kStrAppTitle = 57344;
 constexpr UINT kStrWebPageTitle = 61240;
+constexpr int kWebDialogCx = 1200, kWebDialogCy = 600;
 
 CString LoadUiString(UINT id) {
   CString s;
@@ -389,9 +391,10 @@ BOOL CMenuCAHandler::Execute(LPCSTR url, LPCSTR tsid, const int* pCommand) {
 
 // ---- The self-command runner -----------------------------------------------------------------
 
+CSelfCmdRunner::CSelfCmdRunner() = default;
+
 CSelfCmdRunner::~CSelfCmdRunner() {
   if (m_pDialog && m_pDialog->GetSafeHwnd()) m_pDialog->DestroyWindow();
-  (void)m_pDialog.release();  // the window deletes itself when destroyed
 }
 
 CSelfCmdRunner& SelfCmdRunner() {
@@ -399,7 +402,7 @@ CSelfCmdRunner& SelfCmdRunner() {
   return runner;
 }
 
-CWnd* CSelfCmdRunner::GetWebDialog() const {
+CHtmlContentDlg* CSelfCmdRunner::GetWebDialog() const {
   return m_pDialog && m_pDialog->GetSafeHwnd() ? m_pDialog.get() : nullptr;
 }
 
@@ -448,16 +451,20 @@ void CSelfCmdRunner::OpenInExplorer(const CString& baseUrl, const CString& heade
 }
 
 void CSelfCmdRunner::OpenInWebDialog(const CString& baseUrl, const CString& headers, const CString& postData) {
-  auto* wnd = static_cast<CWebPageWnd*>(GetWebDialog());
-  if (!wnd) {
-    (void)m_pDialog.release();
-    wnd = CWebPageWnd::Open(nullptr);
-    if (!wnd) return;
-    m_pDialog.reset(wnd);
+  CHtmlContentDlg* dlg = GetWebDialog();
+  if (!dlg) {
+    // Made on the first page that needs it, then reused: each later page navigates it.
+    m_pDialog = std::make_unique<CHtmlContentDlg>(nullptr, 0, 0);
+    m_pDialog->SetSize(kWebDialogCx, kWebDialogCy);
+    if (!m_pDialog->Create(CHtmlContentDlg::IDD, nullptr)) {
+      m_pDialog.reset();
+      return;
+    }
+    dlg = m_pDialog.get();
   }
-  wnd->SetPage(LoadUiString(kStrWebPageTitle), baseUrl, headers, postData);
-  wnd->ShowWindow(wnd->IsIconic() ? SW_RESTORE : SW_SHOW);
-  wnd->SetForegroundWindow();
+  dlg->SetContent(LoadUiString(kStrWebPageTitle), CString(), baseUrl, headers, postData);
+  dlg->ShowWindow(dlg->IsIconic() ? SW_RESTORE : SW_SHOW);
+  dlg->SetForegroundWindow();
 }
 
 // ---- Commands ----------------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "platform/mfc/afxwin.h"
 
 class CGoxHtmlCtrl;
+class CHtmlContentDlg;
 class CHtmlMessageWnd;
 
 // The account values a handler signs on with.
@@ -139,9 +140,13 @@ class CCASignOnCodeHash : public CCASignOnCode {
   BOOL Generate(CString& code, LPCSTR idNo, const CTime& now) override;
 };
 
-// The main frame's runner of "sz_SelfCmd" commands and its reused web page window.
+// The main frame's runner of "sz_SelfCmd" commands and its reused web page dialog (the
+// always-on-top HTML dialog, 1200 x 600 when it is first made).
 class CSelfCmdRunner {
  public:
+  CSelfCmdRunner();
+  CSelfCmdRunner(const CSelfCmdRunner&) = delete;
+  CSelfCmdRunner& operator=(const CSelfCmdRunner&) = delete;
   virtual ~CSelfCmdRunner();
   // param: the view id as text.
   void Run(const CString& param);
@@ -150,10 +155,10 @@ class CSelfCmdRunner {
   // The base address and the post data the view's setting text gives (placeholders of the
   // query filled); FALSE without a '?' or text. bNewWindow: the "[OPENNEWIE]" marker counted.
   static BOOL SplitViewSetting(const CString& text, LPCSTR tsid, CString& base, CString& query, BOOL& bNewWindow);
-  CWnd* GetWebDialog() const;
+  CHtmlContentDlg* GetWebDialog() const;
 
  private:
-  std::unique_ptr<CWnd> m_pDialog;
+  std::unique_ptr<CHtmlContentDlg> m_pDialog;
 };
 CSelfCmdRunner& SelfCmdRunner();
 

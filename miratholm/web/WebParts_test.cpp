@@ -21,6 +21,7 @@
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/TradeUidStore.h"
 #include "miratholm/web/CF10ProfileView.h"
+#include "miratholm/web/CHtmlContentDlg.h"
 #include "miratholm/web/CHtmlMessageWnd.h"
 #include "miratholm/web/CHtmlViewWnd.h"
 #include "miratholm/web/CMenuHandlers.h"
@@ -402,7 +403,7 @@ TEST_F(WithHost, ASelfCommandPostsItsQueryInTheRunnersWindow) {
     return false;
   };
   runner.OpenInWebDialog(base, headers, "b=B01&a=0000123");
-  CWnd* first = runner.GetWebDialog();
+  CHtmlContentDlg* first = runner.GetWebDialog();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(waitFor(1));
   runner.OpenInWebDialog(base, headers, "b=B02&a=7");

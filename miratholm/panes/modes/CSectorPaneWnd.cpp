@@ -376,10 +376,21 @@ void CSectorPaneWnd::Resort() {
   m_order.resize(m_members.size());
   for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
   if (m_sortType == 0 || m_sortColumn < 0) return;
-  std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-    const double x = SortValue(a, m_sortColumn), y = SortValue(b, m_sortColumn);
-    return m_sortType == 1 ? x > y : x < y;
-  });
+  if (m_sortColumn == 0) {
+    // The name column sorts by the names' bytes (a member without a key has no name).
+    std::vector<CString> names(m_members.size());
+    for (size_t i = 0; i < names.size(); ++i)
+      if (CStockKey* key = MemberKey(static_cast<int>(i))) key->GetName(names[i]);
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+      const int c = std::strcmp(names[static_cast<size_t>(a)].GetString(), names[static_cast<size_t>(b)].GetString());
+      return m_sortType == 1 ? c > 0 : c < 0;
+    });
+  } else {
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+      const double x = SortValue(a, m_sortColumn), y = SortValue(b, m_sortColumn);
+      return m_sortType == 1 ? x > y : x < y;
+    });
+  }
   // The list's rows follow the order.
   if (m_grid.GetSafeHwnd() && m_grid.GetMemberCount() == static_cast<int>(m_order.size())) m_grid.RefreshAll(TRUE);
 }
@@ -388,6 +399,12 @@ void CSectorPaneWnd::SortBy(int column) {
   // A click on the sorted column turns descending into ascending, ascending into unsorted.
   if (column == m_sortColumn) m_sortType = (m_sortType + 1) % 3;
   else m_sortColumn = column, m_sortType = 1;
+  if (m_sortType == 0) m_sortColumn = -1;
+  // The page keeps the order for the next time it opens.
+  if (CSectorModeData* md = GetSectorSettings()) {
+    md->SetSortType(m_sortType);
+    md->SetSortColumn(m_sortColumn);
+  }
   Resort();
   RepaintWindows();
   MarkModified(1);
@@ -647,6 +664,10 @@ void CSectorPaneWnd::OnInitialUpdate() {
   m_catalogue = ReadSectorCatalogue();
   // The settings sheet chooses among the groups the pane found.
   if (!m_catalogue.Empty()) CSectorGroupTable::Get().SetRows(m_catalogue.TableRows());
+  // The order the page kept: descending (1) or ascending (2) by its column, else as listed.
+  m_sortType = md->GetSortType() == 1 || md->GetSortType() == 2 ? md->GetSortType() : 0;
+  m_sortColumn = m_sortType != 0 ? md->GetSortColumn() : -1;
+  if (m_sortColumn < 0) m_sortType = 0;
   BuildMemberList();
   LoadDividerRatio();
   CModePaneBase::OnInitialUpdate();
@@ -689,7 +710,16 @@ void CSectorPaneWnd::OnLayoutChanged() {
 }
 
 CString CSectorPaneWnd::GetTitle(BOOL activeTab) {
-  return m_title.IsEmpty() ? CModePaneBase::GetTitle(activeTab) : m_title;
+  // The tab names the sector before the mode.
+  const CString mode = CModePaneBase::GetTitle(activeTab);
+  CSectorModeData* md = GetSectorSettings();
+  if (md == nullptr) return mode;
+  const auto name = m_catalogue.groupName.find(md->GetGroupIdx().GetString());
+  if (name == m_catalogue.groupName.end() || name->second.empty()) return mode;
+  const auto sub = m_catalogue.subName.find(md->GetGroupSubIdx().GetString());
+  CString title(name->second.c_str());
+  if (sub != m_catalogue.subName.end() && !sub->second.empty()) title += CString(" ") + sub->second.c_str();
+  return title + " " + mode;
 }
 
 BOOL CSectorPaneWnd::RunSettingsSheet(CModeData* settings) {
@@ -697,7 +727,15 @@ BOOL CSectorPaneWnd::RunSettingsSheet(CModeData* settings) {
   if (md == nullptr) return FALSE;
   CSectorModePropertySheet sheet(this);
   if (!RunSheetOnCopy(sheet, *md)) return FALSE;
+  const CString group = md->GetGroupIdx(), sub = md->GetGroupSubIdx();
   md->CopyFrom(&sheet.m_data);
+  // Another sector starts in the catalogue's order.
+  if (md->GetGroupIdx() != group || md->GetGroupSubIdx().CompareNoCase(sub) != 0) {
+    m_sortType = 0;
+    m_sortColumn = -1;
+    md->SetSortType(0);
+    md->SetSortColumn(-1);
+  }
   LoadDividerRatio();
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   return TRUE;

@@ -68,6 +68,9 @@ std::vector<CString> IdsOf(CSignalModeData* settings) {
 }
 
 // The market of an alert id by its suffix (".TW" 1, ".HK" 7, ".SH" 8, ".SZ" 9); 0 for none.
+// The markets' names of the tabs.
+constexpr UINT kStrTaiwan = 47337, kStrHongKong = 47338, kStrChina = 47339;
+
 int MarketOfAlert(const CString& id) {
   const std::pair<const char*, int> suffixes[] = {{".TW", 1}, {".HK", 7}, {".SH", 8}, {".SZ", 9}};
   for (const auto& s : suffixes)
@@ -308,6 +311,7 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
   // Each alert's definition gives its direction; the enabled condition of its market the values
   // of its message's placeholders.
   m_names.clear();
+  m_tabNames.clear();
   for (const CString& id : ids) {
     int direction = -1;
     // The alert's name: the quote data's (as the quote pane's message column reads it), else
@@ -330,6 +334,14 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
         break;
       }
     m_list.SetAlert(id, direction, std::move(params));
+    CSignalRecord shown;
+    shown.alertId = id;
+    CString tab = m_names[id];
+    m_list.ExpandMessage(shown, &tab);
+    CString marketName;
+    if (const int m = MarketOfAlert(id); m != 0) marketName.LoadString(m == 1 ? kStrTaiwan : m == 7 ? kStrHongKong : kStrChina);
+    if (!marketName.IsEmpty()) tab += "(" + marketName + ")";
+    m_tabNames[id] = tab;
   }
   if (ids == m_ids) {
     // The same groups, but the alert service came up after the pane started (its login): it is
@@ -506,6 +518,11 @@ void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& it
 
 void CSignalUIDataManager::AddRecord(CSignalRecordPtr record) {
   if (record && !m_list.HasRecordId(record->recordId)) m_list.AddSignal(std::move(record));
+}
+
+CString CSignalUIDataManager::GetTabName(const CString& id) const {
+  auto it = m_tabNames.find(id);
+  return it != m_tabNames.end() ? it->second : AlertName(id);
 }
 
 CString CSignalUIDataManager::AlertName(const CString& id) const {
@@ -790,8 +807,8 @@ void CSignalPaneWnd::OnInitialUpdate() {
 
 CString CSignalPaneWnd::GetTabTitle(int nTab) const {
   const std::vector<CString>& ids = m_data.GetAlertIDs();
-  if (nTab <= 0) return ids.size() == 1 ? m_data.GetAlertName(ids.front()) : CString(ACP("全部訊號"));
-  return nTab - 1 < static_cast<int>(ids.size()) ? m_data.GetAlertName(ids[static_cast<size_t>(nTab - 1)]) : CString();
+  if (nTab <= 0) return ids.size() == 1 ? m_data.GetTabName(ids.front()) : CString(ACP("全部訊號"));
+  return nTab - 1 < static_cast<int>(ids.size()) ? m_data.GetTabName(ids[static_cast<size_t>(nTab - 1)]) : CString();
 }
 
 BOOL CSignalPaneWnd::GetTabText(int nTab, CString& text) const {

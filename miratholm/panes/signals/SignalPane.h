@@ -116,6 +116,9 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   const std::vector<CString>& GetAlertIDs() const { return m_ids; }
   // The name of a group (the quote data's, the alert catalogue's, or its id).
   CString GetAlertName(const CString& id) const { return AlertName(id); }
+  // A group's tab text: its name with its market condition's values in the placeholders, then
+  // its market's name in parentheses (none for an id of no market).
+  CString GetTabName(const CString& id) const;
 
   // ---- What the marquee asks ----
   CSignalRecordPtr GetNextTickerSignal() override;
@@ -162,7 +165,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   CSignalCallBackDataAdapter* m_pAdapter;
   CSignalTickerList m_list;
   std::vector<CString> m_ids;
-  std::map<CString, CString> m_names;  // by alert id
+  std::map<CString, CString> m_names;     // by alert id
+  std::map<CString, CString> m_tabNames;  // by alert id
   BOOL m_bActive = FALSE;
   BOOL m_bListening = FALSE;
   IKelvoSymbolAlertData* m_pAlerts = nullptr;  // the service listened to

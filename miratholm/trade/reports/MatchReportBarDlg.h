@@ -8,8 +8,7 @@
 #include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
-#include "miratholm/layout/settings/sheets/report/CMatchReportModePropertySheet.h"
-#include "miratholm/layout/settings/sheets/report/MatchReportVerify.h"
+#include "miratholm/layout/settings/sheets/report/MatchReportAccountList.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
@@ -33,12 +32,12 @@ class CMatchReportBarDlg : public CDialog {
   void StoreToSettings(CMatchReportBarData* target) const;
   // Who authorises accounts, the user's name for the request and the notify list the service's
   // answers come through.
-  void SetHost(CMatchReportAccountPageHost host) { m_host = std::move(host); }
+  void SetHost(CMatchReportAccountPageHost host) { m_accounts.SetHost(std::move(host)); }
 
-  BOOL IsVerifying() const { return m_verify.Pending(); }
-  const DrixParamVerify& GetVerifyRequest() const { return m_verify.Request(); }
-  int GetAccountCount() const;
-  CString GetAccount(int index) const;
+  BOOL IsVerifying() const { return m_accounts.IsVerifying(); }
+  const DrixParamVerify& GetVerifyRequest() const { return m_accounts.GetVerifyRequest(); }
+  int GetAccountCount() const { return m_accounts.GetAccountCount(); }
+  CString GetAccount(int index) const { return m_accounts.GetAccount(index); }
   const CMatchReportBarData& Settings() const { return m_data; }
 
   CListCtrl m_lcAccounts;
@@ -55,25 +54,16 @@ class CMatchReportBarDlg : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   afx_msg void OnDestroy();
-  afx_msg void OnAddAccount();
-  afx_msg void OnDeleteAccount();
+  afx_msg void OnAddAccount() { m_accounts.AddAccount(); }
+  afx_msg void OnDeleteAccount() { m_accounts.DeleteAccount(); }
   afx_msg void OnListChange(NMHDR*, LRESULT* result);
-  afx_msg LRESULT OnVerifyNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnVerifyNotify(WPARAM wParam, LPARAM lParam) { return m_accounts.OnVerifyNotify(wParam, lParam); }
   DECLARE_MESSAGE_MAP()
 
  private:
   void InitListData();
-  BOOL SendVerifyRequest(const CString& account, const CString& code);
-  void AddAccountToList(const CString& account);
-  BOOL IsNewAccount(const CString& account) const;
-  void EnableButtons(BOOL enable);
-  void UpdateDeleteButton();
-  BOOL HandleEnterKey();
-  int SelectedItem() const;
-  void ReadEdits(CString* account, CString* code);
 
   CMatchReportBarData m_data;
-  CMatchReportAccountPageHost m_host;
-  CMatchReportVerify m_verify;
-  BOOL m_bNotifyJoined = FALSE;
+  CMatchReportAccountList m_accounts{*this, m_lcAccounts, m_btnAdd, m_btnDelete, m_edAccount, m_edCode, 0,
+                                     "CMatchReportBarDlg"};
 };

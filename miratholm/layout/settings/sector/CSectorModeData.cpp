@@ -3,17 +3,20 @@
 #include "miratholm/layout/settings/ModeFields.h"
 
 BOOL CSectorModeData::TakeOldGroupID() {
-  // The older pages named the first group's four kinds by one id each.
+  // The older pages named the first group's four kinds by one id each, in any case; no other old
+  // id names a group of today's catalogue, so whatever the key held goes.
   static const char* const kOld[][2] = {
       {"G10010020", "1,1"}, {"G10010025", "1,2"}, {"G10010030", "1,3"}, {"G10010040", "1,4"}};
+  BOOL taken = FALSE;
   for (const auto& old : kOld) {
-    if (m_strGroupID != old[0]) continue;
+    if (m_strGroupID.CompareNoCase(old[0]) != 0) continue;
     m_strGroupIdx = "1";
     m_strGroupSubIdx = old[1];
-    m_strGroupID.Empty();
-    return TRUE;
+    taken = TRUE;
+    break;
   }
-  return FALSE;
+  m_strGroupID.Empty();
+  return taken;
 }
 
 IMPLEMENT_DYNCREATE(CSectorModeData, CModeData)

@@ -36,8 +36,8 @@ class CSectorModeData : public CModeData {
   void SetShowField(int i, int value) {
     if (i >= 0 && i < kFields) m_nShowField[i] = value;
   }
-  // A group id of an older form; TakeOldGroupID turns a known one into GroupIdx and GroupSubIdx
-  // and empties it (TRUE), leaving anything else as it is (FALSE).
+  // A group id of an older form; TakeOldGroupID turns a known one (in any case) into GroupIdx
+  // and GroupSubIdx (TRUE) and empties the id whatever it held.
   CString GetGroupID() const { return m_strGroupID; }
   void SetGroupID(const CString& v) { m_strGroupID = v; }
   BOOL TakeOldGroupID();

@@ -124,7 +124,8 @@ TEST(SectorModeData, AnOlderGroupIdBecomesTheGroupAndSubGroupOnce) {
     const char* left;
   } cases[] = {{"G10010020", TRUE, "1", "1,1", ""},  {"G10010025", TRUE, "1", "1,2", ""},
                {"G10010030", TRUE, "1", "1,3", ""},  {"G10010040", TRUE, "1", "1,4", ""},
-               {"G10010050", FALSE, "3", "3,2", "G10010050"}, {"", FALSE, "3", "3,2", ""}};
+               {"g10010030", TRUE, "1", "1,3", ""},  {"G10010050", FALSE, "3", "3,2", ""},
+               {"", FALSE, "3", "3,2", ""}};
   for (const Case& c : cases) {
     CSectorModeData d;
     LoadModeXml(CString((std::string("<Mode GroupID='") + c.id + "' GroupIdx='3' GroupSubIdx='3,2'/>").c_str()), d);

@@ -1,14 +1,8 @@
 #include "miratholm/layout/settings/sheets/report/CMatchReportModePropertySheet.h"
 
-#include <algorithm>
-#include <cstring>
-#include <string>
 #include <utility>
 
-#include "clientlibs/GoxLog/GoxLog.h"
-#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
-#include "miratholm/common/system/RunModeRules.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
@@ -146,9 +140,6 @@ namespace {
 enum : int {
   kAdd = 1101, kDelete = 1102, kAccountEdit = 1121, kCodeEdit = 1122, kAccountList = 1202, kAccountSeparator = 1141,
 };
-constexpr int kAccountFeature = 14;
-constexpr UINT kMsgNotLoggedIn = 57602, kMsgNoAccounts = 57603, kMsgEmptyAccount = 57605;
-constexpr UINT kMsgListed = 50274, kMsgFull = 50278;
 
 void RegisterAccountTemplate() {
   static const bool registered = [] {
@@ -169,8 +160,6 @@ void RegisterAccountTemplate() {
   (void)registered;
 }
 
-void Log(const char* line) { GoxMainLog()(256).Write("%s", line); }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMatchReportAccountPage, CModePropertyPage)
@@ -188,7 +177,7 @@ CMatchReportAccountPage::CMatchReportAccountPage() : CModePropertyPage(IDD_MATCH
   RegisterAccountTemplate();
 }
 
-CMatchReportAccountPage::~CMatchReportAccountPage() { m_verify.Release(); }
+CMatchReportAccountPage::~CMatchReportAccountPage() { m_accounts.Release(); }
 
 CMatchReportModeData* CMatchReportAccountPage::Data() const {
   return dynamic_cast<CMatchReportModeData*>(GetWorkingCopy());
@@ -206,18 +195,14 @@ void CMatchReportAccountPage::DoDataExchange(CDataExchange* pDX) {
 int CMatchReportAccountPage::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CModePropertyPage::OnCreate(lpCreateStruct) == -1) return -1;
   // The service's answers come through the stock manager's notify list.
-  if (m_host.notify) {
-    m_host.notify(m_hWnd, TRUE);
-    m_bNotifyJoined = TRUE;
-  }
+  m_accounts.JoinNotify();
   return 0;
 }
 
 void CMatchReportAccountPage::OnDestroy() {
   // A verification still running is dropped with the page: nobody would hear its answer.
-  m_verify.Release();
-  if (m_bNotifyJoined && m_host.notify) m_host.notify(m_hWnd, FALSE);
-  m_bNotifyJoined = FALSE;
+  m_accounts.Release();
+  m_accounts.LeaveNotify();
   CModePropertyPage::OnDestroy();
 }
 
@@ -225,12 +210,7 @@ BOOL CMatchReportAccountPage::OnInitDialog() {
   CModePropertyPage::OnInitDialog();
   ShowPageItem(this, kAccountSeparator, false);
   ResetControls();
-  m_btnAdd.SetBitmap(55, 16, 16, 5, RGB(192, 192, 192));
-  m_btnAdd.SetDisplayStyle(16, 1);
-  m_btnDelete.SetBitmap(55, 16, 16, 7, RGB(192, 192, 192));
-  m_btnDelete.SetDisplayStyle(16, 1);
-  m_edAccount.SetLimitText(7);
-  m_edCode.SetLimitText(10);
+  m_accounts.InitControls();
   return FALSE;
 }
 
@@ -241,185 +221,22 @@ void CMatchReportAccountPage::OnPaint() {
 
 void CMatchReportAccountPage::ResetControls() {
   if (!m_lcAccounts.m_hWnd) return;
-  m_lcAccounts.DeleteAllItems();
-  CHeaderCtrl* header = m_lcAccounts.GetHeaderCtrl();
-  while (header != nullptr && header->GetItemCount() > 0) m_lcAccounts.DeleteColumn(0);
-  CRect rc;
-  m_lcAccounts.GetClientRect(&rc);
-  m_lcAccounts.InsertColumn(0, "", LVCFMT_LEFT, std::max(40, rc.Width() - 4));
-  m_lcAccounts.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-  CMatchReportModeData* d = Data();
-  if (d != nullptr) {
+  CStringArray accounts;
+  if (CMatchReportModeData* d = Data()) {
     CString broker;
-    CStringArray accounts;
     // Accounts stored for another broker are not this login's.
     d->GetAccounts(&accounts, ReadMatchReportBranch(&broker, nullptr) ? &broker : nullptr);
-    for (INT_PTR i = 0; i < accounts.GetSize() && i < kMaxAccounts; ++i) {
-      const CString& a = accounts[i];
-      if (a.IsEmpty() || (m_host.isAuthorized && !m_host.isAuthorized(a))) continue;
-      m_lcAccounts.InsertItem(m_lcAccounts.GetItemCount(), a);
-    }
   }
-  UpdateDeleteButton();
-}
-
-int CMatchReportAccountPage::GetAccountCount() const { return m_lcAccounts.m_hWnd ? m_lcAccounts.GetItemCount() : 0; }
-
-CString CMatchReportAccountPage::GetAccount(int index) const { return m_lcAccounts.GetItemText(index, 0); }
-
-int CMatchReportAccountPage::SelectedItem() const {
-  if (!m_lcAccounts.m_hWnd) return -1;
-  for (int i = 0; i < m_lcAccounts.GetItemCount(); ++i)
-    if (m_lcAccounts.GetItemState(i, LVIS_SELECTED) == LVIS_SELECTED) return i;
-  return -1;
-}
-
-void CMatchReportAccountPage::UpdateDeleteButton() {
-  if (m_btnDelete.m_hWnd) m_btnDelete.EnableWindow(SelectedItem() >= 0 && GetAccountCount() > 0);
-}
-
-void CMatchReportAccountPage::LockButtons(BOOL enable) {
-  if (m_btnAdd.m_hWnd) m_btnAdd.EnableWindow(enable);
-  if (!enable) {
-    if (m_btnDelete.m_hWnd) m_btnDelete.EnableWindow(FALSE);
-  } else {
-    UpdateDeleteButton();
-  }
+  m_accounts.Fill(accounts);
 }
 
 void CMatchReportAccountPage::OnListClick(NMHDR*, LRESULT* pResult) {
-  if (!m_verify.Pending()) UpdateDeleteButton();
+  m_accounts.OnListChange();
   if (pResult) *pResult = 0;
 }
 
-CString CMatchReportAccountPage::NormalizeAccount(const CString& account) {
-  const std::string a = account.GetString();
-  if (a.empty() || a.find_first_not_of("0123456789") != std::string::npos) return account;
-  // More digits than a number holds are no account number: the text stays.
-  if (a.size() > 18) return account;
-  const long long value = std::stoll(a);
-  if (value == 0) return account;
-  std::string digits = std::to_string(value);
-  if (digits.size() < 7) digits.insert(0, 7 - digits.size(), '0');
-  return CString(digits.c_str());
-}
-
-void CMatchReportAccountPage::ReadEdits(CString* account, CString* code) {
-  m_edAccount.GetWindowText(*account);
-  m_edCode.GetWindowText(*code);
-  *account = NormalizeAccount(*account);
-  m_edAccount.SetWindowText(*account);
-}
-
-void CMatchReportAccountPage::AddAccount() {
-  if (!VornIsLogin()) {
-    TellSheetUser(this, kMsgNotLoggedIn);
-    return;
-  }
-  if (!IsFeatureAllowed(kAccountFeature)) {
-    TellSheetUser(this, kMsgNoAccounts);
-    return;
-  }
-  // One verification at a time: the buttons wait for its answer, and so do the keys.
-  if (m_verify.Pending()) return;
-  CString account, code;
-  ReadEdits(&account, &code);
-  SendVerifyRequest(account, code);
-}
-
-void CMatchReportAccountPage::SendVerifyRequest(const CString& account, const CString& code) {
-  if (account.IsEmpty()) {
-    TellSheetUser(this, kMsgEmptyAccount);
-    return;
-  }
-  if (!m_verify.Send(account, code, m_host.userName ? m_host.userName() : CString())) {
-    // The library is not running: no answer would come, so the page does not wait for one.
-    TellSheetUser(this, 50276);
-    return;
-  }
-  LockButtons(FALSE);
-}
-
-LRESULT CMatchReportAccountPage::OnServerNotify(WPARAM wParam, LPARAM lParam) {
-  UINT message = 0;
-  const CMatchReportVerify::Outcome outcome = m_verify.Answer(wParam, lParam, &message);
-  // Another request's answer, or one that comes when nothing waits, changes nothing.
-  if (outcome == CMatchReportVerify::kNotOurs) return 0;
-  if (outcome == CMatchReportVerify::kVerified) {
-    AddAccountToList(m_verify.Account());
-    m_edAccount.SetWindowText("");
-    m_edCode.SetWindowText("");
-  } else if (message != 0) {
-    TellSheetUser(this, message);
-  }
-  m_edAccount.SetFocus();
-  m_edAccount.SetSel(0, -1);
-  Log("Enable Button");
-  LockButtons(TRUE);
-  return 0;
-}
-
-void CMatchReportAccountPage::AddAccountToList(const CString& account) {
-  for (int i = 0; i < GetAccountCount(); ++i) {
-    if (GetAccount(i) == account) {
-      TellSheetUser(this, kMsgListed);
-      return;
-    }
-  }
-  if (GetAccountCount() + 1 > kMaxAccounts) {
-    TellSheetUser(this, kMsgFull);
-    return;
-  }
-  m_lcAccounts.InsertItem(GetAccountCount(), account);
-  UpdateDeleteButton();
-}
-
-void CMatchReportAccountPage::DeleteAccount() {
-  const int at = SelectedItem();
-  if (at < 0) return;
-  // The list never holds an empty account (none is sent or loaded), so the rest stays as it is.
-  m_lcAccounts.DeleteItem(at);
-  m_lcAccounts.SetFocus();
-  const int count = GetAccountCount();
-  if (count > 0) {
-    const int select = at < count ? at : count - 1;
-    m_lcAccounts.SetItemState(select, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  }
-  UpdateDeleteButton();
-}
-
 BOOL CMatchReportAccountPage::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == 'D') {
-    DeleteAccount();
-    return TRUE;
-  }
-  if ((pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == 'A') || (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)) {
-    CString account, code;
-    ReadEdits(&account, &code);
-    CWnd* focus = GetFocus();
-    if (focus != nullptr && focus->m_hWnd == m_edAccount.m_hWnd) {
-      if (!account.IsEmpty()) {
-        if (!code.IsEmpty()) {
-          AddAccount();
-          m_edAccount.SetFocus();
-        } else {
-          m_edCode.SetFocus();
-        }
-        return TRUE;
-      }
-    } else if (focus != nullptr && focus->m_hWnd == m_edCode.m_hWnd) {
-      AddAccount();
-      m_edAccount.SetFocus();
-      return TRUE;
-    }
-    return CModePropertyPage::PreTranslateMessage(pMsg);
-  }
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_verify.Pending()) {
-    // The verification is given up; the sheet stays open.
-    m_verify.Release();
-    LockButtons(TRUE);
-    return TRUE;
-  }
+  if (m_accounts.PreTranslateMessage(pMsg)) return TRUE;
   return CModePropertyPage::PreTranslateMessage(pMsg);
 }
 
@@ -427,7 +244,7 @@ BOOL CMatchReportAccountPage::Commit() {
   CMatchReportModeData* d = Data();
   if (d == nullptr || !m_lcAccounts.m_hWnd) return TRUE;
   CStringArray accounts;
-  for (int i = 0; i < GetAccountCount(); ++i) accounts.Add(GetAccount(i));
+  m_accounts.Accounts(&accounts);
   CString broker;
   if (ReadMatchReportBranch(&broker, nullptr)) d->m_strBID = broker;
   d->SetAccounts(&accounts);

@@ -4,7 +4,6 @@
 // shows; an account joins the list only once the order-routing service has verified it with its
 // check code). Alt+G and Alt+I show the pages. UI thread only.
 #pragma once
-#include <functional>
 #include <utility>
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
@@ -12,7 +11,7 @@
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
-#include "miratholm/layout/settings/sheets/report/MatchReportVerify.h"
+#include "miratholm/layout/settings/sheets/report/MatchReportAccountList.h"
 
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListCtrl.h"
@@ -47,42 +46,29 @@ class CMatchReportDisplayPage : public CModePropertyPage {
   CMatchReportModeData* Data() const;
 };
 
-// What the account page asks of the program: whether the stock manager authorises an account
-// (unset: every account), the logged-in user's name, and its window joining (TRUE) and leaving
-// the stock manager's notify list, through which the order-routing service's answers (0x482)
-// reach it (unset: no answer ever does).
-struct CMatchReportAccountPageHost {
-  std::function<BOOL(const CString& account)> isAuthorized;
-  std::function<CString()> userName;
-  std::function<void(HWND hWnd, BOOL join)> notify;
-};
-
 class CMatchReportAccountPage : public CModePropertyPage {
  public:
   static constexpr int kMaxAccounts = 1000;
   CMatchReportAccountPage();
   ~CMatchReportAccountPage() override;
-  void SetHost(CMatchReportAccountPageHost host) { m_host = std::move(host); }
+  void SetHost(CMatchReportAccountPageHost host) { m_accounts.SetHost(std::move(host)); }
 
   // The list from the working copy's accounts of the current broker that the stock manager
   // authorises (others are dropped at the next OK), at most 1000.
   void ResetControls() override;
   // The listed accounts, with the current broker id, into the working copy; never refuses.
   BOOL Commit() override;
-  // Digits only and not 0: the number in at least seven digits ("123" gives "0000123"); any
-  // other text as it stands.
-  static CString NormalizeAccount(const CString& account);
+  static CString NormalizeAccount(const CString& account) { return CMatchReportAccountList::NormalizeAccount(account); }
   // The typed account, normalised, sent for verification (login and account feature first).
-  void AddAccount();
+  void AddAccount() { m_accounts.AddAccount(); }
   // The selected account removed; the one at its place (or the last) selected.
-  void DeleteAccount();
-  BOOL IsVerifying() const { return m_verify.Pending(); }
+  void DeleteAccount() { m_accounts.DeleteAccount(); }
+  BOOL IsVerifying() const { return m_accounts.IsVerifying(); }
   // The request of the last verification sent.
-  const DrixParamVerify& GetVerifyRequest() const { return m_verify.Request(); }
-  int GetAccountCount() const;
-  CString GetAccount(int index) const;
-  // Alt+D deletes; Enter and Alt+A add from the account edit (or move on to the code) and from
-  // the code edit; Escape gives a running verification up (the sheet stays open).
+  const DrixParamVerify& GetVerifyRequest() const { return m_accounts.GetVerifyRequest(); }
+  int GetAccountCount() const { return m_accounts.GetAccountCount(); }
+  CString GetAccount(int index) const { return m_accounts.GetAccount(index); }
+  // The account keys (CMatchReportAccountList) first, then the page's own.
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   CGoxIconButton m_btnAdd, m_btnDelete;
@@ -100,22 +86,13 @@ class CMatchReportAccountPage : public CModePropertyPage {
   afx_msg void OnAdd() { AddAccount(); }
   afx_msg void OnDelete() { DeleteAccount(); }
   afx_msg void OnListClick(NMHDR* pNMHDR, LRESULT* pResult);
-  afx_msg LRESULT OnServerNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnServerNotify(WPARAM wParam, LPARAM lParam) { return m_accounts.OnVerifyNotify(wParam, lParam); }
   DECLARE_MESSAGE_MAP()
 
  private:
   CMatchReportModeData* Data() const;
-  void SendVerifyRequest(const CString& account, const CString& code);
-  void AddAccountToList(const CString& account);
-  void UpdateDeleteButton();
-  void LockButtons(BOOL enable);
-  // The edits read, the account normalised back into its edit.
-  void ReadEdits(CString* account, CString* code);
-  int SelectedItem() const;
 
-  CMatchReportAccountPageHost m_host;
-  CMatchReportVerify m_verify;
-  BOOL m_bNotifyJoined = FALSE;
+  CMatchReportAccountList m_accounts{*this, m_lcAccounts, m_btnAdd, m_btnDelete, m_edAccount, m_edCode, kMaxAccounts, nullptr};
 };
 
 class CMatchReportModePropertySheet : public TModePropertySheet<CMatchReportModeData> {

@@ -1,4 +1,4 @@
-#include "miratholm/tick/rank/CHtmlContentDlg.h"
+#include "miratholm/web/CHtmlContentDlg.h"
 
 #include <algorithm>
 

@@ -1,10 +1,11 @@
 // The posted-content dialog: it opens topmost at the screen's corner with the size asked for,
 // lays the page above the lone Cancel button, and shows the HTML text before the address.
-#include "miratholm/tick/rank/CHtmlContentDlg.h"
+#include "miratholm/web/CHtmlContentDlg.h"
 
 #include <gtest/gtest.h>
 
 #include "miratholm/web/CHtmlMessageWnd.h"
+#include "miratholm/web/CMenuHandlers.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 
@@ -81,6 +82,33 @@ TEST_F(HtmlContentDlgTest, SetContentKeepsTheTextsAndTakesTheTitle) {
   EXPECT_EQ(std::string(dlg.GetMessageWnd()->GetStandingHeaders()), "X-B: 2\r\n");
   dlg.DestroyWindow();
   EXPECT_EQ(dlg.GetMessageWnd(), nullptr);
+}
+
+// The self-command runner shows a brokerage page in this dialog, made once at 1200 x 600 and
+// reused: a second page goes into the same window with its own body.
+TEST_F(HtmlContentDlgTest, TheSelfCommandRunnerOpensItsPagesInTheDialog) {
+  CSelfCmdRunner runner;
+  EXPECT_EQ(runner.GetWebDialog(), nullptr);
+  const CString headers = "Content-Type:application/x-www-form-urlencoded\r\n";
+  runner.OpenInWebDialog("about:blank", headers, "b=B01&a=1");
+  CHtmlContentDlg* dlg = runner.GetWebDialog();
+  ASSERT_NE(dlg, nullptr);
+  CRect win;
+  dlg->GetWindowRect(&win);
+  EXPECT_EQ(win, CRect(0, 0, 1200, 600));
+  EXPECT_TRUE(dlg->GetExStyle() & WS_EX_TOPMOST);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  CString title, want;
+  dlg->GetWindowText(title);
+  want.LoadString(61240);
+  EXPECT_EQ(std::string(title), std::string(want));
+  EXPECT_EQ(std::string(dlg->GetHeaders()), std::string(headers));
+  EXPECT_EQ(std::string(dlg->GetPostData()), "b=B01&a=1");
+  dlg->ShowWindow(SW_HIDE);
+  runner.OpenInWebDialog("about:blank", headers, "b=B02&a=7");
+  EXPECT_EQ(runner.GetWebDialog(), dlg);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_EQ(std::string(dlg->GetPostData()), "b=B02&a=7");
 }
 
 }  // namespace

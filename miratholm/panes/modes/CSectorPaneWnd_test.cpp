@@ -1,0 +1,123 @@
+// The sector pane over the simulated market: its member order by the name column (the names'
+// bytes, descending, then ascending, then as the catalogue lists them), the order its settings
+// keep, and its tab's title.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/layout/settings/sector/CSectorModeData.h"
+#include "miratholm/panes/modes/CModePaneBase.h"
+#include "miratholm/panes/modes/CSectorPaneWnd.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+
+namespace {
+
+class SectorPaneTest : public modepane_test::Fixture {};
+
+TEST_F(SectorPaneTest, TheNameColumnSortsByTheMembersNames) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  Play(30);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  for (int i = 0; i < 40 && sector->GetMemberCount() < 3; ++i) sector->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  ASSERT_GE(sector->GetMemberCount(), 3);
+  // The names in the shown order.
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < sector->GetMemberCount(); ++i) {
+      CString name;
+      if (CStockKey* key = sector->GetMemberStockKey(i)) key->GetName(name);
+      out.emplace_back(name.GetString());
+    }
+    return out;
+  };
+  const std::vector<std::string> listed = names();
+  ASSERT_NE(std::count(listed.begin(), listed.end(), listed.front()), static_cast<long>(listed.size()))
+      << "the members need different names";
+  const struct {
+    int type;  // 1 descending, 2 ascending, 0 as listed
+  } steps[] = {{1}, {2}, {0}};
+  for (const auto& step : steps) {
+    sector->SortBy(0);
+    ASSERT_EQ(sector->SortType(), step.type);
+    const std::vector<std::string> shown = names();
+    for (size_t i = 1; i < shown.size() && step.type != 0; ++i) {
+      const int c = std::strcmp(shown[i - 1].c_str(), shown[i].c_str());
+      if (step.type == 1) {
+        EXPECT_GE(c, 0) << i;
+      } else {
+        EXPECT_LE(c, 0) << i;
+      }
+    }
+    if (step.type == 0) {
+      for (size_t i = 0; i < sector->Order().size(); ++i) EXPECT_EQ(sector->Order()[i], static_cast<int>(i));
+    }
+  }
+}
+
+// A header click's order goes into the settings, the pane opens on the order they hold, and a
+// sector chosen in the settings sheet starts unsorted.
+TEST_F(SectorPaneTest, TheSettingsKeepTheOrder) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  Play(30);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  CSectorModeData* md = sector->GetSectorSettings();
+  ASSERT_NE(md, nullptr);
+  const struct {
+    int column, type, storedColumn;
+  } clicks[] = {{2, 1, 2}, {2, 2, 2}, {2, 0, -1}, {4, 1, 4}};
+  for (const auto& c : clicks) {
+    sector->SortBy(c.column);
+    EXPECT_EQ(md->GetSortType(), c.type) << c.column;
+    EXPECT_EQ(md->GetSortColumn(), c.storedColumn) << c.column;
+  }
+  md->SetSortType(2);
+  md->SetSortColumn(3);
+  sector->OnInitialUpdate();
+  EXPECT_EQ(sector->SortType(), 2);
+  EXPECT_EQ(sector->SortColumn(), 3);
+  ASSERT_GE(sector->Order().size(), 2u);
+  for (size_t i = 1; i < sector->Order().size(); ++i)
+    EXPECT_LE(sector->SortValue(sector->Order()[i - 1], 3), sector->SortValue(sector->Order()[i], 3));
+
+  // The sheet keeps the order for the same sector and drops it for another one.
+  const std::vector<std::string>& subs = sector->Catalogue().subsOf.at(sector->Catalogue().groups.front());
+  ASSERT_GE(subs.size(), 2u);
+  AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowTitle(d.GetShowTitle() ? 0 : 1); });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(sector->SortType(), 2);
+  EXPECT_EQ(md->GetSortColumn(), 3);
+  const std::string other = std::string(md->GetGroupSubIdx().GetString()) == subs[0] ? subs[1] : subs[0];
+  AcceptWith<CSectorModeData>([&](CSectorModeData& d) { d.SetGroupSubIdx(other.c_str()); });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(std::string(md->GetGroupSubIdx().GetString()), other);
+  EXPECT_EQ(sector->SortType(), 0);
+  EXPECT_EQ(md->GetSortType(), 0);
+  EXPECT_EQ(md->GetSortColumn(), -1);
+  for (size_t i = 0; i < sector->Order().size(); ++i) EXPECT_EQ(sector->Order()[i], static_cast<int>(i));
+}
+
+// The tab names the group and sub-group before the mode.
+TEST_F(SectorPaneTest, TheTitleNamesTheSectorBeforeTheMode) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  CSectorModeData* md = sector->GetSectorSettings();
+  ASSERT_NE(md, nullptr);
+  const SectorCatalogue& cat = sector->Catalogue();
+  const std::string group = md->GetGroupIdx().GetString(), sub = md->GetGroupSubIdx().GetString();
+  ASSERT_TRUE(cat.groupName.count(group) && cat.subName.count(sub));
+  CString mode;
+  mode.LoadString(kStrModeTitleBase + CSectorPaneWnd::kMode);
+  EXPECT_EQ(std::string(sector->GetTitle(TRUE).GetString()),
+            cat.groupName.at(group) + " " + cat.subName.at(sub) + " " + mode.GetString());
+  md->SetGroupIdx("no such group");
+  EXPECT_EQ(std::string(sector->GetTitle(TRUE).GetString()), std::string(mode.GetString()));
+}
+
+}  // namespace
