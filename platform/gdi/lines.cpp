@@ -164,12 +164,14 @@ void CosmeticSegment(GdiDC* dc, GdiPenInfo& pen, int x0, int y0, int x1, int y1)
   // Within one clip rectangle every pixel from ka to kb is inside it, and a solid paint is one
   // formula: the pixels are stepped through by pointer, the major axis each step and the minor
   // one where the error term carries, with no clip test, row look-up or call a pixel.
-  const bool runs = plain && xMajor;
-  const bool direct = rectClip && SolidOpOf(pen.paint, !runs, &on) && (plain || SolidOpOf(pen.gap, true, &gap));
-  // Horizontal runs of an unstyled x-major line go out as spans.
+  const bool rowSemantics = plain && xMajor;  // its pixels go out as the rows' spans did
+  const bool direct = rectClip && SolidOpOf(pen.paint, !rowSemantics, &on) && (plain || SolidOpOf(pen.gap, true, &gap));
+  // Horizontal runs of an unstyled x-major line go out as spans, unless they are short (under
+  // eight pixels on average) and the pointer steps cost less than a division a run.
   // A run's length comes from the error term at once: the steps until it reaches the next row
   // (den - rem over 2 amin, rounded up; each step moves at most one row, as amin <= amaj), not
   // from stepping its pixels one by one.
+  const bool runs = rowSemantics && !(direct && amin * 8 > amaj);
   if (runs) {
     if (direct && on.skip) return;
     int64_t k = ka;
