@@ -307,6 +307,13 @@ BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj
       if (!rising) bound = y;
       continue;
     }
+    // Room above the line: up to the next higher level (rising) or the level above (falling).
+    const int room = rising ? (k + 1 < rows.size() ? rows[k + 1].second : area->top) : bound;
+    // A label is the font's height tall: one that cannot fit is neither formatted nor measured.
+    if (clipped && !(y - tm.tmHeight > area->top && y - tm.tmHeight > room && y >= area->top && y <= area->bottom)) {
+      if (!rising) bound = y;
+      continue;
+    }
     // Its price and fraction above the line, when they fit.
     CString price;
     POINT at = {area->right - 1, y};
@@ -320,8 +327,6 @@ BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj
       label += kFractions[i];
       label += ")";
       const CSize sz = dc->GetTextExtent(label);
-      // Room above the line: up to the next higher level (rising) or the level above (falling).
-      const int room = rising ? (k + 1 < rows.size() ? rows[k + 1].second : area->top) : bound;
       if (y - sz.cy > area->top && y - sz.cy > room && y >= area->top && y <= area->bottom)
         dc->TextOut(area->left + 1, y - sz.cy, label);
     }
