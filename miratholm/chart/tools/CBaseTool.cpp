@@ -355,8 +355,13 @@ HPEN CBaseTool::CreateObjectPen(const CToolObject& obj, COLORREF colour) {
 }
 
 COLORREF CBaseTool::LineColorOf(CToolPaneBase* chart, const CToolObject& obj) {
-  if (obj.crLine != static_cast<COLORREF>(-1)) return obj.crLine;
   const int id = ToolDefaultLineColorId(obj.nType);
+  if (obj.crLine != static_cast<COLORREF>(-1)) {
+    // A rectangle's or circle's outline never disappears into their fill default, scheme
+    // colour 0: it takes its tool's colour then.
+    const bool shape = obj.nType == kToolRect || obj.nType == kToolCircle;
+    return shape && obj.crLine == chart->GetSchemeColor(0) ? chart->GetSchemeColor(id) : obj.crLine;
+  }
   return chart->GetSchemeColor(id >= 0 ? id : 21);
 }
 

@@ -1,8 +1,12 @@
 // The geometry the tools hit-test with: a point near a line is one inside the two-pixel band
-// about it, measured along the line's minor axis.
+// about it, measured along the line's minor axis; and the colours a stored shape is drawn in.
 #include "miratholm/chart/tools/CTool.h"
 
 #include <gtest/gtest.h>
+
+#include "miratholm/chart/tools/CToolPaneBase.h"
+#include "miratholm/chart/tools/Tools.h"
+#include "platform/mfc/CDC.h"
 
 namespace {
 
@@ -33,6 +37,58 @@ TEST(ToolGeometry, APointIsNearALineInsideItsBandAlongTheMinorAxis) {
   for (const NearCase& c : cases)
     EXPECT_EQ(CBaseTool::IsNearLine(c.dx, c.dy, 100, 200, 100 + c.ox, 200 + c.oy), c.near)
         << c.dx << "," << c.dy << " at " << c.ox << "," << c.oy;
+}
+
+// A chart surface whose scheme colour id is in its red and green.
+class SchemeChart : public CToolPaneBase {
+ public:
+  COLORREF GetSchemeColor(int id) override { return RGB(id & 0xFF, (id >> 8) & 0xFF, 9); }
+};
+
+struct ColourCase {
+  int type;
+  COLORREF stored;
+  COLORREF drawn;
+};
+
+// A rectangle's or circle's outline stored in scheme colour 0 (their fill default) is drawn in
+// its tool's colour; other types keep it; -1 is the type's colour.
+TEST(ToolColours, AShapesOutlineNeverTakesTheFillDefault) {
+  SchemeChart chart;
+  const COLORREF zero = chart.GetSchemeColor(0);
+  const ColourCase cases[] = {
+      {kToolRect, zero, chart.GetSchemeColor(280)},
+      {kToolCircle, zero, chart.GetSchemeColor(281)},
+      {kToolTrend, zero, zero},
+      {kToolRect, static_cast<COLORREF>(-1), chart.GetSchemeColor(280)},
+      {kToolRect, RGB(4, 5, 6), RGB(4, 5, 6)},
+  };
+  for (const ColourCase& c : cases) {
+    CToolObject o;
+    o.nType = c.type;
+    o.crLine = c.stored;
+    EXPECT_EQ(c.drawn, CBaseTool::LineColorOf(&chart, o)) << c.type << " " << c.stored;
+  }
+}
+
+// A stored rectangle's fill of -1 is scheme colour 0.
+TEST(ToolColours, AShapesFillOfMinusOneIsSchemeColourZero) {
+  SchemeChart chart;
+  HDC hdc = ::CreateCompatibleDC(nullptr);
+  HBITMAP bm = ::CreateBitmap(20, 20, 1, 32, nullptr);
+  HGDIOBJ old = ::SelectObject(hdc, bm);
+  CDC dc;
+  dc.Attach(hdc);
+  CShapeTool rect(kToolRect);
+  CToolObject o;
+  o.nType = kToolRect;
+  const RECT area = {0, 0, 20, 20};
+  rect.DrawShape(&chart, o, &dc, 2, 2, 15, 15, &area, FALSE);
+  EXPECT_EQ(chart.GetSchemeColor(0), ::GetPixel(hdc, 8, 8));
+  dc.Detach();
+  ::SelectObject(hdc, old);
+  ::DeleteObject(bm);
+  ::DeleteDC(hdc);
 }
 
 }  // namespace

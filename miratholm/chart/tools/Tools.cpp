@@ -523,8 +523,8 @@ BOOL CShapeTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc
     dc->SetROP2(R2_NOT);
     dc->SelectStockObject(NULL_BRUSH);
   } else {
-    const int id = ToolDefaultFillColorId(obj.nType);
-    fill.CreateSolidBrush(obj.crFill != static_cast<COLORREF>(-1) ? obj.crFill : chart->GetSchemeColor(id >= 0 ? id : 0));
+    // A fill of -1 is scheme colour 0 (a new shape gets its type's fill when committed).
+    fill.CreateSolidBrush(obj.crFill != static_cast<COLORREF>(-1) ? obj.crFill : chart->GetSchemeColor(0));
     dc->SelectObject(&fill);
   }
   if (m_nType == kToolRect) dc->Rectangle(&r);
@@ -545,29 +545,38 @@ BOOL CShapeTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, 
 
 // ---- Arrows -------------------------------------------------------------------
 
-BOOL CMarkTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int, int, const RECT* area,
+void CMarkTool::ArrowPolygon(CToolPaneBase* chart, POINT at, POINT (*out)[7]) const {
+  // The size is the bar width of the chart's settings (2 without them): the tip 2c from the
+  // anchor, the head's base c from it, the shaft c wide and reaching c beyond the anchor.
+  const int width = chart->GetSettingsBarWidth();
+  const int c = width > 0 ? width : 2, d = c / 2;
+  const int s = m_nType == kToolArrowUp ? -1 : 1;  // the tip's side
+  const int a = at.x, b = at.y;
+  const POINT pts[7] = {{a, b + s * 2 * c}, {a - c, b + s * c}, {a - d, b + s * c}, {a - d, b - s * c},
+                        {a + d, b - s * c}, {a + d, b + s * c}, {a + c, b + s * c}};
+  std::copy(pts, pts + 7, *out);
+}
+
+BOOL CMarkTool::DrawShape(CToolPaneBase* chart, const CToolObject&, CDC* dc, int x1, int y1, int, int, const RECT* area,
                           BOOL xorMode) {
+  if (!dc) return FALSE;
+  POINT pts[7];
+  ArrowPolygon(chart, {x1, y1}, &pts);
   const int saved = dc->SaveDC();
   dc->IntersectClipRect(area);
-  if (xorMode) dc->SetROP2(R2_NOT);
-  {
-    const BOOL upward = m_nType == kToolArrowUp;
-    const int s = upward ? 1 : -1;
-    // The arrow's tip at the anchor, its shaft below (up arrow) or above (down arrow).
-    const POINT head[3] = {{x1, y1}, {x1 - 6, y1 + s * 8}, {x1 + 6, y1 + s * 8}};
-    CBrush fill;
-    CPen pen(PS_SOLID, 1, chart->GetSchemeColor(upward ? kColArrowUp : kColArrowDown));
-    if (!xorMode) {
-      fill.CreateSolidBrush(chart->GetSchemeColor(upward ? kColArrowUp : kColArrowDown));
-      dc->SelectObject(&fill);
-      dc->SelectObject(&pen);
-    } else {
-      dc->SelectStockObject(NULL_BRUSH);
-    }
-    dc->Polygon(head, 3);
-    const RECT shaft = {x1 - 2, upward ? y1 + 8 : y1 - 20, x1 + 3, upward ? y1 + 21 : y1 - 7};
-    dc->Rectangle(&shaft);
+  const COLORREF colour = chart->GetSchemeColor(m_nType == kToolArrowUp ? kColArrowUp : kColArrowDown);
+  CBrush fill;
+  CPen pen(PS_SOLID, 1, colour);
+  if (xorMode) {
+    dc->SetROP2(R2_NOT);
+    dc->SelectStockObject(NULL_BRUSH);
+  } else {
+    fill.CreateSolidBrush(colour);
+    dc->SelectObject(&fill);
+    dc->SelectObject(&pen);
+    dc->SetROP2(R2_COPYPEN);
   }
+  dc->Polygon(pts, 7);
   dc->RestoreDC(saved);
   return TRUE;
 }
@@ -579,10 +588,14 @@ void CMarkTool::DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj
   DrawShape(chart, obj, dc, pt.x, pt.y, pt.x, pt.y, &area, FALSE);
 }
 
-BOOL CMarkTool::HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT, const RECT& area, POINT pt) {
+BOOL CMarkTool::HitShape(CToolPaneBase* chart, const CToolObject&, POINT a, POINT, const RECT& area, POINT pt) {
   if (!Inside(area, pt)) return FALSE;
-  const RECT r = m_nType == kToolArrowUp ? RECT{a.x - 7, a.y - 1, a.x + 8, a.y + 22} : RECT{a.x - 7, a.y - 21, a.x + 8, a.y + 2};
-  return Inside(r, pt);
+  POINT pts[7];
+  ArrowPolygon(chart, a, &pts);
+  HRGN rgn = ::CreatePolygonRgn(pts, 7, ALTERNATE);
+  const BOOL in = rgn && ::PtInRegion(rgn, pt.x, pt.y);
+  if (rgn) ::DeleteObject(rgn);
+  return in;
 }
 
 // ---- Eraser --------------------------------------------------------------------------------

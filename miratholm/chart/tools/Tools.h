@@ -195,6 +195,8 @@ class CMarkTool : public CDrawingTool {
                  BOOL xorMode) override;
   void DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn* clip) override;
   BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  // The arrow's seven corners about its anchor point, sized by the chart's bar width.
+  void ArrowPolygon(CToolPaneBase* chart, POINT at, POINT (*out)[7]) const;
 };
 
 class CCommentTextDlg;
