@@ -71,24 +71,50 @@ TEST(ToolColours, AShapesOutlineNeverTakesTheFillDefault) {
   }
 }
 
-// A stored rectangle's fill of -1 is scheme colour 0.
-TEST(ToolColours, AShapesFillOfMinusOneIsSchemeColourZero) {
+struct ShapeCase {
+  int type;
+  POINT a, b;
+  BOOL xorMode;
+  POINT probe;
+  COLORREF expect;  // at the probe, over a black picture, with a white pen in the DC
+};
+
+// A shape drawn between two points: a rectangle's fill of -1 is scheme colour 0; a rectangle
+// without width or height and a circle of one point draw nothing; the feedback of a circle is
+// the inverted rectangle through its points.
+TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
   SchemeChart chart;
-  HDC hdc = ::CreateCompatibleDC(nullptr);
-  HBITMAP bm = ::CreateBitmap(20, 20, 1, 32, nullptr);
-  HGDIOBJ old = ::SelectObject(hdc, bm);
-  CDC dc;
-  dc.Attach(hdc);
-  CShapeTool rect(kToolRect);
-  CToolObject o;
-  o.nType = kToolRect;
-  const RECT area = {0, 0, 20, 20};
-  rect.DrawShape(&chart, o, &dc, 2, 2, 15, 15, &area, FALSE);
-  EXPECT_EQ(chart.GetSchemeColor(0), ::GetPixel(hdc, 8, 8));
-  dc.Detach();
-  ::SelectObject(hdc, old);
-  ::DeleteObject(bm);
-  ::DeleteDC(hdc);
+  const ShapeCase cases[] = {
+      {kToolRect, {2, 2}, {15, 15}, FALSE, {8, 8}, chart.GetSchemeColor(0)},
+      {kToolRect, {5, 2}, {5, 15}, FALSE, {5, 8}, RGB(0, 0, 0)},
+      {kToolRect, {5, 2}, {5, 15}, TRUE, {5, 8}, RGB(0, 0, 0)},
+      {kToolCircle, {5, 5}, {5, 5}, FALSE, {5, 5}, RGB(0, 0, 0)},
+      {kToolCircle, {2, 2}, {15, 15}, TRUE, {2, 2}, RGB(255, 255, 255)},
+      {kToolCircle, {2, 2}, {15, 15}, FALSE, {2, 2}, RGB(0, 0, 0)},
+  };
+  for (const ShapeCase& c : cases) {
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bm = ::CreateBitmap(20, 20, 1, 32, nullptr);
+    HGDIOBJ oldBitmap = ::SelectObject(hdc, bm);
+    ::PatBlt(hdc, 0, 0, 20, 20, BLACKNESS);
+    HPEN white = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    HGDIOBJ oldPen = ::SelectObject(hdc, white);
+    CDC dc;
+    dc.Attach(hdc);
+    CShapeTool shape(c.type);
+    CToolObject o;
+    o.nType = c.type;
+    const RECT area = {0, 0, 20, 20};
+    shape.DrawShape(&chart, o, &dc, c.a.x, c.a.y, c.b.x, c.b.y, &area, c.xorMode);
+    EXPECT_EQ(c.expect, ::GetPixel(hdc, c.probe.x, c.probe.y))
+        << c.type << " " << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y << (c.xorMode ? " inverted" : "");
+    dc.Detach();
+    ::SelectObject(hdc, oldPen);
+    ::DeleteObject(white);
+    ::SelectObject(hdc, oldBitmap);
+    ::DeleteObject(bm);
+    ::DeleteDC(hdc);
+  }
 }
 
 }  // namespace

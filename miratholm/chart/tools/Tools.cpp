@@ -515,6 +515,8 @@ BOOL CLRATool::HitShape(CToolPaneBase* chart, const CToolObject&, POINT a, POINT
 
 BOOL CShapeTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2,
                            const RECT* area, BOOL xorMode) {
+  // A rectangle without width or height, or a circle of one point, is not drawn.
+  if (!chart || !dc || (m_nType == kToolRect ? x1 == x2 || y1 == y2 : x1 == x2 && y1 == y2)) return FALSE;
   const int saved = dc->SaveDC();
   dc->IntersectClipRect(area);
   const RECT r = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
@@ -527,7 +529,8 @@ BOOL CShapeTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc
     fill.CreateSolidBrush(obj.crFill != static_cast<COLORREF>(-1) ? obj.crFill : chart->GetSchemeColor(0));
     dc->SelectObject(&fill);
   }
-  if (m_nType == kToolRect) dc->Rectangle(&r);
+  // The feedback of both is the inverted rectangle through the two points.
+  if (m_nType == kToolRect || xorMode) dc->Rectangle(&r);
   else dc->Ellipse(&r);
   dc->RestoreDC(saved);
   return TRUE;
