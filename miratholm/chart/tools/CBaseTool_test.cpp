@@ -117,4 +117,30 @@ TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
   }
 }
 
+struct FanHitCase {
+  int type;
+  POINT a, b, pt;
+  BOOL hit;
+};
+
+// A fan or speed-line figure is hit along its lines; a level one along the horizontal from its
+// left point to the area's right edge, though a level fan draws only its dotted base.
+TEST(ToolGeometry, FansAreHitAlongTheirLines) {
+  SchemeChart chart;
+  const RECT area = {0, 0, 200, 100};
+  const FanHitCase cases[] = {
+      {kToolFibFan, {30, 50}, {10, 50}, {150, 51}, TRUE},
+      {kToolFibFan, {10, 50}, {30, 50}, {150, 54}, FALSE},
+      {kToolFibFan, {10, 50}, {30, 50}, {5, 50}, FALSE},
+      {kToolSpeedLine, {10, 50}, {30, 50}, {150, 48}, TRUE},
+      {kToolFibFan, {10, 20}, {60, 70}, {35, 45}, TRUE},  // on the dotted base
+  };
+  for (const FanHitCase& c : cases) {
+    CFanTool fan(c.type);
+    CToolObject o;
+    o.nType = c.type;
+    EXPECT_EQ(c.hit, fan.HitShape(&chart, o, c.a, c.b, area, c.pt)) << c.type << " at " << c.pt.x << "," << c.pt.y;
+  }
+}
+
 }  // namespace

@@ -77,6 +77,9 @@ BOOL CFanTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, 
 BOOL CFanTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, const RECT& area, POINT pt) {
   if (!Inside(area, pt) || a.x == b.x) return FALSE;
   if (m_nType == kToolFibFan && IsNearSegment(a, b, pt.x, pt.y)) return TRUE;
+  // A level fan draws no lines, yet is hit along the horizontal from its left point to the
+  // area's right edge, where its lines would lie.
+  if (m_nType == kToolFibFan && a.y == b.y) return IsNearSegment(a.x < b.x ? a : b, {area.right, a.y}, pt.x, pt.y);
   POINT lines[3][2];
   const int n = FanLines(a, b, area, lines);
   for (int i = 0; i < n; ++i)
