@@ -616,6 +616,29 @@ TEST_F(ChartToolsTest, TheEraserAndTheSelectionToolWorkOnTheDrawingsUnderTheMous
   EXPECT_EQ(0u, Objects().size());
 }
 
+// A key pressed while the selection tool drags a drawing ends the drag where it is: the drawing
+// keeps the bars it was moved by and the chart lets the mouse go.
+TEST_F(ChartToolsTest, AKeyDuringASelectionDragEndsItWhereItIs) {
+  mgr_tools_.SelectTool(kToolLine);
+  const POINT a = At(0.2, 0.3), b = At(0.6, 0.7);
+  Drag(a, b);
+  ASSERT_EQ(1u, Objects().size());
+  const CToolObject before = Objects()[0];
+  mgr_tools_.SelectTool(kToolModify);
+  const POINT mid = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+  const int step = chart_->GetBarWidth();
+  Press(mid, USER_MOUSE_LDOWN);
+  Press({mid.x + 4 * step, mid.y}, USER_MOUSE_MOVE);
+  Key('A', TRUE);
+  EXPECT_FALSE(chart_->IsToolCapturing());
+  EXPECT_NE(before.anchors[0].nDate, Objects()[0].anchors[0].nDate);
+  const CToolObject moved = Objects()[0];
+  Key('A', FALSE);
+  Press({mid.x + 8 * step, mid.y}, USER_MOUSE_MOVE);
+  Press({mid.x + 8 * step, mid.y}, USER_MOUSE_LUP);
+  EXPECT_EQ(moved, Objects()[0]);
+}
+
 // The drawings are kept by bar date and time: zooming and scrolling move their pixels, not their
 // bars; another frequency neither paints nor hits them; a pane opened on the tab's text shows the
 // same drawings; a damaged drawing in the text is skipped and the others load.
