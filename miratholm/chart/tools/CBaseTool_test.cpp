@@ -143,4 +143,23 @@ TEST(ToolGeometry, FansAreHitAlongTheirLines) {
   }
 }
 
+// A comment's lines: its pieces between line feeds (an empty one included), each wider than
+// the box broken after the last character that fits, a two-byte character never split.
+TEST(ToolGeometry, ACommentWrapsItsLinesAtTheBoxWidth) {
+  HDC hdc = ::CreateCompatibleDC(nullptr);
+  CDC dc;
+  dc.Attach(hdc);
+  const int three = dc.GetTextExtent("abc", 3).cx;
+  const std::vector<CString> lines = CCommentTool::WrapText(&dc, "ab\n\nabcdefgh", three);
+  EXPECT_EQ((std::vector<CString>{"ab", "", "abc", "def", "gh"}), lines);
+  const CString wide("\xA4\xA4\xA4\xA4\xA4\xA4");
+  const int two = dc.GetTextExtent(wide, 2).cx, four = dc.GetTextExtent(wide, 4).cx;
+  const std::vector<CString> dbcs = CCommentTool::WrapText(&dc, wide, two + (four - two) / 2);
+  EXPECT_EQ(3u, dbcs.size());
+  for (const CString& l : dbcs) EXPECT_EQ(2, l.GetLength());
+  EXPECT_TRUE(CCommentTool::WrapText(&dc, "", three).empty());
+  dc.Detach();
+  ::DeleteDC(hdc);
+}
+
 }  // namespace

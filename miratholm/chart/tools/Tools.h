@@ -226,6 +226,10 @@ class CCommentTool : public CDrawingTool, public ICommentTool {
   BOOL IsEditing() const { return m_bEditing; }
   // The text in the box, word-wrapped and aligned in the comment's font.
   static void DrawCommentText(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, const RECT& box);
+  // The lines a comment shows in a box of that width: its pieces between line feeds, each one
+  // wider than the box broken after the last character that fits (at least one; a byte with
+  // the high bit set starts a two-byte character, which is never split).
+  static std::vector<CString> WrapText(CDC* dc, const CString& text, int width);
   // Runs the edit dialog (a test stands in for the user here); IDOK, IDCANCEL or -1.
   static std::function<INT_PTR(CCommentTextDlg&)> runDialog;
 
