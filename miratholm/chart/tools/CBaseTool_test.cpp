@@ -162,4 +162,40 @@ TEST(ToolGeometry, ACommentWrapsItsLinesAtTheBoxWidth) {
   ::DeleteDC(hdc);
 }
 
+// Fibonacci arcs are drawn and hit inside their stroke region, a half ring two pixels wide about
+// each arc: a wide pen's stroke goes no wider; a point on an arc hits, one two pixels inside the
+// smallest one or on the half turned away does not.
+TEST(ToolGeometry, FibonacciArcsStayInsideTheirStrokeRegion) {
+  SchemeChart chart;
+  HDC hdc = ::CreateCompatibleDC(nullptr);
+  HBITMAP bm = ::CreateBitmap(100, 100, 1, 32, nullptr);
+  HGDIOBJ oldBitmap = ::SelectObject(hdc, bm);
+  ::PatBlt(hdc, 0, 0, 100, 100, BLACKNESS);
+  LOGBRUSH lb = {BS_SOLID, RGB(255, 255, 255), 0};
+  HPEN wide = ::ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_SQUARE, 5, &lb, 0, nullptr);
+  HGDIOBJ oldPen = ::SelectObject(hdc, wide);
+  CDC dc;
+  dc.Attach(hdc);
+  CFibArcTool arc;
+  CToolObject o;
+  o.nType = kToolFibArc;
+  const RECT area = {0, 0, 100, 100};
+  // Base (20, 50) - (60, 50): arcs of radius 15.28, 20 and 24.72, left of (60, 50).
+  ASSERT_TRUE(arc.DrawShape(&chart, o, &dc, 20, 50, 60, 50, &area, FALSE));
+  // Two rows below the base, off its band: the smallest arc is at x 44 there.
+  EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(hdc, 44, 52));  // on it
+  EXPECT_EQ(RGB(0, 0, 0), ::GetPixel(hdc, 46, 52));        // inside it, where the wide pen reaches
+  dc.Detach();
+  ::SelectObject(hdc, oldPen);
+  ::DeleteObject(wide);
+  ::SelectObject(hdc, oldBitmap);
+  ::DeleteObject(bm);
+  ::DeleteDC(hdc);
+  const POINT l = {20, 50}, r = {60, 50};
+  EXPECT_TRUE(arc.HitShape(&chart, o, l, r, area, {44, 52}));
+  EXPECT_FALSE(arc.HitShape(&chart, o, l, r, area, {46, 52}));
+  EXPECT_FALSE(arc.HitShape(&chart, o, l, r, area, {75, 52}));  // the half turned away
+  EXPECT_TRUE(arc.HitShape(&chart, o, l, r, area, {30, 51}));   // beside the base
+}
+
 }  // namespace

@@ -124,6 +124,10 @@ class CFibArcTool : public CDrawingTool {
   BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
                  BOOL xorMode) override;
   BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  // The figure's stroke region: a band about the base line and a half ring two pixels wide
+  // about each arc; the figure is drawn inside it, whatever its pen's width, and hit inside it.
+  // NULL when the points share their x; the caller deletes it.
+  static HRGN StrokeRegion(POINT a, POINT b);
 };
 
 // Fibonacci time sections: vertical lines over every area on the 1st, 2nd, 3rd, 5th, 8th ...
