@@ -110,6 +110,10 @@ void CosmeticSegment(GdiDC* dc, GdiPenInfo& pen, int x0, int y0, int x1, int y1)
   const GdiRegion& clip = GdiGetClip(dc);
   if (clip.IsEmpty()) return;
   const RECT& box = clip.Box();
+  // A segment whose box (both ends) misses the clip's box draws nothing: no pixel arithmetic.
+  if (std::max(x0, x1) < box.left || std::min(x0, x1) >= box.right || std::max(y0, y1) < box.top ||
+      std::min(y0, y1) >= box.bottom)
+    return;
   GdiSurface* s = dc->surface;
 
   bool xMajor = adx >= ady;
