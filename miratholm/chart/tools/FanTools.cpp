@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/chart/tools/Tools.h"
