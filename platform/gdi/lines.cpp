@@ -56,6 +56,46 @@ inline void Plot(GdiSurface* s, const GdiPaint& p, int x, int y) {
     GdiPaintRow(row, y, x, x + 1, p);
 }
 
+// A solid paint reduced to one formula a pixel, d' = ((d & a) ^ x) & m, with the same result
+// as Plot and GdiPaintRow give it: the pen's colour stored as it is for R2_COPYPEN, the
+// operation's store for any other that replaces the destination, nothing for one that leaves
+// it as it is (or a null paint), else the mix kept to the colour bits.
+struct SolidOp {
+  uint32_t a = 0xFFFFFFFFu, x = 0, m = 0xFFFFFFFFu;
+  bool skip = true;
+  bool store = false;  // a == 0 and m is every bit: the pixel becomes x
+};
+
+// False for a pattern brush, which has no such formula. asPlot: the pixel path's R2_COPYPEN
+// store of the colour itself (a row keeps only its colour bits).
+inline bool SolidOpOf(const GdiPaint& p, bool asPlot, SolidOp* o) {
+  *o = SolidOp();
+  if (p.none) return true;
+  if (p.pat) return false;
+  o->skip = false;
+  if (asPlot && p.rop2 == R2_COPYPEN) {
+    o->a = 0;
+    o->x = p.color;
+    o->store = true;
+    return true;
+  }
+  const uint32_t a = p.mix.And(p.color), x = p.mix.Xor(p.color);
+  if (a == 0) {
+    o->a = 0;
+    o->x = x;
+    o->store = true;
+  } else if (a == 0xFFFFFFu && x == 0) {
+    o->skip = true;
+  } else {
+    o->a = a;
+    o->x = x;
+    o->m = 0xFFFFFFu;
+  }
+  return true;
+}
+
+inline void Apply(uint32_t* d, const SolidOp& o) { *d = ((*d & o.a) ^ o.x) & o.m; }
+
 // One cosmetic segment in surface coordinates, last point excluded. The pixel choice follows
 // the exact line: along the major axis each step, the minor coordinate is the nearest one, a
 // tie going back towards the start.
@@ -70,6 +110,10 @@ void CosmeticSegment(GdiDC* dc, GdiPenInfo& pen, int x0, int y0, int x1, int y1)
   const GdiRegion& clip = GdiGetClip(dc);
   if (clip.IsEmpty()) return;
   const RECT& box = clip.Box();
+  // A segment whose box (both ends) misses the clip's box draws nothing: no pixel arithmetic.
+  if (std::max(x0, x1) < box.left || std::min(x0, x1) >= box.right || std::max(y0, y1) < box.top ||
+      std::min(y0, y1) >= box.bottom)
+    return;
   GdiSurface* s = dc->surface;
 
   bool xMajor = adx >= ady;
@@ -119,11 +163,21 @@ void CosmeticSegment(GdiDC* dc, GdiPenInfo& pen, int x0, int y0, int x1, int y1)
   }
   bool rectClip = clip.IsRect();
   bool plain = !st.styled;
-  // Horizontal runs of an unstyled x-major line go out as spans.
+  const ptrdiff_t stride = s->Stride();
+  SolidOp on, gap;
+  // Within one clip rectangle every pixel from ka to kb is inside it, and a solid paint is one
+  // formula: the pixels are stepped through by pointer, the major axis each step and the minor
+  // one where the error term carries, with no clip test, row look-up or call a pixel.
+  const bool rowSemantics = plain && xMajor;  // its pixels go out as the rows' spans did
+  const bool direct = rectClip && SolidOpOf(pen.paint, !rowSemantics, &on) && (plain || SolidOpOf(pen.gap, true, &gap));
+  // Horizontal runs of an unstyled x-major line go out as spans, unless they are short (under
+  // eight pixels on average) and the pointer steps cost less than a division a run.
   // A run's length comes from the error term at once: the steps until it reaches the next row
   // (den - rem over 2 amin, rounded up; each step moves at most one row, as amin <= amaj), not
   // from stepping its pixels one by one.
-  if (plain && xMajor) {
+  const bool runs = rowSemantics && !(direct && amin * 8 > amaj);
+  if (runs) {
+    if (direct && on.skip) return;
     int64_t k = ka;
     while (k < kb) {
       const int64_t runOff = off;
@@ -141,15 +195,58 @@ void CosmeticSegment(GdiDC* dc, GdiPenInfo& pen, int x0, int y0, int x1, int y1)
       int y = static_cast<int>(n0 + sn * runOff);
       int xa = static_cast<int>(m0 + sm * kStart), xb = static_cast<int>(m0 + sm * (k - 1));
       if (xa > xb) std::swap(xa, xb);
-      if (rectClip)
+      if (direct) {
+        uint32_t* row = s->Row(y);
+        // A steep line's runs are a pixel or a few: stored here; a long one goes to the row fill.
+        if (on.store && xb - xa >= 8) {
+          GdiPaintRow(row, y, xa, xb + 1, pen.paint);
+        } else {
+          for (int x = xa; x <= xb; ++x) Apply(row + x, on);
+        }
+      } else if (rectClip) {
         GdiPaintRow(s->Row(y), y, xa, xb + 1, pen.paint);
-      else
+      } else {
         GdiRasterSpan(dc, pen.paint, y, xa, xb + 1);
+      }
     }
     return;
   }
   // The style's phase steps with k (no division a pixel).
   int64_t phase = plain ? 0 : (startPos + ka) % st.period;
+  if (direct) {
+    const int x = static_cast<int>(xMajor ? m0 + sm * ka : n0 + sn * off);
+    const int y = static_cast<int>(xMajor ? n0 + sn * off : m0 + sm * ka);
+    uint32_t* d = s->Row(y) + x;
+    const ptrdiff_t dMaj = xMajor ? sm : sm * stride, dMin = xMajor ? sn * stride : sn;
+    const int64_t step = 2 * amin;
+    if (plain) {
+      if (on.skip) return;
+      for (int64_t k = ka; k < kb; ++k) {
+        Apply(d, on);
+        d += dMaj;
+        rem += step;
+        if (rem >= den) {
+          rem -= den;
+          d += dMin;
+        }
+      }
+      return;
+    }
+    const int period = st.period;
+    int ph = static_cast<int>(phase);
+    for (int64_t k = ka; k < kb; ++k) {
+      const SolidOp& o = st.on[ph] ? on : gap;
+      if (++ph == period) ph = 0;
+      if (!o.skip) Apply(d, o);
+      d += dMaj;
+      rem += step;
+      if (rem >= den) {
+        rem -= den;
+        d += dMin;
+      }
+    }
+    return;
+  }
   for (int64_t k = ka; k < kb; ++k) {
     int x = static_cast<int>(xMajor ? m0 + sm * k : n0 + sn * off);
     int y = static_cast<int>(xMajor ? n0 + sn * off : m0 + sm * k);

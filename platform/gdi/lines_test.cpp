@@ -97,6 +97,76 @@ TEST(Lines, EverySlopeMatchesTheExactLineWholeAndClipped) {
         }
 }
 
+// Every slope again, over a picture of many colours, through each kind of clip (none, one
+// rectangle, a region of two), plain and dotted with the gaps left or filled: each pixel of the
+// line is its pen's (or the gap's) colour mixed with the picture by the raster operation, bit
+// by bit as its truth table says, and no other pixel changes.
+TEST(Lines, EverySlopeMixesItsPixelsWithThePictureByTheRasterOperation) {
+  const int size = 48;
+  const uint32_t ink = 0x00F0CC, gapInk = 0x3355AA;
+  auto mix = [](int rop, uint32_t pen, uint32_t dst) {
+    uint32_t r = 0;
+    for (int bit = 0; bit < 24; ++bit) {
+      const int pb = (pen >> bit) & 1, db = (dst >> bit) & 1;
+      r |= static_cast<uint32_t>(((rop - 1) >> (pb * 2 + db)) & 1) << bit;
+    }
+    return r;
+  };
+  auto picture = [](int x, int y) { return static_cast<uint32_t>((x * 5) << 16 | (y * 5) << 8 | ((x ^ y) * 3 & 0xFF)); };
+  auto inClip = [](int kind, int x, int y) {
+    if (kind == 1) return x >= 9 && x < 37 && y >= 11 && y < 33;
+    if (kind == 2) return (x >= 3 && x < 20 && y >= 5 && y < 30) || (x >= 26 && x < 44 && y >= 14 && y < 41);
+    return true;
+  };
+  for (int rop : {R2_COPYPEN, R2_NOT, R2_XORPEN, R2_MASKPEN})
+    for (int style : {PS_SOLID, PS_DOT})
+      for (int bk : {TRANSPARENT, OPAQUE})
+        for (int clipKind = 0; clipKind < 3; ++clipKind)
+          for (int dx = -40; dx <= 40; dx += 5)
+            for (int dy = -40; dy <= 40; dy += 9) {
+              if (style == PS_SOLID && bk == OPAQUE) continue;  // no gaps to fill
+              const int x0 = 4 + (dx < 0 ? 40 : 0), y0 = 4 + (dy < 0 ? 40 : 0), x1 = x0 + dx, y1 = y0 + dy;
+              Canvas cv(size, size);
+              for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) cv.surface.Row(y)[x] = picture(x, y);
+              HPEN pen = CreatePen(style, 1, RGB(0x00, 0xF0, 0xCC));
+              HGDIOBJ old = SelectObject(cv.dc, pen);
+              SetROP2(cv.dc, rop);
+              SetBkMode(cv.dc, bk);
+              SetBkColor(cv.dc, RGB(0x33, 0x55, 0xAA));
+              if (clipKind > 0) {
+                HRGN clip = clipKind == 1 ? CreateRectRgn(9, 11, 37, 33) : CreateRectRgn(3, 5, 20, 30);
+                if (clipKind == 2) {
+                  HRGN second = CreateRectRgn(26, 14, 44, 41);
+                  CombineRgn(clip, clip, second, RGN_OR);
+                  DeleteObject(second);
+                }
+                SelectClipRgn(cv.dc, clip);
+                DeleteObject(clip);
+              }
+              MoveToEx(cv.dc, x0, y0, nullptr);
+              LineTo(cv.dc, x1, y1);
+              SelectObject(cv.dc, old);
+              DeleteObject(pen);
+              std::vector<uint32_t> want(size * size);
+              for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) want[y * size + x] = picture(x, y);
+              const int adx = std::abs(dx), ady = std::abs(dy), n = std::max(adx, ady);
+              const bool xMajor = adx >= ady;
+              const int amaj = xMajor ? adx : ady, amin = xMajor ? ady : adx;
+              for (int k = 0; k < n; ++k) {
+                const bool gap = style == PS_DOT && k % 6 >= 3;
+                if (gap && bk == TRANSPARENT) continue;
+                const int off = (2 * k * amin + amaj - 1) / (2 * amaj);
+                const int x = xMajor ? x0 + (dx < 0 ? -k : k) : x0 + (dx < 0 ? -off : off);
+                const int y = xMajor ? y0 + (dy < 0 ? -off : off) : y0 + (dy < 0 ? -k : k);
+                if (inClip(clipKind, x, y)) want[y * size + x] = mix(rop, gap ? gapInk : ink, picture(x, y));
+              }
+              ASSERT_EQ(cv.Pixels(), want) << "rop " << rop << " style " << style << " bk " << bk << " clip " << clipKind
+                                           << " " << x0 << "," << y0 << " -> " << x1 << "," << y1;
+            }
+}
+
 struct StyleCase {
   int style;
   const char* row;  // 30 pixels of a horizontal line

@@ -28,6 +28,9 @@ const HatchTables& hatches() {
   return t;
 }
 
+// Pattern rows up to this width are reduced to one (and, xor) pair a pattern pixel.
+constexpr int kTileMax = 64;
+
 inline int Mod(int a, int m) {
   int r = a % m;
   return r < 0 ? r + m : r;
@@ -279,6 +282,39 @@ void GdiPaintRow(uint32_t* row, int y, int x0, int x1, const GdiPaint& p) {
   }
   const uint32_t* prow = p.pat + static_cast<size_t>(Mod(y - p.orgY, p.patH)) * p.patW;
   int px = Mod(x0 - p.orgX, p.patW);
+  if (p.patW <= kTileMax) {
+    // The pattern row's (and, xor) pairs once for the row, a pair a pattern pixel (a background
+    // left alone is (all ones, 0)); then the row is a pass of one formula, with no branch and no
+    // operation to reduce a pixel.
+    uint32_t ta[kTileMax], tx[kTileMax];
+    bool store = true;
+    for (int i = 0; i < p.patW; ++i) {
+      const uint32_t c = prow[i];
+      if (!p.patMono) {
+        ta[i] = p.mix.And(c);
+        tx[i] = p.mix.Xor(c);
+      } else if (c != 0) {
+        ta[i] = p.skipBg ? 0xFFFFFFFFu : p.mix.And(p.bg);
+        tx[i] = p.skipBg ? 0u : p.mix.Xor(p.bg);
+      } else {
+        ta[i] = p.mix.And(p.fg);
+        tx[i] = p.mix.Xor(p.fg);
+      }
+      store = store && ta[i] == 0;
+    }
+    if (store) {
+      for (int x = x0; x < x1; ++x) {
+        row[x] = tx[px];
+        if (++px == p.patW) px = 0;
+      }
+    } else {
+      for (int x = x0; x < x1; ++x) {
+        row[x] = (row[x] & ta[px]) ^ tx[px];
+        if (++px == p.patW) px = 0;
+      }
+    }
+    return;
+  }
   if (p.patMono) {
     // Two colours: their (and, xor) pairs once for the row.
     const uint32_t fa = p.mix.And(p.fg), fx = p.mix.Xor(p.fg);

@@ -240,6 +240,53 @@ TEST(Shapes, PatternBrushFollowsTheBrushOrigin) {
   DeleteObject(br);
 }
 
+// A colour pattern brush, narrow and wider than a row's reduction covers, mixes each pixel with
+// the destination by the operation: pattern pixel ((x - origin) mod width, y mod height).
+TEST(Shapes, ColourPatternFillsMixEveryPixelByTheirRasterOperation) {
+  auto mix = [](int rop, uint32_t pen, uint32_t dst) {
+    uint32_t r = 0;
+    for (int bit = 0; bit < 24; ++bit) {
+      int pb = (pen >> bit) & 1, db = (dst >> bit) & 1;
+      r |= static_cast<uint32_t>(((rop - 1) >> (pb * 2 + db)) & 1) << bit;
+    }
+    return r;
+  };
+  auto dstAt = [](int x, int y) { return static_cast<uint32_t>(((x * 37) & 0xFF) << 16 | ((y * 53) & 0xFF) << 8 | ((x * y * 29) & 0xFF)); };
+  for (int width : {3, 70}) {
+    const int height = 2;
+    std::vector<uint32_t> bits(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) bits[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>((x * 71 + y * 13) & 0xFF) << 16 | 0x00A500u | static_cast<uint32_t>((x * 5) & 0xFF);
+    HBITMAP bm = CreateBitmap(width, height, 1, 32, bits.data());
+    HBRUSH br = CreatePatternBrush(bm);
+    DeleteObject(bm);
+    for (int rop = R2_BLACK; rop <= R2_WHITE; ++rop) {
+      Canvas cv(90, 6);
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 90; ++x) cv.surface.Row(y)[x] = dstAt(x, y);
+      SetBrushOrgEx(cv.dc, 1, 0, nullptr);
+      SetROP2(cv.dc, rop);
+      RECT r{2, 1, 88, 5};
+      HGDIOBJ old = SelectObject(cv.dc, br);
+      SelectObject(cv.dc, GetStockObject(NULL_PEN));
+      Rectangle(cv.dc, r.left, r.top, r.right + 1, r.bottom + 1);
+      SelectObject(cv.dc, old);
+      int wrong = 0;
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 90; ++x) {
+          const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+          const uint32_t pat = bits[static_cast<size_t>(y % height) * width + ((x - 1) % width + width) % width];
+          const uint32_t expect = in ? mix(rop, pat, dstAt(x, y)) : dstAt(x, y);
+          if (cv.At(x, y) != expect && wrong++ == 0)
+            ADD_FAILURE() << "width " << width << " rop " << rop << " at " << x << "," << y << ": " << std::hex << cv.At(x, y)
+                          << " not " << expect;
+        }
+      EXPECT_EQ(wrong, 0) << "width " << width << " rop " << rop;
+    }
+    DeleteObject(br);
+  }
+}
+
 TEST(Shapes, PieAndChordFillTheirPart) {
   Canvas pie(21, 21), chord(21, 21);
   for (Canvas* cv : {&pie, &chord}) {

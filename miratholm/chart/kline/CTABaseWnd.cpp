@@ -47,6 +47,11 @@ int CTABaseWnd::GetDrawingLineWidth() {
   return settings ? std::clamp(settings->GetLineWidth(), 1, 5) : 1;
 }
 
+int CTABaseWnd::GetSettingsBarWidth() {
+  CKChartModeData* settings = GetModeData();
+  return settings ? settings->GetBarWidth() : 0;
+}
+
 CStockKey* CTABaseWnd::GetStockKey() const {
   CKChartPaneWnd* pane = GetKChartPane();
   return pane && pane->GetKChartModeData() ? pane->GetStockKey() : nullptr;

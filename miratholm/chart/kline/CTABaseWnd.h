@@ -33,6 +33,7 @@ class CTABaseWnd : public CToolPaneBase {
   CKChartModeData* GetModeData() const;
   // The settings' line width, 1..5.
   int GetDrawingLineWidth() override;
+  int GetSettingsBarWidth() override;
   // The pane's key of the settings' symbol; NULL without pane, settings or key.
   CStockKey* GetStockKey() const;
   // The frequency the chart draws: day (8) without key or settings, day for a tick frequency

@@ -494,6 +494,38 @@ TEST_F(ChartToolsTest, APaintOfPartOfTheChartDrawsThePixelsOfTheWholeOne) {
   }
 }
 
+// An up arrow as the chart paints and hits it: sized by the settings' bar width, its tip two
+// widths above its anchor, its head two widths wide, its shaft one wide and reaching a width
+// below the anchor, in its tool's colour.
+TEST_F(ChartToolsTest, AnArrowTakesTheBarWidthOfTheSettings) {
+  ASSERT_EQ(8, pane_->settings.GetBarWidth());
+  CToolObject o;
+  o.nType = kToolArrowUp;
+  o.strArea = "2";
+  o.nFreq = 8;
+  const CToolChartPos pos = PosAt(At(0.3, 0.5));
+  o.anchors[0] = o.anchors[1] = {pos.nDate, pos.nTime, pos.dValue, pos.nBar};
+  tab_.SetToolDataCommand(CToolDataFile::ReplaceSection("2330.TW", tab_.GetToolDataCommand(), CToolDataFile::FormatList({o})));
+  ASSERT_EQ(1u, Objects().size());
+  auto* tool = dynamic_cast<CBaseTool*>(mgr_tools_.FindTool(kToolArrowUp).get());
+  POINT a;
+  BOOL loaded = FALSE;
+  ASSERT_TRUE(tool->AnchorToPoint(chart_, o, o.anchors[0], &a, &loaded));
+  chart_->Invalidate(FALSE);
+  chart_->UpdateWindow();
+  HDC dc = ::GetDC(chart_->m_hWnd);
+  const COLORREF arrow = chart_->GetSchemeColor(278);
+  EXPECT_EQ(arrow, ::GetPixel(dc, a.x, a.y - 15));     // just below the tip
+  EXPECT_EQ(arrow, ::GetPixel(dc, a.x + 6, a.y - 9));  // the head's wide base
+  EXPECT_EQ(arrow, ::GetPixel(dc, a.x, a.y + 7));      // the shaft's end
+  EXPECT_NE(arrow, ::GetPixel(dc, a.x + 6, a.y + 2));  // beside the shaft
+  EXPECT_NE(arrow, ::GetPixel(dc, a.x, a.y + 10));     // past it
+  ::ReleaseDC(chart_->m_hWnd, dc);
+  const POINT inHead = {a.x, a.y - 12}, besideShaft = {a.x + 6, a.y + 4};
+  EXPECT_TRUE(tool->HitTestObject(chart_, &inHead, o, FALSE, TRUE));
+  EXPECT_FALSE(tool->HitTestObject(chart_, &besideShaft, o, FALSE, TRUE));
+}
+
 TEST_F(ChartToolsTest, EscapeCancelsADragAndLeavesNoDrawing) {
   const int types[] = {kToolTrend, kToolFibRetracement, kToolGann, kToolRegression, kToolHorz};
   for (int type : types) {
@@ -582,6 +614,29 @@ TEST_F(ChartToolsTest, TheEraserAndTheSelectionToolWorkOnTheDrawingsUnderTheMous
   Key(VK_DELETE, TRUE);
   Key(VK_DELETE, FALSE);
   EXPECT_EQ(0u, Objects().size());
+}
+
+// A key pressed while the selection tool drags a drawing ends the drag where it is: the drawing
+// keeps the bars it was moved by and the chart lets the mouse go.
+TEST_F(ChartToolsTest, AKeyDuringASelectionDragEndsItWhereItIs) {
+  mgr_tools_.SelectTool(kToolLine);
+  const POINT a = At(0.2, 0.3), b = At(0.6, 0.7);
+  Drag(a, b);
+  ASSERT_EQ(1u, Objects().size());
+  const CToolObject before = Objects()[0];
+  mgr_tools_.SelectTool(kToolModify);
+  const POINT mid = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+  const int step = chart_->GetBarWidth();
+  Press(mid, USER_MOUSE_LDOWN);
+  Press({mid.x + 4 * step, mid.y}, USER_MOUSE_MOVE);
+  Key('A', TRUE);
+  EXPECT_FALSE(chart_->IsToolCapturing());
+  EXPECT_NE(before.anchors[0].nDate, Objects()[0].anchors[0].nDate);
+  const CToolObject moved = Objects()[0];
+  Key('A', FALSE);
+  Press({mid.x + 8 * step, mid.y}, USER_MOUSE_MOVE);
+  Press({mid.x + 8 * step, mid.y}, USER_MOUSE_LUP);
+  EXPECT_EQ(moved, Objects()[0]);
 }
 
 // The drawings are kept by bar date and time: zooming and scrolling move their pixels, not their

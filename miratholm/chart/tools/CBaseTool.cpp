@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,15 @@
 namespace {
 
 constexpr int kColCross = 273;
+
+// a * b / c rounded half away from zero (c != 0).
+int64_t RoundMulDiv(int64_t a, int64_t b, int64_t c) {
+  const int64_t p = a * b;
+  const bool neg = (p < 0) != (c < 0);
+  const int64_t ap = p < 0 ? -p : p, ac = c < 0 ? -c : c;
+  const int64_t q = (ap + ac / 2) / ac;
+  return neg ? -q : q;
+}
 
 bool IsNoPoint(POINT p) { return p.x == kToolNoPoint && p.y == kToolNoPoint; }
 bool Live(CToolPaneBase* chart) { return chart && ::IsWindow(chart->GetSafeHwnd()); }
@@ -345,8 +355,13 @@ HPEN CBaseTool::CreateObjectPen(const CToolObject& obj, COLORREF colour) {
 }
 
 COLORREF CBaseTool::LineColorOf(CToolPaneBase* chart, const CToolObject& obj) {
-  if (obj.crLine != static_cast<COLORREF>(-1)) return obj.crLine;
   const int id = ToolDefaultLineColorId(obj.nType);
+  if (obj.crLine != static_cast<COLORREF>(-1)) {
+    // A rectangle's or circle's outline never disappears into their fill default, scheme
+    // colour 0: it takes its tool's colour then.
+    const bool shape = obj.nType == kToolRect || obj.nType == kToolCircle;
+    return shape && obj.crLine == chart->GetSchemeColor(0) ? chart->GetSchemeColor(id) : obj.crLine;
+  }
   return chart->GetSchemeColor(id >= 0 ? id : 21);
 }
 
@@ -579,13 +594,24 @@ void CBaseTool::ExtendLineToRect(const RECT& r, POINT* a, POINT* b) {
 }
 
 BOOL CBaseTool::IsNearLine(int dx, int dy, int x0, int y0, int x, int y) {
-  const int ox = x - x0, oy = y - y0;
+  const int64_t ox = x - x0, oy = y - y0;
   if (std::abs(ox) <= 2 && std::abs(oy) <= 2) return TRUE;
   if (dx != 0 && dy != 0) {
-    // Distance from the line through the origin with that direction, within 2 pixels.
-    const double cross = static_cast<double>(ox) * dy - static_cast<double>(oy) * dx;
-    const double len2 = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
-    return cross * cross <= 2.0 * 2.0 * len2 + 1e-9 ? TRUE : FALSE;
+    // A band two pixels either side of the line, measured along the minor axis (a steep line is
+    // as easy to hit across as a flat one is up and down): the point lies in it when its cross
+    // products with the band's two edges share a sign. The edges' shift along the major axis
+    // is rounded to whole pixels.
+    int64_t e, d;
+    if (std::abs(dy) < std::abs(dx)) {
+      const int64_t f = RoundMulDiv(2, -RoundMulDiv(dy, dy, dx), dy);
+      e = (ox + f) * dy - (oy + 2) * dx;
+      d = (oy - 2) * dx - (ox - f) * dy;
+    } else {
+      const int64_t f = RoundMulDiv(2, -RoundMulDiv(dx, dx, dy), dx);
+      e = (ox + 2) * dy - (oy + f) * dx;
+      d = (oy - f) * dx - (ox - 2) * dy;
+    }
+    return d == 0 || e == 0 || (d < 0) == (e < 0);
   }
   if (dx == 0 && dy == 0) return std::abs(ox) < 3 || std::abs(oy) < 3;
   return (dy == 0 ? std::abs(oy) : std::abs(ox)) <= 2;

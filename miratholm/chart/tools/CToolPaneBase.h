@@ -81,6 +81,8 @@ class CToolPaneBase : public CWnd {
   virtual int GetBarWidth() { return 1; }
   // The pen width of a new drawing: the chart's settings give it (1 without settings).
   virtual int GetDrawingLineWidth() { return 1; }
+  // The bar width the chart's K-line settings give (0 without them): the size of the arrow marks.
+  virtual int GetSettingsBarWidth() { return 0; }
   virtual BOOL IsToolEnabled() { return TRUE; }
   virtual BOOL IsChartSurface() { return FALSE; }
   // The font of object labels (horizontal lines, retracement levels, comments).

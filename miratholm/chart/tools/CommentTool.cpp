@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/controls/CCommentTextDlg.h"
@@ -63,8 +64,47 @@ void CCommentTool::DrawCommentText(CToolPaneBase* chart, CDC* dc, const CToolObj
   const UINT align = obj.nAlign == 1 ? DT_CENTER : obj.nAlign == 2 ? DT_RIGHT : DT_LEFT;
   CString shown = obj.strText;
   shown.Replace("\r\n", "\n");
-  dc->DrawText(shown, &text, DT_WORDBREAK | DT_NOPREFIX | align);
+  TEXTMETRIC tm{};
+  dc->GetTextMetrics(&tm);
+  const int height = std::max(1, static_cast<int>(tm.tmHeight));
+  // Line by line down the box, as long as a whole line still fits.
+  RECT line = text;
+  for (const CString& part : WrapText(dc, shown, text.right - text.left)) {
+    if (line.bottom - line.top < height) break;
+    CString drawn = part;
+    dc->DrawText(drawn, &line, DT_NOPREFIX | DT_SINGLELINE | align);
+    line.top += height;
+  }
   dc->RestoreDC(saved);
+}
+
+std::vector<CString> CCommentTool::WrapText(CDC* dc, const CString& text, int width) {
+  std::vector<CString> lines;
+  if (!dc || width <= 0 || text.IsEmpty()) return lines;
+  const char* s = text;
+  const int n = text.GetLength();
+  int start = 0;
+  while (start <= n) {
+    int end = start;
+    while (end < n && s[end] != '\n') ++end;
+    // One piece [start, end): broken where it is wider than the box.
+    int from = start;
+    do {
+      int cut = from, fits = from;
+      while (cut < end) {
+        const int next = cut + ((static_cast<unsigned char>(s[cut]) & 0x80) && cut + 1 < end ? 2 : 1);
+        const CSize sz = dc->GetTextExtent(s + from, next - from);
+        if (sz.cx > width) break;
+        fits = cut = next;
+      }
+      if (fits == from && from < end)  // not even one character fits: it goes alone
+        fits = from + ((static_cast<unsigned char>(s[from]) & 0x80) && from + 1 < end ? 2 : 1);
+      lines.emplace_back(s + from, fits - from);
+      from = fits;
+    } while (from < end);
+    start = end + 1;
+  }
+  return lines;
 }
 
 BOOL CCommentTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, const RECT& area, POINT pt) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/chart/tools/Tools.h"
@@ -77,6 +78,9 @@ BOOL CFanTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, 
 BOOL CFanTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, const RECT& area, POINT pt) {
   if (!Inside(area, pt) || a.x == b.x) return FALSE;
   if (m_nType == kToolFibFan && IsNearSegment(a, b, pt.x, pt.y)) return TRUE;
+  // A level fan draws no lines, yet is hit along the horizontal from its left point to the
+  // area's right edge, where its lines would lie.
+  if (m_nType == kToolFibFan && a.y == b.y) return IsNearSegment(a.x < b.x ? a : b, {area.right, a.y}, pt.x, pt.y);
   POINT lines[3][2];
   const int n = FanLines(a, b, area, lines);
   for (int i = 0; i < n; ++i)
@@ -86,13 +90,65 @@ BOOL CFanTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, co
 
 // ---- Fibonacci arcs ------------------------------------------------------------------------
 
+HRGN CFibArcTool::StrokeRegion(POINT a, POINT b) {
+  if (a.x == b.x) return nullptr;
+  POINT l = a, r = b;
+  if (l.x > r.x) std::swap(l, r);
+  // The base line's band: a pixel either side of it across its minor axis, a pixel beyond its
+  // ends along the major one.
+  POINT band[4];
+  if (std::abs(r.x - l.x) >= std::abs(r.y - l.y)) {
+    band[0] = {l.x - 1, l.y - 1};
+    band[1] = {r.x + 2, r.y - 1};
+    band[2] = {r.x + 2, r.y + 2};
+    band[3] = {l.x - 1, l.y + 2};
+  } else {
+    const POINT t = l.y < r.y ? l : r, u = l.y < r.y ? r : l;
+    band[0] = {t.x - 1, t.y - 1};
+    band[1] = {t.x + 2, t.y - 1};
+    band[2] = {u.x + 2, u.y + 2};
+    band[3] = {u.x - 1, u.y + 2};
+  }
+  HRGN out = ::CreatePolygonRgn(band, 4, ALTERNATE);
+  if (!out) return nullptr;
+  const double radius = std::hypot(r.x - l.x, r.y - l.y);
+  for (double q : kFibRatios) {
+    const double t = radius * q;
+    const RECT box = {static_cast<int>(r.x - t), static_cast<int>(r.y - t), static_cast<int>(r.x + t),
+                      static_cast<int>(r.y + t)};
+    // The half the arc opens into, towards the other point.
+    const RECT half = l.y == r.y ? RECT{box.left - 2, box.top - 2, r.x + 1, box.bottom + 3}
+                      : l.y < r.y ? RECT{box.left - 2, box.top - 2, box.right + 3, r.y + 1}
+                                  : RECT{box.left - 2, r.y, box.right + 3, box.bottom + 3};
+    HRGN side = ::CreateRectRgnIndirect(&half);
+    HRGN ring = ::CreateEllipticRgn(box.left - 1, box.top - 1, box.right + 2, box.bottom + 2);
+    HRGN hole = ::CreateEllipticRgn(box.left + 1, box.top + 1, box.right, box.bottom);
+    if (ring && hole && side) {
+      ::CombineRgn(ring, ring, hole, RGN_DIFF);
+      ::CombineRgn(ring, ring, side, RGN_AND);
+      ::CombineRgn(out, out, ring, RGN_OR);
+    }
+    for (HRGN h : {side, ring, hole})
+      if (h) ::DeleteObject(h);
+  }
+  return out;
+}
+
 BOOL CFibArcTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2,
                             const RECT* area, BOOL xorMode) {
   if (x1 == x2) return FALSE;
   POINT l = {x1, y1}, r = {x2, y2};
   if (l.x > r.x) std::swap(l, r);
+  HRGN stroke = StrokeRegion(l, r);
+  if (!stroke) return FALSE;
   const int saved = dc->SaveDC();
   dc->IntersectClipRect(area);
+  // The region is in the DC's logical units: the clip takes device ones.
+  POINT origin = {0, 0};
+  ::LPtoDP(dc->GetSafeHdc(), &origin, 1);
+  ::OffsetRgn(stroke, origin.x, origin.y);
+  ::ExtSelectClipRgn(dc->GetSafeHdc(), stroke, RGN_AND);
+  ::DeleteObject(stroke);
   {
     CPen dotted(PS_DOT, 1, LineColorOf(chart, obj));
     CPen* old = dc->SelectObject(&dotted);
@@ -117,18 +173,12 @@ BOOL CFibArcTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* d
 }
 
 BOOL CFibArcTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, const RECT& area, POINT pt) {
-  if (!Inside(area, pt) || a.x == b.x) return FALSE;
-  if (IsNearSegment(a, b, pt.x, pt.y)) return TRUE;
-  POINT l = a, r = b;
-  if (l.x > r.x) std::swap(l, r);
-  const double radius = std::hypot(r.x - l.x, r.y - l.y);
-  const double d = std::hypot(pt.x - r.x, pt.y - r.y);
-  // On the half facing the other point.
-  const bool half = l.y == r.y ? pt.x <= r.x + 1 : l.y < r.y ? pt.y <= r.y + 1 : pt.y >= r.y - 1;
-  if (!half) return FALSE;
-  for (double q : kFibRatios)
-    if (std::fabs(d - radius * q) <= 2.0) return TRUE;
-  return FALSE;
+  if (!Inside(area, pt)) return FALSE;
+  HRGN stroke = StrokeRegion(a, b);
+  if (!stroke) return FALSE;
+  const BOOL in = ::PtInRegion(stroke, pt.x, pt.y);
+  ::DeleteObject(stroke);
+  return in;
 }
 
 // ---- Fibonacci time sections ---------------------------------------------------------------

@@ -209,9 +209,15 @@ void CModifyTool::EndMove(CToolPaneBase* chart, BOOL keep) {
 void CModifyTool::AbortTracking(CToolPaneBase* chart) { EndMove(chart, FALSE); }
 
 int CModifyTool::OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT, UINT) {
-  if (message == WM_KEYUP && key == VK_ESCAPE && chart->IsToolCapturing()) {
-    chart->SendMessage(WM_CANCELMODE, 0, 0);
-    return kToolHandled;
+  if (key == VK_ESCAPE) {
+    if (message == WM_KEYUP && chart->IsToolCapturing()) {
+      chart->SendMessage(WM_CANCELMODE, 0, 0);
+      return kToolHandled;
+    }
+  } else if (m_bMoving && chart->IsToolCapturing()) {
+    // Any other key ends a drag where it is, as letting the button go would.
+    EndMove(chart, TRUE);
+    return kToolReleaseCapture;
   }
   if (message == WM_KEYDOWN && key == VK_DELETE && m_nSelected >= 0 && !m_bMoving &&
       m_hSelectedIn == chart->GetSafeHwnd()) {

@@ -307,6 +307,13 @@ BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj
       if (!rising) bound = y;
       continue;
     }
+    // Room above the line: up to the next higher level (rising) or the level above (falling).
+    const int room = rising ? (k + 1 < rows.size() ? rows[k + 1].second : area->top) : bound;
+    // A label is the font's height tall: one that cannot fit is neither formatted nor measured.
+    if (clipped && !(y - tm.tmHeight > area->top && y - tm.tmHeight > room && y >= area->top && y <= area->bottom)) {
+      if (!rising) bound = y;
+      continue;
+    }
     // Its price and fraction above the line, when they fit.
     CString price;
     POINT at = {area->right - 1, y};
@@ -320,8 +327,6 @@ BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj
       label += kFractions[i];
       label += ")";
       const CSize sz = dc->GetTextExtent(label);
-      // Room above the line: up to the next higher level (rising) or the level above (falling).
-      const int room = rising ? (k + 1 < rows.size() ? rows[k + 1].second : area->top) : bound;
       if (y - sz.cy > area->top && y - sz.cy > room && y >= area->top && y <= area->bottom)
         dc->TextOut(area->left + 1, y - sz.cy, label);
     }
@@ -510,6 +515,8 @@ BOOL CLRATool::HitShape(CToolPaneBase* chart, const CToolObject&, POINT a, POINT
 
 BOOL CShapeTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2,
                            const RECT* area, BOOL xorMode) {
+  // A rectangle without width or height, or a circle of one point, is not drawn.
+  if (!chart || !dc || (m_nType == kToolRect ? x1 == x2 || y1 == y2 : x1 == x2 && y1 == y2)) return FALSE;
   const int saved = dc->SaveDC();
   dc->IntersectClipRect(area);
   const RECT r = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
@@ -518,11 +525,12 @@ BOOL CShapeTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc
     dc->SetROP2(R2_NOT);
     dc->SelectStockObject(NULL_BRUSH);
   } else {
-    const int id = ToolDefaultFillColorId(obj.nType);
-    fill.CreateSolidBrush(obj.crFill != static_cast<COLORREF>(-1) ? obj.crFill : chart->GetSchemeColor(id >= 0 ? id : 0));
+    // A fill of -1 is scheme colour 0 (a new shape gets its type's fill when committed).
+    fill.CreateSolidBrush(obj.crFill != static_cast<COLORREF>(-1) ? obj.crFill : chart->GetSchemeColor(0));
     dc->SelectObject(&fill);
   }
-  if (m_nType == kToolRect) dc->Rectangle(&r);
+  // The feedback of both is the inverted rectangle through the two points.
+  if (m_nType == kToolRect || xorMode) dc->Rectangle(&r);
   else dc->Ellipse(&r);
   dc->RestoreDC(saved);
   return TRUE;
@@ -540,29 +548,38 @@ BOOL CShapeTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, 
 
 // ---- Arrows -------------------------------------------------------------------
 
-BOOL CMarkTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int, int, const RECT* area,
+void CMarkTool::ArrowPolygon(CToolPaneBase* chart, POINT at, POINT (*out)[7]) const {
+  // The size is the bar width of the chart's settings (2 without them): the tip 2c from the
+  // anchor, the head's base c from it, the shaft c wide and reaching c beyond the anchor.
+  const int width = chart->GetSettingsBarWidth();
+  const int c = width > 0 ? width : 2, d = c / 2;
+  const int s = m_nType == kToolArrowUp ? -1 : 1;  // the tip's side
+  const int a = at.x, b = at.y;
+  const POINT pts[7] = {{a, b + s * 2 * c}, {a - c, b + s * c}, {a - d, b + s * c}, {a - d, b - s * c},
+                        {a + d, b - s * c}, {a + d, b + s * c}, {a + c, b + s * c}};
+  std::copy(pts, pts + 7, *out);
+}
+
+BOOL CMarkTool::DrawShape(CToolPaneBase* chart, const CToolObject&, CDC* dc, int x1, int y1, int, int, const RECT* area,
                           BOOL xorMode) {
+  if (!dc) return FALSE;
+  POINT pts[7];
+  ArrowPolygon(chart, {x1, y1}, &pts);
   const int saved = dc->SaveDC();
   dc->IntersectClipRect(area);
-  if (xorMode) dc->SetROP2(R2_NOT);
-  {
-    const BOOL upward = m_nType == kToolArrowUp;
-    const int s = upward ? 1 : -1;
-    // The arrow's tip at the anchor, its shaft below (up arrow) or above (down arrow).
-    const POINT head[3] = {{x1, y1}, {x1 - 6, y1 + s * 8}, {x1 + 6, y1 + s * 8}};
-    CBrush fill;
-    CPen pen(PS_SOLID, 1, chart->GetSchemeColor(upward ? kColArrowUp : kColArrowDown));
-    if (!xorMode) {
-      fill.CreateSolidBrush(chart->GetSchemeColor(upward ? kColArrowUp : kColArrowDown));
-      dc->SelectObject(&fill);
-      dc->SelectObject(&pen);
-    } else {
-      dc->SelectStockObject(NULL_BRUSH);
-    }
-    dc->Polygon(head, 3);
-    const RECT shaft = {x1 - 2, upward ? y1 + 8 : y1 - 20, x1 + 3, upward ? y1 + 21 : y1 - 7};
-    dc->Rectangle(&shaft);
+  const COLORREF colour = chart->GetSchemeColor(m_nType == kToolArrowUp ? kColArrowUp : kColArrowDown);
+  CBrush fill;
+  CPen pen(PS_SOLID, 1, colour);
+  if (xorMode) {
+    dc->SetROP2(R2_NOT);
+    dc->SelectStockObject(NULL_BRUSH);
+  } else {
+    fill.CreateSolidBrush(colour);
+    dc->SelectObject(&fill);
+    dc->SelectObject(&pen);
+    dc->SetROP2(R2_COPYPEN);
   }
+  dc->Polygon(pts, 7);
   dc->RestoreDC(saved);
   return TRUE;
 }
@@ -574,10 +591,14 @@ void CMarkTool::DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj
   DrawShape(chart, obj, dc, pt.x, pt.y, pt.x, pt.y, &area, FALSE);
 }
 
-BOOL CMarkTool::HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT, const RECT& area, POINT pt) {
+BOOL CMarkTool::HitShape(CToolPaneBase* chart, const CToolObject&, POINT a, POINT, const RECT& area, POINT pt) {
   if (!Inside(area, pt)) return FALSE;
-  const RECT r = m_nType == kToolArrowUp ? RECT{a.x - 7, a.y - 1, a.x + 8, a.y + 22} : RECT{a.x - 7, a.y - 21, a.x + 8, a.y + 2};
-  return Inside(r, pt);
+  POINT pts[7];
+  ArrowPolygon(chart, a, &pts);
+  HRGN rgn = ::CreatePolygonRgn(pts, 7, ALTERNATE);
+  const BOOL in = rgn && ::PtInRegion(rgn, pt.x, pt.y);
+  if (rgn) ::DeleteObject(rgn);
+  return in;
 }
 
 // ---- Eraser --------------------------------------------------------------------------------

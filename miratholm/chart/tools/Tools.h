@@ -124,6 +124,10 @@ class CFibArcTool : public CDrawingTool {
   BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
                  BOOL xorMode) override;
   BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  // The figure's stroke region: a band about the base line and a half ring two pixels wide
+  // about each arc; the figure is drawn inside it, whatever its pen's width, and hit inside it.
+  // NULL when the points share their x; the caller deletes it.
+  static HRGN StrokeRegion(POINT a, POINT b);
 };
 
 // Fibonacci time sections: vertical lines over every area on the 1st, 2nd, 3rd, 5th, 8th ...
@@ -195,6 +199,8 @@ class CMarkTool : public CDrawingTool {
                  BOOL xorMode) override;
   void DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn* clip) override;
   BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  // The arrow's seven corners about its anchor point, sized by the chart's bar width.
+  void ArrowPolygon(CToolPaneBase* chart, POINT at, POINT (*out)[7]) const;
 };
 
 class CCommentTextDlg;
@@ -224,6 +230,10 @@ class CCommentTool : public CDrawingTool, public ICommentTool {
   BOOL IsEditing() const { return m_bEditing; }
   // The text in the box, word-wrapped and aligned in the comment's font.
   static void DrawCommentText(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, const RECT& box);
+  // The lines a comment shows in a box of that width: its pieces between line feeds, each one
+  // wider than the box broken after the last character that fits (at least one; a byte with
+  // the high bit set starts a two-byte character, which is never split).
+  static std::vector<CString> WrapText(CDC* dc, const CString& text, int width);
   // Runs the edit dialog (a test stands in for the user here); IDOK, IDCANCEL or -1.
   static std::function<INT_PTR(CCommentTextDlg&)> runDialog;
 

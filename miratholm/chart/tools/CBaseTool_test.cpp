@@ -1,0 +1,201 @@
+// The geometry the tools hit-test with: a point near a line is one inside the two-pixel band
+// about it, measured along the line's minor axis; and the colours a stored shape is drawn in.
+#include "miratholm/chart/tools/CTool.h"
+
+#include <gtest/gtest.h>
+
+#include "miratholm/chart/tools/CToolPaneBase.h"
+#include "miratholm/chart/tools/Tools.h"
+#include "platform/mfc/CDC.h"
+
+namespace {
+
+struct NearCase {
+  int dx, dy, ox, oy;
+  BOOL near;
+};
+
+TEST(ToolGeometry, APointIsNearALineInsideItsBandAlongTheMinorAxis) {
+  const NearCase cases[] = {
+      {10, 1, 2, -2, TRUE},   // within two pixels of the origin either way
+      {10, 1, 10, 1, TRUE},   // on a flat line
+      {10, 1, 40, 6, TRUE},   // two above it
+      {10, 1, 40, 7, FALSE},  // three above it
+      {10, 1, 40, 1, FALSE},  // three below it
+      {10, 10, 7, 3, TRUE},   // a diagonal: four across along x is inside its band
+      {10, 10, 8, 3, FALSE},  // five across is not
+      {-10, -10, -3, -7, TRUE},
+      {3, -12, 5, -12, TRUE},  // a steep line, two across at its far end
+      {3, -12, 6, -12, FALSE},
+      {0, 5, 2, 40, TRUE},  // a vertical line: the offset across it
+      {0, 5, 3, 40, FALSE},
+      {7, 0, 40, -2, TRUE},  // a horizontal line
+      {7, 0, 40, -3, FALSE},
+      {0, 0, 2, 50, TRUE},  // no direction: the cross through the origin
+      {0, 0, 3, 3, FALSE},
+  };
+  for (const NearCase& c : cases)
+    EXPECT_EQ(CBaseTool::IsNearLine(c.dx, c.dy, 100, 200, 100 + c.ox, 200 + c.oy), c.near)
+        << c.dx << "," << c.dy << " at " << c.ox << "," << c.oy;
+}
+
+// A chart surface whose scheme colour id is in its red and green.
+class SchemeChart : public CToolPaneBase {
+ public:
+  COLORREF GetSchemeColor(int id) override { return RGB(id & 0xFF, (id >> 8) & 0xFF, 9); }
+};
+
+struct ColourCase {
+  int type;
+  COLORREF stored;
+  COLORREF drawn;
+};
+
+// A rectangle's or circle's outline stored in scheme colour 0 (their fill default) is drawn in
+// its tool's colour; other types keep it; -1 is the type's colour.
+TEST(ToolColours, AShapesOutlineNeverTakesTheFillDefault) {
+  SchemeChart chart;
+  const COLORREF zero = chart.GetSchemeColor(0);
+  const ColourCase cases[] = {
+      {kToolRect, zero, chart.GetSchemeColor(280)},
+      {kToolCircle, zero, chart.GetSchemeColor(281)},
+      {kToolTrend, zero, zero},
+      {kToolRect, static_cast<COLORREF>(-1), chart.GetSchemeColor(280)},
+      {kToolRect, RGB(4, 5, 6), RGB(4, 5, 6)},
+  };
+  for (const ColourCase& c : cases) {
+    CToolObject o;
+    o.nType = c.type;
+    o.crLine = c.stored;
+    EXPECT_EQ(c.drawn, CBaseTool::LineColorOf(&chart, o)) << c.type << " " << c.stored;
+  }
+}
+
+struct ShapeCase {
+  int type;
+  POINT a, b;
+  BOOL xorMode;
+  POINT probe;
+  COLORREF expect;  // at the probe, over a black picture, with a white pen in the DC
+};
+
+// A shape drawn between two points: a rectangle's fill of -1 is scheme colour 0; a rectangle
+// without width or height and a circle of one point draw nothing; the feedback of a circle is
+// the inverted rectangle through its points.
+TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
+  SchemeChart chart;
+  const ShapeCase cases[] = {
+      {kToolRect, {2, 2}, {15, 15}, FALSE, {8, 8}, chart.GetSchemeColor(0)},
+      {kToolRect, {5, 2}, {5, 15}, FALSE, {5, 8}, RGB(0, 0, 0)},
+      {kToolRect, {5, 2}, {5, 15}, TRUE, {5, 8}, RGB(0, 0, 0)},
+      {kToolCircle, {5, 5}, {5, 5}, FALSE, {5, 5}, RGB(0, 0, 0)},
+      {kToolCircle, {2, 2}, {15, 15}, TRUE, {2, 2}, RGB(255, 255, 255)},
+      {kToolCircle, {2, 2}, {15, 15}, FALSE, {2, 2}, RGB(0, 0, 0)},
+  };
+  for (const ShapeCase& c : cases) {
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bm = ::CreateBitmap(20, 20, 1, 32, nullptr);
+    HGDIOBJ oldBitmap = ::SelectObject(hdc, bm);
+    ::PatBlt(hdc, 0, 0, 20, 20, BLACKNESS);
+    HPEN white = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    HGDIOBJ oldPen = ::SelectObject(hdc, white);
+    CDC dc;
+    dc.Attach(hdc);
+    CShapeTool shape(c.type);
+    CToolObject o;
+    o.nType = c.type;
+    const RECT area = {0, 0, 20, 20};
+    shape.DrawShape(&chart, o, &dc, c.a.x, c.a.y, c.b.x, c.b.y, &area, c.xorMode);
+    EXPECT_EQ(c.expect, ::GetPixel(hdc, c.probe.x, c.probe.y))
+        << c.type << " " << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y << (c.xorMode ? " inverted" : "");
+    dc.Detach();
+    ::SelectObject(hdc, oldPen);
+    ::DeleteObject(white);
+    ::SelectObject(hdc, oldBitmap);
+    ::DeleteObject(bm);
+    ::DeleteDC(hdc);
+  }
+}
+
+struct FanHitCase {
+  int type;
+  POINT a, b, pt;
+  BOOL hit;
+};
+
+// A fan or speed-line figure is hit along its lines; a level one along the horizontal from its
+// left point to the area's right edge, though a level fan draws only its dotted base.
+TEST(ToolGeometry, FansAreHitAlongTheirLines) {
+  SchemeChart chart;
+  const RECT area = {0, 0, 200, 100};
+  const FanHitCase cases[] = {
+      {kToolFibFan, {30, 50}, {10, 50}, {150, 51}, TRUE},
+      {kToolFibFan, {10, 50}, {30, 50}, {150, 54}, FALSE},
+      {kToolFibFan, {10, 50}, {30, 50}, {5, 50}, FALSE},
+      {kToolSpeedLine, {10, 50}, {30, 50}, {150, 48}, TRUE},
+      {kToolFibFan, {10, 20}, {60, 70}, {35, 45}, TRUE},  // on the dotted base
+  };
+  for (const FanHitCase& c : cases) {
+    CFanTool fan(c.type);
+    CToolObject o;
+    o.nType = c.type;
+    EXPECT_EQ(c.hit, fan.HitShape(&chart, o, c.a, c.b, area, c.pt)) << c.type << " at " << c.pt.x << "," << c.pt.y;
+  }
+}
+
+// A comment's lines: its pieces between line feeds (an empty one included), each wider than
+// the box broken after the last character that fits, a two-byte character never split.
+TEST(ToolGeometry, ACommentWrapsItsLinesAtTheBoxWidth) {
+  HDC hdc = ::CreateCompatibleDC(nullptr);
+  CDC dc;
+  dc.Attach(hdc);
+  const int three = dc.GetTextExtent("abc", 3).cx;
+  const std::vector<CString> lines = CCommentTool::WrapText(&dc, "ab\n\nabcdefgh", three);
+  EXPECT_EQ((std::vector<CString>{"ab", "", "abc", "def", "gh"}), lines);
+  const CString wide("\xA4\xA4\xA4\xA4\xA4\xA4");
+  const int two = dc.GetTextExtent(wide, 2).cx, four = dc.GetTextExtent(wide, 4).cx;
+  const std::vector<CString> dbcs = CCommentTool::WrapText(&dc, wide, two + (four - two) / 2);
+  EXPECT_EQ(3u, dbcs.size());
+  for (const CString& l : dbcs) EXPECT_EQ(2, l.GetLength());
+  EXPECT_TRUE(CCommentTool::WrapText(&dc, "", three).empty());
+  dc.Detach();
+  ::DeleteDC(hdc);
+}
+
+// Fibonacci arcs are drawn and hit inside their stroke region, a half ring two pixels wide about
+// each arc: a wide pen's stroke goes no wider; a point on an arc hits, one two pixels inside the
+// smallest one or on the half turned away does not.
+TEST(ToolGeometry, FibonacciArcsStayInsideTheirStrokeRegion) {
+  SchemeChart chart;
+  HDC hdc = ::CreateCompatibleDC(nullptr);
+  HBITMAP bm = ::CreateBitmap(100, 100, 1, 32, nullptr);
+  HGDIOBJ oldBitmap = ::SelectObject(hdc, bm);
+  ::PatBlt(hdc, 0, 0, 100, 100, BLACKNESS);
+  LOGBRUSH lb = {BS_SOLID, RGB(255, 255, 255), 0};
+  HPEN wide = ::ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_SQUARE, 5, &lb, 0, nullptr);
+  HGDIOBJ oldPen = ::SelectObject(hdc, wide);
+  CDC dc;
+  dc.Attach(hdc);
+  CFibArcTool arc;
+  CToolObject o;
+  o.nType = kToolFibArc;
+  const RECT area = {0, 0, 100, 100};
+  // Base (20, 50) - (60, 50): arcs of radius 15.28, 20 and 24.72, left of (60, 50).
+  ASSERT_TRUE(arc.DrawShape(&chart, o, &dc, 20, 50, 60, 50, &area, FALSE));
+  // Two rows below the base, off its band: the smallest arc is at x 44 there.
+  EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(hdc, 44, 52));  // on it
+  EXPECT_EQ(RGB(0, 0, 0), ::GetPixel(hdc, 46, 52));        // inside it, where the wide pen reaches
+  dc.Detach();
+  ::SelectObject(hdc, oldPen);
+  ::DeleteObject(wide);
+  ::SelectObject(hdc, oldBitmap);
+  ::DeleteObject(bm);
+  ::DeleteDC(hdc);
+  const POINT l = {20, 50}, r = {60, 50};
+  EXPECT_TRUE(arc.HitShape(&chart, o, l, r, area, {44, 52}));
+  EXPECT_FALSE(arc.HitShape(&chart, o, l, r, area, {46, 52}));
+  EXPECT_FALSE(arc.HitShape(&chart, o, l, r, area, {75, 52}));  // the half turned away
+  EXPECT_TRUE(arc.HitShape(&chart, o, l, r, area, {30, 51}));   // beside the base
+}
+
+}  // namespace
