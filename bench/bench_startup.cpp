@@ -8,8 +8,10 @@
 // them, beside platform-demo's resident memory and the simulated market's own share of it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -337,9 +339,67 @@ void BM_MiratholmHeadlessStart(benchmark::State& state) {
 }
 void BM_PlatformDemoHeadlessStart(benchmark::State& state) { RunHeadless(state, "platform-demo"); }
 
+// Another program busy on the cores the benchmark runs on: one spinning child a core, at the
+// same priority as the programs started, from its making to its end.
+class Spinners {
+ public:
+  Spinners() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    for (int i = 0; i < n; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the benchmark
+        volatile unsigned long spin = 0;
+        for (;;) spin = spin + 1;
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  ~Spinners() {
+    for (pid_t pid : pids_) kill(pid, SIGKILL);
+    for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+  }
+  Spinners(const Spinners&) = delete;
+  Spinners& operator=(const Spinners&) = delete;
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+// The calling thread (and so the programs it starts) on every core of the machine, whatever the
+// benchmark was pinned to, until its end.
+class Unpinned {
+ public:
+  Unpinned() {
+    CPU_ZERO(&was_);
+    saved_ = sched_getaffinity(0, sizeof was_, &was_) == 0;
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    for (long c = 0; c < n && c < CPU_SETSIZE; ++c) CPU_SET(static_cast<int>(c), &all);
+    sched_setaffinity(0, sizeof all, &all);
+  }
+  ~Unpinned() {
+    if (saved_) sched_setaffinity(0, sizeof was_, &was_);
+  }
+  Unpinned(const Unpinned&) = delete;
+  Unpinned& operator=(const Unpinned&) = delete;
+
+ private:
+  cpu_set_t was_;
+  bool saved_ = false;
+};
+
 // The two in turn, one start each an iteration, so that both see the same load; the ratio is
-// the median of the iterations' ratios.
+// the median of the iterations' ratios. The argument: 0 on the cores the benchmark is pinned to,
+// 1 the same with a spinning program on each of them (Spinners), 2 on every core of the machine.
 void BM_MiratholmAgainstPlatformDemo(benchmark::State& state) {
+  std::unique_ptr<Spinners> load;
+  std::unique_ptr<Unpinned> unpinned;
+  if (state.range(0) == 1) load = std::make_unique<Spinners>();
+  if (state.range(0) == 2) unpinned = std::make_unique<Unpinned>();
   HeadlessRun terminal("miratholm"), demo("platform-demo");
   std::vector<double> ratios, firsts, demos;
   for (auto _ : state) {
@@ -442,7 +502,14 @@ void BM_MiratholmIdleCpu(benchmark::State& state) {
 BENCHMARK(BM_MiratholmIdleCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MiratholmHeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PlatformDemoHeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_MiratholmAgainstPlatformDemo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_MiratholmAgainstPlatformDemo)
+    ->ArgName("load")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(11);
 BENCHMARK(BM_MiratholmStartSteps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -71,6 +71,8 @@ struct Running {
   }
 };
 
+constexpr int kLivePlayMs = 100;
+
 std::mutex g_mu;
 std::unique_ptr<Running> g_running;
 std::set<std::string> g_heldQuotes;  // symbols whose quote every server started holds back
@@ -128,7 +130,11 @@ extern "C" __attribute__((visibility("default"))) void* SimQuoteStart(const char
   SimMarket* market = &r->market->Market();
   sim::SimQuoteServer* live = r->server.get();
   r->played = r->market->WhenPlayed([market, live] {
-    market->Start();
+    // The live market plays its due events ten times a second: a page of quotes is repainted at
+    // that pace, and every play wakes the server's client and its window once, however many
+    // deals it brings (each keeps its own time). The brokerage double plays up to the moment
+    // itself before each order it matches.
+    market->Start(kLivePlayMs);
     live->MarketReady();
   });
   r->market->Play();
