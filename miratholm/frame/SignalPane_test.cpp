@@ -423,6 +423,46 @@ TEST_F(SignalPaneTest, AFloodOfSignalsKeepsTheNewestOfItsGroupAndNoneOfAnothersG
   EXPECT_EQ(Str(data.GetSignals()[static_cast<size_t>(CSignalUIDataManager::kKeptSignals) - 1]->time), "00:08:20");  // record 500
 }
 
+// The group of the tab shown keeps its whole day at the adapter; the others, and the one whose
+// tab is left, keep their newest 10000 signals.
+TEST_F(SignalPaneTest, TheShownGroupKeepsItsWholeDay) {
+  Apply({"AL000001.TW", "AL000003.TW"}, 1, 1);
+  pane_->SelectTab(2);
+  constexpr uint32_t kMany = 10101;
+  const auto push = [&](const char* alid) {
+    std::string block(53 + 58 * kMany, '\0');
+    auto put = [&](size_t at, int32_t v) { std::memcpy(&block[at], &v, sizeof v); };
+    put(0, 1);
+    std::memcpy(&block[6], alid, 8);
+    put(27, 20261230);
+    const int16_t recordClass = 24;
+    std::memcpy(&block[35], &recordClass, sizeof recordClass);
+    put(37, 26);
+    put(41, 58);
+    put(45, 1);
+    put(49, static_cast<int32_t>(kMany));
+    for (uint32_t i = 0; i < kMany; ++i) {
+      put(53 + 58 * i, 9 * 3600 + static_cast<int32_t>(i % 3600));
+      put(53 + 58 * i + 4, 58600);
+      std::memcpy(&block[53 + 58 * i + 34], "2330.TW", 7);
+    }
+    src_.PushCallBackData(1, block);
+  };
+  const auto held = [](const char* id) {
+    CSignalItemList items;
+    CSignalCallBackDataAdapter::Get()->GetSignalItems(id, 24, &items);
+    return items.size();
+  };
+  push("AL000003");
+  push("AL000001");
+  ASSERT_TRUE(PumpUntil([&] { return held("AL000003.TW") == kMany && held("AL000001.TW") == 10000; }));
+  pane_->SelectTab(1);
+  EXPECT_EQ(held("AL000003.TW"), 10000u) << "left: cut to its newest";
+  EXPECT_EQ(Str(pane_->GetDataManager().GetSelectedAlert()), "AL000001.TW");
+  pane_->SelectTab(0);
+  EXPECT_TRUE(pane_->GetDataManager().GetSelectedAlert().IsEmpty());
+}
+
 TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesItsTabs) {
   CSignalModeData chosen;
   chosen.CopyFrom(pane_->GetSettings());

@@ -356,6 +356,7 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
   const BOOL active = m_bActive;
   if (active) Activate(FALSE);
   m_ids = std::move(ids);
+  if (std::find(m_ids.begin(), m_ids.end(), m_selected) == m_ids.end()) m_selected.Empty();
   m_list.Clear();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -374,7 +375,10 @@ void CSignalUIDataManager::Activate(BOOL bOn) {
     if (m_pAdapter != nullptr) {
       if (!m_bListening) m_pAdapter->AddListener(this);
       m_bListening = TRUE;
-      if (!m_ids.empty()) m_pAdapter->Subscribe(m_ids, m_ids.front());
+      // The group shown keeps its whole day: the tab's group, or a pane's only group.
+      const CString shown = !m_selected.IsEmpty() ? m_selected : m_ids.size() == 1 ? m_ids.front() : CString();
+      if (!m_ids.empty()) m_pAdapter->Subscribe(m_ids, shown);
+      if (!m_selected.IsEmpty()) m_pAdapter->SetActiveAlertID(m_selected, true);
       LoadHeldSignals();
     }
     // The service exists from the login on; the day's alerts of the groups load from it.
@@ -386,6 +390,7 @@ void CSignalUIDataManager::Activate(BOOL bOn) {
     return;
   }
   if (m_pAdapter != nullptr) {
+    if (!m_selected.IsEmpty()) m_pAdapter->SetActiveAlertID(m_selected, false);
     if (!m_ids.empty()) m_pAdapter->Unsubscribe(m_ids);
     // After it returns the adapter calls this manager no more.
     if (m_bListening) m_pAdapter->RemoveListener(this);
@@ -518,6 +523,14 @@ void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& it
 
 void CSignalUIDataManager::AddRecord(CSignalRecordPtr record) {
   if (record && !m_list.HasRecordId(record->recordId)) m_list.AddSignal(std::move(record));
+}
+
+void CSignalUIDataManager::SelectAlert(const CString& id) {
+  if (id == m_selected) return;
+  const bool told = m_bActive && m_pAdapter != nullptr;
+  if (told && !m_selected.IsEmpty()) m_pAdapter->SetActiveAlertID(m_selected, false);
+  m_selected = id;
+  if (told && !m_selected.IsEmpty()) m_pAdapter->SetActiveAlertID(m_selected, true);
 }
 
 CString CSignalUIDataManager::GetTabName(const CString& id) const {
@@ -858,7 +871,9 @@ void CSignalPaneWnd::SelectTab(int nTab) {
   }
   const std::vector<CString>& ids = m_data.GetAlertIDs();
   m_listWnd.ShowMessageColumn(nTab == 0 && ids.size() != 1);
-  m_listWnd.SetFilter(nTab > 0 && nTab - 1 < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(nTab - 1)] : CString());
+  const CString shown = nTab > 0 && nTab - 1 < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(nTab - 1)] : CString();
+  m_listWnd.SetFilter(shown);
+  m_data.SelectAlert(shown);
   ApplyTabColumns();
   RelayoutClient();
   RepaintAll();

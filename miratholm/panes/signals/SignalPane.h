@@ -116,6 +116,10 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   const std::vector<CString>& GetAlertIDs() const { return m_ids; }
   // The name of a group (the quote data's, the alert catalogue's, or its id).
   CString GetAlertName(const CString& id) const { return AlertName(id); }
+  // The group of the pane's tab (empty for the tab of every group): while it is shown and the
+  // manager listens, the adapter keeps every signal of its day.
+  void SelectAlert(const CString& id);
+  const CString& GetSelectedAlert() const { return m_selected; }
   // A group's tab text: its name with its market condition's values in the placeholders, then
   // its market's name in parentheses (none for an id of no market).
   CString GetTabName(const CString& id) const;
@@ -167,6 +171,7 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   std::vector<CString> m_ids;
   std::map<CString, CString> m_names;     // by alert id
   std::map<CString, CString> m_tabNames;  // by alert id
+  CString m_selected;                     // the group of the pane's tab
   BOOL m_bActive = FALSE;
   BOOL m_bListening = FALSE;
   IKelvoSymbolAlertData* m_pAlerts = nullptr;  // the service listened to
