@@ -651,6 +651,8 @@ BOOL CPageViewWnd::PreTranslateMessage(MSG* pMsg) {
       ShowActivePaneMenu();
       return TRUE;
     }
+    // The active pane's hot keys come first, Tab among them.
+    if (OnKeyCommand(static_cast<int>(pMsg->wParam))) return TRUE;
     if (pMsg->wParam == VK_TAB) {
       if (!IsZoomed() && m_pActiveFrame) {
         MoveToCell((::GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
@@ -658,7 +660,6 @@ BOOL CPageViewWnd::PreTranslateMessage(MSG* pMsg) {
       }
       return FALSE;
     }
-    if (OnKeyCommand(static_cast<int>(pMsg->wParam))) return TRUE;
   }
   // A character the active pane keeps for itself goes to it now: left to the windows above,
   // the document's host would start symbol entry with it.

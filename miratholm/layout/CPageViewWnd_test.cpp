@@ -341,6 +341,18 @@ TEST_F(PageView, TabMovesTheActiveCellRoundTheGridUnlessZoomed) {
   EXPECT_EQ(view.FindPaneFrame(view.GetActivePaneFrame()), 3);
 }
 
+TEST_F(PageView, APaneThatTakesTabAsItsHotKeyKeepsTheActiveCell) {
+  AddPage("One");
+  Open();
+  view.GetPaneFrame(0)->SetFocus();
+  auto* pane = dynamic_cast<CCountingPane*>(view.GetActivePaneWnd());
+  ASSERT_NE(pane, nullptr);
+  pane->ownKey = VK_TAB;
+  HeadlessKeyPress(VK_TAB);
+  Pump();
+  EXPECT_EQ(view.FindPaneFrame(view.GetActivePaneFrame()), 0);
+}
+
 TEST_F(PageView, AClickInACellMakesItTheActiveCell) {
   AddPage("One");
   Open();
