@@ -198,4 +198,39 @@ TEST(ToolGeometry, FibonacciArcsStayInsideTheirStrokeRegion) {
   EXPECT_TRUE(arc.HitShape(&chart, o, l, r, area, {30, 51}));   // beside the base
 }
 
+// A fan or speed-line figure dragged from right to left is the one dragged from left to right,
+// its dotted base included.
+TEST(ToolGeometry, AFanDraggedEitherWayIsTheSameFigure) {
+  SchemeChart chart;
+  const RECT area = {0, 0, 120, 80};
+  for (int type : {kToolFibFan, kToolSpeedLine}) {
+    std::vector<COLORREF> figures[2];
+    for (int way = 0; way < 2; ++way) {
+      HDC hdc = ::CreateCompatibleDC(nullptr);
+      HBITMAP bm = ::CreateBitmap(120, 80, 1, 32, nullptr);
+      HGDIOBJ oldBitmap = ::SelectObject(hdc, bm);
+      ::PatBlt(hdc, 0, 0, 120, 80, BLACKNESS);
+      HPEN white = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+      HGDIOBJ oldPen = ::SelectObject(hdc, white);
+      CDC dc;
+      dc.Attach(hdc);
+      CFanTool fan(type);
+      CToolObject o;
+      o.nType = type;
+      const POINT a = {10, 20}, b = {67, 61};
+      if (way == 0) fan.DrawShape(&chart, o, &dc, a.x, a.y, b.x, b.y, &area, FALSE);
+      else fan.DrawShape(&chart, o, &dc, b.x, b.y, a.x, a.y, &area, FALSE);
+      for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x) figures[way].push_back(::GetPixel(hdc, x, y));
+      dc.Detach();
+      ::SelectObject(hdc, oldPen);
+      ::DeleteObject(white);
+      ::SelectObject(hdc, oldBitmap);
+      ::DeleteObject(bm);
+      ::DeleteDC(hdc);
+    }
+    EXPECT_TRUE(figures[0] == figures[1]) << type;
+  }
+}
+
 }  // namespace
