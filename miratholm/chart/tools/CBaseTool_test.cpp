@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/chart/tools/Tools.h"
 #include "platform/mfc/CDC.h"
@@ -230,6 +232,34 @@ TEST(ToolGeometry, AFanDraggedEitherWayIsTheSameFigure) {
       ::DeleteDC(hdc);
     }
     EXPECT_TRUE(figures[0] == figures[1]) << type;
+  }
+}
+
+struct BoxHitCase {
+  int type;
+  POINT pt;
+  BOOL hit;
+};
+
+// Shapes and comments between (10, 10) and (50, 30) are hit inside what they cover: the
+// rectangle with its outline, the ellipse inscribed in it (not its box's corners), the comment's
+// box without its right and bottom edges.
+TEST(ToolGeometry, ShapesAndCommentsAreHitInsideWhatTheyCover) {
+  SchemeChart chart;
+  const RECT area = {0, 0, 100, 100};
+  const BoxHitCase cases[] = {
+      {kToolRect, {30, 20}, TRUE},   {kToolRect, {50, 30}, TRUE},    {kToolRect, {51, 20}, FALSE},
+      {kToolRect, {30, 8}, FALSE},   {kToolCircle, {30, 20}, TRUE},  {kToolCircle, {11, 11}, FALSE},
+      {kToolCircle, {49, 29}, FALSE}, {kToolCircle, {10, 20}, TRUE}, {kToolComment, {10, 10}, TRUE},
+      {kToolComment, {50, 20}, FALSE}, {kToolComment, {30, 30}, FALSE}, {kToolComment, {8, 20}, FALSE},
+  };
+  for (const BoxHitCase& c : cases) {
+    std::unique_ptr<CDrawingTool> tool;
+    if (c.type == kToolComment) tool = std::make_unique<CCommentTool>();
+    else tool = std::make_unique<CShapeTool>(c.type);
+    CToolObject o;
+    o.nType = c.type;
+    EXPECT_EQ(c.hit, tool->HitShape(&chart, o, {50, 30}, {10, 10}, area, c.pt)) << c.type << " at " << c.pt.x << "," << c.pt.y;
   }
 }
 
