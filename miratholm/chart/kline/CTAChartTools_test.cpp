@@ -496,7 +496,7 @@ TEST_F(ChartToolsTest, APaintOfPartOfTheChartDrawsThePixelsOfTheWholeOne) {
 
 // An up arrow as the chart paints and hits it: sized by the settings' bar width, its tip two
 // widths above its anchor, its head two widths wide, its shaft one wide and reaching a width
-// below the anchor, in its tool's colour.
+// below the anchor, in its tool's colour; while it is placed it shows no crosshair guide.
 TEST_F(ChartToolsTest, AnArrowTakesTheBarWidthOfTheSettings) {
   ASSERT_EQ(8, pane_->settings.GetBarWidth());
   CToolObject o;
@@ -524,6 +524,16 @@ TEST_F(ChartToolsTest, AnArrowTakesTheBarWidthOfTheSettings) {
   const POINT inHead = {a.x, a.y - 12}, besideShaft = {a.x + 6, a.y + 4};
   EXPECT_TRUE(tool->HitTestObject(chart_, &inHead, o, FALSE, TRUE));
   EXPECT_FALSE(tool->HitTestObject(chart_, &besideShaft, o, FALSE, TRUE));
+  // Placed by a drag, an arrow shows no crosshair guide; a trend line does.
+  for (int type : {kToolArrowDown, kToolTrend}) {
+    mgr_tools_.SelectTool(type);
+    auto* placing = dynamic_cast<CBaseTool*>(mgr_tools_.FindTool(type).get());
+    Press(At(0.6, 0.4), USER_MOUSE_LDOWN);
+    Press(At(0.65, 0.45), USER_MOUSE_MOVE);
+    ASSERT_TRUE(chart_->IsToolCapturing()) << type;
+    EXPECT_EQ(type == kToolTrend, placing->IsDragging(chart_) != FALSE) << type;
+    Press(At(0.65, 0.45), USER_MOUSE_LUP);
+  }
 }
 
 TEST_F(ChartToolsTest, EscapeCancelsADragAndLeavesNoDrawing) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/chart/tools/Tools.h"
 #include "platform/mfc/CDC.h"
@@ -196,6 +198,69 @@ TEST(ToolGeometry, FibonacciArcsStayInsideTheirStrokeRegion) {
   EXPECT_FALSE(arc.HitShape(&chart, o, l, r, area, {46, 52}));
   EXPECT_FALSE(arc.HitShape(&chart, o, l, r, area, {75, 52}));  // the half turned away
   EXPECT_TRUE(arc.HitShape(&chart, o, l, r, area, {30, 51}));   // beside the base
+}
+
+// A fan or speed-line figure dragged from right to left is the one dragged from left to right,
+// its dotted base included.
+TEST(ToolGeometry, AFanDraggedEitherWayIsTheSameFigure) {
+  SchemeChart chart;
+  const RECT area = {0, 0, 120, 80};
+  for (int type : {kToolFibFan, kToolSpeedLine}) {
+    std::vector<COLORREF> figures[2];
+    for (int way = 0; way < 2; ++way) {
+      HDC hdc = ::CreateCompatibleDC(nullptr);
+      HBITMAP bm = ::CreateBitmap(120, 80, 1, 32, nullptr);
+      HGDIOBJ oldBitmap = ::SelectObject(hdc, bm);
+      ::PatBlt(hdc, 0, 0, 120, 80, BLACKNESS);
+      HPEN white = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+      HGDIOBJ oldPen = ::SelectObject(hdc, white);
+      CDC dc;
+      dc.Attach(hdc);
+      CFanTool fan(type);
+      CToolObject o;
+      o.nType = type;
+      const POINT a = {10, 20}, b = {67, 61};
+      if (way == 0) fan.DrawShape(&chart, o, &dc, a.x, a.y, b.x, b.y, &area, FALSE);
+      else fan.DrawShape(&chart, o, &dc, b.x, b.y, a.x, a.y, &area, FALSE);
+      for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x) figures[way].push_back(::GetPixel(hdc, x, y));
+      dc.Detach();
+      ::SelectObject(hdc, oldPen);
+      ::DeleteObject(white);
+      ::SelectObject(hdc, oldBitmap);
+      ::DeleteObject(bm);
+      ::DeleteDC(hdc);
+    }
+    EXPECT_TRUE(figures[0] == figures[1]) << type;
+  }
+}
+
+struct BoxHitCase {
+  int type;
+  POINT pt;
+  BOOL hit;
+};
+
+// Shapes and comments between (10, 10) and (50, 30) are hit inside what they cover: the
+// rectangle with its outline, the ellipse inscribed in it (not its box's corners), the comment's
+// box without its right and bottom edges.
+TEST(ToolGeometry, ShapesAndCommentsAreHitInsideWhatTheyCover) {
+  SchemeChart chart;
+  const RECT area = {0, 0, 100, 100};
+  const BoxHitCase cases[] = {
+      {kToolRect, {30, 20}, TRUE},   {kToolRect, {50, 30}, TRUE},    {kToolRect, {51, 20}, FALSE},
+      {kToolRect, {30, 8}, FALSE},   {kToolCircle, {30, 20}, TRUE},  {kToolCircle, {11, 11}, FALSE},
+      {kToolCircle, {49, 29}, FALSE}, {kToolCircle, {10, 20}, TRUE}, {kToolComment, {10, 10}, TRUE},
+      {kToolComment, {50, 20}, FALSE}, {kToolComment, {30, 30}, FALSE}, {kToolComment, {8, 20}, FALSE},
+  };
+  for (const BoxHitCase& c : cases) {
+    std::unique_ptr<CDrawingTool> tool;
+    if (c.type == kToolComment) tool = std::make_unique<CCommentTool>();
+    else tool = std::make_unique<CShapeTool>(c.type);
+    CToolObject o;
+    o.nType = c.type;
+    EXPECT_EQ(c.hit, tool->HitShape(&chart, o, {50, 30}, {10, 10}, area, c.pt)) << c.type << " at " << c.pt.x << "," << c.pt.y;
+  }
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ std::vector<CString> CCommentTool::WrapText(CDC* dc, const CString& text, int wi
 }
 
 BOOL CCommentTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, const RECT& area, POINT pt) {
-  const RECT box = {std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::max(a.x, b.x) + 3, std::max(a.y, b.y) + 3};
+  // The box between the two points, its right and bottom edges left out.
+  const RECT box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   return Inside(area, pt) && Inside(box, pt);
 }
 

@@ -59,9 +59,11 @@ BOOL CFanTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, 
   const int saved = dc->SaveDC();
   dc->IntersectClipRect(area);
   if (m_nType == kToolFibFan) {
+    // From the left point to the right one, so that a fan dragged either way has the same dots.
+    const bool leftFirst = x1 < x2;
     CPen dotted(PS_DOT, 1, chart->GetSchemeColor(kColFibFan));
     CPen* old = dc->SelectObject(&dotted);
-    DrawSegment(dc, x1, y1, x2, y2, xorMode, area);
+    DrawSegment(dc, leftFirst ? x1 : x2, leftFirst ? y1 : y2, leftFirst ? x2 : x1, leftFirst ? y2 : y1, xorMode, area);
     dc->SelectObject(old);
   }
   if (xorMode) dc->SetROP2(R2_NOT);

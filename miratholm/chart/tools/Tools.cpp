@@ -538,12 +538,14 @@ BOOL CShapeTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc
 
 BOOL CShapeTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, const RECT& area, POINT pt) {
   if (!Inside(area, pt)) return FALSE;
-  const RECT r = {std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::max(a.x, b.x) + 3, std::max(a.y, b.y) + 3};
+  // The shape as it is drawn: the rectangle through the two points, its outline included, or
+  // the ellipse inscribed in it.
+  const RECT r = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
   if (m_nType == kToolRect) return Inside(r, pt);
-  const double cx = (a.x + b.x) / 2.0, cy = (a.y + b.y) / 2.0;
-  const double rx = std::max(1.0, std::abs(b.x - a.x) / 2.0 + 2), ry = std::max(1.0, std::abs(b.y - a.y) / 2.0 + 2);
-  const double dx = (pt.x - cx) / rx, dy = (pt.y - cy) / ry;
-  return dx * dx + dy * dy <= 1.0;
+  HRGN rgn = ::CreateEllipticRgnIndirect(&r);
+  const BOOL in = rgn && ::PtInRegion(rgn, pt.x, pt.y);
+  if (rgn) ::DeleteObject(rgn);
+  return in;
 }
 
 // ---- Arrows -------------------------------------------------------------------

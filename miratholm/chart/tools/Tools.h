@@ -188,6 +188,11 @@ class CShapeTool : public CDrawingTool {
 class CMarkTool : public CDrawingTool {
  public:
   explicit CMarkTool(int type) : CDrawingTool(type) {}
+  // An arrow is placed without the crosshair guide and value label of the other tools.
+  BOOL ResetState() override {
+    m_bGuides = 0;
+    return CBaseTool::ResetState();
+  }
   int OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) override {
     return OnOneAnchorMouse(chart, message, flags, x, y, &m_p1, FALSE);
   }
