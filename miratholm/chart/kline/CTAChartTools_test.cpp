@@ -566,7 +566,7 @@ TEST_F(ChartToolsTest, EscapeCancelsADragAndLeavesNoDrawing) {
 }
 
 // The eraser removes what lies under the click, nothing beside it; the selection tool drags a
-// drawing by whole bars and deletes it with the Delete key, and Escape puts a dragged one back.
+// drawing by whole bars and deletes it with the Delete key; Escape ends a drag keeping the move.
 TEST_F(ChartToolsTest, TheEraserAndTheSelectionToolWorkOnTheDrawingsUnderTheMouse) {
   mgr_tools_.SelectTool(kToolHorz);
   const POINT h = At(0.5, 0.4);
@@ -612,15 +612,17 @@ TEST_F(ChartToolsTest, TheEraserAndTheSelectionToolWorkOnTheDrawingsUnderTheMous
   EXPECT_EQ(3, p1.nBar - p0.nBar);
   EXPECT_NE(CString(), tab_.GetToolDataCommand());
   EXPECT_EQ(after, Objects()[0]);
-  // Escape during a second drag puts it back where it was.
+  // Escape during a second drag ends it where it is, like any key: the drawing keeps the move.
   const POINT mid2 = {mid.x + 3 * step, mid.y};
   Press(mid2, USER_MOUSE_LDOWN);
   Press({mid2.x + 5 * step, mid2.y}, USER_MOUSE_MOVE);
-  Key(VK_ESCAPE, FALSE);
+  Key(VK_ESCAPE, TRUE);
   Press({mid2.x + 5 * step, mid2.y}, USER_MOUSE_LUP);
-  EXPECT_EQ(after, Objects()[0]);
+  ASSERT_EQ(1u, Objects().size());
+  EXPECT_NE(after, Objects()[0]);
+  const POINT mid3 = {mid2.x + 5 * step, mid2.y};
   // Selected, the Delete key removes it.
-  Click(mid2);
+  Click(mid3);
   Key(VK_DELETE, TRUE);
   Key(VK_DELETE, FALSE);
   EXPECT_EQ(0u, Objects().size());

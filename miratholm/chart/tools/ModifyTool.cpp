@@ -209,13 +209,9 @@ void CModifyTool::EndMove(CToolPaneBase* chart, BOOL keep) {
 void CModifyTool::AbortTracking(CToolPaneBase* chart) { EndMove(chart, FALSE); }
 
 int CModifyTool::OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT, UINT) {
-  if (key == VK_ESCAPE) {
-    if (message == WM_KEYUP && chart->IsToolCapturing()) {
-      chart->SendMessage(WM_CANCELMODE, 0, 0);
-      return kToolHandled;
-    }
-  } else if (m_bMoving && chart->IsToolCapturing()) {
-    // Any other key ends a drag where it is, as letting the button go would.
+  if (m_bMoving && chart->IsToolCapturing()) {
+    // Any key, Escape too, ends a drag where it is, as letting the button go would: a drawing
+    // moved is kept (the drawing tools' Escape, which throws away a drawing being placed, is theirs).
     EndMove(chart, TRUE);
     return kToolReleaseCapture;
   }
