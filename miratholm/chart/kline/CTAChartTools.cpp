@@ -216,6 +216,26 @@ BOOL CTAChartWnd::FormatAreaValue(int area, double value, CString* out) {
   return TRUE;
 }
 
+int CTAChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) {
+  CStockKey* key = GetStockKey();
+  const int model = ModelAreaOf(area);
+  if (!key || !pos || !out || model < 0 || m_nTotal == 0) return 0;
+  out->clear();
+  CToolAnchor a;
+  a.barOffset = pos->nBar;
+  a.value = pos->dValue;
+  a.date = pos->nDate;
+  a.time = pos->nTime;
+  a.open = pos->anBarValue[0];
+  a.high = pos->anBarValue[1];
+  a.low = pos->anBarValue[2];
+  a.close = pos->anBarValue[3];
+  std::vector<CInspectLine> lines;
+  m_pTAObj->GetInspectorText(key, model, a, &lines, 0, 0);
+  for (const CInspectLine& l : lines) out->push_back({l.label, l.value, l.color});
+  return static_cast<int>(out->size());
+}
+
 void CTAChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
   if (!pos || !out) return;
   CString value;

@@ -1143,6 +1143,22 @@ TEST_F(ChartToolsTest, AStepPastTheViewScrollsTheChart) {
   EXPECT_TRUE(chart_->IsFollowingLastBar());
 }
 
+// The frame's inspector tool gets the lines of the anchor's bar: its date, the symbol's name and
+// its prices first, as the pane's own inspector shows them for that bar.
+TEST_F(ChartToolsTest, TheInspectorToolGetsTheLinesOfTheAnchorsBar) {
+  CToolChartPos pos = PosAt(At(0.5, 0.5));
+  ASSERT_NE(0, pos.nDate);
+  std::vector<CToolInspectLine> rows;
+  ASSERT_GT(chart_->GetInspectorText(0, &pos, &rows), 5);
+  CString date;
+  date.Format("%04d/%02d/%02d", pos.nDate / 10000, pos.nDate / 100 % 100, pos.nDate % 100);
+  EXPECT_EQ(date, rows[0].value);
+  CString name;
+  name.LoadString(39016);
+  EXPECT_EQ(name, rows[1].label);
+  EXPECT_EQ(0, chart_->GetInspectorText(9, &pos, &rows));
+}
+
 namespace {
 
 // With a drawing tool current on a K-line chart the keys the tools read as "[" become it; Page

@@ -146,6 +146,8 @@ class CTAChartWnd : public CTABaseWnd {
   BOOL IsToolEnabled() override;
   // The lines of the crosshair's bar (the newest bar without a crosshair), in its area.
   int GetInspectorLinesAt(CPoint, std::vector<CInspectGroup>* groups) override { return GetInspectorLines(groups); }
+  // The frame's data inspector: the anchor's bar with its prices and each indicator's values.
+  int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
   int GetInspectorArea() override { return IsCursorShown() ? GetCursorArea() : 0; }
   // The model's area of a window area (0 the main chart, 1.. the sub-charts); -1 for none.
   int ModelAreaOf(int area) const;
