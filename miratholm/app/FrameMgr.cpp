@@ -28,6 +28,8 @@
 #include "miratholm/trade/mini/MiniSymbolPopup.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/session/UserForm.h"
+#include "miratholm/app/AppCompanion.h"
+#include "miratholm/companion/CompanionBridge.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
@@ -323,6 +325,8 @@ void CFrameMgr::CloseAll() {
     RegSetValueExA(key, "LastMonitorOpened", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&last), sizeof last);
     RegCloseKey(key);
   }
+  // The companion program ends with the session's frames.
+  if (CCompanionBridge* companion = GetSessionCompanion()) companion->closekelvous();
   if (n < 1) {
     CloseSessionIfLast();
     return;
