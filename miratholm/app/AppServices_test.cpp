@@ -5,6 +5,7 @@
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/app/SessionTimers.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/UserSettings.h"
 
@@ -138,6 +139,30 @@ TEST(SessionTimers, TheAutomaticLogoutIsDueOnlyOnceTheServersTimeHasPassedIt) {
   for (const auto& c : kCases)
     EXPECT_EQ(IsAutoLogoutDue(c.at, c.logout), c.due) << c.logout << " at " << (c.at - t);
   EXPECT_FALSE(IsAutoLogoutDue(t, nullptr));
+}
+
+// Records whether the session was still logged in when the modules' end began.
+class LoginAtTerm : public IMorvModule {
+ public:
+  const char* Name() const override { return "LoginAtTerm"; }
+  BOOL Term() override {
+    loggedIn = VornIsLogin() ? 1 : 0;
+    return TRUE;
+  }
+  int loggedIn = -1;
+};
+
+TEST_F(AppServicesRun, TheSessionLogsOutBeforeItsModulesEnd) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  ASSERT_TRUE(VornIsLogin());
+  LoginAtTerm probe;  // the last one registered ends first
+  app.Morv().Register(&probe);
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  EXPECT_EQ(probe.loggedIn, 0);
 }
 
 TEST_F(AppServicesRun, TheServersClockPastTheAutomaticLogoutTimeLogsTheSessionOutOnce) {

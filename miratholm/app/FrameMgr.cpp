@@ -368,6 +368,11 @@ void CFrameMgr::OnClose() {
     GetSessionDiag().Destroy();
     TermSessionPopups();
     if (m_onClosing) m_onClosing();
+    // A session that ends logged in logs out first: the login server learns it at once.
+    MgrVorn* vorn = GetMgrVorn();
+    const int state = vorn ? vorn->GetConnState() : 0;
+    if (state == 2 || state == 3)
+      if (ISessionHost* host = GetSessionHost()) host->Logout(1);
   }
   DestroyWindow(m_hWnd);
 }
