@@ -1,16 +1,16 @@
-// The process-wide service objects across the start and end of the session.
-#include "miratholm/app/AppRun_test.h"
-
-#include <cstring>
-#include "miratholm/common/system/GlobalServices.h"
-#include "miratholm/common/text/RecentSymbols.h"
-#include "miratholm/app/SessionTimers.h"
-#include "clientlibs/VornProxy/VornProxy.h"
-#include "miratholm/session/MgrVorn.h"
-#include "miratholm/session/UserSettings.h"
-
+// The process-wide service objects and the session window across the start and end of a session.
 #include <sys/socket.h>
 #include <sys/un.h>
+
+#include <cstring>
+
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/app/AppRun_test.h"
+#include "miratholm/app/SessionTimers.h"
+#include "miratholm/common/system/GlobalServices.h"
+#include "miratholm/common/text/RecentSymbols.h"
+#include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/UserSettings.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void CALLBACK AnswerExitQuestion(HWND, UINT, UINT_PTR, DWORD) {
       0);
 }
 
-TEST_F(AppServicesRun, TheStartFillsThePaneModeTitlesAndTheRecentSymbolsLastFromOneSessionToTheNext) {
+TEST_F(AppServicesRun, WhatTheStartFillsAndWhatOneSessionKeepsForTheNext) {
   CString* titles = GetPaneModeTitles();
   for (int mode = 0; mode < kPaneModeCount; ++mode) titles[mode].Empty();
   CgoxApp app;
