@@ -1,8 +1,14 @@
-// The process-wide service objects across the start and end of the session.
+// The process-wide service objects and the session window across the start and end of a session.
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cstring>
+
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/app/SessionTimers.h"
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
-#include "miratholm/app/SessionTimers.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/UserSettings.h"
 
@@ -28,7 +34,7 @@ void CALLBACK AnswerExitQuestion(HWND, UINT, UINT_PTR, DWORD) {
       0);
 }
 
-TEST_F(AppServicesRun, TheStartFillsThePaneModeTitlesAndTheRecentSymbolsLastFromOneSessionToTheNext) {
+TEST_F(AppServicesRun, WhatTheStartFillsAndWhatOneSessionKeepsForTheNext) {
   CString* titles = GetPaneModeTitles();
   for (int mode = 0; mode < kPaneModeCount; ++mode) titles[mode].Empty();
   CgoxApp app;
@@ -70,7 +76,30 @@ TEST_F(AppServicesRun, TheStartFillsThePaneModeTitlesAndTheRecentSymbolsLastFrom
     EXPECT_NE(log.find(std::string(step) + "\t\tTimeCost: "), std::string::npos) << step;
 }
 
-TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirst) {
+TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirstAndTheCompanionIsToldToClose) {
+  // A companion program of this user listens in the runtime folder.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  ASSERT_NE(runtime, nullptr);
+  const std::string path = std::string(runtime) + "/DataPipeZuredOV_KelvoUS.sock";
+  ::unlink(path.c_str());
+  const int companion = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  ASSERT_GE(companion, 0);
+  sockaddr_un addr = {};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, path.c_str(), path.size());
+  ASSERT_EQ(bind(companion, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(companion, 4), 0);
+  auto received = [companion] {
+    std::string all;
+    for (int peer; (peer = accept(companion, nullptr, nullptr)) >= 0; close(peer)) {
+      char buf[4096];
+      const ssize_t n = recv(peer, buf, sizeof buf, MSG_DONTWAIT);
+      if (n > 0) all.append(buf, static_cast<size_t>(n)).append("\n");
+    }
+    return all;
+  };
+
   CgoxApp app;
   app.RuntimeFolder = m_run;
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
@@ -83,12 +112,16 @@ TEST_F(AppServicesRun, TheSessionsExitCommandAsksFirst) {
     SendMessageA(session, WM_COMMAND, 1942, 0);
     EXPECT_EQ(g_exitAsked, 1);
     EXPECT_EQ(app.GetFrameMgr()->MainFrames().size(), 1u) << "No keeps the session";
+    EXPECT_EQ(received().find("closekelvous"), std::string::npos);
     g_exitAnswer = 'y';
     SendMessageA(session, WM_COMMAND, 1942, 0);
     EXPECT_EQ(g_exitAsked, 2);
   }
+  EXPECT_EQ(received().rfind("closekelvous", 0), 0u) << "the frames' close tells the companion";
   EXPECT_EQ(app.Run(), 0);  // Yes closed every frame and so the session
   app.ExitInstance();
+  close(companion);
+  ::unlink(path.c_str());
 }
 
 TEST(SessionTimers, TheAutomaticLogoutIsDueOnlyOnceTheServersTimeHasPassedIt) {
@@ -106,6 +139,30 @@ TEST(SessionTimers, TheAutomaticLogoutIsDueOnlyOnceTheServersTimeHasPassedIt) {
   for (const auto& c : kCases)
     EXPECT_EQ(IsAutoLogoutDue(c.at, c.logout), c.due) << c.logout << " at " << (c.at - t);
   EXPECT_FALSE(IsAutoLogoutDue(t, nullptr));
+}
+
+// Records whether the session was still logged in when the modules' end began.
+class LoginAtTerm : public IMorvModule {
+ public:
+  const char* Name() const override { return "LoginAtTerm"; }
+  BOOL Term() override {
+    loggedIn = VornIsLogin() ? 1 : 0;
+    return TRUE;
+  }
+  int loggedIn = -1;
+};
+
+TEST_F(AppServicesRun, TheSessionLogsOutBeforeItsModulesEnd) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  ASSERT_TRUE(VornIsLogin());
+  LoginAtTerm probe;  // the last one registered ends first
+  app.Morv().Register(&probe);
+  app.GetFrameMgr()->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  EXPECT_EQ(probe.loggedIn, 0);
 }
 
 TEST_F(AppServicesRun, TheServersClockPastTheAutomaticLogoutTimeLogsTheSessionOutOnce) {

@@ -28,6 +28,8 @@
 #include "miratholm/trade/mini/MiniSymbolPopup.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/session/UserForm.h"
+#include "miratholm/app/AppCompanion.h"
+#include "miratholm/companion/CompanionBridge.h"
 #include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
@@ -322,6 +324,8 @@ void CFrameMgr::CloseAll() {
     RegSetValueExA(key, "LastMonitorOpened", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&last), sizeof last);
     RegCloseKey(key);
   }
+  // The companion program ends with the session's frames.
+  if (CCompanionBridge* companion = GetSessionCompanion()) companion->closekelvous();
   if (n < 1) {
     CloseSessionIfLast();
     return;
@@ -363,6 +367,11 @@ void CFrameMgr::OnClose() {
     GetSessionDiag().Destroy();
     TermSessionPopups();
     if (m_onClosing) m_onClosing();
+    // A session that ends logged in logs out first: the login server learns it at once.
+    MgrVorn* vorn = GetMgrVorn();
+    const int state = vorn ? vorn->GetConnState() : 0;
+    if (state == 2 || state == 3)
+      if (ISessionHost* host = GetSessionHost()) host->Logout(1);
   }
   DestroyWindow(m_hWnd);
 }

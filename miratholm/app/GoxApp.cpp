@@ -724,12 +724,10 @@ int CgoxApp::ExitInstance() {
   CTaskThreadPool::Get().Stop();
   m_morv.Term();
   // The recent symbols are written while the application's profile is there (the list's own
-  // end comes after the application object's); the fonts go once no window draws with them.
-  // A start that handed over to the running session leaves both to that session.
-  if (m_host) {
-    GetRecentSymbols()->Save();
-    GetFontMgr()->ClearCache();
-  }
+  // end comes after the application object's); a start that handed over to the running session
+  // leaves them to it. The cached fonts stay until the font manager ends with the process: the
+  // pane settings that hold them end before it, and would otherwise let go of deleted fonts.
+  if (m_host) GetRecentSymbols()->Save();
   SetSessionHost(nullptr);
   if (m_localPeers) VornStopLocalPeers();
   m_localPeers = false;
