@@ -1185,7 +1185,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CgoxDocTemplate* m_pTradeTemplate = nullptr;
   CLombView* m_pTradeView = nullptr;
   std::unique_ptr<CTradeLayoutDoc> m_pTradeLayout;
+  // The service and support value the held layout was built for.
   CString m_strTradeService;
+  DWORD m_dwTradeLayoutSupport = 0;
   std::unique_ptr<CMainDockingPaneManager> m_pHelpPanes;
   BOOL m_bHelpPaneBeforeTrade = FALSE;
   BOOL m_bFirstLoginDone = FALSE;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/docview/CTradeGroup.h"
@@ -34,8 +35,17 @@ CTradeLayoutDoc* CMainFrame::GetTradeLayout() {
     const std::vector<CString> services = host->GetTradeServiceIds();
     if (!services.empty()) id = services.front();
   }
-  if (!m_pTradeLayout) m_pTradeLayout = std::make_unique<CTradeLayoutDoc>(TRUE);
-  if (!m_pTradeLayout->Load(host->GetServiceSupport(id), id)) return nullptr;
+  // A layout is built anew when the service or its support value changes (the layout keeps the
+  // views' settings, so one already built stays); a layout that cannot be built leaves the
+  // service's previous one in place.
+  const DWORD support = host->GetServiceSupport(id);
+  if (m_pTradeLayout && id == m_strTradeService && support == m_dwTradeLayoutSupport) return m_pTradeLayout.get();
+  auto layout = std::make_unique<CTradeLayoutDoc>(TRUE);
+  if (!layout->Load(support, id)) return m_pTradeLayout && id == m_strTradeService ? m_pTradeLayout.get() : nullptr;
+  // The trade API learns the kinds the layout was made for.
+  if (layout->GetSupportTrade() != -1) YorvSetTSServiceType(id, layout->GetSupportTrade());
+  m_pTradeLayout = std::move(layout);
+  m_dwTradeLayoutSupport = support;
   m_strTradeService = id;
   return m_pTradeLayout.get();
 }

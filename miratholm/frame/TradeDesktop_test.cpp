@@ -313,6 +313,37 @@ TEST_F(TradeDesktopTest, TheFlatTradeMenuAndTheTradeMenuControl) {
 
 // A trade link of another service with a pane makes it the active one first; a service without
 // a pane ends the link on the trade desktop.
+// The frame's trade layout: kept while the service's support value stays, built anew when it
+// changes, the old one kept when the new one cannot be built; the trade API hears the kinds the
+// layout was made for.
+TEST_F(TradeDesktopTest, TheTradeLayoutIsReplacedWhenTheSupportValueChanges) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradeLayoutDoc* first = frame->GetTradeLayout();
+  ASSERT_NE(first, nullptr);
+  const CString plain = host_.layout;
+  host_.layout = "<GroupDocs/>";
+  EXPECT_EQ(frame->GetTradeLayout(), first) << "the same support value keeps the layout";
+  EXPECT_NE(first->GetXML().Find("GroupDoc>"), -1);
+
+  host_.support = 5;
+  host_.layout = plain;
+  host_.layout.Replace("<GroupDocs>", "<GroupDocs><SupportTrade>3</SupportTrade>");
+  YorvSetTSServiceType("TS7", 0);
+  CTradeLayoutDoc* second = frame->GetTradeLayout();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetSupportTrade(), 3);
+  EXPECT_EQ(YorvGetTSServiceType("TS7"), 3);
+
+  host_.support = 9;
+  host_.layout = "";
+  EXPECT_EQ(frame->GetTradeLayout(), second) << "a layout that cannot be built keeps the old one";
+  EXPECT_EQ(second->GetSupportTrade(), 3);
+  YorvSetTSServiceType("TS7", 0);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(TradeDesktopTest, ALinkOfAnotherServiceMakesItActiveFirst) {
   host_.services = {"TS7", "TS8"};
   CMainFrame* frame = Make();
