@@ -111,7 +111,9 @@ class CLombVolPicker : public CLombPicker {
 
 // Prices from the highest to the lowest. The row lays them out (SetPrices: the prices around the
 // last deal, which the list marks); without them, the quote's limit up, five asks from the
-// highest, five bids from the best, limit down and previous close, each listed once.
+// highest, five bids from the best (each "price;volume" shows its price), limit down and
+// previous close, then the provider's "name;price" rows shown as "name price", each price listed
+// once.
 class CLombPricePicker2 : public CLombPicker {
  public:
   CLombPricePicker2(CWnd* pGrid, int nType);

@@ -6,7 +6,7 @@
 namespace {
 
 enum : UINT {
-  kIddCloseChoice = 8440,
+  kIddCloseChoice = 228,
   kIdsQuestion = 231,  // "Other windows of the program are open. Close:"
   kIdsExit = 232,
   kIdsFrameOnly = 233,
@@ -20,8 +20,8 @@ void RegisterCloseChoiceTemplate() {
     DialogTemplate t(0, 0, 200, 84, LoadSessionText(kIdsAppTitle), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     t.Font(9, "MS Shell Dlg")
         .LText(-1, LoadSessionText(kIdsQuestion), 7, 7, 186, 10)
-        .RadioButton(kIdcCloseChoiceExit, LoadSessionText(kIdsExit), 14, 22, 179, 10, WS_GROUP | WS_TABSTOP)
-        .RadioButton(kIdcCloseChoiceFrame, LoadSessionText(kIdsFrameOnly), 14, 36, 179, 10)
+        .RadioButton(kIdcCloseChoiceFrame, LoadSessionText(kIdsFrameOnly), 14, 22, 179, 10, WS_GROUP | WS_TABSTOP)
+        .RadioButton(kIdcCloseChoiceExit, LoadSessionText(kIdsExit), 14, 36, 179, 10)
         .DefPushButton(IDOK, LoadSessionText(kIdsOk), 88, 63, 50, 14)
         .PushButton(IDCANCEL, LoadSessionText(kIdsCancel), 143, 63, 50, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(kIddCloseChoice), t) != FALSE;
@@ -33,14 +33,16 @@ void RegisterCloseChoiceTemplate() {
 
 CCloseChoiceDlg::CCloseChoiceDlg(CWnd* parent) : CDialog(kIddCloseChoice, parent) { RegisterCloseChoiceTemplate(); }
 
+BEGIN_MESSAGE_MAP(CCloseChoiceDlg, CDialog)
+ON_COMMAND_RANGE(kIdcCloseChoiceFrame, kIdcCloseChoiceExit, OnChoice)
+END_MESSAGE_MAP()
+
 BOOL CCloseChoiceDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  // The milder choice first: a stray Enter closes one frame, not the whole program.
-  CheckRadioButton(kIdcCloseChoiceExit, kIdcCloseChoiceFrame, kIdcCloseChoiceFrame);
+  // The milder choice unless the other is held: a stray Enter closes one frame, not the program.
+  if (m_choice != 1) m_choice = 0;
+  CheckRadioButton(kIdcCloseChoiceFrame, kIdcCloseChoiceExit, m_choice == 1 ? kIdcCloseChoiceExit : kIdcCloseChoiceFrame);
   return TRUE;
 }
 
-void CCloseChoiceDlg::OnOK() {
-  m_choice = IsDlgButtonChecked(kIdcCloseChoiceExit) == BST_CHECKED ? 1 : 0;
-  CDialog::OnOK();
-}
+void CCloseChoiceDlg::OnChoice(UINT nId) { m_choice = static_cast<int>(nId - kIdcCloseChoiceFrame); }

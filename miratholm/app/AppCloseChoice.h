@@ -4,19 +4,20 @@
 #include "platform/mfc/CDialog.h"
 
 enum : UINT {
-  kIdcCloseChoiceExit = 8441,   // radio button: end the program
-  kIdcCloseChoiceFrame = 8442,  // radio button: close only this frame (chosen at the start)
+  kIdcCloseChoiceFrame = 1161,  // radio button: close only this frame (choice 0, chosen at the start)
+  kIdcCloseChoiceExit = 1162,   // radio button: end the program (choice 1)
 };
 
 class CCloseChoiceDlg : public CDialog {
  public:
   explicit CCloseChoiceDlg(CWnd* parent);
-  // After OK: 1 end the program, 0 close only this frame.
+  // 1 end the program, 0 close only this frame: the button last clicked.
   int GetChoice() const { return m_choice; }
 
  protected:
   BOOL OnInitDialog() override;
-  void OnOK() override;
+  afx_msg void OnChoice(UINT nId);
+  DECLARE_MESSAGE_MAP()
 
  private:
   int m_choice = 0;

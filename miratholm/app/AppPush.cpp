@@ -6,6 +6,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/app/AppNotify.h"
+#include "miratholm/app/GoxApp.h"
 #include "miratholm/session/UserSettings.h"
 
 namespace {
@@ -162,6 +163,7 @@ int AccountTypeOfKind(int kind) {
 }  // namespace
 
 void CActReportNotifyWnd::Sound(int road) {
+  if (!(m_editionTag ? m_editionTag() : HasEditionTag())) return;
   if (GetUserSettings().GetLoginOption(LOGIN_OPT_ACTREPORT_SOUND) == 0) return;
   const DWORD now = m_tick ? m_tick() : ::GetTickCount();
   DWORD& last = m_lastSound[road];

@@ -67,10 +67,13 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   // How many reports converted and went on to the pop-ups and the tray.
   int Shown() const { return m_shown; }
   // The report sound: after a queued report that converted, and after a message 0x478 that was
-  // taken, while the user's ActReportSound is non-zero, at most once a second on each of the two
-  // roads. The player is the platform's beep unless set; the clock is GetTickCount unless set.
+  // taken, while the program carries its edition tag and the user's ActReportSound is non-zero,
+  // at most once a second on each of the two roads. The player is the platform's beep unless
+  // set; the clock is GetTickCount unless set.
   std::function<void()> m_playSound;
   std::function<DWORD()> m_tick;
+  // Whether the program carries its edition tag (HasEditionTag unless set): only then it sounds.
+  std::function<BOOL()> m_editionTag;
   // After the pop-ups: a report whose handling flags have value 32 goes to the trade API, and a
   // fill (value 4) asks for the account's holdings to be read again, with the report's trade
   // service and account type (1 stock, 2 futures and options, 3 foreign, 4 other, -1 unknown).

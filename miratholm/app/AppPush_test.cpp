@@ -186,8 +186,9 @@ TEST(PushReports, ReportRecordsOpenOrderAndFillPopUps) {
   DisplayShutdown();
 }
 
-// A report sounds when the user's setting asks for it, at most once a second on each road: the
-// queued reports and the messages 0x478 keep their own last sound.
+// A report sounds when the program carries its edition tag and the user's setting asks for it, at
+// most once a second on each road: the queued reports and the messages 0x478 keep their own last
+// sound.
 TEST(PushReports, ReportsSoundAtMostOnceASecondOnEachRoad) {
   CWnd session;
   ASSERT_TRUE(StartSession(session));
@@ -203,8 +204,10 @@ TEST(PushReports, ReportsSoundAtMostOnceASecondOnEachRoad) {
     };
     int played = 0;
     DWORD now = 0;
+    bool tagged = true;
     wnd.m_playSound = [&played] { ++played; };
     wnd.m_tick = [&now] { return now; };
+    wnd.m_editionTag = [&tagged] { return tagged ? TRUE : FALSE; };
     ASSERT_TRUE(wnd.Create(session.GetSafeHwnd(), nullptr));
     CUserSettings& s = GetUserSettings();
     s.SetLoginOption(LOGIN_OPT_ACTREPORT_AUTO, 0);  // no pop-ups: the sound does not depend on them
@@ -220,6 +223,7 @@ TEST(PushReports, ReportsSoundAtMostOnceASecondOnEachRoad) {
       int sound;
       Road road;
       bool plays;
+      bool tagged = true;  // the program carries its edition tag
     } cases[] = {
         {5000, 1, kMessage, true},  {5500, 1, kMessage, false},  // within the second
         {5600, 1, kQueued, true},                                // the other road has its own
@@ -227,9 +231,11 @@ TEST(PushReports, ReportsSoundAtMostOnceASecondOnEachRoad) {
         {12000, 1, kFixed, true},                                // a taken line of a type unknown
         {20000, 1, kNone, false},                                // a record that is no report
         {21500, 1, kQueued, true},
+        {30000, 1, kMessage, false, false}, {31500, 1, kQueued, false, false},  // an edition without its tag
     };
     for (const Case& c : cases) {
       now = c.tick;
+      tagged = c.tagged;
       s.SetLoginOption(LOGIN_OPT_ACTREPORT_SOUND, c.sound);
       const int before = played, shown = wnd.Shown();
       switch (c.road) {

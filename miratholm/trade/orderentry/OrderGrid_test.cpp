@@ -745,10 +745,14 @@ TEST_F(OrderGrid, StepsFollowTheSymbolsOwnLadderAndStopAtTheLimits) {
     texts->Add(row[1]);
     names->Add(texts);
   }
-  Listed(stockRow, prices);
+  const std::vector<CString> withList = Listed(stockRow, prices);
   CStockKey::RemoveInfoData(2);
   const std::vector<CString> rows = {"Beta;186.00", "Alpha;186.00", "Beta;180.00"};
   EXPECT_EQ(prices.GetUserData(), rows);
+  // The list follows the book, each price once, shown with its name.
+  std::vector<CString> listedWant = want;
+  listedWant.insert(listedWant.end(), {"Beta 186.00", "Beta 180.00"});
+  EXPECT_EQ(withList, listedWant);
 }
 
 }  // namespace

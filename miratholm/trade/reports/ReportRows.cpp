@@ -602,7 +602,9 @@ BOOL CMatchFutOptQueryRec::AddSecondLegRow(CStockKey* pKey2) {
   if (m_order.Fills.empty()) return FALSE;
   const CReportOrder& first = m_order.Fills[0];
   auto* child = new CMatchFutOptQueryRec;
-  CReportOrder legs = m_order;
+  // The second leg's name, id and current price are the row's own values, which the child
+  // shows.
+  CReportOrder& legs = m_order;
   if (pKey2 != nullptr && pKey2->IsValid()) {
     pKey2->GetName(legs.ProdName2);
     pKey2->GetID(legs.ProdID2, 0);

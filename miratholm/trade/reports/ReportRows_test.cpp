@@ -217,6 +217,8 @@ TEST_F(ReportRowsTest, ATwoLegOrderShowsItsSecondLegAndLaterFillsInTurn) {
   EXPECT_EQ(leg2->GetItemCount(), 14);
   EXPECT_EQ(leg2->GetStockKey(), second);
   EXPECT_EQ(Caption(leg2, 2), "GW") << "the second leg's name from its key";
+  EXPECT_EQ(rec.GetOrder()->ProdName2, "GW") << "and the row's own order holds it";
+  EXPECT_DOUBLE_EQ(rec.GetOrder()->Ext1, std::atof(Caption(leg2, 12).GetString())) << "with the leg's current price";
   EXPECT_EQ(Caption(leg2, 3), TradeString(37201));
   EXPECT_EQ(Caption(leg2, 9), "3.50");
   EXPECT_EQ(Colors(leg2, 9).first, 36) << "entry 0's side";
