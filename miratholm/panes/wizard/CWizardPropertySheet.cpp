@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kKChartMode = 10;
+constexpr int kUserMode = 13;
 // The common refusal when a choice is needed and none is made.
 constexpr UINT kStrNothingChosen = 43500;
 // The mode page's words before a mode is chosen, then each mode's description (+ mode).
@@ -314,7 +315,12 @@ BOOL CWizardPropertySheet::ChooseMode(int mode) {
   SetWorkingCopy(data);
   m_modeSheet = std::move(sheet);
   m_nChosen = mode;
-  for (int i = 0; i < m_modeSheet->GetPageCount(); ++i) AddPage(m_modeSheet->GetPage(i));
+  if (mode == kUserMode) {
+    LoadPage(&m_pageMode.m_userLink);
+    AddPage(&m_pageMode.m_userLink);
+  } else {
+    for (int i = 0; i < m_modeSheet->GetPageCount(); ++i) AddPage(m_modeSheet->GetPage(i));
+  }
   SetTitle(ModeCaption(mode));
   if (GetSafeHwnd()) FillStepList();
   return TRUE;
@@ -337,8 +343,17 @@ BOOL CWizardPropertySheet::FinishWizard() {
       UpdateButtons();
       return FALSE;
     }
+    SavePage(page);
   }
   return TRUE;
+}
+
+void CWizardPropertySheet::LoadPage(CModePropertyPage* page) {
+  if (page) page->LoadFromModeData(GetWorkingCopy());
+}
+
+void CWizardPropertySheet::SavePage(CModePropertyPage* page) {
+  if (page) page->SaveToModeData(GetWorkingCopy());
 }
 
 std::unique_ptr<CModeData> CWizardPropertySheet::TakeResult() const {

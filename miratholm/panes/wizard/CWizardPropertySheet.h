@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/panes/wizard/CWizUserLinkPage.h"
 #include "clientlibs/goxUI/CGifAnimation.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CButton.h"
@@ -52,6 +53,10 @@ class CWizardModePage : public CPropertyPage {
   int CheckedMode() const { return m_nSelMode; }
   void CheckMode(int mode);
   CGifAnimation& GetAnimation() { return m_animation; }
+
+  // The wizard's own settings pages, for the modes whose wizard page differs from the page of
+  // their settings sheet.
+  CWizUserLinkPage m_userLink;
 
  protected:
   BOOL OnInitDialog() override;
@@ -95,6 +100,10 @@ class CWizardPropertySheet : public CModePropertySheet {
   void FillStepList();
   // A copy of the chosen mode's settings for the caller, of the mode's own class.
   std::unique_ptr<CModeData> TakeResult() const;
+  // A page of the wizard's own takes its working values from the chosen mode's object before it
+  // is added, and writes them back on Finish (NULL ignored).
+  virtual void LoadPage(CModePropertyPage* page);
+  virtual void SavePage(CModePropertyPage* page);
 
   static constexpr int kStepList = 8464;
   CWizardModePage m_pageMode;

@@ -99,13 +99,13 @@ class WizardTest : public ModeSheetTest {
   static CWnd* ModeButton(Wizard* w, int mode) {
     return w->m_pageMode.GetDlgItem(CWizardModePage::kFirstModeButton + mode);
   }
-  static CUserGeneralPage* UserPage(Wizard* w) { return dynamic_cast<CUserGeneralPage*>(w->GetActivePage()); }
+  static CWizUserLinkPage* UserPage(Wizard* w) { return dynamic_cast<CWizUserLinkPage*>(w->GetActivePage()); }
   CUserPaneModeData userDefault_;
 };
 
 TEST_F(WizardTest, ModePageLeadsToTheModesOwnPagesAndFinishGivesWhatTheSheetGives) {
   // The user's input, given once to the wizard and once to the mode's own sheet.
-  auto edit = [](CUserGeneralPage* page) {
+  auto edit = [](auto* page) {
     ASSERT_NE(nullptr, page);
     Wizard::Toggle(page, 1181);
     page->m_edAddr.SetWindowText("https://example.com/q?a=1");
@@ -205,7 +205,7 @@ TEST_F(WizardTest, NoModeRefusedAndAnotherModeReplacesThePages) {
     EXPECT_EQ(2, w->GetPageCount());
     ASSERT_TRUE(w->ChooseMode(12));
     EXPECT_EQ(12, w->GetChosenMode());
-    EXPECT_EQ(nullptr, dynamic_cast<CUserGeneralPage*>(w->GetPage(1)));
+    EXPECT_EQ(nullptr, dynamic_cast<CWizUserLinkPage*>(w->GetPage(1)));
     w->Press(IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, wizard.DoModal());
