@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kKChartMode = 10;
 constexpr int kUserMode = 13;
+constexpr int kQuickReportMode = 15;
 // The common refusal when a choice is needed and none is made.
 constexpr UINT kStrNothingChosen = 43500;
 // The mode page's words before a mode is chosen, then each mode's description (+ mode).
@@ -315,9 +316,12 @@ BOOL CWizardPropertySheet::ChooseMode(int mode) {
   SetWorkingCopy(data);
   m_modeSheet = std::move(sheet);
   m_nChosen = mode;
-  if (mode == kUserMode) {
-    LoadPage(&m_pageMode.m_userLink);
-    AddPage(&m_pageMode.m_userLink);
+  CModePropertyPage* own = mode == kUserMode ? static_cast<CModePropertyPage*>(&m_pageMode.m_userLink)
+                          : mode == kQuickReportMode ? &m_pageMode.m_quickReportType
+                                                     : nullptr;
+  if (own) {
+    LoadPage(own);
+    AddPage(own);
   } else {
     for (int i = 0; i < m_modeSheet->GetPageCount(); ++i) AddPage(m_modeSheet->GetPage(i));
   }

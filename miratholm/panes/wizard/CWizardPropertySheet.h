@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
 #include "clientlibs/goxUI/CGifAnimation.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
@@ -57,6 +58,7 @@ class CWizardModePage : public CPropertyPage {
   // The wizard's own settings pages, for the modes whose wizard page differs from the page of
   // their settings sheet.
   CWizUserLinkPage m_userLink;
+  CWizQuickReportTypePage m_quickReportType;
 
  protected:
   BOOL OnInitDialog() override;
