@@ -9,8 +9,8 @@ class CWizQuickReportTypePage : public CQuickReportTypePage {
  public:
   static constexpr UINT kTemplate = 290;
   static constexpr int kThirdCombo = 1244;
-  // The page's step entry and its tooltip.
-  static constexpr UINT kTitle = 47142, kTip = 47241;
+  // The page's step entry.
+  static constexpr UINT kTitle = 47142;
 
   CWizQuickReportTypePage() : CQuickReportTypePage(kTemplate, kTitle, kThirdCombo) {}
 

@@ -14,8 +14,8 @@ class CWizUserLinkPage : public CModePropertyPage {
   static constexpr int kAddr = 1121, kScroll = 1181;
   // The step list's place and the divider's, both hidden.
   static constexpr int kStepPlace = 8499, kDivider = 8500;
-  // The page's step entry and its tooltip.
-  static constexpr UINT kTitle = 47139, kTip = 47238;
+  // The page's step entry.
+  static constexpr UINT kTitle = 47139;
 
   CWizUserLinkPage();
 

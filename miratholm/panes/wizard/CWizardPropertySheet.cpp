@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int kKChartMode = 10;
-constexpr int kUserMode = 13;
-constexpr int kQuickReportMode = 15;
 // The common refusal when a choice is needed and none is made.
 constexpr UINT kStrNothingChosen = 43500;
 // The mode page's words before a mode is chosen, then each mode's description (+ mode).
@@ -93,6 +91,15 @@ bool IsWizardModeOffered(int mode) { return mode >= 1 && mode <= 16 && !IsPaneMo
 // ---- Mode page ----
 
 CWizardModePage::CWizardModePage() : CPropertyPage(kTemplate) { RegisterModePageTemplate(); }
+
+std::vector<CModePropertyPage*> CWizardModePage::OwnPages(int mode) {
+  switch (mode) {
+    case 3: return {&m_advType, &m_advFont};
+    case 13: return {&m_userLink};
+    case 15: return {&m_quickReportType};
+    default: return {};
+  }
+}
 
 CWizardPropertySheet* CWizardModePage::Wizard() const { return DYNAMIC_DOWNCAST(CWizardPropertySheet, GetParent()); }
 
@@ -316,12 +323,11 @@ BOOL CWizardPropertySheet::ChooseMode(int mode) {
   SetWorkingCopy(data);
   m_modeSheet = std::move(sheet);
   m_nChosen = mode;
-  CModePropertyPage* own = mode == kUserMode ? static_cast<CModePropertyPage*>(&m_pageMode.m_userLink)
-                          : mode == kQuickReportMode ? &m_pageMode.m_quickReportType
-                                                     : nullptr;
-  if (own) {
-    LoadPage(own);
-    AddPage(own);
+  const std::vector<CModePropertyPage*> own = m_pageMode.OwnPages(mode);
+  if (!own.empty()) {
+    // Every page takes its values first, then they join the sheet in their order.
+    for (CModePropertyPage* page : own) LoadPage(page);
+    for (CModePropertyPage* page : own) AddPage(page);
   } else {
     for (int i = 0; i < m_modeSheet->GetPageCount(); ++i) AddPage(m_modeSheet->GetPage(i));
   }

@@ -12,8 +12,10 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
 #include "clientlibs/goxUI/CGifAnimation.h"
@@ -57,8 +59,13 @@ class CWizardModePage : public CPropertyPage {
 
   // The wizard's own settings pages, for the modes whose wizard page differs from the page of
   // their settings sheet.
+  CWizAdvTypePage m_advType;
+  CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;
   CWizQuickReportTypePage m_quickReportType;
+  // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
+  // mode's settings sheet.
+  std::vector<CModePropertyPage*> OwnPages(int mode);
 
  protected:
   BOOL OnInitDialog() override;

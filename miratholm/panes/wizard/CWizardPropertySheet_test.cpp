@@ -338,10 +338,15 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
     pane->SetInitialized(1);
     const CString before = SaveModeXml(*pane);
     const CString bySheet = RunOwnSheet(mode, &owner_, *pane);
-    const int pages = own->GetPageCount();
+    // The wizard's own pages of the mode, else those of its settings sheet, which then give the
+    // same result as the sheet.
+    CWizardModePage modePage;
+    const std::vector<CModePropertyPage*> wizardPages = modePage.OwnPages(mode);
+    const bool borrowed = wizardPages.empty();
+    const int pages = borrowed ? own->GetPageCount() : static_cast<int>(wizardPages.size());
     // The mode page leaves room for each of them.
     for (int i = 0; i < pages; ++i) {
-      const PROPSHEETPAGE& psp = own->GetPage(i)->m_psp;
+      const PROPSHEETPAGE& psp = borrowed ? own->GetPage(i)->m_psp : wizardPages[static_cast<size_t>(i)]->m_psp;
       DialogTemplateSummary size;
       ASSERT_TRUE(DialogReadTemplate(DialogFindTemplate(nullptr, psp.pszTemplate), &size)) << i;
       EXPECT_LE(size.cx, CWizardModePage::kPageCx) << i;
@@ -367,20 +372,24 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
           w->Press(ID_WIZFINISH);
           // Still open: a page refused.
           w->steps.push_back([&](Wizard* still) {
-            if (bySheet != kRefused) ADD_FAILURE() << "refused on page " << still->GetActiveIndex();
+            if (!borrowed || bySheet != kRefused) ADD_FAILURE() << "refused on page " << still->GetActiveIndex();
             still->Press(IDCANCEL);
           });
         }
       };
       wizard.steps.push_back(walk);
-      const bool refused = finish && bySheet == kRefused;  // the sheet's refusal is the wizard's
+      // The sheet's refusal is the wizard's where the wizard shows the sheet's pages.
+      const bool refused = finish && borrowed && bySheet == kRefused;
       ASSERT_EQ(finish && !refused ? ID_WIZFINISH : IDCANCEL, wizard.DoModal()) << messages.Take();
       EXPECT_EQ(pages + 1, wizard.GetPageCount());
       if (finish && !refused) {
         std::unique_ptr<CModeData> result = wizard.TakeResult();
         ASSERT_NE(nullptr, result);
-        EXPECT_STREQ(bySheet, SaveModeXml(*result));
-        if (bySheet != before) ++changed;
+        const CString byWizard = SaveModeXml(*result);
+        if (borrowed) {
+          EXPECT_STREQ(bySheet, byWizard);
+        }
+        if (byWizard != before) ++changed;
       }
       EXPECT_STREQ(before, SaveModeXml(*pane));
     }
