@@ -142,13 +142,13 @@ void CWizAdvTypePage::ResetControls() {
   m_cbSeries.SetCurSel(selected);
   // The overlap follows the entry shown, which for series 11 and 12 is the first.
   m_chkOverlap.EnableWindow(m_cbSeries.GetItemData(selected) == 1);
-  const BOOL free = !BarsOnly(m_nSeries);
-  if (!free) {
+  const BOOL choosable = !BarsOnly(m_nSeries);
+  if (!choosable) {
     m_nType = 2;
     m_nOverlap = 0;
   }
-  m_rdType1.EnableWindow(free);
-  m_rdType2.EnableWindow(free);
+  m_rdType1.EnableWindow(choosable);
+  m_rdType2.EnableWindow(choosable);
   m_rdType1.SetCheck(m_nType == 1 ? BST_CHECKED : BST_UNCHECKED);
   m_rdType2.SetCheck(m_nType == 2 ? BST_CHECKED : BST_UNCHECKED);
   m_chkOverlap.SetCheck(m_nOverlap ? BST_CHECKED : BST_UNCHECKED);
@@ -167,10 +167,10 @@ void CWizAdvTypePage::OnSeriesChange() {
   const int at = m_cbSeries.GetCurSel();
   if (at == CB_ERR) return;
   m_nSeries = static_cast<int>(m_cbSeries.GetItemData(at));
-  const BOOL free = !BarsOnly(m_nSeries);
-  m_rdType1.EnableWindow(free);
-  m_rdType2.EnableWindow(free);
-  if (!free) {
+  const BOOL choosable = !BarsOnly(m_nSeries);
+  m_rdType1.EnableWindow(choosable);
+  m_rdType2.EnableWindow(choosable);
+  if (!choosable) {
     m_rdType2.SetCheck(BST_CHECKED);
     m_rdType1.SetCheck(BST_UNCHECKED);
     m_nType = 2;
