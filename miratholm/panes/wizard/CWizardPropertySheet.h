@@ -1,6 +1,7 @@
 // The pane settings wizard: a property sheet run as a wizard whose first page offers the pane
-// modes and whose further pages are the chosen mode's settings pages, the very pages of that
-// mode's settings sheet. The wizard holds a private settings object of the chosen mode (the
+// modes and whose further pages are the chosen mode's settings pages: the wizard's own pages of
+// the mode where it has them (CWizardModePage::OwnPages), else the very pages of that mode's
+// settings sheet. The wizard holds a private settings object of the chosen mode (the
 // mode's defaults, reset, or the pane's own object for the mode the caller names); its pages
 // read and write only that object. A step list (id kStepList) beside the pages names the mode,
 // each of its pages and Finish; a click on an entry goes there as a step request. Finish commits every settings page that was shown, in page
