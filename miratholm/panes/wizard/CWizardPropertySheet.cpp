@@ -92,6 +92,15 @@ bool IsWizardModeOffered(int mode) { return mode >= 1 && mode <= 16 && !IsPaneMo
 
 CWizardModePage::CWizardModePage() : CPropertyPage(kTemplate) { RegisterModePageTemplate(); }
 
+std::vector<CModePropertyPage*> CWizardModePage::OwnPages(int mode) {
+  switch (mode) {
+    case 3: return {&m_advType, &m_advFont};
+    case 13: return {&m_userLink};
+    case 15: return {&m_quickReportType};
+    default: return {};
+  }
+}
+
 CWizardPropertySheet* CWizardModePage::Wizard() const { return DYNAMIC_DOWNCAST(CWizardPropertySheet, GetParent()); }
 
 BOOL CWizardModePage::OnInitDialog() {
@@ -314,7 +323,14 @@ BOOL CWizardPropertySheet::ChooseMode(int mode) {
   SetWorkingCopy(data);
   m_modeSheet = std::move(sheet);
   m_nChosen = mode;
-  for (int i = 0; i < m_modeSheet->GetPageCount(); ++i) AddPage(m_modeSheet->GetPage(i));
+  const std::vector<CModePropertyPage*> own = m_pageMode.OwnPages(mode);
+  if (!own.empty()) {
+    // Every page takes its values first, then they join the sheet in their order.
+    for (CModePropertyPage* page : own) LoadPage(page);
+    for (CModePropertyPage* page : own) AddPage(page);
+  } else {
+    for (int i = 0; i < m_modeSheet->GetPageCount(); ++i) AddPage(m_modeSheet->GetPage(i));
+  }
   SetTitle(ModeCaption(mode));
   if (GetSafeHwnd()) FillStepList();
   return TRUE;
@@ -337,8 +353,17 @@ BOOL CWizardPropertySheet::FinishWizard() {
       UpdateButtons();
       return FALSE;
     }
+    SavePage(page);
   }
   return TRUE;
+}
+
+void CWizardPropertySheet::LoadPage(CModePropertyPage* page) {
+  if (page) page->LoadFromModeData(GetWorkingCopy());
+}
+
+void CWizardPropertySheet::SavePage(CModePropertyPage* page) {
+  if (page) page->SaveToModeData(GetWorkingCopy());
 }
 
 std::unique_ptr<CModeData> CWizardPropertySheet::TakeResult() const {

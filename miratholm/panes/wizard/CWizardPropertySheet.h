@@ -1,6 +1,7 @@
 // The pane settings wizard: a property sheet run as a wizard whose first page offers the pane
-// modes and whose further pages are the chosen mode's settings pages, the very pages of that
-// mode's settings sheet. The wizard holds a private settings object of the chosen mode (the
+// modes and whose further pages are the chosen mode's settings pages: the wizard's own pages of
+// the mode where it has them (CWizardModePage::OwnPages), else the very pages of that mode's
+// settings sheet. The wizard holds a private settings object of the chosen mode (the
 // mode's defaults, reset, or the pane's own object for the mode the caller names); its pages
 // read and write only that object. A step list (id kStepList) beside the pages names the mode,
 // each of its pages and Finish; a click on an entry goes there as a step request. Finish commits every settings page that was shown, in page
@@ -12,8 +13,12 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/panes/wizard/CWizAdvPages.h"
+#include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
+#include "miratholm/panes/wizard/CWizUserLinkPage.h"
 #include "clientlibs/goxUI/CGifAnimation.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CButton.h"
@@ -52,6 +57,16 @@ class CWizardModePage : public CPropertyPage {
   int CheckedMode() const { return m_nSelMode; }
   void CheckMode(int mode);
   CGifAnimation& GetAnimation() { return m_animation; }
+
+  // The wizard's own settings pages, for the modes whose wizard page differs from the page of
+  // their settings sheet.
+  CWizAdvTypePage m_advType;
+  CWizAdvFontPage m_advFont;
+  CWizUserLinkPage m_userLink;
+  CWizQuickReportTypePage m_quickReportType;
+  // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
+  // mode's settings sheet.
+  std::vector<CModePropertyPage*> OwnPages(int mode);
 
  protected:
   BOOL OnInitDialog() override;
@@ -95,6 +110,10 @@ class CWizardPropertySheet : public CModePropertySheet {
   void FillStepList();
   // A copy of the chosen mode's settings for the caller, of the mode's own class.
   std::unique_ptr<CModeData> TakeResult() const;
+  // A page of the wizard's own takes its working values from the chosen mode's object before it
+  // is added, and writes them back on Finish (NULL ignored).
+  virtual void LoadPage(CModePropertyPage* page);
+  virtual void SavePage(CModePropertyPage* page);
 
   static constexpr int kStepList = 8464;
   CWizardModePage m_pageMode;

@@ -99,13 +99,13 @@ class WizardTest : public ModeSheetTest {
   static CWnd* ModeButton(Wizard* w, int mode) {
     return w->m_pageMode.GetDlgItem(CWizardModePage::kFirstModeButton + mode);
   }
-  static CUserGeneralPage* UserPage(Wizard* w) { return dynamic_cast<CUserGeneralPage*>(w->GetActivePage()); }
+  static CWizUserLinkPage* UserPage(Wizard* w) { return dynamic_cast<CWizUserLinkPage*>(w->GetActivePage()); }
   CUserPaneModeData userDefault_;
 };
 
 TEST_F(WizardTest, ModePageLeadsToTheModesOwnPagesAndFinishGivesWhatTheSheetGives) {
   // The user's input, given once to the wizard and once to the mode's own sheet.
-  auto edit = [](CUserGeneralPage* page) {
+  auto edit = [](auto* page) {
     ASSERT_NE(nullptr, page);
     Wizard::Toggle(page, 1181);
     page->m_edAddr.SetWindowText("https://example.com/q?a=1");
@@ -205,7 +205,7 @@ TEST_F(WizardTest, NoModeRefusedAndAnotherModeReplacesThePages) {
     EXPECT_EQ(2, w->GetPageCount());
     ASSERT_TRUE(w->ChooseMode(12));
     EXPECT_EQ(12, w->GetChosenMode());
-    EXPECT_EQ(nullptr, dynamic_cast<CUserGeneralPage*>(w->GetPage(1)));
+    EXPECT_EQ(nullptr, dynamic_cast<CWizUserLinkPage*>(w->GetPage(1)));
     w->Press(IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, wizard.DoModal());
@@ -338,10 +338,15 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
     pane->SetInitialized(1);
     const CString before = SaveModeXml(*pane);
     const CString bySheet = RunOwnSheet(mode, &owner_, *pane);
-    const int pages = own->GetPageCount();
+    // The wizard's own pages of the mode, else those of its settings sheet, which then give the
+    // same result as the sheet.
+    CWizardModePage modePage;
+    const std::vector<CModePropertyPage*> wizardPages = modePage.OwnPages(mode);
+    const bool borrowed = wizardPages.empty();
+    const int pages = borrowed ? own->GetPageCount() : static_cast<int>(wizardPages.size());
     // The mode page leaves room for each of them.
     for (int i = 0; i < pages; ++i) {
-      const PROPSHEETPAGE& psp = own->GetPage(i)->m_psp;
+      const PROPSHEETPAGE& psp = borrowed ? own->GetPage(i)->m_psp : wizardPages[static_cast<size_t>(i)]->m_psp;
       DialogTemplateSummary size;
       ASSERT_TRUE(DialogReadTemplate(DialogFindTemplate(nullptr, psp.pszTemplate), &size)) << i;
       EXPECT_LE(size.cx, CWizardModePage::kPageCx) << i;
@@ -367,20 +372,24 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
           w->Press(ID_WIZFINISH);
           // Still open: a page refused.
           w->steps.push_back([&](Wizard* still) {
-            if (bySheet != kRefused) ADD_FAILURE() << "refused on page " << still->GetActiveIndex();
+            if (!borrowed || bySheet != kRefused) ADD_FAILURE() << "refused on page " << still->GetActiveIndex();
             still->Press(IDCANCEL);
           });
         }
       };
       wizard.steps.push_back(walk);
-      const bool refused = finish && bySheet == kRefused;  // the sheet's refusal is the wizard's
+      // The sheet's refusal is the wizard's where the wizard shows the sheet's pages.
+      const bool refused = finish && borrowed && bySheet == kRefused;
       ASSERT_EQ(finish && !refused ? ID_WIZFINISH : IDCANCEL, wizard.DoModal()) << messages.Take();
       EXPECT_EQ(pages + 1, wizard.GetPageCount());
       if (finish && !refused) {
         std::unique_ptr<CModeData> result = wizard.TakeResult();
         ASSERT_NE(nullptr, result);
-        EXPECT_STREQ(bySheet, SaveModeXml(*result));
-        if (bySheet != before) ++changed;
+        const CString byWizard = SaveModeXml(*result);
+        if (borrowed) {
+          EXPECT_STREQ(bySheet, byWizard);
+        }
+        if (byWizard != before) ++changed;
       }
       EXPECT_STREQ(before, SaveModeXml(*pane));
     }

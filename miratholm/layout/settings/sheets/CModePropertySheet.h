@@ -43,6 +43,11 @@ class CModePropertyPage : public CPropertyPage {
   // Writes the checked values into the working copy; FALSE (after telling the user and putting
   // the focus on the field) keeps the sheet open.
   virtual BOOL Commit() { return TRUE; }
+  // A page that keeps working values of its own (the settings wizard's pages) takes them from a
+  // settings object before its window exists, and writes them back when the wizard finishes.
+  // A settings object of another class is left alone.
+  virtual void LoadFromModeData(CModeData* /*data*/) {}
+  virtual void SaveToModeData(CModeData* /*data*/) {}
   // What OK does to a shown page (Commit, then its OnOK), for a holder of the pages other than
   // their own sheet (the settings wizard). FALSE: the page refused.
   BOOL ApplyPage() { return OnApply(); }

@@ -1,5 +1,7 @@
 #include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
 
+#include <set>
+
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
@@ -23,24 +25,25 @@ struct MarketRow {
 };
 constexpr MarketRow kMarkets[] = {{1, 37497, 0, 1, 3}, {2, 37498, 11, 12, -1}, {16, 37499, 9, 10, 5}};
 
-void RegisterTemplate() {
-  static const bool registered = [] {
-    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL;
-    DialogTemplate t(0, 0, 240, 150, ACP("類型"), WS_CHILD | WS_CAPTION | DS_CONTROL);
-    t.Font(9, "MS Shell Dlg")
-        .RadioButton(kType8, ACP("快速下單回報"), 7, 8, 80, 10, WS_GROUP)
-        .RadioButton(kFamily0, ACP("委託回報"), 7, 26, 80, 10)
-        .ComboBox(kCombo0, 100, 24, 90, 80, list)
-        .RadioButton(kFamily1, ACP("成交回報"), 7, 44, 80, 10)
-        .ComboBox(kCombo1, 100, 42, 90, 80, list)
-        .RadioButton(kFamily3, ACP("庫存"), 7, 62, 80, 10)
-        .ComboBox(kCombo3, 100, 60, 90, 80, list)
-        .RadioButton(kType4, ACP("帳務"), 7, 80, 80, 10)
-        .RadioButton(kType5, ACP("期權部位"), 7, 98, 80, 10)
-        .CheckBox(kSync, ACP("與下單列連動"), 100, 8, 80, 10, WS_GROUP);
-    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUICK_REPORT_PAGE), t) != FALSE;
-  }();
-  (void)registered;
+// The sheet's dialog and the wizard's: the same type controls, the third family's combo box
+// under its own id. Each dialog is registered once.
+void RegisterTemplate(UINT id, int combo3) {
+  static std::set<UINT> registered;
+  if (!registered.insert(id).second) return;
+  const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL;
+  DialogTemplate t(0, 0, 240, 150, ACP("類型"), WS_CHILD | WS_CAPTION | DS_CONTROL);
+  t.Font(9, "MS Shell Dlg")
+      .RadioButton(kType8, ACP("快速下單回報"), 7, 8, 80, 10, WS_GROUP)
+      .RadioButton(kFamily0, ACP("委託回報"), 7, 26, 80, 10)
+      .ComboBox(kCombo0, 100, 24, 90, 80, list)
+      .RadioButton(kFamily1, ACP("成交回報"), 7, 44, 80, 10)
+      .ComboBox(kCombo1, 100, 42, 90, 80, list)
+      .RadioButton(kFamily3, ACP("庫存"), 7, 62, 80, 10)
+      .ComboBox(combo3, 100, 60, 90, 80, list)
+      .RadioButton(kType4, ACP("帳務"), 7, 80, 80, 10)
+      .RadioButton(kType5, ACP("期權部位"), 7, 98, 80, 10)
+      .CheckBox(kSync, ACP("與下單列連動"), 100, 8, 80, 10, WS_GROUP);
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(id), t);
 }
 
 int Mask() { return g_host ? g_host->GetAccountSupportMask() : 0; }
@@ -58,11 +61,17 @@ BEGIN_MESSAGE_MAP(CQuickReportTypePage, CModePropertyPage)
   ON_BN_CLICKED(1169, OnTypeChanged)
   ON_CBN_SELCHANGE(1242, OnTypeChanged)
   ON_CBN_SELCHANGE(1243, OnTypeChanged)
+  ON_CBN_SELCHANGE(1244, OnTypeChanged)
   ON_CBN_SELCHANGE(1245, OnTypeChanged)
   ON_BN_CLICKED(1181, OnSync)
 END_MESSAGE_MAP()
 
-CQuickReportTypePage::CQuickReportTypePage() : CModePropertyPage(IDD_QUICK_REPORT_PAGE) { RegisterTemplate(); }
+CQuickReportTypePage::CQuickReportTypePage() : CQuickReportTypePage(IDD_QUICK_REPORT_PAGE, 0, kCombo3) {}
+
+CQuickReportTypePage::CQuickReportTypePage(UINT nIDTemplate, UINT nIDCaption, int thirdCombo)
+    : CModePropertyPage(nIDTemplate, nIDCaption), m_nCombo3(thirdCombo) {
+  RegisterTemplate(nIDTemplate, thirdCombo);
+}
 
 CQuickReportModeData* CQuickReportTypePage::Data() const {
   return dynamic_cast<CQuickReportModeData*>(GetWorkingCopy());
@@ -78,7 +87,7 @@ void CQuickReportTypePage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kCombo0, m_cbFamily0);
   DDX_Control(pDX, kCombo1, m_cbFamily1);
   DDX_Control(pDX, kSync, m_chkSync);
-  DDX_Control(pDX, kCombo3, m_cbFamily3);
+  DDX_Control(pDX, m_nCombo3, m_cbFamily3);
 }
 
 BOOL CQuickReportTypePage::OnInitDialog() {

@@ -34,6 +34,9 @@ class CQuickReportTypePage : public CModePropertyPage {
   CButton m_chkSync;
 
  protected:
+  // The same page on another dialog whose third family's combo box has the id thirdCombo (the
+  // settings wizard's page).
+  CQuickReportTypePage(UINT nIDTemplate, UINT nIDCaption, int thirdCombo);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   BOOL OnApply() override { return Commit(); }
@@ -47,6 +50,7 @@ class CQuickReportTypePage : public CModePropertyPage {
   void ArrangeTypeControls();
   void FillMarketCombos();
   void SelectTypeControls();
+  int m_nCombo3;
 };
 
 class CQuickReportModePropertySheet : public TModePropertySheet<CQuickReportModeData> {
