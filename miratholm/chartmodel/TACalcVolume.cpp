@@ -378,7 +378,9 @@ BOOL TACalcVolumeOsc(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
   double s = 0;
   for (int i = 0; i < end; ++i) {
     const CTABar* b = bars.GetAt(i);
-    if (Dated(b)) s += b->volume - (i >= n ? bars.GetAt(i - n)->volume : 0.0);
+    // A bar without a date neither moves the sum nor gets a value.
+    if (!Dated(b)) continue;
+    s += b->volume - (i >= n ? bars.GetAt(i - n)->volume : 0.0);
     if (i < n - 1) {
       out.SetRowValues(i, M, M, M);
       continue;

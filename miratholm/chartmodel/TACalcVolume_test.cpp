@@ -70,6 +70,9 @@ TEST(TACalcVolume, HandComputedRows) {
   ExpectLine(Compute(rising, From(TACalcPriceVolumeSum, 1)), 0, {M, 200});
   ExpectLine(Compute(HLCV({{10, 0, 10, 10}, {10, 0, 10, 10}}), From(TACalcADLine, 0)), 0, {10, 20});
   ExpectLine(Compute(HLCV({{1, 1, 1, 10}, {1, 1, 1, 30}}), With(TACalcVolumeOsc, {2})), 0, {M, 50});
+  CTABarSeries gap = HLCV({{1, 1, 1, 10}, {1, 1, 1, 30}, {1, 1, 1, 40}});
+  gap.GetAt(2)->date = 0;  // an undated bar keeps its prepared no-value marker
+  ExpectLine(Compute(gap, With(TACalcVolumeOsc, {2})), 0, {M, 50, M});
   ExpectLine(Compute(HLCV({{1, 1, 1, 10}, {1, 1, 1, 20}, {1, 1, 1, 0}, {1, 1, 1, 5}}), With(TACalcVolumeROC, {1})), 0,
              {M, 100, -100, 0});
   ExpectLine(Compute(HLCV({{10, 0, 8, 10}}), With(TACalcMoneyFlowVolume, {})), 0, {6});
