@@ -535,7 +535,11 @@ BOOL TACalcBreadthEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAPar
       q[u] = M;
       continue;
     }
-    if (firstDated < 0) firstDated = i;
+    if (firstDated < 0) {
+      // A series whose data begin late seeds the average at its first bar with data.
+      firstDated = i;
+      t = i;
+    }
     double v0 = Extra(b, 0), v1 = Extra(b, 1);
     r[u] = !TAHasValue(v0) || !TAHasValue(v1) || v0 + v1 == 0 ? 50.0 : v0 / (v0 + v1) * 100;
     if (z == t - 1 || i >= z + n) {

@@ -100,6 +100,11 @@ TEST(TACalcVolume, ExtraDataKinds) {
   CTABarSeries armsZero = Extras({{1, 0, 1, 1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {1, 0, 1, 1}});
   ExpectLine(Compute(armsZero, With(TACalcArms, {3})), 0, {M, M, 0, 1});
   ExpectLine(Compute(Extras({{3, 1}, {1, 3}, {1, 1}}), With(TACalcBreadthEMA, {2})), 0, {M, M, 125.0 / 3});
+  // Data from bar 2 on: the average seeds there (50), and shows from bar 2 + N on.
+  CTABarSeries late = Extras({{1, 1}, {1, 1}, {1, 1}, {3, 1}, {1, 3}, {1, 1}});
+  late.GetAt(0)->date = late.GetAt(1)->date = 0;
+  const double e3 = (2 * 75.0 + 50) / 3, e4 = (2 * 25.0 + e3) / 3;
+  ExpectLine(Compute(late, With(TACalcBreadthEMA, {2})), 0, {M, M, M, M, e4, (2 * 50.0 + e4) / 3});
 }
 
 // Kind 2007 shows the extra series' volume, a zero volume as no bar; kind 2008 keeps a running
