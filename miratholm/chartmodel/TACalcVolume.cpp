@@ -378,7 +378,9 @@ BOOL TACalcVolumeOsc(const CTABarSeries& bars, CTAOutputTable& out, const TAPara
   double s = 0;
   for (int i = 0; i < end; ++i) {
     const CTABar* b = bars.GetAt(i);
-    if (Dated(b)) s += b->volume - (i >= n ? bars.GetAt(i - n)->volume : 0.0);
+    // A bar without a date neither moves the sum nor gets a value.
+    if (!Dated(b)) continue;
+    s += b->volume - (i >= n ? bars.GetAt(i - n)->volume : 0.0);
     if (i < n - 1) {
       out.SetRowValues(i, M, M, M);
       continue;
@@ -533,7 +535,11 @@ BOOL TACalcBreadthEMA(const CTABarSeries& bars, CTAOutputTable& out, const TAPar
       q[u] = M;
       continue;
     }
-    if (firstDated < 0) firstDated = i;
+    if (firstDated < 0) {
+      // A series whose data begin late seeds the average at its first bar with data.
+      firstDated = i;
+      t = i;
+    }
     double v0 = Extra(b, 0), v1 = Extra(b, 1);
     r[u] = !TAHasValue(v0) || !TAHasValue(v1) || v0 + v1 == 0 ? 50.0 : v0 / (v0 + v1) * 100;
     if (z == t - 1 || i >= z + n) {

@@ -70,6 +70,9 @@ TEST(TACalcVolume, HandComputedRows) {
   ExpectLine(Compute(rising, From(TACalcPriceVolumeSum, 1)), 0, {M, 200});
   ExpectLine(Compute(HLCV({{10, 0, 10, 10}, {10, 0, 10, 10}}), From(TACalcADLine, 0)), 0, {10, 20});
   ExpectLine(Compute(HLCV({{1, 1, 1, 10}, {1, 1, 1, 30}}), With(TACalcVolumeOsc, {2})), 0, {M, 50});
+  CTABarSeries gap = HLCV({{1, 1, 1, 10}, {1, 1, 1, 30}, {1, 1, 1, 40}});
+  gap.GetAt(2)->date = 0;  // an undated bar keeps its prepared no-value marker
+  ExpectLine(Compute(gap, With(TACalcVolumeOsc, {2})), 0, {M, 50, M});
   ExpectLine(Compute(HLCV({{1, 1, 1, 10}, {1, 1, 1, 20}, {1, 1, 1, 0}, {1, 1, 1, 5}}), With(TACalcVolumeROC, {1})), 0,
              {M, 100, -100, 0});
   ExpectLine(Compute(HLCV({{10, 0, 8, 10}}), With(TACalcMoneyFlowVolume, {})), 0, {6});
@@ -97,6 +100,11 @@ TEST(TACalcVolume, ExtraDataKinds) {
   CTABarSeries armsZero = Extras({{1, 0, 1, 1}, {1, 0, 1, 1}, {1, 0, 1, 1}, {1, 0, 1, 1}});
   ExpectLine(Compute(armsZero, With(TACalcArms, {3})), 0, {M, M, 0, 1});
   ExpectLine(Compute(Extras({{3, 1}, {1, 3}, {1, 1}}), With(TACalcBreadthEMA, {2})), 0, {M, M, 125.0 / 3});
+  // Data from bar 2 on: the average seeds there (50), and shows from bar 2 + N on.
+  CTABarSeries late = Extras({{1, 1}, {1, 1}, {1, 1}, {3, 1}, {1, 3}, {1, 1}});
+  late.GetAt(0)->date = late.GetAt(1)->date = 0;
+  const double e3 = (2 * 75.0 + 50) / 3, e4 = (2 * 25.0 + e3) / 3;
+  ExpectLine(Compute(late, With(TACalcBreadthEMA, {2})), 0, {M, M, M, M, e4, (2 * 50.0 + e4) / 3});
 }
 
 // Kind 2007 shows the extra series' volume, a zero volume as no bar; kind 2008 keeps a running

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -25,6 +26,7 @@
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockNews.h"
 #include "miratholm/quote/news/CNewsCage.h"
+#include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "platform/win32/wintime.h"
 
@@ -371,9 +373,33 @@ void CStockMgr::FollowAccountFolders() {
   m_userFolder = data;
 }
 
+namespace {
+std::function<BOOL(const char*)>& TradeDataReady() {
+  static std::function<BOOL(const char*)> ready;
+  return ready;
+}
+}  // namespace
+
+void CStockMgr::SetTradeDataReady(std::function<BOOL(const char* readyId)> ready) {
+  TradeDataReady() = std::move(ready);
+}
+
 LRESULT CStockMgr::OnPushNotify(WPARAM wParam, LPARAM lParam) {
-  // Trade-data-ready notices go to the order-routing library, which is absent: every push
-  // notice is relayed.
+  // A push update (kind 2) may carry trade-data-ready notices ("12" and the ready id): the
+  // order-routing library that waits for one takes it, and then no pane needs it.
+  const auto* msg = reinterpret_cast<const CMsgSymbol*>(lParam);
+  if (wParam == 2 && msg) {
+    for (int i = msg->m_nFirst; i < msg->m_nFirst + msg->m_nCount; ++i) {
+      if (i < 0 || i >= msg->m_items.GetSize()) continue;
+      const CString& item = msg->m_items[i];
+      if (item.Left(2) != "12") continue;
+      DrixParamAsyncTDFReady ready{};
+      const CString id = item.Mid(2, 16);
+      std::memcpy(ready.szReadyID, id.GetString(), static_cast<size_t>(id.GetLength()));
+      const BOOL taken = TradeDataReady() ? TradeDataReady()(ready.szReadyID) : DrixAsyncTDFReady(&ready);
+      if (taken) return 1;
+    }
+  }
   return SendNotifyWndMsg(WM_STOCKMGR_PUSH, wParam, lParam);
 }
 

@@ -239,6 +239,9 @@ class CStockMgr : public CWnd, public IStockMgr {
     std::function<BOOL(const CString& msgId, const CString& msgKey)> refresh;
   };
   static void SetAccountPush(AccountPush push);
+  // Who takes a trade-data-ready notice of the push module (the 16 characters after its "12"):
+  // the order-routing library unless set; TRUE consumes the notice.
+  static void SetTradeDataReady(std::function<BOOL(const char* readyId)> ready);
   // The accounts of add are subscribed and those of remove dropped under the order-routing
   // service of key; an account in both lists is left as it is. FALSE without the service's name
   // or with both lists empty.

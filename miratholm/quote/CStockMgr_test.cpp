@@ -13,6 +13,7 @@
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/StockMgrTestRig.h"
+#include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 
 using stockmgr_test::Log;
@@ -122,6 +123,46 @@ TEST_F(StockMgrTest, StatusAndNewsKindsAreHandledBeforeOrInsteadOfTheRelay) {
     EXPECT_EQ(0, SendMessage(self, WM_STOCKMGR_HALPDATA, kind, 0)) << kind;
     EXPECT_EQ(8u, Log().size()) << kind;
   }
+  mgr.RemoveNotifyWnd(a);
+  DestroyWindow(a);
+}
+
+// A push update's trade-data-ready notice ("12" and the ready id) that the order-routing library
+// takes is consumed; any other push goes on to the panes.
+TEST_F(StockMgrTest, TakenTradeDataReadyNoticesAreNotRelayed) {
+  HWND a = MakeRecordingWindow();
+  mgr.AddNotifyWnd(a);
+  std::vector<std::string> asked;
+  CStockMgr::SetTradeDataReady([&](const char* id) {
+    asked.push_back(id);
+    return std::string(id) == "ABCDEFGHIJKLMNOP";
+  });
+  struct Case {
+    int kind;
+    std::vector<const char*> items;
+    int first, count;
+    std::vector<std::string> asked;
+    size_t relayed;
+  } cases[] = {
+      {2, {"12ABCDEFGHIJKLMNOPQ"}, 0, 1, {"ABCDEFGHIJKLMNOP"}, 0},
+      {2, {"12OTHER", "0912ABCDEFGHIJKLMNOP", "12ABCDEFGHIJKLMNOP"}, 0, 3, {"OTHER", "ABCDEFGHIJKLMNOP"}, 0},
+      {2, {"12ABCDEFGHIJKLMNOP", "12OTHER"}, 1, 1, {"OTHER"}, 1},  // only the updated range counts
+      {2, {"12OTHER"}, 0, 1, {"OTHER"}, 1},
+      {2, {"11ABCDEFGHIJKLMNOP"}, 0, 1, {}, 1},
+      {3, {"12ABCDEFGHIJKLMNOP"}, 0, 1, {}, 1},
+  };
+  for (const Case& c : cases) {
+    Log().clear();
+    asked.clear();
+    CMsgSymbol msg;
+    for (const char* item : c.items) msg.m_items.Add(item);
+    msg.m_nFirst = c.first;
+    msg.m_nCount = c.count;
+    EXPECT_EQ(1, SendMessage(mgr.GetSafeHwnd(), WM_STOCKMGR_PUSH, c.kind, reinterpret_cast<LPARAM>(&msg)));
+    EXPECT_EQ(c.asked, asked) << c.items[0];
+    EXPECT_EQ(c.relayed, Log().size()) << c.items[0];
+  }
+  CStockMgr::SetTradeDataReady({});
   mgr.RemoveNotifyWnd(a);
   DestroyWindow(a);
 }

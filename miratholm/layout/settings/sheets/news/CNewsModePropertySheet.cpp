@@ -195,8 +195,13 @@ void CNewsFilterPage::ShowListName() {
     if (lists) lists->GetGoxSymbolListName(m_listID.GetID(), name, type);
   } else if (type == 2) {
     if (lists) lists->GetGroupName(1, m_listID.GetID(), name, 0);
-  } else if (CNewsModeData* d = Data()) {
-    name = d->GetListID(TRUE)->ToString().Mid(2);
+  } else if (type != 0) {
+    if (CNewsModeData* d = Data()) name = d->GetListID(TRUE)->ToString().Mid(2);
+  } else if (lists) {
+    // No list of its own: the news follow the default list, which is named.
+    const int index = lists->GetDefaultListIdx();
+    GoxSymbolListInfo info{};
+    if (index >= 0 && lists->GetGoxSymbolListInfo(index, &info, 1)) lists->GetGoxSymbolListName(info.szID, name, 1);
   }
   m_edList.SetWindowText(ShownListName(name, m_listID));
 }

@@ -7,15 +7,18 @@
 
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/tempdir_testutil.h"
 
 namespace {
 
@@ -218,6 +221,53 @@ TEST_F(NewsSheetTest, AFilterWithNothingChosenIsRefusedAndTheTreesDriveTheirBoxe
   EXPECT_EQ(1, d.m_nFilterCat);
   EXPECT_EQ("CNA ", Join(d.m_arProvider));
   EXPECT_EQ("A A1 A2 ", Join(d.m_arCat));
+}
+
+class CListStockMgr : public IStockMgr {
+ public:
+  int LookUpSymbolGetValue(int, const CString&, const CString&, long*) override { return 0; }
+  int LookUpSymbolGetString(int, const CString&, const CString&, CString&) override { return 0; }
+  int LookUpSymbolGetInt(int, const CString&, const CString&, int*) override { return 0; }
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override {
+    *out = symbol;
+    return out;
+  }
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return &lists; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return nullptr; }
+  CGoxSymbolListMgr lists;
+};
+
+// The watch-list box names the pane's list; a pane without a list of its own follows the default
+// list, which the box names, and keeps no list of its own on OK.
+TEST_F(NewsSheetTest, TheWatchListBoxNamesTheListOrTheDefaultOne) {
+  const std::string dir = gox::test::MakeTempDir("news_sheet_lists");
+  CListStockMgr stocks;
+  ASSERT_TRUE(stocks.lists.Init(dir.c_str()));
+  UseStockMgr(&stocks);
+  GoxSymbolListInfo info{};
+  ASSERT_TRUE(stocks.lists.GetGoxSymbolListInfo(stocks.lists.GetDefaultListIdx(), &info, 1));
+  CString defaultName;
+  stocks.lists.GetGoxSymbolListName(info.szID, defaultName, 1);
+  ASSERT_FALSE(defaultName.IsEmpty());
+  struct Case {
+    int type;
+    CString id;
+  } cases[] = {{0, ""}, {1, info.szID}};
+  for (const Case& c : cases) {
+    CStepSheet sheet(&owner_);
+    CListID list(c.type, c.id);
+    sheet.m_data.SetListID(&list);
+    CString shown;
+    sheet.steps.push_back([&](CStepSheet* s) { s->SetActivePage(1); });
+    sheet.steps.push_back([&](CStepSheet* s) {
+      sheet.m_pageFilter.m_edList.GetWindowText(shown);
+      s->Press(IDOK);
+    });
+    EXPECT_EQ(IDOK, sheet.DoModal());
+    EXPECT_EQ(defaultName, shown) << c.type;
+    EXPECT_EQ(c.type, sheet.m_data.GetListID(TRUE)->GetType());
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(NewsSheetTest, RestoresAndSavesTheDefaults) {
