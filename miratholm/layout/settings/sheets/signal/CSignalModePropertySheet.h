@@ -33,7 +33,8 @@ class CSignalDisplayPage : public CModePropertyPage {
  public:
   CSignalDisplayPage();
   void ResetControls() override;
-  // FALSE, after message 43529, with no column checked; the display settings are stored anyway.
+  // FALSE with a rotation period out of range (the spin box tells the user) or, after message
+  // 43529, with no column checked; type, speed and fonts are stored anyway.
   BOOL Commit() override;
   void MoveColumn(bool up);
 

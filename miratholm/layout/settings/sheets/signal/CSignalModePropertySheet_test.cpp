@@ -151,6 +151,28 @@ TEST_F(SignalSheetTest, DisplayPageTypesAndColumns) {
   EXPECT_EQ("6,", ModeListText(d.GetSelectField()));
 }
 
+// A rotation period out of range refuses the page (the user told by the spin box) and keeps the
+// stored period; one in range is taken.
+TEST_F(SignalSheetTest, DisplayPageRefusesARotationOutOfRange) {
+  Sheet sheet(&owner_);
+  CSignalModeData& d = sheet.m_data;
+  d.m_nCycleTime = 9;
+  sheet.steps.push_back([&](Sheet* s) {
+    CSignalDisplayPage& p = s->m_pageDisplay;
+    Set(p, 1182, true);
+    p.m_spCycle.SetWindowText("200");
+    s->CloseBoxes(true);
+    EXPECT_FALSE(p.Commit());
+    s->CloseBoxes(false);
+    EXPECT_EQ(1, s->boxes);
+    EXPECT_EQ(9, d.m_nCycleTime);
+    p.m_spCycle.SetWindowText("40");
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  EXPECT_EQ(40, d.m_nCycleTime);
+}
+
 TEST_F(SignalSheetTest, AlertPageChoosesFromTheCatalogue) {
   Sheet sheet(&owner_);
   CSignalModeData& d = sheet.m_data;
