@@ -174,6 +174,28 @@ TEST_F(BidAskSheetTest, OkRefusesWithoutChartAndTableChoiceOrColumn) {
   EXPECT_EQ(1, d.GetShowCol(12));  // the thirteenth flag is not edited here
 }
 
+// A rotation period out of range refuses the page (the user told by the spin box) and keeps the
+// stored period; one in range is taken.
+TEST_F(BidAskSheetTest, GeneralPageRefusesARotationOutOfRange) {
+  Sheet sheet(&owner_);
+  CBidAskModeData& d = sheet.m_data;
+  d.SetCycleTime(9);
+  sheet.steps.push_back([&](Sheet* s) {
+    CBidAskGeneralPage& p = s->m_pageGeneral;
+    Set(p, 1185, true);
+    p.m_spCycle.SetWindowText("200");
+    s->CloseBoxes(true);
+    EXPECT_FALSE(p.Commit());
+    s->CloseBoxes(false);
+    EXPECT_EQ(1, s->boxes);
+    EXPECT_EQ(9, d.GetCycleTime());
+    p.m_spCycle.SetWindowText("40");
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  EXPECT_EQ(40, d.GetCycleTime());
+}
+
 std::string Kinds(CBidAskChartPage& p) {
   std::string s;
   for (int i = 0; i < p.m_lbChosen.GetCount(); ++i) {
