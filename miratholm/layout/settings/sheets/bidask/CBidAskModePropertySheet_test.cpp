@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -202,6 +203,32 @@ std::string Kinds(CBidAskChartPage& p) {
     s += std::to_string(p.m_lbChosen.GetItemData(i)) + (p.m_lbChosen.GetCheck(i) ? "x " : " ");
   }
   return s;
+}
+
+// A kind added while no chosen kind is selected goes first in the sheet, last in the wizard.
+TEST_F(BidAskSheetTest, AKindAddedWithoutAChosenSelectionGoesFirstOrInTheWizardLast) {
+  for (const auto& [wizard, want] : {std::pair{false, "0x 3x 7 "}, std::pair{true, "3x 7 0x "}}) {
+    SCOPED_TRACE(wizard);
+    Sheet sheet(&owner_);
+    CBidAskModeData& d = sheet.m_data;
+    CUIntArray v;
+    FillModeList(v, {3, 7});
+    d.SetChartID(v);
+    FillModeList(v, {3});
+    d.SetSelectChartID(v);
+    if (wizard) sheet.m_psh.dwFlags |= PSH_WIZARD;
+    sheet.steps.push_back([&](Sheet* s) { s->SetActivePage(&s->m_pageChart); });
+    sheet.steps.push_back([&](Sheet* s) {
+      CBidAskChartPage& p = s->m_pageChart;
+      ASSERT_EQ(&p, s->GetActivePage());
+      p.m_lbChosen.SetCurSel(-1);
+      p.m_lbAvailable.SetCurSel(0);
+      p.AddKind();
+      EXPECT_EQ(want, Kinds(p));
+      s->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  }
 }
 
 TEST_F(BidAskSheetTest, ChartPageOrdersAndMarksTheKinds) {
