@@ -76,7 +76,7 @@ class CSignalAlertPage : public CModePropertyPage {
   CSignalAlertPage();
   void ResetControls() override;
   // FALSE after message 43523 with no chosen alert, or 43509 with no active one (the chosen list
-  // is stored then).
+  // is stored then). In the wizard the column widths start afresh, one set per tab.
   BOOL Commit() override;
   void AddAlert();
   void RemoveAlert();

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -229,6 +230,40 @@ TEST_F(SignalSheetTest, AlertPageChoosesFromTheCatalogue) {
   });
   EXPECT_EQ(IDOK, sheet.DoModal());
   EXPECT_EQ("AL04,", ModeListText(d.GetAlertIDs()));
+}
+
+// The wizard starts the chosen alerts' tabs with fitting widths, one set for all and one per
+// active alert; the pane's own sheet keeps the widths.
+TEST_F(SignalSheetTest, TheWizardStartsTheAlertTabsWithFreshWidths) {
+  for (const auto& [wizard, want] : {std::pair{false, "10,20;30;"}, std::pair{true, ";;;"}}) {
+    SCOPED_TRACE(wizard);
+    Sheet sheet(&owner_);
+    CSignalModeData& d = sheet.m_data;
+    CStringArray ids;
+    FillModeList(ids, {"AL02", "AL05"});  // AL02 is in both Taiwan groups' catalogue
+    d.SetAlertSelectIDs(ids);
+    d.SetAlertIDs(ids);
+    d.SetAllColumnWidths({{10, 20}, {30}});
+    if (wizard) sheet.m_psh.dwFlags |= PSH_WIZARD;
+    sheet.steps.push_back([&](Sheet* s) { s->SetActivePage(&s->m_pageAlert); });
+    sheet.steps.push_back([&](Sheet* s) {
+      CSignalAlertPage& p = s->m_pageAlert;
+      ASSERT_EQ(&p, s->GetActivePage());
+      EXPECT_EQ("AL02x AL02 AL05x ", Alerts(p.m_lbChosen, &p.m_lbChosen));
+      EXPECT_TRUE(p.Commit());
+      std::string sets;
+      for (const std::vector<int>& set : d.GetAllColumnWidths()) {
+        for (size_t i = 0; i < set.size(); ++i) sets += (i ? "," : "") + std::to_string(set[i]);
+        sets += ";";
+      }
+      EXPECT_EQ(want, sets);
+      if (wizard) {
+        EXPECT_EQ(3, d.GetStartColumns().GetSize());
+      }
+      s->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  }
 }
 
 // Alert groups that have not come: the page says so in their place, and OK keeps the pane's
