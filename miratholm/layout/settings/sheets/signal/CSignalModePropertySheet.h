@@ -130,7 +130,8 @@ class CSignalConditionPage : public CModePropertyPage {
  public:
   CSignalConditionPage();
   void ResetControls() override;
-  // Six conditions, Taiwan 0 and 1, Hong Kong 0 and 1, China 0 and 1; never refuses.
+  // Six conditions, Taiwan 0 and 1, Hong Kong 0 and 1, China 0 and 1; refuses only in the wizard,
+  // for a checked condition's value out of range.
   BOOL Commit() override;
 
   CButton m_checks[6];

@@ -338,6 +338,29 @@ TEST_F(SignalSheetTest, ConditionPageWithinTheExchangeRights) {
   EXPECT_EQ(6u, d.GetConditions().size());
 }
 
+// A checked condition's value out of range refuses the commit in the wizard, which can finish on
+// the page; the sheet checks it when the page is left.
+TEST_F(SignalSheetTest, TheWizardChecksTheConditionValuesOnCommit) {
+  for (const auto& [wizard, boxes] : {std::pair{false, 0}, std::pair{true, 1}}) {
+    SCOPED_TRACE(wizard);
+    Sheet sheet(&owner_);
+    if (wizard) sheet.m_psh.dwFlags |= PSH_WIZARD;
+    sheet.steps.push_back([&](Sheet* s) { s->SetActivePage(&s->m_pageCondition); });
+    sheet.steps.push_back([&](Sheet* s) {
+      CSignalConditionPage& p = s->m_pageCondition;
+      ASSERT_EQ(&p, s->GetActivePage());
+      Set(p, 1181, true);
+      p.GetDlgItem(1121)->SetWindowText("5");  // below 100
+      s->CloseBoxes(true);
+      EXPECT_EQ(!wizard, p.Commit() != FALSE);
+      s->CloseBoxes(false);
+      EXPECT_EQ(boxes, s->boxes);
+      s->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  }
+}
+
 TEST_F(SignalSheetTest, ExchangePageFiltersAndFloors) {
   Sheet sheet(&owner_);
   CSignalModeData& d = sheet.m_data;
