@@ -94,6 +94,11 @@ void TellSheetUser(CWnd* page, UINT id) {
   if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(page, id, MB_OK);
 }
 
+bool InWizardSheet(const CWnd* page) {
+  const auto* sheet = dynamic_cast<const CPropertySheet*>(page ? page->GetParent() : nullptr);
+  return sheet && (sheet->m_psh.dwFlags & PSH_WIZARD) != 0;
+}
+
 void FillFontFaceCombos(std::initializer_list<CComboBox*> boxes) {
   CFontMgr2* fonts = GetFontMgr();
   CMapStringToString* faces = fonts ? fonts->GetInstalledFaces() : nullptr;
@@ -348,8 +353,10 @@ int AddAvailableToChosen(CWnd* page, CListBox& available, CCheckListBox& chosen,
     add.EnableWindow(FALSE);
     return LB_ERR;
   }
+  // The sheets put an entry added without a chosen one selected first, the wizard last, after
+  // what the pane shows already.
   const int below = chosen.GetCurSel();
-  const int to = chosen.InsertString(below == LB_ERR ? 0 : below + 1, name);
+  const int to = chosen.InsertString(below != LB_ERR ? below + 1 : InWizardSheet(page) ? -1 : 0, name);
   chosen.SetItemData(to, available.GetItemData(at));
   chosen.SetCheck(to, 1);
   chosen.SetCurSel(to);

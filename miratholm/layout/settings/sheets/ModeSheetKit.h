@@ -33,6 +33,9 @@ void StoreCheckFlag(D* d, void (D::*set)(int), CButton& box, CWnd* follower = nu
 }
 // Message id with one OK button over the page.
 void TellSheetUser(CWnd* page, UINT id);
+// Whether the page is shown in a sheet run as a wizard (the pane settings wizard), where some
+// choices take another course than in the mode's own settings sheet.
+bool InWizardSheet(const CWnd* page);
 // The name the symbol lists gave a list, or, when they gave none for a named list (a list or a
 // group: they have not been loaded yet), words that say so with the list's id.
 class CListID;
@@ -81,7 +84,8 @@ class CDataExchange;
 void BindListPairControls(CDataExchange* pDX, CListBox& available, CListBox& chosen, CButton& add, CButton& remove,
                           CButton& up, CButton& down);
 // Add on a pair-of-lists page: the available list's selected entry goes into the chosen list below
-// its selection, checked and selected, and the available entry that takes its place is selected.
+// its selection (with none, at the top, or in the wizard at the end), checked and selected, and
+// the available entry that takes its place is selected.
 // The chosen index; LB_ERR when nothing is selected (the user told nothingSelected over the page)
 // or the entry is chosen already (Remove takes the focus, Add is disabled).
 int AddAvailableToChosen(CWnd* page, CListBox& available, CCheckListBox& chosen, CButton& add, CButton& remove,

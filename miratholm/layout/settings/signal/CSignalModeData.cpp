@@ -428,6 +428,11 @@ void CSignalModeData::DefaultStartColumns(CUIntArray& out) const {
   for (size_t i = 0; i < std::max<size_t>(1, m_columnWidths.size()); ++i) out.Add(first);
 }
 
+void CSignalModeData::ResetColumnWidths(size_t sets) {
+  m_columnWidths.assign(std::max<size_t>(1, sets), std::vector<int>());
+  DefaultStartColumns(m_arStartColumn);
+}
+
 void CSignalModeData::MakeStartColumnsConsistent() {
   if (static_cast<size_t>(m_arStartColumn.GetSize()) != m_columnWidths.size()) DefaultStartColumns(m_arStartColumn);
 }

@@ -96,6 +96,9 @@ class CSignalModeData : public CModeData {
   void SetColumnWidths(int tab, const std::vector<int>& widths);
   void SetAllColumnWidths(const std::vector<std::vector<int>>& all) { m_columnWidths = all; }
   const std::vector<std::vector<int>>& GetAllColumnWidths() const { return m_columnWidths; }
+  // sets fresh width sets (each tab fitting its columns) with the start column of each taken
+  // afresh from the shown columns.
+  void ResetColumnWidths(size_t sets);
   CString FormatColumnWidths() const;
   void ParseColumnWidths(const CString& text);
   // The first scrolled column of each tab ("StartColumn"); -1 for a tab it does not hold.

@@ -208,7 +208,8 @@ void CBarItemsPage::AddItem() {
     return;
   }
   const int below = m_lbChosen.GetCurSel();
-  const int to = m_lbChosen.InsertString(below == LB_ERR ? 0 : below + 1, label);
+  // Without a chosen bar selected the sheet puts the bar first, the wizard last.
+  const int to = m_lbChosen.InsertString(below != LB_ERR ? below + 1 : InWizardSheet(this) ? -1 : 0, label);
   m_lbChosen.SetItemData(to, m_lbAvailable.GetItemData(at));
   m_lbChosen.SetCheck(to, 1);
   m_lbChosen.SetCurSel(to);

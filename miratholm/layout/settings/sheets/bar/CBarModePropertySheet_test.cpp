@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
@@ -113,6 +114,27 @@ TEST_F(BarSheetTest, ChoosesOrdersAndMarksTheItems) {
   for (INT_PTR i = 0; i < d.GetSelectIDs().GetSize(); ++i) marked += std::to_string(d.GetSelectIDs()[i]) + " ";
   EXPECT_EQ("3 2 ", ids);
   EXPECT_EQ("3 ", marked);
+}
+
+// A bar added while no chosen bar is selected goes first in the sheet, last in the wizard.
+TEST_F(BarSheetTest, AnItemAddedWithoutAChosenSelectionGoesFirstOrInTheWizardLast) {
+  for (const auto& [wizard, want] : {std::pair{false, "1x 2 5x "}, std::pair{true, "2 5x 1x "}}) {
+    SCOPED_TRACE(wizard);
+    CStepSheet sheet(&owner_);
+    CBarModeData& d = sheet.m_data;
+    EmptyLists(d);
+    for (UINT id : {2u, 5u}) d.GetBarIDs().Add(id);
+    d.GetSelectIDs().Add(5);
+    if (wizard) sheet.m_psh.dwFlags |= PSH_WIZARD;
+    sheet.steps.push_back([&](CStepSheet* s) {
+      s->P().m_lbChosen.SetCurSel(-1);
+      s->P().m_lbAvailable.SetCurSel(0);
+      s->P().AddItem();
+      EXPECT_EQ(want, s->Chosen());
+      s->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  }
 }
 
 TEST_F(BarSheetTest, OkNeedsAChosenAndACheckedItem) {

@@ -24,7 +24,8 @@ class CBidAskGeneralPage : public CModePropertyPage {
   CBidAskGeneralPage();
   void ResetControls() override;
   // FALSE, after its message, with neither chart nor table (43504), the chosen data without a
-  // choice (43533) or no column (43524); nothing is stored then.
+  // choice (43533), no column (43524) or a rotation period out of range (the spin box tells the
+  // user); nothing is stored then.
   BOOL Commit() override;
 
   CButton m_chkChart, m_chkTab, m_chkTable;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -174,12 +175,60 @@ TEST_F(BidAskSheetTest, OkRefusesWithoutChartAndTableChoiceOrColumn) {
   EXPECT_EQ(1, d.GetShowCol(12));  // the thirteenth flag is not edited here
 }
 
+// A rotation period out of range refuses the page (the user told by the spin box) and keeps the
+// stored period; one in range is taken.
+TEST_F(BidAskSheetTest, GeneralPageRefusesARotationOutOfRange) {
+  Sheet sheet(&owner_);
+  CBidAskModeData& d = sheet.m_data;
+  d.SetCycleTime(9);
+  sheet.steps.push_back([&](Sheet* s) {
+    CBidAskGeneralPage& p = s->m_pageGeneral;
+    Set(p, 1185, true);
+    p.m_spCycle.SetWindowText("200");
+    s->CloseBoxes(true);
+    EXPECT_FALSE(p.Commit());
+    s->CloseBoxes(false);
+    EXPECT_EQ(1, s->boxes);
+    EXPECT_EQ(9, d.GetCycleTime());
+    p.m_spCycle.SetWindowText("40");
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  EXPECT_EQ(40, d.GetCycleTime());
+}
+
 std::string Kinds(CBidAskChartPage& p) {
   std::string s;
   for (int i = 0; i < p.m_lbChosen.GetCount(); ++i) {
     s += std::to_string(p.m_lbChosen.GetItemData(i)) + (p.m_lbChosen.GetCheck(i) ? "x " : " ");
   }
   return s;
+}
+
+// A kind added while no chosen kind is selected goes first in the sheet, last in the wizard.
+TEST_F(BidAskSheetTest, AKindAddedWithoutAChosenSelectionGoesFirstOrInTheWizardLast) {
+  for (const auto& [wizard, want] : {std::pair{false, "0x 3x 7 "}, std::pair{true, "3x 7 0x "}}) {
+    SCOPED_TRACE(wizard);
+    Sheet sheet(&owner_);
+    CBidAskModeData& d = sheet.m_data;
+    CUIntArray v;
+    FillModeList(v, {3, 7});
+    d.SetChartID(v);
+    FillModeList(v, {3});
+    d.SetSelectChartID(v);
+    if (wizard) sheet.m_psh.dwFlags |= PSH_WIZARD;
+    sheet.steps.push_back([&](Sheet* s) { s->SetActivePage(&s->m_pageChart); });
+    sheet.steps.push_back([&](Sheet* s) {
+      CBidAskChartPage& p = s->m_pageChart;
+      ASSERT_EQ(&p, s->GetActivePage());
+      p.m_lbChosen.SetCurSel(-1);
+      p.m_lbAvailable.SetCurSel(0);
+      p.AddKind();
+      EXPECT_EQ(want, Kinds(p));
+      s->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  }
 }
 
 TEST_F(BidAskSheetTest, ChartPageOrdersAndMarksTheKinds) {

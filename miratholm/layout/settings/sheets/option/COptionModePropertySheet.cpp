@@ -325,7 +325,9 @@ BOOL COptionGeneralPage::Commit() {
     return FALSE;
   }
   m_spCycle.GetValue(m_nCycleSec);
-  if (UpdateData(TRUE) && d->GetCycleMode()) d->SetCycleSec(m_nCycleSec);
+  // A period out of range has been named to the user: the page stays for it to be put right.
+  if (!UpdateData(TRUE)) return FALSE;
+  if (d->GetCycleMode()) d->SetCycleSec(m_nCycleSec);
   const BOOL taken = d->SetSymbolID(m_symbols[at], TRUE, FALSE);
   CommitModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
   return taken;

@@ -21,7 +21,8 @@ class COptionGeneralPage : public CModePropertyPage {
   COptionGeneralPage();
   void ResetControls() override;
   // FALSE without a chosen contract (telling the user when the option products have not come or
-  // the login may see none of them) or when the settings refuse the contract.
+  // the login may see none of them), with a cycling period out of range (the spin box tells the
+  // user) or when the settings refuse the contract.
   BOOL Commit() override;
   static constexpr UINT kStrProductsMissing = 36120, kStrNoRights = 36121;
   // Why the series list is empty (one of the two), 0 when it is not.

@@ -145,7 +145,7 @@ TEST_F(OptionSheetTest, CycleSecondsAreCheckedOnlyWhileCycling) {
     EXPECT_TRUE(p.m_spCycle.IsWindowEnabled());
     p.m_spCycle.SetWindowText("2");
     s->CloseBoxes(true);
-    p.Commit();  // outside 3..180: the exchange refuses and CycleSec stays
+    EXPECT_FALSE(p.Commit());  // outside 3..180: the exchange refuses, so does the page, and CycleSec stays
     s->CloseBoxes(false);
     EXPECT_EQ(1, s->boxes);
     EXPECT_EQ(5, d.GetCycleSec());

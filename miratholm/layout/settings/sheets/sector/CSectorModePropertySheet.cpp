@@ -187,6 +187,9 @@ void CSectorSettingsPage::FillGroups() {
     if (m_groupKeys[i] == d->GetGroupIdx()) select = static_cast<int>(i);
   }
   m_cbGroup.SetCurSel(m_groupKeys.empty() ? -1 : select);
+  // The sheet leaves a group that is gone stored as it was; the wizard sets the pane up with the
+  // group it shows.
+  if (!m_groupKeys.empty() && InWizardSheet(this)) d->SetGroupIdx(m_groupKeys[static_cast<size_t>(select)]);
   NoteMissingData(this, m_cbGroup, m_groupKeys.empty() ? SheetString(kStrGroupsMissing) : CString());
   m_bNational = m_groupMarkers[SelectedGroupKey()] == "0";
   d->SetNationalIndex(m_bNational ? 1 : 0);

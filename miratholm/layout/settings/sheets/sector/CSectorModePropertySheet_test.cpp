@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "platform/win32/codepage.h"
@@ -101,6 +102,25 @@ TEST_F(SectorSheetTest, GroupsSubGroupsAndTheNationalIndex) {
   int first = -1;
   EXPECT_TRUE(d.FindShownField(&first));
   EXPECT_EQ(6, first);
+}
+
+// A stored group that is gone shows the first group: the sheet keeps the stored key, the wizard
+// takes the shown group's.
+TEST_F(SectorSheetTest, AGroupThatIsGoneIsReplacedInTheWizard) {
+  for (const auto& [wizard, want] : {std::pair{false, "GONE"}, std::pair{true, "IND"}}) {
+    SCOPED_TRACE(wizard);
+    Sheet sheet(&owner_);
+    CSectorModeData& d = sheet.m_data;
+    d.SetGroupIdx("GONE");
+    if (wizard) sheet.m_psh.dwFlags |= PSH_WIZARD;
+    sheet.steps.push_back([&](Sheet* s) {
+      EXPECT_EQ(0, s->m_page.m_cbGroup.GetCurSel());
+      EXPECT_EQ(CString(want), d.GetGroupIdx());
+      EXPECT_EQ(CString("IND,24"), d.GetGroupSubIdx());
+      s->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  }
 }
 
 TEST_F(SectorSheetTest, ANationalGroupKeepsOnlyTheFirstFourFields) {

@@ -288,5 +288,8 @@ BOOL CSignalAlertPage::Commit() {
     TellSheetUser(this, kNoActive);
     return FALSE;
   }
+  // A pane set up in the wizard starts its tabs (one alert: one list; more: one for all and one
+  // each) with widths that fit their columns.
+  if (InWizardSheet(this)) d->ResetColumnWidths(static_cast<size_t>(active.GetSize() == 1 ? 1 : active.GetSize() + 1));
   return TRUE;
 }

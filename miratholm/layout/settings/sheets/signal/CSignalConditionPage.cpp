@@ -120,6 +120,9 @@ void CSignalConditionPage::OnCheck(UINT id) {
 BOOL CSignalConditionPage::Commit() {
   CSignalModeData* d = Data();
   if (!d) return TRUE;
+  // The sheet checks the values when the page is left; the wizard can finish on this page, so its
+  // commit checks them (the spin box names a value out of range to the user).
+  if (InWizardSheet(this) && !UpdateData(TRUE)) return FALSE;
   std::vector<CAlertCondition> out;
   for (const Row& box : m_rows) {
     if (box.kind != 0) continue;

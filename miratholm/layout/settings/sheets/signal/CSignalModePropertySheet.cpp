@@ -234,7 +234,9 @@ BOOL CSignalDisplayPage::Commit() {
   d->SetFontSize(m_cbFontSize.GetSelSize());
   CommitModeFontFaces(*d, m_cbTextFace, m_cbDigitFace);
   m_spCycle.GetValue(m_nCycleTime);
-  if (UpdateData(TRUE) && d->m_nRotate) d->m_nCycleTime = m_nCycleTime;
+  // A cycle out of range has been named to the user: the page stays for it to be put right.
+  if (!UpdateData(TRUE)) return FALSE;
+  if (d->m_nRotate) d->m_nCycleTime = m_nCycleTime;
   CUIntArray order, chosen;
   order.Add(0);
   order.Add(1);

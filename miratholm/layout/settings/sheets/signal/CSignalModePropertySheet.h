@@ -33,7 +33,8 @@ class CSignalDisplayPage : public CModePropertyPage {
  public:
   CSignalDisplayPage();
   void ResetControls() override;
-  // FALSE, after message 43529, with no column checked; the display settings are stored anyway.
+  // FALSE with a rotation period out of range (the spin box tells the user) or, after message
+  // 43529, with no column checked; type, speed and fonts are stored anyway.
   BOOL Commit() override;
   void MoveColumn(bool up);
 
@@ -75,7 +76,7 @@ class CSignalAlertPage : public CModePropertyPage {
   CSignalAlertPage();
   void ResetControls() override;
   // FALSE after message 43523 with no chosen alert, or 43509 with no active one (the chosen list
-  // is stored then).
+  // is stored then). In the wizard the column widths start afresh, one set per tab.
   BOOL Commit() override;
   void AddAlert();
   void RemoveAlert();
@@ -129,7 +130,8 @@ class CSignalConditionPage : public CModePropertyPage {
  public:
   CSignalConditionPage();
   void ResetControls() override;
-  // Six conditions, Taiwan 0 and 1, Hong Kong 0 and 1, China 0 and 1; never refuses.
+  // Six conditions, Taiwan 0 and 1, Hong Kong 0 and 1, China 0 and 1; refuses only in the wizard,
+  // for a checked condition's value out of range.
   BOOL Commit() override;
 
   CButton m_checks[6];

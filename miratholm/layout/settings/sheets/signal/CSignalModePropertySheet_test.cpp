@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -151,6 +152,28 @@ TEST_F(SignalSheetTest, DisplayPageTypesAndColumns) {
   EXPECT_EQ("6,", ModeListText(d.GetSelectField()));
 }
 
+// A rotation period out of range refuses the page (the user told by the spin box) and keeps the
+// stored period; one in range is taken.
+TEST_F(SignalSheetTest, DisplayPageRefusesARotationOutOfRange) {
+  Sheet sheet(&owner_);
+  CSignalModeData& d = sheet.m_data;
+  d.m_nCycleTime = 9;
+  sheet.steps.push_back([&](Sheet* s) {
+    CSignalDisplayPage& p = s->m_pageDisplay;
+    Set(p, 1182, true);
+    p.m_spCycle.SetWindowText("200");
+    s->CloseBoxes(true);
+    EXPECT_FALSE(p.Commit());
+    s->CloseBoxes(false);
+    EXPECT_EQ(1, s->boxes);
+    EXPECT_EQ(9, d.m_nCycleTime);
+    p.m_spCycle.SetWindowText("40");
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  EXPECT_EQ(40, d.m_nCycleTime);
+}
+
 TEST_F(SignalSheetTest, AlertPageChoosesFromTheCatalogue) {
   Sheet sheet(&owner_);
   CSignalModeData& d = sheet.m_data;
@@ -207,6 +230,40 @@ TEST_F(SignalSheetTest, AlertPageChoosesFromTheCatalogue) {
   });
   EXPECT_EQ(IDOK, sheet.DoModal());
   EXPECT_EQ("AL04,", ModeListText(d.GetAlertIDs()));
+}
+
+// The wizard starts the chosen alerts' tabs with fitting widths, one set for all and one per
+// active alert; the pane's own sheet keeps the widths.
+TEST_F(SignalSheetTest, TheWizardStartsTheAlertTabsWithFreshWidths) {
+  for (const auto& [wizard, want] : {std::pair{false, "10,20;30;"}, std::pair{true, ";;;"}}) {
+    SCOPED_TRACE(wizard);
+    Sheet sheet(&owner_);
+    CSignalModeData& d = sheet.m_data;
+    CStringArray ids;
+    FillModeList(ids, {"AL02", "AL05"});  // AL02 is in both Taiwan groups' catalogue
+    d.SetAlertSelectIDs(ids);
+    d.SetAlertIDs(ids);
+    d.SetAllColumnWidths({{10, 20}, {30}});
+    if (wizard) sheet.m_psh.dwFlags |= PSH_WIZARD;
+    sheet.steps.push_back([&](Sheet* s) { s->SetActivePage(&s->m_pageAlert); });
+    sheet.steps.push_back([&](Sheet* s) {
+      CSignalAlertPage& p = s->m_pageAlert;
+      ASSERT_EQ(&p, s->GetActivePage());
+      EXPECT_EQ("AL02x AL02 AL05x ", Alerts(p.m_lbChosen, &p.m_lbChosen));
+      EXPECT_TRUE(p.Commit());
+      std::string sets;
+      for (const std::vector<int>& set : d.GetAllColumnWidths()) {
+        for (size_t i = 0; i < set.size(); ++i) sets += (i ? "," : "") + std::to_string(set[i]);
+        sets += ";";
+      }
+      EXPECT_EQ(want, sets);
+      if (wizard) {
+        EXPECT_EQ(3, d.GetStartColumns().GetSize());
+      }
+      s->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  }
 }
 
 // Alert groups that have not come: the page says so in their place, and OK keeps the pane's
@@ -279,6 +336,29 @@ TEST_F(SignalSheetTest, ConditionPageWithinTheExchangeRights) {
   // The conditions without values are not kept in the text.
   EXPECT_EQ(CString("1,0,0,700,5;7,1,0,8;8,0,1,2500"), check.FormatConditions());
   EXPECT_EQ(6u, d.GetConditions().size());
+}
+
+// A checked condition's value out of range refuses the commit in the wizard, which can finish on
+// the page; the sheet checks it when the page is left.
+TEST_F(SignalSheetTest, TheWizardChecksTheConditionValuesOnCommit) {
+  for (const auto& [wizard, boxes] : {std::pair{false, 0}, std::pair{true, 1}}) {
+    SCOPED_TRACE(wizard);
+    Sheet sheet(&owner_);
+    if (wizard) sheet.m_psh.dwFlags |= PSH_WIZARD;
+    sheet.steps.push_back([&](Sheet* s) { s->SetActivePage(&s->m_pageCondition); });
+    sheet.steps.push_back([&](Sheet* s) {
+      CSignalConditionPage& p = s->m_pageCondition;
+      ASSERT_EQ(&p, s->GetActivePage());
+      Set(p, 1181, true);
+      p.GetDlgItem(1121)->SetWindowText("5");  // below 100
+      s->CloseBoxes(true);
+      EXPECT_EQ(!wizard, p.Commit() != FALSE);
+      s->CloseBoxes(false);
+      EXPECT_EQ(boxes, s->boxes);
+      s->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  }
 }
 
 TEST_F(SignalSheetTest, ExchangePageFiltersAndFloors) {
