@@ -46,7 +46,7 @@ constexpr UINT kButtonIds[5] = {kKChartFreqButton, kKChartZoomOut, kKChartZoomIn
 constexpr int kButtonImages[5] = {10, 1, 2, 3, 7};
 constexpr UINT kButtonTips[5] = {43655, 43650, 43651, 43652, 43680};
 constexpr UINT kKChartMode = 10;
-constexpr UINT kInspectorId = 8550;
+constexpr UINT kInspectorId = 9096;
 constexpr UINT kKChartVScrollId = 8559;
 constexpr UINT kStrInspectorMeasure = 47355;
 
@@ -135,6 +135,9 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   const int style = scheme ? scheme->GetStyle() : 0;
   const RECT none = {0, 0, 0, 0};
+  // Visible from the start: an empty rectangle shows nothing until the layout gives it a column.
+  if (!m_inspector.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, kInspectorId))
+    return -1;
   if (!m_hScroll.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, none, this, kKChartScrollId, nullptr, style))
     return -1;
   if (!m_vScroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, none, this, kKChartVScrollId, nullptr, style))
@@ -145,7 +148,6 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT cs) {
     m_buttons[i].SetBitmap(kButtonBitmap, 16, 16, kButtonImages[i], RGB(192, 192, 192));
     m_buttons[i].SetNoFocus(TRUE);
   }
-  if (!m_inspector.Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS, none, this, kInspectorId)) return -1;
   if (!m_toolTip.Create(this)) return -1;
   m_quickCodes.LoadCodeSet(3, GetSysParam().GetKeyBoardType() > 0 ? 1 : 0);
   for (int i = 0; i < 5; ++i) {

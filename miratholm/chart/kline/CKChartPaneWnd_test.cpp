@@ -1181,6 +1181,7 @@ TEST_F(KChartPaneTest, TheInspectorColumnFollowsTheChartAreas) {
   ASSERT_NE(nullptr, chart);
   CInspectWnd& insp = pane_->GetInspectorWnd();
   ASSERT_TRUE(insp.IsWindowVisible());
+  EXPECT_EQ(&insp, pane_->GetDlgItem(9096));
   CRect ir, cr;
   insp.GetWindowRect(&ir);
   chart->GetWindowRect(&cr);
