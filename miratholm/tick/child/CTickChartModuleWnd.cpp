@@ -6,6 +6,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -281,6 +282,18 @@ CString CTickChartBaseModuleWnd::GetAddressSymbol() const {
   return q;
 }
 
+CString CTickChartBaseModuleWnd::GetModuleSymbol() {
+  CString symbol = GetAddressSymbol();
+  if (symbol.IsEmpty())
+    if (CTickModeData* md = m_pane.GetTickModeData()) md->GetSymbolID(&symbol);
+  return symbol;
+}
+
+void CTickChartBaseModuleWnd::FocusPaneForInspector() {
+  CDrawToolMgr* mgr = CDrawToolMgr::FromWindow(this);
+  if (mgr && mgr->IsInspectorSelected() && m_pane.m_hWnd) m_pane.SetFocus();
+}
+
 int CTickChartBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CChildViewWnd::OnCreate(cs) == -1) return -1;
   m_pane.SetModuleKind(m_nModuleKind);
@@ -479,11 +492,12 @@ CTickChartChequeSymbolRateBaseModuleWnd::CTickChartChequeSymbolRateBaseModuleWnd
 int CTickChartChequeSymbolRateBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChartBaseModuleWnd::OnCreate(cs) == -1) return -1;
   if (!m_wndPanel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 0)) return -1;
+  m_fontSetting.ResetFontSize();
   ApplyColors();
   ApplyFonts();
-  // The panel checks the button of the address's symbol (the first for any other) and hands the
+  // The panel checks the button of the view's symbol (the first for any other) and hands the
   // command back, which selects the symbol.
-  const int i = FindRateSymbolIndex(kTradedRateSymbols, GetAddressSymbol());
+  const int i = FindRateSymbolIndex(kTradedRateSymbols, GetModuleSymbol());
   m_wndPanel.SendMessage(WM_COMMAND, IDC_OPTBAR_FIRST + static_cast<UINT>(i < 5 ? i : 0), 0);
   return 0;
 }
@@ -497,9 +511,8 @@ void CTickChartChequeSymbolRateBaseModuleWnd::ApplyColors() {
 }
 
 void CTickChartChequeSymbolRateBaseModuleWnd::ApplyFonts() {
-  CTickModeData* md = GetPane().GetTickModeData();
-  if (CFontRef* f = md->GetLargerFont(0)) m_wndPanel.SetTitleFont(f->GetFont());
-  if (CFontRef* f = md->GetFont(0)) m_wndPanel.SetTextFont(f->GetFont());
+  if (CFontRef* f = m_fontSetting.GetLargerFont(1, 0, FALSE)) m_wndPanel.SetTitleFont(f->GetFont());
+  if (CFontRef* f = m_fontSetting.GetFont(0, FALSE)) m_wndPanel.SetTextFont(f->GetFont());
 }
 
 void CTickChartChequeSymbolRateBaseModuleWnd::RecalcLayout() {
@@ -522,6 +535,20 @@ BOOL CTickChartChequeSymbolRateBaseModuleWnd::OnCommand(WPARAM wParam, LPARAM lP
   const UINT id = LOWORD(wParam);
   if (id >= IDC_OPTBAR_FIRST && id < IDC_OPTBAR_FIRST + 5) {
     GetPane().ChangeModuleSymbol(kTradedRateSymbols[id - IDC_OPTBAR_FIRST]);
+    FocusPaneForInspector();
+    return TRUE;
+  }
+  if (HIWORD(wParam) == 0 && id >= kCmdFontUp && id <= kCmdFontReset) {
+    // The pane takes the command first; the panel keeps a font choice of its own.
+    CTickChartBaseModuleWnd::OnCommand(wParam, lParam);
+    if (id == kCmdFontUp)
+      m_fontSetting.EnlargeFont();
+    else if (id == kCmdFontReset)
+      m_fontSetting.ResetFontSize();
+    else
+      m_fontSetting.ShrinkFont();
+    ApplyFonts();
+    RecalcLayout();
     return TRUE;
   }
   return CTickChartBaseModuleWnd::OnCommand(wParam, lParam);
@@ -544,6 +571,7 @@ IMPLEMENT_DYNCREATE(CTickChartChequeAccRateBaseModuleWnd, CTickChartBaseModuleWn
 BEGIN_MESSAGE_MAP(CTickChartChequeAccRateBaseModuleWnd, CTickChartBaseModuleWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
+  ON_WM_DESTROY()
   ON_MESSAGE(kTickDataDateMsg, OnDataDate)
   ON_MESSAGE(kTickColorSetMsg, OnColorSet)
 END_MESSAGE_MAP()
@@ -552,8 +580,10 @@ CTickChartChequeAccRateBaseModuleWnd::CTickChartChequeAccRateBaseModuleWnd() { m
 
 int CTickChartChequeAccRateBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChartBaseModuleWnd::OnCreate(cs) == -1) return -1;
+  CTickModeData* md = GetPane().GetTickModeData();
+  if (!md) return -1;
   CString symbol;
-  GetPane().GetTickModeData()->GetSymbolID(&symbol);
+  md->GetSymbolID(&symbol);
   // The pane already shows the settings' symbol: the bar only mirrors it.
   m_wndButtons.SetSelection(FindRateSymbolIndex(kAcceptedRateSymbols, symbol));
   if (!m_wndButtons.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 0, 0), this, kBarId)) return -1;
@@ -562,15 +592,25 @@ int CTickChartChequeAccRateBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
 
 CFontRef* CTickChartChequeAccRateBaseModuleWnd::GetRadioBarFont(BOOL larger) {
   CTickModeData* md = GetPane().GetTickModeData();
+  if (!md) return nullptr;
   return larger ? md->GetLargerFont(0) : md->GetFont(0);
 }
 
 void CTickChartChequeAccRateBaseModuleWnd::OnPeriodSelected(int index) {
-  if (index < 0 || index >= 5) return;
+  if (index < 0 || index >= 5 || !GetPane().GetTickModeData()) return;
   GetPane().ChangeModuleSymbol(kAcceptedRateSymbols[index]);
-  if (m_wndButtons.m_hWnd)
-    if (auto* chart = dynamic_cast<CTickChartChequeSymbolRateModuleWnd*>(GetPane().GetModuleChart()))
-      m_wndButtons.SetDateText(chart->GetDataDate());
+  if (m_wndButtons.m_hWnd) {
+    auto* chart = dynamic_cast<CTickChartChequeSymbolRateModuleWnd*>(GetPane().GetModuleChart());
+    m_wndButtons.SetDateText(chart ? chart->GetDataDate() : CString("--/--/--"));
+  }
+  FocusPaneForInspector();
+}
+
+void CTickChartChequeAccRateBaseModuleWnd::OnDestroy() {
+  // The bar first, then the chart pane, before the view itself goes.
+  if (m_wndButtons.m_hWnd) m_wndButtons.DestroyWindow();
+  if (GetPane().m_hWnd) GetPane().DestroyWindow();
+  CTickChartBaseModuleWnd::OnDestroy();
 }
 
 void CTickChartChequeAccRateBaseModuleWnd::RecalcLayout(int left, int top, int right, int bottom) {

@@ -16,6 +16,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/tick/child/CChequeRateHtmlWnd.h"
 #include "miratholm/tick/child/ChequeRateBuckets.h"
 
@@ -170,6 +171,8 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   void OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) override;
   // The frame's tools work on the pane's chart (the tick chart admits the data inspector).
   CWnd* GetToolChart() override { return m_pane.GetModuleChart(); }
+  // The symbol the view opens with: the document address's, else the pane settings'.
+  CString GetModuleSymbol();
   // A rate view's link keeps the tenor the user chose.
   BOOL GetLinkQuery(CString& query) override {
     return (m_nModuleKind == 2 || m_nModuleKind == 3) && GetActiveSymbol(query) && !query.IsEmpty();
@@ -189,6 +192,8 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   // each) and a margin; the page placed across the top at that height, the pane below it.
   int FilterPageHeight(int lines);
   void PlacePageAbovePane(CWnd& page, int height);
+  // With the frame's data inspector chosen, the keys go on to the chart pane.
+  void FocusPaneForInspector();
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -242,12 +247,9 @@ class CTickChartChequeSymbolRateBaseModuleWnd : public CTickChartBaseModuleWnd {
   enum { kModule = 20 };
   CTickChartChequeSymbolRateBaseModuleWnd();
   CCtrlWnd& GetPanel() { return m_wndPanel; }
+  // The panel's own font choice: the font commands step it beside the pane's.
+  CFontSetting& GetFontSetting() { return m_fontSetting; }
   void RecalcLayout();
-  // The panel takes the pane's fonts again and the layout follows their height.
-  void OnFontChanged() override {
-    ApplyFonts();
-    RecalcLayout();
-  }
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -261,6 +263,7 @@ class CTickChartChequeSymbolRateBaseModuleWnd : public CTickChartBaseModuleWnd {
   void ApplyColors();
   void ApplyFonts();
   CCtrlWnd m_wndPanel;
+  CFontSetting m_fontSetting;
 };
 
 class CTickChartChequeAccRateBaseModuleWnd : public CTickChartBaseModuleWnd, public IRadioBarOwner {
@@ -279,6 +282,7 @@ class CTickChartChequeAccRateBaseModuleWnd : public CTickChartBaseModuleWnd, pub
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnDataDate(WPARAM, LPARAM date);
   afx_msg LRESULT OnColorSet(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()

@@ -12,6 +12,7 @@
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "platform/display/display.h"
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
@@ -313,6 +314,10 @@ TEST(RateViews, TenorSymbolsAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
+  // With the frame's data inspector chosen, a tenor button hands the keys to the chart pane.
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  tools.SelectTool(13);
   auto* view = new CTickChartChequeAccRateBaseModuleWnd;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 103));
   view->OnInitialUpdate();
@@ -325,6 +330,7 @@ TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
   Pump();
   view->GetActiveSymbol(symbol);
   EXPECT_EQ(symbol, CString("ri03.TW"));
+  EXPECT_EQ(::GetFocus(), view->GetPane().m_hWnd);
   auto* chart = dynamic_cast<CTickChartChequeAccRateModuleWnd*>(view->GetPane().GetModuleChart());
   ASSERT_NE(chart, nullptr);
   ASSERT_NE(chart->GetStockKey(), nullptr);
@@ -463,10 +469,20 @@ TEST_F(DealViewTest, TheRateChartsGridAndTheViewsFonts) {
   EXPECT_NE(-1, tip.Find("1.5950")) << tip.GetString();
 
   const int size = view->GetPane().GetTickModeData()->GetFontSize();
+  CFontSetting fresh;
+  fresh.ResetFontSize();
+  EXPECT_EQ(fresh.FontSize(), view->GetFontSetting().FontSize());  // the application's size
+  view->GetFontSetting().SetFontSize(12);
+  const int panelSize = 12;
   view->SendMessage(WM_COMMAND, 6105, 0);
   EXPECT_GT(view->GetPane().GetTickModeData()->GetFontSize(), size);
+  EXPECT_GT(view->GetFontSetting().FontSize(), panelSize);
   view->SendMessage(WM_COMMAND, 6106, 0);
   EXPECT_EQ(size, view->GetPane().GetTickModeData()->GetFontSize());
+  EXPECT_EQ(panelSize, view->GetFontSetting().FontSize());
+  view->SendMessage(WM_COMMAND, 6105, 0);
+  view->SendMessage(WM_COMMAND, 6107, 0);
+  EXPECT_EQ(fresh.FontSize(), view->GetFontSetting().FontSize());
   view->DestroyWindow();
 }
 
