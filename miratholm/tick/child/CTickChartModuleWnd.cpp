@@ -219,10 +219,12 @@ void CTickChartChequeSymbolRateModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM d
 IMPLEMENT_DYNCREATE(CTickChartPaneModuleWnd, CTickPaneWnd)
 
 void CTickChartPaneModuleWnd::InitModuleSettings(const CString& symbol) {
-  m_settings.SetFontSize(12);
+  m_settings.Validate();
   m_settings.SetLayout(1);
   m_settings.SetSubchart(1);
   m_settings.SetShowTab(0);
+  m_settings.SetInd(0);
+  m_settings.SetShowInd(0);
   m_settings.SetShowTitle(0);
   m_settings.SetShowBenchmark(0);
   m_settings.SetVolume(2);
@@ -282,10 +284,10 @@ CString CTickChartBaseModuleWnd::GetAddressSymbol() const {
   return q;
 }
 
-CString CTickChartBaseModuleWnd::GetModuleSymbol() {
-  CString symbol = GetAddressSymbol();
-  if (symbol.IsEmpty())
-    if (CTickModeData* md = m_pane.GetTickModeData()) md->GetSymbolID(&symbol);
+CString CTickChartPaneModuleWnd::GetModuleSymbol() {
+  CString symbol;
+  if (auto* view = dynamic_cast<CTickChartBaseModuleWnd*>(GetParent())) symbol = view->GetAddressSymbol();
+  if (symbol.IsEmpty()) m_settings.GetSymbolID(&symbol);
   return symbol;
 }
 
@@ -497,7 +499,7 @@ int CTickChartChequeSymbolRateBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
   ApplyFonts();
   // The panel checks the button of the view's symbol (the first for any other) and hands the
   // command back, which selects the symbol.
-  const int i = FindRateSymbolIndex(kTradedRateSymbols, GetModuleSymbol());
+  const int i = FindRateSymbolIndex(kTradedRateSymbols, GetPane().GetModuleSymbol());
   m_wndPanel.SendMessage(WM_COMMAND, IDC_OPTBAR_FIRST + static_cast<UINT>(i < 5 ? i : 0), 0);
   return 0;
 }

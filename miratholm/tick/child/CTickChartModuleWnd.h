@@ -141,6 +141,8 @@ class CTickChartPaneModuleWnd : public CTickPaneWnd {
   // The pane's own settings: one chart, no tabs, no title; the symbol given, else the module
   // kind's own (kind 1: SIRQ.TW), kind 0 keeps what it has.
   void InitModuleSettings(const CString& symbol);
+  // The symbol the view opens with: its document address's, else the settings'.
+  CString GetModuleSymbol();
   // Makes a symbol the pane's and reloads its chart; nothing when it is the current one.
   void ChangeModuleSymbol(const CString& symbol);
   CTickChartWnd* GetModuleChart();
@@ -171,8 +173,6 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   void OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) override;
   // The frame's tools work on the pane's chart (the tick chart admits the data inspector).
   CWnd* GetToolChart() override { return m_pane.GetModuleChart(); }
-  // The symbol the view opens with: the document address's, else the pane settings'.
-  CString GetModuleSymbol();
   // A rate view's link keeps the tenor the user chose.
   BOOL GetLinkQuery(CString& query) override {
     return (m_nModuleKind == 2 || m_nModuleKind == 3) && GetActiveSymbol(query) && !query.IsEmpty();

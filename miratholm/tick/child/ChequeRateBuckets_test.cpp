@@ -385,8 +385,11 @@ TEST_F(DealViewTest, ThePlainModuleViewHostsThePlainChart) {
   view->OnInitialUpdate();
   Pump();
   EXPECT_EQ(0, view->GetPane().GetModuleKind());
+  // One chart without indicator: no indicator shown.
+  EXPECT_EQ(0, view->GetPane().GetTickModeData()->GetStoredShowInd());
   CString symbol;
   view->GetActiveSymbol(symbol);
+  EXPECT_EQ(symbol, view->GetPane().GetModuleSymbol());  // no address: the settings' symbol
   // No module symbol: the pane's own choice for a pane without one.
   EXPECT_NE(CString(CTickChartPaneModuleWnd::kDealSymbol), symbol);
   EXPECT_NE(CString(kTradedRateSymbols[0]), symbol);
