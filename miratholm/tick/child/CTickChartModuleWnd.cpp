@@ -169,6 +169,11 @@ LRESULT CTickChartChequeRateModuleWnd::OnFilterChanged(WPARAM, LPARAM) {
   RebuildBuckets();
   ReloadAll();
   if (m_hWnd) Invalidate(FALSE);
+  // A tool that follows the newest bucket moves to the new last one.
+  if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this) && IsFollowingLastBar())
+    AnchorLastBar(FALSE);
+  // The filter page had the keys: they go back to the chart's pane.
+  if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SetFocus();
   return 0;
 }
 

@@ -166,8 +166,10 @@ TEST_F(DealViewTest, TheViewsChartDrawsTheBucketsOfTheDealsItsFilterPasses) {
   EXPECT_EQ(view_->GetFilterPage().GetFilterText(), CString("10,1,30-1,2,3,4-1,2"));
   EXPECT_EQ(Of(Chart()->GetBuckets()), (std::vector<Bucket>{{9 * 3600, 10, 15000}}));
   CString text("10,1,30-1,2,3,4,5-1,2");
+  view_->GetFilterPage().SetFocus();
   view_->SendMessage(kTickFilterMsg, 0, reinterpret_cast<LPARAM>(&text));
   EXPECT_EQ(Of(Chart()->GetBuckets()), (std::vector<Bucket>{{9 * 3600, 40, 15150}}));
+  EXPECT_EQ(::GetFocus(), view_->GetPane().m_hWnd);  // the keys go back to the chart's pane
   // The chart's deal series is the buckets.
   EXPECT_EQ(Chart()->GetTickCurrentIndex(key, TS_TICK), 1);
   EXPECT_EQ(Chart()->GetTickField(key, TS_TICK, 0, SF_PRICE), 15150);
