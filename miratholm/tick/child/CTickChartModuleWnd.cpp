@@ -333,7 +333,7 @@ BOOL CTickChartBaseModuleWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   if (HIWORD(wParam) == 0 && id >= kCmdFontUp && id <= kCmdFontReset) {
     if (m_pane.m_hWnd) m_pane.SendMessage(WM_COMMAND, id, 0);
-    OnFontChanged();
+    OnFontChanged(id);
     return TRUE;
   }
   return CChildViewWnd::OnCommand(wParam, lParam);
@@ -407,6 +407,8 @@ void CTickChartChequeRateBaseModuleWnd::PrintContent(CDC* dc, int scale) {
 }
 
 void CTickChartChequeRateBaseModuleWnd::OnDestroy() {
+  // The chart pane first, then the filter page.
+  if (GetPane().m_hWnd) GetPane().DestroyWindow();
   if (m_page.m_hWnd) m_page.DestroyWindow();
   CTickChartBaseModuleWnd::OnDestroy();
 }
@@ -453,6 +455,11 @@ void CTickChartChequeRateBaseModuleWnd::OnInitialUpdate() {
   RecalcLayout();
 }
 
+void CTickChartChequeRateBaseModuleWnd::OnFontChanged(UINT id) {
+  if (m_page.m_hWnd) m_page.SendMessage(WM_COMMAND, id, 0);
+  RecalcLayout();
+}
+
 int CTickChartChequeRateBaseModuleWnd::GetPageHeight() { return FilterPageHeight(4); }
 
 void CTickChartChequeRateBaseModuleWnd::RecalcLayout() { PlacePageAbovePane(m_page, GetPageHeight()); }
@@ -470,7 +477,15 @@ LRESULT CTickChartChequeRateBaseModuleWnd::OnColorSet(WPARAM w, LPARAM l) {
 
 BOOL CTickChartChequeRateBaseModuleWnd::ApplyFilterText(const CString& text) {
   if (text.IsEmpty() || !m_filter.Apply(std::string(text.GetString()))) return FALSE;
-  if (GetPane().m_hWnd) GetPane().SendMessageToDescendants(kTickFilterMsg, 0, 0, TRUE);
+  if (!GetPane().m_hWnd) return TRUE;
+  // A tool on the chart starts again on the new buckets and follows the newest one.
+  if (CTickChartWnd* chart = GetPane().GetModuleChart())
+    if (CDrawToolMgr* mgr = chart->GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(chart)) {
+      chart->ReleaseTool();
+      chart->BindCurrentTool();
+      chart->SetFollowLastBar(TRUE);
+    }
+  GetPane().SendMessageToDescendants(kTickFilterMsg, 0, 0, TRUE);
   return TRUE;
 }
 
@@ -628,7 +643,7 @@ void CTickChartChequeAccRateBaseModuleWnd::RecalcLayout(int left, int top, int r
   GetPane().MoveWindow(left, bar.bottom, right - left, std::max<int>(bottom - static_cast<int>(bar.bottom), 0), TRUE);
 }
 
-void CTickChartChequeAccRateBaseModuleWnd::OnFontChanged() {
+void CTickChartChequeAccRateBaseModuleWnd::OnFontChanged(UINT) {
   // The bar's buttons are measured in the pane's fonts.
   RECT rc;
   GetClientRect(&rc);

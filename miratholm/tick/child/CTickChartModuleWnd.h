@@ -183,7 +183,7 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   // The font commands (6105 larger, 6106 smaller, 6107 the default size) go to the pane, then
   // the view fits its own windows to the new size (OnFontChanged).
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  virtual void OnFontChanged() {}
+  virtual void OnFontChanged(UINT id) { (void)id; }
   // What the view prints at the DC's scale: the chart pane at its place.
   virtual void PrintContent(CDC* dc, int scale);
   // Moves the DC's origin to a child's place in the view (scaled) while draw runs.
@@ -223,6 +223,8 @@ class CTickChartChequeRateBaseModuleWnd : public CTickChartBaseModuleWnd {
   void OnInitialUpdate() override;
   // Keys typed into the filter page's fields are the page's, not a symbol for the frame.
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The font commands reach the pane and then the filter page; the page's height follows.
+  void OnFontChanged(UINT id) override;
   // A saved link keeps the page's filter text, which the view takes again when it opens.
   BOOL GetLinkParam(CString& param) override;
 
@@ -274,7 +276,7 @@ class CTickChartChequeAccRateBaseModuleWnd : public CTickChartBaseModuleWnd, pub
   CTickChartChequeAccRateBaseModuleWnd();
   CbtnWnd& GetButtonBar() { return m_wndButtons; }
   void RecalcLayout(int left, int top, int right, int bottom);
-  void OnFontChanged() override;
+  void OnFontChanged(UINT id) override;
 
   CFontRef* GetRadioBarFont(BOOL larger) override;
   void OnPeriodSelected(int index) override;

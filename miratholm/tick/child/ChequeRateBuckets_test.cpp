@@ -308,6 +308,24 @@ TEST_F(DealViewTest, ASavedLinkKeepsTheFilterText) {
   EXPECT_EQ(param, CString("10,1,90-1,3-2"));
 }
 
+// A larger font makes the deal view's filter page taller at once, the chart pane below it.
+TEST_F(DealViewTest, TheFontCommandsResizeTheFilterPage) {
+  view_ = new CTickChartChequeRateBaseModuleWnd;
+  ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 113));
+  view_->OnInitialUpdate();
+  Pump();
+  auto height = [&](CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    return r.Height();
+  };
+  const int before = height(view_->GetFilterPage());
+  view_->SendMessage(WM_COMMAND, 6105, 0);
+  view_->SendMessage(WM_COMMAND, 6105, 0);
+  EXPECT_GT(height(view_->GetFilterPage()), before);
+  EXPECT_EQ(height(view_->GetFilterPage()) + height(view_->GetPane()), 500);
+}
+
 TEST(RateViews, TenorSymbolsAreFoundWithoutRegardToCase) {
   EXPECT_EQ(FindRateSymbolIndex(kTradedRateSymbols, "RIT06.TW"), 2);
   EXPECT_EQ(FindRateSymbolIndex(kAcceptedRateSymbols, "ri03.tw"), 1);
