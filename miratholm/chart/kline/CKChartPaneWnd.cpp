@@ -1066,7 +1066,8 @@ void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 void CKChartPaneWnd::OnSysKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (key == VK_F5 && GetAsyncKeyState(VK_MENU) < 0) {
+  // Alt+F5 only while no drawing tool is current.
+  if (key == VK_F5 && GetCurrentToolType() == 0 && GetAsyncKeyState(VK_MENU) < 0) {
     CKChartSimpleAction action(KChartActionKind::ToggleCoord);
     RunAction(action);
     return;
