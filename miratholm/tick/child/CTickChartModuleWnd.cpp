@@ -279,6 +279,10 @@ BEGIN_MESSAGE_MAP(CTickChartBaseModuleWnd, CChildViewWnd)
   ON_WM_ERASEBKGND()
   ON_MESSAGE(kTickColorSetMsg, OnPaneMessage)
   ON_MESSAGE(kTickRefreshMsg, OnPaneMessage)
+  ON_MESSAGE(kTickToolsEnableMsg, OnToolsEnable)
+  ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
 END_MESSAGE_MAP()
 
 CString CTickChartBaseModuleWnd::GetAddressSymbol() const {
@@ -337,6 +341,24 @@ BOOL CTickChartBaseModuleWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   return CChildViewWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CTickChartBaseModuleWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  // A wheel the pane leaves comes back up to its parent, the view: it is not handed on again.
+  if (m_pane.m_hWnd && !m_bForwardingWheel) {
+    m_bForwardingWheel = true;
+    m_pane.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
+    m_bForwardingWheel = false;
+  }
+  return TRUE;
+}
+
+void CTickChartBaseModuleWnd::OnKeyDown(UINT key, UINT, UINT) {
+  if (m_pane.m_hWnd) m_pane.SendMessage(WM_KEYDOWN, key, 0);
+}
+
+void CTickChartBaseModuleWnd::OnKeyUp(UINT key, UINT, UINT) {
+  if (m_pane.m_hWnd) m_pane.SendMessage(WM_KEYUP, key, 0);
 }
 
 LRESULT CTickChartBaseModuleWnd::OnPaneMessage(WPARAM, LPARAM) {

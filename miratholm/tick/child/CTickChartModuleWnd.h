@@ -198,11 +198,18 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnPaneMessage(WPARAM, LPARAM);
+  // The wheel and the keys the view gets go on to the pane; the wheel is always taken.
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  // The tools' switch needs nothing of the view itself.
+  afx_msg LRESULT OnToolsEnable(WPARAM, LPARAM) { return 1; }
   DECLARE_MESSAGE_MAP()
   int m_nModuleKind = 0;
 
  private:
   CTickChartPaneModuleWnd m_pane;
+  bool m_bForwardingWheel = false;
 };
 
 class CTickChartChequeRateBaseModuleWnd : public CTickChartBaseModuleWnd {

@@ -410,6 +410,9 @@ TEST_F(DealViewTest, ThePlainModuleViewHostsThePlainChart) {
   CString symbol;
   view->GetActiveSymbol(symbol);
   EXPECT_EQ(symbol, view->GetPane().GetModuleSymbol());  // no address: the settings' symbol
+  // The view takes the wheel (handing it to the pane) and answers the tools' switch.
+  EXPECT_TRUE(view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 1), 0));
+  EXPECT_EQ(1, view->SendMessage(0x603, 0, 0));
   // No module symbol: the pane's own choice for a pane without one.
   EXPECT_NE(CString(CTickChartPaneModuleWnd::kDealSymbol), symbol);
   EXPECT_NE(CString(kTradedRateSymbols[0]), symbol);
