@@ -10,6 +10,9 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PrintHeader.h"
+#include "platform/mfc/CPrintDialog.h"
+#include "platform/mfc/CTime.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/tick/child/CTickTSModuleWnd.h"
 #include "platform/mfc/afxmsg.h"
@@ -598,6 +601,11 @@ BOOL CTickChartChequeSymbolRateBaseModuleWnd::OnCommand(WPARAM wParam, LPARAM lP
   return CTickChartBaseModuleWnd::OnCommand(wParam, lParam);
 }
 
+void CTickChartChequeSymbolRateBaseModuleWnd::PrintContent(CDC* dc, int scale) {
+  PrintAt(dc, &m_wndPanel, scale, [&] { m_wndPanel.PrintTo(dc, scale); });
+  CTickChartBaseModuleWnd::PrintContent(dc, scale);
+}
+
 LRESULT CTickChartChequeSymbolRateBaseModuleWnd::OnDataDate(WPARAM, LPARAM date) {
   if (date && m_wndPanel.m_hWnd) m_wndPanel.SetDateText(*reinterpret_cast<const CString*>(date));
   return TRUE;
@@ -648,6 +656,23 @@ void CTickChartChequeAccRateBaseModuleWnd::OnPeriodSelected(int index) {
     m_wndButtons.SetDateText(chart ? chart->GetDataDate() : CString("--/--/--"));
   }
   FocusPaneForInspector();
+}
+
+void CTickChartChequeAccRateBaseModuleWnd::OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) {
+  if (!dc) return;
+  const int maxPage = info ? static_cast<int>(info->GetMaxPage()) : 0;
+  if (maxPage != 0) {
+    CString title;
+    if (CWnd* top = GetTopLevelParent()) top->GetWindowText(title);
+    DrawPrintHeaderFooter(this, dc, title, static_cast<int>(info->m_nCurPage), maxPage,
+                          PrintTimeText(CTime::GetCurrentTime()));
+  }
+  CTickChartBaseModuleWnd::OnPrint(dc, kind, param, info);
+}
+
+void CTickChartChequeAccRateBaseModuleWnd::PrintContent(CDC* dc, int scale) {
+  PrintAt(dc, &m_wndButtons, scale, [&] { m_wndButtons.PrintTo(dc, scale); });
+  CTickChartBaseModuleWnd::PrintContent(dc, scale);
 }
 
 void CTickChartChequeAccRateBaseModuleWnd::OnDestroy() {

@@ -271,6 +271,8 @@ class CTickChartChequeSymbolRateBaseModuleWnd : public CTickChartBaseModuleWnd {
  private:
   void ApplyColors();
   void ApplyFonts();
+  // The panel prints itself at its place, the chart pane below it.
+  void PrintContent(CDC* dc, int scale) override;
   CCtrlWnd m_wndPanel;
   CFontSetting m_fontSetting;
 };
@@ -287,6 +289,8 @@ class CTickChartChequeAccRateBaseModuleWnd : public CTickChartBaseModuleWnd, pub
 
   CFontRef* GetRadioBarFont(BOOL larger) override;
   void OnPeriodSelected(int index) override;
+  // A printed page (a page number asked for) carries the header and footer, then the view.
+  void OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -294,6 +298,8 @@ class CTickChartChequeAccRateBaseModuleWnd : public CTickChartBaseModuleWnd, pub
   afx_msg void OnDestroy();
   afx_msg LRESULT OnDataDate(WPARAM, LPARAM date);
   afx_msg LRESULT OnColorSet(WPARAM, LPARAM);
+  // The button bar prints itself at its place, the chart pane below it.
+  void PrintContent(CDC* dc, int scale) override;
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/web/CHtmlViewWnd.h"
 #include "platform/display/display.h"
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "miratholm/tick/child/TickChildKinds.h"
@@ -122,6 +124,32 @@ TEST(ChequeDealFilter, FilterTexts) {
   EXPECT_FALSE(open.DaysInRange(4));
 }
 
+// The bytes of a one-page print file drawn by draw on the printer's DC; empty without a printer.
+std::string PrintPage(const std::string& path, const std::function<void(CDC&)>& draw) {
+  CPrintDialog pd(FALSE);
+  if (!pd.CreatePrinterDC()) return std::string();
+  CDC dc;
+  dc.Attach(pd.GetPrinterDC());
+  DOCINFO di = {};
+  di.cbSize = sizeof di;
+  di.lpszDocName = "D";
+  di.lpszOutput = path.c_str();
+  dc.StartDoc(&di);
+  dc.StartPage();
+  draw(dc);
+  dc.EndPage();
+  dc.EndDoc();
+  dc.Detach();
+  CGdiObject::DeleteTempMap();
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
 class DealViewTest : public pane_test::Fixture<> {
  protected:
   void SetUp() override {
@@ -199,29 +227,9 @@ TEST_F(DealViewTest, PrintingWritesTheViewOntoThePage) {
   Pump();
   const std::string dir = gox::test::MakeTempDir("dealprint");
   auto print = [&](const char* name, bool withView) {
-    const std::string path = dir + "/" + name;
-    CPrintDialog pd(FALSE);
-    if (!pd.CreatePrinterDC()) return std::string();
-    CDC dc;
-    dc.Attach(pd.GetPrinterDC());
-    DOCINFO di = {};
-    di.cbSize = sizeof di;
-    di.lpszDocName = "D";
-    di.lpszOutput = path.c_str();
-    dc.StartDoc(&di);
-    dc.StartPage();
-    if (withView) view_->OnPrint(&dc, 1, 0, nullptr);
-    dc.EndPage();
-    dc.EndDoc();
-    dc.Detach();
-    CGdiObject::DeleteTempMap();
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-      char buf[4096];
-      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-      std::fclose(f);
-    }
-    return bytes;
+    return PrintPage(dir + "/" + name, [&](CDC& dc) {
+      if (withView) view_->OnPrint(&dc, 1, 0, nullptr);
+    });
   };
   const std::string blank = print("blank.pdf", false), page = print("view.pdf", true);
   ASSERT_GE(page.size(), 5u);
@@ -324,6 +332,35 @@ TEST_F(DealViewTest, TheFontCommandsResizeTheFilterPage) {
   view_->SendMessage(WM_COMMAND, 6105, 0);
   EXPECT_GT(height(view_->GetFilterPage()), before);
   EXPECT_EQ(height(view_->GetFilterPage()) + height(view_->GetPane()), 500);
+}
+
+// The underwritten-rate view prints its header and footer on a page that asks for page numbers,
+// and its button bar above the chart: more than the chart pane alone.
+TEST_F(DealViewTest, TheUnderwrittenRateViewPrintsItsHeaderAndItsBar) {
+  auto* view = new CTickChartChequeAccRateBaseModuleWnd;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 114));
+  view->OnInitialUpdate();
+  Pump();
+  const std::string dir = gox::test::MakeTempDir("rateprint");
+  CPrintInfo info;
+  info.SetMaxPage(1);
+  info.m_nCurPage = 1;
+  const std::string plain = PrintPage(dir + "/plain.pdf", [&](CDC& dc) { view->OnPrint(&dc, 1, 0, nullptr); });
+  const std::string headed = PrintPage(dir + "/headed.pdf", [&](CDC& dc) { view->OnPrint(&dc, 1, 0, &info); });
+  RECT rc;
+  view->GetClientRect(&rc);
+  const std::string pane = PrintPage(dir + "/pane.pdf", [&](CDC& dc) {
+    const int s = CHtmlViewWnd::PrintScale(rc.right, rc.bottom, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(rc.right, rc.bottom);
+    dc.SetViewportExt(rc.right * s, rc.bottom * s);
+    view->GetPane().Paint(&dc, s);
+  });
+  ASSERT_FALSE(plain.empty());
+  EXPECT_GT(headed.size(), plain.size() + 200);
+  EXPECT_GT(plain.size(), pane.size() + 200);
+  std::filesystem::remove_all(dir);
+  view->DestroyWindow();
 }
 
 TEST(RateViews, TenorSymbolsAreFoundWithoutRegardToCase) {
