@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
@@ -777,7 +778,12 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
       default: break;
     }
   }
+  // With performance logging a slow notice of the chart, and a slow rebuild of the recent bars
+  // after it, are logged (timed from the same start).
+  CPaintStepTimer timer(5);
   if (m_pChartWnd) m_pChartWnd->OnDataNotify(kind, rec, result);
+  timer.LogIfOver("KChartPaneWnd Child OnHalpSDataNotify over elapse([%d]millisecs, message=[%d])!", timer.ElapsedMs(),
+                  kind);
   // The chart compares the quote with what it saw at the previous notification.
   m_quoteTime = key->GetField(SF_TIME);
   m_quotePrice = key->GetField(SF_PRICE);
@@ -785,6 +791,8 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
   m_quoteTotalVolume = key->GetField(SF_TOTALVOL);
   if (rebuild) {
     AddKChartQuoteData(key);
+    timer.LogIfOver("KChartPaneWnd AddKChartQuoteData(Freq:%d) over elapse([%d]millisecs, message=[%d])!", freq,
+                    timer.ElapsedMs(), kind);
     if (auto* chart = dynamic_cast<CTAChartWnd*>(m_pChartWnd)) {
       RECT band = chart->GetQuoteRect();
       if (chart->m_hWnd) chart->InvalidateRect(&band, FALSE);
