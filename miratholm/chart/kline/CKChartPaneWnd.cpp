@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
@@ -46,7 +47,7 @@ constexpr UINT kButtonIds[5] = {kKChartFreqButton, kKChartZoomOut, kKChartZoomIn
 constexpr int kButtonImages[5] = {10, 1, 2, 3, 7};
 constexpr UINT kButtonTips[5] = {43655, 43650, 43651, 43652, 43680};
 constexpr UINT kKChartMode = 10;
-constexpr UINT kInspectorId = 8550;
+constexpr UINT kInspectorId = 9096;
 constexpr UINT kKChartVScrollId = 8559;
 constexpr UINT kStrInspectorMeasure = 47355;
 
@@ -135,6 +136,9 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   const int style = scheme ? scheme->GetStyle() : 0;
   const RECT none = {0, 0, 0, 0};
+  // Visible from the start: an empty rectangle shows nothing until the layout gives it a column.
+  if (!m_inspector.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, kInspectorId))
+    return -1;
   if (!m_hScroll.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, none, this, kKChartScrollId, nullptr, style))
     return -1;
   if (!m_vScroll.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, none, this, kKChartVScrollId, nullptr, style))
@@ -145,7 +149,6 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT cs) {
     m_buttons[i].SetBitmap(kButtonBitmap, 16, 16, kButtonImages[i], RGB(192, 192, 192));
     m_buttons[i].SetNoFocus(TRUE);
   }
-  if (!m_inspector.Create(nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS, none, this, kInspectorId)) return -1;
   if (!m_toolTip.Create(this)) return -1;
   m_quickCodes.LoadCodeSet(3, GetSysParam().GetKeyBoardType() > 0 ? 1 : 0);
   for (int i = 0; i < 5; ++i) {
@@ -775,7 +778,12 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
       default: break;
     }
   }
+  // With performance logging a slow notice of the chart, and a slow rebuild of the recent bars
+  // after it, are logged (timed from the same start).
+  CPaintStepTimer timer(5);
   if (m_pChartWnd) m_pChartWnd->OnDataNotify(kind, rec, result);
+  timer.LogIfOver("KChartPaneWnd Child OnHalpSDataNotify over elapse([%d]millisecs, message=[%d])!", timer.ElapsedMs(),
+                  kind);
   // The chart compares the quote with what it saw at the previous notification.
   m_quoteTime = key->GetField(SF_TIME);
   m_quotePrice = key->GetField(SF_PRICE);
@@ -783,6 +791,8 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
   m_quoteTotalVolume = key->GetField(SF_TOTALVOL);
   if (rebuild) {
     AddKChartQuoteData(key);
+    timer.LogIfOver("KChartPaneWnd AddKChartQuoteData(Freq:%d) over elapse([%d]millisecs, message=[%d])!", freq,
+                    timer.ElapsedMs(), kind);
     if (auto* chart = dynamic_cast<CTAChartWnd*>(m_pChartWnd)) {
       RECT band = chart->GetQuoteRect();
       if (chart->m_hWnd) chart->InvalidateRect(&band, FALSE);
@@ -1064,7 +1074,8 @@ void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 void CKChartPaneWnd::OnSysKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (key == VK_F5 && GetAsyncKeyState(VK_MENU) < 0) {
+  // Alt+F5 only while no drawing tool is current.
+  if (key == VK_F5 && GetCurrentToolType() == 0 && GetAsyncKeyState(VK_MENU) < 0) {
     CKChartSimpleAction action(KChartActionKind::ToggleCoord);
     RunAction(action);
     return;

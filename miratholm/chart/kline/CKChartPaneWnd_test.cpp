@@ -2,10 +2,13 @@
 // the quote library's test market: the view window over the history (reserve slots, short
 // histories, scrolling by keys and scroll bar, zoom), the area layout, deals changing the newest
 // bar and appending minute bars, the painted chart, the crosshair cursor and the pane-mode table.
+#include <fstream>
+
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -213,6 +216,37 @@ TEST_F(KChartPaneTest, DealsMoveTheNewestDayBarOnlyForTheirSymbol) {
   EXPECT_EQ(1230, Newest().nClose);
   // The indicators follow: the first moving average's newest value includes the new close.
   ASSERT_FALSE(chart->GetTAObj()->GetMainTA().empty());
+}
+
+// With performance logging a slow notice of the chart and a slow rebuild of the recent bars after
+// it are logged with the notice's kind; with the switch off nothing is.
+TEST_F(KChartPaneTest, WithPerformanceLoggingSlowNoticesAreLogged) {
+  ASSERT_NE(nullptr, OpenOnDays(100));
+  CGoxLog log((dir_ + "/log").c_str(), "KChartTiming", "KT", FALSE, TRUE);
+  host_.log = &log;
+  struct Restore {
+    ~Restore() { CPaintStepTimer::LimitOverride() = -2; }
+  } restore;
+  // Every step is slow while the limits are forced below 0; the switch alone decides.
+  CPaintStepTimer::LimitOverride() = -1;
+  std::map<bool, std::pair<int, int>> seen;
+  for (bool perf : {false, true}) {
+    host_.perf = perf;
+    Deal(sym_, 32500 + perf, 1230 + perf);
+    log.Flush();
+    int child = 0, rebuild = 0;
+    std::ifstream in(dir_ + "/log/KChartTiming.log");
+    for (std::string line; std::getline(in, line);) {
+      child += line.find("KChartPaneWnd Child OnHalpSDataNotify over elapse([") != std::string::npos;
+      rebuild += line.find("KChartPaneWnd AddKChartQuoteData(Freq:8) over elapse([") != std::string::npos;
+    }
+    seen[perf] = {child, rebuild};
+  }
+  host_.log = nullptr;
+  host_.perf = false;
+  EXPECT_EQ(seen[false], std::make_pair(0, 0));
+  EXPECT_GE(seen[true].first, 1);
+  EXPECT_GE(seen[true].second, 1);
 }
 
 // An hour of deals inside the day's range leaves the price axis on the visible bars: each tick's
@@ -1181,6 +1215,7 @@ TEST_F(KChartPaneTest, TheInspectorColumnFollowsTheChartAreas) {
   ASSERT_NE(nullptr, chart);
   CInspectWnd& insp = pane_->GetInspectorWnd();
   ASSERT_TRUE(insp.IsWindowVisible());
+  EXPECT_EQ(&insp, pane_->GetDlgItem(9096));
   CRect ir, cr;
   insp.GetWindowRect(&ir);
   chart->GetWindowRect(&cr);

@@ -1167,6 +1167,17 @@ namespace {
 TEST_F(ChartToolsTest, KeysOnTheirWayToADrawingToolAndTheEndOfDayChart) {
   mgr_tools_.SelectTool(kToolTrend);
   ASSERT_EQ(kToolTrend, pane_->GetCurrentToolType());
+  // Alt+F5 switches the price scale only while no drawing tool is current.
+  UserInjectKey(VK_MENU, TRUE, nullptr, 0);
+  const int coord = pane_->settings.GetCoordType();
+  pane_->SendMessage(WM_SYSKEYDOWN, VK_F5, 0);
+  EXPECT_EQ(coord, pane_->settings.GetCoordType());
+  mgr_tools_.SelectTool(kToolModify);
+  pane_->SendMessage(WM_SYSKEYDOWN, VK_F5, 0);
+  EXPECT_NE(coord, pane_->settings.GetCoordType());
+  pane_->SendMessage(WM_SYSKEYDOWN, VK_F5, 0);
+  UserInjectKey(VK_MENU, FALSE, nullptr, 0);
+  mgr_tools_.SelectTool(kToolTrend);
   const struct {
     UINT key, out;
   } cases[] = {{0x21, 0x5B}, {0x22, 0x5B}, {0x27, 0x5B}, {0x5D, 0x5B}, {0x41, 0x41}, {0x71, 0x71}, {0x30, 0x30}};

@@ -6,9 +6,13 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PrintHeader.h"
+#include "platform/mfc/CPrintDialog.h"
+#include "platform/mfc/CTime.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/tick/child/CTickTSModuleWnd.h"
 #include "platform/mfc/afxmsg.h"
@@ -168,6 +172,11 @@ LRESULT CTickChartChequeRateModuleWnd::OnFilterChanged(WPARAM, LPARAM) {
   RebuildBuckets();
   ReloadAll();
   if (m_hWnd) Invalidate(FALSE);
+  // A tool that follows the newest bucket moves to the new last one.
+  if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this) && IsFollowingLastBar())
+    AnchorLastBar(FALSE);
+  // The filter page had the keys: they go back to the chart's pane.
+  if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SetFocus();
   return 0;
 }
 
@@ -218,10 +227,12 @@ void CTickChartChequeSymbolRateModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM d
 IMPLEMENT_DYNCREATE(CTickChartPaneModuleWnd, CTickPaneWnd)
 
 void CTickChartPaneModuleWnd::InitModuleSettings(const CString& symbol) {
-  m_settings.SetFontSize(12);
+  m_settings.Validate();
   m_settings.SetLayout(1);
   m_settings.SetSubchart(1);
   m_settings.SetShowTab(0);
+  m_settings.SetInd(0);
+  m_settings.SetShowInd(0);
   m_settings.SetShowTitle(0);
   m_settings.SetShowBenchmark(0);
   m_settings.SetVolume(2);
@@ -271,6 +282,10 @@ BEGIN_MESSAGE_MAP(CTickChartBaseModuleWnd, CChildViewWnd)
   ON_WM_ERASEBKGND()
   ON_MESSAGE(kTickColorSetMsg, OnPaneMessage)
   ON_MESSAGE(kTickRefreshMsg, OnPaneMessage)
+  ON_MESSAGE(kTickToolsEnableMsg, OnToolsEnable)
+  ON_WM_MOUSEWHEEL()
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
 END_MESSAGE_MAP()
 
 CString CTickChartBaseModuleWnd::GetAddressSymbol() const {
@@ -279,6 +294,18 @@ CString CTickChartBaseModuleWnd::GetAddressSymbol() const {
   CString q = doc->GetUrlQuery();
   q.Trim();
   return q;
+}
+
+CString CTickChartPaneModuleWnd::GetModuleSymbol() {
+  CString symbol;
+  if (auto* view = dynamic_cast<CTickChartBaseModuleWnd*>(GetParent())) symbol = view->GetAddressSymbol();
+  if (symbol.IsEmpty()) m_settings.GetSymbolID(&symbol);
+  return symbol;
+}
+
+void CTickChartBaseModuleWnd::FocusPaneForInspector() {
+  CDrawToolMgr* mgr = CDrawToolMgr::FromWindow(this);
+  if (mgr && mgr->IsInspectorSelected() && m_pane.m_hWnd) m_pane.SetFocus();
 }
 
 int CTickChartBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
@@ -313,10 +340,28 @@ BOOL CTickChartBaseModuleWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   if (HIWORD(wParam) == 0 && id >= kCmdFontUp && id <= kCmdFontReset) {
     if (m_pane.m_hWnd) m_pane.SendMessage(WM_COMMAND, id, 0);
-    OnFontChanged();
+    OnFontChanged(id);
     return TRUE;
   }
   return CChildViewWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CTickChartBaseModuleWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  // A wheel the pane leaves comes back up to its parent, the view: it is not handed on again.
+  if (m_pane.m_hWnd && !m_bForwardingWheel) {
+    m_bForwardingWheel = true;
+    m_pane.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
+    m_bForwardingWheel = false;
+  }
+  return TRUE;
+}
+
+void CTickChartBaseModuleWnd::OnKeyDown(UINT key, UINT, UINT) {
+  if (m_pane.m_hWnd) m_pane.SendMessage(WM_KEYDOWN, key, 0);
+}
+
+void CTickChartBaseModuleWnd::OnKeyUp(UINT key, UINT, UINT) {
+  if (m_pane.m_hWnd) m_pane.SendMessage(WM_KEYUP, key, 0);
 }
 
 LRESULT CTickChartBaseModuleWnd::OnPaneMessage(WPARAM, LPARAM) {
@@ -387,6 +432,8 @@ void CTickChartChequeRateBaseModuleWnd::PrintContent(CDC* dc, int scale) {
 }
 
 void CTickChartChequeRateBaseModuleWnd::OnDestroy() {
+  // The chart pane first, then the filter page.
+  if (GetPane().m_hWnd) GetPane().DestroyWindow();
   if (m_page.m_hWnd) m_page.DestroyWindow();
   CTickChartBaseModuleWnd::OnDestroy();
 }
@@ -433,6 +480,11 @@ void CTickChartChequeRateBaseModuleWnd::OnInitialUpdate() {
   RecalcLayout();
 }
 
+void CTickChartChequeRateBaseModuleWnd::OnFontChanged(UINT id) {
+  if (m_page.m_hWnd) m_page.SendMessage(WM_COMMAND, id, 0);
+  RecalcLayout();
+}
+
 int CTickChartChequeRateBaseModuleWnd::GetPageHeight() { return FilterPageHeight(4); }
 
 void CTickChartChequeRateBaseModuleWnd::RecalcLayout() { PlacePageAbovePane(m_page, GetPageHeight()); }
@@ -450,7 +502,15 @@ LRESULT CTickChartChequeRateBaseModuleWnd::OnColorSet(WPARAM w, LPARAM l) {
 
 BOOL CTickChartChequeRateBaseModuleWnd::ApplyFilterText(const CString& text) {
   if (text.IsEmpty() || !m_filter.Apply(std::string(text.GetString()))) return FALSE;
-  if (GetPane().m_hWnd) GetPane().SendMessageToDescendants(kTickFilterMsg, 0, 0, TRUE);
+  if (!GetPane().m_hWnd) return TRUE;
+  // A tool on the chart starts again on the new buckets and follows the newest one.
+  if (CTickChartWnd* chart = GetPane().GetModuleChart())
+    if (CDrawToolMgr* mgr = chart->GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(chart)) {
+      chart->ReleaseTool();
+      chart->BindCurrentTool();
+      chart->SetFollowLastBar(TRUE);
+    }
+  GetPane().SendMessageToDescendants(kTickFilterMsg, 0, 0, TRUE);
   return TRUE;
 }
 
@@ -479,11 +539,12 @@ CTickChartChequeSymbolRateBaseModuleWnd::CTickChartChequeSymbolRateBaseModuleWnd
 int CTickChartChequeSymbolRateBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChartBaseModuleWnd::OnCreate(cs) == -1) return -1;
   if (!m_wndPanel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 0)) return -1;
+  m_fontSetting.ResetFontSize();
   ApplyColors();
   ApplyFonts();
-  // The panel checks the button of the address's symbol (the first for any other) and hands the
+  // The panel checks the button of the view's symbol (the first for any other) and hands the
   // command back, which selects the symbol.
-  const int i = FindRateSymbolIndex(kTradedRateSymbols, GetAddressSymbol());
+  const int i = FindRateSymbolIndex(kTradedRateSymbols, GetPane().GetModuleSymbol());
   m_wndPanel.SendMessage(WM_COMMAND, IDC_OPTBAR_FIRST + static_cast<UINT>(i < 5 ? i : 0), 0);
   return 0;
 }
@@ -497,9 +558,8 @@ void CTickChartChequeSymbolRateBaseModuleWnd::ApplyColors() {
 }
 
 void CTickChartChequeSymbolRateBaseModuleWnd::ApplyFonts() {
-  CTickModeData* md = GetPane().GetTickModeData();
-  if (CFontRef* f = md->GetLargerFont(0)) m_wndPanel.SetTitleFont(f->GetFont());
-  if (CFontRef* f = md->GetFont(0)) m_wndPanel.SetTextFont(f->GetFont());
+  if (CFontRef* f = m_fontSetting.GetLargerFont(1, 0, FALSE)) m_wndPanel.SetTitleFont(f->GetFont());
+  if (CFontRef* f = m_fontSetting.GetFont(0, FALSE)) m_wndPanel.SetTextFont(f->GetFont());
 }
 
 void CTickChartChequeSymbolRateBaseModuleWnd::RecalcLayout() {
@@ -522,9 +582,28 @@ BOOL CTickChartChequeSymbolRateBaseModuleWnd::OnCommand(WPARAM wParam, LPARAM lP
   const UINT id = LOWORD(wParam);
   if (id >= IDC_OPTBAR_FIRST && id < IDC_OPTBAR_FIRST + 5) {
     GetPane().ChangeModuleSymbol(kTradedRateSymbols[id - IDC_OPTBAR_FIRST]);
+    FocusPaneForInspector();
+    return TRUE;
+  }
+  if (HIWORD(wParam) == 0 && id >= kCmdFontUp && id <= kCmdFontReset) {
+    // The pane takes the command first; the panel keeps a font choice of its own.
+    CTickChartBaseModuleWnd::OnCommand(wParam, lParam);
+    if (id == kCmdFontUp)
+      m_fontSetting.EnlargeFont();
+    else if (id == kCmdFontReset)
+      m_fontSetting.ResetFontSize();
+    else
+      m_fontSetting.ShrinkFont();
+    ApplyFonts();
+    RecalcLayout();
     return TRUE;
   }
   return CTickChartBaseModuleWnd::OnCommand(wParam, lParam);
+}
+
+void CTickChartChequeSymbolRateBaseModuleWnd::PrintContent(CDC* dc, int scale) {
+  PrintAt(dc, &m_wndPanel, scale, [&] { m_wndPanel.PrintTo(dc, scale); });
+  CTickChartBaseModuleWnd::PrintContent(dc, scale);
 }
 
 LRESULT CTickChartChequeSymbolRateBaseModuleWnd::OnDataDate(WPARAM, LPARAM date) {
@@ -544,6 +623,7 @@ IMPLEMENT_DYNCREATE(CTickChartChequeAccRateBaseModuleWnd, CTickChartBaseModuleWn
 BEGIN_MESSAGE_MAP(CTickChartChequeAccRateBaseModuleWnd, CTickChartBaseModuleWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
+  ON_WM_DESTROY()
   ON_MESSAGE(kTickDataDateMsg, OnDataDate)
   ON_MESSAGE(kTickColorSetMsg, OnColorSet)
 END_MESSAGE_MAP()
@@ -552,8 +632,10 @@ CTickChartChequeAccRateBaseModuleWnd::CTickChartChequeAccRateBaseModuleWnd() { m
 
 int CTickChartChequeAccRateBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChartBaseModuleWnd::OnCreate(cs) == -1) return -1;
+  CTickModeData* md = GetPane().GetTickModeData();
+  if (!md) return -1;
   CString symbol;
-  GetPane().GetTickModeData()->GetSymbolID(&symbol);
+  md->GetSymbolID(&symbol);
   // The pane already shows the settings' symbol: the bar only mirrors it.
   m_wndButtons.SetSelection(FindRateSymbolIndex(kAcceptedRateSymbols, symbol));
   if (!m_wndButtons.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 0, 0), this, kBarId)) return -1;
@@ -562,15 +644,42 @@ int CTickChartChequeAccRateBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
 
 CFontRef* CTickChartChequeAccRateBaseModuleWnd::GetRadioBarFont(BOOL larger) {
   CTickModeData* md = GetPane().GetTickModeData();
+  if (!md) return nullptr;
   return larger ? md->GetLargerFont(0) : md->GetFont(0);
 }
 
 void CTickChartChequeAccRateBaseModuleWnd::OnPeriodSelected(int index) {
-  if (index < 0 || index >= 5) return;
+  if (index < 0 || index >= 5 || !GetPane().GetTickModeData()) return;
   GetPane().ChangeModuleSymbol(kAcceptedRateSymbols[index]);
-  if (m_wndButtons.m_hWnd)
-    if (auto* chart = dynamic_cast<CTickChartChequeSymbolRateModuleWnd*>(GetPane().GetModuleChart()))
-      m_wndButtons.SetDateText(chart->GetDataDate());
+  if (m_wndButtons.m_hWnd) {
+    auto* chart = dynamic_cast<CTickChartChequeSymbolRateModuleWnd*>(GetPane().GetModuleChart());
+    m_wndButtons.SetDateText(chart ? chart->GetDataDate() : CString("--/--/--"));
+  }
+  FocusPaneForInspector();
+}
+
+void CTickChartChequeAccRateBaseModuleWnd::OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) {
+  if (!dc) return;
+  const int maxPage = info ? static_cast<int>(info->GetMaxPage()) : 0;
+  if (maxPage != 0) {
+    CString title;
+    if (CWnd* top = GetTopLevelParent()) top->GetWindowText(title);
+    DrawPrintHeaderFooter(this, dc, title, static_cast<int>(info->m_nCurPage), maxPage,
+                          PrintTimeText(CTime::GetCurrentTime()));
+  }
+  CTickChartBaseModuleWnd::OnPrint(dc, kind, param, info);
+}
+
+void CTickChartChequeAccRateBaseModuleWnd::PrintContent(CDC* dc, int scale) {
+  PrintAt(dc, &m_wndButtons, scale, [&] { m_wndButtons.PrintTo(dc, scale); });
+  CTickChartBaseModuleWnd::PrintContent(dc, scale);
+}
+
+void CTickChartChequeAccRateBaseModuleWnd::OnDestroy() {
+  // The bar first, then the chart pane, before the view itself goes.
+  if (m_wndButtons.m_hWnd) m_wndButtons.DestroyWindow();
+  if (GetPane().m_hWnd) GetPane().DestroyWindow();
+  CTickChartBaseModuleWnd::OnDestroy();
 }
 
 void CTickChartChequeAccRateBaseModuleWnd::RecalcLayout(int left, int top, int right, int bottom) {
@@ -581,7 +690,7 @@ void CTickChartChequeAccRateBaseModuleWnd::RecalcLayout(int left, int top, int r
   GetPane().MoveWindow(left, bar.bottom, right - left, std::max<int>(bottom - static_cast<int>(bar.bottom), 0), TRUE);
 }
 
-void CTickChartChequeAccRateBaseModuleWnd::OnFontChanged() {
+void CTickChartChequeAccRateBaseModuleWnd::OnFontChanged(UINT) {
   // The bar's buttons are measured in the pane's fonts.
   RECT rc;
   GetClientRect(&rc);

@@ -16,6 +16,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/tick/child/CChequeRateHtmlWnd.h"
 #include "miratholm/tick/child/ChequeRateBuckets.h"
 
@@ -140,6 +141,8 @@ class CTickChartPaneModuleWnd : public CTickPaneWnd {
   // The pane's own settings: one chart, no tabs, no title; the symbol given, else the module
   // kind's own (kind 1: SIRQ.TW), kind 0 keeps what it has.
   void InitModuleSettings(const CString& symbol);
+  // The symbol the view opens with: its document address's, else the settings'.
+  CString GetModuleSymbol();
   // Makes a symbol the pane's and reloads its chart; nothing when it is the current one.
   void ChangeModuleSymbol(const CString& symbol);
   CTickChartWnd* GetModuleChart();
@@ -180,7 +183,7 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   // The font commands (6105 larger, 6106 smaller, 6107 the default size) go to the pane, then
   // the view fits its own windows to the new size (OnFontChanged).
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  virtual void OnFontChanged() {}
+  virtual void OnFontChanged(UINT id) { (void)id; }
   // What the view prints at the DC's scale: the chart pane at its place.
   virtual void PrintContent(CDC* dc, int scale);
   // Moves the DC's origin to a child's place in the view (scaled) while draw runs.
@@ -189,15 +192,24 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   // each) and a margin; the page placed across the top at that height, the pane below it.
   int FilterPageHeight(int lines);
   void PlacePageAbovePane(CWnd& page, int height);
+  // With the frame's data inspector chosen, the keys go on to the chart pane.
+  void FocusPaneForInspector();
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnPaneMessage(WPARAM, LPARAM);
+  // The wheel and the keys the view gets go on to the pane; the wheel is always taken.
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  // The tools' switch needs nothing of the view itself.
+  afx_msg LRESULT OnToolsEnable(WPARAM, LPARAM) { return 1; }
   DECLARE_MESSAGE_MAP()
   int m_nModuleKind = 0;
 
  private:
   CTickChartPaneModuleWnd m_pane;
+  bool m_bForwardingWheel = false;
 };
 
 class CTickChartChequeRateBaseModuleWnd : public CTickChartBaseModuleWnd {
@@ -218,6 +230,8 @@ class CTickChartChequeRateBaseModuleWnd : public CTickChartBaseModuleWnd {
   void OnInitialUpdate() override;
   // Keys typed into the filter page's fields are the page's, not a symbol for the frame.
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The font commands reach the pane and then the filter page; the page's height follows.
+  void OnFontChanged(UINT id) override;
   // A saved link keeps the page's filter text, which the view takes again when it opens.
   BOOL GetLinkParam(CString& param) override;
 
@@ -242,12 +256,9 @@ class CTickChartChequeSymbolRateBaseModuleWnd : public CTickChartBaseModuleWnd {
   enum { kModule = 20 };
   CTickChartChequeSymbolRateBaseModuleWnd();
   CCtrlWnd& GetPanel() { return m_wndPanel; }
+  // The panel's own font choice: the font commands step it beside the pane's.
+  CFontSetting& GetFontSetting() { return m_fontSetting; }
   void RecalcLayout();
-  // The panel takes the pane's fonts again and the layout follows their height.
-  void OnFontChanged() override {
-    ApplyFonts();
-    RecalcLayout();
-  }
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -260,7 +271,10 @@ class CTickChartChequeSymbolRateBaseModuleWnd : public CTickChartBaseModuleWnd {
  private:
   void ApplyColors();
   void ApplyFonts();
+  // The panel prints itself at its place, the chart pane below it.
+  void PrintContent(CDC* dc, int scale) override;
   CCtrlWnd m_wndPanel;
+  CFontSetting m_fontSetting;
 };
 
 class CTickChartChequeAccRateBaseModuleWnd : public CTickChartBaseModuleWnd, public IRadioBarOwner {
@@ -271,16 +285,21 @@ class CTickChartChequeAccRateBaseModuleWnd : public CTickChartBaseModuleWnd, pub
   CTickChartChequeAccRateBaseModuleWnd();
   CbtnWnd& GetButtonBar() { return m_wndButtons; }
   void RecalcLayout(int left, int top, int right, int bottom);
-  void OnFontChanged() override;
+  void OnFontChanged(UINT id) override;
 
   CFontRef* GetRadioBarFont(BOOL larger) override;
   void OnPeriodSelected(int index) override;
+  // A printed page (a page number asked for) carries the header and footer, then the view.
+  void OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnDataDate(WPARAM, LPARAM date);
   afx_msg LRESULT OnColorSet(WPARAM, LPARAM);
+  // The button bar prints itself at its place, the chart pane below it.
+  void PrintContent(CDC* dc, int scale) override;
   DECLARE_MESSAGE_MAP()
 
  private:

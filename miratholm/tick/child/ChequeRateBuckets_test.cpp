@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/web/CHtmlViewWnd.h"
 #include "platform/display/display.h"
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
 #include "miratholm/tick/child/TickChildKinds.h"
@@ -121,6 +124,32 @@ TEST(ChequeDealFilter, FilterTexts) {
   EXPECT_FALSE(open.DaysInRange(4));
 }
 
+// The bytes of a one-page print file drawn by draw on the printer's DC; empty without a printer.
+std::string PrintPage(const std::string& path, const std::function<void(CDC&)>& draw) {
+  CPrintDialog pd(FALSE);
+  if (!pd.CreatePrinterDC()) return std::string();
+  CDC dc;
+  dc.Attach(pd.GetPrinterDC());
+  DOCINFO di = {};
+  di.cbSize = sizeof di;
+  di.lpszDocName = "D";
+  di.lpszOutput = path.c_str();
+  dc.StartDoc(&di);
+  dc.StartPage();
+  draw(dc);
+  dc.EndPage();
+  dc.EndDoc();
+  dc.Detach();
+  CGdiObject::DeleteTempMap();
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
 class DealViewTest : public pane_test::Fixture<> {
  protected:
   void SetUp() override {
@@ -165,8 +194,10 @@ TEST_F(DealViewTest, TheViewsChartDrawsTheBucketsOfTheDealsItsFilterPasses) {
   EXPECT_EQ(view_->GetFilterPage().GetFilterText(), CString("10,1,30-1,2,3,4-1,2"));
   EXPECT_EQ(Of(Chart()->GetBuckets()), (std::vector<Bucket>{{9 * 3600, 10, 15000}}));
   CString text("10,1,30-1,2,3,4,5-1,2");
+  view_->GetFilterPage().SetFocus();
   view_->SendMessage(kTickFilterMsg, 0, reinterpret_cast<LPARAM>(&text));
   EXPECT_EQ(Of(Chart()->GetBuckets()), (std::vector<Bucket>{{9 * 3600, 40, 15150}}));
+  EXPECT_EQ(::GetFocus(), view_->GetPane().m_hWnd);  // the keys go back to the chart's pane
   // The chart's deal series is the buckets.
   EXPECT_EQ(Chart()->GetTickCurrentIndex(key, TS_TICK), 1);
   EXPECT_EQ(Chart()->GetTickField(key, TS_TICK, 0, SF_PRICE), 15150);
@@ -196,29 +227,9 @@ TEST_F(DealViewTest, PrintingWritesTheViewOntoThePage) {
   Pump();
   const std::string dir = gox::test::MakeTempDir("dealprint");
   auto print = [&](const char* name, bool withView) {
-    const std::string path = dir + "/" + name;
-    CPrintDialog pd(FALSE);
-    if (!pd.CreatePrinterDC()) return std::string();
-    CDC dc;
-    dc.Attach(pd.GetPrinterDC());
-    DOCINFO di = {};
-    di.cbSize = sizeof di;
-    di.lpszDocName = "D";
-    di.lpszOutput = path.c_str();
-    dc.StartDoc(&di);
-    dc.StartPage();
-    if (withView) view_->OnPrint(&dc, 1, 0, nullptr);
-    dc.EndPage();
-    dc.EndDoc();
-    dc.Detach();
-    CGdiObject::DeleteTempMap();
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-      char buf[4096];
-      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-      std::fclose(f);
-    }
-    return bytes;
+    return PrintPage(dir + "/" + name, [&](CDC& dc) {
+      if (withView) view_->OnPrint(&dc, 1, 0, nullptr);
+    });
   };
   const std::string blank = print("blank.pdf", false), page = print("view.pdf", true);
   ASSERT_GE(page.size(), 5u);
@@ -305,6 +316,53 @@ TEST_F(DealViewTest, ASavedLinkKeepsTheFilterText) {
   EXPECT_EQ(param, CString("10,1,90-1,3-2"));
 }
 
+// A larger font makes the deal view's filter page taller at once, the chart pane below it.
+TEST_F(DealViewTest, TheFontCommandsResizeTheFilterPage) {
+  view_ = new CTickChartChequeRateBaseModuleWnd;
+  ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 113));
+  view_->OnInitialUpdate();
+  Pump();
+  auto height = [&](CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    return r.Height();
+  };
+  const int before = height(view_->GetFilterPage());
+  view_->SendMessage(WM_COMMAND, 6105, 0);
+  view_->SendMessage(WM_COMMAND, 6105, 0);
+  EXPECT_GT(height(view_->GetFilterPage()), before);
+  EXPECT_EQ(height(view_->GetFilterPage()) + height(view_->GetPane()), 500);
+}
+
+// The underwritten-rate view prints its header and footer on a page that asks for page numbers,
+// and its button bar above the chart: more than the chart pane alone.
+TEST_F(DealViewTest, TheUnderwrittenRateViewPrintsItsHeaderAndItsBar) {
+  auto* view = new CTickChartChequeAccRateBaseModuleWnd;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 114));
+  view->OnInitialUpdate();
+  Pump();
+  const std::string dir = gox::test::MakeTempDir("rateprint");
+  CPrintInfo info;
+  info.SetMaxPage(1);
+  info.m_nCurPage = 1;
+  const std::string plain = PrintPage(dir + "/plain.pdf", [&](CDC& dc) { view->OnPrint(&dc, 1, 0, nullptr); });
+  const std::string headed = PrintPage(dir + "/headed.pdf", [&](CDC& dc) { view->OnPrint(&dc, 1, 0, &info); });
+  RECT rc;
+  view->GetClientRect(&rc);
+  const std::string pane = PrintPage(dir + "/pane.pdf", [&](CDC& dc) {
+    const int s = CHtmlViewWnd::PrintScale(rc.right, rc.bottom, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(rc.right, rc.bottom);
+    dc.SetViewportExt(rc.right * s, rc.bottom * s);
+    view->GetPane().Paint(&dc, s);
+  });
+  ASSERT_FALSE(plain.empty());
+  EXPECT_GT(headed.size(), plain.size() + 200);
+  EXPECT_GT(plain.size(), pane.size() + 200);
+  std::filesystem::remove_all(dir);
+  view->DestroyWindow();
+}
+
 TEST(RateViews, TenorSymbolsAreFoundWithoutRegardToCase) {
   EXPECT_EQ(FindRateSymbolIndex(kTradedRateSymbols, "RIT06.TW"), 2);
   EXPECT_EQ(FindRateSymbolIndex(kAcceptedRateSymbols, "ri03.tw"), 1);
@@ -313,6 +371,10 @@ TEST(RateViews, TenorSymbolsAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
+  // With the frame's data inspector chosen, a tenor button hands the keys to the chart pane.
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  tools.SelectTool(13);
   auto* view = new CTickChartChequeAccRateBaseModuleWnd;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 103));
   view->OnInitialUpdate();
@@ -325,6 +387,7 @@ TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
   Pump();
   view->GetActiveSymbol(symbol);
   EXPECT_EQ(symbol, CString("ri03.TW"));
+  EXPECT_EQ(::GetFocus(), view->GetPane().m_hWnd);
   auto* chart = dynamic_cast<CTickChartChequeAccRateModuleWnd*>(view->GetPane().GetModuleChart());
   ASSERT_NE(chart, nullptr);
   ASSERT_NE(chart->GetStockKey(), nullptr);
@@ -379,8 +442,14 @@ TEST_F(DealViewTest, ThePlainModuleViewHostsThePlainChart) {
   view->OnInitialUpdate();
   Pump();
   EXPECT_EQ(0, view->GetPane().GetModuleKind());
+  // One chart without indicator: no indicator shown.
+  EXPECT_EQ(0, view->GetPane().GetTickModeData()->GetStoredShowInd());
   CString symbol;
   view->GetActiveSymbol(symbol);
+  EXPECT_EQ(symbol, view->GetPane().GetModuleSymbol());  // no address: the settings' symbol
+  // The view takes the wheel (handing it to the pane) and answers the tools' switch.
+  EXPECT_TRUE(view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 1), 0));
+  EXPECT_EQ(1, view->SendMessage(0x603, 0, 0));
   // No module symbol: the pane's own choice for a pane without one.
   EXPECT_NE(CString(CTickChartPaneModuleWnd::kDealSymbol), symbol);
   EXPECT_NE(CString(kTradedRateSymbols[0]), symbol);
@@ -463,10 +532,20 @@ TEST_F(DealViewTest, TheRateChartsGridAndTheViewsFonts) {
   EXPECT_NE(-1, tip.Find("1.5950")) << tip.GetString();
 
   const int size = view->GetPane().GetTickModeData()->GetFontSize();
+  CFontSetting fresh;
+  fresh.ResetFontSize();
+  EXPECT_EQ(fresh.FontSize(), view->GetFontSetting().FontSize());  // the application's size
+  view->GetFontSetting().SetFontSize(12);
+  const int panelSize = 12;
   view->SendMessage(WM_COMMAND, 6105, 0);
   EXPECT_GT(view->GetPane().GetTickModeData()->GetFontSize(), size);
+  EXPECT_GT(view->GetFontSetting().FontSize(), panelSize);
   view->SendMessage(WM_COMMAND, 6106, 0);
   EXPECT_EQ(size, view->GetPane().GetTickModeData()->GetFontSize());
+  EXPECT_EQ(panelSize, view->GetFontSetting().FontSize());
+  view->SendMessage(WM_COMMAND, 6105, 0);
+  view->SendMessage(WM_COMMAND, 6107, 0);
+  EXPECT_EQ(fresh.FontSize(), view->GetFontSetting().FontSize());
   view->DestroyWindow();
 }
 

@@ -1,6 +1,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
 #include "miratholm/quote/CStockList.h"
@@ -72,7 +73,8 @@ const ModeFieldTable& CTickModeData::Fields() {
       ModeInt("BestBuySellQdtType", &CTickModeData::m_nBestBuySellQdtType, 3).Range(3, 4),
       ModeInt("BAVertical", &CTickModeData::m_nBAVertical, 0),
       ModeInt("BAShow", &CTickModeData::m_nBAShow, 1),
-      ModeInt("RankType", &CTickModeData::m_nRankType, 1).Range(1, 2),
+      // A page without the key reads 0 (the rank windows take it as 1); a new pane starts at 1.
+      ModeInt("RankType", &CTickModeData::m_nRankType, 0).With(ModeField::kNoReset),
       ModeInt("StockSimBtnState", &CTickModeData::m_nStockSimBtnState, 0),
       // A page without the key means market 1; a new pane starts at 2 (the constructor).
       ModeInt("TSEMarket", &CTickModeData::m_nTSEMarket, 1).With(ModeField::kSkipDefault | ModeField::kNoReset),
@@ -94,6 +96,7 @@ const ModeFieldTable& CTickModeData::Fields() {
 CTickModeData::CTickModeData() : CModeData(1) {
   ResetModeFields(*this, Fields());
   m_nTSEMarket = 2;
+  m_nRankType = 1;
 }
 
 CTickModeData::CTickModeData(const CTickModeData& other) : CModeData(other) {
@@ -112,9 +115,15 @@ void CTickModeData::CopyFrom(const CModeData* other) {
   m_nUserSubMode = o->m_nUserSubMode;
 }
 
+// The pane's own tick settings outlive a reset (a new tab copies them from the user's default
+// first): only the fonts, the watch list and the symbol start again.
 void CTickModeData::ResetToDefaults() {
-  ResetModeFields(*this, Fields());
   CModeData::ResetToDefaults();
+  CListID fresh;
+  fresh.SetData(LISTID_USER, "", TRUE);
+  SetListID(&fresh);
+  SetSymbolID(CString(), TRUE, TRUE);
+  SetFontSize(GetSysParam().GetDefaultFont());
 }
 
 void CTickModeData::SetParamString(const CString& text, BOOL respectLock) {

@@ -167,6 +167,10 @@ TEST(TickModeData, DefaultsAndAnEmptyOrDamagedElement) {
   for (const auto& [name, value] : expected) EXPECT_EQ(got.at(name), value) << name;
   EXPECT_EQ(got.at("RotatePaneID"), "");
   EXPECT_EQ(got.at("SymbolID"), "");
+  // The rank kind of a page without the key is 0 (read as 1); a new pane's is 1.
+  EXPECT_GE(SaveXml(read).Find(" RankType=\"0\""), 0);
+  EXPECT_EQ(read.GetRankType(), 1);
+  EXPECT_GE(SaveXml(fresh).Find(" RankType=\"1\""), 0);
   SetEveryField(read);
   LoadXml(read, "<Mode Index='1' Layout='99999'/>");  // no such layout
   EXPECT_EQ(read.GetLayout(), 4);
@@ -387,4 +391,22 @@ TEST(TickModeData, KeysWrittenOnlyWhenTheyCarrySomething) {
   EXPECT_LT(SaveXml(page).Find(" TSEMarket="), 0);
   page.ResetToDefaults();
   EXPECT_EQ(1, page.GetTSEMarket()) << "the pane's own setting outlives a reset";
+}
+
+// A reset starts the fonts, the watch list and the symbol again and keeps the tick settings, so
+// that a new tab filled from the user's default keeps that default.
+TEST(TickModeData, AResetKeepsTheTickSettings) {
+  CTickModeData d;
+  SetEveryField(d);
+  const std::map<std::string, std::string> before = Fields(d);
+  d.ResetToDefaults();
+  const std::map<std::string, std::string> after = Fields(d);
+  for (const auto& [name, value] : before) {
+    if (name != "SymbolID" && name != "WatchListID" && name.find("Font") == std::string::npos) {
+      EXPECT_EQ(after.at(name), value) << name;
+    }
+  }
+  EXPECT_EQ(after.at("SymbolID"), "");
+  EXPECT_EQ(d.GetListID(FALSE)->GetType(), LISTID_USER);
+  EXPECT_TRUE(d.GetListID(FALSE)->GetID().IsEmpty());
 }
