@@ -118,7 +118,10 @@ TEST_F(BarSheetTest, ChoosesOrdersAndMarksTheItems) {
 
 // A bar added while no chosen bar is selected goes first in the sheet, last in the wizard.
 TEST_F(BarSheetTest, AnItemAddedWithoutAChosenSelectionGoesFirstOrInTheWizardLast) {
-  for (const auto& [wizard, want] : {std::pair{false, "1x 2 5x "}, std::pair{true, "2 5x 1x "}}) {
+  for (const auto& kase : {std::pair{false, "1x 2 5x "}, std::pair{true, "2 5x 1x "}}) {
+    // Named copies: a lambda below cannot capture a structured binding.
+    const auto wizard = kase.first;
+    const auto want = kase.second;
     SCOPED_TRACE(wizard);
     CStepSheet sheet(&owner_);
     CBarModeData& d = sheet.m_data;

@@ -207,7 +207,10 @@ std::string Kinds(CBidAskChartPage& p) {
 
 // A kind added while no chosen kind is selected goes first in the sheet, last in the wizard.
 TEST_F(BidAskSheetTest, AKindAddedWithoutAChosenSelectionGoesFirstOrInTheWizardLast) {
-  for (const auto& [wizard, want] : {std::pair{false, "0x 3x 7 "}, std::pair{true, "3x 7 0x "}}) {
+  for (const auto& kase : {std::pair{false, "0x 3x 7 "}, std::pair{true, "3x 7 0x "}}) {
+    // Named copies: a lambda below cannot capture a structured binding.
+    const auto wizard = kase.first;
+    const auto want = kase.second;
     SCOPED_TRACE(wizard);
     Sheet sheet(&owner_);
     CBidAskModeData& d = sheet.m_data;

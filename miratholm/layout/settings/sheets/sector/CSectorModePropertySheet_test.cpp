@@ -107,7 +107,10 @@ TEST_F(SectorSheetTest, GroupsSubGroupsAndTheNationalIndex) {
 // A stored group that is gone shows the first group: the sheet keeps the stored key, the wizard
 // takes the shown group's.
 TEST_F(SectorSheetTest, AGroupThatIsGoneIsReplacedInTheWizard) {
-  for (const auto& [wizard, want] : {std::pair{false, "GONE"}, std::pair{true, "IND"}}) {
+  for (const auto& kase : {std::pair{false, "GONE"}, std::pair{true, "IND"}}) {
+    // Named copies: a lambda below cannot capture a structured binding.
+    const auto wizard = kase.first;
+    const auto want = kase.second;
     SCOPED_TRACE(wizard);
     Sheet sheet(&owner_);
     CSectorModeData& d = sheet.m_data;

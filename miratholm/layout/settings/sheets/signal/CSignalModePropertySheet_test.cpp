@@ -235,7 +235,10 @@ TEST_F(SignalSheetTest, AlertPageChoosesFromTheCatalogue) {
 // The wizard starts the chosen alerts' tabs with fitting widths, one set for all and one per
 // active alert; the pane's own sheet keeps the widths.
 TEST_F(SignalSheetTest, TheWizardStartsTheAlertTabsWithFreshWidths) {
-  for (const auto& [wizard, want] : {std::pair{false, "10,20;30;"}, std::pair{true, ";;;"}}) {
+  for (const auto& kase : {std::pair{false, "10,20;30;"}, std::pair{true, ";;;"}}) {
+    // Named copies: a lambda below cannot capture a structured binding.
+    const auto wizard = kase.first;
+    const auto want = kase.second;
     SCOPED_TRACE(wizard);
     Sheet sheet(&owner_);
     CSignalModeData& d = sheet.m_data;
@@ -341,7 +344,10 @@ TEST_F(SignalSheetTest, ConditionPageWithinTheExchangeRights) {
 // A checked condition's value out of range refuses the commit in the wizard, which can finish on
 // the page; the sheet checks it when the page is left.
 TEST_F(SignalSheetTest, TheWizardChecksTheConditionValuesOnCommit) {
-  for (const auto& [wizard, boxes] : {std::pair{false, 0}, std::pair{true, 1}}) {
+  for (const auto& kase : {std::pair{false, 0}, std::pair{true, 1}}) {
+    // Named copies: a lambda below cannot capture a structured binding.
+    const auto wizard = kase.first;
+    const auto boxes = kase.second;
     SCOPED_TRACE(wizard);
     Sheet sheet(&owner_);
     if (wizard) sheet.m_psh.dwFlags |= PSH_WIZARD;
