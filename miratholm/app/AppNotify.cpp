@@ -252,6 +252,8 @@ void InitSessionPopups(HWND session) {
   tray.m_hooks.canShowActReport = [](const ActReport& r) { return GetSessionPopups().CanShowActWarning(&r); };
   tray.m_hooks.startScheduler = [] { StartSessionScheduler(); };
   tray.m_hooks.stopScheduler = [] { StopSessionScheduler(); };
+  // A click on the icon while a modal dialog holds a main frame does nothing.
+  tray.m_hooks.anyFrameDisabled = [] { return CMainFrame::IsAnyMainFrameDisabled(); };
   tray.CreateTrayIcons(session, HasEditionTag());
   CWebLoginHandoff& web = GetWebLoginHandoff();
   web.m_isLoggedIn = [] { return GetSessionTray().ConnState() == 3 ? TRUE : FALSE; };

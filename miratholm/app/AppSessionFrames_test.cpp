@@ -1,6 +1,7 @@
 // The session with its main frames: plug-ins and their service object, hot keys, the alert
 // windows, the frame limit, the trade desktop's frames and the panes the wizard sets up.
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppWebLogin.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/MelkHook/MelkHook.h"
@@ -621,6 +622,33 @@ TEST_F(AppRun, AlertCommandsOpenTheAlertWindows) {
   }
   EXPECT_EQ(g_alertWindows, (std::vector<std::string>{"setup", "setup", "history", "history"}));
   EXPECT_FALSE(mgr->Commands().ModalMarker());
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// A click on the session icon opens the session menu, but not while a modal dialog holds a main
+// frame disabled.
+TEST_F(AppRun, TheSessionIconOpensNoMenuWhileAMainFrameIsDisabled) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  const HWND frame = mgr->MainFrames().front(), session = mgr->GetSafeHwnd();
+  auto menuAsked = [session] {
+    MSG msg;
+    bool asked = false;
+    while (::PeekMessageA(&msg, session, WM_SHOW_TRAY_MENU, WM_SHOW_TRAY_MENU, PM_REMOVE)) asked = true;
+    return asked;
+  };
+  menuAsked();
+  for (const BOOL enabled : {FALSE, TRUE}) {
+    SCOPED_TRACE(enabled);
+    ::EnableWindow(frame, enabled);
+    EXPECT_EQ(GetSessionTray().OnTrayNotify(WM_LBUTTONUP), 1);
+    EXPECT_EQ(menuAsked(), enabled == TRUE);
+  }
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
