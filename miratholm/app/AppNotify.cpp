@@ -256,9 +256,18 @@ void InitSessionPopups(HWND session) {
   tray.m_hooks.anyFrameDisabled = [] { return CMainFrame::IsAnyMainFrameDisabled(); };
   tray.CreateTrayIcons(session, HasEditionTag());
   CWebLoginHandoff& web = GetWebLoginHandoff();
-  web.m_isLoggedIn = [] { return GetSessionTray().ConnState() == 3 ? TRUE : FALSE; };
+  // Logged in as the session module says (connected or logged in), not as the icon last showed.
+  web.m_isLoggedIn = [] {
+    MgrVorn* vorn = GetMgrVorn();
+    const int state = vorn ? vorn->GetConnState() : 0;
+    return state == 2 || state == 3 ? TRUE : FALSE;
+  };
   web.m_login = [session] { PostMessageA(session, WM_COMMAND, ID_TRAY_DEFAULT, 0); };
-  web.m_logout = [session] { PostMessageA(session, WM_COMMAND, ID_APP_EXIT, 0); };
+  // The web side ends the session, not the program: its frames stay, logged out.
+  web.m_logout = [session] {
+    if (ISessionHost* host = GetSessionHost()) host->Logout(1);
+    if (auto* frames = dynamic_cast<CFrameMgr*>(CWnd::FromHandlePermanent(session))) frames->SetConnectionState(0);
+  };
   // The push module's own order and fill reports.
   CActReportNotifyWnd& reports = GetActReportNotifyWnd();
   reports.m_serviceTsid = ServiceTsid;

@@ -627,6 +627,28 @@ TEST_F(AppRun, AlertCommandsOpenTheAlertWindows) {
   app.ExitInstance();
 }
 
+// The web side's logout ends the session and leaves the program and its frames running.
+TEST_F(AppRun, AWebLogoutLogsOutAndKeepsTheFrames) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_TRUE(VornIsLogin());
+  const size_t frames = mgr->MainFrames().size();
+  ASSERT_GT(frames, 0u);
+  const CString noUser;
+  ::SendMessageA(mgr->GetSafeHwnd(), kMsgWebLogin, 2, reinterpret_cast<LPARAM>(&noUser));
+  Pump([] { return !VornIsLogin(); }, std::chrono::seconds(5));
+  EXPECT_FALSE(VornIsLogin());
+  MSG msg;
+  EXPECT_FALSE(::PeekMessageA(&msg, mgr->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_NOREMOVE) &&
+               LOWORD(msg.wParam) == ID_APP_EXIT);
+  EXPECT_EQ(mgr->MainFrames().size(), frames);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 // A click on the session icon opens the session menu, but not while a modal dialog holds a main
 // frame disabled.
 TEST_F(AppRun, TheSessionIconOpensNoMenuWhileAMainFrameIsDisabled) {
@@ -935,9 +957,6 @@ TEST_F(AppRun, OtherProgramsCommandTextsReachTheWebLoginAndTheSymbolBox) {
   Pump([&] { return GetWebLoginHandoff().LaunchToken() == "T2"; });
   EXPECT_EQ(GetWebLoginHandoff().LaunchToken(), CString("T2"));
   EXPECT_EQ(GetUserSettings().m_trade.m_strTradePID, CString("B456"));
-  mgr->PostHandOff("logoutGorv");
-  Pump([&] { return mgr->ExternalLoginText().IsEmpty(); });
-  EXPECT_TRUE(mgr->ExternalLoginText().IsEmpty());
   const auto shown = [&] {
     CMainFrame* frame = mgr->FindActiveMainFrame();
     CgoxDoc* doc = frame != nullptr ? frame->GetCurrentDoc() : nullptr;
@@ -946,6 +965,11 @@ TEST_F(AppRun, OtherProgramsCommandTextsReachTheWebLoginAndTheSymbolBox) {
   mgr->PostHandOff("2317.TW");
   Pump([&] { return shown().find("2317.TW") != std::string::npos; });
   EXPECT_NE(shown().find("2317.TW"), std::string::npos) << shown();
+  // The web side's logout ends the session (a symbol handed over later waits for the next login).
+  mgr->PostHandOff("logoutGorv");
+  Pump([&] { return mgr->ExternalLoginText().IsEmpty() && !VornIsLogin(); });
+  EXPECT_TRUE(mgr->ExternalLoginText().IsEmpty());
+  EXPECT_FALSE(VornIsLogin());
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
