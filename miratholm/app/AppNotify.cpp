@@ -27,6 +27,7 @@
 #include "miratholm/app/AppSymbolAlertPopup.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppUpgrade.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/frame/MatchReportRowPage.h"
@@ -247,6 +248,19 @@ void InitSessionPopups(HWND session) {
     return shown;
   };
   p.m_miniWarning = [] { return GetSysParam().GetMiniWarningMsg() != 0 ? TRUE : FALSE; };
+  // Warnings wait while a main frame is full screen without its bars.
+  p.m_fullScreenNoToolBar = [] {
+    if (CFrameMgr* frames = GetFrameMgr())
+      for (HWND f : frames->MainFrames())
+        if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)); frame != nullptr && frame->IsFullScreenNoToolBar())
+          return TRUE;
+    return FALSE;
+  };
+  // The trade service's act-report table hides a report type with an option of 0 or less.
+  p.m_actTable = [](const CString& tsid, int group, int reportType) {
+    const CBrokerServiceInfo* info = GetBrokerServiceInfo(tsid);
+    return info != nullptr ? info->GetActReportOption(group, reportType) : 1;
+  };
   CSessionTray& tray = GetSessionTray();
   tray.m_hooks.commLog = [](int kind, const CString& text) { GetSessionDiag().AddCommLog(kind, text); };
   tray.m_hooks.canShowActReport = [](const ActReport& r) { return GetSessionPopups().CanShowActWarning(&r); };

@@ -649,6 +649,35 @@ TEST_F(AppRun, AWebLogoutLogsOutAndKeepsTheFrames) {
   app.ExitInstance();
 }
 
+// A data-server warning waits while a main frame is full screen without its bars.
+TEST_F(AppRun, AWarningShowsNoPopupWhileAFrameIsFullScreenWithoutBars) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  CSessionPopups& popups = GetSessionPopups();
+  popups.m_warnType = "4";
+  popups.m_warnParam = "1";
+  popups.m_warnShow = "1";
+  const size_t before = popups.Notices().size();
+  frame->SetFullScreenMode(2);
+  ASSERT_TRUE(frame->IsFullScreenNoToolBar());
+  popups.ShowWarningPopup();
+  EXPECT_EQ(popups.Notices().size(), before);
+  frame->SetFullScreenMode(0);
+  popups.ShowWarningPopup();
+  EXPECT_EQ(popups.Notices().size(), before + 1);
+  popups.m_warnShow = "0";
+  popups.ShowWarningPopup();  // the warning is over: its pop-up goes
+  EXPECT_EQ(popups.Notices().size(), before);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 // A click on the session icon opens the session menu, but not while a modal dialog holds a main
 // frame disabled.
 TEST_F(AppRun, TheSessionIconOpensNoMenuWhileAMainFrameIsDisabled) {
