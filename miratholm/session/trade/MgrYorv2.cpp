@@ -13,6 +13,7 @@
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/ITSConfig.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/StepTimeCost.h"
@@ -642,6 +643,9 @@ BOOL CMgrYorv2::ShowChangePasswordDialog(int i, BOOL bForced, YorvP_ACCOUNT_INFO
   delete account;  // the dialog works from the service's current trade UID
   if (!GetService(i)) return FALSE;
   ISessionHost* host = GetSessionHost();
+  // One modal dialog at a time; the forced change opens over any other.
+  CModalDialogGuard guard;
+  if (!bForced && !guard.CanShowDialog(host->GetFirstMainFrame())) return FALSE;
   CTradeChangePwdDlg dlg(this, i, host->GetFirstMainFrame());
   dlg.m_nNotice = bForced ? 1 : 0;
   // A forced change follows a trade login the service refused: no trade session is needed.

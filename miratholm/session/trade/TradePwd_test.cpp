@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
@@ -193,6 +194,18 @@ TEST_F(TradePassword, BadInputIsRefusedWithItsMessageAndChangesNothing) {
   EXPECT_FALSE(module_.ChangePwd(0, "fresh9", nullptr, 0, nullptr, 0));
   EXPECT_NE(std::string(module_.GetErrorText()).find("(9005)"), std::string::npos) << module_.GetErrorText();
   EXPECT_EQ(Password(), "pw1");
+}
+
+// While another modal dialog is up only the forced change opens; the user's own is refused.
+TEST_F(TradePassword, OnlyTheForcedChangeOpensOverAnotherModalDialog) {
+  CModalDialogGuard other;
+  for (const BOOL forced : {FALSE, TRUE}) {
+    SCOPED_TRACE(forced);
+    const int before = module_.opened;
+    EXPECT_EQ(module_.ShowChangePasswordDialog(0, forced, nullptr), forced);
+    EXPECT_EQ(module_.opened, before + (forced ? 1 : 0));
+    EXPECT_EQ(GetModalDialogDepth(), 1);
+  }
 }
 
 TEST_F(TradePassword, TheLoginPasswordFollowsOnlyWhereItWasTheTradePassword) {
