@@ -584,10 +584,12 @@ BOOL CMgrYorv2::ChangePwd(int i, LPCSTR newPassword, LPCSTR branch, int uidMode,
     Log()(8).Write("%sYorvPRequest_ChangePwd fail.", prefix);
     m_strError = InternalError(37195, __LINE__);
   } else {
-    ITSResult* result = RunRequest(request, prefix, 37195, TRUE, __LINE__);
+    // A refusal names its code and description under their labels, as the other-account login does.
+    ITSResult* result = RunRequest(request, prefix, 37195, FALSE, __LINE__);
     if (result) {
       BOOL failed = TRUE;
       if (!YorvPResult_ChangePwd(result, &failed)) {
+        Log()(8).Write("%sYorvPResult_ChangePwd fail.", prefix);
         m_strError = InternalError(37195, __LINE__);
       } else if (failed) {
         CString desc = result->GetCodeMessage(), code = result->GetCodeText();

@@ -192,7 +192,9 @@ TEST_F(TradePassword, BadInputIsRefusedWithItsMessageAndChangesNothing) {
   ASSERT_FALSE(module_.ConnectService(0, TRUE, TRUE));  // the due change leaves the accounts
   GetUserSettings().m_trade.m_strTradePWD = "stale";
   EXPECT_FALSE(module_.ChangePwd(0, "fresh9", nullptr, 0, nullptr, 0));
-  EXPECT_NE(std::string(module_.GetErrorText()).find("(9005)"), std::string::npos) << module_.GetErrorText();
+  // The refusal's code and description under their labels.
+  EXPECT_EQ(std::string(module_.GetErrorText()).rfind(Text(37438) + ":9005\n" + Text(37439) + ":", 0), 0u)
+      << module_.GetErrorText();
   EXPECT_EQ(Password(), "pw1");
 }
 
