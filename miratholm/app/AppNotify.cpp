@@ -27,6 +27,7 @@
 #include "miratholm/app/AppSymbolAlertPopup.h"
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppUpgrade.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/frame/MatchReportRowPage.h"
@@ -247,16 +248,40 @@ void InitSessionPopups(HWND session) {
     return shown;
   };
   p.m_miniWarning = [] { return GetSysParam().GetMiniWarningMsg() != 0 ? TRUE : FALSE; };
+  // Warnings wait while a main frame is full screen without its bars.
+  p.m_fullScreenNoToolBar = [] {
+    if (CFrameMgr* frames = GetFrameMgr())
+      for (HWND f : frames->MainFrames())
+        if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(f)); frame != nullptr && frame->IsFullScreenNoToolBar())
+          return TRUE;
+    return FALSE;
+  };
+  // The trade service's act-report table hides a report type with an option of 0 or less.
+  p.m_actTable = [](const CString& tsid, int group, int reportType) {
+    const CBrokerServiceInfo* info = GetBrokerServiceInfo(tsid);
+    return info != nullptr ? info->GetActReportOption(group, reportType) : 1;
+  };
   CSessionTray& tray = GetSessionTray();
   tray.m_hooks.commLog = [](int kind, const CString& text) { GetSessionDiag().AddCommLog(kind, text); };
   tray.m_hooks.canShowActReport = [](const ActReport& r) { return GetSessionPopups().CanShowActWarning(&r); };
   tray.m_hooks.startScheduler = [] { StartSessionScheduler(); };
   tray.m_hooks.stopScheduler = [] { StopSessionScheduler(); };
+  // A click on the icon while a modal dialog holds a main frame does nothing.
+  tray.m_hooks.anyFrameDisabled = [] { return CMainFrame::IsAnyMainFrameDisabled(); };
   tray.CreateTrayIcons(session, HasEditionTag());
   CWebLoginHandoff& web = GetWebLoginHandoff();
-  web.m_isLoggedIn = [] { return GetSessionTray().ConnState() == 3 ? TRUE : FALSE; };
+  // Logged in as the session module says (connected or logged in), not as the icon last showed.
+  web.m_isLoggedIn = [] {
+    MgrVorn* vorn = GetMgrVorn();
+    const int state = vorn ? vorn->GetConnState() : 0;
+    return state == 2 || state == 3 ? TRUE : FALSE;
+  };
   web.m_login = [session] { PostMessageA(session, WM_COMMAND, ID_TRAY_DEFAULT, 0); };
-  web.m_logout = [session] { PostMessageA(session, WM_COMMAND, ID_APP_EXIT, 0); };
+  // The web side ends the session, not the program: its frames stay, logged out.
+  web.m_logout = [session] {
+    if (ISessionHost* host = GetSessionHost()) host->Logout(1);
+    if (auto* frames = dynamic_cast<CFrameMgr*>(CWnd::FromHandlePermanent(session))) frames->SetConnectionState(0);
+  };
   // The push module's own order and fill reports.
   CActReportNotifyWnd& reports = GetActReportNotifyWnd();
   reports.m_serviceTsid = ServiceTsid;

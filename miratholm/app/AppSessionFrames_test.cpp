@@ -1,6 +1,7 @@
 // The session with its main frames: plug-ins and their service object, hot keys, the alert
 // windows, the frame limit, the trade desktop's frames and the panes the wizard sets up.
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppWebLogin.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/MelkHook/MelkHook.h"
@@ -626,6 +627,84 @@ TEST_F(AppRun, AlertCommandsOpenTheAlertWindows) {
   app.ExitInstance();
 }
 
+// The web side's logout ends the session and leaves the program and its frames running.
+TEST_F(AppRun, AWebLogoutLogsOutAndKeepsTheFrames) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_TRUE(VornIsLogin());
+  const size_t frames = mgr->MainFrames().size();
+  ASSERT_GT(frames, 0u);
+  const CString noUser;
+  ::SendMessageA(mgr->GetSafeHwnd(), kMsgWebLogin, 2, reinterpret_cast<LPARAM>(&noUser));
+  Pump([] { return !VornIsLogin(); }, std::chrono::seconds(5));
+  EXPECT_FALSE(VornIsLogin());
+  MSG msg;
+  EXPECT_FALSE(::PeekMessageA(&msg, mgr->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_NOREMOVE) &&
+               LOWORD(msg.wParam) == ID_APP_EXIT);
+  EXPECT_EQ(mgr->MainFrames().size(), frames);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// A data-server warning waits while a main frame is full screen without its bars.
+TEST_F(AppRun, AWarningShowsNoPopupWhileAFrameIsFullScreenWithoutBars) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(mgr->MainFrames().front()));
+  ASSERT_NE(frame, nullptr);
+  CSessionPopups& popups = GetSessionPopups();
+  popups.m_warnType = "4";
+  popups.m_warnParam = "1";
+  popups.m_warnShow = "1";
+  const size_t before = popups.Notices().size();
+  frame->SetFullScreenMode(2);
+  ASSERT_TRUE(frame->IsFullScreenNoToolBar());
+  popups.ShowWarningPopup();
+  EXPECT_EQ(popups.Notices().size(), before);
+  frame->SetFullScreenMode(0);
+  popups.ShowWarningPopup();
+  EXPECT_EQ(popups.Notices().size(), before + 1);
+  popups.m_warnShow = "0";
+  popups.ShowWarningPopup();  // the warning is over: its pop-up goes
+  EXPECT_EQ(popups.Notices().size(), before);
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+// A click on the session icon opens the session menu, but not while a modal dialog holds a main
+// frame disabled.
+TEST_F(AppRun, TheSessionIconOpensNoMenuWhileAMainFrameIsDisabled) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  const HWND frame = mgr->MainFrames().front(), session = mgr->GetSafeHwnd();
+  auto menuAsked = [session] {
+    MSG msg;
+    bool asked = false;
+    while (::PeekMessageA(&msg, session, WM_SHOW_TRAY_MENU, WM_SHOW_TRAY_MENU, PM_REMOVE)) asked = true;
+    return asked;
+  };
+  menuAsked();
+  for (const BOOL enabled : {FALSE, TRUE}) {
+    SCOPED_TRACE(enabled);
+    ::EnableWindow(frame, enabled);
+    EXPECT_EQ(GetSessionTray().OnTrayNotify(WM_LBUTTONUP), 1);
+    EXPECT_EQ(menuAsked(), enabled == TRUE);
+  }
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
 TEST_F(AppRun, FrameLimitRefusesAThirdFrameAndDisplayModeTellsTheFrames) {
   CgoxApp app;
   app.RuntimeFolder = m_run;
@@ -907,9 +986,6 @@ TEST_F(AppRun, OtherProgramsCommandTextsReachTheWebLoginAndTheSymbolBox) {
   Pump([&] { return GetWebLoginHandoff().LaunchToken() == "T2"; });
   EXPECT_EQ(GetWebLoginHandoff().LaunchToken(), CString("T2"));
   EXPECT_EQ(GetUserSettings().m_trade.m_strTradePID, CString("B456"));
-  mgr->PostHandOff("logoutGorv");
-  Pump([&] { return mgr->ExternalLoginText().IsEmpty(); });
-  EXPECT_TRUE(mgr->ExternalLoginText().IsEmpty());
   const auto shown = [&] {
     CMainFrame* frame = mgr->FindActiveMainFrame();
     CgoxDoc* doc = frame != nullptr ? frame->GetCurrentDoc() : nullptr;
@@ -918,6 +994,11 @@ TEST_F(AppRun, OtherProgramsCommandTextsReachTheWebLoginAndTheSymbolBox) {
   mgr->PostHandOff("2317.TW");
   Pump([&] { return shown().find("2317.TW") != std::string::npos; });
   EXPECT_NE(shown().find("2317.TW"), std::string::npos) << shown();
+  // The web side's logout ends the session (a symbol handed over later waits for the next login).
+  mgr->PostHandOff("logoutGorv");
+  Pump([&] { return mgr->ExternalLoginText().IsEmpty() && !VornIsLogin(); });
+  EXPECT_TRUE(mgr->ExternalLoginText().IsEmpty());
+  EXPECT_FALSE(VornIsLogin());
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();

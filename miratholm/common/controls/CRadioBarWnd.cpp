@@ -138,7 +138,7 @@ CRect* CbtnWnd::RecalcLayout(CRect* out, int left, int top, int right, int, BOOL
     if (d.cx + m.cx > width)
       m_stcDate.MoveWindow(left, y1, width, y2 - y1);
     else
-      m_stcDate.MoveWindow(right - d.cx - m.cx, y1, d.cx + m.cx / 2, y2 - y1);
+      m_stcDate.MoveWindow(right - d.cx - m.cx, y1, d.cx + m.cx - m.cx / 2, y2 - y1);  // ends at right - m.cx / 2
   }
   // Button rows: the caption, then the buttons wrapping at the width.
   const int h = b.cy + b.cy / 2;
@@ -182,7 +182,7 @@ void CbtnWnd::OnPaint() {
 HBRUSH CbtnWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   HBRUSH brush = CWnd::OnCtlColor(dc, wnd, ctlColor);
   CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
-  if (scheme && (ctlColor == CTLCOLOR_EDIT || ctlColor == CTLCOLOR_STATIC || ctlColor == CTLCOLOR_BTN)) {
+  if (scheme && (ctlColor == CTLCOLOR_EDIT || ctlColor == CTLCOLOR_STATIC)) {
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(scheme->GetColor(kText));
     return static_cast<HBRUSH>(m_brBack.GetSafeHandle());

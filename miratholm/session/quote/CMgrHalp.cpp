@@ -425,6 +425,8 @@ LRESULT CMgrHalp::OnDataNotify(WPARAM wParam, LPARAM lParam) {
       }
       break;
     case 47: {
+      // The edition that shows no data-server warnings only passes them on.
+      if (host && host->GetEditionIdentity() == "ZuredOV") break;
       int16_t type;
       int32_t param;
       std::memcpy(&type, record, 2);

@@ -77,7 +77,8 @@ class CQuoteHost : public sessiontest::CRecordingHost {
     ++rtAsked;
     ISessionHost::GetRTOptions(echo, noDelay, monitor);
   }
-  CString GetEditionIdentity() override { return "MIRATHOLM"; }
+  CString edition = "MIRATHOLM";
+  CString GetEditionIdentity() override { return edition; }
 };
 
 class MgrHalpTest : public ::testing::Test {
@@ -272,6 +273,13 @@ TEST_F(MgrHalpTest, ServerWarningsReachTheHostAndAreRelayed) {
   EXPECT_EQ((std::vector<int>{1, 30, 1}), host.warnings[0]);
   EXPECT_EQ((std::vector<int>{1, 30, 0}), host.warnings[1]);
   EXPECT_EQ(2, std::count(stocks.relayed.begin(), stocks.relayed.end(), static_cast<int>(HALPS_WARNINGMSG)));
+  // The edition without data-server warnings only passes them on.
+  host.edition = "ZuredOV";
+  ASSERT_TRUE(server.SendWarning(2, 5, true));
+  ASSERT_TRUE(PumpUntil([&] {
+    return std::count(stocks.relayed.begin(), stocks.relayed.end(), static_cast<int>(HALPS_WARNINGMSG)) == 3;
+  }));
+  EXPECT_EQ(host.warnings.size(), 2u);
 }
 
 TEST_F(MgrHalpTest, RTMessagesForceALogoutOnceAndMoveTheServerGroup) {

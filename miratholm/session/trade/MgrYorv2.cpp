@@ -13,6 +13,7 @@
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/ITSConfig.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/StepTimeCost.h"
@@ -583,10 +584,12 @@ BOOL CMgrYorv2::ChangePwd(int i, LPCSTR newPassword, LPCSTR branch, int uidMode,
     Log()(8).Write("%sYorvPRequest_ChangePwd fail.", prefix);
     m_strError = InternalError(37195, __LINE__);
   } else {
-    ITSResult* result = RunRequest(request, prefix, 37195, TRUE, __LINE__);
+    // A refusal names its code and description under their labels, as the other-account login does.
+    ITSResult* result = RunRequest(request, prefix, 37195, FALSE, __LINE__);
     if (result) {
       BOOL failed = TRUE;
       if (!YorvPResult_ChangePwd(result, &failed)) {
+        Log()(8).Write("%sYorvPResult_ChangePwd fail.", prefix);
         m_strError = InternalError(37195, __LINE__);
       } else if (failed) {
         CString desc = result->GetCodeMessage(), code = result->GetCodeText();
@@ -642,6 +645,9 @@ BOOL CMgrYorv2::ShowChangePasswordDialog(int i, BOOL bForced, YorvP_ACCOUNT_INFO
   delete account;  // the dialog works from the service's current trade UID
   if (!GetService(i)) return FALSE;
   ISessionHost* host = GetSessionHost();
+  // One modal dialog at a time; the forced change opens over any other.
+  CModalDialogGuard guard;
+  if (!bForced && !guard.CanShowDialog(host->GetFirstMainFrame())) return FALSE;
   CTradeChangePwdDlg dlg(this, i, host->GetFirstMainFrame());
   dlg.m_nNotice = bForced ? 1 : 0;
   // A forced change follows a trade login the service refused: no trade session is needed.

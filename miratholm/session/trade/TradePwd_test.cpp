@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
@@ -191,8 +192,22 @@ TEST_F(TradePassword, BadInputIsRefusedWithItsMessageAndChangesNothing) {
   ASSERT_FALSE(module_.ConnectService(0, TRUE, TRUE));  // the due change leaves the accounts
   GetUserSettings().m_trade.m_strTradePWD = "stale";
   EXPECT_FALSE(module_.ChangePwd(0, "fresh9", nullptr, 0, nullptr, 0));
-  EXPECT_NE(std::string(module_.GetErrorText()).find("(9005)"), std::string::npos) << module_.GetErrorText();
+  // The refusal's code and description under their labels.
+  EXPECT_EQ(std::string(module_.GetErrorText()).rfind(Text(37438) + ":9005\n" + Text(37439) + ":", 0), 0u)
+      << module_.GetErrorText();
   EXPECT_EQ(Password(), "pw1");
+}
+
+// While another modal dialog is up only the forced change opens; the user's own is refused.
+TEST_F(TradePassword, OnlyTheForcedChangeOpensOverAnotherModalDialog) {
+  CModalDialogGuard other;
+  for (const BOOL forced : {FALSE, TRUE}) {
+    SCOPED_TRACE(forced);
+    const int before = module_.opened;
+    EXPECT_EQ(module_.ShowChangePasswordDialog(0, forced, nullptr), forced);
+    EXPECT_EQ(module_.opened, before + (forced ? 1 : 0));
+    EXPECT_EQ(GetModalDialogDepth(), 1);
+  }
 }
 
 TEST_F(TradePassword, TheLoginPasswordFollowsOnlyWhereItWasTheTradePassword) {
