@@ -591,8 +591,9 @@ void CMatchReportDialogBar::Apply(const CMatchReportBarData& settings, BOOL show
 
 void CMatchReportDialogBar::OnSize(UINT type, int cx, int cy) {
   CDialogBar::OnSize(type, cx, cy);
-  if (!m_bar.GetSafeHwnd() || cx <= 4 || cy <= 2) return;
-  m_bar.MoveWindow(2, 2, cx - 4, cy - 2);
+  if (!m_bar.GetSafeHwnd() || cx <= 2 || cy <= 0) return;
+  // The list runs to the host's top, bottom and right edges: its own header is the top border.
+  m_bar.MoveWindow(2, 0, cx - 2, cy);
   m_bar.ShowWindow(SW_SHOW);
 }
 

@@ -277,6 +277,13 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
   const int oneLine = wnd.GetLineHeight();
   ASSERT_GT(oneLine, 0);
   EXPECT_EQ(wnd.CalcHeight(), 3 * oneLine + wnd.GetHeaderHeight() + 6);
+  // The host gives its window all of its client area but a 2-pixel left margin.
+  CRect client, placed;
+  bar.GetClientRect(&client);
+  wnd.GetWindowRect(&placed);
+  bar.ScreenToClient(&placed);
+  ASSERT_GT(client.Width(), 2);
+  EXPECT_EQ(placed, CRect(2, 0, client.Width(), client.Height()));
 
   // A fill of the followed account reaches the list.
   CMatchReportGridWnd& list = wnd.GetList();
