@@ -1225,6 +1225,9 @@ BOOL CFrameMgr::ShowQuickTradeDialog(HWND frame) {
   if (slot >= 5) return FALSE;
   CQuickTradeSettings* s = m_qtSettings[slot].get();
   s->m_shown = FALSE;
+  // A window opens with keyboard ordering off: keys place orders only after the user turns it
+  // on in that window (and accepts its notice), so the opening notice is the plain one.
+  s->m_keyEnable = FALSE;
   CWnd* parent = CWnd::FromHandle(frame ? frame : (m_frames.empty() ? m_hWnd : m_frames.front()));
   if (!CQuickTradeDlg3::ShowMsg(parent, s->m_keyEnable)) return TRUE;
   if (m_qtDialogs[slot] && !m_qtDialogs[slot]->GetSafeHwnd()) m_qtDialogs[slot].reset();
