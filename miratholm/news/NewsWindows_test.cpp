@@ -174,7 +174,7 @@ TEST_F(NewsWindowsTest, TheBarsHostDocksAtTheBottomAsHighAsTheRows) {
   ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 500)));
   ASSERT_TRUE(host.CreateBar(frame));
   EXPECT_FALSE(host.IsVisible()) << "hidden until the settings show it";
-  EXPECT_NE(host.GetBarStyle() & CBRS_ALIGN_BOTTOM, 0u);
+  EXPECT_TRUE((host.GetBarStyle() & CBRS_ALIGN_BOTTOM) != 0);
   EXPECT_FALSE(host.IsFloating());
   CNewsBarModeData settings;
   settings.SetRows(3);

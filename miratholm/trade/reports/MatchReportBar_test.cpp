@@ -285,7 +285,7 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
   ASSERT_GT(client.Width(), 2);
   EXPECT_EQ(placed, CRect(2, 0, client.Width(), client.Height()));
   // The host is docked at the frame's bottom, as high as its window's lines.
-  EXPECT_NE(bar.GetBarStyle() & CBRS_ALIGN_BOTTOM, 0u);
+  EXPECT_TRUE((bar.GetBarStyle() & CBRS_ALIGN_BOTTOM) != 0);
   EXPECT_FALSE(bar.IsFloating());
   EXPECT_EQ(bar.CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK | LM_STRETCH), CSize(32767, wnd.CalcHeight()));
 
