@@ -188,6 +188,12 @@ std::string CQuickTradeSettings::Element() const {
   return out.text;
 }
 
+POINT CQuickTradeSettings::GetDlgPos() {
+  if (std::abs(m_x) > ::GetSystemMetrics(SM_CXVIRTUALSCREEN) || std::abs(m_y) > ::GetSystemMetrics(SM_CYVIRTUALSCREEN))
+    m_x = m_y = 0;
+  return POINT{m_x, m_y};
+}
+
 BOOL CQuickTradeSettings::LoadFromText(const std::string& text) {
   pugi::xml_document doc;
   if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return FALSE;
@@ -1219,6 +1225,9 @@ BOOL CFrameMgr::ShowQuickTradeDialog(HWND frame) {
   if (slot >= 5) return FALSE;
   CQuickTradeSettings* s = m_qtSettings[slot].get();
   s->m_shown = FALSE;
+  // A window opens with keyboard ordering off: keys place orders only after the user turns it
+  // on in that window (and accepts its notice), so the opening notice is the plain one.
+  s->m_keyEnable = FALSE;
   CWnd* parent = CWnd::FromHandle(frame ? frame : (m_frames.empty() ? m_hWnd : m_frames.front()));
   if (!CQuickTradeDlg3::ShowMsg(parent, s->m_keyEnable)) return TRUE;
   if (m_qtDialogs[slot] && !m_qtDialogs[slot]->GetSafeHwnd()) m_qtDialogs[slot].reset();
@@ -1233,8 +1242,10 @@ BOOL CFrameMgr::ShowQuickTradeDialog(HWND frame) {
   s->m_shown = TRUE;
   dlg->OpenWithSettings(s);
   // A window the user placed comes back there; one never placed opens centred on its frame.
-  if (s->m_cx >= 1 && s->m_cy >= 1)
-    dlg->MoveWindow(s->m_x, s->m_y, s->m_cx, s->m_cy);
+  if (s->m_cx >= 1 && s->m_cy >= 1) {
+    const POINT at = s->GetDlgPos();
+    dlg->MoveWindow(at.x, at.y, s->m_cx, s->m_cy);
+  }
   else
     dlg->CenterWindow(parent);
   return TRUE;

@@ -54,6 +54,9 @@ class CQuickTradeSettings {
   std::string m_colors;  // the colour items (background, text, index), empty: the defaults
   std::string m_fiveProd, m_prodList;
   int m_stockVol = -1, m_futureVol = -1, m_optionVol = -1, m_stockClear = 0, m_futureClear = 0, m_optionClear = 0;
+  // The dialog's stored top-left corner; one that lies off the virtual screen (by more than
+  // its width or height either way) is forgotten: (0, 0) from then on.
+  POINT GetDlgPos();
   // Every field, the window's number too.
   void CopyFrom(const CQuickTradeSettings& other) { *this = other; }
   // What every window shares: the quantity, the click modes, the order confirmation, the

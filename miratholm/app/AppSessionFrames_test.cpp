@@ -300,11 +300,16 @@ TEST_F(AppRun, HotKeysSwitchToTheMiniWindowAndBackAndFrameSettingsCopy) {
   EXPECT_TRUE(::IsWindowVisible(mini));
   auto* main = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(frame));
   auto MiniClockIsTheFrames = [&]() -> testing::AssertionResult {
-    main->GetMainStatusBar()->SetClock(main->GetClockTime());
-    const std::string before(main->GetMainStatusBar()->GetClockText());
+    // The frame's pane pads its time with a space on either side; the mini window shows it bare.
+    const auto shown = [main] {
+      main->GetMainStatusBar()->SetClock(main->GetClockTime());
+      CString text = main->GetMainStatusBar()->GetClockText();
+      text.Trim();
+      return std::string(text);
+    };
+    const std::string before = shown();
     const std::string clock = mgr->GetMiniWindow()->GetClockText();
-    main->GetMainStatusBar()->SetClock(main->GetClockTime());
-    const std::string after(main->GetMainStatusBar()->GetClockText());
+    const std::string after = shown();
     if (clock == before || clock == after) return testing::AssertionSuccess();
     return testing::AssertionFailure() << clock << " " << before << " " << after;
   };

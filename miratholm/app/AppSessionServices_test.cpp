@@ -294,7 +294,10 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_TRUE(mgr->ShowQuickTradeDialog(frame));
   EXPECT_EQ(mgr->QuickTradeDialog(0), nullptr);
   CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+  // Keyboard ordering kept from the last run is off in a window that opens.
+  mgr->QuickTradeSettings(0)->m_keyEnable = TRUE;
   ASSERT_TRUE(::SendMessageA(mgr->GetSafeHwnd(), kMsgOpenQuickTrade, reinterpret_cast<WPARAM>(frame), 0));
+  EXPECT_FALSE(mgr->QuickTradeSettings(0)->m_keyEnable);
   ASSERT_TRUE(mgr->ShowQuickTradeDialog(frame));
   CQuickTradeDlg3* first = mgr->QuickTradeDialog(0);
   CQuickTradeDlg3* second = mgr->QuickTradeDialog(1);

@@ -204,6 +204,27 @@ TEST(QuickTradeSettings, TheFilesNumbersAreClampedToTheSheetsRanges) {
   }
 }
 
+// A dialog stored off the virtual screen (beyond its width or height, either side) comes back
+// at (0, 0), and the stored corner is forgotten; one inside keeps its place.
+TEST(QuickTradeSettings, ADialogPlacedOffTheVirtualScreenComesBackAtItsOrigin) {
+  const int w = ::GetSystemMetrics(SM_CXVIRTUALSCREEN), h = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  const struct {
+    int x, y, wantX, wantY;
+  } cases[] = {
+      {w, h, w, h}, {-w, -h, -w, -h}, {40, 30, 40, 30}, {-w - 1, 30, 0, 0}, {40, h + 1, 0, 0}, {w + 1, -h - 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    CQuickTradeSettings s(2);
+    s.m_x = c.x;
+    s.m_y = c.y;
+    const POINT at = s.GetDlgPos();
+    EXPECT_EQ(at.x, c.wantX) << c.x << "," << c.y;
+    EXPECT_EQ(at.y, c.wantY) << c.x << "," << c.y;
+    EXPECT_EQ(s.m_x, c.wantX) << c.x << "," << c.y;
+    EXPECT_EQ(s.m_y, c.wantY) << c.x << "," << c.y;
+  }
+}
+
 // A writer of QTBarSetting.xml killed while it saves leaves the old or the new file, whole.
 TEST(QuickTradeSettings, TheFileSurvivesAWriterKilledWhileSaving) {
   char dir[] = "/tmp/qtbar.XXXXXX";

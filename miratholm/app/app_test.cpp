@@ -1544,8 +1544,8 @@ TEST_F(AppRun, TheStatusBarsClockShowsTheMarketsTime) {
   auto text = [](int hhmmss) {
     const int parts[] = {hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100};
     std::string s;
-    for (int p : parts) s += std::string(s.empty() ? "" : ":") + static_cast<char>('0' + p / 10) + static_cast<char>('0' + p % 10);
-    return s;
+    for (int p : parts) s += std::string(s.empty() ? " " : ":") + static_cast<char>('0' + p / 10) + static_cast<char>('0' + p % 10);
+    return s + " ";
   };
   bool market = false;
   Pump([&] {

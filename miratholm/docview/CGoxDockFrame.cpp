@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/mfc/CMDIFrameWnd.h"
 #include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNCREATE(CGoxDockFrame, CMiniDockFrameWnd)
@@ -164,6 +165,35 @@ BOOL CFloatingDialogBar::CreateFloating(CFrameWnd* pOwner, UINT nTitleId, UINT n
     m_sizeFloating = CSize(mon.Width() * nNum / nDen, mon.Height() * nNumY / nDenY);
   }
   return TRUE;
+}
+
+BOOL CFloatingDialogBar::CreateDocking(CFrameWnd* pOwner, UINT nTitleId, UINT nBarId) {
+  if (pOwner == nullptr || !Create(pOwner, kBarTemplate, kDockingBarStyle, nBarId)) return FALSE;
+  CString title;
+  title.LoadString(nTitleId);
+  SetWindowText(title);
+  return TRUE;
+}
+
+void CFloatingDialogBar::DockAtBottom(CFrameWnd* pOwner) {
+  EnableDocking(CBRS_ALIGN_BOTTOM);
+  pOwner->DockControlBar(this, AFX_IDW_DOCKBAR_BOTTOM);
+  pOwner->ShowControlBar(this, FALSE, FALSE);
+  ::SetWindowLongA(m_hWnd, GWL_EXSTYLE, WS_EX_TRANSPARENT);
+  // As wide as the screen the frame's views are on and a fifth of its height, until the bar's
+  // settings give it its height; a length change while floating leaves the docked size.
+  CRect area;
+  auto* mdi = dynamic_cast<CMDIFrameWnd*>(pOwner);
+  if (mdi != nullptr && mdi->m_hWndMDIClient != nullptr) ::GetWindowRect(mdi->m_hWndMDIClient, &area);
+  else pOwner->GetWindowRect(&area);
+  m_sizeDocked = m_sizeFloating = m_sizeDefault;
+  HMONITOR hMon = ::MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO mi = {sizeof(mi)};
+  if (hMon != nullptr && ::GetMonitorInfoA(hMon, &mi)) {
+    const CRect mon(mi.rcMonitor);
+    m_sizeDocked = m_sizeFloating = CSize(mon.Width(), mon.Height() / 5);
+  }
+  m_bChangeDockedSize = FALSE;
 }
 
 CSize CFloatingDialogBar::CalcDynamicLayout(int nLength, DWORD dwMode) {

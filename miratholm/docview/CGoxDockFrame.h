@@ -58,6 +58,13 @@ class CFloatingDialogBar : public CDialogBar {
   BOOL CreateFloating(CFrameWnd* pOwner, UINT nTitleId, UINT nBarId, DWORD dwBarStyle, DWORD dwFloatStyle, int nNum,
                       int nDen, int nNumY, int nDenY);
 
+  // The bars that dock at the bottom of their frame: CreateDocking makes the bar (dialog template
+  // 9486, style kDockingBarStyle, window text string nTitleId); once its own windows are made,
+  // DockAtBottom docks it at the bottom of pOwner, hidden, as wide as the monitor of pOwner's
+  // views and a fifth of its height.
+  static constexpr DWORD kDockingBarStyle = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_SIZE_DYNAMIC | WS_THICKFRAME;
+  BOOL CreateDocking(CFrameWnd* pOwner, UINT nTitleId, UINT nBarId);
+  void DockAtBottom(CFrameWnd* pOwner);
   // Docked: the docked size (stretched); floating with LM_MRUWIDTH: the floating size, the
   // children laid out for it; other floating modes: the floating size, or, for bars whose
   // length follows the frame (FollowsLength), nLength as the new height or width.

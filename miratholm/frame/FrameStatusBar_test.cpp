@@ -82,17 +82,17 @@ TEST_F(MainFrameTest, StatusBarShowsConnectionStateAndClock) {
   tm.tm_sec = 7;
   tm.tm_isdst = -1;
   bar->SetClock(std::mktime(&tm));
-  EXPECT_EQ(std::string(bar->GetClockText()), "09:05:07");
+  EXPECT_EQ(std::string(bar->GetClockText()), " 09:05:07 ");
   // The bar's own once-a-second step reads the frame's clock: the pane runs before any login
   // or server time moves the frame.
   const std::time_t start = std::mktime(&tm);
   std::time_t now = start + 3;
   frame->SetClockSource([&now] { return now; });
   bar->SendMessage(WM_TIMER, 1, 0);
-  EXPECT_EQ(std::string(bar->GetClockText()), "09:05:10");
+  EXPECT_EQ(std::string(bar->GetClockText()), " 09:05:10 ");
   now += 2;
   bar->SendMessage(WM_TIMER, 1, 0);
-  EXPECT_EQ(std::string(bar->GetClockText()), "09:05:12");
+  EXPECT_EQ(std::string(bar->GetClockText()), " 09:05:12 ");
 }
 
 // The periodic tip takes the message pane when due and stands against the idle text; another
@@ -258,7 +258,7 @@ TEST_F(MainFrameTest, TheClockShowsTheServersTimeOnceItIsKnown) {
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[16];
-    std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+    std::strftime(buf, sizeof buf, " %H:%M:%S ", &tm);
     return std::string(buf);
   };
   auto server = std::make_shared<std::time_t>(0);
@@ -283,7 +283,7 @@ TEST_F(MainFrameTest, TheClockShowsTheServersTimeOnceItIsKnown) {
   // The idle command update of the pane takes the same time.
   *server = at(9, 5, 7);
   frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-  EXPECT_EQ(std::string(bar->GetClockText()), "09:05:07");
+  EXPECT_EQ(std::string(bar->GetClockText()), " 09:05:07 ");
   frame->DestroyWindow();
   usertest::Pump();
 }

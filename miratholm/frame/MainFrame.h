@@ -37,8 +37,8 @@
 class CAlertInspectBar;
 class CNewsArticleHtml;
 class CNoticeBar;
-class CNewsDialogBar;
-class CMatchReportDialogBar;
+class CNewsBarHost;
+class CMatchReportBarHost;
 class CMatchReportBarData;
 class CgoxDoc;
 class CgoxDocTemplate;
@@ -691,7 +691,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL CreateAlertBar();
   void DestroyAlertBar();
   // ---- Bottom news bar (a control bar docked under the views, NewsBarHost.cpp) ----
-  CNewsDialogBar* GetNewsBar() { return m_pNewsBar.get(); }
+  CNewsBarHost* GetNewsBar() { return m_pNewsBar.get(); }
   BOOL CreateNewsBar();
   // The settings and the "ShowBottomNewsBar" switch applied to the bar (initial: at a start or
   // a re-read of the frame's settings).
@@ -699,7 +699,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnToggleNewsBar();
   afx_msg void OnUpdateToggleNewsBar(CCmdUI* pCmdUI);
   // ---- Match-report bar (a control bar docked under the views, MatchReportBarHost.cpp) ----
-  CMatchReportDialogBar* GetMatchReportBar() { return m_pMatchReportBar.get(); }
+  CMatchReportBarHost* GetMatchReportBar() { return m_pMatchReportBar.get(); }
   CMatchReportBarData* GetMatchReportBarSettings() { return m_pMatchReportBarData.get(); }
   BOOL CreateMatchReportBar();
   // The settings and the "ShowMatchReporBar" switch applied to the bar (force: the height too).
@@ -1211,8 +1211,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void RestoreDrawToolAfterDesktopSwitch(int nRemembered);
   CAlertInspectBar* m_pAlertBar = nullptr;
   CNewsArticleHtml* m_pNewsArticle = nullptr;
-  std::unique_ptr<CNewsDialogBar> m_pNewsBar;
-  std::unique_ptr<CMatchReportDialogBar> m_pMatchReportBar;
+  std::unique_ptr<CNewsBarHost> m_pNewsBar;
+  std::unique_ptr<CMatchReportBarHost> m_pMatchReportBar;
   std::unique_ptr<CMatchReportBarData> m_pMatchReportBarData;
   CNoticeBar* m_pNoticeBar = nullptr;
   BOOL CreateNoticeBar();

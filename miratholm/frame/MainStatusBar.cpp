@@ -482,7 +482,7 @@ void CMainStatusBar::SetClock(std::time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);
   char buf[16] = "";
-  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+  std::strftime(buf, sizeof buf, " %H:%M:%S ", &tm);
   int i = CommandToIndex(kIdStatusClock);
   if (i >= 0 && GetPaneText(i) != buf) SetPaneText(i, buf);
 }

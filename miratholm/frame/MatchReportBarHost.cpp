@@ -19,7 +19,7 @@ BOOL CurrentBranch(CString* bid) {
 BOOL CMainFrame::CreateMatchReportBar() {
   m_pMatchReportBarData = std::make_unique<CMatchReportBarData>();
   m_pMatchReportBarData->Validate();
-  auto bar = std::make_unique<CMatchReportDialogBar>();
+  auto bar = std::make_unique<CMatchReportBarHost>();
   if (!bar->CreateBar(this)) return FALSE;
   m_pMatchReportBar = std::move(bar);
   ShowControlBar(m_pMatchReportBar.get(), FALSE, FALSE);

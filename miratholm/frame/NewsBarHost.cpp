@@ -12,7 +12,7 @@ BOOL CMainFrame::CreateNewsBar() {
     CString address = url;
     return frame && frame->GetSafeHwnd() ? frame->OpenUrl(address, 0) : FALSE;
   });
-  auto bar = std::make_unique<CNewsDialogBar>();
+  auto bar = std::make_unique<CNewsBarHost>();
   if (!bar->CreateBar(this)) return FALSE;
   m_pNewsBar = std::move(bar);
   ShowControlBar(m_pNewsBar.get(), FALSE, FALSE);

@@ -466,22 +466,24 @@ void CNewsBarWnd::OnFontSizeCommand(UINT) { m_title.RecalcLayout(); }
 
 // ---- Host bar ----
 
-BEGIN_MESSAGE_MAP(CNewsDialogBar, CDialogBar)
-  ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CNewsBarHost, CFloatingDialogBar)
   ON_MESSAGE(0x604, OnColorMsg)
-  ON_MESSAGE(0x60b, OnColorMsg)
+  ON_MESSAGE(0x60b, OnStyleMsg)
+  ON_UPDATE_COMMAND_UI(CNewsBarHost::kNewsBarId, OnUpdateNewsBar)
 END_MESSAGE_MAP()
 
-BOOL CNewsDialogBar::CreateBar(CFrameWnd* frame) {
-  if (!Create(frame, 0, WS_CHILD | CBRS_BOTTOM, kBarId)) return FALSE;
+BOOL CNewsBarHost::CreateBar(CFrameWnd* frame) {
+  if (!CreateDocking(frame, kIdsTitle, kBarId)) return FALSE;
   m_sizeDefault = CSize(300, 3 * 16 + 6);
-  return m_bar.CreateEx(0, nullptr, "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, m_hWnd,
-                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kNewsBarId)));
+  if (!m_bar.CreateEx(0, nullptr, "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, m_hWnd,
+                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kNewsBarId))))
+    return FALSE;
+  DockAtBottom(frame);
+  m_bar.EnableWindow(TRUE);
+  return TRUE;
 }
 
-CSize CNewsDialogBar::CalcFixedLayout(BOOL stretch, BOOL horz) { return CDialogBar::CalcFixedLayout(stretch, horz); }
-
-void CNewsDialogBar::Apply(const CNewsBarModeData& settings, BOOL shown, BOOL initial) {
+void CNewsBarHost::Apply(const CNewsBarModeData& settings, BOOL shown, BOOL initial) {
   if (!m_bar.GetSafeHwnd()) return;
   const CNewsBarModeData before = *m_bar.GetModeData();
   // A bar that comes into view takes the store as it is now (it was not told while hidden from
@@ -495,22 +497,28 @@ void CNewsDialogBar::Apply(const CNewsBarModeData& settings, BOOL shown, BOOL in
   if (before.Differs(settings) || initial) m_bar.ReloadAndReset();
   if (before.GetFontSize() != settings.GetFontSize() || before.GetTextFontFace() != settings.GetTextFontFace())
     m_bar.OnFontChanged();
-  m_sizeDefault.cy = m_bar.CalcHeight(0) + 6;
+  m_sizeDocked.cy = m_bar.CalcHeight(0) + 6;
   if (CFrameWnd* frame = GetDockingFrame()) frame->ShowControlBar(this, shown, FALSE);
   CRect rc;
   GetClientRect(&rc);
-  OnSize(SIZE_RESTORED, rc.Width(), rc.Height());
+  if (rc.Width() > 0 && rc.Height() > 0) LayoutChildren(rc.Width(), rc.Height());
   m_bar.SendMessage(0x604, 0, 0);
 }
 
-void CNewsDialogBar::OnSize(UINT type, int cx, int cy) {
-  CDialogBar::OnSize(type, cx, cy);
+void CNewsBarHost::LayoutChildren(int cx, int cy) {
   if (!m_bar.GetSafeHwnd() || cx <= 4 || cy <= 2) return;
-  m_bar.MoveWindow(2, 2, cx - 4, cy - 2);
-  m_bar.ShowWindow(SW_SHOW);
+  m_bar.SetWindowPos(nullptr, 2, 2, cx - 4, cy - 2, SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
-LRESULT CNewsDialogBar::OnColorMsg(WPARAM w, LPARAM l) {
-  if (m_bar.GetSafeHwnd()) m_bar.SendMessage(0x604, w, l);
+void CNewsBarHost::OnUpdateNewsBar(CCmdUI* cmd) { cmd->Enable(TRUE); }
+
+// Both notices go on to the hosted window as they came, with no arguments.
+LRESULT CNewsBarHost::OnColorMsg(WPARAM, LPARAM) {
+  if (m_bar.GetSafeHwnd()) m_bar.SendMessage(0x604, 0, 0);
+  return 0;
+}
+
+LRESULT CNewsBarHost::OnStyleMsg(WPARAM, LPARAM) {
+  if (m_bar.GetSafeHwnd()) m_bar.SendMessage(0x60b, 0, 0);
   return 0;
 }

@@ -3,12 +3,13 @@
 // (or Enter) opens the headline's article in the main frame's news article window. It changes
 // only when the quote service announces news: a re-load kind rebuilds its list, an announced
 // headline that passes the filter takes its place in it. The main frame keeps the master copy
-// of its settings and hosts it in a bottom control bar (CNewsDialogBar). UI thread only.
+// of its settings and hosts it in a bottom control bar (CNewsBarHost). UI thread only.
 #pragma once
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/layout/settings/news/CNewsBarModeData.h"
 #include "miratholm/news/NewsGrid.h"
+#include "miratholm/docview/CGoxDockFrame.h"
 #include "platform/mfc/CControlBar.h"
 
 class CNewsBarWnd;
@@ -104,20 +105,23 @@ class CNewsBarWnd : public CWnd {
   CFontSetting m_font;
 };
 
-// The main frame's bottom control bar that hosts the news bar: sized to Rows x row height + 6.
-class CNewsDialogBar : public CDialogBar {
+// The main frame's news bar host: a dialog bar docked under the views (it floats when the user
+// drags it off) that hosts the news bar window; docked it is Rows x row height + 6 high.
+class CNewsBarHost : public CFloatingDialogBar {
  public:
   static constexpr UINT kBarId = 9229, kNewsBarId = 9230;
+  static constexpr UINT kIdsTitle = 44302;
   BOOL CreateBar(CFrameWnd* frame);
   // The frame's settings applied: copied in, the list rebuilt when the filter changed, the rows
-  // re-laid when the font changed, the height taken from the rows, shown or hidden.
+  // re-laid when the font changed, the docked height taken from the rows, shown or hidden.
   void Apply(const CNewsBarModeData& settings, BOOL shown, BOOL initial);
   CNewsBarWnd& Bar() { return m_bar; }
-  CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
 
  protected:
-  afx_msg void OnSize(UINT type, int cx, int cy);
+  void LayoutChildren(int cx, int cy) override;
   afx_msg LRESULT OnColorMsg(WPARAM, LPARAM);
+  afx_msg LRESULT OnStyleMsg(WPARAM, LPARAM);
+  afx_msg void OnUpdateNewsBar(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -166,6 +166,40 @@ TEST_F(NewsWindowsTest, TheBarShowsTheTenNewestOfItsProvidersAsTheyAreAnnounced)
   EXPECT_TRUE(Titles(bar_->GetHeadlineList()).empty());
 }
 
+// The frame's news bar host docks at the frame's bottom as high as the bar's rows, gives the bar
+// its client area but a 2-pixel border, and keeps its docked size while a floating length changes.
+TEST_F(NewsWindowsTest, TheBarsHostDocksAtTheBottomAsHighAsTheRows) {
+  CNewsBarHost host;
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 500)));
+  ASSERT_TRUE(host.CreateBar(frame));
+  EXPECT_FALSE(host.IsVisible()) << "hidden until the settings show it";
+  EXPECT_TRUE((host.GetBarStyle() & CBRS_ALIGN_BOTTOM) != 0);
+  EXPECT_FALSE(host.IsFloating());
+  CNewsBarModeData settings;
+  settings.SetRows(3);
+  host.Apply(settings, TRUE, TRUE);
+  frame->RecalcLayout();
+  Pump();
+  EXPECT_TRUE(host.IsVisible());
+  const int high = host.Bar().CalcHeight(0) + 6;
+  EXPECT_EQ(host.m_sizeDocked.cy, high);
+  EXPECT_EQ(host.CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK | LM_STRETCH), CSize(32767, high));
+  CRect client, placed;
+  host.GetClientRect(&client);
+  host.Bar().GetWindowRect(&placed);
+  host.ScreenToClient(&placed);
+  ASSERT_GT(client.Width(), 4);
+  EXPECT_EQ(placed, CRect(2, 2, client.Width() - 2, client.Height()));
+  const CSize docked = host.m_sizeDocked;
+  EXPECT_EQ(host.CalcDynamicLayout(120, LM_LENGTHY).cy, 120);
+  EXPECT_EQ(host.m_sizeDocked, docked);
+  host.Apply(settings, FALSE, FALSE);
+  EXPECT_FALSE(host.IsVisible());
+  frame->DestroyWindow();
+  Pump();
+}
+
 class TestNewsPane : public CNewsPaneWnd {
  public:
   CNewsModeData settings;

@@ -86,8 +86,11 @@ std::shared_ptr<KelvoSymbolAlertCenterDataItem> ParseSensorAlertJson(const std::
     if (kind == 1) item->buySellText = Load(kIdsBuy);
     else if (kind == 2) item->buySellText = Load(kIdsSell);
   }
+  // Any number names the WS state, the no-value figure itself too: only a missing or
+  // non-numeric member leaves the text.
   const double ws = ReadJsonNumber(root, "WS");
-  if (ws != kNoAlertNumber) item->wsText = Load(ws != 0.0 ? kIdsWsOn : kIdsWsOff);
+  if (root.isMember("WS") && (root["WS"].isNumeric() || root["WS"].isBool()))
+    item->wsText = Load(ws != 0.0 ? kIdsWsOn : kIdsWsOff);
   int triggerDate = 0, triggerMs = 0;
   if (SplitAtHyphen(root, "TriggerTime_ms", &triggerDate, &triggerMs)) {
     item->triggerDate = triggerDate;

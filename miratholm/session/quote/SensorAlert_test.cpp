@@ -67,6 +67,10 @@ TEST(SensorAlert, BadTextWrongTypesAndMissingMembersGiveTheDefaults) {
   EXPECT_EQ(sell->time, 2);  // the number stops at the second hyphen
   EXPECT_TRUE(sell->wsText.IsEmpty());
   EXPECT_EQ(sell->wsValue, kNoAlertInt);
+  // The no-value figure sent as the WS number is still a WS state that is not 0.
+  auto low = ParseSensorAlertJson(R"({"WS":-2147483648})");
+  EXPECT_EQ(low->wsText, Text(63007));
+  EXPECT_EQ(low->wsValue, kNoAlertInt);
 }
 
 }  // namespace

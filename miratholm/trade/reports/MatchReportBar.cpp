@@ -563,18 +563,20 @@ LRESULT CMatchReportBarWnd::OnOpenAccountQuery(WPARAM wParam, LPARAM) {
 
 // ---- Control bar ----
 
-BEGIN_MESSAGE_MAP(CMatchReportDialogBar, CDialogBar)
-  ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CMatchReportBarHost, CFloatingDialogBar)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorMsg)
+  ON_MESSAGE(0x60b, OnStyleMsg)
 END_MESSAGE_MAP()
 
-BOOL CMatchReportDialogBar::CreateBar(CFrameWnd* frame) {
-  if (!Create(frame, 0, WS_CHILD | CBRS_BOTTOM, kBarId)) return FALSE;
+BOOL CMatchReportBarHost::CreateBar(CFrameWnd* frame) {
+  if (!CreateDocking(frame, kIdsTitle, kBarId)) return FALSE;
   m_sizeDefault = CSize(300, 3 * 18 + 20 + 6);
-  return m_bar.Create(this);
+  if (!m_bar.Create(this)) return FALSE;
+  DockAtBottom(frame);
+  return TRUE;
 }
 
-void CMatchReportDialogBar::Apply(const CMatchReportBarData& settings, BOOL shown, BOOL force) {
+void CMatchReportBarHost::Apply(const CMatchReportBarData& settings, BOOL shown, BOOL force) {
   if (!m_bar.GetSafeHwnd()) return;
   if (!m_bar.IsReady()) {
     m_bar.ApplySettings(settings);
@@ -582,21 +584,26 @@ void CMatchReportDialogBar::Apply(const CMatchReportBarData& settings, BOOL show
     force = TRUE;
   }
   const BOOL resize = m_bar.ApplySettings(settings) || force;
-  if (resize) m_sizeDefault.cy = m_bar.CalcHeight();
+  if (resize) m_sizeDocked.cy = m_bar.CalcHeight();
   if (CFrameWnd* frame = GetDockingFrame()) frame->ShowControlBar(this, shown, FALSE);
   CRect rc;
   GetClientRect(&rc);
-  OnSize(SIZE_RESTORED, rc.Width(), rc.Height());
+  if (rc.Width() > 0 && rc.Height() > 0) LayoutChildren(rc.Width(), rc.Height());
 }
 
-void CMatchReportDialogBar::OnSize(UINT type, int cx, int cy) {
-  CDialogBar::OnSize(type, cx, cy);
-  if (!m_bar.GetSafeHwnd() || cx <= 4 || cy <= 2) return;
-  m_bar.MoveWindow(2, 2, cx - 4, cy - 2);
-  m_bar.ShowWindow(SW_SHOW);
+void CMatchReportBarHost::LayoutChildren(int cx, int cy) {
+  if (!m_bar.GetSafeHwnd() || cx <= 2 || cy <= 0) return;
+  // The list runs to the host's top, bottom and right edges: its own header is the top border.
+  m_bar.SetWindowPos(nullptr, 2, 0, cx - 2, cy, SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
-LRESULT CMatchReportDialogBar::OnColorMsg(WPARAM w, LPARAM l) {
-  if (m_bar.GetSafeHwnd()) m_bar.SendMessage(WM_COLORSET_CHANGED, w, l);
+// Both notices go on to the hosted window as they came, with no arguments.
+LRESULT CMatchReportBarHost::OnColorMsg(WPARAM, LPARAM) {
+  if (m_bar.GetSafeHwnd()) m_bar.SendMessage(WM_COLORSET_CHANGED, 0, 0);
+  return 0;
+}
+
+LRESULT CMatchReportBarHost::OnStyleMsg(WPARAM, LPARAM) {
+  if (m_bar.GetSafeHwnd()) m_bar.SendMessage(0x60b, 0, 0);
   return 0;
 }

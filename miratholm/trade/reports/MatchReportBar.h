@@ -19,6 +19,7 @@
 #include "miratholm/marquee/MatchReportMarquee.h"
 #include "miratholm/trade/reports/MatchReportPane.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
+#include "miratholm/docview/CGoxDockFrame.h"
 #include "platform/mfc/CControlBar.h"
 
 class CCmdUI;
@@ -139,18 +140,22 @@ class CMatchReportBarWnd : public CWnd {
 };
 
 // The main frame's bottom control bar that hosts the match-report bar window.
-class CMatchReportDialogBar : public CDialogBar {
+// The main frame's match-report bar host: a dialog bar docked under the views (it floats when
+// the user drags it off) that hosts the bar window; docked it is as high as the window's lines.
+class CMatchReportBarHost : public CFloatingDialogBar {
  public:
   static constexpr UINT kBarId = 9234;
+  static constexpr UINT kIdsTitle = 44302;
   BOOL CreateBar(CFrameWnd* frame);
-  // The settings applied, the height taken from the lines (forced: even when nothing changed),
-  // the bar shown or hidden.
+  // The settings applied, the docked height taken from the lines (forced: even when nothing
+  // changed), the bar shown or hidden.
   void Apply(const CMatchReportBarData& settings, BOOL shown, BOOL force);
   CMatchReportBarWnd& Bar() { return m_bar; }
 
  protected:
-  afx_msg void OnSize(UINT type, int cx, int cy);
+  void LayoutChildren(int cx, int cy) override;
   afx_msg LRESULT OnColorMsg(WPARAM, LPARAM);
+  afx_msg LRESULT OnStyleMsg(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -257,7 +257,7 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
   };
   RegisterMatchReportBar({[module] { return module; }, book, host});
 
-  CMatchReportDialogBar bar;
+  CMatchReportBarHost bar;
   auto* frame = new CFrameWnd;  // deletes itself with its window
   ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 500)));
   ASSERT_TRUE(bar.CreateBar(frame));
@@ -277,6 +277,17 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
   const int oneLine = wnd.GetLineHeight();
   ASSERT_GT(oneLine, 0);
   EXPECT_EQ(wnd.CalcHeight(), 3 * oneLine + wnd.GetHeaderHeight() + 6);
+  // The host gives its window all of its client area but a 2-pixel left margin.
+  CRect client, placed;
+  bar.GetClientRect(&client);
+  wnd.GetWindowRect(&placed);
+  bar.ScreenToClient(&placed);
+  ASSERT_GT(client.Width(), 2);
+  EXPECT_EQ(placed, CRect(2, 0, client.Width(), client.Height()));
+  // The host is docked at the frame's bottom, as high as its window's lines.
+  EXPECT_TRUE((bar.GetBarStyle() & CBRS_ALIGN_BOTTOM) != 0);
+  EXPECT_FALSE(bar.IsFloating());
+  EXPECT_EQ(bar.CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK | LM_STRETCH), CSize(32767, wnd.CalcHeight()));
 
   // A fill of the followed account reaches the list.
   CMatchReportGridWnd& list = wnd.GetList();
@@ -354,6 +365,11 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
   wnd.SendMessage(0x464, 1, 0);
   EXPECT_EQ(list.GetRowCount(), 0);
 
+  // A length change while the host floats leaves its docked size alone.
+  const CSize docked = bar.m_sizeDocked;
+  EXPECT_EQ(bar.CalcDynamicLayout(120, LM_LENGTHY).cy, 120);
+  EXPECT_EQ(bar.m_sizeDocked, docked);
+
   frame->DestroyWindow();
   usertest::Pump();
   ASSERT_EQ(joins.size(), 2u);
@@ -417,7 +433,7 @@ TEST_F(MatchReportBarTest, EachKindsAccountsAreSubscribedAtOnceThroughTheHost) {
     return TRUE;
   };
   RegisterMatchReportBar({nullptr, nullptr, host});
-  auto* bar = new CMatchReportDialogBar;
+  auto* bar = new CMatchReportBarHost;
   auto* frame = new CFrameWnd;  // deletes itself with its window
   ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 500)));
   ASSERT_TRUE(bar->CreateBar(frame));
