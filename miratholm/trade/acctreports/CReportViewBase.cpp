@@ -992,7 +992,7 @@ void CReportGridView::PaintReport(CDC& dc, const CRect&) {
   const CString page = TitleRightText();
   CRect title = m_rcTitle;
   title.right -= dc.GetTextExtent(page).cx + 6;
-  dc.DrawText(ReportText(TitleText()), title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  dc.DrawText(TitleLeftText(dc, title.Width()), title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   dc.DrawText(page, m_rcTitle, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
   dc.SelectObject(&m_font);
   dc.SetTextColor(m_clrText);

@@ -285,6 +285,9 @@ class CReportGridView : public CReportViewBase {
   virtual UINT TitleText() const = 0;
   // The title strip's right-hand text: the grid's page by default.
   virtual CString TitleRightText() { return PageText(); }
+  // The title strip's left-hand text, in the room width left of the right-hand text: the
+  // title by default.
+  virtual CString TitleLeftText(CDC&, int) { return ReportText(TitleText()); }
   // The name of the columns' section in the stored layout text.
   virtual const char* LayoutName() const { return m_layoutName; }
   // The page's layout handler, when the view has its pages as handlers: it makes the columns

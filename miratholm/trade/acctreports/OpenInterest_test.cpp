@@ -7,6 +7,7 @@
 
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/DocHost.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportFXOPTOI.h"
 #include "miratholm/trade/acctreports/OpenInterestData.h"
@@ -353,6 +354,93 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
       << stored.GetString();
   frame->DestroyWindow();
   usertest::Pump();
+  GetReportLogin() = ReportLogin{};
+}
+
+// A main frame of a sales-menu kind that records the addresses it is asked to open.
+class DeskHost : public IPaintHost, public IDocHost {
+ public:
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return frame; }
+  int GetSalesMenuKind(CWnd*) override { return kind; }
+  BOOL OpenUrl(CgoxDoc*, const CString& url, int) override {
+    opened.push_back(url);
+    return TRUE;
+  }
+  CFrameWnd* frame = nullptr;
+  int kind = 2;
+  std::vector<CString> opened;
+};
+
+class DeskProbe : public CReportFXOPTOI {
+ public:
+  using CReportFXOPTOI::QueryCodes;
+  using CReportFXOPTOI::SummaryLines;
+  BOOL ShowsFutureFin() const override { return futureFin; }
+  BOOL futureFin = TRUE;
+};
+
+// The sales desk of kind 1 sees only the fills page, whatever page was stored, and its next page
+// is that page again; the others go round the three. Without futures financials only the
+// positions are asked, the figures band is gone and the account line ends in a link that opens
+// the account's statement.
+TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
+  CWinApp app;
+  app.SetRegistryKey("OpenInterestDesk");
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  DeskHost host;
+  SetPaintHost(&host);
+  SetDocHost(&host);
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  host.frame = frame;
+  const struct {
+    int kind, stored;
+    BOOL futureFin;
+    int page, next;
+    const char *codes, *nextCodes;
+  } cases[] = {
+      {1, 0, TRUE, 1, 1, "Q011,Q050", "Q011,Q050"},
+      {1, 2, FALSE, 1, 1, "Q050", "Q050"},
+      {2, 2, TRUE, 2, 0, "Q011,Q020", "Q011,Q030"},
+      {0, 0, FALSE, 0, 1, "Q030", "Q050"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind * 10 + c.stored);
+    host.kind = c.kind;
+    host.opened.clear();
+    app.WriteProfileInt("Setting", "FXOIPage", c.stored);
+    auto* view = new DeskProbe;
+    view->futureFin = c.futureFin;
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
+    view->SetQuoteSource(nullptr);
+    EXPECT_EQ(view->GetPage(), c.page);
+    EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(c.page));
+    EXPECT_STREQ(view->QueryCodes(), c.codes);
+    EXPECT_EQ(view->SummaryLines(), c.futureFin ? 2 : 0);
+    const CRect link = view->GetLinkRect();
+    EXPECT_EQ(link.IsRectEmpty(), c.futureFin);
+    if (!c.futureFin) {
+      EXPECT_EQ(link.right, 878) << "at the right end of the account line";
+      const CPoint outside(link.left - 5, link.CenterPoint().y), inside = link.CenterPoint();
+      view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+      EXPECT_TRUE(view->IsLinkHovered());
+      view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(outside.x, outside.y));
+      EXPECT_FALSE(view->IsLinkHovered());
+      view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(outside.x, outside.y));
+      EXPECT_TRUE(host.opened.empty()) << "a click beside the link opens nothing";
+      view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+      ASSERT_EQ(host.opened.size(), 1u);
+      EXPECT_EQ(host.opened[0], CString("module://13?0000001"));
+    }
+    view->NextPage();
+    EXPECT_EQ(view->GetPage(), c.next);
+    EXPECT_STREQ(view->QueryCodes(), c.nextCodes);
+    view->DestroyWindow();
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+  SetDocHost(nullptr);
+  SetPaintHost(nullptr);
   GetReportLogin() = ReportLogin{};
 }
 
