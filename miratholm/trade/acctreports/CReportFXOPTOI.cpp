@@ -112,6 +112,13 @@ const char* CReportFXOPTOI::QueryCodes() const {
 
 BOOL CReportFXOPTOI::ShowsFutureFin() const { return CReportHelper::IsShowFutureFin(const_cast<CReportFXOPTOI*>(this)); }
 
+std::set<int> CReportFXOPTOI::ColumnMenuExcluded() const {
+  // The fills' columns the sales desk of kind 1 never shows are not offered either.
+  if (m_bSecond || SalesKind() != 1 || m_nPage != kFillsPage) return {};
+  const std::vector<int>& hidden = OpenInterestDeskHidden(kFillsPage);
+  return {hidden.begin(), hidden.end()};
+}
+
 int CReportFXOPTOI::SalesKind() const {
   IPaintHost* host = GetPaintHost();
   return host != nullptr ? host->GetSalesMenuKind(const_cast<CReportFXOPTOI*>(this)) : -1;
@@ -264,7 +271,7 @@ BOOL CReportFXOPTOI::ReadAnswer(IDrixTDF* answer) {
       default: taken = m_store.SetRecordOISummaryTDF(data.data(), size, recordSize, count); break;
     }
     if (taken) {
-      m_rows = BuildOpenInterestRows(DataPage(), GetEntries(), m_quote);
+      m_rows = BuildOpenInterestRows(DataPage(), GetEntries(), m_quote, SalesKind() != 1);
       ShowRows();
       read = TRUE;
     }
@@ -274,7 +281,7 @@ BOOL CReportFXOPTOI::ReadAnswer(IDrixTDF* answer) {
 
 BOOL CReportFXOPTOI::RefreshPrices() {
   if (GetEntries().empty()) return FALSE;
-  std::vector<OpenInterestRow> rows = BuildOpenInterestRows(DataPage(), GetEntries(), m_quote);
+  std::vector<OpenInterestRow> rows = BuildOpenInterestRows(DataPage(), GetEntries(), m_quote, SalesKind() != 1);
   BOOL changed = rows.size() != m_rows.size();
   for (size_t r = 0; !changed && r < rows.size(); ++r)
     for (size_t c = 0; !changed && c < rows[r].cells.size(); ++c)

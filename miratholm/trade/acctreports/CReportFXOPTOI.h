@@ -67,6 +67,7 @@ class CReportFXOPTOI : public CReportGridView {
   void PaintSummary(CDC& dc, const CRect& rc) override;
   CString TitleLeftText(CDC& dc, int width) override;
   int SummaryLines() const override { return ShowsFutureFin() ? 2 : 0; }
+  std::set<int> ColumnMenuExcluded() const override;
   void LayoutReport(CRect area) override;
   // Whether the user may see futures financials (the login's "ShowFutureFin"): without them
   // the figures are neither asked nor shown.

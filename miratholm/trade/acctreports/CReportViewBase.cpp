@@ -885,7 +885,7 @@ void CReportGridView::OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult)
   const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(pNotify);
   if (nId == m_nGridId && nm != nullptr) {
     BOOL changed = FALSE;
-    m_helper.ShowColumnMenu(nm->pt, &changed, &m_grid, {}, [this](int i) { return ColumnMenuCaption(i); });
+    m_helper.ShowColumnMenu(nm->pt, &changed, &m_grid, ColumnMenuExcluded(), [this](int i) { return ColumnMenuCaption(i); });
     if (changed) SaveLayout();
   }
   if (pResult != nullptr) *pResult = 1;

@@ -273,6 +273,8 @@ class CReportGridView : public CReportViewBase {
   virtual CString ColumnCaption(int i) const = 0;
   // The column's name in the column menu (its caption by default).
   virtual CString ColumnMenuCaption(int i) const { return ColumnCaption(i); }
+  // The columns the column menu leaves out (the desk may not show them).
+  virtual std::set<int> ColumnMenuExcluded() const { return {}; }
   // The stored sort is taken again (the financing report keeps only the columns shown).
   virtual BOOL ReadsStoredSort() const { return TRUE; }
   // The grid's header is made (the toolkit's one by default).

@@ -39,6 +39,8 @@ class COpenInterestLayout : public CReportLayoutHandler {
   int ColumnAlign(int i) const;
   // The contracts' quotes the rows show (none: every row without a quote).
   void SetQuoteSource(OpenInterestQuoteSource source) { m_quote = std::move(source); }
+  // The frame's sales-menu kind (-1 outside a frame).
+  int SalesKind() const;
 
  private:
   int m_nPage;

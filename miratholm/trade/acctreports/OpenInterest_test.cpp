@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,9 @@ TEST(OpenInterestData, PagesBuildTheirRowsFromTheEntries) {
   EXPECT_EQ(rows[1].cells[2].text, CString("F0011"));
   EXPECT_EQ(rows[1].cells[6].text, CString(""));
   EXPECT_EQ(rows[1].cells[7].text, CString(""));
+  rows = BuildOpenInterestRows(2, offset, nullptr, FALSE);
+  ASSERT_EQ(rows.size(), 1u) << "the offsetting fill alone";
+  EXPECT_EQ(rows[0].cells[2].text, CString("F0038"));
 }
 
 class Block : public IDrixTDFBlock {
@@ -373,7 +377,9 @@ class DeskHost : public IPaintHost, public IDocHost {
 
 class DeskProbe : public CReportFXOPTOI {
  public:
+  using CReportFXOPTOI::ColumnMenuExcluded;
   using CReportFXOPTOI::QueryCodes;
+  using CReportFXOPTOI::ReadAnswer;
   using CReportFXOPTOI::SummaryLines;
   BOOL ShowsFutureFin() const override { return futureFin; }
   BOOL futureFin = TRUE;
@@ -440,6 +446,65 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
   frame->DestroyWindow();
   usertest::Pump();
   SetDocHost(nullptr);
+  SetPaintHost(nullptr);
+  GetReportLogin() = ReportLogin{};
+}
+
+// The sales desk of kind 1 never sees the fills page's legs, fill numbers and margins nor the
+// offsets' fill numbers, even where the stored layout shows them, and the column menu does not
+// offer the fills' ones; its offset page (which the window itself never opens for it) shows the
+// offsetting fills without the fills they closed. The other desks see every stored column and
+// both rows.
+TEST(OpenInterestWindow, TheSalesDeskSeesItsOwnColumnsAndRows) {
+  CWinApp app;
+  app.SetRegistryKey("OpenInterestDeskColumns");
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  DeskHost host;
+  SetPaintHost(&host);
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  host.frame = frame;
+  Block q020("Q020", Leg('1', '1', 'B', "FITX*1.TF", 20261215, "F0011", 1102, "22900", 1, 0) +
+                         Leg('2', '1', 'S', "FITX*1.TF", 20261218, "F0038", 1477, "23040", 1, 28000), 120);
+  Answer offsets({&q020});
+  const struct {
+    int kind, page;
+    std::vector<int> hidden, excluded;
+    int offsetRows;
+  } cases[] = {
+      {1, 1, {0, 5, 10, 11}, {0, 5, 10, 11}, 1},
+      {2, 1, {}, {}, 2},
+      {2, 2, {}, {}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind * 10 + c.page);
+    host.kind = c.kind;
+    app.WriteProfileInt("Setting", "FXOIPage", c.page);
+    auto* view = new DeskProbe;
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
+    view->SetQuoteSource(nullptr);
+    CXTPReportColumns* columns = view->GetGrid().GetColumns();
+    std::vector<int> hidden;
+    for (int i = 0; i < columns->GetCount(); ++i)
+      if (!columns->Find(i)->IsVisible()) hidden.push_back(i);
+    EXPECT_EQ(hidden, c.hidden);
+    const std::set<int> excluded = view->ColumnMenuExcluded();
+    EXPECT_EQ(std::vector<int>(excluded.begin(), excluded.end()), c.excluded);
+    if (c.page == 2) {
+      ASSERT_TRUE(view->ReadAnswer(&offsets));
+      ASSERT_EQ(view->GetGrid().GetRecords()->GetCount(), c.offsetRows);
+      EXPECT_EQ(CString(view->GetGrid().GetRecords()->GetAt(0)->GetItem(2)->GetCaption(nullptr)), CString("F0038"))
+          << "the offsetting fill first";
+    }
+    // The offset page's handler on the same grid, as the desk sees it.
+    CFXOPTOffsetLayout offsetPage(&view->GetGrid(), nullptr, "CReportFXOPTOI");
+    ASSERT_TRUE(offsetPage.AddColumns());
+    EXPECT_EQ(columns->GetCount(), 8);
+    EXPECT_EQ(columns->Find(3)->IsVisible(), c.kind != 1);
+    view->DestroyWindow();
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
   SetPaintHost(nullptr);
   GetReportLogin() = ReportLogin{};
 }
