@@ -114,8 +114,9 @@ BOOL CReportFXOPTOI::ShowsFutureFin() const { return CReportHelper::IsShowFuture
 
 std::set<int> CReportFXOPTOI::ColumnMenuExcluded() const {
   // The fills' columns the sales desk of kind 1 never shows are not offered either.
-  if (m_bSecond || SalesKind() != 1 || m_nPage != kFillsPage) return {};
-  const std::vector<int>& hidden = OpenInterestDeskHidden(kFillsPage);
+  const COpenInterestLayout* layout = Layout();
+  if (SalesKind() != 1 || DataPage() != kFillsPage || layout == nullptr) return {};
+  const std::vector<int> hidden = layout->DeskHidden();
   return {hidden.begin(), hidden.end()};
 }
 
@@ -138,7 +139,8 @@ int CReportFXOPTOI::OnCreate(LPCREATESTRUCT lpcs) {
 void CReportFXOPTOI::LayoutReport(CRect area) {
   CReportGridView::LayoutReport(area);
   m_rcLink.SetRectEmpty();
-  if (ShowsFutureFin() || m_rcAccount.IsRectEmpty() || GetPaintHost()->FindOwnerFrame(this) == nullptr) return;
+  // The second window has no link.
+  if (m_bSecond || ShowsFutureFin() || m_rcAccount.IsRectEmpty() || GetPaintHost()->FindOwnerFrame(this) == nullptr) return;
   // The link takes the right end of the account line; the whole line when its text is wider.
   CClientDC dc(this);
   CFont* old = dc.SelectObject(&m_font);

@@ -56,7 +56,7 @@ BOOL COpenInterestLayout::AddColumns() {
   BuildReportColumns(*m_pGrid, m_settingValue, OpenInterestLayoutName(m_nPage), GetColumnKeys(), shape, TRUE);
   // The sales desk of kind 1 never sees these, whatever the stored layout says.
   if (SalesKind() == 1)
-    for (int i : OpenInterestDeskHidden(m_nPage))
+    for (int i : DeskHidden())
       if (CXTPReportColumn* column = m_pGrid->GetColumns()->Find(i)) column->SetVisible(FALSE);
   return TRUE;
 }

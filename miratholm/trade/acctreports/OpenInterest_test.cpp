@@ -503,6 +503,15 @@ TEST(OpenInterestWindow, TheSalesDeskSeesItsOwnColumnsAndRows) {
     EXPECT_EQ(columns->Find(3)->IsVisible(), c.kind != 1);
     view->DestroyWindow();
   }
+  // The second window's fills page keeps the legs for that desk.
+  host.kind = 1;
+  app.WriteProfileInt("Setting", "FXOIPage", 1);
+  auto* second = new SecondOpenInterestProbe;
+  ASSERT_TRUE(second->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
+  EXPECT_EQ(second->GetPage(), 1);
+  CXTPReportColumns* columns = second->GetGrid().GetColumns();
+  ASSERT_EQ(columns->GetCount(), 13);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(columns->Find(i)->IsVisible(), i != 5 && i != 10 && i != 11) << i;
   frame->DestroyWindow();
   usertest::Pump();
   SetPaintHost(nullptr);
