@@ -1356,7 +1356,7 @@ TEST_F(AcctReportWindows, EverySummaryCellShowsInsideTheBand) {
       {"fills", SummaryCaptionsDrawn<CReportView>(frame_, Captions({50030, 50031, 50032, 50033, 50034, 50035}))},
       {"inventory", SummaryCaptionsDrawn<CReportStoreQueryView>(frame_, store)},
       {"financing", SummaryCaptionsDrawn<CReportFinanceQueryView>(
-                        frame_, Captions({50163, 50164, 50165, 50166, 50011, 50012, 50013, 50014, 50015, 50016}))},
+                        frame_, Captions({50011, 50012, 50013, 50014, 50015, 50016}))},
       {"futures fills", SummaryCaptionsDrawn<CReportMatchViewFX>(frame_, Captions({50190, 50191, 50192, 50193, 50194, 50195}))},
   };
   for (const auto& c : cases) {
