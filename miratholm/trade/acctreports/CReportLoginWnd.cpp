@@ -266,6 +266,9 @@ void CReportLoginWnd::Layout() {
 }
 
 void CReportLoginWnd::OnPaint() {
+  // An empty account edit offers the account kept from the last report login again.
+  if (m_edits[0].GetSafeHwnd() != nullptr && m_edits[0].GetWindowTextLength() == 0 && !GetReportLogin().account.IsEmpty())
+    m_edits[0].SetWindowText(GetReportLogin().account);
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
@@ -433,6 +436,8 @@ void CReportLoginWnd::EndRequest(int nFocus) {
 void CReportLoginWnd::OnClearButton() {
   ClearEntries();
   WipePasswords();
+  // The kept account is forgotten too: it is not offered again.
+  GetReportLogin() = ReportLogin{};
   SetFocusIndex(1);
 }
 
@@ -463,7 +468,10 @@ void CReportLoginWnd::OnAccountChange() {
   if (m_bTyped) {
     m_bTyped = FALSE;
     if (m_edits[0].GetWindowTextLength() == 7) SetFocusIndex(2);
+    return;
   }
+  // A change not typed (pasted, or the kept account offered again): the account is selected.
+  SetFocusIndex(1);
 }
 
 LRESULT CReportLoginWnd::OnFocusMsg(WPARAM, LPARAM) {
@@ -479,6 +487,7 @@ void CReportLoginWnd::SetFocusIndex(int nIndex) {
     if (e.GetSafeHwnd() == nullptr) return;
     e.SetFocus();
     e.SetSel(0, -1);
+    e.SendMessage(EM_SCROLLCARET, 0, 0);
   } else {
     CButton* buttons[] = {&m_ok, &m_pwdPage, &m_clear};
     if (buttons[m_nFocus - 5]->GetSafeHwnd() != nullptr) buttons[m_nFocus - 5]->SetFocus();
@@ -502,14 +511,27 @@ BOOL CReportLoginWnd::PreTranslateMessage(MSG* pMsg) {
       int order[7], n = 0;
       for (int i = 1; i <= rows; ++i) order[n++] = i;
       for (int i = 5; i <= 7; ++i) order[n++] = i;
-      int at = 0;
+      int at = -1;
       CWnd* focus = CWnd::GetFocus();
       for (int i = 0; i < n; ++i) {
         const int idx = order[i];
         const HWND h = idx <= 4 ? m_edits[idx - 1].GetSafeHwnd() : (idx == 5 ? m_ok : idx == 6 ? m_pwdPage : m_clear).GetSafeHwnd();
         if (focus != nullptr && focus->GetSafeHwnd() == h) at = i;
       }
-      SetFocusIndex(order[(at + (back ? n - 1 : 1)) % n]);
+      // From a control outside the panel's order Tab starts at the account; Shift+Tab stays.
+      if (at < 0) {
+        if (!back && focus != nullptr) SetFocusIndex(1);
+      } else {
+        SetFocusIndex(order[(at + (back ? n - 1 : 1)) % n]);
+      }
+      return TRUE;
+    }
+  }
+  if (pMsg->message == WM_SYSKEYDOWN) {
+    // Alt and the field's letter: account, password, new password (the change page's only).
+    const int index = pMsg->wParam == 'A' ? 1 : pMsg->wParam == 'P' ? 2 : pMsg->wParam == 'N' && m_nMode == 1 ? 3 : 0;
+    if (index != 0) {
+      SetFocusIndex(index);
       return TRUE;
     }
   }
