@@ -289,11 +289,17 @@ void CReportLoginWnd::OnPaint() {
   const int rows = m_nMode == 1 ? 4 : 2;
   for (int i = 0; i < rows; ++i) {
     CRect r = m_rcCaption[i];
-    dc.DrawText(m_captions[i], r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(m_captions[i], r, DT_LEFT | DT_TOP | DT_SINGLELINE);
   }
-  CRect hint = client;
-  hint.top = m_rcCaption[rows - 1].bottom + 3 * m_rcCaption[0].Height();
-  dc.DrawText(ReportText(m_nMode == 1 ? 50252 : 50251), hint, DT_CENTER | DT_TOP | DT_WORDBREAK);
+  // The hint under the buttons, centred on the panel.
+  const CString hintText = ReportText(m_nMode == 1 ? 50252 : 50251);
+  CRect ok;
+  if (m_ok.GetSafeHwnd() != nullptr) {
+    m_ok.GetWindowRect(&ok);
+    ScreenToClient(&ok);
+  }
+  const CRect hint(client.CenterPoint().x - dc.GetTextExtent(hintText).cx / 2, ok.bottom + 80, client.right, client.bottom);
+  dc.DrawText(hintText, CRect(hint), DT_LEFT | DT_TOP);
   dc.SelectObject(old);
 }
 
