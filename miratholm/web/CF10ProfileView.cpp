@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
@@ -30,6 +31,8 @@ BEGIN_MESSAGE_MAP(CF10ProfileView, CHtmlViewWnd)
   ON_UPDATE_COMMAND_UI(6204, OnUpdateStep)
   ON_UPDATE_COMMAND_UI(6205, OnUpdateStep)
   ON_COMMAND_RANGE(6477, 6478, OnOpenSymbolPage)
+  ON_UPDATE_COMMAND_UI(6113, OnUpdateDisabled)
+  ON_UPDATE_COMMAND_UI(6117, OnUpdateDisabled)
 END_MESSAGE_MAP()
 
 namespace {
@@ -285,8 +288,14 @@ BOOL CF10ProfileView::LoadStockKey(const CString& symbol) {
 }
 
 BOOL CF10ProfileView::HasProfileRight() {
-  // The market data must know the symbol: a profile is offered for the symbols it has.
-  return m_pStockKey != nullptr;
+  // The market data must know the symbol, and the user's tick modes for its kind offer the profile.
+  return m_pStockKey != nullptr && IsProfileOffered(m_pStockKey->GetSymbolType(), m_pStockKey->GetSubType());
+}
+
+BOOL CF10ProfileView::IsProfileOffered(int symbolType, int subType) {
+  CString modes;
+  // A plain text search, as the table is written.
+  return GetUserMenuConfig().GetTickModes(symbolType, subType, modes) && modes.Find("27") >= 0 ? TRUE : FALSE;
 }
 
 void CF10ProfileView::ShowNoRightPage() {
@@ -407,6 +416,8 @@ void CF10ProfileView::OnNextSymbol() {
 }
 
 void CF10ProfileView::OnUpdateStep(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CF10ProfileView::OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
 void CF10ProfileView::OnOpenSymbolPage(UINT id) {
   if (!m_strSymbol.IsEmpty()) GetCommonHost()->OpenSymbolPage(nullptr, m_strSymbol, id == 6477 ? 1 : 0, -1);
