@@ -31,6 +31,9 @@ BEGIN_MESSAGE_MAP(CF10ProfileView, CHtmlViewWnd)
   ON_UPDATE_COMMAND_UI(6204, OnUpdateStep)
   ON_UPDATE_COMMAND_UI(6205, OnUpdateStep)
   ON_COMMAND_RANGE(6477, 6478, OnOpenSymbolPage)
+  ON_MESSAGE(0x604, OnColorSetChange)
+  ON_COMMAND_RANGE(6105, 6107, OnFontSizeCmd)
+  ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSizeCmd)
   ON_UPDATE_COMMAND_UI(6113, OnUpdateDisabled)
   ON_UPDATE_COMMAND_UI(6117, OnUpdateDisabled)
 END_MESSAGE_MAP()
@@ -418,6 +421,37 @@ void CF10ProfileView::OnNextSymbol() {
 void CF10ProfileView::OnUpdateStep(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 void CF10ProfileView::OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+
+LRESULT CF10ProfileView::OnColorSetChange(WPARAM, LPARAM) {
+  if (m_wndQuote.GetSafeHwnd()) m_wndQuote.Invalidate();
+  UpdateFontStyle();
+  FireEvent("OnSetCSS");
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->Invalidate();
+  return 0;
+}
+
+void CF10ProfileView::OnFontSizeCmd(UINT id) {
+  CFontMgr2* fonts = GetFontMgr();
+  const int before = GetFontSize();
+  int size = kDefaultFontSize;
+  if (id != 6107) size = fonts ? fonts->StepFontSize(before, id == 6105 ? 1 : -1) : before + (id == 6105 ? 1 : -1);
+  SetFontSize(size);
+  if (GetFontSize() == before) return;
+  CRect rc;
+  GetClientRect(&rc);
+  OnResize(rc.Width(), rc.Height());
+  if (m_wndQuote.GetSafeHwnd()) m_wndQuote.Invalidate();
+  UpdateFontStyle();
+  // Without the right the notice page is made again in the new size.
+  if (HasProfileRight()) FireEvent("OnSetCSS");
+  else ShowNoRightPage();
+}
+
+void CF10ProfileView::OnUpdateFontSizeCmd(CCmdUI* pCmdUI) {
+  CFontMgr2* fonts = GetFontMgr();
+  if (pCmdUI->m_nID == 6107 || fonts == nullptr) pCmdUI->Enable(TRUE);
+  else pCmdUI->Enable(fonts->CanStepFontSize(GetFontSize(), pCmdUI->m_nID == 6105));
+}
 
 void CF10ProfileView::OnOpenSymbolPage(UINT id) {
   if (!m_strSymbol.IsEmpty()) GetCommonHost()->OpenSymbolPage(nullptr, m_strSymbol, id == 6477 ? 1 : 0, -1);

@@ -97,6 +97,11 @@ class CF10ProfileView : public CHtmlViewWnd {
   afx_msg void OnUpdateStep(CCmdUI* pCmdUI);
   // Copy and the view's other edit command have nothing to work on here.
   afx_msg void OnUpdateDisabled(CCmdUI* pCmdUI);
+  // The desktop's colours changed: the strip and the page's style follow.
+  afx_msg LRESULT OnColorSetChange(WPARAM, LPARAM);
+  // 6105 larger, 6106 smaller, 6107 the default size: the strip and the page follow.
+  afx_msg void OnFontSizeCmd(UINT id);
+  afx_msg void OnUpdateFontSizeCmd(CCmdUI* pCmdUI);
   afx_msg void OnOpenSymbolPage(UINT id);
   DECLARE_MESSAGE_MAP()
 

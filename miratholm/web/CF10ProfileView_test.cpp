@@ -3,6 +3,8 @@
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/DocTestHost.h"
 #include "miratholm/web/CF10ProfileView.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
 
 namespace {
 
@@ -27,6 +29,24 @@ TEST(ProfileRight, TheKindsTickModesOfferTheProfile) {
     EXPECT_EQ(CF10ProfileView::IsProfileOffered(k.type, k.subType), k.offered) << k.type << "/" << k.subType;
   host.configXml.clear();
   GetUserMenuConfig().Load();
+}
+
+// The font commands step the page's size along the size table and back to the default.
+TEST(ProfileView, TheFontCommandsStepThePageSize) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Profile", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400)));
+  auto* view = new CF10ProfileView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 580, 380), frame, 59648));
+  const int normal = view->GetFontSize();
+  view->SendMessage(WM_COMMAND, 6105, 0);
+  EXPECT_GT(view->GetFontSize(), normal);
+  view->SendMessage(WM_COMMAND, 6106, 0);
+  view->SendMessage(WM_COMMAND, 6106, 0);
+  EXPECT_LT(view->GetFontSize(), normal);
+  view->SendMessage(WM_COMMAND, 6107, 0);
+  EXPECT_EQ(view->GetFontSize(), CHtmlViewWnd::kDefaultFontSize);
+  frame->DestroyWindow();
+  usertest::Pump();
 }
 
 }  // namespace
