@@ -233,35 +233,59 @@ void CReportLoginWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 // A centred form: the title frame, then one row per field (caption left of the centre, edit
-// right of it), then the three buttons one row lower.
+// right of it, as wide as the wider of the first two captions), then the three buttons one row
+// below the last row shown, the page button in the middle under the title frame.
 void CReportLoginWnd::Layout() {
   if (GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
   CClientDC dc(this);
   CFont* old = dc.SelectObject(&m_font);
-  const CSize c1 = dc.GetTextExtent(m_captions[0].IsEmpty() ? CString("M") : m_captions[0]);
-  const CSize c2 = dc.GetTextExtent(m_captions[1].IsEmpty() ? CString("M") : m_captions[1]);
-  const int w = std::max<int>(std::max<int>(c1.cx, c2.cx) + 16, 150);
-  const int h = std::max<int>(c1.cy, c2.cy) + 10;
+  auto measure = [&](const CString& text) {
+    CRect r(0, 0, 0, 0);
+    dc.DrawText(text, &r, DT_CALCRECT | DT_SINGLELINE);
+    return r.Size();
+  };
+  const CSize title = measure(m_strTitle), c1 = measure(m_captions[0]), c2 = measure(m_captions[1]), c3 = measure(m_captions[2]);
+  const int w = std::max<int>(c1.cx, c2.cx);
+  const int h = std::max<int>(c1.cy, c2.cy);
   const int cx = (client.left + client.right) / 2;
-  m_rcTitle = CRect(cx - w, client.top + h, cx + w, client.top + 3 * h);
-  int top = m_rcTitle.bottom + h;
+  m_rcTitle = CRect(cx - w, client.top + h, cx + w, client.top + h + h + title.cy);
+  const int heights[4] = {c1.cy, c2.cy, c3.cy, c3.cy};
   const int rows = m_nMode == 1 ? 4 : 2;
+  CRect edits[4];
+  int above = m_rcTitle.bottom;
   for (int i = 0; i < 4; ++i) {
-    m_rcCaption[i] = CRect(cx - w, top, cx - 8, top + h);
+    const int top = above + h;
+    m_rcCaption[i] = CRect(cx - w, top, cx, top + heights[i]);
+    edits[i] = CRect(cx, top, cx + w, top + heights[i]);
+    above = m_rcCaption[i].bottom;
     if (m_edits[i].GetSafeHwnd() != nullptr) {
-      m_edits[i].MoveWindow(CRect(cx, top, cx + w, top + h));
+      m_edits[i].MoveWindow(edits[i]);
       m_edits[i].ShowWindow(i < rows ? SW_SHOW : SW_HIDE);
     }
-    if (i < rows) top += h + h / 2;
   }
-  top += h / 2;
-  const int bw = (2 * w - 2 * 16) / 3;
+  // The buttons one row height under the last row shown, their room following their texts.
+  const CRect& last = edits[rows - 1];
+  CString texts[3];
   CButton* buttons[] = {&m_ok, &m_pwdPage, &m_clear};
   for (int i = 0; i < 3; ++i)
-    if (buttons[i]->GetSafeHwnd() != nullptr)
-      buttons[i]->MoveWindow(CRect(cx - w + i * (bw + 16), top, cx - w + i * (bw + 16) + bw, top + h + 6));
+    if (buttons[i]->GetSafeHwnd() != nullptr) buttons[i]->GetWindowText(texts[i]);
+  const CSize t1 = measure(texts[0]), t2 = measure(texts[1]), t3 = measure(texts[2]);
+  const int p = t3.cy / 2;
+  const int c = (m_rcTitle.left + m_rcTitle.right) / 2;
+  const int top = last.bottom + last.Height(), bottom = top + t2.cy + 2 * p;
+  const CRect middle(c - t2.cx / 2 - p, top, c + t2.cx / 2 + p, bottom);
+  int g3 = (m_rcTitle.right - c) - 3 * p - t2.cx / 2 - t3.cx;
+  if (g3 <= 0) g3 = t2.cx / 4;
+  int g1 = (c - m_rcTitle.left) - 3 * p - t2.cx / 2 - t1.cx;
+  if (g1 <= 0) g1 = t2.cx / 4;
+  const CRect right(middle.right + g3, top, middle.right + g3 + t3.cx + 2 * p, bottom);
+  const CRect left(middle.left - g1 - (t1.cx + 2 * p), top, middle.left - g1, bottom);
+  const CRect places[3] = {left, middle, right};
+  for (int i = 0; i < 3; ++i)
+    if (buttons[i]->GetSafeHwnd() != nullptr) buttons[i]->MoveWindow(places[i]);
+  m_nRowHeight = h;
   dc.SelectObject(old);
 }
 
@@ -278,11 +302,13 @@ void CReportLoginWnd::OnPaint() {
   dc.SetTextColor(GetInkColor());
   CPen pen(PS_SOLID, 1, GetInkColor());
   CPen* oldPen = dc.SelectObject(&pen);
-  dc.MoveTo(m_rcTitle.left, m_rcTitle.top);
-  dc.LineTo(m_rcTitle.right, m_rcTitle.top);
-  dc.LineTo(m_rcTitle.right, m_rcTitle.bottom);
-  dc.LineTo(m_rcTitle.left, m_rcTitle.bottom);
-  dc.LineTo(m_rcTitle.left, m_rcTitle.top);
+  // The frame line runs half a row above the title frame's edges.
+  const int lift = m_nRowHeight / 2;
+  dc.MoveTo(m_rcTitle.left, m_rcTitle.top - lift);
+  dc.LineTo(m_rcTitle.right, m_rcTitle.top - lift);
+  dc.LineTo(m_rcTitle.right, m_rcTitle.bottom - lift);
+  dc.LineTo(m_rcTitle.left, m_rcTitle.bottom - lift);
+  dc.LineTo(m_rcTitle.left, m_rcTitle.top - lift);
   dc.SelectObject(oldPen);
   CRect title = m_rcTitle;
   dc.DrawText(m_strTitle, title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

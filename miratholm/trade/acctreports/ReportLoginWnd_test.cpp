@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "miratholm/trade/acctreports/AcctReportData.h"
@@ -113,6 +114,36 @@ TEST_F(ReportLoginPanel, TheAccountEditTypedPastedAndKept) {
   EXPECT_TRUE(shown.IsEmpty());
   EXPECT_TRUE(GetReportLogin().account.IsEmpty()) << "cleared, it is not kept either";
   panel.DestroyWindow();
+}
+
+// The buttons sit one row height under the last row shown (the password in mode 0, the
+// confirmation in mode 1), each as wide as its text, the page button centred under the title
+// frame, the other two beside it.
+TEST_F(ReportLoginPanel, TheButtonsSitUnderTheLastRowShown) {
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    CReportLoginWnd panel;
+    panel.SetMode(mode);
+    ASSERT_TRUE(panel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 9710));
+    panel.SetTitle("Report");
+    auto place = [&](int id) {
+      CRect rc;
+      panel.GetDlgItem(id)->GetWindowRect(&rc);
+      panel.ScreenToClient(&rc);
+      return rc;
+    };
+    const CRect last = place(mode == 1 ? CReportLoginWnd::kConfirm : CReportLoginWnd::kPassword);
+    const CRect ok = place(CReportLoginWnd::kOk), page = place(CReportLoginWnd::kPwdPage), clear = place(CReportLoginWnd::kClear);
+    EXPECT_EQ(page.top, last.bottom + last.Height());
+    EXPECT_EQ(ok.top, page.top);
+    EXPECT_EQ(clear.top, page.top);
+    EXPECT_LE(std::abs(page.CenterPoint().x - panel.GetTitleFrame().CenterPoint().x), 1);
+    EXPECT_GT(page.Width(), ok.Width()) << "each button as wide as its text and a margin";
+    EXPECT_LT(ok.right, page.left);
+    EXPECT_GT(clear.left, page.right);
+    EXPECT_EQ(panel.GetDlgItem(CReportLoginWnd::kNew)->IsWindowVisible() != FALSE, mode == 1);
+    panel.DestroyWindow();
+  }
 }
 
 }  // namespace
