@@ -8,6 +8,10 @@
 // "-" (or the mode command) goes to the next page, kept in the settings ("Setting" "FXOIPage");
 // a reload or reset of the account's channel asks again. Live prices of the shown contracts
 // every second, a price at a limit marked; each page keeps its columns in "ReportViewProperty".
+// A user without futures financials ("ShowFutureFin" off) is asked and shown no figures: the
+// account line then ends in a link to the account's statement (module 13). The sales desk of
+// kind 1 has the fill-by-fill page only, without the legs, fill numbers and margins; the desk of
+// kind 0 has its own figure captions.
 #pragma once
 #include <vector>
 
