@@ -1,6 +1,7 @@
 #include "miratholm/docview/CFixViewWnd.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -102,6 +103,7 @@ CString BodyElement(const CString& html) {
 BEGIN_MESSAGE_MAP(CFixViewWnd, CTextViewWnd)
   ON_WM_SIZE()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_MESSAGE(0x46E, OnSymbolListChange)
   ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
   ON_UPDATE_COMMAND_UI(kCmdFontLarger, OnUpdateFontSize)
   ON_UPDATE_COMMAND_UI(kCmdFontSmaller, OnUpdateFontSize)
@@ -307,11 +309,24 @@ void CFixViewWnd::OnInitialUpdate() {
 }
 
 void CFixViewWnd::OnActivateFrame(BOOL bActive) {
-  if (!bActive) return;
+  // A view out of sight holds no subscription: the quote service stops sending its page.
+  if (!bActive) {
+    Unsubscribe();
+    return;
+  }
   if (m_bChangedHidden) {
     m_bChangedHidden = false;
     OnInitialUpdate();
+    return;
   }
+  Subscribe();
+}
+
+LRESULT CFixViewWnd::OnSymbolListChange(WPARAM wParam, LPARAM lParam) {
+  // The symbol tables were loaded again: a view that could not make its key tries once more.
+  const auto* value = reinterpret_cast<const int32_t*>(lParam);
+  if (wParam == 0 && value != nullptr && *value == 0 && !m_pKey && Subscribe()) Reload();
+  return 0;
 }
 
 BOOL CFixViewWnd::SetPageText(const char* pData, int nLength, const char* pIds) {

@@ -105,6 +105,8 @@ class CFixViewWnd : public CTextViewWnd {
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnDataNotify(WPARAM wParam, LPARAM lParam);
+  // The stock manager's symbol-list notice (0x46E).
+  afx_msg LRESULT OnSymbolListChange(WPARAM wParam, LPARAM lParam);
   afx_msg void OnFontSize(UINT nID);
   afx_msg void OnUpdateFontSize(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()

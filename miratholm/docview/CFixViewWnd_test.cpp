@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +159,28 @@ TEST_F(FixView, TheTemplatesCellsTakeTheTextAndColourClassOfThePage) {
   EXPECT_FALSE(view->SetCell("", "x", 0));
   EXPECT_TRUE(view->SetCell("sp009", "set", 2));
   EXPECT_TRUE(DomBecomes("up 1.5|tr;flat|;12345678|;set|tg")) << Dom();
+}
+
+// A view out of sight gives its key up and takes it again when shown; a symbol-list notice (0 and
+// a zero value) makes a view without a key try again, any other notice leaves it.
+TEST_F(FixView, TheKeyFollowsTheViewsActivationAndTheListNotice) {
+  Open();
+  ASSERT_NE(view->GetStockKey(), nullptr);
+  view->OnActivateFrame(FALSE);
+  EXPECT_EQ(view->GetStockKey(), nullptr);
+  view->OnActivateFrame(TRUE);
+  EXPECT_NE(view->GetStockKey(), nullptr);
+  int32_t zero = 0, one = 1;
+  const struct {
+    WPARAM kind;
+    int32_t* value;
+    bool keyed;
+  } notices[] = {{1, &zero, false}, {0, &one, false}, {0, &zero, true}};
+  for (const auto& n : notices) {
+    view->OnActivateFrame(FALSE);
+    view->SendMessage(0x46E, n.kind, reinterpret_cast<LPARAM>(n.value));
+    EXPECT_EQ(view->GetStockKey() != nullptr, n.keyed) << n.kind << " " << *n.value;
+  }
 }
 
 TEST_F(FixView, ATemplateThatArrivesLateBuildsThePageThen) {

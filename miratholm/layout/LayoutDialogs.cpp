@@ -109,6 +109,9 @@ void COrderDlg::FillList() {
   list->SendMessage(LB_RESETCONTENT);
   for (const CString& name : m_names) list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.GetString()));
   list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(m_nSel));
+  const int count = static_cast<int>(m_names.size());
+  if (CWnd* up = GetDlgItem(kUp)) up->EnableWindow(m_nSel > 0 && m_nSel < count);
+  if (CWnd* down = GetDlgItem(kDown)) down->EnableWindow(m_nSel >= 0 && m_nSel + 1 < count);
   SetDlgItemText(kName, m_nSel >= 0 && m_nSel < static_cast<int>(m_names.size()) ? m_names[static_cast<size_t>(m_nSel)] : CString());
 }
 

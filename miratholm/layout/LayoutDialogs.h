@@ -37,7 +37,7 @@ class CRotationDlg : public CDialog {
 
 class COrderDlg : public CDialog {
  public:
-  enum { kList = 1001, kUp = 1002, kDown = 1003, kName = 1004, kRename = 1005 };
+  enum { kList = 1202, kUp = 1101, kDown = 1102, kRename = 1103, kName = 1104 };
   // names in their order; current: the index of the active item.
   COrderDlg(const std::vector<CString>& names, int current, CWnd* parent);
   // For each new position the old index of the item now there, and the names in the new order.
@@ -46,7 +46,8 @@ class COrderDlg : public CDialog {
   // The position the item that was active has now.
   int GetCurrent() const;
 
-  // The moves the buttons make, on the lists (the list box follows when the window exists).
+  // The moves the buttons make, on the lists (the list box follows when the window exists); up
+  // is disabled on the first entry, down on the last.
   void MoveSelection(int step);
   // The selected entry takes the name (blanks around it dropped); an empty name or one another
   // entry has is refused with a message and changes nothing (FALSE).
@@ -71,8 +72,8 @@ class COrderDlg : public CDialog {
 // tab, 2 the whole cell replaced, 3 the active tab replaced.
 class CPasteCellDlg : public CDialog {
  public:
-  enum { kFirstChoice = 1001 };
-  explicit CPasteCellDlg(CWnd* parent, int choice = 1);
+  enum { kFirstChoice = 1161 };
+  explicit CPasteCellDlg(CWnd* parent, int choice = 0);
   int GetChoice() const { return m_nChoice; }
 
  protected:

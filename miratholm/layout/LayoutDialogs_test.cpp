@@ -46,6 +46,18 @@ TEST_F(Dialogs, TheOrderDialogMovesAndRenamesAndReportsTheOldIndexes) {
   dlg.SendMessage(WM_COMMAND, COrderDlg::kDown, 0);  // A down
   dlg.SendMessage(WM_COMMAND, COrderDlg::kDown, 0);  // at the end: nothing
   EXPECT_EQ(dlg.GetOrder(), (std::vector<int>{1, 2, 0}));
+  // Up is impossible on the first entry, down on the last.
+  const struct {
+    int select;
+    BOOL up, down;
+  } ends[] = {{0, FALSE, TRUE}, {1, TRUE, TRUE}, {2, TRUE, FALSE}};
+  for (const auto& e : ends) {
+    dlg.Select(e.select);
+    ASSERT_NE(dlg.GetDlgItem(1202), nullptr) << "the list";
+    EXPECT_EQ(dlg.GetDlgItem(1101)->IsWindowEnabled(), e.up) << e.select;
+    EXPECT_EQ(dlg.GetDlgItem(1102)->IsWindowEnabled(), e.down) << e.select;
+  }
+  dlg.Select(2);
   // A new name is taken; an empty one, or one another entry has, is refused with its message and
   // changes nothing. The entry's own name again is no duplicate.
   struct Messages : ICommonHost {
@@ -80,6 +92,25 @@ TEST_F(Dialogs, TheOrderDialogMovesAndRenamesAndReportsTheOldIndexes) {
   SetCommonHost(before);
   EXPECT_EQ(dlg.GetCurrent(), 0) << "B was active";
   dlg.DestroyWindow();
+}
+
+// The paste choice starts on the first choice unless told, and a checked box is the choice.
+TEST_F(Dialogs, ThePasteChoiceStartsWhereToldAndTakesTheCheckedBox) {
+  const struct {
+    int start;
+    bool told;
+    UINT check;
+    int choice;
+  } cases[] = {{0, false, 1163, 2}, {3, true, 1161, 0}, {1, true, 1164, 3}};
+  for (const auto& c : cases) {
+    CPasteCellDlg dlg = c.told ? CPasteCellDlg(&top, c.start) : CPasteCellDlg(&top);
+    ASSERT_TRUE(dlg.Create(kPasteDialog, &top));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(dlg.IsDlgButtonChecked(1161 + i) == BST_CHECKED, i == c.start) << c.start << " " << i;
+    dlg.CheckRadioButton(1161, 1164, static_cast<int>(c.check));
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(dlg.GetChoice(), c.choice) << c.start;
+    if (::IsWindow(dlg.GetSafeHwnd())) dlg.DestroyWindow();
+  }
 }
 
 TEST_F(Dialogs, TabsAndPagesTakeANewOrderAndRefuseABadOne) {

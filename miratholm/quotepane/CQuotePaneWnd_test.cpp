@@ -947,6 +947,7 @@ struct EditAction {
   std::string firstCurrent;
   BOOL firstAtFirst = FALSE;
   bool seen = false;
+  std::string before;  // the list before the step
 };
 EditAction g_editAction;
 void CALLBACK ActOnEditDialog(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -956,6 +957,7 @@ void CALLBACK ActOnEditDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   g_editAction.seen = true;
   g_editAction.firstCurrent = dlg->GetCurrentSymbol().GetString();
   g_editAction.firstAtFirst = dlg->IsAtFirst();
+  g_editAction.before = g_editAction.stored();
   for (const EditStep& st : g_editAction.steps) {
     SCOPED_TRACE(st.button);
     if (st.typed) dlg->SetDlgItemText(IDC_SLE_NEW, st.typed);
@@ -968,6 +970,12 @@ void CALLBACK ActOnEditDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(st.button, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
     EXPECT_STREQ(st.current, dlg->GetCurrentSymbol().GetString());
     EXPECT_EQ(st.list, g_editAction.stored());
+    CString left;
+    dlg->GetDlgItemText(IDC_SLE_NEW, left);
+    if (st.button >= IDC_SLE_BEFORE) {
+      EXPECT_EQ(left.IsEmpty(), st.list != g_editAction.before) << "an added symbol leaves the edit";
+    }
+    g_editAction.before = st.list;
   }
   // At the top of the list the previous and move-up buttons are off.
   EXPECT_EQ(dlg->IsAtFirst(), !dlg->GetDlgItem(IDC_SLE_PREV)->IsWindowEnabled());
@@ -1003,7 +1011,7 @@ TEST_F(QuotePaneTest, TheListEditingDialogEditsAUserListThroughItsButtonsAndSave
   };
   g_editAction.steps = {
       {nullptr, IDC_SLE_NEXT, "1102.TW", "1101.TW,1102.TW,1103.TW"},
-      {"1110.TW", IDC_SLE_AFTER, "1110.TW", "1101.TW,1102.TW,1110.TW,1103.TW"},
+      {"1110.TW  code and name", IDC_SLE_AFTER, "1110.TW", "1101.TW,1102.TW,1110.TW,1103.TW"},
       {"1111.TW", IDC_SLE_BEFORE, "1111.TW", "1101.TW,1102.TW,1111.TW,1110.TW,1103.TW"},
       {nullptr, IDC_SLE_UP, "1111.TW", "1101.TW,1111.TW,1102.TW,1110.TW,1103.TW"},
       {"1120.TW", IDC_SLE_REPLACE, "1120.TW", "1101.TW,1120.TW,1102.TW,1110.TW,1103.TW"},

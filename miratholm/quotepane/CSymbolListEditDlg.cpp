@@ -89,6 +89,9 @@ BOOL CSymbolListEditDlg::ResolveTyped(CString* symbol) {
   CString text, shown;
   if (edit) edit->GetWindowText(text);
   text.Trim();
+  // A code and its name as the edit shows them: the code is what is looked up.
+  const int blank = text.Find(' ');
+  if (blank > 0) text = text.Left(blank);
   if (!text.IsEmpty() && ResolveSymbolInEdit(edit, this, text, symbol, &shown)) return TRUE;
   MessageBeep(MB_ICONEXCLAMATION);
   if (edit) GotoDlgCtrl(edit);
@@ -117,10 +120,12 @@ void CSymbolListEditDlg::DoButton(UINT id) {
     case IDC_SLE_AFTER:
       if (!ResolveTyped(&symbol)) return;
       m_pPane->InsertSymbol(symbol, id == IDC_SLE_BEFORE);
+      SetDlgItemText(IDC_SLE_NEW, "");
       break;
     case IDC_SLE_REPLACE:
       if (!ResolveTyped(&symbol)) return;
       m_pPane->ReplaceCursorSymbol(symbol);
+      SetDlgItemText(IDC_SLE_NEW, "");
       break;
     default:
       return;

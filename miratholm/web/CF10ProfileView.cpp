@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
@@ -30,6 +31,11 @@ BEGIN_MESSAGE_MAP(CF10ProfileView, CHtmlViewWnd)
   ON_UPDATE_COMMAND_UI(6204, OnUpdateStep)
   ON_UPDATE_COMMAND_UI(6205, OnUpdateStep)
   ON_COMMAND_RANGE(6477, 6478, OnOpenSymbolPage)
+  ON_MESSAGE(0x604, OnColorSetChange)
+  ON_COMMAND_RANGE(6105, 6107, OnFontSizeCmd)
+  ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSizeCmd)
+  ON_UPDATE_COMMAND_UI(6113, OnUpdateDisabled)
+  ON_UPDATE_COMMAND_UI(6117, OnUpdateDisabled)
 END_MESSAGE_MAP()
 
 namespace {
@@ -285,8 +291,14 @@ BOOL CF10ProfileView::LoadStockKey(const CString& symbol) {
 }
 
 BOOL CF10ProfileView::HasProfileRight() {
-  // The market data must know the symbol: a profile is offered for the symbols it has.
-  return m_pStockKey != nullptr;
+  // The market data must know the symbol, and the user's tick modes for its kind offer the profile.
+  return m_pStockKey != nullptr && IsProfileOffered(m_pStockKey->GetSymbolType(), m_pStockKey->GetSubType());
+}
+
+BOOL CF10ProfileView::IsProfileOffered(int symbolType, int subType) {
+  CString modes;
+  // A plain text search, as the table is written.
+  return GetUserMenuConfig().GetTickModes(symbolType, subType, modes) && modes.Find("27") >= 0 ? TRUE : FALSE;
 }
 
 void CF10ProfileView::ShowNoRightPage() {
@@ -407,6 +419,39 @@ void CF10ProfileView::OnNextSymbol() {
 }
 
 void CF10ProfileView::OnUpdateStep(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CF10ProfileView::OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+
+LRESULT CF10ProfileView::OnColorSetChange(WPARAM, LPARAM) {
+  if (m_wndQuote.GetSafeHwnd()) m_wndQuote.Invalidate();
+  UpdateFontStyle();
+  FireEvent("OnSetCSS");
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->Invalidate();
+  return 0;
+}
+
+void CF10ProfileView::OnFontSizeCmd(UINT id) {
+  CFontMgr2* fonts = GetFontMgr();
+  const int before = GetFontSize();
+  int size = kDefaultFontSize;
+  if (id != 6107) size = fonts ? fonts->StepFontSize(before, id == 6105 ? 1 : -1) : before + (id == 6105 ? 1 : -1);
+  SetFontSize(size);
+  if (GetFontSize() == before) return;
+  CRect rc;
+  GetClientRect(&rc);
+  OnResize(rc.Width(), rc.Height());
+  if (m_wndQuote.GetSafeHwnd()) m_wndQuote.Invalidate();
+  UpdateFontStyle();
+  // Without the right the notice page is made again in the new size.
+  if (HasProfileRight()) FireEvent("OnSetCSS");
+  else ShowNoRightPage();
+}
+
+void CF10ProfileView::OnUpdateFontSizeCmd(CCmdUI* pCmdUI) {
+  CFontMgr2* fonts = GetFontMgr();
+  if (pCmdUI->m_nID == 6107 || fonts == nullptr) pCmdUI->Enable(TRUE);
+  else pCmdUI->Enable(fonts->CanStepFontSize(GetFontSize(), pCmdUI->m_nID == 6105));
+}
 
 void CF10ProfileView::OnOpenSymbolPage(UINT id) {
   if (!m_strSymbol.IsEmpty()) GetCommonHost()->OpenSymbolPage(nullptr, m_strSymbol, id == 6477 ? 1 : 0, -1);

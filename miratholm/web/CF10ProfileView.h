@@ -2,7 +2,7 @@
 // the browser view, with a one-line quote strip (child 9655) above the page. The symbol, and the
 // list that the previous/next commands step through, come from the document's address
 // ("?b=SYMBOL|LIST" or "?@symbolid=SYMBOL|LIST&@funcid=..."); a symbol the market data does not
-// know gets the notice page instead of the profile. The link-group symbol, the previous/next
+// know, or of a kind whose tick modes do not offer the profile, gets the notice page instead. The link-group symbol, the previous/next
 // commands and the page's own navigation change the symbol; each change rewrites the document's
 // address so that its history and recent list hold the current symbol.
 //
@@ -58,6 +58,8 @@ class CF10ProfileView : public CHtmlViewWnd {
   // list or current symbol.
   BOOL StepSymbol(BOOL bNext, CString& symbol);
   BOOL HasProfileRight();
+  // Whether the user's tick modes for a symbol kind hold the profile (mode 27).
+  static BOOL IsProfileOffered(int symbolType, int subType);
   void ShowNoRightPage();
 
   const CString& GetSymbolText() const { return m_strSymbol; }
@@ -93,6 +95,13 @@ class CF10ProfileView : public CHtmlViewWnd {
   afx_msg void OnPrevSymbol();
   afx_msg void OnNextSymbol();
   afx_msg void OnUpdateStep(CCmdUI* pCmdUI);
+  // Copy and the view's other edit command have nothing to work on here.
+  afx_msg void OnUpdateDisabled(CCmdUI* pCmdUI);
+  // The desktop's colours changed: the strip and the page's style follow.
+  afx_msg LRESULT OnColorSetChange(WPARAM, LPARAM);
+  // 6105 larger, 6106 smaller, 6107 the default size: the strip and the page follow.
+  afx_msg void OnFontSizeCmd(UINT id);
+  afx_msg void OnUpdateFontSizeCmd(CCmdUI* pCmdUI);
   afx_msg void OnOpenSymbolPage(UINT id);
   DECLARE_MESSAGE_MAP()
 

@@ -1356,7 +1356,7 @@ TEST_F(AcctReportWindows, EverySummaryCellShowsInsideTheBand) {
       {"fills", SummaryCaptionsDrawn<CReportView>(frame_, Captions({50030, 50031, 50032, 50033, 50034, 50035}))},
       {"inventory", SummaryCaptionsDrawn<CReportStoreQueryView>(frame_, store)},
       {"financing", SummaryCaptionsDrawn<CReportFinanceQueryView>(
-                        frame_, Captions({50163, 50164, 50165, 50166, 50011, 50012, 50013, 50014, 50015, 50016}))},
+                        frame_, Captions({50011, 50012, 50013, 50014, 50015, 50016}))},
       {"futures fills", SummaryCaptionsDrawn<CReportMatchViewFX>(frame_, Captions({50190, 50191, 50192, 50193, 50194, 50195}))},
   };
   for (const auto& c : cases) {
@@ -1364,6 +1364,30 @@ TEST_F(AcctReportWindows, EverySummaryCellShowsInsideTheBand) {
     for (const CString& m : c.missing) names += std::string(m.GetString()) + " ";
     EXPECT_TRUE(c.missing.empty()) << c.view << " misses " << names;
   }
+}
+
+class FillAccountProbe : public CReportView {
+ public:
+  using CReportView::m_rcAccount;
+  using CReportView::PaintAccount;
+};
+
+// A stored page the fill report has not shows the first page and is stored so; its account line
+// is one captioned figure: the account's channel and account (" - " alone before it joined one).
+TEST_F(AcctReportWindows, TheFillReportFixesItsPageAndShowsItsChannel) {
+  app_.WriteProfileInt("Setting", "MatchPage", 1);
+  auto* view = new FillAccountProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  EXPECT_EQ(view->GetPage(), 0);
+  EXPECT_EQ(app_.GetProfileInt("Setting", "MatchPage", -1), 0u);
+  SummaryDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  view->PaintAccount(dc, view->m_rcAccount);
+  std::vector<CString> texts;
+  for (const auto& d : dc.drawn) texts.push_back(d.first);
+  for (const CString& want : {ReportText(50000), CString(" - ")})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want.GetString();
+  view->DestroyWindow();
 }
 
 // A credit header block ("F031") and an answer of it with the positions.

@@ -1,6 +1,7 @@
 #include "miratholm/trade/acctreports/CReportFXOPTOI.h"
 #include "miratholm/trade/acctreports/FuturesFigureBand.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,9 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/DocHost.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "platform/mfc/CCmdUI.h"
@@ -22,6 +26,10 @@ namespace {
 constexpr UINT kCmdNextPage = 6204;
 constexpr char kPageSection[] = "Setting";
 constexpr char kPageValue[] = "FXOIPage";
+// The link to the account's statement (the report desktop's module 13).
+constexpr UINT kLinkText = 50218;
+// The fill-by-fill page, the only one of the sales desk of kind 1.
+constexpr int kFillsPage = 1;
 
 // A field that holds no figure reads far outside any price.
 BOOL IsPrice(double v) { return v > -1e9 && v < 1e9 && v != -2147483648.0; }
@@ -56,6 +64,10 @@ OpenInterestQuote QuoteOf(const CString& symbol) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CReportFXOPTOI, CReportGridView)
+ON_WM_CREATE()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_COMMAND(kCmdNextPage, OnNextPage)
 ON_UPDATE_COMMAND_UI(kCmdNextPage, OnUpdateNextPage)
 END_MESSAGE_MAP()
@@ -93,7 +105,80 @@ COpenInterestLayout* CReportFXOPTOI::Layout() const {
 
 const char* CReportFXOPTOI::QueryCodes() const {
   static const char* const kCodes[] = {"Q011,Q030", "Q011,Q050", "Q011,Q020"};
-  return m_nPage >= 0 && m_nPage <= 2 ? kCodes[m_nPage] : "";
+  if (m_nPage < 0 || m_nPage > 2) return "";
+  // Without futures financials only the positions are asked.
+  return ShowsFutureFin() ? kCodes[m_nPage] : kCodes[m_nPage] + 5;
+}
+
+BOOL CReportFXOPTOI::ShowsFutureFin() const { return CReportHelper::IsShowFutureFin(const_cast<CReportFXOPTOI*>(this)); }
+
+std::set<int> CReportFXOPTOI::ColumnMenuExcluded() const {
+  // The fills' columns the sales desk of kind 1 never shows are not offered either.
+  const COpenInterestLayout* layout = Layout();
+  if (SalesKind() != 1 || DataPage() != kFillsPage || layout == nullptr) return {};
+  const std::vector<int> hidden = layout->DeskHidden();
+  return {hidden.begin(), hidden.end()};
+}
+
+int CReportFXOPTOI::SalesKind() const {
+  IPaintHost* host = GetPaintHost();
+  return host != nullptr ? host->GetSalesMenuKind(const_cast<CReportFXOPTOI*>(this)) : -1;
+}
+
+void CReportFXOPTOI::FitPageToDesk() {
+  if (m_bSecond || SalesKind() != 1 || m_nPage == kFillsPage) return;
+  m_nPage = kFillsPage;
+  if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kPageSection, kPageValue, m_nPage);
+}
+
+int CReportFXOPTOI::OnCreate(LPCREATESTRUCT lpcs) {
+  FitPageToDesk();
+  return CReportGridView::OnCreate(lpcs);
+}
+
+void CReportFXOPTOI::LayoutReport(CRect area) {
+  CReportGridView::LayoutReport(area);
+  m_rcLink.SetRectEmpty();
+  // The second window has no link.
+  if (m_bSecond || ShowsFutureFin() || m_rcAccount.IsRectEmpty() || GetPaintHost()->FindOwnerFrame(this) == nullptr) return;
+  // The link takes the right end of the account line; the whole line when its text is wider.
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(&m_font);
+  const int width = dc.GetTextExtent(ReportText(kLinkText)).cx;
+  dc.SelectObject(old);
+  m_rcLink = m_rcAccount;
+  if (width <= m_rcAccount.Width()) m_rcLink.left = m_rcAccount.right - width;
+  m_rcAccount.right = m_rcLink.left;
+  m_rcLink.bottom = std::max<int>(m_rcLink.top, m_rcLink.bottom - 1);
+}
+
+CString CReportFXOPTOI::TitleLeftText(CDC& dc, int width) {
+  // The title, a gap of eight spaces (fewer where the strip is narrow) and the report's name.
+  const CString title = ReportText(TitleText()), name = ReportText(50180);
+  const int space = std::max<int>(1, dc.GetTextExtent(" ").cx);
+  const int room = width - dc.GetTextExtent(title).cx - dc.GetTextExtent(name).cx;
+  const int spaces = std::clamp(room / space, 0, 8);
+  return title + CString(' ', spaces) + name;
+}
+
+void CReportFXOPTOI::OnMouseMove(UINT nFlags, CPoint point) {
+  const BOOL hover = m_rcLink.PtInRect(point);
+  if (hover != m_bLinkHover || hover) {
+    m_bLinkHover = hover;
+    InvalidateRect(CRect(m_rcLink.left, m_rcLink.bottom, m_rcLink.right, m_rcLink.bottom + 1), FALSE);
+  }
+  CReportGridView::OnMouseMove(nFlags, point);
+}
+
+void CReportFXOPTOI::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (!m_rcLink.IsRectEmpty() && m_rcLink.PtInRect(point) && GetPaintHost()->FindOwnerFrame(this) != nullptr) {
+    CString url;
+    url.Format("module://13?%s", GetReportLogin().account.GetString());
+    // The document shows the statement in place of this view: nothing of it is used afterwards.
+    GetDocHost()->OpenUrl(GetDocument(), url, 0);
+    return;
+  }
+  CReportGridView::OnLButtonDown(nFlags, point);
 }
 
 CReportFXOPTOI2::CReportFXOPTOI2() : CReportFXOPTOI(42166, "FontSizeFXOI2", "CReportFXOPTOI2", StoredPage(), TRUE) {}
@@ -117,7 +202,8 @@ int CReportFXOPTOI::ColumnAlign(int i) const {
 }
 
 void CReportFXOPTOI::NextPage() {
-  m_nPage = FollowingPage(m_nPage);
+  // The sales desk of kind 1 has the fills page only: the next page is that page again.
+  m_nPage = !m_bSecond && SalesKind() == 1 ? kFillsPage : FollowingPage(m_nPage);
   if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kPageSection, kPageValue, m_nPage);
   if (m_grid.GetSafeHwnd() == nullptr) return;
   BuildColumns();
@@ -187,7 +273,7 @@ BOOL CReportFXOPTOI::ReadAnswer(IDrixTDF* answer) {
       default: taken = m_store.SetRecordOISummaryTDF(data.data(), size, recordSize, count); break;
     }
     if (taken) {
-      m_rows = BuildOpenInterestRows(DataPage(), GetEntries(), m_quote);
+      m_rows = BuildOpenInterestRows(DataPage(), GetEntries(), m_quote, SalesKind() != 1);
       ShowRows();
       read = TRUE;
     }
@@ -197,7 +283,7 @@ BOOL CReportFXOPTOI::ReadAnswer(IDrixTDF* answer) {
 
 BOOL CReportFXOPTOI::RefreshPrices() {
   if (GetEntries().empty()) return FALSE;
-  std::vector<OpenInterestRow> rows = BuildOpenInterestRows(DataPage(), GetEntries(), m_quote);
+  std::vector<OpenInterestRow> rows = BuildOpenInterestRows(DataPage(), GetEntries(), m_quote, SalesKind() != 1);
   BOOL changed = rows.size() != m_rows.size();
   for (size_t r = 0; !changed && r < rows.size(); ++r)
     for (size_t c = 0; !changed && c < rows[r].cells.size(); ++c)
@@ -214,13 +300,21 @@ void CReportFXOPTOI::AddRecords() {
 void CReportFXOPTOI::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
+  const BOOL figures = ShowsFutureFin();
   PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_store.FuturesFigures(), HasFigures(), m_clrTitle,
-                          BandCaptionFont(), BandFigureFont());
+                          BandCaptionFont(), BandFigureFont(), figures ? 3 : 1, SalesKind() == 0 ? 50215 : 50210);
+  if (m_rcLink.IsRectEmpty()) return;
+  dc.SetTextColor(m_clrTitle);
+  CFont* old = dc.SelectObject(&m_font);
+  dc.DrawText(ReportText(kLinkText), CRect(m_rcLink), DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  dc.SelectObject(old);
+  if (m_bLinkHover) dc.FillSolidRect(m_rcLink.left, m_rcLink.bottom, m_rcLink.Width(), 1, m_clrTitle);
 }
 
 void CReportFXOPTOI::PaintSummary(CDC& dc, const CRect& rc) {
+  if (!ShowsFutureFin()) return;
   PaintFuturesSummary(m_panel, dc, rc, m_store.FuturesFigures(), HasFigures(), m_clrTitle, m_clrFall, TRUE, BandCaptionFont(),
-                      BandFigureFont());
+                      BandFigureFont(), SalesKind() == 0 ? 50200 : 50190);
 }
 
 std::vector<CString> CReportFXOPTOI::QuotedSymbols() const {

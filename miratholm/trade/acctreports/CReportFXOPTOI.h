@@ -8,6 +8,10 @@
 // "-" (or the mode command) goes to the next page, kept in the settings ("Setting" "FXOIPage");
 // a reload or reset of the account's channel asks again. Live prices of the shown contracts
 // every second, a price at a limit marked; each page keeps its columns in "ReportViewProperty".
+// A user without futures financials ("ShowFutureFin" off) is asked and shown no figures: the
+// account line then ends in a link to the account's statement (module 13). The sales desk of
+// kind 1 has the fill-by-fill page only, without the legs, fill numbers and margins; the desk of
+// kind 0 has its own figure captions.
 #pragma once
 #include <vector>
 
@@ -35,6 +39,9 @@ class CReportFXOPTOI : public CReportGridView {
   double GetFigure(int i) const { return m_store.FuturesFigures()[i]; }
   BOOL RefreshPrices() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Without futures financials the account line ends in a link to the account's statement.
+  const CRect& GetLinkRect() const { return m_rcLink; }
+  BOOL IsLinkHovered() const { return m_bLinkHover; }
 
  protected:
   const char* QueryCodes() const override;
@@ -62,7 +69,23 @@ class CReportFXOPTOI : public CReportGridView {
   const char* LayoutName() const override { return OpenInterestLayoutName(DataPage()); }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
+  CString TitleLeftText(CDC& dc, int width) override;
+  int SummaryLines() const override { return ShowsFutureFin() ? 2 : 0; }
+  std::set<int> ColumnMenuExcluded() const override;
+  void LayoutReport(CRect area) override;
+  // Whether the user may see futures financials (the login's "ShowFutureFin"): without them
+  // the figures are neither asked nor shown.
+  virtual BOOL ShowsFutureFin() const;
+  // The frame's sales-menu kind (-1 outside a frame): kind 1 has the fill-by-fill page only,
+  // kind 0 its own captions of the figures.
+  int SalesKind() const;
+  // The page the window may show: the sales desk of kind 1 sees the fills, whatever was stored.
+  void FitPageToDesk();
 
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point) { OnLButtonDown(nFlags, point); }
   afx_msg void OnNextPage();
   afx_msg void OnUpdateNextPage(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
@@ -79,6 +102,8 @@ class CReportFXOPTOI : public CReportGridView {
   mutable std::unique_ptr<COpenInterestLayout> m_layout;
   mutable int m_layoutPage = -1;
   CCaptionValuePanel m_panel;  // the account line and the summary
+  CRect m_rcLink;
+  BOOL m_bLinkHover = FALSE;
 };
 
 // CReportFXOPTOI2: the second, smaller open-interest report: two pages, the open positions summed

@@ -18,11 +18,6 @@ IMPLEMENT_DYNCREATE(CReportFinanceQueryView, CReportGridView)
 
 namespace {
 
-CString Grouped(double value) {
-  CString text;
-  text.Format("%.0f", value);
-  return COrderUtil::ConvertNumber(text, -1);
-}
 CString Fixed2(double value) {
   CString text;
   text.Format("%.2f", value);
@@ -158,30 +153,9 @@ void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {
 }
 
 void CReportFinanceQueryView::PaintSummary(CDC& dc, const CRect& rc) {
-  // The first line: each kind's positions and amounts.
-  long long counts[2] = {0, 0};
-  double amounts[2] = {0, 0};
-  for (const CCredit& p : GetPositions()) {
-    const int k = p.kind == 5 ? 0 : p.kind == 6 ? 1 : -1;
-    if (k < 0) continue;
-    ++counts[k];
-    amounts[k] += p.first;
-  }
-  // Each kind's count over its amount, a column a kind; the third column stays empty.
-  const CString values[6] = {Grouped(static_cast<double>(counts[0])), Grouped(amounts[0]),
-                             Grouped(static_cast<double>(counts[1])), Grouped(amounts[1])};
-  const COLORREF kinds[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, m_clrTitle};
-  CRect first = rc, rest = rc;
-  first.bottom = rc.top + rc.Height() / 2;
-  rest.top = first.bottom;
-  std::vector<CString> captions(6);
-  for (int i = 0; i < 4; ++i) captions[static_cast<size_t>(i)] = ReportText(50163 + static_cast<UINT>(i));
-  m_panel.SetShape(3, 6, 1);
-  m_panel.SetCells(values, nullptr, kinds);
-  m_panel.Draw(first.left, first.top, first.right, first.bottom, &dc, BandCaptionFont(), BandFigureFont(), captions);
-  // Then the day's margin fills: amounts, each with its shares beside it.
-  // The nets signed as the login server's rule says.
-  m_helper.DrawFillSummaryBand(&dc, PageLayout(), m_panel, m_store.GetMatchData(), rest, std::make_shared<CReportColorStyle>(m_colorStyle),
+  // The day's margin fills from the account's report messages: amounts, each with its shares
+  // beside it, the nets signed as the login server's rule says.
+  m_helper.DrawFillSummaryBand(&dc, PageLayout(), m_panel, m_store.GetMatchData(), rc, std::make_shared<CReportColorStyle>(m_colorStyle),
                                m_fontSet);
 }
 

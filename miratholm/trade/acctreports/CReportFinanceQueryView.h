@@ -5,8 +5,7 @@
 // eight figures of its credit summary, among them its maintenance ratio now; the credit
 // headers' texts when they hold no summary), the grid (symbol, kind, shares, date, financed amount or
 // deposit, collateral, the ratio at the day's close, the ratio now, the price) and a summary
-// band: the financed and short positions with their amounts, and the day's margin fills from
-// the account's report messages (asked of the message service with the report and again on
+// band of two rows: the day's margin fills from the account's report messages (asked of the message service with the report and again on
 // each new message of the account's push channel). A reload or reset of the channel's
 // messages queries both services again from an empty report. Prices come from the symbols'
 // quotes every second; the ratios follow them. The columns shown are kept in the settings
@@ -70,8 +69,8 @@ class CReportFinanceQueryView : public CReportGridView {
   UINT TitleText() const override { return 50140; }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
-  // Two panels of two rows each.
-  int SummaryLines() const override { return 4; }
+  // The day's margin fills in two rows.
+  int SummaryLines() const override { return 2; }
   // The credit band's longest column holds four figures.
   int AccountLines() const override { return 4; }
   BOOL UsesMessages() const override { return TRUE; }

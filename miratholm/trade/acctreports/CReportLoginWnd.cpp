@@ -233,39 +233,66 @@ void CReportLoginWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 // A centred form: the title frame, then one row per field (caption left of the centre, edit
-// right of it), then the three buttons one row lower.
+// right of it, as wide as the wider of the first two captions), then the three buttons one row
+// below the last row shown, the page button in the middle under the title frame.
 void CReportLoginWnd::Layout() {
   if (GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
   CClientDC dc(this);
   CFont* old = dc.SelectObject(&m_font);
-  const CSize c1 = dc.GetTextExtent(m_captions[0].IsEmpty() ? CString("M") : m_captions[0]);
-  const CSize c2 = dc.GetTextExtent(m_captions[1].IsEmpty() ? CString("M") : m_captions[1]);
-  const int w = std::max<int>(std::max<int>(c1.cx, c2.cx) + 16, 150);
-  const int h = std::max<int>(c1.cy, c2.cy) + 10;
+  auto measure = [&](const CString& text) {
+    CRect r(0, 0, 0, 0);
+    dc.DrawText(text, &r, DT_CALCRECT | DT_SINGLELINE);
+    return r.Size();
+  };
+  const CSize title = measure(m_strTitle), c1 = measure(m_captions[0]), c2 = measure(m_captions[1]), c3 = measure(m_captions[2]);
+  const int w = std::max<int>(c1.cx, c2.cx);
+  const int h = std::max<int>(c1.cy, c2.cy);
   const int cx = (client.left + client.right) / 2;
-  m_rcTitle = CRect(cx - w, client.top + h, cx + w, client.top + 3 * h);
-  int top = m_rcTitle.bottom + h;
+  m_rcTitle = CRect(cx - w, client.top + h, cx + w, client.top + h + h + title.cy);
+  const int heights[4] = {c1.cy, c2.cy, c3.cy, c3.cy};
   const int rows = m_nMode == 1 ? 4 : 2;
+  CRect edits[4];
+  int above = m_rcTitle.bottom;
   for (int i = 0; i < 4; ++i) {
-    m_rcCaption[i] = CRect(cx - w, top, cx - 8, top + h);
+    const int top = above + h;
+    m_rcCaption[i] = CRect(cx - w, top, cx, top + heights[i]);
+    edits[i] = CRect(cx, top, cx + w, top + heights[i]);
+    above = m_rcCaption[i].bottom;
     if (m_edits[i].GetSafeHwnd() != nullptr) {
-      m_edits[i].MoveWindow(CRect(cx, top, cx + w, top + h));
+      m_edits[i].MoveWindow(edits[i]);
       m_edits[i].ShowWindow(i < rows ? SW_SHOW : SW_HIDE);
     }
-    if (i < rows) top += h + h / 2;
   }
-  top += h / 2;
-  const int bw = (2 * w - 2 * 16) / 3;
+  // The buttons one row height under the last row shown, their room following their texts.
+  const CRect& last = edits[rows - 1];
+  CString texts[3];
   CButton* buttons[] = {&m_ok, &m_pwdPage, &m_clear};
   for (int i = 0; i < 3; ++i)
-    if (buttons[i]->GetSafeHwnd() != nullptr)
-      buttons[i]->MoveWindow(CRect(cx - w + i * (bw + 16), top, cx - w + i * (bw + 16) + bw, top + h + 6));
+    if (buttons[i]->GetSafeHwnd() != nullptr) buttons[i]->GetWindowText(texts[i]);
+  const CSize t1 = measure(texts[0]), t2 = measure(texts[1]), t3 = measure(texts[2]);
+  const int p = t3.cy / 2;
+  const int c = (m_rcTitle.left + m_rcTitle.right) / 2;
+  const int top = last.bottom + last.Height(), bottom = top + t2.cy + 2 * p;
+  const CRect middle(c - t2.cx / 2 - p, top, c + t2.cx / 2 + p, bottom);
+  int g3 = (m_rcTitle.right - c) - 3 * p - t2.cx / 2 - t3.cx;
+  if (g3 <= 0) g3 = t2.cx / 4;
+  int g1 = (c - m_rcTitle.left) - 3 * p - t2.cx / 2 - t1.cx;
+  if (g1 <= 0) g1 = t2.cx / 4;
+  const CRect right(middle.right + g3, top, middle.right + g3 + t3.cx + 2 * p, bottom);
+  const CRect left(middle.left - g1 - (t1.cx + 2 * p), top, middle.left - g1, bottom);
+  const CRect places[3] = {left, middle, right};
+  for (int i = 0; i < 3; ++i)
+    if (buttons[i]->GetSafeHwnd() != nullptr) buttons[i]->MoveWindow(places[i]);
+  m_nRowHeight = h;
   dc.SelectObject(old);
 }
 
 void CReportLoginWnd::OnPaint() {
+  // An empty account edit offers the account kept from the last report login again.
+  if (m_edits[0].GetSafeHwnd() != nullptr && m_edits[0].GetWindowTextLength() == 0 && !GetReportLogin().account.IsEmpty())
+    m_edits[0].SetWindowText(GetReportLogin().account);
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
@@ -275,22 +302,30 @@ void CReportLoginWnd::OnPaint() {
   dc.SetTextColor(GetInkColor());
   CPen pen(PS_SOLID, 1, GetInkColor());
   CPen* oldPen = dc.SelectObject(&pen);
-  dc.MoveTo(m_rcTitle.left, m_rcTitle.top);
-  dc.LineTo(m_rcTitle.right, m_rcTitle.top);
-  dc.LineTo(m_rcTitle.right, m_rcTitle.bottom);
-  dc.LineTo(m_rcTitle.left, m_rcTitle.bottom);
-  dc.LineTo(m_rcTitle.left, m_rcTitle.top);
+  // The frame line runs half a row above the title frame's edges.
+  const int lift = m_nRowHeight / 2;
+  dc.MoveTo(m_rcTitle.left, m_rcTitle.top - lift);
+  dc.LineTo(m_rcTitle.right, m_rcTitle.top - lift);
+  dc.LineTo(m_rcTitle.right, m_rcTitle.bottom - lift);
+  dc.LineTo(m_rcTitle.left, m_rcTitle.bottom - lift);
+  dc.LineTo(m_rcTitle.left, m_rcTitle.top - lift);
   dc.SelectObject(oldPen);
   CRect title = m_rcTitle;
   dc.DrawText(m_strTitle, title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   const int rows = m_nMode == 1 ? 4 : 2;
   for (int i = 0; i < rows; ++i) {
     CRect r = m_rcCaption[i];
-    dc.DrawText(m_captions[i], r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(m_captions[i], r, DT_LEFT | DT_TOP | DT_SINGLELINE);
   }
-  CRect hint = client;
-  hint.top = m_rcCaption[rows - 1].bottom + 3 * m_rcCaption[0].Height();
-  dc.DrawText(ReportText(m_nMode == 1 ? 50252 : 50251), hint, DT_CENTER | DT_TOP | DT_WORDBREAK);
+  // The hint under the buttons, centred on the panel.
+  const CString hintText = ReportText(m_nMode == 1 ? 50252 : 50251);
+  CRect ok;
+  if (m_ok.GetSafeHwnd() != nullptr) {
+    m_ok.GetWindowRect(&ok);
+    ScreenToClient(&ok);
+  }
+  const CRect hint(client.CenterPoint().x - dc.GetTextExtent(hintText).cx / 2, ok.bottom + 80, client.right, client.bottom);
+  dc.DrawText(hintText, CRect(hint), DT_LEFT | DT_TOP);
   dc.SelectObject(old);
 }
 
@@ -433,6 +468,8 @@ void CReportLoginWnd::EndRequest(int nFocus) {
 void CReportLoginWnd::OnClearButton() {
   ClearEntries();
   WipePasswords();
+  // The kept account is forgotten too: it is not offered again.
+  GetReportLogin() = ReportLogin{};
   SetFocusIndex(1);
 }
 
@@ -463,7 +500,10 @@ void CReportLoginWnd::OnAccountChange() {
   if (m_bTyped) {
     m_bTyped = FALSE;
     if (m_edits[0].GetWindowTextLength() == 7) SetFocusIndex(2);
+    return;
   }
+  // A change not typed (pasted, or the kept account offered again): the account is selected.
+  SetFocusIndex(1);
 }
 
 LRESULT CReportLoginWnd::OnFocusMsg(WPARAM, LPARAM) {
@@ -479,6 +519,7 @@ void CReportLoginWnd::SetFocusIndex(int nIndex) {
     if (e.GetSafeHwnd() == nullptr) return;
     e.SetFocus();
     e.SetSel(0, -1);
+    e.SendMessage(EM_SCROLLCARET, 0, 0);
   } else {
     CButton* buttons[] = {&m_ok, &m_pwdPage, &m_clear};
     if (buttons[m_nFocus - 5]->GetSafeHwnd() != nullptr) buttons[m_nFocus - 5]->SetFocus();
@@ -502,14 +543,27 @@ BOOL CReportLoginWnd::PreTranslateMessage(MSG* pMsg) {
       int order[7], n = 0;
       for (int i = 1; i <= rows; ++i) order[n++] = i;
       for (int i = 5; i <= 7; ++i) order[n++] = i;
-      int at = 0;
+      int at = -1;
       CWnd* focus = CWnd::GetFocus();
       for (int i = 0; i < n; ++i) {
         const int idx = order[i];
         const HWND h = idx <= 4 ? m_edits[idx - 1].GetSafeHwnd() : (idx == 5 ? m_ok : idx == 6 ? m_pwdPage : m_clear).GetSafeHwnd();
         if (focus != nullptr && focus->GetSafeHwnd() == h) at = i;
       }
-      SetFocusIndex(order[(at + (back ? n - 1 : 1)) % n]);
+      // From a control outside the panel's order Tab starts at the account; Shift+Tab stays.
+      if (at < 0) {
+        if (!back && focus != nullptr) SetFocusIndex(1);
+      } else {
+        SetFocusIndex(order[(at + (back ? n - 1 : 1)) % n]);
+      }
+      return TRUE;
+    }
+  }
+  if (pMsg->message == WM_SYSKEYDOWN) {
+    // Alt and the field's letter: account, password, new password (the change page's only).
+    const int index = pMsg->wParam == 'A' ? 1 : pMsg->wParam == 'P' ? 2 : pMsg->wParam == 'N' && m_nMode == 1 ? 3 : 0;
+    if (index != 0) {
+      SetFocusIndex(index);
       return TRUE;
     }
   }

@@ -68,6 +68,8 @@ class CReportLoginWnd : public CWnd {
   // The service's notice (kind, request handle); 1 when it answered the panel's request.
   LRESULT OnRequestNotify(WPARAM wParam, LPARAM lParam);
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The title frame of the last layout.
+  const CRect& GetTitleFrame() const { return m_rcTitle; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -97,6 +99,7 @@ class CReportLoginWnd : public CWnd {
   CRect m_rcTitle, m_rcCaption[4];
   CString m_strAccount;  // the account of the request that runs
   int m_nMode = 0;
+  int m_nRowHeight = 0;  // the form's row height, as the last layout measured it
   int m_nFocus = 1;
   BOOL m_bTyped = FALSE, m_bBusy = FALSE;
   unsigned long m_nHandle = 0;

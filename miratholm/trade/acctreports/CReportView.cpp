@@ -31,7 +31,12 @@ ON_UPDATE_COMMAND_UI(kCmdNextPage, OnUpdateNextPage)
 END_MESSAGE_MAP()
 
 CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", kGridId, "CReportView", "CMatchSortDataTime") {
-  if (CWinApp* app = AfxGetApp()) m_nPage = NormalizeFillPage(static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0)));
+  if (CWinApp* app = AfxGetApp()) {
+    const int stored = static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0));
+    m_nPage = NormalizeFillPage(stored);
+    // A page the report has not is the first page from now on.
+    if (m_nPage != stored) app->WriteProfileInt(kPageSection, kPageValue, m_nPage);
+  }
 }
 
 const std::vector<CString>& CReportView::ColumnKeys(int page) { return CFillLayout::Keys(page); }
@@ -114,11 +119,12 @@ CFillLayout* CReportView::Layout() {
 }
 
 void CReportView::PaintAccount(CDC& dc, const CRect& rc) {
-  CString branch, serviceTitle;
-  ReadReportService(&serviceTitle, &branch);
-  CRect line = rc;
-  line.bottom = rc.top + rc.Height() / 2;
-  dc.DrawText(branch + " - " + GetReportLogin().account, line, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  // One captioned figure: the account's channel and the account its messages are keyed by.
+  const CString values[1] = {GetChannel() + " - " + GetChannelKey()};
+  const COLORREF colours[1] = {m_colorStyle.GetStyleColor(kColorAccountLine)};
+  m_panel.SetShape(1, 1, 1);
+  m_panel.SetCells(values, nullptr, colours);
+  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50000);
 }
 
 void CReportView::PaintSummary(CDC& dc, const CRect& rc) {

@@ -52,6 +52,10 @@ class CReportView : public CReportGridView {
   const char* LayoutName() const override;
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
+  // The account line is one row.
+  int AccountLines() const override { return 1; }
+  // The report colour table's account text.
+  enum { kColorAccountLine = 169 };
   // The page's handler: its columns, layout and records.
   CReportLayoutHandler* PageLayout() override { return Layout(); }
   CFillLayout* Layout();

@@ -885,7 +885,7 @@ void CReportGridView::OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult)
   const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(pNotify);
   if (nId == m_nGridId && nm != nullptr) {
     BOOL changed = FALSE;
-    m_helper.ShowColumnMenu(nm->pt, &changed, &m_grid, {}, [this](int i) { return ColumnMenuCaption(i); });
+    m_helper.ShowColumnMenu(nm->pt, &changed, &m_grid, ColumnMenuExcluded(), [this](int i) { return ColumnMenuCaption(i); });
     if (changed) SaveLayout();
   }
   if (pResult != nullptr) *pResult = 1;
@@ -992,7 +992,7 @@ void CReportGridView::PaintReport(CDC& dc, const CRect&) {
   const CString page = TitleRightText();
   CRect title = m_rcTitle;
   title.right -= dc.GetTextExtent(page).cx + 6;
-  dc.DrawText(ReportText(TitleText()), title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  dc.DrawText(TitleLeftText(dc, title.Width()), title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   dc.DrawText(page, m_rcTitle, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
   dc.SelectObject(&m_font);
   dc.SetTextColor(m_clrText);

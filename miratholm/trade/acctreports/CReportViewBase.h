@@ -273,6 +273,8 @@ class CReportGridView : public CReportViewBase {
   virtual CString ColumnCaption(int i) const = 0;
   // The column's name in the column menu (its caption by default).
   virtual CString ColumnMenuCaption(int i) const { return ColumnCaption(i); }
+  // The columns the column menu leaves out (the desk may not show them).
+  virtual std::set<int> ColumnMenuExcluded() const { return {}; }
   // The stored sort is taken again (the financing report keeps only the columns shown).
   virtual BOOL ReadsStoredSort() const { return TRUE; }
   // The grid's header is made (the toolkit's one by default).
@@ -285,6 +287,9 @@ class CReportGridView : public CReportViewBase {
   virtual UINT TitleText() const = 0;
   // The title strip's right-hand text: the grid's page by default.
   virtual CString TitleRightText() { return PageText(); }
+  // The title strip's left-hand text, in the room width left of the right-hand text: the
+  // title by default.
+  virtual CString TitleLeftText(CDC&, int) { return ReportText(TitleText()); }
   // The name of the columns' section in the stored layout text.
   virtual const char* LayoutName() const { return m_layoutName; }
   // The page's layout handler, when the view has its pages as handlers: it makes the columns

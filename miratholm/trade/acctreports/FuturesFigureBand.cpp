@@ -13,18 +13,20 @@ CString Figure(double v, const char* format = "%.0f", const char* suffix = "") {
 }  // namespace
 
 void PaintFuturesAccountLine(CCaptionValuePanel& panel, CDC& dc, const CRect& rc, const CString& account,
-                             const double (&figures)[8], BOOL hasFigures, COLORREF title, CFont* captionFont, CFont* figureFont) {
-  const CString values[3] = {account, hasFigures ? Figure(figures[1]) : CString("--"),
-                             hasFigures ? Figure(figures[7]) : CString("--")};
+                             const double (&figures)[8], BOOL hasFigures, COLORREF title, CFont* captionFont, CFont* figureFont,
+                             int cells, UINT captionBase) {
+  const BOOL all = cells != 1;
+  const CString values[3] = {account, !all ? CString() : hasFigures ? Figure(figures[1]) : CString("--"),
+                             !all ? CString() : hasFigures ? Figure(figures[7]) : CString("--")};
   const COLORREF colours[3] = {title, title, title};
-  panel.SetShape(3, 3, 1);
+  panel.SetShape(3, cells == 1 ? 1 : 3, 1);
   panel.SetCells(values, nullptr, colours);
-  panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, captionFont, figureFont, 50210);
+  panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, captionFont, figureFont, captionBase);
 }
 
 void PaintFuturesSummary(CCaptionValuePanel& panel, CDC& dc, const CRect& rc, const double (&figures)[8],
                          BOOL hasFigures, COLORREF title, COLORREF fall, BOOL fallPercent, CFont* captionFont,
-                         CFont* figureFont) {
+                         CFont* figureFont, UINT captionBase) {
   static const int kOrder[6] = {0, 6, 5, 4, 3, 2};
   CString values[6];
   COLORREF colours[6];
@@ -36,5 +38,5 @@ void PaintFuturesSummary(CCaptionValuePanel& panel, CDC& dc, const CRect& rc, co
   }
   panel.SetShape(3, 6, 1);
   panel.SetCells(values, nullptr, colours);
-  panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, captionFont, figureFont, 50190);
+  panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, captionFont, figureFont, captionBase);
 }

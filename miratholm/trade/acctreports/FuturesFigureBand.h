@@ -8,9 +8,12 @@
 #include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "platform/mfc/afxwin.h"
 
+// cells: 1 shows the account alone (the user may not see futures financials); captionBase: the
+// first caption's string (the sales desks have their own).
 void PaintFuturesAccountLine(CCaptionValuePanel& panel, CDC& dc, const CRect& rc, const CString& account,
-                             const double (&figures)[8], BOOL hasFigures, COLORREF title, CFont* captionFont, CFont* figureFont);
+                             const double (&figures)[8], BOOL hasFigures, COLORREF title, CFont* captionFont, CFont* figureFont,
+                             int cells = 3, UINT captionBase = 50210);
 // fallPercent: a negative percentage is coloured as a fall too, as the amounts are.
 void PaintFuturesSummary(CCaptionValuePanel& panel, CDC& dc, const CRect& rc, const double (&figures)[8],
                          BOOL hasFigures, COLORREF title, COLORREF fall, BOOL fallPercent, CFont* captionFont,
-                         CFont* figureFont);
+                         CFont* figureFont, UINT captionBase = 50190);

@@ -191,20 +191,27 @@ const char* OpenInterestLayoutName(int page) {
                                              : "CFXOPTOICollectQueryData";
 }
 
+const std::vector<int>& OpenInterestDeskHidden(int page) {
+  // The legs, the fill numbers and the margins of the fills; the offsets' fill numbers.
+  static const std::vector<int> detail = {0, 5, 10, 11}, offset = {3}, none;
+  return page == 1 ? detail : page == 2 ? offset : none;
+}
+
 int OpenInterestPriceColumn(int page) {
   return page == 0 ? 6 : page == 1 ? 9 : page == kOpenInterestRealTimePage ? 5 : -1;
 }
 
 std::vector<OpenInterestRow> BuildOpenInterestRows(int page, const std::vector<OpenInterestEntry>& entries,
-                                                   const OpenInterestQuoteSource& quote) {
+                                                   const OpenInterestQuoteSource& quote, BOOL offsetOpenings) {
   std::vector<OpenInterestRow> rows;
   if (page < 0 || page > kOpenInterestRealTimePage) return rows;
   for (const OpenInterestEntry& e : entries) {
     if (e.first.symbol.IsEmpty()) continue;
     if (page == 2) {
       // The offsetting fill first, then the fill it closed.
-      if (e.hasSecond && !e.second.symbol.IsEmpty()) rows.push_back(RowOf(page, e.second, FALSE, FALSE, quote));
-      rows.push_back(RowOf(page, e.first, FALSE, e.hasSecond, quote));
+      const BOOL offsetting = e.hasSecond && !e.second.symbol.IsEmpty();
+      if (offsetting) rows.push_back(RowOf(page, e.second, FALSE, FALSE, quote));
+      if (!offsetting || offsetOpenings) rows.push_back(RowOf(page, e.first, FALSE, e.hasSecond, quote));
       continue;
     }
     rows.push_back(RowOf(page, e.first, FALSE, FALSE, quote));

@@ -49,8 +49,10 @@ struct OpenInterestRow {
 };
 // The rows of a page: two per entry with a second leg (the offset page: the offsetting fill,
 // then the opening one without quantity and profit), one without; an entry without a contract
-// gives none.
+// gives none. Without offsetOpenings the offset page shows the offsetting fills alone.
 std::vector<OpenInterestRow> BuildOpenInterestRows(int page, const std::vector<OpenInterestEntry>& entries,
-                                                   const OpenInterestQuoteSource& quote);
+                                                   const OpenInterestQuoteSource& quote, BOOL offsetOpenings = TRUE);
+// The columns of a page the sales desk of kind 1 never shows.
+const std::vector<int>& OpenInterestDeskHidden(int page);
 // The column of the live price (-1: the page has none).
 int OpenInterestPriceColumn(int page);

@@ -1,5 +1,6 @@
 #include "miratholm/trade/acctreports/OpenInterestLayouts.h"
 
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 
@@ -53,7 +54,16 @@ BOOL COpenInterestLayout::AddColumns() {
   const ReportColumnShape shape{[this](int i) { return ReportText(OpenInterestCaption(m_nPage, i)); },
                                 [this](int i) { return ColumnAlign(i); }, [](int) { return 80; }};
   BuildReportColumns(*m_pGrid, m_settingValue, OpenInterestLayoutName(m_nPage), GetColumnKeys(), shape, TRUE);
+  // The sales desk of kind 1 never sees these, whatever the stored layout says.
+  if (SalesKind() == 1)
+    for (int i : DeskHidden())
+      if (CXTPReportColumn* column = m_pGrid->GetColumns()->Find(i)) column->SetVisible(FALSE);
   return TRUE;
+}
+
+int COpenInterestLayout::SalesKind() const {
+  IPaintHost* host = GetPaintHost();
+  return host != nullptr && m_pGrid != nullptr ? host->GetSalesMenuKind(m_pGrid) : -1;
 }
 
 BOOL COpenInterestLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr*, ReportColorStylePtr colors) {
@@ -70,7 +80,7 @@ BOOL COpenInterestLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolM
   }
   const int shown = colors != nullptr ? colors->GetStyle() : 1;
   m_shown.clear();
-  for (const OpenInterestRow& row : BuildOpenInterestRows(m_nPage, *entries, m_quote)) {
+  for (const OpenInterestRow& row : BuildOpenInterestRows(m_nPage, *entries, m_quote, SalesKind() != 1)) {
     auto* rec = new CXTPReportRecord;
     for (size_t i = 0; i < row.cells.size(); ++i) {
       const OpenInterestCell& c = row.cells[i];

@@ -39,6 +39,10 @@ class COpenInterestLayout : public CReportLayoutHandler {
   int ColumnAlign(int i) const;
   // The contracts' quotes the rows show (none: every row without a quote).
   void SetQuoteSource(OpenInterestQuoteSource source) { m_quote = std::move(source); }
+  // The frame's sales-menu kind (-1 outside a frame).
+  int SalesKind() const;
+  // The columns the sales desk of kind 1 never sees on this page.
+  virtual std::vector<int> DeskHidden() const { return OpenInterestDeskHidden(m_nPage); }
 
  private:
   int m_nPage;
@@ -67,6 +71,8 @@ class CFXOPTOIRealTimeLayout : public COpenInterestLayout {
 class CFXOPTOIDetailLayout2 : public COpenInterestLayout {
  public:
   CFXOPTOIDetailLayout2(CAuthMatchReportCtrl* g, const CReportFontSet* f, const char* s) : COpenInterestLayout(g, f, 1, s) {}
+  // The second window's desk keeps the legs.
+  std::vector<int> DeskHidden() const override { return {5, 10, 11}; }
 };
 
 // The handler of a page of the first window (0-2) or of the second (its pages 0 and 1); nullptr

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/docview/DocHost.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportFXOPTOI.h"
 #include "miratholm/trade/acctreports/OpenInterestData.h"
@@ -134,6 +136,9 @@ TEST(OpenInterestData, PagesBuildTheirRowsFromTheEntries) {
   EXPECT_EQ(rows[1].cells[2].text, CString("F0011"));
   EXPECT_EQ(rows[1].cells[6].text, CString(""));
   EXPECT_EQ(rows[1].cells[7].text, CString(""));
+  rows = BuildOpenInterestRows(2, offset, nullptr, FALSE);
+  ASSERT_EQ(rows.size(), 1u) << "the offsetting fill alone";
+  EXPECT_EQ(rows[0].cells[2].text, CString("F0038"));
 }
 
 class Block : public IDrixTDFBlock {
@@ -353,6 +358,163 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
       << stored.GetString();
   frame->DestroyWindow();
   usertest::Pump();
+  GetReportLogin() = ReportLogin{};
+}
+
+// A main frame of a sales-menu kind that records the addresses it is asked to open.
+class DeskHost : public IPaintHost, public IDocHost {
+ public:
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return frame; }
+  int GetSalesMenuKind(CWnd*) override { return kind; }
+  BOOL OpenUrl(CgoxDoc*, const CString& url, int) override {
+    opened.push_back(url);
+    return TRUE;
+  }
+  CFrameWnd* frame = nullptr;
+  int kind = 2;
+  std::vector<CString> opened;
+};
+
+class DeskProbe : public CReportFXOPTOI {
+ public:
+  using CReportFXOPTOI::ColumnMenuExcluded;
+  using CReportFXOPTOI::QueryCodes;
+  using CReportFXOPTOI::ReadAnswer;
+  using CReportFXOPTOI::SummaryLines;
+  BOOL ShowsFutureFin() const override { return futureFin; }
+  BOOL futureFin = TRUE;
+};
+
+// The sales desk of kind 1 sees only the fills page, whatever page was stored, and its next page
+// is that page again; the others go round the three. Without futures financials only the
+// positions are asked, the figures band is gone and the account line ends in a link that opens
+// the account's statement.
+TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
+  CWinApp app;
+  app.SetRegistryKey("OpenInterestDesk");
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  DeskHost host;
+  SetPaintHost(&host);
+  SetDocHost(&host);
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  host.frame = frame;
+  const struct {
+    int kind, stored;
+    BOOL futureFin;
+    int page, next;
+    const char *codes, *nextCodes;
+  } cases[] = {
+      {1, 0, TRUE, 1, 1, "Q011,Q050", "Q011,Q050"},
+      {1, 2, FALSE, 1, 1, "Q050", "Q050"},
+      {2, 2, TRUE, 2, 0, "Q011,Q020", "Q011,Q030"},
+      {0, 0, FALSE, 0, 1, "Q030", "Q050"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind * 10 + c.stored);
+    host.kind = c.kind;
+    host.opened.clear();
+    app.WriteProfileInt("Setting", "FXOIPage", c.stored);
+    auto* view = new DeskProbe;
+    view->futureFin = c.futureFin;
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
+    view->SetQuoteSource(nullptr);
+    EXPECT_EQ(view->GetPage(), c.page);
+    EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(c.page));
+    EXPECT_STREQ(view->QueryCodes(), c.codes);
+    EXPECT_EQ(view->SummaryLines(), c.futureFin ? 2 : 0);
+    const CRect link = view->GetLinkRect();
+    EXPECT_EQ(link.IsRectEmpty(), c.futureFin);
+    if (!c.futureFin) {
+      EXPECT_EQ(link.right, 878) << "at the right end of the account line";
+      const CPoint outside(link.left - 5, link.CenterPoint().y), inside = link.CenterPoint();
+      view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+      EXPECT_TRUE(view->IsLinkHovered());
+      view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(outside.x, outside.y));
+      EXPECT_FALSE(view->IsLinkHovered());
+      view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(outside.x, outside.y));
+      EXPECT_TRUE(host.opened.empty()) << "a click beside the link opens nothing";
+      view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+      ASSERT_EQ(host.opened.size(), 1u);
+      EXPECT_EQ(host.opened[0], CString("module://13?0000001"));
+    }
+    view->NextPage();
+    EXPECT_EQ(view->GetPage(), c.next);
+    EXPECT_STREQ(view->QueryCodes(), c.nextCodes);
+    view->DestroyWindow();
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+  SetDocHost(nullptr);
+  SetPaintHost(nullptr);
+  GetReportLogin() = ReportLogin{};
+}
+
+// The sales desk of kind 1 never sees the fills page's legs, fill numbers and margins nor the
+// offsets' fill numbers, even where the stored layout shows them, and the column menu does not
+// offer the fills' ones; its offset page (which the window itself never opens for it) shows the
+// offsetting fills without the fills they closed. The other desks see every stored column and
+// both rows.
+TEST(OpenInterestWindow, TheSalesDeskSeesItsOwnColumnsAndRows) {
+  CWinApp app;
+  app.SetRegistryKey("OpenInterestDeskColumns");
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  DeskHost host;
+  SetPaintHost(&host);
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  host.frame = frame;
+  Block q020("Q020", Leg('1', '1', 'B', "FITX*1.TF", 20261215, "F0011", 1102, "22900", 1, 0) +
+                         Leg('2', '1', 'S', "FITX*1.TF", 20261218, "F0038", 1477, "23040", 1, 28000), 120);
+  Answer offsets({&q020});
+  const struct {
+    int kind, page;
+    std::vector<int> hidden, excluded;
+    int offsetRows;
+  } cases[] = {
+      {1, 1, {0, 5, 10, 11}, {0, 5, 10, 11}, 1},
+      {2, 1, {}, {}, 2},
+      {2, 2, {}, {}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind * 10 + c.page);
+    host.kind = c.kind;
+    app.WriteProfileInt("Setting", "FXOIPage", c.page);
+    auto* view = new DeskProbe;
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
+    view->SetQuoteSource(nullptr);
+    CXTPReportColumns* columns = view->GetGrid().GetColumns();
+    std::vector<int> hidden;
+    for (int i = 0; i < columns->GetCount(); ++i)
+      if (!columns->Find(i)->IsVisible()) hidden.push_back(i);
+    EXPECT_EQ(hidden, c.hidden);
+    const std::set<int> excluded = view->ColumnMenuExcluded();
+    EXPECT_EQ(std::vector<int>(excluded.begin(), excluded.end()), c.excluded);
+    if (c.page == 2) {
+      ASSERT_TRUE(view->ReadAnswer(&offsets));
+      ASSERT_EQ(view->GetGrid().GetRecords()->GetCount(), c.offsetRows);
+      EXPECT_EQ(CString(view->GetGrid().GetRecords()->GetAt(0)->GetItem(2)->GetCaption(nullptr)), CString("F0038"))
+          << "the offsetting fill first";
+    }
+    // The offset page's handler on the same grid, as the desk sees it.
+    CFXOPTOffsetLayout offsetPage(&view->GetGrid(), nullptr, "CReportFXOPTOI");
+    ASSERT_TRUE(offsetPage.AddColumns());
+    EXPECT_EQ(columns->GetCount(), 8);
+    EXPECT_EQ(columns->Find(3)->IsVisible(), c.kind != 1);
+    view->DestroyWindow();
+  }
+  // The second window's fills page keeps the legs for that desk.
+  host.kind = 1;
+  app.WriteProfileInt("Setting", "FXOIPage", 1);
+  auto* second = new SecondOpenInterestProbe;
+  ASSERT_TRUE(second->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
+  EXPECT_EQ(second->GetPage(), 1);
+  CXTPReportColumns* columns = second->GetGrid().GetColumns();
+  ASSERT_EQ(columns->GetCount(), 13);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(columns->Find(i)->IsVisible(), i != 5 && i != 10 && i != 11) << i;
+  frame->DestroyWindow();
+  usertest::Pump();
+  SetPaintHost(nullptr);
   GetReportLogin() = ReportLogin{};
 }
 

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+class ReportLoginPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+    GetReportLogin() = ReportLogin{};
+  }
+  void TearDown() override {
+    if (::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    GetReportLogin() = ReportLogin{};
+  }
+  // The panel's control of an id, or of the focus index (1-4 the edits, 5-7 the buttons).
+  static int IdOf(int index) {
+    static const int kIds[] = {0, CReportLoginWnd::kAccount, CReportLoginWnd::kPassword, CReportLoginWnd::kNew,
+                               CReportLoginWnd::kConfirm, CReportLoginWnd::kOk, CReportLoginWnd::kPwdPage, CReportLoginWnd::kClear};
+    return kIds[index];
+  }
+  static int FocusedId() {
+    CWnd* focus = CWnd::GetFocus();
+    return focus != nullptr ? focus->GetDlgCtrlID() : 0;
+  }
+  static BOOL Key(CReportLoginWnd& panel, UINT message, WPARAM key) {
+    MSG msg{panel.GetSafeHwnd(), message, key, 0, 0, {0, 0}};
+    return panel.PreTranslateMessage(&msg);
+  }
+  CWinApp app_;
+  CFrameWnd* frame_ = nullptr;
+};
+
+// Tab walks the shown edits and the three buttons (Shift+Tab back); from outside the panel Tab
+// starts at the account. Alt and a field's letter jump to it; the new password only where the
+// page has one.
+TEST_F(ReportLoginPanel, TheKeysMoveTheFocusThroughTheFields) {
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    CReportLoginWnd panel;
+    panel.SetMode(mode);
+    ASSERT_TRUE(panel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 9710));
+    panel.SetTitle("Report");
+    frame_->SetFocus();
+    ASSERT_TRUE(Key(panel, WM_KEYDOWN, VK_TAB));
+    EXPECT_EQ(FocusedId(), CReportLoginWnd::kAccount) << "from outside to the account";
+    const std::vector<int> order = mode == 0 ? std::vector<int>{1, 2, 5, 6, 7} : std::vector<int>{1, 2, 3, 4, 5, 6, 7};
+    for (size_t i = 1; i <= order.size(); ++i) {
+      ASSERT_TRUE(Key(panel, WM_KEYDOWN, VK_TAB));
+      EXPECT_EQ(FocusedId(), IdOf(order[i % order.size()])) << i;
+    }
+    const struct {
+      WPARAM letter;
+      int index;
+    } alts[] = {{'P', 2}, {'A', 1}, {'N', mode == 1 ? 3 : 1}};
+    for (const auto& a : alts) {
+      EXPECT_EQ(Key(panel, WM_SYSKEYDOWN, a.letter), mode == 1 || a.letter != 'N') << static_cast<char>(a.letter);
+      EXPECT_EQ(FocusedId(), IdOf(a.index)) << static_cast<char>(a.letter);
+    }
+    panel.DestroyWindow();
+  }
+}
+
+// The seventh typed digit moves on to the password; a pasted account stays and is selected. An
+// empty account edit offers the kept account again until the clear button forgets it.
+TEST_F(ReportLoginPanel, TheAccountEditTypedPastedAndKept) {
+  CReportLoginWnd panel;
+  ASSERT_TRUE(panel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 9710));
+  panel.SetTitle("Report");
+  auto* account = static_cast<CEdit*>(panel.GetDlgItem(CReportLoginWnd::kAccount));
+  const struct {
+    BOOL typed;
+    const char* text;
+    int focus;
+  } cases[] = {{TRUE, "123456", CReportLoginWnd::kAccount},
+               {TRUE, "1234567", CReportLoginWnd::kPassword},
+               {FALSE, "7654321", CReportLoginWnd::kAccount}};
+  for (const auto& c : cases) {
+    account->SetFocus();
+    account->SetSel(0, 0);
+    if (c.typed) panel.SetTyped();
+    account->SetWindowText(c.text);
+    EXPECT_EQ(FocusedId(), c.focus) << c.text;
+    if (!c.typed) {
+      int from = -1, to = -1;
+      account->GetSel(from, to);
+      EXPECT_EQ(from, 0);
+      EXPECT_EQ(to, 7) << "the pasted account is selected";
+    }
+  }
+  account->SetWindowText("");
+  GetReportLogin().account = "0000123";
+  panel.Invalidate();
+  panel.UpdateWindow();
+  CString shown;
+  account->GetWindowText(shown);
+  EXPECT_EQ(shown, CString("0000123")) << "the kept account is offered again";
+  panel.SendMessage(WM_COMMAND, MAKEWPARAM(CReportLoginWnd::kClear, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(panel.GetDlgItem(CReportLoginWnd::kClear)->GetSafeHwnd()));
+  panel.Invalidate();
+  panel.UpdateWindow();
+  account->GetWindowText(shown);
+  EXPECT_TRUE(shown.IsEmpty());
+  EXPECT_TRUE(GetReportLogin().account.IsEmpty()) << "cleared, it is not kept either";
+  panel.DestroyWindow();
+}
+
+// The buttons sit one row height under the last row shown (the password in mode 0, the
+// confirmation in mode 1), each as wide as its text, the page button centred under the title
+// frame, the other two beside it.
+TEST_F(ReportLoginPanel, TheButtonsSitUnderTheLastRowShown) {
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    CReportLoginWnd panel;
+    panel.SetMode(mode);
+    ASSERT_TRUE(panel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 9710));
+    panel.SetTitle("Report");
+    auto place = [&](int id) {
+      CRect rc;
+      panel.GetDlgItem(id)->GetWindowRect(&rc);
+      panel.ScreenToClient(&rc);
+      return rc;
+    };
+    const CRect last = place(mode == 1 ? CReportLoginWnd::kConfirm : CReportLoginWnd::kPassword);
+    const CRect ok = place(CReportLoginWnd::kOk), page = place(CReportLoginWnd::kPwdPage), clear = place(CReportLoginWnd::kClear);
+    EXPECT_EQ(page.top, last.bottom + last.Height());
+    EXPECT_EQ(ok.top, page.top);
+    EXPECT_EQ(clear.top, page.top);
+    EXPECT_LE(std::abs(page.CenterPoint().x - panel.GetTitleFrame().CenterPoint().x), 1);
+    EXPECT_GT(page.Width(), ok.Width()) << "each button as wide as its text and a margin";
+    EXPECT_LT(ok.right, page.left);
+    EXPECT_GT(clear.left, page.right);
+    EXPECT_EQ(panel.GetDlgItem(CReportLoginWnd::kNew)->IsWindowVisible() != FALSE, mode == 1);
+    panel.DestroyWindow();
+  }
+}
+
+}  // namespace
