@@ -9,6 +9,8 @@
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/docview/DocTestHost.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -41,15 +43,22 @@ class QuickWatchTest : public pane_test::Fixture<> {
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("quickwatch", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
     SetCommonHost(&urls_);
+    // The user's tick modes for stocks offer the profile (mode 27), as the shipped menu file does.
+    docs_.configXml = R"(<?xml version="1.0" encoding="utf-8"?>
+<Configuration><SymbolTickMode><TickMode SymbolType="1">3,4,27</TickMode></SymbolTickMode></Configuration>)";
+    ASSERT_TRUE(GetUserMenuConfig().Load());
   }
   void TearDown() override {
     if (pane_) pane_->DestroyWindow();
     StopAll(nullptr);
     SetCommonHost(nullptr);
+    docs_.configXml.clear();
+    GetUserMenuConfig().Load();
   }
 
   CHalpTestSource src_;
   UrlHost urls_;
+  DocTestHost docs_;
   TestPane* pane_ = nullptr;
 };
 
