@@ -351,6 +351,11 @@ BOOL CgoxApp::InitInstance() {
     return FALSE;
   }
 
+  // The simulated peers' market (most of their start) is built on a thread of its own while the
+  // start goes on; the peers themselves still start before the modules, where the login server
+  // they listen on goes first in the login's host table.
+  if (first) PrepareLocalPeers(m_paths.GetIniFile());
+
   // The page store of the region lives for one run: what an earlier run left is dropped.
   CTempFileStore::SetRegionCode(m_region.c_str());
   if (CTempFileStore::Get().Exists() && !CTempFileStore::Get().DeleteDatabase())
