@@ -1,6 +1,7 @@
 #include "miratholm/app/AppWebLogin.h"
 #include "miratholm/app/GoxApp.h"
 
+#include <malloc.h>
 #include <strings.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -543,6 +544,10 @@ BOOL CgoxApp::InitInstance() {
       return FALSE;
     }
   }
+  // What the start allocated only for its own course (the market's build, the documents read,
+  // the loaded libraries' scratch) has left free pages in the heaps: given back before the first
+  // paint, not when the heaps next shrink at their tops.
+  malloc_trim(0);
   ::SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
   ReportSetAsideFiles(m_frameMgr.get());
   // The login's exchange-rights box, over the frame now that it is up.
