@@ -975,4 +975,23 @@ TEST(SimPeers, AStopDoesNotWaitForTheMarketsReplay) {
   quotes.reset();
 }
 
+// The program builds the peers' market ahead of their start: the start trades against that very
+// market, and a build whose start never comes ends with the stop and lets the market go.
+TEST(SimPeers, AMarketBuiltAheadIsTheOneTheirStartPlays) {
+  ASSERT_TRUE(VornPrepareLocalPeers("seed=3;speed=1"));
+  CString login, brokerage, push, why;
+  ASSERT_TRUE(VornStartLocalPeers(0, &login, &brokerage, &push, &why, "seed=3;speed=1")) << why;
+  std::shared_ptr<SimSharedMarket> market = SimSharedMarket::Find(3, 1.0);
+  ASSERT_NE(market, nullptr);
+  std::vector<QuoteSymbolInfo> symbols;
+  market->Market().GetSymbols(symbols);
+  EXPECT_FALSE(symbols.empty());
+  VornStopLocalPeers();
+  market.reset();
+  EXPECT_EQ(SimSharedMarket::Find(3, 1.0), nullptr);
+  ASSERT_TRUE(VornPrepareLocalPeers("seed=3;speed=1"));
+  VornStopLocalPeers();
+  EXPECT_EQ(SimSharedMarket::Find(3, 1.0), nullptr);
+}
+
 }  // namespace

@@ -69,6 +69,16 @@ BOOL VornStartLocalPeers(int nPortBase, CString* pstrLogin, CString* pstrBrokera
   return TRUE;
 }
 
+BOOL VornPrepareLocalPeers(LPCSTR szMarket) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  if (!g_module) g_module = LoadLibraryA("simpeers.dll");
+  if (!g_module) return FALSE;
+  auto prepare = reinterpret_cast<MarketProc>(reinterpret_cast<void (*)()>(GetProcAddress(g_module, "SimPeersPrepare")));
+  if (!prepare) return FALSE;
+  prepare(szMarket ? szMarket : "");
+  return TRUE;
+}
+
 void VornStopLocalPeers() {
   std::lock_guard<std::mutex> lock(g_mu);
   if (!g_module) return;

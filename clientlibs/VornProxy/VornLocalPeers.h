@@ -14,4 +14,8 @@
 // that fills and alerts keep the quotes' clock); empty or NULL, the module's default.
 BOOL VornStartLocalPeers(int nPortBase, CString* pstrLogin, CString* pstrBrokerage, CString* pstrPush,
                          CString* pstrError = nullptr, LPCSTR szMarket = nullptr);
+// Starts building the market of szMarket ahead of VornStartLocalPeers, on a thread of the
+// simulation module's own, so that the program's start goes on meanwhile. FALSE when the module is
+// missing (the start then says so).
+BOOL VornPrepareLocalPeers(LPCSTR szMarket);
 void VornStopLocalPeers();

@@ -309,6 +309,11 @@ void CLoginConfig::Read(const std::string& iniPath) {
   if (!autoUserPassword.empty() && stat(f, &st) == 0 && (st.st_mode & 077) != 0) chmod(f, 0600);
 }
 
+void PrepareLocalPeers(const std::string& iniPath) {
+  if (GetPrivateProfileIntA("Vorn", "LocalPeers", 0, iniPath.c_str()) == 0) return;
+  VornPrepareLocalPeers(ReadLocalQuoteServer(iniPath).c_str());
+}
+
 BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage, CString* push, const std::string& market) {
   int port = 0;
   for (int i = 0; i < list.GetCount() && port == 0; ++i) {

@@ -125,6 +125,9 @@ CString GetSessionLoginNotice();
 // market: the local quote server's options ([RT] LocalServer), which the peers' market follows.
 BOOL StartLocalPeers(const CVornServerList& list, CString* brokerage = nullptr, CString* push = nullptr,
                      const std::string& market = std::string());
+// When gox.ini ([Vorn] LocalPeers) asks for the simulated peers, starts building their market
+// (that of [RT] LocalServer) on a thread of its own, for the StartLocalPeers that follows.
+void PrepareLocalPeers(const std::string& iniPath);
 
 // Runs the login dialog (it logs in by itself for an automatic user); TRUE when logged in.
 // Afterwards the main frames get the delivered user configuration and the connection state.

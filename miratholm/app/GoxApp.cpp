@@ -1,6 +1,7 @@
 #include "miratholm/app/AppWebLogin.h"
 #include "miratholm/app/GoxApp.h"
 
+#include <malloc.h>
 #include <strings.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -352,6 +353,11 @@ BOOL CgoxApp::InitInstance() {
     return FALSE;
   }
 
+  // The simulated peers' market (most of their start) is built on a thread of its own while the
+  // start goes on; the peers themselves still start before the modules, where the login server
+  // they listen on goes first in the login's host table.
+  if (first) PrepareLocalPeers(m_paths.GetIniFile());
+
   // The page store of the region lives for one run: what an earlier run left is dropped.
   CTempFileStore::SetRegionCode(m_region.c_str());
   if (CTempFileStore::Get().Exists() && !CTempFileStore::Get().DeleteDatabase())
@@ -539,6 +545,10 @@ BOOL CgoxApp::InitInstance() {
       return FALSE;
     }
   }
+  // What the start allocated only for its own course (the market's build, the documents read,
+  // the loaded libraries' scratch) has left free pages in the heaps: given back before the first
+  // paint, not when the heaps next shrink at their tops.
+  malloc_trim(0);
   ::SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
   ReportSetAsideFiles(m_frameMgr.get());
   // The login's exchange-rights box, over the frame now that it is up.
