@@ -1,0 +1,159 @@
+// The tick pane's wizard layout page: the free slot's kinds by layout and their order, what an
+// icon click keeps, and what the page writes (the cycle time only with rotation, its range
+// checked only then, the tab side as given) once it is committed.
+#include "miratholm/panes/wizard/CWizTickPages.h"
+
+#include <gtest/gtest.h>
+
+#include "miratholm/layout/settings/ModeDataTestKit.h"
+#include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+
+namespace {
+
+using Sheet = TStepSheet<CModePropertySheet>;
+using Page = CWizTickLayoutPage;
+
+class WizTickLayoutPageTest : public ModeSheetTest {
+ protected:
+  // Runs the steps on the page loaded from data in a sheet of its own; OK commits it.
+  int Run(Page& page, CTickModeData& data, std::deque<std::function<void(Sheet*)>> steps) {
+    page.LoadFromModeData(&data);
+    Sheet sheet(nullptr, &owner_, 1);
+    sheet.AddPage(&page);
+    sheet.steps = std::move(steps);
+    const int result = static_cast<int>(sheet.DoModal());
+    EXPECT_TRUE(sheet.steps.empty());
+    return result;
+  }
+};
+
+TEST_F(WizTickLayoutPageTest, KindsOfEachLayoutInTheWizardsOrder) {
+  const std::vector<int> all = {1,  2,  3,  4,  21, 5,  30, 6,  31, 7,  22, 8,  9,  10, 11, 12, 13, 20, 14, 15, 16, 35, 34,
+                                33, 32, 23, 24, 25, 17, 18, 19, 26, 27, 28, 29, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45};
+  CTickModeData data;
+  Page page;
+  Run(page, data, {[&](Sheet* s) {
+        for (int layout = 1; layout <= 5; ++layout) {
+          SCOPED_TRACE(layout);
+          page.FillKindCombo(layout, FALSE, 0);
+          std::vector<int> want = all;
+          if (layout != 1) want.erase(want.begin());
+          if (layout >= 4) want.erase(want.begin());
+          EXPECT_EQ(want, page.OfferedKinds());
+        }
+        s->Press(IDCANCEL);
+      }});
+}
+
+// Each case: the stored layout and kind, the icon clicked; the kind selected after it, and the
+// kind written (the selection alone changes nothing).
+TEST_F(WizTickLayoutPageTest, AnIconClickKeepsTheKindTheNewLayoutOffers) {
+  const struct {
+    int layout, kind, click, selected;
+  } cases[] = {
+      {4, 3, 1, 3},  // still offered
+      {1, 1, 2, 2},  // the chart is not: the layout's default
+      {2, 2, 5, 3},
+      {3, 9, 4, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout * 10 + c.click);
+    CTickModeData data;
+    data.SetLayout(c.layout);
+    data.SetSubchart(c.kind);
+    Page page;
+    Run(page, data, {[&](Sheet* s) {
+          EXPECT_EQ(c.kind, static_cast<int>(page.m_cbKind.GetItemData(page.m_cbKind.GetCurSel())));
+          Sheet::Click(page, Page::kFirstLayout + c.click - 1);
+          EXPECT_EQ(c.selected, static_cast<int>(page.m_cbKind.GetItemData(page.m_cbKind.GetCurSel())));
+          for (int i = 0; i < 5; ++i) EXPECT_EQ(i + 1 == c.click, page.m_icons[i].IsChecked() != FALSE) << i;
+          s->Press(IDOK);
+        }});
+    page.SaveToModeData(&data);
+    EXPECT_EQ(c.click, data.GetLayout());
+    EXPECT_EQ(c.kind, data.GetSubchart());
+  }
+}
+
+// Each case: the stored rotation, cycle time, tab strip and side; whether rotation is clicked,
+// the text typed in the cycle box, whether the strip is clicked; then whether OK is refused, the
+// side radios shown checked and enabled, and what is written.
+TEST_F(WizTickLayoutPageTest, CycleTimeOnlyWithRotationAndTheSideAsGiven) {
+  const struct {
+    int rotate, cycle, showTab, align;
+    bool clickRotate;
+    const char* typed;
+    bool clickTab;
+    bool refused;
+    bool topChecked, bottomChecked, radiosOn;
+    int wantRotate, wantCycle, wantShowTab, wantAlign;
+  } cases[] = {
+      {1, 10, 1, 1, false, "200", false, true, true, false, true, 1, 10, 1, 1},
+      {1, 10, 1, 1, false, "30", true, false, true, false, false, 1, 30, 0, 1},
+      {0, 10, 0, 2, false, "999", false, false, false, true, false, 0, 10, 0, 2},
+      {0, 10, 1, 2, true, "2", false, true, false, true, true, 1, 10, 1, 2},
+      // A side off 1..2 shows neither radio and is left as stored.
+      {1, 10, 0, 7, false, "3", true, false, false, false, true, 1, 3, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CTickModeData data;
+    data.SetRotate(c.rotate);
+    data.SetCycleTime(c.cycle);
+    data.SetShowTab(c.showTab);
+    data.SetTabAlignType(2);
+    const CString before = SaveModeXml(data);
+    Page page;
+    page.LoadFromModeData(&data);
+    if (c.align != 2) page.m_nTabAlign = c.align;
+    Sheet sheet(nullptr, &owner_, 1);
+    sheet.AddPage(&page);
+    CTickModeData out;
+    out.CopyFrom(&data);
+    sheet.steps.push_back([&](Sheet* s) {
+      EXPECT_EQ(c.rotate != 0, Sheet::Enabled(&page, Page::kCycleTime));
+      if (c.clickRotate) Sheet::Toggle(&page, Page::kRotate);
+      page.m_spCycleTime.SetWindowText(c.typed);
+      if (c.clickTab) Sheet::Toggle(&page, Page::kShowTab);
+      EXPECT_EQ(c.topChecked, Sheet::Checked(&page, Page::kAlignTop) == BST_CHECKED);
+      EXPECT_EQ(c.bottomChecked, Sheet::Checked(&page, Page::kAlignBottom) == BST_CHECKED);
+      EXPECT_EQ(c.radiosOn, Sheet::Enabled(&page, Page::kAlignTop));
+      s->CloseBoxes(true);
+      const BOOL committed = page.Commit();
+      s->CloseBoxes(false);
+      EXPECT_EQ(c.refused, !committed);
+      EXPECT_EQ(c.refused ? 1 : 0, s->boxes);
+      // The working values alone changed.
+      EXPECT_STREQ(before, SaveModeXml(data));
+      if (committed) page.SaveToModeData(&out);
+      s->Press(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(sheet.steps.empty());
+    if (c.refused) continue;
+    EXPECT_EQ(c.wantRotate, out.GetRotate());
+    EXPECT_EQ(c.wantCycle, out.GetCycleTime());
+    EXPECT_EQ(c.wantShowTab, out.GetShowTab());
+    EXPECT_EQ(c.wantAlign, out.GetTabAlignType());
+  }
+}
+
+// A single view shown for a while opens the page on layout 1, which a commit then stores.
+TEST_F(WizTickLayoutPageTest, ATemporarySingleViewIsTheLayoutShown) {
+  CTickModeData data;
+  data.SetLayout(3);
+  data.SetTemporaryLayout(1);
+  Page page;
+  Run(page, data, {[&](Sheet* s) {
+        EXPECT_TRUE(page.m_icons[0].IsChecked());
+        EXPECT_FALSE(page.m_icons[2].IsChecked());
+        EXPECT_TRUE(page.Commit());
+        page.SaveToModeData(&data);
+        s->Press(IDCANCEL);
+      }});
+  data.SetTemporaryLayout(0);
+  EXPECT_EQ(1, data.GetLayout());
+}
+
+}  // namespace
