@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/panes/wizard/WizPageKit.h"
@@ -17,11 +20,13 @@ namespace {
 
 using namespace wizpage;
 using Page = CWizTickLayoutPage;
+using SymbolPage = CWizTickSymbolPage;
 
 constexpr int kKinds = 45;
 constexpr UINT kKindNameBase = 39050;
 constexpr UINT kLayoutTipBase = 43600;
 constexpr UINT kLayoutBitmap = 54;
+constexpr UINT kSearchTip = 43610;
 
 void RegisterTemplates() {
   static const bool registered = [] {
@@ -42,7 +47,23 @@ void RegisterTemplates() {
         .LText(Page::kSeparator2, "", 7, 136, 266, 8);
     AddFontRow(t, 148, Page::kFontSize, Page::kTextFace, Page::kDigitFace, kList);
     AddFrame(t);
-    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(Page::kTemplate), t) != FALSE;
+    DialogTemplate sym(0, 0, 280, 120, "", WS_CHILD | WS_CAPTION | DS_CONTROL);
+    sym.Font(9, "MS Shell Dlg")
+        .LText(-1, ACP("商品:"), 7, 9, 30, 8)
+        .EditText(SymbolPage::kSymbol, 40, 7, 110, 13)
+        .PushButton(SymbolPage::kSearch, "", 152, 7, 14, 13)
+        .RadioButton(SymbolPage::kLocked, ACP("固定商品"), 172, 8, 50, 10, WS_GROUP)
+        .RadioButton(SymbolPage::kFollows, ACP("連動商品"), 224, 8, 50, 10)
+        .LText(-1, ACP("清單:"), 7, 29, 30, 8)
+        .EditText(SymbolPage::kListName, 40, 27, 110, 13, ES_READONLY)
+        .PushButton(SymbolPage::kPickList, "...", 152, 27, 14, 13)
+        .CheckBox(SymbolPage::kRotate, ACP("商品輪播, 每"), 7, 49, 64, 10)
+        .EditText(SymbolPage::kCycleTime, 74, 47, 36, 13)
+        .LText(-1, ACP("秒"), 114, 49, 12, 8)
+        .CheckBox(SymbolPage::kShowSymbolID, ACP("顯示商品代碼"), 7, 67, 80, 10);
+    AddFrame(sym);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(Page::kTemplate), t) &&
+           DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(SymbolPage::kTemplate), sym);
   }();
   (void)registered;
 }
@@ -76,6 +97,246 @@ bool SelectData(CComboBox& box, int data) {
 }
 
 }  // namespace
+
+// ---- Symbol and watch list ----
+
+BEGIN_MESSAGE_MAP(CWizTickSymbolPage, CModePropertyPage)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_PAINT()
+  ON_BN_CLICKED(CWizTickSymbolPage::kSearch, OnSymbolSearch)
+  ON_EN_KILLFOCUS(CWizTickSymbolPage::kSymbol, OnSymbolKillFocus)
+  ON_BN_CLICKED(CWizTickSymbolPage::kPickList, OnChooseList)
+  ON_BN_CLICKED(CWizTickSymbolPage::kShowSymbolID, OnShowSymbolID)
+  ON_BN_CLICKED(CWizTickSymbolPage::kRotate, OnRotate)
+  ON_BN_CLICKED(CWizTickSymbolPage::kLocked, OnLock)
+  ON_BN_CLICKED(CWizTickSymbolPage::kFollows, OnLock)
+END_MESSAGE_MAP()
+
+CWizTickSymbolPage::CWizTickSymbolPage() : CModePropertyPage(kTemplate, kTitle) {
+  RegisterTemplates();
+  m_btnSearch.SetNoFocus(FALSE);
+}
+
+void CWizTickSymbolPage::LoadFromModeData(CModeData* data) {
+  auto* d = dynamic_cast<CTickModeData*>(data);
+  if (!d) return;
+  m_nShowSymbolID = d->GetShowSymbolID();
+  m_nRotate = d->GetSymbolRotate();
+  m_nCycleTime = d->GetSymbolCycleTime();
+  m_nLock = d->IsSymbolLocked() ? 1 : 0;
+}
+
+void CWizTickSymbolPage::SaveToModeData(CModeData* data) {
+  auto* d = dynamic_cast<CTickModeData*>(data);
+  if (!d) return;
+  d->SetSymbolID(m_strSymbol, FALSE, FALSE);
+  d->SetShowSymbolID(m_nShowSymbolID);
+  d->SetSymbolRotate(m_nRotate);
+  int value = 0;
+  if (m_spCycleTime.GetSafeHwnd() && m_spCycleTime.GetValue(value)) m_nCycleTime = value;
+  if (m_nRotate) d->SetSymbolCycleTime(m_nCycleTime);
+  d->SetLockSymbol(m_nLock);
+  d->GetListID(TRUE)->SetData(m_listID.GetType(), m_listID.GetID(), TRUE);
+}
+
+void CWizTickSymbolPage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kSearch, m_btnSearch);
+  DDX_Control(pDX, kSymbol, m_edSymbol);
+  DDX_Control(pDX, kListName, m_edList);
+  DDX_Control(pDX, kLocked, m_rdLocked);
+  DDX_Control(pDX, kFollows, m_rdFollows);
+  DDX_Control(pDX, kPickList, m_btnList);
+  DDX_Control(pDX, kRotate, m_chkRotate);
+  DDX_Control(pDX, kShowSymbolID, m_chkShowSymbolID);
+  DDX_Control(pDX, kCycleTime, m_spCycleTime);
+  if (!pDX->m_bSaveAndValidate) {
+    DDX_SpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, m_nCycleTime);
+  } else if (m_nRotate) {
+    // The range is checked on what the box holds, so a typed value cannot leave the page.
+    int shown = m_nCycleTime;
+    DDX_SpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, shown);
+    DDV_MinMaxSpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, shown);
+  }
+}
+
+int CWizTickSymbolPage::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CModePropertyPage::OnCreate(lpcs) == -1) return -1;
+  return m_tip.Create(this) ? 0 : -1;
+}
+
+void CWizTickSymbolPage::OnDestroy() {
+  if (m_tip.GetSafeHwnd()) m_tip.DestroyWindow();
+  CModePropertyPage::OnDestroy();
+}
+
+BOOL CWizTickSymbolPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  if (m_tip.GetSafeHwnd()) m_tip.AddWindowTool(&m_btnSearch, SheetString(kSearchTip));
+  m_btnSearch.SetBitmap(55, 16, 16, 2, RGB(192, 192, 192));
+  m_btnSearch.SetDisplayStyle(2);
+  m_pLists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  HideFrame(this);
+  ResetControls();
+  return TRUE;
+}
+
+// Finish and Cancel answer Alt+K and Alt+C.
+BOOL CWizTickSymbolPage::OnSetActive() {
+  const BOOL active = CModePropertyPage::OnSetActive();
+  CWnd* sheet = GetParent();
+  const std::pair<int, const char*> keys[] = {{ID_WIZFINISH, "&K"}, {IDCANCEL, "&C"}};
+  for (const auto& [id, key] : keys) {
+    CWnd* button = sheet ? sheet->GetDlgItem(id) : nullptr;
+    if (!button) continue;
+    CString text;
+    button->GetWindowText(text);
+    if (text.Find(key) >= 0) continue;
+    text += CString("(") + key + ")";
+    button->SetWindowText(text);
+  }
+  return active;
+}
+
+void CWizTickSymbolPage::OnPaint() {
+  CPaintDC dc(this);
+  PaintDivider(dc, this);
+}
+
+bool CWizTickSymbolPage::TextUnchanged(CString* out) {
+  CString text;
+  m_edSymbol.GetWindowText(text);
+  if (out) *out = text;
+  return text.CompareNoCase(m_strShown) == 0;
+}
+
+void CWizTickSymbolPage::ApplySymbolText(const CString& text) {
+  CString id, shown;
+  if (ResolveSymbolBox(this, text, m_edSymbol, id, shown)) {
+    m_strSymbol = id;
+    m_strShown = shown;
+  }
+  if (CModeData* d = GetWorkingCopy()) d->SetSymbolID(m_strSymbol, FALSE, FALSE);
+}
+
+BOOL CWizTickSymbolPage::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_SYSKEYDOWN && (pMsg->wParam == 'X' || pMsg->wParam == 'x') &&
+      m_btnSearch.GetSafeHwnd() && m_btnSearch.IsWindowEnabled()) {
+    OnSymbolSearch();
+    return TRUE;
+  }
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_edSymbol.GetSafeHwnd()) {
+    CString text;
+    if (!TextUnchanged(&text)) {
+      m_bSuppress = TRUE;
+      ApplySymbolText(text);
+      m_edSymbol.SetFocus();
+      m_bSuppress = FALSE;
+    }
+    return TRUE;
+  }
+  if (m_tip.GetSafeHwnd()) m_tip.RelayEvent(pMsg);
+  return CModePropertyPage::PreTranslateMessage(pMsg);
+}
+
+// Leaving with a changed text resolves it once; the focus loss of the page switch then does not.
+BOOL CWizTickSymbolPage::OnKillActive() {
+  CString text;
+  if (TextUnchanged(&text) && !text.IsEmpty()) {
+    m_bSuppress = FALSE;
+  } else {
+    m_bSuppress = TRUE;
+    if (!text.IsEmpty()) ApplySymbolText(text);
+  }
+  return CModePropertyPage::OnKillActive();
+}
+
+void CWizTickSymbolPage::OnCancel() {
+  m_bSuppress = TRUE;
+  CModePropertyPage::OnCancel();
+}
+
+void CWizTickSymbolPage::OnSymbolSearch() {
+  m_bSuppress = TRUE;
+  CString text;
+  // The button over the symbol already shown opens the search empty.
+  ApplySymbolText(TextUnchanged(&text) ? CString() : text);
+  m_bSuppress = FALSE;
+}
+
+void CWizTickSymbolPage::OnSymbolKillFocus() {
+  if (m_bSuppress) return;
+  CWnd* to = CWnd::GetFocus();
+  if (!to || to->GetDlgCtrlID() == IDCANCEL) return;
+  CString text;
+  if (TextUnchanged(&text)) return;
+  if (text.IsEmpty()) {
+    m_edSymbol.SetWindowText("");
+    return;
+  }
+  ApplySymbolText(text);
+  m_edSymbol.SetFocus();
+}
+
+// The chosen list shows at once; the settings take it on Finish.
+void CWizTickSymbolPage::OnChooseList() {
+  if (PickSymbolListInto(this, m_listID, 0, FALSE)) ShowListName();
+}
+
+void CWizTickSymbolPage::ShowListName() {
+  CString name;
+  if (m_pLists) {
+    const int type = m_listID.GetType();
+    if (type == 1 || type == 6) {
+      m_pLists->GetGoxSymbolListName(m_listID.GetID(), name, type);
+    } else if (type == 2) {
+      m_pLists->GetGroupName(1, m_listID.GetID(), name, 1);
+    }
+  }
+  m_edList.SetWindowText(name);
+}
+
+void CWizTickSymbolPage::OnShowSymbolID() { m_nShowSymbolID = ButtonChecked(m_chkShowSymbolID); }
+
+void CWizTickSymbolPage::OnRotate() {
+  m_nRotate = ButtonChecked(m_chkRotate);
+  m_spCycleTime.EnableWindow(m_nRotate != 0);
+}
+
+void CWizTickSymbolPage::OnLock() {
+  m_nLock = ButtonChecked(m_rdLocked) ? 1 : 1 - ButtonChecked(m_rdFollows);
+}
+
+void CWizTickSymbolPage::ResetControls() {
+  if (!m_edSymbol.GetSafeHwnd()) return;
+  m_bSuppress = FALSE;
+  CModeData* d = GetWorkingCopy();
+  CString symbol;
+  if (d && (!d->GetSymbolID(&symbol) || symbol.IsEmpty())) symbol = "TSE.TW";
+  m_strSymbol = symbol;
+  if (d) d->SetSymbolID(m_strSymbol, FALSE, FALSE);
+  CString shown;
+  if (!symbol.IsEmpty() && GetSymbolCodeNameText(symbol, &shown)) {
+    m_strShown = shown;
+    m_edSymbol.SetWindowText(shown);
+  } else {
+    m_edSymbol.SetWindowText("");
+  }
+  CheckButton(m_chkShowSymbolID, m_nShowSymbolID);
+  CheckButton(m_chkRotate, m_nRotate);
+  m_spCycleTime.EnableWindow(m_nRotate != 0);
+  m_spCycleTime.SetValue(m_nCycleTime);
+  CheckButton(m_rdLocked, m_nLock);
+  CheckButton(m_rdFollows, !m_nLock);
+  if (d) {
+    const CListID* list = d->GetListID(TRUE);
+    m_listID.SetData(list->GetType(), list->GetID(), FALSE);
+  }
+  ShowListName();
+}
+
+// ---- Layout and sub-windows ----
 
 BEGIN_MESSAGE_MAP(CWizTickLayoutPage, CModePropertyPage)
   ON_WM_CREATE()

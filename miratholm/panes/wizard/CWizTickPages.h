@@ -1,4 +1,7 @@
-// The settings wizard's pages of the tick pane (pane mode 1). The layout page (dialog 251): the
+// The settings wizard's pages of the tick pane (pane mode 1). The symbol page (dialog 250): the
+// symbol, the watch list, whether the pane keeps its symbol or follows linked ones, rotation
+// through the list's symbols (every 3..180 s) and the symbol id shown; a typed symbol that
+// resolves goes into the settings object at once, the rest waits for Finish. The layout page (dialog 251): the
 // pane's layout (five picture icons, exactly one checked), the kind in the layout's free slot,
 // the tab strip with its side and automatic rotation (every 3..180 s, checked only while
 // rotation is on), the title and group-information bands and the pane's fonts. The page keeps
@@ -7,6 +10,7 @@
 #pragma once
 #include <vector>
 
+#include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
@@ -14,7 +18,64 @@
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CEdit.h"
 #include "platform/mfc/CImageList.h"
+
+class CGoxSymbolListMgr;
+
+class CWizTickSymbolPage : public CModePropertyPage {
+ public:
+  static constexpr UINT kTemplate = 250, kTitle = 47101;
+  static constexpr int kSearch = 1101, kPickList = 1102, kSymbol = 1121, kListName = 1122, kCycleTime = 1123,
+                       kLocked = 1161, kFollows = 1162, kRotate = 1181, kShowSymbolID = 1182;
+
+  CWizTickSymbolPage();
+
+  void LoadFromModeData(CModeData* data) override;
+  void SaveToModeData(CModeData* data) override;
+  void ResetControls() override;
+  BOOL Commit() override { return UpdateData(TRUE); }
+  // A typed text looked up (an empty one opens the search); a found symbol becomes the page's and
+  // its text the box's. The settings object is given the page's symbol either way.
+  void ApplySymbolText(const CString& text);
+
+  CString m_strSymbol, m_strShown;
+  CListID m_listID;
+  BOOL m_bSuppress = FALSE;
+  int m_nCycleTime = 5, m_nLock = 0, m_nRotate = 0, m_nShowSymbolID = 0;
+
+  CGoxIconButton m_btnSearch;
+  CEdit m_edSymbol, m_edList;
+  CButton m_btnList, m_rdLocked, m_rdFollows, m_chkRotate, m_chkShowSymbolID;
+  CGoxSpinBox m_spCycleTime;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL OnSetActive() override;
+  BOOL OnKillActive() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void OnOK() override { Commit(); }
+  void OnCancel() override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg void OnPaint();
+  afx_msg void OnSymbolSearch();
+  afx_msg void OnSymbolKillFocus();
+  afx_msg void OnChooseList();
+  afx_msg void OnShowSymbolID();
+  afx_msg void OnRotate();
+  afx_msg void OnLock();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ShowListName();
+  // Whether the box's text is the one shown for the page's symbol (without case).
+  bool TextUnchanged(CString* text = nullptr);
+
+  CGoxSymbolListMgr* m_pLists = nullptr;
+  CGoxToolTip m_tip;
+};
 
 class CWizTickLayoutPage : public CModePropertyPage {
  public:

@@ -1,4 +1,5 @@
-// The tick pane's wizard layout page: the free slot's kinds by layout and their order, what an
+// The tick pane's wizard pages: the symbol page's symbol, lock, list, rotation and symbol-id rules
+// and that it alone writes before Finish; the layout page: the free slot's kinds by layout and their order, what an
 // icon click keeps, and what the page writes (the cycle time only with rotation, its range
 // checked only then, the tab side as given) once it is committed.
 #include "miratholm/panes/wizard/CWizTickPages.h"
@@ -8,13 +9,23 @@
 #include "miratholm/layout/settings/ModeDataTestKit.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/panes/wizard/CWizardPropertySheet.h"
 
 namespace {
 
 using Sheet = TStepSheet<CModePropertySheet>;
 using Page = CWizTickLayoutPage;
 
-class WizTickLayoutPageTest : public ModeSheetTest {
+// Knows the two symbols the cases use, as ordinary stocks.
+class CTwoStocks : public CNoSymbolStockMgr {
+ public:
+  int LookUpSymbolGetInt(int, const CString& symbol, const CString&, int* type) override {
+    *type = 1;
+    return symbol == "TSE.TW" || symbol == "2330.TW";
+  }
+};
+
+class WizTickPagesTest : public ModeSheetTest {
  protected:
   // Runs the steps on the page loaded from data in a sheet of its own; OK commits it.
   int Run(Page& page, CTickModeData& data, std::deque<std::function<void(Sheet*)>> steps) {
@@ -26,9 +37,10 @@ class WizTickLayoutPageTest : public ModeSheetTest {
     EXPECT_TRUE(sheet.steps.empty());
     return result;
   }
+  CTwoStocks stocks_;
 };
 
-TEST_F(WizTickLayoutPageTest, KindsOfEachLayoutInTheWizardsOrder) {
+TEST_F(WizTickPagesTest, KindsOfEachLayoutInTheWizardsOrder) {
   const std::vector<int> all = {1,  2,  3,  4,  21, 5,  30, 6,  31, 7,  22, 8,  9,  10, 11, 12, 13, 20, 14, 15, 16, 35, 34,
                                 33, 32, 23, 24, 25, 17, 18, 19, 26, 27, 28, 29, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45};
   CTickModeData data;
@@ -48,7 +60,7 @@ TEST_F(WizTickLayoutPageTest, KindsOfEachLayoutInTheWizardsOrder) {
 
 // Each case: the stored layout and kind, the icon clicked; the kind selected after it, and the
 // kind written (the selection alone changes nothing).
-TEST_F(WizTickLayoutPageTest, AnIconClickKeepsTheKindTheNewLayoutOffers) {
+TEST_F(WizTickPagesTest, AnIconClickKeepsTheKindTheNewLayoutOffers) {
   const struct {
     int layout, kind, click, selected;
   } cases[] = {
@@ -79,7 +91,7 @@ TEST_F(WizTickLayoutPageTest, AnIconClickKeepsTheKindTheNewLayoutOffers) {
 // Each case: the stored rotation, cycle time, tab strip and side; whether rotation is clicked,
 // the text typed in the cycle box, whether the strip is clicked; then whether OK is refused, the
 // side radios shown checked and enabled, and what is written.
-TEST_F(WizTickLayoutPageTest, CycleTimeOnlyWithRotationAndTheSideAsGiven) {
+TEST_F(WizTickPagesTest, CycleTimeOnlyWithRotationAndTheSideAsGiven) {
   const struct {
     int rotate, cycle, showTab, align;
     bool clickRotate;
@@ -140,7 +152,7 @@ TEST_F(WizTickLayoutPageTest, CycleTimeOnlyWithRotationAndTheSideAsGiven) {
 }
 
 // A single view shown for a while opens the page on layout 1, which a commit then stores.
-TEST_F(WizTickLayoutPageTest, ATemporarySingleViewIsTheLayoutShown) {
+TEST_F(WizTickPagesTest, ATemporarySingleViewIsTheLayoutShown) {
   CTickModeData data;
   data.SetLayout(3);
   data.SetTemporaryLayout(1);
@@ -154,6 +166,90 @@ TEST_F(WizTickLayoutPageTest, ATemporarySingleViewIsTheLayoutShown) {
       }});
   data.SetTemporaryLayout(0);
   EXPECT_EQ(1, data.GetLayout());
+}
+
+using Wizard = TStepSheet<CWizardPropertySheet>;
+using SymbolPage = CWizTickSymbolPage;
+
+// Each case: the stored symbol, lock, symbol rotation, its interval and list; the follow radio
+// chosen, rotation clicked, the interval typed; whether Finish is refused, and what it writes.
+TEST_F(WizTickPagesTest, SymbolPageKeepsItsValuesUntilFinishButTheSymbol) {
+  const struct {
+    const char* symbol;
+    int lock, rotate, cycle;
+    bool follow, clickRotate;
+    const char* typed;
+    bool refused;
+    const char* wantSymbol;
+    int wantLock, wantRotate, wantCycle;
+  } cases[] = {
+      // No symbol: the page takes the default one and gives it to the settings at once.
+      {"", 1, 0, 10, false, false, "500", false, "TSE.TW", 1, 0, 10},
+      {"2330.TW", 1, 1, 10, true, false, "60", false, "2330.TW", 0, 1, 60},
+      {"2330.TW", 0, 0, 10, false, true, "2", true, "", 0, 0, 0},
+      {"2330.TW", 0, 1, 10, false, true, "2", false, "2330.TW", 0, 0, 10},
+  };
+  UseStockMgr(&stocks_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CTickModeData pane;
+    pane.SetSymbolID(c.symbol, TRUE, FALSE);
+    pane.SetLockSymbol(c.lock);
+    pane.SetSymbolRotate(c.rotate);
+    pane.SetSymbolCycleTime(c.cycle);
+    pane.GetListID(TRUE)->SetData(1, "7", FALSE);
+    pane.SetShowSymbolID(0);
+    Wizard wizard(&owner_, nullptr, 1, &pane, true);
+    ASSERT_EQ(5, wizard.GetPageCount());
+    auto* data = dynamic_cast<CTickModeData*>(wizard.GetChosenData());
+    ASSERT_NE(nullptr, data);
+    bool refused = false;
+    wizard.steps.push_back([&](Wizard* w) {
+      auto* page = dynamic_cast<SymbolPage*>(w->GetActivePage());
+      ASSERT_NE(nullptr, page);
+      CString symbol;
+      data->GetSymbolID(&symbol);
+      EXPECT_STREQ(c.symbol[0] ? c.symbol : "TSE.TW", symbol);
+      EXPECT_EQ(c.lock != 0, Wizard::Checked(page, SymbolPage::kLocked) == BST_CHECKED);
+      EXPECT_EQ(c.rotate != 0, Wizard::Enabled(page, SymbolPage::kCycleTime));
+      if (c.follow) Wizard::Choose(page, SymbolPage::kFollows, {SymbolPage::kLocked});
+      if (c.clickRotate) Wizard::Toggle(page, SymbolPage::kRotate);
+      Wizard::Toggle(page, SymbolPage::kShowSymbolID);
+      page->m_spCycleTime.SetWindowText(c.typed);
+      // Enter on the text shown resolves nothing and closes nothing.
+      page->m_edSymbol.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+      EXPECT_EQ(0, data->GetShowSymbolID());
+      EXPECT_EQ(c.lock, data->GetLockSymbol());
+      w->CloseBoxes(true);
+      w->Press(ID_WIZFINISH);
+      w->steps.push_back([&](Wizard* still) {
+        still->CloseBoxes(false);
+        refused = true;
+        EXPECT_EQ(1, still->GetActiveIndex());
+        EXPECT_EQ(1, still->boxes);
+        still->Press(IDCANCEL);
+      });
+    });
+    const int result = static_cast<int>(wizard.DoModal());
+    EXPECT_EQ(c.refused, refused);
+    if (c.refused) {
+      EXPECT_EQ(IDCANCEL, result);
+      continue;
+    }
+    ASSERT_EQ(ID_WIZFINISH, result);
+    std::unique_ptr<CModeData> made = wizard.TakeResult();
+    auto* out = dynamic_cast<CTickModeData*>(made.get());
+    ASSERT_NE(nullptr, out);
+    CString symbol;
+    out->GetSymbolID(&symbol);
+    EXPECT_STREQ(c.wantSymbol, symbol);
+    EXPECT_EQ(c.wantLock, out->GetLockSymbol());
+    EXPECT_EQ(c.wantRotate, out->GetSymbolRotate());
+    EXPECT_EQ(c.wantCycle, out->GetSymbolCycleTime());
+    EXPECT_EQ(1, out->GetShowSymbolID());
+    EXPECT_EQ(1, out->GetListID(TRUE)->GetType());
+    EXPECT_STREQ("7", out->GetListID(TRUE)->GetID());
+  }
 }
 
 }  // namespace

@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/tick/CTickChartPage.h"
+#include "miratholm/layout/settings/sheets/tick/CTickRotatePage.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
+#include "miratholm/panes/wizard/CWizTickPages.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
 #include "clientlibs/goxUI/CGifAnimation.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
@@ -60,6 +63,12 @@ class CWizardModePage : public CPropertyPage {
 
   // The wizard's own settings pages, for the modes whose wizard page differs from the page of
   // their settings sheet.
+  // The tick pane's symbol and layout pages, then the chart and rotation pages of its settings
+  // sheet (their own objects, on the wizard's settings object).
+  CWizTickSymbolPage m_tickSymbol;
+  CWizTickLayoutPage m_tickLayout;
+  CTickChartPage m_tickChart;
+  CTickRotatePage m_tickRotate;
   CWizAdvTypePage m_advType;
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;
