@@ -1,7 +1,9 @@
 #include "miratholm/panes/wizard/CWizTickPages.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
@@ -10,6 +12,7 @@
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/panes/wizard/WizPageKit.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxwin.h"
@@ -21,6 +24,8 @@ namespace {
 using namespace wizpage;
 using Page = CWizTickLayoutPage;
 using SymbolPage = CWizTickSymbolPage;
+using ChartPage = CWizTickChartPage;
+using VolumePage = CWizTickVolumePage;
 
 constexpr int kKinds = 45;
 constexpr UINT kKindNameBase = 39050;
@@ -62,8 +67,55 @@ void RegisterTemplates() {
         .LText(-1, ACP("秒"), 114, 49, 12, 8)
         .CheckBox(SymbolPage::kShowSymbolID, ACP("顯示商品代碼"), 7, 67, 80, 10);
     AddFrame(sym);
+    DialogTemplate chart(0, 0, 280, 140, "", WS_CHILD | WS_CAPTION | DS_CONTROL);
+    chart.Font(9, "MS Shell Dlg")
+        .LText(-1, ACP("圖形:"), 7, 9, 30, 8)
+        .RadioButton(ChartPage::kChart1, ACP("走勢線"), 40, 8, 56, 10, WS_GROUP)
+        .RadioButton(ChartPage::kChart2, ACP("柱狀線"), 100, 8, 56, 10)
+        .RadioButton(ChartPage::kChart3, ACP("面積圖"), 160, 8, 56, 10)
+        .RadioButton(ChartPage::kChart4, ACP("分時K線"), 40, 20, 56, 10)
+        .RadioButton(ChartPage::kChart5, ACP("美國線"), 100, 20, 56, 10)
+        .RadioButton(ChartPage::kChart6, ACP("階梯線"), 160, 20, 56, 10)
+        .LText(-1, ACP("座標:"), 7, 35, 30, 8)
+        .RadioButton(ChartPage::kScale1, ACP("固定"), 40, 34, 46, 10, WS_GROUP)
+        .RadioButton(ChartPage::kScale2, ACP("自動"), 90, 34, 46, 10)
+        .RadioButton(ChartPage::kScale3, ACP("漲跌停"), 140, 34, 46, 10)
+        .RadioButton(ChartPage::kScale5, ACP("對稱"), 40, 46, 46, 10)
+        .RadioButton(ChartPage::kScale4, ACP("百分比"), 90, 46, 46, 10)
+        .EditText(ChartPage::kPercent, 140, 44, 40, 13)
+        .LText(-1, "%", 184, 46, 10, 8)
+        .LText(-1, ACP("標示:"), 7, 61, 30, 8)
+        .RadioButton(ChartPage::kLabel1, ACP("價格"), 40, 60, 46, 10, WS_GROUP)
+        .RadioButton(ChartPage::kLabel2, ACP("漲跌幅"), 90, 60, 46, 10)
+        .LText(-1, ACP("顏色:"), 7, 73, 30, 8)
+        .RadioButton(ChartPage::kColour1, ACP("單色"), 40, 72, 46, 10, WS_GROUP)
+        .RadioButton(ChartPage::kColour2, ACP("漲跌色"), 90, 72, 46, 10)
+        .LText(-1, ACP("線寬:"), 150, 73, 24, 8)
+        .ComboBox(ChartPage::kLineWidth, 176, 71, 60, 100, kList | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS)
+        .CheckBox(ChartPage::kBenchmark, ACP("顯示大盤"), 7, 92, 76, 10)
+        .CheckBox(ChartPage::kCDP, ACP("顯示CDP"), 90, 92, 76, 10)
+        .CheckBox(ChartPage::kAvgLine, ACP("顯示均價線"), 173, 92, 90, 10)
+        .CheckBox(ChartPage::kPriceDiff, ACP("顯示價差"), 7, 106, 76, 10)
+        .CheckBox(ChartPage::kOddPriceDif, ACP("零股價差"), 90, 106, 76, 10)
+        .CheckBox(ChartPage::kOddPrice, ACP("零股價格"), 173, 106, 90, 10)
+        .CheckBox(ChartPage::kMOPrice, ACP("市價單價格"), 7, 120, 76, 10)
+        .CheckBox(ChartPage::kAlertPrice, ACP("警示價格"), 90, 120, 76, 10);
+    AddFrame(chart);
+    DialogTemplate volume(0, 0, 280, 80, "", WS_CHILD | WS_CAPTION | DS_CONTROL);
+    volume.Font(9, "MS Shell Dlg")
+        .Control("Button", VolumePage::kVolume, ACP("顯示成交量"), BS_CHECKBOX | WS_TABSTOP | WS_VISIBLE | WS_CHILD, 7,
+                 8, 76, 10)
+        .LText(-1, ACP("刻度:"), 90, 9, 22, 8)
+        .RadioButton(VolumePage::kScale1, ACP("一般"), 114, 8, 40, 10, WS_GROUP)
+        .RadioButton(VolumePage::kScale2, ACP("放大"), 156, 8, 40, 10)
+        .CheckBox(VolumePage::kSecond, ACP("累計成交量"), 7, 22, 76, 10)
+        .LText(VolumePage::kSeparator, "", 7, 36, 266, 8)
+        .CheckBox(VolumePage::kShowInd, ACP("顯示指標"), 7, 48, 76, 10);
+    AddFrame(volume);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(Page::kTemplate), t) &&
-           DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(SymbolPage::kTemplate), sym);
+           DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(SymbolPage::kTemplate), sym) &&
+           DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(ChartPage::kTemplate), chart) &&
+           DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(VolumePage::kTemplate), volume);
   }();
   (void)registered;
 }
@@ -94,6 +146,32 @@ bool SelectData(CComboBox& box, int data) {
     }
   }
   return false;
+}
+
+// The symbol types of the settings object's symbol and whether it has odd-lot trading times;
+// FALSE without a symbol or without a stock key of it.
+bool SymbolTypes(CModeData* d, int* type, int* subType, bool* oddLot) {
+  CString symbol;
+  if (!d || !d->GetSymbolID(&symbol) || symbol.IsEmpty()) return false;
+  CStockMgr* mgr = CStockMgr::Get();
+  CStockKey* raw = nullptr;
+  if (!mgr || !mgr->CreateStockKey(symbol, &raw, 0) || !raw) return false;
+  std::unique_ptr<CStockKey> key(raw);
+  *type = key->GetSymbolType();
+  *subType = key->GetSubType();
+  const int odd = key->GetOddTradeTime(0);
+  *oddLot = odd != 0 && odd != static_cast<int>(0x80000000u);
+  return true;
+}
+
+// The 1-based place of the first checked of ids; 1 when none is.
+int FirstChecked(const CWnd* page, std::initializer_list<int> ids) {
+  int n = 1;
+  for (int id : ids) {
+    if (page->IsDlgButtonChecked(id) == BST_CHECKED) return n;
+    ++n;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -576,3 +654,303 @@ void CWizTickLayoutPage::OnRotate() {
 
 void CWizTickLayoutPage::OnShowTitle() { m_nShowTitle = ButtonChecked(m_chkShowTitle); }
 void CWizTickLayoutPage::OnShowGroupInfo() { m_nShowGroupInfo = ButtonChecked(m_chkShowGroupInfo); }
+
+// ---- Chart options ----
+
+BEGIN_MESSAGE_MAP(CWizTickChartPage, CModePropertyPage)
+  ON_WM_PAINT()
+  ON_WM_SHOWWINDOW()
+  ON_EN_SETFOCUS(CWizTickChartPage::kPercent, OnPercentFocus)
+  ON_CBN_SELCHANGE(CWizTickChartPage::kLineWidth, OnLineWidth)
+END_MESSAGE_MAP()
+
+CWizTickChartPage::CWizTickChartPage() : CModePropertyPage(kTemplate, kTitle) { RegisterTemplates(); }
+
+bool CWizTickChartPage::IsChecked(int id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
+void CWizTickChartPage::Check(int id, bool on) { CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED); }
+
+void CWizTickChartPage::LoadFromModeData(CModeData* data) {
+  auto* d = dynamic_cast<CTickModeData*>(data);
+  if (!d) return;
+  m_nPercent = d->GetPercent();
+  m_nChart = d->GetChart();
+  m_nYScale = d->GetYScale();
+  m_nYLabel = d->GetYLabel();
+  m_nLineColor = d->GetLineColor();
+  m_nLineWidth = d->GetLineWidth();
+  m_nBenchmark = d->GetShowBenchmark();
+  m_nMOPrice = d->GetShowMOPrice();
+  m_nAlertPrice = d->GetShowAlertPrice();
+  m_nCDP = d->GetShowCDP();
+  m_nPriceDiff = d->GetShowPriceDiff();
+  m_nAvgLine = d->GetShowAvgLine();
+  m_nOddPriceDif = d->GetOddPriceDif();
+  m_nOddPrice = d->GetOddPrice();
+}
+
+void CWizTickChartPage::SaveToModeData(CModeData* data) {
+  auto* d = dynamic_cast<CTickModeData*>(data);
+  if (!d) return;
+  d->SetChart(m_nChart);
+  d->SetYScale(m_nYScale);
+  if (m_nYScale == 4) d->SetPercent(m_nPercent);
+  d->SetYLabel(m_nYLabel);
+  d->SetLineColor(m_nLineColor);
+  d->SetShowBenchmark(m_nBenchmark ? 1 : 0);
+  d->SetShowMOPrice(m_nMOPrice);
+  d->SetShowAlertPrice(m_nAlertPrice);
+  d->SetShowCDP(m_nCDP);
+  d->SetShowAvgLine(m_nAvgLine);
+  d->SetShowPriceDiff(m_nPriceDiff);
+  d->SetLineWidth(m_nLineWidth);
+  d->SetOddPriceDif(m_nOddPriceDif ? 1 : 0);
+  d->SetOddPrice(m_nOddPrice);
+}
+
+void CWizTickChartPage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kLineWidth, m_cbLineWidth);
+  DDX_Control(pDX, kPercent, m_spPercent);
+  if (!pDX->m_bSaveAndValidate) {
+    DDX_SpinBox(pDX, kPercent, m_spPercent, 1, 100, 0, m_nPercent);
+  } else if (IsChecked(kScale4)) {
+    int shown = m_nPercent;
+    DDX_SpinBox(pDX, kPercent, m_spPercent, 1, 100, 0, shown);
+    DDV_MinMaxSpinBox(pDX, kPercent, m_spPercent, 1, 100, 0, shown);
+    m_nPercent = shown;
+  }
+}
+
+BOOL CWizTickChartPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  HideFrame(this);
+  ResetControls();
+  return TRUE;
+}
+
+void CWizTickChartPage::OnPaint() {
+  CPaintDC dc(this);
+  PaintDivider(dc, this);
+}
+
+// The radios and check boxes tell the page their state; the settings see it on Finish.
+BOOL CWizTickChartPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == BN_CLICKED) {
+    const int id = LOWORD(wParam);
+    switch (id) {
+      case kChart1: case kChart2: case kChart3: case kChart4: case kChart5: case kChart6:
+        m_nChart = FirstChecked(this, {kChart1, kChart2, kChart3, kChart4, kChart5, kChart6});
+        break;
+      case kScale1: case kScale2: case kScale3: case kScale4: case kScale5:
+        m_nYScale = FirstChecked(this, {kScale1, kScale2, kScale3, kScale4, kScale5});
+        break;
+      case kLabel1: case kLabel2: m_nYLabel = IsChecked(kLabel1) ? 1 : IsChecked(kLabel2) ? 2 : 1; break;
+      case kColour1: case kColour2: m_nLineColor = IsChecked(kColour1) ? 1 : IsChecked(kColour2) ? 2 : 1; break;
+      case kBenchmark: m_nBenchmark = IsChecked(id); break;
+      case kMOPrice: m_nMOPrice = IsChecked(id); break;
+      case kAlertPrice: m_nAlertPrice = IsChecked(id); break;
+      case kCDP: m_nCDP = IsChecked(id); break;
+      case kAvgLine: m_nAvgLine = IsChecked(id); break;
+      case kPriceDiff: m_nPriceDiff = IsChecked(id); break;
+      case kOddPriceDif: m_nOddPriceDif = IsChecked(id); break;
+      case kOddPrice: m_nOddPrice = IsChecked(id); break;
+      default: break;
+    }
+  }
+  return CModePropertyPage::OnCommand(wParam, lParam);
+}
+
+// Typing a percent chooses the percent scale.
+void CWizTickChartPage::OnPercentFocus() {
+  for (int id : {kScale1, kScale2, kScale3, kScale5}) Check(id, false);
+  Check(kScale4, true);
+  m_nYScale = 4;
+}
+
+void CWizTickChartPage::OnLineWidth() {
+  if (m_cbLineWidth.GetCurSel() != CB_ERR) m_nLineWidth = m_cbLineWidth.GetCurSel() + 1;
+}
+
+void CWizTickChartPage::ResetControls() {
+  if (!m_cbLineWidth.GetSafeHwnd()) return;
+  const int charts[] = {kChart1, kChart2, kChart3, kChart4, kChart5, kChart6};
+  for (int id : charts) Check(id, false);
+  // Kind 3 stands for any value off 1..6, which stays stored until a radio is clicked.
+  Check(m_nChart >= 1 && m_nChart <= 6 ? charts[m_nChart - 1] : kChart3, true);
+  const int scales[] = {kScale1, kScale2, kScale3, kScale4, kScale5};
+  for (int id : scales) Check(id, false);
+  Check(m_nYScale >= 1 && m_nYScale <= 5 ? scales[m_nYScale - 1] : kScale4, true);
+  m_spPercent.SetValue(m_nPercent);
+  Check(kLabel1, m_nYLabel == 1);
+  Check(kLabel2, m_nYLabel != 1);
+  Check(kColour1, m_nLineColor == 1);
+  Check(kColour2, m_nLineColor != 1);
+  Check(kBenchmark, m_nBenchmark != 0);
+  m_nMOPrice = m_nAlertPrice = 0;
+  for (int id : {kMOPrice, kAlertPrice}) {
+    Check(id, false);
+    if (CWnd* w = GetDlgItem(id)) {
+      w->EnableWindow(FALSE);
+      w->ShowWindow(SW_HIDE);
+    }
+  }
+  if (m_cbLineWidth.GetCount() == 0) {
+    for (const char* w : {"1", "2", "3", "4", "5"}) m_cbLineWidth.AddString(w);
+  }
+  m_cbLineWidth.SetCurSel(m_nLineWidth >= 1 && m_nLineWidth <= 5 ? m_nLineWidth - 1 : CB_ERR);
+  {
+    CClientDC dc(&m_cbLineWidth);
+    CFont* old = dc.SelectObject(m_cbLineWidth.GetFont());
+    m_cbLineWidth.SetItemHeight(-1, static_cast<UINT>(dc.GetTextExtent("1").cy));
+    dc.SelectObject(old);
+  }
+  Check(kCDP, m_nCDP != 0);
+  Check(kAvgLine, m_nAvgLine != 0);
+  Check(kPriceDiff, m_nPriceDiff != 0);
+  Check(kOddPriceDif, m_nOddPriceDif != 0);
+  Check(kOddPrice, m_nOddPrice != 0);
+  UpdateOptionVisibility();
+}
+
+void CWizTickChartPage::UpdateOptionVisibility() {
+  int type = 0, subType = 0;
+  bool oddLot = false;
+  const bool known = SymbolTypes(GetWorkingCopy(), &type, &subType, &oddLot);
+  const bool diff = known && type == 6 && subType != 1;
+  if (CWnd* w = GetDlgItem(kPriceDiff)) w->ShowWindow(diff ? SW_SHOW : SW_HIDE);
+  for (int id : {kOddPriceDif, kOddPrice}) {
+    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(known && oddLot ? SW_SHOW : SW_HIDE);
+  }
+}
+
+// Each time the page shows: CDP is not offered for symbols of types 26 and 27.
+void CWizTickChartPage::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CModePropertyPage::OnShowWindow(bShow, nStatus);
+  if (!bShow) return;
+  CWnd* cdp = GetDlgItem(kCDP);
+  if (cdp) cdp->EnableWindow(TRUE);
+  if (CWnd* avg = GetDlgItem(kAvgLine)) avg->EnableWindow(TRUE);
+  int type = 0, subType = 0;
+  bool oddLot = false;
+  if (SymbolTypes(GetWorkingCopy(), &type, &subType, &oddLot) && (type == 26 || type == 27)) {
+    m_nCDP = 0;
+    Check(kCDP, false);
+    if (cdp) cdp->EnableWindow(FALSE);
+  }
+  UpdateOptionVisibility();
+}
+
+// ---- Volume and indicator ----
+
+BEGIN_MESSAGE_MAP(CWizTickVolumePage, CModePropertyPage)
+  ON_WM_PAINT()
+  ON_BN_CLICKED(CWizTickVolumePage::kVolume, OnShowVolume)
+  ON_BN_CLICKED(CWizTickVolumePage::kShowInd, OnShowInd)
+END_MESSAGE_MAP()
+
+CWizTickVolumePage::CWizTickVolumePage() : CModePropertyPage(kTemplate, kTitle) { RegisterTemplates(); }
+
+void CWizTickVolumePage::LoadFromModeData(CModeData* data) {
+  auto* d = dynamic_cast<CTickModeData*>(data);
+  if (!d) return;
+  // The indicator strip is never shown, so the page always opens with it off.
+  m_nShowInd = d->GetShowInd();
+  m_nStored = d->GetVolume();
+  m_nStoredScale = d->GetVolumeScale();
+  // Bars that are off give back the stored scale without the second option when turned on.
+  m_nScale = m_nStoredScale == 1 ? 1 : 2;
+  m_nSecond = 0;
+  if (m_nStored == 1) {
+    m_nShown = 0;
+  } else {
+    m_nShown = 1;
+    m_nSecond = m_nStored == 3 ? 1 : 0;
+  }
+}
+
+void CWizTickVolumePage::SaveToModeData(CModeData* data) {
+  auto* d = dynamic_cast<CTickModeData*>(data);
+  if (!d) return;
+  d->SetShowInd(m_nShowInd);
+  if (m_rdScale1.GetSafeHwnd()) RememberSubOptions();
+  d->SetVolume(!m_nShown ? 1 : m_nSecond ? 3 : 2);
+  // With the bars off neither scale radio is checked: the second scale is written.
+  d->SetVolumeScale(m_rdScale1.GetSafeHwnd() && ButtonChecked(m_rdScale1) ? 1 : 2);
+}
+
+void CWizTickVolumePage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kVolume, m_chkVolume);
+  DDX_Control(pDX, kScale1, m_rdScale1);
+  DDX_Control(pDX, kScale2, m_rdScale2);
+  DDX_Control(pDX, kSecond, m_chkSecond);
+  DDX_Control(pDX, kShowInd, m_chkShowInd);
+}
+
+BOOL CWizTickVolumePage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  HideFrame(this);
+  if (CWnd* w = GetDlgItem(kSeparator)) w->ShowWindow(SW_HIDE);
+  ResetControls();
+  return TRUE;
+}
+
+void CWizTickVolumePage::OnPaint() {
+  CPaintDC dc(this);
+  DrawGroupSeparator(&dc, this, kSeparator, 7);
+  PaintDivider(dc, this);
+}
+
+void CWizTickVolumePage::RememberSubOptions() {
+  // Only what the radios show while the bars are on is worth keeping.
+  if (!ButtonChecked(m_chkVolume)) return;
+  m_nScale = ButtonChecked(m_rdScale1) ? 1 : 2;
+  m_nSecond = ButtonChecked(m_chkSecond);
+}
+
+void CWizTickVolumePage::EnableSubOptions(BOOL on) {
+  if (!on) {
+    CheckButton(m_rdScale1, 0);
+    CheckButton(m_rdScale2, 0);
+    CheckButton(m_chkSecond, 0);
+  }
+  m_rdScale1.EnableWindow(on);
+  m_rdScale2.EnableWindow(on);
+  m_chkSecond.EnableWindow(on);
+}
+
+void CWizTickVolumePage::RestoreSubOptions() {
+  CheckButton(m_rdScale1, m_nScale == 1);
+  CheckButton(m_rdScale2, m_nScale != 1);
+  CheckButton(m_chkSecond, m_nSecond);
+}
+
+// The box is a plain check box: the page turns it over itself.
+void CWizTickVolumePage::OnShowVolume() {
+  if (ButtonChecked(m_chkVolume)) {
+    RememberSubOptions();
+    CheckButton(m_chkVolume, 0);
+    EnableSubOptions(FALSE);
+    m_nShown = 0;
+  } else {
+    CheckButton(m_chkVolume, 1);
+    EnableSubOptions(TRUE);
+    RestoreSubOptions();
+    m_nShown = 1;
+  }
+}
+
+void CWizTickVolumePage::OnShowInd() { m_nShowInd = ButtonChecked(m_chkShowInd); }
+
+void CWizTickVolumePage::ResetControls() {
+  if (!m_chkVolume.GetSafeHwnd()) return;
+  CheckButton(m_chkShowInd, m_nShowInd);
+  CheckButton(m_chkVolume, m_nShown);
+  if (!m_nShown) {
+    EnableSubOptions(FALSE);
+    return;
+  }
+  EnableSubOptions(TRUE);
+  m_nScale = m_nStoredScale == 1 ? 1 : 2;
+  RestoreSubOptions();
+}

@@ -12,6 +12,7 @@
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxLineWidthComboBox.h"
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
@@ -136,4 +137,82 @@ class CWizTickLayoutPage : public CModePropertyPage {
 
   CImageList m_images;
   CGoxToolTip m_tip;
+};
+
+// The chart page (dialog 252): the intraday chart's kind, price scale (with the percent step,
+// 1..100, checked and written only with the percent scale), labels, line colour and width, and
+// its extra lines; which symbol-bound options show, and whether CDP may be chosen, follow the
+// symbol the settings object holds when the page shows. Market-order and alert prices are never
+// offered and are written off.
+class CWizTickChartPage : public CModePropertyPage {
+ public:
+  static constexpr UINT kTemplate = 252, kTitle = 47103;
+  static constexpr int kPercent = 1121, kChart1 = 1161, kChart2 = 1162, kChart3 = 1163, kChart4 = 1173,
+                       kChart5 = 1174, kChart6 = 1175, kScale1 = 1164, kScale2 = 1165, kScale3 = 1166,
+                       kScale4 = 1167, kScale5 = 1172, kLabel1 = 1168, kLabel2 = 1169, kColour1 = 1170,
+                       kColour2 = 1171, kLineWidth = 1242, kBenchmark = 1184, kMOPrice = 1185, kAlertPrice = 1186,
+                       kCDP = 1182, kAvgLine = 1190, kPriceDiff = 1189, kOddPriceDif = 1191, kOddPrice = 1192;
+
+  CWizTickChartPage();
+
+  void LoadFromModeData(CModeData* data) override;
+  void SaveToModeData(CModeData* data) override;
+  void ResetControls() override;
+  BOOL Commit() override { return UpdateData(TRUE); }
+
+  int m_nPercent = 3, m_nChart = 0, m_nYScale = 0, m_nYLabel = 0, m_nLineColor = 0, m_nLineWidth = 1;
+  int m_nBenchmark = 0, m_nMOPrice = 0, m_nAlertPrice = 0, m_nCDP = 0, m_nPriceDiff = 0, m_nAvgLine = 1;
+  int m_nOddPriceDif = 0, m_nOddPrice = 0;
+  CGoxSpinBox m_spPercent;
+  CGoxLineWidthComboBox m_cbLineWidth;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override { Commit(); }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnPaint();
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg void OnPercentFocus();
+  afx_msg void OnLineWidth();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void UpdateOptionVisibility();
+  bool IsChecked(int id) const;
+  void Check(int id, bool on);
+};
+
+// The volume page (dialog 253): volume bars shown, with their scale and second option (kept
+// while the bars are off and given back when they come on again), and the indicator below the
+// chart. Volume is written as 1 (off), 2 (on) or 3 (on with the second option).
+class CWizTickVolumePage : public CModePropertyPage {
+ public:
+  static constexpr UINT kTemplate = 253, kTitle = 47104;
+  static constexpr int kVolume = 1181, kScale1 = 1172, kScale2 = 1173, kSecond = 1182, kShowInd = 1183,
+                       kSeparator = 1142;
+
+  CWizTickVolumePage();
+
+  void LoadFromModeData(CModeData* data) override;
+  void SaveToModeData(CModeData* data) override;
+  void ResetControls() override;
+  BOOL Commit() override { return TRUE; }
+
+  int m_nScale = 1, m_nSecond = 0, m_nShowInd = 0, m_nShown = 0, m_nStored = 0, m_nStoredScale = 1;
+  CButton m_chkVolume, m_rdScale1, m_rdScale2, m_chkSecond, m_chkShowInd;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override { Commit(); }
+  afx_msg void OnPaint();
+  afx_msg void OnShowVolume();
+  afx_msg void OnShowInd();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void RememberSubOptions();
+  void EnableSubOptions(BOOL on);
+  void RestoreSubOptions();
 };

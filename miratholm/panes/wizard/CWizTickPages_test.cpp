@@ -200,7 +200,7 @@ TEST_F(WizTickPagesTest, SymbolPageKeepsItsValuesUntilFinishButTheSymbol) {
     pane.GetListID(TRUE)->SetData(1, "7", FALSE);
     pane.SetShowSymbolID(0);
     Wizard wizard(&owner_, nullptr, 1, &pane, true);
-    ASSERT_EQ(5, wizard.GetPageCount());
+    ASSERT_EQ(6, wizard.GetPageCount());
     auto* data = dynamic_cast<CTickModeData*>(wizard.GetChosenData());
     ASSERT_NE(nullptr, data);
     bool refused = false;
@@ -249,6 +249,126 @@ TEST_F(WizTickPagesTest, SymbolPageKeepsItsValuesUntilFinishButTheSymbol) {
     EXPECT_EQ(1, out->GetShowSymbolID());
     EXPECT_EQ(1, out->GetListID(TRUE)->GetType());
     EXPECT_STREQ("7", out->GetListID(TRUE)->GetID());
+  }
+}
+
+// Each case: the stored chart, scale, percent, MO price and line width; what the page shows (the
+// chart and scale radios, the line width entry) and, after a click into the percent box with
+// typed text, whether Finish is refused and the chart, scale and percent written.
+TEST_F(WizTickPagesTest, ChartPageShowsOddValuesAsDefaultsAndWritesThePercentOnlyWithItsScale) {
+  using C = CWizTickChartPage;
+  const struct {
+    int chart, scale, percent, width;
+    bool focusPercent;
+    const char* typed;
+    int chartRadio, scaleRadio, widthShown;
+    bool refused;
+    int wantChart, wantScale, wantPercent, wantWidth;
+  } cases[] = {
+      {2, 1, 5, 3, false, "50", C::kChart2, C::kScale1, 2, false, 2, 1, 5, 3},
+      // Kinds off their range show as kind 3 and the percent scale; they stay until clicked.
+      {9, 6, 5, 7, false, "50", C::kChart3, C::kScale4, -1, false, 9, 6, 5, 7},
+      {1, 2, 5, 1, true, "40", C::kChart1, C::kScale2, 0, false, 1, 4, 40, 1},
+      {1, 4, 5, 1, false, "101", C::kChart1, C::kScale4, 0, true, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chart * 10 + c.scale);
+    CTickModeData pane;
+    pane.SetChart(c.chart);
+    pane.SetYScale(c.scale);
+    pane.SetPercent(c.percent);
+    pane.SetLineWidth(c.width);
+    pane.SetShowMOPrice(1);
+    pane.SetShowAlertPrice(1);
+    Wizard wizard(&owner_, nullptr, 1, &pane, true);
+    bool refused = false;
+    wizard.steps.push_back([&](Wizard* w) {
+      w->SetActivePage(3);
+      auto* page = dynamic_cast<C*>(w->GetActivePage());
+      ASSERT_NE(nullptr, page);
+      for (int id : {C::kChart1, C::kChart2, C::kChart3, C::kChart4, C::kChart5, C::kChart6}) {
+        EXPECT_EQ(id == c.chartRadio, Wizard::Checked(page, id) == BST_CHECKED) << id;
+      }
+      for (int id : {C::kScale1, C::kScale2, C::kScale3, C::kScale4, C::kScale5}) {
+        EXPECT_EQ(id == c.scaleRadio, Wizard::Checked(page, id) == BST_CHECKED) << id;
+      }
+      EXPECT_EQ(c.widthShown, page->m_cbLineWidth.GetCurSel());
+      EXPECT_FALSE(Wizard::Visible(page, C::kMOPrice));
+      if (c.focusPercent) Wizard::Notify(page, C::kPercent, EN_SETFOCUS);
+      int checked = 0;
+      for (int id : {C::kScale1, C::kScale2, C::kScale3, C::kScale4, C::kScale5}) checked += Wizard::Checked(page, id);
+      EXPECT_EQ(1, checked);
+      page->m_spPercent.SetWindowText(c.typed);
+      w->CloseBoxes(true);
+      w->Press(ID_WIZFINISH);
+      w->steps.push_back([&](Wizard* still) {
+        still->CloseBoxes(false);
+        refused = true;
+        EXPECT_EQ(3, still->GetActiveIndex());
+        still->Press(IDCANCEL);
+      });
+    });
+    const int result = static_cast<int>(wizard.DoModal());
+    EXPECT_EQ(c.refused, refused);
+    if (c.refused) {
+      EXPECT_EQ(IDCANCEL, result);
+      continue;
+    }
+    std::unique_ptr<CModeData> made = wizard.TakeResult();
+    auto* out = dynamic_cast<CTickModeData*>(made.get());
+    ASSERT_NE(nullptr, out);
+    EXPECT_EQ(c.wantChart, out->GetChart());
+    EXPECT_EQ(c.wantScale, out->GetYScale());
+    EXPECT_EQ(c.wantPercent, out->GetPercent());
+    EXPECT_EQ(c.wantWidth, out->GetLineWidth());
+    EXPECT_EQ(0, out->GetShowMOPrice());
+    EXPECT_EQ(0, out->GetShowAlertPrice());
+  }
+}
+
+// Each case: the stored volume and scale, and how often the volume box is clicked; what the
+// controls show then and what Finish writes.
+TEST_F(WizTickPagesTest, VolumePageKeepsTheSubOptionsWhileTheBarsAreOff) {
+  using V = CWizTickVolumePage;
+  const struct {
+    int volume, scale, clicks;
+    bool shown, scale1, second, subOn;
+    int wantVolume, wantScale;
+  } cases[] = {
+      {1, 1, 0, false, false, false, false, 1, 2},
+      {3, 1, 0, true, true, true, true, 3, 1},
+      {3, 1, 1, false, false, false, false, 1, 2},
+      {3, 1, 2, true, true, true, true, 3, 1},
+      {2, 9, 0, true, false, false, true, 2, 2},
+      // Bars turned on from off: the stored scale, without the second option.
+      {1, 1, 1, true, true, false, true, 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.volume * 100 + c.scale * 10 + c.clicks);
+    CTickModeData pane;
+    pane.SetVolume(c.volume);
+    pane.SetVolumeScale(c.scale);
+    pane.SetShowInd(1);
+    Wizard wizard(&owner_, nullptr, 1, &pane, true);
+    wizard.steps.push_back([&](Wizard* w) {
+      w->SetActivePage(4);
+      auto* page = dynamic_cast<V*>(w->GetActivePage());
+      ASSERT_NE(nullptr, page);
+      EXPECT_EQ(BST_UNCHECKED, Wizard::Checked(page, V::kShowInd));
+      for (int i = 0; i < c.clicks; ++i) Wizard::Click(*page, V::kVolume);
+      EXPECT_EQ(c.shown, Wizard::Checked(page, V::kVolume) == BST_CHECKED);
+      EXPECT_EQ(c.scale1, Wizard::Checked(page, V::kScale1) == BST_CHECKED);
+      EXPECT_EQ(c.second, Wizard::Checked(page, V::kSecond) == BST_CHECKED);
+      EXPECT_EQ(c.subOn, Wizard::Enabled(page, V::kScale2));
+      w->Press(ID_WIZFINISH);
+    });
+    ASSERT_EQ(ID_WIZFINISH, wizard.DoModal());
+    std::unique_ptr<CModeData> made = wizard.TakeResult();
+    auto* out = dynamic_cast<CTickModeData*>(made.get());
+    ASSERT_NE(nullptr, out);
+    EXPECT_EQ(c.wantVolume, out->GetVolume());
+    EXPECT_EQ(c.wantScale, out->GetVolumeScale());
+    EXPECT_EQ(0, out->GetStoredShowInd());
   }
 }
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
-#include "miratholm/layout/settings/sheets/tick/CTickChartPage.h"
 #include "miratholm/layout/settings/sheets/tick/CTickRotatePage.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
@@ -63,11 +62,12 @@ class CWizardModePage : public CPropertyPage {
 
   // The wizard's own settings pages, for the modes whose wizard page differs from the page of
   // their settings sheet.
-  // The tick pane's symbol and layout pages, then the chart and rotation pages of its settings
-  // sheet (their own objects, on the wizard's settings object).
+  // The tick pane's symbol, layout, chart and volume pages, then the rotation page of its
+  // settings sheet (an object of the wizard's own, on the wizard's settings object).
   CWizTickSymbolPage m_tickSymbol;
   CWizTickLayoutPage m_tickLayout;
-  CTickChartPage m_tickChart;
+  CWizTickChartPage m_tickChart;
+  CWizTickVolumePage m_tickVolume;
   CTickRotatePage m_tickRotate;
   CWizAdvTypePage m_advType;
   CWizAdvFontPage m_advFont;
