@@ -954,3 +954,34 @@ void CWizTickVolumePage::ResetControls() {
   m_nScale = m_nStoredScale == 1 ? 1 : 2;
   RestoreSubOptions();
 }
+
+// ---- Tab list ----
+
+void CWizTickTabListPage::ResetControls() {
+  CTickRotatePage::ResetControls();
+  auto* d = dynamic_cast<CTickModeData*>(GetWorkingCopy());
+  if (!d || !m_lbRotation.GetSafeHwnd()) return;
+  for (int i = 0; i < m_lbRotation.GetCount(); ++i) m_lbRotation.SetCheck(i, 0);
+  const CUIntArray& checked = d->GetSelectRotatePaneIDs();
+  for (INT_PTR k = 0; k < checked.GetSize(); ++k) {
+    for (int i = 0; i < m_lbRotation.GetCount(); ++i) {
+      if (static_cast<UINT>(m_lbRotation.GetItemData(i)) == checked[k]) {
+        m_lbRotation.SetCheck(i, 1);
+        break;
+      }
+    }
+  }
+}
+
+void CWizTickTabListPage::SaveToModeData(CModeData* data) {
+  auto* d = dynamic_cast<CTickModeData*>(data);
+  if (!d || !m_lbRotation.GetSafeHwnd()) return;
+  CUIntArray all, checked;
+  for (int i = 0; i < m_lbRotation.GetCount(); ++i) {
+    const UINT kind = static_cast<UINT>(m_lbRotation.GetItemData(i));
+    all.Add(kind);
+    if (m_lbRotation.GetCheck(i)) checked.Add(kind);
+  }
+  d->SetRotatePaneIDs(all);
+  d->SetSelectRotatePaneIDs(checked);
+}

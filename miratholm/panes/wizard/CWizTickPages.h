@@ -17,6 +17,7 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/tick/CTickRotatePage.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
@@ -215,4 +216,17 @@ class CWizTickVolumePage : public CModePropertyPage {
   void RememberSubOptions();
   void EnableSubOptions(BOOL on);
   void RestoreSubOptions();
+};
+
+// The tab list page (dialog 254, the mode's last page): the kinds the pane offers as tabs, in
+// order, the checked ones shown; the lists are those of the settings sheet's rotation page, but
+// the wizard's Finish writes them (the commit itself writes nothing).
+class CWizTickTabListPage : public CTickRotatePage {
+ public:
+  static constexpr UINT kTemplate = 254, kTitle = 47105;
+  CWizTickTabListPage() : CTickRotatePage(kTemplate, kTitle) {}
+  BOOL Commit() override { return TRUE; }
+  void SaveToModeData(CModeData* data) override;
+  // As the rotation page, but a kind listed twice has only its first entry checked.
+  void ResetControls() override;
 };

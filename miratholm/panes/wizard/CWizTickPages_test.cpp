@@ -372,4 +372,61 @@ TEST_F(WizTickPagesTest, VolumePageKeepsTheSubOptionsWhileTheBarsAreOff) {
   }
 }
 
+std::vector<UINT> Kinds(const CUIntArray& a) {
+  std::vector<UINT> out;
+  for (INT_PTR i = 0; i < a.GetSize(); ++i) out.push_back(a[i]);
+  return out;
+}
+
+// Each case: the stored tabs and checked kinds, the tab moved down (-1: none); what the tab list
+// shows checked, and the two lists Finish writes, in tab order. Nothing is written before Finish.
+TEST_F(WizTickPagesTest, TabListIsWrittenInTabOrderOnFinish) {
+  const struct {
+    std::vector<UINT> tabs, checked;
+    int moveDown;
+    std::vector<int> shownChecked;
+    std::vector<UINT> wantTabs, wantChecked;
+  } cases[] = {
+      // A kind listed twice has its first entry checked; a checked kind off the list is dropped.
+      {{3, 9, 3}, {3, 50}, -1, {1, 0, 0}, {3, 9, 3}, {3}},
+      {{3, 9}, {9, 3}, -1, {1, 1}, {3, 9}, {3, 9}},
+      {{3, 9, 12}, {12}, 0, {0, 0, 1}, {9, 3, 12}, {12}},
+      {{}, {}, -1, {}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tabs.size() * 10 + c.checked.size());
+    CTickModeData pane;
+    CUIntArray tabs, checked;
+    for (UINT k : c.tabs) tabs.Add(k);
+    for (UINT k : c.checked) checked.Add(k);
+    pane.SetRotatePaneIDs(tabs);
+    pane.SetSelectRotatePaneIDs(checked);
+    Wizard wizard(&owner_, nullptr, 1, &pane, true);
+    auto* data = dynamic_cast<CTickModeData*>(wizard.GetChosenData());
+    ASSERT_NE(nullptr, data);
+    const CString before = SaveModeXml(*data);
+    wizard.steps.push_back([&](Wizard* w) {
+      w->SetActivePage(5);
+      auto* page = dynamic_cast<CWizTickTabListPage*>(w->GetActivePage());
+      ASSERT_NE(nullptr, page);
+      std::vector<int> shown;
+      for (int i = 0; i < page->m_lbRotation.GetCount(); ++i) shown.push_back(page->m_lbRotation.GetCheck(i));
+      EXPECT_EQ(c.shownChecked, shown);
+      if (c.moveDown >= 0) {
+        page->m_lbRotation.SetCurSel(c.moveDown);
+        page->MoveKind(false);
+      }
+      EXPECT_TRUE(page->Commit());
+      EXPECT_STREQ(before, SaveModeXml(*data));
+      w->Press(ID_WIZFINISH);
+    });
+    ASSERT_EQ(ID_WIZFINISH, wizard.DoModal());
+    std::unique_ptr<CModeData> made = wizard.TakeResult();
+    auto* out = dynamic_cast<CTickModeData*>(made.get());
+    ASSERT_NE(nullptr, out);
+    EXPECT_EQ(c.wantTabs, Kinds(out->GetRotatePaneIDs()));
+    EXPECT_EQ(c.wantChecked, Kinds(out->GetSelectRotatePaneIDs()));
+  }
+}
+
 }  // namespace

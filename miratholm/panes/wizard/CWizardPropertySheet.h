@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
-#include "miratholm/layout/settings/sheets/tick/CTickRotatePage.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
 #include "miratholm/panes/wizard/CWizTickPages.h"
@@ -62,13 +61,11 @@ class CWizardModePage : public CPropertyPage {
 
   // The wizard's own settings pages, for the modes whose wizard page differs from the page of
   // their settings sheet.
-  // The tick pane's symbol, layout, chart and volume pages, then the rotation page of its
-  // settings sheet (an object of the wizard's own, on the wizard's settings object).
   CWizTickSymbolPage m_tickSymbol;
   CWizTickLayoutPage m_tickLayout;
   CWizTickChartPage m_tickChart;
   CWizTickVolumePage m_tickVolume;
-  CTickRotatePage m_tickRotate;
+  CWizTickTabListPage m_tickTabList;
   CWizAdvTypePage m_advType;
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;
