@@ -391,7 +391,12 @@ void CWizTickSymbolPage::ResetControls() {
   m_bSuppress = FALSE;
   CModeData* d = GetWorkingCopy();
   CString symbol;
-  if (d && (!d->GetSymbolID(&symbol) || symbol.IsEmpty())) symbol = "TSE.TW";
+  // Without a symbol the watch list's first one, else the market index.
+  if (d && (!d->GetSymbolID(&symbol) || symbol.IsEmpty())) {
+    symbol.Empty();
+    if (CStockMgr* mgr = CStockMgr::Get()) mgr->GetFirstSymbol(&symbol, d->GetListID(TRUE));
+    if (symbol.IsEmpty()) symbol = "TSE.TW";
+  }
   m_strSymbol = symbol;
   if (d) d->SetSymbolID(m_strSymbol, FALSE, FALSE);
   CString shown;

@@ -16,7 +16,11 @@
 #include <vector>
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/kchart/CKChartMainChartPage.h"
+#include "miratholm/layout/settings/sheets/kchart/CKChartOverlayPage.h"
+#include "miratholm/layout/settings/sheets/kchart/CKChartSubChartPage.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
+#include "miratholm/panes/wizard/CWizKChartPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
 #include "miratholm/panes/wizard/CWizTickPages.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
@@ -66,6 +70,13 @@ class CWizardModePage : public CPropertyPage {
   CWizTickChartPage m_tickChart;
   CWizTickVolumePage m_tickVolume;
   CWizTickTabListPage m_tickTabList;
+  // The K-line chart's general and font pages around the main-chart, overlay and sub-chart pages
+  // of its settings sheet (objects of the wizard's own, on the wizard's settings object).
+  CWizKChartGeneralPage m_kchartGeneral;
+  CKChartMainChartPage m_kchartMain;
+  CKChartOverlayPage m_kchartOverlay;
+  CKChartSubChartPage m_kchartSub;
+  CWizKChartFontPage m_kchartFont;
   CWizAdvTypePage m_advType;
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;
