@@ -19,6 +19,7 @@ namespace {
 
 using General = CWizKChartGeneralPage;
 using Font = CWizKChartFontPage;
+using Type = CWizKChartTypePage;
 constexpr UINT kSearchTip = 43610;
 
 void RegisterTemplates() {
@@ -50,7 +51,36 @@ void RegisterTemplates() {
     f.Font(9, "MS Shell Dlg");
     AddFontRow(f, 8, Font::kFontSize, Font::kTextFace, Font::kDigitFace, kList);
     wizpage::AddFrame(f);
+    DialogTemplate t(0, 0, 280, 172, "", WS_CHILD | WS_CAPTION | DS_CONTROL);
+    t.Font(9, "MS Shell Dlg")
+        .GroupBox(-1, ACP("圖形"), 7, 4, 266, 66)
+        .RadioButton(Type::kTypeIds[0], ACP("美國線"), 14, 16, 60, 10, WS_GROUP)
+        .RadioButton(Type::kTypeIds[1], ACP("K線"), 80, 16, 60, 10)
+        .RadioButton(Type::kTypeIds[2], ACP("收盤線"), 146, 16, 60, 10)
+        .RadioButton(Type::kTypeIds[3], ACP("點數圖"), 14, 30, 60, 10)
+        .RadioButton(Type::kTypeIds[4], ACP("雙商品比較"), 80, 30, 60, 10)
+        .RadioButton(Type::kTypeIds[5], ACP("無主圖"), 146, 30, 60, 10)
+        .RadioButton(Type::kTypeIds[6], ACP("三線反轉"), 212, 30, 58, 10)
+        .LText(-1, ACP("比較商品:"), 14, 48, 40, 8)
+        .EditText(Type::kCompare, 56, 46, 110, 12, ES_AUTOHSCROLL)
+        .PushButton(Type::kSearch, "", 169, 45, 16, 14)
+        .GroupBox(-1, ACP("座標"), 7, 74, 266, 24)
+        .RadioButton(Type::kLinear, ACP("一般座標"), 14, 84, 60, 10, WS_GROUP)
+        .RadioButton(Type::kLog, ACP("對數座標"), 80, 84, 60, 10)
+        .GroupBox(-1, ACP("點數圖"), 7, 102, 266, 30)
+        .ComboBox(Type::kBoxMethod, 14, 113, 60, 60, kList)
+        .LText(-1, ACP("格值:"), 80, 115, 22, 8)
+        .EditText(Type::kBoxSize, 104, 113, 56, 13)
+        .LText(Type::kPercentMark, "%", 162, 115, 8, 8)
+        .LText(-1, ACP("反轉格數:"), 176, 115, 40, 8)
+        .EditText(Type::kReversal, 218, 113, 40, 13)
+        .LText(Type::kSpare, "", 262, 115, 8, 8)
+        .GroupBox(-1, ACP("三線反轉"), 7, 136, 136, 26)
+        .LText(-1, ACP("反轉線數:"), 14, 147, 40, 8)
+        .EditText(Type::kLineCount, 56, 145, 48, 13);
+    wizpage::AddFrame(t);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(General::kTemplate), g) &&
+           DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(Type::kTemplate), t) &&
            DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(Font::kTemplate), f);
   }();
   (void)registered;
@@ -346,6 +376,237 @@ void CWizKChartGeneralPage::OnRotate() {
 void CWizKChartGeneralPage::OnShowSymbolID() { m_nShowSymbolID = ButtonChecked(m_chkShowSymbolID); }
 void CWizKChartGeneralPage::OnHighLow() { m_nHighLow = ButtonChecked(m_chkHighLow); }
 void CWizKChartGeneralPage::OnInspect() { m_byInspect = ButtonChecked(m_chkInspect) != 0 ? 1 : 0; }
+
+// ---- Chart type ----
+
+BEGIN_MESSAGE_MAP(CWizKChartTypePage, CModePropertyPage)
+  ON_WM_PAINT()
+  ON_BN_CLICKED(1164, OnType)
+  ON_BN_CLICKED(1166, OnType)
+  ON_BN_CLICKED(1168, OnType)
+  ON_BN_CLICKED(1169, OnType)
+  ON_BN_CLICKED(1170, OnType)
+  ON_BN_CLICKED(1171, OnType)
+  ON_BN_CLICKED(1172, OnType)
+  ON_BN_CLICKED(CWizKChartTypePage::kLinear, OnCoord)
+  ON_BN_CLICKED(CWizKChartTypePage::kLog, OnCoord)
+  ON_CBN_SELCHANGE(CWizKChartTypePage::kBoxMethod, OnBoxMethod)
+  ON_BN_CLICKED(CWizKChartTypePage::kSearch, OnSearch)
+  ON_EN_KILLFOCUS(CWizKChartTypePage::kCompare, OnCompareKillFocus)
+END_MESSAGE_MAP()
+
+CWizKChartTypePage::CWizKChartTypePage() : CModePropertyPage(kTemplate, kTitle) {
+  RegisterTemplates();
+  m_btnSearch.SetNoFocus(FALSE);
+}
+
+CKChartModeData* CWizKChartTypePage::Data() const { return dynamic_cast<CKChartModeData*>(GetWorkingCopy()); }
+
+bool CWizKChartTypePage::TypeChecked(int type) const { return IsDlgButtonChecked(kTypeIds[type]) == BST_CHECKED; }
+
+void CWizKChartTypePage::LoadFromModeData(CModeData* data) {
+  auto* d = dynamic_cast<CKChartModeData*>(data);
+  if (!d) return;
+  m_nType = d->GetChartType(d->GetFreq());
+  m_nCoord = d->GetCoordType();
+  d->GetOX(0, &m_nBoxMethod);
+}
+
+void CWizKChartTypePage::SaveToModeData(CModeData* data) {
+  auto* d = dynamic_cast<CKChartModeData*>(data);
+  if (!d) return;
+  if (m_nType >= 0 && m_nType <= 6) d->SetChartTypeAll(m_nType);
+  if (m_nCoord == 1 || m_nCoord == 2) d->SetCoordTypeAll(m_nCoord);
+  d->SetOXAll(0, m_nBoxMethod);
+  const bool shown = m_spLineCount.GetSafeHwnd() != nullptr;
+  if (shown && TypeChecked(3)) {
+    int value = 0;
+    if (m_spBoxSize.GetValue(value)) d->SetOXAll(1, value);
+    if (m_spReversal.GetValue(value)) d->SetOXAll(2, value);
+  }
+  d->SetTLBAll(m_nLineCount);
+  int lines = 0;
+  if (shown && TypeChecked(6) && m_spLineCount.GetValue(lines)) d->SetTLBAll(lines);
+}
+
+void CWizKChartTypePage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kSearch, m_btnSearch);
+  DDX_Control(pDX, kCompare, m_edCompare);
+  DDX_Control(pDX, kBoxMethod, m_cbBoxMethod);
+  // The box size keeps the decimals its method gave it.
+  int lo = 0, hi = 0, dp = 0;
+  m_spBoxSize.GetRange(lo, hi, dp);
+  DDX_SpinBox(pDX, kBoxSize, m_spBoxSize, -32767, 32767, dp, m_nBoxSize);
+  DDX_SpinBox(pDX, kReversal, m_spReversal, 1, 10, 0, m_nReversal);
+  // The line count is read back only with its type: another type writes the count the page
+  // showed first.
+  if (!pDX->m_bSaveAndValidate || TypeChecked(6)) {
+    DDX_SpinBox(pDX, kLineCount, m_spLineCount, 1, 1000, 0, m_nLineCount);
+  }
+  if (pDX->m_bSaveAndValidate && TypeChecked(3)) {
+    DDV_MinMaxSpinBox(pDX, kBoxSize, m_spBoxSize, -32767, 32767, dp, m_nBoxSize);
+    DDV_MinMaxSpinBox(pDX, kReversal, m_spReversal, 1, 10, 0, m_nReversal);
+  }
+  if (pDX->m_bSaveAndValidate && TypeChecked(6)) {
+    DDV_MinMaxSpinBox(pDX, kLineCount, m_spLineCount, 1, 1000, 0, m_nLineCount);
+  }
+}
+
+BOOL CWizKChartTypePage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  wizpage::HideFrame(this);
+  if (CWnd* spare = GetDlgItem(kSpare)) spare->ShowWindow(SW_HIDE);
+  if (!m_tip.GetSafeHwnd()) m_tip.Create(this);
+  if (m_tip.GetSafeHwnd()) m_tip.AddWindowTool(&m_btnSearch, SheetString(kSearchTip));
+  m_btnSearch.SetBitmap(55, 16, 16, 2, RGB(192, 192, 192));
+  m_btnSearch.SetDisplayStyle(2, TRUE);
+  ResetControls();
+  return TRUE;
+}
+
+void CWizKChartTypePage::OnPaint() {
+  CPaintDC dc(this);
+  wizpage::PaintDivider(dc, this);
+}
+
+void CWizKChartTypePage::ShowBox() {
+  CKChartModeData* d = Data();
+  if (!d) return;
+  int size = 0, reversal = 0;
+  d->GetOX(1, &size);
+  d->GetOX(2, &reversal);
+  if (m_nBoxMethod == 0 || m_nBoxMethod == 1) {
+    if (CWnd* mark = GetDlgItem(kPercentMark)) mark->ShowWindow(m_nBoxMethod == 1 ? SW_SHOW : SW_HIDE);
+    m_cbBoxMethod.SetCurSel(m_nBoxMethod);
+    // A price step of 0.0001 to 32767 or a percentage of 0.01 to 100.
+    m_spBoxSize.SetRange(1, m_nBoxMethod == 0 ? 327670000 : 10000);
+    m_spBoxSize.SetDP(m_nBoxMethod == 0 ? 4 : 2);
+    m_spBoxSize.SetUseInnerMinMax(TRUE);
+    m_spBoxSize.SetValue(size);
+  }
+  m_spReversal.SetRange(1, 10);
+  m_spReversal.SetDP(0);
+  m_spReversal.SetValue(reversal);
+  if (!m_spBoxSize.GetValue(m_nBoxSize)) m_nBoxSize = size;
+  if (!m_spReversal.GetValue(m_nReversal)) m_nReversal = reversal;
+}
+
+void CWizKChartTypePage::ResetControls() {
+  CKChartModeData* d = Data();
+  if (!d || !m_edCompare.GetSafeHwnd()) return;
+  for (int t = 0; t < 7; ++t) CheckDlgButton(kTypeIds[t], BST_UNCHECKED);
+  CheckDlgButton(kTypeIds[m_nType >= 1 && m_nType <= 6 ? m_nType : 0], BST_CHECKED);
+  CheckDlgButton(kLinear, m_nCoord == 2 ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(kLog, m_nCoord == 2 ? BST_CHECKED : BST_UNCHECKED);
+  m_cbBoxMethod.ResetContent();
+  m_cbBoxMethod.AddString(SheetString(44060));
+  m_cbBoxMethod.AddString(SheetString(44061));
+  ShowBox();
+  int lines = 0;
+  d->GetTLB(&lines);
+  m_spLineCount.SetRange(1, 1000);
+  m_spLineCount.SetDP(0);
+  m_spLineCount.SetUseInnerMinMax(TRUE);
+  m_spLineCount.SetValue(lines);
+  if (!m_spLineCount.GetValue(m_nLineCount)) m_nLineCount = lines;
+  // The compare symbol is shown, not written: the symbol's benchmark or the list's first symbol
+  // stands in for a missing one.
+  m_bBusy = FALSE;
+  CString symbol;
+  d->GetCompareSymbol(&symbol);
+  CStockMgr* mgr = CStockMgr::Get();
+  if (symbol.IsEmpty() && mgr) {
+    CString own;
+    if (d->GetSymbolID(&own) && !own.IsEmpty() && !mgr->GetBenchmarkSymbol(own, &symbol)) symbol.Empty();
+    if (symbol.IsEmpty()) mgr->GetFirstSymbol(&symbol, d->GetListID(TRUE));
+  }
+  CString shown;
+  if (!symbol.IsEmpty() && GetSymbolCodeNameText(symbol, &shown)) {
+    m_strShown = shown;
+    m_edCompare.SetWindowText(shown);
+  }
+}
+
+BOOL CWizKChartTypePage::ResolveCompareSymbol(const CString& text) {
+  CString id, shown;
+  if (!ResolveSymbolAndText(this, text, &id, &shown)) return FALSE;
+  m_strShown = shown;
+  m_edCompare.SetWindowText(shown);
+  if (CKChartModeData* d = Data()) d->SetCompareSymbolAll(id);
+  return TRUE;
+}
+
+BOOL CWizKChartTypePage::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_SYSKEYDOWN && (pMsg->wParam == 'X' || pMsg->wParam == 'x') &&
+      m_btnSearch.GetSafeHwnd() && m_btnSearch.IsWindowEnabled()) {
+    OnSearch();
+    return TRUE;
+  }
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_edCompare.GetSafeHwnd()) {
+    CString text;
+    m_edCompare.GetWindowText(text);
+    m_bBusy = TRUE;
+    const BOOL ok = ResolveCompareSymbol(text);
+    m_bBusy = FALSE;
+    if (!ok) m_edCompare.SetFocus();
+    return TRUE;
+  }
+  if (m_tip.GetSafeHwnd()) m_tip.RelayEvent(pMsg);
+  return CModePropertyPage::PreTranslateMessage(pMsg);
+}
+
+void CWizKChartTypePage::OnType() {
+  for (int t : {0, 1, 2, 3, 4, 6, 5}) {
+    if (TypeChecked(t)) {
+      m_nType = t;
+      return;
+    }
+  }
+}
+
+void CWizKChartTypePage::OnCoord() {
+  m_nCoord = IsDlgButtonChecked(kLinear) == BST_CHECKED ? 1 : IsDlgButtonChecked(kLog) == BST_CHECKED ? 2 : 1;
+}
+
+// Another method keeps the raw box value: only its range and decimals change.
+void CWizKChartTypePage::OnBoxMethod() {
+  if (m_cbBoxMethod.GetCurSel() != CB_ERR) m_nBoxMethod = m_cbBoxMethod.GetCurSel();
+  ShowBox();
+}
+
+void CWizKChartTypePage::OnSearch() {
+  m_bBusy = TRUE;
+  ResolveCompareSymbol(CString());
+  m_bBusy = FALSE;
+}
+
+void CWizKChartTypePage::OnCompareKillFocus() {
+  CWnd* to = CWnd::GetFocus();
+  if (m_bBusy || !to || to->GetDlgCtrlID() == IDCANCEL) return;
+  CString text;
+  m_edCompare.GetWindowText(text);
+  if (text.IsEmpty() && !TypeChecked(4)) return;
+  m_bBusy = TRUE;
+  const BOOL ok = ResolveCompareSymbol(text);
+  m_bBusy = FALSE;
+  if (!ok) m_edCompare.SetFocus();
+}
+
+BOOL CWizKChartTypePage::OnKillActive() {
+  CString text;
+  m_edCompare.GetWindowText(text);
+  if (!text.IsEmpty() || TypeChecked(4)) {
+    m_bBusy = TRUE;
+    const BOOL ok = ResolveCompareSymbol(text);
+    m_bBusy = FALSE;
+    if (!ok) {
+      m_edCompare.SetFocus();
+      return FALSE;
+    }
+  }
+  return CModePropertyPage::OnKillActive();
+}
 
 // ---- Fonts ----
 

@@ -84,6 +84,56 @@ class CWizKChartGeneralPage : public CModePropertyPage {
   CGoxToolTip m_tip;
 };
 
+// The chart type page (dialog 279): the main chart's type and price axis, the point-and-figure box
+// (method, size, reversal) and the three-line-break line count, written to every frequency on
+// Finish (the box values only with point and figure chosen), and the compare symbol, written to
+// every frequency as soon as it resolves. The duel chart (type 4) cannot be left without one.
+class CWizKChartTypePage : public CModePropertyPage {
+ public:
+  static constexpr UINT kTemplate = 279, kTitle = 47131;
+  static constexpr int kSearch = 1101, kReversal = 1123, kBoxSize = 1124, kCompare = 1125, kLineCount = 1126,
+                       kPercentMark = 1141, kSpare = 1142, kLinear = 1165, kLog = 1167, kBoxMethod = 1244;
+  // The radio of each chart type 0-6.
+  static constexpr int kTypeIds[7] = {1164, 1166, 1168, 1169, 1170, 1171, 1172};
+
+  CWizKChartTypePage();
+
+  void LoadFromModeData(CModeData* data) override;
+  void SaveToModeData(CModeData* data) override;
+  void ResetControls() override;
+  BOOL Commit() override { return UpdateData(TRUE); }
+  BOOL ResolveCompareSymbol(const CString& text);
+
+  int m_nBoxSize = 0, m_nReversal = 0, m_nLineCount = 3, m_nType = 0, m_nCoord = 1, m_nBoxMethod = 0;
+  CString m_strShown;
+  BOOL m_bBusy = FALSE;
+  CGoxSpinBox m_spBoxSize, m_spReversal, m_spLineCount;
+  CEdit m_edCompare;
+  CGoxIconButton m_btnSearch;
+  CComboBox m_cbBoxMethod;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void OnOK() override { Commit(); }
+  BOOL OnKillActive() override;
+  afx_msg void OnPaint();
+  afx_msg void OnType();
+  afx_msg void OnCoord();
+  afx_msg void OnBoxMethod();
+  afx_msg void OnSearch();
+  afx_msg void OnCompareKillFocus();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CKChartModeData* Data() const;
+  void ShowBox();
+  bool TypeChecked(int type) const;
+
+  CGoxToolTip m_tip;
+};
+
 class CWizKChartFontPage : public CModePropertyPage {
  public:
   static constexpr UINT kTemplate = 282, kTitle = 47134;

@@ -90,6 +90,67 @@ TEST_F(WizKChartPagesTest, GeneralPageWritesTheFrequencyOnLeavingAndTheRestOnFin
   }
 }
 
+// Each case: the stored type, box method and line count; the type radio clicked, the method picked
+// (-1: none), the line count typed; whether Finish is refused, and what it writes. The type and
+// axis reach the settings only on Finish.
+TEST_F(WizKChartPagesTest, ChartTypePageWritesTheBoxAndLinesOnlyWithTheirType) {
+  using T = CWizKChartTypePage;
+  const struct {
+    int type, method, lines;
+    int click, pickMethod;
+    const char* typed;
+    bool refused;
+    int wantType, wantMethod, wantLines;
+  } cases[] = {
+      {1, 0, 3, 6, -1, "7", false, 6, 0, 7},
+      {1, 0, 3, 2, 1, "7", false, 2, 1, 3},
+      {1, 0, 3, 6, -1, "2000", true, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.click * 10 + c.pickMethod);
+    CKChartModeData pane;
+    pane.Validate();
+    pane.SetChartTypeAll(c.type);
+    pane.SetOXAll(0, c.method);
+    pane.SetTLBAll(c.lines);
+    Wizard wizard(&owner_, nullptr, kKChart, &pane, true);
+    auto* data = dynamic_cast<CKChartModeData*>(wizard.GetChosenData());
+    ASSERT_NE(nullptr, data);
+    bool refused = false;
+    wizard.steps.push_back([&](Wizard* w) {
+      w->SetActivePage(2);
+      auto* page = dynamic_cast<T*>(w->GetActivePage());
+      ASSERT_NE(nullptr, page);
+      EXPECT_EQ(BST_CHECKED, Wizard::Checked(page, T::kTypeIds[c.type]));
+      Wizard::Choose(page, T::kTypeIds[c.click], {1164, 1166, 1168, 1169, 1170, 1171, 1172});
+      if (c.pickMethod >= 0) Wizard::Pick(page, T::kBoxMethod, c.pickMethod);
+      page->m_spLineCount.SetWindowText(c.typed);
+      EXPECT_EQ(c.type, data->GetChartType(data->GetFreq()));
+      w->CloseBoxes(true);
+      w->Press(ID_WIZFINISH);
+      w->steps.push_back([&](Wizard* still) {
+        still->CloseBoxes(false);
+        refused = true;
+        EXPECT_EQ(2, still->GetActiveIndex());
+        still->Press(IDCANCEL);
+      });
+    });
+    const int result = static_cast<int>(wizard.DoModal());
+    EXPECT_EQ(c.refused, refused);
+    if (c.refused) continue;
+    ASSERT_EQ(ID_WIZFINISH, result);
+    std::unique_ptr<CModeData> made = wizard.TakeResult();
+    auto* out = dynamic_cast<CKChartModeData*>(made.get());
+    ASSERT_NE(nullptr, out);
+    EXPECT_EQ(c.wantType, out->GetChartType(out->GetFreq()));
+    int method = -1, lines = -1;
+    out->GetOX(0, &method);
+    out->GetTLB(&lines);
+    EXPECT_EQ(c.wantMethod, method);
+    EXPECT_EQ(c.wantLines, lines);
+  }
+}
+
 // An empty or uninstalled text face becomes the system face, which Finish then writes.
 TEST_F(WizKChartPagesTest, FontPageFallsBackToTheSystemFace) {
   CFontMgr2* fonts = GetFontMgr();

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
-#include "miratholm/layout/settings/sheets/kchart/CKChartMainChartPage.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartOverlayPage.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartSubChartPage.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
@@ -70,10 +69,10 @@ class CWizardModePage : public CPropertyPage {
   CWizTickChartPage m_tickChart;
   CWizTickVolumePage m_tickVolume;
   CWizTickTabListPage m_tickTabList;
-  // The K-line chart's general and font pages around the main-chart, overlay and sub-chart pages
+  // The K-line chart's general, chart type and font pages around the overlay and sub-chart pages
   // of its settings sheet (objects of the wizard's own, on the wizard's settings object).
   CWizKChartGeneralPage m_kchartGeneral;
-  CKChartMainChartPage m_kchartMain;
+  CWizKChartTypePage m_kchartType;
   CKChartOverlayPage m_kchartOverlay;
   CKChartSubChartPage m_kchartSub;
   CWizKChartFontPage m_kchartFont;
