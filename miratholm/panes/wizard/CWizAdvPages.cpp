@@ -3,6 +3,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
+#include "miratholm/panes/wizard/WizPageKit.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
@@ -10,16 +11,11 @@
 
 namespace {
 
-constexpr int kStepPlace = 8499, kDivider = 8500;
+using namespace wizpage;
+
 constexpr UINT kSeriesNames = 44005;  // series 1..10
-constexpr UINT kDigitFaceDefault = 36022;
-constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL;
 
 bool BarsOnly(int series) { return series == 11 || series == 12; }
-
-void AddFrame(DialogTemplate& t) {
-  t.Control("Static", kStepPlace, "", WS_CHILD, 0, 0, 1, 1).Control("Static", kDivider, "", WS_CHILD, 2, 80, 1, 60);
-}
 
 void RegisterTemplates() {
   static const bool registered = [] {
@@ -41,42 +37,6 @@ void RegisterTemplates() {
            DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(CWizAdvFontPage::kTemplate), font);
   }();
   (void)registered;
-}
-
-// The line through the centre of the page's hidden divider.
-void PaintDivider(CWnd* page) {
-  CPaintDC dc(page);
-  CWnd* divider = page->GetDlgItem(kDivider);
-  if (!divider) return;
-  CRect r;
-  divider->GetWindowRect(&r);
-  page->ScreenToClient(&r);
-  dc.MoveTo(r.left + r.Width() / 2, r.top);
-  dc.LineTo(r.left + r.Width() / 2, r.bottom);
-}
-
-void HideFrame(CWnd* page) {
-  for (int id : {kStepPlace, kDivider}) {
-    if (CWnd* w = page->GetDlgItem(id)) w->ShowWindow(SW_HIDE);
-  }
-}
-
-// Selects the entry starting with face; when none does, face becomes fallback and is looked for
-// again (no selection when that fails too).
-void SelectFace(CComboBox& box, CString& face, const CString& fallback) {
-  if (face.IsEmpty()) face = fallback;
-  int at = box.FindString(-1, face);
-  if (at == CB_ERR) {
-    face = fallback;
-    at = box.FindString(-1, face);
-  }
-  box.SetCurSel(at);
-}
-
-CString SelectedText(CComboBox& box) {
-  CString text;
-  if (box.GetCurSel() != CB_ERR) box.GetLBText(box.GetCurSel(), text);
-  return text;
 }
 
 }  // namespace
@@ -128,7 +88,10 @@ BOOL CWizAdvTypePage::OnInitDialog() {
   return TRUE;
 }
 
-void CWizAdvTypePage::OnPaint() { PaintDivider(this); }
+void CWizAdvTypePage::OnPaint() {
+  CPaintDC dc(this);
+  PaintDivider(dc, this);
+}
 
 void CWizAdvTypePage::ResetControls() {
   if (!m_cbSeries.GetSafeHwnd()) return;
@@ -236,7 +199,10 @@ BOOL CWizAdvFontPage::OnInitDialog() {
   return TRUE;
 }
 
-void CWizAdvFontPage::OnPaint() { PaintDivider(this); }
+void CWizAdvFontPage::OnPaint() {
+  CPaintDC dc(this);
+  PaintDivider(dc, this);
+}
 
 void CWizAdvFontPage::ResetControls() {
   if (!m_cbTextFace.GetSafeHwnd()) return;

@@ -16,8 +16,12 @@
 #include <vector>
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/kchart/CKChartOverlayPage.h"
+#include "miratholm/layout/settings/sheets/kchart/CKChartSubChartPage.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
+#include "miratholm/panes/wizard/CWizKChartPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
+#include "miratholm/panes/wizard/CWizTickPages.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
 #include "clientlibs/goxUI/CGifAnimation.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
@@ -60,6 +64,18 @@ class CWizardModePage : public CPropertyPage {
 
   // The wizard's own settings pages, for the modes whose wizard page differs from the page of
   // their settings sheet.
+  CWizTickSymbolPage m_tickSymbol;
+  CWizTickLayoutPage m_tickLayout;
+  CWizTickChartPage m_tickChart;
+  CWizTickVolumePage m_tickVolume;
+  CWizTickTabListPage m_tickTabList;
+  // The K-line chart's general, chart type and font pages around the overlay and sub-chart pages
+  // of its settings sheet (objects of the wizard's own, on the wizard's settings object).
+  CWizKChartGeneralPage m_kchartGeneral;
+  CWizKChartTypePage m_kchartType;
+  CKChartOverlayPage m_kchartOverlay;
+  CKChartSubChartPage m_kchartSub;
+  CWizKChartFontPage m_kchartFont;
   CWizAdvTypePage m_advType;
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;

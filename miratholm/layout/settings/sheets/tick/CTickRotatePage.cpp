@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
@@ -21,8 +22,12 @@ constexpr int kKinds = 45;
 
 BOOL g_systemPagesEditable = FALSE;
 
-void RegisterTemplate() {
-  static const bool registered = [] {
+// The page's layout under the resource number it is built with (the settings wizard shows it
+// under a number of its own).
+void RegisterTemplate(UINT id) {
+  static std::set<UINT> registered;
+  if (!registered.insert(id).second) return;
+  {
     DialogTemplate t(0, 0, 280, 182, ACP("輪播"), WS_CHILD | WS_CAPTION | DS_CONTROL);
     t.Font(9, "MS Shell Dlg")
         .LText(-1, ACP("可選視窗:"), 7, 9, 80, 8)
@@ -33,9 +38,8 @@ void RegisterTemplate() {
         .ListBox(kRotation, 167, 22, 86, 150, WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS)
         .PushButton(kUp, "", 257, 60, 16, 14)
         .PushButton(kDown, "", 257, 80, 16, 14);
-    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_TICK_ROTATE_PAGE), t) != FALSE;
-  }();
-  (void)registered;
+    DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(id), t);
+  }
 }
 
 CString Str(UINT id) {
@@ -65,7 +69,11 @@ END_MESSAGE_MAP()
 
 void CTickRotatePage::SetSystemPagesEditable(BOOL editable) { g_systemPagesEditable = editable; }
 
-CTickRotatePage::CTickRotatePage() : CModePropertyPage(IDD_TICK_ROTATE_PAGE) { RegisterTemplate(); }
+CTickRotatePage::CTickRotatePage() : CTickRotatePage(IDD_TICK_ROTATE_PAGE, 0) {}
+
+CTickRotatePage::CTickRotatePage(UINT nIDTemplate, UINT nIDCaption) : CModePropertyPage(nIDTemplate, nIDCaption) {
+  RegisterTemplate(nIDTemplate);
+}
 
 CTickModeData* CTickRotatePage::Data() const { return dynamic_cast<CTickModeData*>(GetWorkingCopy()); }
 

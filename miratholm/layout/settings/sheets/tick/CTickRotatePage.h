@@ -38,6 +38,8 @@ class CTickRotatePage : public CModePropertyPage {
   CCheckListBox m_lbRotation;
 
  protected:
+  // The page under another resource number and caption (the same layout).
+  CTickRotatePage(UINT nIDTemplate, UINT nIDCaption);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override { CModePropertyPage::OnOK(); }
