@@ -36,7 +36,15 @@ class CExplorerTree : public CTreeCtrl {
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnRButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL IsOnItem(CPoint pt);
 };
 
 class CExplorerDlg : public CDialog {
@@ -78,6 +86,11 @@ class CExplorerDlg : public CDialog {
   CString GetStateText() const;
   void LoadState(int mode, const CString& text);
 
+  // How the web view and the main frame talk to the help-menu page: type 0 a help menu (the
+  // page becomes the current one where it has a tab), 1 a topic code (only while the page is
+  // current), 2 a reload of the page shown.
+  BOOL Command(int type, CString* text);
+
   BOOL ShowPage(int position);
   void BuildTabs();
   // The tabs show their pictures with their texts where the strip has room for them, else the
@@ -94,9 +107,12 @@ class CExplorerDlg : public CDialog {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnDestroy();
+  afx_msg void OnSetFocus(CWnd* old);
   DECLARE_MESSAGE_MAP()
 
  private:
+  BOOL IsHelpPageCurrent();
+  BOOL ReloadPage(CString* text);
   int KeyAt(int position) const;
   CExplorerPage* PageAt(int position) const;
   int PositionOfKey(int key) const;

@@ -347,6 +347,59 @@ TEST_F(Explorer, TheStateTextRoundTripsAndKeysOutsideTheOrderHaveNoTab) {
   EXPECT_EQ(explorer.GetArrowDirection(), 2);
 }
 
+// A page that counts its fills and the commands it gets.
+struct CountingPage : CExplorerPage {
+  int fills = 0;
+  std::vector<int> commands;
+  BOOL InsertTab(CTabCtrl* tabs, int index) override {
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<LPSTR>("page");
+    return tabs->InsertItem(index, &item) >= 0;
+  }
+  BOOL Fill(CTreeCtrl* tree) override {
+    ++fills;
+    tree->InsertItem("item");
+    return TRUE;
+  }
+  BOOL Command(int type, CString*) override {
+    commands.push_back(type);
+    return FALSE;
+  }
+};
+
+TEST_F(Explorer, HelpCommandsReachTheHelpPageOnlyWhereItCanBeShown) {
+  auto* symbols = new CountingPage;
+  auto* help = new CountingPage;
+  explorer.SetPage(0, symbols);
+  explorer.SetPage(4, help);
+  explorer.SetPageOrder({0, 1});
+  CString text = "menu.xml";
+  EXPECT_TRUE(explorer.Command(1, &text)) << "a topic while another page is current";
+  EXPECT_TRUE(explorer.Command(0, &text)) << "a menu where the help page has no tab";
+  EXPECT_TRUE(help->commands.empty());
+  EXPECT_EQ(explorer.GetCurrentKey(), 4);
+  explorer.SetPageOrder({0, 4});
+  explorer.SelectPageKey(0);
+  EXPECT_FALSE(explorer.Command(0, &text)) << "the help page's own answer";
+  EXPECT_EQ(explorer.GetTabs().GetCurSel(), 1) << "its tab is selected";
+  EXPECT_FALSE(explorer.Command(1, &text));
+  EXPECT_EQ(help->commands, (std::vector<int>{0, 1}));
+  // A reload refills the page shown, but not the help page.
+  explorer.SelectPageKey(0);
+  const int fills = symbols->fills;
+  EXPECT_TRUE(explorer.Command(2, &text));
+  EXPECT_EQ(symbols->fills, fills + 1);
+  explorer.SelectPageKey(4);
+  const int helpFills = help->fills;
+  EXPECT_TRUE(explorer.Command(2, &text));
+  EXPECT_EQ(help->fills, helpFills);
+  // Without tabs the help page is the current one.
+  explorer.LoadState(0, "0:0,4:0");
+  EXPECT_FALSE(explorer.Command(1, &text));
+  EXPECT_EQ(explorer.GetCurrentKey(), 4);
+}
+
 }  // namespace
 
 namespace {
