@@ -349,6 +349,7 @@ TEST_F(Explorer, TheStateTextRoundTripsAndKeysOutsideTheOrderHaveNoTab) {
 
 // A page that counts its fills and the commands it gets.
 struct CountingPage : CExplorerPage {
+  BOOL answer = FALSE;
   int fills = 0;
   std::vector<int> commands;
   BOOL InsertTab(CTabCtrl* tabs, int index) override {
@@ -364,7 +365,7 @@ struct CountingPage : CExplorerPage {
   }
   BOOL Command(int type, CString*) override {
     commands.push_back(type);
-    return FALSE;
+    return answer;
   }
 };
 
@@ -472,6 +473,24 @@ TEST_F(Docking, TheExplorerPaneFollowsTheDocumentKindAndCollapsesToAStrip) {
 // The explorer's container names its close button in the program's language, leaves its caption
 // out in the collapsed strip (the explorer takes the strip from its top) and restores the width it
 // kept.
+TEST_F(Docking, AHelpMenuShowsThePaneWhenItsPageCanShowItAndHidesItWhenNot) {
+  CMainDockingPaneManager& panes = frame->panes;
+  auto* help = new CountingPage;
+  panes.GetExplorer().SetPage(4, help);
+  CString menu = "menu.xml";
+  panes.OnDocumentUrl("page://Quote.goxp");
+  EXPECT_FALSE(panes.ShowHelpMenu(0, menu)) << "not for an ordinary document";
+  EXPECT_TRUE(help->commands.empty());
+  panes.OnDocumentUrl("http://host/a.htm;KelvoHELP");
+  ASSERT_TRUE(panes.IsExplorerShown());
+  EXPECT_FALSE(panes.ShowHelpMenu(0, menu));
+  EXPECT_FALSE(panes.IsExplorerShown()) << "nothing to show";
+  help->answer = TRUE;
+  EXPECT_TRUE(panes.ShowHelpMenu(1, menu));
+  EXPECT_TRUE(panes.IsExplorerShown());
+  EXPECT_EQ(help->commands, (std::vector<int>{0, 1}));
+}
+
 TEST_F(Docking, TheExplorersContainerNamesItsCloseButtonAndHasNoCaptionInTheStrip) {
   CMainDockingPaneManager& panes = frame->panes;
   panes.OnDocumentUrl("page://Quote.goxp");
