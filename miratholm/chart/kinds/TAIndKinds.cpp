@@ -27,6 +27,11 @@ int Largest(const TAParams& p) {
 }
 int P(const TAParams& p, size_t i) { return TAParam(p, i); }
 int Fixed420(const TAParams&) { return 420; }
+// An exponential average reaches twice its period back before its value settles.
+int AveragePeriod(const TAParams& p) { return std::max(P(p, 1) == 1 ? 2 * P(p, 0) : P(p, 0), 0); }
+// The bands' look-back is their average's period; their other values are steps and widths.
+int BandPeriod(const TAParams& p) { return p.size() < 2 ? 0 : std::max(P(p, 0), 0); }
+int OnePeriod(const TAParams&) { return 1; }
 
 // Adapters from the calculation functions' own forms to the table's.
 #define WHOLE(f) [](const CTABarSeries& b, CTAOutputTable& o, const TAParams& p, int, int) -> BOOL { return f(b, o, p); }
@@ -39,17 +44,17 @@ int Fixed420(const TAParams&) { return 420; }
 
 const TAKindInfo kKinds[] = {
     // Main-chart overlays.
-    {3001, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
-    {3002, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
-    {3003, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
-    {3004, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
-    {3005, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
-    {3006, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
-    {3007, 3, Largest, WHOLE(TACalcAlligator), NO_RANGE, TAValidAny, false, false},
-    {3008, 3, Largest, RANGE_FULL(TACalcEnvelope), RANGE(TACalcEnvelope), TAValidAny, false, false},
-    {3009, 3, Largest, RANGE_FULL(TACalcBollinger), RANGE(TACalcBollinger), TAValidAny, false, false},
-    {3010, 1, Largest, WHOLE(TACalcSAR), NO_RANGE, TAValidAny, false, false},
-    {3011, 5, Largest, RANGE_FULL(TACalcCDP), RANGE(TACalcCDP), TAValidAny, false, false},
+    {3001, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3002, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3003, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3004, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3005, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3006, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3007, 3, Fixed420, WHOLE(TACalcAlligator), NO_RANGE, TAValidAny, false, false},
+    {3008, 3, BandPeriod, RANGE_FULL(TACalcEnvelope), RANGE(TACalcEnvelope), TAValidAny, false, false},
+    {3009, 3, BandPeriod, RANGE_FULL(TACalcBollinger), RANGE(TACalcBollinger), TAValidAny, false, false},
+    {3010, 1, Fixed420, WHOLE(TACalcSAR), NO_RANGE, TAValidAny, false, false},
+    {3011, 5, OnePeriod, RANGE_FULL(TACalcCDP), RANGE(TACalcCDP), TAValidAny, false, false},
     // Price oscillators.
     {1001, 2, Fixed420, WHOLE(TACalcRSI), RANGE(TACalcRSIFrom), TAValid0To100, false, false},
     {1002, 2, Fixed420, RANGE_FULL(TACalcKD), RANGE(TACalcKD), TAValidAny, false, false},

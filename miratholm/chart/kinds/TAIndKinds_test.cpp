@@ -84,6 +84,8 @@ TEST(TAIndKinds, FactoryMakesTheKindsWithAClassAndFixesTheirOwnParameters) {
   }
   EXPECT_EQ(3, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 1, "")->GetOutputLineCount());
   EXPECT_EQ(5, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 2, "")->GetOutputLineCount());
+  EXPECT_EQ(10, CreateTAIndicatorEx(nullptr, 3008, 1, 10, 30, 30, 1, "")->GetLongestPeriod()) << "not the step";
+  EXPECT_EQ(20, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 1, "")->GetLongestPeriod()) << "not the width";
 }
 
 TEST(TAIndKinds, PeriodsStylesAndValueTests) {
@@ -96,6 +98,10 @@ TEST(TAIndKinds, PeriodsStylesAndValueTests) {
       {1010, {10, 0, 0}, 20, 2},    {1011, {10, 0, 0}, 21, 1},    {1016, {14, 28, 42}, 83, 3},
       {1022, {10, 0, 0}, 16, 1},    {1025, {12, 12, 0}, 24, 2},   {1029, {10, 10, 0}, 20, 1},
       {2001, {0, 0, 0}, 1, 8},      {3001, {-1, -5, 0}, 0, 1},    {2010, {14, 0, 0}, 14, 2},
+      // The overlays: an exponential average twice its period, the bands their average's period
+      // (not their widths), the Alligator and the SAR a fixed 420 bars, the CDP one bar.
+      {3001, {1, 0, 5}, 1, 1},      {3002, {10, 1, 0}, 20, 1},    {3006, {240, 2, 0}, 240, 1},
+      {3007, {21, 13, 8}, 420, 3},  {3010, {2, 2, 2}, 420, 1},    {3011, {0, 0, 0}, 1, 5},
   };
   for (const Case& c : cases) {
     CTAIndicatorPtr p = CreateTAIndicator(nullptr, c.kind, 1, c.p[0], c.p[1], c.p[2], "");
