@@ -456,7 +456,9 @@ class CTAObj {
   // Where today's records stand in a window read afresh.
   void LocateInstantInView(const CStockKey* key);
   BOOL RunCalc(CTAIndicator& ind, CStockAttr* key, int rowCount, int to, int cls);
-  BOOL RunCalcInstant(CTAIndicator& ind, CStockAttr* key, int rowCount, int viewEnd, int to, int newBars, int cls);
+  // instant: set when the indicator's own tick form computed the rows (not the full fallback).
+  BOOL RunCalcInstant(CTAIndicator& ind, CStockAttr* key, int rowCount, int viewEnd, int to, int newBars, int cls,
+                      bool* instant = nullptr);
 
   std::vector<CTASeriesRef> m_vecSeries;
   std::vector<CTAIndicatorRef> m_vecMainTA;
