@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "miratholm/chart/kinds/TAIndKinds.h"
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 
 namespace {
@@ -515,6 +518,45 @@ TEST_F(TAPaintTest, MainChartTitleLines) {
   RECT sub = {1, 1, 1, 1};
   obj.CalcSubChartTATitleRect(&dc, &key, &mode, {0, 40, 400, 80}, 1, 2, &sub);
   EXPECT_EQ(0, sub.right - sub.left);
+}
+
+// While the program logs its performance, a sub-chart's title pass logs its series look-up and
+// its layout when either is slow, with the symbol, the slot and the indicator's name.
+TEST_F(TAPaintTest, SlowSubChartTitleStepsAreLoggedWhilePerformanceIsLogged) {
+  sub.push_back(CreateTAIndicator(&obj, 2001, 1, 2, 0, 0, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10)}, 2);
+  mode.SetFontSize(12);
+  mode.SetTextFontFace("Arial");
+  mode.SetDigitFontFace("Arial");
+  Canvas(400, 80);
+  std::string dir = GetDataRoot() + "/timingXXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  CGoxLog log((dir + "/log").c_str(), "TitleTiming", "TT", FALSE, TRUE);
+  struct Host : IPaintHost {
+    CGoxLog* log = nullptr;
+    BOOL perf = FALSE;
+    CGoxLog* GetAppLog() override { return log; }
+    BOOL IsPerformanceLogging() override { return perf; }
+  } host;
+  host.log = &log;
+  SetPaintHost(&host);
+  CPaintStepTimer::LimitOverride() = -1;  // every step counts as slow: the switch alone decides
+  RECT titles = {};
+  obj.CalcSubChartTATitleRect(&dc, &key, &mode, {0, 40, 400, 80}, 1, 2, &titles);
+  host.perf = TRUE;
+  obj.CalcSubChartTATitleRect(&dc, &key, &mode, {0, 40, 400, 80}, 1, 2, &titles);
+  CPaintStepTimer::LimitOverride() = -2;
+  SetPaintHost(nullptr);
+  log.Flush();
+  std::ifstream in(dir + "/log/TitleTiming.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("TAObj CalcSubChartTATitleRect") != std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u) << "the look-up and the layout, and nothing while switched off";
+  EXPECT_NE(lines[0].find("[2330.TW]TAObj CalcSubChartTATitleRect0("), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(") GetFitHistData over elapse(["), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find(") over elapse(["), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[1].find("GetFitHistData"), std::string::npos) << lines[1];
 }
 
 TEST_F(TAPaintTest, InspectorGroupsForTheAnchoredBar) {
