@@ -134,6 +134,27 @@ std::string Join(std::initializer_list<const char*> rows) {
   return s;
 }
 
+// With the high and low price labels shown the range first leaves room for them: half of
+// H / (H - 2F) - 1 of the range on either side, before the axis labels widen it by their rule.
+TEST_F(TAPaintTest, TheHighLowLabelsWidenThePriceRangeBeforeTheAxisLabels) {
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  const RECT area = {0, 0, 62, 32};
+  struct Case {
+    BOOL labels;
+    double max, min;
+  } cases[] = {
+      {FALSE, 20, 4},     // 16..8, a range under 10 widened by half of it
+      {TRUE, 21.6, 2.4},  // 16 + 4 .. 8 - 4 (32 / 16 - 1 = 1, half of 8), then a tenth of 16
+  };
+  for (const Case& c : cases) {
+    obj.CalcMainChartRange(&key, area, 8, TRUE, FALSE, c.labels);
+    EXPECT_NEAR(c.max, obj.GetAreaMax(0), 1e-9) << c.labels;
+    EXPECT_NEAR(c.min, obj.GetAreaMin(0), 1e-9) << c.labels;
+  }
+}
+
 TEST_F(TAPaintTest, MainChartCandlesWithAnOverlay) {
   main.push_back(CreateTAIndicator(&obj, 3001, 1, 2, 0, 0, ""));
   Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
