@@ -370,13 +370,17 @@ COLORREF Blend(COLORREF bg, COLORREF c, double f) {
 }  // namespace
 
 void CTAIndFormula::DrawLine(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom,
-                             int line, COLORREF color, int penWidth) {
+                             int line, COLORREF color, int penWidth, const std::vector<GoxHistData>* pricedOnly) {
   CPen pen(PS_SOLID, std::max(penWidth, 1), color);
   CPenSelector sel(dc, &pen);
   bool down = false;
   for (int p = std::max(first, 0); p < end; p++) {
     double v = GetOutputBar(p)->GetValue(static_cast<unsigned>(line));
     if (v == TA_NO_VALUE || !IsValidValue(v, line)) continue;  // neighbours are joined across it
+    if (pricedOnly && p < static_cast<int>(pricedOnly->size())) {
+      const GoxHistData& g = (*pricedOnly)[static_cast<size_t>(p)];
+      if (!(g.nClose > 0 && g.nOpen > 0 && g.nHigh > 0 && g.nLow > 0)) continue;
+    }
     int x = TABarToX(plot, p, first, last);
     const int at = IsLogScale() && top > 0 && bottom > 0
                        ? TAValueToYLogSplit(v, plot, std::log(top), std::log(bottom))
@@ -757,6 +761,29 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
   r.bottom -= 1;
   COLORREF bg = m_model ? m_model->GetColor(0) : 0;
   auto color = [this](int id) { return m_model ? m_model->GetColor(id) : 0; };
+  if (k >= 3001 && k <= 3011) {
+    // The overlays over the price bars: each line in its own colour through the bars that have
+    // all four prices; the SAR as a small plus at each of its values, whatever the bar's prices.
+    const std::vector<GoxHistData>* records = m_model ? &m_model->GetCalcBars() : nullptr;
+    if (k == 3010) {
+      CPen pen(PS_SOLID, 1, GetLineColor(0));
+      CPenSelector sel(dc, &pen);
+      for (int p = std::max(first, 0); p < end; p++) {
+        const double v = GetOutputBar(p)->GetValue(0);
+        if (v == TA_NO_VALUE || !IsValidValue(v, 0)) continue;
+        const int x = TABarToX(r, p, first, last);
+        const int y = IsLogScale() && top > 0 && bottom > 0 ? TAValueToYLogSplit(v, r, std::log(top), std::log(bottom))
+                                                           : TAValueToY(v, r, top, bottom, FALSE);
+        dc->MoveTo(x - 1, y);
+        dc->LineTo(x + 2, y);
+        dc->MoveTo(x, y - 1);
+        dc->LineTo(x, y + 2);
+      }
+      return;
+    }
+    for (int l = 0; l < lines; l++) DrawLine(dc, r, first, last, end, top, bottom, l, GetLineColor(l), lineWidth, records);
+    return;
+  }
   if (volume) {
     // Volume bars coloured by the close against the bar before, then the averages of the periods set.
     const std::vector<GoxHistData>* bars = m_model ? &m_model->GetCalcBars() : nullptr;

@@ -8,6 +8,8 @@
 #include "miratholm/chartmodel/indicators/TAIndicator.h"
 #include "miratholm/chartmodel/TACalc.h"
 
+struct GoxHistData;
+
 class CTAObj;
 
 struct TAKindInfo {
@@ -70,8 +72,9 @@ class CTAIndFormula : public CTAIndicator {
   int GetScaleLabelCount() const override { return static_cast<int>(m_labels.size()); }
   // Whether the axis may reach below zero although the values do not.
   BOOL AllowsScaleBelowZero() const { return GetKind() == 1004 || GetKind() == 36; }
+  // pricedOnly: the bars' records; a bar without all four prices is left out of the line.
   void DrawLine(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom, int line,
-                COLORREF color, int penWidth);
+                COLORREF color, int penWidth, const std::vector<GoxHistData>* pricedOnly = nullptr);
   // The overlays range over their drawn lines only: the further columns hold running state.
   void GetVisibleRange(int* max, int* min, int from, int to) override;
 

@@ -38,6 +38,7 @@ struct Scheme : CColorScheme {
       case 28: return RGB(250, 0, 0);
       case 29: return RGB(0, 250, 0);
       case 216: return RGB(200, 100, 0);
+      case 250: return RGB(90, 0, 90);
       case 222: return RGB(255, 255, 0);
       case 223: return RGB(0, 255, 255);
       case 257: return RGB(254, 0, 0);
@@ -58,7 +59,7 @@ char Letter(COLORREF c) {
              {RGB(255, 255, 0), 'Y'},   {RGB(0, 255, 255), 'C'}, {RGB(254, 0, 0), 'R'},   {RGB(127, 0, 0), 'r'},
              {RGB(255, 0, 255), 'M'},   {RGB(0, 200, 0), 'G'},       {RGB(200, 100, 0), 'P'},
              {RGB(250, 0, 0), 'U'},     {RGB(150, 0, 0), 'u'},   {RGB(0, 250, 0), 'D'},   {RGB(0, 150, 0), 'd'},
-             {RGB(0, 0, 153), 'k'}};
+             {RGB(0, 0, 153), 'k'},   {RGB(90, 0, 90), 'S'}};
   for (const auto& m : map)
     if (m.c == c) return m.l;
   return '?';
@@ -136,6 +137,28 @@ std::string Join(std::initializer_list<const char*> rows) {
 
 // With the high and low price labels shown the range first leaves room for them: half of
 // H / (H - 2F) - 1 of the range on either side, before the axis labels widen it by their rule.
+// The SAR is a small plus in its own colour at each of its values, not a line.
+TEST_F(TAPaintTest, TheSarIsDrawnAsPlusMarks) {
+  main.push_back(CreateTAIndicator(&obj, 3010, 1, 2, 2, 2, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  Canvas(100, 32);
+  RECT area = {0, 0, 62, 32}, label = {62, 0, 100, 32};
+  obj.DrawMainChart(&dc, &key, &mode, area, label, area, FALSE, FALSE, 1, 0, 0, 3, kFrame, &font, 1, FALSE);
+  const std::string image = Image(area);
+  EXPECT_EQ(image.find('Y'), std::string::npos) << image;
+  int marks = 0, marked = 0;
+  for (int y = 1; y < 31; ++y)
+    for (int x = 1; x < 61; ++x) {
+      auto at = [&](int px, int py) { return Letter(dc.GetPixel(px, py)) == 'S'; };
+      marked += at(x, y);
+      marks += at(x, y) && at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1);
+    }
+  EXPECT_EQ(marks, 4) << image;  // one for each bar, bar 0 included (it has a successor)
+  EXPECT_EQ(marked, 20) << image;
+}
+
 TEST_F(TAPaintTest, TheHighLowLabelsWidenThePriceRangeBeforeTheAxisLabels) {
   Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
         Bar(20240530, 15, 15, 11, 12)},
@@ -177,7 +200,7 @@ TEST_F(TAPaintTest, MainChartCandlesWithAnOverlay) {
   EXPECT_EQ(33, last.left);
   EXPECT_EQ(61, last.right);
   // Rising candles hollow (their inside the average of the rise colour and black), falling ones
-  // filled, 2-pixel wicks for 11-pixel bodies, the moving average over them.
+  // filled, 2-pixel wicks for 11-pixel bodies, the moving average over them in its own colour.
   EXPECT_EQ(Join({
                 "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
                 "F............................................................F",
@@ -191,12 +214,12 @@ TEST_F(TAPaintTest, MainChartCandlesWithAnOverlay) {
                 "F....................................RR......................F",
                 "F................................RRRRRRRRRRR....GGGGGGGGGGG..F",
                 "F................................RrrrrrrrrrR....GGGGGGGGGGG..F",
-                "F......RR........................RrrrrrrrrrR....GGYYYGGGGGG..F",
-                "F......RR........................RrrrrrrrrYYYYYYYYGGGGGGGGG..F",
-                "F......RR.............GG.........RrrYYYYYYrR....GGGGGGGGGGG..F",
-                "F......RR.............GG.......YYYYYrrrrrrrR....GGGGGGGGGGG..F",
-                "F..RRRRRRRRRRR....GGGGGGGGYYYYY..RrrrrrrrrrR....GGGGGGGGGGG..F",
-                "F..RrrrrrrrrrR....GGGGGYYYGGG....RrrrrrrrrrR........GG.......F",
+                "F......RR........................RrrrrrrrrrR....GGPPPGGGGGG..F",
+                "F......RR........................RrrrrrrrrPPPPPPPPGGGGGGGGG..F",
+                "F......RR.............GG.........RrrPPPPPPrR....GGGGGGGGGGG..F",
+                "F......RR.............GG.......PPPPPrrrrrrrR....GGGGGGGGGGG..F",
+                "F..RRRRRRRRRRR....GGGGGGGGPPPPP..RrrrrrrrrrR....GGGGGGGGGGG..F",
+                "F..RrrrrrrrrrR....GGGGGPPPGGG....RrrrrrrrrrR........GG.......F",
                 "F..RrrrrrrrrrR....GGGGGGGGGGG....RrrrrrrrrrR.................F",
                 "F..RRRRRRRRRRR....GGGGGGGGGGG....RRRRRRRRRRR.................F",
                 "F......RR.............GG.....................................F",
