@@ -51,9 +51,9 @@ const TAKindInfo kKinds[] = {
     {3005, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
     {3006, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
     {3007, 3, Fixed420, WHOLE(TACalcAlligator), NO_RANGE, TAValidAny, false, false},
-    {3008, 3, BandPeriod, RANGE_FULL(TACalcEnvelope), RANGE(TACalcEnvelope), TAValidAny, false, false},
-    {3009, 3, BandPeriod, RANGE_FULL(TACalcBollinger), RANGE(TACalcBollinger), TAValidAny, false, false},
-    {3010, 1, Fixed420, WHOLE(TACalcSAR), NO_RANGE, TAValidAny, false, false},
+    {3008, 5, BandPeriod, RANGE_FULL(TACalcEnvelope), RANGE(TACalcEnvelope), TAValidAny, false, false},
+    {3009, 5, BandPeriod, RANGE_FULL(TACalcBollinger), RANGE(TACalcBollinger), TAValidAny, false, false},
+    {3010, 16, Fixed420, WHOLE(TACalcSAR), NO_RANGE, TAValidAny, false, false},
     {3011, 5, OnePeriod, RANGE_FULL(TACalcCDP), RANGE(TACalcCDP), TAValidAny, false, false},
     // Price oscillators.
     {1001, 2, Fixed420, WHOLE(TACalcRSI), RANGE(TACalcRSIFrom), TAValid0To100, false, false},

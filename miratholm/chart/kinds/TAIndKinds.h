@@ -41,6 +41,13 @@ class CTAIndFormula : public CTAIndicator {
   int GetLongestPeriod() override { return m_info->period(m_desc.m_params); }
   BOOL IsValidValue(double value, int line) override;
   int GetChartStyle() override { return m_info->style; }
+  // The bands show all their 2n + 1 lines and the CDP its five; the others as their style says.
+  int GetLineCount() override {
+    const int k = GetKind();
+    if (k == 3008 || k == 3009) return m_lineCount;
+    if (k == 3011) return 5;
+    return CTAIndicator::GetLineCount();
+  }
   // Each drawn line as a polyline through its valid values, in colour 222 + line.
   void Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int bodyWidth,
             int lineWidth) override;

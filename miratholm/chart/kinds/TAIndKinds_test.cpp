@@ -89,6 +89,10 @@ TEST(TAIndKinds, FactoryMakesTheKindsWithAClassAndFixesTheirOwnParameters) {
   EXPECT_EQ(5, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 2, "")->GetOutputLineCount());
   EXPECT_EQ(10, CreateTAIndicatorEx(nullptr, 3008, 1, 10, 30, 30, 1, "")->GetLongestPeriod()) << "not the step";
   EXPECT_EQ(20, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 1, "")->GetLongestPeriod()) << "not the width";
+  // The bands' and the CDP's shown lines, whatever their style's count.
+  EXPECT_EQ(5, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 2, "")->GetLineCount());
+  EXPECT_EQ(5, CreateTAIndicatorEx(nullptr, 3008, 1, 10, 3, 3, 2, "")->GetChartStyle());
+  EXPECT_EQ(5, CreateTAIndicator(nullptr, 3011, 1, 0, 0, 0, "")->GetLineCount());
 }
 
 TEST(TAIndKinds, PeriodsStylesAndValueTests) {
@@ -104,7 +108,7 @@ TEST(TAIndKinds, PeriodsStylesAndValueTests) {
       // The overlays: an exponential average twice its period, the bands their average's period
       // (not their widths), the Alligator and the SAR a fixed 420 bars, the CDP one bar.
       {3001, {1, 0, 5}, 1, 1},      {3002, {10, 1, 0}, 20, 1},    {3006, {240, 2, 0}, 240, 1},
-      {3007, {21, 13, 8}, 420, 3},  {3010, {2, 2, 2}, 420, 1},    {3011, {0, 0, 0}, 1, 5},
+      {3007, {21, 13, 8}, 420, 3},  {3010, {2, 2, 2}, 420, 16},    {3011, {0, 0, 0}, 1, 5},
   };
   for (const Case& c : cases) {
     CTAIndicatorPtr p = CreateTAIndicator(nullptr, c.kind, 1, c.p[0], c.p[1], c.p[2], "");
