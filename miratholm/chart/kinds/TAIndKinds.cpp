@@ -748,8 +748,10 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
                          int lineWidth) {
   int lines = GetDrawnLineCount();
   int end = std::min({last + 1, GetOutputCount(), GetBarCount()});
-  if (!dc || lines <= 0 || end <= first || plot.bottom - plot.top < 30) return;
   int k = GetKind(), style = GetChartStyle();
+  // Only the moving averages among the overlays keep to the 30 pixels an area needs.
+  const bool anyHeight = k >= 3007 && k <= 3011;
+  if (!dc || lines <= 0 || end <= first || (!anyHeight && plot.bottom - plot.top < 30)) return;
   bool volume = k == 2001 || k == 2007;
   if (top == -1.0 && bottom == 100000000.0) {
     top = -1e9;

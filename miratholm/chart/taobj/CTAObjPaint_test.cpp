@@ -157,6 +157,12 @@ TEST_F(TAPaintTest, TheSarIsDrawnAsPlusMarks) {
     }
   EXPECT_EQ(marks, 4) << image;  // one for each bar, bar 0 included (it has a successor)
   EXPECT_EQ(marked, 20) << image;
+  // A main chart too low for the moving averages still shows the marks.
+  dc.FillSolidRect(0, 0, 100, 32, RGB(255, 255, 255));
+  const RECT low = {0, 0, 62, 24}, lowLabel = {62, 0, 100, 24};
+  obj.CalcMainChartRange(&key, low, 0, TRUE, FALSE);
+  obj.DrawMainChart(&dc, &key, &mode, low, lowLabel, low, FALSE, FALSE, 1, 0, 0, 3, kFrame, &font, 1, FALSE);
+  EXPECT_NE(Image(low).find('S'), std::string::npos) << Image(low);
 }
 
 TEST_F(TAPaintTest, TheHighLowLabelsWidenThePriceRangeBeforeTheAxisLabels) {
