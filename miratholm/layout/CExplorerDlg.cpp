@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CSymbolExplorerPages.h"
 #include "miratholm/layout/ExplorerHelpPages.h"
 #include "platform/mfc/afxmsg.h"
@@ -237,10 +239,7 @@ BOOL CExplorerDlg::OnInitDialog() {
   if (m_tabImages.Create(kExplorerTabImages, 32, 1, RGB(192, 192, 192))) m_tabs.SetImageList(&m_tabImages);
   if (m_tips.Create(this)) m_tabs.SetToolTips(&m_tips);
   m_arrow.Create("<", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_PUSHBUTTON, rc, this, kArrow);
-  if (CFont* font = GetFont()) {
-    m_tabs.SetFont(font);
-    m_tree.SetFont(font);
-  }
+  SetFonts();
   if (!m_pages[0]) m_pages[0] = std::make_unique<CSymbolExplorerPage>();
   if (!m_pages[1]) m_pages[1] = std::make_unique<CListExplorerPage>();
   if (!m_pages[2]) m_pages[2] = std::make_unique<CIndicatorHelpPage>();
@@ -253,6 +252,20 @@ BOOL CExplorerDlg::OnInitDialog() {
   GetClientRect(&client);
   Layout(client);
   return FALSE;
+}
+
+void CExplorerDlg::SetFonts() {
+  if (!m_tree.m_hWnd || !m_tabs.m_hWnd) return;
+  CFont* font = GetFont();
+  if (font) {
+    m_tree.SetFont(font);
+    m_tree.SetItemHeight(m_tree.GetItemHeight() + 5);
+  }
+  CFontRef* text = nullptr;
+  CFont* tabFont = nullptr;
+  if (CFontMgr2* fonts = GetFontMgr(); fonts && fonts->GetTextFont(15, &text) && text) tabFont = text->GetFont();
+  if (tabFont == nullptr) tabFont = font;
+  if (tabFont) m_tabs.SetFont(tabFont);
 }
 
 void CExplorerDlg::OnDestroy() {

@@ -79,6 +79,9 @@ class CExplorerDlg : public CDialog {
   int GetArrowDirection() const { return m_nArrow; }
   void Expand() { SetCollapsed(FALSE); }
   void SetContentVisible(BOOL visible) { ShowWindow(visible ? SW_SHOW : SW_HIDE); }
+  // The tree takes the window's font with 5 pixels more a row; the tabs the text font of size 15
+  // (the window's font without a font manager). Also after the frame's fonts change.
+  void SetFonts();
   void ResetPages();
 
   // The saved state: the tab position and the state text; LoadState applies them back.

@@ -339,6 +339,11 @@ TEST_F(Explorer, TheStateTextRoundTripsAndKeysOutsideTheOrderHaveNoTab) {
   }
   explorer.LoadState(0, "0:0,4:4");
   EXPECT_EQ(explorer.CurrentPosition(), 1) << "with the tabs hidden the help page's position";
+  // The tree's rows are 5 pixels taller than its font's (kept even, as the tree keeps them).
+  tree->SetFont(explorer.GetFont());
+  const int plain = tree->GetItemHeight();
+  explorer.SetFonts();
+  EXPECT_EQ(tree->GetItemHeight(), (plain + 5) & ~1);
   explorer.LoadState(0, "1:1:1");
   EXPECT_EQ(explorer.GetTabs().GetItemCount(), 1);
   explorer.SendMessage(WM_COMMAND, CExplorerDlg::kArrow);

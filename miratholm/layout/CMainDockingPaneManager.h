@@ -45,6 +45,10 @@ class CMainDockingPaneManager : public CXTPDockingPaneManager {
   // it, hidden when not.
   BOOL ShowHelpMenu(int type, CString& text);
   void SetShowForDocType(BOOL show);
+  // After the frame's fonts change.
+  void RefreshExplorerFonts() {
+    if (GetExplorerPane() != nullptr && m_explorer.GetSafeHwnd()) m_explorer.SetFonts();
+  }
   // The explorer pane's pin (see CKelvoPane::m_bPinned); unpinned, the toggle collapses the
   // explorer to its strip or opens it again.
   void SetExplorerPinFlag(BOOL pinned);
