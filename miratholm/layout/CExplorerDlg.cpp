@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CSymbolExplorerPages.h"
 #include "miratholm/layout/ExplorerHelpPages.h"
 #include "platform/mfc/afxmsg.h"
@@ -28,8 +30,18 @@ BOOL IsOpenImage(int image) { return image == 0 || image == 7; }
 BEGIN_MESSAGE_MAP(CExplorerTree, CTreeCtrl)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONDBLCLK()
+  ON_WM_LBUTTONUP()
+  ON_WM_RBUTTONUP()
+  ON_WM_KEYUP()
   ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
+
+BOOL CExplorerTree::IsOnItem(CPoint pt) {
+  UINT where = 0;
+  return HitTest(pt, &where) != nullptr && (where & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)) != 0;
+}
 
 void CExplorerTree::ClickItem(HTREEITEM item) {
   int image = -1, selected = -1;
@@ -60,7 +72,30 @@ void CExplorerTree::OnLButtonDown(UINT flags, CPoint pt) {
   }
 }
 
+// Folders open by a single click; a double click would toggle them twice.
 void CExplorerTree::OnLButtonDblClk(UINT, CPoint) {}
+void CExplorerTree::OnRButtonDblClk(UINT, CPoint) {}
+void CExplorerTree::OnKeyUp(UINT, UINT, UINT) {}
+
+void CExplorerTree::OnRButtonDown(UINT flags, CPoint pt) {
+  UINT where = 0;
+  if (HTREEITEM item = HitTest(pt, &where)) {
+    if (where & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)) ClickItem(item);
+    else {
+      SelectItem(item);
+      SetFocus();
+    }
+  }
+  CTreeCtrl::OnRButtonDown(flags, pt);
+}
+
+void CExplorerTree::OnLButtonUp(UINT flags, CPoint pt) {
+  if (!IsOnItem(pt)) CTreeCtrl::OnLButtonUp(flags, pt);
+}
+
+void CExplorerTree::OnRButtonUp(UINT flags, CPoint pt) {
+  if (!IsOnItem(pt)) CTreeCtrl::OnRButtonUp(flags, pt);
+}
 
 void CExplorerTree::OnKeyDown(UINT key, UINT, UINT) {
   HTREEITEM item = GetSelectedItem();
@@ -127,7 +162,62 @@ void CExplorerTree::OnKeyDown(UINT key, UINT, UINT) {
 BEGIN_MESSAGE_MAP(CExplorerDlg, CDialog)
   ON_WM_SIZE()
   ON_WM_DESTROY()
+  ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
+
+void CExplorerDlg::OnSetFocus(CWnd* old) {
+  CDialog::OnSetFocus(old);
+  if (m_tree.m_hWnd && m_tree.GetSelectedItem() != nullptr) m_tree.SetFocus();
+}
+
+BOOL CExplorerDlg::IsHelpPageCurrent() {
+  if (m_bShowTabs) return m_nCurrentKey == 4;
+  // Without tabs the help menu is the only page the user can reach.
+  m_nCurrentKey = 4;
+  return TRUE;
+}
+
+BOOL CExplorerDlg::Command(int type, CString* text) {
+  if (type == 2) return ReloadPage(text);
+  if ((type == 0 || type == 1) && !IsHelpPageCurrent()) {
+    if (type == 1) return TRUE;
+    m_nCurrentKey = 4;
+    const int position = PositionOfKey(4);
+    if (!m_tabs.m_hWnd || position < 0 || position >= m_tabs.GetItemCount()) return TRUE;
+    m_tabs.SetCurSel(position);
+  }
+  CExplorerPage* help = GetPageOfKey(4);
+  return help ? help->Command(type, text) : TRUE;
+}
+
+BOOL CExplorerDlg::ReloadPage(CString* text) {
+  if (!m_tree.m_hWnd) return TRUE;
+  if (m_bShowTabs) {
+    const int position = m_tabs.m_hWnd ? m_tabs.GetCurSel() : -1;
+    if (position < 0 || position >= static_cast<int>(m_order.size())) return TRUE;
+    CExplorerPage* page = PageAt(position);
+    if (page == nullptr) return TRUE;
+    m_tree.m_nPageKey = KeyAt(position);
+    // The indicator help and the help menu keep what they show.
+    if (m_tree.m_nPageKey == 2 || m_tree.m_nPageKey == 4) return TRUE;
+    m_tree.SetRedraw(FALSE);
+    m_tree.SelectItem(nullptr);
+    m_tree.DeleteAllItems();
+    page->Fill(&m_tree);
+    m_tree.SetRedraw(TRUE);
+    m_tree.Invalidate();
+    return TRUE;
+  }
+  CExplorerPage* page = PageAt(4);
+  if (page == nullptr) return TRUE;
+  m_tree.SetRedraw(FALSE);
+  m_tree.DeleteAllItems();
+  m_tree.m_nPageKey = KeyAt(static_cast<int>(m_order.size()) - 1);
+  const BOOL answer = page->Command(2, text);
+  m_tree.SetRedraw(TRUE);
+  m_tree.Invalidate();
+  return answer;
+}
 
 CExplorerDlg::CExplorerDlg() { RegisterExplorerTemplate(); }
 CExplorerDlg::~CExplorerDlg() = default;
@@ -149,10 +239,7 @@ BOOL CExplorerDlg::OnInitDialog() {
   if (m_tabImages.Create(kExplorerTabImages, 32, 1, RGB(192, 192, 192))) m_tabs.SetImageList(&m_tabImages);
   if (m_tips.Create(this)) m_tabs.SetToolTips(&m_tips);
   m_arrow.Create("<", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_PUSHBUTTON, rc, this, kArrow);
-  if (CFont* font = GetFont()) {
-    m_tabs.SetFont(font);
-    m_tree.SetFont(font);
-  }
+  SetFonts();
   if (!m_pages[0]) m_pages[0] = std::make_unique<CSymbolExplorerPage>();
   if (!m_pages[1]) m_pages[1] = std::make_unique<CListExplorerPage>();
   if (!m_pages[2]) m_pages[2] = std::make_unique<CIndicatorHelpPage>();
@@ -165,6 +252,20 @@ BOOL CExplorerDlg::OnInitDialog() {
   GetClientRect(&client);
   Layout(client);
   return FALSE;
+}
+
+void CExplorerDlg::SetFonts() {
+  if (!m_tree.m_hWnd || !m_tabs.m_hWnd) return;
+  CFont* font = GetFont();
+  if (font) {
+    m_tree.SetFont(font);
+    m_tree.SetItemHeight(m_tree.GetItemHeight() + 5);
+  }
+  CFontRef* text = nullptr;
+  CFont* tabFont = nullptr;
+  if (CFontMgr2* fonts = GetFontMgr(); fonts && fonts->GetTextFont(15, &text) && text) tabFont = text->GetFont();
+  if (tabFont == nullptr) tabFont = font;
+  if (tabFont) m_tabs.SetFont(tabFont);
 }
 
 void CExplorerDlg::OnDestroy() {

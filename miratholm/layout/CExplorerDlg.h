@@ -36,7 +36,15 @@ class CExplorerTree : public CTreeCtrl {
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnRButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL IsOnItem(CPoint pt);
 };
 
 class CExplorerDlg : public CDialog {
@@ -71,12 +79,20 @@ class CExplorerDlg : public CDialog {
   int GetArrowDirection() const { return m_nArrow; }
   void Expand() { SetCollapsed(FALSE); }
   void SetContentVisible(BOOL visible) { ShowWindow(visible ? SW_SHOW : SW_HIDE); }
+  // The tree takes the window's font with 5 pixels more a row; the tabs the text font of size 15
+  // (the window's font without a font manager). Also after the frame's fonts change.
+  void SetFonts();
   void ResetPages();
 
   // The saved state: the tab position and the state text; LoadState applies them back.
   int GetStateMode() const { return CurrentPosition(); }
   CString GetStateText() const;
   void LoadState(int mode, const CString& text);
+
+  // How the web view and the main frame talk to the help-menu page: type 0 a help menu (the
+  // page becomes the current one where it has a tab), 1 a topic code (only while the page is
+  // current), 2 a reload of the page shown.
+  BOOL Command(int type, CString* text);
 
   BOOL ShowPage(int position);
   void BuildTabs();
@@ -94,9 +110,12 @@ class CExplorerDlg : public CDialog {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnDestroy();
+  afx_msg void OnSetFocus(CWnd* old);
   DECLARE_MESSAGE_MAP()
 
  private:
+  BOOL IsHelpPageCurrent();
+  BOOL ReloadPage(CString* text);
   int KeyAt(int position) const;
   CExplorerPage* PageAt(int position) const;
   int PositionOfKey(int key) const;

@@ -339,12 +339,71 @@ TEST_F(Explorer, TheStateTextRoundTripsAndKeysOutsideTheOrderHaveNoTab) {
   }
   explorer.LoadState(0, "0:0,4:4");
   EXPECT_EQ(explorer.CurrentPosition(), 1) << "with the tabs hidden the help page's position";
+  // The tree's rows are 5 pixels taller than its font's (kept even, as the tree keeps them).
+  tree->SetFont(explorer.GetFont());
+  const int plain = tree->GetItemHeight();
+  explorer.SetFonts();
+  EXPECT_EQ(tree->GetItemHeight(), (plain + 5) & ~1);
   explorer.LoadState(0, "1:1:1");
   EXPECT_EQ(explorer.GetTabs().GetItemCount(), 1);
   explorer.SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
   EXPECT_EQ(explorer.GetArrowDirection(), 3);
   explorer.SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
   EXPECT_EQ(explorer.GetArrowDirection(), 2);
+}
+
+// A page that counts its fills and the commands it gets.
+struct CountingPage : CExplorerPage {
+  BOOL answer = FALSE;
+  int fills = 0;
+  std::vector<int> commands;
+  BOOL InsertTab(CTabCtrl* tabs, int index) override {
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<LPSTR>("page");
+    return tabs->InsertItem(index, &item) >= 0;
+  }
+  BOOL Fill(CTreeCtrl* tree) override {
+    ++fills;
+    tree->InsertItem("item");
+    return TRUE;
+  }
+  BOOL Command(int type, CString*) override {
+    commands.push_back(type);
+    return answer;
+  }
+};
+
+TEST_F(Explorer, HelpCommandsReachTheHelpPageOnlyWhereItCanBeShown) {
+  auto* symbols = new CountingPage;
+  auto* help = new CountingPage;
+  explorer.SetPage(0, symbols);
+  explorer.SetPage(4, help);
+  explorer.SetPageOrder({0, 1});
+  CString text = "menu.xml";
+  EXPECT_TRUE(explorer.Command(1, &text)) << "a topic while another page is current";
+  EXPECT_TRUE(explorer.Command(0, &text)) << "a menu where the help page has no tab";
+  EXPECT_TRUE(help->commands.empty());
+  EXPECT_EQ(explorer.GetCurrentKey(), 4);
+  explorer.SetPageOrder({0, 4});
+  explorer.SelectPageKey(0);
+  EXPECT_FALSE(explorer.Command(0, &text)) << "the help page's own answer";
+  EXPECT_EQ(explorer.GetTabs().GetCurSel(), 1) << "its tab is selected";
+  EXPECT_FALSE(explorer.Command(1, &text));
+  EXPECT_EQ(help->commands, (std::vector<int>{0, 1}));
+  // A reload refills the page shown, but not the help page.
+  explorer.SelectPageKey(0);
+  const int fills = symbols->fills;
+  EXPECT_TRUE(explorer.Command(2, &text));
+  EXPECT_EQ(symbols->fills, fills + 1);
+  explorer.SelectPageKey(4);
+  const int helpFills = help->fills;
+  EXPECT_TRUE(explorer.Command(2, &text));
+  EXPECT_EQ(help->fills, helpFills);
+  // Without tabs the help page is the current one.
+  explorer.LoadState(0, "0:0,4:0");
+  EXPECT_FALSE(explorer.Command(1, &text));
+  EXPECT_EQ(explorer.GetCurrentKey(), 4);
 }
 
 }  // namespace
@@ -419,6 +478,24 @@ TEST_F(Docking, TheExplorerPaneFollowsTheDocumentKindAndCollapsesToAStrip) {
 // The explorer's container names its close button in the program's language, leaves its caption
 // out in the collapsed strip (the explorer takes the strip from its top) and restores the width it
 // kept.
+TEST_F(Docking, AHelpMenuShowsThePaneWhenItsPageCanShowItAndHidesItWhenNot) {
+  CMainDockingPaneManager& panes = frame->panes;
+  auto* help = new CountingPage;
+  panes.GetExplorer().SetPage(4, help);
+  CString menu = "menu.xml";
+  panes.OnDocumentUrl("page://Quote.goxp");
+  EXPECT_FALSE(panes.ShowHelpMenu(0, menu)) << "not for an ordinary document";
+  EXPECT_TRUE(help->commands.empty());
+  panes.OnDocumentUrl("http://host/a.htm;KelvoHELP");
+  ASSERT_TRUE(panes.IsExplorerShown());
+  EXPECT_FALSE(panes.ShowHelpMenu(0, menu));
+  EXPECT_FALSE(panes.IsExplorerShown()) << "nothing to show";
+  help->answer = TRUE;
+  EXPECT_TRUE(panes.ShowHelpMenu(1, menu));
+  EXPECT_TRUE(panes.IsExplorerShown());
+  EXPECT_EQ(help->commands, (std::vector<int>{0, 1}));
+}
+
 TEST_F(Docking, TheExplorersContainerNamesItsCloseButtonAndHasNoCaptionInTheStrip) {
   CMainDockingPaneManager& panes = frame->panes;
   panes.OnDocumentUrl("page://Quote.goxp");

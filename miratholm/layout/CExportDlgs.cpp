@@ -6,10 +6,12 @@
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CPageFileDlgs.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
@@ -44,6 +46,7 @@ void RegisterExportTemplates() {
       .PushButton(CExportPageDlg::kDelete, ACP("刪除"), 231, 5, 20, 13)
       .PushButton(CExportPageDlg::kNewFolder, ACP("新增"), 252, 5, 20, 13)
       .PushButton(CExportPageDlg::kRename, ACP("改名"), 273, 5, 20, 13)
+      .PushButton(CExportPageDlg::kView, ACP("檢視"), 178, 5, 30, 13)
       .PushButton(CExportPageDlg::kPages, ACP("頁面"), 7, 22, 36, 28)
       .PushButton(CExportPageDlg::kFavorites, ACP("我的最愛"), 7, 54, 36, 28)
       .LText(CExportPageDlg::kList, "", 7, 22, 286, 160)
@@ -161,10 +164,11 @@ BOOL CExportPageDlg::OnInitDialog() {
   SetDlgItemText(kPrompt, prompt);
   m_list.CreateInPlaceOf(this, kList);
   SetResize(kList, XT_ANCHOR_TOPLEFT, XT_ANCHOR_BOTTOMRIGHT);
-  for (int id : {kUp, kDelete, kNewFolder, kRename}) SetResize(id, XT_ANCHOR_TOPRIGHT, XT_ANCHOR_TOPRIGHT);
+  for (int id : {kUp, kDelete, kNewFolder, kRename, kView}) SetResize(id, XT_ANCHOR_TOPRIGHT, XT_ANCHOR_TOPRIGHT);
   for (int id : {IDOK, IDCANCEL}) SetResize(id, XT_ANCHOR_BOTTOMRIGHT, XT_ANCHOR_BOTTOMRIGHT);
   m_list.ClearCB();
   m_list.SetNotifyProc(&CExportPageDlg::ListNotify, this);
+  m_nDisplayStyle = CPageFileDlg::GetDisplayStyle();
   ShowSource();
   UpdateButtons();
   return TRUE;
@@ -173,7 +177,7 @@ BOOL CExportPageDlg::OnInitDialog() {
 void CExportPageDlg::ShowSource() {
   m_list.SetOp(255);
   m_list.SetSortStyle(1);
-  m_list.SetDispStyle(1);
+  m_list.SetDispStyle(m_nDisplayStyle == 1 ? 4 : 1);
   const CString root = s_source == 0 ? GetUserPageFolder() : GetUserFavoriteFolder();
   m_list.Show(root, s_lastFolder[s_source], s_source == 0 ? GetPageExtension() : GetLinkExtension(), 1, "");
   if (s_lastFolder[s_source].IsEmpty() || m_list.GetCurrentFolderName().CompareNoCase(NoSlash(s_lastFolder[s_source])) != 0)
@@ -192,6 +196,23 @@ void CExportPageDlg::UpdateButtons() {
 BOOL CExportPageDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   switch (id) {
+    // The View choice holds for this dialog only: the stored style stays the file dialogs'.
+    case CPageFileDlg::kViewLines:
+    case CPageFileDlg::kViewDetails:
+      m_nDisplayStyle = id == CPageFileDlg::kViewDetails ? 1 : 0;
+      m_list.SetDispStyle(m_nDisplayStyle == 1 ? 4 : 1);
+      return TRUE;
+    case kView: {
+      CMenu menu;
+      if (menu.CreatePopupMenu()) {
+        menu.AppendMenu(MF_STRING | (m_nDisplayStyle == 0 ? MF_CHECKED : 0), CPageFileDlg::kViewLines, ACP("清單"));
+        menu.AppendMenu(MF_STRING | (m_nDisplayStyle == 1 ? MF_CHECKED : 0), CPageFileDlg::kViewDetails, ACP("詳細資料"));
+        CRect rc;
+        GetDlgItem(id)->GetWindowRect(&rc);
+        menu.TrackPopupMenu(TPM_LEFTALIGN, rc.left, rc.bottom, this);
+      }
+      return TRUE;
+    }
     case kUp:
       m_list.MoveUp();
       UpdateButtons();

@@ -58,6 +58,7 @@ class CExportPageDlg : public CXTResizeDialog {
   const std::vector<CString>& GetSelectedPaths() const { return m_selected; }
   CPlainFolderListCtrl& GetList() { return m_list; }
   int GetSource() const { return s_source; }
+  int GetDisplayStyle() const { return m_nDisplayStyle; }  // 0 lines, 1 details
   int GetEndCode() const { return m_nEnd; }
   static void ResetProcessState();
 
@@ -75,6 +76,7 @@ class CExportPageDlg : public CXTResizeDialog {
   CPlainFolderListCtrl m_list;
   CString m_strExportFolder, m_strTarget;
   std::vector<CString> m_selected;
+  int m_nDisplayStyle = 0;
   int m_nEnd = 0;
   static int s_source;
   static CString s_lastFolder[2];

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/UserRegistry.h"
+#include "miratholm/layout/CPageFileDlgs.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "platform/display/display.h"
 #include "platform/win32/pathmap.h"
@@ -111,6 +114,25 @@ TEST_F(Export, TheFavouritesSourceListsLinksAndTheFolderShownIsKept) {
     EXPECT_EQ(dlg.GetList().GetCurrentFolderName(), Win("/Sub")) << "each source keeps its last folder";
     dlg.DestroyWindow();
   }
+}
+
+TEST_F(Export, TheListOpensInTheStoredViewAndAViewChoiceIsNotStored) {
+  struct Host : ICommonHost {
+    CString GetUserRegistryPath() override { return "Software\\Miratholm\\Tests"; }
+  } host;
+  SetCommonHost(&host);
+  ASSERT_TRUE(WriteUserRegistryDword("DisplayStyle", 1, "Settings"));
+  CExportPageDlg dlg(&top, "");
+  ASSERT_TRUE(dlg.Create(kExportPageDialog, &top));
+  EXPECT_EQ(dlg.GetList().GetDispStyle(), 4) << "details, as the file dialogs show it";
+  ASSERT_NE(dlg.GetDlgItem(CExportPageDlg::kView), nullptr);
+  dlg.SendMessage(WM_COMMAND, CPageFileDlg::kViewLines);
+  EXPECT_EQ(dlg.GetList().GetDispStyle(), 1);
+  EXPECT_EQ(CPageFileDlg::GetDisplayStyle(), 1) << "the stored style is left alone";
+  dlg.SendMessage(WM_COMMAND, CExportPageDlg::kPages + 1);
+  EXPECT_EQ(dlg.GetList().GetDispStyle(), 1) << "another source keeps the choice";
+  dlg.DestroyWindow();
+  SetCommonHost(nullptr);
 }
 
 // A list the edition delivers shows the system-list mark after its name; its id comes back

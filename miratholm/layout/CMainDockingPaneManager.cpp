@@ -179,6 +179,20 @@ void CMainDockingPaneManager::OnDocumentUrl(const CString& url) {
   }
 }
 
+BOOL CMainDockingPaneManager::ShowHelpMenu(int type, CString& text) {
+  if (GetExplorerPane() == nullptr) return FALSE;
+  if (m_explorer.GetCurrentKey() != 4) {
+    if (m_nDocType != 2) return FALSE;
+    m_explorer.SelectPageKey(4);
+    m_explorer.ResetPages();
+  }
+  const BOOL result = m_explorer.Command(type, &text);
+  // An empty help tree is not left on screen.
+  if (result && !IsExplorerShown()) ShowExplorer();
+  else if (!result && IsExplorerShown()) HideExplorer();
+  return result;
+}
+
 void CMainDockingPaneManager::ResizeExplorer(BOOL collapse) {
   CXTPDockingPane* pane = GetExplorerPane();
   CXTPDockingPaneTabbedContainer* container = pane ? pane->GetContainer() : nullptr;

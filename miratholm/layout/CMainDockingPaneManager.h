@@ -40,7 +40,15 @@ class CMainDockingPaneManager : public CXTPDockingPaneManager {
   // symbols and lists. TRUE also when the pane cannot be made.
   BOOL InstallPanes(CWnd* frame, UINT titleId = kExplorerPaneTitle, CWnd* owner = nullptr);
   void OnDocumentUrl(const CString& url);
+  // The web view names its help menu (type 0) or a topic code (type 1): the explorer's help page
+  // takes it (brought forward for a web document), and the pane is shown when the page could show
+  // it, hidden when not.
+  BOOL ShowHelpMenu(int type, CString& text);
   void SetShowForDocType(BOOL show);
+  // After the frame's fonts change.
+  void RefreshExplorerFonts() {
+    if (GetExplorerPane() != nullptr && m_explorer.GetSafeHwnd()) m_explorer.SetFonts();
+  }
   // The explorer pane's pin (see CKelvoPane::m_bPinned); unpinned, the toggle collapses the
   // explorer to its strip or opens it again.
   void SetExplorerPinFlag(BOOL pinned);

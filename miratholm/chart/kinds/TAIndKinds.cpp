@@ -27,6 +27,11 @@ int Largest(const TAParams& p) {
 }
 int P(const TAParams& p, size_t i) { return TAParam(p, i); }
 int Fixed420(const TAParams&) { return 420; }
+// An exponential average reaches twice its period back before its value settles.
+int AveragePeriod(const TAParams& p) { return std::max(P(p, 1) == 1 ? 2 * P(p, 0) : P(p, 0), 0); }
+// The bands' look-back is their average's period; their other values are steps and widths.
+int BandPeriod(const TAParams& p) { return p.size() < 2 ? 0 : std::max(P(p, 0), 0); }
+int OnePeriod(const TAParams&) { return 1; }
 
 // Adapters from the calculation functions' own forms to the table's.
 #define WHOLE(f) [](const CTABarSeries& b, CTAOutputTable& o, const TAParams& p, int, int) -> BOOL { return f(b, o, p); }
@@ -39,17 +44,17 @@ int Fixed420(const TAParams&) { return 420; }
 
 const TAKindInfo kKinds[] = {
     // Main-chart overlays.
-    {3001, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
-    {3002, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
-    {3003, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
-    {3004, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
-    {3005, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
-    {3006, 1, Largest, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
-    {3007, 3, Largest, WHOLE(TACalcAlligator), NO_RANGE, TAValidAny, false, false},
-    {3008, 3, Largest, RANGE_FULL(TACalcEnvelope), RANGE(TACalcEnvelope), TAValidAny, false, false},
-    {3009, 3, Largest, RANGE_FULL(TACalcBollinger), RANGE(TACalcBollinger), TAValidAny, false, false},
-    {3010, 1, Largest, WHOLE(TACalcSAR), NO_RANGE, TAValidAny, false, false},
-    {3011, 5, Largest, RANGE_FULL(TACalcCDP), RANGE(TACalcCDP), TAValidAny, false, false},
+    {3001, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3002, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3003, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3004, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3005, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3006, 1, AveragePeriod, RANGE_FULL(TACalcMA), RANGE(TACalcMA), TAValidAny, false, false},
+    {3007, 3, Fixed420, WHOLE(TACalcAlligator), NO_RANGE, TAValidAny, false, false},
+    {3008, 5, BandPeriod, RANGE_FULL(TACalcEnvelope), RANGE(TACalcEnvelope), TAValidAny, false, false},
+    {3009, 5, BandPeriod, RANGE_FULL(TACalcBollinger), RANGE(TACalcBollinger), TAValidAny, false, false},
+    {3010, 16, Fixed420, WHOLE(TACalcSAR), NO_RANGE, TAValidAny, false, false},
+    {3011, 5, OnePeriod, RANGE_FULL(TACalcCDP), RANGE(TACalcCDP), TAValidAny, false, false},
     // Price oscillators.
     {1001, 2, Fixed420, WHOLE(TACalcRSI), RANGE(TACalcRSIFrom), TAValid0To100, false, false},
     {1002, 2, Fixed420, RANGE_FULL(TACalcKD), RANGE(TACalcKD), TAValidAny, false, false},
@@ -365,13 +370,17 @@ COLORREF Blend(COLORREF bg, COLORREF c, double f) {
 }  // namespace
 
 void CTAIndFormula::DrawLine(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom,
-                             int line, COLORREF color, int penWidth) {
+                             int line, COLORREF color, int penWidth, const std::vector<GoxHistData>* pricedOnly) {
   CPen pen(PS_SOLID, std::max(penWidth, 1), color);
   CPenSelector sel(dc, &pen);
   bool down = false;
   for (int p = std::max(first, 0); p < end; p++) {
     double v = GetOutputBar(p)->GetValue(static_cast<unsigned>(line));
     if (v == TA_NO_VALUE || !IsValidValue(v, line)) continue;  // neighbours are joined across it
+    if (pricedOnly && p < static_cast<int>(pricedOnly->size())) {
+      const GoxHistData& g = (*pricedOnly)[static_cast<size_t>(p)];
+      if (!(g.nClose > 0 && g.nOpen > 0 && g.nHigh > 0 && g.nLow > 0)) continue;
+    }
     int x = TABarToX(plot, p, first, last);
     const int at = IsLogScale() && top > 0 && bottom > 0
                        ? TAValueToYLogSplit(v, plot, std::log(top), std::log(bottom))
@@ -739,8 +748,10 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
                          int lineWidth) {
   int lines = GetDrawnLineCount();
   int end = std::min({last + 1, GetOutputCount(), GetBarCount()});
-  if (!dc || lines <= 0 || end <= first || plot.bottom - plot.top < 30) return;
   int k = GetKind(), style = GetChartStyle();
+  // Only the moving averages among the overlays keep to the 30 pixels an area needs.
+  const bool anyHeight = k >= 3007 && k <= 3011;
+  if (!dc || lines <= 0 || end <= first || (!anyHeight && plot.bottom - plot.top < 30)) return;
   bool volume = k == 2001 || k == 2007;
   if (top == -1.0 && bottom == 100000000.0) {
     top = -1e9;
@@ -752,6 +763,29 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
   r.bottom -= 1;
   COLORREF bg = m_model ? m_model->GetColor(0) : 0;
   auto color = [this](int id) { return m_model ? m_model->GetColor(id) : 0; };
+  if (k >= 3001 && k <= 3011) {
+    // The overlays over the price bars: each line in its own colour through the bars that have
+    // all four prices; the SAR as a small plus at each of its values, whatever the bar's prices.
+    const std::vector<GoxHistData>* records = m_model ? &m_model->GetCalcBars() : nullptr;
+    if (k == 3010) {
+      CPen pen(PS_SOLID, 1, GetLineColor(0));
+      CPenSelector sel(dc, &pen);
+      for (int p = std::max(first, 0); p < end; p++) {
+        const double v = GetOutputBar(p)->GetValue(0);
+        if (v == TA_NO_VALUE || !IsValidValue(v, 0)) continue;
+        const int x = TABarToX(r, p, first, last);
+        const int y = IsLogScale() && top > 0 && bottom > 0 ? TAValueToYLogSplit(v, r, std::log(top), std::log(bottom))
+                                                           : TAValueToY(v, r, top, bottom, FALSE);
+        dc->MoveTo(x - 1, y);
+        dc->LineTo(x + 2, y);
+        dc->MoveTo(x, y - 1);
+        dc->LineTo(x, y + 2);
+      }
+      return;
+    }
+    for (int l = 0; l < lines; l++) DrawLine(dc, r, first, last, end, top, bottom, l, GetLineColor(l), lineWidth, records);
+    return;
+  }
   if (volume) {
     // Volume bars coloured by the close against the bar before, then the averages of the periods set.
     const std::vector<GoxHistData>* bars = m_model ? &m_model->GetCalcBars() : nullptr;

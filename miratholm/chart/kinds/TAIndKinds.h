@@ -8,6 +8,8 @@
 #include "miratholm/chartmodel/indicators/TAIndicator.h"
 #include "miratholm/chartmodel/TACalc.h"
 
+struct GoxHistData;
+
 class CTAObj;
 
 struct TAKindInfo {
@@ -39,6 +41,13 @@ class CTAIndFormula : public CTAIndicator {
   int GetLongestPeriod() override { return m_info->period(m_desc.m_params); }
   BOOL IsValidValue(double value, int line) override;
   int GetChartStyle() override { return m_info->style; }
+  // The bands show all their 2n + 1 lines and the CDP its five; the others as their style says.
+  int GetLineCount() override {
+    const int k = GetKind();
+    if (k == 3008 || k == 3009) return m_lineCount;
+    if (k == 3011) return 5;
+    return CTAIndicator::GetLineCount();
+  }
   // Each drawn line as a polyline through its valid values, in colour 222 + line.
   void Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int bodyWidth,
             int lineWidth) override;
@@ -70,8 +79,9 @@ class CTAIndFormula : public CTAIndicator {
   int GetScaleLabelCount() const override { return static_cast<int>(m_labels.size()); }
   // Whether the axis may reach below zero although the values do not.
   BOOL AllowsScaleBelowZero() const { return GetKind() == 1004 || GetKind() == 36; }
+  // pricedOnly: the bars' records; a bar without all four prices is left out of the line.
   void DrawLine(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom, int line,
-                COLORREF color, int penWidth);
+                COLORREF color, int penWidth, const std::vector<GoxHistData>* pricedOnly = nullptr);
   // The overlays range over their drawn lines only: the further columns hold running state.
   void GetVisibleRange(int* max, int* min, int from, int to) override;
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include <cmath>
 #include <cstdlib>
@@ -16,8 +17,10 @@
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chart/taobj/TAObjText.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CDC.h"
+#include "platform/win32/pathmap.h"
 
 namespace {
 
@@ -84,6 +87,12 @@ TEST(TAIndKinds, FactoryMakesTheKindsWithAClassAndFixesTheirOwnParameters) {
   }
   EXPECT_EQ(3, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 1, "")->GetOutputLineCount());
   EXPECT_EQ(5, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 2, "")->GetOutputLineCount());
+  EXPECT_EQ(10, CreateTAIndicatorEx(nullptr, 3008, 1, 10, 30, 30, 1, "")->GetLongestPeriod()) << "not the step";
+  EXPECT_EQ(20, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 1, "")->GetLongestPeriod()) << "not the width";
+  // The bands' and the CDP's shown lines, whatever their style's count.
+  EXPECT_EQ(5, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 2, "")->GetLineCount());
+  EXPECT_EQ(5, CreateTAIndicatorEx(nullptr, 3008, 1, 10, 3, 3, 2, "")->GetChartStyle());
+  EXPECT_EQ(5, CreateTAIndicator(nullptr, 3011, 1, 0, 0, 0, "")->GetLineCount());
 }
 
 TEST(TAIndKinds, PeriodsStylesAndValueTests) {
@@ -96,6 +105,10 @@ TEST(TAIndKinds, PeriodsStylesAndValueTests) {
       {1010, {10, 0, 0}, 20, 2},    {1011, {10, 0, 0}, 21, 1},    {1016, {14, 28, 42}, 83, 3},
       {1022, {10, 0, 0}, 16, 1},    {1025, {12, 12, 0}, 24, 2},   {1029, {10, 10, 0}, 20, 1},
       {2001, {0, 0, 0}, 1, 8},      {3001, {-1, -5, 0}, 0, 1},    {2010, {14, 0, 0}, 14, 2},
+      // The overlays: an exponential average twice its period, the bands their average's period
+      // (not their widths), the Alligator and the SAR a fixed 420 bars, the CDP one bar.
+      {3001, {1, 0, 5}, 1, 1},      {3002, {10, 1, 0}, 20, 1},    {3006, {240, 2, 0}, 240, 1},
+      {3007, {21, 13, 8}, 420, 3},  {3010, {2, 2, 2}, 420, 16},    {3011, {0, 0, 0}, 1, 5},
   };
   for (const Case& c : cases) {
     CTAIndicatorPtr p = CreateTAIndicator(nullptr, c.kind, 1, c.p[0], c.p[1], c.p[2], "");
@@ -423,6 +436,45 @@ class TAKindsOnChart : public ::testing::Test {
   CTAStockKey key;
   CTAObj obj;
 };
+
+// While the program logs its performance, the tick pass of the sub-charts names each indicator
+// whose own tick form was slow, by its place in the list.
+TEST_F(TAKindsOnChart, ASlowSubChartTickIsLoggedOnlyWhilePerformanceIsLogged) {
+  std::string dir = GetDataRoot() + "/timingXXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  CGoxLog log((dir + "/log").c_str(), "TATiming", "TT", FALSE, TRUE);
+  struct Host : IPaintHost {
+    CGoxLog* log = nullptr;
+    BOOL perf = FALSE;
+    CGoxLog* GetAppLog() override { return log; }
+    BOOL IsPerformanceLogging() override { return perf; }
+  } host;
+  host.log = &log;
+  SetPaintHost(&host);
+  std::vector<QuoteBar> hist;
+  for (int i = 0; i < 60; i++) hist.push_back(Bar(20240531, 90100 + i / 60 * 10000 + i % 60 * 100, 10000 + i));
+  Start(2, hist, QUOTE_FREQ_MIN1);
+  ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+  ASSERT_TRUE(obj.LoadHistData(nullptr, &key, 1000, FALSE, 0));
+  for (int k : {1001, 1010}) obj.GetSubTA().push_back(Create(&obj, k));
+  ASSERT_TRUE(obj.PrepareViewData(&key, 30, 30, 10, 0, FALSE));
+  ASSERT_TRUE(obj.CalcSubChartTA(&key, 0, 40));
+  CPaintStepTimer::LimitOverride() = -1;  // every step counts as slow: the switch alone decides
+  ASSERT_TRUE(obj.CalcSubChartTAInstant(&key, 0, 40, 0));
+  host.perf = TRUE;
+  ASSERT_TRUE(obj.CalcSubChartTAInstant(&key, 0, 40, 0));
+  CPaintStepTimer::LimitOverride() = -2;
+  SetPaintHost(nullptr);
+  log.Flush();
+  std::ifstream in(dir + "/log/TATiming.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("TAObj CalcSubChartTAInstant") != std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u) << "one line an indicator, and none while switched off";
+  EXPECT_NE(lines[0].find("CalcSubChartTAInstant0 over elapse(["), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("CalcSubChartTAInstant1 over elapse(["), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("]millisecs)!"), std::string::npos) << lines[1];
+}
 
 // Every kind on a minute chart: after ticks that change the newest bar and add bars, the tick
 // pass leaves exactly what a full pass computes.

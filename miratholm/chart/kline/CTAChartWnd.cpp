@@ -578,7 +578,7 @@ BOOL CTAChartWnd::CalcKChartInfo(BOOL full, BOOL* changed) {
   const BOOL logScale = settings->GetCoordType() == 2;
   m_pTAObj->SetLogScale(logScale ? 1 : 0);
   if (IsMainShown() && !IsEmpty(m_rcArea[0])) {
-    m_pTAObj->CalcMainChartRange(key, m_rcArea[0], SmallFontHeight(1), full, logScale);
+    m_pTAObj->CalcMainChartRange(key, m_rcArea[0], SmallFontHeight(1), full, logScale, settings->GetShowHighLowPrice());
     const double mx = m_pTAObj->GetAreaMax(0), mn = m_pTAObj->GetAreaMin(0);
     if (mx != m_dMainMax || mn != m_dMainMin) {
       if (changed) *changed = TRUE;

@@ -1,5 +1,7 @@
 #include "miratholm/chart/taobj/CTAObj.h"
 
+#include "miratholm/common/style/PaintStepTimer.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -10,6 +12,7 @@
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "platform/win32/codepage.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
@@ -365,14 +368,27 @@ void CTAObj::CalcSubChartTATitleRect(CDC* dc, CStockKey* key, CModeData* setting
   RECT all = {};
   if (i - 1 < static_cast<int>(m_vecSubTA.size())) {
     CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(i - 1)];
+    // Both steps run on every repaint: each is logged when it takes more than a millisecond.
+    CPaintStepTimer timer(1);
+    CString symbol, name;
+    if (timer.IsOn()) {
+      if (key) key->GetID(symbol);
+      std::vector<TAInspectorRow> header;
+      if (ind.GetInspectorHeader(&header) && !header.empty()) name = header.front().name;
+    }
     const int type = GetTADataType(ind.GetKind());
     CTASeriesRef s = type == 0 ? GetKSeries() : FindSeries(type, ind.GetParamText());
+    timer.LogIfOver("[%s]TAObj CalcSubChartTATitleRect%d(%s) GetFitHistData over elapse([%d]millisecs)!",
+                    symbol.GetString(), i - 1, name.GetString(), timer.ElapsedMs());
     const int h = std::max(Extent(textFont, dc, ACP("國")).cy, Extent(digitFont, dc, ACP("國")).cy);
     const RECT r = {area.left + 2, area.top + 2, area.right - 2, area.top + 2 + h};
     const BOOL fits = area.top + 2 + h < area.bottom;
     const int bar = s ? s->GetCount() + s->GetOffset() - 1 : -1;
+    timer.Restart();
     ind.LayoutTitle(key, dc, textFont, digitFont, r.left, r.top, r.bottom, bar, decimals,
                     key ? key->GetSymbolType() : 0, &all, fits);
+    timer.LogIfOver("[%s]TAObj CalcSubChartTATitleRect%d(%s) over elapse([%d]millisecs)!", symbol.GetString(), i - 1,
+                    name.GetString(), timer.ElapsedMs());
   }
   m_rcTitle[i] = all;
   if (titles) *titles = all;

@@ -325,7 +325,10 @@ class CTAObj {
   // The main chart's range over the bars in view: their highs and lows, widened by the
   // overlays and by the room the axis labels keep; also the highest and lowest bar and the
   // volume range. fontHeight is the height of the chart's small digits.
-  void CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL reset, BOOL logScale);
+  // labelMargin: the high and low price labels are shown, and the range leaves a font height of
+  // room for each above and below the bars.
+  void CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL reset, BOOL logScale,
+                          BOOL labelMargin = FALSE);
   // The price-axis labels of the main chart over max..min, which it widens by the labels'
   // margin; the area range becomes the result.
   void CalcValueAxisLabels(CStockKey* key, const RECT& area, int fontHeight, double* max, double* min, BOOL logScale);
@@ -456,7 +459,9 @@ class CTAObj {
   // Where today's records stand in a window read afresh.
   void LocateInstantInView(const CStockKey* key);
   BOOL RunCalc(CTAIndicator& ind, CStockAttr* key, int rowCount, int to, int cls);
-  BOOL RunCalcInstant(CTAIndicator& ind, CStockAttr* key, int rowCount, int viewEnd, int to, int newBars, int cls);
+  // instant: set when the indicator's own tick form computed the rows (not the full fallback).
+  BOOL RunCalcInstant(CTAIndicator& ind, CStockAttr* key, int rowCount, int viewEnd, int to, int newBars, int cls,
+                      bool* instant = nullptr);
 
   std::vector<CTASeriesRef> m_vecSeries;
   std::vector<CTAIndicatorRef> m_vecMainTA;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/taobj/CTAObj.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 
 int GetTAValueScaleKind(int kind) {
   auto in = [kind](std::initializer_list<int> l) {
@@ -111,10 +112,15 @@ BOOL CTAObj::RunCalc(CTAIndicator& ind, CStockAttr* key, int rowCount, int to, i
   return FALSE;
 }
 
-BOOL CTAObj::RunCalcInstant(CTAIndicator& ind, CStockAttr* key, int rowCount, int viewEnd, int to, int newBars, int cls) {
+BOOL CTAObj::RunCalcInstant(CTAIndicator& ind, CStockAttr* key, int rowCount, int viewEnd, int to, int newBars, int cls,
+                             bool* instant) {
+  if (instant) *instant = false;
   try {
-    if (ind.PrepareOutput(m_calcView, viewEnd - newBars - 1, viewEnd))
-      return ind.CalcInstant(key, &m_calcView, rowCount, to, newBars, cls) ? TRUE : FALSE;
+    if (ind.PrepareOutput(m_calcView, viewEnd - newBars - 1, viewEnd)) {
+      const BOOL ok = ind.CalcInstant(key, &m_calcView, rowCount, to, newBars, cls) ? TRUE : FALSE;
+      if (instant) *instant = ok != FALSE;
+      return ok;
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "TAObj indicator %d failed: %s\n", ind.GetKind(), e.what());
     return FALSE;
@@ -166,7 +172,9 @@ BOOL CTAObj::CalcSubChartTAInstant(CStockAttr* key, int from, int to, int newBar
   if (to < from || m_nBarCount == 0) return FALSE;
   m_calcView.SetRefNumber(to);
   BOOL ok = TRUE;
+  int index = -1;
   for (auto& ind : m_vecSubTA) {
+    ++index;
     int kind = ind->GetKind();
     int type = GetTADataType(kind);
     CString name = ind->GetParamText();
@@ -182,8 +190,17 @@ BOOL CTAObj::CalcSubChartTAInstant(CStockAttr* key, int from, int to, int newBar
     } else {
       FillCalcViewWithBars();
     }
-    BOOL r = newBars < 0 ? RunCalc(*ind, key, rowCount, to, cls)
-                         : RunCalcInstant(*ind, key, rowCount, viewEnd, to, newBars, cls);
+    BOOL r = FALSE;
+    if (newBars < 0) {
+      r = RunCalc(*ind, key, rowCount, to, cls);
+    } else {
+      // A tick should cost its last rows only: an indicator slower than that is logged (the
+      // full form it may fall back to is not timed).
+      CPaintStepTimer timer;
+      bool instant = false;
+      r = RunCalcInstant(*ind, key, rowCount, viewEnd, to, newBars, cls, &instant);
+      if (instant) timer.LogIfOver("TAObj CalcSubChartTAInstant%d over elapse([%d]millisecs)!", index, timer.ElapsedMs());
+    }
     if (!r) ok = FALSE;
   }
   return ok;

@@ -42,7 +42,8 @@ COLORREF Average(COLORREF a, COLORREF b) {
 
 }  // namespace
 
-void CTAObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL reset, BOOL logScale) {
+void CTAObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL reset, BOOL logScale,
+                                BOOL labelMargin) {
   CTASeriesRef s = GetKSeries();
   if (!s || !key || !key->IsQuoteValid() || area.right <= area.left || area.bottom <= area.top) return;
   // The search starts afresh on every call: the kept range below holds the axis steady, while
@@ -72,6 +73,12 @@ void CTAObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight
   double H = area.bottom - area.top, F = fontHeight;
   auto in = [logScale](double v) { return logScale ? TALogOrZero(v) : v; };
   auto out = [logScale](double v) { return logScale ? std::exp(v) : v; };
+  if (labelMargin) {
+    const double hi = in(max), lo = in(min);
+    const double g = (H - 2 * F > 0 ? H / (H - 2 * F) - 1 : 0) * (hi - lo) * 0.5;
+    max = out(hi + g);
+    min = out(lo - g);
+  }
   if (!m_vecMainTA.empty()) {
     int omax = static_cast<int>(max), omin = static_cast<int>(min);
     for (auto& ind : m_vecMainTA) ind->GetVisibleRange(&omax, &omin, first, end);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "miratholm/chart/kinds/TAIndKinds.h"
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 
 namespace {
@@ -35,6 +38,7 @@ struct Scheme : CColorScheme {
       case 28: return RGB(250, 0, 0);
       case 29: return RGB(0, 250, 0);
       case 216: return RGB(200, 100, 0);
+      case 250: return RGB(90, 0, 90);
       case 222: return RGB(255, 255, 0);
       case 223: return RGB(0, 255, 255);
       case 257: return RGB(254, 0, 0);
@@ -55,7 +59,7 @@ char Letter(COLORREF c) {
              {RGB(255, 255, 0), 'Y'},   {RGB(0, 255, 255), 'C'}, {RGB(254, 0, 0), 'R'},   {RGB(127, 0, 0), 'r'},
              {RGB(255, 0, 255), 'M'},   {RGB(0, 200, 0), 'G'},       {RGB(200, 100, 0), 'P'},
              {RGB(250, 0, 0), 'U'},     {RGB(150, 0, 0), 'u'},   {RGB(0, 250, 0), 'D'},   {RGB(0, 150, 0), 'd'},
-             {RGB(0, 0, 153), 'k'}};
+             {RGB(0, 0, 153), 'k'},   {RGB(90, 0, 90), 'S'}};
   for (const auto& m : map)
     if (m.c == c) return m.l;
   return '?';
@@ -131,6 +135,55 @@ std::string Join(std::initializer_list<const char*> rows) {
   return s;
 }
 
+// With the high and low price labels shown the range first leaves room for them: half of
+// H / (H - 2F) - 1 of the range on either side, before the axis labels widen it by their rule.
+// The SAR is a small plus in its own colour at each of its values, not a line.
+TEST_F(TAPaintTest, TheSarIsDrawnAsPlusMarks) {
+  main.push_back(CreateTAIndicator(&obj, 3010, 1, 2, 2, 2, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  Canvas(100, 32);
+  RECT area = {0, 0, 62, 32}, label = {62, 0, 100, 32};
+  obj.DrawMainChart(&dc, &key, &mode, area, label, area, FALSE, FALSE, 1, 0, 0, 3, kFrame, &font, 1, FALSE);
+  const std::string image = Image(area);
+  EXPECT_EQ(image.find('Y'), std::string::npos) << image;
+  int marks = 0, marked = 0;
+  for (int y = 1; y < 31; ++y)
+    for (int x = 1; x < 61; ++x) {
+      auto at = [&](int px, int py) { return Letter(dc.GetPixel(px, py)) == 'S'; };
+      marked += at(x, y);
+      marks += at(x, y) && at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1);
+    }
+  EXPECT_EQ(marks, 4) << image;  // one for each bar, bar 0 included (it has a successor)
+  EXPECT_EQ(marked, 20) << image;
+  // A main chart too low for the moving averages still shows the marks.
+  dc.FillSolidRect(0, 0, 100, 32, RGB(255, 255, 255));
+  const RECT low = {0, 0, 62, 24}, lowLabel = {62, 0, 100, 24};
+  obj.CalcMainChartRange(&key, low, 0, TRUE, FALSE);
+  obj.DrawMainChart(&dc, &key, &mode, low, lowLabel, low, FALSE, FALSE, 1, 0, 0, 3, kFrame, &font, 1, FALSE);
+  EXPECT_NE(Image(low).find('S'), std::string::npos) << Image(low);
+}
+
+TEST_F(TAPaintTest, TheHighLowLabelsWidenThePriceRangeBeforeTheAxisLabels) {
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  const RECT area = {0, 0, 62, 32};
+  struct Case {
+    BOOL labels;
+    double max, min;
+  } cases[] = {
+      {FALSE, 20, 4},     // 16..8, a range under 10 widened by half of it
+      {TRUE, 21.6, 2.4},  // 16 + 4 .. 8 - 4 (32 / 16 - 1 = 1, half of 8), then a tenth of 16
+  };
+  for (const Case& c : cases) {
+    obj.CalcMainChartRange(&key, area, 8, TRUE, FALSE, c.labels);
+    EXPECT_NEAR(c.max, obj.GetAreaMax(0), 1e-9) << c.labels;
+    EXPECT_NEAR(c.min, obj.GetAreaMin(0), 1e-9) << c.labels;
+  }
+}
+
 TEST_F(TAPaintTest, MainChartCandlesWithAnOverlay) {
   main.push_back(CreateTAIndicator(&obj, 3001, 1, 2, 0, 0, ""));
   Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
@@ -153,7 +206,7 @@ TEST_F(TAPaintTest, MainChartCandlesWithAnOverlay) {
   EXPECT_EQ(33, last.left);
   EXPECT_EQ(61, last.right);
   // Rising candles hollow (their inside the average of the rise colour and black), falling ones
-  // filled, 2-pixel wicks for 11-pixel bodies, the moving average over them.
+  // filled, 2-pixel wicks for 11-pixel bodies, the moving average over them in its own colour.
   EXPECT_EQ(Join({
                 "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
                 "F............................................................F",
@@ -167,12 +220,12 @@ TEST_F(TAPaintTest, MainChartCandlesWithAnOverlay) {
                 "F....................................RR......................F",
                 "F................................RRRRRRRRRRR....GGGGGGGGGGG..F",
                 "F................................RrrrrrrrrrR....GGGGGGGGGGG..F",
-                "F......RR........................RrrrrrrrrrR....GGYYYGGGGGG..F",
-                "F......RR........................RrrrrrrrrYYYYYYYYGGGGGGGGG..F",
-                "F......RR.............GG.........RrrYYYYYYrR....GGGGGGGGGGG..F",
-                "F......RR.............GG.......YYYYYrrrrrrrR....GGGGGGGGGGG..F",
-                "F..RRRRRRRRRRR....GGGGGGGGYYYYY..RrrrrrrrrrR....GGGGGGGGGGG..F",
-                "F..RrrrrrrrrrR....GGGGGYYYGGG....RrrrrrrrrrR........GG.......F",
+                "F......RR........................RrrrrrrrrrR....GGPPPGGGGGG..F",
+                "F......RR........................RrrrrrrrrPPPPPPPPGGGGGGGGG..F",
+                "F......RR.............GG.........RrrPPPPPPrR....GGGGGGGGGGG..F",
+                "F......RR.............GG.......PPPPPrrrrrrrR....GGGGGGGGGGG..F",
+                "F..RRRRRRRRRRR....GGGGGGGGPPPPP..RrrrrrrrrrR....GGGGGGGGGGG..F",
+                "F..RrrrrrrrrrR....GGGGGPPPGGG....RrrrrrrrrrR........GG.......F",
                 "F..RrrrrrrrrrR....GGGGGGGGGGG....RrrrrrrrrrR.................F",
                 "F..RRRRRRRRRRR....GGGGGGGGGGG....RRRRRRRRRRR.................F",
                 "F......RR.............GG.....................................F",
@@ -515,6 +568,45 @@ TEST_F(TAPaintTest, MainChartTitleLines) {
   RECT sub = {1, 1, 1, 1};
   obj.CalcSubChartTATitleRect(&dc, &key, &mode, {0, 40, 400, 80}, 1, 2, &sub);
   EXPECT_EQ(0, sub.right - sub.left);
+}
+
+// While the program logs its performance, a sub-chart's title pass logs its series look-up and
+// its layout when either is slow, with the symbol, the slot and the indicator's name.
+TEST_F(TAPaintTest, SlowSubChartTitleStepsAreLoggedWhilePerformanceIsLogged) {
+  sub.push_back(CreateTAIndicator(&obj, 2001, 1, 2, 0, 0, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10)}, 2);
+  mode.SetFontSize(12);
+  mode.SetTextFontFace("Arial");
+  mode.SetDigitFontFace("Arial");
+  Canvas(400, 80);
+  std::string dir = GetDataRoot() + "/timingXXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  CGoxLog log((dir + "/log").c_str(), "TitleTiming", "TT", FALSE, TRUE);
+  struct Host : IPaintHost {
+    CGoxLog* log = nullptr;
+    BOOL perf = FALSE;
+    CGoxLog* GetAppLog() override { return log; }
+    BOOL IsPerformanceLogging() override { return perf; }
+  } host;
+  host.log = &log;
+  SetPaintHost(&host);
+  CPaintStepTimer::LimitOverride() = -1;  // every step counts as slow: the switch alone decides
+  RECT titles = {};
+  obj.CalcSubChartTATitleRect(&dc, &key, &mode, {0, 40, 400, 80}, 1, 2, &titles);
+  host.perf = TRUE;
+  obj.CalcSubChartTATitleRect(&dc, &key, &mode, {0, 40, 400, 80}, 1, 2, &titles);
+  CPaintStepTimer::LimitOverride() = -2;
+  SetPaintHost(nullptr);
+  log.Flush();
+  std::ifstream in(dir + "/log/TitleTiming.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("TAObj CalcSubChartTATitleRect") != std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u) << "the look-up and the layout, and nothing while switched off";
+  EXPECT_NE(lines[0].find("[2330.TW]TAObj CalcSubChartTATitleRect0("), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(") GetFitHistData over elapse(["), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find(") over elapse(["), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[1].find("GetFitHistData"), std::string::npos) << lines[1];
 }
 
 TEST_F(TAPaintTest, InspectorGroupsForTheAnchoredBar) {
