@@ -508,7 +508,16 @@ void CSymbolComboBoxList::OnSizing(UINT fwSide, LPRECT pRect) {
 LRESULT CSymbolComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_IME_STARTCOMPOSITION) m_bComposing = TRUE;
   else if (message == WM_IME_ENDCOMPOSITION || message == WM_KILLFOCUS) m_bComposing = FALSE;
-  return CXTPControlComboBoxEditCtrl::WindowProc(message, wParam, lParam);
+  const LRESULT r = CXTPControlComboBoxEditCtrl::WindowProc(message, wParam, lParam);
+  // The caret goes behind the text, in view: the user types on or deletes backwards, rather than
+  // replacing the whole symbol with the first key.
+  CXTPControlComboBox* box = GetControlComboBox();
+  if (message == WM_SETFOCUS && (!box || !box->IsCustomizeMode())) {
+    const int n = GetWindowTextLength();
+    SendMessage(EM_SETSEL, static_cast<WPARAM>(n), n);
+    SendMessage(EM_SCROLLCARET, 0, 0);
+  }
+  return r;
 }
 
 IMPLEMENT_DYNCREATE(CSymbolComboBox, CXTPControlComboBox)
@@ -553,6 +562,16 @@ int CSymbolComboBox::OnHookKeyDown(UINT nChar, LPARAM lParam) {
       if (focus && focus != edit) ::SendMessageA(focus, WM_KEYDOWN, nChar, lParam);
       return kHookHandled;
     }
+    case VK_DELETE: {
+      // An effect pane takes Delete for its symbols; elsewhere the key edits the box's text.
+      if (!m_activeMode || m_activeMode() != kEffectPaneMode) return kHookNotHandled;
+      HWND edit = GetEditWindow();
+      ShowDropDown(FALSE);
+      ReturnFocusToFrame(this);
+      HWND focus = ::GetFocus();
+      if (focus && focus != edit) ::PostMessageA(focus, WM_KEYDOWN, VK_DELETE, lParam);
+      return kHookHandled;
+    }
     case VK_UP:
     case VK_DOWN:
       if (alt) return kHookNotHandled;
@@ -580,5 +599,6 @@ void CSymbolComboBox::Copy(CXTPControl* pControl, BOOL bRecursive) {
   if (auto* other = dynamic_cast<CSymbolComboBox*>(pControl)) {
     m_onSearch = other->m_onSearch;
     m_onEdit = other->m_onEdit;
+    m_activeMode = other->m_activeMode;
   }
 }
