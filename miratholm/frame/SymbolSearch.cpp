@@ -517,6 +517,8 @@ LRESULT CSymbolComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     SendMessage(EM_SETSEL, static_cast<WPARAM>(n), n);
     SendMessage(EM_SCROLLCARET, 0, 0);
   }
+  // A click takes the whole symbol, so that the next key replaces it.
+  if (message == WM_LBUTTONUP) SendMessage(EM_SETSEL, 0, -1);
   return r;
 }
 

@@ -858,8 +858,8 @@ LRESULT CALLBACK DeleteSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 // Delete in the box goes on to the page while its active pane is an effect pane, which removes
 // its symbols with it; with any other pane it stays in the box and edits the text (the focus put
-// the caret behind it).
-TEST_F(SymbolSearchTest, DeleteInTheBoxGoesToAnActiveEffectPane) {
+// the caret behind it). A click in the box takes its whole text.
+TEST_F(SymbolSearchTest, CaretClickAndDeleteInTheBox) {
   CMainFrame* frame = MakeChartFrame(16);
   ASSERT_NE(frame, nullptr);
   CXTPControlComboBox* combo = frame->GetSymbolCombo();
@@ -905,6 +905,11 @@ TEST_F(SymbolSearchTest, DeleteInTheBoxGoesToAnActiveEffectPane) {
     EXPECT_EQ(g_deletesAtFrame, c.toFrame ? 1 : 0) << c.mode;
     EXPECT_EQ(std::string(combo->GetEditText()), "2330") << c.mode;
   }
+  ::SetFocus(edit);
+  usertest::Pump();
+  ::SendMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  ::SendMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  EXPECT_EQ(::SendMessageA(edit, EM_GETSEL, 0, 0), MAKELRESULT(0, 4));
   set->SetMode(chartMode);
   ::SetWindowLongPtrA(keys, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_deleteProc));
   g_deleteProc = nullptr;
