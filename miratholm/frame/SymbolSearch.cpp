@@ -336,8 +336,9 @@ int CSymbolComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     case VK_F7:
     case VK_F8:
     case VK_F9:
+    case VK_DELETE:
       // The box's own keys: Escape takes the text back that the box had when it took the focus;
-      // each closes the list and gives the keys back to the frame.
+      // each closes the list and gives the keys back to the frame (Delete only to an effect pane).
       return control->OnHookKeyDown(nChar, lParam) != kHookNotHandled ? kHookHandled : kHookNotHandled;
     case VK_UP:
     case VK_DOWN:

@@ -886,8 +886,12 @@ TEST_F(SymbolSearchTest, CaretClickAndDeleteInTheBox) {
   g_deleteProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(keys, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DeleteSpy)));
   const struct {
     int mode;
+    bool dropped;  // the list is down when the key comes
     bool toFrame;
-  } cases[] = {{chartMode, false}, {CSymbolComboBox::kEffectPaneMode, true}};
+  } cases[] = {{chartMode, false, false},
+               {chartMode, true, false},
+               {CSymbolComboBox::kEffectPaneMode, false, true},
+               {CSymbolComboBox::kEffectPaneMode, true, true}};
   for (const auto& c : cases) {
     set->SetMode(c.mode);
     ASSERT_EQ(frame->GetActivePaneMode(), c.mode);
@@ -899,11 +903,21 @@ TEST_F(SymbolSearchTest, CaretClickAndDeleteInTheBox) {
     ASSERT_FALSE(combo->GetDroppedState());
     // The focus leaves the caret behind the text.
     EXPECT_EQ(::SendMessageA(edit, EM_GETSEL, 0, 0), MAKELRESULT(4, 4)) << c.mode;
+    if (c.dropped) {
+      combo->ShowDropDown(TRUE);
+      usertest::Pump();
+      ASSERT_TRUE(combo->GetDroppedState());
+    }
     g_deletesAtFrame = 0;
     Press(VK_DELETE);
-    EXPECT_EQ(::GetFocus() != edit, c.toFrame) << c.mode;
-    EXPECT_EQ(g_deletesAtFrame, c.toFrame ? 1 : 0) << c.mode;
-    EXPECT_EQ(std::string(combo->GetEditText()), "2330") << c.mode;
+    EXPECT_EQ(::GetFocus() != edit, c.toFrame) << c.mode << c.dropped;
+    EXPECT_EQ(g_deletesAtFrame, c.toFrame ? 1 : 0) << c.mode << c.dropped;
+    EXPECT_EQ(std::string(combo->GetEditText()), "2330") << c.mode << c.dropped;
+    if (c.toFrame) {
+      EXPECT_FALSE(combo->GetDroppedState()) << c.mode << c.dropped;
+    }
+    combo->ShowDropDown(FALSE);
+    usertest::Pump();
   }
   ::SetFocus(edit);
   usertest::Pump();
