@@ -101,6 +101,19 @@ std::vector<std::string> CSymbolSearcher::Search(const std::string& text, int li
   if (text.empty() || text[0] == '.') return ids;  // exchange-side identifiers are not looked up
   SymbolInfo* recs = nullptr;
   int count = 0;
+  // A code with its market suffix that names a known symbol finds that symbol alone, whatever
+  // exchanges the user's order holds.
+  if (const size_t dot = text.find('.'); dot != std::string::npos && dot > 0 && dot + 1 < text.size()) {
+    if (HalpFindSymbol(text.c_str(), &recs, &count, 0, 0, -1) && recs) {
+      std::unique_ptr<SymbolInfo[]> owned(recs);
+      std::vector<SymbolInfo> exact;
+      for (int i = 0; i < count; ++i)
+        if (strncasecmp(recs[i].szSymbol, text.c_str(), sizeof recs[i].szSymbol) == 0) exact.push_back(recs[i]);
+      if (!exact.empty()) return FilterAndSort(exact.data(), static_cast<int>(exact.size()), text);
+    }
+    recs = nullptr;
+    count = 0;
+  }
   // Per exchange the limit holds for each exchange's share, so every match is fetched then.
   if (!HalpFindSymbol(text.c_str(), &recs, &count, 0, 0, limit > 0 && order.empty() ? limit : -1) || !recs)
     return ids;

@@ -173,6 +173,10 @@ TEST_F(SymbolSearchTest, AnExchangeOrderSearchesItsExchangesInTurn) {
       {{}, 51, {"2303.TW", "2317.TW", "23300.TW", "2330.TW", "2345.TWO"}},
   };
   for (const auto& c : cases) EXPECT_EQ(CSymbolSearcher::Search("23", c.limit, c.order), c.ids) << c.order.size() << "/" << c.limit;
+  // A code with the suffix of a known symbol finds that symbol, whichever exchanges the order
+  // holds; an unknown one is searched across the exchanges with the whole text.
+  EXPECT_EQ(CSymbolSearcher::Search("2345.two", 51, {QUOTE_EXCH_TSE}), std::vector<std::string>{"2345.TWO"});
+  EXPECT_EQ(CSymbolSearcher::Search("2345.tw", 51, {QUOTE_EXCH_OTC}), std::vector<std::string>{"2345.TWO"});
 
   // The user's own order comes first (the login here names no exchanges).
   CUIntArray mine;
