@@ -549,6 +549,8 @@ CSymbolComboBox::CSymbolComboBox() {
 }
 
 void CSymbolComboBox::OnClick(BOOL bKeyboard, CPoint pt) {
+  // The input method's candidates are open over the box: its list stays where it is.
+  if (IsComposing()) return;
   // A drop-down by mouse or key searches the text first; the results fill the dropped list.
   if (!bKeyboard && !IsCustomizeMode() && GetEnabled() && !GetDroppedState() && m_onSearch) m_onSearch(GetEditText());
   CXTPControlComboBox::OnClick(bKeyboard, pt);
