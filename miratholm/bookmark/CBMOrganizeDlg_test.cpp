@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "miratholm/bookmark/BookmarkTestHost.h"
 #include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/layout/settings/news/CNewsModeData.h"
 
 namespace {
 
@@ -261,6 +264,66 @@ TEST(FuncCatalog, FeatureTagsLetEntriesThroughOnlyForTheUsersFeatures) {
       }
     }
   }
+}
+
+// A news function lists the all-news entry and, unless the news service has exactly one
+// provider, a news folder holding it and one entry per provider; the link takes each code.
+TEST(FuncCatalog, NewsFunctionsListTheProviders) {
+  const auto text = [](UINT id) {
+    CString t;
+    t.LoadString(id);
+    return std::string(t);
+  };
+  const std::string format = text(43693), allCode = text(43696), folder = text(36012);
+  ASSERT_NE(format.find("%s"), std::string::npos);
+  const auto caption = [&format](const std::string& name) {
+    std::string c = format;
+    return c.replace(c.find("%s"), 2, name);
+  };
+  const std::string all = caption(text(43692)) + "=page://news?p=" + allCode;
+  CTopMenu menu;
+  auto item = std::make_unique<CMenuItemRecord>();
+  item->SetAttr("Text", "News");
+  item->SetAttr("Desc", "News");
+  item->SetAttr("Url", "page://news?p=%s");
+  item->SetAttr("ExtType", "2");
+  menu.AddChild(std::move(item));
+  std::vector<std::pair<std::string, std::string>> providers;
+  CNewsSourceRecords::SetFiller([&providers](CNewsSourceRecords& list) {
+    for (const auto& p : providers) list.AddProvider(p.first.c_str(), p.second.c_str());
+  });
+  const struct {
+    std::vector<std::pair<std::string, std::string>> providers;
+    std::vector<std::string> entries;  // caption=link, "[name]" a news folder before its entries
+  } cases[] = {
+      {{{"A", "Wire A"}}, {all}},
+      {{{"A", "Wire A"}, {"B", "Wire B"}},
+       {"[" + folder + "]", all, caption("Wire A") + "=page://news?p=A", caption("Wire B") + "=page://news?p=B"}},
+      {{}, {"[" + folder + "]", all}},
+  };
+  for (const auto& c : cases) {
+    providers = c.providers;
+    CFuncCatalogNode root;
+    FillCatalogFromMenu(root, menu, {});
+    std::vector<std::string> entries;
+    std::function<void(const CFuncCatalogNode&)> walk = [&](const CFuncCatalogNode& node) {
+      for (const auto& n : node.m_children) {
+        if (n->m_nKind == kBMItem) {
+          const auto* leaf = static_cast<CBMItem*>(n.get());
+          entries.push_back(std::string(leaf->m_strText) + "=" + std::string(leaf->m_strUrl));
+        } else {
+          const auto* sub = static_cast<CFuncCatalogNode*>(n.get());
+          EXPECT_EQ(sub->m_nKind, CFuncCatalogNode::kNewsFolder);
+          EXPECT_EQ(sub->m_pSource, menu.GetChild(0));
+          entries.push_back("[" + std::string(sub->m_strName) + "]");
+          walk(*sub);
+        }
+      }
+    };
+    walk(root);
+    EXPECT_EQ(entries, c.entries) << c.providers.size();
+  }
+  CNewsSourceRecords::SetFiller(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DocHost.h"
+#include "miratholm/layout/settings/news/CNewsModeData.h"
 #include "platform/win32/pathmap.h"
 
 namespace fs = std::filesystem;
@@ -107,6 +108,41 @@ void AddGroupEntries(CFuncCatalogNode& parent, const CString& strUrl, const CStr
   }
 }
 
+// The text with its first "%s" replaced by the value, taken as text and never as a format.
+CString FillFirst(const CString& strFormat, const CString& strValue) {
+  const int at = strFormat.Find("%s");
+  return at < 0 ? strFormat : strFormat.Left(at) + strValue + strFormat.Mid(at + 2);
+}
+
+CString LoadText(UINT nId) {
+  CString text;
+  text.LoadString(nId);
+  return text;
+}
+
+// A news function: the all-news entry and, unless the news service has exactly one provider,
+// a news folder holding it and one entry per provider.
+void AddNewsEntries(CFuncCatalogNode& parent, const CString& strUrl, const CMenuItemRecord* pSource) {
+  const CString caption = LoadText(43693), allName = LoadText(43692), allCode = LoadText(43696);
+  if (caption.IsEmpty() || allName.IsEmpty() || allCode.IsEmpty()) return;
+  CNewsSourceRecords sources;
+  sources.Refresh();
+  auto all = std::make_unique<CBMItem>(FillFirst(caption, allName), FillFirst(strUrl, allCode));
+  if (sources.GetProviderCount() == 1) {
+    parent.m_children.push_back(std::move(all));
+    return;
+  }
+  auto folder = std::make_unique<CFuncCatalogNode>(CFuncCatalogNode::kNewsFolder, LoadText(36012));
+  folder->m_pSource = pSource;
+  folder->m_children.push_back(std::move(all));
+  for (int i = 0; i < sources.GetProviderCount(); ++i) {
+    NewsProviderRecord record{};
+    if (!sources.GetProvider(i, &record)) continue;
+    folder->m_children.push_back(std::make_unique<CBMItem>(FillFirst(caption, record.name), FillFirst(strUrl, record.id)));
+  }
+  parent.m_children.push_back(std::move(folder));
+}
+
 }  // namespace
 
 void FillCatalogFromPageFolder(CFuncCatalogNode& parent, const CString& strFolder, const CString& strExt) {
@@ -130,7 +166,7 @@ void FillCatalogFromMenu(CFuncCatalogNode& parent, const CMenuItemRecord& menu, 
       if (extType == 1) {
         AddGroupEntries(parent, url, param);
       } else if (extType == 2) {
-        // News sources come from the news provider list, which this program does not hold.
+        AddNewsEntries(parent, url, child);
       } else if (PassesFeature(url, features) && !caption.IsEmpty()) {
         parent.m_children.push_back(std::make_unique<CBMItem>(caption, url));
       }

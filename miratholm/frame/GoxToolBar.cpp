@@ -367,6 +367,7 @@ BOOL CGoxToolBar::BuildSymbolEntryGroup() {
   if (auto* frame = dynamic_cast<CMainFrame*>(GetSite())) {
     combo->SetSearchHandler([frame](const CString& text) { frame->StartSymbolSearch(text.GetString()); });
     combo->SetEditHandler([frame] { frame->ArmSymbolSearch(); });
+    combo->SetActivePaneModeQuery([frame] { return frame->GetActivePaneMode(); });
   }
   combo->SetDropDownItemCount(20);
   combo->SetCaption(ResourceStringFirstLine(kSymbolEntryCaption));

@@ -125,8 +125,15 @@ TEST_F(GoxToolBarTest, ArrowsNeverWalkTheBarAndEscapeStaysOnTheFloatingSymbolBar
   ::SendMessageA(edit, WM_IME_STARTCOMPOSITION, 0, 0);
   EXPECT_EQ(bar_->ProcessSpecialKey(xtpKeyEscape), 2);
   EXPECT_EQ(bar_->ProcessSpecialKey(xtpKeyReturn), 2);
+  // Nor does a drop-down by mouse or key open the list over the composition.
+  CSymbolComboBox* combo = bar_->GetSymbolCombo();
+  combo->OnClick(FALSE);
+  EXPECT_FALSE(combo->GetDroppedState());
   ::SendMessageA(edit, WM_IME_ENDCOMPOSITION, 0, 0);
   EXPECT_EQ(bar_->ProcessSpecialKey(xtpKeyReturn), FALSE);
+  combo->OnClick(FALSE);
+  EXPECT_TRUE(combo->GetDroppedState());
+  combo->ShowDropDown(FALSE);
 }
 
 // The toolkit's tool 9400 is no tool of the bar; its other tools are found as they are.

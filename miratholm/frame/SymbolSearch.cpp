@@ -101,6 +101,19 @@ std::vector<std::string> CSymbolSearcher::Search(const std::string& text, int li
   if (text.empty() || text[0] == '.') return ids;  // exchange-side identifiers are not looked up
   SymbolInfo* recs = nullptr;
   int count = 0;
+  // A code with its market suffix that names a known symbol finds that symbol alone, whatever
+  // exchanges the user's order holds.
+  if (const size_t dot = text.find('.'); dot != std::string::npos && dot > 0 && dot + 1 < text.size()) {
+    if (HalpFindSymbol(text.c_str(), &recs, &count, 0, 0, -1) && recs) {
+      std::unique_ptr<SymbolInfo[]> owned(recs);
+      std::vector<SymbolInfo> exact;
+      for (int i = 0; i < count; ++i)
+        if (strncasecmp(recs[i].szSymbol, text.c_str(), sizeof recs[i].szSymbol) == 0) exact.push_back(recs[i]);
+      if (!exact.empty()) return FilterAndSort(exact.data(), static_cast<int>(exact.size()), text);
+    }
+    recs = nullptr;
+    count = 0;
+  }
   // Per exchange the limit holds for each exchange's share, so every match is fetched then.
   if (!HalpFindSymbol(text.c_str(), &recs, &count, 0, 0, limit > 0 && order.empty() ? limit : -1) || !recs)
     return ids;
@@ -336,8 +349,9 @@ int CSymbolComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     case VK_F7:
     case VK_F8:
     case VK_F9:
+    case VK_DELETE:
       // The box's own keys: Escape takes the text back that the box had when it took the focus;
-      // each closes the list and gives the keys back to the frame.
+      // each closes the list and gives the keys back to the frame (Delete only to an effect pane).
       return control->OnHookKeyDown(nChar, lParam) != kHookNotHandled ? kHookHandled : kHookNotHandled;
     case VK_UP:
     case VK_DOWN:
@@ -508,7 +522,18 @@ void CSymbolComboBoxList::OnSizing(UINT fwSide, LPRECT pRect) {
 LRESULT CSymbolComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_IME_STARTCOMPOSITION) m_bComposing = TRUE;
   else if (message == WM_IME_ENDCOMPOSITION || message == WM_KILLFOCUS) m_bComposing = FALSE;
-  return CXTPControlComboBoxEditCtrl::WindowProc(message, wParam, lParam);
+  const LRESULT r = CXTPControlComboBoxEditCtrl::WindowProc(message, wParam, lParam);
+  // The caret goes behind the text, in view: the user types on or deletes backwards, rather than
+  // replacing the whole symbol with the first key.
+  CXTPControlComboBox* box = GetControlComboBox();
+  if (message == WM_SETFOCUS && (!box || !box->IsCustomizeMode())) {
+    const int n = GetWindowTextLength();
+    SendMessage(EM_SETSEL, static_cast<WPARAM>(n), n);
+    SendMessage(EM_SCROLLCARET, 0, 0);
+  }
+  // A click takes the whole symbol, so that the next key replaces it.
+  if (message == WM_LBUTTONUP) SendMessage(EM_SETSEL, 0, -1);
+  return r;
 }
 
 IMPLEMENT_DYNCREATE(CSymbolComboBox, CXTPControlComboBox)
@@ -524,6 +549,8 @@ CSymbolComboBox::CSymbolComboBox() {
 }
 
 void CSymbolComboBox::OnClick(BOOL bKeyboard, CPoint pt) {
+  // The input method's candidates are open over the box: its list stays where it is.
+  if (IsComposing()) return;
   // A drop-down by mouse or key searches the text first; the results fill the dropped list.
   if (!bKeyboard && !IsCustomizeMode() && GetEnabled() && !GetDroppedState() && m_onSearch) m_onSearch(GetEditText());
   CXTPControlComboBox::OnClick(bKeyboard, pt);
@@ -553,6 +580,16 @@ int CSymbolComboBox::OnHookKeyDown(UINT nChar, LPARAM lParam) {
       if (focus && focus != edit) ::SendMessageA(focus, WM_KEYDOWN, nChar, lParam);
       return kHookHandled;
     }
+    case VK_DELETE: {
+      // An effect pane takes Delete for its symbols; elsewhere the key edits the box's text.
+      if (!m_activeMode || m_activeMode() != kEffectPaneMode) return kHookNotHandled;
+      HWND edit = GetEditWindow();
+      ShowDropDown(FALSE);
+      ReturnFocusToFrame(this);
+      HWND focus = ::GetFocus();
+      if (focus && focus != edit) ::PostMessageA(focus, WM_KEYDOWN, VK_DELETE, lParam);
+      return kHookHandled;
+    }
     case VK_UP:
     case VK_DOWN:
       if (alt) return kHookNotHandled;
@@ -580,5 +617,6 @@ void CSymbolComboBox::Copy(CXTPControl* pControl, BOOL bRecursive) {
   if (auto* other = dynamic_cast<CSymbolComboBox*>(pControl)) {
     m_onSearch = other->m_onSearch;
     m_onEdit = other->m_onEdit;
+    m_activeMode = other->m_activeMode;
   }
 }

@@ -155,11 +155,16 @@ class CSymbolComboBox : public CXTPControlComboBox {
   void SetSearchHandler(std::function<void(const CString&)> handler) { m_onSearch = std::move(handler); }
   // Told each change of the box's text (the frame's search timer runs only while text waits).
   void SetEditHandler(std::function<void()> handler) { m_onEdit = std::move(handler); }
+  // The pane mode of the current page's active pane (-1 none): Delete in the box goes to an
+  // effect pane, which removes its symbols with it.
+  void SetActivePaneModeQuery(std::function<int()> query) { m_activeMode = std::move(query); }
+  static constexpr int kEffectPaneMode = 16;
 
   void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
   // Keys in the box while its list is up: composing, Enter and the arrows belong to the input
   // method; Escape restores the text the box had when it took the focus and gives the keys back
-  // to the frame; Insert and F7-F9 give them back and go on there; Up and Down drop the list.
+  // to the frame; Insert and F7-F9 give them back and go on there, Delete too while an effect
+  // pane is active; Up and Down drop the list.
   int OnHookKeyDown(UINT nChar, LPARAM lParam) override;
   void OnEditChanged() override;
   void OnKillFocus() override;
@@ -173,4 +178,5 @@ class CSymbolComboBox : public CXTPControlComboBox {
  private:
   std::function<void(const CString&)> m_onSearch;
   std::function<void()> m_onEdit;
+  std::function<int()> m_activeMode;
 };

@@ -18,10 +18,14 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
+#include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "platform/user/backend.h"
 #include "platform/user/monitor.h"
 #include "platform/controls/controls.h"
@@ -169,6 +173,10 @@ TEST_F(SymbolSearchTest, AnExchangeOrderSearchesItsExchangesInTurn) {
       {{}, 51, {"2303.TW", "2317.TW", "23300.TW", "2330.TW", "2345.TWO"}},
   };
   for (const auto& c : cases) EXPECT_EQ(CSymbolSearcher::Search("23", c.limit, c.order), c.ids) << c.order.size() << "/" << c.limit;
+  // A code with the suffix of a known symbol finds that symbol, whichever exchanges the order
+  // holds; an unknown one is searched across the exchanges with the whole text.
+  EXPECT_EQ(CSymbolSearcher::Search("2345.two", 51, {QUOTE_EXCH_TSE}), std::vector<std::string>{"2345.TWO"});
+  EXPECT_EQ(CSymbolSearcher::Search("2345.tw", 51, {QUOTE_EXCH_OTC}), std::vector<std::string>{"2345.TWO"});
 
   // The user's own order comes first (the login here names no exchanges).
   CUIntArray mine;
@@ -839,3 +847,90 @@ TEST_F(SymbolSearchTest, TheListOfAFloatingBarsBoxTakesItsHeightAndPlaceAtEachDr
 }
 
 }  // namespace
+
+namespace {
+
+// The Delete key reaching the window the frame keeps its focus on (posted there by the box).
+WNDPROC g_deleteProc = nullptr;
+int g_deletesAtFrame = 0;
+LRESULT CALLBACK DeleteSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_KEYDOWN && w == VK_DELETE) ++g_deletesAtFrame;
+  return ::CallWindowProcA(g_deleteProc, h, m, w, l);
+}
+
+}  // namespace
+
+// Delete in the box goes on to the page while its active pane is an effect pane, which removes
+// its symbols with it; with any other pane it stays in the box and edits the text (the focus put
+// the caret behind it). A click in the box takes its whole text.
+TEST_F(SymbolSearchTest, CaretClickAndDeleteInTheBox) {
+  CMainFrame* frame = MakeChartFrame(16);
+  ASSERT_NE(frame, nullptr);
+  CXTPControlComboBox* combo = frame->GetSymbolCombo();
+  ASSERT_NE(combo, nullptr);
+  combo->SetEditText("12");
+  combo->OnExecute();
+  usertest::Pump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+  CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+  CPaneFrame* pane = page != nullptr ? page->GetActivePaneFrame() : nullptr;
+  CPaneModeSet* set = pane != nullptr ? pane->GetActiveModeSet() : nullptr;
+  ASSERT_NE(set, nullptr);
+  const int chartMode = set->GetMode();
+  ASSERT_NE(chartMode, CSymbolComboBox::kEffectPaneMode);
+  HWND edit = combo->GetEditWindow();
+  ASSERT_NE(edit, nullptr);
+  // The window the frame gives its focus to: the one the box hands the keys back to.
+  frame->SetFocus();
+  usertest::Pump();
+  HWND keys = ::GetFocus();
+  ASSERT_NE(keys, nullptr);
+  ASSERT_NE(keys, edit);
+  g_deleteProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(keys, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DeleteSpy)));
+  const struct {
+    int mode;
+    bool dropped;  // the list is down when the key comes
+    bool toFrame;
+  } cases[] = {{chartMode, false, false},
+               {chartMode, true, false},
+               {CSymbolComboBox::kEffectPaneMode, false, true},
+               {CSymbolComboBox::kEffectPaneMode, true, true}};
+  for (const auto& c : cases) {
+    set->SetMode(c.mode);
+    ASSERT_EQ(frame->GetActivePaneMode(), c.mode);
+    combo->SetEditText("2330");
+    ::SetFocus(keys);
+    ::SetFocus(edit);
+    usertest::Pump();
+    ASSERT_EQ(::GetFocus(), edit);
+    ASSERT_FALSE(combo->GetDroppedState());
+    // The focus leaves the caret behind the text.
+    EXPECT_EQ(::SendMessageA(edit, EM_GETSEL, 0, 0), MAKELRESULT(4, 4)) << c.mode;
+    if (c.dropped) {
+      combo->ShowDropDown(TRUE);
+      usertest::Pump();
+      ASSERT_TRUE(combo->GetDroppedState());
+    }
+    g_deletesAtFrame = 0;
+    Press(VK_DELETE);
+    EXPECT_EQ(::GetFocus() != edit, c.toFrame) << c.mode << c.dropped;
+    EXPECT_EQ(g_deletesAtFrame, c.toFrame ? 1 : 0) << c.mode << c.dropped;
+    EXPECT_EQ(std::string(combo->GetEditText()), "2330") << c.mode << c.dropped;
+    if (c.toFrame) {
+      EXPECT_FALSE(combo->GetDroppedState()) << c.mode << c.dropped;
+    }
+    combo->ShowDropDown(FALSE);
+    usertest::Pump();
+  }
+  ::SetFocus(edit);
+  usertest::Pump();
+  ::SendMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  ::SendMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  EXPECT_EQ(::SendMessageA(edit, EM_GETSEL, 0, 0), MAKELRESULT(0, 4));
+  set->SetMode(chartMode);
+  ::SetWindowLongPtrA(keys, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_deleteProc));
+  g_deleteProc = nullptr;
+  frame->DestroyWindow();
+  usertest::Pump();
+}
