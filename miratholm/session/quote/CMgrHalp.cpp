@@ -259,6 +259,11 @@ BOOL CMgrHalp::Connect(int nState, int nWhich) {
     for (size_t i = 0; i < m_cycle.size(); i++)
       if (m_cycle[i] == m_nDataMode) m_nCycleIndex = static_cast<int>(i);
     int version = m_nRTVersion;
+    int forced = host->GetRTVersionOverride();
+    if (forced != -1) {
+      GoxMainLog()(GOXLOG_INFO).Write("RTVersion Change : %d to %d", version, forced);
+      version = forced;
+    }
     CString appId = host->GetEditionIdentity();
     GoxMainLog()(GOXLOG_INFO)
         .Write("RT Connect: [DataMode-%s] [Push-%s:%d] [Pull-%s] [RTVer-%d] [DetectTime-%d] [Version-%s]",

@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -79,6 +82,8 @@ class CQuoteHost : public sessiontest::CRecordingHost {
   }
   CString edition = "MIRATHOLM";
   CString GetEditionIdentity() override { return edition; }
+  int rtVersion = -1;
+  int GetRTVersionOverride() override { return rtVersion; }
 };
 
 class MgrHalpTest : public ::testing::Test {
@@ -384,6 +389,23 @@ TEST_F(MgrHalpTest, AnUnreachableQuoteServerIsSaidOnceUntilItComesBack) {
   EXPECT_FALSE(halp->Connect(TRUE, 3));
   EXPECT_EQ(host.notes.size(), 2u);
   ASSERT_TRUE(HalpSetQuoteServer(&server));
+}
+
+TEST_F(MgrHalpTest, TheConfiguredRTVersionTakesThePlaceOfTheLogins) {
+  halp->SetRTVersion(3);
+  host.rtVersion = 7;
+  ConnectAndPump();
+  host.rtVersion = -1;
+  ASSERT_TRUE(halp->Connect(FALSE, 1));
+  halp->SetRTVersion(4);
+  ConnectAndPump();
+  GoxMainLog().Flush();
+  std::ifstream file(GoxMainLog().GetFilePath());
+  const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("RTVersion Change : 3 to 7"), std::string::npos);
+  EXPECT_NE(log.find("[RTVer-7]"), std::string::npos);
+  EXPECT_NE(log.find("[RTVer-4]"), std::string::npos);
+  EXPECT_EQ(log.find("RTVersion Change : 4"), std::string::npos);
 }
 
 TEST(ServerClock, FollowsTheServerTimeAndRunsOnLocally) {
