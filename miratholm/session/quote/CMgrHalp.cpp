@@ -632,6 +632,10 @@ BOOL CMgrHalp::Rule(const char* name, const int* alive, int nAlive, const int* e
     GoxMainLog()(GOXLOG_INFO).Write("%s condition: login > 10s no %d", name, firstCode);
     return TRUE;
   }
+  // The error records are collected under the collector's own name in the log.
+  std::string collector(name);
+  const std::string rule = "IsNeedChangeServerGroup";
+  collector.replace(collector.find(rule), rule.size(), "CollectErrorTimesAndCount");
   std::vector<double> begins, ends;
   int errCnt = 0;
   for (int i = 0; i < 3; i++) {
@@ -640,7 +644,7 @@ BOOL CMgrHalp::Rule(const char* name, const int* alive, int nAlive, const int* e
     if (r->count <= 0) continue;
     begins.push_back(r->begin);
     ends.push_back(r->end);
-    GoxMainLog()(GOXLOG_INFO).Write("%s t%d_Begin=%s, t%d_End=%s, ErrCnt%d = %d", name, errors[i],
+    GoxMainLog()(GOXLOG_INFO).Write("%s t%d_Begin=%s, t%d_End=%s, ErrCnt%d = %d", collector.c_str(), errors[i],
                                     Format(r->begin, "%H:%M:%S").c_str(), errors[i],
                                     Format(r->end, "%H:%M:%S").c_str(), errors[i], r->count);
   }
@@ -651,9 +655,12 @@ BOOL CMgrHalp::Rule(const char* name, const int* alive, int nAlive, const int* e
   double tErrDiff = tErrEnd - tErrBegin, tSince = now - tErrBegin;
   double tFirst = firstCode == 100 ? m_t100 : firstCode == 106 ? m_t106 : m_t108;
   auto detail = [&] {
+    // The pulling and streaming rules name their own alive time before that of 100.
+    std::string alive = "t" + std::to_string(firstCode) + "=" + Format(tFirst, "%H:%M:%S");
+    if (nAlive > 1) alive += ", t100=" + Format(m_t100, "%H:%M:%S");
     GoxMainLog()(GOXLOG_INFO).Write(
-        "%s tNow=%s, t%d=%s, tErrBegin=%s, tErrEnd=%s, tErrDiff=%.2fs, tTimeDiff(Now - Err)=%.2fs, errCnt=%d", name,
-        Format(now, "%H:%M:%S").c_str(), firstCode, Format(tFirst, "%H:%M:%S").c_str(),
+        "%s tNow=%s, %s, tErrBegin=%s, tErrEnd=%s, tErrDiff=%.2fs, tTimeDiff(Now - Err)=%.2fs, errCnt=%d", name,
+        Format(now, "%H:%M:%S").c_str(), alive.c_str(),
         Format(tErrBegin, "%H:%M:%S").c_str(), Format(tErrEnd, "%H:%M:%S").c_str(),
         static_cast<double>(static_cast<long long>(tErrDiff)), static_cast<double>(static_cast<long long>(tSince)),
         errCnt);
