@@ -908,8 +908,11 @@ LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
     }
     case 4: {
       if (!IsLater(frameTime, login)) break;
-      if (!m_strLastGroupFrameTime.IsEmpty() && !IsLater(frameTime, m_strLastGroupFrameTime)) break;
-      m_strLastGroupFrameTime = frameTime;
+      // The last order carried out is kept with the user's settings: a run started again does
+      // not carry out an order it already followed.
+      CString last = CUserSettings::LoadSaveGroupServerFrameTime(nullptr);
+      if (!last.IsEmpty() && !IsLater(frameTime, last)) break;
+      CUserSettings::LoadSaveGroupServerFrameTime(frameTime);
       std::string group = Value(root, "ServerGroup");
       GoxMainLog()(GOXLOG_INFO).Write("RT Message Force Change Server Group: FrameTime [%s] ServerGroup [%s]",
                                       static_cast<const char*>(frameTime), group.c_str());

@@ -170,7 +170,6 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
   BYTE m_bLoginCheckFired = 0;
   BYTE m_bDataModeChanged = 0;
   std::vector<double> m_first100, m_first106, m_first108;
-  CString m_strLastGroupFrameTime;
   int m_nInstanceMessages = 0;
   int m_nRTMessages = 0;
   CString m_strLastInstanceText;

@@ -323,6 +323,8 @@ TEST_F(MgrHalpTest, RTMessagesForceALogoutOnceAndMoveTheServerGroup) {
                                          "<FrameTime>20991231-235960</FrameTime><ServerGroup/></Msg>"));
   ASSERT_TRUE(PumpUntil([&] { return Group() == "A"; }));
   EXPECT_EQ(halp->GetConnState(), HALPCONN_ALIVE);
+  EXPECT_EQ(CUserSettings::LoadSaveGroupServerFrameTime(nullptr), "20991231-235960")
+      << "the last order carried out is kept with the user's settings";
 }
 
 TEST_F(MgrHalpTest, TheQuoteServiceDisconnectsAndReconnects) {
