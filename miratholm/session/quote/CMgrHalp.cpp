@@ -142,6 +142,7 @@ CMgrHalp* GetMgrHalp() { return g_module; }
 
 BEGIN_MESSAGE_MAP(CMgrHalp, CMgrBase)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotifyMsg)
+  ON_MESSAGE(WM_HALP_STRATEGY_EVENT, OnStrategyEventMsg)
   ON_MESSAGE(WM_HALP_RTMESSAGE, OnRTMessage)
   ON_MESSAGE(WM_HALP_STRATEGY_TEXT, OnStrategyText)
   ON_MESSAGE(WM_HALP_SYMBOL_ALERT, OnSymbolAlert)
@@ -975,6 +976,16 @@ int CMgrHalp::OnStrategyEvent(void* pBlock, int nSize) {
     }
   });
   return 1;
+}
+
+LRESULT CMgrHalp::OnStrategyEventMsg(WPARAM wParam, LPARAM lParam) {
+  void* block = reinterpret_cast<void*>(wParam);
+  if (!block) return 0;
+  if (lParam <= 0) {
+    FreeQuoteMessageBlock(block);
+    return 0;
+  }
+  return OnStrategyEvent(block, static_cast<int>(lParam));
 }
 
 int CMgrHalp::OnSymbolAlertEvent(void* pBlock, int nSize) {

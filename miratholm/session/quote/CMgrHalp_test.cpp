@@ -777,6 +777,19 @@ TEST_F(MgrHalpTest, SymbolAlertEventsAndStrategyNoticesReachTheAlertData) {
   CString sell;
   sell.LoadString(64131);
   EXPECT_EQ(listener.items[2]->buySellText, sell);
+  // A strategy-store event posted to the module's window goes the same way.
+  {
+    std::string payload = "003";
+    const int32_t header = 0;
+    payload.append(reinterpret_cast<const char*>(&header), 4);
+    payload += R"(<BrylMarketMsg Type="1"/>)";
+    payload.push_back('\0');
+    char* block = new char[payload.size()];
+    std::memcpy(block, payload.data(), payload.size());
+    ASSERT_TRUE(::PostMessageA(halp->GetSafeHwnd(), WM_HALP_STRATEGY_EVENT, reinterpret_cast<WPARAM>(block),
+                               static_cast<LPARAM>(payload.size())));
+    ASSERT_TRUE(PumpUntil([&] { return halp->GetMarketNoticeCount() == 2; }));
+  }
   GetIKelvoSymbolAlertData()->RemoveListener(&listener);
   FinitKelvoSymbolAlertData();
   SetCommonHost(before);
