@@ -26,6 +26,7 @@
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "miratholm/session/quote/MgrDDE.h"
 #include "miratholm/session/quote/StrategyMsg.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/ExchAuth.h"
 #include "miratholm/session/MgrAlert.h"
 #include "platform/mfc/afxwin.h"
@@ -377,7 +378,9 @@ CString CMgrHalp::LoadDefExch(const CString& folder) {
 
 LRESULT CMgrHalp::OpenDataRefreshDialog(CWnd* pOwner) {
   ISessionHost* host = GetSessionHost();
-  if (host->IsModalDialogOpen()) return 0;  // one modal dialog at a time
+  // One modal dialog at a time: the guard tells the user when another one is up.
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(host->GetFirstMainFrame())) return 0;
   CDataRefreshDlg dlg(pOwner ? pOwner : host->GetFirstMainFrame());
   host->RunModal(&dlg);
   return 0;

@@ -20,6 +20,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/quote/CDataRefreshDlg.h"
 #include "miratholm/session/quote/CLoginDataRefreshDlg.h"
@@ -84,6 +85,14 @@ class CQuoteHost : public sessiontest::CRecordingHost {
   CString GetEditionIdentity() override { return edition; }
   int rtVersion = -1;
   int GetRTVersionOverride() override { return rtVersion; }
+  std::vector<std::string> modals;  // the modal dialogs run, by class
+  INT_PTR RunModal(CDialog* dialog) override {
+    if (dynamic_cast<CDataRefreshDlg*>(dialog) != nullptr) {
+      modals.push_back("refresh");
+      return IDCANCEL;
+    }
+    return CRecordingHost::RunModal(dialog);
+  }
 };
 
 class MgrHalpTest : public ::testing::Test {
@@ -628,6 +637,19 @@ class CTestRefreshDlg : public CDataRefreshDlg {
   }
   void TellNothingChecked(CWnd*) override { ++nothingChecked; }
 };
+
+// The refresh command opens its dialog only when no other modal dialog is up.
+TEST_F(MgrHalpTest, TheRefreshDialogWaitsForAnotherModalDialog) {
+  {
+    CModalDialogGuard other;
+    EXPECT_EQ(halp->OpenDataRefreshDialog(nullptr), 0);
+    EXPECT_TRUE(host.modals.empty());
+    EXPECT_EQ(GetModalDialogDepth(), 1);
+  }
+  EXPECT_EQ(halp->OpenDataRefreshDialog(nullptr), 0);
+  EXPECT_EQ(host.modals.size(), 1u);
+  EXPECT_EQ(GetModalDialogDepth(), 0);
+}
 
 TEST_F(MgrHalpTest, TheManualRefreshRunsTheCheckedItemsOfATab) {
   CTestRefreshDlg dlg;
