@@ -904,7 +904,7 @@ LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
       m_nInstanceMessages++;
       std::string title = Utf8ToLocal(Trim(Value(root, "Title")));
       m_strLastInstanceText = (title + "\r\n" + crlf).c_str();
-      // No message list window keeps the record: the message pop-up shows it.
+      // The host keeps the message in the message history and shows it in the message pop-up.
       CString link;
       link.Format("%s,%s,%s", src.c_str(), date.c_str(), Utf8ToLocal(Trim(Value(root, "Url"))).c_str());
       GetSessionHost()->ShowMessagePopup(title.c_str(), crlf.c_str(), link);
