@@ -266,6 +266,12 @@ void WireSessionCommands(CFrameMgr& mgr) {
     return FALSE;
   };
   h.showDialog = [self](UINT id) { return self->ShowSessionDialog(id); };
+  h.dataRefresh = []() -> BOOL {
+    CMgrHalp* halp = GetMgrHalp();
+    if (halp == nullptr) return FALSE;
+    halp->OpenDataRefreshDialog(nullptr);
+    return TRUE;
+  };
   h.modalDialogFree = [] { return GetModalDialogDepth() == 0 ? TRUE : FALSE; };
   h.closeSession = [self](int) {
     if (IsLoggedIn()) {

@@ -270,6 +270,10 @@ void CAppSessionHost::Logout(int mode) {
   // quotes, ticks and signals to the panes of a session that is over.
   if (MgrVorn* vorn = GetMgrVorn(); vorn != nullptr && vorn->Connect(FALSE, 1))
     if (CMgrHalp* halp = GetMgrHalp()) halp->Connect(FALSE, 3);
+  // The health check of the quote channel ends with the session: left running, it would move a
+  // channel that is down on purpose to another server group and connect it again.
+  if (CMgrHalp* halp = GetMgrHalp())
+    while (halp->GetCheckTimerCount() > 0) halp->StopCheckTimer();
   m_sessionState = 0;
   if (m_frames) {
     m_frames->LogoutAlertLibraries();

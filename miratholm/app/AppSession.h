@@ -58,6 +58,8 @@ class CAppSessionHost : public ISessionHost {
     m_rtNoDelay = noDelay;
     m_rtMonitor = monitor;
   }
+  int GetRTVersionOverride() override { return m_rtVersion; }
+  void SetRTVersionOverride(int version) { m_rtVersion = version; }
   void ShowPopup(int kind, const CString& title, const CString& body) override;
   void ShowMessagePopup(const CString& title, const CString& text, const CString& link) override;
   void SetSessionConnState(int state) override { m_sessionState = state; }
@@ -96,6 +98,7 @@ class CAppSessionHost : public ISessionHost {
   bool m_bUnattended = false;
   int m_rtEcho = 0, m_rtNoDelay = 1;
   CString m_rtMonitor;
+  int m_rtVersion = -1;
   bool m_bExchangeRightsOwed = false;
 };
 

@@ -27,6 +27,7 @@
 #include "miratholm/frame/MainStatusBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/RecentList.h"
+#include "miratholm/session/quote/CMgrHalp.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/win32/codepage.h"
@@ -435,7 +436,10 @@ TEST_F(AppRun, SymbolAlertsReadThePushHostWhileTheSessionIsLoggedIn) {
   EXPECT_EQ(GetKelvoSymbolAlertDataState(), 1);
   EXPECT_FALSE(data->GetAlertGroups(21).empty());
 
+  ASSERT_NE(GetMgrHalp(), nullptr);
+  EXPECT_GT(GetMgrHalp()->GetCheckTimerCount(), 0) << "the login starts the quote channel's health check";
   GetSessionHost()->Logout(0);
+  EXPECT_EQ(GetMgrHalp()->GetCheckTimerCount(), 0) << "and the logout ends it";
   EXPECT_EQ(GetKelvoSymbolAlertDataState(), 0);
   EXPECT_TRUE(data->GetAlertGroups(21).empty());
   // The login server's answer reaches the session window, which authorises the session again.

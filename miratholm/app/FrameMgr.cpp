@@ -665,10 +665,6 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
         ShowCommStatusDialog();
         return 0;
       }
-      if (LOWORD(wp) == kCmdDataRefresh) {
-        if (CMgrHalp* halp = GetMgrHalp()) halp->OpenDataRefreshDialog(nullptr);
-        return 0;
-      }
       if (self->m_commands.OnCommand(LOWORD(wp))) return 0;
       if (TradeSessionCommand(LOWORD(wp))) return 0;
       return DefWindowProcA(h, msg, wp, lp);

@@ -470,6 +470,7 @@ BOOL CgoxApp::InitInstance() {
   // A run that only takes a screenshot has nobody in front of it to answer a box.
   m_sessionHost->SetUnattended(!m_cmd.screenshot.empty());
   m_sessionHost->SetRTOptions(m_config.rtEcho, m_config.rtNoDelay, m_config.rtMonitor.c_str());
+  m_sessionHost->SetRTVersionOverride(m_config.rtVersion);
   SetSessionHost(m_sessionHost.get());
   GetUserSettings().Serialize(TRUE, FALSE);
   if (!m_morv.CheckComponent()) {

@@ -70,6 +70,10 @@ struct Session {
       calls.push_back(std::string("alert ") + (LPCSTR)s + (cmds.ModalMarker() ? " marked" : ""));
       return TRUE;
     };
+    h.dataRefresh = [this] {
+      calls.push_back(cmds.ModalMarker() ? "refresh(marked)" : "refresh");
+      return TRUE;
+    };
     h.storeShowPopup = [this](DWORD v) { calls.push_back("store " + std::to_string(v)); };
   }
 };
@@ -125,6 +129,7 @@ TEST(SessionCommands, CommandsReachTheirTargets) {
       {1940, TRUE, FALSE, TRUE, {"close(marked)"}},
       {1941, TRUE, FALSE, FALSE, {}},  // another modal dialog is up
       {1930, TRUE, FALSE, TRUE, {"alert  marked"}},
+      {1932, TRUE, FALSE, TRUE, {"refresh(marked)"}},
   };
   for (const Case& c : cases) {
     Session s;

@@ -47,6 +47,8 @@ class ISessionHost {
     *noDelay = 1;
     monitor->Empty();
   }
+  // The RT protocol version the configuration puts in place of the login's (-1: none).
+  virtual int GetRTVersionOverride() { return -1; }
   virtual void SetSessionConnState(int state) {}
   virtual int GetSessionConnState() { return 0; }
   // The module manager's logout of every module and its silent relogin.

@@ -280,6 +280,14 @@ CString CUserSettings::LoadSaveForceLogout(const char* text) {
   return RegReadText(kSettings, "ForceLogout").c_str();
 }
 
+CString CUserSettings::LoadSaveGroupServerFrameTime(const char* text) {
+  if (text != nullptr && *text != '\0') {
+    RegWriteText(kSettings, "GroupServerFrameTime", text);
+    return text;
+  }
+  return RegReadText(kSettings, "GroupServerFrameTime").c_str();
+}
+
 void CUserSettings::SetAutoUserPassword(const CString& password) {
   std::lock_guard<std::mutex> lock(g_autoPwdMu);
   g_autoUserPassword = password;

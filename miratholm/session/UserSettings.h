@@ -101,6 +101,8 @@ class CUserSettings {
   static void LoadSaveReadRTMessages(CStringList& list, BOOL bLoad);
   static DWORD LoadSaveRTMessageFlag(const char* id, DWORD value);
   static CString LoadSaveForceLogout(const char* text);
+  // The frame time of the last server-group order of the quote server carried out (same rule).
+  static CString LoadSaveGroupServerFrameTime(const char* text);
 
   // The password an automatic user logs in with when none is stored: a setting of the
   // installation (empty when none is configured; the user then types it).

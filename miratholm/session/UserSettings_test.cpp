@@ -206,6 +206,9 @@ TEST_F(UserSettingsTest, ReadMessagesFlagsAndForcedLogoutText) {
   EXPECT_EQ(CUserSettings::LoadSaveForceLogout(""), "");
   EXPECT_EQ(CUserSettings::LoadSaveForceLogout("bye"), "bye");
   EXPECT_EQ(CUserSettings::LoadSaveForceLogout(nullptr), "bye");
+  EXPECT_EQ(CUserSettings::LoadSaveGroupServerFrameTime(nullptr), "");
+  EXPECT_EQ(CUserSettings::LoadSaveGroupServerFrameTime("20991231-235959"), "20991231-235959");
+  EXPECT_EQ(CUserSettings::LoadSaveGroupServerFrameTime(""), "20991231-235959");
 }
 
 }  // namespace

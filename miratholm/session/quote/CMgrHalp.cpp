@@ -26,6 +26,7 @@
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
 #include "miratholm/session/quote/MgrDDE.h"
 #include "miratholm/session/quote/StrategyMsg.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/ExchAuth.h"
 #include "miratholm/session/MgrAlert.h"
 #include "platform/mfc/afxwin.h"
@@ -142,6 +143,7 @@ CMgrHalp* GetMgrHalp() { return g_module; }
 
 BEGIN_MESSAGE_MAP(CMgrHalp, CMgrBase)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotifyMsg)
+  ON_MESSAGE(WM_HALP_STRATEGY_EVENT, OnStrategyEventMsg)
   ON_MESSAGE(WM_HALP_RTMESSAGE, OnRTMessage)
   ON_MESSAGE(WM_HALP_STRATEGY_TEXT, OnStrategyText)
   ON_MESSAGE(WM_HALP_SYMBOL_ALERT, OnSymbolAlert)
@@ -259,6 +261,11 @@ BOOL CMgrHalp::Connect(int nState, int nWhich) {
     for (size_t i = 0; i < m_cycle.size(); i++)
       if (m_cycle[i] == m_nDataMode) m_nCycleIndex = static_cast<int>(i);
     int version = m_nRTVersion;
+    int forced = host->GetRTVersionOverride();
+    if (forced != -1) {
+      GoxMainLog()(GOXLOG_INFO).Write("RTVersion Change : %d to %d", version, forced);
+      version = forced;
+    }
     CString appId = host->GetEditionIdentity();
     GoxMainLog()(GOXLOG_INFO)
         .Write("RT Connect: [DataMode-%s] [Push-%s:%d] [Pull-%s] [RTVer-%d] [DetectTime-%d] [Version-%s]",
@@ -371,7 +378,9 @@ CString CMgrHalp::LoadDefExch(const CString& folder) {
 
 LRESULT CMgrHalp::OpenDataRefreshDialog(CWnd* pOwner) {
   ISessionHost* host = GetSessionHost();
-  if (host->IsModalDialogOpen()) return 0;  // one modal dialog at a time
+  // One modal dialog at a time: the guard tells the user when another one is up.
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(host->GetFirstMainFrame())) return 0;
   CDataRefreshDlg dlg(pOwner ? pOwner : host->GetFirstMainFrame());
   host->RunModal(&dlg);
   return 0;
@@ -627,6 +636,10 @@ BOOL CMgrHalp::Rule(const char* name, const int* alive, int nAlive, const int* e
     GoxMainLog()(GOXLOG_INFO).Write("%s condition: login > 10s no %d", name, firstCode);
     return TRUE;
   }
+  // The error records are collected under the collector's own name in the log.
+  std::string collector(name);
+  const std::string rule = "IsNeedChangeServerGroup";
+  collector.replace(collector.find(rule), rule.size(), "CollectErrorTimesAndCount");
   std::vector<double> begins, ends;
   int errCnt = 0;
   for (int i = 0; i < 3; i++) {
@@ -635,7 +648,7 @@ BOOL CMgrHalp::Rule(const char* name, const int* alive, int nAlive, const int* e
     if (r->count <= 0) continue;
     begins.push_back(r->begin);
     ends.push_back(r->end);
-    GoxMainLog()(GOXLOG_INFO).Write("%s t%d_Begin=%s, t%d_End=%s, ErrCnt%d = %d", name, errors[i],
+    GoxMainLog()(GOXLOG_INFO).Write("%s t%d_Begin=%s, t%d_End=%s, ErrCnt%d = %d", collector.c_str(), errors[i],
                                     Format(r->begin, "%H:%M:%S").c_str(), errors[i],
                                     Format(r->end, "%H:%M:%S").c_str(), errors[i], r->count);
   }
@@ -646,9 +659,12 @@ BOOL CMgrHalp::Rule(const char* name, const int* alive, int nAlive, const int* e
   double tErrDiff = tErrEnd - tErrBegin, tSince = now - tErrBegin;
   double tFirst = firstCode == 100 ? m_t100 : firstCode == 106 ? m_t106 : m_t108;
   auto detail = [&] {
+    // The pulling and streaming rules name their own alive time before that of 100.
+    std::string alive = "t" + std::to_string(firstCode) + "=" + Format(tFirst, "%H:%M:%S");
+    if (nAlive > 1) alive += ", t100=" + Format(m_t100, "%H:%M:%S");
     GoxMainLog()(GOXLOG_INFO).Write(
-        "%s tNow=%s, t%d=%s, tErrBegin=%s, tErrEnd=%s, tErrDiff=%.2fs, tTimeDiff(Now - Err)=%.2fs, errCnt=%d", name,
-        Format(now, "%H:%M:%S").c_str(), firstCode, Format(tFirst, "%H:%M:%S").c_str(),
+        "%s tNow=%s, %s, tErrBegin=%s, tErrEnd=%s, tErrDiff=%.2fs, tTimeDiff(Now - Err)=%.2fs, errCnt=%d", name,
+        Format(now, "%H:%M:%S").c_str(), alive.c_str(),
         Format(tErrBegin, "%H:%M:%S").c_str(), Format(tErrEnd, "%H:%M:%S").c_str(),
         static_cast<double>(static_cast<long long>(tErrDiff)), static_cast<double>(static_cast<long long>(tSince)),
         errCnt);
@@ -888,7 +904,7 @@ LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
       m_nInstanceMessages++;
       std::string title = Utf8ToLocal(Trim(Value(root, "Title")));
       m_strLastInstanceText = (title + "\r\n" + crlf).c_str();
-      // No message list window keeps the record: the message pop-up shows it.
+      // The host keeps the message in the message history and shows it in the message pop-up.
       CString link;
       link.Format("%s,%s,%s", src.c_str(), date.c_str(), Utf8ToLocal(Trim(Value(root, "Url"))).c_str());
       GetSessionHost()->ShowMessagePopup(title.c_str(), crlf.c_str(), link);
@@ -896,8 +912,11 @@ LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
     }
     case 4: {
       if (!IsLater(frameTime, login)) break;
-      if (!m_strLastGroupFrameTime.IsEmpty() && !IsLater(frameTime, m_strLastGroupFrameTime)) break;
-      m_strLastGroupFrameTime = frameTime;
+      // The last order carried out is kept with the user's settings: a run started again does
+      // not carry out an order it already followed.
+      CString last = CUserSettings::LoadSaveGroupServerFrameTime(nullptr);
+      if (!last.IsEmpty() && !IsLater(frameTime, last)) break;
+      CUserSettings::LoadSaveGroupServerFrameTime(frameTime);
       std::string group = Value(root, "ServerGroup");
       GoxMainLog()(GOXLOG_INFO).Write("RT Message Force Change Server Group: FrameTime [%s] ServerGroup [%s]",
                                       static_cast<const char*>(frameTime), group.c_str());
@@ -960,6 +979,16 @@ int CMgrHalp::OnStrategyEvent(void* pBlock, int nSize) {
     }
   });
   return 1;
+}
+
+LRESULT CMgrHalp::OnStrategyEventMsg(WPARAM wParam, LPARAM lParam) {
+  void* block = reinterpret_cast<void*>(wParam);
+  if (!block) return 0;
+  if (lParam <= 0) {
+    FreeQuoteMessageBlock(block);
+    return 0;
+  }
+  return OnStrategyEvent(block, static_cast<int>(lParam));
 }
 
 int CMgrHalp::OnSymbolAlertEvent(void* pBlock, int nSize) {

@@ -25,6 +25,7 @@
 #include "platform/mfc/CStringArray.h"
 #include "platform/mfc/CStringList.h"
 
+#define WM_HALP_STRATEGY_EVENT 0x467  // a strategy-store message event: wParam its block, lParam its length
 #define WM_HALP_RTMESSAGE 0x479  // an RT message: wParam the relay's block, lParam its length
 #define WM_HALP_STRATEGY_TEXT 0x478   // a strategy-store text: wParam a new CString*, lParam 3
 #define WM_HALP_SYMBOL_ALERT 0x47A    // a symbol-alert record waits in the queue: wParam its kind
@@ -124,6 +125,9 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
  protected:
   DECLARE_MESSAGE_MAP()
   afx_msg LRESULT OnDataNotifyMsg(WPARAM wParam, LPARAM lParam);
+  // A strategy-store event posted to the window: the block (freed with FreeQuoteMessageBlock)
+  // goes to the worker as one from the quote library does.
+  afx_msg LRESULT OnStrategyEventMsg(WPARAM wParam, LPARAM lParam);
 
  private:
   struct ErrorRecord {
@@ -170,7 +174,6 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
   BYTE m_bLoginCheckFired = 0;
   BYTE m_bDataModeChanged = 0;
   std::vector<double> m_first100, m_first106, m_first108;
-  CString m_strLastGroupFrameTime;
   int m_nInstanceMessages = 0;
   int m_nRTMessages = 0;
   CString m_strLastInstanceText;

@@ -8,15 +8,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/quote/CDataRefreshDlg.h"
 #include "miratholm/session/quote/CLoginDataRefreshDlg.h"
@@ -79,6 +83,16 @@ class CQuoteHost : public sessiontest::CRecordingHost {
   }
   CString edition = "MIRATHOLM";
   CString GetEditionIdentity() override { return edition; }
+  int rtVersion = -1;
+  int GetRTVersionOverride() override { return rtVersion; }
+  std::vector<std::string> modals;  // the modal dialogs run, by class
+  INT_PTR RunModal(CDialog* dialog) override {
+    if (dynamic_cast<CDataRefreshDlg*>(dialog) != nullptr) {
+      modals.push_back("refresh");
+      return IDCANCEL;
+    }
+    return CRecordingHost::RunModal(dialog);
+  }
 };
 
 class MgrHalpTest : public ::testing::Test {
@@ -318,6 +332,8 @@ TEST_F(MgrHalpTest, RTMessagesForceALogoutOnceAndMoveTheServerGroup) {
                                          "<FrameTime>20991231-235960</FrameTime><ServerGroup/></Msg>"));
   ASSERT_TRUE(PumpUntil([&] { return Group() == "A"; }));
   EXPECT_EQ(halp->GetConnState(), HALPCONN_ALIVE);
+  EXPECT_EQ(CUserSettings::LoadSaveGroupServerFrameTime(nullptr), "20991231-235960")
+      << "the last order carried out is kept with the user's settings";
 }
 
 TEST_F(MgrHalpTest, TheQuoteServiceDisconnectsAndReconnects) {
@@ -384,6 +400,23 @@ TEST_F(MgrHalpTest, AnUnreachableQuoteServerIsSaidOnceUntilItComesBack) {
   EXPECT_FALSE(halp->Connect(TRUE, 3));
   EXPECT_EQ(host.notes.size(), 2u);
   ASSERT_TRUE(HalpSetQuoteServer(&server));
+}
+
+TEST_F(MgrHalpTest, TheConfiguredRTVersionTakesThePlaceOfTheLogins) {
+  halp->SetRTVersion(3);
+  host.rtVersion = 7;
+  ConnectAndPump();
+  host.rtVersion = -1;
+  ASSERT_TRUE(halp->Connect(FALSE, 1));
+  halp->SetRTVersion(4);
+  ConnectAndPump();
+  GoxMainLog().Flush();
+  std::ifstream file(GoxMainLog().GetFilePath());
+  const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("RTVersion Change : 3 to 7"), std::string::npos);
+  EXPECT_NE(log.find("[RTVer-7]"), std::string::npos);
+  EXPECT_NE(log.find("[RTVer-4]"), std::string::npos);
+  EXPECT_EQ(log.find("RTVersion Change : 4"), std::string::npos);
 }
 
 TEST(ServerClock, FollowsTheServerTimeAndRunsOnLocally) {
@@ -605,6 +638,19 @@ class CTestRefreshDlg : public CDataRefreshDlg {
   void TellNothingChecked(CWnd*) override { ++nothingChecked; }
 };
 
+// The refresh command opens its dialog only when no other modal dialog is up.
+TEST_F(MgrHalpTest, TheRefreshDialogWaitsForAnotherModalDialog) {
+  {
+    CModalDialogGuard other;
+    EXPECT_EQ(halp->OpenDataRefreshDialog(nullptr), 0);
+    EXPECT_TRUE(host.modals.empty());
+    EXPECT_EQ(GetModalDialogDepth(), 1);
+  }
+  EXPECT_EQ(halp->OpenDataRefreshDialog(nullptr), 0);
+  EXPECT_EQ(host.modals.size(), 1u);
+  EXPECT_EQ(GetModalDialogDepth(), 0);
+}
+
 TEST_F(MgrHalpTest, TheManualRefreshRunsTheCheckedItemsOfATab) {
   CTestRefreshDlg dlg;
   ASSERT_TRUE(dlg.CreateModeless(nullptr));
@@ -753,6 +799,19 @@ TEST_F(MgrHalpTest, SymbolAlertEventsAndStrategyNoticesReachTheAlertData) {
   CString sell;
   sell.LoadString(64131);
   EXPECT_EQ(listener.items[2]->buySellText, sell);
+  // A strategy-store event posted to the module's window goes the same way.
+  {
+    std::string payload = "003";
+    const int32_t header = 0;
+    payload.append(reinterpret_cast<const char*>(&header), 4);
+    payload += R"(<BrylMarketMsg Type="1"/>)";
+    payload.push_back('\0');
+    char* block = new char[payload.size()];
+    std::memcpy(block, payload.data(), payload.size());
+    ASSERT_TRUE(::PostMessageA(halp->GetSafeHwnd(), WM_HALP_STRATEGY_EVENT, reinterpret_cast<WPARAM>(block),
+                               static_cast<LPARAM>(payload.size())));
+    ASSERT_TRUE(PumpUntil([&] { return halp->GetMarketNoticeCount() == 2; }));
+  }
   GetIKelvoSymbolAlertData()->RemoveListener(&listener);
   FinitKelvoSymbolAlertData();
   SetCommonHost(before);

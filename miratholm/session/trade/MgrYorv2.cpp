@@ -385,6 +385,11 @@ BOOL CMgrYorv2::DoTradeConnect(int i, BOOL bSilent) {
       if (!host->IsHeadless()) ::MessageBoxA(nullptr, title + LoadText(37060), AfxGetAppName(), MB_OK | MB_TOPMOST);
       return FALSE;
     }
+    if (!service->GetTSObject()) {
+      Log()(8).Write("CMgrYorv::DoTradeConnect() GetTSObject fail.");
+      if (!host->IsHeadless()) ::MessageBoxA(nullptr, title + LoadText(37060), AfxGetAppName(), MB_OK | MB_TOPMOST);
+      return FALSE;
+    }
     ITSConfig* config = CreateTSConfig(service->GetTSObject());
     if (!config) {
       Log()(8).Write("CMgrYorv::DoTradeConnect() GetConfig fail.");

@@ -6,6 +6,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/ITSConfig.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
@@ -207,6 +208,9 @@ BOOL CMgrYorv2::SwitchAccountUID(LPCSTR tsid, LPCSTR uid) {
 }
 
 BOOL CMgrYorv2::LoginOtherAccount() {
+  // One modal dialog at a time.
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(GetSessionHost()->GetFirstMainFrame())) return FALSE;
   CString tsid = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
   if (tsid.IsEmpty()) tsid = GetServiceTSID(0);
   ITSConfig* config = CreateTSConfig(GetTSObjectByTSID(tsid));
@@ -225,6 +229,8 @@ BOOL CMgrYorv2::LoginOtherAccount() {
 }
 
 BOOL CMgrYorv2::LoginOtherAccount(CWnd* parent) {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(parent ? parent : GetSessionHost()->GetFirstMainFrame())) return FALSE;
   CString tsid = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
   if (tsid.IsEmpty()) tsid = GetServiceTSID(0);
   CTradePasswordDlg dlg(parent ? parent : GetSessionHost()->GetFirstMainFrame());

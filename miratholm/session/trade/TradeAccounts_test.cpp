@@ -13,6 +13,7 @@
 
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/ITSConfig.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
@@ -576,6 +577,11 @@ TEST_F(TradeAccounts, TheTradePasswordDialogEndsOnlyWithASuccessfulLogin) {
   EXPECT_FALSE(module_.LoginOtherAccount(nullptr));
   module_.dialogPassword = "pw1";
   size_t before = server_->Requests().size();
+  {
+    CModalDialogGuard other;  // another modal dialog is up: nothing opens
+    EXPECT_FALSE(module_.LoginOtherAccount(nullptr));
+    EXPECT_EQ(server_->Requests().size(), before);
+  }
   EXPECT_TRUE(module_.LoginOtherAccount(nullptr));
   EXPECT_GT(server_->Requests().size(), before);
   EXPECT_EQ(module_.TradeConnState(0), 2);
