@@ -175,12 +175,16 @@ TEST_F(KChartPaneTest, ZoomChangesTheBarWidthAndKeepsTheNewestBar) {
   CTAChartWnd* chart = OpenOnDays(300);
   ASSERT_NE(nullptr, chart);
   const int v = chart->GetVisible(), spacing = chart->GetBarSpacing();
+  chart->SetFocus();
   pane_->SendMessage(WM_COMMAND, kKChartZoomIn, 0);
+  EXPECT_EQ(pane_->m_hWnd, ::GetFocus());  // a changed zoom hands the keys to the pane
   EXPECT_GT(chart->GetBarSpacing(), spacing);
   EXPECT_LT(chart->GetVisible(), v);
   EXPECT_EQ(chart->GetTotal() - 1, chart->GetEnd());
   EXPECT_EQ(kToday, Newest().nDate);
+  chart->SetFocus();
   pane_->SendMessage(WM_COMMAND, kKChartZoomReset, 0);
+  EXPECT_EQ(pane_->m_hWnd, ::GetFocus());
   EXPECT_EQ(spacing, chart->GetBarSpacing());
   EXPECT_EQ(v, chart->GetVisible());
   pane_->SendMessage(WM_COMMAND, kKChartZoomOut, 0);
@@ -247,6 +251,38 @@ TEST_F(KChartPaneTest, WithPerformanceLoggingSlowNoticesAreLogged) {
   EXPECT_EQ(seen[false], std::make_pair(0, 0));
   EXPECT_GE(seen[true].first, 1);
   EXPECT_GE(seen[true].second, 1);
+}
+
+// With performance logging the chart's slow steps of laying out its labels and of computing the
+// newest bars are logged with the symbol.
+TEST_F(KChartPaneTest, WithPerformanceLoggingSlowChartStepsAreLogged) {
+  CTAChartWnd* chart = OpenOnDays(100);
+  ASSERT_NE(nullptr, chart);
+  CGoxLog log((dir_ + "/log").c_str(), "TAChartTiming", "TT", FALSE, TRUE);
+  host_.log = &log;
+  struct Restore {
+    ~Restore() { CPaintStepTimer::LimitOverride() = -2; }
+  } restore;
+  CPaintStepTimer::LimitOverride() = -1;
+  host_.perf = true;
+  BOOL changed = FALSE;
+  EXPECT_TRUE(chart->CalcKChartInfo(TRUE, &changed));
+  EXPECT_TRUE(chart->CalcCurrentTAInstant(chart->GetBegin(), chart->GetEnd(), 0));
+  host_.log = nullptr;
+  host_.perf = false;
+  log.Flush();
+  std::string all;
+  std::ifstream in(dir_ + "/log/TAChartTiming.log");
+  for (std::string line; std::getline(in, line);) all += line + "\n";
+  CString id;
+  chart->GetStockKey()->GetID(id);
+  const std::string sym = "[" + std::string(id.GetString()) + "]TAChartWnd ";
+  for (const char* step :
+       {"CalcKChartInfo(CalcChartReserveWidth)", "CalcKChartInfo(CalcMABackInfo)",
+        "CalcKChartInfo(CalcMainChartLabelHighLow)", "CalcKChartInfo(CalcSubCharLabeltHighLow)",
+        "CalcKChartInfo(CalcTATitleRect)", "CalcTATitleRect(CalcMainChartTATitle)",
+        "CalcTATitleRect(CalcSubChartTATitle)", "CalcMainChartTAInstant", "CalcSubChartTAInstant"})
+    EXPECT_NE(all.find(sym + step + " over elapse(["), std::string::npos) << step;
 }
 
 // An hour of deals inside the day's range leaves the price axis on the visible bars: each tick's
