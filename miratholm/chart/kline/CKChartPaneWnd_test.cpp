@@ -1173,6 +1173,26 @@ TEST_F(KChartPaneTest, PointAndFigureZoomStepsThroughTheCellSizes) {
   }
 }
 
+// A point-and-figure chart's reset leaves both scroll bars at their empty range.
+TEST_F(KChartPaneTest, PointAndFigureResetEmptiesBothBars) {
+  OpenOnDays(120, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(3); });
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  ox->ResetScrollBars();
+  for (bool vertical : {false, true}) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (vertical)
+      pane_->GetVScrollInfo(si);
+    else
+      pane_->GetHScrollInfo(si);
+    EXPECT_EQ(0, si.nPos) << vertical;
+    EXPECT_EQ(3, si.nMax) << vertical;
+    EXPECT_EQ(4u, si.nPage) << vertical;
+  }
+}
+
 // The point-and-figure price labels: whole boxes need no decimals, nor does an index in the
 // frame's second full-screen mode; anything else shows four.
 TEST(PointAndFigureLabels, DecimalsFollowTheBoxAndTheIndexInFullScreen) {
@@ -1484,10 +1504,14 @@ TEST_F(KChartPaneTest, ThePointAndFigureRowsFollowTheVerticalBar) {
   EXPECT_EQ(ox->GetTopRow(), 0);
   pane_->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
   EXPECT_EQ(ox->GetTopRow(), 1);
+  // A page is four rows; the top stops it.
   pane_->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
-  EXPECT_EQ(ox->GetTopRow(), std::min(1 + ox->GetRowsFit(), si.nMax + 1 - static_cast<int>(si.nPage)));
+  EXPECT_EQ(ox->GetTopRow(), std::min(1 + 4, si.nMax + 1 - static_cast<int>(si.nPage)));
   pane_->GetVScrollInfo(si);
   EXPECT_EQ(si.nPos, ox->GetTopRow());
+  pane_->SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+  pane_->SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+  EXPECT_EQ(ox->GetTopRow(), 0);
   pane_->SendMessage(WM_COMMAND, 8618, 0);
   Pump();
   EXPECT_FALSE(bar.IsWindowVisible());

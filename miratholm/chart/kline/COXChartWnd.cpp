@@ -74,7 +74,9 @@ void COXChartWnd::Layout() {
     CClientDC dc(this);
     if (CFontRef* large = settings->GetLargerFont(0)) textH = static_cast<int>(large->CalcTextSize(&dc, "國").cy);
     if (CFontRef* digits = settings->GetFont(1)) {
-      const bool whole = m_data.GetBoxValue() % 10000 == 0 && m_data.GetBoxValue() != 0;
+      CStockKey* key = GetStockKey();
+      const bool whole = (m_data.GetBoxValue() % 10000 == 0 && m_data.GetBoxValue() != 0) ||
+                         (IsFrameInFullScreenMode2(this) && key && key->GetSymbolType() == 2);
       char sample[32];
       std::snprintf(sample, sizeof sample, "%.*f", 4, (whole ? 9999 : 999999999) * 0.0001);
       const CSize s = digits->CalcTextSize(&dc, sample);
@@ -129,6 +131,7 @@ void COXChartWnd::ResetScrollBars() {
   si.nMax = 3;
   si.nPage = 4;
   pane->SetHScrollInfo(si);
+  if (pane->GetVScrollBar().m_hWnd) pane->SetVScrollInfo(si);
 }
 
 void COXChartWnd::UpdateScrollBars(int keepTop, int keepBottom) {
@@ -253,12 +256,12 @@ void COXChartWnd::SyncRowBar() {
 }
 
 void COXChartWnd::OnChartVScroll(UINT code, UINT pos) {
-  const int page = std::max(1, std::min(m_nRows, TotalRows()));
   switch (code) {
     case SB_LINEUP: ScrollRows(-1); break;
     case SB_LINEDOWN: ScrollRows(1); break;
-    case SB_PAGEUP: ScrollRows(-page); break;
-    case SB_PAGEDOWN: ScrollRows(page); break;
+    // A page is four rows, whatever the view's height; the ends stop it.
+    case SB_PAGEUP: ScrollRows(-4); break;
+    case SB_PAGEDOWN: ScrollRows(4); break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: ScrollRows(static_cast<int>(pos) - m_nTopRow); break;
     case SB_TOP: ScrollRows(-m_nTopRow); break;
