@@ -1173,6 +1173,32 @@ TEST_F(KChartPaneTest, PointAndFigureZoomStepsThroughTheCellSizes) {
   }
 }
 
+// Edited settings keep the columns in view unless they change the box parameters.
+TEST_F(KChartPaneTest, PointAndFigureSettingsReloadOnlyForOtherBoxes) {
+  OpenOnDays(120, 160, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(3); });
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  CKChartModeData* live = ox->GetModeData();
+  ASSERT_NE(nullptr, live);
+  ox->OnZoomCommand(kKChartZoomIn);
+  ox->OnZoomCommand(kKChartZoomIn);  // few columns fit: there are older ones to scroll to
+  ASSERT_TRUE(ox->ScrollColumns(-1));
+  const int first = ox->GetData().GetFirstVisible();
+  ASSERT_LT(first + ox->GetData().GetVisibleCount(), ox->GetData().GetColumnCount());
+  CKChartModeData old(*live), edited(*live);
+  edited.SetShowTitle(!live->GetShowTitle());
+  ox->ApplySettings(&old, &edited);
+  EXPECT_EQ(first, ox->GetData().GetFirstVisible());
+  CKChartModeData other(*live);
+  CKChartMainSetting* main = other.GetMainSetting(CTABaseWnd::GetEffectiveFreq(ox->GetStockKey(), live));
+  ASSERT_NE(nullptr, main);
+  int a = 0, b = 0, c = 0;
+  main->GetOXValues(&a, &b, &c);
+  main->SetOXValues(a, b, c + 1);
+  ox->ApplySettings(&old, &other);
+  EXPECT_EQ(ox->GetData().GetColumnCount(), ox->GetData().GetFirstVisible() + ox->GetData().GetVisibleCount());
+}
+
 // A point-and-figure chart's reset leaves both scroll bars at their empty range.
 TEST_F(KChartPaneTest, PointAndFigureResetEmptiesBothBars) {
   OpenOnDays(120, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(3); });

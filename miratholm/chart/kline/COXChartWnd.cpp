@@ -388,9 +388,29 @@ void COXChartWnd::OnIndicatorChanged() {
 }
 
 void COXChartWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
+  CKChartModeData* live = GetModeData();
+  CStockKey* key = GetStockKey();
+  // Only another frequency or other box parameters make other columns; anything else keeps the
+  // columns in view.
+  BOOL reload = !live || !edited;
+  if (!reload) {
+    const int freq = GetEffectiveFreq(key, edited);
+    reload = freq != GetEffectiveFreq(key, live);
+    CKChartMainSetting* was = live->GetMainSetting(freq);
+    CKChartMainSetting* now = edited->GetMainSetting(freq);
+    if (!reload && was && now) {
+      int a0 = 0, b0 = 0, c0 = 0, a1 = 0, b1 = 0, c1 = 0;
+      was->GetOXValues(&a0, &b0, &c0);
+      now->GetOXValues(&a1, &b1, &c1);
+      reload = a0 != a1 || b0 != b1 || c0 != c1;
+    }
+  }
   CTABaseWnd::ApplySettings(old, edited);
   Layout();
-  Reload();
+  if (reload || !m_data.IsReady())
+    Reload();
+  else
+    ScrollColumns(0);
 }
 
 void COXChartWnd::OnChartHScroll(UINT code, UINT pos) {
