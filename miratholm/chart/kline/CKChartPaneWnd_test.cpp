@@ -1199,11 +1199,15 @@ TEST_F(KChartPaneTest, PointAndFigureSettingsReloadOnlyForOtherBoxes) {
   EXPECT_EQ(ox->GetData().GetColumnCount(), ox->GetData().GetFirstVisible() + ox->GetData().GetVisibleCount());
 }
 
-// A point-and-figure chart's reset leaves both scroll bars at their empty range.
-TEST_F(KChartPaneTest, PointAndFigureResetEmptiesBothBars) {
+// A point-and-figure chart starts with its hidden value label; its reset leaves both scroll bars
+// at their empty range.
+TEST_F(KChartPaneTest, PointAndFigureValueLabelAndReset) {
   OpenOnDays(120, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(3); });
   auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
   ASSERT_NE(nullptr, ox);
+  ASSERT_NE(nullptr, ox->GetValueLabel());
+  EXPECT_EQ(9000, ox->GetValueLabel()->GetDlgCtrlID());
+  EXPECT_FALSE(ox->GetValueLabel()->IsWindowVisible());
   ox->ResetScrollBars();
   for (bool vertical : {false, true}) {
     SCROLLINFO si = {};

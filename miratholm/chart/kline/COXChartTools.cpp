@@ -205,7 +205,7 @@ void COXChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLO
   text.Format("%.4f", value * 0.0001);
   if (!m_pValueLabel) m_pValueLabel = std::make_unique<CToolYValueWnd>();
   if (!m_pValueLabel->GetSafeHwnd() &&
-      !m_pValueLabel->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE901))
+      !m_pValueLabel->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kValueLabelId))
     return;
   CFont* font = GetLabelFont();
   m_pValueLabel->SetWindowText(text);

@@ -48,6 +48,10 @@ COXChartWnd::~COXChartWnd() = default;
 
 int COXChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTABaseWnd::OnCreate(cs) == -1) return -1;
+  // The drawing tools' value label is there from the start, hidden until a tool shows it.
+  m_pValueLabel = std::make_unique<CToolYValueWnd>();
+  if (!m_pValueLabel->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kValueLabelId))
+    return -1;
   m_pTAObj->SetModeData(GetModeData());
   EnableToolTips(TRUE);
   return 0;
@@ -504,16 +508,18 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
     DrawSymbolAlertMarks(dc, m_pTAObj->GetHeaderSymbol(), m_pTAObj->GetAlertMarkRect());
   }
   if (DrawUnauthorizedNotice(dc, m_rcGrid)) return;
+  // The drawings behind the columns go under the frame and the labels too.
+  const bool room = m_nRows >= 3 && m_nCols >= 3;
+  if (room) DrawGridTools(dc, TRUE);
   const COLORREF frame = scheme->GetColor(kColFrame);
   dc->Draw3dRect(&m_rcFrame, frame, frame);
-  if (m_nRows < 3 || m_nCols < 3) return;
+  if (!room) return;
   const int c = GetCellSize();
   const int box = std::max(1, m_data.GetBoxSize());
   COXColumn pseudo;
   const bool havePseudo = !m_data.IsReady() && m_data.GetLatestRecordColumn(&pseudo);
-  if (!m_data.IsReady() && !havePseudo) return;
   // Price labels, one wherever a label height fits, each with its dotted grid line.
-  {
+  if (m_data.IsReady() || havePseudo) {
     CFontRef* digits = settings ? settings->GetFont(1) : nullptr;
     CFontSelector fs(dc, digits ? digits->GetFont() : nullptr);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
@@ -540,7 +546,6 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
     dc->SetBkMode(oldMode);
   }
   const int width = settings ? std::clamp(settings->GetLineWidth(), 1, 2) : 1;
-  DrawGridTools(dc, TRUE);
   if (m_data.IsReady()) {
     const COLORREF up = scheme->GetColor(kColUp), down = scheme->GetColor(kColDown);
     for (int i = 0; i < m_data.GetVisibleCount() && i < m_nCols; ++i) {
@@ -553,7 +558,7 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
         DrawGlyph(dc, col->kind, x, m_rcGrid.top + c * j, c, width, col->kind == 1 ? up : down);
       }
     }
-  } else {
+  } else if (havePseudo) {
     CPen pen(PS_SOLID, 1, scheme->GetColor(kColMarker));
     CPenSelector ps(dc, &pen);
     for (int j = 0; j < m_nRows; ++j) {

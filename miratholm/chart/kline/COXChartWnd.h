@@ -97,6 +97,7 @@ class COXChartWnd : public CTABaseWnd {
   BOOL IsChartSurface() override { return TRUE; }
   CFont* GetLabelFont() override;
   CToolYValueWnd* GetValueLabel() const { return m_pValueLabel.get(); }
+  enum { kValueLabelId = 9000 };
   // The data inspector's lines of the visible column under a client point: its date (and time
   // on tick and minute frequencies), the symbol's name, the column's open, high, low and close,
   // and the box price at the point; none outside the columns.
