@@ -779,6 +779,7 @@ BOOL CTickChartWnd::GetLayout(TickChartLayout* out) {
 
 void CTickChartWnd::CalcPriceLabels(CDC* dc) {
   std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue);
+  m_nSplitY = -1;
   CStockKey* key = GetStockKey();
   if (!key || m_nPriceTop == INT_MIN || m_nPriceBottom == INT_MAX || m_nPriceTop < m_nPriceBottom) return;
   TickChartLayout l;
@@ -811,6 +812,9 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
         }
       }
       for (size_t i = 0; i < grid.size() && i < std::size(m_priceLabels); ++i) m_priceLabels[i] = grid[i];
+      // Volumes overlaid on the prices start below the labels that matter most.
+      if (m_nVolumeMode == 2)
+        m_nSplitY = TickRefLineY(TickPriceScaleClass(type), l.pricePlot.top, l.pricePlot.bottom, grid, high, low);
     } else {
       m_priceLabels[0] = m_nPriceBottom;
     }

@@ -238,3 +238,8 @@ std::vector<int> TickDecimalGrid(int top, int bottom, int lineH, int high, int l
   }
   return out;
 }
+
+int TickRefLineY(int scaleClass, int top, int bottom, const std::vector<int>& grid, int high, int low) {
+  if (scaleClass == 2 && grid.size() == 2 && low != 0 && grid[0] != low) return LinearY(grid[0], low, high, top, bottom);
+  return TickTwoThirdsDown(top, bottom);
+}

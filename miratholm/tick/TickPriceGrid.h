@@ -51,3 +51,6 @@ std::vector<int> TickIndexGrid(int top, int bottom, int lineH, int high, int low
 std::vector<int> TickDecimalGrid(int top, int bottom, int lineH, int high, int low, int decimals);
 // The scale class of a symbol type: 1 index-like (2, 3, 4, 15), 2 decimal (17), 0 otherwise.
 int TickPriceScaleClass(int symbolType);
+// Where a volume area overlaid on the price area starts: two thirds down the area, or for the
+// decimal scheme with just two values, low not 0 and not the first, at the first value.
+int TickRefLineY(int scaleClass, int top, int bottom, const std::vector<int>& grid, int high, int low);

@@ -103,4 +103,21 @@ TEST(TickPriceGrid, EachSchemeLabelsItsAxis) {
   }
 }
 
+TEST(TickPriceGrid, OverlaidVolumesStartTwoThirdsDownOrAtTheDecimalSchemesFirstValue) {
+  struct Case {
+    int scaleClass;
+    std::vector<int> grid;
+    int high, low, want;
+  } cases[] = {
+      {0, {100, 110, 90}, 110, 90, 201},   // two thirds down 0 .. 301
+      {1, {100, 200}, 200, 50, 201},
+      {2, {10010, 10060, 10110}, 10500, 10003, 201},
+      {2, {10010, 10060}, 10500, 10003, 296},  // two values: at the first
+      {2, {10000, 10060}, 10500, 10000, 201},  // the first value is low
+      {2, {0, 60}, 500, 0, 201},               // low is 0
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.want, TickRefLineY(c.scaleClass, 0, 301, c.grid, c.high, c.low)) << c.scaleClass << " " << c.grid.size();
+}
+
 }  // namespace
