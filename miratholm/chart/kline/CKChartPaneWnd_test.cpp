@@ -766,6 +766,10 @@ TEST_F(KChartPaneTest, PointAndFigureAndThreeLineBreakChartsShowTheHistoryAndFol
   EXPECT_TRUE(ox->IsSymbolHovered());
   ox->OnHover(title.left + 2, ox->GetGridRect().top + 10);
   EXPECT_FALSE(ox->IsSymbolHovered());
+  // Only the symbol's name answers, not the rest of the title band.
+  ASSERT_LT(title.right + 6, ox->GetTitleRect().right);
+  ox->OnHover(title.right + 5, (title.top + title.bottom) / 2);
+  EXPECT_FALSE(ox->IsSymbolHovered());
   Deal(sym_, 32500, 1400);  // far above every box: the newest column is an X column up to 14.00
   ASSERT_TRUE(d.IsReady());
   EXPECT_EQ(1, d.GetColumns().back().kind);

@@ -15,6 +15,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
@@ -73,10 +74,18 @@ void COXChartWnd::Layout() {
     if (m_hWnd) Invalidate(FALSE);
     return;
   }
-  int textH = 0, labelW = 0, labelH = 0;
+  int textH = 0, labelW = 0, labelH = 0, nameW = 0;
   if (m_hWnd) {
     CClientDC dc(this);
-    if (CFontRef* large = settings->GetLargerFont(0)) textH = static_cast<int>(large->CalcTextSize(&dc, "國").cy);
+    if (CFontRef* large = settings->GetLargerFont(0)) {
+      textH = static_cast<int>(large->CalcTextSize(&dc, "國").cy);
+      // The symbol's name (with its code) is what hovering and clicking the title answer to.
+      CString id, name;
+      if (CStockKey* key = GetStockKey()) key->GetID(id);
+      else settings->GetSymbolID(&id);
+      FormatSymbolName(&name, id, "", TRUE);
+      nameW = static_cast<int>(large->CalcTextSize(&dc, name).cx);
+    }
     if (CFontRef* digits = settings->GetFont(1)) {
       CStockKey* key = GetStockKey();
       const bool whole = (m_data.GetBoxValue() % 10000 == 0 && m_data.GetBoxValue() != 0) ||
@@ -110,7 +119,7 @@ void COXChartWnd::Layout() {
     m_rcScale.left -= dh;
   }
   m_rcFrame = {m_rcGrid.left - 2, m_rcGrid.top - 2, m_rcGrid.right + 2, m_rcGrid.bottom + 2};
-  SetSymbolRect(m_rcTitle);
+  SetSymbolRect(RECT{m_rcTitle.left, m_rcTitle.top, m_rcTitle.left + nameW, m_rcTitle.bottom});
   if (m_hWnd) Invalidate(FALSE);
 }
 
