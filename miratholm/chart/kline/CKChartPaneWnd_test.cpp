@@ -1212,6 +1212,10 @@ TEST_F(KChartPaneTest, PointAndFigureValueLabelAndReset) {
   ASSERT_NE(nullptr, ox->GetValueLabel());
   EXPECT_EQ(9000, ox->GetValueLabel()->GetDlgCtrlID());
   EXPECT_FALSE(ox->GetValueLabel()->IsWindowVisible());
+  // New data hides a value left shown.
+  ox->GetValueLabel()->ShowWindow(SW_SHOW);
+  Deal(sym_, 32500, 1250);
+  EXPECT_FALSE(ox->GetValueLabel()->IsWindowVisible());
   ox->ResetScrollBars();
   for (bool vertical : {false, true}) {
     SCROLLINFO si = {};

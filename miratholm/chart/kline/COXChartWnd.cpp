@@ -329,6 +329,9 @@ void COXChartWnd::ForceTickUpdate() {
   } else {
     Reload();
   }
+  // A value shown for a tool no longer stands where the new data puts the columns.
+  if (m_pValueLabel && m_pValueLabel->GetSafeHwnd() && m_pValueLabel->IsWindowVisible())
+    m_pValueLabel->ShowWindow(SW_HIDE);
 }
 
 // ---- What the pane calls -------------------------------------------------------------------
