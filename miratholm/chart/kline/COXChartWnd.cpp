@@ -31,6 +31,7 @@ BEGIN_MESSAGE_MAP(COXChartWnd, CTABaseWnd)
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_RBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_TIMER()
@@ -598,7 +599,16 @@ void COXChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
 }
 
-void COXChartWnd::OnLButtonUp(UINT flags, CPoint pt) { RouteMouseToTool(WM_LBUTTONUP, flags, pt.x, pt.y); }
+void COXChartWnd::OnLButtonUp(UINT flags, CPoint pt) {
+  if (m_hWnd && pt.x >= m_rcGrid.left && pt.x < m_rcGrid.right && pt.y >= m_rcGrid.top && pt.y < m_rcGrid.bottom)
+    InvalidateRect(&m_rcGrid, FALSE);
+  RouteMouseToTool(WM_LBUTTONUP, flags, pt.x, pt.y);
+}
+
+void COXChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  if (!IsDataAuthorized() || OnSymbolTitleDblClk(pt)) return;
+  RouteMouseToTool(WM_LBUTTONDBLCLK, flags, pt.x, pt.y);
+}
 
 void COXChartWnd::OnRButtonDown(UINT flags, CPoint pt) { RouteMouseToTool(WM_RBUTTONDOWN, flags, pt.x, pt.y); }
 

@@ -1373,20 +1373,7 @@ void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
   if (!IsDataAuthorized() || !pane || !settings) return;
   // The symbol title: the page follows the symbol, and on a page of several panes the main frame
   // opens the symbol's own page (with the pane's list) as well.
-  const RECT title = GetSymbolRect();
-  CString symbol;
-  if (pt.x >= title.left && pt.x < title.right && pt.y >= title.top && pt.y < title.bottom) {
-    if (GetStockKey() && settings->GetSymbolID(&symbol) && !symbol.IsEmpty()) {
-      pane->SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
-      CPageViewWnd* view = pane->GetPageViewWnd();
-      if (view && view->GetPaneCount() > 1) {
-        CString list;
-        pane->GetListIDString(&list);
-        view->PostLinkCommand(51, symbol + "|" + list);
-      }
-    }
-    return;
-  }
+  if (OnSymbolTitleDblClk(pt)) return;
   const int k = HitTestSplitter(pt.x, pt.y);
   if (k >= 0) {
     m_nDragSplitter = k;
