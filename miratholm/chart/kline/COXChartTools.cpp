@@ -183,9 +183,14 @@ CString COXChartWnd::GetToolDataKey() {
 void COXChartWnd::Redraw(int, const CString&) { Invalidate(FALSE); }
 
 void COXChartWnd::DrawGridTools(CDC* dc, BOOL shapes) {
-  if (!GetAreaInfo(0, nullptr)) return;
+  if (!dc || !GetAreaInfo(0, nullptr)) return;
+  // On screen the drawings stay inside the grid (and its last pixel line); a printout shows them
+  // whole.
+  const int saved = dc->IsPrinting() ? 0 : dc->SaveDC();
+  if (saved) dc->IntersectClipRect(m_rcGrid.left, m_rcGrid.top, m_rcGrid.right + 1, m_rcGrid.bottom + 1);
   if (shapes) DrawShapeObjects(dc, ChartFreq(), "3", nullptr);
   else DrawToolObjects(dc, ChartFreq(), "3", nullptr);
+  if (saved) dc->RestoreDC(saved);
 }
 
 CFont* COXChartWnd::GetLabelFont() {
