@@ -1212,6 +1212,10 @@ TEST_F(KChartPaneTest, PointAndFigureValueLabelAndReset) {
   ASSERT_NE(nullptr, ox->GetValueLabel());
   EXPECT_EQ(9000, ox->GetValueLabel()->GetDlgCtrlID());
   EXPECT_FALSE(ox->GetValueLabel()->IsWindowVisible());
+  // Another symbol or frequency follows the newest column again.
+  ox->SetFollowLastBar(FALSE);
+  ox->OnSymbolChanged();
+  EXPECT_TRUE(ox->IsFollowingLastBar());
   // New data hides a value left shown.
   ox->GetValueLabel()->ShowWindow(SW_SHOW);
   Deal(sym_, 32500, 1250);

@@ -9,6 +9,7 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/taobj/CTAObj.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -375,10 +376,23 @@ void COXChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
   }
 }
 
-void COXChartWnd::OnSymbolChanged() {
+void COXChartWnd::ReloadKeepingTool() {
+  // A tool working here lets go while the columns are rebuilt, then takes the newest column.
+  CDrawToolMgr* mgr = GetToolMgr();
+  const BOOL bound = mgr && mgr->IsCurrentToolBoundTo(this);
+  if (bound) ReleaseTool();
   Layout();
   Reload();
+  if (bound && m_data.IsReady() && m_data.GetColumnCount() > 0) {
+    BindCurrentTool();
+    const COXColumn& c = m_data.GetColumns().back();
+    NotifyToolLastValue(0, c.kind == 1 ? c.top : c.bottom, c.date, c.sequence);
+    RefreshToolAfterData(TRUE);
+  }
+  SetFollowLastBar(TRUE);
 }
+
+void COXChartWnd::OnSymbolChanged() { ReloadKeepingTool(); }
 
 void COXChartWnd::OnRefresh() {
   m_data.Reset();
@@ -395,8 +409,8 @@ void COXChartWnd::OnFontChanged() {
 }
 
 void COXChartWnd::OnFreqChanged() {
-  Layout();
-  Reload();
+  ReloadKeepingTool();
+  if (m_hWnd) Invalidate(FALSE);
 }
 
 void COXChartWnd::OnIndicatorChanged() {

@@ -41,6 +41,9 @@ class COXChartWnd : public CTABaseWnd {
 
   // ---- Data ----
   BOOL Reload();
+  // Reload for another symbol or frequency: a tool bound here is bound again to the newest
+  // column, and the chart follows the newest column.
+  void ReloadKeepingTool();
   void UpdateScrollBars(int keepTop, int keepBottom);
   void ResetScrollBars();
   BOOL ScrollColumns(int n);
