@@ -1,4 +1,5 @@
 #include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/TickPriceGrid.h"
 #include "miratholm/tick/TickQuoteFields.h"
 
 #include <algorithm>
@@ -778,29 +779,51 @@ BOOL CTickChartWnd::GetLayout(TickChartLayout* out) {
 
 void CTickChartWnd::CalcPriceLabels(CDC* dc) {
   std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue);
+  m_nSplitY = -1;
   CStockKey* key = GetStockKey();
   if (!key || m_nPriceTop == INT_MIN || m_nPriceBottom == INT_MAX || m_nPriceTop < m_nPriceBottom) return;
   TickChartLayout l;
   GetLayout(&l);
   const int e = DigitHeight(dc);
-  const int h = l.pricePlot.bottom - l.pricePlot.top;
-  int steps = std::clamp(h > 0 ? h / (2 * e + 2) : 2, 2, 9);
-  // With the reference line in the middle it is one of the labels.
-  if (TickPricePosition(GetReferencePrice(key), m_nPriceTop, m_nPriceBottom, key->GetSymbolType(), key->GetDecimalPt()) ==
-          1 &&
-      steps % 2)
-    --steps;
-  if (m_nPriceTop == m_nPriceBottom) steps = 0;
   int width = 0;
   // A chart of its own grid (the rate charts) fills the labels itself.
   if (!FillPriceGrid(dc, l.pricePlot, e, m_priceLabels)) {
     std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue);
-    for (int i = 0; i <= steps; ++i)
-      m_priceLabels[i] =
-          static_cast<int>(m_nPriceBottom + (static_cast<int64_t>(m_nPriceTop) - m_nPriceBottom) * i / std::max(steps, 1));
+    if (m_nPriceTop != m_nPriceBottom) {
+      // The grid scheme of the symbol's scale class, spaced on this chart's linear price axis.
+      const int high = m_nPriceTop, low = m_nPriceBottom, type = key->GetSymbolType();
+      const int ref = GetReferencePrice(key);
+      const int r = IsValue(ref) ? ref : low + (high - low) / 2;
+      std::vector<int> grid;
+      switch (TickPriceScaleClass(type)) {
+        case 1:
+          grid = TickIndexGrid(l.pricePlot.top, l.pricePlot.bottom, e, high, low, r, type, TRUE);
+          break;
+        case 2:
+          grid = TickDecimalGrid(l.pricePlot.top, l.pricePlot.bottom, e, high, low, key->GetDecimalPt());
+          break;
+        default: {
+          TickPriceRules rules;
+          rules.step = [key](int v) { return key->FindSpread(v); };
+          rules.checkUpper = [key](int v) { return key->CheckUpperPrice(v); };
+          rules.checkLower = [key](int v) { return key->CheckLowerPrice(v); };
+          grid = TickSplitGrid(l.pricePlot.top, l.pricePlot.bottom, e, high, low, r, type, rules, TRUE);
+          break;
+        }
+      }
+      for (size_t i = 0; i < grid.size() && i < std::size(m_priceLabels); ++i) m_priceLabels[i] = grid[i];
+      // Volumes overlaid on the prices start below the labels that matter most.
+      if (m_nVolumeMode == 2)
+        m_nSplitY = TickRefLineY(TickPriceScaleClass(type), l.pricePlot.top, l.pricePlot.bottom, grid, high, low);
+    } else {
+      m_priceLabels[0] = m_nPriceBottom;
+    }
   }
   for (int v : m_priceLabels)
     if (v != kTickNoValue) width = std::max(width, DigitWidth(dc, FormatPriceLabel(key, v)));
+  // The range's ends are the widest labels the axis can take, even while the plot is too low for them.
+  if (m_nPriceTop != m_nPriceBottom)
+    for (int v : {m_nPriceTop, m_nPriceBottom}) width = std::max(width, DigitWidth(dc, FormatPriceLabel(key, v)));
   m_nPriceLabelWidth = width;
   if (m_nVolumeMode != 0) {
     char buf[24];

@@ -25,7 +25,7 @@ constexpr UINT kToolCommands[20] = {6231, 6232, 6243, 6233, 6234, 6235, 6236, 62
 constexpr UINT kInspectorTool = 6244;
 constexpr UINT kStrRemoveRefused = 43525, kStrAddRefused = 43526;
 constexpr UINT kStrFreqTitle = 47360, kStrTypeTitle = 47361, kStrTypeBase = 47370;
-constexpr UINT kListId = 1202;
+constexpr UINT kListId = 1202, kListFrameId = 1141;
 constexpr UINT kMsgDigitsSelected = 0x5F4;
 
 // The list-position order of the chart types (the order of the chart-type commands).
@@ -37,6 +37,7 @@ void RegisterListChoiceTemplate() {
   registered = true;
   DialogTemplate t(0, 0, 150, 200, "", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
   t.Font(9, "MS Shell Dlg")
+      .Control("STATIC", kListFrameId, "", WS_VISIBLE | SS_ETCHEDFRAME, 4, 4, 142, 172)
       .Control("LISTBOX", kListId, "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, 7, 7, 136, 166)
       .DefPushButton(IDOK, ACP("確定"), 39, 179, 50, 14)
       .PushButton(IDCANCEL, ACP("取消"), 93, 179, 50, 14);
@@ -469,7 +470,55 @@ BOOL CListChoiceDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(kListId, this);
   FillList();
+  FitToItems();
   return TRUE;
+}
+
+void CListChoiceDlg::FitToItems() {
+  if (!m_list.m_hWnd) return;
+  int total = 0, h = 0;
+  {
+    CClientDC dc(this);
+    CFont* font = GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    for (int i = 0; i < m_list.GetCount(); ++i) {
+      CString text;
+      m_list.GetText(i, text);
+      h = static_cast<int>(dc.GetTextExtent(text).cy);
+      total += h;
+    }
+    if (old) dc.SelectObject(old);
+  }
+  if (total == 0) return;
+  auto clientRect = [this](CWnd* w) {
+    CRect r;
+    w->GetWindowRect(&r);
+    ScreenToClient(&r);
+    return r;
+  };
+  const CRect list = clientRect(&m_list);
+  CWnd* frame = GetDlgItem(kListFrameId);
+  const int gap = frame ? list.top - clientRect(frame).top : 0;
+  // A list with room for more than three further lines shrinks to its lines and one more.
+  int d = 0, height = list.Height();
+  if (list.Height() - total > 3 * h) {
+    height = total + h;
+    d = list.Height() - height;
+    m_list.SetWindowPos(nullptr, list.left, list.top, list.Width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (frame) {
+    const CRect f = clientRect(frame);
+    frame->SetWindowPos(nullptr, f.left, f.top, f.Width(), 2 * gap + height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (d == 0) return;
+  for (int id : {IDOK, IDCANCEL})
+    if (CWnd* button = GetDlgItem(id)) {
+      const CRect b = clientRect(button);
+      button->SetWindowPos(nullptr, b.left, b.top - d, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  CRect w;
+  GetWindowRect(&w);
+  SetWindowPos(nullptr, 0, 0, w.Width(), w.Height() - d, SWP_NOMOVE | SWP_NOOWNERZORDER | SWP_NOZORDER);
 }
 
 void CListChoiceDlg::FillList() {

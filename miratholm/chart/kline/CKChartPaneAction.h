@@ -122,6 +122,9 @@ class CListChoiceDlg : public CDialog {
 
  private:
   void FillList();
+  // A list much taller than its lines shrinks to them (and one more line), its frame, buttons and
+  // the dialog with it.
+  void FitToItems();
   CNumberedListBox m_list;
   CListChoiceSource* m_source = nullptr;
 };

@@ -109,6 +109,46 @@ TEST(KChartChoiceSources, ListsNumberTheirLinesAndMapPositions) {
   EXPECT_EQ(MakeKChartQuickCodeAction(11, 0)->GetValue(), 6243);
 }
 
+// The list-choice dialog shrinks a list much taller than its lines to them and one line more; its
+// frame, buttons and height follow. Without lines nothing moves.
+TEST_F(KChartPaneTest, TheListChoiceDialogFitsItsLines) {
+  CChartTypeChoiceSource types;
+  types.Fill();
+  CListChoiceDlg fitted(&parent_), plain(&parent_);
+  fitted.SetSource(&types);
+  ASSERT_TRUE(fitted.Create(IDD_LIST_CHOICE, &parent_));
+  ASSERT_TRUE(plain.Create(IDD_LIST_CHOICE, &parent_));
+  auto rectOf = [](CDialog& dlg, int id) {
+    CRect r;
+    dlg.GetDlgItem(id)->GetWindowRect(&r);
+    dlg.ScreenToClient(&r);
+    return r;
+  };
+  int h = 0;
+  {
+    CClientDC dc(&fitted);
+    CFont* old = dc.SelectObject(fitted.GetFont());
+    h = static_cast<int>(dc.GetTextExtent(CString("1  X")).cy);
+    dc.SelectObject(old);
+  }
+  ASSERT_GT(h, 0);
+  const CRect list = rectOf(fitted, 1202), frame = rectOf(fitted, 1141);
+  const CRect plainList = rectOf(plain, 1202);
+  EXPECT_EQ(8 * h, list.Height());  // seven chart types and one line more
+  const int gap = list.top - frame.top;
+  EXPECT_EQ(2 * gap + list.Height(), frame.Height());
+  const int d = plainList.Height() - list.Height();
+  ASSERT_GT(d, 0);
+  EXPECT_EQ(rectOf(plain, IDOK).top - d, rectOf(fitted, IDOK).top);
+  EXPECT_EQ(rectOf(plain, IDCANCEL).top - d, rectOf(fitted, IDCANCEL).top);
+  CRect a, b;
+  plain.GetWindowRect(&a);
+  fitted.GetWindowRect(&b);
+  EXPECT_EQ(a.Height() - d, b.Height());
+  fitted.DestroyWindow();
+  plain.DestroyWindow();
+}
+
 // The parameter dialog on the active sub-chart: what the user types reaches the live settings
 // only through OK; a one-parameter layout keeps 2 in its hidden rows, kind 1030's choice pair
 // gives the second value.

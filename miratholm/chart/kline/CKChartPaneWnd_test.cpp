@@ -175,12 +175,16 @@ TEST_F(KChartPaneTest, ZoomChangesTheBarWidthAndKeepsTheNewestBar) {
   CTAChartWnd* chart = OpenOnDays(300);
   ASSERT_NE(nullptr, chart);
   const int v = chart->GetVisible(), spacing = chart->GetBarSpacing();
+  chart->SetFocus();
   pane_->SendMessage(WM_COMMAND, kKChartZoomIn, 0);
+  EXPECT_EQ(pane_->m_hWnd, ::GetFocus());  // a changed zoom hands the keys to the pane
   EXPECT_GT(chart->GetBarSpacing(), spacing);
   EXPECT_LT(chart->GetVisible(), v);
   EXPECT_EQ(chart->GetTotal() - 1, chart->GetEnd());
   EXPECT_EQ(kToday, Newest().nDate);
+  chart->SetFocus();
   pane_->SendMessage(WM_COMMAND, kKChartZoomReset, 0);
+  EXPECT_EQ(pane_->m_hWnd, ::GetFocus());
   EXPECT_EQ(spacing, chart->GetBarSpacing());
   EXPECT_EQ(v, chart->GetVisible());
   pane_->SendMessage(WM_COMMAND, kKChartZoomOut, 0);
@@ -247,6 +251,38 @@ TEST_F(KChartPaneTest, WithPerformanceLoggingSlowNoticesAreLogged) {
   EXPECT_EQ(seen[false], std::make_pair(0, 0));
   EXPECT_GE(seen[true].first, 1);
   EXPECT_GE(seen[true].second, 1);
+}
+
+// With performance logging the chart's slow steps of laying out its labels and of computing the
+// newest bars are logged with the symbol.
+TEST_F(KChartPaneTest, WithPerformanceLoggingSlowChartStepsAreLogged) {
+  CTAChartWnd* chart = OpenOnDays(100);
+  ASSERT_NE(nullptr, chart);
+  CGoxLog log((dir_ + "/log").c_str(), "TAChartTiming", "TT", FALSE, TRUE);
+  host_.log = &log;
+  struct Restore {
+    ~Restore() { CPaintStepTimer::LimitOverride() = -2; }
+  } restore;
+  CPaintStepTimer::LimitOverride() = -1;
+  host_.perf = true;
+  BOOL changed = FALSE;
+  EXPECT_TRUE(chart->CalcKChartInfo(TRUE, &changed));
+  EXPECT_TRUE(chart->CalcCurrentTAInstant(chart->GetBegin(), chart->GetEnd(), 0));
+  host_.log = nullptr;
+  host_.perf = false;
+  log.Flush();
+  std::string all;
+  std::ifstream in(dir_ + "/log/TAChartTiming.log");
+  for (std::string line; std::getline(in, line);) all += line + "\n";
+  CString id;
+  chart->GetStockKey()->GetID(id);
+  const std::string sym = "[" + std::string(id.GetString()) + "]TAChartWnd ";
+  for (const char* step :
+       {"CalcKChartInfo(CalcChartReserveWidth)", "CalcKChartInfo(CalcMABackInfo)",
+        "CalcKChartInfo(CalcMainChartLabelHighLow)", "CalcKChartInfo(CalcSubCharLabeltHighLow)",
+        "CalcKChartInfo(CalcTATitleRect)", "CalcTATitleRect(CalcMainChartTATitle)",
+        "CalcTATitleRect(CalcSubChartTATitle)", "CalcMainChartTAInstant", "CalcSubChartTAInstant"})
+    EXPECT_NE(all.find(sym + step + " over elapse(["), std::string::npos) << step;
 }
 
 // An hour of deals inside the day's range leaves the price axis on the visible bars: each tick's
@@ -730,6 +766,10 @@ TEST_F(KChartPaneTest, PointAndFigureAndThreeLineBreakChartsShowTheHistoryAndFol
   EXPECT_TRUE(ox->IsSymbolHovered());
   ox->OnHover(title.left + 2, ox->GetGridRect().top + 10);
   EXPECT_FALSE(ox->IsSymbolHovered());
+  // Only the symbol's name answers, not the rest of the title band.
+  ASSERT_LT(title.right + 6, ox->GetTitleRect().right);
+  ox->OnHover(title.right + 5, (title.top + title.bottom) / 2);
+  EXPECT_FALSE(ox->IsSymbolHovered());
   Deal(sym_, 32500, 1400);  // far above every box: the newest column is an X column up to 14.00
   ASSERT_TRUE(d.IsReady());
   EXPECT_EQ(1, d.GetColumns().back().kind);
@@ -1137,6 +1177,64 @@ TEST_F(KChartPaneTest, PointAndFigureZoomStepsThroughTheCellSizes) {
   }
 }
 
+// Edited settings keep the columns in view unless they change the box parameters.
+TEST_F(KChartPaneTest, PointAndFigureSettingsReloadOnlyForOtherBoxes) {
+  OpenOnDays(120, 160, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(3); });
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  CKChartModeData* live = ox->GetModeData();
+  ASSERT_NE(nullptr, live);
+  ox->OnZoomCommand(kKChartZoomIn);
+  ox->OnZoomCommand(kKChartZoomIn);  // few columns fit: there are older ones to scroll to
+  ASSERT_TRUE(ox->ScrollColumns(-1));
+  const int first = ox->GetData().GetFirstVisible();
+  ASSERT_LT(first + ox->GetData().GetVisibleCount(), ox->GetData().GetColumnCount());
+  CKChartModeData old(*live), edited(*live);
+  edited.SetShowTitle(!live->GetShowTitle());
+  ox->ApplySettings(&old, &edited);
+  EXPECT_EQ(first, ox->GetData().GetFirstVisible());
+  CKChartModeData other(*live);
+  CKChartMainSetting* main = other.GetMainSetting(CTABaseWnd::GetEffectiveFreq(ox->GetStockKey(), live));
+  ASSERT_NE(nullptr, main);
+  int a = 0, b = 0, c = 0;
+  main->GetOXValues(&a, &b, &c);
+  main->SetOXValues(a, b, c + 1);
+  ox->ApplySettings(&old, &other);
+  EXPECT_EQ(ox->GetData().GetColumnCount(), ox->GetData().GetFirstVisible() + ox->GetData().GetVisibleCount());
+}
+
+// A point-and-figure chart starts with its hidden value label; its reset leaves both scroll bars
+// at their empty range.
+TEST_F(KChartPaneTest, PointAndFigureValueLabelAndReset) {
+  OpenOnDays(120, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(3); });
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  ASSERT_NE(nullptr, ox->GetValueLabel());
+  EXPECT_EQ(9000, ox->GetValueLabel()->GetDlgCtrlID());
+  EXPECT_FALSE(ox->GetValueLabel()->IsWindowVisible());
+  // Another symbol or frequency follows the newest column again.
+  ox->SetFollowLastBar(FALSE);
+  ox->OnSymbolChanged();
+  EXPECT_TRUE(ox->IsFollowingLastBar());
+  // New data hides a value left shown.
+  ox->GetValueLabel()->ShowWindow(SW_SHOW);
+  Deal(sym_, 32500, 1250);
+  EXPECT_FALSE(ox->GetValueLabel()->IsWindowVisible());
+  ox->ResetScrollBars();
+  for (bool vertical : {false, true}) {
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (vertical)
+      pane_->GetVScrollInfo(si);
+    else
+      pane_->GetHScrollInfo(si);
+    EXPECT_EQ(0, si.nPos) << vertical;
+    EXPECT_EQ(3, si.nMax) << vertical;
+    EXPECT_EQ(4u, si.nPage) << vertical;
+  }
+}
+
 // The point-and-figure price labels: whole boxes need no decimals, nor does an index in the
 // frame's second full-screen mode; anything else shows four.
 TEST(PointAndFigureLabels, DecimalsFollowTheBoxAndTheIndexInFullScreen) {
@@ -1448,10 +1546,14 @@ TEST_F(KChartPaneTest, ThePointAndFigureRowsFollowTheVerticalBar) {
   EXPECT_EQ(ox->GetTopRow(), 0);
   pane_->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
   EXPECT_EQ(ox->GetTopRow(), 1);
+  // A page is four rows; the top stops it.
   pane_->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
-  EXPECT_EQ(ox->GetTopRow(), std::min(1 + ox->GetRowsFit(), si.nMax + 1 - static_cast<int>(si.nPage)));
+  EXPECT_EQ(ox->GetTopRow(), std::min(1 + 4, si.nMax + 1 - static_cast<int>(si.nPage)));
   pane_->GetVScrollInfo(si);
   EXPECT_EQ(si.nPos, ox->GetTopRow());
+  pane_->SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+  pane_->SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+  EXPECT_EQ(ox->GetTopRow(), 0);
   pane_->SendMessage(WM_COMMAND, 8618, 0);
   Pump();
   EXPECT_FALSE(bar.IsWindowVisible());

@@ -183,9 +183,14 @@ CString COXChartWnd::GetToolDataKey() {
 void COXChartWnd::Redraw(int, const CString&) { Invalidate(FALSE); }
 
 void COXChartWnd::DrawGridTools(CDC* dc, BOOL shapes) {
-  if (!GetAreaInfo(0, nullptr)) return;
+  if (!dc || !GetAreaInfo(0, nullptr)) return;
+  // On screen the drawings stay inside the grid (and its last pixel line); a printout shows them
+  // whole.
+  const int saved = dc->IsPrinting() ? 0 : dc->SaveDC();
+  if (saved) dc->IntersectClipRect(m_rcGrid.left, m_rcGrid.top, m_rcGrid.right + 1, m_rcGrid.bottom + 1);
   if (shapes) DrawShapeObjects(dc, ChartFreq(), "3", nullptr);
   else DrawToolObjects(dc, ChartFreq(), "3", nullptr);
+  if (saved) dc->RestoreDC(saved);
 }
 
 CFont* COXChartWnd::GetLabelFont() {
@@ -205,7 +210,7 @@ void COXChartWnd::ShowValueLabel(double value, int area, CToolChartPos pos, COLO
   text.Format("%.4f", value * 0.0001);
   if (!m_pValueLabel) m_pValueLabel = std::make_unique<CToolYValueWnd>();
   if (!m_pValueLabel->GetSafeHwnd() &&
-      !m_pValueLabel->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE901))
+      !m_pValueLabel->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kValueLabelId))
     return;
   CFont* font = GetLabelFont();
   m_pValueLabel->SetWindowText(text);

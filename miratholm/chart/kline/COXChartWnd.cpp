@@ -9,12 +9,14 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/taobj/CTAObj.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
@@ -30,6 +32,7 @@ BEGIN_MESSAGE_MAP(COXChartWnd, CTABaseWnd)
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_RBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_TIMER()
@@ -48,6 +51,10 @@ COXChartWnd::~COXChartWnd() = default;
 
 int COXChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTABaseWnd::OnCreate(cs) == -1) return -1;
+  // The drawing tools' value label is there from the start, hidden until a tool shows it.
+  m_pValueLabel = std::make_unique<CToolYValueWnd>();
+  if (!m_pValueLabel->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kValueLabelId))
+    return -1;
   m_pTAObj->SetModeData(GetModeData());
   EnableToolTips(TRUE);
   return 0;
@@ -69,12 +76,22 @@ void COXChartWnd::Layout() {
     if (m_hWnd) Invalidate(FALSE);
     return;
   }
-  int textH = 0, labelW = 0, labelH = 0;
+  int textH = 0, labelW = 0, labelH = 0, nameW = 0;
   if (m_hWnd) {
     CClientDC dc(this);
-    if (CFontRef* large = settings->GetLargerFont(0)) textH = static_cast<int>(large->CalcTextSize(&dc, "國").cy);
+    if (CFontRef* large = settings->GetLargerFont(0)) {
+      textH = static_cast<int>(large->CalcTextSize(&dc, "國").cy);
+      // The symbol's name (with its code) is what hovering and clicking the title answer to.
+      CString id, name;
+      if (CStockKey* key = GetStockKey()) key->GetID(id);
+      else settings->GetSymbolID(&id);
+      FormatSymbolName(&name, id, "", TRUE);
+      nameW = static_cast<int>(large->CalcTextSize(&dc, name).cx);
+    }
     if (CFontRef* digits = settings->GetFont(1)) {
-      const bool whole = m_data.GetBoxValue() % 10000 == 0 && m_data.GetBoxValue() != 0;
+      CStockKey* key = GetStockKey();
+      const bool whole = (m_data.GetBoxValue() % 10000 == 0 && m_data.GetBoxValue() != 0) ||
+                         (IsFrameInFullScreenMode2(this) && key && key->GetSymbolType() == 2);
       char sample[32];
       std::snprintf(sample, sizeof sample, "%.*f", 4, (whole ? 9999 : 999999999) * 0.0001);
       const CSize s = digits->CalcTextSize(&dc, sample);
@@ -104,7 +121,7 @@ void COXChartWnd::Layout() {
     m_rcScale.left -= dh;
   }
   m_rcFrame = {m_rcGrid.left - 2, m_rcGrid.top - 2, m_rcGrid.right + 2, m_rcGrid.bottom + 2};
-  SetSymbolRect(m_rcTitle);
+  SetSymbolRect(RECT{m_rcTitle.left, m_rcTitle.top, m_rcTitle.left + nameW, m_rcTitle.bottom});
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -129,6 +146,7 @@ void COXChartWnd::ResetScrollBars() {
   si.nMax = 3;
   si.nPage = 4;
   pane->SetHScrollInfo(si);
+  if (pane->GetVScrollBar().m_hWnd) pane->SetVScrollInfo(si);
 }
 
 void COXChartWnd::UpdateScrollBars(int keepTop, int keepBottom) {
@@ -253,12 +271,12 @@ void COXChartWnd::SyncRowBar() {
 }
 
 void COXChartWnd::OnChartVScroll(UINT code, UINT pos) {
-  const int page = std::max(1, std::min(m_nRows, TotalRows()));
   switch (code) {
     case SB_LINEUP: ScrollRows(-1); break;
     case SB_LINEDOWN: ScrollRows(1); break;
-    case SB_PAGEUP: ScrollRows(-page); break;
-    case SB_PAGEDOWN: ScrollRows(page); break;
+    // A page is four rows, whatever the view's height; the ends stop it.
+    case SB_PAGEUP: ScrollRows(-4); break;
+    case SB_PAGEDOWN: ScrollRows(4); break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: ScrollRows(static_cast<int>(pos) - m_nTopRow); break;
     case SB_TOP: ScrollRows(-m_nTopRow); break;
@@ -313,6 +331,9 @@ void COXChartWnd::ForceTickUpdate() {
   } else {
     Reload();
   }
+  // A value shown for a tool no longer stands where the new data puts the columns.
+  if (m_pValueLabel && m_pValueLabel->GetSafeHwnd() && m_pValueLabel->IsWindowVisible())
+    m_pValueLabel->ShowWindow(SW_HIDE);
 }
 
 // ---- What the pane calls -------------------------------------------------------------------
@@ -355,10 +376,23 @@ void COXChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
   }
 }
 
-void COXChartWnd::OnSymbolChanged() {
+void COXChartWnd::ReloadKeepingTool() {
+  // A tool working here lets go while the columns are rebuilt, then takes the newest column.
+  CDrawToolMgr* mgr = GetToolMgr();
+  const BOOL bound = mgr && mgr->IsCurrentToolBoundTo(this);
+  if (bound) ReleaseTool();
   Layout();
   Reload();
+  if (bound && m_data.IsReady() && m_data.GetColumnCount() > 0) {
+    BindCurrentTool();
+    const COXColumn& c = m_data.GetColumns().back();
+    NotifyToolLastValue(0, c.kind == 1 ? c.top : c.bottom, c.date, c.sequence);
+    RefreshToolAfterData(TRUE);
+  }
+  SetFollowLastBar(TRUE);
 }
+
+void COXChartWnd::OnSymbolChanged() { ReloadKeepingTool(); }
 
 void COXChartWnd::OnRefresh() {
   m_data.Reset();
@@ -375,8 +409,8 @@ void COXChartWnd::OnFontChanged() {
 }
 
 void COXChartWnd::OnFreqChanged() {
-  Layout();
-  Reload();
+  ReloadKeepingTool();
+  if (m_hWnd) Invalidate(FALSE);
 }
 
 void COXChartWnd::OnIndicatorChanged() {
@@ -385,9 +419,29 @@ void COXChartWnd::OnIndicatorChanged() {
 }
 
 void COXChartWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
+  CKChartModeData* live = GetModeData();
+  CStockKey* key = GetStockKey();
+  // Only another frequency or other box parameters make other columns; anything else keeps the
+  // columns in view.
+  BOOL reload = !live || !edited;
+  if (!reload) {
+    const int freq = GetEffectiveFreq(key, edited);
+    reload = freq != GetEffectiveFreq(key, live);
+    CKChartMainSetting* was = live->GetMainSetting(freq);
+    CKChartMainSetting* now = edited->GetMainSetting(freq);
+    if (!reload && was && now) {
+      int a0 = 0, b0 = 0, c0 = 0, a1 = 0, b1 = 0, c1 = 0;
+      was->GetOXValues(&a0, &b0, &c0);
+      now->GetOXValues(&a1, &b1, &c1);
+      reload = a0 != a1 || b0 != b1 || c0 != c1;
+    }
+  }
   CTABaseWnd::ApplySettings(old, edited);
   Layout();
-  Reload();
+  if (reload || !m_data.IsReady())
+    Reload();
+  else
+    ScrollColumns(0);
 }
 
 void COXChartWnd::OnChartHScroll(UINT code, UINT pos) {
@@ -481,16 +535,18 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
     DrawSymbolAlertMarks(dc, m_pTAObj->GetHeaderSymbol(), m_pTAObj->GetAlertMarkRect());
   }
   if (DrawUnauthorizedNotice(dc, m_rcGrid)) return;
+  // The drawings behind the columns go under the frame and the labels too.
+  const bool room = m_nRows >= 3 && m_nCols >= 3;
+  if (room) DrawGridTools(dc, TRUE);
   const COLORREF frame = scheme->GetColor(kColFrame);
   dc->Draw3dRect(&m_rcFrame, frame, frame);
-  if (m_nRows < 3 || m_nCols < 3) return;
+  if (!room) return;
   const int c = GetCellSize();
   const int box = std::max(1, m_data.GetBoxSize());
   COXColumn pseudo;
   const bool havePseudo = !m_data.IsReady() && m_data.GetLatestRecordColumn(&pseudo);
-  if (!m_data.IsReady() && !havePseudo) return;
   // Price labels, one wherever a label height fits, each with its dotted grid line.
-  {
+  if (m_data.IsReady() || havePseudo) {
     CFontRef* digits = settings ? settings->GetFont(1) : nullptr;
     CFontSelector fs(dc, digits ? digits->GetFont() : nullptr);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
@@ -517,7 +573,6 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
     dc->SetBkMode(oldMode);
   }
   const int width = settings ? std::clamp(settings->GetLineWidth(), 1, 2) : 1;
-  DrawGridTools(dc, TRUE);
   if (m_data.IsReady()) {
     const COLORREF up = scheme->GetColor(kColUp), down = scheme->GetColor(kColDown);
     for (int i = 0; i < m_data.GetVisibleCount() && i < m_nCols; ++i) {
@@ -530,7 +585,7 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
         DrawGlyph(dc, col->kind, x, m_rcGrid.top + c * j, c, width, col->kind == 1 ? up : down);
       }
     }
-  } else {
+  } else if (havePseudo) {
     CPen pen(PS_SOLID, 1, scheme->GetColor(kColMarker));
     CPenSelector ps(dc, &pen);
     for (int j = 0; j < m_nRows; ++j) {
@@ -558,7 +613,16 @@ void COXChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
 }
 
-void COXChartWnd::OnLButtonUp(UINT flags, CPoint pt) { RouteMouseToTool(WM_LBUTTONUP, flags, pt.x, pt.y); }
+void COXChartWnd::OnLButtonUp(UINT flags, CPoint pt) {
+  if (m_hWnd && pt.x >= m_rcGrid.left && pt.x < m_rcGrid.right && pt.y >= m_rcGrid.top && pt.y < m_rcGrid.bottom)
+    InvalidateRect(&m_rcGrid, FALSE);
+  RouteMouseToTool(WM_LBUTTONUP, flags, pt.x, pt.y);
+}
+
+void COXChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  if (!IsDataAuthorized() || OnSymbolTitleDblClk(pt)) return;
+  RouteMouseToTool(WM_LBUTTONDBLCLK, flags, pt.x, pt.y);
+}
 
 void COXChartWnd::OnRButtonDown(UINT flags, CPoint pt) { RouteMouseToTool(WM_RBUTTONDOWN, flags, pt.x, pt.y); }
 

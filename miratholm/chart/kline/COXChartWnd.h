@@ -41,6 +41,9 @@ class COXChartWnd : public CTABaseWnd {
 
   // ---- Data ----
   BOOL Reload();
+  // Reload for another symbol or frequency: a tool bound here is bound again to the newest
+  // column, and the chart follows the newest column.
+  void ReloadKeepingTool();
   void UpdateScrollBars(int keepTop, int keepBottom);
   void ResetScrollBars();
   BOOL ScrollColumns(int n);
@@ -97,6 +100,7 @@ class COXChartWnd : public CTABaseWnd {
   BOOL IsChartSurface() override { return TRUE; }
   CFont* GetLabelFont() override;
   CToolYValueWnd* GetValueLabel() const { return m_pValueLabel.get(); }
+  enum { kValueLabelId = 9000 };
   // The data inspector's lines of the visible column under a client point: its date (and time
   // on tick and minute frequencies), the symbol's name, the column's open, high, low and close,
   // and the box price at the point; none outside the columns.
@@ -118,6 +122,7 @@ class COXChartWnd : public CTABaseWnd {
   afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg void OnRButtonDown(UINT flags, CPoint pt);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnTimer(UINT_PTR id);

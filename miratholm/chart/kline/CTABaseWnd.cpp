@@ -16,6 +16,7 @@
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -340,6 +341,24 @@ BOOL CTABaseWnd::OnSymbolTitleClick(CPoint pt) {
   CString symbol;
   GetModeData()->GetSymbolID(&symbol);
   if (GetStockKey() && GetKChartPane()) GetKChartPane()->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+  return TRUE;
+}
+
+BOOL CTABaseWnd::OnSymbolTitleDblClk(CPoint pt) {
+  const RECT title = GetSymbolRect();
+  if (pt.x < title.left || pt.x >= title.right || pt.y < title.top || pt.y >= title.bottom) return FALSE;
+  CKChartPaneWnd* pane = GetKChartPane();
+  CKChartModeData* settings = GetModeData();
+  CString symbol;
+  if (pane && settings && GetStockKey() && settings->GetSymbolID(&symbol) && !symbol.IsEmpty()) {
+    pane->SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
+    CPageViewWnd* view = pane->GetPageViewWnd();
+    if (view && view->GetPaneCount() > 1) {
+      CString list;
+      pane->GetListIDString(&list);
+      view->PostLinkCommand(51, symbol + "|" + list);
+    }
+  }
   return TRUE;
 }
 

@@ -117,6 +117,10 @@ class CTABaseWnd : public CToolPaneBase {
   // A click on the symbol title hands the symbol to the page's linked panes: TRUE when it was
   // on the title.
   BOOL OnSymbolTitleClick(CPoint pt);
+  // A double click on the symbol title: the page follows the symbol and, on a page of several
+  // panes, the symbol's own page opens with the pane's list. FALSE when the point misses the
+  // title.
+  BOOL OnSymbolTitleDblClk(CPoint pt);
   // What the chart shows, drawn into dc over the client rectangle.
   virtual void DrawChart(CDC* dc, const RECT& client) {}
   // TRUE when a data notification's record names the key's symbol (its id or its read id).

@@ -3,10 +3,12 @@
 // chart has the data inspector beside it.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/layout/CPageData.h"
@@ -34,7 +36,7 @@ struct LinkHost : IPageViewHost {
   }
 };
 
-class KChartLinkTest : public pane_test::Fixture<>, public ::testing::WithParamInterface<bool> {
+class KChartLinkTest : public pane_test::Fixture<>, public ::testing::WithParamInterface<std::tuple<bool, int>> {
  protected:
   void SetUp() override {
     src_.SetDate(20250310);
@@ -61,7 +63,9 @@ class KChartLinkTest : public pane_test::Fixture<>, public ::testing::WithParamI
 };
 
 TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPanes) {
-  const bool split = GetParam();
+  // On a page of its own or beside another pane; the candle chart and the point-and-figure chart.
+  const bool split = std::get<0>(GetParam());
+  const int chartType = std::get<1>(GetParam());
   CPageDocData model;
   CPageArea area;
   area.SetExtent(1000, 1000);
@@ -75,6 +79,7 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
   auto* settings = dynamic_cast<CKChartModeData*>(set->GetModeData(10));
   ASSERT_NE(nullptr, settings);
   settings->SetFreq(8);
+  settings->SetChartTypeAll(chartType);
   settings->SetSymbolID("2330.TW", TRUE, FALSE);
   model.pages.push_back(page);
   model.PageNo = 1;
@@ -91,11 +96,14 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
     ASSERT_NE(nullptr, view.GetPaneFrame(0));
     auto* pane = dynamic_cast<CKChartPaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
     ASSERT_NE(nullptr, pane);
-    auto* chart = dynamic_cast<CTAChartWnd*>(pane->GetChartWnd());
+    CTABaseWnd* chart = pane->GetChartWnd();
     ASSERT_NE(nullptr, chart);
+    EXPECT_EQ(chartType == 3, dynamic_cast<COXChartWnd*>(chart) != nullptr);
     Pump();
-    // The inspector docks beside the chart of a page of its own.
-    EXPECT_EQ(!split, pane->IsInspectorShown() != FALSE);
+    // The inspector docks beside the candle chart of a page of its own.
+    if (chartType == 1) {
+      EXPECT_EQ(!split, pane->IsInspectorShown() != FALSE);
+    }
     const RECT title = chart->GetSymbolRect();
     ASSERT_LT(title.left, title.right);
     // Elsewhere on the chart a double-click opens nothing.
@@ -116,6 +124,6 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Panes, KChartLinkTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Panes, KChartLinkTest, ::testing::Combine(::testing::Bool(), ::testing::Values(1, 3)));
 
 }  // namespace

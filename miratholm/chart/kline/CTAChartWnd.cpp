@@ -18,6 +18,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
@@ -561,8 +562,16 @@ BOOL CTAChartWnd::CalcCurrentTAInstant(int begin, int end, int added) {
   if (end < begin || !key) return FALSE;
   CTASeriesRef s = m_pTAObj->GetKSeries();
   const int to = s ? s->GetCountWithOffset() : 0;
+  CString id;
+  CPaintStepTimer timer(5);
+  if (timer.IsOn()) key->GetID(id);
   const BOOL a = m_pTAObj->CalcMainChartTAInstant(key, 0, to, added);
+  timer.LogIfOver("[%s]TAChartWnd CalcMainChartTAInstant over elapse([%d]millisecs)!", id.GetString(),
+                  timer.ElapsedMs());
+  timer.Restart();
   const BOOL b = m_pTAObj->CalcSubChartTAInstant(key, 0, to, added);
+  timer.LogIfOver("[%s]TAChartWnd CalcSubChartTAInstant over elapse([%d]millisecs)!", id.GetString(),
+                  timer.ElapsedMs());
   return a && b;
 }
 
@@ -571,12 +580,22 @@ BOOL CTAChartWnd::CalcKChartInfo(BOOL full, BOOL* changed) {
   CStockKey* key = GetStockKey();
   CKChartModeData* settings = GetModeData();
   if (!key || !settings) return FALSE;
+  // With performance logging each step slower than 2 ms is logged with the symbol.
+  CString id;
+  CPaintStepTimer timer(2);
+  if (timer.IsOn()) key->GetID(id);
+  auto logStep = [&](const char* step) {
+    timer.LogIfOver("[%s]TAChartWnd %s over elapse([%d]millisecs)!", id.GetString(), step, timer.ElapsedMs());
+    timer.Restart();
+  };
   const int spacing = GetBarSpacing();
   const int bars = m_pTAObj->GetBarCount();
   const int width = m_rcRegion.right - m_rcRegion.left;
   m_nReserveWidth = bars < m_nVisible ? spacing : std::max(0, width - spacing * (m_nEnd - m_nBegin + 1) - 2);
+  logStep("CalcKChartInfo(CalcChartReserveWidth)");
   const BOOL logScale = settings->GetCoordType() == 2;
   m_pTAObj->SetLogScale(logScale ? 1 : 0);
+  logStep("CalcKChartInfo(CalcMABackInfo)");
   if (IsMainShown() && !IsEmpty(m_rcArea[0])) {
     m_pTAObj->CalcMainChartRange(key, m_rcArea[0], SmallFontHeight(1), full, logScale, settings->GetShowHighLowPrice());
     const double mx = m_pTAObj->GetAreaMax(0), mn = m_pTAObj->GetAreaMin(0);
@@ -586,6 +605,7 @@ BOOL CTAChartWnd::CalcKChartInfo(BOOL full, BOOL* changed) {
       m_dMainMin = mn;
     }
   }
+  logStep("CalcKChartInfo(CalcMainChartLabelHighLow)");
   const int n = GetAreaCount();
   for (int k = 1; k < n && k < kKChartAreaCount; ++k) {
     const int idx = SubIndexOfSlot(SlotOfArea(k));
@@ -600,16 +620,24 @@ BOOL CTAChartWnd::CalcKChartInfo(BOOL full, BOOL* changed) {
       m_nSubLabels[idx] = labels;
     }
   }
+  logStep("CalcKChartInfo(CalcSubCharLabeltHighLow)");
   if (m_hWnd) {
     CClientDC dc(this);
     const int decimals = key->GetDecimalPt();
     RECT titles = {};
+    CPaintStepTimer titleTimer(2);
     if (IsMainShown()) m_pTAObj->CalcMainChartTATitle(&dc, key, settings, m_rcArea[0], decimals, &titles);
+    titleTimer.LogIfOver("[%s]TAChartWnd CalcTATitleRect(CalcMainChartTATitle) over elapse([%d]millisecs)!",
+                         id.GetString(), titleTimer.ElapsedMs());
+    titleTimer.Restart();
     for (int k = 1; k < n && k < kKChartAreaCount; ++k) {
       const int idx = SubIndexOfSlot(SlotOfArea(k));
       if (idx >= 0) m_pTAObj->CalcSubChartTATitleRect(&dc, key, settings, m_rcArea[k], idx + 1, decimals, nullptr);
     }
+    titleTimer.LogIfOver("[%s]TAChartWnd CalcTATitleRect(CalcSubChartTATitle) over elapse([%d]millisecs)!",
+                         id.GetString(), titleTimer.ElapsedMs());
   }
+  logStep("CalcKChartInfo(CalcTATitleRect)");
   return TRUE;
 }
 
@@ -661,9 +689,15 @@ BOOL CTAChartWnd::ScrollBy(int step) {
   if (nb == m_nBegin && ne == m_nEnd) return FALSE;
   const int bars = m_pTAObj->GetBarCount();
   const BOOL wasAtEnd = m_nEnd >= bars;
+  const int oldBegin = m_nBegin, oldEnd = m_nEnd;
   m_nBegin = nb;
   m_nEnd = ne;
-  if (!m_pTAObj->PrepareViewData(key, m_nVisible, BarsInView(), WarmUp(), step, wasAtEnd)) return FALSE;
+  // A window the model cannot prepare leaves the old one in place.
+  if (!m_pTAObj->PrepareViewData(key, m_nVisible, BarsInView(), WarmUp(), step, wasAtEnd)) {
+    m_nBegin = oldBegin;
+    m_nEnd = oldEnd;
+    return FALSE;
+  }
   SetupSubChartData(key);
   if (m_nEnd >= bars - 1) m_pTAObj->UpdateInstantSeries(key);
   CalcCurrentTA(m_nBegin, m_nEnd);
@@ -691,7 +725,24 @@ void CTAChartWnd::OnChartHScroll(UINT code, UINT pos) {
     case SB_PAGEUP: step = 1 - m_nVisible; break;
     case SB_PAGEDOWN: step = m_nVisible - 1; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: step = static_cast<int>(pos) - m_nBegin; break;
+    case SB_THUMBTRACK: {
+      // A long drag goes page by page (each page prepares only its own slots), then the rest.
+      step = static_cast<int>(pos) - m_nBegin;
+      const int page = m_nVisible - 1;
+      BOOL moved = FALSE;
+      while (page > 0 && std::abs(step) > page) {
+        const int by = step > 0 ? page : -page;
+        if (!ScrollBy(by)) break;
+        moved = TRUE;
+        step -= by;
+      }
+      if (ScrollBy(step) || moved) {
+        RefreshNews();
+        Redraw();
+        if (m_hWnd) UpdateWindow();
+      }
+      return;
+    }
     case SB_LINEUP:
     case SB_TOP: step = -1; break;
     default: return;
@@ -834,6 +885,8 @@ void CTAChartWnd::OnZoomCommand(UINT id) {
     while (settings->GetStatusIdx() < kDefaultZoomLevel && settings->IncStatusIdx()) {
     }
     Reload(key, m_nFreq, FALSE);
+    // The keys go on to the pane, which holds the chart's keyboard handling.
+    if (CKChartPaneWnd* pane = GetKChartPane(); pane && pane->m_hWnd) pane->SetFocus();
     return;
   }
   if (id == kKChartZoomOut) {
@@ -869,6 +922,7 @@ void CTAChartWnd::OnZoomCommand(UINT id) {
     UpdateTimeAxis();
   }
   HideCursor();
+  if (CKChartPaneWnd* pane = GetKChartPane(); pane && pane->m_hWnd) pane->SetFocus();
   Redraw();
 }
 
@@ -1319,20 +1373,7 @@ void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
   if (!IsDataAuthorized() || !pane || !settings) return;
   // The symbol title: the page follows the symbol, and on a page of several panes the main frame
   // opens the symbol's own page (with the pane's list) as well.
-  const RECT title = GetSymbolRect();
-  CString symbol;
-  if (pt.x >= title.left && pt.x < title.right && pt.y >= title.top && pt.y < title.bottom) {
-    if (GetStockKey() && settings->GetSymbolID(&symbol) && !symbol.IsEmpty()) {
-      pane->SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
-      CPageViewWnd* view = pane->GetPageViewWnd();
-      if (view && view->GetPaneCount() > 1) {
-        CString list;
-        pane->GetListIDString(&list);
-        view->PostLinkCommand(51, symbol + "|" + list);
-      }
-    }
-    return;
-  }
+  if (OnSymbolTitleDblClk(pt)) return;
   const int k = HitTestSplitter(pt.x, pt.y);
   if (k >= 0) {
     m_nDragSplitter = k;

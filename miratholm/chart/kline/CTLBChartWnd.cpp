@@ -556,7 +556,8 @@ void CTLBChartWnd::DrawBlocks(CDC* dc, const RECT& inner) {
   const int w = std::min(b, std::max(1, Spacing() - 2));
   const BOOL logScale = settings->GetCoordType() == 2;
   const double hi = m_model.GetAreaHigh(), lo = m_model.GetAreaLow();
-  const COLORREF back = scheme->GetColor(kColBack);
+  // The blocks' interiors are half-way to the chart background (colour 0).
+  const COLORREF back = scheme->GetColor(0);
   for (int i = first; i <= last && i < n; ++i) {
     const TLBLine& l = m_model.GetLine(i);
     const double top = l.GetValue(0), bottom = l.GetValue(1), dir = l.GetValue(2);
