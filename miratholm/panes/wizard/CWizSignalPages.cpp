@@ -1,5 +1,6 @@
 #include "miratholm/panes/wizard/CWizSignalPages.h"
 
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "platform/mfc/CDC.h"
@@ -192,4 +193,261 @@ void CWizSignalConditionPage::CollectConditions(const CSignalModeData& stored) {
     }
     m_conditions.push_back(c);
   }
+}
+
+// ---- display page ----
+
+namespace {
+
+constexpr UINT kNoColumn = 43529, kMoveUpTip = 43615, kMoveDownTip = 43616, kDigitFaceDefault = 36022;
+
+void RegisterDisplayTemplate() {
+  static const bool registered = [] {
+    using P = CWizSignalDisplayPage;
+    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL;
+    DialogTemplate t(0, 0, 280, 214, "", WS_CHILD | WS_CAPTION | DS_CONTROL);
+    t.Font(9, "MS Shell Dlg")
+        .RadioButton(P::kType1, ACP("列表"), 7, 8, 50, 10, WS_GROUP)
+        .RadioButton(P::kType2, ACP("跑馬燈"), 7, 24, 50, 10)
+        .LText(-1, ACP("速度:"), 60, 25, 24, 8)
+        .ComboBox(P::kSpeed, 86, 23, 50, 80, list)
+        .CheckBox(P::kShowTab, ACP("顯示頁籤"), 146, 8, 60, 10)
+        .CheckBox(P::kRotate, ACP("輪播, 每"), 146, 24, 50, 10)
+        .EditText(P::kCycle, 198, 22, 36, 13)
+        .LText(-1, ACP("秒"), 238, 25, 20, 8)
+        .LText(-1, ACP("顯示欄位:"), 7, 44, 80, 8)
+        .ListBox(P::kColumns, 7, 55, 120, 80, WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS)
+        .PushButton(P::kUp, "", 131, 74, 16, 14)
+        .PushButton(P::kDown, "", 131, 94, 16, 14);
+    AddFontRow(t, 146, P::kFontSize, P::kTextFace, P::kDigitFace, list);
+    t.Control("Static", P::kStepPlace, "", WS_CHILD, 0, 0, 1, 1)
+        .Control("Static", P::kDivider, "", WS_CHILD, 2, 170, 1, 10);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(P::kTemplate), t) != FALSE;
+  }();
+  (void)registered;
+}
+
+CString SelectedText(CComboBox& box) {
+  CString text;
+  const int at = box.GetCurSel();
+  if (at != CB_ERR) box.GetLBText(at, text);
+  return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWizSignalDisplayPage, CModePropertyPage)
+  ON_WM_PAINT()
+  ON_BN_CLICKED(CWizSignalDisplayPage::kType1, OnType)
+  ON_BN_CLICKED(CWizSignalDisplayPage::kType2, OnType)
+  ON_CBN_SELCHANGE(CWizSignalDisplayPage::kSpeed, OnSpeed)
+  ON_BN_CLICKED(CWizSignalDisplayPage::kShowTab, OnShowTab)
+  ON_BN_CLICKED(CWizSignalDisplayPage::kRotate, OnRotate)
+  ON_CBN_SELCHANGE(CWizSignalDisplayPage::kFontSize, OnFontSize)
+  ON_CBN_SELCHANGE(CWizSignalDisplayPage::kTextFace, OnTextFace)
+  ON_CBN_SELCHANGE(CWizSignalDisplayPage::kDigitFace, OnDigitFace)
+  ON_BN_CLICKED(CWizSignalDisplayPage::kUp, OnUp)
+  ON_BN_CLICKED(CWizSignalDisplayPage::kDown, OnDown)
+  ON_LBN_SELCHANGE(CWizSignalDisplayPage::kColumns, OnColumnSelChanged)
+END_MESSAGE_MAP()
+
+CWizSignalDisplayPage::CWizSignalDisplayPage() : CModePropertyPage(kTemplate) { RegisterDisplayTemplate(); }
+
+void CWizSignalDisplayPage::LoadFromModeData(CModeData* data) {
+  auto* d = dynamic_cast<CSignalModeData*>(data);
+  if (!d) return;
+  m_nType = d->m_nType;
+  m_nSpeed = d->m_nSpeed;
+  m_nShowTab = d->m_nShowTab;
+  m_nRotate = d->m_nRotate;
+  m_nCycleTime = d->m_nCycleTime;
+  m_nFontSize = d->GetFontSize();
+  m_strTextFace = d->GetTextFontFace();
+  m_strDigitFace = d->GetDigitFontFace();
+}
+
+void CWizSignalDisplayPage::SaveToModeData(CModeData* data) {
+  auto* d = dynamic_cast<CSignalModeData*>(data);
+  if (!d) return;
+  d->m_nType = m_nType;
+  d->m_nSpeed = m_nSpeed;
+  d->m_nShowTab = m_nShowTab;
+  d->m_nRotate = m_nRotate;
+  if (m_spCycle.GetSafeHwnd()) {
+    m_spCycle.GetValue(m_nCycleTime);
+    if (UpdateData(TRUE) && m_nRotate) d->m_nCycleTime = m_nCycleTime;
+  }
+  // The columns come from the list on Commit; a page never shown leaves the stored ones.
+  if (m_order.GetSize() == 8) {
+    d->SetAllFieldSort(m_order);
+    d->SetSelectField(m_shown);
+  }
+  d->SetFontSize(m_nFontSize);
+  d->SetTextFontFace(m_strTextFace);
+  d->SetDigitFontFace(m_strDigitFace);
+}
+
+void CWizSignalDisplayPage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kFontSize, m_cbFontSize);
+  DDX_Control(pDX, kSpeed, m_cbSpeed);
+  DDX_Control(pDX, kType2, m_rdType2);
+  DDX_Control(pDX, kType1, m_rdType1);
+  DDX_Control(pDX, kShowTab, m_chkShowTab);
+  DDX_Control(pDX, kRotate, m_chkRotate);
+  DDX_SpinBox(pDX, kCycle, m_spCycle, 3, 180, 0, m_nCycleTime);
+  if (ButtonChecked(m_chkRotate)) DDV_MinMaxSpinBox(pDX, kCycle, m_spCycle, 3, 180, 0, m_nCycleTime);
+  DDX_Control(pDX, kColumns, m_lbColumns);
+  DDX_Control(pDX, kTextFace, m_cbTextFace);
+  DDX_Control(pDX, kDigitFace, m_cbDigitFace);
+  DDX_Control(pDX, kUp, m_btnUp);
+  DDX_Control(pDX, kDown, m_btnDown);
+}
+
+BOOL CWizSignalDisplayPage::OnInitDialog() {
+  CModePropertyPage::OnInitDialog();
+  if (CWnd* divider = GetDlgItem(kDivider)) divider->ShowWindow(SW_HIDE);
+  // The wizard's own step list stands for the page's.
+  if (CWnd* place = GetDlgItem(kStepPlace)) place->ShowWindow(SW_HIDE);
+  m_spCycle.SetRange(3, 180);
+  m_spCycle.SetDP(0);
+  ResetControls();
+  if (m_tip.Create(this)) {
+    m_tip.AddWindowTool(&m_btnUp, SheetString(kMoveUpTip));
+    m_tip.AddWindowTool(&m_btnDown, SheetString(kMoveDownTip));
+  }
+  SetMoveButtonImage(m_btnUp, true);
+  SetMoveButtonImage(m_btnDown, false);
+  return TRUE;
+}
+
+void CWizSignalDisplayPage::OnPaint() { PaintDivider(this, kDivider); }
+
+void CWizSignalDisplayPage::ResetControls() {
+  if (!m_lbColumns.GetSafeHwnd()) return;
+  FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
+  ApplyType(m_nType);
+  m_cbSpeed.ResetContent();
+  for (UINT id : {44002u, 44003u, 44004u}) m_cbSpeed.AddString(SheetString(id));
+  m_cbSpeed.SetCurSel(m_nSpeed - 1);
+  CheckButton(m_chkShowTab, m_nShowTab);
+  CheckButton(m_chkRotate, m_nRotate);
+  m_spCycle.SetValue(m_nCycleTime);
+  FillColumnList();
+  m_cbFontSize.FillSizes();
+  m_cbFontSize.SelectSize(m_nFontSize);
+  CFontMgr2* fonts = GetFontMgr();
+  const CString system = fonts ? fonts->GetSystemFaceName() : CString();
+  if (m_strTextFace.IsEmpty()) m_strTextFace = system;
+  SelectFaceOr(m_cbTextFace, m_strTextFace, system);
+  const CString digits = SheetString(kDigitFaceDefault);
+  if (m_strDigitFace.IsEmpty()) m_strDigitFace = digits;
+  SelectFaceOr(m_cbDigitFace, m_strDigitFace, digits);
+}
+
+// The speed list is the ticker's; the page never disables it for the list.
+void CWizSignalDisplayPage::ApplyType(int type) {
+  CheckButton(m_rdType1, 0);
+  CheckButton(m_rdType2, 0);
+  for (CWnd* w : {static_cast<CWnd*>(&m_chkShowTab), static_cast<CWnd*>(&m_chkRotate), static_cast<CWnd*>(&m_spCycle),
+                  static_cast<CWnd*>(&m_lbColumns), static_cast<CWnd*>(&m_btnUp), static_cast<CWnd*>(&m_btnDown)}) {
+    w->EnableWindow(FALSE);
+  }
+  if (type == 2) {
+    CheckButton(m_rdType2, 1);
+    m_cbSpeed.EnableWindow(TRUE);
+  } else if (type == 1) {
+    CheckButton(m_rdType1, 1);
+    for (CWnd* w : {static_cast<CWnd*>(&m_chkShowTab), static_cast<CWnd*>(&m_chkRotate),
+                    static_cast<CWnd*>(&m_lbColumns), static_cast<CWnd*>(&m_btnUp), static_cast<CWnd*>(&m_btnDown)}) {
+      w->EnableWindow(TRUE);
+    }
+    m_spCycle.EnableWindow(m_nRotate != 0);
+  }
+}
+
+void CWizSignalDisplayPage::FillColumnList() {
+  if (auto* d = dynamic_cast<CSignalModeData*>(GetWorkingCopy())) {
+    m_order.Copy(d->GetAllFieldSort());
+    m_shown.Copy(d->GetSelectField());
+  }
+  m_lbColumns.ResetContent();
+  const BOOL list = ButtonChecked(m_rdType1);
+  m_lbColumns.EnableWindow(list);
+  m_btnUp.EnableWindow(list);
+  m_btnDown.EnableWindow(list);
+  for (INT_PTR i = 0; i < m_order.GetSize(); ++i) {
+    const UINT id = m_order[i];
+    if (id < 2 || id > 6) continue;
+    const int at = m_lbColumns.AddString(SheetString(60066 + (id - 2)));
+    m_lbColumns.SetItemData(at, id);
+    for (INT_PTR k = 0; k < m_shown.GetSize(); ++k) {
+      if (m_shown[k] == id) m_lbColumns.SetCheck(at, 1);
+    }
+  }
+  m_lbColumns.SetCurSel(m_lbColumns.GetCount() - 1);
+  // The ticker has no column order: its move buttons stay off.
+  if (list) UpdateMoveButtons(m_lbColumns.GetCount() - 1);
+}
+
+void CWizSignalDisplayPage::UpdateMoveButtons(int index) {
+  EnableMoveArrows(index, m_lbColumns.GetCount(), m_btnUp, m_btnDown);
+}
+
+void CWizSignalDisplayPage::OnType() {
+  if (ButtonChecked(m_rdType2)) {
+    m_nType = 2;
+  } else if (ButtonChecked(m_rdType1)) {
+    m_nType = 1;
+  }
+  ApplyType(m_nType);
+}
+
+void CWizSignalDisplayPage::OnSpeed() { m_nSpeed = m_cbSpeed.GetCurSel() + 1; }
+void CWizSignalDisplayPage::OnShowTab() { m_nShowTab = ButtonChecked(m_chkShowTab); }
+void CWizSignalDisplayPage::OnRotate() {
+  m_nRotate = ButtonChecked(m_chkRotate);
+  m_spCycle.EnableWindow(m_nRotate != 0);
+}
+void CWizSignalDisplayPage::OnFontSize() { m_nFontSize = m_cbFontSize.GetSelSize(); }
+void CWizSignalDisplayPage::OnTextFace() { m_strTextFace = SelectedText(m_cbTextFace); }
+void CWizSignalDisplayPage::OnDigitFace() { m_strDigitFace = SelectedText(m_cbDigitFace); }
+void CWizSignalDisplayPage::OnColumnSelChanged() { UpdateMoveButtons(m_lbColumns.GetCurSel()); }
+
+void CWizSignalDisplayPage::MoveColumn(bool up) {
+  const int at = m_lbColumns.GetCurSel();
+  if (at == LB_ERR) return;
+  const int other = MoveCheckListEntry(m_lbColumns, at, up);
+  if (other != LB_ERR) UpdateMoveButtons(other);
+}
+
+void CWizSignalDisplayPage::CheckColumns() {
+  m_order.RemoveAll();
+  m_order.Add(0);
+  m_order.Add(1);
+  bool whole = m_lbColumns.GetCount() == 5;
+  for (int i = 0; i < 5 && whole; ++i) {
+    const DWORD_PTR id = m_lbColumns.GetItemData(i);
+    whole = id >= 2 && id <= 6;
+    m_order.Add(static_cast<UINT>(id));
+  }
+  m_order.Add(7);
+  if (!whole) {
+    m_order.RemoveAll();
+    for (UINT id = 0; id < 8; ++id) m_order.Add(id);
+  }
+  m_shown.RemoveAll();
+  for (int i = 0; i < m_lbColumns.GetCount(); ++i) {
+    if (m_lbColumns.GetCheck(i)) m_shown.Add(static_cast<UINT>(m_lbColumns.GetItemData(i)));
+  }
+}
+
+BOOL CWizSignalDisplayPage::Commit() {
+  if (!UpdateData(TRUE)) return FALSE;
+  CheckColumns();
+  if (m_shown.GetSize() == 0) {
+    TellSheetUser(this, kNoColumn);
+    return FALSE;
+  }
+  return TRUE;
 }

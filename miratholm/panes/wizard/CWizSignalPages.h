@@ -10,7 +10,12 @@
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "miratholm/common/global/CAlertCondition.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/common/style/CFontSizeComboBox.h"
 #include "platform/mfc/CButton.h"
+#include "platform/mfc/CCheckListBox.h"
+#include "platform/mfc/CComboBox.h"
 
 class CSignalModeData;
 
@@ -60,4 +65,64 @@ class CWizSignalConditionPage : public CModePropertyPage {
 
   std::vector<SignalConditionControl> m_table;
   std::vector<CAlertCondition> m_conditions;
+};
+
+// The signal pane's wizard display page (dialog 274, the mode's last page): the list (type 1:
+// tabs, rotation, the optional columns in order and the shown ones) or the ticker (type 2:
+// speed), and the fonts. Its controls change only its working values; Finish writes them.
+class CWizSignalDisplayPage : public CModePropertyPage {
+ public:
+  static constexpr UINT kTemplate = 274;
+  static constexpr int kStepPlace = 8499, kDivider = 8500;
+  static constexpr int kUp = 1101, kDown = 1102, kCycle = 1122, kType2 = 1161, kType1 = 1162, kShowTab = 1181,
+                       kRotate = 1182, kColumns = 1202, kFontSize = 1243, kTextFace = 1244, kSpeed = 1245,
+                       kDigitFace = 1246;
+
+  CWizSignalDisplayPage();
+
+  void LoadFromModeData(CModeData* data) override;
+  void SaveToModeData(CModeData* data) override;
+  void ResetControls() override;
+  // FALSE with rotation on and a cycle time outside 3..180 (the spin box tells the user), or after
+  // message 43529 with no column checked.
+  BOOL Commit() override;
+  void MoveColumn(bool up);
+
+  int m_nType = 1, m_nSpeed = 2, m_nShowTab = 1, m_nRotate = 0, m_nCycleTime = 3, m_nFontSize = 16;
+  CString m_strTextFace, m_strDigitFace;
+  CUIntArray m_order, m_shown;
+
+  CButton m_rdType2, m_rdType1;
+  CComboBox m_cbSpeed;
+  CButton m_chkShowTab, m_chkRotate;
+  CGoxSpinBox m_spCycle;
+  CCheckListBox m_lbColumns;
+  CGoxIconButton m_btnUp, m_btnDown;
+  CFontSizeComboBox m_cbFontSize;
+  CComboBox m_cbTextFace, m_cbDigitFace;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override {}
+  afx_msg void OnPaint();
+  afx_msg void OnType();
+  afx_msg void OnSpeed();
+  afx_msg void OnShowTab();
+  afx_msg void OnRotate();
+  afx_msg void OnFontSize();
+  afx_msg void OnTextFace();
+  afx_msg void OnDigitFace();
+  afx_msg void OnUp() { MoveColumn(true); }
+  afx_msg void OnDown() { MoveColumn(false); }
+  afx_msg void OnColumnSelChanged();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ApplyType(int type);
+  void FillColumnList();
+  void CheckColumns();
+  void UpdateMoveButtons(int index);
+
+  CGoxToolTip m_tip;
 };

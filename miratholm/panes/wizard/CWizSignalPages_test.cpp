@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
@@ -136,6 +137,127 @@ TEST_F(WizSignalConditionPageTest, LoadAndSaveLeaveOtherClassesAlone) {
   CSignalModeData other;
   page.SaveToModeData(&other);  // never shown: the loaded list stands
   EXPECT_EQ("8/0/1:2000 ", Describe(other.GetConditions()));
+}
+
+// A wizard holding the display page alone.
+class CDisplayWizard : public TModePropertySheet<CSignalModeData> {
+ public:
+  explicit CDisplayWizard(CWnd* parent) : TModePropertySheet<CSignalModeData>(nullptr, parent, 8, {""}) {
+    m_psh.dwFlags |= PSH_WIZARD;
+    AddPage(&page);
+  }
+  CWizSignalDisplayPage page;
+
+ protected:
+  void Copy(CSignalModeData& to, const CSignalModeData& from) override { to = from; }
+};
+using DisplayWizard = TStepSheet<CDisplayWizard>;
+
+std::string Ids(const CUIntArray& a) {
+  std::string s;
+  for (INT_PTR i = 0; i < a.GetSize(); ++i) s += std::to_string(a[i]) + " ";
+  return s;
+}
+
+void Fill(CUIntArray& a, std::initializer_list<UINT> ids) {
+  a.RemoveAll();
+  for (UINT id : ids) a.Add(id);
+}
+
+using WizSignalDisplayPageTest = WizSignalConditionPageTest;
+
+// Each case: the stored type, speed, rotation and cycle, what the user does, and what Commit and
+// the save give.
+TEST_F(WizSignalDisplayPageTest, TypesColumnsAndCycleRoundTrip) {
+  const struct {
+    const char* name;
+    int type, speed, rotate, cycle;
+    std::function<void(CWizSignalDisplayPage&)> act;
+    bool ok;
+    int wantType, wantSpeed, wantCycle;
+    const char* wantOrder;
+    const char* wantShown;
+    std::string messages;
+  } cases[] = {
+      {"untouched", 1, 3, 0, 7, [](CWizSignalDisplayPage& p) { EXPECT_EQ(2, p.m_cbSpeed.GetCurSel()); }, true, 1,
+       3, 7, "0 1 2 3 4 5 6 7 ", "2 4 ", ""},
+      {"the ticker", 2, 2, 1, 7,
+       [](CWizSignalDisplayPage& p) {
+         for (int id : {1181, 1182, 1122, 1202, 1101, 1102}) EXPECT_FALSE(DisplayWizard::Enabled(&p, id)) << id;
+         DisplayWizard::Pick(&p, CWizSignalDisplayPage::kSpeed, 0);
+       },
+       true, 2, 1, 7, "0 1 2 3 4 5 6 7 ", "2 4 ", ""},
+      {"the list from the ticker", 2, 2, 0, 7,
+       [](CWizSignalDisplayPage& p) {
+         DisplayWizard::Choose(&p, CWizSignalDisplayPage::kType1, {1161, 1162});
+         EXPECT_TRUE(DisplayWizard::Enabled(&p, 1202));
+         EXPECT_FALSE(DisplayWizard::Enabled(&p, 1122));
+       },
+       true, 1, 2, 7, "0 1 2 3 4 5 6 7 ", "2 4 ", ""},
+      {"rotation off keeps the cycle", 1, 2, 0, 7,
+       [](CWizSignalDisplayPage& p) { p.GetDlgItem(1122)->SetWindowText("20"); }, true, 1, 2, 7,
+       "0 1 2 3 4 5 6 7 ", "2 4 ", ""},
+      {"rotation on takes it", 1, 2, 0, 7,
+       [](CWizSignalDisplayPage& p) {
+         DisplayWizard::Toggle(&p, 1182);
+         EXPECT_TRUE(DisplayWizard::Enabled(&p, 1122));
+         p.GetDlgItem(1122)->SetWindowText("20");
+       },
+       true, 1, 2, 20, "0 1 2 3 4 5 6 7 ", "2 4 ", ""},
+      {"a cycle out of range", 1, 2, 1, 7, [](CWizSignalDisplayPage& p) { p.GetDlgItem(1122)->SetWindowText("181"); },
+       false, 1, 2, 7, nullptr, nullptr, ""},
+      {"a moved column keeps its check", 1, 2, 0, 7,
+       [](CWizSignalDisplayPage& p) {
+         p.m_lbColumns.SetCurSel(2);  // column 4, checked
+         p.MoveColumn(true);
+         p.MoveColumn(true);
+         p.MoveColumn(true);  // on the first: nothing
+         EXPECT_EQ(0, p.m_lbColumns.GetCurSel());
+         EXPECT_EQ(1, p.m_lbColumns.GetCheck(0));
+       },
+       true, 1, 2, 7, "0 1 4 2 3 5 6 7 ", "4 2 ", ""},
+      {"no column shown", 1, 2, 0, 7,
+       [](CWizSignalDisplayPage& p) {
+         for (int i = 0; i < p.m_lbColumns.GetCount(); ++i) p.m_lbColumns.SetCheck(i, 0);
+       },
+       false, 1, 2, 7, nullptr, nullptr, "43529 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DisplayWizard wizard(&owner_);
+    CSignalModeData& d = wizard.m_data;
+    d.m_nType = c.type;
+    d.m_nSpeed = c.speed;
+    d.m_nRotate = c.rotate;
+    d.m_nCycleTime = c.cycle;
+    CUIntArray order, shown;
+    Fill(order, {0, 1, 2, 3, 4, 5, 6, 7});
+    Fill(shown, {2, 4});
+    d.SetAllFieldSort(order);
+    d.SetSelectField(shown);
+    wizard.page.LoadFromModeData(&d);
+    wizard.steps.push_back([&](DisplayWizard* w) {
+      CWizSignalDisplayPage& p = w->page;
+      ASSERT_EQ(5, p.m_lbColumns.GetCount());
+      c.act(p);
+      w->CloseBoxes(true);
+      EXPECT_EQ(c.ok, p.Commit() != FALSE);
+      w->CloseBoxes(false);
+      EXPECT_EQ(c.messages, messages_.Take());
+      // Nothing reaches the settings object before Finish.
+      EXPECT_EQ(c.type, d.m_nType);
+      EXPECT_EQ(c.speed, d.m_nSpeed);
+      if (c.ok) p.SaveToModeData(&d);
+      w->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, wizard.DoModal());
+    if (!c.ok) continue;
+    EXPECT_EQ(c.wantType, d.m_nType);
+    EXPECT_EQ(c.wantSpeed, d.m_nSpeed);
+    EXPECT_EQ(c.wantCycle, d.m_nCycleTime);
+    EXPECT_EQ(c.wantOrder, Ids(d.GetAllFieldSort()));
+    EXPECT_EQ(c.wantShown, Ids(d.GetSelectField()));
+  }
 }
 
 }  // namespace
