@@ -226,6 +226,16 @@ class CSignalExchangePage : public CModePropertyPage {
   int m_nFlagEntry[6] = {-1, -1, -1, -1, -1, -1};
 };
 
+// Shared with the settings wizard's signal pages. The markets of the alert catalogue's top groups
+// (bit 1 Taiwan, 2 Hong Kong, 4 China).
+int SignalMarketMask();
+// The quote service's exchanges into box (Taiwan and Hong Kong as two entries each; item data the
+// exchange number), the index of each flagged entry (TSE, OTC, HK stock, HK futures and options,
+// Shanghai, Shenzhen; -1 when absent) into flagEntry, and the stored exchanges checked.
+void FillSignalExchanges(CCheckListBox& box, int (&flagEntry)[6], CSignalModeData& d);
+// The name the watch-list box shows for list (type 0: the default list's).
+CString SignalWatchListName(const CListID& list);
+
 class CSignalModePropertySheet : public TModePropertySheet<CSignalModeData> {
  public:
   static constexpr const char* kKind = "A02525CC-0C58-487b-B3C6-62344183FE66";
