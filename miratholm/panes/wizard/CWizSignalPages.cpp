@@ -2,6 +2,7 @@
 
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
+#include "miratholm/layout/settings/sheets/signal/CSignalModePropertySheet.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
@@ -450,4 +451,214 @@ BOOL CWizSignalDisplayPage::Commit() {
     return FALSE;
   }
   return TRUE;
+}
+
+// ---- filter page ----
+
+namespace {
+
+constexpr UINT kNoExchange = 43512;
+
+void RegisterFilterTemplate() {
+  static const bool registered = [] {
+    using P = CWizSignalFilterPage;
+    DialogTemplate t(0, 0, 280, 250, "", WS_CHILD | WS_CAPTION | DS_CONTROL);
+    t.Font(9, "MS Shell Dlg");
+    static const char* const rows[] = {"上海A股", "上海B股", "深圳A股", "深圳B股", "港股", "台股"};
+    for (int i = 0; i < P::kRows; ++i) {
+      const int y = 10 + i * 18;
+      t.CheckBox(P::kFirstPriceCheck + i, "", 7, y, 10, 10)
+          .LText(P::kFirstPriceLabel + i, ACP(rows[i]), 19, y + 1, 40, 8)
+          .EditText(P::kFirstPrice + i, 60, y - 2, 60, 13)
+          .CheckBox(P::kFirstVolumeCheck + i, "", 140, y, 10, 10)
+          .LText(P::kFirstVolumeLabel + i, ACP(rows[i]), 152, y + 1, 40, 8)
+          .EditText(P::kFirstVolume + i, 193, y - 2, 60, 13);
+    }
+    t.CheckBox(P::kExch, ACP("依交易所過濾"), 7, 124, 80, 10)
+        .ListBox(P::kExchList, 7, 137, 160, 70, WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS)
+        .CheckBox(P::kList, ACP("依商品群組過濾"), 7, 214, 80, 10)
+        .EditText(P::kListName, 92, 212, 120, 12, ES_READONLY)
+        .PushButton(P::kPickList, ACP("選擇..."), 216, 211, 46, 14)
+        .Control("Static", P::kStepPlace, "", WS_CHILD, 0, 0, 1, 1)
+        .Control("Static", P::kDivider, "", WS_CHILD, 2, 230, 1, 10);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(P::kTemplate), t) != FALSE;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWizSignalFilterPage, CModePropertyPage)
+  ON_WM_PAINT()
+  ON_CONTROL_RANGE(BN_CLICKED, 1181, 1186, OnPriceCheck)
+  ON_CONTROL_RANGE(BN_CLICKED, 1187, 1192, OnVolumeCheck)
+  ON_BN_CLICKED(CWizSignalFilterPage::kExch, OnExchCheck)
+  ON_CONTROL(CLBN_CHKCHANGE, CWizSignalFilterPage::kExchList, OnExchChange)
+  ON_BN_CLICKED(CWizSignalFilterPage::kList, OnListCheck)
+  ON_BN_CLICKED(CWizSignalFilterPage::kPickList, OnChooseList)
+END_MESSAGE_MAP()
+
+CWizSignalFilterPage::CWizSignalFilterPage() : CModePropertyPage(kTemplate) { RegisterFilterTemplate(); }
+
+void CWizSignalFilterPage::LoadFromModeData(CModeData* data) {
+  auto* d = dynamic_cast<CSignalModeData*>(data);
+  if (!d) return;
+  for (int r = 0; r < kRows; ++r) {
+    m_nPriceFlag[r] = d->GetFilterByPrice(r) ? 1 : 0;
+    m_nVolumeFlag[r] = d->GetFilterByAvgVol(r) ? 1 : 0;
+  }
+  m_nFilterByExch = d->m_nFilterByExch;
+  m_nSymbolList = d->m_nSymbolList;
+  for (int r = 0; r < kRows; ++r) {
+    if (m_nPriceFlag[r]) m_nPrice[r] = d->GetPrice(r);
+    if (m_nVolumeFlag[r]) m_nVolume[r] = d->GetAvgVol(r);
+  }
+}
+
+void CWizSignalFilterPage::SaveToModeData(CModeData* data) {
+  auto* d = dynamic_cast<CSignalModeData*>(data);
+  if (!d) return;
+  for (int r = 0; r < kRows; ++r) {
+    if (m_nVolumeFlag[r]) d->SetAvgVol(m_nVolume[r], r);
+  }
+  for (int r = 0; r < kRows; ++r) d->SetFilterByAvgVol(m_nVolumeFlag[r], r);
+  for (int r = 0; r < kRows; ++r) {
+    if (m_nPriceFlag[r]) d->SetPrice(m_nPrice[r], r);
+  }
+  for (int r = 0; r < kRows; ++r) d->SetFilterByPrice(m_nPriceFlag[r], r);
+  d->m_nFilterByExch = m_nFilterByExch;
+  // The exchanges and the list come from the controls; a page never shown leaves them stored.
+  if (m_lbExch.GetSafeHwnd()) {
+    CUIntArray ids;
+    for (int i = 0; i < m_lbExch.GetCount(); ++i) {
+      if (m_lbExch.GetCheck(i)) ids.Add(static_cast<UINT>(m_lbExch.GetItemData(i)));
+    }
+    d->SetExchIDs(ids);
+    int* flags[6] = {&d->m_nTSE, &d->m_nOTC, &d->m_nHKStock, &d->m_nHKFutOpt, &d->m_nShanghai, &d->m_nShenzhen};
+    for (int f = 0; f < 6; ++f) *flags[f] = m_nFlagEntry[f] >= 0 && m_lbExch.GetCheck(m_nFlagEntry[f]) ? 1 : 0;
+    d->GetListID(TRUE)->SetData(m_listID.GetType(), m_listID.GetID(), TRUE);
+  }
+  d->m_nSymbolList = m_nSymbolList;
+}
+
+void CWizSignalFilterPage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  if (!pDX->m_bSaveAndValidate) {
+    for (int r = 0; r < kRows; ++r) {
+      DDX_Control(pDX, kFirstPriceCheck + r, m_chkPrice[r]);
+      DDX_SpinBox(pDX, kFirstPrice + r, m_spPrice[r], 1, 999999, 2, m_nPrice[r]);
+      DDX_Control(pDX, kFirstPriceLabel + r, m_stPrice[r]);
+      DDX_Control(pDX, kFirstVolumeCheck + r, m_chkVolume[r]);
+      DDX_SpinBox(pDX, kFirstVolume + r, m_spVolume[r], 1, 100000, 0, m_nVolume[r]);
+      DDX_Control(pDX, kFirstVolumeLabel + r, m_stVolume[r]);
+    }
+  }
+  // Only a switched-on floor is read back and must lie in its range; one switched off keeps the
+  // value it had.
+  for (int r = 0; r < kRows; ++r) {
+    if (!ButtonChecked(m_chkPrice[r])) continue;
+    if (pDX->m_bSaveAndValidate) DDX_SpinBox(pDX, kFirstPrice + r, m_spPrice[r], 1, 999999, 2, m_nPrice[r]);
+    DDV_MinMaxSpinBox(pDX, kFirstPrice + r, m_spPrice[r], 1, 999999, 2, m_nPrice[r]);
+  }
+  for (int r = 0; r < kRows; ++r) {
+    if (!ButtonChecked(m_chkVolume[r])) continue;
+    if (pDX->m_bSaveAndValidate) DDX_SpinBox(pDX, kFirstVolume + r, m_spVolume[r], 1, 100000, 0, m_nVolume[r]);
+    DDV_MinMaxSpinBox(pDX, kFirstVolume + r, m_spVolume[r], 1, 100000, 0, m_nVolume[r]);
+  }
+  DDX_Control(pDX, kExchList, m_lbExch);
+  DDX_Control(pDX, kExch, m_chkExch);
+  DDX_Control(pDX, kList, m_chkList);
+  DDX_Control(pDX, kListName, m_edList);
+  DDX_Control(pDX, kPickList, m_btnList);
+}
+
+BOOL CWizSignalFilterPage::OnInitDialog() {
+  CModePropertyPage::OnInitDialog();
+  if (CWnd* divider = GetDlgItem(kDivider)) divider->ShowWindow(SW_HIDE);
+  // The wizard's own step list stands for the page's.
+  if (CWnd* place = GetDlgItem(kStepPlace)) place->ShowWindow(SW_HIDE);
+  ResetControls();
+  return TRUE;
+}
+
+void CWizSignalFilterPage::OnPaint() { PaintDivider(this, kDivider); }
+
+void CWizSignalFilterPage::ResetControls() {
+  if (!m_lbExch.GetSafeHwnd()) return;
+  m_nMask = SignalMarketMask();
+  // A row whose market the catalogue lacks keeps its stored flag and value untouched.
+  for (int r = 0; r < kRows; ++r) {
+    const bool offered = (m_nMask & RowBit(r)) != 0;
+    m_chkVolume[r].EnableWindow(offered);
+    m_spVolume[r].EnableWindow(offered && m_nVolumeFlag[r]);
+    m_stVolume[r].EnableWindow(offered);
+    if (offered) {
+      CheckButton(m_chkVolume[r], m_nVolumeFlag[r]);
+      m_spVolume[r].SetValue(m_nVolume[r]);
+    }
+  }
+  for (int r = 0; r < kRows; ++r) {
+    const bool offered = (m_nMask & RowBit(r)) != 0;
+    m_chkPrice[r].EnableWindow(offered);
+    m_spPrice[r].EnableWindow(offered && m_nPriceFlag[r]);
+    m_stPrice[r].EnableWindow(offered);
+    if (offered) {
+      CheckButton(m_chkPrice[r], m_nPriceFlag[r]);
+      m_spPrice[r].SetValue(m_nPrice[r]);
+    }
+  }
+  auto* d = dynamic_cast<CSignalModeData*>(GetWorkingCopy());
+  if (!d) return;
+  FillSignalExchanges(m_lbExch, m_nFlagEntry, *d);
+  CheckButton(m_chkExch, m_nFilterByExch);
+  CheckButton(m_chkList, m_nSymbolList);
+  const CListID* list = d->GetListID(TRUE);
+  m_listID.SetData(list->GetType(), list->GetID(), TRUE);
+  m_edList.SetWindowText(SignalWatchListName(m_listID));
+}
+
+void CWizSignalFilterPage::OnPriceCheck(UINT id) {
+  const int r = static_cast<int>(id) - kFirstPriceCheck;
+  m_nPriceFlag[r] = ButtonChecked(m_chkPrice[r]);
+  m_spPrice[r].EnableWindow(m_nPriceFlag[r]);
+}
+
+void CWizSignalFilterPage::OnVolumeCheck(UINT id) {
+  const int r = static_cast<int>(id) - kFirstVolumeCheck;
+  m_nVolumeFlag[r] = ButtonChecked(m_chkVolume[r]);
+  m_spVolume[r].EnableWindow(m_nVolumeFlag[r]);
+}
+
+void CWizSignalFilterPage::OnExchCheck() {
+  m_nFilterByExch = ButtonChecked(m_chkExch);
+  if (m_nFilterByExch) return;
+  for (int i = 0; i < m_lbExch.GetCount(); ++i) m_lbExch.SetCheck(i, 0);
+}
+
+void CWizSignalFilterPage::OnExchChange() {
+  bool any = false;
+  for (int i = 0; i < m_lbExch.GetCount(); ++i) any = any || m_lbExch.GetCheck(i) != 0;
+  m_nFilterByExch = any ? 1 : 0;
+  CheckButton(m_chkExch, m_nFilterByExch);
+}
+
+void CWizSignalFilterPage::OnListCheck() { m_nSymbolList = ButtonChecked(m_chkList); }
+
+void CWizSignalFilterPage::OnChooseList() {
+  if (!PickSymbolListInto(this, m_listID, 0, FALSE, TRUE)) return;
+  m_edList.SetWindowText(SignalWatchListName(m_listID));
+  m_nSymbolList = 1;
+  CheckButton(m_chkList, 1);
+}
+
+BOOL CWizSignalFilterPage::Commit() {
+  if (m_nFilterByExch && m_lbExch.GetSafeHwnd()) {
+    bool any = false;
+    for (int i = 0; i < m_lbExch.GetCount(); ++i) any = any || m_lbExch.GetCheck(i) != 0;
+    if (!any) {
+      TellSheetUser(this, kNoExchange);
+      return FALSE;
+    }
+  }
+  return UpdateData(TRUE);
 }

@@ -16,6 +16,9 @@
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CCheckListBox.h"
 #include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CEdit.h"
+#include "platform/mfc/CStatic.h"
+#include "clientlibs/goxSymbol/CListID.h"
 
 class CSignalModeData;
 
@@ -125,4 +128,57 @@ class CWizSignalDisplayPage : public CModePropertyPage {
   void UpdateMoveButtons(int index);
 
   CGoxToolTip m_tip;
+};
+
+// The signal pane's wizard filter page (dialog 273): the exchanges whose alerts are listed, a
+// minimum price and a minimum average volume per market row, and an optional watch list. A row is
+// usable only where the alert catalogue has a group of its market; a row switched off keeps its
+// stored value. Working values until Finish.
+class CWizSignalFilterPage : public CModePropertyPage {
+ public:
+  static constexpr UINT kTemplate = 273;
+  static constexpr int kRows = 6;
+  static constexpr int kStepPlace = 8499, kDivider = 8500;
+  static constexpr int kExchList = 1202, kExch = 1193, kFirstPriceCheck = 1181, kFirstPrice = 1121,
+                       kFirstPriceLabel = 1141, kFirstVolumeCheck = 1187, kFirstVolume = 1127,
+                       kFirstVolumeLabel = 1147, kList = 1194, kListName = 1133, kPickList = 1101;
+
+  CWizSignalFilterPage();
+
+  void LoadFromModeData(CModeData* data) override;
+  void SaveToModeData(CModeData* data) override;
+  void ResetControls() override;
+  // FALSE after message 43512 with the exchange filter on and no exchange checked, or with a
+  // switched-on floor out of its range (the spin box tells the user).
+  BOOL Commit() override;
+  void OnChooseList();
+
+  int m_nPriceFlag[kRows] = {}, m_nPrice[kRows] = {}, m_nVolumeFlag[kRows] = {}, m_nVolume[kRows] = {};
+  int m_nFilterByExch = 0, m_nSymbolList = 0, m_nMask = 0;
+  CListID m_listID;
+
+  CCheckListBox m_lbExch;
+  CButton m_chkExch, m_chkList, m_btnList;
+  CButton m_chkPrice[kRows], m_chkVolume[kRows];
+  CGoxSpinBox m_spPrice[kRows], m_spVolume[kRows];
+  CStatic m_stPrice[kRows], m_stVolume[kRows];
+  CEdit m_edList;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override {}
+  afx_msg void OnPaint();
+  afx_msg void OnPriceCheck(UINT id);
+  afx_msg void OnVolumeCheck(UINT id);
+  afx_msg void OnExchCheck();
+  afx_msg void OnExchChange();
+  afx_msg void OnListCheck();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The market bit each row needs.
+  static int RowBit(int row) { return row < 4 ? 4 : row == 4 ? 2 : 1; }
+
+  int m_nFlagEntry[6] = {-1, -1, -1, -1, -1, -1};
 };

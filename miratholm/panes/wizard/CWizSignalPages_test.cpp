@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
@@ -258,6 +259,118 @@ TEST_F(WizSignalDisplayPageTest, TypesColumnsAndCycleRoundTrip) {
     EXPECT_EQ(c.wantOrder, Ids(d.GetAllFieldSort()));
     EXPECT_EQ(c.wantShown, Ids(d.GetSelectField()));
   }
+}
+
+// A wizard holding the filter page alone.
+class CFilterWizard : public TModePropertySheet<CSignalModeData> {
+ public:
+  explicit CFilterWizard(CWnd* parent) : TModePropertySheet<CSignalModeData>(nullptr, parent, 8, {""}) {
+    m_psh.dwFlags |= PSH_WIZARD;
+    AddPage(&page);
+  }
+  CWizSignalFilterPage page;
+
+ protected:
+  void Copy(CSignalModeData& to, const CSignalModeData& from) override { to = from; }
+};
+using FilterWizard = TStepSheet<CFilterWizard>;
+
+// Alert groups of Hong Kong only: rows 0..3 (China) and 5 (Taiwan) are not offered.
+class CHongKongCatalogue : public IAlertCatalogue {
+ public:
+  std::vector<CAlertGroup> GetAlertGroups(int type) override {
+    if (type != 12) return {};
+    CAlertGroup g;
+    g.name = SheetString(47344);
+    return {g};
+  }
+  BOOL GetBaseAttrs(int, int, CAlertDefRecord** records, int* count, int) override {
+    *records = nullptr;
+    *count = 0;
+    return FALSE;
+  }
+};
+
+class WizSignalFilterPageTest : public WizSignalConditionPageTest {
+ protected:
+  void SetUp() override {
+    WizSignalConditionPageTest::SetUp();
+    SetAlertCatalogue(&catalogue_);
+  }
+  void TearDown() override {
+    SetAlertCatalogue(nullptr);
+    WizSignalConditionPageTest::TearDown();
+  }
+  CHongKongCatalogue catalogue_;
+};
+
+// Each case: what the user does on the Hong Kong row (4) and whether Commit passes; then what
+// the save leaves of the rows, the offered one and the others alike.
+TEST_F(WizSignalFilterPageTest, FloorsRoundTripWithinTheirRanges) {
+  const struct {
+    const char* name;
+    bool price;  // else the volume floor
+    const char* text;
+    bool ok;
+    int wantFlag, wantValue;
+  } cases[] = {
+      {"price on", true, "12.50", true, 1, 1250},   {"price below 1", true, "0", false, 0, 0},
+      {"price above", true, "1000000", false, 0, 0}, {"volume on", false, "100000", true, 1, 100000},
+      {"volume above", false, "100001", false, 0, 0}, {"volume below", false, "0", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FilterWizard wizard(&owner_);
+    CSignalModeData& d = wizard.m_data;
+    d.SetFilterByPrice(1, 0);  // a China row, not offered: kept as stored
+    d.SetPrice(300, 0);
+    d.SetFilterByAvgVol(0, 5);
+    d.SetAvgVol(77, 5);  // off: its value stays
+    wizard.page.LoadFromModeData(&d);
+    wizard.steps.push_back([&](FilterWizard* w) {
+      CWizSignalFilterPage& p = w->page;
+      for (int id : {1181, 1121, 1186, 1192, 1132}) EXPECT_FALSE(FilterWizard::Enabled(&p, id)) << id;
+      const int check = c.price ? 1185 : 1191, value = c.price ? 1125 : 1131;
+      EXPECT_TRUE(FilterWizard::Enabled(&p, check));
+      EXPECT_FALSE(FilterWizard::Enabled(&p, value));
+      FilterWizard::Toggle(&p, check);
+      EXPECT_TRUE(FilterWizard::Enabled(&p, value));
+      p.GetDlgItem(value)->SetWindowText(c.text);
+      w->CloseBoxes(true);
+      EXPECT_EQ(c.ok, p.Commit() != FALSE);
+      w->CloseBoxes(false);
+      EXPECT_EQ(c.ok ? 0 : 1, w->boxes);
+      // Nothing reaches the settings object before Finish.
+      EXPECT_EQ(0, d.GetFilterByPrice(4) + d.GetFilterByAvgVol(4));
+      if (c.ok) p.SaveToModeData(&d);
+      w->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, wizard.DoModal());
+    if (!c.ok) continue;
+    EXPECT_EQ(c.wantFlag, c.price ? d.GetFilterByPrice(4) : d.GetFilterByAvgVol(4));
+    EXPECT_EQ(c.wantValue, c.price ? d.GetPrice(4) : d.GetAvgVol(4));
+    EXPECT_EQ(1, d.GetFilterByPrice(0));
+    EXPECT_EQ(300, d.GetPrice(0));
+    EXPECT_EQ(77, d.GetAvgVol(5));
+  }
+}
+
+// The exchange filter on with no exchange checked refuses with its message.
+TEST_F(WizSignalFilterPageTest, TheExchangeFilterNeedsAnExchange) {
+  FilterWizard wizard(&owner_);
+  wizard.page.LoadFromModeData(&wizard.m_data);
+  wizard.steps.push_back([&](FilterWizard* w) {
+    CWizSignalFilterPage& p = w->page;
+    FilterWizard::Toggle(&p, CWizSignalFilterPage::kExch);
+    EXPECT_FALSE(p.Commit());
+    EXPECT_EQ("43512 ", messages_.Take());
+    FilterWizard::Toggle(&p, CWizSignalFilterPage::kExch);
+    EXPECT_TRUE(p.Commit());
+    p.SaveToModeData(&w->m_data);
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, wizard.DoModal());
+  EXPECT_EQ(0, wizard.m_data.m_nFilterByExch);
 }
 
 }  // namespace
