@@ -662,3 +662,67 @@ BOOL CWizSignalFilterPage::Commit() {
   }
   return UpdateData(TRUE);
 }
+
+// ---- alert page ----
+
+namespace {
+
+void RegisterAlertTemplate() {
+  static const bool registered = [] {
+    using P = CWizSignalAlertPage;
+    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL;
+    DialogTemplate t(0, 0, 280, 214, "", WS_CHILD | WS_CAPTION | DS_CONTROL);
+    t.Font(9, "MS Shell Dlg")
+        .ComboBox(P::kGroup, 7, 7, 100, 100, list)
+        .ComboBox(P::kSubGroup, 7, 24, 100, 100, list)
+        .ListBox(P::kAvailable, 7, 42, 100, 150, WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS)
+        .PushButton(1103, ACP("加入 >"), 114, 70, 46, 14)
+        .PushButton(1104, ACP("< 移除"), 114, 90, 46, 14)
+        .LText(-1, ACP("選取的警示:"), 167, 9, 80, 8)
+        .ListBox(P::kChosen, 167, 24, 86, 168, WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS)
+        .PushButton(1101, "", 257, 70, 16, 14)
+        .PushButton(1102, "", 257, 90, 16, 14)
+        .Control("Static", P::kStepPlace, "", WS_CHILD, 0, 0, 1, 1)
+        .Control("Static", P::kDivider, "", WS_CHILD, 2, 196, 1, 10);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(P::kTemplate), t) != FALSE;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+// The sheet's map names the sheet dialog's ids; these take the wizard dialog's first, and a
+// double click in the chosen list does nothing here.
+BEGIN_MESSAGE_MAP(CWizSignalAlertPage, CSignalAlertPage)
+  ON_WM_PAINT()
+  ON_LBN_DBLCLK(CWizSignalAlertPage::kAvailable, OnAdd)
+  ON_LBN_DBLCLK(CWizSignalAlertPage::kChosen, OnChosenDoubleClick)
+  ON_LBN_SELCHANGE(CWizSignalAlertPage::kChosen, OnChosenSelChanged)
+  ON_CBN_SELENDOK(CWizSignalAlertPage::kGroup, OnGroupChanged)
+  ON_CBN_SELENDOK(CWizSignalAlertPage::kSubGroup, OnSubGroupChanged)
+END_MESSAGE_MAP()
+
+CWizSignalAlertPage::CWizSignalAlertPage()
+    : CSignalAlertPage(kTemplate, ListIds{kGroup, kSubGroup, kAvailable, kChosen}) {
+  RegisterAlertTemplate();
+}
+
+BOOL CWizSignalAlertPage::OnInitDialog() {
+  CSignalAlertPage::OnInitDialog();
+  if (CWnd* divider = GetDlgItem(kDivider)) divider->ShowWindow(SW_HIDE);
+  // The wizard's own step list stands for the page's.
+  if (CWnd* place = GetDlgItem(kStepPlace)) place->ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+void CWizSignalAlertPage::OnPaint() { PaintDivider(this, kDivider); }
+
+void CWizSignalAlertPage::SaveToModeData(CModeData* data) {
+  auto* d = dynamic_cast<CSignalModeData*>(data);
+  auto* own = dynamic_cast<CSignalModeData*>(GetWorkingCopy());
+  if (!d || !own || d == own) return;
+  d->SetAlertSelectIDs(own->GetAlertSelectIDs());
+  d->SetAlertIDs(own->GetAlertIDs());
+  d->SetAllColumnWidths(own->GetAllColumnWidths());
+  d->SetStartColumns(own->GetStartColumns());
+}

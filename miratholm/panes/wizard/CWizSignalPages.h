@@ -10,6 +10,7 @@
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "miratholm/common/global/CAlertCondition.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/signal/CSignalModePropertySheet.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
@@ -181,4 +182,28 @@ class CWizSignalFilterPage : public CModePropertyPage {
   static int RowBit(int row) { return row < 4 ? 4 : row == 4 ? 2 : 1; }
 
   int m_nFlagEntry[6] = {-1, -1, -1, -1, -1, -1};
+};
+
+// The signal pane's wizard alert page (dialog 272, the mode's first page): the settings sheet's
+// alert page on the wizard's dialog, whose top group list is 1243, its sub-groups 1242, the
+// available alerts 1204 and the chosen ones 1202. Its Commit, in the wizard's Finish, sets the
+// chosen and the checked alerts and starts the tabs' column widths afresh.
+class CWizSignalAlertPage : public CSignalAlertPage {
+ public:
+  static constexpr UINT kTemplate = 272;
+  static constexpr int kGroup = 1243, kSubGroup = 1242, kAvailable = 1204, kChosen = 1202;
+  static constexpr int kStepPlace = 8499, kDivider = 8500;
+
+  CWizSignalAlertPage();
+
+  // The page reads the wizard's settings object itself when its window is made.
+  void LoadFromModeData(CModeData*) override {}
+  // What Commit set, into another settings object than the wizard's own.
+  void SaveToModeData(CModeData* data) override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  afx_msg void OnPaint();
+  afx_msg void OnChosenDoubleClick() {}
+  DECLARE_MESSAGE_MAP()
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -371,6 +373,102 @@ TEST_F(WizSignalFilterPageTest, TheExchangeFilterNeedsAnExchange) {
   });
   EXPECT_EQ(IDCANCEL, wizard.DoModal());
   EXPECT_EQ(0, wizard.m_data.m_nFilterByExch);
+}
+
+// A wizard holding the alert page alone, on a Taiwan group of three alerts.
+class CAlertWizard : public TModePropertySheet<CSignalModeData> {
+ public:
+  explicit CAlertWizard(CWnd* parent) : TModePropertySheet<CSignalModeData>(nullptr, parent, 8, {""}) {
+    m_psh.dwFlags |= PSH_WIZARD;
+    AddPage(&page);
+  }
+  CWizSignalAlertPage page;
+
+ protected:
+  void Copy(CSignalModeData& to, const CSignalModeData& from) override { to = from; }
+};
+using AlertWizard = TStepSheet<CAlertWizard>;
+
+class CTaiwanCatalogue : public IAlertCatalogue {
+ public:
+  CTaiwanCatalogue() {
+    CAlertGroup g;
+    g.name = SheetString(47343);
+    g.subs = {{"All", {"AL01", "AL02", "AL03"}}};
+    groups = {g};
+    for (const char* id : {"AL01", "AL02", "AL03"}) {
+      CAlertDefRecord r{};
+      r.nMarket = 1;
+      std::strncpy(r.szID, id, sizeof(r.szID) - 1);
+      std::strncpy(r.szName, id, sizeof(r.szName) - 1);
+      all.push_back(r);
+    }
+  }
+  std::vector<CAlertGroup> GetAlertGroups(int type) override { return type == 12 ? groups : std::vector<CAlertGroup>(); }
+  BOOL GetBaseAttrs(int market, int, CAlertDefRecord** records, int* count, int) override {
+    *records = nullptr;
+    *count = 0;
+    if (market != 1) return FALSE;
+    *records = new CAlertDefRecord[all.size()];
+    std::copy(all.begin(), all.end(), *records);
+    *count = static_cast<int>(all.size());
+    return TRUE;
+  }
+  std::vector<CAlertGroup> groups;
+  std::vector<CAlertDefRecord> all;
+};
+
+class WizSignalAlertPageTest : public WizSignalConditionPageTest {
+ protected:
+  void SetUp() override {
+    WizSignalConditionPageTest::SetUp();
+    SetAlertCatalogue(&catalogue_);
+  }
+  void TearDown() override {
+    SetAlertCatalogue(nullptr);
+    WizSignalConditionPageTest::TearDown();
+  }
+  CTaiwanCatalogue catalogue_;
+};
+
+// Each case: how many alerts are added and how many of them are then unchecked; the message and
+// what Finish stores (one width set for one checked alert, one more than the checked ones else).
+TEST_F(WizSignalAlertPageTest, CommitNeedsChosenAndCheckedAlerts) {
+  const struct {
+    int add, uncheck;
+    bool ok;
+    const char* messages;
+    size_t sets;
+  } cases[] = {
+      {0, 0, false, "43523 ", 0}, {2, 2, false, "43509 ", 0}, {1, 0, true, "", 1}, {3, 0, true, "", 4},
+      {3, 1, true, "", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.add) + " " + std::to_string(c.uncheck));
+    AlertWizard wizard(&owner_);
+    wizard.page.LoadFromModeData(&wizard.m_data);
+    CSignalModeData out;
+    wizard.steps.push_back([&](AlertWizard* w) {
+      CWizSignalAlertPage& p = w->page;
+      ASSERT_EQ(3, p.m_lbAvailable.GetCount());
+      for (int i = 0; i < c.add; ++i) {
+        p.m_lbAvailable.SetCurSel(0);
+        AlertWizard::Notify(&p, CWizSignalAlertPage::kAvailable, LBN_DBLCLK);
+      }
+      EXPECT_EQ(c.add, p.m_lbChosen.GetCount());
+      EXPECT_EQ(3 - c.add, p.m_lbAvailable.GetCount());
+      for (int i = 0; i < c.uncheck; ++i) p.m_lbChosen.SetCheck(i, 0);
+      EXPECT_EQ(c.ok, p.Commit() != FALSE);
+      EXPECT_EQ(c.messages, messages_.Take());
+      if (c.ok) p.SaveToModeData(&out);
+      w->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, wizard.DoModal());
+    if (!c.ok) continue;
+    EXPECT_EQ(c.add, out.GetAlertSelectIDs().GetSize());
+    EXPECT_EQ(c.add - c.uncheck, out.GetAlertIDs().GetSize());
+    EXPECT_EQ(c.sets, out.GetAllColumnWidths().size());
+  }
 }
 
 }  // namespace

@@ -89,6 +89,12 @@ class CSignalAlertPage : public CModePropertyPage {
   CGoxIconButton m_btnUp, m_btnDown;
 
  protected:
+  // The ids of the two group lists and of the two alert lists, for a page of another dialog
+  // (the settings wizard's), which maps their notifications itself.
+  struct ListIds {
+    int group, subGroup, available, chosen;
+  };
+  CSignalAlertPage(UINT templateId, const ListIds& ids);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   BOOL OnApply() override { return Commit(); }
@@ -121,6 +127,7 @@ class CSignalAlertPage : public CModePropertyPage {
   void UpdateButtons();
   CString ShownName(const CAlertDefRecord* record, int market) const;
 
+  ListIds m_ids;
   CGoxToolTip m_tip;
   std::vector<Group> m_groups;
   std::vector<CAlertDefRecord*> m_current;
