@@ -95,6 +95,7 @@ CWizardModePage::CWizardModePage() : CPropertyPage(kTemplate) { RegisterModePage
 std::vector<CModePropertyPage*> CWizardModePage::OwnPages(int mode) {
   switch (mode) {
     case 3: return {&m_advType, &m_advFont};
+    case 8: return {&m_signalAlert, &m_signalFilter, &m_signalCondition, &m_signalDisplay};
     case 13: return {&m_userLink};
     case 15: return {&m_quickReportType};
     default: return {};
