@@ -62,7 +62,9 @@ BEGIN_MESSAGE_MAP(CWizSignalConditionPage, CModePropertyPage)
   ON_CONTROL_RANGE(BN_CLICKED, CWizSignalConditionPage::kFirstCheck, CWizSignalConditionPage::kLastCheck, OnCheck)
 END_MESSAGE_MAP()
 
-CWizSignalConditionPage::CWizSignalConditionPage() : CModePropertyPage(kTemplate) { RegisterConditionTemplate(); }
+CWizSignalConditionPage::CWizSignalConditionPage() : CModePropertyPage(kTemplate, kTitle) {
+  RegisterConditionTemplate();
+}
 
 const std::vector<SignalConditionControl>& CWizSignalConditionPage::ControlTable() {
   // A value box starts at its minimum until a stored value replaces it.
@@ -252,7 +254,7 @@ BEGIN_MESSAGE_MAP(CWizSignalDisplayPage, CModePropertyPage)
   ON_LBN_SELCHANGE(CWizSignalDisplayPage::kColumns, OnColumnSelChanged)
 END_MESSAGE_MAP()
 
-CWizSignalDisplayPage::CWizSignalDisplayPage() : CModePropertyPage(kTemplate) { RegisterDisplayTemplate(); }
+CWizSignalDisplayPage::CWizSignalDisplayPage() : CModePropertyPage(kTemplate, kTitle) { RegisterDisplayTemplate(); }
 
 void CWizSignalDisplayPage::LoadFromModeData(CModeData* data) {
   auto* d = dynamic_cast<CSignalModeData*>(data);
@@ -498,7 +500,7 @@ BEGIN_MESSAGE_MAP(CWizSignalFilterPage, CModePropertyPage)
   ON_BN_CLICKED(CWizSignalFilterPage::kPickList, OnChooseList)
 END_MESSAGE_MAP()
 
-CWizSignalFilterPage::CWizSignalFilterPage() : CModePropertyPage(kTemplate) { RegisterFilterTemplate(); }
+CWizSignalFilterPage::CWizSignalFilterPage() : CModePropertyPage(kTemplate, kTitle) { RegisterFilterTemplate(); }
 
 void CWizSignalFilterPage::LoadFromModeData(CModeData* data) {
   auto* d = dynamic_cast<CSignalModeData*>(data);
@@ -703,7 +705,7 @@ BEGIN_MESSAGE_MAP(CWizSignalAlertPage, CSignalAlertPage)
 END_MESSAGE_MAP()
 
 CWizSignalAlertPage::CWizSignalAlertPage()
-    : CSignalAlertPage(kTemplate, ListIds{kGroup, kSubGroup, kAvailable, kChosen}) {
+    : CSignalAlertPage(kTemplate, kTitle, ListIds{kGroup, kSubGroup, kAvailable, kChosen}) {
   RegisterAlertTemplate();
 }
 

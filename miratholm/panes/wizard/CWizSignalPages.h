@@ -31,7 +31,7 @@ struct SignalConditionControl {
 
 class CWizSignalConditionPage : public CModePropertyPage {
  public:
-  static constexpr UINT kTemplate = 294;
+  static constexpr UINT kTemplate = 294, kTitle = 47125;
   static constexpr int kStepPlace = 8499, kDivider = 8500;
   static constexpr int kFirstCheck = 1181, kLastCheck = 1186;
 
@@ -76,7 +76,7 @@ class CWizSignalConditionPage : public CModePropertyPage {
 // speed), and the fonts. Its controls change only its working values; Finish writes them.
 class CWizSignalDisplayPage : public CModePropertyPage {
  public:
-  static constexpr UINT kTemplate = 274;
+  static constexpr UINT kTemplate = 274, kTitle = 47126;
   static constexpr int kStepPlace = 8499, kDivider = 8500;
   static constexpr int kUp = 1101, kDown = 1102, kCycle = 1122, kType2 = 1161, kType1 = 1162, kShowTab = 1181,
                        kRotate = 1182, kColumns = 1202, kFontSize = 1243, kTextFace = 1244, kSpeed = 1245,
@@ -137,7 +137,7 @@ class CWizSignalDisplayPage : public CModePropertyPage {
 // stored value. Working values until Finish.
 class CWizSignalFilterPage : public CModePropertyPage {
  public:
-  static constexpr UINT kTemplate = 273;
+  static constexpr UINT kTemplate = 273, kTitle = 47124;
   static constexpr int kRows = 6;
   static constexpr int kStepPlace = 8499, kDivider = 8500;
   static constexpr int kExchList = 1202, kExch = 1193, kFirstPriceCheck = 1181, kFirstPrice = 1121,
@@ -190,7 +190,7 @@ class CWizSignalFilterPage : public CModePropertyPage {
 // chosen and the checked alerts and starts the tabs' column widths afresh.
 class CWizSignalAlertPage : public CSignalAlertPage {
  public:
-  static constexpr UINT kTemplate = 272;
+  static constexpr UINT kTemplate = 272, kTitle = 47123;
   static constexpr int kGroup = 1243, kSubGroup = 1242, kAvailable = 1204, kChosen = 1202;
   static constexpr int kStepPlace = 8499, kDivider = 8500;
 

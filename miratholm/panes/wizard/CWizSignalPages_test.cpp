@@ -13,6 +13,7 @@
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "miratholm/panes/wizard/CWizardPropertySheet.h"
 
 namespace {
 
@@ -468,6 +469,24 @@ TEST_F(WizSignalAlertPageTest, CommitNeedsChosenAndCheckedAlerts) {
     EXPECT_EQ(c.add, out.GetAlertSelectIDs().GetSize());
     EXPECT_EQ(c.add - c.uncheck, out.GetAlertIDs().GetSize());
     EXPECT_EQ(c.sets, out.GetAllColumnWidths().size());
+  }
+}
+
+// The signal mode's wizard shows its own four pages in their order, each under its step title.
+TEST_F(WizSignalConditionPageTest, TheWizardShowsTheSignalPagesInOrder) {
+  CSignalModeData pane;
+  pane.Validate();
+  TStepSheet<CWizardPropertySheet> wizard(&owner_, nullptr, 8, &pane, true);
+  ASSERT_EQ(5, wizard.GetPageCount());
+  EXPECT_NE(nullptr, dynamic_cast<CWizSignalAlertPage*>(wizard.GetPage(1)));
+  EXPECT_NE(nullptr, dynamic_cast<CWizSignalFilterPage*>(wizard.GetPage(2)));
+  EXPECT_NE(nullptr, dynamic_cast<CWizSignalConditionPage*>(wizard.GetPage(3)));
+  EXPECT_NE(nullptr, dynamic_cast<CWizSignalDisplayPage*>(wizard.GetPage(4)));
+  for (int i = 1; i <= 4; ++i) {
+    CString title;
+    title.LoadString(static_cast<UINT>(47122 + i));
+    EXPECT_FALSE(title.IsEmpty()) << i;
+    EXPECT_STREQ(title, wizard.GetPage(i)->m_psp.pszTitle) << i;
   }
 }
 

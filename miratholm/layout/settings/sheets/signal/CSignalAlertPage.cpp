@@ -35,11 +35,12 @@ BEGIN_MESSAGE_MAP(CSignalAlertPage, CModePropertyPage)
 END_MESSAGE_MAP()
 
 CSignalAlertPage::CSignalAlertPage()
-    : CSignalAlertPage(IDD_SIGNAL_ALERT_PAGE, ListIds{kGroup, kSubGroup, kAvailable, kChosen}) {
+    : CSignalAlertPage(IDD_SIGNAL_ALERT_PAGE, 0, ListIds{kGroup, kSubGroup, kAvailable, kChosen}) {
   RegisterSignalTemplates();
 }
 
-CSignalAlertPage::CSignalAlertPage(UINT templateId, const ListIds& ids) : CModePropertyPage(templateId), m_ids(ids) {}
+CSignalAlertPage::CSignalAlertPage(UINT templateId, UINT caption, const ListIds& ids)
+    : CModePropertyPage(templateId, caption), m_ids(ids) {}
 
 CSignalModeData* CSignalAlertPage::Data() const { return dynamic_cast<CSignalModeData*>(GetWorkingCopy()); }
 

@@ -94,7 +94,7 @@ class CSignalAlertPage : public CModePropertyPage {
   struct ListIds {
     int group, subGroup, available, chosen;
   };
-  CSignalAlertPage(UINT templateId, const ListIds& ids);
+  CSignalAlertPage(UINT templateId, UINT caption, const ListIds& ids);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   BOOL OnApply() override { return Commit(); }
