@@ -1,5 +1,7 @@
 #include "miratholm/panes/wizard/CWizSignalPages.h"
 
+#include <tuple>
+
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/sheets/signal/CSignalModePropertySheet.h"
@@ -54,6 +56,18 @@ const CAlertCondition* FindCondition(const std::vector<CAlertCondition>& list, i
 }
 
 }  // namespace
+
+void AddWizardAccessKeys(CWnd* page) {
+  CWnd* sheet = page->GetParent();
+  if (!sheet) return;
+  for (const auto& [id, key, suffix] : {std::tuple{ID_WIZFINISH, "&K", "(&K)"}, std::tuple{IDCANCEL, "&C", "(&C)"}}) {
+    CWnd* button = sheet->GetDlgItem(id);
+    if (!button) continue;
+    CString text;
+    button->GetWindowText(text);
+    if (text.Find(key) < 0) button->SetWindowText(text + suffix);
+  }
+}
 
 // ---- condition page ----
 
@@ -168,6 +182,11 @@ void CWizSignalConditionPage::EnableValues(int checkId) {
       if (r.owner == checkId) m_values[r.index].EnableWindow(on);
     }
   }
+}
+
+BOOL CWizSignalConditionPage::OnSetActive() {
+  AddWizardAccessKeys(this);
+  return CModePropertyPage::OnSetActive();
 }
 
 void CWizSignalConditionPage::OnCheck(UINT id) { EnableValues(static_cast<int>(id)); }
@@ -715,6 +734,11 @@ BOOL CWizSignalAlertPage::OnInitDialog() {
   // The wizard's own step list stands for the page's.
   if (CWnd* place = GetDlgItem(kStepPlace)) place->ShowWindow(SW_HIDE);
   return TRUE;
+}
+
+BOOL CWizSignalAlertPage::OnSetActive() {
+  AddWizardAccessKeys(this);
+  return CSignalAlertPage::OnSetActive();
 }
 
 void CWizSignalAlertPage::OnPaint() { PaintDivider(this, kDivider); }

@@ -23,6 +23,9 @@
 
 class CSignalModeData;
 
+// The access keys K and C on the wizard's Finish and Cancel buttons, each added once.
+void AddWizardAccessKeys(CWnd* page);
+
 // One row of the condition page's control table: a check box (type 0) that switches a market's
 // condition on, or a value box (type 1) that the check box owns.
 struct SignalConditionControl {
@@ -42,6 +45,7 @@ class CWizSignalConditionPage : public CModePropertyPage {
   void ResetControls() override;
   // FALSE when a switched-on condition's value is out of its range (the value box tells the user).
   BOOL Commit() override { return UpdateData(TRUE); }
+  BOOL OnSetActive() override;
 
   // The twelve rows in their order: per condition its check box, then its value box.
   static const std::vector<SignalConditionControl>& ControlTable();
@@ -200,6 +204,7 @@ class CWizSignalAlertPage : public CSignalAlertPage {
   void LoadFromModeData(CModeData*) override {}
   // What Commit set, into another settings object than the wizard's own.
   void SaveToModeData(CModeData* data) override;
+  BOOL OnSetActive() override;
 
  protected:
   BOOL OnInitDialog() override;

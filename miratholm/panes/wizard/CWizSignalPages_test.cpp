@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
@@ -488,6 +489,20 @@ TEST_F(WizSignalConditionPageTest, TheWizardShowsTheSignalPagesInOrder) {
     EXPECT_FALSE(title.IsEmpty()) << i;
     EXPECT_STREQ(title, wizard.GetPage(i)->m_psp.pszTitle) << i;
   }
+  // The alert page gives Finish and Cancel their access keys, once.
+  wizard.steps.push_back([](TStepSheet<CWizardPropertySheet>* w) {
+    ASSERT_EQ(1, w->GetActiveIndex());
+    w->SetActivePage(3);
+    w->SetActivePage(1);
+    for (const auto& [id, key] : {std::pair{ID_WIZFINISH, "(&K)"}, std::pair{IDCANCEL, "(&C)"}}) {
+      CString text;
+      w->GetDlgItem(id)->GetWindowText(text);
+      EXPECT_EQ(text.GetLength() - 4, text.Find(key)) << text;
+      EXPECT_EQ(text.Find(key), text.ReverseFind('(')) << text;
+    }
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, wizard.DoModal());
 }
 
 }  // namespace
