@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
@@ -359,22 +361,45 @@ TEST_F(WizSignalFilterPageTest, FloorsRoundTripWithinTheirRanges) {
   }
 }
 
-// The exchange filter on with no exchange checked refuses with its message.
-TEST_F(WizSignalFilterPageTest, TheExchangeFilterNeedsAnExchange) {
+// The exchange filter on with no exchange checked refuses with its message; a checked exchange
+// turns the filter on, the filter turned off clears the exchanges. Stored exchange 1 with TSE on
+// and OTC off checks only the first Taiwan entry; both checked store exchange 1 twice.
+TEST_F(WizSignalFilterPageTest, TheExchangeFilterAndItsExchanges) {
+  CHalpTestSource src;
+  src.AddSymbol("TSE.TW", "TSE", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
   FilterWizard wizard(&owner_);
-  wizard.page.LoadFromModeData(&wizard.m_data);
+  CSignalModeData& d = wizard.m_data;
+  CUIntArray ids;
+  ids.Add(1);
+  d.SetExchIDs(ids);
+  d.m_nOTC = 0;
+  wizard.page.LoadFromModeData(&d);
   wizard.steps.push_back([&](FilterWizard* w) {
     CWizSignalFilterPage& p = w->page;
+    ASSERT_GE(p.m_lbExch.GetCount(), 2);
+    EXPECT_EQ(1, p.m_lbExch.GetCheck(0));
+    EXPECT_EQ(0, p.m_lbExch.GetCheck(1));
+    EXPECT_EQ(0, FilterWizard::Checked(&p, CWizSignalFilterPage::kExch));
+    FilterWizard::Notify(&p, CWizSignalFilterPage::kExchList, CLBN_CHKCHANGE);
+    EXPECT_EQ(1, FilterWizard::Checked(&p, CWizSignalFilterPage::kExch));
+    FilterWizard::Toggle(&p, CWizSignalFilterPage::kExch);  // off: every exchange unchecked
+    for (int i = 0; i < p.m_lbExch.GetCount(); ++i) EXPECT_EQ(0, p.m_lbExch.GetCheck(i)) << i;
     FilterWizard::Toggle(&p, CWizSignalFilterPage::kExch);
     EXPECT_FALSE(p.Commit());
     EXPECT_EQ("43512 ", messages_.Take());
-    FilterWizard::Toggle(&p, CWizSignalFilterPage::kExch);
+    p.m_lbExch.SetCheck(0, 1);
+    p.m_lbExch.SetCheck(1, 1);
     EXPECT_TRUE(p.Commit());
-    p.SaveToModeData(&w->m_data);
+    p.SaveToModeData(&d);
     w->Press(IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, wizard.DoModal());
-  EXPECT_EQ(0, wizard.m_data.m_nFilterByExch);
+  HalpFini();
+  EXPECT_EQ(1, d.m_nFilterByExch);
+  EXPECT_EQ("1 1 ", Ids(d.GetExchIDs()));
+  EXPECT_EQ(1, d.m_nTSE);
+  EXPECT_EQ(1, d.m_nOTC);
 }
 
 // A wizard holding the alert page alone, on a Taiwan group of three alerts.
