@@ -21,6 +21,7 @@
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
+#include "miratholm/panes/wizard/CWizSignalPages.h"
 #include "miratholm/panes/wizard/CWizTickPages.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
 #include "clientlibs/goxUI/CGifAnimation.h"
@@ -80,6 +81,10 @@ class CWizardModePage : public CPropertyPage {
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;
   CWizQuickReportTypePage m_quickReportType;
+  CWizSignalAlertPage m_signalAlert;
+  CWizSignalFilterPage m_signalFilter;
+  CWizSignalConditionPage m_signalCondition;
+  CWizSignalDisplayPage m_signalDisplay;
   // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
   // mode's settings sheet.
   std::vector<CModePropertyPage*> OwnPages(int mode);

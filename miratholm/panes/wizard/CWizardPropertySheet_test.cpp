@@ -372,14 +372,14 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
           w->Press(ID_WIZFINISH);
           // Still open: a page refused.
           w->steps.push_back([&](Wizard* still) {
-            if (!borrowed || bySheet != kRefused) ADD_FAILURE() << "refused on page " << still->GetActiveIndex();
+            if (bySheet != kRefused) ADD_FAILURE() << "refused on page " << still->GetActiveIndex();
             still->Press(IDCANCEL);
           });
         }
       };
       wizard.steps.push_back(walk);
-      // The sheet's refusal is the wizard's where the wizard shows the sheet's pages.
-      const bool refused = finish && borrowed && bySheet == kRefused;
+      // The sheet's refusal is the wizard's: the wizard's own signal pages refuse as the sheet's do.
+      const bool refused = finish && bySheet == kRefused;
       ASSERT_EQ(finish && !refused ? ID_WIZFINISH : IDCANCEL, wizard.DoModal()) << messages.Take();
       EXPECT_EQ(pages + 1, wizard.GetPageCount());
       if (finish && !refused) {

@@ -34,16 +34,22 @@ BEGIN_MESSAGE_MAP(CSignalAlertPage, CModePropertyPage)
   ON_CBN_SELENDOK(1243, OnSubGroupChanged)
 END_MESSAGE_MAP()
 
-CSignalAlertPage::CSignalAlertPage() : CModePropertyPage(IDD_SIGNAL_ALERT_PAGE) { RegisterSignalTemplates(); }
+CSignalAlertPage::CSignalAlertPage()
+    : CSignalAlertPage(IDD_SIGNAL_ALERT_PAGE, 0, ListIds{kGroup, kSubGroup, kAvailable, kChosen}) {
+  RegisterSignalTemplates();
+}
+
+CSignalAlertPage::CSignalAlertPage(UINT templateId, UINT caption, const ListIds& ids)
+    : CModePropertyPage(templateId, caption), m_ids(ids) {}
 
 CSignalModeData* CSignalAlertPage::Data() const { return dynamic_cast<CSignalModeData*>(GetWorkingCopy()); }
 
 void CSignalAlertPage::DoDataExchange(CDataExchange* pDX) {
   CModePropertyPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kGroup, m_cbGroup);
-  DDX_Control(pDX, kSubGroup, m_cbSubGroup);
-  DDX_Control(pDX, kAvailable, m_lbAvailable);
-  DDX_Control(pDX, kChosen, m_lbChosen);
+  DDX_Control(pDX, m_ids.group, m_cbGroup);
+  DDX_Control(pDX, m_ids.subGroup, m_cbSubGroup);
+  DDX_Control(pDX, m_ids.available, m_lbAvailable);
+  DDX_Control(pDX, m_ids.chosen, m_lbChosen);
   DDX_Control(pDX, kAdd, m_btnAdd);
   DDX_Control(pDX, kRemove, m_btnRemove);
   DDX_Control(pDX, kUp, m_btnUp);

@@ -124,44 +124,40 @@ void CSignalExchangePage::OnPickList() {
   m_chkList.SetCheck(BST_CHECKED);
 }
 
-void CSignalExchangePage::ShowListName() {
+CString SignalWatchListName(const CListID& list) {
   CGoxSymbolListMgr* lists = Lists();
   CString name;
-  const int type = m_listID.GetType();
+  const int type = list.GetType();
   if (type == 1 || type == 6) {
-    if (lists) lists->GetGoxSymbolListName(m_listID.GetID(), name, type);
+    if (lists) lists->GetGoxSymbolListName(list.GetID(), name, type);
   } else if (type == 2) {
-    if (lists) lists->GetGroupName(1, m_listID.GetID(), name, 1);
+    if (lists) lists->GetGroupName(1, list.GetID(), name, 1);
   } else if (type != 0) {
-    name = m_listID.ToString().Mid(2);
+    name = list.ToString().Mid(2);
   } else if (lists) {
     const int index = lists->GetDefaultListIdx();
     GoxSymbolListInfo info{};
     if (index >= 0 && lists->GetGoxSymbolListInfo(index, &info, 1)) lists->GetGoxSymbolListName(info.szID, name, 1);
   }
-  m_edList.SetWindowText(ShownListName(name, m_listID));
+  return ShownListName(name, list);
 }
 
-void CSignalExchangePage::ResetControls() {
-  CSignalModeData* d = Data();
-  if (!d) return;
-  m_nMask = 0;
+void CSignalExchangePage::ShowListName() { m_edList.SetWindowText(SignalWatchListName(m_listID)); }
+
+int SignalMarketMask() {
+  int mask = 0;
   if (IAlertCatalogue* catalogue = GetAlertCatalogue()) {
     for (const CAlertGroup& g : catalogue->GetAlertGroups(12)) {
       const int market = AlertGroupMarket(g.name);
-      m_nMask |= market == 1 ? 1 : market == 7 ? 2 : market == 8 ? 4 : 0;
+      mask |= market == 1 ? 1 : market == 7 ? 2 : market == 8 ? 4 : 0;
     }
   }
-  bool any = false;
-  for (int r = 0; r < CSignalModeData::kRows; ++r) any = any || d->GetFilterByAvgVol(r) != 0;
-  m_chkVolume.SetCheck(any ? BST_CHECKED : BST_UNCHECKED);
-  m_nVolumeState = any ? 1 : 0;
-  any = false;
-  for (int r = 0; r < CSignalModeData::kRows; ++r) any = any || d->GetFilterByPrice(r) != 0;
-  m_chkPrice.SetCheck(any ? BST_CHECKED : BST_UNCHECKED);
-  m_nPriceState = any ? 1 : 0;
-  m_lbExch.ResetContent();
-  for (int& e : m_nFlagEntry) e = -1;
+  return mask;
+}
+
+void FillSignalExchanges(CCheckListBox& box, int (&flagEntry)[6], CSignalModeData& d) {
+  box.ResetContent();
+  for (int& e : flagEntry) e = -1;
   HalpExchInfo* exchanges = nullptr;
   int exchangeCount = 0;
   if (HalpGetExch(&exchanges, &exchangeCount, 1)) {
@@ -169,9 +165,9 @@ void CSignalExchangePage::ResetControls() {
       const int kind = exchanges[i].nExchID;
       const CString name(exchanges[i].szName, static_cast<int>(strnlen(exchanges[i].szName, sizeof(exchanges[i].szName))));
       auto add = [&](const CString& text, int flag) {
-        const int at = m_lbExch.AddString(text);
-        m_lbExch.SetItemData(at, static_cast<DWORD_PTR>(kind));
-        if (flag >= 0) m_nFlagEntry[flag] = at;
+        const int at = box.AddString(text);
+        box.SetItemData(at, static_cast<DWORD_PTR>(kind));
+        if (flag >= 0) flagEntry[flag] = at;
       };
       if (kind == 1) {
         add(SheetString(43200), 0);
@@ -185,19 +181,34 @@ void CSignalExchangePage::ResetControls() {
     }
     delete[] exchanges;
   }
-  m_chkExch.SetCheck(d->m_nFilterByExch ? BST_CHECKED : BST_UNCHECKED);
-  const int flags[6] = {d->m_nTSE, d->m_nOTC, d->m_nHKStock, d->m_nHKFutOpt, d->m_nShanghai, d->m_nShenzhen};
-  const CUIntArray& ids = d->GetExchIDs();
+  const int flags[6] = {d.m_nTSE, d.m_nOTC, d.m_nHKStock, d.m_nHKFutOpt, d.m_nShanghai, d.m_nShenzhen};
+  const CUIntArray& ids = d.GetExchIDs();
   for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-    for (int k = 0; k < m_lbExch.GetCount(); ++k) {
-      if (m_lbExch.GetItemData(k) != ids[i]) continue;
+    for (int k = 0; k < box.GetCount(); ++k) {
+      if (box.GetItemData(k) != ids[i]) continue;
       int flag = -1;
       for (int f = 0; f < 6; ++f) {
-        if (m_nFlagEntry[f] == k) flag = f;
+        if (flagEntry[f] == k) flag = f;
       }
-      if (flag < 0 || flags[flag]) m_lbExch.SetCheck(k, 1);
+      if (flag < 0 || flags[flag]) box.SetCheck(k, 1);
     }
   }
+}
+
+void CSignalExchangePage::ResetControls() {
+  CSignalModeData* d = Data();
+  if (!d) return;
+  m_nMask = SignalMarketMask();
+  bool any = false;
+  for (int r = 0; r < CSignalModeData::kRows; ++r) any = any || d->GetFilterByAvgVol(r) != 0;
+  m_chkVolume.SetCheck(any ? BST_CHECKED : BST_UNCHECKED);
+  m_nVolumeState = any ? 1 : 0;
+  any = false;
+  for (int r = 0; r < CSignalModeData::kRows; ++r) any = any || d->GetFilterByPrice(r) != 0;
+  m_chkPrice.SetCheck(any ? BST_CHECKED : BST_UNCHECKED);
+  m_nPriceState = any ? 1 : 0;
+  FillSignalExchanges(m_lbExch, m_nFlagEntry, *d);
+  m_chkExch.SetCheck(d->m_nFilterByExch ? BST_CHECKED : BST_UNCHECKED);
   m_chkList.SetCheck(d->m_nSymbolList ? BST_CHECKED : BST_UNCHECKED);
   const CListID* list = d->GetListID(TRUE);
   m_listID.SetData(list->GetType(), list->GetID(), FALSE);

@@ -89,6 +89,12 @@ class CSignalAlertPage : public CModePropertyPage {
   CGoxIconButton m_btnUp, m_btnDown;
 
  protected:
+  // The ids of the two group lists and of the two alert lists, for a page of another dialog
+  // (the settings wizard's), which maps their notifications itself.
+  struct ListIds {
+    int group, subGroup, available, chosen;
+  };
+  CSignalAlertPage(UINT templateId, UINT caption, const ListIds& ids);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   BOOL OnApply() override { return Commit(); }
@@ -121,6 +127,7 @@ class CSignalAlertPage : public CModePropertyPage {
   void UpdateButtons();
   CString ShownName(const CAlertDefRecord* record, int market) const;
 
+  ListIds m_ids;
   CGoxToolTip m_tip;
   std::vector<Group> m_groups;
   std::vector<CAlertDefRecord*> m_current;
@@ -225,6 +232,16 @@ class CSignalExchangePage : public CModePropertyPage {
   // Shenzhen; -1 when absent.
   int m_nFlagEntry[6] = {-1, -1, -1, -1, -1, -1};
 };
+
+// Shared with the settings wizard's signal pages. The markets of the alert catalogue's top groups
+// (bit 1 Taiwan, 2 Hong Kong, 4 China).
+int SignalMarketMask();
+// The quote service's exchanges into box (Taiwan and Hong Kong as two entries each; item data the
+// exchange number), the index of each flagged entry (TSE, OTC, HK stock, HK futures and options,
+// Shanghai, Shenzhen; -1 when absent) into flagEntry, and the stored exchanges checked.
+void FillSignalExchanges(CCheckListBox& box, int (&flagEntry)[6], CSignalModeData& d);
+// The name the watch-list box shows for list (type 0: the default list's).
+CString SignalWatchListName(const CListID& list);
 
 class CSignalModePropertySheet : public TModePropertySheet<CSignalModeData> {
  public:
