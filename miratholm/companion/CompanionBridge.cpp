@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/ownfolder.h"
 #include "platform/win32/profile.h"
 
@@ -94,20 +95,21 @@ Json::Value ParamsOf(const std::string& json, bool* ok) {
 
 std::string Member(const Json::Value& params, const char* name) {
   const Json::Value& v = params[name];
-  return v.isString() ? v.asString() : std::string();
+  return v.isString() ? Utf8ToAcp(v.asString()) : std::string();
 }
 
 // Launch text: a JSON string's escapes.
 std::string JsonString(const CString& text) {
   Json::StreamWriterBuilder w;
   w["indentation"] = "";
-  return Json::writeString(w, Json::Value(static_cast<LPCTSTR>(text)));
+  return Json::writeString(w, Json::Value(AcpToUtf8(static_cast<LPCTSTR>(text))));
 }
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCompanionBridge, CWnd)
 ON_MESSAGE(WM_COMPANION_MESSAGE, OnDoZophAction)
+ON_MESSAGE(WM_COMPANION_NOTICE, OnCompanionNotice)
 END_MESSAGE_MAP()
 
 CCompanionBridge::CCompanionBridge() = default;
@@ -226,6 +228,11 @@ std::string CCompanionBridge::TakeMessage(int id) {
   return text;
 }
 
+LRESULT CCompanionBridge::OnCompanionNotice(WPARAM, LPARAM) {
+  if (m_notice) m_notice(61328);
+  return 0;
+}
+
 LRESULT CCompanionBridge::OnDoZophAction(WPARAM wParam, LPARAM) {
   HandleMessage(TakeMessage(static_cast<int>(wParam)));
   return 0;
@@ -307,7 +314,9 @@ BOOL CCompanionBridge::HandleAction(const std::string& action, const std::string
           if (market.CompareNoCase("US") == 0 && seen.insert(s).second) joined += (joined.empty() ? "" : ",") + s;
         }
       }
-    SyncSymbolList(1, "ALLUSLIST", "US", joined.c_str());
+    CString name;
+    name.LoadString(61335);
+    SyncSymbolList(1, "ALLUSLIST", name, joined.c_str());
     return TRUE;
   }
   return FALSE;
@@ -315,7 +324,7 @@ BOOL CCompanionBridge::HandleAction(const std::string& action, const std::string
 
 std::string CCompanionBridge::BuildParams(const std::vector<std::pair<std::string, std::string>>& members) {
   Json::Value root, params(Json::objectValue);
-  for (const auto& [k, v] : members) params[k] = v;
+  for (const auto& [k, v] : members) params[k] = AcpToUtf8(v);
   root["params"] = params;
   Json::StreamWriterBuilder w;
   w["indentation"] = "\t";

@@ -28,6 +28,8 @@
 #include "platform/mfc/afxwin.h"
 
 constexpr UINT WM_COMPANION_MESSAGE = 1577;
+// Shows the notice 61328 (the companion's own notice, sent to the bridge window from outside).
+constexpr UINT WM_COMPANION_NOTICE = 1578;
 constexpr UINT kCompanionBridgeId = 26077;
 
 struct CompanionSession {
@@ -88,6 +90,7 @@ class CCompanionBridge : public CWnd {
 
  protected:
   afx_msg LRESULT OnDoZophAction(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCompanionNotice(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -5,6 +5,7 @@
 #include "miratholm/companion/CompanionBridge.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 #include <signal.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -29,6 +30,7 @@
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -213,6 +215,13 @@ TEST_F(CompanionTest, ExchangesMessagesBothWaysAndSurvivesTheCompanionsExit) {
   EXPECT_NE(got.find("\"token\" : \"K-123-secret\""), std::string::npos) << got;
   EXPECT_NE(got.find("\"listid\" : \"ALLUSLIST\""), std::string::npos);
   EXPECT_NE(got.find("AAPL.US,MSFT.us"), std::string::npos) << got;
+  CString allUs;
+  ASSERT_TRUE(allUs.LoadString(61335));
+  // The program's texts go out as UTF-8 (here escaped by the JSON writer).
+  Json::StreamWriterBuilder plain;
+  plain["indentation"] = "";
+  const std::string name = Json::writeString(plain, Json::Value(AcpToUtf8(static_cast<LPCTSTR>(allUs))));
+  EXPECT_NE(got.find("\"listname\" : " + name), std::string::npos) << got;
   EXPECT_EQ(got.find("2330.TW"), std::string::npos);
 
   // The companion dies: sends fail, the next request starts it again, and it is heard again.
@@ -251,6 +260,9 @@ TEST_F(CompanionTest, ActionsAndTheirTokens) {
     EXPECT_EQ(bridge.Status(), c.status) << c.text;
     EXPECT_EQ(tickets.size(), c.tickets) << c.text;
   }
+  // The companion's own notice, asked for by message.
+  bridge.SendMessage(WM_COMPANION_NOTICE, 0, 0);
+  EXPECT_EQ(notices, std::vector<UINT>{61328});
   // A second bridge of the same name leaves the first one's socket alone.
   {
     CCompanionBridge second;

@@ -216,10 +216,11 @@ void CListComboPair::GetSelectedListID(CListID* out) const {
     return listSel >= 0 && listSel < static_cast<int>(lists.size()) ? CString(lists[static_cast<size_t>(listSel)].szID)
                                                                     : CString();
   };
-  if (m_nShownGroupSel == -1) {
-    out->SetData(0, "", 1);
-  } else if (listSel == -1 || (m_nShownGroupSel == 0 && value == kValueLists1)) {
+  // No list chosen reads as the first kind of lists without an id, whatever the group combo shows.
+  if (listSel == -1 || (m_nShownGroupSel == 0 && value == kValueLists1)) {
     out->SetData(1, listId(m_lists1), 1);
+  } else if (m_nShownGroupSel == -1) {
+    out->SetData(0, "", 1);
   } else if (m_nShownGroupSel == 1 && value == kValueLists6) {
     out->SetData(6, listId(m_lists6), 1);
   } else if (const auto* group = reinterpret_cast<const HalpGroupInfo*>(value)) {

@@ -87,8 +87,8 @@ TEST_F(ListComboPairTest, ListIdsShownAsSelectionsAndBack) {
   } cases[] = {
       {2, "1,28", 1, 1, "2:1,28"},
       {2, "1,24", 1, 0, "2:1,24"},
-      {2, "28", -1, -1, "0:"},        // a member without its group clears the choice
-      {2, "9,24", -1, -1, "0:"},      // a group that is not offered
+      {2, "28", -1, -1, "1:"},        // a member without its group clears the choice
+      {2, "9,24", -1, -1, "1:"},      // a group that is not offered
       {0, "", 0, 0, "1:ID_1"},        // the manager's default list
       {1, "ID_1", 0, 0, "1:ID_1"},
       {1, "ID_9", 0, -1, "1:"},

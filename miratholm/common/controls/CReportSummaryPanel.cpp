@@ -39,7 +39,9 @@ BOOL CReportSummaryPanel::SetTexts(const CString* values, const COLORREF* colour
     std::vector<CRect> valueColumns(labelColumns.size());
     std::vector<COLORREF> cols(labels.size());
     for (int i = 0; i < m_count; ++i) {
+      // Without new values the arrays are only resized: the values set before stay.
       if (values != nullptr) vals[i] = values[i];
+      else if (static_cast<size_t>(i) < m_values.size()) vals[i] = m_values[i];
       cols[i] = colours != nullptr ? colours[i] : kDefaultColour;
     }
     m_labels.swap(labels);

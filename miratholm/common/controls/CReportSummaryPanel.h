@@ -13,8 +13,9 @@ class CReportSummaryPanel : public CObject {
   ~CReportSummaryPanel() override = default;
 
   BOOL SetLayout(int columns, int count);
-  // values and colours have count entries each and may be NULL: without values only labels and
-  // colons are drawn; without colours every item is blue.
+  // values and colours have count entries each and may be NULL: before any values only labels
+  // and colons are drawn (later calls without values keep those set before); without colours
+  // every item is blue.
   BOOL SetTexts(const CString* values, const COLORREF* colours);
   // Draws into panel; the labels are UI strings firstLabelId, firstLabelId + 1, ...; item 5's
   // value is red unless plainItem5.

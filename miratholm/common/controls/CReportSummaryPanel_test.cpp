@@ -78,6 +78,18 @@ TEST_F(SummaryTest, ColoursFollowTheItemsAndItemFive) {
   EXPECT_GT(Ink(plain, kGreen, RECT{0, 0, 480, 80}), 0);
 }
 
+TEST_F(SummaryTest, NewColoursWithoutValuesKeepTheValuesSetBefore) {
+  panel.SetTexts(kValues, nullptr);
+  COLORREF colours[8];
+  for (COLORREF& c : colours) c = kGreen;
+  ASSERT_TRUE(panel.SetTexts(nullptr, colours));
+  painttest::Canvas c(480, 80);
+  panel.Draw(RECT{0, 0, 480, 80}, c.dc(), &labelFont, &valueFont, kFirstLabel, FALSE);
+  EXPECT_GT(Ink(c, kRed, RECT{0, 0, 480, 80}), 0);  // item 5's value is still there
+  EXPECT_GT(Ink(c, kGreen, RECT{0, 0, 480, 80}), 0);
+  EXPECT_EQ(Ink(c, kBlue, RECT{0, 0, 480, 80}), 0);
+}
+
 TEST_F(SummaryTest, NarrowAndShortPanelsKeepTheirItemsInside) {
   panel.SetTexts(kValues, nullptr);
   for (int width : {300, 200, 120}) {
