@@ -96,6 +96,7 @@ std::vector<CModePropertyPage*> CWizardModePage::OwnPages(int mode) {
   switch (mode) {
     case 3: return {&m_advType, &m_advFont};
     case 13: return {&m_userLink};
+    case 14: return {&m_matchReportDisplay, &m_matchReportAccount};
     case 15: return {&m_quickReportType};
     default: return {};
   }

@@ -17,6 +17,7 @@
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
+#include "miratholm/panes/wizard/CWizMatchReportPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
 #include "clientlibs/goxUI/CGifAnimation.h"
@@ -64,6 +65,8 @@ class CWizardModePage : public CPropertyPage {
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;
   CWizQuickReportTypePage m_quickReportType;
+  CWizMatchReportDisplayPage m_matchReportDisplay;
+  CWizMatchReportAccountPage m_matchReportAccount;
   // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
   // mode's settings sheet.
   std::vector<CModePropertyPage*> OwnPages(int mode);
