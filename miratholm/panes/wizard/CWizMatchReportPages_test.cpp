@@ -61,6 +61,15 @@ TEST_F(WizMatchReportPagesTest, DisplayPageShowsThePanesValuesAndFinishWritesThe
     wizard.steps.push_back([&](Wizard* w) {
       auto* page = dynamic_cast<CWizMatchReportDisplayPage*>(w->GetActivePage());
       ASSERT_NE(nullptr, page);
+      // The step list names both pages by their own titles.
+      auto* list = static_cast<CListBox*>(w->GetDlgItem(CWizardPropertySheet::kStepList));
+      ASSERT_NE(nullptr, list);
+      for (int i = 0; i < list->GetCount(); ++i) {
+        CString entry;
+        list->GetText(i, entry);
+        entry.Trim();
+        EXPECT_FALSE(entry.IsEmpty()) << i;
+      }
       EXPECT_EQ(c.showType == 0, Wizard::Checked(page, kList));
       EXPECT_EQ(c.showType == 1, Wizard::Checked(page, kTicker));
       EXPECT_EQ(c.speedEnabled, page->m_cbSpeed.IsWindowEnabled() != FALSE);
