@@ -3,7 +3,13 @@
 // wizard's settings object before the page is shown; only the national-index flag of the chosen
 // group reaches the object at once (the pages after this one depend on it). Finish writes the
 // keys, the flag and, for the national index, no fields past the first four. UI thread only.
+//
+// The layout page (dialog 276): which parts the pane shows and how, the table's header, marks,
+// fields and cycling and the chart's type, layout, tabs and rotation. Its values are working
+// values too; it reads the national-index flag from the settings object each time it is shown,
+// so a group chosen on the group page limits what it offers.
 #pragma once
+#include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "miratholm/layout/settings/sheets/sector/CSectorModePropertySheet.h"
 
 class CWizSectorGroupPage : public CModePropertyPage {
@@ -44,5 +50,58 @@ class CWizSectorGroupPage : public CModePropertyPage {
 
   SectorGroupTables m_tables;
   CString m_groupId, m_group, m_subGroup;
+  bool m_national = false;
+};
+
+class CWizSectorLayoutPage : public CModePropertyPage {
+ public:
+  static constexpr UINT kTemplate = 276;
+  static constexpr int kCycleSec = 1121, kChartCycle = 1122, kType1 = 1161, kType2 = 1162, kType3 = 1163,
+                       kLayout1 = 1166, kLayout2 = 1167, kTab = 1181, kTable = 1182, kChart = 1183, kIdxInfo = 1184,
+                       kCycle = 1185, kChartRotate = 1186, kUpDown = 1187, kHeader = 1188, kField0 = 1189,
+                       kScatter = 1197;
+  static constexpr int kStepPlace = 8499, kDivider = 8500;
+  static constexpr UINT kTitle = 47128;
+
+  CWizSectorLayoutPage();
+
+  void LoadFromModeData(CModeData* data) override;
+  void SaveToModeData(CModeData* data) override;
+  void ResetControls() override;
+  // FALSE after message 43504 (neither table nor chart), a cycle time out of range, or 43522
+  // (no field shown; this page comes to the front).
+  BOOL Commit() override;
+  BOOL OnSetActive() override;
+
+  CSectorModeData& Working() { return m_w; }
+
+  CButton m_chkTable, m_chkHeader, m_chkUpDown, m_chkCycle, m_chkChart, m_rdType1, m_rdType2, m_rdType3, m_rdLayout1,
+      m_rdLayout2, m_chkTab, m_chkChartRotate, m_chkIdxInfo, m_chkScatter;
+  CButton m_chkField[CSectorModeData::kFields];
+  CGoxSpinBox m_spCycle, m_spChartCycle;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override { return Commit(); }
+  void OnOK() override {}
+  afx_msg void OnPaint();
+  afx_msg void OnTable();
+  afx_msg void OnChart();
+  afx_msg void OnType();
+  afx_msg void OnLayout();
+  afx_msg void OnCycle();
+  afx_msg void OnChartRotate();
+  afx_msg void OnFlag(UINT id);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void TakeNational();
+  void EnableTable(bool on);
+  void EnableChart(bool on);
+  void ShowNationalRules();
+
+  CSectorModeData m_w;
+  int m_nCycleSec = 3, m_nChartCycleTime = 3;
   bool m_national = false;
 };

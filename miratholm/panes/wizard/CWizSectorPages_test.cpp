@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 
 namespace {
@@ -116,6 +118,95 @@ TEST_F(WizSectorGroupPageTest, WithoutTheTableTheKeysStay) {
   EXPECT_STREQ("IND", out.GetGroupIdx());
   EXPECT_STREQ("IND,28", out.GetGroupSubIdx());
   EXPECT_EQ(0, out.GetNationalIndex());
+}
+
+// Each case: the national flag in the settings object, the stored chart type, rotation, index
+// information and scatter flags and whether the table is shown; the boxes clicked; then what the
+// page enables and what it saves.
+TEST_F(WizSectorGroupPageTest, LayoutPageFollowsTheNationalIndexAndSavesItsValues) {
+  using P = CWizSectorLayoutPage;
+  const struct {
+    int national, type, rotate, table;
+    std::vector<int> click;
+    bool field4Enabled, type2Enabled, rotateEnabled;
+    int wantType, wantRotate, wantIdx, wantScatter, wantField4, wantTable;
+  } cases[] = {
+      {0, 2, 1, 1, {}, true, true, true, 2, 1, 1, 1, 1, 1},
+      {1, 2, 1, 1, {}, false, false, false, 1, 0, 0, 0, 0, 1},
+      // The table off: its boxes disabled, their values kept.
+      {0, 3, 0, 1, {P::kTable, P::kType1}, false, true, true, 1, 0, 1, 1, 1, 0},
+      {0, 1, 0, 1, {P::kChartRotate, P::kScatter, P::kField0 + 4}, true, true, true, 1, 1, 1, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.national << "/" << c.type << "/" << c.click.size());
+    CSectorModeData pane;
+    pane.SetType(c.type);
+    pane.SetChartRotate(c.rotate);
+    pane.SetShowTable(c.table);
+    pane.SetShowChart(1);
+    pane.SetShowIdxInfo(1);
+    pane.SetShowScatter(1);
+    pane.SetCycleSec(10);
+    pane.SetChartCycleTime(30);
+    for (int i = 0; i < CSectorModeData::kFields; ++i) pane.SetShowField(i, 1);
+    P page;
+    page.LoadFromModeData(&pane);
+    Sheet sheet(&owner_);
+    sheet.AddPage(&page);
+    sheet.steps.push_back([&](Sheet* s) {
+      s->m_data.SetNationalIndex(c.national);  // as the group page leaves it
+      s->SetActivePage(&page);
+      ASSERT_TRUE(page.GetSafeHwnd());
+      int cycle = 0, chartCycle = 0;
+      page.m_spCycle.GetValue(cycle);
+      page.m_spChartCycle.GetValue(chartCycle);
+      EXPECT_EQ(10, cycle);
+      EXPECT_EQ(30, chartCycle);
+      for (int id : c.click) Sheet::Toggle(&page, id);
+      EXPECT_EQ(c.field4Enabled, page.m_chkField[4].IsWindowEnabled() != FALSE);
+      EXPECT_EQ(c.type2Enabled, page.m_rdType2.IsWindowEnabled() != FALSE);
+      EXPECT_EQ(c.rotateEnabled, page.m_chkChartRotate.IsWindowEnabled() != FALSE);
+      CSectorModeData out;
+      out.SetNationalIndex(c.national);
+      for (int i = 0; i < CSectorModeData::kFields; ++i) out.SetShowField(i, 1);
+      page.SaveToModeData(&out);
+      EXPECT_EQ(c.wantType, out.GetType());
+      EXPECT_EQ(c.wantRotate, out.GetChartRotate());
+      EXPECT_EQ(c.wantIdx, out.GetShowIdxInfo());
+      EXPECT_EQ(c.wantScatter, out.GetShowScatter());
+      EXPECT_EQ(c.wantField4, out.GetShowField(4));
+      EXPECT_EQ(1, out.GetShowField(3));
+      EXPECT_EQ(c.wantTable, out.GetShowTable());
+      s->Press(IDCANCEL);
+    });
+    sheet.DoModal();
+  }
+}
+
+// Neither part, or no field, is refused with its message; the page stays.
+TEST_F(WizSectorGroupPageTest, LayoutPageRefusesNeitherPartAndNoField) {
+  for (const bool noPart : {true, false}) {
+    SCOPED_TRACE(noPart);
+    CSectorModeData pane;
+    pane.SetShowTable(1);
+    pane.SetShowChart(noPart ? 0 : 1);
+    for (int i = 0; i < CSectorModeData::kFields; ++i) pane.SetShowField(i, 0);
+    pane.SetShowField(0, noPart ? 1 : 0);
+    CWizSectorLayoutPage page;
+    page.LoadFromModeData(&pane);
+    Sheet sheet(&owner_);
+    sheet.AddPage(&page);
+    sheet.steps.push_back([&](Sheet* s) {
+      s->SetActivePage(&page);
+      if (noPart) Sheet::Toggle(&page, CWizSectorLayoutPage::kTable);
+      s->CloseBoxes(true);
+      EXPECT_FALSE(page.Commit());
+      s->CloseBoxes(false);
+      EXPECT_EQ(&page, s->GetActivePage());
+      s->Press(IDCANCEL);
+    });
+    sheet.DoModal();
+  }
 }
 
 }  // namespace
