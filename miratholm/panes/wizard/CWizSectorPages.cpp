@@ -449,3 +449,99 @@ void CWizSectorLayoutPage::OnPaint() {
   dc.MoveTo(x, r.top);
   dc.LineTo(x, r.bottom);
 }
+
+namespace {
+
+void RegisterFontTemplate() {
+  static const bool registered = [] {
+    using P = CWizSectorFontPage;
+    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL;
+    DialogTemplate t(0, 0, 280, 120, "", WS_CHILD | WS_CAPTION | DS_CONTROL);
+    t.Font(9, "MS Shell Dlg")
+        .LText(-1, ACP("字型大小:"), 7, 11, 40, 8)
+        .ComboBox(P::kFontSize, 50, 9, 50, 100, list)
+        .LText(-1, ACP("文字字型:"), 7, 29, 40, 8)
+        .ComboBox(P::kTextFace, 50, 27, 110, 100, list)
+        .LText(-1, ACP("數字字型:"), 7, 47, 40, 8)
+        .ComboBox(P::kDigitFace, 50, 45, 110, 100, list)
+        .CheckBox(P::kShowTitle, ACP("顯示標題列"), 7, 66, 70, 10)
+        .Control("Static", P::kStepPlace, "", WS_CHILD, 0, 0, 1, 1)
+        .Control("Static", P::kDivider, "", WS_CHILD, 2, 50, 1, 60);
+    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(P::kTemplate), t) != FALSE;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWizSectorFontPage, CModePropertyPage)
+  ON_WM_PAINT()
+  ON_CBN_SELCHANGE(CWizSectorFontPage::kFontSize, OnFontSize)
+  ON_CBN_SELCHANGE(CWizSectorFontPage::kTextFace, OnFace)
+  ON_CBN_SELCHANGE(CWizSectorFontPage::kDigitFace, OnFace)
+  ON_BN_CLICKED(CWizSectorFontPage::kShowTitle, OnShowTitle)
+END_MESSAGE_MAP()
+
+CWizSectorFontPage::CWizSectorFontPage() : CModePropertyPage(kTemplate, kTitle) { RegisterFontTemplate(); }
+
+void CWizSectorFontPage::LoadFromModeData(CModeData* data) {
+  auto* d = dynamic_cast<CSectorModeData*>(data);
+  if (!d) return;
+  m_w.SetFontSize(d->GetFontSize());
+  m_w.SetTextFontFace(d->GetTextFontFace());
+  m_w.SetDigitFontFace(d->GetDigitFontFace());
+  m_w.SetShowTitle(d->GetShowTitle());
+}
+
+void CWizSectorFontPage::SaveToModeData(CModeData* data) {
+  auto* d = dynamic_cast<CSectorModeData*>(data);
+  if (!d) return;
+  d->SetFontSize(m_w.GetFontSize());
+  d->SetTextFontFace(m_w.GetTextFontFace());
+  d->SetDigitFontFace(m_w.GetDigitFontFace());
+  d->SetShowTitle(m_w.GetShowTitle());
+}
+
+void CWizSectorFontPage::DoDataExchange(CDataExchange* pDX) {
+  CModePropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kFontSize, m_cbFontSize);
+  DDX_Control(pDX, kShowTitle, m_chkTitle);
+  DDX_Control(pDX, kTextFace, m_cbTextFace);
+  DDX_Control(pDX, kDigitFace, m_cbDigitFace);
+}
+
+BOOL CWizSectorFontPage::OnInitDialog() {
+  CModePropertyPage::OnInitDialog();
+  if (CWnd* place = GetDlgItem(kStepPlace)) place->ShowWindow(SW_HIDE);
+  ResetControls();
+  return TRUE;
+}
+
+void CWizSectorFontPage::ResetControls() {
+  if (!m_cbFontSize.GetSafeHwnd()) return;
+  FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
+  m_cbFontSize.FillSizes();
+  m_cbFontSize.SelectSize(m_w.GetFontSize());
+  // The faces shown are the faces kept: one not installed gives way to the default.
+  SelectModeFontFaces(m_w, m_cbTextFace, m_cbDigitFace);
+  CommitModeFontFaces(m_w, m_cbTextFace, m_cbDigitFace);
+  CheckButton(m_chkTitle, m_w.GetShowTitle());
+}
+
+void CWizSectorFontPage::OnFontSize() { m_w.SetFontSize(m_cbFontSize.GetSelSize()); }
+
+void CWizSectorFontPage::OnFace() { CommitModeFontFaces(m_w, m_cbTextFace, m_cbDigitFace); }
+
+void CWizSectorFontPage::OnShowTitle() { m_w.SetShowTitle(ButtonChecked(m_chkTitle)); }
+
+void CWizSectorFontPage::OnPaint() {
+  CPaintDC dc(this);
+  CWnd* divider = GetDlgItem(kDivider);
+  if (!divider) return;
+  CRect r;
+  divider->GetWindowRect(&r);
+  ScreenToClient(&r);
+  const int x = r.left + r.Width() / 2;
+  dc.MoveTo(x, r.top);
+  dc.LineTo(x, r.bottom);
+}

@@ -8,8 +8,11 @@
 // fields and cycling and the chart's type, layout, tabs and rotation. Its values are working
 // values too; it reads the national-index flag from the settings object each time it is shown,
 // so a group chosen on the group page limits what it offers.
+//
+// The font page (dialog 277): the pane's font size, faces and title line, working values too.
 #pragma once
 #include "clientlibs/goxUI/CGoxSpinBox.h"
+#include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/sheets/sector/CSectorModePropertySheet.h"
 
 class CWizSectorGroupPage : public CModePropertyPage {
@@ -104,4 +107,36 @@ class CWizSectorLayoutPage : public CModePropertyPage {
   CSectorModeData m_w;
   int m_nCycleSec = 3, m_nChartCycleTime = 3;
   bool m_national = false;
+};
+
+class CWizSectorFontPage : public CModePropertyPage {
+ public:
+  static constexpr UINT kTemplate = 277;
+  static constexpr int kFontSize = 1243, kTextFace = 1242, kDigitFace = 1244, kShowTitle = 1184;
+  static constexpr int kStepPlace = 8499, kDivider = 8500;
+  static constexpr UINT kTitle = 47129;
+
+  CWizSectorFontPage();
+
+  void LoadFromModeData(CModeData* data) override;
+  void SaveToModeData(CModeData* data) override;
+  void ResetControls() override;
+  BOOL Commit() override { return TRUE; }
+
+  CFontSizeComboBox m_cbFontSize;
+  CComboBox m_cbTextFace, m_cbDigitFace;
+  CButton m_chkTitle;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override {}
+  afx_msg void OnPaint();
+  afx_msg void OnFontSize();
+  afx_msg void OnFace();
+  afx_msg void OnShowTitle();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CSectorModeData m_w;
 };

@@ -209,4 +209,35 @@ TEST_F(WizSectorGroupPageTest, LayoutPageRefusesNeitherPartAndNoField) {
   }
 }
 
+// The font page keeps the faces it shows: a face not installed is saved as the one shown in its
+// place; the title check box and the size reach the result only through Save.
+TEST_F(WizSectorGroupPageTest, FontPageSavesTheFacesItShows) {
+  CSectorModeData pane;
+  pane.SetTextFontFace("NoSuchFace");
+  pane.SetDigitFontFace("");
+  pane.SetShowTitle(0);
+  CWizSectorFontPage page;
+  page.LoadFromModeData(&pane);
+  Sheet sheet(&owner_);
+  sheet.AddPage(&page);
+  CString shownText, shownDigit;
+  sheet.steps.push_back([&](Sheet* s) {
+    s->SetActivePage(&page);
+    ASSERT_TRUE(page.GetSafeHwnd());
+    ASSERT_GE(page.m_cbTextFace.GetCurSel(), 0);
+    page.m_cbTextFace.GetLBText(page.m_cbTextFace.GetCurSel(), shownText);
+    ASSERT_GE(page.m_cbDigitFace.GetCurSel(), 0);
+    page.m_cbDigitFace.GetLBText(page.m_cbDigitFace.GetCurSel(), shownDigit);
+    Sheet::Toggle(&page, CWizSectorFontPage::kShowTitle);
+    s->Press(IDCANCEL);
+  });
+  sheet.DoModal();
+  CSectorModeData out;
+  page.SaveToModeData(&out);
+  EXPECT_STRNE("NoSuchFace", out.GetTextFontFace());
+  EXPECT_STREQ(shownText, out.GetTextFontFace());
+  EXPECT_STREQ(shownDigit, out.GetDigitFontFace());
+  EXPECT_EQ(1, out.GetShowTitle());
+}
+
 }  // namespace

@@ -95,6 +95,7 @@ CWizardModePage::CWizardModePage() : CPropertyPage(kTemplate) { RegisterModePage
 std::vector<CModePropertyPage*> CWizardModePage::OwnPages(int mode) {
   switch (mode) {
     case 3: return {&m_advType, &m_advFont};
+    case 9: return {&m_sectorGroup, &m_sectorLayout, &m_sectorFont};
     case 13: return {&m_userLink};
     case 14: return {&m_matchReportDisplay, &m_matchReportAccount};
     case 15: return {&m_quickReportType};

@@ -19,6 +19,7 @@
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizMatchReportPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
+#include "miratholm/panes/wizard/CWizSectorPages.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
 #include "clientlibs/goxUI/CGifAnimation.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
@@ -67,6 +68,9 @@ class CWizardModePage : public CPropertyPage {
   CWizQuickReportTypePage m_quickReportType;
   CWizMatchReportDisplayPage m_matchReportDisplay;
   CWizMatchReportAccountPage m_matchReportAccount;
+  CWizSectorGroupPage m_sectorGroup;
+  CWizSectorLayoutPage m_sectorLayout;
+  CWizSectorFontPage m_sectorFont;
   // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
   // mode's settings sheet.
   std::vector<CModePropertyPage*> OwnPages(int mode);

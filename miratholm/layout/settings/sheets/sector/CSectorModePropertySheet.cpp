@@ -189,9 +189,7 @@ void CSectorSettingsPage::FillGroups() {
     if (m_tables.groupKeys[i] == d->GetGroupIdx()) select = static_cast<int>(i);
   }
   m_cbGroup.SetCurSel(m_tables.groupKeys.empty() ? -1 : select);
-  // The sheet leaves a group that is gone stored as it was; the wizard sets the pane up with the
-  // group it shows.
-  if (!m_tables.groupKeys.empty() && InWizardSheet(this)) d->SetGroupIdx(m_tables.groupKeys[static_cast<size_t>(select)]);
+  // A group that is gone stays stored as it was.
   NoteMissingData(this, m_cbGroup, m_tables.groupKeys.empty() ? SheetString(kStrGroupsMissing) : CString());
   m_bNational = m_tables.groupMarkers[SelectedGroupKey()] == "0";
   d->SetNationalIndex(m_bNational ? 1 : 0);
