@@ -1,5 +1,8 @@
 #include "miratholm/panes/wizard/CWizSectorPages.h"
 
+#include <initializer_list>
+#include <vector>
+
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
