@@ -20,7 +20,9 @@
 #include "miratholm/layout/settings/sheets/kchart/CKChartSubChartPage.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
+#include "miratholm/panes/wizard/CWizMatchReportPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
+#include "miratholm/panes/wizard/CWizSectorPages.h"
 #include "miratholm/panes/wizard/CWizSignalPages.h"
 #include "miratholm/panes/wizard/CWizTickPages.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
@@ -81,10 +83,15 @@ class CWizardModePage : public CPropertyPage {
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;
   CWizQuickReportTypePage m_quickReportType;
+  CWizMatchReportAccountPage m_matchReportAccount;
+  CWizMatchReportDisplayPage m_matchReportDisplay;
+  CWizSectorFontPage m_sectorFont;
+  CWizSectorGroupPage m_sectorGroup;
+  CWizSectorLayoutPage m_sectorLayout;
   CWizSignalAlertPage m_signalAlert;
-  CWizSignalFilterPage m_signalFilter;
   CWizSignalConditionPage m_signalCondition;
   CWizSignalDisplayPage m_signalDisplay;
+  CWizSignalFilterPage m_signalFilter;
   // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
   // mode's settings sheet.
   std::vector<CModePropertyPage*> OwnPages(int mode);

@@ -401,12 +401,12 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
 }
 
 // A value the mode's page refuses keeps the wizard open at that page, the user told: the sector
-// page's cycling period (cycling on), the quote page's rows.
+// layout page's cycling period (cycling on), the quote page's rows.
 TEST_F(WizardTest, ARefusedValueKeepsTheWizardOpen) {
   const struct {
-    int mode, check, edit;
+    int mode, at, check, edit;
     const char* text;
-  } cases[] = {{9, 1185, 1121, "0"}, {4, 0, 1124, "9"}};
+  } cases[] = {{9, 2, 1185, 1121, "0"}, {4, 1, 0, 1124, "9"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     CMessageBoxCloser boxes;
@@ -415,6 +415,7 @@ TEST_F(WizardTest, ARefusedValueKeepsTheWizardOpen) {
     bool stillOpen = false;
     wizard.steps.push_back([&](Wizard* w) {
       ASSERT_EQ(1, w->GetActiveIndex());
+      w->SetActivePage(c.at);
       CWnd* page = w->GetActivePage();
       if (c.check) {
         static_cast<CButton*>(page->GetDlgItem(c.check))->SetCheck(BST_CHECKED);
@@ -425,7 +426,7 @@ TEST_F(WizardTest, ARefusedValueKeepsTheWizardOpen) {
       w->Press(ID_WIZFINISH);
       w->steps.push_back([&](Wizard* still) {
         stillOpen = true;
-        EXPECT_EQ(1, still->GetActiveIndex());
+        EXPECT_EQ(c.at, still->GetActiveIndex());
         EXPECT_EQ(1, boxes.count);
         still->Press(IDCANCEL);
       });

@@ -57,6 +57,8 @@ class CMatchReportModeData : public CModeData {
   // The report kinds shown; an empty DisType first becomes both kinds, 1 and 2.
   BOOL GetShowTypes(CUIntArray* out);
   BOOL SetShowTypes(const CUIntArray* kinds);
+  // The kinds as stored: empty when none are (GetShowTypes then gives both).
+  const CUIntArray& StoredShowTypes() const { return m_arDisType; }
   // The stored accounts, when they belong to currentBroker (NULL: the order-routing information
   // is not available, and they are taken as they are); else none and FALSE.
   BOOL GetAccounts(CStringArray* out, const CString* currentBroker) const;

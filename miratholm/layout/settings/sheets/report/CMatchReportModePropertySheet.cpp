@@ -1,5 +1,6 @@
 #include "miratholm/layout/settings/sheets/report/CMatchReportModePropertySheet.h"
 
+#include <set>
 #include <utility>
 
 #include "miratholm/common/paint/WndDCHelpers.h"
@@ -15,8 +16,16 @@ enum : int {
   kSpeed = 1242, kFontSize = 1243, kTextFace = 1244, kDigitFace = 1245,
 };
 
-void RegisterTemplate() {
-  static const bool registered = [] {
+// The wizard's dialogs add the hidden places of its step list and divider. Each dialog is
+// registered once.
+void AddWizardPlaces(DialogTemplate& t, UINT id, UINT sheetId) {
+  if (id != sheetId) t.Control("Static", 8499, "", WS_CHILD, 0, 0, 1, 1).Control("Static", 8500, "", WS_CHILD, 2, 80, 1, 60);
+}
+
+void RegisterTemplate(UINT id) {
+  static std::set<UINT> registered;
+  if (!registered.insert(id).second) return;
+  {
     const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL;
     DialogTemplate t(0, 0, 280, 150, ACP("顯示"), WS_CHILD | WS_CAPTION | DS_CONTROL);
     t.Font(9, "MS Shell Dlg")
@@ -30,9 +39,9 @@ void RegisterTemplate() {
         .CheckBox(kKind2, ACP("顯示成交回報"), 166, 56, 80, 10)
         .LText(kSeparator2, "", 7, 74, 266, 8);
     AddFontRow(t, 88, kFontSize, kTextFace, kDigitFace, list);
-    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_MATCH_REPORT_DISPLAY_PAGE), t) != FALSE;
-  }();
-  (void)registered;
+    AddWizardPlaces(t, id, IDD_MATCH_REPORT_DISPLAY_PAGE);
+    DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(id), t);
+  }
 }
 
 }  // namespace
@@ -43,8 +52,10 @@ BEGIN_MESSAGE_MAP(CMatchReportDisplayPage, CModePropertyPage)
   ON_BN_CLICKED(1162, OnTicker)
 END_MESSAGE_MAP()
 
-CMatchReportDisplayPage::CMatchReportDisplayPage() : CModePropertyPage(IDD_MATCH_REPORT_DISPLAY_PAGE) {
-  RegisterTemplate();
+CMatchReportDisplayPage::CMatchReportDisplayPage() : CMatchReportDisplayPage(IDD_MATCH_REPORT_DISPLAY_PAGE, 0) {}
+
+CMatchReportDisplayPage::CMatchReportDisplayPage(UINT nIDTemplate, UINT nIDCaption) : CModePropertyPage(nIDTemplate, nIDCaption) {
+  RegisterTemplate(nIDTemplate);
 }
 
 CMatchReportModeData* CMatchReportDisplayPage::Data() const {
@@ -141,8 +152,10 @@ enum : int {
   kAdd = 1101, kDelete = 1102, kAccountEdit = 1121, kCodeEdit = 1122, kAccountList = 1202, kAccountSeparator = 1141,
 };
 
-void RegisterAccountTemplate() {
-  static const bool registered = [] {
+void RegisterAccountTemplate(UINT id) {
+  static std::set<UINT> registered;
+  if (!registered.insert(id).second) return;
+  {
     DialogTemplate t(0, 0, 280, 150, ACP("帳號"), WS_CHILD | WS_CAPTION | DS_CONTROL);
     t.Font(9, "MS Shell Dlg")
         .LText(-1, ACP("帳號:"), 7, 10, 26, 8)
@@ -155,9 +168,9 @@ void RegisterAccountTemplate() {
         .Control(WC_LISTVIEWA, kAccountList, "",
                  WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER, 7, 38,
                  266, 105);
-    return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_MATCH_REPORT_ACCOUNT_PAGE), t) != FALSE;
-  }();
-  (void)registered;
+    AddWizardPlaces(t, id, IDD_MATCH_REPORT_ACCOUNT_PAGE);
+    DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(id), t);
+  }
 }
 
 }  // namespace
@@ -173,8 +186,10 @@ BEGIN_MESSAGE_MAP(CMatchReportAccountPage, CModePropertyPage)
   ON_MESSAGE(WM_DRIX_NOTIFY, OnServerNotify)
 END_MESSAGE_MAP()
 
-CMatchReportAccountPage::CMatchReportAccountPage() : CModePropertyPage(IDD_MATCH_REPORT_ACCOUNT_PAGE) {
-  RegisterAccountTemplate();
+CMatchReportAccountPage::CMatchReportAccountPage() : CMatchReportAccountPage(IDD_MATCH_REPORT_ACCOUNT_PAGE, 0) {}
+
+CMatchReportAccountPage::CMatchReportAccountPage(UINT nIDTemplate, UINT nIDCaption) : CModePropertyPage(nIDTemplate, nIDCaption) {
+  RegisterAccountTemplate(nIDTemplate);
 }
 
 CMatchReportAccountPage::~CMatchReportAccountPage() { m_accounts.Release(); }

@@ -42,8 +42,10 @@ class CMatchReportDisplayPage : public CModePropertyPage {
   afx_msg void OnTicker();
   DECLARE_MESSAGE_MAP()
 
- private:
-  CMatchReportModeData* Data() const;
+  // Another dialog with the same controls (the wizard's).
+  CMatchReportDisplayPage(UINT nIDTemplate, UINT nIDCaption);
+  // The settings the page shows and edits: the sheet's working copy here.
+  virtual CMatchReportModeData* Data() const;
 };
 
 class CMatchReportAccountPage : public CModePropertyPage {
@@ -89,9 +91,10 @@ class CMatchReportAccountPage : public CModePropertyPage {
   afx_msg LRESULT OnServerNotify(WPARAM wParam, LPARAM lParam) { return m_accounts.OnVerifyNotify(wParam, lParam); }
   DECLARE_MESSAGE_MAP()
 
- private:
-  CMatchReportModeData* Data() const;
+  CMatchReportAccountPage(UINT nIDTemplate, UINT nIDCaption);
+  virtual CMatchReportModeData* Data() const;
 
+ private:
   CMatchReportAccountList m_accounts{*this, m_lcAccounts, m_btnAdd, m_btnDelete, m_edAccount, m_edCode, kMaxAccounts, nullptr};
 };
 

@@ -131,13 +131,13 @@ void CSectorSettingsPage::OnPaint() {
   DrawGroupSeparator(&dc, this, kSeparator2, 7);
 }
 
-void CSectorSettingsPage::BuildTables() {
-  m_groupKeys.clear();
-  m_allEntries.clear();
-  m_groupNames.clear();
-  m_groupMarkers.clear();
-  m_subNames.clear();
-  m_groupEntries.clear();
+void SectorGroupTables::Build() {
+  groupKeys.clear();
+  allEntries.clear();
+  groupNames.clear();
+  groupMarkers.clear();
+  subNames.clear();
+  groupEntries.clear();
   CString group, sub, marker;
   bool started = false;
   std::vector<CString> gathering;
@@ -148,16 +148,16 @@ void CSectorSettingsPage::BuildTables() {
     bool taken = false;
     CString takenName;
     if (!started || key != group) {
-      if (started) m_groupEntries[group] = gathering;
+      if (started) groupEntries[group] = gathering;
       gathering.clear();
       started = true;
       group = key;
       marker = mark;
       sub = marker != "0" ? subKey : CString();
       takenName = marker != "0" ? subName : CString();
-      m_groupKeys.push_back(key);
-      m_groupNames[key] = name;
-      m_groupMarkers[key] = marker;
+      groupKeys.push_back(key);
+      groupNames[key] = name;
+      groupMarkers[key] = marker;
       taken = true;
     } else if (subKey != sub && marker != "0") {
       sub = subKey;
@@ -167,41 +167,41 @@ void CSectorSettingsPage::BuildTables() {
     if (!taken) continue;
     const CString entry = group + "," + sub;
     gathering.push_back(entry);
-    m_allEntries.push_back(entry);
-    m_subNames[entry] = takenName;
+    allEntries.push_back(entry);
+    subNames[entry] = takenName;
   }
-  if (started) m_groupEntries[group] = gathering;
+  if (started) groupEntries[group] = gathering;
 }
+
+void CSectorSettingsPage::BuildTables() { m_tables.Build(); }
 
 CString CSectorSettingsPage::SelectedGroupKey() const {
   const int at = m_cbGroup.GetCurSel();
-  return at >= 0 && at < static_cast<int>(m_groupKeys.size()) ? m_groupKeys[static_cast<size_t>(at)] : CString();
+  return at >= 0 && at < static_cast<int>(m_tables.groupKeys.size()) ? m_tables.groupKeys[static_cast<size_t>(at)] : CString();
 }
 
 void CSectorSettingsPage::FillGroups() {
   CSectorModeData* d = Data();
   m_cbGroup.ResetContent();
   int select = 0;
-  for (size_t i = 0; i < m_groupKeys.size(); ++i) {
-    m_cbGroup.AddString(m_groupNames[m_groupKeys[i]]);
-    if (m_groupKeys[i] == d->GetGroupIdx()) select = static_cast<int>(i);
+  for (size_t i = 0; i < m_tables.groupKeys.size(); ++i) {
+    m_cbGroup.AddString(m_tables.groupNames[m_tables.groupKeys[i]]);
+    if (m_tables.groupKeys[i] == d->GetGroupIdx()) select = static_cast<int>(i);
   }
-  m_cbGroup.SetCurSel(m_groupKeys.empty() ? -1 : select);
-  // The sheet leaves a group that is gone stored as it was; the wizard sets the pane up with the
-  // group it shows.
-  if (!m_groupKeys.empty() && InWizardSheet(this)) d->SetGroupIdx(m_groupKeys[static_cast<size_t>(select)]);
-  NoteMissingData(this, m_cbGroup, m_groupKeys.empty() ? SheetString(kStrGroupsMissing) : CString());
-  m_bNational = m_groupMarkers[SelectedGroupKey()] == "0";
+  m_cbGroup.SetCurSel(m_tables.groupKeys.empty() ? -1 : select);
+  // A group that is gone stays stored as it was.
+  NoteMissingData(this, m_cbGroup, m_tables.groupKeys.empty() ? SheetString(kStrGroupsMissing) : CString());
+  m_bNational = m_tables.groupMarkers[SelectedGroupKey()] == "0";
   d->SetNationalIndex(m_bNational ? 1 : 0);
 }
 
 void CSectorSettingsPage::FillSubGroups() {
   CSectorModeData* d = Data();
   m_cbSubGroup.ResetContent();
-  const std::vector<CString>& entries = m_groupEntries[SelectedGroupKey()];
+  const std::vector<CString>& entries = m_tables.groupEntries[SelectedGroupKey()];
   int remembered = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    m_cbSubGroup.AddString(m_subNames[entries[i]]);
+    m_cbSubGroup.AddString(m_tables.subNames[entries[i]]);
     if (entries[i] == d->GetGroupSubIdx()) remembered = static_cast<int>(i);
   }
   if (!entries.empty()) d->SetGroupSubIdx(entries[static_cast<size_t>(remembered)]);
@@ -383,7 +383,7 @@ void CSectorSettingsPage::OnGroup() {
   const CString key = SelectedGroupKey();
   if (!d || key.IsEmpty()) return;
   d->SetGroupIdx(key);
-  m_bNational = m_groupMarkers[key] == "0";
+  m_bNational = m_tables.groupMarkers[key] == "0";
   d->SetNationalIndex(m_bNational ? 1 : 0);
   ApplyNationalFields();
   FillSubGroups();
@@ -393,7 +393,7 @@ void CSectorSettingsPage::OnGroup() {
 
 void CSectorSettingsPage::OnSubGroup() {
   CSectorModeData* d = Data();
-  const std::vector<CString>& entries = m_groupEntries[SelectedGroupKey()];
+  const std::vector<CString>& entries = m_tables.groupEntries[SelectedGroupKey()];
   const int at = m_cbSubGroup.GetCurSel();
   if (d && m_cbGroup.GetCurSel() >= 0 && at >= 0 && at < static_cast<int>(entries.size())) {
     d->SetGroupSubIdx(entries[static_cast<size_t>(at)]);

@@ -16,6 +16,19 @@
 
 constexpr UINT IDD_SECTOR_PAGE = 317;
 
+// The sector groups of the sector-group table, for the lists that offer them: the group keys in
+// table order, each group's name, marker ("0": no sub-groups, the national index) and entries
+// (group key, a comma and the sub-group's own key), and each entry's name.
+struct SectorGroupTables {
+  std::vector<CString> groupKeys, allEntries;
+  std::map<CString, CString> groupNames, groupMarkers, subNames;
+  std::map<CString, std::vector<CString>> groupEntries;
+
+  // Rebuilt from the table; rows of fewer than five columns are skipped, consecutive rows of one
+  // group key are one group, and a repeated sub-group key is one entry.
+  void Build();
+};
+
 class CSectorSettingsPage : public CModePropertyPage {
  public:
   CSectorSettingsPage();
@@ -63,9 +76,7 @@ class CSectorSettingsPage : public CModePropertyPage {
   void ApplyIdxInfoRule();
   CString SelectedGroupKey() const;
 
-  std::vector<CString> m_groupKeys, m_allEntries;
-  std::map<CString, CString> m_groupNames, m_groupMarkers, m_subNames;
-  std::map<CString, std::vector<CString>> m_groupEntries;
+  SectorGroupTables m_tables;
 };
 
 class CSectorModePropertySheet : public TModePropertySheet<CSectorModeData> {

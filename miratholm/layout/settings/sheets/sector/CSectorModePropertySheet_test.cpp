@@ -104,10 +104,10 @@ TEST_F(SectorSheetTest, GroupsSubGroupsAndTheNationalIndex) {
   EXPECT_EQ(6, first);
 }
 
-// A stored group that is gone shows the first group: the sheet keeps the stored key, the wizard
-// takes the shown group's.
+// A stored group that is gone shows the first group: the sheet keeps the stored key, in a wizard
+// frame too (the wizard's own group page takes the shown group's).
 TEST_F(SectorSheetTest, AGroupThatIsGoneIsReplacedInTheWizard) {
-  for (const auto& kase : {std::pair{false, "GONE"}, std::pair{true, "IND"}}) {
+  for (const auto& kase : {std::pair{false, "GONE"}, std::pair{true, "GONE"}}) {
     // Named copies: a lambda below cannot capture a structured binding.
     const auto wizard = kase.first;
     const auto want = kase.second;
