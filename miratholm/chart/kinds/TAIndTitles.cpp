@@ -12,6 +12,7 @@
 #include "miratholm/chart/taobj/TAObjText.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/NumberText.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "platform/mfc/CDC.h"
@@ -255,9 +256,18 @@ CString CTAIndFormula::FormatValueText(const CStockAttr* attr, double value, int
   double p = 1.0;
   for (int i = 0; i < priceDecimals; ++i) p *= 10.0;
   if (In(k, {1, 5, 6, 7, 8})) {
-    if (t == 1) attr->GetPriceString(static_cast<int>(value), s, 1);
-    else if (t >= 2 && t <= 4) s = Scaled(value, 10000);
-    else s.Format("%.2f", value);
+    if (t == 1) {
+      attr->GetPriceString(static_cast<int>(value), s, 1);
+    } else if (t >= 2 && t <= 4) {
+      s = Scaled(value, 10000);
+    } else if (t == 12 && value == 0) {
+      s = "0";
+    } else {
+      // An emerging-board stock's prices take the format the quote library gives its last price.
+      CString format;
+      if (t == 12) FormatEmergingStockPrice(&format, const_cast<CStockAttr*>(attr), 51, value);
+      s.Format(format.IsEmpty() ? "%.2f" : format.GetString(), value);
+    }
     return s;
   }
   if (In(k, {2, 4, 12, 17, 18})) {
@@ -333,7 +343,9 @@ CString CTAIndFormula::GetValueUnit(const CStockAttr* attr, double value, int li
     if (t == 1) return Str(41059);
     if (t == 2) return Str(41062);
     if (t == 3 || t == 4) return Str(41167) + Str(41059);
-    return CString();
+    CString unit;
+    if (t == 12) GetEmergingStockUnitText(&unit, const_cast<CStockAttr*>(attr));
+    return unit;
   }
   if (In(k, {2, 4, 17, 18})) {
     if (t == 1) return Str(41059);

@@ -6,6 +6,8 @@
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "miratholm/chart/kinds/TAIndKinds.h"
 #include "miratholm/chartmodel/TABar.h"
+#include "miratholm/common/text/EmergingStock.h"
+#include "miratholm/common/text/QuoteTestSource.h"
 #include "platform/win32/resstrings.h"
 
 namespace {
@@ -116,6 +118,28 @@ TEST(TAIndTitles, InspectorRowsCarryTheTrend) {
   ASSERT_EQ(2, p->GetInspectorLines(&attr, 7, 0, &rows, 0));
   EXPECT_EQ(CString("--"), rows[0].value);
   EXPECT_EQ(0, p->GetInspectorLines(nullptr, 1, 0, &rows, 0));
+}
+
+class TAIndTitlesQuote : public mira::test::QuoteTest {};
+
+// Price lines of an emerging-board stock show its own price format and its trading unit.
+TEST_F(TAIndTitlesQuote, EmergingStockPricesAndUnit) {
+  CStockKey* emerging = Key("6999.EM");
+  CStockKey* stock = Key("2330.TW");
+  CString unit;
+  GetEmergingStockUnitText(&unit, emerging);
+  ASSERT_FALSE(unit.IsEmpty());
+  CString format;
+  FormatEmergingStockPrice(&format, emerging, 51, 35.5);
+  CString price;
+  price.Format(format.IsEmpty() ? "%.2f" : format.GetString(), 35.5);
+  for (int kind : {1, 5, 8}) {
+    CTAIndFormula f(*FindTAKindInfo(1001), TAIndicatorDesc(kind, 0, "", {5, 10, 2}), nullptr);
+    EXPECT_EQ(unit, f.GetValueUnit(emerging, 0, 0, "keep")) << kind;
+    EXPECT_EQ(CString("0"), f.FormatValueText(emerging, 0, 0, 0, TRUE)) << kind;
+    EXPECT_EQ(price, f.FormatValueText(emerging, 35.5, 0, 0, TRUE)) << kind;
+    EXPECT_NE(unit, f.GetValueUnit(stock, 0, 0, "keep")) << kind;
+  }
 }
 
 }  // namespace

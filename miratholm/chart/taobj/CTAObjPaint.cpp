@@ -245,6 +245,10 @@ void CTAObj::CalcSeparatorsOn(CDC* dc, CFont* font, const RECT& plot, int freq, 
     return true;
   };
   bool placed = false;
+  // The day and year texts follow the string table, so a language can order them its own way.
+  CString dayFormat, yearFormat;
+  if (!dayFormat.LoadString(41202)) dayFormat = "%02d/%02d %02d:%02d";
+  if (!yearFormat.LoadString(41204)) yearFormat = "%d/%02d";
   if (CFrequencyUtility::IsTick(freq) || CFrequencyUtility::IsMin(freq)) {
     int lastDate = 0, lastTime = -1;
     for (int i = std::max(first, 0); i < end; i++) {
@@ -253,7 +257,7 @@ void CTAObj::CalcSeparatorsOn(CDC* dc, CFont* font, const RECT& plot, int freq, 
       int d = r.nDate2, t = r.nTime;
       CString text;
       if (d != lastDate) {
-        text.Format("%02d/%02d %02d:%02d", d / 100 % 100, d % 100, t / 10000, t / 100 % 100);
+        text.Format(dayFormat.GetString(), d / 100 % 100, d % 100, t / 10000, t / 100 % 100);
         place(i, text, &placed);
         if (placed) {
           lastDate = d;
@@ -273,7 +277,7 @@ void CTAObj::CalcSeparatorsOn(CDC* dc, CFont* font, const RECT& plot, int freq, 
     const GoxHistData& r = rec[i];
     if (!TakesPart(r) || r.nDate2 / 10000 == lastYear) continue;
     CString text;
-    text.Format("%d/%02d", r.nDate2 / 10000, r.nDate2 / 100 % 100);
+    text.Format(yearFormat.GetString(), r.nDate2 / 10000, r.nDate2 / 100 % 100);
     if (place(i, text, &placed)) lastYear = r.nDate2 / 10000;
   }
   if (!months) return;

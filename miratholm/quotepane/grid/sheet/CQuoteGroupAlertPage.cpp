@@ -139,6 +139,8 @@ BOOL CQuoteGroupAlertPage::OnInitDialog() {
   if (m_tip.Create(this)) {
     m_tip.AddWindowTool(&m_btnUp, Str(IDS_MOVE_UP));
     m_tip.AddWindowTool(&m_btnDown, Str(IDS_MOVE_DOWN));
+    m_tip.AddWindowTool(&m_btnAlertUp, Str(IDS_MOVE_UP));
+    m_tip.AddWindowTool(&m_btnAlertDown, Str(IDS_MOVE_DOWN));
   }
   m_btnUp.SetBitmap(55, 16, 16, 3, RGB(192, 192, 192));
   m_btnDown.SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
@@ -234,9 +236,9 @@ void CQuoteGroupAlertPage::ResetControls() {
   for (int i = 0; i < m_lbChosen.GetCount(); ++i)
     m_lbChosen.SetCheck(i, Holds(m_selected, static_cast<UINT>(i)) ? BST_CHECKED : BST_UNCHECKED);
   RemoveChosenFromAvailable();
+  ResetAlerts();
   ResetConditions();
   m_chkMessage.SetCheck(d->GetShowMessageField() ? BST_CHECKED : BST_UNCHECKED);
-  ResetAlerts();
 }
 
 void CQuoteGroupAlertPage::ResetConditions() {

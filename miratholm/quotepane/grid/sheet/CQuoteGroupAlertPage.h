@@ -66,6 +66,7 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   CAlertCheckListBox m_lbChosenAlerts;
   CButton m_btnAlertAdd, m_btnAlertRemove;
   CGoxIconButton m_btnAlertUp, m_btnAlertDown;
+  CGoxToolTip m_tip;  // the move buttons' tips
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -118,7 +119,6 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   void SetAlertAddRemoveButtons();
   int SelectedCategoryMarket() const;
 
-  CGoxToolTip m_tip;
   std::vector<std::unique_ptr<Entry>> m_entries;
   CStringArray m_names;  // every available group's name, in the order offered
   CStringArray m_groupIDs;

@@ -191,6 +191,17 @@ TEST_F(QuoteSheetTest, GroupsAreChosenTickedAndReordered) {
   CQuoteGroupAlertPage& page = sheet.m_pageGroups;
   sheet.steps.push_back([&](CStepSheet* s) { s->SetActivePage(1); });
   sheet.steps.push_back([&](CStepSheet* s) {
+    // Both pairs of move buttons, the groups' and the alerts', have their tips.
+    EXPECT_EQ(4, page.m_tip.GetToolCount());
+    CString up, down, alertUp, alertDown;
+    page.m_tip.GetText(up, &page.m_btnUp);
+    page.m_tip.GetText(down, &page.m_btnDown);
+    page.m_tip.GetText(alertUp, &page.m_btnAlertUp);
+    page.m_tip.GetText(alertDown, &page.m_btnAlertDown);
+    EXPECT_FALSE(up.IsEmpty());
+    EXPECT_NE(up, down);
+    EXPECT_EQ(up, alertUp);
+    EXPECT_EQ(down, alertDown);
     ASSERT_EQ(1, page.m_lbChosen.GetCount());
     EXPECT_EQ(BST_CHECKED, page.m_lbChosen.GetCheck(0));
     const int available = page.m_lbAvailable.GetCount();
