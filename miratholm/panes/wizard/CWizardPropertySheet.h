@@ -20,6 +20,8 @@
 #include "miratholm/layout/settings/sheets/kchart/CKChartSubChartPage.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
+#include "miratholm/panes/wizard/CWizNewsPages.h"
+#include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
 #include "miratholm/panes/wizard/CWizTickPages.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
@@ -80,6 +82,10 @@ class CWizardModePage : public CPropertyPage {
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;
   CWizQuickReportTypePage m_quickReportType;
+  // The news pane's display page, then the filter page of its settings sheet (an object of the
+  // wizard's own, on the wizard's settings object).
+  CWizNewsDisplayPage m_newsDisplay;
+  CNewsFilterPage m_newsFilter;
   // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
   // mode's settings sheet.
   std::vector<CModePropertyPage*> OwnPages(int mode);
