@@ -7,6 +7,7 @@
 
 #include "miratholm/layout/settings/ModeDataTestKit.h"
 #include "miratholm/layout/settings/news/CNewsModeData.h"
+#include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "miratholm/panes/wizard/CWizardPropertySheet.h"
 
@@ -82,6 +83,33 @@ TEST_F(WizNewsPagesTest, LayoutRulesAndFinishWritesTheWorkingValues) {
     EXPECT_EQ(0, out->m_nShowTitle);
     EXPECT_STREQ(before, SaveModeXml(pane));
   }
+}
+
+// The filter page follows the display page on the wizard's own settings object: a filter it turns
+// on reaches the result with what the display page holds.
+TEST_F(WizNewsPagesTest, FilterPageFollowsAndFinishWritesBothPages) {
+  CNewsModeData pane;
+  pane.SetType(1);
+  Wizard wizard(&owner_, nullptr, kNews, &pane, true);
+  wizard.steps.push_back([&](Wizard* w) {
+    auto* page = dynamic_cast<Page*>(w->GetActivePage());
+    ASSERT_NE(nullptr, page);
+    Wizard::Choose(page, Page::kTicker, {Page::kHeadlines, Page::kWithStory, Page::kTicker});
+    w->Press(ID_WIZNEXT);
+  });
+  wizard.steps.push_back([&](Wizard* w) {
+    auto* page = dynamic_cast<CNewsFilterPage*>(w->GetActivePage());
+    ASSERT_NE(nullptr, page);
+    Wizard::Toggle(page, 1183);
+    w->Press(ID_WIZFINISH);
+  });
+  ASSERT_EQ(ID_WIZFINISH, wizard.DoModal());
+  std::unique_ptr<CModeData> result = wizard.TakeResult();
+  auto* out = dynamic_cast<CNewsModeData*>(result.get());
+  ASSERT_NE(nullptr, out);
+  EXPECT_EQ(3, out->GetType());
+  EXPECT_EQ(1, out->m_nFilterSymbol);
+  EXPECT_EQ(0, pane.m_nFilterSymbol);
 }
 
 }  // namespace
