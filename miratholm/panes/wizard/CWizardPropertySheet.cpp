@@ -96,6 +96,7 @@ std::vector<CModePropertyPage*> CWizardModePage::OwnPages(int mode) {
   switch (mode) {
     case 1: return {&m_tickSymbol, &m_tickLayout, &m_tickChart, &m_tickVolume, &m_tickTabList};
     case 3: return {&m_advType, &m_advFont};
+    case 5: return {&m_tsDisplay, &m_tsField};
     case 10: return {&m_kchartGeneral, &m_kchartType, &m_kchartOverlay, &m_kchartSub, &m_kchartFont};
     case 11: return {&m_newsDisplay, &m_newsFilter};
     case 13: return {&m_userLink};

@@ -21,6 +21,8 @@
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
 #include "miratholm/panes/wizard/CWizNewsPages.h"
+#include "miratholm/panes/wizard/CWizTSPages.h"
+#include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
 #include "miratholm/panes/wizard/CWizTickPages.h"
@@ -85,6 +87,9 @@ class CWizardModePage : public CPropertyPage {
   // The news pane's display page, then the filter page of its settings sheet (an object of the
   // wizard's own, on the wizard's settings object).
   CWizNewsDisplayPage m_newsDisplay;
+  // The time-and-sales pane's display page, then the field page of its settings sheet.
+  CWizTSDisplayPage m_tsDisplay;
+  VURFieldPage m_tsField;
   CNewsFilterPage m_newsFilter;
   // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
   // mode's settings sheet.
