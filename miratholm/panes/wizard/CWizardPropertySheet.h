@@ -22,6 +22,7 @@
 #include "miratholm/panes/wizard/CWizKChartPages.h"
 #include "miratholm/panes/wizard/CWizNewsPages.h"
 #include "miratholm/panes/wizard/CWizTSPages.h"
+#include "miratholm/panes/wizard/CWizMultiChartPages.h"
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
@@ -89,6 +90,8 @@ class CWizardModePage : public CPropertyPage {
   CWizNewsDisplayPage m_newsDisplay;
   // The time-and-sales pane's display page, then the field page of its settings sheet.
   CWizTSDisplayPage m_tsDisplay;
+  CWizMultiChartListPage m_multiChartList;
+  CWizMultiChartLayoutPage m_multiChartLayout;
   VURFieldPage m_tsField;
   CNewsFilterPage m_newsFilter;
   // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
