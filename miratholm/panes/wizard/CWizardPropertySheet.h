@@ -18,12 +18,17 @@
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartOverlayPage.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartSubChartPage.h"
+#include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
 #include "miratholm/panes/wizard/CWizMatchReportPages.h"
+#include "miratholm/panes/wizard/CWizMultiChartPages.h"
+#include "miratholm/panes/wizard/CWizNewsPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
 #include "miratholm/panes/wizard/CWizSectorPages.h"
 #include "miratholm/panes/wizard/CWizSignalPages.h"
+#include "miratholm/panes/wizard/CWizTSPages.h"
 #include "miratholm/panes/wizard/CWizTickPages.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
 #include "clientlibs/goxUI/CGifAnimation.h"
@@ -92,6 +97,15 @@ class CWizardModePage : public CPropertyPage {
   CWizSignalConditionPage m_signalCondition;
   CWizSignalDisplayPage m_signalDisplay;
   CWizSignalFilterPage m_signalFilter;
+  // The news pane's display page, then the filter page of its settings sheet (an object of the
+  // wizard's own, on the wizard's settings object).
+  CWizNewsDisplayPage m_newsDisplay;
+  // The time-and-sales pane's display page, then the field page of its settings sheet.
+  CWizTSDisplayPage m_tsDisplay;
+  CWizMultiChartListPage m_multiChartList;
+  CWizMultiChartLayoutPage m_multiChartLayout;
+  VURFieldPage m_tsField;
+  CNewsFilterPage m_newsFilter;
   // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
   // mode's settings sheet.
   std::vector<CModePropertyPage*> OwnPages(int mode);

@@ -138,29 +138,31 @@ void CMultiChartGeneralPage::OnPaint() {
   for (int id : {kSeparator1, kSeparator2}) DrawGroupSeparator(&dc, this, id, 7);
 }
 
-void CMultiChartGeneralPage::ShowListName(int type, const CString& id) {
-  if (!m_pLists) return;
-  auto defaultName = [this] {
-    CString name;
+BOOL MultiChartListName(CGoxSymbolListMgr* lists, int type, const CString& id, CString& name) {
+  if (!lists) return FALSE;
+  auto defaultName = [lists] {
+    CString listName;
     GoxSymbolListInfo info{};
-    if (m_pLists->GetGoxSymbolListInfo(m_pLists->GetDefaultListIdx(), &info, 1)) {
-      m_pLists->GetGoxSymbolListName(info.szID, name, 1);
+    if (lists->GetGoxSymbolListInfo(lists->GetDefaultListIdx(), &info, 1)) {
+      lists->GetGoxSymbolListName(info.szID, listName, 1);
     }
-    return name;
+    return listName;
   };
-  CString name;
+  name.Empty();
   switch (type) {
     case 1:
     case 6:
-      if (id.IsEmpty() || !m_pLists->GetGoxSymbolListName(id, name, type)) name = defaultName();
-      break;
+      if (id.IsEmpty() || !lists->GetGoxSymbolListName(id, name, type)) name = defaultName();
+      return TRUE;
     case 2:
-    case 3:
-      if (!m_pLists->GetGroupName(type == 2 ? 1 : 3, id, name, 1)) return;
-      break;
-    default: name = defaultName(); break;
+    case 3: return lists->GetGroupName(type == 2 ? 1 : 3, id, name, 1);
+    default: name = defaultName(); return TRUE;
   }
-  m_edList.SetWindowText(name);
+}
+
+void CMultiChartGeneralPage::ShowListName(int type, const CString& id) {
+  CString name;
+  if (MultiChartListName(m_pLists, type, id, name)) m_edList.SetWindowText(name);
 }
 
 void CMultiChartGeneralPage::ResetControls() {

@@ -22,6 +22,11 @@ class CGoxSymbolListMgr;
 
 constexpr UINT IDD_MULTICHART_GENERAL_PAGE = 324;
 
+// The name shown for the pane's list of that type and id: a symbol list's own name, or the
+// default list's when it has none; a group's name. FALSE (name untouched on screen) without the
+// symbol lists or for a group they cannot name.
+BOOL MultiChartListName(CGoxSymbolListMgr* lists, int type, const CString& id, CString& name);
+
 class CMultiChartGeneralPage : public CModePropertyPage {
  public:
   CMultiChartGeneralPage();

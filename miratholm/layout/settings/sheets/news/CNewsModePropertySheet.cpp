@@ -115,7 +115,7 @@ void CNewsDisplayPage::ResetControls() {
   Check(m_rdTicker, d->GetType() == 3);
   m_cbSpeed.ResetContent();
   for (UINT i = 0; i < 3; ++i) m_cbSpeed.AddString(SheetString(kSpeedNames + i));
-  m_cbSpeed.SetCurSel(d->m_nSpeed == 1 ? 0 : d->m_nSpeed == 3 ? 2 : 1);
+  m_cbSpeed.SetCurSel(NewsSpeedIndex(d->m_nSpeed));
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());
   SelectTextFontFace(m_cbTextFace, d->GetTextFontFace(), false);

@@ -19,6 +19,10 @@
 constexpr UINT IDD_NEWS_DISPLAY_PAGE = 322;
 constexpr UINT IDD_NEWS_FILTER_PAGE = 323;
 
+// The entry of the three-speed list that shows a stored ticker speed: 1 and 3 their own, any
+// other value the middle one.
+inline int NewsSpeedIndex(int speed) { return speed == 1 ? 0 : speed == 3 ? 2 : 1; }
+
 class CNewsDisplayPage : public CModePropertyPage {
  public:
   CNewsDisplayPage();
