@@ -96,7 +96,7 @@ std::vector<CModePropertyPage*> CWizardModePage::OwnPages(int mode) {
   switch (mode) {
     case 1: return {&m_tickSymbol, &m_tickLayout, &m_tickChart, &m_tickVolume, &m_tickTabList};
     case 3: return {&m_advType, &m_advFont};
-    case 10: return {&m_kchartGeneral, &m_kchartType, &m_kchartOverlay, &m_kchartSub, &m_kchartFont};
+    case 10: return {&m_kchartGeneral, &m_kchartType, &m_kchartWizOverlay, &m_kchartSub, &m_kchartFont};
     case 13: return {&m_userLink};
     case 15: return {&m_quickReportType};
     default: return {};

@@ -20,6 +20,7 @@
 #include "miratholm/layout/settings/sheets/kchart/CKChartSubChartPage.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
+#include "miratholm/panes/wizard/CWizKChartOverlayPage.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
 #include "miratholm/panes/wizard/CWizTickPages.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
@@ -74,6 +75,7 @@ class CWizardModePage : public CPropertyPage {
   CWizKChartGeneralPage m_kchartGeneral;
   CWizKChartTypePage m_kchartType;
   CKChartOverlayPage m_kchartOverlay;
+  CWizKChartOverlayPage m_kchartWizOverlay;
   CKChartSubChartPage m_kchartSub;
   CWizKChartFontPage m_kchartFont;
   CWizAdvTypePage m_advType;
