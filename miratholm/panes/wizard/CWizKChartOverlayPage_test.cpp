@@ -102,4 +102,44 @@ TEST_F(WizKChartOverlayPageTest, FinishWritesTheRecordsByTheirRules) {
   }
 }
 
+// Each case: the text typed into a shown line's period before another frequency is picked; whether
+// the pick is undone, and the period the left frequency's record then holds (-1: the bad value
+// stays in the controls, not looked at).
+TEST_F(WizKChartOverlayPageTest, FrequencyChangeKeepsTheOldFrequencyOnABadValue) {
+  const struct {
+    const char* typed;
+    bool undone;
+    int wantPeriod;
+  } cases[] = {{"0", true, -1}, {"721", true, -1}, {"12", false, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CKChartModeData pane;
+    pane.Validate();
+    pane.SetFreq(8);
+    CKChartMainSetting* m = pane.GetMainSetting(8);
+    ASSERT_NE(nullptr, m);
+    m->SetMA(0, 7);
+    m->SetMAShown(0, TRUE);
+    Wizard wizard(&owner_, nullptr, kKChart, &pane, true);
+    wizard.steps.push_back([&](Wizard* w) {
+      w->SetActivePage(kOverlayIndex);
+      auto* page = dynamic_cast<Page*>(w->GetActivePage());
+      ASSERT_NE(nullptr, page);
+      ASSERT_EQ(8, page->GetShownFreq());
+      page->m_spMA[0].SetWindowText(c.typed);
+      w->CloseBoxes(true);
+      Wizard::Pick(page, Page::kFreq, 0);
+      w->CloseBoxes(false);
+      const int selected = static_cast<int>(page->m_cbFreq.GetItemData(page->m_cbFreq.GetCurSel()));
+      EXPECT_EQ(c.undone, selected == 8);
+      EXPECT_EQ(c.undone ? 8 : selected, page->GetShownFreq());
+      if (c.wantPeriod >= 0) {
+        EXPECT_EQ(c.wantPeriod, page->Record(8).maPeriod[0]);
+      }
+      w->Press(IDCANCEL);
+    });
+    wizard.DoModal();
+  }
+}
+
 }  // namespace
