@@ -99,7 +99,7 @@ std::vector<CModePropertyPage*> CWizardModePage::OwnPages(int mode) {
     case 5: return {&m_tsDisplay, &m_tsField};
     case 8: return {&m_signalAlert, &m_signalFilter, &m_signalCondition, &m_signalDisplay};
     case 9: return {&m_sectorGroup, &m_sectorLayout, &m_sectorFont};
-    case 10: return {&m_kchartGeneral, &m_kchartType, &m_kchartOverlay, &m_kchartSub, &m_kchartFont};
+    case 10: return {&m_kchartGeneral, &m_kchartType, &m_kchartWizOverlay, &m_kchartSub, &m_kchartFont};
     case 11: return {&m_newsDisplay, &m_newsFilter};
     case 12: return {&m_multiChartList, &m_multiChartLayout};
     case 13: return {&m_userLink};

@@ -22,6 +22,7 @@
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
+#include "miratholm/panes/wizard/CWizKChartOverlayPage.h"
 #include "miratholm/panes/wizard/CWizMatchReportPages.h"
 #include "miratholm/panes/wizard/CWizMultiChartPages.h"
 #include "miratholm/panes/wizard/CWizNewsPages.h"
@@ -77,11 +78,11 @@ class CWizardModePage : public CPropertyPage {
   CWizTickChartPage m_tickChart;
   CWizTickVolumePage m_tickVolume;
   CWizTickTabListPage m_tickTabList;
-  // The K-line chart's general, chart type and font pages around the overlay and sub-chart pages
-  // of its settings sheet (objects of the wizard's own, on the wizard's settings object).
+  // The K-line chart's general, chart type, overlay and font pages around the sub-chart page of
+  // its settings sheet (an object of the wizard's own, on the wizard's settings object).
   CWizKChartGeneralPage m_kchartGeneral;
   CWizKChartTypePage m_kchartType;
-  CKChartOverlayPage m_kchartOverlay;
+  CWizKChartOverlayPage m_kchartWizOverlay;
   CKChartSubChartPage m_kchartSub;
   CWizKChartFontPage m_kchartFont;
   CWizAdvTypePage m_advType;
