@@ -9,6 +9,7 @@
 #include "clientlibs/Jorl2/Jorl2.h"
 #include "platform/windows.h"
 #include "tsholm/net/CTradeServiceApp.h"
+#include "tsholm/net/LogMask.h"
 #include "tsholm/net/RequestTokens.h"
 #include "tsholm/net/TSLog.h"
 #include "tsholm/net/TSStrings.h"
@@ -169,7 +170,9 @@ BOOL CTradeServiceTransport::Exchange(TSExchange& exchange) {
   if (TSLogWanted(TSLOG_GOX, TSLOG_INFO)) {
     // "TimeCost: %d ms, URL: %s?%s", put together by hand: the body makes the line long, and a
     // printf would read it twice and copy it once more.
-    const std::string& logBody = exchange.bodyLog.empty() ? exchange.body : exchange.bodyLog;
+    // A body without its log copy (the keep-alive page, the proof of a list's accounts) is
+    // masked here: the password and the signatures never reach a log.
+    const std::string logBody = exchange.bodyLog.empty() ? MaskedBodyForLog(exchange.body) : exchange.bodyLog;
     const std::string_view url(exchange.url.c_str()), body(logBody.c_str());
     std::string line;
     line.reserve(40 + url.size() + body.size());

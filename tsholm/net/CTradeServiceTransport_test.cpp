@@ -141,7 +141,7 @@ TEST(Transport, OnlyHttpSchemesLeave) {
   });
   CTradeServiceTransport transport(FALSE, FALSE, "");
   // The exchange line is what "TimeCost: %d ms, URL: %s?%s" prints: the body's log copy, else the
-  // body, each up to a NUL.
+  // body masked, each up to a NUL.
   const struct {
     const char* url;
     std::string body, bodyLog, shown;
@@ -149,6 +149,7 @@ TEST(Transport, OnlyHttpSchemesLeave) {
       {"ftp://127.0.0.1/eOrder.aspx", "u0=A&u4=secret", "u0=A&u4=***", "u0=A&u4=***"},
       {"file:///etc/passwd", "u0=A&u4=secret", "u0=A&u4=***", "u0=A&u4=***"},
       {"ftp://127.0.0.1/x", "u0=B", "", "u0=B"},
+      {"ftp://127.0.0.1/z", "u0=D&u4=secret&ca1=sig", "", "u0=D&u4=***&ca1=***"},
       {"ftp://127.0.0.1/y", std::string("u0=C\0u4=hidden", 15), "", "u0=C"},
   };
   for (const auto& c : cases) {

@@ -23,8 +23,9 @@ CStringArray* CXMLParser_MultiOrder::TransformRow(CStringArray* row, CPtrArray* 
     record->StockID = Value(*row, 5);
     record->Qoriginal = SharesOf(Value(*row, 6), record->TT, record->StockID, status);
     record->PriceType = Value(*row, 7);
-    // The same numeric test as the single order: "05" is "TT" 5 here too.
-    if (TSFieldInt(record->TT) == 5) {
+    // The list page compares the "TT" text itself, where the single order reads it as a number:
+    // "05" keeps no promoter or payment type here.
+    if (record->TT == "5") {
       record->PromoteBroker = Value(*row, 11);
       record->PayType = Value(*row, 12);
     }

@@ -161,7 +161,9 @@ TEST_F(OrderPages, MultiOrderRowsAndPerOrderFailures) {
   EXPECT_EQ(Param(body, "p0"), "2");
   EXPECT_EQ(Param(body, "p1"), "A1|x|05|0|S|2330|2|L|580|||PB|PT");
   ASSERT_EQ(status_.Size(), 2);
-  EXPECT_STREQ(status_.At<TSOrderRecord>(0)->PayType, "PT");  // "05" counts as 5 here too
+  // "TT" is compared as text here: "05" is not 5, so no promoter or payment type is kept.
+  EXPECT_STREQ(status_.At<TSOrderRecord>(0)->PayType, "");
+  EXPECT_STREQ(status_.At<TSOrderRecord>(0)->PromoteBroker, "");
   EXPECT_STREQ(status_.At<TSOrderRecord>(1)->AccountId, "B2");
   EXPECT_STREQ(status_.At<TSOrderRecord>(1)->Qoriginal, "1000");
 
