@@ -461,6 +461,8 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
                                              {"F5", LedgerMoney(e.openGain)}, {"F6", LedgerMoney(e.equity)},
                                              {"F7", LedgerMoney(e.margin)}, {"F8", LedgerMoney(e.available)}}));
   });
+  // Covered calls (stock held against the calls sold): the futures books hold no stock.
+  pages.Set("efCoverCall", [](const BrokerageRequest&, const BrokeragePageContext& ctx) { return PageData(ctx, ""); });
   pages.Set("efMarginpress", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;
     for (const std::string& aid : PageAccounts(r)) {

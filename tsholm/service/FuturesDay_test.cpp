@@ -306,6 +306,9 @@ TEST_F(FuturesDay, WithdrawalsAndPastLists) {
   std::snprintf(text, sizeof text, "%.2f", books.Equity("F123").equity);
   EXPECT_EQ(Page(22).records.at(0)[7], text);
   EXPECT_TRUE(Page(23).records.empty());  // no margin call
+  PageRun covered = Page(24);
+  EXPECT_EQ(covered.ok, 1) << covered.xml;  // the books hold no stock: no covered call
+  EXPECT_TRUE(covered.records.empty());
 }
 
 TEST_F(FuturesDay, ConditionalOrdersWaitExecuteAndCancel) {
