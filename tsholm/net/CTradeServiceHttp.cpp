@@ -74,6 +74,10 @@ std::string TSFindHeader(const TSHeaderList& headers, std::string_view name) {
   return std::string();
 }
 
+bool TSUsesTls(INTERNET_SCHEME scheme, INTERNET_PORT port) {
+  return port == INTERNET_DEFAULT_HTTPS_PORT || scheme == INTERNET_SCHEME_HTTPS;
+}
+
 bool TSNamesGzip(std::string_view contentEncoding) {
   std::string lowered(contentEncoding);
   for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -179,9 +183,8 @@ int CTradeServiceHttp::Post(const std::string& url, const void* body, int length
   DWORD retries = 0;
   InternetSetOptionA(nullptr, INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof retries);
 
-  // TLS follows the scheme: an https address is never sent in the clear, whatever its port.
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_AUTO_REDIRECT;
-  if (parts.scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
+  if (TSUsesTls(parts.scheme, parts.port)) flags |= INTERNET_FLAG_SECURE;
   HINTERNET request = HttpOpenRequestA(connect, "POST", parts.path.c_str(), "HTTP/1.1", nullptr, nullptr, flags, 0);
   if (!request) {
     lastError_ = ::GetLastError();

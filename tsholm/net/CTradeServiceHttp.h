@@ -71,3 +71,6 @@ class CTradeServiceHttp {
 std::string TSFindHeader(const TSHeaderList& headers, std::string_view name);
 // The value names gzip among its codings (any case).
 bool TSNamesGzip(std::string_view contentEncoding);
+// Whether a request to that scheme and port goes over TLS: the servers' port 443, whatever the
+// scheme, and an https address on any port (never sent in the clear).
+bool TSUsesTls(INTERNET_SCHEME scheme, INTERNET_PORT port);

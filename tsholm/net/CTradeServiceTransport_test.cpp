@@ -134,6 +134,18 @@ TEST(Transport, RequestHeadersReplaceByExactName) {
   for (const char* coding : {"", "deflate", "identity"}) EXPECT_FALSE(TSNamesGzip(coding)) << coding;
 }
 
+TEST(Transport, TlsOnPort443AndForHttps) {
+  const struct {
+    INTERNET_SCHEME scheme;
+    INTERNET_PORT port;
+    bool tls;
+  } cases[] = {
+      {INTERNET_SCHEME_HTTP, 443, true},    {INTERNET_SCHEME_HTTPS, 443, true}, {INTERNET_SCHEME_HTTPS, 8443, true},
+      {INTERNET_SCHEME_HTTP, 80, false},    {INTERNET_SCHEME_HTTP, 8443, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TSUsesTls(c.scheme, c.port), c.tls) << c.scheme << ":" << c.port;
+}
+
 TEST(Transport, OnlyHttpSchemesLeave) {
   std::vector<std::string> lines;
   TSLogSetSink([&](TSLogId, int level, const std::string& line, const std::string&) {
