@@ -1,7 +1,10 @@
 #include "miratholm/quote/CQuotePaneSignalDataMgr.h"
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 
+#include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/goxStock/CStaticKey.h"
 
 namespace {
@@ -56,7 +59,11 @@ void CExpirySlots::Clear() {
 // ---- Life ----------------------------------------------------------------------------------------
 
 CQuotePaneSignalDataMgr::CQuotePaneSignalDataMgr(CSignalCallBackDataAdapter* adapter)
+    : CQuotePaneSignalDataMgr(adapter, GetIKelvoSymbolAlertData()) {}
+
+CQuotePaneSignalDataMgr::CQuotePaneSignalDataMgr(CSignalCallBackDataAdapter* adapter, IKelvoSymbolAlertData* alerts)
     : m_adapter(adapter), m_clock(LocalSecondsOfDay) {
+  LoadMarketGroups(alerts);
   m_conditionIDs = {{"AL000134.TW", 0}, {"AL000057.HK", 0}, {"AL000064.SH", 0}};
   for (const char* id : {"AL000146.TW", "AL000147.TW", "AL000148.TW", "AL000149.TW", "AL000150.TW", "AL000151.TW",
                          "AL000152.TW"})
@@ -66,6 +73,33 @@ CQuotePaneSignalDataMgr::CQuotePaneSignalDataMgr(CSignalCallBackDataAdapter* ada
   for (int i = 0; i < 3; i++)
     if (!names[i].LoadString(static_cast<UINT>(ids[i]))) names[i].Empty();
   m_marketNames = {{1, names[0]}, {7, names[1]}, {8, names[2]}, {9, names[2]}};
+}
+
+void CQuotePaneSignalDataMgr::LoadMarketGroups(IKelvoSymbolAlertData* alerts) {
+  if (!alerts) return;
+  // The alert groups of type 12 are those of the markets 1, 7, 8 and 9, in that order.
+  static const int kMarkets[] = {1, 7, 8, 9};
+  const size_t groups = std::min<size_t>(alerts->GetAlertGroups(12).size(), std::size(kMarkets));
+  for (size_t i = 0; i < groups; ++i) {
+    std::vector<std::pair<CString, int>> group;
+    for (const KelvoAlertDef& def : alerts->GetAlertDefs(kMarkets[i])) group.emplace_back(def.id, def.displayClass);
+    m_marketGroups.push_back(std::move(group));
+  }
+}
+
+int CQuotePaneSignalDataMgr::MessageColor(const CString& alertID) const {
+  // The first definition of a group that names the alert; a later group's replaces an earlier's.
+  int side = -1;
+  bool found = false;
+  for (const auto& group : m_marketGroups)
+    for (const auto& [id, displayClass] : group)
+      if (id == alertID) {
+        side = displayClass;
+        found = true;
+        break;
+      }
+  if (!found || side == 2) return kDefaultMessageColor;
+  return side == 0 ? 28 : side == 1 ? 29 : 20;
 }
 
 CQuotePaneSignalDataMgr::~CQuotePaneSignalDataMgr() {
@@ -351,7 +385,7 @@ void CQuotePaneSignalDataMgr::ProcessSignals(const CString& alertID, std::shared
       rec->AlertID = alertID;
       rec->Text.Format("%02d:%02d:%02d %s", item->time / 3600, item->time / 60 % 60, item->time % 60,
                        GetAlertLabel(alertID, *item).GetString());
-      rec->ColorID = kDefaultMessageColor;
+      rec->ColorID = MessageColor(alertID);
       m_expiry.Add(item->symbol);
       m_messages[item->symbol] = rec;
     }

@@ -60,10 +60,15 @@ class CExpirySlots {
   std::set<CString> m_sets[4];
 };
 
+class IKelvoSymbolAlertData;
+
 class CQuotePaneSignalDataMgr : public ISignalCallBackListener, public std::enable_shared_from_this<CQuotePaneSignalDataMgr> {
  public:
   // The adapter the manager listens to (NULL: none; Init, Subscribe and Unsubscribe then fail).
+  // The alert definitions of the alert service's groups colour the messages (the service of the
+  // process unless one is given; without any every message has the plain colour).
   explicit CQuotePaneSignalDataMgr(CSignalCallBackDataAdapter* adapter = CSignalCallBackDataAdapter::Get());
+  CQuotePaneSignalDataMgr(CSignalCallBackDataAdapter* adapter, IKelvoSymbolAlertData* alerts);
   ~CQuotePaneSignalDataMgr() override;
   CQuotePaneSignalDataMgr(const CQuotePaneSignalDataMgr&) = delete;
   CQuotePaneSignalDataMgr& operator=(const CQuotePaneSignalDataMgr&) = delete;
@@ -105,6 +110,9 @@ class CQuotePaneSignalDataMgr : public ISignalCallBackListener, public std::enab
   void FillConditionText(CString& label, int market, int value);
   void ExpireMessages();
   void Resubscribe();
+  // The colour id of an alert's messages by the display class of its definition.
+  int MessageColor(const CString& alertID) const;
+  void LoadMarketGroups(IKelvoSymbolAlertData* alerts);
   bool ShowsMessages();
 
   // The worker: one thread running posted jobs in order; jobs posted while it is stopped are
@@ -132,6 +140,8 @@ class CQuotePaneSignalDataMgr : public ISignalCallBackListener, public std::enab
   std::mutex m_labelLock;
   std::map<CString, CString> m_labels;
   std::map<int, CString> m_marketNames;
+  // Per alert group of the markets 1, 7, 8 and 9 in turn: its alert ids with their display class.
+  std::vector<std::vector<std::pair<CString, int>>> m_marketGroups;
   std::mutex m_filterLock;
   std::function<bool(const CString&)> m_filter;
   std::mutex m_expiredLock;

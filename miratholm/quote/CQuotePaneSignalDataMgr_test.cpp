@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "clientlibs/GoxAlert/AlertListTestSupport.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 
@@ -168,6 +169,43 @@ TEST_F(SignalDataMgrTest, WithTheColumnOffNothingIsSubscribedOrReset) {
   EXPECT_EQ(1, listener->sunrises);
   mgr->EnableMessages(FALSE);
   EXPECT_FALSE(adapter.IsSubscribed("AL000001.TW"));
+}
+
+// The alert service's definitions of the groups' markets colour the messages by their class.
+TEST_F(SignalDataMgrTest, AMessageTakesTheColourOfItsAlertsDisplayClass) {
+  struct Alerts : alerttest::AlertList {
+    std::vector<KelvoAlertGroup> GetAlertGroups(int type) override {
+      return type == 12 ? std::vector<KelvoAlertGroup>(2) : std::vector<KelvoAlertGroup>();
+    }
+    std::vector<KelvoAlertDef> GetAlertDefs(int market) override {
+      if (market == 1) return {{1, "AL000001.TW", "Breakout", 0}, {1, "AL000002.TW", "Other", 5}};
+      if (market == 7) return {{7, "AL000057.HK", "Turnover", 1}};
+      return {{market, "AL000003.TW", "Plain", 0}};  // a market without a group
+    }
+  } alerts;
+  mgr->Shutdown();
+  mgr = std::make_shared<CQuotePaneSignalDataMgr>(&adapter, &alerts);
+  mgr->SetClock([] { return kNow; });
+  ASSERT_TRUE(mgr->Init(listener));
+  settings.checkedAlertIDs = {"AL000001.TW", "AL000002.TW", "AL000003.TW", "AL000057.HK"};
+  mgr->SetSettings(settings);
+  struct Case {
+    std::string record;
+    const char* symbol;
+    int color;
+  } cases[] = {
+      {Record("2317.TW", "AL000001.TW", 1, kNow - 1), "2317.TW", 28},
+      {Record("0700.HK", "AL000057.HK", 60000, kNow - 1, 20261219, 7), "0700.HK", 29},
+      {Record("2330.TW", "AL000002.TW", 1, kNow - 1), "2330.TW", 20},
+      {Record("2454.TW", "AL000003.TW", 1, kNow - 1), "2454.TW", 27},
+  };
+  for (const Case& c : cases) {
+    Send(c.record);
+    CString text;
+    int color = 0;
+    EXPECT_TRUE(mgr->GetMessageText(c.symbol, text, color)) << c.symbol;
+    EXPECT_EQ(c.color, color) << c.symbol;
+  }
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ int CStockMgr::SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam) {
   goxStockHalpSDataNotify(m_hWnd, wParam, lParam);
   DWORD elapsed = GetTickCount() - start;
   if (elapsed > kSlowRelayMs)
-    GoxMainLog().Write("CStockMgr::SendNotifyWndMsg over elapse error ! elapse = [%d]millisecs message=[%d:%d]",
+    GoxMainLog()(64).Write("CStockMgr::SendNotifyWndMsg over elapse error ! elapse = [%d]millisecs message=[%d:%d]",
                        static_cast<int>(elapsed), static_cast<int>(message), static_cast<int>(wParam));
   return 1;
 }

@@ -46,6 +46,8 @@ BOOL CQuotePaneWnd::ResolveStockList(BOOL subscribe) {
     CReadWriteLockScope lock(&m_lockStockList, FALSE);
     m_pStockList = ok ? list : nullptr;
   }
+  // The marks registered for the symbols of the list before.
+  for (CQuoteGridWnd* grid : m_grids) grid->ResetAlertMarks();
   LoadListSymbols();
   return ok;
 }

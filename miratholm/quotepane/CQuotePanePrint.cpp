@@ -1,14 +1,20 @@
 // The quote pane's printed report and its image at a scale.
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/QuoteCellPaint.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
+#include "miratholm/quotepane/grid/QuoteColumnFit.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
+#include "miratholm/quotepane/QuotePaneParts.h"
 #include "miratholm/layout/PrintDialogSource.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrintDialog.h"
@@ -40,6 +46,7 @@ int CQuotePaneWnd::GetPrintPageCount(int scale, int left, int top, int right, in
 
 void CQuotePaneWnd::ResetPrintState() {
   m_print = PrintState();
+  m_printFontRef.reset();
   m_printFont.reset();
 }
 
@@ -49,145 +56,340 @@ int CQuotePaneWnd::PreparePrint(CDC* dc, int scale, const RECT& area) {
   if (!settings || !m_pStockList || !m_pTitle || !m_pTextFont || !dc || scale < 1) return 1;
   m_print.scale = scale;
   m_print.area = area;
-  // The text font, scaled for the device.
+  // The text font at the device's scale: the layout is in the text font's units, times the scale.
   LOGFONT lf{};
   if (m_pTextFont->GetHFont() && ::GetObject(m_pTextFont->GetHFont(), sizeof(lf), &lf) > 0) {
     lf.lfHeight = (lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight) * scale;
     m_printFont = std::make_unique<CFont>();
-    if (!m_printFont->CreateFontIndirect(&lf)) m_printFont.reset();
+    if (!m_printFont->CreateFontIndirect(&lf)) {
+      m_printFont.reset();
+    } else {
+      // The painters measure with it; the handle stays the CFont's.
+      m_printFontRef = std::make_unique<CFontRef>();
+      m_printFontRef->SetHFont(static_cast<HFONT>(m_printFont->Detach()));
+      m_printFontRef->SetHeight(m_pTextFont->GetHeight() * scale);
+      m_printFontRef->SetDigitWidth(m_pTextFont->GetDigitWidth() * scale);
+      m_printFontRef->SetLatinWidth(m_pTextFont->GetLatinWidth() * scale);
+      m_printFontRef->SetDoubleByteWidth(m_pTextFont->GetDoubleByteWidth() * scale);
+      m_printFont.reset();
+    }
   }
-  const int fontHeight = m_pTextFont->GetHeight();
-  m_print.rowHeight = scale * (fontHeight + 20);
+  m_print.rowHeight = scale * (m_pTextFont->GetHeight() + 20);
   m_print.rows = m_nRowCount;
   // A page lower than one row still prints one row per page.
   m_print.rowsPerPage = std::max(1, static_cast<int>((area.bottom - area.top) / m_print.rowHeight));
-  m_print.pagesDown = std::max(1, (m_print.rows + m_print.rowsPerPage - 1) / m_print.rowsPerPage);
+  m_print.pagesDown = std::max(1, m_print.rows / m_print.rowsPerPage + (m_print.rows % m_print.rowsPerPage ? 1 : 0));
+  CollectPrintKeys();
+  m_print.pagesAcross = ComputeColumnBreaks(area.right - area.left, scale);
+  PrepareRowTexts();
+  return std::max(1, m_print.pagesAcross * m_print.pagesDown);
+}
 
-  // Columns: the first title level's fields at their widths, never narrower than their titles.
-  CUIntArray* widths = settings->GetColumnWidths();
+void CQuotePaneWnd::CollectPrintKeys() {
+  m_print.keys.clear();
+  if (!m_pTitle) return;
+  for (int c = 0; c < m_pTitle->GetCount(); ++c) m_print.keys.push_back(m_pTitle->GetFieldAt(0, c));
+  if (m_bShowMessageField) m_print.keys.push_back(kMessageFieldId);
+}
+
+int CQuotePaneWnd::ComputeColumnBreaks(int pageWidth, int scale) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pTitle || !m_pTextFont || !m_pStockList || !m_hWnd) return 0;
+  CUIntArray* columnWidths = settings->GetColumnWidths();
+  CUIntArray saved;
+  saved.Copy(*columnWidths);
+  // The widths the printing font needs, measured as the pane fits its columns; the grids keep
+  // theirs.
   CClientDC screen(this);
-  for (int c = 0; c < m_pTitle->GetCount(); ++c) {
-    m_print.keys.push_back(m_pTitle->GetFieldAt(0, c));
-    int w = widths && c < widths->GetSize() ? static_cast<int>(widths->GetAt(c)) : 0;
-    const int title = m_pTextFont->CalcTextSizeCached(&screen, GetTitleFieldName(0, c)).cx + 20;
-    m_print.widths.push_back(std::max(w, title));
-  }
-  m_print.breaks.push_back(0);
-  int total = 1;
-  for (size_t i = 0; i < m_print.widths.size(); ++i) {
-    total += scale * m_print.widths[i];
-    if (total >= area.right - area.left && i > 0 && static_cast<int>(i) != m_print.breaks.back()) {
+  QuoteFitContext context;
+  context.host = this;
+  context.settings = settings;
+  context.dc = &screen;
+  context.textFont = m_pTextFont;
+  context.digitFont = m_pTextFont;
+  context.rows = &m_rows;
+  context.rowCount = GetShownRowCount();
+  context.gridCount = static_cast<int>(std::max<size_t>(1, m_grids.size()));
+  context.screenRows = GetRowsPerScreen();
+  context.titleGroup = 0;
+  context.sortKey = m_nSortKey;
+  context.print = true;
+  CQuoteColumnFit(context).FitColumnWidths(true, m_grids);
+  m_print.widths.clear();
+  m_print.breaks.assign(1, 0);
+  int pages = 1, total = 1;
+  const int charWidth = m_pTextFont->GetLatinWidth();
+  for (size_t i = 0; i < m_print.keys.size(); ++i) {
+    const int field = m_print.keys[i];
+    const CString header = field == kMessageFieldId ? quote_pane::LoadText(42058) : GetTitleFieldName(0, static_cast<int>(i));
+    int w = i < static_cast<size_t>(columnWidths->GetSize()) ? static_cast<int>(columnWidths->GetAt(static_cast<INT_PTR>(i))) : 0;
+    w = std::max(w, header.GetLength() * charWidth + 20);
+    m_print.widths.push_back(w);
+    total += scale * w;
+    // A page starts with the column that no longer fits; a page's first column stays on it,
+    // however wide.
+    if (total >= pageWidth && static_cast<int>(i) > m_print.breaks.back()) {
       m_print.breaks.push_back(static_cast<int>(i));
-      total = 1 + scale * m_print.widths[i];
+      ++pages;
+      total = scale * w;
     }
   }
-  m_print.pagesAcross = static_cast<int>(m_print.breaks.size());
   m_print.breaks.push_back(static_cast<int>(m_print.keys.size()));
+  columnWidths->Copy(saved);
+  return pages;
+}
 
-  // Every row's data first, with the request's progress shown; then every row's values, once:
-  // the whole list is pooled for the time of the report.
+void CQuotePaneWnd::FetchAllRowsForPrint() {
+  if (!m_pStockList) return;
   if (char* symbols = m_pStockList->BuildSymbolText(nullptr)) {
     CBackProcProgressDlg progress(nullptr);
     if (progress.StartRequest(symbols)) progress.DoModal();
     delete[] symbols;
   }
-  CString all;
-  for (const CQuoteRow& row : m_rows)
-    if (IsSymbolRow(row, static_cast<int>(m_listSymbols.size()))) {
-      all += row.strSymbol;
-      all += ",";
-    }
-  const int printList = m_poolKeys.AddQuoteListWithData(all, 1, 0, 1);
-  for (const CQuoteRow& row : m_rows) {
-    if (!IsSymbolRow(row, static_cast<int>(m_listSymbols.size()))) continue;
-    CStockKey* key = m_poolKeys.GetPoolStockKey(row.strSymbol);
-    if (!key) continue;
-    key->UpdateQuote();
-    std::vector<CString>& texts = m_print.texts[row.nStockIndex];
-    for (int field : m_print.keys) {
-      CString text;
-      COLORREF color = 0;
-      int value = static_cast<int>(0x80000000u);
-      GetQuoteCellText(this, key, nullptr, &m_listSymbols, row.nStockIndex, field, &text, &color, &value,
-                       m_pColorScheme, 0);
-      texts.push_back(text);
-      if (field == 78 && !m_print.changes.count(row.nStockIndex)) {
-        CString change;
-        m_print.changes[row.nStockIndex] = static_cast<int>(key->GetFieldString(78, change, 1));
-      }
-    }
-  }
-  m_poolKeys.RemoveQuoteListWithData(printList);
-  return std::max(1, m_print.pagesAcross * m_print.pagesDown);
+  m_pStockList->RefreshQuotes(nullptr, TRUE);
 }
 
-void CQuotePaneWnd::PrintCell(CDC* dc, const RECT& cell, int field, const CString& text, int change) {
-  dc->Draw3dRect(&cell, kBlack, kBlack);
-  RECT inner{cell.left + 3 * m_print.scale, cell.top + 1, cell.right - 3 * m_print.scale, cell.bottom - 1};
-  CString shown = text;
-  if (field == 78) {
-    if (change == static_cast<int>(0x80000000u) || change < -100000) {
-      shown = "--";
-    } else if (change == 0) {
-      shown = "0.00";
-    } else if (m_pColorScheme) {
-      // A triangle left of the text: up for a rise, down for a fall.
-      const int side = (inner.bottom - inner.top) / 3;
-      const int textWidth = dc->GetTextExtent(shown).cx;
-      const int x = inner.right - textWidth - side - m_print.scale * 2, y = (inner.top + inner.bottom) / 2;
-      POINT up[3] = {{x, y + side / 2}, {x + side, y + side / 2}, {x + side / 2, y - side / 2}};
-      POINT down[3] = {{x, y - side / 2}, {x + side, y - side / 2}, {x + side / 2, y + side / 2}};
-      CBrush brush(m_pColorScheme->GetColor(change > 0 ? kPrintRise : kPrintFall));
-      CBrush* old = dc->SelectObject(&brush);
-      dc->Polygon(change > 0 ? up : down, 3);
-      dc->SelectObject(old);
+void CQuotePaneWnd::PrepareRowTexts() {
+  if (!m_pStockList) return;
+  CClientDC dc(this);
+  CFont* font = m_printFontRef ? m_printFontRef->GetFont() : nullptr;
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  FetchAllRowsForPrint();
+  const int listCount = static_cast<int>(m_listSymbols.size());
+  for (const CQuoteRow& row : m_rows) {
+    if (!IsSymbolRow(row, listCount)) continue;
+    if (CStockKey* key = m_pStockList->GetStockKey(row.nStockIndex)) PrepareRowText(key, &dc, row.nStockIndex);
+  }
+  if (old) dc.SelectObject(old);
+}
+
+void CQuotePaneWnd::PrepareRowText(CStockKey* key, CDC*, int stockIndex) {
+  PrintRow& row = m_print.prepared[stockIndex];
+  row = PrintRow();
+  for (int field : m_print.keys) {
+    CString text;
+    if (field == kMessageFieldId) {
+      int color = 0;
+      if (stockIndex < static_cast<int>(m_listSymbols.size()))
+        GetSignalMessage(m_listSymbols[static_cast<size_t>(stockIndex)], text, &color);
+      row.texts.push_back(text);
+      continue;
+    }
+    COLORREF color = 0;
+    int value = static_cast<int>(0x80000000u);
+    // From the key: the derived cache holds only the rows around the screen.
+    GetQuoteCellText(this, key, nullptr, &m_listSymbols, stockIndex, field, &text, &color, &value, m_pColorScheme, 0);
+    row.texts.push_back(text);
+    if (!row.values.count(field)) KeepPrintValues(row, key, field, value);
+  }
+}
+
+void CQuotePaneWnd::KeepPrintValues(PrintRow& row, CStockKey* key, int field, int formatted) {
+  constexpr int kNone = static_cast<int>(0x80000000u);
+  auto orZero = [](long v) { return v == static_cast<long>(kNone) || static_cast<int>(v) == kNone ? 0 : static_cast<int>(v); };
+  // Warrant columns read the underlying's key, only for a warrant.
+  const bool warrant = (key->GetSymbolType() == 1 && key->GetSubType() == 2) || key->GetSymbolType() == 9;
+  std::vector<int>& v = row.values[field];
+  switch (field) {
+    case 48:
+    case 268: {
+      CStockKey* from = field == 48 ? key : warrant ? UnderlyingKeyOf(key) : nullptr;
+      if (!from) {
+        v.assign(6, 0);
+        break;
+      }
+      v = {orZero(from->GetField(5)), orZero(from->GetField(82)), orZero(from->GetField(48)), from->GetExchID(),
+           static_cast<int>(from->GetField(714)), static_cast<int>(from->GetField(12))};
+      break;
+    }
+    case 78:
+    case 269: {
+      CStockKey* from = field == 78 ? key : warrant ? UnderlyingKeyOf(key) : nullptr;
+      CString text;
+      v = {from ? static_cast<int>(from->GetFieldString(78, text, 1)) : kNone};
+      break;
+    }
+    case 80:
+      v = {formatted};
+      break;
+    case 103: {
+      CString text;
+      key->GetFieldString(103, text, 0);
+      v = {atoi(text.GetString()), orZero(key->GetField(5)), orZero(key->GetField(82)), key->GetExchID(),
+           static_cast<int>(key->GetField(714)), static_cast<int>(key->GetField(12))};
+      break;
+    }
+    case 159:
+    case 160: {
+      CString text;
+      const int value = GetRefValue(m_pRefList, &m_mapRefList, key, text);
+      if (field == 159) row.refText = text;
+      v = {value};
+      break;
+    }
+    case 161:
+      v = {static_cast<int>(key->GetField(79))};
+      break;
+    default:
+      break;
+  }
+}
+
+int CQuotePaneWnd::PrintValue(const PrintRow& row, int field, size_t index) const {
+  auto it = row.values.find(field);
+  return it == row.values.end() || index >= it->second.size() ? 0 : it->second[index];
+}
+
+void CQuotePaneWnd::ChoosePrintColours(CDC* dc) {
+  // A printer of few colours gets a plain red and green.
+  const bool preview = GetPaintHost()->IsInPrintPreview(this);
+  if (!preview && dc && dc->GetDeviceCaps(NUMCOLORS) <= 256) {
+    m_print.up = RGB(237, 27, 35);
+    m_print.down = RGB(186, 217, 128);
+  } else if (m_pColorScheme) {
+    m_print.up = m_pColorScheme->GetColor(28);
+    m_print.down = m_pColorScheme->GetColor(33);
+  }
+}
+
+void CQuotePaneWnd::PrintHeaderRow(CDC* dc, int firstCol, int endCol, int y) {
+  int x = m_print.area.left;
+  for (int c = firstCol; c < endCol; ++c) {
+    const int w = m_print.scale * m_print.widths[static_cast<size_t>(c)];
+    const int field = m_print.keys[static_cast<size_t>(c)];
+    RECT cell{x, y, x + w, y + m_print.rowHeight};
+    dc->Draw3dRect(&cell, kBlack, kBlack);
+    RECT inner{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+    const CString text = field == kMessageFieldId ? quote_pane::LoadText(42058) : GetTitleFieldName(0, c);
+    dc->DrawText(text, &inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (IsLeftAligned(field) ? DT_LEFT : DT_RIGHT));
+    x += w;
+  }
+}
+
+void CQuotePaneWnd::PrintSubTitleRow(CDC* dc, const RECT& band, const CString& text) {
+  dc->Draw3dRect(&band, kBlack, kBlack);
+  RECT inner{band.left + 1, band.top + 1, band.right - 1, band.bottom - 1};
+  const COLORREF old = dc->SetTextColor(kBlack);
+  dc->DrawText(text, &inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+  dc->SetTextColor(old);
+}
+
+void CQuotePaneWnd::PrintChangeCell(CDC* dc, RECT inner, int value, CString text) {
+  if (!m_printFontRef) return;
+  constexpr int kNone = static_cast<int>(0x80000000u);
+  if (value == kNone || value < -100000) {
+    text = "--";
+  } else {
+    // A square of one character left of where the right-aligned text starts.
+    const int side = m_printFontRef->GetLatinWidth();
+    const int textWidth = dc->GetTextExtent(text).cx;
+    const int middle = (inner.top + inner.bottom) / 2;
+    RECT square{inner.right - textWidth - side, middle - side / 2, inner.right - textWidth, middle - side / 2 + side};
+    CQuoteModeData* settings = GetQuoteModeData();
+    if (value >= 1) {
+      if (settings && settings->GetShowUpDownSymbol() && m_pColorScheme)
+        FillTriangle(dc, square, m_pColorScheme->GetColor(kPrintRise), TRUE);
+    } else if (value >= -9999 && value < 0) {
+      if (m_pColorScheme) FillTriangle(dc, square, m_pColorScheme->GetColor(kPrintFall), FALSE);
+    } else if (value == 0) {
+      text = "0.00";
     }
   }
+  dc->DrawText(text, &inner, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+void CQuotePaneWnd::PrintCell(CDC* dc, const RECT& cell, int field, const PrintRow& row, const CQuoteRow& quoteRow,
+                              size_t column) {
+  dc->Draw3dRect(&cell, kBlack, kBlack);
   const COLORREF oldColor = dc->SetTextColor(kBlack);
-  dc->DrawText(shown, &inner,
-               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | (IsLeftAligned(field) ? DT_LEFT : DT_RIGHT));
+  RECT inner{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+  const CString text = column < row.texts.size() ? row.texts[column] : CString();
+  constexpr UINT kFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+  auto right = [&](const CString& t, const RECT& r) { dc->DrawText(t, const_cast<RECT*>(&r), kFormat | DT_RIGHT); };
+  constexpr int kNone = static_cast<int>(0x80000000u);
+  CColorScheme* scheme = m_pColorScheme;
+  auto C = [scheme](int id) { return scheme ? scheme->GetColor(id) : kBlack; };
+  auto priceMark = [&](int rise, int fall) {
+    // The price's state marks at the right, the text left of them.
+    RECT r = inner;
+    r.right -= 2;
+    const int v = PrintValue(row, field, 0);
+    const int status = PrintValue(row, field, field == 103 ? 1 : 0);
+    const int compare = PrintValue(row, field, field == 103 ? 2 : 1);
+    const int last = field == 103 ? v : PrintValue(row, field, 2);
+    r = DrawCellStatusMark(dc, m_printFontRef.get(), scheme, r, status, PrintValue(row, field, 5), last, compare,
+                           kBlack, C(rise), C(fall), PrintValue(row, field, 3), PrintValue(row, field, 4), FALSE, -1);
+    right(text, r);
+  };
+  if (IsLeftAligned(field)) {
+    dc->DrawText(text, &inner, kFormat | DT_LEFT);
+  } else if (field == 48 || field == 268) {
+    if (PrintValue(row, field, 2) != 0 && m_printFontRef && scheme) priceMark(28, 29);
+    else right(text, inner);
+  } else if (field == 103) {
+    if (PrintValue(row, field, 0) != 0 && m_printFontRef && scheme) priceMark(29, 28);
+    else right(text, inner);
+  } else if (field == 78 || field == 269) {
+    PrintChangeCell(dc, inner, PrintValue(row, field, 0), text);
+  } else if (field == 80) {
+    const int v = PrintValue(row, field, 0);
+    if (v == kNone) right("--", inner);
+    else if (v == -1) DrawPercentGauge(dc, inner, m_print.up, 0, m_print.down, 0, C(302), FALSE);
+    else DrawPercentGauge(dc, inner, m_print.up, v / 100.0, m_print.down, (10000 - v) / 100.0, C(302), FALSE);
+  } else if (field == 126) {
+    if (text != "--" && m_printFontRef) DrawTrendMarks(dc, m_printFontRef.get(), inner, text, C(21), C(28), C(29));
+    else right(text, inner);
+  } else if (field == 168) {
+    if (m_printFontRef) DrawTrendMarks(dc, m_printFontRef.get(), inner, text, C(21), C(28), C(29));
+  } else if (field == 159) {
+    right(row.refText, inner);
+  } else if (field == 160) {
+    DrawValueBar(dc, m_pDerivedCache, inner, m_print.up, PrintValue(row, field, 0));
+  } else if (field == 161) {
+    DrawSignedValueBar(dc, m_pDerivedCache, inner, m_print.up, m_print.down, PrintValue(row, field, 0), C(302));
+  } else if (field == 253) {
+    const size_t cursorGrid = static_cast<size_t>(std::max(0, m_nCurGrid));
+    if (cursorGrid < m_grids.size() && m_pStockList)
+      m_grids[cursorGrid]->DrawPriceRangeBar(dc, inner, quoteRow.nStockIndex,
+                                             m_pStockList->GetStockKey(quoteRow.nStockIndex));
+  } else {
+    right(text, inner);
+  }
   dc->SetTextColor(oldColor);
 }
 
 void CQuotePaneWnd::PrintPage(CDC* dc, int page) {
   if (m_print.keys.empty() || page < 1 || !dc) return;
   const int block = (page - 1) / m_print.pagesDown;
-  if (block + 1 >= static_cast<int>(m_print.breaks.size())) return;
   const int firstRow = ((page - 1) % m_print.pagesDown) * m_print.rowsPerPage;
-  const int firstCol = m_print.breaks[static_cast<size_t>(block)];
-  const int endCol = m_print.breaks[static_cast<size_t>(block) + 1];
-  CFont* old = m_printFont ? dc->SelectObject(m_printFont.get()) : nullptr;
+  // A page past the prepared ones prints only its header.
+  const bool past = block + 1 >= static_cast<int>(m_print.breaks.size());
+  const int firstCol = past ? 0 : m_print.breaks[static_cast<size_t>(block)];
+  const int endCol = past ? static_cast<int>(m_print.keys.size()) : m_print.breaks[static_cast<size_t>(block) + 1];
+  ChoosePrintColours(dc);
+  CFont* font = m_printFontRef ? m_printFontRef->GetFont() : nullptr;
+  CFont* old = font ? dc->SelectObject(font) : nullptr;
   dc->SetBkMode(TRANSPARENT);
   const int left = m_print.area.left;
   int y = m_print.area.top;
   int right = left;
   for (int c = firstCol; c < endCol; ++c) right += m_print.scale * m_print.widths[static_cast<size_t>(c)];
-  // The header row.
-  int x = left;
-  for (int c = firstCol; c < endCol; ++c) {
-    const int w = m_print.scale * m_print.widths[static_cast<size_t>(c)];
-    RECT cell{x, y, x + w, y + m_print.rowHeight};
-    PrintCell(dc, cell, m_print.keys[static_cast<size_t>(c)] == 78 ? -1 : m_print.keys[static_cast<size_t>(c)],
-              GetTitleFieldName(0, c), 0);
-    x += w;
-  }
+  PrintHeaderRow(dc, firstCol, endCol, y);
   y += m_print.rowHeight;
-  for (int r = firstRow; r < firstRow + m_print.rowsPerPage && r < m_print.rows; ++r, y += m_print.rowHeight) {
+  for (int r = firstRow; !past && r < firstRow + m_print.rowsPerPage && r < m_print.rows && r < static_cast<int>(m_rows.size());
+       ++r, y += m_print.rowHeight) {
     const CQuoteRow& row = m_rows[static_cast<size_t>(r)];
-    if (row.IsGroupRow() || row.nStockIndex < 0) {
-      RECT band{left, y, right, y + m_print.rowHeight};
-      PrintCell(dc, band, 1, row.strText, 0);
+    if (row.nStockIndex < 0 || row.nStockIndex > 99999) {
+      PrintSubTitleRow(dc, RECT{left, y, right, y + m_print.rowHeight}, row.strText);
       continue;
     }
-    auto it = m_print.texts.find(row.nStockIndex);
-    if (it == m_print.texts.end()) continue;
-    auto change = m_print.changes.find(row.nStockIndex);
-    x = left;
+    auto it = m_print.prepared.find(row.nStockIndex);
+    if (it == m_print.prepared.end()) continue;
+    int x = left;
     for (int c = firstCol; c < endCol; ++c) {
       const int w = m_print.scale * m_print.widths[static_cast<size_t>(c)];
-      RECT cell{x, y, x + w, y + m_print.rowHeight};
-      PrintCell(dc, cell, m_print.keys[static_cast<size_t>(c)], it->second[static_cast<size_t>(c)],
-                change == m_print.changes.end() ? 0 : change->second);
+      PrintCell(dc, RECT{x, y, x + w, y + m_print.rowHeight}, m_print.keys[static_cast<size_t>(c)], it->second, row,
+                static_cast<size_t>(c));
       x += w;
     }
   }
@@ -250,22 +452,26 @@ BOOL CQuotePaneWnd::PrintToPdf(LPCSTR path) {
   return PrintReport(&file);
 }
 
+// The image of every quote pane is painted in one off-screen DC, kept for the process.
+CDC* CQuotePaneWnd::GetImageDC(int cx, int cy, BOOL preview) {
+  static CMemDCCache cache;
+  return cache.GetMemDC(cx, cy, !preview);
+}
+
 void CQuotePaneWnd::Paint(CDC* dc, int scale) {
   if (!GetQuoteModeData() || !dc) return;
   CRect client;
   GetClientRect(&client);
-  CDC mem;
-  CBitmap bitmap;
-  CDC* target = dc;
-  // At scale 1 the image goes straight into the DC; a scaled one is painted once and stretched,
-  // but on a printer, whose mapping scales what is drawn, straight too, so that the text is text.
+  if (client.IsRectEmpty()) return;
+  // On a printer, whose mapping scales what is drawn, the image is drawn straight, so that the
+  // text is text; elsewhere it is painted off screen at scale 1 and copied.
   const bool printer = dc->GetDeviceCaps(TECHNOLOGY) == DT_RASPRINTER;
-  if (scale > 1 && !printer && mem.CreateCompatibleDC(dc) && bitmap.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
-    mem.SelectObject(&bitmap);
-    target = &mem;
-  }
-  // The band and the gaps; the grids paint their own areas.
+  const BOOL preview = GetPaintHost()->IsInPrintPreview(this);
+  CDC* mem = printer ? nullptr : GetImageDC(client.Width(), client.Height(), preview);
+  CDC* target = mem ? mem : dc;
   const int saved = target->SaveDC();
+  target->FillSolidRect(&client, m_pColorScheme ? m_pColorScheme->GetColor(20) : RGB(0, 0, 0));
+  // The band and the gaps; the grids paint their own areas.
   for (CQuoteGridWnd* grid : m_grids) {
     if (!grid->m_hWnd || !grid->IsWindowVisible()) continue;
     CRect rc;
@@ -275,17 +481,49 @@ void CQuotePaneWnd::Paint(CDC* dc, int scale) {
   }
   Draw(target);
   target->RestoreDC(saved);
-  // The grids where they stand.
-  for (CQuoteGridWnd* grid : m_grids) {
-    if (!grid->m_hWnd || !grid->IsWindowVisible()) continue;
-    CRect rc;
-    grid->GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    const POINT old = target->SetViewportOrg(rc.left, rc.top);
-    grid->DrawAll(target);
-    target->SetViewportOrg(old.x, old.y);
-  }
-  if (target == &mem)
-    dc->StretchBlt(0, 0, client.Width() * scale, client.Height() * scale, &mem, 0, 0, client.Width(), client.Height(),
+  PaintChildren(target);
+  if (!mem) return;
+  if (scale > 1)
+    dc->StretchBlt(0, 0, client.Width() * scale, client.Height() * scale, mem, 0, 0, client.Width(), client.Height(),
                    SRCCOPY);
+  else
+    BlitInTiles(dc, mem, 0, 0, client.Width(), client.Height(), preview);
+}
+
+void CQuotePaneWnd::PaintChildren(CDC* dc) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings) return;
+  auto at = [&](CWnd& child, const std::function<void()>& paint) {
+    if (!child.m_hWnd || !child.IsWindowVisible()) return;
+    CRect rc;
+    child.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    const int saved = dc->SaveDC();
+    dc->OffsetViewportOrg(rc.left, rc.top);
+    dc->IntersectClipRect(0, 0, rc.Width(), rc.Height());
+    paint();
+    dc->RestoreDC(saved);
+  };
+  auto print = [&](CWnd& child) {
+    at(child, [&] { child.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT | PRF_NONCLIENT); });
+  };
+  CListID* id = settings->GetListID(FALSE);
+  if (settings->GetShowTitle() && !(id && id->GetType() == LISTID_BASEATTR)) {
+    print(m_cbGroupType);
+    print(m_cbGroup);
+  }
+  if (m_bShowSubTitle && m_btnPartialSort.m_hWnd) {
+    CRect rc;
+    m_btnPartialSort.GetWindowRect(&rc);
+    if (!rc.IsRectEmpty()) print(m_btnPartialSort);
+  }
+  for (CQuoteGridWnd* grid : m_grids) at(*grid, [&] { grid->DrawAll(dc); });
+  if (ColumnsOverflow(m_cxClient) && settings->GetShowHeader()) {
+    print(m_btnColLeft);
+    print(m_btnColRight);
+  }
+  if (Geometry().RowsOverflow()) {
+    print(m_btnCycle);
+    print(m_scrollBar);
+  }
 }

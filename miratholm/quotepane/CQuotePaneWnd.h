@@ -199,6 +199,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   int GetPrintPagesDown() const { return m_print.pagesDown; }
   int GetPrintPagesAcross() const { return m_print.pagesAcross; }
   int GetPrintRowsPerPage() const { return m_print.rowsPerPage; }
+  // The field (1000 the message column) and the unscaled width of each printed column.
+  const std::vector<int>& GetPrintKeys() const { return m_print.keys; }
+  const std::vector<int>& GetPrintWidths() const { return m_print.widths; }
   // The pane's look at a scale, with its grids and controls, into any DC.
   void Paint(CDC* dc, int scale) override;
 
@@ -449,6 +452,11 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void RecordRowCues(int stockIndex, CStockKey* key, int grid, int row, BOOL changed);
 
   // The prepared report.
+  struct PrintRow {
+    std::vector<CString> texts;                 // the prepared text of each printed column
+    std::map<int, std::vector<int>> values;     // values of the painted columns, by field id
+    CString refText;                            // the text of column 159
+  };
   struct PrintState {
     int scale = 1;
     RECT area{0, 0, 0, 0};
@@ -457,19 +465,38 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
     int rowsPerPage = 0;
     int pagesDown = 1;
     int pagesAcross = 1;
-    std::vector<int> keys;     // field of each column
+    std::vector<int> keys;     // field of each column (1000 the message column)
     std::vector<int> widths;   // unscaled width of each column
     std::vector<int> breaks;   // first column of each page across, then the column count
-    std::map<int, std::vector<CString>> texts;  // by stock index
-    std::map<int, int> changes;                 // field-78 value by stock index
+    std::map<int, PrintRow> prepared;  // by stock index
+    COLORREF up = 0, down = 0;
     bool job = false;  // prepared for the document view's job (GetPrintPageCount), until its last page
   };
   void ResetPrintState();
-  void PrintCell(CDC* dc, const RECT& cell, int field, const CString& text, int change);
+  // The page count across for a page width at a scale (0 without title set, font, list or
+  // settings); the pane's ColumnWidth is the same afterwards.
+  int ComputeColumnBreaks(int pageWidth, int scale);
+  void CollectPrintKeys();
+  // Every symbol of the list fetched, with the progress shown, and the list's quotes read again.
+  void FetchAllRowsForPrint();
+  void PrepareRowTexts();
+  void PrepareRowText(CStockKey* key, CDC* dc, int stockIndex);
+  void KeepPrintValues(PrintRow& row, CStockKey* key, int field, int formatted);
+  // A stored value of a row's column; 0 outside what was stored.
+  int PrintValue(const PrintRow& row, int field, size_t index) const;
+  void ChoosePrintColours(CDC* dc);
+  void PrintHeaderRow(CDC* dc, int firstCol, int endCol, int y);
+  void PrintCell(CDC* dc, const RECT& cell, int field, const PrintRow& row, const CQuoteRow& quoteRow, size_t column);
+  void PrintSubTitleRow(CDC* dc, const RECT& band, const CString& text);
+  void PrintChangeCell(CDC* dc, RECT inner, int value, CString text);
   // The report's pages on a started document.
   BOOL PrintReportPages(CDC& printer);
+  // The pane's controls into the image, each at its place, as they show.
+  void PaintChildren(CDC* dc);
+  static CDC* GetImageDC(int cx, int cy, BOOL preview);
   PrintState m_print;
   std::unique_ptr<CFont> m_printFont;
+  std::unique_ptr<CFontRef> m_printFontRef;  // m_printFont with its metrics, for the painters
 
   // Settings, list and title.
   CStockList* m_pStockList = nullptr;

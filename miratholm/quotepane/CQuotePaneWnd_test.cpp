@@ -400,7 +400,8 @@ TEST_F(QuotePaneTest, AHiddenPaneTakesNoQuotesAndRebuildsWhenShown) {
 }
 
 TEST_F(QuotePaneTest, APaneWithoutAListStaysEmptyAndIgnoresInput) {
-  TestPane* pane = Open(LISTID_USER, "ID_404");
+  // A user list that is gone gives way to the default list; a list of no symbols stays empty.
+  TestPane* pane = Open(LISTID_BASEATTR, "");
   EXPECT_EQ(0, pane->GetRowCount());
   EXPECT_EQ(0, pane->GetKeyPool().GetPoolCount());
   for (UINT key : {VK_DOWN, VK_NEXT, VK_UP}) pane->SendMessage(WM_KEYDOWN, key, 0);

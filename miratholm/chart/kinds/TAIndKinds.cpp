@@ -723,6 +723,14 @@ CString CTAIndFormula::FormatAxisValue(const CStockAttr* attr, double v) {
 }
 
 void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals) {
+  if (from < 0 || to < 0) {
+    // No bars: a range that maps values and points (1 in the middle of a logarithmic axis); the
+    // labels stay as they are.
+    m_max = IsLogScale() ? 2.0 : 1.0;
+    m_min = IsLogScale() ? 0.5 : -1.0;
+    m_step = (m_max - m_min) * 0.01;
+    return;
+  }
   double max = -1e9, min = 1e9;
   CalcValueRange(from, to, &max, &min);
   if (!BuildFixedScale(area, textHeight)) BuildDecimalScale(area, textHeight, priceDecimals);

@@ -282,6 +282,14 @@ TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
   EXPECT_EQ(0, p->GetMin());
   f->CalcScale(0, 2, {0, 0, 50, 8}, 10, 2);  // no room for a label
   EXPECT_TRUE(f->GetScaleLabels().empty());
+  // Without bars the axis spans -1 to 1 (0.5 to 2 when logarithmic).
+  for (int kind : {1005, 24}) {
+    CTAIndicatorPtr none = CreateTAIndicator(nullptr, kind, 1, 26, 0, 0, "");
+    none->CalcScale(-1, -1, {0, 0, 50, 100}, 10, 2);
+    EXPECT_EQ(kind == 24 ? 2.0 : 1.0, none->GetMax()) << kind;
+    EXPECT_EQ(kind == 24 ? 0.5 : -1.0, none->GetMin()) << kind;
+    EXPECT_DOUBLE_EQ((none->GetMax() - none->GetMin()) * 0.01, none->GetStep()) << kind;
+  }
 }
 
 // A MACD's values are in the price's hundredths: its axis reads in the price, as its title does

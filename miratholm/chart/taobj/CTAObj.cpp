@@ -24,9 +24,17 @@ CTAObj::~CTAObj() { delete[] m_pInstantK; }
 
 COLORREF CTAObj::GetColor(int entry) const { return m_pColorScheme ? m_pColorScheme->GetColor(entry) : 0; }
 
-int CTAObj::GetFreq(const CStockKey*) const {
+int CTAObj::GetFreq(const CStockKey* key) const {
   if (!m_pModeData) return 8;
-  return m_pModeData->GetFreqType();
+  const int freq = m_pModeData->GetFreqType();
+  // A tick chart drawn as bars of a kind that has no tick form shows day bars.
+  if (auto* kchart = dynamic_cast<CKChartModeData*>(m_pModeData); kchart && CFrequencyUtility::IsTick(freq)) {
+    const int type = kchart->GetChartType(freq);
+    if (type == 4 || type == 6) return 8;
+  }
+  // A symbol without ex-date factors has no adjusted form: the plain frequency.
+  if (key && !key->IsAdjustDataAvailable() && CFrequencyUtility::IsAdjustDWM(freq)) return freq - 3;
+  return freq;
 }
 
 int CTAObj::TodayOf(const CStockKey* key) {

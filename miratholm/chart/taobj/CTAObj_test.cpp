@@ -11,6 +11,8 @@
 #include "clientlibs/goxStock/goxStockApi.h"
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartSettings.h"
 
 namespace {
 
@@ -145,6 +147,26 @@ TEST(TAObjBasics, FreshObjectAndSeriesLookup) {
   o.ClearSeries(nullptr, FALSE);
   EXPECT_EQ(20240601, static_cast<const GoxHistData*>(keep->GetData())[0].nDate);
   EXPECT_EQ(nullptr, CTAInstantSeries(0, "", 7, 1, 1, 1, nullptr).GetData());
+}
+
+TEST(TAObjBasics, TheFrequencyFollowsTheChartTypeAndTheSymbolsAdjustedData) {
+  CTAObj o;
+  CKChartModeData settings;
+  o.SetModeData(&settings);
+  CStockKey plain;  // no ex-date factors
+  struct Case {
+    int freq, tickType;
+    const CStockKey* key;
+    int expected;
+  } cases[] = {
+      {1, 1, nullptr, 1}, {1, 4, nullptr, 8}, {1, 6, &plain, 8}, {1, 3, nullptr, 1},
+      {12, 1, &plain, 9}, {12, 1, nullptr, 12}, {11, 1, &plain, 8}, {13, 1, &plain, 10}, {9, 1, &plain, 9},
+  };
+  for (const Case& c : cases) {
+    settings.SetFreq(c.freq);
+    settings.GetMainSetting(1)->SetType(c.tickType);
+    EXPECT_EQ(c.expected, o.GetFreq(c.key)) << c.freq << " " << c.tickType;
+  }
 }
 
 TEST(TAObjBasics, WorkingBarsRepairPrices) {

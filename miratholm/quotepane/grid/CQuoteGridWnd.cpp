@@ -83,6 +83,12 @@ BOOL CQuoteGridWnd::Create(const RECT& rect, CWnd* parent, UINT id) {
   if (!m_pHost) m_pHost = dynamic_cast<IQuoteGridHost*>(parent);
   if (!CGridWnd::Create(parent, rect, id)) return FALSE;
   EnableToolTips(TRUE);
+  // The tips of the alert marks; the grid works without them.
+  m_pToolTip = new CGoxToolTip;
+  if (!m_pToolTip->Create(this)) {
+    delete m_pToolTip;
+    m_pToolTip = nullptr;
+  }
   return TRUE;
 }
 

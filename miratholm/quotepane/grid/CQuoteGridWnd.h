@@ -167,6 +167,10 @@ class CQuoteGridWnd : public CGridWnd {
   // The square last registered for a symbol (empty: hidden); NULL for a symbol never drawn.
   const RECT* GetAlertMarkRect(const CString& symbol) const;
 
+  // The price-range bar of a stock index from its column-253 snapshot into the cell (also for a
+  // printed report).
+  void DrawPriceRangeBar(CDC* dc, RECT value, int stockIndex, CStockKey* key);
+
  protected:
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR id);
@@ -190,7 +194,6 @@ class CQuoteGridWnd : public CGridWnd {
   CFontRef* CellFont(int field, int col);
   BOOL HasBadge(CStockKey* key, const CString& symbol);
   void DrawBadge(CDC* dc, RECT* value, CStockKey* key, const CString& symbol, int col);
-  void DrawPriceRangeBar(CDC* dc, RECT value, int stockIndex, CStockKey* key);
   void DrawMessageCell(CDC* dc, RECT value, int stockIndex);
   void DrawHotUnderline(CDC* dc, RECT value, int row, int col, int field, int stockIndex, CFontRef* font);
   int CellBkColor(int stockIndex, int field);

@@ -212,10 +212,13 @@ BOOL CQuoteModeData::Load(IAttrSet* set, int) {
   return read;
 }
 
-CListID* CQuoteModeData::GetListID(BOOL) {
+CListID* CQuoteModeData::GetListID(BOOL resolve) {
   if (m_listID.GetType() == LISTID_BASEATTR) {
     const CString id = m_listID.GetID();
     m_listID.SetData(LISTID_BASEATTR, id, FALSE);
+  } else if (CStockMgr* mgr = CStockMgr::Get()) {
+    // A list the symbol-list manager no longer holds gives way to the default list.
+    mgr->ResolveListID(mgr->GetSymbolListMgr(), &m_listID, resolve);
   }
   return &m_listID;
 }
