@@ -81,13 +81,13 @@ int StoredPage() {
 
 }  // namespace
 
-CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXOI", "CReportFXOPTOI", StoredPage(), FALSE) {
+CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXPOTOI", "FieldIDFXOPTOI", StoredPage(), FALSE) {
   if (m_nPage < 0 || m_nPage > 2) m_nPage = 0;
 }
 
 CReportFXOPTOI::CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage,
                                BOOL bSecond)
-    : CReportGridView(nPanelTitle, fontSizeKey, kGridId, settingValue, "CFXOPTOICollectQueryData"),
+    : CReportGridView(nPanelTitle, fontSizeKey, {9709, kGridId, 9697, 9698}, settingValue, "CFXOPTOICollectQueryData"),
       m_nPage(storedPage),
       m_settingName(settingValue),
       m_bSecond(bSecond) {

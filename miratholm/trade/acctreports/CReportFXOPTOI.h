@@ -23,8 +23,9 @@
 class CReportFXOPTOI : public CReportGridView {
   DECLARE_DYNCREATE(CReportFXOPTOI)
  public:
-  enum { kModule = 12, kGridId = 9707 };
+  enum { kModule = 12, kGridId = 9691 };
   CReportFXOPTOI();
+  int Module() const override { return kModule; }
 
   // The next page, kept in the settings; the new page's columns and its query.
   void NextPage();

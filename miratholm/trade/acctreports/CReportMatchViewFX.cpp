@@ -32,7 +32,7 @@ double QuotedPrice(const CString& symbol) {
 }  // namespace
 
 CReportMatchViewFX::CReportMatchViewFX()
-    : CReportGridView(50241, "FontSizeFXMatch", kGridId, "CReportMatchViewFX", "CMatchFutOptQueryData") {
+    : CReportGridView(42165, "FontSizeFXMatch", {9709, kGridId, 9697, 9698}, "FieldIDFXMatch", "CMatchFutOptQueryData") {
   m_price = &QuotedPrice;
 }
 
@@ -95,7 +95,7 @@ void CReportMatchViewFX::AddRecords() {
 }
 
 CReportLayoutHandler* CReportMatchViewFX::PageLayout() {
-  if (m_layout == nullptr) m_layout = std::make_unique<CMatchFutOptQueryLayout>(&m_grid, &m_fontSet, "CReportMatchViewFX");
+  if (m_layout == nullptr) m_layout = std::make_unique<CMatchFutOptQueryLayout>(&m_grid, &m_fontSet, "FieldIDFXMatch");
   return m_layout.get();
 }
 

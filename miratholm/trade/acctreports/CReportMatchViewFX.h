@@ -17,8 +17,9 @@
 class CReportMatchViewFX : public CReportGridView {
   DECLARE_DYNCREATE(CReportMatchViewFX)
  public:
-  enum { kModule = 11, kGridId = 9706 };
+  enum { kModule = 11, kGridId = 9691 };
   CReportMatchViewFX();
+  int Module() const override { return kModule; }
 
   static const std::vector<CString>& ColumnKeys();
   const std::vector<ReportFutOptFill>& GetFills() const { return m_store.GetFutOptMatchData(); }

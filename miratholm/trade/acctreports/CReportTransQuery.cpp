@@ -37,7 +37,7 @@ BEGIN_MESSAGE_MAP(CReportTransQuery, CReportViewBase)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-CReportTransQuery::CReportTransQuery() : CReportViewBase(42167, "FontSizeTrans") {}
+CReportTransQuery::CReportTransQuery() : CReportViewBase(42167, "FontSizeTrans", {9709, kHtmlId, 9697, 9698}) {}
 
 int CReportTransQuery::OnCreate(LPCREATESTRUCT lpcs) {
   if (CReportViewBase::OnCreate(lpcs) == -1) return -1;

@@ -22,8 +22,9 @@ CString StatementPage(const CString& body, const CString& styleBlock, int fontSi
 class CReportTransQuery : public CReportViewBase {
   DECLARE_DYNCREATE(CReportTransQuery)
  public:
-  enum { kModule = 13, kHtmlId = 9713 };
+  enum { kModule = 13, kHtmlId = 9712 };
   CReportTransQuery();
+  int Module() const override { return kModule; }
 
   const CString& GetBody() const { return m_body; }
 

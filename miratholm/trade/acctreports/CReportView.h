@@ -22,8 +22,9 @@
 class CReportView : public CReportGridView {
   DECLARE_DYNCREATE(CReportView)
  public:
-  enum { kModule = 8, kGridId = 9703 };
+  enum { kModule = 8, kGridId = 9690 };
   CReportView();
+  int Module() const override { return kModule; }
 
   static const std::vector<CString>& ColumnKeys(int page);
   void NextPage();

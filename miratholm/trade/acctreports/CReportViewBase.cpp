@@ -25,6 +25,9 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/reports/FillReportData.h"
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -46,7 +49,10 @@ constexpr UINT kMsgOpenNextReport = WM_APP + 0x34;
 constexpr UINT kCmdNextReport = 6205;
 constexpr UINT kCmdTickPanes = 6252;
 constexpr UINT kMsgFocusSide = 0x5FB;
-constexpr UINT kLeftTickId = 9697, kRightTickId = 9698;
+// The report menu's items: the next report, the report's mode and the tick panes.
+constexpr UINT kCmdMenuNext = 7121, kCmdMenuMode = 7122, kCmdMenuTicks = 7123;
+constexpr UINT kCmdReportMode = 6204;
+constexpr UINT kCmdEscape = 6490;
 
 void PutField(char* field, size_t width, const CString& text) {
   std::memset(field, 0, width);
@@ -140,6 +146,42 @@ BOOL& ReportTickPanesShown() {
   return shown;
 }
 
+BOOL IsReportFocusSymbolAcceptable(IStockMgr* stocks, const CString& symbol) {
+  if (stocks == nullptr || symbol.IsEmpty()) return FALSE;
+  int subType = 0, type = 0;
+  if (stocks->LookUpSymbolGetInt(STF_SUBTYPE, symbol, CString(), &subType) == 0) return FALSE;
+  if (stocks->LookUpSymbolGetInt(110, symbol, CString(), &type) == 0) return FALSE;
+  if (type == 4) return subType != 1 && subType != 2;
+  return type >= 1 && type <= 12;
+}
+
+// The report service's password page: the first entry of the report home function (1505 when the
+// login's "ChangePwd" holds "0", else 1500); empty when there is none.
+CString ReportChangePasswordUrl() {
+  char buffer[1024] = {};
+  VornGetUserInfo(24, buffer, sizeof buffer - 1, "ChangePwd");
+  // The value is an XML element: its inner text decides.
+  const std::string value(buffer);
+  const size_t open = value.find('>');
+  const size_t close = open == std::string::npos ? std::string::npos : value.find('<', open + 1);
+  const std::string inner = open == std::string::npos ? std::string() : value.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+  std::vector<std::pair<CString, CString>> entries;
+  if (!GetUserMenuConfig().GetFunctionGroup(inner == "0" ? 1505 : 1500, entries) || entries.empty()) return CString();
+  return entries.front().first;
+}
+
+int ReportPageNumber(int module) {
+  switch (module) {
+    case 8: return 981;
+    case 9: return 983;
+    case 10: return 985;
+    case 11: return 891;
+    case 12: return 893;
+    case 13: return 895;
+    default: return 0;
+  }
+}
+
 int NextReportModule(const std::vector<int>& modules, int n) {
   if (modules.empty()) return n;
   int result = n;
@@ -186,6 +228,10 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_SETFOCUS()
+ON_WM_MOUSEWHEEL()
+ON_COMMAND_RANGE(kCmdMenuNext, kCmdMenuTicks, OnMenuCommand)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdMenuNext, kCmdMenuTicks, OnUpdateMenuCommand)
+ON_COMMAND(kCmdEscape, OnEscape)
 ON_MESSAGE(WM_DRIX_NOTIFY, OnDrixNotify)
 ON_MESSAGE(kMsgReportLoginDone, OnLoginDone)
 ON_MESSAGE(kMsgReportRefresh, OnRefresh)
@@ -203,8 +249,8 @@ ON_MESSAGE(kMsgFocusSide, OnFocusSide)
 ON_UPDATE_COMMAND_UI_RANGE(kCmdFontLarger, kCmdFontDefault, OnUpdateFontCommand)
 END_MESSAGE_MAP()
 
-CReportViewBase::CReportViewBase(UINT nPanelTitle, const char* fontSizeKey)
-    : m_nPanelTitle(nPanelTitle), m_fontSizeKey(fontSizeKey) {}
+CReportViewBase::CReportViewBase(UINT nPanelTitle, const char* fontSizeKey, const ReportChildIds& ids)
+    : m_ids(ids), m_nPanelTitle(nPanelTitle), m_fontSizeKey(fontSizeKey) {}
 
 CReportViewBase::~CReportViewBase() {
   CancelQuery();
@@ -306,7 +352,7 @@ int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
   MakeFonts();
   ReadColours();
   JoinReportNotices(m_hWnd, TRUE);
-  if (!m_panel.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kPanelId)) return -1;
+  if (!m_panel.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, m_ids.panel)) return -1;
   m_panel.SetMode(0);
   m_panel.SetTitle(ReportText(m_nPanelTitle));
   CWinApp* app = AfxGetApp();
@@ -321,8 +367,8 @@ int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
   } else {
     m_rightTick.SetDefaultSymbol("1101.TW");
   }
-  if (!m_leftTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kLeftTickId)) return -1;
-  if (!m_rightTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kRightTickId)) return -1;
+  if (!m_leftTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, m_ids.left)) return -1;
+  if (!m_rightTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, m_ids.right)) return -1;
   return 0;
 }
 
@@ -337,6 +383,7 @@ void CReportViewBase::OnUpdateToggleTickPanes(CCmdUI* pCmdUI) {
 }
 
 LRESULT CReportViewBase::OnFocusSide(WPARAM wParam, LPARAM) {
+  SetFocus();
   m_focusPane = wParam == 1 ? 1 : 2;
   if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kSettingSection, "FocusWnd", m_focusPane);
   Invalidate();
@@ -344,10 +391,11 @@ LRESULT CReportViewBase::OnFocusSide(WPARAM wParam, LPARAM) {
 }
 
 void CReportViewBase::ShowFocusSymbol(const CString& symbol) {
-  if (symbol.IsEmpty() || !GetReportLogin().verified) return;
+  if (symbol.IsEmpty() || !GetReportLogin().verified || !IsReportFocusSymbolAcceptable(g_pStockMgr, symbol)) return;
+  // The focused side's last symbol, kept also while the panes are hidden: they show it next.
+  if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kSettingSection, m_focusPane == 1 ? "LFocusSymbol" : "RFocusSymbol", symbol);
   CReportTickWnd& pane = m_focusPane == 1 ? m_leftTick : m_rightTick;
-  if (pane.GetSafeHwnd() != nullptr && pane.IsWindowVisible()) {
-    if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kSettingSection, m_focusPane == 1 ? "LFocusSymbol" : "RFocusSymbol", symbol);
+  if (m_rightTick.GetSafeHwnd() != nullptr && m_rightTick.IsWindowVisible()) {
     pane.SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
     return;
   }
@@ -647,7 +695,61 @@ void CReportViewBase::OnSetFocus(CWnd* pOld) {
 LRESULT CReportViewBase::OnLoginDone(WPARAM, LPARAM) {
   ResetReport();
   ShowByLogin();
+  OpenReportPage();
+  SetFocus();
   return 0;
+}
+
+BOOL CReportViewBase::OpenReportPage() {
+  const ReportLogin& login = GetReportLogin();
+  // Without a verified account there is no page of it to open.
+  if (!login.verified || login.account.IsEmpty()) return FALSE;
+  CString title, entry;
+  ReadReportService(&title, &entry);
+  DrixParamOpenPage page{};
+  page.nPage = ReportPageNumber(Module());
+  PutField(page.szTitle, sizeof page.szTitle, title);
+  PutField(page.szEntry, sizeof page.szEntry, entry);
+  PutField(page.szAccount, sizeof page.szAccount, login.account);
+  PutField(page.szUser, sizeof page.szUser, ReportUserName());
+  if (DrixOpenPage(&page)) return TRUE;
+  GoxMainLog()(8).Write("%s", "DrixOpenPage Fail! \n");
+  return FALSE;
+}
+
+BOOL CReportViewBase::OnMouseWheel(UINT, short zDelta, CPoint) {
+  CWnd* report = ReportWnd();
+  if (report != nullptr && report->GetSafeHwnd() != nullptr) report->SendMessage(WM_VSCROLL, zDelta >= 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+  return TRUE;
+}
+
+void CReportViewBase::OnMenuCommand(UINT nId) {
+  const UINT command = nId == kCmdMenuNext ? kCmdNextReport : nId == kCmdMenuMode ? kCmdReportMode : kCmdTickPanes;
+  SendMessage(WM_COMMAND, command, 0);
+}
+
+void CReportViewBase::OnUpdateMenuCommand(CCmdUI* pCmdUI) {
+  const BOOL verified = GetReportLogin().verified;
+  if (pCmdUI->m_nID == kCmdMenuMode) {
+    // Only the fill report and the open-interest report have modes to switch.
+    pCmdUI->Enable(verified && (Module() == 8 || Module() == 12));
+    return;
+  }
+  pCmdUI->Enable(verified);
+  if (pCmdUI->m_nID == kCmdMenuTicks) pCmdUI->SetCheck(verified && ReportTickPanesShown() ? 1 : 0);
+}
+
+void CReportViewBase::OnEscape() {
+  if (GetReportLogin().verified) {
+    LeaveReport();
+    return;
+  }
+  // Already out of the report service: the kept account goes and the service's password page
+  // opens, where the report password is changed.
+  GetReportLogin().account.Empty();
+  if (m_panel.GetSafeHwnd() != nullptr) m_panel.ClearEntries();
+  CString url = ReportChangePasswordUrl();
+  if (!url.IsEmpty()) GetCommonHost()->OpenUrl(nullptr, url, 0);
 }
 
 BOOL CReportViewBase::PreTranslateMessage(MSG* pMsg) {
@@ -662,8 +764,7 @@ BOOL CReportViewBase::PreTranslateMessage(MSG* pMsg) {
       HWND pane = GetTickPane(side).GetSafeHwnd();
       if (pane != nullptr && (pMsg->hwnd == pane || ::IsChild(pane, pMsg->hwnd)) && m_focusPane != side) OnFocusSide(side, 0);
     }
-  } else if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && ReportTickPanesShown() &&
-             (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+  } else if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
     OnFocusSide(m_focusPane == 1 ? 2 : 1, 0);
     return TRUE;
   } else if (pMsg->message == WM_CHAR && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
@@ -695,11 +796,19 @@ void CReportViewBase::OnPaint() {
   PaintReport(dc, client);
   dc.SelectObject(old);
   if (ReportTickPanesShown() && m_leftTick.GetSafeHwnd() != nullptr && m_leftTick.IsWindowVisible()) {
-    // The focused pane's frame in the title's colour, the other's in grey.
+    // A line across the middle parts the report from the panes; the focused pane's frame is
+    // drawn in the report colours' highlight, the other's in the line's colour.
+    const COLORREF line = m_colorStyle.GetStyleColor(2), focus = m_colorStyle.GetStyleColor(3);
+    CPen pen(PS_SOLID, 2, line);
+    CPen* oldPen = dc.SelectObject(&pen);
+    const int middle = (client.bottom - client.top) / 2;
+    dc.MoveTo(0, middle);
+    dc.LineTo(client.right, middle);
+    dc.SelectObject(oldPen);
     for (int side = 0; side < 2; ++side) {
       CRect frame = m_focusFrame[side];
       frame.InflateRect(1, 1);
-      CBrush brush(side + 1 == m_focusPane ? m_clrTitle : RGB(160, 160, 160));
+      CBrush brush(side + 1 == m_focusPane ? focus : line);
       dc.FrameRect(frame, &brush);
     }
   }
@@ -716,15 +825,15 @@ ON_WM_KEYDOWN()
 ON_WM_SIZE()
 ON_MESSAGE(kMsgReportScrolled, OnGridScrolled)
 ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNoticeMsg)
-ON_NOTIFY_RANGE(XTP_NM_REPORT_HYPERLINK, 9700, 9707, OnLinkClick)
-ON_NOTIFY_RANGE(XTP_NM_REPORT_SORTORDERCHANGED, 9700, 9707, OnSortChanged)
+ON_NOTIFY_RANGE(XTP_NM_REPORT_HYPERLINK, 9690, 9712, OnLinkClick)
+ON_NOTIFY_RANGE(XTP_NM_REPORT_SORTORDERCHANGED, 9690, 9712, OnSortChanged)
 ON_MESSAGE(kMsgOpenSymbol, OnOpenSymbol)
-ON_NOTIFY_RANGE(XTP_NM_REPORT_HEADER_RCLICK, 9700, 9707, OnHeaderRClick)
+ON_NOTIFY_RANGE(XTP_NM_REPORT_HEADER_RCLICK, 9690, 9712, OnHeaderRClick)
 END_MESSAGE_MAP()
 
-CReportGridView::CReportGridView(UINT nPanelTitle, const char* fontSizeKey, UINT nGridId, const char* settingValue,
-                                 const char* layoutName)
-    : CReportViewBase(nPanelTitle, fontSizeKey), m_nGridId(nGridId), m_settingValue(settingValue), m_layoutName(layoutName) {}
+CReportGridView::CReportGridView(UINT nPanelTitle, const char* fontSizeKey, const ReportChildIds& ids,
+                                 const char* settingValue, const char* layoutName)
+    : CReportViewBase(nPanelTitle, fontSizeKey, ids), m_nGridId(ids.report), m_settingValue(settingValue), m_layoutName(layoutName) {}
 
 int CReportGridView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CReportViewBase::OnCreate(lpcs) == -1) return -1;

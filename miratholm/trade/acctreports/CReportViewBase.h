@@ -50,6 +50,7 @@ constexpr UINT kMsgReportPush = 0x478;
 constexpr UINT kMsgReportMessageAnswer = 0x48C;
 
 class CMsgSymbol;
+class IStockMgr;
 
 // The stock manager's state notice (wParam 3): a 512-byte record with code 18 at byte 72 and the
 // text "state word" from byte 76. TRUE with the state when the record is one and its text leads
@@ -78,6 +79,14 @@ BOOL FetchReadyAnswer(CMsgSymbol& symbol);
 // Whether the report views show their tick panes (one switch for all of them).
 BOOL& ReportTickPanesShown();
 
+// Whether a symbol picked in a report may go to a tick pane: the symbol table must know its type
+// (110) and sub-type (111); types 1-3 and 5-12 go, type 4 unless of sub-type 1 or 2.
+BOOL IsReportFocusSymbolAcceptable(IStockMgr* stocks, const CString& symbol);
+// The report service's page of a report module (8-13); 0 for any other module.
+int ReportPageNumber(int module);
+// The report service's password page of the login's menu; empty when it has none.
+CString ReportChangePasswordUrl();
+
 // The report module after n in the list: the entry after n's first place (the first after the
 // last); then the first entry when the result lies beyond the list's last entry or above 13. An
 // n not in the list stays n unless one of those tests replaces it; an empty list gives n.
@@ -100,10 +109,15 @@ void BuildReportColumns(CXTPReportControl& grid, const char* settingValue, const
 void SaveReportColumns(CXTPReportControl& grid, const char* settingValue, const char* layoutName,
                        const std::vector<CString>& keys);
 
+// The ids a report view gives its login panel, its report window and its two tick panes.
+struct ReportChildIds {
+  UINT panel, report, left, right;
+};
+
 class CReportViewBase : public CChildViewWnd {
   DECLARE_DYNAMIC(CReportViewBase)
  public:
-  enum { kPanelId = 9710 };
+  const ReportChildIds& GetChildIds() const { return m_ids; }
   ~CReportViewBase() override;
 
   // Shows the panel or the report as the report login stands; starts the query once verified.
@@ -133,6 +147,11 @@ class CReportViewBase : public CChildViewWnd {
   // A symbol picked in the report: to the focused tick pane while they show, else its page.
   void ShowFocusSymbol(const CString& symbol);
   void ToggleTickPanes();
+  // Asks the report service to open the page of the view's module for the report account; FALSE
+  // (and a line in the log) when it is not opened.
+  BOOL OpenReportPage();
+  // The view's report module (8-13).
+  virtual int Module() const = 0;
   int GetFocusPane() const { return m_focusPane; }
   CReportTickWnd& GetTickPane(int side) { return side == 1 ? m_leftTick : m_rightTick; }
   const CString& GetChannel() const { return m_strChannel; }
@@ -142,7 +161,7 @@ class CReportViewBase : public CChildViewWnd {
   LRESULT OnMessageAnswer(WPARAM wParam, LPARAM lParam);
 
  protected:
-  CReportViewBase(UINT nPanelTitle, const char* fontSizeKey);
+  CReportViewBase(UINT nPanelTitle, const char* fontSizeKey, const ReportChildIds& ids);
 
   // The view's report codes joined by ","; empty when the view asks the report service nothing.
   virtual const char* QueryCodes() const = 0;
@@ -182,6 +201,10 @@ class CReportViewBase : public CChildViewWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnSetFocus(CWnd* pOld);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnMenuCommand(UINT nId);
+  afx_msg void OnUpdateMenuCommand(CCmdUI* pCmdUI);
+  afx_msg void OnEscape();
   afx_msg LRESULT OnDrixNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnLoginDone(WPARAM, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
@@ -245,6 +268,7 @@ class CReportViewBase : public CChildViewWnd {
   BOOL m_bTicksReady = FALSE;
 
  private:
+  ReportChildIds m_ids;
   UINT m_nPanelTitle;
   const char* m_fontSizeKey;
   CString m_strChannel, m_strKey;
@@ -267,7 +291,8 @@ class CReportGridView : public CReportViewBase {
   LRESULT OnDataNotice(WPARAM kind, LPARAM data);
 
  protected:
-  CReportGridView(UINT nPanelTitle, const char* fontSizeKey, UINT nGridId, const char* settingValue, const char* layoutName);
+  CReportGridView(UINT nPanelTitle, const char* fontSizeKey, const ReportChildIds& ids, const char* settingValue,
+                  const char* layoutName);
 
   virtual const std::vector<CString>& Keys() const = 0;
   virtual CString ColumnCaption(int i) const = 0;

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CReportFXOPTOI.h"
+#include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
+#include "miratholm/trade/acctreports/CReportMatchViewFX.h"
+#include "miratholm/trade/acctreports/CReportStoreQueryView.h"
+#include "miratholm/trade/acctreports/CReportTransQuery.h"
+#include "miratholm/trade/acctreports/CReportView.h"
+#include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/acctreports/report_view_testutil.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+TEST(ReportViewRules, FocusSymbolsGoByTheirTypeAndModulesHaveTheirPages) {
+  ReportTestStocks stocks;
+  const struct {
+    const char* symbol;
+    int type, subType;
+    BOOL accepted;
+  } cases[] = {{"A", 1, 0, TRUE},  {"B", 3, 9, TRUE},  {"C", 4, 0, TRUE},  {"D", 4, 1, FALSE}, {"E", 4, 2, FALSE},
+               {"F", 5, 1, TRUE},  {"G", 12, 0, TRUE}, {"H", 13, 0, FALSE}, {"I", 0, 0, FALSE}, {"J", -1, 0, FALSE}};
+  for (const auto& c : cases) {
+    stocks.table[c.symbol] = {c.type, c.subType};
+    EXPECT_EQ(IsReportFocusSymbolAcceptable(&stocks, c.symbol), c.accepted) << c.symbol;
+  }
+  EXPECT_FALSE(IsReportFocusSymbolAcceptable(&stocks, "2330.TW")) << "unknown to the symbol table";
+  EXPECT_FALSE(IsReportFocusSymbolAcceptable(nullptr, "A")) << "no stock manager";
+
+  const int pages[][2] = {{8, 981}, {9, 983}, {10, 985}, {11, 891}, {12, 893}, {13, 895}, {7, 0}, {14, 0}, {0, 0}};
+  for (const auto& p : pages) EXPECT_EQ(ReportPageNumber(p[0]), p[1]) << p[0];
+}
+
+struct OpenedUrls : ICommonHost {
+  std::vector<CString> urls;
+  BOOL OpenUrl(CMainFrame*, CString& url, int) override {
+    urls.push_back(url);
+    return TRUE;
+  }
+};
+
+class ReportViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+    GetReportLogin() = ReportLogin{};
+    ReportTickPanesShown() = FALSE;
+    SetCommonHost(&host_);
+  }
+  void TearDown() override {
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    SetCommonHost(nullptr);
+    GetReportLogin() = ReportLogin{};
+    ReportTickPanesShown() = FALSE;
+  }
+  BOOL Enabled(CWnd& view, UINT id) {
+    CEnableProbeCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(&view, FALSE);
+    return ui.m_bEnabled;
+  }
+  CWinApp app_;
+  CFrameWnd* frame_ = nullptr;
+  OpenedUrls host_;
+};
+
+TEST_F(ReportViews, EachViewGivesItsChildrenTheirIds) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  const struct {
+    std::function<CReportViewBase*()> make;
+    UINT panel, report, left, right;
+  } views[] = {{[] { return new CReportView; }, 9708, 9690, 9695, 9696},
+               {[] { return new CReportStoreQueryView; }, 9709, 9691, 9697, 9698},
+               {[] { return new CReportFinanceQueryView; }, 9710, 9692, 9699, 9700},
+               {[] { return new CReportMatchViewFX; }, 9709, 9691, 9697, 9698},
+               {[] { return new CReportFXOPTOI; }, 9709, 9691, 9697, 9698},
+               {[] { return new CReportTransQuery; }, 9709, 9712, 9697, 9698}};
+  for (const auto& v : views) {
+    CReportViewBase* view = v.make();
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+    for (UINT id : {v.panel, v.report, v.left, v.right})
+      EXPECT_NE(::GetDlgItem(view->GetSafeHwnd(), static_cast<int>(id)), nullptr) << view->Module() << " " << id;
+    EXPECT_EQ(view->GetTickPane(1).GetDlgCtrlID(), static_cast<int>(v.left)) << view->Module();
+    // The report menu's mode item is only for the reports that have modes.
+    EXPECT_EQ(Enabled(*view, 7122), view->Module() == 8 || view->Module() == 12) << view->Module();
+    EXPECT_TRUE(Enabled(*view, 7121)) << view->Module();
+    view->DestroyWindow();
+  }
+}
+
+TEST_F(ReportViews, APickedSymbolIsKeptForTheFocusedSideOnlyWhenTheSymbolTableKnowsIt) {
+  ReportTestStocks stocks;
+  stocks.table["2330.TW"] = {1, 0};
+  stocks.table["TXO.TF"] = {4, 1};
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new CReportStoreQueryView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  // The menu's tick-pane item is the tick-pane command.
+  view->SendMessage(WM_COMMAND, 7123, 0);
+  ASSERT_TRUE(ReportTickPanesShown());
+  view->SendMessage(WM_COMMAND, 7123, 0);
+  ASSERT_FALSE(ReportTickPanesShown());
+  // Hidden panes: the focused side keeps the symbol all the same.
+  view->ShowFocusSymbol("2330.TW");
+  EXPECT_EQ(app_.GetProfileString("ReportViewProperty", "LFocusSymbol", ""), CString("2330.TW"));
+  view->SendMessage(0x5FB, 2, 0);
+  EXPECT_EQ(view->GetFocusPane(), 2);
+  for (const char* refused : {"TXO.TF", "9999.TW"}) view->ShowFocusSymbol(refused);
+  EXPECT_TRUE(app_.GetProfileString("ReportViewProperty", "RFocusSymbol", "").IsEmpty());
+  // Tab flips the side also while the panes are hidden.
+  MSG tab{view->GetGrid().GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  EXPECT_TRUE(view->PreTranslateMessage(&tab));
+  EXPECT_EQ(view->GetFocusPane(), 1);
+  view->DestroyWindow();
+}
+
+TEST_F(ReportViews, EscapeLeavesTheReportThenForgetsTheAccount) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new CReportFinanceQueryView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  view->SendMessage(WM_COMMAND, 6490, 0);
+  EXPECT_FALSE(GetReportLogin().verified);
+  EXPECT_TRUE(view->GetPanel().IsWindowVisible());
+  EXPECT_FALSE(view->GetGrid().IsWindowVisible());
+  GetReportLogin().account = "0000002";  // kept by the panel for the next login
+  view->SendMessage(WM_COMMAND, 6490, 0);
+  EXPECT_TRUE(GetReportLogin().account.IsEmpty());
+  EXPECT_TRUE(host_.urls.empty()) << "the login's menu has no password page";
+  view->DestroyWindow();
+}
+
+}  // namespace
