@@ -31,6 +31,7 @@ class CReportMatchViewFX : public CReportGridView {
   BOOL RefreshPrices() override;
 
  protected:
+  BOOL LogsInFromUrl() const override { return TRUE; }
   const char* QueryCodes() const override { return "Q011"; }
   BOOL IsAsyncQuery() const override { return TRUE; }
   BOOL UsesMessages() const override { return TRUE; }

@@ -35,6 +35,7 @@ class CReportView : public CReportGridView {
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
+  BOOL LogsInFromUrl() const override { return TRUE; }
   const char* QueryCodes() const override { return ""; }
   BOOL UsesMessages() const override { return TRUE; }
   COrderHelper* MessageStore() override { return &m_store; }

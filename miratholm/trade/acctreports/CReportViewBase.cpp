@@ -170,6 +170,34 @@ CString ReportChangePasswordUrl() {
   return entries.front().first;
 }
 
+CString TakeReportUrlParameters(CgoxDoc* doc) {
+  if (doc == nullptr) return CString();
+  const CUrlInfo url = doc->GetUrlInfo();
+  const CString query = url.GetQuery();
+  const CString whole = url.GetUrl();
+  const int mark = whole.Find('?');
+  if (query.IsEmpty() || mark < 0) return query;
+  CUrlInfo cut;
+  if (cut.Parse(whole.Left(mark))) {
+    cut.SetTag(url.GetTag());
+    doc->SetUrlInfo(cut);
+  }
+  return query;
+}
+
+std::vector<CString> SplitReportParameters(const CString& text) {
+  std::vector<CString> pieces;
+  int start = 0;
+  while (start <= text.GetLength()) {
+    int comma = text.Find(',', start);
+    if (comma < 0) comma = text.GetLength();
+    const CString piece = text.Mid(start, comma - start);
+    if (!piece.IsEmpty()) pieces.push_back(piece);
+    start = comma + 1;
+  }
+  return pieces;
+}
+
 int ReportPageNumber(int module) {
   switch (module) {
     case 8: return 981;
@@ -698,6 +726,27 @@ LRESULT CReportViewBase::OnLoginDone(WPARAM, LPARAM) {
   OpenReportPage();
   SetFocus();
   return 0;
+}
+
+void CReportViewBase::OnInitialUpdate() {
+  CChildViewWnd::OnInitialUpdate();
+  if (LogsInFromUrl() && LoginFromUrl()) return;
+  OpenReportPage();
+}
+
+BOOL CReportViewBase::LoginFromUrl() {
+  const CString query = TakeReportUrlParameters(GetDocument());
+  if (query.IsEmpty()) return FALSE;
+  m_params = SplitReportParameters(query);
+  if (m_params.empty()) return TRUE;
+  // The service knows the account's verification; a query it does not verify brings the panel
+  // back.
+  if (m_panel.GetSafeHwnd() != nullptr) m_panel.ClearEntries();
+  GetReportLogin() = ReportLogin{m_params.front(), TRUE};
+  ResetReport();
+  ShowByLogin();
+  OpenReportPage();
+  return TRUE;
 }
 
 BOOL CReportViewBase::OpenReportPage() {

@@ -50,6 +50,7 @@ constexpr UINT kMsgReportPush = 0x478;
 constexpr UINT kMsgReportMessageAnswer = 0x48C;
 
 class CMsgSymbol;
+class CgoxDoc;
 class IStockMgr;
 
 // The stock manager's state notice (wParam 3): a 512-byte record with code 18 at byte 72 and the
@@ -86,6 +87,11 @@ BOOL IsReportFocusSymbolAcceptable(IStockMgr* stocks, const CString& symbol);
 int ReportPageNumber(int module);
 // The report service's password page of the login's menu; empty when it has none.
 CString ReportChangePasswordUrl();
+// The query of the document's URL (the text after "?"); the document's URL keeps only what is
+// before it, so that the parameters act once. Empty without a document or a query.
+CString TakeReportUrlParameters(CgoxDoc* doc);
+// The non-empty pieces of a text between its commas.
+std::vector<CString> SplitReportParameters(const CString& text);
 
 // The report module after n in the list: the entry after n's first place (the first after the
 // last); then the first entry when the result lies beyond the list's last entry or above 13. An
@@ -152,6 +158,12 @@ class CReportViewBase : public CChildViewWnd {
   BOOL OpenReportPage();
   // The view's report module (8-13).
   virtual int Module() const = 0;
+  // The module's page is opened; a view that logs in from its URL does so first: a URL with
+  // parameters ("module://8?account,...") stands for a login of the account they start with.
+  void OnInitialUpdate() override;
+  BOOL LoginFromUrl();
+  // The parameters of the URL the view logged in with.
+  const std::vector<CString>& GetUrlParameters() const { return m_params; }
   int GetFocusPane() const { return m_focusPane; }
   CReportTickWnd& GetTickPane(int side) { return side == 1 ? m_leftTick : m_rightTick; }
   const CString& GetChannel() const { return m_strChannel; }
@@ -194,6 +206,8 @@ class CReportViewBase : public CChildViewWnd {
   virtual void OnVerified();
   // The report service was left (the panel shows again).
   virtual void OnLeft() {}
+  // The fill reports take a login from their URL.
+  virtual BOOL LogsInFromUrl() const { return FALSE; }
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
@@ -269,6 +283,7 @@ class CReportViewBase : public CChildViewWnd {
 
  private:
   ReportChildIds m_ids;
+  std::vector<CString> m_params;
   UINT m_nPanelTitle;
   const char* m_fontSizeKey;
   CString m_strChannel, m_strKey;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportFXOPTOI.h"
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
@@ -37,6 +39,23 @@ TEST(ReportViewRules, FocusSymbolsGoByTheirTypeAndModulesHaveTheirPages) {
 
   const int pages[][2] = {{8, 981}, {9, 983}, {10, 985}, {11, 891}, {12, 893}, {13, 895}, {7, 0}, {14, 0}, {0, 0}};
   for (const auto& p : pages) EXPECT_EQ(ReportPageNumber(p[0]), p[1]) << p[0];
+}
+
+TEST(ReportViewRules, AURLsParametersAreTakenOnceAndSplitAtCommas) {
+  const struct {
+    const char* text;
+    std::vector<CString> pieces;
+  } splits[] = {{"0000001,abc", {"0000001", "abc"}}, {",,a,,b,", {"a", "b"}}, {"a", {"a"}}, {"", {}}, {",", {}}};
+  for (const auto& c : splits) EXPECT_EQ(SplitReportParameters(c.text), c.pieces) << c.text;
+
+  CgoxDoc doc;
+  CUrlInfo url;
+  ASSERT_TRUE(url.Parse("module://8?0000001,x"));
+  doc.SetUrlInfo(url);
+  EXPECT_EQ(TakeReportUrlParameters(&doc), CString("0000001,x"));
+  EXPECT_EQ(doc.GetUrlInfo().GetUrl(), CString("module://8"));
+  EXPECT_TRUE(TakeReportUrlParameters(&doc).IsEmpty()) << "a second initial update logs in no more";
+  EXPECT_TRUE(TakeReportUrlParameters(nullptr).IsEmpty());
 }
 
 struct OpenedUrls : ICommonHost {
