@@ -15,6 +15,7 @@
 #include "miratholm/trade/acctreports/CReportView.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/acctreports/report_view_testutil.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
@@ -111,6 +112,12 @@ TEST_F(ReportViews, EachViewGivesItsChildrenTheirIds) {
     for (UINT id : {v.panel, v.report, v.left, v.right})
       EXPECT_NE(::GetDlgItem(view->GetSafeHwnd(), static_cast<int>(id)), nullptr) << view->Module() << " " << id;
     EXPECT_EQ(view->GetTickPane(1).GetDlgCtrlID(), static_cast<int>(v.left)) << view->Module();
+    for (int side : {1, 2}) {
+      auto* md = dynamic_cast<CTickModeData*>(view->GetTickPane(side).GetModeDataSet()->GetModeData(kTickPaneMode));
+      ASSERT_NE(md, nullptr);
+      EXPECT_EQ(md->GetInd(), 0) << "no indicator under the small chart";
+      EXPECT_EQ(md->GetStoredShowInd(), 0);
+    }
     // The report menu's mode item is only for the reports that have modes.
     EXPECT_EQ(Enabled(*view, 7122), view->Module() == 8 || view->Module() == 12) << view->Module();
     EXPECT_TRUE(Enabled(*view, 7121)) << view->Module();
