@@ -32,7 +32,15 @@ class CReportMatchViewFX : public CReportGridView {
 
  protected:
   BOOL LogsInFromUrl() const override { return TRUE; }
-  const char* QueryCodes() const override { return "Q011"; }
+  // Without futures financials (the login's "ShowFutureFin") the figures are neither asked nor
+  // shown, and the account line ends in a link to the account's statement.
+  const char* QueryCodes() const override { return ShowsFutureFin() ? "Q011" : ""; }
+  virtual BOOL ShowsFutureFin() const;
+  BOOL HasStatementLink() const override { return !ShowsFutureFin(); }
+  int SummaryLines() const override { return ShowsFutureFin() ? 2 : 0; }
+  CString TitleLeftText(CDC& dc, int width) override { return TitleWithReportName(dc, width); }
+  // The report colour table's account line, figures and negative figures.
+  enum { kColorAccountLine = 169, kColorFigure = 170, kColorNegative = 171 };
   BOOL IsAsyncQuery() const override { return TRUE; }
   BOOL UsesMessages() const override { return TRUE; }
   COrderHelper* MessageStore() override { return &m_store; }

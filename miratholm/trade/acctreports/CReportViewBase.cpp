@@ -53,6 +53,8 @@ constexpr UINT kMsgFocusSide = 0x5FB;
 constexpr UINT kCmdMenuNext = 7121, kCmdMenuMode = 7122, kCmdMenuTicks = 7123;
 constexpr UINT kCmdReportMode = 6204;
 constexpr UINT kCmdEscape = 6490;
+// The link to the account's statement.
+constexpr UINT kStatementLinkText = 50218;
 
 void PutField(char* field, size_t width, const CString& text) {
   std::memset(field, 0, width);
@@ -877,6 +879,9 @@ ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNoticeMsg)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_HYPERLINK, 9690, 9712, OnLinkClick)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_SORTORDERCHANGED, 9690, 9712, OnSortChanged)
 ON_MESSAGE(kMsgOpenSymbol, OnOpenSymbol)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_NOTIFY_RANGE(XTP_NM_REPORT_HEADER_RCLICK, 9690, 9712, OnHeaderRClick)
 END_MESSAGE_MAP()
 
@@ -1142,6 +1147,59 @@ void CReportGridView::LayoutReport(CRect area) {
   m_rcSummary.top = std::max<int>(area.top, area.bottom - SummaryLines() * line);
   area.bottom = m_rcSummary.top;
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.MoveWindow(area);
+  m_rcLink.SetRectEmpty();
+  if (!HasStatementLink() || m_rcAccount.IsRectEmpty() || GetPaintHost()->FindOwnerFrame(this) == nullptr) return;
+  // The link takes the right end of the account line; the whole line when its text is wider.
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(&m_font);
+  const int width = dc.GetTextExtent(ReportText(kStatementLinkText)).cx;
+  dc.SelectObject(old);
+  m_rcLink = m_rcAccount;
+  if (width <= m_rcAccount.Width()) m_rcLink.left = m_rcAccount.right - width;
+  m_rcAccount.right = m_rcLink.left;
+  m_rcLink.bottom = std::max<int>(m_rcLink.top, m_rcLink.bottom - 1);
+}
+
+void CReportGridView::PaintStatementLink(CDC& dc, COLORREF colour) {
+  if (m_rcLink.IsRectEmpty()) return;
+  dc.SetTextColor(colour);
+  CFont* old = dc.SelectObject(&m_font);
+  dc.DrawText(ReportText(kStatementLinkText), CRect(m_rcLink), DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  dc.SelectObject(old);
+  if (m_bLinkHover) dc.FillSolidRect(m_rcLink.left, m_rcLink.bottom, m_rcLink.Width(), 1, colour);
+}
+
+CString CReportGridView::TitleWithReportName(CDC& dc, int width) {
+  const CString title = ReportText(TitleText()), name = ReportText(50180);
+  const int space = std::max<int>(1, dc.GetTextExtent(" ").cx);
+  const int room = width - dc.GetTextExtent(title).cx - dc.GetTextExtent(name).cx;
+  const int spaces = std::clamp(room / space, 0, 8);
+  return title + CString(' ', spaces) + name;
+}
+
+int CReportGridView::SalesKind() const {
+  IPaintHost* host = GetPaintHost();
+  return host != nullptr ? host->GetSalesMenuKind(const_cast<CReportGridView*>(this)) : -1;
+}
+
+void CReportGridView::OnMouseMove(UINT nFlags, CPoint point) {
+  const BOOL hover = m_rcLink.PtInRect(point);
+  if (hover != m_bLinkHover || hover) {
+    m_bLinkHover = hover;
+    InvalidateRect(CRect(m_rcLink.left, m_rcLink.bottom, m_rcLink.right, m_rcLink.bottom + 1), FALSE);
+  }
+  CReportViewBase::OnMouseMove(nFlags, point);
+}
+
+void CReportGridView::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (!m_rcLink.IsRectEmpty() && m_rcLink.PtInRect(point) && GetPaintHost()->FindOwnerFrame(this) != nullptr) {
+    CString url;
+    url.Format("module://13?%s", GetReportLogin().account.GetString());
+    // The document shows the statement in place of this view: nothing of it is used afterwards.
+    GetDocHost()->OpenUrl(GetDocument(), url, 0);
+    return;
+  }
+  CReportViewBase::OnLButtonDown(nFlags, point);
 }
 
 void CReportGridView::PaintReport(CDC& dc, const CRect&) {

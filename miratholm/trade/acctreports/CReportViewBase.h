@@ -304,6 +304,10 @@ class CReportGridView : public CReportViewBase {
   // shown); a data notice (0x464) of a pooled symbol brings the prices up to date.
   CStockkeyPoolMgr& GetQuotePool() { return m_pool; }
   LRESULT OnDataNotice(WPARAM kind, LPARAM data);
+  // The link to the account's statement at the right end of the account line (empty without
+  // one), and whether the mouse is over it.
+  const CRect& GetLinkRect() const { return m_rcLink; }
+  BOOL IsLinkHovered() const { return m_bLinkHover; }
 
  protected:
   CReportGridView(UINT nPanelTitle, const char* fontSizeKey, const ReportChildIds& ids, const char* settingValue,
@@ -342,6 +346,14 @@ class CReportGridView : public CReportViewBase {
   // Lines of the summary band under the grid, and of the account strip above it.
   virtual int SummaryLines() const { return 2; }
   virtual int AccountLines() const { return 2; }
+  // The account line ends in a link to the account's statement (module 13) in a main frame.
+  virtual BOOL HasStatementLink() const { return FALSE; }
+  // The link's text, underlined while the mouse is over it.
+  void PaintStatementLink(CDC& dc, COLORREF colour);
+  // The title, a gap of eight spaces (fewer where the strip is narrow) and the report's name.
+  CString TitleWithReportName(CDC& dc, int width);
+  // The frame's sales-menu kind (-1 outside a frame).
+  int SalesKind() const;
 
   CWnd* ReportWnd() override { return &m_grid; }
   void LayoutReport(CRect area) override;
@@ -359,6 +371,9 @@ class CReportGridView : public CReportViewBase {
   afx_msg void OnLinkClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnSortChanged(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg LRESULT OnOpenSymbol(WPARAM, LPARAM);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point) { OnLButtonDown(nFlags, point); }
   DECLARE_MESSAGE_MAP()
 
   void BuildColumns();
@@ -375,6 +390,8 @@ class CReportGridView : public CReportViewBase {
   CStockkeyPoolMgr m_pool;
   std::set<std::string> m_pooled;
   CRect m_rcAccount, m_rcSummary;
+  CRect m_rcLink;
+  BOOL m_bLinkHover = FALSE;
   CString m_strLinkSymbol;  // the symbol a link click asked for, shown once the click is over
 
  private:

@@ -3,7 +3,9 @@
 #include <functional>
 #include <vector>
 
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/DocHost.h"
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
@@ -164,6 +166,56 @@ TEST_F(ReportViews, EscapeLeavesTheReportThenForgetsTheAccount) {
   EXPECT_TRUE(GetReportLogin().account.IsEmpty());
   EXPECT_TRUE(host_.urls.empty()) << "the login's menu has no password page";
   view->DestroyWindow();
+}
+
+// A main frame that records the addresses it is asked to open.
+class LinkHost : public IPaintHost, public IDocHost {
+ public:
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return frame; }
+  BOOL OpenUrl(CgoxDoc*, const CString& url, int) override {
+    opened.push_back(url);
+    return TRUE;
+  }
+  CFrameWnd* frame = nullptr;
+  std::vector<CString> opened;
+};
+
+class FuturesFillProbe : public CReportMatchViewFX {
+ public:
+  using CReportMatchViewFX::QueryCodes;
+  using CReportMatchViewFX::SummaryLines;
+  BOOL ShowsFutureFin() const override { return futureFin; }
+  BOOL futureFin = TRUE;
+};
+
+// Without futures financials the futures fill report asks no figures, has no figures band and
+// ends its account line in a link to the account's statement.
+TEST_F(ReportViews, TheFuturesFillsWithoutFinancialsLinkTheStatement) {
+  LinkHost links;
+  links.frame = frame_;
+  SetPaintHost(&links);
+  SetDocHost(&links);
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  for (BOOL futureFin : {TRUE, FALSE}) {
+    SCOPED_TRACE(futureFin);
+    links.opened.clear();
+    auto* view = new FuturesFillProbe;
+    view->futureFin = futureFin;
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame_, 59648));
+    EXPECT_STREQ(view->QueryCodes(), futureFin ? "Q011" : "");
+    EXPECT_EQ(view->SummaryLines(), futureFin ? 2 : 0);
+    const CRect link = view->GetLinkRect();
+    ASSERT_EQ(link.IsRectEmpty(), futureFin);
+    if (!futureFin) {
+      const CPoint inside = link.CenterPoint();
+      view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+      ASSERT_EQ(links.opened.size(), 1u);
+      EXPECT_EQ(links.opened[0], CString("module://13?0000001"));
+    }
+    view->DestroyWindow();
+  }
+  SetDocHost(nullptr);
+  SetPaintHost(nullptr);
 }
 
 }  // namespace
