@@ -1169,13 +1169,15 @@ void CReportGridView::PaintStatementLink(CDC& dc, COLORREF colour) {
   if (m_bLinkHover) dc.FillSolidRect(m_rcLink.left, m_rcLink.bottom, m_rcLink.Width(), 1, colour);
 }
 
-CString CReportGridView::TitleWithReportName(CDC& dc, int width) {
-  const CString title = ReportText(TitleText()), name = ReportText(50180);
+CString ReportTitleWithName(CDC& dc, const CString& title, int width) {
+  const CString name = ReportText(50180);
   const int space = std::max<int>(1, dc.GetTextExtent(" ").cx);
   const int room = width - dc.GetTextExtent(title).cx - dc.GetTextExtent(name).cx;
   const int spaces = std::clamp(room / space, 0, 8);
   return title + CString(' ', spaces) + name;
 }
+
+CString CReportGridView::TitleWithReportName(CDC& dc, int width) { return ReportTitleWithName(dc, ReportText(TitleText()), width); }
 
 int CReportGridView::SalesKind() const {
   IPaintHost* host = GetPaintHost();

@@ -85,6 +85,9 @@ BOOL& ReportTickPanesShown();
 BOOL IsReportFocusSymbolAcceptable(IStockMgr* stocks, const CString& symbol);
 // The report service's page of a report module (8-13); 0 for any other module.
 int ReportPageNumber(int module);
+// A title strip's text: the title, a gap of eight spaces (fewer where the strip is narrow, none
+// without room) and the report's name (50180).
+CString ReportTitleWithName(CDC& dc, const CString& title, int width);
 // The report service's password page of the login's menu; empty when it has none.
 CString ReportChangePasswordUrl();
 // The query of the document's URL (the text after "?"); the document's URL keeps only what is

@@ -168,6 +168,35 @@ TEST_F(ReportViews, EscapeLeavesTheReportThenForgetsTheAccount) {
   view->DestroyWindow();
 }
 
+// A page that records the scroll messages it is sent.
+class ScrollProbe : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_VSCROLL || message == WM_HSCROLL) got.push_back({message, static_cast<UINT>(LOWORD(wParam))});
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::pair<UINT, UINT>> got;
+};
+
+TEST_F(ReportViews, TheStatementsKeysScrollItsPageButHomeAndEndDoNot) {
+  ScrollProbe page;
+  ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD, CRect(0, 0, 100, 100), frame_, 9712));
+  const struct {
+    UINT key;
+    BOOL scrolls;
+    UINT message, code;
+  } keys[] = {{VK_PRIOR, TRUE, WM_VSCROLL, SB_PAGEUP}, {VK_NEXT, TRUE, WM_VSCROLL, SB_PAGEDOWN}, {VK_UP, TRUE, WM_VSCROLL, SB_LINEUP},
+              {VK_DOWN, TRUE, WM_VSCROLL, SB_LINEDOWN}, {VK_LEFT, TRUE, WM_HSCROLL, SB_LINELEFT}, {VK_RIGHT, TRUE, WM_HSCROLL, SB_LINERIGHT},
+              {VK_HOME, FALSE, 0, 0}, {VK_END, FALSE, 0, 0}, {'A', FALSE, 0, 0}};
+  for (const auto& k : keys) {
+    page.got.clear();
+    EXPECT_EQ(ScrollStatementPage(page, k.key), k.scrolls) << k.key;
+    if (k.scrolls) EXPECT_EQ(page.got, (std::vector<std::pair<UINT, UINT>>{{k.message, k.code}})) << k.key;
+    else EXPECT_TRUE(page.got.empty()) << k.key;
+  }
+  page.DestroyWindow();
+}
+
 // A main frame that records the addresses it is asked to open.
 class LinkHost : public IPaintHost, public IDocHost {
  public:
