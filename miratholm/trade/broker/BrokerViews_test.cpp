@@ -857,6 +857,7 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
   server_->Ledger().AddCaveat({"2303", "20261229", 20, 1, "N", 0, 0, 0, "", "", ""});  // the books name it not
   auto* warn = MakeView<CViewHolmWarnStock>();
   auto* trans = MakeView<CViewHolmStockRtTrans>();
+  auto* dayTrades = MakeView<CViewHolmStockDayTradeQuery>();
   struct Case {
     CHolmAccountView* view;
     const char* typed;
@@ -868,11 +869,13 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
       {warn, "", true, "", 3},
       {trans, "2317.TW", true, "2317 HonHai", 4},  // the day trade's two fills, the margin buy and the totals
       {trans, "4444", false, "4444", -1},
+      {dayTrades, "2317", true, "2317 HonHai", -1},
+      {dayTrades, "ZZ99", false, "ZZ99", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const int before = Rows(c.view->GetGrid());
-    const size_t asked = Requests();
+    const size_t asked = Requests(), said = messages_.size();
     c.view->SetSymbolText(c.typed);
     c.view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
     ASSERT_TRUE(PumpUntil([&] { return c.view->GetPendingCount() == 0; }));
@@ -881,8 +884,10 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
     c.view->GetDlgItem(kSymbolEditId)->GetWindowText(shown);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(Rows(c.view->GetGrid()), c.rows < 0 ? before : c.rows);
+    if (!c.asks) {
+      EXPECT_EQ(messages_.size(), said) << "an unknown symbol is not a message";
+    }
   }
-  EXPECT_TRUE(messages_.empty()) << "an unknown symbol is not a message";
   // A row the answer names no stock of takes its name from the quotes.
   warn->SetSymbolText("");
   warn->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);

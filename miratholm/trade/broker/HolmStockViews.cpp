@@ -224,6 +224,8 @@ const std::vector<std::pair<UINT, int>>& CreditKindItems() {
 CViewHolmStockDayTradeQuery::CViewHolmStockDayTradeQuery() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
   m_bAllAccounts = m_bSideMenu = TRUE;
+  // The query asks only for a symbol the quotes know.
+  m_bResolveSymbol = TRUE;
   m_kindItems = CreditKindItems();
   SetTitleText(BrokerString(kStrTitleStockGains));
 }
@@ -286,12 +288,13 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
     sum.gains += gains;
   });
   if (shown > 0) {
+    // Like the rows' figures, a sum of 0 shows blank.
+    auto figure = [](int64_t cents) { return HolmTotalCell(cents == 0 ? CString() : holm::FormatCents(cents)); };
+    const int64_t rate = SummedRate(sum.gains, sum.cost);
     auto* rec = NewRow({HolmTotalCell(TotalText()), HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
                         HolmTotalCell(holm::FormatCents(sum.qty * 100)), HolmTotalCell(""), HolmTotalCell(""),
-                        HolmTotalCell(holm::FormatCents(sum.buyFee)), HolmTotalCell(holm::FormatCents(sum.sellFee)),
-                        HolmTotalCell(holm::FormatCents(sum.tax)), HolmTotalCell(""), HolmTotalCell(""),
-                        HolmTotalCell(holm::FormatCents(sum.gains)),
-                        HolmTotalCell(holm::FormatCents2(SummedRate(sum.gains, sum.cost)) + "%")});
+                        figure(sum.buyFee), figure(sum.sellFee), figure(sum.tax), HolmTotalCell(""), HolmTotalCell(""),
+                        figure(sum.gains), HolmTotalCell(rate == 0 ? CString() : holm::FormatCents2(rate) + "%")});
     rec->SetGains(sum.gains, {12, 13});
     m_pGrid->AddRecord(rec);
   }
