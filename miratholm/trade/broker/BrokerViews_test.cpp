@@ -629,6 +629,13 @@ TEST_F(BrokerViews, TheAccountChangeDataListsTheBooksCorrections) {
     else EXPECT_EQ(full.Find(BrokerString(group)), 0) << column;
   }
   EXPECT_GE(header->GetColumnFullCaption(9).Find(BrokerString(kStrColOrgQty)), 0);
+  // The fill's identity sorts, its figures do not; every column is centred.
+  for (int item = 0; item < 13; ++item) {
+    CXTPReportColumn* column = grid->GetColumns()->Find(item);
+    ASSERT_NE(column, nullptr) << item;
+    EXPECT_EQ(column->IsSortable() != FALSE, item < 5) << item;
+    EXPECT_EQ(column->GetAlignment() & (DT_CENTER | DT_RIGHT), DT_CENTER) << item;
+  }
   // An answer of another kind leaves the rows and the answer they came from.
   ITSResult* other = YorvPCreateResult();
   EXPECT_EQ(static_cast<CHolmAccountView*>(view)->ParseResult(other), 0);

@@ -186,12 +186,16 @@ const ReportColumnDef kRtTransColumns[] = {
     HCOL(18, kStrColCost, kRight),      HCOL(19, kStrColGain, kRight),      HCOL(20, kStrColRetio, kRight),
     HCOL(21, kStrColUnGain, kRight)};
 
+// The fill's identity sorts; its figures as corrected and as they were do not. All centred.
+#define HCOL_FIXED(item, caption) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, false, kCenter, false, true, true }
 const ReportColumnDef kPersonalInfoColumns[] = {
     HCOL(0, kStrColTradeAccount, kCenter), HCOL(1, kStrColMatchDate, kCenter),   HCOL(2, kStrColOrderNo, kCenter),
-    HCOL(3, kStrColTransNo, kCenter),      HCOL(4, kStrColStock, kCenter),       HCOL(5, kStrColNewQty, kRight),
-    HCOL(6, kStrColNewAmt, kRight),        HCOL(7, kStrColSide, kCenter),        HCOL(8, kStrColNewSfid, kCenter),
-    HCOL(9, kStrColOrgQty, kRight),        HCOL(10, kStrColOrgAmt, kRight),      HCOL(11, kStrColOrgKind, kCenter),
-    HCOL(12, kStrColOrgSfid, kCenter)};
+    HCOL(3, kStrColTransNo, kCenter),      HCOL(4, kStrColStock, kCenter),       HCOL_FIXED(5, kStrColNewQty),
+    HCOL_FIXED(6, kStrColNewAmt),          HCOL_FIXED(7, kStrColSide),           HCOL_FIXED(8, kStrColNewSfid),
+    HCOL_FIXED(9, kStrColOrgQty),          HCOL_FIXED(10, kStrColOrgAmt),        HCOL_FIXED(11, kStrColOrgKind),
+    HCOL_FIXED(12, kStrColOrgSfid)};
+#undef HCOL_FIXED
 
 #undef HCOL
 #undef HCOL_HIDDEN
