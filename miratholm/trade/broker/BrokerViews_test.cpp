@@ -27,6 +27,7 @@
 #include "miratholm/trade/broker/HolmFuturesViews.h"
 #include "miratholm/trade/broker/HolmMoney.h"
 #include "miratholm/trade/broker/HolmStockViews.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
@@ -422,6 +423,26 @@ TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswe
   EXPECT_EQ(t[7], t[4] + t[5]);
   ASSERT_NE(view->GetSummaryList(), nullptr);
   EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 4);
+  // The kind in its side's colour, the gain and the rate in the colours of their signs.
+  auto drawn = [grid](int row, int item) {
+    CXTPReportRow* r = grid->GetRows()->GetAt(row);
+    XTP_REPORTRECORDITEM_DRAWARGS args;
+    args.pControl = grid;
+    args.pRow = r;
+    args.pItem = r->GetRecord()->GetItem(item);
+    args.pColumn = grid->GetColumns()->Find(item);
+    XTP_REPORTRECORDITEM_METRICS metrics;
+    r->GetRecord()->GetItemMetrics(&args, &metrics);
+    return metrics.clrForeground;
+  };
+  for (int row = 0; row < 4; ++row) {
+    const CString kind = Cell(grid, row, 5), gain = Cell(grid, row, 18);
+    const bool buy = kind.Find(TradeString(kStrBuy)) >= 0;
+    EXPECT_EQ(drawn(row, 5), GetColor(buy ? 0 : 1)) << row;
+    EXPECT_EQ(drawn(row, 18), gain == "0" ? RGB(0, 0, 0) : gain.Left(1) == "-" ? RGB(0, 128, 0) : RGB(255, 0, 0)) << row;
+  }
+  EXPECT_EQ(HisMatchSignColor(0), RGB(0, 0, 0));
+  EXPECT_EQ(HisMatchSignColor(-1), RGB(0, 128, 0));
 
   // Another account's rows are not this answer's: the grid empties without a request, and
   // the queried account shows them again.

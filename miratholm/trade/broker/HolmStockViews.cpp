@@ -1,4 +1,5 @@
 #include "miratholm/trade/broker/HolmStockViews.h"
+#include "miratholm/trade/grid/TradeColors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -307,6 +308,8 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
 
 // ---- Historical fills ----
 
+COLORREF HisMatchSignColor(int64_t value) { return value > 0 ? RGB(255, 0, 0) : value < 0 ? RGB(0, 128, 0) : RGB(0, 0, 0); }
+
 CViewHolmStockHisMatch::CViewHolmStockHisMatch() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
   m_bCheckHistory = m_bCheckSpan = TRUE;
@@ -360,7 +363,12 @@ int CViewHolmStockHisMatch::AddRows(ITSResult*) {
                         HolmCentsCell(interest), HolmCentsCell(CentsOf(At(f, 19))), HolmCentsCell(CentsOf(At(f, 20))),
                         HolmCentsCell(CentsOf(At(f, 21))), HolmCentsCell(net), HolmCentsCell(CentsOf(At(f, 23))),
                         HolmCentsCell(gain), RateCell(RateOf(At(f, 25)), FALSE), HolmDateCell(LongAt(f, 26))});
-    rec->SetGains(gain, {18, 19});
+    // The kind takes its side's colour; the gain and the rate each the colour of its own sign:
+    // red above 0, green below, black at 0.
+    rec->SetItemColor(5, GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5));
+    const int64_t rate = RateOf(At(f, 25));
+    rec->SetItemColor(18, HisMatchSignColor(gain));
+    rec->SetItemColor(19, HisMatchSignColor(rate));
     m_pGrid->AddRecord(rec);
     ++shown;
     if (side == 'B') {
