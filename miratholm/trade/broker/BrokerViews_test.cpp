@@ -886,6 +886,7 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
   auto* warn = MakeView<CViewHolmWarnStock>();
   auto* trans = MakeView<CViewHolmStockRtTrans>();
   auto* dayTrades = MakeView<CViewHolmStockDayTradeQuery>();
+  auto* pastFills = MakeView<CViewHolmStockHisMatch>();
   struct Case {
     CHolmAccountView* view;
     const char* typed;
@@ -899,6 +900,8 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
       {trans, "4444", false, "4444", -1},
       {dayTrades, "2317", true, "2317 HonHai", -1},
       {dayTrades, "ZZ99", false, "ZZ99", -1},
+      {pastFills, "2317", true, "2317 HonHai", -1},
+      {pastFills, "ZZ99", false, "ZZ99", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

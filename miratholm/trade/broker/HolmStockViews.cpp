@@ -312,6 +312,8 @@ COLORREF HisMatchSignColor(int64_t value) { return value > 0 ? RGB(255, 0, 0) : 
 
 CViewHolmStockHisMatch::CViewHolmStockHisMatch() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
+  // The query asks only for a symbol the quotes know.
+  m_bResolveSymbol = TRUE;
   m_bCheckHistory = m_bCheckSpan = TRUE;
   m_nSummaryRows = 4;
   SetTitleText(BrokerString(kStrTitleStockGains));
