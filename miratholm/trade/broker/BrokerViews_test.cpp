@@ -424,25 +424,14 @@ TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswe
   ASSERT_NE(view->GetSummaryList(), nullptr);
   EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 4);
   // The kind in its side's colour, the gain and the rate in the colours of their signs.
-  auto drawn = [grid](int row, int item) {
-    CXTPReportRow* r = grid->GetRows()->GetAt(row);
-    XTP_REPORTRECORDITEM_DRAWARGS args;
-    args.pControl = grid;
-    args.pRow = r;
-    args.pItem = r->GetRecord()->GetItem(item);
-    args.pColumn = grid->GetColumns()->Find(item);
-    XTP_REPORTRECORDITEM_METRICS metrics;
-    r->GetRecord()->GetItemMetrics(&args, &metrics);
-    return metrics.clrForeground;
-  };
   for (int row = 0; row < 4; ++row) {
     const CString kind = Cell(grid, row, 5), gain = Cell(grid, row, 18);
     const bool buy = kind.Find(TradeString(kStrBuy)) >= 0;
-    EXPECT_EQ(drawn(row, 5), GetColor(buy ? 0 : 1)) << row;
-    EXPECT_EQ(drawn(row, 18), gain == "0" ? RGB(0, 0, 0) : gain.Left(1) == "-" ? RGB(0, 128, 0) : RGB(255, 0, 0)) << row;
+    EXPECT_EQ(DrawnColor(grid, row, 5), GetColor(buy ? 0 : 1)) << row;
+    EXPECT_EQ(DrawnColor(grid, row, 18), gain == "0" ? RGB(0, 0, 0) : gain.Left(1) == "-" ? RGB(0, 128, 0) : RGB(255, 0, 0)) << row;
   }
-  EXPECT_EQ(HisMatchSignColor(0), RGB(0, 0, 0));
-  EXPECT_EQ(HisMatchSignColor(-1), RGB(0, 128, 0));
+  EXPECT_EQ(HolmSignColor(0), RGB(0, 0, 0));
+  EXPECT_EQ(HolmSignColor(-1), RGB(0, 128, 0));
 
   // Another account's rows are not this answer's: the grid empties without a request, and
   // the queried account shows them again.
@@ -681,6 +670,12 @@ TEST_F(BrokerViews, TheMarginDetailListsTheCreditFillsWithTheirTotal) {
   EXPECT_EQ(Cell(grid, 2, 10), holm::FormatCents((Fee(101000) + Fee(99000)) * 100));
   // The unrealised gain at the reference price 100: -1000 and +1000.
   EXPECT_EQ(Cell(grid, 2, 20), "0");
+  // The kind in its side's colour (the totals row's none), the unrealised gain in its sign's.
+  for (int row = 0; row < 3; ++row) {
+    const CString gain = Cell(grid, row, 20);
+    EXPECT_EQ(DrawnColor(grid, row, 5), GetColor(row < 2 ? 0 : 5)) << row;
+    EXPECT_EQ(DrawnColor(grid, row, 20), gain == "0" ? RGB(0, 0, 0) : gain.Left(1) == "-" ? RGB(0, 128, 0) : RGB(255, 0, 0)) << row;
+  }
 }
 
 TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
@@ -887,6 +882,7 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
   auto* trans = MakeView<CViewHolmStockRtTrans>();
   auto* dayTrades = MakeView<CViewHolmStockDayTradeQuery>();
   auto* pastFills = MakeView<CViewHolmStockHisMatch>();
+  auto* marginFills = MakeView<CViewHolmStockMarginDetail>();
   struct Case {
     CHolmAccountView* view;
     const char* typed;
@@ -902,6 +898,8 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
       {dayTrades, "ZZ99", false, "ZZ99", -1},
       {pastFills, "2317", true, "2317 HonHai", -1},
       {pastFills, "ZZ99", false, "ZZ99", -1},
+      {marginFills, "ZZ99", false, "ZZ99", -1},
+      {marginFills, "2317", true, "2317 HonHai", 2},  // the margin purchase and the totals
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -308,7 +308,7 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
 
 // ---- Historical fills ----
 
-COLORREF HisMatchSignColor(int64_t value) { return value > 0 ? RGB(255, 0, 0) : value < 0 ? RGB(0, 128, 0) : RGB(0, 0, 0); }
+COLORREF HolmSignColor(int64_t value) { return value > 0 ? RGB(255, 0, 0) : value < 0 ? RGB(0, 128, 0) : RGB(0, 0, 0); }
 
 CViewHolmStockHisMatch::CViewHolmStockHisMatch() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
@@ -369,8 +369,8 @@ int CViewHolmStockHisMatch::AddRows(ITSResult*) {
     // red above 0, green below, black at 0.
     rec->SetItemColor(5, GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5));
     const int64_t rate = RateOf(At(f, 25));
-    rec->SetItemColor(18, HisMatchSignColor(gain));
-    rec->SetItemColor(19, HisMatchSignColor(rate));
+    rec->SetItemColor(18, HolmSignColor(gain));
+    rec->SetItemColor(19, HolmSignColor(rate));
     m_pGrid->AddRecord(rec);
     ++shown;
     if (side == 'B') {
@@ -394,7 +394,8 @@ void CViewHolmStockHisMatch::GetSummary(std::vector<std::pair<CString, CString>>
 // ---- Margin detail ----
 
 CViewHolmStockMarginDetail::CViewHolmStockMarginDetail() {
-  m_bSymbol = TRUE;
+  // The query asks only for a symbol the quotes know.
+  m_bSymbol = m_bResolveSymbol = TRUE;
   SetTitleText(BrokerString(kStrTitleMarginDetail));
 }
 
@@ -428,7 +429,8 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
                         RateCell(RateOf(At(f, 18)), FALSE), RateCell(RateOf(At(f, 19)), FALSE),
                         HolmCentsCell(CentsOf(At(f, 20))), HolmCentsCell(CentsOf(At(f, 21))), HolmCentsCell(rowGain),
                         HolmPriceCell(RealAt(f, 23), 2)});
-    rec->SetGains(rowGain, {20});
+    rec->SetItemColor(5, GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5));
+    rec->SetItemColor(20, HolmSignColor(rowGain));
     m_pGrid->AddRecord(rec);
     ++shown;
     qty += q;
@@ -448,7 +450,8 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
                         money(qty * 100), HolmTotalCell(""), money(fee2), money(fee1), money(cost), HolmTotalCell(""),
                         money(value), money(credit), HolmTotalCell(""), HolmTotalCell(""), money(interest), money(recva),
                         money(gain), HolmTotalCell("")});
-    rec->SetGains(gain, {20});
+    rec->SetItemColor(5, GetColor(5));
+    rec->SetItemColor(20, HolmSignColor(gain));
     m_pGrid->AddRecord(rec);
   }
   return shown;
