@@ -28,6 +28,7 @@
 #include "miratholm/trade/acctreports/CReportView.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/acctreports/report_view_testutil.h"
 #include "miratholm/trade/reports/FillReportData.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/reports/ReportRows.h"
@@ -219,7 +220,7 @@ TEST_F(AcctReportWindows, ThePanelKeepsNoPasswordAfterARequest) {
 // The columns shown come from the stored layout text, read entry by entry: an unknown key and a
 // repeated one are dropped; a choice made in the report is written back for the next view.
 TEST_F(AcctReportWindows, TheFinancingColumnsFollowTheStoredLayout) {
-  app_.WriteProfileString("ReportViewProperty", "CReportFinanceQueryView",
+  app_.WriteProfileString("ReportViewProperty", "FieldIDStkFin",
                           "CFinanceQueryPreData,ID,1,BOGUS,0,GUARANTEE,0,GUARANTEE,1,PRICE,x,TYPE,0,/CFinanceQueryPreData;");
   auto* view = new CReportFinanceQueryView;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame_, 59648));
@@ -229,7 +230,7 @@ TEST_F(AcctReportWindows, TheFinancingColumnsFollowTheStoredLayout) {
   for (int i = 0; i < 9; ++i) shown.push_back(cols->Find(i)->IsVisible() != FALSE);
   EXPECT_EQ(shown, (std::vector<bool>{true, false, true, true, true, false, true, true, true}));
   view->SetColumnVisible(8, FALSE);
-  const CString stored = app_.GetProfileString("ReportViewProperty", "CReportFinanceQueryView", "");
+  const CString stored = app_.GetProfileString("ReportViewProperty", "FieldIDStkFin", "");
   EXPECT_EQ(ParseLayoutSection(stored, "CFinanceQueryPreData", CReportFinanceQueryView::ColumnKeys()).visible,
             (std::vector<bool>{true, false, true, true, true, false, true, true, false}));
   EXPECT_FALSE(view->GetGrid().IsWindowVisible()) << "the report waits for the report login";
@@ -1107,6 +1108,8 @@ TEST(AcctReportData, TheNextReportFollowsTheMenusModules) {
 // "/" shows the tick panes under the report (the switch holds for every report view); Tab moves
 // the focus; a symbol picked in the report goes to the focused pane and is kept for its side.
 TEST_F(AcctReportWindows, TheTickPanesTakeTheLowerHalfAndTheFocusedOneTheSymbol) {
+  ReportTestStocks stocks;
+  stocks.table["2330.TW"] = {1, 0};
   GetReportLogin() = ReportLogin{"0000001", TRUE};
   ReportTickPanesShown() = FALSE;
   auto* view = new CReportFinanceQueryView;
@@ -1146,7 +1149,7 @@ TEST_F(AcctReportWindows, TheStoredSortOrdersFiguresByTheirNumbers) {
   ColumnLayout stored;
   stored.nSortKey = 5;  // BIDTOTAL
   stored.nSortDir = -1;
-  app_.WriteProfileString("ReportViewProperty", "CReportView",
+  app_.WriteProfileString("ReportViewProperty", "FieldIDStkMatch",
                           BuildLayoutSection("CMatchQueryData", CReportView::ColumnKeys(2), stored));
   auto* view = new FillViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
@@ -1162,7 +1165,7 @@ TEST_F(AcctReportWindows, TheStoredSortOrdersFiguresByTheirNumbers) {
   sort->Clear();
   sort->Add(view->GetGrid().GetColumns()->Find(4), TRUE);  // BIDPRICE upward
   view->SaveLayout();
-  const ColumnLayout kept = ParseLayoutSection(app_.GetProfileString("ReportViewProperty", "CReportView", ""),
+  const ColumnLayout kept = ParseLayoutSection(app_.GetProfileString("ReportViewProperty", "FieldIDStkMatch", ""),
                                                "CMatchQueryData", CReportView::ColumnKeys(2));
   EXPECT_EQ(kept.nSortKey, 4);
   EXPECT_EQ(kept.nSortDir, 1);

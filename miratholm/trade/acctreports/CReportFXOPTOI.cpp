@@ -26,8 +26,6 @@ namespace {
 constexpr UINT kCmdNextPage = 6204;
 constexpr char kPageSection[] = "Setting";
 constexpr char kPageValue[] = "FXOIPage";
-// The link to the account's statement (the report desktop's module 13).
-constexpr UINT kLinkText = 50218;
 // The fill-by-fill page, the only one of the sales desk of kind 1.
 constexpr int kFillsPage = 1;
 
@@ -65,9 +63,6 @@ OpenInterestQuote QuoteOf(const CString& symbol) {
 
 BEGIN_MESSAGE_MAP(CReportFXOPTOI, CReportGridView)
 ON_WM_CREATE()
-ON_WM_MOUSEMOVE()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONDBLCLK()
 ON_COMMAND(kCmdNextPage, OnNextPage)
 ON_UPDATE_COMMAND_UI(kCmdNextPage, OnUpdateNextPage)
 END_MESSAGE_MAP()
@@ -81,13 +76,13 @@ int StoredPage() {
 
 }  // namespace
 
-CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXOI", "CReportFXOPTOI", StoredPage(), FALSE) {
+CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXPOTOI", "FieldIDFXOPTOI", StoredPage(), FALSE) {
   if (m_nPage < 0 || m_nPage > 2) m_nPage = 0;
 }
 
 CReportFXOPTOI::CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage,
                                BOOL bSecond)
-    : CReportGridView(nPanelTitle, fontSizeKey, kGridId, settingValue, "CFXOPTOICollectQueryData"),
+    : CReportGridView(nPanelTitle, fontSizeKey, {9709, kGridId, 9697, 9698}, settingValue, "CFXOPTOICollectQueryData"),
       m_nPage(storedPage),
       m_settingName(settingValue),
       m_bSecond(bSecond) {
@@ -120,11 +115,6 @@ std::set<int> CReportFXOPTOI::ColumnMenuExcluded() const {
   return {hidden.begin(), hidden.end()};
 }
 
-int CReportFXOPTOI::SalesKind() const {
-  IPaintHost* host = GetPaintHost();
-  return host != nullptr ? host->GetSalesMenuKind(const_cast<CReportFXOPTOI*>(this)) : -1;
-}
-
 void CReportFXOPTOI::FitPageToDesk() {
   if (m_bSecond || SalesKind() != 1 || m_nPage == kFillsPage) return;
   m_nPage = kFillsPage;
@@ -134,51 +124,6 @@ void CReportFXOPTOI::FitPageToDesk() {
 int CReportFXOPTOI::OnCreate(LPCREATESTRUCT lpcs) {
   FitPageToDesk();
   return CReportGridView::OnCreate(lpcs);
-}
-
-void CReportFXOPTOI::LayoutReport(CRect area) {
-  CReportGridView::LayoutReport(area);
-  m_rcLink.SetRectEmpty();
-  // The second window has no link.
-  if (m_bSecond || ShowsFutureFin() || m_rcAccount.IsRectEmpty() || GetPaintHost()->FindOwnerFrame(this) == nullptr) return;
-  // The link takes the right end of the account line; the whole line when its text is wider.
-  CClientDC dc(this);
-  CFont* old = dc.SelectObject(&m_font);
-  const int width = dc.GetTextExtent(ReportText(kLinkText)).cx;
-  dc.SelectObject(old);
-  m_rcLink = m_rcAccount;
-  if (width <= m_rcAccount.Width()) m_rcLink.left = m_rcAccount.right - width;
-  m_rcAccount.right = m_rcLink.left;
-  m_rcLink.bottom = std::max<int>(m_rcLink.top, m_rcLink.bottom - 1);
-}
-
-CString CReportFXOPTOI::TitleLeftText(CDC& dc, int width) {
-  // The title, a gap of eight spaces (fewer where the strip is narrow) and the report's name.
-  const CString title = ReportText(TitleText()), name = ReportText(50180);
-  const int space = std::max<int>(1, dc.GetTextExtent(" ").cx);
-  const int room = width - dc.GetTextExtent(title).cx - dc.GetTextExtent(name).cx;
-  const int spaces = std::clamp(room / space, 0, 8);
-  return title + CString(' ', spaces) + name;
-}
-
-void CReportFXOPTOI::OnMouseMove(UINT nFlags, CPoint point) {
-  const BOOL hover = m_rcLink.PtInRect(point);
-  if (hover != m_bLinkHover || hover) {
-    m_bLinkHover = hover;
-    InvalidateRect(CRect(m_rcLink.left, m_rcLink.bottom, m_rcLink.right, m_rcLink.bottom + 1), FALSE);
-  }
-  CReportGridView::OnMouseMove(nFlags, point);
-}
-
-void CReportFXOPTOI::OnLButtonDown(UINT nFlags, CPoint point) {
-  if (!m_rcLink.IsRectEmpty() && m_rcLink.PtInRect(point) && GetPaintHost()->FindOwnerFrame(this) != nullptr) {
-    CString url;
-    url.Format("module://13?%s", GetReportLogin().account.GetString());
-    // The document shows the statement in place of this view: nothing of it is used afterwards.
-    GetDocHost()->OpenUrl(GetDocument(), url, 0);
-    return;
-  }
-  CReportGridView::OnLButtonDown(nFlags, point);
 }
 
 CReportFXOPTOI2::CReportFXOPTOI2() : CReportFXOPTOI(42166, "FontSizeFXOI2", "CReportFXOPTOI2", StoredPage(), TRUE) {}
@@ -303,12 +248,7 @@ void CReportFXOPTOI::PaintAccount(CDC& dc, const CRect& rc) {
   const BOOL figures = ShowsFutureFin();
   PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_store.FuturesFigures(), HasFigures(), m_clrTitle,
                           BandCaptionFont(), BandFigureFont(), figures ? 3 : 1, SalesKind() == 0 ? 50215 : 50210);
-  if (m_rcLink.IsRectEmpty()) return;
-  dc.SetTextColor(m_clrTitle);
-  CFont* old = dc.SelectObject(&m_font);
-  dc.DrawText(ReportText(kLinkText), CRect(m_rcLink), DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  dc.SelectObject(old);
-  if (m_bLinkHover) dc.FillSolidRect(m_rcLink.left, m_rcLink.bottom, m_rcLink.Width(), 1, m_clrTitle);
+  PaintStatementLink(dc, m_clrTitle);
 }
 
 void CReportFXOPTOI::PaintSummary(CDC& dc, const CRect& rc) {

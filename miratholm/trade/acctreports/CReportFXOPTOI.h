@@ -23,8 +23,9 @@
 class CReportFXOPTOI : public CReportGridView {
   DECLARE_DYNCREATE(CReportFXOPTOI)
  public:
-  enum { kModule = 12, kGridId = 9707 };
+  enum { kModule = 12, kGridId = 9691 };
   CReportFXOPTOI();
+  int Module() const override { return kModule; }
 
   // The next page, kept in the settings; the new page's columns and its query.
   void NextPage();
@@ -39,9 +40,6 @@ class CReportFXOPTOI : public CReportGridView {
   double GetFigure(int i) const { return m_store.FuturesFigures()[i]; }
   BOOL RefreshPrices() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  // Without futures financials the account line ends in a link to the account's statement.
-  const CRect& GetLinkRect() const { return m_rcLink; }
-  BOOL IsLinkHovered() const { return m_bLinkHover; }
 
  protected:
   const char* QueryCodes() const override;
@@ -69,23 +67,21 @@ class CReportFXOPTOI : public CReportGridView {
   const char* LayoutName() const override { return OpenInterestLayoutName(DataPage()); }
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
-  CString TitleLeftText(CDC& dc, int width) override;
+  CString TitleLeftText(CDC& dc, int width) override { return TitleWithReportName(dc, width); }
+  // Without futures financials the account line ends in a link to the account's statement; the
+  // second window has none.
+  BOOL HasStatementLink() const override { return !m_bSecond && !ShowsFutureFin(); }
   int SummaryLines() const override { return ShowsFutureFin() ? 2 : 0; }
   std::set<int> ColumnMenuExcluded() const override;
-  void LayoutReport(CRect area) override;
   // Whether the user may see futures financials (the login's "ShowFutureFin"): without them
   // the figures are neither asked nor shown.
   virtual BOOL ShowsFutureFin() const;
-  // The frame's sales-menu kind (-1 outside a frame): kind 1 has the fill-by-fill page only,
-  // kind 0 its own captions of the figures.
-  int SalesKind() const;
+  // The sales desk of kind 1 has the fill-by-fill page only, kind 0 its own captions of the
+  // figures.
   // The page the window may show: the sales desk of kind 1 sees the fills, whatever was stored.
   void FitPageToDesk();
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point) { OnLButtonDown(nFlags, point); }
   afx_msg void OnNextPage();
   afx_msg void OnUpdateNextPage(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
@@ -102,8 +98,6 @@ class CReportFXOPTOI : public CReportGridView {
   mutable std::unique_ptr<COpenInterestLayout> m_layout;
   mutable int m_layoutPage = -1;
   CCaptionValuePanel m_panel;  // the account line and the summary
-  CRect m_rcLink;
-  BOOL m_bLinkHover = FALSE;
 };
 
 // CReportFXOPTOI2: the second, smaller open-interest report: two pages, the open positions summed

@@ -42,7 +42,7 @@ double QuotePrice(const CString& symbol) {
 }  // namespace
 
 CReportFinanceQueryView::CReportFinanceQueryView()
-    : CReportGridView(42162, "FontSizeStkFin", kGridId, "CReportFinanceQueryView", kLayoutName) {
+    : CReportGridView(42162, "FontSizeStkFin", {9710, kGridId, 9699, 9700}, "FieldIDStkFin", kLayoutName) {
   m_price = &QuotePrice;
 }
 
@@ -129,8 +129,8 @@ void CReportFinanceQueryView::AddRecords() {
 
 CReportLayoutHandler* CReportFinanceQueryView::PageLayout() {
   if (m_layout == nullptr && ShowsFillDetail())
-    m_layout = std::make_unique<CFinanceDetailPreLayout>(&m_grid, &m_fontSet, "CReportFinanceQueryView");
-  if (m_layout == nullptr) m_layout = std::make_unique<CFinanceQueryPreLayout>(&m_grid, &m_fontSet, "CReportFinanceQueryView");
+    m_layout = std::make_unique<CFinanceDetailPreLayout>(&m_grid, &m_fontSet, "FieldIDStkFin");
+  if (m_layout == nullptr) m_layout = std::make_unique<CFinanceQueryPreLayout>(&m_grid, &m_fontSet, "FieldIDStkFin");
   return m_layout.get();
 }
 

@@ -22,8 +22,9 @@
 class CReportFinanceQueryView : public CReportGridView {
   DECLARE_DYNCREATE(CReportFinanceQueryView)
  public:
-  enum { kModule = 10, kGridId = 9705 };
+  enum { kModule = 10, kGridId = 9692 };
   CReportFinanceQueryView();
+  int Module() const override { return kModule; }
 
   static const std::vector<CString>& ColumnKeys();
   static constexpr const char* kLayoutName = "CFinanceQueryPreData";

@@ -236,7 +236,13 @@ CString CReportHelper::GetUserInfoValue(const CString& info) {
 BOOL CReportHelper::IsShowFutureFin(CWnd* pWnd) {
   if (GetPaintHost()->FindOwnerFrame(pWnd) == nullptr) return TRUE;
   CString value;
-  return !UserInfoEntry("ShowFutureFin", &value) || std::atoi(value.GetString()) != 0;
+  return !UserInfoEntry("ShowFutureFin", &value) || ShowFutureFinValue(value);
+}
+
+BOOL CReportHelper::ShowFutureFinValue(const CString& value) {
+  CString text = value;
+  text.Trim();
+  return text.IsEmpty() || std::atoi(text.GetString()) == 1;
 }
 
 namespace {

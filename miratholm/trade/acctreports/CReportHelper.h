@@ -73,6 +73,8 @@ class CReportHelper {
   // Whether the user may see futures financing figures: the login's "ShowFutureFin" entry for a
   // window of a main frame (shown when the login names none); TRUE outside a main frame.
   static BOOL IsShowFutureFin(CWnd* pWnd);
+  // The entry's value: the figures show for 1 and for an empty value, not for any other number.
+  static BOOL ShowFutureFinValue(const CString& value);
 
  private:
   double m_dMaintenanceRatio = 0.0;

@@ -32,7 +32,7 @@ double QuotedPrice(const CString& symbol) {
 }  // namespace
 
 CReportMatchViewFX::CReportMatchViewFX()
-    : CReportGridView(50241, "FontSizeFXMatch", kGridId, "CReportMatchViewFX", "CMatchFutOptQueryData") {
+    : CReportGridView(42165, "FontSizeFXMatch", {9709, kGridId, 9697, 9698}, "FieldIDFXMatch", "CMatchFutOptQueryData") {
   m_price = &QuotedPrice;
 }
 
@@ -95,20 +95,26 @@ void CReportMatchViewFX::AddRecords() {
 }
 
 CReportLayoutHandler* CReportMatchViewFX::PageLayout() {
-  if (m_layout == nullptr) m_layout = std::make_unique<CMatchFutOptQueryLayout>(&m_grid, &m_fontSet, "CReportMatchViewFX");
+  if (m_layout == nullptr) m_layout = std::make_unique<CMatchFutOptQueryLayout>(&m_grid, &m_fontSet, "FieldIDFXMatch");
   return m_layout.get();
 }
+
+BOOL CReportMatchViewFX::ShowsFutureFin() const { return CReportHelper::IsShowFutureFin(const_cast<CReportMatchViewFX*>(this)); }
 
 void CReportMatchViewFX::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
-  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_store.FuturesFigures(), HasFigures(), m_clrTitle,
-                          BandCaptionFont(), BandFigureFont());
+  const COLORREF colour = m_colorStyle.GetStyleColor(kColorAccountLine);
+  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_store.FuturesFigures(), HasFigures(), colour,
+                          BandCaptionFont(), BandFigureFont(), ShowsFutureFin() ? 3 : 1, SalesKind() == 0 ? 50215 : 50210);
+  PaintStatementLink(dc, colour);
 }
 
 void CReportMatchViewFX::PaintSummary(CDC& dc, const CRect& rc) {
-  PaintFuturesSummary(m_panel, dc, rc, m_store.FuturesFigures(), HasFigures(), m_clrTitle, m_clrFall, FALSE, BandCaptionFont(),
-                      BandFigureFont());
+  if (!ShowsFutureFin()) return;
+  PaintFuturesSummary(m_panel, dc, rc, m_store.FuturesFigures(), HasFigures(), m_colorStyle.GetStyleColor(kColorFigure),
+                      m_colorStyle.GetStyleColor(kColorNegative), FALSE, BandCaptionFont(), BandFigureFont(),
+                      SalesKind() == 0 ? 50200 : 50190);
 }
 
 std::vector<CString> CReportMatchViewFX::QuotedSymbols() const {

@@ -17,8 +17,9 @@
 class CReportMatchViewFX : public CReportGridView {
   DECLARE_DYNCREATE(CReportMatchViewFX)
  public:
-  enum { kModule = 11, kGridId = 9706 };
+  enum { kModule = 11, kGridId = 9691 };
   CReportMatchViewFX();
+  int Module() const override { return kModule; }
 
   static const std::vector<CString>& ColumnKeys();
   const std::vector<ReportFutOptFill>& GetFills() const { return m_store.GetFutOptMatchData(); }
@@ -30,7 +31,16 @@ class CReportMatchViewFX : public CReportGridView {
   BOOL RefreshPrices() override;
 
  protected:
-  const char* QueryCodes() const override { return "Q011"; }
+  BOOL LogsInFromUrl() const override { return TRUE; }
+  // Without futures financials (the login's "ShowFutureFin") the figures are neither asked nor
+  // shown, and the account line ends in a link to the account's statement.
+  const char* QueryCodes() const override { return ShowsFutureFin() ? "Q011" : ""; }
+  virtual BOOL ShowsFutureFin() const;
+  BOOL HasStatementLink() const override { return !ShowsFutureFin(); }
+  int SummaryLines() const override { return ShowsFutureFin() ? 2 : 0; }
+  CString TitleLeftText(CDC& dc, int width) override { return TitleWithReportName(dc, width); }
+  // The report colour table's account line, figures and negative figures.
+  enum { kColorAccountLine = 169, kColorFigure = 170, kColorNegative = 171 };
   BOOL IsAsyncQuery() const override { return TRUE; }
   BOOL UsesMessages() const override { return TRUE; }
   COrderHelper* MessageStore() override { return &m_store; }

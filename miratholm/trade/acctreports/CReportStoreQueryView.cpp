@@ -47,7 +47,7 @@ BOOL QuoteOf(const CString& symbol, double* price, double* changeRatio) {
 }  // namespace
 
 CReportStoreQueryView::CReportStoreQueryView()
-    : CReportGridView(42161, "FontSizeStkStore", kGridId, "CReportStoreQueryView", kLayoutName) {
+    : CReportGridView(42161, "FontSizeStkStore", {9709, kGridId, 9697, 9698}, "FieldIDStkStore", kLayoutName) {
   m_quote = &QuoteOf;
 }
 
@@ -60,7 +60,7 @@ void CReportStoreQueryView::SetupHeader() {
 }
 
 CReportLayoutHandler* CReportStoreQueryView::PageLayout() {
-  if (m_layout == nullptr) m_layout = std::make_unique<CStoreQueryLayout>(&m_grid, &m_fontSet, "CReportStoreQueryView");
+  if (m_layout == nullptr) m_layout = std::make_unique<CStoreQueryLayout>(&m_grid, &m_fontSet, "FieldIDStkStore");
   return m_layout.get();
 }
 

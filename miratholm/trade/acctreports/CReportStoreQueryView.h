@@ -21,8 +21,9 @@
 class CReportStoreQueryView : public CReportGridView {
   DECLARE_DYNCREATE(CReportStoreQueryView)
  public:
-  enum { kModule = 9, kGridId = 9704 };
+  enum { kModule = 9, kGridId = 9691 };
   CReportStoreQueryView();
+  int Module() const override { return kModule; }
 
   static const std::vector<CString>& ColumnKeys();
   static constexpr const char* kLayoutName = "CStoreQueryData";

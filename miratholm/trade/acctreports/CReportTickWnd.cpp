@@ -18,13 +18,17 @@ CRuntimeClass* CReportTickWnd::GetChildWndClass(int kind) {
 }
 
 int CReportTickWnd::OnCreate(LPCREATESTRUCT lpcs) {
-  if (m_set.GetModeData(kTickPaneMode) == nullptr) m_set.AddNewModeData(kTickPaneMode);
+  // The pane's own tick settings, whatever the program registered for the mode.
+  if (m_set.GetModeData(kTickPaneMode) == nullptr) m_set.AddModeData(new CTickModeData, kTickPaneMode);
   if (auto* md = dynamic_cast<CTickModeData*>(m_set.GetModeData(kTickPaneMode))) {
     md->SetSymbolID(m_strDefault, TRUE, FALSE);
     md->SetLayout(3);
     md->SetSubchart(2);
     md->SetShowTab(FALSE);
     md->SetFontSize(12);
+    // No indicator under the small chart.
+    md->SetInd(0);
+    md->SetShowInd(FALSE);
     md->SetShowBenchmark(FALSE);
     md->SetInitialized(1);
   }

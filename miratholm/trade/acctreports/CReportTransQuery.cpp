@@ -35,9 +35,10 @@ CString StatementPage(const CString& body, const CString& styleBlock, int fontSi
 
 BEGIN_MESSAGE_MAP(CReportTransQuery, CReportViewBase)
 ON_WM_CREATE()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
-CReportTransQuery::CReportTransQuery() : CReportViewBase(42167, "FontSizeTrans") {}
+CReportTransQuery::CReportTransQuery() : CReportViewBase(42167, "FontSizeTrans", {9709, kHtmlId, 9697, 9698}) {}
 
 int CReportTransQuery::OnCreate(LPCREATESTRUCT lpcs) {
   if (CReportViewBase::OnCreate(lpcs) == -1) return -1;
@@ -74,6 +75,25 @@ BOOL CReportTransQuery::ReadAnswer(IDrixTDF* answer) {
   return TRUE;
 }
 
+BOOL ScrollStatementPage(CWnd& page, UINT nChar) {
+  // Home and End stay with the page's own handling.
+  static const struct {
+    UINT key, message, code;
+  } kKeys[] = {{VK_PRIOR, WM_VSCROLL, SB_PAGEUP}, {VK_NEXT, WM_VSCROLL, SB_PAGEDOWN}, {VK_UP, WM_VSCROLL, SB_LINEUP},
+               {VK_DOWN, WM_VSCROLL, SB_LINEDOWN}, {VK_LEFT, WM_HSCROLL, SB_LINELEFT}, {VK_RIGHT, WM_HSCROLL, SB_LINERIGHT}};
+  for (const auto& k : kKeys)
+    if (k.key == nChar) {
+      if (page.GetSafeHwnd() != nullptr) page.SendMessage(k.message, k.code, 0);
+      return TRUE;
+    }
+  return FALSE;
+}
+
+void CReportTransQuery::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  ScrollStatementPage(m_html, nChar);
+  CReportViewBase::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
 void CReportTransQuery::LayoutReport(CRect area) {
   m_rcAccount = area;
   m_rcAccount.bottom = std::min<int>(area.bottom, area.top + GetFontSize() + 8);
@@ -84,7 +104,7 @@ void CReportTransQuery::LayoutReport(CRect area) {
 void CReportTransQuery::PaintReport(CDC& dc, const CRect&) {
   CFont* old = dc.SelectObject(&m_boldFont);
   dc.SetTextColor(m_clrTitle);
-  dc.DrawText(ReportText(50181) + "        " + ReportText(50180), m_rcTitle, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  dc.DrawText(ReportTitleWithName(dc, ReportText(50181), m_rcTitle.Width()), m_rcTitle, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   dc.SelectObject(&m_font);
   dc.SetTextColor(m_clrText);
   CString branch, serviceTitle;
@@ -93,7 +113,7 @@ void CReportTransQuery::PaintReport(CDC& dc, const CRect&) {
   // The account as the one cell of the line; the panel draws from the top, so start it where a
   // centred line of the font would.
   const CString account[1] = {branch + " - " + GetReportLogin().account};
-  const COLORREF ink[1] = {m_clrText};
+  const COLORREF ink[1] = {m_colorStyle.GetStyleColor(kColorAccountLine)};
   const int top = m_rcAccount.top + std::max(0, (m_rcAccount.Height() - GetFontSize()) / 2 - 2);
   m_panel.SetShape(1, 1, 1);
   m_panel.SetCells(account, nullptr, ink);

@@ -19,11 +19,16 @@ class CFontMgr2;
 // step of the font manager down and up), then the body.
 CString StatementPage(const CString& body, const CString& styleBlock, int fontSize, CFontMgr2* fonts);
 
+// The scroll keys of the statement page (page and line up and down, left and right) scroll it;
+// TRUE when the key is one.
+BOOL ScrollStatementPage(CWnd& page, UINT nChar);
+
 class CReportTransQuery : public CReportViewBase {
   DECLARE_DYNCREATE(CReportTransQuery)
  public:
-  enum { kModule = 13, kHtmlId = 9713 };
+  enum { kModule = 13, kHtmlId = 9712 };
   CReportTransQuery();
+  int Module() const override { return kModule; }
 
   const CString& GetBody() const { return m_body; }
 
@@ -43,7 +48,10 @@ class CReportTransQuery : public CReportViewBase {
   LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   DECLARE_MESSAGE_MAP()
+  // The report colour table's account line.
+  enum { kColorAccountLine = 169 };
 
   void Render(const CString& body);
 

@@ -30,7 +30,7 @@ ON_COMMAND(kCmdNextPage, OnNextPage)
 ON_UPDATE_COMMAND_UI(kCmdNextPage, OnUpdateNextPage)
 END_MESSAGE_MAP()
 
-CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", kGridId, "CReportView", "CMatchSortDataTime") {
+CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", {9708, kGridId, 9695, 9696}, "FieldIDStkMatch", "CMatchSortDataTime") {
   if (CWinApp* app = AfxGetApp()) {
     const int stored = static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0));
     m_nPage = NormalizeFillPage(stored);
@@ -114,7 +114,7 @@ void CReportView::AddRecords() {
 
 CFillLayout* CReportView::Layout() {
   if (m_layout == nullptr || m_layout->GetPage() != NormalizeFillPage(m_nPage))
-    m_layout = MakeFillLayout(m_nPage, &m_grid, &m_fontSet, "CReportView");
+    m_layout = MakeFillLayout(m_nPage, &m_grid, &m_fontSet, "FieldIDStkMatch");
   return m_layout.get();
 }
 

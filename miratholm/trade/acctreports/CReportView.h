@@ -22,8 +22,9 @@
 class CReportView : public CReportGridView {
   DECLARE_DYNCREATE(CReportView)
  public:
-  enum { kModule = 8, kGridId = 9703 };
+  enum { kModule = 8, kGridId = 9690 };
   CReportView();
+  int Module() const override { return kModule; }
 
   static const std::vector<CString>& ColumnKeys(int page);
   void NextPage();
@@ -34,6 +35,7 @@ class CReportView : public CReportGridView {
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
+  BOOL LogsInFromUrl() const override { return TRUE; }
   const char* QueryCodes() const override { return ""; }
   BOOL UsesMessages() const override { return TRUE; }
   COrderHelper* MessageStore() override { return &m_store; }

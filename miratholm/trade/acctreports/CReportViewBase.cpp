@@ -25,6 +25,9 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/reports/FillReportData.h"
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
@@ -46,7 +49,12 @@ constexpr UINT kMsgOpenNextReport = WM_APP + 0x34;
 constexpr UINT kCmdNextReport = 6205;
 constexpr UINT kCmdTickPanes = 6252;
 constexpr UINT kMsgFocusSide = 0x5FB;
-constexpr UINT kLeftTickId = 9697, kRightTickId = 9698;
+// The report menu's items: the next report, the report's mode and the tick panes.
+constexpr UINT kCmdMenuNext = 7121, kCmdMenuMode = 7122, kCmdMenuTicks = 7123;
+constexpr UINT kCmdReportMode = 6204;
+constexpr UINT kCmdEscape = 6490;
+// The link to the account's statement.
+constexpr UINT kStatementLinkText = 50218;
 
 void PutField(char* field, size_t width, const CString& text) {
   std::memset(field, 0, width);
@@ -140,6 +148,70 @@ BOOL& ReportTickPanesShown() {
   return shown;
 }
 
+BOOL IsReportFocusSymbolAcceptable(IStockMgr* stocks, const CString& symbol) {
+  if (stocks == nullptr || symbol.IsEmpty()) return FALSE;
+  int subType = 0, type = 0;
+  if (stocks->LookUpSymbolGetInt(STF_SUBTYPE, symbol, CString(), &subType) == 0) return FALSE;
+  if (stocks->LookUpSymbolGetInt(110, symbol, CString(), &type) == 0) return FALSE;
+  if (type == 4) return subType != 1 && subType != 2;
+  return type >= 1 && type <= 12;
+}
+
+// The report service's password page: the first entry of the report home function (1505 when the
+// login's "ChangePwd" holds "0", else 1500); empty when there is none.
+CString ReportChangePasswordUrl() {
+  char buffer[1024] = {};
+  VornGetUserInfo(24, buffer, sizeof buffer - 1, "ChangePwd");
+  // The value is an XML element: its inner text decides.
+  const std::string value(buffer);
+  const size_t open = value.find('>');
+  const size_t close = open == std::string::npos ? std::string::npos : value.find('<', open + 1);
+  const std::string inner = open == std::string::npos ? std::string() : value.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+  std::vector<std::pair<CString, CString>> entries;
+  if (!GetUserMenuConfig().GetFunctionGroup(inner == "0" ? 1505 : 1500, entries) || entries.empty()) return CString();
+  return entries.front().first;
+}
+
+CString TakeReportUrlParameters(CgoxDoc* doc) {
+  if (doc == nullptr) return CString();
+  const CUrlInfo url = doc->GetUrlInfo();
+  const CString query = url.GetQuery();
+  const CString whole = url.GetUrl();
+  const int mark = whole.Find('?');
+  if (query.IsEmpty() || mark < 0) return query;
+  CUrlInfo cut;
+  if (cut.Parse(whole.Left(mark))) {
+    cut.SetTag(url.GetTag());
+    doc->SetUrlInfo(cut);
+  }
+  return query;
+}
+
+std::vector<CString> SplitReportParameters(const CString& text) {
+  std::vector<CString> pieces;
+  int start = 0;
+  while (start <= text.GetLength()) {
+    int comma = text.Find(',', start);
+    if (comma < 0) comma = text.GetLength();
+    const CString piece = text.Mid(start, comma - start);
+    if (!piece.IsEmpty()) pieces.push_back(piece);
+    start = comma + 1;
+  }
+  return pieces;
+}
+
+int ReportPageNumber(int module) {
+  switch (module) {
+    case 8: return 981;
+    case 9: return 983;
+    case 10: return 985;
+    case 11: return 891;
+    case 12: return 893;
+    case 13: return 895;
+    default: return 0;
+  }
+}
+
 int NextReportModule(const std::vector<int>& modules, int n) {
   if (modules.empty()) return n;
   int result = n;
@@ -186,6 +258,10 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_SETFOCUS()
+ON_WM_MOUSEWHEEL()
+ON_COMMAND_RANGE(kCmdMenuNext, kCmdMenuTicks, OnMenuCommand)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdMenuNext, kCmdMenuTicks, OnUpdateMenuCommand)
+ON_COMMAND(kCmdEscape, OnEscape)
 ON_MESSAGE(WM_DRIX_NOTIFY, OnDrixNotify)
 ON_MESSAGE(kMsgReportLoginDone, OnLoginDone)
 ON_MESSAGE(kMsgReportRefresh, OnRefresh)
@@ -203,8 +279,8 @@ ON_MESSAGE(kMsgFocusSide, OnFocusSide)
 ON_UPDATE_COMMAND_UI_RANGE(kCmdFontLarger, kCmdFontDefault, OnUpdateFontCommand)
 END_MESSAGE_MAP()
 
-CReportViewBase::CReportViewBase(UINT nPanelTitle, const char* fontSizeKey)
-    : m_nPanelTitle(nPanelTitle), m_fontSizeKey(fontSizeKey) {}
+CReportViewBase::CReportViewBase(UINT nPanelTitle, const char* fontSizeKey, const ReportChildIds& ids)
+    : m_ids(ids), m_nPanelTitle(nPanelTitle), m_fontSizeKey(fontSizeKey) {}
 
 CReportViewBase::~CReportViewBase() {
   CancelQuery();
@@ -306,7 +382,7 @@ int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
   MakeFonts();
   ReadColours();
   JoinReportNotices(m_hWnd, TRUE);
-  if (!m_panel.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kPanelId)) return -1;
+  if (!m_panel.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, m_ids.panel)) return -1;
   m_panel.SetMode(0);
   m_panel.SetTitle(ReportText(m_nPanelTitle));
   CWinApp* app = AfxGetApp();
@@ -321,8 +397,8 @@ int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
   } else {
     m_rightTick.SetDefaultSymbol("1101.TW");
   }
-  if (!m_leftTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kLeftTickId)) return -1;
-  if (!m_rightTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kRightTickId)) return -1;
+  if (!m_leftTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, m_ids.left)) return -1;
+  if (!m_rightTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, m_ids.right)) return -1;
   return 0;
 }
 
@@ -337,6 +413,7 @@ void CReportViewBase::OnUpdateToggleTickPanes(CCmdUI* pCmdUI) {
 }
 
 LRESULT CReportViewBase::OnFocusSide(WPARAM wParam, LPARAM) {
+  SetFocus();
   m_focusPane = wParam == 1 ? 1 : 2;
   if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kSettingSection, "FocusWnd", m_focusPane);
   Invalidate();
@@ -344,10 +421,11 @@ LRESULT CReportViewBase::OnFocusSide(WPARAM wParam, LPARAM) {
 }
 
 void CReportViewBase::ShowFocusSymbol(const CString& symbol) {
-  if (symbol.IsEmpty() || !GetReportLogin().verified) return;
+  if (symbol.IsEmpty() || !GetReportLogin().verified || !IsReportFocusSymbolAcceptable(g_pStockMgr, symbol)) return;
+  // The focused side's last symbol, kept also while the panes are hidden: they show it next.
+  if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kSettingSection, m_focusPane == 1 ? "LFocusSymbol" : "RFocusSymbol", symbol);
   CReportTickWnd& pane = m_focusPane == 1 ? m_leftTick : m_rightTick;
-  if (pane.GetSafeHwnd() != nullptr && pane.IsWindowVisible()) {
-    if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kSettingSection, m_focusPane == 1 ? "LFocusSymbol" : "RFocusSymbol", symbol);
+  if (m_rightTick.GetSafeHwnd() != nullptr && m_rightTick.IsWindowVisible()) {
     pane.SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
     return;
   }
@@ -647,7 +725,82 @@ void CReportViewBase::OnSetFocus(CWnd* pOld) {
 LRESULT CReportViewBase::OnLoginDone(WPARAM, LPARAM) {
   ResetReport();
   ShowByLogin();
+  OpenReportPage();
+  SetFocus();
   return 0;
+}
+
+void CReportViewBase::OnInitialUpdate() {
+  CChildViewWnd::OnInitialUpdate();
+  if (LogsInFromUrl() && LoginFromUrl()) return;
+  OpenReportPage();
+}
+
+BOOL CReportViewBase::LoginFromUrl() {
+  const CString query = TakeReportUrlParameters(GetDocument());
+  if (query.IsEmpty()) return FALSE;
+  m_params = SplitReportParameters(query);
+  if (m_params.empty()) return TRUE;
+  // The service knows the account's verification; a query it does not verify brings the panel
+  // back.
+  if (m_panel.GetSafeHwnd() != nullptr) m_panel.ClearEntries();
+  GetReportLogin() = ReportLogin{m_params.front(), TRUE};
+  ResetReport();
+  ShowByLogin();
+  OpenReportPage();
+  return TRUE;
+}
+
+BOOL CReportViewBase::OpenReportPage() {
+  const ReportLogin& login = GetReportLogin();
+  // Without a verified account there is no page of it to open.
+  if (!login.verified || login.account.IsEmpty()) return FALSE;
+  CString title, entry;
+  ReadReportService(&title, &entry);
+  DrixParamOpenPage page{};
+  page.nPage = ReportPageNumber(Module());
+  PutField(page.szTitle, sizeof page.szTitle, title);
+  PutField(page.szEntry, sizeof page.szEntry, entry);
+  PutField(page.szAccount, sizeof page.szAccount, login.account);
+  PutField(page.szUser, sizeof page.szUser, ReportUserName());
+  if (DrixOpenPage(&page)) return TRUE;
+  GoxMainLog()(8).Write("%s", "DrixOpenPage Fail! \n");
+  return FALSE;
+}
+
+BOOL CReportViewBase::OnMouseWheel(UINT, short zDelta, CPoint) {
+  CWnd* report = ReportWnd();
+  if (report != nullptr && report->GetSafeHwnd() != nullptr) report->SendMessage(WM_VSCROLL, zDelta >= 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+  return TRUE;
+}
+
+void CReportViewBase::OnMenuCommand(UINT nId) {
+  const UINT command = nId == kCmdMenuNext ? kCmdNextReport : nId == kCmdMenuMode ? kCmdReportMode : kCmdTickPanes;
+  SendMessage(WM_COMMAND, command, 0);
+}
+
+void CReportViewBase::OnUpdateMenuCommand(CCmdUI* pCmdUI) {
+  const BOOL verified = GetReportLogin().verified;
+  if (pCmdUI->m_nID == kCmdMenuMode) {
+    // Only the fill report and the open-interest report have modes to switch.
+    pCmdUI->Enable(verified && (Module() == 8 || Module() == 12));
+    return;
+  }
+  pCmdUI->Enable(verified);
+  if (pCmdUI->m_nID == kCmdMenuTicks) pCmdUI->SetCheck(verified && ReportTickPanesShown() ? 1 : 0);
+}
+
+void CReportViewBase::OnEscape() {
+  if (GetReportLogin().verified) {
+    LeaveReport();
+    return;
+  }
+  // Already out of the report service: the kept account goes and the service's password page
+  // opens, where the report password is changed.
+  GetReportLogin().account.Empty();
+  if (m_panel.GetSafeHwnd() != nullptr) m_panel.ClearEntries();
+  CString url = ReportChangePasswordUrl();
+  if (!url.IsEmpty()) GetCommonHost()->OpenUrl(nullptr, url, 0);
 }
 
 BOOL CReportViewBase::PreTranslateMessage(MSG* pMsg) {
@@ -662,8 +815,7 @@ BOOL CReportViewBase::PreTranslateMessage(MSG* pMsg) {
       HWND pane = GetTickPane(side).GetSafeHwnd();
       if (pane != nullptr && (pMsg->hwnd == pane || ::IsChild(pane, pMsg->hwnd)) && m_focusPane != side) OnFocusSide(side, 0);
     }
-  } else if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && ReportTickPanesShown() &&
-             (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+  } else if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
     OnFocusSide(m_focusPane == 1 ? 2 : 1, 0);
     return TRUE;
   } else if (pMsg->message == WM_CHAR && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
@@ -695,11 +847,19 @@ void CReportViewBase::OnPaint() {
   PaintReport(dc, client);
   dc.SelectObject(old);
   if (ReportTickPanesShown() && m_leftTick.GetSafeHwnd() != nullptr && m_leftTick.IsWindowVisible()) {
-    // The focused pane's frame in the title's colour, the other's in grey.
+    // A line across the middle parts the report from the panes; the focused pane's frame is
+    // drawn in the report colours' highlight, the other's in the line's colour.
+    const COLORREF line = m_colorStyle.GetStyleColor(2), focus = m_colorStyle.GetStyleColor(3);
+    CPen pen(PS_SOLID, 2, line);
+    CPen* oldPen = dc.SelectObject(&pen);
+    const int middle = (client.bottom - client.top) / 2;
+    dc.MoveTo(0, middle);
+    dc.LineTo(client.right, middle);
+    dc.SelectObject(oldPen);
     for (int side = 0; side < 2; ++side) {
       CRect frame = m_focusFrame[side];
       frame.InflateRect(1, 1);
-      CBrush brush(side + 1 == m_focusPane ? m_clrTitle : RGB(160, 160, 160));
+      CBrush brush(side + 1 == m_focusPane ? focus : line);
       dc.FrameRect(frame, &brush);
     }
   }
@@ -716,15 +876,18 @@ ON_WM_KEYDOWN()
 ON_WM_SIZE()
 ON_MESSAGE(kMsgReportScrolled, OnGridScrolled)
 ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNoticeMsg)
-ON_NOTIFY_RANGE(XTP_NM_REPORT_HYPERLINK, 9700, 9707, OnLinkClick)
-ON_NOTIFY_RANGE(XTP_NM_REPORT_SORTORDERCHANGED, 9700, 9707, OnSortChanged)
+ON_NOTIFY_RANGE(XTP_NM_REPORT_HYPERLINK, 9690, 9712, OnLinkClick)
+ON_NOTIFY_RANGE(XTP_NM_REPORT_SORTORDERCHANGED, 9690, 9712, OnSortChanged)
 ON_MESSAGE(kMsgOpenSymbol, OnOpenSymbol)
-ON_NOTIFY_RANGE(XTP_NM_REPORT_HEADER_RCLICK, 9700, 9707, OnHeaderRClick)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_NOTIFY_RANGE(XTP_NM_REPORT_HEADER_RCLICK, 9690, 9712, OnHeaderRClick)
 END_MESSAGE_MAP()
 
-CReportGridView::CReportGridView(UINT nPanelTitle, const char* fontSizeKey, UINT nGridId, const char* settingValue,
-                                 const char* layoutName)
-    : CReportViewBase(nPanelTitle, fontSizeKey), m_nGridId(nGridId), m_settingValue(settingValue), m_layoutName(layoutName) {}
+CReportGridView::CReportGridView(UINT nPanelTitle, const char* fontSizeKey, const ReportChildIds& ids,
+                                 const char* settingValue, const char* layoutName)
+    : CReportViewBase(nPanelTitle, fontSizeKey, ids), m_nGridId(ids.report), m_settingValue(settingValue), m_layoutName(layoutName) {}
 
 int CReportGridView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CReportViewBase::OnCreate(lpcs) == -1) return -1;
@@ -984,6 +1147,61 @@ void CReportGridView::LayoutReport(CRect area) {
   m_rcSummary.top = std::max<int>(area.top, area.bottom - SummaryLines() * line);
   area.bottom = m_rcSummary.top;
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.MoveWindow(area);
+  m_rcLink.SetRectEmpty();
+  if (!HasStatementLink() || m_rcAccount.IsRectEmpty() || GetPaintHost()->FindOwnerFrame(this) == nullptr) return;
+  // The link takes the right end of the account line; the whole line when its text is wider.
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(&m_font);
+  const int width = dc.GetTextExtent(ReportText(kStatementLinkText)).cx;
+  dc.SelectObject(old);
+  m_rcLink = m_rcAccount;
+  if (width <= m_rcAccount.Width()) m_rcLink.left = m_rcAccount.right - width;
+  m_rcAccount.right = m_rcLink.left;
+  m_rcLink.bottom = std::max<int>(m_rcLink.top, m_rcLink.bottom - 1);
+}
+
+void CReportGridView::PaintStatementLink(CDC& dc, COLORREF colour) {
+  if (m_rcLink.IsRectEmpty()) return;
+  dc.SetTextColor(colour);
+  CFont* old = dc.SelectObject(&m_font);
+  dc.DrawText(ReportText(kStatementLinkText), CRect(m_rcLink), DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  dc.SelectObject(old);
+  if (m_bLinkHover) dc.FillSolidRect(m_rcLink.left, m_rcLink.bottom, m_rcLink.Width(), 1, colour);
+}
+
+CString ReportTitleWithName(CDC& dc, const CString& title, int width) {
+  const CString name = ReportText(50180);
+  const int space = std::max<int>(1, dc.GetTextExtent(" ").cx);
+  const int room = width - dc.GetTextExtent(title).cx - dc.GetTextExtent(name).cx;
+  const int spaces = std::clamp(room / space, 0, 8);
+  return title + CString(' ', spaces) + name;
+}
+
+CString CReportGridView::TitleWithReportName(CDC& dc, int width) { return ReportTitleWithName(dc, ReportText(TitleText()), width); }
+
+int CReportGridView::SalesKind() const {
+  IPaintHost* host = GetPaintHost();
+  return host != nullptr ? host->GetSalesMenuKind(const_cast<CReportGridView*>(this)) : -1;
+}
+
+void CReportGridView::OnMouseMove(UINT nFlags, CPoint point) {
+  const BOOL hover = m_rcLink.PtInRect(point);
+  if (hover != m_bLinkHover || hover) {
+    m_bLinkHover = hover;
+    InvalidateRect(CRect(m_rcLink.left, m_rcLink.bottom, m_rcLink.right, m_rcLink.bottom + 1), FALSE);
+  }
+  CReportViewBase::OnMouseMove(nFlags, point);
+}
+
+void CReportGridView::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (!m_rcLink.IsRectEmpty() && m_rcLink.PtInRect(point) && GetPaintHost()->FindOwnerFrame(this) != nullptr) {
+    CString url;
+    url.Format("module://13?%s", GetReportLogin().account.GetString());
+    // The document shows the statement in place of this view: nothing of it is used afterwards.
+    GetDocHost()->OpenUrl(GetDocument(), url, 0);
+    return;
+  }
+  CReportViewBase::OnLButtonDown(nFlags, point);
 }
 
 void CReportGridView::PaintReport(CDC& dc, const CRect&) {

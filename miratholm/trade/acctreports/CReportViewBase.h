@@ -50,6 +50,8 @@ constexpr UINT kMsgReportPush = 0x478;
 constexpr UINT kMsgReportMessageAnswer = 0x48C;
 
 class CMsgSymbol;
+class CgoxDoc;
+class IStockMgr;
 
 // The stock manager's state notice (wParam 3): a 512-byte record with code 18 at byte 72 and the
 // text "state word" from byte 76. TRUE with the state when the record is one and its text leads
@@ -78,6 +80,22 @@ BOOL FetchReadyAnswer(CMsgSymbol& symbol);
 // Whether the report views show their tick panes (one switch for all of them).
 BOOL& ReportTickPanesShown();
 
+// Whether a symbol picked in a report may go to a tick pane: the symbol table must know its type
+// (110) and sub-type (111); types 1-3 and 5-12 go, type 4 unless of sub-type 1 or 2.
+BOOL IsReportFocusSymbolAcceptable(IStockMgr* stocks, const CString& symbol);
+// The report service's page of a report module (8-13); 0 for any other module.
+int ReportPageNumber(int module);
+// A title strip's text: the title, a gap of eight spaces (fewer where the strip is narrow, none
+// without room) and the report's name (50180).
+CString ReportTitleWithName(CDC& dc, const CString& title, int width);
+// The report service's password page of the login's menu; empty when it has none.
+CString ReportChangePasswordUrl();
+// The query of the document's URL (the text after "?"); the document's URL keeps only what is
+// before it, so that the parameters act once. Empty without a document or a query.
+CString TakeReportUrlParameters(CgoxDoc* doc);
+// The non-empty pieces of a text between its commas.
+std::vector<CString> SplitReportParameters(const CString& text);
+
 // The report module after n in the list: the entry after n's first place (the first after the
 // last); then the first entry when the result lies beyond the list's last entry or above 13. An
 // n not in the list stays n unless one of those tests replaces it; an empty list gives n.
@@ -100,10 +118,15 @@ void BuildReportColumns(CXTPReportControl& grid, const char* settingValue, const
 void SaveReportColumns(CXTPReportControl& grid, const char* settingValue, const char* layoutName,
                        const std::vector<CString>& keys);
 
+// The ids a report view gives its login panel, its report window and its two tick panes.
+struct ReportChildIds {
+  UINT panel, report, left, right;
+};
+
 class CReportViewBase : public CChildViewWnd {
   DECLARE_DYNAMIC(CReportViewBase)
  public:
-  enum { kPanelId = 9710 };
+  const ReportChildIds& GetChildIds() const { return m_ids; }
   ~CReportViewBase() override;
 
   // Shows the panel or the report as the report login stands; starts the query once verified.
@@ -133,6 +156,17 @@ class CReportViewBase : public CChildViewWnd {
   // A symbol picked in the report: to the focused tick pane while they show, else its page.
   void ShowFocusSymbol(const CString& symbol);
   void ToggleTickPanes();
+  // Asks the report service to open the page of the view's module for the report account; FALSE
+  // (and a line in the log) when it is not opened.
+  BOOL OpenReportPage();
+  // The view's report module (8-13).
+  virtual int Module() const = 0;
+  // The module's page is opened; a view that logs in from its URL does so first: a URL with
+  // parameters ("module://8?account,...") stands for a login of the account they start with.
+  void OnInitialUpdate() override;
+  BOOL LoginFromUrl();
+  // The parameters of the URL the view logged in with.
+  const std::vector<CString>& GetUrlParameters() const { return m_params; }
   int GetFocusPane() const { return m_focusPane; }
   CReportTickWnd& GetTickPane(int side) { return side == 1 ? m_leftTick : m_rightTick; }
   const CString& GetChannel() const { return m_strChannel; }
@@ -142,7 +176,7 @@ class CReportViewBase : public CChildViewWnd {
   LRESULT OnMessageAnswer(WPARAM wParam, LPARAM lParam);
 
  protected:
-  CReportViewBase(UINT nPanelTitle, const char* fontSizeKey);
+  CReportViewBase(UINT nPanelTitle, const char* fontSizeKey, const ReportChildIds& ids);
 
   // The view's report codes joined by ","; empty when the view asks the report service nothing.
   virtual const char* QueryCodes() const = 0;
@@ -175,6 +209,8 @@ class CReportViewBase : public CChildViewWnd {
   virtual void OnVerified();
   // The report service was left (the panel shows again).
   virtual void OnLeft() {}
+  // The fill reports take a login from their URL.
+  virtual BOOL LogsInFromUrl() const { return FALSE; }
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
@@ -182,6 +218,10 @@ class CReportViewBase : public CChildViewWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnSetFocus(CWnd* pOld);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnMenuCommand(UINT nId);
+  afx_msg void OnUpdateMenuCommand(CCmdUI* pCmdUI);
+  afx_msg void OnEscape();
   afx_msg LRESULT OnDrixNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnLoginDone(WPARAM, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
@@ -245,6 +285,8 @@ class CReportViewBase : public CChildViewWnd {
   BOOL m_bTicksReady = FALSE;
 
  private:
+  ReportChildIds m_ids;
+  std::vector<CString> m_params;
   UINT m_nPanelTitle;
   const char* m_fontSizeKey;
   CString m_strChannel, m_strKey;
@@ -265,9 +307,14 @@ class CReportGridView : public CReportViewBase {
   // shown); a data notice (0x464) of a pooled symbol brings the prices up to date.
   CStockkeyPoolMgr& GetQuotePool() { return m_pool; }
   LRESULT OnDataNotice(WPARAM kind, LPARAM data);
+  // The link to the account's statement at the right end of the account line (empty without
+  // one), and whether the mouse is over it.
+  const CRect& GetLinkRect() const { return m_rcLink; }
+  BOOL IsLinkHovered() const { return m_bLinkHover; }
 
  protected:
-  CReportGridView(UINT nPanelTitle, const char* fontSizeKey, UINT nGridId, const char* settingValue, const char* layoutName);
+  CReportGridView(UINT nPanelTitle, const char* fontSizeKey, const ReportChildIds& ids, const char* settingValue,
+                  const char* layoutName);
 
   virtual const std::vector<CString>& Keys() const = 0;
   virtual CString ColumnCaption(int i) const = 0;
@@ -302,6 +349,14 @@ class CReportGridView : public CReportViewBase {
   // Lines of the summary band under the grid, and of the account strip above it.
   virtual int SummaryLines() const { return 2; }
   virtual int AccountLines() const { return 2; }
+  // The account line ends in a link to the account's statement (module 13) in a main frame.
+  virtual BOOL HasStatementLink() const { return FALSE; }
+  // The link's text, underlined while the mouse is over it.
+  void PaintStatementLink(CDC& dc, COLORREF colour);
+  // The title, a gap of eight spaces (fewer where the strip is narrow) and the report's name.
+  CString TitleWithReportName(CDC& dc, int width);
+  // The frame's sales-menu kind (-1 outside a frame).
+  int SalesKind() const;
 
   CWnd* ReportWnd() override { return &m_grid; }
   void LayoutReport(CRect area) override;
@@ -319,6 +374,9 @@ class CReportGridView : public CReportViewBase {
   afx_msg void OnLinkClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnSortChanged(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg LRESULT OnOpenSymbol(WPARAM, LPARAM);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point) { OnLButtonDown(nFlags, point); }
   DECLARE_MESSAGE_MAP()
 
   void BuildColumns();
@@ -335,6 +393,8 @@ class CReportGridView : public CReportViewBase {
   CStockkeyPoolMgr m_pool;
   std::set<std::string> m_pooled;
   CRect m_rcAccount, m_rcSummary;
+  CRect m_rcLink;
+  BOOL m_bLinkHover = FALSE;
   CString m_strLinkSymbol;  // the symbol a link click asked for, shown once the click is over
 
  private:

@@ -40,7 +40,7 @@ void CMatchFutOptQueryLayout::SaveLayout() {
 
 CString CMatchFutOptQueryLayout::GetTitle() { return ReportText(50219); }
 
-void CMatchFutOptQueryLayout::ApplyColors(ReportColorStylePtr colors) { ApplyPaintColors(colors, {54, 52, 53, 55, 56, 57}); }
+void CMatchFutOptQueryLayout::ApplyColors(ReportColorStylePtr colors) { ApplyPaintColors(colors, {174, 172, 173, 175, 176, 177}); }
 
 COLORREF CMatchFutOptQueryLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
   return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;

@@ -190,7 +190,7 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
   CWinApp app;
   app.SetRegistryKey("OpenInterestWindow");
   app.WriteProfileInt("Setting", "FXOIPage", 0);
-  app.WriteProfileString("ReportViewProperty", "CReportFXOPTOI",
+  app.WriteProfileString("ReportViewProperty", "FieldIDFXOPTOI",
                          "CFXOPTOICollectQueryData,HOLDINGEARNESTMONEY,0,/CFXOPTOICollectQueryData;");
   GetReportLogin() = ReportLogin{"0000001", TRUE};
   auto* frame = new CFrameWnd;
@@ -497,7 +497,7 @@ TEST(OpenInterestWindow, TheSalesDeskSeesItsOwnColumnsAndRows) {
           << "the offsetting fill first";
     }
     // The offset page's handler on the same grid, as the desk sees it.
-    CFXOPTOffsetLayout offsetPage(&view->GetGrid(), nullptr, "CReportFXOPTOI");
+    CFXOPTOffsetLayout offsetPage(&view->GetGrid(), nullptr, "FieldIDFXOPTOI");
     ASSERT_TRUE(offsetPage.AddColumns());
     EXPECT_EQ(columns->GetCount(), 8);
     EXPECT_EQ(columns->Find(3)->IsVisible(), c.kind != 1);

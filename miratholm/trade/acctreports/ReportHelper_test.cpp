@@ -194,4 +194,9 @@ TEST_F(ReportHelperWindows, TheColumnMenusChoicesShowAndHideTheColumns) {
 // Outside a main frame the futures financing figures show.
 TEST(ReportHelper, FuturesFinancingShowsOutsideAMainFrame) {
   EXPECT_TRUE(CReportHelper::IsShowFutureFin(nullptr));
+  const struct {
+    const char* value;
+    BOOL shown;
+  } values[] = {{"1", TRUE}, {" 1 ", TRUE}, {"", TRUE}, {"0", FALSE}, {"2", FALSE}, {"x", FALSE}};
+  for (const auto& c : values) EXPECT_EQ(CReportHelper::ShowFutureFinValue(c.value), c.shown) << c.value;
 }

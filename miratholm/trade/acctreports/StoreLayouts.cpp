@@ -43,7 +43,7 @@ void CStoreQueryLayout::SaveLayout() {
 
 CString CStoreQueryLayout::GetTitle() { return ReportText(50110); }
 
-void CStoreQueryLayout::ApplyColors(ReportColorStylePtr colors) { ApplyPaintColors(colors, {161, 159, 160, 162, 163, 164}); }
+void CStoreQueryLayout::ApplyColors(ReportColorStylePtr colors) { ApplyPaintColors(colors, {140, 138, 139, 141, 142, 143}); }
 
 COLORREF CStoreQueryLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
   return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;

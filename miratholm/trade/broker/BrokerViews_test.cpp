@@ -27,6 +27,7 @@
 #include "miratholm/trade/broker/HolmFuturesViews.h"
 #include "miratholm/trade/broker/HolmMoney.h"
 #include "miratholm/trade/broker/HolmStockViews.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
@@ -422,6 +423,15 @@ TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswe
   EXPECT_EQ(t[7], t[4] + t[5]);
   ASSERT_NE(view->GetSummaryList(), nullptr);
   EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 4);
+  // The kind in its side's colour, the gain and the rate in the colours of their signs.
+  for (int row = 0; row < 4; ++row) {
+    const CString kind = Cell(grid, row, 5), gain = Cell(grid, row, 18);
+    const bool buy = kind.Find(TradeString(kStrBuy)) >= 0;
+    EXPECT_EQ(DrawnColor(grid, row, 5), GetColor(buy ? 0 : 1)) << row;
+    EXPECT_EQ(DrawnColor(grid, row, 18), gain == "0" ? RGB(0, 0, 0) : gain.Left(1) == "-" ? RGB(0, 128, 0) : RGB(255, 0, 0)) << row;
+  }
+  EXPECT_EQ(HolmSignColor(0), RGB(0, 0, 0));
+  EXPECT_EQ(HolmSignColor(-1), RGB(0, 128, 0));
 
   // Another account's rows are not this answer's: the grid empties without a request, and
   // the queried account shows them again.
@@ -629,6 +639,13 @@ TEST_F(BrokerViews, TheAccountChangeDataListsTheBooksCorrections) {
     else EXPECT_EQ(full.Find(BrokerString(group)), 0) << column;
   }
   EXPECT_GE(header->GetColumnFullCaption(9).Find(BrokerString(kStrColOrgQty)), 0);
+  // The fill's identity sorts, its figures do not; every column is centred.
+  for (int item = 0; item < 13; ++item) {
+    CXTPReportColumn* column = grid->GetColumns()->Find(item);
+    ASSERT_NE(column, nullptr) << item;
+    EXPECT_EQ(column->IsSortable() != FALSE, item < 5) << item;
+    EXPECT_EQ(column->GetAlignment() & (DT_CENTER | DT_RIGHT), DT_CENTER) << item;
+  }
   // An answer of another kind leaves the rows and the answer they came from.
   ITSResult* other = YorvPCreateResult();
   EXPECT_EQ(static_cast<CHolmAccountView*>(view)->ParseResult(other), 0);
@@ -653,6 +670,12 @@ TEST_F(BrokerViews, TheMarginDetailListsTheCreditFillsWithTheirTotal) {
   EXPECT_EQ(Cell(grid, 2, 10), holm::FormatCents((Fee(101000) + Fee(99000)) * 100));
   // The unrealised gain at the reference price 100: -1000 and +1000.
   EXPECT_EQ(Cell(grid, 2, 20), "0");
+  // The kind in its side's colour (the totals row's none), the unrealised gain in its sign's.
+  for (int row = 0; row < 3; ++row) {
+    const CString gain = Cell(grid, row, 20);
+    EXPECT_EQ(DrawnColor(grid, row, 5), GetColor(row < 2 ? 0 : 5)) << row;
+    EXPECT_EQ(DrawnColor(grid, row, 20), gain == "0" ? RGB(0, 0, 0) : gain.Left(1) == "-" ? RGB(0, 128, 0) : RGB(255, 0, 0)) << row;
+  }
 }
 
 TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
@@ -857,6 +880,9 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
   server_->Ledger().AddCaveat({"2303", "20261229", 20, 1, "N", 0, 0, 0, "", "", ""});  // the books name it not
   auto* warn = MakeView<CViewHolmWarnStock>();
   auto* trans = MakeView<CViewHolmStockRtTrans>();
+  auto* dayTrades = MakeView<CViewHolmStockDayTradeQuery>();
+  auto* pastFills = MakeView<CViewHolmStockHisMatch>();
+  auto* marginFills = MakeView<CViewHolmStockMarginDetail>();
   struct Case {
     CHolmAccountView* view;
     const char* typed;
@@ -868,11 +894,17 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
       {warn, "", true, "", 3},
       {trans, "2317.TW", true, "2317 HonHai", 4},  // the day trade's two fills, the margin buy and the totals
       {trans, "4444", false, "4444", -1},
+      {dayTrades, "2317", true, "2317 HonHai", -1},
+      {dayTrades, "ZZ99", false, "ZZ99", -1},
+      {pastFills, "2317", true, "2317 HonHai", -1},
+      {pastFills, "ZZ99", false, "ZZ99", -1},
+      {marginFills, "ZZ99", false, "ZZ99", -1},
+      {marginFills, "2317", true, "2317 HonHai", 2},  // the margin purchase and the totals
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const int before = Rows(c.view->GetGrid());
-    const size_t asked = Requests();
+    const size_t asked = Requests(), said = messages_.size();
     c.view->SetSymbolText(c.typed);
     c.view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
     ASSERT_TRUE(PumpUntil([&] { return c.view->GetPendingCount() == 0; }));
@@ -881,8 +913,10 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
     c.view->GetDlgItem(kSymbolEditId)->GetWindowText(shown);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(Rows(c.view->GetGrid()), c.rows < 0 ? before : c.rows);
+    if (!c.asks) {
+      EXPECT_EQ(messages_.size(), said) << "an unknown symbol is not a message";
+    }
   }
-  EXPECT_TRUE(messages_.empty()) << "an unknown symbol is not a message";
   // A row the answer names no stock of takes its name from the quotes.
   warn->SetSymbolText("");
   warn->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);

@@ -1,4 +1,5 @@
 #include "miratholm/trade/broker/HolmStockViews.h"
+#include "miratholm/trade/grid/TradeColors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,12 +187,16 @@ const ReportColumnDef kRtTransColumns[] = {
     HCOL(18, kStrColCost, kRight),      HCOL(19, kStrColGain, kRight),      HCOL(20, kStrColRetio, kRight),
     HCOL(21, kStrColUnGain, kRight)};
 
+// The fill's identity sorts; its figures as corrected and as they were do not. All centred.
+#define HCOL_FIXED(item, caption) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, false, kCenter, false, true, true }
 const ReportColumnDef kPersonalInfoColumns[] = {
     HCOL(0, kStrColTradeAccount, kCenter), HCOL(1, kStrColMatchDate, kCenter),   HCOL(2, kStrColOrderNo, kCenter),
-    HCOL(3, kStrColTransNo, kCenter),      HCOL(4, kStrColStock, kCenter),       HCOL(5, kStrColNewQty, kRight),
-    HCOL(6, kStrColNewAmt, kRight),        HCOL(7, kStrColSide, kCenter),        HCOL(8, kStrColNewSfid, kCenter),
-    HCOL(9, kStrColOrgQty, kRight),        HCOL(10, kStrColOrgAmt, kRight),      HCOL(11, kStrColOrgKind, kCenter),
-    HCOL(12, kStrColOrgSfid, kCenter)};
+    HCOL(3, kStrColTransNo, kCenter),      HCOL(4, kStrColStock, kCenter),       HCOL_FIXED(5, kStrColNewQty),
+    HCOL_FIXED(6, kStrColNewAmt),          HCOL_FIXED(7, kStrColSide),           HCOL_FIXED(8, kStrColNewSfid),
+    HCOL_FIXED(9, kStrColOrgQty),          HCOL_FIXED(10, kStrColOrgAmt),        HCOL_FIXED(11, kStrColOrgKind),
+    HCOL_FIXED(12, kStrColOrgSfid)};
+#undef HCOL_FIXED
 
 #undef HCOL
 #undef HCOL_HIDDEN
@@ -224,6 +229,8 @@ const std::vector<std::pair<UINT, int>>& CreditKindItems() {
 CViewHolmStockDayTradeQuery::CViewHolmStockDayTradeQuery() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
   m_bAllAccounts = m_bSideMenu = TRUE;
+  // The query asks only for a symbol the quotes know.
+  m_bResolveSymbol = TRUE;
   m_kindItems = CreditKindItems();
   SetTitleText(BrokerString(kStrTitleStockGains));
 }
@@ -286,12 +293,13 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
     sum.gains += gains;
   });
   if (shown > 0) {
+    // Like the rows' figures, a sum of 0 shows blank.
+    auto figure = [](int64_t cents) { return HolmTotalCell(cents == 0 ? CString() : holm::FormatCents(cents)); };
+    const int64_t rate = SummedRate(sum.gains, sum.cost);
     auto* rec = NewRow({HolmTotalCell(TotalText()), HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
                         HolmTotalCell(holm::FormatCents(sum.qty * 100)), HolmTotalCell(""), HolmTotalCell(""),
-                        HolmTotalCell(holm::FormatCents(sum.buyFee)), HolmTotalCell(holm::FormatCents(sum.sellFee)),
-                        HolmTotalCell(holm::FormatCents(sum.tax)), HolmTotalCell(""), HolmTotalCell(""),
-                        HolmTotalCell(holm::FormatCents(sum.gains)),
-                        HolmTotalCell(holm::FormatCents2(SummedRate(sum.gains, sum.cost)) + "%")});
+                        figure(sum.buyFee), figure(sum.sellFee), figure(sum.tax), HolmTotalCell(""), HolmTotalCell(""),
+                        figure(sum.gains), HolmTotalCell(rate == 0 ? CString() : holm::FormatCents2(rate) + "%")});
     rec->SetGains(sum.gains, {12, 13});
     m_pGrid->AddRecord(rec);
   }
@@ -300,8 +308,12 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
 
 // ---- Historical fills ----
 
+COLORREF HolmSignColor(int64_t value) { return value > 0 ? RGB(255, 0, 0) : value < 0 ? RGB(0, 128, 0) : RGB(0, 0, 0); }
+
 CViewHolmStockHisMatch::CViewHolmStockHisMatch() {
   m_bDates = m_bSymbol = m_bCsv = TRUE;
+  // The query asks only for a symbol the quotes know.
+  m_bResolveSymbol = TRUE;
   m_bCheckHistory = m_bCheckSpan = TRUE;
   m_nSummaryRows = 4;
   SetTitleText(BrokerString(kStrTitleStockGains));
@@ -353,7 +365,12 @@ int CViewHolmStockHisMatch::AddRows(ITSResult*) {
                         HolmCentsCell(interest), HolmCentsCell(CentsOf(At(f, 19))), HolmCentsCell(CentsOf(At(f, 20))),
                         HolmCentsCell(CentsOf(At(f, 21))), HolmCentsCell(net), HolmCentsCell(CentsOf(At(f, 23))),
                         HolmCentsCell(gain), RateCell(RateOf(At(f, 25)), FALSE), HolmDateCell(LongAt(f, 26))});
-    rec->SetGains(gain, {18, 19});
+    // The kind takes its side's colour; the gain and the rate each the colour of its own sign:
+    // red above 0, green below, black at 0.
+    rec->SetItemColor(5, GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5));
+    const int64_t rate = RateOf(At(f, 25));
+    rec->SetItemColor(18, HolmSignColor(gain));
+    rec->SetItemColor(19, HolmSignColor(rate));
     m_pGrid->AddRecord(rec);
     ++shown;
     if (side == 'B') {
@@ -377,7 +394,8 @@ void CViewHolmStockHisMatch::GetSummary(std::vector<std::pair<CString, CString>>
 // ---- Margin detail ----
 
 CViewHolmStockMarginDetail::CViewHolmStockMarginDetail() {
-  m_bSymbol = TRUE;
+  // The query asks only for a symbol the quotes know.
+  m_bSymbol = m_bResolveSymbol = TRUE;
   SetTitleText(BrokerString(kStrTitleMarginDetail));
 }
 
@@ -411,7 +429,8 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
                         RateCell(RateOf(At(f, 18)), FALSE), RateCell(RateOf(At(f, 19)), FALSE),
                         HolmCentsCell(CentsOf(At(f, 20))), HolmCentsCell(CentsOf(At(f, 21))), HolmCentsCell(rowGain),
                         HolmPriceCell(RealAt(f, 23), 2)});
-    rec->SetGains(rowGain, {20});
+    rec->SetItemColor(5, GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5));
+    rec->SetItemColor(20, HolmSignColor(rowGain));
     m_pGrid->AddRecord(rec);
     ++shown;
     qty += q;
@@ -431,7 +450,8 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
                         money(qty * 100), HolmTotalCell(""), money(fee2), money(fee1), money(cost), HolmTotalCell(""),
                         money(value), money(credit), HolmTotalCell(""), HolmTotalCell(""), money(interest), money(recva),
                         money(gain), HolmTotalCell("")});
-    rec->SetGains(gain, {20});
+    rec->SetItemColor(5, GetColor(5));
+    rec->SetItemColor(20, HolmSignColor(gain));
     m_pGrid->AddRecord(rec);
   }
   return shown;

@@ -24,6 +24,10 @@ class CViewHolmStockDayTradeQuery : public CHolmAccountView {
 
 // The fills of a stock account between two dates ("eHisMatch2") with the bought, sold, net and
 // gain totals in the summary list.
+// A past fill's or a credit fill's gain or rate in the colour of its sign: red above 0, green below,
+// black at 0.
+COLORREF HolmSignColor(int64_t value);
+
 class CViewHolmStockHisMatch : public CHolmAccountView {
   DECLARE_DYNCREATE(CViewHolmStockHisMatch)
  public:

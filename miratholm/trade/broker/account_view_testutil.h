@@ -25,6 +25,7 @@
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
 #include "sim/brokerage/BrokerageServer.h"
 
 namespace accounttest {
@@ -113,6 +114,18 @@ class AccountViewTest : public ::testing::Test {
     return cell != nullptr ? cell->GetCaption(grid->GetColumns()->Find(item)) : CString("<none>");
   }
   static int Rows(CLombReportCtrl* grid) { return grid->GetRecords()->GetCount(); }
+  // The text colour a row gives a cell as the grid draws it.
+  static COLORREF DrawnColor(CLombReportCtrl* grid, int row, int item) {
+    CXTPReportRow* r = grid->GetRows()->GetAt(row);
+    XTP_REPORTRECORDITEM_DRAWARGS args;
+    args.pControl = grid;
+    args.pRow = r;
+    args.pItem = r->GetRecord()->GetItem(item);
+    args.pColumn = grid->GetColumns()->Find(item);
+    XTP_REPORTRECORDITEM_METRICS metrics;
+    r->GetRecord()->GetItemMetrics(&args, &metrics);
+    return metrics.clrForeground;
+  }
   size_t Requests() const { return server_->Requests().size(); }
 
   std::unique_ptr<sim::BrokerageServer> server_;

@@ -370,6 +370,7 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 8), "TXF01");
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 9), "") << "a futures contract has no strike";
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 14), "22000.000");
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 17), "0") << "no last price";
   for (int item : {4, 8, 9, 12, 14}) EXPECT_NE(oi->GetGrid()->GetColumns()->Find(item), nullptr) << "column " << item;
   auto* rec = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0));
   ASSERT_NE(rec, nullptr);
@@ -388,6 +389,9 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), OpenInterestGain(held, 22050));
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 200 * (22050 - held.Price) * 2);
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 13), "22,050");
+  // The price now and the last price stay with the rows but are not shown.
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 17), "22050");
+  for (int item : {13, 17}) EXPECT_FALSE(oi->GetGrid()->GetColumns()->Find(item)->IsVisible()) << "column " << item;
 
   // The position's button hands its closing order to the order form; the CSV leaves the
   // buttons out.

@@ -1031,6 +1031,7 @@ enum : UINT {
   kStrTotalSoldQty = 62297,
   kStrColOrderId = 62069,
   kStrColListedPrice = 62034,
+  kStrColLastPrice = 37929,
 };
 
 constexpr UINT kCmdClosePosition = 6904;
@@ -1095,7 +1096,16 @@ const ReportColumnDef kOIColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), 14, kStrColListedPrice, 64, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 15, kStrColGain, 60, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 16, kStrColDeposit, 64, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 17, kStrColLastPrice, 60, -1, true, kRight, false, true, true},
 };
+
+// A contract's last price as its cell shows it: "0" without one.
+CString LastPriceText(const COrder& o, double price) {
+  if (price == kNoPriceValue || !(price > 0)) return "0";
+  CString text;
+  text.Format(MakeDecimalFormat(o.DealType == 2 || o.DealType == 3 ? 1 : 0).GetString(), price);
+  return text;
+}
 
 }  // namespace
 
@@ -1229,6 +1239,7 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   auto* deposit = new CReportRecordItemNumber(o.Amt[1], -1, "", "", 0);
   deposit->SetCaption(BrevAmountText(o.Amt[1]));
   AddItem(deposit);                                                               // 16
+  AddItem(new CXTPReportRecordItemText(""));                                      // 17, the last price
   COrder* order = owned.release();
   SetOrder(order);
   if (!rowcells::TwoLegs(*order)) return;
@@ -1253,6 +1264,7 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   leg->AddItem(new CXTPReportRecordItemText(""));                                 // 14
   leg->AddItem(GainCell(order->Amt[2]));                                          // 15
   leg->AddItem(new CXTPReportRecordItem);                                         // 16
+  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 17
   leg->SetBorrowedOrder(order);
   GetChilds()->Add(leg);
 }
@@ -1356,9 +1368,18 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
       order->Amt[0] = gain;
     }
     m_dGain += order->Amt[0];
-    m_pGrid->AddRecord(new CBrevFutOptTFXQueryOIRec(order.release(), listed));
+    auto* row = new CBrevFutOptTFXQueryOIRec(order.release(), listed);
+    // The last prices (first leg on the row, second leg under it) go with the quotes; they are
+    // not shown but kept with the rows.
+    const COrder& held = *row->GetOrder();
+    row->GetItem(17)->SetCaption(LastPriceText(held, now));
+    if (row->GetChilds()->GetCount() > 0) {
+      const double second = m_price != nullptr ? m_price(held.ProdID2) : kNoPriceValue;
+      row->GetChilds()->GetAt(0)->GetItem(17)->SetCaption(LastPriceText(held, second));
+    }
+    m_pGrid->AddRecord(row);
   }
-  ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}});
+  ApplyColumnVisibility({{2, GetAccountCombo().GetCount() > 1}, {13, FALSE}, {17, FALSE}});
   m_pGrid->Populate();
   // A two-leg position shows its second leg under it.
   m_pGrid->ExpandAll();

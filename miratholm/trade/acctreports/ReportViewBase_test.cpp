@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/DocHost.h"
+#include "miratholm/docview/CUrlInfo.h"
+#include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CReportFXOPTOI.h"
+#include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
+#include "miratholm/trade/acctreports/CReportMatchViewFX.h"
+#include "miratholm/trade/acctreports/CReportStoreQueryView.h"
+#include "miratholm/trade/acctreports/CReportTransQuery.h"
+#include "miratholm/trade/acctreports/CReportView.h"
+#include "miratholm/trade/acctreports/CReportViewBase.h"
+#include "miratholm/trade/acctreports/report_view_testutil.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+TEST(ReportViewRules, FocusSymbolsGoByTheirTypeAndModulesHaveTheirPages) {
+  ReportTestStocks stocks;
+  const struct {
+    const char* symbol;
+    int type, subType;
+    BOOL accepted;
+  } cases[] = {{"A", 1, 0, TRUE},  {"B", 3, 9, TRUE},  {"C", 4, 0, TRUE},  {"D", 4, 1, FALSE}, {"E", 4, 2, FALSE},
+               {"F", 5, 1, TRUE},  {"G", 12, 0, TRUE}, {"H", 13, 0, FALSE}, {"I", 0, 0, FALSE}, {"J", -1, 0, FALSE}};
+  for (const auto& c : cases) {
+    stocks.table[c.symbol] = {c.type, c.subType};
+    EXPECT_EQ(IsReportFocusSymbolAcceptable(&stocks, c.symbol), c.accepted) << c.symbol;
+  }
+  EXPECT_FALSE(IsReportFocusSymbolAcceptable(&stocks, "2330.TW")) << "unknown to the symbol table";
+  EXPECT_FALSE(IsReportFocusSymbolAcceptable(nullptr, "A")) << "no stock manager";
+
+  const int pages[][2] = {{8, 981}, {9, 983}, {10, 985}, {11, 891}, {12, 893}, {13, 895}, {7, 0}, {14, 0}, {0, 0}};
+  for (const auto& p : pages) EXPECT_EQ(ReportPageNumber(p[0]), p[1]) << p[0];
+}
+
+TEST(ReportViewRules, AURLsParametersAreTakenOnceAndSplitAtCommas) {
+  const struct {
+    const char* text;
+    std::vector<CString> pieces;
+  } splits[] = {{"0000001,abc", {"0000001", "abc"}}, {",,a,,b,", {"a", "b"}}, {"a", {"a"}}, {"", {}}, {",", {}}};
+  for (const auto& c : splits) EXPECT_EQ(SplitReportParameters(c.text), c.pieces) << c.text;
+
+  CgoxDoc doc;
+  CUrlInfo url;
+  ASSERT_TRUE(url.Parse("module://8?0000001,x"));
+  doc.SetUrlInfo(url);
+  EXPECT_EQ(TakeReportUrlParameters(&doc), CString("0000001,x"));
+  EXPECT_EQ(doc.GetUrlInfo().GetUrl(), CString("module://8"));
+  EXPECT_TRUE(TakeReportUrlParameters(&doc).IsEmpty()) << "a second initial update logs in no more";
+  EXPECT_TRUE(TakeReportUrlParameters(nullptr).IsEmpty());
+}
+
+struct OpenedUrls : ICommonHost {
+  std::vector<CString> urls;
+  BOOL OpenUrl(CMainFrame*, CString& url, int) override {
+    urls.push_back(url);
+    return TRUE;
+  }
+};
+
+class ReportViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_.SetRegistryKey(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    frame_ = new CFrameWnd;
+    ASSERT_TRUE(frame_->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+    GetReportLogin() = ReportLogin{};
+    ReportTickPanesShown() = FALSE;
+    SetCommonHost(&host_);
+  }
+  void TearDown() override {
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+    SetCommonHost(nullptr);
+    GetReportLogin() = ReportLogin{};
+    ReportTickPanesShown() = FALSE;
+  }
+  BOOL Enabled(CWnd& view, UINT id) {
+    CEnableProbeCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(&view, FALSE);
+    return ui.m_bEnabled;
+  }
+  CWinApp app_;
+  CFrameWnd* frame_ = nullptr;
+  OpenedUrls host_;
+};
+
+TEST_F(ReportViews, EachViewGivesItsChildrenTheirIds) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  const struct {
+    std::function<CReportViewBase*()> make;
+    UINT panel, report, left, right;
+  } views[] = {{[] { return new CReportView; }, 9708, 9690, 9695, 9696},
+               {[] { return new CReportStoreQueryView; }, 9709, 9691, 9697, 9698},
+               {[] { return new CReportFinanceQueryView; }, 9710, 9692, 9699, 9700},
+               {[] { return new CReportMatchViewFX; }, 9709, 9691, 9697, 9698},
+               {[] { return new CReportFXOPTOI; }, 9709, 9691, 9697, 9698},
+               {[] { return new CReportTransQuery; }, 9709, 9712, 9697, 9698}};
+  for (const auto& v : views) {
+    CReportViewBase* view = v.make();
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+    for (UINT id : {v.panel, v.report, v.left, v.right})
+      EXPECT_NE(::GetDlgItem(view->GetSafeHwnd(), static_cast<int>(id)), nullptr) << view->Module() << " " << id;
+    EXPECT_EQ(view->GetTickPane(1).GetDlgCtrlID(), static_cast<int>(v.left)) << view->Module();
+    for (int side : {1, 2}) {
+      auto* md = dynamic_cast<CTickModeData*>(view->GetTickPane(side).GetModeDataSet()->GetModeData(kTickPaneMode));
+      ASSERT_NE(md, nullptr);
+      EXPECT_EQ(md->GetInd(), 0) << "no indicator under the small chart";
+      EXPECT_EQ(md->GetStoredShowInd(), 0);
+    }
+    // The report menu's mode item is only for the reports that have modes.
+    EXPECT_EQ(Enabled(*view, 7122), view->Module() == 8 || view->Module() == 12) << view->Module();
+    EXPECT_TRUE(Enabled(*view, 7121)) << view->Module();
+    view->DestroyWindow();
+  }
+}
+
+TEST_F(ReportViews, APickedSymbolIsKeptForTheFocusedSideOnlyWhenTheSymbolTableKnowsIt) {
+  ReportTestStocks stocks;
+  stocks.table["2330.TW"] = {1, 0};
+  stocks.table["TXO.TF"] = {4, 1};
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new CReportStoreQueryView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  // The menu's tick-pane item is the tick-pane command.
+  view->SendMessage(WM_COMMAND, 7123, 0);
+  ASSERT_TRUE(ReportTickPanesShown());
+  view->SendMessage(WM_COMMAND, 7123, 0);
+  ASSERT_FALSE(ReportTickPanesShown());
+  // Hidden panes: the focused side keeps the symbol all the same.
+  view->ShowFocusSymbol("2330.TW");
+  EXPECT_EQ(app_.GetProfileString("ReportViewProperty", "LFocusSymbol", ""), CString("2330.TW"));
+  view->SendMessage(0x5FB, 2, 0);
+  EXPECT_EQ(view->GetFocusPane(), 2);
+  for (const char* refused : {"TXO.TF", "9999.TW"}) view->ShowFocusSymbol(refused);
+  EXPECT_TRUE(app_.GetProfileString("ReportViewProperty", "RFocusSymbol", "").IsEmpty());
+  // Tab flips the side also while the panes are hidden.
+  MSG tab{view->GetGrid().GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  EXPECT_TRUE(view->PreTranslateMessage(&tab));
+  EXPECT_EQ(view->GetFocusPane(), 1);
+  view->DestroyWindow();
+}
+
+TEST_F(ReportViews, EscapeLeavesTheReportThenForgetsTheAccount) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new CReportFinanceQueryView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  view->SendMessage(WM_COMMAND, 6490, 0);
+  EXPECT_FALSE(GetReportLogin().verified);
+  EXPECT_TRUE(view->GetPanel().IsWindowVisible());
+  EXPECT_FALSE(view->GetGrid().IsWindowVisible());
+  GetReportLogin().account = "0000002";  // kept by the panel for the next login
+  view->SendMessage(WM_COMMAND, 6490, 0);
+  EXPECT_TRUE(GetReportLogin().account.IsEmpty());
+  EXPECT_TRUE(host_.urls.empty()) << "the login's menu has no password page";
+  view->DestroyWindow();
+}
+
+// A page that records the scroll messages it is sent.
+class ScrollProbe : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_VSCROLL || message == WM_HSCROLL) got.push_back({message, static_cast<UINT>(LOWORD(wParam))});
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::pair<UINT, UINT>> got;
+};
+
+TEST_F(ReportViews, TheStatementsKeysScrollItsPageButHomeAndEndDoNot) {
+  ScrollProbe page;
+  ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD, CRect(0, 0, 100, 100), frame_, 9712));
+  const struct {
+    UINT key;
+    BOOL scrolls;
+    UINT message, code;
+  } keys[] = {{VK_PRIOR, TRUE, WM_VSCROLL, SB_PAGEUP}, {VK_NEXT, TRUE, WM_VSCROLL, SB_PAGEDOWN}, {VK_UP, TRUE, WM_VSCROLL, SB_LINEUP},
+              {VK_DOWN, TRUE, WM_VSCROLL, SB_LINEDOWN}, {VK_LEFT, TRUE, WM_HSCROLL, SB_LINELEFT}, {VK_RIGHT, TRUE, WM_HSCROLL, SB_LINERIGHT},
+              {VK_HOME, FALSE, 0, 0}, {VK_END, FALSE, 0, 0}, {'A', FALSE, 0, 0}};
+  for (const auto& k : keys) {
+    page.got.clear();
+    EXPECT_EQ(ScrollStatementPage(page, k.key), k.scrolls) << k.key;
+    if (k.scrolls) EXPECT_EQ(page.got, (std::vector<std::pair<UINT, UINT>>{{k.message, k.code}})) << k.key;
+    else EXPECT_TRUE(page.got.empty()) << k.key;
+  }
+  page.DestroyWindow();
+}
+
+// A main frame that records the addresses it is asked to open.
+class LinkHost : public IPaintHost, public IDocHost {
+ public:
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return frame; }
+  BOOL OpenUrl(CgoxDoc*, const CString& url, int) override {
+    opened.push_back(url);
+    return TRUE;
+  }
+  CFrameWnd* frame = nullptr;
+  std::vector<CString> opened;
+};
+
+class FuturesFillProbe : public CReportMatchViewFX {
+ public:
+  using CReportMatchViewFX::QueryCodes;
+  using CReportMatchViewFX::SummaryLines;
+  BOOL ShowsFutureFin() const override { return futureFin; }
+  BOOL futureFin = TRUE;
+};
+
+// Without futures financials the futures fill report asks no figures, has no figures band and
+// ends its account line in a link to the account's statement.
+TEST_F(ReportViews, TheFuturesFillsWithoutFinancialsLinkTheStatement) {
+  LinkHost links;
+  links.frame = frame_;
+  SetPaintHost(&links);
+  SetDocHost(&links);
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  for (BOOL futureFin : {TRUE, FALSE}) {
+    SCOPED_TRACE(futureFin);
+    links.opened.clear();
+    auto* view = new FuturesFillProbe;
+    view->futureFin = futureFin;
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame_, 59648));
+    EXPECT_STREQ(view->QueryCodes(), futureFin ? "Q011" : "");
+    EXPECT_EQ(view->SummaryLines(), futureFin ? 2 : 0);
+    const CRect link = view->GetLinkRect();
+    ASSERT_EQ(link.IsRectEmpty(), futureFin);
+    if (!futureFin) {
+      const CPoint inside = link.CenterPoint();
+      view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+      ASSERT_EQ(links.opened.size(), 1u);
+      EXPECT_EQ(links.opened[0], CString("module://13?0000001"));
+    }
+    view->DestroyWindow();
+  }
+  SetDocHost(nullptr);
+  SetPaintHost(nullptr);
+}
+
+}  // namespace
