@@ -178,9 +178,7 @@ int FirstChecked(const CWnd* page, std::initializer_list<int> ids) {
 
 // ---- Symbol and watch list ----
 
-BEGIN_MESSAGE_MAP(CWizTickSymbolPage, CModePropertyPage)
-  ON_WM_CREATE()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CWizTickSymbolPage, CWizTipPage)
   ON_WM_PAINT()
   ON_BN_CLICKED(CWizTickSymbolPage::kSearch, OnSymbolSearch)
   ON_EN_KILLFOCUS(CWizTickSymbolPage::kSymbol, OnSymbolKillFocus)
@@ -191,7 +189,7 @@ BEGIN_MESSAGE_MAP(CWizTickSymbolPage, CModePropertyPage)
   ON_BN_CLICKED(CWizTickSymbolPage::kFollows, OnLock)
 END_MESSAGE_MAP()
 
-CWizTickSymbolPage::CWizTickSymbolPage() : CModePropertyPage(kTemplate, kTitle) {
+CWizTickSymbolPage::CWizTickSymbolPage() : CWizTipPage(kTemplate, kTitle) {
   RegisterTemplates();
   m_btnSearch.SetNoFocus(FALSE);
 }
@@ -229,24 +227,8 @@ void CWizTickSymbolPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kRotate, m_chkRotate);
   DDX_Control(pDX, kShowSymbolID, m_chkShowSymbolID);
   DDX_Control(pDX, kCycleTime, m_spCycleTime);
-  if (!pDX->m_bSaveAndValidate) {
-    DDX_SpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, m_nCycleTime);
-  } else if (m_nRotate) {
-    // The range is checked on what the box holds, so a typed value cannot leave the page.
-    int shown = m_nCycleTime;
-    DDX_SpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, shown);
-    DDV_MinMaxSpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, shown);
-  }
-}
-
-int CWizTickSymbolPage::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CModePropertyPage::OnCreate(lpcs) == -1) return -1;
-  return m_tip.Create(this) ? 0 : -1;
-}
-
-void CWizTickSymbolPage::OnDestroy() {
-  if (m_tip.GetSafeHwnd()) m_tip.DestroyWindow();
-  CModePropertyPage::OnDestroy();
+  wizpage::ExchangeCycle(pDX, kCycleTime, m_spCycleTime, m_nCycleTime, m_nRotate != 0,
+                         wizpage::CycleForm::kCheckedWhileOn);
 }
 
 BOOL CWizTickSymbolPage::OnInitDialog() {
@@ -421,9 +403,7 @@ void CWizTickSymbolPage::ResetControls() {
 
 // ---- Layout and sub-windows ----
 
-BEGIN_MESSAGE_MAP(CWizTickLayoutPage, CModePropertyPage)
-  ON_WM_CREATE()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CWizTickLayoutPage, CWizTipPage)
   ON_WM_PAINT()
   ON_CONTROL_RANGE(BN_CLICKED, CWizTickLayoutPage::kFirstLayout, CWizTickLayoutPage::kLastLayout, OnLayoutIcon)
   ON_CBN_SELCHANGE(CWizTickLayoutPage::kKind, OnKind)
@@ -437,7 +417,7 @@ BEGIN_MESSAGE_MAP(CWizTickLayoutPage, CModePropertyPage)
   ON_BN_CLICKED(CWizTickLayoutPage::kShowGroupInfo, OnShowGroupInfo)
 END_MESSAGE_MAP()
 
-CWizTickLayoutPage::CWizTickLayoutPage() : CModePropertyPage(kTemplate, kTitle) { RegisterTemplates(); }
+CWizTickLayoutPage::CWizTickLayoutPage() : CWizTipPage(kTemplate, kTitle) { RegisterTemplates(); }
 
 void CWizTickLayoutPage::LoadFromModeData(CModeData* data) {
   auto* d = dynamic_cast<CTickModeData*>(data);
@@ -488,24 +468,8 @@ void CWizTickLayoutPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kTextFace, m_cbTextFace);
   DDX_Control(pDX, kDigitFace, m_cbDigitFace);
   DDX_Control(pDX, kCycleTime, m_spCycleTime);
-  if (!pDX->m_bSaveAndValidate) {
-    DDX_SpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, m_nCycleTime);
-  } else if (m_nRotate) {
-    // The range is checked on what the box holds, so a typed value cannot leave the page.
-    int shown = m_nCycleTime;
-    DDX_SpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, shown);
-    DDV_MinMaxSpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, shown);
-  }
-}
-
-int CWizTickLayoutPage::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CModePropertyPage::OnCreate(lpcs) == -1) return -1;
-  return m_tip.Create(this) ? 0 : -1;
-}
-
-void CWizTickLayoutPage::OnDestroy() {
-  if (m_tip.GetSafeHwnd()) m_tip.DestroyWindow();
-  CModePropertyPage::OnDestroy();
+  wizpage::ExchangeCycle(pDX, kCycleTime, m_spCycleTime, m_nCycleTime, m_nRotate != 0,
+                         wizpage::CycleForm::kCheckedWhileOn);
 }
 
 BOOL CWizTickLayoutPage::LoadLayoutImages() {
