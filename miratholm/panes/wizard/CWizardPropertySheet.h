@@ -21,6 +21,7 @@
 #include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
+#include "miratholm/panes/wizard/CWizBarPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
 #include "miratholm/panes/wizard/CWizKChartOverlayPage.h"
 #include "miratholm/panes/wizard/CWizMatchReportPages.h"
@@ -85,6 +86,8 @@ class CWizardModePage : public CPropertyPage {
   CWizKChartOverlayPage m_kchartWizOverlay;
   CKChartSubChartPage m_kchartSub;
   CWizKChartFontPage m_kchartFont;
+  CWizBarListPage m_barList;
+  CWizBarDisplayPage m_barDisplay;
   CWizAdvTypePage m_advType;
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;
