@@ -28,6 +28,7 @@
 #include "miratholm/panes/wizard/CWizMultiChartPages.h"
 #include "miratholm/panes/wizard/CWizNewsPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
+#include "miratholm/panes/wizard/CWizQuotePages.h"
 #include "miratholm/panes/wizard/CWizSectorPages.h"
 #include "miratholm/panes/wizard/CWizSignalPages.h"
 #include "miratholm/panes/wizard/CWizTSPages.h"
@@ -88,6 +89,10 @@ class CWizardModePage : public CPropertyPage {
   CWizKChartFontPage m_kchartFont;
   CWizBarListPage m_barList;
   CWizBarDisplayPage m_barDisplay;
+  CWizQuoteListPage m_quoteList;
+  CWizQuoteTitlePage m_quoteTitle;
+  CWizQuoteDisplayPage m_quoteDisplay;
+  CWizQuoteAlertPage m_quoteAlert;
   CWizAdvTypePage m_advType;
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;

@@ -1,0 +1,208 @@
+// The quote pane's wizard pages over a stock manager with the test market: what each page shows
+// of the stored settings, the range refusals of the grid and the cycle time, what Finish writes
+// and what reaches the settings object before it.
+#include "miratholm/panes/wizard/CWizQuotePages.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
+#include "miratholm/panes/wizard/CWizardPropertySheet.h"
+#include "miratholm/quote/StockMgrTestRig.h"
+
+namespace {
+
+using Wizard = TStepSheet<CWizardPropertySheet>;
+constexpr int kQuote = 4;
+
+class WizQuotePagesTest : public ModeSheetTest {
+ protected:
+  void SetUp() override {
+    ModeSheetTest::SetUp();
+    rig_ = std::make_unique<stockmgr_test::Rig>();
+    ASSERT_TRUE(rig_->ok);
+  }
+  void TearDown() override {
+    rig_.reset();
+    ModeSheetTest::TearDown();
+  }
+  std::unique_ptr<stockmgr_test::Rig> rig_;
+};
+
+template <class Page>
+Page* Active(Wizard* w) {
+  auto* page = dynamic_cast<Page*>(w->GetActivePage());
+  EXPECT_NE(nullptr, page);
+  return page;
+}
+
+// Each case: the stored list, locks, title set, sub-title count and flags; what the list and
+// title pages show; then what Finish writes.
+TEST_F(WizQuotePagesTest, ListAndTitlePagesShowTheStoredValuesAndFinishWritesThem) {
+  const struct {
+    const char* list;
+    int subTitles;
+    const char* titleID;
+    bool toggleLockGroup, toggleHeader;
+    bool editListOn, subTitleOn, sortOn;
+    const char* wantList;
+    int wantLockGroup, wantHeader;
+  } cases[] = {
+      // Only a symbol list can be edited.
+      {"5,X", 0, "no such set", true, false, false, false, false, "5,X", 1, 1},
+      {"1,L9", 2, "no such set", false, true, true, true, true, "1,L9", 0, 0},
+      // Sub-titles only for the default list or a symbol list.
+      {"2,IND", 2, "", false, false, false, false, false, "2,IND", 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    CQuoteModeData pane;
+    pane.GetListID(TRUE)->FromString(c.list);
+    pane.SetSubTitleCnt(c.subTitles);
+    pane.SetTitleListID(c.titleID);
+    pane.SetShowSubTitle(1);
+    Wizard wizard(&owner_, nullptr, kQuote, &pane, true);
+    ASSERT_EQ(5, wizard.GetPageCount());
+    auto* data = dynamic_cast<CQuoteModeData*>(wizard.GetChosenData());
+    ASSERT_NE(nullptr, data);
+    wizard.steps.push_back([&](Wizard* w) {
+      auto* page = Active<CWizQuoteListPage>(w);
+      ASSERT_NE(nullptr, page);
+      EXPECT_EQ(c.editListOn, Wizard::Enabled(page, CWizQuoteListPage::kEditList));
+      EXPECT_FALSE(Wizard::Enabled(page, CWizQuoteListPage::kListName));
+      if (c.toggleLockGroup) Wizard::Toggle(page, CWizQuoteListPage::kLockGroup);
+      EXPECT_FALSE(data->IsGroupLocked()) << "nothing before Finish";
+      w->Press(ID_WIZNEXT);
+    });
+    wizard.steps.push_back([&](Wizard* w) {
+      auto* page = Active<CWizQuoteTitlePage>(w);
+      ASSERT_NE(nullptr, page);
+      EXPECT_EQ(c.subTitleOn, Wizard::Enabled(page, CWizQuoteTitlePage::kSubTitle));
+      EXPECT_EQ(BST_CHECKED, Wizard::Checked(page, CWizQuoteTitlePage::kSubTitle));
+      EXPECT_EQ(c.sortOn, Wizard::Enabled(page, CWizQuoteTitlePage::kPartialSort));
+      EXPECT_EQ(BST_CHECKED, Wizard::Checked(page, CWizQuoteTitlePage::kPartialSort));
+      EXPECT_NE(CB_ERR, page->m_cbTitle.GetCurSel()) << "an unknown set shows the default";
+      EXPECT_TRUE(Wizard::Enabled(page, CWizQuoteTitlePage::kEditTitle));
+      if (c.toggleHeader) Wizard::Toggle(page, CWizQuoteTitlePage::kShowHeader);
+      w->Press(ID_WIZFINISH);
+    });
+    ASSERT_EQ(ID_WIZFINISH, wizard.DoModal());
+    std::unique_ptr<CModeData> result = wizard.TakeResult();
+    auto* out = dynamic_cast<CQuoteModeData*>(result.get());
+    ASSERT_NE(nullptr, out);
+    EXPECT_STREQ(c.wantList, out->GetListID(TRUE)->ToString());
+    EXPECT_EQ(c.wantLockGroup, out->IsGroupLocked() ? 1 : 0);
+    EXPECT_EQ(c.wantHeader, out->GetShowHeader());
+    CString def;
+    ASSERT_TRUE(rig_->mgr->GetDefaultTitleID(&def));
+    EXPECT_STREQ(def, out->GetTitleListID()) << "the set shown is the one written";
+  }
+}
+
+// Rows and columns (1..5) and, while cycling, the cycle time (3..180) refuse Finish from their
+// page; cycling off keeps the stored cycle time whatever the box shows.
+TEST_F(WizQuotePagesTest, RangeRefusalsKeepTheWizardOpen) {
+  const struct {
+    int page;  // 2 title, 3 display
+    const char* row;
+    int cycle;
+    const char* cycleTime;
+    bool refused;
+    int wantRow, wantCycleTime;
+  } cases[] = {
+      {2, "6", 0, "3", true, 0, 0},
+      {2, "4", 0, "3", false, 4, 9},
+      {3, "2", 1, "200", true, 0, 0},
+      {3, "2", 1, "30", false, 2, 30},
+      {3, "2", 0, "200", false, 2, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.page << " " << c.row << " " << c.cycle << " " << c.cycleTime);
+    CQuoteModeData pane;
+    pane.SetRow(2);
+    pane.SetCycleMode(c.cycle);
+    pane.SetCycleTime(9);
+    Wizard wizard(&owner_, nullptr, kQuote, &pane, true);
+    wizard.steps.push_back([&](Wizard* w) { w->SetActivePage(c.page); });
+    wizard.steps.push_back([&](Wizard* w) {
+      if (c.page == 2) {
+        auto* page = Active<CWizQuoteTitlePage>(w);
+        ASSERT_NE(nullptr, page);
+        page->m_spRow.SetWindowText(c.row);
+      } else {
+        auto* page = Active<CWizQuoteDisplayPage>(w);
+        ASSERT_NE(nullptr, page);
+        EXPECT_EQ(c.cycle != 0, page->m_spCycleTime.IsWindowEnabled() != FALSE);
+        page->m_spCycleTime.SetWindowText(c.cycleTime);
+      }
+      w->CloseBoxes(true);
+      w->Press(ID_WIZFINISH);
+    });
+    wizard.steps.push_back([&](Wizard* w) {
+      w->CloseBoxes(false);
+      EXPECT_EQ(c.page, w->GetActiveIndex());
+      w->Press(IDCANCEL);
+    });
+    const INT_PTR end = wizard.DoModal();
+    EXPECT_EQ(c.refused ? IDCANCEL : ID_WIZFINISH, end);
+    EXPECT_EQ(c.refused ? 1 : 0, wizard.boxes);
+    if (c.refused) continue;
+    std::unique_ptr<CModeData> result = wizard.TakeResult();
+    auto* out = dynamic_cast<CQuoteModeData*>(result.get());
+    ASSERT_NE(nullptr, out);
+    EXPECT_EQ(c.wantRow, out->GetRow());
+    EXPECT_EQ(c.wantCycleTime, out->GetCycleTime());
+    EXPECT_EQ(9, pane.GetCycleTime()) << "the pane's own object is left alone";
+  }
+}
+
+// The alert page works on the wizard's settings: the stored groups shown, the message column at
+// once, the groups and condition written on Finish only.
+TEST_F(WizQuotePagesTest, AlertPageWritesGroupsAndConditionOnFinish) {
+  CQuoteModeData pane;
+  CStringArray ids;
+  ids.Add("1");
+  CUIntArray types, selected;
+  types.Add(2);
+  selected.Add(0);
+  pane.SetGroupID(ids);
+  pane.SetGroupType(types);
+  pane.SetSelectedGroup(selected);
+  Wizard wizard(&owner_, nullptr, kQuote, &pane, true);
+  auto* data = dynamic_cast<CQuoteModeData*>(wizard.GetChosenData());
+  ASSERT_NE(nullptr, data);
+  wizard.steps.push_back([&](Wizard* w) { w->SetActivePage(4); });
+  wizard.steps.push_back([&](Wizard* w) {
+    auto* page = Active<CWizQuoteAlertPage>(w);
+    ASSERT_NE(nullptr, page);
+    ASSERT_EQ(1, page->m_lbChosen.GetCount());
+    EXPECT_EQ(BST_CHECKED, page->m_lbChosen.GetCheck(0));
+    ASSERT_GE(page->m_lbAvailable.GetCount(), 1);
+    page->m_lbAvailable.SetCurSel(0);
+    page->AddGroup();
+    page->m_lbChosen.SetCheck(0, BST_UNCHECKED);
+    Wizard::Toggle(page, CWizQuoteAlertPage::kMessageField);
+    EXPECT_EQ(1, data->GetShowMessageField()) << "the message column at once";
+    page->m_condChecks[0].SetCheck(BST_CHECKED);
+    page->m_condSpins[0].SetWindowText("2500");
+    EXPECT_EQ(1, data->GetGroupID()->GetSize()) << "the groups wait for Finish";
+    w->Press(ID_WIZFINISH);
+  });
+  ASSERT_EQ(ID_WIZFINISH, wizard.DoModal());
+  std::unique_ptr<CModeData> result = wizard.TakeResult();
+  auto* out = dynamic_cast<CQuoteModeData*>(result.get());
+  ASSERT_NE(nullptr, out);
+  ASSERT_EQ(2, out->GetGroupID()->GetSize());
+  EXPECT_STREQ("1", (*out->GetGroupID())[0]);
+  ASSERT_EQ(1, out->GetSelectedGroup()->GetSize());
+  EXPECT_EQ(1u, (*out->GetSelectedGroup())[0]);
+  EXPECT_EQ(1, out->GetShowMessageField());
+  const std::vector<CAlertCondition> want = {{1, 0, 1, {2500}, -1}};
+  EXPECT_EQ(want, *out->GetAlertConditions());
+  EXPECT_EQ(1, pane.GetGroupID()->GetSize()) << "the pane's own object is left alone";
+}
+
+}  // namespace
