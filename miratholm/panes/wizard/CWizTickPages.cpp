@@ -194,6 +194,11 @@ CWizTickSymbolPage::CWizTickSymbolPage() : CWizTipPage(kTemplate, kTitle) {
   m_btnSearch.SetNoFocus(FALSE);
 }
 
+CWizTickSymbolPage::CWizTickSymbolPage(UINT templateID, UINT title, int rotateID, int showSymbolID, bool giveSymbol)
+    : CWizTipPage(templateID, title), m_idRotate(rotateID), m_idShowSymbolID(showSymbolID), m_bGiveSymbol(giveSymbol) {
+  m_btnSearch.SetNoFocus(FALSE);
+}
+
 void CWizTickSymbolPage::LoadFromModeData(CModeData* data) {
   auto* d = dynamic_cast<CTickModeData*>(data);
   if (!d) return;
@@ -224,8 +229,8 @@ void CWizTickSymbolPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kLocked, m_rdLocked);
   DDX_Control(pDX, kFollows, m_rdFollows);
   DDX_Control(pDX, kPickList, m_btnList);
-  DDX_Control(pDX, kRotate, m_chkRotate);
-  DDX_Control(pDX, kShowSymbolID, m_chkShowSymbolID);
+  DDX_Control(pDX, m_idRotate, m_chkRotate);
+  DDX_Control(pDX, m_idShowSymbolID, m_chkShowSymbolID);
   DDX_Control(pDX, kCycleTime, m_spCycleTime);
   wizpage::ExchangeCycle(pDX, kCycleTime, m_spCycleTime, m_nCycleTime, m_nRotate != 0,
                          wizpage::CycleForm::kCheckedWhileOn);
@@ -380,7 +385,7 @@ void CWizTickSymbolPage::ResetControls() {
     if (symbol.IsEmpty()) symbol = "TSE.TW";
   }
   m_strSymbol = symbol;
-  if (d) d->SetSymbolID(m_strSymbol, FALSE, FALSE);
+  if (d && m_bGiveSymbol) d->SetSymbolID(m_strSymbol, FALSE, FALSE);
   CString shown;
   if (!symbol.IsEmpty() && GetSymbolCodeNameText(symbol, &shown)) {
     m_strShown = shown;

@@ -53,6 +53,10 @@ class CWizTickSymbolPage : public CWizTipPage {
   CGoxSpinBox m_spCycleTime;
 
  protected:
+  // The same page on another template whose rotation and symbol-id check boxes have the ids
+  // given; with giveSymbol the symbol shown reaches the settings object at once.
+  CWizTickSymbolPage(UINT templateID, UINT title, int rotateID, int showSymbolID, bool giveSymbol);
+
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
@@ -75,6 +79,8 @@ class CWizTickSymbolPage : public CWizTipPage {
   bool TextUnchanged(CString* text = nullptr);
 
   CGoxSymbolListMgr* m_pLists = nullptr;
+  int m_idRotate = kRotate, m_idShowSymbolID = kShowSymbolID;
+  bool m_bGiveSymbol = true;
 };
 
 class CWizTickLayoutPage : public CWizTipPage {

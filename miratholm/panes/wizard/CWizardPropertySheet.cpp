@@ -107,6 +107,7 @@ std::vector<CModePropertyPage*> CWizardModePage::OwnPages(int mode) {
     case 13: return {&m_userLink};
     case 14: return {&m_matchReportDisplay, &m_matchReportAccount};
     case 15: return {&m_quickReportType};
+    case 16: return {&m_effectSymbol, &m_effectCompare, &m_effectDisplay};
     default: return {};
   }
 }

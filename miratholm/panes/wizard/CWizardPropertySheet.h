@@ -22,6 +22,7 @@
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizBarPages.h"
+#include "miratholm/panes/wizard/CWizEffectPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
 #include "miratholm/panes/wizard/CWizKChartOverlayPage.h"
 #include "miratholm/panes/wizard/CWizMatchReportPages.h"
@@ -93,6 +94,9 @@ class CWizardModePage : public CPropertyPage {
   CWizQuoteTitlePage m_quoteTitle;
   CWizQuoteDisplayPage m_quoteDisplay;
   CWizQuoteAlertPage m_quoteAlert;
+  CWizEffectSymbolPage m_effectSymbol;
+  CWizEffectComparePage m_effectCompare;
+  CWizEffectDisplayPage m_effectDisplay;
   CWizAdvTypePage m_advType;
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;
