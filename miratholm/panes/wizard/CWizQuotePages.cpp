@@ -575,6 +575,7 @@ END_MESSAGE_MAP()
 
 CWizQuoteAlertPage::CWizQuoteAlertPage() : CQuoteGroupAlertPage(kTemplate, kTitle, kAlertGroup, kAlertSubGroup) {
   RegisterTemplates();
+  m_bTickByPosition = true;
 }
 
 void CWizQuoteAlertPage::LoadFromModeData(CModeData* data) {

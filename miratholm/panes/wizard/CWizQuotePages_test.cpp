@@ -205,4 +205,43 @@ TEST_F(WizQuotePagesTest, AlertPageWritesGroupsAndConditionOnFinish) {
   EXPECT_EQ(1, pane.GetGroupID()->GetSize()) << "the pane's own object is left alone";
 }
 
+// A stored group no longer offered is left out; the others keep their ticks by stored position
+// and by index.
+TEST_F(WizQuotePagesTest, AlertPageRestoresTheTicksOfTheGroupsStillOffered) {
+  const struct {
+    std::vector<const char*> ids;
+    std::vector<UINT> ticked;
+    const char* want;
+  } cases[] = {
+      {{"GONE", "1"}, {1}, "x"},  // by its stored position
+      {{"GONE", "1"}, {0}, "x"},  // by its index
+      {{"GONE", "1"}, {}, "-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ticked.empty() ? -1 : static_cast<int>(c.ticked[0]));
+    CQuoteModeData pane;
+    CStringArray ids;
+    CUIntArray types, selected;
+    for (const char* id : c.ids) {
+      ids.Add(id);
+      types.Add(2);
+    }
+    for (UINT t : c.ticked) selected.Add(t);
+    pane.SetGroupID(ids);
+    pane.SetGroupType(types);
+    pane.SetSelectedGroup(selected);
+    Wizard wizard(&owner_, nullptr, kQuote, &pane, true);
+    wizard.steps.push_back([&](Wizard* w) { w->SetActivePage(4); });
+    wizard.steps.push_back([&](Wizard* w) {
+      auto* page = Active<CWizQuoteAlertPage>(w);
+      ASSERT_NE(nullptr, page);
+      std::string shown;
+      for (int i = 0; i < page->m_lbChosen.GetCount(); ++i) shown += page->m_lbChosen.GetCheck(i) ? "x" : "-";
+      EXPECT_EQ(c.want, shown);
+      w->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, wizard.DoModal());
+  }
+}
+
 }  // namespace

@@ -234,13 +234,15 @@ void CQuoteGroupAlertPage::ResetControls() {
       m_lbAvailable.GetText(i, text);
       const int at = m_lbChosen.AddString(text);
       m_lbChosen.SetItemDataPtr(at, e);
+      if (m_bTickByPosition && Holds(m_selected, static_cast<UINT>(p))) m_lbChosen.SetCheck(at, BST_CHECKED);
       break;
     }
   }
   if (m_lbChosen.GetCount() > 0) m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 1);
   SetReorderButtons(m_lbChosen.GetCurSel());
-  for (int i = 0; i < m_lbChosen.GetCount(); ++i)
-    m_lbChosen.SetCheck(i, Holds(m_selected, static_cast<UINT>(i)) ? BST_CHECKED : BST_UNCHECKED);
+  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
+    if (Holds(m_selected, static_cast<UINT>(i))) m_lbChosen.SetCheck(i, BST_CHECKED);
+  }
   RemoveChosenFromAvailable();
   ResetAlerts();
   ResetConditions();

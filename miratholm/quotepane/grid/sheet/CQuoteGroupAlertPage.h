@@ -102,6 +102,10 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   void CommitConditions();
   void CommitAlerts();
 
+  // Whether a restored group is also ticked when its stored position is a ticked one (a stored
+  // group no longer offered moves the later ones up); the ticked indices tick in any case.
+  bool m_bTickByPosition = false;
+
  private:
   void BuildAvailable();
   void FillAvailableFromNames();
