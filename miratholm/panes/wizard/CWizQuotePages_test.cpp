@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxTitle/CGoxTitle.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "miratholm/panes/wizard/CWizardPropertySheet.h"
 #include "miratholm/quote/StockMgrTestRig.h"
+#include "miratholm/quotepane/grid/sheet/CQuoteGeneralPage.h"
 
 namespace {
 
@@ -242,6 +246,87 @@ TEST_F(WizQuotePagesTest, AlertPageRestoresTheTicksOfTheGroupsStillOffered) {
     });
     EXPECT_EQ(IDCANCEL, wizard.DoModal());
   }
+}
+
+// The symbol and title libraries' dialogs, answered at once and recorded.
+class CFakeDialogs : public IQuoteSheetDialogs {
+ public:
+  BOOL SelectList(CWnd*, int& type, CString& id) override {
+    calls += "select(" + std::to_string(type) + ") ";
+    type = 1;
+    id = pick;
+    return TRUE;
+  }
+  BOOL EditList(CWnd*, const CString& id) override {
+    calls += std::string("edit(") + id.GetString() + ") ";
+    return TRUE;
+  }
+  BOOL NewTitle(CWnd*) override {
+    calls += "new ";
+    return TRUE;
+  }
+  BOOL EditTitle(CWnd*, const CString& id) override {
+    calls += std::string("title(") + id.GetString() + ") ";
+    return TRUE;
+  }
+  CString pick;
+  std::string calls;
+};
+
+// The list picker and the title set dialogs change only the pages until Finish writes the list
+// and the set chosen.
+TEST_F(WizQuotePagesTest, ListAndTitleDialogsChangeThePagesUntilFinish) {
+  CGoxSymbolListMgr* lists = rig_->mgr->GetSymbolListMgr();
+  ASSERT_NE(nullptr, lists);
+  GoxSymbolListInfo info{};
+  ASSERT_TRUE(lists->GetGoxSymbolListInfo(lists->GetDefaultListIdx(), &info, 1));
+  CGoxTitleMgr* titles = rig_->mgr->GetTitleMgr();
+  ASSERT_NE(nullptr, titles);
+  ASSERT_GE(titles->GetCount(), 2);
+  CGoxTitle* last = nullptr;
+  ASSERT_TRUE(titles->GetTitle(titles->GetCount() - 1, &last));
+  const CString lastID = last->GetID();
+  delete last;
+  CFakeDialogs dialogs;
+  dialogs.pick = info.szID;
+  SetQuoteSheetDialogs(&dialogs);
+  CQuoteModeData pane;
+  pane.GetListID(TRUE)->FromString("2,1,24");
+  Wizard wizard(&owner_, nullptr, kQuote, &pane, true);
+  auto* data = dynamic_cast<CQuoteModeData*>(wizard.GetChosenData());
+  ASSERT_NE(nullptr, data);
+  wizard.steps.push_back([&](Wizard* w) {
+    auto* page = Active<CWizQuoteListPage>(w);
+    ASSERT_NE(nullptr, page);
+    EXPECT_FALSE(Wizard::Enabled(page, CWizQuoteListPage::kEditList));
+    Wizard::Click(*page, CWizQuoteListPage::kEditList);  // a group has no list to edit
+    Wizard::Click(*page, CWizQuoteListPage::kPickList);
+    EXPECT_TRUE(Wizard::Enabled(page, CWizQuoteListPage::kEditList));
+    CString shown, name;
+    page->m_edList.GetWindowText(shown);
+    lists->GetGoxSymbolListName(info.szID, name, 1);
+    EXPECT_STREQ(name, shown);
+    Wizard::Click(*page, CWizQuoteListPage::kEditList);
+    EXPECT_STREQ("2,1,24", data->GetListID(TRUE)->ToString()) << "the list waits for Finish";
+    w->Press(ID_WIZNEXT);
+  });
+  wizard.steps.push_back([&](Wizard* w) {
+    auto* page = Active<CWizQuoteTitlePage>(w);
+    ASSERT_NE(nullptr, page);
+    Wizard::Click(*page, CWizQuoteTitlePage::kNewTitle);  // the manager's last set is chosen
+    EXPECT_EQ(page->m_cbTitle.GetCount() - 1, page->m_cbTitle.GetCurSel());
+    Wizard::Click(*page, CWizQuoteTitlePage::kEditTitle);
+    EXPECT_STRNE(lastID, data->GetTitleListID()) << "the set waits for Finish";
+    w->Press(ID_WIZFINISH);
+  });
+  ASSERT_EQ(ID_WIZFINISH, wizard.DoModal());
+  SetQuoteSheetDialogs(nullptr);
+  EXPECT_EQ(std::string("select(2) edit(") + info.szID + ") new title(" + lastID.GetString() + ") ", dialogs.calls);
+  std::unique_ptr<CModeData> result = wizard.TakeResult();
+  auto* out = dynamic_cast<CQuoteModeData*>(result.get());
+  ASSERT_NE(nullptr, out);
+  EXPECT_EQ(CString("1,") + info.szID, out->GetListID(TRUE)->ToString());
+  EXPECT_STREQ(lastID, out->GetTitleListID());
 }
 
 }  // namespace
