@@ -7,6 +7,7 @@
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
+#include "miratholm/layout/settings/sheets/multichart/CMultiChartModePropertySheet.h"
 #include "miratholm/panes/wizard/WizPageKit.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quotepane/grid/sheet/CQuoteGeneralPage.h"
@@ -182,29 +183,9 @@ void CWizQuoteListPage::ResetControls() {
 }
 
 void CWizQuoteListPage::ShowListName(int type, const CString& id) {
-  CGoxSymbolListMgr* lists = Lists();
-  auto defaultName = [&] {
-    CString name;
-    GoxSymbolListInfo info{};
-    const int index = lists ? lists->GetDefaultListIdx() : -1;
-    if (index >= 0 && lists->GetGoxSymbolListInfo(index, &info, 1)) lists->GetGoxSymbolListName(info.szID, name, 1);
-    return name;
-  };
+  // The multi-chart list page names its list by the same rule.
   CString name;
-  switch (type) {
-    case 1:
-    case 6:
-      if (id.IsEmpty() || !lists || !lists->GetGoxSymbolListName(id, name, type)) name = defaultName();
-      break;
-    case 2:
-    case 3:
-      if (!lists || !lists->GetGroupName(type == 2 ? 1 : 3, id, name, 1)) return;  // the old text stays
-      break;
-    default:
-      name = defaultName();
-      break;
-  }
-  m_edList.SetWindowText(name);
+  if (MultiChartListName(Lists(), type, id, name)) m_edList.SetWindowText(name);
 }
 
 void CWizQuoteListPage::OnChooseList() {
