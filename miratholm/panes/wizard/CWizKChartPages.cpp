@@ -90,9 +90,7 @@ void RegisterTemplates() {
 
 // ---- General ----
 
-BEGIN_MESSAGE_MAP(CWizKChartGeneralPage, CModePropertyPage)
-  ON_WM_CREATE()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CWizKChartGeneralPage, CWizTipPage)
   ON_WM_PAINT()
   ON_BN_CLICKED(CWizKChartGeneralPage::kSearch, OnSearch)
   ON_EN_KILLFOCUS(CWizKChartGeneralPage::kSymbol, OnSymbolKillFocus)
@@ -108,7 +106,7 @@ BEGIN_MESSAGE_MAP(CWizKChartGeneralPage, CModePropertyPage)
   ON_BN_CLICKED(CWizKChartGeneralPage::kInspect, OnInspect)
 END_MESSAGE_MAP()
 
-CWizKChartGeneralPage::CWizKChartGeneralPage() : CModePropertyPage(kTemplate, kTitle) {
+CWizKChartGeneralPage::CWizKChartGeneralPage() : CWizTipPage(kTemplate, kTitle) {
   RegisterTemplates();
   m_btnSearch.SetNoFocus(FALSE);
 }
@@ -161,18 +159,8 @@ void CWizKChartGeneralPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kHighLow, m_chkHighLow);
   DDX_Control(pDX, kInspect, m_chkInspect);
   DDX_Control(pDX, kCycleTime, m_spCycleTime);
-  DDX_SpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, m_nCycleTime);
-  if (ButtonChecked(m_chkRotate)) DDV_MinMaxSpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, m_nCycleTime);
-}
-
-int CWizKChartGeneralPage::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CModePropertyPage::OnCreate(lpcs) == -1) return -1;
-  return m_tip.Create(this) ? 0 : -1;
-}
-
-void CWizKChartGeneralPage::OnDestroy() {
-  if (m_tip.GetSafeHwnd()) m_tip.DestroyWindow();
-  CModePropertyPage::OnDestroy();
+  wizpage::ExchangeCycle(pDX, kCycleTime, m_spCycleTime, m_nCycleTime, ButtonChecked(m_chkRotate) != 0,
+                         wizpage::CycleForm::kBothWays);
 }
 
 BOOL CWizKChartGeneralPage::OnInitDialog() {

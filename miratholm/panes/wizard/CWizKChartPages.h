@@ -13,6 +13,7 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/panes/wizard/WizPageKit.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
@@ -20,7 +21,7 @@
 class CGoxSymbolListMgr;
 class CKChartModeData;
 
-class CWizKChartGeneralPage : public CModePropertyPage {
+class CWizKChartGeneralPage : public CWizTipPage {
  public:
   static constexpr UINT kTemplate = 278, kTitle = 47130;
   static constexpr int kSearch = 1101, kPickList = 1102, kSymbol = 1121, kListName = 1122, kCycleTime = 1123,
@@ -59,8 +60,6 @@ class CWizKChartGeneralPage : public CModePropertyPage {
   void OnCancel() override;
   BOOL OnSetActive() override;
   BOOL OnKillActive() override;
-  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnDestroy();
   afx_msg void OnPaint();
   afx_msg void OnSearch();
   afx_msg void OnSymbolKillFocus();
@@ -81,7 +80,6 @@ class CWizKChartGeneralPage : public CModePropertyPage {
   void TakeDefaultSymbol();
 
   CGoxSymbolListMgr* m_pLists = nullptr;
-  CGoxToolTip m_tip;
 };
 
 // The chart type page (dialog 279): the main chart's type and price axis, the point-and-figure box

@@ -204,9 +204,9 @@ void CWizMultiChartLayoutPage::DoDataExchange(CDataExchange* pDX) {
   DDV_MinMaxSpinBox(pDX, kRow, m_spRow, 1, 5, 0, m_nRow);
   DDX_SpinBox(pDX, kCol, m_spCol, 1, 5, 0, m_nCol);
   DDV_MinMaxSpinBox(pDX, kCol, m_spCol, 1, 5, 0, m_nCol);
-  DDX_SpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, m_nCycleTime);
   // The interval is checked only while the pane cycles.
-  if (m_nCycleMode) DDV_MinMaxSpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, m_nCycleTime);
+  wizpage::ExchangeCycle(pDX, kCycleTime, m_spCycleTime, m_nCycleTime, m_nCycleMode != 0,
+                         wizpage::CycleForm::kCheckedWhileOn);
 }
 
 BOOL CWizMultiChartLayoutPage::OnInitDialog() {

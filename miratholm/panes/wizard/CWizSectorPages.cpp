@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "miratholm/panes/wizard/WizPageKit.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
@@ -278,10 +279,10 @@ void CWizSectorLayoutPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kChartRotate, m_chkChartRotate);
   DDX_Control(pDX, kCycleSec, m_spCycle);
   DDX_Control(pDX, kChartCycle, m_spChartCycle);
-  DDX_SpinBox(pDX, kCycleSec, m_spCycle, kMinCycle, kMaxCycle, 0, m_nCycleSec);
-  if (m_w.GetCycleMode()) DDV_MinMaxSpinBox(pDX, kCycleSec, m_spCycle, kMinCycle, kMaxCycle, 0, m_nCycleSec);
-  DDX_SpinBox(pDX, kChartCycle, m_spChartCycle, kMinCycle, kMaxCycle, 0, m_nChartCycleTime);
-  if (m_w.GetChartRotate()) DDV_MinMaxSpinBox(pDX, kChartCycle, m_spChartCycle, kMinCycle, kMaxCycle, 0, m_nChartCycleTime);
+  wizpage::ExchangeCycle(pDX, kCycleSec, m_spCycle, m_nCycleSec, m_w.GetCycleMode() != 0,
+                         wizpage::CycleForm::kCheckedWhileOn, kMinCycle, kMaxCycle);
+  wizpage::ExchangeCycle(pDX, kChartCycle, m_spChartCycle, m_nChartCycleTime, m_w.GetChartRotate() != 0,
+                         wizpage::CycleForm::kCheckedWhileOn, kMinCycle, kMaxCycle);
   DDX_Control(pDX, kHeader, m_chkHeader);
   DDX_Control(pDX, kUpDown, m_chkUpDown);
   DDX_Control(pDX, kIdxInfo, m_chkIdxInfo);

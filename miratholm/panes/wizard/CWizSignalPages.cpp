@@ -6,6 +6,7 @@
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/layout/settings/sheets/signal/CSignalModePropertySheet.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "miratholm/panes/wizard/WizPageKit.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
@@ -317,8 +318,8 @@ void CWizSignalDisplayPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kType1, m_rdType1);
   DDX_Control(pDX, kShowTab, m_chkShowTab);
   DDX_Control(pDX, kRotate, m_chkRotate);
-  DDX_SpinBox(pDX, kCycle, m_spCycle, 3, 180, 0, m_nCycleTime);
-  if (ButtonChecked(m_chkRotate)) DDV_MinMaxSpinBox(pDX, kCycle, m_spCycle, 3, 180, 0, m_nCycleTime);
+  wizpage::ExchangeCycle(pDX, kCycle, m_spCycle, m_nCycleTime, ButtonChecked(m_chkRotate) != 0,
+                         wizpage::CycleForm::kBothWays);
   DDX_Control(pDX, kColumns, m_lbColumns);
   DDX_Control(pDX, kTextFace, m_cbTextFace);
   DDX_Control(pDX, kDigitFace, m_cbDigitFace);

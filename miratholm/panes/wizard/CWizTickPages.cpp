@@ -178,9 +178,7 @@ int FirstChecked(const CWnd* page, std::initializer_list<int> ids) {
 
 // ---- Symbol and watch list ----
 
-BEGIN_MESSAGE_MAP(CWizTickSymbolPage, CModePropertyPage)
-  ON_WM_CREATE()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CWizTickSymbolPage, CWizTipPage)
   ON_WM_PAINT()
   ON_BN_CLICKED(CWizTickSymbolPage::kSearch, OnSymbolSearch)
   ON_EN_KILLFOCUS(CWizTickSymbolPage::kSymbol, OnSymbolKillFocus)
@@ -191,8 +189,13 @@ BEGIN_MESSAGE_MAP(CWizTickSymbolPage, CModePropertyPage)
   ON_BN_CLICKED(CWizTickSymbolPage::kFollows, OnLock)
 END_MESSAGE_MAP()
 
-CWizTickSymbolPage::CWizTickSymbolPage() : CModePropertyPage(kTemplate, kTitle) {
+CWizTickSymbolPage::CWizTickSymbolPage() : CWizTipPage(kTemplate, kTitle) {
   RegisterTemplates();
+  m_btnSearch.SetNoFocus(FALSE);
+}
+
+CWizTickSymbolPage::CWizTickSymbolPage(UINT templateID, UINT title, int rotateID, int showSymbolID, bool giveSymbol)
+    : CWizTipPage(templateID, title), m_idRotate(rotateID), m_idShowSymbolID(showSymbolID), m_bGiveSymbol(giveSymbol) {
   m_btnSearch.SetNoFocus(FALSE);
 }
 
@@ -226,27 +229,11 @@ void CWizTickSymbolPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kLocked, m_rdLocked);
   DDX_Control(pDX, kFollows, m_rdFollows);
   DDX_Control(pDX, kPickList, m_btnList);
-  DDX_Control(pDX, kRotate, m_chkRotate);
-  DDX_Control(pDX, kShowSymbolID, m_chkShowSymbolID);
+  DDX_Control(pDX, m_idRotate, m_chkRotate);
+  DDX_Control(pDX, m_idShowSymbolID, m_chkShowSymbolID);
   DDX_Control(pDX, kCycleTime, m_spCycleTime);
-  if (!pDX->m_bSaveAndValidate) {
-    DDX_SpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, m_nCycleTime);
-  } else if (m_nRotate) {
-    // The range is checked on what the box holds, so a typed value cannot leave the page.
-    int shown = m_nCycleTime;
-    DDX_SpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, shown);
-    DDV_MinMaxSpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, shown);
-  }
-}
-
-int CWizTickSymbolPage::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CModePropertyPage::OnCreate(lpcs) == -1) return -1;
-  return m_tip.Create(this) ? 0 : -1;
-}
-
-void CWizTickSymbolPage::OnDestroy() {
-  if (m_tip.GetSafeHwnd()) m_tip.DestroyWindow();
-  CModePropertyPage::OnDestroy();
+  wizpage::ExchangeCycle(pDX, kCycleTime, m_spCycleTime, m_nCycleTime, m_nRotate != 0,
+                         wizpage::CycleForm::kCheckedWhileOn);
 }
 
 BOOL CWizTickSymbolPage::OnInitDialog() {
@@ -398,7 +385,7 @@ void CWizTickSymbolPage::ResetControls() {
     if (symbol.IsEmpty()) symbol = "TSE.TW";
   }
   m_strSymbol = symbol;
-  if (d) d->SetSymbolID(m_strSymbol, FALSE, FALSE);
+  if (d && m_bGiveSymbol) d->SetSymbolID(m_strSymbol, FALSE, FALSE);
   CString shown;
   if (!symbol.IsEmpty() && GetSymbolCodeNameText(symbol, &shown)) {
     m_strShown = shown;
@@ -421,9 +408,7 @@ void CWizTickSymbolPage::ResetControls() {
 
 // ---- Layout and sub-windows ----
 
-BEGIN_MESSAGE_MAP(CWizTickLayoutPage, CModePropertyPage)
-  ON_WM_CREATE()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CWizTickLayoutPage, CWizTipPage)
   ON_WM_PAINT()
   ON_CONTROL_RANGE(BN_CLICKED, CWizTickLayoutPage::kFirstLayout, CWizTickLayoutPage::kLastLayout, OnLayoutIcon)
   ON_CBN_SELCHANGE(CWizTickLayoutPage::kKind, OnKind)
@@ -437,7 +422,7 @@ BEGIN_MESSAGE_MAP(CWizTickLayoutPage, CModePropertyPage)
   ON_BN_CLICKED(CWizTickLayoutPage::kShowGroupInfo, OnShowGroupInfo)
 END_MESSAGE_MAP()
 
-CWizTickLayoutPage::CWizTickLayoutPage() : CModePropertyPage(kTemplate, kTitle) { RegisterTemplates(); }
+CWizTickLayoutPage::CWizTickLayoutPage() : CWizTipPage(kTemplate, kTitle) { RegisterTemplates(); }
 
 void CWizTickLayoutPage::LoadFromModeData(CModeData* data) {
   auto* d = dynamic_cast<CTickModeData*>(data);
@@ -488,24 +473,8 @@ void CWizTickLayoutPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kTextFace, m_cbTextFace);
   DDX_Control(pDX, kDigitFace, m_cbDigitFace);
   DDX_Control(pDX, kCycleTime, m_spCycleTime);
-  if (!pDX->m_bSaveAndValidate) {
-    DDX_SpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, m_nCycleTime);
-  } else if (m_nRotate) {
-    // The range is checked on what the box holds, so a typed value cannot leave the page.
-    int shown = m_nCycleTime;
-    DDX_SpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, shown);
-    DDV_MinMaxSpinBox(pDX, kCycleTime, m_spCycleTime, 3, 180, 0, shown);
-  }
-}
-
-int CWizTickLayoutPage::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CModePropertyPage::OnCreate(lpcs) == -1) return -1;
-  return m_tip.Create(this) ? 0 : -1;
-}
-
-void CWizTickLayoutPage::OnDestroy() {
-  if (m_tip.GetSafeHwnd()) m_tip.DestroyWindow();
-  CModePropertyPage::OnDestroy();
+  wizpage::ExchangeCycle(pDX, kCycleTime, m_spCycleTime, m_nCycleTime, m_nRotate != 0,
+                         wizpage::CycleForm::kCheckedWhileOn);
 }
 
 BOOL CWizTickLayoutPage::LoadLayoutImages() {

@@ -18,6 +18,7 @@
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/tick/CTickRotatePage.h"
+#include "miratholm/panes/wizard/WizPageKit.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
@@ -25,7 +26,7 @@
 
 class CGoxSymbolListMgr;
 
-class CWizTickSymbolPage : public CModePropertyPage {
+class CWizTickSymbolPage : public CWizTipPage {
  public:
   static constexpr UINT kTemplate = 250, kTitle = 47101;
   static constexpr int kSearch = 1101, kPickList = 1102, kSymbol = 1121, kListName = 1122, kCycleTime = 1123,
@@ -52,6 +53,10 @@ class CWizTickSymbolPage : public CModePropertyPage {
   CGoxSpinBox m_spCycleTime;
 
  protected:
+  // The same page on another template whose rotation and symbol-id check boxes have the ids
+  // given; with giveSymbol the symbol shown reaches the settings object at once.
+  CWizTickSymbolPage(UINT templateID, UINT title, int rotateID, int showSymbolID, bool giveSymbol);
+
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
@@ -59,8 +64,6 @@ class CWizTickSymbolPage : public CModePropertyPage {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnOK() override { Commit(); }
   void OnCancel() override;
-  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnDestroy();
   afx_msg void OnPaint();
   afx_msg void OnSymbolSearch();
   afx_msg void OnSymbolKillFocus();
@@ -76,10 +79,11 @@ class CWizTickSymbolPage : public CModePropertyPage {
   bool TextUnchanged(CString* text = nullptr);
 
   CGoxSymbolListMgr* m_pLists = nullptr;
-  CGoxToolTip m_tip;
+  int m_idRotate = kRotate, m_idShowSymbolID = kShowSymbolID;
+  bool m_bGiveSymbol = true;
 };
 
-class CWizTickLayoutPage : public CModePropertyPage {
+class CWizTickLayoutPage : public CWizTipPage {
  public:
   static constexpr UINT kTemplate = 251, kTitle = 47102;
   static constexpr int kFirstLayout = 1103, kLastLayout = 1107, kCycleTime = 1121, kSeparator1 = 1141,
@@ -117,8 +121,6 @@ class CWizTickLayoutPage : public CModePropertyPage {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override { Commit(); }
-  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnDestroy();
   afx_msg void OnPaint();
   afx_msg void OnLayoutIcon(UINT id);
   afx_msg void OnKind();
@@ -137,7 +139,6 @@ class CWizTickLayoutPage : public CModePropertyPage {
   BOOL CreateLayoutIcon(int i);
 
   CImageList m_images;
-  CGoxToolTip m_tip;
 };
 
 // The chart page (dialog 252): the intraday chart's kind, price scale (with the percent step,

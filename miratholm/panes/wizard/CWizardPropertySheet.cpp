@@ -95,7 +95,9 @@ CWizardModePage::CWizardModePage() : CPropertyPage(kTemplate) { RegisterModePage
 std::vector<CModePropertyPage*> CWizardModePage::OwnPages(int mode) {
   switch (mode) {
     case 1: return {&m_tickSymbol, &m_tickLayout, &m_tickChart, &m_tickVolume, &m_tickTabList};
+    case 2: return {&m_barList, &m_barDisplay};
     case 3: return {&m_advType, &m_advFont};
+    case 4: return {&m_quoteList, &m_quoteTitle, &m_quoteDisplay, &m_quoteAlert};
     case 5: return {&m_tsDisplay, &m_tsField};
     case 8: return {&m_signalAlert, &m_signalFilter, &m_signalCondition, &m_signalDisplay};
     case 9: return {&m_sectorGroup, &m_sectorLayout, &m_sectorFont};
@@ -105,6 +107,7 @@ std::vector<CModePropertyPage*> CWizardModePage::OwnPages(int mode) {
     case 13: return {&m_userLink};
     case 14: return {&m_matchReportDisplay, &m_matchReportAccount};
     case 15: return {&m_quickReportType};
+    case 16: return {&m_effectSymbol, &m_effectCompare, &m_effectDisplay};
     default: return {};
   }
 }

@@ -21,12 +21,15 @@
 #include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
+#include "miratholm/panes/wizard/CWizBarPages.h"
+#include "miratholm/panes/wizard/CWizEffectPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
 #include "miratholm/panes/wizard/CWizKChartOverlayPage.h"
 #include "miratholm/panes/wizard/CWizMatchReportPages.h"
 #include "miratholm/panes/wizard/CWizMultiChartPages.h"
 #include "miratholm/panes/wizard/CWizNewsPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
+#include "miratholm/panes/wizard/CWizQuotePages.h"
 #include "miratholm/panes/wizard/CWizSectorPages.h"
 #include "miratholm/panes/wizard/CWizSignalPages.h"
 #include "miratholm/panes/wizard/CWizTSPages.h"
@@ -85,6 +88,15 @@ class CWizardModePage : public CPropertyPage {
   CWizKChartOverlayPage m_kchartWizOverlay;
   CKChartSubChartPage m_kchartSub;
   CWizKChartFontPage m_kchartFont;
+  CWizBarListPage m_barList;
+  CWizBarDisplayPage m_barDisplay;
+  CWizQuoteListPage m_quoteList;
+  CWizQuoteTitlePage m_quoteTitle;
+  CWizQuoteDisplayPage m_quoteDisplay;
+  CWizQuoteAlertPage m_quoteAlert;
+  CWizEffectSymbolPage m_effectSymbol;
+  CWizEffectComparePage m_effectCompare;
+  CWizEffectDisplayPage m_effectDisplay;
   CWizAdvTypePage m_advType;
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;

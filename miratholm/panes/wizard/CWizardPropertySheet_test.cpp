@@ -406,7 +406,7 @@ TEST_F(WizardTest, ARefusedValueKeepsTheWizardOpen) {
   const struct {
     int mode, at, check, edit;
     const char* text;
-  } cases[] = {{9, 2, 1185, 1121, "0"}, {4, 1, 0, 1124, "9"}};
+  } cases[] = {{9, 2, 1185, 1121, "0"}, {4, 2, 0, 1124, "9"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     CMessageBoxCloser boxes;

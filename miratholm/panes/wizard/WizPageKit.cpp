@@ -40,4 +40,32 @@ CString SelectedText(CComboBox& box) {
   return text;
 }
 
+void ExchangeCycle(CDataExchange* pDX, int id, CGoxSpinBox& box, int& value, bool on, CycleForm form, int lo, int hi) {
+  if (form == CycleForm::kBothWays || !pDX->m_bSaveAndValidate) {
+    DDX_SpinBox(pDX, id, box, lo, hi, 0, value);
+    if (on) DDV_MinMaxSpinBox(pDX, id, box, lo, hi, 0, value);
+    return;
+  }
+  if (!on) return;
+  // The range is checked on what the box holds, so a typed value cannot leave the page.
+  int shown = value;
+  DDX_SpinBox(pDX, id, box, lo, hi, 0, shown);
+  DDV_MinMaxSpinBox(pDX, id, box, lo, hi, 0, shown);
+}
+
 }  // namespace wizpage
+
+BEGIN_MESSAGE_MAP(CWizTipPage, CModePropertyPage)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+int CWizTipPage::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CModePropertyPage::OnCreate(lpcs) == -1) return -1;
+  return m_tip.Create(this) ? 0 : -1;
+}
+
+void CWizTipPage::OnDestroy() {
+  if (m_tip.GetSafeHwnd()) m_tip.DestroyWindow();
+  CModePropertyPage::OnDestroy();
+}

@@ -1,7 +1,11 @@
 // What the wizard's own settings pages share: the hidden frame controls every page template
 // carries (the step-list place and the divider whose centre the page draws a line through), and
-// the face lists' selection rules. UI thread only.
+// the face lists' selection rules, the rotation-interval boxes and the pages that carry tool tips.
+// UI thread only.
 #pragma once
+#include "clientlibs/goxUI/CGoxSpinBox.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWnd.h"
@@ -25,4 +29,33 @@ void SelectFace(CComboBox& box, CString& face, const CString& fallback);
 // The selected entry's text; empty without a selection.
 CString SelectedText(CComboBox& box);
 
+// Rotation and cycle intervals, in seconds, wherever a page offers them.
+constexpr int kMinCycle = 3, kMaxCycle = 180;
+
+// How a page exchanges its interval box with its working value.
+enum class CycleForm {
+  // Loading fills the box; saving, only while rotation is on, checks what the box holds (the
+  // working value is left as it is, and with rotation off any text is accepted).
+  kCheckedWhileOn,
+  // The box and the value are exchanged both ways; the range is checked only while rotation is on.
+  kBothWays,
+};
+// The interval box's exchange in a page's DoDataExchange: a value outside lo..hi while on fails
+// the exchange with the spin box's own message.
+void ExchangeCycle(CDataExchange* pDX, int id, CGoxSpinBox& box, int& value, bool on, CycleForm form,
+                   int lo = kMinCycle, int hi = kMaxCycle);
+
 }  // namespace wizpage
+
+// A wizard page with a tool tip of its own, made with the page's window and gone with it.
+class CWizTipPage : public CModePropertyPage {
+ public:
+  using CModePropertyPage::CModePropertyPage;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+  CGoxToolTip m_tip;
+};

@@ -344,6 +344,7 @@ BOOL CQuoteGeneralPage::Commit() {
 }
 
 void SetQuoteSheetDialogs(IQuoteSheetDialogs* dialogs) { g_dialogs = dialogs; }
+IQuoteSheetDialogs* GetQuoteSheetDialogs() { return g_dialogs; }
 
 void CQuoteGeneralPage::OnTitleChange() {
   CQuoteModeData* d = Data();

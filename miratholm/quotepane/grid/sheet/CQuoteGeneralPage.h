@@ -32,6 +32,8 @@ class IQuoteSheetDialogs {
   virtual BOOL EditTitle(CWnd* owner, const CString& id) = 0;
 };
 void SetQuoteSheetDialogs(IQuoteSheetDialogs* dialogs);
+// The dialogs installed; NULL without them.
+IQuoteSheetDialogs* GetQuoteSheetDialogs();
 
 class CQuoteGeneralPage : public CModePropertyPage {
  public:

@@ -95,7 +95,13 @@ BEGIN_MESSAGE_MAP(CQuoteGroupAlertPage, CModePropertyPage)
   ON_LBN_SELCHANGE(1205, OnChosenAlertChange)
 END_MESSAGE_MAP()
 
-CQuoteGroupAlertPage::CQuoteGroupAlertPage() : CModePropertyPage(IDD_QUOTE_GROUP_PAGE) { RegisterTemplate(); }
+CQuoteGroupAlertPage::CQuoteGroupAlertPage()
+    : CModePropertyPage(IDD_QUOTE_GROUP_PAGE), m_idAlertCategory(kAlertCategory), m_idAlertSub(kAlertSub) {
+  RegisterTemplate();
+}
+
+CQuoteGroupAlertPage::CQuoteGroupAlertPage(UINT templateID, UINT caption, int categoryID, int subCategoryID)
+    : CModePropertyPage(templateID, caption), m_idAlertCategory(categoryID), m_idAlertSub(subCategoryID) {}
 
 CQuoteModeData* CQuoteGroupAlertPage::Data() const { return dynamic_cast<CQuoteModeData*>(GetWorkingCopy()); }
 
@@ -108,8 +114,8 @@ void CQuoteGroupAlertPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kAvailable, m_lbAvailable);
   DDX_Control(pDX, kChosen, m_lbChosen);
   DDX_Control(pDX, kMessageField, m_chkMessage);
-  DDX_Control(pDX, kAlertCategory, m_cbAlertCategory);
-  DDX_Control(pDX, kAlertSub, m_cbAlertSub);
+  DDX_Control(pDX, m_idAlertCategory, m_cbAlertCategory);
+  DDX_Control(pDX, m_idAlertSub, m_cbAlertSub);
   DDX_Control(pDX, kAlerts, m_lbAlerts);
   DDX_Control(pDX, kChosenAlerts, m_lbChosenAlerts);
   DDX_Control(pDX, kAlertAdd, m_btnAlertAdd);
@@ -228,13 +234,15 @@ void CQuoteGroupAlertPage::ResetControls() {
       m_lbAvailable.GetText(i, text);
       const int at = m_lbChosen.AddString(text);
       m_lbChosen.SetItemDataPtr(at, e);
+      if (m_bTickByPosition && Holds(m_selected, static_cast<UINT>(p))) m_lbChosen.SetCheck(at, BST_CHECKED);
       break;
     }
   }
   if (m_lbChosen.GetCount() > 0) m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 1);
   SetReorderButtons(m_lbChosen.GetCurSel());
-  for (int i = 0; i < m_lbChosen.GetCount(); ++i)
-    m_lbChosen.SetCheck(i, Holds(m_selected, static_cast<UINT>(i)) ? BST_CHECKED : BST_UNCHECKED);
+  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
+    if (Holds(m_selected, static_cast<UINT>(i))) m_lbChosen.SetCheck(i, BST_CHECKED);
+  }
   RemoveChosenFromAvailable();
   ResetAlerts();
   ResetConditions();
@@ -332,8 +340,16 @@ void CQuoteGroupAlertPage::CommitConditions() {
 }
 
 BOOL CQuoteGroupAlertPage::Commit() {
+  if (!Data()) return TRUE;
+  CommitGroups();
+  CommitConditions();
+  CommitAlerts();
+  return TRUE;
+}
+
+void CQuoteGroupAlertPage::CommitGroups() {
   CQuoteModeData* d = Data();
-  if (!d) return TRUE;
+  if (!d) return;
   CStringArray ids;
   CUIntArray types, selected;
   for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
@@ -347,9 +363,6 @@ BOOL CQuoteGroupAlertPage::Commit() {
   for (int i = 0; i < m_lbChosen.GetCount(); ++i)
     if (m_lbChosen.GetCheck(i) == BST_CHECKED) selected.Add(static_cast<UINT>(i));
   d->SetSelectedGroup(selected);
-  CommitConditions();
-  CommitAlerts();
-  return TRUE;
 }
 
 void CQuoteGroupAlertPage::Refuse() {

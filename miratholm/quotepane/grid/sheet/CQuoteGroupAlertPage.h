@@ -35,6 +35,9 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   };
 
   CQuoteGroupAlertPage();
+  // The same page on another template whose two alert combo boxes (the categories, then their
+  // sub-categories) have the ids given.
+  CQuoteGroupAlertPage(UINT templateID, UINT caption, int categoryID, int subCategoryID);
 
   void ResetControls() override;
   BOOL Commit() override;
@@ -91,8 +94,19 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   afx_msg void OnChosenAlertChange();
   DECLARE_MESSAGE_MAP()
 
+ protected:
+  // The settings the page shows and commits into: the sheet's working copy.
+  virtual CQuoteModeData* Data() const;
+  // The chosen groups, ticked groups, conditions and alerts into the settings.
+  void CommitGroups();
+  void CommitConditions();
+  void CommitAlerts();
+
+  // Whether a restored group is also ticked when its stored position is a ticked one (a stored
+  // group no longer offered moves the later ones up); the ticked indices tick in any case.
+  bool m_bTickByPosition = false;
+
  private:
-  CQuoteModeData* Data() const;
   void BuildAvailable();
   void FillAvailableFromNames();
   void RemoveChosenFromAvailable();
@@ -100,7 +114,6 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   void SetAddRemoveButtons();
   void Refuse();
   void ResetConditions();
-  void CommitConditions();
   void EnableConditionValues(int checkID);
   // The alert section.
   struct AlertCategory {
@@ -110,7 +123,6 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
     int count = 0;
   };
   void ResetAlerts();
-  void CommitAlerts();
   void FreeAlertTables();
   void SelectSubCategoryAlerts();
   void FillAvailableAlerts();
@@ -119,6 +131,7 @@ class CQuoteGroupAlertPage : public CModePropertyPage {
   void SetAlertAddRemoveButtons();
   int SelectedCategoryMarket() const;
 
+  int m_idAlertCategory, m_idAlertSub;
   std::vector<std::unique_ptr<Entry>> m_entries;
   CStringArray m_names;  // every available group's name, in the order offered
   CStringArray m_groupIDs;

@@ -16,15 +16,11 @@ enum : int {
   kAdd = 1101, kRemove = 1102, kUp = 1103, kDown = 1104, kSeparator = 1141, kShowTitle = 1182, kAvailable = 1202,
   kChosen = 1203, kCategory = 1242, kFontSize = 1243, kTextFace = 1244, kDigitFace = 1246,
 };
-constexpr UINT kNothingSelected = 43500, kNoItem = 43502, kNoChecked = 43503, kCategoryNames = 43141,
+constexpr UINT kNothingSelected = 43500, kNoItem = 43502, kNoChecked = 43503, kCategoryNames = kBarCategoryNames,
                kMoveUpTip = 43615, kMoveDownTip = 43616;
 
-// The catalogue: each category a run of ids with consecutive label strings.
-struct Category {
-  UINT first, end, label;
-};
-constexpr Category kCatalogue[] = {{1, 14, 43001},   {101, 114, 43021}, {201, 212, 43041},
-                                   {301, 310, 43061}, {401, 410, 43081}, {601, 606, 43121}};
+using Category = BarCategory;
+constexpr const auto& kCatalogue = kBarCatalogue;
 
 void RegisterTemplate() {
   static const bool registered = [] {
@@ -208,8 +204,8 @@ void CBarItemsPage::AddItem() {
     return;
   }
   const int below = m_lbChosen.GetCurSel();
-  // Without a chosen bar selected the sheet puts the bar first, the wizard last.
-  const int to = m_lbChosen.InsertString(below != LB_ERR ? below + 1 : InWizardSheet(this) ? -1 : 0, label);
+  // Without a chosen bar selected the bar goes first.
+  const int to = m_lbChosen.InsertString(below != LB_ERR ? below + 1 : 0, label);
   m_lbChosen.SetItemData(to, m_lbAvailable.GetItemData(at));
   m_lbChosen.SetCheck(to, 1);
   m_lbChosen.SetCurSel(to);

@@ -15,6 +15,15 @@
 
 constexpr UINT IDD_BAR_ITEMS_PAGE = 304;
 
+// The catalogue's categories: each a run of ids [first, end) with consecutive label strings from
+// label; their names are strings kBarCategoryNames + index.
+struct BarCategory {
+  UINT first, end, label;
+};
+constexpr UINT kBarCategoryNames = 43141;
+inline constexpr BarCategory kBarCatalogue[] = {{1, 14, 43001},   {101, 114, 43021}, {201, 212, 43041},
+                                                {301, 310, 43061}, {401, 410, 43081}, {601, 606, 43121}};
+
 // The label string of a catalogue item id; 0 for an id outside the catalogue.
 UINT BarItemLabel(UINT id);
 

@@ -116,9 +116,10 @@ TEST_F(BarSheetTest, ChoosesOrdersAndMarksTheItems) {
   EXPECT_EQ("3 ", marked);
 }
 
-// A bar added while no chosen bar is selected goes first in the sheet, last in the wizard.
-TEST_F(BarSheetTest, AnItemAddedWithoutAChosenSelectionGoesFirstOrInTheWizardLast) {
-  for (const auto& kase : {std::pair{false, "1x 2 5x "}, std::pair{true, "2 5x 1x "}}) {
+// A bar added while no chosen bar is selected goes first, whether or not the sheet runs as a
+// wizard (the settings wizard has its own bar pages).
+TEST_F(BarSheetTest, AnItemAddedWithoutAChosenSelectionGoesFirst) {
+  for (const auto& kase : {std::pair{false, "1x 2 5x "}, std::pair{true, "1x 2 5x "}}) {
     // Named copies: a lambda below cannot capture a structured binding.
     const auto wizard = kase.first;
     const auto want = kase.second;
