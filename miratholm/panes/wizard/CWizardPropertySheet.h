@@ -26,6 +26,7 @@
 #include "miratholm/panes/wizard/CWizMatchReportPages.h"
 #include "miratholm/panes/wizard/CWizMultiChartPages.h"
 #include "miratholm/panes/wizard/CWizNewsPages.h"
+#include "miratholm/panes/wizard/CWizOptionPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
 #include "miratholm/panes/wizard/CWizSectorPages.h"
 #include "miratholm/panes/wizard/CWizSignalPages.h"
@@ -88,6 +89,9 @@ class CWizardModePage : public CPropertyPage {
   CWizAdvTypePage m_advType;
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;
+  CWizOptionProductPage m_optionProduct;
+  CWizOptionDisplayPage m_optionDisplay;
+  CWizOptionColumnPage m_optionColumn;
   CWizQuickReportTypePage m_quickReportType;
   CWizMatchReportAccountPage m_matchReportAccount;
   CWizMatchReportDisplayPage m_matchReportDisplay;
