@@ -21,6 +21,7 @@
 #include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
+#include "miratholm/panes/wizard/CWizBidAskPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
 #include "miratholm/panes/wizard/CWizKChartOverlayPage.h"
 #include "miratholm/panes/wizard/CWizMatchReportPages.h"
@@ -92,6 +93,10 @@ class CWizardModePage : public CPropertyPage {
   CWizOptionProductPage m_optionProduct;
   CWizOptionDisplayPage m_optionDisplay;
   CWizOptionColumnPage m_optionColumn;
+  CWizBidAskSymbolPage m_bidAskSymbol;
+  CWizBidAskChartPage m_bidAskChart;
+  CWizBidAskChartListPage m_bidAskChartList;
+  CWizBidAskFontPage m_bidAskFont;
   CWizQuickReportTypePage m_quickReportType;
   CWizMatchReportAccountPage m_matchReportAccount;
   CWizMatchReportDisplayPage m_matchReportDisplay;
