@@ -17,13 +17,13 @@
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartOverlayPage.h"
-#include "miratholm/layout/settings/sheets/kchart/CKChartSubChartPage.h"
 #include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizBidAskPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
 #include "miratholm/panes/wizard/CWizKChartOverlayPage.h"
+#include "miratholm/panes/wizard/CWizKChartSubChartPage.h"
 #include "miratholm/panes/wizard/CWizMatchReportPages.h"
 #include "miratholm/panes/wizard/CWizMultiChartPages.h"
 #include "miratholm/panes/wizard/CWizNewsPages.h"
@@ -80,12 +80,11 @@ class CWizardModePage : public CPropertyPage {
   CWizTickChartPage m_tickChart;
   CWizTickVolumePage m_tickVolume;
   CWizTickTabListPage m_tickTabList;
-  // The K-line chart's general, chart type, overlay and font pages around the sub-chart page of
-  // its settings sheet (an object of the wizard's own, on the wizard's settings object).
+  // The K-line chart's general, chart type, overlay, sub-chart and font pages.
   CWizKChartGeneralPage m_kchartGeneral;
   CWizKChartTypePage m_kchartType;
   CWizKChartOverlayPage m_kchartWizOverlay;
-  CKChartSubChartPage m_kchartSub;
+  CWizKChartSubChartPage m_kchartSub;
   CWizKChartFontPage m_kchartFont;
   CWizAdvTypePage m_advType;
   CWizAdvFontPage m_advFont;
