@@ -515,7 +515,7 @@ void CWizBidAskChartListPage::FillAvailable() {
 
 void CWizBidAskChartListPage::RemoveListedFromAvailable() {
   for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-    const int at = m_lbAvailable.FindString(-1, ListItemText(m_lbChosen, i));
+    const int at = m_lbAvailable.FindStringExact(-1, ListItemText(m_lbChosen, i));
     if (at != LB_ERR) m_lbAvailable.DeleteString(static_cast<UINT>(at));
   }
   m_lbAvailable.SetCurSel(0);

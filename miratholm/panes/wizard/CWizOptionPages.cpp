@@ -448,7 +448,8 @@ bool CWizOptionColumnPage::IsColumn(int index) {
 }
 
 bool CWizOptionColumnPage::Chosen(const CString& text) {
-  return m_lbChosen.FindString(-1, text) != LB_ERR;
+  // The very name: one that begins another field's is not that field.
+  return m_lbChosen.FindStringExact(-1, text) != LB_ERR;
 }
 
 void CWizOptionColumnPage::FillAvailable() {
@@ -463,7 +464,7 @@ void CWizOptionColumnPage::FillAvailable() {
 
 void CWizOptionColumnPage::RemoveListedFromAvailable() {
   for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-    const int at = m_lbAvailable.FindString(-1, ListItemText(m_lbChosen, i));
+    const int at = m_lbAvailable.FindStringExact(-1, ListItemText(m_lbChosen, i));
     if (at != LB_ERR) m_lbAvailable.DeleteString(static_cast<UINT>(at));
   }
   m_lbAvailable.SetCurSel(0);

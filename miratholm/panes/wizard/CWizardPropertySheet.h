@@ -31,6 +31,7 @@
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
 #include "miratholm/panes/wizard/CWizSectorPages.h"
 #include "miratholm/panes/wizard/CWizSignalPages.h"
+#include "miratholm/panes/wizard/CWizTSFieldPage.h"
 #include "miratholm/panes/wizard/CWizTSPages.h"
 #include "miratholm/panes/wizard/CWizTickPages.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
@@ -109,11 +110,11 @@ class CWizardModePage : public CPropertyPage {
   // The news pane's display page, then the filter page of its settings sheet (an object of the
   // wizard's own, on the wizard's settings object).
   CWizNewsDisplayPage m_newsDisplay;
-  // The time-and-sales pane's display page, then the field page of its settings sheet.
+  // The time-and-sales pane's display and field pages.
   CWizTSDisplayPage m_tsDisplay;
   CWizMultiChartListPage m_multiChartList;
   CWizMultiChartLayoutPage m_multiChartLayout;
-  VURFieldPage m_tsField;
+  CWizTSFieldPage m_tsField;
   CNewsFilterPage m_newsFilter;
   // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
   // mode's settings sheet.
