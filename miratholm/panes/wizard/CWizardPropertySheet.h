@@ -26,6 +26,7 @@
 #include "miratholm/panes/wizard/CWizKChartSubChartPage.h"
 #include "miratholm/panes/wizard/CWizMatchReportPages.h"
 #include "miratholm/panes/wizard/CWizMultiChartPages.h"
+#include "miratholm/panes/wizard/CWizNewsFilterPage.h"
 #include "miratholm/panes/wizard/CWizNewsPages.h"
 #include "miratholm/panes/wizard/CWizOptionPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
@@ -107,15 +108,14 @@ class CWizardModePage : public CPropertyPage {
   CWizSignalConditionPage m_signalCondition;
   CWizSignalDisplayPage m_signalDisplay;
   CWizSignalFilterPage m_signalFilter;
-  // The news pane's display page, then the filter page of its settings sheet (an object of the
-  // wizard's own, on the wizard's settings object).
+  // The news pane's display and filter pages.
   CWizNewsDisplayPage m_newsDisplay;
   // The time-and-sales pane's display and field pages.
   CWizTSDisplayPage m_tsDisplay;
   CWizMultiChartListPage m_multiChartList;
   CWizMultiChartLayoutPage m_multiChartLayout;
   CWizTSFieldPage m_tsField;
-  CNewsFilterPage m_newsFilter;
+  CWizNewsFilterPage m_newsFilter;
   // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
   // mode's settings sheet.
   std::vector<CModePropertyPage*> OwnPages(int mode);
