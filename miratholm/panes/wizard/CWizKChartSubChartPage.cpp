@@ -141,7 +141,6 @@ void CWizKChartParamLayout::Apply(int code, int slot, int category, int item) {
   const int key = Key(category, item);
   auto it = m_map.find(key);
   if (it == m_map.end() || !m_page) return;
-  m_slot = slot;
   m_first = 3 * slot;
   it->second(code, slot);
   m_page->ShowChoiceRadios(slot, key == 130);
@@ -378,7 +377,6 @@ void CWizKChartSubChartPage::LoadRecords() {
   m_records.clear();
   CKChartModeData* d = Data();
   if (!d) return;
-  for (size_t c = 0; c < 5; ++c) m_categorySize[c] = GetTAFamilyItemCount(static_cast<int>(c));
   for (CFreqIterator it = CFreqIterator::Begin(); it != CFreqIterator::End(TRUE); ++it) {
     const int code = it.GetCode();
     d->RegisterFreqParams(code);

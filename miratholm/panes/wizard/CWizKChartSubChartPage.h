@@ -51,7 +51,7 @@ class CWizKChartParamLayout {
   using Routine = std::function<void(int code, int slot)>;
   CWizKChartSubChartPage* m_page = nullptr;
   std::unordered_map<int, Routine> m_map;
-  int m_slot = 0, m_first = 0;
+  int m_first = 0;  // the running slot's first parameter box
 };
 
 class CWizKChartSubChartPage : public CModePropertyPage {
@@ -146,5 +146,4 @@ class CWizKChartSubChartPage : public CModePropertyPage {
   int m_editFreq = 19, m_shownFreq = 19;
   CRect m_rcDivider;
   std::map<int, KChartSubChartDraft> m_records;
-  std::array<int, 5> m_categorySize{};
 };
