@@ -1,6 +1,8 @@
 #include "miratholm/panes/wizard/CWizOptionPages.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
@@ -99,6 +101,54 @@ bool ValidSel(CComboBox& box, const CStringArray& parallel) {
   return at >= 0 && at < parallel.GetSize();
 }
 
+// The option table as the product page reads it: only rows of five texts at least count, and a
+// row whose sixth text reads as the number 1 is no product on offer.
+using Row = COptionTable::Row;
+bool Counts(const Row& r) { return r.size() >= 5; }
+bool Offered(const Row& r) { return r.size() < 6 || r[5].empty() || std::atoi(r[5].c_str()) != 1; }
+bool Has(const CStringArray& a, const std::string& s) {
+  for (INT_PTR i = 0; i < a.GetSize(); ++i) {
+    if (s == a[i].GetString()) return true;
+  }
+  return false;
+}
+
+void ProductRow(const CString& id, CStringArray& row) {
+  row.RemoveAll();
+  for (const Row& r : COptionTable::Get().Rows()) {
+    if (!Counts(r) || r[4] != id.GetString()) continue;
+    for (const std::string& t : r) row.Add(t.c_str());
+    return;
+  }
+}
+
+void Exchanges(CStringArray& names, CStringArray& keys) {
+  names.RemoveAll();
+  keys.RemoveAll();
+  for (const Row& r : COptionTable::Get().Rows()) {
+    if (!Counts(r) || Has(names, r[0])) continue;
+    names.Add(r[0].c_str());
+    keys.Add(r[1].c_str());
+  }
+}
+
+void Groups(const CString& key, CStringArray& groups) {
+  groups.RemoveAll();
+  for (const Row& r : COptionTable::Get().Rows()) {
+    if (Counts(r) && r[1] == key.GetString() && !Has(groups, r[2])) groups.Add(r[2].c_str());
+  }
+}
+
+void Products(const CString& key, const CString& group, CStringArray& names, CStringArray& ids) {
+  names.RemoveAll();
+  ids.RemoveAll();
+  for (const Row& r : COptionTable::Get().Rows()) {
+    if (!Counts(r) || r[1] != key.GetString() || r[2] != group.GetString() || !Offered(r)) continue;
+    names.Add(r[3].c_str());
+    ids.Add(r[4].c_str());
+  }
+}
+
 CGoxTitleMgr* Titles() {
   IPaintHost* host = GetPaintHost();
   return host ? host->GetTitleMgr() : nullptr;
@@ -157,7 +207,7 @@ void CWizOptionProductPage::OnPaint() {
 void CWizOptionProductPage::ResetControls() {
   if (!m_cbExchange.GetSafeHwnd()) return;
   // The row of the symbol loaded now: a row found on an earlier showing never positions the lists.
-  COptionTable::Get().FindOptionRow(m_symbol, m_row);
+  ProductRow(m_symbol, m_row);
   m_cbExchange.SetCurSel(FillExchanges());
   m_cbGroup.SetCurSel(FillGroups());
   m_cbProduct.SetCurSel(FillProducts());
@@ -167,7 +217,7 @@ void CWizOptionProductPage::ResetControls() {
 int CWizOptionProductPage::FillExchanges() {
   m_keys.RemoveAll();
   CStringArray names;
-  COptionTable::Get().GetOptionClasses(names, m_keys);
+  Exchanges(names, m_keys);
   // Only the exchanges the login has rights on; without rights (or without the exchange list)
   // none at all.
   const EntitledExchanges entitled = GetEntitledExchanges();
@@ -190,7 +240,7 @@ int CWizOptionProductPage::FillExchanges() {
 
 int CWizOptionProductPage::FillGroups() {
   if (!ValidSel(m_cbExchange, m_keys)) return 0;
-  COptionTable::Get().GetOptionMonths(m_keys[m_cbExchange.GetCurSel()], m_groups);
+  Groups(m_keys[m_cbExchange.GetCurSel()], m_groups);
   m_cbGroup.ResetContent();
   for (INT_PTR i = 0; i < m_groups.GetSize(); ++i) m_cbGroup.AddString(m_groups[i]);
   return LastMatch(m_groups, nullptr, m_row, 2);
@@ -202,8 +252,7 @@ int CWizOptionProductPage::FillProducts() {
     return 0;
   }
   CStringArray names;
-  COptionTable::Get().GetOptionContracts(m_keys[m_cbExchange.GetCurSel()], m_groups[m_cbGroup.GetCurSel()], names,
-                                         m_ids);
+  Products(m_keys[m_cbExchange.GetCurSel()], m_groups[m_cbGroup.GetCurSel()], names, m_ids);
   m_cbProduct.ResetContent();
   const INT_PTR count = std::min(names.GetSize(), m_ids.GetSize());
   for (INT_PTR i = 0; i < count; ++i) m_cbProduct.AddString(names[i]);

@@ -40,6 +40,8 @@ class WizOptionPagesTest : public ModeSheetTest {
                                  {"TF", "TXO", "202701", "C18100", "TXO18100A7"},
                                  {"TF", "TXO", "202702", "C18000", "TXO18000B7"},
                                  {"TF", "TXO", "202702", "C18050", "TXO18050B7", "1"},
+                                 {"TF", "TXO", "202701", "C18200", "TXO18200A7", "01"},  // reads as 1
+                                 {"QQ", "QQO"},  // too short to count
                                  {"OT", "TEO", "202702", "C900", "TEO00900B7"},
                                  {"OT", "TEO", "202703", "C950", "TEO00950C7"},
                                  {"XX", "XXO", "202701", "C1", "XXO00001A7"}});
@@ -121,7 +123,7 @@ TEST_F(WizOptionPagesTest, ProductListsFollowTheRightsAndTheLoadedRow) {
        "GONE"},
       // No rights: nothing offered and nothing written.
       {{}, "TXO18000B7", -1, -1, "", "", "", "OLD", "TXO18000B7"},
-      {{"XX"}, "TXO18000B7", -1, -1, "*XX ", "*202701 ", "*C1 ", "XXO,202701,XXO00001A7", "TXO18000B7"},
+      {{"XX", "QQ"}, "TXO18000B7", -1, -1, "*XX ", "*202701 ", "*C1 ", "XXO,202701,XXO00001A7", "TXO18000B7"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.symbol << "/" << c.pickExchange << "/" << c.pickProduct << "/"
