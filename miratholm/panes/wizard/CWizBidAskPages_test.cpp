@@ -144,6 +144,25 @@ TEST_F(WizBidAskPagesTest, MarketPickDecidesTheOfferedKindAndTheDataTypeWord) {
   }
 }
 
+// Without the symbol lists there is no market to offer: the stored symbol stays.
+TEST_F(WizBidAskPagesTest, WithoutSymbolListsTheStoredSymbolStays) {
+  CNoSymbolStockMgr none;
+  UseStockMgr(&none);
+  CBidAskModeData pane;
+  pane.SetID("OTC.TW");
+  Wizard wizard(&owner_, nullptr, kBidAsk, &pane, true);
+  wizard.steps.push_back([&](Wizard* w) {
+    auto* page = dynamic_cast<CWizBidAskSymbolPage*>(w->GetActivePage());
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(0, page->m_cbSymbol.GetCount());
+    w->Press(ID_WIZFINISH);
+  });
+  ASSERT_EQ(ID_WIZFINISH, wizard.DoModal());
+  std::unique_ptr<CBidAskModeData> out = Result(wizard);
+  ASSERT_NE(nullptr, out);
+  EXPECT_STREQ("OTC.TW", out->GetID());
+}
+
 // The switches' enabling, the radios' values and the columns; the thirteenth column flag is not
 // the page's.
 TEST_F(WizBidAskPagesTest, ChartPageSwitchesAndWhatFinishWrites) {
