@@ -195,6 +195,43 @@ TEST_F(WizKChartSubChartPageTest, CopyToAllAndTheFrequencyList) {
   }
 }
 
+// Leaving the page writes every record into the settings at once; a shown symbol slot whose text
+// does not resolve keeps the user on the page and is never written.
+TEST_F(WizKChartSubChartPageTest, LeavingWritesAtOnceAndAnUnresolvedSymbolKeepsThePage) {
+  CNoSymbolStockMgr stocks;
+  UseStockMgr(&stocks);
+  CMessageBoxCloser boxes;
+  boxes.Start();
+  CKChartModeData pane;
+  Prepare(pane);
+  pane.GetSubChartSetting(8, 0)->SetShown(TRUE);
+  pane.GetSubChartSetting(8, 0)->SetKind(1, 1001);
+  Wizard wizard(&owner_, nullptr, kKChart, &pane, true);
+  auto* data = dynamic_cast<CKChartModeData*>(wizard.GetChosenData());
+  ASSERT_NE(nullptr, data);
+  wizard.steps.push_back([&](Wizard* w) {
+    Page* page = Open(w);
+    ASSERT_NE(nullptr, page);
+    Wizard::Toggle(page, Page::kFirstSlot + 1);
+    EXPECT_FALSE(data->GetSubChartSetting(8, 1)->IsShown());
+    w->Press(ID_WIZBACK);
+    EXPECT_EQ(kSubIndex - 1, w->GetActiveIndex());
+    EXPECT_TRUE(data->GetSubChartSetting(8, 1)->IsShown());
+    page = Open(w);
+    ASSERT_NE(nullptr, page);
+    Pick(page, Page::kFirstCategory, 2);
+    Pick(page, Page::kFirstIndicator, 24);  // kind 37: a symbol
+    EXPECT_EQ(37, page->ChosenKind(0));
+    page->GetDlgItem(Page::kFirstText)->SetWindowText("nothing");
+    w->Press(ID_WIZBACK);
+    EXPECT_EQ(kSubIndex, w->GetActiveIndex());
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, wizard.DoModal());
+  boxes.Stop();
+  EXPECT_EQ(1001, data->GetSubChartSetting(8, 0)->GetKind(1));
+}
+
 // Each case: the chart type, slot 0's indicator position, the two periods typed; whether Finish
 // is refused with a spin-box message or with 43520.
 TEST_F(WizKChartSubChartPageTest, FinishRefusals) {
