@@ -493,6 +493,20 @@ void CTickChartWnd::OnToolsEnabled(BOOL enable) {
 
 void CTickChartWnd::OnInspectorMoved(int area, const CToolChartPos* pos) {
   SetFollowLastBar(pos && IsAnchorAtLastBar(area, pos->nDate, pos->nTime));
+  if (pos) {
+    m_inspected = *pos;
+    m_inspectedArea = area;
+    m_bInspected = TRUE;
+  }
+}
+
+BOOL CTickChartWnd::StepInspector(UINT key) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (!mgr || !mgr->IsInspectorSelected() || !m_bInspected || (key != VK_LEFT && key != VK_RIGHT)) return FALSE;
+  CToolChartPos next;
+  if (!StepAnchor(m_inspectedArea, &m_inspected, &next, key == VK_LEFT ? -1 : 1, 0)) return FALSE;
+  MoveInspector(m_inspectedArea, next);
+  return TRUE;
 }
 
 // ---- Texts ----------------------------------------------------------------------------------

@@ -1174,7 +1174,9 @@ void CTickChartWnd::OnSize(UINT type, int cx, int cy) {
 }
 
 void CTickChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  // The pane handles its own keys after handing them here; the chart keeps none of them.
+  // With the data inspector chosen, Left and Right move it a deal; the pane handles its own keys
+  // after handing them here.
+  if (StepInspector(key)) return;
   CTickChildWnd::OnKeyDown(key, repeat, flags);
 }
 

@@ -388,6 +388,9 @@ class CTickChartWnd : public CTickChildWnd {
   double StepAnchorPrice(double price, int steps, const RECT& area);
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
+  // Left or Right with the data inspector chosen: the inspector goes a deal back or on from
+  // where it stands; TRUE when the key was taken.
+  BOOL StepInspector(UINT key);
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   // The inspector's lines and the value tips of an anchor: those of its deal's point.
   int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
@@ -520,6 +523,10 @@ class CTickChartWnd : public CTickChildWnd {
   int m_nLastStatus = -1;
   int m_nDrawnTicks = 0;  // minute bars (or ticks) the scales have seen
   RECT m_rcLastDirty = {};
+  // Where the data inspector stands in this chart (the arrow keys step it on from there).
+  CToolChartPos m_inspected;
+  int m_inspectedArea = 0;
+  BOOL m_bInspected = FALSE;
   RECT m_rcBox = {};  // the part of the client being painted
   std::vector<CSecsBucket> m_uiBuckets;
   int m_nMergeSecs = 5;

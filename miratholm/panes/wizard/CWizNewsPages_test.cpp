@@ -98,7 +98,7 @@ TEST_F(WizNewsPagesTest, FilterPageFollowsAndFinishWritesBothPages) {
     w->Press(ID_WIZNEXT);
   });
   wizard.steps.push_back([&](Wizard* w) {
-    auto* page = dynamic_cast<CNewsFilterPage*>(w->GetActivePage());
+    auto* page = dynamic_cast<CWizNewsFilterPage*>(w->GetActivePage());
     ASSERT_NE(nullptr, page);
     Wizard::Toggle(page, 1183);
     w->Press(ID_WIZFINISH);

@@ -113,7 +113,7 @@ TEST_F(WizTSPagesTest, FieldPageFollowsTheDisplayPage) {
     w->Press(ID_WIZNEXT);
   });
   wizard.steps.push_back([&](Wizard* w) {
-    ASSERT_NE(nullptr, dynamic_cast<VURFieldPage*>(w->GetActivePage()));
+    ASSERT_NE(nullptr, dynamic_cast<CWizTSFieldPage*>(w->GetActivePage()));
     w->Press(ID_WIZFINISH);
   });
   ASSERT_EQ(ID_WIZFINISH, wizard.DoModal());

@@ -99,6 +99,8 @@ std::vector<CModePropertyPage*> CWizardModePage::OwnPages(int mode) {
     case 3: return {&m_advType, &m_advFont};
     case 4: return {&m_quoteList, &m_quoteTitle, &m_quoteDisplay, &m_quoteAlert};
     case 5: return {&m_tsDisplay, &m_tsField};
+    case 6: return {&m_optionProduct, &m_optionDisplay, &m_optionColumn};
+    case 7: return {&m_bidAskSymbol, &m_bidAskChart, &m_bidAskChartList, &m_bidAskFont};
     case 8: return {&m_signalAlert, &m_signalFilter, &m_signalCondition, &m_signalDisplay};
     case 9: return {&m_sectorGroup, &m_sectorLayout, &m_sectorFont};
     case 10: return {&m_kchartGeneral, &m_kchartType, &m_kchartWizOverlay, &m_kchartSub, &m_kchartFont};

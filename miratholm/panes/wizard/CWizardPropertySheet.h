@@ -17,21 +17,25 @@
 
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/kchart/CKChartOverlayPage.h"
-#include "miratholm/layout/settings/sheets/kchart/CKChartSubChartPage.h"
 #include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/panes/wizard/CWizAdvPages.h"
 #include "miratholm/panes/wizard/CWizBarPages.h"
 #include "miratholm/panes/wizard/CWizEffectPages.h"
+#include "miratholm/panes/wizard/CWizBidAskPages.h"
 #include "miratholm/panes/wizard/CWizKChartPages.h"
 #include "miratholm/panes/wizard/CWizKChartOverlayPage.h"
+#include "miratholm/panes/wizard/CWizKChartSubChartPage.h"
 #include "miratholm/panes/wizard/CWizMatchReportPages.h"
 #include "miratholm/panes/wizard/CWizMultiChartPages.h"
+#include "miratholm/panes/wizard/CWizNewsFilterPage.h"
 #include "miratholm/panes/wizard/CWizNewsPages.h"
+#include "miratholm/panes/wizard/CWizOptionPages.h"
 #include "miratholm/panes/wizard/CWizQuickReportTypePage.h"
 #include "miratholm/panes/wizard/CWizQuotePages.h"
 #include "miratholm/panes/wizard/CWizSectorPages.h"
 #include "miratholm/panes/wizard/CWizSignalPages.h"
+#include "miratholm/panes/wizard/CWizTSFieldPage.h"
 #include "miratholm/panes/wizard/CWizTSPages.h"
 #include "miratholm/panes/wizard/CWizTickPages.h"
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
@@ -81,12 +85,11 @@ class CWizardModePage : public CPropertyPage {
   CWizTickChartPage m_tickChart;
   CWizTickVolumePage m_tickVolume;
   CWizTickTabListPage m_tickTabList;
-  // The K-line chart's general, chart type, overlay and font pages around the sub-chart page of
-  // its settings sheet (an object of the wizard's own, on the wizard's settings object).
+  // The K-line chart's general, chart type, overlay, sub-chart and font pages.
   CWizKChartGeneralPage m_kchartGeneral;
   CWizKChartTypePage m_kchartType;
   CWizKChartOverlayPage m_kchartWizOverlay;
-  CKChartSubChartPage m_kchartSub;
+  CWizKChartSubChartPage m_kchartSub;
   CWizKChartFontPage m_kchartFont;
   CWizBarListPage m_barList;
   CWizBarDisplayPage m_barDisplay;
@@ -100,6 +103,13 @@ class CWizardModePage : public CPropertyPage {
   CWizAdvTypePage m_advType;
   CWizAdvFontPage m_advFont;
   CWizUserLinkPage m_userLink;
+  CWizOptionProductPage m_optionProduct;
+  CWizOptionDisplayPage m_optionDisplay;
+  CWizOptionColumnPage m_optionColumn;
+  CWizBidAskSymbolPage m_bidAskSymbol;
+  CWizBidAskChartPage m_bidAskChart;
+  CWizBidAskChartListPage m_bidAskChartList;
+  CWizBidAskFontPage m_bidAskFont;
   CWizQuickReportTypePage m_quickReportType;
   CWizMatchReportAccountPage m_matchReportAccount;
   CWizMatchReportDisplayPage m_matchReportDisplay;
@@ -110,15 +120,14 @@ class CWizardModePage : public CPropertyPage {
   CWizSignalConditionPage m_signalCondition;
   CWizSignalDisplayPage m_signalDisplay;
   CWizSignalFilterPage m_signalFilter;
-  // The news pane's display page, then the filter page of its settings sheet (an object of the
-  // wizard's own, on the wizard's settings object).
+  // The news pane's display and filter pages.
   CWizNewsDisplayPage m_newsDisplay;
-  // The time-and-sales pane's display page, then the field page of its settings sheet.
+  // The time-and-sales pane's display and field pages.
   CWizTSDisplayPage m_tsDisplay;
   CWizMultiChartListPage m_multiChartList;
   CWizMultiChartLayoutPage m_multiChartLayout;
-  VURFieldPage m_tsField;
-  CNewsFilterPage m_newsFilter;
+  CWizTSFieldPage m_tsField;
+  CWizNewsFilterPage m_newsFilter;
   // The mode's own wizard pages in their order; empty where the wizard shows the pages of the
   // mode's settings sheet.
   std::vector<CModePropertyPage*> OwnPages(int mode);

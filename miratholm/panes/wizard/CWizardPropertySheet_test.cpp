@@ -372,14 +372,15 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
           w->Press(ID_WIZFINISH);
           // Still open: a page refused.
           w->steps.push_back([&](Wizard* still) {
-            if (bySheet != kRefused) ADD_FAILURE() << "refused on page " << still->GetActiveIndex();
+            if (bySheet != kRefused || mode == 6) ADD_FAILURE() << "refused on page " << still->GetActiveIndex();
             still->Press(IDCANCEL);
           });
         }
       };
       wizard.steps.push_back(walk);
       // The sheet's refusal is the wizard's: the wizard's own signal pages refuse as the sheet's do.
-      const bool refused = finish && bySheet == kRefused;
+      // The option product page alone accepts an empty product list (the stored product stays).
+      const bool refused = finish && bySheet == kRefused && mode != 6;
       ASSERT_EQ(finish && !refused ? ID_WIZFINISH : IDCANCEL, wizard.DoModal()) << messages.Take();
       EXPECT_EQ(pages + 1, wizard.GetPageCount());
       if (finish && !refused) {
@@ -394,9 +395,9 @@ TEST_F(WizardTest, EveryModeWalksItsPagesAndGivesBackThePanesSettings) {
       EXPECT_STREQ(before, SaveModeXml(*pane));
     }
   }
-  // The changes reached the settings of every mode but three: here the option and signal sheets
-  // refuse without their data, and the quick report's one check box waits for its report type.
-  EXPECT_GE(changed, 13);
+  // The changes reached the settings of every mode but two: here the signal sheet refuses without
+  // its data, and the quick report's one check box waits for its report type.
+  EXPECT_GE(changed, 14);
   SetCommonHost(previous);
 }
 
