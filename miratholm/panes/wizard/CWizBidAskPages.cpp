@@ -270,8 +270,7 @@ void CWizBidAskChartPage::DoDataExchange(CDataExchange* pDX) {
     pDX->Fail();
   }
   // The period is read and checked only while the chart rotates.
-  if (!pDX->m_bSaveAndValidate || m_nRotate) DDX_SpinBox(pDX, kCycle, m_spCycle, 3, 180, 0, m_nCycleTime);
-  if (m_nRotate) DDV_MinMaxSpinBox(pDX, kCycle, m_spCycle, 3, 180, 0, m_nCycleTime);
+  wizpage::ExchangeCycle(pDX, kCycle, m_spCycle, m_nCycleTime, m_nRotate != 0, wizpage::CycleForm::kReadWhileOn);
   if (pDX->m_bSaveAndValidate && ButtonChecked(m_rdChosenData)) {
     bool any = false;
     for (CButton& b : m_chkKind) any = any || ButtonChecked(b);

@@ -361,8 +361,7 @@ void CWizOptionDisplayPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kTextFace, m_cbTextFace);
   DDX_Control(pDX, kDigitFace, m_cbDigitFace);
   // The seconds are read and checked only while the pane cycles; off, a stray text is no fault.
-  if (!pDX->m_bSaveAndValidate || m_nCycleMode) DDX_SpinBox(pDX, kCycleSec, m_spCycleSec, 3, 180, 0, m_nCycleSec);
-  if (m_nCycleMode) DDV_MinMaxSpinBox(pDX, kCycleSec, m_spCycleSec, 3, 180, 0, m_nCycleSec);
+  wizpage::ExchangeCycle(pDX, kCycleSec, m_spCycleSec, m_nCycleSec, m_nCycleMode != 0, wizpage::CycleForm::kReadWhileOn);
 }
 
 BOOL CWizOptionDisplayPage::OnInitDialog() {

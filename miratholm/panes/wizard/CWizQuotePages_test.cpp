@@ -28,6 +28,8 @@ class WizQuotePagesTest : public ModeSheetTest {
     ModeSheetTest::SetUp();
     rig_ = std::make_unique<stockmgr_test::Rig>();
     ASSERT_TRUE(rig_->ok);
+    // The user list the cases store: a list the manager does not hold gives way to the default.
+    ASSERT_TRUE(rig_->mgr->GetSymbolListMgr()->AddSymbolList("L9", LISTID_USER, "mine", "2330.TW,2317.TW", FALSE));
   }
   void TearDown() override {
     rig_.reset();

@@ -47,6 +47,11 @@ void ExchangeCycle(CDataExchange* pDX, int id, CGoxSpinBox& box, int& value, boo
     return;
   }
   if (!on) return;
+  if (form == CycleForm::kReadWhileOn) {
+    DDX_SpinBox(pDX, id, box, lo, hi, 0, value);
+    DDV_MinMaxSpinBox(pDX, id, box, lo, hi, 0, value);
+    return;
+  }
   // The range is checked on what the box holds, so a typed value cannot leave the page.
   int shown = value;
   DDX_SpinBox(pDX, id, box, lo, hi, 0, shown);

@@ -39,6 +39,9 @@ enum class CycleForm {
   kCheckedWhileOn,
   // The box and the value are exchanged both ways; the range is checked only while rotation is on.
   kBothWays,
+  // Loading fills the box; saving, only while rotation is on, reads the box into the value and
+  // checks it (with rotation off the value stays and any text is accepted).
+  kReadWhileOn,
 };
 // The interval box's exchange in a page's DoDataExchange: a value outside lo..hi while on fails
 // the exchange with the spin box's own message.

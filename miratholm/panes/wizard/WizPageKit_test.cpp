@@ -1,5 +1,5 @@
 // The interval boxes of the wizard's pages: what loading shows, what saving keeps or refuses, in
-// the two ways pages exchange them.
+// the three ways pages exchange them.
 #include "miratholm/panes/wizard/WizPageKit.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,10 @@ TEST_F(WizCycleBoxTest, LoadsEverywhereAndChecksOnlyWhileOn) {
       {CycleForm::kBothWays, true, "2", 3, 180, true, 2},
       {CycleForm::kBothWays, false, "2", 3, 180, false, 2},  // off: read, not checked
       {CycleForm::kBothWays, false, "x", 3, 180, true, 5},
+      {CycleForm::kReadWhileOn, true, "20", 3, 180, false, 20},
+      {CycleForm::kReadWhileOn, true, "2", 3, 180, true, 2},
+      {CycleForm::kReadWhileOn, false, "2", 3, 180, false, 5},  // off: the value stays
+      {CycleForm::kReadWhileOn, false, "x", 3, 180, false, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.form) << " on " << c.on << " typed " << c.typed);
