@@ -307,6 +307,9 @@ struct State {
   LPARAM nextNotice = 1;
   std::vector<VORN_UPDATE_ITEM> updates;
   bool versionCheck = false, messageCheck = false;
+  // Version checks held back (VornSetVersionCheck): a notice or request meanwhile is kept as one
+  // check made when they are allowed again.
+  bool versionChecksOn = true, versionCheckHeld = false;
   unsigned int confirmedSeq = 0;
   int appInitState = 0;
   std::map<std::string, std::vector<long>> programs;
@@ -485,6 +488,10 @@ void Run(std::shared_ptr<Session> ss) {
       session = s.session;
       versionCheck = std::exchange(s.versionCheck, false);
       messageCheck = std::exchange(s.messageCheck, false);
+      if (versionCheck && !s.versionChecksOn) {
+        s.versionCheckHeld = true;
+        versionCheck = false;
+      }
     }
     if (versionCheck && FetchUpdates(*ss, *cli, session)) PostNotice(SessionNoticeWnd(*ss), 5, 0);
     if (messageCheck && FetchUpdates(*ss, *cli, session)) PostNotice(SessionNoticeWnd(*ss), 6, 0);
@@ -546,6 +553,13 @@ void Run(std::shared_ptr<Session> ss) {
       if (type < 1 || type > 63 || type == 11) continue;
       std::string text = e.attribute("Text").value();
       if (text.size() > kMaxText) continue;
+      if (type == 5) {
+        std::lock_guard<std::mutex> lock(S().mu);
+        if (!S().versionChecksOn) {
+          S().versionCheckHeld = true;
+          continue;
+        }
+      }
       if (type == 5 || type == 6) FetchUpdates(*ss, *cli, session);
       if (type == 1) {
         EndLogin(*ss);
@@ -970,6 +984,20 @@ BOOL VornVersionCheck() {
     S().versionCheck = true;
   }
   WakeLive();
+  return TRUE;
+}
+
+BOOL VornSetVersionCheck(BOOL bOn) {
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(S().mu);
+    S().versionChecksOn = bOn != FALSE;
+    if (bOn && std::exchange(S().versionCheckHeld, false)) {
+      S().versionCheck = true;
+      wake = S().loggedIn;
+    }
+  }
+  if (wake) WakeLive();
   return TRUE;
 }
 

@@ -163,6 +163,9 @@ BOOL VornChangePwd(LPCSTR lpszNewPassword, int nMode);
 
 // Version and message checks: the update list is fetched, then notification 5 or 6 is posted.
 BOOL VornVersionCheck();
+// Holds version checks back (while a setup downloads, its offer must not change under it): a
+// version notice of the server or a check asked for meanwhile is made once they are on again.
+BOOL VornSetVersionCheck(BOOL bOn);
 BOOL VornMessageCheck();
 BOOL VornMessageConfirm(unsigned int nSeq);
 BOOL VornGetUpdateInfo(std::vector<VORN_UPDATE_ITEM>& list);

@@ -472,6 +472,11 @@ BOOL CgoxApp::InitInstance() {
   m_sessionHost->SetRTOptions(m_config.rtEcho, m_config.rtNoDelay, m_config.rtMonitor.c_str());
   m_sessionHost->SetRTVersionOverride(m_config.rtVersion);
   SetSessionHost(m_sessionHost.get());
+  // A user without stored default exchanges takes the quote module's list.
+  CUserSettings::SetDefaultExchangeSource([] {
+    CMgrHalp* halp = GetMgrHalp();
+    return halp != nullptr ? halp->LoadDefExch() : CString();
+  });
   GetUserSettings().Serialize(TRUE, FALSE);
   if (!m_morv.CheckComponent()) {
     m_morv.Term();

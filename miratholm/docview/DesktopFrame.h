@@ -14,6 +14,7 @@
 class CChildFrame;
 class CGoxHtmlCtrl;
 class CListID;
+class CMainDockingPaneManager;
 class CLombView;
 class CObject;
 class CWnd;
@@ -70,6 +71,8 @@ class IDesktopFrame {
   virtual BOOL GetDesktopNamedValue(char cKind, const CString& strKey, CString& strValue) { return FALSE; }
   // The symbol box's text.
   virtual CString GetFrameSymbolEntryText() { return CString(); }
+  // The panes that show a web page's help menu (the explorer pane); NULL when none.
+  virtual CMainDockingPaneManager* GetHtmlPaneManager() { return nullptr; }
 };
 
 // The desktop side of the main frame above the window (the window's top-level frame), or NULL.

@@ -366,6 +366,8 @@ bool CFunctionMenus::StartFavoritesWatcher() {
   return m_watcher->Start() != FALSE;
 }
 
+bool CFunctionMenus::IsFavoritesWatcherRunning() const { return m_watcher && m_watcher->IsRunning(); }
+
 void CFunctionMenus::StopFavoritesWatcher() {
   if (m_watcher) m_watcher->Stop();
   m_watcher.reset();

@@ -111,6 +111,7 @@ class CFunctionMenus {
   // (on the watcher's thread). FALSE when the folder cannot be watched.
   bool StartFavoritesWatcher();
   void StopFavoritesWatcher();
+  bool IsFavoritesWatcherRunning() const;
 
   // ---- The user ids of the active trade service (ids 24001-25000) ----
   CCmdIdPool& UserIdPool() { return m_poolD; }

@@ -373,6 +373,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     // command states meanwhile (the toolbars and the clock keep up).
     if (GetModalDialogDepth() > 0) UpdateIdleUI(TRUE);
     FollowLoginStateNow();
+    FollowUserFolderNow();
     return;
   }
   if (nIDEvent == kIdSearchTimer) {

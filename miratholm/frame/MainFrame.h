@@ -854,6 +854,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void SetDesktopNamedValue(char cKind, const CString& strKey, const CString& strValue) override;
   BOOL GetDesktopNamedValue(char cKind, const CString& strKey, CString& strValue) override;
   CString GetFrameSymbolEntryText() override { return GetSymbolEntryText(); }
+  CMainDockingPaneManager* GetHtmlPaneManager() override { return m_pHelpPanes.get(); }
   // After the system parameters were read again: fonts, help pane, the frame manager's windows,
   // colours, every window of the frame (0x604, then 0x609), the inspector, the quick codes.
   void ApplyDisplaySettings();
@@ -996,6 +997,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The favourites of the user's favourite folder (link files, ids 20001-24000), read again at
   // their next opening once a name changed below the folder; set up at creation.
   void StartFavoritesMenus();
+  // Restarts the favourites watcher when the user folder changed since it started.
+  void FollowUserFolderNow();
   // The status bar's prompt of a command: a function item's or a favourite's description, else
   // the command string's status text.
   void GetMessageString(UINT nID, CString& rMessage) const override;
@@ -1122,6 +1125,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   std::string m_strUserConfig;
   CMenuAuthority m_authority;
   CFunctionMenus m_menus;
+  unsigned m_nFavoritesFolderGeneration = 0;  // the user folder generation the watcher follows
   CCmdIdPool m_symbolPool;
   std::map<UINT, int> m_menuHotKeys;  // command -> the hot key SetMenuShortcutText gave it
   std::function<void(HWND)> m_onDestroyed;

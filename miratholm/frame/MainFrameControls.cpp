@@ -12,6 +12,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/RunModeRules.h"
+#include "miratholm/common/system/UserFolders.h"
 #include "miratholm/common/text/TextUtil.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/GoxToolBar.h"
@@ -116,8 +117,15 @@ void AppendMenuItems(CXTPControls* controls, HMENU items) {
 }  // namespace
 
 void CMainFrame::StartFavoritesMenus() {
+  m_nFavoritesFolderGeneration = GetUserFolderGeneration();
   m_menus.SetFavoriteFolder(GetUserFavoriteFolder().GetString(), GetLinkExtension().GetString());
   m_menus.StartFavoritesWatcher();
+}
+
+void CMainFrame::FollowUserFolderNow() {
+  // Another user part (a login, the per-account switch) is another favourites folder: the
+  // watcher moves to it and the menus are read from it afresh.
+  if (m_nFavoritesFolderGeneration != GetUserFolderGeneration()) StartFavoritesMenus();
 }
 
 const CTradeUidEntry* CMainFrame::ActiveTradeUidEntry() { return TradeUidStore().FindEntry(GetActiveTradePaneKey()); }

@@ -166,10 +166,12 @@ void CMainFrame::ApplyDisplaySettings() {
     if (!textFace.IsEmpty()) fonts->SetDefaultTextFace(textFace);
     if (!digitFace.IsEmpty()) fonts->SetDefaultDigitFace(digitFace);
   }
-  // 2-3. The help pane (6704) repaints itself; the frame has no news bar.
+  // 2-3. The help pane (6704) takes the new fonts and repaints itself; the frame has no news bar.
   if (m_pHelpPanes != nullptr && m_pHelpPanes->GetExplorerPane() != nullptr &&
-      m_pHelpPanes->GetExplorer().GetSafeHwnd())
+      m_pHelpPanes->GetExplorer().GetSafeHwnd()) {
+    m_pHelpPanes->RefreshExplorerFonts();
     m_pHelpPanes->GetExplorer().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
   // 4. The frame manager's own windows; then the frame's colours from the reloaded colour files,
   // with the colour set and bars the user has now (the saved ones may be older).
   if (Hooks().refreshOwnWindows) Hooks().refreshOwnWindows();

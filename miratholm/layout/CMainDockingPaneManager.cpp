@@ -214,3 +214,9 @@ void CMainDockingPaneManager::ResizeExplorer(BOOL collapse) {
   }
   RecalcFrameLayout();
 }
+
+BOOL SetHtmlPaneText(CMainDockingPaneManager* pPanes, int nTab, const CString& strText) {
+  if (pPanes == nullptr) return FALSE;
+  CString text = strText;
+  return pPanes->ShowHelpMenu(nTab, text);
+}

@@ -78,3 +78,8 @@ class CMainDockingPaneManager : public CXTPDockingPaneManager {
   std::map<int, int> m_pageByDocType;
   int m_nDocType = 0;
 };
+
+// A web page's help menu (tab 0: the menu it names) or topic (tab 1: the topic code) for the
+// frame's explorer pane; FALSE without the panes or when the explorer cannot show it (the pane
+// is then hidden).
+BOOL SetHtmlPaneText(CMainDockingPaneManager* pPanes, int nTab, const CString& strText);

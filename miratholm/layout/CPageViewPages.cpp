@@ -14,6 +14,7 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/CRotateIntervalDlg.h"
 #include "miratholm/layout/LayoutDialogs.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "platform/mfc/CCmdUI.h"
@@ -237,8 +238,8 @@ void CPageViewWnd::OnPageRotation() {
   if (model == nullptr || model->System || model->Lock || model->PageNo == 1) return;
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return;
-  CRotationDlg dlg(model->Rotate, model->RotateTimer, this);
-  if (dlg.DoModal() == IDOK) SetPageRotation(dlg.GetRotate(), dlg.GetSeconds());
+  CRotateIntervalDlg dlg(this, model->Rotate ? 1 : 0, model->RotateTimer);
+  if (dlg.DoModal() == IDOK) SetPageRotation(dlg.m_nMode != 0, dlg.m_nSeconds);
 }
 
 void CPageViewWnd::OnUpdatePageRotation(CCmdUI* cmd) {

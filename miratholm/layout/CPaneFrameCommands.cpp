@@ -12,6 +12,7 @@
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/CRotateIntervalDlg.h"
 #include "miratholm/layout/LayoutDialogs.h"
 #include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/PaneWizardHook.h"
@@ -350,8 +351,8 @@ void CPaneFrame::OnTabRotation() {
     return;
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return;
-  CRotationDlg dlg(IsRotating(), GetRotateTime(), this);
-  if (dlg.DoModal() == IDOK) SetTabRotation(dlg.GetRotate(), dlg.GetSeconds());
+  CRotateIntervalDlg dlg(this, IsRotating() ? 1 : 0, GetRotateTime());
+  if (dlg.DoModal() == IDOK) SetTabRotation(dlg.m_nMode != 0, dlg.m_nSeconds);
 }
 
 void CPaneFrame::OnUpdateTabRotation(CCmdUI* cmd) {

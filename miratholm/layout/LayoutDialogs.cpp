@@ -1,7 +1,6 @@
 #include "miratholm/layout/LayoutDialogs.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -21,20 +20,10 @@
 
 namespace {
 
-constexpr UINT kStrBadSeconds = 59337;
-
 void RegisterTemplates() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  DialogTemplate rotation(0, 0, 170, 70, ACP("輪播設定"));
-  rotation.Font(9, "MS Shell Dlg")
-      .CheckBox(CRotationDlg::kCheck, ACP("輪播"), 7, 8, 100, 10)
-      .LText(-1, ACP("間隔秒數:"), 7, 26, 50, 8)
-      .EditText(CRotationDlg::kSeconds, 60, 24, 50, 14, ES_AUTOHSCROLL | ES_NUMBER)
-      .DefPushButton(IDOK, ACP("確定"), 59, 49, 50, 14)
-      .PushButton(IDCANCEL, ACP("取消"), 113, 49, 50, 14);
-  DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kRotationDialog), rotation);
   DialogTemplate order(0, 0, 200, 150, ACP("排序"));
   order.Font(9, "MS Shell Dlg")
       .ListBox(COrderDlg::kList, 7, 7, 130, 100, LBS_NOTIFY | WS_VSCROLL | WS_BORDER)
@@ -57,36 +46,6 @@ void RegisterTemplates() {
 }
 
 }  // namespace
-
-// ---- Rotation ----
-
-CRotationDlg::CRotationDlg(BOOL rotate, int seconds, CWnd* parent)
-    : CDialog(kRotationDialog, parent), m_bRotate(rotate), m_nSeconds(seconds) {
-  RegisterTemplates();
-}
-
-BOOL CRotationDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  CheckDlgButton(kCheck, m_bRotate ? BST_CHECKED : BST_UNCHECKED);
-  SetDlgItemInt(kSeconds, static_cast<UINT>(std::max(0, m_nSeconds)), FALSE);
-  return TRUE;
-}
-
-void CRotationDlg::OnOK() {
-  CString text;
-  if (CWnd* edit = GetDlgItem(kSeconds)) edit->GetWindowText(text);
-  text.Trim();
-  char* end = nullptr;
-  const long seconds = std::strtol(text.GetString(), &end, 10);
-  if (text.IsEmpty() || (end && *end) || seconds < 1 || seconds > kMaxRotateSeconds) {
-    GetCommonHost()->AppMessageBoxId(this, kStrBadSeconds, MB_OK);
-    if (CWnd* edit = GetDlgItem(kSeconds)) edit->SetFocus();
-    return;
-  }
-  m_bRotate = IsDlgButtonChecked(kCheck) == BST_CHECKED;
-  m_nSeconds = static_cast<int>(seconds);
-  EndDialog(IDOK);
-}
 
 // ---- Order ----
 

@@ -1,5 +1,4 @@
-// The small dialogs of page layouts: the rotation set-up of a cell's tabs or a document's pages
-// (on or off, and the seconds between steps), the order dialog of a cell's tabs or a document's
+// The small dialogs of page layouts: the order dialog of a cell's tabs or a document's
 // pages (move names up and down, rename them), the choice of how a copied cell is pasted, and
 // the link picker that links the page's cells by clicking them.
 //
@@ -11,29 +10,10 @@
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CString.h"
 
-constexpr UINT kRotationDialog = 25183;
 constexpr UINT kOrderDialog = 217;
 constexpr UINT kPasteDialog = 216;
 constexpr UINT kLinkDialog = 207;
 constexpr UINT kPaneUserDialog = 222;
-constexpr int kMaxRotateSeconds = 3600;
-
-class CRotationDlg : public CDialog {
- public:
-  enum { kCheck = 1001, kSeconds = 1002 };
-  CRotationDlg(BOOL rotate, int seconds, CWnd* parent);
-  BOOL GetRotate() const { return m_bRotate; }
-  int GetSeconds() const { return m_nSeconds; }
-
- protected:
-  BOOL OnInitDialog() override;
-  // Seconds outside 1..3600 (or not a number) are refused with a message; the dialog stays.
-  void OnOK() override;
-
- private:
-  BOOL m_bRotate;
-  int m_nSeconds;
-};
 
 class COrderDlg : public CDialog {
  public:

@@ -4,6 +4,7 @@
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CRotateIntervalDlg.h"
 #include "miratholm/layout/PageTestFixture.h"
 #include "miratholm/layout/settings/CModeData.h"
 
@@ -18,24 +19,6 @@ class Dialogs : public PageFixture {
     dlg.SendMessage(WM_COMMAND, IDOK, 0);
   }
 };
-
-TEST_F(Dialogs, RotationTakesWholeSecondsFromOneToAnHourAndRefusesTheRest) {
-  const struct {
-    const char* text;
-    bool taken;
-  } cases[] = {{"5", true}, {"3600", true}, {"", false}, {"0", false}, {"3601", false}, {"abc", false}, {"5s", false}};
-  for (const auto& c : cases) {
-    CRotationDlg dlg(FALSE, 3, &top);
-    ASSERT_TRUE(dlg.Create(kRotationDialog, &top));
-    dlg.ShowWindow(SW_SHOW);
-    dlg.CheckDlgButton(CRotationDlg::kCheck, BST_CHECKED);
-    TypeAndOk(dlg, CRotationDlg::kSeconds, c.text);
-    EXPECT_EQ(dlg.IsWindowVisible() == FALSE, c.taken) << c.text << ": a refused value keeps the dialog open";
-    EXPECT_EQ(dlg.GetRotate(), c.taken ? TRUE : FALSE) << c.text;
-    EXPECT_EQ(dlg.GetSeconds(), c.taken ? std::atoi(c.text) : 3) << c.text;
-    dlg.DestroyWindow();
-  }
-}
 
 TEST_F(Dialogs, TheOrderDialogMovesAndRenamesAndReportsTheOldIndexes) {
   COrderDlg dlg({"A", "B", "C"}, 1, &top);
@@ -178,6 +161,52 @@ TEST_F(Dialogs, RenameRefusesEmptyAndUsedNamesAndKeepsTheTrimmedOne) {
     }
     dlg.DestroyWindow();
   }
+}
+
+// The rotation command's dialog, answered as the user would: "on" with the given seconds, OK.
+class RotationAnswer {
+ public:
+  explicit RotationAnswer(const char* seconds) : m_seconds(seconds) {
+    s_self = this;
+    m_hook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, AfterInit, nullptr, ::GetCurrentThreadId());
+  }
+  ~RotationAnswer() {
+    ::UnhookWindowsHookEx(m_hook);
+    s_self = nullptr;
+  }
+  RotationAnswer(const RotationAnswer&) = delete;
+  RotationAnswer& operator=(const RotationAnswer&) = delete;
+  int opened = 0;
+
+ private:
+  static LRESULT CALLBACK AfterInit(int code, WPARAM wp, LPARAM lp) {
+    auto* m = reinterpret_cast<CWPRETSTRUCT*>(lp);
+    if (code >= 0 && s_self != nullptr && m->message == WM_INITDIALOG && !::GetDlgItem(m->hwnd, IDC_ROTATE_ON)) {
+      ::PostMessageA(m->hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // another dialog
+    } else if (code >= 0 && s_self != nullptr && m->message == WM_INITDIALOG) {
+      ++s_self->opened;
+      ::SendMessageA(::GetDlgItem(m->hwnd, IDC_ROTATE_OFF), BM_SETCHECK, BST_UNCHECKED, 0);
+      ::SendMessageA(::GetDlgItem(m->hwnd, IDC_ROTATE_ON), BM_SETCHECK, BST_CHECKED, 0);
+      ::SetWindowTextA(::GetDlgItem(m->hwnd, IDC_ROTATE_SECONDS), s_self->m_seconds);
+      ::PostMessageA(m->hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+    return ::CallNextHookEx(s_self != nullptr ? s_self->m_hook : nullptr, code, wp, lp);
+  }
+  static inline RotationAnswer* s_self = nullptr;
+  const char* m_seconds;
+  HHOOK m_hook = nullptr;
+};
+
+TEST_F(Dialogs, ThePageRotationCommandTakesTheIntervalDialogsChoice) {
+  AddPage("One");
+  AddPage("Two");
+  Open();
+  RotationAnswer answer("3");
+  view.SendMessage(WM_COMMAND, 6148, 0);
+  Pump();
+  EXPECT_EQ(answer.opened, 1);
+  EXPECT_TRUE(model.Rotate);
+  EXPECT_EQ(model.RotateTimer, 3) << "the shortest interval the dialog allows";
 }
 
 TEST_F(Dialogs, ThePageRotationSetUpStartsAndStopsThePages) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/session/SessionRegistry.h"
@@ -12,6 +13,7 @@ const char kSettings[] = "Settings";
 const DWORD kNoSeq = 4294967295u;
 
 std::mutex g_autoPwdMu;
+std::function<CString()> g_defaultExchanges;  // guarded by g_autoPwdMu
 CString g_autoUserPassword;
 CString g_installationAutoUser;
 
@@ -128,6 +130,14 @@ void CUserSettings::Serialize(BOOL bLoad, BOOL bSaveProxy) {
     LoadText("NewsID", m_strNewsID);
     LoadText("LastAuthTime", m_strLastAuthTime);
     LoadText("DefExch", m_strDefExch);
+    if (m_strDefExch.IsEmpty()) {
+      std::function<CString()> source;
+      {
+        std::lock_guard<std::mutex> lock(g_autoPwdMu);
+        source = g_defaultExchanges;
+      }
+      if (source) m_strDefExch = source();
+    }
     LoadText("DefExchPush", m_strDefExchPush);
     LoadText("UserIDFull", m_strUserIDFull);
     if (!RegReadText(kSettings, "UserIDFull").empty()) m_strStoredUserIDFull = m_strUserIDFull;
@@ -303,4 +313,9 @@ void CUserSettings::SetInstallationAutoUser(const char* name, const char* passwo
 CUserSettings& GetUserSettings() {
   static CUserSettings settings;
   return settings;
+}
+
+void CUserSettings::SetDefaultExchangeSource(std::function<CString()> source) {
+  std::lock_guard<std::mutex> lock(g_autoPwdMu);
+  g_defaultExchanges = std::move(source);
 }

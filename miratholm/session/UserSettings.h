@@ -5,6 +5,7 @@
 // passwords, proxy password) are protected for the current user first, and a stored secret that
 // does not unprotect is dropped. The password is stored only while automatic login is on.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
@@ -109,6 +110,8 @@ class CUserSettings {
   static void SetAutoUserPassword(const CString& password);
   // The installation's automatic user, taken when the registry names none.
   static void SetInstallationAutoUser(const char* name, const char* password);
+  // The default exchange list a load takes when none is stored (the quote module's list).
+  static void SetDefaultExchangeSource(std::function<CString()> source);
 };
 
 // The one instance of the program.

@@ -110,6 +110,20 @@ TEST_F(UserSettingsTest, EmptyFieldsNeverClearTheStoreAndTradeIdsFollowRememberi
   EXPECT_EQ(b.m_trade.m_nTradeRemAcc, 0);
 }
 
+TEST_F(UserSettingsTest, WithoutStoredDefaultExchangesTheQuoteModulesListIsTaken) {
+  CUserSettings::SetDefaultExchangeSource([] { return CString("3,5"); });
+  CUserSettings fresh;
+  fresh.Serialize(TRUE, FALSE);
+  EXPECT_EQ(fresh.m_strDefExch, "3,5");
+  CUserSettings stored;
+  stored.m_strDefExch = "1,2";
+  stored.Serialize(FALSE, FALSE);
+  CUserSettings again;
+  again.Serialize(TRUE, FALSE);
+  EXPECT_EQ(again.m_strDefExch, "1,2") << "a stored list stays";
+  CUserSettings::SetDefaultExchangeSource(nullptr);
+}
+
 // The trade passwords are kept only while the user keeps them: the login dialog fills its
 // password on every login, so a save with "keep password" off writes nothing of it, and
 // switching the choice off removes what an earlier save kept.

@@ -1,6 +1,9 @@
 #include "miratholm/session/UserUpDlg.h"
 
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/LoginDlg.h"
+#include "platform/mfc/DDX.h"
 #include "platform/user/dialogtemplate.h"
 
 namespace {
@@ -8,8 +11,9 @@ void RegisterTemplate() {
   static const bool registered = [] {
     DialogTemplate t(0, 0, 300, 180, LoadSessionText(37330), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     t.Font(9, "MS Shell Dlg")
-        .LText(IDC_UP_LIST, "", 7, 7, 120, 166)
-        .EditText(IDC_UP_SUMMARY, 133, 7, 160, 166, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER);
+        .LText(IDC_UP_LIST, "", 7, 7, 120, 146)
+        .EditText(IDC_UP_SUMMARY, 133, 7, 160, 146, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER)
+        .PushButton(IDC_UP_MESSAGE, LoadSessionText(37331), 213, 159, 80, 15);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_USER_SOFTWARE), t) != FALSE;
   }();
   (void)registered;
@@ -55,6 +59,9 @@ void CAppMenuListBox::OnPaint() {
 BEGIN_MESSAGE_MAP(CUserUpDlg, CDialog)
   ON_WM_SHOWWINDOW()
   ON_MESSAGE(XTWM_OUTBAR_NOTIFY, OnItemNotify)
+  ON_BN_CLICKED(IDC_UP_MESSAGE, OnShowVersionMessage)
+  ON_NOTIFY(PGN_CALCSIZE, IDC_UP_PAGER, OnPagerCalcSize)
+  ON_NOTIFY(PGN_SCROLL, IDC_UP_PAGER, OnPagerScroll)
 END_MESSAGE_MAP()
 
 CUserUpDlg::CUserUpDlg(const CAppList* list, CWnd* pParent) : CDialog(IDD_USER_SOFTWARE, pParent), m_pList(list) {
@@ -67,8 +74,15 @@ BOOL CUserUpDlg::CreateModeless(CWnd* pParent) {
   return TRUE;
 }
 
+void CUserUpDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_UP_MESSAGE, m_btnMessage);
+}
+
 BOOL CUserUpDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  m_btnMessage.ShowWindow(SW_SHOW);
+  m_btnMessage.EnableWindow(TRUE);
   FillProgramList();
   FillSummary();
   // The focus goes to the list, so the summary keeps its caret at the end and nothing selected.
@@ -77,14 +91,18 @@ BOOL CUserUpDlg::OnInitDialog() {
 }
 
 BOOL CUserUpDlg::FillProgramList() {
-  CRect rect(0, 0, 0, 0);
+  // The placeholder gives the place of the pager; the list inside it starts at its origin.
+  CRect place(0, 0, 0, 0), rect(0, 0, 0, 0);
   if (CWnd* placeholder = GetDlgItem(IDC_UP_LIST)) {
-    placeholder->GetWindowRect(&rect);
-    ScreenToClient(&rect);
+    placeholder->GetWindowRect(&place);
+    ScreenToClient(&place);
+    rect.SetRect(0, 0, place.Width(), place.Height());
     placeholder->DestroyWindow();
   }
-  if (!m_programs.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, this, IDC_UP_LIST)) return FALSE;
+  if (!m_pager.Create(WS_CHILD | WS_VISIBLE | PGS_VERT, place, this, IDC_UP_PAGER)) return FALSE;
+  if (!m_programs.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, &m_pager, IDC_UP_LIST)) return FALSE;
   m_programs.SetTheme(2);
+  m_programs.SetOwner(this);
   if (m_pList == nullptr) return FALSE;
   for (const auto& [id, item] : m_pList->Items()) {
     if (item->m_nAvailable <= 0) continue;
@@ -94,7 +112,25 @@ BOOL CUserUpDlg::FillProgramList() {
     int index = m_programs.AddMenuItem(static_cast<UINT>(-1), text, 1);
     m_programs.SetItemData(index, reinterpret_cast<DWORD_PTR>(item.get()));
   }
+  m_pager.SetChild(m_programs.GetSafeHwnd());
+  m_pager.SetButtonSize(15);
+  m_pager.SetBorder(0);
   return TRUE;
+}
+
+void CUserUpDlg::OnPagerCalcSize(NMHDR* pNMHDR, LRESULT* pResult) {
+  // Three text lines and an icon's height per program.
+  auto* size = reinterpret_cast<NMPGCALCSIZE*>(pNMHDR);
+  if (size->dwFlag == PGF_CALCHEIGHT) size->iHeight = m_programs.GetCount() * ::GetSystemMetrics(SM_CYICON) * 3;
+  *pResult = 0;
+}
+
+void CUserUpDlg::OnShowVersionMessage() {
+  CString url, text;
+  int width = 0, height = 0;
+  if (CDealMgr* deal = DealMgr()) deal->GetHtmlTextMessage(deal->GetActServiceTSID(), 10006, "VersionMsg", url, text, &width, &height);
+  // A browser that does not start is not reported.
+  if (ICommonHost* host = GetCommonHost()) host->OpenUrlInExplorer(url, CString(), LoadSessionText(37093), CString());
 }
 
 void CUserUpDlg::FillSummary() {

@@ -4,12 +4,21 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/session_testutil.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
 
 namespace {
+
+struct CBrowserHost : ICommonHost {
+  std::vector<std::string> titles;
+  BOOL OpenUrlInExplorer(const CString&, const CString&, const CString& title, const CString&) override {
+    titles.emplace_back(title.GetString());
+    return TRUE;
+  }
+};
 
 TEST(UserUpDlg, AvailableProgramsAreListedAndSummarisedWithTheirHistory) {
   char arg0[] = "userup_test", arg1[] = "--headless";
@@ -46,6 +55,17 @@ TEST(UserUpDlg, AvailableProgramsAreListedAndSummarisedWithTheirHistory) {
     HeadlessClick(r.CenterPoint().x, r.CenterPoint().y);
     HeadlessPump();
     EXPECT_EQ(dlg.Programs().GetCurSel(), -1);
+    // The list scrolls in its pager, three icon heights per program.
+    EXPECT_EQ(dlg.Programs().GetParent(), &dlg.Pager());
+    dlg.Pager().RecalcSize();
+    EXPECT_EQ(dlg.Pager().GetContentExtent(), 2 * 3 * ::GetSystemMetrics(SM_CYICON));
+    // The message button opens the version message in a browser window.
+    CBrowserHost browser;
+    SetCommonHost(&browser);
+    ASSERT_NE(dlg.GetDlgItem(IDC_UP_MESSAGE), nullptr);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_UP_MESSAGE, BN_CLICKED), reinterpret_cast<LPARAM>(dlg.GetDlgItem(IDC_UP_MESSAGE)->GetSafeHwnd()));
+    SetCommonHost(nullptr);
+    EXPECT_EQ(browser.titles, std::vector<std::string>{sessiontest::Text(37093)});
     const char* keep = std::getenv("GOX_SHOT_DIR");
     if (keep != nullptr && *keep != '\0') DisplayScreenshot(dlg.GetSafeHwnd(), (std::string(keep) + "/user_software.png").c_str());
     dlg.DestroyWindow();

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/net/CHttpDownloadThread.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
@@ -246,6 +247,7 @@ LRESULT CUserVerDlg::OnDownloadNotify(WPARAM wParam, LPARAM lParam) {
       SetDlgItemText(IDC_VER_DONE, n);
       SetDlgItemText(IDC_VER_PERCENT, Percent(done, m_nTotal));
       m_progress.SetPos(static_cast<int>(done));
+      GoxMainLog()(GOXLOG_INFO).Write("CUserVerDlg::OnDownloadNotify() - Size = %s", Percent(done, m_nTotal).GetString());
       break;
     }
     case DOWNLOAD_NOTIFY_FAILED:
@@ -279,7 +281,8 @@ LRESULT CUserVerDlg::OnDownloadNotify(WPARAM wParam, LPARAM lParam) {
       SetDlgItemText(IDC_VER_ADDRESS, m_strDownloadPath);
       m_btnAction.SetWindowText(LoadSessionText(37042));
       GoxMainLog()(GOXLOG_INFO).Write("CUserVerDlg::OnDownloadNotify() - %s", LoadSessionText(37035).GetString());
-      if (Ask(LoadSessionText(37035), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) InstallUpdate(r, FALSE);
+      if (Ask(LoadSessionText(37035), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES && !InstallUpdate(r, FALSE))
+        m_pRecord = nullptr;
       break;
     }
     default:
@@ -323,6 +326,9 @@ void CUserVerDlg::EnableDetailControls(BOOL enable) {
 void CUserVerDlg::EnableListControls(BOOL enable) {
   for (int id : std::initializer_list<int>{6644, IDC_VER_CHECK, IDC_VER_LIST})
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(enable);
+  // A version answer rebuilds the offers, the record being downloaded into among them: the
+  // login library holds its checks back while a download runs.
+  if (GetMgrVorn() != nullptr) VornSetVersionCheck(enable);
 }
 
 void CUserVerDlg::OnDestroy() {
@@ -330,6 +336,8 @@ void CUserVerDlg::OnDestroy() {
     m_pDownload->Stop();
     m_pDownload->CloseSession();
     m_pDownload.reset();
+    // The login library's version checks were held for the download.
+    if (GetMgrVorn() != nullptr) VornSetVersionCheck(TRUE);
   }
   CDialog::OnDestroy();
 }

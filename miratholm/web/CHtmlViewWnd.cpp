@@ -19,6 +19,7 @@
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/SessionHost.h"
 #include "platform/com/browser/webengine.h"
@@ -436,6 +437,11 @@ void CHtmlViewWnd::OnPageTitleChange(const CString& url, const CString& title) {
     doc->SetTitle(title);
     doc->AddToRecentList();
   }
+  if (IDesktopFrame* frame = FindDesktopFrame(this); frame && m_pMenuData)
+    if (CMainDockingPaneManager* panes = frame->GetHtmlPaneManager()) {
+      SetHtmlPaneText(panes, 0, m_pMenuData->m_strPaneText);
+      SetHtmlPaneText(panes, 1, m_pMenuData->m_strPaneText2);
+    }
 }
 
 void CHtmlViewWnd::SetPageInfo(const CString& area, const CString& symbolId, const CString& mode) {
@@ -707,6 +713,7 @@ void CHtmlViewWnd::RequestHtmlMenu(const CString& groupKey, const CString& menuK
   }
   if (m_pMenuData->m_strGroupKey == groupKey && m_pMenuData->m_strMenuKey == menuKey) {
     m_bMenuMatched = TRUE;
+    ShowMenuPaneText();
     return;
   }
   if (!m_strSymbolID.IsEmpty() && m_pMenuData->m_strReplacements.Find(m_strSymbolID) >= 0) {
@@ -731,6 +738,26 @@ void CHtmlViewWnd::SetMenuPaneText(const CString& text) {
   if (!m_pMenuData) return;
   m_pMenuData->m_strPaneText = text;
   m_bMenuMatched = TRUE;
+  ShowMenuPaneText();
+}
+
+void CHtmlViewWnd::ShowMenuPaneText() {
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  CMainDockingPaneManager* panes = frame ? frame->GetHtmlPaneManager() : nullptr;
+  if (!panes || !m_pMenuData) return;
+  const BOOL shown = SetHtmlPaneText(panes, 0, m_pMenuData->m_strPaneText);
+  // The document remembers whether its help pane shows, and its recent entry follows.
+  CgoxDoc* doc = GetDocument();
+  if (doc && doc->IsHelpMode() != shown) {
+    doc->SetHelpMode(shown);
+    doc->AddToRecentList();
+  }
+}
+
+void CHtmlViewWnd::ShowMenuPaneText2() {
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  CMainDockingPaneManager* panes = frame ? frame->GetHtmlPaneManager() : nullptr;
+  if (panes && m_pMenuData) SetHtmlPaneText(panes, 1, m_pMenuData->m_strPaneText2);
 }
 
 void CHtmlViewWnd::SetMenuReplacements(const CString& list) {
@@ -738,7 +765,9 @@ void CHtmlViewWnd::SetMenuReplacements(const CString& list) {
 }
 
 void CHtmlViewWnd::SetMenuPaneText2(const CString& text) {
-  if (m_pMenuData) m_pMenuData->m_strPaneText2 = text;
+  if (!m_pMenuData) return;
+  m_pMenuData->m_strPaneText2 = text;
+  ShowMenuPaneText2();
 }
 
 void CHtmlViewWnd::GetSymbolName(const CString& symbol, CString& name) {

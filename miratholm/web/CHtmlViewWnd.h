@@ -136,6 +136,10 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   BOOL GetTickData(const CString& symbol, const CString& fields, const CString& range, CString& data) override;
   void OpenTypedUrl(const CString& param) override;
   void RequestHtmlMenu(const CString& groupKey, const CString& menuKey) override;
+  // The menu data's pane texts into the frame's help pane: the first (the help menu) and the
+  // second (the topic).
+  void ShowMenuPaneText();
+  void ShowMenuPaneText2();
   void SetMenuPaneText(const CString& text) override;
   void SetMenuReplacements(const CString& list) override;
   void SetMenuPaneText2(const CString& text) override;

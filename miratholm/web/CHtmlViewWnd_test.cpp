@@ -12,11 +12,14 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/layout/CMainDockingPaneManager.h"
+#include "miratholm/layout/ExplorerPage.h"
 #include "platform/gdi/surface.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
+#include "platform/xtp/CXTPFrameWnd.h"
 
 namespace {
 
@@ -73,6 +76,48 @@ class HtmlView : public ::testing::Test {
   CTestDesktop frame;
   CHtmlViewWnd* view = nullptr;
 };
+
+// A main frame with the explorer pane that shows a web page's help menu.
+class CHelpDesktop : public CXTPFrameWnd, public IDesktopFrame {
+ public:
+  int GetActiveDesktopID() const override { return 0; }
+  void SetActiveDesktopID(int) override {}
+  void AddChildFrame(CChildFrame*) override {}
+  void RemoveChildFrame(CChildFrame*) override {}
+  BOOL HasDesktopFrame(int) override { return FALSE; }
+  CChildFrame* FindDesktopFrame(int) override { return nullptr; }
+  BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
+  CMainDockingPaneManager* GetHtmlPaneManager() override { return &panes; }
+  CMainDockingPaneManager panes;
+};
+
+struct CHelpPageSpy : CExplorerPage {
+  std::vector<std::string> commands;
+  BOOL Fill(CTreeCtrl*) override { return TRUE; }
+  BOOL Command(int type, CString* text) override {
+    commands.push_back(std::to_string(type) + ":" + (text ? (LPCSTR)*text : ""));
+    return TRUE;
+  }
+};
+
+TEST(HtmlViewHelp, APagesHelpMenuAndTopicReachTheFramesExplorer) {
+  CGoxHtmlCtrl probe;
+  CString why;
+  if (!probe.EnableScript(&why)) GTEST_SKIP() << (LPCSTR)why;
+  auto* frame = new CHelpDesktop;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  ASSERT_TRUE(frame->panes.InstallPanes(frame));
+  auto* help = new CHelpPageSpy;
+  frame->panes.GetExplorer().SetPage(4, help);
+  frame->panes.OnDocumentUrl("http://127.0.0.1/a.htm;KelvoHELP");
+  auto* view = new CHtmlViewWnd;  // deletes itself with its window
+  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), frame, 1));
+  view->SetMenuPaneText("menu.xml");
+  view->SetMenuPaneText2("T1");
+  EXPECT_EQ(help->commands, (std::vector<std::string>{"0:menu.xml", "1:T1"}));
+  EXPECT_TRUE(frame->panes.IsExplorerShown());
+  frame->DestroyWindow();
+}
 
 TEST(HtmlMenuData, ReplacementsAreLiteralAndAPieceWithoutValueRemovesItsKey) {
   CHtmlMenuData data;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "platform/win32/pathmap.h"
@@ -10,6 +11,7 @@ namespace {
 
 std::mutex g_mutex;
 std::string g_part;  // guarded by g_mutex
+std::atomic<unsigned> g_generation{0};
 
 bool IsSingleFolderName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
@@ -26,9 +28,13 @@ BOOL SetUserFolderPart(const CString& part) {
   const std::string name = part.GetString();
   const bool ok = IsSingleFolderName(name);
   std::lock_guard<std::mutex> lock(g_mutex);
-  g_part = ok ? name : std::string();
+  const std::string next = ok ? name : std::string();
+  if (next != g_part) ++g_generation;
+  g_part = next;
   return ok || name.empty();
 }
+
+unsigned GetUserFolderGeneration() { return g_generation.load(); }
 
 CString GetUserFolderPart(BOOL withSlash) {
   const std::string name = Part();

@@ -12,6 +12,9 @@
 // text that is no single folder name (empty, a separator, "." or "..") sets the shared folders:
 // it never leads out of User. FALSE then for a non-empty text.
 BOOL SetUserFolderPart(const CString& part);
+// Counts the changes of the user part: a window that keeps a user folder (a watcher of it, say)
+// compares it with the count it last saw to follow a change.
+unsigned GetUserFolderGeneration();
 // The user part as set: the bare name, or "\" and the name (withSlash); empty when shared.
 CString GetUserFolderPart(BOOL withSlash = FALSE);
 

@@ -27,10 +27,12 @@
 #include "miratholm/session/quote/MgrDDE.h"
 #include "miratholm/session/quote/StrategyMsg.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/system/AppUtil.h"
 #include "miratholm/common/system/ExchAuth.h"
 #include "miratholm/session/MgrAlert.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 
 namespace {
@@ -374,6 +376,12 @@ CString CMgrHalp::LoadDefExch(const CString& folder) {
     out += id;
   }
   return out.c_str();
+}
+
+CString CMgrHalp::LoadDefExch() const {
+  std::string folder;
+  GetModuleFolder(folder);
+  return LoadDefExch(folder.empty() ? CString() : CString(PosixPathFromWin(folder.c_str()).c_str()));
 }
 
 LRESULT CMgrHalp::OpenDataRefreshDialog(CWnd* pOwner) {

@@ -64,6 +64,7 @@ class CMgrHalp : public CMgrBase, public IQuoteMessageSink {
   BOOL SetPullFreq(const char* exchanges, const char* frequencies);
   // The default exchange list of DefExch.xml in the folder ("1,2,...,9" when it is missing).
   static CString LoadDefExch(const CString& folder);
+  // The list of the program folder's DefExch.xml.
   CString LoadDefExch() const;
   // The manual data-refresh dialog (command 1932).
   LRESULT OpenDataRefreshDialog(CWnd* pOwner);

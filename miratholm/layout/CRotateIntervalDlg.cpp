@@ -1,4 +1,4 @@
-#include "miratholm/session/quote/CRotateIntervalDlg.h"
+#include "miratholm/layout/CRotateIntervalDlg.h"
 
 #include "platform/mfc/CButton.h"
 #include "platform/user/dialogtemplate.h"

@@ -1,6 +1,6 @@
 // The auto-rotation interval dialog: its range kept (without a display, so the refusal's message
 // box answers by itself) and its picture on the headless display.
-#include "miratholm/session/quote/CRotateIntervalDlg.h"
+#include "miratholm/layout/CRotateIntervalDlg.h"
 
 #include <gtest/gtest.h>
 
