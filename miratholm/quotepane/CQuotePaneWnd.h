@@ -384,6 +384,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   bool WantsPartialSortButton();
   void SetGridTopRows();
   void UpdateScrollBar();
+  // The lines between the grids of the matrix while the grids draw no grid lines.
+  void DrawGridSeparators(CDC* dc);
 
   // Editing.
   BOOL CanEdit() const;
