@@ -16,6 +16,51 @@ TEST_F(QuotePaneTest, AUserListThatIsGoneGivesWayToTheDefaultList) {
   EXPECT_STREQ("ID_1", pane->settings.GetListID(FALSE)->GetID().GetString());
 }
 
+// New settings: a lock disables both combo boxes, other column widths reach the grids, another
+// group choice reloads the list.
+TEST_F(QuotePaneTest, NewSettingsLockTheCombosAndHandTheirWidthsToTheGrids) {
+  TestPane* pane = Open();
+  CWnd* combos[] = {pane->GetDlgItem(IDC_QUOTE_GROUP_COMBO), pane->GetDlgItem(IDC_QUOTE_LIST_COMBO)};
+  for (CWnd* combo : combos) ASSERT_NE(nullptr, combo);
+  CQuoteModeData next;
+  next.CopyFrom(&pane->settings);
+  next.SetLockSymbol(1);
+  next.SetColumnWidth(2, 123, FALSE);
+  pane->OnModeDataChanged(&next);
+  for (CWnd* combo : combos) EXPECT_FALSE(combo->IsWindowEnabled());
+  CGridColumn column;
+  ASSERT_TRUE(pane->GetGrid(0)->GetColumnInfo(2, &column));
+  EXPECT_EQ(123, column.width);
+  next.SetLockSymbol(0);
+  pane->OnModeDataChanged(&next);
+  for (CWnd* combo : combos) EXPECT_TRUE(combo->IsWindowEnabled());
+
+  CQuoteModeData a, b;
+  struct Case {
+    std::vector<const char*> idsA, idsB;
+    std::vector<unsigned> selA, selB;
+    bool differs;
+  } cases[] = {
+      {{"G1", "G2"}, {"G1", "G2"}, {1}, {1}, false},
+      {{"G1", "G2"}, {"G1", "G3"}, {0}, {0}, true},
+      {{"G1"}, {"G1"}, {0}, {0, 0}, true},
+      {{"G1", "G2"}, {"G1", "G2"}, {0}, {1}, true},
+  };
+  for (const Case& c : cases) {
+    CStringArray ia, ib;
+    for (const char* t : c.idsA) ia.Add(t);
+    for (const char* t : c.idsB) ib.Add(t);
+    CUIntArray sa, sb;
+    for (unsigned v : c.selA) sa.Add(v);
+    for (unsigned v : c.selB) sb.Add(v);
+    a.SetGroupID(ia);
+    b.SetGroupID(ib);
+    a.SetSelectedGroup(sa);
+    b.SetSelectedGroup(sb);
+    EXPECT_EQ(c.differs, TestPane::GroupChoiceDiffers(&a, &b) != FALSE) << c.idsB.back();
+  }
+}
+
 // A matrix of grids without grid lines has a line of colour 0 between its grids; with grid lines
 // the grids' own lines part them.
 TEST_F(QuotePaneTest, TheGridsOfAMatrixArePartedByALineOnlyWithoutGridLines) {

@@ -228,6 +228,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // Stores the user's lists and announces the change to the login server.
   void SaveSymbolLists(LPCSTR reason);
   BOOL IsUserList() const;
+  // Whether two settings offer other groups or choose other groups from them.
+  static BOOL GroupChoiceDiffers(CQuoteModeData* a, CQuoteModeData* b);
 
   const std::vector<CQuoteRow>& GetRows() const { return m_rows; }
   int GetRowCount() const { return m_nRowCount; }
