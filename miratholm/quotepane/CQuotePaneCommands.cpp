@@ -385,6 +385,7 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
     }
     case kCmdShowTitle:
       settings->SetShowTitle(!settings->GetShowTitle());
+      MarkModified(2);
       Layout(m_cxClient, m_cyClient, TRUE);
       Invalidate(FALSE);
       return TRUE;
@@ -393,20 +394,25 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
       return TRUE;
     case kCmdShowHeader:
       settings->SetShowHeader(!settings->GetShowHeader());
+      MarkModified(2);
       for (CQuoteGridWnd* grid : m_grids) grid->ShowHeader(settings->GetShowHeader());
       Layout(m_cxClient, m_cyClient, TRUE);
       RepaintGrids(FALSE);
       return TRUE;
     case kCmdShowUpDown:
       settings->SetShowUpDownSymbol(!settings->GetShowUpDownSymbol());
+      MarkModified(2);
       RepaintGrids(FALSE);
       return TRUE;
     case kCmdShowSuttle:
       settings->SetShowSuttle(!settings->GetShowSuttle());
+      MarkModified(2);
       RepaintGrids(FALSE);
       return TRUE;
     case kCmdColumnBack:
     case kCmdColumnForward:
+      // Columns that all fit into one grid have nowhere to scroll.
+      if (!ColumnsOverflow(m_cxClient)) return TRUE;
       settings->SetGridAlign(id == kCmdColumnBack ? 1 : 2);
       for (CQuoteGridWnd* grid : m_grids) {
         grid->SetFitMode(settings->GetGridAlign());
@@ -414,6 +420,7 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
       }
       if (!m_grids.empty()) settings->SetFirstCol(m_grids[0]->GetFirstColumn());
       if (id == kCmdColumnForward) settings->SetAutoWidthPending(0);
+      MarkModified(2);
       RepaintGrids(FALSE);
       return TRUE;
     case kCmdFitNow:

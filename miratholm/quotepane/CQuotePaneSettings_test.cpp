@@ -61,6 +61,22 @@ TEST_F(QuotePaneTest, NewSettingsLockTheCombosAndHandTheirWidthsToTheGrids) {
   }
 }
 
+// The column buttons scroll only columns that do not all fit into one grid.
+TEST_F(QuotePaneTest, ColumnsThatFitDoNotScroll) {
+  TestPane* pane = Open();  // five columns of 80 in a pane 600 wide
+  pane->settings.SetGridAlign(1);
+  pane->settings.SetAutoWidthPending(1);
+  EXPECT_TRUE(pane->DoCommand(IDC_QUOTE_COLUMN_FORWARD));
+  EXPECT_EQ(1, pane->settings.GetGridAlign());
+  EXPECT_EQ(1, pane->settings.GetAutoWidthPending());
+  // Narrowed below the columns' width they scroll.
+  pane->MoveWindow(0, 0, 250, 300);
+  HeadlessPump();
+  EXPECT_TRUE(pane->DoCommand(IDC_QUOTE_COLUMN_FORWARD));
+  EXPECT_EQ(2, pane->settings.GetGridAlign());
+  EXPECT_EQ(0, pane->settings.GetAutoWidthPending());
+}
+
 // A matrix of grids without grid lines has a line of colour 0 between its grids; with grid lines
 // the grids' own lines part them.
 TEST_F(QuotePaneTest, TheGridsOfAMatrixArePartedByALineOnlyWithoutGridLines) {
