@@ -1,6 +1,7 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -200,7 +201,7 @@ LRESULT CQuotePaneWnd::OnMouseLeave(WPARAM, LPARAM) {
 LRESULT CQuotePaneWnd::OnColorSetChange(WPARAM, LPARAM) {
   if (!IsReady()) return 0;
   m_pColorScheme = GetPaintHost()->GetColorScheme(this);
-  for (CButton* b : {&m_btnColLeft, &m_btnColRight, &m_btnCycle, &m_btnPartialSort})
+  for (CButton* b : std::initializer_list<CButton*>{&m_btnColLeft, &m_btnColRight, &m_btnCycle, &m_btnPartialSort})
     if (b->m_hWnd) b->Invalidate(FALSE);
   RepaintGrids(FALSE);
   Invalidate(FALSE);

@@ -77,6 +77,34 @@ TEST_F(QuotePaneTest, ColumnsThatFitDoNotScroll) {
   EXPECT_EQ(0, pane->settings.GetAutoWidthPending());
 }
 
+// The column buttons show their cells of the arrow strip: one column per button and colour style,
+// the enabled row framed, the disabled row without a frame.
+TEST_F(QuotePaneTest, TheColumnButtonsShowTheirCellsOfTheArrowStrip) {
+  TestPane* pane = Open();
+  CBitmap strip;
+  ASSERT_TRUE(strip.LoadBitmap(CQuoteArrowButton::kStripBitmap));
+  const int style = host_.scheme.GetStyle();
+  for (bool forward : {false, true}) {
+    CQuoteArrowButton& button = pane->GetColumnButton(forward);
+    for (BOOL enabled : {TRUE, FALSE}) {
+      SCOPED_TRACE(testing::Message() << forward << enabled);
+      button.EnableWindow(enabled);
+      painttest::Canvas drawn(32, 18), expected(32, 18);
+      button.Draw(drawn.dc(), CRect(0, 0, 32, 18), &host_.scheme);
+      CDC mem;
+      ASSERT_TRUE(mem.CreateCompatibleDC(expected.dc()));
+      CBitmap* old = mem.SelectObject(&strip);
+      const int column = CQuoteArrowButton::CellColumn(static_cast<UINT>(button.GetDlgCtrlID()), style);
+      expected.dc()->StretchBlt(0, 0, 32, 18, &mem, column * 16, enabled ? 0 : 9, 16, 9, SRCCOPY);
+      mem.SelectObject(old);
+      // The inside is the cell; the edge is the frame of an enabled button.
+      for (int y = 1; y < 17; ++y)
+        for (int x = 1; x < 31; ++x) ASSERT_EQ(expected.At(x, y), drawn.At(x, y)) << x << "," << y;
+      EXPECT_EQ(enabled != FALSE, drawn.At(0, 0) == host_.scheme.GetColor(52));
+    }
+  }
+}
+
 // A matrix of grids without grid lines has a line of colour 0 between its grids; with grid lines
 // the grids' own lines part them.
 TEST_F(QuotePaneTest, TheGridsOfAMatrixArePartedByALineOnlyWithoutGridLines) {

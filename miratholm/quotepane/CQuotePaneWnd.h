@@ -27,6 +27,7 @@
 #include "miratholm/quotepane/grid/CQuoteGridWnd.h"
 #include "miratholm/quotepane/grid/IQuoteGridHost.h"
 #include "miratholm/quotepane/CBulkProgressDlg.h"
+#include "miratholm/quotepane/CQuoteArrowButton.h"
 #include "miratholm/quotepane/QuoteRows.h"
 #include "miratholm/quotepane/QuotePaneSignals.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
@@ -245,7 +246,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CQuoteGridWnd* GetGrid(int i) const { return m_grids[static_cast<size_t>(i)]; }
   CScrollBar& GetScrollBar() { return m_scrollBar; }
   CButton& GetCycleButton() { return m_btnCycle; }
-  CButton& GetColumnButton(bool forward) { return forward ? m_btnColRight : m_btnColLeft; }
+  CQuoteArrowButton& GetColumnButton(bool forward) { return forward ? m_btnColRight : m_btnColLeft; }
   CButton& GetPartialSortButton() { return m_btnPartialSort; }
   // The tool tips of the band's buttons.
   CGoxToolTip& GetButtonTips() { return m_toolTip; }
@@ -585,8 +586,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   bool m_bFrameActive = true;
   CScrollBar m_scrollBar;
   CButton m_btnCycle;
-  CButton m_btnColLeft;
-  CButton m_btnColRight;
+  CQuoteArrowButton m_btnColLeft;
+  CQuoteArrowButton m_btnColRight;
   CButton m_btnPartialSort;
   CGoxToolTip m_toolTip;
   CComboBox m_cbGroupType;
