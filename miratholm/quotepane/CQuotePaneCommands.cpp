@@ -287,6 +287,7 @@ void CQuotePaneWnd::SetShowSubTitle(bool show) {
     RestoreListOrder();
     PassRowsToGrids();
     SelectActiveSymbolRow();
+    MarkModified(2);
   }
   ApplyGridSettings(FALSE);
   Layout(m_cxClient, m_cyClient, TRUE);
@@ -304,6 +305,7 @@ void CQuotePaneWnd::SetPartialSort(bool partial) {
   SortRows(m_nSortKey);
   PassRowsToGrids();
   RepaintGrids(FALSE);
+  MarkModified(2);
 }
 
 void CQuotePaneWnd::OnColumnsCommand(UINT id) { SetColumnCount(static_cast<int>(id) - 9660); }
@@ -334,6 +336,8 @@ void CQuotePaneWnd::ToggleCycle() {
   if (on && settings->GetCycleTime() > 0)
     SetTimer(kQuoteCycleTimer, static_cast<UINT>(settings->GetCycleTime()) * 1000, nullptr);
   settings->SetCycleMode(on ? 1 : 0);
+  if (m_btnCycle.m_hWnd) m_btnCycle.Invalidate(FALSE);
+  MarkModified(2);
 }
 
 BOOL CQuotePaneWnd::DoCommand(UINT id) {
@@ -380,6 +384,7 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
         FitColumns(true);
         Layout(m_cxClient, m_cyClient, TRUE);
         Invalidate(FALSE);
+        MarkModified(2);
       }
       return TRUE;
     }
@@ -426,6 +431,7 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
     case kCmdFitNow:
       FitColumns(true);
       Layout(m_cxClient, m_cyClient, FALSE);
+      MarkModified(2);
       return TRUE;
     case kCmdLineUp:
     case kCmdLineDown:
