@@ -1,6 +1,7 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -11,6 +12,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -18,6 +20,7 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
@@ -98,6 +101,7 @@ void CQuotePaneWnd::Draw(CDC* dc) {
   const COLORREF text = m_pColorScheme ? m_pColorScheme->GetColor(kBandText) : RGB(255, 255, 255);
   dc->FillSolidRect(&rc, back);
   CQuoteModeData* settings = GetQuoteModeData();
+  DrawGridSeparators(dc);
   if (!settings || !settings->GetShowTitle() || !m_pTextFont) return;
   CListID* id = settings->GetListID(FALSE);
   if (id && id->GetType() == LISTID_BASEATTR) return;
@@ -140,6 +144,25 @@ void CQuotePaneWnd::Draw(CDC* dc) {
   if (old) dc->SelectObject(old);
 }
 
+void CQuotePaneWnd::DrawGridSeparators(CDC* dc) {
+  // Grids that draw no lines of their own are told apart by a line in the gap below and right
+  // of each, but for the last matrix row and column.
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pColorScheme || GetSysParam().GetGridLineType() != 0) return;
+  const COLORREF line = m_pColorScheme->GetColor(IsFrameInFullScreenMode2(this) ? 2 : 0);
+  const QuoteGridShape shape = QuoteGridShapeOf(settings);
+  for (int r = 0; r < shape.rows; ++r)
+    for (int c = 0; c < shape.columns; ++c) {
+      const int i = shape.IndexOf(r, c);
+      if (i < 0 || i >= static_cast<int>(m_grids.size()) || !m_grids[static_cast<size_t>(i)]->m_hWnd) continue;
+      CRect grid;
+      m_grids[static_cast<size_t>(i)]->GetWindowRect(&grid);
+      ScreenToClient(&grid);
+      if (r < shape.rows - 1) dc->FillSolidRect(grid.left, grid.bottom, grid.Width(), 1, line);
+      if (c < shape.columns - 1) dc->FillSolidRect(grid.right, grid.top, 1, grid.Height(), line);
+    }
+}
+
 void CQuotePaneWnd::OnMouseMove(UINT nFlags, CPoint point) {
   TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hWnd, 0};
   ::TrackMouseEvent(&track);
@@ -178,7 +201,7 @@ LRESULT CQuotePaneWnd::OnMouseLeave(WPARAM, LPARAM) {
 LRESULT CQuotePaneWnd::OnColorSetChange(WPARAM, LPARAM) {
   if (!IsReady()) return 0;
   m_pColorScheme = GetPaintHost()->GetColorScheme(this);
-  for (CButton* b : {&m_btnColLeft, &m_btnColRight, &m_btnCycle, &m_btnPartialSort})
+  for (CButton* b : std::initializer_list<CButton*>{&m_btnColLeft, &m_btnColRight, &m_btnCycle, &m_btnPartialSort})
     if (b->m_hWnd) b->Invalidate(FALSE);
   RepaintGrids(FALSE);
   Invalidate(FALSE);

@@ -287,6 +287,7 @@ void CQuotePaneWnd::SetShowSubTitle(bool show) {
     RestoreListOrder();
     PassRowsToGrids();
     SelectActiveSymbolRow();
+    MarkModified(2);
   }
   ApplyGridSettings(FALSE);
   Layout(m_cxClient, m_cyClient, TRUE);
@@ -304,6 +305,7 @@ void CQuotePaneWnd::SetPartialSort(bool partial) {
   SortRows(m_nSortKey);
   PassRowsToGrids();
   RepaintGrids(FALSE);
+  MarkModified(2);
 }
 
 void CQuotePaneWnd::OnColumnsCommand(UINT id) { SetColumnCount(static_cast<int>(id) - 9660); }
@@ -334,6 +336,8 @@ void CQuotePaneWnd::ToggleCycle() {
   if (on && settings->GetCycleTime() > 0)
     SetTimer(kQuoteCycleTimer, static_cast<UINT>(settings->GetCycleTime()) * 1000, nullptr);
   settings->SetCycleMode(on ? 1 : 0);
+  if (m_btnCycle.m_hWnd) m_btnCycle.Invalidate(FALSE);
+  MarkModified(2);
 }
 
 BOOL CQuotePaneWnd::DoCommand(UINT id) {
@@ -380,11 +384,13 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
         FitColumns(true);
         Layout(m_cxClient, m_cyClient, TRUE);
         Invalidate(FALSE);
+        MarkModified(2);
       }
       return TRUE;
     }
     case kCmdShowTitle:
       settings->SetShowTitle(!settings->GetShowTitle());
+      MarkModified(2);
       Layout(m_cxClient, m_cyClient, TRUE);
       Invalidate(FALSE);
       return TRUE;
@@ -393,20 +399,25 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
       return TRUE;
     case kCmdShowHeader:
       settings->SetShowHeader(!settings->GetShowHeader());
+      MarkModified(2);
       for (CQuoteGridWnd* grid : m_grids) grid->ShowHeader(settings->GetShowHeader());
       Layout(m_cxClient, m_cyClient, TRUE);
       RepaintGrids(FALSE);
       return TRUE;
     case kCmdShowUpDown:
       settings->SetShowUpDownSymbol(!settings->GetShowUpDownSymbol());
+      MarkModified(2);
       RepaintGrids(FALSE);
       return TRUE;
     case kCmdShowSuttle:
       settings->SetShowSuttle(!settings->GetShowSuttle());
+      MarkModified(2);
       RepaintGrids(FALSE);
       return TRUE;
     case kCmdColumnBack:
     case kCmdColumnForward:
+      // Columns that all fit into one grid have nowhere to scroll.
+      if (!ColumnsOverflow(m_cxClient)) return TRUE;
       settings->SetGridAlign(id == kCmdColumnBack ? 1 : 2);
       for (CQuoteGridWnd* grid : m_grids) {
         grid->SetFitMode(settings->GetGridAlign());
@@ -414,11 +425,13 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
       }
       if (!m_grids.empty()) settings->SetFirstCol(m_grids[0]->GetFirstColumn());
       if (id == kCmdColumnForward) settings->SetAutoWidthPending(0);
+      MarkModified(2);
       RepaintGrids(FALSE);
       return TRUE;
     case kCmdFitNow:
       FitColumns(true);
       Layout(m_cxClient, m_cyClient, FALSE);
+      MarkModified(2);
       return TRUE;
     case kCmdLineUp:
     case kCmdLineDown:

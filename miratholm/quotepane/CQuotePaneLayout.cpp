@@ -229,6 +229,12 @@ void CQuotePaneWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT item) {
   if (!item) return;
   CDC* dc = CDC::FromHandle(item->hDC);
   CRect rc(item->rcItem);
+  // The column buttons show their arrows from the arrow strip.
+  if ((static_cast<UINT>(nIDCtl) & 0xFFFF) == IDC_QUOTE_COLUMN_BACK || (static_cast<UINT>(nIDCtl) & 0xFFFF) == IDC_QUOTE_COLUMN_FORWARD) {
+    CQuoteArrowButton& button = (static_cast<UINT>(nIDCtl) & 0xFFFF) == IDC_QUOTE_COLUMN_BACK ? m_btnColLeft : m_btnColRight;
+    button.Draw(dc, rc, m_pColorScheme);
+    return;
+  }
   const COLORREF back = m_pColorScheme ? m_pColorScheme->GetColor(kBandBack) : RGB(0, 0, 0);
   const COLORREF fore = m_pColorScheme ? m_pColorScheme->GetColor(kBandText) : RGB(255, 255, 255);
   const bool enabled = (item->itemState & ODS_DISABLED) == 0;

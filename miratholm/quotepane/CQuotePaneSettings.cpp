@@ -43,8 +43,43 @@ void CQuotePaneWnd::OnModeDataChanged(CModeData* settings) {
   if (cur && next && cur != next && ApplySettings(cur, next)) Invalidate(FALSE);
 }
 
+namespace {
+
+std::vector<CString> Texts(const CStringArray* a) {
+  std::vector<CString> out;
+  for (INT_PTR i = 0; a && i < a->GetSize(); ++i) out.push_back(a->GetAt(i));
+  return out;
+}
+
+std::vector<unsigned> Values(const CUIntArray* a) {
+  std::vector<unsigned> out;
+  for (INT_PTR i = 0; a && i < a->GetSize(); ++i) out.push_back(a->GetAt(i));
+  return out;
+}
+
+}  // namespace
+
+BOOL CQuotePaneWnd::GroupChoiceDiffers(CQuoteModeData* a, CQuoteModeData* b) {
+  if (!a || !b) return FALSE;
+  const std::vector<CString> ga = Texts(a->GetGroupID()), gb = Texts(b->GetGroupID());
+  if (ga != gb) return TRUE;
+  const std::vector<unsigned> sa = Values(a->GetSelectedGroup()), sb = Values(b->GetSelectedGroup());
+  if (sa.size() != sb.size()) return TRUE;
+  for (size_t i = 0; i < sa.size(); ++i) {
+    if (sa[i] != sb[i]) return TRUE;
+    const CString ta = sa[i] < ga.size() ? ga[sa[i]] : CString(), tb = sb[i] < gb.size() ? gb[sb[i]] : CString();
+    if (ta != tb) return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
   MarkModified(2);
+  const BOOL groupsChanged = GroupChoiceDiffers(cur, next);
+  const int lockBefore = cur->GetLockSymbol();
+  const std::vector<unsigned> widthsBefore = Values(cur->GetColumnWidths());
+  const int fontSizeBefore = cur->GetFontSize();
+  const CString textFaceBefore = cur->GetTextFontFace(), digitFaceBefore = cur->GetDigitFontFace();
   CListID* before = cur->GetListID(FALSE);
   const CString listBefore = before ? before->ToString() : CString();
   const CString titleBefore = cur->GetTitleListID();
@@ -53,6 +88,16 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
   const BOOL partialBefore = cur->GetPartialSort();
   const int subTitleBefore = cur->GetShowSubTitle(), showTitleBefore = cur->GetShowTitle();
   cur->CopyFrom(next);
+  if (groupsChanged) {
+    if (m_mapGroupNames.empty()) LoadGroupNames();
+    FillGroupCombo();
+    ReloadList(FALSE, FALSE, TRUE);
+  }
+  if (cur->GetLockSymbol() != lockBefore) {
+    // A locked pane keeps its list: neither combo box offers another.
+    for (CComboBox* combo : {&m_cbGroupType, &m_cbGroup})
+      if (combo->m_hWnd) combo->EnableWindow(!cur->GetLockSymbol());
+  }
   CListID* after = cur->GetListID(FALSE);
   if ((after ? after->ToString() : CString()) != listBefore) {
     ReloadList(TRUE, TRUE, TRUE);
@@ -66,7 +111,8 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
     PassRowsToGrids();
     ApplyGridSettings(TRUE);
   }
-  if (cur->GetTitleListID() != titleBefore) {
+  const std::vector<unsigned> widthsAfter = Values(cur->GetColumnWidths());
+  if (cur->GetTitleListID() != titleBefore || widthsAfter.size() != widthsBefore.size()) {
     m_nSortKey = -1;
     m_nTitleGroup = 0;
     ResolveTitle();
@@ -74,6 +120,13 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
     ResetRefList();
     ApplyTitleColumns();
     SubscribeVisibleRows(GetScreenStart(), TRUE);
+    // The new title's groups rotate at its own pace.
+    KillTimer(kQuoteTitleCycleTimer);
+    if (m_pTitle && m_pTitle->GetCycleTime() > 0 && m_pTitle->GetLevelCount() > 1)
+      SetTimer(kQuoteTitleCycleTimer, static_cast<UINT>(m_pTitle->GetCycleTime()) * 1000, nullptr);
+  } else if (widthsAfter != widthsBefore) {
+    if (widthsAfter.empty()) FitColumns(true);
+    else ApplyQuoteColumnWidths(m_grids, widthsAfter, static_cast<int>(widthsAfter.size()));
   }
   if (cur->GetCycleMode() != cycleBefore || cur->GetCycleTime() != cycleTimeBefore) {
     KillTimer(kQuoteCycleTimer);
@@ -116,6 +169,12 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
   ArmCueTimers();
   (void)showTitleBefore;
   FetchFonts();
+  if (cur->GetFontSize() != fontSizeBefore || cur->GetTextFontFace() != textFaceBefore ||
+      cur->GetDigitFontFace() != digitFaceBefore) {
+    // Other fonts: the grids' lines follow the text font and the columns fit the new texts.
+    ApplyTitleColumns();
+    FitColumns(true);
+  }
   Layout(m_cxClient, m_cyClient, TRUE);
   RepaintGrids(FALSE);
   return TRUE;

@@ -109,6 +109,8 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   const DWORD button = WS_CHILD | BS_OWNERDRAW;
   if (!m_btnColLeft.Create("", button, none, this, IDC_QUOTE_COLUMN_BACK)) return -1;
   if (!m_btnColRight.Create("", button, none, this, IDC_QUOTE_COLUMN_FORWARD)) return -1;
+  m_btnColLeft.LoadImage();
+  m_btnColRight.LoadImage();
   if (!m_btnCycle.Create("", button, none, this, IDC_QUOTE_CYCLE)) return -1;
   if (!m_btnPartialSort.Create("", button, none, this, IDC_QUOTE_PARTIAL_SORT)) return -1;
   if (!m_toolTip.Create(this)) return -1;

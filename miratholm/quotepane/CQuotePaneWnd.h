@@ -27,6 +27,7 @@
 #include "miratholm/quotepane/grid/CQuoteGridWnd.h"
 #include "miratholm/quotepane/grid/IQuoteGridHost.h"
 #include "miratholm/quotepane/CBulkProgressDlg.h"
+#include "miratholm/quotepane/CQuoteArrowButton.h"
 #include "miratholm/quotepane/QuoteRows.h"
 #include "miratholm/quotepane/QuotePaneSignals.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
@@ -228,6 +229,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // Stores the user's lists and announces the change to the login server.
   void SaveSymbolLists(LPCSTR reason);
   BOOL IsUserList() const;
+  // Whether two settings offer other groups or choose other groups from them.
+  static BOOL GroupChoiceDiffers(CQuoteModeData* a, CQuoteModeData* b);
 
   const std::vector<CQuoteRow>& GetRows() const { return m_rows; }
   int GetRowCount() const { return m_nRowCount; }
@@ -243,7 +246,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CQuoteGridWnd* GetGrid(int i) const { return m_grids[static_cast<size_t>(i)]; }
   CScrollBar& GetScrollBar() { return m_scrollBar; }
   CButton& GetCycleButton() { return m_btnCycle; }
-  CButton& GetColumnButton(bool forward) { return forward ? m_btnColRight : m_btnColLeft; }
+  CQuoteArrowButton& GetColumnButton(bool forward) { return forward ? m_btnColRight : m_btnColLeft; }
   CButton& GetPartialSortButton() { return m_btnPartialSort; }
   // The tool tips of the band's buttons.
   CGoxToolTip& GetButtonTips() { return m_toolTip; }
@@ -384,6 +387,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   bool WantsPartialSortButton();
   void SetGridTopRows();
   void UpdateScrollBar();
+  // The lines between the grids of the matrix while the grids draw no grid lines.
+  void DrawGridSeparators(CDC* dc);
 
   // Editing.
   BOOL CanEdit() const;
@@ -581,8 +586,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   bool m_bFrameActive = true;
   CScrollBar m_scrollBar;
   CButton m_btnCycle;
-  CButton m_btnColLeft;
-  CButton m_btnColRight;
+  CQuoteArrowButton m_btnColLeft;
+  CQuoteArrowButton m_btnColRight;
   CButton m_btnPartialSort;
   CGoxToolTip m_toolTip;
   CComboBox m_cbGroupType;

@@ -216,9 +216,9 @@ CListID* CQuoteModeData::GetListID(BOOL resolve) {
   if (m_listID.GetType() == LISTID_BASEATTR) {
     const CString id = m_listID.GetID();
     m_listID.SetData(LISTID_BASEATTR, id, FALSE);
-  } else if (CStockMgr* mgr = CStockMgr::Get()) {
+  } else if (CStockMgr* mgr = CStockMgr::Get(); mgr && resolve) {
     // A list the symbol-list manager no longer holds gives way to the default list.
-    mgr->ResolveListID(mgr->GetSymbolListMgr(), &m_listID, resolve);
+    mgr->ResolveListID(mgr->GetSymbolListMgr(), &m_listID, TRUE);
   }
   return &m_listID;
 }
