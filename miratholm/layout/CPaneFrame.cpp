@@ -91,6 +91,13 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
   ON_UPDATE_COMMAND_UI(6127, OnUpdateOrderTabs)
   ON_COMMAND(6135, OnTabRotation)
   ON_UPDATE_COMMAND_UI(6135, OnUpdateTabRotation)
+  ON_UPDATE_COMMAND_UI(6102, OnUpdateModeWizard)
+  ON_UPDATE_COMMAND_UI_RANGE(5002, 5005, OnUpdateListCommand)
+  ON_UPDATE_COMMAND_UI(5022, OnUpdateSymbolCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(7101, 7102, OnUpdateModeTools)
+  ON_UPDATE_COMMAND_UI_RANGE(6105, 6106, OnUpdateFontStep)
+  ON_UPDATE_COMMAND_UI(6107, OnUpdateFontCommand)
+  ON_UPDATE_COMMAND_UI(6115, OnUpdatePaneSettings)
   ON_COMMAND(6137, OnNothing)
   ON_UPDATE_COMMAND_UI(6137, OnUpdateAlways)
 END_MESSAGE_MAP()
@@ -915,6 +922,7 @@ void CPaneFrame::SetModeCommands(IPaneModeCommands* commands) { g_modeCommands =
 
 BOOL CPaneFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (nCode == CN_COMMAND && StopsPaneCommand(nID)) return TRUE;
   CPaneWnd* pane = GetActivePane();
   if (pane && pane->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   if (g_modeCommands == nullptr || !IsModeCommand(nID)) return FALSE;

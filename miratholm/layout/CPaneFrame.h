@@ -227,6 +227,16 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   afx_msg void OnUpdateOrderTabs(CCmdUI* cmd);
   afx_msg void OnTabRotation();
   afx_msg void OnUpdateTabRotation(CCmdUI* cmd);
+  afx_msg void OnUpdateModeWizard(CCmdUI* cmd);
+  afx_msg void OnUpdateListCommand(CCmdUI* cmd);
+  afx_msg void OnUpdateSymbolCommand(CCmdUI* cmd);
+  afx_msg void OnUpdateModeTools(CCmdUI* cmd);
+  afx_msg void OnUpdateFontStep(CCmdUI* cmd);
+  afx_msg void OnUpdateFontCommand(CCmdUI* cmd);
+  afx_msg void OnUpdatePaneSettings(CCmdUI* cmd);
+  // The font steps and the pane settings end here (answered as handled) while the frame has no
+  // page record to give them, or the page is blank or locked; FALSE lets them go on to the pane.
+  BOOL StopsPaneCommand(UINT id) const;
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -360,6 +360,77 @@ void CPaneFrame::OnUpdateTabRotation(CCmdUI* cmd) {
   cmd->Enable(GetPageData() && GetActiveModeSet() && GetTabCount() != 1 && model && !model->System && !model->Lock && !model->Rotate);
 }
 
+// ---- Enabling of the commands the pane or the main frame carries out ----
+
+void CPaneFrame::OnUpdateModeWizard(CCmdUI* cmd) { cmd->Enable(IsEditable()); }
+
+void CPaneFrame::OnUpdateListCommand(CCmdUI* cmd) {
+  CPaneModeSet* set = GetActiveModeSet();
+  CModeData* data = GetPageData() && set ? set->GetActiveModeData() : nullptr;
+  if (data == nullptr) {
+    cmd->Enable(FALSE);
+    return;
+  }
+  BOOL off = FALSE;
+  switch (set->GetMode()) {
+    case 1:
+    case 5:
+    case 12:
+    case 16: off = data->IsSymbolLocked(); break;
+    case 4:
+    case 8:
+    case 10:
+    case 11: off = data->IsListCommandLocked(cmd->m_nID); break;
+    default: break;
+  }
+  cmd->Enable(!off && data->HasListID());
+}
+
+void CPaneFrame::OnUpdateSymbolCommand(CCmdUI* cmd) {
+  CPageDocData* model = GetPageDocData();
+  cmd->Enable(GetPageData() && GetActiveModeSet() && model && !model->System && !model->Lock);
+}
+
+void CPaneFrame::OnUpdateModeTools(CCmdUI* cmd) {
+  CPaneModeSet* set = GetActiveModeSet();
+  const int mode = set && set->GetActiveModeData() ? set->GetMode() : -1;
+  if (cmd->m_nID == 7101)
+    cmd->Enable(mode == 10 || mode == 7 || mode == 16);
+  else
+    cmd->Enable(mode == 4 || mode == 5);
+}
+
+void CPaneFrame::OnUpdateFontStep(CCmdUI* cmd) {
+  CPaneModeSet* set = GetActiveModeSet();
+  CModeData* data = GetPageData() && set && set->GetMode() != 13 && set->GetMode() != 15 ? set->GetActiveModeData() : nullptr;
+  if (data)
+    data->UpdateFontSizeCmdUI(cmd);
+  else
+    cmd->Enable(FALSE);
+}
+
+void CPaneFrame::OnUpdateFontCommand(CCmdUI* cmd) {
+  CPaneModeSet* set = GetActiveModeSet();
+  cmd->Enable(GetPageData() &&
+              (set == nullptr || (set->GetMode() != 13 && set->GetMode() != 15 && set->GetActiveModeData() != nullptr)));
+}
+
+void CPaneFrame::OnUpdatePaneSettings(CCmdUI* cmd) {
+  CPageDocData* model = GetPageDocData();
+  CPaneWnd* pane = GetActivePane();
+  CPaneModeSet* set = GetActiveModeSet();
+  cmd->Enable(model && !model->Lock && !model->Rotate && !IsRotating() && pane &&
+              pane->CanOpenSettings(set && set->GetActiveModeData() != nullptr));
+}
+
+BOOL CPaneFrame::StopsPaneCommand(UINT id) const {
+  if (id == 6105 || id == 6106) return GetPageData() == nullptr;
+  if (id != 6115) return FALSE;
+  CPageDocData* model = GetPageDocData();
+  CPageData* page = GetPageData();
+  return model == nullptr || page == nullptr || page->IsBlank() || model->Lock;
+}
+
 // ---- The rename dialog ----
 
 namespace {

@@ -56,6 +56,9 @@ class CModeData : public CObject {
   virtual void ClearOrphanSymbol() {}
   virtual int GetFreqType() { return 8; }
   virtual BOOL IsSymbolLocked() { return FALSE; }
+  // Whether the settings keep the main frame's list command id (5002-5005) off: the quote,
+  // K-chart, signal and news panes fix their symbol or list in settings of their own.
+  virtual BOOL IsListCommandLocked(UINT id) { return FALSE; }
 
   int IsInitialized() const { return m_nInit; }
   int SetInitialized(int value) {

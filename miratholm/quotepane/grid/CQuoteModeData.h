@@ -59,6 +59,8 @@ class CQuoteModeData : public CModeData {
     if (m_strLoadedSymbolID.IsEmpty()) m_strActiveSymbolID.Empty();
   }
   BOOL IsSymbolLocked() override { return m_nLockSymbol; }
+  // 5003, the group command, also stays off while the group is fixed.
+  BOOL IsListCommandLocked(UINT id) override { return m_nLockSymbol || (id == 5003 && m_bLockGroup); }
 
   // ---- Accessors ----
   int GetShowTitle() const { return m_nShowTitle; }

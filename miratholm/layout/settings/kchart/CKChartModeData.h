@@ -50,6 +50,7 @@ class CKChartModeData : public CModeData {
   CListID* GetListID(BOOL resolve) override;
   void SetListID(CListID* id) override;
   BOOL HasListID() override { return TRUE; }
+  BOOL IsListCommandLocked(UINT) override { return m_lockSymbol; }
   BOOL GetSymbolID(CString* out) override;
   // With check and not noCheck the stock manager must know the symbol (else FALSE, unchanged).
   BOOL SetSymbolID(const CString& symbol, BOOL noCheck, BOOL check) override;

@@ -38,6 +38,8 @@ class CNewsModeData : public CModeData {
   CListID* GetListID(BOOL) override { return &m_listID; }
   void SetListID(CListID* id) override;
   BOOL HasListID() override { return TRUE; }
+  // The list commands wait for the symbol filter to be turned on.
+  BOOL IsListCommandLocked(UINT) override { return m_nFilterSymbol == 0; }
 
   int GetType() const { return m_nType; }
   void SetType(int v) { m_nType = v; }

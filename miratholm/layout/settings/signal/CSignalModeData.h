@@ -41,6 +41,8 @@ class CSignalModeData : public CModeData {
   CListID* GetListID(BOOL) override { return &m_listID; }
   void SetListID(CListID* id) override;
   BOOL HasListID() override { return TRUE; }
+  // The list commands wait for the signal list to be turned on.
+  BOOL IsListCommandLocked(UINT) override { return m_nSymbolList == 0; }
 
   // The conditions as text, "market,number,on[,value...]" records joined by ';' (a condition
   // without values is left out); Parse replaces the list and skips a record without a readable

@@ -1,0 +1,94 @@
+// The enabling the pane frame gives the commands its pane or the main frame carries out, and the
+// commands it stops before they reach a pane that has nothing to work on.
+#include <gtest/gtest.h>
+
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/PageTestFixture.h"
+#include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CCmdUI.h"
+
+namespace pagetest {
+namespace {
+
+// Settings with a list, a symbol lock and a group lock the tests set.
+class CListData : public CModeData {
+  DECLARE_DYNCREATE(CListData)
+
+ public:
+  static BOOL s_symbolLocked, s_groupLocked, s_hasList;
+  BOOL HasListID() override { return s_hasList; }
+  BOOL IsSymbolLocked() override { return s_symbolLocked; }
+  BOOL IsListCommandLocked(UINT id) override { return s_symbolLocked || (id == 5003 && s_groupLocked); }
+};
+IMPLEMENT_DYNCREATE(CListData, CModeData)
+BOOL CListData::s_symbolLocked = FALSE;
+BOOL CListData::s_groupLocked = FALSE;
+BOOL CListData::s_hasList = TRUE;
+
+class FrameCmdUI : public PageFixture {
+ protected:
+  void SetUp() override {
+    PageFixture::SetUp();
+    SetModeDataClass(4, RUNTIME_CLASS(CListData));
+    CListData::s_symbolLocked = CListData::s_groupLocked = FALSE;
+    CListData::s_hasList = TRUE;
+  }
+  void TearDown() override {
+    SetModeDataClass(4, nullptr);
+    PageFixture::TearDown();
+  }
+  // A page whose first cell is a quote tab with settings.
+  CPaneFrame* OpenQuoteCell() {
+    CPageData* page = AddPage("One");
+    page->GetActiveTabSet(0)->AddNewModeData(4);
+    Open();
+    return view.GetPaneFrame(0);
+  }
+  static int Enabled(CPaneFrame* frame, UINT id) {
+    CEnableProbeCmdUI probe;
+    probe.m_nID = id;
+    probe.DoUpdate(frame, FALSE);
+    if (!probe.m_bEnableChanged) return -1;  // no handler of the frame answered
+    return probe.m_bEnabled ? 1 : 0;
+  }
+};
+
+TEST_F(FrameCmdUI, TheListAndModeToolCommandsFollowTheActiveSettings) {
+  CPaneFrame* frame = OpenQuoteCell();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->GetActiveModeSet()->GetMode(), 4);
+  const struct {
+    BOOL symbolLocked, groupLocked, hasList;
+    UINT id;
+    int enabled;
+  } cases[] = {
+      {FALSE, FALSE, TRUE, 5002, 1},  {FALSE, FALSE, FALSE, 5002, 0}, {TRUE, FALSE, TRUE, 5004, 0},
+      {FALSE, TRUE, TRUE, 5003, 0},   {FALSE, TRUE, TRUE, 5005, 1},   {FALSE, FALSE, TRUE, 7101, 0},
+      {FALSE, FALSE, TRUE, 7102, 1},  {FALSE, FALSE, TRUE, 5022, 1},  {FALSE, FALSE, TRUE, 6102, 1},
+      {FALSE, FALSE, TRUE, 6107, 1},
+  };
+  for (const auto& c : cases) {
+    CListData::s_symbolLocked = c.symbolLocked;
+    CListData::s_groupLocked = c.groupLocked;
+    CListData::s_hasList = c.hasList;
+    EXPECT_EQ(Enabled(frame, c.id), c.enabled) << c.id << " " << c.symbolLocked << c.groupLocked << c.hasList;
+  }
+  // A locked page takes no set-up, no symbol command and no pane settings.
+  model.Lock = TRUE;
+  for (UINT id : {6102u, 5022u, 6115u}) EXPECT_EQ(Enabled(frame, id), 0) << id;
+}
+
+TEST_F(FrameCmdUI, FontStepsAndSettingsStopAtAFrameWithNothingToGiveThem) {
+  CPaneFrame* frame = OpenQuoteCell();
+  ASSERT_NE(frame, nullptr);
+  // The counting pane takes neither command: only the frame can answer that it handled one.
+  EXPECT_FALSE(frame->OnCmdMsg(6115, CN_COMMAND, nullptr, nullptr));
+  EXPECT_FALSE(frame->OnCmdMsg(6105, CN_COMMAND, nullptr, nullptr));
+  model.Lock = TRUE;
+  EXPECT_TRUE(frame->OnCmdMsg(6115, CN_COMMAND, nullptr, nullptr));
+  EXPECT_FALSE(frame->OnCmdMsg(6106, CN_COMMAND, nullptr, nullptr));
+}
+
+}  // namespace
+}  // namespace pagetest
