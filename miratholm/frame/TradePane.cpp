@@ -244,6 +244,24 @@ CTradePaneMgr::~CTradePaneMgr() {
   m_nTimer = 0;
 }
 
+DWORD CTradePaneDockingContext::GetVisibleStickers(CXTPDockingPaneTabbedContainer* pTarget) {
+  return CXTPDockingPaneContext::GetVisibleStickers(pTarget) & ~DWORD(xtpPaneStickerLeft | xtpPaneStickerRight);
+}
+
+XTP_DOCKINGPANE_DROP CTradePaneDockingContext::FindDockingTarget(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen,
+                                                                 CPoint ptGrab) {
+  XTP_DOCKINGPANE_DROP drop = CXTPDockingPaneContext::FindDockingTarget(pSource, ptScreen, ptGrab);
+  if (drop.sticker == xtpPaneStickerLeft || drop.sticker == xtpPaneStickerRight || drop.sticker == xtpPaneStickerCenter) {
+    // The sticker stays lit, but the drop docks nowhere (and never joins a container as a tab).
+    XTP_DOCKINGPANE_DROP nothing;
+    nothing.sticker = drop.sticker;
+    nothing.bFrameSticker = drop.bFrameSticker;
+    nothing.pStickerTarget = drop.pStickerTarget;
+    return nothing;
+  }
+  return drop;
+}
+
 CCmdTarget* CTradePaneMgr::OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) {
   if (nType == xtpPaneTypeDockingPane) {
     // The pane knows its service before the manager first asks the frame for its window.
@@ -350,6 +368,9 @@ BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString
   if (pFrame == nullptr || !InstallDockingPanes(pFrame)) return FALSE;
   m_pFrame = pFrame;
   SetCustomTheme(new CTradePaneDockingTheme);
+  // A drag docks the panes only at the top or the bottom, on the stickers.
+  SetShowDockingContextStickers(TRUE);
+  SetDockingContext(new CTradePaneDockingContext);
   AddCaptionButton(kCaptionServicePage);
   AddCaptionButton(kCaptionHidePane);
   int visible = 1, direction = 3;
@@ -437,8 +458,11 @@ CTradePane* CTradePaneMgr::FindTradePane(int nId) const {
 }
 
 CTradePane* CTradePaneMgr::FindServicePane(const CString& strServiceId) const {
+  if (strServiceId.IsEmpty()) return FindTradePane(-1);
+  // Service ids are matched as the trade API matches them: without regard to case.
   for (int i = 0; i < GetPaneCount(); ++i)
-    if (auto* p = dynamic_cast<CTradePane*>(GetPane(i)); p != nullptr && p->GetKind() != kTradePaneReport && p->GetServiceId() == strServiceId)
+    if (auto* p = dynamic_cast<CTradePane*>(GetPane(i));
+        p != nullptr && p->GetKind() != kTradePaneReport && p->GetServiceId().CompareNoCase(strServiceId) == 0)
       return p;
   return nullptr;
 }
@@ -503,7 +527,18 @@ void CTradePaneMgr::DockTradePane(CXTPDockingPane* pPane, int nDirection) {
   if (pPane == nullptr) return;
   if (pPane->IsHidden()) HidePane(pPane);  // out of the side strip
   if (pPane->IsClosed()) ShowPane(pPane);
-  DockPane(pPane, AsDirection(nDirection));
+  if (nDirection == -1) nDirection = static_cast<int>(pPane->GetDirection());
+  // The report pane keeps next to the client area at the left or right, and below the order
+  // panes when they are at the top; the order panes keep inside a report pane at the bottom.
+  CXTPDockingPane* neighbour = nullptr;
+  const CXTPDockingPane* report = FindPane(kIdTradeReportPane);
+  if (pPane == report) {
+    const CXTPDockingPane* active = FindTradePane(-1);
+    if (nDirection <= 1 || (active != nullptr && active->GetDirection() == xtpPaneDockTop)) neighbour = GetClientPane();
+  } else if (report != nullptr && report->GetDirection() == xtpPaneDockBottom) {
+    neighbour = GetClientPane();
+  }
+  DockPane(pPane, AsDirection(nDirection), neighbour);
   if (pPane->GetID() == static_cast<int>(kIdTradeReportPane) && pPane->GetContainer())
     pPane->GetContainer()->SetDockSize(nDirection <= 1 ? kReportMaxWidth : kReportMaxHeight);
 }

@@ -280,6 +280,14 @@ class CTradePaneMiniWnd : public CXTPDockingPaneMiniWnd {
   DECLARE_MESSAGE_MAP()
 };
 
+// What a drag of trade panes may do: the top and bottom stickers dock, those of the left and
+// right are not offered, and a drop on the left, the right or the centre docks nowhere.
+class CTradePaneDockingContext : public CXTPDockingPaneContext {
+ public:
+  DWORD GetVisibleStickers(CXTPDockingPaneTabbedContainer* pTarget) override;
+  XTP_DOCKINGPANE_DROP FindDockingTarget(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen, CPoint ptGrab) override;
+};
+
 class CTradePaneMgr : public CXTPDockingPaneManager {
  public:
   CTradePaneMgr();
@@ -295,6 +303,7 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   // Where the panes' trade state texts go (the main log without one).
   void SetTradeTextHandler(std::function<void(const CString&)> handler) { m_tradeText = std::move(handler); }
   void HandleTradeText(const CString& strText);
+  // The pane of a service (ids in any case); "" the active pane.
   CTradePane* FindServicePane(const CString& strServiceId) const;
   CString GetActiveServiceId() const;
   int GetActivePaneId() const { return m_nActivePane; }
@@ -312,6 +321,7 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   // 2 top or 3 bottom (others do nothing) / 0-3.
   void DockOrderPane(int nDirection);
   void DockReportPane(int nDirection);
+  // -1: the pane's own side.
   void DockTradePane(CXTPDockingPane* pPane, int nDirection);
   // Shown: neither closed nor pinned away (a pinned-away pane shown over the frame counts).
   BOOL IsTradePaneShown(int nId) const;

@@ -259,6 +259,31 @@ TEST_F(TradePaneTest, StoredDirectionsAndVisibilityComeBackAndTheDockCommandsAre
   usertest::Pump();
 }
 
+// The order panes dock inside a report pane at the bottom; the report pane docks next to the
+// client area, inside the order panes, when they are at the top.
+TEST_F(TradePaneTest, OrderAndReportPanesDockInsideEachOtherByTheirSides) {
+  CMainFrame* frame = Make(45);
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  CTradePane* order = mgr->FindTradePane(6600);
+  CTradePane* report = mgr->FindTradePane(6703);
+  ASSERT_TRUE(mgr->IsTradePaneShown(order));
+  ASSERT_TRUE(mgr->IsTradePaneShown(report));
+  mgr->DockReportPane(3);
+  mgr->DockOrderPane(3);
+  ASSERT_EQ(order->GetDirection(), xtpPaneDockBottom);
+  EXPECT_GT(order->GetContainer()->GetBand(), report->GetContainer()->GetBand());
+  mgr->DockOrderPane(2);
+  mgr->DockReportPane(2);
+  ASSERT_EQ(report->GetDirection(), xtpPaneDockTop);
+  EXPECT_GT(report->GetContainer()->GetBand(), order->GetContainer()->GetBand());
+  // Service ids are found in any case; none names the active pane.
+  EXPECT_EQ(mgr->FindServicePane("ts1"), order);
+  EXPECT_EQ(mgr->FindServicePane(""), order);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(TradePaneTest, TheStatusBarSwitchShowsAndHidesThePanes) {
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);
@@ -616,7 +641,7 @@ TEST_F(TradePaneTest, AMarketPriceQuoteHandsAMarketOrderToTheForm) {
   usertest::Pump();
 }
 
-TEST_F(TradePaneTest, TradePanesRefuseDragsAndFollowTheirActions) {
+TEST_F(TradePaneTest, TradePanesDragOnlyToTheTopOrBottomAndFollowTheirActions) {
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);
   CTradePaneMgr* mgr = frame->GetDockingPaneManager();
@@ -624,16 +649,19 @@ TEST_F(TradePaneTest, TradePanesRefuseDragsAndFollowTheirActions) {
   CTradePane* report = mgr->FindTradePane(6703);
   ASSERT_NE(order->GetBarWnd(), nullptr);
   ASSERT_NE(report->GetReportWnd(), nullptr);
-  // Only a drag is cancelled; the panes move by the dock commands.
+  // No action is cancelled: a drag is narrowed by the panes' docking context instead, whose
+  // stickers offer only the top and the bottom.
   const struct {
     CTradePane* pane;
     XTPDockingPaneAction action;
-    BOOL cancelled;
-  } cases[] = {{order, xtpPaneActionDragging, TRUE},  {report, xtpPaneActionDragging, TRUE},
-               {order, xtpPaneActionClosing, FALSE},  {report, xtpPaneActionDocking, FALSE},
-               {order, xtpPaneActionActivated, FALSE}, {report, xtpPaneActionExpanded, FALSE}};
-  for (const auto& c : cases)
-    EXPECT_EQ(mgr->NotifyAction(c.action, c.pane), c.cancelled) << c.pane->GetID() << " " << c.action;
+  } cases[] = {{order, xtpPaneActionDragging},  {report, xtpPaneActionDragging}, {order, xtpPaneActionClosing},
+               {report, xtpPaneActionDocking},  {order, xtpPaneActionActivated}, {report, xtpPaneActionExpanded}};
+  for (const auto& c : cases) EXPECT_FALSE(mgr->NotifyAction(c.action, c.pane)) << c.pane->GetID() << " " << c.action;
+  ASSERT_NE(dynamic_cast<CTradePaneDockingContext*>(mgr->GetDockingContext()), nullptr);
+  EXPECT_TRUE(mgr->IsShowDockingContextStickers());
+  EXPECT_EQ(mgr->GetDockingContext()->GetVisibleStickers(nullptr), DWORD(xtpPaneStickerTop | xtpPaneStickerBottom));
+  EXPECT_EQ(mgr->GetDockingContext()->GetVisibleStickers(order->GetContainer()),
+            DWORD(xtpPaneStickerTop | xtpPaneStickerBottom | xtpPaneStickerCenter));
   frame->SendMessage(WM_COMMAND, kCmdDockReportLeft);
   EXPECT_EQ(static_cast<int>(report->GetDirection()), 0);
 
