@@ -26,6 +26,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/user/monitor.h"
 
 namespace {
 
@@ -146,6 +147,27 @@ BOOL CTradePane::SelectMaintAccountTrade() {
   const CTradeAccountLomb* account = service ? service->FindAccount(id) : nullptr;
   if (account == nullptr) return FALSE;
   bar->ChangeTrade(account->Kind == 3 ? 6 : 0, FALSE);
+  return TRUE;
+}
+
+BOOL CTradePane::ShowFloatingFrame(BOOL bHide, BOOL bForce) {
+  CXTPDockingPaneTabbedContainer* container = GetContainer();
+  CXTPDockingPaneMiniWnd* frame = IsFloating() && container != nullptr ? container->GetMiniWnd() : nullptr;
+  if (frame == nullptr || !frame->GetSafeHwnd()) return FALSE;
+  if (bHide || (!bForce && frame->IsWindowVisible())) {
+    frame->ShowWindow(SW_HIDE);
+    return TRUE;
+  }
+  // A frame left below its monitor's work area comes back up to sit on its bottom edge.
+  CRect rc;
+  frame->GetWindowRect(&rc);
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  int y = rc.top;
+  if (::GetMonitorInfo(::MonitorFromWindow(frame->GetSafeHwnd(), MONITOR_DEFAULTTONEAREST), &mi) &&
+      rc.top > mi.rcWork.bottom - 2)
+    y = mi.rcWork.bottom - rc.Height();
+  frame->SetWindowPos(nullptr, rc.left, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   return TRUE;
 }
 
@@ -331,13 +353,18 @@ BEGIN_MESSAGE_MAP(CTradePaneMiniWnd, CXTPDockingPaneMiniWnd)
 END_MESSAGE_MAP()
 
 BOOL CTradePaneMiniWnd::IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const {
-  if (pButton == nullptr || pButton->nID == kCaptionNever || pButton->nID == kCaptionHidePane) return FALSE;
+  if (pButton == nullptr || pButton->nID == kCaptionNever) return FALSE;
+  if (pButton->nID == kCaptionHidePane) return TRUE;
   return CXTPDockingPaneMiniWnd::IsCaptionButtonVisible(pButton);
 }
 
 void CTradePaneMiniWnd::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) {
   if (pButton != nullptr && pButton->nID == kCaptionServicePage) {
     if (auto* pane = dynamic_cast<CTradePane*>(GetCaptionPane())) pane->OpenServicePage();
+    return;
+  }
+  if (pButton != nullptr && pButton->nID == kCaptionHidePane) {
+    if (auto* pane = dynamic_cast<CTradePane*>(GetCaptionPane())) pane->ShowFloatingFrame(FALSE, FALSE);
     return;
   }
   CXTPDockingPaneMiniWnd::OnCaptionButtonClick(pButton);
@@ -568,6 +595,12 @@ void CTradePaneMgr::DockReportPane(int nDirection) {
 
 BOOL CTradePaneMgr::IsTradePaneShown(const CXTPDockingPane* pPane) const {
   if (pPane == nullptr || pPane->IsClosed()) return FALSE;
+  // Floating: while its frame shows (the frame's hide button hides the frame alone).
+  if (pPane->IsFloating()) {
+    const CXTPDockingPaneTabbedContainer* container = pPane->GetContainer();
+    const CXTPDockingPaneMiniWnd* frame = container != nullptr ? container->GetMiniWnd() : nullptr;
+    return frame == nullptr || !frame->GetSafeHwnd() || frame->IsWindowVisible();
+  }
   if (!pPane->IsHidden()) return TRUE;
   // Pinned away: shown while its side's strip has it slid out.
   const CXTPDockingPaneAutoHidePanel* panel = GetAutoHidePanel(pPane->GetDirection());

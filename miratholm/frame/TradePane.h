@@ -241,6 +241,9 @@ class CTradePane : public CXTPDockingPane {
   // the service has that account (the foreign form for a foreign account, else the stock one).
   // FALSE when it changed nothing.
   BOOL SelectMaintAccountTrade();
+  // A floating pane's frame hidden (bHide), shown (bForce) or else toggled; a frame shown below
+  // its monitor's work area moves up onto the area's bottom. FALSE when the pane is not floating.
+  BOOL ShowFloatingFrame(BOOL bHide, BOOL bForce);
   // The service's web page (the address its configuration names) in the outside browser;
   // FALSE without a configuration or an address.
   BOOL OpenServicePage() const;
@@ -266,9 +269,9 @@ class CTradePaneTabbedContainer : public CXTPDockingPaneTabbedContainer {
   void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) override;
 };
 
-// A floating frame of trade panes: the service-page button opens its pane's page; a right click
-// on the caption lists the manager's panes by service and shows the one picked. Floating frames
-// do not roll up here, so the hide button has nothing to toggle and is not shown.
+// A floating frame of trade panes: the service-page button opens its pane's page, the hide button
+// hides or shows the frame; a right click on the caption lists the manager's panes by service and
+// shows the one picked.
 class CTradePaneMiniWnd : public CXTPDockingPaneMiniWnd {
  public:
   explicit CTradePaneMiniWnd(CXTPDockingPaneManager* pManager) : CXTPDockingPaneMiniWnd(pManager) {}

@@ -27,6 +27,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/frame/TradePane.h"
+#include "platform/user/monitor.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/web/CMenuHandlers.h"
 #include "miratholm/web/CWebTradeWnd.h"
@@ -775,9 +776,37 @@ TEST_F(TradePaneTest, CaptionButtonsOpenTheServicesPageAndPinThePaneAway) {
   EXPECT_FALSE(floating->IsCaptionButtonVisible(&page));
   auto* mini = dynamic_cast<CTradePaneMiniWnd*>(floating->GetMiniWnd());
   ASSERT_NE(mini, nullptr) << "the floating frame is the manager's own";
-  EXPECT_FALSE(mini->IsCaptionButtonVisible(&hide));
   mini->OnCaptionButtonClick(&page);
   EXPECT_EQ(opened.size(), 2u) << "the floating frame's button opens its pane's page";
+  // The frame's hide button hides the frame; shown again, a frame below the work area comes up
+  // onto its bottom edge.
+  EXPECT_TRUE(mini->IsCaptionButtonVisible(&hide));
+  mini->OnCaptionButtonClick(&hide);
+  EXPECT_FALSE(mini->IsWindowVisible());
+  EXPECT_FALSE(mgr->IsTradePaneShown(one));
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(mini->GetSafeHwnd(), MONITOR_DEFAULTTONEAREST), &mi));
+  CRect before;
+  mini->GetWindowRect(&before);
+  mini->SetWindowPos(nullptr, before.left, mi.rcWork.bottom + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(one->ShowFloatingFrame(FALSE, TRUE));
+  EXPECT_TRUE(mini->IsWindowVisible());
+  EXPECT_TRUE(mgr->IsTradePaneShown(one));
+  CRect after;
+  mini->GetWindowRect(&after);
+  EXPECT_EQ(after.bottom, mi.rcWork.bottom);
+  EXPECT_EQ(after.Height(), before.Height());
+  EXPECT_FALSE(two->ShowFloatingFrame(FALSE, TRUE)) << "not floating";
+  // The status bar's button hides and shows the floating frame, the pane floating on.
+  CTradePaneSwitchWnd* sw = frame->GetMainStatusBar()->GetTradePaneSwitch();
+  ASSERT_NE(sw, nullptr);
+  ASSERT_EQ(mgr->GetActivePaneId(), 6600);
+  sw->ShowDockedPane(0, FALSE, nullptr);
+  EXPECT_FALSE(mini->IsWindowVisible());
+  sw->ShowDockedPane(0, FALSE, nullptr);
+  EXPECT_TRUE(mini->IsWindowVisible());
+  EXPECT_TRUE(one->IsFloating());
   CTradePane::SetPageOpener(nullptr);
   frame->DestroyWindow();
   usertest::Pump();
