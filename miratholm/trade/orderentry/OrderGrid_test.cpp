@@ -814,6 +814,40 @@ TEST_F(OrderGrid, ThePriceForAllButtonGivesEachRowItsSidesLimitOrTheMarket) {
   EXPECT_EQ(futBooks[0]["cond"], "I");
 }
 
+// The stock and futures grids' columns carry their captions and widths.
+TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
+  struct Column {
+    int item;
+    UINT caption;
+    int width;
+  };
+  const std::vector<Column> stock = {
+      {COrderEntryRec::kStkCheck, 37500, 36},   {COrderEntryRec::kStkLead, 37508, 38},   {COrderEntryRec::kStkAccount, 37502, 170},
+      {COrderEntryRec::kStkMarket, 37517, 80},  {COrderEntryRec::kStkCredit, 37503, 80}, {COrderEntryRec::kStkSide, 37504, 100},
+      {COrderEntryRec::kStkKind, 37510, 96},    {COrderEntryRec::kStkSymbol, 37505, 180}, {COrderEntryRec::kStkQuote, 37519, 64},
+      {COrderEntryRec::kStkVolume, 37506, 96},  {COrderEntryRec::kStkPrice, 37520, 204}, {COrderEntryRec::kStkExtra, 37511, 64},
+      {COrderEntryRec::kStkMarketOrder, 37516, 80}};
+  const std::vector<Column> futures = {
+      {COrderEntryRec::kFoCheck, 37500, 36},   {COrderEntryRec::kFoLead, 37508, 38},   {COrderEntryRec::kFoAccount, 37502, 170},
+      {COrderEntryRec::kFoSide, 37504, 100},   {COrderEntryRec::kFoSymbol, 37515, 216}, {COrderEntryRec::kFoQuote, 37519, 64},
+      {COrderEntryRec::kFoVolume, 37512, 96},  {COrderEntryRec::kFoPrice, 37520, 164}, {COrderEntryRec::kFoOffset, 37513, 70},
+      {COrderEntryRec::kFoCond, 37514, 60}};
+  const auto check = [](CViewTradeM* view, const std::vector<Column>& columns) {
+    ASSERT_NE(view, nullptr);
+    for (const Column& c : columns) {
+      CXTPReportColumn* col = view->GetGrid()->GetColumns()->Find(c.item);
+      ASSERT_NE(col, nullptr) << c.item;
+      CString text;
+      text.LoadString(c.caption);
+      EXPECT_FALSE(text.IsEmpty()) << c.caption;
+      EXPECT_EQ(std::string(text.GetString()), std::string(col->GetCaption().GetString())) << c.item;
+      EXPECT_EQ(c.width, col->GetWidth()) << c.item;
+    }
+  };
+  check(MakeView<CViewTradeM>(), stock);
+  check(MakeView<CViewTradeMFutOpt>(), futures);
+}
+
 // After-hours trading has no price column and no price-for-all button; the stock grid shows no
 // Hong Kong columns; set back, the trade type brings them again and the buttons close the gap.
 TEST_F(OrderGrid, TheTradeTypeHidesThePriceAndTheButtonForAfterHours) {
