@@ -25,6 +25,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
+#include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -814,7 +815,7 @@ TEST_F(OrderGrid, ThePriceForAllButtonGivesEachRowItsSidesLimitOrTheMarket) {
   EXPECT_EQ(futBooks[0]["cond"], "I");
 }
 
-// The stock and futures grids' columns carry their captions and widths.
+// The stock, futures and emerging-board grids' columns carry their captions and widths.
 TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
   struct Column {
     int item;
@@ -846,6 +847,11 @@ TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
   };
   check(MakeView<CViewTradeM>(), stock);
   check(MakeView<CViewTradeMFutOpt>(), futures);
+  using Emerge = CEmergeOrderEntryRec;
+  check(MakeView<CViewTradeMEmerge>(),
+        {{Emerge::kCheck, 37500, 36}, {Emerge::kAccount, 37502, 170}, {Emerge::kMarket, 37517, 80}, {Emerge::kCredit, 37503, 80},
+         {Emerge::kSide, 37504, 100}, {Emerge::kSymbol, 37505, 180}, {Emerge::kLast, 37519, 64}, {Emerge::kVolume, 59107, 170},
+         {Emerge::kPrice, 37520, 110}, {Emerge::kNote, 61017, 240}});
 }
 
 // After-hours trading has no price column and no price-for-all button; the stock grid shows no
