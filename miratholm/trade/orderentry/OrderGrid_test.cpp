@@ -25,6 +25,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
+#include "miratholm/trade/orderentry/CViewHKTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -815,7 +816,7 @@ TEST_F(OrderGrid, ThePriceForAllButtonGivesEachRowItsSidesLimitOrTheMarket) {
   EXPECT_EQ(futBooks[0]["cond"], "I");
 }
 
-// The stock, futures and emerging-board grids' columns carry their captions and widths.
+// The order grids' columns carry their captions and widths.
 TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
   struct Column {
     int item;
@@ -852,6 +853,11 @@ TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
         {{Emerge::kCheck, 37500, 36}, {Emerge::kAccount, 37502, 170}, {Emerge::kMarket, 37517, 80}, {Emerge::kCredit, 37503, 80},
          {Emerge::kSide, 37504, 100}, {Emerge::kSymbol, 37505, 180}, {Emerge::kLast, 37519, 64}, {Emerge::kVolume, 59107, 170},
          {Emerge::kPrice, 37520, 110}, {Emerge::kNote, 61017, 240}});
+  using Quil = CStockQuilTradeRec;
+  check(MakeView<CViewQuilTradeM>(),
+        {{Quil::kCheck, 37500, 36}, {Quil::kButtons, 37508, 76}, {Quil::kAccount, 37502, 170}, {Quil::kOrderType, 37503, 80},
+         {Quil::kSide, 37504, 100}, {Quil::kKind, 37510, 96}, {Quil::kSymbol, 37505, 180}, {Quil::kQuote, 37509, 64},
+         {Quil::kVolume, 37506, 110}, {Quil::kPrice, 37507, 100}, {Quil::kExtra, 37511, 64}, {Quil::kMarket, 37516, 80}});
 }
 
 // After-hours trading has no price column and no price-for-all button; the stock grid shows no
