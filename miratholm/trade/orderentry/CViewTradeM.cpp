@@ -1050,12 +1050,12 @@ void CViewTradeM::ShowAccountColumn() {
   ITSObject* ts = col != nullptr && deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
   if (ts == nullptr) return;
   // The account shows only when there is one to choose: the futures grid's futures accounts,
-  // the stock grid's stock accounts.
+  // the stock grid's stock accounts, and on both the accounts of no particular market (kind 0).
   const BOOL futures = m_bar.GetTrade() == 1;
   int count = 0;
   for (int i = 0; i < ts->GetAccCount(); ++i) {
     YorvP_ACCOUNT_INFO a{};
-    if (ts->GetAccount(i, &a) && (futures ? a.Type == 2 : a.Type == 1 || a.Type == 4)) ++count;
+    if (ts->GetAccount(i, &a) && (a.Type == 0 || (futures ? a.Type == 2 : a.Type == 1 || a.Type == 4))) ++count;
     std::memset(&a, 0, sizeof a);  // the record holds the password
   }
   ts->Release();

@@ -639,9 +639,18 @@ TEST_F(OrderGrid, TheAccountColumnShowsOnlyWithAccountsToChooseFrom) {
   ITSObject* ts = YorvPGetTSObject("BRK");
   ASSERT_NE(ts, nullptr);
   tradetest::AddCustomerAccount(ts, 1, "B01-A124");
-  ts->Release();
   grid->SetTradeService("BRK", TRUE);
   EXPECT_TRUE(account->IsVisible());
+  // An account of no particular market counts on the futures grid beside its futures account.
+  auto* futures = MakeView<CViewTradeMFutOpt>();
+  CXTPReportColumn* futAccount = futures->GetGrid()->GetColumns()->Find(COrderEntryRec::kFoAccount);
+  ASSERT_NE(futAccount, nullptr);
+  futures->SetTradeService("BRK", TRUE);
+  EXPECT_FALSE(futAccount->IsVisible()) << "one futures account";
+  tradetest::AddCustomerAccount(ts, 0, "A01-A125");
+  ts->Release();
+  futures->SetTradeService("BRK", TRUE);
+  EXPECT_TRUE(futAccount->IsVisible());
 }
 
 }  // namespace
