@@ -601,6 +601,33 @@ TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsHoldingsAndFillsASell) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// The holding picker lists the stock, foreign and other stock accounts and those of no
+// particular market, never a futures account.
+TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsOfTheStockMarkets) {
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  const struct {
+    int type;
+    const char* id;
+  } accounts[] = {{0, "A01-1"}, {2, "F01-2"}, {3, "H01-3"}, {4, "B02-4"}};
+  for (const auto& acc : accounts) {
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = acc.type;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, acc.id);
+    ts->AddAccount(&a);
+  }
+  ts->Release();
+  CStockHoldingDlg* picker = form_->OpenHoldings();
+  ASSERT_NE(picker, nullptr);
+  std::vector<std::string> listed;
+  for (int i = 0; i < picker->GetAccountCombo().GetCount(); ++i) {
+    CString text;
+    picker->GetAccountCombo().GetLBText(i, text);
+    listed.emplace_back(text.GetString());
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"B01-A123", "A01-1", "H01-3", "B02-4"}));
+}
+
 // A window of the stock manager's list that keeps the announcements it is handed.
 class CAnnounceRecorder : public CWnd {
  public:
