@@ -601,8 +601,8 @@ TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsHoldingsAndFillsASell) {
   EXPECT_TRUE(messages_.empty());
 }
 
-// The holding picker lists the stock, foreign and other stock accounts and those of no
-// particular market, never a futures account.
+// The holding pickers list the accounts of their markets and those of no particular market,
+// never a futures account.
 TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsOfTheStockMarkets) {
   ITSObject* ts = YorvPGetTSObject("BRK");
   ASSERT_NE(ts, nullptr);
@@ -626,6 +626,17 @@ TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsOfTheStockMarkets) {
     listed.emplace_back(text.GetString());
   }
   EXPECT_EQ(listed, (std::vector<std::string>{"B01-A123", "A01-1", "H01-3", "B02-4"}));
+  // The Hong Kong picker takes the service's foreign accounts and those of no particular market.
+  CHKHoldingDlg hk;
+  ASSERT_TRUE(hk.Create(frame_, CPoint(10, 10), nullptr));
+  listed.clear();
+  for (int i = 0; i < hk.GetAccountCombo().GetCount(); ++i) {
+    CString text;
+    hk.GetAccountCombo().GetLBText(i, text);
+    listed.emplace_back(text.GetString());
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"A01-1", "H01-3"}));
+  hk.DestroyWindow();
 }
 
 // A window of the stock manager's list that keeps the announcements it is handed.
