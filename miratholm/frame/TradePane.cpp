@@ -26,6 +26,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/user/monitor.h"
 
 namespace {
 
@@ -149,6 +150,27 @@ BOOL CTradePane::SelectMaintAccountTrade() {
   return TRUE;
 }
 
+BOOL CTradePane::ShowFloatingFrame(BOOL bHide, BOOL bForce) {
+  CXTPDockingPaneTabbedContainer* container = GetContainer();
+  CXTPDockingPaneMiniWnd* frame = IsFloating() && container != nullptr ? container->GetMiniWnd() : nullptr;
+  if (frame == nullptr || !frame->GetSafeHwnd()) return FALSE;
+  if (bHide || (!bForce && frame->IsWindowVisible())) {
+    frame->ShowWindow(SW_HIDE);
+    return TRUE;
+  }
+  // A frame left below its monitor's work area comes back up to sit on its bottom edge.
+  CRect rc;
+  frame->GetWindowRect(&rc);
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  int y = rc.top;
+  if (::GetMonitorInfo(::MonitorFromWindow(frame->GetSafeHwnd(), MONITOR_DEFAULTTONEAREST), &mi) &&
+      rc.top > mi.rcWork.bottom - 2)
+    y = mi.rcWork.bottom - rc.Height();
+  frame->SetWindowPos(nullptr, rc.left, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  return TRUE;
+}
+
 BOOL CTradePane::AttachContent(CWnd* pSite) {
   if (GetChild() != nullptr) return TRUE;
   if (pSite == nullptr || !pSite->GetSafeHwnd()) return FALSE;
@@ -244,6 +266,24 @@ CTradePaneMgr::~CTradePaneMgr() {
   m_nTimer = 0;
 }
 
+DWORD CTradePaneDockingContext::GetVisibleStickers(CXTPDockingPaneTabbedContainer* pTarget) {
+  return CXTPDockingPaneContext::GetVisibleStickers(pTarget) & ~DWORD(xtpPaneStickerLeft | xtpPaneStickerRight);
+}
+
+XTP_DOCKINGPANE_DROP CTradePaneDockingContext::FindDockingTarget(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen,
+                                                                 CPoint ptGrab) {
+  XTP_DOCKINGPANE_DROP drop = CXTPDockingPaneContext::FindDockingTarget(pSource, ptScreen, ptGrab);
+  if (drop.sticker == xtpPaneStickerLeft || drop.sticker == xtpPaneStickerRight || drop.sticker == xtpPaneStickerCenter) {
+    // The sticker stays lit, but the drop docks nowhere (and never joins a container as a tab).
+    XTP_DOCKINGPANE_DROP nothing;
+    nothing.sticker = drop.sticker;
+    nothing.bFrameSticker = drop.bFrameSticker;
+    nothing.pStickerTarget = drop.pStickerTarget;
+    return nothing;
+  }
+  return drop;
+}
+
 CCmdTarget* CTradePaneMgr::OnCreatePane(int nType, CXTPDockingPaneLayout* pLayout) {
   if (nType == xtpPaneTypeDockingPane) {
     // The pane knows its service before the manager first asks the frame for its window.
@@ -313,13 +353,18 @@ BEGIN_MESSAGE_MAP(CTradePaneMiniWnd, CXTPDockingPaneMiniWnd)
 END_MESSAGE_MAP()
 
 BOOL CTradePaneMiniWnd::IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const {
-  if (pButton == nullptr || pButton->nID == kCaptionNever || pButton->nID == kCaptionHidePane) return FALSE;
+  if (pButton == nullptr || pButton->nID == kCaptionNever) return FALSE;
+  if (pButton->nID == kCaptionHidePane) return TRUE;
   return CXTPDockingPaneMiniWnd::IsCaptionButtonVisible(pButton);
 }
 
 void CTradePaneMiniWnd::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) {
   if (pButton != nullptr && pButton->nID == kCaptionServicePage) {
     if (auto* pane = dynamic_cast<CTradePane*>(GetCaptionPane())) pane->OpenServicePage();
+    return;
+  }
+  if (pButton != nullptr && pButton->nID == kCaptionHidePane) {
+    if (auto* pane = dynamic_cast<CTradePane*>(GetCaptionPane())) pane->ShowFloatingFrame(FALSE, FALSE);
     return;
   }
   CXTPDockingPaneMiniWnd::OnCaptionButtonClick(pButton);
@@ -350,6 +395,9 @@ BOOL CTradePaneMgr::InstallOnFrame(CMainFrame* pFrame, const std::vector<CString
   if (pFrame == nullptr || !InstallDockingPanes(pFrame)) return FALSE;
   m_pFrame = pFrame;
   SetCustomTheme(new CTradePaneDockingTheme);
+  // A drag docks the panes only at the top or the bottom, on the stickers.
+  SetShowDockingContextStickers(TRUE);
+  SetDockingContext(new CTradePaneDockingContext);
   AddCaptionButton(kCaptionServicePage);
   AddCaptionButton(kCaptionHidePane);
   int visible = 1, direction = 3;
@@ -437,8 +485,11 @@ CTradePane* CTradePaneMgr::FindTradePane(int nId) const {
 }
 
 CTradePane* CTradePaneMgr::FindServicePane(const CString& strServiceId) const {
+  if (strServiceId.IsEmpty()) return FindTradePane(-1);
+  // Service ids are matched as the trade API matches them: without regard to case.
   for (int i = 0; i < GetPaneCount(); ++i)
-    if (auto* p = dynamic_cast<CTradePane*>(GetPane(i)); p != nullptr && p->GetKind() != kTradePaneReport && p->GetServiceId() == strServiceId)
+    if (auto* p = dynamic_cast<CTradePane*>(GetPane(i));
+        p != nullptr && p->GetKind() != kTradePaneReport && p->GetServiceId().CompareNoCase(strServiceId) == 0)
       return p;
   return nullptr;
 }
@@ -503,7 +554,18 @@ void CTradePaneMgr::DockTradePane(CXTPDockingPane* pPane, int nDirection) {
   if (pPane == nullptr) return;
   if (pPane->IsHidden()) HidePane(pPane);  // out of the side strip
   if (pPane->IsClosed()) ShowPane(pPane);
-  DockPane(pPane, AsDirection(nDirection));
+  if (nDirection == -1) nDirection = static_cast<int>(pPane->GetDirection());
+  // The report pane keeps next to the client area at the left or right, and below the order
+  // panes when they are at the top; the order panes keep inside a report pane at the bottom.
+  CXTPDockingPane* neighbour = nullptr;
+  const CXTPDockingPane* report = FindPane(kIdTradeReportPane);
+  if (pPane == report) {
+    const CXTPDockingPane* active = FindTradePane(-1);
+    if (nDirection <= 1 || (active != nullptr && active->GetDirection() == xtpPaneDockTop)) neighbour = GetClientPane();
+  } else if (report != nullptr && report->GetDirection() == xtpPaneDockBottom) {
+    neighbour = GetClientPane();
+  }
+  DockPane(pPane, AsDirection(nDirection), neighbour);
   if (pPane->GetID() == static_cast<int>(kIdTradeReportPane) && pPane->GetContainer())
     pPane->GetContainer()->SetDockSize(nDirection <= 1 ? kReportMaxWidth : kReportMaxHeight);
 }
@@ -533,6 +595,12 @@ void CTradePaneMgr::DockReportPane(int nDirection) {
 
 BOOL CTradePaneMgr::IsTradePaneShown(const CXTPDockingPane* pPane) const {
   if (pPane == nullptr || pPane->IsClosed()) return FALSE;
+  // Floating: while its frame shows (the frame's hide button hides the frame alone).
+  if (pPane->IsFloating()) {
+    const CXTPDockingPaneTabbedContainer* container = pPane->GetContainer();
+    const CXTPDockingPaneMiniWnd* frame = container != nullptr ? container->GetMiniWnd() : nullptr;
+    return frame == nullptr || !frame->GetSafeHwnd() || frame->IsWindowVisible();
+  }
   if (!pPane->IsHidden()) return TRUE;
   // Pinned away: shown while its side's strip has it slid out.
   const CXTPDockingPaneAutoHidePanel* panel = GetAutoHidePanel(pPane->GetDirection());

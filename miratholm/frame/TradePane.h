@@ -241,6 +241,9 @@ class CTradePane : public CXTPDockingPane {
   // the service has that account (the foreign form for a foreign account, else the stock one).
   // FALSE when it changed nothing.
   BOOL SelectMaintAccountTrade();
+  // A floating pane's frame hidden (bHide), shown (bForce) or else toggled; a frame shown below
+  // its monitor's work area moves up onto the area's bottom. FALSE when the pane is not floating.
+  BOOL ShowFloatingFrame(BOOL bHide, BOOL bForce);
   // The service's web page (the address its configuration names) in the outside browser;
   // FALSE without a configuration or an address.
   BOOL OpenServicePage() const;
@@ -266,9 +269,9 @@ class CTradePaneTabbedContainer : public CXTPDockingPaneTabbedContainer {
   void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) override;
 };
 
-// A floating frame of trade panes: the service-page button opens its pane's page; a right click
-// on the caption lists the manager's panes by service and shows the one picked. Floating frames
-// do not roll up here, so the hide button has nothing to toggle and is not shown.
+// A floating frame of trade panes: the service-page button opens its pane's page, the hide button
+// hides or shows the frame; a right click on the caption lists the manager's panes by service and
+// shows the one picked.
 class CTradePaneMiniWnd : public CXTPDockingPaneMiniWnd {
  public:
   explicit CTradePaneMiniWnd(CXTPDockingPaneManager* pManager) : CXTPDockingPaneMiniWnd(pManager) {}
@@ -278,6 +281,14 @@ class CTradePaneMiniWnd : public CXTPDockingPaneMiniWnd {
  protected:
   afx_msg void OnNcRButtonDown(UINT nHitTest, CPoint point);
   DECLARE_MESSAGE_MAP()
+};
+
+// What a drag of trade panes may do: the top and bottom stickers dock, those of the left and
+// right are not offered, and a drop on the left, the right or the centre docks nowhere.
+class CTradePaneDockingContext : public CXTPDockingPaneContext {
+ public:
+  DWORD GetVisibleStickers(CXTPDockingPaneTabbedContainer* pTarget) override;
+  XTP_DOCKINGPANE_DROP FindDockingTarget(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen, CPoint ptGrab) override;
 };
 
 class CTradePaneMgr : public CXTPDockingPaneManager {
@@ -295,6 +306,7 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   // Where the panes' trade state texts go (the main log without one).
   void SetTradeTextHandler(std::function<void(const CString&)> handler) { m_tradeText = std::move(handler); }
   void HandleTradeText(const CString& strText);
+  // The pane of a service (ids in any case); "" the active pane.
   CTradePane* FindServicePane(const CString& strServiceId) const;
   CString GetActiveServiceId() const;
   int GetActivePaneId() const { return m_nActivePane; }
@@ -312,6 +324,7 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   // 2 top or 3 bottom (others do nothing) / 0-3.
   void DockOrderPane(int nDirection);
   void DockReportPane(int nDirection);
+  // -1: the pane's own side.
   void DockTradePane(CXTPDockingPane* pPane, int nDirection);
   // Shown: neither closed nor pinned away (a pinned-away pane shown over the frame counts).
   BOOL IsTradePaneShown(int nId) const;

@@ -132,11 +132,6 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
       else pane->AttachContent(this);
       return TRUE;
     case XTP_DPN_ACTION:
-      // The trade panes go where the dock commands put them, never where a drag would.
-      if (action->action == xtpPaneActionDragging) {
-        action->bCancel = TRUE;
-        return TRUE;
-      }
       if (pane->GetKind() == 2 && action->action == xtpPaneActionActivated) relayoutReport();
       // A service pane slid out shows the service's accounts as they are now.
       if (pane->GetKind() != 2 && action->action == xtpPaneActionExpanded && pane->GetBarWnd() != nullptr)

@@ -132,6 +132,8 @@ void CTradePaneSwitchWnd::RefreshCaptions() {
 }
 
 void CTradePaneSwitchWnd::ShowFloatingTradePane(CXTPDockingPane* pPane, BOOL bHide, BOOL bShow) {
+  // A floating pane stays where it floats: only its frame hides or shows.
+  if (auto* trade = dynamic_cast<CTradePane*>(pPane); trade != nullptr && trade->ShowFloatingFrame(bHide, bShow)) return;
   if (bHide || (!bShow && !pPane->IsClosed())) m_pMgr->ClosePane(pPane);
   else m_pMgr->ShowPane(pPane);
 }

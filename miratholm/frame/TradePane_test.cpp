@@ -27,6 +27,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "miratholm/frame/TradePane.h"
+#include "platform/user/monitor.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/web/CMenuHandlers.h"
 #include "miratholm/web/CWebTradeWnd.h"
@@ -255,6 +256,31 @@ TEST_F(TradePaneTest, StoredDirectionsAndVisibilityComeBackAndTheDockCommandsAre
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->GetDockingPaneManager()->GetOrderDirection(), 2);
   EXPECT_EQ(static_cast<int>(frame->GetDockingPaneManager()->FindTradePane(6703)->GetDirection()), 1);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The order panes dock inside a report pane at the bottom; the report pane docks next to the
+// client area, inside the order panes, when they are at the top.
+TEST_F(TradePaneTest, OrderAndReportPanesDockInsideEachOtherByTheirSides) {
+  CMainFrame* frame = Make(45);
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  CTradePane* order = mgr->FindTradePane(6600);
+  CTradePane* report = mgr->FindTradePane(6703);
+  ASSERT_TRUE(mgr->IsTradePaneShown(order));
+  ASSERT_TRUE(mgr->IsTradePaneShown(report));
+  mgr->DockReportPane(3);
+  mgr->DockOrderPane(3);
+  ASSERT_EQ(order->GetDirection(), xtpPaneDockBottom);
+  EXPECT_GT(order->GetContainer()->GetBand(), report->GetContainer()->GetBand());
+  mgr->DockOrderPane(2);
+  mgr->DockReportPane(2);
+  ASSERT_EQ(report->GetDirection(), xtpPaneDockTop);
+  EXPECT_GT(report->GetContainer()->GetBand(), order->GetContainer()->GetBand());
+  // Service ids are found in any case; none names the active pane.
+  EXPECT_EQ(mgr->FindServicePane("ts1"), order);
+  EXPECT_EQ(mgr->FindServicePane(""), order);
   frame->DestroyWindow();
   usertest::Pump();
 }
@@ -616,7 +642,7 @@ TEST_F(TradePaneTest, AMarketPriceQuoteHandsAMarketOrderToTheForm) {
   usertest::Pump();
 }
 
-TEST_F(TradePaneTest, TradePanesRefuseDragsAndFollowTheirActions) {
+TEST_F(TradePaneTest, TradePanesDragOnlyToTheTopOrBottomAndFollowTheirActions) {
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);
   CTradePaneMgr* mgr = frame->GetDockingPaneManager();
@@ -624,16 +650,19 @@ TEST_F(TradePaneTest, TradePanesRefuseDragsAndFollowTheirActions) {
   CTradePane* report = mgr->FindTradePane(6703);
   ASSERT_NE(order->GetBarWnd(), nullptr);
   ASSERT_NE(report->GetReportWnd(), nullptr);
-  // Only a drag is cancelled; the panes move by the dock commands.
+  // No action is cancelled: a drag is narrowed by the panes' docking context instead, whose
+  // stickers offer only the top and the bottom.
   const struct {
     CTradePane* pane;
     XTPDockingPaneAction action;
-    BOOL cancelled;
-  } cases[] = {{order, xtpPaneActionDragging, TRUE},  {report, xtpPaneActionDragging, TRUE},
-               {order, xtpPaneActionClosing, FALSE},  {report, xtpPaneActionDocking, FALSE},
-               {order, xtpPaneActionActivated, FALSE}, {report, xtpPaneActionExpanded, FALSE}};
-  for (const auto& c : cases)
-    EXPECT_EQ(mgr->NotifyAction(c.action, c.pane), c.cancelled) << c.pane->GetID() << " " << c.action;
+  } cases[] = {{order, xtpPaneActionDragging},  {report, xtpPaneActionDragging}, {order, xtpPaneActionClosing},
+               {report, xtpPaneActionDocking},  {order, xtpPaneActionActivated}, {report, xtpPaneActionExpanded}};
+  for (const auto& c : cases) EXPECT_FALSE(mgr->NotifyAction(c.action, c.pane)) << c.pane->GetID() << " " << c.action;
+  ASSERT_NE(dynamic_cast<CTradePaneDockingContext*>(mgr->GetDockingContext()), nullptr);
+  EXPECT_TRUE(mgr->IsShowDockingContextStickers());
+  EXPECT_EQ(mgr->GetDockingContext()->GetVisibleStickers(nullptr), DWORD(xtpPaneStickerTop | xtpPaneStickerBottom));
+  EXPECT_EQ(mgr->GetDockingContext()->GetVisibleStickers(order->GetContainer()),
+            DWORD(xtpPaneStickerTop | xtpPaneStickerBottom | xtpPaneStickerCenter));
   frame->SendMessage(WM_COMMAND, kCmdDockReportLeft);
   EXPECT_EQ(static_cast<int>(report->GetDirection()), 0);
 
@@ -747,9 +776,37 @@ TEST_F(TradePaneTest, CaptionButtonsOpenTheServicesPageAndPinThePaneAway) {
   EXPECT_FALSE(floating->IsCaptionButtonVisible(&page));
   auto* mini = dynamic_cast<CTradePaneMiniWnd*>(floating->GetMiniWnd());
   ASSERT_NE(mini, nullptr) << "the floating frame is the manager's own";
-  EXPECT_FALSE(mini->IsCaptionButtonVisible(&hide));
   mini->OnCaptionButtonClick(&page);
   EXPECT_EQ(opened.size(), 2u) << "the floating frame's button opens its pane's page";
+  // The frame's hide button hides the frame; shown again, a frame below the work area comes up
+  // onto its bottom edge.
+  EXPECT_TRUE(mini->IsCaptionButtonVisible(&hide));
+  mini->OnCaptionButtonClick(&hide);
+  EXPECT_FALSE(mini->IsWindowVisible());
+  EXPECT_FALSE(mgr->IsTradePaneShown(one));
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof mi;
+  ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(mini->GetSafeHwnd(), MONITOR_DEFAULTTONEAREST), &mi));
+  CRect before;
+  mini->GetWindowRect(&before);
+  mini->SetWindowPos(nullptr, before.left, mi.rcWork.bottom + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(one->ShowFloatingFrame(FALSE, TRUE));
+  EXPECT_TRUE(mini->IsWindowVisible());
+  EXPECT_TRUE(mgr->IsTradePaneShown(one));
+  CRect after;
+  mini->GetWindowRect(&after);
+  EXPECT_EQ(after.bottom, mi.rcWork.bottom);
+  EXPECT_EQ(after.Height(), before.Height());
+  EXPECT_FALSE(two->ShowFloatingFrame(FALSE, TRUE)) << "not floating";
+  // The status bar's button hides and shows the floating frame, the pane floating on.
+  CTradePaneSwitchWnd* sw = frame->GetMainStatusBar()->GetTradePaneSwitch();
+  ASSERT_NE(sw, nullptr);
+  ASSERT_EQ(mgr->GetActivePaneId(), 6600);
+  sw->ShowDockedPane(0, FALSE, nullptr);
+  EXPECT_FALSE(mini->IsWindowVisible());
+  sw->ShowDockedPane(0, FALSE, nullptr);
+  EXPECT_TRUE(mini->IsWindowVisible());
+  EXPECT_TRUE(one->IsFloating());
   CTradePane::SetPageOpener(nullptr);
   frame->DestroyWindow();
   usertest::Pump();

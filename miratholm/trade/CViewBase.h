@@ -228,6 +228,7 @@ class CViewTabContainer : public CViewBase {
     CString strClass, strCaption;
     DWORD dwFooter = 0, dwViewData = 0;
     int nNoTitle = 0;
+    CString strSettings;  // the entry's section as read: the view reads its own keys from it
     CViewBase* pView = nullptr;
   };
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -106,6 +106,7 @@ void CViewTabContainer::DoPropExchange(CXTPPropExchange* pPX) {
     e.dwFooter = static_cast<DWORD>(ReadEntryInt(section.get(), "Footer", 0));
     e.dwViewData = static_cast<DWORD>(ReadEntryInt(section.get(), "ViewData", 0));
     e.nNoTitle = ReadEntryInt(section.get(), "NoTitle", 0);
+    if (auto* xml = dynamic_cast<CXTPPropExchangeXMLNode*>(section.get())) e.strSettings = xml->GetXML(FALSE);
     CRuntimeClass* cls = CRuntimeClass::FromName(e.strClass);
     if (cls == nullptr || !cls->IsDerivedFrom(RUNTIME_CLASS(CViewBase)) || cls->IsDerivedFrom(RUNTIME_CLASS(CViewTabContainer)))
       continue;
@@ -164,6 +165,18 @@ CViewBase* CViewTabContainer::MakeInnerView(Entry& entry) {
   }
   view->SetOwner(owner);
   view->SetTradeType(entry.dwViewData);
+  // The view's own settings (its order rows, strategy buttons and the like) come from its
+  // section of the container's entry, as a view of the desktop reads them from its own entry.
+  if (!entry.strSettings.IsEmpty()) {
+    CString name;
+    name.Format("%s%d", "View-", entry.nNumber);
+    CXTPPropExchangeXMLNode node(TRUE, nullptr, name);
+    node.SetCompactMode(TRUE);
+    if (node.LoadFromString(entry.strSettings)) {
+      node.SetLoading(TRUE);
+      view->DoPropExchange(&node);
+    }
+  }
   entry.pView = view;
   for (int i = 0; i < m_pTabs->GetItemCount(); ++i)
     if (&m_entries[static_cast<size_t>(i)] == &entry)

@@ -24,7 +24,12 @@ class CTabProbeView : public CViewBase {
     ++leaves;
     return TRUE;
   }
+  // Reads a key of its own from its entry.
+  void DoPropExchange(CXTPPropExchange* pPX) override {
+    if (pPX != nullptr && pPX->IsLoading()) PX_String(pPX, "Note", note, "");
+  }
   int leaves = 0;
+  CString note;
 };
 IMPLEMENT_DYNCREATE(CTabProbeView, CViewBase)
 
@@ -207,11 +212,12 @@ TEST(ViewUtilities, ATabContainerTellsTheViewItLeavesAndDropsTheClicksOfATabChan
   CXTPPropExchangeXMLNode entry(TRUE, nullptr, "View-0");
   entry.SetCompactMode(TRUE);
   ASSERT_TRUE(entry.LoadFromString("<View-0 ViewData='2' InitView='1'><View-0 Class='CTabProbeView' Description='Orders'/>"
-                                   "<View-1 Class='CTabProbeView' Description='Fills'/></View-0>"));
+                                   "<View-1 Class='CTabProbeView' Description='Fills' Note='own'/></View-0>"));
   container.DoPropExchange(&entry);
   EXPECT_EQ(container.GetCurrentTabCaption(), "Fills");
   auto* fills = dynamic_cast<CTabProbeView*>(container.GetInnerView(1));
   ASSERT_NE(fills, nullptr);
+  EXPECT_EQ(std::string(fills->note.GetString()), "own") << "the view read its own section";
   container.SetCurrentTab(0);
   EXPECT_EQ(container.GetCurrentTabCaption(), "Orders");
   EXPECT_EQ(fills->leaves, 1);

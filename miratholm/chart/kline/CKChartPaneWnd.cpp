@@ -1,6 +1,7 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -25,6 +26,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
@@ -643,6 +645,7 @@ BOOL CKChartPaneWnd::FillLatestBars(CStockKey* key, const KChartHistCache& cache
     const int count = key->GetTickCurrentIndex(TS_TICK);
     if (count > 0) ShiftTowardsOldest(out);
     const int tickType = key->GetTickType();
+    const bool emerging = key->GetSymbolType() == 12;
     for (int k = count - 1, slot = 2; k >= 0 && slot >= 0; --k, --slot) {
       const long t = key->GetTickField(TS_TICK, k, SF_TIME), p = key->GetTickField(TS_TICK, k, SF_PRICE);
       if (IsEmptyMarker(t) || IsEmptyMarker(p) || t <= 0 || p <= 0) break;
@@ -657,7 +660,16 @@ BOOL CKChartPaneWnd::FillLatestBars(CStockKey* key, const KChartHistCache& cache
       b.nTime = Hhmmss(t);
       b.nClose = b.nOpen = b.nHigh = b.nLow = static_cast<int>(p);
       const long v = key->GetTickField(TS_TICK, k, SF_VOLUME);
-      b.dVolume = IsEmptyMarker(v) ? 0.0 : volume(static_cast<double>(v));
+      if (IsEmptyMarker(v)) {
+        b.dVolume = 0.0;
+      } else if (emerging) {
+        // An emerging-board deal may trade odd shares: its text keeps the fraction.
+        CString text;
+        key->GetTickFieldString(TS_TICK, k, SF_VOLUME, text, 0);
+        b.dVolume = IsEmptyMarker(GetSymbolBasePrice(key)) ? 0.0 : std::atof(text);
+      } else {
+        b.dVolume = volume(static_cast<double>(v));
+      }
     }
     return TRUE;
   }
@@ -686,36 +698,61 @@ BOOL CKChartPaneWnd::FillLatestBars(CStockKey* key, const KChartHistCache& cache
     }
     return TRUE;
   }
+  // Quote states '4' and '5' price the day by its newest deal rather than by the quote's last
+  // price; a bid-quoted symbol (type 17) closes at its bid.
+  const long state = key->GetField(SF_STATE);
+  const bool byDeal = state == '4' || state == '5';
+  const int symbolType = key->GetSymbolType();
+  const int ticks = key->GetTickCurrentIndex(TS_TICK);
+  if (byDeal && ticks <= 0) return TRUE;
+  const long dealPrice = byDeal ? key->GetTickField(TS_TICK, ticks - 1, SF_PRICE) : price;
+  const long close = symbolType == 17 ? key->GetField(SF_BID) : dealPrice;
+  // Today's volume: the newest deal's running total for those states, the quote's text for an
+  // emerging-board stock (odd shares), else the day's volume; absent: none.
+  bool hasVolume = true;
+  double today = 0.0;
+  if (byDeal) {
+    const long v = key->GetTickField(TS_TICK, ticks - 1, SF_TOTALVOL);
+    hasVolume = !IsEmptyMarker(v);
+    today = hasVolume ? volume(static_cast<double>(v)) : 0.0;
+  } else if (symbolType == 12) {
+    CString text;
+    key->GetFieldString(SF_TOTALVOL, text, 0);
+    today = text.IsEmpty() ? 0.0 : std::atof(text);
+  } else {
+    const long v = key->GetField(SF_TOTALVOL);
+    hasVolume = !IsEmptyMarker(v);
+    today = hasVolume ? volume(static_cast<double>(v)) : 0.0;
+  }
   auto field = [&](int id) {
     const long v = key->GetField(id);
-    return IsEmptyMarker(v) || v <= 0 ? price : v;
+    return IsEmptyMarker(v) || v <= 0 ? dealPrice : v;
   };
-  const long total = key->GetField(SF_TOTALVOL);
   GoxHistData& last = out[2];
-  // The library's history ends with today's bar when today traded (folded into its week or
-  // month): that bar follows the quote. Otherwise today's day bar, or a new week or month,
-  // is made from the quote; a week or month already begun takes today's range and close.
-  const bool same = n > 0 && last.nDate >= day;
-  const bool fresh = !same && (CFrequencyUtility::IsDAdjustD(freq) || n == 0 ||
-                               IsNewPeriod(last.nDate, static_cast<int>(day), freq));
-  if (fresh) {
-    ShiftTowardsOldest(out);
+  // The library's acknowledged history decides: a day or period it does not hold yet gets its
+  // bar from the quote (a week or month already begun takes today's range, close and volume).
+  // Its history runs on into today once today has dealt, with that bar as it was when the cache
+  // was read: the bar then follows the quote without counting today's volume twice.
+  const bool held = cache.histCount > 0 && cache.ackDate >= day;
+  const bool dayFreq = CFrequencyUtility::IsDAdjustD(freq);
+  const bool fresh = !held && (dayFreq || cache.histCount == 0 || n == 0 ||
+                               IsNewPeriod(cache.ackDate, static_cast<int>(day), freq));
+  if (fresh) ShiftTowardsOldest(out);
+  if (fresh || (held && dayFreq)) {
     last.nDate = last.nDate2 = static_cast<int>(day);
-  }
-  if (CFrequencyUtility::IsDAdjustD(freq) || fresh) {
+    last.nTime = 0;
     last.nOpen = static_cast<int>(field(SF_OPEN));
     last.nHigh = static_cast<int>(field(SF_HIGH));
     last.nLow = static_cast<int>(field(SF_LOW));
-    last.nClose = static_cast<int>(price);
-    last.dVolume = IsEmptyMarker(total) ? 0.0 : volume(static_cast<double>(total));
-  } else {
-    last.nHigh = std::max(last.nHigh, static_cast<int>(field(SF_HIGH)));
-    const int low = static_cast<int>(field(SF_LOW));
-    last.nLow = last.nLow > 0 ? std::min(last.nLow, low) : low;
-    last.nClose = static_cast<int>(price);
-    // Today's volume is added only to a bar that does not hold today yet.
-    if (!same && !IsEmptyMarker(total) && total > 0) last.dVolume += volume(static_cast<double>(total));
+    last.nClose = static_cast<int>(IsEmptyMarker(close) ? dealPrice : close);
+    last.dVolume = today;
+    return TRUE;
   }
+  const long high = key->GetField(SF_HIGH), low = key->GetField(SF_LOW);
+  if (!IsEmptyMarker(high) && high >= 1) last.nHigh = std::max(last.nHigh, static_cast<int>(high));
+  if (!IsEmptyMarker(low) && low > 0) last.nLow = last.nLow > 0 ? std::min(last.nLow, static_cast<int>(low)) : static_cast<int>(low);
+  if (!IsEmptyMarker(close) && close > 0) last.nClose = static_cast<int>(close);
+  if (!held && hasVolume && today > 0) last.dVolume += today;
   return TRUE;
 }
 

@@ -371,20 +371,20 @@ BOOL COXChartData::TakeSettings(CKChartModeData* settings, CStockKey* key) {
   return TRUE;
 }
 
-BOOL COXChartData::LoadOlder(CStockKey* key, int skip, int need) {
+BOOL COXChartData::LoadOlder(CStockKey* key, long date, long time, int skip, int need) {
   m_atOldest = FALSE;
+  const int target = skip + need;
   if (FamilyOf(m_freq) == OXFamily::Tick) {
     // The quote library keeps no tick history: today's ticks are the whole chart.
     m_atOldest = TRUE;
   } else {
-    const int target = skip + need;
-    long date = -1, time = 0;
     for (;;) {
       GoxHistData* buf = nullptr;
       const int n = key->GetNewHistData(m_freq, date, time, kPage, 0, &buf, true, true);
+      // No answer ends the paging quietly: a history that is not there yet is asked again with
+      // the next scroll.
       if (!buf || n <= 0) {
         delete[] buf;
-        m_atOldest = TRUE;
         break;
       }
       const size_t before = m_history.size();
@@ -397,13 +397,15 @@ BOOL COXChartData::LoadOlder(CStockKey* key, int skip, int need) {
       }
       date = oldest.nDate;
       time = oldest.nTime;
-      if (!Rebuild()) return FALSE;
+      if (!Rebuild()) break;
       if (n < kPage) m_atOldest = TRUE;
-      if (m_atOldest || GetColumnCount() > target) break;
+      if (n < kPage || GetColumnCount() > target) break;
     }
   }
+  // The columns always come from the history alone here; today's records join them again
+  // through ApplyLive.
   if (!Rebuild() && FamilyOf(m_freq) == OXFamily::None) return FALSE;
-  const int count = GetColumnCount(), target = skip + need;
+  const int count = GetColumnCount();
   if (count >= target) {
     m_first = count - skip - need;
     m_visible = need;
@@ -412,6 +414,87 @@ BOOL COXChartData::LoadOlder(CStockKey* key, int skip, int need) {
     m_visible = std::min(need, count);
   }
   return TRUE;
+}
+
+BOOL COXChartData::LoadNewer(CStockKey* key, long date, long time, int skip, int need) {
+  const int target = skip + need;
+  if (FamilyOf(m_freq) == OXFamily::Tick) {
+    m_atNewest = TRUE;
+  } else {
+    for (;;) {
+      GoxHistData* buf = nullptr;
+      const int n = key->GetNewHistData(m_freq, date, time, kPage, 0, &buf, false, true);
+      if (!buf || n <= 0) {
+        delete[] buf;
+        break;
+      }
+      const size_t before = m_history.size();
+      MergeRecords(buf, n, FALSE);
+      delete[] buf;
+      const GoxHistData& newest = m_history.back();
+      if (m_history.size() == before || (newest.nDate == date && newest.nTime == time)) {
+        m_atNewest = TRUE;
+        break;
+      }
+      date = newest.nDate;
+      time = newest.nTime;
+      if (!Rebuild()) break;
+      if (n < kPage) m_atNewest = TRUE;
+      if (n < kPage || GetColumnCount() > target) break;
+    }
+  }
+  if (!Rebuild() && FamilyOf(m_freq) == OXFamily::None) return FALSE;
+  const int count = GetColumnCount();
+  if (count < target) {
+    if (need < count) {
+      m_first = count - need;
+      m_visible = need;
+    } else {
+      m_first = 0;
+      m_visible = count;
+    }
+  } else {
+    m_first = skip;
+    m_visible = need;
+  }
+  return TRUE;
+}
+
+BOOL COXChartData::TrimOlder() {
+  if (m_first <= 0 || m_first >= GetColumnCount()) return TRUE;
+  const int cut = m_columns[static_cast<size_t>(m_first)].firstRecord;
+  if (cut < 0 || cut > GetHistoryCount()) return FALSE;
+  m_history.erase(m_history.begin(), m_history.begin() + cut);
+  m_columns.erase(m_columns.begin(), m_columns.begin() + m_first);
+  // Each column keeps pointing at its own opening record (records without values, which no
+  // column counts, stay where they are).
+  for (COXColumn& c : m_columns)
+    if (c.firstRecord >= 0) c.firstRecord -= cut;
+  m_atOldest = FALSE;
+  m_first = 0;
+  return TRUE;
+}
+
+BOOL COXChartData::TrimNewer() {
+  const int k = m_first + m_visible;
+  if (k < 0 || k >= GetColumnCount()) return TRUE;
+  const int cut = m_columns[static_cast<size_t>(k)].firstRecord;
+  // A live column after the window leaves every history record in place.
+  if (cut >= 0 && cut < GetHistoryCount()) m_history.resize(static_cast<size_t>(cut));
+  m_columns.resize(static_cast<size_t>(k));
+  m_atNewest = FALSE;
+  return TRUE;
+}
+
+void COXChartData::ClearLive() {
+  m_live.clear();
+  m_lastHistoryColumn = -1;
+}
+
+int COXChartData::LiveColumnCount() const {
+  int n = 0;
+  for (size_t i = m_columns.size(); i-- > 0 && m_columns[i].firstRecord < 0;) ++n;
+  return n;
 }
 
 BOOL COXChartData::Load(CKChartModeData* settings, CStockKey* key, int n) {
@@ -425,7 +508,7 @@ BOOL COXChartData::Load(CKChartModeData* settings, CStockKey* key, int n) {
   CalcBoxSize(key);
   m_atNewest = TRUE;
   if (FamilyOf(m_freq) == OXFamily::None) return FALSE;
-  if (!LoadOlder(key, 0, n)) return FALSE;
+  if (!LoadOlder(key, -1, 0, 0, n)) return FALSE;
   if (!ApplyLive(key, n)) return FALSE;
   if (!m_columns.empty()) {
     m_ready = TRUE;
@@ -443,49 +526,77 @@ BOOL COXChartData::ScrollBackward(CKChartModeData* settings, CStockKey* key, int
   if (n < 0 || !TakeSettings(settings, key)) return FALSE;
   const int count = GetColumnCount();
   const int nf = m_first - n - need + m_visible;
-  if (m_atOldest || (need <= count - 1 && nf >= 1)) {
+  if (m_atOldest) {
     m_first = std::max(nf, 0);
     m_visible = std::min(need, count);
     return TRUE;
   }
-  // Older history is read from the oldest record held; the live records stay merged.
-  const int skip = count - m_first - m_visible + n;
-  m_ready = FALSE;
-  long date = m_history.empty() ? -1 : m_history.front().nDate, time = m_history.empty() ? 0 : m_history.front().nTime;
-  for (;;) {
-    GoxHistData* buf = nullptr;
-    const int got = key->GetNewHistData(m_freq, date, time, kPage, 0, &buf, true, true);
-    const size_t before = m_history.size();
-    if (buf && got > 0) MergeRecords(buf, got, TRUE);
-    delete[] buf;
-    if (!buf || got < kPage || m_history.size() == before) m_atOldest = TRUE;
-    if (m_history.empty()) break;
-    date = m_history.front().nDate;
-    time = m_history.front().nTime;
-    if (!RebuildLive(need)) return FALSE;
-    if (m_atOldest || GetColumnCount() >= skip + need) break;
-  }
-  const int now = GetColumnCount();
-  if (now >= skip + need) {
-    m_first = now - skip - need;
+  if (need <= count - 1 && nf >= 1) {
+    m_first = nf;
     m_visible = need;
-  } else {
-    m_first = 0;
-    m_visible = std::min(need, now);
+    return TRUE;
   }
-  m_ready = now > 0;
+  m_ready = FALSE;
+  // The load builds the columns from history alone, so today's columns after the window are not
+  // counted among those the window keeps after it; they join again with ApplyLive.
+  const int skip = std::max(0, count - m_first - m_visible + n - LiveColumnCount());
+  const long date = m_history.empty() ? -1 : m_history.front().nDate;
+  const long time = m_history.empty() ? 0 : m_history.front().nTime;
+  if (!LoadOlder(key, date, time, skip, need)) return FALSE;
+  if (!m_columns.empty()) {
+    if (m_visible >= need && GetColumnCount() > 200) TrimNewer();
+    if (m_atNewest) {
+      ApplyLive(key, need);
+    } else if (m_liveMerged) {
+      ClearLive();
+      m_liveMerged = FALSE;
+    }
+    m_ready = TRUE;
+  }
   return m_ready;
 }
 
 BOOL COXChartData::ScrollForward(CKChartModeData* settings, CStockKey* key, int n, int need) {
   if (n < 0 || !TakeSettings(settings, key)) return FALSE;
-  // Every newer record is held (the window is never trimmed), so the move stays within them.
   const int count = GetColumnCount();
-  int nf = m_first + n + m_visible - need;
-  if (count - nf - need < 0) nf = count - need;
-  m_first = std::max(0, nf);
-  m_visible = std::min(need, count);
-  return TRUE;
+  const int nf = m_first + n + m_visible - need;
+  if (m_atNewest) {
+    m_first = std::max(0, count - nf - need < 0 ? count - need : nf);
+    m_visible = std::min(need, count);
+    return TRUE;
+  }
+  if (need <= count - 1 && count - nf - need >= 1) {
+    m_first = nf;
+    m_visible = need;
+    return TRUE;
+  }
+  m_ready = FALSE;
+  const long date = m_history.empty() ? -1 : m_history.back().nDate;
+  const long time = m_history.empty() ? 0 : m_history.back().nTime;
+  // The columns are built again from the oldest record held; after a trim of older columns the
+  // first of them forms anew and may take more records than it did, shifting every index. The
+  // column that is to lead the window is found again by its opening record.
+  const int lead = std::min(m_first + n, count - 1);
+  const bool anchored = lead >= 0 && m_columns[static_cast<size_t>(lead)].firstRecord >= 0;
+  const int leadDate = anchored ? m_columns[static_cast<size_t>(lead)].date : 0;
+  const int leadTime = anchored ? m_columns[static_cast<size_t>(lead)].time : 0;
+  if (!LoadNewer(key, date, time, m_first + n, need)) return FALSE;
+  const int now = GetColumnCount();
+  if (anchored && now >= m_first + m_visible && m_visible == need) {
+    for (int j = 0; j < now; ++j) {
+      const COXColumn& c = m_columns[static_cast<size_t>(j)];
+      if (c.date == leadDate && c.time == leadTime) {
+        m_first = std::clamp(m_first + j - lead, 0, now - m_visible);
+        break;
+      }
+    }
+  }
+  if (!m_columns.empty()) {
+    if (m_visible >= need && GetColumnCount() > 200) TrimOlder();
+    if (m_atNewest) ApplyLive(key, need);
+    m_ready = TRUE;
+  }
+  return m_ready;
 }
 
 BOOL COXChartData::GetNewerCount(int* n) const {
@@ -635,8 +746,7 @@ BOOL COXChartData::RebuildLive(int need) {
 BOOL COXChartData::ApplyLive(CStockKey* key, int need) {
   if (!m_atNewest) return TRUE;
   if (!key) return FALSE;
-  m_live.clear();
-  m_lastHistoryColumn = -1;
+  ClearLive();
   m_liveMerged = FALSE;
   if (FamilyOf(m_freq) == OXFamily::None) return FALSE;
   BOOL produced = FALSE;

@@ -88,8 +88,10 @@ class COXChartData {
   // ---- Loading and paging ----
   // A full load for a window of n columns: the newest history, then today's records.
   BOOL Load(CKChartModeData* settings, CStockKey* key, int n);
-  // The window moves n columns towards older (newer) data, keeping need columns visible;
-  // older history is read when the window reaches the oldest column held.
+  // The window moves n columns towards older (newer) data, keeping need columns visible; older
+  // (newer) history is read when the window reaches the oldest (newest) column held. A scroll
+  // that had to read and then holds more than 200 columns drops those on the far side of a full
+  // window with their records, so memory stays bounded while paging through long histories.
   BOOL ScrollBackward(CKChartModeData* settings, CStockKey* key, int n, int need);
   BOOL ScrollForward(CKChartModeData* settings, CStockKey* key, int n, int need);
   // Today's records merged anew (ApplyLive) or the day bar brought up to the quote (UpdateLive);
@@ -123,7 +125,15 @@ class COXChartData {
   int GetHistoryCount() const { return static_cast<int>(m_history.size()); }
 
  private:
-  BOOL LoadOlder(CStockKey* key, int skip, int need);
+  // Pages of history at or before (after) the anchor record until skip + need columns exist.
+  BOOL LoadOlder(CStockKey* key, long date, long time, int skip, int need);
+  BOOL LoadNewer(CStockKey* key, long date, long time, int skip, int need);
+  // Drop the columns before (after) the window with their history records.
+  BOOL TrimOlder();
+  BOOL TrimNewer();
+  void ClearLive();
+  // The trailing columns opened by today's records.
+  int LiveColumnCount() const;
   BOOL FetchLive(CStockKey* key, BOOL create, BOOL* produced);
   BOOL RebuildLive(int need);
   BOOL IsLastRecordCurrent(CStockKey* key) const;

@@ -192,8 +192,10 @@ void COXChartWnd::UpdateScrollBars(int keepTop, int keepBottom) {
   }
   const int visible = m_data.GetVisibleCount();
   const int d = std::min(visible, m_nCols);
+  // While older or newer history is not held, 50 columns are reserved on that side so that the
+  // bar can always be moved on towards it.
   int after = 0;
-  m_data.GetNewerCount(&after);
+  if (!m_data.GetNewerCount(&after)) after = 50;
   const int before = m_data.IsAtOldest() ? m_data.GetFirstVisible() : 50;
   SCROLLINFO si = {};
   si.cbSize = sizeof(si);

@@ -107,7 +107,8 @@ bool CHKHoldingDlg::ListsAccountType(int nType) const {
   ITSObject* ts = deal != nullptr ? deal->GetTSObject(ServiceTSID()) : nullptr;
   const bool foreign = ServiceHasForeignAccount(ts);
   if (ts != nullptr) ts->Release();
-  return TradesHongKong(nType, foreign);
+  // An account of no particular market trades Hong Kong stocks as well.
+  return nType == 0 || TradesHongKong(nType, foreign);
 }
 
 BOOL CHKHoldingDlg::StartRequest(ITSObject* pObject, ITSRequest** ppRequest) {

@@ -58,7 +58,8 @@ class CStockHoldingDlg : public CAccountPickerWnd {
   CWnd* CreateSideControl(DWORD dwChildStyle) override;
   void BuildColumns() override;
   int RequeryKind() const override { return 1; }
-  bool ListsAccountType(int nType) const override { return nType == 1 || nType == 3 || nType == 4; }
+  // Stock, foreign and other stock accounts, and those of no particular market (kind 0).
+  bool ListsAccountType(int nType) const override { return nType == 0 || nType == 1 || nType == 3 || nType == 4; }
   BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   void BeforeQuery(BOOL bUser, const CString& strAccount) override;
   void ReadAnswer(ITSResult* pResult, const CString& strAccount) override;

@@ -37,9 +37,6 @@ void RegisterOrderGridVariantClasses() {
 namespace {
 
 constexpr UINT kStrMarketButton = 64394;
-constexpr UINT kStrCurrencyColumn = 37511;
-constexpr UINT kStrExchangeColumn = 37510;
-constexpr UINT kStrLastColumn = 64391;
 constexpr int kButtonWidth = 72, kButtonGap = 4;
 
 // The grid's price-for-all button is these grids' market-price button.
@@ -200,17 +197,17 @@ constexpr int kCentre = DT_CENTER | DT_VCENTER;
 using Quil = CStockQuilTradeRec;
 const ReportColumnDef kQuilColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), Quil::kCheck, 37500, 36, 0, false, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Quil::kButtons, kStrSendButton, 76, -1, false, kCentre, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Quil::kAccount, kStrFieldAccount, 170, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombRepColOT), Quil::kOrderType, kStrFieldKind, 80, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombRepColBS), Quil::kSide, kStrFieldSide, 100, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Quil::kKind, kStrExchangeColumn, 96, -1, true, kCentre, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), Quil::kSymbol, kStrFieldSymbol, 180, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), Quil::kQuote, kStrLastColumn, 64, -1, true, kRight, false, true, true},
-    {RUNTIME_CLASS(CLombRepColVol), Quil::kVolume, kStrFieldQuantity, 110, -1, true, kRight, true, true, false},
-    {RUNTIME_CLASS(CLombRepColPriceMK), Quil::kPrice, kStrFieldPrice, 100, -1, true, kRight, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Quil::kExtra, kStrCurrencyColumn, 64, -1, true, kCentre, false, true, true},
-    {RUNTIME_CLASS(CLombRepColCheck), Quil::kMarket, kStrMarketButton, 80, -1, false, kCentre, true, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kButtons, 37508, 76, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kAccount, 37502, 170, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColOT), Quil::kOrderType, 37503, 80, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), Quil::kSide, 37504, 100, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kKind, 37510, 96, -1, true, kCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kSymbol, 37505, 180, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kQuote, 37509, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), Quil::kVolume, 37506, 110, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPriceMK), Quil::kPrice, 37507, 100, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Quil::kExtra, 37511, 64, -1, true, kCentre, false, true, true},
+    {RUNTIME_CLASS(CLombRepColCheck), Quil::kMarket, 37516, 80, -1, false, kCentre, true, true, true},
     {RUNTIME_CLASS(CLombReportCol), Quil::kStatus, 37518, 240, -1, false, kLeft, false, true, true},
 };
 

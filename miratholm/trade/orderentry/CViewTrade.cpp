@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CTradeServiceLomb.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
@@ -138,21 +139,19 @@ BOOL CViewTrade::FillOrderAccount(int nAccountKind, COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
   if (!pOrder->AccDeal.IsEmpty()) return TRUE;
   CDealMgr* deal = DealMgr();
-  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
-  if (ts == nullptr) return FALSE;
-  BOOL found = FALSE;
-  for (int i = 0; i < ts->GetAccCount() && !found; ++i) {
-    YorvP_ACCOUNT_INFO a{};
-    const int kind = ts->GetAccount(i, &a) ? (a.Type == 4 ? 1 : a.Type) : -1;
-    if (kind == nAccountKind) {
-      pOrder->AccDeal = a.TradeID;
-      pOrder->AccUI = a.TradeID;
-      found = TRUE;
-    }
-    std::memset(&a, 0, sizeof a);  // the record holds the password
+  const std::shared_ptr<const CTradeServiceLomb> service = deal != nullptr ? deal->GetTradeService(deal->GetActServiceTSID()) : nullptr;
+  if (!service) return FALSE;
+  // The service's other stock accounts (kind 4) take stock orders too.
+  for (const CTradeAccountLomb& a : service->Accounts) {
+    if ((a.Kind == 4 ? 1 : a.Kind) != nAccountKind) continue;
+    // The id, the text the account lists show it by, and the key the service gave it, with
+    // which the order goes out under that account.
+    pOrder->AccDeal = a.ID;
+    pOrder->AccUI = a.ID;
+    pOrder->AccKey = a.Key;
+    return TRUE;
   }
-  ts->Release();
-  return found;
+  return FALSE;
 }
 
 BOOL CViewTrade::CheckStockOrder(COrder* pOrder) {

@@ -85,18 +85,18 @@ const ReportColumnDef kPlainColumns[] = {
 // last price, quantity, price, extra text, market-order check, send button, last result.
 const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kStkCheck, 37500, 36, 0, false, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkLead, kStrRowActions, 38, -1, false, kCentre, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkMarket, kStrFieldKind, 80, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkCredit, kStrFieldCredit, 80, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kStkSide, kStrFieldSide, 84, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkLead, 37508, 38, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkAccount, 37502, 170, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkMarket, 37517, 80, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkCredit, 37503, 80, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kStkSide, 37504, 100, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkKind, 37510, 96, -1, true, kCentre, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkSymbol, kStrFieldSymbol, 120, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkQuote, kStrHKLastPrice, 64, -1, true, kRight, false, true, true},
-    {RUNTIME_CLASS(CLombRepColVol), COrderEntryRec::kStkVolume, kStrFieldQuantity, 96, 10, true, kRight, true, true, false},
-    {RUNTIME_CLASS(CLombRepColPrice), COrderEntryRec::kStkPrice, kStrFieldPrice, 204, 10, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkSymbol, 37505, 180, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkQuote, 37519, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), COrderEntryRec::kStkVolume, 37506, 96, 10, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPrice), COrderEntryRec::kStkPrice, 37520, 204, 10, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkExtra, 37511, 64, -1, true, kCentre, false, true, true},
-    {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kStkMarketOrder, kStrMarketPrice, 80, -1, true, kCentre, true, true, true},
+    {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kStkMarketOrder, 37516, 80, -1, true, kCentre, true, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkTail, kStrRowActions, 38, -1, false, kCentre, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkStatus, 37518, 300, -1, false, kLeft, false, true, true},
 };
@@ -105,15 +105,15 @@ const ReportColumnDef kColumns[] = {
 // contracts, price, open/close, time in force, send button, last result.
 const ReportColumnDef kFutOptColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kFoCheck, 37500, 36, 0, false, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoLead, kStrRowActions, 38, -1, false, kCentre, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoAccount, kStrFieldAccount, 110, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kFoSide, kStrFieldSide, 84, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoSymbol, kStrFieldSymbol, 160, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoQuote, kStrHKLastPrice, 64, -1, true, kRight, false, true, true},
-    {RUNTIME_CLASS(CLombRepColVol), COrderEntryRec::kFoVolume, kStrFieldQuantity, 96, 10, true, kRight, true, true, false},
-    {RUNTIME_CLASS(CLombRepColPrice), COrderEntryRec::kFoPrice, kStrFieldPrice, 164, 10, true, kRight, true, true, false},
-    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kFoOffset, kStrFieldOffset, 80, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kFoCond, kStrFieldCond, 64, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoLead, 37508, 38, -1, false, kCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoAccount, 37502, 170, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kFoSide, 37504, 100, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoSymbol, 37515, 216, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoQuote, 37519, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), COrderEntryRec::kFoVolume, 37512, 96, 10, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPrice), COrderEntryRec::kFoPrice, 37520, 164, 10, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kFoOffset, 37513, 70, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kFoCond, 37514, 60, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoTail, kStrRowActions, 38, -1, false, kCentre, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kFoStatus, 37518, 300, -1, false, kLeft, false, true, true},
 };
@@ -1050,12 +1050,12 @@ void CViewTradeM::ShowAccountColumn() {
   ITSObject* ts = col != nullptr && deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
   if (ts == nullptr) return;
   // The account shows only when there is one to choose: the futures grid's futures accounts,
-  // the stock grid's stock accounts.
+  // the stock grid's stock accounts, and on both the accounts of no particular market (kind 0).
   const BOOL futures = m_bar.GetTrade() == 1;
   int count = 0;
   for (int i = 0; i < ts->GetAccCount(); ++i) {
     YorvP_ACCOUNT_INFO a{};
-    if (ts->GetAccount(i, &a) && (futures ? a.Type == 2 : a.Type == 1 || a.Type == 4)) ++count;
+    if (ts->GetAccount(i, &a) && (a.Type == 0 || (futures ? a.Type == 2 : a.Type == 1 || a.Type == 4))) ++count;
     std::memset(&a, 0, sizeof a);  // the record holds the password
   }
   ts->Release();

@@ -27,8 +27,6 @@ IMPLEMENT_DYNCREATE(CViewTradeMEmerge, CViewTradeM)
 
 namespace {
 
-constexpr UINT kStrCredit = 64390;
-constexpr UINT kStrLast = 64391;
 constexpr UINT kStrNotWholeShares = 64392;
 constexpr UINT kStrNotANumber = 64393;
 constexpr int kMostLots = 499;
@@ -41,14 +39,14 @@ constexpr UINT kStrBrokerColumn = 39131;
 const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), Row::kCheck, 37500, 36, 0, false, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Row::kButtons, kStrSendButton, 76, -1, false, kCentre, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Row::kAccount, kStrFieldAccount, 170, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombRepColOT), Row::kMarket, kStrFieldKind, 80, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombRepColOT), Row::kCredit, kStrCredit, 80, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombRepColBS), Row::kSide, kStrFieldSide, 100, -1, true, kCentre, true, true, false},
-    {RUNTIME_CLASS(CLombReportCol), Row::kSymbol, kStrFieldSymbol, 180, -1, true, kLeft, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), Row::kLast, kStrLast, 64, -1, true, kRight, false, true, true},
-    {RUNTIME_CLASS(CLombRepColVol), Row::kVolume, kStrFieldQuantity, 170, -1, true, kRight, true, true, false},
-    {RUNTIME_CLASS(CLombRepColPrice), Row::kPrice, kStrFieldPrice, 110, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Row::kAccount, 37502, 170, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombRepColOT), Row::kMarket, 37517, 80, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), Row::kCredit, 37503, 80, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), Row::kSide, 37504, 100, -1, true, kCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), Row::kSymbol, 37505, 180, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), Row::kLast, 37519, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), Row::kVolume, 59107, 170, -1, true, kRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPrice), Row::kPrice, 37520, 110, -1, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Row::kBroker, kStrBrokerColumn, 150, -1, false, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), Row::kNote, 61017, 240, -1, false, kLeft, true, false, false},
     {RUNTIME_CLASS(CLombReportCol), Row::kStatus, 37518, 240, -1, false, kLeft, false, true, true},

@@ -443,6 +443,39 @@ class OrderEntry : public ::testing::Test {
 
 // The form's fields flow onto the next row where it is narrow; a label goes with its field, so
 // no row ends in a label whose field stands on the next.
+// An order without an account takes the active service's first account of the kind asked for,
+// with the key the service gave it; an order with an account keeps it.
+TEST_F(OrderEntry, AnOrderWithoutAnAccountTakesTheFirstOfItsKindWithItsKey) {
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  const struct {
+    int type;
+    const char *id, *key;
+  } accounts[] = {{2, "F01-7", "KEY-F7"}, {2, "F01-8", "KEY-F8"}, {4, "B02-9", "KEY-B9"}};
+  for (const auto& acc : accounts) {
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = acc.type;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, acc.id);
+    YorvCopyField(a.TradeKey, sizeof a.TradeKey, acc.key);
+    ts->AddAccount(&a);
+  }
+  ts->Release();
+  const struct {
+    int kind;
+    const char* given;
+    BOOL filled;
+    const char *id, *key;
+  } cases[] = {{2, "", TRUE, "F01-7", "KEY-F7"}, {1, "", TRUE, "B01-A123", ""}, {3, "", FALSE, "", ""},
+               {2, "F01-8", TRUE, "F01-8", ""}};
+  for (const auto& c : cases) {
+    COrder o;
+    o.AccDeal = c.given;
+    EXPECT_EQ(c.filled, CViewTrade::FillOrderAccount(c.kind, &o)) << c.kind;
+    EXPECT_EQ(std::string(c.id), o.AccDeal.GetString()) << c.kind;
+    EXPECT_EQ(std::string(c.key), o.AccKey.GetString()) << c.kind;
+  }
+}
+
 TEST_F(OrderEntry, ALabelGoesOntoTheNextRowWithItsField) {
   struct Probe : CTradeBarStock {
     using CTradeBarForm::FieldFlow;
@@ -566,6 +599,44 @@ TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsHoldingsAndFillsASell) {
   EXPECT_EQ(rows[0]["bs"], "S");
   EXPECT_EQ(rows[0]["qoriginal"], "3000");
   EXPECT_TRUE(messages_.empty());
+}
+
+// The holding pickers list the accounts of their markets and those of no particular market,
+// never a futures account.
+TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsOfTheStockMarkets) {
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  const struct {
+    int type;
+    const char* id;
+  } accounts[] = {{0, "A01-1"}, {2, "F01-2"}, {3, "H01-3"}, {4, "B02-4"}};
+  for (const auto& acc : accounts) {
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = acc.type;
+    YorvCopyField(a.TradeID, sizeof a.TradeID, acc.id);
+    ts->AddAccount(&a);
+  }
+  ts->Release();
+  CStockHoldingDlg* picker = form_->OpenHoldings();
+  ASSERT_NE(picker, nullptr);
+  std::vector<std::string> listed;
+  for (int i = 0; i < picker->GetAccountCombo().GetCount(); ++i) {
+    CString text;
+    picker->GetAccountCombo().GetLBText(i, text);
+    listed.emplace_back(text.GetString());
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"B01-A123", "A01-1", "H01-3", "B02-4"}));
+  // The Hong Kong picker takes the service's foreign accounts and those of no particular market.
+  CHKHoldingDlg hk;
+  ASSERT_TRUE(hk.Create(frame_, CPoint(10, 10), nullptr));
+  listed.clear();
+  for (int i = 0; i < hk.GetAccountCombo().GetCount(); ++i) {
+    CString text;
+    hk.GetAccountCombo().GetLBText(i, text);
+    listed.emplace_back(text.GetString());
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"A01-1", "H01-3"}));
+  hk.DestroyWindow();
 }
 
 // A window of the stock manager's list that keeps the announcements it is handed.

@@ -25,6 +25,8 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
+#include "miratholm/trade/orderentry/CViewHKTradeM.h"
+#include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -637,9 +639,18 @@ TEST_F(OrderGrid, TheAccountColumnShowsOnlyWithAccountsToChooseFrom) {
   ITSObject* ts = YorvPGetTSObject("BRK");
   ASSERT_NE(ts, nullptr);
   tradetest::AddCustomerAccount(ts, 1, "B01-A124");
-  ts->Release();
   grid->SetTradeService("BRK", TRUE);
   EXPECT_TRUE(account->IsVisible());
+  // An account of no particular market counts on the futures grid beside its futures account.
+  auto* futures = MakeView<CViewTradeMFutOpt>();
+  CXTPReportColumn* futAccount = futures->GetGrid()->GetColumns()->Find(COrderEntryRec::kFoAccount);
+  ASSERT_NE(futAccount, nullptr);
+  futures->SetTradeService("BRK", TRUE);
+  EXPECT_FALSE(futAccount->IsVisible()) << "one futures account";
+  tradetest::AddCustomerAccount(ts, 0, "A01-A125");
+  ts->Release();
+  futures->SetTradeService("BRK", TRUE);
+  EXPECT_TRUE(futAccount->IsVisible());
 }
 
 }  // namespace
@@ -812,6 +823,50 @@ TEST_F(OrderGrid, ThePriceForAllButtonGivesEachRowItsSidesLimitOrTheMarket) {
   ASSERT_EQ(futBooks.size(), 1u);
   EXPECT_EQ(futBooks[0]["price_type"], "M");
   EXPECT_EQ(futBooks[0]["cond"], "I");
+}
+
+// The order grids' columns carry their captions and widths.
+TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
+  struct Column {
+    int item;
+    UINT caption;
+    int width;
+  };
+  const std::vector<Column> stock = {
+      {COrderEntryRec::kStkCheck, 37500, 36},   {COrderEntryRec::kStkLead, 37508, 38},   {COrderEntryRec::kStkAccount, 37502, 170},
+      {COrderEntryRec::kStkMarket, 37517, 80},  {COrderEntryRec::kStkCredit, 37503, 80}, {COrderEntryRec::kStkSide, 37504, 100},
+      {COrderEntryRec::kStkKind, 37510, 96},    {COrderEntryRec::kStkSymbol, 37505, 180}, {COrderEntryRec::kStkQuote, 37519, 64},
+      {COrderEntryRec::kStkVolume, 37506, 96},  {COrderEntryRec::kStkPrice, 37520, 204}, {COrderEntryRec::kStkExtra, 37511, 64},
+      {COrderEntryRec::kStkMarketOrder, 37516, 80}};
+  const std::vector<Column> futures = {
+      {COrderEntryRec::kFoCheck, 37500, 36},   {COrderEntryRec::kFoLead, 37508, 38},   {COrderEntryRec::kFoAccount, 37502, 170},
+      {COrderEntryRec::kFoSide, 37504, 100},   {COrderEntryRec::kFoSymbol, 37515, 216}, {COrderEntryRec::kFoQuote, 37519, 64},
+      {COrderEntryRec::kFoVolume, 37512, 96},  {COrderEntryRec::kFoPrice, 37520, 164}, {COrderEntryRec::kFoOffset, 37513, 70},
+      {COrderEntryRec::kFoCond, 37514, 60}};
+  const auto check = [](CViewTradeM* view, const std::vector<Column>& columns) {
+    ASSERT_NE(view, nullptr);
+    for (const Column& c : columns) {
+      CXTPReportColumn* col = view->GetGrid()->GetColumns()->Find(c.item);
+      ASSERT_NE(col, nullptr) << c.item;
+      CString text;
+      text.LoadString(c.caption);
+      EXPECT_FALSE(text.IsEmpty()) << c.caption;
+      EXPECT_EQ(std::string(text.GetString()), std::string(col->GetCaption().GetString())) << c.item;
+      EXPECT_EQ(c.width, col->GetWidth()) << c.item;
+    }
+  };
+  check(MakeView<CViewTradeM>(), stock);
+  check(MakeView<CViewTradeMFutOpt>(), futures);
+  using Emerge = CEmergeOrderEntryRec;
+  check(MakeView<CViewTradeMEmerge>(),
+        {{Emerge::kCheck, 37500, 36}, {Emerge::kAccount, 37502, 170}, {Emerge::kMarket, 37517, 80}, {Emerge::kCredit, 37503, 80},
+         {Emerge::kSide, 37504, 100}, {Emerge::kSymbol, 37505, 180}, {Emerge::kLast, 37519, 64}, {Emerge::kVolume, 59107, 170},
+         {Emerge::kPrice, 37520, 110}, {Emerge::kNote, 61017, 240}});
+  using Quil = CStockQuilTradeRec;
+  check(MakeView<CViewQuilTradeM>(),
+        {{Quil::kCheck, 37500, 36}, {Quil::kButtons, 37508, 76}, {Quil::kAccount, 37502, 170}, {Quil::kOrderType, 37503, 80},
+         {Quil::kSide, 37504, 100}, {Quil::kKind, 37510, 96}, {Quil::kSymbol, 37505, 180}, {Quil::kQuote, 37509, 64},
+         {Quil::kVolume, 37506, 110}, {Quil::kPrice, 37507, 100}, {Quil::kExtra, 37511, 64}, {Quil::kMarket, 37516, 80}});
 }
 
 // After-hours trading has no price column and no price-for-all button; the stock grid shows no

@@ -1,0 +1,29 @@
+// The point-and-figure window's horizontal scroll bar over a long history that the model pages
+// and trims as it scrolls.
+#include "miratholm/chart/kline/KChartPaneFixture_test.h"
+
+// Scrolled back far enough for the newest columns to be dropped, the bar still reserves room
+// after the window, so the chart can be moved forward again to today's columns.
+TEST_F(KChartPaneTest, PointAndFigureScrollBarLeavesRoomTowardsDroppedNewerColumns) {
+  OpenOnDays(6000, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(3); });
+  ASSERT_NE(nullptr, pane_);
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  const COXChartData& d = ox->GetData();
+  ASSERT_TRUE(d.IsReady());
+  const int newest = d.GetColumns().back().date;
+  const int fit = ox->GetColumnsFit();
+  ASSERT_GT(fit, 0);
+  for (int i = 0; i < 200 && d.IsAtNewest(); ++i) ASSERT_TRUE(ox->ScrollColumns(-fit)) << i;
+  ASSERT_FALSE(d.IsAtNewest()) << "the newer columns were dropped";
+  SCROLLINFO si = {};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  pane_->GetHScrollInfo(si);
+  EXPECT_EQ(50, si.nMax - (si.nPos + static_cast<int>(si.nPage) - 1));
+  // The bar's page steps bring the newest columns back.
+  for (int i = 0; i < 2000 && !(d.IsAtNewest() && d.GetFirstVisible() + d.GetVisibleCount() == d.GetColumnCount()); ++i)
+    pane_->SendMessage(WM_HSCROLL, SB_PAGEDOWN, 0);
+  ASSERT_TRUE(d.IsAtNewest());
+  EXPECT_EQ(newest, d.GetColumns().back().date);
+}
