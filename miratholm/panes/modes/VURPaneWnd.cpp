@@ -245,8 +245,7 @@ void VURPaneWnd::OnDestroy() {
   if (m_pMarquee) m_pMarquee->DestroyView();
   m_pMarquee.reset();
   if (m_rowScroll.GetSafeHwnd()) m_rowScroll.DestroyWindow();
-  for (auto& g : m_dealGrids) g->DestroyWindow();
-  m_dealGrids.clear();
+  m_dealView.Detach();
   if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
   m_hList = 0;
   m_pool.ClearPoolStockKey();
@@ -487,11 +486,7 @@ BOOL VURPaneWnd::Resubscribe() {
   if (m_pMarquee) RebuildMarquee();
   m_fitWidths.clear();
   m_deals.clear();
-  m_dealRing.SetCapacity(static_cast<int>(kMaxDeals));
-  {
-    std::lock_guard<std::mutex> lock(m_inboxMu);
-    for (CTradeAlertInbox& box : m_inbox) box.SetMaxCount(static_cast<int>(kMaxDeals));
-  }
+  m_dealView.Init();
   std::string csv;
   for (const std::string& s : m_symbols) csv += (csv.empty() ? "" : ",") + s;
   if (!csv.empty()) m_hList = m_pool.AddQuoteListWithData(csv.c_str());
@@ -764,7 +759,7 @@ void VURPaneWnd::Draw(CDC* dc) {
     dc->DrawText(GetTitle(TRUE), &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   // The deal list's grids and the marquee draw themselves.
-  if (!m_dealGrids.empty() || IsMarquee()) return;
+  if (m_dealView.GridCount() > 0 || IsMarquee()) return;
   CFontRef* font = md->GetFont(1);
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   const std::vector<int> cols = Columns();
@@ -1254,8 +1249,7 @@ void VURPaneWnd::QueueDeal(CStockKey* key, const std::string& symbol, int tick) 
   if (sym.exchangeName == "--") sym.exchangeName.Empty();
   const auto it = std::find(m_symbols.begin(), m_symbols.end(), symbol);
   const int rowId = static_cast<int>(it - m_symbols.begin());
-  std::lock_guard<std::mutex> lock(m_inboxMu);
-  m_inbox[m_filling].AddAlert(rowId, rec, 1, sym);
+  m_dealView.Queue(rowId, rec, 1, sym);
 }
 
 // ---- The alert feed ----------------------------------------------------------------------------
@@ -1366,80 +1360,48 @@ void VURPaneWnd::QueueAlertDeal(CStockKey* key, const std::string& symbol, const
   sym.exchange = key->GetExchID();
   const auto it = std::find(m_symbols.begin(), m_symbols.end(), symbol);
   const int rowId = static_cast<int>(it - m_symbols.begin());
-  std::lock_guard<std::mutex> lock(m_inboxMu);
-  m_inbox[m_filling].AddAlert(rowId, rec, 1, sym);
+  m_dealView.Queue(rowId, rec, 1, sym);
 }
 
-void VURPaneWnd::FlushDeals() {
-  CTradeAlertInbox* full = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(m_inboxMu);
-    full = &m_inbox[m_filling];
-    m_filling = 1 - m_filling;
-  }
-  CTradeAlertRow* row = nullptr;
-  for (int i = 0; full->GetAt(i, row); ++i) m_dealRing.Add(row);
-  full->RemoveAll();
-  full->SetMaxCount(static_cast<int>(kMaxDeals));
-  if (m_dealGrids.empty()) return;
-  const int lines = std::max(m_dealGrids.front()->GetVisibleRowCount(), 0);
-  m_dealOrder.assign(static_cast<size_t>(lines * DealGridCount()), -1);
-  m_dealRing.FillOrder(m_dealOrder, 0);
-  for (auto& g : m_dealGrids) g->Invalidate(FALSE);
-}
+void VURPaneWnd::FlushDeals() { m_dealView.OnDataReady(); }
 
 void VURPaneWnd::RebuildDealGrids() {
   VURModeData* md = GetVURSettings();
   const int want = md != nullptr && IsDealList() ? std::clamp(md->GetColumn(), 1, 5) : 0;
-  while (DealGridCount() > want) {
-    m_dealGrids.back()->DestroyWindow();
-    m_dealGrids.pop_back();
+  if (want > 0 && want == DealGridCount()) {
+    // The same grids: fonts of new settings.
+    for (int i = 0; i < want; ++i) GetDealGrid(i)->ApplyFonts();
+    return;
   }
-  while (DealGridCount() < want) {
-    auto g = std::make_unique<CTradeAlertGridWnd>();
-    if (g->Create(this, this, kDealGridFirstId + static_cast<UINT>(DealGridCount())) != 0) break;
-    g->SetRowStore(&m_dealRing);
-    g->SetOrderArray(&m_dealOrder);
-    g->SetPage(DealGridCount());
-    m_dealGrids.push_back(std::move(g));
-  }
-  if (want == 0) return;
+  m_dealView.Detach();
+  if (want == 0 || !m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  const CRect band(client.left, client.top, client.right, client.top + TitleHeight());
+  if (m_dealView.Attach(this, client, band, want)) m_dealView.Init();
   m_dealColumns = Columns();
-  for (auto& g : m_dealGrids) {
-    g->ApplyFonts();
-    g->ShowHeader(md->GetShowHeader());
-  }
 }
 
 void VURPaneWnd::LayoutDealGrids() {
   VURModeData* md = GetVURSettings();
-  if (m_dealGrids.empty() || md == nullptr) return;
+  if (DealGridCount() == 0 || md == nullptr) return;
+  m_dealColumns = Columns();
   CRect client;
   GetClientRect(&client);
-  const int top = client.top + TitleHeight(), n = DealGridCount();
-  const int w = client.Width() / n;
   // Every grid takes the columns at the widths their texts need.
   std::vector<int> widths;
   {
     CClientDC dc(this);
     widths = FitColumns(&dc);
   }
-  for (int i = 0; i < n; ++i) {
-    CTradeAlertGridWnd* g = GetDealGrid(i);
-    g->ResetColumns();
-    for (size_t c = 0; c < m_dealColumns.size(); ++c) {
-      CString title;
-      title.LoadString(vurcolumns::TitleIdOf(m_dealColumns[c]));
-      g->AddColumn(title, c < widths.size() ? widths[c] : 60, TRUE);
-    }
-    // A gap of the pane's background between blocks: the last number of one block and the first
-    // text of the next would otherwise read as one.
-    constexpr int kBlockGap = 8;
-    const int width = i == n - 1 ? client.right - i * w : std::max(w - kBlockGap, 1);
-    g->MoveWindow(client.left + i * w, top, width, std::max(client.bottom - top, 0), FALSE);
-    g->RecalcLayout();
-    g->ShowWindow(SW_SHOWNA);
+  std::vector<CString> titles;
+  for (int kind : m_dealColumns) {
+    CString title;
+    title.LoadString(vurcolumns::TitleIdOf(kind));
+    titles.push_back(title);
   }
+  m_dealView.SetColumns(titles, widths, md->GetShowHeader());
+  m_dealView.Resize(client, CRect(client.left, client.top, client.right, client.top + TitleHeight()));
   FlushDeals();
 }
 

@@ -26,6 +26,7 @@
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/marquee/TimeSalesMarquee.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
+#include "miratholm/panes/modes/CTimeSalesAlertGridView.h"
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "miratholm/panes/signals/CTradeAlertGridWnd.h"
 #include "miratholm/panes/signals/TradeAlertRows.h"
@@ -182,9 +183,10 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   void UpdateScrollButtons();
   // The deal list's grids, one per block (control ids 9032 on), reading one ring of deal rows.
   static constexpr UINT kDealGridFirstId = 9032;
-  int DealGridCount() const { return static_cast<int>(m_dealGrids.size()); }
-  CTradeAlertGridWnd* GetDealGrid(int i) { return m_dealGrids[static_cast<size_t>(i)].get(); }
-  const CTradeAlertRing& DealRing() const { return m_dealRing; }
+  int DealGridCount() const { return m_dealView.GridCount(); }
+  CTradeAlertGridWnd* GetDealGrid(int i) { return m_dealView.Grid(i); }
+  const CTradeAlertRing& DealRing() const { return m_dealView.Store(); }
+  CTimeSalesAlertGridView& GetDealView() { return m_dealView; }
 
   int AlertColumnField(int col) override;
   int AlertColumnKind(int col) override;
@@ -268,14 +270,8 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   std::unique_ptr<CTimeSalesMarqueeWnd> m_pMarquee;
 
   CAlertGrid* m_pGrid = nullptr;
-  std::vector<std::unique_ptr<CTradeAlertGridWnd>> m_dealGrids;
-  CTradeAlertRing m_dealRing;
-  std::vector<int> m_dealOrder;
+  CTimeSalesAlertGridView m_dealView{this};
   std::vector<int> m_dealColumns;  // the column kinds the grids show
-  // Deals are queued under the lock and moved into the ring on the UI thread.
-  std::mutex m_inboxMu;
-  CTradeAlertInbox m_inbox[2];
-  int m_filling = 0;
   CStockkeyPoolMgr m_pool;
   int m_hList = 0;
   std::vector<std::string> m_symbols;

@@ -1,0 +1,298 @@
+#include "miratholm/panes/modes/CTimeSalesAlertGridView.h"
+
+#include <algorithm>
+
+#include "platform/mfc/CWnd.h"
+
+// ---- The ring --------------------------------------------------------------------------------
+
+void TimeSalesAlertRing::Reset() {
+  m_ring.clear();
+  m_write = 0;
+  m_cursor = m_last = Place{};
+  m_highlight = Place{-1, 0};
+}
+
+bool TimeSalesAlertRing::Add(int slot, int rows, int grids) {
+  if (m_ring.empty()) return false;
+  const int len = static_cast<int>(m_ring.size());
+  m_write %= len;
+  int& at = m_ring[static_cast<size_t>(m_write)];
+  const bool blankFollows = rows > 3;
+  // The blank row that follows the newest one takes the new row; a grid of three rows or fewer
+  // has no blank row and the position moves on.
+  if (at == -1 && blankFollows) {
+    at = slot;
+  } else {
+    at = slot;
+    ++m_write;
+  }
+  m_write %= len;
+  if (blankFollows) {
+    m_write = (m_write + 1) % len;
+    m_ring[static_cast<size_t>(m_write)] = -1;
+  }
+  // The highlight goes to the row just written; the cursor moves on through the grids.
+  m_highlight = m_last = m_cursor;
+  if (++m_cursor.row >= rows) {
+    m_cursor.row = 0;
+    m_cursor.grid = grids > 0 ? (m_cursor.grid + 1) % grids : 0;
+  }
+  if (m_cursor.grid * rows + m_cursor.row >= m_capacity) m_cursor = Place{};
+  return true;
+}
+
+void TimeSalesAlertRing::Refill(const std::vector<int>& rowsPerGrid, int mode, Store& store) {
+  int visible = 0;
+  for (int r : rowsPerGrid) visible += std::max(r, 1);
+  const int rows = rowsPerGrid.empty() ? 0 : rowsPerGrid.front();
+  const int grids = static_cast<int>(rowsPerGrid.size());
+  int len = std::min(m_capacity, visible);
+  const int wanted = visible / 100 * 100 + 100;
+  const int size = store.Size();
+  // A store too small grows; one much too large shrinks when that frees more than half of it.
+  const bool resize = size < visible || (size > visible && m_capacity > 100 && m_capacity / 2 < m_capacity - wanted);
+  bool refill = true;
+  int start = m_write;
+  if (resize) {
+    m_capacity = wanted;
+    store.Resize(m_capacity);
+    len = std::min(m_capacity, visible);
+    start = 0;
+  } else if (static_cast<int>(m_ring.size()) == m_capacity && len == m_capacity) {
+    // The ring is as long as it can be: it stays, and the cursor follows the write position.
+    refill = false;
+    m_highlight = Place{-1, 0};
+    m_cursor = rows > 0 ? Place{m_write / rows, m_write % rows} : Place{};
+  } else if (mode == 1) {
+    if (len < m_write) start = rows > 0 ? (m_write % rows) + len - rows : 0;
+  } else {
+    if (m_write == 0) start = std::min(static_cast<int>(m_ring.size()), len);
+    if (start > len) start = 0;
+  }
+  if (refill) {
+    m_highlight = Place{-1, 0};
+    std::vector<int> fresh(static_cast<size_t>(std::max(len, 0)), -1);
+    m_write = store.Fill(fresh, std::max(start, 0));
+    m_ring.swap(fresh);
+    // The cursor goes to the first blank slot (slot 0 of an empty ring), else to the write
+    // position of a full ring.
+    int blank = -1;
+    for (int i = 0; i < static_cast<int>(m_ring.size()); ++i)
+      if (m_ring[static_cast<size_t>(i)] == -1) {
+        blank = i;
+        break;
+      }
+    const int at = blank >= 0 ? blank : m_write;
+    m_cursor = rows > 0 ? Place{grids > 0 ? (at / rows) % grids : 0, at % rows} : Place{};
+  }
+  if (m_ring.empty()) return;
+  m_write = ((m_write % static_cast<int>(m_ring.size())) + static_cast<int>(m_ring.size())) % static_cast<int>(m_ring.size());
+  if (rows > 3) m_ring[static_cast<size_t>(m_write)] = -1;
+  HighlightBefore(rows, grids);
+}
+
+void TimeSalesAlertRing::HighlightBefore(int rows, int grids) {
+  if (m_cursor.row > 0) {
+    m_highlight = m_last = Place{m_cursor.grid, m_cursor.row - 1};
+    return;
+  }
+  if (std::all_of(m_ring.begin(), m_ring.end(), [](int s) { return s == -1; }) || rows <= 0 || grids <= 0) {
+    m_highlight = Place{-1, 0};
+    return;
+  }
+  m_highlight = m_last = Place{m_cursor.grid == 0 ? grids - 1 : m_cursor.grid - 1, rows - 1};
+}
+
+// ---- The view --------------------------------------------------------------------------------
+
+class CTimeSalesAlertGridView::StoreAdapter : public TimeSalesAlertRing::Store {
+ public:
+  explicit StoreAdapter(CTradeAlertRing& store) : m_store(store) {}
+  int Size() const override { return m_store.GetCapacity(); }
+  void Resize(int capacity) override { m_store.Resize(capacity); }
+  int Fill(std::vector<int>& ring, int start) override { return m_store.FillOrder(ring, start); }
+
+ private:
+  CTradeAlertRing& m_store;
+};
+
+BOOL CTimeSalesAlertGridView::Attach(CWnd* hostWnd, const CRect& view, const CRect& band, int gridCount) {
+  {
+    std::lock_guard<std::mutex> lock(m_mu);
+    m_incoming = std::make_unique<CTradeAlertInbox>();
+    m_draining = std::make_unique<CTradeAlertInbox>();
+  }
+  m_hostWnd = hostWnd;
+  for (auto& g : m_grids) g->DestroyWindow();
+  m_grids.clear();
+  if (hostWnd == nullptr) return FALSE;
+  const int n = std::clamp(gridCount, 1, 5);
+  for (int i = 0; i < n; ++i) {
+    auto g = std::make_unique<CTradeAlertGridWnd>();
+    if (g->Create(hostWnd, m_host, kFirstGridId + static_cast<UINT>(i)) != 0) return FALSE;
+    g->SetRowStore(&m_store);
+    g->SetOrderArray(m_ring.SlotArray());
+    g->SetPage(i);
+    g->ApplyFonts();
+    m_grids.push_back(std::move(g));
+  }
+  LayoutAndRefill(view, band, 2);
+  return TRUE;
+}
+
+BOOL CTimeSalesAlertGridView::Detach() {
+  {
+    std::lock_guard<std::mutex> lock(m_mu);
+    m_incoming.reset();
+    m_draining.reset();
+  }
+  BOOL ok = TRUE;
+  for (auto& g : m_grids) {
+    g->ResetColumns();
+    if (g->GetSafeHwnd() && !g->DestroyWindow()) ok = FALSE;
+  }
+  m_grids.clear();
+  m_store.Clear();
+  m_ring.Reset();
+  m_shown = TimeSalesAlertRing::Place{-1, 0};
+  m_hostWnd = nullptr;
+  return ok;
+}
+
+BOOL CTimeSalesAlertGridView::Init() {
+  {
+    std::lock_guard<std::mutex> lock(m_mu);
+    if (!m_incoming || !m_draining) return FALSE;
+    for (CTradeAlertInbox* q : {m_incoming.get(), m_draining.get()}) {
+      q->DeleteAll();
+      q->SetMaxCount(kQueueRoom);
+    }
+  }
+  m_store.SetCapacity(m_ring.Capacity());
+  m_ring.Reset();
+  m_shown = TimeSalesAlertRing::Place{-1, 0};
+  for (auto& g : m_grids) g->ClearSelection(FALSE);
+  Refill(2);
+  return TRUE;
+}
+
+void CTimeSalesAlertGridView::SetColumns(const std::vector<CString>& titles, const std::vector<int>& widths, BOOL showHeader) {
+  for (auto& g : m_grids) {
+    g->ResetColumns();
+    for (size_t c = 0; c < titles.size(); ++c) g->AddColumn(titles[c], c < widths.size() ? widths[c] : 60, TRUE);
+    g->ShowHeader(showHeader);
+  }
+  ApplyWidths(widths);
+}
+
+void CTimeSalesAlertGridView::ApplyWidths(const std::vector<int>& widths) {
+  for (auto& g : m_grids) {
+    for (size_t c = 0; c < widths.size() && static_cast<int>(c) < g->GetColumnCount(); ++c)
+      g->SetColumnWidth(static_cast<int>(c), widths[c], FALSE);
+    g->RecalcLayout();
+  }
+}
+
+void CTimeSalesAlertGridView::Resize(const CRect& view, const CRect& band) { LayoutAndRefill(view, band, 2); }
+
+void CTimeSalesAlertGridView::LayoutAndRefill(const CRect& view, const CRect& band, int mode) {
+  Layout(view, band);
+  Refill(mode);
+}
+
+void CTimeSalesAlertGridView::Layout(const CRect& view, const CRect& band) {
+  const int n = GridCount();
+  if (n == 0) return;
+  // Below the band, 2 pixels in from either side. A gap of the pane's background stands
+  // between grids: the last number of one and the first text of the next would otherwise read
+  // as one.
+  constexpr int kGap = 8;
+  const int top = view.top + band.Height(), left = view.left + 2, right = view.right - 2;
+  const int w = std::max((right - left - (n - 1) * kGap) / n, 1);
+  for (int i = 0; i < n; ++i) {
+    CTradeAlertGridWnd* g = Grid(i);
+    const int x = left + i * (w + kGap);
+    const int width = i == n - 1 ? std::max(right - x, 1) : w;
+    g->MoveWindow(x, top, width, std::max(view.bottom - top, 0), FALSE);
+    g->RecalcLayout();
+    g->ShowWindow(SW_SHOWNA);
+    g->Invalidate(FALSE);
+  }
+}
+
+std::vector<int> CTimeSalesAlertGridView::RowsPerGrid() const {
+  std::vector<int> rows;
+  for (const auto& g : m_grids) rows.push_back(std::max(g->GetVisibleRowCount(), 0));
+  return rows;
+}
+
+void CTimeSalesAlertGridView::Refill(int mode) {
+  if (m_grids.empty()) return;
+  StoreAdapter store(m_store);
+  m_ring.Refill(RowsPerGrid(), mode, store);
+  ShowHighlight();
+}
+
+void CTimeSalesAlertGridView::ShowHighlight() {
+  const TimeSalesAlertRing::Place h = m_ring.Highlight();
+  if (h == m_shown) return;
+  if (m_shown.grid >= 0 && m_shown.grid < GridCount()) Grid(m_shown.grid)->ClearSelection(TRUE);
+  if (h.grid >= 0 && h.grid < GridCount()) Grid(h.grid)->SelectLine(h.row, TRUE);
+  m_shown = h;
+}
+
+int CTimeSalesAlertGridView::InvalidateAll() {
+  for (auto& g : m_grids)
+    if (g->GetSafeHwnd()) g->Invalidate(FALSE);
+  return GridCount();
+}
+
+int CTimeSalesAlertGridView::SetPaused(int paused) {
+  std::lock_guard<std::mutex> lock(m_mu);
+  const int old = m_paused;
+  m_paused = paused;
+  return old;
+}
+
+void CTimeSalesAlertGridView::Queue(int rowId, const TradeAlertRecord& rec, int trigger, const TradeAlertSymbol& sym) {
+  std::lock_guard<std::mutex> lock(m_mu);
+  if (m_incoming) m_incoming->AddAlert(rowId, rec, trigger, sym);
+}
+
+int CTimeSalesAlertGridView::Waiting() {
+  std::lock_guard<std::mutex> lock(m_mu);
+  return m_incoming ? m_incoming->GetCount() : 0;
+}
+
+int CTimeSalesAlertGridView::Drain() {
+  {
+    std::lock_guard<std::mutex> lock(m_mu);
+    if (m_paused || !m_incoming || !m_draining || m_incoming->GetCount() == 0) return 0;
+    m_incoming.swap(m_draining);
+  }
+  // The swapped-out queue is the UI thread's alone now: the quote library's thread appends to
+  // the other one meanwhile.
+  const std::vector<int> rows = RowsPerGrid();
+  const int first = rows.empty() ? 0 : rows.front();
+  int moved = 0;
+  CTradeAlertRow* row = nullptr;
+  for (int i = 0; m_draining->GetAt(i, row); ++i) {
+    if (m_ring.Slots().empty()) {
+      delete row;
+      continue;
+    }
+    m_ring.Add(m_store.Add(row), first, GridCount());
+    ++moved;
+  }
+  m_draining->RemoveAll();
+  m_draining->SetMaxCount(kQueueRoom);
+  ShowHighlight();
+  return moved;
+}
+
+int CTimeSalesAlertGridView::OnDataReady() {
+  const int moved = Drain();
+  InvalidateAll();
+  return moved;
+}
