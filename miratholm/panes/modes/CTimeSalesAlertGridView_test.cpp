@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "miratholm/panes/modes/VURPaneWnd.h"
 #include "miratholm/quote/PaneTestRig.h"
 
 namespace {
@@ -93,6 +97,33 @@ TEST(TimeSalesAlertRing, ARefillShowsTheNewestStoredRowsWithTheCursorAfterThem) 
   ring.Refill({5, 5}, 2, store);
   EXPECT_EQ(ring.Cursor(), (Place{1, 0}));
   EXPECT_EQ(ring.Highlight(), (Place{0, 4}));
+}
+
+// An alert names its symbol by code and exchange: blanks after the code go, an exchange of no
+// market is Taiwan's; a symbol outside the list is dropped.
+TEST(TimeSalesAlertFeed, AnAlertsSymbolIsItsTrimmedCodeWithItsExchangesMarketAndOnlyTheListsAreKept) {
+  const std::map<int, std::string> markets = {{3, "HK"}};
+  const struct {
+    short exchange;
+    const char* code;
+    const char* symbol;
+    bool kept;
+  } cases[] = {{3, "0700", "0700.HK", true}, {9, "2330  ", "2330.TW", true}, {1, "2330", "2330.TW", true},
+               {3, "2330", "2330.HK", false}, {1, "1101", "1101.TW", false}, {1, "", "", false}};
+  VURPaneWnd::AlertFeed feed;
+  feed.SetSymbols({{"0700.HK", "0700.HK"}, {"2330.TW", "2330.TW"}}, markets, nullptr);
+  for (const auto& c : cases) {
+    CAlertTSEvent ev;
+    ev.exchangeId = c.exchange;
+    std::memcpy(ev.code, c.code, std::strlen(c.code));
+    EXPECT_EQ(VURPaneWnd::AlertFeed::SymbolOf(ev, markets), c.symbol);
+    feed.OnAlertTSEvent(&ev);
+    const auto taken = feed.Take();
+    EXPECT_EQ(taken.size(), c.kept ? 1u : 0u) << c.code;
+    if (c.kept && !taken.empty()) {
+      EXPECT_EQ(taken.front().symbol, c.symbol);
+    }
+  }
 }
 
 // A host that draws nothing: the view's queues and grids without a pane.

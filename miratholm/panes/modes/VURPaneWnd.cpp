@@ -2,10 +2,12 @@
 #include "miratholm/common/controls/ScrollInfo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
@@ -1254,23 +1256,33 @@ void VURPaneWnd::QueueDeal(CStockKey* key, const std::string& symbol, int tick) 
 
 // ---- The alert feed ----------------------------------------------------------------------------
 
-void VURPaneWnd::AlertFeed::SetSymbols(std::map<std::pair<int, std::string>, std::string> codes, HWND notify) {
+void VURPaneWnd::AlertFeed::SetSymbols(std::map<std::string, std::string> symbols, std::map<int, std::string> markets,
+                                       HWND notify) {
   std::lock_guard<std::mutex> lock(m_mu);
-  m_codes = std::move(codes);
+  m_symbols = std::move(symbols);
+  m_markets = std::move(markets);
   m_notify = notify;
   m_waiting.clear();
 }
 
+std::string VURPaneWnd::AlertFeed::SymbolOf(const CAlertTSEvent& ev, const std::map<int, std::string>& markets) {
+  // The code is blank padded and need not end in a NUL.
+  std::string code(ev.code, strnlen(ev.code, sizeof ev.code));
+  code.erase(code.find_last_not_of(' ') + 1);
+  const auto it = markets.find(ev.exchangeId);
+  const std::string exch = it != markets.end() && !it->second.empty() ? it->second : std::string("TW");
+  return code.empty() ? code : code + "." + exch;
+}
+
 void VURPaneWnd::AlertFeed::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
   if (pEvent == nullptr) return;
-  // The code is blank padded and need not end in a NUL.
-  std::string code(pEvent->code, strnlen(pEvent->code, sizeof pEvent->code));
-  code.erase(code.find_last_not_of(' ') + 1);
   HWND wake = nullptr;
   {
     std::lock_guard<std::mutex> lock(m_mu);
-    const auto it = m_codes.find({pEvent->exchangeId, code});
-    if (it == m_codes.end()) return;
+    std::string symbol = SymbolOf(*pEvent, m_markets);
+    std::transform(symbol.begin(), symbol.end(), symbol.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const auto it = m_symbols.find(symbol);
+    if (it == m_symbols.end()) return;
     // A UI thread that lags behind keeps the newest alerts.
     if (m_waiting.size() >= kMaxWaiting) m_waiting.erase(m_waiting.begin());
     if (m_waiting.empty()) wake = m_notify;
@@ -1291,16 +1303,27 @@ std::vector<VURPaneWnd::AlertFeed::Alert> VURPaneWnd::AlertFeed::Take() {
 void VURPaneWnd::SubscribeAlerts() {
   UnsubscribeAlerts();
   if (IsAlertGrid() || m_symbols.empty()) return;
-  std::map<std::pair<int, std::string>, std::string> codes;
+  std::map<std::string, std::string> bySymbol;
+  std::map<int, std::string> markets;
+  CStockMgr* mgr = CStockMgr::Get();
+  CSymbolTableMgr* table = mgr ? mgr->GetSymbolTableMgr() : nullptr;
   std::string csv;
   for (const std::string& s : m_symbols) {
     CStockKey* key = m_pool.GetPoolStockKey(s.c_str());
     if (key == nullptr) continue;
-    codes[{key->GetExchID(), s.substr(0, s.rfind('.'))}] = s;
+    std::string upper = s;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    bySymbol[upper] = s;
+    // The markets are looked up here, on the UI thread: the alerts come on the library's.
+    const int exch = key->GetExchID();
+    if (markets.count(exch) == 0) {
+      const CString m = table ? table->FindExchID(exch) : CString();
+      markets[exch] = m.IsEmpty() ? s.substr(s.rfind('.') + 1) : std::string(m.GetString());
+    }
     csv += (csv.empty() ? "" : ",") + s;
   }
   if (csv.empty()) return;
-  m_feed.SetSymbols(std::move(codes), m_hWnd);
+  m_feed.SetSymbols(std::move(bySymbol), std::move(markets), m_hWnd);
   CAlertTSEventRegistry::Get().AddListener(&m_feed);
   HalpAddAlertTS(csv.c_str());
   m_alertCsv = csv;
@@ -1310,7 +1333,7 @@ void VURPaneWnd::UnsubscribeAlerts() {
   if (m_alertCsv.empty()) return;
   HalpRemoveAlertTS(m_alertCsv.c_str());
   CAlertTSEventRegistry::Get().RemoveListener(&m_feed);
-  m_feed.SetSymbols({}, nullptr);
+  m_feed.SetSymbols({}, {}, nullptr);
   m_alertCsv.clear();
 }
 

@@ -35,6 +35,7 @@ class VURModeData;
 class CStockKey;
 class CAlertGrid;
 class CGoxSymbolListMgr;
+class CSymbolTableMgr;
 class CTimeSalesMarqueeWnd;
 
 // A column button of the alert grid (8068 left, 8069 right): an arrow glyph on the header's face,
@@ -94,15 +95,20 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
       std::string symbol;
       CAlertTSEvent event;
     };
-    // The symbols heard and the window told when alerts start to wait (none: nobody).
-    void SetSymbols(std::map<std::pair<int, std::string>, std::string> codes, HWND notify);
+    // The symbols heard (by their upper-case ids), the market suffix of each exchange id the
+    // symbol table knows, and the window told when alerts start to wait (none: nobody).
+    void SetSymbols(std::map<std::string, std::string> symbols, std::map<int, std::string> markets, HWND notify);
+    // The symbol of an alert: its code (trailing blanks dropped) with the market of its
+    // exchange ("TW" for an exchange of no market).
+    static std::string SymbolOf(const CAlertTSEvent& ev, const std::map<int, std::string>& markets);
     void OnAlertTSEvent(const CAlertTSEvent* pEvent) override;
     std::vector<Alert> Take();
     static constexpr size_t kMaxWaiting = 400;
 
    private:
     std::mutex m_mu;
-    std::map<std::pair<int, std::string>, std::string> m_codes;
+    std::map<std::string, std::string> m_symbols;
+    std::map<int, std::string> m_markets;
     std::vector<Alert> m_waiting;
     HWND m_notify = nullptr;
   };
