@@ -1,5 +1,7 @@
 #include "miratholm/panes/signals/SignalPane.h"
 
+#include "clientlibs/GoxLog/GoxLog.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -150,9 +152,25 @@ CSignalUIDataManager::CSignalUIDataManager(CSignalCallBackDataAdapter* adapter) 
 
 CSignalUIDataManager::~CSignalUIDataManager() { OnDestroy(); }
 
-void CSignalUIDataManager::SetNotifyWindow(HWND hWnd) {
+void CSignalUIDataManager::SetEventAdapter(std::shared_ptr<CSigalUIEventAdapter> adapter) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_hNotify = hWnd;
+  m_events = std::move(adapter);
+}
+
+BOOL CSignalUIDataManager::HasNewData() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_bNewData;
+}
+
+void CSignalUIDataManager::ClearNewData() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_bNewData = FALSE;
+}
+
+void CSignalUIDataManager::NoteNewDataLocked() {
+  const BOOL first = !m_bNewData;
+  m_bNewData = TRUE;
+  if (first && m_events) m_events->OnNewSignals();
 }
 
 BOOL SignalFilter::Passes(const CString& symbol) const {
@@ -431,13 +449,10 @@ void CSignalUIDataManager::LoadHeldSignals() {
 void CSignalUIDataManager::OnDestroy() {
   Activate(FALSE);
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_hNotify = nullptr;
+  m_events.reset();
+  m_bNewData = FALSE;
   m_arrived.clear();
   m_arrivedAlerts.clear();
-}
-
-void CSignalUIDataManager::PostLocked(UINT nMsg) {
-  if (m_hNotify != nullptr) ::PostMessageA(m_hNotify, nMsg, 0, 0);
 }
 
 void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::shared_ptr<CSignalItemList> items) {
@@ -467,7 +482,7 @@ void CSignalUIDataManager::TakeBatch(const CString& alertID, const std::shared_p
   // Only the newest can be kept anyway: a flood waits no deeper than the list is long.
   const size_t keep = static_cast<size_t>(kKeptSignals) * std::max<size_t>(1, m_wanted.size());
   if (m_arrived.size() > keep) m_arrived.erase(m_arrived.begin(), m_arrived.end() - static_cast<std::ptrdiff_t>(keep));
-  if (wasEmpty && !m_arrived.empty()) PostLocked(kMsgSignalsArrived);
+  if (wasEmpty && !m_arrived.empty()) NoteNewDataLocked();
 }
 
 void CSignalUIDataManager::DoSunrise() {
@@ -476,7 +491,8 @@ void CSignalUIDataManager::DoSunrise() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_arrived.clear();
   m_arrivedAlerts.clear();
-  PostLocked(kMsgSignalsReset);
+  m_bNewData = FALSE;
+  if (m_events) m_events->DoSunrise();
 }
 
 void CSignalUIDataManager::OnAlertItem(const AlertItemPtr& item) {
@@ -487,7 +503,7 @@ void CSignalUIDataManager::OnAlertItem(const AlertItemPtr& item) {
   m_arrivedAlerts.push_back(item);
   if (m_arrivedAlerts.size() > static_cast<size_t>(kKeptSignals) * std::max<size_t>(1, m_wanted.size()))
     m_arrivedAlerts.erase(m_arrivedAlerts.begin());
-  if (wasEmpty) PostLocked(kMsgSignalsArrived);
+  if (wasEmpty) NoteNewDataLocked();
 }
 
 void CSignalUIDataManager::OnReset() {
@@ -495,7 +511,8 @@ void CSignalUIDataManager::OnReset() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_arrived.clear();
   m_arrivedAlerts.clear();
-  PostLocked(kMsgSignalsReset);
+  m_bNewData = FALSE;
+  if (m_events) m_events->OnReset();
 }
 
 void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
@@ -518,7 +535,13 @@ void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& it
       ++added;
     }
   m_list.KeepNewestPerAlert(kKeptSignals);
-  if (added > 0 && m_hNotify != nullptr) ::PostMessageA(m_hNotify, kMsgSignalsArrived, 0, 0);
+  // The day's alerts of every group are loaded again.
+  std::shared_ptr<CSigalUIEventAdapter> events;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    events = m_events;
+  }
+  if (added > 0 && events) events->OnListReloaded(CString());
 }
 
 void CSignalUIDataManager::AddRecord(CSignalRecordPtr record) {
@@ -590,6 +613,8 @@ int CSignalUIDataManager::TakeArrived() {
     std::lock_guard<std::mutex> lock(m_mutex);
     arrived.swap(m_arrived);
     alerts.swap(m_arrivedAlerts);
+    // Taken: the next arrival wakes the pane again.
+    m_bNewData = FALSE;
   }
   // The floors need the records' prices, which come together on this thread.
   int taken = 0;
@@ -730,6 +755,72 @@ void RegisterSignalPaneMode() {
 
 IMPLEMENT_DYNCREATE(CSignalPaneWnd, CPaneWnd)
 
+// ---- The event adapter ----------------------------------------------------------------------------
+
+CSigalUIEventAdapter::CSigalUIEventAdapter(CSignalPaneWnd* pane)
+    : m_pPane(pane), m_hWnd(pane != nullptr ? pane->GetSafeHwnd() : nullptr) {}
+
+void CSigalUIEventAdapter::Detach() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_pPane = nullptr;
+  m_hWnd = nullptr;
+}
+
+void CSigalUIEventAdapter::Post(UINT message) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  // Posting is the one call to the window system another thread may make.
+  if (m_hWnd != nullptr) ::PostMessageA(m_hWnd, message, 0, 0);
+}
+
+void CSigalUIEventAdapter::DoSunrise() {
+  GoxMainLog()(GOXLOG_INFO).Write("CSigalUIEventAdapter::DoSunrise");
+  Post(kMsgSignalsReset);
+}
+
+void CSigalUIEventAdapter::OnListReloaded(const CString& alertID) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_pPane != nullptr) m_pPane->QueueReloadedList(alertID);
+}
+
+void CSigalUIEventAdapter::OnNewSignals() { Post(kMsgSignalsArrived); }
+
+void CSigalUIEventAdapter::OnReset() { Post(kMsgSignalsReset); }
+
+void CSignalPaneWnd::QueueReloadedList(const CString& alertID) {
+  {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_reloaded.push_back(alertID);
+  }
+  if (m_hWnd) ::PostMessageA(m_hWnd, kMsgListReloaded, 0, 0);
+}
+
+int CSignalPaneWnd::QueuedReloads() {
+  std::lock_guard<std::mutex> lock(m_queueMutex);
+  return static_cast<int>(m_reloaded.size());
+}
+
+LRESULT CSignalPaneWnd::OnListReloaded(WPARAM, LPARAM) {
+  CString id;
+  {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_reloaded.empty()) return 0;
+    id = m_reloaded.front();
+    m_reloaded.pop_front();
+  }
+  const std::vector<CString>& ids = m_data.GetAlertIDs();
+  const int tab = GetCurTab();
+  // Only the shown tab's group (every group on tab 0) changes what the pane shows.
+  const bool shown = ids.size() < 2 || (tab == 0 ? id.IsEmpty() : tab <= static_cast<int>(ids.size()) && id == ids[static_cast<size_t>(tab - 1)]);
+  if (!shown) return 0;
+  // The list counts its rows again and the scroll bar follows; the rows in view stay.
+  if (m_listWnd.m_hWnd) {
+    m_listWnd.OnRowsAdded(m_listWnd.GetTopItem());
+    RelayoutClient();
+  }
+  RepaintAll();
+  return 0;
+}
+
 BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
@@ -738,6 +829,7 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(kMsgSignalsArrived, OnSignalsArrived)
   ON_MESSAGE(kMsgSignalsReset, OnSignalsReset)
+  ON_MESSAGE(kMsgListReloaded, OnListReloaded)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
   ON_MESSAGE(kMsgListNotify, OnListNotify)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorsChanged)
@@ -791,7 +883,6 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   }
   if (scheme != nullptr) m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
   m_ticker.Pause(1);
-  m_data.SetNotifyWindow(m_hWnd);
   return 0;
 }
 
@@ -807,6 +898,10 @@ void CSignalPaneWnd::OnInitialUpdate() {
     }
   }
   if (settings == nullptr) return;
+  // A fresh adapter for the manager: the previous one (a deferred refresh) posts no more.
+  if (m_events) m_events->Detach();
+  m_events = std::make_shared<CSigalUIEventAdapter>(this);
+  m_data.SetEventAdapter(m_events);
   ResolveFonts();
   if (m_data.SetModeData(settings)) m_ticker.ResetAndRedraw();
   m_data.Activate(TRUE);
@@ -1195,6 +1290,11 @@ BOOL CSignalPaneWnd::PreTranslateMessage(MSG* pMsg) {
 
 void CSignalPaneWnd::OnShowPane(BOOL shown) {
   CPaneWnd::OnShowPane(shown);
+  // A hidden pane drops the reload notices that wait: shown again it loads its groups anew.
+  if (!shown) {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_reloaded.clear();
+  }
   // A hidden pane listens to nothing; shown again it hears its groups again.
   if (GetSettings() != nullptr && IsReady()) m_data.Activate(shown);
   RepaintAll();
@@ -1265,7 +1365,12 @@ void CSignalPaneWnd::DrawTitleLine(CDC* pDC) {
 void CSignalPaneWnd::OnDestroy() {
   // No more calls from the adapter before the windows go.
   KillTimer(kRotateTimer);
+  if (m_events) m_events->Detach();
   m_data.OnDestroy();
+  {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_reloaded.clear();
+  }
   if (m_ticker.GetSafeHwnd()) m_ticker.DestroyWindow();
   if (m_listWnd.GetSafeHwnd()) m_listWnd.DestroyWindow();
   CPaneWnd::OnDestroy();
@@ -1311,7 +1416,10 @@ LRESULT CSignalPaneWnd::OnSignalsReset(WPARAM, LPARAM) {
 }
 
 LRESULT CSignalPaneWnd::OnRefresh(WPARAM, LPARAM) {
-  if (IsReady() && GetSettings() != nullptr) RestartDisplays();
+  if (!IsReady() || GetSettings() == nullptr) return 0;
+  // What the adapter holds of the groups is taken again (no record doubles), then shown anew.
+  m_data.ReloadHeldSignals();
+  RestartDisplays();
   return 0;
 }
 
