@@ -930,4 +930,27 @@ TEST_F(SignalPaneTest, NewSignalsSetTheManagersFlagUntilThePaneTakesThem) {
   EXPECT_GE(data.GetCount(), 1);
 }
 
+// A list chosen for the page's linked panes becomes the watch list while "SymbolList" is on;
+// with it off, or for a list of kind 3, nothing changes.
+TEST_F(SignalPaneTest, AListLinkBecomesTheWatchListOnlyWhileTheListFollowsIt) {
+  const struct {
+    int follow, kind;
+    const char* id;
+    bool taken;
+  } cases[] = {{1, 1, "L1", true}, {0, 1, "L2", false}, {1, 3, "G3", false}, {1, 1, "L4", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    CSignalModeData* settings = pane_->GetSettings();
+    settings->m_nSymbolList = c.follow;
+    const CListID before = *settings->GetListID(TRUE);
+    CListID link(c.kind, c.id);
+    pane_->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&link), 0);
+    const CListID after = *settings->GetListID(TRUE);
+    EXPECT_EQ(after == link, c.taken);
+    if (!c.taken) {
+      EXPECT_TRUE(after == before);
+    }
+  }
+}
+
 }  // namespace

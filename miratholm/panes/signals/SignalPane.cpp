@@ -830,6 +830,7 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_MESSAGE(kMsgSignalsArrived, OnSignalsArrived)
   ON_MESSAGE(kMsgSignalsReset, OnSignalsReset)
   ON_MESSAGE(kMsgListReloaded, OnListReloaded)
+  ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
   ON_MESSAGE(kMsgListNotify, OnListNotify)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorsChanged)
@@ -1436,6 +1437,23 @@ LRESULT CSignalPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CSignalPaneWnd::OnColorsChanged(WPARAM, LPARAM) {
   if (IsReady()) RepaintAll();
+  return 0;
+}
+
+LRESULT CSignalPaneWnd::OnShowList(WPARAM wParam, LPARAM) {
+  CSignalModeData* settings = GetSettings();
+  auto* given = reinterpret_cast<CListID*>(wParam);
+  if (settings == nullptr || !settings->m_nSymbolList || given == nullptr || given->GetType() == 3) return 0;
+  CListID* current = settings->GetListID(TRUE);
+  if (current != nullptr && *current == *given) return 0;
+  settings->SetListID(given);
+  // The watch-list filter resolves the new list's symbols.
+  m_data.SetModeData(settings);
+  RebuildTabs();
+  RestartDisplays();
+  RelayoutClient();
+  ShowDisplay();
+  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
   return 0;
 }
 

@@ -513,6 +513,9 @@ class CSignalPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnSignalsArrived(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSignalsReset(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnListReloaded(WPARAM wParam, LPARAM lParam);
+  // A list chosen for the page's linked panes (a CListID*): with "SymbolList" on, the watch list
+  // becomes it (a list of kind 3 does not count).
+  afx_msg LRESULT OnShowList(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
