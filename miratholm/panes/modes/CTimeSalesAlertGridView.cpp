@@ -296,3 +296,27 @@ int CTimeSalesAlertGridView::OnDataReady() {
   InvalidateAll();
   return moved;
 }
+
+int CTimeSalesAlertGridView::GetSymbolsText(CString& text) const {
+  // Whole entries count: "2330.TW" is not held by a text naming "12330.TW".
+  auto held = [&](const CString& symbol) {
+    int start = 0;
+    while (start <= text.GetLength()) {
+      int end = text.Find(',', start);
+      if (end < 0) end = text.GetLength();
+      if (text.Mid(start, end - start) == symbol) return true;
+      start = end + 1;
+    }
+    return false;
+  };
+  int added = 0;
+  int slot = m_store.GetOldestSlot();
+  for (int i = 0; i < m_store.GetStoredCount(); ++i, slot = m_store.NextSlot(slot)) {
+    const CTradeAlertRow* row = m_store.GetAt(slot);
+    if (row == nullptr || row->symbol.IsEmpty() || held(row->symbol)) continue;
+    if (!text.IsEmpty()) text += ",";
+    text += row->symbol;
+    ++added;
+  }
+  return added;
+}

@@ -93,6 +93,9 @@ class CTimeSalesAlertGridView {
   const TimeSalesAlertRing& Ring() const { return m_ring; }
   // The rows waiting in the incoming queue.
   int Waiting();
+  // Appends to text (comma-separated) the symbol of every stored deal that text does not hold
+  // yet, oldest first; the number appended.
+  int GetSymbolsText(CString& text) const;
 
  private:
   class StoreAdapter;

@@ -175,7 +175,10 @@ TEST_F(TimeSalesAlertViewTest, GridsStandSideBySideAndPausedDealsWaitForTheNextN
   TradeAlertSymbol sym;
   sym.symbol = "2330.TW";
   EXPECT_EQ(view_.SetPaused(1), 0);
-  for (int i = 0; i < 3; ++i) view_.Queue(i, rec, 1, sym);
+  for (const char* symbol : {"2330.TW", "12330.TW", "2330.TW"}) {
+    sym.symbol = symbol;
+    view_.Queue(0, rec, 1, sym);
+  }
   EXPECT_EQ(view_.OnDataReady(), 0);
   EXPECT_EQ(view_.Waiting(), 3) << "held while paused";
   EXPECT_EQ(view_.SetPaused(0), 1);
@@ -183,6 +186,11 @@ TEST_F(TimeSalesAlertViewTest, GridsStandSideBySideAndPausedDealsWaitForTheNextN
   EXPECT_EQ(view_.Waiting(), 0);
   EXPECT_EQ(view_.Store().GetStoredCount(), 3);
   EXPECT_GE(view_.Ring().Highlight().grid, 0);
+  // The kept deals' symbols, each once (a symbol inside another is not that one).
+  CString symbols;
+  EXPECT_EQ(view_.GetSymbolsText(symbols), 2);
+  EXPECT_EQ(std::string(symbols.GetString()), "2330.TW,12330.TW");
+  EXPECT_EQ(view_.GetSymbolsText(symbols), 0);
   EXPECT_TRUE(view_.Detach());
   EXPECT_EQ(view_.GridCount(), 0);
   view_.Queue(0, rec, 1, sym);

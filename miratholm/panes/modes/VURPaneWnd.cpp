@@ -899,7 +899,9 @@ int VURPaneWnd::GetSelectedSymbols(CString& out) {
   out.Empty();
   if (IsAlertGrid()) return m_pGrid && m_pGrid->GetSafeHwnd() ? m_pGrid->GetSymbols(out) : 0;
   if (m_pMarquee) return m_pMarquee->GetQueueText(&out);
-  // The lists: the symbols of the rows in view, each once.
+  // The deal list: the symbols of the deals it keeps, each once.
+  if (DealGridCount() > 0) return m_dealView.GetSymbolsText(out);
+  // The symbol list: the symbols of the rows in view.
   std::vector<std::string> seen;
   const int last = std::min(m_top + std::max(m_visibleRows, 1), RowCount());
   for (int row = m_top; row < last; ++row) {
