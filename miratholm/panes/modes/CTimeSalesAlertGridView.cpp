@@ -1,8 +1,13 @@
 #include "miratholm/panes/modes/CTimeSalesAlertGridView.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/vur/VURModeData.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/win32/codepage.h"
 
 // ---- The ring --------------------------------------------------------------------------------
 
@@ -177,20 +182,101 @@ BOOL CTimeSalesAlertGridView::Init() {
   return TRUE;
 }
 
-void CTimeSalesAlertGridView::SetColumns(const std::vector<CString>& titles, const std::vector<int>& widths, BOOL showHeader) {
+void CTimeSalesAlertGridView::SetColumns(const std::vector<CString>& titles, BOOL showHeader) {
+  m_titles = titles;
   for (auto& g : m_grids) {
     g->ResetColumns();
-    for (size_t c = 0; c < titles.size(); ++c) g->AddColumn(titles[c], c < widths.size() ? widths[c] : 60, TRUE);
+    for (const CString& t : titles) g->AddColumn(t, 60, TRUE);
     g->ShowHeader(showHeader);
   }
-  ApplyWidths(widths);
+  ApplyWidths();
 }
 
-void CTimeSalesAlertGridView::ApplyWidths(const std::vector<int>& widths) {
+CFont* CTimeSalesAlertGridView::Font(int kind) {
+  VURModeData* md = m_host ? m_host->AlertSettings() : nullptr;
+  CFontRef* f = md ? md->GetFont(kind) : nullptr;
+  return f ? f->GetFont() : nullptr;
+}
+
+CTimeSalesAlertGridView::Units CTimeSalesAlertGridView::MeasureUnits(CDC* dc) {
+  Units u;
+  if (dc == nullptr) return u;
+  CFont* old = Font(0) ? dc->SelectObject(Font(0)) : nullptr;
+  u.cjk = static_cast<int>(dc->GetTextExtent(CString(Utf8ToAcp("國").c_str())).cx);
+  if (Font(1)) dc->SelectObject(Font(1));
+  u.digit = static_cast<int>(dc->GetTextExtent("8").cx);
+  if (old) dc->SelectObject(old);
+  return u;
+}
+
+std::vector<int> CTimeSalesAlertGridView::MeasureWidths() {
+  std::vector<int> widths;
+  if (m_hostWnd == nullptr || m_host == nullptr) return widths;
+  CClientDC dc(m_hostWnd);
+  const Units u = MeasureUnits(&dc);
+  for (size_t c = 0; c < m_titles.size(); ++c) {
+    const int field = m_host->AlertColumnField(static_cast<int>(c));
+    if (field == INT_MIN) {
+      widths.push_back(0);
+      continue;
+    }
+    int w = 0;
+    if (field >= 0) {
+      for (int slot : m_ring.Slots()) {
+        if (slot < 0) continue;
+        CString text("88:88:888");
+        if (field != 47) m_store.GetFieldText(slot, field, &text, field == 78 ? 1 : 0);
+        w = std::max(w, text.GetLength() * u.digit);
+      }
+      w += field == 78 ? 2 * u.digit : u.digit / 2;
+    }
+    widths.push_back(std::max(w, (m_titles[c].GetLength() / 2 + 1) * u.cjk));
+  }
+  return widths;
+}
+
+void CTimeSalesAlertGridView::ApplyWidths() {
+  const std::vector<int> widths = MeasureWidths();
   for (auto& g : m_grids) {
     for (size_t c = 0; c < widths.size() && static_cast<int>(c) < g->GetColumnCount(); ++c)
       g->SetColumnWidth(static_cast<int>(c), widths[c], FALSE);
     g->RecalcLayout();
+  }
+}
+
+void CTimeSalesAlertGridView::WidenFor(int slot) {
+  if (m_grids.empty() || m_hostWnd == nullptr || m_host == nullptr) return;
+  CClientDC dc(m_hostWnd);
+  const Units u = MeasureUnits(&dc);
+  CTradeAlertGridWnd* first = Grid(0);
+  bool wider = false;
+  for (int c = 0; c < first->GetColumnCount() && c < static_cast<int>(m_titles.size()); ++c) {
+    const int field = m_host->AlertColumnField(c);
+    const int kind = m_host->AlertColumnKind(c);
+    int w = 0;
+    if (field != INT_MIN && kind < 16) {
+      CString text;
+      if (field >= 0) m_store.GetFieldText(slot, field, &text, field == 78 ? 1 : 0);
+      CFont* old = Font(1) ? dc.SelectObject(Font(1)) : nullptr;
+      const int extent = text.IsEmpty() ? 0 : std::max(static_cast<int>(dc.GetTextExtent(text).cx), 0);
+      if (Font(0)) dc.SelectObject(Font(0));
+      const int title = static_cast<int>(dc.GetTextExtent(m_titles[static_cast<size_t>(c)]).cx);
+      if (old) dc.SelectObject(old);
+      // Never narrower than the rule of the whole ring gives for the same text, so that a
+      // refill does not find the column too narrow.
+      const int pad = field == 78 ? 2 * u.digit : u.digit / 2;
+      const int counted = field == 47 ? 9 * u.digit : text.GetLength() * u.digit;
+      w = std::max({extent + pad, counted + pad, title + u.cjk});
+    }
+    CGridColumn col;
+    if (!first->GetColumnInfo(c, &col) || w <= col.width) continue;
+    for (auto& g : m_grids) g->SetColumnWidth(c, w, FALSE);
+    wider = true;
+  }
+  if (!wider) return;
+  for (auto& g : m_grids) {
+    g->RecalcLayout();
+    g->Invalidate(FALSE);
   }
 }
 
@@ -231,6 +317,8 @@ void CTimeSalesAlertGridView::Refill(int mode) {
   if (m_grids.empty()) return;
   StoreAdapter store(m_store);
   m_ring.Refill(RowsPerGrid(), mode, store);
+  // The widths follow the deals the ring shows now.
+  if (!m_titles.empty()) ApplyWidths();
   ShowHighlight();
 }
 
@@ -282,7 +370,9 @@ int CTimeSalesAlertGridView::Drain() {
       delete row;
       continue;
     }
-    m_ring.Add(m_store.Add(row), first, GridCount());
+    const int slot = m_store.Add(row);
+    m_ring.Add(slot, first, GridCount());
+    WidenFor(slot);
     ++moved;
   }
   m_draining->RemoveAll();

@@ -74,9 +74,13 @@ class CTimeSalesAlertGridView {
   BOOL Detach();
   // The store and the queues start empty, the cursor at the first row of the first grid.
   BOOL Init();
-  // Each grid takes the columns (titles and widths) and shows its header or not.
-  void SetColumns(const std::vector<CString>& titles, const std::vector<int>& widths, BOOL showHeader);
-  void ApplyWidths(const std::vector<int>& widths);
+  // Each grid takes the columns (their titles) and shows its header or not; the widths follow
+  // the deals kept (ApplyWidths).
+  void SetColumns(const std::vector<CString>& titles, BOOL showHeader);
+  // Every column as wide as the widest text of the deals in the ring (a time as "88:88:888"),
+  // counted in digit widths, with a margin; never narrower than its title. Every grid takes them.
+  void ApplyWidths();
+  std::vector<int> MeasureWidths();
   void Resize(const CRect& view, const CRect& band);
   void LayoutAndRefill(const CRect& view, const CRect& band, int mode);
   int InvalidateAll();
@@ -104,6 +108,14 @@ class CTimeSalesAlertGridView {
   void Refill(int mode);
   void ShowHighlight();
   int Drain();
+  // The fonts' units: a full-width character of the text font, "8" of the digit font.
+  struct Units {
+    int cjk = 0, digit = 0;
+  };
+  Units MeasureUnits(CDC* dc);
+  CFont* Font(int kind);
+  // A new deal's texts widen the columns that are too narrow for them, in every grid.
+  void WidenFor(int slot);
 
   ITradeAlertGridHost* m_host;
   CWnd* m_hostWnd = nullptr;
@@ -114,4 +126,5 @@ class CTimeSalesAlertGridView {
   CTradeAlertRing m_store;
   TimeSalesAlertRing m_ring;
   TimeSalesAlertRing::Place m_shown{-1, 0};
+  std::vector<CString> m_titles;
 };

@@ -13,6 +13,8 @@
 
 #include "miratholm/panes/modes/VURPaneWnd.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -191,6 +193,20 @@ TEST_F(TimeSalesAlertViewTest, GridsStandSideBySideAndPausedDealsWaitForTheNextN
   EXPECT_EQ(view_.GetSymbolsText(symbols), 2);
   EXPECT_EQ(std::string(symbols.GetString()), "2330.TW,12330.TW");
   EXPECT_EQ(view_.GetSymbolsText(symbols), 0);
+  // A column is as wide as its longest text in digits with half a digit to spare, and never
+  // narrower than its title; every grid takes the width.
+  view_.SetColumns({CString("ID"), CString(Utf8ToAcp("代號代號代號").c_str())}, TRUE);
+  CClientDC dc(&parent_);
+  const int d = static_cast<int>(dc.GetTextExtent("8").cx), cjk = static_cast<int>(dc.GetTextExtent(CString(Utf8ToAcp("國").c_str())).cx);
+  const std::vector<int> widths = view_.MeasureWidths();
+  ASSERT_EQ(widths.size(), 2u);
+  EXPECT_EQ(widths[0], std::max(5 * d + d / 2, 2 * cjk)) << "12330 without its market";
+  EXPECT_EQ(widths[1], std::max(5 * d + d / 2, 7 * cjk));
+  for (int i = 0; i < view_.GridCount(); ++i) {
+    CGridColumn col;
+    ASSERT_TRUE(view_.Grid(i)->GetColumnInfo(1, &col));
+    EXPECT_EQ(col.width, widths[1]);
+  }
   EXPECT_TRUE(view_.Detach());
   EXPECT_EQ(view_.GridCount(), 0);
   view_.Queue(0, rec, 1, sym);

@@ -1413,19 +1413,13 @@ void VURPaneWnd::LayoutDealGrids() {
   m_dealColumns = Columns();
   CRect client;
   GetClientRect(&client);
-  // Every grid takes the columns at the widths their texts need.
-  std::vector<int> widths;
-  {
-    CClientDC dc(this);
-    widths = FitColumns(&dc);
-  }
   std::vector<CString> titles;
   for (int kind : m_dealColumns) {
     CString title;
     title.LoadString(vurcolumns::TitleIdOf(kind));
     titles.push_back(title);
   }
-  m_dealView.SetColumns(titles, widths, md->GetShowHeader());
+  m_dealView.SetColumns(titles, md->GetShowHeader());
   m_dealView.Resize(client, CRect(client.left, client.top, client.right, client.top + TitleHeight()));
   FlushDeals();
 }
