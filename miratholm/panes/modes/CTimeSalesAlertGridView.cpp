@@ -330,6 +330,19 @@ void CTimeSalesAlertGridView::ShowHighlight() {
   m_shown = h;
 }
 
+void CTimeSalesAlertGridView::Print(CDC* dc, int scale) {
+  if (dc == nullptr || m_hostWnd == nullptr) return;
+  for (auto& g : m_grids) {
+    if (!g->GetSafeHwnd() || !g->IsWindowVisible()) continue;
+    CRect rc;
+    g->GetWindowRect(&rc);
+    m_hostWnd->ScreenToClient(&rc);
+    const CPoint old = dc->OffsetViewportOrg(rc.left * scale, rc.top * scale);
+    g->Paint(dc);
+    dc->SetViewportOrg(old);
+  }
+}
+
 int CTimeSalesAlertGridView::InvalidateAll() {
   for (auto& g : m_grids)
     if (g->GetSafeHwnd()) g->Invalidate(FALSE);

@@ -17,6 +17,7 @@
 #include "miratholm/panes/signals/TradeAlertRows.h"
 #include "platform/mfc/CRect.h"
 
+class CDC;
 class CWnd;
 
 class TimeSalesAlertRing {
@@ -84,6 +85,8 @@ class CTimeSalesAlertGridView {
   void Resize(const CRect& view, const CRect& band);
   void LayoutAndRefill(const CRect& view, const CRect& band, int mode);
   int InvalidateAll();
+  // Each grid paints itself into dc at scale times its place in the host window (printing).
+  void Print(CDC* dc, int scale);
   // The previous flag; while paused, queued rows stay queued.
   int SetPaused(int paused);
   // Any thread: a deal for the incoming queue (its row made from the record and the symbol).

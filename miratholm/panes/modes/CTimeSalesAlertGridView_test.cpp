@@ -14,6 +14,7 @@
 #include "miratholm/panes/modes/VURPaneWnd.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -206,6 +207,22 @@ TEST_F(TimeSalesAlertViewTest, GridsStandSideBySideAndPausedDealsWaitForTheNextN
     CGridColumn col;
     ASSERT_TRUE(view_.Grid(i)->GetColumnInfo(1, &col));
     EXPECT_EQ(col.width, widths[1]);
+  }
+  // Printing: each grid at its place.
+  {
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&dc));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dc, 600, 400));
+    CBitmap* oldBmp = mem.SelectObject(&bmp);
+    mem.FillSolidRect(0, 0, 600, 400, RGB(255, 255, 255));
+    view_.Print(&mem, 1);
+    CRect g4;
+    view_.Grid(4)->GetWindowRect(&g4);
+    parent_.ScreenToClient(&g4);
+    EXPECT_NE(mem.GetPixel(g4.left + 3, g4.top + 3), RGB(255, 255, 255)) << "the last grid is printed";
+    EXPECT_EQ(mem.GetPixel(1, 399), RGB(255, 255, 255)) << "nothing left of the first grid";
+    mem.SelectObject(oldBmp);
   }
   EXPECT_TRUE(view_.Detach());
   EXPECT_EQ(view_.GridCount(), 0);

@@ -689,6 +689,7 @@ void VURPaneWnd::Paint(CDC* dc, int scale) {
   scale = std::max(scale, 1);
   Draw(dc);
   if (m_pMarquee) m_pMarquee->PrintView(dc, scale);
+  m_dealView.Print(dc, scale);
   if (!m_pGrid || !m_pGrid->GetSafeHwnd()) return;
   m_pGrid->Print(dc, scale);
   if (m_rowScroll.GetSafeHwnd() && m_rowScroll.IsWindowVisible()) {
