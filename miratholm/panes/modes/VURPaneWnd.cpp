@@ -891,7 +891,10 @@ void VURPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!BuildPaneMenu(menu)) return;
   // The content holds still while the menu is up.
   const BOOL marqueeBusy = m_pMarquee ? m_pMarquee->SetBusyFlag(1) : 0;
+  // The deal list keeps its deals queued meanwhile; they come in with the next wake-up.
+  const int dealsHeld = m_dealView.SetPaused(1);
   TrackPaneMenu(&menu, point);
+  m_dealView.SetPaused(dealsHeld);
   if (m_pMarquee) m_pMarquee->SetBusyFlag(marqueeBusy);
   menu.DestroyMenu();
 }
