@@ -582,10 +582,10 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   pane_->Paint(print, 1);
   EXPECT_EQ(print->GetPixel(listRect.left + 1, listRect.top + 1), frame_->GetFrameColorScheme()->GetColor(50));
   EXPECT_NE(print->GetPixel(client.left + 2, client.bottom - 2), RGB(1, 2, 3));
-  // A refill of the same alerts starts again at tab 0.
+  // The same alerts again: the tab shown stays.
   pane_->SelectTab(2);
   ASSERT_TRUE(pane_->ApplySettings(&chosen));
-  EXPECT_EQ(pane_->GetCurTab(), 0);
+  EXPECT_EQ(pane_->GetCurTab(), 2);
   // One group: the tab of every alert alone.
   ids.RemoveAt(1);
   chosen.SetAlertIDs(ids);
@@ -951,6 +951,31 @@ TEST_F(SignalPaneTest, AListLinkBecomesTheWatchListOnlyWhileTheListFollowsIt) {
       EXPECT_TRUE(after == before);
     }
   }
+}
+
+// Settings that change the ticker's speed alone keep the tab shown and the list's columns; a
+// change of the groups rebuilds the strip and keeps the tab while the strip still has it.
+TEST_F(SignalPaneTest, ASpeedChangeKeepsTheTabAndTheColumnsAndNewGroupsKeepATabThatStillExists) {
+  Apply({"AL000001.TW", "AL000003.TW"}, 1, 1);
+  ASSERT_GE(pane_->GetTabCount(), 3);
+  pane_->SelectTab(2);
+  ASSERT_EQ(pane_->GetCurTab(), 2);
+  CSignalModeData faster;
+  faster.CopyFrom(pane_->GetSettings());
+  faster.m_nSpeed = 3;
+  ASSERT_TRUE(pane_->ApplySettings(&faster));
+  EXPECT_EQ(pane_->GetSettings()->m_nSpeed, 3);
+  EXPECT_EQ(pane_->GetCurTab(), 2) << "a speed change keeps the tab";
+  Apply({"AL000001.TW", "AL000003.TW", "AL000004.TW"}, 1, 3);
+  EXPECT_EQ(pane_->GetCurTab(), 2) << "the strip still has tab 2";
+  CSignalModeData one;
+  one.CopyFrom(pane_->GetSettings());
+  CStringArray single;
+  single.Add("AL000001.TW");
+  one.SetAlertIDs(single);
+  one.SetConditions({});
+  ASSERT_TRUE(pane_->ApplySettings(&one));
+  EXPECT_EQ(pane_->GetCurTab(), 0) << "one group: the tab of every alert alone";
 }
 
 }  // namespace

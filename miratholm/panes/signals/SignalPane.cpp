@@ -941,6 +941,7 @@ void CSignalPaneWnd::RebuildTabs() {
   if (!m_tabs.GetSafeHwnd()) return;
   CSignalModeData* settings = GetSettings();
   if (settings == nullptr) return;
+  const int keep = GetCurTab();
   const std::vector<CString>& ids = m_data.GetAlertIDs();
   m_tabs.RemoveAllTabs();
   m_tabs.InsertTab(0, LoadResString(kAllTabCaption));
@@ -954,7 +955,8 @@ void CSignalPaneWnd::RebuildTabs() {
   if (CFontRef* font = m_pTabFont) m_tabs.SetTabFont(font->GetFont(), FALSE);
   m_tabs.SetTabRotate(settings->m_nRotate ? TRUE : FALSE);
   m_tabs.RecalcLayout();
-  SelectTab(0);
+  // The tab shown stays while the strip still has it.
+  SelectTab(keep < GetTabCount() ? keep : 0);
 }
 
 void CSignalPaneWnd::SelectTab(int nTab) {
@@ -1571,36 +1573,79 @@ void CSignalPaneWnd::OnSettingsSheet() {
   if (answer == IDOK) ApplySettings(&sheet.m_data);
 }
 
+namespace {
+
+// What the signals shown depend on besides the groups: the filters, the watch list, the
+// exchanges and the conditions.
+bool ContentDiffers(CSignalModeData& a, CSignalModeData& b) {
+  if (IdsOf(&a) != IdsOf(&b)) return true;
+  if (a.m_nFilterByExch != b.m_nFilterByExch || a.m_nSymbolList != b.m_nSymbolList ||
+      !(*a.GetListID(TRUE) == *b.GetListID(TRUE)))
+    return true;
+  if (b.m_nFilterByExch && (a.m_nTSE != b.m_nTSE || a.m_nOTC != b.m_nOTC || a.m_nHKStock != b.m_nHKStock ||
+                            a.m_nHKFutOpt != b.m_nHKFutOpt))
+    return true;
+  for (int row = 0; row < CSignalModeData::kRows; ++row) {
+    if (a.GetFilterByPrice(row) != b.GetFilterByPrice(row) || a.GetFilterByAvgVol(row) != b.GetFilterByAvgVol(row)) return true;
+    if (b.GetFilterByPrice(row) && a.GetPrice(row) != b.GetPrice(row)) return true;
+    if (b.GetFilterByAvgVol(row) && a.GetAvgVol(row) != b.GetAvgVol(row)) return true;
+  }
+  const CUIntArray &ea = a.GetExchIDs(), &eb = b.GetExchIDs();
+  if (ea.GetSize() != eb.GetSize()) return true;
+  for (INT_PTR i = 0; i < ea.GetSize(); ++i) {
+    bool found = false;
+    for (INT_PTR j = 0; j < eb.GetSize() && !found; ++j) found = ea[i] == eb[j];
+    if (!found) return true;
+  }
+  // A condition of the new settings that the old ones do not hold as it is.
+  for (const CAlertCondition& c : b.GetConditions()) {
+    bool found = false;
+    for (const CAlertCondition& o : a.GetConditions())
+      found = found || (o.Market == c.Market && o.Kind == c.Kind && o.Enabled == c.Enabled && o.Params == c.Params);
+    if (!found) return true;
+  }
+  return false;
+}
+
+std::vector<UINT> ColumnsOf(CSignalModeData& s) {
+  std::vector<UINT> out;
+  for (INT_PTR i = 0; i < s.GetAllFieldSort().GetSize(); ++i) out.push_back(s.GetAllFieldSort()[i]);
+  for (INT_PTR i = 0; i < s.GetSelectField().GetSize(); ++i) out.push_back(1000 + s.GetSelectField()[i]);
+  return out;
+}
+
+}  // namespace
+
 BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
   CSignalModeData* settings = GetSettings();
   if (settings == nullptr || pNew == nullptr) return FALSE;
-  const int oldSize = settings->GetFontSize();
-  const CString oldText = settings->GetTextFontFace(), oldDigit = settings->GetDigitFontFace();
-  const std::vector<CString> oldIds = IdsOf(settings);
-  std::vector<UINT> oldColumns;
-  for (INT_PTR i = 0; i < settings->GetAllFieldSort().GetSize(); ++i) oldColumns.push_back(settings->GetAllFieldSort()[i]);
-  for (INT_PTR i = 0; i < settings->GetSelectField().GetSize(); ++i) oldColumns.push_back(1000 + settings->GetSelectField()[i]);
+  CSignalModeData old(*settings);
   settings->CopyFrom(pNew);
   // The enabled conditions' built-in groups join the alerts now, as the page will keep them.
   settings->UpdateBuiltInAlerts();
-  std::vector<UINT> newColumns;
-  for (INT_PTR i = 0; i < settings->GetAllFieldSort().GetSize(); ++i) newColumns.push_back(settings->GetAllFieldSort()[i]);
-  for (INT_PTR i = 0; i < settings->GetSelectField().GetSize(); ++i) newColumns.push_back(1000 + settings->GetSelectField()[i]);
-  if (IdsOf(settings) != oldIds || newColumns != oldColumns) {
+  const bool content = ContentDiffers(old, *settings);
+  const bool columns = ColumnsOf(old) != ColumnsOf(*settings);
+  const bool tabs = old.m_nShowTab != settings->m_nShowTab;
+  const bool fonts = settings->GetFontSize() != old.GetFontSize() || settings->GetTextFontFace() != old.GetTextFontFace() ||
+                     settings->GetDigitFontFace() != old.GetDigitFontFace();
+  if (IdsOf(settings) != IdsOf(&old) || columns) {
     // Other tabs or other columns: every tab starts from fitted widths and its first column.
     settings->SetAllColumnWidths({});
     for (int tab = 0; tab < static_cast<int>(IdsOf(settings).size()) + 1; ++tab) settings->SetStartColumn(tab, 0);
   }
   // New groups start the list and the strip again; the same groups keep them.
-  if (m_data.SetModeData(settings)) m_ticker.ResetAndRedraw();
-  if (settings->GetFontSize() != oldSize || settings->GetTextFontFace() != oldText || settings->GetDigitFontFace() != oldDigit) {
+  if (m_data.SetModeData(settings) || content || columns || tabs) m_ticker.ResetAndRedraw();
+  if (fonts) {
     ResolveFonts();
     m_listWnd.Relayout();
   }
   m_ticker.Remeasure();
   m_ticker.UpdateSpeed();
-  m_listWnd.SetColumns(settings);
-  RebuildTabs();
+  // A change of the speed or the kind alone lays the pane out again and nothing more.
+  if (content || columns || tabs || fonts) {
+    m_listWnd.SetColumns(settings);
+    RebuildTabs();
+  }
   UpdateRotation();
   RelayoutClient();
   ShowDisplay();
