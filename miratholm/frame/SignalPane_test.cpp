@@ -978,4 +978,23 @@ TEST_F(SignalPaneTest, ASpeedChangeKeepsTheTabAndTheColumnsAndNewGroupsKeepATabT
   EXPECT_EQ(pane_->GetCurTab(), 0) << "one group: the tab of every alert alone";
 }
 
+// An exchange's new day shows the groups anew: at once while the pane shows, put off while it
+// is hidden and done when it is shown again.
+TEST_F(SignalPaneTest, AnExchangesNewDayRefreshesTheShownPaneAndWaitsForAHiddenOne) {
+  Apply({"AL000001.TW", "AL000003.TW"}, 1, 1);
+  pane_->SelectTab(2);
+  short exch = 1;
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(&exch));
+  EXPECT_FALSE(pane_->NeedsRefresh());
+  EXPECT_EQ(pane_->GetCurTab(), 2) << "the strip is rebuilt with the tab kept";
+  pane_->ShowWindow(SW_HIDE);
+  pane_->OnShowPane(FALSE);
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(&exch));
+  EXPECT_TRUE(pane_->NeedsRefresh());
+  pane_->ShowWindow(SW_SHOW);
+  pane_->OnShowPane(TRUE);
+  EXPECT_FALSE(pane_->NeedsRefresh());
+  EXPECT_TRUE(pane_->GetDataManager().IsActive());
+}
+
 }  // namespace

@@ -831,6 +831,7 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_MESSAGE(kMsgSignalsReset, OnSignalsReset)
   ON_MESSAGE(kMsgListReloaded, OnListReloaded)
   ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
+  ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
   ON_MESSAGE(kMsgListNotify, OnListNotify)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorsChanged)
@@ -1293,6 +1294,13 @@ BOOL CSignalPaneWnd::PreTranslateMessage(MSG* pMsg) {
 
 void CSignalPaneWnd::OnShowPane(BOOL shown) {
   CPaneWnd::OnShowPane(shown);
+  // A refresh put off while hidden runs now, in full.
+  if (shown && NeedsRefresh()) {
+    SetNeedRefresh(FALSE);
+    OnInitialUpdate();
+    RepaintAll();
+    return;
+  }
   // A hidden pane drops the reload notices that wait: shown again it loads its groups anew.
   if (!shown) {
     std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -1456,6 +1464,22 @@ LRESULT CSignalPaneWnd::OnShowList(WPARAM wParam, LPARAM) {
   RelayoutClient();
   ShowDisplay();
   if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
+  return 0;
+}
+
+LRESULT CSignalPaneWnd::OnDataNotify(WPARAM kind, LPARAM) {
+  CSignalModeData* settings = GetSettings();
+  if (!IsReady() || settings == nullptr || kind != HALPS_EXCHCHANGE) return 0;
+  if (!IsWindowVisible()) {
+    SetNeedRefresh(TRUE);
+    return 0;
+  }
+  m_data.SetModeData(settings);
+  RebuildTabs();
+  m_data.ReloadHeldSignals();
+  RestartDisplays();
+  RelayoutClient();
+  ShowDisplay();
   return 0;
 }
 

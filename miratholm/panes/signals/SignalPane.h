@@ -516,6 +516,9 @@ class CSignalPaneWnd : public CPaneWnd {
   // A list chosen for the page's linked panes (a CListID*): with "SymbolList" on, the watch list
   // becomes it (a list of kind 3 does not count).
   afx_msg LRESULT OnShowList(WPARAM wParam, LPARAM lParam);
+  // The quote library's notices: an exchange's new day (kind 1) shows the groups anew, at once
+  // while the pane shows, else when it is shown again.
+  afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
