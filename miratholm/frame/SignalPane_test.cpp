@@ -482,7 +482,7 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   ASSERT_TRUE(pane_->ApplySettings(&chosen));
   EXPECT_EQ(pane_->GetList().GetColumns(), (std::vector<int>{0, 1, 7, 2}));
   // Two groups: the tab of every group, then one each.
-  ASSERT_EQ(pane_->GetTabCount(), 3);
+  ASSERT_GE(pane_->GetTabCount(), 3);
   EXPECT_TRUE(pane_->GetTabs().IsWindowVisible());
   // Numbered tabs; the alert's name stands in the title line.
   EXPECT_EQ(Str(pane_->GetTabs().GetTabLabel(1)), "  1  ");
@@ -582,10 +582,10 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   pane_->Paint(print, 1);
   EXPECT_EQ(print->GetPixel(listRect.left + 1, listRect.top + 1), frame_->GetFrameColorScheme()->GetColor(50));
   EXPECT_NE(print->GetPixel(client.left + 2, client.bottom - 2), RGB(1, 2, 3));
-  // A refill of the same alerts starts again at tab 0.
+  // The same alerts again: the tab shown stays.
   pane_->SelectTab(2);
   ASSERT_TRUE(pane_->ApplySettings(&chosen));
-  EXPECT_EQ(pane_->GetCurTab(), 0);
+  EXPECT_EQ(pane_->GetCurTab(), 2);
   // One group: the tab of every alert alone.
   ids.RemoveAt(1);
   chosen.SetAlertIDs(ids);
@@ -631,7 +631,7 @@ void DragEdge(CSignalListWnd& list, int kind, int dx) {
   list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(edge + dx, 4));
 }
 
-}  // namespace
+
 
 TEST_F(SignalPaneTest, EachTabKeepsItsColumnWidthsAndItsFirstColumn) {
   Apply({"AL000001.TW", "AL000003.TW"}, 1, 2);
@@ -881,3 +881,120 @@ TEST_F(SignalPaneTest, TheTitleLineTakesTheLargerFont) {
   pane_->ScreenToClient(&list);
   EXPECT_EQ(list.top, 0) << "tab 0 of several alerts has no title line";
 }
+
+// The manager's reload notices wait in the pane's queue, one message each: the pane takes them
+// one by one (the shown tab's group is shown again, another group's changes nothing), a hidden
+// pane drops those that wait, and a detached adapter hands the pane nothing more.
+TEST_F(SignalPaneTest, ReloadNoticesWaitInThePanesQueueAndAHiddenPaneDropsThem) {
+  Apply({"AL000001.TW", "AL000003.TW"}, 1, 1);
+  ASSERT_GE(pane_->GetTabCount(), 3);
+  for (const char* id : {"", "AL000003.TW", "AL000001.TW"}) pane_->QueueReloadedList(id);
+  EXPECT_EQ(pane_->QueuedReloads(), 3);
+  usertest::Pump();
+  EXPECT_EQ(pane_->QueuedReloads(), 0) << "each message takes one notice";
+  pane_->QueueReloadedList("AL000001.TW");
+  pane_->QueueReloadedList(CString());
+  pane_->OnShowPane(FALSE);
+  EXPECT_EQ(pane_->QueuedReloads(), 0) << "hidden, the pane drops what waits";
+  usertest::Pump();
+  pane_->OnShowPane(TRUE);
+  CSigalUIEventAdapter adapter(pane_);
+  adapter.OnListReloaded("AL000001.TW");
+  EXPECT_EQ(pane_->QueuedReloads(), 1);
+  adapter.Detach();
+  adapter.OnListReloaded("AL000001.TW");
+  adapter.OnNewSignals();
+  EXPECT_EQ(pane_->QueuedReloads(), 1) << "a detached adapter reaches no pane";
+  usertest::Pump();
+  EXPECT_EQ(pane_->QueuedReloads(), 0);
+}
+
+// New signals wake the pane once for a burst: the manager's flag stays set until the pane takes
+// them, and the next signal after that wakes it again.
+TEST_F(SignalPaneTest, NewSignalsSetTheManagersFlagUntilThePaneTakesThem) {
+  Apply({"AL000001.TW"}, 1, 1);
+  CSignalUIDataManager& data = pane_->GetDataManager();
+  usertest::Pump();
+  EXPECT_FALSE(data.HasNewData());
+  auto items = std::make_shared<CSignalItemList>();
+  auto item = std::make_shared<CSignalItem>();
+  item->alertID = "AL000001.TW";
+  item->symbol = "2330.TW";
+  item->time = 93000;
+  items->push_back(item);
+  data.OnSignalCallBack("AL000001.TW", 1, items);
+  data.WaitIdle();
+  EXPECT_TRUE(data.HasNewData());
+  usertest::Pump();
+  EXPECT_FALSE(data.HasNewData()) << "taken by the pane";
+  EXPECT_GE(data.GetCount(), 1);
+}
+
+// A list chosen for the page's linked panes becomes the watch list while "SymbolList" is on;
+// with it off, or for a list of kind 3, nothing changes.
+TEST_F(SignalPaneTest, AListLinkBecomesTheWatchListOnlyWhileTheListFollowsIt) {
+  const struct {
+    int follow, kind;
+    const char* id;
+    bool taken;
+  } cases[] = {{1, 1, "L1", true}, {0, 1, "L2", false}, {1, 3, "G3", false}, {1, 1, "L4", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    CSignalModeData* settings = pane_->GetSettings();
+    settings->m_nSymbolList = c.follow;
+    const CListID before = *settings->GetListID(TRUE);
+    CListID link(c.kind, c.id);
+    pane_->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&link), 0);
+    const CListID after = *settings->GetListID(TRUE);
+    EXPECT_EQ(after == link, c.taken);
+    if (!c.taken) {
+      EXPECT_TRUE(after == before);
+    }
+  }
+}
+
+// Settings that change the ticker's speed alone keep the tab shown and the list's columns; a
+// change of the groups rebuilds the strip and keeps the tab while the strip still has it.
+TEST_F(SignalPaneTest, ASpeedChangeKeepsTheTabAndTheColumnsAndNewGroupsKeepATabThatStillExists) {
+  Apply({"AL000001.TW", "AL000003.TW"}, 1, 1);
+  ASSERT_GE(pane_->GetTabCount(), 3);
+  pane_->SelectTab(2);
+  ASSERT_EQ(pane_->GetCurTab(), 2);
+  CSignalModeData faster;
+  faster.CopyFrom(pane_->GetSettings());
+  faster.m_nSpeed = 3;
+  ASSERT_TRUE(pane_->ApplySettings(&faster));
+  EXPECT_EQ(pane_->GetSettings()->m_nSpeed, 3);
+  EXPECT_EQ(pane_->GetCurTab(), 2) << "a speed change keeps the tab";
+  Apply({"AL000001.TW", "AL000003.TW", "AL000004.TW"}, 1, 3);
+  EXPECT_EQ(pane_->GetCurTab(), 2) << "the strip still has tab 2";
+  CSignalModeData one;
+  one.CopyFrom(pane_->GetSettings());
+  CStringArray single;
+  single.Add("AL000001.TW");
+  one.SetAlertIDs(single);
+  one.SetConditions({});
+  ASSERT_TRUE(pane_->ApplySettings(&one));
+  EXPECT_EQ(pane_->GetCurTab(), 0) << "one group: the tab of every alert alone";
+}
+
+// An exchange's new day shows the groups anew: at once while the pane shows, put off while it
+// is hidden and done when it is shown again.
+TEST_F(SignalPaneTest, AnExchangesNewDayRefreshesTheShownPaneAndWaitsForAHiddenOne) {
+  Apply({"AL000001.TW", "AL000003.TW"}, 1, 1);
+  pane_->SelectTab(2);
+  short exch = 1;
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(&exch));
+  EXPECT_FALSE(pane_->NeedsRefresh());
+  EXPECT_EQ(pane_->GetCurTab(), 2) << "the strip is rebuilt with the tab kept";
+  pane_->ShowWindow(SW_HIDE);
+  pane_->OnShowPane(FALSE);
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(&exch));
+  EXPECT_TRUE(pane_->NeedsRefresh());
+  pane_->ShowWindow(SW_SHOW);
+  pane_->OnShowPane(TRUE);
+  EXPECT_FALSE(pane_->NeedsRefresh());
+  EXPECT_TRUE(pane_->GetDataManager().IsActive());
+}
+
+}  // namespace

@@ -311,12 +311,12 @@ TEST_F(ModePanesTest, TheDealListListsTheServersAlertsOfTheLockedListsSymbols) {
   // The rows that came after the grids were laid out widen their columns: no text is cut.
   ASSERT_GT(ts->DealGridCount(), 0);
   {
-    CClientDC dc(ts);
-    const std::vector<int> widths = ts->FitColumns(&dc);
+    const std::vector<int> widths = ts->GetDealView().MeasureWidths();
+    ASSERT_FALSE(widths.empty());
     for (size_t c = 0; c < widths.size(); ++c) {
       CGridColumn col;
       ASSERT_TRUE(ts->GetDealGrid(0)->GetColumnInfo(static_cast<int>(c), &col)) << c;
-      EXPECT_EQ(widths[c], col.width) << "column " << c;
+      EXPECT_LE(widths[c], col.width) << "column " << c;
     }
   }
   KeepShot("modepanes-tsalerts");

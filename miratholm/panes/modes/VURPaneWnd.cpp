@@ -2,10 +2,12 @@
 #include "miratholm/common/controls/ScrollInfo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
@@ -245,8 +247,7 @@ void VURPaneWnd::OnDestroy() {
   if (m_pMarquee) m_pMarquee->DestroyView();
   m_pMarquee.reset();
   if (m_rowScroll.GetSafeHwnd()) m_rowScroll.DestroyWindow();
-  for (auto& g : m_dealGrids) g->DestroyWindow();
-  m_dealGrids.clear();
+  m_dealView.Detach();
   if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
   m_hList = 0;
   m_pool.ClearPoolStockKey();
@@ -487,11 +488,7 @@ BOOL VURPaneWnd::Resubscribe() {
   if (m_pMarquee) RebuildMarquee();
   m_fitWidths.clear();
   m_deals.clear();
-  m_dealRing.SetCapacity(static_cast<int>(kMaxDeals));
-  {
-    std::lock_guard<std::mutex> lock(m_inboxMu);
-    for (CTradeAlertInbox& box : m_inbox) box.SetMaxCount(static_cast<int>(kMaxDeals));
-  }
+  m_dealView.Init();
   std::string csv;
   for (const std::string& s : m_symbols) csv += (csv.empty() ? "" : ",") + s;
   if (!csv.empty()) m_hList = m_pool.AddQuoteListWithData(csv.c_str());
@@ -692,6 +689,7 @@ void VURPaneWnd::Paint(CDC* dc, int scale) {
   scale = std::max(scale, 1);
   Draw(dc);
   if (m_pMarquee) m_pMarquee->PrintView(dc, scale);
+  m_dealView.Print(dc, scale);
   if (!m_pGrid || !m_pGrid->GetSafeHwnd()) return;
   m_pGrid->Print(dc, scale);
   if (m_rowScroll.GetSafeHwnd() && m_rowScroll.IsWindowVisible()) {
@@ -764,7 +762,7 @@ void VURPaneWnd::Draw(CDC* dc) {
     dc->DrawText(GetTitle(TRUE), &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   // The deal list's grids and the marquee draw themselves.
-  if (!m_dealGrids.empty() || IsMarquee()) return;
+  if (m_dealView.GridCount() > 0 || IsMarquee()) return;
   CFontRef* font = md->GetFont(1);
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   const std::vector<int> cols = Columns();
@@ -893,7 +891,10 @@ void VURPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!BuildPaneMenu(menu)) return;
   // The content holds still while the menu is up.
   const BOOL marqueeBusy = m_pMarquee ? m_pMarquee->SetBusyFlag(1) : 0;
+  // The deal list keeps its deals queued meanwhile; they come in with the next wake-up.
+  const int dealsHeld = m_dealView.SetPaused(1);
   TrackPaneMenu(&menu, point);
+  m_dealView.SetPaused(dealsHeld);
   if (m_pMarquee) m_pMarquee->SetBusyFlag(marqueeBusy);
   menu.DestroyMenu();
 }
@@ -902,7 +903,9 @@ int VURPaneWnd::GetSelectedSymbols(CString& out) {
   out.Empty();
   if (IsAlertGrid()) return m_pGrid && m_pGrid->GetSafeHwnd() ? m_pGrid->GetSymbols(out) : 0;
   if (m_pMarquee) return m_pMarquee->GetQueueText(&out);
-  // The lists: the symbols of the rows in view, each once.
+  // The deal list: the symbols of the deals it keeps, each once.
+  if (DealGridCount() > 0) return m_dealView.GetSymbolsText(out);
+  // The symbol list: the symbols of the rows in view.
   std::vector<std::string> seen;
   const int last = std::min(m_top + std::max(m_visibleRows, 1), RowCount());
   for (int row = m_top; row < last; ++row) {
@@ -1254,29 +1257,38 @@ void VURPaneWnd::QueueDeal(CStockKey* key, const std::string& symbol, int tick) 
   if (sym.exchangeName == "--") sym.exchangeName.Empty();
   const auto it = std::find(m_symbols.begin(), m_symbols.end(), symbol);
   const int rowId = static_cast<int>(it - m_symbols.begin());
-  std::lock_guard<std::mutex> lock(m_inboxMu);
-  m_inbox[m_filling].AddAlert(rowId, rec, 1, sym);
+  m_dealView.Queue(rowId, rec, 1, sym);
 }
 
 // ---- The alert feed ----------------------------------------------------------------------------
 
-void VURPaneWnd::AlertFeed::SetSymbols(std::map<std::pair<int, std::string>, std::string> codes, HWND notify) {
+void VURPaneWnd::AlertFeed::SetSymbols(std::map<std::string, std::string> symbols, std::map<int, std::string> markets,
+                                       HWND notify) {
   std::lock_guard<std::mutex> lock(m_mu);
-  m_codes = std::move(codes);
+  m_symbols = std::move(symbols);
+  m_markets = std::move(markets);
   m_notify = notify;
   m_waiting.clear();
 }
 
+std::string VURPaneWnd::AlertFeed::SymbolOf(const CAlertTSEvent& ev, const std::map<int, std::string>& markets) {
+  // The code is blank padded and need not end in a NUL.
+  std::string code(ev.code, strnlen(ev.code, sizeof ev.code));
+  code.erase(code.find_last_not_of(' ') + 1);
+  const auto it = markets.find(ev.exchangeId);
+  const std::string exch = it != markets.end() && !it->second.empty() ? it->second : std::string("TW");
+  return code.empty() ? code : code + "." + exch;
+}
+
 void VURPaneWnd::AlertFeed::OnAlertTSEvent(const CAlertTSEvent* pEvent) {
   if (pEvent == nullptr) return;
-  // The code is blank padded and need not end in a NUL.
-  std::string code(pEvent->code, strnlen(pEvent->code, sizeof pEvent->code));
-  code.erase(code.find_last_not_of(' ') + 1);
   HWND wake = nullptr;
   {
     std::lock_guard<std::mutex> lock(m_mu);
-    const auto it = m_codes.find({pEvent->exchangeId, code});
-    if (it == m_codes.end()) return;
+    std::string symbol = SymbolOf(*pEvent, m_markets);
+    std::transform(symbol.begin(), symbol.end(), symbol.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const auto it = m_symbols.find(symbol);
+    if (it == m_symbols.end()) return;
     // A UI thread that lags behind keeps the newest alerts.
     if (m_waiting.size() >= kMaxWaiting) m_waiting.erase(m_waiting.begin());
     if (m_waiting.empty()) wake = m_notify;
@@ -1297,16 +1309,27 @@ std::vector<VURPaneWnd::AlertFeed::Alert> VURPaneWnd::AlertFeed::Take() {
 void VURPaneWnd::SubscribeAlerts() {
   UnsubscribeAlerts();
   if (IsAlertGrid() || m_symbols.empty()) return;
-  std::map<std::pair<int, std::string>, std::string> codes;
+  std::map<std::string, std::string> bySymbol;
+  std::map<int, std::string> markets;
+  CStockMgr* mgr = CStockMgr::Get();
+  CSymbolTableMgr* table = mgr ? mgr->GetSymbolTableMgr() : nullptr;
   std::string csv;
   for (const std::string& s : m_symbols) {
     CStockKey* key = m_pool.GetPoolStockKey(s.c_str());
     if (key == nullptr) continue;
-    codes[{key->GetExchID(), s.substr(0, s.rfind('.'))}] = s;
+    std::string upper = s;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    bySymbol[upper] = s;
+    // The markets are looked up here, on the UI thread: the alerts come on the library's.
+    const int exch = key->GetExchID();
+    if (markets.count(exch) == 0) {
+      const CString m = table ? table->FindExchID(exch) : CString();
+      markets[exch] = m.IsEmpty() ? s.substr(s.rfind('.') + 1) : std::string(m.GetString());
+    }
     csv += (csv.empty() ? "" : ",") + s;
   }
   if (csv.empty()) return;
-  m_feed.SetSymbols(std::move(codes), m_hWnd);
+  m_feed.SetSymbols(std::move(bySymbol), std::move(markets), m_hWnd);
   CAlertTSEventRegistry::Get().AddListener(&m_feed);
   HalpAddAlertTS(csv.c_str());
   m_alertCsv = csv;
@@ -1316,7 +1339,7 @@ void VURPaneWnd::UnsubscribeAlerts() {
   if (m_alertCsv.empty()) return;
   HalpRemoveAlertTS(m_alertCsv.c_str());
   CAlertTSEventRegistry::Get().RemoveListener(&m_feed);
-  m_feed.SetSymbols({}, nullptr);
+  m_feed.SetSymbols({}, {}, nullptr);
   m_alertCsv.clear();
 }
 
@@ -1366,80 +1389,42 @@ void VURPaneWnd::QueueAlertDeal(CStockKey* key, const std::string& symbol, const
   sym.exchange = key->GetExchID();
   const auto it = std::find(m_symbols.begin(), m_symbols.end(), symbol);
   const int rowId = static_cast<int>(it - m_symbols.begin());
-  std::lock_guard<std::mutex> lock(m_inboxMu);
-  m_inbox[m_filling].AddAlert(rowId, rec, 1, sym);
+  m_dealView.Queue(rowId, rec, 1, sym);
 }
 
-void VURPaneWnd::FlushDeals() {
-  CTradeAlertInbox* full = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(m_inboxMu);
-    full = &m_inbox[m_filling];
-    m_filling = 1 - m_filling;
-  }
-  CTradeAlertRow* row = nullptr;
-  for (int i = 0; full->GetAt(i, row); ++i) m_dealRing.Add(row);
-  full->RemoveAll();
-  full->SetMaxCount(static_cast<int>(kMaxDeals));
-  if (m_dealGrids.empty()) return;
-  const int lines = std::max(m_dealGrids.front()->GetVisibleRowCount(), 0);
-  m_dealOrder.assign(static_cast<size_t>(lines * DealGridCount()), -1);
-  m_dealRing.FillOrder(m_dealOrder, 0);
-  for (auto& g : m_dealGrids) g->Invalidate(FALSE);
-}
+void VURPaneWnd::FlushDeals() { m_dealView.OnDataReady(); }
 
 void VURPaneWnd::RebuildDealGrids() {
   VURModeData* md = GetVURSettings();
   const int want = md != nullptr && IsDealList() ? std::clamp(md->GetColumn(), 1, 5) : 0;
-  while (DealGridCount() > want) {
-    m_dealGrids.back()->DestroyWindow();
-    m_dealGrids.pop_back();
+  if (want > 0 && want == DealGridCount()) {
+    // The same grids: fonts of new settings.
+    for (int i = 0; i < want; ++i) GetDealGrid(i)->ApplyFonts();
+    return;
   }
-  while (DealGridCount() < want) {
-    auto g = std::make_unique<CTradeAlertGridWnd>();
-    if (g->Create(this, this, kDealGridFirstId + static_cast<UINT>(DealGridCount())) != 0) break;
-    g->SetRowStore(&m_dealRing);
-    g->SetOrderArray(&m_dealOrder);
-    g->SetPage(DealGridCount());
-    m_dealGrids.push_back(std::move(g));
-  }
-  if (want == 0) return;
+  m_dealView.Detach();
+  if (want == 0 || !m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  const CRect band(client.left, client.top, client.right, client.top + TitleHeight());
+  if (m_dealView.Attach(this, client, band, want)) m_dealView.Init();
   m_dealColumns = Columns();
-  for (auto& g : m_dealGrids) {
-    g->ApplyFonts();
-    g->ShowHeader(md->GetShowHeader());
-  }
 }
 
 void VURPaneWnd::LayoutDealGrids() {
   VURModeData* md = GetVURSettings();
-  if (m_dealGrids.empty() || md == nullptr) return;
+  if (DealGridCount() == 0 || md == nullptr) return;
+  m_dealColumns = Columns();
   CRect client;
   GetClientRect(&client);
-  const int top = client.top + TitleHeight(), n = DealGridCount();
-  const int w = client.Width() / n;
-  // Every grid takes the columns at the widths their texts need.
-  std::vector<int> widths;
-  {
-    CClientDC dc(this);
-    widths = FitColumns(&dc);
+  std::vector<CString> titles;
+  for (int kind : m_dealColumns) {
+    CString title;
+    title.LoadString(vurcolumns::TitleIdOf(kind));
+    titles.push_back(title);
   }
-  for (int i = 0; i < n; ++i) {
-    CTradeAlertGridWnd* g = GetDealGrid(i);
-    g->ResetColumns();
-    for (size_t c = 0; c < m_dealColumns.size(); ++c) {
-      CString title;
-      title.LoadString(vurcolumns::TitleIdOf(m_dealColumns[c]));
-      g->AddColumn(title, c < widths.size() ? widths[c] : 60, TRUE);
-    }
-    // A gap of the pane's background between blocks: the last number of one block and the first
-    // text of the next would otherwise read as one.
-    constexpr int kBlockGap = 8;
-    const int width = i == n - 1 ? client.right - i * w : std::max(w - kBlockGap, 1);
-    g->MoveWindow(client.left + i * w, top, width, std::max(client.bottom - top, 0), FALSE);
-    g->RecalcLayout();
-    g->ShowWindow(SW_SHOWNA);
-  }
+  m_dealView.SetColumns(titles, md->GetShowHeader());
+  m_dealView.Resize(client, CRect(client.left, client.top, client.right, client.top + TitleHeight()));
   FlushDeals();
 }
 

@@ -26,6 +26,7 @@
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/marquee/TimeSalesMarquee.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
+#include "miratholm/panes/modes/CTimeSalesAlertGridView.h"
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "miratholm/panes/signals/CTradeAlertGridWnd.h"
 #include "miratholm/panes/signals/TradeAlertRows.h"
@@ -34,6 +35,7 @@ class VURModeData;
 class CStockKey;
 class CAlertGrid;
 class CGoxSymbolListMgr;
+class CSymbolTableMgr;
 class CTimeSalesMarqueeWnd;
 
 // A column button of the alert grid (8068 left, 8069 right): an arrow glyph on the header's face,
@@ -93,15 +95,20 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
       std::string symbol;
       CAlertTSEvent event;
     };
-    // The symbols heard and the window told when alerts start to wait (none: nobody).
-    void SetSymbols(std::map<std::pair<int, std::string>, std::string> codes, HWND notify);
+    // The symbols heard (by their upper-case ids), the market suffix of each exchange id the
+    // symbol table knows, and the window told when alerts start to wait (none: nobody).
+    void SetSymbols(std::map<std::string, std::string> symbols, std::map<int, std::string> markets, HWND notify);
+    // The symbol of an alert: its code (trailing blanks dropped) with the market of its
+    // exchange ("TW" for an exchange of no market).
+    static std::string SymbolOf(const CAlertTSEvent& ev, const std::map<int, std::string>& markets);
     void OnAlertTSEvent(const CAlertTSEvent* pEvent) override;
     std::vector<Alert> Take();
     static constexpr size_t kMaxWaiting = 400;
 
    private:
     std::mutex m_mu;
-    std::map<std::pair<int, std::string>, std::string> m_codes;
+    std::map<std::string, std::string> m_symbols;
+    std::map<int, std::string> m_markets;
     std::vector<Alert> m_waiting;
     HWND m_notify = nullptr;
   };
@@ -182,9 +189,10 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   void UpdateScrollButtons();
   // The deal list's grids, one per block (control ids 9032 on), reading one ring of deal rows.
   static constexpr UINT kDealGridFirstId = 9032;
-  int DealGridCount() const { return static_cast<int>(m_dealGrids.size()); }
-  CTradeAlertGridWnd* GetDealGrid(int i) { return m_dealGrids[static_cast<size_t>(i)].get(); }
-  const CTradeAlertRing& DealRing() const { return m_dealRing; }
+  int DealGridCount() const { return m_dealView.GridCount(); }
+  CTradeAlertGridWnd* GetDealGrid(int i) { return m_dealView.Grid(i); }
+  const CTradeAlertRing& DealRing() const { return m_dealView.Store(); }
+  CTimeSalesAlertGridView& GetDealView() { return m_dealView; }
 
   int AlertColumnField(int col) override;
   int AlertColumnKind(int col) override;
@@ -268,14 +276,8 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   std::unique_ptr<CTimeSalesMarqueeWnd> m_pMarquee;
 
   CAlertGrid* m_pGrid = nullptr;
-  std::vector<std::unique_ptr<CTradeAlertGridWnd>> m_dealGrids;
-  CTradeAlertRing m_dealRing;
-  std::vector<int> m_dealOrder;
+  CTimeSalesAlertGridView m_dealView{this};
   std::vector<int> m_dealColumns;  // the column kinds the grids show
-  // Deals are queued under the lock and moved into the ring on the UI thread.
-  std::mutex m_inboxMu;
-  CTradeAlertInbox m_inbox[2];
-  int m_filling = 0;
   CStockkeyPoolMgr m_pool;
   int m_hList = 0;
   std::vector<std::string> m_symbols;

@@ -120,6 +120,7 @@ void COptionGridWnd::RecalcColumns() {
   const int span = static_cast<int>(h.right) - left;
   const int first = std::max(m_nFirstColumn, 0);
   auto width = [&](int i) { return m_columns[i].visible ? m_columns[i].width : 0; };
+  if (m_bFillWidth && FillColumns(start, h.right)) return;
   if (m_nDirection == 0 && m_nColumnCount > 0) {
     int sum = 0;
     for (int i = first; i < m_nColumnCount; ++i) sum += width(i);
@@ -188,6 +189,37 @@ void COptionGridWnd::RecalcColumns() {
     }
     x = c.rect.right;
   }
+}
+
+bool COptionGridWnd::FillColumns(int left, int right) {
+  long long sum = 0;
+  int lastShown = -1;
+  for (int i = 0; i < m_nColumnCount; ++i)
+    if (m_columns[i].visible && m_columns[i].width > 0) {
+      sum += m_columns[i].width;
+      lastShown = i;
+    }
+  const int span = right - left;
+  if (lastShown < 0 || sum >= span) return false;
+  const long long spare = span - sum;
+  const int headerHeight = GetHeaderHeight();
+  long long given = 0;
+  int x = left;
+  for (int i = 0; i < m_nColumnCount; ++i) {
+    CGridColumn& c = m_columns[i];
+    if (!c.visible || c.width <= 0) {
+      c.rect = RECT{0, 0, 0, 0};
+      continue;
+    }
+    given += c.width;
+    // Rounded on the running total, so the last column ends exactly at the right edge.
+    const int end = i == lastShown ? right : left + static_cast<int>(given + spare * given / sum);
+    c.rect = RECT{x, 0, end, headerHeight};
+    c.shown = c.whole = TRUE;
+    x = end;
+  }
+  m_nFirstColumn = 0;
+  return true;
 }
 
 // After a resize: columns that all fit again go back to the left from column 0; columns that

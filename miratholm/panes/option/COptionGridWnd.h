@@ -41,6 +41,10 @@ class COptionGridWnd : public CGridWnd {
   // 1: they stay at the left.
   void SetColumnDirection(int dir) { m_nDirection = dir; }
   int GetColumnDirection() const { return m_nDirection; }
+  // On: columns that all fit share the room left over in proportion to their widths, so the
+  // side's grid is filled from edge to edge (their widths stay as measured or stored).
+  void SetFillWidth(BOOL on) { m_bFillWidth = on; }
+  BOOL GetFillWidth() const { return m_bFillWidth; }
   int GetHoverColumn() const { return m_nHoverColumn; }
   virtual void InitGridLayout();
   // The first column shown (from column 0) and the last (down to the first scrolled one); -1 when
@@ -82,6 +86,9 @@ class COptionGridWnd : public CGridWnd {
  private:
   static void CopyWidths(CUIntArray& out, const CUIntArray& in);
   void AdjustAnchor(int cx);
+  // Lays every column out over [left, right), each widened by its share of the spare room; FALSE
+  // (nothing done) when they do not all fit with room to spare.
+  bool FillColumns(int left, int right);
   void StoreColumnWidth(int col);
   CPoint ToPane(CPoint point);
 
@@ -91,6 +98,7 @@ class COptionGridWnd : public CGridWnd {
   int m_nDirection = 1;
   BOOL m_bSortMarks = TRUE;
   BOOL m_bTransposed = FALSE;
+  BOOL m_bFillWidth = FALSE;
   BOOL m_bLeaveTracked = FALSE;
 };
 

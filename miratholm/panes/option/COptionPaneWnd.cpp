@@ -142,6 +142,9 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   // The call grid keeps its columns against the strikes.
   m_gridCall.SetColumnDirection(0);
   m_gridPut.SetColumnDirection(1);
+  // A side whose columns take less than its share of a wide pane would leave a blank band
+  // (at the left of the calls, at the right of the puts): its columns share the room instead.
+  for (COptionGridWnd* g : {&m_gridCall, &m_gridPut}) g->SetFillWidth(TRUE);
   for (UINT id = kIdArrowCallFwd; id <= kIdArrowPutBack; ++id) {
     COptionArrowButton& b = m_arrows[id - kIdArrowCallFwd];
     if (!b.Create("", WS_CHILD | BS_PUSHBUTTON | BS_OWNERDRAW, CRect(0, 0, 0, 0), this, id) || !b.LoadImage()) return -1;

@@ -1,5 +1,7 @@
 #include "miratholm/panes/signals/SignalPane.h"
 
+#include "clientlibs/GoxLog/GoxLog.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -150,9 +152,25 @@ CSignalUIDataManager::CSignalUIDataManager(CSignalCallBackDataAdapter* adapter) 
 
 CSignalUIDataManager::~CSignalUIDataManager() { OnDestroy(); }
 
-void CSignalUIDataManager::SetNotifyWindow(HWND hWnd) {
+void CSignalUIDataManager::SetEventAdapter(std::shared_ptr<CSigalUIEventAdapter> adapter) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_hNotify = hWnd;
+  m_events = std::move(adapter);
+}
+
+BOOL CSignalUIDataManager::HasNewData() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_bNewData;
+}
+
+void CSignalUIDataManager::ClearNewData() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_bNewData = FALSE;
+}
+
+void CSignalUIDataManager::NoteNewDataLocked() {
+  const BOOL first = !m_bNewData;
+  m_bNewData = TRUE;
+  if (first && m_events) m_events->OnNewSignals();
 }
 
 BOOL SignalFilter::Passes(const CString& symbol) const {
@@ -431,13 +449,10 @@ void CSignalUIDataManager::LoadHeldSignals() {
 void CSignalUIDataManager::OnDestroy() {
   Activate(FALSE);
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_hNotify = nullptr;
+  m_events.reset();
+  m_bNewData = FALSE;
   m_arrived.clear();
   m_arrivedAlerts.clear();
-}
-
-void CSignalUIDataManager::PostLocked(UINT nMsg) {
-  if (m_hNotify != nullptr) ::PostMessageA(m_hNotify, nMsg, 0, 0);
 }
 
 void CSignalUIDataManager::OnSignalCallBack(const CString& alertID, int, std::shared_ptr<CSignalItemList> items) {
@@ -467,7 +482,7 @@ void CSignalUIDataManager::TakeBatch(const CString& alertID, const std::shared_p
   // Only the newest can be kept anyway: a flood waits no deeper than the list is long.
   const size_t keep = static_cast<size_t>(kKeptSignals) * std::max<size_t>(1, m_wanted.size());
   if (m_arrived.size() > keep) m_arrived.erase(m_arrived.begin(), m_arrived.end() - static_cast<std::ptrdiff_t>(keep));
-  if (wasEmpty && !m_arrived.empty()) PostLocked(kMsgSignalsArrived);
+  if (wasEmpty && !m_arrived.empty()) NoteNewDataLocked();
 }
 
 void CSignalUIDataManager::DoSunrise() {
@@ -476,7 +491,8 @@ void CSignalUIDataManager::DoSunrise() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_arrived.clear();
   m_arrivedAlerts.clear();
-  PostLocked(kMsgSignalsReset);
+  m_bNewData = FALSE;
+  if (m_events) m_events->DoSunrise();
 }
 
 void CSignalUIDataManager::OnAlertItem(const AlertItemPtr& item) {
@@ -487,7 +503,7 @@ void CSignalUIDataManager::OnAlertItem(const AlertItemPtr& item) {
   m_arrivedAlerts.push_back(item);
   if (m_arrivedAlerts.size() > static_cast<size_t>(kKeptSignals) * std::max<size_t>(1, m_wanted.size()))
     m_arrivedAlerts.erase(m_arrivedAlerts.begin());
-  if (wasEmpty) PostLocked(kMsgSignalsArrived);
+  if (wasEmpty) NoteNewDataLocked();
 }
 
 void CSignalUIDataManager::OnReset() {
@@ -495,7 +511,8 @@ void CSignalUIDataManager::OnReset() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_arrived.clear();
   m_arrivedAlerts.clear();
-  PostLocked(kMsgSignalsReset);
+  m_bNewData = FALSE;
+  if (m_events) m_events->OnReset();
 }
 
 void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
@@ -518,7 +535,13 @@ void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& it
       ++added;
     }
   m_list.KeepNewestPerAlert(kKeptSignals);
-  if (added > 0 && m_hNotify != nullptr) ::PostMessageA(m_hNotify, kMsgSignalsArrived, 0, 0);
+  // The day's alerts of every group are loaded again.
+  std::shared_ptr<CSigalUIEventAdapter> events;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    events = m_events;
+  }
+  if (added > 0 && events) events->OnListReloaded(CString());
 }
 
 void CSignalUIDataManager::AddRecord(CSignalRecordPtr record) {
@@ -590,6 +613,8 @@ int CSignalUIDataManager::TakeArrived() {
     std::lock_guard<std::mutex> lock(m_mutex);
     arrived.swap(m_arrived);
     alerts.swap(m_arrivedAlerts);
+    // Taken: the next arrival wakes the pane again.
+    m_bNewData = FALSE;
   }
   // The floors need the records' prices, which come together on this thread.
   int taken = 0;
@@ -730,6 +755,72 @@ void RegisterSignalPaneMode() {
 
 IMPLEMENT_DYNCREATE(CSignalPaneWnd, CPaneWnd)
 
+// ---- The event adapter ----------------------------------------------------------------------------
+
+CSigalUIEventAdapter::CSigalUIEventAdapter(CSignalPaneWnd* pane)
+    : m_pPane(pane), m_hWnd(pane != nullptr ? pane->GetSafeHwnd() : nullptr) {}
+
+void CSigalUIEventAdapter::Detach() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_pPane = nullptr;
+  m_hWnd = nullptr;
+}
+
+void CSigalUIEventAdapter::Post(UINT message) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  // Posting is the one call to the window system another thread may make.
+  if (m_hWnd != nullptr) ::PostMessageA(m_hWnd, message, 0, 0);
+}
+
+void CSigalUIEventAdapter::DoSunrise() {
+  GoxMainLog()(GOXLOG_INFO).Write("CSigalUIEventAdapter::DoSunrise");
+  Post(kMsgSignalsReset);
+}
+
+void CSigalUIEventAdapter::OnListReloaded(const CString& alertID) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_pPane != nullptr) m_pPane->QueueReloadedList(alertID);
+}
+
+void CSigalUIEventAdapter::OnNewSignals() { Post(kMsgSignalsArrived); }
+
+void CSigalUIEventAdapter::OnReset() { Post(kMsgSignalsReset); }
+
+void CSignalPaneWnd::QueueReloadedList(const CString& alertID) {
+  {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_reloaded.push_back(alertID);
+  }
+  if (m_hWnd) ::PostMessageA(m_hWnd, kMsgListReloaded, 0, 0);
+}
+
+int CSignalPaneWnd::QueuedReloads() {
+  std::lock_guard<std::mutex> lock(m_queueMutex);
+  return static_cast<int>(m_reloaded.size());
+}
+
+LRESULT CSignalPaneWnd::OnListReloaded(WPARAM, LPARAM) {
+  CString id;
+  {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_reloaded.empty()) return 0;
+    id = m_reloaded.front();
+    m_reloaded.pop_front();
+  }
+  const std::vector<CString>& ids = m_data.GetAlertIDs();
+  const int tab = GetCurTab();
+  // Only the shown tab's group (every group on tab 0) changes what the pane shows.
+  const bool shown = ids.size() < 2 || (tab == 0 ? id.IsEmpty() : tab <= static_cast<int>(ids.size()) && id == ids[static_cast<size_t>(tab - 1)]);
+  if (!shown) return 0;
+  // The list counts its rows again and the scroll bar follows; the rows in view stay.
+  if (m_listWnd.m_hWnd) {
+    m_listWnd.OnRowsAdded(m_listWnd.GetTopItem());
+    RelayoutClient();
+  }
+  RepaintAll();
+  return 0;
+}
+
 BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
@@ -738,6 +829,9 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(kMsgSignalsArrived, OnSignalsArrived)
   ON_MESSAGE(kMsgSignalsReset, OnSignalsReset)
+  ON_MESSAGE(kMsgListReloaded, OnListReloaded)
+  ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
+  ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgRefresh, OnRefresh)
   ON_MESSAGE(kMsgListNotify, OnListNotify)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorsChanged)
@@ -791,7 +885,6 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   }
   if (scheme != nullptr) m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
   m_ticker.Pause(1);
-  m_data.SetNotifyWindow(m_hWnd);
   return 0;
 }
 
@@ -807,6 +900,10 @@ void CSignalPaneWnd::OnInitialUpdate() {
     }
   }
   if (settings == nullptr) return;
+  // A fresh adapter for the manager: the previous one (a deferred refresh) posts no more.
+  if (m_events) m_events->Detach();
+  m_events = std::make_shared<CSigalUIEventAdapter>(this);
+  m_data.SetEventAdapter(m_events);
   ResolveFonts();
   if (m_data.SetModeData(settings)) m_ticker.ResetAndRedraw();
   m_data.Activate(TRUE);
@@ -845,6 +942,7 @@ void CSignalPaneWnd::RebuildTabs() {
   if (!m_tabs.GetSafeHwnd()) return;
   CSignalModeData* settings = GetSettings();
   if (settings == nullptr) return;
+  const int keep = GetCurTab();
   const std::vector<CString>& ids = m_data.GetAlertIDs();
   m_tabs.RemoveAllTabs();
   m_tabs.InsertTab(0, LoadResString(kAllTabCaption));
@@ -858,7 +956,8 @@ void CSignalPaneWnd::RebuildTabs() {
   if (CFontRef* font = m_pTabFont) m_tabs.SetTabFont(font->GetFont(), FALSE);
   m_tabs.SetTabRotate(settings->m_nRotate ? TRUE : FALSE);
   m_tabs.RecalcLayout();
-  SelectTab(0);
+  // The tab shown stays while the strip still has it.
+  SelectTab(keep < GetTabCount() ? keep : 0);
 }
 
 void CSignalPaneWnd::SelectTab(int nTab) {
@@ -1195,6 +1294,18 @@ BOOL CSignalPaneWnd::PreTranslateMessage(MSG* pMsg) {
 
 void CSignalPaneWnd::OnShowPane(BOOL shown) {
   CPaneWnd::OnShowPane(shown);
+  // A refresh put off while hidden runs now, in full.
+  if (shown && NeedsRefresh()) {
+    SetNeedRefresh(FALSE);
+    OnInitialUpdate();
+    RepaintAll();
+    return;
+  }
+  // A hidden pane drops the reload notices that wait: shown again it loads its groups anew.
+  if (!shown) {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_reloaded.clear();
+  }
   // A hidden pane listens to nothing; shown again it hears its groups again.
   if (GetSettings() != nullptr && IsReady()) m_data.Activate(shown);
   RepaintAll();
@@ -1265,7 +1376,12 @@ void CSignalPaneWnd::DrawTitleLine(CDC* pDC) {
 void CSignalPaneWnd::OnDestroy() {
   // No more calls from the adapter before the windows go.
   KillTimer(kRotateTimer);
+  if (m_events) m_events->Detach();
   m_data.OnDestroy();
+  {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_reloaded.clear();
+  }
   if (m_ticker.GetSafeHwnd()) m_ticker.DestroyWindow();
   if (m_listWnd.GetSafeHwnd()) m_listWnd.DestroyWindow();
   CPaneWnd::OnDestroy();
@@ -1311,7 +1427,10 @@ LRESULT CSignalPaneWnd::OnSignalsReset(WPARAM, LPARAM) {
 }
 
 LRESULT CSignalPaneWnd::OnRefresh(WPARAM, LPARAM) {
-  if (IsReady() && GetSettings() != nullptr) RestartDisplays();
+  if (!IsReady() || GetSettings() == nullptr) return 0;
+  // What the adapter holds of the groups is taken again (no record doubles), then shown anew.
+  m_data.ReloadHeldSignals();
+  RestartDisplays();
   return 0;
 }
 
@@ -1328,6 +1447,39 @@ LRESULT CSignalPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CSignalPaneWnd::OnColorsChanged(WPARAM, LPARAM) {
   if (IsReady()) RepaintAll();
+  return 0;
+}
+
+LRESULT CSignalPaneWnd::OnShowList(WPARAM wParam, LPARAM) {
+  CSignalModeData* settings = GetSettings();
+  auto* given = reinterpret_cast<CListID*>(wParam);
+  if (settings == nullptr || !settings->m_nSymbolList || given == nullptr || given->GetType() == 3) return 0;
+  CListID* current = settings->GetListID(TRUE);
+  if (current != nullptr && *current == *given) return 0;
+  settings->SetListID(given);
+  // The watch-list filter resolves the new list's symbols.
+  m_data.SetModeData(settings);
+  RebuildTabs();
+  RestartDisplays();
+  RelayoutClient();
+  ShowDisplay();
+  if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(1, TRUE, FALSE);
+  return 0;
+}
+
+LRESULT CSignalPaneWnd::OnDataNotify(WPARAM kind, LPARAM) {
+  CSignalModeData* settings = GetSettings();
+  if (!IsReady() || settings == nullptr || kind != HALPS_EXCHCHANGE) return 0;
+  if (!IsWindowVisible()) {
+    SetNeedRefresh(TRUE);
+    return 0;
+  }
+  m_data.SetModeData(settings);
+  RebuildTabs();
+  m_data.ReloadHeldSignals();
+  RestartDisplays();
+  RelayoutClient();
+  ShowDisplay();
   return 0;
 }
 
@@ -1445,36 +1597,79 @@ void CSignalPaneWnd::OnSettingsSheet() {
   if (answer == IDOK) ApplySettings(&sheet.m_data);
 }
 
+namespace {
+
+// What the signals shown depend on besides the groups: the filters, the watch list, the
+// exchanges and the conditions.
+bool ContentDiffers(CSignalModeData& a, CSignalModeData& b) {
+  if (IdsOf(&a) != IdsOf(&b)) return true;
+  if (a.m_nFilterByExch != b.m_nFilterByExch || a.m_nSymbolList != b.m_nSymbolList ||
+      !(*a.GetListID(TRUE) == *b.GetListID(TRUE)))
+    return true;
+  if (b.m_nFilterByExch && (a.m_nTSE != b.m_nTSE || a.m_nOTC != b.m_nOTC || a.m_nHKStock != b.m_nHKStock ||
+                            a.m_nHKFutOpt != b.m_nHKFutOpt))
+    return true;
+  for (int row = 0; row < CSignalModeData::kRows; ++row) {
+    if (a.GetFilterByPrice(row) != b.GetFilterByPrice(row) || a.GetFilterByAvgVol(row) != b.GetFilterByAvgVol(row)) return true;
+    if (b.GetFilterByPrice(row) && a.GetPrice(row) != b.GetPrice(row)) return true;
+    if (b.GetFilterByAvgVol(row) && a.GetAvgVol(row) != b.GetAvgVol(row)) return true;
+  }
+  const CUIntArray &ea = a.GetExchIDs(), &eb = b.GetExchIDs();
+  if (ea.GetSize() != eb.GetSize()) return true;
+  for (INT_PTR i = 0; i < ea.GetSize(); ++i) {
+    bool found = false;
+    for (INT_PTR j = 0; j < eb.GetSize() && !found; ++j) found = ea[i] == eb[j];
+    if (!found) return true;
+  }
+  // A condition of the new settings that the old ones do not hold as it is.
+  for (const CAlertCondition& c : b.GetConditions()) {
+    bool found = false;
+    for (const CAlertCondition& o : a.GetConditions())
+      found = found || (o.Market == c.Market && o.Kind == c.Kind && o.Enabled == c.Enabled && o.Params == c.Params);
+    if (!found) return true;
+  }
+  return false;
+}
+
+std::vector<UINT> ColumnsOf(CSignalModeData& s) {
+  std::vector<UINT> out;
+  for (INT_PTR i = 0; i < s.GetAllFieldSort().GetSize(); ++i) out.push_back(s.GetAllFieldSort()[i]);
+  for (INT_PTR i = 0; i < s.GetSelectField().GetSize(); ++i) out.push_back(1000 + s.GetSelectField()[i]);
+  return out;
+}
+
+}  // namespace
+
 BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData* pNew) {
   CSignalModeData* settings = GetSettings();
   if (settings == nullptr || pNew == nullptr) return FALSE;
-  const int oldSize = settings->GetFontSize();
-  const CString oldText = settings->GetTextFontFace(), oldDigit = settings->GetDigitFontFace();
-  const std::vector<CString> oldIds = IdsOf(settings);
-  std::vector<UINT> oldColumns;
-  for (INT_PTR i = 0; i < settings->GetAllFieldSort().GetSize(); ++i) oldColumns.push_back(settings->GetAllFieldSort()[i]);
-  for (INT_PTR i = 0; i < settings->GetSelectField().GetSize(); ++i) oldColumns.push_back(1000 + settings->GetSelectField()[i]);
+  CSignalModeData old(*settings);
   settings->CopyFrom(pNew);
   // The enabled conditions' built-in groups join the alerts now, as the page will keep them.
   settings->UpdateBuiltInAlerts();
-  std::vector<UINT> newColumns;
-  for (INT_PTR i = 0; i < settings->GetAllFieldSort().GetSize(); ++i) newColumns.push_back(settings->GetAllFieldSort()[i]);
-  for (INT_PTR i = 0; i < settings->GetSelectField().GetSize(); ++i) newColumns.push_back(1000 + settings->GetSelectField()[i]);
-  if (IdsOf(settings) != oldIds || newColumns != oldColumns) {
+  const bool content = ContentDiffers(old, *settings);
+  const bool columns = ColumnsOf(old) != ColumnsOf(*settings);
+  const bool tabs = old.m_nShowTab != settings->m_nShowTab;
+  const bool fonts = settings->GetFontSize() != old.GetFontSize() || settings->GetTextFontFace() != old.GetTextFontFace() ||
+                     settings->GetDigitFontFace() != old.GetDigitFontFace();
+  if (IdsOf(settings) != IdsOf(&old) || columns) {
     // Other tabs or other columns: every tab starts from fitted widths and its first column.
     settings->SetAllColumnWidths({});
     for (int tab = 0; tab < static_cast<int>(IdsOf(settings).size()) + 1; ++tab) settings->SetStartColumn(tab, 0);
   }
   // New groups start the list and the strip again; the same groups keep them.
-  if (m_data.SetModeData(settings)) m_ticker.ResetAndRedraw();
-  if (settings->GetFontSize() != oldSize || settings->GetTextFontFace() != oldText || settings->GetDigitFontFace() != oldDigit) {
+  if (m_data.SetModeData(settings) || content || columns || tabs) m_ticker.ResetAndRedraw();
+  if (fonts) {
     ResolveFonts();
     m_listWnd.Relayout();
   }
   m_ticker.Remeasure();
   m_ticker.UpdateSpeed();
-  m_listWnd.SetColumns(settings);
-  RebuildTabs();
+  // A change of the speed or the kind alone lays the pane out again and nothing more.
+  if (content || columns || tabs || fonts) {
+    m_listWnd.SetColumns(settings);
+    RebuildTabs();
+  }
   UpdateRotation();
   RelayoutClient();
   ShowDisplay();

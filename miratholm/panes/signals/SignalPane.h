@@ -8,6 +8,7 @@
 // the same records (the ticker the first 50 in turn).
 #pragma once
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,10 +33,38 @@ class CCmdUI;
 class CFontRef;
 class CSignalModeData;
 
-// The pane's messages: signals wait in its data manager (posted from the quote library's thread,
-// once for a burst), and the day began again (every signal gone).
-inline constexpr UINT kMsgSignalsArrived = 0x65D;
+// The pane's messages, posted by its event adapter: the day began again or the lists were
+// emptied (every signal gone); a group's stored signals were loaded again (its id waits in the
+// pane's queue, one message per id); new signals wait in the data manager (once for a burst).
 inline constexpr UINT kMsgSignalsReset = 0x65A;
+inline constexpr UINT kMsgListReloaded = 0x65D;
+inline constexpr UINT kMsgSignalsArrived = 0x65B;
+
+class CSignalPaneWnd;
+
+// What the data manager tells its pane, from the manager's own threads and the quote library's:
+// it touches the pane only by posting messages and through the pane's queue of reloaded groups.
+// The pane and the manager share it; the pane detaches it before its window goes.
+class CSigalUIEventAdapter {
+ public:
+  explicit CSigalUIEventAdapter(CSignalPaneWnd* pane);
+  virtual ~CSigalUIEventAdapter() = default;
+  // A trading day began and the day's lists were emptied: logged, then the pane repaints.
+  virtual void DoSunrise();
+  // The stored signals of a group (empty: of every group) were loaded again.
+  virtual void OnListReloaded(const CString& alertID);
+  // New signals wait: one wake-up of the pane for a burst.
+  virtual void OnNewSignals();
+  // The subscriptions were renewed and the lists emptied.
+  virtual void OnReset();
+  void Detach();
+
+ private:
+  void Post(UINT message);
+  std::mutex m_mutex;
+  CSignalPaneWnd* m_pPane;
+  HWND m_hWnd;
+};
 
 // What the signal pane's settings let through: with the exchange filter, only the symbols of the
 // exchanges ticked for a market the list names (a symbol the symbol table does not know fails);
@@ -92,8 +121,11 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   CSignalUIDataManager(const CSignalUIDataManager&) = delete;
   CSignalUIDataManager& operator=(const CSignalUIDataManager&) = delete;
 
-  // The window told of new signals and of a new day.
-  void SetNotifyWindow(HWND hWnd);
+  // What is told of new signals, reloaded groups and a new day (none: nothing).
+  void SetEventAdapter(std::shared_ptr<CSigalUIEventAdapter> adapter);
+  // Set when signals arrived since the pane last took them (under the manager's lock).
+  BOOL HasNewData();
+  void ClearNewData();
   // The alert groups of the settings, each with its name, the direction of its definition in
   // the alert catalogue and the values of its market's condition; while active, new groups are
   // subscribed in place of the old ones and the list starts again. TRUE when the groups changed.
@@ -154,7 +186,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   void SetAverageVolumeReader(std::function<double(const CString&)> reader);
 
  private:
-  void PostLocked(UINT nMsg);
+  // Tells the adapter that signals wait (the first of a burst only); under m_mutex.
+  void NoteNewDataLocked();
   // The worker's part of a batch.
   void TakeBatch(const CString& alertID, const std::shared_ptr<CSignalItemList>& items);
   // The adapter's day so far of the groups, as if it had just come.
@@ -183,7 +216,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   std::map<CString, double> m_averageVolumes;  // by symbol, the pane's thread only
   std::vector<std::shared_ptr<CSignalItem>> m_arrived;
   std::vector<AlertItemPtr> m_arrivedAlerts;
-  HWND m_hNotify = nullptr;
+  std::shared_ptr<CSigalUIEventAdapter> m_events;
+  BOOL m_bNewData = FALSE;
   CTaskQueue m_worker;  // last: it stops before the members its tasks touch go
 };
 
@@ -426,6 +460,10 @@ class CSignalPaneWnd : public CPaneWnd {
   // chosen command goes to the main frame. The symbol is the last menu symbol either way.
   void ShowSymbolMenu(CWnd* pParent, int x, int y, const CString& strSymbol);
   const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
+  // Any thread: a group whose stored signals were loaded again (empty: every group) waits for
+  // the pane, which is told by message kMsgListReloaded.
+  void QueueReloadedList(const CString& alertID);
+  int QueuedReloads();
 
   // Tabs: 0 every group, 1 to n the groups of the settings when there are two or more.
   CSignalTabCtrl& GetTabs() { return m_tabs; }
@@ -474,6 +512,13 @@ class CSignalPaneWnd : public CPaneWnd {
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg LRESULT OnSignalsArrived(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSignalsReset(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnListReloaded(WPARAM wParam, LPARAM lParam);
+  // A list chosen for the page's linked panes (a CListID*): with "SymbolList" on, the watch list
+  // becomes it (a list of kind 3 does not count).
+  afx_msg LRESULT OnShowList(WPARAM wParam, LPARAM lParam);
+  // The quote library's notices: an exchange's new day (kind 1) shows the groups anew, at once
+  // while the pane shows, else when it is shown again.
+  afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
@@ -517,6 +562,9 @@ class CSignalPaneWnd : public CPaneWnd {
   BOOL m_bMenuOpen = FALSE;
   CFontRef* m_pTabFont = nullptr;
   CSignalUIDataManager m_data;
+  std::shared_ptr<CSigalUIEventAdapter> m_events;
+  std::mutex m_queueMutex;
+  std::deque<CString> m_reloaded;  // under m_queueMutex
   std::unique_ptr<CFontRef> m_ownFonts[2];
   std::unique_ptr<CFontRef> m_ownTitleFont;
   CString m_strMenuSymbol;

@@ -9,9 +9,11 @@
 #include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
@@ -552,13 +554,23 @@ void COddTickChart::DrawTitle(CDC* dc) {
     dc->DrawText(s, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     x += dc->GetTextExtent(s).cx + 8;
   };
-  CString name, id, oddName;
-  key->GetFieldString(SF_NAME, name);
-  key->GetID(id);
-  put(md->GetShowSymbolID() ? name + "(" + id + ")" : name, text, m_pScheme->GetColor(kColText));
+  CString id, oddName;
+  md->GetSymbolID(&id);
+  if (id.IsEmpty()) key->GetID(id);
+  // The symbol's title and the chart's name in the symbol's own colour (its list's, or the
+  // colour of a symbol outside the user's rights).
+  const COLORREF nameColor = GetSymbolNameColor(id, m_pScheme);
+  put(GetSymbolTitleText(id, CString(), md->GetShowSymbolID(), FALSE), text, nameColor);
   oddName.LoadString(kStrTickKindNameBase + static_cast<UINT>(kTickKindOddChart));
-  x -= 4;
-  put(oddName, text, m_pScheme->GetColor(kColText));
+  put(oddName, text, nameColor);
+  x -= 8;
+  // The symbol's status badge after the name.
+  {
+    CFontSelector fs(dc, text ? text->GetFont() : nullptr);
+    CRect badge(x, m_rcTitle.top, m_rcTitle.right, m_rcTitle.bottom);
+    DrawSymbolMarkBadge(dc, &badge, key, m_pScheme);
+    x = badge.left + 8;
+  }
   // The live odd-lot items: those that fit, by priority, drawn in the display order.
   int widths[5];
   const int codes[5] = {47, 48, 78, 79, 52};

@@ -63,6 +63,7 @@ class COddTickChart : public CTickChildWnd {
   RECT GetPriceRect() const { return m_rcPrice; }
   RECT GetVolumeRect() const { return m_rcVolume; }
   RECT GetTitleRect() const { return m_rcTitle; }
+  RECT GetOptionsButtonRect() const { return m_rcButton; }
   // Whether the last paint drew the odd-lot price line (a point per deal drawn) and the notice.
   int GetDrawnPoints() const { return m_nDrawnPoints; }
   BOOL DrewNotice() const { return m_bDrewNotice; }

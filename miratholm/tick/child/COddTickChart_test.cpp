@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "miratholm/common/paint/FieldColor.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
+
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
@@ -107,6 +113,37 @@ TEST_F(OddChartTest, DrawsTheOddLotDeals) {
   EXPECT_EQ(COddTickChart::PriceAreaHeight(body.bottom - body.top), price.bottom - price.top);
   EXPECT_EQ(price.bottom, volume.top);
   EXPECT_EQ(body.bottom, volume.bottom);
+}
+
+// The title names the symbol and the chart in the symbol's own colour.
+TEST_F(OddChartTest, TheTitleTakesTheSymbolsColour) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_NE(nullptr, c);
+  Paint();
+  CClientDC screen(c);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 800, 600));
+  CBitmap* old = mem.SelectObject(&bmp);
+  c->DrawBackground(&mem, 1);
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(c);
+  ASSERT_NE(scheme, nullptr);
+  const COLORREF want = GetSymbolNameColor("2330.TW", scheme), plain = scheme->GetColor(21);
+  ASSERT_NE(want, plain) << "the test needs a symbol colour of its own";
+  const RECT title = c->GetTitleRect();
+  // The first letters of the name, right of the options button.
+  const int from = std::max(static_cast<int>(c->GetOptionsButtonRect().right), static_cast<int>(title.left)) + 4;
+  int named = 0, plainText = 0;
+  for (int y = title.top; y < title.bottom; ++y)
+    for (int x = from; x < std::min(from + 20, static_cast<int>(title.right)); ++x) {
+      named += mem.GetPixel(x, y) == want;
+      plainText += mem.GetPixel(x, y) == plain;
+    }
+  EXPECT_GT(named, 0);
+  EXPECT_EQ(plainText, 0);
+  mem.SelectObject(old);
 }
 
 // The scale commands mirror each other and are kept in the settings.

@@ -332,19 +332,22 @@ void CTickPreMarketSimWnd::OnDraw(CDC* dc) {
   PaintThroughMemDC(dc, box, [&](CDC* target) {
     target->FillSolidRect(&box, m_pScheme->GetColor(20));
     if (DrawNoDataNotice(target) || !GetStockKey()) return;
-    CFontRef* f = GetPaneFont(0, TRUE);
-    CFontSelector fs(target, f ? f->GetFont() : nullptr);
-    const int mode = target->SetBkMode(TRANSPARENT);
-    // The button of the shown view is the raised one.
-    for (int i = 0; i < 2; ++i) {
-      const bool shown = m_nView == i + 1;
-      target->FillSolidRect(&m_buttons[i], m_pScheme->GetColor(shown ? 92 : 70));
-      target->SetTextColor(m_pScheme->GetColor(shown ? 20 : 21));
-      target->DrawText(Load(i == 0 ? kStrList : kStrChart), &m_buttons[i],
-                       DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    target->SetBkMode(mode);
+    DrawButtons(target);
   });
+}
+
+void CTickPreMarketSimWnd::DrawButtons(CDC* dc) {
+  CFontRef* f = GetPaneFont(0, TRUE);
+  CFontSelector fs(dc, f ? f->GetFont() : nullptr);
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  // The button of the shown view is the raised one.
+  for (int i = 0; i < 2; ++i) {
+    const bool shown = m_nView == i + 1;
+    dc->FillSolidRect(&m_buttons[i], m_pScheme->GetColor(shown ? 92 : 70));
+    dc->SetTextColor(m_pScheme->GetColor(shown ? 20 : 21));
+    dc->DrawText(Load(i == 0 ? kStrList : kStrChart), &m_buttons[i], DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  dc->SetBkMode(mode);
 }
 
 void CTickPreMarketSimWnd::DrawBackground(CDC* dc, int scale) {
@@ -353,6 +356,8 @@ void CTickPreMarketSimWnd::DrawBackground(CDC* dc, int scale) {
   GetClientRect(&rc);
   dc->FillSolidRect(&rc, m_pScheme->GetColor(20));
   if (DrawNoDataNotice(dc) || !GetStockKey()) return;
+  // The picture holds the view buttons, then the shown view at its place.
+  DrawButtons(dc);
   CTickChildWnd* shown = m_nView == 1 ? static_cast<CTickChildWnd*>(m_pList.get()) : m_pChart.get();
   if (!shown || !shown->m_hWnd) return;
   const POINT old = dc->SetViewportOrg(m_content.left * scale, m_content.top * scale);
@@ -368,6 +373,7 @@ void CTickPreMarketSimWnd::OnLButtonDown(UINT, CPoint pt) {
 void CTickPreMarketSimWnd::OnSymbolChanged() {
   if (IsPreMarketSymbol()) {
     CStockKey* key = GetStockKey();
+    key->UpdateQuote();
     key->UpdateTick(TS_PREMARKET, 0, 0);
     if (m_pList) m_pList->OnSymbolChanged();
     if (m_pChart) m_pChart->OnSymbolChanged();

@@ -90,6 +90,8 @@ class CTickPreMarketSimWnd : public CTickChildWnd {
   CTickPMSTSWnd* GetList() { return m_pList.get(); }
   CTickPMSChartWnd* GetChart() { return m_pChart.get(); }
   RECT GetButtonRect(int i) const { return m_buttons[i == 1 ? 1 : 0]; }
+  // The two view buttons, the shown view's raised (on screen and in the pane's picture).
+  void DrawButtons(CDC* dc);
 
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;

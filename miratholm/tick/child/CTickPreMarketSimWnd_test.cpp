@@ -12,6 +12,8 @@
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/TickChildKinds.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
 
 TEST(PreMarketSim, SymbolsAndPeriods) {
   const struct {
@@ -124,6 +126,26 @@ TEST_F(PreMarketTest, TheTrialMatchesAsListOrChart) {
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(Wnd()->GetChart()->GetPeriods().starts[0], drawn[0].time);
   EXPECT_FALSE(Wnd()->GetChart()->OffersInspector()) << "the simulation chart takes no tools";
+}
+
+// The pane's picture holds the view buttons as the screen shows them.
+TEST_F(PreMarketTest, ThePicturePaintsTheViewButtons) {
+  ASSERT_NO_FATAL_FAILURE(Open("FITX*1.TF"));
+  Paint();
+  CClientDC screen(Wnd());
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 600, 400));
+  CBitmap* old = mem.SelectObject(&bmp);
+  Wnd()->DrawBackground(&mem, 1);
+  const RECT list = Wnd()->GetButtonRect(0), chart = Wnd()->GetButtonRect(1);
+  ASSERT_GT(list.right, list.left);
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(Wnd());
+  ASSERT_NE(scheme, nullptr);
+  EXPECT_EQ(mem.GetPixel(list.left + 1, list.top + 1), scheme->GetColor(92)) << "the shown view's button";
+  EXPECT_EQ(mem.GetPixel(chart.left + 1, chart.top + 1), scheme->GetColor(70));
+  mem.SelectObject(old);
 }
 
 TEST_F(PreMarketTest, AStockShowsTheNoticeAndNoWindows) {

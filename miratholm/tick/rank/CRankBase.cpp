@@ -11,6 +11,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/rank/RankSymbolMenu.h"
+#include "platform/win32/codepage.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -352,6 +353,7 @@ void CRankBase::MeasureWidths() {
       for (size_t j = 0; j < r.cells.size() && j < 9; ++j)
         m_widths[j] = std::max(m_widths[j], GetTextWidth(&dc, r.cells[j].digit ? 1 : 0, r.cells[j].text, TRUE));
   }
+  WidenMeasuredColumns(&dc);
 }
 
 int CRankBase::CalcExtraWidth(int available) const {
@@ -670,6 +672,11 @@ void CRankBase::DrawBackground(CDC* dc, int scale) {
 // ---- Industry rank ----------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CTransIndustryRank, CRankBase)
+
+void CTransIndustryRank::WidenMeasuredColumns(CDC* dc) {
+  if (m_industries.empty() || m_widths.size() < 2) return;
+  m_widths[1] = std::max(m_widths[1], GetTextWidth(dc, 0, CString(Utf8ToAcp("國國國國國國(888888)").c_str()), TRUE));
+}
 
 CTransIndustryRank::~CTransIndustryRank() {
   if (m_infoAdded) CStockKey::RemoveInfoData(25);

@@ -138,6 +138,8 @@ class CRankBase : public CTickChildWnd {
   RECT GetRankRect() const;
   int RowHeight();
   void MeasureWidths();
+  // After the titles and the rows are measured: a table may want a column wider still.
+  virtual void WidenMeasuredColumns(CDC*) {}
   int CalcExtraWidth(int available) const;
   void ScrollTo(int pos);
 
@@ -197,7 +199,9 @@ class CTransIndustryRank : public CRankBase {
   CString GetListId(int exch, int table) const override;
 
  protected:
-  int GetColumnCount(int) const override { return 3; }
+int GetColumnCount(int) const override { return 3; }
+  // The industry names' column holds six full-width characters and a member count.
+  void WidenMeasuredColumns(CDC* dc) override;
   int GetColumnId(int table, int column) const override;
   int GetTableCount() const override { return 1; }
   void SelectListKeys() override;

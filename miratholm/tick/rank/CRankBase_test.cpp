@@ -97,6 +97,13 @@ TEST_F(ListRankTest, IndustriesStandInTheServersOrder) {
   auto* rank = Open<CTransIndustryRank>(kTickKindIndustryRank);
   ASSERT_NE(nullptr, rank);
   EXPECT_TRUE(rank->IsAvailable());
+  {
+    // The names' column holds six full-width characters and a member count.
+    CClientDC dc(rank);
+    const CString sample(Utf8ToAcp("國國國國國國(888888)").c_str());
+    ASSERT_GE(rank->GetColumnWidths().size(), 2u);
+    EXPECT_GE(rank->GetColumnWidths()[1], rank->GetTextWidth(&dc, 0, sample, TRUE));
+  }
   int moved = 0;
   for (int round = 0; round < 3; ++round) {
     for (int exch : {0, 1}) {
