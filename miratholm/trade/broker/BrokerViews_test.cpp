@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -774,7 +775,10 @@ TEST_F(BrokerViews, TheCreditViewShowsTheLimitAndEachCreditPositionOfTheBooks) {
     bool marginColumns;
   } cases[] = {{0, "2317", "101.00", true}, {1, "2330", "600.00", false}};
   for (const Case& c : cases) {
-    EXPECT_NE(Cell(grid, c.row, 1).Find(c.symbol), -1) << c.symbol;
+    // The symbol's name with its code in brackets.
+    const CString symbol = Cell(grid, c.row, 1);
+    EXPECT_EQ(symbol.Right(static_cast<int>(std::strlen(c.symbol)) + 2), CString("(") + c.symbol + ")") << symbol.GetString();
+    EXPECT_GT(symbol.Find('('), 0) << "a name before the code";
     EXPECT_EQ(Cell(grid, c.row, 6), c.price) << c.symbol;
     EXPECT_EQ(Cell(grid, c.row, 7), "1,000") << c.symbol;
     for (int item : {9, 10}) EXPECT_EQ(Cell(grid, c.row, item).IsEmpty(), !c.marginColumns) << c.symbol << " " << item;
