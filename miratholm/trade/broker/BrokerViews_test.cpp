@@ -887,6 +887,7 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
   auto* dayTrades = MakeView<CViewHolmStockDayTradeQuery>();
   auto* pastFills = MakeView<CViewHolmStockHisMatch>();
   auto* marginFills = MakeView<CViewHolmStockMarginDetail>();
+  auto* realised = MakeView<CViewHolmStockRealized>();
   struct Case {
     CHolmAccountView* view;
     const char* typed;
@@ -904,6 +905,8 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
       {pastFills, "ZZ99", false, "ZZ99", -1},
       {marginFills, "ZZ99", false, "ZZ99", -1},
       {marginFills, "2317", true, "2317 HonHai", 2},  // the margin purchase and the totals
+      {realised, "2317", true, "2317 HonHai", -1},
+      {realised, "ZZ99", false, "ZZ99", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -462,6 +462,8 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
 CViewHolmStockRealized::CViewHolmStockRealized() {
   m_bVirtualRows = TRUE;
   m_bDates = m_bSymbol = m_bCsv = TRUE;
+  // The query asks only for a symbol the quotes know.
+  m_bResolveSymbol = TRUE;
   m_bAllAccounts = m_bSideMenu = TRUE;
   m_kindItems = CreditKindItems();
   SetTitleText(BrokerString(kStrTitleStockGains));
