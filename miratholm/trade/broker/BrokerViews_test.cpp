@@ -888,6 +888,7 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
   auto* pastFills = MakeView<CViewHolmStockHisMatch>();
   auto* marginFills = MakeView<CViewHolmStockMarginDetail>();
   auto* realised = MakeView<CViewHolmStockRealized>();
+  auto* quota = MakeView<CViewHolmStockQueryQuota>();
   struct Case {
     CHolmAccountView* view;
     const char* typed;
@@ -907,6 +908,8 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
       {marginFills, "2317", true, "2317 HonHai", 2},  // the margin purchase and the totals
       {realised, "2317", true, "2317 HonHai", -1},
       {realised, "ZZ99", false, "ZZ99", -1},
+      {quota, "2317", true, "2317 HonHai", 1},
+      {quota, "ZZ99", false, "ZZ99", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

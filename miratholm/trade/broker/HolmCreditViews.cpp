@@ -390,7 +390,8 @@ ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 CViewHolmStockQueryQuota::CViewHolmStockQueryQuota() {
-  m_bSymbol = TRUE;
+  // The query asks only for a symbol the quotes know.
+  m_bSymbol = m_bResolveSymbol = TRUE;
   SetTitleText(BrokerString(kStrTitleQuota));
 }
 
