@@ -937,6 +937,31 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
   HalpFini();
 }
 
+// The kind and side texts of the two realised-gains forms: the calculator names a sell-first
+// sale and a day trade alone; the realised view by their sides.
+TEST(RealizedKindTexts, EachFormNamesTheKindsItsOwnWay) {
+  const CString buy = TradeString(37143), sell = TradeString(37144);
+  const struct {
+    int kind, side;
+    CString realised, calc;
+  } cases[] = {
+      {0, 'B', TradeString(37153) + buy, TradeString(37153) + buy},
+      {5, 'S', TradeString(37158) + sell, TradeString(37158) + sell},
+      {6, 'B', TradeString(37159) + buy, TradeString(37159) + buy},
+      {9, 'B', TradeString(61232), TradeString(61233)},
+      {9, 'S', TradeString(61231), TradeString(61233)},
+      {9, 'N', CString(), TradeString(61233)},
+      {15, 'B', TradeString(61368) + TradeString(61366), TradeString(61365)},
+      {15, 'S', TradeString(61368) + TradeString(61367), TradeString(61365)},
+      {12, 'L', TradeString(37209), TradeString(37209)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RealizedKindText(c.kind, c.side), c.realised) << c.kind << " " << c.side;
+    EXPECT_EQ(RealizedCalcKindText(c.kind, c.side), c.calc) << c.kind << " " << c.side;
+  }
+  EXPECT_NE(TradeString(61365), TradeString(61307)) << "the calculator's day trade is not the credit day trade";
+}
+
 TEST_F(BrokerViews, TheQuotaOfAStockIsTheAccountsLimitInLotsWithTheSharesItsPositionTakes) {
   EXPECT_EQ(CViewHolmStockQueryQuota::RequestSymbol("2330.TW"), "2330");
   EXPECT_EQ(CViewHolmStockQueryQuota::RequestSymbol("ABCDEFGHIJKLMNOPQRSTUV"), "ABCDEFGHIJKLMNOPQRS");

@@ -576,11 +576,41 @@ const ReportColumnDef* CViewHolmStockRealizedCalc::GetColumnTable(int* pCount) c
   return Table(kRealizedCalcColumns, pCount);
 }
 
-CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const {
-  // The calculator names a day trade without its side.
-  if (nKind == 15) return BrokerString(kStrKindDayTrade);
-  return HolmTradeKindText(nKind, nSide);
+namespace {
+
+CString RealizedSideText(int nSide) {
+  const UINT id = nSide == 'B' ? 37143 : nSide == 'S' ? 37144 : nSide == 'L' ? 37209 : nSide == 'O' ? 37208 : 0;
+  return id != 0 ? TradeString(id) : CString();
 }
+
+// The name of a credit kind the two forms share (0 for a kind without one of its own).
+UINT RealizedKindName(int nKind) {
+  switch (nKind) {
+    case 0: return 37153;
+    case 1: case 3: case 5: return 37158;
+    case 2: case 4: case 6: return 37159;
+    case 7: return 61231;
+    case 8: return 61232;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+CString RealizedKindText(int nKind, int nSide) {
+  if (nKind == 9) return nSide == 'B' ? TradeString(61232) : nSide == 'S' ? TradeString(61231) : CString();
+  if (nKind == 15) return TradeString(61368) + TradeString(nSide == 'B' ? 61366 : 61367);
+  const UINT name = RealizedKindName(nKind);
+  return (name != 0 ? TradeString(name) : CString()) + RealizedSideText(nSide);
+}
+
+CString RealizedCalcKindText(int nKind, int nSide) {
+  if (nKind == 9) return TradeString(61233);
+  if (nKind == 15) return TradeString(61365);
+  return RealizedKindText(nKind, nSide);
+}
+
+CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const { return RealizedCalcKindText(nKind, nSide); }
 
 // ---- The day's transactions ----
 
