@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -738,6 +739,15 @@ TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
     const char* name = c.view->GetRuntimeClass()->m_lpszClassName;
     ASSERT_TRUE(RunQuery(c.view)) << name;
     EXPECT_EQ(Rows(c.view->GetGrid()), c.rows) << name;
+    if (c.view == cases[0].view) {
+      // The buy/sell report asks for its currency, then for the day it starts from.
+      std::optional<sim::BrokerageRequest> asked;
+      for (const sim::BrokerageRequest& r : server_->Requests())
+        if (r.page == "efTrans") asked = r;
+      ASSERT_TRUE(asked.has_value());
+      EXPECT_EQ(asked->Param("p0").value_or(""), "TWD");
+      EXPECT_EQ(asked->Param("p1").value_or(""), std::to_string(c.view->GetStartDate()));
+    }
     if (*c.cell) {
       EXPECT_EQ(Cell(c.view->GetGrid(), c.rows - 1, c.item), c.cell) << name;
     }

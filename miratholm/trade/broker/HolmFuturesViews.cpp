@@ -352,6 +352,11 @@ CViewHolmTFXBuySellReport::CViewHolmTFXBuySellReport()
   SetTitleText(BrokerString(kStrTitleFutBuySell));
 }
 
+void CViewHolmTFXBuySellReport::FillParams(ITSParam* pParam) {
+  pParam->AddText("TWD");
+  pParam->AddInt(static_cast<int>(GetStartDate()));
+}
+
 CViewHolmTFXHisDayTradeQuery::CViewHolmTFXHisDayTradeQuery()
     : CHolmFutRecordView("efQueryHisDayTrade", kHisDayTradeColumns, Count(kHisDayTradeColumns), 2, nullptr, 0, -1) {
   SetTitleText(BrokerString(kStrTitleFutHisDayTrade));

@@ -89,6 +89,10 @@ class CViewHolmTFXBuySellReport : public CHolmFutRecordView {
   DECLARE_DYNCREATE(CViewHolmTFXBuySellReport)
  public:
   CViewHolmTFXBuySellReport();
+
+ protected:
+  // The report's currency, then the day it starts from.
+  void FillParams(ITSParam* pParam) override;
 };
 
 // The past day trades of a date range ("efQueryHisDayTrade").
