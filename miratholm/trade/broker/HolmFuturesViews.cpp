@@ -349,6 +349,8 @@ constexpr int Count(const C::Column (&)[N]) {
 
 CViewHolmTFXBuySellReport::CViewHolmTFXBuySellReport()
     : CHolmFutRecordView("efTrans", kBuySellColumns, Count(kBuySellColumns), 1, kBuySellTotals, 14, -1) {
+  // Another account is asked for at once; the totals shown stay until its answer.
+  m_bQueryOnAccountChange = TRUE;
   SetTitleText(BrokerString(kStrTitleFutBuySell));
 }
 
