@@ -747,13 +747,13 @@ TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
       ASSERT_TRUE(asked.has_value());
       EXPECT_EQ(asked->Param("p0").value_or(""), "TWD");
       EXPECT_EQ(asked->Param("p1").value_or(""), std::to_string(c.view->GetStartDate()));
-      // A choice in the account combo asks at once.
-      const size_t before = Requests();
-      c.view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)c.view->GetAccountCombo().GetSafeHwnd());
-      ASSERT_TRUE(PumpUntil([&] { return c.view->GetPendingCount() == 0; }));
-      EXPECT_EQ(Requests(), before + 1) << name;
-      EXPECT_EQ(Rows(c.view->GetGrid()), c.rows) << name;
     }
+    // A choice in the account combo asks at once.
+    const size_t before = Requests();
+    c.view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)c.view->GetAccountCombo().GetSafeHwnd());
+    ASSERT_TRUE(PumpUntil([&] { return c.view->GetPendingCount() == 0; }));
+    EXPECT_EQ(Requests(), before + 1) << name;
+    EXPECT_EQ(Rows(c.view->GetGrid()), c.rows) << name;
     if (*c.cell) {
       EXPECT_EQ(Cell(c.view->GetGrid(), c.rows - 1, c.item), c.cell) << name;
     }

@@ -208,6 +208,8 @@ CHolmFutRecordView::CHolmFutRecordView(LPCSTR pszQueryId, const Column* pColumns
   m_bFutures = TRUE;
   m_bDates = nDateParams > 0;
   m_bCsv = TRUE;
+  // Another account is asked for at once; the totals shown stay until its answer.
+  m_bQueryOnAccountChange = TRUE;
   m_nSummaryRows = (nTotals + 1) / 2;
   for (int i = 0; i < nColumns; ++i) {
     m_table.push_back({RUNTIME_CLASS(CLombReportCol), i, pColumns[i].caption, 60, -1, true, kCenter, false,
@@ -349,8 +351,6 @@ constexpr int Count(const C::Column (&)[N]) {
 
 CViewHolmTFXBuySellReport::CViewHolmTFXBuySellReport()
     : CHolmFutRecordView("efTrans", kBuySellColumns, Count(kBuySellColumns), 1, kBuySellTotals, 14, -1) {
-  // Another account is asked for at once; the totals shown stay until its answer.
-  m_bQueryOnAccountChange = TRUE;
   SetTitleText(BrokerString(kStrTitleFutBuySell));
 }
 
