@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/text/OrderText.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
@@ -266,7 +268,13 @@ int CHolmFutRecordView::AddRows(ITSResult*) {
           side = CTradeViewParser::ParseBS(v);
           cell = HolmTextCell(side == 'B' ? TradeString(kStrBuy) : TradeString(kStrSell));
           break;
-        case kCurrency: cell = HolmTextCell(v.CompareNoCase("TWD") == 0 ? BrokerString(kStrCurrencyTwd) : v); break;
+        case kCurrency: {
+          // The trade service's name of the currency; its code when the service lists none.
+          CDealMgr* deal = DealMgr();
+          const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+          cell = HolmTextCell(info != nullptr ? info->GetCurrencyName(v) : v);
+          break;
+        }
         default: cell = new CXTPReportRecordItemText(v); break;
       }
       rec->AddItem(cell);
