@@ -93,6 +93,8 @@ class CViewHolmTFXBuySellReport : public CHolmFutRecordView {
  protected:
   // The report's currency, then the day it starts from.
   void FillParams(ITSParam* pParam) override;
+  // The contract's name gives way when the columns do not fit.
+  int GetGivingColumn() const override { return 1; }
 };
 
 // The past day trades of a date range ("efQueryHisDayTrade").
