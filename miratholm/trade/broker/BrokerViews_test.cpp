@@ -953,6 +953,12 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
   HalpFini();
 }
 
+// A futures fill's date with a two-digit year is of this century.
+TEST(FuturesFillDates, ATwoDigitYearIsOfThisCentury) {
+  const long cases[][2] = {{130105, 20130105}, {20130105, 20130105}, {991231, 20991231}, {0, 0}, {-5, 0}};
+  for (const auto& c : cases) EXPECT_EQ(FuturesFillDate(c[0]), c[1]) << c[0];
+}
+
 // The kind and side texts of the two realised-gains forms: the calculator names a sell-first
 // sale and a day trade alone; the realised view by their sides.
 TEST(RealizedKindTexts, EachFormNamesTheKindsItsOwnWay) {

@@ -107,6 +107,11 @@ int CViewHolmTFXPositionState::AddRows(ITSResult*) {
 
 // ---- Transactions ----
 
+long FuturesFillDate(long nRaw) {
+  if (nRaw <= 0) return 0;
+  return nRaw < 1000000 ? nRaw + 20000000 : nRaw;
+}
+
 CViewHolmTFXQueryTrans::CViewHolmTFXQueryTrans() {
   SetTitleText(BrokerString(kStrTitleFutTrans));
   m_bFutures = TRUE;
@@ -154,7 +159,7 @@ int CViewHolmTFXQueryTrans::AddRows(ITSResult* pResult) {
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     const auto* r = static_cast<const YorvP_RECORD*>(records.GetAt(i));
     if (r == nullptr) continue;
-    long date = std::strtol(r->Field(kTDate), nullptr, 10);
+    const long date = FuturesFillDate(std::strtol(r->Field(kTDate), nullptr, 10));
     auto* rec = NewRow({HolmDateCell(date), HolmTextCell(r->Field(kOrderNo)),
                         HolmTextCell(COrderUtil::FormatSymbolString(r->Field(kComm), r->Field(kCommName), 1)),
                         HolmTextCell(r->Field(kMonth)), HolmTextCell(r->Field(kStrike)),
