@@ -525,6 +525,15 @@ TEST_F(BrokerViews, TheDaysTransactionsSumTheFillsOfTheBooks) {
   EXPECT_NE(rate, 0);
   EXPECT_EQ(Cell(grid, 4, 20), holm::FormatCents(rate) + "%");
   EXPECT_EQ(Cell(grid, 4, 6), "4000");
+  // The kind in its side's colour (the totals row's none), the gain and the rate in their signs'.
+  for (int row = 0; row < 5; ++row) {
+    const CString kind = Cell(grid, row, 3), gain = Cell(grid, row, 19), ratio = Cell(grid, row, 20);
+    const bool buy = kind.Find(TradeString(kStrBuy)) >= 0, sell = kind.Find(TradeString(kStrSell)) >= 0;
+    EXPECT_EQ(DrawnColor(grid, row, 3), GetColor(row == 4 ? 5 : buy ? 0 : sell ? 1 : 5)) << row;
+    auto sign = [](const CString& t) { return t.Left(1) == "-" ? RGB(0, 128, 0) : t == "0" || t.IsEmpty() || t == "0%" ? RGB(0, 0, 0) : RGB(255, 0, 0); };
+    EXPECT_EQ(DrawnColor(grid, row, 19), sign(gain)) << row << " " << gain.GetString();
+    EXPECT_EQ(DrawnColor(grid, row, 20), sign(ratio)) << row << " " << ratio.GetString();
+  }
   // The summary: two rows of four label and value pairs, whole numbers.
   CListCtrl* summary = view->GetSummaryList();
   ASSERT_NE(summary, nullptr);

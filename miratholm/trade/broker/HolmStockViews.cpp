@@ -730,7 +730,10 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
     cells.push_back(new CPlainNumberCell(static_cast<double>(r.rate) / 100.0, TrimmedRateText(r.rate)));
     cells.push_back(HolmCentsCell(r.amounts[21]));
     auto* rec = NewRow(cells);
-    rec->SetGains(r.amounts[19], {19, 20});
+    // The kind in its side's colour; the gain and the rate each in the colour of its own sign.
+    rec->SetItemColor(3, GetColor(r.side == 'B' ? 0 : r.side == 'S' ? 1 : 5));
+    rec->SetItemColor(19, HolmSignColor(r.amounts[19]));
+    rec->SetItemColor(20, HolmSignColor(r.rate));
     m_pGrid->AddRecord(rec);
   }
   if (shown > 0) {
@@ -739,10 +742,13 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
                                                 HolmTotalCell(PlainQtyText(totals[6]))};
     for (int i = 7; i <= 19; ++i) cells.push_back(HolmTotalCell(holm::FormatCents(totals[i])));
     // The totals' rate is the summed gain over the summed cost, as a merged row's.
-    cells.push_back(HolmTotalCell(TrimmedRateText(SummedRate(totals[19], totals[18]))));
+    const int64_t totalRate = SummedRate(totals[19], totals[18]);
+    cells.push_back(HolmTotalCell(TrimmedRateText(totalRate)));
     cells.push_back(HolmTotalCell(holm::FormatCents(totals[21])));
     auto* rec = NewRow(cells);
-    rec->SetGains(totals[19], {19, 20});
+    rec->SetItemColor(3, GetColor(5));
+    rec->SetItemColor(19, HolmSignColor(totals[19]));
+    rec->SetItemColor(20, HolmSignColor(totalRate));
     m_pGrid->AddRecord(rec);
   }
   return shown;
