@@ -450,6 +450,11 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   auto* privilege = MakeView<CBrevViewFutOptTFXQueryPrivilege>();
   ASSERT_TRUE(RunQuery(privilege));
   EXPECT_NE(privilege->GetHtml().Find("Day trading"), -1);
+  // Without the connection the day's report stays on screen; the privileges go.
+  report->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+  EXPECT_NE(report->GetHtml().Find("TXFA7"), -1);
+  privilege->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+  EXPECT_EQ(privilege->GetHtml(), "");
 
   // The futures rows go out on the edition's road: a row without a price stops the send.
   StockMgrStop();  // no quotes here: the contracts are the books'
