@@ -379,7 +379,7 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_EQ(Rows(oi->GetGrid()), 0) << "no options held";
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 0);
   // With a price now the gain is the shared rule's at that price (the ladder's), not the books'
-  // at their reference price; the price column shows it.
+  // at their reference price; the row keeps it in its price-now cell.
   oi->SetPriceSource([](const CString& contract) { return contract == "TXFA7" ? 22050.0 : kNoPriceValue; });
   Select(oi->GetFilters().m_kind, 0, oi, 671);
   ASSERT_EQ(Rows(oi->GetGrid()), 1);
