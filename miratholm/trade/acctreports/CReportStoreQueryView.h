@@ -47,7 +47,7 @@ class CReportStoreQueryView : public CReportGridView {
   // Cash, margin and short positions each head their five columns.
   void SetupHeader() override;
   int ColumnAlign(int i) const override { return i == 0 ? DT_LEFT : DT_RIGHT; }
-  int ColumnWidth(int i) const override { return i == 0 ? 60 : 72; }
+  int ColumnWidth(int i) const override { return CStoreQueryLayout::Width(i); }
   int RowCount() const override { return static_cast<int>(GetHoldings().size()); }
   void AddRecords() override;
   // The page's handler: its header, columns, layout and rows.

@@ -5,7 +5,39 @@
 // in the report (0x601).
 #pragma once
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/CTickQuoteWnd.h"
+
+// The click of a report tick pane to the view: wParam the pane's side (1 left, 2 right).
+constexpr UINT kMsgReportTickClick = 0x5FB;
+
+// The chart and the quote table of a report tick pane: the arrow cursor, and the mouse goes to
+// the pane (no inspect, no tools, no quote hand-over), so a click anywhere in the pane makes it
+// the view's focused one.
+class CReportTickChartWnd : public CTickChartWnd {
+  DECLARE_DYNCREATE(CReportTickChartWnd)
+
+ protected:
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+};
+
+class CReportTickQuoteWnd : public CTickQuoteWnd {
+  DECLARE_DYNCREATE(CReportTickQuoteWnd)
+
+ protected:
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+};
 
 class CReportTickWnd : public CTickPaneWnd {
   DECLARE_DYNCREATE(CReportTickWnd)
@@ -13,6 +45,9 @@ class CReportTickWnd : public CTickPaneWnd {
   CReportTickWnd();
   // The symbol the pane starts with (before its window is made).
   void SetDefaultSymbol(const CString& symbol) { m_strDefault = symbol; }
+  // The pane's side in the view (1 left, 2 right): its clicks tell the view so.
+  void SetSide(int side) { m_nSide = side; }
+  int GetSide() const { return m_nSide; }
   CPaneModeSet* GetModeDataSet() override { return &m_set; }
   CRuntimeClass* GetChildWndClass(int kind) override;
 
@@ -20,6 +55,12 @@ class CReportTickWnd : public CTickPaneWnd {
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnContextMenu(CWnd*, CPoint) {}
   afx_msg void OnFontCommand(UINT) {}
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+  afx_msg void OnMouseMove(UINT, CPoint) {}
+  afx_msg void OnLButtonDown(UINT, CPoint) { TellClick(); }
+  afx_msg void OnLButtonDblClk(UINT, CPoint) { TellClick(); }
+  afx_msg void OnRButtonDown(UINT, CPoint) { TellClick(); }
+  void TellClick();
   DECLARE_MESSAGE_MAP()
 
   // The view owns the pane object.
@@ -27,4 +68,5 @@ class CReportTickWnd : public CTickPaneWnd {
 
   CPaneModeSet m_set;
   CString m_strDefault = "TSE.TW";
+  int m_nSide = 1;
 };

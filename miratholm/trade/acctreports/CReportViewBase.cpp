@@ -397,6 +397,8 @@ int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
   } else {
     m_rightTick.SetDefaultSymbol("1101.TW");
   }
+  m_leftTick.SetSide(1);
+  m_rightTick.SetSide(2);
   if (!m_leftTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, m_ids.left)) return -1;
   if (!m_rightTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, m_ids.right)) return -1;
   return 0;

@@ -153,6 +153,32 @@ TEST_F(ReportViews, APickedSymbolIsKeptForTheFocusedSideOnlyWhenTheSymbolTableKn
   view->DestroyWindow();
 }
 
+// A click anywhere in a tick pane (its chart, its quote table or around them) makes it the
+// focused one; the pane's windows are the report's own chart and quote table.
+TEST_F(ReportViews, AClickInATickPaneFocusesIt) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  ReportTickPanesShown() = TRUE;
+  auto* view = new CReportStoreQueryView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  ASSERT_TRUE(view->GetTickPane(2).IsWindowVisible());
+  EXPECT_EQ(view->GetTickPane(1).GetChildWndClass(1), RUNTIME_CLASS(CReportTickChartWnd));
+  EXPECT_EQ(view->GetTickPane(1).GetChildWndClass(2), RUNTIME_CLASS(CReportTickQuoteWnd));
+  EXPECT_EQ(view->GetTickPane(1).GetChildWndClass(3), nullptr);
+  ASSERT_EQ(view->GetFocusPane(), 1);
+  view->GetTickPane(2).SendMessage(WM_MOUSEMOVE, 0, 0);
+  EXPECT_EQ(view->GetFocusPane(), 1) << "a move is no click";
+  view->GetTickPane(2).SendMessage(WM_RBUTTONDOWN, 0, 0);
+  EXPECT_EQ(view->GetFocusPane(), 2);
+  // A child window of the left pane hands its click on to the pane.
+  HWND child = ::GetWindow(view->GetTickPane(1).GetSafeHwnd(), GW_CHILD);
+  for (; child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (dynamic_cast<CReportTickChartWnd*>(CWnd::FromHandlePermanent(child)) != nullptr) break;
+  ASSERT_NE(child, nullptr) << "the pane shows the report's chart";
+  ::SendMessage(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(view->GetFocusPane(), 1);
+  view->DestroyWindow();
+}
+
 TEST_F(ReportViews, EscapeLeavesTheReportThenForgetsTheAccount) {
   GetReportLogin() = ReportLogin{"0000001", TRUE};
   auto* view = new CReportFinanceQueryView;

@@ -19,7 +19,7 @@ class CStoreQueryLayout : public CReportLayoutHandler {
   // The column's name in the column menu: a position's column with its kind.
   static CString MenuCaption(int i);
   static int Align(int i) { return i == 0 ? DT_LEFT : DT_RIGHT; }
-  static int Width(int i) { return i == 0 ? 60 : 72; }
+  static int Width(int) { return 60; }
 
   void SaveLayout() override;
   CString GetTitle() override;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -523,6 +525,15 @@ TEST_F(BrokerViews, TheDaysTransactionsSumTheFillsOfTheBooks) {
   EXPECT_NE(rate, 0);
   EXPECT_EQ(Cell(grid, 4, 20), holm::FormatCents(rate) + "%");
   EXPECT_EQ(Cell(grid, 4, 6), "4000");
+  // The kind in its side's colour (the totals row's none), the gain and the rate in their signs'.
+  for (int row = 0; row < 5; ++row) {
+    const CString kind = Cell(grid, row, 3), gain = Cell(grid, row, 19), ratio = Cell(grid, row, 20);
+    const bool buy = kind.Find(TradeString(kStrBuy)) >= 0, sell = kind.Find(TradeString(kStrSell)) >= 0;
+    EXPECT_EQ(DrawnColor(grid, row, 3), GetColor(row == 4 ? 5 : buy ? 0 : sell ? 1 : 5)) << row;
+    auto sign = [](const CString& t) { return t.Left(1) == "-" ? RGB(0, 128, 0) : t == "0" || t.IsEmpty() || t == "0%" ? RGB(0, 0, 0) : RGB(255, 0, 0); };
+    EXPECT_EQ(DrawnColor(grid, row, 19), sign(gain)) << row << " " << gain.GetString();
+    EXPECT_EQ(DrawnColor(grid, row, 20), sign(ratio)) << row << " " << ratio.GetString();
+  }
   // The summary: two rows of four label and value pairs, whole numbers.
   CListCtrl* summary = view->GetSummaryList();
   ASSERT_NE(summary, nullptr);
@@ -737,6 +748,21 @@ TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
     const char* name = c.view->GetRuntimeClass()->m_lpszClassName;
     ASSERT_TRUE(RunQuery(c.view)) << name;
     EXPECT_EQ(Rows(c.view->GetGrid()), c.rows) << name;
+    if (c.view == cases[0].view) {
+      // The buy/sell report asks for its currency, then for the day it starts from.
+      std::optional<sim::BrokerageRequest> asked;
+      for (const sim::BrokerageRequest& r : server_->Requests())
+        if (r.page == "efTrans") asked = r;
+      ASSERT_TRUE(asked.has_value());
+      EXPECT_EQ(asked->Param("p0").value_or(""), "TWD");
+      EXPECT_EQ(asked->Param("p1").value_or(""), std::to_string(c.view->GetStartDate()));
+    }
+    // A choice in the account combo asks at once.
+    const size_t before = Requests();
+    c.view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)c.view->GetAccountCombo().GetSafeHwnd());
+    ASSERT_TRUE(PumpUntil([&] { return c.view->GetPendingCount() == 0; }));
+    EXPECT_EQ(Requests(), before + 1) << name;
+    EXPECT_EQ(Rows(c.view->GetGrid()), c.rows) << name;
     if (*c.cell) {
       EXPECT_EQ(Cell(c.view->GetGrid(), c.rows - 1, c.item), c.cell) << name;
     }
@@ -774,7 +800,10 @@ TEST_F(BrokerViews, TheCreditViewShowsTheLimitAndEachCreditPositionOfTheBooks) {
     bool marginColumns;
   } cases[] = {{0, "2317", "101.00", true}, {1, "2330", "600.00", false}};
   for (const Case& c : cases) {
-    EXPECT_NE(Cell(grid, c.row, 1).Find(c.symbol), -1) << c.symbol;
+    // The symbol's name with its code in brackets.
+    const CString symbol = Cell(grid, c.row, 1);
+    EXPECT_EQ(symbol.Right(static_cast<int>(std::strlen(c.symbol)) + 2), CString("(") + c.symbol + ")") << symbol.GetString();
+    EXPECT_GT(symbol.Find('('), 0) << "a name before the code";
     EXPECT_EQ(Cell(grid, c.row, 6), c.price) << c.symbol;
     EXPECT_EQ(Cell(grid, c.row, 7), "1,000") << c.symbol;
     for (int item : {9, 10}) EXPECT_EQ(Cell(grid, c.row, item).IsEmpty(), !c.marginColumns) << c.symbol << " " << item;
@@ -883,6 +912,8 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
   auto* dayTrades = MakeView<CViewHolmStockDayTradeQuery>();
   auto* pastFills = MakeView<CViewHolmStockHisMatch>();
   auto* marginFills = MakeView<CViewHolmStockMarginDetail>();
+  auto* realised = MakeView<CViewHolmStockRealized>();
+  auto* quota = MakeView<CViewHolmStockQueryQuota>();
   struct Case {
     CHolmAccountView* view;
     const char* typed;
@@ -900,6 +931,10 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
       {pastFills, "ZZ99", false, "ZZ99", -1},
       {marginFills, "ZZ99", false, "ZZ99", -1},
       {marginFills, "2317", true, "2317 HonHai", 2},  // the margin purchase and the totals
+      {realised, "2317", true, "2317 HonHai", -1},
+      {realised, "ZZ99", false, "ZZ99", -1},
+      {quota, "2317", true, "2317 HonHai", 1},
+      {quota, "ZZ99", false, "ZZ99", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -925,6 +960,37 @@ TEST_F(BrokerViews, TheSymbolFilterAsksOnlyForASymbolTheQuotesKnow) {
   for (int r = 0; r < Rows(warn->GetGrid()); ++r) umc += Cell(warn->GetGrid(), r, 1) == "2303 UMC";
   EXPECT_EQ(umc, 1);
   HalpFini();
+}
+
+// A futures fill's date with a two-digit year is of this century.
+TEST(FuturesFillDates, ATwoDigitYearIsOfThisCentury) {
+  const long cases[][2] = {{130105, 20130105}, {20130105, 20130105}, {991231, 20991231}, {0, 0}, {-5, 0}};
+  for (const auto& c : cases) EXPECT_EQ(FuturesFillDate(c[0]), c[1]) << c[0];
+}
+
+// The kind and side texts of the two realised-gains forms: the calculator names a sell-first
+// sale and a day trade alone; the realised view by their sides.
+TEST(RealizedKindTexts, EachFormNamesTheKindsItsOwnWay) {
+  const CString buy = TradeString(37143), sell = TradeString(37144);
+  const struct {
+    int kind, side;
+    CString realised, calc;
+  } cases[] = {
+      {0, 'B', TradeString(37153) + buy, TradeString(37153) + buy},
+      {5, 'S', TradeString(37158) + sell, TradeString(37158) + sell},
+      {6, 'B', TradeString(37159) + buy, TradeString(37159) + buy},
+      {9, 'B', TradeString(61232), TradeString(61233)},
+      {9, 'S', TradeString(61231), TradeString(61233)},
+      {9, 'N', CString(), TradeString(61233)},
+      {15, 'B', TradeString(61368) + TradeString(61366), TradeString(61365)},
+      {15, 'S', TradeString(61368) + TradeString(61367), TradeString(61365)},
+      {12, 'L', TradeString(37209), TradeString(37209)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RealizedKindText(c.kind, c.side), c.realised) << c.kind << " " << c.side;
+    EXPECT_EQ(RealizedCalcKindText(c.kind, c.side), c.calc) << c.kind << " " << c.side;
+  }
+  EXPECT_NE(TradeString(61365), TradeString(61307)) << "the calculator's day trade is not the credit day trade";
 }
 
 TEST_F(BrokerViews, TheQuotaOfAStockIsTheAccountsLimitInLotsWithTheSharesItsPositionTakes) {

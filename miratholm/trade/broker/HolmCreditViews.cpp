@@ -65,6 +65,16 @@ CXTPReportRecordItem* SymbolCell(const CString& code, const CString& name) {
   return new CReportRecordItemProdID(SymbolText(code, name), code);
 }
 
+// A credit position's symbol: its name with the code in brackets ("name(code)"); the name the
+// quotes know when the answer names none.
+CXTPReportRecordItem* CreditSymbolCell(const CString& code, const CString& name) {
+  CString shown = name, quoteId;
+  if (shown.IsEmpty() && !code.IsEmpty()) COrderUtil::ConvertSymbol(code, 0, &quoteId, &shown);
+  CString text;
+  text.Format("%s(%s)", shown.GetString(), code.GetString());
+  return new CReportRecordItemProdID(text, code);
+}
+
 // A number as the views show it: grouped, the decimals given ("%.2f", "%d").
 CXTPReportRecordItem* NumberCell(double value, int decimals, BOOL blankZero = FALSE, LPCSTR suffix = "") {
   auto* cell = new CReportRecordItemNumber(value, -1, "", "", 0);
@@ -257,7 +267,7 @@ int CViewHolmStockQueryCredit::AddRows(ITSResult*) {
     auto kindOnly = [&](int k, double v) {
       return kind == k ? NumberCell(v, 0) : static_cast<CXTPReportRecordItem*>(new CLombBaseRecItemText(CString()));
     };
-    auto* rec = NewRow({HolmTextCell(key), SymbolCell(At(f, 4), At(f, 5)), HolmDateCell(LongAt(f, 2)),
+    auto* rec = NewRow({HolmTextCell(key), CreditSymbolCell(At(f, 4), At(f, 5)), HolmDateCell(LongAt(f, 2)),
                         HolmTextCell(HolmMarketText(At(f, 6))), HolmTextCell(CreditKindText(kind, side)),
                         HolmTextCell(At(f, 3).Left(5)), NumberCell(RealAt(f, 8), 2), NumberCell(LongAt(f, 9), 0),
                         NumberCell(LongAt(f, 12), 0), kindOnly(5, fee2), kindOnly(5, fee1), kindOnly(6, fee1),
@@ -380,7 +390,8 @@ ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 CViewHolmStockQueryQuota::CViewHolmStockQueryQuota() {
-  m_bSymbol = TRUE;
+  // The query asks only for a symbol the quotes know.
+  m_bSymbol = m_bResolveSymbol = TRUE;
   SetTitleText(BrokerString(kStrTitleQuota));
 }
 

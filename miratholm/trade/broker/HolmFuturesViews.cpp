@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/text/OrderText.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
@@ -105,6 +107,11 @@ int CViewHolmTFXPositionState::AddRows(ITSResult*) {
 
 // ---- Transactions ----
 
+long FuturesFillDate(long nRaw) {
+  if (nRaw <= 0) return 0;
+  return nRaw < 1000000 ? nRaw + 20000000 : nRaw;
+}
+
 CViewHolmTFXQueryTrans::CViewHolmTFXQueryTrans() {
   SetTitleText(BrokerString(kStrTitleFutTrans));
   m_bFutures = TRUE;
@@ -152,7 +159,7 @@ int CViewHolmTFXQueryTrans::AddRows(ITSResult* pResult) {
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     const auto* r = static_cast<const YorvP_RECORD*>(records.GetAt(i));
     if (r == nullptr) continue;
-    long date = std::strtol(r->Field(kTDate), nullptr, 10);
+    const long date = FuturesFillDate(std::strtol(r->Field(kTDate), nullptr, 10));
     auto* rec = NewRow({HolmDateCell(date), HolmTextCell(r->Field(kOrderNo)),
                         HolmTextCell(COrderUtil::FormatSymbolString(r->Field(kComm), r->Field(kCommName), 1)),
                         HolmTextCell(r->Field(kMonth)), HolmTextCell(r->Field(kStrike)),
@@ -208,6 +215,8 @@ CHolmFutRecordView::CHolmFutRecordView(LPCSTR pszQueryId, const Column* pColumns
   m_bFutures = TRUE;
   m_bDates = nDateParams > 0;
   m_bCsv = TRUE;
+  // Another account is asked for at once; the totals shown stay until its answer.
+  m_bQueryOnAccountChange = TRUE;
   m_nSummaryRows = (nTotals + 1) / 2;
   for (int i = 0; i < nColumns; ++i) {
     m_table.push_back({RUNTIME_CLASS(CLombReportCol), i, pColumns[i].caption, 60, -1, true, kCenter, false,
@@ -264,7 +273,13 @@ int CHolmFutRecordView::AddRows(ITSResult*) {
           side = CTradeViewParser::ParseBS(v);
           cell = HolmTextCell(side == 'B' ? TradeString(kStrBuy) : TradeString(kStrSell));
           break;
-        case kCurrency: cell = HolmTextCell(v.CompareNoCase("TWD") == 0 ? BrokerString(kStrCurrencyTwd) : v); break;
+        case kCurrency: {
+          // The trade service's name of the currency; its code when the service lists none.
+          CDealMgr* deal = DealMgr();
+          const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
+          cell = HolmTextCell(info != nullptr ? info->GetCurrencyName(v) : v);
+          break;
+        }
         default: cell = new CXTPReportRecordItemText(v); break;
       }
       rec->AddItem(cell);
@@ -350,6 +365,11 @@ constexpr int Count(const C::Column (&)[N]) {
 CViewHolmTFXBuySellReport::CViewHolmTFXBuySellReport()
     : CHolmFutRecordView("efTrans", kBuySellColumns, Count(kBuySellColumns), 1, kBuySellTotals, 14, -1) {
   SetTitleText(BrokerString(kStrTitleFutBuySell));
+}
+
+void CViewHolmTFXBuySellReport::FillParams(ITSParam* pParam) {
+  pParam->AddText("TWD");
+  pParam->AddInt(static_cast<int>(GetStartDate()));
 }
 
 CViewHolmTFXHisDayTradeQuery::CViewHolmTFXHisDayTradeQuery()

@@ -20,6 +20,10 @@ class CViewHolmTFXPositionState : public CHolmAccountView {
 // The fills of a futures account between two dates (the trade API's historical fills of the
 // futures market), a child row for a combination's second leg, and the futures, options and
 // overall totals of quantity, fee, tax and premium that the answer gives.
+// A futures fill's trade date as YYYYMMDD: a two-digit year (YYMMDD) is of this century; 0 for
+// none (0 or less).
+long FuturesFillDate(long nRaw);
+
 class CViewHolmTFXQueryTrans : public CHolmAccountView {
   DECLARE_DYNCREATE(CViewHolmTFXQueryTrans)
  public:
@@ -89,6 +93,12 @@ class CViewHolmTFXBuySellReport : public CHolmFutRecordView {
   DECLARE_DYNCREATE(CViewHolmTFXBuySellReport)
  public:
   CViewHolmTFXBuySellReport();
+
+ protected:
+  // The report's currency, then the day it starts from.
+  void FillParams(ITSParam* pParam) override;
+  // The contract's name gives way when the columns do not fit.
+  int GetGivingColumn() const override { return 1; }
 };
 
 // The past day trades of a date range ("efQueryHisDayTrade").

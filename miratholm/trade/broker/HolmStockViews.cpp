@@ -462,6 +462,8 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
 CViewHolmStockRealized::CViewHolmStockRealized() {
   m_bVirtualRows = TRUE;
   m_bDates = m_bSymbol = m_bCsv = TRUE;
+  // The query asks only for a symbol the quotes know.
+  m_bResolveSymbol = TRUE;
   m_bAllAccounts = m_bSideMenu = TRUE;
   m_kindItems = CreditKindItems();
   SetTitleText(BrokerString(kStrTitleStockGains));
@@ -574,11 +576,41 @@ const ReportColumnDef* CViewHolmStockRealizedCalc::GetColumnTable(int* pCount) c
   return Table(kRealizedCalcColumns, pCount);
 }
 
-CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const {
-  // The calculator names a day trade without its side.
-  if (nKind == 15) return BrokerString(kStrKindDayTrade);
-  return HolmTradeKindText(nKind, nSide);
+namespace {
+
+CString RealizedSideText(int nSide) {
+  const UINT id = nSide == 'B' ? 37143 : nSide == 'S' ? 37144 : nSide == 'L' ? 37209 : nSide == 'O' ? 37208 : 0;
+  return id != 0 ? TradeString(id) : CString();
 }
+
+// The name of a credit kind the two forms share (0 for a kind without one of its own).
+UINT RealizedKindName(int nKind) {
+  switch (nKind) {
+    case 0: return 37153;
+    case 1: case 3: case 5: return 37158;
+    case 2: case 4: case 6: return 37159;
+    case 7: return 61231;
+    case 8: return 61232;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+CString RealizedKindText(int nKind, int nSide) {
+  if (nKind == 9) return nSide == 'B' ? TradeString(61232) : nSide == 'S' ? TradeString(61231) : CString();
+  if (nKind == 15) return TradeString(61368) + TradeString(nSide == 'B' ? 61366 : 61367);
+  const UINT name = RealizedKindName(nKind);
+  return (name != 0 ? TradeString(name) : CString()) + RealizedSideText(nSide);
+}
+
+CString RealizedCalcKindText(int nKind, int nSide) {
+  if (nKind == 9) return TradeString(61233);
+  if (nKind == 15) return TradeString(61365);
+  return RealizedKindText(nKind, nSide);
+}
+
+CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const { return RealizedCalcKindText(nKind, nSide); }
 
 // ---- The day's transactions ----
 
@@ -698,7 +730,10 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
     cells.push_back(new CPlainNumberCell(static_cast<double>(r.rate) / 100.0, TrimmedRateText(r.rate)));
     cells.push_back(HolmCentsCell(r.amounts[21]));
     auto* rec = NewRow(cells);
-    rec->SetGains(r.amounts[19], {19, 20});
+    // The kind in its side's colour; the gain and the rate each in the colour of its own sign.
+    rec->SetItemColor(3, GetColor(r.side == 'B' ? 0 : r.side == 'S' ? 1 : 5));
+    rec->SetItemColor(19, HolmSignColor(r.amounts[19]));
+    rec->SetItemColor(20, HolmSignColor(r.rate));
     m_pGrid->AddRecord(rec);
   }
   if (shown > 0) {
@@ -707,10 +742,13 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
                                                 HolmTotalCell(PlainQtyText(totals[6]))};
     for (int i = 7; i <= 19; ++i) cells.push_back(HolmTotalCell(holm::FormatCents(totals[i])));
     // The totals' rate is the summed gain over the summed cost, as a merged row's.
-    cells.push_back(HolmTotalCell(TrimmedRateText(SummedRate(totals[19], totals[18]))));
+    const int64_t totalRate = SummedRate(totals[19], totals[18]);
+    cells.push_back(HolmTotalCell(TrimmedRateText(totalRate)));
     cells.push_back(HolmTotalCell(holm::FormatCents(totals[21])));
     auto* rec = NewRow(cells);
-    rec->SetGains(totals[19], {19, 20});
+    rec->SetItemColor(3, GetColor(5));
+    rec->SetItemColor(19, HolmSignColor(totals[19]));
+    rec->SetItemColor(20, HolmSignColor(totalRate));
     m_pGrid->AddRecord(rec);
   }
   return shown;

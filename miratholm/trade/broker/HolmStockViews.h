@@ -63,6 +63,12 @@ class CViewHolmStockMarginDetail : public CHolmAccountView {
   int AddRows(ITSResult* pResult) override;
 };
 
+// The kind and side text of a realised sale: the credit kind's name and the side's (buy, sell,
+// open, close); a sell-first sale (9) by its side, a day trade (15) with the side it began with.
+CString RealizedKindText(int nKind, int nSide);
+// The calculator's: the same, but a sell-first sale and a day trade by their names alone.
+CString RealizedCalcKindText(int nKind, int nSide);
+
 // The realised gains of a stock account between two dates ("eGains"): per sale the account,
 // stock, date, market, kind and side, price, quantity, net payment, cost, receivable value,
 // gains and rate of return, and the totals.
@@ -95,7 +101,7 @@ class CViewHolmStockRealized : public CHolmAccountView {
   // The column hidden in this form: the net payment.
   virtual int GetHiddenItem() const { return 7; }
   // The kind text of the kind and side column.
-  virtual CString FormatOrderType(int nKind, int nSide) const { return HolmTradeKindText(nKind, nSide); }
+  virtual CString FormatOrderType(int nKind, int nSide) const { return RealizedKindText(nKind, nSide); }
   Totals m_totals;
 };
 

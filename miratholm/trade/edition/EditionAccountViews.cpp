@@ -537,7 +537,7 @@ int CBrevHtmlView::AddRows(ITSResult*) {
 
 void CBrevHtmlView::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   CHolmAccountView::SetTradeService(pszServiceId, bConnected);
-  if (!bConnected) {
+  if (!bConnected && !m_bKeepPageOnDisconnect) {
     m_strHtml.Empty();
     if (m_pPage != nullptr && m_pPage->GetSafeHwnd() != nullptr) m_pPage->SetHtml("");
   }
@@ -581,6 +581,8 @@ CBrevViewFutOptTFXBuySellReport::CBrevViewFutOptTFXBuySellReport() {
   m_bFutures = TRUE;
   m_bDates = TRUE;
   m_bCheckHistory = TRUE;
+  // The day's report stays readable without the connection.
+  m_bKeepPageOnDisconnect = TRUE;
   m_strEmptyPage = "<html><body>" + TradeString(kStrNoReport) + "</body></html>";
   SetTitleText(TradeString(kStrTitleReport));
 }

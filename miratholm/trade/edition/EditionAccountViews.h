@@ -124,6 +124,8 @@ class CBrevHtmlView : public CHolmAccountView {
   std::unique_ptr<CGoxHtmlCtrl> m_pPage;
   CString m_strHtml;
   CString m_strEmptyPage;  // shown for an answer without a page ("" keeps the page shown)
+  // The page stays when the trade service goes (the answer behind it goes all the same).
+  BOOL m_bKeepPageOnDisconnect = FALSE;
 };
 
 // The brokerage's page of the account's personal information (the trade API's account query).

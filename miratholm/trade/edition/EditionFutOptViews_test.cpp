@@ -379,7 +379,7 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_EQ(Rows(oi->GetGrid()), 0) << "no options held";
   EXPECT_DOUBLE_EQ(oi->GetTotalGain(), 0);
   // With a price now the gain is the shared rule's at that price (the ladder's), not the books'
-  // at their reference price; the price column shows it.
+  // at their reference price; the row keeps it in its price-now cell.
   oi->SetPriceSource([](const CString& contract) { return contract == "TXFA7" ? 22050.0 : kNoPriceValue; });
   Select(oi->GetFilters().m_kind, 0, oi, 671);
   ASSERT_EQ(Rows(oi->GetGrid()), 1);
@@ -450,6 +450,11 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   auto* privilege = MakeView<CBrevViewFutOptTFXQueryPrivilege>();
   ASSERT_TRUE(RunQuery(privilege));
   EXPECT_NE(privilege->GetHtml().Find("Day trading"), -1);
+  // Without the connection the day's report stays on screen; the privileges go.
+  report->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+  EXPECT_NE(report->GetHtml().Find("TXFA7"), -1);
+  privilege->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+  EXPECT_EQ(privilege->GetHtml(), "");
 
   // The futures rows go out on the edition's road: a row without a price stops the send.
   StockMgrStop();  // no quotes here: the contracts are the books'

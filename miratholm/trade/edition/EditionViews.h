@@ -355,7 +355,8 @@ class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
 // ---- Open futures and options positions ----
 
 // One position: account, date, order number, side, symbol, average price, contracts, second
-// leg's contracts, reference price, gain and deposit.
+// leg's contracts, price now, reference price, gain, deposit and last price (the price now and
+// the last price are kept with the row, not shown).
 //
 // Cells 0 and 1 are the row's check box and its close button, both only on a position with open
 // contracts; a two-leg position has a child row for its second leg, which shows the parent's
