@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "clientlibs/goxUtil/CStrUtil.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/frame/MainFrame.h"
@@ -88,7 +89,7 @@ void CDesktopTabCtrl::OnItemClick(CXTPTabManagerItem* pItem) {
   if (pItem == nullptr) return;
   int index = pItem->GetIndex();
   if (index < 0 || index >= (int)m_entries.size() || m_entries[(size_t)index].second == 0) {
-    ::MessageBoxA(m_hWnd, ACP("本系統暫不提供此功能"), AfxGetAppName(), MB_OK);
+    if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxText(this, ACP("本系統暫不提供此功能"), 0);
     return;
   }
   CXTPTabControl::OnItemClick(pItem);

@@ -1,6 +1,7 @@
 // The main frame's status bar and its tabs: the connection state and the clock (the server's
 // time once known), the periodic tips and messages, the push pane, the desktops' and pages' tabs
 // and their titles and tool tips, and the command that hides the bar.
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/frame/MainFrameFixture_test.h"
 
@@ -414,6 +415,22 @@ TEST_F(MainFrameTest, StatusBarTabsShowTheDesktopsAndAClickSwitches) {
   EXPECT_EQ(bar->GetSelectedDesktopId(), 3);
   bar->SelectDesktopTab(5);  // no such tab
   EXPECT_EQ(bar->GetSelectedDesktopId(), 3);
+  // A tab without a desktop says so through the program's message box and stays unselected.
+  struct Boxes : ICommonHost {
+    std::vector<std::string> texts;
+    int AppMessageBoxText(CWnd*, LPCSTR text, UINT) override {
+      texts.emplace_back(text);
+      return IDOK;
+    }
+  } boxes;
+  SetCommonHost(&boxes);
+  tabs.InsertDesktopTab(0, "none", 9, 0);
+  tabs.Reposition();
+  click(0);
+  SetCommonHost(nullptr);
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{ACP("本系統暫不提供此功能")});
+  EXPECT_EQ(bar->GetSelectedDesktopId(), 3);
+  tabs.RemoveDesktopTab(9);
   frame->SendMessage(WM_COMMAND, kCmdFirstDesktop, 0);
   EXPECT_EQ(bar->GetSelectedDesktopId(), 0);
   frame->DestroyWindow();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -735,6 +736,8 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
     if (m_nLastLoginCode == 17) Log()(64).Write("CMgrYorv::HandleConnResult() Login Force Update");
     return FALSE;
   }
+  // The data service's clock follows the trade server's from this login on.
+  if (const long long serverTime = login->GetServerTime(); serverTime > 0) HalpSetServerTime(serverTime, 0);
   CString uid = login->GetTradeID();
   uid.Trim();
   if (uid.IsEmpty()) {

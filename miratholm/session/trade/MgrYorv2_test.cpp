@@ -1,4 +1,6 @@
 #include "miratholm/session/trade/MgrYorv2.h"
+
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "miratholm/common/controls/ProgressCtrlEx.h"
 #include "miratholm/session/trade/SignCheckDlg.h"
 #include "miratholm/session/trade/TradeDataQueryDlg.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -186,6 +189,18 @@ TEST_F(TradeModule, SilentLoginTakesTheAccountsOrTellsWhyNot) {
 }
 
 // After a login the service's worker asks for its trade dates and hands them on; a logout ends it.
+TEST_F(TradeModule, ALoginSetsTheDataServicesClockToTheTradeServers) {
+  // Noon of 2026-12-18 on this machine's clock.
+  std::tm noon{};
+  noon.tm_year = 2026 - 1900, noon.tm_mon = 11, noon.tm_mday = 18, noon.tm_hour = 12, noon.tm_isdst = -1;
+  const long long at = static_cast<long long>(std::mktime(&noon));
+  server_->Ledger().SetClock([at] { return at; });
+  GetUserSettings().m_trade.m_strTradeIVACNO = "A123";
+  GetUserSettings().m_trade.m_strTradePWD = "pw1";
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  EXPECT_EQ(HalpGetServerDate(), 20261218);
+}
+
 TEST_F(TradeModule, ALoginKeepsTheServicesTradeDates) {
   ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE));
   CTradeSvcMorv2* service = module_.GetService(0);
