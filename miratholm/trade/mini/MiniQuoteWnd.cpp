@@ -1,5 +1,7 @@
 #include "miratholm/trade/mini/MiniQuoteWnd.h"
 
+#include "miratholm/common/style/CFontMgr2.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
@@ -84,7 +86,9 @@ END_MESSAGE_MAP()
 CMiniTradeQuoteWnd::CMiniTradeQuoteWnd() : m_pBar(std::make_unique<CMiniQuoteSearchWnd>()) {
   m_modeData.SetShowInd(0);
   const int size = GetPaintHost() ? GetPaintHost()->GetDefaultFontSize() : 0;
-  if (size > 1) m_modeData.SetFontSize(size - 1);
+  // One step down the font size table (not one point: the table skips sizes above 16).
+  const int smaller = size > 0 ? GetFontMgr()->StepFontSize(size, -1) : 0;
+  if (smaller > 0) m_modeData.SetFontSize(smaller);
   m_modeData.SetShowTab(1);
   m_modeData.SetTabAlignType(2);
   m_modeData.SetLayout(1);
