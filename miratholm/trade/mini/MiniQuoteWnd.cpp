@@ -540,11 +540,12 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
     const int side = md ? md->GetFontSize() + 2 : 20;
     const int mid = (m_rcText.top + m_rcText.bottom) / 2;
     if (at + side + size.cx + 2 <= m_rcText.right) {
-      const RECT cell = {at, mid - side / 2 + side / 4, at + side / 2 + 2, mid + side / 4};
+      const RECT cell = {at, mid - side / 2, at + side, mid - side / 2 + side};
       FillTriangle(dc, cell, dc->GetTextColor(), arrow > 0);
     }
-    at += side / 2 + 4;
-    extra += side / 2 + 4;
+    // The cell's room counts whether or not it was drawn.
+    at += side + 2;
+    extra += side + 2;
   }
   if (field == 52 && value != kNone) GetVolumeUnitText(key, unit);
   const int unitWidth = unit.IsEmpty() ? 0 : static_cast<int>(textFont->CalcTextSizeCached(dc, unit).cx);
@@ -554,12 +555,13 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
     at += badge;
   }
   if (!text.IsEmpty() && at + size.cx + unitWidth <= m_rcText.right) {
-    RECT rc = {at, m_rcText.top, at + size.cx, m_rcText.bottom};
+    // Text under a down arrow sits one pixel lower, level with the arrow's point.
+    RECT rc = {at, m_rcText.top, at + size.cx, m_rcText.bottom + (arrow < 0 ? 1 : 0)};
     if (back >= 0) dc->FillSolidRect(&rc, scheme->GetColor(back));
     dc->DrawText(text, &rc, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
   // The status mark after the price: the quote state, else the tick direction.
-  if (field == 48 && value != kNone && value != 0) {
+  if (field == 48 && IsValidPrice(static_cast<int>(value), key->GetSymbolType(), key->GetSubType())) {
     const int code = static_cast<int>(key->GetField(SF_STATE));
     const int w = std::max(4, static_cast<int>(font->CalcTextSizeCached(dc, "s").cx));
     const int mx = at + size.cx + 2;
@@ -572,7 +574,7 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
         RECT rc = {mx, m_rcText.top, mx + w, m_rcText.bottom};
         dc->DrawText(mark, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       }
-      extra += w + 4;
+      extra += w + 2;
     } else if (const long cmp = key->GetField(SF_COMPARE); cmp != 0 && cmp != kNone) {
       const int cw = w * 3 / 2;
       const int mid = (m_rcText.top + m_rcText.bottom) / 2;
@@ -585,7 +587,7 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
                           size.cy / 2, size.cy / 2);
         }
       }
-      extra += cw + 4;
+      extra += cw + 2;
     }
   }
   if (unitWidth > 0 && at + size.cx + unitWidth <= m_rcText.right) {

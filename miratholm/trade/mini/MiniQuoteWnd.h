@@ -108,6 +108,9 @@ class CMiniQuoteSearchWnd : public CWnd {
   // without a stock key or a badge.
   CString GetBadgeTipText();
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+  // Draws one field's item at x in the text rectangle; returns how far the next item starts.
+  int DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme, int field, int x, CFontRef* textFont,
+               CFontRef* digitFont);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -117,8 +120,6 @@ class CMiniQuoteSearchWnd : public CWnd {
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
-  int DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme, int field, int x, CFontRef* textFont,
-               CFontRef* digitFont);
   // The badge before the name at x (stored in m_rcBadge); how far the name moves right.
   int DrawNameBadge(CDC* dc, CStockKey* key, CColorScheme* scheme, int x);
 

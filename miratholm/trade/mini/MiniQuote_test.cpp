@@ -16,6 +16,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -248,6 +249,16 @@ TEST_F(MiniQuoteTest, TheSymbolBarColoursTheLastPrice) {
   EXPECT_EQ(text, "1005.00");
   chart_->GetSymbolBar()->GetFieldText(78, text);
   EXPECT_EQ(text, "+5.00");
+
+  // The change's arrow takes a square cell a little larger than the font, and its room, before
+  // the text; the next item starts after both.
+  CMiniQuoteSearchWnd* bar = chart_->GetSymbolBar();
+  CTickModeData* md = chart_->GetTickModeData();
+  CClientDC dc(bar);
+  CFontSelector fs(&dc, md->GetFont(1)->GetFont());
+  const int textWidth = static_cast<int>(md->GetFont(1)->CalcTextSizeCached(&dc, "+5.00").cx);
+  EXPECT_EQ(bar->DrawItem(&dc, chart_->GetStockKey(), chart_->GetMiniColorScheme(), 78, 2, md->GetFont(0), md->GetFont(1)),
+            textWidth + md->GetFontSize() + 2 + 2 + 8);
 }
 
 TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
