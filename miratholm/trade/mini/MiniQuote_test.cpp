@@ -325,6 +325,32 @@ TEST_F(MiniQuoteTest, ThePopupNamesItsSymbolAndFadesToItsLimit) {
   EXPECT_EQ(popup.SendMessage(kMsgMiniOrder, static_cast<WPARAM>(-11), 0), 0);
   ASSERT_EQ(handed.size(), 1u) << "the order dialog gets each order once";
 
+  // A quote notice of the shown symbol draws the caption again only when its status or limit
+  // prices changed.
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2330.TW");
+  const auto notify = [&](WPARAM kind) { return popup.SendMessage(kMsgQuoteDataNotify, kind, reinterpret_cast<LPARAM>(&rec)); };
+  EXPECT_EQ(notify(HALPS_SYMBOLTICK), 1);
+  EXPECT_EQ(notify(HALPS_SYMBOLTICK), 0) << "nothing changed";
+  EXPECT_EQ(notify(HALPS_SYMBOLTICKLISTCHANGE), 0);
+  rec.SetSymbol("2317.TW");
+  EXPECT_EQ(notify(HALPS_TICKRESET), 0) << "another symbol";
+  // The caption's badge: a trading mark's, else the quote status's own.
+  const struct {
+    int state, sub;
+    BOOL badge;
+  } badges[] = {{'2', '0', TRUE}, {'0', '1', TRUE}, {10, '0', TRUE}, {'0', '0', FALSE}, {'4', '0', FALSE}};
+  for (const auto& b : badges) {
+    CString label;
+    COLORREF back = 0, ink = 0;
+    EXPECT_EQ(CMiniSymbolPopup::CaptionBadge(b.state, b.sub, &label, &back, &ink, chart_->GetMiniColorScheme()), b.badge)
+        << b.state << " " << b.sub;
+    if (b.badge) {
+      EXPECT_FALSE(label.IsEmpty()) << b.state;
+    }
+  }
+
   EXPECT_EQ(CMiniSymbolPopup::AlphaOfStep(0), 255);
   EXPECT_EQ(CMiniSymbolPopup::AlphaOfStep(10), 0);
   popup.SetFadeLimit(3);
