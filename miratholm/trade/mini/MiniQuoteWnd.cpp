@@ -855,11 +855,9 @@ CTickModeData* CMQTabContainerWnd::GetTickModeData() {
 void CMQTabContainerWnd::OnFontSize(UINT id) {
   CTickModeData* md = GetTickModeData();
   if (!md) return;
-  const int before = md->GetFontSize();
-  if (id == 6105) md->SetFontSize(before + 1);
-  else if (id == 6106 && before > 1) md->SetFontSize(before - 1);
-  else if (id == 6107 && GetPaintHost()) md->SetFontSize(GetPaintHost()->GetDefaultFontSize());
-  if (md->GetFontSize() != before)
+  // The settings' own steps: up and down the font size table, back to the program's default.
+  const BOOL changed = id == 6105 ? md->IncreaseFontSize() : id == 6106 ? md->DecreaseFontSize() : md->ResetFontSize();
+  if (changed)
     if (CMiniTradeQuoteWnd* mini = GetMiniWindow()) mini->RecalcLayout();
 }
 

@@ -16,6 +16,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -175,6 +176,24 @@ TEST_F(MiniQuoteTest, TheMiniKLineChartFindsItsContainerAndTakesNoTools) {
   for (int tool : {0, 1, 5}) EXPECT_FALSE(k->CanUseTool(tool)) << tool;
   k->DestroyWindow();
   delete k;
+}
+
+// The font size commands step through the font size table and back to the program's default.
+TEST_F(MiniQuoteTest, TheContainersFontCommandsStepTheSizeTable) {
+  CMQTabContainerWnd* box = chart_->GetContainer();
+  ASSERT_NE(box, nullptr);
+  CTickModeData* md = chart_->GetTickModeData();
+  md->SetFontSize(16);
+  box->SendMessage(WM_COMMAND, 6105);
+  EXPECT_EQ(md->GetFontSize(), 18);
+  box->SendMessage(WM_COMMAND, 6106);
+  box->SendMessage(WM_COMMAND, 6106);
+  EXPECT_EQ(md->GetFontSize(), 15);
+  md->SetFontSize(10);
+  box->SendMessage(WM_COMMAND, 6106);
+  EXPECT_EQ(md->GetFontSize(), 10) << "the table's smallest size";
+  box->SendMessage(WM_COMMAND, 6107);
+  EXPECT_EQ(md->GetFontSize(), GetSysParam().GetDefaultFont());
 }
 
 TEST_F(MiniQuoteTest, AnOptionCombinationOrderShowsTheOptionsUnderlying) {
