@@ -642,6 +642,9 @@ BEGIN_MESSAGE_MAP(CMQTabContainerWnd, CTickChildWnd)
   ON_WM_SIZE()
   ON_WM_KEYDOWN()
   ON_WM_KEYUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
+  ON_WM_ERASEBKGND()
   ON_MESSAGE(0x603, OnModeSwitch)
   ON_COMMAND_RANGE(6105, 6107, OnFontSize)
 END_MESSAGE_MAP()
@@ -649,11 +652,73 @@ END_MESSAGE_MAP()
 CMQTabContainerWnd::CMQTabContainerWnd() = default;
 
 CMQTabContainerWnd::~CMQTabContainerWnd() {
+  DestroyChildren();
+  if (m_tabs.GetSafeHwnd()) {
+    m_tabs.RemoveAllTabs();
+    m_tabs.DestroyWindow();
+  }
+}
+
+void CMQTabContainerWnd::DestroyChildren() {
   for (CTickChildWnd*& c : m_children) {
     if (c && c->GetSafeHwnd()) c->DestroyWindow();
     delete c;
     c = nullptr;
   }
+}
+
+void CMQTabContainerWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
+
+BOOL CMQTabContainerWnd::HasRoomForTabs() {
+  if (!m_bTabs || !m_hWnd) return FALSE;
+  CRect rc;
+  GetClientRect(&rc);
+  rc.DeflateRect(1, 1);
+  return rc.bottom - std::max(0, static_cast<int>(rc.bottom) - kTabHeight) >= kTabHeight;
+}
+
+void CMQTabContainerWnd::EnsureTabCtrl() {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !HasRoomForTabs() || m_tabs.GetSafeHwnd()) return;
+  const RECT none = {0, 0, 0, 0};
+  if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kIdTabs)) return;
+  m_tabs.ShowWindow(SW_HIDE);
+  m_tabs.SetShowRotationBtn(FALSE);
+  m_tabs.SetTabBitmap(m_nTabAlign);
+  if (CColorScheme* scheme = SchemeOf(this)) m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
+  m_tabs.RemoveAllTabs();
+  // Layout 2 keeps child 0 on top: the tabs choose the child below it.
+  const int layout = md->GetEffectiveLayout();
+  for (int i = 0; i < 4; ++i) {
+    if (m_titles[i] < 0 || !(layout == 1 || (layout == 2 && i > 0))) continue;
+    CString text;
+    text.LoadString(static_cast<UINT>(m_titles[i]));
+    m_tabs.InsertTab(m_tabs.GetTabCount(), text);
+  }
+  m_tabs.RecalcLayout();
+  m_tabs.SetCurSel(m_current);
+  if (CFontRef* font = md->GetFont(0)) m_tabs.SetTabFont(font->GetFont(), FALSE);
+}
+
+BOOL CMQTabContainerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kIdTabs && hdr->code == TCN_SELCHANGE) {
+    OnTabSelChange();
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+  return CTickChildWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void CMQTabContainerWnd::OnTabSelChange() {
+  const int index = m_tabs.GetCurSel();
+  m_current = index;
+  SelectChild(index);
+  ShowChildren();
+  CRect rc;
+  GetClientRect(&rc);
+  RecalcLayout(rc);
+  OnSymbolChanged();
 }
 
 void CMQTabContainerWnd::SetChildClasses(CRuntimeClass* const classes[4]) {
@@ -730,6 +795,7 @@ void CMQTabContainerWnd::ShowChildren() {
 }
 
 void CMQTabContainerWnd::OnSize(UINT, int, int) {
+  EnsureTabCtrl();
   ShowChildren();
   CRect rc;
   GetClientRect(&rc);
@@ -740,17 +806,50 @@ void CMQTabContainerWnd::RecalcLayout(CRect rc) {
   CTickModeData* md = GetTickModeData();
   if (!md || !m_hWnd) return;
   rc.DeflateRect(1, 1);
+  CRect tab = rc;
+  if (m_bTabs) {
+    m_nTabAlign = md->GetTabAlignType();
+    if (m_nTabAlign == 1) {
+      rc.top += kTabHeight;
+      tab.bottom = rc.top;
+    } else if (m_nTabAlign == 2) {
+      rc.bottom -= kTabHeight;
+      tab.top = rc.bottom;
+    }
+    tab.top = std::max(0, static_cast<int>(tab.top));
+    if (tab.Height() < kTabHeight) {
+      // Too low for a strip: a shown container lets its tabs and children go, a hidden one
+      // only hides them.
+      if (IsWindowVisible()) {
+        if (m_tabs.GetSafeHwnd()) {
+          m_tabs.RemoveAllTabs();
+          m_tabs.DestroyWindow();
+        }
+        DestroyChildren();
+      } else {
+        if (m_tabs.GetSafeHwnd()) m_tabs.ShowWindow(SW_HIDE);
+        for (CTickChildWnd* c : m_children)
+          if (c && c->GetSafeHwnd()) c->ShowWindow(SW_HIDE);
+      }
+      return;
+    }
+  }
   if (md->GetEffectiveLayout() == 2) {
     CClientDC dc(this);
     LayoutStacked(&dc, rc);
-    return;
+  } else if (md->GetEffectiveLayout() == 1) {
+    for (int i = 0; i < 4; ++i)
+      if (IsShown(i)) {
+        m_children[i]->ShowWindow(SW_SHOW);
+        m_children[i]->MoveWindow(&rc);
+        m_children[i]->UpdateWindow();
+      }
   }
-  for (int i = 0; i < 4; ++i)
-    if (IsShown(i)) {
-      m_children[i]->ShowWindow(SW_SHOW);
-      m_children[i]->MoveWindow(&rc);
-      m_children[i]->UpdateWindow();
-    }
+  if (m_bTabs && m_tabs.GetSafeHwnd()) {
+    m_tabs.ShowWindow(SW_SHOW);
+    m_tabs.MoveWindow(&tab);
+    m_tabs.UpdateWindow();
+  }
 }
 
 void CMQTabContainerWnd::LayoutStacked(CDC* dc, CRect rc) {
@@ -793,6 +892,7 @@ void CMQTabContainerWnd::OnSymbolChanged() {
   }
   for (int i = 0; i < 4; ++i)
     if (IsShown(i)) m_children[i]->OnSymbolChanged();
+  if (m_tabs.GetSafeHwnd()) m_tabs.InvalidateRect(nullptr, TRUE);
   if (m_hWnd) InvalidateRect(nullptr, TRUE);
 }
 
@@ -804,11 +904,14 @@ void CMQTabContainerWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
 void CMQTabContainerWnd::OnSettingsChanged() {
   for (int i = 0; i < 4; ++i)
     if (IsShown(i)) m_children[i]->OnSettingsChanged();
+  if (m_tabs.GetSafeHwnd() && m_tabs.IsWindowVisible()) m_tabs.Invalidate();
 }
 
 void CMQTabContainerWnd::OnColorSchemeChanged() {
   for (CTickChildWnd* c : m_children)
     if (c && c->GetSafeHwnd()) c->OnColorSchemeChanged();
+  if (m_tabs.GetSafeHwnd())
+    if (CColorScheme* scheme = SchemeOf(this)) m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
   if (m_hWnd) InvalidateRect(nullptr, TRUE);
 }
 
@@ -827,6 +930,10 @@ void CMQTabContainerWnd::RedrawChildren() {
       m_children[i]->InvalidateRect(nullptr, TRUE);
       m_children[i]->UpdateWindow();
     }
+  if (m_tabs.GetSafeHwnd() && m_tabs.IsWindowVisible()) {
+    m_tabs.InvalidateRect(nullptr, TRUE);
+    m_tabs.UpdateWindow();
+  }
 }
 
 BOOL CMQTabContainerWnd::IsPaneReady() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
@@ -145,6 +146,11 @@ class CMQTabContainerWnd : public CTickChildWnd {
   void RedrawChildren();
   void RecalcLayout(CRect rc);
   CMiniTradeQuoteWnd* GetMiniWindow();
+  // The tab strip (no window while there is none).
+  CToolTipTabCtrl* GetTabCtrl() { return &m_tabs; }
+  int GetCurrentIndex() const { return m_current; }
+  static constexpr UINT kIdTabs = 9115;
+  static constexpr int kTabHeight = 18;
 
   // ---- CTickChildWnd ----
   BOOL IsPaneReady() override;
@@ -167,14 +173,25 @@ class CMQTabContainerWnd : public CTickChildWnd {
   afx_msg LRESULT OnModeSwitch(WPARAM, LPARAM) { return 0; }
   afx_msg void OnFontSize(UINT id);
   DECLARE_MESSAGE_MAP()
+  afx_msg void OnMouseMove(UINT, CPoint);
+  afx_msg BOOL OnSetCursor(CWnd*, UINT, UINT) { return TRUE; }
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL CreateChildren();
   void ShowChildren();
   void LayoutStacked(CDC* dc, CRect rc);
   BOOL IsShown(int i) const;
+  // The tab strip, made once the container is tall enough for it (and the strip is enabled).
+  BOOL HasRoomForTabs();
+  void EnsureTabCtrl();
+  void DestroyChildren();
+  void OnTabSelChange();
 
   CRuntimeClass* m_classes[4] = {};
   int m_titles[4] = {-1, -1, -1, -1};
   CTickChildWnd* m_children[4] = {};
+  CToolTipTabCtrl m_tabs;
+  int m_nTabAlign = 1;  // 1: the strip above the children, 2: below them
   BOOL m_hidden[4] = {1, 0, 1, 1};
   int m_current = 1;
   BOOL m_bTabs = TRUE;

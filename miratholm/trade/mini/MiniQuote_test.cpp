@@ -178,6 +178,49 @@ TEST_F(MiniQuoteTest, TheMiniKLineChartFindsItsContainerAndTakesNoTools) {
   delete k;
 }
 
+// A container with tabs lays its strip at the edge its settings name; a tab chooses the child
+// shown; too low for the strip, a shown container lets its strip and children go. The mini
+// chart's container has no strip.
+TEST_F(MiniQuoteTest, TheTabContainerShowsOneChildUnderItsTabStrip) {
+  EXPECT_EQ(chart_->GetContainer()->GetTabCtrl()->GetSafeHwnd(), nullptr) << "the chart's strip is off";
+  CMiniTradeQuoteWnd mini;
+  ASSERT_TRUE(mini.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 240), &parent_, 1010));
+  ASSERT_NE(mini.GetContainer()->GetTabCtrl()->GetSafeHwnd(), nullptr) << "no children, still a strip";
+  EXPECT_EQ(mini.GetContainer()->GetTabCtrl()->GetTabCount(), 0);
+
+  CMQTabContainerWnd box;
+  CRuntimeClass* const classes[4] = {RUNTIME_CLASS(CMQTickChartWnd), RUNTIME_CLASS(CMQTickQuoteWnd), nullptr, nullptr};
+  const int titles[4] = {39051, 39051, -1, -1};
+  box.SetChildClasses(classes);
+  box.SetTabTitleIds(titles);
+  ASSERT_TRUE(box.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &mini, 1003));
+  box.MoveWindow(0, 0, 300, 200);
+  CToolTipTabCtrl* tabs = box.GetTabCtrl();
+  ASSERT_NE(tabs->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(tabs->GetTabCount(), 2);
+  CRect strip, shown;
+  tabs->GetWindowRect(&strip);
+  box.ScreenToClient(&strip);
+  EXPECT_EQ(strip, CRect(1, 199 - 18, 299, 199)) << "tab alignment 2: the strip at the bottom";
+  ASSERT_NE(box.GetChild(1), nullptr);
+  EXPECT_TRUE(box.GetChild(1)->IsWindowVisible());
+  box.GetChild(1)->GetWindowRect(&shown);
+  box.ScreenToClient(&shown);
+  EXPECT_EQ(shown, CRect(1, 1, 299, 199 - 18));
+  tabs->SetCurSel(0);
+  NMHDR nm = {tabs->GetSafeHwnd(), CMQTabContainerWnd::kIdTabs, static_cast<UINT>(TCN_SELCHANGE)};
+  box.SendMessage(WM_NOTIFY, CMQTabContainerWnd::kIdTabs, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(box.GetCurrentIndex(), 0);
+  EXPECT_TRUE(box.GetChild(0)->IsWindowVisible());
+  EXPECT_FALSE(box.GetChild(1)->IsWindowVisible());
+  box.MoveWindow(0, 0, 300, 15);
+  EXPECT_EQ(tabs->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(box.GetChild(0), nullptr);
+  EXPECT_EQ(box.GetChild(1), nullptr);
+  box.DestroyWindow();
+  mini.DestroyWindow();
+}
+
 // The font size commands step through the font size table and back to the program's default.
 TEST_F(MiniQuoteTest, TheContainersFontCommandsStepTheSizeTable) {
   CMQTabContainerWnd* box = chart_->GetContainer();
