@@ -1074,6 +1074,9 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   // The column button hides and shows the gains only; the currency always stays.
   CXTPReportColumns* columns = picker->GetReport()->GetColumns();
   EXPECT_TRUE(columns->GetAt(4)->IsVisible()) << "every column at first";
+  // The contract on the left, the side centred, the numbers and the currency on the right.
+  const int alignments[] = {DT_LEFT, DT_CENTER, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->GetAlignment() & (DT_LEFT | DT_CENTER | DT_RIGHT), alignments[i]) << i;
   picker->SendMessage(WM_COMMAND, MAKEWPARAM(kOIColumnsId, BN_CLICKED), 0);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->IsVisible(), i != 4) << "column " << i;
   picker->SendMessage(WM_COMMAND, MAKEWPARAM(kOIColumnsId, BN_CLICKED), 0);
