@@ -222,6 +222,40 @@ BOOL CAccountPickerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   return CWnd::OnNotify(wParam, lParam, pResult);
 }
 
+BOOL CAccountPickerWnd::PreTranslateMessage(MSG* pMsg) {
+  CWnd* host = m_pChildParent != nullptr && (GetStyle() & WS_CHILD) ? GetParent() : nullptr;
+  if (pMsg != nullptr && host != nullptr && host->GetSafeHwnd() != nullptr) {
+    switch (pMsg->message) {
+      case WM_KEYDOWN:
+        if (pMsg->wParam == VK_F5) {
+          host->SendMessage(WM_PICKER_REFRESH, 0, 0);
+          break;
+        }
+        [[fallthrough]];
+      case WM_KEYUP:
+      case WM_CHAR:
+        host->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+        // The key is then the picker's own too, untranslated.
+        ::DispatchMessage(pMsg);
+        return TRUE;
+      case WM_SYSKEYDOWN:
+        if (pMsg->wParam != VK_F10) break;
+        host->SendMessage(WM_COMMAND, kHostFocusCommand, 0);
+        return TRUE;
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+        host->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+        break;
+      case WM_RBUTTONUP:
+        host->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+        return TRUE;
+      default:
+        break;
+    }
+  }
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
 BOOL CAccountPickerWnd::Requery() {
   // A hidden picker (another report of the pane) waits until it shows again.
   if (GetSafeHwnd() == nullptr || !IsWindowVisible() || m_query.GetSafeHwnd() == nullptr) return FALSE;

@@ -29,6 +29,7 @@ constexpr UINT WM_PICKER_REQUERY = 0x563;   // a window's user query ended (its 
 constexpr UINT WM_PICKER_PUSH = 1174;       // an order or fill report pushed
 constexpr UINT WM_PICKER_COLORSET = 0x604;  // the colour set changed
 constexpr UINT WM_PICKER_REFRESH = 0x605;   // the owner asks for the data again
+constexpr UINT kHostFocusCommand = 6206;    // the host's command of F10
 
 class CAccountPickerWnd : public CWnd {
   DECLARE_DYNAMIC(CAccountPickerWnd)
@@ -55,6 +56,10 @@ class CAccountPickerWnd : public CWnd {
     m_nChildId = nId;
   }
   CComboBox& GetAccountCombo() { return m_account; }
+  // Hosted as a child, the host hears the picker's keys and clicks as its own: F5 asks it to
+  // refresh (0x605), F10 becomes its command 6206, the other keys and the button presses reach
+  // it too and a right-button release is its alone. A pop-up keeps its input.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   int GetRowCount() const;
   // The automatic query: only while the picker shows, of the selected account.
   BOOL Requery();
