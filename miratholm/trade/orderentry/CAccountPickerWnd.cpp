@@ -222,37 +222,40 @@ BOOL CAccountPickerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   return CWnd::OnNotify(wParam, lParam, pResult);
 }
 
+BOOL ForwardInputToParent(CWnd* pParent, MSG* pMsg) {
+  if (pMsg == nullptr || pParent == nullptr || pParent->GetSafeHwnd() == nullptr) return FALSE;
+  switch (pMsg->message) {
+    case WM_KEYDOWN:
+      if (pMsg->wParam == VK_F5) {
+        pParent->SendMessage(WM_PICKER_REFRESH, 0, 0);
+        return FALSE;
+      }
+      [[fallthrough]];
+    case WM_KEYUP:
+    case WM_CHAR:
+      pParent->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+      // The key is then the window's own too, untranslated.
+      ::DispatchMessage(pMsg);
+      return TRUE;
+    case WM_SYSKEYDOWN:
+      if (pMsg->wParam != VK_F10) return FALSE;
+      pParent->SendMessage(WM_COMMAND, kHostFocusCommand, 0);
+      return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      pParent->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+      return FALSE;
+    case WM_RBUTTONUP:
+      pParent->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
 BOOL CAccountPickerWnd::PreTranslateMessage(MSG* pMsg) {
   CWnd* host = m_pChildParent != nullptr && (GetStyle() & WS_CHILD) ? GetParent() : nullptr;
-  if (pMsg != nullptr && host != nullptr && host->GetSafeHwnd() != nullptr) {
-    switch (pMsg->message) {
-      case WM_KEYDOWN:
-        if (pMsg->wParam == VK_F5) {
-          host->SendMessage(WM_PICKER_REFRESH, 0, 0);
-          break;
-        }
-        [[fallthrough]];
-      case WM_KEYUP:
-      case WM_CHAR:
-        host->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
-        // The key is then the picker's own too, untranslated.
-        ::DispatchMessage(pMsg);
-        return TRUE;
-      case WM_SYSKEYDOWN:
-        if (pMsg->wParam != VK_F10) break;
-        host->SendMessage(WM_COMMAND, kHostFocusCommand, 0);
-        return TRUE;
-      case WM_LBUTTONDOWN:
-      case WM_RBUTTONDOWN:
-        host->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
-        break;
-      case WM_RBUTTONUP:
-        host->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
-        return TRUE;
-      default:
-        break;
-    }
-  }
+  if (host != nullptr && ForwardInputToParent(host, pMsg)) return TRUE;
   return CWnd::PreTranslateMessage(pMsg);
 }
 

@@ -31,6 +31,12 @@ constexpr UINT WM_PICKER_COLORSET = 0x604;  // the colour set changed
 constexpr UINT WM_PICKER_REFRESH = 0x605;   // the owner asks for the data again
 constexpr UINT kHostFocusCommand = 6206;    // the host's command of F10
 
+// The input of a window hosted in a pane, for the pane as its own: F5 asks it to refresh
+// (0x605) and goes on; F10 becomes its command 6206; the other keys reach it and then the
+// window untranslated; button presses reach it and go on; a right-button release is its alone.
+// TRUE when the message needs nothing more.
+BOOL ForwardInputToParent(CWnd* pParent, MSG* pMsg);
+
 class CAccountPickerWnd : public CWnd {
   DECLARE_DYNAMIC(CAccountPickerWnd)
  public:
