@@ -110,14 +110,22 @@ void CAccountPickerWnd::FillAccounts() {
   CDealMgr* deal = DealMgr();
   ITSObject* ts = deal != nullptr ? deal->GetTSObject(ServiceTSID()) : nullptr;
   if (ts == nullptr) return;
+  std::vector<int> kinds;
   for (int i = 0; i < ts->GetAccCount(); ++i) {
     YorvP_ACCOUNT_INFO a{};
     a.Type = -1;
-    if (ts->GetAccount(i, &a) && ListsAccountType(a.Type)) m_account.AddString(a.TradeID);
+    if (ts->GetAccount(i, &a) && ListsAccountType(a.Type)) {
+      m_account.AddString(a.TradeID);
+      kinds.push_back(a.Type);
+    }
     std::memset(&a, 0, sizeof a);  // the record holds the password
   }
   ts->Release();
-  if (m_account.GetCount() > 0) m_account.SetCurSel(0);
+  SelectFilledAccount(kinds);
+}
+
+void CAccountPickerWnd::SelectFilledAccount(const std::vector<int>& kinds) {
+  if (!kinds.empty()) m_account.SetCurSel(0);
 }
 
 BOOL CAccountPickerWnd::SelectAccount(const CString& strAccount) {

@@ -8,6 +8,7 @@
 // UI thread only.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
@@ -106,6 +107,9 @@ class CAccountPickerWnd : public CWnd {
   virtual CString ServiceTSID() const;
   // After the user's query was refused and the reason shown.
   virtual void OnQueryRefused() {}
+  // The account selected once the list is filled (the kinds of its entries in order): the
+  // first entry by default.
+  virtual void SelectFilledAccount(const std::vector<int>& kinds);
   virtual MessageSink& Sink() const = 0;
 
   afx_msg void OnSize(UINT nType, int cx, int cy);
