@@ -378,6 +378,17 @@ TEST_F(MiniQuoteTest, ThePopupNamesItsSymbolAndFadesToItsLimit) {
   ASSERT_TRUE(popup.CreateUnder(&parent_));
   popup.SetSymbol("2330.TW");
   EXPECT_EQ(popup.GetCaptionText(), "TSMC(2330)");
+  // Its outline: two pixels in from every side, the corners cut.
+  popup.SetWindowPos(nullptr, 0, 0, 200, 190, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  HRGN outline = ::CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(::GetWindowRgn(popup.GetSafeHwnd(), outline), ERROR);
+  const struct {
+    int x, y;
+    BOOL inside;
+  } points[] = {{100, 95, TRUE}, {4, 4, TRUE},    {195, 185, TRUE},  {1, 95, FALSE},
+                {100, 1, FALSE}, {198, 95, FALSE}, {100, 188, FALSE}, {2, 2, FALSE}};
+  for (const auto& p : points) EXPECT_EQ(::PtInRegion(outline, p.x, p.y) != FALSE, p.inside != FALSE) << p.x << "," << p.y;
+  ::DeleteObject(outline);
   EXPECT_EQ(popup.GetSymbol(), "2330.TW");
   std::vector<COrder> handed;
   popup.onOrder = [&](const COrder& o) { handed.push_back(o); };

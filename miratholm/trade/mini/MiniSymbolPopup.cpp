@@ -93,7 +93,20 @@ void CMiniSymbolPopup::LayoutChart() {
 
 void CMiniSymbolPopup::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
-  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) LayoutChart();
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  UpdateRegion();
+  LayoutChart();
+}
+
+void CMiniSymbolPopup::UpdateRegion() {
+  CRect rc;
+  GetWindowRect(&rc);
+  const int w = rc.Width(), h = rc.Height();
+  // Two pixels off every side and the corners cut: the popup reads as a rounded card.
+  const POINT outline[] = {{3, 2}, {w - 3, 2}, {w - 2, 3}, {w - 2, h - 3}, {w - 3, h - 2}, {3, h - 2}, {2, h - 3}, {2, 3}};
+  HRGN region = ::CreatePolygonRgn(outline, static_cast<int>(sizeof outline / sizeof outline[0]), ALTERNATE);
+  // The window owns the region once it is set.
+  if (region != nullptr && !::SetWindowRgn(GetSafeHwnd(), region, TRUE)) ::DeleteObject(region);
 }
 
 void CMiniSymbolPopup::SetSymbol(const CString& symbol) {

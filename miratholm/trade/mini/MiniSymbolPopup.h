@@ -81,6 +81,8 @@ class CMiniSymbolPopup : public CDialog {
 
  private:
   void LayoutChart();
+  // The window's outline: inset 2 pixels with its corners cut.
+  void UpdateRegion();
   CMiniKelvoChartWnd* m_pChart = nullptr;
   CString m_strCaption;
   CString m_strSymbol;
