@@ -136,7 +136,12 @@ TEST_F(BrokerWebPageWindow, FiveRefreshesTheParentAndTenIsItsZoom) {
     WPARAM key;
     BOOL consumed;
     int refreshes, zooms;
-  } keys[] = {{WM_KEYDOWN, VK_F5, FALSE, 1, 0}, {WM_SYSKEYDOWN, VK_F10, TRUE, 1, 1}, {WM_KEYDOWN, 'A', FALSE, 1, 1}};
+  } keys[] = {{WM_KEYDOWN, VK_F5, FALSE, 1, 0},
+              {WM_SYSKEYDOWN, VK_F10, TRUE, 1, 1},
+              // Another key reaches the parent and then the page, untranslated.
+              {WM_KEYDOWN, 'A', TRUE, 1, 1},
+              {WM_LBUTTONDOWN, 0, FALSE, 1, 1},
+              {WM_RBUTTONUP, 0, TRUE, 1, 1}};
   for (const auto& k : keys) {
     MSG msg{};
     msg.hwnd = page.GetSafeHwnd();

@@ -11,6 +11,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/TradeValues.h"
+#include "miratholm/trade/orderentry/CAccountPickerWnd.h"
 #include "platform/mfc/CMapStringToPtr.h"
 
 BEGIN_MESSAGE_MAP(CBrokerWebPageDlg, CWnd)
@@ -169,14 +170,7 @@ LRESULT CBrokerWebPageDlg::OnServiceNotice(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CBrokerWebPageDlg::PreTranslateMessage(MSG* pMsg) {
-  CWnd* parent = GetParent();
-  if (pMsg != nullptr && parent != nullptr) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) parent->SendMessage(0x605, 0, 0);
-    if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_F10) {
-      parent->SendMessage(WM_COMMAND, 6206, 0);
-      return TRUE;
-    }
-  }
+  if (ForwardInputToParent(GetParent(), pMsg)) return TRUE;
   return CWnd::PreTranslateMessage(pMsg);
 }
 

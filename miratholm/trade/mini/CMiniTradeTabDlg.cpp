@@ -13,6 +13,7 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "platform/controls/commctrl.h"
 #include "platform/user/dialogtemplate.h"
+#include "platform/user/sysmenu.h"
 
 IMPLEMENT_DYNAMIC(CMiniTradeTabDlg, COwnerDrawCaptionDlg)
 
@@ -22,6 +23,8 @@ constexpr UINT kStrTabCaption = 62640;  // + the trade type
 constexpr UINT kStrTitle = 62648, kStrTitleTT11 = 62649;
 constexpr UINT kStrPinTip = 62721, kStrUnpinTip = 62722;
 constexpr UINT kPinToolId = 1;
+// The window menu's item for the pin, with its check mark.
+constexpr UINT kSysTopMost = 16, kStrSysTopMost = 63115;
 constexpr int kPinSize = 16;
 // The forms' size: the field flow of the order forms lays their fields out in two rows and
 // the quote and status lines under them at this width.
@@ -179,6 +182,10 @@ int CMiniTradeTabDlg::PrepareOrderForForm(COrder* pOrder, BOOL bConnected) {
 BOOL CMiniTradeTabDlg::OnInitDialog() {
   m_bExpanded = FALSE;
   COwnerDrawCaptionDlg::OnInitDialog();
+  if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
+    ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(menu, MF_STRING, kSysTopMost, OrderEntryString(kStrSysTopMost));
+  }
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, IDC_MINI_TRADE_TABS))
     return TRUE;
   if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_tabs.SetFont(font, FALSE);
@@ -293,14 +300,16 @@ void CMiniTradeTabDlg::FitToForms() {
   int header = 24;
   CRect item;
   if (m_tabs.GetItemCount() > 0 && m_tabs.GetItemRect(0, &item)) header = item.bottom + 2;
-  const int needed = header + m_nFormHeight;
   CRect window, client;
   GetWindowRect(&window);
   GetClientRect(&client);
+  // A client area taller than the tabs and the largest form shrinks to them; a shorter one
+  // stays as it is.
+  const int height = std::min(static_cast<int>(client.Height()), header + m_nFormHeight);
   const int frameX = window.Width() - client.Width(), frameY = window.Height() - client.Height();
   const int width = (m_bExpanded ? m_nExtraWidth : 0) + m_nFormWidth + frameX;
-  SetWindowPos(nullptr, 0, 0, width, needed + frameY, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  m_tabs.MoveWindow(0, 0, m_nFormWidth, needed);
+  SetWindowPos(nullptr, 0, 0, width, height + frameY, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_tabs.MoveWindow(0, 0, m_nFormWidth, height);
   ShowSelectedForm();
 }
 
@@ -410,6 +419,10 @@ void CMiniTradeTabDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     ShowWindow(SW_HIDE);
     return;
   }
+  if (nID == kSysTopMost) {
+    ToggleTopMost();
+    SendMessage(WM_NCPAINT);
+  }
   COwnerDrawCaptionDlg::OnSysCommand(nID, lParam);
 }
 
@@ -486,6 +499,8 @@ void CMiniTradeTabDlg::ApplyTopMost() {
   } else if (GetExStyle() & WS_EX_TOPMOST) {
     SetWindowPos(&wndNoTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
   }
+  if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE))
+    ::CheckMenuItem(menu, kSysTopMost, MF_BYCOMMAND | (m_bTopMost ? MF_CHECKED : MF_UNCHECKED));
   SetToolTips();
   RedrawCaption();
 }

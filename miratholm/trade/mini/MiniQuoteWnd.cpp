@@ -1,5 +1,7 @@
 #include "miratholm/trade/mini/MiniQuoteWnd.h"
 
+#include "miratholm/common/style/CFontMgr2.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
@@ -84,7 +86,9 @@ END_MESSAGE_MAP()
 CMiniTradeQuoteWnd::CMiniTradeQuoteWnd() : m_pBar(std::make_unique<CMiniQuoteSearchWnd>()) {
   m_modeData.SetShowInd(0);
   const int size = GetPaintHost() ? GetPaintHost()->GetDefaultFontSize() : 0;
-  if (size > 1) m_modeData.SetFontSize(size - 1);
+  // One step down the font size table (not one point: the table skips sizes above 16).
+  const int smaller = size > 0 ? GetFontMgr()->StepFontSize(size, -1) : 0;
+  if (smaller > 0) m_modeData.SetFontSize(smaller);
   m_modeData.SetShowTab(1);
   m_modeData.SetTabAlignType(2);
   m_modeData.SetLayout(1);
@@ -536,11 +540,12 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
     const int side = md ? md->GetFontSize() + 2 : 20;
     const int mid = (m_rcText.top + m_rcText.bottom) / 2;
     if (at + side + size.cx + 2 <= m_rcText.right) {
-      const RECT cell = {at, mid - side / 2 + side / 4, at + side / 2 + 2, mid + side / 4};
+      const RECT cell = {at, mid - side / 2, at + side, mid - side / 2 + side};
       FillTriangle(dc, cell, dc->GetTextColor(), arrow > 0);
     }
-    at += side / 2 + 4;
-    extra += side / 2 + 4;
+    // The cell's room counts whether or not it was drawn.
+    at += side + 2;
+    extra += side + 2;
   }
   if (field == 52 && value != kNone) GetVolumeUnitText(key, unit);
   const int unitWidth = unit.IsEmpty() ? 0 : static_cast<int>(textFont->CalcTextSizeCached(dc, unit).cx);
@@ -550,12 +555,13 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
     at += badge;
   }
   if (!text.IsEmpty() && at + size.cx + unitWidth <= m_rcText.right) {
-    RECT rc = {at, m_rcText.top, at + size.cx, m_rcText.bottom};
+    // Text under a down arrow sits one pixel lower, level with the arrow's point.
+    RECT rc = {at, m_rcText.top, at + size.cx, m_rcText.bottom + (arrow < 0 ? 1 : 0)};
     if (back >= 0) dc->FillSolidRect(&rc, scheme->GetColor(back));
     dc->DrawText(text, &rc, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
   // The status mark after the price: the quote state, else the tick direction.
-  if (field == 48 && value != kNone && value != 0) {
+  if (field == 48 && IsValidPrice(static_cast<int>(value), key->GetSymbolType(), key->GetSubType())) {
     const int code = static_cast<int>(key->GetField(SF_STATE));
     const int w = std::max(4, static_cast<int>(font->CalcTextSizeCached(dc, "s").cx));
     const int mx = at + size.cx + 2;
@@ -568,7 +574,7 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
         RECT rc = {mx, m_rcText.top, mx + w, m_rcText.bottom};
         dc->DrawText(mark, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       }
-      extra += w + 4;
+      extra += w + 2;
     } else if (const long cmp = key->GetField(SF_COMPARE); cmp != 0 && cmp != kNone) {
       const int cw = w * 3 / 2;
       const int mid = (m_rcText.top + m_rcText.bottom) / 2;
@@ -581,7 +587,7 @@ int CMiniQuoteSearchWnd::DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme,
                           size.cy / 2, size.cy / 2);
         }
       }
-      extra += cw + 4;
+      extra += cw + 2;
     }
   }
   if (unitWidth > 0 && at + size.cx + unitWidth <= m_rcText.right) {
@@ -636,6 +642,9 @@ BEGIN_MESSAGE_MAP(CMQTabContainerWnd, CTickChildWnd)
   ON_WM_SIZE()
   ON_WM_KEYDOWN()
   ON_WM_KEYUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
+  ON_WM_ERASEBKGND()
   ON_MESSAGE(0x603, OnModeSwitch)
   ON_COMMAND_RANGE(6105, 6107, OnFontSize)
 END_MESSAGE_MAP()
@@ -643,11 +652,73 @@ END_MESSAGE_MAP()
 CMQTabContainerWnd::CMQTabContainerWnd() = default;
 
 CMQTabContainerWnd::~CMQTabContainerWnd() {
+  DestroyChildren();
+  if (m_tabs.GetSafeHwnd()) {
+    m_tabs.RemoveAllTabs();
+    m_tabs.DestroyWindow();
+  }
+}
+
+void CMQTabContainerWnd::DestroyChildren() {
   for (CTickChildWnd*& c : m_children) {
     if (c && c->GetSafeHwnd()) c->DestroyWindow();
     delete c;
     c = nullptr;
   }
+}
+
+void CMQTabContainerWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
+
+BOOL CMQTabContainerWnd::HasRoomForTabs() {
+  if (!m_bTabs || !m_hWnd) return FALSE;
+  CRect rc;
+  GetClientRect(&rc);
+  rc.DeflateRect(1, 1);
+  return rc.bottom - std::max(0, static_cast<int>(rc.bottom) - kTabHeight) >= kTabHeight;
+}
+
+void CMQTabContainerWnd::EnsureTabCtrl() {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !HasRoomForTabs() || m_tabs.GetSafeHwnd()) return;
+  const RECT none = {0, 0, 0, 0};
+  if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kIdTabs)) return;
+  m_tabs.ShowWindow(SW_HIDE);
+  m_tabs.SetShowRotationBtn(FALSE);
+  m_tabs.SetTabBitmap(m_nTabAlign);
+  if (CColorScheme* scheme = SchemeOf(this)) m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
+  m_tabs.RemoveAllTabs();
+  // Layout 2 keeps child 0 on top: the tabs choose the child below it.
+  const int layout = md->GetEffectiveLayout();
+  for (int i = 0; i < 4; ++i) {
+    if (m_titles[i] < 0 || !(layout == 1 || (layout == 2 && i > 0))) continue;
+    CString text;
+    text.LoadString(static_cast<UINT>(m_titles[i]));
+    m_tabs.InsertTab(m_tabs.GetTabCount(), text);
+  }
+  m_tabs.RecalcLayout();
+  m_tabs.SetCurSel(m_current);
+  if (CFontRef* font = md->GetFont(0)) m_tabs.SetTabFont(font->GetFont(), FALSE);
+}
+
+BOOL CMQTabContainerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kIdTabs && hdr->code == TCN_SELCHANGE) {
+    OnTabSelChange();
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+  return CTickChildWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void CMQTabContainerWnd::OnTabSelChange() {
+  const int index = m_tabs.GetCurSel();
+  m_current = index;
+  SelectChild(index);
+  ShowChildren();
+  CRect rc;
+  GetClientRect(&rc);
+  RecalcLayout(rc);
+  OnSymbolChanged();
 }
 
 void CMQTabContainerWnd::SetChildClasses(CRuntimeClass* const classes[4]) {
@@ -724,6 +795,7 @@ void CMQTabContainerWnd::ShowChildren() {
 }
 
 void CMQTabContainerWnd::OnSize(UINT, int, int) {
+  EnsureTabCtrl();
   ShowChildren();
   CRect rc;
   GetClientRect(&rc);
@@ -734,17 +806,50 @@ void CMQTabContainerWnd::RecalcLayout(CRect rc) {
   CTickModeData* md = GetTickModeData();
   if (!md || !m_hWnd) return;
   rc.DeflateRect(1, 1);
+  CRect tab = rc;
+  if (m_bTabs) {
+    m_nTabAlign = md->GetTabAlignType();
+    if (m_nTabAlign == 1) {
+      rc.top += kTabHeight;
+      tab.bottom = rc.top;
+    } else if (m_nTabAlign == 2) {
+      rc.bottom -= kTabHeight;
+      tab.top = rc.bottom;
+    }
+    tab.top = std::max(0, static_cast<int>(tab.top));
+    if (tab.Height() < kTabHeight) {
+      // Too low for a strip: a shown container lets its tabs and children go, a hidden one
+      // only hides them.
+      if (IsWindowVisible()) {
+        if (m_tabs.GetSafeHwnd()) {
+          m_tabs.RemoveAllTabs();
+          m_tabs.DestroyWindow();
+        }
+        DestroyChildren();
+      } else {
+        if (m_tabs.GetSafeHwnd()) m_tabs.ShowWindow(SW_HIDE);
+        for (CTickChildWnd* c : m_children)
+          if (c && c->GetSafeHwnd()) c->ShowWindow(SW_HIDE);
+      }
+      return;
+    }
+  }
   if (md->GetEffectiveLayout() == 2) {
     CClientDC dc(this);
     LayoutStacked(&dc, rc);
-    return;
+  } else if (md->GetEffectiveLayout() == 1) {
+    for (int i = 0; i < 4; ++i)
+      if (IsShown(i)) {
+        m_children[i]->ShowWindow(SW_SHOW);
+        m_children[i]->MoveWindow(&rc);
+        m_children[i]->UpdateWindow();
+      }
   }
-  for (int i = 0; i < 4; ++i)
-    if (IsShown(i)) {
-      m_children[i]->ShowWindow(SW_SHOW);
-      m_children[i]->MoveWindow(&rc);
-      m_children[i]->UpdateWindow();
-    }
+  if (m_bTabs && m_tabs.GetSafeHwnd()) {
+    m_tabs.ShowWindow(SW_SHOW);
+    m_tabs.MoveWindow(&tab);
+    m_tabs.UpdateWindow();
+  }
 }
 
 void CMQTabContainerWnd::LayoutStacked(CDC* dc, CRect rc) {
@@ -787,6 +892,7 @@ void CMQTabContainerWnd::OnSymbolChanged() {
   }
   for (int i = 0; i < 4; ++i)
     if (IsShown(i)) m_children[i]->OnSymbolChanged();
+  if (m_tabs.GetSafeHwnd()) m_tabs.InvalidateRect(nullptr, TRUE);
   if (m_hWnd) InvalidateRect(nullptr, TRUE);
 }
 
@@ -798,11 +904,14 @@ void CMQTabContainerWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
 void CMQTabContainerWnd::OnSettingsChanged() {
   for (int i = 0; i < 4; ++i)
     if (IsShown(i)) m_children[i]->OnSettingsChanged();
+  if (m_tabs.GetSafeHwnd() && m_tabs.IsWindowVisible()) m_tabs.Invalidate();
 }
 
 void CMQTabContainerWnd::OnColorSchemeChanged() {
   for (CTickChildWnd* c : m_children)
     if (c && c->GetSafeHwnd()) c->OnColorSchemeChanged();
+  if (m_tabs.GetSafeHwnd())
+    if (CColorScheme* scheme = SchemeOf(this)) m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
   if (m_hWnd) InvalidateRect(nullptr, TRUE);
 }
 
@@ -821,6 +930,10 @@ void CMQTabContainerWnd::RedrawChildren() {
       m_children[i]->InvalidateRect(nullptr, TRUE);
       m_children[i]->UpdateWindow();
     }
+  if (m_tabs.GetSafeHwnd() && m_tabs.IsWindowVisible()) {
+    m_tabs.InvalidateRect(nullptr, TRUE);
+    m_tabs.UpdateWindow();
+  }
 }
 
 BOOL CMQTabContainerWnd::IsPaneReady() {
@@ -849,11 +962,9 @@ CTickModeData* CMQTabContainerWnd::GetTickModeData() {
 void CMQTabContainerWnd::OnFontSize(UINT id) {
   CTickModeData* md = GetTickModeData();
   if (!md) return;
-  const int before = md->GetFontSize();
-  if (id == 6105) md->SetFontSize(before + 1);
-  else if (id == 6106 && before > 1) md->SetFontSize(before - 1);
-  else if (id == 6107 && GetPaintHost()) md->SetFontSize(GetPaintHost()->GetDefaultFontSize());
-  if (md->GetFontSize() != before)
+  // The settings' own steps: up and down the font size table, back to the program's default.
+  const BOOL changed = id == 6105 ? md->IncreaseFontSize() : id == 6106 ? md->DecreaseFontSize() : md->ResetFontSize();
+  if (changed)
     if (CMiniTradeQuoteWnd* mini = GetMiniWindow()) mini->RecalcLayout();
 }
 

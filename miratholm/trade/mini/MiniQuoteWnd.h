@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
+#include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
@@ -108,6 +109,9 @@ class CMiniQuoteSearchWnd : public CWnd {
   // without a stock key or a badge.
   CString GetBadgeTipText();
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+  // Draws one field's item at x in the text rectangle; returns how far the next item starts.
+  int DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme, int field, int x, CFontRef* textFont,
+               CFontRef* digitFont);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -117,8 +121,6 @@ class CMiniQuoteSearchWnd : public CWnd {
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
-  int DrawItem(CDC* dc, CStockKey* key, CColorScheme* scheme, int field, int x, CFontRef* textFont,
-               CFontRef* digitFont);
   // The badge before the name at x (stored in m_rcBadge); how far the name moves right.
   int DrawNameBadge(CDC* dc, CStockKey* key, CColorScheme* scheme, int x);
 
@@ -144,6 +146,11 @@ class CMQTabContainerWnd : public CTickChildWnd {
   void RedrawChildren();
   void RecalcLayout(CRect rc);
   CMiniTradeQuoteWnd* GetMiniWindow();
+  // The tab strip (no window while there is none).
+  CToolTipTabCtrl* GetTabCtrl() { return &m_tabs; }
+  int GetCurrentIndex() const { return m_current; }
+  static constexpr UINT kIdTabs = 9115;
+  static constexpr int kTabHeight = 18;
 
   // ---- CTickChildWnd ----
   BOOL IsPaneReady() override;
@@ -166,14 +173,25 @@ class CMQTabContainerWnd : public CTickChildWnd {
   afx_msg LRESULT OnModeSwitch(WPARAM, LPARAM) { return 0; }
   afx_msg void OnFontSize(UINT id);
   DECLARE_MESSAGE_MAP()
+  afx_msg void OnMouseMove(UINT, CPoint);
+  afx_msg BOOL OnSetCursor(CWnd*, UINT, UINT) { return TRUE; }
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL CreateChildren();
   void ShowChildren();
   void LayoutStacked(CDC* dc, CRect rc);
   BOOL IsShown(int i) const;
+  // The tab strip, made once the container is tall enough for it (and the strip is enabled).
+  BOOL HasRoomForTabs();
+  void EnsureTabCtrl();
+  void DestroyChildren();
+  void OnTabSelChange();
 
   CRuntimeClass* m_classes[4] = {};
   int m_titles[4] = {-1, -1, -1, -1};
   CTickChildWnd* m_children[4] = {};
+  CToolTipTabCtrl m_tabs;
+  int m_nTabAlign = 1;  // 1: the strip above the children, 2: below them
   BOOL m_hidden[4] = {1, 0, 1, 1};
   int m_current = 1;
   BOOL m_bTabs = TRUE;

@@ -16,6 +16,8 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -176,6 +178,67 @@ TEST_F(MiniQuoteTest, TheMiniKLineChartFindsItsContainerAndTakesNoTools) {
   delete k;
 }
 
+// A container with tabs lays its strip at the edge its settings name; a tab chooses the child
+// shown; too low for the strip, a shown container lets its strip and children go. The mini
+// chart's container has no strip.
+TEST_F(MiniQuoteTest, TheTabContainerShowsOneChildUnderItsTabStrip) {
+  EXPECT_EQ(chart_->GetContainer()->GetTabCtrl()->GetSafeHwnd(), nullptr) << "the chart's strip is off";
+  CMiniTradeQuoteWnd mini;
+  ASSERT_TRUE(mini.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 240), &parent_, 1010));
+  ASSERT_NE(mini.GetContainer()->GetTabCtrl()->GetSafeHwnd(), nullptr) << "no children, still a strip";
+  EXPECT_EQ(mini.GetContainer()->GetTabCtrl()->GetTabCount(), 0);
+
+  CMQTabContainerWnd box;
+  CRuntimeClass* const classes[4] = {RUNTIME_CLASS(CMQTickChartWnd), RUNTIME_CLASS(CMQTickQuoteWnd), nullptr, nullptr};
+  const int titles[4] = {39051, 39051, -1, -1};
+  box.SetChildClasses(classes);
+  box.SetTabTitleIds(titles);
+  ASSERT_TRUE(box.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &mini, 1003));
+  box.MoveWindow(0, 0, 300, 200);
+  CToolTipTabCtrl* tabs = box.GetTabCtrl();
+  ASSERT_NE(tabs->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(tabs->GetTabCount(), 2);
+  CRect strip, shown;
+  tabs->GetWindowRect(&strip);
+  box.ScreenToClient(&strip);
+  EXPECT_EQ(strip, CRect(1, 199 - 18, 299, 199)) << "tab alignment 2: the strip at the bottom";
+  ASSERT_NE(box.GetChild(1), nullptr);
+  EXPECT_TRUE(box.GetChild(1)->IsWindowVisible());
+  box.GetChild(1)->GetWindowRect(&shown);
+  box.ScreenToClient(&shown);
+  EXPECT_EQ(shown, CRect(1, 1, 299, 199 - 18));
+  tabs->SetCurSel(0);
+  NMHDR nm = {tabs->GetSafeHwnd(), CMQTabContainerWnd::kIdTabs, static_cast<UINT>(TCN_SELCHANGE)};
+  box.SendMessage(WM_NOTIFY, CMQTabContainerWnd::kIdTabs, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(box.GetCurrentIndex(), 0);
+  EXPECT_TRUE(box.GetChild(0)->IsWindowVisible());
+  EXPECT_FALSE(box.GetChild(1)->IsWindowVisible());
+  box.MoveWindow(0, 0, 300, 15);
+  EXPECT_EQ(tabs->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(box.GetChild(0), nullptr);
+  EXPECT_EQ(box.GetChild(1), nullptr);
+  box.DestroyWindow();
+  mini.DestroyWindow();
+}
+
+// The font size commands step through the font size table and back to the program's default.
+TEST_F(MiniQuoteTest, TheContainersFontCommandsStepTheSizeTable) {
+  CMQTabContainerWnd* box = chart_->GetContainer();
+  ASSERT_NE(box, nullptr);
+  CTickModeData* md = chart_->GetTickModeData();
+  md->SetFontSize(16);
+  box->SendMessage(WM_COMMAND, 6105);
+  EXPECT_EQ(md->GetFontSize(), 18);
+  box->SendMessage(WM_COMMAND, 6106);
+  box->SendMessage(WM_COMMAND, 6106);
+  EXPECT_EQ(md->GetFontSize(), 15);
+  md->SetFontSize(10);
+  box->SendMessage(WM_COMMAND, 6106);
+  EXPECT_EQ(md->GetFontSize(), 10) << "the table's smallest size";
+  box->SendMessage(WM_COMMAND, 6107);
+  EXPECT_EQ(md->GetFontSize(), GetSysParam().GetDefaultFont());
+}
+
 TEST_F(MiniQuoteTest, AnOptionCombinationOrderShowsTheOptionsUnderlying) {
   ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
   // The related spot first; else the underlying code's futures contract and its spot, or the
@@ -248,6 +311,16 @@ TEST_F(MiniQuoteTest, TheSymbolBarColoursTheLastPrice) {
   EXPECT_EQ(text, "1005.00");
   chart_->GetSymbolBar()->GetFieldText(78, text);
   EXPECT_EQ(text, "+5.00");
+
+  // The change's arrow takes a square cell a little larger than the font, and its room, before
+  // the text; the next item starts after both.
+  CMiniQuoteSearchWnd* bar = chart_->GetSymbolBar();
+  CTickModeData* md = chart_->GetTickModeData();
+  CClientDC dc(bar);
+  CFontSelector fs(&dc, md->GetFont(1)->GetFont());
+  const int textWidth = static_cast<int>(md->GetFont(1)->CalcTextSizeCached(&dc, "+5.00").cx);
+  EXPECT_EQ(bar->DrawItem(&dc, chart_->GetStockKey(), chart_->GetMiniColorScheme(), 78, 2, md->GetFont(0), md->GetFont(1)),
+            textWidth + md->GetFontSize() + 2 + 2 + 8);
 }
 
 TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
@@ -305,6 +378,17 @@ TEST_F(MiniQuoteTest, ThePopupNamesItsSymbolAndFadesToItsLimit) {
   ASSERT_TRUE(popup.CreateUnder(&parent_));
   popup.SetSymbol("2330.TW");
   EXPECT_EQ(popup.GetCaptionText(), "TSMC(2330)");
+  // Its outline: two pixels in from every side, the corners cut.
+  popup.SetWindowPos(nullptr, 0, 0, 200, 190, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  HRGN outline = ::CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(::GetWindowRgn(popup.GetSafeHwnd(), outline), ERROR);
+  const struct {
+    int x, y;
+    BOOL inside;
+  } points[] = {{100, 95, TRUE}, {4, 4, TRUE},    {195, 185, TRUE},  {1, 95, FALSE},
+                {100, 1, FALSE}, {198, 95, FALSE}, {100, 188, FALSE}, {2, 2, FALSE}};
+  for (const auto& p : points) EXPECT_EQ(::PtInRegion(outline, p.x, p.y) != FALSE, p.inside != FALSE) << p.x << "," << p.y;
+  ::DeleteObject(outline);
   EXPECT_EQ(popup.GetSymbol(), "2330.TW");
   std::vector<COrder> handed;
   popup.onOrder = [&](const COrder& o) { handed.push_back(o); };
@@ -313,6 +397,32 @@ TEST_F(MiniQuoteTest, ThePopupNamesItsSymbolAndFadesToItsLimit) {
   EXPECT_EQ(popup.SendMessage(kMsgMiniOrder, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&o)), 1);
   EXPECT_EQ(popup.SendMessage(kMsgMiniOrder, static_cast<WPARAM>(-11), 0), 0);
   ASSERT_EQ(handed.size(), 1u) << "the order dialog gets each order once";
+
+  // A quote notice of the shown symbol draws the caption again only when its status or limit
+  // prices changed.
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("2330.TW");
+  const auto notify = [&](WPARAM kind) { return popup.SendMessage(kMsgQuoteDataNotify, kind, reinterpret_cast<LPARAM>(&rec)); };
+  EXPECT_EQ(notify(HALPS_SYMBOLTICK), 1);
+  EXPECT_EQ(notify(HALPS_SYMBOLTICK), 0) << "nothing changed";
+  EXPECT_EQ(notify(HALPS_SYMBOLTICKLISTCHANGE), 0);
+  rec.SetSymbol("2317.TW");
+  EXPECT_EQ(notify(HALPS_TICKRESET), 0) << "another symbol";
+  // The caption's badge: a trading mark's, else the quote status's own.
+  const struct {
+    int state, sub;
+    BOOL badge;
+  } badges[] = {{'2', '0', TRUE}, {'0', '1', TRUE}, {10, '0', TRUE}, {'0', '0', FALSE}, {'4', '0', FALSE}};
+  for (const auto& b : badges) {
+    CString label;
+    COLORREF back = 0, ink = 0;
+    EXPECT_EQ(CMiniSymbolPopup::CaptionBadge(b.state, b.sub, &label, &back, &ink, chart_->GetMiniColorScheme()), b.badge)
+        << b.state << " " << b.sub;
+    if (b.badge) {
+      EXPECT_FALSE(label.IsEmpty()) << b.state;
+    }
+  }
 
   EXPECT_EQ(CMiniSymbolPopup::AlphaOfStep(0), 255);
   EXPECT_EQ(CMiniSymbolPopup::AlphaOfStep(10), 0);

@@ -2,13 +2,21 @@
 
 #include <algorithm>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/trade/mini/MiniQuoteWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -43,6 +51,7 @@ BEGIN_MESSAGE_MAP(CMiniSymbolPopup, CDialog)
   ON_WM_DESTROY()
   ON_MESSAGE(kMsgMiniOrder, OnOrderMessage)
   ON_MESSAGE(kMsgMiniRefresh, OnRefresh)
+  ON_MESSAGE(kMsgQuoteDataNotify, OnQuoteNotify)
 END_MESSAGE_MAP()
 
 CMiniSymbolPopup::CMiniSymbolPopup() = default;
@@ -70,6 +79,7 @@ BOOL CMiniSymbolPopup::OnInitDialog() {
   }
   LayoutChart();
   SetTimer(kFadeTimer, 50, nullptr);
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
   return TRUE;
 }
 
@@ -83,7 +93,20 @@ void CMiniSymbolPopup::LayoutChart() {
 
 void CMiniSymbolPopup::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
-  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) LayoutChart();
+  if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  UpdateRegion();
+  LayoutChart();
+}
+
+void CMiniSymbolPopup::UpdateRegion() {
+  CRect rc;
+  GetWindowRect(&rc);
+  const int w = rc.Width(), h = rc.Height();
+  // Two pixels off every side and the corners cut: the popup reads as a rounded card.
+  const POINT outline[] = {{3, 2}, {w - 3, 2}, {w - 2, 3}, {w - 2, h - 3}, {w - 3, h - 2}, {3, h - 2}, {2, h - 3}, {2, 3}};
+  HRGN region = ::CreatePolygonRgn(outline, static_cast<int>(sizeof outline / sizeof outline[0]), ALTERNATE);
+  // The window owns the region once it is set.
+  if (region != nullptr && !::SetWindowRgn(GetSafeHwnd(), region, TRUE)) ::DeleteObject(region);
 }
 
 void CMiniSymbolPopup::SetSymbol(const CString& symbol) {
@@ -145,6 +168,24 @@ void CMiniSymbolPopup::OnPaint() {
   }
   dc.SetTextColor(text);
   CRect rcText(2 * kFrame + 3, kFrame, close.left, kFrame + kCaption);
+  if (CStockKey* key = m_pChart->GetStockKey()) {
+    CString label;
+    COLORREF back = 0, ink = 0;
+    const long state = key->GetField(SF_STATE), sub = key->GetField(SF_NOTICE);
+    if (CaptionBadge(state > 0 && state < 256 ? static_cast<int>(state) : 0, sub > 0 && sub < 256 ? static_cast<int>(sub) : 0,
+                     &label, &back, &ink, scheme)) {
+      CFontSetting setting;
+      setting.SetFontSize(14);
+      setting.SetTextFontFace("Arial");
+      const int mid = (rcText.top + rcText.bottom) / 2;
+      const CRect badge(rcText.left, mid - 9, rcText.left + 18, mid + 9);
+      CFontRef* small = setting.GetFont(0, FALSE);
+      CFont* before = small ? dc.SelectObject(small->GetFont()) : nullptr;
+      CDrawFunc::DrawTextICON(&dc, badge, label, back, ink);
+      if (before) dc.SelectObject(before);
+      rcText.left += 20;
+    }
+  }
   dc.DrawText(m_strCaption, &rcText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   // The close button: a cross in a raised box.
   dc.Draw3dRect(&close, scheme->GetColor(436), scheme->GetColor(435));
@@ -252,6 +293,7 @@ void CMiniSymbolPopup::OnCancel() { OnClose(); }
 
 void CMiniSymbolPopup::OnDestroy() {
   KillTimer(kFadeTimer);
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
   if (m_pChart && m_pChart->GetSafeHwnd()) m_pChart->DestroyWindow();
   CDialog::OnDestroy();
 }
@@ -269,5 +311,41 @@ LRESULT CMiniSymbolPopup::OnRefresh(WPARAM, LPARAM) {
     m_pChart->SendMessageToDescendants(kMsgMiniRefresh, 0, 0);
     m_pChart->Invalidate();
   }
+  return 1;
+}
+
+BOOL CMiniSymbolPopup::CaptionBadge(int state, int subMark, CString* label, COLORREF* back, COLORREF* text,
+                                    CColorScheme* scheme) {
+  const bool marked = state == 10 || state == 11 || state == 12 || state == '2' || state == '3' || state == '7' ||
+                      subMark == '1' || subMark == '2';
+  if (!marked) return FALSE;
+  if (GetSymbolMarkBadge(static_cast<char>(state), static_cast<char>(subMark), label, back, text, scheme)) return TRUE;
+  return GetQuoteStatusBadge(state, *label, *back, *text, scheme);
+}
+
+BOOL CMiniSymbolPopup::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) SendMessageToDescendants(kMsgMiniRefresh, 0, 0);
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+LRESULT CMiniSymbolPopup::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
+  if ((wParam != HALPS_TICKRESET && wParam != HALPS_SYMBOLTICK) || lParam == 0) return 0;
+  CStockKey* key = m_pChart ? m_pChart->GetStockKey() : nullptr;
+  if (key == nullptr) return 0;
+  const CString symbol(reinterpret_cast<const HalpNotifyRecord*>(lParam)->Symbol());
+  CString id, readId;
+  key->GetID(id);
+  key->GetReadID(readId);
+  if (symbol.CompareNoCase(id) != 0 && (readId.IsEmpty() || symbol.CompareNoCase(readId) != 0)) return 0;
+  const int state = static_cast<int>(key->GetField(SF_STATE));
+  const long up = key->GetField(SF_UPLIMIT), down = key->GetField(SF_DOWNLIMIT);
+  if (state == m_nShownState && up == m_nShownUp && down == m_nShownDown) return 0;
+  m_nShownState = state;
+  m_nShownUp = up;
+  m_nShownDown = down;
+  CRect client;
+  GetClientRect(&client);
+  const CRect band(0, 0, client.right, kFrame + kCaption);
+  InvalidateRect(&band, FALSE);
   return 1;
 }

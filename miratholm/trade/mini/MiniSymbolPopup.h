@@ -4,10 +4,12 @@
 // mouse is elsewhere, down to the fade limit. A double-clicked quote price becomes an order for
 // the order dialog, which asks the user before anything is sent. UI thread only.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "platform/mfc/CDialog.h"
 
+class CColorScheme;
 class CMiniKelvoChartWnd;
 class COrder;
 
@@ -48,6 +50,13 @@ class CMiniSymbolPopup : public CDialog {
   // The mini window (whose area stops the fading) and where its focus goes back on closing.
   std::function<HWND()> miniWindow;
   CRect GetCloseRect() const;
+  // The caption's badge of a quote status (field 5) and trading sub-mark (field 12): the trading
+  // mark's badge for a paused or trial-matched symbol or one under attention or disposition,
+  // else the quote status's own; FALSE when neither has one.
+  static BOOL CaptionBadge(int state, int subMark, CString* label, COLORREF* back, COLORREF* text,
+                           CColorScheme* scheme);
+  // F5 refreshes every window of the popup.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   BOOL OnInitDialog() override;
@@ -65,10 +74,15 @@ class CMiniSymbolPopup : public CDialog {
   afx_msg void OnDestroy();
   afx_msg LRESULT OnOrderMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  // A quote notice of the shown symbol: the caption is drawn again when its status or limit
+  // prices changed.
+  afx_msg LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   void LayoutChart();
+  // The window's outline: inset 2 pixels with its corners cut.
+  void UpdateRegion();
   CMiniKelvoChartWnd* m_pChart = nullptr;
   CString m_strCaption;
   CString m_strSymbol;
@@ -78,4 +92,7 @@ class CMiniSymbolPopup : public CDialog {
   int m_nFadeStep = 0;
   int m_nFadeLimit = 0;
   int m_nAlpha = 255;
+  // The quote status and limit prices the caption was last drawn for.
+  int m_nShownState = -1;
+  long m_nShownUp = static_cast<long>(INT32_MIN), m_nShownDown = static_cast<long>(INT32_MIN);
 };

@@ -12,6 +12,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
+#include "platform/user/sysmenu.h"
 #include "miratholm/trade/mini/CMiniTradeTabPage.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
@@ -223,6 +224,15 @@ TEST_F(MiniTradeDialog, ItFloatsPinnedOrNotAndSizesOnlySideways) {
   EXPECT_TRUE(dlg_->GetExStyle() & WS_EX_TOPMOST);
   dlg_->ToggleTopMost();
   EXPECT_FALSE(dlg_->GetExStyle() & WS_EX_TOPMOST);
+  // The window menu's item pins it too and carries a check mark while pinned.
+  HMENU sys = ::GetSystemMenu(dlg_->GetSafeHwnd(), FALSE);
+  ASSERT_NE(sys, nullptr);
+  dlg_->SendMessage(WM_SYSCOMMAND, 16);
+  EXPECT_TRUE(dlg_->IsTopMost());
+  EXPECT_TRUE(::GetMenuState(sys, 16, MF_BYCOMMAND) & MF_CHECKED);
+  dlg_->SendMessage(WM_SYSCOMMAND, 16);
+  EXPECT_FALSE(dlg_->IsTopMost());
+  EXPECT_FALSE(::GetMenuState(sys, 16, MF_BYCOMMAND) & MF_CHECKED);
 
   // The forms fit: the window is as wide as the form and the frame.
   CRect window, client;

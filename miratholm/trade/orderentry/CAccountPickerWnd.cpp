@@ -110,14 +110,22 @@ void CAccountPickerWnd::FillAccounts() {
   CDealMgr* deal = DealMgr();
   ITSObject* ts = deal != nullptr ? deal->GetTSObject(ServiceTSID()) : nullptr;
   if (ts == nullptr) return;
+  std::vector<int> kinds;
   for (int i = 0; i < ts->GetAccCount(); ++i) {
     YorvP_ACCOUNT_INFO a{};
     a.Type = -1;
-    if (ts->GetAccount(i, &a) && ListsAccountType(a.Type)) m_account.AddString(a.TradeID);
+    if (ts->GetAccount(i, &a) && ListsAccountType(a.Type)) {
+      m_account.AddString(a.TradeID);
+      kinds.push_back(a.Type);
+    }
     std::memset(&a, 0, sizeof a);  // the record holds the password
   }
   ts->Release();
-  if (m_account.GetCount() > 0) m_account.SetCurSel(0);
+  SelectFilledAccount(kinds);
+}
+
+void CAccountPickerWnd::SelectFilledAccount(const std::vector<int>& kinds) {
+  if (!kinds.empty()) m_account.SetCurSel(0);
 }
 
 BOOL CAccountPickerWnd::SelectAccount(const CString& strAccount) {
@@ -220,6 +228,43 @@ BOOL CAccountPickerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     return TRUE;
   }
   return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL ForwardInputToParent(CWnd* pParent, MSG* pMsg) {
+  if (pMsg == nullptr || pParent == nullptr || pParent->GetSafeHwnd() == nullptr) return FALSE;
+  switch (pMsg->message) {
+    case WM_KEYDOWN:
+      if (pMsg->wParam == VK_F5) {
+        pParent->SendMessage(WM_PICKER_REFRESH, 0, 0);
+        return FALSE;
+      }
+      [[fallthrough]];
+    case WM_KEYUP:
+    case WM_CHAR:
+      pParent->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+      // The key is then the window's own too, untranslated.
+      ::DispatchMessage(pMsg);
+      return TRUE;
+    case WM_SYSKEYDOWN:
+      if (pMsg->wParam != VK_F10) return FALSE;
+      pParent->SendMessage(WM_COMMAND, kHostFocusCommand, 0);
+      return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      pParent->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+      return FALSE;
+    case WM_RBUTTONUP:
+      pParent->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CAccountPickerWnd::PreTranslateMessage(MSG* pMsg) {
+  CWnd* host = m_pChildParent != nullptr && (GetStyle() & WS_CHILD) ? GetParent() : nullptr;
+  if (host != nullptr && ForwardInputToParent(host, pMsg)) return TRUE;
+  return CWnd::PreTranslateMessage(pMsg);
 }
 
 BOOL CAccountPickerWnd::Requery() {

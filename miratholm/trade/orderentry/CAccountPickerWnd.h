@@ -8,6 +8,7 @@
 // UI thread only.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
@@ -29,6 +30,13 @@ constexpr UINT WM_PICKER_REQUERY = 0x563;   // a window's user query ended (its 
 constexpr UINT WM_PICKER_PUSH = 1174;       // an order or fill report pushed
 constexpr UINT WM_PICKER_COLORSET = 0x604;  // the colour set changed
 constexpr UINT WM_PICKER_REFRESH = 0x605;   // the owner asks for the data again
+constexpr UINT kHostFocusCommand = 6206;    // the host's command of F10
+
+// The input of a window hosted in a pane, for the pane as its own: F5 asks it to refresh
+// (0x605) and goes on; F10 becomes its command 6206; the other keys reach it and then the
+// window untranslated; button presses reach it and go on; a right-button release is its alone.
+// TRUE when the message needs nothing more.
+BOOL ForwardInputToParent(CWnd* pParent, MSG* pMsg);
 
 class CAccountPickerWnd : public CWnd {
   DECLARE_DYNAMIC(CAccountPickerWnd)
@@ -55,6 +63,10 @@ class CAccountPickerWnd : public CWnd {
     m_nChildId = nId;
   }
   CComboBox& GetAccountCombo() { return m_account; }
+  // Hosted as a child, the host hears the picker's keys and clicks as its own: F5 asks it to
+  // refresh (0x605), F10 becomes its command 6206, the other keys and the button presses reach
+  // it too and a right-button release is its alone. A pop-up keeps its input.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   int GetRowCount() const;
   // The automatic query: only while the picker shows, of the selected account.
   BOOL Requery();
@@ -95,6 +107,9 @@ class CAccountPickerWnd : public CWnd {
   virtual CString ServiceTSID() const;
   // After the user's query was refused and the reason shown.
   virtual void OnQueryRefused() {}
+  // The account selected once the list is filled (the kinds of its entries in order): the
+  // first entry by default.
+  virtual void SelectFilledAccount(const std::vector<int>& kinds);
   virtual MessageSink& Sink() const = 0;
 
   afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -42,7 +42,7 @@ constexpr int kRight = DT_RIGHT | DT_VCENTER;
   { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, true, align, false, true, true }
 const ReportColumnDef kColumns[] = {
     OICOL(0, 59550, kLeft),  OICOL(1, 59551, kCentre), OICOL(2, 59553, kRight),
-    OICOL(3, 59554, kRight), OICOL(4, 59555, kRight),  OICOL(5, 59556, kLeft),
+    OICOL(3, 59554, kRight), OICOL(4, 59555, kRight),  OICOL(5, 59556, kRight),
 };
 #undef OICOL
 

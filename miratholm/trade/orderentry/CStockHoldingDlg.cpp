@@ -183,6 +183,20 @@ int CStockHoldingDlg::AccountKindOf(const CString& strAccount) {
   return kind;
 }
 
+void CStockHoldingDlg::SelectFilledAccount(const std::vector<int>& kinds) {
+  if (kinds.empty()) return;
+  const int wanted = kinds.front() == 1 || kinds.front() == 3 ? kinds.front() : -1;
+  for (size_t i = 0; i < kinds.size() && wanted >= 0; ++i)
+    if (kinds[i] == wanted) {
+      GetAccountCombo().SetCurSel(static_cast<int>(i));
+      break;
+    }
+  // A Hong Kong account has no views and no column choice; with no account chosen the views
+  // stay offered.
+  if (m_viewMenu.GetSafeHwnd() != nullptr) m_viewMenu.ShowWindow(wanted == 3 ? SW_HIDE : SW_SHOW);
+  if (m_columns.GetSafeHwnd() != nullptr && wanted >= 0) m_columns.ShowWindow(wanted == 3 ? SW_HIDE : SW_SHOW);
+}
+
 void CStockHoldingDlg::FollowAccountKind(const CString& strAccount) {
   const BOOL foreign = AccountKindOf(strAccount) == 3;
   if (foreign == (m_nView == 4)) return;

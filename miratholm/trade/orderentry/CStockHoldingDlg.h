@@ -62,6 +62,10 @@ class CStockHoldingDlg : public CAccountPickerWnd {
   bool ListsAccountType(int nType) const override { return nType == 0 || nType == 1 || nType == 3 || nType == 4; }
   BOOL StartRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   void BeforeQuery(BOOL bUser, const CString& strAccount) override;
+  // The first account's kind decides: a stock account (kind 1) first selects the first stock
+  // account, a Hong Kong one (kind 3) the first Hong Kong account; any other kind selects
+  // none and leaves the choice to the user.
+  void SelectFilledAccount(const std::vector<int>& kinds) override;
   void ReadAnswer(ITSResult* pResult, const CString& strAccount) override;
   // The view's rows of the kept holdings.
   void BuildRows();

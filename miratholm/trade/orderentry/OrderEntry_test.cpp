@@ -626,6 +626,26 @@ TEST_F(OrderEntry, TheHoldingPickerListsTheAccountsOfTheStockMarkets) {
     listed.emplace_back(text.GetString());
   }
   EXPECT_EQ(listed, (std::vector<std::string>{"B01-A123", "A01-1", "H01-3", "B02-4"}));
+  // The first account's kind chooses: a stock or Hong Kong account is selected (the views and
+  // the column button follow it), any other kind leaves the choice to the user.
+  struct Probe : CStockHoldingDlg {
+    using CStockHoldingDlg::SelectFilledAccount;
+  };
+  Probe probe;
+  ASSERT_TRUE(probe.Create(frame_, CPoint(10, 10), nullptr));
+  const struct {
+    int first, selected;
+    BOOL views, columns;
+  } firsts[] = {{1, 0, TRUE, TRUE}, {3, 0, FALSE, FALSE}, {4, -1, TRUE, FALSE}, {0, -1, TRUE, FALSE}};
+  for (const auto& f : firsts) {
+    probe.GetAccountCombo().SetCurSel(-1);
+    probe.GetDlgItem(kHoldingColumnsId)->ShowWindow(SW_HIDE);
+    probe.SelectFilledAccount({f.first, 0, 3, 4});
+    EXPECT_EQ(probe.GetAccountCombo().GetCurSel(), f.selected) << f.first;
+    EXPECT_EQ((probe.GetDlgItem(kHoldingViewMenuId)->GetStyle() & WS_VISIBLE) != 0, f.views != FALSE) << f.first;
+    EXPECT_EQ((probe.GetDlgItem(kHoldingColumnsId)->GetStyle() & WS_VISIBLE) != 0, f.columns != FALSE) << f.first;
+  }
+  probe.DestroyWindow();
   // The Hong Kong picker takes the service's foreign accounts and those of no particular market.
   CHKHoldingDlg hk;
   ASSERT_TRUE(hk.Create(frame_, CPoint(10, 10), nullptr));
@@ -1074,6 +1094,9 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
   // The column button hides and shows the gains only; the currency always stays.
   CXTPReportColumns* columns = picker->GetReport()->GetColumns();
   EXPECT_TRUE(columns->GetAt(4)->IsVisible()) << "every column at first";
+  // The contract on the left, the side centred, the numbers and the currency on the right.
+  const int alignments[] = {DT_LEFT, DT_CENTER, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->GetAlignment() & (DT_LEFT | DT_CENTER | DT_RIGHT), alignments[i]) << i;
   picker->SendMessage(WM_COMMAND, MAKEWPARAM(kOIColumnsId, BN_CLICKED), 0);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(columns->GetAt(i)->IsVisible(), i != 4) << "column " << i;
   picker->SendMessage(WM_COMMAND, MAKEWPARAM(kOIColumnsId, BN_CLICKED), 0);

@@ -280,6 +280,17 @@ TEST_F(VariantGrids, HongKongRowsChooseTheirOrderTypeOrShowTheirKindText) {
     CHKOrderEntryRec *first = grid->GetHKRow(0), *second = grid->GetHKRow(1), *third = grid->GetHKRow(2);
     ASSERT_TRUE(first != nullptr && second != nullptr && third != nullptr);
     ASSERT_NE(grid->GetGrid()->GetColumns()->Find(CHKOrderEntryRec::kExtra), nullptr);
+    if (!kinds) {
+      // The columns' widths before fitting.
+      const struct {
+        int item, width;
+      } widths[] = {{CHKOrderEntryRec::kCheck, 36},  {CHKOrderEntryRec::kButtons, 76}, {CHKOrderEntryRec::kAccount, 170},
+                    {CHKOrderEntryRec::kSide, 100},  {CHKOrderEntryRec::kOrderType, 64}, {CHKOrderEntryRec::kSymbol, 216},
+                    {CHKOrderEntryRec::kLast, 64},   {CHKOrderEntryRec::kVolume, 96},  {CHKOrderEntryRec::kPrice, 164},
+                    {CHKOrderEntryRec::kExtra, 70}};
+      for (const auto& w : widths)
+        EXPECT_EQ(grid->GetGrid()->GetColumns()->Find(w.item)->GetWidth(), w.width) << w.item;
+    }
 
     EXPECT_EQ(first->GetLayout(), COrderEntryRec::Layout::ForeignType);
     EXPECT_NE(first->GetOrder()->KindFlags & ORDER_KIND_TYPE_ROW, 0) << "the grid's own orders choose their type";

@@ -1,0 +1,69 @@
+// A picker hosted as a child window passes its keys and clicks to its host as the host's own
+// pages do; a pop-up picker keeps them.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "miratholm/trade/orderentry/COpenInterestDlg.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+// The host as the picker sees it: what reaches it.
+struct HostProbe : CWnd {
+  std::vector<std::pair<UINT, WPARAM>> heard;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PICKER_REFRESH || message == WM_COMMAND || message == WM_KEYDOWN || message == WM_CHAR ||
+        message == WM_LBUTTONDOWN || message == WM_RBUTTONUP)
+      heard.emplace_back(message, wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(PickerInput, AHostedPickerPassesItsKeysAndClicksToItsHost) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+  HostProbe host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 560, 360), frame, 100));
+  COpenInterestDlg picker;
+  picker.SetChildOf(&host, 101);
+  ASSERT_TRUE(picker.Create(&host, CPoint(0, 0), nullptr));
+  HWND combo = picker.GetAccountCombo().GetSafeHwnd();
+  const struct {
+    UINT message;
+    WPARAM wParam;
+    BOOL eaten;
+    std::pair<UINT, WPARAM> heard;
+  } cases[] = {
+      {WM_KEYDOWN, VK_F5, FALSE, {WM_PICKER_REFRESH, 0}},
+      {WM_SYSKEYDOWN, VK_F10, TRUE, {WM_COMMAND, kHostFocusCommand}},
+      {WM_KEYDOWN, 'A', TRUE, {WM_KEYDOWN, 'A'}},
+      {WM_CHAR, 'a', TRUE, {WM_CHAR, 'a'}},
+      {WM_LBUTTONDOWN, 0, FALSE, {WM_LBUTTONDOWN, 0}},
+      {WM_RBUTTONUP, 0, TRUE, {WM_RBUTTONUP, 0}},
+  };
+  for (const auto& c : cases) {
+    host.heard.clear();
+    MSG msg{combo, c.message, c.wParam, 0, 0, {0, 0}};
+    EXPECT_EQ(picker.PreTranslateMessage(&msg), c.eaten) << c.message << " " << c.wParam;
+    ASSERT_EQ(host.heard.size(), 1u) << c.message << " " << c.wParam;
+    EXPECT_EQ(host.heard[0], c.heard) << c.message;
+  }
+  picker.DestroyWindow();
+
+  // A pop-up picker's keys stay its own.
+  COpenInterestDlg popup;
+  ASSERT_TRUE(popup.Create(&host, CPoint(0, 0), nullptr));
+  host.heard.clear();
+  MSG f5{popup.GetAccountCombo().GetSafeHwnd(), WM_KEYDOWN, VK_F5, 0, 0, {0, 0}};
+  popup.PreTranslateMessage(&f5);
+  EXPECT_TRUE(host.heard.empty());
+  popup.DestroyWindow();
+  host.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
