@@ -316,6 +316,11 @@ BOOL CTickPaneWnd::GetActiveSymbol(CString* symbol) {
   return !symbol->IsEmpty();
 }
 
+BOOL CTickPaneWnd::WantsKey(const MSG* msg) {
+  if (!msg || msg->message != WM_CHAR) return FALSE;
+  return msg->wParam == static_cast<WPARAM>(KeyboardType() == 0 ? ' ' : '*');
+}
+
 // ---- Symbol ---------------------------------------------------------------------------------
 
 BOOL CTickPaneWnd::ChangeSymbol(BOOL) {

@@ -203,6 +203,9 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   void Draw(CDC* dc) override;
   void Paint(CDC* dc, int scale) override;
   BOOL GetActiveSymbol(CString* symbol) override;
+  // The character that steps the tabs (Space, or "*" with the keypad scheme) comes here before
+  // the page would start symbol entry with it.
+  BOOL WantsKey(const MSG* msg) override;
   CString GetTitle(BOOL withSymbol) override;
   void OnShowPane(BOOL shown) override;
   void OnActivateFrame(BOOL active) override;
