@@ -449,13 +449,18 @@ bool CTickPaneWnd::DropsRealtimeKinds() {
   return m_pStockKey && m_pStockKey->GetSymbolType() == 16 && m_pStockKey->GetExchID() == 7 && !IsRealtimeExch7();
 }
 
-bool CTickPaneWnd::NoRealtimeDefault() {
-  if (!m_pStockKey || m_pStockKey->GetExchID() != 7) return false;
+bool CTickPaneWnd::IsExchangeListedRealtime() {
+  if (!m_pStockKey) return false;
   ICommonHost* host = GetCommonHost();
   const CString listed = host ? host->GetLoginValue("REALTIMEEXCHAUTH") : CString();
+  const int exch = m_pStockKey->GetExchID();
   for (int e : ParseTickKindText(listed))
-    if (e == 7) return false;
-  return true;
+    if (e == exch) return true;
+  return false;
+}
+
+bool CTickPaneWnd::NoRealtimeDefault() {
+  return m_pStockKey && m_pStockKey->GetExchID() == 7 && !IsExchangeListedRealtime();
 }
 
 void CTickPaneWnd::RefreshSubchartTabs() {
@@ -479,7 +484,7 @@ void CTickPaneWnd::RefreshSubchartTabs() {
       if (CStockMgr* mgr = CStockMgr::Get()) mgr->CheckSymbolExchAuth(id, &auth);
       in.exchangeAuthorised = auth != 0;
       in.dropRealtime = DropsRealtimeKinds();
-      in.realtimeExchangeListed = !NoRealtimeDefault();
+      in.realtimeExchangeListed = IsExchangeListedRealtime();
     }
     in.available = [this](int k) {
       CTickChildWnd* c = GetChild(k);

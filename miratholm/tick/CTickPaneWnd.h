@@ -206,6 +206,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // The character that steps the tabs (Space, or "*" with the keypad scheme) comes here before
   // the page would start symbol entry with it.
   BOOL WantsKey(const MSG* msg) override;
+  // The login's list of real-time exchanges (REALTIMEEXCHAUTH) holds the symbol's exchange.
+  bool IsExchangeListedRealtime();
   CString GetTitle(BOOL withSymbol) override;
   void OnShowPane(BOOL shown) override;
   void OnActivateFrame(BOOL active) override;
