@@ -323,7 +323,7 @@ BOOL CTickPaneWnd::WantsKey(const MSG* msg) {
 
 // ---- Symbol ---------------------------------------------------------------------------------
 
-BOOL CTickPaneWnd::ChangeSymbol(BOOL) {
+BOOL CTickPaneWnd::ChangeSymbol(BOOL force) {
   CTickModeData* md = GetTickModeData();
   if (!md) return FALSE;
   CString symbol;
@@ -335,6 +335,16 @@ BOOL CTickPaneWnd::ChangeSymbol(BOOL) {
         symbol.IsEmpty())
       return FALSE;
     md->SetSymbolID(symbol, TRUE, TRUE);
+  }
+  // A tool bound to the chart starts over on the new symbol's data; a forced change puts it on
+  // the newest deal.
+  if (auto* chart = dynamic_cast<CToolPaneBase*>(GetChartWnd())) {
+    CDrawToolMgr* mgr = chart->GetToolMgr();
+    if (mgr && mgr->IsCurrentToolBoundTo(chart)) {
+      chart->ReleaseTool();
+      chart->BindCurrentTool();
+      if (force) chart->SetFollowLastBar(TRUE);
+    }
   }
   if (!m_strPoolSymbol.IsEmpty()) m_pool.DelPoolStockKey(m_strPoolSymbol);
   m_strPoolSymbol = symbol;
