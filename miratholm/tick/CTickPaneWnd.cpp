@@ -18,6 +18,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/SymbolNames.h"
@@ -1297,8 +1298,15 @@ LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
         break;
     }
   }
-  for (int s = 0; s < kTickSlotCount; ++s)
-    if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->OnHalpDataNotify(kind, data, mine);
+  for (int s = 0; s < kTickSlotCount; ++s) {
+    CTickChildWnd* c = GetChild(GetSlotKind(s));
+    if (!c || !c->m_hWnd) continue;
+    // A child slow with a notification is only logged; the next child gets it all the same.
+    CPaintStepTimer timer(16);
+    c->OnHalpDataNotify(kind, data, mine);
+    timer.LogIfOver("TickPaneWnd Child(%d) OnHalpDataNotify over elapse([%d]millisecs, message=[%d])!", s,
+                    timer.ElapsedMs(), static_cast<int>(kind));
+  }
   return mine;
 }
 
