@@ -1117,6 +1117,18 @@ void CTickPaneWnd::Draw(CDC* dc) {
   }
 }
 
+void CTickPaneWnd::OnPostPaint(CDC*) {
+  for (int s = 0; s < kTickSlotCount; ++s) {
+    if (m_slotChild[s] != kTickKindQuote - 1) continue;
+    CTickChildWnd* c = GetChild(kTickKindQuote);
+    if (!c || !c->m_hWnd) return;
+    CPaintStepTimer timer(50);
+    c->UpdateWindow();
+    timer.LogIfOver("TickPaneWnd Child(%d) UpdateWindow over elapse(%d millisecs)!", s, timer.ElapsedMs());
+    return;
+  }
+}
+
 void CTickPaneWnd::DrawWarrantLink(CDC* dc) {
   CTickModeData* md = GetTickModeData();
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;

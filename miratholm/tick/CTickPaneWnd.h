@@ -201,6 +201,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // ---- CPaneWnd ----
   void OnInitialUpdate() override;
   void Draw(CDC* dc) override;
+  // After the pane's own picture the quote table is brought up to date at once, timed.
+  void OnPostPaint(CDC* dc) override;
   void Paint(CDC* dc, int scale) override;
   BOOL GetActiveSymbol(CString* symbol) override;
   // The character that steps the tabs (Space, or "*" with the keypad scheme) comes here before
