@@ -256,7 +256,9 @@ BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
     *checked = md && md->GetShowRelWarrant();
     return TRUE;
   }
-  if (id == kCmdAddToList || id == kCmdAddToListToo) {
+  // The symbol menu's item stays offered; without a key the command does nothing.
+  if (id == kCmdAddToList) return TRUE;
+  if (id == kCmdAddToListToo) {
     *enabled = m_pStockKey != nullptr;
     return TRUE;
   }
