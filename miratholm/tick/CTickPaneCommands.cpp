@@ -184,8 +184,10 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
     LinkSymbolToPage(CString());
     symbolChanged = TRUE;
   }
+  // The percent range is the scale only under YScale 4.
   const bool chartChanged = before.GetChart() != live->GetChart() || before.GetYScale() != live->GetYScale() ||
-                            before.GetPercent() != live->GetPercent() || before.GetYLabel() != live->GetYLabel() ||
+                            (before.GetPercent() != live->GetPercent() && live->GetYScale() == 4) ||
+                            before.GetYLabel() != live->GetYLabel() ||
                             before.GetLineColor() != live->GetLineColor() || before.GetLineWidth() != live->GetLineWidth() ||
                             before.GetShowBenchmark() != live->GetShowBenchmark() || before.GetVolume() != live->GetVolume() ||
                             before.GetVolumeScale() != live->GetVolumeScale() || before.GetShowCDP() != live->GetShowCDP() ||
@@ -209,6 +211,7 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
   for (int s = 0; s < kTickSlotCount; ++s) {
     CTickChildWnd* c = GetChild(GetSlotKind(s));
     if (!c || !c->m_hWnd) continue;
+    if (!symbolChanged && before.GetLineWidth() != live->GetLineWidth()) c->OnLineWidthChanged();
     if (symbolChanged) c->OnSymbolChanged();
     else if (auto* chart = dynamic_cast<CTickChartWnd*>(c); chart && chartChanged) chart->OnChartSettingsChanged();
     else c->OnSettingsChanged();
