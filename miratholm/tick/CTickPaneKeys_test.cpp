@@ -1,6 +1,7 @@
 // The tick pane's keys that the page hands it first.
 #include <gtest/gtest.h>
 
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/tick/TickPaneTestRig.h"
 
@@ -28,4 +29,39 @@ TEST_F(TickPaneTest, ThePaneKeepsItsTabSteppingCharacter) {
   }
   GetSysParam().SetKeyBoardType(0);
   EXPECT_FALSE(pane_->WantsKey(nullptr));
+}
+
+// Space steps the tabs, unless the chart's drawing tool takes it: a drawing tool the chart
+// cannot use keeps Space from the pane.
+TEST_F(TickPaneTest, AKeyTheChartsToolTakesIsNotThePanes) {
+  struct ListPane : TestPane {
+    CRuntimeClass* GetChildWndClass(int kind) override {
+      return kind >= 2 && kind <= 10 ? RUNTIME_CLASS(CTickChildWnd) : CTickPaneWnd::GetChildWndClass(kind);
+    }
+  };
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  auto* pane = new ListPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetSubchart(3);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  GetSysParam().SetKeyBoardType(0);
+  ASSERT_EQ(3, pane->GetSlotKind(1));
+  pane->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(2, pane->GetSlotKind(1));
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  tools.SelectTool(kToolTrend);
+  chart->BindCurrentTool();
+  ASSERT_TRUE(tools.IsCurrentToolBoundTo(chart));
+  pane->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(2, pane->GetSlotKind(1));
+  tools.SelectTool(kToolModify);
+  pane->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(3, pane->GetSlotKind(1));
 }

@@ -114,6 +114,8 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
   ON_WM_ERASEBKGND()
   ON_WM_TIMER()
   ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_CHAR()
   ON_WM_MOUSEWHEEL()
   ON_WM_CONTEXTMENU()
   ON_WM_MOUSEMOVE()
@@ -1556,9 +1558,28 @@ BOOL CTickPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
 }
 
 void CTickPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  // A key the chart's drawing tool takes is the tool's alone.
+  if (auto* chart = dynamic_cast<CToolPaneBase*>(GetChartWnd()); chart && chart->RouteKeyToTool(WM_KEYDOWN, key, repeat, flags))
+    return;
   for (int s = 0; s < kTickSlotCount; ++s)
     if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->SendMessage(WM_KEYDOWN, key, 0);
   if (!HandlePaneKey(key, (GetKeyState(VK_CONTROL) & 0x8000) != 0)) CPaneWnd::OnKeyDown(key, repeat, flags);
+}
+
+void CTickPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  if (auto* chart = dynamic_cast<CToolPaneBase*>(GetChartWnd()); chart && chart->RouteKeyToTool(WM_KEYUP, key, repeat, flags))
+    return;
+  CPaneWnd::OnKeyUp(key, repeat, flags);
+}
+
+void CTickPaneWnd::OnChar(UINT key, UINT repeat, UINT flags) {
+  if (auto* chart = dynamic_cast<CToolPaneBase*>(GetChartWnd())) {
+    if (chart->RouteKeyToTool(WM_CHAR, key, repeat, flags)) return;
+    // While a drawing tool is chosen (or there are no tools) a character goes nowhere else.
+    CDrawToolMgr* mgr = chart->GetToolMgr();
+    if (!mgr || mgr->GetCurrentToolType() != 0) return;
+  }
+  CPaneWnd::OnChar(key, repeat, flags);
 }
 
 int CTickPaneWnd::GetSlotArrangement() {

@@ -264,6 +264,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // A whole wheel notch pages every shown window up or down.
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data) { return DataNotify(kind, data); }
   afx_msg LRESULT OnListChangeNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnSetSymbolMsg(WPARAM symbol, LPARAM);
