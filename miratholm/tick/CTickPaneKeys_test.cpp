@@ -1,8 +1,12 @@
 // The tick pane's keys that the page hands it first.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/tick/TickPaneTestRig.h"
 
 using namespace tick_test;
@@ -64,4 +68,36 @@ TEST_F(TickPaneTest, AKeyTheChartsToolTakesIsNotThePanes) {
   tools.SelectTool(kToolModify);
   pane->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
   EXPECT_EQ(3, pane->GetSlotKind(1));
+}
+
+// With the keypad scheme Insert opens the symbol's page and End and Home are taken whether or not
+// their quick codes are known; with the other scheme none of them is a hot key.
+TEST_F(TickPaneTest, InsertEndAndHomeAsHotKeys) {
+  struct PageHost : ICommonHost {
+    std::vector<std::string> opened;
+    BOOL OpenSymbolPage(CMainFrame*, LPCSTR symbol, int, int) override {
+      opened.emplace_back(symbol ? symbol : "");
+      return TRUE;
+    }
+  };
+  Open(2);
+  ICommonHost* before = GetCommonHost();
+  PageHost host;
+  SetCommonHost(&host);
+  for (int scheme : {0, 1}) {
+    SCOPED_TRACE(scheme);
+    GetSysParam().SetKeyBoardType(scheme);
+    host.opened.clear();
+    for (int key : {VK_INSERT, VK_END, VK_HOME}) {
+      BOOL keep = FALSE;
+      EXPECT_EQ(scheme == 1, pane_->TranslateHotKey(key, &keep) != FALSE) << key;
+      EXPECT_TRUE(keep);
+    }
+    ASSERT_EQ(scheme == 1 ? 1u : 0u, host.opened.size());
+    if (scheme == 1) {
+      EXPECT_NE(std::string::npos, host.opened[0].find("2330.TW"));
+    }
+  }
+  GetSysParam().SetKeyBoardType(0);
+  SetCommonHost(before);
 }

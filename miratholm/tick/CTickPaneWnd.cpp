@@ -1609,8 +1609,16 @@ BOOL CTickPaneWnd::TranslateHotKey(int key, BOOL* useDefault) {
       if (c == 1) return FALSE;
       StepSymbol(key == VK_NEXT);
       return TRUE;
-    case VK_END: return HandleShortcut("/98");
-    case VK_HOME: return HandleShortcut("/99");
+    case VK_END:
+    case VK_HOME:
+      HandleShortcut(key == VK_END ? "/98" : "/99");
+      return TRUE;
+    case VK_INSERT: {
+      CString param;
+      if (ICommonHost* host = GetCommonHost(); host && GetSymbolLinkParam(&param) && !param.IsEmpty())
+        host->OpenSymbolPage(nullptr, param, 0, -1);
+      return TRUE;
+    }
     case VK_UP:
     case VK_DOWN:
       if (c == 2 || c == 3) return FALSE;
