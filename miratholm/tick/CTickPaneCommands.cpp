@@ -17,6 +17,7 @@
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CMenu.h"
@@ -213,7 +214,10 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
     if (!c || !c->m_hWnd) continue;
     if (!symbolChanged && before.GetLineWidth() != live->GetLineWidth()) c->OnLineWidthChanged();
     if (symbolChanged) c->OnSymbolChanged();
-    else if (auto* chart = dynamic_cast<CTickChartWnd*>(c); chart && chartChanged) chart->OnChartSettingsChanged();
+    else if (auto* chart = dynamic_cast<CTickChartWnd*>(c); chart && chartChanged) {
+      RebindChartTool(chart);
+      chart->OnChartSettingsChanged();
+    }
     else c->OnSettingsChanged();
   }
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
@@ -421,6 +425,14 @@ void CTickPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   m_bMenuOpen = FALSE;
 }
 
+void CTickPaneWnd::RebindChartTool(CTickChartWnd* chart) {
+  // The tool working in the chart starts over on the chart's new scale.
+  CDrawToolMgr* mgr = chart ? chart->GetToolMgr() : nullptr;
+  if (!mgr || !chart->AcceptsDrawingTools() || !mgr->IsCurrentToolBoundTo(chart)) return;
+  chart->ReleaseTool();
+  chart->BindCurrentTool();
+}
+
 BOOL CTickPaneWnd::RunCommand(UINT id) {
   CTickModeData* md = GetTickModeData();
   if (!md) return FALSE;
@@ -438,8 +450,10 @@ BOOL CTickPaneWnd::RunCommand(UINT id) {
       md->SetYScale(y);
       LayoutChildren(nullptr, md->GetEffectiveLayout());
       for (int s = 0; s < kTickSlotCount; ++s)
-        if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(GetSlotKind(s))); chart && chart->m_hWnd)
+        if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(GetSlotKind(s))); chart && chart->m_hWnd) {
+          RebindChartTool(chart);
           chart->OnChartSettingsChanged();
+        }
       MarkModified(1);
       Invalidate(FALSE);
     }

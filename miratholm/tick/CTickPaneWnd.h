@@ -21,6 +21,7 @@ class CDC;
 class CFontRef;
 class CQuickCodeMap;
 class CStockList;
+class CTickChartWnd;
 class CTickChildWnd;
 class CTickModeData;
 class CSymbolTypeValueDlg;
@@ -325,6 +326,7 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
  protected:
   int DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT rc, const RECT& limit, BOOL measureOnly, int code);
   void FullRefresh();
+  void RebindChartTool(CTickChartWnd* chart);
   BOOL IsRealtimeExch7();
   bool NoRealtimeDefault();
   bool DropsRealtimeKinds();
