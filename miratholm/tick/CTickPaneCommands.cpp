@@ -416,6 +416,7 @@ CMenu* CTickPaneWnd::BuildContextMenu(CMenu& menu) {
 void CTickPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!GetTickModeData()) return;
   CActivePaneScope scope(this);
+  if (IsOnGroupBand(point)) return;
   CMenu menu;
   CMenu* m = BuildContextMenu(menu);
   if (!m) return;
@@ -423,6 +424,16 @@ void CTickPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   m_bMenuOpen = TRUE;
   m->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
   m_bMenuOpen = FALSE;
+}
+
+BOOL CTickPaneWnd::IsOnGroupBand(CPoint screen) {
+  // A group entry or the band's button has its own click and menu: no pane menu there.
+  CPoint pt = screen;
+  ScreenToClient(&pt);
+  CString code, item;
+  const RECT& b = m_rcGroupButton;
+  return HitTestGroupItem(pt.x, pt.y, code, item) ||
+         (b.right > b.left && pt.x >= b.left && pt.x < b.right && pt.y >= b.top && pt.y < b.bottom);
 }
 
 void CTickPaneWnd::RebindChartTool(CTickChartWnd* chart) {

@@ -161,6 +161,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   void OpenGroupUrl(const CString& code, const CString& itemCode);
   // Command 8987: the menu of every item of every group under the band's button.
   void OnGroupButton();
+  // A screen point on a group entry or on the band's button.
+  BOOL IsOnGroupBand(CPoint screen);
   // Commands 1 .. 100: the page of the item numbered id - 1; FALSE beyond the last item.
   BOOL OnGroupItemCmd(UINT id);
   // The items of every group as the button's menu lists them ("&" doubled), with their ids.
