@@ -149,6 +149,24 @@ void CTickChartWnd::DrawBenchMarks(CDC* dc, const TickChartLayout& l) {
   }
 }
 
+int CTickChartWnd::HitTestAreaCode(POINT pt) {
+  TickChartLayout l;
+  CTickModeData* md = GetTickModeData();
+  if (!md || !GetLayout(&l)) return 0;
+  if (md->GetChart() != 3)
+    for (RECT* r : {&l.chart, &l.pricePlot, &l.volumePlot, &l.indicatorPlot})
+      if (r->right > r->left) r->left += 10;
+  auto in = [&pt](const RECT& r) { return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom; };
+  // The indicator area lies below the others, within the chart.
+  if (!in(l.chart) && !in(l.indicatorPlot)) return 0;
+  const BOOL price = in(l.pricePlot), volume = in(l.volumePlot);
+  int code = 0;
+  if (price) code += 2;
+  if (volume) code += 3;
+  if (!price && !volume && in(l.indicatorPlot)) code += 4;
+  return code;
+}
+
 int CTickChartWnd::HitTestLines(const RECT& plot, const RECT& box) {
   CStockKey* key = GetStockKey();
   if (!key) return 0;
@@ -204,12 +222,14 @@ INT_PTR CTickChartWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
     return id;
   }
   const RECT box = {point.x - 1, point.y - 1, point.x + 1, point.y + 1};
-  const RECT& p = l.pricePlot;
-  if (point.x < p.left || point.x >= p.right || point.y < p.top || point.y >= p.bottom) return -1;
-  const int code = self->HitTestLines(p, box);
+  const int area = self->HitTestAreaCode(POINT{point.x, point.y});
+  if (area != 2 && area != 5) return -1;
+  const int code = self->HitTestLines(l.pricePlot, box);
   if (!code) return -1;
   // Three pixels further is another tool, so that the tip follows the mouse along the lines.
-  const INT_PTR id = ((((point.y / 3) % 100) * 1000 + ((point.x / 3) % 100) * 10 + 2) * 65536) + code;
+  // Wide arithmetic: rows past the hundredth pixel would not fit an int.
+  const INT_PTR id =
+      static_cast<INT_PTR>(((point.y / 3) % 100) * 1000 + ((point.x / 3) % 100) * 10 + area) * 65536 + code;
   if (ti) {
     ti->hwnd = m_hWnd;
     ti->uId = static_cast<UINT_PTR>(id);

@@ -20,8 +20,10 @@
 namespace {
 constexpr UINT kStrName = 39016, kStrTime = 39122, kStrPrice = 39001, kStrChange = 40001, kStrRatio = 40002;
 constexpr UINT kStrVolume = 39005, kStrTotal = 39006, kStrMinute = 39125, kStrMinuteVolume = 39126;
-constexpr UINT kStrValue = 39018, kStrAverage = 40006, kStrNoData = 39119, kStrOddDif = 63031, kStrOddPrice = 63032;
+constexpr UINT kStrValue = 39018, kStrAverage = 40006, kStrNoData = 39119, kStrOddDif = 63031, kStrOddPrice = 63032,
+               kStrPriceDiff = 63030;
 constexpr int kFieldOddReference = 850;  // the odd-lot trading's reference price
+constexpr int kFieldAverageDiff = 644;   // an average record's price difference from the spot
 constexpr int kColFlat = 27, kColUp = 28, kColDown = 29, kColBenchFirst = 79, kColBenchMore = 88;
 
 bool Value(long v) { return v != kTickNoValue && v != static_cast<long>(0x80000000u); }
@@ -159,9 +161,29 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
       add(kStrMinuteVolume, bar, kColFlat);
     }
   }
+  CString shownId;
+  const bool rowsOn = md && !IsTickLineChart() && md->GetSymbolID(&shownId);
+  // A futures outright's price difference at the deal's minute, from the average series, told
+  // from the spot's side.
+  if (rowsOn && md->GetShowPriceDiff() && key->GetSymbolType() == QUOTE_TYPE_FUTURES && key->GetSubType() != 1) {
+    CString dif = Label(kStrNoData);
+    const long minute = t >= 0 && Value(time) ? time - time % 60 : kTickNoValue;
+    for (int i = 0, n = GetTickCurrentIndex(key, kTickAverageSeries); Value(minute) && i < n; ++i) {
+      if (GetTickField(key, kTickAverageSeries, i, SF_TIME) != minute) continue;
+      if (!Value(GetTickField(key, kTickAverageSeries, i, kFieldAverageDiff))) {
+        dif = none;
+        break;
+      }
+      GetTickFieldString(key, kTickAverageSeries, i, kFieldAverageDiff, dif, 1);
+      if (dif.Left(1) == "-") dif = dif.Mid(1);
+      else dif = "-" + dif;
+      break;
+    }
+    add(kStrPriceDiff, dif, kColFlat);
+  }
   // The odd-lot rows the settings switch on: the odd-lot price of the deal's minute and its
   // difference from the board lot's price.
-  if (md && !IsTickLineChart() && HasOddLotTradeTime(key)) {
+  if (rowsOn && HasOddLotTradeTime(key)) {
     const long minute = t >= 0 && Value(time) ? time - time % 60 : kTickNoValue;
     auto sameMinute = [&](long oddTime) { return Value(minute) && Value(oddTime) && oddTime - oddTime % 60 == minute; };
     if (md->GetOddPrice()) {

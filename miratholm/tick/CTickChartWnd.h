@@ -293,6 +293,11 @@ class CTickChartWnd : public CTickChildWnd {
   // The lines under a 3 x 3 box: bit 2i of the code for line i (0 the chart's own symbol, i + 1
   // compare key i).
   int HitTestLines(const RECT& plot, const RECT& box);
+  // The part of the chart under a client point, as the tool tips tell them apart: 0 outside the
+  // chart rectangle, else 2 in the price plot plus 3 in the volume plot (5 where the volume is
+  // overlaid on the price), 4 in the indicator area alone. Except on a tick axis the areas
+  // begin 10 pixels right of their left edges, past the line's first point.
+  int HitTestAreaCode(POINT pt);
   // The names of the lines of a hit code, one a line.
   CString GetLinesTipText(int code);
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;

@@ -17,6 +17,7 @@
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CMenu.h"
@@ -184,8 +185,10 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
     LinkSymbolToPage(CString());
     symbolChanged = TRUE;
   }
+  // The percent range is the scale only under YScale 4.
   const bool chartChanged = before.GetChart() != live->GetChart() || before.GetYScale() != live->GetYScale() ||
-                            before.GetPercent() != live->GetPercent() || before.GetYLabel() != live->GetYLabel() ||
+                            (before.GetPercent() != live->GetPercent() && live->GetYScale() == 4) ||
+                            before.GetYLabel() != live->GetYLabel() ||
                             before.GetLineColor() != live->GetLineColor() || before.GetLineWidth() != live->GetLineWidth() ||
                             before.GetShowBenchmark() != live->GetShowBenchmark() || before.GetVolume() != live->GetVolume() ||
                             before.GetVolumeScale() != live->GetVolumeScale() || before.GetShowCDP() != live->GetShowCDP() ||
@@ -209,8 +212,12 @@ BOOL CTickPaneWnd::ApplyTickSettings(CTickModeData* live, CTickModeData* edited)
   for (int s = 0; s < kTickSlotCount; ++s) {
     CTickChildWnd* c = GetChild(GetSlotKind(s));
     if (!c || !c->m_hWnd) continue;
+    if (!symbolChanged && before.GetLineWidth() != live->GetLineWidth()) c->OnLineWidthChanged();
     if (symbolChanged) c->OnSymbolChanged();
-    else if (auto* chart = dynamic_cast<CTickChartWnd*>(c); chart && chartChanged) chart->OnChartSettingsChanged();
+    else if (auto* chart = dynamic_cast<CTickChartWnd*>(c); chart && chartChanged) {
+      RebindChartTool(chart);
+      chart->OnChartSettingsChanged();
+    }
     else c->OnSettingsChanged();
   }
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
@@ -256,7 +263,9 @@ BOOL CTickPaneWnd::GetCommandState(UINT id, BOOL* enabled, BOOL* checked) {
     *checked = md && md->GetShowRelWarrant();
     return TRUE;
   }
-  if (id == kCmdAddToList || id == kCmdAddToListToo) {
+  // The symbol menu's item stays offered; without a key the command does nothing.
+  if (id == kCmdAddToList) return TRUE;
+  if (id == kCmdAddToListToo) {
     *enabled = m_pStockKey != nullptr;
     return TRUE;
   }
@@ -407,6 +416,7 @@ CMenu* CTickPaneWnd::BuildContextMenu(CMenu& menu) {
 void CTickPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!GetTickModeData()) return;
   CActivePaneScope scope(this);
+  if (IsOnGroupBand(point)) return;
   CMenu menu;
   CMenu* m = BuildContextMenu(menu);
   if (!m) return;
@@ -414,6 +424,24 @@ void CTickPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   m_bMenuOpen = TRUE;
   m->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
   m_bMenuOpen = FALSE;
+}
+
+BOOL CTickPaneWnd::IsOnGroupBand(CPoint screen) {
+  // A group entry or the band's button has its own click and menu: no pane menu there.
+  CPoint pt = screen;
+  ScreenToClient(&pt);
+  CString code, item;
+  const RECT& b = m_rcGroupButton;
+  return HitTestGroupItem(pt.x, pt.y, code, item) ||
+         (b.right > b.left && pt.x >= b.left && pt.x < b.right && pt.y >= b.top && pt.y < b.bottom);
+}
+
+void CTickPaneWnd::RebindChartTool(CTickChartWnd* chart) {
+  // The tool working in the chart starts over on the chart's new scale.
+  CDrawToolMgr* mgr = chart ? chart->GetToolMgr() : nullptr;
+  if (!mgr || !chart->AcceptsDrawingTools() || !mgr->IsCurrentToolBoundTo(chart)) return;
+  chart->ReleaseTool();
+  chart->BindCurrentTool();
 }
 
 BOOL CTickPaneWnd::RunCommand(UINT id) {
@@ -433,8 +461,10 @@ BOOL CTickPaneWnd::RunCommand(UINT id) {
       md->SetYScale(y);
       LayoutChildren(nullptr, md->GetEffectiveLayout());
       for (int s = 0; s < kTickSlotCount; ++s)
-        if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(GetSlotKind(s))); chart && chart->m_hWnd)
+        if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(GetSlotKind(s))); chart && chart->m_hWnd) {
+          RebindChartTool(chart);
           chart->OnChartSettingsChanged();
+        }
       MarkModified(1);
       Invalidate(FALSE);
     }

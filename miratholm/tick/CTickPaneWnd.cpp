@@ -18,6 +18,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/SymbolNames.h"
@@ -113,6 +114,8 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
   ON_WM_ERASEBKGND()
   ON_WM_TIMER()
   ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_CHAR()
   ON_WM_MOUSEWHEEL()
   ON_WM_CONTEXTMENU()
   ON_WM_MOUSEMOVE()
@@ -316,9 +319,14 @@ BOOL CTickPaneWnd::GetActiveSymbol(CString* symbol) {
   return !symbol->IsEmpty();
 }
 
+BOOL CTickPaneWnd::WantsKey(const MSG* msg) {
+  if (!msg || msg->message != WM_CHAR) return FALSE;
+  return msg->wParam == static_cast<WPARAM>(KeyboardType() == 0 ? ' ' : '*');
+}
+
 // ---- Symbol ---------------------------------------------------------------------------------
 
-BOOL CTickPaneWnd::ChangeSymbol(BOOL) {
+BOOL CTickPaneWnd::ChangeSymbol(BOOL force) {
   CTickModeData* md = GetTickModeData();
   if (!md) return FALSE;
   CString symbol;
@@ -330,6 +338,16 @@ BOOL CTickPaneWnd::ChangeSymbol(BOOL) {
         symbol.IsEmpty())
       return FALSE;
     md->SetSymbolID(symbol, TRUE, TRUE);
+  }
+  // A tool bound to the chart starts over on the new symbol's data; a forced change puts it on
+  // the newest deal.
+  if (auto* chart = dynamic_cast<CToolPaneBase*>(GetChartWnd())) {
+    CDrawToolMgr* mgr = chart->GetToolMgr();
+    if (mgr && mgr->IsCurrentToolBoundTo(chart)) {
+      chart->ReleaseTool();
+      chart->BindCurrentTool();
+      if (force) chart->SetFollowLastBar(TRUE);
+    }
   }
   if (!m_strPoolSymbol.IsEmpty()) m_pool.DelPoolStockKey(m_strPoolSymbol);
   m_strPoolSymbol = symbol;
@@ -444,13 +462,18 @@ bool CTickPaneWnd::DropsRealtimeKinds() {
   return m_pStockKey && m_pStockKey->GetSymbolType() == 16 && m_pStockKey->GetExchID() == 7 && !IsRealtimeExch7();
 }
 
-bool CTickPaneWnd::NoRealtimeDefault() {
-  if (!m_pStockKey || m_pStockKey->GetExchID() != 7) return false;
+bool CTickPaneWnd::IsExchangeListedRealtime() {
+  if (!m_pStockKey) return false;
   ICommonHost* host = GetCommonHost();
   const CString listed = host ? host->GetLoginValue("REALTIMEEXCHAUTH") : CString();
+  const int exch = m_pStockKey->GetExchID();
   for (int e : ParseTickKindText(listed))
-    if (e == 7) return false;
-  return true;
+    if (e == exch) return true;
+  return false;
+}
+
+bool CTickPaneWnd::NoRealtimeDefault() {
+  return m_pStockKey && m_pStockKey->GetExchID() == 7 && !IsExchangeListedRealtime();
 }
 
 void CTickPaneWnd::RefreshSubchartTabs() {
@@ -474,7 +497,7 @@ void CTickPaneWnd::RefreshSubchartTabs() {
       if (CStockMgr* mgr = CStockMgr::Get()) mgr->CheckSymbolExchAuth(id, &auth);
       in.exchangeAuthorised = auth != 0;
       in.dropRealtime = DropsRealtimeKinds();
-      in.realtimeExchangeListed = !NoRealtimeDefault();
+      in.realtimeExchangeListed = IsExchangeListedRealtime();
     }
     in.available = [this](int k) {
       CTickChildWnd* c = GetChild(k);
@@ -1096,6 +1119,18 @@ void CTickPaneWnd::Draw(CDC* dc) {
   }
 }
 
+void CTickPaneWnd::OnPostPaint(CDC*) {
+  for (int s = 0; s < kTickSlotCount; ++s) {
+    if (m_slotChild[s] != kTickKindQuote - 1) continue;
+    CTickChildWnd* c = GetChild(kTickKindQuote);
+    if (!c || !c->m_hWnd) return;
+    CPaintStepTimer timer(50);
+    c->UpdateWindow();
+    timer.LogIfOver("TickPaneWnd Child(%d) UpdateWindow over elapse(%d millisecs)!", s, timer.ElapsedMs());
+    return;
+  }
+}
+
 void CTickPaneWnd::DrawWarrantLink(CDC* dc) {
   CTickModeData* md = GetTickModeData();
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
@@ -1277,8 +1312,15 @@ LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
         break;
     }
   }
-  for (int s = 0; s < kTickSlotCount; ++s)
-    if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->OnHalpDataNotify(kind, data, mine);
+  for (int s = 0; s < kTickSlotCount; ++s) {
+    CTickChildWnd* c = GetChild(GetSlotKind(s));
+    if (!c || !c->m_hWnd) continue;
+    // A child slow with a notification is only logged; the next child gets it all the same.
+    CPaintStepTimer timer(16);
+    c->OnHalpDataNotify(kind, data, mine);
+    timer.LogIfOver("TickPaneWnd Child(%d) OnHalpDataNotify over elapse([%d]millisecs, message=[%d])!", s,
+                    timer.ElapsedMs(), static_cast<int>(kind));
+  }
   return mine;
 }
 
@@ -1516,9 +1558,28 @@ BOOL CTickPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
 }
 
 void CTickPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  // A key the chart's drawing tool takes is the tool's alone.
+  if (auto* chart = dynamic_cast<CToolPaneBase*>(GetChartWnd()); chart && chart->RouteKeyToTool(WM_KEYDOWN, key, repeat, flags))
+    return;
   for (int s = 0; s < kTickSlotCount; ++s)
     if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->SendMessage(WM_KEYDOWN, key, 0);
   if (!HandlePaneKey(key, (GetKeyState(VK_CONTROL) & 0x8000) != 0)) CPaneWnd::OnKeyDown(key, repeat, flags);
+}
+
+void CTickPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  if (auto* chart = dynamic_cast<CToolPaneBase*>(GetChartWnd()); chart && chart->RouteKeyToTool(WM_KEYUP, key, repeat, flags))
+    return;
+  CPaneWnd::OnKeyUp(key, repeat, flags);
+}
+
+void CTickPaneWnd::OnChar(UINT key, UINT repeat, UINT flags) {
+  if (auto* chart = dynamic_cast<CToolPaneBase*>(GetChartWnd())) {
+    if (chart->RouteKeyToTool(WM_CHAR, key, repeat, flags)) return;
+    // While a drawing tool is chosen (or there are no tools) a character goes nowhere else.
+    CDrawToolMgr* mgr = chart->GetToolMgr();
+    if (!mgr || mgr->GetCurrentToolType() != 0) return;
+  }
+  CPaneWnd::OnChar(key, repeat, flags);
 }
 
 int CTickPaneWnd::GetSlotArrangement() {
@@ -1548,8 +1609,16 @@ BOOL CTickPaneWnd::TranslateHotKey(int key, BOOL* useDefault) {
       if (c == 1) return FALSE;
       StepSymbol(key == VK_NEXT);
       return TRUE;
-    case VK_END: return HandleShortcut("/98");
-    case VK_HOME: return HandleShortcut("/99");
+    case VK_END:
+    case VK_HOME:
+      HandleShortcut(key == VK_END ? "/98" : "/99");
+      return TRUE;
+    case VK_INSERT: {
+      CString param;
+      if (ICommonHost* host = GetCommonHost(); host && GetSymbolLinkParam(&param) && !param.IsEmpty())
+        host->OpenSymbolPage(nullptr, param, 0, -1);
+      return TRUE;
+    }
     case VK_UP:
     case VK_DOWN:
       if (c == 2 || c == 3) return FALSE;

@@ -21,6 +21,7 @@ class CDC;
 class CFontRef;
 class CQuickCodeMap;
 class CStockList;
+class CTickChartWnd;
 class CTickChildWnd;
 class CTickModeData;
 class CSymbolTypeValueDlg;
@@ -160,6 +161,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   void OpenGroupUrl(const CString& code, const CString& itemCode);
   // Command 8987: the menu of every item of every group under the band's button.
   void OnGroupButton();
+  // A screen point on a group entry or on the band's button.
+  BOOL IsOnGroupBand(CPoint screen);
   // Commands 1 .. 100: the page of the item numbered id - 1; FALSE beyond the last item.
   BOOL OnGroupItemCmd(UINT id);
   // The items of every group as the button's menu lists them ("&" doubled), with their ids.
@@ -201,8 +204,15 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // ---- CPaneWnd ----
   void OnInitialUpdate() override;
   void Draw(CDC* dc) override;
+  // After the pane's own picture the quote table is brought up to date at once, timed.
+  void OnPostPaint(CDC* dc) override;
   void Paint(CDC* dc, int scale) override;
   BOOL GetActiveSymbol(CString* symbol) override;
+  // The character that steps the tabs (Space, or "*" with the keypad scheme) comes here before
+  // the page would start symbol entry with it.
+  BOOL WantsKey(const MSG* msg) override;
+  // The login's list of real-time exchanges (REALTIMEEXCHAUTH) holds the symbol's exchange.
+  bool IsExchangeListedRealtime();
   CString GetTitle(BOOL withSymbol) override;
   void OnShowPane(BOOL shown) override;
   void OnActivateFrame(BOOL active) override;
@@ -257,6 +267,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // A whole wheel notch pages every shown window up or down.
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data) { return DataNotify(kind, data); }
   afx_msg LRESULT OnListChangeNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnSetSymbolMsg(WPARAM symbol, LPARAM);
@@ -316,6 +328,7 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
  protected:
   int DrawTitleField(CDC* dc, CFontRef* digit, CFontRef* text, RECT rc, const RECT& limit, BOOL measureOnly, int code);
   void FullRefresh();
+  void RebindChartTool(CTickChartWnd* chart);
   BOOL IsRealtimeExch7();
   bool NoRealtimeDefault();
   bool DropsRealtimeKinds();

@@ -1,0 +1,63 @@
+// The rows the data inspector's settings add to the intraday chart's deal.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "miratholm/tick/TickPaneTestRig.h"
+
+using namespace tick_test;
+
+namespace {
+CString Label(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+bool HasRow(const std::vector<CTickInspectRow>& rows, UINT id) {
+  for (const CTickInspectRow& r : rows)
+    if (r.label == Label(id)) return true;
+  return false;
+}
+}  // namespace
+
+// ShowPriceDiff adds the price-difference row for a futures outright only (not for a spread, not
+// for a stock, not while off); without a record of the deal's minute it reads "no data".
+TEST_F(TickPaneTest, ThePriceDifferenceRowOfAFuturesOutright) {
+  const int outright = src_.AddSymbol("TXF1.TF", "TXF", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
+  const int spread = src_.AddSymbol("TXS1.TF", "TXS", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 1, 2000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  const struct {
+    const char* id;
+    int sym, show;
+    bool row;
+  } kCases[] = {{"TXF1.TF", outright, 1, true}, {"TXF1.TF", outright, 0, false}, {"TXS1.TF", spread, 1, false},
+                {"2330.TW", sym_, 1, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.id);
+    for (int i = 0; i < 5; ++i) Deal(c.sym, 32400 + 60 * i + 30, c.sym == sym_ ? 100000 : 2000000 + 100 * i, 5);
+    const char* id = c.id;
+    const int show = c.show;
+    Open(1, 800, 500, [id, show](CTickModeData& s) {
+      s.SetSymbolID(id, TRUE, FALSE);
+      s.SetSubchart(1);
+      s.SetShowPriceDiff(show);
+    });
+    CTickChartWnd* chart = Chart();
+    ASSERT_NE(nullptr, chart);
+    TickChartLayout l;
+    ASSERT_TRUE(chart->GetLayout(&l));
+    std::vector<CTickInspectRow> rows;
+    chart->GetInspectorRows(POINT{l.pricePlot.left + 12, (l.pricePlot.top + l.pricePlot.bottom) / 2}, &rows);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(c.row, HasRow(rows, 63030));
+    for (const CTickInspectRow& r : rows) {
+      if (r.label == Label(63030)) {
+        EXPECT_EQ(Label(39119), r.value);
+      }
+    }
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+    Pump();
+  }
+}
