@@ -665,10 +665,17 @@ LRESULT CQuotePaneWnd::OnListChange(WPARAM kind, LPARAM record) {
         if (IsUserList() && text.CompareNoCase("ListCntChange") == 0) FillListCombo();
         if (!m_pStockList->IsUpToDate()) {
           m_bResubscribe = true;
+          const CString before = CurrentListID().ToString();
           m_nSortKey = -1;
           m_nTitleGroup = 0;
           settings->RefreshListName();
           ReloadList(FALSE, FALSE, TRUE);
+          // A list that gave way to another is the page's list from now on.
+          if (m_pStockList && CurrentListID().ToString() != before) {
+            CListID now = CurrentListID();
+            settings->SetListID(&now);
+            MarkModified(1);
+          }
         }
         break;
       case 5: {  // title sets
@@ -711,6 +718,11 @@ LRESULT CQuotePaneWnd::OnListChange(WPARAM kind, LPARAM record) {
     m_nTitleGroup = 0;
     FillGroupCombo();
     ReloadList(FALSE, FALSE, TRUE);
+    if (m_pStockList) {
+      CListID now = CurrentListID();
+      settings->SetListID(&now);
+    }
+    MarkModified(1);
   }
   return 0;
 }

@@ -130,14 +130,14 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
   if (kind == HALPS_EXCHCHANGE || kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE) {
     if (!IsWindowVisible()) {
       m_bDirtyWhileHidden = true;
-      return 0;
-    }
-    if (kind == HALPS_EXCHCHANGE) {
+      // A new day of an exchange still reaches the list and the keys below.
+      if (kind != HALPS_EXCHCHANGE) return 0;
+    } else if (kind == HALPS_EXCHCHANGE) {
       RebuildRows(TRUE);
       ApplyGridSettings(TRUE);
       Layout(m_cxClient, m_cyClient, TRUE);
+      ArmCueTimers();
       RepaintGrids(FALSE);
-      return 0;
     }
   }
   OnRefListNotify(kind, data);

@@ -14,6 +14,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -52,9 +53,16 @@ BOOL CQuotePaneWnd::RestoreSavedSort() {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings) return FALSE;
   const int column = settings->GetSortColumn();
-  if (column < 0 || !IsFieldShown(column, TRUE)) return FALSE;
+  // A warrant page keeps the order it was saved in whatever column it came from.
+  CPageViewWnd* view = GetPageViewWnd();
+  const CPageData* page = view ? view->GetActivePage() : nullptr;
+  const bool warrantPage = page && page->GetName().Find("Warrant") >= 0;
+  if (!warrantPage && (column < 0 || !IsFieldShown(column, TRUE))) return FALSE;
   CUIntArray* inList = settings->GetSortIdxInList();
-  if (!inList || inList->GetSize() == 0 || inList->GetSize() != m_nRowCount) return FALSE;
+  CUIntArray* byIndex = settings->GetSortIdx();
+  if (!inList || !byIndex || inList->GetSize() == 0 || inList->GetSize() != m_nRowCount ||
+      byIndex->GetSize() != inList->GetSize())
+    return FALSE;
   std::vector<int> positions;
   for (int i = 0; i < inList->GetSize(); ++i) positions.push_back(static_cast<int>(inList->GetAt(i)));
   if (!ApplySavedRowOrder(m_rows, positions)) return FALSE;

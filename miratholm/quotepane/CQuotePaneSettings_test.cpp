@@ -1,6 +1,7 @@
 // The quote pane's settings as the pane reads them.
 #include <gtest/gtest.h>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/PaintTestCanvas.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -103,6 +104,20 @@ TEST_F(QuotePaneTest, TheColumnButtonsShowTheirCellsOfTheArrowStrip) {
       EXPECT_EQ(enabled != FALSE, drawn.At(0, 0) == host_.scheme.GetColor(52));
     }
   }
+}
+
+// A new day of the list's exchange reaches the list: its rows drop the keys of the day before.
+TEST_F(QuotePaneTest, ANewDayOfTheExchangeDropsTheListsKeysOfTheDayBefore) {
+  TestPane* pane = Open();
+  CClientDC dc(pane);
+  pane->PreparePrint(&dc, 1, RECT{0, 0, 2000, 2000});  // every row gets its key
+  ASSERT_NE(nullptr, pane->GetStockList()->GetStockKey(0));
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetInt16(0, QUOTE_EXCH_TSE);
+  pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(&rec));
+  EXPECT_EQ(nullptr, pane->GetStockList()->GetStockKey(0));
+  EXPECT_EQ(kSymbols, pane->GetRowCount());
 }
 
 // A matrix of grids without grid lines has a line of colour 0 between its grids; with grid lines

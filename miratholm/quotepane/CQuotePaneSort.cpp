@@ -1,6 +1,8 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +49,22 @@ void CQuotePaneWnd::SortBy(int field, BOOL toggle) {
     if (!IsSymbolRow(row, static_cast<int>(m_listSymbols.size()))) continue;
     request += row.strSymbol;
     request += ",";
+  }
+  // The warrant columns sort on their underlyings' values: those are fetched too, each once.
+  if (m_bHasUnderlyingColumns && !request.IsEmpty()) {
+    HalpBaseAttr* records = nullptr;
+    int count = 0;
+    if (HalpGetBaseAttrs(request, &records, &count, 1) && records) {
+      CString underlyings;
+      for (int i = 0; i < count; ++i) {
+        const CString spot(std::string(records[i].szSpotID, strnlen(records[i].szSpotID, sizeof records[i].szSpotID)).c_str());
+        if (spot.IsEmpty() || PoolListHolds(underlyings, spot) || PoolListHolds(request, spot)) continue;
+        underlyings += spot;
+        underlyings += ",";
+      }
+      request += underlyings;
+    }
+    delete[] records;
   }
   if (m_hBackFill) HalpBackProcAbort(m_hBackFill);
   m_hBackFill = 0;

@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/taobj/CTAObj.h"
+#include "miratholm/common/text/EmergingStock.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ double ScaleVolume(double v, long unit, int lot) {
   if (unit == kNoValue || unit <= 0) unit = 1;
   return static_cast<double>(static_cast<long long>(v) * unit / (lot > 0 ? lot : 1));
 }
+
+// Emerging-board volumes carry odd shares: their text holds the exact figure.
+constexpr int kTextVolumeType = 12;
+
+// Quote states in which the quote's last price and day volume lag the newest tick.
+bool QuoteLagsTicks(long state) { return state == 52 || state == 53; }
 
 }  // namespace
 
@@ -59,7 +66,9 @@ int CTAObj::InstantDataUpdate(CStockKey* key, int m) {
 BOOL CTAObj::FillTickBars(CStockKey* key, GoxHistData* buffer, int stream, int date, int from, int to) {
   if (!buffer || !key) return FALSE;
   long unit = key->GetField(SF_UNIT);
-  int priceField = key->GetSymbolType() == 17 ? SF_BID : SF_PRICE;
+  const int type = key->GetSymbolType();
+  int priceField = type == 17 ? SF_BID : SF_PRICE;
+  CString text;
   for (int i = from; i < to; i++) {
     GoxHistData& r = buffer[i];
     std::memset(&r, 0, sizeof(r));
@@ -69,7 +78,14 @@ BOOL CTAObj::FillTickBars(CStockKey* key, GoxHistData* buffer, int stream, int d
     int p = static_cast<int>(key->GetTickField(stream, i, priceField));
     r.nOpen = r.nHigh = r.nLow = r.nClose = p;
     long v = key->GetTickField(stream, i, SF_VOLUME);
-    r.dVolume = v == kNoValue ? 0.0 : ScaleVolume(static_cast<double>(v), unit, m_nLotSize);
+    if (v == kNoValue) {
+      r.dVolume = 0.0;
+    } else if (type == kTextVolumeType) {
+      key->GetTickFieldString(stream, i, SF_VOLUME, text, 0);
+      r.dVolume = atof(text);
+    } else {
+      r.dVolume = ScaleVolume(static_cast<double>(v), unit, m_nLotSize);
+    }
     r.nTickValue = i;
   }
   return TRUE;
@@ -105,10 +121,13 @@ int CTAObj::BuildMinuteBars(CStockKey* key, CTAInstantSeries*, int, int) {
   if (!ta) return m_nInstantCount;
   long unit = key->GetField(SF_UNIT);
   int freq = GetFreq(key);
+  if (m_pInstantK && m_nInstantCount > 0) key->IsTickUpdated(51);
   ta->UpdateMinTickData(freq);
   const std::vector<GoxMinTick>& bars = ta->GetMinTickData(freq);
   if (bars.empty()) return m_nInstantCount;
   int count = static_cast<int>(bars.size());
+  const bool textVolume = key->GetSymbolType() == kTextVolumeType;
+  const int basePrice = textVolume ? GetSymbolBasePrice(key) : 0;
   if (m_nInstantKAlloc != count && !SetInstantBuffer(count)) return 0;
   m_nInstantKUsed = count;
   for (int i = 0; i < count; i++) {
@@ -124,6 +143,7 @@ int CTAObj::BuildMinuteBars(CStockKey* key, CTAInstantSeries*, int, int) {
     r.nClose = b.nClose;
     r.nTickValue = b.nReserved;
     r.dVolume = ScaleVolume(b.nVolume, unit, m_nLotSize);
+    if (textVolume && basePrice > 0 && basePrice != kNoValue) r.dVolume /= basePrice;
   }
   if (m_nInstantPos < 0) {
     m_nInstantPos = -1;
@@ -138,6 +158,9 @@ int CTAObj::BuildDayBar(CStockKey* key) {
   if (!key || key->GetTickCurrentIndex(TS_TICK) == 0 || !key->IsQuoteValid() || today == 0) return 0;
   long last = key->GetField(SF_PRICE);
   if (last == kNoValue) return 0;
+  const bool fromTick = QuoteLagsTicks(key->GetField(SF_STATE));
+  const int newestTick = key->GetTickCurrentIndex(TS_TICK) - 1;
+  if (fromTick) last = key->GetTickField(TS_TICK, newestTick, SF_PRICE);
   if (!m_pInstantK) {
     if (!SetInstantBuffer(1)) return 0;
     m_nInstantKUsed = 1;
@@ -150,8 +173,16 @@ int CTAObj::BuildDayBar(CStockKey* key) {
   r.nHigh = orLast(key->GetField(SF_HIGH));
   r.nLow = orLast(key->GetField(SF_LOW));
   r.nClose = key->GetSymbolType() == 17 ? static_cast<int>(key->GetField(SF_BID)) : static_cast<int>(last);
-  long total = key->GetField(SF_TOTALVOL);
-  r.dVolume = total == kNoValue ? 0.0 : ScaleVolume(static_cast<double>(total), key->GetField(SF_UNIT), m_nLotSize);
+  CString text;
+  long total = fromTick ? key->GetTickField(TS_TICK, newestTick, SF_TOTALVOL) : key->GetField(SF_TOTALVOL);
+  if (total == kNoValue) {
+    r.dVolume = 0.0;
+  } else if (key->GetSymbolType() == kTextVolumeType) {
+    if (fromTick) key->GetTickFieldString(TS_TICK, newestTick, SF_TOTALVOL, text, 0);
+    else key->GetFieldString(SF_TOTALVOL, text, 0);
+    r.dVolume = atof(text);
+  }
+  else r.dVolume = ScaleVolume(static_cast<double>(total), key->GetField(SF_UNIT), m_nLotSize);
 
   CTASeriesRef s = GetKSeries();
   if (!s) return r.nDate > 0 ? 1 : 0;
@@ -236,21 +267,26 @@ void CTAObj::MergeWMBar(GoxHistData* record, CStockKey* key) {
   int today = TodayOf(key);
   if (!record || !key || !key->IsQuoteValid() || today == 0 || !m_pInstantK || m_nInstantCount <= 0) return;
   int freq = GetFreq(key);
-  const GoxHistData& t = m_pInstantK[0];
   GoxHistData* newest = nullptr;
   int got = key->GetNewHistData(freq, -1, 0, 1, 0, &newest, true, true);
-  if (got > 0 && record->nDate <= newest[got - 1].nDate && IsSameAdjustPeriod(key, today, newest[got - 1].nDate, FALSE)) {
-    const GoxHistData& b = newest[got - 1];
+  if (got <= 0 || record->nDate < newest[got - 1].nDate) {
+    delete[] newest;
+    return;
+  }
+  const GoxHistData& t = m_pInstantK[0];
+  const GoxHistData& b = newest[got - 1];
+  if (IsSameAdjustPeriod(key, today, b.nDate, FALSE)) {
     record->nOpen = b.nOpen;
     record->nHigh = std::max(b.nHigh, t.nHigh);
     record->nLow = std::min(b.nLow, t.nLow);
+    record->dVolume = m_dHistLastVolume + t.dVolume;
   } else {
     record->nOpen = t.nOpen;
     record->nHigh = t.nHigh;
     record->nLow = t.nLow;
+    record->dVolume = t.dVolume;
   }
   record->nClose = t.nClose;
-  record->dVolume = m_dHistLastVolume + t.dVolume;
   delete[] newest;
 }
 

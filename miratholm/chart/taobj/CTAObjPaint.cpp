@@ -513,7 +513,8 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, CModeData*, RECT area, RECT l
   CalcPeriodSeparators(dc, font, plot, GetFreq(key), first, last);
   if (area.right <= area.left || area.bottom <= area.top) return;
   if (Meets(plot, clip) && vGrid) DrawSeparatorLines(dc, plot);
-  if (index < 0 || index >= static_cast<int>(m_vecSubTA.size()) || !Meets(area, clip)) return;
+  // A repaint of the value column alone still needs the indicator's axis.
+  if (index < 0 || index >= static_cast<int>(m_vecSubTA.size()) || !(Meets(area, clip) || Meets(label, clip))) return;
   plot.top += 1;
   plot.bottom -= 1;
   CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(index)];

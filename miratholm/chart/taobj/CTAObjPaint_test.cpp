@@ -1075,3 +1075,17 @@ TEST_F(TAPaintTest, DuelSeparatorsFollowTheViewDates) {
 }
 
 }  // namespace
+
+TEST_F(TAPaintTest, ARepaintOfTheSubChartsValueColumnDrawsItsAxis) {
+  sub.push_back(CreateTAIndicator(&obj, 1002, 1, 3, 0, 0, ""));
+  Load({Bar(20240527, 1000, 1400, 800, 1200), Bar(20240528, 1200, 1300, 900, 1000),
+        Bar(20240529, 1000, 1600, 1000, 1500)},
+       4);
+  Canvas(80, 60);
+  RECT area = {0, 20, 50, 60}, label = {50, 20, 80, 60};
+  obj.DrawSubChart(&dc, &key, &mode, area, label, label, FALSE, TRUE, 0, 1002, 0, 0, 3, kFrame, &font, 1);
+  auto* kd = dynamic_cast<CTAIndFormula*>(obj.GetSubTA()[0].get());
+  ASSERT_TRUE(kd);
+  ASSERT_EQ(1u, kd->GetScaleLabels().size());
+  EXPECT_STREQ("50", kd->GetScaleLabels()[0].text);
+}
