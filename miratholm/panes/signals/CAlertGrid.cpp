@@ -39,7 +39,8 @@ constexpr int kMinColumnWidth = 8;
 
 constexpr int kPad = 8;
 constexpr UINT kIdsSourceCaption = 63863, kIdsNoSource = 64125;
-constexpr int kTabHeight = 18;
+constexpr UINT kIdsTabAll = 47858, kIdsTabSide1 = 64129, kIdsTabSide2 = 64130, kIdsBySymbol = 64133, kIdsAllAlerts = 64134;
+constexpr int kTabTextHeight = 17;  // of the text font when no DC measures it
 constexpr int kRepaintMs = 300;
 constexpr char kDefaultFace[] = "Arial";
 constexpr int kDefaultSize = 14;
@@ -120,16 +121,24 @@ BOOL CAlertGrid::Create(CWnd* pPane, const RECT* rect, const RECT* titleRect, in
                     rc, pPane, kGridId))
     return FALSE;
   const DWORD button = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_PUSHLIKE | BS_AUTOCHECKBOX;
-  if (!m_btnAll.Create(ACP("全部警示"), button, CRect(0, 0, 0, 0), pPane, kAllButtonId) ||
-      !m_btnBySymbol.Create(ACP("依商品"), button, CRect(0, 0, 0, 0), pPane, kBySymbolButtonId) ||
+  CString allCaption, bySymbolCaption;
+  allCaption.LoadString(kIdsAllAlerts);
+  bySymbolCaption.LoadString(kIdsBySymbol);
+  if (!m_btnAll.Create(allCaption, button, CRect(0, 0, 0, 0), pPane, kAllButtonId) ||
+      !m_btnBySymbol.Create(bySymbolCaption, button, CRect(0, 0, 0, 0), pPane, kBySymbolButtonId) ||
       !m_searchBar.Create(pPane, kSearchBarId))
     return FALSE;
   m_searchBar.SetListener(this);
   m_note = std::make_unique<CAlertNoteDlg>(pPane);
   if (!m_note->Create(CAlertNoteDlg::IDD, pPane)) return FALSE;
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pPane, kTabsId)) return FALSE;
-  const char* const captions[] = {"全部", "買進", "賣出"};
-  for (int i = 0; i < 3; ++i) m_tabs.InsertTab(i, ACP(captions[i]));
+  // All alerts, side 1 only, side 2 only.
+  const UINT captions[] = {kIdsTabAll, kIdsTabSide1, kIdsTabSide2};
+  for (int i = 0; i < 3; ++i) {
+    CString caption;
+    caption.LoadString(captions[i]);
+    m_tabs.InsertTab(i, caption);
+  }
   m_tabs.SetCurSel(m_rows.GetTab());
   m_tabs.SetTabBitmap(2);
   m_tabs.SetShowRotationBtn(FALSE);
@@ -188,7 +197,8 @@ BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
   ResolveFonts();
   BuildColumns();
   IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData();
-  if (data == nullptr) return FALSE;
+  // The marks beside the names need the manager: without it the grid takes no alerts either.
+  if (data == nullptr || GetIKelvoSymbolAlertMgr() == nullptr) return FALSE;
   if (m_bListening) {
     data->CancelHistory(m_nHistory);
     data->RemoveListener(this);
@@ -471,7 +481,13 @@ void CAlertGrid::Layout(const RECT* client, const RECT* title, int) {
   if (client == nullptr || !m_hWnd) return;
   if (title != nullptr) m_title = *title;
   const CRect rc(*client);
-  const int tabTop = std::max(static_cast<int>(m_title.bottom), static_cast<int>(rc.bottom) - kTabHeight);
+  // The tab strip is one line of the text font high, plus its edge.
+  int textHeight = kTabTextHeight;
+  if (m_pFonts[0] != nullptr) {
+    CClientDC dc(this);
+    textHeight = static_cast<int>(m_pFonts[0]->DoCalcTextSize(&dc, ACP("國")).cy);
+  }
+  const int tabTop = std::max(static_cast<int>(m_title.bottom), static_cast<int>(rc.bottom) - textHeight - 2);
   if (m_tabs.GetSafeHwnd()) m_tabs.MoveWindow(rc.left, tabTop, rc.Width(), rc.bottom - tabTop);
   const int top = std::max(static_cast<int>(rc.top), static_cast<int>(m_title.bottom));
   MoveWindow(rc.left, top, rc.Width(), std::max(0, tabTop - top));
@@ -483,11 +499,14 @@ void CAlertGrid::LayoutTitle() {
   if (!m_btnAll.GetSafeHwnd()) return;
   const int h = std::max(0, static_cast<int>(m_title.Height()) - 3);
   CClientDC dc(this);
-  auto width = [&](const char* t) {
-    return static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, ACP(t)).cx : dc.GetTextExtent(ACP(t)).cx) + 12;
+  auto width = [&](const CString& t) {
+    return static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, t).cx : dc.GetTextExtent(t).cx) + 12;
   };
-  const int x0 = m_title.left + width("警示中心") + 20;
-  const int w = width("全部警示");
+  const int x0 = m_title.left + width(ACP("警示中心")) + 20;
+  CString all, bySymbol;
+  m_btnAll.GetWindowText(all);
+  m_btnBySymbol.GetWindowText(bySymbol);
+  const int w = std::max(width(all), width(bySymbol));
   m_btnAll.MoveWindow(x0, m_title.top + 2, w, h);
   m_btnBySymbol.MoveWindow(x0 + w + 3, m_title.top + 2, w, h);
   // The search sits at the right end while there is room for it after the buttons.

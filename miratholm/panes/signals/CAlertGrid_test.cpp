@@ -317,6 +317,51 @@ TEST_F(AlertPathTest, TheGridMakesItsNoteBoxHiddenOnItsPane) {
   pane.DestroyWindow();
 }
 
+// The tabs and the list-mode buttons take their captions from the string table; the tab strip
+// is one text line high at the bottom; without the marks' manager the settings are refused.
+TEST_F(AlertPathTest, TheGridsCaptionsComeFromTheStringsAndItNeedsBothServices) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  CAlertGrid grid;
+  const CRect title(0, 0, 600, 24), empty(0, 0, 0, 0);
+  ASSERT_TRUE(grid.Create(&pane, &empty, &title, 0));
+  const UINT tabIds[] = {47858, 64129, 64130};
+  ASSERT_EQ(grid.GetTabs().GetTabCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    CString want;
+    ASSERT_TRUE(want.LoadString(tabIds[i]));
+    EXPECT_EQ(grid.GetTabs().GetTabLabel(i), want) << i;
+  }
+  const std::pair<UINT, UINT> buttons[] = {{CAlertGrid::kAllButtonId, 64134}, {CAlertGrid::kBySymbolButtonId, 64133}};
+  for (const auto& b : buttons) {
+    const UINT button = b.first, id = b.second;
+    CString want, text;
+    ASSERT_TRUE(want.LoadString(id));
+    ASSERT_NE(pane.GetDlgItem(button), nullptr);
+    pane.GetDlgItem(button)->GetWindowText(text);
+    EXPECT_EQ(text, want) << button;
+  }
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  const CRect client(0, 0, 600, 300);
+  grid.Layout(&client, &title, 0);
+  CRect tabs, rows;
+  grid.GetTabs().GetWindowRect(&tabs);
+  grid.GetWindowRect(&rows);
+  pane.ScreenToClient(&tabs);
+  pane.ScreenToClient(&rows);
+  EXPECT_EQ(tabs.bottom, 300);
+  EXPECT_GT(tabs.Height(), 2);
+  EXPECT_LT(tabs.Height(), 40);
+  EXPECT_EQ(rows.top, title.bottom);
+  EXPECT_EQ(rows.bottom, tabs.top);
+  FiniKelvoSymbolAlertMgr();
+  EXPECT_FALSE(grid.ApplySettings(nullptr, &settings));
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(GetIKelvoSymbolAlertData(), nullptr));
+  grid.Close();
+  pane.DestroyWindow();
+}
+
 TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
   CWnd pane;
   ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
