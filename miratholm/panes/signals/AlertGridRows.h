@@ -41,12 +41,15 @@ struct AlertCellFacts {
   int ruleId = 0;     // the tick-size rule
   CString name;       // the symbol's name
   CString exchange;   // its exchange's name
+  int volumeUnit = 1; // shares a volume counts in (a lot); never below 1
 };
 using AlertFactsFn = AlertCellFacts (*)(const CString& symbol);
 int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text, const AlertCellFacts& facts,
                   BOOL showUpDown = TRUE, int alertCount = -1);
+// The text of a cell without a value ("--" of the string table).
+CString AlertEmptyCellText();
 // The short volume text: 0 "0", below 10000 as it is, below a million in K (one decimal unless
-// whole), else in M.
+// whole), else in M; the empty-cell text for a negative or absent volume.
 CString AlertVolumeText(double volume);
 
 // The sort of list mode 1: less(a, b) of the cells of one field, complete cells before partial

@@ -53,6 +53,7 @@ AlertCellFacts FactsOf(const CString& symbol) {
   f.decimals = sym->decimalPt;
   f.symbolType = sym->symbolType;
   f.ruleId = sym->spreadRule;
+  f.volumeUnit = std::max(1, static_cast<int>(sym->lotSize));
   f.name = sym->name.c_str();
   return f;
 }

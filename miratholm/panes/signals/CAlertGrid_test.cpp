@@ -146,15 +146,66 @@ TEST(AlertGridCells, TextsOfTimesPricesVolumesAndMessages) {
     AlertCellText(*a, c.field, &text, facts);
     EXPECT_EQ(std::string(text), c.want) << c.field;
   }
-  CString text;
+  CString text, market, none;
+  ASSERT_TRUE(market.LoadString(64900));
+  ASSERT_TRUE(none.LoadString(39118));
   EXPECT_EQ(AlertCellText(*a, kAlertFieldBid, &text, facts), INT_MIN);
-  EXPECT_EQ(text, ACP("市價"));
+  EXPECT_EQ(text, market);
   facts.symbolType = 0;  // no tick rule: no decimals
   AlertCellText(*a, kAlertFieldPrice, &text, facts);
   EXPECT_EQ(std::string(text), "601");
   a->symbol.Empty();
-  EXPECT_EQ(AlertCellText(*a, kAlertFieldPrice, &text, facts), INT_MIN);
-  EXPECT_TRUE(text.IsEmpty());
+  for (int field : {kAlertFieldSymbol, kAlertFieldPrice, kAlertFieldVolume, -1, -7}) {
+    EXPECT_EQ(AlertCellText(*a, field, &text, facts), INT_MIN) << field;
+    EXPECT_EQ(text, none) << field;
+  }
+}
+
+// Cells without a value keep the empty-cell text; a deal's volume (no sensor) counts in lots
+// unless its kind says it is given as it is; futures count contracts.
+TEST(AlertGridCells, EmptyCellsVolumeKindsAndUnits) {
+  CString none;
+  ASSERT_TRUE(none.LoadString(39118));
+  struct {
+    const char* sensor;
+    int field, kind, symbolType, unit;
+    double value, previousClose;
+    const char* want;  // nullptr: the empty-cell text
+  } cases[] = {
+      {"AL1", kAlertFieldTriggerTime, 0, 1, 1, 0, 590, nullptr},
+      {"AL1", kAlertFieldChangeRatio, 0, 1, 1, 0, 0, nullptr},
+      {"", -4, 0, 1, 1, 5000, 590, nullptr},
+      {"", -5, 0, 1, 1, 1.5, 590, nullptr},
+      {"", -6, 0, 1, 1, 0.25, 590, nullptr},
+      {"AL1", -4, 0, 1, 1000, 25000, 590, "25"},
+      {"AL1", -4, 0, 12, 1, 25, 590, "25"},
+      {"AL1", -6, 0, 1, 1, 0.25, 590, "25.00"},
+      {"AL1", kAlertFieldVolume, 0, 1, 1000, 25000, 590, "25K"},
+      {"", kAlertFieldVolume, 0, 1, 1000, 25000, 590, "25"},
+      {"", kAlertFieldVolume, 4, 1, 1000, 25000, 590, "25K"},
+      {"", kAlertFieldTotalVolume, 0, 1, 1000, 25000, 590, "25K"},
+      {"AL1", kAlertFieldVolume, 0, 1, 1, -1, 590, nullptr},
+      {"AL1", kAlertFieldVolume, 0, 12, 1, 2.5, 590, "2.500"},
+      {"AL1", kAlertFieldVolume, 0, 12, 1, 0, 590, "0"},
+      {"AL1", kAlertFieldTotalVolume, 5, 12, 1, 0, 590, "0"},
+      {"AL1", kAlertFieldTotalVolume, 0, 12, 1, 7, 590, "7"},
+  };
+  for (const auto& c : cases) {
+    AlertCellFacts facts;
+    facts.decimals = 2;
+    facts.symbolType = c.symbolType;
+    facts.volumeUnit = c.unit;
+    auto a = Alert("2330.TW", 1, 600, c.sensor);
+    a->triggerTime = 0;
+    a->previousClose = c.previousClose;
+    a->volumeKind = c.kind;
+    a->volume = a->totalVolume = a->barVolume = c.value;
+    a->ratio = c.field == -5 ? c.value : kNoAlertNumber;
+    a->ratioChange = c.value;
+    CString text;
+    AlertCellText(*a, c.field, &text, facts);
+    EXPECT_EQ(text, c.want != nullptr ? CString(c.want) : none) << c.field << " " << c.sensor << " " << c.value;
+  }
 }
 
 class AlertPathTest : public usertest::UserTest {
