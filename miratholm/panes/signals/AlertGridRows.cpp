@@ -119,6 +119,22 @@ int AlertFieldDefaultWidth(int f, const CString& caption, const std::function<in
   return w + 4;
 }
 
+int AlertPriceColor(const KelvoSymbolAlertCenterDataItem& r, int v, int decimals, int* back) {
+  *back = -1;
+  const int up = Scaled(r.upperLimit, decimals), down = Scaled(r.lowerLimit, decimals),
+            close = Scaled(r.previousClose, decimals);
+  if (v >= 1 && v == up) {
+    *back = 31;
+    return 347;
+  }
+  if (v >= 1 && v == down) {
+    *back = 33;
+    return 348;
+  }
+  if (close != kNoValue && close >= 1) return v > close ? 28 : v < close ? 29 : 27;
+  return 27;
+}
+
 CString AlertEmptyCellText() {
   CString text;
   text.LoadString(kIdsEmptyCell);

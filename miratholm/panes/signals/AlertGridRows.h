@@ -46,6 +46,10 @@ struct AlertCellFacts {
 using AlertFactsFn = AlertCellFacts (*)(const CString& symbol);
 int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text, const AlertCellFacts& facts,
                   BOOL showUpDown = TRUE, int alertCount = -1);
+// The colour (a colour-scheme entry) of a price cell whose value is v, scaled to the symbol's
+// decimals: the limit-up price on back 31 in 347, the limit-down price on back 33 in 348 (back
+// -1 otherwise: the row's own), else up 28, down 29 or flat 27 against the previous close.
+int AlertPriceColor(const KelvoSymbolAlertCenterDataItem& r, int v, int decimals, int* back);
 // The text of a cell without a value ("--" of the string table).
 CString AlertEmptyCellText();
 // The short volume text: 0 "0", below 10000 as it is, below a million in K (one decimal unless

@@ -39,6 +39,7 @@ constexpr int kMinColumnWidth = 8;
 
 constexpr int kPad = 8;
 constexpr UINT kIdsSourceCaption = 63863, kIdsNoSource = 64125;
+constexpr UINT kIdsTitle = 63855;
 constexpr UINT kIdsTabAll = 47858, kIdsTabSide1 = 64129, kIdsTabSide2 = 64130, kIdsBySymbol = 64133, kIdsAllAlerts = 64134;
 constexpr int kTabTextHeight = 17;  // of the text font when no DC measures it
 constexpr int kRepaintMs = 300;
@@ -498,31 +499,35 @@ void CAlertGrid::Layout(const RECT* client, const RECT* title, int) {
 
 void CAlertGrid::LayoutTitle() {
   if (!m_btnAll.GetSafeHwnd()) return;
-  const int h = std::max(0, static_cast<int>(m_title.Height()) - 3);
+  const int th = static_cast<int>(m_title.Height());
+  const int h = std::max(0, th - 3);
   CClientDC dc(this);
   auto width = [&](const CString& t) {
-    return static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, t).cx : dc.GetTextExtent(t).cx) + 12;
+    return static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, t).cx : dc.GetTextExtent(t).cx);
   };
-  const int x0 = m_title.left + width(ACP("警示中心")) + 20;
-  CString all, bySymbol;
-  m_btnAll.GetWindowText(all);
-  m_btnBySymbol.GetWindowText(bySymbol);
-  const int w = std::max(width(all), width(bySymbol));
+  CString heading;
+  heading.LoadString(kIdsTitle);
+  // The buttons follow the heading; each is three ideographs and two blanks wide.
+  const int x0 = m_title.left + width(heading) + width(ACP("國")) + 40;
+  const int w = width(ACP("國國國  "));
   m_btnAll.MoveWindow(x0, m_title.top + 2, w, h);
   m_btnBySymbol.MoveWindow(x0 + w + 3, m_title.top + 2, w, h);
-  // The search sits at the right end while there is room for it after the buttons.
+  // The search sits at the right end, clear of the pane's two title buttons, while there is
+  // room for it after the list-mode buttons.
   const int searchWidth = m_searchBar.GetSafeHwnd() ? m_searchBar.GetMinWidth() : 0;
-  const int right = m_title.right - 2;
-  const bool room = right - (x0 + 2 * w + 3) >= searchWidth + 8;
+  const int end = x0 + 2 * w + 3;
+  const int right = m_title.right;
+  const bool room = right >= end && right - end >= 2 * th + searchWidth + 4;
   m_searchBar.ShowWindow(room ? SW_SHOW : SW_HIDE);
-  if (room) m_searchBar.MoveWindow(right - searchWidth, m_title.top + 1, searchWidth, h + 2);
+  const int searchLeft = right - 2 * th - 2 - searchWidth;
+  if (room) m_searchBar.MoveWindow(searchLeft, m_title.top, searchWidth, th);
   // The trigger sources' caption sits after the buttons, up to the search, while it fits.
-  const int left = x0 + 2 * w + 3 + 8;
-  const int end = room ? right - searchWidth - 9 : right;
+  const int left = end + 8;
+  const int last = room ? searchLeft - 4 : right;
   CString caption;
   caption.LoadString(kIdsSourceCaption);
-  const int need = static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, caption).cx : dc.GetTextExtent(caption).cx);
-  m_sourceArea = end - left >= need ? CRect(left, m_title.top, end, m_title.bottom) : CRect();
+  const int need = width(caption);
+  m_sourceArea = last - left >= need ? CRect(left, m_title.top, last, m_title.bottom) : CRect();
 }
 
 void CAlertGrid::DrawTitle(CDC* pDC, const RECT* rect, CFont* font) {
@@ -535,7 +540,9 @@ void CAlertGrid::DrawTitle(CDC* pDC, const RECT* rect, CFont* font) {
   const COLORREF color = pDC->SetTextColor(Color(21));
   CRect rc(*rect);
   rc.left += 4;
-  pDC->DrawText(ACP("警示中心"), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  CString heading;
+  heading.LoadString(kIdsTitle);
+  pDC->DrawText(heading, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   if (!m_sourceArea.IsRectEmpty()) {
     // The trigger sources: a click here opens their choice; the names chosen follow the caption.
     CFont* textFont = m_pFonts[0] != nullptr ? m_pFonts[0]->GetFont() : nullptr;
@@ -1305,18 +1312,15 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
     case kAlertFieldPrice:
     case kAlertFieldBid:
     case kAlertFieldAsk: {
-      const double ref = r.previousClose;
-      const double v = c.field == kAlertFieldPrice ? r.price : c.field == kAlertFieldBid ? r.bid : r.ask;
-      if (value != INT_MIN && ref != kNoAlertNumber) color = Color(v > ref ? 28 : v < ref ? 29 : 27);
-      if (c.field == kAlertFieldPrice && value != INT_MIN && r.upperLimit != kNoAlertNumber && v == r.upperLimit) {
-        pDC->FillSolidRect(&cell, Color(31));
-        color = Color(347);
-      } else if (c.field == kAlertFieldPrice && value != INT_MIN && r.lowerLimit != kNoAlertNumber && v == r.lowerLimit) {
-        pDC->FillSolidRect(&cell, Color(33));
-        color = Color(348);
-      }
+      if (value == INT_MIN) break;
+      int back = -1;
+      color = Color(AlertPriceColor(r, value, FactsOf(r.symbol).decimals, &back));
+      if (back >= 0) pDC->FillSolidRect(&cell, Color(back));
       break;
     }
+    case 6:
+    case kAlertFieldTriggerTime:
+    case -9: color = Color(27); break;
     case kAlertFieldChange:
       if (value == INT_MIN) text = "--";
       else if (value != 0) {

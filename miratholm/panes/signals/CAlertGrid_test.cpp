@@ -208,6 +208,24 @@ TEST(AlertGridCells, EmptyCellsVolumeKindsAndUnits) {
   }
 }
 
+TEST(AlertGridCells, PriceColoursByLimitsAndPreviousClose) {
+  auto a = Alert("2330.TW", 1, 600);
+  a->upperLimit = 650;
+  a->lowerLimit = 540;
+  a->previousClose = 590;
+  struct {
+    int value, wantColor, wantBack;
+  } cases[] = {{65000, 347, 31}, {54000, 348, 33}, {60000, 28, -1}, {58000, 29, -1}, {59000, 27, -1}};
+  for (const auto& c : cases) {
+    int back = 0;
+    EXPECT_EQ(AlertPriceColor(*a, c.value, 2, &back), c.wantColor) << c.value;
+    EXPECT_EQ(back, c.wantBack) << c.value;
+  }
+  a->previousClose = 0;  // no previous close: flat
+  int back = 0;
+  EXPECT_EQ(AlertPriceColor(*a, 60000, 2, &back), 27);
+}
+
 class AlertPathTest : public usertest::UserTest {
  protected:
   void SetUp() override {
@@ -406,6 +424,20 @@ TEST_F(AlertPathTest, TheGridsCaptionsComeFromTheStringsAndItNeedsBothServices) 
   EXPECT_LT(tabs.Height(), 40);
   EXPECT_EQ(rows.top, title.bottom);
   EXPECT_EQ(rows.bottom, tabs.top);
+  // The search sits clear of the pane's title buttons and goes when the buttons leave no room.
+  CAlertSearchBar& search = grid.GetSearchBar();
+  ASSERT_TRUE(search.GetStyle() & WS_VISIBLE);
+  CRect box;
+  search.GetWindowRect(&box);
+  pane.ScreenToClient(&box);
+  EXPECT_EQ(box.right, 600 - 2 * title.Height() - 2);
+  EXPECT_EQ(box.Height(), title.Height());
+  CRect bySymbol;
+  pane.GetDlgItem(CAlertGrid::kBySymbolButtonId)->GetWindowRect(&bySymbol);
+  pane.ScreenToClient(&bySymbol);
+  const CRect narrow(0, 0, bySymbol.right + 2 * title.Height() + box.Width() + 3, 24);
+  grid.Layout(&client, &narrow, 0);
+  EXPECT_FALSE(search.GetStyle() & WS_VISIBLE);
   FiniKelvoSymbolAlertMgr();
   EXPECT_FALSE(grid.ApplySettings(nullptr, &settings));
   ASSERT_TRUE(InitKelvoSymbolAlertMgr(GetIKelvoSymbolAlertData(), nullptr));
