@@ -73,6 +73,9 @@ CString CaptionOf(int code) {
   return CString();
 }
 
+// The symbol code and the name fields: links to the symbol.
+bool IsLinkField(int f) { return f == kAlertFieldSymbol || f == kAlertFieldName || (f >= 155 && f <= 157) || f == 164; }
+
 bool IsTextField(int f) {
   return f == kAlertFieldSymbol || f == kAlertFieldName || f == kAlertFieldExchange || (f >= 155 && f <= 157) ||
          f == 164 || f == -1 || f == -3 || f == -7 || f == -8;
@@ -987,6 +990,12 @@ BOOL CAlertGrid::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
     ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
     return TRUE;
   }
+  int row = -1, col = -1, field = kAlertFieldNone;
+  CString text;
+  if (HitTestLink(p, true, &row, &col, &field, &text)) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+    return TRUE;
+  }
   return CWnd::OnSetCursor(wnd, hit, message);
 }
 
@@ -1056,13 +1065,54 @@ void CAlertGrid::OnLButtonDown(UINT, CPoint point) {
     return;
   }
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(1, m_hWnd, &point, m_rows.GetTab());
-  const int row = m_nTop + (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
-  if (row < 0 || row >= static_cast<int>(m_shown.size())) return;
+  const int v = (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
+  const int row = m_nTop + v, col = ColumnAt(point.x);
+  if (row < 0 || row >= static_cast<int>(m_shown.size()) || col < 0 || !IsLinkField(GetColumnField(col))) return;
+  // Only a link the mouse was over: a click elsewhere in the cell links nothing.
+  if (m_hoverCol != col || m_hoverRow != v) return;
   // The page's linked panes follow the clicked symbol.
   if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane)) {
     const CString symbol = m_shown[static_cast<size_t>(row)]->symbol;
+    pane->LinkSymbolToPage(symbol);
     pane->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
   }
+}
+
+BOOL CAlertGrid::HitTestLink(CPoint point, bool alertName, int* row, int* col, int* field, CString* text) const {
+  *row = *col = -1;
+  *field = kAlertFieldNone;
+  text->Empty();
+  if (point.y < m_nHeaderHeight || m_pSettings == nullptr) return FALSE;
+  const int v = (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
+  const int r = m_nTop + v, c = ColumnAt(point.x);
+  if (r < 0 || r >= static_cast<int>(m_shown.size()) || c < 0) return FALSE;
+  const int f = GetColumnField(c);
+  if (!IsLinkField(f) && !(alertName && f == -1)) return FALSE;
+  const KelvoSymbolAlertCenterDataItem& rec = *m_shown[static_cast<size_t>(r)];
+  // The text as the cell draws it, from the cell's left padding.
+  CString shown;
+  CellText(rec, f, &shown);
+  if (IsLinkField(f) && (shown.IsEmpty() || f == kAlertFieldSymbol)) shown = rec.symbol;
+  CClientDC dc(const_cast<CAlertGrid*>(this));
+  const int w = static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, shown).cx : dc.GetTextExtent(shown).cx);
+  const CRect cell = ColumnRect(c);
+  if (point.x < cell.left + 3 || point.x >= std::min(static_cast<int>(cell.right), static_cast<int>(cell.left) + 3 + w)) return FALSE;
+  *row = v;
+  *col = c;
+  *field = f;
+  if (f == -1) *text = rec.sensorName;
+  else {
+    const int dot = rec.symbol.Find('.');
+    *text = dot < 0 ? rec.symbol : rec.symbol.Left(dot);
+  }
+  return TRUE;
+}
+
+void CAlertGrid::SetHover(int row, int col) {
+  if (row == m_hoverRow && col == m_hoverCol) return;
+  m_hoverRow = row;
+  m_hoverCol = col;
+  if (m_hWnd) Invalidate(FALSE);
 }
 
 void CAlertGrid::OnLButtonDblClk(UINT, CPoint point) {
@@ -1070,13 +1120,11 @@ void CAlertGrid::OnLButtonDblClk(UINT, CPoint point) {
     NotifyPane(GRIDN_EDGEDBLCLK, static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(edge));
     return;
   }
-  const int row = m_nTop + (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
-  const int col = ColumnAt(point.x);
-  if (point.y < m_nHeaderHeight || row >= static_cast<int>(m_shown.size()) || col < 0) return;
-  // A double click searches for the cell's symbol, or for its alert name.
-  const AlertItemPtr& r = m_shown[static_cast<size_t>(row)];
-  const bool alert = GetColumnField(col) == -1;
-  const CString text = alert ? r->sensorName : r->symbol.Left(r->symbol.Find('.') < 0 ? r->symbol.GetLength() : r->symbol.Find('.'));
+  // A double click on a link searches for its symbol, or for its alert name.
+  int row = -1, col = -1, field = kAlertFieldNone;
+  CString text;
+  if (!HitTestLink(point, true, &row, &col, &field, &text)) return;
+  const bool alert = field == -1;
   if (m_searchBar.GetSafeHwnd()) m_searchBar.SetModeAndText(alert ? 1 : 0, text);
   else Search(alert ? 1 : 0, text);
 }
@@ -1091,10 +1139,15 @@ void CAlertGrid::OnMouseMove(UINT, CPoint point) {
   }
   TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m_hWnd, 0};
   TrackMouseEvent(&tme);
+  int row = -1, col = -1, field = kAlertFieldNone;
+  CString text;
+  if (HitTestLink(point, false, &row, &col, &field, &text)) SetHover(row, col);
+  else SetHover(-1, -1);
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
 }
 
 LRESULT CAlertGrid::OnMouseLeave(WPARAM, LPARAM) {
+  SetHover(-1, -1);
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouseLeave(m_hWnd);
   return 1;
 }
@@ -1141,6 +1194,7 @@ BOOL CAlertGrid::ShowRowSymbolMenu(CPoint screen) {
 
 void CAlertGrid::OnContextMenu(CWnd*, CPoint point) {
   if (ShowRowSymbolMenu(point)) return;
+  SetHover(-1, -1);
   if (m_pPane != nullptr) m_pPane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
 }
 
@@ -1342,6 +1396,11 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
   if (CFontRef* f = FontFor(c.field)) pDC->SelectObject(f->GetFont());
   pDC->SetTextColor(color);
   pDC->DrawText(text, &cell, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
+  // The link under the mouse is underlined.
+  if (v == m_hoverRow && ci == m_hoverCol && IsLinkField(c.field)) {
+    const int w = std::min(static_cast<int>(pDC->GetTextExtent(text).cx), static_cast<int>(cell.Width()));
+    pDC->FillSolidRect(cell.left, cell.bottom - 2, w, 1, color);
+  }
 }
 
 void CAlertGrid::Print(CDC* pDC, int scale) {

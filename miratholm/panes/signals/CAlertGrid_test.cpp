@@ -642,6 +642,51 @@ TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
 
 // The grid window's column table is the alert columns (the symbol columns fixed, the rest from
 // the first scrolled one); it paints the header, then the rows in view, even rows on colour 58.
+// The symbol's text is a link: the mouse over it marks it (leaving or a move elsewhere clears
+// it); a double click searches only on a link, not on a figure.
+TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
+  NoticePane pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  const CRect title(0, 0, 600, 24), area(0, 24, 600, 224);
+  CAlertGrid grid;
+  ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  AlertItemPtr a = Alert("2330.TW", 1, 600, "AL000001.TW", "high", 10);
+  a->recordId = "H1";
+  a->wsText = GetTriggerSourceName(0);
+  grid.OnAlertItem(a);
+  grid.Refresh();
+  ASSERT_EQ(grid.GetRowCount(), 1);
+  ASSERT_EQ(grid.GetColumnField(0), kAlertFieldSymbol);
+  int price = -1;
+  for (int c = 0; c < grid.GetColumnCount(); ++c)
+    if (grid.GetColumnField(c) == kAlertFieldPrice) price = c;
+  ASSERT_GE(price, 0);
+  int priceX = 0;
+  for (int c = 0; c < price; ++c) priceX += grid.GetColumnWidth(c);
+  priceX += grid.GetColumnWidth(price) / 2;
+  const int y = grid.GetHeaderHeight() + grid.GetRowHeight() / 2;
+  auto at = [](int x, int yy) { return MAKELPARAM(x, yy); };
+  grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
+  EXPECT_EQ(grid.GetHoverRow(), 0);
+  EXPECT_EQ(grid.GetHoverColumn(), 0);
+  grid.SendMessage(WM_MOUSEMOVE, 0, at(priceX, y));
+  EXPECT_EQ(grid.GetHoverColumn(), -1);
+  grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
+  grid.SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(grid.GetHoverRow(), -1);
+  CString typed;
+  grid.SendMessage(WM_LBUTTONDBLCLK, 0, at(priceX, y));
+  grid.GetSearchBar().GetEdit().GetWindowText(typed);
+  EXPECT_TRUE(typed.IsEmpty());
+  grid.SendMessage(WM_LBUTTONDBLCLK, 0, at(5, y));
+  grid.GetSearchBar().GetEdit().GetWindowText(typed);
+  EXPECT_EQ(std::string(typed), "2330");
+  grid.Close();
+  pane.DestroyWindow();
+}
+
 TEST_F(AlertPathTest, TheGridsColumnTableIsTheAlertColumnsAndItPaintsTheRowsInView) {
   NoticePane pane;
   ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
