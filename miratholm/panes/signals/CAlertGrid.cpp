@@ -1222,9 +1222,11 @@ int CAlertGrid::MarkColumn() const {
   return -1;
 }
 
+BOOL CAlertGrid::ShowsAlertMarks() const { return m_pSettings != nullptr && MarkColumn() >= 0 && m_rows.GetListMode() == 1; }
+
 CRect CAlertGrid::MarkRect(int visibleRow) const {
   const int c = MarkColumn();
-  if (c < 0) return CRect(0, 0, 0, 0);
+  if (c < 0 || !ShowsAlertMarks()) return CRect(0, 0, 0, 0);
   int right = 0;
   for (int i = 0; i <= c; ++i) right += m_columns[static_cast<size_t>(i)].width;
   const int top = m_nHeaderHeight + visibleRow * m_nRowHeight;
@@ -1359,7 +1361,8 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
     case 164: {
       CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
       color = scheme != nullptr ? GetSymbolColor(r.symbol, scheme) : Color(25);
-      if (c.code == 1) cell.right -= m_nRowHeight;
+      // Room for the mark at the name's right end.
+      if (c.code == 1 && ShowsAlertMarks()) cell.right = std::max(cell.left, cell.right - m_nRowHeight);
       if (text.IsEmpty()) text = r.symbol;
       break;
     }

@@ -158,6 +158,9 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   // Tools: a header cell is tool column (below 100); a visible row of a symbol or name cell is
   // tool 100 + the row (it has no text); -1 elsewhere.
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
+  // Whether the marks are drawn: list mode 1 with a name column (elsewhere they are registered
+  // with empty rectangles).
+  BOOL ShowsAlertMarks() const;
   // The text and value of a row's cell, as painted.
   int CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text) const;
 

@@ -676,6 +676,11 @@ TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
   grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
   grid.SendMessage(WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(grid.GetHoverRow(), -1);
+  // Marks are drawn by symbol only: list mode 0 registers them with empty rectangles.
+  EXPECT_FALSE(grid.ShowsAlertMarks());
+  grid.SetListMode(1);
+  EXPECT_TRUE(grid.ShowsAlertMarks());
+  grid.SetListMode(0);
   CString typed;
   grid.SendMessage(WM_LBUTTONDBLCLK, 0, at(priceX, y));
   grid.GetSearchBar().GetEdit().GetWindowText(typed);
