@@ -315,12 +315,12 @@ BOOL CAlertGridRows::Add(const AlertItemPtr& item) {
   return TRUE;
 }
 
-void CAlertGridRows::Clear() {
+void CAlertGridRows::Clear(bool keepNames) {
   std::lock_guard<std::mutex> lock(m_mu);
   m_all.clear();
   for (int t = 0; t < 3; ++t) {
     m_bySymbol[t].clear();
-    m_sensors[t].clear();
+    if (!keepNames) m_sensors[t].clear();
   }
 }
 
@@ -400,10 +400,12 @@ bool CAlertGridRows::Matches(const KelvoSymbolAlertCenterDataItem& r, int tab) c
   return Upper(facts.name).Find(t) >= 0;
 }
 
-std::vector<AlertItemPtr> CAlertGridRows::GetRows() const {
+std::vector<AlertItemPtr> CAlertGridRows::GetRows() const { return GetRowsOf(GetListMode()); }
+
+std::vector<AlertItemPtr> CAlertGridRows::GetRowsOf(int listMode) const {
   std::lock_guard<std::mutex> lock(m_mu);
   std::vector<AlertItemPtr> out;
-  if (m_listMode == 0) {
+  if (listMode != 1) {
     for (const AlertItemPtr& r : m_all)
       if (TakesSide(m_tab, r->side) && Matches(*r, m_tab)) out.push_back(r);
     return out;

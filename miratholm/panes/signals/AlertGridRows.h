@@ -85,8 +85,8 @@ class CAlertGridRows {
 
   // Any thread. FALSE for a NULL record or one without a symbol.
   BOOL Add(const AlertItemPtr& item);
-  // Every alert gone.
-  void Clear();
+  // Every alert gone; with keepNames the alert names each symbol had stay for the search.
+  void Clear(bool keepNames = false);
   int GetAllCount() const;
 
   // UI thread: what is shown.
@@ -106,6 +106,8 @@ class CAlertGridRows {
 
   // The rows of the list mode and tab, search applied, in their order.
   std::vector<AlertItemPtr> GetRows() const;
+  // The same for another list mode (the tab, search and sort as they are).
+  std::vector<AlertItemPtr> GetRowsOf(int listMode) const;
   int GetRowCount() const { return static_cast<int>(GetRows().size()); }
 
  private:

@@ -569,7 +569,8 @@ void CAlertGrid::DrawTitle(CDC* pDC, const RECT* rect, CFont* font) {
 int CAlertGrid::GetSymbols(CString& out) {
   out.Empty();
   int n = 0;
-  for (const AlertItemPtr& r : m_shown) {
+  // The symbols of the by-symbol rows of the tab, whichever list shows: each symbol once.
+  for (const AlertItemPtr& r : m_rows.GetRowsOf(1)) {
     if (r->symbol.IsEmpty()) continue;
     if (!out.IsEmpty()) out += ",";
     out += r->symbol;
@@ -665,7 +666,9 @@ void CAlertGrid::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
 
 LRESULT CAlertGrid::OnResetAll(WPARAM, LPARAM) {
   DropMarks();
-  m_rows.Clear();
+  // The alert names each symbol had stay: a search by alert name still finds the symbol's
+  // later alerts.
+  m_rows.Clear(true);
   m_nTop = 0;
   // The day starts again: the columns take back the widths they were built with (the user's own
   // widths stay, as the page keeps them).

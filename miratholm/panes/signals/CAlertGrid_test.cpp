@@ -109,6 +109,24 @@ TEST(AlertGridRows, HeaderClicksSortListModeOneDescendingAscendingThenBySymbol) 
   EXPECT_EQ(Symbols(rows.GetRows()).front(), "2317.TW");
 }
 
+// A reset empties the rows but keeps each symbol's alert names for the search by alert name;
+// the by-symbol rows answer in either list mode.
+TEST(AlertGridRows, AResetKeepsTheAlertNamesAndTheBySymbolRowsAnswerInEitherMode) {
+  CAlertGridRows rows;
+  rows.Add(Alert("2330.TW", 1, 600, "AL000001.TW", "high", 1));
+  rows.Add(Alert("2330.TW", 1, 601, "AL000002.TW", "low", 2));
+  EXPECT_EQ(rows.GetRowsOf(0).size(), 2u);
+  EXPECT_EQ(rows.GetRowsOf(1).size(), 1u);
+  rows.Clear(true);
+  rows.Add(Alert("2330.TW", 1, 602, "AL000003.TW", "burst", 3));
+  rows.SetListMode(1);
+  rows.SetSearch(1, "high");
+  EXPECT_EQ(rows.GetRowCount(), 1);
+  rows.Clear();
+  rows.Add(Alert("2330.TW", 1, 602, "AL000003.TW", "burst", 3));
+  EXPECT_EQ(rows.GetRowCount(), 0);
+}
+
 TEST(AlertGridRows, TheWatchListCheckTakesTheListsSymbolsOnlyWhileItFilters) {
   AlertWatchList off, noList, empty, listed;
   noList.filter = empty.filter = listed.filter = true;
