@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kNoValue = INT_MIN;
+constexpr UINT kIdsEmptyCell = 39118, kIdsMarketPrice = 64900;
+constexpr int kSymbolTypeFuture = 12;  // volumes in contracts, with their decimals
 
 bool Present(double v) { return v != kNoAlertNumber && std::isfinite(v); }
 
@@ -117,8 +119,30 @@ int AlertFieldDefaultWidth(int f, const CString& caption, const std::function<in
   return w + 4;
 }
 
-CString AlertVolumeText(double v) {
+int AlertPriceColor(const KelvoSymbolAlertCenterDataItem& r, int v, int decimals, int* back) {
+  *back = -1;
+  const int up = Scaled(r.upperLimit, decimals), down = Scaled(r.lowerLimit, decimals),
+            close = Scaled(r.previousClose, decimals);
+  if (v >= 1 && v == up) {
+    *back = 31;
+    return 347;
+  }
+  if (v >= 1 && v == down) {
+    *back = 33;
+    return 348;
+  }
+  if (close != kNoValue && close >= 1) return v > close ? 28 : v < close ? 29 : 27;
+  return 27;
+}
+
+CString AlertEmptyCellText() {
   CString text;
+  text.LoadString(kIdsEmptyCell);
+  return text;
+}
+
+CString AlertVolumeText(double v) {
+  CString text = AlertEmptyCellText();
   if (!Present(v) || v < 0) return text;
   if (v == 0) return "0";
   if (v >= 1000000) text.Format("%.0fM", v / 1000000);
@@ -130,10 +154,21 @@ CString AlertVolumeText(double v) {
 
 int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text, const AlertCellFacts& f,
                   BOOL showUpDown, int alertCount) {
-  text->Empty();
+  *text = AlertEmptyCellText();
   if (r.symbol.IsEmpty()) return kNoValue;
   const int d = f.decimals;
   const bool isAlert = !r.sensorId.IsEmpty();
+  const int unit = std::max(1, f.volumeUnit);
+  // A text that is empty leaves the empty-cell text.
+  auto put = [text](const CString& t) {
+    if (!t.IsEmpty()) *text = t;
+  };
+  // Contract counts show their fraction when they have one.
+  auto futureVolume = [](double v) {
+    CString t;
+    t.Format(static_cast<int>(std::fabs(v) * 1000) % 1000 != 0 ? "%.3f" : "%.0f", v);
+    return t;
+  };
   switch (field) {
     case kAlertFieldSymbol: *text = r.symbol; return kNoValue;
     case kAlertFieldName:
@@ -141,22 +176,27 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
     case 156:
     case 157:
     case 164: *text = f.name; return text->GetLength();
-    case kAlertFieldTriggerTime: *text = Hhmmss(r.triggerTime); return r.triggerTime > 0 ? r.triggerTime : kNoValue;
-    case -9: *text = Hhmmss(r.time); return r.time > 0 ? r.time : kNoValue;
-    case kAlertFieldPrice: *text = PriceText(r.price, f); return text->IsEmpty() ? kNoValue : Scaled(r.price, d);
+    case kAlertFieldTriggerTime: put(Hhmmss(r.triggerTime)); return r.triggerTime > 0 ? r.triggerTime : kNoValue;
+    case -9: put(Hhmmss(r.time)); return r.time > 0 ? r.time : kNoValue;
+    case kAlertFieldPrice: {
+      const CString t = PriceText(r.price, f);
+      put(t);
+      return t.IsEmpty() ? kNoValue : Scaled(r.price, d);
+    }
     case kAlertFieldBid:
     case kAlertFieldAsk: {
       const double x = field == kAlertFieldBid ? r.bid : r.ask;
       if (x == 999999999.0) {
-        *text = ACP("市價");
+        text->LoadString(kIdsMarketPrice);
         return kNoValue;
       }
       if (x == -999999999.0) {
         *text = "--";
         return kNoValue;
       }
-      *text = PriceText(x, f);
-      return text->IsEmpty() ? kNoValue : Scaled(x, d);
+      const CString t = PriceText(x, f);
+      put(t);
+      return t.IsEmpty() ? kNoValue : Scaled(x, d);
     }
     case kAlertFieldChange: {
       const int p = Scaled(r.price, d), c = Scaled(r.previousClose, d);
@@ -170,13 +210,19 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
       if (p == kNoValue || c == kNoValue || p <= 0 || c <= 0) return kNoValue;
       const double ratio = (static_cast<double>(p) - c) / c * 100.0;
       text->Format(ratio > 0 ? "+%.2f" : "%.2f", ratio);
-      return static_cast<int>(std::round(ratio * 100));
+      return Scaled(ratio, d);
     }
     case kAlertFieldVolume:
     case kAlertFieldTotalVolume: {
-      const double v = field == kAlertFieldVolume ? r.volume : r.totalVolume;
+      const bool total = field == kAlertFieldTotalVolume;
+      const double v = total ? r.totalVolume : r.volume;
       if (!Present(v) || v < 0) return kNoValue;
-      *text = AlertVolumeText(v);
+      const bool future = f.symbolType == kSymbolTypeFuture;
+      // Kind 4 (5 for the total) gives the volume as it is; an alert's own volume is in shares,
+      // a deal's volume (no sensor) in lots, the total always as it is.
+      const bool asIs = r.volumeKind == (total ? 5 : 4) || isAlert || total;
+      if (future) put(v == 0 && !(total && r.volumeKind == 5) ? CString("0") : futureVolume(v));
+      else put(AlertVolumeText(asIs ? v : v / unit));
       return v < 2147483647.0 ? static_cast<int>(v) : kNoValue;
     }
     case kAlertFieldExchange: *text = f.exchange; return kNoValue;
@@ -189,7 +235,8 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
     case -3: *text = r.buySellText; return kNoValue;
     case -4:
       if (!isAlert || !Present(r.barVolume) || r.barVolume < 0) return kNoValue;
-      *text = AlertVolumeText(r.barVolume);
+      if (f.symbolType == kSymbolTypeFuture) text->Format("%d", static_cast<int>(std::min(r.barVolume, 2147483647.0)));
+      else put(AlertVolumeText(r.barVolume / unit));
       return static_cast<int>(std::min(r.barVolume, 2147483647.0));
     case -5:
       if (!isAlert || !Present(r.ratio)) return kNoValue;
@@ -198,7 +245,7 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
     case -6:
       if (!isAlert || !Present(r.ratioChange)) return kNoValue;
       text->Format("%.2f", r.ratioChange * 100);
-      return static_cast<int>(std::round(r.ratioChange));
+      return static_cast<int>(r.ratioChange);
     case -7: *text = r.message; return kNoValue;
     case -8: *text = r.wsText; return kNoValue;
     default: return kNoValue;
@@ -268,12 +315,12 @@ BOOL CAlertGridRows::Add(const AlertItemPtr& item) {
   return TRUE;
 }
 
-void CAlertGridRows::Clear() {
+void CAlertGridRows::Clear(bool keepNames) {
   std::lock_guard<std::mutex> lock(m_mu);
   m_all.clear();
   for (int t = 0; t < 3; ++t) {
     m_bySymbol[t].clear();
-    m_sensors[t].clear();
+    if (!keepNames) m_sensors[t].clear();
   }
 }
 
@@ -353,10 +400,12 @@ bool CAlertGridRows::Matches(const KelvoSymbolAlertCenterDataItem& r, int tab) c
   return Upper(facts.name).Find(t) >= 0;
 }
 
-std::vector<AlertItemPtr> CAlertGridRows::GetRows() const {
+std::vector<AlertItemPtr> CAlertGridRows::GetRows() const { return GetRowsOf(GetListMode()); }
+
+std::vector<AlertItemPtr> CAlertGridRows::GetRowsOf(int listMode) const {
   std::lock_guard<std::mutex> lock(m_mu);
   std::vector<AlertItemPtr> out;
-  if (m_listMode == 0) {
+  if (listMode != 1) {
     for (const AlertItemPtr& r : m_all)
       if (TakesSide(m_tab, r->side) && Matches(*r, m_tab)) out.push_back(r);
     return out;

@@ -41,12 +41,19 @@ struct AlertCellFacts {
   int ruleId = 0;     // the tick-size rule
   CString name;       // the symbol's name
   CString exchange;   // its exchange's name
+  int volumeUnit = 1; // shares a volume counts in (a lot); never below 1
 };
 using AlertFactsFn = AlertCellFacts (*)(const CString& symbol);
 int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text, const AlertCellFacts& facts,
                   BOOL showUpDown = TRUE, int alertCount = -1);
+// The colour (a colour-scheme entry) of a price cell whose value is v, scaled to the symbol's
+// decimals: the limit-up price on back 31 in 347, the limit-down price on back 33 in 348 (back
+// -1 otherwise: the row's own), else up 28, down 29 or flat 27 against the previous close.
+int AlertPriceColor(const KelvoSymbolAlertCenterDataItem& r, int v, int decimals, int* back);
+// The text of a cell without a value ("--" of the string table).
+CString AlertEmptyCellText();
 // The short volume text: 0 "0", below 10000 as it is, below a million in K (one decimal unless
-// whole), else in M.
+// whole), else in M; the empty-cell text for a negative or absent volume.
 CString AlertVolumeText(double volume);
 
 // The sort of list mode 1: less(a, b) of the cells of one field, complete cells before partial
@@ -78,8 +85,8 @@ class CAlertGridRows {
 
   // Any thread. FALSE for a NULL record or one without a symbol.
   BOOL Add(const AlertItemPtr& item);
-  // Every alert gone.
-  void Clear();
+  // Every alert gone; with keepNames the alert names each symbol had stay for the search.
+  void Clear(bool keepNames = false);
   int GetAllCount() const;
 
   // UI thread: what is shown.
@@ -99,6 +106,8 @@ class CAlertGridRows {
 
   // The rows of the list mode and tab, search applied, in their order.
   std::vector<AlertItemPtr> GetRows() const;
+  // The same for another list mode (the tab, search and sort as they are).
+  std::vector<AlertItemPtr> GetRowsOf(int listMode) const;
   int GetRowCount() const { return static_cast<int>(GetRows().size()); }
 
  private:

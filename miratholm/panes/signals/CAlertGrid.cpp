@@ -39,7 +39,9 @@ constexpr int kMinColumnWidth = 8;
 
 constexpr int kPad = 8;
 constexpr UINT kIdsSourceCaption = 63863, kIdsNoSource = 64125;
-constexpr int kTabHeight = 18;
+constexpr UINT kIdsTitle = 63855;
+constexpr UINT kIdsTabAll = 47858, kIdsTabSide1 = 64129, kIdsTabSide2 = 64130, kIdsBySymbol = 64133, kIdsAllAlerts = 64134;
+constexpr int kTabTextHeight = 17;  // of the text font when no DC measures it
 constexpr int kRepaintMs = 300;
 constexpr char kDefaultFace[] = "Arial";
 constexpr int kDefaultSize = 14;
@@ -52,6 +54,7 @@ AlertCellFacts FactsOf(const CString& symbol) {
   f.decimals = sym->decimalPt;
   f.symbolType = sym->symbolType;
   f.ruleId = sym->spreadRule;
+  f.volumeUnit = std::max(1, static_cast<int>(sym->lotSize));
   f.name = sym->name.c_str();
   return f;
 }
@@ -69,6 +72,9 @@ CString CaptionOf(int code) {
     if (c.code == code) return ACP(c.text);
   return CString();
 }
+
+// The symbol code and the name fields: links to the symbol.
+bool IsLinkField(int f) { return f == kAlertFieldSymbol || f == kAlertFieldName || (f >= 155 && f <= 157) || f == 164; }
 
 bool IsTextField(int f) {
   return f == kAlertFieldSymbol || f == kAlertFieldName || f == kAlertFieldExchange || (f >= 155 && f <= 157) ||
@@ -120,16 +126,24 @@ BOOL CAlertGrid::Create(CWnd* pPane, const RECT* rect, const RECT* titleRect, in
                     rc, pPane, kGridId))
     return FALSE;
   const DWORD button = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_PUSHLIKE | BS_AUTOCHECKBOX;
-  if (!m_btnAll.Create(ACP("全部警示"), button, CRect(0, 0, 0, 0), pPane, kAllButtonId) ||
-      !m_btnBySymbol.Create(ACP("依商品"), button, CRect(0, 0, 0, 0), pPane, kBySymbolButtonId) ||
+  CString allCaption, bySymbolCaption;
+  allCaption.LoadString(kIdsAllAlerts);
+  bySymbolCaption.LoadString(kIdsBySymbol);
+  if (!m_btnAll.Create(allCaption, button, CRect(0, 0, 0, 0), pPane, kAllButtonId) ||
+      !m_btnBySymbol.Create(bySymbolCaption, button, CRect(0, 0, 0, 0), pPane, kBySymbolButtonId) ||
       !m_searchBar.Create(pPane, kSearchBarId))
     return FALSE;
   m_searchBar.SetListener(this);
   m_note = std::make_unique<CAlertNoteDlg>(pPane);
   if (!m_note->Create(CAlertNoteDlg::IDD, pPane)) return FALSE;
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pPane, kTabsId)) return FALSE;
-  const char* const captions[] = {"全部", "買進", "賣出"};
-  for (int i = 0; i < 3; ++i) m_tabs.InsertTab(i, ACP(captions[i]));
+  // All alerts, side 1 only, side 2 only.
+  const UINT captions[] = {kIdsTabAll, kIdsTabSide1, kIdsTabSide2};
+  for (int i = 0; i < 3; ++i) {
+    CString caption;
+    caption.LoadString(captions[i]);
+    m_tabs.InsertTab(i, caption);
+  }
   m_tabs.SetCurSel(m_rows.GetTab());
   m_tabs.SetTabBitmap(2);
   m_tabs.SetShowRotationBtn(FALSE);
@@ -188,7 +202,8 @@ BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
   ResolveFonts();
   BuildColumns();
   IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData();
-  if (data == nullptr) return FALSE;
+  // The marks beside the names need the manager: without it the grid takes no alerts either.
+  if (data == nullptr || GetIKelvoSymbolAlertMgr() == nullptr) return FALSE;
   if (m_bListening) {
     data->CancelHistory(m_nHistory);
     data->RemoveListener(this);
@@ -471,7 +486,13 @@ void CAlertGrid::Layout(const RECT* client, const RECT* title, int) {
   if (client == nullptr || !m_hWnd) return;
   if (title != nullptr) m_title = *title;
   const CRect rc(*client);
-  const int tabTop = std::max(static_cast<int>(m_title.bottom), static_cast<int>(rc.bottom) - kTabHeight);
+  // The tab strip is one line of the text font high, plus its edge.
+  int textHeight = kTabTextHeight;
+  if (m_pFonts[0] != nullptr) {
+    CClientDC dc(this);
+    textHeight = static_cast<int>(m_pFonts[0]->DoCalcTextSize(&dc, ACP("國")).cy);
+  }
+  const int tabTop = std::max(static_cast<int>(m_title.bottom), static_cast<int>(rc.bottom) - textHeight - 2);
   if (m_tabs.GetSafeHwnd()) m_tabs.MoveWindow(rc.left, tabTop, rc.Width(), rc.bottom - tabTop);
   const int top = std::max(static_cast<int>(rc.top), static_cast<int>(m_title.bottom));
   MoveWindow(rc.left, top, rc.Width(), std::max(0, tabTop - top));
@@ -481,28 +502,35 @@ void CAlertGrid::Layout(const RECT* client, const RECT* title, int) {
 
 void CAlertGrid::LayoutTitle() {
   if (!m_btnAll.GetSafeHwnd()) return;
-  const int h = std::max(0, static_cast<int>(m_title.Height()) - 3);
+  const int th = static_cast<int>(m_title.Height());
+  const int h = std::max(0, th - 3);
   CClientDC dc(this);
-  auto width = [&](const char* t) {
-    return static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, ACP(t)).cx : dc.GetTextExtent(ACP(t)).cx) + 12;
+  auto width = [&](const CString& t) {
+    return static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, t).cx : dc.GetTextExtent(t).cx);
   };
-  const int x0 = m_title.left + width("警示中心") + 20;
-  const int w = width("全部警示");
+  CString heading;
+  heading.LoadString(kIdsTitle);
+  // The buttons follow the heading; each is three ideographs and two blanks wide.
+  const int x0 = m_title.left + width(heading) + width(ACP("國")) + 40;
+  const int w = width(ACP("國國國  "));
   m_btnAll.MoveWindow(x0, m_title.top + 2, w, h);
   m_btnBySymbol.MoveWindow(x0 + w + 3, m_title.top + 2, w, h);
-  // The search sits at the right end while there is room for it after the buttons.
+  // The search sits at the right end, clear of the pane's two title buttons, while there is
+  // room for it after the list-mode buttons.
   const int searchWidth = m_searchBar.GetSafeHwnd() ? m_searchBar.GetMinWidth() : 0;
-  const int right = m_title.right - 2;
-  const bool room = right - (x0 + 2 * w + 3) >= searchWidth + 8;
+  const int end = x0 + 2 * w + 3;
+  const int right = m_title.right;
+  const bool room = right >= end && right - end >= 2 * th + searchWidth + 4;
   m_searchBar.ShowWindow(room ? SW_SHOW : SW_HIDE);
-  if (room) m_searchBar.MoveWindow(right - searchWidth, m_title.top + 1, searchWidth, h + 2);
+  const int searchLeft = right - 2 * th - 2 - searchWidth;
+  if (room) m_searchBar.MoveWindow(searchLeft, m_title.top, searchWidth, th);
   // The trigger sources' caption sits after the buttons, up to the search, while it fits.
-  const int left = x0 + 2 * w + 3 + 8;
-  const int end = room ? right - searchWidth - 9 : right;
+  const int left = end + 8;
+  const int last = room ? searchLeft - 4 : right;
   CString caption;
   caption.LoadString(kIdsSourceCaption);
-  const int need = static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, caption).cx : dc.GetTextExtent(caption).cx);
-  m_sourceArea = end - left >= need ? CRect(left, m_title.top, end, m_title.bottom) : CRect();
+  const int need = width(caption);
+  m_sourceArea = last - left >= need ? CRect(left, m_title.top, last, m_title.bottom) : CRect();
 }
 
 void CAlertGrid::DrawTitle(CDC* pDC, const RECT* rect, CFont* font) {
@@ -515,7 +543,9 @@ void CAlertGrid::DrawTitle(CDC* pDC, const RECT* rect, CFont* font) {
   const COLORREF color = pDC->SetTextColor(Color(21));
   CRect rc(*rect);
   rc.left += 4;
-  pDC->DrawText(ACP("警示中心"), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  CString heading;
+  heading.LoadString(kIdsTitle);
+  pDC->DrawText(heading, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   if (!m_sourceArea.IsRectEmpty()) {
     // The trigger sources: a click here opens their choice; the names chosen follow the caption.
     CFont* textFont = m_pFonts[0] != nullptr ? m_pFonts[0]->GetFont() : nullptr;
@@ -539,7 +569,8 @@ void CAlertGrid::DrawTitle(CDC* pDC, const RECT* rect, CFont* font) {
 int CAlertGrid::GetSymbols(CString& out) {
   out.Empty();
   int n = 0;
-  for (const AlertItemPtr& r : m_shown) {
+  // The symbols of the by-symbol rows of the tab, whichever list shows: each symbol once.
+  for (const AlertItemPtr& r : m_rows.GetRowsOf(1)) {
     if (r->symbol.IsEmpty()) continue;
     if (!out.IsEmpty()) out += ",";
     out += r->symbol;
@@ -635,7 +666,9 @@ void CAlertGrid::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
 
 LRESULT CAlertGrid::OnResetAll(WPARAM, LPARAM) {
   DropMarks();
-  m_rows.Clear();
+  // The alert names each symbol had stay: a search by alert name still finds the symbol's
+  // later alerts.
+  m_rows.Clear(true);
   m_nTop = 0;
   // The day starts again: the columns take back the widths they were built with (the user's own
   // widths stay, as the page keeps them).
@@ -960,6 +993,12 @@ BOOL CAlertGrid::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
     ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
     return TRUE;
   }
+  int row = -1, col = -1, field = kAlertFieldNone;
+  CString text;
+  if (HitTestLink(p, true, &row, &col, &field, &text)) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+    return TRUE;
+  }
   return CWnd::OnSetCursor(wnd, hit, message);
 }
 
@@ -1029,13 +1068,54 @@ void CAlertGrid::OnLButtonDown(UINT, CPoint point) {
     return;
   }
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(1, m_hWnd, &point, m_rows.GetTab());
-  const int row = m_nTop + (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
-  if (row < 0 || row >= static_cast<int>(m_shown.size())) return;
+  const int v = (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
+  const int row = m_nTop + v, col = ColumnAt(point.x);
+  if (row < 0 || row >= static_cast<int>(m_shown.size()) || col < 0 || !IsLinkField(GetColumnField(col))) return;
+  // Only a link the mouse was over: a click elsewhere in the cell links nothing.
+  if (m_hoverCol != col || m_hoverRow != v) return;
   // The page's linked panes follow the clicked symbol.
   if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane)) {
     const CString symbol = m_shown[static_cast<size_t>(row)]->symbol;
+    pane->LinkSymbolToPage(symbol);
     pane->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
   }
+}
+
+BOOL CAlertGrid::HitTestLink(CPoint point, bool alertName, int* row, int* col, int* field, CString* text) const {
+  *row = *col = -1;
+  *field = kAlertFieldNone;
+  text->Empty();
+  if (point.y < m_nHeaderHeight || m_pSettings == nullptr) return FALSE;
+  const int v = (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
+  const int r = m_nTop + v, c = ColumnAt(point.x);
+  if (r < 0 || r >= static_cast<int>(m_shown.size()) || c < 0) return FALSE;
+  const int f = GetColumnField(c);
+  if (!IsLinkField(f) && !(alertName && f == -1)) return FALSE;
+  const KelvoSymbolAlertCenterDataItem& rec = *m_shown[static_cast<size_t>(r)];
+  // The text as the cell draws it, from the cell's left padding.
+  CString shown;
+  CellText(rec, f, &shown);
+  if (IsLinkField(f) && (shown.IsEmpty() || f == kAlertFieldSymbol)) shown = rec.symbol;
+  CClientDC dc(const_cast<CAlertGrid*>(this));
+  const int w = static_cast<int>(m_pFonts[0] != nullptr ? m_pFonts[0]->DoCalcTextSize(&dc, shown).cx : dc.GetTextExtent(shown).cx);
+  const CRect cell = ColumnRect(c);
+  if (point.x < cell.left + 3 || point.x >= std::min(static_cast<int>(cell.right), static_cast<int>(cell.left) + 3 + w)) return FALSE;
+  *row = v;
+  *col = c;
+  *field = f;
+  if (f == -1) *text = rec.sensorName;
+  else {
+    const int dot = rec.symbol.Find('.');
+    *text = dot < 0 ? rec.symbol : rec.symbol.Left(dot);
+  }
+  return TRUE;
+}
+
+void CAlertGrid::SetHover(int row, int col) {
+  if (row == m_hoverRow && col == m_hoverCol) return;
+  m_hoverRow = row;
+  m_hoverCol = col;
+  if (m_hWnd) Invalidate(FALSE);
 }
 
 void CAlertGrid::OnLButtonDblClk(UINT, CPoint point) {
@@ -1043,13 +1123,11 @@ void CAlertGrid::OnLButtonDblClk(UINT, CPoint point) {
     NotifyPane(GRIDN_EDGEDBLCLK, static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(edge));
     return;
   }
-  const int row = m_nTop + (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
-  const int col = ColumnAt(point.x);
-  if (point.y < m_nHeaderHeight || row >= static_cast<int>(m_shown.size()) || col < 0) return;
-  // A double click searches for the cell's symbol, or for its alert name.
-  const AlertItemPtr& r = m_shown[static_cast<size_t>(row)];
-  const bool alert = GetColumnField(col) == -1;
-  const CString text = alert ? r->sensorName : r->symbol.Left(r->symbol.Find('.') < 0 ? r->symbol.GetLength() : r->symbol.Find('.'));
+  // A double click on a link searches for its symbol, or for its alert name.
+  int row = -1, col = -1, field = kAlertFieldNone;
+  CString text;
+  if (!HitTestLink(point, true, &row, &col, &field, &text)) return;
+  const bool alert = field == -1;
   if (m_searchBar.GetSafeHwnd()) m_searchBar.SetModeAndText(alert ? 1 : 0, text);
   else Search(alert ? 1 : 0, text);
 }
@@ -1064,10 +1142,15 @@ void CAlertGrid::OnMouseMove(UINT, CPoint point) {
   }
   TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m_hWnd, 0};
   TrackMouseEvent(&tme);
+  int row = -1, col = -1, field = kAlertFieldNone;
+  CString text;
+  if (HitTestLink(point, false, &row, &col, &field, &text)) SetHover(row, col);
+  else SetHover(-1, -1);
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
 }
 
 LRESULT CAlertGrid::OnMouseLeave(WPARAM, LPARAM) {
+  SetHover(-1, -1);
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouseLeave(m_hWnd);
   return 1;
 }
@@ -1114,6 +1197,7 @@ BOOL CAlertGrid::ShowRowSymbolMenu(CPoint screen) {
 
 void CAlertGrid::OnContextMenu(CWnd*, CPoint point) {
   if (ShowRowSymbolMenu(point)) return;
+  SetHover(-1, -1);
   if (m_pPane != nullptr) m_pPane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
 }
 
@@ -1141,9 +1225,11 @@ int CAlertGrid::MarkColumn() const {
   return -1;
 }
 
+BOOL CAlertGrid::ShowsAlertMarks() const { return m_pSettings != nullptr && MarkColumn() >= 0 && m_rows.GetListMode() == 1; }
+
 CRect CAlertGrid::MarkRect(int visibleRow) const {
   const int c = MarkColumn();
-  if (c < 0) return CRect(0, 0, 0, 0);
+  if (c < 0 || !ShowsAlertMarks()) return CRect(0, 0, 0, 0);
   int right = 0;
   for (int i = 0; i <= c; ++i) right += m_columns[static_cast<size_t>(i)].width;
   const int top = m_nHeaderHeight + visibleRow * m_nRowHeight;
@@ -1278,25 +1364,23 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
     case 164: {
       CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
       color = scheme != nullptr ? GetSymbolColor(r.symbol, scheme) : Color(25);
-      if (c.code == 1) cell.right -= m_nRowHeight;
+      // Room for the mark at the name's right end.
+      if (c.code == 1 && ShowsAlertMarks()) cell.right = std::max(cell.left, cell.right - m_nRowHeight);
       if (text.IsEmpty()) text = r.symbol;
       break;
     }
     case kAlertFieldPrice:
     case kAlertFieldBid:
     case kAlertFieldAsk: {
-      const double ref = r.previousClose;
-      const double v = c.field == kAlertFieldPrice ? r.price : c.field == kAlertFieldBid ? r.bid : r.ask;
-      if (value != INT_MIN && ref != kNoAlertNumber) color = Color(v > ref ? 28 : v < ref ? 29 : 27);
-      if (c.field == kAlertFieldPrice && value != INT_MIN && r.upperLimit != kNoAlertNumber && v == r.upperLimit) {
-        pDC->FillSolidRect(&cell, Color(31));
-        color = Color(347);
-      } else if (c.field == kAlertFieldPrice && value != INT_MIN && r.lowerLimit != kNoAlertNumber && v == r.lowerLimit) {
-        pDC->FillSolidRect(&cell, Color(33));
-        color = Color(348);
-      }
+      if (value == INT_MIN) break;
+      int back = -1;
+      color = Color(AlertPriceColor(r, value, FactsOf(r.symbol).decimals, &back));
+      if (back >= 0) pDC->FillSolidRect(&cell, Color(back));
       break;
     }
+    case 6:
+    case kAlertFieldTriggerTime:
+    case -9: color = Color(27); break;
     case kAlertFieldChange:
       if (value == INT_MIN) text = "--";
       else if (value != 0) {
@@ -1318,6 +1402,11 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
   if (CFontRef* f = FontFor(c.field)) pDC->SelectObject(f->GetFont());
   pDC->SetTextColor(color);
   pDC->DrawText(text, &cell, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
+  // The link under the mouse is underlined.
+  if (v == m_hoverRow && ci == m_hoverCol && IsLinkField(c.field)) {
+    const int w = std::min(static_cast<int>(pDC->GetTextExtent(text).cx), static_cast<int>(cell.Width()));
+    pDC->FillSolidRect(cell.left, cell.bottom - 2, w, 1, color);
+  }
 }
 
 void CAlertGrid::Print(CDC* pDC, int scale) {

@@ -125,6 +125,8 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   int GetVisibleRowCount() const;
   int GetRowHeight() const { return m_nRowHeight; }
   int GetHeaderHeight() const { return m_nHeaderHeight; }
+  int GetHoverRow() const { return m_hoverRow; }
+  int GetHoverColumn() const { return m_hoverCol; }
 
   // ---- The grid's parts: its columns are the alert columns (the leading symbol columns fixed,
   // the others from the first scrolled one), its rows the shown alerts from the top row ----
@@ -156,6 +158,9 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   // Tools: a header cell is tool column (below 100); a visible row of a symbol or name cell is
   // tool 100 + the row (it has no text); -1 elsewhere.
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
+  // Whether the marks are drawn: list mode 1 with a name column (elsewhere they are registered
+  // with empty rectangles).
+  BOOL ShowsAlertMarks() const;
   // The text and value of a row's cell, as painted.
   int CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text) const;
 
@@ -195,6 +200,10 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
     bool fixed = false;  // the user's width: the fit leaves it
   };
   int EdgeAt(CPoint point) const;  // the header column whose right edge is under the point
+  // Whether the point lies on the drawn text of a link cell (symbol code or name; with
+  // alertName also the alert name): its visible row, column, field and the link's text (the
+  // symbol code, or the alert name).
+  BOOL HitTestLink(CPoint point, bool alertName, int* row, int* col, int* field, CString* text) const;
   BOOL ShowRowSymbolMenu(CPoint screen);
   void BuildColumns();
   void MeasureFonts();
@@ -239,7 +248,9 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   int m_nFirstCol = -1;  // the first scrolled column; -1 until the columns are known
   int m_nRowHeight = 18, m_nHeaderHeight = 20;
   int m_nHistory = 0;
-  int m_hoverRow = -1;
+  // The symbol cell whose link text the mouse is over (visible row, column), -1 none.
+  int m_hoverRow = -1, m_hoverCol = -1;
+  void SetHover(int row, int col);
   int m_nLastHeader = -1;  // the header column clicked last
   // Tells the pane a column notice (CGridWnd.h's kinds and NMHDR fields).
   void NotifyPane(UINT kind, UINT_PTR idFrom, UINT code);

@@ -109,6 +109,24 @@ TEST(AlertGridRows, HeaderClicksSortListModeOneDescendingAscendingThenBySymbol) 
   EXPECT_EQ(Symbols(rows.GetRows()).front(), "2317.TW");
 }
 
+// A reset empties the rows but keeps each symbol's alert names for the search by alert name;
+// the by-symbol rows answer in either list mode.
+TEST(AlertGridRows, AResetKeepsTheAlertNamesAndTheBySymbolRowsAnswerInEitherMode) {
+  CAlertGridRows rows;
+  rows.Add(Alert("2330.TW", 1, 600, "AL000001.TW", "high", 1));
+  rows.Add(Alert("2330.TW", 1, 601, "AL000002.TW", "low", 2));
+  EXPECT_EQ(rows.GetRowsOf(0).size(), 2u);
+  EXPECT_EQ(rows.GetRowsOf(1).size(), 1u);
+  rows.Clear(true);
+  rows.Add(Alert("2330.TW", 1, 602, "AL000003.TW", "burst", 3));
+  rows.SetListMode(1);
+  rows.SetSearch(1, "high");
+  EXPECT_EQ(rows.GetRowCount(), 1);
+  rows.Clear();
+  rows.Add(Alert("2330.TW", 1, 602, "AL000003.TW", "burst", 3));
+  EXPECT_EQ(rows.GetRowCount(), 0);
+}
+
 TEST(AlertGridRows, TheWatchListCheckTakesTheListsSymbolsOnlyWhileItFilters) {
   AlertWatchList off, noList, empty, listed;
   noList.filter = empty.filter = listed.filter = true;
@@ -146,15 +164,84 @@ TEST(AlertGridCells, TextsOfTimesPricesVolumesAndMessages) {
     AlertCellText(*a, c.field, &text, facts);
     EXPECT_EQ(std::string(text), c.want) << c.field;
   }
-  CString text;
+  CString text, market, none;
+  ASSERT_TRUE(market.LoadString(64900));
+  ASSERT_TRUE(none.LoadString(39118));
   EXPECT_EQ(AlertCellText(*a, kAlertFieldBid, &text, facts), INT_MIN);
-  EXPECT_EQ(text, ACP("市價"));
+  EXPECT_EQ(text, market);
   facts.symbolType = 0;  // no tick rule: no decimals
   AlertCellText(*a, kAlertFieldPrice, &text, facts);
   EXPECT_EQ(std::string(text), "601");
   a->symbol.Empty();
-  EXPECT_EQ(AlertCellText(*a, kAlertFieldPrice, &text, facts), INT_MIN);
-  EXPECT_TRUE(text.IsEmpty());
+  for (int field : {kAlertFieldSymbol, kAlertFieldPrice, kAlertFieldVolume, -1, -7}) {
+    EXPECT_EQ(AlertCellText(*a, field, &text, facts), INT_MIN) << field;
+    EXPECT_EQ(text, none) << field;
+  }
+}
+
+// Cells without a value keep the empty-cell text; a deal's volume (no sensor) counts in lots
+// unless its kind says it is given as it is; futures count contracts.
+TEST(AlertGridCells, EmptyCellsVolumeKindsAndUnits) {
+  CString none;
+  ASSERT_TRUE(none.LoadString(39118));
+  struct {
+    const char* sensor;
+    int field, kind, symbolType, unit;
+    double value, previousClose;
+    const char* want;  // nullptr: the empty-cell text
+  } cases[] = {
+      {"AL1", kAlertFieldTriggerTime, 0, 1, 1, 0, 590, nullptr},
+      {"AL1", kAlertFieldChangeRatio, 0, 1, 1, 0, 0, nullptr},
+      {"", -4, 0, 1, 1, 5000, 590, nullptr},
+      {"", -5, 0, 1, 1, 1.5, 590, nullptr},
+      {"", -6, 0, 1, 1, 0.25, 590, nullptr},
+      {"AL1", -4, 0, 1, 1000, 25000, 590, "25"},
+      {"AL1", -4, 0, 12, 1, 25, 590, "25"},
+      {"AL1", -6, 0, 1, 1, 0.25, 590, "25.00"},
+      {"AL1", kAlertFieldVolume, 0, 1, 1000, 25000, 590, "25K"},
+      {"", kAlertFieldVolume, 0, 1, 1000, 25000, 590, "25"},
+      {"", kAlertFieldVolume, 4, 1, 1000, 25000, 590, "25K"},
+      {"", kAlertFieldTotalVolume, 0, 1, 1000, 25000, 590, "25K"},
+      {"AL1", kAlertFieldVolume, 0, 1, 1, -1, 590, nullptr},
+      {"AL1", kAlertFieldVolume, 0, 12, 1, 2.5, 590, "2.500"},
+      {"AL1", kAlertFieldVolume, 0, 12, 1, 0, 590, "0"},
+      {"AL1", kAlertFieldTotalVolume, 5, 12, 1, 0, 590, "0"},
+      {"AL1", kAlertFieldTotalVolume, 0, 12, 1, 7, 590, "7"},
+  };
+  for (const auto& c : cases) {
+    AlertCellFacts facts;
+    facts.decimals = 2;
+    facts.symbolType = c.symbolType;
+    facts.volumeUnit = c.unit;
+    auto a = Alert("2330.TW", 1, 600, c.sensor);
+    a->triggerTime = 0;
+    a->previousClose = c.previousClose;
+    a->volumeKind = c.kind;
+    a->volume = a->totalVolume = a->barVolume = c.value;
+    a->ratio = c.field == -5 ? c.value : kNoAlertNumber;
+    a->ratioChange = c.value;
+    CString text;
+    AlertCellText(*a, c.field, &text, facts);
+    EXPECT_EQ(text, c.want != nullptr ? CString(c.want) : none) << c.field << " " << c.sensor << " " << c.value;
+  }
+}
+
+TEST(AlertGridCells, PriceColoursByLimitsAndPreviousClose) {
+  auto a = Alert("2330.TW", 1, 600);
+  a->upperLimit = 650;
+  a->lowerLimit = 540;
+  a->previousClose = 590;
+  struct {
+    int value, wantColor, wantBack;
+  } cases[] = {{65000, 347, 31}, {54000, 348, 33}, {60000, 28, -1}, {58000, 29, -1}, {59000, 27, -1}};
+  for (const auto& c : cases) {
+    int back = 0;
+    EXPECT_EQ(AlertPriceColor(*a, c.value, 2, &back), c.wantColor) << c.value;
+    EXPECT_EQ(back, c.wantBack) << c.value;
+  }
+  a->previousClose = 0;  // no previous close: flat
+  int back = 0;
+  EXPECT_EQ(AlertPriceColor(*a, 60000, 2, &back), 27);
 }
 
 class AlertPathTest : public usertest::UserTest {
@@ -314,6 +401,65 @@ TEST_F(AlertPathTest, TheGridMakesItsNoteBoxHiddenOnItsPane) {
   const HWND made = note->GetSafeHwnd();
   grid.Close();
   EXPECT_FALSE(::IsWindow(made));
+  pane.DestroyWindow();
+}
+
+// The tabs and the list-mode buttons take their captions from the string table; the tab strip
+// is one text line high at the bottom; without the marks' manager the settings are refused.
+TEST_F(AlertPathTest, TheGridsCaptionsComeFromTheStringsAndItNeedsBothServices) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  CAlertGrid grid;
+  const CRect title(0, 0, 600, 24), empty(0, 0, 0, 0);
+  ASSERT_TRUE(grid.Create(&pane, &empty, &title, 0));
+  const UINT tabIds[] = {47858, 64129, 64130};
+  ASSERT_EQ(grid.GetTabs().GetTabCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    CString want;
+    ASSERT_TRUE(want.LoadString(tabIds[i]));
+    EXPECT_EQ(grid.GetTabs().GetTabLabel(i), want) << i;
+  }
+  const std::pair<UINT, UINT> buttons[] = {{CAlertGrid::kAllButtonId, 64134}, {CAlertGrid::kBySymbolButtonId, 64133}};
+  for (const auto& b : buttons) {
+    const UINT button = b.first, id = b.second;
+    CString want, text;
+    ASSERT_TRUE(want.LoadString(id));
+    ASSERT_NE(pane.GetDlgItem(button), nullptr);
+    pane.GetDlgItem(button)->GetWindowText(text);
+    EXPECT_EQ(text, want) << button;
+  }
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  const CRect client(0, 0, 600, 300);
+  grid.Layout(&client, &title, 0);
+  CRect tabs, rows;
+  grid.GetTabs().GetWindowRect(&tabs);
+  grid.GetWindowRect(&rows);
+  pane.ScreenToClient(&tabs);
+  pane.ScreenToClient(&rows);
+  EXPECT_EQ(tabs.bottom, 300);
+  EXPECT_GT(tabs.Height(), 2);
+  EXPECT_LT(tabs.Height(), 40);
+  EXPECT_EQ(rows.top, title.bottom);
+  EXPECT_EQ(rows.bottom, tabs.top);
+  // The search sits clear of the pane's title buttons and goes when the buttons leave no room.
+  CAlertSearchBar& search = grid.GetSearchBar();
+  ASSERT_TRUE(search.GetStyle() & WS_VISIBLE);
+  CRect box;
+  search.GetWindowRect(&box);
+  pane.ScreenToClient(&box);
+  EXPECT_EQ(box.right, 600 - 2 * title.Height() - 2);
+  EXPECT_EQ(box.Height(), title.Height());
+  CRect bySymbol;
+  pane.GetDlgItem(CAlertGrid::kBySymbolButtonId)->GetWindowRect(&bySymbol);
+  pane.ScreenToClient(&bySymbol);
+  const CRect narrow(0, 0, bySymbol.right + 2 * title.Height() + box.Width() + 3, 24);
+  grid.Layout(&client, &narrow, 0);
+  EXPECT_FALSE(search.GetStyle() & WS_VISIBLE);
+  FiniKelvoSymbolAlertMgr();
+  EXPECT_FALSE(grid.ApplySettings(nullptr, &settings));
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(GetIKelvoSymbolAlertData(), nullptr));
+  grid.Close();
   pane.DestroyWindow();
 }
 
@@ -514,6 +660,56 @@ TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
 
 // The grid window's column table is the alert columns (the symbol columns fixed, the rest from
 // the first scrolled one); it paints the header, then the rows in view, even rows on colour 58.
+// The symbol's text is a link: the mouse over it marks it (leaving or a move elsewhere clears
+// it); a double click searches only on a link, not on a figure.
+TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
+  NoticePane pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  const CRect title(0, 0, 600, 24), area(0, 24, 600, 224);
+  CAlertGrid grid;
+  ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  AlertItemPtr a = Alert("2330.TW", 1, 600, "AL000001.TW", "high", 10);
+  a->recordId = "H1";
+  a->wsText = GetTriggerSourceName(0);
+  grid.OnAlertItem(a);
+  grid.Refresh();
+  ASSERT_EQ(grid.GetRowCount(), 1);
+  ASSERT_EQ(grid.GetColumnField(0), kAlertFieldSymbol);
+  int price = -1;
+  for (int c = 0; c < grid.GetColumnCount(); ++c)
+    if (grid.GetColumnField(c) == kAlertFieldPrice) price = c;
+  ASSERT_GE(price, 0);
+  int priceX = 0;
+  for (int c = 0; c < price; ++c) priceX += grid.GetColumnWidth(c);
+  priceX += grid.GetColumnWidth(price) / 2;
+  const int y = grid.GetHeaderHeight() + grid.GetRowHeight() / 2;
+  auto at = [](int x, int yy) { return MAKELPARAM(x, yy); };
+  grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
+  EXPECT_EQ(grid.GetHoverRow(), 0);
+  EXPECT_EQ(grid.GetHoverColumn(), 0);
+  grid.SendMessage(WM_MOUSEMOVE, 0, at(priceX, y));
+  EXPECT_EQ(grid.GetHoverColumn(), -1);
+  grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
+  grid.SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(grid.GetHoverRow(), -1);
+  // Marks are drawn by symbol only: list mode 0 registers them with empty rectangles.
+  EXPECT_FALSE(grid.ShowsAlertMarks());
+  grid.SetListMode(1);
+  EXPECT_TRUE(grid.ShowsAlertMarks());
+  grid.SetListMode(0);
+  CString typed;
+  grid.SendMessage(WM_LBUTTONDBLCLK, 0, at(priceX, y));
+  grid.GetSearchBar().GetEdit().GetWindowText(typed);
+  EXPECT_TRUE(typed.IsEmpty());
+  grid.SendMessage(WM_LBUTTONDBLCLK, 0, at(5, y));
+  grid.GetSearchBar().GetEdit().GetWindowText(typed);
+  EXPECT_EQ(std::string(typed), "2330");
+  grid.Close();
+  pane.DestroyWindow();
+}
+
 TEST_F(AlertPathTest, TheGridsColumnTableIsTheAlertColumnsAndItPaintsTheRowsInView) {
   NoticePane pane;
   ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
