@@ -1067,15 +1067,16 @@ CString OffsetText(int offset) {
   return id != 0 ? TradeString(id) : CString();
 }
 
+// Every column starts 70 wide; the open/close column is kept with the rows but not shown.
 const ReportColumnDef kFutFillColumns[] = {
-    {RUNTIME_CLASS(CLombReportCol), 0, kStrColAccount, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 0, kStrColAccount, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 2, kStrColOrderNo, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 3, kStrColFutSymbol, 150, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 4, kStrColFutSide, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 3, kStrColFutSymbol, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 4, kStrColFutSide, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 6, kStrColFutFillPrice, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 7, kStrColContracts, 60, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 8, kStrColOffset, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 9, kStrColFillTime, 90, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 7, kStrColContracts, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 8, kStrColOffset, 70, -1, true, DT_CENTER | DT_VCENTER, false, false, true},
+    {RUNTIME_CLASS(CLombReportCol), 9, kStrColFillTime, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
 };
 
 const ReportColumnDef kOIColumns[] = {
