@@ -1,4 +1,5 @@
 #include "miratholm/trade/edition/EditionViews.h"
+#include "miratholm/trade/grid/TradeColors.h"
 
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
@@ -544,7 +545,8 @@ CBrevStockQueryMatchRec::CBrevStockQueryMatchRec(COrder* pOrder, double dAmount)
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 1
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 2
   auto* side = new CReportRecordTypeSortItem(StockSideText(o));
-  ApplySideTextColor(side, &o, FALSE);
+  // A fill's side always in its colour, whatever the service's row colours.
+  side->SetTextColor(GetColor(o.BS == 'B' ? 0 : o.BS == 'S' ? 1 : 5));
   AddItem(side);  // 3
   AddItem(o.MatchVol < 1 ? new CReportRecordItemNumber(CString("--"), -1, "", "", 0)
                          : new CReportRecordItemNumber(o.MatchVol, -1, "", "", 0));  // 4
