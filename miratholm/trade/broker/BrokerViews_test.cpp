@@ -1082,4 +1082,25 @@ TEST_F(BrokerViews, TheWarningStocksAreTheExchangesListForEveryAccount) {
   EXPECT_EQ(Requests(), asked);
 }
 
+// The export button is the 26-pixel picture at the title row's right end with the export text as
+// its tip; a view too narrow for it beside the query button hides it.
+TEST_F(BrokerViews, TheExportButtonIsAPictureAtTheTitleRowsRightEnd) {
+  auto* view = MakeView<CViewHolmStockRtTrans>();
+  usertest::Pump();
+  CGoxIconButton& button = view->GetCsvButton();
+  ASSERT_NE(button.GetSafeHwnd(), nullptr);
+  CRect client, rc;
+  view->GetClientRect(&client);
+  button.GetWindowRect(&rc);
+  view->ScreenToClient(&rc);
+  EXPECT_EQ(rc, CRect(client.right - 29, 2, client.right - 3, 28));
+  EXPECT_NE(button.GetStyle() & WS_VISIBLE, 0u);
+  EXPECT_EQ(button.GetDisplayStyle(), 2);
+  EXPECT_TRUE(button.SetBitmap(94, 24, 24, 0, RGB(192, 192, 192))) << "the export picture is a resource";
+  EXPECT_EQ(view->GetCsvTip(), BrokerString(kStrCsvButton));
+  view->MoveWindow(0, 0, 400, 300);
+  usertest::Pump();
+  EXPECT_EQ(button.GetStyle() & WS_VISIBLE, 0u) << "it would cover the query button";
+}
+
 }  // namespace

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
@@ -112,6 +114,9 @@ class CHolmAccountView : public CViewTitleReport {
   void SetSymbolText(const CString& strText);
   // The CSV text of the grid (the export button's file content).
   BOOL BuildCsv(CString& out);
+  CGoxIconButton& GetCsvButton() { return m_csvButton; }
+  // The export button's tip text (empty without the button).
+  CString GetCsvTip() const;
   CListCtrl* GetSummaryList() { return m_summary.GetSafeHwnd() != nullptr ? &m_summary : nullptr; }
   // The kind filter (combo 671): the selected item's data, -1 without a selection; selecting
   // the item of that data (FALSE when there is none).
@@ -246,7 +251,8 @@ class CHolmAccountView : public CViewTitleReport {
   int m_nRows = 0;
   CDateTimeCtrl m_start, m_end;
   CEdit m_symbolEdit;
-  CButton m_csvButton;
+  CGoxIconButton m_csvButton;  // the export picture, its tip the export text
+  CGoxToolTip m_csvTip;
   CComboBox m_kindCombo;
   CComboBox m_modeCombo;
   CListCtrl m_summary;
