@@ -84,7 +84,7 @@ TEST(HolmRealizedDetail, ADetailLineIsARowOfItsGrid) {
     BOOL lower;
     int item;
     const char* shown;
-  } cases[] = {{FALSE, 0, "2027/1/4"},  {FALSE, 3, "A0001"}, {FALSE, 5, "0"},      {FALSE, 6, "590,001"},
+  } cases[] = {{FALSE, 0, "2027/1/4"},  {FALSE, 3, "A0001"}, {FALSE, 4, "590.00"}, {FALSE, 5, "0"},      {FALSE, 6, "590,001"},
                {FALSE, 7, ""},          {FALSE, 8, "1,770"}, {FALSE, 16, "500,000"}, {FALSE, 17, "-1,234"},
                {TRUE, 15, "12"},        {TRUE, 17, "7"},     {TRUE, 18, "1,000"}};
   for (const auto& c : cases) {
@@ -98,6 +98,20 @@ TEST(HolmRealizedDetail, ADetailLineIsARowOfItsGrid) {
   EXPECT_EQ(RealizedOrderTypeText(0, 5, 'B'), BrokerString(kStrKindCash) + TradeString(kStrBuy))
       << "without credit trading every line is a cash one";
   EXPECT_EQ(RealizedOrderTypeText(1, 0, 'L'), BrokerString(kStrKindCash) + TradeString(37209));
+  // The credit kinds of their own, and the day trades naming their leg instead of the side.
+  const struct {
+    int credit, kind, side;
+    UINT base, tail;
+  } kinds[] = {{1, 7, 'S', kStrKindBorrowedSell, kStrSell},   {1, 8, 'S', kStrKindDayTradeSell, kStrSell},
+               {1, 9, 'B', kStrKindDayTradeLegs, kStrLegBuy}, {1, 9, 'S', kStrKindDayTradeLegs, kStrLegSell},
+               {1, 15, 'B', kStrKindDayTradeLegs, kStrLegBuyFirst}, {1, 15, 'S', kStrKindDayTradeLegs, kStrLegSellFirst},
+               {0, 15, 'S', kStrKindCash, kStrLegSellFirst},  {0, 9, 'B', kStrKindCash, kStrLegBuy},
+               {1, 11, 'B', 0, kStrBuy}};
+  for (const auto& k : kinds) {
+    const CString tail = k.tail == kStrBuy || k.tail == kStrSell ? TradeString(k.tail) : BrokerString(k.tail);
+    EXPECT_EQ(RealizedOrderTypeText(k.credit, k.kind, k.side), (k.base ? BrokerString(k.base) : CString()) + tail)
+        << k.credit << " " << k.kind << " " << static_cast<char>(k.side);
+  }
 }
 
 TEST(HolmSubscription, TheBrokersTemplateIsFilledLiterallyNeverAsAFormat) {
