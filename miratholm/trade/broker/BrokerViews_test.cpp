@@ -241,6 +241,24 @@ TEST_F(BrokerViews, ARealisedRowsDetailButtonShowsTheLinesBehindIt) {
   EXPECT_EQ(lines.lower[0].Get("QtyR"), "1000");
   press(2);
   EXPECT_EQ(view->shown.size(), 1u) << "the totals row has no lines";
+
+  // A new answer while the dialog is open hands it the sale's lines of that answer; a sale the
+  // answer lacks leaves it none.
+  CHolmStockRealizedDetailDlg dialog({}, {}, "CViewHolmStockRealized", view);
+  view->SetOpenDetail(&dialog, lines);
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(dialog.GetUpperRows().size(), 1u);
+  EXPECT_EQ(dialog.GetUpperRows()[0].Get("OrderNo"), lines.upper[0].Get("OrderNo"));
+  EXPECT_EQ(dialog.GetLowerRows().size(), 1u);
+  CViewHolmStockRealized::DetailLines gone = lines;
+  gone.upper[0].fields.emplace_back("OrderNo", "none");
+  gone.upper[0].fields.erase(std::find_if(gone.upper[0].fields.begin(), gone.upper[0].fields.end(),
+                                          [](const auto& f) { return f.first == "OrderNo"; }));
+  view->SetOpenDetail(&dialog, gone);
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_TRUE(dialog.GetUpperRows().empty());
+  EXPECT_TRUE(dialog.GetLowerRows().empty());
+  view->SetOpenDetail(nullptr, {});
 }
 
 // The realised-gains views of the probe: each tells which lines its detail button would show.
