@@ -345,6 +345,7 @@ TEST_F(HolmHKViews, TheBalanceAsksEveryExchangeOfTheChosenCurrencyInTurn) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(asked().back(), "US/USD");
   EXPECT_EQ(Rows(grid), 0);
+  EXPECT_TRUE(messages_.empty()) << "an empty balance is an empty grid, never a message";
 
   // A currency bound to no exchange of its own asks one empty exchange.
   view->SetCurrencySetting("JPY-=0");
