@@ -937,7 +937,11 @@ TEST_F(HolmHKViews, TheMonthlyReportShowsTheMonthsProductsAndTrades) {
     view->SendMessage(WM_COMMAND, MAKEWPARAM(669, BN_CLICKED), 0);
     return PumpUntil([&] { return Requests() >= before + expected && view->GetPendingCount() == 0; });
   };
-  ASSERT_TRUE(press(2));
+  const size_t first = Requests();
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(669, BN_CLICKED), 0);
+  EXPECT_FALSE(view->GetAccountCombo().IsWindowEnabled()) << "the account stays while the query runs";
+  ASSERT_TRUE(PumpUntil([&] { return Requests() >= first + 2 && view->GetPendingCount() == 0; }));
+  EXPECT_TRUE(view->GetAccountCombo().IsWindowEnabled());
   const auto& requests = server_->Requests();
   ASSERT_GE(requests.size(), 2u);
   EXPECT_EQ(requests[requests.size() - 2].page, "eHKTrans");
