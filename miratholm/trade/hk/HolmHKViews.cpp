@@ -59,7 +59,7 @@ enum : UINT {
   kStrColBuyingPower = 61262,
   kStrColSymbol = 61007,
   kStrColPrice = 62052,
-  kStrColHeld = 37963,     // the holding's quantities, as the holdings for sale name them
+  kStrColHeld = 61246,     // the holding's six quantities, in the columns' order
   kStrColSellable = 37968,
   kStrColValue = 61188,
   kStrColUseQty = 61110,
