@@ -358,7 +358,7 @@ int CHolmAccountView::ParseResult(ITSResult* pResult) {
     RebuildRows();
     if (m_bAllUserQuery && GetPendingCount() <= 1) {
       m_bAllUserQuery = FALSE;
-      if (m_bNoDataMessage) ShowNoDataMessage(m_nRows);
+      if (m_bNoDataMessage) ShowNoDataMessage(m_nAnswerRows >= 0 ? m_nAnswerRows : m_nRows);
     }
     return m_nRows;
   }
@@ -372,16 +372,18 @@ int CHolmAccountView::ParseResult(ITSResult* pResult) {
   CopyAnswerRecords(pResult, &m_records);
   ClearGrid(m_pGrid);
   ResetRows();
+  m_nAnswerRows = -1;
   m_nRows = IsDataAccountSelected() ? AddRows(pResult) : 0;
   ShowStoredRows();
   m_pGrid->Populate();
-  if (IsUserQuery() && m_bNoDataMessage) ShowNoDataMessage(m_nRows);
+  if (IsUserQuery() && m_bNoDataMessage) ShowNoDataMessage(m_nAnswerRows >= 0 ? m_nAnswerRows : m_nRows);
   return m_nRows;
 }
 
 int CHolmAccountView::RebuildRows() {
   ClearGrid(m_pGrid);
   ResetRows();
+  m_nAnswerRows = -1;
   m_nRows = (!m_strAnswer.IsEmpty() || !m_answers.empty()) && IsDataAccountSelected() ? AddRows(nullptr) : 0;
   ShowStoredRows();
   m_pGrid->Populate();

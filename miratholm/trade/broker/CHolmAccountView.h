@@ -225,6 +225,9 @@ class CHolmAccountView : public CViewTitleReport {
   BOOL m_bNoAccount = FALSE;  // the answer is every account's: no account combo, no account asked
   BOOL m_bSummaryWithoutRows = FALSE;  // the summary list shows also when no row is shown
   BOOL m_bNoDataMessage = TRUE;        // a user query's empty answer says so
+  // The answer's rows before the view's filters, where AddRows filters them (-1: the rows
+  // shown): an answer whose rows the filters hide is not an empty one.
+  int m_nAnswerRows = -1;
   BOOL m_bRestoreSymbol = TRUE;        // a kept answer shows as narrowed by its symbol
   BOOL m_bAllAccounts = FALSE;         // the combo offers every account at once
   BOOL m_bAllInOneRequest = FALSE;     // every account goes in one request (else one request each)

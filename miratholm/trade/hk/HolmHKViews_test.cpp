@@ -782,6 +782,14 @@ TEST_F(HolmHKViews, ThePastFillsAreTheBooksFillsPerFillOrMergedPerTrade) {
   EXPECT_TRUE(grid->GetColumns()->Find(1)->IsVisible());
   EXPECT_EQ(Requests(), asked) << "the mode shows the kept answer";
 
+  // Fills that the market choice hides are no empty answer: nothing to be told.
+  const size_t told = messages_.size();
+  view->GetKindCombo().SetCurSel(-1);
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(grid), 0) << "no market chosen passes no fill";
+  EXPECT_EQ(messages_.size(), told);
+  view->GetKindCombo().SetCurSel(0);
+
   // Dates before today's hold none of the books' fills.
   ASSERT_TRUE(view->SetDateRange(20200101, 20200131));
   ASSERT_TRUE(RunQuery(view));
