@@ -64,6 +64,8 @@ enum : UINT {
   kStrColValue = 61188,
   kStrColUseQty = 61110,
   kStrColCost = 62253,
+  kStrColRefPrice = 61105,
+  kStrColCostAmount = 61266,
   kStrColGain = 61121,
   kStrColRate = 61122,
   kStrMarketHK = 62646,
@@ -118,10 +120,10 @@ const ReportColumnDef kPositionColumns[] = {
 
 const ReportColumnDef kUnRealizeColumns[] = {
     HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 60, kCenter, true),
-    HCOL(2, kStrColPrice, 60, kRight, true),     HCOL(3, kStrColUseQty, 52, kRight, true),
-    HCOL(4, kStrColCost, 52, kRight, true),      HCOL(5, kStrColValue, 52, kRight, true),
+    HCOL(2, kStrColRefPrice, 60, kRight, true),  HCOL(3, kStrColUseQty, 52, kRight, true),
+    HCOL(4, kStrColCostAmount, 52, kRight, true), HCOL(5, kStrColValue, 52, kRight, true),
     HCOL(6, kStrColGain, 52, kRight, true),      HCOL(7, kStrColRate, 52, kRight, true),
-    HCOL(8, kStrColCurrency, 60, kCenter, true)};
+    HCOL(8, kStrColSettleCurrency, 60, kCenter, true)};
 const ReportColumnDef kRealizeColumns[] = {
     HCOL(0, kStrColTradeDate, 96, kCenter, true),  HCOL(1, kStrColExchange, 52, kCenter, true),
     HCOL(2, kStrColSymbol, 70, kCenter, true),     HCOL(3, kStrColSide, 52, kCenter, true),
