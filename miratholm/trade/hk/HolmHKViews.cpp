@@ -85,6 +85,9 @@ enum : UINT {
   kStrColSide = 61022,
   kStrColQty = 62259,
   kStrColDealPrice = 61215,
+  kStrColSaleQty = 61013,
+  kStrColTradeCurrency = 61205,
+  kStrColSaleGain = 61168,
   kStrColReceivable = 61267,
   kStrColPayable = 61268,
   kStrColRealized = 62260,
@@ -127,9 +130,9 @@ const ReportColumnDef kUnRealizeColumns[] = {
 const ReportColumnDef kRealizeColumns[] = {
     HCOL(0, kStrColTradeDate, 96, kCenter, true),  HCOL(1, kStrColExchange, 52, kCenter, true),
     HCOL(2, kStrColSymbol, 70, kCenter, true),     HCOL(3, kStrColSide, 52, kCenter, true),
-    HCOL(4, kStrColQty, 52, kRight, true),         HCOL(5, kStrColDealPrice, 52, kRight, true),
-    HCOL(6, kStrColCurrency, 52, kCenter, true),   HCOL(7, kStrColReceivable, 52, kRight, true),
-    HCOL(8, kStrColPayable, 52, kRight, true),     HCOL(9, kStrColRealized, 52, kRight, true),
+    HCOL(4, kStrColSaleQty, 52, kRight, true),     HCOL(5, kStrColDealPrice, 52, kRight, true),
+    HCOL(6, kStrColTradeCurrency, 52, kCenter, true), HCOL(7, kStrColReceivable, 52, kRight, true),
+    HCOL(8, kStrColPayable, 52, kRight, true),     HCOL(9, kStrColSaleGain, 52, kRight, true),
     HCOL(10, kStrColRate, 52, kRight, true),       HCOL(11, kStrColSettleCurrency, 52, kCenter, true)};
 #undef HCOL
 
@@ -609,9 +612,11 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
     const int bs = CTradeViewParser::ParseBS(f[3]);
     const CString side = bs == 'B' ? TradeString(kStrBuy) : bs == 'S' ? TradeString(kStrSell) : CString();
     // "--" where the answer gives nothing: no shares, nothing to pay, no gain, no rate.
+    // A dashed cell still sorts by its number.
     auto dashed = [](double value, LPCSTR format) -> CXTPReportRecordItem* {
-      if (value == 0.0) return new CXTPReportRecordItemText("--");
-      return new CReportRecordItemNumber(value, format, -1, "", "", 0);
+      auto* cell = new CReportRecordItemNumber(value, format, -1, "", "", 0);
+      if (value == 0.0) cell->SetCaption("--");
+      return cell;
     };
     auto* rec = NewRow({HolmDateCell(holm::DateOf(f[0])), new CXTPReportRecordItemText(TradeString(kStrMarketHK)),
                         new CReportRecordItemProdID(symbol, ""), new CXTPReportRecordItemText(side),
