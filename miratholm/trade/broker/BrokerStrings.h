@@ -12,6 +12,13 @@ enum BrokerStringId : UINT {
   kStrKindMargin = 37158,
   kStrKindShort = 37159,
   kStrKindDayTrade = 61307,
+  kStrKindBorrowedSell = 61231,
+  kStrKindDayTradeSell = 61232,
+  kStrKindDayTradeLegs = 61368,
+  kStrLegBuyFirst = 61366,
+  kStrLegSellFirst = 61367,
+  kStrLegBuy = 61369,
+  kStrLegSell = 61370,
   kStrFilterAll = 47858,
   kStrSideBuys = 37201,
   kStrSideSells = 37202,
@@ -186,6 +193,12 @@ enum BrokerStringId : UINT {
   kStrColWarnFrom = 62136,
   kStrColWarnTo = 62137,
   kStrColWarnReason = 62138,
+  // The realised-gains detail grids.
+  kStrColDetailQty = 61013,
+  kStrColDetailGains = 61168,
+  kStrColCrAmtOpen = 61063,
+  kStrColCrMatched = 61359,
+  kStrColQtyMatched = 61357,
 };
 
 CString BrokerString(UINT nId);

@@ -84,7 +84,7 @@ TEST(HolmRealizedDetail, ADetailLineIsARowOfItsGrid) {
     BOOL lower;
     int item;
     const char* shown;
-  } cases[] = {{FALSE, 0, "2027/1/4"},  {FALSE, 3, "A0001"}, {FALSE, 5, "0"},      {FALSE, 6, "590,001"},
+  } cases[] = {{FALSE, 0, "2027/1/4"},  {FALSE, 3, "A0001"}, {FALSE, 4, "590.00"}, {FALSE, 5, "0"},      {FALSE, 6, "590,001"},
                {FALSE, 7, ""},          {FALSE, 8, "1,770"}, {FALSE, 16, "500,000"}, {FALSE, 17, "-1,234"},
                {TRUE, 15, "12"},        {TRUE, 17, "7"},     {TRUE, 18, "1,000"}};
   for (const auto& c : cases) {
@@ -98,6 +98,20 @@ TEST(HolmRealizedDetail, ADetailLineIsARowOfItsGrid) {
   EXPECT_EQ(RealizedOrderTypeText(0, 5, 'B'), BrokerString(kStrKindCash) + TradeString(kStrBuy))
       << "without credit trading every line is a cash one";
   EXPECT_EQ(RealizedOrderTypeText(1, 0, 'L'), BrokerString(kStrKindCash) + TradeString(37209));
+  // The credit kinds of their own, and the day trades naming their leg instead of the side.
+  const struct {
+    int credit, kind, side;
+    UINT base, tail;
+  } kinds[] = {{1, 7, 'S', kStrKindBorrowedSell, kStrSell},   {1, 8, 'S', kStrKindDayTradeSell, kStrSell},
+               {1, 9, 'B', kStrKindDayTradeLegs, kStrLegBuy}, {1, 9, 'S', kStrKindDayTradeLegs, kStrLegSell},
+               {1, 15, 'B', kStrKindDayTradeLegs, kStrLegBuyFirst}, {1, 15, 'S', kStrKindDayTradeLegs, kStrLegSellFirst},
+               {0, 15, 'S', kStrKindCash, kStrLegSellFirst},  {0, 9, 'B', kStrKindCash, kStrLegBuy},
+               {1, 11, 'B', 0, kStrBuy}};
+  for (const auto& k : kinds) {
+    const CString tail = k.tail == kStrBuy || k.tail == kStrSell ? TradeString(k.tail) : BrokerString(k.tail);
+    EXPECT_EQ(RealizedOrderTypeText(k.credit, k.kind, k.side), (k.base ? BrokerString(k.base) : CString()) + tail)
+        << k.credit << " " << k.kind << " " << static_cast<char>(k.side);
+  }
 }
 
 TEST(HolmSubscription, TheBrokersTemplateIsFilledLiterallyNeverAsAFormat) {
@@ -227,6 +241,24 @@ TEST_F(BrokerViews, ARealisedRowsDetailButtonShowsTheLinesBehindIt) {
   EXPECT_EQ(lines.lower[0].Get("QtyR"), "1000");
   press(2);
   EXPECT_EQ(view->shown.size(), 1u) << "the totals row has no lines";
+
+  // A new answer while the dialog is open hands it the sale's lines of that answer; a sale the
+  // answer lacks leaves it none.
+  CHolmStockRealizedDetailDlg dialog({}, {}, "CViewHolmStockRealized", view);
+  view->SetOpenDetail(&dialog, lines);
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(dialog.GetUpperRows().size(), 1u);
+  EXPECT_EQ(dialog.GetUpperRows()[0].Get("OrderNo"), lines.upper[0].Get("OrderNo"));
+  EXPECT_EQ(dialog.GetLowerRows().size(), 1u);
+  CViewHolmStockRealized::DetailLines gone = lines;
+  gone.upper[0].fields.emplace_back("OrderNo", "none");
+  gone.upper[0].fields.erase(std::find_if(gone.upper[0].fields.begin(), gone.upper[0].fields.end(),
+                                          [](const auto& f) { return f.first == "OrderNo"; }));
+  view->SetOpenDetail(&dialog, gone);
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_TRUE(dialog.GetUpperRows().empty());
+  EXPECT_TRUE(dialog.GetLowerRows().empty());
+  view->SetOpenDetail(nullptr, {});
 }
 
 // The realised-gains views of the probe: each tells which lines its detail button would show.
@@ -1080,6 +1112,27 @@ TEST_F(BrokerViews, TheWarningStocksAreTheExchangesListForEveryAccount) {
   usertest::Pump();
   EXPECT_EQ(Rows(again->GetGrid()), 2);
   EXPECT_EQ(Requests(), asked);
+}
+
+// The export button is the 26-pixel picture at the title row's right end with the export text as
+// its tip; a view too narrow for it beside the query button hides it.
+TEST_F(BrokerViews, TheExportButtonIsAPictureAtTheTitleRowsRightEnd) {
+  auto* view = MakeView<CViewHolmStockRtTrans>();
+  usertest::Pump();
+  CGoxIconButton& button = view->GetCsvButton();
+  ASSERT_NE(button.GetSafeHwnd(), nullptr);
+  CRect client, rc;
+  view->GetClientRect(&client);
+  button.GetWindowRect(&rc);
+  view->ScreenToClient(&rc);
+  EXPECT_EQ(rc, CRect(client.right - 29, 2, client.right - 3, 28));
+  EXPECT_NE(button.GetStyle() & WS_VISIBLE, 0u);
+  EXPECT_EQ(button.GetDisplayStyle(), 2);
+  EXPECT_TRUE(button.SetBitmap(94, 24, 24, 0, RGB(192, 192, 192))) << "the export picture is a resource";
+  EXPECT_EQ(view->GetCsvTip(), BrokerString(kStrCsvButton));
+  view->MoveWindow(0, 0, 400, 300);
+  usertest::Pump();
+  EXPECT_EQ(button.GetStyle() & WS_VISIBLE, 0u) << "it would cover the query button";
 }
 
 }  // namespace

@@ -28,6 +28,11 @@
 IMPLEMENT_DYNAMIC(CHolmAccountView, CViewTitleReport)
 IMPLEMENT_DYNAMIC(CHolmAccountRec, CStockTradeRec)
 
+namespace {
+// The export button's picture: 24 x 24 on grey, its mask colour.
+constexpr UINT kCsvBitmap = 94;
+}  // namespace
+
 // ---- The result store ----
 
 namespace {
@@ -156,10 +161,13 @@ int CHolmAccountView::OnCreate(LPCREATESTRUCT lpcs) {
     }
   }
   if (m_bCsv) {
-    if (!m_csvButton.Create(BrokerString(kStrCsvButton), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER,
-                            CRect(0, 3, 44, 27), this, kCsvButtonId))
+    // A 26-pixel picture button centred on the title row (the query button's), kept at the
+    // row's right end by RecalcTitleLayout.
+    if (!m_csvButton.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, CRect(0, 2, 26, 28), this, kCsvButtonId))
       return -1;
-    if (font != nullptr) m_csvButton.SetFont(font, FALSE);
+    m_csvButton.SetDisplayStyle(2, FALSE);
+    m_csvButton.SetBitmap(kCsvBitmap, 24, 24, 0, RGB(192, 192, 192));
+    if (m_csvTip.Create(this)) m_csvTip.AddWindowTool(&m_csvButton, BrokerString(kStrCsvButton));
   }
   if (m_nSummaryRows > 0) {
     if (!m_summary.Create(WS_CHILD | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | WS_BORDER, CRect(0, 0, 0, 0), this,
@@ -350,7 +358,7 @@ int CHolmAccountView::ParseResult(ITSResult* pResult) {
     RebuildRows();
     if (m_bAllUserQuery && GetPendingCount() <= 1) {
       m_bAllUserQuery = FALSE;
-      if (m_bNoDataMessage) ShowNoDataMessage(m_nRows);
+      if (m_bNoDataMessage) ShowNoDataMessage(m_nAnswerRows >= 0 ? m_nAnswerRows : m_nRows);
     }
     return m_nRows;
   }
@@ -364,16 +372,18 @@ int CHolmAccountView::ParseResult(ITSResult* pResult) {
   CopyAnswerRecords(pResult, &m_records);
   ClearGrid(m_pGrid);
   ResetRows();
+  m_nAnswerRows = -1;
   m_nRows = IsDataAccountSelected() ? AddRows(pResult) : 0;
   ShowStoredRows();
   m_pGrid->Populate();
-  if (IsUserQuery() && m_bNoDataMessage) ShowNoDataMessage(m_nRows);
+  if (IsUserQuery() && m_bNoDataMessage) ShowNoDataMessage(m_nAnswerRows >= 0 ? m_nAnswerRows : m_nRows);
   return m_nRows;
 }
 
 int CHolmAccountView::RebuildRows() {
   ClearGrid(m_pGrid);
   ResetRows();
+  m_nAnswerRows = -1;
   m_nRows = (!m_strAnswer.IsEmpty() || !m_answers.empty()) && IsDataAccountSelected() ? AddRows(nullptr) : 0;
   ShowStoredRows();
   m_pGrid->Populate();
@@ -922,6 +932,13 @@ void CHolmAccountView::RecalcTitleLayout(int nMode) {
   m_statusLabel.GetWindowRect(&status);
   ScreenToClient(&status);
   m_statusLabel.ShowWindow(status.right + 3 > x && status.left < x ? SW_HIDE : SW_SHOW);
+}
+
+CString CHolmAccountView::GetCsvTip() const {
+  CString text;
+  if (m_csvTip.GetSafeHwnd() != nullptr && m_csvButton.GetSafeHwnd() != nullptr)
+    m_csvTip.GetText(text, const_cast<CHolmAccountView*>(this), reinterpret_cast<UINT_PTR>(m_csvButton.GetSafeHwnd()));
+  return text;
 }
 
 BOOL CHolmAccountView::AutoSizeColumns(BOOL bStretch) {

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
@@ -112,6 +114,9 @@ class CHolmAccountView : public CViewTitleReport {
   void SetSymbolText(const CString& strText);
   // The CSV text of the grid (the export button's file content).
   BOOL BuildCsv(CString& out);
+  CGoxIconButton& GetCsvButton() { return m_csvButton; }
+  // The export button's tip text (empty without the button).
+  CString GetCsvTip() const;
   CListCtrl* GetSummaryList() { return m_summary.GetSafeHwnd() != nullptr ? &m_summary : nullptr; }
   // The kind filter (combo 671): the selected item's data, -1 without a selection; selecting
   // the item of that data (FALSE when there is none).
@@ -220,6 +225,9 @@ class CHolmAccountView : public CViewTitleReport {
   BOOL m_bNoAccount = FALSE;  // the answer is every account's: no account combo, no account asked
   BOOL m_bSummaryWithoutRows = FALSE;  // the summary list shows also when no row is shown
   BOOL m_bNoDataMessage = TRUE;        // a user query's empty answer says so
+  // The answer's rows before the view's filters, where AddRows filters them (-1: the rows
+  // shown): an answer whose rows the filters hide is not an empty one.
+  int m_nAnswerRows = -1;
   BOOL m_bRestoreSymbol = TRUE;        // a kept answer shows as narrowed by its symbol
   BOOL m_bAllAccounts = FALSE;         // the combo offers every account at once
   BOOL m_bAllInOneRequest = FALSE;     // every account goes in one request (else one request each)
@@ -246,7 +254,8 @@ class CHolmAccountView : public CViewTitleReport {
   int m_nRows = 0;
   CDateTimeCtrl m_start, m_end;
   CEdit m_symbolEdit;
-  CButton m_csvButton;
+  CGoxIconButton m_csvButton;  // the export picture, its tip the export text
+  CGoxToolTip m_csvTip;
   CComboBox m_kindCombo;
   CComboBox m_modeCombo;
   CListCtrl m_summary;

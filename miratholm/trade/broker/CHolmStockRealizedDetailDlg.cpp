@@ -37,13 +37,13 @@ struct DetailColumn {
   UINT upper, lower;
 };
 const DetailColumn kColumns[] = {
-    {kStrColTradeDate, kStrColTradeDate}, {kStrColMarket, kStrColMarket}, {kStrColKind, kStrColKind},
-    {kStrColOrderNo, kStrColOrderNo},     {kStrColMatchPrice, kStrColMatchPrice}, {kStrColQty, kStrColQty},
-    {kStrColPayNet, kStrColPayNet},       {kStrColFee, kStrColFee},     {kStrColTax, kStrColTax},
-    {kStrColTaxG, kStrColTaxG},           {kStrColCrAmt1, kStrColCrAmt1}, {kStrColCrAmt2, kStrColCrAmt2},
-    {kStrColInterest, kStrColInterest},   {kStrColHiAmt, kStrColHiAmt}, {kStrColDbFee, kStrColDbFee},
-    {kStrColNet, kStrColCrIntDay},        {kStrColCost, kStrColNet},    {kStrColGains, kStrColCost},
-    {0, kStrColQty}};
+    {kStrColTradeDate, kStrColTradeDate},   {kStrColMarket, kStrColMarket},       {kStrColKind, kStrColKind},
+    {kStrColOrderNo, kStrColOrderNo},       {kStrColMatchPrice, kStrColMatchPrice}, {kStrColDetailQty, kStrColQty},
+    {kStrColPayNet, kStrColPayNet},         {kStrColFee, kStrColFee},             {kStrColTax, kStrColTax},
+    {kStrColTaxG, kStrColTaxG},             {kStrColCrAmt1, kStrColCrAmt1},       {kStrColCrAmt2, kStrColCrAmtOpen},
+    {kStrColInterest, kStrColInterest},     {kStrColHiAmt, kStrColHiAmt},         {kStrColDbFee, kStrColDbFee},
+    {kStrColNet, kStrColCrMatched},         {kStrColCost, kStrColNet},            {kStrColDetailGains, kStrColCost},
+    {0, kStrColQtyMatched}};
 
 void BuildColumns(CLombReportCtrl* grid, bool lower, bool showCredit) {
   std::vector<ReportColumnDef> rows;
@@ -70,6 +70,11 @@ CXTPReportRecordItem* Whole(double value) {
 IMPLEMENT_DYNAMIC(CHolmStockRealizedDetailRec, CHolmAccountRec)
 
 CString RealizedOrderTypeText(int nCreditType, int nKind, int nSide) {
+  // The day-trade kinds name their leg instead of the side.
+  if (nKind == 9 || nKind == 15) {
+    const UINT leg = nKind == 9 ? (nSide == 'B' ? kStrLegBuy : kStrLegSell) : (nSide == 'B' ? kStrLegBuyFirst : kStrLegSellFirst);
+    return BrokerString(nCreditType == 1 ? kStrKindDayTradeLegs : kStrKindCash) + BrokerString(leg);
+  }
   CString text = BrokerString(kStrKindCash);
   if (nCreditType == 1) {
     switch (nKind) {
@@ -80,7 +85,8 @@ CString RealizedOrderTypeText(int nCreditType, int nKind, int nSide) {
       case 2:
       case 4:
       case 6: text = BrokerString(kStrKindShort); break;
-      case 15: text = BrokerString(kStrKindDayTrade); break;
+      case 7: text = BrokerString(kStrKindBorrowedSell); break;
+      case 8: text = BrokerString(kStrKindDayTradeSell); break;
       default: text.Empty(); break;
     }
   }
@@ -104,7 +110,9 @@ CHolmStockRealizedDetailRec::CHolmStockRealizedDetailRec(const RealizedDetailLin
   AddItem(HolmTextCell(HolmMarketText(line.Get("Market"))));
   AddItem(HolmTextCell(RealizedOrderTypeText(credit, HolmCreditKind(line.Get("OT")), CTradeViewParser::ParseBS(line.Get("BS")))));
   AddItem(HolmTextCell(line.Get("OrderNo")));
-  AddItem(HolmPriceCell(std::atof(line.Get("Price")), 2));
+  // The price with two decimals.
+  auto* price = new CReportRecordItemNumber(std::atof(line.Get("Price")), "%.2lf", -1, "", "", 0);
+  AddItem(price);
   CString qty;
   qty.Format("%d", std::atoi(line.Get("Qty")));
   AddItem(HolmTextCell(COrderUtil::ConvertNumber(qty, -1)));

@@ -44,6 +44,8 @@ class CHolmStockRealizedDetailDlg : public CDialog {
                               const CString& strOwnerClass, CWnd* pParent);
   ~CHolmStockRealizedDetailDlg() override;
   void SetRows(const std::vector<RealizedDetailLine>& upper, const std::vector<RealizedDetailLine>& lower);
+  const std::vector<RealizedDetailLine>& GetUpperRows() const { return m_upper; }
+  const std::vector<RealizedDetailLine>& GetLowerRows() const { return m_lower; }
   CLombReportCtrl* GetUpperGrid() const { return m_pUpper.get(); }
   CLombReportCtrl* GetLowerGrid() const { return m_pLower.get(); }
 

@@ -546,9 +546,45 @@ BOOL CViewHolmStockRealized::GetRowDetail(int nRow, DetailLines* pLines) {
   return TRUE;
 }
 
+namespace {
+// The sale a row's lines belong to: the account, date and order number of its first sale line.
+CString DetailKeyOf(const CViewHolmStockRealized::DetailLines& lines) {
+  if (lines.upper.empty()) return CString();
+  const RealizedDetailLine& l = lines.upper.front();
+  return l.Get("AID") + "|" + l.Get("TDate") + "|" + l.Get("OrderNo");
+}
+}  // namespace
+
 INT_PTR CViewHolmStockRealized::RunDetailDialog(const DetailLines& lines) {
   CHolmStockRealizedDetailDlg dialog(lines.upper, lines.lower, GetRuntimeClass()->m_lpszClassName, this);
-  return dialog.DoModal();
+  SetOpenDetail(&dialog, lines);
+  const INT_PTR result = dialog.DoModal();
+  SetOpenDetail(nullptr, DetailLines());
+  return result;
+}
+
+void CViewHolmStockRealized::SetOpenDetail(CHolmStockRealizedDetailDlg* pDialog, const DetailLines& lines) {
+  m_pDetailDlg = pDialog;
+  m_strDetailKey = pDialog != nullptr ? DetailKeyOf(lines) : CString();
+}
+
+int CViewHolmStockRealized::ParseResult(ITSResult* pResult) {
+  const int shown = CHolmAccountView::ParseResult(pResult);
+  if (m_pDetailDlg != nullptr) {
+    DetailLines found;
+    for (int i = 0; !m_strDetailKey.IsEmpty(); ++i) {
+      const CHolmAccountRec* rec = StoredRowRecord(i);
+      if (rec == nullptr) break;
+      const std::any extra = rec->GetExtraData();
+      const auto* lines = std::any_cast<DetailLines>(&extra);
+      if (lines != nullptr && DetailKeyOf(*lines) == m_strDetailKey) {
+        found = *lines;
+        break;
+      }
+    }
+    m_pDetailDlg->SetRows(found.upper, found.lower);
+  }
+  return shown;
 }
 
 BOOL CViewHolmStockRealized::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

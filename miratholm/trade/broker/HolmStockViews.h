@@ -89,6 +89,11 @@ class CViewHolmStockRealized : public CHolmAccountView {
   BOOL GetRowDetail(int nRow, DetailLines* pLines);
   // Opens the detail dialog of the row's lines; its modal result.
   virtual INT_PTR RunDetailDialog(const DetailLines& lines);
+  // The open detail dialog and the lines it was opened on (NULL: none open). A new answer while
+  // it is open hands it the same sale's lines of that answer (none when the sale is gone); its
+  // refresh button shows them.
+  void SetOpenDetail(CHolmStockRealizedDetailDlg* pDialog, const DetailLines& lines);
+  int ParseResult(ITSResult* pResult) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
  protected:
@@ -103,6 +108,8 @@ class CViewHolmStockRealized : public CHolmAccountView {
   // The kind text of the kind and side column.
   virtual CString FormatOrderType(int nKind, int nSide) const { return RealizedKindText(nKind, nSide); }
   Totals m_totals;
+  CHolmStockRealizedDetailDlg* m_pDetailDlg = nullptr;
+  CString m_strDetailKey;  // the sale the open dialog shows
 };
 
 // The realised-gains calculator: the same query without dates, its own captions of the value,

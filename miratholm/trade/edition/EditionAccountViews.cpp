@@ -240,11 +240,24 @@ const ReportColumnDef* CViewBrevWarnStock::GetColumnTable(int* pCount) const {
 }
 
 BOOL CViewBrevWarnStock::MakeRequest() {
-  // A press asks for the groups first; their end asks for the list.
-  m_bGroupsNext = !m_bListNext;
-  m_bListNext = false;
-  if (m_bGroupsNext) SetPendingRequery(TRUE);
+  // A press asks for the list; the groups come with each initial update.
+  m_bGroupsNext = m_bAskGroups;
+  m_bAskGroups = false;
   return CHolmAccountView::MakeRequest();
+}
+
+void CViewBrevWarnStock::OnInitialUpdate() {
+  CHolmAccountView::OnInitialUpdate();
+  // Of no use before a list came.
+  for (CButton& b : m_categoryButtons)
+    if (b.GetSafeHwnd() != nullptr) b.EnableWindow(FALSE);
+  RequestGroups();
+}
+
+void CViewBrevWarnStock::RequestGroups() {
+  m_bAskGroups = true;
+  SetUserQuery(FALSE);
+  if (!Query()) m_bAskGroups = false;
 }
 
 BOOL CViewBrevWarnStock::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
@@ -255,13 +268,6 @@ BOOL CViewBrevWarnStock::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest
   const BOOL ok = YorvPRequest_Caveator(pObject, ppRequest, param);
   param->Release();
   return ok;
-}
-
-void CViewBrevWarnStock::OnQueryComplete() {
-  if (!m_bGroupsNext) return;
-  m_bListNext = true;
-  SetUserQuery(TRUE);
-  Query();
 }
 
 int CViewBrevWarnStock::ParseResult(ITSResult* pResult) {
@@ -286,6 +292,9 @@ int CViewBrevWarnStock::ParseResult(ITSResult* pResult) {
     m_groupIds.push_back(At(f, 0));
     if (At(f, 0) == selected) m_groupCombo.SetCurSel(i);
   });
+  m_bGroupsNext = false;
+  // The kept list of the desktop, narrowed by the groups now known.
+  RestoreLastResult();
   return 1;
 }
 

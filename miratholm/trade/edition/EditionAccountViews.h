@@ -48,16 +48,17 @@ class CViewBrevWarnStock : public CHolmAccountView {
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
-  void OnQueryComplete() override;
-  void OnQueryFailed() override { m_bListNext = false; }
+  // Each initial update asks for the groups; their answer shows the kept list again.
+  void OnInitialUpdate() override;
+  void RequestGroups();
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnCategory1() { SetCategory(1); }
   afx_msg void OnCategory2() { SetCategory(2); }
   afx_msg void OnGroupChange();
   DECLARE_MESSAGE_MAP()
   void SetCategory(int nCategory);
-  bool m_bGroupsNext = false;  // the request being made asks for the groups
-  bool m_bListNext = false;    // the groups answered: the list comes next
+  bool m_bGroupsNext = false;  // the request being made (or answered) asks for the groups
+  bool m_bAskGroups = false;   // the next request is the groups
   int m_nCategory = 0;         // 0 every category, else 1 or 2
   std::vector<CString> m_groupIds;  // the group of each combo item after the first
   CComboBox m_groupCombo;

@@ -360,6 +360,7 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_DOUBLE_EQ(fills->GetSold(), sold);
   EXPECT_DOUBLE_EQ(bought, 3);
   EXPECT_DOUBLE_EQ(sold, 1);
+  EXPECT_FALSE(fills->GetGrid()->GetColumns()->Find(8)->IsVisible()) << "the open/close column is not shown";
 
   // The open position: 3 bought less 1 sold, its gain the books' own.
   auto* oi = MakeView<CViewBrevFutOptTFXQueryOI>();

@@ -96,11 +96,11 @@ const ReportColumnDef kHisMatchColumns[] = {
     BCOL(6, kStrColFillAmount, 80, kRight)};
 
 const ReportColumnDef kHisOrderColumns[] = {
-    BCOL(0, kStrColOrderTime, 130, kCenter), BCOL(1, kStrColOrderNo, 70, kCenter),  BCOL(2, kStrColTradeKind, 70, kCenter),
-    BCOL(3, kStrColSide, 70, kCenter),       BCOL(4, kStrColStock, 110, kCenter),   BCOL(5, kStrColOrderQty, 70, kRight),
-    BCOL(6, kStrColOrderPrice, 60, kRight),  BCOL(7, kStrColInForce, 70, kRight),   BCOL(8, kStrColFillQty, 70, kRight),
-    {RUNTIME_CLASS(CLombReportCol), 9, kStrColFillsPrice, 60, -1, true, kRight, false, false, true},
-    BCOL(10, kStrColStatus, 90, kCenter)};
+    BCOL(0, kStrColOrderTime, 70, kCenter),  BCOL(1, kStrColOrderNo, 70, kCenter),  BCOL(2, kStrColTradeKind, 70, kCenter),
+    BCOL(3, kStrColSide, 70, kCenter),       BCOL(4, kStrColStock, 70, kCenter),    BCOL(5, kStrColOrderQty, 70, kRight),
+    BCOL(6, kStrColOrderPrice, 52, kRight),  BCOL(7, kStrColInForce, 70, kRight),   BCOL(8, kStrColFillQty, 70, kRight),
+    {RUNTIME_CLASS(CLombReportCol), 9, kStrColFillsPrice, 52, -1, true, kRight, false, false, true},
+    BCOL(10, kStrColStatus, 70, kCenter)};
 
 const ReportColumnDef kFutHisMatchColumns[] = {
     BCOL(0, kStrColDate, 70, kCenter),      BCOL(1, kStrColFutSide, 70, kCenter), BCOL(2, kStrColContract, 130, kCenter),

@@ -1,4 +1,5 @@
 #include "miratholm/trade/edition/EditionViews.h"
+#include "miratholm/trade/grid/TradeColors.h"
 
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
@@ -544,7 +545,8 @@ CBrevStockQueryMatchRec::CBrevStockQueryMatchRec(COrder* pOrder, double dAmount)
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 1
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 2
   auto* side = new CReportRecordTypeSortItem(StockSideText(o));
-  ApplySideTextColor(side, &o, FALSE);
+  // A fill's side always in its colour, whatever the service's row colours.
+  side->SetTextColor(GetColor(o.BS == 'B' ? 0 : o.BS == 'S' ? 1 : 5));
   AddItem(side);  // 3
   AddItem(o.MatchVol < 1 ? new CReportRecordItemNumber(CString("--"), -1, "", "", 0)
                          : new CReportRecordItemNumber(o.MatchVol, -1, "", "", 0));  // 4
@@ -1067,15 +1069,16 @@ CString OffsetText(int offset) {
   return id != 0 ? TradeString(id) : CString();
 }
 
+// Every column starts 70 wide; the open/close column is kept with the rows but not shown.
 const ReportColumnDef kFutFillColumns[] = {
-    {RUNTIME_CLASS(CLombReportCol), 0, kStrColAccount, 80, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 0, kStrColAccount, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 2, kStrColOrderNo, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 3, kStrColFutSymbol, 150, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 4, kStrColFutSide, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 3, kStrColFutSymbol, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 4, kStrColFutSide, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 6, kStrColFutFillPrice, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 7, kStrColContracts, 60, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 8, kStrColOffset, 60, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 9, kStrColFillTime, 90, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 7, kStrColContracts, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 8, kStrColOffset, 70, -1, true, DT_CENTER | DT_VCENTER, false, false, true},
+    {RUNTIME_CLASS(CLombReportCol), 9, kStrColFillTime, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
 };
 
 const ReportColumnDef kOIColumns[] = {

@@ -567,16 +567,20 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   books.AddCaveat({"2317", "20261230", 5, 3, "M", 101.5, 10, 5, "", "", "three notices", 2, "B"});
   books.AddCaveat({"2330", "20261230", 20, 1, "N", 580, 0, 0, "", "", "price", 1, "A"});
   books.AddCaveat({"9999", "20261229", 20, 1, "N", 0, 0, 0, "", "", "", 1, "A"});
+  const size_t made = server_->Requests().size();
   auto* view = MakeView<CViewBrevWarnStock>();
   EXPECT_FALSE(view->GetAccountCombo().IsWindowVisible());
+  // The groups come with the view; a press asks for the list alone.
+  ASSERT_TRUE(PumpUntil([&] { return view->GetGroupCombo().GetCount() == 3 && view->GetPendingCount() == 0; }))
+      << "every group and the two of the list";
+  ASSERT_EQ(server_->Requests().size(), made + 1);
+  EXPECT_EQ(server_->Requests()[made].page, "eCaveatorGroup");
   const size_t asked = server_->Requests().size();
   ASSERT_TRUE(RunQuery(view));
-  ASSERT_EQ(server_->Requests().size(), asked + 2);
-  EXPECT_EQ(server_->Requests()[asked].page, "eCaveatorGroup");
-  EXPECT_EQ(server_->Requests()[asked + 1].page, "eCaveator");
+  ASSERT_EQ(server_->Requests().size(), asked + 1);
+  EXPECT_EQ(server_->Requests()[asked].page, "eCaveator");
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 3);
-  ASSERT_EQ(view->GetGroupCombo().GetCount(), 3) << "every group and the two of the list";
   const int honHai = Cell(grid, 0, 0).Find("2317") != -1 ? 0 : Cell(grid, 1, 0).Find("2317") != -1 ? 1 : 2;
   EXPECT_EQ(Cell(grid, honHai, 1), "three notices");
   EXPECT_EQ(Cell(grid, honHai, 2), "B");

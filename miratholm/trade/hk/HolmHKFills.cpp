@@ -218,7 +218,9 @@ CHolmHKFillList::CHolmHKFillList() {
 
 int CHolmHKFillList::AddRows(ITSResult* pResult) {
   m_shown.clear();
-  for (const HKFill& f : ReadFills(pResult))
+  const std::vector<HKFill> fills = ReadFills(pResult);
+  m_nAnswerRows = static_cast<int>(fills.size());
+  for (const HKFill& f : fills)
     if (IsMarketShown(f.market, f.tradeType)) m_shown.push_back(f);
   if (GetModeItem() == kHKModeMerged) m_shown = MergeHKFills(m_shown, m_bMergedByDescendingKey);
   ApplyModeColumns();
@@ -267,8 +269,8 @@ BOOL CViewHolmHKHisMatch::ReadFill(const holm::Fields& f, HKFill* pFill) {
   HKFill r;
   r.created = CTradeViewParser::ParseCreateDT(f[3]);
   r.tradeType = std::atoi(f[4]) + 100;
-  r.orderType = std::atoi(f[5]);
-  r.side = SideOf(f[6]);
+  r.orderType = CTradeViewParser::ParseOT(f[5]);
+  r.side = static_cast<char>(CTradeViewParser::ParseBS(f[6]));
   r.symbol = f[7];
   r.name = f.size() > 26 ? f[26] : CString();
   r.market = "HK";
@@ -476,10 +478,12 @@ BOOL CViewHolmHKHisOrder::ReadOrder(const holm::Fields& f, Order* pOrder) {
 
 int CViewHolmHKHisOrder::AddRows(ITSResult*) {
   m_shown.clear();
+  m_nAnswerRows = 0;
   holm::ForEachRow(m_strAnswer, [&](const MSXML2::IXMLDOMNode& node) {
     Order o;
-    if (ReadOrder(holm::ReadFields(node, kHisOrderFields), &o) && IsMarketShown(o.market, o.tradeType))
-      m_shown.push_back(o);
+    if (!ReadOrder(holm::ReadFields(node, kHisOrderFields), &o)) return;
+    ++m_nAnswerRows;
+    if (IsMarketShown(o.market, o.tradeType)) m_shown.push_back(o);
   });
   for (size_t i = 0; i < m_shown.size(); ++i) {
     const Order& o = m_shown[i];

@@ -118,14 +118,14 @@ enum : UINT {
   kStrColCostPrice = 62040,
   kStrColMarketPrice = 61201,
   kStrColCost = 62041,
-  kStrColNet = 62268,
+  kStrColNet = 61254,
   kStrColNetRate = 61122,
   kStrColCustodian = 62043,
   kStrColTradeDate = 61015,
   kStrColPayDate = 61203,
   kStrColSide = 61204,
   kStrColTradeCurrency = 61205,
-  kStrColPrice = 61033,
+  kStrColPrice = 61010,
   kStrColAmount = 61206,
   kStrColFee = 61061,
   kStrColFee2 = 61207,
@@ -282,9 +282,16 @@ void CViewHolmHKBSReport::FillParams(ITSParam* pParam) {
 
 void CViewHolmHKBSReport::OnReportQuery() {
   if (!m_queryButton.IsWindowEnabled() || GetPendingCount() > 0) return;
-  // Both grids: the products, then the trades; one grid: its own query only.
-  m_bNextTrades = m_bFirst && m_bSecond ? !m_bNextTrades : !m_bFirst;
+  // Both grids: the products, then the trades; one grid: its own query only. Without an account
+  // nothing is asked (the base says why) and the turn of the grids stays.
+  if (GetSelectedAccount() != nullptr) m_bNextTrades = m_bFirst && m_bSecond ? !m_bNextTrades : !m_bFirst;
   OnQueryButton();
+}
+
+void CViewHolmHKBSReport::OnQueryState(int nState) {
+  // The account stays while a query runs: its answer is the account's.
+  CHolmAccountView::OnQueryState(nState);
+  if (m_combo.GetSafeHwnd() != nullptr) m_combo.EnableWindow(nState != 0);
 }
 
 void CViewHolmHKBSReport::OnReportAccountChange() {

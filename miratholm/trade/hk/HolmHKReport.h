@@ -78,6 +78,7 @@ class CViewHolmHKBSReport : public CHolmAccountView {
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg void OnReportQuery();
+  void OnQueryState(int nState) override;
   afx_msg void OnReportAccountChange();
   afx_msg void OnGridMenuButton();
   afx_msg void OnReportCsv();

@@ -59,11 +59,13 @@ enum : UINT {
   kStrColBuyingPower = 61262,
   kStrColSymbol = 61007,
   kStrColPrice = 62052,
-  kStrColHeld = 37963,     // the holding's quantities, as the holdings for sale name them
+  kStrColHeld = 61246,     // the holding's six quantities, in the columns' order
   kStrColSellable = 37968,
   kStrColValue = 61188,
   kStrColUseQty = 61110,
   kStrColCost = 62253,
+  kStrColRefPrice = 61105,
+  kStrColCostAmount = 61266,
   kStrColGain = 61121,
   kStrColRate = 61122,
   kStrMarketHK = 62646,
@@ -83,6 +85,9 @@ enum : UINT {
   kStrColSide = 61022,
   kStrColQty = 62259,
   kStrColDealPrice = 61215,
+  kStrColSaleQty = 61013,
+  kStrColTradeCurrency = 61205,
+  kStrColSaleGain = 61168,
   kStrColReceivable = 61267,
   kStrColPayable = 61268,
   kStrColRealized = 62260,
@@ -118,16 +123,16 @@ const ReportColumnDef kPositionColumns[] = {
 
 const ReportColumnDef kUnRealizeColumns[] = {
     HCOL(0, kStrColExchange, 60, kCenter, true), HCOL(1, kStrColSymbol, 60, kCenter, true),
-    HCOL(2, kStrColPrice, 60, kRight, true),     HCOL(3, kStrColUseQty, 52, kRight, true),
-    HCOL(4, kStrColCost, 52, kRight, true),      HCOL(5, kStrColValue, 52, kRight, true),
+    HCOL(2, kStrColRefPrice, 60, kRight, true),  HCOL(3, kStrColUseQty, 52, kRight, true),
+    HCOL(4, kStrColCostAmount, 52, kRight, true), HCOL(5, kStrColValue, 52, kRight, true),
     HCOL(6, kStrColGain, 52, kRight, true),      HCOL(7, kStrColRate, 52, kRight, true),
-    HCOL(8, kStrColCurrency, 60, kCenter, true)};
+    HCOL(8, kStrColSettleCurrency, 60, kCenter, true)};
 const ReportColumnDef kRealizeColumns[] = {
     HCOL(0, kStrColTradeDate, 96, kCenter, true),  HCOL(1, kStrColExchange, 52, kCenter, true),
     HCOL(2, kStrColSymbol, 70, kCenter, true),     HCOL(3, kStrColSide, 52, kCenter, true),
-    HCOL(4, kStrColQty, 52, kRight, true),         HCOL(5, kStrColDealPrice, 52, kRight, true),
-    HCOL(6, kStrColCurrency, 52, kCenter, true),   HCOL(7, kStrColReceivable, 52, kRight, true),
-    HCOL(8, kStrColPayable, 52, kRight, true),     HCOL(9, kStrColRealized, 52, kRight, true),
+    HCOL(4, kStrColSaleQty, 52, kRight, true),     HCOL(5, kStrColDealPrice, 52, kRight, true),
+    HCOL(6, kStrColTradeCurrency, 52, kCenter, true), HCOL(7, kStrColReceivable, 52, kRight, true),
+    HCOL(8, kStrColPayable, 52, kRight, true),     HCOL(9, kStrColSaleGain, 52, kRight, true),
     HCOL(10, kStrColRate, 52, kRight, true),       HCOL(11, kStrColSettleCurrency, 52, kCenter, true)};
 #undef HCOL
 
@@ -216,6 +221,8 @@ END_MESSAGE_MAP()
 CViewHolmHKAccBalance2::CViewHolmHKAccBalance2() {
   SetTitleText(BrokerString(kStrTitleBalance));
   m_bStore = FALSE;  // a balance view made anew starts empty
+  // A currency without money at an exchange is an empty grid, not something to be told.
+  m_bNoDataMessage = FALSE;
   // The currency combo (671); its items are the setting's currencies, filled once it exists.
   m_kindItems = {{kStrColCurrency, 0}};
   m_currencies = ParseCurrencySetting(kDefaultCurrencies);
@@ -605,9 +612,11 @@ int CViewHolmHKRealizeGain::AddRows(ITSResult*) {
     const int bs = CTradeViewParser::ParseBS(f[3]);
     const CString side = bs == 'B' ? TradeString(kStrBuy) : bs == 'S' ? TradeString(kStrSell) : CString();
     // "--" where the answer gives nothing: no shares, nothing to pay, no gain, no rate.
+    // A dashed cell still sorts by its number.
     auto dashed = [](double value, LPCSTR format) -> CXTPReportRecordItem* {
-      if (value == 0.0) return new CXTPReportRecordItemText("--");
-      return new CReportRecordItemNumber(value, format, -1, "", "", 0);
+      auto* cell = new CReportRecordItemNumber(value, format, -1, "", "", 0);
+      if (value == 0.0) cell->SetCaption("--");
+      return cell;
     };
     auto* rec = NewRow({HolmDateCell(holm::DateOf(f[0])), new CXTPReportRecordItemText(TradeString(kStrMarketHK)),
                         new CReportRecordItemProdID(symbol, ""), new CXTPReportRecordItemText(side),

@@ -345,6 +345,7 @@ TEST_F(HolmHKViews, TheBalanceAsksEveryExchangeOfTheChosenCurrencyInTurn) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(asked().back(), "US/USD");
   EXPECT_EQ(Rows(grid), 0);
+  EXPECT_TRUE(messages_.empty()) << "an empty balance is an empty grid, never a message";
 
   // A currency bound to no exchange of its own asks one empty exchange.
   view->SetCurrencySetting("JPY-=0");
@@ -781,6 +782,14 @@ TEST_F(HolmHKViews, ThePastFillsAreTheBooksFillsPerFillOrMergedPerTrade) {
   EXPECT_TRUE(grid->GetColumns()->Find(1)->IsVisible());
   EXPECT_EQ(Requests(), asked) << "the mode shows the kept answer";
 
+  // Fills that the market choice hides are no empty answer: nothing to be told.
+  const size_t told = messages_.size();
+  view->GetKindCombo().SetCurSel(-1);
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(grid), 0) << "no market chosen passes no fill";
+  EXPECT_EQ(messages_.size(), told);
+  view->GetKindCombo().SetCurSel(0);
+
   // Dates before today's hold none of the books' fills.
   ASSERT_TRUE(view->SetDateRange(20200101, 20200131));
   ASSERT_TRUE(RunQuery(view));
@@ -936,7 +945,11 @@ TEST_F(HolmHKViews, TheMonthlyReportShowsTheMonthsProductsAndTrades) {
     view->SendMessage(WM_COMMAND, MAKEWPARAM(669, BN_CLICKED), 0);
     return PumpUntil([&] { return Requests() >= before + expected && view->GetPendingCount() == 0; });
   };
-  ASSERT_TRUE(press(2));
+  const size_t first = Requests();
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(669, BN_CLICKED), 0);
+  EXPECT_FALSE(view->GetAccountCombo().IsWindowEnabled()) << "the account stays while the query runs";
+  ASSERT_TRUE(PumpUntil([&] { return Requests() >= first + 2 && view->GetPendingCount() == 0; }));
+  EXPECT_TRUE(view->GetAccountCombo().IsWindowEnabled());
   const auto& requests = server_->Requests();
   ASSERT_GE(requests.size(), 2u);
   EXPECT_EQ(requests[requests.size() - 2].page, "eHKTrans");
