@@ -125,6 +125,7 @@ BOOL HalpGetExch(HalpExchInfo** ppList, int* pCount, int) {
     list[i].nExchID = ex[i].id;
     std::strncpy(list[i].szCode, ex[i].code.c_str(), sizeof(list[i].szCode) - 1);
     std::strncpy(list[i].szName, ex[i].name.c_str(), sizeof(list[i].szName) - 1);
+    list[i].nAvailable = ex[i].available;
   }
   *ppList = list;
   *pCount = static_cast<int>(ex.size());

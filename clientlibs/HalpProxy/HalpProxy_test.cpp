@@ -416,6 +416,7 @@ TEST_F(HalpProxyTest, RecordsOfTheSymbolTable) {
   EXPECT_EQ(QUOTE_EXCH_OTC, *reinterpret_cast<const int16_t*>(raw + 184));
   EXPECT_STREQ("OT", reinterpret_cast<const char*>(raw + 184 + 2));
   EXPECT_STREQ(ACP("櫃買中心"), reinterpret_cast<const char*>(raw + 184 + 5));
+  EXPECT_EQ(1, *reinterpret_cast<const int32_t*>(raw + 184 + 56));  // offered
   delete[] ex;
 
   // A quote request buffer: symbol, header, room.

@@ -116,9 +116,11 @@ static_assert(sizeof(HalpSpreadRule) == 200 && offsetof(HalpSpreadRule, bands) =
 struct HalpExchInfo {
   int16_t nExchID;  // 0
   char szCode[3];   // 2: two-letter code
-  char szName[179]; // 5: name in the active code page
+  char szName[51];  // 5: name in the active code page
+  int32_t nAvailable;  // 56: 0 when the service does not offer the exchange
+  char reserved[124];
 };
-static_assert(sizeof(HalpExchInfo) == 184 && offsetof(HalpExchInfo, szName) == 5);
+static_assert(sizeof(HalpExchInfo) == 184 && offsetof(HalpExchInfo, szName) == 5 && offsetof(HalpExchInfo, nAvailable) == 56);
 
 // One group of the quote service (a directory entry).
 struct HalpGroupInfo {

@@ -429,6 +429,8 @@ class CHalpTestSource : public IQuoteDataSource {
     *seconds = 36000;
   }
   void GetExchanges(std::vector<QuoteExchangeInfo>& out) const override { out = ex_; }
+  // Replaces the exchange table; before the source is installed.
+  void SetExchanges(std::vector<QuoteExchangeInfo> ex) { ex_ = std::move(ex); }
   void GetSpreadTables(std::vector<QuoteSpreadTable>& out) const override { out = spreads_; }
   void GetSymbols(std::vector<QuoteSymbolInfo>& out) const override {
     std::lock_guard<std::mutex> lk(m_);

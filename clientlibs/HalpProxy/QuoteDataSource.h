@@ -110,6 +110,7 @@ struct QuoteExchangeInfo {
   int16_t id = 0;
   std::string code;  // two-letter code: "TW" (TSE), "OT" (OTC), "TF", "EM", "HK", "SH"
   std::string name;  // UTF-8
+  int32_t available = 1;  // 0: known to the service but not offered; exchange lists leave it out
 };
 
 // One step of a tick-size ladder: prices below `below` (scaled as the symbol's prices) move by

@@ -168,6 +168,12 @@ void CCommonPageEditDlg::AddSelected() {
   UpdateButtons();
 }
 
+void CCommonPageEditDlg::AddDoubleClicked(CPoint point) {
+  UINT flags = 0;
+  if (m_left.HitTest(point, &flags) == nullptr) return;
+  if ((flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)) != 0) AddSelected();
+}
+
 void CCommonPageEditDlg::MoveSelected(int step) {
   HTREEITEM item = m_right.GetSelectedItem();
   HTREEITEM other = item ? (step < 0 ? m_right.GetPrevSiblingItem(item) : m_right.GetNextSiblingItem(item)) : nullptr;
@@ -244,7 +250,10 @@ BOOL CCommonPageEditDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return TRUE;
   }
   if (hdr && hdr->idFrom == kPages && hdr->code == NM_DBLCLK) {
-    AddSelected();
+    const DWORD pos = ::GetMessagePos();
+    CPoint point(static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos)));
+    m_left.ScreenToClient(&point);
+    AddDoubleClicked(point);
     *pResult = 1;
     return TRUE;
   }

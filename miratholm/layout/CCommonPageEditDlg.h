@@ -37,6 +37,9 @@ class CCommonPageEditDlg : public CXTResizeDialog {
   // move the selected chosen page up or down, rename it (FALSE, with a message, when the name is
   // refused), remove it.
   void AddSelected();
+  // A double click at point (the left tree's client coordinates) adds the page when it lands on
+  // an item's icon or label; one beside the items, or on an expand button, adds nothing.
+  void AddDoubleClicked(CPoint point);
   void MoveSelected(int step);
   BOOL RenameSelected(const CString& text);
   void RemoveSelected();

@@ -82,6 +82,23 @@ TEST_F(CommonPages, PagesAreAddedUniquelyOrderedRenamedRemovedAndHandedBack) {
   dlg.AddSelected();
   dlg.AddSelected();
   EXPECT_EQ(dlg.GetChosenNames(), (std::vector<CString>{"Old", "Tick", "Quote", "Quote(1)"}));
+  // A double click adds only on an item's label or icon, not beside the items.
+  {
+    CRect label;
+    ASSERT_TRUE(dlg.GetPageTree().GetItemRect(dlg.FindPage(Win("/Quote.goxp")), &label, TRUE));
+    CRect client;
+    dlg.GetPageTree().GetClientRect(&client);
+    dlg.AddDoubleClicked(CPoint(client.right - 2, client.bottom - 2));
+    EXPECT_EQ(dlg.GetChosenNames().size(), 4u);
+    dlg.AddDoubleClicked(label.CenterPoint());
+    EXPECT_EQ(dlg.GetChosenNames(), (std::vector<CString>{"Old", "Tick", "Quote", "Quote(1)", "Quote(2)"}));
+    CTreeCtrl& right = dlg.GetChosenTree();
+    HTREEITEM last = right.GetRootItem();
+    while (right.GetNextSiblingItem(last)) last = right.GetNextSiblingItem(last);
+    right.SelectItem(last);
+    dlg.RemoveSelected();
+    EXPECT_EQ(dlg.GetChosenNames().size(), 4u);
+  }
   // A folder is not added.
   dlg.GetPageTree().SelectItem(dlg.FindPage(Win("/Sub")));
   dlg.AddSelected();

@@ -122,10 +122,10 @@ class CStockMgr : public CWnd, public IStockMgr {
   void RemoveProviderNews(const char* provider);
   // Makes the id name a loadable list: a missing user or default list becomes the default list;
   // an account id without a list the first account list. FALSE for ids that cannot be resolved.
-  virtual BOOL ResolveListID(CGoxSymbolListMgr* pListMgr, CListID* pID, int save);
+  BOOL ResolveListID(CGoxSymbolListMgr* pListMgr, CListID* pID, int save) override;
   // Makes a user list (type 1 only) from the name and symbols a settings copy carries, when the
   // list manager holds no list of that id; a list it holds stays as it is (FALSE).
-  virtual BOOL SaveSymbolList(CListID* pID);
+  BOOL SaveSymbolList(CListID* pID) override;
   // A loaded list for the id (the id may be re-pointed to the list that could be loaded). The
   // caller holds the list's one reference and gives it back with CStockList::Release.
   virtual BOOL CreateStockListFor(CListID* pID, CStockList** out, int flag);

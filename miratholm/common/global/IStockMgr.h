@@ -10,6 +10,7 @@
 #include "platform/mfc/afx.h"
 
 class CGoxSymbolListMgr;
+class CListID;
 class CSymbolTableMgr;
 
 class IStockMgr {
@@ -27,6 +28,11 @@ class IStockMgr {
   // manager it holds (may be NULL).
   virtual CGoxSymbolListMgr* GetSymbolListMgr() = 0;
   virtual CSymbolTableMgr* GetSymbolTableMgr() = 0;
+  // Makes the id name a list the manager can load (with the list manager given); FALSE when it
+  // cannot. A manager without symbol lists resolves nothing.
+  virtual BOOL ResolveListID(CGoxSymbolListMgr* pListMgr, CListID* pID, int save) { return FALSE; }
+  // Stores the symbols a user-list id carries as that list of the list manager; FALSE otherwise.
+  virtual BOOL SaveSymbolList(CListID* pID) { return FALSE; }
 };
 
 // The process-wide stock manager; NULL before it exists and after it is gone.

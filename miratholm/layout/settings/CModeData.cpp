@@ -1,6 +1,9 @@
 #include "miratholm/layout/settings/CModeData.h"
 
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -96,4 +99,32 @@ BOOL IsFrameInFullScreenMode2(CWnd* pWnd) {
   IPaintHost* host = GetPaintHost();
   CFrameWnd* frame = host->FindOwnerFrame(pWnd);
   return frame && host->IsFullScreenNoToolBar(frame);
+}
+
+int SaveSymbolListToMgr(CListID* id) { return g_pStockMgr && id ? g_pStockMgr->SaveSymbolList(id) : FALSE; }
+
+void FillListIDFromType(CListID* id, int* type, CString* idText) {
+  if (id == nullptr || type == nullptr || idText == nullptr) return;
+  CString text;
+  text.Format("%d,%s", *type, idText->GetString());
+  id->FromString(text);  // forgets the name and symbols of the list it stood for
+  CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  if (lists == nullptr) return;
+  CString name, symbols;
+  const int t = *type;
+  if (t == 1) {
+    lists->GetGoxSymbolListName(*idText, name, 1);
+    lists->GetSymoblIDList(*idText, symbols, 1);
+  } else if (t == 2 || t == 3) {
+    lists->GetGroupName(t == 2 ? 1 : 3, *idText, name, 1);
+  } else if (t == 6) {
+    lists->GetGoxSymbolListName(*idText, name, 6);
+  } else if (t >= 103) {
+    lists->GetGroupName(t, *idText, name, 1);
+  } else {
+    GoxSymbolListInfo info{};
+    const int index = lists->GetDefaultListIdx();
+    if (index >= 0 && lists->GetGoxSymbolListInfo(index, &info, 1)) lists->GetGoxSymbolListName(info.szID, name, 1);
+  }
+  id->SetNameAndList(name, symbols);
 }

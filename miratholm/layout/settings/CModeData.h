@@ -109,6 +109,13 @@ class CModeData : public CObject {
   int m_nPaneMode = 0;
 };
 
+// Hands a user-list id to the stock manager, which keeps the symbols it carries as that list of
+// the symbol-list manager; its answer (FALSE without a manager).
+int SaveSymbolListToMgr(CListID* id);
+// The id becomes the list of that type and id text, with the name (and, for a user list, the
+// symbols) the symbol-list manager gives it; nothing for a NULL id.
+void FillListIDFromType(CListID* id, int* type, CString* idText);
+
 // Whether the main frame that holds the window shows full screen without its floating toolbar;
 // FALSE for a window without a main frame.
 BOOL IsFrameInFullScreenMode2(CWnd* pWnd);

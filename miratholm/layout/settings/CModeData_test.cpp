@@ -4,9 +4,12 @@
 
 #include <vector>
 
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -274,6 +277,55 @@ TEST(ModeDataFrames, FullScreenModeTwoComesFromTheOwningFrame) {
   host.fullScreen = FALSE;
   EXPECT_FALSE(IsFrameInFullScreenMode2(&host.inside));
   SetPaintHost(nullptr);
+}
+
+// A stock manager whose symbol-list manager holds one user list and stores what it is given.
+class ListStockMgr : public IStockMgr {
+ public:
+  int LookUpSymbolGetValue(int, const CString&, const CString&, long*) override { return 0; }
+  int LookUpSymbolGetString(int, const CString&, const CString&, CString&) override { return 0; }
+  int LookUpSymbolGetInt(int, const CString&, const CString&, int*) override { return 0; }
+  CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override {
+    *out = symbol;
+    return out;
+  }
+  CGoxSymbolListMgr* GetSymbolListMgr() override { return &lists; }
+  CSymbolTableMgr* GetSymbolTableMgr() override { return nullptr; }
+  BOOL SaveSymbolList(CListID* id) override {
+    saved.push_back(id->ToString());
+    return TRUE;
+  }
+  CGoxSymbolListMgr lists;
+  std::vector<CString> saved;
+};
+
+TEST(ModeDataLists, AChosenListCarriesItsNameAndUserSymbolsAndUserListsGoToTheManager) {
+  ListStockMgr mgr;
+  ASSERT_TRUE(mgr.lists.AddSymbolList("ID_1", 1, "mine", "2330.TW,2317.TW", FALSE));
+  IStockMgr* saved = g_pStockMgr;
+  g_pStockMgr = &mgr;
+  CListID id(1, "other");
+  id.SetNameAndList("old", "9999.TW");
+  int type = 1;
+  CString text("ID_1");
+  FillListIDFromType(&id, &type, &text);
+  EXPECT_EQ(id.ToString(), "1,ID_1");
+  EXPECT_EQ(id.GetName(), "mine");
+  EXPECT_FALSE(id.GetSymbolList().IsEmpty());
+  // A group the manager does not know keeps no name and no symbols of the list it replaced.
+  type = 2;
+  text = "G1,S1";
+  FillListIDFromType(&id, &type, &text);
+  EXPECT_EQ(id.GetType(), 2);
+  EXPECT_TRUE(id.GetName().IsEmpty());
+  EXPECT_TRUE(id.GetSymbolList().IsEmpty());
+  FillListIDFromType(nullptr, &type, &text);  // nothing to fill
+  EXPECT_TRUE(SaveSymbolListToMgr(&id));
+  ASSERT_EQ(mgr.saved.size(), 1u);
+  EXPECT_EQ(mgr.saved[0], "2,G1,S1");
+  g_pStockMgr = nullptr;
+  EXPECT_FALSE(SaveSymbolListToMgr(&id));
+  g_pStockMgr = saved;
 }
 
 }  // namespace

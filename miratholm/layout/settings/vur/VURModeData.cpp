@@ -192,7 +192,4 @@ void VURModeData::Validate() {
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->ResolveListID(mgr->GetSymbolListMgr(), GetListID(FALSE), FALSE);
 }
 
-BOOL VURModeData::SaveSymbolList() {
-  CStockMgr* mgr = CStockMgr::Get();
-  return mgr && m_listID.GetType() == LISTID_USER && mgr->SaveSymbolList(&m_listID);
-}
+BOOL VURModeData::SaveSymbolList() { return m_listID.GetType() == LISTID_USER && SaveSymbolListToMgr(&m_listID); }

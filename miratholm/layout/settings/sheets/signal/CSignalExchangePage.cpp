@@ -48,12 +48,12 @@ void CSignalFilterDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, 1141 + i, m_labels[i]);
     DDX_Control(pDX, 1181 + i, m_checks[i]);
     DDX_Check(pDX, 1181 + i, m_nFlag[i]);
-    DDX_SpinBox(pDX, 1121 + i, m_spins[i], 1, max, dp, m_nValue[i]);
+    DDX_SpinBox(pDX, 1121 + i, Spin(i), 1, max, dp, m_nValue[i]);
   }
   if (!pDX->m_bSaveAndValidate) return;
   for (int i = 0; i < CSignalModeData::kRows; ++i) {
     if (m_checks[i].GetCheck() == BST_CHECKED) {
-      DDV_MinMaxSpinBox(pDX, 1121 + i, m_spins[i], 1, max, dp, m_nValue[i]);
+      DDV_MinMaxSpinBox(pDX, 1121 + i, Spin(i), 1, max, dp, m_nValue[i]);
     } else {
       m_nValue[i] = 0;
     }
@@ -66,10 +66,10 @@ BOOL CSignalFilterDlg::OnInitDialog() {
     const bool offered = RowOffered(i);
     m_labels[i].EnableWindow(offered);
     m_checks[i].EnableWindow(offered);
-    m_spins[i].EnableWindow(offered && m_nFlag[i]);
+    Spin(i).EnableWindow(offered && m_nFlag[i]);
     if (offered) {
       m_checks[i].SetCheck(m_nFlag[i] ? BST_CHECKED : BST_UNCHECKED);
-      m_spins[i].SetValue(m_nValue[i]);
+      Spin(i).SetValue(m_nValue[i]);
     }
   }
   return TRUE;
@@ -77,7 +77,7 @@ BOOL CSignalFilterDlg::OnInitDialog() {
 
 void CSignalFilterDlg::OnCheck(UINT id) {
   const int row = static_cast<int>(id) - 1181;
-  if (row >= 0 && row < CSignalModeData::kRows) m_spins[row].EnableWindow(m_checks[row].GetCheck() == BST_CHECKED);
+  if (row >= 0 && row < CSignalModeData::kRows) Spin(row).EnableWindow(m_checks[row].GetCheck() == BST_CHECKED);
 }
 
 // ---- exchange page ----
@@ -162,6 +162,7 @@ void FillSignalExchanges(CCheckListBox& box, int (&flagEntry)[6], CSignalModeDat
   int exchangeCount = 0;
   if (HalpGetExch(&exchanges, &exchangeCount, 1)) {
     for (int i = 0; i < exchangeCount; ++i) {
+      if (exchanges[i].nAvailable == 0) continue;  // not offered by the service
       const int kind = exchanges[i].nExchID;
       const CString name(exchanges[i].szName, static_cast<int>(strnlen(exchanges[i].szName, sizeof(exchanges[i].szName))));
       auto add = [&](const CString& text, int flag) {

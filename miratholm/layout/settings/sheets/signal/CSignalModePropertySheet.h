@@ -174,7 +174,8 @@ class CSignalFilterDlg : public CDialog {
 
   CStatic m_labels[CSignalModeData::kRows];
   CButton m_checks[CSignalModeData::kRows];
-  CDeltaSpinBox m_spins[CSignalModeData::kRows];
+  // The row's spin box: a delta spin box of the price dialog, a plain one of the volume dialog.
+  CGoxSpinBox& Spin(int row) { return m_bPrice ? static_cast<CGoxSpinBox&>(m_priceSpins[row]) : m_volumeSpins[row]; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -184,6 +185,8 @@ class CSignalFilterDlg : public CDialog {
 
  private:
   bool RowOffered(int row) const;
+  CDeltaSpinBox m_priceSpins[CSignalModeData::kRows];
+  CGoxSpinBox m_volumeSpins[CSignalModeData::kRows];
   bool m_bPrice;
   int m_nMask;
 };

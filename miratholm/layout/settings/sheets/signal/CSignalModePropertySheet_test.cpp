@@ -382,7 +382,7 @@ TEST_F(SignalSheetTest, ExchangePageFiltersAndFloors) {
     EXPECT_TRUE(dlg.m_checks[5].IsWindowEnabled());
     EXPECT_FALSE(dlg.m_checks[0].IsWindowEnabled());
     dlg.m_checks[5].SetCheck(BST_CHECKED);
-    dlg.m_spins[5].SetWindowText("12.50");
+    dlg.Spin(5).SetWindowText("12.50");
     dlg.m_checks[3].SetCheck(BST_UNCHECKED);
     const BOOL ok = dlg.UpdateData(TRUE);
     dlg.DestroyWindow();
@@ -427,6 +427,20 @@ TEST_F(SignalSheetTest, ExchangePageFiltersAndFloors) {
   EXPECT_EQ(1, d.m_nOTC);
   EXPECT_EQ(1, d.m_nFilterByExch);
   EXPECT_EQ(CString("5,2330.TW,2317.TW"), d.GetListID(TRUE)->ToString());
+}
+
+TEST_F(SignalSheetTest, TheExchangeListLeavesOutExchangesTheServiceDoesNotOffer) {
+  HalpFini();
+  QuoteExchangeInfo closed{QUOTE_EXCH_TAIFEX, "TF", "TAIFEX"};
+  closed.available = 0;
+  src_.SetExchanges({{QUOTE_EXCH_TSE, "TW", "TSE"}, closed, {QUOTE_EXCH_OTC, "OT", "OTC"}});
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  CCheckListBox box;
+  ASSERT_TRUE(box.Create(WS_CHILD | LBS_HASSTRINGS | LBS_OWNERDRAWFIXED, CRect(0, 0, 100, 100), &owner_, 1202));
+  int entries[6];
+  CSignalModeData d;
+  FillSignalExchanges(box, entries, d);
+  EXPECT_EQ("1 1 2 ", Columns(box));  // TSE and OTC of exchange 1, then exchange 2
 }
 
 TEST_F(SignalSheetTest, RestoresAndSavesTheDefaults) {

@@ -152,7 +152,12 @@ void VURGeneralPage::OnPickList() {
   VURModeData* d = Data();
   CListID* list = d ? d->GetListID(TRUE) : nullptr;
   if (!list || !g_pStockMgr || !g_pStockMgr->GetSymbolListMgr()) return;
-  if (PickSymbolListInto(this, *list, 0, TRUE)) ShowListName();
+  int type = list->GetType();
+  CString id = list->GetID();
+  if (!PickSymbolList(this, type, id, 0)) return;
+  // The working copy's list takes the chosen list's name and symbols with it.
+  FillListIDFromType(list, &type, &id);
+  ShowListName();
 }
 
 void VURGeneralPage::OnPaint() {
