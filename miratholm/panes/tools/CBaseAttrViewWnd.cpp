@@ -95,7 +95,7 @@ void CBaseAttrViewWnd::OnDestroy() {
 int CBaseAttrViewWnd::FieldHeight() {
   CClientDC dc(this);
   CFontRef* font = TextFont();
-  return (font ? static_cast<int>(font->CalcTextSize(&dc, "國").cy) : 16) + 8;
+  return (font ? static_cast<int>(font->CalcTextSize(&dc, "國").cy) : 16) + 6;
 }
 
 void CBaseAttrViewWnd::Place() {
@@ -164,7 +164,9 @@ void CBaseAttrViewWnd::OnInitialUpdate() { LoadFromUrl(); }
 
 void CBaseAttrViewWnd::OnActivateFrame(BOOL bActive) {
   if (bActive) {
-    if (!m_pKey) ShowSymbol(m_symbol.IsEmpty() && GetDocument() ? UrlSymbol(GetDocument()->GetUrlQuery()) : m_symbol);
+    // An active frame reads its symbol afresh, so changes it missed while hidden show now.
+    ShowSymbol(m_symbol.IsEmpty() && GetDocument() ? UrlSymbol(GetDocument()->GetUrlQuery()) : m_symbol);
+    m_bNeedRefresh = FALSE;
   } else {
     m_field.SetSource(nullptr, TextFont());
     m_pKey.reset();
@@ -216,16 +218,56 @@ void CBaseAttrViewWnd::ChangeSymbol(const CString& symbol) {
 LRESULT CBaseAttrViewWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!m_pKey) return 0;
   const BOOL mine = m_pKey->OnHalpSDataNotify(kind, data);
-  // The quote service has a data block of the symbol: the page shows it.
-  if (kind == 8 && mine && data) {
-    const char* rec = reinterpret_cast<const char*>(data);
-    uint16_t block = 0;
-    std::memcpy(&block, rec + 20, sizeof block);
-    if (m_symbol == CString(rec, static_cast<int>(strnlen(rec, 20))) && block == CBaseAttrHtmlWnd::kBlock) LoadPage();
-    return 1;
+  if (!data) return mine;
+  if (kind == 1 || kind == 2) {
+    // The symbol's exchange started a new day: a hidden view reads it again once it shows.
+    if (mine) {
+      if (IsWindowVisible()) ShowSymbol(m_symbol);
+      else m_bNeedRefresh = TRUE;
+    }
+    return mine;
   }
-  if (mine && m_field.m_hWnd) m_field.Invalidate(FALSE);
-  return mine;
+  if (kind < 3 || kind > 8) return mine;
+  // The other notices name their symbol in their first 20 bytes.
+  const char* rec = reinterpret_cast<const char*>(data);
+  const CString named(rec, static_cast<int>(strnlen(rec, 20)));
+  CString id, readId;
+  m_pKey->GetID(id, 0);
+  m_pKey->GetReadID(readId, 0);
+  const bool match = named.CompareNoCase(id) == 0 || (!readId.IsEmpty() && named.CompareNoCase(readId) == 0);
+  switch (kind) {
+    case 3:
+      if (!match) return mine;
+      m_pKey->UpdateQuote();
+      Invalidate(FALSE);
+      if (m_field.m_hWnd) m_field.Invalidate(FALSE);
+      LoadPage();
+      return 1;
+    case 4:
+    case 5:
+      if (!match) return mine;
+      m_pKey->UpdateQuote();
+      Invalidate(FALSE);
+      if (m_field.m_hWnd) m_field.Invalidate(FALSE);
+      return 1;
+    case 6:
+      if (!match) return mine;
+      if (named.CompareNoCase(m_symbol) == 0) {
+        Invalidate(FALSE);
+        if (m_field.m_hWnd) m_field.Invalidate(FALSE);
+      }
+      return 1;
+    case 8: {
+      // The quote service has a data block of the symbol: the page shows it.
+      if (!mine) return 1;
+      uint16_t block = 0;
+      std::memcpy(&block, rec + 20, sizeof block);
+      if (m_symbol == named && block == CBaseAttrHtmlWnd::kBlock) LoadPage();
+      return 1;
+    }
+    default:
+      return mine;
+  }
 }
 
 void CBaseAttrViewWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
@@ -251,7 +293,11 @@ LRESULT CBaseAttrViewWnd::OnColorsChanged(WPARAM, LPARAM) {
 }
 
 LRESULT CBaseAttrViewWnd::OnRefresh(WPARAM, LPARAM) {
-  if (m_pKey) m_pKey->UpdateQuote();
+  if (m_pKey) {
+    m_pKey->ClearBuffer(1);
+    m_pKey->UpdateQuote();
+    m_pKey->UpdateData(CBaseAttrHtmlWnd::kBlock);
+  }
   Invalidate(FALSE);
   m_page.ResetPage();
   return 0;
@@ -298,6 +344,7 @@ void CBaseAttrViewWnd::PrintPage(CDC* dc, int kind, int page, int pageMax) {
 
 LRESULT CBaseAttrViewWnd::OnShowSymbol(WPARAM wParam, LPARAM) {
   const char* symbol = reinterpret_cast<const char*>(wParam);
-  if (symbol && *symbol) ShowSymbol(CString(symbol));
+  // A chosen symbol becomes the document's: its address and the recent list follow.
+  if (symbol && *symbol) ChangeSymbol(CString(symbol));
   return 0;
 }

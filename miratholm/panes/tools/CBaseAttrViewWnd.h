@@ -38,6 +38,7 @@ class CBaseAttrViewWnd : public CChildViewWnd, public IBaseAttrPageHost {
 
   // Shows the symbol (TRUE when a key could be made for it).
   BOOL ShowSymbol(const CString& symbol);
+  BOOL NeedsRefresh() const { return m_bNeedRefresh; }
   // The list to step through (comma-separated symbol ids).
   void SetList(const std::vector<std::string>& symbols) { m_list = symbols; }
   CStockKey* GetStockKey() const { return m_pKey.get(); }
@@ -88,5 +89,7 @@ class CBaseAttrViewWnd : public CChildViewWnd, public IBaseAttrPageHost {
   CBaseAttrHtmlWnd m_page;
   std::unique_ptr<CStockKey> m_pKey;
   CString m_symbol;
+  // Set by a data change that reached the view while hidden; cleared when its frame activates.
+  BOOL m_bNeedRefresh = FALSE;
   std::vector<std::string> m_list;
 };
