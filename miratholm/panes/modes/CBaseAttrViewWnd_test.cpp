@@ -153,6 +153,23 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   CString size;
   size.Format("font-size:%dpx", view->GetBaseAttrFontSize());
   EXPECT_NE(html.find(size.GetString()), std::string::npos) << html;
+  // A larger font: the line grows and the page's style sheet takes the next size.
+  {
+    const int before = view->GetBaseAttrFontSize();
+    ASSERT_GT(before, 0);
+    CRect line;
+    view->GetFieldWnd().GetWindowRect(&line);
+    view->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_GT(view->GetBaseAttrFontSize(), before);
+    CRect grown;
+    view->GetFieldWnd().GetWindowRect(&grown);
+    EXPECT_GT(grown.Height(), line.Height());
+    CString larger;
+    larger.Format("font-size:%dpx", view->GetBaseAttrFontSize());
+    EXPECT_NE(std::string(view->GetPageWnd().GetPage().GetString()).find(larger.GetString()), std::string::npos);
+    view->SendMessage(WM_COMMAND, 6107, 0);
+    EXPECT_EQ(view->GetBaseAttrFontSize(), before);
+  }
   KeepShot("fundamentals-view");
   // Where the tick modes lack the quick fundamentals window the page says there is no right to
   // them and asks for no block ("127" is a plain text match and offers it).

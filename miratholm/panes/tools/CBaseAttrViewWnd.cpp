@@ -14,6 +14,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/style/PrintHeader.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
@@ -29,13 +30,18 @@ constexpr int kColBack = 20;
 constexpr int kFontSize = 15;
 constexpr int kModule = 7;
 
-CFontRef* TextFont() {
+constexpr UINT kCmdFontLarger = 6105, kCmdFontSmaller = 6106, kCmdFontDefault = 6107;
+constexpr UINT kCmdPageNew = 6477, kCmdPageHere = 6478;
+
+}  // namespace
+
+// The view's own text font; the manager's font of the usual size while the view has none.
+CFontRef* CBaseAttrViewWnd::TextFont() {
+  if (CFontRef* own = m_font.FontSize() > 0 ? m_font.GetFont(0, FALSE) : nullptr) return own;
   CFontRef* font = nullptr;
   if (GetFontMgr() && GetFontMgr()->GetTextFont(kFontSize, &font)) return font;
   return nullptr;
 }
-
-}  // namespace
 
 void RegisterFundamentalsView() { SetModuleViewClass(kModule, RUNTIME_CLASS(CBaseAttrViewWnd)); }
 
@@ -55,6 +61,11 @@ BEGIN_MESSAGE_MAP(CBaseAttrViewWnd, CChildViewWnd)
   ON_MESSAGE(0x605, OnRefresh)
   ON_WM_KEYDOWN()
   ON_COMMAND(kCmdAddToList, OnAddToList)
+  ON_UPDATE_COMMAND_UI(kCmdAddToList, OnUpdateEnabled)
+  ON_UPDATE_COMMAND_UI(6203, OnUpdateEnabled)
+  ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFontLarger, kCmdFontDefault, OnUpdateFontSize)
+  ON_COMMAND_RANGE(kCmdPageNew, kCmdPageHere, OnOpenSymbolPage)
 END_MESSAGE_MAP()
 
 CBaseAttrViewWnd::CBaseAttrViewWnd() = default;
@@ -79,6 +90,7 @@ CString CBaseAttrViewWnd::UrlList(const CString& url) {
 
 int CBaseAttrViewWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CChildViewWnd::OnCreate(cs) == -1) return -1;
+  ResetFont();
   if (!m_field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kFieldId)) return -1;
   if (!m_page.Create(this, kPageId)) return -1;
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
@@ -108,6 +120,7 @@ void CBaseAttrViewWnd::Place() {
 }
 
 int CBaseAttrViewWnd::GetBaseAttrFontSize() {
+  if (m_font.FontSize() > 0) return m_font.FontSize();
   CFontRef* font = TextFont();
   return font ? std::max(font->GetHeight() * 3 / 4, 8) : 0;
 }
@@ -284,6 +297,39 @@ void CBaseAttrViewWnd::OnAddToList() {
   m_pKey->GetID(id);
   if (GetDocument()) list = UrlList(GetDocument()->GetUrlInfo().GetUrl());
   CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_field.m_hWnd, id, list);
+}
+
+BOOL CBaseAttrViewWnd::ResetFont() {
+  const int before = m_font.FontSize();
+  if (GetPaintHost()) m_font.ResetFontSize();
+  // Without an application default the font manager's default size stands in.
+  if (m_font.FontSize() <= 0 && GetFontMgr()) m_font.SetFontSize(GetFontMgr()->GetDefaultFontSize());
+  return m_font.FontSize() != before;
+}
+
+void CBaseAttrViewWnd::OnFontSize(UINT id) {
+  BOOL changed = FALSE;
+  if (id == kCmdFontLarger) changed = m_font.EnlargeFont();
+  if (id == kCmdFontSmaller) changed = m_font.ShrinkFont();
+  if (id == kCmdFontDefault) changed = ResetFont();
+  if (!changed) return;
+  // The line and the page take the new sizes: the line's height, the page's style sheet.
+  m_field.SetSource(m_pKey.get(), TextFont());
+  Place();
+  m_page.InitControl();
+  if (m_field.m_hWnd) m_field.Invalidate(FALSE);
+}
+
+void CBaseAttrViewWnd::OnUpdateFontSize(CCmdUI* cmd) {
+  if (cmd->m_nID == kCmdFontDefault) cmd->Enable(TRUE);
+  else m_font.OnUpdateFontSizeCmd(cmd);
+}
+
+void CBaseAttrViewWnd::OnUpdateEnabled(CCmdUI* cmd) { cmd->Enable(TRUE); }
+
+void CBaseAttrViewWnd::OnOpenSymbolPage(UINT id) {
+  if (!m_symbol.IsEmpty() && GetCommonHost())
+    GetCommonHost()->OpenSymbolPage(nullptr, m_symbol, id == kCmdPageNew ? 1 : 0, -1);
 }
 
 LRESULT CBaseAttrViewWnd::OnColorsChanged(WPARAM, LPARAM) {
