@@ -59,6 +59,26 @@ class OddTradeTest : public pane_test::Fixture<> {
 
 }  // namespace
 
+// Each symbol type has its own tables, cut or padded with empty cells to their counts.
+TEST(OddTradeTables, EachTypeHasItsOwnFields) {
+  const struct {
+    int type;
+    std::vector<int> main, extra;
+  } cases[] = {
+      {1, {48, 78, 49, 47, 51, 79, 50, 0}, {}},
+      {2, {48, 78, 79, 8, 9, 77, 96, 47, 51, 52, 13, 6, 7, 0}, {56, 57, 58, 40, 42, 97, 14, 15, 117, 118, 119}},
+      {9, {48, 78, 79, 114, 8, 9, 77, 40, 41, 117, 47, 51, 52, 13, 37, 6, 7, 42, 43, 118}, {}},
+      {16, {48, 78, 79, 8, 9, 77, 22, 47, 51, 52, 13, 6, 7, 32}, {17, 22}},
+      {19, {48, 78, 79, 8, 9, 47, 6, 7}, {}},
+      {5, {}, {}},
+      {41, {}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.main, CTickOddLotTradeWnd::MainFields(c.type, 0)) << c.type;
+    EXPECT_EQ(c.extra, CTickOddLotTradeWnd::ExtraFields(c.type)) << c.type;
+  }
+}
+
 TEST_F(OddTradeTest, AStocksFieldsAndOddLotSection) {
   src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 101000, 120);
   src_.OddBook(sym_, 100500, 40, 101500, 30);
