@@ -152,8 +152,12 @@ TickQuoteCell CTickOddLotTradeWnd::FieldCell(CStockKey* key, int f) {
       return c;
     }
     default: {
-      TickQuoteCell base = CTickQuoteWnd::FieldCell(key, f);
-      return base;
+      // The library's text of the field, in the plain colour: this table marks only the odd-lot
+      // prices and the change against them.
+      const long v = key->GetFieldString(f, c.text);
+      c.value = static_cast<int>(v);
+      if (v == kNone) c.text = "--";
+      return c;
     }
   }
 }

@@ -93,6 +93,12 @@ TEST_F(OddTradeTest, AStocksFieldsAndOddLotSection) {
   const TickQuoteCell change = wnd_->FieldCell(key, 78);
   EXPECT_EQ(CString("+10.00"), change.text) << "1010.00 against 1000.00";
   EXPECT_EQ(kTqUp, change.color);
+  // The other fields keep the library's text in the plain colour (the day's price included).
+  const TickQuoteCell last = wnd_->FieldCell(key, 48);
+  CString libText;
+  key->GetFieldString(48, libText);
+  EXPECT_EQ(libText, last.text);
+  EXPECT_EQ(kTqFlat, last.color);
   EXPECT_EQ(1, change.triangle);
   EXPECT_EQ(CString("1005.00"), wnd_->FieldCell(key, CTickOddLotTradeWnd::kFieldOddBid).text);
   EXPECT_EQ(CString("120"), wnd_->FieldCell(key, CTickOddLotTradeWnd::kFieldOddShares).text);
