@@ -10,6 +10,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CMenu.h"
@@ -49,10 +50,10 @@ void CBaseAttrWnd::SetSource(CStockKey* key, CFontRef* font) {
 std::array<CString, CBaseAttrWnd::kItems> CBaseAttrWnd::ItemTexts() const {
   std::array<CString, kItems> out;
   if (!m_pKey) return out;
-  CString id, name;
+  CString id;
   m_pKey->GetID(id, 0);
-  m_pKey->GetName(name);
-  out[0] = name.IsEmpty() ? id : id + " " + name;
+  // The symbol's display name with its code, as the symbol tables give it.
+  FormatSymbolName(&out[0], id, "", TRUE);
   m_pKey->GetFieldString(47, out[1]);
   CString unit;
   GetVolumeUnitText(m_pKey, unit);
@@ -129,7 +130,7 @@ void CBaseAttrWnd::Draw(CDC* dc) {
       if (field == 48 && texts[i] != "--") {
         const long up = m_pKey->GetField(10), down = m_pKey->GetField(11);
         if (up != INT_MIN && up == value) dc->FillSolidRect(&r, scheme->GetColor(kColUpLimit));
-        else if (down != INT_MIN && down == value) dc->FillSolidRect(&r, scheme->GetColor(kColDownLimit));
+        if (down != INT_MIN && down == value) dc->FillSolidRect(&r, scheme->GetColor(kColDownLimit));
         color = GetPriceColor(this, scheme, m_pKey, static_cast<int>(value), 48, TRUE, 0, FALSE);
       } else if (field == 78) {
         color = scheme->GetColor(value == INT_MIN || value == 0 ? kColText : value > 0 ? kColUp : kColDown);
@@ -151,20 +152,15 @@ void CBaseAttrWnd::OnMouseMove(UINT flags, CPoint point) {
   tme.dwHoverTime = 1;
   ::TrackMouseEvent(&tme);
   const RECT name = NameRect();
-  const BOOL hover = Inside(name, point) ? TRUE : FALSE;
-  if (hover != m_bHover) {
-    m_bHover = hover;
-    InvalidateRect(&name, TRUE);
-  }
+  m_bHover = Inside(name, point) ? TRUE : FALSE;
+  InvalidateRect(&name, TRUE);
   CWnd::OnMouseMove(flags, point);
 }
 
 LRESULT CBaseAttrWnd::OnMouseLeave(WPARAM, LPARAM) {
-  if (m_bHover) {
-    m_bHover = FALSE;
-    const RECT name = NameRect();
-    InvalidateRect(&name, TRUE);
-  }
+  m_bHover = FALSE;
+  const RECT name = NameRect();
+  InvalidateRect(&name, TRUE);
   return 1;
 }
 
@@ -186,6 +182,8 @@ BOOL CBaseAttrWnd::BuildNameMenu(CPoint client, CMenu& menu) {
   m_pKey->GetID(id, 0);
   HMENU handle = source->CreateSymbolMenu(m_pKey, id);
   if (!handle || !menu.Attach(handle)) return FALSE;
+  // The menu's commands act on the main frame's link symbol.
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->SetLinkSymbol(id);
   CString add;
   if (!add.LoadString(40031) || add.IsEmpty()) add = "Add to list...";
   menu.AppendMenu(MF_STRING, kCmdAddToList, add);

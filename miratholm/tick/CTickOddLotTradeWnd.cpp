@@ -24,12 +24,59 @@ CString Load(UINT id) {
 
 }  // namespace
 
-std::vector<int> CTickOddLotTradeWnd::MainFields(int t, int sub) {
-  if (t == 1) return {48, 78, 49, 47, 51, 79, 50, 0};
-  const TickQuoteLists lists = TickQuoteLayout(t, sub);
-  std::vector<int> out = lists.upper;
-  if (out.size() % 2) out.push_back(0);
+namespace {
+
+// The window's tables of a symbol type: the main fields, the extra fields and how many cells of
+// each it shows (empty cells as 0). Types not listed show nothing.
+struct OddTables {
+  std::vector<int> main, extra;
+  size_t mainCount = 0, extraCount = 0;
+};
+
+OddTables OddTablesOf(int t) {
+  switch (t) {
+    case 1: return {{48, 78, 49, 47, 51, 79, 50}, {}, 8, 0};
+    case 2: return {{48, 78, 79, 8, 9, 77, 96, 47, 51, 52, 13, 6, 7}, {56, 57, 58, 40, 42, 97, 14, 15, 117, 118, 119}, 14, 11};
+    case 3:
+    case 4: return {{48, 78, 79, 8, 9, 77, 47, 51, 52, 13, 6, 7}, {54, 55, 58, 56, 57, 59, 14, 15, 65, 61, 62, 60}, 12, 12};
+    case 6:
+    case 9:
+      return {{48, 78, 79, t == 6 ? 66 : 114, 8, 9, 77, 40, 41, 117, 47, 51, 52, 13, 37, 6, 7, 42, 43, 118}, {}, 20, 0};
+    case 7:
+    case 10:
+    case 14: return {{48, 78, 79, 8, 47, 6, 7, 9}, {}, 8, 0};
+    case 8: return {{48, 78, 79, 66, 8, 9, 77, 47, 51, 52, 13, 37, 6, 7}, {}, 14, 0};
+    case 11: return {{48, 78, 79, 8, 9, 77, 47, 51, 52, 13, 6, 7}, {54, 55, 58, 56, 57, 40, 14, 15, 65, 61, 62, 42}, 12, 12};
+    case 12:
+    case 15:
+    case 26:
+    case 27: return {{48, 78, 79, 8, 9, 77, 47, 51, 52, 13, 6, 7}, {}, 12, 0};
+    case 13: return {{48, 49, 78, 79, 66, 8, 9, 77, 47, 50, 51, 52, 13, 37, 6, 7}, {}, 16, 0};
+    case 16: return {{48, 78, 79, 8, 9, 77, 22, 47, 51, 52, 13, 6, 7, 32}, {17, 22, 27, 32}, 14, 2};
+    case 17: return {{48, 49, 78, 79, 104, 8, 9, 77, 47, 50, 99, 51, 52, 13, 6, 7}, {}, 16, 0};
+    case 18: return {{48, 49, 78, 79, 66, 8, 9, 77, 22, 47, 50, 51, 52, 13, 37, 6, 7, 32}, {}, 18, 0};
+    case 19: return {{48, 78, 79, 8, 9, 47, 6, 7}, {}, 8, 0};
+    default: return {};
+  }
+}
+
+// The first count cells of a table, empty cells where it has fewer fields.
+std::vector<int> Cells(const std::vector<int>& fields, size_t count) {
+  std::vector<int> out(count, 0);
+  for (size_t i = 0; i < count && i < fields.size(); ++i) out[i] = fields[i];
   return out;
+}
+
+}  // namespace
+
+std::vector<int> CTickOddLotTradeWnd::MainFields(int t, int) {
+  const OddTables tables = OddTablesOf(t);
+  return Cells(tables.main, tables.mainCount);
+}
+
+std::vector<int> CTickOddLotTradeWnd::ExtraFields(int t) {
+  const OddTables tables = OddTablesOf(t);
+  return Cells(tables.extra, tables.extraCount);
 }
 
 CString CTickOddLotTradeWnd::FieldLabel(int field, int symbolType) {
@@ -105,8 +152,12 @@ TickQuoteCell CTickOddLotTradeWnd::FieldCell(CStockKey* key, int f) {
       return c;
     }
     default: {
-      TickQuoteCell base = CTickQuoteWnd::FieldCell(key, f);
-      return base;
+      // The library's text of the field, in the plain colour: this table marks only the odd-lot
+      // prices and the change against them.
+      const long v = key->GetFieldString(f, c.text);
+      c.value = static_cast<int>(v);
+      if (v == kNone) c.text = "--";
+      return c;
     }
   }
 }
@@ -144,6 +195,11 @@ void CTickOddLotTradeWnd::DrawAll(CDC* dc, const RECT& area) {
   const std::vector<int> fields = MainFields(t, key->GetSubType());
   if (fields.empty()) return;
   const int rows = DrawGrid(dc, fields, area, nullptr, 3);
+  // The extra table of the type follows the main one.
+  if (const std::vector<int> extra = ExtraFields(t); !extra.empty()) {
+    DrawGrid(dc, extra, RECT{area.left, area.top + rows * h, area.right, area.bottom}, nullptr, 3);
+    return;
+  }
   // Stocks: the odd-lot section under the table.
   if (t != 1) return;
   int top = area.top + rows * h + 5;

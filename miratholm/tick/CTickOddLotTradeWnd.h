@@ -17,6 +17,8 @@ class CTickOddLotTradeWnd : public CTickQuoteWnd {
   enum { kFieldOddBid = 226, kFieldOddAsk = 227, kFieldOddPrice = 228, kFieldOddShares = 229, kFieldOddDay = 16 };
   // The main table's fields of a symbol type (empty cells as 0, two columns).
   static std::vector<int> MainFields(int symbolType, int subType);
+  // The extra table's fields of a symbol type, drawn under the main table (empty for most).
+  static std::vector<int> ExtraFields(int symbolType);
 
   void DrawAll(CDC* dc, const RECT& area) override;
   CString FieldLabel(int field, int symbolType) override;

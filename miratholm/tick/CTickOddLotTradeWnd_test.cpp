@@ -59,6 +59,26 @@ class OddTradeTest : public pane_test::Fixture<> {
 
 }  // namespace
 
+// Each symbol type has its own tables, cut or padded with empty cells to their counts.
+TEST(OddTradeTables, EachTypeHasItsOwnFields) {
+  const struct {
+    int type;
+    std::vector<int> main, extra;
+  } cases[] = {
+      {1, {48, 78, 49, 47, 51, 79, 50, 0}, {}},
+      {2, {48, 78, 79, 8, 9, 77, 96, 47, 51, 52, 13, 6, 7, 0}, {56, 57, 58, 40, 42, 97, 14, 15, 117, 118, 119}},
+      {9, {48, 78, 79, 114, 8, 9, 77, 40, 41, 117, 47, 51, 52, 13, 37, 6, 7, 42, 43, 118}, {}},
+      {16, {48, 78, 79, 8, 9, 77, 22, 47, 51, 52, 13, 6, 7, 32}, {17, 22}},
+      {19, {48, 78, 79, 8, 9, 47, 6, 7}, {}},
+      {5, {}, {}},
+      {41, {}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.main, CTickOddLotTradeWnd::MainFields(c.type, 0)) << c.type;
+    EXPECT_EQ(c.extra, CTickOddLotTradeWnd::ExtraFields(c.type)) << c.type;
+  }
+}
+
 TEST_F(OddTradeTest, AStocksFieldsAndOddLotSection) {
   src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 101000, 120);
   src_.OddBook(sym_, 100500, 40, 101500, 30);
@@ -73,6 +93,12 @@ TEST_F(OddTradeTest, AStocksFieldsAndOddLotSection) {
   const TickQuoteCell change = wnd_->FieldCell(key, 78);
   EXPECT_EQ(CString("+10.00"), change.text) << "1010.00 against 1000.00";
   EXPECT_EQ(kTqUp, change.color);
+  // The other fields keep the library's text in the plain colour (the day's price included).
+  const TickQuoteCell last = wnd_->FieldCell(key, 48);
+  CString libText;
+  key->GetFieldString(48, libText);
+  EXPECT_EQ(libText, last.text);
+  EXPECT_EQ(kTqFlat, last.color);
   EXPECT_EQ(1, change.triangle);
   EXPECT_EQ(CString("1005.00"), wnd_->FieldCell(key, CTickOddLotTradeWnd::kFieldOddBid).text);
   EXPECT_EQ(CString("120"), wnd_->FieldCell(key, CTickOddLotTradeWnd::kFieldOddShares).text);

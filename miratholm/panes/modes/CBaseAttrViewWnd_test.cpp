@@ -3,9 +3,11 @@
 // fundamentals block, and it prints both.
 #include "miratholm/panes/tools/CBaseAttrViewWnd.h"
 #include "miratholm/common/style/PrintHeader.h"
+#include "miratholm/common/text/SymbolNames.h"
 
 #include <gtest/gtest.h>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -77,7 +79,10 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   CStockKey* key = view->GetStockKey();
   ASSERT_NE(key, nullptr);
   const auto texts = view->GetFieldWnd().ItemTexts();
-  EXPECT_NE(std::string(texts[0].GetString()).find("2330.TW"), std::string::npos);
+  CString name;
+  FormatSymbolName(&name, "2330.TW", "", TRUE);
+  EXPECT_EQ(texts[0], name);
+  EXPECT_FALSE(name.IsEmpty());
   const int fields[] = {48, 78, 79};
   for (int i = 0; i < 3; ++i) {
     CString expected;
@@ -90,6 +95,15 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   CClientDC dc(&view->GetFieldWnd());
   const auto rects = view->GetFieldWnd().CalcItemRects(&dc);
   for (size_t i = 1; i < rects.size(); ++i) EXPECT_GT(rects[i].left, rects[i - 1].right) << i;
+  // Over the name it is underlined; moving off it, or leaving the window, takes the line away.
+  const CPoint onName(rects[0].left + 1, (rects[0].top + rects[0].bottom) / 2);
+  view->GetFieldWnd().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onName.x, onName.y));
+  EXPECT_TRUE(view->GetFieldWnd().IsHovered());
+  view->GetFieldWnd().SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(view->GetFieldWnd().IsHovered());
+  view->GetFieldWnd().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onName.x, onName.y));
+  view->GetFieldWnd().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rects[0].right + 5, onName.y));
+  EXPECT_FALSE(view->GetFieldWnd().IsHovered());
   // Stepping walks the list; an unknown symbol leaves an empty line.
   view->SetList({"2330.TW", "2317.TW"});
   view->SendMessage(WM_COMMAND, CBaseAttrViewWnd::kCmdNext, 0);
@@ -139,6 +153,23 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   CString size;
   size.Format("font-size:%dpx", view->GetBaseAttrFontSize());
   EXPECT_NE(html.find(size.GetString()), std::string::npos) << html;
+  // A larger font: the line grows and the page's style sheet takes the next size.
+  {
+    const int before = view->GetBaseAttrFontSize();
+    ASSERT_GT(before, 0);
+    CRect line;
+    view->GetFieldWnd().GetWindowRect(&line);
+    view->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_GT(view->GetBaseAttrFontSize(), before);
+    CRect grown;
+    view->GetFieldWnd().GetWindowRect(&grown);
+    EXPECT_GT(grown.Height(), line.Height());
+    CString larger;
+    larger.Format("font-size:%dpx", view->GetBaseAttrFontSize());
+    EXPECT_NE(std::string(view->GetPageWnd().GetPage().GetString()).find(larger.GetString()), std::string::npos);
+    view->SendMessage(WM_COMMAND, 6107, 0);
+    EXPECT_EQ(view->GetBaseAttrFontSize(), before);
+  }
   KeepShot("fundamentals-view");
   // Where the tick modes lack the quick fundamentals window the page says there is no right to
   // them and asks for no block ("127" is a plain text match and offers it).
@@ -204,6 +235,18 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
       EXPECT_NE(text.find(AcpToUtf8(view->GetFieldWnd().ItemTexts()[2].GetString())), std::string::npos) << text;
     }
   }
+  // A chosen symbol is shown; a new day of its exchange while hidden waits for the frame to activate.
+  view->SendMessage(0x601, reinterpret_cast<WPARAM>("2330.TW"), 0);
+  EXPECT_TRUE(view->GetActiveSymbol(active));
+  EXPECT_EQ(active, "2330.TW");
+  view->ShowWindow(SW_HIDE);
+  const int16_t exch = static_cast<int16_t>(view->GetStockKey()->GetExchID());
+  view->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(&exch));
+  EXPECT_TRUE(view->NeedsRefresh());
+  view->OnActivateFrame(TRUE);
+  EXPECT_FALSE(view->NeedsRefresh());
+  ASSERT_NE(view->GetStockKey(), nullptr);
+  view->ShowWindow(SW_SHOW);
   EXPECT_FALSE(view->ShowSymbol("NOSUCH.TW"));
   EXPECT_EQ(view->GetStockKey(), nullptr);
   EXPECT_TRUE(view->GetFieldWnd().ItemTexts()[0].IsEmpty());

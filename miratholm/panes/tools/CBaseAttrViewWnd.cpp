@@ -14,6 +14,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/style/PrintHeader.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
@@ -29,13 +30,18 @@ constexpr int kColBack = 20;
 constexpr int kFontSize = 15;
 constexpr int kModule = 7;
 
-CFontRef* TextFont() {
+constexpr UINT kCmdFontLarger = 6105, kCmdFontSmaller = 6106, kCmdFontDefault = 6107;
+constexpr UINT kCmdPageNew = 6477, kCmdPageHere = 6478;
+
+}  // namespace
+
+// The view's own text font; the manager's font of the usual size while the view has none.
+CFontRef* CBaseAttrViewWnd::TextFont() {
+  if (CFontRef* own = m_font.FontSize() > 0 ? m_font.GetFont(0, FALSE) : nullptr) return own;
   CFontRef* font = nullptr;
   if (GetFontMgr() && GetFontMgr()->GetTextFont(kFontSize, &font)) return font;
   return nullptr;
 }
-
-}  // namespace
 
 void RegisterFundamentalsView() { SetModuleViewClass(kModule, RUNTIME_CLASS(CBaseAttrViewWnd)); }
 
@@ -55,6 +61,11 @@ BEGIN_MESSAGE_MAP(CBaseAttrViewWnd, CChildViewWnd)
   ON_MESSAGE(0x605, OnRefresh)
   ON_WM_KEYDOWN()
   ON_COMMAND(kCmdAddToList, OnAddToList)
+  ON_UPDATE_COMMAND_UI(kCmdAddToList, OnUpdateEnabled)
+  ON_UPDATE_COMMAND_UI(6203, OnUpdateEnabled)
+  ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFontLarger, kCmdFontDefault, OnUpdateFontSize)
+  ON_COMMAND_RANGE(kCmdPageNew, kCmdPageHere, OnOpenSymbolPage)
 END_MESSAGE_MAP()
 
 CBaseAttrViewWnd::CBaseAttrViewWnd() = default;
@@ -79,6 +90,7 @@ CString CBaseAttrViewWnd::UrlList(const CString& url) {
 
 int CBaseAttrViewWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CChildViewWnd::OnCreate(cs) == -1) return -1;
+  ResetFont();
   if (!m_field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kFieldId)) return -1;
   if (!m_page.Create(this, kPageId)) return -1;
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->AddNotifyWnd(m_hWnd);
@@ -95,7 +107,7 @@ void CBaseAttrViewWnd::OnDestroy() {
 int CBaseAttrViewWnd::FieldHeight() {
   CClientDC dc(this);
   CFontRef* font = TextFont();
-  return (font ? static_cast<int>(font->CalcTextSize(&dc, "國").cy) : 16) + 8;
+  return (font ? static_cast<int>(font->CalcTextSize(&dc, "國").cy) : 16) + 6;
 }
 
 void CBaseAttrViewWnd::Place() {
@@ -108,6 +120,7 @@ void CBaseAttrViewWnd::Place() {
 }
 
 int CBaseAttrViewWnd::GetBaseAttrFontSize() {
+  if (m_font.FontSize() > 0) return m_font.FontSize();
   CFontRef* font = TextFont();
   return font ? std::max(font->GetHeight() * 3 / 4, 8) : 0;
 }
@@ -164,7 +177,9 @@ void CBaseAttrViewWnd::OnInitialUpdate() { LoadFromUrl(); }
 
 void CBaseAttrViewWnd::OnActivateFrame(BOOL bActive) {
   if (bActive) {
-    if (!m_pKey) ShowSymbol(m_symbol.IsEmpty() && GetDocument() ? UrlSymbol(GetDocument()->GetUrlQuery()) : m_symbol);
+    // An active frame reads its symbol afresh, so changes it missed while hidden show now.
+    ShowSymbol(m_symbol.IsEmpty() && GetDocument() ? UrlSymbol(GetDocument()->GetUrlQuery()) : m_symbol);
+    m_bNeedRefresh = FALSE;
   } else {
     m_field.SetSource(nullptr, TextFont());
     m_pKey.reset();
@@ -216,16 +231,56 @@ void CBaseAttrViewWnd::ChangeSymbol(const CString& symbol) {
 LRESULT CBaseAttrViewWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!m_pKey) return 0;
   const BOOL mine = m_pKey->OnHalpSDataNotify(kind, data);
-  // The quote service has a data block of the symbol: the page shows it.
-  if (kind == 8 && mine && data) {
-    const char* rec = reinterpret_cast<const char*>(data);
-    uint16_t block = 0;
-    std::memcpy(&block, rec + 20, sizeof block);
-    if (m_symbol == CString(rec, static_cast<int>(strnlen(rec, 20))) && block == CBaseAttrHtmlWnd::kBlock) LoadPage();
-    return 1;
+  if (!data) return mine;
+  if (kind == 1 || kind == 2) {
+    // The symbol's exchange started a new day: a hidden view reads it again once it shows.
+    if (mine) {
+      if (IsWindowVisible()) ShowSymbol(m_symbol);
+      else m_bNeedRefresh = TRUE;
+    }
+    return mine;
   }
-  if (mine && m_field.m_hWnd) m_field.Invalidate(FALSE);
-  return mine;
+  if (kind < 3 || kind > 8) return mine;
+  // The other notices name their symbol in their first 20 bytes.
+  const char* rec = reinterpret_cast<const char*>(data);
+  const CString named(rec, static_cast<int>(strnlen(rec, 20)));
+  CString id, readId;
+  m_pKey->GetID(id, 0);
+  m_pKey->GetReadID(readId, 0);
+  const bool match = named.CompareNoCase(id) == 0 || (!readId.IsEmpty() && named.CompareNoCase(readId) == 0);
+  switch (kind) {
+    case 3:
+      if (!match) return mine;
+      m_pKey->UpdateQuote();
+      Invalidate(FALSE);
+      if (m_field.m_hWnd) m_field.Invalidate(FALSE);
+      LoadPage();
+      return 1;
+    case 4:
+    case 5:
+      if (!match) return mine;
+      m_pKey->UpdateQuote();
+      Invalidate(FALSE);
+      if (m_field.m_hWnd) m_field.Invalidate(FALSE);
+      return 1;
+    case 6:
+      if (!match) return mine;
+      if (named.CompareNoCase(m_symbol) == 0) {
+        Invalidate(FALSE);
+        if (m_field.m_hWnd) m_field.Invalidate(FALSE);
+      }
+      return 1;
+    case 8: {
+      // The quote service has a data block of the symbol: the page shows it.
+      if (!mine) return 1;
+      uint16_t block = 0;
+      std::memcpy(&block, rec + 20, sizeof block);
+      if (m_symbol == named && block == CBaseAttrHtmlWnd::kBlock) LoadPage();
+      return 1;
+    }
+    default:
+      return mine;
+  }
 }
 
 void CBaseAttrViewWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
@@ -244,6 +299,39 @@ void CBaseAttrViewWnd::OnAddToList() {
   CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_field.m_hWnd, id, list);
 }
 
+BOOL CBaseAttrViewWnd::ResetFont() {
+  const int before = m_font.FontSize();
+  if (GetPaintHost()) m_font.ResetFontSize();
+  // Without an application default the font manager's default size stands in.
+  if (m_font.FontSize() <= 0 && GetFontMgr()) m_font.SetFontSize(GetFontMgr()->GetDefaultFontSize());
+  return m_font.FontSize() != before;
+}
+
+void CBaseAttrViewWnd::OnFontSize(UINT id) {
+  BOOL changed = FALSE;
+  if (id == kCmdFontLarger) changed = m_font.EnlargeFont();
+  if (id == kCmdFontSmaller) changed = m_font.ShrinkFont();
+  if (id == kCmdFontDefault) changed = ResetFont();
+  if (!changed) return;
+  // The line and the page take the new sizes: the line's height, the page's style sheet.
+  m_field.SetSource(m_pKey.get(), TextFont());
+  Place();
+  m_page.InitControl();
+  if (m_field.m_hWnd) m_field.Invalidate(FALSE);
+}
+
+void CBaseAttrViewWnd::OnUpdateFontSize(CCmdUI* cmd) {
+  if (cmd->m_nID == kCmdFontDefault) cmd->Enable(TRUE);
+  else m_font.OnUpdateFontSizeCmd(cmd);
+}
+
+void CBaseAttrViewWnd::OnUpdateEnabled(CCmdUI* cmd) { cmd->Enable(TRUE); }
+
+void CBaseAttrViewWnd::OnOpenSymbolPage(UINT id) {
+  if (!m_symbol.IsEmpty() && GetCommonHost())
+    GetCommonHost()->OpenSymbolPage(nullptr, m_symbol, id == kCmdPageNew ? 1 : 0, -1);
+}
+
 LRESULT CBaseAttrViewWnd::OnColorsChanged(WPARAM, LPARAM) {
   Invalidate(FALSE);
   m_page.RenderAndInvalidate();
@@ -251,7 +339,11 @@ LRESULT CBaseAttrViewWnd::OnColorsChanged(WPARAM, LPARAM) {
 }
 
 LRESULT CBaseAttrViewWnd::OnRefresh(WPARAM, LPARAM) {
-  if (m_pKey) m_pKey->UpdateQuote();
+  if (m_pKey) {
+    m_pKey->ClearBuffer(1);
+    m_pKey->UpdateQuote();
+    m_pKey->UpdateData(CBaseAttrHtmlWnd::kBlock);
+  }
   Invalidate(FALSE);
   m_page.ResetPage();
   return 0;
@@ -298,6 +390,7 @@ void CBaseAttrViewWnd::PrintPage(CDC* dc, int kind, int page, int pageMax) {
 
 LRESULT CBaseAttrViewWnd::OnShowSymbol(WPARAM wParam, LPARAM) {
   const char* symbol = reinterpret_cast<const char*>(wParam);
-  if (symbol && *symbol) ShowSymbol(CString(symbol));
+  // A chosen symbol becomes the document's: its address and the recent list follow.
+  if (symbol && *symbol) ChangeSymbol(CString(symbol));
   return 0;
 }

@@ -13,6 +13,7 @@
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/docview/CChildViewWnd.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/docview/CBaseAttrWnd.h"
 #include "miratholm/panes/tools/CBaseAttrHtmlWnd.h"
 
@@ -38,9 +39,11 @@ class CBaseAttrViewWnd : public CChildViewWnd, public IBaseAttrPageHost {
 
   // Shows the symbol (TRUE when a key could be made for it).
   BOOL ShowSymbol(const CString& symbol);
+  BOOL NeedsRefresh() const { return m_bNeedRefresh; }
   // The list to step through (comma-separated symbol ids).
   void SetList(const std::vector<std::string>& symbols) { m_list = symbols; }
   CStockKey* GetStockKey() const { return m_pKey.get(); }
+  CFontSetting& GetFontSetting() { return m_font; }
   CBaseAttrWnd& GetFieldWnd() { return m_field; }
   CBaseAttrHtmlWnd& GetPageWnd() { return m_page; }
   CStockKey* GetBaseAttrKey() override { return m_pKey.get(); }
@@ -72,6 +75,10 @@ class CBaseAttrViewWnd : public CChildViewWnd, public IBaseAttrPageHost {
   afx_msg void OnAddToList();
   afx_msg LRESULT OnColorsChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  afx_msg void OnFontSize(UINT id);
+  afx_msg void OnUpdateFontSize(CCmdUI* cmd);
+  afx_msg void OnUpdateEnabled(CCmdUI* cmd);
+  afx_msg void OnOpenSymbolPage(UINT id);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -83,10 +90,17 @@ class CBaseAttrViewWnd : public CChildViewWnd, public IBaseAttrPageHost {
   void Place();
   int FieldHeight();
   void LoadPage();
+  CFontRef* TextFont();
+  // The application's default size; TRUE when the size changed.
+  BOOL ResetFont();
 
   CBaseAttrWnd m_field;
   CBaseAttrHtmlWnd m_page;
+  // The view's font size and faces; the line and the page measure and draw with them.
+  CFontSetting m_font;
   std::unique_ptr<CStockKey> m_pKey;
   CString m_symbol;
+  // Set by a data change that reached the view while hidden; cleared when its frame activates.
+  BOOL m_bNeedRefresh = FALSE;
   std::vector<std::string> m_list;
 };

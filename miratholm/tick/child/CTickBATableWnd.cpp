@@ -316,6 +316,18 @@ CString CTickBATableWnd::FindBroker(const CPtrArray* table, const CString& numbe
   return CString();
 }
 
+BOOL CTickBATableWnd::SplitHKRow(const RECT& row, int leftWidth, int rightWidth, RECT* left, RECT* right) {
+  const int mid = row.left + (row.right - row.left) / 2;
+  *left = RECT{row.left + 2, row.top, mid - 2, row.bottom};
+  *right = RECT{mid + 2, row.top, row.right - 2, row.bottom};
+  if (leftWidth > left->right - left->left) {
+    left->right = std::min(static_cast<int>(row.right) - 2, static_cast<int>(left->left) + leftWidth);
+    right->left = std::max(static_cast<int>(right->left), static_cast<int>(left->right) + 4);
+    if (right->left > right->right) right->left = right->right;
+  }
+  return rightWidth <= right->right - right->left ? TRUE : FALSE;
+}
+
 int CTickBATableWnd::GetLevelCount() {
   CStockKey* key = GetStockKey();
   if (!key) return 5;
@@ -1383,25 +1395,32 @@ void CTickBATableWnd::DrawHKLevels(CDC* dc, const RECT& area) {
           edge = RECT{row.left, row.bottom - 1, row.right, row.bottom};
           dc->FillSolidRect(&edge, frame);
         }
-        RECT a{row.left + 2, row.top, (row.left + row.right) / 2, row.bottom};
-        RECT b{(row.left + row.right) / 2 + 2, row.top, row.right - 2, row.bottom};
+        RECT a{}, b{};
         dc->SetTextColor(m_pScheme->GetColor(21));
+        constexpr UINT kFmt = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+        auto width = [&](CFontRef* font, const CString& s) {
+          CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+          return static_cast<int>(dc->GetTextExtent(s).cx);
+        };
         if (k == 1) {
+          const BOOL both = SplitHKRow(row, width(text, title[0]), width(text, title[1]), &a, &b);
           CFontSelector fs(dc, text ? text->GetFont() : nullptr);
-          dc->DrawText(title[0], &a, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-          dc->DrawText(title[1], &b, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+          dc->DrawText(title[0], &a, kFmt);
+          if (both) dc->DrawText(title[1], &b, kFmt);
           continue;
         }
         const int number = m_hk.GetBrokerAt(L, side, k - 2);
         if (number < 0 || k - 2 >= count) continue;
         CString n;
         n.Format("%04d", number);
+        const CString name = FindBroker(table, n);
+        const BOOL both = SplitHKRow(row, width(digit, n), width(text, name), &a, &b);
         {
           CFontSelector fs(dc, digit ? digit->GetFont() : nullptr);
-          dc->DrawText(n, &a, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+          dc->DrawText(n, &a, kFmt);
         }
         CFontSelector fs(dc, text ? text->GetFont() : nullptr);
-        dc->DrawText(FindBroker(table, n), &b, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        if (both) dc->DrawText(name, &b, kFmt);
       }
     }
   }

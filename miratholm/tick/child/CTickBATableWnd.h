@@ -81,6 +81,10 @@ class CTickBATableWnd : public CTickChildWnd {
   // The name of a broker number in the broker table (rows: first number, last number, name): a
   // row whose numbers are the number or enclose it; empty for none.
   static CString FindBroker(const CPtrArray* table, const CString& number);
+  // The two parts of a title or broker row of the queue: halves inside 2 pixels each side; a
+  // left text wider than its half widens it (up to the whole row), the right part shrinking or
+  // gone. FALSE when the right text does not fit what is left of its part.
+  static BOOL SplitHKRow(const RECT& row, int leftWidth, int rightWidth, RECT* left, RECT* right);
   // An emerging-board stock (type 12): its table is the market makers' quote cards, read from
   // tick list 9 as one level a maker and side (its price and lots, the maker's number).
   BOOL IsMakerStock();

@@ -369,6 +369,28 @@ TEST_F(BATableTest, AHongKongStockShowsItsBrokerQueue) {
   table.Add(&b);
   const char* cases[][2] = {{"12", "North"}, {"0010", "North"}, {"1009", "Harbour"}, {"1010", ""}, {"5", ""}};
   for (const auto& c : cases) EXPECT_EQ(CString(c[1]), CTickBATableWnd::FindBroker(&table, c[0])) << c[0];
+
+  // A title or broker row: halves inside 2 pixels; a wide left text widens its part and the
+  // right text shows only where it still fits.
+  const struct {
+    int leftW, rightW;
+    RECT left, right;
+    BOOL both;
+  } rows[] = {
+      {20, 30, {2, 0, 48, 10}, {52, 0, 98, 10}, TRUE},
+      {20, 47, {2, 0, 48, 10}, {52, 0, 98, 10}, FALSE},
+      {60, 30, {2, 0, 62, 10}, {66, 0, 98, 10}, TRUE},
+      {90, 10, {2, 0, 92, 10}, {96, 0, 98, 10}, FALSE},
+      {200, 0, {2, 0, 98, 10}, {98, 0, 98, 10}, TRUE},
+  };
+  for (const auto& r : rows) {
+    RECT left{}, right{};
+    EXPECT_EQ(r.both, CTickBATableWnd::SplitHKRow(RECT{0, 0, 100, 10}, r.leftW, r.rightW, &left, &right)) << r.leftW;
+    const auto same = [](const RECT& x, const RECT& y) {
+      return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+    };
+    EXPECT_TRUE(same(left, r.left) && same(right, r.right)) << r.leftW << " " << left.right << " " << right.left;
+  }
 }
 
 // An emerging-board stock's table is its makers' quote cards: at most 20 a side, both columns
