@@ -23,38 +23,13 @@ using namespace kchart_pages;
 namespace {
 
 using P = CWizKChartSubChartPage;
-constexpr int kFamilies[5] = {1000, 2000, 0, 100, 200};
-constexpr UINT kCategoryNames[5] = {44100, 44121, 44128, 44190, 44191};
-constexpr UINT kItemTitle1 = 41450, kItemTitle2 = 41451;
-constexpr int kSymbolKind = 37;
+using subchart_rules::kSymbolKind;
 
 void RegisterTemplate() {
   static const bool registered = [] {
     DialogTemplate t(0, 0, 300, 200, "", WS_CHILD | WS_CAPTION | DS_CONTROL);
-    const DWORD list = wizpage::kList;
-    t.Font(9, "MS Shell Dlg")
-        .LText(-1, ACP("週期:"), 7, 8, 24, 8)
-        .ComboBox(P::kFreq, 32, 6, 80, 160, list)
-        .PushButton(P::kCopy, ACP("套用至所有週期"), 120, 5, 80, 14);
-    for (int s = 0; s < 5; ++s) {
-      const int y = 26 + s * 31;
-      t.CheckBox(P::kFirstSlot + s, (CString(ACP("副圖")) + std::to_string(s + 1).c_str()).GetString(), 7, y + 1, 40,
-                 10)
-          .ComboBox(P::kFirstCategory + s, 50, y, 70, 120, list)
-          .ComboBox(P::kFirstIndicator + s, 124, y, 90, 160, list)
-          .RadioButton(P::kFirstChoice + 2 * s, ACP("選項一"), 220, y + 1, 36, 10, WS_GROUP)
-          .RadioButton(P::kFirstChoice + 2 * s + 1, ACP("選項二"), 258, y + 1, 36, 10);
-      for (int j = 0; j < 3; ++j) {
-        const int k = 3 * s + j, x = 50 + j * 82;
-        t.LText(P::kFirstLabel + k, "", x, y + 17, 30, 8)
-            .EditText(P::kFirstSpin + k, x + 30, y + 15, 34, 13)
-            .LText(P::kFirstCompanion + k, "", x + 66, y + 17, 12, 8);
-      }
-      t.LText(P::kFirstTextLabel + s, ACP("參數:"), 50, y + 17, 28, 8)
-          .EditText(P::kFirstText + s, 80, y + 15, 150, 12, ES_AUTOHSCROLL)
-          .PushButton(P::kFirstPicker + s, "", 233, y + 14, 16, 14);
-    }
-    t.CheckBox(P::kFirstSlot + 5, (CString(ACP("副圖")) + "6").GetString(), 7, 182, 40, 10);
+    t.Font(9, "MS Shell Dlg");
+    subchart_rules::AddControls(t, wizpage::kList);
     wizpage::AddFrame(t);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(P::kTemplate), t) != FALSE;
   }();
@@ -169,37 +144,6 @@ CWizKChartSubChartPage::CWizKChartSubChartPage() : CModePropertyPage(kTemplate, 
 
 CKChartModeData* CWizKChartSubChartPage::Data() const { return dynamic_cast<CKChartModeData*>(GetWorkingCopy()); }
 
-int CWizKChartSubChartPage::FamilyOf(int category) {
-  return category >= 0 && category < 5 ? kFamilies[category] : 1000;
-}
-
-int CWizKChartSubChartPage::KindOf(int category, int item) {
-  if (category < 0 || category >= 5) return 1001;
-  return GetTAIndicatorItem(kFamilies[category], item).kind;
-}
-
-void CWizKChartSubChartPage::CategoryOfKind(int kind, int* category, int* item) {
-  *category = 0;
-  *item = 0;
-  if (kind >= 1001 && kind <= 1031) {
-    *item = kind - 1001;
-  } else if (kind >= 2001 && kind <= 2018) {
-    *category = 1;
-    *item = kind - 2001;
-  } else if ((kind >= 1 && kind <= 53) || (kind >= 101 && kind <= 107) || (kind >= 201 && kind <= 218)) {
-    for (int c = 2; c < 5; ++c) {
-      const int count = GetTAFamilyItemCount(c);
-      for (int i = 0; i < count; ++i) {
-        if (GetTAIndicatorItem(kFamilies[c], i).kind == kind) {
-          *category = c;
-          *item = i;
-          return;
-        }
-      }
-    }
-  }
-}
-
 int CWizKChartSubChartPage::ChosenKind(int slot) {
   if (slot < 0 || slot >= 5) return 0;
   const size_t s = static_cast<size_t>(slot);
@@ -220,23 +164,13 @@ void CWizKChartSubChartPage::DoDataExchange(CDataExchange* pDX) {
   for (size_t j = 0; j < 10; ++j) DDX_Control(pDX, kFirstChoice + static_cast<int>(j), m_rdChoice[j]);
   DDX_Control(pDX, kCopy, m_btnCopy);
   DDX_Control(pDX, kFreq, m_cbFreq);
-  KChartSubChartDraft& rec = m_records[m_editFreq];
-  for (size_t k = 0; k < 15; ++k) DDX_SpinBox(pDX, kFirstSpin + static_cast<int>(k), m_spParam[k], 1, 90, 0, rec.params[k]);
-  if (!pDX->m_bSaveAndValidate) return;
-  for (size_t s = 0; s < 5; ++s) {
-    if (!Checked(m_chkSlot[s])) continue;
-    const int kind = ChosenKind(static_cast<int>(s));
-    if (kind == 1004 || kind == 1009) {
-      // The second period may not be below the first.
-      int first = 0, lo = 0, hi = 0, dp = 0;
-      m_spParam[3 * s + 1].GetRange(lo, hi, dp);
-      if (m_spParam[3 * s].GetValue(first)) m_spParam[3 * s + 1].SetRange(first, hi);
-    }
-    for (size_t j = 0; j < 3; ++j) {
-      const size_t k = 3 * s + j;
-      DDV_MinMaxSpinBox(pDX, kFirstSpin + static_cast<int>(k), m_spParam[k], 1, 90, 0, rec.params[k]);
-    }
+  std::array<bool, 5> shown{};
+  std::array<int, 5> kinds{};
+  for (size_t s = 0; pDX->m_bSaveAndValidate && s < 5; ++s) {
+    shown[s] = Checked(m_chkSlot[s]) != 0;
+    if (shown[s]) kinds[s] = ChosenKind(static_cast<int>(s));
   }
+  subchart_rules::ExchangeParams(pDX, m_spParam, m_records[m_editFreq].params, shown, kinds);
 }
 
 BOOL CWizKChartSubChartPage::OnInitDialog() {
@@ -279,9 +213,7 @@ void CWizKChartSubChartPage::OnDestroy() {
 
 void CWizKChartSubChartPage::SetParamLabel(int k, bool show, const CString& text) {
   if (CWnd* label = GetDlgItem(kFirstLabel + k)) label->SetWindowText(text);
-  for (int id : {kFirstLabel + k, kFirstSpin + k, kFirstCompanion + k}) {
-    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
-  }
+  subchart_rules::ShowIds(this, {kFirstLabel + k, kFirstSpin + k, kFirstCompanion + k}, show);
 }
 
 void CWizKChartSubChartPage::SetParamRange(int k, int min, int max) {
@@ -295,7 +227,7 @@ void CWizKChartSubChartPage::SetStartValue(int k, int slot, int min, int max, in
   const int stored = rec.params[static_cast<size_t>(k)];
   const int category = m_cbCategory[s].GetCurSel(), item = m_cbIndicator[s].GetCurSel();
   // Values stored for another indicator are not this one's.
-  const bool same = category >= 0 && item >= 0 && KindOf(rec.category[s], rec.item[s]) == KindOf(category, item);
+  const bool same = category >= 0 && item >= 0 && KindOf(rec.family[s], rec.index[s]) == KindOf(category, item);
   CGoxSpinBox& box = m_spParam[static_cast<size_t>(k)];
   box.SetValue(same && min <= stored && stored <= max ? stored : value);
   box.SetUseInnerMinMax(TRUE);
@@ -309,9 +241,7 @@ void CWizKChartSubChartPage::HideParam(int k) {
 }
 
 void CWizKChartSubChartPage::ShowTextControls(int slot, bool show) {
-  for (int id : {kFirstTextLabel + slot, kFirstText + slot, kFirstPicker + slot}) {
-    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
-  }
+  subchart_rules::ShowIds(this, {kFirstTextLabel + slot, kFirstText + slot, kFirstPicker + slot}, show);
 }
 
 void CWizKChartSubChartPage::SetTextReadOnly(int slot, bool readOnly) {
@@ -322,17 +252,6 @@ void CWizKChartSubChartPage::ShowSlotText(int code, int slot, int kind, const CS
   const size_t s = static_cast<size_t>(slot);
   const CString stored = m_records[code].text[s];
   CString shown;
-  auto label = [&](int table) {
-    CString key = stored;
-    if (key.IsEmpty()) GetInfoItemText(&key, table);
-    m_slotText[s] = key;
-    GetInfoItemLabel(&shown, key, table);
-    if (shown.IsEmpty()) {
-      GetInfoItemText(&key, table);
-      m_slotText[s] = key;
-      GetInfoItemLabel(&shown, key, table);
-    }
-  };
   switch (kind) {
     case kSymbolKind: {
       CString name;
@@ -340,38 +259,24 @@ void CWizKChartSubChartPage::ShowSlotText(int code, int slot, int kind, const CS
       if (!stored.IsEmpty() && GetSymbolCodeNameText(stored, &name)) shown = name;
       break;
     }
-    case 38: label(8); break;
-    case 39: label(10); break;
-    case 40: label(11); break;
-    case 46: label(24); break;
+    case 38:
+    case 39:
+    case 40:
+    case 46: subchart_rules::InfoItemLabel(kind, stored, &m_slotText[s], &shown); break;
     default: break;
   }
   if (CWnd* w = GetDlgItem(kFirstText + slot)) w->SetWindowText(shown);
 }
 
 void CWizKChartSubChartPage::SetChoiceRadios(int code, int slot) {
-  const int choice = m_records[code].choice[static_cast<size_t>(slot)];
-  Check(m_rdChoice[static_cast<size_t>(2 * slot)], choice != 2);
-  Check(m_rdChoice[static_cast<size_t>(2 * slot + 1)], choice == 2);
+  subchart_rules::CheckChoice(m_rdChoice, slot, m_records[code].choice[static_cast<size_t>(slot)]);
 }
 
 void CWizKChartSubChartPage::ShowChoiceRadios(int slot, bool show) {
-  if (slot < 0 || slot >= 5) return;
-  for (int j : {2 * slot, 2 * slot + 1}) {
-    CButton& r = m_rdChoice[static_cast<size_t>(j)];
-    if (r.GetSafeHwnd()) r.ShowWindow(show ? SW_SHOW : SW_HIDE);
-  }
+  subchart_rules::ShowChoice(m_rdChoice, slot, show);
 }
 
 // ---- Records ----
-
-void CWizKChartSubChartPage::FillIndicators(int slot, int category) {
-  CComboBox& box = m_cbIndicator[static_cast<size_t>(slot)];
-  box.ResetContent();
-  if (category < 0 || category >= 5) return;
-  const int count = GetTAFamilyItemCount(category);
-  for (int i = 0; i < count; ++i) box.AddString(GetTAIndicatorItem(kFamilies[category], i).name);
-}
 
 void CWizKChartSubChartPage::LoadRecords() {
   m_records.clear();
@@ -384,22 +289,14 @@ void CWizKChartSubChartPage::LoadRecords() {
     SelectFreq(m_cbFreq, code);
     KChartSubChartDraft& rec = m_records[code];
     for (size_t s = 0; s < 6; ++s) {
-      CSubChartSetting* sub = d->GetSubChartSetting(code, static_cast<int>(s));
-      rec.shown[s] = sub->IsShown() ? 1 : 0;
+      subchart_rules::ReadSlot(d, code, s, rec);
       if (s == 5) break;
-      const int kind = sub->GetKind(1);
-      int category = 0, item = 0;
-      CategoryOfKind(kind, &category, &item);
-      rec.category[s] = category;
-      rec.item[s] = item;
-      rec.labelShowType[s] = sub->GetLabelShowType();
-      rec.choice[s] = kind == 1030 ? sub->GetParam(1) : 1;
-      m_layout.Apply(code, static_cast<int>(s), category + 1, item + 1);
+      m_layout.Apply(code, static_cast<int>(s), rec.family[s] + 1, rec.index[s] + 1);
       for (size_t j = 0; j < 3; ++j) {
         int v = 0;
         if (m_spParam[3 * s + j].GetValue(v)) rec.params[3 * s + j] = v;
       }
-      rec.text[s] = sub->GetParamText();
+      rec.text[s] = d->GetSubChartSetting(code, static_cast<int>(s))->GetParamText();
     }
   }
   m_shownFreq = SelectFreq(m_cbFreq, d->GetFreq());
@@ -412,14 +309,11 @@ void CWizKChartSubChartPage::ResetControls() {
   const KChartSubChartDraft& rec = m_records[code];
   for (size_t s = 0; s < 6; ++s) Check(m_chkSlot[s], rec.shown[s]);
   for (size_t s = 0; s < 5; ++s) {
-    CComboBox& category = m_cbCategory[s];
-    category.ResetContent();
-    for (UINT id : kCategoryNames) category.AddString(Str(id));
-    category.SetCurSel(rec.category[s]);
-    FillIndicators(static_cast<int>(s), rec.category[s]);
-    m_cbIndicator[s].SetCurSel(rec.item[s]);
-    m_slotLabelShowType[s] = rec.labelShowType[s];
-    m_layout.Apply(code, static_cast<int>(s), rec.category[s] + 1, rec.item[s] + 1);
+    subchart_rules::FillFamilies(m_cbCategory[s], rec.family[s]);
+    subchart_rules::FillIndicators(m_cbIndicator[s], rec.family[s]);
+    m_cbIndicator[s].SetCurSel(rec.index[s]);
+    m_slotLabelShowType[s] = rec.labelType[s];
+    m_layout.Apply(code, static_cast<int>(s), rec.family[s] + 1, rec.index[s] + 1);
   }
 }
 
@@ -427,13 +321,7 @@ BOOL CWizKChartSubChartPage::StoreControls(int code) {
   m_editFreq = code;
   KChartSubChartDraft& rec = m_records[code];
   for (size_t s = 0; s < 5; ++s) {
-    rec.category[s] = m_cbCategory[s].GetCurSel();
-    rec.item[s] = m_cbIndicator[s].GetCurSel();
-    rec.labelShowType[s] = m_slotLabelShowType[s];
-    for (size_t j = 0; j < 3; ++j) {
-      int v = 0;
-      if (m_spParam[3 * s + j].GetValue(v)) rec.params[3 * s + j] = v;
-    }
+    subchart_rules::StoreSlot(rec, s, m_cbCategory[s], m_cbIndicator[s], m_slotLabelShowType[s], m_spParam);
     if (!rec.shown[s]) continue;
     if (ChosenKind(static_cast<int>(s)) == kSymbolKind && !CheckSymbol(static_cast<int>(s), false)) return FALSE;
     rec.text[s] = m_slotText[s];
@@ -471,7 +359,7 @@ void CWizKChartSubChartPage::OnSlotCheck(UINT id) {
 void CWizKChartSubChartPage::OnCategoryChange(UINT id) {
   const int s = static_cast<int>(id) - kFirstCategory;
   const int category = m_cbCategory[static_cast<size_t>(s)].GetCurSel();
-  FillIndicators(s, category);
+  subchart_rules::FillIndicators(m_cbIndicator[static_cast<size_t>(s)], category);
   m_cbIndicator[static_cast<size_t>(s)].SetCurSel(0);
   m_layout.Apply(SelectedFreq(m_cbFreq), s, category + 1, 1);
 }
@@ -493,41 +381,7 @@ void CWizKChartSubChartPage::OnPicker(UINT id) {
   const size_t i = static_cast<size_t>(s);
   CWnd* edit = GetDlgItem(kFirstText + s);
   if (!edit) return;
-  CString name, key, label;
-  switch (ChosenKind(s)) {
-    case kSymbolKind: ResolveSymbolParam(s, CString()); return;
-    case 38:
-      if (SearchFinIndi(m_hWnd, m_slotText[i], name, key) && !key.IsEmpty()) {
-        GetInfoItemLabel(&label, key, 8);
-        edit->SetWindowText(label);
-        m_slotText[i] = key;
-      }
-      return;
-    case 39:
-    case 46: {
-      const bool data = ChosenKind(s) == 39;
-      const int table = data ? 10 : 24;
-      if (SearchCommIndi(m_hWnd, m_slotText[i], name, key, data ? CString() : Str(kItemTitle1),
-                         data ? CString() : Str(kItemTitle2), table) &&
-          !key.IsEmpty()) {
-        GetInfoItemLabel(&label, key, table);
-        edit->SetWindowText(label);
-        m_slotText[i] = key;
-      }
-      return;
-    }
-    case 40: {
-      CString number;
-      if (SearchOptionIndi(m_hWnd, m_slotText[i], name, key, number) && !key.IsEmpty()) {
-        GetInfoItemLabel(&label, key, 11);
-        edit->SetWindowText(label);
-        m_slotText[i] = key;
-        m_slotLabelShowType[i] = std::atoi(number.GetString());
-      }
-      return;
-    }
-    default: return;
-  }
+  subchart_rules::PickSlotText(this, edit, ChosenKind(s), m_slotText[i], &m_slotText[i], &m_slotLabelShowType[i]);
 }
 
 BOOL CWizKChartSubChartPage::PreTranslateMessage(MSG* pMsg) {
@@ -620,42 +474,9 @@ BOOL CWizKChartSubChartPage::WriteBack() {
   if (!UpdateData(TRUE) || !StoreControls(selected)) return FALSE;
   for (CFreqIterator it = CFreqIterator::Begin(); it != CFreqIterator::End(TRUE); ++it) {
     const int code = it.GetCode();
-    KChartSubChartDraft& rec = m_records[code];
-    for (size_t s = 0; s < 6; ++s) {
-      CSubChartSetting* sub = d->GetSubChartSetting(code, static_cast<int>(s));
-      sub->SetShown(rec.shown[s] != 0);
-      // The sixth slot's indicator is not the page's; a hidden slot keeps its indicator.
-      if (s == 5 || !rec.shown[s]) continue;
-      const int kind = KindOf(rec.category[s], rec.item[s]);
-      sub->SetKind(0, FamilyOf(rec.category[s]));
-      sub->SetKind(1, kind);
-      for (size_t j = 0; j < 3; ++j) sub->SetParam(static_cast<int>(j), rec.params[3 * s + j]);
-      switch (kind) {
-        case kSymbolKind:
-          if (m_slotText[s] != rec.text[s] && code == selected) rec.text[s] = m_slotText[s];
-          sub->SetParamText(rec.text[s]);
-          break;
-        case 38:
-        case 39:
-        case 46: sub->SetParamText(rec.text[s]); break;
-        case 40:
-          sub->SetParamText(rec.text[s]);
-          sub->SetLabelShowType(rec.labelShowType[s]);
-          break;
-        default: sub->SetParamText(CString()); break;
-      }
-      if (kind == 1030) {
-        const int choice = Checked(m_rdChoice[2 * s]) ? 1 : Checked(m_rdChoice[2 * s + 1]) ? 2 : 0;
-        if (choice) {
-          rec.choice[s] = choice;
-          sub->SetParam(1, choice);
-        }
-      }
-    }
+    subchart_rules::WriteRecord(d, code, m_records[code], m_slotText, code == selected, m_rdChoice);
   }
-  bool any = false;
-  for (size_t s = 0; s < 5; ++s) any = any || Checked(m_chkSlot[s]);
-  if (!any && d->GetMainSetting(d->GetFreq())->GetType() == 5) {
+  if (subchart_rules::LacksSubChart(d, m_chkSlot)) {
     GetCommonHost()->AppMessageBoxId(this, kNeedsSubChart, 0);
     return FALSE;
   }

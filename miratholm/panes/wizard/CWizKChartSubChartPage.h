@@ -19,22 +19,16 @@
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/kchart/SubChartRules.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 
 class CKChartModeData;
 class CWizKChartSubChartPage;
 
-// What the page edits of one frequency; slot s uses params 3s to 3s+2.
-struct KChartSubChartDraft {
-  std::array<int, 6> shown{};
-  std::array<int, 5> category{};
-  std::array<int, 5> item{};
-  std::array<int, 5> labelShowType{};
-  std::array<int, 15> params{};
-  std::array<int, 5> choice{};
-  std::array<CString, 5> text;
-};
+// What the page edits of one frequency (the category is the record's family, the position its
+// index); slot s uses params 3s to 3s+2.
+using KChartSubChartDraft = CKChartSubChartRecord;
 
 class CWizKChartParamLayout {
  public:
@@ -72,11 +66,13 @@ class CWizKChartSubChartPage : public CModePropertyPage {
   void ResetControls() override;
 
   // Category 0-4 of the catalogue families 1000, 2000, 0, 100, 200.
-  static int FamilyOf(int category);
+  static int FamilyOf(int category) { return subchart_rules::FamilyBase(category); }
   // The kind of catalogue entry item of a category (1001 for a category outside 0-4).
-  static int KindOf(int category, int item);
+  static int KindOf(int category, int item) { return subchart_rules::KindOf(category, item); }
   // The category and position of a kind (0, 0 when it has none).
-  static void CategoryOfKind(int kind, int* category, int* item);
+  static void CategoryOfKind(int kind, int* category, int* item) {
+    subchart_rules::FamilyOfKind(kind, category, item);
+  }
 
   KChartSubChartDraft& Record(int code) { return m_records[code]; }
   int GetShownFreq() const { return m_shownFreq; }
@@ -132,7 +128,6 @@ class CWizKChartSubChartPage : public CModePropertyPage {
 
  private:
   void LoadRecords();
-  void FillIndicators(int slot, int category);
   // The controls into the record of code; FALSE when a shown slot's symbol does not resolve.
   BOOL StoreControls(int code);
   // A shown symbol slot's text resolved (lenient: an empty text passes); FALSE, the focus in the

@@ -24,9 +24,6 @@ using P = CWizOptionProductPage;
 using D = CWizOptionDisplayPage;
 using C = CWizOptionColumnPage;
 
-constexpr DWORD_PTR kClosing = static_cast<DWORD_PTR>(-1);
-constexpr UINT kOfferedColumns[] = {49, 50, 48, 78, 79, 51, 52, 101, 102, 8, 9, 7, 6, 77, 80, 37, 38,
-                                    39, 114, 151, 141, 147, 143, 137, 138, 139, 140, 144, 142, 148, 145, 146, 272, 273};
 
 void RegisterTemplates() {
   static const bool registered = [] {
@@ -147,16 +144,6 @@ void Products(const CString& key, const CString& group, CStringArray& names, CSt
     names.Add(r[3].c_str());
     ids.Add(r[4].c_str());
   }
-}
-
-CGoxTitleMgr* Titles() {
-  IPaintHost* host = GetPaintHost();
-  return host ? host->GetTitleMgr() : nullptr;
-}
-
-CString FieldName(CGoxTitleMgr* titles, UINT id) {
-  char name[CGoxTitleMgr::kFieldNameBuffer] = "";
-  return titles->GetFieldName(static_cast<int>(id), name) ? CString(name) : CString();
 }
 
 }  // namespace
@@ -471,9 +458,7 @@ void CWizOptionColumnPage::SaveToModeData(CModeData* data) {
   // Without the title manager the list could not be shown: the stored columns stay.
   if (!d || !m_bListed || !m_lbChosen.GetSafeHwnd()) return;
   CUIntArray ids;
-  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-    if (IsColumn(i)) ids.Add(static_cast<UINT>(m_lbChosen.GetItemData(i)));
-  }
+  m_lists.ColumnIds(&ids);
   d->SetTitleID(ids);
 }
 
@@ -491,23 +476,9 @@ BOOL CWizOptionColumnPage::OnInitDialog() {
   return TRUE;
 }
 
-bool CWizOptionColumnPage::IsColumn(int index) {
-  return index >= 0 && index < m_lbChosen.GetCount() && m_lbChosen.GetItemData(index) != kClosing;
-}
-
 bool CWizOptionColumnPage::Chosen(const CString& text) {
   // The very name: one that begins another field's is not that field.
   return m_lbChosen.FindStringExact(-1, text) != LB_ERR;
-}
-
-void CWizOptionColumnPage::FillAvailable() {
-  m_lbAvailable.ResetContent();
-  CGoxTitleMgr* titles = Titles();
-  if (!titles) return;
-  for (UINT id : kOfferedColumns) {
-    const CString name = FieldName(titles, id);
-    if (!name.IsEmpty()) m_lbAvailable.SetItemData(m_lbAvailable.AddString(name), id);
-  }
 }
 
 void CWizOptionColumnPage::RemoveListedFromAvailable() {
@@ -517,39 +488,20 @@ void CWizOptionColumnPage::RemoveListedFromAvailable() {
   }
   m_lbAvailable.SetCurSel(0);
   if (m_lbChosen.GetCount() > 0 && m_lbChosen.GetCurSel() == LB_ERR) m_lbChosen.SetCurSel(0);
-  UpdateAddRemove();
+  m_lists.UpdateAddRemove();
 }
 
 void CWizOptionColumnPage::ResetControls() {
   if (!m_lbChosen.GetSafeHwnd()) return;
-  FillAvailable();
+  m_lists.FillAvailable();
   m_lbChosen.ResetContent();
   m_bListed = false;
   COptionModeData* d = OptionData(this);
-  if (CGoxTitleMgr* titles = Titles(); titles && d) {
-    const CUIntArray& stored = d->GetTitleID();
-    for (INT_PTR i = 0; i < stored.GetSize(); ++i) {
-      const CString name = FieldName(titles, stored[i]);
-      if (!name.IsEmpty()) m_lbChosen.SetItemData(m_lbChosen.AddString(name), stored[i]);
-    }
-    const int closing = m_lbChosen.AddString(" ");
-    m_lbChosen.SetItemData(closing, kClosing);
-    m_lbChosen.SetCurSel(closing);
-    UpdateMoveButtons(closing);
+  if (CGoxTitleMgr* titles = COptionColumnLists::Titles(); titles && d) {
+    m_lists.ListColumns(titles, d->GetTitleID());
     m_bListed = true;
   }
   RemoveListedFromAvailable();
-}
-
-void CWizOptionColumnPage::UpdateAddRemove() {
-  EnableListPairAdd(m_lbAvailable.GetCount() > 0, m_btnAdd, m_btnRemove);
-  EnableListPairRemove(IsColumn(m_lbChosen.GetCurSel()), m_btnAdd, m_btnRemove);
-}
-
-// The closing entry never moves and nothing moves below it.
-void CWizOptionColumnPage::UpdateMoveButtons(int index) {
-  EnableMoveArrows(index, m_lbChosen.GetCount() - 1, m_btnUp, m_btnDown);
-  EnableListPairRemove(IsColumn(index), m_btnAdd, m_btnRemove);
 }
 
 // Add follows the available entry of text: no adding what is chosen already.
@@ -567,13 +519,13 @@ void CWizOptionColumnPage::OnAvailableSelChanged() {
   if (at != LB_ERR) FollowAvailable(ListItemText(m_lbAvailable, at));
 }
 
-void CWizOptionColumnPage::OnChosenSelChanged() { UpdateMoveButtons(m_lbChosen.GetCurSel()); }
+void CWizOptionColumnPage::OnChosenSelChanged() { m_lists.UpdateMoveButtons(m_lbChosen.GetCurSel()); }
 
 void CWizOptionColumnPage::AddColumn() {
   const int at = m_lbAvailable.GetCurSel();
   if (at == LB_ERR) {
     TellSheetUser(this, kNothingSelected);
-    UpdateAddRemove();
+    m_lists.UpdateAddRemove();
     return;
   }
   const CString name = ListItemText(m_lbAvailable, at);
@@ -592,52 +544,31 @@ void CWizOptionColumnPage::AddColumn() {
   const CString nextText = ListItemText(m_lbAvailable, next);
   m_lbAvailable.DeleteString(static_cast<UINT>(at));
   m_lbAvailable.SetCurSel(count == 1 ? LB_ERR : next > at ? next - 1 : next);
-  UpdateMoveButtons(to + 1);
+  m_lists.UpdateMoveButtons(to + 1);
   if (m_lbAvailable.GetCount() == 0 && m_lbChosen.GetCurSel() == m_lbChosen.GetCount() - 1) {
     m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 2);
-    UpdateMoveButtons(m_lbChosen.GetCount() - 2);
+    m_lists.UpdateMoveButtons(m_lbChosen.GetCount() - 2);
   }
   FollowAvailable(nextText);
-  UpdateAddRemove();
+  m_lists.UpdateAddRemove();
 }
 
 void CWizOptionColumnPage::RemoveColumn() {
   const int at = m_lbChosen.GetCurSel();
   if (at == LB_ERR) {
     TellSheetUser(this, kNothingSelected);
-    UpdateAddRemove();
+    m_lists.UpdateAddRemove();
     return;
   }
   // The closing entry is no column: it stays, whatever asks to remove it.
-  if (!IsColumn(at)) return;
-  const int count = m_lbChosen.GetCount();
-  const int next = count == 2 ? LB_ERR : at == count - 2 ? at - 1 : at;
-  m_lbChosen.DeleteString(static_cast<UINT>(at));
-  m_lbChosen.SetCurSel(next);
-  FillAvailable();
+  if (!m_lists.IsColumn(at)) return;
+  const int next = m_lists.RemoveAt(at);
   RemoveListedFromAvailable();
-  UpdateMoveButtons(next);
-  UpdateAddRemove();
+  m_lists.UpdateMoveButtons(next);
+  m_lists.UpdateAddRemove();
 }
 
-void CWizOptionColumnPage::MoveColumn(bool up) {
-  const int at = m_lbChosen.GetCurSel();
-  if (at == LB_ERR) {
-    TellSheetUser(this, kNothingSelected);
-    return;
-  }
-  const int other = up ? at - 1 : at + 1;
-  if (other < 0 || other >= m_lbChosen.GetCount()) return;
-  if (IsColumn(at) && IsColumn(other)) {
-    const CString text = ListItemText(m_lbChosen, at);
-    const DWORD_PTR data = m_lbChosen.GetItemData(at);
-    m_lbChosen.DeleteString(static_cast<UINT>(at));
-    m_lbChosen.InsertString(other, text);
-    m_lbChosen.SetItemData(other, data);
-  }
-  m_lbChosen.SetCurSel(other);
-  UpdateMoveButtons(other);
-}
+void CWizOptionColumnPage::MoveColumn(bool up) { m_lists.Move(this, kNothingSelected, up); }
 
 BOOL CWizOptionColumnPage::Commit() {
   if (m_lbChosen.GetSafeHwnd() && m_bListed && m_lbChosen.GetCount() == 1) {

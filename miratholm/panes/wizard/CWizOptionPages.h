@@ -19,6 +19,7 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/option/COptionColumnLists.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CListBox.h"
@@ -128,6 +129,7 @@ class CWizOptionColumnPage : public CModePropertyPage {
   CButton m_btnAdd, m_btnRemove;
   CGoxIconButton m_btnUp, m_btnDown;
   CListBox m_lbAvailable, m_lbChosen;
+  COptionColumnLists m_lists{m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove, m_btnUp, m_btnDown};
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -142,12 +144,8 @@ class CWizOptionColumnPage : public CModePropertyPage {
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool IsColumn(int index);
   bool Chosen(const CString& text);
-  void FillAvailable();
   void RemoveListedFromAvailable();
-  void UpdateAddRemove();
-  void UpdateMoveButtons(int index);
   void FollowAvailable(const CString& text);
 
   CGoxToolTip* m_tip = nullptr;

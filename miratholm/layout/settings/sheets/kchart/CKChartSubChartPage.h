@@ -14,6 +14,7 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/kchart/CIndicatorParamRows.h"
+#include "miratholm/layout/settings/sheets/kchart/SubChartRules.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 
@@ -21,16 +22,6 @@ class CKChartModeData;
 
 constexpr UINT IDD_KCHART_SUBCHART_PAGE = 321;
 
-// What the sub-chart page edits of one frequency; slot s uses params 3s to 3s+2.
-struct CKChartSubChartRecord {
-  std::array<int, 6> shown{};
-  std::array<int, 5> family{};
-  std::array<int, 5> index{};
-  std::array<int, 5> labelType{};
-  std::array<int, 15> params{};
-  std::array<int, 5> choice{};
-  std::array<CString, 5> text;
-};
 using CKChartSubChartRecordMap = std::map<int, CKChartSubChartRecord>;
 
 class CKChartSubChartPage : public CModePropertyPage {
@@ -41,11 +32,11 @@ class CKChartSubChartPage : public CModePropertyPage {
   BOOL Commit() override;
 
   // Family index 0-4 of the catalogue families 1000, 2000, 0, 100, 200.
-  static int FamilyBase(int family);
+  static int FamilyBase(int family) { return subchart_rules::FamilyBase(family); }
   // The indicator kind of catalogue entry index of a family (1001 for a family outside 0-4).
-  static int KindOf(int family, int index);
+  static int KindOf(int family, int index) { return subchart_rules::KindOf(family, index); }
   // The family and catalogue position of a kind (family 0, index 0 when it has none).
-  static void FamilyOfKind(int kind, int* family, int* index);
+  static void FamilyOfKind(int kind, int* family, int* index) { subchart_rules::FamilyOfKind(kind, family, index); }
 
   int GetShownFreq() const { return m_shownFreq; }
   CKChartSubChartRecord& Record(int freq) { return m_records[freq]; }
@@ -106,7 +97,6 @@ class CKChartSubChartPage : public CModePropertyPage {
   void LoadRecords();
   void ShowRecord(int freq);
   BOOL SaveControls(int freq);
-  void FillIndicators(int slot, int family);
   BOOL ResolveSlotText(int slot, BOOL acceptEmpty);
 
   CGoxToolTip m_tip;

@@ -23,9 +23,6 @@ enum : int {
 };
 enum : int { kAdd = 1101, kRemove = 1102, kUp = 1103, kDown = 1104, kAvailable = 1202, kChosen = 1203 };
 constexpr UINT kNothingSelected = 43500, kNoColumn = 43524, kMoveUpTip = 43615, kMoveDownTip = 43616;
-constexpr DWORD_PTR kEndMarker = static_cast<DWORD_PTR>(-1);
-constexpr UINT kOfferedColumns[] = {49, 50, 48, 78, 79, 51, 52, 101, 102, 8, 9, 7, 6, 77, 80, 37, 38,
-                                    39, 114, 151, 141, 147, 143, 137, 138, 139, 140, 144, 142, 148, 145, 146, 272, 273};
 
 void RegisterTemplates() {
   static const bool registered = [] {
@@ -73,16 +70,6 @@ void RegisterTemplates() {
            DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_OPTION_TITLE_PAGE), t) != FALSE;
   }();
   (void)registered;
-}
-
-CGoxTitleMgr* Titles() {
-  IPaintHost* host = GetPaintHost();
-  return host ? host->GetTitleMgr() : nullptr;
-}
-
-CString ColumnName(CGoxTitleMgr* titles, UINT id) {
-  char name[CGoxTitleMgr::kFieldNameBuffer] = "";
-  return titles->GetFieldName(static_cast<int>(id), name) ? CString(name) : CString();
 }
 
 }  // namespace
@@ -371,20 +358,6 @@ BOOL COptionTitlePage::OnInitDialog() {
   return TRUE;
 }
 
-bool COptionTitlePage::IsColumn(int index) {
-  return index >= 0 && index < m_lbChosen.GetCount() && m_lbChosen.GetItemData(index) != kEndMarker;
-}
-
-void COptionTitlePage::FillAvailable() {
-  m_lbAvailable.ResetContent();
-  CGoxTitleMgr* titles = Titles();
-  if (!titles) return;
-  for (UINT id : kOfferedColumns) {
-    const CString name = ColumnName(titles, id);
-    if (!name.IsEmpty()) m_lbAvailable.SetItemData(m_lbAvailable.AddString(name), id);
-  }
-}
-
 void COptionTitlePage::SyncAvailable() {
   for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
     const CString text = ListItemText(m_lbChosen, i);
@@ -394,38 +367,19 @@ void COptionTitlePage::SyncAvailable() {
   }
   m_lbAvailable.SetCurSel(0);
   if (m_lbChosen.GetCount() > 0 && m_lbChosen.GetCurSel() == LB_ERR) m_lbChosen.SetCurSel(0);
-  UpdateAddRemove();
+  m_lists.UpdateAddRemove();
 }
 
 void COptionTitlePage::ResetControls() {
   COptionModeData* d = Data();
   if (!d) return;
-  FillAvailable();
+  m_lists.FillAvailable();
   m_lbChosen.ResetContent();
-  if (CGoxTitleMgr* titles = Titles()) {
+  if (CGoxTitleMgr* titles = COptionColumnLists::Titles()) {
     CopyModeList(m_arTitleID, d->GetTitleID());
-    for (INT_PTR i = 0; i < m_arTitleID.GetSize(); ++i) {
-      const CString name = ColumnName(titles, m_arTitleID[i]);
-      if (!name.IsEmpty()) m_lbChosen.SetItemData(m_lbChosen.AddString(name), m_arTitleID[i]);
-    }
-    const int marker = m_lbChosen.AddString(" ");
-    m_lbChosen.SetItemData(marker, kEndMarker);
-    m_lbChosen.SetCurSel(marker);
-    UpdateMoveButtons(marker);
+    m_lists.ListColumns(titles, m_arTitleID);
   }
   SyncAvailable();
-}
-
-void COptionTitlePage::UpdateAddRemove() {
-  EnableListPairAdd(m_lbAvailable.GetCount() > 0, m_btnAdd, m_btnRemove);
-  EnableListPairRemove(IsColumn(m_lbChosen.GetCurSel()), m_btnAdd, m_btnRemove);
-}
-
-// The last entry is the end marker: it never moves, and nothing moves below it.
-void COptionTitlePage::UpdateMoveButtons(int index) {
-  // The last row is not a column and never moves.
-  EnableMoveArrows(index, m_lbChosen.GetCount() - 1, m_btnUp, m_btnDown);
-  EnableListPairRemove(IsColumn(index), m_btnAdd, m_btnRemove);
 }
 
 void COptionTitlePage::OnAvailableSelChanged() {
@@ -439,7 +393,7 @@ void COptionTitlePage::OnAvailableSelChanged() {
   }
 }
 
-void COptionTitlePage::OnChosenSelChanged() { UpdateMoveButtons(m_lbChosen.GetCurSel()); }
+void COptionTitlePage::OnChosenSelChanged() { m_lists.UpdateMoveButtons(m_lbChosen.GetCurSel()); }
 
 void COptionTitlePage::AddColumn() {
   const int at = m_lbAvailable.GetCurSel();
@@ -460,7 +414,7 @@ void COptionTitlePage::AddColumn() {
   m_lbChosen.SetItemData(to, m_lbAvailable.GetItemData(at));
   const int selected = before == LB_ERR ? LB_ERR : before + 1;
   m_lbChosen.SetCurSel(selected);
-  UpdateMoveButtons(selected);
+  m_lists.UpdateMoveButtons(selected);
   const int count = m_lbAvailable.GetCount();
   m_lbAvailable.SetCurSel(at + 1 < count ? at + 1 : 0);
   m_lbAvailable.DeleteString(static_cast<UINT>(at));
@@ -468,10 +422,10 @@ void COptionTitlePage::AddColumn() {
   m_lbAvailable.SetCurSel(left == 0 ? -1 : at < left ? at : 0);
   if (left == 0 && m_lbChosen.GetCurSel() == m_lbChosen.GetCount() - 1) {
     m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 2);
-    UpdateMoveButtons(m_lbChosen.GetCount() - 2);
+    m_lists.UpdateMoveButtons(m_lbChosen.GetCount() - 2);
   }
   OnAvailableSelChanged();
-  UpdateAddRemove();
+  m_lists.UpdateAddRemove();
 }
 
 void COptionTitlePage::RemoveColumn() {
@@ -480,47 +434,24 @@ void COptionTitlePage::RemoveColumn() {
     TellSheetUser(this, kNothingSelected);
     return;
   }
-  if (!IsColumn(at)) return;
-  const int count = m_lbChosen.GetCount();
-  const int next = count == 2 ? LB_ERR : at == count - 2 ? at - 1 : at;
-  m_lbChosen.DeleteString(static_cast<UINT>(at));
-  m_lbChosen.SetCurSel(next);
-  FillAvailable();
+  if (!m_lists.IsColumn(at)) return;
+  const int next = m_lists.RemoveAt(at);
   SyncAvailable();
-  UpdateMoveButtons(next);
-  UpdateAddRemove();
+  m_lists.UpdateMoveButtons(next);
+  m_lists.UpdateAddRemove();
 }
 
-void COptionTitlePage::MoveColumn(bool up) {
-  const int at = m_lbChosen.GetCurSel();
-  if (at == LB_ERR) {
-    TellSheetUser(this, kNothingSelected);
-    return;
-  }
-  const int other = up ? at - 1 : at + 1;
-  if (other < 0 || other >= m_lbChosen.GetCount()) return;
-  if (IsColumn(at) && IsColumn(other)) {
-    const CString text = ListItemText(m_lbChosen, at);
-    const DWORD_PTR data = m_lbChosen.GetItemData(at);
-    m_lbChosen.DeleteString(static_cast<UINT>(at));
-    m_lbChosen.InsertString(other, text);
-    m_lbChosen.SetItemData(other, data);
-  }
-  m_lbChosen.SetCurSel(other);
-  UpdateMoveButtons(other);
-}
+void COptionTitlePage::MoveColumn(bool up) { m_lists.Move(this, kNothingSelected, up); }
 
 BOOL COptionTitlePage::Commit() {
   COptionModeData* d = Data();
   if (!d) return TRUE;
-  if (m_lbChosen.GetCount() == 1 && !IsColumn(0)) {
+  if (m_lbChosen.GetCount() == 1 && !m_lists.IsColumn(0)) {
     TellSheetUser(this, kNoColumn);
     return FALSE;
   }
   CUIntArray ids;
-  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-    if (IsColumn(i)) ids.Add(static_cast<UINT>(m_lbChosen.GetItemData(i)));
-  }
+  m_lists.ColumnIds(&ids);
   d->SetTitleID(ids);
   const CUIntArray none;
   d->SetCallGridColWidth(none);

@@ -10,6 +10,7 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
+#include "miratholm/layout/settings/sheets/option/COptionColumnLists.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/CStringArray.h"
 
@@ -79,6 +80,7 @@ class COptionTitlePage : public CModePropertyPage {
   CButton m_btnAdd, m_btnRemove;
   CGoxIconButton m_btnUp, m_btnDown;
   CListBox m_lbAvailable, m_lbChosen;
+  COptionColumnLists m_lists{m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove, m_btnUp, m_btnDown};
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -94,11 +96,7 @@ class COptionTitlePage : public CModePropertyPage {
 
  private:
   COptionModeData* Data() const;
-  bool IsColumn(int index);
-  void FillAvailable();
   void SyncAvailable();
-  void UpdateAddRemove();
-  void UpdateMoveButtons(int index);
 
   CGoxToolTip m_tip;
   CUIntArray m_arTitleID;
