@@ -361,6 +361,13 @@ LRESULT CViewHolmHKQueryMatch::OnHKRequery(WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
+void CViewHolmHKQueryMatch::ApplyModeColumns() {
+  CHolmHKFillList::ApplyModeColumns();
+  const BOOL accounts = m_combo.GetSafeHwnd() != nullptr && m_combo.GetCount() > 1;
+  if (CXTPReportColumn* account = m_pGrid->GetColumns()->Find(0))
+    account->SetVisible(accounts && GetModeItem() != kHKModeMerged);
+}
+
 const ReportColumnDef* CViewHolmHKQueryMatch::GetColumnTable(int* pCount) const {
   return Table(kQueryMatchColumns, pCount);
 }

@@ -693,6 +693,10 @@ TEST_F(HolmHKViews, TheDaysFillsOfEveryAccountAndTheirQueryAsksTheSelectedListAg
   CLombReportCtrl* grid = fills->GetGrid();
   ASSERT_EQ(Rows(grid), 2) << "the HSBC fill of each account";
   EXPECT_NE(Cell(grid, 0, 0), Cell(grid, 1, 0)) << "each row names its account";
+  EXPECT_TRUE(grid->GetColumns()->Find(0)->IsVisible()) << "the accounts of detail rows";
+  ASSERT_TRUE(fills->SelectModeItem(kHKModeMerged));
+  EXPECT_FALSE(grid->GetColumns()->Find(0)->IsVisible()) << "merged rows name no account";
+  ASSERT_TRUE(fills->SelectModeItem(kHKModeDetail));
   for (const auto& r : server_->Requests()) {
     if (r.page != "eHKMatch") continue;
     EXPECT_EQ(r.Param("u0").value_or(""), "A123,A124") << "one request names both accounts";
