@@ -975,6 +975,9 @@ TEST_F(HolmHKViews, TheMonthlyReportShowsTheMonthsProductsAndTrades) {
   const CString csv = view->BuildReportCsv();
   EXPECT_NE(csv.Find("\n\n"), -1) << "an empty line between the grids";
   EXPECT_EQ(csv.Find(BrokerString(61208)), -1) << "the hidden rate column is not written";
+  // A column dragged elsewhere keeps its place in the file: the grid's table orders it.
+  products->GetColumns()->ChangeColumnOrder(10, 0);
+  EXPECT_EQ(view->BuildReportCsv(), csv);
   // A grid without rows still writes its header, after the empty line.
   hk.Query("UPDATE hk_fills SET tdate = ?1", {"19990115"});
   ASSERT_TRUE(press(2));
