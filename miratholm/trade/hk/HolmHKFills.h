@@ -109,7 +109,7 @@ class CViewHolmHKQueryMatch : public CHolmHKFillList {
   void ApplyModeColumns() override;
   std::vector<int> GetDetailItems() const override { return {1, 9, 10}; }
   int GetPriceItem() const override { return 6; }
-  int GetGivingColumn() const override { return 4; }
+  int GetGivingColumn() const override { return 0; }
   afx_msg LRESULT OnHKRequery(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };
@@ -141,7 +141,8 @@ class CViewHolmHKHisOrder : public CHolmHKMarketView {
   void FillParams(ITSParam* pParam) override;
   int AddRows(ITSResult* pResult) override;
   void ResetRows() override { m_shown.clear(); }
-  int GetGivingColumn() const override { return 3; }
+  // No column gives way.
+  int GetGivingColumn() const override { return -1; }
   BOOL IsTextColumn(int nItemIndex) const override;
   afx_msg void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
