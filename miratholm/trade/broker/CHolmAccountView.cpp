@@ -232,7 +232,8 @@ void CHolmAccountView::OnQueryState(int nState) {
 }
 
 BOOL CHolmAccountView::IsAccountAccepted(const TradeAccount* pAccount) const {
-  return m_bFutures ? IsFutOptAccount(pAccount) : IsStockAccount(pAccount);
+  if (m_bFutures) return IsFutOptAccount(pAccount);
+  return m_bHKAccounts ? IsHKAccount(pAccount) : IsStockAccount(pAccount);
 }
 
 BOOL CHolmAccountView::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {

@@ -38,6 +38,17 @@ enum : UINT {
   kStrNoAmount = 62309,
   kStrColButtons = 61001,
   kStrColAccount = 61020,
+  // The applications grid's own captions.
+  kStrColAppAccount = 59143,
+  kStrColAppDate = 59145,
+  kStrColAppClock = 59146,
+  kStrColAppDetail = 59147,
+  kStrColAppDetail2 = 59148,
+  kStrColAppAmount = 59149,
+  kStrColAppStatus = 59150,
+  kStrColAppCurrency = 59151,
+  kStrColAppBank = 59157,
+  kStrColAppTime = 59158,
   kStrCancelButton = 37472,
   kStrConfirmCancel = 37470,  // amount, currency, bank account
   kStrNotCancelled = 37471,
@@ -253,16 +264,16 @@ void CViewBrevFutOptPanApply::BuildColumns() {
   // The account, the date and the time of day apart and the details are kept, not shown.
   const ReportColumnDef rows[] = {
       {RUNTIME_CLASS(CLombReportCol), 0, kStrColButtons, 38, -1, false, c, false, true, false},
-      {RUNTIME_CLASS(CLombReportCol), 1, kStrColAccount, 130, -1, false, c, false, false, true},
-      {RUNTIME_CLASS(CLombReportCol), 2, kStrColBankAccount, 130, -1, false, c, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 3, kStrColTime, 76, -1, false, r, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 4, kStrColTime, 76, -1, false, r, false, false, true},
-      {RUNTIME_CLASS(CLombReportCol), 5, kStrColTime, 76, -1, false, r, false, false, true},
-      {RUNTIME_CLASS(CLombReportCol), 6, kStrColStatus, 76, -1, false, c, false, false, true},
-      {RUNTIME_CLASS(CLombReportCol), 7, kStrColStatus, 76, -1, false, c, false, false, true},
-      {RUNTIME_CLASS(CLombReportCol), 8, kStrColAmount, 76, -1, false, r, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 9, kStrColStatus, 76, -1, false, c, false, true, true},
-      {RUNTIME_CLASS(CLombReportCol), 10, kStrColCurrency, 76, -1, false, c, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 1, kStrColAppAccount, 130, -1, false, c, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 2, kStrColAppBank, 130, -1, false, c, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 3, kStrColAppTime, 76, -1, false, r, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 4, kStrColAppDate, 76, -1, false, r, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 5, kStrColAppClock, 76, -1, false, r, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 6, kStrColAppDetail, 76, -1, false, c, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 7, kStrColAppDetail2, 76, -1, false, c, false, false, true},
+      {RUNTIME_CLASS(CLombReportCol), 8, kStrColAppAmount, 76, -1, false, r, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 9, kStrColAppStatus, 76, -1, false, c, false, true, true},
+      {RUNTIME_CLASS(CLombReportCol), 10, kStrColAppCurrency, 76, -1, false, c, false, true, true},
   };
   BuildReportColumns(m_pGrid, rows, 11);
 }

@@ -73,11 +73,11 @@ constexpr int kRight = DT_RIGHT | DT_VCENTER;
   { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, align, false, visible, true }
 
 const ReportColumnDef kHisMatchColumns[] = {
-    HCOL(0, kStrColCreated, 130, kCenter, true),   HCOL(1, kStrColMatchTime, 130, kCenter, true),
-    HCOL(2, kStrColMatchNo, 70, kCenter, false),   HCOL(3, kStrColPayDate, 80, kCenter, true),
-    HCOL(4, kStrColSide, 52, kCenter, true),       HCOL(5, kStrColMarket, 60, kCenter, true),
-    HCOL(6, kStrColSymbol, 120, kCenter, true),    HCOL(7, kStrColQty, 70, kRight, true),
-    HCOL(8, kStrColFillPrice, 60, kRight, true),       HCOL(9, kStrColAmount, 90, kRight, true),
+    HCOL(0, kStrColCreated, 70, kCenter, true),    HCOL(1, kStrColMatchTime, 70, kCenter, true),
+    HCOL(2, kStrColMatchNo, 70, kCenter, false),   HCOL(3, kStrColPayDate, 70, kCenter, true),
+    HCOL(4, kStrColSide, 70, kCenter, true),       HCOL(5, kStrColMarket, 70, kCenter, true),
+    HCOL(6, kStrColSymbol, 70, kCenter, true),     HCOL(7, kStrColQty, 70, kRight, true),
+    HCOL(8, kStrColFillPrice, 52, kRight, true),   HCOL(9, kStrColAmount, 52, kRight, true),
     HCOL(10, kStrColTaxes, 70, kRight, false),     HCOL(11, kStrColFee, 70, kRight, true),
     HCOL(12, kStrColOtherFees, 70, kRight, true),  HCOL(13, kStrColCurrency, 52, kCenter, true),
     HCOL(14, kStrColSource, 52, kCenter, true)};
@@ -359,6 +359,13 @@ LRESULT CViewHolmHKQueryMatch::OnHKRequery(WPARAM wParam, LPARAM lParam) {
   SetUserQuery(FALSE);
   CViewTitleBase::OnRequery(wParam, lParam);
   return 1;
+}
+
+void CViewHolmHKQueryMatch::ApplyModeColumns() {
+  CHolmHKFillList::ApplyModeColumns();
+  const BOOL accounts = m_combo.GetSafeHwnd() != nullptr && m_combo.GetCount() > 1;
+  if (CXTPReportColumn* account = m_pGrid->GetColumns()->Find(0))
+    account->SetVisible(accounts && GetModeItem() != kHKModeMerged);
 }
 
 const ReportColumnDef* CViewHolmHKQueryMatch::GetColumnTable(int* pCount) const {

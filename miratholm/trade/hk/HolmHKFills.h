@@ -57,7 +57,7 @@ class CHolmHKFillList : public CHolmHKMarketView {
   int GetStoredRowCount() const override { return static_cast<int>(m_shown.size()); }
   CHolmAccountRec* MakeStoredRow(int nStored) override;
   void OnModeChanged() override;
-  void ApplyModeColumns();
+  virtual void ApplyModeColumns();
 
   std::vector<HKFill> m_shown;
   // Merged rows in descending key order rather than in the order of their first fills.
@@ -104,9 +104,12 @@ class CViewHolmHKQueryMatch : public CHolmHKFillList {
   BOOL CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) override;
   std::vector<HKFill> ReadFills(ITSResult* pResult) override;
   CHolmAccountRec* MakeRow(const HKFill& fill) override;
+  // The account column names each row's account in detail rows while the combo offers more than
+  // one account.
+  void ApplyModeColumns() override;
   std::vector<int> GetDetailItems() const override { return {1, 9, 10}; }
   int GetPriceItem() const override { return 6; }
-  int GetGivingColumn() const override { return 4; }
+  int GetGivingColumn() const override { return 0; }
   afx_msg LRESULT OnHKRequery(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };
@@ -138,7 +141,8 @@ class CViewHolmHKHisOrder : public CHolmHKMarketView {
   void FillParams(ITSParam* pParam) override;
   int AddRows(ITSResult* pResult) override;
   void ResetRows() override { m_shown.clear(); }
-  int GetGivingColumn() const override { return 3; }
+  // No column gives way.
+  int GetGivingColumn() const override { return -1; }
   BOOL IsTextColumn(int nItemIndex) const override;
   afx_msg void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()

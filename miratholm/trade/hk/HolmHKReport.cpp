@@ -225,6 +225,7 @@ END_MESSAGE_MAP()
 
 CViewHolmHKBSReport::CViewHolmHKBSReport() : m_pSecond(new CLombReportCtrl) {
   SetTitleText(BrokerString(kStrTitle));
+  m_bHKAccounts = TRUE;
   m_bCsv = TRUE;
   // Each answer names its own grid: a view made anew starts empty.
   m_bStore = FALSE;
@@ -489,14 +490,18 @@ CString CViewHolmHKBSReport::GridCsv(CLombReportCtrl* pGrid, BOOL bSecond) {
   // Products: the ids, names, currency, market and custodian are texts; trades: the dates to
   // the currency.
   auto isText = [bSecond](int item) { return bSecond ? item <= 6 : item <= 3 || item == 10; };
-  for (int i = 0; i < cols->GetCount(); ++i)
-    if (CXTPReportColumn* col = cols->GetAt(i); col != nullptr && col->IsVisible()) AppendCsvField(text, col->GetCaption(), TRUE);
+  // The columns in the order of the grid's table, wherever the user has dragged them.
+  const int count = bSecond ? static_cast<int>(std::size(kTradeColumns)) : static_cast<int>(std::size(kProductColumns));
+  const ReportColumnDef* table = bSecond ? kTradeColumns : kProductColumns;
+  for (int i = 0; i < count; ++i)
+    if (CXTPReportColumn* col = cols->Find(table[i].nItemIndex); col != nullptr && col->IsVisible())
+      AppendCsvField(text, col->GetCaption(), TRUE);
   text += "\n";
   for (int r = 0; r < rows->GetCount(); ++r) {
     CXTPReportRecord* rec = rows->GetAt(r) != nullptr ? rows->GetAt(r)->GetRecord() : nullptr;
     if (rec == nullptr) continue;
-    for (int i = 0; i < cols->GetCount(); ++i) {
-      CXTPReportColumn* col = cols->GetAt(i);
+    for (int i = 0; i < count; ++i) {
+      CXTPReportColumn* col = cols->Find(table[i].nItemIndex);
       if (col == nullptr || !col->IsVisible()) continue;
       CXTPReportRecordItem* item = rec->GetItem(col);
       if (item == nullptr) continue;

@@ -81,6 +81,8 @@ class CViewHolmHKPostion : public CHolmHKMarketView {
   BOOL OfferSell(int nRow, int nItem);
 
  protected:
+  // The symbol column gives way.
+  int GetGivingColumn() const override { return 1; }
   afx_msg void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
   // Hands the order to the order form of the view's main frame.
@@ -115,6 +117,8 @@ class CViewHolmHKUnRealize : public CHolmHKMarketView {
   static Gain GainOf(int nQty, double dPrice, double dCost);
 
  protected:
+  // No column gives way.
+  int GetGivingColumn() const override { return -1; }
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
   LPCSTR GetQueryId() const override { return "eHKRtPosition"; }
   void FillParams(ITSParam* pParam) override;
@@ -130,6 +134,8 @@ class CViewHolmHKRealizeGain : public CHolmHKMarketView {
   CViewHolmHKRealizeGain();
 
  protected:
+  // No column gives way.
+  int GetGivingColumn() const override { return -1; }
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
   LPCSTR GetQueryId() const override { return "eHKGains"; }
   void FillParams(ITSParam* pParam) override;
@@ -160,7 +166,7 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   enum { kFilterAll = 0, kFilterOpen = 1 };
   CViewHolmHKQueryOrder();
   void SetTradeType(DWORD dwType) override;
-  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
+  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsHKAccount(pAccount); }
   // The orders of every account in one list, each row naming its account.
   BOOL HasAllAccountsItem() const override { return TRUE; }
   // The selected account; on the list of every account, the service's account the answer names

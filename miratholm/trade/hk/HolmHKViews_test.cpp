@@ -163,6 +163,12 @@ class HolmHKViews : public accounttest::AccountViewTest {
   void SetUp() override {
     if (serviceInfo_.empty()) serviceInfo_ = kHKServiceInfo;
     ASSERT_NO_FATAL_FAILURE(StartDesk(10000000, 1200));
+    // The customer's Hong Kong account (kind 3) beside the stock account: the Hong Kong views
+    // list it and not the stock one.
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts, nullptr);
+    tradetest::AddCustomerAccount(ts, 3, "B01-A123");
+    ts->Release();
   }
   void SeedBooks() override {
     sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
@@ -673,7 +679,7 @@ TEST_F(HolmHKViews, TheDaysFillsOfEveryAccountAndTheirQueryAsksTheSelectedListAg
                   .ok());
   ITSObject* ts = YorvPGetTSObject("BRK");
   ASSERT_NE(ts, nullptr);
-  tradetest::AddCustomerAccount(ts, 1, "B01-A124");
+  tradetest::AddCustomerAccount(ts, 3, "B01-A124");
   ts->Release();
 
   auto* fills = MakeView<CViewHolmHKQueryMatch>(kMarketsConfig);
@@ -693,6 +699,10 @@ TEST_F(HolmHKViews, TheDaysFillsOfEveryAccountAndTheirQueryAsksTheSelectedListAg
   CLombReportCtrl* grid = fills->GetGrid();
   ASSERT_EQ(Rows(grid), 2) << "the HSBC fill of each account";
   EXPECT_NE(Cell(grid, 0, 0), Cell(grid, 1, 0)) << "each row names its account";
+  EXPECT_TRUE(grid->GetColumns()->Find(0)->IsVisible()) << "the accounts of detail rows";
+  ASSERT_TRUE(fills->SelectModeItem(kHKModeMerged));
+  EXPECT_FALSE(grid->GetColumns()->Find(0)->IsVisible()) << "merged rows name no account";
+  ASSERT_TRUE(fills->SelectModeItem(kHKModeDetail));
   for (const auto& r : server_->Requests()) {
     if (r.page != "eHKMatch") continue;
     EXPECT_EQ(r.Param("u0").value_or(""), "A123,A124") << "one request names both accounts";
@@ -971,6 +981,9 @@ TEST_F(HolmHKViews, TheMonthlyReportShowsTheMonthsProductsAndTrades) {
   const CString csv = view->BuildReportCsv();
   EXPECT_NE(csv.Find("\n\n"), -1) << "an empty line between the grids";
   EXPECT_EQ(csv.Find(BrokerString(61208)), -1) << "the hidden rate column is not written";
+  // A column dragged elsewhere keeps its place in the file: the grid's table orders it.
+  products->GetColumns()->ChangeColumnOrder(10, 0);
+  EXPECT_EQ(view->BuildReportCsv(), csv);
   // A grid without rows still writes its header, after the empty line.
   hk.Query("UPDATE hk_fills SET tdate = ?1", {"19990115"});
   ASSERT_TRUE(press(2));
@@ -1115,7 +1128,8 @@ TEST_F(HolmHKViews, TheOrdersOfEveryAccountNameTheirAccounts) {
   ASSERT_TRUE(hk.PlaceOrder({"A124", "0", "0005", "0", "B", "1200", "57", "L", ""}).ok());
   ITSObject* ts = YorvPGetTSObject("BRK");
   ASSERT_NE(ts, nullptr);
-  tradetest::AddCustomerAccount(ts, 1, "B01-A124");
+  tradetest::AddCustomerAccount(ts, 1, "B01-A125");  // a stock account: not on the list
+  tradetest::AddCustomerAccount(ts, 3, "B01-A124");
   ts->Release();
   auto* view = MakeView<CViewHolmHKQueryOrder>(kMarketsConfig);
   ASSERT_EQ(view->GetAccountCombo().GetCount(), 3) << "every account and the two accounts";
