@@ -59,7 +59,7 @@ AlertCellFacts FactsOf(const CString& symbol) {
   return f;
 }
 
-CString CaptionOf(int code) {
+CString BuiltInCaption(int code) {
   struct Caption {
     int code;
     const char* text;
@@ -71,6 +71,24 @@ CString CaptionOf(int code) {
   for (const Caption& c : captions)
     if (c.code == code) return ACP(c.text);
   return CString();
+}
+
+// A column's caption: string 42002 + n for a field number n (the name column by the settings'
+// name kind: 1, 12, 13, 14 or 15), 63856 to 63864 for -1 to -9; a string the table leaves empty
+// keeps the column's own short caption, so that no header cell is blank.
+CString CaptionOf(int code, int nameField) {
+  UINT id = 0;
+  if (code == 1) {
+    static const int kNameCaption[] = {1, 12, 13, 14, 15};
+    id = 42002 + static_cast<UINT>(nameField >= 0 && nameField <= 4 ? kNameCaption[nameField] : 1);
+  } else if (code >= 0) {
+    id = 42002 + static_cast<UINT>(code);
+  } else if (code >= -9) {
+    id = 63855 + static_cast<UINT>(-code);
+  }
+  CString text;
+  if (id != 0) text.LoadString(id);
+  return text.IsEmpty() ? BuiltInCaption(code) : text;
 }
 
 // The symbol code and the name fields: links to the symbol.
@@ -275,7 +293,7 @@ void CAlertGrid::BuildColumns() {
     Column c;
     c.code = code;
     c.field = field;
-    c.title = CaptionOf(code);
+    c.title = CaptionOf(code, nameField);
     m_columns.push_back(c);
   };
   if (m_pSettings->GetShowSymbolIDField()) add(0);

@@ -430,6 +430,14 @@ TEST_F(AlertPathTest, TheGridsCaptionsComeFromTheStringsAndItNeedsBothServices) 
   }
   VURModeData settings;
   ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  // The default columns: symbol, name, then the alert fields 2, 3, 4, 6, -1, -8, -3.
+  const UINT captionIds[] = {42002, 42003, 42004, 42005, 42006, 42008, 63856, 63863, 63858};
+  ASSERT_EQ(grid.GetColumnCount(), 9);
+  for (int c = 0; c < 9; ++c) {
+    CString want;
+    ASSERT_TRUE(want.LoadString(captionIds[c]));
+    EXPECT_EQ(grid.GetColumnTitle(c), want) << c;
+  }
   const CRect client(0, 0, 600, 300);
   grid.Layout(&client, &title, 0);
   CRect tabs, rows;
