@@ -7,6 +7,7 @@
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -1373,6 +1374,7 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
   CString text;
   const int value = CellText(r, c.field, &text);
   COLORREF color = Color(21);
+  int arrow = 0;  // the change's direction, drawn as a triangle before the number
   switch (c.field) {
     case kAlertFieldSymbol:
     case kAlertFieldName:
@@ -1403,7 +1405,7 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
       if (value == INT_MIN) text = "--";
       else if (value != 0) {
         color = Color(value > 0 ? 28 : 29);
-        if (m_pSettings == nullptr || m_pSettings->GetShowUpDownSymbol()) text = CString(ACP(value > 0 ? "▲" : "▼")) + text;
+        if (m_pSettings == nullptr || m_pSettings->GetShowUpDownSymbol()) arrow = value > 0 ? 1 : -1;
       }
       break;
     case kAlertFieldChangeRatio:
@@ -1418,6 +1420,15 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
     default: break;
   }
   if (CFontRef* f = FontFor(c.field)) pDC->SelectObject(f->GetFont());
+  if (arrow != 0) {
+    // One and a half digits wide, starting 1.8 digits before the number; no room, no triangle.
+    const int digit = static_cast<int>(pDC->GetTextExtent("8").cx);
+    const int fontHeight = static_cast<int>(pDC->GetTextExtent("8").cy);
+    const int textWidth = static_cast<int>(pDC->GetTextExtent(text).cx);
+    const int left = std::max(static_cast<int>(cell.left), static_cast<int>(cell.right) - textWidth - digit * 18 / 10);
+    const CRect tri(left, rect->top + fontHeight / 5, left + digit * 3 / 2, rect->top + fontHeight - 2);
+    if (tri.right <= cell.right - textWidth && tri.Height() > 0) CDrawFunc::DrawTriangle(pDC, tri, color, arrow > 0 ? TRUE : FALSE);
+  }
   pDC->SetTextColor(color);
   pDC->DrawText(text, &cell, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
   // The link under the mouse is underlined.
