@@ -348,6 +348,27 @@ TEST_F(AlertPathTest, APriceAlertOn2330FiresOnTheCrossingDealAndReachesTheGridTh
   pane.DestroyWindow();
 }
 
+// The signal list colours a trade volume by the side of its deal, which the record carries
+// from the alert and from the call-back item alike.
+TEST_F(AlertPathTest, TheSignalListsVolumeTakesTheColourOfTheDealsSide) {
+  CSignalUIDataManager signals(nullptr);
+  const struct {
+    int side, want;
+  } alerts[] = {{1, 29}, {2, 28}, {0, 27}};
+  for (const auto& c : alerts) {
+    AlertItemPtr a = Alert("2330.TW", c.side, 600);
+    EXPECT_EQ(CSignalListWnd::VolumeColor(*signals.RecordOfAlert(*a)), c.want) << c.side;
+  }
+  CSignalItem item;
+  item.symbol = "2330.TW";
+  item.alertID = "AL000001.TW";
+  item.index = 1;
+  item.side = '2';
+  EXPECT_EQ(CSignalListWnd::VolumeColor(*signals.RecordOfItem(item)), 28);
+  item.side = '0';
+  EXPECT_EQ(CSignalListWnd::VolumeColor(*signals.RecordOfItem(item)), 27);
+}
+
 TEST_F(AlertPathTest, AStrategyMessageOfAnUnknownStrategyIsShownAsItsText) {
   CWnd pane;
   ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
