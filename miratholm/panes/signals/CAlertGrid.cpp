@@ -1430,6 +1430,9 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
     if (tri.right <= cell.right - textWidth && tri.Height() > 0) CDrawFunc::DrawTriangle(pDC, tri, color, arrow > 0 ? TRUE : FALSE);
   }
   pDC->SetTextColor(color);
+  // A cell too narrow for even the ellipsis sample shows the ellipsis alone.
+  const int sample = static_cast<int>(pDC->GetTextExtent(IsTextField(c.field) ? CString(ACP("國8...")) : CString("8...")).cx);
+  text = AlertFitText(text, c.field, static_cast<int>(pDC->GetTextExtent(text).cx), cell.Width(), sample);
   pDC->DrawText(text, &cell, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
   // The link under the mouse is underlined.
   if (v == m_hoverRow && ci == m_hoverCol && IsLinkField(c.field)) {

@@ -226,6 +226,16 @@ TEST(AlertGridCells, EmptyCellsVolumeKindsAndUnits) {
   }
 }
 
+TEST(AlertGridCells, ANarrowCellShowsTheEllipsisAlone) {
+  struct {
+    int field, textWidth, cellWidth;
+    const char* want;
+  } cases[] = {{kAlertFieldPrice, 60, 20, "..."}, {kAlertFieldPrice, 60, 30, "601.50"}, {kAlertFieldPrice, 20, 15, "601.50"},
+               {kAlertFieldChange, 10, 24, "..."}, {kAlertFieldChange, 60, 30, "601.50"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(AlertFitText("601.50", c.field, c.textWidth, c.cellWidth, 25)), c.want) << c.field << " " << c.cellWidth;
+}
+
 TEST(AlertGridCells, PriceColoursByLimitsAndPreviousClose) {
   auto a = Alert("2330.TW", 1, 600);
   a->upperLimit = 650;
