@@ -1351,7 +1351,9 @@ void CAlertGrid::DrawHeaderCell(int col, const RECT* rect, CDC* pDC) {
     text.right -= pDC->GetTextExtent(arrow).cx + 2;
   }
   pDC->SetTextColor(Color(56));
-  pDC->DrawText(c.title, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
+  // A header cell no wider than an ideograph and its ellipsis shows the ellipsis alone.
+  const CString caption = text.Width() <= static_cast<int>(pDC->GetTextExtent(ACP("國...")).cx) ? CString("...") : c.title;
+  pDC->DrawText(caption, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
 }
 
 void CAlertGrid::DrawRow(int v, const RECT* rowRect, CDC* pDC) {
