@@ -29,6 +29,7 @@ struct CSignalRecord {
   int priceValue = 0;
   int limitUp = 0;
   int limitDown = 0;
+  int side = 0;  // of the triggering deal: '1', '2', or 0 when it is not known
   COLORREF color = 0;
 };
 // Shared between the pane's list and the items that show it.

@@ -135,6 +135,11 @@ int AlertPriceColor(const KelvoSymbolAlertCenterDataItem& r, int v, int decimals
   return 27;
 }
 
+CString AlertFitText(const CString& text, int field, int textWidth, int cellWidth, int sampleWidth) {
+  if (field == kAlertFieldChange) return cellWidth < sampleWidth ? CString("...") : text;
+  return textWidth > sampleWidth && cellWidth <= sampleWidth ? CString("...") : text;
+}
+
 CString AlertEmptyCellText() {
   CString text;
   text.LoadString(kIdsEmptyCell);

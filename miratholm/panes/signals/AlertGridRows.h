@@ -50,6 +50,10 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
 // decimals: the limit-up price on back 31 in 347, the limit-down price on back 33 in 348 (back
 // -1 otherwise: the row's own), else up 28, down 29 or flat 27 against the previous close.
 int AlertPriceColor(const KelvoSymbolAlertCenterDataItem& r, int v, int decimals, int* back);
+// The text a cell shows in its width: "..." alone when the text is wider than the ellipsis
+// sample ("8..." in the digit font, "國8..." in the text font) and the cell is not wider than
+// the sample; a change cell (field 78) narrower than the sample always shows "...".
+CString AlertFitText(const CString& text, int field, int textWidth, int cellWidth, int sampleWidth);
 // The text of a cell without a value ("--" of the string table).
 CString AlertEmptyCellText();
 // The short volume text: 0 "0", below 10000 as it is, below a million in K (one decimal unless

@@ -7,6 +7,7 @@
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -59,7 +60,7 @@ AlertCellFacts FactsOf(const CString& symbol) {
   return f;
 }
 
-CString CaptionOf(int code) {
+CString BuiltInCaption(int code) {
   struct Caption {
     int code;
     const char* text;
@@ -71,6 +72,24 @@ CString CaptionOf(int code) {
   for (const Caption& c : captions)
     if (c.code == code) return ACP(c.text);
   return CString();
+}
+
+// A column's caption: string 42002 + n for a field number n (the name column by the settings'
+// name kind: 1, 12, 13, 14 or 15), 63856 to 63864 for -1 to -9; a string the table leaves empty
+// keeps the column's own short caption, so that no header cell is blank.
+CString CaptionOf(int code, int nameField) {
+  UINT id = 0;
+  if (code == 1) {
+    static const int kNameCaption[] = {1, 12, 13, 14, 15};
+    id = 42002 + static_cast<UINT>(nameField >= 0 && nameField <= 4 ? kNameCaption[nameField] : 1);
+  } else if (code >= 0) {
+    id = 42002 + static_cast<UINT>(code);
+  } else if (code >= -9) {
+    id = 63855 + static_cast<UINT>(-code);
+  }
+  CString text;
+  if (id != 0) text.LoadString(id);
+  return text.IsEmpty() ? BuiltInCaption(code) : text;
 }
 
 // The symbol code and the name fields: links to the symbol.
@@ -275,7 +294,7 @@ void CAlertGrid::BuildColumns() {
     Column c;
     c.code = code;
     c.field = field;
-    c.title = CaptionOf(code);
+    c.title = CaptionOf(code, nameField);
     m_columns.push_back(c);
   };
   if (m_pSettings->GetShowSymbolIDField()) add(0);
@@ -1332,7 +1351,9 @@ void CAlertGrid::DrawHeaderCell(int col, const RECT* rect, CDC* pDC) {
     text.right -= pDC->GetTextExtent(arrow).cx + 2;
   }
   pDC->SetTextColor(Color(56));
-  pDC->DrawText(c.title, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
+  // A header cell no wider than an ideograph and its ellipsis shows the ellipsis alone.
+  const CString caption = text.Width() <= static_cast<int>(pDC->GetTextExtent(ACP("國...")).cx) ? CString("...") : c.title;
+  pDC->DrawText(caption, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
 }
 
 void CAlertGrid::DrawRow(int v, const RECT* rowRect, CDC* pDC) {
@@ -1355,6 +1376,7 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
   CString text;
   const int value = CellText(r, c.field, &text);
   COLORREF color = Color(21);
+  int arrow = 0;  // the change's direction, drawn as a triangle before the number
   switch (c.field) {
     case kAlertFieldSymbol:
     case kAlertFieldName:
@@ -1385,7 +1407,7 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
       if (value == INT_MIN) text = "--";
       else if (value != 0) {
         color = Color(value > 0 ? 28 : 29);
-        if (m_pSettings == nullptr || m_pSettings->GetShowUpDownSymbol()) text = CString(ACP(value > 0 ? "▲" : "▼")) + text;
+        if (m_pSettings == nullptr || m_pSettings->GetShowUpDownSymbol()) arrow = value > 0 ? 1 : -1;
       }
       break;
     case kAlertFieldChangeRatio:
@@ -1400,7 +1422,19 @@ void CAlertGrid::DrawCell(int v, int ci, const RECT* rect, CDC* pDC) {
     default: break;
   }
   if (CFontRef* f = FontFor(c.field)) pDC->SelectObject(f->GetFont());
+  if (arrow != 0) {
+    // One and a half digits wide, starting 1.8 digits before the number; no room, no triangle.
+    const int digit = static_cast<int>(pDC->GetTextExtent("8").cx);
+    const int fontHeight = static_cast<int>(pDC->GetTextExtent("8").cy);
+    const int textWidth = static_cast<int>(pDC->GetTextExtent(text).cx);
+    const int left = std::max(static_cast<int>(cell.left), static_cast<int>(cell.right) - textWidth - digit * 18 / 10);
+    const CRect tri(left, rect->top + fontHeight / 5, left + digit * 3 / 2, rect->top + fontHeight - 2);
+    if (tri.right <= cell.right - textWidth && tri.Height() > 0) CDrawFunc::DrawTriangle(pDC, tri, color, arrow > 0 ? TRUE : FALSE);
+  }
   pDC->SetTextColor(color);
+  // A cell too narrow for even the ellipsis sample shows the ellipsis alone.
+  const int sample = static_cast<int>(pDC->GetTextExtent(IsTextField(c.field) ? CString(ACP("國8...")) : CString("8...")).cx);
+  text = AlertFitText(text, c.field, static_cast<int>(pDC->GetTextExtent(text).cx), cell.Width(), sample);
   pDC->DrawText(text, &cell, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (IsTextField(c.field) ? DT_LEFT : DT_RIGHT));
   // The link under the mouse is underlined.
   if (v == m_hoverRow && ci == m_hoverCol && IsLinkField(c.field)) {

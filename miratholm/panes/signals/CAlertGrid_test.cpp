@@ -226,6 +226,16 @@ TEST(AlertGridCells, EmptyCellsVolumeKindsAndUnits) {
   }
 }
 
+TEST(AlertGridCells, ANarrowCellShowsTheEllipsisAlone) {
+  struct {
+    int field, textWidth, cellWidth;
+    const char* want;
+  } cases[] = {{kAlertFieldPrice, 60, 20, "..."}, {kAlertFieldPrice, 60, 30, "601.50"}, {kAlertFieldPrice, 20, 15, "601.50"},
+               {kAlertFieldChange, 10, 24, "..."}, {kAlertFieldChange, 60, 30, "601.50"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(AlertFitText("601.50", c.field, c.textWidth, c.cellWidth, 25)), c.want) << c.field << " " << c.cellWidth;
+}
+
 TEST(AlertGridCells, PriceColoursByLimitsAndPreviousClose) {
   auto a = Alert("2330.TW", 1, 600);
   a->upperLimit = 650;
@@ -348,6 +358,27 @@ TEST_F(AlertPathTest, APriceAlertOn2330FiresOnTheCrossingDealAndReachesTheGridTh
   pane.DestroyWindow();
 }
 
+// The signal list colours a trade volume by the side of its deal, which the record carries
+// from the alert and from the call-back item alike.
+TEST_F(AlertPathTest, TheSignalListsVolumeTakesTheColourOfTheDealsSide) {
+  CSignalUIDataManager signals(nullptr);
+  const struct {
+    int side, want;
+  } alerts[] = {{1, 29}, {2, 28}, {0, 27}};
+  for (const auto& c : alerts) {
+    AlertItemPtr a = Alert("2330.TW", c.side, 600);
+    EXPECT_EQ(CSignalListWnd::VolumeColor(*signals.RecordOfAlert(*a)), c.want) << c.side;
+  }
+  CSignalItem item;
+  item.symbol = "2330.TW";
+  item.alertID = "AL000001.TW";
+  item.index = 1;
+  item.side = '2';
+  EXPECT_EQ(CSignalListWnd::VolumeColor(*signals.RecordOfItem(item)), 28);
+  item.side = '0';
+  EXPECT_EQ(CSignalListWnd::VolumeColor(*signals.RecordOfItem(item)), 27);
+}
+
 TEST_F(AlertPathTest, AStrategyMessageOfAnUnknownStrategyIsShownAsItsText) {
   CWnd pane;
   ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
@@ -430,6 +461,14 @@ TEST_F(AlertPathTest, TheGridsCaptionsComeFromTheStringsAndItNeedsBothServices) 
   }
   VURModeData settings;
   ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  // The default columns: symbol, name, then the alert fields 2, 3, 4, 6, -1, -8, -3.
+  const UINT captionIds[] = {42002, 42003, 42004, 42005, 42006, 42008, 63856, 63863, 63858};
+  ASSERT_EQ(grid.GetColumnCount(), 9);
+  for (int c = 0; c < 9; ++c) {
+    CString want;
+    ASSERT_TRUE(want.LoadString(captionIds[c]));
+    EXPECT_EQ(grid.GetColumnTitle(c), want) << c;
+  }
   const CRect client(0, 0, 600, 300);
   grid.Layout(&client, &title, 0);
   CRect tabs, rows;

@@ -500,6 +500,7 @@ void CSignalListWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
       break;
     case kChange:
     case kChangeRatio: color = priced; break;
+    case kVolume: color = scheme->GetColor(VolumeColor(*item)); break;
     case kMessage: {
       auto* pane = dynamic_cast<CSignalPaneWnd*>(GetParent());
       color = pane != nullptr ? pane->GetAlertColor(item->alertId) : scheme->GetColor(27);

@@ -579,6 +579,7 @@ CSignalRecordPtr CSignalUIDataManager::RecordOfItem(const CSignalItem& item) con
     if (item.baseValue > 0) r->reference = item.baseValue;
     if (item.volume > 0) r->volume.Format("%d", item.volume);
     if (item.totalVolume > 0) r->totalVolume.Format("%d", item.totalVolume);
+    r->side = item.side;
   }
   FillFromQuote(r.get());
   r->message = AlertName(item.alertID);
@@ -601,6 +602,7 @@ CSignalRecordPtr CSignalUIDataManager::RecordOfAlert(const KelvoSymbolAlertCente
   r->limitDown = ScaledPrice(item.lowerLimit, decimals);
   if (item.volume != kNoAlertNumber && item.volume >= 0) r->volume.Format("%.0f", item.volume);
   if (item.totalVolume != kNoAlertNumber && item.totalVolume >= 0) r->totalVolume.Format("%.0f", item.totalVolume);
+  r->side = item.side == 1 ? '1' : item.side == 2 ? '2' : 0;
   FillFromQuote(r.get());
   r->message = AlertSaying(item.sensorName.IsEmpty() ? AlertName(item.sensorId) : item.sensorName, item.message);
   return r;

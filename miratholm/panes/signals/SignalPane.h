@@ -237,6 +237,8 @@ class CSignalListWnd : public CGridWnd {
   static constexpr UINT_PTR kHoverTimer = 3;
   // Column kinds of the settings' "AllFieldSort".
   enum Kind { kTime, kName, kPrice, kChange, kChangeRatio, kVolume, kTotalVolume, kMessage, kKinds };
+  // The colour (scheme entry) of a row's trade volume: by the deal's side, '1' 29, '2' 28, else 27.
+  static int VolumeColor(const CSignalRecord& r) { return r.side == '1' ? 29 : r.side == '2' ? 28 : 27; }
   // ScrollRows actions.
   enum Scroll { kLineUp = 1, kLineDown, kPageUpKey, kPageDownKey, kPageUp, kPageDown, kBarLineUp, kBarLineDown, kThumb,
                 kHome = 11, kEnd };
