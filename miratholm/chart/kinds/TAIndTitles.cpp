@@ -194,16 +194,20 @@ CString CTAIndFormula::GetLineName(int line, int symbolType, int, int flag) {
       return line >= 0 && line < 3 ? Str(41144 + line) : CString();
     case 15:
       return Str(44143);
+    case 10:
     case 14:
     case 16:
     case 19:
     case 20:
+    case 22:
+    case 26:
     case 27:
     case 45: {
       static const struct {
         int kind, names[3];
-      } pairs[] = {{14, {40012, 40014, 41152}}, {16, {41160, 41161, 41152}}, {19, {39011, 39012, 41152}},
-                   {20, {40209, 40210, 41152}}, {27, {40018, 40020, 41152}}, {45, {37143, 37144, 41154}}};
+      } pairs[] = {{10, {41156, 41157, 41158}}, {14, {40012, 40014, 41152}}, {16, {41160, 41161, 41152}},
+                   {19, {39011, 39012, 41152}}, {20, {40209, 40210, 41152}}, {22, {41163, 41164, 41152}},
+                   {26, {39247, 39248, 41152}}, {27, {40018, 40020, 41152}}, {45, {37143, 37144, 41154}}};
       for (const auto& p : pairs)
         if (p.kind == k) return line >= 0 && line < 3 ? Str(p.names[line]) : CString();
       return CString();
