@@ -169,6 +169,8 @@ CString CTAIndFormula::GetLineName(int line, int symbolType, int, int flag) {
       return line == 1 ? s : CString();
     case 1026:
       return line < 2 ? Fmt("%s%d", name, GetParam(line)) : CString();
+    case 105:
+      return line == 1 ? Fmt("%s%d", Str(44217), p0) : name;
     case 2001:
       if (line == 0) return name;
       return pl != 0 ? Fmt("%s%d", Str(41172), pl) : CString();
