@@ -67,6 +67,8 @@ BOOL IsAsciiTitleText(const CString& text) {
 }
 
 CString GetTAKindName(int kind) {
+  // The second running net is listed in no family but has a name of its own.
+  if (kind == 102) return Str(44184);
   for (int family : {1000, 2000, 0, 100, 200}) {
     for (int i = 0;; ++i) {
       TAIndicatorItem item = GetTAIndicatorItem(family, i);
