@@ -173,6 +173,9 @@ CString CTAIndFormula::GetLineName(int line, int symbolType, int, int flag) {
       return line < 2 ? Fmt("%s%d", name, GetParam(line)) : CString();
     case 105:
       return line == 1 ? Fmt("%s%d", Str(44217), p0) : name;
+    case 31:
+      if (line == 0) return name;
+      return line == 1 ? Str(41166) : CString();
     case 2001:
       if (line == 0) return name;
       return pl != 0 ? Fmt("%s%d", Str(41172), pl) : CString();

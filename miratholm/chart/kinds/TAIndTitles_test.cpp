@@ -50,6 +50,7 @@ TEST(TAIndTitles, LineNamesFollowTheKindAndItsParameters) {
       {11, {}, 2, "Chips: ratio|Chips: ratio"},
       {105, {10, 0, 0}, 2, "Chips: series 1|Share MA10"},
       {102, {}, 1, "Chips: running net (second)"},
+      {31, {}, 3, "Extra series 22 and change|Change of the day|"},
       {17, {}, 3, "Opening bids and change|Difference|"},
       {1, {}, 3, "Series 1 A and change|Change|"},
       {5, {}, 3, "Series 2 running sum (B)|Value|"},
