@@ -1,5 +1,6 @@
 // Today's realtime records and carrying them into the view on every tick.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "clientlibs/goxStock/CStockKey.h"
