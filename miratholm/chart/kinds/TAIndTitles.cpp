@@ -15,6 +15,7 @@
 #include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/NumberText.h"
 #include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -176,6 +177,21 @@ CString CTAIndFormula::GetLineName(int line, int symbolType, int, int flag) {
     case 31:
       if (line == 0) return name;
       return line == 1 ? Str(41166) : CString();
+    case 37: {
+      // The data name holds the compared symbol before its first comma; a text without one is
+      // the symbol itself.
+      const CString text = GetParamText();
+      const int comma = text.Find(',');
+      FormatSymbolName(&s, comma >= 0 ? text.Left(comma).GetString() : text.GetString(), "", TRUE);
+      return s;
+    }
+    case 38:
+    case 39:
+    case 40:
+    case 46:
+      if (flag) return Str(62901);
+      GetInfoItemLabel(&s, GetParamText(), k == 38 ? 8 : k == 39 ? 10 : k == 40 ? 11 : 24);
+      return s;
     case 2001:
       if (line == 0) return name;
       return pl != 0 ? Fmt("%s%d", Str(41172), pl) : CString();
