@@ -76,6 +76,7 @@ TEST(TAIndKinds, FactoryMakesTheKindsWithAClassAndFixesTheirOwnParameters) {
       {1001, false, true, 6},  {104, false, false, 0},  {9999, false, false, 0}, {3008, false, false, 0},
       {3008, true, true, 6},   {3009, true, true, 6},  {1018, false, true, 420}, {2002, false, true, 300},
       {3007, false, true, 21}, {1004, true, true, 6},   {214, false, true, 6},   {106, false, true, 10},
+      {1, false, true, 1},     {2, false, true, 1},
   };
   for (const Case& c : cases) {
     CTAIndicatorPtr p = c.ex ? CreateTAIndicatorEx(nullptr, c.kind, 1, 6, 3, 3, 1, "x")
