@@ -1014,6 +1014,9 @@ CTAIndicatorPtr Make(CTAObj* model, int kind, int symbolType, std::vector<int> p
   // Kinds whose parameters are fixed by the indicator itself.
   if (kind == 1018 && !params.empty()) params[0] = 420;
   if (kind == 2002 && !params.empty()) params[0] = 300;
+  // The Arms ratio always sums ten bars; the two change kinds blank the change of one bar.
+  if (kind == 106 && !params.empty()) params[0] = 10;
+  if ((kind == 1 || kind == 2) && !params.empty()) params[0] = 1;
   if (kind == 3007) params = {21, 13, 8};
   // Volume: line 0 is the bar's volume (an average over one bar), lines 1 and 2 the averages.
   if (kind == 2001) params = {1, params.size() > 0 ? params[0] : 0, params.size() > 1 ? params[1] : 0};

@@ -75,7 +75,8 @@ TEST(TAIndKinds, FactoryMakesTheKindsWithAClassAndFixesTheirOwnParameters) {
   } cases[] = {
       {1001, false, true, 6},  {104, false, false, 0},  {9999, false, false, 0}, {3008, false, false, 0},
       {3008, true, true, 6},   {3009, true, true, 6},  {1018, false, true, 420}, {2002, false, true, 300},
-      {3007, false, true, 21}, {1004, true, true, 6},   {214, false, true, 6},
+      {3007, false, true, 21}, {1004, true, true, 6},   {214, false, true, 6},   {106, false, true, 10},
+      {1, false, true, 1},     {2, false, true, 1},
   };
   for (const Case& c : cases) {
     CTAIndicatorPtr p = c.ex ? CreateTAIndicatorEx(nullptr, c.kind, 1, 6, 3, 3, 1, "x")
@@ -93,6 +94,7 @@ TEST(TAIndKinds, FactoryMakesTheKindsWithAClassAndFixesTheirOwnParameters) {
   EXPECT_EQ(5, CreateTAIndicatorEx(nullptr, 3009, 1, 20, 200, 200, 2, "")->GetLineCount());
   EXPECT_EQ(5, CreateTAIndicatorEx(nullptr, 3008, 1, 10, 3, 3, 2, "")->GetChartStyle());
   EXPECT_EQ(5, CreateTAIndicator(nullptr, 3011, 1, 0, 0, 0, "")->GetLineCount());
+  EXPECT_EQ(10, CreateTAIndicator(nullptr, 106, 1, 0, 0, 0, "")->GetLongestPeriod());
 }
 
 TEST(TAIndKinds, PeriodsStylesAndValueTests) {

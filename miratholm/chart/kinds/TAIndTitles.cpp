@@ -15,6 +15,7 @@
 #include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/NumberText.h"
 #include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -67,6 +68,8 @@ BOOL IsAsciiTitleText(const CString& text) {
 }
 
 CString GetTAKindName(int kind) {
+  // The second running net is listed in no family but has a name of its own.
+  if (kind == 102) return Str(44184);
   for (int family : {1000, 2000, 0, 100, 200}) {
     for (int i = 0;; ++i) {
       TAIndicatorItem item = GetTAIndicatorItem(family, i);
@@ -169,6 +172,26 @@ CString CTAIndFormula::GetLineName(int line, int symbolType, int, int flag) {
       return line == 1 ? s : CString();
     case 1026:
       return line < 2 ? Fmt("%s%d", name, GetParam(line)) : CString();
+    case 105:
+      return line == 1 ? Fmt("%s%d", Str(44217), p0) : name;
+    case 31:
+      if (line == 0) return name;
+      return line == 1 ? Str(41166) : CString();
+    case 37: {
+      // The data name holds the compared symbol before its first comma; a text without one is
+      // the symbol itself.
+      const CString text = GetParamText();
+      const int comma = text.Find(',');
+      FormatSymbolName(&s, comma >= 0 ? text.Left(comma).GetString() : text.GetString(), "", TRUE);
+      return s;
+    }
+    case 38:
+    case 39:
+    case 40:
+    case 46:
+      if (flag) return Str(62901);
+      GetInfoItemLabel(&s, GetParamText(), k == 38 ? 8 : k == 39 ? 10 : k == 40 ? 11 : 24);
+      return s;
     case 2001:
       if (line == 0) return name;
       return pl != 0 ? Fmt("%s%d", Str(41172), pl) : CString();
@@ -194,16 +217,20 @@ CString CTAIndFormula::GetLineName(int line, int symbolType, int, int flag) {
       return line >= 0 && line < 3 ? Str(41144 + line) : CString();
     case 15:
       return Str(44143);
+    case 10:
     case 14:
     case 16:
     case 19:
     case 20:
+    case 22:
+    case 26:
     case 27:
     case 45: {
       static const struct {
         int kind, names[3];
-      } pairs[] = {{14, {40012, 40014, 41152}}, {16, {41160, 41161, 41152}}, {19, {39011, 39012, 41152}},
-                   {20, {40209, 40210, 41152}}, {27, {40018, 40020, 41152}}, {45, {37143, 37144, 41154}}};
+      } pairs[] = {{10, {41156, 41157, 41158}}, {14, {40012, 40014, 41152}}, {16, {41160, 41161, 41152}},
+                   {19, {39011, 39012, 41152}}, {20, {40209, 40210, 41152}}, {22, {41163, 41164, 41152}},
+                   {26, {39247, 39248, 41152}}, {27, {40018, 40020, 41152}}, {45, {37143, 37144, 41154}}};
       for (const auto& p : pairs)
         if (p.kind == k) return line >= 0 && line < 3 ? Str(p.names[line]) : CString();
       return CString();

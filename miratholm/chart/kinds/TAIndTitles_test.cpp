@@ -8,6 +8,7 @@
 #include "miratholm/chartmodel/TABar.h"
 #include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/QuoteTestSource.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "platform/win32/resstrings.h"
 
 namespace {
@@ -44,6 +45,13 @@ TEST(TAIndTitles, LineNamesFollowTheKindAndItsParameters) {
       {2010, {14, 0, 0}, 3, "EMV|EMV MA14|"},
       {14, {}, 4, "Inner|Outer|Difference|"},
       {45, {}, 3, "Buy|Sell|Value"},
+      {10, {}, 4, "Value 1|Value 2|Value 3|"},
+      {22, {}, 4, "First|Second|Difference|"},
+      {26, {}, 4, "First (5)|Second (5)|Difference|"},
+      {11, {}, 2, "Chips: ratio|Chips: ratio"},
+      {105, {10, 0, 0}, 2, "Chips: series 1|Share MA10"},
+      {102, {}, 1, "Chips: running net (second)"},
+      {31, {}, 3, "Extra series 22 and change|Change of the day|"},
       {17, {}, 3, "Opening bids and change|Difference|"},
       {1, {}, 3, "Series 1 A and change|Change|"},
       {5, {}, 3, "Series 2 running sum (B)|Value|"},
@@ -57,6 +65,13 @@ TEST(TAIndTitles, LineNamesFollowTheKindAndItsParameters) {
     ASSERT_TRUE(ind) << c.kind;
     EXPECT_EQ(c.names, Names(*ind, c.lines)) << c.kind;
   }
+  // The compared symbol's line names the symbol before the data name's first comma; the info
+  // values' short form is one word.
+  CString symbol;
+  FormatSymbolName(&symbol, "2330.TW", "", TRUE);
+  EXPECT_EQ(symbol, CreateTAIndicatorEx(nullptr, 37, 1, 0, 0, 0, 0, "2330.TW,1")->GetLineName(0, 1, 0, 0));
+  EXPECT_EQ(symbol, CreateTAIndicatorEx(nullptr, 37, 1, 0, 0, 0, 0, "2330.TW")->GetLineName(0, 1, 0, 0));
+  EXPECT_EQ(CString("Info value"), CreateTAIndicatorEx(nullptr, 38, 1, 0, 0, 0, 0, "A1")->GetLineName(0, 1, 0, 1));
   // A futures running sum says so; the short form leaves the kind's name out.
   CTAIndicatorPtr sum = CreateTAIndicator(nullptr, 5, 2, 0, 0, 0, "");
   EXPECT_EQ(CString("Series 2 running sum (year)"), sum->GetLineName(0, 2, 0, 0));

@@ -1,5 +1,6 @@
 // Today's realtime records and carrying them into the view on every tick.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -181,8 +182,9 @@ int CTAObj::BuildDayBar(CStockKey* key) {
     if (fromTick) key->GetTickFieldString(TS_TICK, newestTick, SF_TOTALVOL, text, 0);
     else key->GetFieldString(SF_TOTALVOL, text, 0);
     r.dVolume = atof(text);
+  } else {
+    r.dVolume = ScaleVolume(static_cast<double>(total), key->GetField(SF_UNIT), m_nLotSize);
   }
-  else r.dVolume = ScaleVolume(static_cast<double>(total), key->GetField(SF_UNIT), m_nLotSize);
 
   CTASeriesRef s = GetKSeries();
   if (!s) return r.nDate > 0 ? 1 : 0;
