@@ -232,8 +232,7 @@ void CHolmAccountView::OnQueryState(int nState) {
 }
 
 BOOL CHolmAccountView::IsAccountAccepted(const TradeAccount* pAccount) const {
-  if (m_bFutures) return IsFutOptAccount(pAccount);
-  return m_bHKAccounts ? IsHKAccount(pAccount) : IsStockAccount(pAccount);
+  return m_bFutures ? IsFutOptAccount(pAccount) : IsStockAccount(pAccount);
 }
 
 BOOL CHolmAccountView::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
