@@ -173,9 +173,11 @@ void CViewBookRate::ShowRow(int nItem, const COrder& o) {
   price.Format("%g", o.Price);
   if (o.Amt[3] > 0) current.Format("%g", o.Amt[3]);
   const BOOL financed = IsFinanced(o);
+  // The position's kind reads by the broker's credit mode, as the order types do elsewhere.
+  CDealMgr* deal = DealMgr();
   const CString texts[8] = {
       current,
-      FormatOTString(financed ? 3 : 4),
+      o.FormatOTString(deal != nullptr ? deal->GetCreditType() : 0, TRUE, FALSE),
       Grouped(PositionShares(o)),
       price,
       Grouped(static_cast<long long>(AmountOf(o))),

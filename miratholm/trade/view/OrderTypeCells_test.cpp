@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/view/CViewBookRate.h"
 #include "miratholm/trade/view/CViewBookStock.h"
 #include "miratholm/trade/view/CViewMatch.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
@@ -36,6 +37,31 @@ TEST_F(QueryViews, TheOrderTypeCellOfAFillOrAStatementRowCarriesItsSide) {
       ASSERT_GE(row, 0) << name << " " << r.price;
       EXPECT_EQ(list.GetItemText(row, v.typeColumn), TradeString(37153) + TradeString(r.side)) << name << " " << r.price;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QueryViews, TheCreditPositionsKindReadsByTheBrokersCreditMode) {
+  sim::BrokerageLedger& books = server_->Ledger();
+  books.SetHolding("A123", "2330", 1, 2000, 500.0);  // on margin
+  books.SetHolding("A123", "2330", 2, 1000, 600.0);  // sold short
+  auto* view = MakeView<CViewBookRate>();
+  ASSERT_TRUE(RunQuery(view));
+  CXTListCtrl& list = view->GetList();
+  ASSERT_EQ(list.GetItemCount(), 2);
+  ASSERT_EQ(DealMgr()->GetCreditType(), 0);
+  // A position has no side of its own: its kind is followed by the no-side mark.
+  const struct {
+    const char* shares;
+    UINT kind;
+  } rows[] = {{"2,000", 37158}, {"1,000", 37159}};
+  for (const auto& r : rows) {
+    const int row = list.GetItemText(0, 3) == r.shares ? 0 : 1;
+    EXPECT_EQ(list.GetItemText(row, 3), r.shares);
+    EXPECT_EQ(list.GetItemText(row, 2), TradeString(r.kind) + TradeString(37142)) << r.shares;
   }
 }
 
