@@ -1,5 +1,5 @@
-// The brokerage's order list against the brokerage double: a batch whose service does not
-// trade sends nothing.
+// The brokerage's order list and Hong Kong holdings against the brokerage double: an order
+// whose service does not trade is not sent.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/view/CViewLuskHKHolding.h"
 #include "miratholm/trade/view/CViewLuskHKTradeM.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "miratholm/trade/view/QueryViewsTestRig.h"
@@ -44,6 +45,22 @@ TEST_F(QueryViews, TheOrderListSendsNoneWhileAnOrdersServiceDoesNotTrade) {
   EXPECT_EQ(view->GetRowCount(), 1) << "the row stays";
   EXPECT_TRUE(server_->Ledger().Query("SELECT oid FROM orders", {}).empty());
   CViewTrade::SetMessageSink(nullptr);
+}
+
+TEST_F(QueryViews, AHongKongHoldingsSellOfAServiceThatDoesNotTradeIsRefused) {
+  auto* view = MakeView<CViewLuskHKHolding>();
+  COrder o;
+  o.DealType = 4;
+  o.ProdID = "0700";
+  o.BS = 'S';
+  o.Vol = 100;
+  o.Price = 380;
+  std::vector<COrder> trading{o};
+  EXPECT_EQ(view->ConfirmCommand(6904, trading), 7);
+  o.TSID = "NOSUCH";
+  std::vector<COrder> stopped{o};
+  EXPECT_EQ(view->ConfirmCommand(6904, stopped), 15);
+  EXPECT_EQ(view->GetLastRefusal(), TradeString(37021));
 }
 
 }  // namespace
