@@ -1,5 +1,6 @@
 #include "miratholm/trade/view/CViewBookRate.h"
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -44,6 +45,7 @@ BEGIN_MESSAGE_MAP(CViewBookRate, CViewSummaryListView)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
+ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuote)
 END_MESSAGE_MAP()
 
 CViewBookRate::CViewBookRate() {
@@ -173,9 +175,11 @@ void CViewBookRate::ShowRow(int nItem, const COrder& o) {
   price.Format("%g", o.Price);
   if (o.Amt[3] > 0) current.Format("%g", o.Amt[3]);
   const BOOL financed = IsFinanced(o);
+  // The position's kind reads by the broker's credit mode, as the order types do elsewhere.
+  CDealMgr* deal = DealMgr();
   const CString texts[8] = {
       current,
-      FormatOTString(financed ? 3 : 4),
+      o.FormatOTString(deal != nullptr ? deal->GetCreditType() : 0, TRUE, FALSE),
       Grouped(PositionShares(o)),
       price,
       Grouped(static_cast<long long>(AmountOf(o))),
@@ -210,12 +214,25 @@ void CViewBookRate::UpdatePrice(const CString& strSymbol, double dPrice) {
   ShowSummary();
 }
 
-void CViewBookRate::RefreshPrices() {
+LRESULT CViewBookRate::OnQuote(WPARAM wParam, LPARAM lParam) {
+  // Kind 5 is a symbol's quote update; the symbol carries its market's suffix.
+  const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
+  if (wParam != 5 || symbol == nullptr || *symbol == '\0' || GetRowCount() == 0) return 1;
+  CString id(symbol, static_cast<int>(strnlen(symbol, 20)));
+  const int dot = id.Find('.');
+  if (dot > 0) id = id.Left(dot);
+  RefreshPrices(id);
+  return 1;
+}
+
+void CViewBookRate::RefreshPrices(const CString& strOnly) {
   CStockMgr2* stocks = StockMgr();
   if (stocks == nullptr || GetRowCount() == 0) return;
   std::set<CString> symbols;
-  for (int i = 0; i < GetRowCount(); ++i)
-    if (const COrder* o = GetItemOrder(i)) symbols.insert(o->ProdID);
+  for (int i = 0; i < GetRowCount(); ++i) {
+    const COrder* o = GetItemOrder(i);
+    if (o != nullptr && (strOnly.IsEmpty() || o->ProdID == strOnly)) symbols.insert(o->ProdID);
+  }
   for (const CString& symbol : symbols) {
     for (const CString& id : {symbol + ".TW", symbol + ".TWO"}) {
       CStockKey* key = stocks->AddPoolStockKey(id, 0);

@@ -38,8 +38,9 @@ class CViewBookRate : public CViewSummaryListView {
 
   // Gives the rows of that symbol (code without market) the price and recomputes the ratios.
   void UpdatePrice(const CString& strSymbol, double dPrice);
-  // Reads every listed symbol's price from its quote and updates the rows.
-  void RefreshPrices();
+  // Reads every listed symbol's price (only that symbol's when one is named) from its quote and
+  // updates the rows.
+  void RefreshPrices(const CString& strOnly = CString());
 
   static BOOL IsFinanced(const COrder& order);
   static long long PositionShares(const COrder& order);
@@ -52,6 +53,7 @@ class CViewBookRate : public CViewSummaryListView {
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnQuote(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   void ShowRow(int nItem, const COrder& order);
 

@@ -161,8 +161,10 @@ BOOL CViewBookStock::AddOrderItem(COrder* pOrder) {
   price.Format("%g", pOrder->Price);
   qty.Format("%d", pOrder->Vol);
   amount2.Format("%.02f", pOrder->Amt[1]);
+  // The order type reads by the broker's credit mode and carries the side.
+  CDealMgr* deal = DealMgr();
   CString texts[14] = {
-      pOrder->OT >= 0 && pOrder->OT <= 6 ? TradeString(kStrOTFirst + static_cast<UINT>(pOrder->OT)) : CString(),
+      pOrder->FormatOTString(deal != nullptr ? deal->GetCreditType() : 0, TRUE, FALSE),
       pOrder->FormatSymbolString(1),
       COrderUtil::ConvertNumber(qty, -1),
       price,

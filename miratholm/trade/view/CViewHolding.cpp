@@ -42,6 +42,7 @@ enum : UINT {
   kStrColQuote = 37577,
   kStrNeedQuantity = 37460,
   kStrNeedPrice = 37452,
+  kStrTradingStopped = 37021,
   kStrSellTitle = 64740,     // board lots, odd lots, after hours
   kStrBuyTitle = 64743,      // regular, after hours
   kStrDealTitle = 64745,     // regular, after hours
@@ -534,6 +535,16 @@ int CViewHolding::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
     return 6;
   }
   if (nCommand != static_cast<UINT>(kCmdSendProposal) || orders.empty()) return 6;
+  // Each order is dated by the market's day; while its service does not trade nothing goes out.
+  CDealMgr* deal = DealMgr();
+  for (COrder& o : orders) {
+    if (deal != nullptr) deal->GetOrderTDate(&o);
+    if ((o.Flags & ORDER_FLAG_STOPPED) != 0) {
+      m_strRefusal = TradeString(kStrTradingStopped);
+      ShowViewMessage(this, m_strRefusal, MB_ICONEXCLAMATION);
+      return 11;
+    }
+  }
   for (const COrder& o : orders) {
     UINT refusal = 0;
     // A quantity edited down to nothing, or a limit price that is none, goes nowhere; after

@@ -27,6 +27,7 @@ enum : UINT {
   kStrNotWholeLots = 59590,
   kStrNeedPrice = 37452,
   kStrNoOrders = 37462,
+  kStrTradingStopped = 37021,
   // The titles of trade types 0, 1 and 2.
   kStrTitleFirst = 64490,
 };
@@ -233,10 +234,16 @@ int CViewLuskHKHolding::ConfirmCommand(UINT nCommand, std::vector<COrder>& order
   } else if (DealMgr() == nullptr) {
     return 4;
   }
-  for (const COrder& o : orders) {
+  CDealMgr* deal = DealMgr();
+  for (COrder& o : orders) {
     if (refusal != 0) break;
+    // Each order is dated by the market's day; while its service does not trade nothing goes.
+    if (deal != nullptr) deal->GetOrderTDate(&o);
     const int u = o.GetVolUnit();
-    if (o.Vol == 0) {
+    if ((o.Flags & ORDER_FLAG_STOPPED) != 0) {
+      refusal = kStrTradingStopped;
+      status = 15;
+    } else if (o.Vol == 0) {
       refusal = kStrNeedQuantity;
       status = 11;
     } else if (o.DealType == 5 && o.Vol >= u && o.Vol % u != 0) {

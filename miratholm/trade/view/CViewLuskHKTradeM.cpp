@@ -265,7 +265,15 @@ int CViewLuskHKTradeM::SendCheckedOrders() {
     return 0;
   }
   // The first row that fails stops the whole send: nothing goes out.
+  CDealMgr* dealer = DealMgr();
   for (CLuskHKStockTradeRec* row : rows) {
+    // Each order is dated by the market's day; while its service does not trade nothing goes,
+    // and the rows keep their focus: no row is at fault.
+    if (dealer != nullptr) dealer->GetOrderTDate(row->GetOrder());
+    if ((row->GetOrder()->Flags & ORDER_FLAG_STOPPED) != 0) {
+      Refuse(nullptr, OrderEntryString(kStrTradingStop), "CHECK_STOP", TRUE);
+      return 0;
+    }
     const COrder& o = *row->GetOrder();
     const int lot = o.DealType == 4 ? CViewTrade::HKLotShares(o.ProdID) : TaiwanLot(o);
     if (const LuskRefusal r = LuskCheckOrder(o, lot); r.nText != 0) {

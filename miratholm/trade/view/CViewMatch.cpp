@@ -217,9 +217,13 @@ BOOL CViewMatch::AddOrderItem(COrder* pOrder) {
   qty.Format("%d", pOrder->MatchVol);
   CString tax;
   tax.Format("%lld", pOrder->IntAmt[0]);
+  // The order type reads by the broker's credit mode (margin and short, or its own kinds) and
+  // carries the side.
+  CDealMgr* deal = DealMgr();
+  const int creditType = deal != nullptr ? deal->GetCreditType() : 0;
   const CString texts[9] = {
       TradeString(kStrTTFirst + static_cast<UINT>(std::max(0, pOrder->TT))),
-      pOrder->OT >= 0 && pOrder->OT <= 6 ? TradeString(kStrOTFirst + static_cast<UINT>(pOrder->OT)) : CString(),
+      pOrder->FormatOTString(creditType, TRUE, FALSE),
       pOrder->FormatSymbolString(1),
       COrderUtil::ConvertNumber(qty, -1),
       price,

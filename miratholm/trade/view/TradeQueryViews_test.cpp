@@ -1687,7 +1687,7 @@ TEST_F(QueryViews, TheCreditViewListsTheMarginAndShortPositionsWithTheirAmounts)
   ASSERT_TRUE(RunQuery(view));
   CXTListCtrl& list = view->GetList();
   ASSERT_EQ(list.GetItemCount(), 2);
-  const int margin = list.GetItemText(0, 2) == FormatOTString(3) ? 0 : 1;
+  const int margin = list.GetItemText(0, 3) == "2,000" ? 0 : 1;
   const struct {
     int row, column;
     const char* text;

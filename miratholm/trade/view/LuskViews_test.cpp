@@ -1,0 +1,66 @@
+// The brokerage's order list and Hong Kong holdings against the brokerage double: an order
+// whose service does not trade is not sent.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/view/CViewLuskHKHolding.h"
+#include "miratholm/trade/view/CViewLuskHKTradeM.h"
+#include "miratholm/trade/view/CViewTitleReport.h"
+#include "miratholm/trade/view/QueryViewsTestRig.h"
+
+namespace {
+
+using query_views_test::QueryViews;
+
+TEST_F(QueryViews, TheOrderListSendsNoneWhileAnOrdersServiceDoesNotTrade) {
+  StockMgrStop();  // no quotes here: the stocks are the books'
+  ConfirmOrders();
+  std::vector<std::string> said;
+  std::vector<UINT> types;
+  CViewTrade::SetMessageSink([&said, &types](CWnd*, const CString& text, UINT type) {
+    said.push_back(text.GetString());
+    types.push_back(type);
+    return IDYES;
+  });
+  auto* view = MakeView<CViewLuskHKTradeM>();
+  COrder order;
+  order.ProdID = "2330";
+  order.BS = 'B';
+  order.Price = 575;
+  order.Vol = 1000;
+  ASSERT_TRUE(view->LoadOrders({order}));
+  ASSERT_EQ(view->GetRowCount(), 1);
+  view->CheckAll();
+  view->GetLuskRow(0)->GetOrder()->TSID = "NOSUCH";
+  EXPECT_EQ(view->SendCheckedOrders(), 0);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], TradeString(37021).GetString());
+  EXPECT_EQ(types[0], static_cast<UINT>(MB_OK | MB_TOPMOST));
+  EXPECT_EQ(forms_, 0);
+  EXPECT_EQ(view->GetRowCount(), 1) << "the row stays";
+  EXPECT_TRUE(server_->Ledger().Query("SELECT oid FROM orders", {}).empty());
+  CViewTrade::SetMessageSink(nullptr);
+}
+
+TEST_F(QueryViews, AHongKongHoldingsSellOfAServiceThatDoesNotTradeIsRefused) {
+  auto* view = MakeView<CViewLuskHKHolding>();
+  COrder o;
+  o.DealType = 4;
+  o.ProdID = "0700";
+  o.BS = 'S';
+  o.Vol = 100;
+  o.Price = 380;
+  std::vector<COrder> trading{o};
+  EXPECT_EQ(view->ConfirmCommand(6904, trading), 7);
+  o.TSID = "NOSUCH";
+  std::vector<COrder> stopped{o};
+  EXPECT_EQ(view->ConfirmCommand(6904, stopped), 15);
+  EXPECT_EQ(view->GetLastRefusal(), TradeString(37021));
+}
+
+}  // namespace
