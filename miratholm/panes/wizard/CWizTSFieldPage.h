@@ -10,6 +10,7 @@
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/vur/VURFieldLists.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CCheckListBox.h"
 #include "platform/mfc/CComboBox.h"
@@ -39,8 +40,8 @@ class CWizTSFieldPage : public CModePropertyPage {
   void MoveField(bool up);
 
   // The list data of a field id (the alert fields -1..-9 as 12..20) and back.
-  static DWORD_PTR FieldData(int id) { return static_cast<DWORD_PTR>(id < 0 ? 11 - id : id); }
-  static int FieldId(DWORD_PTR data) { return data > 11 ? 11 - static_cast<int>(data) : static_cast<int>(data); }
+  static DWORD_PTR FieldData(int id) { return vur_fields::FieldData(id); }
+  static int FieldId(DWORD_PTR data) { return vur_fields::FieldCode(data); }
 
   int m_nNameField = 0, m_nShowSymbolID = 0, m_nShowSymbolName = 0;
   CStringArray m_arSelect, m_arCheck, m_arAlertSelect, m_arAlertCheck;
