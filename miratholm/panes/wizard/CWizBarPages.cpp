@@ -150,12 +150,7 @@ void CWizBarListPage::FillChosenList() {
 }
 
 void CWizBarListPage::RemoveChosenFromAvailable() {
-  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-    const int at = m_lbAvailable.FindString(-1, ListItemText(m_lbChosen, i));
-    if (at != LB_ERR) m_lbAvailable.DeleteString(static_cast<UINT>(at));
-  }
-  m_lbAvailable.SetCurSel(0);
-  if (m_lbChosen.GetCount() > 0 && m_lbChosen.GetCurSel() == LB_ERR) m_lbChosen.SetCurSel(0);
+  TakeChosenFromAvailable(m_lbAvailable, m_lbChosen);
   UpdateAddRemove();
 }
 

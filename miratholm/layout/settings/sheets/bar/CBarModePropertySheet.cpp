@@ -95,6 +95,15 @@ int InsertChosenBar(CListBox& available, CCheckListBox& chosen, int at, const CS
   return to;
 }
 
+void TakeChosenFromAvailable(CListBox& available, CListBox& chosen) {
+  for (int i = 0; i < chosen.GetCount(); ++i) {
+    const int at = available.FindString(-1, ListItemText(chosen, i));
+    if (at != LB_ERR) available.DeleteString(static_cast<UINT>(at));
+  }
+  available.SetCurSel(0);
+  if (chosen.GetCount() > 0 && chosen.GetCurSel() == LB_ERR) chosen.SetCurSel(0);
+}
+
 BEGIN_MESSAGE_MAP(CBarItemsPage, CModePropertyPage)
   ON_WM_PAINT()
   ON_CBN_SELENDOK(1242, OnCategoryChanged)
@@ -161,12 +170,7 @@ void CBarItemsPage::FillAvailable(int category) {
 }
 
 void CBarItemsPage::SyncAvailable() {
-  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-    const int at = m_lbAvailable.FindString(-1, ListItemText(m_lbChosen, i));
-    if (at != LB_ERR) m_lbAvailable.DeleteString(static_cast<UINT>(at));
-  }
-  m_lbAvailable.SetCurSel(0);
-  if (m_lbChosen.GetCount() > 0 && m_lbChosen.GetCurSel() == LB_ERR) m_lbChosen.SetCurSel(0);
+  TakeChosenFromAvailable(m_lbAvailable, m_lbChosen);
   UpdateAddRemove();
 }
 

@@ -38,6 +38,9 @@ void FollowAvailableBar(CListBox& available, CListBox& chosen, CButton& add, CBu
 // The available bar at, named name, checked and selected below the selected chosen bar (at
 // whenNone without a selection); its place in chosen.
 int InsertChosenBar(CListBox& available, CCheckListBox& chosen, int at, const CString& name, int whenNone);
+// The chosen bars out of available; the first available and, without a selection, the first
+// chosen bar selected.
+void TakeChosenFromAvailable(CListBox& available, CListBox& chosen);
 
 class CBarItemsPage : public CModePropertyPage {
  public:
