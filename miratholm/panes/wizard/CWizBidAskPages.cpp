@@ -6,6 +6,7 @@
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
+#include "miratholm/layout/settings/sheets/bidask/CBidAskModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/panes/wizard/WizPageKit.h"
 #include "platform/mfc/CDC.h"
@@ -523,21 +524,8 @@ void CWizBidAskChartListPage::RemoveListedFromAvailable() {
 void CWizBidAskChartListPage::ResetControls() {
   if (!m_lbChosen.GetSafeHwnd()) return;
   FillAvailable();
-  m_lbChosen.ResetContent();
-  for (INT_PTR i = 0; i < m_arChartID.GetSize(); ++i) {
-    m_lbChosen.SetItemData(m_lbChosen.AddString(SheetString(kChartNames + m_arChartID[i])), m_arChartID[i]);
-  }
-  RemoveListedFromAvailable();
-  m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 1);
+  ListChosenCharts(m_lbAvailable, m_lbChosen, m_arChartID, m_arSelectChartID);
   UpdateMoveButtons(m_lbChosen.GetCount() - 1);
-  for (INT_PTR i = 0; i < m_arSelectChartID.GetSize(); ++i) {
-    for (int j = 0; j < m_lbChosen.GetCount(); ++j) {
-      if (m_lbChosen.GetItemData(j) == m_arSelectChartID[i]) {
-        m_lbChosen.SetCheck(j, 1);
-        break;
-      }
-    }
-  }
   UpdateAddRemove();
 }
 

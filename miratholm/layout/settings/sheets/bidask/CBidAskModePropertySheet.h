@@ -76,6 +76,11 @@ class CBidAskGeneralPage : public CModePropertyPage {
   void EnableChoices(bool on);
 };
 
+// What the chart pages of the settings sheet and the settings wizard share: the chart kinds ids
+// named into chosen, each taken out of available (the first available entry selected), the last
+// chosen one selected and those of marked checked.
+void ListChosenCharts(CListBox& available, CCheckListBox& chosen, const CUIntArray& ids, const CUIntArray& marked);
+
 class CBidAskChartPage : public CModePropertyPage {
  public:
   CBidAskChartPage();
