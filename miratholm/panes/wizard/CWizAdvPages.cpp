@@ -208,11 +208,7 @@ void CWizAdvFontPage::ResetControls() {
   if (!m_cbTextFace.GetSafeHwnd()) return;
   FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   m_chkShowTitle.SetCheck(m_nShowTitle ? BST_CHECKED : BST_UNCHECKED);
-  m_cbFontSize.FillSizes();
-  m_cbFontSize.SelectSize(m_nFontSize);
-  CFontMgr2* fonts = GetFontMgr();
-  SelectFace(m_cbTextFace, m_strTextFace, fonts ? fonts->GetSystemFaceName() : CString());
-  SelectFace(m_cbDigitFace, m_strDigitFace, SheetString(kDigitFaceDefault));
+  ShowFonts(m_cbFontSize, m_nFontSize, m_cbTextFace, m_strTextFace, m_cbDigitFace, m_strDigitFace);
 }
 
 void CWizAdvFontPage::OnShowTitle() { m_nShowTitle = ButtonChecked(m_chkShowTitle); }

@@ -290,11 +290,7 @@ void CWizBarDisplayPage::ResetControls() {
   if (!m_cbTextFace.GetSafeHwnd()) return;
   FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   CheckButton(m_chkShowTitle, m_nShowTitle);
-  m_cbFontSize.FillSizes();
-  m_cbFontSize.SelectSize(m_nFontSize);
-  CFontMgr2* fonts = GetFontMgr();
-  SelectFace(m_cbTextFace, m_strTextFace, fonts ? fonts->GetSystemFaceName() : CString());
-  SelectFace(m_cbDigitFace, m_strDigitFace, SheetString(kDigitFaceDefault));
+  ShowFonts(m_cbFontSize, m_nFontSize, m_cbTextFace, m_strTextFace, m_cbDigitFace, m_strDigitFace);
 }
 
 void CWizBarDisplayPage::OnShowTitle() { m_nShowTitle = ButtonChecked(m_chkShowTitle); }

@@ -495,10 +495,7 @@ void CWizBidAskChartListPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CWizBidAskChartListPage::OnInitDialog() {
   CModePropertyPage::OnInitDialog();
-  HideFrame(this);
-  // The lists are built even without the tip window: a page shown empty would lose the charts.
-  DestroyMoveButtonTips(m_tip);
-  CreateMoveButtonTips(this, m_tip, m_btnUp, m_btnDown, kUpTip, kDownTip);
+  ReadyListPairPage(this, m_tip, m_btnUp, m_btnDown, kUpTip, kDownTip);
   ResetControls();
   return TRUE;
 }
@@ -617,11 +614,7 @@ void CWizBidAskFontPage::OnPaint() {
 void CWizBidAskFontPage::ResetControls() {
   if (!m_cbTextFace.GetSafeHwnd()) return;
   FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
-  m_cbFontSize.FillSizes();
-  m_cbFontSize.SelectSize(m_nFontSize);
-  CFontMgr2* fonts = GetFontMgr();
-  SelectFace(m_cbTextFace, m_strTextFace, fonts ? fonts->GetSystemFaceName() : CString());
-  SelectFace(m_cbDigitFace, m_strDigitFace, SheetString(kDigitFaceDefault));
+  ShowFonts(m_cbFontSize, m_nFontSize, m_cbTextFace, m_strTextFace, m_cbDigitFace, m_strDigitFace);
   CheckButton(m_chkShowTitle, m_nShowTitle);
 }
 

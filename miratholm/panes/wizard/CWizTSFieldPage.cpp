@@ -111,11 +111,7 @@ void CWizTSFieldPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CWizTSFieldPage::OnInitDialog() {
   CModePropertyPage::OnInitDialog();
-  wizpage::HideFrame(this);
-  // Without the tip window the lists are built all the same: a page shown empty would lose the
-  // fields on Finish.
-  DestroyMoveButtonTips(m_tip);
-  CreateMoveButtonTips(this, m_tip, m_btnUp, m_btnDown, kUpTip, kDownTip);
+  wizpage::ReadyListPairPage(this, m_tip, m_btnUp, m_btnDown, kUpTip, kDownTip);
   m_lbAvailable.ResetContent();
   m_lbChosen.ResetContent();
   m_arSelect.RemoveAll();

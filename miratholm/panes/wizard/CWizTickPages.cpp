@@ -583,11 +583,7 @@ void CWizTickLayoutPage::ResetControls() {
   CheckButton(m_rdAlignBottom, m_nTabAlign == 2);
   CheckButton(m_chkShowTitle, m_nShowTitle);
   CheckButton(m_chkShowGroupInfo, m_nShowGroupInfo);
-  m_cbFontSize.FillSizes();
-  m_cbFontSize.SelectSize(m_nFontSize);
-  CFontMgr2* fonts = GetFontMgr();
-  SelectFace(m_cbTextFace, m_strTextFace, fonts ? fonts->GetSystemFaceName() : CString());
-  SelectFace(m_cbDigitFace, m_strDigitFace, SheetString(kDigitFaceDefault));
+  ShowFonts(m_cbFontSize, m_nFontSize, m_cbTextFace, m_strTextFace, m_cbDigitFace, m_strDigitFace);
   CheckButton(m_chkRotate, m_nRotate);
   m_spCycleTime.EnableWindow(m_nRotate != 0);
   m_spCycleTime.SetValue(m_nCycleTime);

@@ -1,5 +1,7 @@
 #include "miratholm/panes/wizard/WizPageKit.h"
 
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/afxwin.h"
 
 namespace wizpage {
@@ -12,6 +14,22 @@ void HideFrame(CWnd* page) {
   for (int id : {kStepPlace, kDivider}) {
     if (CWnd* w = page->GetDlgItem(id)) w->ShowWindow(SW_HIDE);
   }
+}
+
+void ReadyListPairPage(CWnd* page, CGoxToolTip*& tip, CGoxIconButton& up, CGoxIconButton& down, UINT upTip,
+                       UINT downTip) {
+  HideFrame(page);
+  DestroyMoveButtonTips(tip);
+  CreateMoveButtonTips(page, tip, up, down, upTip, downTip);
+}
+
+void ShowFonts(CFontSizeComboBox& size, int fontSize, CComboBox& text, CString& textFace, CComboBox& digit,
+               CString& digitFace) {
+  size.FillSizes();
+  size.SelectSize(fontSize);
+  CFontMgr2* fonts = GetFontMgr();
+  SelectFace(text, textFace, fonts ? fonts->GetSystemFaceName() : CString());
+  SelectFace(digit, digitFace, SheetString(kDigitFaceDefault));
 }
 
 void PaintDivider(CDC& dc, CWnd* page) {
