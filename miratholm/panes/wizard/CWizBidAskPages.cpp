@@ -316,16 +316,7 @@ void CWizBidAskChartPage::ResetControls() {
   m_spCycle.SetUseInnerMinMax(TRUE);
   m_spCycle.SetValue(m_nCycleTime);
   EnableChartControls();
-  if (m_cbLineWidth.GetCount() == 0) {
-    for (const char* w : {"1", "2", "3", "4", "5"}) m_cbLineWidth.AddString(w);
-  }
-  m_cbLineWidth.SetCurSel(m_nLineWidth - 1);
-  {
-    CClientDC dc(&m_cbLineWidth);
-    CFont* old = dc.SelectObject(m_cbLineWidth.GetFont());
-    m_cbLineWidth.SetItemHeight(-1, dc.GetTextExtent("1").cy);
-    dc.SelectObject(old);
-  }
+  ShowLineWidths(m_cbLineWidth, m_nLineWidth - 1);
   for (int i = 0; i < kColumns; ++i) CheckButton(m_chkColumn[i], m_nColumn[i]);
   for (int i = 0; i < kKinds; ++i) CheckButton(m_chkKind[i], m_nKind[i]);
   CheckButton(m_rdChosenData, m_nDataType != 0);

@@ -764,16 +764,7 @@ void CWizTickChartPage::ResetControls() {
       w->ShowWindow(SW_HIDE);
     }
   }
-  if (m_cbLineWidth.GetCount() == 0) {
-    for (const char* w : {"1", "2", "3", "4", "5"}) m_cbLineWidth.AddString(w);
-  }
-  m_cbLineWidth.SetCurSel(m_nLineWidth >= 1 && m_nLineWidth <= 5 ? m_nLineWidth - 1 : CB_ERR);
-  {
-    CClientDC dc(&m_cbLineWidth);
-    CFont* old = dc.SelectObject(m_cbLineWidth.GetFont());
-    m_cbLineWidth.SetItemHeight(-1, static_cast<UINT>(dc.GetTextExtent("1").cy));
-    dc.SelectObject(old);
-  }
+  ShowLineWidths(m_cbLineWidth, m_nLineWidth >= 1 && m_nLineWidth <= 5 ? m_nLineWidth - 1 : CB_ERR);
   Check(kCDP, m_nCDP != 0);
   Check(kAvgLine, m_nAvgLine != 0);
   Check(kPriceDiff, m_nPriceDiff != 0);

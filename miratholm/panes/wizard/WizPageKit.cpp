@@ -32,6 +32,17 @@ void ShowFonts(CFontSizeComboBox& size, int fontSize, CComboBox& text, CString& 
   SelectFace(digit, digitFace, SheetString(kDigitFaceDefault));
 }
 
+void ShowLineWidths(CComboBox& box, int sel) {
+  if (box.GetCount() == 0) {
+    for (const char* w : {"1", "2", "3", "4", "5"}) box.AddString(w);
+  }
+  box.SetCurSel(sel);
+  CClientDC dc(&box);
+  CFont* old = dc.SelectObject(box.GetFont());
+  box.SetItemHeight(-1, static_cast<UINT>(dc.GetTextExtent("1").cy));
+  dc.SelectObject(old);
+}
+
 void PaintDivider(CDC& dc, CWnd* page) {
   CWnd* divider = page->GetDlgItem(kDivider);
   if (!divider) return;

@@ -37,6 +37,8 @@ void SelectFace(CComboBox& box, CString& face, const CString& fallback);
 // digit face (the default digit face as fallback) selected as SelectFace does.
 void ShowFonts(CFontSizeComboBox& size, int fontSize, CComboBox& text, CString& textFace, CComboBox& digit,
                CString& digitFace);
+// The widths 1-5 in a line-width list (once), entry sel selected, the entries as high as a digit.
+void ShowLineWidths(CComboBox& box, int sel);
 // The selected entry's text; empty without a selection.
 CString SelectedText(CComboBox& box);
 
