@@ -19,6 +19,7 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/panes/wizard/WizPageKit.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CCheckListBox.h"
 #include "platform/mfc/CComboBox.h"
@@ -112,11 +113,9 @@ class CWizBidAskChartPage : public CModePropertyPage {
   void UpdateDataType();
 };
 
-class CWizBidAskChartListPage : public CModePropertyPage {
+class CWizBidAskChartListPage : public CModePropertyPage, public WizListPairIds {
  public:
-  static constexpr UINT kTemplate = 270, kTitle = 47121;
-  static constexpr int kAdd = 1101, kRemove = 1102, kUp = 1103, kDown = 1104, kAvailable = 1202, kChosen = 1203;
-  static constexpr UINT kNothingSelected = 43500, kUpTip = 43615, kDownTip = 43616, kChartNames = 44030;
+  static constexpr UINT kTemplate = 270, kTitle = 47121, kChartNames = 44030;
 
   CWizBidAskChartListPage();
   ~CWizBidAskChartListPage() override;

@@ -10,6 +10,7 @@
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/panes/wizard/WizPageKit.h"
 #include "miratholm/layout/settings/sheets/vur/VURFieldLists.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CCheckListBox.h"
@@ -19,12 +20,10 @@
 
 class VURModeData;
 
-class CWizTSFieldPage : public CModePropertyPage {
+class CWizTSFieldPage : public CModePropertyPage, public WizListPairIds {
  public:
-  static constexpr UINT kTemplate = 263, kTitle = 47114;
-  static constexpr int kAdd = 1101, kRemove = 1102, kUp = 1103, kDown = 1104, kAvailable = 1202, kChosen = 1203,
-                       kSymbolID = 1181, kSymbolName = 1182, kNameForm = 1242;
-  static constexpr UINT kNothingSelected = 43500, kNeedIdOrName = 43521, kUpTip = 43615, kDownTip = 43616;
+  static constexpr UINT kTemplate = 263, kTitle = 47114, kNeedIdOrName = 43521;
+  static constexpr int kSymbolID = 1181, kSymbolName = 1182, kNameForm = 1242;
 
   CWizTSFieldPage();
   ~CWizTSFieldPage() override;

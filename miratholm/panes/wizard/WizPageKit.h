@@ -63,6 +63,12 @@ void ExchangeCycle(CDataExchange* pDX, int id, CGoxSpinBox& box, int& value, boo
 
 }  // namespace wizpage
 
+// The controls and messages of a wizard page that pairs a list on offer with a chosen list.
+struct WizListPairIds {
+  static constexpr int kAdd = 1101, kRemove = 1102, kUp = 1103, kDown = 1104, kAvailable = 1202, kChosen = 1203;
+  static constexpr UINT kNothingSelected = 43500, kUpTip = 43615, kDownTip = 43616;
+};
+
 // A wizard page with a tool tip of its own, made with the page's window and gone with it.
 class CWizTipPage : public CModePropertyPage {
  public:
