@@ -19,6 +19,7 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/bidask/CBidAskModePropertySheet.h"
 #include "miratholm/panes/wizard/WizPageKit.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CCheckListBox.h"
@@ -113,7 +114,7 @@ class CWizBidAskChartPage : public CModePropertyPage {
   void UpdateDataType();
 };
 
-class CWizBidAskChartListPage : public CModePropertyPage, public WizListPairIds {
+class CWizBidAskChartListPage : public CModePropertyPage, public CBidAskChartListControls, public WizListPairIds {
  public:
   static constexpr UINT kTemplate = 270, kTitle = 47121, kChartNames = 44030;
 
@@ -130,11 +131,6 @@ class CWizBidAskChartListPage : public CModePropertyPage, public WizListPairIds 
   void MoveChart(bool up);
 
   CUIntArray m_arChartID, m_arSelectChartID;
-  CButton m_btnAdd, m_btnRemove;
-  CGoxIconButton m_btnUp, m_btnDown;
-  CListBox m_lbAvailable;
-  CCheckListBox m_lbChosen;
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

@@ -109,7 +109,7 @@ class CWizOptionDisplayPage : public CModePropertyPage {
   void UpdateShowTypeControls();
 };
 
-class CWizOptionColumnPage : public CModePropertyPage, public WizListPairIds {
+class CWizOptionColumnPage : public CModePropertyPage, public COptionColumnControls, public WizListPairIds {
  public:
   static constexpr UINT kTemplate = 267, kTitle = 47118, kNoColumn = 43524;
 
@@ -124,11 +124,6 @@ class CWizOptionColumnPage : public CModePropertyPage, public WizListPairIds {
   void AddColumn();
   void RemoveColumn();
   void MoveColumn(bool up);
-
-  CButton m_btnAdd, m_btnRemove;
-  CGoxIconButton m_btnUp, m_btnDown;
-  CListBox m_lbAvailable, m_lbChosen;
-  COptionColumnLists m_lists{m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove, m_btnUp, m_btnDown};
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
