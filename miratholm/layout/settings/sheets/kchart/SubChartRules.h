@@ -4,6 +4,7 @@
 // written into the chart's settings. UI thread only.
 #pragma once
 #include <array>
+#include <initializer_list>
 
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "platform/mfc/CButton.h"
