@@ -115,15 +115,8 @@ void CWizAdvTypePage::ResetControls() {
   m_rdType1.SetCheck(m_nType == 1 ? BST_CHECKED : BST_UNCHECKED);
   m_rdType2.SetCheck(m_nType == 2 ? BST_CHECKED : BST_UNCHECKED);
   m_chkOverlap.SetCheck(m_nOverlap ? BST_CHECKED : BST_UNCHECKED);
-  if (m_cbLineWidth.GetCount() == 0) {
-    for (const char* w : {"1", "2", "3", "4", "5"}) m_cbLineWidth.AddString(w);
-  }
   // A width off 1..5 shows no selection and is kept unless one is picked.
-  m_cbLineWidth.SetCurSel(m_nLineWidth >= 1 && m_nLineWidth <= 5 ? m_nLineWidth - 1 : CB_ERR);
-  CClientDC dc(&m_cbLineWidth);
-  CFont* old = dc.SelectObject(m_cbLineWidth.GetFont());
-  m_cbLineWidth.SetItemHeight(-1, dc.GetTextExtent("1").cy);
-  dc.SelectObject(old);
+  ShowLineWidths(m_cbLineWidth, m_nLineWidth >= 1 && m_nLineWidth <= 5 ? m_nLineWidth - 1 : CB_ERR);
 }
 
 void CWizAdvTypePage::OnSeriesChange() {
@@ -208,11 +201,7 @@ void CWizAdvFontPage::ResetControls() {
   if (!m_cbTextFace.GetSafeHwnd()) return;
   FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   m_chkShowTitle.SetCheck(m_nShowTitle ? BST_CHECKED : BST_UNCHECKED);
-  m_cbFontSize.FillSizes();
-  m_cbFontSize.SelectSize(m_nFontSize);
-  CFontMgr2* fonts = GetFontMgr();
-  SelectFace(m_cbTextFace, m_strTextFace, fonts ? fonts->GetSystemFaceName() : CString());
-  SelectFace(m_cbDigitFace, m_strDigitFace, SheetString(kDigitFaceDefault));
+  ShowFonts(m_cbFontSize, m_nFontSize, m_cbTextFace, m_strTextFace, m_cbDigitFace, m_strDigitFace);
 }
 
 void CWizAdvFontPage::OnShowTitle() { m_nShowTitle = ButtonChecked(m_chkShowTitle); }

@@ -43,12 +43,6 @@ void RegisterTemplates() {
   (void)registered;
 }
 
-std::vector<UINT> ToVector(const CUIntArray& a) {
-  std::vector<UINT> out;
-  for (INT_PTR i = 0; i < a.GetSize(); ++i) out.push_back(a[i]);
-  return out;
-}
-
 void ToArray(const std::vector<UINT>& v, CUIntArray& out) {
   out.RemoveAll();
   for (UINT id : v) out.Add(id);
@@ -75,8 +69,8 @@ CWizBarListPage::CWizBarListPage() : CWizTipPage(kTemplate, kTitle) { RegisterTe
 void CWizBarListPage::LoadFromModeData(CModeData* data) {
   auto* d = dynamic_cast<CBarModeData*>(data);
   if (!d) return;
-  m_barIDs = ToVector(d->GetBarIDs());
-  m_selectIDs = ToVector(d->GetSelectIDs());
+  m_barIDs = BarIdVector(d->GetBarIDs());
+  m_selectIDs = BarIdVector(d->GetSelectIDs());
 }
 
 void CWizBarListPage::SaveToModeData(CModeData* data) {
@@ -151,30 +145,12 @@ void CWizBarListPage::FillAvailableList(int group) {
 }
 
 void CWizBarListPage::FillChosenList() {
-  m_lbChosen.ResetContent();
-  // An id outside the catalogue shows nothing and is gone after the next save.
-  for (UINT id : m_barIDs) {
-    if (const UINT label = BarItemLabel(id)) m_lbChosen.SetItemData(m_lbChosen.AddString(SheetString(label)), id);
-  }
-  m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 1);
+  ListChosenBars(m_lbChosen, m_barIDs, m_selectIDs);
   UpdateMoveButtons(m_lbChosen.GetCount() - 1);
-  for (UINT id : m_selectIDs) {
-    for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-      if (m_lbChosen.GetItemData(i) == id) {
-        m_lbChosen.SetCheck(i, 1);
-        break;
-      }
-    }
-  }
 }
 
 void CWizBarListPage::RemoveChosenFromAvailable() {
-  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-    const int at = m_lbAvailable.FindString(-1, ListItemText(m_lbChosen, i));
-    if (at != LB_ERR) m_lbAvailable.DeleteString(static_cast<UINT>(at));
-  }
-  m_lbAvailable.SetCurSel(0);
-  if (m_lbChosen.GetCount() > 0 && m_lbChosen.GetCurSel() == LB_ERR) m_lbChosen.SetCurSel(0);
+  TakeChosenFromAvailable(m_lbAvailable, m_lbChosen);
   UpdateAddRemove();
 }
 
@@ -194,16 +170,7 @@ void CWizBarListPage::OnGroupChange() {
   UpdateAddRemove();
 }
 
-void CWizBarListPage::OnAvailableSelChange() {
-  const int at = m_lbAvailable.GetCurSel();
-  if (at == LB_ERR) return;
-  if (m_lbChosen.FindString(-1, ListItemText(m_lbAvailable, at)) != LB_ERR) {
-    m_btnAdd.EnableWindow(FALSE);
-    m_btnRemove.SetFocus();
-  } else {
-    m_btnAdd.EnableWindow(TRUE);
-  }
-}
+void CWizBarListPage::OnAvailableSelChange() { FollowAvailableBar(m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove); }
 
 void CWizBarListPage::OnChosenSelChange() { UpdateMoveButtons(m_lbChosen.GetCurSel()); }
 
@@ -226,11 +193,7 @@ void CWizBarListPage::AddBar() {
     return;
   }
   // Below the chosen bar; with none selected after what the pane shows already.
-  const int below = m_lbChosen.GetCurSel();
-  const int to = m_lbChosen.InsertString(below != LB_ERR ? below + 1 : -1, name);
-  m_lbChosen.SetItemData(to, m_lbAvailable.GetItemData(at));
-  m_lbChosen.SetCheck(to, 1);
-  m_lbChosen.SetCurSel(to);
+  const int to = InsertChosenBar(m_lbAvailable, m_lbChosen, at, name, -1);
   UpdateMoveButtons(to);
   m_lbAvailable.DeleteString(static_cast<UINT>(at));
   const int left = m_lbAvailable.GetCount();
@@ -327,11 +290,7 @@ void CWizBarDisplayPage::ResetControls() {
   if (!m_cbTextFace.GetSafeHwnd()) return;
   FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   CheckButton(m_chkShowTitle, m_nShowTitle);
-  m_cbFontSize.FillSizes();
-  m_cbFontSize.SelectSize(m_nFontSize);
-  CFontMgr2* fonts = GetFontMgr();
-  SelectFace(m_cbTextFace, m_strTextFace, fonts ? fonts->GetSystemFaceName() : CString());
-  SelectFace(m_cbDigitFace, m_strDigitFace, SheetString(kDigitFaceDefault));
+  ShowFonts(m_cbFontSize, m_nFontSize, m_cbTextFace, m_strTextFace, m_cbDigitFace, m_strDigitFace);
 }
 
 void CWizBarDisplayPage::OnShowTitle() { m_nShowTitle = ButtonChecked(m_chkShowTitle); }

@@ -6,6 +6,7 @@
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
+#include "miratholm/layout/settings/sheets/bidask/CBidAskModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "miratholm/panes/wizard/WizPageKit.h"
 #include "platform/mfc/CDC.h"
@@ -315,16 +316,7 @@ void CWizBidAskChartPage::ResetControls() {
   m_spCycle.SetUseInnerMinMax(TRUE);
   m_spCycle.SetValue(m_nCycleTime);
   EnableChartControls();
-  if (m_cbLineWidth.GetCount() == 0) {
-    for (const char* w : {"1", "2", "3", "4", "5"}) m_cbLineWidth.AddString(w);
-  }
-  m_cbLineWidth.SetCurSel(m_nLineWidth - 1);
-  {
-    CClientDC dc(&m_cbLineWidth);
-    CFont* old = dc.SelectObject(m_cbLineWidth.GetFont());
-    m_cbLineWidth.SetItemHeight(-1, dc.GetTextExtent("1").cy);
-    dc.SelectObject(old);
-  }
+  ShowLineWidths(m_cbLineWidth, m_nLineWidth - 1);
   for (int i = 0; i < kColumns; ++i) CheckButton(m_chkColumn[i], m_nColumn[i]);
   for (int i = 0; i < kKinds; ++i) CheckButton(m_chkKind[i], m_nKind[i]);
   CheckButton(m_rdChosenData, m_nDataType != 0);
@@ -494,10 +486,7 @@ void CWizBidAskChartListPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CWizBidAskChartListPage::OnInitDialog() {
   CModePropertyPage::OnInitDialog();
-  HideFrame(this);
-  // The lists are built even without the tip window: a page shown empty would lose the charts.
-  DestroyMoveButtonTips(m_tip);
-  CreateMoveButtonTips(this, m_tip, m_btnUp, m_btnDown, kUpTip, kDownTip);
+  ReadyListPairPage(this, m_tip, m_btnUp, m_btnDown, kUpTip, kDownTip);
   ResetControls();
   return TRUE;
 }
@@ -523,21 +512,8 @@ void CWizBidAskChartListPage::RemoveListedFromAvailable() {
 void CWizBidAskChartListPage::ResetControls() {
   if (!m_lbChosen.GetSafeHwnd()) return;
   FillAvailable();
-  m_lbChosen.ResetContent();
-  for (INT_PTR i = 0; i < m_arChartID.GetSize(); ++i) {
-    m_lbChosen.SetItemData(m_lbChosen.AddString(SheetString(kChartNames + m_arChartID[i])), m_arChartID[i]);
-  }
-  RemoveListedFromAvailable();
-  m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 1);
+  ListChosenCharts(m_lbAvailable, m_lbChosen, m_arChartID, m_arSelectChartID);
   UpdateMoveButtons(m_lbChosen.GetCount() - 1);
-  for (INT_PTR i = 0; i < m_arSelectChartID.GetSize(); ++i) {
-    for (int j = 0; j < m_lbChosen.GetCount(); ++j) {
-      if (m_lbChosen.GetItemData(j) == m_arSelectChartID[i]) {
-        m_lbChosen.SetCheck(j, 1);
-        break;
-      }
-    }
-  }
   UpdateAddRemove();
 }
 
@@ -629,11 +605,7 @@ void CWizBidAskFontPage::OnPaint() {
 void CWizBidAskFontPage::ResetControls() {
   if (!m_cbTextFace.GetSafeHwnd()) return;
   FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
-  m_cbFontSize.FillSizes();
-  m_cbFontSize.SelectSize(m_nFontSize);
-  CFontMgr2* fonts = GetFontMgr();
-  SelectFace(m_cbTextFace, m_strTextFace, fonts ? fonts->GetSystemFaceName() : CString());
-  SelectFace(m_cbDigitFace, m_strDigitFace, SheetString(kDigitFaceDefault));
+  ShowFonts(m_cbFontSize, m_nFontSize, m_cbTextFace, m_strTextFace, m_cbDigitFace, m_strDigitFace);
   CheckButton(m_chkShowTitle, m_nShowTitle);
 }
 

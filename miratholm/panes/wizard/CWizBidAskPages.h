@@ -19,6 +19,8 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/bidask/CBidAskModePropertySheet.h"
+#include "miratholm/panes/wizard/WizPageKit.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CCheckListBox.h"
 #include "platform/mfc/CComboBox.h"
@@ -112,11 +114,9 @@ class CWizBidAskChartPage : public CModePropertyPage {
   void UpdateDataType();
 };
 
-class CWizBidAskChartListPage : public CModePropertyPage {
+class CWizBidAskChartListPage : public CModePropertyPage, public CBidAskChartListControls, public WizListPairIds {
  public:
-  static constexpr UINT kTemplate = 270, kTitle = 47121;
-  static constexpr int kAdd = 1101, kRemove = 1102, kUp = 1103, kDown = 1104, kAvailable = 1202, kChosen = 1203;
-  static constexpr UINT kNothingSelected = 43500, kUpTip = 43615, kDownTip = 43616, kChartNames = 44030;
+  static constexpr UINT kTemplate = 270, kTitle = 47121, kChartNames = 44030;
 
   CWizBidAskChartListPage();
   ~CWizBidAskChartListPage() override;
@@ -131,11 +131,6 @@ class CWizBidAskChartListPage : public CModePropertyPage {
   void MoveChart(bool up);
 
   CUIntArray m_arChartID, m_arSelectChartID;
-  CButton m_btnAdd, m_btnRemove;
-  CGoxIconButton m_btnUp, m_btnDown;
-  CListBox m_lbAvailable;
-  CCheckListBox m_lbChosen;
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

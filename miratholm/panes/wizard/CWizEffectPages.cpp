@@ -513,20 +513,9 @@ void CWizEffectDisplayPage::ResetControls() {
   if (!m_cbTextFace.GetSafeHwnd()) return;
   FillFontFaceCombos({&m_cbTextFace, &m_cbDigitFace});
   CheckButton(m_chkDrawGrid, m_nDrawGrid);
-  CFontMgr2* fonts = GetFontMgr();
-  SelectFace(m_cbTextFace, m_strTextFace, fonts ? fonts->GetSystemFaceName() : CString());
-  m_cbFontSize.FillSizes();
-  m_cbFontSize.SelectSize(m_nFontSize);
-  SelectFace(m_cbDigitFace, m_strDigitFace, SheetString(kDigitFaceDefault));
-  if (m_cbLineWidth.GetCount() == 0) {
-    for (const char* w : {"1", "2", "3", "4", "5"}) m_cbLineWidth.AddString(w);
-  }
+  ShowFonts(m_cbFontSize, m_nFontSize, m_cbTextFace, m_strTextFace, m_cbDigitFace, m_strDigitFace);
   // A width off 1..5 shows no selection.
-  m_cbLineWidth.SetCurSel(m_nLineWidth - 1);
-  CClientDC dc(&m_cbLineWidth);
-  CFont* old = dc.SelectObject(m_cbLineWidth.GetFont());
-  m_cbLineWidth.SetItemHeight(-1, dc.GetTextExtent("1").cy);
-  dc.SelectObject(old);
+  ShowLineWidths(m_cbLineWidth, m_nLineWidth - 1);
 }
 
 void CWizEffectDisplayPage::OnFontSize() { m_nFontSize = m_cbFontSize.GetSelSize(); }

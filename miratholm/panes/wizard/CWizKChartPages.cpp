@@ -242,16 +242,7 @@ void CWizKChartGeneralPage::ResetControls() {
   if (m_nFreq == 1) m_nFreq = 2;
   kchart_pages::FillFreqCombo(m_cbFreq, m_nFreq);
   CheckButton(m_chkGrid, m_nGrid);
-  if (m_cbLineWidth.GetCount() == 0) {
-    for (const char* w : {"1", "2", "3", "4", "5"}) m_cbLineWidth.AddString(w);
-  }
-  m_cbLineWidth.SetCurSel(m_nLineWidth >= 1 && m_nLineWidth <= 5 ? m_nLineWidth - 1 : CB_ERR);
-  {
-    CClientDC dc(&m_cbLineWidth);
-    CFont* old = dc.SelectObject(m_cbLineWidth.GetFont());
-    m_cbLineWidth.SetItemHeight(-1, static_cast<UINT>(dc.GetTextExtent("1").cy));
-    dc.SelectObject(old);
-  }
+  wizpage::ShowLineWidths(m_cbLineWidth, m_nLineWidth >= 1 && m_nLineWidth <= 5 ? m_nLineWidth - 1 : CB_ERR);
   CheckButton(m_rdLocked, m_nLock);
   CheckButton(m_rdFollows, !m_nLock);
   CheckButton(m_chkHighLow, m_nHighLow);

@@ -259,10 +259,10 @@ void CWizKChartSubChartPage::ShowSlotText(int code, int slot, int kind, const CS
       if (!stored.IsEmpty() && GetSymbolCodeNameText(stored, &name)) shown = name;
       break;
     }
-    case 38:
-    case 39:
-    case 40:
-    case 46: subchart_rules::InfoItemLabel(kind, stored, &m_slotText[s], &shown); break;
+    case 38: subchart_rules::InfoItemLabel(8, stored, &m_slotText[s], &shown); break;
+    case 39: subchart_rules::InfoItemLabel(10, stored, &m_slotText[s], &shown); break;
+    case 40: subchart_rules::InfoItemLabel(11, stored, &m_slotText[s], &shown); break;
+    case 46: subchart_rules::InfoItemLabel(24, stored, &m_slotText[s], &shown); break;
     default: break;
   }
   if (CWnd* w = GetDlgItem(kFirstText + slot)) w->SetWindowText(shown);

@@ -374,11 +374,7 @@ void CWizOptionDisplayPage::ResetControls() {
   m_spCycleSec.SetUseInnerMinMax(TRUE);
   m_spCycleSec.SetValue(m_nCycleSec);
   m_spCycleSec.EnableWindow(m_nCycleMode != 0);
-  m_cbFontSize.FillSizes();
-  m_cbFontSize.SelectSize(m_nFontSize);
-  CFontMgr2* fonts = GetFontMgr();
-  SelectFace(m_cbTextFace, m_strTextFace, fonts ? fonts->GetSystemFaceName() : CString());
-  SelectFace(m_cbDigitFace, m_strDigitFace, SheetString(kDigitFaceDefault));
+  ShowFonts(m_cbFontSize, m_nFontSize, m_cbTextFace, m_strTextFace, m_cbDigitFace, m_strDigitFace);
   CButton* shows[] = {&m_rdShow1, &m_rdShow2, &m_rdShow3, &m_rdShow4};
   for (int i = 0; i < 4; ++i) CheckButton(*shows[i], m_nShowType == i + 1);
   UpdateShowTypeControls();
@@ -469,9 +465,7 @@ void CWizOptionColumnPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CWizOptionColumnPage::OnInitDialog() {
   CModePropertyPage::OnInitDialog();
-  HideFrame(this);
-  DestroyMoveButtonTips(m_tip);
-  CreateMoveButtonTips(this, m_tip, m_btnUp, m_btnDown, kUpTip, kDownTip);
+  ReadyListPairPage(this, m_tip, m_btnUp, m_btnDown, kUpTip, kDownTip);
   ResetControls();
   return TRUE;
 }

@@ -19,6 +19,7 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/panes/wizard/WizPageKit.h"
 #include "miratholm/layout/settings/sheets/option/COptionColumnLists.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
@@ -108,11 +109,9 @@ class CWizOptionDisplayPage : public CModePropertyPage {
   void UpdateShowTypeControls();
 };
 
-class CWizOptionColumnPage : public CModePropertyPage {
+class CWizOptionColumnPage : public CModePropertyPage, public COptionColumnControls, public WizListPairIds {
  public:
-  static constexpr UINT kTemplate = 267, kTitle = 47118;
-  static constexpr int kAdd = 1101, kRemove = 1102, kUp = 1103, kDown = 1104, kAvailable = 1202, kChosen = 1203;
-  static constexpr UINT kNothingSelected = 43500, kNoColumn = 43524, kUpTip = 43615, kDownTip = 43616;
+  static constexpr UINT kTemplate = 267, kTitle = 47118, kNoColumn = 43524;
 
   CWizOptionColumnPage();
   ~CWizOptionColumnPage() override;
@@ -125,11 +124,6 @@ class CWizOptionColumnPage : public CModePropertyPage {
   void AddColumn();
   void RemoveColumn();
   void MoveColumn(bool up);
-
-  CButton m_btnAdd, m_btnRemove;
-  CGoxIconButton m_btnUp, m_btnDown;
-  CListBox m_lbAvailable, m_lbChosen;
-  COptionColumnLists m_lists{m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove, m_btnUp, m_btnDown};
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
+#include "miratholm/layout/settings/sheets/vur/VURFieldLists.h"
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "miratholm/panes/wizard/WizPageKit.h"
@@ -38,11 +39,7 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-CString IdText(int id) {
-  CString s;
-  s.Format("%d", id);
-  return s;
-}
+using vur_fields::CodeText;
 
 // The text of a chosen field: a data field's name, or for 0 and below an alert field's.
 CString ChosenName(int id) {
@@ -114,11 +111,7 @@ void CWizTSFieldPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CWizTSFieldPage::OnInitDialog() {
   CModePropertyPage::OnInitDialog();
-  wizpage::HideFrame(this);
-  // Without the tip window the lists are built all the same: a page shown empty would lose the
-  // fields on Finish.
-  DestroyMoveButtonTips(m_tip);
-  CreateMoveButtonTips(this, m_tip, m_btnUp, m_btnDown, kUpTip, kDownTip);
+  wizpage::ReadyListPairPage(this, m_tip, m_btnUp, m_btnDown, kUpTip, kDownTip);
   m_lbAvailable.ResetContent();
   m_lbChosen.ResetContent();
   m_arSelect.RemoveAll();
@@ -161,50 +154,20 @@ void CWizTSFieldPage::FillAvailable() {
   VURModeData* d = Data();
   if (!d) return;
   const CStringArray& chosen = AlertPair() ? *d->GetAlertSelectField() : *d->GetSelectField();
-  auto listed = [&](int id) {
-    for (INT_PTR i = 0; i < chosen.GetSize(); ++i) {
-      if (std::atoi(chosen[i].GetString()) == id) return true;
-    }
-    return false;
-  };
-  for (int id = 2; id <= 11; ++id) {
-    if (id != 10 && !listed(id)) m_lbAvailable.SetItemData(m_lbAvailable.AddString(VURFieldName(id)), FieldData(id));
-  }
+  vur_fields::OfferDataFields(m_lbAvailable, chosen);
   if (!AlertPair()) return;
   UINT c = 12;
   for (int id = -1; id >= -9; --id) {
     const CString name = SheetString(kAlertFieldNames + c);
     if (name.IsEmpty()) continue;
-    if (!listed(id)) m_lbAvailable.SetItemData(m_lbAvailable.AddString(name), c);
+    if (!vur_fields::Lists(chosen, id)) m_lbAvailable.SetItemData(m_lbAvailable.AddString(name), c);
     ++c;
   }
 }
 
 void CWizTSFieldPage::FillChosen() {
-  m_lbChosen.ResetContent();
-  const CStringArray& select = PageSelect();
-  for (INT_PTR i = 0; i < select.GetSize(); ++i) {
-    const int id = std::atoi(select[i].GetString());
-    if (id == 10) continue;
-    const CString name = ChosenName(id);
-    m_lbChosen.SetItemData(m_lbChosen.AddString(name), id > 0 ? static_cast<DWORD_PTR>(id) : FieldData(id));
-    // The very entry: a name that begins another field's ("Alert", "Alert time") must not take it.
-    const int at = m_lbAvailable.FindStringExact(-1, name);
-    if (at != LB_ERR) m_lbAvailable.DeleteString(static_cast<UINT>(at));
-  }
-  m_lbAvailable.SetCurSel(0);
-  m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 1);
+  vur_fields::ListChosen(m_lbAvailable, m_lbChosen, PageSelect(), PageCheck(), ChosenName);
   UpdateMoveButtons(m_lbChosen.GetCount() - 1);
-  const CStringArray& check = PageCheck();
-  for (INT_PTR i = 0; i < check.GetSize(); ++i) {
-    const DWORD_PTR data = FieldData(std::atoi(check[i].GetString()));
-    for (int j = 0; j < m_lbChosen.GetCount(); ++j) {
-      if (m_lbChosen.GetItemData(j) == data) {
-        m_lbChosen.SetCheck(j, 1);
-        break;
-      }
-    }
-  }
 }
 
 void CWizTSFieldPage::StoreSelect() {
@@ -228,18 +191,12 @@ void CWizTSFieldPage::StoreCheck() {
 }
 
 void CWizTSFieldPage::StoreChosen() {
-  CStringArray& select = PageSelect();
-  select.RemoveAll();
-  for (int i = 0; i < m_lbChosen.GetCount(); ++i) select.Add(IdText(FieldId(m_lbChosen.GetItemData(i))));
+  vur_fields::ChosenCodes(m_lbChosen, false, -1, &PageSelect());
   StoreSelect();
 }
 
 void CWizTSFieldPage::StoreChecked() {
-  CStringArray& check = PageCheck();
-  check.RemoveAll();
-  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-    if (m_lbChosen.GetCheck(i)) check.Add(IdText(FieldId(m_lbChosen.GetItemData(i))));
-  }
+  vur_fields::ChosenCodes(m_lbChosen, true, -1, &PageCheck());
   StoreCheck();
 }
 
@@ -292,7 +249,7 @@ void CWizTSFieldPage::AddField() {
     return;
   }
   UpdateMoveButtons(to);
-  const CString id = IdText(FieldId(m_lbChosen.GetItemData(to)));
+  const CString id = CodeText(FieldId(m_lbChosen.GetItemData(to)));
   PageSelect().Add(id);
   PageCheck().Add(id);
   StoreSelect();
@@ -306,11 +263,7 @@ void CWizTSFieldPage::RemoveField() {
     TellSheetUser(this, kNothingSelected);
   } else {
     StoreChecked();
-    CStringArray& select = PageSelect();
-    select.RemoveAll();
-    for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-      if (i != at) select.Add(IdText(FieldId(m_lbChosen.GetItemData(i))));
-    }
+    vur_fields::ChosenCodes(m_lbChosen, false, at, &PageSelect());
     StoreSelect();
     FillAvailable();
     FillChosen();

@@ -10,6 +10,8 @@
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
+#include "miratholm/panes/wizard/WizPageKit.h"
+#include "miratholm/layout/settings/sheets/vur/VURFieldLists.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CCheckListBox.h"
 #include "platform/mfc/CComboBox.h"
@@ -18,12 +20,10 @@
 
 class VURModeData;
 
-class CWizTSFieldPage : public CModePropertyPage {
+class CWizTSFieldPage : public CModePropertyPage, public WizListPairIds {
  public:
-  static constexpr UINT kTemplate = 263, kTitle = 47114;
-  static constexpr int kAdd = 1101, kRemove = 1102, kUp = 1103, kDown = 1104, kAvailable = 1202, kChosen = 1203,
-                       kSymbolID = 1181, kSymbolName = 1182, kNameForm = 1242;
-  static constexpr UINT kNothingSelected = 43500, kNeedIdOrName = 43521, kUpTip = 43615, kDownTip = 43616;
+  static constexpr UINT kTemplate = 263, kTitle = 47114, kNeedIdOrName = 43521;
+  static constexpr int kSymbolID = 1181, kSymbolName = 1182, kNameForm = 1242;
 
   CWizTSFieldPage();
   ~CWizTSFieldPage() override;
@@ -39,8 +39,8 @@ class CWizTSFieldPage : public CModePropertyPage {
   void MoveField(bool up);
 
   // The list data of a field id (the alert fields -1..-9 as 12..20) and back.
-  static DWORD_PTR FieldData(int id) { return static_cast<DWORD_PTR>(id < 0 ? 11 - id : id); }
-  static int FieldId(DWORD_PTR data) { return data > 11 ? 11 - static_cast<int>(data) : static_cast<int>(data); }
+  static DWORD_PTR FieldData(int id) { return vur_fields::FieldData(id); }
+  static int FieldId(DWORD_PTR data) { return vur_fields::FieldCode(data); }
 
   int m_nNameField = 0, m_nShowSymbolID = 0, m_nShowSymbolName = 0;
   CStringArray m_arSelect, m_arCheck, m_arAlertSelect, m_arAlertCheck;

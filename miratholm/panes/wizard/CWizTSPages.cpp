@@ -176,11 +176,7 @@ void CWizTSDisplayPage::ResetControls() {
   CheckButton(m_chkUpDown, m_nShowUpDown);
   CheckButton(m_chkShowTitle, m_nShowTitle);
   CheckButton(m_chkLock, m_nLock);
-  m_cbFontSize.FillSizes();
-  m_cbFontSize.SelectSize(m_nFontSize);
-  CFontMgr2* fonts = GetFontMgr();
-  SelectFace(m_cbTextFace, m_strTextFace, fonts ? fonts->GetSystemFaceName() : CString());
-  SelectFace(m_cbDigitFace, m_strDigitFace, SheetString(kDigitFaceDefault));
+  ShowFonts(m_cbFontSize, m_nFontSize, m_cbTextFace, m_strTextFace, m_cbDigitFace, m_strDigitFace);
   FillUITypeCombo();
   CheckButton(m_rdSort1, d->GetSortField() != 0);
   CheckButton(m_rdSort0, d->GetSortField() == 0);

@@ -583,11 +583,7 @@ void CWizTickLayoutPage::ResetControls() {
   CheckButton(m_rdAlignBottom, m_nTabAlign == 2);
   CheckButton(m_chkShowTitle, m_nShowTitle);
   CheckButton(m_chkShowGroupInfo, m_nShowGroupInfo);
-  m_cbFontSize.FillSizes();
-  m_cbFontSize.SelectSize(m_nFontSize);
-  CFontMgr2* fonts = GetFontMgr();
-  SelectFace(m_cbTextFace, m_strTextFace, fonts ? fonts->GetSystemFaceName() : CString());
-  SelectFace(m_cbDigitFace, m_strDigitFace, SheetString(kDigitFaceDefault));
+  ShowFonts(m_cbFontSize, m_nFontSize, m_cbTextFace, m_strTextFace, m_cbDigitFace, m_strDigitFace);
   CheckButton(m_chkRotate, m_nRotate);
   m_spCycleTime.EnableWindow(m_nRotate != 0);
   m_spCycleTime.SetValue(m_nCycleTime);
@@ -768,16 +764,7 @@ void CWizTickChartPage::ResetControls() {
       w->ShowWindow(SW_HIDE);
     }
   }
-  if (m_cbLineWidth.GetCount() == 0) {
-    for (const char* w : {"1", "2", "3", "4", "5"}) m_cbLineWidth.AddString(w);
-  }
-  m_cbLineWidth.SetCurSel(m_nLineWidth >= 1 && m_nLineWidth <= 5 ? m_nLineWidth - 1 : CB_ERR);
-  {
-    CClientDC dc(&m_cbLineWidth);
-    CFont* old = dc.SelectObject(m_cbLineWidth.GetFont());
-    m_cbLineWidth.SetItemHeight(-1, static_cast<UINT>(dc.GetTextExtent("1").cy));
-    dc.SelectObject(old);
-  }
+  ShowLineWidths(m_cbLineWidth, m_nLineWidth >= 1 && m_nLineWidth <= 5 ? m_nLineWidth - 1 : CB_ERR);
   Check(kCDP, m_nCDP != 0);
   Check(kAvgLine, m_nAvgLine != 0);
   Check(kPriceDiff, m_nPriceDiff != 0);

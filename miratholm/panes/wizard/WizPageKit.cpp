@@ -1,5 +1,7 @@
 #include "miratholm/panes/wizard/WizPageKit.h"
 
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/afxwin.h"
 
 namespace wizpage {
@@ -12,6 +14,33 @@ void HideFrame(CWnd* page) {
   for (int id : {kStepPlace, kDivider}) {
     if (CWnd* w = page->GetDlgItem(id)) w->ShowWindow(SW_HIDE);
   }
+}
+
+void ReadyListPairPage(CWnd* page, CGoxToolTip*& tip, CGoxIconButton& up, CGoxIconButton& down, UINT upTip,
+                       UINT downTip) {
+  HideFrame(page);
+  DestroyMoveButtonTips(tip);
+  CreateMoveButtonTips(page, tip, up, down, upTip, downTip);
+}
+
+void ShowFonts(CFontSizeComboBox& size, int fontSize, CComboBox& text, CString& textFace, CComboBox& digit,
+               CString& digitFace) {
+  size.FillSizes();
+  size.SelectSize(fontSize);
+  CFontMgr2* fonts = GetFontMgr();
+  SelectFace(text, textFace, fonts ? fonts->GetSystemFaceName() : CString());
+  SelectFace(digit, digitFace, SheetString(kDigitFaceDefault));
+}
+
+void ShowLineWidths(CComboBox& box, int sel) {
+  if (box.GetCount() == 0) {
+    for (const char* w : {"1", "2", "3", "4", "5"}) box.AddString(w);
+  }
+  box.SetCurSel(sel);
+  CClientDC dc(&box);
+  CFont* old = dc.SelectObject(box.GetFont());
+  box.SetItemHeight(-1, static_cast<UINT>(dc.GetTextExtent("1").cy));
+  dc.SelectObject(old);
 }
 
 void PaintDivider(CDC& dc, CWnd* page) {

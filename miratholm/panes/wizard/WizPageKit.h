@@ -5,11 +5,14 @@
 #pragma once
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/common/style/CFontSizeComboBox.h"
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/user/dialogtemplate.h"
+
+class CGoxIconButton;
 
 namespace wizpage {
 
@@ -21,11 +24,21 @@ constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL;
 void AddFrame(DialogTemplate& t);
 // Hides the frame controls (and any further ids given) once the page is made.
 void HideFrame(CWnd* page);
+// A list-pair page made: the frame hidden and the move buttons' tips made afresh. The lists are
+// built by the page even without the tip window: a page shown empty would lose its entries.
+void ReadyListPairPage(CWnd* page, CGoxToolTip*& tip, CGoxIconButton& up, CGoxIconButton& down, UINT upTip,
+                       UINT downTip);
 // The line through the centre of the page's hidden divider.
 void PaintDivider(CDC& dc, CWnd* page);
 // Selects the entry starting with face; when none does, face becomes fallback and is looked for
 // again (no selection when that fails too). An empty face is the fallback at once.
 void SelectFace(CComboBox& box, CString& face, const CString& fallback);
+// The size list filled with fontSize selected; the text face (the system face as fallback) and the
+// digit face (the default digit face as fallback) selected as SelectFace does.
+void ShowFonts(CFontSizeComboBox& size, int fontSize, CComboBox& text, CString& textFace, CComboBox& digit,
+               CString& digitFace);
+// The widths 1-5 in a line-width list (once), entry sel selected, the entries as high as a digit.
+void ShowLineWidths(CComboBox& box, int sel);
 // The selected entry's text; empty without a selection.
 CString SelectedText(CComboBox& box);
 
@@ -49,6 +62,12 @@ void ExchangeCycle(CDataExchange* pDX, int id, CGoxSpinBox& box, int& value, boo
                    int lo = kMinCycle, int hi = kMaxCycle);
 
 }  // namespace wizpage
+
+// The controls and messages of a wizard page that pairs a list on offer with a chosen list.
+struct WizListPairIds {
+  static constexpr int kAdd = 1101, kRemove = 1102, kUp = 1103, kDown = 1104, kAvailable = 1202, kChosen = 1203;
+  static constexpr UINT kNothingSelected = 43500, kUpTip = 43615, kDownTip = 43616;
+};
 
 // A wizard page with a tool tip of its own, made with the page's window and gone with it.
 class CWizTipPage : public CModePropertyPage {

@@ -52,6 +52,58 @@ UINT BarItemLabel(UINT id) {
   return 0;
 }
 
+std::vector<UINT> BarIdVector(const CUIntArray& ids) {
+  std::vector<UINT> out;
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) out.push_back(ids[i]);
+  return out;
+}
+
+void ListChosenBars(CCheckListBox& chosen, const std::vector<UINT>& ids, const std::vector<UINT>& marked) {
+  chosen.ResetContent();
+  // An id outside the catalogue shows nothing and is gone after the next save.
+  for (UINT id : ids) {
+    if (const UINT label = BarItemLabel(id)) chosen.SetItemData(chosen.AddString(SheetString(label)), id);
+  }
+  chosen.SetCurSel(chosen.GetCount() - 1);
+  for (UINT id : marked) {
+    for (int i = 0; i < chosen.GetCount(); ++i) {
+      if (chosen.GetItemData(i) == id) {
+        chosen.SetCheck(i, 1);
+        break;
+      }
+    }
+  }
+}
+
+void FollowAvailableBar(CListBox& available, CListBox& chosen, CButton& add, CButton& remove) {
+  const int at = available.GetCurSel();
+  if (at == LB_ERR) return;
+  if (chosen.FindString(-1, ListItemText(available, at)) != LB_ERR) {
+    add.EnableWindow(FALSE);
+    remove.SetFocus();
+  } else {
+    add.EnableWindow(TRUE);
+  }
+}
+
+int InsertChosenBar(CListBox& available, CCheckListBox& chosen, int at, const CString& name, int whenNone) {
+  const int below = chosen.GetCurSel();
+  const int to = chosen.InsertString(below != LB_ERR ? below + 1 : whenNone, name);
+  chosen.SetItemData(to, available.GetItemData(at));
+  chosen.SetCheck(to, 1);
+  chosen.SetCurSel(to);
+  return to;
+}
+
+void TakeChosenFromAvailable(CListBox& available, CListBox& chosen) {
+  for (int i = 0; i < chosen.GetCount(); ++i) {
+    const int at = available.FindString(-1, ListItemText(chosen, i));
+    if (at != LB_ERR) available.DeleteString(static_cast<UINT>(at));
+  }
+  available.SetCurSel(0);
+  if (chosen.GetCount() > 0 && chosen.GetCurSel() == LB_ERR) chosen.SetCurSel(0);
+}
+
 BEGIN_MESSAGE_MAP(CBarItemsPage, CModePropertyPage)
   ON_WM_PAINT()
   ON_CBN_SELENDOK(1242, OnCategoryChanged)
@@ -118,12 +170,7 @@ void CBarItemsPage::FillAvailable(int category) {
 }
 
 void CBarItemsPage::SyncAvailable() {
-  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-    const int at = m_lbAvailable.FindString(-1, ListItemText(m_lbChosen, i));
-    if (at != LB_ERR) m_lbAvailable.DeleteString(static_cast<UINT>(at));
-  }
-  m_lbAvailable.SetCurSel(0);
-  if (m_lbChosen.GetCount() > 0 && m_lbChosen.GetCurSel() == LB_ERR) m_lbChosen.SetCurSel(0);
+  TakeChosenFromAvailable(m_lbAvailable, m_lbChosen);
   UpdateAddRemove();
 }
 
@@ -148,22 +195,8 @@ void CBarItemsPage::ResetControls() {
   for (UINT i = 0; i < std::size(kCatalogue); ++i) m_cbCategory.AddString(SheetString(kCategoryNames + i));
   m_cbCategory.SetCurSel(0);
   FillAvailable(0);
-  m_lbChosen.ResetContent();
-  const CUIntArray& ids = d->GetBarIDs();
-  for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-    if (const UINT label = BarItemLabel(ids[i])) m_lbChosen.SetItemData(m_lbChosen.AddString(SheetString(label)), ids[i]);
-  }
-  m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 1);
+  ListChosenBars(m_lbChosen, BarIdVector(d->GetBarIDs()), BarIdVector(d->GetSelectIDs()));
   UpdateMoveButtons(m_lbChosen.GetCount() - 1);
-  const CUIntArray& marked = d->GetSelectIDs();
-  for (INT_PTR i = 0; i < marked.GetSize(); ++i) {
-    for (int j = 0; j < m_lbChosen.GetCount(); ++j) {
-      if (m_lbChosen.GetItemData(j) == marked[i]) {
-        m_lbChosen.SetCheck(j, 1);
-        break;
-      }
-    }
-  }
   m_chkShowTitle.SetCheck(d->GetShowTitle() ? BST_CHECKED : BST_UNCHECKED);
   m_cbFontSize.FillSizes();
   m_cbFontSize.SelectSize(d->GetFontSize());
@@ -177,16 +210,7 @@ void CBarItemsPage::OnCategoryChanged() {
   UpdateAddRemove();
 }
 
-void CBarItemsPage::OnAvailableSelChanged() {
-  const int at = m_lbAvailable.GetCurSel();
-  if (at == LB_ERR) return;
-  if (m_lbChosen.FindString(-1, ListItemText(m_lbAvailable, at)) != LB_ERR) {
-    m_btnAdd.EnableWindow(FALSE);
-    m_btnRemove.SetFocus();
-  } else {
-    m_btnAdd.EnableWindow(TRUE);
-  }
-}
+void CBarItemsPage::OnAvailableSelChanged() { FollowAvailableBar(m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove); }
 
 void CBarItemsPage::OnChosenSelChanged() { UpdateMoveButtons(m_lbChosen.GetCurSel()); }
 
@@ -203,12 +227,8 @@ void CBarItemsPage::AddItem() {
     m_btnAdd.EnableWindow(FALSE);
     return;
   }
-  const int below = m_lbChosen.GetCurSel();
   // Without a chosen bar selected the bar goes first.
-  const int to = m_lbChosen.InsertString(below != LB_ERR ? below + 1 : 0, label);
-  m_lbChosen.SetItemData(to, m_lbAvailable.GetItemData(at));
-  m_lbChosen.SetCheck(to, 1);
-  m_lbChosen.SetCurSel(to);
+  const int to = InsertChosenBar(m_lbAvailable, m_lbChosen, at, label, 0);
   UpdateMoveButtons(to);
   m_lbAvailable.DeleteString(static_cast<UINT>(at));
   const int left = m_lbAvailable.GetCount();

@@ -3,6 +3,8 @@
 // ordered check list of the items the pane shows (checked: marked), with the title line and the
 // fonts. OK needs at least one chosen and one checked item. UI thread only.
 #pragma once
+#include <vector>
+
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/style/CFontSizeComboBox.h"
@@ -26,6 +28,19 @@ inline constexpr BarCategory kBarCatalogue[] = {{1, 14, 43001},   {101, 114, 430
 
 // The label string of a catalogue item id; 0 for an id outside the catalogue.
 UINT BarItemLabel(UINT id);
+
+// What the bar pages of the settings sheet and the settings wizard share about their two lists.
+std::vector<UINT> BarIdVector(const CUIntArray& ids);
+// The bars of ids the catalogue names into chosen, the last one selected, those of marked checked.
+void ListChosenBars(CCheckListBox& chosen, const std::vector<UINT>& ids, const std::vector<UINT>& marked);
+// Add is off, the focus on Remove, while the selected available bar is chosen already.
+void FollowAvailableBar(CListBox& available, CListBox& chosen, CButton& add, CButton& remove);
+// The available bar at, named name, checked and selected below the selected chosen bar (at
+// whenNone without a selection); its place in chosen.
+int InsertChosenBar(CListBox& available, CCheckListBox& chosen, int at, const CString& name, int whenNone);
+// The chosen bars out of available; the first available and, without a selection, the first
+// chosen bar selected.
+void TakeChosenFromAvailable(CListBox& available, CListBox& chosen);
 
 class CBarItemsPage : public CModePropertyPage {
  public:

@@ -438,6 +438,26 @@ BOOL CBidAskChartPage::OnInitDialog() {
   return TRUE;
 }
 
+void ListChosenCharts(CListBox& available, CCheckListBox& chosen, const CUIntArray& ids, const CUIntArray& marked) {
+  chosen.ResetContent();
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+    const CString name = SheetString(kKindNames + ids[i]);
+    chosen.SetItemData(chosen.AddString(name), ids[i]);
+    const int at = available.FindStringExact(-1, name);
+    if (at != LB_ERR) available.DeleteString(static_cast<UINT>(at));
+  }
+  available.SetCurSel(0);
+  chosen.SetCurSel(chosen.GetCount() - 1);
+  for (INT_PTR i = 0; i < marked.GetSize(); ++i) {
+    for (int j = 0; j < chosen.GetCount(); ++j) {
+      if (chosen.GetItemData(j) == marked[i]) {
+        chosen.SetCheck(j, 1);
+        break;
+      }
+    }
+  }
+}
+
 void CBidAskChartPage::FillAvailable() {
   m_lbAvailable.ResetContent();
   m_arCatalogue.RemoveAll();
@@ -453,24 +473,8 @@ void CBidAskChartPage::ResetControls() {
   FillAvailable();
   CopyModeList(m_arChartID, d->GetChartID());
   CopyModeList(m_arSelectChartID, d->GetSelectChartID());
-  m_lbChosen.ResetContent();
-  for (INT_PTR i = 0; i < m_arChartID.GetSize(); ++i) {
-    const CString name = SheetString(kKindNames + m_arChartID[i]);
-    m_lbChosen.SetItemData(m_lbChosen.AddString(name), m_arChartID[i]);
-    const int at = m_lbAvailable.FindStringExact(-1, name);
-    if (at != LB_ERR) m_lbAvailable.DeleteString(static_cast<UINT>(at));
-  }
-  m_lbAvailable.SetCurSel(0);
+  ListChosenCharts(m_lbAvailable, m_lbChosen, m_arChartID, m_arSelectChartID);
   UpdateMoveButtons(m_lbChosen.GetCount() - 1);
-  m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 1);
-  for (INT_PTR i = 0; i < m_arSelectChartID.GetSize(); ++i) {
-    for (int j = 0; j < m_lbChosen.GetCount(); ++j) {
-      if (m_lbChosen.GetItemData(j) == m_arSelectChartID[i]) {
-        m_lbChosen.SetCheck(j, 1);
-        break;
-      }
-    }
-  }
   UpdateAddRemove();
 }
 

@@ -76,7 +76,20 @@ class CBidAskGeneralPage : public CModePropertyPage {
   void EnableChoices(bool on);
 };
 
-class CBidAskChartPage : public CModePropertyPage {
+// The controls of a bid/ask chart list page; the page derives from it besides its page class.
+struct CBidAskChartListControls {
+  CButton m_btnAdd, m_btnRemove;
+  CGoxIconButton m_btnUp, m_btnDown;
+  CListBox m_lbAvailable;
+  CCheckListBox m_lbChosen;
+};
+
+// What the chart pages of the settings sheet and the settings wizard share: the chart kinds ids
+// named into chosen, each taken out of available (the first available entry selected), the last
+// chosen one selected and those of marked checked.
+void ListChosenCharts(CListBox& available, CCheckListBox& chosen, const CUIntArray& ids, const CUIntArray& marked);
+
+class CBidAskChartPage : public CModePropertyPage, public CBidAskChartListControls {
  public:
   CBidAskChartPage();
   ~CBidAskChartPage() override;
@@ -87,11 +100,6 @@ class CBidAskChartPage : public CModePropertyPage {
   void AddKind();
   void RemoveKind();
   void MoveKind(bool up);
-
-  CButton m_btnAdd, m_btnRemove;
-  CGoxIconButton m_btnUp, m_btnDown;
-  CListBox m_lbAvailable;
-  CCheckListBox m_lbChosen;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -164,10 +164,10 @@ void CKChartSubChartPage::ShowSlotText(int freq, int slot, const CString& displa
         if (GetSymbolCodeNameText(stored, &text)) shown = text;
       }
       break;
-    case 38:
-    case 39:
-    case 40:
-    case 46: InfoItemLabel(kind, stored, &m_slotText[s], &shown); break;
+    case 38: InfoItemLabel(8, stored, &m_slotText[s], &shown); break;
+    case 39: InfoItemLabel(10, stored, &m_slotText[s], &shown); break;
+    case 40: InfoItemLabel(11, stored, &m_slotText[s], &shown); break;
+    case 46: InfoItemLabel(24, stored, &m_slotText[s], &shown); break;
     default: break;
   }
   if (CWnd* w = GetDlgItem(kFirstText + slot)) w->SetWindowText(shown);

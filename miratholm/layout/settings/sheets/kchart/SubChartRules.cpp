@@ -20,16 +20,6 @@ constexpr int kFamilyBases[5] = {1000, 2000, 0, 100, 200};
 constexpr UINT kFamilyText[5] = {44100, 44121, 44128, 44190, 44191};
 constexpr UINT kItemTitle1 = 41450, kItemTitle2 = 41451;
 
-int InfoTypeOf(int kind) {
-  switch (kind) {
-    case 38: return 8;
-    case 39: return 10;
-    case 40: return 11;
-    case 46: return 24;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 void AddControls(DialogTemplate& t, DWORD list) {
@@ -125,8 +115,7 @@ int CheckedChoice(std::array<CButton, 10>& radios, size_t s) {
   return kchart_pages::Checked(radios[2 * s]) ? 1 : kchart_pages::Checked(radios[2 * s + 1]) ? 2 : 0;
 }
 
-void InfoItemLabel(int kind, const CString& stored, CString* key, CString* shown) {
-  const int table = InfoTypeOf(kind);
+void InfoItemLabel(int table, const CString& stored, CString* key, CString* shown) {
   *key = stored;
   if (key->IsEmpty()) GetInfoItemText(key, table);
   GetInfoItemLabel(shown, *key, table);
@@ -156,7 +145,7 @@ void PickSlotText(CWnd* page, CWnd* edit, int kind, const CString& current, CStr
       return;
     case 39:
     case 46: {
-      const int type = InfoTypeOf(kind);
+      const int type = kind == 39 ? 10 : 24;
       const CString t1 = kind == 39 ? CString() : kchart_pages::Str(kItemTitle1);
       const CString t2 = kind == 39 ? CString() : kchart_pages::Str(kItemTitle2);
       if (SearchCommIndi(page->m_hWnd, current, name, picked, t1, t2, type) && !picked.IsEmpty()) {

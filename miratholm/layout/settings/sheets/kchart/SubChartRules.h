@@ -4,6 +4,7 @@
 // written into the chart's settings. UI thread only.
 #pragma once
 #include <array>
+#include <initializer_list>
 
 #include "clientlibs/goxUI/CGoxSpinBox.h"
 #include "platform/mfc/CButton.h"
@@ -56,9 +57,9 @@ void ShowChoice(std::array<CButton, 10>& radios, int slot, bool show);
 // The choice the radios of slot s pick: 1, 2, or 0 when neither is checked.
 int CheckedChoice(std::array<CButton, 10>& radios, size_t s);
 
-// The label of an information item kind (38, 39, 40, 46) into *shown and its key into *key:
-// the stored key, else the table's first item, and the first item when the stored key has no label.
-void InfoItemLabel(int kind, const CString& stored, CString* key, CString* shown);
+// The label of an item of information table into *shown and its key into *key: the stored key,
+// else the table's first item, and the first item when the stored key has no label.
+void InfoItemLabel(int table, const CString& stored, CString* key, CString* shown);
 // The picker of slot s for kind: on a pick, the edit shows the label, *key is the item (the
 // symbol for the symbol kind) and an option's number goes to *labelType.
 void PickSlotText(CWnd* page, CWnd* edit, int kind, const CString& current, CString* key, int* labelType);

@@ -44,3 +44,12 @@ class COptionColumnLists {
   CGoxIconButton& m_up;
   CGoxIconButton& m_down;
 };
+
+// The controls of an option chain column page, with the lists' rules over them; a column page
+// derives from it besides its page class.
+struct COptionColumnControls {
+  CButton m_btnAdd, m_btnRemove;
+  CGoxIconButton m_btnUp, m_btnDown;
+  CListBox m_lbAvailable, m_lbChosen;
+  COptionColumnLists m_lists{m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove, m_btnUp, m_btnDown};
+};

@@ -66,7 +66,7 @@ class COptionGeneralPage : public CModePropertyPage {
   void ApplyShowType();
 };
 
-class COptionTitlePage : public CModePropertyPage {
+class COptionTitlePage : public CModePropertyPage, public COptionColumnControls {
  public:
   COptionTitlePage();
   void ResetControls() override;
@@ -76,11 +76,6 @@ class COptionTitlePage : public CModePropertyPage {
   void AddColumn();
   void RemoveColumn();
   void MoveColumn(bool up);
-
-  CButton m_btnAdd, m_btnRemove;
-  CGoxIconButton m_btnUp, m_btnDown;
-  CListBox m_lbAvailable, m_lbChosen;
-  COptionColumnLists m_lists{m_lbAvailable, m_lbChosen, m_btnAdd, m_btnRemove, m_btnUp, m_btnDown};
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

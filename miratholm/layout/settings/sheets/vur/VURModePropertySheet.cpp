@@ -1,4 +1,5 @@
 #include "miratholm/layout/settings/sheets/vur/VURModePropertySheet.h"
+#include "miratholm/layout/settings/sheets/vur/VURFieldLists.h"
 
 #include <cstdlib>
 
@@ -75,14 +76,8 @@ void RegisterTemplates() {
   (void)registered;
 }
 
-// Item data of a code: the code itself, 11 + k for the alert-only code -k.
-DWORD_PTR FieldData(int code) { return static_cast<DWORD_PTR>(code < 0 ? 11 - code : code); }
-int FieldCode(DWORD_PTR data) { return data > 11 ? 11 - static_cast<int>(data) : static_cast<int>(data); }
-CString CodeText(int code) {
-  CString s;
-  s.Format("%d", code);
-  return s;
-}
+using vur_fields::CodeText;
+using vur_fields::FieldData;
 
 }  // namespace
 
@@ -379,49 +374,19 @@ void VURFieldPage::FillAvailable() {
   m_lbChosen.ResetContent();
   VURModeData* d = Data();
   const CStringArray& chosen = AlertPair() ? *d->GetAlertSelectField() : *d->GetSelectField();
-  auto listed = [&](int code) {
-    for (INT_PTR i = 0; i < chosen.GetSize(); ++i) {
-      if (std::atoi(chosen[i].GetString()) == code) return true;
-    }
-    return false;
-  };
-  for (int code = 2; code <= 11; ++code) {
-    if (code == 10 || listed(code)) continue;
-    m_lbAvailable.SetItemData(m_lbAvailable.AddString(VURFieldName(code)), FieldData(code));
-  }
+  vur_fields::OfferDataFields(m_lbAvailable, chosen);
   if (!AlertPair()) return;
   for (int code = -1; code >= -9; --code) {
     const CString name = VURFieldName(code);
     if (name.IsEmpty()) break;
-    if (!listed(code)) m_lbAvailable.SetItemData(m_lbAvailable.AddString(name), FieldData(code));
+    if (!vur_fields::Lists(chosen, code)) m_lbAvailable.SetItemData(m_lbAvailable.AddString(name), FieldData(code));
   }
 }
 
 void VURFieldPage::FillChosen() {
   CopyLists();
-  m_lbChosen.ResetContent();
-  const CStringArray& select = PageSelect();
-  for (INT_PTR i = 0; i < select.GetSize(); ++i) {
-    const int code = std::atoi(select[i].GetString());
-    if (code == 10) continue;
-    const CString name = VURFieldName(code);
-    m_lbChosen.SetItemData(m_lbChosen.AddString(name), FieldData(code));
-    const int at = m_lbAvailable.FindStringExact(-1, name);
-    if (at != LB_ERR) m_lbAvailable.DeleteString(static_cast<UINT>(at));
-  }
-  m_lbAvailable.SetCurSel(0);
-  m_lbChosen.SetCurSel(m_lbChosen.GetCount() - 1);
+  vur_fields::ListChosen(m_lbAvailable, m_lbChosen, PageSelect(), PageCheck(), VURFieldName);
   UpdateMoveButtons(m_lbChosen.GetCount() - 1);
-  const CStringArray& check = PageCheck();
-  for (INT_PTR i = 0; i < check.GetSize(); ++i) {
-    const DWORD_PTR data = FieldData(std::atoi(check[i].GetString()));
-    for (int j = 0; j < m_lbChosen.GetCount(); ++j) {
-      if (m_lbChosen.GetItemData(j) == data) {
-        m_lbChosen.SetCheck(j, 1);
-        break;
-      }
-    }
-  }
 }
 
 void VURFieldPage::StoreCurrentPair() {
@@ -436,15 +401,8 @@ void VURFieldPage::StoreCurrentPair() {
 }
 
 void VURFieldPage::WriteLists() {
-  CStringArray& select = PageSelect();
-  CStringArray& check = PageCheck();
-  select.RemoveAll();
-  check.RemoveAll();
-  for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
-    const CString code = CodeText(FieldCode(m_lbChosen.GetItemData(i)));
-    select.Add(code);
-    if (m_lbChosen.GetCheck(i)) check.Add(code);
-  }
+  vur_fields::ChosenCodes(m_lbChosen, false, -1, &PageSelect());
+  vur_fields::ChosenCodes(m_lbChosen, true, -1, &PageCheck());
   StoreCurrentPair();
 }
 
@@ -495,7 +453,7 @@ void VURFieldPage::AddField() {
   if (to == LB_ERR) return;
   const DWORD_PTR data = m_lbChosen.GetItemData(to);
   UpdateMoveButtons(to);
-  const CString code = CodeText(FieldCode(data));
+  const CString code = CodeText(vur_fields::FieldCode(data));
   PageSelect().Add(code);
   PageCheck().Add(code);
   StoreCurrentPair();
