@@ -571,10 +571,11 @@ void CTickChartWnd::StartSecondsCalc() {
   rules.excluded = m_excludedTicks;
   m_pSecsJob = std::make_unique<CSecsJob>(key, m_nMergeSecs, static_cast<int>(m_uiBuckets.size()), rules, m_sessions);
   const HWND hwnd = m_hWnd;
+  const WPARAM serial = ++m_nSecsJobSerial;
   // A job whose thread could not start stays recorded: later requests are only counted until
   // the buckets are sized anew.
-  m_pSecsJob->Start([hwnd] {
-    if (!hwnd || !::PostMessage(hwnd, kTickSecsDoneMsg, 0, 0))
+  m_pSecsJob->Start([hwnd, serial] {
+    if (!hwnd || !::PostMessage(hwnd, kTickSecsDoneMsg, serial, 0))
       GoxMainLog()(64).Text("CTickChartWnd::DoThreadProc PostMessage fails!");
   });
 }

@@ -179,6 +179,8 @@ class CTickChartWnd : public CTickChildWnd {
   BOOL IsJobRunning() const { return m_pSecsJob != nullptr; }
   CSecsJob* GetSecsJob() const { return m_pSecsJob.get(); }
   int GetPendingRuns() const { return m_nPendingRuns; }
+  // The identity the current job's completion message carries.
+  unsigned GetSecsJobSerial() const { return m_nSecsJobSerial; }
   int GetMergeSecs() const { return m_nMergeSecs; }
   void SetMergeSecs(int secs) { m_nMergeSecs = secs; }
   const std::vector<CSecsBucket>& GetUIBuckets() const { return m_uiBuckets; }
@@ -449,8 +451,10 @@ class CTickChartWnd : public CTickChildWnd {
   afx_msg void OnMouseLeave();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg LRESULT OnOrdersChanged(WPARAM, LPARAM);
-  afx_msg LRESULT OnSecsDoneMsg(WPARAM, LPARAM) {
-    OnSecondsCalcDone();
+  afx_msg LRESULT OnSecsDoneMsg(WPARAM job, LPARAM) {
+    // The completion of a job stopped since (a new symbol or new sessions) was posted before
+    // it ended; taking it would wait on the job that runs now.
+    if (m_pSecsJob && job == m_nSecsJobSerial) OnSecondsCalcDone();
     return 0;
   }
   DECLARE_MESSAGE_MAP()
@@ -537,6 +541,7 @@ class CTickChartWnd : public CTickChildWnd {
   int m_nMergeSecs = 5;
   int m_nUsedBuckets = 0;
   int m_nPendingRuns = 0;
+  unsigned m_nSecsJobSerial = 0;
   std::unique_ptr<CSecsJob> m_pSecsJob;
   std::vector<CString> m_arrAlertPrices;
   std::vector<COrder> m_myOrders, m_myFills;
