@@ -136,8 +136,10 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
     const int priceH = H - H * 33 / 100;
     out->pricePlot = {left, plot.top, right, plot.top + priceH};
     out->volumePlot = {left, plot.top + priceH, right, plot.bottom};
-    out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, out->pricePlot.bottom};
-    out->volumeLabels = {plot.left, out->volumePlot.top, plot.left + lw, plot.bottom + e / 2};
+    // The price labels reach half a line below the price area, so its bottom label stands
+    // centred on its line; the volume labels begin under them.
+    out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, out->pricePlot.bottom + e / 2};
+    out->volumeLabels = {plot.left, out->priceLabels.bottom, plot.left + lw, plot.bottom + e / 2};
   } else {
     out->pricePlot = {left, plot.top, right, plot.bottom};
     out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, plot.bottom + e / 2};
@@ -149,6 +151,11 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
     }
   }
   out->timeAxis = {left - w / 2, axis.top, right, axis.bottom};
+  // The CDP labels stand beside the price area only.
+  if (showCdp) {
+    out->cdp.top = out->pricePlot.top;
+    out->cdp.bottom = out->pricePlot.bottom;
+  }
   return TRUE;
 }
 

@@ -76,6 +76,8 @@ TEST(TickChartLayout, AreasOfTheChart) {
   const int H = l.volumePlot.bottom - l.pricePlot.top;
   EXPECT_EQ(H - H * 33 / 100, l.pricePlot.bottom - l.pricePlot.top);
   EXPECT_EQ(l.pricePlot.bottom, l.volumePlot.top);
+  EXPECT_EQ(l.pricePlot.bottom + 12 / 2, l.priceLabels.bottom);
+  EXPECT_EQ(l.priceLabels.bottom, l.volumeLabels.top);
   EXPECT_EQ(1 + 40 + 3, l.pricePlot.left);
   EXPECT_EQ(600 - 1 - 3, l.pricePlot.right);
   EXPECT_EQ(400 - 1, l.timeAxis.bottom);
@@ -85,6 +87,8 @@ TEST(TickChartLayout, AreasOfTheChart) {
   EXPECT_EQ((l.pricePlot.top + l.pricePlot.bottom) / 2, l.volumePlot.top);
   EXPECT_EQ(l.pricePlot.bottom, l.volumePlot.bottom);
   EXPECT_EQ(591, l.cdp.left);
+  EXPECT_EQ(l.pricePlot.top, l.cdp.top);
+  EXPECT_EQ(l.pricePlot.bottom, l.cdp.bottom);
   EXPECT_EQ(591 - 1 - 3, l.pricePlot.right);
 }
 
