@@ -726,6 +726,8 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
     }
   }
   if (kind == 3) {
+    // A scan from the day's first data starts at the reference price.
+    if (!m_bTickAxis || m_nFirstTick <= 0) take(ref);
     if (m_bTickAxis) {
       const int n = GetTickCurrentIndex(key, m_nMainSeries);
       for (int i = std::max(m_nFirstTick, 0); i < n; ++i) take(GetTickField(key, m_nMainSeries, i, SF_PRICE));
@@ -768,6 +770,15 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
       bottom = std::max<int64_t>(bottom, down);
     }
     if (!(type == 6 && sub == 1)) bottom = std::max<int64_t>(bottom, std::max(key->FindSpread(0), 1));
+    if (type == 2 || type == 3 || type == 4 || type == 15) {
+      // Index-like prices: the scale ends on the fourth significant digit of the bottom.
+      int64_t step = 1;
+      for (int64_t v = bottom; v >= 10000; v /= 10) step *= 10;
+      if (step > 1) {
+        top = (top + step - 1) / step * step;
+        bottom = bottom / step * step;
+      }
+    }
     if (md->GetYScale() == 1) {
       if (IsValue(up) && (up > 0 || (type == 6 && sub == 1))) top = std::min<int64_t>(top, up);
       if (IsValue(down) && (down > 0 || (type == 6 && sub == 1))) bottom = std::max<int64_t>(bottom, down);
