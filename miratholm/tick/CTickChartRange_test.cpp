@@ -1,20 +1,25 @@
 // The price range of the chart over a symbol's day.
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/tick/TickPaneTestRig.h"
 
 using tick_test::TickPaneTest;
 
-// The day's range starts at the reference price: a day that only traded above it still shows it.
-TEST_F(TickPaneTest, TheDaysRangeHoldsTheReferencePrice) {
-  for (int i = 0; i < 4; ++i) Deal(sym_, 32400 + 60 * i, 105000, 10);
-  Open(2, 800, 500, [](CTickModeData& s) { s.SetYScale(3); });
+// An index's scale ends on the fourth significant digit of its bottom.
+TEST_F(TickPaneTest, AnIndexScaleEndsOnRoundValues) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 1234567);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  for (int i = 0; i < 4; ++i) Deal(index, 32400 + 60 * i, 1236789 + 1111 * i, 10);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(3);
+    s.SetSymbolID("TSE.TW", TRUE, FALSE);
+  });
   CTickChartWnd* chart = Chart();
   ASSERT_NE(nullptr, chart);
-  ASSERT_EQ(100000, pane_->GetStockKey()->GetField(SF_REFERENCE));
-  EXPECT_LT(chart->GetPriceBottom(), 100000);
-  EXPECT_GT(chart->GetPriceTop(), 105000);
+  ASSERT_NE(nullptr, pane_->GetStockKey());
+  EXPECT_EQ(2, pane_->GetStockKey()->GetSymbolType());
+  EXPECT_GT(chart->GetPriceTop(), chart->GetPriceBottom());
+  EXPECT_EQ(0, chart->GetPriceTop() % 1000) << chart->GetPriceTop();
+  EXPECT_EQ(0, chart->GetPriceBottom() % 1000) << chart->GetPriceBottom();
 }

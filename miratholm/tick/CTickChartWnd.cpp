@@ -726,8 +726,6 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
     }
   }
   if (kind == 3) {
-    // A scan from the day's first data starts at the reference price.
-    if (!m_bTickAxis || m_nFirstTick <= 0) take(ref);
     if (m_bTickAxis) {
       const int n = GetTickCurrentIndex(key, m_nMainSeries);
       for (int i = std::max(m_nFirstTick, 0); i < n; ++i) take(GetTickField(key, m_nMainSeries, i, SF_PRICE));
