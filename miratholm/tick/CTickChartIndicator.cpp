@@ -63,6 +63,7 @@ BOOL CTickChartWnd::UpdateIndicator(BOOL reset) {
     m_bIndicatorByTick = m_bTickAxis;
   }
   if (const int series = CTickCondEvaluator::SourceSeries(kind, type); series > 0) key->UpdateTick(series, 0, 0);
+  if (const int series = CTickCondEvaluator::SecondSeries(kind, type); series > 0) key->UpdateTick(series, 0, 0);
   CTickCondEvaluator& ev = *m_pCondEvaluator;
   const int ticks = ev.GetTickCount(), minutes = ev.GetMinuteCount();
   const double top = ev.GetMax(), bottom = ev.GetMin();

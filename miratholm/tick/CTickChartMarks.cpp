@@ -232,12 +232,12 @@ void CTickChartWnd::DrawQuoteTitle(CDC* dc, const TickChartLayout& l) {
   COLORREF noticeColour = 0;
   if (GetSymbolMarkBadge(FieldChar(key, kFieldSymbolMark), FieldChar(key, kFieldSymbolSubMark), &label, &back, &fore, scheme))
     colour = back;
-  else if (GetQuoteStatusNotice(static_cast<int>(key->GetField(SF_STATE)), notice, noticeColour, scheme))
-    colour = noticeColour;
   else if (trading && CExchAuthUtil::IsDelay(exch, market).first)
     colour = scheme->GetColor(kColDelayed);
   else if (trading && CExchAuthUtil::IsEOD(exch, market))
     colour = scheme->GetColor(kColEndOfDay);
+  else if (GetQuoteStatusNotice(static_cast<int>(key->GetField(SF_STATE)), notice, noticeColour, scheme))
+    colour = noticeColour;
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(colour);
   RECT r = l.chart;

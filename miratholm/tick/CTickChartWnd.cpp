@@ -136,8 +136,10 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
     const int priceH = H - H * 33 / 100;
     out->pricePlot = {left, plot.top, right, plot.top + priceH};
     out->volumePlot = {left, plot.top + priceH, right, plot.bottom};
-    out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, out->pricePlot.bottom};
-    out->volumeLabels = {plot.left, out->volumePlot.top, plot.left + lw, plot.bottom + e / 2};
+    // The price labels reach half a line below the price area, so its bottom label stands
+    // centred on its line; the volume labels begin under them.
+    out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, out->pricePlot.bottom + e / 2};
+    out->volumeLabels = {plot.left, out->priceLabels.bottom, plot.left + lw, plot.bottom + e / 2};
   } else {
     out->pricePlot = {left, plot.top, right, plot.bottom};
     out->priceLabels = {plot.left, plot.top - e / 2, plot.left + lw, plot.bottom + e / 2};
@@ -149,6 +151,11 @@ BOOL CalcTickChartLayout(const RECT& client, int e, int w, int volumeMode, int p
     }
   }
   out->timeAxis = {left - w / 2, axis.top, right, axis.bottom};
+  // The CDP labels stand beside the price area only.
+  if (showCdp) {
+    out->cdp.top = out->pricePlot.top;
+    out->cdp.bottom = out->pricePlot.bottom;
+  }
   return TRUE;
 }
 
@@ -257,6 +264,63 @@ BOOL TickPriceScaleKind(int yScale, int symbolType, int upLimit, int downLimit, 
     case 5: *kind = 3; *sub = 3; return TRUE;
     case 4: *kind = 4; *sub = category; return TRUE;
     default: *kind = yScale; *sub = category; return FALSE;
+  }
+}
+
+BOOL TickAutoPriceRange(int kind, int r, int up, int down, const TickPriceSteps& steps, int64_t* high, int64_t* low) {
+  const bool limits = IsValue(up) && up != 0 && IsValue(down) && down != 0;
+  auto clampToLimits = [&] {
+    if (!limits) return;
+    *high = std::min<int64_t>(*high, up);
+    *low = std::max<int64_t>(*low, down);
+  };
+  const int64_t far = std::max(*high - r, r - *low);
+  auto band = [r](double percent) { return static_cast<int64_t>(r * (1 + percent / 100)); };
+  switch (kind) {
+    case 2: {
+      const int64_t dev = far + (far == 0 ? steps.stepAt(r) : steps.stepAt(static_cast<int>(*high)));
+      for (double p : {2, 5, 7, 10, 15, 25, 50, 100, 200, 300, 500})
+        if (band(p) > r + dev) {
+          *high = band(p);
+          *low = band(-p);
+          break;
+        }
+      clampToLimits();
+      return TRUE;
+    }
+    case 3: {
+      const int t = std::max(steps.stepAt(r), 1);
+      const int64_t dev = far + t;
+      auto roundUp = [t](int64_t g) { return (g + t - 1) / t * t; };
+      int64_t g = -1;
+      if (dev == 0 || r <= 0 || 1 + 0.5 / 100 > static_cast<double>(dev + r) / r) {
+        g = roundUp(static_cast<int64_t>(r * 0.5 / 100));
+      } else {
+        for (double s : {0.5, 2.0, 3.0, 4.0, 5.0, 7.0, 10.0, 15.0, 25.0, 50.0, 100.0, 200.0, 300.0, 500.0, 1000.0, 1150.0,
+                         1300.0, 1500.0, 1650.0, 1800.0, 2000.0, 2300.0, 2500.0, 3000.0})
+          if (r + dev < band(s)) {
+            g = static_cast<int64_t>(r * s / 100);
+            if (t >= 2) g = roundUp(g);
+            break;
+          }
+      }
+      if (g >= 0) {
+        int top = steps.atOrAbove(static_cast<int>(r + std::max<int64_t>(g, t)));
+        if (top == r) top = steps.above(r);
+        *high = top;
+        *low = 2 * static_cast<int64_t>(r) - top;
+      }
+      clampToLimits();
+      return TRUE;
+    }
+    case 4:
+      if (*high == *low) {
+        *high += steps.stepAt(static_cast<int>(*high));
+        *low -= steps.stepAt(static_cast<int>(*high));
+      }
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 
@@ -571,10 +635,11 @@ void CTickChartWnd::StartSecondsCalc() {
   rules.excluded = m_excludedTicks;
   m_pSecsJob = std::make_unique<CSecsJob>(key, m_nMergeSecs, static_cast<int>(m_uiBuckets.size()), rules, m_sessions);
   const HWND hwnd = m_hWnd;
+  const WPARAM serial = ++m_nSecsJobSerial;
   // A job whose thread could not start stays recorded: later requests are only counted until
   // the buckets are sized anew.
-  m_pSecsJob->Start([hwnd] {
-    if (!hwnd || !::PostMessage(hwnd, kTickSecsDoneMsg, 0, 0))
+  m_pSecsJob->Start([hwnd, serial] {
+    if (!hwnd || !::PostMessage(hwnd, kTickSecsDoneMsg, serial, 0))
       GoxMainLog()(64).Text("CTickChartWnd::DoThreadProc PostMessage fails!");
   });
 }
@@ -689,16 +754,33 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
       }
     }
     if (top == INT_MIN) take(ref);
-    if (top == INT_MIN) return FALSE;
-    // With the reference price in the range the scale is balanced around it.
-    if (subKind != 4 && IsValue(ref)) {
-      const int64_t span = std::max(top - ref, ref - bottom);
-      top = ref + span;
-      bottom = ref - span;
+    if (top == INT_MIN || !IsValue(ref)) return FALSE;
+    TickPriceSteps steps;
+    steps.stepAt = [key](int p) { return std::max(key->FindSpread(p), 1); };
+    steps.atOrAbove = [key](int v) { return key->CheckUpperPrice(v); };
+    steps.above = [key](int p) { return key->FindUpperPrice(p); };
+    if (!TickAutoPriceRange(subKind, ref, up, down, steps, &top, &bottom)) return FALSE;
+    // Half a percent of room each side, on valid prices, within the day's limits.
+    top = key->CheckUpperPrice(static_cast<int>(static_cast<double>(top) * (top > 0 ? 1.005 : 0.995)));
+    bottom = key->CheckLowerPrice(static_cast<int>(static_cast<double>(bottom) * (bottom > 0 ? 0.995 : 1.005)));
+    if (IsValue(up) && up != 0 && IsValue(down) && down != 0) {
+      top = std::min<int64_t>(top, up);
+      bottom = std::max<int64_t>(bottom, down);
     }
-    const int64_t margin = std::max<int64_t>((top - bottom) / 200, top == bottom ? std::max<int64_t>(top / 200, 1) : 0);
-    top += margin;
-    bottom -= margin;
+    if (!(type == 6 && sub == 1)) bottom = std::max<int64_t>(bottom, std::max(key->FindSpread(0), 1));
+    if (type == 2 || type == 3 || type == 4 || type == 15) {
+      // Index-like prices: the scale ends on the fourth significant digit of the bottom.
+      int64_t step = 1;
+      for (int64_t v = bottom; v >= 10000; v /= 10) step *= 10;
+      if (step > 1) {
+        top = (top + step - 1) / step * step;
+        bottom = bottom / step * step;
+      }
+    }
+    if (md->GetYScale() == 1) {
+      if (IsValue(up) && (up > 0 || (type == 6 && sub == 1))) top = std::min<int64_t>(top, up);
+      if (IsValue(down) && (down > 0 || (type == 6 && sub == 1))) bottom = std::max<int64_t>(bottom, down);
+    }
   } else if (kind == 4) {
     if (!IsValue(ref)) return FALSE;
     const int64_t span = static_cast<int64_t>(ref) * std::max(md->GetPercent(), 1) / 100;

@@ -7,6 +7,7 @@
 // A new deal repaints only the part of the chart it touches unless a scale grew. UI thread only,
 // but for that one worker.
 #pragma once
+#include <functional>
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -66,6 +67,17 @@ std::vector<int64_t> TickLinearVolumeGrid(int64_t top, BOOL overlay, int areaTop
 // The price scale kind and its sub kind by the YScale setting for a symbol: FALSE for a setting
 // no calculation handles.
 BOOL TickPriceScaleKind(int yScale, int symbolType, int upLimit, int downLimit, int* kind, int* sub);
+
+// The valid prices of a symbol as the automatic price range needs them: the price step at a
+// price, the nearest valid price at or above a value, the next valid price above a price.
+struct TickPriceSteps {
+  std::function<int(int)> stepAt, atOrAbove, above;
+};
+// Widens the data range [*low, *high] around the reference price r to the scale of an automatic
+// range kind: 2 round percentage bands, 3 bands balanced around r, 4 a flat day opened by a
+// price step each side. Kinds 2 and 3 stay within the day's limits up and down when both are
+// given. FALSE for another kind.
+BOOL TickAutoPriceRange(int kind, int r, int up, int down, const TickPriceSteps& steps, int64_t* high, int64_t* low);
 // Where the reference line goes: 1 the middle, 2 where it falls, 3 nowhere. A symbol of type 9
 // quoted down to a tenth of its price unit at the bottom counts that tenth out of the balance.
 int TickPricePosition(int reference, int top, int bottom, int symbolType = 0, int decimals = 0);
@@ -179,6 +191,8 @@ class CTickChartWnd : public CTickChildWnd {
   BOOL IsJobRunning() const { return m_pSecsJob != nullptr; }
   CSecsJob* GetSecsJob() const { return m_pSecsJob.get(); }
   int GetPendingRuns() const { return m_nPendingRuns; }
+  // The identity the current job's completion message carries.
+  unsigned GetSecsJobSerial() const { return m_nSecsJobSerial; }
   int GetMergeSecs() const { return m_nMergeSecs; }
   void SetMergeSecs(int secs) { m_nMergeSecs = secs; }
   const std::vector<CSecsBucket>& GetUIBuckets() const { return m_uiBuckets; }
@@ -449,8 +463,10 @@ class CTickChartWnd : public CTickChildWnd {
   afx_msg void OnMouseLeave();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg LRESULT OnOrdersChanged(WPARAM, LPARAM);
-  afx_msg LRESULT OnSecsDoneMsg(WPARAM, LPARAM) {
-    OnSecondsCalcDone();
+  afx_msg LRESULT OnSecsDoneMsg(WPARAM job, LPARAM) {
+    // The completion of a job stopped since (a new symbol or new sessions) was posted before
+    // it ended; taking it would wait on the job that runs now.
+    if (m_pSecsJob && job == m_nSecsJobSerial) OnSecondsCalcDone();
     return 0;
   }
   DECLARE_MESSAGE_MAP()
@@ -537,6 +553,7 @@ class CTickChartWnd : public CTickChildWnd {
   int m_nMergeSecs = 5;
   int m_nUsedBuckets = 0;
   int m_nPendingRuns = 0;
+  unsigned m_nSecsJobSerial = 0;
   std::unique_ptr<CSecsJob> m_pSecsJob;
   std::vector<CString> m_arrAlertPrices;
   std::vector<COrder> m_myOrders, m_myFills;

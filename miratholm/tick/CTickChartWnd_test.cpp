@@ -76,6 +76,8 @@ TEST(TickChartLayout, AreasOfTheChart) {
   const int H = l.volumePlot.bottom - l.pricePlot.top;
   EXPECT_EQ(H - H * 33 / 100, l.pricePlot.bottom - l.pricePlot.top);
   EXPECT_EQ(l.pricePlot.bottom, l.volumePlot.top);
+  EXPECT_EQ(l.pricePlot.bottom + 12 / 2, l.priceLabels.bottom);
+  EXPECT_EQ(l.priceLabels.bottom, l.volumeLabels.top);
   EXPECT_EQ(1 + 40 + 3, l.pricePlot.left);
   EXPECT_EQ(600 - 1 - 3, l.pricePlot.right);
   EXPECT_EQ(400 - 1, l.timeAxis.bottom);
@@ -85,6 +87,8 @@ TEST(TickChartLayout, AreasOfTheChart) {
   EXPECT_EQ((l.pricePlot.top + l.pricePlot.bottom) / 2, l.volumePlot.top);
   EXPECT_EQ(l.pricePlot.bottom, l.volumePlot.bottom);
   EXPECT_EQ(591, l.cdp.left);
+  EXPECT_EQ(l.pricePlot.top, l.cdp.top);
+  EXPECT_EQ(l.pricePlot.bottom, l.cdp.bottom);
   EXPECT_EQ(591 - 1 - 3, l.pricePlot.right);
 }
 
@@ -158,4 +162,33 @@ TEST(TickChartIndexPrice, DecimalsFollowTheSymbolAndTheSizeOfThePrice) {
   for (const auto& c : cases)
     EXPECT_STREQ(c.text, FormatIndexPriceText(c.value, c.decimals, c.reference, c.high, c.oneMore))
         << c.value << " " << c.decimals << " " << c.reference << " " << c.high;
+}
+
+// The automatic price range of a reference price of 100.00 with a step of 0.05: round
+// percentage bands, bands balanced around the reference, a flat day opened by one step.
+TEST(TickChartRange, AutomaticKindsWidenTheDataRange) {
+  TickPriceSteps steps;
+  steps.stepAt = [](int) { return 5; };
+  steps.atOrAbove = [](int v) { return (v + 4) / 5 * 5; };
+  steps.above = [](int p) { return p / 5 * 5 + 5; };
+  struct Case {
+    int kind, up, down;
+    int64_t high, low, wantHigh, wantLow;
+  } cases[] = {
+      {2, 0, 0, 10300, 9800, 10500, 9500},
+      {2, 10400, 9600, 10300, 9800, 10400, 9600},  // within the day's limits
+      {3, 0, 0, 10300, 9800, 10400, 9600},
+      {3, 0, 0, 10000, 10000, 10050, 9950},
+      {4, 0, 0, 5000, 5000, 5005, 4995},
+      {4, 0, 0, 5100, 5000, 5100, 5000},
+  };
+  for (const Case& c : cases) {
+    int64_t high = c.high, low = c.low;
+    const int r = c.kind == 4 ? 5000 : 10000;
+    ASSERT_TRUE(TickAutoPriceRange(c.kind, r, c.up, c.down, steps, &high, &low)) << c.kind;
+    EXPECT_EQ(c.wantHigh, high) << c.kind << " " << c.high;
+    EXPECT_EQ(c.wantLow, low) << c.kind << " " << c.high;
+  }
+  int64_t high = 1, low = 1;
+  EXPECT_FALSE(TickAutoPriceRange(1, 10000, 0, 0, steps, &high, &low));
 }

@@ -105,7 +105,7 @@ const Loader kLoaders[] = {
 
 // Kinds of the flow of orders, fund flow, inner value and linked keys: no series carries them.
 bool IsUnsupportedKind(int kind) {
-  for (int k : {21, 22, 36, 37, 44, 63, 64, 67, 68, 72, 74, 75, 76, 77, 78})
+  for (int k : {36, 37, 44, 63, 64, 74, 75, 76, 77, 78})
     if (kind == k) return true;
   return false;
 }
@@ -206,7 +206,8 @@ int CTickCondEvaluator::MinuteIndex(const ITickIndSource* src, int time) {
 }
 
 int CTickCondEvaluator::SourceSeries(int kind, int symbolType) {
-  if ((kind >= 1 && kind <= 4) || kind == 47 || kind == 48) return 55;
+  if ((kind >= 1 && kind <= 4) || kind == 47 || kind == 48 || kind == 67 || kind == 68 || kind == 72) return 55;
+  if (kind == 21 || kind == 22) return 8;
   const Loader* loader = IsUnsupportedKind(kind) ? nullptr : FindLoader(kind);
   if (!loader) return 0;
   if (symbolType != 2) return loader->series;
@@ -214,7 +215,86 @@ int CTickCondEvaluator::SourceSeries(int kind, int symbolType) {
   return loader->indexSeries > 0 ? loader->indexSeries : loader->series;
 }
 
+int CTickCondEvaluator::SecondSeries(int kind, int symbolType) {
+  if (kind == 67 || kind == 68 || kind == 72) return 51;
+  return (kind == 21 || kind == 22) && symbolType == 2 ? 2 : 0;
+}
+
+BOOL CTickCondEvaluator::Grow(const ITickIndSource* src, int series, int& start, int& n) {
+  n = src->Count(series);
+  if (n <= 0) {
+    m_ticks.clear();
+    m_nProcessed = 0;
+    return FALSE;
+  }
+  if (static_cast<int>(m_ticks.size()) < n) m_ticks.resize(static_cast<size_t>(n));
+  start = m_nProcessed > n ? 0 : m_nProcessed;
+  if (start == n) start = n - 1;  // the last tick is read again
+  return TRUE;
+}
+
+// Kinds 21 and 22: a side of the index's order flow against the same side's volume less the
+// odd lots, as a percentage. Other symbol types have no such split: their records stay zero.
+BOOL CTickCondEvaluator::LoadIndexShare(const ITickIndSource* src, int kind) {
+  int start = 0, n = 0;
+  if (!Grow(src, 8, start, n)) return FALSE;
+  if (src->SymbolType() == 2) {
+    const int field = kind == 21 ? 72 : 74, volume = kind == 21 ? 40 : 42;
+    const int volumes = src->Count(2);
+    for (int i = start; i < n; ++i) {
+      const long t = src->Field(8, i, kTimeField);
+      if (IsMarker(t) || t <= 0) continue;
+      CTickIndRecord r;
+      r.Time = static_cast<int>(t);
+      const long v = src->Field(8, i, field);
+      r.Value[0] = IsMarker(v) ? kTickIndNoValue : static_cast<double>(v);
+      r.Value[1] = kTickIndNoValue;
+      if (i < volumes) {
+        const long a = src->Field(2, i, volume), b = src->Field(2, i, 97);
+        if (!IsMarker(a) && !IsMarker(b)) r.Value[1] = static_cast<double>(a - b);
+      }
+      r.Value[2] = HasValue(r.Value[0]) && HasValue(r.Value[1]) && r.Value[1] > 0 ? r.Value[0] / r.Value[1] * 100.0
+                                                                                : kTickIndNoValue;
+      m_ticks[static_cast<size_t>(i)] = r;
+    }
+  }
+  m_nProcessed = n;
+  return TRUE;
+}
+
+// Kinds 67, 68 and 72: two of the deal's figures less the matching figure of the series-51 tick
+// with the same time. The two series run side by side, so the search goes on from the last match.
+BOOL CTickCondEvaluator::LoadAgainstMatch(const ITickIndSource* src, int kind) {
+  int start = 0, n = 0;
+  if (!Grow(src, 55, start, n)) return FALSE;
+  const int first = kind == 67 ? 42 : 40, second = kind == 67 ? 40 : 42;
+  const int matches = src->Count(51);
+  int j = start;
+  for (int i = start; i < n; ++i) {
+    const long t = src->Field(55, i, kTimeField);
+    if (IsMarker(t) || t <= 0) continue;
+    while (j < matches && src->Field(51, j, kTimeField) != t) ++j;
+    if (j >= matches) {
+      // Without its match the figures cannot be formed: nothing is shown rather than a gap.
+      m_ticks.clear();
+      m_nProcessed = 0;
+      return FALSE;
+    }
+    const long a = src->Field(55, i, first), b = src->Field(55, i, second), m = src->Field(51, j, 517);
+    if (IsMarker(a) || IsMarker(b) || IsMarker(m)) continue;
+    CTickIndRecord r;
+    r.Time = static_cast<int>(t);
+    r.Value[0] = static_cast<double>(a - m);
+    r.Value[1] = r.Value[2] = static_cast<double>(b - m);
+    m_ticks[static_cast<size_t>(i)] = r;
+  }
+  m_nProcessed = n;
+  return TRUE;
+}
+
 BOOL CTickCondEvaluator::Load(const ITickIndSource* src, int kind) {
+  if (kind == 21 || kind == 22) return LoadIndexShare(src, kind);
+  if (kind == 67 || kind == 68 || kind == 72) return LoadAgainstMatch(src, kind);
   const bool index = src->SymbolType() == 2;
   const bool special55 = (kind >= 1 && kind <= 4) || kind == 47 || kind == 48;
   const Loader* loader = special55 ? nullptr : FindLoader(kind);
@@ -223,15 +303,8 @@ BOOL CTickCondEvaluator::Load(const ITickIndSource* src, int kind) {
   const bool less = loader && loader->indexSeries == kLessSeries && index;
   if (loader && index && loader->indexSeries > 0) series = loader->indexSeries;
   if (less) series = 33;
-  const int n = src->Count(series);
-  if (n <= 0) {
-    m_ticks.clear();
-    m_nProcessed = 0;
-    return FALSE;
-  }
-  if (static_cast<int>(m_ticks.size()) < n) m_ticks.resize(static_cast<size_t>(n));
-  int start = m_nProcessed > n ? 0 : m_nProcessed;
-  if (start == n) start = n - 1;  // the last tick is read again
+  int start = 0, n = 0;
+  if (!Grow(src, series, start, n)) return FALSE;
   auto read = [&](int i, int field) -> double {
     const long v = src->Field(series, i, field);
     if (IsMarker(v)) return kTickIndNoValue;

@@ -1,9 +1,9 @@
 // CTickCondEvaluator: the series of one intraday indicator kind of the tick chart, computed from
 // the numbered tick series of the symbol's key: one record per source tick and, for the chart's
 // minute axis, one record per minute of the trading day, with the value range of its lines.
-// Kinds whose source series the quote library does not carry (the fund flow, inner value,
-// linked-key, simulated-match and per-minute order-flow kinds 21, 22, 36, 37, 44, 63, 64, 67,
-// 68, 72 and 74-78) answer FALSE and record nothing. UI thread only.
+// Kinds whose figures the quote library does not carry (the fund flow, inner value, linked-key,
+// simulated-match and per-minute order-flow kinds 36, 37, 44, 63, 64 and 74-78) answer FALSE
+// and record nothing. UI thread only.
 #pragma once
 #include <vector>
 
@@ -58,6 +58,8 @@ class CTickCondEvaluator {
   // The tick series a kind reads for a symbol type (an index reads some kinds from series of its
   // own); 0 for a kind without a loader.
   static int SourceSeries(int kind, int symbolType);
+  // The series a kind reads beside its source to form its values; 0 for none.
+  static int SecondSeries(int kind, int symbolType);
   // The layout code of a kind's lines as the chart gives it (1, 2, 3, 18 or 0 for none).
   static int LineCodeOf(int kind, int symbolType);
   // The minute of a time along the sessions laid side by side; -1 without a source or for an
@@ -84,6 +86,11 @@ class CTickCondEvaluator {
 
  private:
   BOOL Load(const ITickIndSource* src, int kind);
+  // Sizes the records to the series and gives the first tick to read; FALSE (records emptied)
+  // for an empty series.
+  BOOL Grow(const ITickIndSource* src, int series, int& start, int& n);
+  BOOL LoadIndexShare(const ITickIndSource* src, int kind);
+  BOOL LoadAgainstMatch(const ITickIndSource* src, int kind);
   int m_nKind;
   int m_nLineCode;
   double m_dMax;

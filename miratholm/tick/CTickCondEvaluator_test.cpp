@@ -141,3 +141,44 @@ TEST(TickCondEvaluator, MinutesAlongTheSessionsAndTheRange) {
     EXPECT_DOUBLE_EQ(1, lines.GetMin()) << percent;
   }
 }
+
+TEST(TickCondEvaluator, KindsReadingASecondSeries) {
+  // An index's share of the order flow in its volume less the odd lots.
+  FixtureTicks index;
+  index.type = 2;
+  index.series[8] = {{{47, 32400}, {72, 30}, {74, 5}}, {{47, 32401}, {72, 10}, {74, 5}}};
+  index.series[2] = {{{47, 32400}, {40, 80}, {42, 30}, {97, 20}}, {{47, 32401}, {40, 20}, {42, 20}, {97, 20}}};
+  CTickCondEvaluator share(21, 1, FALSE, TRUE);
+  ASSERT_TRUE(share.Evaluate(&index, 21));
+  EXPECT_DOUBLE_EQ(50, share.GetTicks()[0].Value[2]);
+  EXPECT_DOUBLE_EQ(kTickIndNoValue, share.GetTicks()[1].Value[2]);  // nothing left after the odd lots
+  CTickCondEvaluator other(22, 1, FALSE, TRUE);
+  ASSERT_TRUE(other.Evaluate(&index, 22));
+  EXPECT_DOUBLE_EQ(50, other.GetTicks()[0].Value[2]);
+  FixtureTicks stock = index;
+  stock.type = 1;
+  CTickCondEvaluator plain(21, 1, FALSE, TRUE);
+  ASSERT_TRUE(plain.Evaluate(&stock, 21));
+  ASSERT_EQ(2, plain.GetTickCount());
+  EXPECT_EQ(0, plain.GetTicks()[0].Time);
+  EXPECT_EQ(0, plain.GetMinuteCount());
+
+  // Deal figures less the series-51 figure of the same time; the search goes on from the last match.
+  FixtureTicks deals;
+  deals.series[55] = {{{47, 32400}, {40, 100}, {42, 90}}, {{47, 32402}, {40, 50}, {42, 70}}};
+  deals.series[51] = {{{47, 32400}, {517, 10}}, {{47, 32401}, {517, 1}}, {{47, 32402}, {517, 20}}};
+  CTickCondEvaluator match(67, 0, FALSE, TRUE);
+  ASSERT_TRUE(match.Evaluate(&deals, 67));
+  EXPECT_DOUBLE_EQ(80, match.GetTicks()[0].Value[0]);
+  EXPECT_DOUBLE_EQ(90, match.GetTicks()[0].Value[2]);
+  EXPECT_DOUBLE_EQ(50, match.GetTicks()[1].Value[0]);
+  EXPECT_DOUBLE_EQ(30, match.GetTicks()[1].Value[1]);
+  CTickCondEvaluator swapped(68, 0, FALSE, TRUE);
+  ASSERT_TRUE(swapped.Evaluate(&deals, 68));
+  EXPECT_DOUBLE_EQ(90, swapped.GetTicks()[0].Value[0]);
+  EXPECT_DOUBLE_EQ(80, swapped.GetTicks()[0].Value[2]);
+  // A deal without its match empties the records.
+  deals.series[55].push_back({{47, 32403}, {40, 1}, {42, 1}});
+  EXPECT_FALSE(match.Evaluate(&deals, 67));
+  EXPECT_EQ(0, match.GetTickCount());
+}

@@ -18,6 +18,7 @@
 #include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CMenu.h"
@@ -30,6 +31,7 @@ constexpr UINT kCmdToggleTitle = 7502;
 constexpr UINT kCmdAddToList = 6118, kCmdAddToListToo = 6123;
 constexpr UINT kCmdSavePage = 6121, kCmdRestoreSystemPage = 6122;
 constexpr UINT kCmdEnterSymbol = 7513;
+constexpr UINT kStrAddToList = 40031;
 constexpr UINT kCmdToggleRelWarrant = 7561;
 // The value picker over the indicator kinds: its caption and its check box (the area shows).
 constexpr UINT kStrIndicatorCaption = 63136, kStrIndicatorShowArea = 63137;
@@ -417,6 +419,7 @@ void CTickPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!GetTickModeData()) return;
   CActivePaneScope scope(this);
   if (IsOnGroupBand(point)) return;
+  if (ShowSymbolMenu(point)) return;
   CMenu menu;
   CMenu* m = BuildContextMenu(menu);
   if (!m) return;
@@ -424,6 +427,45 @@ void CTickPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   m_bMenuOpen = TRUE;
   m->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
   m_bMenuOpen = FALSE;
+}
+
+BOOL CTickPaneWnd::BuildSymbolMenu(CMenu& menu) {
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  if (!m_pStockKey || !source) return FALSE;
+  CString id;
+  m_pStockKey->GetID(id);
+  HMENU handle = source->CreateSymbolMenu(m_pStockKey, id);
+  if (!handle || !menu.Attach(handle)) return FALSE;
+  NotifySelectedSymbol(id, CString(), CString());
+  TrimContextMenu(&menu);
+  // The menu's commands act on the pane's own symbol.
+  m_strMenuSymbol.Empty();
+  CString add;
+  add.LoadString(kStrAddToList);
+  menu.AppendMenu(MF_STRING, kCmdAddToList, add);
+  return TRUE;
+}
+
+BOOL CTickPaneWnd::ShowSymbolMenu(CPoint screen) {
+  CPoint pt = screen;
+  ScreenToClient(&pt);
+  const RECT text = GetSymbolTextRect();
+  if (!m_pStockKey || pt.x < text.left || pt.x >= text.right || pt.y < text.top || pt.y >= text.bottom) return FALSE;
+  // On the symbol text the frame's menu of the symbol, under the text.
+  CMenu menu;
+  if (!BuildSymbolMenu(menu)) return TRUE;
+  CPoint at(text.left, text.bottom);
+  ClientToScreen(&at);
+  AppendUserSettingsMenuItem(&menu);
+  m_bMenuOpen = TRUE;
+  const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+  m_bMenuOpen = FALSE;
+  menu.DestroyMenu();
+  if (cmd == kCmdAddToList) RunCommand(cmd);
+  else if (cmd != 0)
+    if (CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr; frame && frame->m_hWnd)
+      frame->PostMessage(WM_COMMAND, cmd, 0);
+  return TRUE;
 }
 
 BOOL CTickPaneWnd::IsOnGroupBand(CPoint screen) {

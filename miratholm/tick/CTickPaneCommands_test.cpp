@@ -1,7 +1,11 @@
 // The command states of the tick pane.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/tick/TickPaneTestRig.h"
+#include "platform/mfc/CMenu.h"
 
 using namespace tick_test;
 
@@ -49,4 +53,37 @@ TEST_F(TickPaneTest, NoPaneMenuOverTheGroupBand) {
     pane_->ClientToScreen(&screen);
     EXPECT_EQ(c.band, pane_->IsOnGroupBand(screen));
   }
+}
+
+// On the symbol text the menu is the frame's menu of the pane's symbol with the item that adds
+// it to a list; it acts on the pane's symbol, whatever a window set before.
+TEST_F(TickPaneTest, TheSymbolTextsMenuIsTheFramesWithAddToList) {
+  struct Source : IQuoteSymbolMenuSource {
+    std::vector<CString> asked;
+    HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) override {
+      asked.push_back(key ? symbol : CString("no key"));
+      HMENU menu = CreatePopupMenu();
+      AppendMenuA(menu, MF_STRING, 8041, "frame");
+      return menu;
+    }
+  } source;
+  Open(2);
+  CMenu none;
+  EXPECT_FALSE(pane_->BuildSymbolMenu(none)) << "no frame menu, no menu";
+  SetQuoteSymbolMenuSource(&source);
+  pane_->SetMenuSymbol("2317.TW");
+  CMenu menu;
+  const BOOL built = pane_->BuildSymbolMenu(menu);
+  SetQuoteSymbolMenuSource(nullptr);
+  ASSERT_TRUE(built);
+  EXPECT_EQ((std::vector<CString>{"2330.TW"}), source.asked);
+  ASSERT_EQ(2, static_cast<int>(menu.GetMenuItemCount()));
+  EXPECT_EQ(8041u, menu.GetMenuItemID(0));
+  EXPECT_EQ(6118u, menu.GetMenuItemID(1));
+  CString text, add;
+  menu.GetMenuString(1, text, MF_BYPOSITION);
+  add.LoadString(40031);
+  EXPECT_EQ(add, text);
+  EXPECT_TRUE(pane_->GetMenuSymbol().IsEmpty());
+  menu.DestroyMenu();
 }

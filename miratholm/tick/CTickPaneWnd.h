@@ -163,6 +163,11 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   void OnGroupButton();
   // A screen point on a group entry or on the band's button.
   BOOL IsOnGroupBand(CPoint screen);
+  // A right click on the title's symbol text opens the frame's menu of the symbol: TRUE when the
+  // point was there.
+  BOOL ShowSymbolMenu(CPoint screen);
+  // The frame's menu of the pane's symbol with the item that adds it to a list; FALSE without one.
+  BOOL BuildSymbolMenu(CMenu& menu);
   // Commands 1 .. 100: the page of the item numbered id - 1; FALSE beyond the last item.
   BOOL OnGroupItemCmd(UINT id);
   // The items of every group as the button's menu lists them ("&" doubled), with their ids.

@@ -1313,7 +1313,7 @@ TEST(TickChartLines, SegmentsCrossingABox) {
 }
 
 // Limit-up and limit-down days: with the limits' scale the day's only price is the plot's top or
-// bottom row; with the day's range the scale still spans a few ticks around it, and the volume
+// bottom row; with the day's range the scale opens a few ticks from it within the limits, and the volume
 // scale holds the day's largest minute.
 TEST_F(TickPaneTest, RangesOnLimitUpAndLimitDownDays) {
   struct Case {
@@ -1343,7 +1343,7 @@ TEST_F(TickPaneTest, RangesOnLimitUpAndLimitDownDays) {
     if (c.yScale == 1) {
       EXPECT_EQ(c.price == 110000 ? l.pricePlot.top : l.pricePlot.bottom - 1, y) << c.price;
     }
-    else EXPECT_TRUE(y > l.pricePlot.top && y < l.pricePlot.bottom - 1) << c.price;
+    else EXPECT_TRUE(c.price == 110000 ? chart->GetPriceBottom() < c.price : chart->GetPriceTop() > c.price) << c.price;
     EXPECT_GE(chart->GetVolumeMax(), 14);
     pane_->DestroyWindow();
     pane_ = nullptr;
