@@ -4,9 +4,16 @@
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
+#include "miratholm/quote/CStockMgr.h"
 
 BOOL CMainFrame::CreateHelpPaneManager() {
   m_pHelpPanes = std::make_unique<CMainDockingPaneManager>();
+  // The symbol pages follow the stock manager's data and list notices themselves.
+  m_pHelpPanes->GetExplorer().SetNoticeRegistry([](HWND hWnd, BOOL enter) -> BOOL {
+    CStockMgr* stocks = CStockMgr::Get();
+    if (stocks == nullptr) return TRUE;
+    return enter ? stocks->AddNotifyWnd(hWnd) : stocks->RemoveNotifyWnd(hWnd);
+  });
   if (!m_pHelpPanes->InstallPanes(this, kExplorerPaneTitle, this)) return FALSE;
   // The explorer is not pinned: its close button folds it to its strip (the frame's action on a
   // closing side pane) rather than hiding it.

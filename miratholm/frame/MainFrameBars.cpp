@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,24 @@ int ProfileInt(const CString& section, LPCSTR name, int def) {
 void WriteInt(const CString& section, LPCSTR name, int value) {
   if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(section, name, value);
 }
+
+// The explorer's state in the frame's section "Setting".
+class CFrameExplorerSettings : public CExplorerSettings {
+ public:
+  explicit CFrameExplorerSettings(CString section) : m_section(std::move(section)) {}
+  int LoadInt(LPCSTR name, int def) override { return ProfileInt(m_section, name, def); }
+  CString LoadString(LPCSTR name) override {
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetProfileString(m_section, name, "") : CString();
+  }
+  void SaveInt(LPCSTR name, int value) override { WriteInt(m_section, name, value); }
+  void SaveString(LPCSTR name, const CString& value) override {
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileString(m_section, name, value);
+  }
+
+ private:
+  CString m_section;
+};
 
 std::vector<std::string> SubKeyNames(HKEY key) {
   std::vector<std::string> names;
@@ -231,11 +250,19 @@ void CMainFrame::SaveHelpPaneSettings() {
   const BOOL shown = IsHelpPaneShown(kHelpPaneId) || m_bHelpPaneBeforeTrade;
   WriteInt(GetSettingSection(), "KelvoHelpDock", shown ? 1 : 0);
   WriteInt(GetFrameSection("Setting"), "szKelvoHelpDocType", shown && m_pHelpPanes ? m_pHelpPanes->GetDocType() : 0);
+  if (m_pHelpPanes && m_pHelpPanes->GetExplorer().GetSafeHwnd()) {
+    CFrameExplorerSettings settings(GetFrameSection("Setting"));
+    m_pHelpPanes->GetExplorer().SaveState(&settings);
+  }
   SerializeHelpPaneState(kHelpPaneId, FALSE);
 }
 
 void CMainFrame::LoadHelpPaneSettings() {
   SerializeHelpPaneState(kHelpPaneId, TRUE);
+  if (m_pHelpPanes && m_pHelpPanes->GetExplorer().GetSafeHwnd()) {
+    CFrameExplorerSettings settings(GetFrameSection("Setting"));
+    m_pHelpPanes->GetExplorer().LoadState(&settings);
+  }
   ShowHelpPaneForDocType();
 }
 

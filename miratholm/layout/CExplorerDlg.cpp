@@ -234,6 +234,10 @@ BOOL CExplorerDlg::OnInitDialog() {
   if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FOCUSNEVER | TCS_BUTTONS | TCS_FLATBUTTONS, rc, this, kTabs))
     return FALSE;
   if (!m_tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_SHOWSELALWAYS | TVS_LINESATROOT, rc, this, kTree)) return FALSE;
+  if (m_noticeRegistry) {
+    if (!m_noticeRegistry(m_hWnd, TRUE)) return FALSE;
+    m_bNoticesEntered = TRUE;
+  }
   // The pictures show a folder open or closed (0/1, 7/8) and a leaf (2, 9).
   if (m_treeImages.Create(kExplorerTreeImages, 16, 1, RGB(192, 192, 192))) m_tree.SetImageList(&m_treeImages, TVSIL_NORMAL);
   if (m_tabImages.Create(kExplorerTabImages, 32, 1, RGB(192, 192, 192))) m_tabs.SetImageList(&m_tabImages);
@@ -270,6 +274,8 @@ void CExplorerDlg::SetFonts() {
 
 void CExplorerDlg::OnDestroy() {
   for (auto& page : m_pages) page.reset();
+  if (m_bNoticesEntered && m_noticeRegistry) m_noticeRegistry(m_hWnd, FALSE);
+  m_bNoticesEntered = FALSE;
   CDialog::OnDestroy();
 }
 
@@ -426,6 +432,20 @@ void CExplorerDlg::LoadState(int mode, const CString& text) {
   BuildTabs();
 }
 
+BOOL CExplorerDlg::SaveState(CExplorerSettings* settings) const {
+  if (settings == nullptr) return FALSE;
+  settings->SaveInt("szKelvoHelpMode", GetStateMode());
+  settings->SaveString("szKelvoHelpState", GetStateText());
+  return TRUE;
+}
+
+BOOL CExplorerDlg::LoadState(CExplorerSettings* settings) {
+  if (settings == nullptr) return FALSE;
+  const int mode = settings->LoadInt("szKelvoHelpMode", 0);
+  LoadState(mode, settings->LoadString("szKelvoHelpState"));
+  return TRUE;
+}
+
 void CExplorerDlg::Layout(const CRect& client) {
   if (!m_tree.m_hWnd) return;
   const int mid = (client.top + client.bottom) / 2;
@@ -477,8 +497,19 @@ void CExplorerDlg::FitTabs() {
   if (m_tabImages.GetSafeHandle() && count > 0 && client.Width() > 0 && m_tabs.GetItemRect(count - 1, &last) &&
       last.right > client.right)
     setTexts(FALSE);
-  for (int i = 0; i < count; ++i)
-    if (CExplorerPage* page = PageAt(i)) page->AddTabTip(&m_tabs, &m_tips, i);
+  RefreshTabTips();
+}
+
+void CExplorerDlg::RefreshTabTips() {
+  if (!m_tabs.m_hWnd || !m_tips.m_hWnd) return;
+  // A page whose tab went away keeps no tip over the tab now standing there.
+  for (auto& page : m_pages)
+    if (page) page->RemoveTabTip(&m_tabs, &m_tips);
+  for (int key = 0; key < kExplorerPageCount; ++key) {
+    if (!m_pages[key]) continue;
+    const int position = m_order.empty() ? key : PositionOfKey(key);
+    if (position >= 0 && position < m_tabs.GetItemCount()) m_pages[key]->AddTabTip(&m_tabs, &m_tips, position);
+  }
 }
 
 void CExplorerDlg::OnTabSelChange() {

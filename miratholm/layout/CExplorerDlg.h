@@ -25,6 +25,15 @@ constexpr UINT kExplorerTreeImages = 9265;  // 16 x 16 pictures, mask colour RGB
 constexpr UINT kExplorerTabImages = 9266;   // 32 x 16 pictures of the tabs, the same mask colour
 constexpr int kExplorerPageCount = 5;
 
+// Where the explorer keeps its state: the frame's settings section "Setting".
+struct CExplorerSettings {
+  virtual ~CExplorerSettings() = default;
+  virtual int LoadInt(LPCSTR name, int def) = 0;
+  virtual CString LoadString(LPCSTR name) = 0;
+  virtual void SaveInt(LPCSTR name, int value) = 0;
+  virtual void SaveString(LPCSTR name, const CString& value) = 0;
+};
+
 // The tree of the explorer: folders open and close by their image (0/1 and 7/8 open/closed),
 // clicks on an item toggle it, Left/Right close and open, Up/Down walk the visible items.
 class CExplorerTree : public CTreeCtrl {
@@ -60,6 +69,10 @@ class CExplorerDlg : public CDialog {
   // type); and when the arrow button asks to collapse (TRUE) or restore the docked pane.
   void SetTabPickedHandler(std::function<void(int)> handler) { m_onTabPicked = std::move(handler); }
   void SetCollapseHandler(std::function<void(BOOL)> handler) { m_onCollapse = std::move(handler); }
+  // Enters (TRUE) or leaves (FALSE) the window in the stock manager's list of windows that get
+  // the notices 0x464 and 0x46E; a refused entry leaves the window without tabs. Set before
+  // the window is created.
+  void SetNoticeRegistry(std::function<BOOL(HWND, BOOL)> registry) { m_noticeRegistry = std::move(registry); }
 
   // A page of key 0..4 (owned from now on; replaces one there).
   void SetPage(int key, CExplorerPage* page);
@@ -88,6 +101,10 @@ class CExplorerDlg : public CDialog {
   int GetStateMode() const { return CurrentPosition(); }
   CString GetStateText() const;
   void LoadState(int mode, const CString& text);
+  // The same through the frame's settings ("szKelvoHelpMode", "szKelvoHelpState"); FALSE
+  // without settings. The document type is the docking manager's to keep.
+  BOOL SaveState(CExplorerSettings* settings) const;
+  BOOL LoadState(CExplorerSettings* settings);
 
   // How the web view and the main frame talk to the help-menu page: type 0 a help menu (the
   // page becomes the current one where it has a tab), 1 a topic code (only while the page is
@@ -121,6 +138,7 @@ class CExplorerDlg : public CDialog {
   int PositionOfKey(int key) const;
   void Layout(const CRect& client);
   void FitTabs();
+  void RefreshTabTips();
   void OnTabSelChange();
 
   CTabCtrl m_tabs;
@@ -140,4 +158,6 @@ class CExplorerDlg : public CDialog {
   CWnd* m_pOwner = nullptr;
   std::function<void(int)> m_onTabPicked;
   std::function<void(BOOL)> m_onCollapse;
+  std::function<BOOL(HWND, BOOL)> m_noticeRegistry;
+  BOOL m_bNoticesEntered = FALSE;
 };

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 #include <algorithm>
 #include <vector>
 
@@ -350,6 +352,66 @@ TEST_F(Explorer, TheStateTextRoundTripsAndKeysOutsideTheOrderHaveNoTab) {
   EXPECT_EQ(explorer.GetArrowDirection(), 3);
   explorer.SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
   EXPECT_EQ(explorer.GetArrowDirection(), 2);
+}
+
+// The frame's settings section, in memory.
+struct MemorySettings : CExplorerSettings {
+  std::map<std::string, int> ints;
+  std::map<std::string, std::string> strings;
+  int LoadInt(LPCSTR name, int def) override { return ints.count(name) ? ints[name] : def; }
+  CString LoadString(LPCSTR name) override { return strings.count(name) ? strings[name].c_str() : ""; }
+  void SaveInt(LPCSTR name, int value) override { ints[name] = value; }
+  void SaveString(LPCSTR name, const CString& value) override { strings[name] = value.GetString(); }
+};
+
+TEST_F(Explorer, TheStateGoesToTheSettingsAndComesBackFromThem) {
+  EXPECT_FALSE(explorer.SaveState(nullptr));
+  EXPECT_FALSE(explorer.LoadState(nullptr));
+  explorer.SetPageOrder({0, 1, 2, 3});
+  explorer.SelectPageKey(3);
+  MemorySettings saved;
+  ASSERT_TRUE(explorer.SaveState(&saved));
+  EXPECT_EQ(saved.ints["szKelvoHelpMode"], 3);
+  EXPECT_EQ(saved.strings["szKelvoHelpState"], "1:0,1,2,3:3");
+
+  CExplorerDlg second;
+  ASSERT_TRUE(second.CreateOn(&owner, &owner));
+  ASSERT_TRUE(second.LoadState(&saved));
+  EXPECT_EQ(second.GetPageOrder(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(second.GetCurrentKey(), 3);
+  EXPECT_EQ(second.GetTabs().GetCurSel(), 3);
+  MemorySettings empty;
+  second.LoadState(&empty);
+  EXPECT_EQ(second.GetTabs().GetCurSel(), 0) << "no saved state: the first tab";
+  second.DestroyWindow();
+}
+
+TEST_F(Explorer, TheWindowEntersTheNoticeListForItsLifetimeAndARefusalLeavesItWithoutTabs) {
+  std::vector<std::pair<HWND, BOOL>> calls;
+  for (BOOL accept : {TRUE, FALSE}) {
+    calls.clear();
+    CExplorerDlg other;
+    other.SetNoticeRegistry([&calls, accept](HWND hWnd, BOOL enter) {
+      calls.emplace_back(hWnd, enter);
+      return accept;
+    });
+    other.CreateOn(&owner, &owner);
+    ASSERT_TRUE(other.GetSafeHwnd());
+    const HWND hWnd = other.GetSafeHwnd();
+    EXPECT_EQ(other.GetTabs().GetItemCount(), accept ? 5 : 0) << accept;
+    other.DestroyWindow();
+    const std::vector<std::pair<HWND, BOOL>> entered{{hWnd, TRUE}}, enteredAndLeft{{hWnd, TRUE}, {hWnd, FALSE}};
+    EXPECT_EQ(calls, accept ? enteredAndLeft : entered) << accept;
+  }
+}
+
+TEST_F(Explorer, ATabThatGoesAwayTakesItsTipWithIt) {
+  CToolTipCtrl& tips = explorer.GetTabTips();
+  EXPECT_EQ(tips.GetToolCount(), 5);
+  explorer.SetPageOrder({0, 4});
+  EXPECT_EQ(tips.GetToolCount(), 2);
+  explorer.SetPageOrder({0, 1, 2});
+  EXPECT_EQ(tips.GetToolCount(), 3);
 }
 
 // A page that counts its fills and the commands it gets.

@@ -238,11 +238,7 @@ void CPageViewWnd::ApplySymbolFromPane(const CString* symbol, CPaneWnd* sender, 
     return;
   }
   if (!link) return;
-  if (active != sender) {
-    BOOL accepted = FALSE;
-    active->QueryAcceptsSymbol(&text, &accepted);
-    if (!accepted) return;
-  }
+  if (active != sender && !active->AcceptsSymbol(&text)) return;
   active->SendMessage(WM_PANE_SHOW_SYMBOL, Text(text), 0);
   const int group = activeSet->GetSyncID();
   if (group < 0) return;

@@ -186,9 +186,7 @@ BOOL CPageViewWnd::ActivePaneAcceptsSymbol(const CString* symbol, BOOL check) {
   CPaneWnd* pane = GetActivePaneWnd();
   if (pane == nullptr) return FALSE;
   if (!check) return TRUE;
-  BOOL accepted = FALSE;
-  pane->QueryAcceptsSymbol(symbol, &accepted);
-  return accepted;
+  return pane->AcceptsSymbol(symbol);
 }
 
 void CPageViewWnd::ShowActivePaneMenu() {

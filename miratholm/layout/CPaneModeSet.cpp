@@ -260,3 +260,8 @@ BOOL CPaneModeSet::LoadActive(IAttrSet* elem, int version) {
     return FALSE;
   }
 }
+
+BOOL CPaneModeSet::AcceptsSymbol(const CString* /*symbol*/) const {
+  CModeData* active = GetActiveModeData();
+  return active ? active->IsSymbolValid() : FALSE;
+}

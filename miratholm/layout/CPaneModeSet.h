@@ -61,6 +61,8 @@ class CPaneModeSet {
   BOOL AddNewModeData(int mode);
   BOOL ResetInitFlags();
   void ResetSharedSettings();
+  // Whether the tab takes a linked symbol: its active settings hold a valid one.
+  BOOL AcceptsSymbol(const CString* symbol) const;
 
   void GetRect(RECT* rect) const { *rect = m_rect; }
   void SetRect(const RECT* rect) { m_rect = *rect; }

@@ -143,6 +143,13 @@ CString CPaneWnd::GetTitle(BOOL /*activeTab*/) {
   return title;
 }
 
+BOOL CPaneWnd::AcceptsSymbol(const CString* symbol) {
+  BOOL accepted = FALSE;
+  if (QueryAcceptsSymbol(symbol, &accepted)) return accepted;
+  CPaneModeSet* set = GetModeDataSet();
+  return set ? set->AcceptsSymbol(symbol) : FALSE;
+}
+
 CString CPaneWnd::GetPaneName() {
   CPaneModeSet* set = GetModeDataSet();
   return set ? set->GetPaneName() : CString();

@@ -59,6 +59,8 @@ class CPaneWnd : public CWnd {
     *accepted = FALSE;
     return FALSE;
   }
+  // The pane's own answer where it gives one, else that of its tab's settings; FALSE outside a tab.
+  virtual BOOL AcceptsSymbol(const CString* symbol);
   virtual BOOL CopySelection() { return FALSE; }
   virtual BOOL CanOpenSettings(BOOL hasSettings) { return hasSettings; }
   virtual void OnModeDataChanged(CModeData* settings) {}

@@ -80,6 +80,43 @@ TEST(PaneWnd, OutsideAFrameIsUnassignedAndReadyUntilClosing) {
   EXPECT_EQ(scale, 1);
 }
 
+// Settings whose symbol is valid or not, and a pane in a given tab that may answer for itself.
+struct SymbolSettings : CKeptModeData {
+  BOOL valid;
+  SymbolSettings(int mode, BOOL isValid) : CKeptModeData(mode), valid(isValid) {}
+  BOOL IsSymbolValid() override { return valid; }
+};
+struct TabPane : CPaneWnd {
+  CPaneModeSet* set = nullptr;
+  int own = -1;  // -1: the pane leaves it to its settings
+  CPaneModeSet* GetModeDataSet() override { return set; }
+  BOOL QueryAcceptsSymbol(const CString*, BOOL* accepted) override {
+    *accepted = own == 1;
+    return own >= 0;
+  }
+};
+
+TEST(PaneWnd, ALinkedSymbolIsTakenWhereThePaneOrElseItsTabSettingsAcceptIt) {
+  struct Case {
+    bool inTab;
+    int mode;  // 0: the tab has no active settings
+    BOOL valid;
+    int own;
+    BOOL accepted;
+  };
+  const CString symbol = "2330.TW";
+  for (const Case& c : {Case{false, 0, TRUE, -1, FALSE}, Case{true, 0, TRUE, -1, FALSE}, Case{true, 4, TRUE, -1, TRUE},
+                        Case{true, 4, FALSE, -1, FALSE}, Case{true, 4, TRUE, 0, FALSE}, Case{true, 4, FALSE, 1, TRUE}}) {
+    CPaneModeSet set;
+    set.AddModeData(new SymbolSettings(4, c.valid), 4);
+    set.SetMode(c.mode);
+    TabPane pane;
+    pane.set = c.inTab ? &set : nullptr;
+    pane.own = c.own;
+    EXPECT_EQ(pane.AcceptsSymbol(&symbol), c.accepted) << c.inTab << c.mode << c.valid << c.own;
+  }
+}
+
 TEST(PaneWnd, TrimsLayoutCommandsInDisplayModeOne) {
   ModeHost host;
   SetCommonHost(&host);

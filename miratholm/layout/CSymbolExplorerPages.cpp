@@ -33,6 +33,10 @@ BOOL CSymbolPageBase::AddTabTip(CWnd* tabs, CToolTipCtrl* tips, int index) {
   return tips->AddTool(tabs, m_nTitle, &rc, m_nTitle);
 }
 
+void CSymbolPageBase::RemoveTabTip(CWnd* tabs, CToolTipCtrl* tips) {
+  if (tabs != nullptr && tips != nullptr) tips->DelTool(tabs, m_nTitle);
+}
+
 BOOL CSymbolPageBase::InsertTab(CTabCtrl* tabs, int index) {
   if (tabs == nullptr) return FALSE;
   CString text;

@@ -27,6 +27,7 @@ class CSymbolPageBase : public CExplorerPage, public CSymbolListTree {
  public:
   BOOL InsertTab(CTabCtrl* tabs, int index) override;
   BOOL AddTabTip(CWnd* tabs, CToolTipCtrl* tips, int index) override;
+  void RemoveTabTip(CWnd* tabs, CToolTipCtrl* tips) override;
   BOOL Fill(CTreeCtrl* tree) override;
   BOOL OnItemExpanding(ExplorerEvent* event) override;
   BOOL OnDataNotify(ExplorerEvent* event, WPARAM wParam, LPARAM lParam) override;
