@@ -41,6 +41,15 @@ class CSignalModeData : public CModeData {
   CListID* GetListID(BOOL) override { return &m_listID; }
   void SetListID(CListID* id) override;
   BOOL HasListID() override { return TRUE; }
+  BOOL AcceptsListType(int) override { return TRUE; }
+  // The pane follows its alerts, not a symbol another pane sends: it takes none.
+  BOOL GetSymbolID(CString* out) override;
+  BOOL SetSymbolID(const CString&, BOOL, BOOL) override { return FALSE; }
+  BOOL IsSymbolValid() override;
+  void ClearSymbol() override { m_strSymbolID.Empty(); }
+  void ClearOrphanSymbol() override {
+    if (m_strSymbolAux.IsEmpty()) m_strSymbolID.Empty();
+  }
 
   // The conditions as text, "market,number,on[,value...]" records joined by ';' (a condition
   // without values is left out); Parse replaces the list and skips a record without a readable
@@ -133,6 +142,8 @@ class CSignalModeData : public CModeData {
   int m_nShowDB = 1;
   int m_nPrice[kRows] = {}, m_nFilterByPrice[kRows] = {}, m_nAvgVol[kRows] = {}, m_nFilterByAvgVol[kRows] = {};
   CListID m_listID;
+  // The pane's current symbol and a second symbol text; neither is stored.
+  CString m_strSymbolID, m_strSymbolAux;
   CUIntArray m_arAllFieldSort, m_arSelectField, m_arExchID;
   CStringArray m_arAlertID, m_arAlertSelectID;
   std::vector<CAlertCondition> m_conditions;
