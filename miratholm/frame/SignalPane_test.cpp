@@ -90,6 +90,8 @@ class SignalPaneTest : public usertest::UserTest {
     tsmc_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
     // The quote data names the first alert, with a placeholder for its condition's value.
     src_.AddSymbol("AL000001.TW", "Volume above %1 lots", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
+    src_.AddSymbol("AL000134.TW", "Buys above %1", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
+    src_.AddSymbol("AL000135.TW", "Sells above %1", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
     ASSERT_TRUE(HalpSetDataSource(&src_));
     RegisterSignalPaneMode();
     CMainFrameInit init;
@@ -612,6 +614,15 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   EXPECT_EQ(pane_->GetTabCount(), 3);
   EXPECT_EQ(Str(pane_->GetSettings()->GetAlertIDs()[1]), "AL000134.TW");
   EXPECT_EQ(Str(pane_->GetTabTitle(1)), "Volume above 500 lots" + tw) << "the condition's value in the placeholder";
+  // The market's two groups: each tab takes the values of the condition that brought it.
+  CAlertCondition bigSale = bigDeal;
+  bigSale.Kind = 1;
+  bigSale.Params = {300};
+  chosen.SetConditions({bigDeal, bigSale});
+  ASSERT_TRUE(pane_->ApplySettings(&chosen));
+  ASSERT_EQ(pane_->GetTabCount(), 4);
+  EXPECT_EQ(Str(pane_->GetTabTitle(2)), "Buys above 500" + tw);
+  EXPECT_EQ(Str(pane_->GetTabTitle(3)), "Sells above 300" + tw);
   Shot("signal-pane-one-group.png");
 }
 

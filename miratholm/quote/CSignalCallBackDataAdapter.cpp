@@ -205,21 +205,28 @@ BOOL CSignalCallBackDataAdapter::IsSubscribed(const CString& id) const {
 
 void CSignalCallBackDataAdapter::SetActiveAlertID(const CString& id, bool active) {
   if (id.IsEmpty()) return;
-  std::lock_guard<std::mutex> lk(m_mu);
-  auto it = m_active.find(id.GetString());
-  if (active) {
-    if (it != m_active.end()) {
-      ++it->second;
-      return;
+  std::lock_guard<std::mutex> proxy(m_proxyMu);
+  {
+    std::lock_guard<std::mutex> lk(m_mu);
+    auto it = m_active.find(id.GetString());
+    if (active) {
+      if (it != m_active.end()) {
+        ++it->second;
+        return;
+      }
+      m_active[id.GetString()] = 1;
+    } else {
+      if (it == m_active.end() || --it->second > 0) return;
+      m_active.erase(it);
     }
-    m_active[id.GetString()] = 1;
-  } else {
-    if (it == m_active.end() || --it->second > 0) return;
-    m_active.erase(it);
+    auto lists = m_lists.find(id.GetString());
+    if (lists != m_lists.end())
+      for (auto& list : lists->second) list->SetKeepAll(active);
   }
-  auto lists = m_lists.find(id.GetString());
-  if (lists != m_lists.end())
-    for (auto& list : lists->second) list->SetKeepAll(active);
+  // The shown id is asked of the server for itself as well: the library counts each id's asks,
+  // so the id stays asked for while either a subscription or a showing window wants it.
+  if (active) HalpAddCallBackData(kService, id);
+  else HalpRemoveCallBackData(kService, id);
 }
 
 BOOL CSignalCallBackDataAdapter::GetSignalItems(const CString& id, short recordClass, CSignalItemList* out) const {

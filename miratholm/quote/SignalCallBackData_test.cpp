@@ -121,6 +121,19 @@ TEST_F(SignalCallBackDataTest, TheServerIsAskedOnceAndToldToStopWhenTheLastWindo
   EXPECT_FALSE(adapter.IsSubscribed("AL000134.TW"));
 }
 
+TEST_F(SignalCallBackDataTest, TheShownIdIsAskedForItselfFromItsFirstShowingToItsLast) {
+  using Call = std::tuple<int, std::string, bool>;
+  adapter.Subscribe({"AL000136.TW"}, "");
+  adapter.SetActiveAlertID("AL000136.TW", true);
+  adapter.SetActiveAlertID("AL000136.TW", true);
+  adapter.Unsubscribe({"AL000136.TW"});
+  adapter.SetActiveAlertID("AL000136.TW", false);
+  EXPECT_EQ((std::vector<Call>{{1, "AL000136.TW", true}}), Calls()) << "still shown by one window";
+  adapter.SetActiveAlertID("AL000136.TW", false);
+  adapter.SetActiveAlertID("AL000136.TW", false);
+  EXPECT_EQ((std::vector<Call>{{1, "AL000136.TW", true}, {1, "AL000136.TW", false}}), Calls());
+}
+
 TEST_F(SignalCallBackDataTest, BatchesHandOnWhatIsNewAndTheDaysStartEmptiesTheIdsLists) {
   adapter.Subscribe({"AL000134.TW"}, "");
   Push({Block(1, "AL000134", 20261230, 24, 1, 3)});

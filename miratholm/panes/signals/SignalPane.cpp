@@ -339,11 +339,19 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
     if (CStaticKey().GetFieldString(id, SF_NAME, name) == QUOTE_NOVALUE || name == "--") name.Empty();
     if (name.IsEmpty()) name = defName;
     m_names[id] = name.IsEmpty() ? id : name;
+    // A built-in group's placeholders take the values of the enabled condition that added the
+    // group at its position of the alert ids (a market's two groups each have their own); any
+    // other alert those of its market's first enabled condition.
     const int market = MarketOfAlert(id) == 9 ? 8 : MarketOfAlert(id);
     std::vector<CString> params;
+    INT_PTR position = -1;
+    if (settings != nullptr && SignalFilter::BuiltInGroup(id) >= 0)
+      for (INT_PTR i = 0; i < settings->GetAlertIDs().GetSize() && position < 0; ++i)
+        if (settings->GetAlertIDs()[i] == id) position = i;
     if (settings != nullptr)
       for (const CAlertCondition& c : settings->GetConditions()) {
         if (c.Enabled != 1 || c.Market != market) continue;
+        if (position >= 0 && (c.AlertIndex != position || c.Params.empty())) continue;
         for (int p : c.Params) {
           CString text;
           text.Format("%d", p);

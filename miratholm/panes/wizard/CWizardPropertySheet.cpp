@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/RunModeRules.h"
 #include "miratholm/layout/CNewPageDlg.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/PaneWizardHook.h"
@@ -137,8 +138,8 @@ BOOL CWizardModePage::OnInitDialog() {
   if (CWnd* place = GetDlgItem(kAnimationPlace)) place->ShowWindow(SW_SHOW);
   int preset = 0;
   if (CWizardPropertySheet* w = Wizard()) preset = w->GetChosenMode();
-  // A match-report preset the login does not have is dropped; a hidden mode the pane shows stays.
-  if (preset == 14 && !IsWizardModeOffered(14)) preset = 0;
+  // A match-report preset the login may not use is dropped; a hidden mode the pane shows stays.
+  if (preset == 14 && !IsFeatureAllowed(14)) preset = 0;
   CheckMode(preset);
   return TRUE;
 }

@@ -284,6 +284,18 @@ TEST_F(WizardTest, ModePageOffersTheLoginsModesAndTheStepListTurnsThePages) {
     w->Press(IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, wizard.DoModal());
+  // A match-report pane opens the wizard on its mode where the login may use the mode, though its
+  // button is hidden.
+  for (const auto& [runMode, checked] : {std::pair{0, 0}, std::pair{3, 14}, std::pair{4, 0}}) {
+    const int expected = checked;
+    CRunModeTestHost host(runMode);
+    Wizard report(&owner_, nullptr, 14, nullptr, false);
+    report.steps.push_back([expected](Wizard* w) {
+      EXPECT_EQ(expected, w->m_pageMode.CheckedMode());
+      w->Press(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, report.DoModal()) << runMode;
+  }
 }
 
 TEST_F(WizardTest, TheChosenModePlaysItsAnimationInPlaceOfTheEmptyFrame) {

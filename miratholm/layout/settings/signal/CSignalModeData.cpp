@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
 
@@ -330,7 +331,20 @@ CSignalModeData::CSignalModeData() : CModeData(8) {
 
 CSignalModeData& CSignalModeData::operator=(const CSignalModeData& o) {
   CopyModeFields(*this, o, Fields());
+  m_strSymbolID = o.m_strSymbolID;
+  m_strSymbolAux = o.m_strSymbolAux;
   return *this;
+}
+
+BOOL CSignalModeData::GetSymbolID(CString* out) {
+  if (m_strSymbolID.IsEmpty()) return FALSE;
+  if (out) *out = m_strSymbolID;
+  return TRUE;
+}
+
+BOOL CSignalModeData::IsSymbolValid() {
+  int type = 0;
+  return g_pStockMgr && g_pStockMgr->LookUpSymbolGetInt(110, m_strSymbolID, CString(), &type) ? TRUE : FALSE;
 }
 
 void CSignalModeData::CopyFrom(const CModeData* other) {

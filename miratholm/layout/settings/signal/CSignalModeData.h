@@ -43,6 +43,15 @@ class CSignalModeData : public CModeData {
   BOOL HasListID() override { return TRUE; }
   // The list commands wait for the signal list to be turned on.
   BOOL IsListCommandLocked(UINT) override { return m_nSymbolList == 0; }
+  BOOL AcceptsListType(int) override { return TRUE; }
+  // The pane follows its alerts, not a symbol another pane sends: it takes none.
+  BOOL GetSymbolID(CString* out) override;
+  BOOL SetSymbolID(const CString&, BOOL, BOOL) override { return FALSE; }
+  BOOL IsSymbolValid() override;
+  void ClearSymbol() override { m_strSymbolID.Empty(); }
+  void ClearOrphanSymbol() override {
+    if (m_strSymbolAux.IsEmpty()) m_strSymbolID.Empty();
+  }
 
   // The conditions as text, "market,number,on[,value...]" records joined by ';' (a condition
   // without values is left out); Parse replaces the list and skips a record without a readable
@@ -135,6 +144,8 @@ class CSignalModeData : public CModeData {
   int m_nShowDB = 1;
   int m_nPrice[kRows] = {}, m_nFilterByPrice[kRows] = {}, m_nAvgVol[kRows] = {}, m_nFilterByAvgVol[kRows] = {};
   CListID m_listID;
+  // The pane's current symbol and a second symbol text; neither is stored.
+  CString m_strSymbolID, m_strSymbolAux;
   CUIntArray m_arAllFieldSort, m_arSelectField, m_arExchID;
   CStringArray m_arAlertID, m_arAlertSelectID;
   std::vector<CAlertCondition> m_conditions;

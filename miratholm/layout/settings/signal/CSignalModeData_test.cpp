@@ -319,4 +319,15 @@ TEST(SignalModeData, ValidateTurnsOnTheListedExchanges) {
   }
 }
 
+// The pane takes no symbol sent to it and keeps a list of any type when its mode is switched.
+TEST(SignalModeData, TakesNoSymbolAndAcceptsEveryListType) {
+  CSignalModeData d;
+  EXPECT_FALSE(d.SetSymbolID("2330.TW", TRUE, FALSE));
+  CString symbol = "unchanged";
+  EXPECT_FALSE(d.GetSymbolID(&symbol));
+  EXPECT_EQ("unchanged", std::string(symbol.GetString()));
+  EXPECT_FALSE(d.IsSymbolValid());
+  for (int type : {0, 1, 3}) EXPECT_TRUE(d.AcceptsListType(type)) << type;
+}
+
 }  // namespace
