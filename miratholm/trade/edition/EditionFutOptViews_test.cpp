@@ -757,10 +757,12 @@ TEST_F(EditionAutomaticOffset, AFuturesRowsOpenCloseIsTheAutomaticCheckBox) {
 // first; the account list holds the futures accounts, and the time in force follows the price.
 TEST_F(EditionFutOptViews, AFuturesRowsButtonsSendOrDeleteItAlone) {
   const struct {
-    int cond, priceType, after;
-  } conds[] = {{'R', 4, 'I'}, {'F', 4, 'I'}, {'I', 4, 'I'}, {'R', 24, 'I'}, {'I', 0, 'R'}, {'F', 0, 'F'}, {'R', 0, 'R'}};
+    int cond, priceType, tradeType, after;
+  } conds[] = {{'R', 4, 0, 'I'}, {'F', 4, 0, 'I'}, {'I', 4, 0, 'I'}, {'R', 24, 0, 'I'}, {'I', 0, 0, 'R'},
+               {'F', 0, 0, 'F'}, {'R', 0, 0, 'R'}, {'I', 0, 8, 'I'}, {'F', 4, 8, 'F'}};
   for (const auto& c : conds)
-    EXPECT_EQ(CViewBrevTradeMFutOpt::CondForPriceType(c.cond, c.priceType), c.after) << char(c.cond) << c.priceType;
+    EXPECT_EQ(CViewBrevTradeMFutOpt::CondForPriceType(c.cond, c.priceType, c.tradeType), c.after)
+        << char(c.cond) << c.priceType << ' ' << c.tradeType;
 
   COrder option;
   option.DealType = 2;
@@ -771,6 +773,7 @@ TEST_F(EditionFutOptViews, AFuturesRowsButtonsSendOrDeleteItAlone) {
   EXPECT_EQ(CViewBrevTradeMFutOpt::OffsetChoices(option, 8 | 2), (std::vector<int>{1, 3}));
   EXPECT_EQ(CViewBrevTradeMFutOpt::CondChoices(4), (std::vector<int>{'I', 'F'}));
   EXPECT_EQ(CViewBrevTradeMFutOpt::CondChoices(0), (std::vector<int>{'R', 'I', 'F'}));
+  EXPECT_EQ(CViewBrevTradeMFutOpt::CondChoices(0, 8), (std::vector<int>{'I', 'F'})) << "a pair lists no ROD";
 
   StockMgrStop();  // no quotes here: the contracts are the books'
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
