@@ -149,6 +149,7 @@ TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClose
   EXPECT_NE(leg->GetItem(7)->GetCaption(nullptr).Find("TXFB7"), -1);
   EXPECT_EQ(leg->GetItem(15)->GetCaption(nullptr), BrevAmountText(-400));
   EXPECT_EQ(leg->GetItem(15)->GetTextColor(), RGB(255, 0, 0)) << "a loss is red";
+  EXPECT_DOUBLE_EQ(CViewBrevFutOptTFXQueryOI::PositionGain(*rec->GetOrder()), 600) << "both legs count in the total";
   EXPECT_TRUE(rec->GetItem(0)->IsEditable());
   auto* closed = new COrder;
   closed->DealType = 1;
@@ -156,6 +157,9 @@ TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClose
   closed->Vol = 0;
   auto flat = std::make_unique<CBrevFutOptTFXQueryOIRec>(closed);
   EXPECT_EQ(flat->GetChilds()->GetCount(), 0);
+  closed->Amt[0] = 300;
+  closed->Amt[2] = -400;
+  EXPECT_DOUBLE_EQ(CViewBrevFutOptTFXQueryOI::PositionGain(*closed), 300) << "one leg, one gain";
   EXPECT_FALSE(flat->GetItem(0)->IsEditable());
 }
 

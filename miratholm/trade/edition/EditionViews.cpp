@@ -1311,6 +1311,10 @@ COrder CViewBrevFutOptTFXQueryOI::ClosingOrder(const COrder& held) {
   return o;
 }
 
+double CViewBrevFutOptTFXQueryOI::PositionGain(const COrder& held) {
+  return held.Amt[0] + (rowcells::TwoLegs(held) ? held.Amt[2] : 0);
+}
+
 std::vector<int> CViewBrevFutOptTFXQueryOI::GetCsvColumns() {
   std::vector<int> columns;
   for (const ReportColumnDef& c : kOIColumns)
@@ -1370,7 +1374,7 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
       order->RTPrice = now;
       order->Amt[0] = gain;
     }
-    m_dGain += order->Amt[0];
+    m_dGain += PositionGain(*order);
     auto* row = new CBrevFutOptTFXQueryOIRec(order.release(), listed);
     // The last prices (first leg on the row, second leg under it) go with the quotes; they are
     // not shown but kept with the rows.

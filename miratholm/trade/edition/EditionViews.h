@@ -379,6 +379,8 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   BOOL Refilter() override;
   // The gain of the positions the kind filter shows.
   double GetTotalGain() const { return m_dGain; }
+  // What a position adds to the total: its gain, and a two-leg position's second leg's too.
+  static double PositionGain(const COrder& held);
   // Where the contracts' prices now come from (the quotes' last price, FutOptCurrentPrice, by
   // default; kNoPriceValue for none).
   using PriceSource = double (*)(const CString& strContract);
