@@ -1045,4 +1045,27 @@ TEST_F(EditionPrivilegeRefresh, ThePageRefreshesOnTheTickAfterAChangeOnlyWithAPe
   EXPECT_FALSE(timed->IsRefreshing());
 }
 
+// The user's query broadcasts a re-query: the selected tab asks again, the sender does not; a
+// broadcast of another kind asks nothing.
+TEST_F(EditionPrivilegeRefresh, AUsersQueryHasTheSelectedTabAskAgain) {
+  auto* sender = MakeView<CBrevViewFutOptTFXQueryPrivilege>(7001);
+  auto* other = MakeView<CBrevViewFutOptTFXQueryPrivilege>(7001);
+  const CString service = DealMgr()->GetActServiceTSID();
+  for (CBrevViewFutOptTFXQueryPrivilege* view : {sender, other}) {
+    view->SetTradeService(service, TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  }
+  usertest::Pump();
+  frame_->active = other;
+  const size_t asked = Asked();
+  sender->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+  EXPECT_TRUE(PumpUntil([&] { return Asked() == asked + 2 && other->GetPendingCount() == 0; }));
+  usertest::Pump();
+  EXPECT_EQ(Asked(), asked + 2) << "the sender does not ask itself again";
+  other->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(sender->GetSafeHwnd()), 3);
+  usertest::Pump();
+  EXPECT_EQ(Asked(), asked + 2) << "another kind's broadcast";
+  frame_->active = nullptr;
+}
+
 }  // namespace
