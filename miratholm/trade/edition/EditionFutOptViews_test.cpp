@@ -318,6 +318,54 @@ class EditionFutOptViews : public accounttest::AccountViewTest {
   }
 };
 
+// The futures orders with the select menu's choice made here.
+class CSelectProbe : public CViewBrevTFXQueryOrder {
+ public:
+  UINT chosen = 0;
+  int entries = 0;
+
+ protected:
+  UINT TrackSelectMenu(CMenu* pMenu, CPoint) override {
+    entries = pMenu->GetMenuItemCount();
+    return chosen;
+  }
+};
+
+// The select button's menu checks the working buys, the working sells, all or none; closing the
+// menu changes nothing.
+TEST_F(EditionFutOptViews, TheSelectMenuChecksTheWorkingOrdersOfASide) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  tradetest::PlaceFutures(books, "TXFA7", "B", "1", "21000");
+  tradetest::PlaceFutures(books, "TXFA7", "S", "2", "23000");
+  auto* view = MakeView<CSelectProbe>();
+  ASSERT_TRUE(RunQuery(view));
+  CXTPReportRecords* records = view->GetGrid()->GetRecords();
+  ASSERT_EQ(records->GetCount(), 2);
+  auto checked = [&](int side) {
+    int n = 0;
+    for (int i = 0; i < records->GetCount(); ++i) {
+      const auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+      if (rec != nullptr && rec->GetOrder()->BS == side && rec->GetItem(0)->IsChecked()) ++n;
+    }
+    return n;
+  };
+  const struct {
+    UINT command;
+    int buys, sells;
+  } steps[] = {{CViewBrevTFXQueryOrder::kSelectBuys, 1, 0}, {CViewBrevTFXQueryOrder::kSelectSells, 0, 1},
+               {CViewBrevTFXQueryOrder::kSelectAll, 1, 1},  {0, 1, 1},
+               {CViewBrevTFXQueryOrder::kSelectNone, 0, 0}};
+  for (const auto& step : steps) {
+    view->chosen = step.command;
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(750, BN_CLICKED), 0);
+    EXPECT_EQ(view->entries, 4);
+    EXPECT_EQ(checked('B'), step.buys) << step.command;
+    EXPECT_EQ(checked('S'), step.sells) << step.command;
+  }
+}
+
 TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
