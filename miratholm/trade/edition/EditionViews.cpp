@@ -1242,7 +1242,8 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
   CString bought, sold;
   bought.Format("%.0f", m_dBought);
   sold.Format("%.0f", m_dSold);
-  m_bar.ShowTotals({{TradeString(kStrTotalBoughtQty), bought}, {TradeString(kStrTotalSoldQty), sold}});
+  m_bar.ShowTotals({{TradeString(kStrTotalBoughtQty), COrderUtil::ConvertNumber(bought, -1)},
+                    {TradeString(kStrTotalSoldQty), COrderUtil::ConvertNumber(sold, -1)}});
   LayoutBar();
   return TRUE;
 }
