@@ -73,6 +73,10 @@ TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
   EXPECT_DOUBLE_EQ(grouped[2].Price2(), (200.0 + 2 * 206.0) / 3);
   EXPECT_DOUBLE_EQ(bought, 5);
   EXPECT_DOUBLE_EQ(sold, 4);
+  BuildBrevFutFillRows({Row({{1, "0"}, {2, "TXFA7"}, {4, "0"}, {6, "22000"}, {7, "3"}, {15, "F4"}})}, 7, false, &bought,
+                       &sold);
+  EXPECT_DOUBLE_EQ(bought, 0);
+  EXPECT_DOUBLE_EQ(sold, 3) << "a side other than a buy counts as sold";
 
   // The spread's fill: its first leg on the row, its second leg under it, each with its price and
   // contracts; an average carries one decimal more; no price or contracts show "--".
