@@ -12,6 +12,7 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "miratholm/common/text/DateUtil.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/broker/HolmCreditViews.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -661,7 +662,22 @@ LRESULT CBrevViewFutOptTFXQueryPrivilege::OnSymbolListNotice(WPARAM wParam, LPAR
 LRESULT CBrevViewFutOptTFXQueryPrivilege::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
   // Without a refresh period the page is asked for only by the user and by a service change.
   if (GetAutoRefreshSeconds() == -1) return 0;
+  if (wParam != 0 && lParam != 0) {
+    // Another view's broadcast: only the privilege kind, and only on the futures desktop (a
+    // view outside a desktop frame hears it anywhere).
+    if (lParam != kRequeryKind) return 0;
+    if (IDesktopFrame* frame = FindDesktopFrame(this); frame != nullptr && frame->GetActiveDesktopID() != kRequeryDesktop)
+      return 0;
+  }
+  SetUserQuery(FALSE);
   return OnRequery(wParam, lParam);
+}
+
+int CBrevViewFutOptTFXQueryPrivilege::ParseResult(ITSResult* pResult) {
+  const BOOL user = IsUserQuery();
+  const int shown = CBrevHtmlView::ParseResult(pResult);
+  if (user && pResult != nullptr) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kRequeryKind);
+  return shown;
 }
 
 void CBrevViewFutOptTFXQueryPrivilege::OnTimer(UINT_PTR nIDEvent) {

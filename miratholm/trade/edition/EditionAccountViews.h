@@ -161,6 +161,9 @@ class CBrevViewFutOptTFXQueryPrivilege : public CBrevHtmlView {
   DECLARE_DYNCREATE(CBrevViewFutOptTFXQueryPrivilege)
  public:
   static constexpr UINT_PTR kRefreshTimerId = 9238;
+  // The kind of re-query a user's privilege query broadcasts, and the desktop whose views hear it.
+  static constexpr LPARAM kRequeryKind = 2;
+  static constexpr int kRequeryDesktop = 3;
   CBrevViewFutOptTFXQueryPrivilege();
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
   // The refresh period in seconds from the active service's broker information; -1 for none.
@@ -171,6 +174,8 @@ class CBrevViewFutOptTFXQueryPrivilege : public CBrevHtmlView {
  protected:
   LPCSTR GetQueryId() const override { return "efPrivilegeHtm"; }
   void FillParams(ITSParam* pParam) override;
+  // The user's fresh page has the other views of the desktop ask again.
+  int ParseResult(ITSResult* pResult) override;
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnQuoteNotice(WPARAM wParam, LPARAM lParam);

@@ -116,10 +116,11 @@ std::vector<BrevFutFillRow> BuildBrevFutFillRows(const std::vector<YorvP_RECORD>
   std::vector<BrevFutFillRow> out;
   std::map<std::string, size_t> groups;
   double b = 0, s = 0;
-  // Each leg's contracts count on its own side: a spread buys one leg and sells the other.
+  // Each leg's contracts count on its own side: a spread buys one leg and sells the other. Only a
+  // buy counts as bought; every other side counts as sold.
   auto count = [&](int side, int qty) {
     if (side == 1) b += qty;
-    else if (side == 2) s += qty;
+    else s += qty;
   };
   for (const YorvP_RECORD& r : fills) {
     if (!BrevFutFillKindAccepts(nKindItem, r)) continue;

@@ -73,6 +73,10 @@ TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
   EXPECT_DOUBLE_EQ(grouped[2].Price2(), (200.0 + 2 * 206.0) / 3);
   EXPECT_DOUBLE_EQ(bought, 5);
   EXPECT_DOUBLE_EQ(sold, 4);
+  BuildBrevFutFillRows({Row({{1, "0"}, {2, "TXFA7"}, {4, "0"}, {6, "22000"}, {7, "3"}, {15, "F4"}})}, 7, false, &bought,
+                       &sold);
+  EXPECT_DOUBLE_EQ(bought, 0);
+  EXPECT_DOUBLE_EQ(sold, 3) << "a side other than a buy counts as sold";
 
   // The spread's fill: its first leg on the row, its second leg under it, each with its price and
   // contracts; an average carries one decimal more; no price or contracts show "--".
@@ -149,6 +153,7 @@ TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClose
   EXPECT_NE(leg->GetItem(7)->GetCaption(nullptr).Find("TXFB7"), -1);
   EXPECT_EQ(leg->GetItem(15)->GetCaption(nullptr), BrevAmountText(-400));
   EXPECT_EQ(leg->GetItem(15)->GetTextColor(), RGB(255, 0, 0)) << "a loss is red";
+  EXPECT_DOUBLE_EQ(CViewBrevFutOptTFXQueryOI::PositionGain(*rec->GetOrder()), 600) << "both legs count in the total";
   EXPECT_TRUE(rec->GetItem(0)->IsEditable());
   auto* closed = new COrder;
   closed->DealType = 1;
@@ -156,6 +161,9 @@ TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClose
   closed->Vol = 0;
   auto flat = std::make_unique<CBrevFutOptTFXQueryOIRec>(closed);
   EXPECT_EQ(flat->GetChilds()->GetCount(), 0);
+  closed->Amt[0] = 300;
+  closed->Amt[2] = -400;
+  EXPECT_DOUBLE_EQ(CViewBrevFutOptTFXQueryOI::PositionGain(*closed), 300) << "one leg, one gain";
   EXPECT_FALSE(flat->GetItem(0)->IsEditable());
 }
 
@@ -313,6 +321,54 @@ class EditionFutOptViews : public accounttest::AccountViewTest {
     view->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
   }
 };
+
+// The futures orders with the select menu's choice made here.
+class CSelectProbe : public CViewBrevTFXQueryOrder {
+ public:
+  UINT chosen = 0;
+  int entries = 0;
+
+ protected:
+  UINT TrackSelectMenu(CMenu* pMenu, CPoint) override {
+    entries = pMenu->GetMenuItemCount();
+    return chosen;
+  }
+};
+
+// The select button's menu checks the working buys, the working sells, all or none; closing the
+// menu changes nothing.
+TEST_F(EditionFutOptViews, TheSelectMenuChecksTheWorkingOrdersOfASide) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  tradetest::PlaceFutures(books, "TXFA7", "B", "1", "21000");
+  tradetest::PlaceFutures(books, "TXFA7", "S", "2", "23000");
+  auto* view = MakeView<CSelectProbe>();
+  ASSERT_TRUE(RunQuery(view));
+  CXTPReportRecords* records = view->GetGrid()->GetRecords();
+  ASSERT_EQ(records->GetCount(), 2);
+  auto checked = [&](int side) {
+    int n = 0;
+    for (int i = 0; i < records->GetCount(); ++i) {
+      const auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+      if (rec != nullptr && rec->GetOrder()->BS == side && rec->GetItem(0)->IsChecked()) ++n;
+    }
+    return n;
+  };
+  const struct {
+    UINT command;
+    int buys, sells;
+  } steps[] = {{CViewBrevTFXQueryOrder::kSelectBuys, 1, 0}, {CViewBrevTFXQueryOrder::kSelectSells, 0, 1},
+               {CViewBrevTFXQueryOrder::kSelectAll, 1, 1},  {0, 1, 1},
+               {CViewBrevTFXQueryOrder::kSelectNone, 0, 0}};
+  for (const auto& step : steps) {
+    view->chosen = step.command;
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(750, BN_CLICKED), 0);
+    EXPECT_EQ(view->entries, 4);
+    EXPECT_EQ(checked('B'), step.buys) << step.command;
+    EXPECT_EQ(checked('S'), step.sells) << step.command;
+  }
+}
 
 TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
@@ -757,10 +813,12 @@ TEST_F(EditionAutomaticOffset, AFuturesRowsOpenCloseIsTheAutomaticCheckBox) {
 // first; the account list holds the futures accounts, and the time in force follows the price.
 TEST_F(EditionFutOptViews, AFuturesRowsButtonsSendOrDeleteItAlone) {
   const struct {
-    int cond, priceType, after;
-  } conds[] = {{'R', 4, 'I'}, {'F', 4, 'I'}, {'I', 4, 'I'}, {'R', 24, 'I'}, {'I', 0, 'R'}, {'F', 0, 'F'}, {'R', 0, 'R'}};
+    int cond, priceType, tradeType, after;
+  } conds[] = {{'R', 4, 0, 'I'}, {'F', 4, 0, 'I'}, {'I', 4, 0, 'I'}, {'R', 24, 0, 'I'}, {'I', 0, 0, 'R'},
+               {'F', 0, 0, 'F'}, {'R', 0, 0, 'R'}, {'I', 0, 8, 'I'}, {'F', 4, 8, 'F'}};
   for (const auto& c : conds)
-    EXPECT_EQ(CViewBrevTradeMFutOpt::CondForPriceType(c.cond, c.priceType), c.after) << char(c.cond) << c.priceType;
+    EXPECT_EQ(CViewBrevTradeMFutOpt::CondForPriceType(c.cond, c.priceType, c.tradeType), c.after)
+        << char(c.cond) << c.priceType << ' ' << c.tradeType;
 
   COrder option;
   option.DealType = 2;
@@ -771,6 +829,7 @@ TEST_F(EditionFutOptViews, AFuturesRowsButtonsSendOrDeleteItAlone) {
   EXPECT_EQ(CViewBrevTradeMFutOpt::OffsetChoices(option, 8 | 2), (std::vector<int>{1, 3}));
   EXPECT_EQ(CViewBrevTradeMFutOpt::CondChoices(4), (std::vector<int>{'I', 'F'}));
   EXPECT_EQ(CViewBrevTradeMFutOpt::CondChoices(0), (std::vector<int>{'R', 'I', 'F'}));
+  EXPECT_EQ(CViewBrevTradeMFutOpt::CondChoices(0, 8), (std::vector<int>{'I', 'F'})) << "a pair lists no ROD";
 
   StockMgrStop();  // no quotes here: the contracts are the books'
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
@@ -1036,6 +1095,29 @@ TEST_F(EditionPrivilegeRefresh, ThePageRefreshesOnTheTickAfterAChangeOnlyWithAPe
   timed->SetTradeService(service, FALSE);
   EXPECT_EQ(timed->GetHtml(), "");
   EXPECT_FALSE(timed->IsRefreshing());
+}
+
+// The user's query broadcasts a re-query: the selected tab asks again, the sender does not; a
+// broadcast of another kind asks nothing.
+TEST_F(EditionPrivilegeRefresh, AUsersQueryHasTheSelectedTabAskAgain) {
+  auto* sender = MakeView<CBrevViewFutOptTFXQueryPrivilege>(7001);
+  auto* other = MakeView<CBrevViewFutOptTFXQueryPrivilege>(7001);
+  const CString service = DealMgr()->GetActServiceTSID();
+  for (CBrevViewFutOptTFXQueryPrivilege* view : {sender, other}) {
+    view->SetTradeService(service, TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  }
+  usertest::Pump();
+  frame_->active = other;
+  const size_t asked = Asked();
+  sender->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+  EXPECT_TRUE(PumpUntil([&] { return Asked() == asked + 2 && other->GetPendingCount() == 0; }));
+  usertest::Pump();
+  EXPECT_EQ(Asked(), asked + 2) << "the sender does not ask itself again";
+  other->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(sender->GetSafeHwnd()), 3);
+  usertest::Pump();
+  EXPECT_EQ(Asked(), asked + 2) << "another kind's broadcast";
+  frame_->active = nullptr;
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ const ReportColumnDef kHisOrderColumns[] = {
     BCOL(10, kStrColStatus, 70, kCenter)};
 
 const ReportColumnDef kFutHisMatchColumns[] = {
-    BCOL(0, kStrColDate, 70, kCenter),      BCOL(1, kStrColFutSide, 70, kCenter), BCOL(2, kStrColContract, 130, kCenter),
+    BCOL(0, kStrColDate, 70, kCenter),      BCOL(1, kStrColFutSide, 70, kCenter), BCOL(2, kStrColContract, 70, kCenter),
     BCOL(3, kStrColContracts, 70, kRight),  BCOL(4, kStrColFillPrice, 70, kRight), BCOL(5, kStrColOrderNo, 70, kCenter)};
 #undef BCOL
 

@@ -946,8 +946,8 @@ BOOL CViewBrevTradeMFutOpt::IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccou
   return pAccount != nullptr && (pAccount->Type == 0 || pAccount->Type == 2);
 }
 
-std::vector<int> CViewBrevTradeMFutOpt::CondChoices(int nPriceType) {
-  if (nPriceType == 4 || nPriceType == 24) return {'I', 'F'};
+std::vector<int> CViewBrevTradeMFutOpt::CondChoices(int nPriceType, int nTradeType) {
+  if (nTradeType == 8 || nPriceType == 4 || nPriceType == 24) return {'I', 'F'};
   return {'R', 'I', 'F'};
 }
 
@@ -962,7 +962,7 @@ void CViewBrevTradeMFutOpt::ListRowChoices(COrderEntryRec* pRow) {
   }
   texts.clear();
   if (auto* cell = dynamic_cast<CBrevChoiceItem*>(pRow->GetItem(kCondItem))) {
-    for (int code : CondChoices(order->PT)) texts.push_back(CondText(code));
+    for (int code : CondChoices(order->PT, order->TT)) texts.push_back(CondText(code));
     cell->SetChoices(texts);
     cell->SetValue(CondText(order->Cond));
   }
@@ -1031,7 +1031,7 @@ BOOL CViewBrevTradeMFutOpt::AddOrder(COrder* pOrder) {
   auto* row = records != nullptr && records->GetCount() > 0 ? dynamic_cast<COrderEntryRec*>(records->GetAt(0)) : nullptr;
   if (row == nullptr || row->GetOrder() != order) return TRUE;
   // The open/close and time-in-force cells show the order's codes; their columns' lists change them.
-  if (order->PT == 4 && order->Cond == 'R') order->Cond = 'I';
+  if ((order->PT == 4 || order->PT == 24 || order->TT == 8) && order->Cond == 'R') order->Cond = 'I';
   ListRowChoices(row);
   RefreshRowPrice(dynamic_cast<CBrevStockTradeRec*>(row));
   return TRUE;
@@ -1057,7 +1057,7 @@ BOOL CViewBrevTradeMFutOpt::ApplyChoice(CXTPReportRecord* pRecord, int nItem) {
     int code = CondOf(text);
     if (code < 0) return FALSE;
     // A market order stays in force only as IOC or FOK.
-    if (order->PT == 4 && code == 'R') code = 'I';
+    if ((order->PT == 4 || order->PT == 24 || order->TT == 8) && code == 'R') code = 'I';
     order->Cond = code;
     if (auto* t = dynamic_cast<CXTPReportRecordItemText*>(cell)) t->SetValue(CondText(code));
     return TRUE;
@@ -1065,7 +1065,9 @@ BOOL CViewBrevTradeMFutOpt::ApplyChoice(CXTPReportRecord* pRecord, int nItem) {
   return FALSE;
 }
 
-int CViewBrevTradeMFutOpt::CondForPriceType(int nCond, int nPriceType) {
+int CViewBrevTradeMFutOpt::CondForPriceType(int nCond, int nPriceType, int nTradeType) {
+  // A pair's time in force is IOC or FOK whatever its price type.
+  if (nTradeType == 8) return nCond;
   const BOOL market = nPriceType == 4 || nPriceType == 24;
   if (market && (nCond == 'R' || nCond == 'F')) return 'I';
   if (!market && nCond == 'I') return 'R';
@@ -1205,7 +1207,7 @@ void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {
     order->Price = *fit;
     if (auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(pRow->PriceItem()))) cell->SetValue(*fit);
   }
-  order->Cond = CondForPriceType(order->Cond, order->PT);
+  order->Cond = CondForPriceType(order->Cond, order->PT, order->TT);
   ListRowChoices(pRow);
 }
 

@@ -118,8 +118,9 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   // A futures order whose service's order defaults ask for the automatic open/close: its row
   // shows a check box (checked: automatic, 3; clear: day trade, 2) instead of the list.
   static BOOL ShowsAutomaticOffset(const COrder& order);
-  // The times in force a row lists: IOC and FOK at a market price, else ROD, IOC and FOK.
-  static std::vector<int> CondChoices(int nPriceType);
+  // The times in force a row lists: IOC and FOK at a market price or for a pair (trade type 8),
+  // else ROD, IOC and FOK.
+  static std::vector<int> CondChoices(int nPriceType, int nTradeType = 0);
   // Futures accounts: types 0 and 2.
   BOOL IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const override;
   // The texts of an open/close code (0 open, 1 close, 2 day trade, 3 automatic) and of a time in
@@ -132,8 +133,8 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   // and FOK only (ROD becomes IOC).
   BOOL ApplyChoice(CXTPReportRecord* pRecord, int nItem);
   // The time in force when the price type changes to that one: a market order starts as IOC (FOK
-  // may be chosen again), a limit order that was IOC becomes ROD.
-  static int CondForPriceType(int nCond, int nPriceType);
+  // may be chosen again), a limit order that was IOC becomes ROD; a pair (trade type 8) keeps its.
+  static int CondForPriceType(int nCond, int nPriceType, int nTradeType = 0);
   // The limit price a row's order takes when its price type becomes a limit, by its trade type
   // code: 5 and 6 the fit price of its contract, 8 the spread of its legs' fit prices (options
   // pair, kind 6: second less first; futures pair, kind 3: their sum when both legs are on one

@@ -676,6 +676,7 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
 BEGIN_MESSAGE_MAP(CViewBrevTFXQueryOrder, CViewStockOrders)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_BN_CLICKED(750, OnSelectMenu)
 ON_BN_CLICKED(752, OnBuys)
 ON_BN_CLICKED(753, OnSells)
 ON_CBN_SELCHANGE(671, OnFilterChange)
@@ -695,11 +696,49 @@ void CViewBrevTFXQueryOrder::SetTradeType(DWORD) {
 
 int CViewBrevTFXQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
+  // One select button with a menu in place of the four check buttons; the batch button follows it.
+  CRect select, batch;
+  m_gridButtons[0].GetWindowRect(&select);
+  ScreenToClient(&select);
+  m_gridButtons[4].GetWindowRect(&batch);
+  ScreenToClient(&batch);
+  CString caption;
+  m_gridButtons[0].GetWindowText(caption);
+  m_gridButtons[0].SetWindowText(caption + " v");
+  for (int i = 1; i <= 3; ++i) m_gridButtons[i].ShowWindow(SW_HIDE);
+  m_gridButtons[4].MoveWindow(select.right + 4, batch.top, batch.Width(), batch.Height());
   return CreateBar(754, {{kStrKindAll, 8}, {kStrKindFutures, 5}, {kStrKindOptions, 6}, {kStrKindFutCombo, 7}, {kStrKindOptCombo, 10}},
                    {{kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}},
                    false) < 0
              ? -1
              : 0;
+}
+
+BOOL CViewBrevTFXQueryOrder::RunSelectCommand(UINT nCommand) {
+  switch (nCommand) {
+    case kSelectBuys: CheckSide(TRUE); return TRUE;
+    case kSelectSells: CheckSide(FALSE); return TRUE;
+    case kSelectAll: CheckAll(TRUE); return TRUE;
+    case kSelectNone: CheckAll(FALSE); return TRUE;
+    default: return FALSE;
+  }
+}
+
+UINT CViewBrevTFXQueryOrder::TrackSelectMenu(CMenu* pMenu, CPoint point) {
+  return static_cast<UINT>(pMenu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x,
+                                                 point.y, this));
+}
+
+void CViewBrevTFXQueryOrder::OnSelectMenu() {
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  for (UINT id : {UINT(kSelectBuys), UINT(kSelectSells), UINT(kSelectAll), UINT(kSelectNone)})
+    menu.AppendMenu(MF_STRING, id, TradeString(id));
+  CRect rc;
+  m_gridButtons[0].GetWindowRect(&rc);
+  const UINT command = TrackSelectMenu(&menu, CPoint(rc.left, rc.bottom));
+  menu.DestroyMenu();
+  RunSelectCommand(command);
 }
 
 void CViewBrevTFXQueryOrder::BuildColumns() { Build(m_pGrid, kFutOrderColumns); }
@@ -1203,7 +1242,8 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
   CString bought, sold;
   bought.Format("%.0f", m_dBought);
   sold.Format("%.0f", m_dSold);
-  m_bar.ShowTotals({{TradeString(kStrTotalBoughtQty), bought}, {TradeString(kStrTotalSoldQty), sold}});
+  m_bar.ShowTotals({{TradeString(kStrTotalBoughtQty), COrderUtil::ConvertNumber(bought, -1)},
+                    {TradeString(kStrTotalSoldQty), COrderUtil::ConvertNumber(sold, -1)}});
   LayoutBar();
   return TRUE;
 }
@@ -1311,6 +1351,10 @@ COrder CViewBrevFutOptTFXQueryOI::ClosingOrder(const COrder& held) {
   return o;
 }
 
+double CViewBrevFutOptTFXQueryOI::PositionGain(const COrder& held) {
+  return held.Amt[0] + (rowcells::TwoLegs(held) ? held.Amt[2] : 0);
+}
+
 std::vector<int> CViewBrevFutOptTFXQueryOI::GetCsvColumns() {
   std::vector<int> columns;
   for (const ReportColumnDef& c : kOIColumns)
@@ -1370,7 +1414,7 @@ BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
       order->RTPrice = now;
       order->Amt[0] = gain;
     }
-    m_dGain += order->Amt[0];
+    m_dGain += PositionGain(*order);
     auto* row = new CBrevFutOptTFXQueryOIRec(order.release(), listed);
     // The last prices (first leg on the row, second leg under it) go with the quotes; they are
     // not shown but kept with the rows.

@@ -16,6 +16,7 @@
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListCtrl.h"
+#include "platform/mfc/CMenu.h"
 
 // ---- The filters and totals, as the views apply them to answer rows ----
 
@@ -237,9 +238,16 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
   BOOL Refilter() override;
+  // The select menu's entries; each entry's text id is its command.
+  enum : UINT { kSelectBuys = 58230, kSelectSells = 58231, kSelectAll = 58232, kSelectNone = 58233 };
+  // Runs a select menu's command on the rows; FALSE for another command (the menu closed).
+  BOOL RunSelectCommand(UINT nCommand);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  // The select button shows its menu under it; the chosen entry checks or clears rows.
+  afx_msg void OnSelectMenu();
+  virtual UINT TrackSelectMenu(CMenu* pMenu, CPoint point);
   DECLARE_MESSAGE_MAP()
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
@@ -379,6 +387,8 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   BOOL Refilter() override;
   // The gain of the positions the kind filter shows.
   double GetTotalGain() const { return m_dGain; }
+  // What a position adds to the total: its gain, and a two-leg position's second leg's too.
+  static double PositionGain(const COrder& held);
   // Where the contracts' prices now come from (the quotes' last price, FutOptCurrentPrice, by
   // default; kNoPriceValue for none).
   using PriceSource = double (*)(const CString& strContract);
