@@ -425,6 +425,11 @@ void CTickOpenBAWnd::OnShowChanged(BOOL show) {
 }
 
 void CTickOpenBAWnd::RedrawNow() {
+  // The history is asked for afresh, not read from the library's buffer.
+  if (CStockKey* key = GetStockKey()) {
+    key->ClearBuffer(15);
+    key->UpdateData(15);
+  }
   OnSymbolChanged();
   if (m_hWnd) UpdateWindow();
 }
@@ -436,13 +441,13 @@ void CTickOpenBAWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     if (mine) OnSymbolChanged();
     return;
   }
-  if (!data || (kind != 3 && kind != 4 && kind != 5 && kind != 6 && kind != 9 && kind != 10)) return;
   if (kind == 9 || kind == 10) {
     LoadOpenBidAsk();
     HandNewestToTool(TRUE);
     Invalidate();
     return;
   }
+  if (!data || kind < 3 || kind > 6) return;
   // The other notices name their symbol in their first 20 bytes.
   const char* rec = reinterpret_cast<const char*>(data);
   const CString named(rec, static_cast<int>(strnlen(rec, 20)));
@@ -456,8 +461,7 @@ void CTickOpenBAWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     return;
   }
   // The quote library carries the day's opening figures with the symbol's quote, whatever series
-  // the notice lists: every change of the symbol may bring them.
-  // The day's figures moved: the day's record follows them, the scale only when they changed.
+  // the notice lists: every change of the symbol may bring them; the scale follows a change only.
   if (!UpdateToday()) return;
   if (CalcScale()) CalcLayout();
   HandNewestToTool(TRUE);
