@@ -166,7 +166,7 @@ TEST_F(EffectSectorPaneTest, TheEffectChartsFlatRangeTakesTheMainSymbolsPriceSte
 
 // The comparison chart as the inspector's surface: a point maps to the period whose drawn point
 // is nearest (points off the plot are kept on it), value steps stay inside the
-// scale, a period where no symbol has a bar steps to value 0 and no prices, and the inspector's
+// scale, a period whose closes are missing steps to the closes carried from before, and the inspector's
 // lines of a period where the compare symbol has no bar give it price 0, no period change and its
 // latest earlier cumulative change.
 TEST_F(EffectSectorPaneTest, TheEffectChartMapsPeriodsStepsValuesAndComposesInspectorLines) {
@@ -251,10 +251,12 @@ TEST_F(EffectSectorPaneTest, TheEffectChartMapsPeriodsStepsValuesAndComposesInsp
     EXPECT_NEAR(out.dValue, 20.0, 1e-9);
     EXPECT_EQ(out.anBarValue[3], 12000);
     EXPECT_EQ(out.nPrevClose, 11000);
+    // The 8th's missing close is the 7th's, as the line shows it.
     ASSERT_TRUE(chart.StepAnchor(0, &at, &out, 3, 0));
     EXPECT_EQ(out.nDate, 20260108);
-    EXPECT_EQ(out.dValue, 0.0);
-    for (int v : out.anBarValue) EXPECT_EQ(v, 0);
+    EXPECT_NEAR(out.dValue, 20.0, 1e-9);
+    EXPECT_EQ(out.anBarValue[3], 12000);
+    EXPECT_EQ(out.nPrevClose, 12000);
     ASSERT_TRUE(chart.StepAnchor(0, &at, &out, 99, 0));
     EXPECT_EQ(out.nBar, 5) << "kept on the axis";
   }

@@ -187,7 +187,7 @@ void CEffectCompareWnd::Compute() {
                         : effect::BuildPeriodAxis(m_trimmed, effect::PeriodKey(earliest, m_freqType),
                                                   effect::RangeLastKey(m_end, m_freqType), m_freqType);
   effect::Scale scale;
-  for (const auto& bars : m_trimmed) m_points.push_back(effect::BuildPercentSeries(m_axis, bars, m_freqType, &scale));
+  for (auto& bars : m_trimmed) m_points.push_back(effect::BuildPercentSeries(m_axis, bars, m_freqType, &scale));
   m_max = scale.max, m_min = scale.min;
 }
 

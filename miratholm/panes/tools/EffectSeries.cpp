@@ -81,7 +81,7 @@ std::vector<int> BuildPeriodAxis(const std::vector<std::vector<GoxHistData>>& se
   return {keys.begin(), keys.end()};
 }
 
-std::vector<double> BuildPercentSeries(const std::vector<int>& axis, std::vector<GoxHistData> d, int freqType,
+std::vector<double> BuildPercentSeries(const std::vector<int>& axis, std::vector<GoxHistData>& d, int freqType,
                                        Scale* scale) {
   std::vector<double> out;
   if (axis.empty() || d.empty()) return out;

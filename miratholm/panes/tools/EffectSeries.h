@@ -31,8 +31,9 @@ struct Scale {
 };
 // One value per axis period from the axis start to the series' last bar: (close - base) / base
 // * 100, kNoValue before the series' first bar; a close of 0 after the first bar takes the close
-// before it.
-std::vector<double> BuildPercentSeries(const std::vector<int>& axis, std::vector<GoxHistData> bars, int freqType,
+// before it, in the bars themselves, so that later look-ups of that period (legend, tools) see the
+// close the line shows.
+std::vector<double> BuildPercentSeries(const std::vector<int>& axis, std::vector<GoxHistData>& bars, int freqType,
                                        Scale* scale);
 
 struct Labels {

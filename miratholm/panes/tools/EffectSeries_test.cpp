@@ -17,10 +17,10 @@ GoxHistData Bar(int date, int close) {
 }  // namespace
 
 TEST(EffectSeries, PercentLinesEqualDirectRatiosOnTheCommonAxis) {
-  const std::vector<GoxHistData> main = {Bar(20260105, 200), Bar(20260106, 210), Bar(20260107, 190),
+  std::vector<GoxHistData> main = {Bar(20260105, 200), Bar(20260106, 210), Bar(20260107, 190),
                                          Bar(20260108, 0), Bar(20260109, 230)};
   // The compare symbol starts a day later, skips the 8th and stops on the 9th.
-  const std::vector<GoxHistData> cmp = {Bar(20260106, 50), Bar(20260107, 55), Bar(20260109, 40)};
+  std::vector<GoxHistData> cmp = {Bar(20260106, 50), Bar(20260107, 55), Bar(20260109, 40)};
   const std::vector<int> axis = BuildPeriodAxis({main, cmp}, PeriodKey(20260105, 0), RangeLastKey(20260109, 0), 0);
   ASSERT_EQ(axis, (std::vector<int>{20260105, 20260106, 20260107, 20260108, 20260109}));
   Scale sc;
@@ -35,6 +35,9 @@ TEST(EffectSeries, PercentLinesEqualDirectRatiosOnTheCommonAxis) {
   for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(pc[i + 1], kCmp[i] * 100, 1e-9) << i;
   EXPECT_NEAR(sc.max, 15, 1e-9);
   EXPECT_NEAR(sc.min, -20, 1e-9);
+  // The 8th's missing close is the 7th's in the bars too, where the legend and the tools read it.
+  EXPECT_EQ(main[3].nClose, 190);
+  EXPECT_EQ(main[4].nClose, 230);
 }
 
 TEST(EffectSeries, PeriodKeysBaseBarAndScale) {
