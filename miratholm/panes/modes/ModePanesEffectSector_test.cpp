@@ -131,6 +131,35 @@ TEST_F(EffectSectorPaneTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
   chart.DestroyWindow();
 }
 
+// A chart lower than a line of digits paints nothing at all, not even its background.
+TEST_F(EffectSectorPaneTest, TheEffectChartLowerThanADigitLinePaintsNothing) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &parent_, 80));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  CClientDC screen(&chart);
+  CDC mem;
+  mem.CreateCompatibleDC(&screen);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&screen, 200, 100);
+  CBitmap* old = mem.SelectObject(&bmp);
+  const COLORREF kMark = RGB(1, 2, 3);
+  ASSERT_NE(kMark, host_.scheme.GetColor(20));
+  const struct {
+    int height;
+    bool painted;
+  } kCases[] = {{4, false}, {13, false}, {60, true}};
+  for (const auto& c : kCases) {
+    mem.FillSolidRect(0, 0, 200, 100, kMark);
+    chart.Paint(&mem, RECT{0, 0, 200, c.height});
+    EXPECT_EQ(mem.GetPixel(1, 1) != kMark, c.painted) << c.height;
+  }
+  mem.SelectObject(old);
+  chart.DestroyWindow();
+}
+
 // A flat range is widened by the main symbol's price step; without a valid main quote the chart
 // keeps no value scale.
 TEST_F(EffectSectorPaneTest, TheEffectChartsFlatRangeTakesTheMainSymbolsPriceStep) {

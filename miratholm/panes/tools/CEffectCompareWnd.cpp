@@ -234,6 +234,10 @@ void CEffectCompareWnd::Draw(CDC* dc) {
 
 void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   if (dc == nullptr || !m_look.color) return;
+  // Lower than a line of digits nothing of the chart can show: not even the background is
+  // painted, the window keeps what it shows.
+  const CFontRef* digits = m_look.digitFont ? m_look.digitFont : m_look.font;
+  if (c.bottom - c.top < (digits ? digits->GetHeight() : 14)) return;
   auto color = m_look.color;
   dc->FillSolidRect(&c, color(kColBack));
   CFontSelector fs(dc, m_look.font ? m_look.font->GetFont() : nullptr);
