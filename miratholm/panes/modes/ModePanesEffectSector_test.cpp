@@ -730,6 +730,24 @@ TEST_F(EffectSectorPaneTest, TheEffectChartStartsBelowTheStripOrAtTheTop) {
   }
 }
 
+// The main symbol is drawn in scheme colour 371 and a compared one by its place in the list,
+// 372 onward, also when places before it are empty.
+TEST_F(EffectSectorPaneTest, TheEffectChartColoursEachSymbolByItsPlaceInTheList) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  md->m_arOthersID.SetSize(CEffectModeData::kOthers);
+  for (INT_PTR i = 0; i < md->m_arOthersID.GetSize(); ++i) md->m_arOthersID.SetAt(i, "");
+  md->m_arOthersID.SetAt(1, "2330.TW");
+  md->m_arOthersID.SetAt(3, "OTC.TW");
+  effect->Reload();
+  const CEffectCompareWnd& chart = effect->Chart();
+  ASSERT_EQ(chart.Symbols().size(), 3u);
+  const int kIds[] = {371, 373, 375};
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(chart.SymbolColor(i), host_.scheme.GetColor(kIds[i])) << i;
+}
+
 // The period bar sits at the right end of the pane's bottom row and its box shows the period.
 TEST_F(EffectSectorPaneTest, TheEffectPeriodBarShowsThePeriodAtTheBottomRight) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({16}));

@@ -130,6 +130,11 @@ COLORREF CEffectCompareWnd::LineColor(size_t i) {
   return kLines[i % 7];
 }
 
+COLORREF CEffectCompareWnd::SymbolColor(size_t i) const {
+  if (i < m_symbols.size() && m_symbols[i].colorId > 0 && m_look.color) return m_look.color(m_symbols[i].colorId);
+  return LineColor(i);
+}
+
 void CEffectCompareWnd::SetSeries(int freqType, int start, int end, std::vector<Symbol> symbols) {
   m_freqType = freqType, m_start = start, m_end = end;
   m_symbols = std::move(symbols);
@@ -271,7 +276,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     const int w = 14 + (badge ? h + 6 : 0) + nameW + 4 + markSize + 4 + static_cast<int>(dc->GetTextExtent(figures).cx) + 14;
     if (x > c.left + 4 && x + w > c.right) x = c.left + 4, rowTop += h + 2;  // the legend wraps
     RECT sw = {x, rowTop + h / 2 - 1, x + 10, rowTop + h / 2 + 2};
-    dc->FillSolidRect(&sw, LineColor(i));
+    dc->FillSolidRect(&sw, SymbolColor(i));
     x += 14;
     if (badge) {
       // A square as high as the text, framed and lettered in the mark's colours.
@@ -294,7 +299,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
         if (m_alertTip) m_alertTip->AddRectTool(this, tip, CRect(b), static_cast<UINT>(100 + i));
       }
     }
-    dc->SetTextColor(LineColor(i));
+    dc->SetTextColor(SymbolColor(i));
     RECT nr = {x, rowTop, c.right, rowTop + h + 2};
     dc->DrawText(name, &nr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     x += nameW + 4;
@@ -392,7 +397,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   // The lines, main symbol last so it stays on top; a no-value point breaks the line.
   const int width = std::max(m_look.lineWidth, 1);
   for (size_t k = m_points.size(); k-- > 0;) {
-    CPen pen(PS_SOLID, k == 0 ? width + 1 : width, LineColor(k));
+    CPen pen(PS_SOLID, k == 0 ? width + 1 : width, SymbolColor(k));
     old = dc->SelectObject(&pen);
     bool down = false;
     for (size_t i = 0; i < m_points[k].size(); ++i) {
@@ -592,7 +597,7 @@ int CEffectCompareWnd::GetInspectorText(int, const CToolChartPos* pos, std::vect
     const Symbol& s = m_symbols[i];
     const std::vector<GoxHistData>& bars = m_trimmed[i];
     if (s.id.empty() || bars.empty()) continue;
-    const COLORREF colour = LineColor(i);
+    const COLORREF colour = SymbolColor(i);
     // The bar of the period: found only with exactly its key; else the latest bar of an earlier
     // period carries the cumulative change (the first bar before them all).
     int found = -1, latest = 0;
