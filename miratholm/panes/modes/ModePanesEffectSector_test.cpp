@@ -131,6 +131,37 @@ TEST_F(EffectSectorPaneTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
   chart.DestroyWindow();
 }
 
+// A symbol without a trading mark but with a quote status that has a badge (10 to 12) shows
+// that badge before its name.
+TEST_F(EffectSectorPaneTest, TheEffectChartShowsTheQuoteStatusBadge) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 81));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  const struct {
+    char mark;
+    bool badge;
+  } kCases[] = {{10, true}, {12, true}, {'0', false}, {0, false}};
+  for (const auto& c : kCases) {
+    std::vector<CEffectCompareWnd::Symbol> symbols(1);
+    symbols[0].id = "0700.HK";
+    symbols[0].mark = c.mark;
+    for (int d = 0; d < 3; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nClose = 10000 + 100 * d;
+      symbols[0].bars.push_back(b);
+    }
+    chart.SetSeries(0, 20260101, 20260131, symbols);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT b = chart.BadgeRect(0);
+    EXPECT_EQ(b.left < b.right, c.badge) << static_cast<int>(c.mark);
+  }
+  chart.DestroyWindow();
+}
+
 // A chart lower than a line of digits paints nothing at all, not even its background.
 TEST_F(EffectSectorPaneTest, TheEffectChartLowerThanADigitLinePaintsNothing) {
   CEffectCompareWnd chart;

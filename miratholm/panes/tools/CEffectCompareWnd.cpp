@@ -9,6 +9,7 @@
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -271,7 +272,10 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     const double last = changeText.size() > 1 && changeText[1] == '+' ? 1 : changeText.size() > 1 && changeText[1] == '-' ? -1 : 0;
     CString badgeLabel;
     COLORREF badgeBack = 0, badgeText = 0;
-    const bool badge = m_look.scheme && GetSymbolMarkBadge(s.mark, s.subMark, &badgeLabel, &badgeBack, &badgeText, m_look.scheme);
+    // A trading mark's badge first, else the quote status's (a halted Hong Kong symbol).
+    const bool badge = m_look.scheme && (GetSymbolMarkBadge(s.mark, s.subMark, &badgeLabel, &badgeBack, &badgeText, m_look.scheme) ||
+                                         GetQuoteStatusBadge(static_cast<unsigned char>(s.mark), badgeLabel, badgeBack, badgeText,
+                                                             m_look.scheme));
     const int nameW = static_cast<int>(dc->GetTextExtent(name).cx);
     const int w = 14 + (badge ? h + 6 : 0) + nameW + 4 + markSize + 4 + static_cast<int>(dc->GetTextExtent(figures).cx) + 14;
     if (x > c.left + 4 && x + w > c.right) x = c.left + 4, rowTop += h + 2;  // the legend wraps
