@@ -162,6 +162,40 @@ TEST_F(EffectSectorPaneTest, TheEffectChartShowsTheQuoteStatusBadge) {
   chart.DestroyWindow();
 }
 
+// The legend's first row lies at the top; a narrow chart wraps the entries onto rows 2 pixels
+// apart, and the plot starts 2 pixels below the last row.
+TEST_F(EffectSectorPaneTest, TheEffectChartsPlotStartsBelowTheLegendsLastRow) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 82));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  std::vector<CEffectCompareWnd::Symbol> symbols(2);
+  symbols[0].id = "2330.TW";
+  symbols[1].id = "2317.TW";
+  for (auto& s : symbols)
+    for (int d = 0; d < 3; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nClose = 10000 + 100 * d;
+      s.bars.push_back(b);
+    }
+  chart.SetSeries(0, 20260101, 20260131, symbols);
+  const int h = 14;  // the row's text height without a font
+  const struct {
+    int width, rows;
+  } kCases[] = {{700, 1}, {200, 2}};
+  for (const auto& c : kCases) {
+    chart.MoveWindow(0, 0, c.width, 300);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT plot;
+    ASSERT_TRUE(chart.GetAreaRect(&plot, 0)) << c.width;
+    EXPECT_EQ(plot.top, c.rows * (h + 2) + (c.rows - 1) * 2 + 2) << c.width;
+  }
+  chart.DestroyWindow();
+}
+
 // A chart lower than a line of digits paints nothing at all, not even its background.
 TEST_F(EffectSectorPaneTest, TheEffectChartLowerThanADigitLinePaintsNothing) {
   CEffectCompareWnd chart;

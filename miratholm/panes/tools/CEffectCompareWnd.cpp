@@ -251,7 +251,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   const int h = m_look.font ? m_look.font->GetHeight() : 14;
   // The legend row: each symbol's badge, name, alert mark, price and change over the range, the
   // name in its line colour's swatch, the figures in the colour of the change.
-  int x = c.left + 4, rowTop = c.top + 2;
+  int x = c.left + 4, rowTop = c.top;
   m_badges.assign(m_symbols.size(), RECT{0, 0, 0, 0});
   std::vector<AlertSymbolItem> marks;
   const int markSize = std::max(h - 1, 8);
@@ -278,7 +278,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
                                                              m_look.scheme));
     const int nameW = static_cast<int>(dc->GetTextExtent(name).cx);
     const int w = 14 + (badge ? h + 6 : 0) + nameW + 4 + markSize + 4 + static_cast<int>(dc->GetTextExtent(figures).cx) + 14;
-    if (x > c.left + 4 && x + w > c.right) x = c.left + 4, rowTop += h + 2;  // the legend wraps
+    if (x > c.left + 4 && x + w > c.right) x = c.left + 4, rowTop += h + 4;  // the legend wraps, 2 pixels lower
     RECT sw = {x, rowTop + h / 2 - 1, x + 10, rowTop + h / 2 + 2};
     dc->FillSolidRect(&sw, SymbolColor(i));
     x += 14;
