@@ -317,9 +317,22 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     }
     x += markSize + 4;
     dc->SetTextColor(last == effect::kNoValue || last == 0 ? color(kColFlat) : last > 0 ? color(kColUp) : color(kColDown));
+    // Where the row is too narrow for the figures the change goes first, then the price is
+    // shortened with dots.
+    CString shown = figures;
+    const int room = static_cast<int>(c.right) - x;
+    if (!figures.IsEmpty() && static_cast<int>(dc->GetTextExtent(figures).cx) > room) {
+      const CString price(priceText.c_str());
+      const int priceW = static_cast<int>(dc->GetTextExtent(price).cx);
+      shown = priceW <= room ? price
+                             : CString(effect::FitTextWithDots(priceText, room, priceW,
+                                                               static_cast<int>(dc->GetTextExtent(CString(".")).cx),
+                                                               static_cast<int>(dc->GetTextExtent(price.Left(1)).cx))
+                                           .c_str());
+    }
     RECT tr = {x, rowTop, c.right, rowTop + h + 2};
-    dc->DrawText(figures, &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    x += static_cast<int>(dc->GetTextExtent(figures).cx) + 14;
+    dc->DrawText(shown, &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    x += static_cast<int>(dc->GetTextExtent(shown).cx) + 14;
   }
   if (m_onScreen) SyncAlertMarks(dc, std::move(marks));
   const int legendBottom = rowTop + h + 2;

@@ -59,4 +59,10 @@ double YToValue(int y, int top, int bottom, double max, double min);
 void LegendFigures(long reference, long base, int decimals, int precision, bool trimZeros, bool endsBeforeSeries,
                    std::string* price, std::string* change);
 
+// A price text shortened to a width W: unchanged when narrower (textWidth its whole width);
+// else the longest prefix (at least one character, each as wide as the first, wc, the first '.'
+// as wide as a dot, wd) that leaves room for up to three dots, followed by them; empty when not
+// even the first character fits.
+std::string FitTextWithDots(const std::string& text, int w, int textWidth, int wd, int wc);
+
 }  // namespace effect

@@ -102,3 +102,25 @@ TEST(EffectSeries, LegendPriceAndChangeTexts) {
     EXPECT_EQ(change, c.change) << c.reference << " " << c.base;
   }
 }
+
+// Digits 6 wide, a dot 2: the prefix that leaves room for the dots (at most three).
+TEST(EffectSeries, PriceTextShortenedWithDots) {
+  const struct {
+    const char* text;
+    int w;
+    const char* out;
+  } kCases[] = {
+      {"1234.50", 100, "1234.50"},  // narrower than the width: unchanged
+      {"1234.50", 30, "1234..."},   // 24 for the dots' room 24: four digits
+      {"1234.50", 34, "1234...."},  // the first '.' counts as a dot: 26 + 6 > 28
+      {"1234.50", 7, "1"},          // no room for a dot
+      {"1234.50", 5, ""},           // not even the first digit
+      {"1234.50", 9, "1."},         // one dot
+  };
+  for (const auto& c : kCases) {
+    const std::string t = c.text;
+    int width = 0;
+    for (char ch : t) width += ch == '.' ? 2 : 6;
+    EXPECT_EQ(FitTextWithDots(t, c.w, width, 2, 6), c.out) << c.text << " " << c.w;
+  }
+}
