@@ -196,6 +196,36 @@ TEST_F(EffectSectorPaneTest, TheEffectChartsPlotStartsBelowTheLegendsLastRow) {
   chart.DestroyWindow();
 }
 
+// Without bars the plot still shows its horizontal dotted rows, also with the grid off.
+TEST_F(EffectSectorPaneTest, TheEmptyEffectChartShowsItsRowsWithoutGrid) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 83));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  look.grid = false;
+  chart.SetLook(look);
+  std::vector<CEffectCompareWnd::Symbol> symbols(1);
+  symbols[0].id = "2330.TW";
+  chart.SetSeries(0, 20260101, 20260131, symbols);
+  ASSERT_TRUE(chart.Axis().empty());
+  CClientDC screen(&chart);
+  CDC mem;
+  mem.CreateCompatibleDC(&screen);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&screen, 400, 300);
+  CBitmap* old = mem.SelectObject(&bmp);
+  chart.Paint(&mem, RECT{0, 0, 400, 300});
+  const COLORREF dot = host_.scheme.GetColor(73);
+  ASSERT_NE(dot, host_.scheme.GetColor(41));
+  int dots = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) dots += mem.GetPixel(x, y) == dot;
+  mem.SelectObject(old);
+  EXPECT_GT(dots, 300);
+  chart.DestroyWindow();
+}
+
 // A chart lower than a line of digits paints nothing at all, not even its background.
 TEST_F(EffectSectorPaneTest, TheEffectChartLowerThanADigitLinePaintsNothing) {
   CEffectCompareWnd chart;

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29;
-constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74;
+constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74, kColEmptyRows = 73;
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -352,6 +352,21 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     m_scaleMax = labels.max, m_scaleMin = labels.min;
   }
   dc->FillSolidRect(&plot, color(kColChart));
+  if (m_axis.empty()) {
+    // Nothing to draw: the plot still shows its horizontal rows, whatever the grid setting, up
+    // to twelve of them a digit line apart.
+    const int rows = std::min(static_cast<int>(plot.bottom - plot.top) / h, 12);
+    if (rows > 1) {
+      CPen dots(PS_DOT, 1, color(kColEmptyRows));
+      CPen* before = dc->SelectObject(&dots);
+      const int pitch = (static_cast<int>(plot.bottom - plot.top) - 4) / rows;
+      for (int k = 1; k < rows; ++k) {
+        dc->MoveTo(plot.left, plot.top + k * pitch);
+        dc->LineTo(plot.right, plot.top + k * pitch);
+      }
+      dc->SelectObject(before);
+    }
+  }
   const double max = labels.max, min = labels.min;
   CPen grid(PS_DOT, 1, color(kColGrid));
   CPen zero(PS_SOLID, 1, color(kColAxis));
