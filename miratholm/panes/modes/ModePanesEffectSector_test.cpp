@@ -221,8 +221,15 @@ TEST_F(EffectSectorPaneTest, TheEmptyEffectChartShowsItsRowsWithoutGrid) {
   int dots = 0;
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 400; ++x) dots += mem.GetPixel(x, y) == dot;
-  mem.SelectObject(old);
   EXPECT_GT(dots, 300);
+  // The frame runs just outside the plot.
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RECT plot;
+  ASSERT_TRUE(chart.GetAreaRect(&plot, 0));
+  const int mid = (plot.top + plot.bottom) / 2;
+  EXPECT_EQ(mem.GetPixel(plot.left - 1, mid), host_.scheme.GetColor(70));
+  EXPECT_EQ(mem.GetPixel(plot.right, mid), host_.scheme.GetColor(70));
+  mem.SelectObject(old);
   chart.DestroyWindow();
 }
 

@@ -352,6 +352,8 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     m_scaleMax = labels.max, m_scaleMin = labels.min;
   }
   dc->FillSolidRect(&plot, color(kColChart));
+  // The frame just outside the plot.
+  dc->Draw3dRect(CRect(plot.left - 1, plot.top - 1, plot.right + 1, plot.bottom + 1), color(kColGrid), color(kColGrid));
   if (m_axis.empty()) {
     // Nothing to draw: the plot still shows its horizontal rows, whatever the grid setting, up
     // to twelve of them a digit line apart.
