@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29;
-constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74, kColEmptyRows = 73;
+constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74, kColDots = 73;
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -359,7 +359,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     // to twelve of them a digit line apart.
     const int rows = std::min(static_cast<int>(plot.bottom - plot.top) / h, 12);
     if (rows > 1) {
-      CPen dots(PS_DOT, 1, color(kColEmptyRows));
+      CPen dots(PS_DOT, 1, color(kColDots));
       CPen* before = dc->SelectObject(&dots);
       const int pitch = (static_cast<int>(plot.bottom - plot.top) - 4) / rows;
       for (int k = 1; k < rows; ++k) {
@@ -370,10 +370,10 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     }
   }
   const double max = labels.max, min = labels.min;
-  CPen grid(PS_DOT, 1, color(kColGrid));
+  CPen grid(PS_DOT, 1, color(kColDots));
   CPen zero(PS_SOLID, 1, color(kColAxis));
   CPen* old = dc->SelectObject(&grid);
-  dc->SetTextColor(color(kColAxis));
+  dc->SetTextColor(color(kColText));
   for (const auto& [y, text] : labels.rows) {
     if (y < plot.top || y >= plot.bottom) continue;
     const bool isZero = text == "0%" || text == "0.0%";
@@ -389,6 +389,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   // Period labels under the plot: one where the year changes first, then, on day charts, one
   // where the month changes, none overlapping another.
   if (last >= 0) {
+    dc->SetTextColor(color(kColAxis));
     const int gap = static_cast<int>(dc->GetTextExtent(CString("99")).cx);
     std::vector<RECT> placed;
     dc->SelectObject(&grid);
