@@ -274,9 +274,15 @@ void CEffectPaneWnd::Reload() {
   // of it once the pane is up (a stored page's first load says nothing).
   if (RemoveDuplicateSymbols(main, md->m_arOthersID) > 0 && IsReady()) Notice(60071);
   // Slot 0 is the main symbol's, empty or not: a compared symbol never takes its place.
+  // The main symbol's colour is 371, the compared one at place k of the list 372 + k, so that a
+  // symbol keeps its colour when one before it is emptied.
   std::vector<std::string> symbols{main.GetString()};
+  std::vector<int> colors{371};
   for (INT_PTR i = 0; i < md->m_arOthersID.GetSize() && i < CEffectModeData::kOthers; ++i)
-    if (!md->m_arOthersID[i].IsEmpty()) symbols.emplace_back(md->m_arOthersID[i].GetString());
+    if (!md->m_arOthersID[i].IsEmpty()) {
+      symbols.emplace_back(md->m_arOthersID[i].GetString());
+      colors.push_back(372 + static_cast<int>(i));
+    }
   for (size_t i = 0; i < symbols.size(); ++i) {
     CStockKey* key = symbols[i].empty() ? nullptr : m_pool.AddPoolStockKey(symbols[i].c_str());
     if (i == 0) m_pMain = key;
@@ -285,7 +291,8 @@ void CEffectPaneWnd::Reload() {
   RangeDates(Today(), &m_start, &m_end);
   const int freq = Frequency();
   std::vector<CEffectCompareWnd::Symbol> chartSymbols;
-  for (const std::string& s : symbols) {
+  for (size_t slot = 0; slot < symbols.size(); ++slot) {
+    const std::string& s = symbols[slot];
     Series series;
     series.symbol = s;
     CStockKey* key = s.empty() ? nullptr : m_pool.GetPoolStockKey(s.c_str());
@@ -299,6 +306,7 @@ void CEffectPaneWnd::Reload() {
     }
     CEffectCompareWnd::Symbol cs;
     cs.id = s;
+    cs.colorId = colors[slot];
     if (key) {
       CString name;
       key->GetName(name);

@@ -131,6 +131,137 @@ TEST_F(EffectSectorPaneTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
   chart.DestroyWindow();
 }
 
+// A symbol without a trading mark but with a quote status that has a badge (10 to 12) shows
+// that badge before its name.
+TEST_F(EffectSectorPaneTest, TheEffectChartShowsTheQuoteStatusBadge) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 81));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  const struct {
+    char mark;
+    bool badge;
+  } kCases[] = {{10, true}, {12, true}, {'0', false}, {0, false}};
+  for (const auto& c : kCases) {
+    std::vector<CEffectCompareWnd::Symbol> symbols(1);
+    symbols[0].id = "0700.HK";
+    symbols[0].mark = c.mark;
+    for (int d = 0; d < 3; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nClose = 10000 + 100 * d;
+      symbols[0].bars.push_back(b);
+    }
+    chart.SetSeries(0, 20260101, 20260131, symbols);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT b = chart.BadgeRect(0);
+    EXPECT_EQ(b.left < b.right, c.badge) << static_cast<int>(c.mark);
+  }
+  chart.DestroyWindow();
+}
+
+// The legend's first row lies at the top; a narrow chart wraps the entries onto rows 2 pixels
+// apart, and the plot starts 2 pixels below the last row.
+TEST_F(EffectSectorPaneTest, TheEffectChartsPlotStartsBelowTheLegendsLastRow) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 82));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  std::vector<CEffectCompareWnd::Symbol> symbols(2);
+  symbols[0].id = "2330.TW";
+  symbols[1].id = "2317.TW";
+  for (auto& s : symbols)
+    for (int d = 0; d < 3; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nClose = 10000 + 100 * d;
+      s.bars.push_back(b);
+    }
+  chart.SetSeries(0, 20260101, 20260131, symbols);
+  const int h = 14;  // the row's text height without a font
+  const struct {
+    int width, rows;
+  } kCases[] = {{700, 1}, {200, 2}};
+  for (const auto& c : kCases) {
+    chart.MoveWindow(0, 0, c.width, 300);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT plot;
+    ASSERT_TRUE(chart.GetAreaRect(&plot, 0)) << c.width;
+    EXPECT_EQ(plot.top, c.rows * (h + 2) + (c.rows - 1) * 2 + 2) << c.width;
+  }
+  chart.DestroyWindow();
+}
+
+// Without bars the plot still shows its horizontal dotted rows, also with the grid off.
+TEST_F(EffectSectorPaneTest, TheEmptyEffectChartShowsItsRowsWithoutGrid) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 83));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  look.grid = false;
+  chart.SetLook(look);
+  std::vector<CEffectCompareWnd::Symbol> symbols(1);
+  symbols[0].id = "2330.TW";
+  chart.SetSeries(0, 20260101, 20260131, symbols);
+  ASSERT_TRUE(chart.Axis().empty());
+  CClientDC screen(&chart);
+  CDC mem;
+  mem.CreateCompatibleDC(&screen);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&screen, 400, 300);
+  CBitmap* old = mem.SelectObject(&bmp);
+  chart.Paint(&mem, RECT{0, 0, 400, 300});
+  const COLORREF dot = host_.scheme.GetColor(73);
+  ASSERT_NE(dot, host_.scheme.GetColor(41));
+  int dots = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) dots += mem.GetPixel(x, y) == dot;
+  EXPECT_GT(dots, 300);
+  // The frame runs just outside the plot.
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RECT plot;
+  ASSERT_TRUE(chart.GetAreaRect(&plot, 0));
+  const int mid = (plot.top + plot.bottom) / 2;
+  EXPECT_EQ(mem.GetPixel(plot.left - 1, mid), host_.scheme.GetColor(70));
+  EXPECT_EQ(mem.GetPixel(plot.right, mid), host_.scheme.GetColor(70));
+  mem.SelectObject(old);
+  chart.DestroyWindow();
+}
+
+// A chart lower than a line of digits paints nothing at all, not even its background.
+TEST_F(EffectSectorPaneTest, TheEffectChartLowerThanADigitLinePaintsNothing) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &parent_, 80));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  CClientDC screen(&chart);
+  CDC mem;
+  mem.CreateCompatibleDC(&screen);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&screen, 200, 100);
+  CBitmap* old = mem.SelectObject(&bmp);
+  const COLORREF kMark = RGB(1, 2, 3);
+  ASSERT_NE(kMark, host_.scheme.GetColor(20));
+  const struct {
+    int height;
+    bool painted;
+  } kCases[] = {{4, false}, {13, false}, {60, true}};
+  for (const auto& c : kCases) {
+    mem.FillSolidRect(0, 0, 200, 100, kMark);
+    chart.Paint(&mem, RECT{0, 0, 200, c.height});
+    EXPECT_EQ(mem.GetPixel(1, 1) != kMark, c.painted) << c.height;
+  }
+  mem.SelectObject(old);
+  chart.DestroyWindow();
+}
+
 // A flat range is widened by the main symbol's price step; without a valid main quote the chart
 // keeps no value scale.
 TEST_F(EffectSectorPaneTest, TheEffectChartsFlatRangeTakesTheMainSymbolsPriceStep) {
@@ -166,7 +297,7 @@ TEST_F(EffectSectorPaneTest, TheEffectChartsFlatRangeTakesTheMainSymbolsPriceSte
 
 // The comparison chart as the inspector's surface: a point maps to the period whose drawn point
 // is nearest (points off the plot are kept on it), value steps stay inside the
-// scale, a period where no symbol has a bar steps to value 0 and no prices, and the inspector's
+// scale, a period whose closes are missing steps to the closes carried from before, and the inspector's
 // lines of a period where the compare symbol has no bar give it price 0, no period change and its
 // latest earlier cumulative change.
 TEST_F(EffectSectorPaneTest, TheEffectChartMapsPeriodsStepsValuesAndComposesInspectorLines) {
@@ -251,10 +382,12 @@ TEST_F(EffectSectorPaneTest, TheEffectChartMapsPeriodsStepsValuesAndComposesInsp
     EXPECT_NEAR(out.dValue, 20.0, 1e-9);
     EXPECT_EQ(out.anBarValue[3], 12000);
     EXPECT_EQ(out.nPrevClose, 11000);
+    // The 8th's missing close is the 7th's, as the line shows it.
     ASSERT_TRUE(chart.StepAnchor(0, &at, &out, 3, 0));
     EXPECT_EQ(out.nDate, 20260108);
-    EXPECT_EQ(out.dValue, 0.0);
-    for (int v : out.anBarValue) EXPECT_EQ(v, 0);
+    EXPECT_NEAR(out.dValue, 20.0, 1e-9);
+    EXPECT_EQ(out.anBarValue[3], 12000);
+    EXPECT_EQ(out.nPrevClose, 12000);
     ASSERT_TRUE(chart.StepAnchor(0, &at, &out, 99, 0));
     EXPECT_EQ(out.nBar, 5) << "kept on the axis";
   }
@@ -697,6 +830,24 @@ TEST_F(EffectSectorPaneTest, TheEffectChartStartsBelowTheStripOrAtTheTop) {
     }
     EXPECT_EQ(client.bottom - 21, chart.bottom) << drawTitle;
   }
+}
+
+// The main symbol is drawn in scheme colour 371 and a compared one by its place in the list,
+// 372 onward, also when places before it are empty.
+TEST_F(EffectSectorPaneTest, TheEffectChartColoursEachSymbolByItsPlaceInTheList) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  md->m_arOthersID.SetSize(CEffectModeData::kOthers);
+  for (INT_PTR i = 0; i < md->m_arOthersID.GetSize(); ++i) md->m_arOthersID.SetAt(i, "");
+  md->m_arOthersID.SetAt(1, "2330.TW");
+  md->m_arOthersID.SetAt(3, "OTC.TW");
+  effect->Reload();
+  const CEffectCompareWnd& chart = effect->Chart();
+  ASSERT_EQ(chart.Symbols().size(), 3u);
+  const int kIds[] = {371, 373, 375};
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(chart.SymbolColor(i), host_.scheme.GetColor(kIds[i])) << i;
 }
 
 // The period bar sits at the right end of the pane's bottom row and its box shows the period.

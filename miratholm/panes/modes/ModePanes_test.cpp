@@ -497,7 +497,7 @@ TEST_F(ModePanesTest, TheSectorEffectAndBidAskPanesShowTheMarket) {
     effect->Paint(&mem, 1);
     int lines = 0;
     for (int y = 0; y < rc.Height(); ++y)
-      for (int x = 0; x < rc.Width(); ++x) lines += mem.GetPixel(x, y) == CEffectCompareWnd::LineColor(1);
+      for (int x = 0; x < rc.Width(); ++x) lines += mem.GetPixel(x, y) == host_.scheme.GetColor(372);
     mem.SelectObject(old);
     EXPECT_GT(lines, 50);
   }

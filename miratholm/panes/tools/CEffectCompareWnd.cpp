@@ -9,6 +9,7 @@
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29;
-constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74;
+constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74, kColDots = 73;
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -130,6 +131,11 @@ COLORREF CEffectCompareWnd::LineColor(size_t i) {
   return kLines[i % 7];
 }
 
+COLORREF CEffectCompareWnd::SymbolColor(size_t i) const {
+  if (i < m_symbols.size() && m_symbols[i].colorId > 0 && m_look.color) return m_look.color(m_symbols[i].colorId);
+  return LineColor(i);
+}
+
 void CEffectCompareWnd::SetSeries(int freqType, int start, int end, std::vector<Symbol> symbols) {
   m_freqType = freqType, m_start = start, m_end = end;
   m_symbols = std::move(symbols);
@@ -187,7 +193,7 @@ void CEffectCompareWnd::Compute() {
                         : effect::BuildPeriodAxis(m_trimmed, effect::PeriodKey(earliest, m_freqType),
                                                   effect::RangeLastKey(m_end, m_freqType), m_freqType);
   effect::Scale scale;
-  for (const auto& bars : m_trimmed) m_points.push_back(effect::BuildPercentSeries(m_axis, bars, m_freqType, &scale));
+  for (auto& bars : m_trimmed) m_points.push_back(effect::BuildPercentSeries(m_axis, bars, m_freqType, &scale));
   m_max = scale.max, m_min = scale.min;
 }
 
@@ -234,6 +240,10 @@ void CEffectCompareWnd::Draw(CDC* dc) {
 
 void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   if (dc == nullptr || !m_look.color) return;
+  // Lower than a line of digits nothing of the chart can show: not even the background is
+  // painted, the window keeps what it shows.
+  const CFontRef* digits = m_look.digitFont ? m_look.digitFont : m_look.font;
+  if (c.bottom - c.top < (digits ? digits->GetHeight() : 14)) return;
   auto color = m_look.color;
   dc->FillSolidRect(&c, color(kColBack));
   CFontSelector fs(dc, m_look.font ? m_look.font->GetFont() : nullptr);
@@ -241,7 +251,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   const int h = m_look.font ? m_look.font->GetHeight() : 14;
   // The legend row: each symbol's badge, name, alert mark, price and change over the range, the
   // name in its line colour's swatch, the figures in the colour of the change.
-  int x = c.left + 4, rowTop = c.top + 2;
+  int x = c.left + 4, rowTop = c.top;
   m_badges.assign(m_symbols.size(), RECT{0, 0, 0, 0});
   std::vector<AlertSymbolItem> marks;
   const int markSize = std::max(h - 1, 8);
@@ -262,12 +272,15 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     const double last = changeText.size() > 1 && changeText[1] == '+' ? 1 : changeText.size() > 1 && changeText[1] == '-' ? -1 : 0;
     CString badgeLabel;
     COLORREF badgeBack = 0, badgeText = 0;
-    const bool badge = m_look.scheme && GetSymbolMarkBadge(s.mark, s.subMark, &badgeLabel, &badgeBack, &badgeText, m_look.scheme);
+    // A trading mark's badge first, else the quote status's (a halted Hong Kong symbol).
+    const bool badge = m_look.scheme && (GetSymbolMarkBadge(s.mark, s.subMark, &badgeLabel, &badgeBack, &badgeText, m_look.scheme) ||
+                                         GetQuoteStatusBadge(static_cast<unsigned char>(s.mark), badgeLabel, badgeBack, badgeText,
+                                                             m_look.scheme));
     const int nameW = static_cast<int>(dc->GetTextExtent(name).cx);
     const int w = 14 + (badge ? h + 6 : 0) + nameW + 4 + markSize + 4 + static_cast<int>(dc->GetTextExtent(figures).cx) + 14;
-    if (x > c.left + 4 && x + w > c.right) x = c.left + 4, rowTop += h + 2;  // the legend wraps
+    if (x > c.left + 4 && x + w > c.right) x = c.left + 4, rowTop += h + 4;  // the legend wraps, 2 pixels lower
     RECT sw = {x, rowTop + h / 2 - 1, x + 10, rowTop + h / 2 + 2};
-    dc->FillSolidRect(&sw, LineColor(i));
+    dc->FillSolidRect(&sw, SymbolColor(i));
     x += 14;
     if (badge) {
       // A square as high as the text, framed and lettered in the mark's colours.
@@ -290,7 +303,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
         if (m_alertTip) m_alertTip->AddRectTool(this, tip, CRect(b), static_cast<UINT>(100 + i));
       }
     }
-    dc->SetTextColor(LineColor(i));
+    dc->SetTextColor(SymbolColor(i));
     RECT nr = {x, rowTop, c.right, rowTop + h + 2};
     dc->DrawText(name, &nr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     x += nameW + 4;
@@ -304,9 +317,22 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     }
     x += markSize + 4;
     dc->SetTextColor(last == effect::kNoValue || last == 0 ? color(kColFlat) : last > 0 ? color(kColUp) : color(kColDown));
+    // Where the row is too narrow for the figures the change goes first, then the price is
+    // shortened with dots.
+    CString shown = figures;
+    const int room = static_cast<int>(c.right) - x;
+    if (!figures.IsEmpty() && static_cast<int>(dc->GetTextExtent(figures).cx) > room) {
+      const CString price(priceText.c_str());
+      const int priceW = static_cast<int>(dc->GetTextExtent(price).cx);
+      shown = priceW <= room ? price
+                             : CString(effect::FitTextWithDots(priceText, room, priceW,
+                                                               static_cast<int>(dc->GetTextExtent(CString(".")).cx),
+                                                               static_cast<int>(dc->GetTextExtent(price.Left(1)).cx))
+                                           .c_str());
+    }
     RECT tr = {x, rowTop, c.right, rowTop + h + 2};
-    dc->DrawText(figures, &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    x += static_cast<int>(dc->GetTextExtent(figures).cx) + 14;
+    dc->DrawText(shown, &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    x += static_cast<int>(dc->GetTextExtent(shown).cx) + 14;
   }
   if (m_onScreen) SyncAlertMarks(dc, std::move(marks));
   const int legendBottom = rowTop + h + 2;
@@ -326,11 +352,28 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     m_scaleMax = labels.max, m_scaleMin = labels.min;
   }
   dc->FillSolidRect(&plot, color(kColChart));
+  // The frame just outside the plot.
+  dc->Draw3dRect(CRect(plot.left - 1, plot.top - 1, plot.right + 1, plot.bottom + 1), color(kColGrid), color(kColGrid));
+  if (m_axis.empty()) {
+    // Nothing to draw: the plot still shows its horizontal rows, whatever the grid setting, up
+    // to twelve of them a digit line apart.
+    const int rows = std::min(static_cast<int>(plot.bottom - plot.top) / h, 12);
+    if (rows > 1) {
+      CPen dots(PS_DOT, 1, color(kColDots));
+      CPen* before = dc->SelectObject(&dots);
+      const int pitch = (static_cast<int>(plot.bottom - plot.top) - 4) / rows;
+      for (int k = 1; k < rows; ++k) {
+        dc->MoveTo(plot.left, plot.top + k * pitch);
+        dc->LineTo(plot.right, plot.top + k * pitch);
+      }
+      dc->SelectObject(before);
+    }
+  }
   const double max = labels.max, min = labels.min;
-  CPen grid(PS_DOT, 1, color(kColGrid));
+  CPen grid(PS_DOT, 1, color(kColDots));
   CPen zero(PS_SOLID, 1, color(kColAxis));
   CPen* old = dc->SelectObject(&grid);
-  dc->SetTextColor(color(kColAxis));
+  dc->SetTextColor(color(kColText));
   for (const auto& [y, text] : labels.rows) {
     if (y < plot.top || y >= plot.bottom) continue;
     const bool isZero = text == "0%" || text == "0.0%";
@@ -346,6 +389,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   // Period labels under the plot: one where the year changes first, then, on day charts, one
   // where the month changes, none overlapping another.
   if (last >= 0) {
+    dc->SetTextColor(color(kColAxis));
     const int gap = static_cast<int>(dc->GetTextExtent(CString("99")).cx);
     std::vector<RECT> placed;
     dc->SelectObject(&grid);
@@ -388,7 +432,7 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   // The lines, main symbol last so it stays on top; a no-value point breaks the line.
   const int width = std::max(m_look.lineWidth, 1);
   for (size_t k = m_points.size(); k-- > 0;) {
-    CPen pen(PS_SOLID, k == 0 ? width + 1 : width, LineColor(k));
+    CPen pen(PS_SOLID, k == 0 ? width + 1 : width, SymbolColor(k));
     old = dc->SelectObject(&pen);
     bool down = false;
     for (size_t i = 0; i < m_points[k].size(); ++i) {
@@ -588,7 +632,7 @@ int CEffectCompareWnd::GetInspectorText(int, const CToolChartPos* pos, std::vect
     const Symbol& s = m_symbols[i];
     const std::vector<GoxHistData>& bars = m_trimmed[i];
     if (s.id.empty() || bars.empty()) continue;
-    const COLORREF colour = LineColor(i);
+    const COLORREF colour = SymbolColor(i);
     // The bar of the period: found only with exactly its key; else the latest bar of an earlier
     // period carries the cumulative change (the first bar before them all).
     int found = -1, latest = 0;

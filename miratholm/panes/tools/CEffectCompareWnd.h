@@ -50,6 +50,8 @@ class CEffectCompareWnd : public CToolPaneBase {
     long reference = static_cast<long>(static_cast<int>(0x80000000u));
     int precision = 2;
     bool trimZeros = false;
+    // The scheme colour of its line and legend texts (0: the chart's own palette by slot).
+    int colorId = 0;
   };
   struct Look {
     std::function<COLORREF(int)> color;  // by the scheme's colour ids
@@ -74,8 +76,11 @@ class CEffectCompareWnd : public CToolPaneBase {
   // The axis keys and each symbol's percent points (-2147483648 where it has none) as last drawn.
   const std::vector<int>& Axis() const { return m_axis; }
   const std::vector<std::vector<double>>& Points() const { return m_points; }
-  // The line colour of symbol slot i (0 the main symbol).
+  // The chart's own line colour of symbol slot i (0 the main symbol), for symbols without a
+  // scheme colour.
   static COLORREF LineColor(size_t i);
+  // The colour symbol slot i is drawn in: its scheme colour, else the palette's.
+  COLORREF SymbolColor(size_t i) const;
   virtual void Draw(CDC* dc);
   // The chart laid out in the rectangle of the DC (printing and copying use it too).
   void Paint(CDC* dc, const RECT& area);

@@ -81,7 +81,7 @@ std::vector<int> BuildPeriodAxis(const std::vector<std::vector<GoxHistData>>& se
   return {keys.begin(), keys.end()};
 }
 
-std::vector<double> BuildPercentSeries(const std::vector<int>& axis, std::vector<GoxHistData> d, int freqType,
+std::vector<double> BuildPercentSeries(const std::vector<int>& axis, std::vector<GoxHistData>& d, int freqType,
                                        Scale* scale) {
   std::vector<double> out;
   if (axis.empty() || d.empty()) return out;
@@ -219,6 +219,25 @@ void LegendFigures(long reference, long base, int decimals, int precision, bool 
   char buf[48];
   std::snprintf(buf, sizeof buf, pct > 0 ? "(+%.2f%%)" : "(%.2f%%)", pct);
   *change = buf;
+}
+
+std::string FitTextWithDots(const std::string& text, int w, int textWidth, int wd, int wc) {
+  if (textWidth < w || text.empty()) return text;
+  if (w < wc) return {};
+  wd = std::max(wd, 1);
+  const int dots = std::min((w - wc) / wd, 3);
+  const int room = w - dots * wd;
+  size_t keep = 0;
+  int used = 0;
+  bool dotSeen = false;
+  for (const char ch : text) {
+    int cw = wc;
+    if (ch == '.' && !dotSeen) dotSeen = true, cw = wd;
+    if (used + cw > room) break;
+    used += cw;
+    ++keep;
+  }
+  return text.substr(0, std::max<size_t>(keep, 1)) + std::string(static_cast<size_t>(dots), '.');
 }
 
 }  // namespace effect

@@ -31,8 +31,9 @@ struct Scale {
 };
 // One value per axis period from the axis start to the series' last bar: (close - base) / base
 // * 100, kNoValue before the series' first bar; a close of 0 after the first bar takes the close
-// before it.
-std::vector<double> BuildPercentSeries(const std::vector<int>& axis, std::vector<GoxHistData> bars, int freqType,
+// before it, in the bars themselves, so that later look-ups of that period (legend, tools) see the
+// close the line shows.
+std::vector<double> BuildPercentSeries(const std::vector<int>& axis, std::vector<GoxHistData>& bars, int freqType,
                                        Scale* scale);
 
 struct Labels {
@@ -57,5 +58,11 @@ double YToValue(int y, int top, int bottom, double max, double min);
 // of 0 or none.
 void LegendFigures(long reference, long base, int decimals, int precision, bool trimZeros, bool endsBeforeSeries,
                    std::string* price, std::string* change);
+
+// A price text shortened to a width W: unchanged when narrower (textWidth its whole width);
+// else the longest prefix (at least one character, each as wide as the first, wc, the first '.'
+// as wide as a dot, wd) that leaves room for up to three dots, followed by them; empty when not
+// even the first character fits.
+std::string FitTextWithDots(const std::string& text, int w, int textWidth, int wd, int wc);
 
 }  // namespace effect

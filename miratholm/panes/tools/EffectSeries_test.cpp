@@ -17,10 +17,10 @@ GoxHistData Bar(int date, int close) {
 }  // namespace
 
 TEST(EffectSeries, PercentLinesEqualDirectRatiosOnTheCommonAxis) {
-  const std::vector<GoxHistData> main = {Bar(20260105, 200), Bar(20260106, 210), Bar(20260107, 190),
+  std::vector<GoxHistData> main = {Bar(20260105, 200), Bar(20260106, 210), Bar(20260107, 190),
                                          Bar(20260108, 0), Bar(20260109, 230)};
   // The compare symbol starts a day later, skips the 8th and stops on the 9th.
-  const std::vector<GoxHistData> cmp = {Bar(20260106, 50), Bar(20260107, 55), Bar(20260109, 40)};
+  std::vector<GoxHistData> cmp = {Bar(20260106, 50), Bar(20260107, 55), Bar(20260109, 40)};
   const std::vector<int> axis = BuildPeriodAxis({main, cmp}, PeriodKey(20260105, 0), RangeLastKey(20260109, 0), 0);
   ASSERT_EQ(axis, (std::vector<int>{20260105, 20260106, 20260107, 20260108, 20260109}));
   Scale sc;
@@ -35,6 +35,9 @@ TEST(EffectSeries, PercentLinesEqualDirectRatiosOnTheCommonAxis) {
   for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(pc[i + 1], kCmp[i] * 100, 1e-9) << i;
   EXPECT_NEAR(sc.max, 15, 1e-9);
   EXPECT_NEAR(sc.min, -20, 1e-9);
+  // The 8th's missing close is the 7th's in the bars too, where the legend and the tools read it.
+  EXPECT_EQ(main[3].nClose, 190);
+  EXPECT_EQ(main[4].nClose, 230);
 }
 
 TEST(EffectSeries, PeriodKeysBaseBarAndScale) {
@@ -97,5 +100,27 @@ TEST(EffectSeries, LegendPriceAndChangeTexts) {
     LegendFigures(c.reference, c.base, c.decimals, c.precision, c.trim, c.before, &price, &change);
     EXPECT_EQ(price, c.price) << c.reference << " " << c.base;
     EXPECT_EQ(change, c.change) << c.reference << " " << c.base;
+  }
+}
+
+// Digits 6 wide, a dot 2: the prefix that leaves room for the dots (at most three).
+TEST(EffectSeries, PriceTextShortenedWithDots) {
+  const struct {
+    const char* text;
+    int w;
+    const char* out;
+  } kCases[] = {
+      {"1234.50", 100, "1234.50"},  // narrower than the width: unchanged
+      {"1234.50", 30, "1234..."},   // 24 for the dots' room 24: four digits
+      {"1234.50", 34, "1234...."},  // the first '.' counts as a dot: 26 + 6 > 28
+      {"1234.50", 7, "1"},          // no room for a dot
+      {"1234.50", 5, ""},           // not even the first digit
+      {"1234.50", 9, "1."},         // one dot
+  };
+  for (const auto& c : kCases) {
+    const std::string t = c.text;
+    int width = 0;
+    for (char ch : t) width += ch == '.' ? 2 : 6;
+    EXPECT_EQ(FitTextWithDots(t, c.w, width, 2, 6), c.out) << c.text << " " << c.w;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTAData.h"
@@ -102,8 +103,39 @@ int CTickOpenBAWnd::LoadOpenBidAsk() {
     }
   }
   delete[] static_cast<char*>(out);
+  m_todayAppended = false;
+  UpdateToday();
   if (CalcScale()) CalcLayout();
   return static_cast<int>(m_records.size());
+}
+
+BOOL CTickOpenBAWnd::UpdateToday() {
+  CStockKey* key = GetStockKey();
+  if (!key) return FALSE;
+  TAData_2 now = {};
+  const BOOL orders = m_nMode == 2 && IsIndexLike(key->GetSymbolType()) ? TRUE : FALSE;
+  if (!key->GetInstant_OpenBidAsk(&now, orders)) return FALSE;
+  constexpr double kNoFigure = -2147483648.0;
+  if (now.dValue[0] == kNoFigure || now.dValue[1] == kNoFigure) return FALSE;
+  OpenBARecord r;
+  r.date = now.nDate;
+  r.a = static_cast<int>(now.dValue[0]);
+  r.b = static_cast<int>(now.dValue[1]);
+  r.diff = static_cast<int>(now.dValue[0] - now.dValue[1]);
+  // The day's record follows the history; once appended it is replaced, never doubled.
+  if (m_todayAppended && !m_records.empty() && m_records.back().date != r.date) {
+    m_records.back() = r;
+    return TRUE;
+  }
+  if (!m_todayAppended && (m_records.empty() || m_records.back().date != r.date)) {
+    m_records.push_back(r);
+    m_todayAppended = true;
+    return TRUE;
+  }
+  OpenBARecord& last = m_records.back();
+  if (last.a == r.a && last.b == r.b && last.diff == r.diff) return FALSE;
+  last = r;
+  return TRUE;
 }
 
 int CTickOpenBAWnd::FirstShown() const {
@@ -393,6 +425,11 @@ void CTickOpenBAWnd::OnShowChanged(BOOL show) {
 }
 
 void CTickOpenBAWnd::RedrawNow() {
+  // The history is asked for afresh, not read from the library's buffer.
+  if (CStockKey* key = GetStockKey()) {
+    key->ClearBuffer(15);
+    key->UpdateData(15);
+  }
   OnSymbolChanged();
   if (m_hWnd) UpdateWindow();
 }
@@ -404,12 +441,31 @@ void CTickOpenBAWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     if (mine) OnSymbolChanged();
     return;
   }
-  // A new day's record arrives with the day's first data of the symbol.
-  if (kind != HALPS_SUNRISE || !data) return;
-  CString id;
+  if (kind == 9 || kind == 10) {
+    LoadOpenBidAsk();
+    HandNewestToTool(TRUE);
+    Invalidate();
+    return;
+  }
+  if (!data || kind < 3 || kind > 6) return;
+  // The other notices name their symbol in their first 20 bytes.
+  const char* rec = reinterpret_cast<const char*>(data);
+  const CString named(rec, static_cast<int>(strnlen(rec, 20)));
+  CString id, readId;
   key->GetID(id);
-  if (CString(reinterpret_cast<const char*>(data)).CompareNoCase(id) != 0) return;
-  OnSymbolChanged();
+  key->GetReadID(readId);
+  if (named.CompareNoCase(id) != 0 && (readId.IsEmpty() || named.CompareNoCase(readId) != 0)) return;
+  // A new day's record arrives with the day's first data of the symbol.
+  if (kind == 3) {
+    OnSymbolChanged();
+    return;
+  }
+  // The quote library carries the day's opening figures with the symbol's quote, whatever series
+  // the notice lists: every change of the symbol may bring them; the scale follows a change only.
+  if (!UpdateToday()) return;
+  if (CalcScale()) CalcLayout();
+  HandNewestToTool(TRUE);
+  Invalidate();
 }
 
 void CTickOpenBAWnd::OnLButtonDown(UINT flags, CPoint pt) {

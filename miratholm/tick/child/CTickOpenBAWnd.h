@@ -34,6 +34,9 @@ class CTickOpenBAWnd : public CTickChildWnd {
 
   // The days again from the quote library; the number of records.
   int LoadOpenBidAsk();
+  // The day's record from the quote's opening figures: appended after the history, then
+  // replaced; TRUE when the records changed.
+  BOOL UpdateToday();
   BOOL CalcScale();
   const std::vector<OpenBARecord>& GetRecords() const { return m_records; }
   int GetMode() const { return m_nMode; }
@@ -107,6 +110,8 @@ class CTickOpenBAWnd : public CTickChildWnd {
   int m_upperMin = 0, m_upperMax = 0, m_lowerMin = 0, m_lowerMax = 0;
   int m_nMode = 2;
   bool m_scaleValid = false;
+  // The last record is the day's, taken from the quote's figures after the history.
+  bool m_todayAppended = false;
   RECT m_buttons[2] = {};
   RECT m_legend = {}, m_timeAxis = {}, m_valueAxis = {}, m_plot = {}, m_upper = {}, m_lower = {};
   double m_lowerLo = 0, m_lowerHi = 0;  // the lower panel's range as last painted

@@ -98,6 +98,23 @@ TEST_F(OpenBATest, TheDaysAndTheirDifferencesScaleThePanels) {
   EXPECT_EQ(-600, lo);
   EXPECT_EQ(600, hi);
   EXPECT_TRUE(Empty(Wnd()->GetButtonRect(0)));  // no data-set buttons for a stock
+  // The day's opening figures follow the history as the day's record, replaced as they move.
+  QuoteFigures f;
+  f.openBidVolume = 3000;
+  f.openAskVolume = 1000;
+  src_.Figures(stock_, f);
+  Pump();
+  ASSERT_EQ(41u, Wnd()->GetRecords().size());
+  EXPECT_EQ(20250310, Wnd()->GetRecords().back().date);
+  EXPECT_EQ(2000, Wnd()->GetRecords().back().diff);
+  Wnd()->GetUpperRange(&lo, &hi);
+  EXPECT_EQ(4000, hi) << "the day's 3000 rescales the panel";
+  f.openAskVolume = 1500;
+  src_.Figures(stock_, f);
+  Pump();
+  ASSERT_EQ(41u, Wnd()->GetRecords().size());
+  EXPECT_EQ(1500, Wnd()->GetRecords().back().diff);
+  EXPECT_FALSE(Wnd()->UpdateToday()) << "unchanged figures change nothing";
   Wnd()->Invalidate();
   Wnd()->UpdateWindow();
 }
