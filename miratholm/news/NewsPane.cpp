@@ -795,6 +795,8 @@ void CNewsPaneWnd::OnSetFocus(CWnd*) {
   if (s && s->GetType() != 3 && m_split.GetSafeHwnd()) m_split.SetFocus();
 }
 
+BOOL CNewsPaneWnd::WantsKey(const MSG* msg) { return msg && msg->message == WM_CHAR && msg->wParam == ' '; }
+
 void CNewsPaneWnd::OnActivateFrame(BOOL active) {
   CNewsModeData* s = GetNewsModeData();
   if (s && s->GetType() == 3) SuspendMarquee(!active);
@@ -834,7 +836,8 @@ BOOL CNewsPaneWnd::ApplySettings(CNewsModeData* current, CNewsModeData* edited) 
   MarkModified(2);
   const BOOL layout = current->GetType() != edited->GetType() || current->m_nShowDetailWnd != edited->m_nShowDetailWnd ||
                       current->GetFontSize() != edited->GetFontSize() ||
-                      current->GetTextFontFace() != edited->GetTextFontFace();
+                      current->GetTextFontFace() != edited->GetTextFontFace() ||
+                      current->GetDigitFontFace() != edited->GetDigitFontFace();
   auto sameArray = [](const CStringArray& a, const CStringArray& b) {
     if (a.GetSize() != b.GetSize()) return false;
     for (INT_PTR i = 0; i < a.GetSize(); ++i)
@@ -862,18 +865,21 @@ BOOL CNewsPaneWnd::ApplySettings(CNewsModeData* current, CNewsModeData* edited) 
   }
   ApplyDisplayType();
   UpdateMarqueeRunning();
-  return GetModeDataSet() != nullptr;
+  if (!GetModeDataSet()) return FALSE;
+  // Panes of the same synchronisation group follow the watch list chosen here.
+  NotifySyncGroup();
+  return TRUE;
 }
 
 void CNewsPaneWnd::OnSettings() {
   CNewsModeData* s = GetNewsModeData();
   if (!s) return;
+  if (CPageViewWnd* view = GetPageViewWnd(); view && view->IsPageLocked()) return;
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return;
   CNewsModePropertySheet sheet(this);
   sheet.m_data.CopyBaseFrom(s);
   sheet.m_data.CopyValues(*s);
-  if (CPageViewWnd* view = GetPageViewWnd(); view && view->IsPageLocked()) return;
   if (sheet.DoModal() == IDOK && ApplySettings(s, &sheet.m_data)) Invalidate(TRUE);
 }
 

@@ -315,6 +315,8 @@ class CNewsPaneWnd : public CPaneWnd {
   void Draw(CDC* dc) override { Paint(dc, 1); }
   BOOL CopySelection() override;
   void OnActivateFrame(BOOL active) override;
+  // The space key belongs to the pane (it opens the selected headline), not to the page.
+  BOOL WantsKey(const MSG* msg) override;
   CString GetTitle(BOOL activeTab) override;
 
  protected:

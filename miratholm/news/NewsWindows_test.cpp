@@ -499,3 +499,19 @@ TEST_F(NewsWindowsTest, TheMouseMergesAndSplitsTheCells) {
 }
 
 }  // namespace
+
+TEST(NewsPaneKeys, OnlyTheTypedSpaceBelongsToThePane) {
+  CNewsPaneWnd pane;
+  const struct {
+    UINT message;
+    WPARAM key;
+    BOOL wanted;
+  } cases[] = {{WM_CHAR, ' ', TRUE}, {WM_CHAR, 'a', FALSE}, {WM_KEYDOWN, VK_SPACE, FALSE}, {WM_CHAR, '\r', FALSE}};
+  for (const auto& c : cases) {
+    MSG msg{};
+    msg.message = c.message;
+    msg.wParam = c.key;
+    EXPECT_EQ(c.wanted, pane.WantsKey(&msg)) << c.message << " " << c.key;
+  }
+  EXPECT_FALSE(pane.WantsKey(nullptr));
+}
