@@ -403,6 +403,7 @@ BEGIN_MESSAGE_MAP(CNewsPaneWnd, CPaneWnd)
   ON_WM_SETFOCUS()
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(0x464, OnDataNotify)
+  ON_MESSAGE(0x602, OnGroupChanged)
   ON_MESSAGE(0x604, OnColorSetChanged)
   ON_MESSAGE(0x605, OnRefresh)
   ON_MESSAGE(0x608, OnLinkMessage)
@@ -622,6 +623,24 @@ LRESULT CNewsPaneWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
     }
     default: break;
   }
+  return 0;
+}
+
+LRESULT CNewsPaneWnd::OnGroupChanged(WPARAM wParam, LPARAM) {
+  CNewsModeData* s = GetNewsModeData();
+  auto* id = reinterpret_cast<CListID*>(wParam);
+  // Only a pane that follows a watch list takes the list another pane of its group chose.
+  if (!s || !s->m_nFilterSymbol || !id || id->GetType() == 3) return 0;
+  CListID* mine = s->GetListID(TRUE);
+  if (mine && mine->GetID() == id->GetID() && mine->GetType() == id->GetType()) return 0;
+  s->SetListID(id);
+  m_marquee.ClearNews();
+  m_ticker.Reset();
+  QueryHeadlines(&m_list);
+  GiveMarquee(TRUE);
+  ResetChildren();
+  ApplyDisplayType();
+  MarkModified(1);
   return 0;
 }
 

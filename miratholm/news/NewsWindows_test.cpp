@@ -515,3 +515,27 @@ TEST(NewsPaneKeys, OnlyTheTypedSpaceBelongsToThePane) {
   }
   EXPECT_FALSE(pane.WantsKey(nullptr));
 }
+
+TEST_F(NewsWindowsTest, AWatchingPaneTakesTheListItsGroupChose) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetType(1);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 112));
+  pane->OnInitialUpdate();
+  CListID own(1, "ID_OWN");
+  pane->settings.SetListID(&own);
+  const struct {
+    int filterSymbol, type;
+    const char* id;
+    const char* kept;
+  } cases[] = {{0, 1, "ID_OTHER", "ID_OWN"}, {1, 3, "ID_OTHER", "ID_OWN"}, {1, 1, "ID_OTHER", "ID_OTHER"}};
+  for (const auto& c : cases) {
+    pane->settings.SetListID(&own);
+    pane->settings.m_nFilterSymbol = c.filterSymbol;
+    CListID chosen(c.type, c.id);
+    pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&chosen), 0);
+    EXPECT_STREQ(c.kept, pane->settings.GetListID(TRUE)->GetID()) << c.filterSymbol << " " << c.type;
+  }
+  pane->SendMessage(0x602, 0, 0);
+  EXPECT_STREQ("ID_OTHER", pane->settings.GetListID(TRUE)->GetID());
+}
