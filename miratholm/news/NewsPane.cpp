@@ -1,6 +1,7 @@
 #include "miratholm/news/NewsPane.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -403,6 +404,7 @@ BEGIN_MESSAGE_MAP(CNewsPaneWnd, CPaneWnd)
   ON_WM_SETFOCUS()
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(0x464, OnDataNotify)
+  ON_MESSAGE(0x46e, OnSymbolListChanged)
   ON_MESSAGE(0x602, OnGroupChanged)
   ON_MESSAGE(0x604, OnColorSetChanged)
   ON_MESSAGE(0x605, OnRefresh)
@@ -623,6 +625,22 @@ LRESULT CNewsPaneWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
     }
     default: break;
   }
+  return 0;
+}
+
+LRESULT CNewsPaneWnd::OnSymbolListChanged(WPARAM wParam, LPARAM lParam) {
+  CNewsModeData* s = GetNewsModeData();
+  if (!IsReady() || wParam != 3 || !lParam || !s || !s->m_nFilterSymbol) return 0;
+  // A service message of kind 4 (offset 72 of its record) says a symbol list changed: the
+  // watched symbols are read again with the next query.
+  int32_t kind = 0;
+  std::memcpy(&kind, reinterpret_cast<const char*>(lParam) + 72, sizeof kind);
+  if (kind != 4) return 0;
+  m_marquee.ClearNews();
+  ReloadHeadlines();
+  ResetChildren();
+  ShowArticle(0, TRUE);
+  RedrawChildren();
   return 0;
 }
 

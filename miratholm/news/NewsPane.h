@@ -327,6 +327,7 @@ class CNewsPaneWnd : public CPaneWnd {
   afx_msg void OnSetFocus(CWnd* old);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  afx_msg LRESULT OnSymbolListChanged(WPARAM kind, LPARAM record);
   afx_msg LRESULT OnGroupChanged(WPARAM list, LPARAM);
   afx_msg LRESULT OnColorSetChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);

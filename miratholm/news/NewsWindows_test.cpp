@@ -539,3 +539,24 @@ TEST_F(NewsWindowsTest, AWatchingPaneTakesTheListItsGroupChose) {
   pane->SendMessage(0x602, 0, 0);
   EXPECT_STREQ("ID_OTHER", pane->settings.GetListID(TRUE)->GetID());
 }
+
+TEST_F(NewsWindowsTest, AChangedSymbolListQueriesAWatchingPaneAgain) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetType(1);
+  pane->settings.m_nFilterSymbol = 1;
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 113));
+  pane->OnInitialUpdate();
+  const struct {
+    WPARAM notice;
+    int32_t kind;
+    bool queried;
+  } cases[] = {{3, 5, false}, {2, 4, false}, {3, 4, true}};
+  for (const auto& c : cases) {
+    char record[128] = {};
+    std::memcpy(record + 72, &c.kind, sizeof c.kind);
+    const CNewsHeadlineList* before = pane->GetHeadlineList();
+    pane->SendMessage(0x46e, c.notice, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(c.queried, pane->GetHeadlineList() != before) << c.notice << " " << c.kind;
+  }
+}
