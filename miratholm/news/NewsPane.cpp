@@ -10,6 +10,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
@@ -411,6 +412,7 @@ BEGIN_MESSAGE_MAP(CNewsPaneWnd, CPaneWnd)
   ON_MESSAGE(0x608, OnLinkMessage)
   ON_COMMAND_RANGE(6105, 6107, OnFontSize)
   ON_COMMAND(6115, OnSettings)
+  ON_COMMAND(6121, OnSaveOverSystemPage)
   ON_COMMAND(7502, OnShowTitle)
   ON_UPDATE_COMMAND_UI(7502, OnUpdateShowTitle)
   ON_COMMAND_RANGE(9052, 9054, OnSpeed)
@@ -920,6 +922,11 @@ void CNewsPaneWnd::OnSettings() {
   if (sheet.DoModal() == IDOK && ApplySettings(s, &sheet.m_data)) Invalidate(TRUE);
 }
 
+void CNewsPaneWnd::OnSaveOverSystemPage() {
+  if (CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr; frame && frame->m_hWnd)
+    frame->PostMessage(WM_COMMAND, 6122, 0);
+}
+
 void CNewsPaneWnd::OnShowTitle() {
   CNewsModeData* s = GetNewsModeData();
   if (!s) return;
@@ -954,10 +961,15 @@ void CNewsPaneWnd::OnUpdateSpeed(CCmdUI* cmd) {
 
 void CNewsPaneWnd::OnContextMenu(CWnd*, CPoint pt) {
   if (GetMode() != kMode || !GetNewsModeData()) return;
+  CActivePaneScope active(this);
   CMenu menu;
   if (!LoadLayoutMenu(kMenuPane, menu)) return;
   CMenu* sub = menu.GetSubMenu(0);
   if (!sub) return;
+  // Saving the page back over the system page is offered on a system page only.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
+  if (!doc || !doc->System) sub->DeleteMenu(6121, MF_BYCOMMAND);
   AppendUserSettingsMenuItem(sub);
   TrimContextMenu(sub);
   m_marquee.SetBusy(1);

@@ -334,6 +334,7 @@ class CNewsPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnLinkMessage(WPARAM text, LPARAM);
   afx_msg void OnFontSize(UINT id);
   afx_msg void OnSettings();
+  afx_msg void OnSaveOverSystemPage();
   afx_msg void OnShowTitle();
   afx_msg void OnUpdateShowTitle(CCmdUI* cmd);
   afx_msg void OnSpeed(UINT id);

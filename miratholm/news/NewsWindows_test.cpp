@@ -38,8 +38,10 @@ std::vector<std::string> Titles(const CNewsHeadlineList* list) {
 // The owner frame records the articles it is asked to show.
 struct RecordingFrame : CFrameWnd {
   std::vector<std::string> shown;
+  std::vector<UINT> commands;
   void PostNcDestroy() override {}
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_COMMAND) commands.push_back(LOWORD(wp));
     if (msg == WM_SHOW_NEWS_ARTICLE && wp) {
       shown.emplace_back(reinterpret_cast<const NewsHeader*>(wp)->szTitle);
       return 1;
@@ -559,4 +561,14 @@ TEST_F(NewsWindowsTest, AChangedSymbolListQueriesAWatchingPaneAgain) {
     pane->SendMessage(0x46e, c.notice, reinterpret_cast<LPARAM>(record));
     EXPECT_EQ(c.queried, pane->GetHeadlineList() != before) << c.notice << " " << c.kind;
   }
+}
+
+TEST_F(NewsWindowsTest, SavingOverTheSystemPageIsAskedOfTheOwnerFrame) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetType(1);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 114));
+  pane->SendMessage(WM_COMMAND, 6121, 0);
+  Pump();
+  EXPECT_EQ(std::vector<UINT>{6122}, host_.frame.commands);
 }
