@@ -164,7 +164,7 @@ void CNewsSplitWnd::ApplyLayout(BOOL show, BOOL two) {
     CRect rc;
     GetClientRect(&rc);
     int top = 1, down = 1;
-    if (s) top = s->m_nTopSize, down = s->m_nDownSize;
+    if (s) s->GetSplitSizes(&top, &down);
     // The article goes below the single list cell, which spans the client inside the border.
     m_divider = SplitAt(rc.top + kBorder, rc.bottom - kBorder, kBar, top, down);
     m_extentCy = rc.Height();
@@ -238,7 +238,9 @@ void CNewsSplitWnd::OnSize(UINT type, int cx, int cy) {
         m_divider = ScaleDivider(m_divider, m_extentCy, cy, m_list.GetMinHeight(), m_detail.GetMinHeight());
       } else if (m_pane) {
         CNewsModeData* s = m_pane->GetNewsModeData();
-        m_divider = SplitAt(kBorder, cy - kBorder, kBar, s ? s->m_nTopSize : 1, s ? s->m_nDownSize : 1);
+        int top = 1, down = 1;
+        if (s) s->GetSplitSizes(&top, &down);
+        m_divider = SplitAt(kBorder, cy - kBorder, kBar, top, down);
       }
     }
     m_extentCy = cy;

@@ -32,8 +32,8 @@ const ModeFieldTable& CNewsModeData::Fields() {
       ModeInt("Speed", &CNewsModeData::m_nSpeed, 2).Range(1, 3),
       ModeTitleField(&CNewsModeData::m_nShowTitle),
       ModeInt("ShowDetailWnd", &CNewsModeData::m_nShowDetailWnd, 0),
-      ModeInt("TopSize", &CNewsModeData::m_nTopSize, 0),
-      ModeInt("DownSize", &CNewsModeData::m_nDownSize, 0),
+      ModeInt("TopSize", &CNewsModeData::m_nTopSize, 1),
+      ModeInt("DownSize", &CNewsModeData::m_nDownSize, 1),
       ModeInt("FilterSymbol", &CNewsModeData::m_nFilterSymbol, 0),
       ModeInt("FilterProvider", &CNewsModeData::m_nFilterProvider, 0),
       ModeInt("FilterCat", &CNewsModeData::m_nFilterCat, 0),
@@ -58,8 +58,21 @@ void CNewsModeData::CopyFrom(const CModeData* other) {
 }
 
 void CNewsModeData::ResetToDefaults() {
-  ResetModeFields(*this, Fields());
   CModeData::ResetToDefaults();
+  CListID none;
+  none.SetData(LISTID_USER, "", TRUE);
+  SetListID(&none);
+}
+
+void CNewsModeData::GetSplitSizes(int* top, int* down) {
+  if (m_nDownSize == -m_nTopSize) m_nTopSize = m_nDownSize = 1;
+  if (top) *top = m_nTopSize;
+  if (down) *down = m_nDownSize;
+}
+
+void CNewsModeData::SetSplitSizes(const int* top, const int* down) {
+  if (top) m_nTopSize = *top;
+  if (down) m_nDownSize = *down;
 }
 
 void CNewsModeData::SetListID(CListID* id) {

@@ -155,3 +155,38 @@ TEST(NewsSourceList, RecordsAreCutToTheirFieldsAndBadIndexesRefused) {
 }
 
 }  // namespace
+
+TEST(NewsModeData, SplitSharesThatCancelOutReadAsEven) {
+  const struct {
+    int top, down, wantTop, wantDown;
+  } cases[] = {{0, 0, 1, 1}, {120, -120, 1, 1}, {300, 200, 300, 200}, {5, 0, 5, 0}};
+  for (const auto& c : cases) {
+    CNewsModeData d;
+    d.SetSplitSizes(&c.top, &c.down);
+    int top = 0, down = 0;
+    d.GetSplitSizes(&top, &down);
+    EXPECT_EQ(c.wantTop, top) << c.top << "," << c.down;
+    EXPECT_EQ(c.wantDown, down) << c.top << "," << c.down;
+    EXPECT_EQ(c.wantTop, d.m_nTopSize) << "the correction is stored";
+  }
+  CNewsModeData fresh;
+  EXPECT_EQ(1, fresh.m_nTopSize);
+  EXPECT_EQ(1, fresh.m_nDownSize);
+}
+
+TEST(NewsModeData, ResetToDefaultsChangesOnlyTheFontsAndTheWatchList) {
+  CNewsModeData d;
+  d.SetType(3);
+  d.m_nSpeed = 1;
+  d.m_nFilterProvider = 1;
+  d.m_arProvider.Add("CNA");
+  CListID mine(2, "ID_MINE");
+  d.SetListID(&mine);
+  d.ResetToDefaults();
+  EXPECT_EQ(3, d.GetType());
+  EXPECT_EQ(1, d.m_nSpeed);
+  EXPECT_EQ(1, d.m_nFilterProvider);
+  ASSERT_EQ(1, d.m_arProvider.GetSize());
+  EXPECT_EQ(1, d.GetListID(FALSE)->GetType());
+  EXPECT_STREQ("", d.GetListID(FALSE)->GetID());
+}
