@@ -7,6 +7,9 @@
 IMPLEMENT_DYNCREATE(CNewsModeData, CModeData)
 
 namespace {
+// The keyword of a link that asks for all news.
+constexpr UINT kStrAllNews = 43696;
+
 template <size_t N>
 void Put(char (&field)[N], const char* text) {
   std::memset(field, 0, N);
@@ -62,6 +65,29 @@ void CNewsModeData::ResetToDefaults() {
   CListID none;
   none.SetData(LISTID_USER, "", TRUE);
   SetListID(&none);
+}
+
+void CNewsModeData::SetParamString(const CString& param, BOOL) {
+  CString head = param;
+  if (const int semi = head.Find(';'); semi >= 0) head = head.Left(semi);
+  if (const int bar = head.Find('|'); bar >= 0) head = head.Left(bar);
+  CString all;
+  if (all.LoadString(kStrAllNews) && head == all) {
+    m_nFilterProvider = m_nFilterCat = m_nFilterSymbol = 0;
+    m_arProvider.RemoveAll();
+    m_arCat.RemoveAll();
+    return;
+  }
+  if (head.IsEmpty()) return;
+  CNewsSourceRecords sources;
+  sources.Refresh();
+  CStringArray found;
+  NewsProviderRecord r;
+  for (int i = 0; i < sources.GetProviderCount(); ++i)
+    if (sources.GetProvider(i, &r) && head == r.id) found.Add(head);
+  if (found.GetSize() == 0) return;
+  m_nFilterProvider = 1;
+  CopyModeList(m_arProvider, found);
 }
 
 void CNewsModeData::GetSplitSizes(int* top, int* down) {

@@ -34,6 +34,9 @@ class CNewsModeData : public CModeData {
   void CopyFrom(const CModeData* other) override;
   // The fonts and the watch list only: the display and the filters stay.
   void ResetToDefaults() override;
+  // A link's text: the keyword of all news turns every filter off; a provider id the login may
+  // use (before the first ';' or '|') becomes the one provider of the provider filter.
+  void SetParamString(const CString& param, BOOL respectLock) override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
   CListID* GetListID(BOOL) override { return &m_listID; }

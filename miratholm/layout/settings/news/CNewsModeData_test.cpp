@@ -190,3 +190,30 @@ TEST(NewsModeData, ResetToDefaultsChangesOnlyTheFontsAndTheWatchList) {
   EXPECT_EQ(1, d.GetListID(FALSE)->GetType());
   EXPECT_STREQ("", d.GetListID(FALSE)->GetID());
 }
+
+TEST(NewsModeData, ALinkTextPicksAProviderOrTurnsEveryFilterOff) {
+  CNewsSourceRecords::SetFiller([](CNewsSourceRecords& l) {
+    l.AddProvider("CNA", "cna");
+    l.AddProvider("MON", "mon");
+  });
+  CString all;
+  ASSERT_TRUE(all.LoadString(43696));
+  const struct {
+    CString param;
+    int filterProvider, filterCat;
+    const char* providers;
+  } cases[] = {{"MON;2330.TW", 1, 1, "MON"}, {"CNA|x;y", 1, 1, "CNA"}, {"NONE", 0, 1, "OLD"},
+               {"", 0, 1, "OLD"},           {all + ";x", 0, 0, ""}};
+  for (const auto& c : cases) {
+    CNewsModeData d;
+    d.m_nFilterCat = 1;
+    d.m_arProvider.Add("OLD");
+    d.SetParamString(c.param, FALSE);
+    std::string providers;
+    for (INT_PTR i = 0; i < d.m_arProvider.GetSize(); ++i) providers += d.m_arProvider[i].GetString();
+    EXPECT_EQ(c.filterProvider, d.m_nFilterProvider) << c.param.GetString();
+    EXPECT_EQ(c.filterCat, d.m_nFilterCat) << c.param.GetString();
+    EXPECT_EQ(c.providers, providers) << c.param.GetString();
+  }
+  CNewsSourceRecords::SetFiller(nullptr);
+}
