@@ -8,6 +8,7 @@
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/layout/CPageNoMap.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/DDX.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
@@ -66,8 +67,16 @@ CString CPageNoPrintDlg::BuildPage() const {
   return style + table;
 }
 
+void CPageNoPrintDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kPrint, m_btnPrint);
+  DDX_Control(pDX, kClose, m_btnClose);
+}
+
 BOOL CPageNoPrintDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  m_btnPrint.SetBitmap(1006, 16, 16, 0, RGB(192, 192, 192));
+  m_btnClose.SetBitmap(51, 16, 16, 1, RGB(192, 192, 192));
   CRect place(0, 0, 0, 0);
   if (CWnd* stat = GetDlgItem(kHtml)) {
     stat->GetWindowRect(&place);

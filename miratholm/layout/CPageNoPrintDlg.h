@@ -8,6 +8,7 @@
 #pragma once
 #include <memory>
 
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CDialog.h"
 
 class CDC;
@@ -36,6 +37,7 @@ class CPageNoPrintDlg : public CDialog {
   CGoxHtmlCtrl* GetHtml() const { return m_html.get(); }
 
  protected:
+  void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnSize(UINT type, int cx, int cy);
@@ -49,4 +51,5 @@ class CPageNoPrintDlg : public CDialog {
 
   const CPageNoMap* m_pMap;
   std::unique_ptr<CGoxHtmlCtrl> m_html;
+  CGoxIconButton m_btnPrint, m_btnClose;
 };

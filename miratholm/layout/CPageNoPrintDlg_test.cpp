@@ -55,6 +55,9 @@ TEST_F(PageNoPrint, TheDialogShowsTheTableAndPrintsItOnPagesOfItsOwn) {
   ASSERT_NE(dlg.GetHtml(), nullptr);
   EXPECT_NE(dlg.GetHtml()->m_hWnd, nullptr);
   EXPECT_GT(dlg.GetHtml()->GetPageHeight(), 1000) << "507 rows laid out";
+  // Print and close are icon buttons.
+  for (UINT id : {CPageNoPrintDlg::kPrint, CPageNoPrintDlg::kClose})
+    EXPECT_NE(dynamic_cast<CGoxIconButton*>(dlg.GetDlgItem(static_cast<int>(id))), nullptr) << id;
   const std::string page = dlg.BuildPage().GetString();
   EXPECT_EQ(page.rfind("<STYLE", 0), 0u) << "the style block of the dialog's font comes first";
   EXPECT_NE(page.find("R&amp;D"), std::string::npos);

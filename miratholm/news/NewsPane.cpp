@@ -1,6 +1,7 @@
 #include "miratholm/news/NewsPane.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -9,6 +10,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
@@ -162,7 +164,7 @@ void CNewsSplitWnd::ApplyLayout(BOOL show, BOOL two) {
     CRect rc;
     GetClientRect(&rc);
     int top = 1, down = 1;
-    if (s) top = s->m_nTopSize, down = s->m_nDownSize;
+    if (s) s->GetSplitSizes(&top, &down);
     // The article goes below the single list cell, which spans the client inside the border.
     m_divider = SplitAt(rc.top + kBorder, rc.bottom - kBorder, kBar, top, down);
     m_extentCy = rc.Height();
@@ -236,7 +238,9 @@ void CNewsSplitWnd::OnSize(UINT type, int cx, int cy) {
         m_divider = ScaleDivider(m_divider, m_extentCy, cy, m_list.GetMinHeight(), m_detail.GetMinHeight());
       } else if (m_pane) {
         CNewsModeData* s = m_pane->GetNewsModeData();
-        m_divider = SplitAt(kBorder, cy - kBorder, kBar, s ? s->m_nTopSize : 1, s ? s->m_nDownSize : 1);
+        int top = 1, down = 1;
+        if (s) s->GetSplitSizes(&top, &down);
+        m_divider = SplitAt(kBorder, cy - kBorder, kBar, top, down);
       }
     }
     m_extentCy = cy;
@@ -403,11 +407,14 @@ BEGIN_MESSAGE_MAP(CNewsPaneWnd, CPaneWnd)
   ON_WM_SETFOCUS()
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(0x464, OnDataNotify)
+  ON_MESSAGE(0x46e, OnSymbolListChanged)
+  ON_MESSAGE(0x602, OnGroupChanged)
   ON_MESSAGE(0x604, OnColorSetChanged)
   ON_MESSAGE(0x605, OnRefresh)
   ON_MESSAGE(0x608, OnLinkMessage)
   ON_COMMAND_RANGE(6105, 6107, OnFontSize)
   ON_COMMAND(6115, OnSettings)
+  ON_COMMAND(6121, OnSaveOverSystemPage)
   ON_COMMAND(7502, OnShowTitle)
   ON_UPDATE_COMMAND_UI(7502, OnUpdateShowTitle)
   ON_COMMAND_RANGE(9052, 9054, OnSpeed)
@@ -625,6 +632,40 @@ LRESULT CNewsPaneWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+LRESULT CNewsPaneWnd::OnSymbolListChanged(WPARAM wParam, LPARAM lParam) {
+  CNewsModeData* s = GetNewsModeData();
+  if (!IsReady() || wParam != 3 || !lParam || !s || !s->m_nFilterSymbol) return 0;
+  // A service message of kind 4 (offset 72 of its record) says a symbol list changed: the
+  // watched symbols are read again with the next query.
+  int32_t kind = 0;
+  std::memcpy(&kind, reinterpret_cast<const char*>(lParam) + 72, sizeof kind);
+  if (kind != 4) return 0;
+  m_marquee.ClearNews();
+  ReloadHeadlines();
+  ResetChildren();
+  ShowArticle(0, TRUE);
+  RedrawChildren();
+  return 0;
+}
+
+LRESULT CNewsPaneWnd::OnGroupChanged(WPARAM wParam, LPARAM) {
+  CNewsModeData* s = GetNewsModeData();
+  auto* id = reinterpret_cast<CListID*>(wParam);
+  // Only a pane that follows a watch list takes the list another pane of its group chose.
+  if (!s || !s->m_nFilterSymbol || !id || id->GetType() == 3) return 0;
+  CListID* mine = s->GetListID(TRUE);
+  if (mine && mine->GetID() == id->GetID() && mine->GetType() == id->GetType()) return 0;
+  s->SetListID(id);
+  m_marquee.ClearNews();
+  m_ticker.Reset();
+  QueryHeadlines(&m_list);
+  GiveMarquee(TRUE);
+  ResetChildren();
+  ApplyDisplayType();
+  MarkModified(1);
+  return 0;
+}
+
 LRESULT CNewsPaneWnd::OnColorSetChanged(WPARAM, LPARAM) {
   if (IsReady()) RedrawChildren();
   return 0;
@@ -795,6 +836,8 @@ void CNewsPaneWnd::OnSetFocus(CWnd*) {
   if (s && s->GetType() != 3 && m_split.GetSafeHwnd()) m_split.SetFocus();
 }
 
+BOOL CNewsPaneWnd::WantsKey(const MSG* msg) { return msg && msg->message == WM_CHAR && msg->wParam == ' '; }
+
 void CNewsPaneWnd::OnActivateFrame(BOOL active) {
   CNewsModeData* s = GetNewsModeData();
   if (s && s->GetType() == 3) SuspendMarquee(!active);
@@ -834,7 +877,8 @@ BOOL CNewsPaneWnd::ApplySettings(CNewsModeData* current, CNewsModeData* edited) 
   MarkModified(2);
   const BOOL layout = current->GetType() != edited->GetType() || current->m_nShowDetailWnd != edited->m_nShowDetailWnd ||
                       current->GetFontSize() != edited->GetFontSize() ||
-                      current->GetTextFontFace() != edited->GetTextFontFace();
+                      current->GetTextFontFace() != edited->GetTextFontFace() ||
+                      current->GetDigitFontFace() != edited->GetDigitFontFace();
   auto sameArray = [](const CStringArray& a, const CStringArray& b) {
     if (a.GetSize() != b.GetSize()) return false;
     for (INT_PTR i = 0; i < a.GetSize(); ++i)
@@ -862,19 +906,27 @@ BOOL CNewsPaneWnd::ApplySettings(CNewsModeData* current, CNewsModeData* edited) 
   }
   ApplyDisplayType();
   UpdateMarqueeRunning();
-  return GetModeDataSet() != nullptr;
+  if (!GetModeDataSet()) return FALSE;
+  // Panes of the same synchronisation group follow the watch list chosen here.
+  NotifySyncGroup();
+  return TRUE;
 }
 
 void CNewsPaneWnd::OnSettings() {
   CNewsModeData* s = GetNewsModeData();
   if (!s) return;
+  if (CPageViewWnd* view = GetPageViewWnd(); view && view->IsPageLocked()) return;
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return;
   CNewsModePropertySheet sheet(this);
   sheet.m_data.CopyBaseFrom(s);
   sheet.m_data.CopyValues(*s);
-  if (CPageViewWnd* view = GetPageViewWnd(); view && view->IsPageLocked()) return;
   if (sheet.DoModal() == IDOK && ApplySettings(s, &sheet.m_data)) Invalidate(TRUE);
+}
+
+void CNewsPaneWnd::OnSaveOverSystemPage() {
+  if (CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr; frame && frame->m_hWnd)
+    frame->PostMessage(WM_COMMAND, 6122, 0);
 }
 
 void CNewsPaneWnd::OnShowTitle() {
@@ -911,10 +963,15 @@ void CNewsPaneWnd::OnUpdateSpeed(CCmdUI* cmd) {
 
 void CNewsPaneWnd::OnContextMenu(CWnd*, CPoint pt) {
   if (GetMode() != kMode || !GetNewsModeData()) return;
+  CActivePaneScope active(this);
   CMenu menu;
   if (!LoadLayoutMenu(kMenuPane, menu)) return;
   CMenu* sub = menu.GetSubMenu(0);
   if (!sub) return;
+  // Saving the page back over the system page is offered on a system page only.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
+  if (!doc || !doc->System) sub->DeleteMenu(6121, MF_BYCOMMAND);
   AppendUserSettingsMenuItem(sub);
   TrimContextMenu(sub);
   m_marquee.SetBusy(1);

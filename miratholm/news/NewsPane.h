@@ -315,6 +315,8 @@ class CNewsPaneWnd : public CPaneWnd {
   void Draw(CDC* dc) override { Paint(dc, 1); }
   BOOL CopySelection() override;
   void OnActivateFrame(BOOL active) override;
+  // The space key belongs to the pane (it opens the selected headline), not to the page.
+  BOOL WantsKey(const MSG* msg) override;
   CString GetTitle(BOOL activeTab) override;
 
  protected:
@@ -325,11 +327,14 @@ class CNewsPaneWnd : public CPaneWnd {
   afx_msg void OnSetFocus(CWnd* old);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  afx_msg LRESULT OnSymbolListChanged(WPARAM kind, LPARAM record);
+  afx_msg LRESULT OnGroupChanged(WPARAM list, LPARAM);
   afx_msg LRESULT OnColorSetChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   afx_msg LRESULT OnLinkMessage(WPARAM text, LPARAM);
   afx_msg void OnFontSize(UINT id);
   afx_msg void OnSettings();
+  afx_msg void OnSaveOverSystemPage();
   afx_msg void OnShowTitle();
   afx_msg void OnUpdateShowTitle(CCmdUI* cmd);
   afx_msg void OnSpeed(UINT id);

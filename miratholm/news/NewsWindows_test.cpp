@@ -38,8 +38,10 @@ std::vector<std::string> Titles(const CNewsHeadlineList* list) {
 // The owner frame records the articles it is asked to show.
 struct RecordingFrame : CFrameWnd {
   std::vector<std::string> shown;
+  std::vector<UINT> commands;
   void PostNcDestroy() override {}
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_COMMAND) commands.push_back(LOWORD(wp));
     if (msg == WM_SHOW_NEWS_ARTICLE && wp) {
       shown.emplace_back(reinterpret_cast<const NewsHeader*>(wp)->szTitle);
       return 1;
@@ -499,3 +501,74 @@ TEST_F(NewsWindowsTest, TheMouseMergesAndSplitsTheCells) {
 }
 
 }  // namespace
+
+TEST(NewsPaneKeys, OnlyTheTypedSpaceBelongsToThePane) {
+  CNewsPaneWnd pane;
+  const struct {
+    UINT message;
+    WPARAM key;
+    BOOL wanted;
+  } cases[] = {{WM_CHAR, ' ', TRUE}, {WM_CHAR, 'a', FALSE}, {WM_KEYDOWN, VK_SPACE, FALSE}, {WM_CHAR, '\r', FALSE}};
+  for (const auto& c : cases) {
+    MSG msg{};
+    msg.message = c.message;
+    msg.wParam = c.key;
+    EXPECT_EQ(c.wanted, pane.WantsKey(&msg)) << c.message << " " << c.key;
+  }
+  EXPECT_FALSE(pane.WantsKey(nullptr));
+}
+
+TEST_F(NewsWindowsTest, AWatchingPaneTakesTheListItsGroupChose) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetType(1);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 112));
+  pane->OnInitialUpdate();
+  CListID own(1, "ID_OWN");
+  pane->settings.SetListID(&own);
+  const struct {
+    int filterSymbol, type;
+    const char* id;
+    const char* kept;
+  } cases[] = {{0, 1, "ID_OTHER", "ID_OWN"}, {1, 3, "ID_OTHER", "ID_OWN"}, {1, 1, "ID_OTHER", "ID_OTHER"}};
+  for (const auto& c : cases) {
+    pane->settings.SetListID(&own);
+    pane->settings.m_nFilterSymbol = c.filterSymbol;
+    CListID chosen(c.type, c.id);
+    pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&chosen), 0);
+    EXPECT_STREQ(c.kept, pane->settings.GetListID(TRUE)->GetID()) << c.filterSymbol << " " << c.type;
+  }
+  pane->SendMessage(0x602, 0, 0);
+  EXPECT_STREQ("ID_OTHER", pane->settings.GetListID(TRUE)->GetID());
+}
+
+TEST_F(NewsWindowsTest, AChangedSymbolListQueriesAWatchingPaneAgain) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetType(1);
+  pane->settings.m_nFilterSymbol = 1;
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 113));
+  pane->OnInitialUpdate();
+  const struct {
+    WPARAM notice;
+    int32_t kind;
+    bool queried;
+  } cases[] = {{3, 5, false}, {2, 4, false}, {3, 4, true}};
+  for (const auto& c : cases) {
+    char record[128] = {};
+    std::memcpy(record + 72, &c.kind, sizeof c.kind);
+    const CNewsHeadlineList* before = pane->GetHeadlineList();
+    pane->SendMessage(0x46e, c.notice, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(c.queried, pane->GetHeadlineList() != before) << c.notice << " " << c.kind;
+  }
+}
+
+TEST_F(NewsWindowsTest, SavingOverTheSystemPageIsAskedOfTheOwnerFrame) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetType(1);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 114));
+  pane->SendMessage(WM_COMMAND, 6121, 0);
+  Pump();
+  EXPECT_EQ(std::vector<UINT>{6122}, host_.frame.commands);
+}

@@ -7,6 +7,9 @@
 IMPLEMENT_DYNCREATE(CNewsModeData, CModeData)
 
 namespace {
+// The keyword of a link that asks for all news.
+constexpr UINT kStrAllNews = 43696;
+
 template <size_t N>
 void Put(char (&field)[N], const char* text) {
   std::memset(field, 0, N);
@@ -32,8 +35,8 @@ const ModeFieldTable& CNewsModeData::Fields() {
       ModeInt("Speed", &CNewsModeData::m_nSpeed, 2).Range(1, 3),
       ModeTitleField(&CNewsModeData::m_nShowTitle),
       ModeInt("ShowDetailWnd", &CNewsModeData::m_nShowDetailWnd, 0),
-      ModeInt("TopSize", &CNewsModeData::m_nTopSize, 0),
-      ModeInt("DownSize", &CNewsModeData::m_nDownSize, 0),
+      ModeInt("TopSize", &CNewsModeData::m_nTopSize, 1),
+      ModeInt("DownSize", &CNewsModeData::m_nDownSize, 1),
       ModeInt("FilterSymbol", &CNewsModeData::m_nFilterSymbol, 0),
       ModeInt("FilterProvider", &CNewsModeData::m_nFilterProvider, 0),
       ModeInt("FilterCat", &CNewsModeData::m_nFilterCat, 0),
@@ -58,8 +61,44 @@ void CNewsModeData::CopyFrom(const CModeData* other) {
 }
 
 void CNewsModeData::ResetToDefaults() {
-  ResetModeFields(*this, Fields());
   CModeData::ResetToDefaults();
+  CListID none;
+  none.SetData(LISTID_USER, "", TRUE);
+  SetListID(&none);
+}
+
+void CNewsModeData::SetParamString(const CString& param, BOOL) {
+  CString head = param;
+  if (const int semi = head.Find(';'); semi >= 0) head = head.Left(semi);
+  if (const int bar = head.Find('|'); bar >= 0) head = head.Left(bar);
+  CString all;
+  if (all.LoadString(kStrAllNews) && head == all) {
+    m_nFilterProvider = m_nFilterCat = m_nFilterSymbol = 0;
+    m_arProvider.RemoveAll();
+    m_arCat.RemoveAll();
+    return;
+  }
+  if (head.IsEmpty()) return;
+  CNewsSourceRecords sources;
+  sources.Refresh();
+  CStringArray found;
+  NewsProviderRecord r;
+  for (int i = 0; i < sources.GetProviderCount(); ++i)
+    if (sources.GetProvider(i, &r) && head == r.id) found.Add(head);
+  if (found.GetSize() == 0) return;
+  m_nFilterProvider = 1;
+  CopyModeList(m_arProvider, found);
+}
+
+void CNewsModeData::GetSplitSizes(int* top, int* down) {
+  if (m_nDownSize == -m_nTopSize) m_nTopSize = m_nDownSize = 1;
+  if (top) *top = m_nTopSize;
+  if (down) *down = m_nDownSize;
+}
+
+void CNewsModeData::SetSplitSizes(const int* top, const int* down) {
+  if (top) m_nTopSize = *top;
+  if (down) m_nDownSize = *down;
 }
 
 void CNewsModeData::SetListID(CListID* id) {

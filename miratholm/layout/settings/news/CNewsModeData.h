@@ -32,7 +32,11 @@ class CNewsModeData : public CModeData {
   // Stores a user list's symbols as a symbol list of the stock manager; FALSE for other lists.
   BOOL SaveWatchList();
   void CopyFrom(const CModeData* other) override;
+  // The fonts and the watch list only: the display and the filters stay.
   void ResetToDefaults() override;
+  // A link's text: the keyword of all news turns every filter off; a provider id the login may
+  // use (before the first ';' or '|') becomes the one provider of the provider filter.
+  void SetParamString(const CString& param, BOOL respectLock) override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
   CListID* GetListID(BOOL) override { return &m_listID; }
@@ -43,6 +47,9 @@ class CNewsModeData : public CModeData {
 
   int GetType() const { return m_nType; }
   void SetType(int v) { m_nType = v; }
+  // The list's and the article's height shares; a pair that sums to 0 is stored back as 1 and 1.
+  void GetSplitSizes(int* top, int* down);
+  void SetSplitSizes(const int* top, const int* down);
   void SetCategories(const CStringArray& ids);
   void SetProviders(const CStringArray& ids);
 
@@ -53,8 +60,8 @@ class CNewsModeData : public CModeData {
   int m_nFilterSymbol = 0;
   int m_nFilterProvider = 0;
   int m_nFilterCat = 0;
-  int m_nTopSize = 0;
-  int m_nDownSize = 0;
+  int m_nTopSize = 1;
+  int m_nDownSize = 1;
   CStringArray m_arProvider;
   CStringArray m_arCat;
   CListID m_listID;

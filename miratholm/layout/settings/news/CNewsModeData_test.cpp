@@ -155,3 +155,65 @@ TEST(NewsSourceList, RecordsAreCutToTheirFieldsAndBadIndexesRefused) {
 }
 
 }  // namespace
+
+TEST(NewsModeData, SplitSharesThatCancelOutReadAsEven) {
+  const struct {
+    int top, down, wantTop, wantDown;
+  } cases[] = {{0, 0, 1, 1}, {120, -120, 1, 1}, {300, 200, 300, 200}, {5, 0, 5, 0}};
+  for (const auto& c : cases) {
+    CNewsModeData d;
+    d.SetSplitSizes(&c.top, &c.down);
+    int top = 0, down = 0;
+    d.GetSplitSizes(&top, &down);
+    EXPECT_EQ(c.wantTop, top) << c.top << "," << c.down;
+    EXPECT_EQ(c.wantDown, down) << c.top << "," << c.down;
+    EXPECT_EQ(c.wantTop, d.m_nTopSize) << "the correction is stored";
+  }
+  CNewsModeData fresh;
+  EXPECT_EQ(1, fresh.m_nTopSize);
+  EXPECT_EQ(1, fresh.m_nDownSize);
+}
+
+TEST(NewsModeData, ResetToDefaultsChangesOnlyTheFontsAndTheWatchList) {
+  CNewsModeData d;
+  d.SetType(3);
+  d.m_nSpeed = 1;
+  d.m_nFilterProvider = 1;
+  d.m_arProvider.Add("CNA");
+  CListID mine(2, "ID_MINE");
+  d.SetListID(&mine);
+  d.ResetToDefaults();
+  EXPECT_EQ(3, d.GetType());
+  EXPECT_EQ(1, d.m_nSpeed);
+  EXPECT_EQ(1, d.m_nFilterProvider);
+  ASSERT_EQ(1, d.m_arProvider.GetSize());
+  EXPECT_EQ(1, d.GetListID(FALSE)->GetType());
+  EXPECT_STREQ("", d.GetListID(FALSE)->GetID());
+}
+
+TEST(NewsModeData, ALinkTextPicksAProviderOrTurnsEveryFilterOff) {
+  CNewsSourceRecords::SetFiller([](CNewsSourceRecords& l) {
+    l.AddProvider("CNA", "cna");
+    l.AddProvider("MON", "mon");
+  });
+  CString all;
+  ASSERT_TRUE(all.LoadString(43696));
+  const struct {
+    CString param;
+    int filterProvider, filterCat;
+    const char* providers;
+  } cases[] = {{"MON;2330.TW", 1, 1, "MON"}, {"CNA|x;y", 1, 1, "CNA"}, {"NONE", 0, 1, "OLD"},
+               {"", 0, 1, "OLD"},           {all + ";x", 0, 0, ""}};
+  for (const auto& c : cases) {
+    CNewsModeData d;
+    d.m_nFilterCat = 1;
+    d.m_arProvider.Add("OLD");
+    d.SetParamString(c.param, FALSE);
+    std::string providers;
+    for (INT_PTR i = 0; i < d.m_arProvider.GetSize(); ++i) providers += d.m_arProvider[i].GetString();
+    EXPECT_EQ(c.filterProvider, d.m_nFilterProvider) << c.param.GetString();
+    EXPECT_EQ(c.filterCat, d.m_nFilterCat) << c.param.GetString();
+    EXPECT_EQ(c.providers, providers) << c.param.GetString();
+  }
+  CNewsSourceRecords::SetFiller(nullptr);
+}
