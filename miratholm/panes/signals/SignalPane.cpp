@@ -690,51 +690,8 @@ void CSignalTopButton::Draw(CDC* pDC, const CRect& rc, BOOL pressed) {
   pDC->SelectObject(oldBrush);
 }
 
-BEGIN_MESSAGE_MAP(CSignalImageButton, CButton)
-  ON_WM_ERASEBKGND()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONUP()
-END_MESSAGE_MAP()
-
-BOOL CSignalImageButton::LoadImage() { return m_bitmap.LoadBitmap(90); }
-
-void CSignalImageButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
-  if (lpDIS == nullptr) return;
-  Draw(CDC::FromHandle(lpDIS->hDC), CRect(lpDIS->rcItem));
-}
-
 void CSignalImageButton::Draw(CDC* pDC, const CRect& rc) {
-  CColorScheme* scheme = m_hWnd ? GetPaintHost()->GetColorScheme(this) : nullptr;
-  if (pDC == nullptr || scheme == nullptr || rc.IsRectEmpty() || m_bitmap.GetSafeHandle() == nullptr) return;
-  const bool enabled = IsWindowEnabled() != FALSE;
-  CDC mem;
-  if (!mem.CreateCompatibleDC(pDC)) return;
-  CBitmap* old = mem.SelectObject(&m_bitmap);
-  pDC->StretchBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem,
-                  CellColumn(static_cast<UINT>(GetDlgCtrlID()), scheme->GetStyle()) * kCellWidth,
-                  enabled ? 0 : kCellHeight, kCellWidth, kCellHeight, SRCCOPY);
-  mem.SelectObject(old);
-  if (enabled) pDC->Draw3dRect(&rc, scheme->GetColor(52), scheme->GetColor(53));
-}
-
-void CSignalImageButton::Frame(bool pressed) {
-  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
-  if (scheme == nullptr) return;
-  CClientDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  dc.Draw3dRect(&rc, scheme->GetColor(pressed ? 53 : 52), scheme->GetColor(pressed ? 52 : 53));
-}
-
-void CSignalImageButton::OnLButtonDown(UINT nFlags, CPoint point) {
-  CButton::OnLButtonDown(nFlags, point);
-  Frame(true);
-}
-
-void CSignalImageButton::OnLButtonUp(UINT nFlags, CPoint point) {
-  CButton::OnLButtonUp(nFlags, point);
-  Frame(false);
-  if (CWnd* parent = GetParent()) parent->SetFocus();
+  if (m_hWnd) DrawCell(pDC, rc, GetPaintHost()->GetColorScheme(this), static_cast<UINT>(GetDlgCtrlID()));
 }
 
 // The alert a new signal pane follows: the first alert definition of the Taiwan market, once an

@@ -19,6 +19,7 @@
 
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "miratholm/common/style/CStripCellButton.h"
 #include "miratholm/common/system/TaskQueue.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CGdiObject.h"
@@ -387,28 +388,18 @@ class CSignalTopButton : public CButton {
 // strip bitmap 90 (16 x 9 cells; column c + 2 x the colour style, c 0 for 1101 and 1 for 1102;
 // row 0 enabled, row 1 disabled) stretched over the button, framed raised while enabled and
 // pressed while the button is held. Without a colour scheme nothing is drawn.
-class CSignalImageButton : public CButton {
+class CSignalImageButton : public CStripCellButton {
  public:
-  static constexpr int kCellWidth = 16, kCellHeight = 9;
-  BOOL LoadImage();
   // The strip's cell column of a button id under a scheme style.
   static int CellColumn(UINT id, int style) { return (id == 1102 ? 1 : 0) + 2 * (((style % 3) + 3) % 3); }
-  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
-  // The button as it looks now into any DC (printing too).
+  // The button as it looks now into any DC (printing too); nothing without its window.
   void Draw(CDC* pDC, const CRect& rc);
   void Redraw() {
     if (m_hWnd) Invalidate(TRUE);
   }
 
  protected:
-  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-  DECLARE_MESSAGE_MAP()
-
- private:
-  void Frame(bool pressed);
-  CBitmap m_bitmap;
+  int StripColumn(UINT id, int style) const override { return CellColumn(id, style); }
 };
 
 // The signal pane's tab strip: its tab tips and the entries of its menu are the pane's tab texts
