@@ -144,8 +144,10 @@ void COddTickChart::SetupTradeSessions() {
   m_sections.clear();
   CStockKey* key = GetStockKey();
   if (!key || !GetTickModeData()) return;
+  // The same extension of the closing section as the board-lot chart's.
   const int type = key->GetSymbolType();
-  const int extra = (type == 2 || type == 3 || type == 4 || type == 11 || type == 15) ? 10 : 7;
+  const bool longer = GetTickModeData()->GetShowBenchmark() || (type >= 2 && type <= 4) || type == 11 || type == 15;
+  const int extra = longer ? 10 : 7;
   int board[4], odd[4];
   for (int i = 0; i < 4; ++i) {
     board[i] = key->GetTradeTime(i);

@@ -93,6 +93,20 @@ TEST(OddChartRules, SectionsAndTimeAxis) {
   EXPECT_EQ(2, COddTickChart::VolumeLabelStep(0));  // no volume: a small step all the same
 }
 
+// The last section is extended as the board-lot chart's: 10 minutes while the settings show the
+// benchmark, else 7 for a stock.
+TEST_F(OddChartTest, TheLastSectionIsExtendedAsTheBoardLotChart) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  ASSERT_FALSE(c->GetSections().empty());
+  EXPECT_EQ(13 * 3600 + 40 * 60, c->GetSections().back().end);
+  pane_->settings.SetShowBenchmark(0);
+  c->RedrawNow();
+  ASSERT_FALSE(c->GetSections().empty());
+  EXPECT_EQ(13 * 3600 + 37 * 60, c->GetSections().back().end);
+}
+
 // Odd-lot deals draw the line through their prices; the range holds them and the reference.
 TEST_F(OddChartTest, DrawsTheOddLotDeals) {
   Open("2330.TW");

@@ -42,6 +42,14 @@ int CTickKWnd::GetEffectiveFreq() {
   if (!md) return 8;
   int freq = md->GetFreqType();
   if (!CFrequencyUtility::IsValid(freq) || CFrequencyUtility::IsOther(freq)) freq = 8;
+  CStockKey* key = GetStockKey();
+  if (!key) return freq;
+  // Without adjustment factors the adjusted day, week and month bars are the plain ones.
+  if (!key->IsAdjustDataAvailable() && CFrequencyUtility::IsAdjustDWM(freq)) freq -= 3;
+  // Hong Kong stocks have no ticks without real-time rights: the day bars stand in.
+  if (CFrequencyUtility::IsTick(freq) && key->GetExchID() == QUOTE_EXCH_HK &&
+      key->GetSymbolType() == QUOTE_TYPE_HKSTOCK && !CDirectoryExchAuthUtil::IsRT(QUOTE_EXCH_HK))
+    freq = 8;
   return freq;
 }
 
@@ -102,7 +110,8 @@ BOOL CTickKWnd::LoadChart(int freq) {
   CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
   if (!key || !md || !m_chart.GetModel()) return FALSE;
-  if (md->GetFreqType() != freq) md->SetFreqType(freq);
+  // The setting keeps the user's choice: a frequency that falls back (see GetEffectiveFreq)
+  // returns once its data or rights are there.
   return m_chart.Load(this, key, md, m_pScheme, freq);
 }
 

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
@@ -55,6 +57,14 @@ class TickKTest : public pane_test::Fixture<> {
     src_.SetDate(20250310);
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
     src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(300));
+    // A stock with adjustment factors.
+    const int adjusted =
+        src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100000);
+    src_.SetHistory(adjusted, QUOTE_FREQ_DAY, Days(30));
+    QuoteAdjustFactor f;
+    f.date = 20250110;
+    f.factor = 0.9;
+    src_.SetAdjustFactors(adjusted, {f});
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickk", 900, 700));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -62,7 +72,7 @@ class TickKTest : public pane_test::Fixture<> {
     if (pane_) pane_->DestroyWindow();
     StopAll(nullptr);
   }
-  void Open(int width) {
+  void Open(int width, const char* symbol = "2330.TW") {
     pane_ = new TestPane;
     pane_->settings.SetFontSize(12);
     pane_->settings.SetLayout(1);
@@ -70,7 +80,7 @@ class TickKTest : public pane_test::Fixture<> {
     CUIntArray kinds;
     kinds.Add(kTickKindKLine);
     pane_->settings.SetRotatePaneIDs(kinds);
-    pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+    pane_->settings.SetSymbolID(symbol, TRUE, FALSE);
     ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, 600), &parent_, 101));
     pane_->OnInitialUpdate();
     Pump();
@@ -134,6 +144,35 @@ TEST_F(TickKTest, FrequencyCommandIsKeptInTheSettings) {
   EXPECT_EQ(9, k->GetEffectiveFreq());
   EXPECT_FALSE(k->SwitchFrequency(8617));
   EXPECT_EQ(9, pane_->settings.GetFreqType());
+}
+
+// The frequency shown falls back while its data or rights are missing, and the setting keeps the
+// user's choice.
+TEST_F(TickKTest, TheShownFrequencyFallsBackWithoutDataOrRights) {
+  struct Case {
+    const char* symbol;
+    int rightHK, freq, shown;
+  };
+  const Case cases[] = {
+      {"2330.TW", EXCH_RIGHT_RT, 13, 10},  // no adjustment factors: the plain month
+      {"2330.TW", EXCH_RIGHT_RT, 11, 8},
+      {"2317.TW", EXCH_RIGHT_RT, 12, 12},  // factors: the adjusted week stays
+      {"2330.TW", EXCH_RIGHT_EOD, 1, 1},   // only Hong Kong ticks need real-time rights
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.symbol) + " " + std::to_string(c.freq));
+    CExchAuthUtil::SetRight(QUOTE_EXCH_HK, c.rightHK);
+    Open(600, c.symbol);
+    CTickKWnd* k = K();
+    ASSERT_TRUE(k && k->m_hWnd);
+    pane_->settings.SetFreqType(c.freq);
+    k->RedrawNow();
+    EXPECT_EQ(c.shown, k->GetEffectiveFreq());
+    EXPECT_EQ(c.freq, pane_->settings.GetFreqType());
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+  }
+  CExchAuthUtil::ClearRights();
 }
 
 // The K-line window is a surface of the tick charts' tools: its area names map back, a point on
