@@ -328,6 +328,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // FALSE without "command://"; otherwise handled: *pCmd receives the id of a command-name
   // table hit (callers set it to 0).
   BOOL RunCommandUrl(const CString& strUrl, UINT* pCmd);
+  // The command-name table's id for a command URL (0: none, or not a command URL); runs nothing.
+  static UINT CommandUrlId(const CString& strUrl);
   BOOL RunBuiltInCommand(const CString& strCommandText, UINT* pCmd);
   // TRUE when the companion program for US markets took the URL: an item of the built menus
   // with the URL's companion key names its page, while the user has realtime rights there.

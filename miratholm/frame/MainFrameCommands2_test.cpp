@@ -1165,6 +1165,12 @@ TEST_F(FrameAccessorsTest, StrategyStoreOpensOnlyAfterTheUserSaysYes) {
     EXPECT_TRUE(frame_->OpenUrl(url, 0));
     EXPECT_EQ(host_.asked, std::vector<UINT>{6627});
     EXPECT_EQ(homes, answer == IDYES ? 1 : 0);
+    // Chosen from the delivered menus, the command runs (and asks) once as well.
+    host_.asked.clear();
+    homes = 0;
+    frame_->SendMessage(WM_COMMAND, ItemId("策略商城"), 0);
+    EXPECT_EQ(host_.asked, std::vector<UINT>{6627});
+    EXPECT_EQ(homes, answer == IDYES ? 1 : 0);
   }
   SetMainFrameServiceHooks(saved);
 }

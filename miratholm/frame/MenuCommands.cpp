@@ -386,7 +386,8 @@ void CMainFrame::OnFunctionItem(UINT nID) {
   // with parameter text is left to the dispatch: its text may name a plug-in key.)
   const CString raw(entry->url);
   UINT cmd = 0;
-  if (raw.Find("command://") >= 0 && raw.Find('?') < 0 && RunCommandUrl(raw, &cmd) && cmd != 0 && !IsCommandRunHere(cmd)) {
+  // Only the command-name table is looked at here: a built-in command runs once, from OpenUrl.
+  if (raw.Find("command://") >= 0 && raw.Find('?') < 0 && (cmd = CommandUrlId(raw)) != 0 && !IsCommandRunHere(cmd)) {
     CString note;
     note.Format(LoadText(kStrFunctionUnavailable), entry->caption);
     const int pane = m_wndStatusBar.CommandToIndex(0);  // the message pane

@@ -115,14 +115,30 @@ BOOL CMainFrame::OpenUrl(CString& strUrl, int nFlags) {
   return opened;
 }
 
-BOOL CMainFrame::RunCommandUrl(const CString& strUrl, UINT* pCmd) {
-  int p = strUrl.Find(kCommandTag);
+namespace {
+
+// The text after "command://" and the command name up to its '?'; FALSE without the tag.
+BOOL SplitCommandUrl(const CString& strUrl, CString& strCommandText, CString& strName) {
+  const int p = strUrl.Find(kCommandTag);
   if (p < 0) return FALSE;
   int q = strUrl.Find('?');
   if (q < 0) q = strUrl.GetLength();
   const int start = p + (int)std::strlen(kCommandTag);
-  CString commandText = strUrl.Mid(start);
-  CString name = q > start ? strUrl.Mid(start, q - start) : CString();
+  strCommandText = strUrl.Mid(start);
+  strName = q > start ? strUrl.Mid(start, q - start) : CString();
+  return TRUE;
+}
+
+}  // namespace
+
+UINT CMainFrame::CommandUrlId(const CString& strUrl) {
+  CString commandText, name;
+  return SplitCommandUrl(strUrl, commandText, name) ? FindCommandName(name) : 0;
+}
+
+BOOL CMainFrame::RunCommandUrl(const CString& strUrl, UINT* pCmd) {
+  CString commandText, name;
+  if (!SplitCommandUrl(strUrl, commandText, name)) return FALSE;
   if (RunBuiltInCommand(commandText, pCmd)) return TRUE;
   UINT id = FindCommandName(name);
   if (id == 0) return FALSE;
