@@ -92,7 +92,7 @@ CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COr
                                (twoLegs ? CString("/") + GetSideText(o.SecondBS()) : CString())
                  : o.TT == 1 || o.TT == 11
                      ? GetTradeTypeText(o.TT) + (o.BS == 'B' || o.BS == 'S' ? GetSideText(o.BS) : TradeString(kStrNoSide))
-                     : FormatOTString(o.OT) + GetSideText(o.BS);
+                     : rowcells::OTText(o, TRUE);
   auto* sideCell = new CReportRecordTypeSortItem(side);
   ApplySideTextColor(sideCell, &o, FALSE);
   AddItem(sideCell);                                                     // 6
@@ -256,7 +256,7 @@ CViewStockRealizedGLRec::CViewStockRealizedGLRec(const std::shared_ptr<COrder>& 
     AddItem(new CXTPReportRecordItemText(""));
   }
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));  // 1
-  auto* type = new CReportRecordTypeSortItem(FormatOTString(o.OT) + GetSideText(o.BS));
+  auto* type = new CReportRecordTypeSortItem(rowcells::OTText(o, TRUE));
   ApplySideTextColor(type, &o, FALSE);
   AddItem(type);                                                      // 2
   AddItem(Number(o.Vol));                                             // 3

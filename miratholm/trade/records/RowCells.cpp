@@ -1,5 +1,6 @@
 #include "miratholm/trade/records/RowCells.h"
 
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/COleDateTime.h"
@@ -82,6 +83,11 @@ int Unit(const COrder& o) {
 }
 
 int OpenVolume(const COrder& o) { return (o.Flags & 0x2) != 0 ? o.Vol - o.RemainVol : o.Vol; }
+
+CString OTText(const COrder& o, BOOL bWithSide) {
+  CDealMgr* deal = DealMgr();
+  return o.FormatOTString(deal != nullptr ? deal->GetCreditType() : 0, bWithSide, FALSE);
+}
 
 CString UnitText(const COrder& o) { return o.TT == 1 ? TradeString(kStrShares) : CString(); }
 

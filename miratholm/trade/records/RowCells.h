@@ -31,6 +31,9 @@ CXTPReportRecordItem* Stamp(std::time_t t, int ms, long long key, const char* fo
 // A plain empty item (the cells of a leg row that show nothing).
 CXTPReportRecordItem* Blank();
 
+// The order type as the trade API words it in the service's credit mode, with the side (the
+// no-side text for none) when asked: the views' own wording, so rows and views agree.
+CString OTText(const COrder& o, BOOL bWithSide);
 // The side text of a side character: buy, sell, or the no-side text.
 CString SideText(int bs);
 // A side cell: coloured always by the side when bAlways, then by the service's side colouring.

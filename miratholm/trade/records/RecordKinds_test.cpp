@@ -1,0 +1,80 @@
+// The order-type texts of the rows and the rows that a missing order or symbol leaves empty or
+// locked.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombCells.h"
+#include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/records/HoldingDealRecords.h"
+#include "miratholm/trade/records/HoldingOrderRecords.h"
+#include "miratholm/trade/records/OrderRecords.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+
+namespace {
+
+CString Cell(CXTPReportRecord* rec, int item) {
+  CXTPReportRecordItem* cell = rec->GetItem(item);
+  return cell != nullptr ? cell->GetCaption(nullptr) : CString("<none>");
+}
+
+class RecordKinds : public ::testing::Test {
+ protected:
+  void SetUp() override { DealMgrStart()->SetVolUnit(0, 0, 1000); }
+  void TearDown() override { DealMgrStop(); }
+
+  static std::unique_ptr<COrder> Stock(int ot, int bs) {
+    auto o = std::make_unique<COrder>();
+    o->ProdID = "2330";
+    o->ProdName = "TSMC";
+    o->OT = ot;
+    o->BS = bs;
+    o->Vol = 2000;
+    o->Price = 580;
+    return o;
+  }
+};
+
+TEST_F(RecordKinds, OrderTypeTextsAreTheTradeApisWithTheNoSideText) {
+  struct Case {
+    int ot, bs;
+    UINT kind, side;
+  };
+  const Case cases[] = {
+      {0, 'B', 37153, 37143},
+      {5, 'S', 37158, 37144},
+      {2, 0, 37159, 37142},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "OT " << c.ot << " side " << c.bs);
+    CStockQueryRec order(FALSE, new CPtrArray, Stock(c.ot, c.bs).release(), TRUE);
+    EXPECT_EQ(Cell(&order, 4), TradeString(c.kind) + TradeString(c.side));
+    CStockHoldingDealRec deal(FALSE, new CPtrArray, Stock(c.ot, c.bs).release());
+    EXPECT_EQ(Cell(&deal, CStockHoldingDealRec::kKind), TradeString(c.kind));
+    CStockHoldingSellRec sell(FALSE, new CPtrArray, Stock(c.ot, c.bs).release());
+    EXPECT_EQ(Cell(&sell, 3), TradeString(c.kind));
+  }
+}
+
+TEST_F(RecordKinds, ADealRowWithoutOrderHasNoCells) {
+  CStockHoldingDealRec empty(FALSE, new CPtrArray, nullptr);
+  EXPECT_EQ(empty.GetItemCount(), 0);
+  EXPECT_EQ(empty.GetOrder(), nullptr);
+}
+
+TEST_F(RecordKinds, ASymbolTheServiceCannotTakeLocksTheCheckAndButtons) {
+  for (const char* symbol : {"--", "23 30", ""}) {
+    SCOPED_TRACE(symbol);
+    auto o = Stock(0, 'S');
+    o->ProdID = symbol;
+    CStockHoldingSellRec sell(TRUE, new CPtrArray, o.release());
+    ASSERT_EQ(sell.GetItemCount(), 9);
+    EXPECT_EQ(dynamic_cast<CLombKeyedTextItem*>(sell.GetItem(0)), nullptr);
+    EXPECT_FALSE(sell.GetItem(0)->IsEditable());
+    EXPECT_EQ(dynamic_cast<CLombButtonsItem*>(sell.GetItem(1)), nullptr);
+  }
+}
+
+}  // namespace
