@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -11,6 +13,7 @@
 #include "miratholm/trade/records/HoldingDealRecords.h"
 #include "miratholm/trade/records/HoldingOrderRecords.h"
 #include "miratholm/trade/records/OrderRecords.h"
+#include "miratholm/trade/records/QueryRecords.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 
 namespace {
@@ -75,6 +78,35 @@ TEST_F(RecordKinds, ASymbolTheServiceCannotTakeLocksTheCheckAndButtons) {
     EXPECT_FALSE(sell.GetItem(0)->IsEditable());
     EXPECT_EQ(dynamic_cast<CLombButtonsItem*>(sell.GetItem(1)), nullptr);
   }
+}
+
+TEST_F(RecordKinds, ASubBrokerageOrderNamesItsBrokerFromTheTableOfItsMarket) {
+  ASSERT_TRUE(CStockKey::AddInfoData(1));
+  CPtrArray* table = CStockKey::GetInfoArray(1);
+  ASSERT_NE(table, nullptr);
+  for (const auto& texts : {std::vector<const char*>{"9A00", "North", "", "", "T,R"},
+                            std::vector<const char*>{"9A00", "Elsewhere", "", "", "Q"},
+                            std::vector<const char*>{"9B00", "Other", "", "", "R"}}) {
+    auto* entry = new CStringArray;
+    for (const char* t : texts) entry->Add(t);
+    table->Add(entry);
+  }
+  struct Case {
+    const char *broker, *given, *shown;
+  };
+  const Case cases[] = {{"9A00", "", "9A00 North"}, {"9C00", "Kept", "9C00 Kept"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.broker);
+    auto o = Stock(0, 'B');
+    o->DealType = 5;
+    o->ProdID = "R.6488";
+    o->Broker = c.broker;
+    o->Broker2 = c.given;
+    CStockQueryOrderRec row(FALSE, new CPtrArray, o.release(), TRUE, new CPtrArray);
+    ASSERT_EQ(row.GetItemCount(), 19);
+    EXPECT_EQ(Cell(&row, 17), c.shown);
+  }
+  CStockKey::RemoveInfoData(1);
 }
 
 }  // namespace
