@@ -10,6 +10,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/records/FutOptAccountRecords.h"
 #include "miratholm/trade/records/HoldingDealRecords.h"
 #include "miratholm/trade/records/HoldingOrderRecords.h"
 #include "miratholm/trade/records/OrderRecords.h"
@@ -107,6 +108,34 @@ TEST_F(RecordKinds, ASubBrokerageOrderNamesItsBrokerFromTheTableOfItsMarket) {
     EXPECT_EQ(Cell(&row, 17), c.shown);
   }
   CStockKey::RemoveInfoData(1);
+}
+
+TEST_F(RecordKinds, ALegRowNamesItsContractAndOnlySomeFallBackToTheOrdersName) {
+  auto spread = [] {
+    auto o = std::make_unique<COrder>();
+    o->DealType = 1;
+    o->TT = 10;
+    o->ProdID = "TXFA7";
+    o->ProdID2 = "TXFB7";
+    o->ProdName2 = "Feb";
+    o->QtyAry[5] = 'S';
+    return o;
+  };
+  CFutOptTFXHisOrderRec order(spread());
+  CFutOptTFXQueryMatchRec fill(spread());
+  CFutOptTFXHisMatchRec history(spread());
+  CFutOptQueryOrder day(FALSE, new CPtrArray, spread().release(), TRUE, std::make_unique<CPtrArray>());
+  struct Case {
+    CXTPReportRecord* row;
+    int item;
+    const char* shown;
+  };
+  const Case cases[] = {{&order, 3, "TXFB7"}, {&fill, 3, "TXFB7"}, {&day, 6, "TXFB7"}, {&history, 2, "Feb"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ASSERT_TRUE(c.row->HasChildren());
+    EXPECT_EQ(Cell(c.row->GetChilds()->GetAt(0), c.item), c.shown);
+  }
 }
 
 }  // namespace

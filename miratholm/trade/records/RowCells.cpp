@@ -105,8 +105,11 @@ CString Grouped(double value, const char* format) {
 
 CString Cp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
-CString LegSymbol(const COrder& o) {
-  return COrderUtil::FormatSymbolString(o.ProdID2, o.ProdName2, 0);
+CString LegSymbol(const COrder& o, BOOL bNameFallback) {
+  CString symbol, name;
+  COrderUtil::ConvertSymbol(o.ProdID2, o.DealType, &symbol, &name);
+  if (name.IsEmpty() && bNameFallback) name = o.ProdName2;
+  return COrderUtil::FormatSymbolString(symbol, name, 0);
 }
 
 COLORREF LegSideColor(int side) { return GetColor(side == 'B' ? 39 : side == 'S' ? 40 : 4); }

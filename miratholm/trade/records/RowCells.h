@@ -56,8 +56,9 @@ CString UnitText(const COrder& o);
 CString ZeroPriceText(int pt);
 // "%.2f"-style text grouped by thousands.
 CString Grouped(double value, const char* format);
-// The second leg's symbol text.
-CString LegSymbol(const COrder& o);
+// The second leg's symbol text: its contract as the quotes name it; without a quoted name, the
+// order's own name of the leg where bNameFallback asks for it, else the contract.
+CString LegSymbol(const COrder& o, BOOL bNameFallback = FALSE);
 // A literal of this source (UTF-8) in the active code page.
 CString Cp(const char* utf8);
 // Second-leg rows: does the order have one? The trade types of a combination say so, and so does
