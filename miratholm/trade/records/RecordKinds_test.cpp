@@ -2,19 +2,24 @@
 // locked.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <vector>
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/records/BrokerRecords.h"
 #include "miratholm/trade/records/FutOptAccountRecords.h"
 #include "miratholm/trade/records/HoldingDealRecords.h"
 #include "miratholm/trade/records/HoldingOrderRecords.h"
 #include "miratholm/trade/records/OrderRecords.h"
 #include "miratholm/trade/records/QueryRecords.h"
+#include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 
 namespace {
@@ -135,6 +140,24 @@ TEST_F(RecordKinds, ALegRowNamesItsContractAndOnlySomeFallBackToTheOrdersName) {
     SCOPED_TRACE(c.shown);
     ASSERT_TRUE(c.row->HasChildren());
     EXPECT_EQ(Cell(c.row->GetChilds()->GetAt(0), c.item), c.shown);
+  }
+}
+
+TEST_F(RecordKinds, ASkavSaleOffersPriceKindsWhereTheServicesForeignOptionDoes) {
+  for (bool kinds : {false, true}) {
+    SCOPED_TRACE(kinds);
+    std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+        << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
+        << (kinds ? "<TradeConfig HKPriceKinds='1'/>" : "") << "</ServiceInfo></Service></TradeServices>";
+    ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+    DealMgr()->SetActServiceTSID("BRK");
+    auto o = Stock(0, 'S');
+    o->TSID = "BRK";
+    CSkavHoldingSellRec row(std::move(o));
+    ASSERT_EQ(row.GetItemCount(), 9);
+    EXPECT_EQ(dynamic_cast<CLombRecItemComboSpinButton*>(row.GetItem(7)) != nullptr, kinds);
+    EXPECT_NE(dynamic_cast<CLombRecItemComboSpin*>(row.GetItem(7)), nullptr);
+    YorvPFini();
   }
 }
 
