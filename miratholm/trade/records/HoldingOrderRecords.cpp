@@ -66,7 +66,7 @@ CStockHoldingSellRec::CStockHoldingSellRec(BOOL bChecked, CPtrArray* pButtons, C
   AddItem(Text(OTText(o, FALSE)));
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
   AddItem(Plain(0));
-  AddItem(NumSuffix(Units(o), UnitText(o)));
+  AddItem(NumSuffix(Units(o), QueryUnitText(o, TRUE)));
   AddItem(new CLombRecItemComboSpinVol(Units(o), 2, INT_MAX));
   AddItem(PriceSpin(o));
   SetOrder(pOrder);

@@ -52,8 +52,6 @@ CString FutOptOffsetText(int offset) {
 // The quote service's table of the brokers of sub-brokerage orders.
 constexpr int kBrokerInfoTable = 1;
 
-CString UnitText(const COrder& order) { return order.TT == 1 ? TradeString(kStrShares) : CString(); }
-
 // Links draw in the cell's own colour.
 void LinkColorFromMetrics(XTP_REPORTRECORDITEM_DRAWARGS* args, XTP_REPORTRECORDITEM_METRICS* metrics) {
   if (args == nullptr || args->pItem == nullptr || args->pControl == nullptr || args->pItem->GetHyperlinksCount() < 1) return;
@@ -91,7 +89,7 @@ CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COr
   }
   const COrder& o = *owned;
   const int unit = std::max(1, o.GetVolUnit());
-  const CString suffix = UnitText(o);
+  const CString suffix = rowcells::QueryUnitText(o, FALSE);
   auto* check = new CLombKeyedTextItem(bChecked, "");
   check->SetEditable(bEditable);
   AddItem(check);                                                        // 0

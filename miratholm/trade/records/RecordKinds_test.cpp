@@ -161,4 +161,36 @@ TEST_F(RecordKinds, ASkavSaleOffersPriceKindsWhereTheServicesForeignOptionDoes) 
   }
 }
 
+TEST_F(RecordKinds, CountsTakeTheUnitsTheServiceNamesForItsProduct) {
+  std::ofstream(GetDataRoot() + "/TradeSvc.xml")
+      << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
+         "<TradeUnit Symbol='6610' Unit='1000' Small='sh' Big='lot'/></ServiceInfo></Service></TradeServices>";
+  ASSERT_TRUE(YorvPInit(nullptr, "TradeSvc.xml", 1));
+  DealMgr()->SetActServiceTSID("BRK");
+  struct Case {
+    const char* symbol;
+    int tt;
+    CString day, sale;  // the suffixes of the day's order row and of the sale row
+  };
+  const Case cases[] = {
+      {"6610", 1, "sh", "sh"},
+      {"6610", 0, "", "lot"},
+      {"2330", 1, TradeString(kStrShares), TradeString(kStrShares)},
+      {"2330", 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.symbol << " TT " << c.tt);
+    auto o = Stock(0, 'B');
+    o->ProdID = c.symbol;
+    o->TT = c.tt;
+    o->Vol = c.tt == 1 ? 300 : 2000;
+    const CString count = c.tt == 1 ? "300" : "2";
+    CStockQueryOrderRec day(FALSE, new CPtrArray, new COrder(*o), TRUE, new CPtrArray);
+    EXPECT_EQ(Cell(&day, 9), count + c.day);
+    CStockHoldingSellRec sale(FALSE, new CPtrArray, o.release());
+    EXPECT_EQ(Cell(&sale, 6), count + c.sale);
+  }
+  YorvPFini();
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "miratholm/trade/records/RowCells.h"
 
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CTradeServiceLomb.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/COleDateTime.h"
@@ -90,6 +91,14 @@ CString OTText(const COrder& o, BOOL bWithSide) {
 }
 
 CString UnitText(const COrder& o) { return o.TT == 1 ? TradeString(kStrShares) : CString(); }
+
+CString QueryUnitText(const COrder& o, BOOL bBigUnit) {
+  CDealMgr* deal = DealMgr();
+  const CTradeUnitConverter* converter = deal != nullptr ? deal->GetTradeUnitConverter(o.ProdID) : nullptr;
+  if (converter == nullptr) return UnitText(o);
+  if (o.TT == 1) return converter->GetQuerySmallUnit();
+  return bBigUnit ? converter->GetQueryBigUnit() : UnitText(o);
+}
 
 CString ZeroPriceText(int pt) {
   if (pt == 1) return TradeString(kStrPriceRef);

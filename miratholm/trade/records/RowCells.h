@@ -52,6 +52,9 @@ int Unit(const COrder& o);
 int OpenVolume(const COrder& o);
 // The unit word of share counts (odd lots count shares).
 CString UnitText(const COrder& o);
+// The unit word of a query's counts: where the trade service converts the product's units, its
+// small unit for share counts and, with bBigUnit, its big unit for the others; else UnitText.
+CString QueryUnitText(const COrder& o, BOOL bBigUnit);
 // The price of a zero-priced order by its price type: reference, limit up, or "0".
 CString ZeroPriceText(int pt);
 // "%.2f"-style text grouped by thousands.
