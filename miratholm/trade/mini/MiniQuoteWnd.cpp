@@ -1107,12 +1107,18 @@ void CMQTickQuoteWnd::OnLButtonDblClk(UINT, CPoint pt) {
   if (OrderFromField(field, &order)) receiver->SendMessage(kMsgMiniOrder, static_cast<WPARAM>(-11), reinterpret_cast<LPARAM>(&order));
 }
 
+BOOL CMQTickQuoteWnd::CanOrderAt(POINT pt) {
+  if (!CanTradeFromTable()) return FALSE;
+  const int field = HitTest(pt);
+  COrder scratch;
+  return field != 0 && OrderFromField(field, &scratch);
+}
+
 BOOL CMQTickQuoteWnd::OnSetCursor(CWnd*, UINT, UINT) {
   POINT pt;
   ::GetCursorPos(&pt);
   ScreenToClient(&pt);
-  const int field = HitTest(pt);
-  ::SetCursor(::LoadCursorA(nullptr, field && IsTradableField(field) && CanTradeFromTable() ? IDC_HAND : IDC_ARROW));
+  ::SetCursor(::LoadCursorA(nullptr, CanOrderAt(pt) ? IDC_HAND : IDC_ARROW));
   return TRUE;
 }
 

@@ -234,6 +234,9 @@ class CMQTickQuoteWnd : public CTickQuoteWnd {
   static char SideForField(int field);
   // The order of a clicked field's price; FALSE (nothing sent) when the field is no price.
   BOOL OrderFromField(int field, COrder* order);
+  // Whether a double-click at the point (client coordinates) would send an order: the cursor
+  // offers the order there and nowhere else.
+  BOOL CanOrderAt(POINT pt);
 
  protected:
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);

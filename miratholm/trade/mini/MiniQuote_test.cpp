@@ -373,6 +373,37 @@ TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
   EXPECT_EQ(hk.Vol, 400);
 }
 
+TEST_F(MiniQuoteTest, TheCursorOffersAnOrderOnlyWhereADoubleClickWouldSendOne) {
+  src_.AddSymbol("IX0001.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  struct Case {
+    const char* symbol;
+    bool orders;
+  };
+  for (const Case& c : {Case{"2330.TW", true}, Case{"IX0001.TW", false}}) {
+    SCOPED_TRACE(c.symbol);
+    ASSERT_TRUE(chart_->SetSymbol(c.symbol));
+    Pump();
+    auto* table = dynamic_cast<CMQTickQuoteWnd*>(chart_->GetContainer()->GetChild(1));
+    ASSERT_NE(table, nullptr);
+    table->UpdateWindow();
+    Pump();
+    POINT price = {-1, -1}, other = {-1, -1};
+    for (const auto& item : table->GetItems()) {
+      const POINT mid = {(item.rc.left + item.rc.right) / 2, (item.rc.top + item.rc.bottom) / 2};
+      if (item.value && CMQTickQuoteWnd::IsTradableField(item.field) && price.x < 0) price = mid;
+      if (item.value && !CMQTickQuoteWnd::IsTradableField(item.field) && other.x < 0) other = mid;
+    }
+    ASSERT_GE(price.x, 0) << "the table shows a price";
+    EXPECT_EQ(table->CanOrderAt(price) != FALSE, c.orders);
+    if (other.x >= 0) {
+      EXPECT_FALSE(table->CanOrderAt(other));
+    }
+    holder_.orders.clear();
+    table->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(price.x, price.y));
+    EXPECT_EQ(holder_.orders.size(), c.orders ? 1u : 0u) << "the click does what the cursor offered";
+  }
+}
+
 TEST_F(MiniQuoteTest, ThePopupNamesItsSymbolAndFadesToItsLimit) {
   CMiniSymbolPopup popup;
   ASSERT_TRUE(popup.CreateUnder(&parent_));

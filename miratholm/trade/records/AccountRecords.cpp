@@ -101,7 +101,7 @@ CStockBookRec::CStockBookRec(std::unique_ptr<COrder> pOrder) {
   if (!pOrder) return;
   const COrder& o = *pOrder;
   AddItem(Date(o.TradeTime, "%Y/%m/%d"));
-  auto* kind = new CReportRecordTypeSortItem(FormatOTString(o.OT) + GetSideText(o.BS));
+  auto* kind = new CReportRecordTypeSortItem(OTText(o, TRUE));
   ApplySideTextColor(kind, &o, FALSE);
   AddItem(kind);
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
@@ -121,7 +121,7 @@ CStockRateRec::CStockRateRec(std::unique_ptr<COrder> pOrder) {
   AddItem(Text(o.OrderNo));
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
   AddItem(new CLombBaseRecItemNumber(0));
-  auto* kind = new CLombBaseRecItemText(FormatOTString(o.OT) + GetSideText(o.BS));
+  auto* kind = new CLombBaseRecItemText(OTText(o, TRUE));
   ApplyOTTextColor(kind, &o);
   AddItem(kind);
   AddItem(Num(q[0]));

@@ -2,7 +2,9 @@
 
 #include <climits>
 
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/ITSConfig.h"
 #include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeColors.h"
@@ -76,6 +78,18 @@ CReportRecordItemNumber* Lots(const COrder& o, int shares) {
 CReportRecordItemNumber* Price3(const COrder& o) {
   if (o.Price == 0) return NumText(GetPriceTypeText(&o));
   return NumF(o.Price, "%.3f");
+}
+
+// Whether the order's trade service offers the price kinds of foreign orders (its Hong Kong
+// option's third word).
+bool OffersPriceKinds(const COrder& o) {
+  CDealMgr* deal = DealMgr();
+  ITSConfig* config = deal != nullptr ? deal->GetConfigObject(o.TSID.IsEmpty() ? nullptr : o.TSID.GetString()) : nullptr;
+  if (config == nullptr) return false;
+  int block[4] = {};
+  const bool kinds = config->GetHKOptionSetting(block) && block[2] != 0;
+  config->Release();
+  return kinds;
 }
 
 int OTColorIndex(int ot) {
@@ -320,7 +334,8 @@ CSkavHoldingSellRec::CSkavHoldingSellRec(std::unique_ptr<COrder> pOrder) {
   AddItem(Plain(0.0));
   AddItem(Num(o.Vol));
   AddItem(new CLombRecItemComboSpinVol(o.Vol, 2, INT_MAX));
-  AddItem(new CLombRecItemComboSpin(o.Price, 1));
+  if (OffersPriceKinds(o)) AddItem(new CLombRecItemComboSpinButton(o.Price, o.PT, o.DealType != 4, 1));
+  else AddItem(new CLombRecItemComboSpin(o.Price, 1));
   AddItem(Text(o.ExtraText));
   SetOrder(pOrder.release());
 }

@@ -30,8 +30,11 @@ CString ConditionText(int cond) {
   return *GetConditionText(&s, cond);
 }
 
-// The leg's symbol, its name from the order's second name when the leg has none.
-CReportRecordItemProdID* LegSymbolCell(const COrder& o) { return new CReportRecordItemProdID(LegSymbol(o), ""); }
+// The leg's symbol; with bNameFallback its name from the order's second name when the quotes
+// give none.
+CReportRecordItemProdID* LegSymbolCell(const COrder& o, BOOL bNameFallback = FALSE) {
+  return new CReportRecordItemProdID(LegSymbol(o, bNameFallback), "");
+}
 
 // Hangs a leg row of the row's class under a two-leg row; the leg shows the parent's order.
 template <class Row, class Fill>
@@ -103,7 +106,7 @@ CFutOptTFXHisMatchRec::CFutOptTFXHisMatchRec(std::unique_ptr<COrder> pOrder) {
   AddLegRow<CFutOptTFXHisMatchRec>(this, order, [](CStockTradeRec* leg, const COrder& p) {
     leg->AddItem(Text(""));
     leg->AddItem(SideCell(p, FALSE, TRUE));
-    leg->AddItem(LegSymbolCell(p));
+    leg->AddItem(LegSymbolCell(p, TRUE));
     leg->AddItem(Num(p.QtyAry[8]));
     leg->AddItem(Plain(p.Amt[3], MakeDecimalFormat(p.PriceDecimals)));
     Empties(leg, 4);

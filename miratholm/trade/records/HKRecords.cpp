@@ -224,7 +224,8 @@ CModeViewHKStockHoldingRec::CModeViewHKStockHoldingRec(std::shared_ptr<COrder> p
 
 void CModeViewHKStockHoldingRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
                                                 XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
-  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  // The pickers stand in main-frame panes: their rows take the pane\'s colour scheme.
+  ApplySchemeRowMetrics(pDrawArgs, pItemMetrics);
   LinksInRowColour(pDrawArgs, pItemMetrics);
 }
 
@@ -238,7 +239,8 @@ CModeViewSkavHoldingRec::CModeViewSkavHoldingRec(std::shared_ptr<COrder> pOrder)
 
 void CModeViewSkavHoldingRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
                                              XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
-  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  // The pickers stand in main-frame panes: their rows take the pane\'s colour scheme.
+  ApplySchemeRowMetrics(pDrawArgs, pItemMetrics);
   LinksInRowColour(pDrawArgs, pItemMetrics);
 }
 

@@ -10,6 +10,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/records/RowCells.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 
 IMPLEMENT_DYNAMIC(CHoldingPriceCell, CLombRecItemComboSpinRadio)
@@ -48,12 +49,15 @@ int CStockHoldingDealRec::RowColorIndex(int nOT) {
 
 CStockHoldingDealRec::CStockHoldingDealRec(BOOL bChecked, CPtrArray* pButtons, COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
+  if (!owned) {
+    CLombButtonsItem unused(pButtons);  // the row takes the list over even without cells
+    return;
+  }
   AddItem(new CLombKeyedTextItem(bChecked, ""));  // 0
-  AddItem(new CLombButtonsItem(pButtons));         // 1, which frees the list also for no order
-  if (!owned) return;
+  AddItem(new CLombButtonsItem(pButtons));         // 1
   const COrder& o = *owned;
   const int unit = VolumeUnit(o);
-  AddItem(Text(FormatOTString(o.OT)));                           // 2
+  AddItem(Text(rowcells::OTText(o, FALSE)));                           // 2
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));  // 3
   auto* quote = new CReportRecordItemNumber(0.0, "%.2f", -1, "", "", 0);  // 4
   quote->SetCaption(CString("--"));

@@ -31,8 +31,7 @@ class CStockHoldingDealRec : public CStockTradeRec, public ILombSpinTable {
   DECLARE_DYNAMIC(CStockHoldingDealRec)
  public:
   enum { kCheck = 0, kButtons = 1, kKind = 2, kSymbol = 3, kQuote = 4, kVolumeText = 5, kVolume = 6, kPrice = 7 };
-  // Takes the order and the button list (CellButtonInfo*) over; a null order gives a row of the
-  // check box and the buttons only.
+  // Takes the order and the button list (CellButtonInfo*) over; a null order gives no cells.
   CStockHoldingDealRec(BOOL bChecked, CPtrArray* pButtons, COrder* pOrder);
   // Rows are coloured by their order type: cash, margin kinds, short kinds, other.
   void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pItemMetrics) override;

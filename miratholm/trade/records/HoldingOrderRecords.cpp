@@ -16,7 +16,7 @@ IMPLEMENT_DYNAMIC(CStockHoldingEqualDetailRec, CStockTradeRec)
 
 namespace {
 
-bool ValidSymbol(const COrder& o) { return !o.ProdID.IsEmpty(); }
+bool ValidSymbol(const COrder& o) { return o.IsValidSymbol() != FALSE; }
 
 CXTPReportRecordItemText* LockedEmpty() {
   auto* cell = Text("");
@@ -63,10 +63,10 @@ CStockHoldingSellRec::CStockHoldingSellRec(BOOL bChecked, CPtrArray* pButtons, C
   } else {
     AddItem(new CSellTTCombo(static_cast<UINT>(o.TT)));
   }
-  AddItem(Text(FormatOTString(o.OT)));
+  AddItem(Text(OTText(o, FALSE)));
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
   AddItem(Plain(0));
-  AddItem(NumSuffix(Units(o), UnitText(o)));
+  AddItem(NumSuffix(Units(o), QueryUnitText(o, TRUE)));
   AddItem(new CLombRecItemComboSpinVol(Units(o), 2, INT_MAX));
   AddItem(PriceSpin(o));
   SetOrder(pOrder);
@@ -83,7 +83,7 @@ CStockHoldingBuyRec::CStockHoldingBuyRec(BOOL bChecked, std::unique_ptr<CPtrArra
   else AddItem(LockedEmpty());
   if (valid) AddItem(new CLombRecItemComboTT(static_cast<UINT>(o.TT)));
   else AddItem(LockedEmpty());
-  AddItem(Text(FormatOTString(o.OT)));
+  AddItem(Text(OTText(o, FALSE)));
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
   AddItem(Plain(0));
   AddItem(Num(Units(o)));
@@ -118,7 +118,7 @@ void CStockHoldingEqualRec::Build(BOOL bChecked, CPtrArray* pButtons, COrder* pO
     delete new CLombButtonsItem(pButtons);
   }
   AddItem(new CLombRecItemComboTT(static_cast<UINT>(o.TT)));
-  AddItem(Text(FormatOTString(o.OT)));
+  AddItem(Text(OTText(o, FALSE)));
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
   AddItem(Plain(0));
   AddItem(Num(Units(o)));
@@ -131,7 +131,7 @@ void CStockHoldingEqualRec::Build(BOOL bChecked, CPtrArray* pButtons, COrder* pO
 CStockHoldingEqualDetailRec::CStockHoldingEqualDetailRec(std::unique_ptr<COrder> pOrder) {
   if (!pOrder) return;
   const COrder& o = *pOrder;
-  auto* kind = new CReportRecordTypeSortItem(FormatOTString(o.OT) + GetSideText(o.BS));
+  auto* kind = new CReportRecordTypeSortItem(OTText(o, TRUE));
   ApplySideTextColor(kind, &o, FALSE);
   AddItem(kind);
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));

@@ -82,7 +82,8 @@ CModeViewStockHoldingTT3Rec::CModeViewStockHoldingTT3Rec(const std::shared_ptr<C
 
 void CModeViewStockHoldingTT3Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
                                                  XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
-  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  // The pickers stand in main-frame panes: their rows take the pane\'s colour scheme.
+  ApplySchemeRowMetrics(pDrawArgs, pItemMetrics);
   LinksInRowColour(pDrawArgs, pItemMetrics);
 }
 
@@ -99,7 +100,8 @@ CModeViewStockHoldingTT1Rec::CModeViewStockHoldingTT1Rec(const std::shared_ptr<C
 
 void CModeViewStockHoldingTT1Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
                                                  XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
-  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  // The pickers stand in main-frame panes: their rows take the pane\'s colour scheme.
+  ApplySchemeRowMetrics(pDrawArgs, pItemMetrics);
   LinksInRowColour(pDrawArgs, pItemMetrics);
 }
 
@@ -116,6 +118,7 @@ CModeViewStockHoldingTT9Rec::CModeViewStockHoldingTT9Rec(const std::shared_ptr<C
 
 void CModeViewStockHoldingTT9Rec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
                                                  XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
-  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  // The pickers stand in main-frame panes: their rows take the pane\'s colour scheme.
+  ApplySchemeRowMetrics(pDrawArgs, pItemMetrics);
   LinksInRowColour(pDrawArgs, pItemMetrics);
 }

@@ -123,7 +123,8 @@ void CModeViewFutOptOIRec::SetGain(double dGain) {
 
 void CModeViewFutOptOIRec::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
                                           XTP_REPORTRECORDITEM_METRICS* pItemMetrics) {
-  CStockTradeRec::GetItemMetrics(pDrawArgs, pItemMetrics);
+  // The pickers stand in main-frame panes: their rows take the pane\'s colour scheme.
+  ApplySchemeRowMetrics(pDrawArgs, pItemMetrics);
   // The contracts' link is drawn in the row's own text colour, so a selected row shows it too.
   if (pDrawArgs == nullptr || pItemMetrics == nullptr || pDrawArgs->pItem == nullptr || pDrawArgs->pControl == nullptr) return;
   if (pDrawArgs->pItem->GetHyperlinksCount() > 0 && pDrawArgs->pControl->GetPaintManager() != nullptr)

@@ -60,7 +60,7 @@ CStockQueryRec::CStockQueryRec(BOOL bChecked, CPtrArray* pButtons, COrder* pOrde
   AddItem(new CLombButtonsItem(pButtons));
   AddItem(Date(o.OrderTime, "%Y/%m/%d %H:%M:%S"));
   AddItem(Text(o.OrderNo));
-  auto* kind = Text(FormatOTString(o.OT) + GetSideText(o.BS));
+  auto* kind = Text(OTText(o, TRUE));
   kind->SetTextColor(GetColor(o.BS == 'B' ? 0 : o.BS == 'S' ? 1 : 5));
   AddItem(kind);
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
@@ -179,7 +179,7 @@ CStockQueryPreOrderRec::CStockQueryPreOrderRec(BOOL bChecked, std::unique_ptr<CP
   AddItem(new CLombButtonsItem(pButtons.release()));
   AddItem(Date(o.OrderTime, "%Y/%m/%d %H:%M:%S"));
   AddItem(Text(o.OrderNo));
-  auto* kind = Text(FormatOTString(o.OT) + GetSideText(o.BS));
+  auto* kind = Text(OTText(o, TRUE));
   ApplySideTextColor(kind, &o, FALSE);
   AddItem(kind);
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
@@ -309,7 +309,7 @@ CStockHisOrderRec::CStockHisOrderRec(std::unique_ptr<COrder> pOrder) {
   AddItem(Stamp(o.StampTime, o.StampMs, o.StampKey, "%H:%M:%S"));
   AddItem(Text(o.OrderNo));
   AddItem(new CReportRecordTypeSortItem(GetTradeTypeText(o.TT)));
-  auto* kind = new CReportRecordTypeSortItem(FormatOTString(o.OT) + GetSideText(o.BS));
+  auto* kind = new CReportRecordTypeSortItem(OTText(o, TRUE));
   ApplySideTextColor(kind, &o, FALSE);
   AddItem(kind);
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
@@ -343,7 +343,7 @@ CString CStockHisOrderRec::CellTextOf(const COrder& o, int nColumn) {
     case 1: case 2: case 3: case 4: {
       CXTPReportRecordItem* item = GetItem(nColumn);
       CString value = nColumn == 1 ? o.OrderNo : nColumn == 2 ? GetTradeTypeText(o.TT)
-                      : nColumn == 3 ? FormatOTString(o.OT) + GetSideText(o.BS) : o.FormatSymbolString(1);
+                      : nColumn == 3 ? OTText(o, TRUE) : o.FormatSymbolString(1);
       const bool fits = nColumn == 1 ? item != nullptr && item->IsKindOf(RUNTIME_CLASS(CXTPReportRecordItemText))
                         : nColumn == 4 ? dynamic_cast<CReportRecordItemProdID*>(item) != nullptr
                                        : dynamic_cast<CReportRecordTypeSortItem*>(item) != nullptr;
@@ -411,7 +411,7 @@ CStockHisMatchRec::CStockHisMatchRec(std::unique_ptr<COrder> pOrder) {
   const COrder& o = *pOrder;
   AddItem(Stamp(o.StampTime, o.StampMs, o.StampKey, "%Y/%m/%d %H:%M:%S"));
   AddItem(new CReportRecordTypeSortItem(GetTradeTypeText(o.TT)));
-  auto* kind = new CReportRecordTypeSortItem(FormatOTString(o.OT) + GetSideText(o.BS));
+  auto* kind = new CReportRecordTypeSortItem(OTText(o, TRUE));
   ApplySideTextColor(kind, &o, FALSE);
   AddItem(kind);
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -48,12 +49,29 @@ CString FutOptOffsetText(int offset) {
   return offset == 0 ? TradeString(37276) : offset == 1 ? TradeString(37277) : offset == 3 ? TradeString(37278) : CString();
 }
 
-CString UnitText(const COrder& order) { return order.TT == 1 ? TradeString(kStrShares) : CString(); }
+// The quote service's table of the brokers of sub-brokerage orders.
+constexpr int kBrokerInfoTable = 1;
 
 // Links draw in the cell's own colour.
 void LinkColorFromMetrics(XTP_REPORTRECORDITEM_DRAWARGS* args, XTP_REPORTRECORDITEM_METRICS* metrics) {
   if (args == nullptr || args->pItem == nullptr || args->pControl == nullptr || args->pItem->GetHyperlinksCount() < 1) return;
   if (auto* paint = dynamic_cast<CLombRepPaintMgr*>(args->pControl->GetPaintManager())) paint->SetHyperlinkColor(metrics->clrForeground);
+}
+
+// The broker of a sub-brokerage order as the quote service's broker table names it: the entry
+// of the broker's code among those that trade the symbol's market gives its name.
+CString SubBrokerText(COrder& o) {
+  CStockKey::AddInfoData(kBrokerInfoTable);
+  if (const CPtrArray* table = CStockKey::GetInfoArray(kBrokerInfoTable)) {
+    const int dot = o.ProdID.Find('.');
+    const CString market = dot >= 0 ? o.ProdID.Left(dot) : o.ProdID;
+    for (int i = 0; i < table->GetSize(); ++i) {
+      const auto* entry = static_cast<const CStringArray*>(table->GetAt(i));
+      if (entry != nullptr && entry->GetSize() > 4 && entry->GetAt(4).Find(market) >= 0 && entry->GetAt(0) == o.Broker)
+        o.Broker2 = entry->GetAt(1);
+    }
+  }
+  return COrderUtil::ConvertBroker(o.Broker, o.Broker2);
 }
 
 }  // namespace
@@ -71,7 +89,7 @@ CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COr
   }
   const COrder& o = *owned;
   const int unit = std::max(1, o.GetVolUnit());
-  const CString suffix = UnitText(o);
+  const CString suffix = rowcells::QueryUnitText(o, FALSE);
   auto* check = new CLombKeyedTextItem(bChecked, "");
   check->SetEditable(bEditable);
   AddItem(check);                                                        // 0
@@ -92,7 +110,7 @@ CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COr
                                (twoLegs ? CString("/") + GetSideText(o.SecondBS()) : CString())
                  : o.TT == 1 || o.TT == 11
                      ? GetTradeTypeText(o.TT) + (o.BS == 'B' || o.BS == 'S' ? GetSideText(o.BS) : TradeString(kStrNoSide))
-                     : FormatOTString(o.OT) + GetSideText(o.BS);
+                     : rowcells::OTText(o, TRUE);
   auto* sideCell = new CReportRecordTypeSortItem(side);
   ApplySideTextColor(sideCell, &o, FALSE);
   AddItem(sideCell);                                                     // 6
@@ -115,7 +133,7 @@ CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COr
   if (o.StatusKind != 1) status->AddHyperlink(new CXTPReportHyperlink(0, o.StatusText.GetLength()));
   AddItem(status);                                                       // 16
   // An order through a sub-brokerage names its broker.
-  AddItem(new CXTPReportRecordItemText(o.DealType == 5 ? COrderUtil::ConvertBroker(o.Broker, o.Broker2) : CString()));  // 17
+  AddItem(new CXTPReportRecordItemText(o.DealType == 5 ? SubBrokerText(*owned) : CString()));  // 17
   AddItem(new CLombButtonsItem(pButtons2));                              // 18
   SetOrder(owned.release());
 }
@@ -256,7 +274,7 @@ CViewStockRealizedGLRec::CViewStockRealizedGLRec(const std::shared_ptr<COrder>& 
     AddItem(new CXTPReportRecordItemText(""));
   }
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));  // 1
-  auto* type = new CReportRecordTypeSortItem(FormatOTString(o.OT) + GetSideText(o.BS));
+  auto* type = new CReportRecordTypeSortItem(rowcells::OTText(o, TRUE));
   ApplySideTextColor(type, &o, FALSE);
   AddItem(type);                                                      // 2
   AddItem(Number(o.Vol));                                             // 3

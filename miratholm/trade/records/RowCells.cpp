@@ -1,5 +1,7 @@
 #include "miratholm/trade/records/RowCells.h"
 
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CTradeServiceLomb.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/COleDateTime.h"
@@ -83,7 +85,20 @@ int Unit(const COrder& o) {
 
 int OpenVolume(const COrder& o) { return (o.Flags & 0x2) != 0 ? o.Vol - o.RemainVol : o.Vol; }
 
+CString OTText(const COrder& o, BOOL bWithSide) {
+  CDealMgr* deal = DealMgr();
+  return o.FormatOTString(deal != nullptr ? deal->GetCreditType() : 0, bWithSide, FALSE);
+}
+
 CString UnitText(const COrder& o) { return o.TT == 1 ? TradeString(kStrShares) : CString(); }
+
+CString QueryUnitText(const COrder& o, BOOL bBigUnit) {
+  CDealMgr* deal = DealMgr();
+  const CTradeUnitConverter* converter = deal != nullptr ? deal->GetTradeUnitConverter(o.ProdID) : nullptr;
+  if (converter == nullptr) return UnitText(o);
+  if (o.TT == 1) return converter->GetQuerySmallUnit();
+  return bBigUnit ? converter->GetQueryBigUnit() : UnitText(o);
+}
 
 CString ZeroPriceText(int pt) {
   if (pt == 1) return TradeString(kStrPriceRef);
@@ -99,8 +114,11 @@ CString Grouped(double value, const char* format) {
 
 CString Cp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
-CString LegSymbol(const COrder& o) {
-  return COrderUtil::FormatSymbolString(o.ProdID2, o.ProdName2, 0);
+CString LegSymbol(const COrder& o, BOOL bNameFallback) {
+  CString symbol, name;
+  COrderUtil::ConvertSymbol(o.ProdID2, o.DealType, &symbol, &name);
+  if (name.IsEmpty() && bNameFallback) name = o.ProdName2;
+  return COrderUtil::FormatSymbolString(symbol, name, 0);
 }
 
 COLORREF LegSideColor(int side) { return GetColor(side == 'B' ? 39 : side == 'S' ? 40 : 4); }

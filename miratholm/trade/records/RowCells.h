@@ -31,6 +31,9 @@ CXTPReportRecordItem* Stamp(std::time_t t, int ms, long long key, const char* fo
 // A plain empty item (the cells of a leg row that show nothing).
 CXTPReportRecordItem* Blank();
 
+// The order type as the trade API words it in the service's credit mode, with the side (the
+// no-side text for none) when asked: the views' own wording, so rows and views agree.
+CString OTText(const COrder& o, BOOL bWithSide);
 // The side text of a side character: buy, sell, or the no-side text.
 CString SideText(int bs);
 // A side cell: coloured always by the side when bAlways, then by the service's side colouring.
@@ -49,12 +52,16 @@ int Unit(const COrder& o);
 int OpenVolume(const COrder& o);
 // The unit word of share counts (odd lots count shares).
 CString UnitText(const COrder& o);
+// The unit word of a query's counts: where the trade service converts the product's units, its
+// small unit for share counts and, with bBigUnit, its big unit for the others; else UnitText.
+CString QueryUnitText(const COrder& o, BOOL bBigUnit);
 // The price of a zero-priced order by its price type: reference, limit up, or "0".
 CString ZeroPriceText(int pt);
 // "%.2f"-style text grouped by thousands.
 CString Grouped(double value, const char* format);
-// The second leg's symbol text.
-CString LegSymbol(const COrder& o);
+// The second leg's symbol text: its contract as the quotes name it; without a quoted name, the
+// order's own name of the leg where bNameFallback asks for it, else the contract.
+CString LegSymbol(const COrder& o, BOOL bNameFallback = FALSE);
 // A literal of this source (UTF-8) in the active code page.
 CString Cp(const char* utf8);
 // Second-leg rows: does the order have one? The trade types of a combination say so, and so does
