@@ -12,14 +12,25 @@
 namespace {
 
 // The information tables every key shares, by type.
-std::map<int, CPtrArray*>& InfoTables() {
-  static std::map<int, CPtrArray*> tables;
-  return tables;
-}
-
 void FreeRows(CPtrArray* rows) {
   for (INT_PTR i = 0; i < rows->GetSize(); i++) delete static_cast<CStringArray*>(rows->GetAt(i));
   rows->RemoveAll();
+}
+
+// The tables live until they are removed or the process ends; at the end their rows go with
+// them (the quote service is not told: it is gone by then).
+struct InfoTableMap : std::map<int, CPtrArray*> {
+  ~InfoTableMap() {
+    for (auto& entry : *this) {
+      FreeRows(entry.second);
+      delete entry.second;
+    }
+  }
+};
+
+std::map<int, CPtrArray*>& InfoTables() {
+  static InfoTableMap tables;
+  return tables;
 }
 
 }  // namespace
