@@ -232,7 +232,9 @@ class CTickChartWnd : public CTickChildWnd {
   // The value at the top of the volume axis: the largest volume, or on the logarithmic scale the
   // power of ten above it.
   int64_t GetVolumeAxisTop(CDC* dc, const TickChartLayout& l);
-  int GetReferencePrice(CStockKey* key);
+  // The reference price of a key: its quote's, else its first deal's; kTickNoValue for none.
+  // A chart of derived values keeps a reference of its own for its key.
+  virtual int GetReferencePrice(CStockKey* key);
   void RecalcAllLabels(CDC* dc);
   BOOL GetLayout(TickChartLayout* out);
   // The height of a band a derived chart keeps above the chart's areas (0: none), and its

@@ -140,6 +140,13 @@ int CTickChartChequeRateModuleWnd::GetTickFieldString(CStockKey* key, int series
   return v;
 }
 
+int CTickChartChequeRateModuleWnd::GetReferencePrice(CStockKey* key) {
+  if (!key || key != GetStockKey()) return CTickChartModuleWnd::GetReferencePrice(key);
+  int low = 0, high = 0;
+  if (!m_buckets.Range(&low, &high) || low == 0 || high == 0) return kNoValue;
+  return (high + low) / 2;
+}
+
 void CTickChartChequeRateModuleWnd::BuildSessionTable(CStockKey* key) {
   int times[4] = {0, 0, 0, 0};
   if (key)

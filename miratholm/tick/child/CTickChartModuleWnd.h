@@ -88,6 +88,9 @@ class CTickChartChequeRateModuleWnd : public CTickChartModuleWnd {
   BOOL FormatToolTipText(int area, const CToolChartPos& pos, CString* out) override;
   // The tools get the newest bucket, whatever its rate.
   BOOL AnchorLastBar(BOOL bind) override;
+  // The chart's own reference is the middle of its lowest and highest minute rates (none
+  // without buckets): the value axis spans the minutes' rates around it.
+  int GetReferencePrice(CStockKey* key) override;
   // Enabled or not, the keys go on to the pane.
   void OnToolsEnabled(BOOL enable) override;
 

@@ -580,3 +580,27 @@ TEST(ChequeRateSessions, TheFirstPeriodFollowsTheDeals) {
   const int none[4] = {0, 0, 0, 0};
   EXPECT_EQ(0, ChequeRateSessions(none, 7).Count());
 }
+
+// The deal chart's reference is the middle of its minutes' rates, not the quote's: the value
+// axis spans the minutes around it and the reference line lies inside; without an accepted deal
+// there is none.
+TEST_F(DealViewTest, TheDealChartsReferenceIsTheMiddleOfItsMinutes) {
+  src_.Deal(sym_, 9 * 3600 + 10, 15600, 10, QUOTE_SIDE_ASK, QuoteDealTerms{1, 2, 1, 10, 0});
+  src_.Deal(sym_, 9 * 3600 + 70, 16000, 10, QUOTE_SIDE_ASK, QuoteDealTerms{2, 2, 1, 10, 0});
+  view_ = new CTickChartChequeRateBaseModuleWnd;
+  ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 102));
+  view_->OnInitialUpdate();
+  Pump();
+  ASSERT_NE(Chart(), nullptr);
+  CStockKey* key = Chart()->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(15800, Chart()->GetReferencePrice(key));
+  EXPECT_LE(Chart()->GetPriceBottom(), 15600);
+  EXPECT_GE(Chart()->GetPriceTop(), 16000);
+  EXPECT_GT(Chart()->GetPriceBottom(), 15000);  // the quote's reference is not on the axis
+  EXPECT_NE(3, TickPricePosition(15800, Chart()->GetPriceTop(), Chart()->GetPriceBottom()));
+  CString text("10,1,30-3-1,2");  // no deal of paper class 3
+  view_->SendMessage(kTickFilterMsg, 0, reinterpret_cast<LPARAM>(&text));
+  EXPECT_EQ(0, Chart()->GetBuckets().Count());
+  EXPECT_EQ(kNV, Chart()->GetReferencePrice(key));
+}
