@@ -43,7 +43,7 @@ TEST_F(TickPaneTest, PriceLabelsTakeTheLimitColoursAndRatioTexts) {
 
 // The reference price has its own dotted line and no grid line; other grid values have grid
 // lines of colour 73; the up-limit label stands on its background colour; the volume area's
-// non-zero labels have grid lines too.
+// non-zero labels have grid lines too, and its bars their own colour.
 TEST_F(TickPaneTest, PriceAndVolumeAxesDrawTheirGridAndReferenceLines) {
   for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 500 * (i % 3), 5 + i);
   Open(2, 800, 500, [](CTickModeData& s) {
@@ -100,4 +100,9 @@ TEST_F(TickPaneTest, PriceAndVolumeAxesDrawTheirGridAndReferenceLines) {
   int volumeGrid = 0;
   for (int y = v.top + 1; y < v.bottom - 1; ++y) volumeGrid += count(y, 73, v) > 0;
   EXPECT_GT(volumeGrid, 0);
+  // The bars stand in colour 75.
+  ASSERT_NE(host_.scheme.GetColor(75), host_.scheme.GetColor(33));
+  int bars = 0;
+  for (int y = v.top + 1; y < v.bottom - 1; ++y) bars += count(y, 75, v);
+  EXPECT_GT(bars, 0);
 }

@@ -36,7 +36,7 @@ constexpr int kColDown = 29;
 constexpr int kColRegion = 41;
 constexpr int kColFrame = 70;
 constexpr int kColAxisText = 74;
-constexpr int kColVolume = 33;
+constexpr int kColVolume = 75;
 constexpr int kColUpLimitBack = 31, kColUpLimitText = 347;
 constexpr int kColDownLimitBack = 33, kColDownLimitText = 348;
 constexpr int kColGrid = 73;
