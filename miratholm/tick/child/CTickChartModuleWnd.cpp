@@ -56,7 +56,14 @@ IMPLEMENT_DYNCREATE(CTickChartChequeRateModuleWnd, CTickChartModuleWnd)
 
 BEGIN_MESSAGE_MAP(CTickChartChequeRateModuleWnd, CTickChartModuleWnd)
   ON_MESSAGE(kTickFilterMsg, OnFilterChanged)
+  ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
+
+void CTickChartChequeRateModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  CTickChartModuleWnd::OnLButtonDown(flags, pt);
+  // The filter page may have had the keys: a click on the chart gives them to its pane.
+  if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SetFocus();
+}
 
 const ChequeDealFilter& CTickChartChequeRateModuleWnd::GetFilter() {
   CWnd* pane = GetOwnerPane();

@@ -96,6 +96,7 @@ class CTickChartChequeRateModuleWnd : public CTickChartModuleWnd {
 
  protected:
   afx_msg LRESULT OnFilterChanged(WPARAM, LPARAM);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
  private:

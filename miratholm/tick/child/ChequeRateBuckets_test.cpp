@@ -583,7 +583,7 @@ TEST(ChequeRateSessions, TheFirstPeriodFollowsTheDeals) {
 
 // The deal chart's reference is the middle of its minutes' rates, not the quote's: the value
 // axis spans the minutes around it and the reference line lies inside; without an accepted deal
-// there is none.
+// there is none. A click on the chart hands the keys to its pane.
 TEST_F(DealViewTest, TheDealChartsReferenceIsTheMiddleOfItsMinutes) {
   src_.Deal(sym_, 9 * 3600 + 10, 15600, 10, QUOTE_SIDE_ASK, QuoteDealTerms{1, 2, 1, 10, 0});
   src_.Deal(sym_, 9 * 3600 + 70, 16000, 10, QUOTE_SIDE_ASK, QuoteDealTerms{2, 2, 1, 10, 0});
@@ -599,6 +599,11 @@ TEST_F(DealViewTest, TheDealChartsReferenceIsTheMiddleOfItsMinutes) {
   EXPECT_GE(Chart()->GetPriceTop(), 16000);
   EXPECT_GT(Chart()->GetPriceBottom(), 15000);  // the quote's reference is not on the axis
   EXPECT_NE(3, TickPricePosition(15800, Chart()->GetPriceTop(), Chart()->GetPriceBottom()));
+  // A click on the chart gives the keys back to its pane.
+  view_->GetFilterPage().SetFocus();
+  Chart()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  Chart()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+  EXPECT_EQ(::GetFocus(), view_->GetPane().m_hWnd);
   CString text("10,1,30-3-1,2");  // no deal of paper class 3
   view_->SendMessage(kTickFilterMsg, 0, reinterpret_cast<LPARAM>(&text));
   EXPECT_EQ(0, Chart()->GetBuckets().Count());
