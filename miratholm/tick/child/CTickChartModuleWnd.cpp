@@ -199,6 +199,17 @@ LRESULT CTickChartChequeRateModuleWnd::OnFilterChanged(WPARAM, LPARAM) {
 IMPLEMENT_DYNCREATE(CTickChartChequeSymbolRateModuleWnd, CTickChartModuleWnd)
 IMPLEMENT_DYNCREATE(CTickChartChequeAccRateModuleWnd, CTickChartChequeSymbolRateModuleWnd)
 
+BEGIN_MESSAGE_MAP(CTickChartChequeSymbolRateModuleWnd, CTickChartModuleWnd)
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+void CTickChartChequeSymbolRateModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  // The keys go to the chart's pane (the tenor buttons may have had them), then the click is the
+  // chart's.
+  if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SetFocus();
+  CTickChartModuleWnd::OnLButtonDown(flags, pt);
+}
+
 CString CTickChartChequeSymbolRateModuleWnd::GetDataDate() {
   CStockKey* key = GetStockKey();
   const long d = key ? key->GetField(SF_DATE) : 0;

@@ -126,6 +126,10 @@ class CTickChartChequeSymbolRateModuleWnd : public CTickChartModuleWnd {
   BOOL FillPriceGrid(CDC* dc, const RECT& plot, int e, int labels[10]) override;
   CString FormatPriceLabel(CStockKey* key, int v) override;
 
+ protected:
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+
  private:
   void PushDataDate();
   CString m_strDataDate;

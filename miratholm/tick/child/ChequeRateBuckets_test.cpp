@@ -399,6 +399,11 @@ TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
   CString query;
   EXPECT_TRUE(view->GetLinkQuery(query));
   EXPECT_EQ(query, CString("ri03.TW"));
+  // A click on the chart gives the keys to its pane.
+  view->GetButtonBar().SetFocus();
+  chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+  EXPECT_EQ(::GetFocus(), view->GetPane().m_hWnd);
   view->DestroyWindow();  // the view deletes itself
 }
 
