@@ -4,6 +4,8 @@
 
 #include "miratholm/tick/TickPaneTestRig.h"
 #include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/text/QuoteValueText.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 
 using tick_test::TickPaneTest;
 
@@ -105,4 +107,22 @@ TEST_F(TickPaneTest, PriceAndVolumeAxesDrawTheirGridAndReferenceLines) {
   int bars = 0;
   for (int y = v.top + 1; y < v.bottom - 1; ++y) bars += count(y, 75, v);
   EXPECT_GT(bars, 0);
+}
+
+// Volume labels read as the quote shows the volume field: an index's volume in its large unit.
+TEST_F(TickPaneTest, VolumeLabelsReadAsTheQuotesVolume) {
+  Open(2);
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  CStockKey* key = nullptr;
+  ASSERT_TRUE(mgr_->CreateStockKey("TSE.TW", &key, 0));
+  CString want;
+  FormatStockFieldValue(key, &want, 123456789, SF_VOLUME, nullptr, 0);
+  EXPECT_STRNE("123456789", want);
+  EXPECT_STREQ(want, chart->VolumeLabelText(key, 123456789));
+  EXPECT_STREQ("123456789", chart->VolumeLabelText(nullptr, 123456789));
+  delete key;
 }

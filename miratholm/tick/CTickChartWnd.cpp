@@ -18,6 +18,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintStepTimer.h"
+#include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -913,10 +914,9 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
     for (int v : {m_nPriceTop, m_nPriceBottom}) width = std::max(width, DigitWidth(dc, PriceLabelText(key, v)));
   m_nPriceLabelWidth = width;
   if (m_nVolumeMode != 0) {
-    char buf[24];
     // A logarithmic axis ends at a power of ten, up to two digits longer than the largest volume.
-    std::snprintf(buf, sizeof(buf), IsLinearVolumeScale() ? "%d" : "%d00", m_nVolumeMax);
-    m_nVolumeLabelWidth = DigitWidth(dc, CString(buf));
+    const int64_t widest = static_cast<int64_t>(m_nVolumeMax) * (IsLinearVolumeScale() ? 1 : 100);
+    m_nVolumeLabelWidth = DigitWidth(dc, VolumeLabelText(key, widest));
   } else {
     m_nVolumeLabelWidth = 0;
   }
@@ -1683,23 +1683,44 @@ int64_t CTickChartWnd::GetVolumeAxisTop(CDC* dc, const TickChartLayout& l) {
   return top;
 }
 
+CString CTickChartWnd::VolumeLabelText(CStockKey* key, int64_t v) {
+  // The volume as the quote shows it; one past what the quote's figures hold keeps its digits.
+  CString text;
+  if (key && v <= INT_MAX && v >= INT_MIN) FormatStockFieldValue(key, &text, static_cast<double>(v), SF_VOLUME, nullptr, 0);
+  if (text.IsEmpty()) text.Format("%lld", static_cast<long long>(v));
+  return text;
+}
+
 void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
   if (m_nVolumeMax <= 0 || l.volumeLabels.right <= l.volumeLabels.left) return;
   CColorScheme* scheme = GetColorScheme();
+  CStockKey* key = GetStockKey();
   const COLORREF old = dc->SetTextColor(scheme->GetColor(kColText));
   const int e = DigitHeight(dc);
   const RECT& v = l.volumePlot;
   const COLORREF gridFore = scheme->GetColor(kColGrid), gridBack = scheme->GetColor(kColBack);
-  // Below the prices every non-zero label has its grid line across the volume area.
+  const BOOL linear = IsLinearVolumeScale();
+  // A value that prints like the axis' bottom (a small volume of an index in its large unit)
+  // is not labelled again.
+  const CString bottomText = VolumeLabelText(key, linear ? 0 : 1);
+  bool first = true;
+  int64_t previous = -1;
   const auto label = [&](int64_t value, int y) {
-    char buf[24];
-    std::snprintf(buf, sizeof(buf), "%lld", static_cast<long long>(value));
-    RECT r = KeepInside({l.volumeLabels.left, y - e / 2, l.volumeLabels.right, y + e / 2 + 1}, l.volumeLabels);
-    dc->DrawText(CString(buf), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    if (m_nVolumeMode == 1 && value != 0 && y > v.top && y < v.bottom - 1 && y >= m_rcBox.top && y < m_rcBox.bottom)
+    const CString text = VolumeLabelText(key, value);
+    const bool shown = first || (text != bottomText && value != previous);
+    first = false;
+    previous = value;
+    if (shown) {
+      RECT r = KeepInside({l.volumeLabels.left, y - e / 2, l.volumeLabels.right, y + e / 2 + 1}, l.volumeLabels);
+      dc->DrawText(text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    // Below the prices every non-zero value has its grid line across the volume area; on the
+    // linear scale only a labelled one.
+    if (m_nVolumeMode == 1 && value != 0 && (shown || !linear) && y > v.top && y < v.bottom - 1 && y >= m_rcBox.top &&
+        y < m_rcBox.bottom)
       DrawDottedLine(dc, v.left + 1, y, v.right, y, 0xAA, gridFore, gridBack);
   };
-  if (!IsLinearVolumeScale()) {
+  if (!linear) {
     const int64_t top = GetVolumeAxisTop(dc, l);
     int exponent = 0;
     for (int64_t t = top; t >= 10; t /= 10) ++exponent;

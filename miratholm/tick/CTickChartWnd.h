@@ -232,6 +232,8 @@ class CTickChartWnd : public CTickChildWnd {
   // The value at the top of the volume axis: the largest volume, or on the logarithmic scale the
   // power of ten above it.
   int64_t GetVolumeAxisTop(CDC* dc, const TickChartLayout& l);
+  // A volume label: the volume as the quote formats its volume field.
+  CString VolumeLabelText(CStockKey* key, int64_t v);
   // The reference price of a key: its quote's, else its first deal's; kTickNoValue for none.
   // A chart of derived values keeps a reference of its own for its key.
   virtual int GetReferencePrice(CStockKey* key);
