@@ -1561,8 +1561,13 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
   const int ref = GetReferencePrice(key);
   const RECT& p = l.pricePlot;
   // The reference line in its own dotted style, where the reference falls inside the scale.
-  if (TickPricePosition(ref, m_nPriceTop, m_nPriceBottom, key->GetSymbolType(), key->GetDecimalPt()) != 3)
-    DrawRefPriceLine(dc, p, TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom));
+  const bool refInside =
+      TickPricePosition(ref, m_nPriceTop, m_nPriceBottom, key->GetSymbolType(), key->GetDecimalPt()) != 3;
+  const int refY = refInside ? TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom) : INT_MIN / 2;
+  if (refInside) DrawRefPriceLine(dc, p, refY);
+  // A grid line that would run on the reference line is left out: an index's where it meets it,
+  // another symbol's within two pixels (its grid steps round to whole price steps).
+  const int refGap = IsIndexPriceType(key) ? 0 : 2;
   const BOOL ratio = IsPercentLabel();
   const COLORREF gridFore = scheme->GetColor(kColGrid), gridBack = scheme->GetColor(kColBack);
   for (int v : m_priceLabels) {
@@ -1570,7 +1575,7 @@ void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
     const int y = TickValueToY(v, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
     DrawPriceLabel(dc, key, v, l.priceLabels, y, ratio);
     // The reference keeps its own line; a grid line hard under the top would cut the top label.
-    if (v == ref || y < p.top + 3 || y >= p.bottom - 1) continue;
+    if (v == ref || y < p.top + 3 || y >= p.bottom - 1 || std::abs(y - refY) <= refGap) continue;
     if (m_rcBox.bottom > y && m_rcBox.top <= y) DrawDottedLine(dc, p.left + 1, y, p.right, y, 0xAA, gridFore, gridBack);
   }
 }
