@@ -17,6 +17,7 @@
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
@@ -1329,34 +1330,42 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
       POINT pts[5] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
       dc->Polyline(pts, 5);
     };
-    frame(l.pricePlot);
+    // Without a price area the chart's own area has the frame.
+    const bool noPrice = l.pricePlot.right <= l.pricePlot.left || l.pricePlot.bottom <= l.pricePlot.top;
+    frame(noPrice ? l.chart : l.pricePlot);
     if (m_nVolumeMode == 1) frame(l.volumePlot);
   }
   DrawCDP(dc, key, l.pricePlot, l.cdp);
   DrawAreaTools(dc, l, TRUE);
-  if (m_nVolumeMode != 0) {
-    CPaintStepTimer volumeTimer;
-    DrawVolume(dc, l);
-    LogStepIfSlow(volumeTimer, "TickChart DrawMinVol");
-  }
-  const int type = key->GetSymbolType(), sub = key->GetSubType();
-  if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
-    CPaintStepTimer priceTimer;
-    DrawSeries(dc, l);
-    if (!m_bTickAxis) LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
-    CPaintStepTimer benchTimer;
-    DrawBenchMarks(dc, l);
-    if (CTickModeData* md = GetTickModeData(); md && md->GetShowBenchmark() && !m_compareKeys.empty())
-      LogStepIfSlow(benchTimer, "TickChart DrawBenchMark");
-    CPaintStepTimer oddTimer;
-    DrawOddPriceLine(dc, l);
-    if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && !IsTickLineChart())
-      LogStepIfSlow(oddTimer, "TickChart DoDrawOddPriceData");
-  }
-  if (CTickModeData* md = GetTickModeData(); md && md->GetOddPriceDif() && HasOddLotTradeTime(key)) {
-    RECT area;
-    int zero = 0;
-    if (LayoutOddDifArea(l, &area, &zero)) DrawOddPriceDif(dc, area, zero);
+  // The deals of a tick-by-tick chart of exchange 7's type-16 symbols are the real-time
+  // subscription's: without the rights the areas stay empty.
+  const bool noRights = IsTickLineChart() && key->GetSymbolType() == 16 && key->GetExchID() == 7 &&
+                        !GetPaintHost()->IsRealTimeExchange(7);
+  if (!noRights) {
+    if (m_nVolumeMode != 0) {
+      CPaintStepTimer volumeTimer;
+      DrawVolume(dc, l);
+      LogStepIfSlow(volumeTimer, "TickChart DrawMinVol");
+    }
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
+    if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
+      CPaintStepTimer priceTimer;
+      DrawSeries(dc, l);
+      if (!m_bTickAxis) LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
+      CPaintStepTimer benchTimer;
+      DrawBenchMarks(dc, l);
+      if (CTickModeData* md = GetTickModeData(); md && md->GetShowBenchmark() && !m_compareKeys.empty())
+        LogStepIfSlow(benchTimer, "TickChart DrawBenchMark");
+      CPaintStepTimer oddTimer;
+      DrawOddPriceLine(dc, l);
+      if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && !IsTickLineChart())
+        LogStepIfSlow(oddTimer, "TickChart DoDrawOddPriceData");
+    }
+    if (CTickModeData* md = GetTickModeData(); md && md->GetOddPriceDif() && HasOddLotTradeTime(key)) {
+      RECT area;
+      int zero = 0;
+      if (LayoutOddDifArea(l, &area, &zero)) DrawOddPriceDif(dc, area, zero);
+    }
   }
   DrawAreaTools(dc, l, FALSE);
   DrawIndicator(dc, l);
