@@ -11,6 +11,7 @@
 #include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -64,6 +65,8 @@ int CTickChartWnd::TradeSideColor(CStockKey* key, int i) {
     const long q = GetTickField(key, m_nMainSeries, i > 0 ? i - 1 : i, SF_PRICE);
     return TickColorVsRef(q, p);
   }
+  // The deal side of exchange 7's type-16 symbols is the real-time subscription's.
+  if (type == 16 && key->GetExchID() == 7 && !GetPaintHost()->IsRealTimeExchange(7)) return kColFlat;
   const long side = GetTickField(key, m_nMainSeries, i, SF_SIDE);
   return side == '1' ? kColDown : side == '2' ? kColUp : kColFlat;
 }
