@@ -17,7 +17,6 @@
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
-#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
@@ -1339,9 +1338,7 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   DrawAreaTools(dc, l, TRUE);
   // The deals of a tick-by-tick chart of exchange 7's type-16 symbols are the real-time
   // subscription's: without the rights the areas stay empty.
-  const bool noRights = IsTickLineChart() && key->GetSymbolType() == 16 && key->GetExchID() == 7 &&
-                        !GetPaintHost()->IsRealTimeExchange(7);
-  if (!noRights) {
+  if (!IsRestrictedTickLine()) {
     if (m_nVolumeMode != 0) {
       CPaintStepTimer volumeTimer;
       DrawVolume(dc, l);

@@ -342,6 +342,10 @@ class CTickChartWnd : public CTickChildWnd {
   int FindTickAtX(CStockKey* key, const RECT& plot, int x);
   // The colour of deal i by its side (indices: by its price against the deal before).
   int TradeSideColor(CStockKey* key, int i);
+  // Exchange 7's type-16 symbols without the real-time rights: their deals' sides are not
+  // shown, nor the volumes of the sub types 2 and 201, 203 to 205.
+  static BOOL IsRightlessDeals(CStockKey* key);
+  static BOOL HidesDealVolume(CStockKey* key);
   // The inspector's lines for a point of the client: name, time, price, change and ratio of the
   // deal there; with a volume area its volume, the day's volume, its minute and the minute's
   // volume; the value at the point's height; the average price (ShowAvgLine); and with the
