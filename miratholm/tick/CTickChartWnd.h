@@ -252,8 +252,9 @@ class CTickChartWnd : public CTickChildWnd {
   virtual BOOL FillPriceGrid(CDC*, const RECT&, int, int[10]) { return FALSE; }
   // The text of a price label (an index-like symbol's index text, else the key's price text).
   virtual CString FormatPriceLabel(CStockKey* key, int v);
-  // YLabel 2: the price axis shows change ratios against the reference price.
-  BOOL IsPercentLabel();
+  // YLabel 2: the price axis shows change ratios against the reference price (a chart whose
+  // labels are rates keeps them).
+  virtual BOOL IsPercentLabel();
   // One price label's text and colour numbers (*back -1: the background shows through): a
   // price that prints like a limit price takes the limit's colours, others compare with the
   // reference price; in ratio mode the text is the change ratio, FALSE (no label) without a

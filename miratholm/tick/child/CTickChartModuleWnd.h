@@ -125,6 +125,8 @@ class CTickChartChequeSymbolRateModuleWnd : public CTickChartModuleWnd {
   // steps (ChequeRateEvenGrid); they read in three decimals.
   BOOL FillPriceGrid(CDC* dc, const RECT& plot, int e, int labels[10]) override;
   CString FormatPriceLabel(CStockKey* key, int v) override;
+  // The traded rates' axis shows the rates themselves whatever the label setting.
+  BOOL IsPercentLabel() override { return FALSE; }
 
  protected:
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
@@ -137,6 +139,10 @@ class CTickChartChequeSymbolRateModuleWnd : public CTickChartModuleWnd {
 
 class CTickChartChequeAccRateModuleWnd : public CTickChartChequeSymbolRateModuleWnd {
   DECLARE_DYNCREATE(CTickChartChequeAccRateModuleWnd)
+
+ public:
+  // The underwritten rates' axis follows the label setting (change ratios with YLabel 2).
+  BOOL IsPercentLabel() override { return CTickChartWnd::IsPercentLabel(); }
 };
 
 class CTickChartPaneModuleWnd : public CTickPaneWnd {

@@ -399,6 +399,9 @@ TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
   CString query;
   EXPECT_TRUE(view->GetLinkQuery(query));
   EXPECT_EQ(query, CString("ri03.TW"));
+  // The underwritten rates follow the label setting.
+  view->GetPane().GetTickModeData()->SetYLabel(2);
+  EXPECT_GE(chart->PriceLabelText(chart->GetStockKey(), 15500).Find('%'), 0);
   // A click on the chart gives the keys to its pane.
   view->GetButtonBar().SetFocus();
   chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
@@ -525,6 +528,9 @@ TEST_F(DealViewTest, TheRateChartsGridAndTheViewsFonts) {
   while (last + 1 < 10 && labels[last + 1] != kNV) ++last;
   EXPECT_EQ(chart->GetPriceTop(), labels[last]);
   EXPECT_EQ(CString("1.550"), chart->FormatPriceLabel(key, 15500));
+  // The traded rates stay rates with the change-ratio labels chosen.
+  view->GetPane().GetTickModeData()->SetYLabel(2);
+  EXPECT_EQ(CString("1.550"), chart->PriceLabelText(key, 15500));
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump();
