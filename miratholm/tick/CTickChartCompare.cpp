@@ -130,12 +130,14 @@ void CTickChartWnd::DrawBenchMarks(CDC* dc, const TickChartLayout& l) {
     if (!c || c->GetField(3) != date || !Value(GetReferencePrice(c))) continue;
     std::vector<POINT> pts = LinePoints(c, l.pricePlot, TRUE);
     if (pts.empty()) continue;
-    // The line leads in from the first session's start at the reference line.
+    // The line leads in from the first session's start at the symbol's own reference price on
+    // the chart's scale: the chart's reference line for a benchmark, its rescaled level for a
+    // related symbol.
     if (!IsSecsMode()) {
-      const int ref = GetReferencePrice(key);
-      if (Value(ref))
-        pts.insert(pts.begin(), POINT{LeadInX(l.pricePlot),
-                                      TickValueToY(ref, m_nPriceBottom, m_nPriceTop, l.pricePlot.top, l.pricePlot.bottom)});
+      const double ref = ScaleCompareValue(c, GetReferencePrice(c));
+      if (ref > 0)
+        pts.insert(pts.begin(), POINT{LeadInX(l.pricePlot), TickValueToY(static_cast<int64_t>(ref), m_nPriceBottom, m_nPriceTop,
+                                                                          l.pricePlot.top, l.pricePlot.bottom)});
     }
     const int colour = i < 10 ? kColBenchFirst + static_cast<int>(i) : kColBenchMore;
     CPen pen(PS_SOLID, IsSecsMode() ? std::max(1, lineWidth - 1) : lineWidth, scheme->GetColor(colour));

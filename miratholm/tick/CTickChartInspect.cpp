@@ -11,6 +11,7 @@
 #include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -56,6 +57,16 @@ int TickColorBySign(long v) {
   return v > 0 ? kColUp : kColDown;
 }
 
+BOOL CTickChartWnd::IsRightlessDeals(CStockKey* key) {
+  return key && key->GetSymbolType() == 16 && key->GetExchID() == 7 && CExchAuthUtil::GetRight(7) != EXCH_RIGHT_RT;
+}
+
+BOOL CTickChartWnd::HidesDealVolume(CStockKey* key) {
+  if (!IsRightlessDeals(key)) return FALSE;
+  const int sub = key->GetSubType();
+  return sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205;
+}
+
 int CTickChartWnd::TradeSideColor(CStockKey* key, int i) {
   if (!key || i < 0) return kColFlat;
   const int type = key->GetSymbolType();
@@ -64,6 +75,8 @@ int CTickChartWnd::TradeSideColor(CStockKey* key, int i) {
     const long q = GetTickField(key, m_nMainSeries, i > 0 ? i - 1 : i, SF_PRICE);
     return TickColorVsRef(q, p);
   }
+  // The deal side of exchange 7's type-16 symbols is the real-time subscription's.
+  if (IsRightlessDeals(key)) return kColFlat;
   const long side = GetTickField(key, m_nMainSeries, i, SF_SIDE);
   return side == '1' ? kColDown : side == '2' ? kColUp : kColFlat;
 }
@@ -144,7 +157,8 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
       }
       return out;
     };
-    add(kStrVolume, t >= 0 ? volumeText(GetTickField(key, m_nMainSeries, t, SF_VOLUME), SF_VOLUME) : none,
+    add(kStrVolume,
+        t < 0 ? none : HidesDealVolume(key) ? CString("--") : volumeText(GetTickField(key, m_nMainSeries, t, SF_VOLUME), SF_VOLUME),
         TradeSideColor(key, t));
     add(kStrTotal, t >= 0 ? volumeText(GetTickField(key, m_nMainSeries, t, SF_TOTALVOL), SF_TOTALVOL) : none, kColFlat);
     if (!m_bTickAxis) {

@@ -521,9 +521,7 @@ BOOL CTickChartWnd::FormatToolTipText(int area, const CToolChartPos& pos, CStrin
   GetTickFieldString(key, m_nMainSeries, i, SF_TIME, time, m_bTickAxis ? 0 : 1);
   GetTickFieldString(key, m_nMainSeries, i, SF_PRICE, price, 1);
   auto counted = [](long v) { return Valid(v) && v > 0 ? static_cast<double>(v) : 0.0; };
-  const int sub = key->GetSubType();
-  if (key->GetSymbolType() == 16 && key->GetExchID() == 7 && CExchAuthUtil::GetRight(7) != EXCH_RIGHT_RT &&
-      (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205))
+  if (HidesDealVolume(key))
     volume = "--";
   else
     FormatStockFieldValue(key, &volume, counted(GetTickField(key, m_nMainSeries, i, SF_VOLUME)), SF_VOLUME, nullptr, 0);

@@ -14,9 +14,11 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintStepTimer.h"
+#include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -35,7 +37,11 @@ constexpr int kColDown = 29;
 constexpr int kColRegion = 41;
 constexpr int kColFrame = 70;
 constexpr int kColAxisText = 74;
-constexpr int kColVolume = 33;
+constexpr int kColVolume = 75;
+constexpr int kColUpLimitBack = 31, kColUpLimitText = 347;
+constexpr int kColDownLimitBack = 33, kColDownLimitText = 348;
+constexpr int kColGrid = 73;
+constexpr int kColRefLine = 90;
 constexpr int kColOddDifUp = 76;
 constexpr int kColOddDifDown = 77;
 constexpr int kWholeDayToWorker = 3000;
@@ -902,16 +908,15 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
     }
   }
   for (int v : m_priceLabels)
-    if (v != kTickNoValue) width = std::max(width, DigitWidth(dc, FormatPriceLabel(key, v)));
+    if (v != kTickNoValue) width = std::max(width, DigitWidth(dc, PriceLabelText(key, v)));
   // The range's ends are the widest labels the axis can take, even while the plot is too low for them.
   if (m_nPriceTop != m_nPriceBottom)
-    for (int v : {m_nPriceTop, m_nPriceBottom}) width = std::max(width, DigitWidth(dc, FormatPriceLabel(key, v)));
+    for (int v : {m_nPriceTop, m_nPriceBottom}) width = std::max(width, DigitWidth(dc, PriceLabelText(key, v)));
   m_nPriceLabelWidth = width;
   if (m_nVolumeMode != 0) {
-    char buf[24];
     // A logarithmic axis ends at a power of ten, up to two digits longer than the largest volume.
-    std::snprintf(buf, sizeof(buf), IsLinearVolumeScale() ? "%d" : "%d00", m_nVolumeMax);
-    m_nVolumeLabelWidth = DigitWidth(dc, CString(buf));
+    const int64_t widest = static_cast<int64_t>(m_nVolumeMax) * (IsLinearVolumeScale() ? 1 : 100);
+    m_nVolumeLabelWidth = DigitWidth(dc, VolumeLabelText(key, widest));
   } else {
     m_nVolumeLabelWidth = 0;
   }
@@ -1324,34 +1329,40 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
       POINT pts[5] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
       dc->Polyline(pts, 5);
     };
-    frame(l.pricePlot);
+    // Without a price area the chart's own area has the frame.
+    const bool noPrice = l.pricePlot.right <= l.pricePlot.left || l.pricePlot.bottom <= l.pricePlot.top;
+    frame(noPrice ? l.chart : l.pricePlot);
     if (m_nVolumeMode == 1) frame(l.volumePlot);
   }
   DrawCDP(dc, key, l.pricePlot, l.cdp);
   DrawAreaTools(dc, l, TRUE);
-  if (m_nVolumeMode != 0) {
-    CPaintStepTimer volumeTimer;
-    DrawVolume(dc, l);
-    LogStepIfSlow(volumeTimer, "TickChart DrawMinVol");
-  }
-  const int type = key->GetSymbolType(), sub = key->GetSubType();
-  if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
-    CPaintStepTimer priceTimer;
-    DrawSeries(dc, l);
-    if (!m_bTickAxis) LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
-    CPaintStepTimer benchTimer;
-    DrawBenchMarks(dc, l);
-    if (CTickModeData* md = GetTickModeData(); md && md->GetShowBenchmark() && !m_compareKeys.empty())
-      LogStepIfSlow(benchTimer, "TickChart DrawBenchMark");
-    CPaintStepTimer oddTimer;
-    DrawOddPriceLine(dc, l);
-    if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && !IsTickLineChart())
-      LogStepIfSlow(oddTimer, "TickChart DoDrawOddPriceData");
-  }
-  if (CTickModeData* md = GetTickModeData(); md && md->GetOddPriceDif() && HasOddLotTradeTime(key)) {
-    RECT area;
-    int zero = 0;
-    if (LayoutOddDifArea(l, &area, &zero)) DrawOddPriceDif(dc, area, zero);
+  // The deals of a tick-by-tick chart of exchange 7's type-16 symbols are the real-time
+  // subscription's: without the rights the areas stay empty.
+  if (!IsRestrictedTickLine()) {
+    if (m_nVolumeMode != 0) {
+      CPaintStepTimer volumeTimer;
+      DrawVolume(dc, l);
+      LogStepIfSlow(volumeTimer, "TickChart DrawMinVol");
+    }
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
+    if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
+      CPaintStepTimer priceTimer;
+      DrawSeries(dc, l);
+      if (!m_bTickAxis) LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
+      CPaintStepTimer benchTimer;
+      DrawBenchMarks(dc, l);
+      if (CTickModeData* md = GetTickModeData(); md && md->GetShowBenchmark() && !m_compareKeys.empty())
+        LogStepIfSlow(benchTimer, "TickChart DrawBenchMark");
+      CPaintStepTimer oddTimer;
+      DrawOddPriceLine(dc, l);
+      if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && !IsTickLineChart())
+        LogStepIfSlow(oddTimer, "TickChart DoDrawOddPriceData");
+    }
+    if (CTickModeData* md = GetTickModeData(); md && md->GetOddPriceDif() && HasOddLotTradeTime(key)) {
+      RECT area;
+      int zero = 0;
+      if (LayoutOddDifArea(l, &area, &zero)) DrawOddPriceDif(dc, area, zero);
+    }
   }
   DrawAreaTools(dc, l, FALSE);
   DrawIndicator(dc, l);
@@ -1480,6 +1491,8 @@ void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
     return;
   }
   if (m_sessions.Count() == 0) return;
+  // An area narrower than two digits or lower than one has no room for a time.
+  if (l.chart.right - l.chart.left < 2 * DigitWidth(dc, "0") || l.chart.bottom - l.chart.top < DigitHeight(dc)) return;
   CStockKey* key = GetStockKey();
   int joined = -1;
   const std::vector<TickAxisLabel> labels = TickMinuteAxisLabels(m_sessions, key ? GetCloseExtraMinutes(key) : 0, &joined);
@@ -1550,31 +1563,100 @@ void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
 void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
   CColorScheme* scheme = GetColorScheme();
   CStockKey* key = GetStockKey();
+  if (!scheme || !key) return;
   const int ref = GetReferencePrice(key);
-  const int e = DigitHeight(dc);
   const RECT& p = l.pricePlot;
-  CPen grid(PS_DOT, 1, scheme->GetColor(kColFrame));
-  CPenSelector ps(dc, &grid);
+  // The reference line in its own dotted style, where the reference falls inside the scale.
+  const bool refInside =
+      TickPricePosition(ref, m_nPriceTop, m_nPriceBottom, key->GetSymbolType(), key->GetDecimalPt()) != 3;
+  const int refY = refInside ? TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom) : INT_MIN / 2;
+  if (refInside) DrawRefPriceLine(dc, p, refY);
+  // A grid line that would run on the reference line is left out: an index's where it meets it,
+  // another symbol's within two pixels (its grid steps round to whole price steps).
+  const int refGap = IsIndexPriceType(key) ? 0 : 2;
+  const BOOL ratio = IsPercentLabel();
+  const COLORREF gridFore = scheme->GetColor(kColGrid), gridBack = scheme->GetColor(kColBack);
   for (int v : m_priceLabels) {
-    if (v == kTickNoValue) continue;
+    if (v == kTickNoValue || v > m_nPriceTop || v < m_nPriceBottom) continue;
     const int y = TickValueToY(v, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
-    dc->SetTextColor(scheme->GetColor(!IsValue(ref) || v == ref ? kColFlat : v > ref ? kColUp : kColDown));
-    RECT r = KeepInside({l.priceLabels.left, y - e / 2 - 1, l.priceLabels.right, y + e / 2 + 1}, l.priceLabels);
-    if (InBox(r)) dc->DrawText(FormatPriceLabel(key, v), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    if (y > p.top && y < p.bottom - 1) {
-      dc->MoveTo(p.left + 1, y);
-      dc->LineTo(p.right - 1, y);
-    }
+    DrawPriceLabel(dc, key, v, l.priceLabels, y, ratio);
+    // The reference keeps its own line; a grid line hard under the top would cut the top label.
+    if (v == ref || y < p.top + 3 || y >= p.bottom - 1 || std::abs(y - refY) <= refGap) continue;
+    if (m_rcBox.bottom > y && m_rcBox.top <= y) DrawDottedLine(dc, p.left + 1, y, p.right, y, 0xAA, gridFore, gridBack);
   }
-  // The reference line, solid, where the reference falls inside the scale.
-  if (TickPricePosition(ref, m_nPriceTop, m_nPriceBottom, key ? key->GetSymbolType() : 0, key ? key->GetDecimalPt() : 0) !=
-      3) {
-    CPen pen(PS_SOLID, 1, scheme->GetColor(kColFlat));
-    CPenSelector rs(dc, &pen);
-    const int y = TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
-    dc->MoveTo(p.left + 1, y);
-    dc->LineTo(p.right - 1, y);
+}
+
+void CTickChartWnd::DrawRefPriceLine(CDC* dc, const RECT& area, int y) {
+  CColorScheme* scheme = GetColorScheme();
+  if (!dc || !scheme || y < area.top || y >= area.bottom) return;
+  DrawDottedLine(dc, area.left + 1, y, area.right, y, 0xCC, scheme->GetColor(kColRefLine), scheme->GetColor(kColBack));
+}
+
+CString CTickChartWnd::PriceLabelText(CStockKey* key, int price) {
+  CString text;
+  int fore = 0, back = 0;
+  return GetPriceLabelLook(key, price, IsPercentLabel(), &text, &fore, &back) ? text : CString();
+}
+
+BOOL CTickChartWnd::IsPercentLabel() {
+  CTickModeData* md = GetTickModeData();
+  return md && md->GetYLabel() == 2;
+}
+
+BOOL CTickChartWnd::GetPriceLabelLook(CStockKey* key, int price, BOOL ratio, CString* text, int* fore, int* back) {
+  if (!key) return FALSE;
+  *back = -1;
+  const BOOL index = IsIndexPriceType(key);
+  const int type = key->GetSymbolType(), sub = key->GetSubType();
+  const BOOL value = IsValidPrice(price, type, sub);
+  *text = value ? FormatPriceLabel(key, price) : CString("--");
+  // A limit price is told by its text: a grid value that prints like it takes its colours.
+  auto limitText = [&](int field, CString* out) {
+    const int limit = GetQuoteField(key, field);
+    if (limit == 0 || limit == kTickNoValue) return FALSE;
+    if (index) FormatIndexPrice(key, limit, *out, 0);
+    else GetQuoteFieldString(key, field, *out, 0);
+    return TRUE;
+  };
+  CString limit;
+  if (value && limitText(SF_UPLIMIT, &limit) && limit == *text) {
+    *fore = kColUpLimitText;
+    *back = kColUpLimitBack;
+  } else if (value && limitText(SF_DOWNLIMIT, &limit) && limit == *text) {
+    *fore = kColDownLimitText;
+    *back = kColDownLimitBack;
+  } else {
+    const int ref = GetQuoteField(key, SF_REFERENCE);
+    *fore = !value || !IsValue(ref) || price == ref ? kColFlat : price > ref ? kColUp : kColDown;
   }
+  if (!ratio) return TRUE;
+  // Change ratios need a reference and a price to compare with it.
+  const int ref = GetReferencePrice(key);
+  if (!value || !IsValidPrice(ref, type, sub)) return FALSE;
+  const int r = key->CalcPriceRatio(price, ref);
+  if (!IsValue(r)) return FALSE;
+  key->GetPriceChangeRatioString(r, *text);
+  return TRUE;
+}
+
+void CTickChartWnd::DrawPriceLabel(CDC* dc, CStockKey* key, int price, const RECT& labels, int y, BOOL ratio) {
+  CColorScheme* scheme = GetColorScheme();
+  CString text;
+  int fore = kColFlat, back = -1;
+  if (!dc || !scheme || !GetPriceLabelLook(key, price, ratio, &text, &fore, &back)) return;
+  const int e = DigitHeight(dc);
+  const RECT r = KeepInside({labels.left, y - e / 2 - 1, labels.right, y + e / 2 + 1}, labels);
+  if (!InBox(r)) return;
+  if (back >= 0) {
+    // The limit colours fill the text's own cell, right-aligned like the text.
+    const int w = std::min(DigitWidth(dc, text), static_cast<int>(r.right - r.left));
+    const RECT cell = {r.right - w, r.top, r.right, r.bottom};
+    dc->FillSolidRect(&cell, scheme->GetColor(back));
+  }
+  const COLORREF old = dc->SetTextColor(scheme->GetColor(fore));
+  RECT t = r;
+  dc->DrawText(text, &t, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  dc->SetTextColor(old);
 }
 
 CString CTickChartWnd::FormatPriceLabel(CStockKey* key, int v) {
@@ -1612,33 +1694,56 @@ int64_t CTickChartWnd::GetVolumeAxisTop(CDC* dc, const TickChartLayout& l) {
   return top;
 }
 
+CString CTickChartWnd::VolumeLabelText(CStockKey* key, int64_t v) {
+  // The volume as the quote shows it; one past what the quote's figures hold keeps its digits.
+  CString text;
+  if (key && v <= INT_MAX && v >= INT_MIN) FormatStockFieldValue(key, &text, static_cast<double>(v), SF_VOLUME, nullptr, 0);
+  if (text.IsEmpty()) text.Format("%lld", static_cast<long long>(v));
+  return text;
+}
+
 void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
   if (m_nVolumeMax <= 0 || l.volumeLabels.right <= l.volumeLabels.left) return;
   CColorScheme* scheme = GetColorScheme();
-  dc->SetTextColor(scheme->GetColor(kColAxisText));
+  CStockKey* key = GetStockKey();
+  const COLORREF old = dc->SetTextColor(scheme->GetColor(kColText));
   const int e = DigitHeight(dc);
-  char buf[24];
-  if (!IsLinearVolumeScale()) {
+  const RECT& v = l.volumePlot;
+  const COLORREF gridFore = scheme->GetColor(kColGrid), gridBack = scheme->GetColor(kColBack);
+  const BOOL linear = IsLinearVolumeScale();
+  // A value that prints like the axis' bottom (a small volume of an index in its large unit)
+  // is not labelled again.
+  const CString bottomText = VolumeLabelText(key, linear ? 0 : 1);
+  bool first = true;
+  int64_t previous = -1;
+  const auto label = [&](int64_t value, int y) {
+    const CString text = VolumeLabelText(key, value);
+    const bool shown = first || (text != bottomText && value != previous);
+    first = false;
+    previous = value;
+    if (shown) {
+      RECT r = KeepInside({l.volumeLabels.left, y - e / 2, l.volumeLabels.right, y + e / 2 + 1}, l.volumeLabels);
+      dc->DrawText(text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    // Below the prices every non-zero value has its grid line across the volume area; on the
+    // linear scale only a labelled one.
+    if (m_nVolumeMode == 1 && value != 0 && (shown || !linear) && y > v.top && y < v.bottom - 1 && y >= m_rcBox.top &&
+        y < m_rcBox.bottom)
+      DrawDottedLine(dc, v.left + 1, y, v.right, y, 0xAA, gridFore, gridBack);
+  };
+  if (!linear) {
     const int64_t top = GetVolumeAxisTop(dc, l);
     int exponent = 0;
     for (int64_t t = top; t >= 10; t /= 10) ++exponent;
     // Overlaid on the prices only the bottom and the top carry labels.
     const std::vector<int64_t> grid = m_nVolumeMode == 2 ? std::vector<int64_t>{1, top}
-                                                         : TickLogVolumeGrid(exponent, l.volumePlot.top, l.volumePlot.bottom, e);
-    for (int64_t v : grid) {
-      const int y = TickVolumeToY(v, top, l.volumePlot.top, l.volumePlot.bottom, FALSE);
-      std::snprintf(buf, sizeof(buf), "%lld", static_cast<long long>(v));
-      RECT r = KeepInside({l.volumeLabels.left, y - e / 2, l.volumeLabels.right, y + e / 2 + 1}, l.volumeLabels);
-      dc->DrawText(CString(buf), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
-    return;
+                                                         : TickLogVolumeGrid(exponent, v.top, v.bottom, e);
+    for (int64_t value : grid) label(value, TickVolumeToY(value, top, v.top, v.bottom, FALSE));
+  } else {
+    for (int64_t value : TickLinearVolumeGrid(m_nVolumeMax, m_nVolumeMode == 2, v.top, v.bottom, e))
+      label(value, TickVolumeToY(value, m_nVolumeMax, v.top, v.bottom, TRUE));
   }
-  for (int64_t v : TickLinearVolumeGrid(m_nVolumeMax, m_nVolumeMode == 2, l.volumePlot.top, l.volumePlot.bottom, e)) {
-    const int y = TickVolumeToY(v, m_nVolumeMax, l.volumePlot.top, l.volumePlot.bottom, TRUE);
-    std::snprintf(buf, sizeof(buf), "%lld", static_cast<long long>(v));
-    RECT r = KeepInside({l.volumeLabels.left, y - e / 2, l.volumeLabels.right, y + e / 2 + 1}, l.volumeLabels);
-    dc->DrawText(CString(buf), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  }
+  dc->SetTextColor(old);
 }
 
 void CTickChartWnd::DrawVolume(CDC* dc, const TickChartLayout& l) {

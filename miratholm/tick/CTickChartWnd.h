@@ -214,6 +214,8 @@ class CTickChartWnd : public CTickChildWnd {
   BOOL CalcPriceValue(BOOL* changed);
   BOOL CalcVolumeScale(BOOL* changed);
   int GetPriceTop() const { return m_nPriceTop; }
+  // The price axis' grid values (up to ten, the rest kTickNoValue).
+  int GetPriceGridValue(int i) const { return i >= 0 && i < 10 ? m_priceLabels[i] : kTickNoValue; }
   int GetPriceBottom() const { return m_nPriceBottom; }
   int GetVolumeMax() const { return m_nVolumeMax; }
   // The odd-lot price differences (OddPriceDif): per odd-lot deal its time and its price less the
@@ -230,7 +232,11 @@ class CTickChartWnd : public CTickChildWnd {
   // The value at the top of the volume axis: the largest volume, or on the logarithmic scale the
   // power of ten above it.
   int64_t GetVolumeAxisTop(CDC* dc, const TickChartLayout& l);
-  int GetReferencePrice(CStockKey* key);
+  // A volume label: the volume as the quote formats its volume field.
+  CString VolumeLabelText(CStockKey* key, int64_t v);
+  // The reference price of a key: its quote's, else its first deal's; kTickNoValue for none.
+  // A chart of derived values keeps a reference of its own for its key.
+  virtual int GetReferencePrice(CStockKey* key);
   void RecalcAllLabels(CDC* dc);
   BOOL GetLayout(TickChartLayout* out);
   // The height of a band a derived chart keeps above the chart's areas (0: none), and its
@@ -246,6 +252,16 @@ class CTickChartWnd : public CTickChildWnd {
   virtual BOOL FillPriceGrid(CDC*, const RECT&, int, int[10]) { return FALSE; }
   // The text of a price label (an index-like symbol's index text, else the key's price text).
   virtual CString FormatPriceLabel(CStockKey* key, int v);
+  // YLabel 2: the price axis shows change ratios against the reference price (a chart whose
+  // labels are rates keeps them).
+  virtual BOOL IsPercentLabel();
+  // One price label's text and colour numbers (*back -1: the background shows through): a
+  // price that prints like a limit price takes the limit's colours, others compare with the
+  // reference price; in ratio mode the text is the change ratio, FALSE (no label) without a
+  // reference price or a price.
+  BOOL GetPriceLabelLook(CStockKey* key, int price, BOOL ratio, CString* text, int* fore, int* back);
+  // The text the axis shows for a price (empty where no label is drawn).
+  CString PriceLabelText(CStockKey* key, int price);
   // Pixels the minute views keep left of the first session's start in an area that maps
   // times (XOfTime); the tick-by-tick view keeps none.
   static constexpr int kTimeInset = 10;
@@ -327,6 +343,10 @@ class CTickChartWnd : public CTickChildWnd {
   int FindTickAtX(CStockKey* key, const RECT& plot, int x);
   // The colour of deal i by its side (indices: by its price against the deal before).
   int TradeSideColor(CStockKey* key, int i);
+  // Exchange 7's type-16 symbols without the real-time rights: their deals' sides are not
+  // shown, nor the volumes of the sub types 2 and 201, 203 to 205.
+  static BOOL IsRightlessDeals(CStockKey* key);
+  static BOOL HidesDealVolume(CStockKey* key);
   // The inspector's lines for a point of the client: name, time, price, change and ratio of the
   // deal there; with a volume area its volume, the day's volume, its minute and the minute's
   // volume; the value at the point's height; the average price (ShowAvgLine); and with the
@@ -483,6 +503,8 @@ class CTickChartWnd : public CTickChildWnd {
   // Derived charts with an axis of their own (the pre-market periods) draw it instead.
   virtual void DrawTimeAxis(CDC* dc, const TickChartLayout& l);
   void DrawPriceLabels(CDC* dc, const TickChartLayout& l);
+  void DrawPriceLabel(CDC* dc, CStockKey* key, int price, const RECT& labels, int y, BOOL ratio);
+  void DrawRefPriceLine(CDC* dc, const RECT& area, int y);
   void DrawVolumeLabels(CDC* dc, const TickChartLayout& l);
   void DrawSeries(CDC* dc, const TickChartLayout& l);
   // The minute price line in the Chart setting's style over the price plot.

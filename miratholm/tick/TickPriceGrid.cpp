@@ -132,8 +132,11 @@ std::vector<int> TickSplitGrid(int top, int bottom, int lineH, int high, int low
   // A reference outside the range splits at the nearer end.
   const int r = std::clamp(ref, low, high);
   const SplitArea a = SplitAt(top, bottom, TickSplitY(top, bottom, high, low, r, symbolType));
-  auto y = [&](int v) { return TickSplitPriceToY(v, a.upperTop, a.upperBottom, a.lowerTop, a.lowerBottom, r, high,
-                                                 low, bLinear); };
+  // A linear axis spans the whole area, the split one its two parts.
+  auto y = [&](int v) {
+    return bLinear ? TickSplitPriceToY(v, top, bottom, top, bottom, r, high, low, TRUE)
+                   : TickSplitPriceToY(v, a.upperTop, a.upperBottom, a.lowerTop, a.lowerBottom, r, high, low, FALSE);
+  };
   auto stepAt = [&](int v) { return rules.step ? std::max(1, rules.step(v)) : 1; };
   int upStep = 0, upLines = 0, downStep = 0, downLines = 0, n = 0;
   const int tUp = stepAt(high), tDown = stepAt(r);
@@ -179,8 +182,11 @@ std::vector<int> TickIndexGrid(int top, int bottom, int lineH, int high, int low
   const int s0 = TickPowerStepOf(std::min(high, r));
   if (s0 >= 2) r = std::clamp((r + s0 / 2) / s0 * s0, low, high);
   const SplitArea a = SplitAt(top, bottom, TickSplitY(top, bottom, high, low, r, symbolType));
-  auto y = [&](int v) { return TickSplitPriceToY(v, a.upperTop, a.upperBottom, a.lowerTop, a.lowerBottom, r, high,
-                                                 low, bLinear); };
+  // A linear axis spans the whole area, the split one its two parts.
+  auto y = [&](int v) {
+    return bLinear ? TickSplitPriceToY(v, top, bottom, top, bottom, r, high, low, TRUE)
+                   : TickSplitPriceToY(v, a.upperTop, a.upperBottom, a.lowerTop, a.lowerBottom, r, high, low, FALSE);
+  };
   int upStep = 0, upLines = 0, downStep = 0, downLines = 0, n = 0;
   TickLabelCountInRange(a.upperTop, a.upperBottom, lineH, &n);
   if (!TickGridStepBySpan((high - r) / s0, n, s0, 3, high - r, &upStep, &upLines)) upLines = -1;

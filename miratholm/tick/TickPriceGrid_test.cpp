@@ -89,8 +89,12 @@ TEST(TickPriceGrid, EachSchemeLabelsItsAxis) {
   const Case cases[] = {
       {"split", TickSplitGrid(0, 201, 12, 110, 90, 100, 0, unit), {100, 102, 104, 106, 108, 110, 97, 94, 90}},
       {"split low", TickSplitGrid(0, 61, 12, 110, 90, 100, 0, unit), {100, 110, 90}},
+      // On a linear axis over the whole area the labels below the reference stay.
+      {"split linear", TickSplitGrid(0, 201, 12, 110, 90, 100, 0, unit, TRUE), {100, 102, 104, 106, 108, 110, 97, 94, 90}},
       {"split ladder", TickSplitGrid(0, 201, 12, 150, 90, 100, 0, ladder), {100, 110, 120, 130, 140, 150, 95, 90}},
       {"index", TickIndexGrid(0, 201, 12, 12000, 11400, 11696, 2),
+       {11700, 11780, 11860, 11940, 12000, 11620, 11540, 11460, 11400}},
+      {"index linear", TickIndexGrid(0, 201, 12, 12000, 11400, 11696, 2, TRUE),
        {11700, 11780, 11860, 11940, 12000, 11620, 11540, 11460, 11400}},
       {"decimal", TickDecimalGrid(0, 201, 12, 10500, 10003, 4),
        {10010, 10060, 10110, 10160, 10210, 10260, 10310, 10360, 10410, 10460}},

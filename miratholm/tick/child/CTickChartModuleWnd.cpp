@@ -56,7 +56,14 @@ IMPLEMENT_DYNCREATE(CTickChartChequeRateModuleWnd, CTickChartModuleWnd)
 
 BEGIN_MESSAGE_MAP(CTickChartChequeRateModuleWnd, CTickChartModuleWnd)
   ON_MESSAGE(kTickFilterMsg, OnFilterChanged)
+  ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
+
+void CTickChartChequeRateModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  CTickChartModuleWnd::OnLButtonDown(flags, pt);
+  // The filter page may have had the keys: a click on the chart gives them to its pane.
+  if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SetFocus();
+}
 
 const ChequeDealFilter& CTickChartChequeRateModuleWnd::GetFilter() {
   CWnd* pane = GetOwnerPane();
@@ -140,6 +147,13 @@ int CTickChartChequeRateModuleWnd::GetTickFieldString(CStockKey* key, int series
   return v;
 }
 
+int CTickChartChequeRateModuleWnd::GetReferencePrice(CStockKey* key) {
+  if (!key || key != GetStockKey()) return CTickChartModuleWnd::GetReferencePrice(key);
+  int low = 0, high = 0;
+  if (!m_buckets.Range(&low, &high) || low == 0 || high == 0) return kNoValue;
+  return (high + low) / 2;
+}
+
 void CTickChartChequeRateModuleWnd::BuildSessionTable(CStockKey* key) {
   int times[4] = {0, 0, 0, 0};
   if (key)
@@ -184,6 +198,17 @@ LRESULT CTickChartChequeRateModuleWnd::OnFilterChanged(WPARAM, LPARAM) {
 
 IMPLEMENT_DYNCREATE(CTickChartChequeSymbolRateModuleWnd, CTickChartModuleWnd)
 IMPLEMENT_DYNCREATE(CTickChartChequeAccRateModuleWnd, CTickChartChequeSymbolRateModuleWnd)
+
+BEGIN_MESSAGE_MAP(CTickChartChequeSymbolRateModuleWnd, CTickChartModuleWnd)
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+void CTickChartChequeSymbolRateModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  // The keys go to the chart's pane (the tenor buttons may have had them), then the click is the
+  // chart's.
+  if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SetFocus();
+  CTickChartModuleWnd::OnLButtonDown(flags, pt);
+}
 
 CString CTickChartChequeSymbolRateModuleWnd::GetDataDate() {
   CStockKey* key = GetStockKey();

@@ -88,11 +88,15 @@ class CTickChartChequeRateModuleWnd : public CTickChartModuleWnd {
   BOOL FormatToolTipText(int area, const CToolChartPos& pos, CString* out) override;
   // The tools get the newest bucket, whatever its rate.
   BOOL AnchorLastBar(BOOL bind) override;
+  // The chart's own reference is the middle of its lowest and highest minute rates (none
+  // without buckets): the value axis spans the minutes' rates around it.
+  int GetReferencePrice(CStockKey* key) override;
   // Enabled or not, the keys go on to the pane.
   void OnToolsEnabled(BOOL enable) override;
 
  protected:
   afx_msg LRESULT OnFilterChanged(WPARAM, LPARAM);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -121,6 +125,12 @@ class CTickChartChequeSymbolRateModuleWnd : public CTickChartModuleWnd {
   // steps (ChequeRateEvenGrid); they read in three decimals.
   BOOL FillPriceGrid(CDC* dc, const RECT& plot, int e, int labels[10]) override;
   CString FormatPriceLabel(CStockKey* key, int v) override;
+  // The traded rates' axis shows the rates themselves whatever the label setting.
+  BOOL IsPercentLabel() override { return FALSE; }
+
+ protected:
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  DECLARE_MESSAGE_MAP()
 
  private:
   void PushDataDate();
@@ -129,6 +139,10 @@ class CTickChartChequeSymbolRateModuleWnd : public CTickChartModuleWnd {
 
 class CTickChartChequeAccRateModuleWnd : public CTickChartChequeSymbolRateModuleWnd {
   DECLARE_DYNCREATE(CTickChartChequeAccRateModuleWnd)
+
+ public:
+  // The underwritten rates' axis follows the label setting (change ratios with YLabel 2).
+  BOOL IsPercentLabel() override { return CTickChartWnd::IsPercentLabel(); }
 };
 
 class CTickChartPaneModuleWnd : public CTickPaneWnd {

@@ -399,6 +399,14 @@ TEST_F(DealViewTest, TheTenorButtonsSwitchTheRateChartAndShowItsDataDate) {
   CString query;
   EXPECT_TRUE(view->GetLinkQuery(query));
   EXPECT_EQ(query, CString("ri03.TW"));
+  // The underwritten rates follow the label setting.
+  view->GetPane().GetTickModeData()->SetYLabel(2);
+  EXPECT_GE(chart->PriceLabelText(chart->GetStockKey(), 15500).Find('%'), 0);
+  // A click on the chart gives the keys to its pane.
+  view->GetButtonBar().SetFocus();
+  chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+  EXPECT_EQ(::GetFocus(), view->GetPane().m_hWnd);
   view->DestroyWindow();  // the view deletes itself
 }
 
@@ -520,6 +528,9 @@ TEST_F(DealViewTest, TheRateChartsGridAndTheViewsFonts) {
   while (last + 1 < 10 && labels[last + 1] != kNV) ++last;
   EXPECT_EQ(chart->GetPriceTop(), labels[last]);
   EXPECT_EQ(CString("1.550"), chart->FormatPriceLabel(key, 15500));
+  // The traded rates stay rates with the change-ratio labels chosen.
+  view->GetPane().GetTickModeData()->SetYLabel(2);
+  EXPECT_EQ(CString("1.550"), chart->PriceLabelText(key, 15500));
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump();
@@ -579,4 +590,33 @@ TEST(ChequeRateSessions, TheFirstPeriodFollowsTheDeals) {
   EXPECT_EQ(41820u, s.ends[0]);
   const int none[4] = {0, 0, 0, 0};
   EXPECT_EQ(0, ChequeRateSessions(none, 7).Count());
+}
+
+// The deal chart's reference is the middle of its minutes' rates, not the quote's: the value
+// axis spans the minutes around it and the reference line lies inside; without an accepted deal
+// there is none. A click on the chart hands the keys to its pane.
+TEST_F(DealViewTest, TheDealChartsReferenceIsTheMiddleOfItsMinutes) {
+  src_.Deal(sym_, 9 * 3600 + 10, 15600, 10, QUOTE_SIDE_ASK, QuoteDealTerms{1, 2, 1, 10, 0});
+  src_.Deal(sym_, 9 * 3600 + 70, 16000, 10, QUOTE_SIDE_ASK, QuoteDealTerms{2, 2, 1, 10, 0});
+  view_ = new CTickChartChequeRateBaseModuleWnd;
+  ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 102));
+  view_->OnInitialUpdate();
+  Pump();
+  ASSERT_NE(Chart(), nullptr);
+  CStockKey* key = Chart()->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(15800, Chart()->GetReferencePrice(key));
+  EXPECT_LE(Chart()->GetPriceBottom(), 15600);
+  EXPECT_GE(Chart()->GetPriceTop(), 16000);
+  EXPECT_GT(Chart()->GetPriceBottom(), 15000);  // the quote's reference is not on the axis
+  EXPECT_NE(3, TickPricePosition(15800, Chart()->GetPriceTop(), Chart()->GetPriceBottom()));
+  // A click on the chart gives the keys back to its pane.
+  view_->GetFilterPage().SetFocus();
+  Chart()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  Chart()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+  EXPECT_EQ(::GetFocus(), view_->GetPane().m_hWnd);
+  CString text("10,1,30-3-1,2");  // no deal of paper class 3
+  view_->SendMessage(kTickFilterMsg, 0, reinterpret_cast<LPARAM>(&text));
+  EXPECT_EQ(0, Chart()->GetBuckets().Count());
+  EXPECT_EQ(kNV, Chart()->GetReferencePrice(key));
 }

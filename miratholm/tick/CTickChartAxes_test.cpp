@@ -1,0 +1,128 @@
+// The intraday chart's value axes: the price labels' texts and colours, the reference line and
+// the grid lines of the price and volume areas.
+#include <gtest/gtest.h>
+
+#include "miratholm/tick/TickPaneTestRig.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/text/QuoteValueText.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+
+using tick_test::TickPaneTest;
+
+// A price that prints like a limit price takes the limit's colours; others compare with the
+// reference price; ratio labels need a reference and a price.
+TEST_F(TickPaneTest, PriceLabelsTakeTheLimitColoursAndRatioTexts) {
+  Open(2);
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  CStockKey* key = chart->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  struct Case {
+    int price;
+    BOOL ratio;
+    BOOL drawn;
+    int fore, back;
+    const char* text;  // nullptr: the key's price text
+  } cases[] = {
+      {110000, FALSE, TRUE, 347, 31, nullptr}, {90000, FALSE, TRUE, 348, 33, nullptr},
+      {105000, FALSE, TRUE, 28, -1, nullptr},  {95000, FALSE, TRUE, 29, -1, nullptr},
+      {100000, FALSE, TRUE, 27, -1, nullptr},  {kTickNoValue, FALSE, TRUE, 27, -1, "--"},
+      {105000, TRUE, TRUE, 28, -1, "+5.00%"},   {kTickNoValue, TRUE, FALSE, 27, -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    CString text;
+    int fore = 0, back = 0;
+    ASSERT_EQ(c.drawn, chart->GetPriceLabelLook(key, c.price, c.ratio, &text, &fore, &back)) << c.price;
+    if (!c.drawn) continue;
+    EXPECT_EQ(c.fore, fore) << c.price;
+    EXPECT_EQ(c.back, back) << c.price;
+    CString want;
+    if (c.text) want = c.text;
+    else key->GetPriceString(c.price, want);
+    EXPECT_STREQ(want, text) << c.price;
+  }
+}
+
+// The reference price has its own dotted line and no grid line; other grid values have grid
+// lines of colour 73; the up-limit label stands on its background colour; the volume area's
+// non-zero labels have grid lines too, and its bars their own colour.
+TEST_F(TickPaneTest, PriceAndVolumeAxesDrawTheirGridAndReferenceLines) {
+  for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 500 * (i % 3), 5 + i);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(2);  // the day's limits
+    s.SetVolume(2);  // volumes below the prices
+    s.SetVolumeScale(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_EQ(110000, chart->GetPriceTop());
+  ASSERT_EQ(90000, chart->GetPriceBottom());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  chart->OnDraw(dc);
+  const RECT& p = l.pricePlot;
+  const auto count = [&](int y, int colour, const RECT& area) {
+    int n = 0;
+    for (int x = area.left + 1; x < area.right; ++x) n += dc->GetPixel(x, y) == host_.scheme.GetColor(colour);
+    return n;
+  };
+  // The two lines tell by their dots: the reference's come in pairs, the grid's one by one.
+  const auto pairs = [&](int y, int colour, const RECT& area) {
+    int n = 0;
+    for (int x = area.left + 1; x + 1 < area.right; ++x)
+      n += dc->GetPixel(x, y) == host_.scheme.GetColor(colour) && dc->GetPixel(x + 1, y) == host_.scheme.GetColor(colour);
+    return n;
+  };
+  const int width = p.right - p.left;
+  const int refY = chart->PriceToY(100000, p);
+  EXPECT_GT(pairs(refY, 90, p), width / 5);
+  int gridded = 0;
+  for (int i = 0; i < 10; ++i) {
+    const int v = chart->GetPriceGridValue(i);
+    if (v == kTickNoValue || v == 100000) continue;
+    const int y = chart->PriceToY(v, p);
+    if (y < p.top + 3 || y >= p.bottom - 1) continue;
+    EXPECT_GT(count(y, 73, p), width / 3) << v;
+    EXPECT_LT(pairs(y, 73, p), width / 10) << v;
+    ++gridded;
+  }
+  EXPECT_GT(gridded, 0);
+  // The up limit's label sits on colour 31 at the right edge of the label band.
+  const int topY = chart->PriceToY(110000, p);
+  bool limitBack = false;
+  for (int x = l.priceLabels.left; x < l.priceLabels.right && !limitBack; ++x)
+    limitBack = dc->GetPixel(x, topY) == host_.scheme.GetColor(31);
+  EXPECT_TRUE(limitBack);
+  const RECT& v = l.volumePlot;
+  ASSERT_GT(v.bottom, v.top);
+  int volumeGrid = 0;
+  for (int y = v.top + 1; y < v.bottom - 1; ++y) volumeGrid += count(y, 73, v) > 0;
+  EXPECT_GT(volumeGrid, 0);
+  // The bars stand in colour 75.
+  ASSERT_NE(host_.scheme.GetColor(75), host_.scheme.GetColor(33));
+  int bars = 0;
+  for (int y = v.top + 1; y < v.bottom - 1; ++y) bars += count(y, 75, v);
+  EXPECT_GT(bars, 0);
+}
+
+// Volume labels read as the quote shows the volume field: an index's volume in its large unit.
+TEST_F(TickPaneTest, VolumeLabelsReadAsTheQuotesVolume) {
+  Open(2);
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  CStockKey* key = nullptr;
+  ASSERT_TRUE(mgr_->CreateStockKey("TSE.TW", &key, 0));
+  CString want;
+  FormatStockFieldValue(key, &want, 123456789, SF_VOLUME, nullptr, 0);
+  EXPECT_STRNE("123456789", want);
+  EXPECT_STREQ(want, chart->VolumeLabelText(key, 123456789));
+  EXPECT_STREQ("123456789", chart->VolumeLabelText(nullptr, 123456789));
+  delete key;
+}
