@@ -27,6 +27,8 @@ BEGIN_MESSAGE_MAP(CQuoteListGridWnd, CGridWnd)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_SETCURSOR()
   ON_WM_MOUSEWHEEL()
   ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
@@ -221,6 +223,20 @@ void CQuoteListGridWnd::OnLButtonDown(UINT flags, CPoint pt) {
                                                              m_owner->m_fields[static_cast<size_t>(col)] == 2)
     mgr->OnMarkMouse(1, m_hWnd, &at, 0);
   CGridWnd::OnLButtonDown(flags, pt);
+}
+
+void CQuoteListGridWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  m_owner->OnGridDoubleClick(POINT{pt.x, pt.y});
+  CGridWnd::OnLButtonDblClk(flags, pt);
+}
+
+BOOL CQuoteListGridWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  // Over a cell the trade pane would take, the cursor its asking set stays.
+  if (hit == HTCLIENT && m_owner->OfferCell(pt, TRUE)) return TRUE;
+  return CGridWnd::OnSetCursor(wnd, hit, message);
 }
 
 BOOL CQuoteListGridWnd::OnMouseWheel(UINT, short delta, CPoint) {

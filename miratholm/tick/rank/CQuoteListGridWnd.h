@@ -4,7 +4,8 @@
 // the grid paints the header (the sort column's arrow) and the rows (alternate backgrounds, the
 // selection marker before the first column), and turns the mouse into the base grid's
 // notifications to the list: a header click (GRIDN_HEADERCLICK) sorts, a row click
-// (GRIDN_ROWCLICK) selects; the wheel pages the list (WM_VSCROLL), the context menu and the row
+// (GRIDN_ROWCLICK) selects, a double click opens a row's symbol (the name column) or offers the
+// cell to the trade pane (the others), whose cursor shows over a cell it takes; the wheel pages the list (WM_VSCROLL), the context menu and the row
 // tips are the list's. A column of width 0 is hidden and takes no room. UI thread only.
 #pragma once
 #include <vector>
@@ -38,6 +39,8 @@ class CQuoteListGridWnd : public CGridWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnMouseLeave();
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
