@@ -23,6 +23,11 @@ class CQuoteListGridWnd : public CGridWnd {
   // One column per width, titled with string titleBase + its index; a width of 0 hides it.
   void SetColumns(const std::vector<int>& widths, UINT titleBase);
   int GetHoverHeader() const { return m_hoverHeader; }
+  // The list position whose name the mouse is on (underlined in the symbol's colour); -1 none.
+  int GetHoverRow() const { return m_hoverRow; }
+  // The list position of a grid point on a row's name text (from the marker's indent to the
+  // text's end, the cell's right edge at the latest); -1 elsewhere.
+  int HitTestSymbolText(POINT pt);
   // The selection marker (">>", nothing in full-screen mode 2) that indents every first column.
   CString GetMarker();
 
@@ -48,7 +53,9 @@ class CQuoteListGridWnd : public CGridWnd {
 
  private:
   void SetHoverHeader(int col);
+  void SetHoverRow(int position);
   CTickSymbolListWnd* m_owner;
   int m_hoverHeader = -1;
+  int m_hoverRow = -1;
   bool m_tracking = false;
 };

@@ -1,6 +1,6 @@
 // The quote list grid of the comparison list over the simulated market: a double click on a
 // value cell hands that row's cell to the main frame's trade pane, whose cursor shows over the
-// cells it takes; the name column is no trade cell.
+// cells it takes; the name column is no trade cell. A name under the mouse is underlined.
 #include "miratholm/tick/rank/CQuoteListGridWnd.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/rank/TickRankTestRig.h"
@@ -72,6 +74,58 @@ TEST_F(ListGridTest, ADoubleClickOffersTheRowsCellToTheTradePane) {
   // The frame object is the host's: its window goes without it.
   ::SetWindowLongPtrA(host_.frame.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
   ::DestroyWindow(host_.frame.Detach());
+}
+
+// The mouse on a row's name underlines it in the symbol's colour; off the name the row is plain.
+TEST_F(ListGridTest, TheNameUnderTheMouseIsUnderlinedInTheSymbolsColour) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare, "2330.TW");
+  ASSERT_NE(nullptr, list);
+  CQuoteListGridWnd& grid = list->GetGrid();
+  ASSERT_GT(list->GetSymbols().size(), 2u);
+  RECT row, client;
+  ASSERT_TRUE(grid.GetRowRect(1, &row));
+  list->GetClientRect(&client);
+  CGridColumn name, value;
+  ASSERT_TRUE(grid.GetColumnInfo(0, &name));
+  ASSERT_TRUE(grid.GetColumnInfo(1, &value));
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  auto pixels = [&] {
+    list->DrawBackground(CDC::FromHandle(mem), 1);
+    std::vector<COLORREF> out;
+    for (LONG y = row.top; y < row.bottom; ++y)
+      for (LONG x = name.rect.left; x < name.rect.right; ++x) out.push_back(::GetPixel(mem, x, y));
+    return out;
+  };
+  auto move = [&](int x) {
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, (row.top + row.bottom) / 2));
+    return grid.GetHoverRow();
+  };
+  const std::vector<COLORREF> plain = pixels();
+  const CString marker = grid.GetMarker();
+  // Inside the name's text, just past the marker's indent.
+  CClientDC dc(&grid);
+  const int indent = marker.IsEmpty() ? 0 : static_cast<int>(dc.GetTextExtent(marker).cx);
+  EXPECT_EQ(list->GetTopRow() + 1, move(name.rect.left + indent + 6));
+  const std::vector<COLORREF> hovered = pixels();
+  const COLORREF want = GetSymbolColor(CString(list->GetShownSymbols()[1].c_str()), list->GetColorScheme());
+  int changed = 0, named = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] == hovered[i]) continue;
+    ++changed;
+    named += hovered[i] == want;
+  }
+  EXPECT_GT(changed, 3) << "a line under the name";
+  EXPECT_EQ(changed, named) << "drawn in the symbol's colour";
+  EXPECT_EQ(-1, move((value.rect.left + value.rect.right) / 2)) << "a value cell of the row";
+  EXPECT_EQ(-1, move(name.rect.left + 1)) << "the marker's indent";
+  EXPECT_EQ(plain, pixels());
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
 }
 
 }  // namespace
