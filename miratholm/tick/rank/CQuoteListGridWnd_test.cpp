@@ -76,6 +76,27 @@ TEST_F(ListGridTest, ADoubleClickOffersTheRowsCellToTheTradePane) {
   ::DestroyWindow(host_.frame.Detach());
 }
 
+// A page key moves the selection by a page and brings it to the top (as far as the list
+// reaches); a line key moves it by one and scrolls only to keep it in view.
+TEST_F(ListGridTest, PageKeysBringTheSelectionToTheTop) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare, "2330.TW");
+  ASSERT_NE(nullptr, list);
+  pane_->MoveWindow(0, 0, 600, 200);
+  Pump();
+  const int n = static_cast<int>(list->GetSymbols().size()), v = list->GetGrid().GetVisibleRowCount();
+  ASSERT_GT(v, 1);
+  ASSERT_GT(n, 3 * v);
+  const struct {
+    UINT key;
+    int sel, top;
+  } steps[] = {{VK_NEXT, v, v}, {VK_DOWN, v + 1, v}, {VK_PRIOR, 1, 1}, {VK_UP, 0, 0}, {VK_UP, 0, 0}};
+  for (const auto& s : steps) {
+    list->SendMessage(WM_KEYDOWN, s.key, 0);
+    EXPECT_EQ(s.sel, list->GetSelectedRow()) << s.key;
+    EXPECT_EQ(s.top, list->GetTopRow()) << s.key;
+  }
+}
+
 // The mouse on a row's name underlines it in the symbol's colour; off the name the row is plain.
 TEST_F(ListGridTest, TheNameUnderTheMouseIsUnderlinedInTheSymbolsColour) {
   auto* list = Open<CTickSymbolListWnd>(kTickKindCompare, "2330.TW");

@@ -483,7 +483,9 @@ void CTickSymbolListWnd::OnKeyDown(UINT ch, UINT, UINT) {
     default: return;
   }
   m_sel = std::clamp(sel, 0, n - 1);
-  if (m_sel < m_top) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel), nullptr);
+  // A page key brings the selected row to the top; a line key only into view.
+  if (ch == VK_PRIOR || ch == VK_NEXT) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel), nullptr);
+  else if (m_sel < m_top) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel), nullptr);
   else if (m_sel >= m_top + v) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel - v + 1), nullptr);
   InvalidateList();
   if (IsFrameInFullScreenMode2(this)) return;
