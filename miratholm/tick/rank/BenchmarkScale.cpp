@@ -171,7 +171,8 @@ bool BenchCalcRange(const BenchRangeInput& in, const BenchPriceSteps& steps, lon
     case 2: cls = limits ? 2 : 3; if (!limits) kind = 3; break;
     case 3: cls = 3; kind = 4; break;
     case 4: cls = 4; break;
-    default: cls = 3; break;
+    case 5: cls = 3; break;
+    default: return false;  // no scale of that number: no range
   }
   const long r = in.reference;
   if (cls == 2) {
@@ -224,12 +225,18 @@ bool BenchCalcRange(const BenchRangeInput& in, const BenchPriceSteps& steps, lon
   lo = steps.atOrBelow(lo);
   if (limits) hi = std::min(hi, in.upLimit), lo = std::max(lo, in.downLimit);
   lo = std::max(lo, steps.spread(0));
-  if (kind == 2) {
-    // Indices: whole units of the fourth digit from the left.
+  const int t = in.symbolType;
+  if (t == 2 || t == 3 || t == 4 || t == 15) {
+    // Indices: whole units of the bottom's fourth digit from the left (none below five digits).
     long u = 1;
-    for (long d = std::labs(lo); d >= 100000; d /= 10) u *= 10;
+    for (long d = std::labs(lo); d >= 10000; d /= 10) u *= 10;
     hi = (hi + u - 1) / u * u;
     lo = lo / u * u;
+  }
+  if (in.yScale == 1) {
+    // The first scale keeps inside each limit the symbol has.
+    if (Valid(in.upLimit) && in.upLimit > 0) hi = std::min(hi, in.upLimit);
+    lo = Valid(in.downLimit) && in.downLimit > 0 ? std::max(lo, in.downLimit) : std::max(lo, steps.spread(0));
   }
   if (hi <= lo) return false;
   *top = hi;

@@ -93,6 +93,35 @@ TEST(BenchmarkScale, RangesHoldTheReferenceAndEveryPrice) {
   EXPECT_FALSE(BenchCalcRange(lim, s, &top, &bottom));
 }
 
+// An index's range runs over whole units of its bottom's fourth digit from the left; a scale
+// setting of no known number gives no range.
+TEST(BenchmarkScale, IndexRangesRunOverWholeUnits) {
+  const BenchPriceSteps s = Fives();
+  const struct {
+    int type, scale;
+    long reference, unit;
+  } cases[] = {{2, 1, 12345, 10}, {15, 5, 12345, 10}, {3, 5, 1234565, 1000}};
+  for (const auto& c : cases) {
+    BenchRangeInput in;
+    in.symbolType = c.type;
+    in.yScale = c.scale;
+    in.reference = c.reference;
+    in.prices = {c.reference + c.reference / 200, c.reference - c.reference / 300};
+    long top = 0, bottom = 0;
+    ASSERT_TRUE(BenchCalcRange(in, s, &top, &bottom)) << c.type << " " << c.reference;
+    EXPECT_EQ(0, top % c.unit) << c.type << " " << top;
+    EXPECT_EQ(0, bottom % c.unit) << c.type << " " << bottom;
+    EXPECT_LT(bottom, c.reference);
+    EXPECT_GT(top, c.reference);
+  }
+  BenchRangeInput none;
+  none.symbolType = 2;
+  none.yScale = 6;
+  none.reference = 10000;
+  long top = 1, bottom = 1;
+  EXPECT_FALSE(BenchCalcRange(none, s, &top, &bottom));
+}
+
 TEST(BenchmarkScale, MappingsAndLabels) {
   EXPECT_EQ(99, BenchValueToY(100, 100, 200, 0, 100));
   EXPECT_EQ(0, BenchValueToY(200, 100, 200, 0, 100));
