@@ -507,10 +507,15 @@ BOOL CRankBase::HitTestRow(POINT pt, int* table, int* row) const {
   return FALSE;
 }
 
-void CRankBase::OnRowClick(int table, int row, BOOL) {
+void CRankBase::OnRowClick(int table, int row, BOOL dbl) {
   const Row& r = m_rows[table][static_cast<size_t>(row)];
-  if (r.symbol.IsEmpty()) return;
-  if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->NotifySelectedSymbol(r.symbol, CString(), CString());
+  // In the full screen without tool bars the rankings only show.
+  if (r.symbol.IsEmpty() || r.symbol == "--" || IsFrameInFullScreenMode2(this)) return;
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (!pane || !GetTickModeData()) return;
+  // A double click shows the symbol in the main frame's view; a click makes the linked panes follow.
+  if (dbl) pane->SyncSymbolToPage(&r.symbol, TRUE, TRUE, CString(), -1);
+  else pane->NotifySelectedSymbol(r.symbol, CString(), CString());
 }
 
 void CRankBase::OnLButtonDown(UINT, CPoint pt) {
