@@ -7,6 +7,7 @@
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/TickQuoteFields.h"
@@ -16,10 +17,18 @@
 
 IMPLEMENT_DYNCREATE(CBenchMarkWnd, CTickChildWnd)
 
+namespace {
+constexpr UINT kGroupSymbolMsg = 0x601;  // the page's symbol of the pane's synchronisation group
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CBenchMarkWnd, CTickChildWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
+  ON_MESSAGE(kGroupSymbolMsg, OnGroupSymbol)
 END_MESSAGE_MAP()
 
 namespace {
@@ -180,31 +189,89 @@ void CBenchMarkWnd::OnSize(UINT type, int cx, int cy) {
   Invalidate();
 }
 
-void CBenchMarkWnd::OnLButtonDown(UINT flags, CPoint pt) {
+BOOL CBenchMarkWnd::LinkTitle(POINT pt, BOOL open) {
   const RECT& t = m_titleRect;
-  if (!m_id.empty() && GetTickModeData() && pt.x >= t.left && pt.x < t.right && pt.y >= t.top && pt.y < t.bottom)
-    if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->NotifySelectedSymbol(m_id.c_str(), CString(), CString());
+  if (m_id.empty() || !GetBenchmarkKey() || !GetTickModeData() || pt.x < t.left || pt.x >= t.right || pt.y < t.top ||
+      pt.y >= t.bottom)
+    return FALSE;
+  const CString id(m_id.c_str());
+  if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->SyncSymbolToPage(&id, open, TRUE, CString(), -1);
+  return TRUE;
+}
+
+void CBenchMarkWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  LinkTitle(POINT{pt.x, pt.y}, FALSE);
   // A click on the chart makes it the pane's chart for the data inspector.
   const RECT& p = m_plot;
   if (pt.x >= p.left && pt.x < p.right && pt.y >= p.top && pt.y < p.bottom) TickChartTakeTools(this);
   CTickChildWnd::OnLButtonDown(flags, pt);
 }
 
+void CBenchMarkWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  // A double click on the title opens the benchmark; elsewhere it is the chart's.
+  if (!LinkTitle(POINT{pt.x, pt.y}, TRUE)) CTickChildWnd::OnLButtonDblClk(flags, pt);
+}
+
+void CBenchMarkWnd::SetTitleHot(BOOL hot) {
+  if (hot == m_hot) return;
+  m_hot = hot;
+  if (!m_hWnd) return;
+  InvalidateRect(&m_titleRect, FALSE);
+  UpdateWindow();
+}
+
+void CBenchMarkWnd::OnMouseMove(UINT flags, CPoint pt) {
+  if (!m_tracking) {
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+    m_tracking = ::TrackMouseEvent(&track) != FALSE;
+  }
+  const RECT& t = m_titleRect;
+  SetTitleHot(GetBenchmarkKey() && pt.x >= t.left && pt.x < t.right && pt.y >= t.top && pt.y < t.bottom);
+  CTickChildWnd::OnMouseMove(flags, pt);
+}
+
+void CBenchMarkWnd::OnMouseLeave() {
+  m_tracking = false;
+  SetTitleHot(FALSE);
+}
+
+LRESULT CBenchMarkWnd::OnGroupSymbol(WPARAM symbol, LPARAM) {
+  const char* text = reinterpret_cast<const char*>(symbol);
+  CTickModeData* md = GetTickModeData();
+  if (!text || !*text || !md || md->IsSymbolLocked()) return 0;
+  CString current;
+  md->GetSymbolID(&current);
+  if (current.CompareNoCase(text) == 0) return 0;
+  md->SetSymbolID(CString(text), TRUE, TRUE);
+  if (m_hWnd) {
+    Invalidate();
+    UpdateWindow();
+  }
+  return 0;
+}
+
 int CBenchMarkWnd::DrawTitle(CDC* dc, const RECT& client) {
   CTickModeData* md = GetTickModeData();
-  CStockKey* k = GetBenchmarkKey();
   CFontRef* font = md->GetLargerFont(0);
-  CString name;
-  k->GetName(name);
   CString text;
-  text.Format("%s(%s)", name.GetString(), m_id.c_str());
+  FormatSymbolName(&text, m_id.c_str(), "", md->GetShowSymbolID());
+  if (text.IsEmpty()) text = m_id.c_str();
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   const CSize size = dc->GetTextExtent(text);
-  RECT r = {client.left + 2, client.top, std::min(static_cast<int>(client.right), static_cast<int>(client.left) + 2 + size.cx),
+  RECT r = {client.left, client.top, std::min(static_cast<int>(client.right), static_cast<int>(client.left) + size.cx),
             client.top + size.cy};
-  dc->SetTextColor(GetSymbolColor(CString(m_id.c_str()), m_pScheme));
-  dc->DrawText(text, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-  m_titleRect = RECT{0, 0, r.right, size.cy + 2};
+  const COLORREF color = GetSymbolColor(CString(m_id.c_str()), m_pScheme);
+  dc->SetTextColor(color);
+  if (client.bottom - client.top >= size.cy)
+    dc->DrawText(text, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (size.cx > client.right - client.left ? DT_END_ELLIPSIS : 0));
+  if (m_hot) {
+    // The title reads as a link while the mouse is on it.
+    CPen pen(PS_SOLID, 1, color);
+    CPenSelector ps(dc, &pen);
+    dc->MoveTo(r.left, r.top + size.cy + 1);
+    dc->LineTo(r.right, r.top + size.cy + 1);
+  }
+  m_titleRect = RECT{0, 0, size.cx, size.cy + 2};
   return size.cy + 2;
 }
 
