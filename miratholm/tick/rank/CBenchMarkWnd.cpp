@@ -17,9 +17,6 @@
 
 IMPLEMENT_DYNCREATE(CBenchMarkWnd, CTickChildWnd)
 
-namespace {
-constexpr UINT kGroupSymbolMsg = 0x601;  // the page's symbol of the pane's synchronisation group
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CBenchMarkWnd, CTickChildWnd)
   ON_WM_CREATE()
@@ -28,7 +25,7 @@ BEGIN_MESSAGE_MAP(CBenchMarkWnd, CTickChildWnd)
   ON_WM_LBUTTONDBLCLK()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
-  ON_MESSAGE(kGroupSymbolMsg, OnGroupSymbol)
+  ON_MESSAGE(kTickSetSymbolMsg, OnGroupSymbol)
 END_MESSAGE_MAP()
 
 namespace {

@@ -77,7 +77,7 @@ TEST_F(BenchTitleTest, AGroupSymbolReachesTheSettingsUnlessLockedOrHeld) {
                {"2317.TW", false, "2317.TW"}};
   for (const auto& c : cases) {
     s.SetLockSymbol(c.locked ? 1 : 0);
-    bench->SendMessage(0x601, reinterpret_cast<WPARAM>(c.sent), 0);
+    bench->SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>(c.sent), 0);
     CString now;
     s.GetSymbolID(&now);
     EXPECT_STREQ(c.want, now.GetString()) << c.sent << " " << c.locked;
