@@ -293,3 +293,26 @@ std::vector<long> BenchLabels(long lo, long hi, long r, int height, int rowHeigh
   std::sort(out.begin(), out.end());
   return out;
 }
+
+BenchCells BenchLayoutCells(int W, int T, int V, int digit) {
+  const int need = std::max(1, T + V);
+  if ((W - 2 * digit) / need >= 3) return {3, (W - 2 * digit) / 3, digit};
+  // As many as fit with one pixel between them: each count leaves a gap fewer.
+  int n = 3;
+  while (n > 0) {
+    const int next = (W - (n - 1)) / need;
+    if (next >= n) break;
+    n = next;
+  }
+  n = std::max(n, 0);
+  const int gap = n > 1 ? std::max(1, std::min(digit, (W - n * need) / (n - 1))) : 1;
+  return {n, need, gap};
+}
+
+bool BenchCellBox(const BenchCells& cells, int c, int left, int right, int* l, int* r) {
+  if (c < 0 || c > cells.count) return false;
+  *l = left + c * (cells.width + cells.gap);
+  if (*l >= right) return false;
+  *r = c < cells.count ? std::min(*l + cells.width, right) : right;
+  return true;
+}

@@ -92,6 +92,21 @@ class CBenchMarkWnd : public CTickChildWnd {
   DECLARE_MESSAGE_MAP()
 
   int DrawSummaryTable(CDC* dc, RECT area);
+  // The summary table's texts, raw values, differences (with their colours) and the differences
+  // as their width is measured (unscaled); FALSE for a benchmark without the table.
+  struct Summary {
+    CString texts[3][3];
+    long raw[3][3];
+    CString diffs[3], measured[3];
+    int diffColor[3];
+  };
+  BOOL GetSummary(Summary* out);
+  // The widest title part (row titles) and value part (texts, differences, column titles).
+  static void SummaryWidths(CDC* dc, CFontRef* textFont, CFontRef* digitFont, const Summary& sum, int* T, int* V);
+  // The two tables' shared cell geometry for a width: the widest title part and value part over
+  // both tables, then the cells.
+  void MeasureTables(CDC* dc, int width);
+  static CString QuoteTitle(int field, int symbolType);
 
   BenchPriceSteps Steps() const;
   void Paint(CDC* dc);
@@ -121,5 +136,7 @@ class CBenchMarkWnd : public CTickChildWnd {
   std::vector<POINT> m_points;
   int m_labelHeight = 0;
   std::vector<CString> m_summary;
+  BenchCells m_cells;
+  int m_cellTitle = 0;
   CString m_strTip;
 };
