@@ -433,8 +433,26 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
     for (unsigned rows : m_levelRows) total += static_cast<int>(rows) + 2;
   }
   m_bNeedsScroll = visible < total;
-  if (!m_bNeedsScroll) {
+  const bool stock = GetStockKey() && GetStockKey()->GetSymbolType() == 1;
+  if (!m_bNeedsScroll && stock) {
     m_scroll.ShowWindow(SW_HIDE);
+    return;
+  }
+  RECT client;
+  GetClientRect(&client);
+  const BOOL full2 = GetTickModeData() && IsFrameInFullScreenMode2(this);
+  const int x = full2 ? r.right + 3 : r.right - 16;
+  // An emerging stock's bar runs from the client's top, beside its summary rows too.
+  const int top = maker ? static_cast<int>(client.top) + 1 : static_cast<int>(r.top);
+  m_scroll.MoveWindow(x, top, 16, std::max(0, static_cast<int>(r.bottom) - top));
+  if (!m_bNeedsScroll) {
+    // The quote and queue tables keep their bar in its place, without a range to scroll.
+    SCROLLINFO none = {};
+    none.cbSize = sizeof(none);
+    none.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    m_scroll.SetScrollInfo(&none, TRUE);
+    m_scroll.EnableWindow(FALSE);
+    m_scroll.ShowWindow(SW_SHOW);
     return;
   }
   SCROLLINFO si = {};
@@ -442,11 +460,7 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
   si.fMask = SIF_ALL;
   m_scroll.GetScrollInfo(&si);
   int pos = reason == 2 ? std::min(si.nPos, std::max(0, total - visible)) : 0;
-  RECT client;
-  GetClientRect(&client);
-  const BOOL full2 = GetTickModeData() && IsFrameInFullScreenMode2(this);
-  const int x = full2 ? r.right + 3 : r.right - 16;
-  m_scroll.MoveWindow(x, r.top, 16, std::max(0, static_cast<int>(r.bottom - r.top)));
+  m_scroll.EnableWindow(TRUE);
   SCROLLINFO set = {};
   set.cbSize = sizeof(set);
   set.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;

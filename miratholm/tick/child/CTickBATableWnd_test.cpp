@@ -393,6 +393,33 @@ TEST_F(BATableTest, AHongKongStockShowsItsBrokerQueue) {
   }
 }
 
+// Rows that all fit: a stock's table hides its bar, the makers' and the queue tables keep theirs
+// in place without a range and disabled; rows that do not fit scroll.
+TEST_F(BATableTest, TablesWhoseRowsFitHideOrDisableTheirBar) {
+  const struct {
+    const char* symbol;
+    int layout, height;
+    bool shown, enabled;
+  } cases[] = {{"2330.TW", 4, 900, false, false}, {"7631.TW", 1, 3000, true, false}, {"7631.TW", 1, 300, true, true}};
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Open(c.layout, c.symbol, 400, c.height));
+    CTickBATableWnd* t = Table();
+    ASSERT_NE(nullptr, t);
+    t->RedrawNow();
+    Pump();
+    CWnd& bar = t->GetScrollBar();
+    EXPECT_EQ(c.shown, bar.IsWindowVisible() != FALSE) << c.symbol << " " << c.height;
+    if (c.shown) {
+      EXPECT_EQ(c.enabled, bar.IsWindowEnabled() != FALSE) << c.symbol << " " << c.height;
+      RECT r;
+      bar.GetWindowRect(&r);
+      EXPECT_EQ(16, r.right - r.left);
+    }
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+  }
+}
+
 // An emerging-board stock's table is its makers' quote cards: at most 20 a side, both columns
 // scrolled together, each card the maker's number, its name and telephone from the makers' table
 // and its price.
