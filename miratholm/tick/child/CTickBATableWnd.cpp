@@ -1239,6 +1239,18 @@ void CTickBATableWnd::DrawLabelCell(const Cell& c) {
   c.dc->SetTextColor(oldText);
 }
 
+COLORREF CTickBATableWnd::ValueCellColor(int f, long v, COLORREF* back, BOOL* special) {
+  *special = FALSE;
+  *back = m_pScheme->GetColor(kColBack);
+  const bool stat = (f >= 40 && f <= 43) || f == 97 || f == 98 || (f >= 115 && f <= 120) || f == 122 || f == 123 ||
+                    f == 311;
+  if (stat) return StatColor(m_pScheme, f, v);
+  COLORREF color = m_pScheme->GetColor(kColFlat);
+  const bool price = (f >= 17 && f <= 21) || (f >= 27 && f <= 31);
+  if (price && !Missing(v) && v != 0) GetPriceColors(static_cast<int>(v), &color, back, special);
+  return color;
+}
+
 void CTickBATableWnd::DrawValueCell(const Cell& c) {
   CTickModeData* md = GetTickModeData();
   if (!md || !m_pScheme || !GetStockKey()) return;
@@ -1247,13 +1259,9 @@ void CTickBATableWnd::DrawValueCell(const Cell& c) {
   const bool stat = (f >= 40 && f <= 43) || f == 97 || f == 98 || (f >= 115 && f <= 120) || f == 122 || f == 123 ||
                     f == 311;
   CString text = stat ? StatValueText(c, &v) : ValueText(f, c.detailTotals, &v);
-  COLORREF color = m_pScheme->GetColor(kColFlat);
-  COLORREF back = m_pScheme->GetColor(kColBack);
+  COLORREF back = 0;
   BOOL special = FALSE;
-  const bool price = (f >= 17 && f <= 21) || (f >= 27 && f <= 31);
-  if (stat) color = StatColor(m_pScheme, f, v);
-  else if (price && !Missing(v) && v != 0) GetPriceColors(static_cast<int>(v), &color, &back, &special);
-  else if (!Missing(v) && !price) color = m_pScheme->GetColor(kColText);
+  const COLORREF color = ValueCellColor(f, v, &back, &special);
   CFontRef* font = md->GetFont(1);
   CFontSelector fs(c.dc, font ? font->GetFont() : nullptr);
   RECT r = c.rc;
