@@ -245,6 +245,31 @@ TEST_F(TickQuoteTest, TheLastPriceMarksDataThatIsNotLive) {
   }
 }
 
+// The depth table's header shows the symbol's notice beside its labels: attention ('1') a down
+// arrow at the bid label, disposition ('2') an up arrow at the ask label, none without a notice.
+TEST_F(TickQuoteTest, TheDepthHeaderShowsTheNoticeArrow) {
+  Open();
+  src_.Book(sym_, 99500, 12, 100500, 30);
+  Pump();
+  const struct {
+    char notice;
+    int field;
+    const char* mark;
+  } cases[] = {{'1', 17, "v"}, {'2', 27, "^"}, {'0', 0, ""}};
+  for (const auto& c : cases) {
+    src_.Notice(sym_, c.notice);
+    Pump();
+    Quote()->Invalidate();
+    Paint();
+    std::vector<std::pair<int, std::string>> marks;
+    for (const CTickQuoteWnd::Item& item : Quote()->GetItems())
+      if (!item.value && (item.look == "v" || item.look == "^")) marks.emplace_back(item.field, item.look);
+    const std::vector<std::pair<int, std::string>> want =
+        c.field ? std::vector<std::pair<int, std::string>>{{c.field, c.mark}} : std::vector<std::pair<int, std::string>>{};
+    EXPECT_EQ(want, marks) << c.notice;
+  }
+}
+
 // An index's lower rows read the market: advancing and declining issues with those at the limit,
 // the deals, the order counts in ten thousands and the lots per order.
 TEST_F(TickQuoteTest, AnIndexShowsTheMarketsBreadthAndOrders) {
