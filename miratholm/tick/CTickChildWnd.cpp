@@ -527,8 +527,9 @@ void CTickChildWnd::DrawRatioBar(CDC* dc, CColorScheme* scheme, const CString& r
   dc->SetTextColor(oldText);
 }
 
-BOOL CTickChildWnd::OfferQuoteToTradePane(int field, BOOL test) {
-  CStockKey* key = GetStockKey();
+BOOL CTickChildWnd::OfferQuoteToTradePane(int field, BOOL test) { return OfferQuoteToTradePane(GetStockKey(), field, test); }
+
+BOOL CTickChildWnd::OfferQuoteToTradePane(CStockKey* key, int field, BOOL test) {
   CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
   if (!key || field == 0 || !frame || !frame->GetSafeHwnd()) return FALSE;
   CQuoteTradeOffer offer;

@@ -107,6 +107,8 @@ class CTickChildWnd : public CToolPaneBase {
   // Offers a value cell of the pane's symbol to the main frame's trade pane (test: only asks
   // whether it would take it; the frame then shows its trade cursor). TRUE when taken.
   BOOL OfferQuoteToTradePane(int field, BOOL test);
+  // The same for a cell of another symbol's key (a list's row).
+  BOOL OfferQuoteToTradePane(CStockKey* key, int field, BOOL test);
   // The field of the value cell under a client point; 0 when none (the default). A double click
   // on one offers it to the trade pane, and the cursor over one shows whether it would be taken.
   virtual int HitTest(POINT pt) const;

@@ -6,6 +6,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -444,6 +445,32 @@ void CTickQuoteWnd::DrawLabel(CDC* dc, RECT cell, int field, UINT align) {
   dc->SetBkColor(oldBack);
 }
 
+int CTickQuoteWnd::DepthArrowWidth(CDC* dc) {
+  CStockKey* key = GetStockKey();
+  if (!key || key->GetSymbolType() == 12) return 0;
+  const int notice = static_cast<int>(key->GetField(SF_NOTICE));
+  return notice == '1' || notice == '2' ? GetTextWidthCached(dc, 1, "s", FALSE) : 0;
+}
+
+void CTickQuoteWnd::DrawDepthLabel(CDC* dc, RECT cell, int field) {
+  DrawLabel(dc, cell, field, DT_RIGHT);
+  CStockKey* key = GetStockKey();
+  CClientDC measure(this);
+  CDC* mdc = dc ? dc : &measure;
+  const int w = DepthArrowWidth(mdc);
+  const int notice = static_cast<int>(key->GetField(SF_NOTICE));
+  const bool down = field == 17 && notice == '1', up = field == 27 && notice == '2';
+  if (w <= 0 || (!down && !up)) return;
+  // Just left of the right-aligned label.
+  const int tw = GetTextWidthCached(mdc, 0, FieldLabel(field, key->GetSymbolType()), FALSE);
+  const int right = std::max(static_cast<int>(cell.left), static_cast<int>(cell.right) - tw);
+  const RECT mark = Rect(std::max(static_cast<int>(cell.left), right - w), cell.top, right, cell.bottom);
+  Record(mark, field, false, up ? "^" : "v");
+  if (!dc || mark.right <= mark.left) return;
+  const int h = mark.bottom - mark.top - 4;
+  DrawUpDownArrow(dc, up, m_pScheme->GetColor(up ? kTqUp : kTqDown), mark.left, mark.top + 2, mark.right - mark.left, h, h);
+}
+
 void CTickQuoteWnd::DrawValue(CDC* dc, RECT cell, int field) {
   CStockKey* key = GetStockKey();
   if (field == 1000) {
@@ -600,8 +627,9 @@ void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows, int wideRows) {
     w[1] = std::max(w[1], vw(17 + k));
     w[2] = std::max(w[2], vw(27 + k));
   }
-  w[1] = std::max(w[1], GetTextWidthCached(mdc, 0, TickQuoteFieldLabel(17, t), FALSE));
-  w[2] = std::max(w[2], GetTextWidthCached(mdc, 0, TickQuoteFieldLabel(27, t), FALSE));
+  const int arrow = DepthArrowWidth(mdc);
+  w[1] = std::max(w[1], GetTextWidthCached(mdc, 0, TickQuoteFieldLabel(17, t), FALSE) + arrow);
+  w[2] = std::max(w[2], GetTextWidthCached(mdc, 0, TickQuoteFieldLabel(27, t), FALSE) + arrow);
   const int W = area.right - area.left;
   // The wide form: bars as wide as three price columns, shrunk pixel by pixel to fit.
   int bar = std::max(50, 3 * std::max(w[1], w[2]));
@@ -626,8 +654,8 @@ void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows, int wideRows) {
       }
       if (r == 0) {
         DrawValue(dc, cell[0], 106);
-        DrawLabel(dc, cell[2], 17, DT_RIGHT);
-        DrawLabel(dc, cell[3], 27, DT_RIGHT);
+        DrawDepthLabel(dc, cell[2], 17);
+        DrawDepthLabel(dc, cell[3], 27);
         DrawValue(dc, cell[5], 107);
         continue;
       }
@@ -674,8 +702,8 @@ void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows, int wideRows) {
     }
     if (r == 0) {
       DrawValue(dc, cell[0], 106);
-      DrawLabel(dc, cell[1], 17, DT_RIGHT);
-      DrawLabel(dc, cell[2], 27, DT_RIGHT);
+      DrawDepthLabel(dc, cell[1], 17);
+      DrawDepthLabel(dc, cell[2], 27);
       DrawValue(dc, cell[3], 107);
       continue;
     }

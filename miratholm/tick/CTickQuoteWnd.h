@@ -104,6 +104,11 @@ class CTickQuoteWnd : public CTickChildWnd {
   // one, at most the book's 5) and the header, read on the first paint after a symbol change.
   int FuturesDepthRows();
   void DrawLabel(CDC* dc, RECT cell, int field, UINT align);
+  // A depth-table header label (17 or 27), right-aligned, with the arrow of the symbol's notice
+  // (field 12) beside it: '1' a down arrow at the bid label, '2' an up arrow at the ask label.
+  void DrawDepthLabel(CDC* dc, RECT cell, int field);
+  // The width of that arrow's place when the notice shows one; 0 otherwise.
+  int DepthArrowWidth(CDC* dc);
   void DrawValue(CDC* dc, RECT cell, int field);
   void Record(const RECT& rc, int field, bool value, const std::string& look);
   // Table kind 6 (CTickQuoteWndHK.cpp): laid out while it paints.

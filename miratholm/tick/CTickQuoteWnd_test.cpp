@@ -21,6 +21,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -216,6 +217,57 @@ TEST_F(TickQuoteTest, FieldsShowTheKeysValuesInTheirColours) {
   EXPECT_EQ(34, TickLargestLevelVolume(key));
   // The side totals of the header show in parentheses: the five bid volumes together.
   EXPECT_EQ("(70)", std::string(TickQuoteFieldCell(key, 106).text));
+}
+
+// While the market trades, the last price's mark says first when its data is not live: end of
+// day, delayed; live data shows its move against the previous deal.
+TEST_F(TickQuoteTest, TheLastPriceMarksDataThatIsNotLive) {
+  Open();
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  src_.Deal(sym_, 32460, 100500, 7, QUOTE_SIDE_BID);
+  src_.Deal(sym_, 32520, 101000, 7, QUOTE_SIDE_BID);
+  Pump();
+  struct Restore {
+    ~Restore() { CExchAuthUtil::ClearRights(); }
+  } restore;
+  const struct {
+    int right;
+    const char* mark;
+    int color;
+  } cases[] = {{EXCH_RIGHT_EOD, "e", 546}, {EXCH_RIGHT_DELAY, "d", 545}, {EXCH_RIGHT_RT, "^", kTqUp}};
+  for (const auto& c : cases) {
+    CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, c.right, 15);
+    const TickQuoteCell last = TickQuoteFieldCell(key, 48);
+    EXPECT_EQ(c.mark, std::string(last.mark)) << c.right;
+    EXPECT_EQ(c.color, last.markColor) << c.right;
+    EXPECT_EQ("1010.00", std::string(last.text)) << c.right;
+  }
+}
+
+// The depth table's header shows the symbol's notice beside its labels: attention ('1') a down
+// arrow at the bid label, disposition ('2') an up arrow at the ask label, none without a notice.
+TEST_F(TickQuoteTest, TheDepthHeaderShowsTheNoticeArrow) {
+  Open();
+  src_.Book(sym_, 99500, 12, 100500, 30);
+  Pump();
+  const struct {
+    char notice;
+    int field;
+    const char* mark;
+  } cases[] = {{'1', 17, "v"}, {'2', 27, "^"}, {'0', 0, ""}};
+  for (const auto& c : cases) {
+    src_.Notice(sym_, c.notice);
+    Pump();
+    Quote()->Invalidate();
+    Paint();
+    std::vector<std::pair<int, std::string>> marks;
+    for (const CTickQuoteWnd::Item& item : Quote()->GetItems())
+      if (!item.value && (item.look == "v" || item.look == "^")) marks.emplace_back(item.field, item.look);
+    const std::vector<std::pair<int, std::string>> want =
+        c.field ? std::vector<std::pair<int, std::string>>{{c.field, c.mark}} : std::vector<std::pair<int, std::string>>{};
+    EXPECT_EQ(want, marks) << c.notice;
+  }
 }
 
 // An index's lower rows read the market: advancing and declining issues with those at the limit,

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/text/LargeNumber.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
@@ -206,7 +208,14 @@ TickQuoteCell TickQuoteFieldCell(CStockKey* key, int f) {
     if (!Missing(v) && v != 0) {
       CString status;
       key->GetFieldString(5, status);
-      if (status == "1") c.mark = "s", c.markColor = kTqFlat;
+      // While the market trades, data that is not live says so first: end of day, delayed, or a
+      // Taiwan market closed before its quote shows the close.
+      const int exch = key->GetExchID(), market = static_cast<int>(key->GetField(SF_MARKETSTATE));
+      const BOOL trading = CExchAuthUtil::IsInTradingTime(static_cast<int>(key->GetField(SF_STATE)));
+      if (trading && CExchAuthUtil::IsEOD(exch, market)) c.mark = "e", c.markColor = 546;
+      else if (trading && CExchAuthUtil::IsDelay(exch, market).first) c.mark = "d", c.markColor = 545;
+      else if (trading && CExchAuthUtil::IsTWClose(exch, market)) c.mark = "c", c.markColor = 547;
+      else if (status == "1") c.mark = "s", c.markColor = kTqFlat;
       else if (status == "2") c.mark = "!", c.markColor = 447;
       else if (status == "4" || IsSpecialQuoteSymbol(key)) c.mark = "*", c.markColor = 451;
       else if (status == "5") c.mark = "#", c.markColor = 451;

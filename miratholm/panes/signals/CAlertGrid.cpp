@@ -229,7 +229,7 @@ BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
   }
   {
     std::vector<int> chosen;
-    settings->GetTriggerSources(chosen);
+    settings->GetActiveTriggerSources(chosen);
     std::lock_guard<std::mutex> lock(m_sourceMu);
     m_sourceNames.clear();
     CMonitorSourceKinds* kinds = GetMonitorSourceKinds(0);
@@ -619,7 +619,7 @@ int CAlertGrid::ChooseTriggerSources() {
   std::vector<int> available;
   if (kinds->ListAvailable(available)) return 2;
   std::vector<int> chosen;
-  m_pSettings->GetTriggerSources(chosen);
+  m_pSettings->GetActiveTriggerSources(chosen);
   std::vector<CSourceCheckListDlg::Item> items;
   std::vector<std::pair<CString, int>> numbers;
   for (int n = 0; n < kTriggerSourceCount; ++n) {

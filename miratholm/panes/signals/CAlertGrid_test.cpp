@@ -518,18 +518,18 @@ TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
   ASSERT_TRUE(handle->AddRecord(record("2330.TW", 0, 1)));
   ASSERT_TRUE(handle->AddRecord(record("2317.TW", 1, 2)));
   struct {
-    std::vector<int> chosen;
+    std::vector<int> chosen;  // none: the settings as made, both sources configured
     bool zeroAvailable;
     std::vector<CString> want;  // after the history and one new alert of each source
   } cases[] = {{{}, true, {"1101.TW", "0050.TW", "2317.TW", "2330.TW"}},
                {{1}, true, {"0050.TW", "2317.TW"}},
                {{0}, true, {"1101.TW", "2330.TW"}},
-               {{0}, false, {}}};
+               {{}, false, {"0050.TW", "2317.TW"}}};
   int seq = 10;
   for (const auto& c : cases) {
     SetTriggerSourceZeroCheck([&c] { return c.zeroAvailable; });
     VURModeData settings;
-    settings.SetTriggerSources(c.chosen);
+    if (!c.chosen.empty()) settings.SetTriggerSources(c.chosen);
     ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
     usertest::Pump();
     grid.OnAlertItem(record("0050.TW", 1, ++seq));

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "miratholm/common/paint/FieldColor.h"
 #include "platform/mfc/CDC.h"
@@ -14,6 +16,8 @@
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -264,6 +268,44 @@ TEST_F(OddChartTest, TheDealUnderTheToolsAndTheInspector) {
   EXPECT_EQ(CString("09:30:00"), c->GetTips().GetText(0));
   EXPECT_TRUE(c->GetTips().IsShown(1));
   EXPECT_FALSE(c->GetToolTipText(right).IsEmpty());
+}
+
+namespace {
+std::vector<std::pair<WPARAM, LPARAM>> g_toolNotices;
+WNDPROC g_frameProc = nullptr;
+LRESULT CALLBACK ToolNoticeSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PANE_MODE_CHANGED) {
+    g_toolNotices.emplace_back(w, l);
+    return 0;
+  }
+  return ::CallWindowProcA(g_frameProc, h, m, w, l);
+}
+}  // namespace
+
+// A double click on the body turns the data inspector on, the next one off; the main frame hears
+// of each choice for its tool bar.
+TEST_F(OddChartTest, ADoubleClickTogglesTheInspectorAndTellsTheFrame) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  g_frameProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrA(host_.frame.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ToolNoticeSpy)));
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100500, 120);
+  Pump();
+  Paint();
+  const RECT body = c->GetBodyRect();
+  const LPARAM inside = MAKELPARAM((body.left + body.right) / 2, (body.top + body.bottom) / 2);
+  g_toolNotices.clear();
+  c->SendMessage(WM_LBUTTONDBLCLK, 0, inside);
+  EXPECT_TRUE(tools.IsInspectorSelected());
+  c->SendMessage(WM_LBUTTONDBLCLK, 0, inside);
+  EXPECT_FALSE(tools.IsInspectorSelected());
+  EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{13, 1}, {0, 1}}), g_toolNotices);
+  ::SetWindowLongPtrA(host_.frame.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+  ::DestroyWindow(host_.frame.Detach());
 }
 
 // The watermark over the body names a halted symbol, a delayed market with its minutes, and a

@@ -12,8 +12,10 @@
 #include "miratholm/common/controls/ToolTipText.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/COddTickChart.h"
@@ -522,6 +524,10 @@ void COddTickChart::OnLButtonDblClk(UINT flags, CPoint pt) {
   if (CTickChildWnd* chart = pane->GetChartWnd()) mgr->ReleaseWnd(chart);
   const int type = mgr->IsInspectorSelected() ? kToolModify : kToolInspector;
   mgr->SelectTool(type);
+  // The main frame's tool bar follows the choice.
+  if (IPaintHost* host = GetPaintHost())
+    if (CFrameWnd* frame = host->FindOwnerFrame(pane); frame && frame->m_hWnd)
+      frame->SendMessage(WM_PANE_MODE_CHANGED, static_cast<WPARAM>(type), 1);
   if (type == kToolInspector) {
     TickChartTakeTools(this);
     MoveInspectorToLastTick(TRUE);

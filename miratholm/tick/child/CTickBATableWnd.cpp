@@ -433,8 +433,26 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
     for (unsigned rows : m_levelRows) total += static_cast<int>(rows) + 2;
   }
   m_bNeedsScroll = visible < total;
-  if (!m_bNeedsScroll) {
+  const bool stock = GetStockKey() && GetStockKey()->GetSymbolType() == 1;
+  if (!m_bNeedsScroll && stock) {
     m_scroll.ShowWindow(SW_HIDE);
+    return;
+  }
+  RECT client;
+  GetClientRect(&client);
+  const BOOL full2 = GetTickModeData() && IsFrameInFullScreenMode2(this);
+  const int x = full2 ? r.right + 3 : r.right - 16;
+  // An emerging stock's bar runs from the client's top, beside its summary rows too.
+  const int top = maker ? static_cast<int>(client.top) + 1 : static_cast<int>(r.top);
+  m_scroll.MoveWindow(x, top, 16, std::max(0, static_cast<int>(r.bottom) - top));
+  if (!m_bNeedsScroll) {
+    // The quote and queue tables keep their bar in its place, without a range to scroll.
+    SCROLLINFO none = {};
+    none.cbSize = sizeof(none);
+    none.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    m_scroll.SetScrollInfo(&none, TRUE);
+    m_scroll.EnableWindow(FALSE);
+    m_scroll.ShowWindow(SW_SHOW);
     return;
   }
   SCROLLINFO si = {};
@@ -442,11 +460,7 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
   si.fMask = SIF_ALL;
   m_scroll.GetScrollInfo(&si);
   int pos = reason == 2 ? std::min(si.nPos, std::max(0, total - visible)) : 0;
-  RECT client;
-  GetClientRect(&client);
-  const BOOL full2 = GetTickModeData() && IsFrameInFullScreenMode2(this);
-  const int x = full2 ? r.right + 3 : r.right - 16;
-  m_scroll.MoveWindow(x, r.top, 16, std::max(0, static_cast<int>(r.bottom - r.top)));
+  m_scroll.EnableWindow(TRUE);
   SCROLLINFO set = {};
   set.cbSize = sizeof(set);
   set.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -1225,6 +1239,18 @@ void CTickBATableWnd::DrawLabelCell(const Cell& c) {
   c.dc->SetTextColor(oldText);
 }
 
+COLORREF CTickBATableWnd::ValueCellColor(int f, long v, COLORREF* back, BOOL* special) {
+  *special = FALSE;
+  *back = m_pScheme->GetColor(kColBack);
+  const bool stat = (f >= 40 && f <= 43) || f == 97 || f == 98 || (f >= 115 && f <= 120) || f == 122 || f == 123 ||
+                    f == 311;
+  if (stat) return StatColor(m_pScheme, f, v);
+  COLORREF color = m_pScheme->GetColor(kColFlat);
+  const bool price = (f >= 17 && f <= 21) || (f >= 27 && f <= 31);
+  if (price && !Missing(v) && v != 0) GetPriceColors(static_cast<int>(v), &color, back, special);
+  return color;
+}
+
 void CTickBATableWnd::DrawValueCell(const Cell& c) {
   CTickModeData* md = GetTickModeData();
   if (!md || !m_pScheme || !GetStockKey()) return;
@@ -1233,13 +1259,9 @@ void CTickBATableWnd::DrawValueCell(const Cell& c) {
   const bool stat = (f >= 40 && f <= 43) || f == 97 || f == 98 || (f >= 115 && f <= 120) || f == 122 || f == 123 ||
                     f == 311;
   CString text = stat ? StatValueText(c, &v) : ValueText(f, c.detailTotals, &v);
-  COLORREF color = m_pScheme->GetColor(kColFlat);
-  COLORREF back = m_pScheme->GetColor(kColBack);
+  COLORREF back = 0;
   BOOL special = FALSE;
-  const bool price = (f >= 17 && f <= 21) || (f >= 27 && f <= 31);
-  if (stat) color = StatColor(m_pScheme, f, v);
-  else if (price && !Missing(v) && v != 0) GetPriceColors(static_cast<int>(v), &color, &back, &special);
-  else if (!Missing(v) && !price) color = m_pScheme->GetColor(kColText);
+  const COLORREF color = ValueCellColor(f, v, &back, &special);
   CFontRef* font = md->GetFont(1);
   CFontSelector fs(c.dc, font ? font->GetFont() : nullptr);
   RECT r = c.rc;

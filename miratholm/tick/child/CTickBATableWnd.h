@@ -151,6 +151,9 @@ class CTickBATableWnd : public CTickChildWnd {
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
   BOOL IsAvailable() override;
+  // The text colour of a value cell of a field and value (and, for a price on a limit, its
+  // background): the price rule for level prices, the statistics' colours, 27 otherwise.
+  COLORREF ValueCellColor(int field, long value, COLORREF* back, BOOL* special);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);

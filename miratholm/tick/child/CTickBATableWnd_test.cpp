@@ -164,6 +164,32 @@ TEST_F(BATableTest, DetailListsFollowTheBook) {
   EXPECT_EQ(24, t->GetMaxLevelVolume());
 }
 
+// Value cells: the level prices by the price rule (a limit price on its background), the volumes
+// and totals in colour 27, the statistics by their sign.
+TEST_F(BATableTest, ValueCellsTakeTheirFieldsColours) {
+  Open(1);
+  CTickBATableWnd* t = Table();
+  ASSERT_NE(nullptr, t);
+  src_.Book(sym_, 100000, 10, 100050, 20);
+  Pump();
+  CColorScheme* scheme = t->GetColorScheme();
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  const long up = key->GetField(10);
+  const struct {
+    int field;
+    long value;
+    int color, back;
+  } cases[] = {{22, 10, 27, 20}, {32, 20, 27, 20}, {106, 60, 27, 20}, {17, static_cast<long>(static_cast<int>(0x80000000u)), 27, 20},
+               {17, up, 347, 31}, {115, 3, 28, 20},   {115, -3, 29, 20}};
+  for (const auto& c : cases) {
+    COLORREF back = 0;
+    BOOL special = FALSE;
+    EXPECT_EQ(scheme->GetColor(c.color), t->ValueCellColor(c.field, c.value, &back, &special)) << c.field;
+    EXPECT_EQ(scheme->GetColor(c.back), back) << c.field;
+  }
+}
+
 // Wide enough for 50-pixel bars and volumes to scale: the wide form; a narrow pane or an empty
 // book: the four-column form.
 TEST_F(BATableTest, FormFollowsWidthAndVolumes) {
@@ -390,6 +416,33 @@ TEST_F(BATableTest, AHongKongStockShowsItsBrokerQueue) {
       return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
     };
     EXPECT_TRUE(same(left, r.left) && same(right, r.right)) << r.leftW << " " << left.right << " " << right.left;
+  }
+}
+
+// Rows that all fit: a stock's table hides its bar, the makers' and the queue tables keep theirs
+// in place without a range and disabled; rows that do not fit scroll.
+TEST_F(BATableTest, TablesWhoseRowsFitHideOrDisableTheirBar) {
+  const struct {
+    const char* symbol;
+    int layout, height;
+    bool shown, enabled;
+  } cases[] = {{"2330.TW", 4, 900, false, false}, {"7631.TW", 1, 3000, true, false}, {"7631.TW", 1, 300, true, true}};
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Open(c.layout, c.symbol, 400, c.height));
+    CTickBATableWnd* t = Table();
+    ASSERT_NE(nullptr, t);
+    t->RedrawNow();
+    Pump();
+    CWnd& bar = t->GetScrollBar();
+    EXPECT_EQ(c.shown, bar.IsWindowVisible() != FALSE) << c.symbol << " " << c.height;
+    if (c.shown) {
+      EXPECT_EQ(c.enabled, bar.IsWindowEnabled() != FALSE) << c.symbol << " " << c.height;
+      RECT r;
+      bar.GetWindowRect(&r);
+      EXPECT_EQ(16, r.right - r.left);
+    }
+    pane_->DestroyWindow();
+    pane_ = nullptr;
   }
 }
 

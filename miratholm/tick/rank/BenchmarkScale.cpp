@@ -171,7 +171,8 @@ bool BenchCalcRange(const BenchRangeInput& in, const BenchPriceSteps& steps, lon
     case 2: cls = limits ? 2 : 3; if (!limits) kind = 3; break;
     case 3: cls = 3; kind = 4; break;
     case 4: cls = 4; break;
-    default: cls = 3; break;
+    case 5: cls = 3; break;
+    default: return false;  // no scale of that number: no range
   }
   const long r = in.reference;
   if (cls == 2) {
@@ -224,12 +225,18 @@ bool BenchCalcRange(const BenchRangeInput& in, const BenchPriceSteps& steps, lon
   lo = steps.atOrBelow(lo);
   if (limits) hi = std::min(hi, in.upLimit), lo = std::max(lo, in.downLimit);
   lo = std::max(lo, steps.spread(0));
-  if (kind == 2) {
-    // Indices: whole units of the fourth digit from the left.
+  const int t = in.symbolType;
+  if (t == 2 || t == 3 || t == 4 || t == 15) {
+    // Indices: whole units of the bottom's fourth digit from the left (none below five digits).
     long u = 1;
-    for (long d = std::labs(lo); d >= 100000; d /= 10) u *= 10;
+    for (long d = std::labs(lo); d >= 10000; d /= 10) u *= 10;
     hi = (hi + u - 1) / u * u;
     lo = lo / u * u;
+  }
+  if (in.yScale == 1) {
+    // The first scale keeps inside each limit the symbol has.
+    if (Valid(in.upLimit) && in.upLimit > 0) hi = std::min(hi, in.upLimit);
+    lo = Valid(in.downLimit) && in.downLimit > 0 ? std::max(lo, in.downLimit) : std::max(lo, steps.spread(0));
   }
   if (hi <= lo) return false;
   *top = hi;
@@ -285,4 +292,27 @@ std::vector<long> BenchLabels(long lo, long hi, long r, int height, int rowHeigh
   if (fits(lo)) out.push_back(lo);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+BenchCells BenchLayoutCells(int W, int T, int V, int digit) {
+  const int need = std::max(1, T + V);
+  if ((W - 2 * digit) / need >= 3) return {3, (W - 2 * digit) / 3, digit};
+  // As many as fit with one pixel between them: each count leaves a gap fewer.
+  int n = 3;
+  while (n > 0) {
+    const int next = (W - (n - 1)) / need;
+    if (next >= n) break;
+    n = next;
+  }
+  n = std::max(n, 0);
+  const int gap = n > 1 ? std::max(1, std::min(digit, (W - n * need) / (n - 1))) : 1;
+  return {n, need, gap};
+}
+
+bool BenchCellBox(const BenchCells& cells, int c, int left, int right, int* l, int* r) {
+  if (c < 0 || c > cells.count) return false;
+  *l = left + c * (cells.width + cells.gap);
+  if (*l >= right) return false;
+  *r = c < cells.count ? std::min(*l + cells.width, right) : right;
+  return true;
 }

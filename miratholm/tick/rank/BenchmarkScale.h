@@ -73,3 +73,15 @@ bool BenchSplitY(long v, long lo, long hi, long r, int top, int bottom, int* y, 
 // Up to ten label values from bottom to top, at least rowHeight + 1 pixels apart on a plot of
 // `height` rows: the reference and steps of whole ticks either side of it.
 std::vector<long> BenchLabels(long lo, long hi, long r, int height, int rowHeight, const BenchPriceSteps& steps);
+
+// ---- The quote and summary tables ----
+// Both tables share three cells a row, each a title part T and a value part V wide at least:
+// the three side by side in a width W when they fit with gaps of one digit (the width of "9"),
+// else as many as fit with gaps of one pixel (widened up to a digit). `count` cells of `width`
+// stand `gap` apart; the next one is drawn squeezed up to the table's right edge.
+struct BenchCells {
+  int count = 0, width = 0, gap = 0;
+};
+BenchCells BenchLayoutCells(int W, int T, int V, int digit);
+// The left and right of cell c of a table from `left` to `right`; FALSE when it is not drawn.
+bool BenchCellBox(const BenchCells& cells, int c, int left, int right, int* l, int* r);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 // Whole ticks of 5 everywhere.
@@ -93,6 +95,35 @@ TEST(BenchmarkScale, RangesHoldTheReferenceAndEveryPrice) {
   EXPECT_FALSE(BenchCalcRange(lim, s, &top, &bottom));
 }
 
+// An index's range runs over whole units of its bottom's fourth digit from the left; a scale
+// setting of no known number gives no range.
+TEST(BenchmarkScale, IndexRangesRunOverWholeUnits) {
+  const BenchPriceSteps s = Fives();
+  const struct {
+    int type, scale;
+    long reference, unit;
+  } cases[] = {{2, 1, 12345, 10}, {15, 5, 12345, 10}, {3, 5, 1234565, 1000}};
+  for (const auto& c : cases) {
+    BenchRangeInput in;
+    in.symbolType = c.type;
+    in.yScale = c.scale;
+    in.reference = c.reference;
+    in.prices = {c.reference + c.reference / 200, c.reference - c.reference / 300};
+    long top = 0, bottom = 0;
+    ASSERT_TRUE(BenchCalcRange(in, s, &top, &bottom)) << c.type << " " << c.reference;
+    EXPECT_EQ(0, top % c.unit) << c.type << " " << top;
+    EXPECT_EQ(0, bottom % c.unit) << c.type << " " << bottom;
+    EXPECT_LT(bottom, c.reference);
+    EXPECT_GT(top, c.reference);
+  }
+  BenchRangeInput none;
+  none.symbolType = 2;
+  none.yScale = 6;
+  none.reference = 10000;
+  long top = 1, bottom = 1;
+  EXPECT_FALSE(BenchCalcRange(none, s, &top, &bottom));
+}
+
 TEST(BenchmarkScale, MappingsAndLabels) {
   EXPECT_EQ(99, BenchValueToY(100, 100, 200, 0, 100));
   EXPECT_EQ(0, BenchValueToY(200, 100, 200, 0, 100));
@@ -179,4 +210,32 @@ TEST(BenchmarkTickAxis, RangeOfTheShownDealsAndTypeSeventeen) {
   ASSERT_TRUE(BenchExpandByTick(&t, &b, Fives(), 17));
   EXPECT_EQ(1250, t);
   EXPECT_EQ(950, b) << "a bottom on a multiple goes one ten lower";
+}
+
+// Three cells side by side when they fit with a digit between them, else as many as fit with a
+// pixel between them (widened up to a digit), the next one squeezed to the right edge.
+TEST(BenchmarkTables, CellsShareTheWidth) {
+  const struct {
+    int W, T, V, digit;
+    int count, width, gap;
+    std::vector<std::pair<int, int>> boxes;  // left and right of each cell drawn
+  } cases[] = {
+      {320, 40, 50, 7, 3, 102, 7, {{0, 102}, {109, 211}, {218, 320}}},
+      {250, 40, 50, 7, 2, 90, 7, {{0, 90}, {97, 187}, {194, 250}}},
+      {182, 40, 50, 7, 2, 90, 2, {{0, 90}, {92, 182}}},
+      {120, 40, 50, 7, 1, 90, 1, {{0, 90}, {91, 120}}},
+      {60, 40, 50, 7, 0, 90, 1, {{0, 60}}},
+  };
+  for (const auto& c : cases) {
+    const BenchCells cells = BenchLayoutCells(c.W, c.T, c.V, c.digit);
+    EXPECT_EQ(c.count, cells.count) << c.W;
+    EXPECT_EQ(c.width, cells.width) << c.W;
+    EXPECT_EQ(c.gap, cells.gap) << c.W;
+    std::vector<std::pair<int, int>> got;
+    for (int i = 0; i < 3; ++i) {
+      int l = 0, r = 0;
+      if (BenchCellBox(cells, i, 0, c.W, &l, &r)) got.emplace_back(l, r);
+    }
+    EXPECT_EQ(c.boxes, got) << c.W;
+  }
 }

@@ -61,92 +61,92 @@ long CBenchMarkWnd::GetSummaryFieldText(int f, CString& text) {
   return v;
 }
 
+BOOL CBenchMarkWnd::GetSummary(Summary* out) {
+  CStockKey* k = GetBenchmarkKey();
+  if (!k || k->GetSymbolType() != 2) return FALSE;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) out->raw[r][c] = GetSummaryFieldText(kRows[r][c], out->texts[r][c]);
+  for (int c = 0; c < 3; ++c) {
+    out->diffColor[c] = 27;
+    if (out->raw[0][c] == kNone || out->raw[1][c] == kNone) {
+      out->diffs[c] = out->measured[c] = "--";
+      continue;
+    }
+    const long d = out->raw[0][c] - out->raw[1][c];
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%+.2f", d * (c < 2 ? 0.0001 : 0.01));
+    out->diffs[c] = buf;
+    // The column is as wide as the unscaled difference needs.
+    if (c < 2) std::snprintf(buf, sizeof buf, "%+ld", d);
+    else std::snprintf(buf, sizeof buf, "%+.2f", static_cast<double>(d));
+    out->measured[c] = buf;
+    out->diffColor[c] = d > 0 ? 28 : d < 0 ? 29 : 27;
+  }
+  return TRUE;
+}
+
+void CBenchMarkWnd::SummaryWidths(CDC* dc, CFontRef* textFont, CFontRef* digitFont, const Summary& sum, int* T, int* V) {
+  *T = *V = 0;
+  {
+    CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
+    for (UINT id : kRowTitles) *T = std::max(*T, static_cast<int>(dc->GetTextExtent(Load(id)).cx));
+    for (UINT id : kColumnTitles) *V = std::max(*V, static_cast<int>(dc->GetTextExtent(Load(id)).cx));
+  }
+  CFontSelector b(dc, digitFont ? digitFont->GetFont() : nullptr);
+  for (const auto& row : sum.texts)
+    for (const CString& t : row) *V = std::max(*V, static_cast<int>(dc->GetTextExtent(t).cx));
+  for (const CString& t : sum.measured) *V = std::max(*V, static_cast<int>(dc->GetTextExtent(t).cx));
+}
+
 int CBenchMarkWnd::DrawSummaryTable(CDC* dc, RECT area) {
   m_summary.clear();
   CTickModeData* md = GetTickModeData();
-  CStockKey* k = GetBenchmarkKey();
-  if (!md || !k || !m_pScheme || k->GetSymbolType() != 2) return 0;
+  Summary sum;
+  if (!md || !m_pScheme || !GetSummary(&sum)) return 0;
   CFontRef* textFont = md->GetFont(0);
   CFontRef* digitFont = md->GetFont(1);
-  CString texts[3][3];
-  long raw[3][3];
-  CString diffs[3];
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) raw[r][c] = GetSummaryFieldText(kRows[r][c], texts[r][c]);
-  int diffColor[3];
-  for (int c = 0; c < 3; ++c) {
-    diffColor[c] = 27;
-    if (raw[0][c] == kNone || raw[1][c] == kNone) {
-      diffs[c] = "--";
-      continue;
-    }
-    const long d = raw[0][c] - raw[1][c];
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%+.2f", d * (c < 2 ? 0.0001 : 0.01));
-    diffs[c] = buf;
-    diffColor[c] = d > 0 ? 28 : d < 0 ? 29 : 27;
-  }
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) m_summary.push_back(texts[r][c]);
-  for (const CString& d : diffs) m_summary.push_back(d);
-  // One cell geometry: a title part and a value part.
-  int T = 0, V = 0, h = 0;
+  for (const auto& row : sum.texts)
+    for (const CString& t : row) m_summary.push_back(t);
+  for (const CString& d : sum.diffs) m_summary.push_back(d);
+  int h = 0;
   {
     CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
-    for (UINT id : kRowTitles) {
-      const CSize z = dc->GetTextExtent(Load(id));
-      T = std::max(T, static_cast<int>(z.cx));
-      h = std::max(h, static_cast<int>(z.cy));
-    }
-    for (UINT id : kColumnTitles) V = std::max(V, static_cast<int>(dc->GetTextExtent(Load(id)).cx));
-  }
-  {
+    for (UINT id : kRowTitles) h = std::max(h, static_cast<int>(dc->GetTextExtent(Load(id)).cy));
     CFontSelector b(dc, digitFont ? digitFont->GetFont() : nullptr);
-    for (const CString& t : m_summary) {
-      const CSize z = dc->GetTextExtent(t);
-      V = std::max(V, static_cast<int>(z.cx));
-      h = std::max(h, static_cast<int>(z.cy));
-    }
+    for (const CString& t : m_summary) h = std::max(h, static_cast<int>(dc->GetTextExtent(t).cy));
   }
-  const int W = area.right - area.left;
-  const int g = 8;
-  int n = 3, cell = (W - 2 * g) / 3;
-  if (cell < T + V) {
-    n = std::max(1, W / (T + V + g));
-    cell = T + V;
-  }
-  auto box = [&](int c, int y) {
-    RECT r{area.left + c * (cell + g), y, std::min(static_cast<int>(area.right), area.left + c * (cell + g) + cell), y + h};
-    return r;
+  auto draw = [&](const CString& text, RECT r, UINT align) {
+    const bool whole = dc->GetTextExtent(text).cx <= r.right - r.left;
+    dc->DrawText(text, &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (whole ? 0 : DT_END_ELLIPSIS));
   };
-  const UINT valueFlags = DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
   int used = 0;
   for (int row = 0; row < 5; ++row) {
     const int y = area.top + row * h;
     if (y + h > area.bottom) break;
     used = (row + 1) * h;
-    for (int c = 0; c < 3 && c < n + 1; ++c) {
-      RECT b = box(c, y);
-      if (b.left >= area.right) break;
+    for (int c = 0; c < 3; ++c) {
+      int l = 0, r = 0;
+      if (!BenchCellBox(m_cells, c, area.left, area.right, &l, &r)) break;
+      const RECT b = {l, y, r, y + h};
       if (row == 0) {
         CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
         dc->SetTextColor(m_pScheme->GetColor(21));
-        dc->DrawText(Load(kColumnTitles[c]), &b, valueFlags);
+        draw(Load(kColumnTitles[c]), b, DT_RIGHT);
         continue;
       }
       RECT value = b;
       if (c == 0) {
         RECT title = b;
-        title.right = std::min(b.right, b.left + static_cast<LONG>(T));
+        title.right = std::min(b.right, b.left + static_cast<LONG>(m_cellTitle));
         CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
         dc->SetTextColor(m_pScheme->GetColor(21));
-        dc->DrawText(Load(kRowTitles[row - 1]), &title, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        draw(Load(kRowTitles[row - 1]), title, DT_LEFT);
         value.left = title.right;
       }
-      const int colour = row == 4 ? diffColor[c] : row == 1 ? 28 : row == 2 ? 29 : 27;
+      const int colour = row == 4 ? sum.diffColor[c] : row == 1 ? 28 : row == 2 ? 29 : 27;
       CFontSelector d(dc, digitFont ? digitFont->GetFont() : nullptr);
       dc->SetTextColor(m_pScheme->GetColor(colour));
-      dc->DrawText(row == 4 ? diffs[c] : texts[row - 1][c], &value, valueFlags);
+      draw(row == 4 ? sum.diffs[c] : sum.texts[row - 1][c], value, DT_RIGHT);
     }
   }
   return used;

@@ -7,6 +7,7 @@
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/TickQuoteFields.h"
@@ -16,10 +17,15 @@
 
 IMPLEMENT_DYNCREATE(CBenchMarkWnd, CTickChildWnd)
 
+
 BEGIN_MESSAGE_MAP(CBenchMarkWnd, CTickChildWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
+  ON_MESSAGE(kTickSetSymbolMsg, OnGroupSymbol)
 END_MESSAGE_MAP()
 
 namespace {
@@ -180,32 +186,145 @@ void CBenchMarkWnd::OnSize(UINT type, int cx, int cy) {
   Invalidate();
 }
 
-void CBenchMarkWnd::OnLButtonDown(UINT flags, CPoint pt) {
+BOOL CBenchMarkWnd::LinkTitle(POINT pt, BOOL open) {
   const RECT& t = m_titleRect;
-  if (!m_id.empty() && GetTickModeData() && pt.x >= t.left && pt.x < t.right && pt.y >= t.top && pt.y < t.bottom)
-    if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->NotifySelectedSymbol(m_id.c_str(), CString(), CString());
+  if (m_id.empty() || !GetBenchmarkKey() || !GetTickModeData() || pt.x < t.left || pt.x >= t.right || pt.y < t.top ||
+      pt.y >= t.bottom)
+    return FALSE;
+  const CString id(m_id.c_str());
+  if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->SyncSymbolToPage(&id, open, TRUE, CString(), -1);
+  return TRUE;
+}
+
+void CBenchMarkWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  LinkTitle(POINT{pt.x, pt.y}, FALSE);
   // A click on the chart makes it the pane's chart for the data inspector.
   const RECT& p = m_plot;
   if (pt.x >= p.left && pt.x < p.right && pt.y >= p.top && pt.y < p.bottom) TickChartTakeTools(this);
   CTickChildWnd::OnLButtonDown(flags, pt);
 }
 
+void CBenchMarkWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  // A double click on the title opens the benchmark; elsewhere it is the chart's.
+  if (!LinkTitle(POINT{pt.x, pt.y}, TRUE)) CTickChildWnd::OnLButtonDblClk(flags, pt);
+}
+
+void CBenchMarkWnd::SetTitleHot(BOOL hot) {
+  if (hot == m_hot) return;
+  m_hot = hot;
+  if (!m_hWnd) return;
+  InvalidateRect(&m_titleRect, FALSE);
+  UpdateWindow();
+}
+
+void CBenchMarkWnd::OnMouseMove(UINT flags, CPoint pt) {
+  if (!m_tracking) {
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+    m_tracking = ::TrackMouseEvent(&track) != FALSE;
+  }
+  const RECT& t = m_titleRect;
+  SetTitleHot(GetBenchmarkKey() && pt.x >= t.left && pt.x < t.right && pt.y >= t.top && pt.y < t.bottom);
+  CTickChildWnd::OnMouseMove(flags, pt);
+}
+
+void CBenchMarkWnd::OnMouseLeave() {
+  m_tracking = false;
+  SetTitleHot(FALSE);
+}
+
+LRESULT CBenchMarkWnd::OnGroupSymbol(WPARAM symbol, LPARAM) {
+  const char* text = reinterpret_cast<const char*>(symbol);
+  CTickModeData* md = GetTickModeData();
+  if (!text || !*text || !md || md->IsSymbolLocked()) return 0;
+  CString current;
+  md->GetSymbolID(&current);
+  if (current.CompareNoCase(text) == 0) return 0;
+  md->SetSymbolID(CString(text), TRUE, TRUE);
+  if (m_hWnd) {
+    Invalidate();
+    UpdateWindow();
+  }
+  return 0;
+}
+
 int CBenchMarkWnd::DrawTitle(CDC* dc, const RECT& client) {
   CTickModeData* md = GetTickModeData();
-  CStockKey* k = GetBenchmarkKey();
   CFontRef* font = md->GetLargerFont(0);
-  CString name;
-  k->GetName(name);
   CString text;
-  text.Format("%s(%s)", name.GetString(), m_id.c_str());
+  FormatSymbolName(&text, m_id.c_str(), "", md->GetShowSymbolID());
+  if (text.IsEmpty()) text = m_id.c_str();
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   const CSize size = dc->GetTextExtent(text);
-  RECT r = {client.left + 2, client.top, std::min(static_cast<int>(client.right), static_cast<int>(client.left) + 2 + size.cx),
+  RECT r = {client.left, client.top, std::min(static_cast<int>(client.right), static_cast<int>(client.left) + size.cx),
             client.top + size.cy};
-  dc->SetTextColor(GetSymbolColor(CString(m_id.c_str()), m_pScheme));
-  dc->DrawText(text, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-  m_titleRect = RECT{0, 0, r.right, size.cy + 2};
+  const COLORREF color = GetSymbolColor(CString(m_id.c_str()), m_pScheme);
+  dc->SetTextColor(color);
+  if (client.bottom - client.top >= size.cy)
+    dc->DrawText(text, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (size.cx > client.right - client.left ? DT_END_ELLIPSIS : 0));
+  if (m_hot) {
+    // The title reads as a link while the mouse is on it.
+    CPen pen(PS_SOLID, 1, color);
+    CPenSelector ps(dc, &pen);
+    dc->MoveTo(r.left, r.top + size.cy + 1);
+    dc->LineTo(r.right, r.top + size.cy + 1);
+  }
+  m_titleRect = RECT{0, 0, size.cx, size.cy + 2};
   return size.cy + 2;
+}
+
+CString CBenchMarkWnd::QuoteTitle(int f, int type) {
+  UINT id = 0;
+  switch (f) {
+    case 48: id = type == 2 || type == 3 || type == 4 || type == 8 || type == 11 ? 39004 : 39001; break;
+    case 78: id = 40001; break;
+    case 51: id = 39005; break;
+    case 47: id = 40408; break;
+    case 79: id = 40002; break;
+    case 52: id = 39006; break;
+    default: break;
+  }
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+namespace {
+constexpr int kQuoteFields[2][3] = {{48, 78, 51}, {47, 79, 52}};
+}  // namespace
+
+void CBenchMarkWnd::MeasureTables(CDC* dc, int width) {
+  CTickModeData* md = GetTickModeData();
+  CStockKey* k = GetBenchmarkKey();
+  m_cells = BenchCells{};
+  m_cellTitle = 0;
+  if (!md || !k) return;
+  CFontRef* textFont = md->GetFont(0);
+  CFontRef* digitFont = md->GetFont(1);
+  int T = 0, V = 0, digit = 0;
+  {
+    CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
+    for (const auto& row : kQuoteFields)
+      for (int f : row) T = std::max(T, static_cast<int>(dc->GetTextExtent(QuoteTitle(f, k->GetSymbolType())).cx));
+  }
+  {
+    CFontSelector b(dc, digitFont ? digitFont->GetFont() : nullptr);
+    digit = static_cast<int>(dc->GetTextExtent("9").cx);
+    // The price leaves room for its mark, the change for its triangle.
+    for (const auto& row : kQuoteFields)
+      for (int f : row) {
+        const CString text = TickQuoteFieldCell(k, f).text + (f == 48 ? "s" : f == 78 ? "99" : "");
+        V = std::max(V, static_cast<int>(dc->GetTextExtent(text).cx));
+      }
+  }
+  Summary sum;
+  if (GetSummary(&sum)) {
+    int t = 0, v = 0;
+    SummaryWidths(dc, textFont, digitFont, sum, &t, &v);
+    T = std::max(T, t);
+    V = std::max(V, v);
+  }
+  m_cellTitle = T;
+  m_cells = BenchLayoutCells(width, T, V, digit);
 }
 
 int CBenchMarkWnd::DrawQuoteTable(CDC* dc, RECT area) {
@@ -214,61 +333,56 @@ int CBenchMarkWnd::DrawQuoteTable(CDC* dc, RECT area) {
   CFontRef* textFont = md->GetFont(0);
   CFontRef* digitFont = md->GetFont(1);
   const int type = k->GetSymbolType();
-  static const int fields[2][3] = {{48, 78, 51}, {47, 79, 52}};
-  auto title = [&](int f) {
-    UINT id = 0;
-    switch (f) {
-      case 48: id = type == 2 || type == 3 || type == 4 || type == 8 || type == 11 ? 39004 : 39001; break;
-      case 78: id = 40001; break;
-      case 51: id = 39005; break;
-      case 47: id = 40408; break;
-      case 79: id = 40002; break;
-      case 52: id = 39006; break;
-      default: break;
-    }
-    CString s;
-    s.LoadString(id);
-    return s;
-  };
-  // One column geometry for both rows: a title part and a value part.
-  int T = 0, V = 0, h = 0;
-  for (const auto& row : fields)
+  int h = 0;
+  for (const auto& row : kQuoteFields)
     for (int f : row) {
       CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
-      const CSize ts = dc->GetTextExtent(title(f));
+      const int th = static_cast<int>(dc->GetTextExtent(QuoteTitle(f, type)).cy);
       CFontSelector b(dc, digitFont ? digitFont->GetFont() : nullptr);
-      const CSize vs = dc->GetTextExtent(TickQuoteFieldCell(k, f).text + "99");
-      T = std::max(T, static_cast<int>(ts.cx));
-      V = std::max(V, static_cast<int>(vs.cx));
-      h = std::max({h, static_cast<int>(ts.cy), static_cast<int>(vs.cy)});
+      h = std::max({h, th, static_cast<int>(dc->GetTextExtent(TickQuoteFieldCell(k, f).text).cy)});
     }
-  const int W = area.right - area.left;
-  const int g = 8;
-  int n = 3, cell = (W - 2 * g) / 3;
-  if (cell < T + V) {
-    n = std::max(1, W / (T + V + g));
-    cell = T + V;
-  }
+  const UINT fit = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   for (int r = 0; r < 2; ++r) {
     const int y = area.top + r * h;
     if (y + h > area.bottom) break;
-    for (int c = 0; c < 3 && c < n + 1; ++c) {
-      const int f = fields[r][c];
-      RECT box = {area.left + c * (cell + g), y, std::min(static_cast<int>(area.right), area.left + c * (cell + g) + cell), y + h};
-      if (box.left >= area.right) break;
+    for (int c = 0; c < 3; ++c) {
+      int l = 0, rr = 0;
+      if (!BenchCellBox(m_cells, c, area.left, area.right, &l, &rr)) break;
+      const int f = kQuoteFields[r][c];
+      const RECT box = {l, y, rr, y + h};
       RECT tr = box;
-      tr.right = std::min(box.right, box.left + static_cast<LONG>(T));
+      tr.right = std::min(box.right, box.left + static_cast<LONG>(m_cellTitle));
       {
         CFontSelector a(dc, textFont ? textFont->GetFont() : nullptr);
         dc->SetTextColor(m_pScheme->GetColor(21));
-        dc->DrawText(title(f), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        const CString t = QuoteTitle(f, type);
+        const bool whole = dc->GetTextExtent(t).cx <= tr.right - tr.left;
+        dc->DrawText(t, &tr, DT_LEFT | fit | (whole ? 0 : DT_END_ELLIPSIS));
       }
       RECT vr = box;
       vr.left = tr.right;
       const TickQuoteCell q = TickQuoteFieldCell(k, f);
       CFontSelector b(dc, digitFont ? digitFont->GetFont() : nullptr);
-      dc->SetTextColor(m_pScheme->GetColor(f == 47 || f == 52 ? 21 : q.color));
-      dc->DrawText(q.text, &vr, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+      const COLORREF color = m_pScheme->GetColor(f == 47 || f == 52 ? 21 : q.color);
+      dc->SetTextColor(color);
+      const int room = vr.right - vr.left;
+      const long raw = k->GetField(f);
+      const bool valid = raw != kBenchNoValue && raw != 0;
+      if (f == 48 && valid && dc->GetTextExtent(q.text + "s").cx <= room) {
+        // The last price's status mark (or its move against the previous deal) in a slot at its right.
+        const int status = static_cast<int>(k->GetField(5));
+        vr = DrawQuoteStatusMark(dc, digitFont, m_pScheme, vr, status, static_cast<int>(raw), static_cast<int>(k->GetField(82)),
+                                 m_pScheme->GetColor(27), m_pScheme->GetColor(28), m_pScheme->GetColor(29), k->GetExchID(),
+                                 static_cast<int>(k->GetField(714)), 0, TRUE);
+        dc->SetTextColor(color);
+      } else if (f == 78 && valid && dc->GetTextExtent(q.text + "99").cx <= room) {
+        // The change's direction as a triangle at the value part's left.
+        const int w = static_cast<int>(dc->GetTextExtent("999").cx) * 2 / 3;
+        FillTriangle(dc, RECT{vr.left, vr.top, vr.left + w, vr.bottom}, color, raw > 0);
+        vr.left += w;
+      }
+      const bool whole = dc->GetTextExtent(q.text).cx <= vr.right - vr.left;
+      dc->DrawText(q.text, &vr, DT_RIGHT | fit | (whole ? 0 : DT_END_ELLIPSIS));
     }
   }
   return 2 * h;
@@ -424,6 +538,7 @@ void CBenchMarkWnd::Paint(CDC* dc) {
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   const COLORREF oldText = dc->SetTextColor(m_pScheme->GetColor(91));
   RECT area = client;
+  MeasureTables(dc, client.right - client.left);
   area.top += DrawTitle(dc, client);
   area.top += DrawQuoteTable(dc, area) + 2;
   area.top += DrawSummaryTable(dc, area);

@@ -1,6 +1,7 @@
 // CBenchMarkWnd: tick-window kind 26, a benchmark beside the pane's symbol (the first symbol of the
 // pane's active compare list, else the listed market's index): its name as a title whose click
-// hands the benchmark to the linked panes, a quote table of six fields in two rows, and an
+// hands the benchmark to the linked panes (a double click to the main frame's view) and which
+// is underlined under the mouse, a quote table of six fields in two rows, and an
 // intraday line of its deals on the time axis of its sessions (or on a tick axis, one step per
 // deal, the newest kept in view), with the value axis at the left
 // (labels by whole ticks around the reference price, coloured against it and at the limits) and
@@ -52,6 +53,8 @@ class CBenchMarkWnd : public CTickChildWnd {
   RECT GetPlotRect() const { return m_plot; }
   const std::vector<POINT>& GetLinePoints() const { return m_points; }
   RECT GetTitleRect() const { return m_titleRect; }
+  // The mouse is over the title: it is underlined as a link.
+  BOOL IsTitleHot() const { return m_hot; }
 
   // ---- The summary table (an index) ----
   // The table's texts as the last paint drew them, a row after the other: the three field rows
@@ -76,11 +79,34 @@ class CBenchMarkWnd : public CTickChildWnd {
  protected:
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnMouseLeave();
+  // The page's group symbol (wParam its text) becomes the settings' symbol unless it is locked.
+  afx_msg LRESULT OnGroupSymbol(WPARAM symbol, LPARAM);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
+  // The benchmark to the panes linked with this one when pt is on the title; TRUE when handed.
+  BOOL LinkTitle(POINT pt, BOOL open);
+  void SetTitleHot(BOOL hot);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 
   int DrawSummaryTable(CDC* dc, RECT area);
+  // The summary table's texts, raw values, differences (with their colours) and the differences
+  // as their width is measured (unscaled); FALSE for a benchmark without the table.
+  struct Summary {
+    CString texts[3][3];
+    long raw[3][3];
+    CString diffs[3], measured[3];
+    int diffColor[3];
+  };
+  BOOL GetSummary(Summary* out);
+  // The widest title part (row titles) and value part (texts, differences, column titles).
+  static void SummaryWidths(CDC* dc, CFontRef* textFont, CFontRef* digitFont, const Summary& sum, int* T, int* V);
+  // The two tables' shared cell geometry for a width: the widest title part and value part over
+  // both tables, then the cells.
+  void MeasureTables(CDC* dc, int width);
+  static CString QuoteTitle(int field, int symbolType);
 
   BenchPriceSteps Steps() const;
   void Paint(CDC* dc);
@@ -105,8 +131,12 @@ class CBenchMarkWnd : public CTickChildWnd {
   std::vector<long> m_labels;
   RECT m_plot = {};
   RECT m_titleRect = {};
+  BOOL m_hot = FALSE;
+  bool m_tracking = false;
   std::vector<POINT> m_points;
   int m_labelHeight = 0;
   std::vector<CString> m_summary;
+  BenchCells m_cells;
+  int m_cellTitle = 0;
   CString m_strTip;
 };

@@ -27,6 +27,8 @@ BEGIN_MESSAGE_MAP(CQuoteListGridWnd, CGridWnd)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_SETCURSOR()
   ON_WM_MOUSEWHEEL()
   ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
@@ -171,8 +173,18 @@ void CQuoteListGridWnd::DrawCell(int row, int col, const RECT* cellRect, CDC* dc
     if (right < cell.right) text.right = right - 2;
   }
   dc->SetTextColor(scheme->GetColor(color));
-  dc->DrawText(list.CellText(id, f), &text,
-               (col == 0 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  const CString shown = list.CellText(id, f);
+  dc->DrawText(shown, &text, (col == 0 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  if (f == 2 && p == m_hoverRow && col == 0) {
+    // The name under the mouse reads as a link: a line under it as wide as the name.
+    const CSize ext = dc->GetTextExtent(shown);
+    const int right = std::min<int>(text.left + ext.cx, text.right);
+    const int y = std::min<int>((text.top + text.bottom + ext.cy) / 2, text.bottom - 1);
+    CPen pen(PS_SOLID, 1, GetSymbolColor(CString(id.c_str()), scheme));
+    CPenSelector ps(dc, &pen);
+    dc->MoveTo(text.left, y);
+    dc->LineTo(right, y);
+  }
   dc->SetBkMode(mode);
 }
 
@@ -194,20 +206,51 @@ void CQuoteListGridWnd::SetHoverHeader(int col) {
   repaint(m_hoverHeader);
 }
 
+void CQuoteListGridWnd::SetHoverRow(int position) {
+  if (position == m_hoverRow) return;
+  auto repaint = [&](int p) {
+    RECT r;
+    if (p >= 0 && GetRowRect(p - m_owner->m_top, &r)) InvalidateRect(&r, FALSE);
+  };
+  repaint(m_hoverRow);
+  m_hoverRow = position;
+  repaint(m_hoverRow);
+}
+
+int CQuoteListGridWnd::HitTestSymbolText(POINT pt) {
+  CTickSymbolListWnd& list = *m_owner;
+  CTickModeData* md = list.GetTickModeData();
+  const int p = list.RowAt(pt), col = list.ColumnAt(pt);
+  // The name is the first column: the marker's indent stands before it.
+  if (!md || !m_hWnd || p < 0 || col != 0 || col >= m_nColumnCount || list.m_fields.empty() || list.m_fields[0] != 2)
+    return -1;
+  const RECT& cell = m_columns[col].rect;
+  CClientDC dc(this);
+  CFontRef* font = md->GetSmallerFont(0);
+  CFontSelector fs(&dc, font ? font->GetFont() : nullptr);
+  const CString marker = GetMarker();
+  const int left = cell.left + (marker.IsEmpty() ? 0 : static_cast<int>(dc.GetTextExtent(marker).cx)) + 3;
+  const std::string& id = list.m_symbols[static_cast<size_t>(list.m_order[static_cast<size_t>(p)])];
+  const int right = std::min<int>(left + dc.GetTextExtent(list.CellText(id, 2)).cx, cell.right);
+  return pt.x >= left && pt.x < right ? p : -1;
+}
+
 void CQuoteListGridWnd::OnMouseMove(UINT flags, CPoint pt) {
   if (!m_tracking) {
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
     m_tracking = ::TrackMouseEvent(&track) != FALSE;
   }
+  SetHoverRow(HitTestSymbolText(POINT{pt.x, pt.y}));
   int col = -1;
   RECT cell;
-  SetHoverHeader(HitTestHeader(pt.x, pt.y, &col, &cell) ? col : -1);
+  SetHoverHeader(m_hoverRow < 0 && HitTestHeader(pt.x, pt.y, &col, &cell) ? col : -1);
   m_owner->OnGridMouseMove(flags, pt);
   CGridWnd::OnMouseMove(flags, pt);
 }
 
 void CQuoteListGridWnd::OnMouseLeave() {
   m_tracking = false;
+  SetHoverRow(-1);
   SetHoverHeader(-1);
   m_owner->OnGridMouseLeave();
 }
@@ -221,6 +264,20 @@ void CQuoteListGridWnd::OnLButtonDown(UINT flags, CPoint pt) {
                                                              m_owner->m_fields[static_cast<size_t>(col)] == 2)
     mgr->OnMarkMouse(1, m_hWnd, &at, 0);
   CGridWnd::OnLButtonDown(flags, pt);
+}
+
+void CQuoteListGridWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  m_owner->OnGridDoubleClick(POINT{pt.x, pt.y});
+  CGridWnd::OnLButtonDblClk(flags, pt);
+}
+
+BOOL CQuoteListGridWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  // Over a cell the trade pane would take, the cursor its asking set stays.
+  if (hit == HTCLIENT && m_owner->OfferCell(pt, TRUE)) return TRUE;
+  return CGridWnd::OnSetCursor(wnd, hit, message);
 }
 
 BOOL CQuoteListGridWnd::OnMouseWheel(UINT, short delta, CPoint) {

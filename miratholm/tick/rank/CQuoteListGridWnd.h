@@ -4,7 +4,8 @@
 // the grid paints the header (the sort column's arrow) and the rows (alternate backgrounds, the
 // selection marker before the first column), and turns the mouse into the base grid's
 // notifications to the list: a header click (GRIDN_HEADERCLICK) sorts, a row click
-// (GRIDN_ROWCLICK) selects; the wheel pages the list (WM_VSCROLL), the context menu and the row
+// (GRIDN_ROWCLICK) selects, a double click opens a row's symbol (the name column) or offers the
+// cell to the trade pane (the others), whose cursor shows over a cell it takes; the wheel pages the list (WM_VSCROLL), the context menu and the row
 // tips are the list's. A column of width 0 is hidden and takes no room. UI thread only.
 #pragma once
 #include <vector>
@@ -22,6 +23,11 @@ class CQuoteListGridWnd : public CGridWnd {
   // One column per width, titled with string titleBase + its index; a width of 0 hides it.
   void SetColumns(const std::vector<int>& widths, UINT titleBase);
   int GetHoverHeader() const { return m_hoverHeader; }
+  // The list position whose name the mouse is on (underlined in the symbol's colour); -1 none.
+  int GetHoverRow() const { return m_hoverRow; }
+  // The list position of a grid point on a row's name text (from the marker's indent to the
+  // text's end, the cell's right edge at the latest); -1 elsewhere.
+  int HitTestSymbolText(POINT pt);
   // The selection marker (">>", nothing in full-screen mode 2) that indents every first column.
   CString GetMarker();
 
@@ -38,6 +44,8 @@ class CQuoteListGridWnd : public CGridWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnMouseLeave();
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -45,7 +53,9 @@ class CQuoteListGridWnd : public CGridWnd {
 
  private:
   void SetHoverHeader(int col);
+  void SetHoverRow(int position);
   CTickSymbolListWnd* m_owner;
   int m_hoverHeader = -1;
+  int m_hoverRow = -1;
   bool m_tracking = false;
 };

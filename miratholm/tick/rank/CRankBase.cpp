@@ -194,6 +194,7 @@ BEGIN_MESSAGE_MAP(CRankBase, CTickChildWnd)
   ON_WM_SIZE()
   ON_WM_TIMER()
   ON_WM_VSCROLL()
+  ON_WM_HSCROLL()
   ON_WM_KEYDOWN()
   ON_WM_MOUSEWHEEL()
   ON_WM_LBUTTONDOWN()
@@ -211,6 +212,8 @@ int CRankBase::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1 || !m_pScheme) return -1;
   m_sel.SetScheme(m_pScheme);
   if (!m_sel.Create(this, kSelId)) return -1;
+  if (!m_hbar.Create(nullptr, "", WS_CHILD | SBS_HORZ, CRect(0, 0, 0, 0), this, kVBarId, nullptr, m_pScheme->GetStyle()))
+    return -1;
   if (!m_vbar.Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kVBarId, nullptr, m_pScheme->GetStyle()))
     return -1;
   return 0;
@@ -316,6 +319,7 @@ void CRankBase::OnSettingsChanged() {
 
 void CRankBase::OnColorSchemeChanged() {
   if (m_pScheme && m_vbar.m_hWnd) m_vbar.ColorSetChange(m_pScheme->GetStyle());
+  if (m_pScheme && m_hbar.m_hWnd) m_hbar.ColorSetChange(m_pScheme->GetStyle());
   if (m_sel.m_hWnd) m_sel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   if (m_hWnd) Invalidate();
 }
@@ -384,10 +388,29 @@ void CRankBase::Layout() {
   m_vbarShown = visible < lines;
   m_extra = CalcExtraWidth((r.right - r.left) - (m_vbarShown ? kBar + 1 : 0));
   m_top = std::clamp(m_top, 0, std::max(0, lines - visible));
+  // In the full screen without tool bars the bars stand just outside the tables.
+  const int shift = GetTickModeData() && IsFrameInFullScreenMode2(this) ? 17 : 0;
+  // The tables wider than the view scroll sideways.
+  int content = sum + m_extra * GetColumnCount(0);
+  if (two && m_layout == 0) content *= 2;
+  const int view = (r.right - r.left) - (m_vbarShown ? kBar : 0);
+  content = std::max(content, view);
+  m_hbarShown = view < content;
+  if (m_hbarShown) {
+    m_left = std::clamp(m_left, 0, content - view + 1);
+    SCROLLINFO si = {sizeof si, SIF_ALL | SIF_DISABLENOSCROLL, 0, content, static_cast<UINT>(view), m_left, 0};
+    m_hbar.SetScrollInfo(&si, TRUE);
+    m_hbar.MoveWindow(r.left, r.bottom - 18 + shift, r.right - r.left, kBar);
+    m_hbar.ShowWindow(SW_SHOW);
+  } else {
+    m_left = 0;
+    m_hbar.MoveWindow(0, 0, 0, 0);
+    m_hbar.ShowWindow(SW_HIDE);
+  }
   if (m_vbarShown) {
     SCROLLINFO si = {sizeof si, SIF_ALL, 0, lines - 1, static_cast<UINT>(visible), m_top, 0};
     m_vbar.SetScrollInfo(&si, TRUE);
-    m_vbar.MoveWindow(r.right - kBar, r.top, kBar, r.bottom - r.top);
+    m_vbar.MoveWindow(r.right - kBar + shift, r.top, kBar, r.bottom - r.top - (m_hbarShown ? kBar : 0));
     m_vbar.ShowWindow(SW_SHOW);
   } else {
     m_top = 0;
@@ -428,7 +451,37 @@ void CRankBase::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   }
 }
 
+void CRankBase::ScrollHorzTo(int pos) {
+  SCROLLINFO si = {sizeof si, SIF_ALL};
+  if (!m_hbarShown || !m_hbar.GetScrollInfo(&si)) return;
+  pos = std::clamp(pos, si.nMin, std::max(si.nMin, si.nMax - static_cast<int>(si.nPage) + 1));
+  if (pos == m_left) return;
+  m_left = pos;
+  m_hbar.SetScrollPos(pos, TRUE);
+  Invalidate();
+  UpdateWindow();
+}
+
+void CRankBase::OnHScroll(UINT code, UINT pos, CScrollBar*) {
+  SCROLLINFO si = {sizeof si, SIF_ALL};
+  if (!m_hbarShown || !m_hbar.GetScrollInfo(&si)) return;
+  const int page = static_cast<int>(si.nPage);
+  // A step of one pixel comes from the arrow keys (6 and 7); the bar's own line steps are none.
+  switch (code) {
+    case SB_PAGELEFT: ScrollHorzTo(m_left - page + 1); break;
+    case SB_PAGERIGHT: ScrollHorzTo(m_left + page - 1); break;
+    case SB_THUMBPOSITION: case SB_THUMBTRACK: ScrollHorzTo(static_cast<int>(pos)); break;
+    case 6: ScrollHorzTo(m_left - 1); break;
+    case 7: ScrollHorzTo(m_left + 1); break;
+    default: break;
+  }
+}
+
 void CRankBase::OnKeyDown(UINT ch, UINT, UINT) {
+  if (ch == VK_LEFT || ch == VK_RIGHT) {
+    OnHScroll(ch == VK_LEFT ? 6 : 7, 0, nullptr);
+    return;
+  }
   const UINT code = ch == VK_PRIOR ? SB_PAGEUP : ch == VK_NEXT ? SB_PAGEDOWN : ch == VK_UP ? SB_LINEUP
                   : ch == VK_DOWN ? SB_LINEDOWN : 0xFFFF;
   if (code != 0xFFFF) OnVScroll(code, 0, nullptr);
@@ -454,10 +507,15 @@ BOOL CRankBase::HitTestRow(POINT pt, int* table, int* row) const {
   return FALSE;
 }
 
-void CRankBase::OnRowClick(int table, int row, BOOL) {
+void CRankBase::OnRowClick(int table, int row, BOOL dbl) {
   const Row& r = m_rows[table][static_cast<size_t>(row)];
-  if (r.symbol.IsEmpty()) return;
-  if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->NotifySelectedSymbol(r.symbol, CString(), CString());
+  // In the full screen without tool bars the rankings only show.
+  if (r.symbol.IsEmpty() || r.symbol == "--" || IsFrameInFullScreenMode2(this)) return;
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (!pane || !GetTickModeData()) return;
+  // A double click shows the symbol in the main frame's view; a click makes the linked panes follow.
+  if (dbl) pane->SyncSymbolToPage(&r.symbol, TRUE, TRUE, CString(), -1);
+  else pane->NotifySelectedSymbol(r.symbol, CString(), CString());
 }
 
 void CRankBase::OnLButtonDown(UINT, CPoint pt) {
@@ -520,6 +578,10 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   RECT inner = R;
   if (m_vbarShown) inner.right -= kBar;
+  // Nothing of the tables shows under the horizontal bar: a band or row reaching it is left out.
+  if (m_hbarShown) inner.bottom -= kBar;
+  const int limit = inner.bottom;
+  const int x0 = R.left - (m_hbarShown ? m_left : 0);
   CRgn rgn;
   rgn.CreateRectRgnIndirect(&inner);
   dc->SelectClipRgn(&rgn);
@@ -540,14 +602,14 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
   };
   int line = -m_top;  // lines above the view are negative
   for (int t = 0; t < GetTableCount(); ++t) {
-    const int x = R.left + (two && m_layout == 0 ? t * W : 0);
+    const int x = x0 + (two && m_layout == 0 ? t * W : 0);
     if (two && m_layout == 0) line = -m_top;
     auto yOf = [&](int l) { return static_cast<int>(R.top) + l * h; };
     // Title band.
     const CString side = GetSideTitle(t);
     if (!side.IsEmpty()) {
       RECT band = {x, yOf(line), x + W, yOf(line) + h};
-      if (band.bottom > R.top) {
+      if (band.bottom > R.top && band.bottom <= limit) {
         dc->FillSolidRect(&band, m_pScheme->GetColor(399));
         cellFrame(band);
         text(titleFont, band, side, m_pScheme->GetColor(t == 0 ? 428 : 429), DT_CENTER);
@@ -569,7 +631,7 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
       for (int j = 0; j < GetColumnCount(t) && j < 9; ++j) {
         RECT c = {cx, yOf(l), cx + m_widths[j] + m_extra, yOf(l) + h};
         cx = c.right;
-        if (c.bottom <= R.top) continue;
+        if (c.bottom <= R.top || c.bottom > limit) continue;
         dc->FillSolidRect(&c, m_pScheme->GetColor(50));
         cellFrame(c);
         CString title;
@@ -592,7 +654,7 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
         if (blockTop < 0) blockTop = yOf(line);
         blockBottom = yOf(line) + h;
       }
-      if (yOf(line) >= R.bottom) continue;
+      if (yOf(line) + h > limit) continue;
       if (yOf(line) + h <= R.top) continue;
       if (row.header) {
         header(line, row.tag);
@@ -667,6 +729,16 @@ void CRankBase::DrawBackground(CDC* dc, int scale) {
   if (!IsPaneReady()) return;
   DrawRanking(dc, client);
   m_sel.DrawTo(dc, scale);
+  for (CFlatScrollbar* bar : {&m_vbar, &m_hbar}) {
+    if (!bar->m_hWnd || !(bar == &m_vbar ? m_vbarShown : m_hbarShown)) continue;
+    RECT at;
+    bar->GetWindowRect(&at);
+    if (at.right <= at.left || at.bottom <= at.top) continue;
+    ScreenToClient(&at);
+    const POINT old = dc->OffsetViewportOrg(scale * at.left, scale * at.top);
+    bar->Printing(dc);
+    dc->SetViewportOrg(old.x, old.y);
+  }
 }
 
 // ---- Industry rank ----------------------------------------------------------------------------

@@ -107,6 +107,11 @@ class CRankBase : public CTickChildWnd {
   int GetHoverIndex() const { return m_hover; }
   // Where a table's rows take the mouse, as last drawn.
   RECT GetHitRect(int table) const { return m_hit[table & 1]; }
+  // The horizontal bar: shown while the tables are wider than the view; its position in pixels.
+  bool IsHorzBarShown() const { return m_hbarShown; }
+  int GetHorzPos() const { return m_left; }
+  CWnd& GetHorzBar() { return m_hbar; }
+  CWnd& GetVertBar() { return m_vbar; }
   // The colour a row's name cell is drawn in.
   COLORREF GetNameColor(const Row& row, const Cell& cell) const;
   // Rebuilds the tables from the list keys now.
@@ -142,11 +147,13 @@ class CRankBase : public CTickChildWnd {
   virtual void WidenMeasuredColumns(CDC*) {}
   int CalcExtraWidth(int available) const;
   void ScrollTo(int pos);
+  void ScrollHorzTo(int pos);
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
@@ -157,7 +164,7 @@ class CRankBase : public CTickChildWnd {
   DECLARE_MESSAGE_MAP()
 
   CExchSelWnd m_sel;
-  CFlatScrollbar m_vbar;
+  CFlatScrollbar m_vbar, m_hbar;
   CStockkeyPoolMgr m_pool;
   CStockKey* m_keys[2] = {};
   std::vector<Row> m_rows[2];
@@ -168,7 +175,8 @@ class CRankBase : public CTickChildWnd {
   int m_rowHeight = 0;
   int m_top = 0;  // first visible line (title, header and rows count as lines)
   bool m_dirty = false;
-  bool m_vbarShown = false;
+  bool m_vbarShown = false, m_hbarShown = false;
+  int m_left = 0;  // the horizontal bar's position: pixels scrolled off at the left
   RECT m_hit[2] = {};
   int m_hover = -1;
 };

@@ -201,6 +201,44 @@ TEST_F(ListRankTest, TotalOrderTablesAreTheServersLists) {
   EXPECT_FALSE(rank->IsAvailable());
 }
 
+// Tables wider than the window scroll sideways: the bar stands along the bottom, the arrow keys
+// move it a pixel, a page less one, the bar's own line steps do nothing; wide enough, it goes.
+TEST_F(ListRankTest, WideTablesScrollSideways) {
+  auto* rank = Open<CTotalOrderRank>(kTickKindTotalOrderRank);
+  ASSERT_NE(nullptr, rank);
+  pane_->MoveWindow(0, 0, 160, 600);
+  Pump();
+  ASSERT_TRUE(rank->IsHorzBarShown());
+  EXPECT_EQ(1, rank->GetLayoutMode());
+  RECT client, bar;
+  rank->GetClientRect(&client);
+  rank->GetHorzBar().GetWindowRect(&bar);
+  rank->ScreenToClient(&bar);
+  EXPECT_EQ(client.bottom - 18, bar.top);
+  EXPECT_EQ(16, bar.bottom - bar.top);
+  const LONG left = rank->GetHitRect(0).left;
+  SCROLLINFO si = {sizeof si, SIF_ALL};
+  ASSERT_TRUE(static_cast<CFlatScrollbar&>(rank->GetHorzBar()).GetScrollInfo(&si));
+  const int page = static_cast<int>(si.nPage);
+  const struct {
+    UINT msg, code;
+    int pos;
+  } steps[] = {{WM_KEYDOWN, VK_RIGHT, 1}, {WM_KEYDOWN, VK_RIGHT, 2}, {WM_KEYDOWN, VK_LEFT, 1},
+               {WM_HSCROLL, SB_LINERIGHT, 1}, {WM_HSCROLL, SB_PAGERIGHT, std::min(page, si.nMax - page + 1)},
+               {WM_HSCROLL, SB_PAGELEFT, std::max(0, std::min(page, si.nMax - page + 1) - page + 1)}};
+  for (const auto& s : steps) {
+    rank->SendMessage(s.msg, s.code, 0);
+    EXPECT_EQ(s.pos, rank->GetHorzPos()) << s.msg << " " << s.code;
+  }
+  rank->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  Pump();
+  EXPECT_EQ(left - rank->GetHorzPos(), rank->GetHitRect(0).left) << "the tables move with the bar";
+  pane_->MoveWindow(0, 0, 880, 600);
+  Pump();
+  EXPECT_FALSE(rank->IsHorzBarShown());
+  EXPECT_EQ(0, rank->GetHorzPos());
+}
+
 // Only the names take the mouse: a hovered name is underlined in its colour (the symbol's own, 430
 // where that is its category's mark), a value cell of the same row hovers nothing.
 TEST_F(ListRankTest, AHoveredNameIsUnderlinedInItsSymbolsColour) {

@@ -80,7 +80,7 @@ void CSingleOrderCancelRank::BuildRows() {
         CString volume("--");
         if (e.volume != kRankNoValue) volume = FormatThousands(e.volume).c_str();
         r.symbol = e.symbol.c_str();
-        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{name.IsEmpty() ? CString(e.symbol.c_str()) : name, 27, DT_LEFT, false},
+        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{name.IsEmpty() ? CString(e.symbol.c_str()) : name, 27, DT_LEFT, false, true},
                    Cell{when, 74, DT_LEFT, true}, Cell{volume, 361, DT_RIGHT, true}, Cell{price, 364, DT_RIGHT, true}};
       } else {
         r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{"--", 27, DT_LEFT, false}, Cell{"--", 74, DT_LEFT, true},

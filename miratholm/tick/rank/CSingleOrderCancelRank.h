@@ -2,8 +2,8 @@
 // with the band's two buttons): the quote server's two rankings of withdrawn single large orders,
 // of buy orders and of sell orders (lists "03AB.SH" / "03AA.SH" for Shanghai, "03BB.SH" /
 // "03BA.SH" for Shenzhen), ten rows each in the server's order: the rank, the stock, the time of
-// the withdrawal (field 258), the volume (51) and the order's price (48); a stock's name links its
-// symbol. Rebuilt at most once a second while the lists change. Offered for Shanghai and Shenzhen
+// the withdrawal (field 258), the volume (51) and the order's price (48); a stock's name, in its
+// symbol's colour and underlined under the mouse, links its symbol. Rebuilt at most once a second while the lists change. Offered for Shanghai and Shenzhen
 // stocks when the login's rank mark grants the exchange.
 #pragma once
 #include <map>
@@ -39,6 +39,8 @@ class CSingleOrderCancelRank : public CRankBase {
 
  protected:
   int GetColumnCount(int) const override { return 5; }
+  // Only the stock's name takes the mouse.
+  int GetHotColumn() const override { return 1; }
   int GetColumnId(int, int column) const override;
   CString GetSideTitle(int table) const override;
   void BuildRows() override;

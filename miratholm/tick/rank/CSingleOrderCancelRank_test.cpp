@@ -102,6 +102,7 @@ TEST_F(CancelRankTest, TablesAreTheServersListsOfTheLargestWithdrawals) {
         EXPECT_EQ(want[t][i].volume, got[i].volume) << t << " " << i;
         EXPECT_EQ(want[t][i].time, got[i].time) << t << " " << i;
         EXPECT_STREQ(server.rows[i].code.c_str(), rows[i].symbol.GetString());
+        EXPECT_TRUE(rows[i].cells[1].name) << "the name is drawn as the symbol's link";
         EXPECT_STREQ(server.rows[i].text.c_str(), rows[i].cells[2].text.GetString());
         EXPECT_STREQ(CSingleOrderCancelRank::FormatPrice(want[t][i].price, 2).GetString(), rows[i].cells[4].text.GetString());
         ++shown;
@@ -112,6 +113,12 @@ TEST_F(CancelRankTest, TablesAreTheServersListsOfTheLargestWithdrawals) {
   }
   EXPECT_GT(shown, 0) << "the market withdrew some orders";
   Shot("cancel-rank");
+  // Only the name column takes the mouse.
+  const RECT hit = w->GetHitRect(0);
+  int t = -1, r = -1;
+  EXPECT_TRUE(w->HitTestRow(POINT{hit.left + 2, hit.top + 2}, &t, &r));
+  EXPECT_FALSE(w->HitTestRow(POINT{hit.left - 4, hit.top + 2}, &t, &r)) << "the rank";
+  EXPECT_FALSE(w->HitTestRow(POINT{hit.right + 4, hit.top + 2}, &t, &r)) << "the time";
   // Without the login's mark it is not offered.
   VornSetLoginInfo(28, "0", "8");
   EXPECT_FALSE(w->IsAvailable());

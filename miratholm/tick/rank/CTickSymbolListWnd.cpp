@@ -14,6 +14,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quotepane/CBulkProgressDlg.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -482,11 +483,46 @@ void CTickSymbolListWnd::OnKeyDown(UINT ch, UINT, UINT) {
     default: return;
   }
   m_sel = std::clamp(sel, 0, n - 1);
-  if (m_sel < m_top) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel), nullptr);
+  // A page key brings the selected row to the top; a line key only into view.
+  if (ch == VK_PRIOR || ch == VK_NEXT) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel), nullptr);
+  else if (m_sel < m_top) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel), nullptr);
   else if (m_sel >= m_top + v) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel - v + 1), nullptr);
   InvalidateList();
-  if (CTickPaneWnd* pane = FindOwnerTickPane())
-    pane->NotifySelectedSymbol(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(m_sel)])].c_str(), CString(), CString());
+  if (IsFrameInFullScreenMode2(this)) return;
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (!pane) return;
+  const CString symbol = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(m_sel)])].c_str();
+  // Return hands the symbol on to be opened, the moves only to be followed.
+  if (ch == VK_RETURN) pane->SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
+  else pane->NotifySelectedSymbol(symbol, CString(), CString());
+}
+
+void CTickSymbolListWnd::OnGridDoubleClick(POINT pt) {
+  const int p = RowAt(pt), col = ColumnAt(pt);
+  if (p < 0 || col < 0) return;
+  if (col == 0) OpenRowSymbol(p);
+  else OfferCell(pt, FALSE);
+}
+
+BOOL CTickSymbolListWnd::OfferCell(POINT pt, BOOL test) {
+  const int p = RowAt(pt), col = ColumnAt(pt);
+  if (p < 0 || col <= 0) return FALSE;
+  CStockKey* key = Key(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])]);
+  return key && OfferQuoteToTradePane(key, m_fields[static_cast<size_t>(col)], test);
+}
+
+void CTickSymbolListWnd::OpenRowSymbol(int p) {
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (!pane || p < 0 || p >= static_cast<int>(m_order.size()) || IsFrameInFullScreenMode2(this)) return;
+  const CString symbol = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])].c_str();
+  CPageViewWnd* view = pane->GetPageViewWnd();
+  if (view && view->GetPaneCount() > 1) {
+    CString list;
+    pane->GetListIDString(&list);
+    view->PostLinkCommand(51, CPaneWnd::JoinLinkParam(symbol, list));
+    return;
+  }
+  pane->SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
 }
 
 int CTickSymbolListWnd::RowAt(POINT pt) {

@@ -191,6 +191,16 @@ class CTickSymbolListWnd : public CTickChildWnd {
   HWND IconWnd() const { return m_grid.m_hWnd; }
   // A row clicked in the grid (a view row): selected, its symbol announced.
   void OnRowClicked(int row);
+  // A double click at a grid point: the name column opens the row's symbol, another data cell
+  // is offered to the trade pane.
+  void OnGridDoubleClick(POINT pt);
+  // Offers the data cell at a grid point (not the name column) to the trade pane (test: only
+  // asks); TRUE when taken.
+  BOOL OfferCell(POINT pt, BOOL test);
+  // The symbol at a list position opens from the pane: on a page of several panes as the main
+  // frame's link command with the pane's list, else through the page with the open flag. Not in
+  // full-screen mode 2.
+  void OpenRowSymbol(int position);
 
   void OnBulkFill(const void* record);
   void AbortFill();

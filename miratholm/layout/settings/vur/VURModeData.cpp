@@ -46,10 +46,12 @@ const ModeCustomRow kMarqueeRow{
 // Every key is optional: a missing or unreadable value takes its default.
 const ModeFieldTable& VURModeData::Fields() {
   static const ModeFieldTable fields = {
-      ModeFontField(),
-      ModeUseUserFont(),
-      ModeUseUserList(),
-      ModeUseUserSymbol(),
+      // The font and the list only of settings in use; the flags only when set.
+      ModeFontField().With(ModeField::kInitOnly | ModeField::kSkipDefault),
+      ModeList("ListID", &VURModeData::m_listID).With(ModeField::kInitOnly),
+      ModeUseUserFont().With(ModeField::kSkipDefault),
+      ModeUseUserList().With(ModeField::kSkipDefault),
+      ModeUseUserSymbol().With(ModeField::kSkipDefault),
       ModeTitleField(&VURModeData::m_nShowTitle),
       ModeInt("LockSymbol", &VURModeData::m_nLockSymbol, 0),
       ModeInt("Column", &VURModeData::m_nColumn, 1),
@@ -67,13 +69,12 @@ const ModeFieldTable& VURModeData::Fields() {
       ModeInt("ShowSymbolIDField", &VURModeData::m_nShowSymbolIDField, 1),
       ModeInt("ShowSymbolnNameField", &VURModeData::m_nShowSymbolnNameField, 1),
       ModeInt("FilterProd", &VURModeData::m_nFilterProd, 0).With(ModeField::kSkipDefault),
-      ModeText("TriggerSource", &VURModeData::m_strTriggerSource),
+      ModeCustom("TriggerSource", TriggerSourceRow()),
       ModeInt("SortColumn", &VURModeData::m_nSortColumn, -999),
       ModeInt("Ascending", &VURModeData::m_nAscending, 0),
       ModeInt("FirstCol", &VURModeData::m_nFirstCol, -1),
       ModeUInts("ColumnWidth", &VURModeData::m_arColumnWidth),
       ModeInt("AutoCol", &VURModeData::m_nAutoCol, 1),
-      ModeList("ListID", &VURModeData::m_listID),
       ModeTexts("SelectField", &VURModeData::m_arSelectField, DefaultFields),
       ModeTexts("CheckField", &VURModeData::m_arCheckField, DefaultFields),
       ModeTexts("AlertSelectField", &VURModeData::m_arAlertSelectField, DefaultAlertFields),
@@ -94,38 +95,85 @@ void VURModeData::CopyFrom(const CModeData* other) {
 }
 
 void VURModeData::ResetToDefaults() {
-  ResetModeFields(*this, Fields());
   CModeData::ResetToDefaults();
+  m_listID.SetData(LISTID_USER, "", TRUE);
+}
+
+void VURModeData::ResetSharedSettings() {
+  CModeData::ResetSharedSettings();
+  if (!m_nUseUserList) m_listID.SetData(LISTID_USER, "", TRUE);
 }
 
 void VURModeData::SetListID(CListID* id) {
   if (id) m_listID.SetData(id->GetType(), id->GetID(), FALSE);
 }
 
-void VURModeData::GetTriggerSources(std::vector<int>& out) const {
-  out.clear();
-  std::vector<int> chosen;
-  const char* p = m_strTriggerSource.GetString();
-  while (*p) {
-    const char* end = std::strchr(p, ',');
-    const std::string part(p, end ? static_cast<size_t>(end - p) : std::strlen(p));
-    // Only the whole numbers of a source count; anything else in the text is passed over.
-    if (part == "0" || part == "1") chosen.push_back(part[0] - '0');
-    if (!end) break;
-    p = end + 1;
-  }
-  if (chosen.empty()) chosen = {0, 1};
-  for (int n : chosen)
-    if (GetMonitorSourceKinds(0)->IsAvailable(n) && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+void VURModeData::RecomputeActiveTriggerSources() {
+  m_activeTriggerSources.clear();
+  for (int n : m_triggerSources)
+    if (GetMonitorSourceKinds(0)->IsAvailable(n)) m_activeTriggerSources.push_back(n);
 }
 
-void VURModeData::SetTriggerSources(const std::vector<int>& sources) {
-  m_strTriggerSource.Empty();
-  for (int n : sources) {
-    CString part;
-    part.Format(m_strTriggerSource.IsEmpty() ? "%d" : ",%d", n);
-    m_strTriggerSource += part;
-  }
+void VURModeData::SetTriggerSources(const std::vector<int>& chosen) {
+  auto has = [](const std::vector<int>& v, int n) { return std::find(v.begin(), v.end(), n) != v.end(); };
+  std::vector<int> added, removed;
+  for (int n : chosen)
+    if (!has(m_activeTriggerSources, n)) added.push_back(n);
+  for (int n : m_activeTriggerSources)
+    if (!has(chosen, n)) removed.push_back(n);
+  m_activeTriggerSources = chosen;
+  std::vector<int> configured;
+  for (int n = 0; n < kTriggerSourceCount; ++n)
+    if (has(added, n) || (!has(removed, n) && has(m_triggerSources, n))) configured.push_back(n);
+  m_triggerSources = configured;
+}
+
+const ModeCustomRow* VURModeData::TriggerSourceRow() {
+  static const ModeCustomRow row{
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        CString text;
+        for (int n : static_cast<VURModeData&>(d).m_triggerSources) {
+          CString part;
+          part.Format(text.IsEmpty() ? "%d" : ",%d", n);
+          text += part;
+        }
+        h.SetAttr(key, text);
+      },
+      [](CAttrSetHelper& h, const char* key, CModeData& d) {
+        auto& v = static_cast<VURModeData&>(d);
+        CString text;
+        h.GetOptionalAttr(key, text, CString());
+        // An empty text keeps the sources as they are; one without any number gives both.
+        if (!text.IsEmpty()) {
+          v.m_triggerSources.clear();
+          const char* p = text.GetString();
+          while (*p) {
+            const char* end = std::strchr(p, ',');
+            const std::string part(p, end ? static_cast<size_t>(end - p) : std::strlen(p));
+            if (!part.empty()) v.m_triggerSources.push_back(std::atoi(part.c_str()));
+            if (!end) break;
+            p = end + 1;
+          }
+          if (v.m_triggerSources.empty()) v.m_triggerSources = {0, 1};
+        }
+        v.RecomputeActiveTriggerSources();
+      },
+      [](CModeData& d) {
+        auto& v = static_cast<VURModeData&>(d);
+        v.m_triggerSources = {0, 1};
+        v.RecomputeActiveTriggerSources();
+      },
+      [](CModeData& to, const CModeData& from) {
+        auto& t = static_cast<VURModeData&>(to);
+        const auto& f = static_cast<const VURModeData&>(from);
+        t.m_triggerSources = f.m_triggerSources;
+        t.m_activeTriggerSources = f.m_activeTriggerSources;
+      },
+      [](const CModeData& a, const CModeData& b) {
+        return static_cast<const VURModeData&>(a).m_triggerSources ==
+               static_cast<const VURModeData&>(b).m_triggerSources;
+      }};
+  return &row;
 }
 
 void VURModeData::SetSelectField(const CStringArray& v) { CopyModeList(m_arSelectField, v); }

@@ -27,7 +27,10 @@ class VURModeData : public CModeData {
   // Stores a user list's symbols as a symbol list of the stock manager; FALSE for other lists.
   BOOL SaveSymbolList();
   void CopyFrom(const CModeData* other) override;
+  // The base's font, then the empty user list.
   void ResetToDefaults() override;
+  // The base's font; the list, too, when the tab does not keep its own (UseUserList off).
+  void ResetSharedSettings() override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
   CListID* GetListID(BOOL) override { return &m_listID; }
@@ -98,11 +101,15 @@ class VURModeData : public CModeData {
     return old;
   }
 
-  // The selected trigger sources that are available now, in their stored order; a stored list
-  // that is empty selects both.
-  void GetTriggerSources(std::vector<int>& out) const;
-  // Stored as "TriggerSource", the numbers joined by commas.
-  void SetTriggerSources(const std::vector<int>& sources);
+  // The trigger sources the alert grid shows: the configured ones that were available when the
+  // settings were made or read, or the ones chosen since.
+  void GetActiveTriggerSources(std::vector<int>& out) const { out = m_activeTriggerSources; }
+  // The user's choice among the available sources becomes the active list; a configured source
+  // that is unavailable now (and so could not be chosen) stays configured for a later login.
+  // The configured list is stored as "TriggerSource", the numbers joined by commas.
+  void SetTriggerSources(const std::vector<int>& chosen);
+  // The configured sources without the ones unavailable now.
+  void RecomputeActiveTriggerSources();
 
   CStringArray* GetSelectField() { return &m_arSelectField; }
   CStringArray* GetCheckField() { return &m_arCheckField; }
@@ -116,6 +123,8 @@ class VURModeData : public CModeData {
  private:
   // The persisted settings, each once: key, member, default.
   static const std::vector<ModeField>& Fields();
+  // "TriggerSource": saved, read, reset and copied with both source lists.
+  static const struct ModeCustomRow* TriggerSourceRow();
 
   int m_nShowTitle = 1, m_nLockSymbol = 0, m_nColumn = 1, m_nUIType = 1, m_nType = 1, m_nMarqueeData = 3,
       m_nSortField = 0, m_nNameField = 0, m_nShowHeader = 1, m_nShowUpDownSymbol = 1, m_nShowSymbolIDField = 1,
@@ -123,7 +132,7 @@ class VURModeData : public CModeData {
       m_nAutoCol = 1, m_nStockList = 0, m_nTitleList = 0;
   int m_nShowMsg[kMsgFlags] = {1, 1, 1};
   int m_nShowField[kFieldFlags] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  CString m_strTriggerSource;
+  std::vector<int> m_triggerSources{0, 1}, m_activeTriggerSources;
   CUIntArray m_arColumnWidth;
   CListID m_listID;
   CStringArray m_arSelectField, m_arCheckField, m_arAlertSelectField, m_arAlertCheckField;

@@ -77,6 +77,7 @@ TEST(VURModeData, DefaultsRoundTripAndEveryFieldCopiesWithoutTheFlags) {
   every.SetTextFontFace(ACP("新細明體"));
   every.SetDigitFontFace("Arial");
   every.m_nUseUserFont = 1;
+  every.SetInitialized(1);
   EXPECT_TRUE(every.IsSymbolLocked());
   for (VURModeData* written : {&fresh, &every}) {
     VURModeData read;
@@ -164,33 +165,98 @@ TEST(VURModeData, AlertColumnsOutsideTheKnownCodesAreDropped) {
   EXPECT_EQ("0,-1,", ModeListText(*read.GetAlertSelectField()));
 }
 
-// The selected trigger sources: kept as the numbers joined by commas, read back as the sources
-// that are available now; nothing stored (or nothing readable) selects both.
-TEST(VURModeData, TriggerSourcesRoundTripAsTheAvailableOnes) {
+std::string StoredSources(VURModeData& d) {
+  const std::string xml = SaveModeXml(d).GetString();
+  const size_t at = xml.find("TriggerSource=");
+  if (at == std::string::npos) return "missing";
+  const size_t open = at + 15;
+  return xml.substr(open, xml.find(xml[open - 1], open) - open);
+}
+
+// The configured trigger sources are read as numbers and stored joined by commas; the active ones
+// are those available at the reading. Nothing stored keeps the sources, nothing readable gives both.
+TEST(VURModeData, TriggerSourcesLoadAsConfiguredAndActive) {
   struct {
     const char* stored;
     bool zeroAvailable;
-    std::vector<int> want;
-  } cases[] = {{"", true, {0, 1}},  {"1", true, {1}},      {"1,0", true, {1, 0}}, {"0,x,7,1,1", true, {0, 1}},
-               {"abc", true, {0, 1}}, {"0", false, {}},    {"", false, {1}}};
+    const char* configured;
+    std::vector<int> active;
+  } cases[] = {{nullptr, true, "0,1", {0, 1}}, {"", true, "0,1", {0, 1}},     {",,", true, "0,1", {0, 1}},
+               {"1", true, "1", {1}},          {"1,0", true, "1,0", {1, 0}},  {"1,,7", true, "1,7", {1}},
+               {"1", false, "1", {1}},         {"0", false, "0", {}},         {nullptr, false, "0,1", {1}}};
   for (const auto& c : cases) {
     SetTriggerSourceZeroCheck([&c] { return c.zeroAvailable; });
     VURModeData read;
-    LoadModeXml((std::string("<Mode Index='5' TriggerSource='") + c.stored + "'/>").c_str(), read);
+    const std::string attr = c.stored ? std::string(" TriggerSource='") + c.stored + "'" : "";
+    LoadModeXml(("<Mode Index='5'" + attr + "/>").c_str(), read);
     std::vector<int> got;
-    read.GetTriggerSources(got);
-    EXPECT_EQ(got, c.want) << c.stored << " " << c.zeroAvailable;
+    read.GetActiveTriggerSources(got);
+    EXPECT_EQ(got, c.active) << (c.stored ? c.stored : "none") << " " << c.zeroAvailable;
+    EXPECT_EQ(StoredSources(read), c.configured) << (c.stored ? c.stored : "none") << " " << c.zeroAvailable;
   }
   SetTriggerSourceZeroCheck(nullptr);
-  VURModeData written, read;
-  written.SetTriggerSources({1});
-  RoundTripMode(written, read);
-  std::vector<int> got;
-  read.GetTriggerSources(got);
-  EXPECT_EQ(got, std::vector<int>{1});
   EXPECT_FALSE(IsTriggerSourceAvailable(2));
   EXPECT_TRUE(GetTriggerSourceName(2).IsEmpty());
   EXPECT_FALSE(GetTriggerSourceName(0).IsEmpty());
+}
+
+// A choice changes only the sources it could offer: one unavailable now stays configured.
+TEST(VURModeData, ChoosingTriggerSourcesKeepsTheUnavailableOnesConfigured) {
+  struct {
+    bool zeroAvailable;
+    std::vector<int> chosen;
+    const char* configured;
+    std::vector<int> active;
+  } cases[] = {{true, {1}, "1", {1}},      {true, {0, 1}, "0,1", {0, 1}}, {false, {1}, "0,1", {1}},
+               {false, {0, 1}, "0,1", {0, 1}}};
+  for (const auto& c : cases) {
+    SetTriggerSourceZeroCheck([&c] { return c.zeroAvailable; });
+    VURModeData d;
+    d.SetTriggerSources(c.chosen);
+    std::vector<int> got;
+    d.GetActiveTriggerSources(got);
+    EXPECT_EQ(got, c.active) << c.zeroAvailable << " " << c.chosen.size();
+    EXPECT_EQ(StoredSources(d), c.configured) << c.zeroAvailable << " " << c.chosen.size();
+    VURModeData copy;
+    copy.CopyFrom(d);
+    copy.GetActiveTriggerSources(got);
+    EXPECT_EQ(got, c.active);
+  }
+  SetTriggerSourceZeroCheck(nullptr);
+  // Dropping a source that was active leaves it out; choosing it again brings it back.
+  VURModeData d;
+  d.SetTriggerSources({1});
+  d.SetTriggerSources({0, 1});
+  EXPECT_EQ(StoredSources(d), "0,1");
+}
+
+// Only settings in use write their font and list; the keep-my flags only when set. A reset
+// takes the font and the empty user list and keeps the rest.
+TEST(VURModeData, FontListAndFlagsAreWrittenOnlyWhenInUseAndResetKeepsTheRest) {
+  VURModeData d;
+  d.SetFontSize(14);
+  CListID list(4, "");
+  d.SetListID(&list);
+  std::string xml = SaveModeXml(d).GetString();
+  for (const char* key : {"FontSize", "ListID", "UseUserFont", "UseUserList", "UseUserSymbol"})
+    EXPECT_EQ(xml.find(key), std::string::npos) << key << " in " << xml;
+  d.SetInitialized(1);
+  d.m_nUseUserList = 1;
+  xml = SaveModeXml(d).GetString();
+  for (const char* key : {"FontSize", "ListID", "UseUserList"})
+    EXPECT_NE(xml.find(key), std::string::npos) << key << " in " << xml;
+  EXPECT_EQ(xml.find("UseUserFont"), std::string::npos) << xml;
+  d.SetColumn(4);
+  d.ResetSharedSettings();
+  EXPECT_EQ(0, d.GetFontSize());
+  EXPECT_EQ("4,", std::string(d.GetListID(FALSE)->ToString().GetString()));  // kept: the tab's own
+  d.m_nUseUserList = 0;
+  d.ResetSharedSettings();
+  EXPECT_EQ(LISTID_USER, d.GetListID(FALSE)->GetType());
+  d.SetListID(&list);
+  d.ResetToDefaults();
+  EXPECT_EQ(LISTID_USER, d.GetListID(FALSE)->GetType());
+  EXPECT_EQ(4, d.GetColumn());
 }
 
 }  // namespace

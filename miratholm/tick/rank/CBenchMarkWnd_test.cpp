@@ -1,0 +1,87 @@
+// The benchmark window's title and the page's group symbol over the simulated market: the title
+// is underlined while the mouse is on it, and a group symbol reaches the pane's settings unless
+// they lock their symbol or already hold it.
+#include "miratholm/tick/rank/CBenchMarkWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/tick/rank/TickRankTestRig.h"
+
+namespace {
+
+class BenchTitleTest : public tick_rank_test::Rig {
+ protected:
+  BenchTitleTest() : Rig(10 * 3600, 0.05, "benchtitle", 900, 700) {}
+};
+
+TEST_F(BenchTitleTest, TheTitleIsUnderlinedWhileTheMouseIsOnIt) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark, "2330.TW");
+  ASSERT_NE(nullptr, bench);
+  bench->RedrawNow();
+  Pump();
+  const RECT title = bench->GetTitleRect();
+  ASSERT_GT(title.right, title.left);
+  RECT client;
+  bench->GetClientRect(&client);
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  auto pixels = [&] {
+    bench->DrawBackground(CDC::FromHandle(mem), 1);
+    std::vector<COLORREF> out;
+    for (LONG y = title.top; y < title.bottom; ++y)
+      for (LONG x = title.left; x < title.right; ++x) out.push_back(::GetPixel(mem, x, y));
+    return out;
+  };
+  auto move = [&](POINT p) {
+    bench->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    return bench->IsTitleHot();
+  };
+  const std::vector<COLORREF> plain = pixels();
+  EXPECT_TRUE(move(POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2}));
+  const std::vector<COLORREF> hot = pixels();
+  const COLORREF want = GetSymbolColor(CString(bench->GetBenchmarkID().c_str()), bench->GetColorScheme());
+  int changed = 0, named = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] == hot[i]) continue;
+    ++changed;
+    named += hot[i] == want;
+  }
+  EXPECT_GT(changed, 3) << "a line under the title";
+  EXPECT_EQ(changed, named) << "in the title's colour";
+  bench->SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(bench->IsTitleHot()) << "the mouse left the window";
+  EXPECT_EQ(plain, pixels());
+  EXPECT_TRUE(move(POINT{title.left + 1, title.top + 1}));
+  EXPECT_FALSE(move(POINT{title.right + 5, title.bottom + 5})) << "off the title";
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+}
+
+TEST_F(BenchTitleTest, AGroupSymbolReachesTheSettingsUnlessLockedOrHeld) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark, "2330.TW");
+  ASSERT_NE(nullptr, bench);
+  CTickModeData& s = pane_->settings;
+  const struct {
+    const char* sent;
+    bool locked;
+    const char* want;
+  } cases[] = {{"2317.TW", true, "2330.TW"}, {"2330.tw", false, "2330.TW"}, {"", false, "2330.TW"},
+               {"2317.TW", false, "2317.TW"}};
+  for (const auto& c : cases) {
+    s.SetLockSymbol(c.locked ? 1 : 0);
+    bench->SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>(c.sent), 0);
+    CString now;
+    s.GetSymbolID(&now);
+    EXPECT_STREQ(c.want, now.GetString()) << c.sent << " " << c.locked;
+  }
+}
+
+}  // namespace

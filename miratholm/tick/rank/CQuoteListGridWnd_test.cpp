@@ -1,0 +1,152 @@
+// The quote list grid of the comparison list over the simulated market: a double click on a
+// value cell hands that row's cell to the main frame's trade pane, whose cursor shows over the
+// cells it takes; the name column is no trade cell. A name under the mouse is underlined.
+#include "miratholm/tick/rank/CQuoteListGridWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/quotepane/CQuotePaneWnd.h"
+#include "miratholm/tick/rank/CTickSymbolListWnd.h"
+#include "miratholm/tick/rank/TickRankTestRig.h"
+
+namespace {
+
+struct Offer {
+  std::string symbol;
+  int field;
+  BOOL test;
+  bool operator==(const Offer& o) const { return symbol == o.symbol && field == o.field && test == o.test; }
+};
+std::vector<Offer> g_offers;
+WNDPROC g_frameProc = nullptr;
+
+LRESULT CALLBACK TradeSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == QuoteTradeOfferMessage()) {
+    const auto* o = reinterpret_cast<const CQuoteTradeOffer*>(l);
+    CString id;
+    if (o->pKey) o->pKey->GetID(id);
+    g_offers.push_back({id.GetString(), o->nField, o->bTest});
+    return TRUE;
+  }
+  return ::CallWindowProcA(g_frameProc, h, m, w, l);
+}
+
+class ListGridTest : public tick_rank_test::Rig {
+ protected:
+  ListGridTest() : Rig(10 * 3600, 0.05, "listgrid", 900, 700) {}
+};
+
+TEST_F(ListGridTest, ADoubleClickOffersTheRowsCellToTheTradePane) {
+  ASSERT_TRUE(host_.frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  g_frameProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrA(host_.frame.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TradeSpy)));
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare, "2330.TW");
+  ASSERT_NE(nullptr, list);
+  CQuoteListGridWnd& grid = list->GetGrid();
+  ASSERT_GT(list->GetSymbols().size(), 2u);
+  const std::string second = list->GetShownSymbols()[1];
+  RECT row;
+  ASSERT_TRUE(grid.GetRowRect(1, &row));
+  auto cell = [&](int col) {
+    CGridColumn c;
+    EXPECT_TRUE(grid.GetColumnInfo(col, &c));
+    return POINT{(c.rect.left + c.rect.right) / 2, (row.top + row.bottom) / 2};
+  };
+  const int field = list->GetFields()[1];
+  const POINT value = cell(1), name = cell(0);
+  grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(value.x, value.y));
+  grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(name.x, name.y));
+  EXPECT_EQ(g_offers, (std::vector<Offer>{{second, field, FALSE}}));
+  g_offers.clear();
+  // The cursor over a cell only asks; over the name nothing is asked.
+  for (POINT at : {value, name}) {
+    POINT screen = at;
+    grid.ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(grid.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  }
+  EXPECT_EQ(g_offers, (std::vector<Offer>{{second, field, TRUE}}));
+  // The frame object is the host's: its window goes without it.
+  ::SetWindowLongPtrA(host_.frame.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+  ::DestroyWindow(host_.frame.Detach());
+}
+
+// A page key moves the selection by a page and brings it to the top (as far as the list
+// reaches); a line key moves it by one and scrolls only to keep it in view.
+TEST_F(ListGridTest, PageKeysBringTheSelectionToTheTop) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare, "2330.TW");
+  ASSERT_NE(nullptr, list);
+  pane_->MoveWindow(0, 0, 600, 200);
+  Pump();
+  const int n = static_cast<int>(list->GetSymbols().size()), v = list->GetGrid().GetVisibleRowCount();
+  ASSERT_GT(v, 1);
+  ASSERT_GT(n, 3 * v);
+  const struct {
+    UINT key;
+    int sel, top;
+  } steps[] = {{VK_NEXT, v, v}, {VK_DOWN, v + 1, v}, {VK_PRIOR, 1, 1}, {VK_UP, 0, 0}, {VK_UP, 0, 0}};
+  for (const auto& s : steps) {
+    list->SendMessage(WM_KEYDOWN, s.key, 0);
+    EXPECT_EQ(s.sel, list->GetSelectedRow()) << s.key;
+    EXPECT_EQ(s.top, list->GetTopRow()) << s.key;
+  }
+}
+
+// The mouse on a row's name underlines it in the symbol's colour; off the name the row is plain.
+TEST_F(ListGridTest, TheNameUnderTheMouseIsUnderlinedInTheSymbolsColour) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare, "2330.TW");
+  ASSERT_NE(nullptr, list);
+  CQuoteListGridWnd& grid = list->GetGrid();
+  ASSERT_GT(list->GetSymbols().size(), 2u);
+  RECT row, client;
+  ASSERT_TRUE(grid.GetRowRect(1, &row));
+  list->GetClientRect(&client);
+  CGridColumn name, value;
+  ASSERT_TRUE(grid.GetColumnInfo(0, &name));
+  ASSERT_TRUE(grid.GetColumnInfo(1, &value));
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  auto pixels = [&] {
+    list->DrawBackground(CDC::FromHandle(mem), 1);
+    std::vector<COLORREF> out;
+    for (LONG y = row.top; y < row.bottom; ++y)
+      for (LONG x = name.rect.left; x < name.rect.right; ++x) out.push_back(::GetPixel(mem, x, y));
+    return out;
+  };
+  auto move = [&](int x) {
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, (row.top + row.bottom) / 2));
+    return grid.GetHoverRow();
+  };
+  const std::vector<COLORREF> plain = pixels();
+  const CString marker = grid.GetMarker();
+  // Inside the name's text, just past the marker's indent.
+  CClientDC dc(&grid);
+  const int indent = marker.IsEmpty() ? 0 : static_cast<int>(dc.GetTextExtent(marker).cx);
+  EXPECT_EQ(list->GetTopRow() + 1, move(name.rect.left + indent + 6));
+  const std::vector<COLORREF> hovered = pixels();
+  const COLORREF want = GetSymbolColor(CString(list->GetShownSymbols()[1].c_str()), list->GetColorScheme());
+  int changed = 0, named = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] == hovered[i]) continue;
+    ++changed;
+    named += hovered[i] == want;
+  }
+  EXPECT_GT(changed, 3) << "a line under the name";
+  EXPECT_EQ(changed, named) << "drawn in the symbol's colour";
+  EXPECT_EQ(-1, move((value.rect.left + value.rect.right) / 2)) << "a value cell of the row";
+  EXPECT_EQ(-1, move(name.rect.left + 1)) << "the marker's indent";
+  EXPECT_EQ(plain, pixels());
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+}
+
+}  // namespace
