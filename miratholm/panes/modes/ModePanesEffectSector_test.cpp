@@ -624,6 +624,29 @@ TEST_F(EffectSectorPaneTest, TheSectorsIndexWindowsListWhatRelatesToTheMember) {
   EXPECT_EQ(picked, std::string(sector->GetSectorSettings()->GetActiveSymbolID(1).GetString()));
 }
 
+TEST_F(EffectSectorPaneTest, TheScatterChartsViewsTakeTurnsOnlyWithTheStripsRotationOn) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  CSectorDynamicWnd& dyn = sector->DynamicChart();
+  ASSERT_TRUE(dyn.GetSafeHwnd());
+  constexpr UINT_PTR kRotate = 1001;
+  // Rotation off: the turn leaves the view where it is.
+  dyn.Tabs().SetTabRotate(FALSE);
+  dyn.Tabs().SetCurSel(1);
+  dyn.SendMessage(WM_TIMER, kRotate, 0);
+  EXPECT_EQ(1, dyn.Tabs().GetCurSel());
+  // Rotation on: the next view, after the last the first, and the settings follow.
+  dyn.Tabs().SetTabRotate(TRUE);
+  struct Turn { int from, to; };
+  for (const Turn& t : {Turn{1, 2}, Turn{3, 0}}) {
+    dyn.Tabs().SetCurSel(t.from);
+    dyn.SendMessage(WM_TIMER, kRotate, 0);
+    EXPECT_EQ(t.to, dyn.Tabs().GetCurSel()) << t.from;
+    EXPECT_EQ(t.to, sector->GetSectorSettings()->GetDynamic()) << t.from;
+  }
+}
+
 TEST_F(EffectSectorPaneTest, TheSectorMemberGridScrollsAndPagesItsRows) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
   auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));

@@ -33,6 +33,9 @@ constexpr int kViews = 4;
 // A member set still missing is asked for again every half second.
 constexpr UINT_PTR kTimerMembers = 1002;
 constexpr UINT kMembersEveryMs = 500;
+// With the strip's rotation on, the views take turns every three seconds.
+constexpr UINT_PTR kTimerRotate = 1001;
+constexpr UINT kRotateEveryMs = 3000;
 constexpr int kDBSectorMembers = 37;
 constexpr UINT kStrChangeLabel = 62696, kStrVolumeLabel = 40307, kStrShareLabel = 40314, kStrShareChangeLabel = 40315;
 
@@ -114,16 +117,27 @@ int CSectorDynamicWnd::OnCreate(LPCREATESTRUCT cs) {
   m_tabs.SetTabRotate(0);
   m_tabs.SetShowRotationBtn(FALSE);
   OnColorsChanged();
+  SetTimer(kTimerRotate, kRotateEveryMs, nullptr);
   SetTimer(kTimerMembers, kMembersEveryMs, nullptr);
   return 0;
 }
 
 void CSectorDynamicWnd::OnDestroy() {
+  KillTimer(kTimerRotate);
   KillTimer(kTimerMembers);
   CWnd::OnDestroy();
 }
 
 void CSectorDynamicWnd::OnTimer(UINT_PTR id) {
+  if (id == kTimerRotate) {
+    const int next = m_tabs.GetCurSel() + 1;
+    // The turn reaches the view as a click on the tab would.
+    if (m_tabs.GetTabRotate() && m_tabs.GetTabCount() > 0) {
+      m_tabs.SetCurSel(next > kViews - 1 ? 0 : next);
+      m_tabs.OnTabNotify(TCN_SELCHANGE);
+    }
+    return;
+  }
   if (id != kTimerMembers) return;
   // The member set may come later than the pane's members: ask until it is there.
   if (!m_memberIds.empty()) return;
