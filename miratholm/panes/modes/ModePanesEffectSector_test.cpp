@@ -647,6 +647,41 @@ TEST_F(EffectSectorPaneTest, TheScatterChartsViewsTakeTurnsOnlyWithTheStripsRota
   }
 }
 
+TEST_F(EffectSectorPaneTest, TheScatterChartDrawsMembersTwiceAsLargeAsGroupsAndKeepsThemInThePlot) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowScatter(1); });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  CRect pane;
+  sector->GetWindowRect(&pane);
+  sector->GetParent()->ScreenToClient(&pane);
+  sector->MoveWindow(pane.left, pane.top, std::max(pane.Width(), 800), 900, TRUE);
+  CSectorDynamicWnd& dyn = sector->DynamicChart();
+  struct View { int view, factor; };
+  for (const View& v : {View{0, 2}, View{2, 1}}) {
+    dyn.SelectView(v.view);
+    PaintedPixels(sector, host_.scheme.GetColor(20), true);
+    const CRect plot(dyn.Plot());
+    int drawn = 0;
+    for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {
+      const CRect r(dyn.BubbleRect(it.id));
+      if (r.IsRectEmpty()) continue;
+      ++drawn;
+      const int radius = v.factor * sector::BubbleRadius(plot.Width(), plot.Height(), it.volume, dyn.Bubbles().Total());
+      if (v.factor == 1) {
+        EXPECT_EQ(2 * radius, r.Width()) << v.view << " " << it.id;
+      } else {
+        EXPECT_LE(r.Width(), 2 * radius) << it.id;
+        EXPECT_TRUE(plot.PtInRect(r.TopLeft()) && r.right <= plot.right && r.bottom <= plot.bottom) << it.id;
+        if (r.Width() < 2 * radius) continue;
+        EXPECT_EQ(2 * radius, r.Width()) << it.id;
+      }
+    }
+    EXPECT_GT(drawn, 0) << v.view;
+  }
+}
+
 TEST_F(EffectSectorPaneTest, TheSectorMemberGridScrollsAndPagesItsRows) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
   auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));

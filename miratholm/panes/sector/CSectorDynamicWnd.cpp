@@ -554,12 +554,18 @@ void CSectorDynamicWnd::DrawBubbles(CDC* dc) {
   const auto& items = m_set.Items();
   for (size_t i = 0; i < items.size(); ++i) {
     const sector::BubbleItem& it = items[i];
-    if (it.id.empty() || it.name.empty() || it.x == kNoValue || it.y == kNoValue || it.volume == 0 || it.x == 0) continue;
+    // A share of 0 has no place in the volume views; a share equal to its average does in the
+    // change views.
+    if (it.id.empty() || it.name.empty() || it.x == kNoValue || it.y == kNoValue || it.volume == 0 ||
+        (!ShowsShareChange() && it.x == 0))
+      continue;
     const int x = ValueToX(it.x), y = ValueToY(it.y);
-    int r = 2 * sector::BubbleRadius(pw, ph, it.volume, m_set.Total());
-    // The circle stays inside the plot.
-    r = std::min({r, static_cast<int>(m_plot.bottom) - y, y - static_cast<int>(m_plot.top), static_cast<int>(m_plot.right) - x,
-                  x - static_cast<int>(m_plot.left)});
+    int r = sector::BubbleRadius(pw, ph, it.volume, m_set.Total());
+    // The few members of a sector are drawn larger than the many groups of the market, and
+    // then kept inside the plot.
+    if (!ShowsGroups())
+      r = std::min({2 * r, static_cast<int>(m_plot.bottom) - y, y - static_cast<int>(m_plot.top),
+                    static_cast<int>(m_plot.right) - x, x - static_cast<int>(m_plot.left)});
     if ((x == m_ox && y == m_oy) || r <= 0) continue;
     CBrush fill;
     fill.CreateSolidBrush(kPalette[i % 30]);
@@ -574,6 +580,12 @@ void CSectorDynamicWnd::DrawBubbles(CDC* dc) {
   dc->LineTo(m_plot.right, m_oy);
   dc->MoveTo(m_ox, m_plot.top);
   dc->LineTo(m_ox, m_plot.bottom);
+}
+
+RECT CSectorDynamicWnd::BubbleRect(const std::string& id) const {
+  for (const Bubble& b : m_bubbles)
+    if (b.id == id) return b.rect;
+  return RECT{0, 0, 0, 0};
 }
 
 std::string CSectorDynamicWnd::BubbleAt(CPoint p) const {

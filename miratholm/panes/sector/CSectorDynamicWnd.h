@@ -63,6 +63,9 @@ class CSectorDynamicWnd : public CWnd {
   const std::vector<POINT>& Trail() const { return m_trail; }
   // The member whose bubble is under a client point ("" none), as the last paint drew them.
   std::string BubbleAt(CPoint p) const;
+  // The bubble of a member as the last paint drew it (empty when it was not drawn), and the plot.
+  RECT BubbleRect(const std::string& id) const;
+  const RECT& Plot() const { return m_plot; }
   // Selects a member (its trail is drawn); "" clears.
   void Select(const std::string& symbol);
   // The pixel of a value, as the last layout placed the axes.
