@@ -70,3 +70,23 @@ BOOL CNewsBarModeData::Differs(const CNewsBarModeData& o) const {
              ? TRUE
              : FALSE;
 }
+
+CString CNewsBarModeData::JoinIds(const CStringArray& ids) {
+  CString out;
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+    if (i > 0) out += ",";
+    out += ids[i];
+  }
+  return out;
+}
+
+void CNewsBarModeData::SplitIds(const CString& text, CStringArray& ids) {
+  ids.RemoveAll();
+  int start = 0;
+  while (start <= text.GetLength()) {
+    int comma = text.Find(',', start);
+    if (comma < 0) comma = text.GetLength();
+    if (comma > start) ids.Add(text.Mid(start, comma - start));
+    start = comma + 1;
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
@@ -70,6 +71,23 @@ TEST(NewsBarModeData, RoundTripsAndKeepsDefaultsForBadValues) {
   e = d;
   e.SetRows(8);
   EXPECT_TRUE(e.Differs(d));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewsBarModeData, IdListsJoinWithCommasAndSplitWithoutEmptyPieces) {
+  struct Case { const char* text; std::vector<const char*> ids; const char* joined; } cases[] = {
+      {"", {}, ""}, {"CNA", {"CNA"}, "CNA"}, {",CNA,,MIR,", {"CNA", "MIR"}, "CNA,MIR"}, {",,", {}, ""}};
+  for (const Case& c : cases) {
+    CStringArray ids;
+    ids.Add("stale");
+    CNewsBarModeData::SplitIds(c.text, ids);
+    ASSERT_EQ(ids.GetSize(), static_cast<INT_PTR>(c.ids.size())) << c.text;
+    for (size_t i = 0; i < c.ids.size(); ++i) EXPECT_EQ(ids[static_cast<INT_PTR>(i)], c.ids[i]) << c.text;
+    EXPECT_EQ(CNewsBarModeData::JoinIds(ids), c.joined) << c.text;
+  }
 }
 
 }  // namespace
