@@ -181,7 +181,8 @@ void CNewsTitleWnd::LayoutControls(int cx, int cy) {
   const int rowH = std::max(m_grid.GetRowHeight(), 1);
   const BOOL needs = list && h / rowH < list->GetCount();
   if (needs) {
-    cx -= 16;
+    // In the second full-screen mode the scroll bar lies over the list's right edge.
+    if (!IsFrameInFullScreenMode2(this)) cx -= 16;
     m_newest.MoveWindow(cx, c, 16, 16);
     m_scroll.MoveWindow(cx, c + 16, 16, std::max(h - 16, 0));
     m_newest.ShowWindow(SW_SHOW);
@@ -303,9 +304,9 @@ void CNewsTitleWnd::OnRowClicked(int index) {
   if (s->GetType() == 1) {
     OpenHeadline(index);
   } else if (s->GetType() == 2) {
+    // A click shows the article; only Enter counts as opening it (a second Enter closes).
     pane->SetShowDetail(TRUE);
     pane->ShowArticle(index, TRUE);
-    m_nLastOpened = index;
     SetFocus();
   }
   pane->SetArticleCaptionActive(FALSE);

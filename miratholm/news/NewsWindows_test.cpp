@@ -63,7 +63,7 @@ TEST(NewsNavigate, KeysAndScrollBarMoveSelectionAndTop) {
       {2, 0, 10, 3, 4, 2, 5, 3},   // down on the last visible row scrolls by one
       {2, 0, 10, 3, 9, 7, 9, 7},   // down on the last headline does nothing
       {2, 0, 10, 3, 9, 5, 9, 7},   // down on the last headline well below the view brings up the last page
-      {2, 0, 10, 3, 9, 6, 9, 6},   // down on the last headline just below the view leaves the view
+      {2, 0, 10, 3, 9, 6, 9, 7},   // down on the last headline just below the view brings up the last page
       {2, 0, 10, 3, 1, 5, 2, 2},   // down from above the view brings it into view
       {5, 0, 10, 3, 4, 4, 1, 1},   // page up
       {4, 0, 10, 3, 0, 5, 0, 7},   // scroll-bar page down stops at the last page
@@ -572,3 +572,31 @@ TEST_F(NewsWindowsTest, SavingOverTheSystemPageIsAskedOfTheOwnerFrame) {
   Pump();
   EXPECT_EQ(std::vector<UINT>{6122}, host_.frame.commands);
 }
+
+namespace {
+
+TEST_F(NewsWindowsTest, EnterOpensAndClosesTheArticleAClickOnlyShowsIt) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetType(2);
+  pane->settings.m_nShowDetailWnd = 1;
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 111));
+  pane->OnInitialUpdate();
+  Pump();
+  CNewsTitleWnd* title = pane->Split().GetList();
+  ASSERT_NE(nullptr, title);
+  const int row = title->Grid().GetRowHeight();
+  title->Grid().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, row + row / 2));
+  title->Grid().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, row + row / 2));
+  EXPECT_EQ(1, title->Grid().GetSelection());
+  ASSERT_NE(nullptr, pane->Split().GetDetail());
+  EXPECT_EQ(1, pane->Split().GetDetail()->GetShownIndex());
+  // Enter opens the clicked headline (it stays shown); Enter on it again closes the article.
+  for (int shown : {1, 0, 1}) {
+    title->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(shown, pane->settings.m_nShowDetailWnd);
+  }
+}
+
+}  // namespace
