@@ -82,6 +82,8 @@ class CNewsTitleWnd : public CNewsChildWnd {
   void SetGridFocus(BOOL on) { m_grid.SetFocusFlag(on); }
   int GetCaptionHeight();
   CString BuildCaptionText();
+  // The caption over the top of the client rectangle (nothing while it is off).
+  void DrawCaption(CDC* dc, const CRect& rc);
   void OpenHeadline(int index);
   void AppendCaptionHtml(CString& out);
   void AppendRowsHtml(CString& out);
