@@ -65,6 +65,8 @@ BEGIN_MESSAGE_MAP(CNewsDetailWnd, CNewsChildWnd)
   ON_WM_KILLFOCUS()
   ON_WM_KEYDOWN()
   ON_WM_DRAWITEM()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEWHEEL()
   ON_COMMAND(CNewsDetailWnd::kClose, OnClose9077)
   ON_COMMAND(CNewsDetailWnd::kLock, OnLock)
   ON_COMMAND(CNewsDetailWnd::kMail, OnMail)
@@ -144,6 +146,21 @@ void CNewsDetailWnd::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   DrawBackground(&dc, &rc);
+  DrawCaption(&dc, rc);
+}
+
+// A click beside the article and its buttons does nothing (the caption is no button).
+void CNewsDetailWnd::OnLButtonDown(UINT, CPoint) {}
+
+// The wheel over the caption scrolls the article.
+BOOL CNewsDetailWnd::OnMouseWheel(UINT flags, short delta, CPoint pt) {
+  if (m_html.GetSafeHwnd())
+    m_html.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<WORD>(delta)), MAKELPARAM(pt.x, pt.y));
+  return TRUE;
+}
+
+void CNewsDetailWnd::DrawCaption(CDC* pdc, const CRect& rc) {
+  CDC& dc = *pdc;
   CRect cap(0, 0, rc.Width(), GetCaptionHeight());
   CNewsPaneWnd* pane = GetPane();
   CPaneFrame* frame = pane ? pane->GetPaneFrame() : nullptr;
@@ -345,7 +362,27 @@ void CNewsDetailWnd::PrintDraw(CDC* dc, int scale) {
   CRect rc;
   GetClientRect(&rc);
   DrawBackground(dc, &rc);
-  (void)scale;
+  DrawCaption(dc, rc);
+  // The buttons and the article, each where it stands.
+  const auto at = [&](CWnd& w, auto draw) {
+    if (!w.GetSafeHwnd()) return;
+    CRect r;
+    w.GetWindowRect(&r);
+    ScreenToClient(&r);
+    const CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
+    draw(CRect(0, 0, r.Width(), r.Height()));
+    dc->SetViewportOrg(old);
+  };
+  for (CButton* b : {&m_close, &m_lock, &m_mail})
+    at(*b, [&](const CRect& face) {
+      DRAWITEMSTRUCT dis{};
+      dis.CtlType = ODT_BUTTON;
+      dis.CtlID = static_cast<UINT>(b->GetDlgCtrlID());
+      dis.hDC = dc->GetSafeHdc();
+      dis.rcItem = face;
+      OnDrawItem(static_cast<int>(dis.CtlID), &dis);
+    });
+  at(m_html, [&](const CRect&) { m_html.Printing(dc, scale); });
 }
 
 void CNewsDetailWnd::OnFontChanged() {

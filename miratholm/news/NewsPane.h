@@ -173,6 +173,9 @@ class CNewsDetailWnd : public CNewsChildWnd {
   afx_msg void OnKillFocus(CWnd* next);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  void DrawCaption(CDC* dc, const CRect& rc);
   afx_msg void OnClose9077();
   afx_msg void OnLock();
   afx_msg void OnMail();
