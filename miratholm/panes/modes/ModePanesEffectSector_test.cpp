@@ -36,6 +36,9 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/panes/sector/SectorValues.h"
+#include "miratholm/panes/sector/SectorMemberRows.h"
+#include "miratholm/panes/sector/CSectorMemberGrid.h"
+#include "miratholm/panes/sector/CSectorBarChartWnd.h"
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
@@ -679,6 +682,32 @@ TEST_F(EffectSectorPaneTest, TheScatterChartDrawsMembersTwiceAsLargeAsGroupsAndK
       }
     }
     EXPECT_GT(drawn, 0) << v.view;
+  }
+}
+
+TEST_F(EffectSectorPaneTest, TheSectorBarChartsShareMeasuresAreTheListsRatioColumns) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 2}));
+  Play(30);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector && sector->GetMemberCount() > 1);
+  CSectorModeData* md = sector->GetSectorSettings();
+  CSectorBarChartWnd& chart = sector->BarChart();
+  CSectorMemberGrid& grid = sector->MemberGrid();
+  grid.RefreshRefRatios();
+  grid.RefreshAll(TRUE);
+  // Type 2 the share of the market's volume (the ratio column) on a scale of 0 to 100, type 3
+  // its difference against the ten-day average (the difference column).
+  struct Measure { int type, column; };
+  for (const Measure& m : {Measure{2, 0}, Measure{3, 2}}) {
+    md->SetType(m.type);
+    chart.Recalc();
+    int shown = 0;
+    for (int i = 0; i < sector->GetMemberCount() && i < CSectorBarChartWnd::kMaxMembers; ++i) {
+      const double want = grid.GetValue(m.column, i);
+      EXPECT_NEAR(chart.Value(i), want == sector::kNoRatio ? 0.0 : want, 1e-9) << m.type << " " << i;
+      shown += chart.Value(i) != 0;
+    }
+    EXPECT_GT(shown, 0) << m.type;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/panes/sector/CSectorDynamicWnd.h"
+#include "miratholm/panes/sector/CSectorMemberGrid.h"
 #include "miratholm/panes/sector/SectorHost.h"
 #include "miratholm/panes/sector/SectorValues.h"
 #include "platform/mfc/CDC.h"
@@ -89,32 +90,21 @@ BOOL CSectorBarChartWnd::Recalc() {
   std::fill(std::begin(m_values), std::end(m_values), 0.0);
   const int n = Count();
   if (md->GetType() == 2) {
-    // The share of the members' volume of the day: the bars of a sector add up to 100.
-    double sum = 0;
-    for (int i = 0; i < n; ++i)
-      if (CStockKey* k = m_host->GetMemberStockKey(i); k && k->IsQuoteValid()) {
-        const long v = k->GetField(SF_TOTALVOL);
-        if (v != sector::kNoField && v > 0) sum += static_cast<double>(v);
-      }
-    for (int i = 0; i < n && sum > 0; ++i)
-      if (CStockKey* k = m_host->GetMemberStockKey(i); k && k->IsQuoteValid()) {
-        const long v = k->GetField(SF_TOTALVOL);
-        if (v != sector::kNoField && v > 0) m_values[i] = 100.0 * static_cast<double>(v) / sum;
-      }
+    // The members' shares of the market's volume on a fixed scale of 0 to 100.
+    for (int i = 0; i < n; ++i) {
+      const double r = SectorMemberRatio(m_host, m_host->GetMemberStockKey(i));
+      if (r != sector::kNoRatio) m_values[i] = r;
+    }
     m_max = 100, m_min = 0;
   } else if (md->GetType() == 3) {
-    // The member's share of the market's volume today against its share over the ten days
-    // before, in percent points; nothing without the market's volume.
-    bool valid = false;
-    const double total = SectorMarketVolume(m_host, &valid);
-    for (int i = 0; i < n && total > 0; ++i) {
+    // The share today against the share over the ten days before, in percent points.
+    for (int i = 0; i < n; ++i) {
       CStockKey* k = m_host->GetMemberStockKey(i);
-      if (k == nullptr || !k->IsQuoteValid()) continue;
-      const long v = k->GetField(SF_TOTALVOL);
+      const double a = SectorMemberRatio(m_host, k);
+      if (a == sector::kNoRatio) continue;
       CString average;
-      const bool hasAverage = k->GetFieldString(sector::kFieldAvgShare, average, 0) != sector::kNoField;
-      if (v == sector::kNoField || v < 0 || !hasAverage) continue;
-      m_values[i] = static_cast<double>(v) * 100.0 / total - std::strtod(average.GetString(), nullptr) * 100;
+      if (k->GetFieldString(sector::kFieldAvgShare, average, 0) == sector::kNoField) continue;
+      m_values[i] = a - std::strtod(average.GetString(), nullptr) * 100;
       m_max = std::max(m_max, m_values[i]);
       m_min = std::min(m_min, m_values[i]);
     }
