@@ -48,6 +48,7 @@
 #include "platform/win32/date_testutil.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -709,6 +710,36 @@ TEST_F(EffectSectorPaneTest, TheSectorBarChartsShareMeasuresAreTheListsRatioColu
     }
     EXPECT_GT(shown, 0) << m.type;
   }
+}
+
+TEST_F(EffectSectorPaneTest, TheSectorBarChartTakesClicksOnTheMiddleOfABarAndTipsWithTheMeasuresLabel) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 2}));
+  Play(30);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector && sector->GetMemberCount() > 1);
+  CSectorBarChartWnd& chart = sector->BarChart();
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  CRect slot;
+  chart.GetSlotRect(1, &slot);
+  ASSERT_GT(slot.Width(), 8);
+  struct Hit { int x; int member; };
+  const int y = slot.top + 2;
+  for (const Hit& h : {Hit{slot.left, -1}, Hit{slot.left + slot.Width() / 4 - 1, -1}, Hit{slot.CenterPoint().x, 1},
+                       Hit{slot.right - slot.Width() / 4 + 1, -1}})
+    EXPECT_EQ(h.member, chart.MemberAt(CPoint(h.x, y), nullptr)) << h.x;
+  RECT outside;
+  chart.GetSlotRect(sector->GetMemberCount(), &outside);
+  EXPECT_TRUE(CRect(outside).IsRectEmpty());
+  // The tip: the first label and the name, then the measure's label and the value.
+  CString first, name, label, colon(Utf8ToAcp("：").c_str()), want;
+  first.LoadString(40302);
+  label.LoadString(40306);
+  sector->GetMemberStockKey(1)->GetName(name);
+  sector->GetSectorSettings()->SetType(1);
+  chart.Recalc();
+  want.Format("%s %s %s \r\n%s     %s %.2f%%", first.GetString(), colon.GetString(), name.GetString(), label.GetString(),
+              colon.GetString(), chart.Value(1));
+  EXPECT_EQ(std::string(want.GetString()), std::string(chart.TipText(1).GetString()));
 }
 
 TEST_F(EffectSectorPaneTest, TheSectorMemberGridScrollsAndPagesItsRows) {

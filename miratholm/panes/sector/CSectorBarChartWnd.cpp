@@ -331,16 +331,32 @@ CString CSectorBarChartWnd::TipText(int i) const {
   const CString label = md->GetType() == 2   ? Loaded(kStrShareLabel, "Volume share")
                         : md->GetType() == 3 ? Loaded(kStrShareChangeLabel, "Share change")
                                              : Loaded(kStrChangeLabel, "Change");
-  t.Format("%s : %s\r\n%s : %.2f%%", first.GetString(), name.GetString(), label.GetString(), m_values[i]);
+  // The share's label is as long as the two others' with their padding.
+  const CString colon = Acp("：");
+  const char* pad = md->GetType() == 2 ? " " : "     ";
+  t.Format("%s %s %s \r\n%s%s%s %.2f%%", first.GetString(), colon.GetString(), name.GetString(), label.GetString(), pad,
+           colon.GetString(), m_values[i]);
   return t;
+}
+
+void CSectorBarChartWnd::GetSlotRect(int i, RECT* rect) const {
+  if (rect == nullptr) return;
+  *rect = i >= 0 && i < Count() ? m_slots[i] : RECT{0, 0, 0, 0};
 }
 
 int CSectorBarChartWnd::MemberAt(CPoint p, CRect* cell) const {
   const int n = Count();
+  // A name, then a bar: the middle half of its column (the margins beside a bar take nothing).
+  for (int i = 0; i < n; ++i)
+    if (const CRect label(m_labels[i]); label.PtInRect(p)) {
+      if (cell) *cell = label;
+      return i;
+    }
   for (int i = 0; i < n; ++i) {
-    const CRect slot(m_slots[i]), label(m_labels[i]);
-    if (slot.PtInRect(p) || label.PtInRect(p)) {
-      if (cell) *cell = slot.PtInRect(p) ? slot : label;
+    CRect bar(m_slots[i]);
+    bar.DeflateRect(bar.Width() / 4, 0);
+    if (bar.PtInRect(p)) {
+      if (cell) *cell = CRect(m_slots[i]);
       return i;
     }
   }
