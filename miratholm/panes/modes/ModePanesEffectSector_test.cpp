@@ -526,6 +526,22 @@ TEST_F(EffectSectorPaneTest, TheSectorsIndexWindowsListWhatRelatesToTheMember) {
   related.ChooseRow(wrow, true, FALSE);
   EXPECT_EQ("2330.TW,03001P.TW,03003P.TW,CDF*1.TF", joined(second.Symbols()));
   EXPECT_EQ("03002P.TW", std::string(sector->GetSectorSettings()->GetActiveSymbolID(1).GetString()));
+  // A click on a row's other cells only selects it; on its name it becomes the active symbol.
+  {
+    const std::vector<int> cols = second.ColumnWidths();
+    ASSERT_GT(cols.size(), 1u);
+    const int rowY = second.Grid().GetHeaderHeight() + second.Grid().GetRowHeight() * 2 + 2;
+    const CString active = sector->GetSectorSettings()->GetActiveSymbolID(2);
+    second.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cols[0] + cols[1] / 2, rowY));
+    second.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cols[0] + cols[1] / 2, rowY));
+    EXPECT_EQ(second.TopRow() + 2, second.SelectedRow());
+    EXPECT_EQ(active, sector->GetSectorSettings()->GetActiveSymbolID(2));
+    second.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cols[0] / 2, rowY));
+    second.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cols[0] / 2, rowY));
+    EXPECT_EQ(second.SelectedSymbol(), sector->GetSectorSettings()->GetActiveSymbolID(2));
+    EXPECT_NE(active, sector->GetSectorSettings()->GetActiveSymbolID(2));
+    second.ChooseRow(0, true, FALSE);
+  }
   // The keys: Backspace on the first of three tabs goes to the third (CSTabType 3), Space back.
   EXPECT_EQ(1, second.ColumnSet());
   second.SendMessage(WM_KEYDOWN, VK_BACK, 0);
