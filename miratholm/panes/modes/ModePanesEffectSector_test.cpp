@@ -700,6 +700,15 @@ TEST_F(EffectSectorPaneTest, TheScatterChartDrawsMembersTwiceAsLargeAsGroupsAndK
     }
     EXPECT_GT(drawn, 0) << v.view;
   }
+  // The status line of a bubble: its name, id, the view's share label and value, the change.
+  const sector::BubbleItem& first = dyn.Bubbles().Items().front();
+  CString share, change, want;
+  share.LoadString(40314);
+  change.LoadString(62696);
+  want.Format("%s %s %s:%.2f%%  %s:%.2f%%", first.name.c_str(), first.id.c_str(), share.GetString(), first.x,
+              change.GetString(), first.y);
+  EXPECT_EQ(std::string(want.GetString()), std::string(dyn.StatusText(first.id).GetString()));
+  EXPECT_TRUE(dyn.StatusText("").IsEmpty());
 }
 
 TEST_F(EffectSectorPaneTest, TheSectorBarChartsShareMeasuresAreTheListsRatioColumns) {

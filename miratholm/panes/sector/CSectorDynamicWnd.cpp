@@ -13,9 +13,11 @@
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/panes/sector/SectorHost.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -546,6 +548,19 @@ CString CSectorDynamicWnd::TipText(const sector::BubbleItem& it) const {
   return t;
 }
 
+CString CSectorDynamicWnd::StatusText(const std::string& id) const {
+  CString t;
+  if (id.empty()) return t;
+  for (const sector::BubbleItem& it : m_set.Items())
+    if (it.id == id) {
+      const CString x = ShowsShareChange() ? Loaded(kStrShareChangeLabel, "Share change") : Loaded(kStrShareLabel, "Volume share");
+      t.Format("%s %s %s:%.2f%%  %s:%.2f%%", it.name.c_str(), it.id.c_str(), x.GetString(), it.x,
+               Loaded(kStrChangeLabel, "Change").GetString(), it.y);
+      break;
+    }
+  return t;
+}
+
 void CSectorDynamicWnd::DrawBubbles(CDC* dc) {
   m_bubbles.clear();
   const int pw = m_plot.right - m_plot.left, ph = m_plot.bottom - m_plot.top;
@@ -695,6 +710,9 @@ void CSectorDynamicWnd::OnMouseMove(UINT flags, CPoint point) {
     m_hover = at;
     Invalidate(FALSE);
   }
+  // The frame's status line names the bubble under the mouse with its values.
+  if (CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr)
+    frame->SetMessageText(StatusText(at));
   CWnd::OnMouseMove(flags, point);
 }
 

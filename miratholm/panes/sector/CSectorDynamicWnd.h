@@ -65,6 +65,8 @@ class CSectorDynamicWnd : public CWnd {
   std::string BubbleAt(CPoint p) const;
   // The bubble of a member as the last paint drew it (empty when it was not drawn), and the plot.
   RECT BubbleRect(const std::string& id) const;
+  // The status line of a member's bubble: its name, id, share and change ("" for none).
+  CString StatusText(const std::string& id) const;
   const RECT& Plot() const { return m_plot; }
   // Selects a member (its trail is drawn); "" clears.
   void Select(const std::string& symbol);
