@@ -709,6 +709,13 @@ TEST_F(EffectSectorPaneTest, TheScatterChartDrawsMembersTwiceAsLargeAsGroupsAndK
               change.GetString(), first.y);
   EXPECT_EQ(std::string(want.GetString()), std::string(dyn.StatusText(first.id).GetString()));
   EXPECT_TRUE(dyn.StatusText("").IsEmpty());
+  // Quotes starting over drop the picture until the next paint computes it again.
+  const std::string firstId = first.id;
+  EXPECT_TRUE(dyn.OnDataNotify(3, reinterpret_cast<LPARAM>("")));
+  EXPECT_TRUE(dyn.Bubbles().Items().empty());
+  EXPECT_TRUE(CRect(dyn.BubbleRect(firstId)).IsRectEmpty());
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  EXPECT_FALSE(dyn.Bubbles().Items().empty());
 }
 
 TEST_F(EffectSectorPaneTest, TheSectorBarChartsShareMeasuresAreTheListsRatioColumns) {

@@ -326,6 +326,25 @@ void CSectorDynamicWnd::ReloadMembers() {
 }
 
 BOOL CSectorDynamicWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  if (kind == 3) {
+    // The quotes start over: the picture is dropped and the set's keys, then the index keys,
+    // read their quotes again.
+    m_set.Clear();
+    m_bubbles.clear();
+    m_trail.clear();
+    for (int i = 0;; ++i) {
+      CStockKey* key = GetMemberKey(i);
+      if (key == nullptr || !key->IsQuoteValid()) break;
+      key->UpdateQuote();
+    }
+    CStockKey* index = m_host ? m_host->GetIndexStockKey(0) : nullptr;
+    if (index != nullptr && index->IsQuoteValid()) {
+      index->UpdateQuote();
+      if (m_second != nullptr && m_second->IsQuoteValid()) m_second->UpdateQuote();
+    }
+    if (m_hWnd) Invalidate(FALSE);
+    return TRUE;
+  }
   // Both pools digest it, whichever took it.
   const int members = m_memberPool.DoHalpSDataNotify(kind, data);
   const int groups = m_groupPool.DoHalpSDataNotify(kind, data);
