@@ -392,8 +392,12 @@ void CSectorDynamicWnd::Compute() {
     set.push_back(std::move(s));
   }
   bool valid = false;
-  const double total = SectorMarketVolume(m_host->GetIndexStockKey(0), m_second, &valid);
-  m_set.Compute(set, valid, total, ShowsShareChange());
+  CStockKey* index = m_host->GetIndexStockKey(0);
+  const double total = SectorMarketVolume(index, m_second, &valid);
+  // A member's share changes count below the volume of the index read last.
+  CStockKey* last = m_second != nullptr && m_second->IsQuoteValid() ? m_second : index;
+  const long lastVolume = last != nullptr ? last->GetField(SF_TOTALVOL) : kNoField;
+  m_set.Compute(set, valid, total, ShowsShareChange(), lastVolume == kNoField ? 0 : static_cast<double>(lastVolume));
 }
 
 void CSectorDynamicWnd::Layout(CDC* dc, const CRect& client) {

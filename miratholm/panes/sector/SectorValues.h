@@ -44,7 +44,11 @@ class BubbleSet {
   // either key's volume is missing.
   // shareChange: across, the share less its ten-day average (percent points; 0 without one),
   // the range on both sides of 0.
-  void Compute(const std::vector<BubbleSource>& set, bool indexValid, double total, bool shareChange = false);
+  // lastIndexVolume (share change only): the volume of the index key read last, the second's
+  // when there is one (below 0: the total); a member with a valid quote counts there only below
+  // it, its share still taken of the total.
+  void Compute(const std::vector<BubbleSource>& set, bool indexValid, double total, bool shareChange = false,
+               double lastIndexVolume = -1);
   void Clear() { m_items.clear(); }
   const std::vector<BubbleItem>& Items() const { return m_items; }
   double XMin() const { return m_xMin; }

@@ -215,6 +215,17 @@ TEST(SectorBubbles, TheShareChangeViewTakesTheAverageOffBothSidesOfZero) {
   b.Compute(set, true, 10000, false);
   EXPECT_DOUBLE_EQ(3, b.Items()[0].x);
   EXPECT_DOUBLE_EQ(0, b.XMin());
+  // Both markets make 10000, the one read last 250: in the change view only the members below
+  // 250 count, their shares of the 10000; the volume view counts all below the total. A member
+  // without a valid quote counts only there.
+  set[2].valid = false;
+  struct View { bool change; std::vector<int> volumes; } views[] = {{true, {100, 0, 0}}, {false, {300, 200, 100}}};
+  for (const View& v : views) {
+    BubbleSet c;
+    c.Compute(set, true, 10000, v.change, 250);
+    ASSERT_EQ(3u, c.Items().size());
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(v.volumes[i], c.Items()[i].volume) << v.change << " " << i;
+  }
 }
 
 // The market's volume takes a second index by the index's exchange and the pane's market:
