@@ -246,6 +246,15 @@ void CNewsBarTitleWnd::Print(CDC* dc, int scale) {
   CColorScheme* s = GetPaintHost()->GetColorScheme(this);
   dc->FillSolidRect(&rc, s ? s->GetColor(kColBack) : RGB(0, 0, 0));
   m_grid.PrintInParent(dc, scale);
+  // The scroll bar where it stands, when the list shows it.
+  if (IsScrollBarShown()) {
+    CRect r;
+    m_scroll.GetWindowRect(&r);
+    ScreenToClient(&r);
+    const CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
+    m_scroll.Printing(dc);
+    dc->SetViewportOrg(old);
+  }
 }
 
 // ---- The bar ----
