@@ -291,7 +291,7 @@ class CNewsPaneWnd : public CPaneWnd {
 
  public:
   static constexpr int kMode = 11;
-  static constexpr UINT kSplit = 9071, kMarquee = 9082;
+  static constexpr UINT kSplit = 9071, kMarquee = 9082, kPrintPage = 9084;
 
   CNewsPaneWnd();
   ~CNewsPaneWnd() override;
@@ -317,6 +317,9 @@ class CNewsPaneWnd : public CPaneWnd {
 
   void OnInitialUpdate() override;
   void Paint(CDC* dc, int scale) override;
+  // The printed pane: one page of HTML with the list's caption and shown rows and the article,
+  // laid out by an HTML control of its own for the time of the print.
+  void PrintOwnContent(CDC* dc, int scale) override;
   void Draw(CDC* dc) override { Paint(dc, 1); }
   BOOL CopySelection() override;
   void OnActivateFrame(BOOL active) override;

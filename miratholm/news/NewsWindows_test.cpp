@@ -600,3 +600,47 @@ TEST_F(NewsWindowsTest, EnterOpensAndClosesTheArticleAClickOnlyShowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NewsWindowsTest, ThePrintedPaneIsAPageOfItsCaptionRowsAndArticle) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetType(2);
+  pane->settings.m_nShowDetailWnd = 1;
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 111));
+  pane->OnInitialUpdate();
+  Pump();
+  const CString html = pane->BuildPrintHtml();
+  EXPECT_EQ(0, html.Find("<html><body><Table border = 0><tr><td>"));
+  EXPECT_NE(-1, html.Find("mon one"));
+  EXPECT_NE(-1, html.Find("mon body"));
+  CClientDC screen(nullptr);
+  CDC mem;
+  CBitmap bmp;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 600, 1200));
+  CBitmap* old = mem.SelectObject(&bmp);
+  const COLORREF paper = RGB(1, 2, 3);
+  mem.FillSolidRect(0, 0, 600, 1200, paper);
+  pane->PrintOwnContent(&mem, 1);
+  std::vector<COLORREF> printed;
+  for (int y = 0; y < 1200; y += 2)
+    for (int x = 0; x < 600; x += 2) printed.push_back(mem.GetPixel(x, y));
+  // The print is that page, not the pane as the screen shows it.
+  mem.FillSolidRect(0, 0, 600, 1200, paper);
+  pane->Paint(&mem, 1);
+  size_t inked = 0, differ = 0, i = 0;
+  for (int y = 0; y < 1200; y += 2)
+    for (int x = 0; x < 600; x += 2, ++i) {
+      inked += printed[i] != paper;
+      differ += printed[i] != mem.GetPixel(x, y);
+    }
+  mem.SelectObject(old);
+  EXPECT_GT(inked, 0u);
+  EXPECT_GT(differ, 0u);
+  EXPECT_EQ(nullptr, pane->GetDlgItem(CNewsPaneWnd::kPrintPage)) << "the page's control goes with the print";
+}
+
+}  // namespace
