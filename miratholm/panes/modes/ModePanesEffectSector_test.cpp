@@ -656,8 +656,10 @@ TEST_F(EffectSectorPaneTest, TheScatterChartsViewsTakeTurnsOnlyWithTheStripsRota
   dyn.Tabs().SetCurSel(1);
   dyn.SendMessage(WM_TIMER, kRotate, 0);
   EXPECT_EQ(1, dyn.Tabs().GetCurSel());
-  // Rotation on: the next view, after the last the first, and the settings follow.
+  // Rotation on: the next view, after the last the first, and the settings follow; the page
+  // stays unmodified.
   dyn.Tabs().SetTabRotate(TRUE);
+  host_page_.modified = -1;
   struct Turn { int from, to; };
   for (const Turn& t : {Turn{1, 2}, Turn{3, 0}}) {
     dyn.Tabs().SetCurSel(t.from);
@@ -665,6 +667,7 @@ TEST_F(EffectSectorPaneTest, TheScatterChartsViewsTakeTurnsOnlyWithTheStripsRota
     EXPECT_EQ(t.to, dyn.Tabs().GetCurSel()) << t.from;
     EXPECT_EQ(t.to, sector->GetSectorSettings()->GetDynamic()) << t.from;
   }
+  EXPECT_EQ(-1, host_page_.modified);
 }
 
 TEST_F(EffectSectorPaneTest, TheScatterChartDrawsMembersTwiceAsLargeAsGroupsAndKeepsThemInThePlot) {

@@ -133,11 +133,9 @@ void CSectorDynamicWnd::OnDestroy() {
 void CSectorDynamicWnd::OnTimer(UINT_PTR id) {
   if (id == kTimerRotate) {
     const int next = m_tabs.GetCurSel() + 1;
-    // The turn reaches the view as a click on the tab would.
-    if (m_tabs.GetTabRotate() && m_tabs.GetTabCount() > 0) {
-      m_tabs.SetCurSel(next > kViews - 1 ? 0 : next);
-      m_tabs.OnTabNotify(TCN_SELCHANGE);
-    }
+    // The turn shows the next view as a click on the tab would, but it is no change of the
+    // user's: the page stays unmodified.
+    if (m_tabs.GetTabRotate() && m_tabs.GetTabCount() > 0) SelectView(next > kViews - 1 ? 0 : next);
     return;
   }
   if (id != kTimerMembers) return;
