@@ -61,6 +61,7 @@ BEGIN_MESSAGE_MAP(CSectorBarChartWnd, CWnd)
   ON_WM_ERASEBKGND()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
+  ON_WM_SETCURSOR()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_CONTEXTMENU()
@@ -380,6 +381,22 @@ void CSectorBarChartWnd::OnMouseMove(UINT flags, CPoint point) {
     Invalidate(FALSE);
   }
   CWnd::OnMouseMove(flags, point);
+}
+
+BOOL CSectorBarChartWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  // The hand over the middle half of a bar's column, where a click takes the member.
+  CPoint p;
+  ::GetCursorPos(&p);
+  ScreenToClient(&p);
+  for (int i = 0, n = Count(); i < n; ++i) {
+    CRect bar(m_slots[i]);
+    bar.DeflateRect(bar.Width() / 4, 0);
+    if (bar.PtInRect(p)) {
+      ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+      return TRUE;
+    }
+  }
+  return CWnd::OnSetCursor(wnd, hitTest, message);
 }
 
 void CSectorBarChartWnd::OnLButtonDown(UINT flags, CPoint point) {
