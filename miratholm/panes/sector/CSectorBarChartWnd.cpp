@@ -183,7 +183,8 @@ void CSectorBarChartWnd::Paint(CDC* dc, const CRect& rect) {
     for (int i = 0; i < n && oneRow; ++i) oneRow = width(names[static_cast<size_t>(i)]) <= slotW + kGap;
     if (!oneRow) {
       twoRows = true;
-      for (int bytes : {0, 6, 4, 2}) {
+      // Whole names, then cut to two double-byte characters, then to one.
+      for (int bytes : {0, 4, 2}) {
         bool fits = true;
         for (int i = 0; i < n && fits; ++i) {
           const CString s = bytes ? Cut(names[static_cast<size_t>(i)], bytes) : names[static_cast<size_t>(i)];
