@@ -503,7 +503,8 @@ void CNewsBarHost::Apply(const CNewsBarModeData& settings, BOOL shown, BOOL init
     m_initialised = TRUE;
   }
   m_bar.SetModeData(&settings);
-  if (before.Differs(settings) || initial) m_bar.ReloadAndReset();
+  // A new filter lists other headlines; more rows or another font keep the view where it is.
+  if (before.IsFilterDifferent(&settings) || initial) m_bar.ReloadAndReset();
   if (before.GetFontSize() != settings.GetFontSize() || before.GetTextFontFace() != settings.GetTextFontFace())
     m_bar.OnFontChanged();
   m_sizeDocked.cy = m_bar.CalcHeight(0) + 6;

@@ -196,6 +196,14 @@ TEST_F(NewsWindowsTest, TheBarsHostDocksAtTheBottomAsHighAsTheRows) {
   const CSize docked = host.m_sizeDocked;
   EXPECT_EQ(host.CalcDynamicLayout(120, LM_LENGTHY).cy, 120);
   EXPECT_EQ(host.m_sizeDocked, docked);
+  // More rows keep the headline the user chose; another filter starts the list over.
+  host.Bar().Title().Grid().SetSelection(2);
+  settings.SetRows(5);
+  host.Apply(settings, TRUE, FALSE);
+  EXPECT_EQ(2, host.Bar().Title().Grid().GetSelection());
+  settings.m_nFilterCat = 1;
+  host.Apply(settings, TRUE, FALSE);
+  EXPECT_EQ(0, host.Bar().Title().Grid().GetSelection());
   host.Apply(settings, FALSE, FALSE);
   EXPECT_FALSE(host.IsVisible());
   frame->DestroyWindow();

@@ -65,8 +65,13 @@ BOOL CNewsBarModeData::Save(IAttrSet* set) const {
 }
 
 BOOL CNewsBarModeData::Differs(const CNewsBarModeData& o) const {
-  return m_nRows != o.m_nRows || m_nFilterProvider != o.m_nFilterProvider || m_nFilterCat != o.m_nFilterCat ||
-                 !SameIds(m_arProvider, o.m_arProvider) || !SameIds(m_arCat, o.m_arCat)
+  return m_nRows != o.m_nRows || IsFilterDifferent(&o) ? TRUE : FALSE;
+}
+
+BOOL CNewsBarModeData::IsFilterDifferent(const CNewsBarModeData* o) const {
+  if (o == nullptr) return TRUE;
+  return m_nFilterProvider != o->m_nFilterProvider || m_nFilterCat != o->m_nFilterCat ||
+                 !SameIds(m_arProvider, o->m_arProvider) || !SameIds(m_arCat, o->m_arCat)
              ? TRUE
              : FALSE;
 }

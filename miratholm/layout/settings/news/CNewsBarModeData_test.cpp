@@ -91,3 +91,27 @@ TEST(NewsBarModeData, IdListsJoinWithCommasAndSplitWithoutEmptyPieces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewsBarModeData, OnlyTheFilterMakesAFilterDifference) {
+  CNewsBarModeData base;
+  base.m_nFilterProvider = 1;
+  base.m_arProvider.Add("CNA");
+  base.m_arProvider.Add("MIR");
+  struct Case { const char* what; void (*change)(CNewsBarModeData&); BOOL differs; } cases[] = {
+      {"rows", [](CNewsBarModeData& d) { d.SetRows(8); }, FALSE},
+      {"font", [](CNewsBarModeData& d) { d.SetFontSize(20); }, FALSE},
+      {"order", [](CNewsBarModeData& d) { d.m_arProvider[0] = "MIR", d.m_arProvider[1] = "CNA"; }, TRUE},
+      {"category flag", [](CNewsBarModeData& d) { d.m_nFilterCat = 1; }, TRUE},
+      {"one more category", [](CNewsBarModeData& d) { d.m_arCat.Add("01"); }, TRUE},
+  };
+  for (const Case& c : cases) {
+    CNewsBarModeData other(base);
+    c.change(other);
+    EXPECT_EQ(c.differs, base.IsFilterDifferent(&other)) << c.what;
+  }
+  EXPECT_TRUE(base.IsFilterDifferent(nullptr));
+}
+
+}  // namespace
