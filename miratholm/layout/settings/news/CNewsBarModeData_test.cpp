@@ -102,7 +102,10 @@ TEST(NewsBarModeData, OnlyTheFilterMakesAFilterDifference) {
   struct Case { const char* what; void (*change)(CNewsBarModeData&); BOOL differs; } cases[] = {
       {"rows", [](CNewsBarModeData& d) { d.SetRows(8); }, FALSE},
       {"font", [](CNewsBarModeData& d) { d.SetFontSize(20); }, FALSE},
-      {"order", [](CNewsBarModeData& d) { d.m_arProvider[0] = "MIR", d.m_arProvider[1] = "CNA"; }, TRUE},
+      {"order", [](CNewsBarModeData& d) {
+         d.m_arProvider[0] = "MIR";
+         d.m_arProvider[1] = "CNA";
+       }, TRUE},
       {"category flag", [](CNewsBarModeData& d) { d.m_nFilterCat = 1; }, TRUE},
       {"one more category", [](CNewsBarModeData& d) { d.m_arCat.Add("01"); }, TRUE},
   };
