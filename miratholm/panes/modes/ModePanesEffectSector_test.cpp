@@ -656,9 +656,15 @@ TEST_F(EffectSectorPaneTest, TheScatterChartsViewsTakeTurnsOnlyWithTheStripsRota
   dyn.Tabs().SetCurSel(1);
   dyn.SendMessage(WM_TIMER, kRotate, 0);
   EXPECT_EQ(1, dyn.Tabs().GetCurSel());
+  // The strip's rotation button (its child 4) turns the rotation on.
+  CWnd* button = dyn.Tabs().GetDlgItem(4);
+  ASSERT_NE(button, nullptr);
+  dyn.Tabs().RecalcLayout();
+  EXPECT_NE(0u, button->GetStyle() & WS_VISIBLE);
+  dyn.Tabs().SendMessage(WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), reinterpret_cast<LPARAM>(button->m_hWnd));
+  EXPECT_TRUE(dyn.Tabs().GetTabRotate());
   // Rotation on: the next view, after the last the first, and the settings follow; the page
   // stays unmodified.
-  dyn.Tabs().SetTabRotate(TRUE);
   host_page_.modified = -1;
   struct Turn { int from, to; };
   for (const Turn& t : {Turn{1, 2}, Turn{3, 0}}) {

@@ -116,8 +116,8 @@ int CSectorDynamicWnd::OnCreate(LPCREATESTRUCT cs) {
     m_view = std::clamp(md->GetDynamic(), 0, kViews - 1);
   m_tabs.SetCurSel(m_view);
   m_tabs.SetTabBitmap(2);
+  // The strip's rotation button turns the views' rotation on and off; it starts off.
   m_tabs.SetTabRotate(0);
-  m_tabs.SetShowRotationBtn(FALSE);
   OnColorsChanged();
   SetTimer(kTimerRotate, kRotateEveryMs, nullptr);
   SetTimer(kTimerMembers, kMembersEveryMs, nullptr);
