@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -48,6 +49,12 @@ const COLORREF kPalette[30] = {
     RGB(246, 207, 109), RGB(26, 166, 250), RGB(61, 198, 143), RGB(0, 242, 255),   RGB(90, 16, 238),
     RGB(80, 124, 167), RGB(250, 250, 135), RGB(202, 199, 253), RGB(254, 106, 254), RGB(255, 78, 78),
     RGB(0, 160, 171),  RGB(163, 39, 165), RGB(239, 174, 0),  RGB(177, 177, 206), RGB(121, 131, 0)};
+
+// The chart's own log: the clicks on it and the minutes of bad data left out of a path.
+CGoxLog& ChartLog() {
+  static CGoxLog log(nullptr, "SectorDynamic", "SectorDynamic", TRUE, FALSE);
+  return log;
+}
 
 CString Loaded(UINT id, const char* fallback) {
   CString s;
@@ -654,7 +661,9 @@ void CSectorDynamicWnd::BuildTrail() {
   const std::vector<sector::MinuteBar> b = MinuteBars(second);
   long reference = member->GetField(SF_REFERENCE);
   if (reference == kNoField) reference = 0;
-  std::vector<sector::TrailPoint> points = sector::BuildTrail(a, second ? &b : nullptr, m, reference);
+  std::vector<int> dirty;
+  std::vector<sector::TrailPoint> points = sector::BuildTrail(a, second ? &b : nullptr, m, reference, &dirty);
+  for (int t : dirty) ChartLog()(64).Write("%02d:%02d: Dirty Data -- ChangeRatio \n", t / 3600, t / 60 % 60);
   // The latest quote ends the path.
   bool valid = false;
   const double total = SectorMarketVolume(index, m_second, &valid);
@@ -740,6 +749,7 @@ void CSectorDynamicWnd::OnMouseMove(UINT flags, CPoint point) {
 void CSectorDynamicWnd::OnLButtonDown(UINT flags, CPoint point) {
   // A second click on the selected bubble, like a click beside every bubble, ends the selection.
   std::string at = BubbleAt(point);
+  ChartLog()(64).Write("hit on: %s \n", at.c_str());
   // The index windows show the symbol clicked.
   if (m_host != nullptr && !at.empty()) m_host->ShowInIdxInfo(CString(at.c_str()));
   if (at == m_selected) at.clear();

@@ -85,7 +85,7 @@ int BubbleRadius(int plotWidth, int plotHeight, double volume, double total) {
 }
 
 std::vector<TrailPoint> BuildTrail(const std::vector<MinuteBar>& index, const std::vector<MinuteBar>* second,
-                                   const std::vector<MinuteBar>& member, long reference) {
+                                   const std::vector<MinuteBar>& member, long reference, std::vector<int>* dirty) {
   std::vector<TrailPoint> out;
   // The markets' minutes by time: a member's minute counts only where the markets have one,
   // and their volume is the one of that very minute.
@@ -111,7 +111,10 @@ std::vector<TrailPoint> BuildTrail(const std::vector<MinuteBar>& index, const st
     double change = 0;
     if (reference != 0 && reference != kNoField && m.close != kNoField)
       change = static_cast<double>(m.close - reference) * 100.0 / static_cast<double>(reference);
-    if (change < -100 || change > 100) continue;
+    if (change < -100 || change > 100) {
+      if (dirty) dirty->push_back(m.time);
+      continue;
+    }
     out.push_back(TrailPoint{m.time, sumMember * 100.0 / total, change});
   }
   return out;

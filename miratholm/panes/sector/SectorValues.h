@@ -81,9 +81,10 @@ struct TrailPoint {
 // The path of a member through the day: for every minute (after the first) that the index (and
 // the second index, when given) has too, the member's running volume against the markets'
 // running volume and its close's change against the reference. Minutes whose change lies
-// outside -100..100 are bad data and left out.
+// outside -100..100 are bad data and left out (their times go to dirty when given).
 std::vector<TrailPoint> BuildTrail(const std::vector<MinuteBar>& index, const std::vector<MinuteBar>* second,
-                                   const std::vector<MinuteBar>& member, long reference);
+                                   const std::vector<MinuteBar>& member, long reference,
+                                   std::vector<int>* dirty = nullptr);
 
 // The bar chart's scale: the number of labelled lines a plot of that height holds (0: none),
 // and the range taken to whole numbers and balanced around 0 (volume share, type 2, from 0).

@@ -72,7 +72,9 @@ TEST(SectorValues, TheTrailRunsOnTheMarketsMinutesAndLeavesBadDataOut) {
   // Reference 100.00: the minute at 32640 has no market minute, 32700 a wild close.
   const std::vector<MinuteBar> member = {
       {32460, 10100, 10}, {32520, 10200, 100}, {32580, 9900, 50}, {32640, 10000, 50}, {32700, 30000, 10}};
-  const std::vector<TrailPoint> one = BuildTrail(index, nullptr, member, 10000);
+  std::vector<int> dirty;
+  const std::vector<TrailPoint> one = BuildTrail(index, nullptr, member, 10000, &dirty);
+  EXPECT_EQ(dirty, std::vector<int>{32700}) << "the wild minute is told, for the log";
   ASSERT_EQ(one.size(), 2u);
   EXPECT_EQ(one[0].time, 32520);
   EXPECT_DOUBLE_EQ(one[0].share, 10.0);  // 100 of 1000
