@@ -134,6 +134,40 @@ void CNewsDetailWnd::Layout() {
   m_close.MoveWindow(rc.Width() - 17, top, 16, 16);
   m_lock.MoveWindow(rc.Width() - 33, top, 16, 16);
   m_mail.MoveWindow(rc.Width() - 49, top, 16, 16);
+  UpdateCaptionTip();
+}
+
+void CNewsDetailWnd::UpdateCaptionTip() {
+  if (!m_hWnd || !m_tip.m_hWnd) return;
+  constexpr UINT kCaptionTip = 1;
+  NEWS_HEADER h;
+  CNewsHeadlineList* list = List();
+  CString title;
+  if (m_nShown >= 0 && list && list->GetHeader(m_nShown, &h)) {
+    title = Field(h.szTitle, sizeof h.szTitle);
+    title.TrimRight();
+    // At most 80 bytes, a double-byte character kept whole.
+    int at = 0;
+    while (at < title.GetLength()) {
+      const int step = (static_cast<unsigned char>(title[at]) & 0x80) ? 2 : 1;
+      if (at + step > 80) break;
+      at += step;
+    }
+    title = title.Left(at);
+  }
+  if (title.IsEmpty()) {
+    m_tip.DelTool(this, kCaptionTip);
+    return;
+  }
+  CRect rc;
+  GetClientRect(&rc);
+  m_tip.AddRectTool(this, title, CRect(0, 0, rc.Width(), GetCaptionHeight()), kCaptionTip);
+}
+
+CString CNewsDetailWnd::GetCaptionTip() {
+  CString text;
+  if (m_tip.m_hWnd) m_tip.GetText(text, this, 1);
+  return text;
 }
 
 void CNewsDetailWnd::OnSize(UINT type, int cx, int cy) {
@@ -393,12 +427,14 @@ void CNewsDetailWnd::OnFontChanged() {
 
 void CNewsDetailWnd::OnHeadlinesChanged(BOOL) {
   if (CNewsHeadlineList* list = List()) m_nShown = list->FindHeader(&m_shown);
+  UpdateCaptionTip();
 }
 
 void CNewsDetailWnd::ResetView() {
   m_nShown = -1;
   BuildArticle(m_nShown);
   std::memset(&m_shown, 0, sizeof m_shown);
+  UpdateCaptionTip();
   Invalidate(FALSE);
 }
 

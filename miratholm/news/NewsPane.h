@@ -136,6 +136,8 @@ class CNewsDetailWnd : public CNewsChildWnd {
   BOOL IsLocked() const { return m_nLocked; }
   // The tip the mouse shows over a caption button; empty without one.
   CString GetControlTip(UINT id);
+  // The tip over the caption: the shown article's title ("" with none).
+  CString GetCaptionTip();
   void SetLocked(BOOL on) { m_nLocked = on ? 1 : 0; }
   void SetCaptionActive(BOOL on);
   void ShowEmpty();
@@ -186,6 +188,8 @@ class CNewsDetailWnd : public CNewsChildWnd {
 
  private:
   void Layout();
+  // The caption's tip follows the shown article and the caption's width.
+  void UpdateCaptionTip();
   void BuildArticle(int index);
 
   CNewsHtml m_html;

@@ -4,6 +4,8 @@
 // and the mail program's arguments.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -600,6 +602,13 @@ TEST_F(NewsWindowsTest, EnterOpensAndClosesTheArticleAClickOnlyShowsIt) {
   EXPECT_EQ(1, title->Grid().GetSelection());
   ASSERT_NE(nullptr, pane->Split().GetDetail());
   EXPECT_EQ(1, pane->Split().GetDetail()->GetShownIndex());
+  // The article's caption tips its title.
+  NEWS_HEADER shown;
+  ASSERT_TRUE(pane->GetHeadlineList()->GetHeader(1, &shown));
+  CString caption(shown.szTitle, static_cast<int>(strnlen(shown.szTitle, sizeof shown.szTitle)));
+  caption.TrimRight();
+  ASSERT_FALSE(caption.IsEmpty());
+  EXPECT_EQ(std::string(caption.GetString()), std::string(pane->Split().GetDetail()->GetCaptionTip().GetString()));
   // Enter opens the clicked headline (it stays shown); Enter on it again closes the article.
   for (int shown : {1, 0, 1}) {
     title->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
