@@ -320,6 +320,22 @@ void CSectorDynamicWnd::RemoveMembers() {
   m_memberIds.clear();
 }
 
+void CSectorDynamicWnd::RefreshKeys() {
+  const auto again = [](CStockKey* key) {
+    key->ClearBuffer(1);
+    key->UpdateQuote();
+    key->UpdateTick(1, 0, 0);
+    key->UpdateData(1);
+  };
+  for (int i = 0;; ++i) {
+    CStockKey* key = GetMemberKey(i);
+    if (key == nullptr) break;
+    again(key);
+  }
+  if (CStockKey* index = m_host ? m_host->GetIndexStockKey(0) : nullptr) again(index);
+  if (m_second != nullptr) again(m_second);
+}
+
 void CSectorDynamicWnd::ReloadMembers() {
   RemoveMembers();
   LoadMembers();

@@ -37,6 +37,9 @@ class CSectorDynamicWnd : public CWnd {
   void Reset(bool reload = false);
   // The active member changed: its sector's members are loaded again and nothing is selected.
   void ReloadMembers();
+  // A refresh of the pane: the set's keys and the index keys drop what they hold and load it
+  // again (the pane then resets the chart with a reload).
+  void RefreshKeys();
   // The shown set: the active sector's members (views 0, 1) or the market's groups (2, 3).
   int GetMemberCount();
   CStockKey* GetMemberKey(int i);
