@@ -718,11 +718,15 @@ void CSectorIdxInfoWnd::OnLButtonDblClk(UINT flags, CPoint point) {
   CWnd::OnLButtonDblClk(flags, point);
 }
 
-void CSectorIdxInfoWnd::OnContextMenu(CWnd*, CPoint point) {
+void CSectorIdxInfoWnd::OnContextMenu(CWnd* wnd, CPoint point) {
   CPoint client = point;
   ScreenToClient(&client);
-  const int r = RowAt(client);
-  if (r < 0 || m_host == nullptr) return;
+  // The symbol's menu on its name; elsewhere the menu the window's parent offers.
+  const int r = NameRowAt(client);
+  if (r < 0 || m_host == nullptr) {
+    CWnd::OnContextMenu(wnd, point);
+    return;
+  }
   ChooseRow(r, false, FALSE);
   m_host->ShowIndexSymbolMenu(SelectedSymbol(), point);
 }
