@@ -635,6 +635,21 @@ TEST_F(FrameGateTest, NewsBarSettingsAreKeptAndTheAdapterDialogWaitsForTheLogin)
   ASSERT_EQ(read.m_arProvider.GetSize(), 2);
   EXPECT_EQ(read.m_arProvider[1], "MIR");
 
+  // The lists are kept as the ids joined with ","; empty pieces read back as nothing, and the
+  // counted form kept before still reads as its ids.
+  EXPECT_EQ(AfxGetApp()->GetProfileString(section, "arProvider", ""), "CNA,MIR");
+  struct Kept { const char* text; std::vector<const char*> ids; };
+  for (const Kept& k : {Kept{",CNA,,MIR,", {"CNA", "MIR"}}, Kept{"", {}}, Kept{"2,CNA,MIR", {"CNA", "MIR"}}, Kept{"3,CNA", {"3", "CNA"}}}) {
+    AfxGetApp()->WriteProfileString(section, "arProvider", k.text);
+    CNewsBarModeData back;
+    LoadNewsBarConfig(back, section);
+    ASSERT_EQ(back.m_arProvider.GetSize(), static_cast<INT_PTR>(k.ids.size())) << k.text;
+    for (size_t i = 0; i < k.ids.size(); ++i) EXPECT_EQ(back.m_arProvider[static_cast<INT_PTR>(i)], k.ids[i]) << k.text;
+  }
+  CNewsBarModeData empty;
+  SaveNewsBarConfig(empty, section);
+  EXPECT_EQ(AfxGetApp()->GetProfileString(section, "arCat", "x"), "");
+
   CNewsBarModeData fresh;
   LoadNewsBarConfig(fresh, "NoSuchSection");
   EXPECT_FALSE(fresh.Differs(defaults));

@@ -50,6 +50,23 @@ class CProfileAttrSet : public IAttrSet {
   CString m_section;
 };
 
+// Whether a kept list is in the counted form the profile once held ("2,CNA,MIR": the count, then
+// the ids), which the settings' own reading has taken already.
+bool IsCountedForm(const CString& text) {
+  const int comma = text.Find(',');
+  const CString head = comma < 0 ? text : text.Left(comma);
+  if (head.IsEmpty() || head.SpanIncluding("0123456789") != head) return false;
+  int pieces = 0;
+  for (int at = comma; at >= 0; at = text.Find(',', at + 1)) ++pieces;
+  return std::atoi(head) == pieces;
+}
+
+void ReadIds(IAttrSet& set, LPCSTR name, CStringArray& ids) {
+  CString text;
+  if (!set.GetAttrText(name, text) || IsCountedForm(text)) return;
+  CNewsBarModeData::SplitIds(text, ids);
+}
+
 }  // namespace
 
 // A profile that cannot be read or written (no application object) keeps what there is; a
@@ -57,7 +74,10 @@ class CProfileAttrSet : public IAttrSet {
 BOOL LoadNewsBarConfig(CNewsBarModeData& data, const CString& section) {
   CProfileAttrSet set(section);
   try {
-    return data.Load(&set);
+    if (!data.Load(&set)) return FALSE;
+    ReadIds(set, "arProvider", data.m_arProvider);
+    ReadIds(set, "arCat", data.m_arCat);
+    return TRUE;
   } catch (CException* e) {
     e->Delete();
     return FALSE;
@@ -67,7 +87,10 @@ BOOL LoadNewsBarConfig(CNewsBarModeData& data, const CString& section) {
 BOOL SaveNewsBarConfig(const CNewsBarModeData& data, const CString& section) {
   CProfileAttrSet set(section);
   try {
-    return data.Save(&set);
+    return data.Save(&set) && set.SetAttrText("arProvider", CNewsBarModeData::JoinIds(data.m_arProvider)) &&
+                   set.SetAttrText("arCat", CNewsBarModeData::JoinIds(data.m_arCat))
+               ? TRUE
+               : FALSE;
   } catch (CException* e) {
     e->Delete();
     return FALSE;

@@ -1,6 +1,6 @@
 // Where a main frame keeps its news bar's settings between runs: one value per settings attribute
 // (Rows, FontSize, TextFontFace, FilterProvider, FilterCat, arProvider, arCat) in a section of
-// the per-user profile. UI thread only.
+// the per-user profile, the id lists joined with ",". UI thread only.
 #pragma once
 #include "miratholm/layout/settings/news/CNewsBarModeData.h"
 #include "platform/mfc/CString.h"

@@ -246,6 +246,15 @@ void CNewsBarTitleWnd::Print(CDC* dc, int scale) {
   CColorScheme* s = GetPaintHost()->GetColorScheme(this);
   dc->FillSolidRect(&rc, s ? s->GetColor(kColBack) : RGB(0, 0, 0));
   m_grid.PrintInParent(dc, scale);
+  // The scroll bar where it stands, when the list shows it.
+  if (IsScrollBarShown()) {
+    CRect r;
+    m_scroll.GetWindowRect(&r);
+    ScreenToClient(&r);
+    const CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
+    m_scroll.Printing(dc);
+    dc->SetViewportOrg(old);
+  }
 }
 
 // ---- The bar ----
@@ -494,7 +503,8 @@ void CNewsBarHost::Apply(const CNewsBarModeData& settings, BOOL shown, BOOL init
     m_initialised = TRUE;
   }
   m_bar.SetModeData(&settings);
-  if (before.Differs(settings) || initial) m_bar.ReloadAndReset();
+  // A new filter lists other headlines; more rows or another font keep the view where it is.
+  if (before.IsFilterDifferent(&settings) || initial) m_bar.ReloadAndReset();
   if (before.GetFontSize() != settings.GetFontSize() || before.GetTextFontFace() != settings.GetTextFontFace())
     m_bar.OnFontChanged();
   m_sizeDocked.cy = m_bar.CalcHeight(0) + 6;

@@ -65,6 +65,8 @@ BEGIN_MESSAGE_MAP(CNewsDetailWnd, CNewsChildWnd)
   ON_WM_KILLFOCUS()
   ON_WM_KEYDOWN()
   ON_WM_DRAWITEM()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEWHEEL()
   ON_COMMAND(CNewsDetailWnd::kClose, OnClose9077)
   ON_COMMAND(CNewsDetailWnd::kLock, OnLock)
   ON_COMMAND(CNewsDetailWnd::kMail, OnMail)
@@ -132,6 +134,40 @@ void CNewsDetailWnd::Layout() {
   m_close.MoveWindow(rc.Width() - 17, top, 16, 16);
   m_lock.MoveWindow(rc.Width() - 33, top, 16, 16);
   m_mail.MoveWindow(rc.Width() - 49, top, 16, 16);
+  UpdateCaptionTip();
+}
+
+void CNewsDetailWnd::UpdateCaptionTip() {
+  if (!m_hWnd || !m_tip.m_hWnd) return;
+  constexpr UINT kCaptionTip = 1;
+  NEWS_HEADER h;
+  CNewsHeadlineList* list = List();
+  CString title;
+  if (m_nShown >= 0 && list && list->GetHeader(m_nShown, &h)) {
+    title = Field(h.szTitle, sizeof h.szTitle);
+    title.TrimRight();
+    // At most 80 bytes, a double-byte character kept whole.
+    int at = 0;
+    while (at < title.GetLength()) {
+      const int step = (static_cast<unsigned char>(title[at]) & 0x80) ? 2 : 1;
+      if (at + step > 80) break;
+      at += step;
+    }
+    title = title.Left(at);
+  }
+  if (title.IsEmpty()) {
+    m_tip.DelTool(this, kCaptionTip);
+    return;
+  }
+  CRect rc;
+  GetClientRect(&rc);
+  m_tip.AddRectTool(this, title, CRect(0, 0, rc.Width(), GetCaptionHeight()), kCaptionTip);
+}
+
+CString CNewsDetailWnd::GetCaptionTip() {
+  CString text;
+  if (m_tip.m_hWnd) m_tip.GetText(text, this, 1);
+  return text;
 }
 
 void CNewsDetailWnd::OnSize(UINT type, int cx, int cy) {
@@ -144,6 +180,21 @@ void CNewsDetailWnd::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   DrawBackground(&dc, &rc);
+  DrawCaption(&dc, rc);
+}
+
+// A click beside the article and its buttons does nothing (the caption is no button).
+void CNewsDetailWnd::OnLButtonDown(UINT, CPoint) {}
+
+// The wheel over the caption scrolls the article.
+BOOL CNewsDetailWnd::OnMouseWheel(UINT flags, short delta, CPoint pt) {
+  if (m_html.GetSafeHwnd())
+    m_html.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<WORD>(delta)), MAKELPARAM(pt.x, pt.y));
+  return TRUE;
+}
+
+void CNewsDetailWnd::DrawCaption(CDC* pdc, const CRect& rc) {
+  CDC& dc = *pdc;
   CRect cap(0, 0, rc.Width(), GetCaptionHeight());
   CNewsPaneWnd* pane = GetPane();
   CPaneFrame* frame = pane ? pane->GetPaneFrame() : nullptr;
@@ -345,7 +396,27 @@ void CNewsDetailWnd::PrintDraw(CDC* dc, int scale) {
   CRect rc;
   GetClientRect(&rc);
   DrawBackground(dc, &rc);
-  (void)scale;
+  DrawCaption(dc, rc);
+  // The buttons and the article, each where it stands.
+  const auto at = [&](CWnd& w, auto draw) {
+    if (!w.GetSafeHwnd()) return;
+    CRect r;
+    w.GetWindowRect(&r);
+    ScreenToClient(&r);
+    const CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
+    draw(CRect(0, 0, r.Width(), r.Height()));
+    dc->SetViewportOrg(old);
+  };
+  for (CButton* b : {&m_close, &m_lock, &m_mail})
+    at(*b, [&](const CRect& face) {
+      DRAWITEMSTRUCT dis{};
+      dis.CtlType = ODT_BUTTON;
+      dis.CtlID = static_cast<UINT>(b->GetDlgCtrlID());
+      dis.hDC = dc->GetSafeHdc();
+      dis.rcItem = face;
+      OnDrawItem(static_cast<int>(dis.CtlID), &dis);
+    });
+  at(m_html, [&](const CRect&) { m_html.Printing(dc, scale); });
 }
 
 void CNewsDetailWnd::OnFontChanged() {
@@ -356,12 +427,14 @@ void CNewsDetailWnd::OnFontChanged() {
 
 void CNewsDetailWnd::OnHeadlinesChanged(BOOL) {
   if (CNewsHeadlineList* list = List()) m_nShown = list->FindHeader(&m_shown);
+  UpdateCaptionTip();
 }
 
 void CNewsDetailWnd::ResetView() {
   m_nShown = -1;
   BuildArticle(m_nShown);
   std::memset(&m_shown, 0, sizeof m_shown);
+  UpdateCaptionTip();
   Invalidate(FALSE);
 }
 

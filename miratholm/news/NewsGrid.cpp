@@ -97,7 +97,7 @@ BOOL NewsNavigate(int code, int pos, int n, int v, int* ps, int* pt) {
         t = t - 1;
       break;
     case 2:  // Down
-      if (s == n - 1 && s > t + v) {
+      if (s == n - 1 && s >= t + v) {
         t = std::max(n - v, 0);
         break;
       }

@@ -999,6 +999,22 @@ CString CNewsPaneWnd::BuildPrintHtml() {
   return "<html><body>" + text + "</body></html>";
 }
 
+void CNewsPaneWnd::PrintOwnContent(CDC* dc, int scale) {
+  if (!dc || !m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  const int w = std::max(rc.Width(), 1);
+  // Not shown on the screen: the control only lays the page out for the print.
+  CGoxHtmlCtrl page;
+  CColorScheme* scheme = SchemeOf(this);
+  if (!page.Create(CRect(0, 0, w, std::max(rc.Height(), 1)), this, kPrintPage, 3, scheme ? scheme->GetStyle() : 0, 0))
+    return;
+  page.SetHtml(BuildPrintHtml());
+  if (page.GetPageHeight() > rc.Height()) page.MoveWindow(0, 0, w, page.GetPageHeight(), FALSE);
+  page.Printing(dc, scale);
+  page.DestroyWindow();
+}
+
 void CNewsPaneWnd::Paint(CDC* dc, int scale) {
   CNewsModeData* s = GetNewsModeData();
   if (!dc || !s) return;

@@ -82,6 +82,8 @@ class CNewsTitleWnd : public CNewsChildWnd {
   void SetGridFocus(BOOL on) { m_grid.SetFocusFlag(on); }
   int GetCaptionHeight();
   CString BuildCaptionText();
+  // The caption over the top of the client rectangle (nothing while it is off).
+  void DrawCaption(CDC* dc, const CRect& rc);
   void OpenHeadline(int index);
   void AppendCaptionHtml(CString& out);
   void AppendRowsHtml(CString& out);
@@ -134,6 +136,8 @@ class CNewsDetailWnd : public CNewsChildWnd {
   BOOL IsLocked() const { return m_nLocked; }
   // The tip the mouse shows over a caption button; empty without one.
   CString GetControlTip(UINT id);
+  // The tip over the caption: the shown article's title ("" with none).
+  CString GetCaptionTip();
   void SetLocked(BOOL on) { m_nLocked = on ? 1 : 0; }
   void SetCaptionActive(BOOL on);
   void ShowEmpty();
@@ -171,6 +175,9 @@ class CNewsDetailWnd : public CNewsChildWnd {
   afx_msg void OnKillFocus(CWnd* next);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
+  void DrawCaption(CDC* dc, const CRect& rc);
   afx_msg void OnClose9077();
   afx_msg void OnLock();
   afx_msg void OnMail();
@@ -181,6 +188,8 @@ class CNewsDetailWnd : public CNewsChildWnd {
 
  private:
   void Layout();
+  // The caption's tip follows the shown article and the caption's width.
+  void UpdateCaptionTip();
   void BuildArticle(int index);
 
   CNewsHtml m_html;
@@ -286,7 +295,7 @@ class CNewsPaneWnd : public CPaneWnd {
 
  public:
   static constexpr int kMode = 11;
-  static constexpr UINT kSplit = 9071, kMarquee = 9082;
+  static constexpr UINT kSplit = 9071, kMarquee = 9082, kPrintPage = 9084;
 
   CNewsPaneWnd();
   ~CNewsPaneWnd() override;
@@ -312,6 +321,9 @@ class CNewsPaneWnd : public CPaneWnd {
 
   void OnInitialUpdate() override;
   void Paint(CDC* dc, int scale) override;
+  // The printed pane: one page of HTML with the list's caption and shown rows and the article,
+  // laid out by an HTML control of its own for the time of the print.
+  void PrintOwnContent(CDC* dc, int scale) override;
   void Draw(CDC* dc) override { Paint(dc, 1); }
   BOOL CopySelection() override;
   void OnActivateFrame(BOOL active) override;

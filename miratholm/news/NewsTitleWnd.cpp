@@ -137,18 +137,22 @@ void CNewsTitleWnd::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   DrawBackground(&dc, &rc);
+  DrawCaption(&dc, rc);
+}
+
+void CNewsTitleWnd::DrawCaption(CDC* dc, const CRect& rc) {
   CNewsModeData* s = Settings();
   const int c = GetCaptionHeight();
   if (!s || c <= 0) return;
   CFontRef* f = s->GetLargerFont(0);
-  CFont* old = f && f->GetFont() ? dc.SelectObject(f->GetFont()) : nullptr;
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(Color(this, kColText, RGB(255, 255, 255)));
+  CFont* old = f && f->GetFont() ? dc->SelectObject(f->GetFont()) : nullptr;
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(Color(this, kColText, RGB(255, 255, 255)));
   CRect cap(rc.left + 2, rc.top, rc.right, rc.top + c);
   CString text = BuildCaptionText();
   text.TrimRight();
-  dc.DrawText(text, &cap, DT_VCENTER | DT_SINGLELINE);
-  if (old) dc.SelectObject(old);
+  dc->DrawText(text, &cap, DT_VCENTER | DT_SINGLELINE);
+  if (old) dc->SelectObject(old);
 }
 
 void CNewsTitleWnd::OnSize(UINT type, int cx, int cy) {
@@ -181,7 +185,8 @@ void CNewsTitleWnd::LayoutControls(int cx, int cy) {
   const int rowH = std::max(m_grid.GetRowHeight(), 1);
   const BOOL needs = list && h / rowH < list->GetCount();
   if (needs) {
-    cx -= 16;
+    // In the second full-screen mode the scroll bar lies over the list's right edge.
+    if (!IsFrameInFullScreenMode2(this)) cx -= 16;
     m_newest.MoveWindow(cx, c, 16, 16);
     m_scroll.MoveWindow(cx, c + 16, 16, std::max(h - 16, 0));
     m_newest.ShowWindow(SW_SHOW);
@@ -303,9 +308,9 @@ void CNewsTitleWnd::OnRowClicked(int index) {
   if (s->GetType() == 1) {
     OpenHeadline(index);
   } else if (s->GetType() == 2) {
+    // A click shows the article; only Enter counts as opening it (a second Enter closes).
     pane->SetShowDetail(TRUE);
     pane->ShowArticle(index, TRUE);
-    m_nLastOpened = index;
     SetFocus();
   }
   pane->SetArticleCaptionActive(FALSE);
@@ -411,7 +416,20 @@ void CNewsTitleWnd::PrintDraw(CDC* dc, int scale) {
   CRect rc;
   GetClientRect(&rc);
   DrawBackground(dc, &rc);
+  DrawCaption(dc, rc);
   m_grid.PrintInParent(dc, scale);
+  // The newest button and the scroll bar where they stand, when the list shows them.
+  const auto print = [&](CWnd& w, auto draw) {
+    if (!w.GetSafeHwnd() || !w.IsWindowVisible()) return;
+    CRect r;
+    w.GetWindowRect(&r);
+    ScreenToClient(&r);
+    const CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
+    draw();
+    dc->SetViewportOrg(old);
+  };
+  print(m_newest, [&] { m_newest.Printing(dc); });
+  print(m_scroll, [&] { m_scroll.Printing(dc); });
 }
 
 CString CNewsTitleWnd::GetControlTip(UINT id) {

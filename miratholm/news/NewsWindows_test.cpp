@@ -4,6 +4,8 @@
 // and the mail program's arguments.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -63,7 +65,7 @@ TEST(NewsNavigate, KeysAndScrollBarMoveSelectionAndTop) {
       {2, 0, 10, 3, 4, 2, 5, 3},   // down on the last visible row scrolls by one
       {2, 0, 10, 3, 9, 7, 9, 7},   // down on the last headline does nothing
       {2, 0, 10, 3, 9, 5, 9, 7},   // down on the last headline well below the view brings up the last page
-      {2, 0, 10, 3, 9, 6, 9, 6},   // down on the last headline just below the view leaves the view
+      {2, 0, 10, 3, 9, 6, 9, 7},   // down on the last headline just below the view brings up the last page
       {2, 0, 10, 3, 1, 5, 2, 2},   // down from above the view brings it into view
       {5, 0, 10, 3, 4, 4, 1, 1},   // page up
       {4, 0, 10, 3, 0, 5, 0, 7},   // scroll-bar page down stops at the last page
@@ -196,6 +198,14 @@ TEST_F(NewsWindowsTest, TheBarsHostDocksAtTheBottomAsHighAsTheRows) {
   const CSize docked = host.m_sizeDocked;
   EXPECT_EQ(host.CalcDynamicLayout(120, LM_LENGTHY).cy, 120);
   EXPECT_EQ(host.m_sizeDocked, docked);
+  // More rows keep the headline the user chose; another filter starts the list over.
+  host.Bar().Title().Grid().SetSelection(2);
+  settings.SetRows(5);
+  host.Apply(settings, TRUE, FALSE);
+  EXPECT_EQ(2, host.Bar().Title().Grid().GetSelection());
+  settings.m_nFilterCat = 1;
+  host.Apply(settings, TRUE, FALSE);
+  EXPECT_EQ(0, host.Bar().Title().Grid().GetSelection());
   host.Apply(settings, FALSE, FALSE);
   EXPECT_FALSE(host.IsVisible());
   frame->DestroyWindow();
@@ -572,3 +582,82 @@ TEST_F(NewsWindowsTest, SavingOverTheSystemPageIsAskedOfTheOwnerFrame) {
   Pump();
   EXPECT_EQ(std::vector<UINT>{6122}, host_.frame.commands);
 }
+
+namespace {
+
+TEST_F(NewsWindowsTest, EnterOpensAndClosesTheArticleAClickOnlyShowsIt) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetType(2);
+  pane->settings.m_nShowDetailWnd = 1;
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 111));
+  pane->OnInitialUpdate();
+  Pump();
+  CNewsTitleWnd* title = pane->Split().GetList();
+  ASSERT_NE(nullptr, title);
+  const int row = title->Grid().GetRowHeight();
+  title->Grid().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, row + row / 2));
+  title->Grid().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, row + row / 2));
+  EXPECT_EQ(1, title->Grid().GetSelection());
+  ASSERT_NE(nullptr, pane->Split().GetDetail());
+  EXPECT_EQ(1, pane->Split().GetDetail()->GetShownIndex());
+  // The article's caption tips its title.
+  NEWS_HEADER shown;
+  ASSERT_TRUE(pane->GetHeadlineList()->GetHeader(1, &shown));
+  CString caption(shown.szTitle, static_cast<int>(strnlen(shown.szTitle, sizeof shown.szTitle)));
+  caption.TrimRight();
+  ASSERT_FALSE(caption.IsEmpty());
+  EXPECT_EQ(std::string(caption.GetString()), std::string(pane->Split().GetDetail()->GetCaptionTip().GetString()));
+  // Enter opens the clicked headline (it stays shown); Enter on it again closes the article.
+  for (int shown : {1, 0, 1}) {
+    title->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(shown, pane->settings.m_nShowDetailWnd);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewsWindowsTest, ThePrintedPaneIsAPageOfItsCaptionRowsAndArticle) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetType(2);
+  pane->settings.m_nShowDetailWnd = 1;
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 111));
+  pane->OnInitialUpdate();
+  Pump();
+  const CString html = pane->BuildPrintHtml();
+  EXPECT_EQ(0, html.Find("<html><body><Table border = 0><tr><td>"));
+  EXPECT_NE(-1, html.Find("mon one"));
+  EXPECT_NE(-1, html.Find("mon body"));
+  CClientDC screen(nullptr);
+  CDC mem;
+  CBitmap bmp;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 600, 1200));
+  CBitmap* old = mem.SelectObject(&bmp);
+  const COLORREF paper = RGB(1, 2, 3);
+  mem.FillSolidRect(0, 0, 600, 1200, paper);
+  pane->PrintOwnContent(&mem, 1);
+  std::vector<COLORREF> printed;
+  for (int y = 0; y < 1200; y += 2)
+    for (int x = 0; x < 600; x += 2) printed.push_back(mem.GetPixel(x, y));
+  // The print is that page, not the pane as the screen shows it.
+  mem.FillSolidRect(0, 0, 600, 1200, paper);
+  pane->Paint(&mem, 1);
+  size_t inked = 0, differ = 0, i = 0;
+  for (int y = 0; y < 1200; y += 2)
+    for (int x = 0; x < 600; x += 2, ++i) {
+      inked += printed[i] != paper;
+      differ += printed[i] != mem.GetPixel(x, y);
+    }
+  mem.SelectObject(old);
+  EXPECT_GT(inked, 0u);
+  EXPECT_GT(differ, 0u);
+  EXPECT_EQ(nullptr, pane->GetDlgItem(CNewsPaneWnd::kPrintPage)) << "the page's control goes with the print";
+}
+
+}  // namespace

@@ -83,7 +83,10 @@ BOOL CMsgRecDlg::OnInitDialog() {
   SetResize(IDC_MSGREC_REPORT, CXTResizeRect(0, 0, 1, 1));
   m_report.SetGridStyle(FALSE, xtpReportGridSolid);
   m_report.SetGridStyle(TRUE, xtpReportGridNoLines);
-  if (CXTPReportPaintManager* pm = m_report.GetPaintManager()) pm->m_strNoItems = Load(37473);
+  if (CXTPReportPaintManager* pm = m_report.GetPaintManager()) {
+    pm->m_strNoItems = Load(37473);
+    pm->m_strNoGroupBy = Load(37474);
+  }
   m_report.AddColumn(new CXTPReportColumn(0, Load(38995), 300, TRUE, XTP_REPORT_NOICON, FALSE, TRUE));
   CXTPReportColumn* time = m_report.AddColumn(new CXTPReportColumn(1, Load(38994), 140, FALSE, XTP_REPORT_NOICON, FALSE, TRUE));
   if (time) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/xtp/CXTPReportPaintManager.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -213,6 +215,14 @@ TEST_F(MsgRecDlgTest, ListsStoredMessagesNewestFirstAndAddsNewOnes) {
 
     ASSERT_TRUE(dlg.Open(nullptr));
     HeadlessPump();
+    // The report's own texts come from the program's strings.
+    ASSERT_NE(dlg.Report().GetPaintManager(), nullptr);
+    struct Text { CString CXTPReportPaintManager::*member; UINT id; };
+    for (const Text& t : {Text{&CXTPReportPaintManager::m_strNoItems, 37473}, Text{&CXTPReportPaintManager::m_strNoGroupBy, 37474}}) {
+      CString want;
+      want.LoadString(t.id);
+      EXPECT_EQ(dlg.Report().GetPaintManager()->*t.member, want) << t.id;
+    }
     auto captions = [&] {
       std::vector<std::string> out;
       CXTPReportRows* rows = dlg.Report().GetRows();

@@ -142,7 +142,10 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   int GetTitleFlag() override;
   void SetTitleFlag(int flag) override;
   void OnLayoutChanged() override;
-  void OnRefreshData() override { BuildMemberList(); }
+  void OnRefreshData() override {
+    if (m_dynamic.GetSafeHwnd()) m_dynamic.RefreshKeys();
+    BuildMemberList();
+  }
   CMemDCCache* MemDCCache() override;
 
   afx_msg void OnDestroy();

@@ -36,6 +36,9 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/panes/sector/SectorValues.h"
+#include "miratholm/panes/sector/SectorMemberRows.h"
+#include "miratholm/panes/sector/CSectorMemberGrid.h"
+#include "miratholm/panes/sector/CSectorBarChartWnd.h"
 #include "miratholm/panes/signals/CAlertGrid.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
@@ -45,6 +48,7 @@
 #include "platform/win32/date_testutil.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -522,6 +526,22 @@ TEST_F(EffectSectorPaneTest, TheSectorsIndexWindowsListWhatRelatesToTheMember) {
   related.ChooseRow(wrow, true, FALSE);
   EXPECT_EQ("2330.TW,03001P.TW,03003P.TW,CDF*1.TF", joined(second.Symbols()));
   EXPECT_EQ("03002P.TW", std::string(sector->GetSectorSettings()->GetActiveSymbolID(1).GetString()));
+  // A click on a row's other cells only selects it; on its name it becomes the active symbol.
+  {
+    const std::vector<int> cols = second.ColumnWidths();
+    ASSERT_GT(cols.size(), 1u);
+    const int rowY = second.Grid().GetHeaderHeight() + second.Grid().GetRowHeight() * 2 + 2;
+    const CString active = sector->GetSectorSettings()->GetActiveSymbolID(2);
+    second.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cols[0] + cols[1] / 2, rowY));
+    second.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cols[0] + cols[1] / 2, rowY));
+    EXPECT_EQ(second.TopRow() + 2, second.SelectedRow());
+    EXPECT_EQ(active, sector->GetSectorSettings()->GetActiveSymbolID(2));
+    second.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cols[0] / 2, rowY));
+    second.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cols[0] / 2, rowY));
+    EXPECT_EQ(second.SelectedSymbol(), sector->GetSectorSettings()->GetActiveSymbolID(2));
+    EXPECT_NE(active, sector->GetSectorSettings()->GetActiveSymbolID(2));
+    second.ChooseRow(0, true, FALSE);
+  }
   // The keys: Backspace on the first of three tabs goes to the third (CSTabType 3), Space back.
   EXPECT_EQ(1, second.ColumnSet());
   second.SendMessage(WM_KEYDOWN, VK_BACK, 0);
@@ -622,6 +642,145 @@ TEST_F(EffectSectorPaneTest, TheSectorsIndexWindowsListWhatRelatesToTheMember) {
   EXPECT_EQ(picked, dyn.SelectedSymbol());
   EXPECT_EQ(picked, std::string(related.SelectedSymbol().GetString()));
   EXPECT_EQ(picked, std::string(sector->GetSectorSettings()->GetActiveSymbolID(1).GetString()));
+}
+
+TEST_F(EffectSectorPaneTest, TheScatterChartsViewsTakeTurnsOnlyWithTheStripsRotationOn) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  CSectorDynamicWnd& dyn = sector->DynamicChart();
+  ASSERT_TRUE(dyn.GetSafeHwnd());
+  constexpr UINT_PTR kRotate = 1001;
+  // Rotation off: the turn leaves the view where it is.
+  dyn.Tabs().SetTabRotate(FALSE);
+  dyn.Tabs().SetCurSel(1);
+  dyn.SendMessage(WM_TIMER, kRotate, 0);
+  EXPECT_EQ(1, dyn.Tabs().GetCurSel());
+  // The strip's rotation button (its child 4) turns the rotation on.
+  CWnd* button = dyn.Tabs().GetDlgItem(4);
+  ASSERT_NE(button, nullptr);
+  dyn.Tabs().RecalcLayout();
+  EXPECT_NE(0u, button->GetStyle() & WS_VISIBLE);
+  dyn.Tabs().SendMessage(WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), reinterpret_cast<LPARAM>(button->m_hWnd));
+  EXPECT_TRUE(dyn.Tabs().GetTabRotate());
+  // Rotation on: the next view, after the last the first, and the settings follow; the page
+  // stays unmodified.
+  host_page_.modified = -1;
+  struct Turn { int from, to; };
+  for (const Turn& t : {Turn{1, 2}, Turn{3, 0}}) {
+    dyn.Tabs().SetCurSel(t.from);
+    dyn.SendMessage(WM_TIMER, kRotate, 0);
+    EXPECT_EQ(t.to, dyn.Tabs().GetCurSel()) << t.from;
+    EXPECT_EQ(t.to, sector->GetSectorSettings()->GetDynamic()) << t.from;
+  }
+  EXPECT_EQ(-1, host_page_.modified);
+}
+
+TEST_F(EffectSectorPaneTest, TheScatterChartDrawsMembersTwiceAsLargeAsGroupsAndKeepsThemInThePlot) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 16, 7, 9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetShowScatter(1); });
+  sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  CRect pane;
+  sector->GetWindowRect(&pane);
+  sector->GetParent()->ScreenToClient(&pane);
+  sector->MoveWindow(pane.left, pane.top, std::max(pane.Width(), 800), 900, TRUE);
+  CSectorDynamicWnd& dyn = sector->DynamicChart();
+  struct View { int view, factor; };
+  for (const View& v : {View{0, 2}, View{2, 1}}) {
+    dyn.SelectView(v.view);
+    PaintedPixels(sector, host_.scheme.GetColor(20), true);
+    const CRect plot(dyn.Plot());
+    int drawn = 0;
+    for (const sector::BubbleItem& it : dyn.Bubbles().Items()) {
+      const CRect r(dyn.BubbleRect(it.id));
+      if (r.IsRectEmpty()) continue;
+      ++drawn;
+      const int radius = v.factor * sector::BubbleRadius(plot.Width(), plot.Height(), it.volume, dyn.Bubbles().Total());
+      if (v.factor == 1) {
+        EXPECT_EQ(2 * radius, r.Width()) << v.view << " " << it.id;
+      } else {
+        EXPECT_LE(r.Width(), 2 * radius) << it.id;
+        EXPECT_TRUE(plot.PtInRect(r.TopLeft()) && r.right <= plot.right && r.bottom <= plot.bottom) << it.id;
+        if (r.Width() < 2 * radius) continue;
+        EXPECT_EQ(2 * radius, r.Width()) << it.id;
+      }
+    }
+    EXPECT_GT(drawn, 0) << v.view;
+  }
+  // The status line of a bubble: its name, id, the view's share label and value, the change.
+  const sector::BubbleItem& first = dyn.Bubbles().Items().front();
+  CString share, change, want;
+  share.LoadString(40314);
+  change.LoadString(62696);
+  want.Format("%s %s %s:%.2f%%  %s:%.2f%%", first.name.c_str(), first.id.c_str(), share.GetString(), first.x,
+              change.GetString(), first.y);
+  EXPECT_EQ(std::string(want.GetString()), std::string(dyn.StatusText(first.id).GetString()));
+  EXPECT_TRUE(dyn.StatusText("").IsEmpty());
+  // Quotes starting over drop the picture until the next paint computes it again.
+  const std::string firstId = first.id;
+  EXPECT_TRUE(dyn.OnDataNotify(3, reinterpret_cast<LPARAM>("")));
+  EXPECT_TRUE(dyn.Bubbles().Items().empty());
+  EXPECT_TRUE(CRect(dyn.BubbleRect(firstId)).IsRectEmpty());
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  EXPECT_FALSE(dyn.Bubbles().Items().empty());
+}
+
+TEST_F(EffectSectorPaneTest, TheSectorBarChartsShareMeasuresAreTheListsRatioColumns) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 2}));
+  Play(30);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector && sector->GetMemberCount() > 1);
+  CSectorModeData* md = sector->GetSectorSettings();
+  CSectorBarChartWnd& chart = sector->BarChart();
+  CSectorMemberGrid& grid = sector->MemberGrid();
+  grid.RefreshRefRatios();
+  grid.RefreshAll(TRUE);
+  // Type 2 the share of the market's volume (the ratio column) on a scale of 0 to 100, type 3
+  // its difference against the ten-day average (the difference column).
+  struct Measure { int type, column; };
+  for (const Measure& m : {Measure{2, 0}, Measure{3, 2}}) {
+    md->SetType(m.type);
+    chart.Recalc();
+    int shown = 0;
+    for (int i = 0; i < sector->GetMemberCount() && i < CSectorBarChartWnd::kMaxMembers; ++i) {
+      const double want = grid.GetValue(m.column, i);
+      EXPECT_NEAR(chart.Value(i), want == sector::kNoRatio ? 0.0 : want, 1e-9) << m.type << " " << i;
+      shown += chart.Value(i) != 0;
+    }
+    EXPECT_GT(shown, 0) << m.type;
+  }
+}
+
+TEST_F(EffectSectorPaneTest, TheSectorBarChartTakesClicksOnTheMiddleOfABarAndTipsWithTheMeasuresLabel) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9, 2}));
+  Play(30);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector && sector->GetMemberCount() > 1);
+  CSectorBarChartWnd& chart = sector->BarChart();
+  PaintedPixels(sector, host_.scheme.GetColor(20), true);
+  CRect slot;
+  chart.GetSlotRect(1, &slot);
+  ASSERT_GT(slot.Width(), 8);
+  struct Hit { int x; int member; };
+  const int y = slot.top + 2;
+  for (const Hit& h : {Hit{slot.left, -1}, Hit{slot.left + slot.Width() / 4 - 1, -1}, Hit{slot.CenterPoint().x, 1},
+                       Hit{slot.right - slot.Width() / 4 + 1, -1}})
+    EXPECT_EQ(h.member, chart.MemberAt(CPoint(h.x, y), nullptr)) << h.x;
+  RECT outside;
+  chart.GetSlotRect(sector->GetMemberCount(), &outside);
+  EXPECT_TRUE(CRect(outside).IsRectEmpty());
+  // The tip: the first label and the name, then the measure's label and the value.
+  CString first, name, label, colon(Utf8ToAcp("：").c_str()), want;
+  first.LoadString(40302);
+  label.LoadString(40306);
+  sector->GetMemberStockKey(1)->GetName(name);
+  sector->GetSectorSettings()->SetType(1);
+  chart.Recalc();
+  want.Format("%s %s %s \r\n%s     %s %.2f%%", first.GetString(), colon.GetString(), name.GetString(), label.GetString(),
+              colon.GetString(), chart.Value(1));
+  EXPECT_EQ(std::string(want.GetString()), std::string(chart.TipText(1).GetString()));
 }
 
 TEST_F(EffectSectorPaneTest, TheSectorMemberGridScrollsAndPagesItsRows) {

@@ -14,6 +14,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/panes/sector/CSectorDynamicWnd.h"
+#include "miratholm/panes/sector/CSectorMemberGrid.h"
 #include "miratholm/panes/sector/SectorHost.h"
 #include "miratholm/panes/sector/SectorValues.h"
 #include "platform/mfc/CDC.h"
@@ -60,6 +61,7 @@ BEGIN_MESSAGE_MAP(CSectorBarChartWnd, CWnd)
   ON_WM_ERASEBKGND()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
+  ON_WM_SETCURSOR()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_CONTEXTMENU()
@@ -89,32 +91,21 @@ BOOL CSectorBarChartWnd::Recalc() {
   std::fill(std::begin(m_values), std::end(m_values), 0.0);
   const int n = Count();
   if (md->GetType() == 2) {
-    // The share of the members' volume of the day: the bars of a sector add up to 100.
-    double sum = 0;
-    for (int i = 0; i < n; ++i)
-      if (CStockKey* k = m_host->GetMemberStockKey(i); k && k->IsQuoteValid()) {
-        const long v = k->GetField(SF_TOTALVOL);
-        if (v != sector::kNoField && v > 0) sum += static_cast<double>(v);
-      }
-    for (int i = 0; i < n && sum > 0; ++i)
-      if (CStockKey* k = m_host->GetMemberStockKey(i); k && k->IsQuoteValid()) {
-        const long v = k->GetField(SF_TOTALVOL);
-        if (v != sector::kNoField && v > 0) m_values[i] = 100.0 * static_cast<double>(v) / sum;
-      }
+    // The members' shares of the market's volume on a fixed scale of 0 to 100.
+    for (int i = 0; i < n; ++i) {
+      const double r = SectorMemberRatio(m_host, m_host->GetMemberStockKey(i));
+      if (r != sector::kNoRatio) m_values[i] = r;
+    }
     m_max = 100, m_min = 0;
   } else if (md->GetType() == 3) {
-    // The member's share of the market's volume today against its share over the ten days
-    // before, in percent points; nothing without the market's volume.
-    bool valid = false;
-    const double total = SectorMarketVolume(m_host, &valid);
-    for (int i = 0; i < n && total > 0; ++i) {
+    // The share today against the share over the ten days before, in percent points.
+    for (int i = 0; i < n; ++i) {
       CStockKey* k = m_host->GetMemberStockKey(i);
-      if (k == nullptr || !k->IsQuoteValid()) continue;
-      const long v = k->GetField(SF_TOTALVOL);
+      const double a = SectorMemberRatio(m_host, k);
+      if (a == sector::kNoRatio) continue;
       CString average;
-      const bool hasAverage = k->GetFieldString(sector::kFieldAvgShare, average, 0) != sector::kNoField;
-      if (v == sector::kNoField || v < 0 || !hasAverage) continue;
-      m_values[i] = static_cast<double>(v) * 100.0 / total - std::strtod(average.GetString(), nullptr) * 100;
+      if (k->GetFieldString(sector::kFieldAvgShare, average, 0) == sector::kNoField) continue;
+      m_values[i] = a - std::strtod(average.GetString(), nullptr) * 100;
       m_max = std::max(m_max, m_values[i]);
       m_min = std::min(m_min, m_values[i]);
     }
@@ -192,7 +183,8 @@ void CSectorBarChartWnd::Paint(CDC* dc, const CRect& rect) {
     for (int i = 0; i < n && oneRow; ++i) oneRow = width(names[static_cast<size_t>(i)]) <= slotW + kGap;
     if (!oneRow) {
       twoRows = true;
-      for (int bytes : {0, 6, 4, 2}) {
+      // Whole names, then cut to two double-byte characters, then to one.
+      for (int bytes : {0, 4, 2}) {
         bool fits = true;
         for (int i = 0; i < n && fits; ++i) {
           const CString s = bytes ? Cut(names[static_cast<size_t>(i)], bytes) : names[static_cast<size_t>(i)];
@@ -341,16 +333,32 @@ CString CSectorBarChartWnd::TipText(int i) const {
   const CString label = md->GetType() == 2   ? Loaded(kStrShareLabel, "Volume share")
                         : md->GetType() == 3 ? Loaded(kStrShareChangeLabel, "Share change")
                                              : Loaded(kStrChangeLabel, "Change");
-  t.Format("%s : %s\r\n%s : %.2f%%", first.GetString(), name.GetString(), label.GetString(), m_values[i]);
+  // The share's label is as long as the two others' with their padding.
+  const CString colon = Acp("：");
+  const char* pad = md->GetType() == 2 ? " " : "     ";
+  t.Format("%s %s %s \r\n%s%s%s %.2f%%", first.GetString(), colon.GetString(), name.GetString(), label.GetString(), pad,
+           colon.GetString(), m_values[i]);
   return t;
+}
+
+void CSectorBarChartWnd::GetSlotRect(int i, RECT* rect) const {
+  if (rect == nullptr) return;
+  *rect = i >= 0 && i < Count() ? m_slots[i] : RECT{0, 0, 0, 0};
 }
 
 int CSectorBarChartWnd::MemberAt(CPoint p, CRect* cell) const {
   const int n = Count();
+  // A name, then a bar: the middle half of its column (the margins beside a bar take nothing).
+  for (int i = 0; i < n; ++i)
+    if (const CRect label(m_labels[i]); label.PtInRect(p)) {
+      if (cell) *cell = label;
+      return i;
+    }
   for (int i = 0; i < n; ++i) {
-    const CRect slot(m_slots[i]), label(m_labels[i]);
-    if (slot.PtInRect(p) || label.PtInRect(p)) {
-      if (cell) *cell = slot.PtInRect(p) ? slot : label;
+    CRect bar(m_slots[i]);
+    bar.DeflateRect(bar.Width() / 4, 0);
+    if (bar.PtInRect(p)) {
+      if (cell) *cell = CRect(m_slots[i]);
       return i;
     }
   }
@@ -374,6 +382,22 @@ void CSectorBarChartWnd::OnMouseMove(UINT flags, CPoint point) {
     Invalidate(FALSE);
   }
   CWnd::OnMouseMove(flags, point);
+}
+
+BOOL CSectorBarChartWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  // The hand over the middle half of a bar's column, where a click takes the member.
+  CPoint p;
+  ::GetCursorPos(&p);
+  ScreenToClient(&p);
+  for (int i = 0, n = Count(); i < n; ++i) {
+    CRect bar(m_slots[i]);
+    bar.DeflateRect(bar.Width() / 4, 0);
+    if (bar.PtInRect(p)) {
+      ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+      return TRUE;
+    }
+  }
+  return CWnd::OnSetCursor(wnd, hitTest, message);
 }
 
 void CSectorBarChartWnd::OnLButtonDown(UINT flags, CPoint point) {

@@ -26,9 +26,11 @@ class CSectorBarChartWnd : public CWnd {
   double Value(int i) const { return i >= 0 && i < kMaxMembers ? m_values[i] : 0; }
   double Low() const { return m_min; }
   double High() const { return m_max; }
-  // The member (shown position) whose bar slot or name holds a client point, with that
-  // rectangle; -1 elsewhere.
+  // The member (shown position) whose name, or the middle half of whose bar column, holds a
+  // client point, with that name's or column's rectangle; -1 elsewhere.
   int MemberAt(CPoint p, CRect* cell) const;
+  // The column of member i as the last paint laid it out; empty outside the members.
+  void GetSlotRect(int i, RECT* rect) const;
   // The chart laid out in the rectangle of the DC (printing uses it too).
   void Paint(CDC* dc, const CRect& rect);
   // The tip of member i (its name and value for the settings' type; "" for another type).
@@ -38,6 +40,7 @@ class CSectorBarChartWnd : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnMouseLeave();
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -13,9 +14,11 @@
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/panes/sector/SectorHost.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -33,6 +36,9 @@ constexpr int kViews = 4;
 // A member set still missing is asked for again every half second.
 constexpr UINT_PTR kTimerMembers = 1002;
 constexpr UINT kMembersEveryMs = 500;
+// With the strip's rotation on, the views take turns every three seconds.
+constexpr UINT_PTR kTimerRotate = 1001;
+constexpr UINT kRotateEveryMs = 3000;
 constexpr int kDBSectorMembers = 37;
 constexpr UINT kStrChangeLabel = 62696, kStrVolumeLabel = 40307, kStrShareLabel = 40314, kStrShareChangeLabel = 40315;
 
@@ -43,6 +49,12 @@ const COLORREF kPalette[30] = {
     RGB(246, 207, 109), RGB(26, 166, 250), RGB(61, 198, 143), RGB(0, 242, 255),   RGB(90, 16, 238),
     RGB(80, 124, 167), RGB(250, 250, 135), RGB(202, 199, 253), RGB(254, 106, 254), RGB(255, 78, 78),
     RGB(0, 160, 171),  RGB(163, 39, 165), RGB(239, 174, 0),  RGB(177, 177, 206), RGB(121, 131, 0)};
+
+// The chart's own log: the clicks on it and the minutes of bad data left out of a path.
+CGoxLog& ChartLog() {
+  static CGoxLog log(nullptr, "SectorDynamic", "SectorDynamic", TRUE, FALSE);
+  return log;
+}
 
 CString Loaded(UINT id, const char* fallback) {
   CString s;
@@ -111,19 +123,28 @@ int CSectorDynamicWnd::OnCreate(LPCREATESTRUCT cs) {
     m_view = std::clamp(md->GetDynamic(), 0, kViews - 1);
   m_tabs.SetCurSel(m_view);
   m_tabs.SetTabBitmap(2);
+  // The strip's rotation button turns the views' rotation on and off; it starts off.
   m_tabs.SetTabRotate(0);
-  m_tabs.SetShowRotationBtn(FALSE);
   OnColorsChanged();
+  SetTimer(kTimerRotate, kRotateEveryMs, nullptr);
   SetTimer(kTimerMembers, kMembersEveryMs, nullptr);
   return 0;
 }
 
 void CSectorDynamicWnd::OnDestroy() {
+  KillTimer(kTimerRotate);
   KillTimer(kTimerMembers);
   CWnd::OnDestroy();
 }
 
 void CSectorDynamicWnd::OnTimer(UINT_PTR id) {
+  if (id == kTimerRotate) {
+    const int next = m_tabs.GetCurSel() + 1;
+    // The turn shows the next view as a click on the tab would, but it is no change of the
+    // user's: the page stays unmodified.
+    if (m_tabs.GetTabRotate() && m_tabs.GetTabCount() > 0) SelectView(next > kViews - 1 ? 0 : next);
+    return;
+  }
   if (id != kTimerMembers) return;
   // The member set may come later than the pane's members: ask until it is there.
   if (!m_memberIds.empty()) return;
@@ -299,6 +320,22 @@ void CSectorDynamicWnd::RemoveMembers() {
   m_memberIds.clear();
 }
 
+void CSectorDynamicWnd::RefreshKeys() {
+  const auto again = [](CStockKey* key) {
+    key->ClearBuffer(1);
+    key->UpdateQuote();
+    key->UpdateTick(1, 0, 0);
+    key->UpdateData(1);
+  };
+  for (int i = 0;; ++i) {
+    CStockKey* key = GetMemberKey(i);
+    if (key == nullptr) break;
+    again(key);
+  }
+  if (CStockKey* index = m_host ? m_host->GetIndexStockKey(0) : nullptr) again(index);
+  if (m_second != nullptr) again(m_second);
+}
+
 void CSectorDynamicWnd::ReloadMembers() {
   RemoveMembers();
   LoadMembers();
@@ -310,6 +347,25 @@ void CSectorDynamicWnd::ReloadMembers() {
 }
 
 BOOL CSectorDynamicWnd::OnDataNotify(WPARAM kind, LPARAM data) {
+  if (kind == 3) {
+    // The quotes start over: the picture is dropped and the set's keys, then the index keys,
+    // read their quotes again.
+    m_set.Clear();
+    m_bubbles.clear();
+    m_trail.clear();
+    for (int i = 0;; ++i) {
+      CStockKey* key = GetMemberKey(i);
+      if (key == nullptr || !key->IsQuoteValid()) break;
+      key->UpdateQuote();
+    }
+    CStockKey* index = m_host ? m_host->GetIndexStockKey(0) : nullptr;
+    if (index != nullptr && index->IsQuoteValid()) {
+      index->UpdateQuote();
+      if (m_second != nullptr && m_second->IsQuoteValid()) m_second->UpdateQuote();
+    }
+    if (m_hWnd) Invalidate(FALSE);
+    return TRUE;
+  }
   // Both pools digest it, whichever took it.
   const int members = m_memberPool.DoHalpSDataNotify(kind, data);
   const int groups = m_groupPool.DoHalpSDataNotify(kind, data);
@@ -357,8 +413,12 @@ void CSectorDynamicWnd::Compute() {
     set.push_back(std::move(s));
   }
   bool valid = false;
-  const double total = SectorMarketVolume(m_host->GetIndexStockKey(0), m_second, &valid);
-  m_set.Compute(set, valid, total, ShowsShareChange());
+  CStockKey* index = m_host->GetIndexStockKey(0);
+  const double total = SectorMarketVolume(index, m_second, &valid);
+  // A member's share changes count below the volume of the index read last.
+  CStockKey* last = m_second != nullptr && m_second->IsQuoteValid() ? m_second : index;
+  const long lastVolume = last != nullptr ? last->GetField(SF_TOTALVOL) : kNoField;
+  m_set.Compute(set, valid, total, ShowsShareChange(), lastVolume == kNoField ? 0 : static_cast<double>(lastVolume));
 }
 
 void CSectorDynamicWnd::Layout(CDC* dc, const CRect& client) {
@@ -532,6 +592,19 @@ CString CSectorDynamicWnd::TipText(const sector::BubbleItem& it) const {
   return t;
 }
 
+CString CSectorDynamicWnd::StatusText(const std::string& id) const {
+  CString t;
+  if (id.empty()) return t;
+  for (const sector::BubbleItem& it : m_set.Items())
+    if (it.id == id) {
+      const CString x = ShowsShareChange() ? Loaded(kStrShareChangeLabel, "Share change") : Loaded(kStrShareLabel, "Volume share");
+      t.Format("%s %s %s:%.2f%%  %s:%.2f%%", it.name.c_str(), it.id.c_str(), x.GetString(), it.x,
+               Loaded(kStrChangeLabel, "Change").GetString(), it.y);
+      break;
+    }
+  return t;
+}
+
 void CSectorDynamicWnd::DrawBubbles(CDC* dc) {
   m_bubbles.clear();
   const int pw = m_plot.right - m_plot.left, ph = m_plot.bottom - m_plot.top;
@@ -540,12 +613,18 @@ void CSectorDynamicWnd::DrawBubbles(CDC* dc) {
   const auto& items = m_set.Items();
   for (size_t i = 0; i < items.size(); ++i) {
     const sector::BubbleItem& it = items[i];
-    if (it.id.empty() || it.name.empty() || it.x == kNoValue || it.y == kNoValue || it.volume == 0 || it.x == 0) continue;
+    // A share of 0 has no place in the volume views; a share equal to its average does in the
+    // change views.
+    if (it.id.empty() || it.name.empty() || it.x == kNoValue || it.y == kNoValue || it.volume == 0 ||
+        (!ShowsShareChange() && it.x == 0))
+      continue;
     const int x = ValueToX(it.x), y = ValueToY(it.y);
-    int r = 2 * sector::BubbleRadius(pw, ph, it.volume, m_set.Total());
-    // The circle stays inside the plot.
-    r = std::min({r, static_cast<int>(m_plot.bottom) - y, y - static_cast<int>(m_plot.top), static_cast<int>(m_plot.right) - x,
-                  x - static_cast<int>(m_plot.left)});
+    int r = sector::BubbleRadius(pw, ph, it.volume, m_set.Total());
+    // The few members of a sector are drawn larger than the many groups of the market, and
+    // then kept inside the plot.
+    if (!ShowsGroups())
+      r = std::min({2 * r, static_cast<int>(m_plot.bottom) - y, y - static_cast<int>(m_plot.top),
+                    static_cast<int>(m_plot.right) - x, x - static_cast<int>(m_plot.left)});
     if ((x == m_ox && y == m_oy) || r <= 0) continue;
     CBrush fill;
     fill.CreateSolidBrush(kPalette[i % 30]);
@@ -560,6 +639,12 @@ void CSectorDynamicWnd::DrawBubbles(CDC* dc) {
   dc->LineTo(m_plot.right, m_oy);
   dc->MoveTo(m_ox, m_plot.top);
   dc->LineTo(m_ox, m_plot.bottom);
+}
+
+RECT CSectorDynamicWnd::BubbleRect(const std::string& id) const {
+  for (const Bubble& b : m_bubbles)
+    if (b.id == id) return b.rect;
+  return RECT{0, 0, 0, 0};
 }
 
 std::string CSectorDynamicWnd::BubbleAt(CPoint p) const {
@@ -592,7 +677,9 @@ void CSectorDynamicWnd::BuildTrail() {
   const std::vector<sector::MinuteBar> b = MinuteBars(second);
   long reference = member->GetField(SF_REFERENCE);
   if (reference == kNoField) reference = 0;
-  std::vector<sector::TrailPoint> points = sector::BuildTrail(a, second ? &b : nullptr, m, reference);
+  std::vector<int> dirty;
+  std::vector<sector::TrailPoint> points = sector::BuildTrail(a, second ? &b : nullptr, m, reference, &dirty);
+  for (int t : dirty) ChartLog()(64).Write("%02d:%02d: Dirty Data -- ChangeRatio \n", t / 3600, t / 60 % 60);
   // The latest quote ends the path.
   bool valid = false;
   const double total = SectorMarketVolume(index, m_second, &valid);
@@ -669,12 +756,16 @@ void CSectorDynamicWnd::OnMouseMove(UINT flags, CPoint point) {
     m_hover = at;
     Invalidate(FALSE);
   }
+  // The frame's status line names the bubble under the mouse with its values.
+  if (CFrameWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr)
+    frame->SetMessageText(StatusText(at));
   CWnd::OnMouseMove(flags, point);
 }
 
 void CSectorDynamicWnd::OnLButtonDown(UINT flags, CPoint point) {
   // A second click on the selected bubble, like a click beside every bubble, ends the selection.
   std::string at = BubbleAt(point);
+  ChartLog()(64).Write("hit on: %s \n", at.c_str());
   // The index windows show the symbol clicked.
   if (m_host != nullptr && !at.empty()) m_host->ShowInIdxInfo(CString(at.c_str()));
   if (at == m_selected) at.clear();

@@ -37,6 +37,9 @@ class CSectorDynamicWnd : public CWnd {
   void Reset(bool reload = false);
   // The active member changed: its sector's members are loaded again and nothing is selected.
   void ReloadMembers();
+  // A refresh of the pane: the set's keys and the index keys drop what they hold and load it
+  // again (the pane then resets the chart with a reload).
+  void RefreshKeys();
   // The shown set: the active sector's members (views 0, 1) or the market's groups (2, 3).
   int GetMemberCount();
   CStockKey* GetMemberKey(int i);
@@ -63,6 +66,11 @@ class CSectorDynamicWnd : public CWnd {
   const std::vector<POINT>& Trail() const { return m_trail; }
   // The member whose bubble is under a client point ("" none), as the last paint drew them.
   std::string BubbleAt(CPoint p) const;
+  // The bubble of a member as the last paint drew it (empty when it was not drawn), and the plot.
+  RECT BubbleRect(const std::string& id) const;
+  // The status line of a member's bubble: its name, id, share and change ("" for none).
+  CString StatusText(const std::string& id) const;
+  const RECT& Plot() const { return m_plot; }
   // Selects a member (its trail is drawn); "" clears.
   void Select(const std::string& symbol);
   // The pixel of a value, as the last layout placed the axes.

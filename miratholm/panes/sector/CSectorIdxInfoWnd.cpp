@@ -656,9 +656,11 @@ int CSectorIdxInfoWnd::RowAt(CPoint p) const {
   return r < static_cast<int>(m_order.size()) ? r : -1;
 }
 
+int CSectorIdxInfoWnd::NameRowAt(CPoint p) const { return m_edges.size() > 1 && p.x < m_edges[1] ? RowAt(p) : -1; }
+
 void CSectorIdxInfoWnd::OnMouseMove(UINT flags, CPoint point) {
   // Only the name is a link. (The grid over the list hands its moves and its leaving on.)
-  const int hover = m_edges.size() > 1 && point.x < m_edges[1] ? RowAt(point) : -1;
+  const int hover = NameRowAt(point);
   if (hover != m_hover) {
     m_hover = hover;
     if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
@@ -680,7 +682,14 @@ void CSectorIdxInfoWnd::OnLButtonDown(UINT flags, CPoint point) {
       m_grid.Invalidate(FALSE);
     }
   } else if (const int r = RowAt(point); r >= 0) {
-    ChooseRow(r, true, FALSE);
+    // The name is the link: a click on it makes the symbol the active one and hands it to the
+    // page; a click on another cell only selects the row.
+    if (r == NameRowAt(point)) {
+      ChooseRow(r, true, FALSE);
+    } else {
+      m_selected = r;
+      Repaint();
+    }
   }
   CWnd::OnLButtonDown(flags, point);
 }
@@ -709,11 +718,15 @@ void CSectorIdxInfoWnd::OnLButtonDblClk(UINT flags, CPoint point) {
   CWnd::OnLButtonDblClk(flags, point);
 }
 
-void CSectorIdxInfoWnd::OnContextMenu(CWnd*, CPoint point) {
+void CSectorIdxInfoWnd::OnContextMenu(CWnd* wnd, CPoint point) {
   CPoint client = point;
   ScreenToClient(&client);
-  const int r = RowAt(client);
-  if (r < 0 || m_host == nullptr) return;
+  // The symbol's menu on its name; elsewhere the menu the window's parent offers.
+  const int r = NameRowAt(client);
+  if (r < 0 || m_host == nullptr) {
+    CWnd::OnContextMenu(wnd, point);
+    return;
+  }
   ChooseRow(r, false, FALSE);
   m_host->ShowIndexSymbolMenu(SelectedSymbol(), point);
 }

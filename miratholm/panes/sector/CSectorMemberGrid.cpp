@@ -303,30 +303,30 @@ bool CSectorMemberGrid::IsMarked(const CString& symbol, int col) const {
   return false;
 }
 
-void CSectorMemberGrid::RefreshRatio(int row) {
-  if (row < 0 || row >= Rows()) return;
-  m_ratios[static_cast<size_t>(row)] = kNoRatio;
-  CSectorModeData* md = Settings();
-  if (m_host == nullptr) return;
+double SectorMemberRatio(ISectorHost* host, CStockKey* key) {
+  if (host == nullptr) return kNoRatio;
+  CSectorModeData* md = host->SectorSettings();
   const auto valid = [&](int n) {
-    CStockKey* k = m_host->GetIndexStockKey(n);
+    CStockKey* k = host->GetIndexStockKey(n);
     return k != nullptr && k->IsQuoteValid();
   };
   // The share is of the market's volume: it needs the index (both, for the group of both markets).
-  if (md && md->GetGroupIdx().CompareNoCase("2") == 0 ? !(valid(0) && valid(1)) : !valid(0)) return;
-  CStockKey* key = m_host->GetMemberStockKey(row);
-  if (key == nullptr || !key->IsQuoteValid()) return;
+  if (md && md->GetGroupIdx().CompareNoCase("2") == 0 ? !(valid(0) && valid(1)) : !valid(0)) return kNoRatio;
+  if (key == nullptr || !key->IsQuoteValid()) return kNoRatio;
   CString text;
-  if (key->GetDoubleFieldString(159, text) != -2147483648.0) {
-    m_ratios[static_cast<size_t>(row)] = std::atof(text);
-    return;
-  }
+  if (key->GetDoubleFieldString(159, text) != -2147483648.0) return std::atof(text);
   // A quote service without the share field: the share of the markets' volume today, as the
-  // member chart computes it.
+  // scatter chart computes it.
   bool indexValid = false;
-  const double total = SectorMarketVolume(m_host, &indexValid);
+  const double total = SectorMarketVolume(host, &indexValid);
   const long v = key->GetField(SF_TOTALVOL);
-  if (total > 0 && v != sector::kNoField && v >= 0) m_ratios[static_cast<size_t>(row)] = static_cast<double>(v) * 100.0 / total;
+  if (total > 0 && v != sector::kNoField && v >= 0) return static_cast<double>(v) * 100.0 / total;
+  return kNoRatio;
+}
+
+void CSectorMemberGrid::RefreshRatio(int row) {
+  if (row < 0 || row >= Rows()) return;
+  m_ratios[static_cast<size_t>(row)] = m_host ? SectorMemberRatio(m_host, m_host->GetMemberStockKey(row)) : kNoRatio;
 }
 
 void CSectorMemberGrid::RefreshRatios() {

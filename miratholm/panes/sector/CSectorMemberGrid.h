@@ -25,6 +25,12 @@ class CStockKey;
 class CSectorModeData;
 class CFontRef;
 
+// A member's share of the market's volume in percent (the list's ratio column and the bar
+// chart's second measure): the quote's field 159, or today's volume against the markets' when
+// the quote service has no such field. -100 (none) without the index the share needs (both
+// indices for the group of both markets) or without a valid quote.
+double SectorMemberRatio(ISectorHost* host, CStockKey* key);
+
 class CSectorMemberGrid : public CGridWnd {
  public:
   static constexpr UINT kId = 8421;

@@ -13,7 +13,8 @@ double VolumeShare(long volume, double total) {
   return static_cast<double>(volume) * 100.0 / total;
 }
 
-void BubbleSet::Compute(const std::vector<BubbleSource>& set, bool indexValid, double total, bool shareChange) {
+void BubbleSet::Compute(const std::vector<BubbleSource>& set, bool indexValid, double total, bool shareChange,
+                        double lastIndexVolume) {
   m_yMax = 1, m_yMin = -1, m_xMax = 1, m_xMin = shareChange ? -1 : 0;
   m_items.resize(set.size());
   // The change ratios: only against a valid index, so a market that is not open yet leaves the
@@ -35,7 +36,23 @@ void BubbleSet::Compute(const std::vector<BubbleSource>& set, bool indexValid, d
     m_yMin -= 1;
   }
   // The volume shares: only with the market's volume.
-  if (indexValid && total > 0) {
+  if (indexValid && total > 0 && shareChange) {
+    m_total = total;
+    const double last = lastIndexVolume < 0 ? total : lastIndexVolume;
+    for (size_t i = 0; i < set.size(); ++i) {
+      BubbleItem& it = m_items[i];
+      // The items were sorted by volume: what an item held last belongs to another member.
+      it.volume = 0;
+      it.x = 0;
+      const long v = set[i].volume;
+      if (!set[i].present || !set[i].valid || v == kNoField || v < 0 || !(static_cast<double>(v) < last)) continue;
+      it.volume = static_cast<int>(std::min<long>(v, INT32_MAX));
+      const double share = static_cast<double>(v) * 100.0 / total;
+      it.x = set[i].hasAverage ? share - set[i].average * 100 : 0;
+      m_xMax = std::max(m_xMax, it.x);
+      m_xMin = std::min(m_xMin, it.x);
+    }
+  } else if (indexValid && total > 0) {
     m_total = total;
     for (size_t i = 0; i < set.size(); ++i) {
       BubbleItem& it = m_items[i];
@@ -45,7 +62,7 @@ void BubbleSet::Compute(const std::vector<BubbleSource>& set, bool indexValid, d
       const double share = VolumeShare(set[i].volume, total);
       if (share == kNoValue) continue;
       it.volume = static_cast<int>(std::min<long>(set[i].volume, INT32_MAX));
-      it.x = !shareChange ? share : set[i].hasAverage ? share - set[i].average * 100 : 0;
+      it.x = share;
       m_xMax = std::max(m_xMax, it.x);
       m_xMin = std::min(m_xMin, it.x);
     }
@@ -68,7 +85,7 @@ int BubbleRadius(int plotWidth, int plotHeight, double volume, double total) {
 }
 
 std::vector<TrailPoint> BuildTrail(const std::vector<MinuteBar>& index, const std::vector<MinuteBar>* second,
-                                   const std::vector<MinuteBar>& member, long reference) {
+                                   const std::vector<MinuteBar>& member, long reference, std::vector<int>* dirty) {
   std::vector<TrailPoint> out;
   // The markets' minutes by time: a member's minute counts only where the markets have one,
   // and their volume is the one of that very minute.
@@ -94,7 +111,10 @@ std::vector<TrailPoint> BuildTrail(const std::vector<MinuteBar>& index, const st
     double change = 0;
     if (reference != 0 && reference != kNoField && m.close != kNoField)
       change = static_cast<double>(m.close - reference) * 100.0 / static_cast<double>(reference);
-    if (change < -100 || change > 100) continue;
+    if (change < -100 || change > 100) {
+      if (dirty) dirty->push_back(m.time);
+      continue;
+    }
     out.push_back(TrailPoint{m.time, sumMember * 100.0 / total, change});
   }
   return out;

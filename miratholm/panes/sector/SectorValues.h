@@ -44,7 +44,11 @@ class BubbleSet {
   // either key's volume is missing.
   // shareChange: across, the share less its ten-day average (percent points; 0 without one),
   // the range on both sides of 0.
-  void Compute(const std::vector<BubbleSource>& set, bool indexValid, double total, bool shareChange = false);
+  // lastIndexVolume (share change only): the volume of the index key read last, the second's
+  // when there is one (below 0: the total); a member with a valid quote counts there only below
+  // it, its share still taken of the total.
+  void Compute(const std::vector<BubbleSource>& set, bool indexValid, double total, bool shareChange = false,
+               double lastIndexVolume = -1);
   void Clear() { m_items.clear(); }
   const std::vector<BubbleItem>& Items() const { return m_items; }
   double XMin() const { return m_xMin; }
@@ -77,9 +81,10 @@ struct TrailPoint {
 // The path of a member through the day: for every minute (after the first) that the index (and
 // the second index, when given) has too, the member's running volume against the markets'
 // running volume and its close's change against the reference. Minutes whose change lies
-// outside -100..100 are bad data and left out.
+// outside -100..100 are bad data and left out (their times go to dirty when given).
 std::vector<TrailPoint> BuildTrail(const std::vector<MinuteBar>& index, const std::vector<MinuteBar>* second,
-                                   const std::vector<MinuteBar>& member, long reference);
+                                   const std::vector<MinuteBar>& member, long reference,
+                                   std::vector<int>* dirty = nullptr);
 
 // The bar chart's scale: the number of labelled lines a plot of that height holds (0: none),
 // and the range taken to whole numbers and balanced around 0 (volume share, type 2, from 0).

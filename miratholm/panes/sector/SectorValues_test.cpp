@@ -72,7 +72,9 @@ TEST(SectorValues, TheTrailRunsOnTheMarketsMinutesAndLeavesBadDataOut) {
   // Reference 100.00: the minute at 32640 has no market minute, 32700 a wild close.
   const std::vector<MinuteBar> member = {
       {32460, 10100, 10}, {32520, 10200, 100}, {32580, 9900, 50}, {32640, 10000, 50}, {32700, 30000, 10}};
-  const std::vector<TrailPoint> one = BuildTrail(index, nullptr, member, 10000);
+  std::vector<int> dirty;
+  const std::vector<TrailPoint> one = BuildTrail(index, nullptr, member, 10000, &dirty);
+  EXPECT_EQ(dirty, std::vector<int>{32700}) << "the wild minute is told, for the log";
   ASSERT_EQ(one.size(), 2u);
   EXPECT_EQ(one[0].time, 32520);
   EXPECT_DOUBLE_EQ(one[0].share, 10.0);  // 100 of 1000
@@ -215,6 +217,17 @@ TEST(SectorBubbles, TheShareChangeViewTakesTheAverageOffBothSidesOfZero) {
   b.Compute(set, true, 10000, false);
   EXPECT_DOUBLE_EQ(3, b.Items()[0].x);
   EXPECT_DOUBLE_EQ(0, b.XMin());
+  // Both markets make 10000, the one read last 250: in the change view only the members below
+  // 250 count, their shares of the 10000; the volume view counts all below the total. A member
+  // without a valid quote counts only there.
+  set[2].valid = false;
+  struct View { bool change; std::vector<int> volumes; } views[] = {{true, {100, 0, 0}}, {false, {300, 200, 100}}};
+  for (const View& v : views) {
+    BubbleSet c;
+    c.Compute(set, true, 10000, v.change, 250);
+    ASSERT_EQ(3u, c.Items().size());
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(v.volumes[i], c.Items()[i].volume) << v.change << " " << i;
+  }
 }
 
 // The market's volume takes a second index by the index's exchange and the pane's market:

@@ -65,8 +65,33 @@ BOOL CNewsBarModeData::Save(IAttrSet* set) const {
 }
 
 BOOL CNewsBarModeData::Differs(const CNewsBarModeData& o) const {
-  return m_nRows != o.m_nRows || m_nFilterProvider != o.m_nFilterProvider || m_nFilterCat != o.m_nFilterCat ||
-                 !SameIds(m_arProvider, o.m_arProvider) || !SameIds(m_arCat, o.m_arCat)
+  return m_nRows != o.m_nRows || IsFilterDifferent(&o) ? TRUE : FALSE;
+}
+
+BOOL CNewsBarModeData::IsFilterDifferent(const CNewsBarModeData* o) const {
+  if (o == nullptr) return TRUE;
+  return m_nFilterProvider != o->m_nFilterProvider || m_nFilterCat != o->m_nFilterCat ||
+                 !SameIds(m_arProvider, o->m_arProvider) || !SameIds(m_arCat, o->m_arCat)
              ? TRUE
              : FALSE;
+}
+
+CString CNewsBarModeData::JoinIds(const CStringArray& ids) {
+  CString out;
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+    if (i > 0) out += ",";
+    out += ids[i];
+  }
+  return out;
+}
+
+void CNewsBarModeData::SplitIds(const CString& text, CStringArray& ids) {
+  ids.RemoveAll();
+  int start = 0;
+  while (start <= text.GetLength()) {
+    int comma = text.Find(',', start);
+    if (comma < 0) comma = text.GetLength();
+    if (comma > start) ids.Add(text.Mid(start, comma - start));
+    start = comma + 1;
+  }
 }

@@ -26,6 +26,13 @@ class CNewsBarModeData {
   BOOL Save(IAttrSet* set) const;
   // TRUE when the rows, the two filter flags or the id lists differ.
   BOOL Differs(const CNewsBarModeData& other) const;
+  // TRUE when the filter differs: the two flags or the id lists (in count, or an id at the same
+  // place); TRUE for NULL. The rows and the font do not count.
+  BOOL IsFilterDifferent(const CNewsBarModeData* other) const;
+  // The id lists as a frame's profile keeps them: the ids joined with "," (nothing before the
+  // first or after the last); read back cut at every comma, empty pieces dropped.
+  static CString JoinIds(const CStringArray& ids);
+  static void SplitIds(const CString& text, CStringArray& ids);
 
   int GetRows() const { return m_nRows; }
   // A count outside 3..10 gives the default 3.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
@@ -70,6 +71,50 @@ TEST(NewsBarModeData, RoundTripsAndKeepsDefaultsForBadValues) {
   e = d;
   e.SetRows(8);
   EXPECT_TRUE(e.Differs(d));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewsBarModeData, IdListsJoinWithCommasAndSplitWithoutEmptyPieces) {
+  struct Case { const char* text; std::vector<const char*> ids; const char* joined; } cases[] = {
+      {"", {}, ""}, {"CNA", {"CNA"}, "CNA"}, {",CNA,,MIR,", {"CNA", "MIR"}, "CNA,MIR"}, {",,", {}, ""}};
+  for (const Case& c : cases) {
+    CStringArray ids;
+    ids.Add("stale");
+    CNewsBarModeData::SplitIds(c.text, ids);
+    ASSERT_EQ(ids.GetSize(), static_cast<INT_PTR>(c.ids.size())) << c.text;
+    for (size_t i = 0; i < c.ids.size(); ++i) EXPECT_EQ(ids[static_cast<INT_PTR>(i)], c.ids[i]) << c.text;
+    EXPECT_EQ(CNewsBarModeData::JoinIds(ids), c.joined) << c.text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewsBarModeData, OnlyTheFilterMakesAFilterDifference) {
+  CNewsBarModeData base;
+  base.m_nFilterProvider = 1;
+  base.m_arProvider.Add("CNA");
+  base.m_arProvider.Add("MIR");
+  struct Case { const char* what; void (*change)(CNewsBarModeData&); BOOL differs; } cases[] = {
+      {"rows", [](CNewsBarModeData& d) { d.SetRows(8); }, FALSE},
+      {"font", [](CNewsBarModeData& d) { d.SetFontSize(20); }, FALSE},
+      {"order", [](CNewsBarModeData& d) {
+         d.m_arProvider[0] = "MIR";
+         d.m_arProvider[1] = "CNA";
+       }, TRUE},
+      {"category flag", [](CNewsBarModeData& d) { d.m_nFilterCat = 1; }, TRUE},
+      {"one more category", [](CNewsBarModeData& d) { d.m_arCat.Add("01"); }, TRUE},
+  };
+  for (const Case& c : cases) {
+    CNewsBarModeData other(base);
+    c.change(other);
+    EXPECT_EQ(c.differs, base.IsFilterDifferent(&other)) << c.what;
+  }
+  EXPECT_TRUE(base.IsFilterDifferent(nullptr));
 }
 
 }  // namespace
