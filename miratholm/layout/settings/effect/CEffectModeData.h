@@ -23,7 +23,8 @@ class CEffectModeData : public CModeData {
   CEffectModeData(const CEffectModeData& other);
   CEffectModeData& operator=(const CEffectModeData&) = delete;
 
-  // The base's validation; an empty symbol becomes "TSE.TW".
+  // The base's validation and the watch list resolved; an empty symbol becomes the list's first
+  // one ("TSE.TW" without one).
   void Validate() override;
   void CopyFrom(const CModeData* other) override;
   void ResetToDefaults() override;
