@@ -1607,6 +1607,25 @@ TEST_F(QuotePaneReferenceTest, EachFundIsMeasuredAgainstItsMembersAsTheyTrade) {
   EXPECT_EQ(50000000, pane->GetDerivedCache()->GetColumn160Max());
 }
 
+TEST_F(QuotePaneReferenceTest, TheFundColumnsSortByTheirValues) {
+  TestPane* pane = OpenFunds("1,2,159,160");
+  Trade(0, 15000, 10);
+  Trade(1, 58500, 3);
+  Trade(2, 15000, 2);
+  Trade(3, 3700, 4);  // 0050 3000.0000, 0056 740.0000, 1101 none
+  for (int column : {2, 3}) {
+    ClickHeader(column);  // descending
+    ASSERT_EQ(1, pane->GetSortState()) << column;
+    std::vector<std::string> order;
+    for (const CQuoteRow& row : pane->GetRows()) order.push_back(row.strSymbol.GetString());
+    EXPECT_EQ(Texts({"0050.TW", "0056.TW", "1101.TW"}), order) << column;
+    ClickHeader(column);  // ascending: the row without a value first
+    order.clear();
+    for (const CQuoteRow& row : pane->GetRows()) order.push_back(row.strSymbol.GetString());
+    EXPECT_EQ(Texts({"1101.TW", "0056.TW", "0050.TW"}), order) << column;
+  }
+}
+
 TEST_F(QuotePaneReferenceTest, TheColumnPickerAddsTheColumnsAndWithoutThemNothingIsSubscribed) {
   TestPane* pane = OpenFunds("1,2,48");
   EXPECT_EQ(nullptr, pane->GetRefList());
