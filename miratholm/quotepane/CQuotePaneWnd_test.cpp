@@ -1411,6 +1411,19 @@ TEST_F(QuotePaneWarrantTest, WarrantColumnsFollowTheirUnderlyingsQuotes) {
   EXPECT_STREQ("50.00", Cell(3, 114).GetString());
 }
 
+TEST_F(QuotePaneWarrantTest, InnerValueWarrantRowsFollowTheirUnderlyingsNotices) {
+  TestPane* pane = OpenWarrants("1,2,48,213");
+  struct Case {
+    const char* symbol;
+    std::vector<int> rows;
+  } cases[] = {{"2330.TW", {0, 2}}, {"2317.TW", {3}}, {"03001.TW", {0}}};
+  for (const Case& c : cases) {
+    std::vector<int> rows;
+    pane->GetWindowRows().LookupAll(c.symbol, &rows);
+    EXPECT_EQ(c.rows, rows) << c.symbol;
+  }
+}
+
 TEST_F(QuotePaneWarrantTest, AGearingSortReadsEveryRowsUnderlying) {
   TestPane* pane = OpenWarrants("1,2,48,141");
   // Gearing: the underlying's price over the warrant's (585 / 1.50, 585 / 3.00, 150 / 1.50).
