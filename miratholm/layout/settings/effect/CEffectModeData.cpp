@@ -106,15 +106,16 @@ CTime CEffectModeData::ParseDate(const CString& text) {
 
 void CEffectModeData::Validate() {
   CModeData::Validate();
-  CStockMgr* mgr = CStockMgr::Get();
-  if (mgr) mgr->ResolveListID(mgr->GetSymbolListMgr(), &m_listID, FALSE);
+  ResolveListID(&m_listID, FALSE);
   if (!m_strSymbolID.IsEmpty()) return;
   // The watch list's first symbol, else (or without a stock manager) the market's index.
-  if (mgr) {
-    mgr->ResolveListID(mgr->GetSymbolListMgr(), &m_listID, TRUE);
-    mgr->GetFirstSymbol(&m_strSymbolID, &m_listID);
-  }
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->GetFirstSymbol(&m_strSymbolID, GetListID(TRUE));
   if (m_strSymbolID.IsEmpty()) m_strSymbolID = "TSE.TW";
+}
+
+CListID* CEffectModeData::GetListID(BOOL flag) {
+  ResolveListID(&m_listID, flag);
+  return &m_listID;
 }
 
 void CEffectModeData::CopyFrom(const CModeData* other) {

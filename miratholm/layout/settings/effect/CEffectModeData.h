@@ -32,7 +32,8 @@ class CEffectModeData : public CModeData {
   void SetParamString(const CString& param, BOOL respectLock) override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
-  CListID* GetListID(BOOL) override { return &m_listID; }
+  // The watch list, resolved by the stock manager first.
+  CListID* GetListID(BOOL flag) override;
   void SetListID(CListID* id) override;
   BOOL HasListID() override { return TRUE; }
   BOOL AcceptsListType(int type) override { return type != 3; }

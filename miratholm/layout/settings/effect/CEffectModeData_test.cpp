@@ -197,6 +197,13 @@ TEST(EffectModeData, AListWithoutASymbolGivesItsFirstSymbol) {
     EXPECT_STREQ("2317.TW", symbol);
     EXPECT_STREQ("1,ID_9", d.GetListID(TRUE)->ToString());
   }
+  // A user list the manager does not know is read as the default list.
+  CEffectModeData d;
+  CListID gone(LISTID_USER, "ID_77");
+  d.SetListID(&gone);
+  CListID def;
+  rig.mgr->GetDefaultListID(rig.mgr->GetSymbolListMgr(), &def, FALSE);
+  EXPECT_STREQ(def.ToString(), d.GetListID(FALSE)->ToString());
 }
 
 }  // namespace
