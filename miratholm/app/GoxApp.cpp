@@ -627,6 +627,12 @@ BOOL CgoxApp::DoInitApp() {
   GetAppDefaults().Load();
   GetAppDefaults().Install();
   CStockMgr::Get()->SetUserDefaultsReloader([] { GetAppDefaults().Load(); });
+  CStockMgr::Get()->SetColorListsReloader([] {
+    if (CFrameMgr* fm = ::GetFrameMgr()) {
+      fm->ReloadSymbolColorLists();
+      fm->ReloadFieldColorLists();
+    }
+  });
   CPageDocData::SetCheckSanity(m_config.checkSanity != 0 ? TRUE : FALSE);
   return TRUE;
 }

@@ -247,7 +247,10 @@ LRESULT CStockMgr::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
       }
       break;
     case HALPS_INFOCHANGE:
-      if (data) CStockKey::SetInfoData(int16At(0));
+      if (data) {
+        CStockKey::SetInfoData(int16At(0));
+        if (int16At(0) == 6) OnSymbolCategoriesChanged();
+      }
       break;
     case 12:
       // Exchange rights come with the news kinds' first notice; the panes see it only when the
@@ -833,12 +836,26 @@ BOOL CStockMgr::ListInfoItems(const CString& key, const CString& subKey, CString
 
 // ---- Colour items ------------------------------------------------------------------------------
 
+void CStockMgr::OnSymbolCategoriesChanged() {
+  // The colour files are laid out by the categories: an older SysParam.xml's lists move into
+  // SysColor.xml now, and the frames read the lists again.
+  if (GetSysParam().GetFolder().IsEmpty() || !GetSysParam().ConvertSysColor()) return;
+  GetSysParam().Save();
+  if (m_reloadColorLists) m_reloadColorLists();
+  VornCall("", -1, 25, "");
+}
+
+
 BOOL CStockMgr::CColorItems::GetSymbolCategories(CUIntArray& ids) {
   ids.RemoveAll();
-  // One category per colour triple of the product's default symbol colour list.
-  int n = atoi(CSysParam::DefaultSymbolColorList()) / 3;
-  for (int i = 1; i <= n; i++) ids.Add(static_cast<UINT>(i));
-  return n > 0;
+  // The quote library's symbol kinds (info data 6): a row's first field is the category id.
+  const CPtrArray* rows = CStockKey::GetInfoArray(6);
+  if (!rows) return FALSE;
+  for (INT_PTR i = 0; i < rows->GetSize(); ++i) {
+    const auto* row = static_cast<const CStringArray*>(rows->GetAt(i));
+    if (row && row->GetSize() >= 1) ids.Add(static_cast<UINT>(atoi(row->GetAt(0))));
+  }
+  return ids.GetSize() > 0;
 }
 
 BOOL CStockMgr::CColorItems::GetFieldIds(CUIntArray& ids) {

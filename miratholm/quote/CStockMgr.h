@@ -177,6 +177,10 @@ class CStockMgr : public CWnd, public IStockMgr {
   // What reads the user's default pane settings again when the session says they changed
   // (session message type 14); the application installs it.
   void SetUserDefaultsReloader(std::function<void()> reload) { m_reloadUserDefaults = std::move(reload); }
+  // What has every main frame's colour scheme read the symbol and then the field colour lists
+  // again, after the symbol categories came and the colour files were brought up to date; the
+  // application installs it.
+  void SetColorListsReloader(std::function<void()> reload) { m_reloadColorLists = std::move(reload); }
   int LookUpNameGetSymbolID(const CString& name, CString* out);
   int IsReady() const { return m_bReady; }
   BOOL CreateFixPageStockKey(const char* symbol, CStockKey** out);
@@ -259,6 +263,8 @@ class CStockMgr : public CWnd, public IStockMgr {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The manager's own work for each message before its relay; each returns the relay's result.
   virtual LRESULT OnHalpDataNotify(WPARAM wParam, LPARAM lParam);
+  // Info data 6 (the symbol categories) came: the colour files are converted and reloaded.
+  void OnSymbolCategoriesChanged();
   virtual LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
   virtual LRESULT OnPushNotify(WPARAM wParam, LPARAM lParam);
   void OnLogin();
@@ -293,6 +299,7 @@ class CStockMgr : public CWnd, public IStockMgr {
   std::map<std::string, std::array<BYTE, STOCKMGR_EXCHAUTH_SIZE>> m_exchRecords;
   CColorScheme* m_pColorScheme = nullptr;
   std::function<void()> m_reloadUserDefaults;
+  std::function<void()> m_reloadColorLists;
   int m_nDataMode = 0;
   int m_nLastStatus = 0;
   CString m_userFolder;

@@ -81,6 +81,19 @@ void CQuotePaneWnd::SubscribeVisibleRows(int first, BOOL fullRefresh) {
     m_hQuoteList = m_poolKeys.AddQuoteListWithData(ids, 1, 0, 1);
   else
     m_poolKeys.UpdateQuoteListWithData(m_hQuoteList, ids, 1, 0);
+  // Notices may name a row by its read id, and an inner-value warrant's row follows its
+  // underlying's notices too.
+  const BOOL innerValues = m_pTitle && m_pTitle->HasFieldInList(213);
+  for (int r = start; r < start + size; ++r) {
+    const CQuoteRow& row = m_rows[static_cast<size_t>(r)];
+    if (!IsSymbolRow(row, listCount)) continue;
+    CStockKey* key = m_poolKeys.GetPoolStockKey(row.strSymbol);
+    if (!key) continue;
+    CString other;
+    if ((key->GetSymbolType() == 9 || innerValues) && key->GetSpotID(other) && !other.IsEmpty())
+      m_mapWindowRows.Add(other, row.nStockIndex);
+    if (key->GetReadID(other) && !other.IsEmpty()) m_mapWindowRows.Add(other, row.nStockIndex);
+  }
   BuildUnderlyingPool(TRUE);
   LoadUnderlyingValues();
   BuildRelatedPool(TRUE);

@@ -169,6 +169,10 @@ void CQuotePaneWnd::ComputeSortKeys(int field) {
       row.strText = value;
     } else if ((field >= 137 && field <= 144) || (field >= 265 && field <= 271)) {
       row.dSortValue = UnderlyingSortValue(key, field);
+    } else if (field == 159 || field == 160) {
+      // The fund's turnover against its members' volume, as the cells show it.
+      GetRefValue(m_pRefList, &m_mapRefList, key, value);
+      if (value != "--") row.dSortValue = std::atof(value.GetString());
     } else if (field == 66 || field == 217) {
       // The related contract's values, in its own units (the pool covers every row meanwhile).
       CStockKey* related = GetRelatedKey(row.strSymbol);

@@ -1411,6 +1411,19 @@ TEST_F(QuotePaneWarrantTest, WarrantColumnsFollowTheirUnderlyingsQuotes) {
   EXPECT_STREQ("50.00", Cell(3, 114).GetString());
 }
 
+TEST_F(QuotePaneWarrantTest, InnerValueWarrantRowsFollowTheirUnderlyingsNotices) {
+  TestPane* pane = OpenWarrants("1,2,48,213");
+  struct Case {
+    const char* symbol;
+    std::vector<int> rows;
+  } cases[] = {{"2330.TW", {0, 2}}, {"2317.TW", {3}}, {"03001.TW", {0}}};
+  for (const Case& c : cases) {
+    std::vector<int> rows;
+    pane->GetWindowRows().LookupAll(c.symbol, &rows);
+    EXPECT_EQ(c.rows, rows) << c.symbol;
+  }
+}
+
 TEST_F(QuotePaneWarrantTest, AGearingSortReadsEveryRowsUnderlying) {
   TestPane* pane = OpenWarrants("1,2,48,141");
   // Gearing: the underlying's price over the warrant's (585 / 1.50, 585 / 3.00, 150 / 1.50).
@@ -1605,6 +1618,25 @@ TEST_F(QuotePaneReferenceTest, EachFundIsMeasuredAgainstItsMembersAsTheyTrade) {
   // The bars of column 160 scale to the largest value seen: 0050 against 2330's 3 lots alone,
   // before 2317 first traded.
   EXPECT_EQ(50000000, pane->GetDerivedCache()->GetColumn160Max());
+}
+
+TEST_F(QuotePaneReferenceTest, TheFundColumnsSortByTheirValues) {
+  TestPane* pane = OpenFunds("1,2,159,160");
+  Trade(0, 15000, 10);
+  Trade(1, 58500, 3);
+  Trade(2, 15000, 2);
+  Trade(3, 3700, 4);  // 0050 3000.0000, 0056 740.0000, 1101 none
+  for (int column : {2, 3}) {
+    ClickHeader(column);  // descending
+    ASSERT_EQ(1, pane->GetSortState()) << column;
+    std::vector<std::string> order;
+    for (const CQuoteRow& row : pane->GetRows()) order.push_back(row.strSymbol.GetString());
+    EXPECT_EQ(Texts({"0050.TW", "0056.TW", "1101.TW"}), order) << column;
+    ClickHeader(column);  // ascending: the row without a value first
+    order.clear();
+    for (const CQuoteRow& row : pane->GetRows()) order.push_back(row.strSymbol.GetString());
+    EXPECT_EQ(Texts({"1101.TW", "0056.TW", "0050.TW"}), order) << column;
+  }
 }
 
 TEST_F(QuotePaneReferenceTest, TheColumnPickerAddsTheColumnsAndWithoutThemNothingIsSubscribed) {

@@ -128,3 +128,8 @@ void FillListIDFromType(CListID* id, int* type, CString* idText) {
   }
   id->SetNameAndList(name, symbols);
 }
+
+BOOL CModeData::ResolveListID(CListID* id, BOOL flag) {
+  if (id && g_pStockMgr) g_pStockMgr->ResolveListID(g_pStockMgr->GetSymbolListMgr(), id, flag);
+  return TRUE;
+}

@@ -41,6 +41,9 @@ class CModeData : public CObject {
   virtual BOOL Save(IAttrSet* set, int version) { return TRUE; }
   virtual BOOL Load(IAttrSet* set, int version) { return TRUE; }
   virtual CListID* GetListID(BOOL flag) { return nullptr; }
+  // The stock manager makes the id name a list its list manager can load (an unknown user list
+  // becomes the default one); nothing without a stock manager. Always TRUE.
+  static BOOL ResolveListID(CListID* id, BOOL flag);
   virtual void SetListID(CListID* id) {}
   virtual BOOL HasListID() { return FALSE; }
   // Every list type but 3.

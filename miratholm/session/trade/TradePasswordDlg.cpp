@@ -34,7 +34,16 @@ void RegisterTemplate() {
 
 }  // namespace
 
-CTradePasswordDlg::CTradePasswordDlg(CWnd* pParent) : CDialog(IDD_TRADE_PASSWORD, pParent) { RegisterTemplate(); }
+BEGIN_MESSAGE_MAP(CTradePasswordDlg, CDialog)
+  ON_WM_QUERYDRAGICON()
+END_MESSAGE_MAP()
+
+CTradePasswordDlg::CTradePasswordDlg(CWnd* pParent) : CDialog(IDD_TRADE_PASSWORD, pParent) {
+  RegisterTemplate();
+  m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(2) : nullptr;
+}
+
+HCURSOR CTradePasswordDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
 BOOL CTradePasswordDlg::CreateModeless(CWnd* pParent) {
   m_bModeless = TRUE;
@@ -45,6 +54,10 @@ BOOL CTradePasswordDlg::CreateModeless(CWnd* pParent) {
 
 BOOL CTradePasswordDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (m_hIcon) {
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+  }
   SetDlgItemText(IDC_ACC_UID, m_strUID);
   GetDlgItem(IDC_ACC_UID)->EnableWindow(FALSE);
   const CTradeSettings& t = GetUserSettings().m_trade;

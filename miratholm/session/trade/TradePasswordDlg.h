@@ -24,6 +24,8 @@ class CTradePasswordDlg : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
+  HCURSOR OnQueryDragIcon();
+  DECLARE_MESSAGE_MAP()
 
  private:
   BOOL Login();
@@ -36,4 +38,5 @@ class CTradePasswordDlg : public CDialog {
   CTradeAccountUi* m_pUi = nullptr;
   int m_nLoginPending = 0;
   BOOL m_bModeless = FALSE;
+  HICON m_hIcon = nullptr;  // the program's icon 2, for the window and its drag image
 };

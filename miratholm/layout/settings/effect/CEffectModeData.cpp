@@ -6,6 +6,8 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/settings/ModeFields.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
 
 IMPLEMENT_DYNCREATE(CEffectModeData, CModeData)
 
@@ -104,8 +106,16 @@ CTime CEffectModeData::ParseDate(const CString& text) {
 
 void CEffectModeData::Validate() {
   CModeData::Validate();
-  // The stock manager's first symbol of the list is not reachable from here: the market's index.
+  ResolveListID(&m_listID, FALSE);
+  if (!m_strSymbolID.IsEmpty()) return;
+  // The watch list's first symbol, else (or without a stock manager) the market's index.
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->GetFirstSymbol(&m_strSymbolID, GetListID(TRUE));
   if (m_strSymbolID.IsEmpty()) m_strSymbolID = "TSE.TW";
+}
+
+CListID* CEffectModeData::GetListID(BOOL flag) {
+  ResolveListID(&m_listID, flag);
+  return &m_listID;
 }
 
 void CEffectModeData::CopyFrom(const CModeData* other) {
@@ -164,7 +174,16 @@ void CEffectModeData::SetParamString(const CString& param, BOOL respectLock) {
   }
   if (head.Find(',', 1) > 0) {
     CListID list;
-    if (list.FromString(head)) SetListID(&list);
+    if (list.FromString(head)) {
+      SetListID(&list);
+      // Without a symbol of its own the pane shows the list's first one.
+      CStockMgr* mgr = CStockMgr::Get();
+      CStockList* stocks = nullptr;
+      if (symbol.IsEmpty() && mgr && mgr->CreateStockListFor(&list, &stocks, TRUE) && stocks) {
+        if (stocks->GetCount() > 0) stocks->GetSymbolID(0, symbol, FALSE);
+        stocks->Release();
+      }
+    }
   } else if (symbol.IsEmpty()) {
     symbol = head;
   }

@@ -23,7 +23,8 @@ class CEffectModeData : public CModeData {
   CEffectModeData(const CEffectModeData& other);
   CEffectModeData& operator=(const CEffectModeData&) = delete;
 
-  // The base's validation; an empty symbol becomes "TSE.TW".
+  // The base's validation and the watch list resolved; an empty symbol becomes the list's first
+  // one ("TSE.TW" without one).
   void Validate() override;
   void CopyFrom(const CModeData* other) override;
   void ResetToDefaults() override;
@@ -31,7 +32,8 @@ class CEffectModeData : public CModeData {
   void SetParamString(const CString& param, BOOL respectLock) override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
-  CListID* GetListID(BOOL) override { return &m_listID; }
+  // The watch list, resolved by the stock manager first.
+  CListID* GetListID(BOOL flag) override;
   void SetListID(CListID* id) override;
   BOOL HasListID() override { return TRUE; }
   BOOL AcceptsListType(int type) override { return type != 3; }

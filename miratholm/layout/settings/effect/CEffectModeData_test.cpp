@@ -7,6 +7,8 @@
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/quote/StockMgrTestRig.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -168,6 +170,40 @@ TEST(EffectModeData, ParamStringsGiveTheSymbolAndTheList) {
   d.Validate();
   d.GetSymbolID(&symbol);
   EXPECT_STREQ("TSE.TW", symbol);
+}
+
+// With the stock manager, a list without a symbol gives the list's first symbol, and validation
+// fills an empty symbol from the watch list.
+TEST(EffectModeData, AListWithoutASymbolGivesItsFirstSymbol) {
+  stockmgr_test::Rig rig;
+  ASSERT_TRUE(rig.ok);
+  ASSERT_TRUE(rig.mgr->GetSymbolListMgr()->AddSymbolList("ID_9", LISTID_USER, "mine", "2317.TW,2330.TW", FALSE));
+  struct Case {
+    const char* param;
+    const char* symbol;
+  };
+  const Case cases[] = {{"1,ID_9;x", "2317.TW"}, {"2330.TW|1,ID_9", "2330.TW"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.param);
+    CEffectModeData d;
+    d.SetSymbolID("OLD", FALSE, FALSE);
+    d.SetParamString(c.param, FALSE);
+    CString symbol;
+    d.GetSymbolID(&symbol);
+    EXPECT_STREQ(c.symbol, symbol);
+    d.ClearSymbol();
+    d.Validate();
+    d.GetSymbolID(&symbol);
+    EXPECT_STREQ("2317.TW", symbol);
+    EXPECT_STREQ("1,ID_9", d.GetListID(TRUE)->ToString());
+  }
+  // A user list the manager does not know is read as the default list.
+  CEffectModeData d;
+  CListID gone(LISTID_USER, "ID_77");
+  d.SetListID(&gone);
+  CListID def;
+  rig.mgr->GetDefaultListID(rig.mgr->GetSymbolListMgr(), &def, FALSE);
+  EXPECT_STREQ(def.ToString(), d.GetListID(FALSE)->ToString());
 }
 
 }  // namespace

@@ -178,8 +178,9 @@ BOOL CSysparmTab1::OnInitDialog() {
   sp.GetDefaultFontFaces(text, digit);
   if (text.IsEmpty()) text = fonts->GetSystemFaceName();
   if (digit.IsEmpty()) digit = LoadText(kStrDefaultDigitFace);
-  SelectFaceOr(m_textFace, text, fonts->GetSystemFaceName());
-  SelectFaceOr(m_digitFace, digit, LoadText(kStrDefaultDigitFace));
+  // A face not installed here shows no selection, so OK leaves the stored faces as they are.
+  m_textFace.SetCurSel(m_textFace.FindString(-1, text));
+  m_digitFace.SetCurSel(m_digitFace.FindString(-1, digit));
 
   for (int k = 0; k < 2; ++k) {
     m_hotKey[k].ResetContent();

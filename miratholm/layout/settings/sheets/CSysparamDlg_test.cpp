@@ -320,6 +320,24 @@ TEST_F(SysparamDialog, AGridLineTypeOutsideTheListIsKept) {
   EXPECT_EQ(7, GetSysParam().GetGridLineType());
 }
 
+TEST_F(SysparamDialog, FacesNotInstalledShowNoSelectionAndStayStored) {
+  CSysParam& sp = GetSysParam();
+  sp.SetDefaultFontFaces("No Such Face", "No Such Digits");
+  sp.SetDefaultFont(12);
+  CTestDlg dlg;
+  dlg.m_steps.push_back([](CTestDlg* d) {
+    EXPECT_EQ(CB_ERR, d->Sel(d->m_tab1, 1243));
+    EXPECT_EQ(CB_ERR, d->Sel(d->m_tab1, 1244));
+    d->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, RunSysparamDialog(dlg));
+  CString text, digit;
+  sp.GetDefaultFontFaces(text, digit);
+  EXPECT_EQ(CString("No Such Face"), text);
+  EXPECT_EQ(CString("No Such Digits"), digit);
+  EXPECT_EQ(12, sp.GetDefaultFont());
+}
+
 TEST_F(SysparamDialog, HomePagesComeFromTheFrameAndTheActiveDocument) {
   host_.m_frame = TRUE;
   GetSysParam().SetHomePageUrl(1, "Mine@file:///mine.goxp");

@@ -9,6 +9,7 @@
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxwin.h"
@@ -192,6 +193,10 @@ void CTickGeneralPage::ShowSymbol() {
   if (!d) return;
   CString symbol;
   if (!d->GetSymbolID(&symbol)) symbol.Empty();
+  // A pane without a symbol shows its watch list's first one (the default list's, the index).
+  if (symbol.IsEmpty()) {
+    if (CStockMgr* mgr = CStockMgr::Get()) mgr->GetFirstSymbol(&symbol, d->GetListID(TRUE));
+  }
   m_strSymbol = symbol;
   if (!symbol.IsEmpty()) d->SetSymbolID(symbol, FALSE, FALSE);
   CString text;

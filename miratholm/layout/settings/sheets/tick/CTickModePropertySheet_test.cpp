@@ -18,6 +18,8 @@
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/quote/StockMgrTestRig.h"
 
 namespace {
 
@@ -151,6 +153,25 @@ TEST_F(TickSheetTest, GeneralPageShowsTheWorkingCopyAndWritesItBack) {
   d.GetSymbolID(&symbol);
   EXPECT_STREQ("2330.TW", symbol);
   EXPECT_EQ(1, d.m_nUseUserFont);
+}
+
+TEST_F(TickSheetTest, APaneWithoutASymbolShowsItsWatchListsFirstSymbol) {
+  stockmgr_test::Rig rig;
+  ASSERT_TRUE(rig.ok);
+  ASSERT_TRUE(rig.mgr->GetSymbolListMgr()->AddSymbolList("ID_9", LISTID_USER, "mine", "2317.TW,2330.TW", FALSE));
+  CStepSheet sheet(&owner_);
+  CTickModeData& d = sheet.m_data;
+  d.SetSymbolID("", TRUE, FALSE);
+  CListID mine(LISTID_USER, "ID_9");
+  d.SetListID(&mine);
+  sheet.steps.push_back([&](CStepSheet* s) {
+    EXPECT_EQ(CString("2317.TW"), s->m_pageGeneral.m_strSymbol);
+    s->Press(IDCANCEL);
+  });
+  sheet.DoModal();
+  CString symbol;
+  d.GetSymbolID(&symbol);
+  EXPECT_EQ(CString("2317.TW"), symbol);  // offered to the working copy at once
 }
 
 TEST_F(TickSheetTest, TheListButtonPicksTheWatchListTheCommitKeeps) {
