@@ -88,7 +88,9 @@ void COXChartWnd::Layout() {
       FormatSymbolName(&name, id, "", TRUE);
       nameW = static_cast<int>(large->CalcTextSize(&dc, name).cx);
     }
-    if (CFontRef* digits = settings->GetFont(1)) {
+    // With the value scale switched off the price labels take no room and the grid runs to the
+    // right margin.
+    if (CFontRef* digits = settings->GetFont(1); digits && settings->GetShowRightScale()) {
       CStockKey* key = GetStockKey();
       const bool whole = (m_data.GetBoxValue() % 10000 == 0 && m_data.GetBoxValue() != 0) ||
                          (IsFrameInFullScreenMode2(this) && key && key->GetSymbolType() == 2);
@@ -106,7 +108,8 @@ void COXChartWnd::Layout() {
     m_rcTitle = {4, 4, client.right - 4, big * 108 / 100 + 6};
   const int below = m_rcTitle.bottom + 4;
   m_rcScale = {client.right - 4 - labelW, below, client.right - 4, client.bottom - 4};
-  m_rcGrid = {settings->GetShowTitle() ? 4 : 0, below, m_rcScale.left - 4, m_rcScale.bottom};
+  const BOOL scale = settings->GetShowRightScale();
+  m_rcGrid = {settings->GetShowTitle() ? 4 : 0, below, m_rcScale.left - (scale ? 4 : 0), m_rcScale.bottom};
   const int c = GetCellSize();
   if (m_rcGrid.right > m_rcGrid.left && m_rcGrid.bottom > m_rcGrid.top) {
     m_nRows = (m_rcGrid.bottom - m_rcGrid.top) / c;
@@ -116,9 +119,11 @@ void COXChartWnd::Layout() {
       m_rcGrid.top += dv;
       m_rcScale.top += dv;
     }
-    const int dh = (m_rcGrid.right - m_rcGrid.left) % c;
-    m_rcGrid.right -= dh;
-    m_rcScale.left -= dh;
+    if (scale) {
+      const int dh = (m_rcGrid.right - m_rcGrid.left) % c;
+      m_rcGrid.right -= dh;
+      m_rcScale.left -= dh;
+    }
   }
   m_rcFrame = {m_rcGrid.left - 2, m_rcGrid.top - 2, m_rcGrid.right + 2, m_rcGrid.bottom + 2};
   SetSymbolRect(RECT{m_rcTitle.left, m_rcTitle.top, m_rcTitle.left + nameW, m_rcTitle.bottom});

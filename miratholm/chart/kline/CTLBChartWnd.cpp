@@ -423,13 +423,14 @@ void CTLBChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
     }
     case HALPS_SYMBOLTICKLISTCHANGE: {
       if (!rec || !IsRecordOfKey(key, rec) || rec->GetInt16(20) != wanted) break;
-      // Deals already received changed: the lines are built again and a user who scrolled back
-      // keeps the lines in view.
+      // Deals already received changed: the lines are built again; a view at the newest line
+      // follows it, one the user scrolled back keeps its lines.
       const int position = m_nFirst;
       const int page = m_nVisible;
+      const bool atEnd = position + page >= m_nTotal;
       Reload();
       int back = position + page - 1 - m_nLast;
-      if (back < 0) ScrollByPages(&back);
+      if (!atEnd && back < 0) ScrollByPages(&back);
       break;
     }
     default: break;
