@@ -1,5 +1,5 @@
 // The K-line pane's symbol title and news: the hovered title, the trading mark's badge, the alert
-// mark that opens the alert bar, and the news slot's headlines and their scrolling.
+// mark that opens the alert bar, and the news slot's headlines, their mouse and their scrolling.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
 #include "miratholm/common/global/SysParam.h"
 
@@ -282,6 +282,86 @@ TEST_F(KChartPaneTest, TheNewsPanelHoldsTheHeadlinesInTheNewsArea) {
     EXPECT_EQ(layout == 1, chart->OnChartKey(VK_LEFT, 1, 0) != FALSE) << layout;
   }
   GetSysParam().SetKeyBoardType(0);
+}
+
+// A headline is clickable on its time and on its title's text (a title cut short on its whole
+// cell); the row under the mouse is underlined until the mouse leaves the list, and a press in
+// the list selects the news area of the chart.
+TEST_F(KChartPaneTest, TheHeadlinesAnswerTheMouseOnTheirTextsAndUnderlineTheRowUnderIt) {
+  const std::string longTitle(200, 'W');
+  const char* titles[] = {"TSMC", longTitle.c_str()};
+  for (int i = 0; i < 2; ++i) {
+    QuoteNews n;
+    n.id = i + 1;
+    n.date = 20250310 - i;
+    n.time = 90000;
+    n.provider = "CNA";
+    n.title = titles[i];
+    n.symbols = "2330.TW";
+    src_.AddNews(n, "text");
+  }
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CTANewsListWnd* list = chart->GetNewsList();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(2, list->GetItemCount());
+  list->UpdateWindow();
+  int shortRow = -1;
+  for (int i = 0; i < 2; ++i) {
+    CString time, title;
+    ASSERT_TRUE(list->GetItemTexts(i, &time, &title));
+    if (title == "TSMC") shortRow = i;
+  }
+  ASSERT_GE(shortRow, 0);
+  const int longRow = 1 - shortRow;
+  RECT client;
+  list->GetClientRect(&client);
+  const int h = list->GetRowHeight();
+  const int right = client.right - 3;
+  struct Case {
+    int row, x;
+    BOOL hit;
+    int column;
+  } cases[] = {
+      {shortRow, 1, FALSE, 0},       // the selection marker's column
+      {shortRow, right, FALSE, 0},   // past the short title's text
+      {longRow, right, TRUE, 2},     // a title cut short: its whole cell
+  };
+  for (const Case& c : cases) {
+    int row = -1, column = -1;
+    EXPECT_EQ(c.hit, list->HitTest(POINT{c.x, c.row * h + h / 2}, &row, &column)) << c.row << " " << c.x;
+    if (c.hit) {
+      EXPECT_EQ((std::vector<int>{c.row, c.column}), (std::vector<int>{row, column}));
+    }
+  }
+  EXPECT_FALSE(list->HitTest(POINT{right, 2 * h + h / 2}, nullptr, nullptr)) << "no headline in the third row";
+  // The time and the short title's first letter are hits in their columns.
+  int timeColumn = -1, titleColumn = -1;
+  int x = 1;
+  for (; x < right && timeColumn < 0; ++x) list->HitTest(POINT{x, shortRow * h + h / 2}, nullptr, &timeColumn);
+  EXPECT_EQ(1, timeColumn);
+  for (; x < right && titleColumn != 2; ++x) list->HitTest(POINT{x, shortRow * h + h / 2}, nullptr, &titleColumn);
+  EXPECT_EQ(2, titleColumn);
+  // Hovered, then left.
+  CPoint over(right, longRow * h + h / 2);
+  list->ClientToScreen(&over);
+  HeadlessMouseMove(over.x, over.y);
+  Pump();
+  EXPECT_EQ(longRow, list->GetHoverRow());
+  CPoint away(5, 5);
+  chart->ClientToScreen(&away);
+  HeadlessMouseMove(away.x, away.y);
+  Pump();
+  list->SendMessage(WM_TIMER, CTANewsListWnd::kHoverTimer, 0);
+  EXPECT_EQ(-1, list->GetHoverRow());
+  // A press on a headline selects it and the news area.
+  chart->SelectNextArea(TRUE);
+  ASSERT_NE(chart->GetAreaCount() - 1, chart->GetSelectedArea());
+  HeadlessClick(over.x, over.y);
+  Pump();
+  EXPECT_EQ(longRow, list->GetSelectedItem());
+  EXPECT_EQ(chart->GetAreaCount() - 1, chart->GetSelectedArea());
 }
 
 }  // namespace

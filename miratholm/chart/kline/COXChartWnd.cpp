@@ -570,7 +570,8 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
       lastBottom = top + h;
       char text[32];
       std::snprintf(text, sizeof text, "%.*f", decimals, p * 0.0001);
-      RECT lr = {m_rcScale.left, top, m_rcScale.right + 4, top + h};
+      // Without the value scale the labels have no room and only their grid lines show.
+      RECT lr = {m_rcScale.left, top, m_rcScale.right + (settings && settings->GetShowRightScale() ? 4 : 0), top + h};
       dc->ExtTextOut(m_rcScale.left, top, ETO_CLIPPED, &lr, text, static_cast<UINT>(std::strlen(text)), nullptr);
       if (settings && settings->GetShowGrid())
         DrawDottedLine(dc, m_rcGrid.left, y, m_rcGrid.right, y, 0xAA, scheme->GetColor(kColGrid),
