@@ -218,6 +218,26 @@ TEST_F(KChartPaneTest, TheNewsSlotScrollsItsHeadlinesByItsBar) {
   EXPECT_EQ(list->GetItemCount() - 1, list->GetSelectedItem());
   EXPECT_EQ(list->GetTopItem(), bar->GetScrollPos());
   EXPECT_EQ(list->GetItemCount() - list->GetVisibleRows(), list->GetTopItem());
+  // The main frame's second full-screen mode shows no bar (the list takes the whole panel) and
+  // no selection marker (the time starts at the row's left edge).
+  auto* panel = dynamic_cast<CTANewsPanelWnd*>(chart->GetDlgItem(9090));
+  ASSERT_NE(nullptr, panel);
+  host_.fullScreen2 = true;
+  panel->RecalcLayout();
+  list->UpdateWindow();
+  EXPECT_FALSE(bar->IsWindowVisible());
+  RECT pr;
+  panel->GetClientRect(&pr);
+  list->GetWindowRect(&lr);
+  EXPECT_EQ(pr.right, lr.right - lr.left);
+  int column = -1;
+  EXPECT_TRUE(list->HitTest(POINT{1, list->GetRowHeight() / 2}, nullptr, &column));
+  EXPECT_EQ(1, column);
+  host_.fullScreen2 = false;
+  panel->RecalcLayout();
+  list->UpdateWindow();
+  EXPECT_TRUE(bar->IsWindowVisible());
+  EXPECT_FALSE(list->HitTest(POINT{1, list->GetRowHeight() / 2}, nullptr, nullptr));
 }
 
 // The headlines sit in their own window, 2 pixels inside the news area, the list over its whole
