@@ -1,4 +1,4 @@
-// A double-click on the K-line chart's symbol title on a page of several panes opens the symbol's
+// A double-click on the K-line charts' symbol title on a page of several panes opens the symbol's
 // own page through the main frame; on a page of one pane it only links the symbol, and the
 // chart has the data inspector beside it.
 #include <gtest/gtest.h>
@@ -63,7 +63,8 @@ class KChartLinkTest : public pane_test::Fixture<>, public ::testing::WithParamI
 };
 
 TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPanes) {
-  // On a page of its own or beside another pane; the candle chart and the point-and-figure chart.
+  // On a page of its own or beside another pane; the candle, point-and-figure and three-line-break
+  // charts.
   const bool split = std::get<0>(GetParam());
   const int chartType = std::get<1>(GetParam());
   CPageDocData model;
@@ -124,6 +125,6 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Panes, KChartLinkTest, ::testing::Combine(::testing::Bool(), ::testing::Values(1, 3)));
+INSTANTIATE_TEST_SUITE_P(Panes, KChartLinkTest, ::testing::Combine(::testing::Bool(), ::testing::Values(1, 3, 6)));
 
 }  // namespace

@@ -31,6 +31,7 @@ BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_MOUSEMOVE()
   ON_WM_TIMER()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
@@ -786,6 +787,13 @@ void CTLBChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
   if (GetKChartPane()) GetKChartPane()->SetFocus();
   if (RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y)) HideCursor();
+}
+
+void CTLBChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  // The symbol title: the page follows the symbol, and on a page of several panes the main frame
+  // opens the symbol's own page as well.
+  if (!IsDataAuthorized() || !GetModeData() || OnSymbolTitleDblClk(pt)) return;
+  RouteMouseToTool(WM_LBUTTONDBLCLK, flags, pt.x, pt.y);
 }
 
 void CTLBChartWnd::HideCursor() {
