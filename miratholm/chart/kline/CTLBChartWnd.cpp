@@ -196,7 +196,7 @@ void CTLBChartWnd::UpdateRealtime() {
   BuildViewLines();
   if (!atNewest) m_nLast = m_model.GetLineCount() - 1 - fromEnd;
   PlaceView(atNewest);
-  CalcRange();
+  CalcRange(FALSE);
   SetScrollBar();
   if (m_hWnd) Invalidate(FALSE);
 }
@@ -325,11 +325,11 @@ BOOL CTLBChartWnd::StepHistory() {
   return TRUE;
 }
 
-void CTLBChartWnd::CalcRange() {
+void CTLBChartWnd::CalcRange(BOOL reset) {
   CKChartModeData* settings = GetModeData();
   CFontRef* small = settings ? settings->GetSmallerFont(1) : nullptr;
   m_model.CalcMainChartRange(GetStockKey(), m_rcMain, small ? small->GetHeight() : 12,
-                             settings && settings->GetCoordType() == 2);
+                             settings && settings->GetCoordType() == 2, reset);
   // The period marks follow every change of the data or the layout.
   if (m_hWnd && small) {
     CClientDC dc(this);

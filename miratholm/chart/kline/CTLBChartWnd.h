@@ -149,7 +149,8 @@ class CTLBChartWnd : public CTABaseWnd {
   void RecalcView();
   int FitViewToLines();
   void SetScrollBar();
-  void CalcRange();
+  // The value range of the lines in view; without reset (a tick) a wider range they lie inside stays.
+  void CalcRange(BOOL reset = TRUE);
   void DrawBlocks(CDC* dc, const RECT& inner);
   void DrawTitle(CDC* dc, CFont* font);
   void DrawTimeAxis(CDC* dc, CFont* font, COLORREF color);
