@@ -33,6 +33,7 @@
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
@@ -380,9 +381,17 @@ void CKChartPaneWnd::UpdateInspector() {
   m_inspector.SetData(groups);
 }
 
+void CKChartPaneWnd::GrowForFullScreen(RECT* r) {
+  // The second full-screen mode keeps the bars and the buttons just outside the visible area.
+  if (!GetKChartModeData() || !m_hWnd || !IsFrameInFullScreenMode2(this)) return;
+  r->bottom += kBarThickness;
+  if (m_pChartWnd && m_pChartWnd->HasVScrollBar()) r->right += kBarThickness;
+}
+
 void CKChartPaneWnd::Relayout(RECT r) {
   if (!GetKChartModeData()) return;
   LayoutInspector(&r);
+  GrowForFullScreen(&r);
   LayoutScrollBars(r);
   if (!m_pChartWnd || !m_pChartWnd->m_hWnd) return;
   const RECT c = GetChartRect(r);
@@ -448,6 +457,7 @@ void CKChartPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
     RECT rest;
     GetClientRect(&rest);
     rest.left = m_rcSplitter.right;
+    GrowForFullScreen(&rest);
     LayoutScrollBars(rest);
     if (m_pChartWnd && m_pChartWnd->m_hWnd) {
       const RECT c = GetChartRect(rest);

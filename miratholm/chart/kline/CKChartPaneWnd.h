@@ -119,6 +119,9 @@ class CKChartPaneWnd : public CPaneWnd {
   // The frequency button's popup, from the menu loaded into menu, with the effective frequency
   // checked; NULL when the menu is missing.
   CMenu* BuildFreqMenu(CMenu& menu);
+  // In the main frame's second full-screen mode r grows by the bars' strip at the bottom (and at
+  // the right for a chart with a vertical bar).
+  void GrowForFullScreen(RECT* r);
   void Relayout(RECT r);
   RECT GetChartRect(const RECT& r);
 

@@ -986,6 +986,47 @@ TEST_F(KChartPaneTest, TheThreeLineBreakWindowTakesOnlyItsOwnNotices) {
   EXPECT_EQ(newest, tlb->GetFirstLine());
 }
 
+// In the main frame's second full-screen mode the horizontal bar and the buttons lie just below
+// the visible client area, and a chart with a vertical bar has that bar just right of it: the
+// chart takes the whole client area.
+TEST_F(KChartPaneTest, TheSecondFullScreenModeKeepsTheBarsOutOfSight) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open(8, 600, 400, 1);
+  host_.fullScreen2 = true;
+  RECT client;
+  pane_->GetClientRect(&client);
+  for (const int type : {1, 3}) {
+    pane_->SendMessage(WM_COMMAND, KChartCommandOfType(type), 0);
+    pane_->SendMessage(kKChartMsgRelayout, 0, 0);
+    CTABaseWnd* chart = pane_->GetChartWnd();
+    ASSERT_NE(nullptr, chart);
+    ASSERT_EQ(type == 3, chart->HasVScrollBar() != FALSE);
+    RECT c, h;
+    chart->GetWindowRect(&c);
+    pane_->ScreenToClient(&c);
+    pane_->GetHScrollBar().GetWindowRect(&h);
+    pane_->ScreenToClient(&h);
+    EXPECT_EQ(client.bottom, c.bottom) << type;
+    EXPECT_EQ(client.right, c.right) << type;
+    EXPECT_EQ(client.bottom, h.top) << type;
+    if (type == 3) {
+      RECT v;
+      pane_->GetVScrollBar().GetWindowRect(&v);
+      pane_->ScreenToClient(&v);
+      EXPECT_EQ(client.right, v.left);
+    }
+  }
+  host_.fullScreen2 = false;
+  pane_->SendMessage(kKChartMsgRelayout, 0, 0);
+  RECT c;
+  pane_->GetChartWnd()->GetWindowRect(&c);
+  pane_->ScreenToClient(&c);
+  EXPECT_EQ(client.bottom - 16, c.bottom);
+  EXPECT_EQ(client.right - 16, c.right);
+}
+
 // The three-line-break window's layout: 2 pixels inside the client, the quote strip as tall as
 // the taller quote font plus 4, the value axis as wide as "999999." in the small font (none when
 // the settings hide it) with 2 pixels before it, the time axis one and a half text heights plus 2.
