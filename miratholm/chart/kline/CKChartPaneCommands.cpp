@@ -564,7 +564,6 @@ CMenu* CKChartPaneWnd::BuildContextMenu(CPoint screen, CMenu& menu) {
       ++k;
     }
   }
-  if (!subArea) m->EnableMenuItem(3, MF_BYPOSITION | MF_GRAYED);
   if (!IsOwnChartType(m_nChartType)) m->EnableMenuItem(2, MF_BYPOSITION | MF_GRAYED);
   for (UINT id : {6204U, 6205U, 7502U, 8989U, 8991U, 8992U, 8993U, 8994U}) {
     BOOL enabled = TRUE, checked = FALSE;
@@ -572,6 +571,10 @@ CMenu* CKChartPaneWnd::BuildContextMenu(CPoint screen, CMenu& menu) {
     m->EnableMenuItem(id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     m->CheckMenuItem(id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
   }
+  // The indicator and the sub-chart items (positions 3 to 7) act on the sub-chart clicked: off
+  // one (on the price chart or the headlines) they are greyed.
+  if (!subArea)
+    for (UINT pos = 3; pos <= 7; ++pos) m->EnableMenuItem(pos, MF_BYPOSITION | MF_GRAYED);
   for (UINT id = 8603; id <= 8634; ++id) {
     BOOL enabled = TRUE, checked = FALSE;
     if (!GetCommandState(id, &enabled, &checked)) continue;

@@ -1310,7 +1310,7 @@ TEST_F(KChartPaneTest, AnEmptyHistoryShowsEmptyCharts) {
 }
 
 // The context menu: a right click on a sub-chart offers its indicators with its kind checked;
-// on the price chart the indicator item is greyed; the frequencies never offer the tick chart
+// on the price chart the indicator and sub-chart items are greyed; the frequencies never offer the tick chart
 // or the adjusted ones.
 TEST_F(KChartPaneTest, TheContextMenuFollowsTheClickedArea) {
   CTAChartWnd* chart = OpenOnDays(100, 600, 400, 2);
@@ -1328,7 +1328,7 @@ TEST_F(KChartPaneTest, TheContextMenuFollowsTheClickedArea) {
     CMenu menu;
     CMenu* m = pane_->BuildContextMenu(centre(2), menu);
     ASSERT_NE(nullptr, m);
-    EXPECT_EQ(0u, m->GetMenuState(3, MF_BYPOSITION) & MF_GRAYED);
+    for (UINT pos = 3; pos <= 7; ++pos) EXPECT_EQ(0u, m->GetMenuState(pos, MF_BYPOSITION) & MF_GRAYED) << pos;
     EXPECT_NE(0u, m->GetMenuState(8802, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_EQ(0u, m->GetMenuState(8801, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_EQ(0xFFFFFFFFu, m->GetMenuState(8602, MF_BYCOMMAND));
@@ -1341,7 +1341,7 @@ TEST_F(KChartPaneTest, TheContextMenuFollowsTheClickedArea) {
     CMenu menu;
     CMenu* m = pane_->BuildContextMenu(centre(0), menu);
     ASSERT_NE(nullptr, m);
-    EXPECT_NE(0u, m->GetMenuState(3, MF_BYPOSITION) & MF_GRAYED);
+    for (UINT pos = 3; pos <= 7; ++pos) EXPECT_NE(0u, m->GetMenuState(pos, MF_BYPOSITION) & MF_GRAYED) << pos;
     EXPECT_EQ(0u, m->GetMenuState(2, MF_BYPOSITION) & MF_GRAYED);
   }
 }
