@@ -880,6 +880,36 @@ TEST_F(KChartPaneTest, HomeInEachKeyLayout) {
   GetSysParam().SetKeyBoardType(0);
 }
 
+// The page view hands the pane the second layout's hot keys before any window sees them: the
+// keypad's + and - set the bar width, F3 the value labels; a function key the pane maps to
+// nothing gets the chart's answer, other keys are left alone.
+TEST_F(KChartPaneTest, TheSecondLayoutsHotKeysReachThePaneFirst) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  GetSysParam().SetKeyBoardType(1);
+  Open(8, 600, 400, 1);
+  CKChartModeData& s = pane_->settings;
+  const struct {
+    int key;
+    BOOL taken;
+    int zoom;      // the bar-width index moves by
+    bool labels;   // the value labels flip
+  } cases[] = {{VK_ADD, TRUE, 1, false},   {VK_SUBTRACT, TRUE, -1, false}, {VK_F3, TRUE, 0, true},
+               {VK_F11, FALSE, 0, false},  {VK_LEFT, FALSE, 0, false},     {'A', FALSE, 0, false}};
+  for (const auto& c : cases) {
+    const int zoom = s.GetStatusIdx();
+    const BOOL labels = s.GetShowValueLabels();
+    BOOL useDefault = FALSE;
+    EXPECT_EQ(c.taken, pane_->TranslateHotKey(c.key, &useDefault)) << c.key;
+    EXPECT_TRUE(useDefault) << c.key;
+    Pump();
+    EXPECT_EQ(zoom + c.zoom, s.GetStatusIdx()) << c.key;
+    EXPECT_EQ(c.labels, s.GetShowValueLabels() != labels) << c.key;
+  }
+  GetSysParam().SetKeyBoardType(0);
+}
+
 // The three-line-break window's keys: the first layout steps by a line with Left/Right and by a
 // page less one with Page Up/Down and maps no End; the second steps by a page less one with
 // Left/Right and jumps by the line count with Home/End.
