@@ -384,4 +384,39 @@ TEST_F(KChartPaneTest, TheHeadlinesAnswerTheMouseOnTheirTextsAndUnderlineTheRowU
   EXPECT_EQ(chart->GetAreaCount() - 1, chart->GetSelectedArea());
 }
 
+// A headline announced while the list is shown joins it, newest first; the headline the user
+// selected stays selected where it now stands.
+TEST_F(KChartPaneTest, AnAnnouncedHeadlineKeepsTheSelectedOneSelected) {
+  auto news = [](int id, int date, int time, const char* title) {
+    QuoteNews n;
+    n.id = id;
+    n.date = date;
+    n.time = time;
+    n.provider = "CNA";
+    n.title = title;
+    n.symbols = "2330.TW";
+    return n;
+  };
+  src_.AddNews(news(1, 20250305, 93000, "TSMC raises its outlook"), "one");
+  src_.AddNews(news(2, 20250307, 101500, "TSMC board meets"), "two");
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CTANewsListWnd* list = chart->GetNewsList();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(2, list->GetItemCount());
+  list->ScrollBy(6);
+  ASSERT_EQ(1, list->GetSelectedItem());
+  CString time, selected;
+  ASSERT_TRUE(list->GetItemTexts(1, &time, &selected));
+  const QuoteNews fresh = news(3, kToday, 110000, "TSMC ships a new node");
+  src_.AddNews(fresh, "three");
+  src_.PushNews(fresh);
+  for (int i = 0; i < 5; ++i) Pump();
+  ASSERT_EQ(3, list->GetItemCount());
+  CString now;
+  ASSERT_TRUE(list->GetItemTexts(list->GetSelectedItem(), &time, &now));
+  EXPECT_EQ(selected, now);
+}
+
 }  // namespace

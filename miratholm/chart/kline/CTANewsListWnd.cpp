@@ -122,8 +122,29 @@ void CTANewsListWnd::LoadLive() {
   m_live->Query(&src, &codes, nullptr, m_liveFrom, m_liveTo, -1);
 }
 
+CString CTANewsListWnd::SelectedKey() const {
+  CString time, title;
+  if (m_nSelected <= 0 || !GetItemTexts(m_nSelected, &time, &title)) return CString();
+  return (m_nSelected < GetLiveCount() ? "L" : "S") + time + "\x1f" + title;
+}
+
+void CTANewsListWnd::RestoreSelection(const CString& key) {
+  if (key.IsEmpty()) return;
+  // The headline is found again by what it shows; one that is gone leaves no row selected.
+  m_nSelected = -1;
+  const int live = GetLiveCount();
+  for (int i = 0; i < GetItemCount(); ++i) {
+    CString time, title;
+    if (GetItemTexts(i, &time, &title) && (i < live ? "L" : "S") + time + "\x1f" + title == key) {
+      m_nSelected = i;
+      return;
+    }
+  }
+}
+
 BOOL CTANewsListWnd::OnNewsNotice(const NEWS_NOTICE* notice) {
   if (!m_live || !notice) return FALSE;
+  const CString selected = SelectedKey();
   CNewsSourceList src;
   NewsFillSources(&src);
   src.SetFilterSymbol(TRUE);
@@ -131,6 +152,7 @@ BOOL CTANewsListWnd::OnNewsNotice(const NEWS_NOTICE* notice) {
   CStringArray codes;
   m_live->CollectSymbols({m_symbol}, &codes);
   if (m_live->InsertNew(notice, &src, &codes, nullptr, m_liveFrom, m_liveTo, -1) <= 0) return FALSE;
+  RestoreSelection(selected);
   if (m_hWnd) Invalidate(FALSE);
   if (onScrolled) onScrolled();
   return TRUE;
@@ -140,8 +162,11 @@ int CTANewsListWnd::GetLiveCount() const { return m_live ? m_live->GetCount() : 
 
 BOOL CTANewsListWnd::Reload() {
   if (!m_news) return FALSE;
+  const CString selected = SelectedKey();
   const BOOL ok = m_news->Reload();
   m_nSelected = std::min(m_nSelected, std::max(0, GetItemCount() - 1));
+  RestoreSelection(selected);
+  m_nTop = 0;
   if (m_hWnd) Invalidate(FALSE);
   return ok;
 }

@@ -30,10 +30,12 @@ class CTANewsListWnd : public CWnd {
   // query keeps the list).
   BOOL SetQuery(const CString& symbol, const CString& date, int days);
   // A provider's new headline (notice of a news notification) joins the live rows when it is the
-  // list's symbol's and within its days; TRUE when it was added.
+  // list's symbol's and within its days (the selected headline stays selected); TRUE when it was
+  // added.
   BOOL OnNewsNotice(const NEWS_NOTICE* notice);
   int GetLiveCount() const;
-  // The news notification of the list's symbol reads the headlines again.
+  // The news notification of the list's symbol reads the headlines again: the list returns to
+  // its top, the selected headline stays selected wherever it now is.
   BOOL Reload();
   void ClearData();
   int GetItemCount() const;
@@ -92,6 +94,10 @@ class CTANewsListWnd : public CWnd {
   RECT m_hit[3][kMaxHitRows] = {};  // the cells' clickable rectangles as last drawn (column 0 none)
   CString m_tipText;
   void InvalidateRow(int row);
+  // What identifies the selected headline across a reload (empty while the newest is selected),
+  // and the selection found again by it.
+  CString SelectedKey() const;
+  void RestoreSelection(const CString& key);
   // The press goes on to the chart window (the panel's parent) as a left press at the same point.
   void ForwardPress(UINT flags, CPoint pt);
 };
