@@ -1057,6 +1057,46 @@ TEST_F(KChartPaneTest, TheSecondFullScreenModeKeepsTheBarsOutOfSight) {
   EXPECT_EQ(client.right - 16, c.right);
 }
 
+// A three-line-break chart lower than one line of its small font shows its empty frame only, no
+// block.
+TEST_F(KChartPaneTest, AThreeLineBreakChartLowerThanALineShowsItsFrameOnly) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open(8, 400, 300, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  ASSERT_GT(tlb->GetModel().GetLineCount(), 0);
+  RECT client;
+  tlb->GetClientRect(&client);
+  RECT main = tlb->GetMainRect();
+  const int overhead = client.bottom - (main.bottom - main.top);
+  CFontRef* small = tlb->GetModeData()->GetSmallerFont(1);
+  ASSERT_NE(nullptr, small);
+  const int fh = small->GetHeight();
+  ASSERT_GT(fh, 6);
+  tlb->MoveWindow(0, 0, client.right, overhead + fh / 2);
+  main = tlb->GetMainRect();
+  ASSERT_GT(main.bottom - main.top, 2);
+  ASSERT_LT(main.bottom - main.top, fh);
+  tlb->GetClientRect(&client);
+  CDC dc;
+  CBitmap bm;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, client.right, client.bottom));
+  CBitmap* old = dc.SelectObject(&bm);
+  tlb->Print(&dc, 1);
+  const COLORREF up = host_.scheme.GetColor(28), down = host_.scheme.GetColor(29);
+  int blocks = 0;
+  for (int y = main.top + 1; y < main.bottom - 1; ++y)
+    for (int x = main.left + 1; x < main.right - 1; ++x) {
+      const COLORREF c = dc.GetPixel(x, y);
+      blocks += c == up || c == down;
+    }
+  EXPECT_EQ(0, blocks);
+  dc.SelectObject(old);
+}
+
 // The three-line-break window's layout: 2 pixels inside the client, the quote strip as tall as
 // the taller quote font plus 4, the value axis as wide as "999999." in the small font (none when
 // the settings hide it) with 2 pixels before it, the time axis one and a half text heights plus 2.

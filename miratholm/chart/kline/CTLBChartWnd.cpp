@@ -631,12 +631,17 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
     m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), band, IsSymbolHovered(), scheme->GetColor(kColText), FALSE);
     DrawSymbolAlertMarks(dc, m_pTAObj->GetHeaderSymbol(), m_pTAObj->GetAlertMarkRect());
   }
-  if (DrawUnauthorizedNotice(dc, m_rcMain)) return;
   if (m_rcMain.right <= m_rcMain.left || m_rcMain.bottom <= m_rcMain.top) return;
-  dc->FillSolidRect(&m_rcMain, scheme->GetColor(kColRegion));
   const COLORREF frame = scheme->GetColor(kColFrame);
-  dc->Draw3dRect(&m_rcMain, frame, frame);
   CFontRef* small = settings->GetSmallerFont(1);
+  // A chart lower than one text line shows its empty frame only.
+  if (m_rcMain.bottom - m_rcMain.top < (small ? small->GetHeight() : 0)) {
+    dc->Draw3dRect(&m_rcMain, frame, frame);
+    return;
+  }
+  if (DrawUnauthorizedNotice(dc, m_rcMain)) return;
+  dc->FillSolidRect(&m_rcMain, scheme->GetColor(kColRegion));
+  dc->Draw3dRect(&m_rcMain, frame, frame);
   CFont* font = small ? small->GetFont() : nullptr;
   const RECT inner = InnerRect();
   // The slots span the whole width even when fewer lines exist, so a short chart starts left.
