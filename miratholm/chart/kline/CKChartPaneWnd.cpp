@@ -547,6 +547,8 @@ BOOL CKChartPaneWnd::ChangeSymbol(const CString& text, BOOL force) {
   if (current == before) return FALSE;
   settings->FillCompareSymbol();
   RefreshStockKey();
+  // The page keeps the pane's symbol: it is to be saved again.
+  SetModified(1);
   if (m_pChartWnd) m_pChartWnd->OnSymbolChanged();
   return TRUE;
 }

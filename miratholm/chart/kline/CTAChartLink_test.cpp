@@ -1,8 +1,9 @@
 // A double-click on the K-line charts' symbol title on a page of several panes opens the symbol's
 // own page through the main frame; on a page of one pane it only links the symbol, and the
-// chart has the data inspector beside it.
+// chart has the data inspector beside it. A symbol shown in the pane marks the page modified.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -25,8 +26,9 @@ struct LinkHost : IPageViewHost {
   CPageDocData* model = nullptr;
   CWnd* mainFrame = nullptr;
   std::vector<CString> links;
+  int modified = 0;  // the highest level the page was marked modified with
   CPageDocData* GetPageDocData() override { return model; }
-  void SetModifiedLevel(int, BOOL, BOOL) override {}
+  void SetModifiedLevel(int level, BOOL, BOOL) override { modified = std::max(modified, level); }
   CWnd* GetMainFrame() override { return mainFrame; }
   BOOL PostLinkCommand(int nLinkType, const CString& linkParam) override {
     CString s;
@@ -41,6 +43,7 @@ class KChartLinkTest : public pane_test::Fixture<>, public ::testing::WithParamI
   void SetUp() override {
     src_.SetDate(20250310);
     const int sym = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
     std::vector<QuoteBar> days;
     for (int d = 3; d <= 7; d++) {
       QuoteBar b;
@@ -120,6 +123,14 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
     } else {
       EXPECT_TRUE(host.links.empty());
     }
+    // A symbol shown in the pane marks the page modified: the page saves the pane's symbol.
+    host.modified = 0;
+    pane->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2317.TW"), 0);
+    Pump();
+    CString now;
+    settings->GetSymbolID(&now);
+    EXPECT_STREQ("2317.TW", now);
+    EXPECT_GE(host.modified, 1);
     view.DestroyWindow();
     Pump();
   }
