@@ -1,6 +1,7 @@
 // A double-click on the K-line charts' symbol title on a page of several panes opens the symbol's
 // own page through the main frame; on a page of one pane it only links the symbol, and the
-// chart has the data inspector beside it. A symbol shown in the pane marks the page modified.
+// chart has the data inspector beside it. A symbol shown in the pane, and a splitter dragged between
+// the chart's areas, mark the page modified.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +132,23 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
     settings->GetSymbolID(&now);
     EXPECT_STREQ("2317.TW", now);
     EXPECT_GE(host.modified, 1);
+    // A splitter dragged between the candle chart's areas moves them and marks the page
+    // modified with the areas' heights.
+    if (auto* ta = dynamic_cast<CTAChartWnd*>(pane->GetChartWnd())) {
+      RECT upper;
+      ta->GetAreaRectByIndex(0, &upper);
+      ASSERT_GE(ta->GetAreaCount(), 2);
+      ASSERT_GT(upper.bottom - upper.top, 60);
+      host.modified = 0;
+      const int x = (upper.left + upper.right) / 2;
+      ta->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, upper.bottom));
+      ta->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, upper.bottom - 30));
+      ta->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, upper.bottom - 30));
+      RECT now;
+      ta->GetAreaRectByIndex(0, &now);
+      EXPECT_EQ(upper.bottom - 31, now.bottom);
+      EXPECT_EQ(2, host.modified);
+    }
     view.DestroyWindow();
     Pump();
   }
