@@ -1031,7 +1031,10 @@ BOOL CKChartPaneWnd::RouteKeyToChartTool(UINT message, UINT key, UINT repeat, UI
 }
 
 void CKChartPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
-  if (!RouteKeyToChartTool(WM_KEYUP, key, repeat, flags)) Default();
+  if (!m_pChartWnd) return;
+  // A key the drawing tool took changed a drawing, which the page keeps.
+  if (RouteKeyToChartTool(WM_KEYUP, key, repeat, flags)) SetModified(1);
+  else Default();
 }
 
 int CKChartPaneWnd::GetCurrentToolType() {

@@ -132,6 +132,15 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
     settings->GetSymbolID(&now);
     EXPECT_STREQ("2317.TW", now);
     EXPECT_GE(host.modified, 1);
+    // A mouse button released on the chart (a drawing placed or moved) marks it modified too,
+    // except on the point-and-figure grid.
+    {
+      host.modified = 0;
+      RECT client;
+      pane->GetChartWnd()->GetClientRect(&client);
+      pane->GetChartWnd()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.right / 2, client.bottom / 2));
+      EXPECT_EQ(chartType == 3 ? 0 : 1, host.modified);
+    }
     // A splitter dragged between the candle chart's areas moves them and marks the page
     // modified with the areas' heights.
     if (auto* ta = dynamic_cast<CTAChartWnd*>(pane->GetChartWnd())) {

@@ -1399,6 +1399,8 @@ void CTAChartWnd::OnLButtonUp(UINT flags, CPoint pt) {
     EndSplitterDrag(TRUE);
     return;
   }
+  // A drawing placed or moved is kept with the page.
+  if (CKChartPaneWnd* pane = GetKChartPane()) pane->SetModified(1);
   RouteMouseToTool(WM_LBUTTONUP, flags, pt.x, pt.y);
 }
 

@@ -32,6 +32,7 @@ BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
+  ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_WM_TIMER()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
@@ -799,6 +800,12 @@ void CTLBChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
   // opens the symbol's own page as well.
   if (!IsDataAuthorized() || !GetModeData() || OnSymbolTitleDblClk(pt)) return;
   RouteMouseToTool(WM_LBUTTONDBLCLK, flags, pt.x, pt.y);
+}
+
+void CTLBChartWnd::OnLButtonUp(UINT flags, CPoint pt) {
+  // A drawing placed or moved is kept with the page.
+  if (CKChartPaneWnd* pane = GetKChartPane()) pane->SetModified(1);
+  RouteMouseToTool(WM_LBUTTONUP, flags, pt.x, pt.y);
 }
 
 void CTLBChartWnd::HideCursor() {

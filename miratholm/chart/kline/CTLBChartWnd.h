@@ -128,6 +128,7 @@ class CTLBChartWnd : public CTABaseWnd {
   afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
