@@ -157,6 +157,14 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
       ta->GetAreaRectByIndex(0, &now);
       EXPECT_EQ(upper.bottom - 31, now.bottom);
       EXPECT_EQ(2, host.modified);
+      // A drag that lost the mouse to another window ends without moving the areas.
+      ta->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, now.bottom));
+      ::ReleaseCapture();
+      ta->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, now.bottom - 20));
+      ta->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, now.bottom - 20));
+      RECT after;
+      ta->GetAreaRectByIndex(0, &after);
+      EXPECT_EQ(now.bottom, after.bottom);
     }
     view.DestroyWindow();
     Pump();

@@ -1411,6 +1411,8 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint pt) {
   tme.hwndTrack = m_hWnd;
   tme.dwHoverTime = 1;
   ::TrackMouseEvent(&tme);
+  // A drag whose capture went elsewhere (another window took the mouse) ends where it was.
+  if (m_nDragSplitter >= 0 && GetCapture() != this) EndSplitterDrag(FALSE);
   if (m_nDragSplitter >= 0) {
     const int fh = SmallFontHeight(1);
     if (pt.y <= m_rcDragBounds.top + fh || pt.y >= m_rcDragBounds.bottom - fh) return;
