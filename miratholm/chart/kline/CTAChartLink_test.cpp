@@ -150,6 +150,9 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
       ASSERT_GT(upper.bottom - upper.top, 60);
       host.modified = 0;
       const int x = (upper.left + upper.right) / 2;
+      ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+      ta->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, upper.bottom));
+      EXPECT_EQ(::LoadCursor(nullptr, IDC_SIZENS), ::GetCursor()) << "the splitter's cursor";
       ta->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, upper.bottom));
       ta->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, upper.bottom - 30));
       ta->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, upper.bottom - 30));

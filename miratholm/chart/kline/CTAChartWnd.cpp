@@ -1355,6 +1355,7 @@ void CTAChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
     m_rcDragBounds = Union(m_rcArea[k], m_rcArea[k + 1]);
     m_rcTracker = {m_rcArea[k].left, m_rcArea[k].bottom, m_rcArea[k].right + 1, m_rcArea[k].bottom + 2};
     SetCapture();
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
     InvertTracker();
     return;
   }
@@ -1425,6 +1426,8 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint pt) {
   }
   if (IsDataAuthorized() && GetModeData()) OnAlertMouseMove(pt);
   if (RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y)) return;
+  // Over a splitter the cursor tells that it can be dragged.
+  if (HitTestSplitter(pt.x, pt.y) >= 0) ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
   if (IsDataAuthorized() && GetModeData()) OnHover(pt.x, pt.y);
   if (SetCursorAt(pt) && GetKChartPane()) GetKChartPane()->UpdateInspector();
 }
