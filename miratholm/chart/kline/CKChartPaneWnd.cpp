@@ -1143,6 +1143,10 @@ BOOL CKChartPaneWnd::KeyDownLayout1(UINT key, UINT repeat, UINT flags) {
   return m_pChartWnd ? m_pChartWnd->OnChartKey(key, repeat, flags) : FALSE;
 }
 
+BOOL CKChartPaneWnd::WantsKey(const MSG* msg) {
+  return msg && msg->message == WM_CHAR && m_pChartWnd && m_pChartWnd->FilterMessage(msg);
+}
+
 BOOL CKChartPaneWnd::TranslateHotKey(int key, BOOL* useDefault) {
   if (useDefault) *useDefault = TRUE;
   // The keypad's + and -, F2 to F4 and F6 on: the second key layout's keys, taken for the pane

@@ -196,6 +196,8 @@ class CKChartPaneWnd : public CPaneWnd {
   // The second key layout's keys of the keypad's + and -, F2 to F4 and F6 to F24, for the page
   // view before the key reaches a window; TRUE when the pane took the key.
   BOOL TranslateHotKey(int key, BOOL* useDefault) override;
+  // A typed character the chart keeps for itself (its FilterMessage).
+  BOOL WantsKey(const MSG* msg) override;
   // A key down in the second key layout; TRUE when it was taken.
   BOOL KeyDownLayout1(UINT key, UINT repeat, UINT flags);
   // 9242-9250: the layouts of one to nine areas; 9251 linear or logarithmic scale; 9252 the

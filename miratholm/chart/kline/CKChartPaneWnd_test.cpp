@@ -910,6 +910,25 @@ TEST_F(KChartPaneTest, TheSecondLayoutsHotKeysReachThePaneFirst) {
   GetSysParam().SetKeyBoardType(0);
 }
 
+// The pane keeps a typed space for its chart (it selects the next area) instead of letting it
+// start the symbol entry; other characters and other messages go their way.
+TEST_F(KChartPaneTest, ThePaneKeepsATypedSpaceForItsChart) {
+  OpenOnDays(60);
+  ASSERT_NE(nullptr, pane_);
+  const struct {
+    UINT message;
+    WPARAM key;
+    BOOL kept;
+  } cases[] = {{WM_CHAR, ' ', TRUE}, {WM_CHAR, 'A', FALSE}, {WM_CHAR, '2', FALSE}, {WM_KEYDOWN, VK_SPACE, FALSE}};
+  for (const auto& c : cases) {
+    MSG msg = {};
+    msg.hwnd = pane_->m_hWnd;
+    msg.message = c.message;
+    msg.wParam = c.key;
+    EXPECT_EQ(c.kept, pane_->WantsKey(&msg)) << c.message << " " << c.key;
+  }
+}
+
 // The three-line-break window's keys: the first layout steps by a line with Left/Right and by a
 // page less one with Page Up/Down and maps no End; the second steps by a page less one with
 // Left/Right and jumps by the line count with Home/End.
