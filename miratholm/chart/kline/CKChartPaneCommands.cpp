@@ -83,7 +83,11 @@ BOOL CKChartPaneWnd::ApplyModeData(CKChartModeData* live, CKChartModeData* edite
   // Watch list.
   CListID* liveList = live->GetListID(TRUE);
   CListID* editedList = edited->GetListID(TRUE);
-  if (editedList && (!liveList || liveList->ToString() != editedList->ToString())) live->SetListID(editedList);
+  if (editedList && (!liveList || liveList->ToString() != editedList->ToString())) {
+    live->SetListID(editedList);
+    // The panes of the pane's synchronisation group take the list too.
+    NotifySyncGroup();
+  }
 
   if (live->GetLineWidth() != edited->GetLineWidth()) {
     live->SetLineWidth(edited->GetLineWidth());

@@ -174,6 +174,54 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
   }
 }
 
+// A watch list chosen in a K-line pane's settings goes to the other panes of its synchronisation
+// group.
+TEST_F(KChartLinkTest, AListChosenInTheSettingsGoesToItsSyncGroup) {
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  area.Split(0, SPLIT_VERT);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  page->SetName("Chart");
+  for (int cell = 0; cell < 2; ++cell) {
+    CPaneModeSet* set = page->GetActiveTabSet(cell);
+    set->SetMode(10);
+    set->AddNewModeData(10);
+    set->SetSyncID(1);
+    auto* settings = dynamic_cast<CKChartModeData*>(set->GetModeData(10));
+    ASSERT_NE(nullptr, settings);
+    settings->SetSymbolID("2330.TW", TRUE, FALSE);
+  }
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  LinkHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(2, view.GetPaneCount());
+  auto* first = dynamic_cast<CKChartPaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  auto* second = dynamic_cast<CKChartPaneWnd*>(view.GetPaneFrame(1)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, first);
+  ASSERT_NE(nullptr, second);
+  CKChartModeData* live = first->GetKChartModeData();
+  CKChartModeData edited;
+  edited.CopyBaseFrom(live);
+  edited.AssignFrom(*live);
+  CListID list(LISTID_BASEATTR, "2330.TW,2317.TW");
+  edited.SetListID(&list);
+  first->ApplyModeData(live, &edited);
+  Pump();
+  EXPECT_EQ(list.ToString(), live->GetListID(FALSE)->ToString());
+  EXPECT_EQ(list.ToString(), second->GetKChartModeData()->GetListID(FALSE)->ToString());
+  view.DestroyWindow();
+  Pump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Panes, KChartLinkTest, ::testing::Combine(::testing::Bool(), ::testing::Values(1, 3, 6)));
 
 }  // namespace
