@@ -388,6 +388,15 @@ BOOL CTLBChartWnd::ScrollLines(int step) {
 
 // ---- What the pane calls -------------------------------------------------------------------
 
+void CTLBChartWnd::OnFreqChanged() {
+  // A symbol without ex-date factors has no adjusted form: the settings take the plain frequency.
+  CKChartModeData* settings = GetModeData();
+  CStockKey* key = GetStockKey();
+  if (settings && key && !key->IsAdjustDataAvailable() && CFrequencyUtility::IsAdjustDWM(settings->GetFreq()))
+    settings->SetFreq(settings->GetFreq() - 3);
+  Reload();
+}
+
 void CTLBChartWnd::InitChart() {
   CTABaseWnd::InitChart();
   m_pTAObj->SetModeData(GetModeData());

@@ -65,7 +65,7 @@ class CTLBChartWnd : public CTABaseWnd {
     Layout();
     Reload();
   }
-  void OnFreqChanged() override { Reload(); }
+  void OnFreqChanged() override;
   void OnIndicatorChanged() override { Reload(); }
   void ApplySettings(CKChartModeData* old, CKChartModeData* edited) override;
   void OnChartHScroll(UINT code, UINT pos) override;
