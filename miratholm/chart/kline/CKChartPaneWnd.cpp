@@ -36,6 +36,7 @@
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
@@ -555,7 +556,10 @@ BOOL CKChartPaneWnd::ChangeSymbol(const CString& text, BOOL force) {
 
 LRESULT CKChartPaneWnd::OnShowSymbol(WPARAM symbol, LPARAM) {
   const char* text = reinterpret_cast<const char*>(symbol);
-  if (text && *text) ChangeSymbol(CString(text), FALSE);
+  if (!text || !*text) return 0;
+  // The alert bar showed the old symbol's alerts.
+  HideQuoteAlertBar(this);
+  ChangeSymbol(CString(text), FALSE);
   return 0;
 }
 
@@ -879,7 +883,9 @@ LRESULT CKChartPaneWnd::OnShowList(WPARAM list, LPARAM) {
   SetModified(1);
   CString first;
   CStockMgr* mgr = CStockMgr::Get();
-  return mgr && mgr->GetFirstSymbol(&first, settings->GetListID(TRUE)) && !first.IsEmpty() ? 1 : 0;
+  if (!mgr || !mgr->GetFirstSymbol(&first, settings->GetListID(TRUE)) || first.IsEmpty()) return 0;
+  HideQuoteAlertBar(this);
+  return 1;
 }
 
 LRESULT CKChartPaneWnd::OnStockNotice(WPARAM kind, LPARAM record) {
@@ -1012,6 +1018,8 @@ BOOL CKChartPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (id == 6204 || id == 6205) {
     StepSymbol(id);
+    // The alert bar showed the old symbol's alerts.
+    HideQuoteAlertBar(this);
     return TRUE;
   }
   if (OnChartCommand(id) || OnSymbolCommand(id)) return TRUE;

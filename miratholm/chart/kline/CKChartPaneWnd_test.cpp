@@ -9,6 +9,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintStepTimer.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -926,6 +927,35 @@ TEST_F(KChartPaneTest, ThePaneKeepsATypedSpaceForItsChart) {
     msg.message = c.message;
     msg.wParam = c.key;
     EXPECT_EQ(c.kept, pane_->WantsKey(&msg)) << c.message << " " << c.key;
+  }
+}
+
+// The main frame's alert bar shows a symbol's alerts: a pane that takes another symbol or list
+// has it hidden, one that is handed nothing to show leaves it.
+TEST_F(KChartPaneTest, ASymbolOrListTakenByThePaneHidesTheAlertBar) {
+  struct Bars : IQuoteAlertBarSource {
+    int hidden = 0;
+    IAlertInspectSink* GetAlertBar(CWnd*) override { return nullptr; }
+    void HideAlertBar(CWnd*) override { ++hidden; }
+    ~Bars() override { SetQuoteAlertBarSource(nullptr); }
+  } bars;
+  OpenOnDays(60);
+  ASSERT_NE(nullptr, pane_);
+  SetQuoteAlertBarSource(&bars);
+  CListID list(LISTID_BASEATTR, "2330.TW,2317.TW");
+  const struct {
+    UINT message;
+    WPARAM wParam;
+    int hidden;
+  } cases[] = {{WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(""), 0},
+               {WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2317.TW"), 1},
+               {WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&list), 1},
+               {WM_COMMAND, 6205, 1}};
+  for (const auto& c : cases) {
+    const int before = bars.hidden;
+    pane_->SendMessage(c.message, c.wParam, 0);
+    Pump();
+    EXPECT_EQ(c.hidden, bars.hidden - before) << c.message;
   }
 }
 
