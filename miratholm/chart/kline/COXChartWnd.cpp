@@ -88,16 +88,16 @@ void COXChartWnd::Layout() {
       FormatSymbolName(&name, id, "", TRUE);
       nameW = static_cast<int>(large->CalcTextSize(&dc, name).cx);
     }
-    // With the value scale switched off the price labels take no room and the grid runs to the
-    // right margin.
-    if (CFontRef* digits = settings->GetFont(1); digits && settings->GetShowRightScale()) {
+    if (CFontRef* digits = settings->GetFont(1)) {
       CStockKey* key = GetStockKey();
       const bool whole = (m_data.GetBoxValue() % 10000 == 0 && m_data.GetBoxValue() != 0) ||
                          (IsFrameInFullScreenMode2(this) && key && key->GetSymbolType() == 2);
       char sample[32];
       std::snprintf(sample, sizeof sample, "%.*f", 4, (whole ? 9999 : 999999999) * 0.0001);
       const CSize s = digits->CalcTextSize(&dc, sample);
-      labelW = static_cast<int>(s.cx);
+      // With the value scale switched off the price labels take no room and the grid runs to the
+      // right margin.
+      labelW = settings->GetShowRightScale() ? static_cast<int>(s.cx) : 0;
       labelH = static_cast<int>(s.cy);
     }
   }
