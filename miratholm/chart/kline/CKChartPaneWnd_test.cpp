@@ -1146,6 +1146,22 @@ TEST_F(KChartPaneTest, AThreeLineBreakChartLowerThanALineShowsItsFrameOnly) {
   dc.SelectObject(old);
 }
 
+// A deal builds the three-line-break lines again: the crosshair and its labels go until the
+// mouse moves again.
+TEST_F(KChartPaneTest, ADealHidesTheThreeLineBreakCrosshair) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const RECT main = tlb->GetMainRect();
+  tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((main.left + main.right) / 2, (main.top + main.bottom) / 2));
+  ASSERT_GE(tlb->GetCursorLine(), 0);
+  Deal(sym_, 32460, 1300);
+  EXPECT_EQ(-1, tlb->GetCursorLine());
+}
+
 // The three-line-break window's layout: 2 pixels inside the client, the quote strip as tall as
 // the taller quote font plus 4, the value axis as wide as "999999." in the small font (none when
 // the settings hide it) with 2 pixels before it, the time axis one and a half text heights plus 2.

@@ -199,6 +199,8 @@ void CTLBChartWnd::UpdateRealtime() {
   PlaceView(atNewest);
   CalcRange(FALSE);
   SetScrollBar();
+  // The lines under the crosshair may have moved: its labels go until the mouse moves again.
+  HideCursor();
   if (m_hWnd) Invalidate(FALSE);
 }
 
