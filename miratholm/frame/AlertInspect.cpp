@@ -44,6 +44,10 @@ class CFrameAlertBarSource : public IQuoteAlertBarSource {
     CAlertInspectBar* bar = frame != nullptr ? frame->GetAlertBar() : nullptr;
     return bar != nullptr && bar->m_hWnd != nullptr ? bar : nullptr;
   }
+  void HideAlertBar(CWnd* pWnd) override {
+    HWND root = pWnd != nullptr && pWnd->m_hWnd != nullptr ? ::GetAncestor(pWnd->m_hWnd, GA_ROOT) : nullptr;
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(root))) frame->HideAlertBar();
+  }
 };
 
 }  // namespace

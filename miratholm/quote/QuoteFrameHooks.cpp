@@ -16,3 +16,6 @@ IQuoteAlertBarSource* g_alertBarSource = nullptr;
 
 void SetQuoteAlertBarSource(IQuoteAlertBarSource* source) { g_alertBarSource = source; }
 IAlertInspectSink* GetQuoteAlertBar(CWnd* pWnd) { return g_alertBarSource ? g_alertBarSource->GetAlertBar(pWnd) : nullptr; }
+void HideQuoteAlertBar(CWnd* pWnd) {
+  if (g_alertBarSource) g_alertBarSource->HideAlertBar(pWnd);
+}

@@ -37,7 +37,11 @@ class IQuoteAlertBarSource {
  public:
   virtual ~IQuoteAlertBarSource() = default;
   virtual IAlertInspectSink* GetAlertBar(CWnd* pWnd) = 0;
+  // Hides the bar of the frame that holds the window (a pane that takes another symbol or list).
+  virtual void HideAlertBar(CWnd* pWnd) {}
 };
 void SetQuoteAlertBarSource(IQuoteAlertBarSource* source);
+// Hides the bar for the window; nothing without a source.
+void HideQuoteAlertBar(CWnd* pWnd);
 // The bar for the window; NULL without a source.
 IAlertInspectSink* GetQuoteAlertBar(CWnd* pWnd);

@@ -83,7 +83,11 @@ BOOL CKChartPaneWnd::ApplyModeData(CKChartModeData* live, CKChartModeData* edite
   // Watch list.
   CListID* liveList = live->GetListID(TRUE);
   CListID* editedList = edited->GetListID(TRUE);
-  if (editedList && (!liveList || liveList->ToString() != editedList->ToString())) live->SetListID(editedList);
+  if (editedList && (!liveList || liveList->ToString() != editedList->ToString())) {
+    live->SetListID(editedList);
+    // The panes of the pane's synchronisation group take the list too.
+    NotifySyncGroup();
+  }
 
   if (live->GetLineWidth() != edited->GetLineWidth()) {
     live->SetLineWidth(edited->GetLineWidth());
@@ -564,7 +568,6 @@ CMenu* CKChartPaneWnd::BuildContextMenu(CPoint screen, CMenu& menu) {
       ++k;
     }
   }
-  if (!subArea) m->EnableMenuItem(3, MF_BYPOSITION | MF_GRAYED);
   if (!IsOwnChartType(m_nChartType)) m->EnableMenuItem(2, MF_BYPOSITION | MF_GRAYED);
   for (UINT id : {6204U, 6205U, 7502U, 8989U, 8991U, 8992U, 8993U, 8994U}) {
     BOOL enabled = TRUE, checked = FALSE;
@@ -572,6 +575,10 @@ CMenu* CKChartPaneWnd::BuildContextMenu(CPoint screen, CMenu& menu) {
     m->EnableMenuItem(id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     m->CheckMenuItem(id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
   }
+  // The indicator and the sub-chart items (positions 3 to 7) act on the sub-chart clicked: off
+  // one (on the price chart or the headlines) they are greyed.
+  if (!subArea)
+    for (UINT pos = 3; pos <= 7; ++pos) m->EnableMenuItem(pos, MF_BYPOSITION | MF_GRAYED);
   for (UINT id = 8603; id <= 8634; ++id) {
     BOOL enabled = TRUE, checked = FALSE;
     if (!GetCommandState(id, &enabled, &checked)) continue;

@@ -1,5 +1,5 @@
 // The K-line pane's symbol title and news: the hovered title, the trading mark's badge, the alert
-// mark that opens the alert bar, and the news slot's headlines and their scrolling.
+// mark that opens the alert bar, and the news slot's headlines, their mouse and their scrolling.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
 #include "miratholm/common/global/SysParam.h"
 
@@ -218,6 +218,26 @@ TEST_F(KChartPaneTest, TheNewsSlotScrollsItsHeadlinesByItsBar) {
   EXPECT_EQ(list->GetItemCount() - 1, list->GetSelectedItem());
   EXPECT_EQ(list->GetTopItem(), bar->GetScrollPos());
   EXPECT_EQ(list->GetItemCount() - list->GetVisibleRows(), list->GetTopItem());
+  // The main frame's second full-screen mode shows no bar (the list takes the whole panel) and
+  // no selection marker (the time starts at the row's left edge).
+  auto* panel = dynamic_cast<CTANewsPanelWnd*>(chart->GetDlgItem(9090));
+  ASSERT_NE(nullptr, panel);
+  host_.fullScreen2 = true;
+  panel->RecalcLayout();
+  list->UpdateWindow();
+  EXPECT_FALSE(bar->IsWindowVisible());
+  RECT pr;
+  panel->GetClientRect(&pr);
+  list->GetWindowRect(&lr);
+  EXPECT_EQ(pr.right, lr.right - lr.left);
+  int column = -1;
+  EXPECT_TRUE(list->HitTest(POINT{1, list->GetRowHeight() / 2}, nullptr, &column));
+  EXPECT_EQ(1, column);
+  host_.fullScreen2 = false;
+  panel->RecalcLayout();
+  list->UpdateWindow();
+  EXPECT_TRUE(bar->IsWindowVisible());
+  EXPECT_FALSE(list->HitTest(POINT{1, list->GetRowHeight() / 2}, nullptr, nullptr));
 }
 
 // The headlines sit in their own window, 2 pixels inside the news area, the list over its whole
@@ -282,6 +302,121 @@ TEST_F(KChartPaneTest, TheNewsPanelHoldsTheHeadlinesInTheNewsArea) {
     EXPECT_EQ(layout == 1, chart->OnChartKey(VK_LEFT, 1, 0) != FALSE) << layout;
   }
   GetSysParam().SetKeyBoardType(0);
+}
+
+// A headline is clickable on its time and on its title's text (a title cut short on its whole
+// cell); the row under the mouse is underlined until the mouse leaves the list, and a press in
+// the list selects the news area of the chart.
+TEST_F(KChartPaneTest, TheHeadlinesAnswerTheMouseOnTheirTextsAndUnderlineTheRowUnderIt) {
+  const std::string longTitle(200, 'W');
+  const char* titles[] = {"TSMC", longTitle.c_str()};
+  for (int i = 0; i < 2; ++i) {
+    QuoteNews n;
+    n.id = i + 1;
+    n.date = 20250310 - i;
+    n.time = 90000;
+    n.provider = "CNA";
+    n.title = titles[i];
+    n.symbols = "2330.TW";
+    src_.AddNews(n, "text");
+  }
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CTANewsListWnd* list = chart->GetNewsList();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(2, list->GetItemCount());
+  list->UpdateWindow();
+  int shortRow = -1;
+  for (int i = 0; i < 2; ++i) {
+    CString time, title;
+    ASSERT_TRUE(list->GetItemTexts(i, &time, &title));
+    if (title == "TSMC") shortRow = i;
+  }
+  ASSERT_GE(shortRow, 0);
+  const int longRow = 1 - shortRow;
+  RECT client;
+  list->GetClientRect(&client);
+  const int h = list->GetRowHeight();
+  const int right = client.right - 3;
+  struct Case {
+    int row, x;
+    BOOL hit;
+    int column;
+  } cases[] = {
+      {shortRow, 1, FALSE, 0},       // the selection marker's column
+      {shortRow, right, FALSE, 0},   // past the short title's text
+      {longRow, right, TRUE, 2},     // a title cut short: its whole cell
+  };
+  for (const Case& c : cases) {
+    int row = -1, column = -1;
+    EXPECT_EQ(c.hit, list->HitTest(POINT{c.x, c.row * h + h / 2}, &row, &column)) << c.row << " " << c.x;
+    if (c.hit) {
+      EXPECT_EQ((std::vector<int>{c.row, c.column}), (std::vector<int>{row, column}));
+    }
+  }
+  EXPECT_FALSE(list->HitTest(POINT{right, 2 * h + h / 2}, nullptr, nullptr)) << "no headline in the third row";
+  // The time and the short title's first letter are hits in their columns.
+  int timeColumn = -1, titleColumn = -1;
+  int x = 1;
+  for (; x < right && timeColumn < 0; ++x) list->HitTest(POINT{x, shortRow * h + h / 2}, nullptr, &timeColumn);
+  EXPECT_EQ(1, timeColumn);
+  for (; x < right && titleColumn != 2; ++x) list->HitTest(POINT{x, shortRow * h + h / 2}, nullptr, &titleColumn);
+  EXPECT_EQ(2, titleColumn);
+  // Hovered, then left.
+  CPoint over(right, longRow * h + h / 2);
+  list->ClientToScreen(&over);
+  HeadlessMouseMove(over.x, over.y);
+  Pump();
+  EXPECT_EQ(longRow, list->GetHoverRow());
+  CPoint away(5, 5);
+  chart->ClientToScreen(&away);
+  HeadlessMouseMove(away.x, away.y);
+  Pump();
+  list->SendMessage(WM_TIMER, CTANewsListWnd::kHoverTimer, 0);
+  EXPECT_EQ(-1, list->GetHoverRow());
+  // A press on a headline selects it and the news area.
+  chart->SelectNextArea(TRUE);
+  ASSERT_NE(chart->GetAreaCount() - 1, chart->GetSelectedArea());
+  HeadlessClick(over.x, over.y);
+  Pump();
+  EXPECT_EQ(longRow, list->GetSelectedItem());
+  EXPECT_EQ(chart->GetAreaCount() - 1, chart->GetSelectedArea());
+}
+
+// A headline announced while the list is shown joins it, newest first; the headline the user
+// selected stays selected where it now stands.
+TEST_F(KChartPaneTest, AnAnnouncedHeadlineKeepsTheSelectedOneSelected) {
+  auto news = [](int id, int date, int time, const char* title) {
+    QuoteNews n;
+    n.id = id;
+    n.date = date;
+    n.time = time;
+    n.provider = "CNA";
+    n.title = title;
+    n.symbols = "2330.TW";
+    return n;
+  };
+  src_.AddNews(news(1, 20250305, 93000, "TSMC raises its outlook"), "one");
+  src_.AddNews(news(2, 20250307, 101500, "TSMC board meets"), "two");
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CTANewsListWnd* list = chart->GetNewsList();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(2, list->GetItemCount());
+  list->ScrollBy(6);
+  ASSERT_EQ(1, list->GetSelectedItem());
+  CString time, selected;
+  ASSERT_TRUE(list->GetItemTexts(1, &time, &selected));
+  const QuoteNews fresh = news(3, kToday, 110000, "TSMC ships a new node");
+  src_.AddNews(fresh, "three");
+  src_.PushNews(fresh);
+  for (int i = 0; i < 5; ++i) Pump();
+  ASSERT_EQ(3, list->GetItemCount());
+  CString now;
+  ASSERT_TRUE(list->GetItemTexts(list->GetSelectedItem(), &time, &now));
+  EXPECT_EQ(selected, now);
 }
 
 }  // namespace

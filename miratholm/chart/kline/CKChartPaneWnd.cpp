@@ -33,8 +33,10 @@
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
@@ -380,9 +382,17 @@ void CKChartPaneWnd::UpdateInspector() {
   m_inspector.SetData(groups);
 }
 
+void CKChartPaneWnd::GrowForFullScreen(RECT* r) {
+  // The second full-screen mode keeps the bars and the buttons just outside the visible area.
+  if (!GetKChartModeData() || !m_hWnd || !IsFrameInFullScreenMode2(this)) return;
+  r->bottom += kBarThickness;
+  if (m_pChartWnd && m_pChartWnd->HasVScrollBar()) r->right += kBarThickness;
+}
+
 void CKChartPaneWnd::Relayout(RECT r) {
   if (!GetKChartModeData()) return;
   LayoutInspector(&r);
+  GrowForFullScreen(&r);
   LayoutScrollBars(r);
   if (!m_pChartWnd || !m_pChartWnd->m_hWnd) return;
   const RECT c = GetChartRect(r);
@@ -448,6 +458,7 @@ void CKChartPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
     RECT rest;
     GetClientRect(&rest);
     rest.left = m_rcSplitter.right;
+    GrowForFullScreen(&rest);
     LayoutScrollBars(rest);
     if (m_pChartWnd && m_pChartWnd->m_hWnd) {
       const RECT c = GetChartRect(rest);
@@ -537,13 +548,18 @@ BOOL CKChartPaneWnd::ChangeSymbol(const CString& text, BOOL force) {
   if (current == before) return FALSE;
   settings->FillCompareSymbol();
   RefreshStockKey();
+  // The page keeps the pane's symbol: it is to be saved again.
+  SetModified(1);
   if (m_pChartWnd) m_pChartWnd->OnSymbolChanged();
   return TRUE;
 }
 
 LRESULT CKChartPaneWnd::OnShowSymbol(WPARAM symbol, LPARAM) {
   const char* text = reinterpret_cast<const char*>(symbol);
-  if (text && *text) ChangeSymbol(CString(text), FALSE);
+  if (!text || !*text) return 0;
+  // The alert bar showed the old symbol's alerts.
+  HideQuoteAlertBar(this);
+  ChangeSymbol(CString(text), FALSE);
   return 0;
 }
 
@@ -867,7 +883,9 @@ LRESULT CKChartPaneWnd::OnShowList(WPARAM list, LPARAM) {
   SetModified(1);
   CString first;
   CStockMgr* mgr = CStockMgr::Get();
-  return mgr && mgr->GetFirstSymbol(&first, settings->GetListID(TRUE)) && !first.IsEmpty() ? 1 : 0;
+  if (!mgr || !mgr->GetFirstSymbol(&first, settings->GetListID(TRUE)) || first.IsEmpty()) return 0;
+  HideQuoteAlertBar(this);
+  return 1;
 }
 
 LRESULT CKChartPaneWnd::OnStockNotice(WPARAM kind, LPARAM record) {
@@ -1000,6 +1018,8 @@ BOOL CKChartPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (id == 6204 || id == 6205) {
     StepSymbol(id);
+    // The alert bar showed the old symbol's alerts.
+    HideQuoteAlertBar(this);
     return TRUE;
   }
   if (OnChartCommand(id) || OnSymbolCommand(id)) return TRUE;
@@ -1019,7 +1039,10 @@ BOOL CKChartPaneWnd::RouteKeyToChartTool(UINT message, UINT key, UINT repeat, UI
 }
 
 void CKChartPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
-  if (!RouteKeyToChartTool(WM_KEYUP, key, repeat, flags)) Default();
+  if (!m_pChartWnd) return;
+  // A key the drawing tool took changed a drawing, which the page keeps.
+  if (RouteKeyToChartTool(WM_KEYUP, key, repeat, flags)) SetModified(1);
+  else Default();
 }
 
 int CKChartPaneWnd::GetCurrentToolType() {
@@ -1047,67 +1070,98 @@ void CKChartPaneWnd::OnChar(UINT key, UINT repeat, UINT flags) {
 }
 
 void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
   const int layout = GetSysParam().GetKeyBoardType();
+  if (layout == 1) {
+    KeyDownLayout1(key, repeat, flags);
+    return;
+  }
+  if (layout != 0) return;
+  auto post = [this](UINT id) { PostMessage(WM_COMMAND, id, 0); };
+  if (GetCurrentToolType() > 0) {
+    // A drawing tool is current: Ctrl with + and - still sets the bar width; every key goes on
+    // to the tool.
+    const BOOL ctrlNow = GetAsyncKeyState(VK_CONTROL) < 0;
+    if (ctrlNow && key == VK_ADD) post(kKChartZoomIn);
+    if (ctrlNow && key == VK_SUBTRACT) post(kKChartZoomOut);
+    RouteKeyToChartTool(WM_KEYDOWN, key == VK_RIGHT ? key : MapToolKey(key), repeat, flags);
+    return;
+  }
+  if (RouteKeyToChartTool(WM_KEYDOWN, key, repeat, flags)) return;
+  const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
+  if (ctrl && key == VK_LEFT) return post(kKChartZoomIn);
+  if (ctrl && key == VK_RIGHT) return post(kKChartZoomOut);
+  // Home resets the zoom and still reaches the chart, which may move its view as well.
+  if (key == VK_HOME) post(kKChartZoomReset);
+  if (m_pChartWnd) m_pChartWnd->OnChartKey(key, repeat, flags);
+}
+
+BOOL CKChartPaneWnd::KeyDownLayout1(UINT key, UINT repeat, UINT flags) {
   auto post = [this](UINT id) { PostMessage(WM_COMMAND, id, 0); };
   using K = KChartActionKind;
   auto run = [this](K kind, int value = 0) {
     CKChartSimpleAction action(kind, value);
     RunAction(action);
   };
-  // The second layout's Page Up and Page Down step the symbol, a drawing tool or not.
-  if (layout == 1 && (key == VK_PRIOR || key == VK_NEXT)) return run(K::StepSymbol, key == VK_PRIOR ? 6204 : 6205);
-  if ((layout == 0 || layout == 1) && GetCurrentToolType() > 0) {
-    // A drawing tool is current: the bar width and (second layout) the inspector keys still
-    // act; every key goes on to the tool.
-    const BOOL ctrlNow = GetAsyncKeyState(VK_CONTROL) < 0;
-    if (layout == 0 && ctrlNow && key == VK_ADD) post(kKChartZoomIn);
-    if (layout == 0 && ctrlNow && key == VK_SUBTRACT) post(kKChartZoomOut);
-    if (layout == 1) {
-      if (ctrlNow && key == VK_HOME) post(kKChartZoomReset);
-      if (key == VK_ADD) post(kKChartZoomIn);
-      if (key == VK_SUBTRACT) post(kKChartZoomOut);
-      if (key == VK_F2) run(K::ToggleInspector);
-    }
-    RouteKeyToChartTool(WM_KEYDOWN, key == VK_RIGHT ? key : MapToolKey(key), repeat, flags);
-    return;
+  // Page Up and Page Down step the symbol, a drawing tool or not.
+  if (key == VK_PRIOR || key == VK_NEXT) {
+    run(K::StepSymbol, key == VK_PRIOR ? 6204 : 6205);
+    return TRUE;
   }
-  if (RouteKeyToChartTool(WM_KEYDOWN, key, repeat, flags)) return;
-  if (layout == 0) {
-    if (ctrl && key == VK_LEFT) return post(kKChartZoomIn);
-    if (ctrl && key == VK_RIGHT) return post(kKChartZoomOut);
-    // Home resets the zoom and still reaches the chart, which may move its view as well.
-    if (key == VK_HOME) post(kKChartZoomReset);
-  } else if (layout == 1) {
-    if (ctrl) {
-      switch (key) {
-        case VK_HOME: return post(kKChartZoomReset);
-        case 'D': return run(K::ToggleMAMarks);
-        case 'M': return run(K::ToggleMALabels);
-        case VK_F3: return run(K::ToggleGrid);
-        case VK_F4: return run(K::ToggleHighLow);
-        case VK_F10: return run(K::ToggleRightScale);
-        default: break;
-      }
-    } else {
-      switch (key) {
-        case VK_MULTIPLY: return run(K::FreqDlg);
-        case VK_ADD: return post(kKChartZoomIn);
-        case VK_SUBTRACT: return post(kKChartZoomOut);
-        case VK_F2: return run(K::ToggleInspector);
-        case VK_F3: return run(K::ToggleValueLabels);
-        case VK_F6: return run(K::SymbolCmd);
-        case VK_F7: return run(K::AddSubChart);
-        case VK_F8: return run(K::SubChartDlg);
-        case VK_F9: return run(K::MaximizeArea);
-        case VK_F12: return run(K::SubChartParamDlg);
-        default: break;
-      }
+  if (GetCurrentToolType() > 0) {
+    // A drawing tool is current: the bar width and the inspector keys still act; every key goes
+    // on to the tool.
+    BOOL taken = FALSE;
+    if (GetAsyncKeyState(VK_CONTROL) < 0 && key == VK_HOME) {
+      post(kKChartZoomReset);
+      taken = TRUE;
+    }
+    if (key == VK_ADD) post(kKChartZoomIn);
+    if (key == VK_SUBTRACT) post(kKChartZoomOut);
+    if (key == VK_F2) run(K::ToggleInspector);
+    taken = taken || key == VK_ADD || key == VK_SUBTRACT || key == VK_F2;
+    RouteKeyToChartTool(WM_KEYDOWN, key == VK_RIGHT ? key : MapToolKey(key), repeat, flags);
+    return taken;
+  }
+  if (RouteKeyToChartTool(WM_KEYDOWN, key, repeat, flags)) return TRUE;
+  if (GetKeyState(VK_CONTROL) < 0) {
+    switch (key) {
+      case VK_HOME: post(kKChartZoomReset); return TRUE;
+      case 'D': run(K::ToggleMAMarks); return TRUE;
+      case 'M': run(K::ToggleMALabels); return TRUE;
+      case VK_F3: run(K::ToggleGrid); return TRUE;
+      case VK_F4: run(K::ToggleHighLow); return TRUE;
+      case VK_F10: run(K::ToggleRightScale); return TRUE;
+      default: break;
     }
   } else {
-    return;
+    switch (key) {
+      case VK_MULTIPLY: run(K::FreqDlg); return TRUE;
+      case VK_ADD: post(kKChartZoomIn); return TRUE;
+      case VK_SUBTRACT: post(kKChartZoomOut); return TRUE;
+      case VK_F2: run(K::ToggleInspector); return TRUE;
+      case VK_F3: run(K::ToggleValueLabels); return TRUE;
+      case VK_F6: run(K::SymbolCmd); return TRUE;
+      case VK_F7: run(K::AddSubChart); return TRUE;
+      case VK_F8: run(K::SubChartDlg); return TRUE;
+      case VK_F9: run(K::MaximizeArea); return TRUE;
+      case VK_F12: run(K::SubChartParamDlg); return TRUE;
+      default: break;
+    }
   }
-  if (m_pChartWnd) m_pChartWnd->OnChartKey(key, repeat, flags);
+  return m_pChartWnd ? m_pChartWnd->OnChartKey(key, repeat, flags) : FALSE;
+}
+
+BOOL CKChartPaneWnd::WantsKey(const MSG* msg) {
+  return msg && msg->message == WM_CHAR && m_pChartWnd && m_pChartWnd->FilterMessage(msg);
+}
+
+BOOL CKChartPaneWnd::TranslateHotKey(int key, BOOL* useDefault) {
+  if (useDefault) *useDefault = TRUE;
+  // The keypad's + and -, F2 to F4 and F6 on: the second key layout's keys, taken for the pane
+  // whichever of its windows has the focus.
+  const bool hot = key == VK_ADD || key == VK_SUBTRACT || (key >= VK_F2 && key <= VK_F4) || (key >= VK_F6 && key <= VK_F24);
+  if (!hot) return FALSE;
+  return (KeyDownLayout1(static_cast<UINT>(key), 0, 0) & 0xFF) != 0;
 }
 
 void CKChartPaneWnd::OnSysKeyDown(UINT key, UINT repeat, UINT flags) {

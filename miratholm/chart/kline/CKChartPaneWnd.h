@@ -119,6 +119,9 @@ class CKChartPaneWnd : public CPaneWnd {
   // The frequency button's popup, from the menu loaded into menu, with the effective frequency
   // checked; NULL when the menu is missing.
   CMenu* BuildFreqMenu(CMenu& menu);
+  // In the main frame's second full-screen mode r grows by the bars' strip at the bottom (and at
+  // the right for a chart with a vertical bar).
+  void GrowForFullScreen(RECT* r);
   void Relayout(RECT r);
   RECT GetChartRect(const RECT& r);
 
@@ -190,6 +193,13 @@ class CKChartPaneWnd : public CPaneWnd {
   // A typed quick code of code set 3 picks the pane's pending action, which runs at once; FALSE
   // for a code the set does not hold.
   BOOL HandleShortcut(LPCSTR code) override;
+  // The second key layout's keys of the keypad's + and -, F2 to F4 and F6 to F24, for the page
+  // view before the key reaches a window; TRUE when the pane took the key.
+  BOOL TranslateHotKey(int key, BOOL* useDefault) override;
+  // A typed character the chart keeps for itself (its FilterMessage).
+  BOOL WantsKey(const MSG* msg) override;
+  // A key down in the second key layout; TRUE when it was taken.
+  BOOL KeyDownLayout1(UINT key, UINT repeat, UINT flags);
   // 9242-9250: the layouts of one to nine areas; 9251 linear or logarithmic scale; 9252 the
   // paired (adjusted or plain) frequency.
   BOOL OnToolCommand(int id) override;

@@ -9,6 +9,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintStepTimer.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -880,6 +881,84 @@ TEST_F(KChartPaneTest, HomeInEachKeyLayout) {
   GetSysParam().SetKeyBoardType(0);
 }
 
+// The page view hands the pane the second layout's hot keys before any window sees them: the
+// keypad's + and - set the bar width, F3 the value labels; a function key the pane maps to
+// nothing gets the chart's answer, other keys are left alone.
+TEST_F(KChartPaneTest, TheSecondLayoutsHotKeysReachThePaneFirst) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  GetSysParam().SetKeyBoardType(1);
+  Open(8, 600, 400, 1);
+  CKChartModeData& s = pane_->settings;
+  const struct {
+    int key;
+    BOOL taken;
+    int zoom;      // the bar-width index moves by
+    bool labels;   // the value labels flip
+  } cases[] = {{VK_ADD, TRUE, 1, false},   {VK_SUBTRACT, TRUE, -1, false}, {VK_F3, TRUE, 0, true},
+               {VK_F11, FALSE, 0, false},  {VK_LEFT, FALSE, 0, false},     {'A', FALSE, 0, false}};
+  for (const auto& c : cases) {
+    const int zoom = s.GetStatusIdx();
+    const BOOL labels = s.GetShowValueLabels();
+    BOOL useDefault = FALSE;
+    EXPECT_EQ(c.taken, pane_->TranslateHotKey(c.key, &useDefault)) << c.key;
+    EXPECT_TRUE(useDefault) << c.key;
+    Pump();
+    EXPECT_EQ(zoom + c.zoom, s.GetStatusIdx()) << c.key;
+    EXPECT_EQ(c.labels, s.GetShowValueLabels() != labels) << c.key;
+  }
+  GetSysParam().SetKeyBoardType(0);
+}
+
+// The pane keeps a typed space for its chart (it selects the next area) instead of letting it
+// start the symbol entry; other characters and other messages go their way.
+TEST_F(KChartPaneTest, ThePaneKeepsATypedSpaceForItsChart) {
+  OpenOnDays(60);
+  ASSERT_NE(nullptr, pane_);
+  const struct {
+    UINT message;
+    WPARAM key;
+    BOOL kept;
+  } cases[] = {{WM_CHAR, ' ', TRUE}, {WM_CHAR, 'A', FALSE}, {WM_CHAR, '2', FALSE}, {WM_KEYDOWN, VK_SPACE, FALSE}};
+  for (const auto& c : cases) {
+    MSG msg = {};
+    msg.hwnd = pane_->m_hWnd;
+    msg.message = c.message;
+    msg.wParam = c.key;
+    EXPECT_EQ(c.kept, pane_->WantsKey(&msg)) << c.message << " " << c.key;
+  }
+}
+
+// The main frame's alert bar shows a symbol's alerts: a pane that takes another symbol or list
+// has it hidden, one that is handed nothing to show leaves it.
+TEST_F(KChartPaneTest, ASymbolOrListTakenByThePaneHidesTheAlertBar) {
+  struct Bars : IQuoteAlertBarSource {
+    int hidden = 0;
+    IAlertInspectSink* GetAlertBar(CWnd*) override { return nullptr; }
+    void HideAlertBar(CWnd*) override { ++hidden; }
+    ~Bars() override { SetQuoteAlertBarSource(nullptr); }
+  } bars;
+  OpenOnDays(60);
+  ASSERT_NE(nullptr, pane_);
+  SetQuoteAlertBarSource(&bars);
+  CListID list(LISTID_BASEATTR, "2330.TW,2317.TW");
+  const struct {
+    UINT message;
+    WPARAM wParam;
+    int hidden;
+  } cases[] = {{WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(""), 0},
+               {WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2317.TW"), 1},
+               {WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&list), 1},
+               {WM_COMMAND, 6205, 1}};
+  for (const auto& c : cases) {
+    const int before = bars.hidden;
+    pane_->SendMessage(c.message, c.wParam, 0);
+    Pump();
+    EXPECT_EQ(c.hidden, bars.hidden - before) << c.message;
+  }
+}
+
 // The three-line-break window's keys: the first layout steps by a line with Left/Right and by a
 // page less one with Page Up/Down and maps no End; the second steps by a page less one with
 // Left/Right and jumps by the line count with Home/End.
@@ -984,6 +1063,103 @@ TEST_F(KChartPaneTest, TheThreeLineBreakWindowTakesOnlyItsOwnNotices) {
   EXPECT_EQ(back, tlb->GetFirstLine());
   tlb->OnDataNotify(HALPS_EXCHCHANGE, &rec, 1);
   EXPECT_EQ(newest, tlb->GetFirstLine());
+}
+
+// In the main frame's second full-screen mode the horizontal bar and the buttons lie just below
+// the visible client area, and a chart with a vertical bar has that bar just right of it: the
+// chart takes the whole client area.
+TEST_F(KChartPaneTest, TheSecondFullScreenModeKeepsTheBarsOutOfSight) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open(8, 600, 400, 1);
+  host_.fullScreen2 = true;
+  RECT client;
+  pane_->GetClientRect(&client);
+  for (const int type : {1, 3}) {
+    pane_->SendMessage(WM_COMMAND, KChartCommandOfType(type), 0);
+    pane_->SendMessage(kKChartMsgRelayout, 0, 0);
+    CTABaseWnd* chart = pane_->GetChartWnd();
+    ASSERT_NE(nullptr, chart);
+    ASSERT_EQ(type == 3, chart->HasVScrollBar() != FALSE);
+    RECT c, h;
+    chart->GetWindowRect(&c);
+    pane_->ScreenToClient(&c);
+    pane_->GetHScrollBar().GetWindowRect(&h);
+    pane_->ScreenToClient(&h);
+    EXPECT_EQ(client.bottom, c.bottom) << type;
+    EXPECT_EQ(client.right, c.right) << type;
+    EXPECT_EQ(client.bottom, h.top) << type;
+    if (type == 3) {
+      RECT v;
+      pane_->GetVScrollBar().GetWindowRect(&v);
+      pane_->ScreenToClient(&v);
+      EXPECT_EQ(client.right, v.left);
+    }
+  }
+  host_.fullScreen2 = false;
+  pane_->SendMessage(kKChartMsgRelayout, 0, 0);
+  RECT c;
+  pane_->GetChartWnd()->GetWindowRect(&c);
+  pane_->ScreenToClient(&c);
+  EXPECT_EQ(client.bottom - 16, c.bottom);
+  EXPECT_EQ(client.right - 16, c.right);
+}
+
+// A three-line-break chart lower than one line of its small font shows its empty frame only, no
+// block.
+TEST_F(KChartPaneTest, AThreeLineBreakChartLowerThanALineShowsItsFrameOnly) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open(8, 400, 300, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  ASSERT_GT(tlb->GetModel().GetLineCount(), 0);
+  RECT client;
+  tlb->GetClientRect(&client);
+  RECT main = tlb->GetMainRect();
+  const int overhead = client.bottom - (main.bottom - main.top);
+  CFontRef* small = tlb->GetModeData()->GetSmallerFont(1);
+  ASSERT_NE(nullptr, small);
+  const int fh = small->GetHeight();
+  ASSERT_GT(fh, 6);
+  tlb->MoveWindow(0, 0, client.right, overhead + fh / 2);
+  main = tlb->GetMainRect();
+  ASSERT_GT(main.bottom - main.top, 2);
+  ASSERT_LT(main.bottom - main.top, fh);
+  tlb->GetClientRect(&client);
+  CDC dc;
+  CBitmap bm;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, client.right, client.bottom));
+  CBitmap* old = dc.SelectObject(&bm);
+  tlb->Print(&dc, 1);
+  const COLORREF up = host_.scheme.GetColor(28), down = host_.scheme.GetColor(29);
+  int blocks = 0;
+  for (int y = main.top + 1; y < main.bottom - 1; ++y)
+    for (int x = main.left + 1; x < main.right - 1; ++x) {
+      const COLORREF c = dc.GetPixel(x, y);
+      blocks += c == up || c == down;
+    }
+  EXPECT_EQ(0, blocks);
+  dc.SelectObject(old);
+}
+
+// A deal builds the three-line-break lines again: the crosshair and its labels go until the
+// mouse moves again.
+TEST_F(KChartPaneTest, ADealHidesTheThreeLineBreakCrosshair) {
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, Days(100));
+  Start();
+  Deal(sym_, 32400, 1200);
+  Open(8, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  const RECT main = tlb->GetMainRect();
+  tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((main.left + main.right) / 2, (main.top + main.bottom) / 2));
+  ASSERT_GE(tlb->GetCursorLine(), 0);
+  Deal(sym_, 32460, 1300);
+  EXPECT_EQ(-1, tlb->GetCursorLine());
 }
 
 // The three-line-break window's layout: 2 pixels inside the client, the quote strip as tall as
@@ -1269,7 +1445,7 @@ TEST_F(KChartPaneTest, AnEmptyHistoryShowsEmptyCharts) {
 }
 
 // The context menu: a right click on a sub-chart offers its indicators with its kind checked;
-// on the price chart the indicator item is greyed; the frequencies never offer the tick chart
+// on the price chart the indicator and sub-chart items are greyed; the frequencies never offer the tick chart
 // or the adjusted ones.
 TEST_F(KChartPaneTest, TheContextMenuFollowsTheClickedArea) {
   CTAChartWnd* chart = OpenOnDays(100, 600, 400, 2);
@@ -1287,7 +1463,7 @@ TEST_F(KChartPaneTest, TheContextMenuFollowsTheClickedArea) {
     CMenu menu;
     CMenu* m = pane_->BuildContextMenu(centre(2), menu);
     ASSERT_NE(nullptr, m);
-    EXPECT_EQ(0u, m->GetMenuState(3, MF_BYPOSITION) & MF_GRAYED);
+    for (UINT pos = 3; pos <= 7; ++pos) EXPECT_EQ(0u, m->GetMenuState(pos, MF_BYPOSITION) & MF_GRAYED) << pos;
     EXPECT_NE(0u, m->GetMenuState(8802, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_EQ(0u, m->GetMenuState(8801, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_EQ(0xFFFFFFFFu, m->GetMenuState(8602, MF_BYCOMMAND));
@@ -1300,7 +1476,7 @@ TEST_F(KChartPaneTest, TheContextMenuFollowsTheClickedArea) {
     CMenu menu;
     CMenu* m = pane_->BuildContextMenu(centre(0), menu);
     ASSERT_NE(nullptr, m);
-    EXPECT_NE(0u, m->GetMenuState(3, MF_BYPOSITION) & MF_GRAYED);
+    for (UINT pos = 3; pos <= 7; ++pos) EXPECT_NE(0u, m->GetMenuState(pos, MF_BYPOSITION) & MF_GRAYED) << pos;
     EXPECT_EQ(0u, m->GetMenuState(2, MF_BYPOSITION) & MF_GRAYED);
   }
 }

@@ -1,5 +1,5 @@
-// The point-and-figure window's horizontal scroll bar over a long history that the model pages
-// and trims as it scrolls.
+// The point-and-figure window's grid and its horizontal scroll bar over a long history that the
+// model pages and trims as it scrolls.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
 
 // Scrolled back far enough for the newest columns to be dropped, the bar still reserves room
@@ -26,4 +26,37 @@ TEST_F(KChartPaneTest, PointAndFigureScrollBarLeavesRoomTowardsDroppedNewerColum
     pane_->SendMessage(WM_HSCROLL, SB_PAGEDOWN, 0);
   ASSERT_TRUE(d.IsAtNewest());
   EXPECT_EQ(newest, d.GetColumns().back().date);
+}
+
+// With the value scale switched off the price labels take no room: the grid runs from the left
+// edge (no title) to 4 pixels inside the right one, as wide as the room is, not a whole number of
+// cells; the rows still fit whole, the spare height moving the grid down.
+TEST_F(KChartPaneTest, PointAndFigureGridWithoutTheValueScaleReachesTheRightMargin) {
+  OpenOnDays(120, 402, 300, 1, [](CKChartModeData& s) {
+    s.SetChartTypeAll(3);
+    s.SetShowTitle(FALSE);
+  });
+  ASSERT_NE(nullptr, pane_);
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  ASSERT_EQ(8, ox->GetCellSize());
+  RECT client;
+  ox->GetClientRect(&client);
+  for (const BOOL scale : {TRUE, FALSE}) {
+    ox->GetModeData()->SetShowRightScale(scale);
+    ox->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    const RECT g = ox->GetGridRect();
+    EXPECT_EQ(0, g.left) << scale;
+    const int height = client.bottom - 8;
+    EXPECT_EQ(4 + std::max(0, height % 8 - 1), g.top) << scale;
+    EXPECT_EQ(client.bottom - 4, g.bottom) << scale;
+    EXPECT_EQ(height / 8, ox->GetRowsFit()) << scale;
+    if (scale) {
+      EXPECT_LT(g.right, client.right - 8 - 20) << "the labels take their width";
+      EXPECT_EQ(0, g.right % 8);
+    } else {
+      EXPECT_EQ(client.right - 4, g.right);
+      EXPECT_EQ((client.right - 4) / 8, ox->GetColumnsFit());
+    }
+  }
 }

@@ -141,14 +141,20 @@ BOOL COXChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* 
   if (!col) return FALSE;
   const int box = std::max(1, m_data.GetBoxSize());
   double value = bars ? (col->kind == 1 ? col->top : col->bottom) : static_cast<int>(pos->dValue - box * steps);
-  // A value beyond the rows shown moves the rows to it.
+  // A value beyond the rows shown moves the rows to it: a column reached by a column step comes
+  // into view whole where it can (an O column with its bottom at the view's foot, an X column
+  // with its top at the view's head); a row step brings the value just into view.
   const int topPrice = m_nViewTop - box * m_nTopRow, bottomPrice = ViewBottomPrice();
+  const int row = static_cast<int>((m_nViewTop - value) / box);
+  const bool oColumn = bars != 0 && col->kind == 0, xColumn = bars != 0 && col->kind == 1;
   if (value > topPrice) {
     if (value > m_nViewTop) value = topPrice;
-    else ScrollRows(static_cast<int>((m_nViewTop - value) / box) - m_nTopRow);
+    else ScrollRows((oColumn ? (row < m_nRows ? 0 : row - m_nRows + 1) : row) - m_nTopRow);
   } else if (value <= bottomPrice) {
     if (value < m_nViewBottom - box) value = bottomPrice;
-    else ScrollRows(static_cast<int>((m_nViewTop - value) / box) - m_nRows + 1 - m_nTopRow);
+    else
+      ScrollRows((xColumn ? row : oColumn ? (row < m_nRows ? 0 : row - m_nRows + 1) : (row <= m_nRows ? 0 : row - m_nRows)) -
+                 m_nTopRow);
   }
   FillColumnPos(index, value, out);
   int newer = 0;

@@ -95,7 +95,9 @@ void COXChartWnd::Layout() {
       char sample[32];
       std::snprintf(sample, sizeof sample, "%.*f", 4, (whole ? 9999 : 999999999) * 0.0001);
       const CSize s = digits->CalcTextSize(&dc, sample);
-      labelW = static_cast<int>(s.cx);
+      // With the value scale switched off the price labels take no room and the grid runs to the
+      // right margin.
+      labelW = settings->GetShowRightScale() ? static_cast<int>(s.cx) : 0;
       labelH = static_cast<int>(s.cy);
     }
   }
@@ -106,7 +108,8 @@ void COXChartWnd::Layout() {
     m_rcTitle = {4, 4, client.right - 4, big * 108 / 100 + 6};
   const int below = m_rcTitle.bottom + 4;
   m_rcScale = {client.right - 4 - labelW, below, client.right - 4, client.bottom - 4};
-  m_rcGrid = {settings->GetShowTitle() ? 4 : 0, below, m_rcScale.left - 4, m_rcScale.bottom};
+  const BOOL scale = settings->GetShowRightScale();
+  m_rcGrid = {settings->GetShowTitle() ? 4 : 0, below, m_rcScale.left - (scale ? 4 : 0), m_rcScale.bottom};
   const int c = GetCellSize();
   if (m_rcGrid.right > m_rcGrid.left && m_rcGrid.bottom > m_rcGrid.top) {
     m_nRows = (m_rcGrid.bottom - m_rcGrid.top) / c;
@@ -116,9 +119,11 @@ void COXChartWnd::Layout() {
       m_rcGrid.top += dv;
       m_rcScale.top += dv;
     }
-    const int dh = (m_rcGrid.right - m_rcGrid.left) % c;
-    m_rcGrid.right -= dh;
-    m_rcScale.left -= dh;
+    if (scale) {
+      const int dh = (m_rcGrid.right - m_rcGrid.left) % c;
+      m_rcGrid.right -= dh;
+      m_rcScale.left -= dh;
+    }
   }
   m_rcFrame = {m_rcGrid.left - 2, m_rcGrid.top - 2, m_rcGrid.right + 2, m_rcGrid.bottom + 2};
   SetSymbolRect(RECT{m_rcTitle.left, m_rcTitle.top, m_rcTitle.left + nameW, m_rcTitle.bottom});
@@ -565,7 +570,8 @@ void COXChartWnd::DrawChart(CDC* dc, const RECT& client) {
       lastBottom = top + h;
       char text[32];
       std::snprintf(text, sizeof text, "%.*f", decimals, p * 0.0001);
-      RECT lr = {m_rcScale.left, top, m_rcScale.right + 4, top + h};
+      // Without the value scale the labels have no room and only their grid lines show.
+      RECT lr = {m_rcScale.left, top, m_rcScale.right + (settings && settings->GetShowRightScale() ? 4 : 0), top + h};
       dc->ExtTextOut(m_rcScale.left, top, ETO_CLIPPED, &lr, text, static_cast<UINT>(std::strlen(text)), nullptr);
       if (settings && settings->GetShowGrid())
         DrawDottedLine(dc, m_rcGrid.left, y, m_rcGrid.right, y, 0xAA, scheme->GetColor(kColGrid),

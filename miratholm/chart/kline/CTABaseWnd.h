@@ -80,6 +80,9 @@ class CTABaseWnd : public CToolPaneBase {
   virtual void OnColorSchemeChanged();
   virtual void OnZoomCommand(UINT id) {}
   virtual BOOL HasVScrollBar() { return TRUE; }
+  // Whether the pane keeps a typed character for the chart (a space, which the chart's keys use)
+  // rather than let it start the symbol entry.
+  virtual BOOL FilterMessage(const MSG* msg) { return msg && msg->message == WM_CHAR && msg->wParam == ' '; }
   // Draws the whole chart as the window shows it into dc.
   virtual void Print(CDC* dc, int scale);
   virtual BOOL CalcKChartInfo(BOOL full, BOOL* changed);

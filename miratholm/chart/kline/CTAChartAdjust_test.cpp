@@ -11,6 +11,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/kline/CTLBChartWnd.h"
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -147,6 +148,12 @@ TEST_F(KChartAdjustTest, ASymbolWithoutExDatesDrawsAndStoresThePlainFrequency) {
   EXPECT_EQ(9, pane_->settings.GetFreq());
   pane_->settings.SetFreq(12);
   EXPECT_EQ(9, CTABaseWnd::GetEffectiveFreq(pane_->GetStockKey(), &pane_->settings));
+  // The three-line-break chart stores the plain frequency too.
+  pane_->SendMessage(WM_COMMAND, 8611, 0);  // day
+  pane_->SendMessage(WM_COMMAND, 8622, 0);  // three-line break
+  ASSERT_NE(nullptr, dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd()));
+  pane_->SendMessage(WM_COMMAND, 8616, 0);  // adjusted month
+  EXPECT_EQ(10, pane_->settings.GetFreq());
 }
 
 }  // namespace

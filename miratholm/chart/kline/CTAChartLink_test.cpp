@@ -1,8 +1,10 @@
-// A double-click on the K-line chart's symbol title on a page of several panes opens the symbol's
+// A double-click on the K-line charts' symbol title on a page of several panes opens the symbol's
 // own page through the main frame; on a page of one pane it only links the symbol, and the
-// chart has the data inspector beside it.
+// chart has the data inspector beside it. A symbol shown in the pane, and a splitter dragged between
+// the chart's areas, mark the page modified.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -25,8 +27,9 @@ struct LinkHost : IPageViewHost {
   CPageDocData* model = nullptr;
   CWnd* mainFrame = nullptr;
   std::vector<CString> links;
+  int modified = 0;  // the highest level the page was marked modified with
   CPageDocData* GetPageDocData() override { return model; }
-  void SetModifiedLevel(int, BOOL, BOOL) override {}
+  void SetModifiedLevel(int level, BOOL, BOOL) override { modified = std::max(modified, level); }
   CWnd* GetMainFrame() override { return mainFrame; }
   BOOL PostLinkCommand(int nLinkType, const CString& linkParam) override {
     CString s;
@@ -41,6 +44,7 @@ class KChartLinkTest : public pane_test::Fixture<>, public ::testing::WithParamI
   void SetUp() override {
     src_.SetDate(20250310);
     const int sym = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
     std::vector<QuoteBar> days;
     for (int d = 3; d <= 7; d++) {
       QuoteBar b;
@@ -63,7 +67,8 @@ class KChartLinkTest : public pane_test::Fixture<>, public ::testing::WithParamI
 };
 
 TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPanes) {
-  // On a page of its own or beside another pane; the candle chart and the point-and-figure chart.
+  // On a page of its own or beside another pane; the candle, point-and-figure and three-line-break
+  // charts.
   const bool split = std::get<0>(GetParam());
   const int chartType = std::get<1>(GetParam());
   CPageDocData model;
@@ -119,11 +124,104 @@ TEST_P(KChartLinkTest, DoubleClickOnTheSymbolTitleOpensItsPageOnlyBesideOtherPan
     } else {
       EXPECT_TRUE(host.links.empty());
     }
+    // A symbol shown in the pane marks the page modified: the page saves the pane's symbol.
+    host.modified = 0;
+    pane->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2317.TW"), 0);
+    Pump();
+    CString now;
+    settings->GetSymbolID(&now);
+    EXPECT_STREQ("2317.TW", now);
+    EXPECT_GE(host.modified, 1);
+    // A mouse button released on the chart (a drawing placed or moved) marks it modified too,
+    // except on the point-and-figure grid.
+    {
+      host.modified = 0;
+      RECT client;
+      pane->GetChartWnd()->GetClientRect(&client);
+      pane->GetChartWnd()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.right / 2, client.bottom / 2));
+      EXPECT_EQ(chartType == 3 ? 0 : 1, host.modified);
+    }
+    // A splitter dragged between the candle chart's areas moves them and marks the page
+    // modified with the areas' heights.
+    if (auto* ta = dynamic_cast<CTAChartWnd*>(pane->GetChartWnd())) {
+      RECT upper;
+      ta->GetAreaRectByIndex(0, &upper);
+      ASSERT_GE(ta->GetAreaCount(), 2);
+      ASSERT_GT(upper.bottom - upper.top, 60);
+      host.modified = 0;
+      const int x = (upper.left + upper.right) / 2;
+      ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+      ta->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, upper.bottom));
+      EXPECT_EQ(::LoadCursor(nullptr, IDC_SIZENS), ::GetCursor()) << "the splitter's cursor";
+      ta->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, upper.bottom));
+      ta->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, upper.bottom - 30));
+      ta->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, upper.bottom - 30));
+      RECT now;
+      ta->GetAreaRectByIndex(0, &now);
+      EXPECT_EQ(upper.bottom - 31, now.bottom);
+      EXPECT_EQ(2, host.modified);
+      // A drag that lost the mouse to another window ends without moving the areas.
+      ta->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, now.bottom));
+      ::ReleaseCapture();
+      ta->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, now.bottom - 20));
+      ta->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, now.bottom - 20));
+      RECT after;
+      ta->GetAreaRectByIndex(0, &after);
+      EXPECT_EQ(now.bottom, after.bottom);
+    }
     view.DestroyWindow();
     Pump();
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Panes, KChartLinkTest, ::testing::Combine(::testing::Bool(), ::testing::Values(1, 3)));
+// A watch list chosen in a K-line pane's settings goes to the other panes of its synchronisation
+// group.
+TEST_F(KChartLinkTest, AListChosenInTheSettingsGoesToItsSyncGroup) {
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  area.Split(0, SPLIT_VERT);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  page->SetName("Chart");
+  for (int cell = 0; cell < 2; ++cell) {
+    CPaneModeSet* set = page->GetActiveTabSet(cell);
+    set->SetMode(10);
+    set->AddNewModeData(10);
+    set->SetSyncID(1);
+    auto* settings = dynamic_cast<CKChartModeData*>(set->GetModeData(10));
+    ASSERT_NE(nullptr, settings);
+    settings->SetSymbolID("2330.TW", TRUE, FALSE);
+  }
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  LinkHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(2, view.GetPaneCount());
+  auto* first = dynamic_cast<CKChartPaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  auto* second = dynamic_cast<CKChartPaneWnd*>(view.GetPaneFrame(1)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, first);
+  ASSERT_NE(nullptr, second);
+  CKChartModeData* live = first->GetKChartModeData();
+  CKChartModeData edited;
+  edited.CopyBaseFrom(live);
+  edited.AssignFrom(*live);
+  CListID list(LISTID_BASEATTR, "2330.TW,2317.TW");
+  edited.SetListID(&list);
+  first->ApplyModeData(live, &edited);
+  Pump();
+  EXPECT_EQ(list.ToString(), live->GetListID(FALSE)->ToString());
+  EXPECT_EQ(list.ToString(), second->GetKChartModeData()->GetListID(FALSE)->ToString());
+  view.DestroyWindow();
+  Pump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, KChartLinkTest, ::testing::Combine(::testing::Bool(), ::testing::Values(1, 3, 6)));
 
 }  // namespace

@@ -813,6 +813,47 @@ TEST_F(ChartToolsTest, DrawingsOnASubChartFollowItsIndicator) {
 // The point-and-figure chart is a drawing surface of one area, "3": a point maps to its visible
 // column (clamped) and its row's box price, a column is found again by date and sequence (or by a
 // price its boxes hold), and a drawing placed by mouse keeps its columns' dates.
+// Stepping an anchor onto a column out of the rows shown brings that column into view whole: an
+// O column above the view with its bottom on the view's last row, an X column below the view
+// with its top on the view's first row.
+TEST_F(ChartToolsTest, StepsOntoAColumnOutOfViewShowTheColumnWhole) {
+  pane_->SendMessage(WM_COMMAND, 8620, 0);
+  Pump();
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  pane_->MoveWindow(0, 0, 600, 160);  // low, with 12-pixel cells: few rows fit
+  Pump();
+  ox->OnZoomCommand(8553);
+  ox->OnZoomCommand(8553);
+  const COXChartData& d = ox->GetData();
+  ASSERT_TRUE(d.IsReady());
+  const int rows = ox->GetRowsFit(), box = d.GetBoxSize();
+  ASSERT_GT(rows, 2);
+  ox->ScrollRows(1 << 20);
+  const int maxTop = ox->GetTopRow();
+  const int visible = std::min(d.GetVisibleCount(), ox->GetColumnsFit());
+  for (const int kind : {0, 1}) {
+    int column = -1, row = 0;
+    for (int j = 1; j < visible && column < 0; ++j) {
+      const COXColumn* c = d.GetVisibleColumn(j);
+      if (c->kind != kind) continue;
+      const int r = (ox->GetViewTop() - (kind == 0 ? c->bottom : c->top)) / box;
+      if (kind == 0 ? r >= rows && r + 1 <= maxTop : r - rows >= 0 && r <= maxTop) {
+        column = j;
+        row = r;
+      }
+    }
+    ASSERT_GE(column, 1) << "a column of kind " << kind << " reaching out of the view";
+    // The view just past the column: below an O column's bottom, above an X column's top.
+    ox->ScrollRows((kind == 0 ? row + 1 : row - rows) - ox->GetTopRow());
+    CToolChartPos from, to;
+    from.nBar = column - 1;
+    ASSERT_TRUE(ox->StepAnchor(0, &from, &to, 1, 0));
+    EXPECT_EQ(column, to.nBar) << kind;
+    EXPECT_EQ(kind == 0 ? row - rows + 1 : row, ox->GetTopRow()) << kind;
+  }
+}
+
 TEST_F(ChartToolsTest, ThePointAndFigureGridTakesDrawingsOnItsColumns) {
   pane_->SendMessage(WM_COMMAND, 8620, 0);
   Pump();

@@ -1355,6 +1355,8 @@ void CTAChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
     m_rcDragBounds = Union(m_rcArea[k], m_rcArea[k + 1]);
     m_rcTracker = {m_rcArea[k].left, m_rcArea[k].bottom, m_rcArea[k].right + 1, m_rcArea[k].bottom + 2};
     SetCapture();
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+    InvertTracker();
     return;
   }
   // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
@@ -1380,6 +1382,7 @@ void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
     m_rcDragBounds = Union(m_rcArea[k], m_rcArea[k + 1]);
     m_rcTracker = {m_rcArea[k].left, m_rcArea[k].bottom, m_rcArea[k].right + 1, m_rcArea[k].bottom + 2};
     SetCapture();
+    InvertTracker();
   } else if (const int area = AreaOfPoint(pt); area >= 0) {
     SelectArea(area);
   }
@@ -1397,6 +1400,8 @@ void CTAChartWnd::OnLButtonUp(UINT flags, CPoint pt) {
     EndSplitterDrag(TRUE);
     return;
   }
+  // A drawing placed or moved is kept with the page.
+  if (CKChartPaneWnd* pane = GetKChartPane()) pane->SetModified(1);
   RouteMouseToTool(WM_LBUTTONUP, flags, pt.x, pt.y);
 }
 
@@ -1407,15 +1412,22 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint pt) {
   tme.hwndTrack = m_hWnd;
   tme.dwHoverTime = 1;
   ::TrackMouseEvent(&tme);
+  // A drag whose capture went elsewhere (another window took the mouse) ends where it was.
+  if (m_nDragSplitter >= 0 && GetCapture() != this) EndSplitterDrag(FALSE);
   if (m_nDragSplitter >= 0) {
     const int fh = SmallFontHeight(1);
     if (pt.y <= m_rcDragBounds.top + fh || pt.y >= m_rcDragBounds.bottom - fh) return;
+    if (pt.y - 1 == m_rcTracker.top) return;
+    InvertTracker();
     m_rcTracker.top = pt.y - 1;
     m_rcTracker.bottom = pt.y + 1;
+    InvertTracker();
     return;
   }
   if (IsDataAuthorized() && GetModeData()) OnAlertMouseMove(pt);
   if (RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y)) return;
+  // Over a splitter the cursor tells that it can be dragged.
+  if (HitTestSplitter(pt.x, pt.y) >= 0) ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
   if (IsDataAuthorized() && GetModeData()) OnHover(pt.x, pt.y);
   if (SetCursorAt(pt) && GetKChartPane()) GetKChartPane()->UpdateInspector();
 }
@@ -1433,10 +1445,20 @@ LRESULT CTAChartWnd::OnMouseLeave(WPARAM, LPARAM) {
   return 0;
 }
 
+void CTAChartWnd::InvertTracker() {
+  const RECT& r = m_rcTracker;
+  if (!m_hWnd || r.right <= r.left || r.bottom <= r.top) return;
+  // The bar is drawn and erased by the same XOR of the halftone brush.
+  CClientDC dc(this);
+  CBrushSelector brush(&dc, CDC::GetHalftoneBrush());
+  dc.PatBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, PATINVERT);
+}
+
 void CTAChartWnd::EndSplitterDrag(BOOL apply) {
   const int k = m_nDragSplitter;
   m_nDragSplitter = -1;
   if (m_hWnd && GetCapture() == this) ReleaseCapture();
+  if (k >= 0) InvertTracker();
   if (k < 0 || !apply) {
     Redraw();
     return;
@@ -1449,8 +1471,11 @@ void CTAChartWnd::EndSplitterDrag(BOOL apply) {
   lower.top = top + 2;
   if (k + 1 == GetAreaCount() - 1 && !IsEmpty(m_rcNews)) m_rcNews = lower;
   SaveAreaRatios(m_rcArea, kKChartAreaCount);
+  // The page keeps the areas' heights.
+  if (CKChartPaneWnd* pane = GetKChartPane()) pane->SetModified(2);
   CalcCurrentTA(m_nBegin, m_nEnd);
   BOOL changed = FALSE;
   CalcKChartInfo(TRUE, &changed);
+  PlaceNews();
   Redraw();
 }

@@ -211,6 +211,8 @@ class CTAChartWnd : public CTABaseWnd {
   int BarsInView() const;
   int WarmUp() const;
   void EndSplitterDrag(BOOL apply);
+  // Draws or erases (the same XOR) the bar of a splitter drag.
+  void InvertTracker();
   // The stored drawings of an area: the shapes (before its lines) or the others (after them).
   void DrawAreaTools(CDC* dc, int area, BOOL shapes);
   void DrawCursor(CDC* dc);

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "clientlibs/HalpProxy/HalpNews.h"
+#include "miratholm/common/controls/ToolTipText.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/news/CNewsHeadlineList.h"
 #include "miratholm/news/NewsGrid.h"
@@ -21,16 +23,20 @@
 #include "platform/mfc/afxmsg.h"
 
 BEGIN_MESSAGE_MAP(CTANewsListWnd, CWnd)
+  ON_WM_CREATE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_TIMER()
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kColBack = 20, kColText = 21, kColEven = 58, kColOdd = 59;
+constexpr int kColBack = 20, kColText = 21, kColEven = 58, kColOdd = 59, kColHover = 202;
 
 std::string Field(const char* p, size_t n) {
   std::string s(p, strnlen(p, n));
@@ -116,8 +122,29 @@ void CTANewsListWnd::LoadLive() {
   m_live->Query(&src, &codes, nullptr, m_liveFrom, m_liveTo, -1);
 }
 
+CString CTANewsListWnd::SelectedKey() const {
+  CString time, title;
+  if (m_nSelected <= 0 || !GetItemTexts(m_nSelected, &time, &title)) return CString();
+  return (m_nSelected < GetLiveCount() ? "L" : "S") + time + "\x1f" + title;
+}
+
+void CTANewsListWnd::RestoreSelection(const CString& key) {
+  if (key.IsEmpty()) return;
+  // The headline is found again by what it shows; one that is gone leaves no row selected.
+  m_nSelected = -1;
+  const int live = GetLiveCount();
+  for (int i = 0; i < GetItemCount(); ++i) {
+    CString time, title;
+    if (GetItemTexts(i, &time, &title) && (i < live ? "L" : "S") + time + "\x1f" + title == key) {
+      m_nSelected = i;
+      return;
+    }
+  }
+}
+
 BOOL CTANewsListWnd::OnNewsNotice(const NEWS_NOTICE* notice) {
   if (!m_live || !notice) return FALSE;
+  const CString selected = SelectedKey();
   CNewsSourceList src;
   NewsFillSources(&src);
   src.SetFilterSymbol(TRUE);
@@ -125,6 +152,7 @@ BOOL CTANewsListWnd::OnNewsNotice(const NEWS_NOTICE* notice) {
   CStringArray codes;
   m_live->CollectSymbols({m_symbol}, &codes);
   if (m_live->InsertNew(notice, &src, &codes, nullptr, m_liveFrom, m_liveTo, -1) <= 0) return FALSE;
+  RestoreSelection(selected);
   if (m_hWnd) Invalidate(FALSE);
   if (onScrolled) onScrolled();
   return TRUE;
@@ -134,8 +162,11 @@ int CTANewsListWnd::GetLiveCount() const { return m_live ? m_live->GetCount() : 
 
 BOOL CTANewsListWnd::Reload() {
   if (!m_news) return FALSE;
+  const CString selected = SelectedKey();
   const BOOL ok = m_news->Reload();
   m_nSelected = std::min(m_nSelected, std::max(0, GetItemCount() - 1));
+  RestoreSelection(selected);
+  m_nTop = 0;
   if (m_hWnd) Invalidate(FALSE);
   return ok;
 }
@@ -221,14 +252,19 @@ void CTANewsListWnd::OnPaint() {
 void CTANewsListWnd::Draw(CDC* dc, const RECT& client) {
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   if (!dc || !scheme) return;
+  for (auto& column : m_hit)
+    for (RECT& r : column) r = RECT{};
   dc->FillSolidRect(&client, scheme->GetColor(kColBack));
   CFontRef* font = m_settings ? m_settings->GetFont(0) : nullptr;
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   const int h = GetRowHeight();
-  const int marker = static_cast<int>(dc->GetTextExtent(">>").cx) + 2;
+  // The second full-screen mode shows no selection marker.
+  const bool marked = !(m_hWnd && IsFrameInFullScreenMode2(this));
+  const int marker = marked ? static_cast<int>(dc->GetTextExtent(">>").cx) + 2 : 0;
   const int timeW = static_cast<int>(dc->GetTextExtent("00/00 00:00").cx + dc->GetTextExtent("國").cx);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   const COLORREF oldColor = dc->SetTextColor(scheme->GetColor(kColText));
+  const COLORREF text = scheme->GetColor(kColText), hover = scheme->GetColor(kColHover);
   for (int row = 0; client.top + row * h < client.bottom; ++row) {
     const int i = m_nTop + row;
     RECT r = {client.left, client.top + row * h, client.right, client.top + (row + 1) * h};
@@ -239,23 +275,142 @@ void CTANewsListWnd::Draw(CDC* dc, const RECT& client) {
     RECT c1 = {c0.right, r.top, c0.right + timeW, r.bottom};
     RECT c2 = {c1.right, r.top, r.right, r.bottom};
     const UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS;
-    if (i == m_nSelected) dc->DrawText(CString(">>"), &c0, fmt);
+    dc->SetTextColor(row == m_nHoverRow ? hover : text);
+    if (marked && i == m_nSelected) dc->DrawText(CString(">>"), &c0, fmt);
     dc->DrawText(time, &c1, fmt);
     dc->DrawText(title, &c2, fmt);
+    if (row >= kMaxHitRows) continue;
+    // A short title is clickable on its text only, a cut one on its whole cell.
+    RECT t2 = c2;
+    const int w = static_cast<int>(dc->GetTextExtent(title).cx);
+    if (w <= c2.right - c2.left) t2.right = c2.left + w;
+    m_hit[1][row] = c1;
+    m_hit[2][row] = t2;
+    if (row == m_nHoverRow) {
+      for (const RECT* cell : {&c1, &t2}) {
+        RECT line = {cell->left, cell->bottom - 1, cell->right, cell->bottom};
+        dc->FillSolidRect(&line, text);
+      }
+    }
   }
   dc->SetTextColor(oldColor);
   dc->SetBkMode(oldMode);
 }
 
-void CTANewsListWnd::OnLButtonDown(UINT, CPoint pt) {
-  const int i = m_nTop + pt.y / GetRowHeight();
-  if (i >= 0 && i < GetItemCount()) {
-    m_nSelected = i;
-    Invalidate(FALSE);
-    OpenSelected();
+BOOL CTANewsListWnd::HitTest(POINT pt, int* row, int* column) const {
+  const int h = GetRowHeight();
+  if (pt.y < 0 || h <= 0) return FALSE;
+  const int r = pt.y / h;
+  if (r >= GetVisibleRows() || r >= kMaxHitRows || m_nTop + r >= GetItemCount()) return FALSE;
+  for (int c = 2; c >= 1; --c) {
+    const RECT& cell = m_hit[c][r];
+    if (cell.right > cell.left && pt.x >= cell.left && pt.x < cell.right && pt.y >= cell.top && pt.y < cell.bottom) {
+      if (row) *row = r;
+      if (column) *column = c;
+      return TRUE;
+    }
   }
-  SetFocus();
+  return FALSE;
 }
+
+void CTANewsListWnd::InvalidateRow(int row) {
+  if (!m_hWnd || row < 0) return;
+  RECT client;
+  GetClientRect(&client);
+  const int h = GetRowHeight();
+  RECT r = {client.left, client.top + row * h, client.right, client.top + (row + 1) * h};
+  InvalidateRect(&r, FALSE);
+}
+
+int CTANewsListWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  SetTimer(kHoverTimer, 300, nullptr);
+  EnableToolTips(TRUE);
+  return 0;
+}
+
+void CTANewsListWnd::OnMouseMove(UINT flags, CPoint pt) {
+  int row = -1, column = -1;
+  if (HitTest(pt, &row, &column)) {
+    if (row != m_nHoverRow) {
+      InvalidateRow(m_nHoverRow);
+      InvalidateRow(row);
+    }
+  } else {
+    InvalidateRow(m_nHoverRow);
+  }
+  m_nHoverRow = row;
+  m_nHoverCol = column;
+  CWnd::OnMouseMove(flags, pt);
+}
+
+void CTANewsListWnd::OnTimer(UINT_PTR id) {
+  if (id != kHoverTimer) {
+    CWnd::OnTimer(id);
+    return;
+  }
+  POINT p;
+  ::GetCursorPos(&p);
+  if (m_nHoverRow < 0 || ::WindowFromPoint(p) == m_hWnd) return;
+  InvalidateRow(m_nHoverRow);
+  m_nHoverRow = m_nHoverCol = -1;
+}
+
+void CTANewsListWnd::ForwardPress(UINT flags, CPoint pt) {
+  CWnd* panel = GetParent();
+  CWnd* chart = panel ? panel->GetParent() : nullptr;
+  if (!chart || !chart->m_hWnd) return;
+  ClientToScreen(&pt);
+  chart->ScreenToClient(&pt);
+  chart->PostMessage(WM_LBUTTONDOWN, flags, MAKELPARAM(pt.x, pt.y));
+}
+
+INT_PTR CTANewsListWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  int row = -1;
+  if (!HitTest(point, &row, nullptr) || !GetItemTexts(m_nTop + row, nullptr, nullptr)) return -1;
+  if (pTI) {
+    RECT client;
+    GetClientRect(&client);
+    pTI->hwnd = m_hWnd;
+    pTI->uId = static_cast<UINT_PTR>(row);
+    pTI->lpszText = LPSTR_TEXTCALLBACK;
+    pTI->rect = RECT{client.left, m_hit[2][row].top, m_hit[2][row].right, m_hit[2][row].bottom};
+  }
+  return row;
+}
+
+BOOL CTANewsListWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (hdr && (hdr->code == TTN_NEEDTEXTA || hdr->code == TTN_NEEDTEXTW)) {
+    CString time, title;
+    m_tipText.Empty();
+    if (GetItemTexts(m_nTop + static_cast<int>(hdr->idFrom), &time, &title)) {
+      m_tipText = time + "  " + title;
+      if (m_tipText.GetLength() > 80) m_tipText = m_tipText.Left(80);
+    }
+    FillToolTipText(hdr, m_tipText, TRUE);
+    if (hdr->hwndFrom)
+      ::SetWindowPos(hdr->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void CTANewsListWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  int row = -1, column = -1;
+  if (HitTest(pt, &row, &column)) {
+    m_nSelected = m_nTop + row;
+    m_nHoverRow = row;
+    m_nHoverCol = column;
+    OpenSelected();
+    Invalidate(FALSE);
+  }
+  ForwardPress(flags, pt);
+}
+
+// A right press selects the news area as a left one does; the chart has no menu of its own there.
+void CTANewsListWnd::OnRButtonDown(UINT flags, CPoint pt) { ForwardPress(flags, pt); }
 
 BOOL CTANewsListWnd::OpenSelected() {
   StockNewsHeadline headline;

@@ -1,8 +1,9 @@
 // CTANewsListWnd: the headline list a K-line chart shows in its last area when the settings show
 // the news slot. It lists the stock news of the chart's symbol over the days its visible bars
 // cover, one headline a row (a selection marker, MM/DD HH:MM and the title), newest first as the
-// quote library hands them; the wheel and the arrow keys move through the rows, a click (or Enter)
-// opens the headline's article in the main frame's news window.
+// quote library hands them; the wheel and the arrow keys move through the rows, a click on a
+// headline's time or title (or Enter) opens its article in the main frame's news window. The row
+// under the mouse is underlined; every press goes on to the chart, which selects the news area.
 // UI thread only.
 #pragma once
 #include <functional>
@@ -29,10 +30,12 @@ class CTANewsListWnd : public CWnd {
   // query keeps the list).
   BOOL SetQuery(const CString& symbol, const CString& date, int days);
   // A provider's new headline (notice of a news notification) joins the live rows when it is the
-  // list's symbol's and within its days; TRUE when it was added.
+  // list's symbol's and within its days (the selected headline stays selected); TRUE when it was
+  // added.
   BOOL OnNewsNotice(const NEWS_NOTICE* notice);
   int GetLiveCount() const;
-  // The news notification of the list's symbol reads the headlines again.
+  // The news notification of the list's symbol reads the headlines again: the list returns to
+  // its top, the selected headline stays selected wherever it now is.
   BOOL Reload();
   void ClearData();
   int GetItemCount() const;
@@ -56,11 +59,24 @@ class CTANewsListWnd : public CWnd {
   BOOL OpenSelected();
 
   void Draw(CDC* dc, const RECT& client);
+  // The visible row and column (1 the time, 2 the title) of a client point on a drawn headline's
+  // cell: the time's whole cell, the title's text (its whole cell when the text is cut). FALSE
+  // elsewhere, past the whole rows shown and from row kMaxHitRows on.
+  BOOL HitTest(POINT pt, int* row, int* column) const;
+  int GetHoverRow() const { return m_nHoverRow; }
+  static constexpr int kMaxHitRows = 100;
+  static constexpr UINT_PTR kHoverTimer = 9095;
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
 
  protected:
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnTimer(UINT_PTR id);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   DECLARE_MESSAGE_MAP()
@@ -74,4 +90,14 @@ class CTANewsListWnd : public CWnd {
   CString m_symbol, m_date;
   int m_days = 0;
   int m_nTop = 0, m_nSelected = 0;
+  int m_nHoverRow = -1, m_nHoverCol = -1;
+  RECT m_hit[3][kMaxHitRows] = {};  // the cells' clickable rectangles as last drawn (column 0 none)
+  CString m_tipText;
+  void InvalidateRow(int row);
+  // What identifies the selected headline across a reload (empty while the newest is selected),
+  // and the selection found again by it.
+  CString SelectedKey() const;
+  void RestoreSelection(const CString& key);
+  // The press goes on to the chart window (the panel's parent) as a left press at the same point.
+  void ForwardPress(UINT flags, CPoint pt);
 };

@@ -5,6 +5,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -123,7 +124,8 @@ void CTANewsPanelWnd::Layout(int cx, int cy) {
   RECT at;
   m_list.GetClientRect(&at);
   if (at.bottom - at.top != cy || at.right - at.left != cx) m_list.MoveWindow(0, 0, cx, cy, TRUE);
-  const BOOL bar = m_bar.m_hWnd && cx > 2 * kBarWidth && m_list.NeedsScrollBar();
+  // The second full-screen mode never shows the bar.
+  const BOOL bar = m_bar.m_hWnd && cx > 2 * kBarWidth && m_list.NeedsScrollBar() && !IsFrameInFullScreenMode2(this);
   if (!bar) {
     if (m_bar.m_hWnd && m_bar.IsWindowVisible()) m_bar.ShowWindow(SW_HIDE);
     return;

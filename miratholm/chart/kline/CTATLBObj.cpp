@@ -576,9 +576,15 @@ BOOL CTATLBObj::CalcCursorLabels(CStockKey* key, int i, int freq, double value, 
   return TRUE;
 }
 
-BOOL CTATLBObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL logScale) {
+BOOL CTATLBObj::CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL logScale, BOOL reset) {
   m_labels.clear();
   if (m_lines.empty() || !key || !key->IsQuoteValid() || area.right <= area.left || area.bottom <= area.top) return FALSE;
+  // A reset (a load, a scroll, a new size) takes the range of the lines now in view; only a tick
+  // keeps a wider range it lies inside.
+  if (reset) {
+    m_high = -1e8;
+    m_low = 1e9;
+  }
   double high = -1e8, low = 1e8;
   m_maxVolume = -1.0;
   const int last = std::min(m_last, GetLineCount() - 1);

@@ -121,8 +121,9 @@ class CTATLBObj {
   int GetFirstVisible() const { return m_first; }
   int GetLastVisible() const { return m_last; }
   // The value range of the visible lines with a margin, and the labels at the label step that
-  // keeps them a font height apart. FALSE when no line is visible.
-  BOOL CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL logScale);
+  // keeps them a font height apart. FALSE when no line is visible. Without reset a range that
+  // lies strictly inside the one shown keeps the one shown.
+  BOOL CalcMainChartRange(CStockKey* key, const RECT& area, int fontHeight, BOOL logScale, BOOL reset = TRUE);
   double GetAreaHigh() const { return m_high; }
   double GetAreaLow() const { return m_low; }
   int GetAreaDecimals() const { return m_decimals; }

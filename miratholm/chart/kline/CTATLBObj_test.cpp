@@ -586,3 +586,35 @@ TEST_F(TLBFetchTest, TheInspectorsItemsOfTheLineUnderTheAnchor) {
   EXPECT_EQ(CString("2024/01/01"), items[0].value);
   EXPECT_EQ(CString(), items[6].value);
 }
+
+// The value range follows the lines in view; only without a reset (a tick) does a range that
+// lies inside the one shown keep the one shown.
+TEST_F(TLBFetchTest, TheValueRangeFollowsTheLinesInViewUnlessATickKeepsAWiderOne) {
+  CTATLBObj m;
+  CKChartModeData settings;
+  settings.SetTLBAll(3);
+  m.SetModeData(&settings);
+  m.SetFreq(2);
+  const std::vector<GoxHistData> bars = Closes({1000, 2000, 3000, 3010, 3020});
+  m.SetBars(bars.data(), 5);
+  ASSERT_EQ(4, m.BuildLines());
+  const RECT area = {0, 0, 400, 300};
+  m.SetVisibleLines(0, 3);
+  ASSERT_TRUE(m.CalcMainChartRange(&key, area, 12, FALSE));
+  const double wideHigh = m.GetAreaHigh(), wideLow = m.GetAreaLow();
+  ASSERT_GE(wideHigh, 3020);
+  ASSERT_LE(wideLow, 1000);
+  m.SetVisibleLines(2, 3);  // lines 3000-3010 and 3010-3020
+  for (const BOOL reset : {FALSE, TRUE}) {
+    ASSERT_TRUE(m.CalcMainChartRange(&key, area, 12, FALSE, reset));
+    if (reset) {
+      EXPECT_GE(m.GetAreaHigh(), 3020);
+      EXPECT_LT(m.GetAreaHigh(), 3100);
+      EXPECT_GT(m.GetAreaLow(), 2900);
+      EXPECT_LE(m.GetAreaLow(), 3000);
+    } else {
+      EXPECT_EQ(wideHigh, m.GetAreaHigh());
+      EXPECT_EQ(wideLow, m.GetAreaLow());
+    }
+  }
+}

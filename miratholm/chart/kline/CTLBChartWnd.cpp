@@ -31,6 +31,8 @@ BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_WM_TIMER()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
@@ -195,8 +197,10 @@ void CTLBChartWnd::UpdateRealtime() {
   BuildViewLines();
   if (!atNewest) m_nLast = m_model.GetLineCount() - 1 - fromEnd;
   PlaceView(atNewest);
-  CalcRange();
+  CalcRange(FALSE);
   SetScrollBar();
+  // The lines under the crosshair may have moved: its labels go until the mouse moves again.
+  HideCursor();
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -324,11 +328,11 @@ BOOL CTLBChartWnd::StepHistory() {
   return TRUE;
 }
 
-void CTLBChartWnd::CalcRange() {
+void CTLBChartWnd::CalcRange(BOOL reset) {
   CKChartModeData* settings = GetModeData();
   CFontRef* small = settings ? settings->GetSmallerFont(1) : nullptr;
   m_model.CalcMainChartRange(GetStockKey(), m_rcMain, small ? small->GetHeight() : 12,
-                             settings && settings->GetCoordType() == 2);
+                             settings && settings->GetCoordType() == 2, reset);
   // The period marks follow every change of the data or the layout.
   if (m_hWnd && small) {
     CClientDC dc(this);
@@ -386,6 +390,15 @@ BOOL CTLBChartWnd::ScrollLines(int step) {
 
 // ---- What the pane calls -------------------------------------------------------------------
 
+void CTLBChartWnd::OnFreqChanged() {
+  // A symbol without ex-date factors has no adjusted form: the settings take the plain frequency.
+  CKChartModeData* settings = GetModeData();
+  CStockKey* key = GetStockKey();
+  if (settings && key && !key->IsAdjustDataAvailable() && CFrequencyUtility::IsAdjustDWM(settings->GetFreq()))
+    settings->SetFreq(settings->GetFreq() - 3);
+  Reload();
+}
+
 void CTLBChartWnd::InitChart() {
   CTABaseWnd::InitChart();
   m_pTAObj->SetModeData(GetModeData());
@@ -423,13 +436,14 @@ void CTLBChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
     }
     case HALPS_SYMBOLTICKLISTCHANGE: {
       if (!rec || !IsRecordOfKey(key, rec) || rec->GetInt16(20) != wanted) break;
-      // Deals already received changed: the lines are built again and a user who scrolled back
-      // keeps the lines in view.
+      // Deals already received changed: the lines are built again; a view at the newest line
+      // follows it, one the user scrolled back keeps its lines.
       const int position = m_nFirst;
       const int page = m_nVisible;
+      const bool atEnd = position + page >= m_nTotal;
       Reload();
       int back = position + page - 1 - m_nLast;
-      if (back < 0) ScrollByPages(&back);
+      if (!atEnd && back < 0) ScrollByPages(&back);
       break;
     }
     default: break;
@@ -629,12 +643,17 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& client) {
     m_pTAObj->DrawQuoteHeader(dc, key, pane->GetRecentBars(), band, IsSymbolHovered(), scheme->GetColor(kColText), FALSE);
     DrawSymbolAlertMarks(dc, m_pTAObj->GetHeaderSymbol(), m_pTAObj->GetAlertMarkRect());
   }
-  if (DrawUnauthorizedNotice(dc, m_rcMain)) return;
   if (m_rcMain.right <= m_rcMain.left || m_rcMain.bottom <= m_rcMain.top) return;
-  dc->FillSolidRect(&m_rcMain, scheme->GetColor(kColRegion));
   const COLORREF frame = scheme->GetColor(kColFrame);
-  dc->Draw3dRect(&m_rcMain, frame, frame);
   CFontRef* small = settings->GetSmallerFont(1);
+  // A chart lower than one text line shows its empty frame only.
+  if (m_rcMain.bottom - m_rcMain.top < (small ? small->GetHeight() : 0)) {
+    dc->Draw3dRect(&m_rcMain, frame, frame);
+    return;
+  }
+  if (DrawUnauthorizedNotice(dc, m_rcMain)) return;
+  dc->FillSolidRect(&m_rcMain, scheme->GetColor(kColRegion));
+  dc->Draw3dRect(&m_rcMain, frame, frame);
   CFont* font = small ? small->GetFont() : nullptr;
   const RECT inner = InnerRect();
   // The slots span the whole width even when fewer lines exist, so a short chart starts left.
@@ -785,6 +804,19 @@ void CTLBChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
   if (GetKChartPane()) GetKChartPane()->SetFocus();
   if (RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y)) HideCursor();
+}
+
+void CTLBChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
+  // The symbol title: the page follows the symbol, and on a page of several panes the main frame
+  // opens the symbol's own page as well.
+  if (!IsDataAuthorized() || !GetModeData() || OnSymbolTitleDblClk(pt)) return;
+  RouteMouseToTool(WM_LBUTTONDBLCLK, flags, pt.x, pt.y);
+}
+
+void CTLBChartWnd::OnLButtonUp(UINT flags, CPoint pt) {
+  // A drawing placed or moved is kept with the page.
+  if (CKChartPaneWnd* pane = GetKChartPane()) pane->SetModified(1);
+  RouteMouseToTool(WM_LBUTTONUP, flags, pt.x, pt.y);
 }
 
 void CTLBChartWnd::HideCursor() {

@@ -65,7 +65,7 @@ class CTLBChartWnd : public CTABaseWnd {
     Layout();
     Reload();
   }
-  void OnFreqChanged() override { Reload(); }
+  void OnFreqChanged() override;
   void OnIndicatorChanged() override { Reload(); }
   void ApplySettings(CKChartModeData* old, CKChartModeData* edited) override;
   void OnChartHScroll(UINT code, UINT pos) override;
@@ -127,6 +127,8 @@ class CTLBChartWnd : public CTABaseWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* dc) { return TRUE; }
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
@@ -148,7 +150,8 @@ class CTLBChartWnd : public CTABaseWnd {
   void RecalcView();
   int FitViewToLines();
   void SetScrollBar();
-  void CalcRange();
+  // The value range of the lines in view; without reset (a tick) a wider range they lie inside stays.
+  void CalcRange(BOOL reset = TRUE);
   void DrawBlocks(CDC* dc, const RECT& inner);
   void DrawTitle(CDC* dc, CFont* font);
   void DrawTimeAxis(CDC* dc, CFont* font, COLORREF color);

@@ -172,7 +172,13 @@ struct ArticleFrame : CFrameWnd {
   void PostNcDestroy() override {}
 };
 
-class KChartPaneTest : public pane_test::Fixture<pane_test::Host<ArticleFrame>> {
+// The paint host of the panes, whose main frame a test may put in its second full-screen mode.
+struct KChartHost : pane_test::Host<ArticleFrame> {
+  bool fullScreen2 = false;
+  BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return fullScreen2; }
+};
+
+class KChartPaneTest : public pane_test::Fixture<KChartHost> {
  protected:
   void SetUp() override {
     src_.SetDate(kToday);

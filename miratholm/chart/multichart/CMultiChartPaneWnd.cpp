@@ -17,6 +17,7 @@
 #include "miratholm/layout/settings/multichart/CMultiChartModeData.h"
 #include "miratholm/layout/settings/sheets/multichart/CMultiChartModePropertySheet.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CMenu.h"
@@ -235,6 +236,8 @@ LRESULT CMultiChartPaneWnd::OnShowList(WPARAM list, LPARAM) {
     m_grid.Invalidate();
     SetModified(1);
   }
+  // The alert bar showed the old list's alerts.
+  HideQuoteAlertBar(this);
   return 0;
 }
 

@@ -617,6 +617,30 @@ TEST_F(MultiChartPaneTest, KeysWheelAndLinkedSymbolsPageOverTheList) {
   EXPECT_EQ(pane_->settings.GetScreenStart(), 0);
 }
 
+// A list linked to the pane hides the main frame's alert bar, a new list or the one shown; with
+// the symbol lock the link is ignored and the bar left.
+TEST_F(MultiChartPaneTest, ALinkedListHidesTheAlertBarUnlessTheSymbolIsLocked) {
+  struct Bars : IQuoteAlertBarSource {
+    int hidden = 0;
+    IAlertInspectSink* GetAlertBar(CWnd*) override { return nullptr; }
+    void HideAlertBar(CWnd*) override { ++hidden; }
+    ~Bars() override { SetQuoteAlertBarSource(nullptr); }
+  } bars;
+  Open(3, 3);
+  SetQuoteAlertBarSource(&bars);
+  CListID other(LISTID_BASEATTR, ids_[0].c_str());
+  const struct {
+    BOOL locked;
+    int hidden;
+  } cases[] = {{FALSE, 1}, {FALSE, 1}, {TRUE, 0}};
+  for (const auto& c : cases) {
+    pane_->settings.SetLockSymbol(c.locked);
+    const int before = bars.hidden;
+    pane_->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&other), 0);
+    EXPECT_EQ(c.hidden, bars.hidden - before) << c.locked;
+  }
+}
+
 TEST_F(MultiChartPaneTest, OneRowPagesSidewaysAndTheModeTableNamesThePane) {
   Open(4, 1);
   CMultiChartBase& grid = pane_->GetGrid();
