@@ -615,6 +615,7 @@ class Request final : public ITSRequest {
     AddRef();
     Worker::Get().Post([this, tell] {
       bool cancelled;
+      std::vector<std::string> numbers;
       {
         std::lock_guard lk(mu_);
         cancelled = cancelled_;
@@ -624,7 +625,7 @@ class Request final : public ITSRequest {
         TSEngineAnswer answer = TSEngine::Execute(service_->Init(), service_->MarketFlags(), call_);
         Result* result = new Result(name_);
         result->Read(answer);
-        if (ChangesOrders(call_.market, call_.command)) WakePushes(*result);
+        if (ChangesOrders(call_.market, call_.command)) numbers = NamedOrders(*result);
         if (hook_) hook_(result);
         Log()(64).Write("%s #%d done: code %d %s %s", name_.c_str(), id1_, result->GetResultCode(),
                         static_cast<LPCSTR>(result->GetCodeText()), static_cast<LPCSTR>(result->GetCodeMessage()));
@@ -637,6 +638,8 @@ class Request final : public ITSRequest {
         done_ = true;
       }
       if (!cancelled && tell) tell();
+      // After the answer is told: the order's push comes after its answer.
+      if (ChangesOrders(call_.market, call_.command)) WakePushes(numbers);
       Release();
     });
     return id1_;
@@ -644,17 +647,20 @@ class Request final : public ITSRequest {
   // The pushes read the orders a stock order or its change names in its answer; any other order
   // request (several orders, cancels of several, futures and foreign orders) has its accounts
   // read whole.
-  void WakePushes(Result& result) {
-    std::vector<std::string> tradeIds, numbers;
-    for (const TSEngineAccount& a : call_.accounts) tradeIds.push_back(a.u1.empty() ? a.u0 : a.u1 + "-" + a.u0);
-    bool named = call_.market == 2 && (call_.command == 1 || call_.command == 2) && result.GetRecordCount() > 0;
-    for (int i = 0; named && i < result.GetRecordCount(); ++i) {
+  std::vector<std::string> NamedOrders(Result& result) const {
+    std::vector<std::string> numbers;
+    if (call_.market != 2 || (call_.command != 1 && call_.command != 2)) return numbers;
+    for (int i = 0; i < result.GetRecordCount(); ++i) {
       const YorvP_RECORD* r = result.GetRecord(i);
       const std::string no = r ? static_cast<LPCSTR>(r->Field(1)) : "";
-      if (no.empty()) named = false;
+      if (no.empty()) return {};
       numbers.push_back(no);
     }
-    if (!named) numbers.clear();
+    return numbers;
+  }
+  void WakePushes(const std::vector<std::string>& numbers) {
+    std::vector<std::string> tradeIds;
+    for (const TSEngineAccount& a : call_.accounts) tradeIds.push_back(a.u1.empty() ? a.u0 : a.u1 + "-" + a.u0);
     service_->WakeForRequest(tradeIds, numbers);
   }
   // The request as it leaves: accounts by id, the row's values; never a password, signature or
