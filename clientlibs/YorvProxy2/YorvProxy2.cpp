@@ -459,6 +459,19 @@ class Service final : public ITSObject {
     std::lock_guard lk(pushMu_);
     return pushStop_;
   }
+  // Whether the push channel has brought orders or fills of every account of the service: then
+  // what changes their books comes with a wake.
+  bool ChannelCarriesAll() {
+    std::vector<std::string> ids;
+    {
+      std::lock_guard lk(mu_);
+      for (const Account& a : accounts_) ids.push_back(FIELD(a.info, TradeID));
+    }
+    std::lock_guard lk(pushMu_);
+    for (const std::string& id : ids)
+      if (!carried_.count(id)) return false;
+    return !ids.empty();
+  }
   // Whether an account of this service is the push channel's account key: the account's MsgKey,
   // or its trade id's part after the branch when the login named no channel.
   static bool IsChannelKey(const YorvP_ACCOUNT_INFO& a, const char* key) {
@@ -895,8 +908,13 @@ bool PushPass(Service* service, PushSeen& seen, bool first, const PushWakes* nam
 // intervals. A wake between the timed reads reads only what it names (an order request's orders,
 // the channel's order or fill): what changes the books comes with a wake (the channel carries the
 // brokerage's own fills and other sessions' orders), so the day's whole lists are not read again
-// for every order, and an idle program is not woken twice a second to find nothing.
+// for every order, and an idle program is not woken twice a second to find nothing. Once the
+// channel has carried every account of the service, the timed reads are only what stands in for
+// a channel that stops: what they find does not bring the next one nearer (the channel's wake of
+// it follows), and their wait grows to kCarriedIdleMs at least, the longest wait of the shipped
+// interval, however short the service's.
 constexpr int kIdleReads = 16;
+constexpr int kCarriedIdleMs = 16 * 500;
 
 void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_future<void> learnt) {
   using Clock = std::chrono::steady_clock;
@@ -910,7 +928,10 @@ void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_futu
     const bool whole = timed || wakes.whole;
     const bool changed = PushPass(service, *seen, false, whole ? nullptr : &wakes);
     if (whole) {
-      wait = changed ? interval : std::min(wait * 2, interval * kIdleReads);
+      const bool carried = service->ChannelCarriesAll();
+      const std::chrono::milliseconds longest =
+          carried ? std::max(interval * kIdleReads, std::chrono::milliseconds(kCarriedIdleMs)) : interval * kIdleReads;
+      wait = changed && !carried ? interval : std::min(wait * 2, longest);
       due = Clock::now() + wait;
     }
     if (wakes.soon) {

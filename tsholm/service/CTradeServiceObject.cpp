@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -351,13 +352,9 @@ std::string ExchangeLine(const char* kind, int duration, const std::string& wher
 }
 
 // A digest of text, carried on from h: the repeat check and the summaries of long answers keep
-// this rather than the answers themselves.
-uint64_t Digest(std::string_view text, uint64_t h = 1469598103934665603ull) {
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
+// this rather than the answers themselves (the standard library's hash, eight bytes a step).
+uint64_t Digest(std::string_view text, uint64_t h = 0) {
+  return (h ^ std::hash<std::string_view>{}(text)) * 0x9e3779b97f4a7c15ull + text.size();
 }
 
 // An answer's digest with the server's clock taken out: polls that bring nothing new differ only
