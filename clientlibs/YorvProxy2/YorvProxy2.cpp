@@ -384,6 +384,9 @@ class Service final : public ITSObject {
     std::lock_guard lk(pushMu_);
     if (pushThread_.joinable() || pushMs_ <= 0) return;
     pushStop_ = false;
+    // A new login learns again what the channel carries.
+    wakes_ = PushWakes{};
+    carried_.clear();
     // The first look runs on the worker before any request started after the accounts came, so
     // an order placed through the library afterwards is always new to the pushes.
     auto seen = std::make_shared<PushSeen>();
