@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -800,14 +801,17 @@ TEST_F(TradeApi, APushReadsOnlyTheOrderThatChangedAndStillTellsAnotherOrdersFill
       if (g.first == kind && no == g.second.OrderNo) return true;
     return false;
   };
-  // What the pushes asked the brokerage for since the last look: every order list named one order.
-  auto listsRead = [this](const std::string& no, bool fills) {
+  // What the pushes asked the brokerage for since the last look: every order list named one of
+  // the orders that changed (the channel's notice of an order may come after its push).
+  std::set<std::string> changed;
+  auto listsRead = [&](const std::string& no, bool fills) {
+    changed.insert(no);
     for (const sim::BrokerageRequest& r : server_->Requests()) {
       if (r.page == "eMatch2") {
         EXPECT_TRUE(fills) << "the day's fill list read for an order";
       }
       if (r.page != "eQueryAll2") continue;
-      EXPECT_EQ(r.Param("p1").value_or(""), no) << "the day's whole order list read";
+      EXPECT_TRUE(changed.count(r.Param("p1").value_or(""))) << "the day's whole order list read";
     }
     server_->ClearRequests();
   };
