@@ -21,14 +21,16 @@ std::mutex g_gateMu;
 std::condition_variable g_gateCv;
 bool g_busy = false;
 int g_usersWaiting = 0;
+int g_backgroundWaiting = 0;
 
 class Turn {
  public:
   explicit Turn(bool background) {
     std::unique_lock lk(g_gateMu);
-    if (!background) ++g_usersWaiting;
+    int& waiting = background ? g_backgroundWaiting : g_usersWaiting;
+    ++waiting;
     g_gateCv.wait(lk, [background] { return !g_busy && (!background || g_usersWaiting == 0); });
-    if (!background) --g_usersWaiting;
+    --waiting;
     g_busy = true;
   }
   ~Turn() {
@@ -120,4 +122,9 @@ TSEngineAnswer TSEngine::Execute(const std::string& initXml, int marketFlags, co
   answer.desc = static_cast<LPCSTR>(status.Desc);
   answer.serverTime = static_cast<LPCSTR>(status.ServerTime);
   return answer;
+}
+
+int TSEngine::Waiting(bool background) {
+  std::lock_guard lk(g_gateMu);
+  return background ? g_backgroundWaiting : g_usersWaiting;
 }

@@ -38,4 +38,6 @@ class TSEngine {
   // background call (the pushes' reads) waits while a call that is not is waiting.
   static TSEngineAnswer Execute(const std::string& initXml, int marketFlags, const TSEngineCall& call,
                                 bool background = false);
+  // The calls waiting for their turn, background or not.
+  static int Waiting(bool background);
 };

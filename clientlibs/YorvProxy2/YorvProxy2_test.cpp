@@ -3,16 +3,20 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/WembProxy/WembProxy.h"
+#include "clientlibs/YorvProxy2/TSEngine.h"
 #include "platform/user/message.h"
 #include "platform/user/window.h"
 #include "platform/win32/pathmap.h"
@@ -860,6 +864,75 @@ TEST_F(TradeApi, APushReadsOnlyTheOrderThatChangedAndStillTellsAnotherOrdersFill
     EXPECT_STREQ(n.Qty, "1000");
     EXPECT_STREQ(n.BS, "S");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A user's request goes before the pushes' reads waiting for the trade-service library: with a
+// push read in progress and another waiting, a request that came after that one still goes first.
+TEST_F(TradeApi, AUsersRequestGoesBeforeThePushesReadsWaitingForTheLibrary) {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool holding = false, release = false;
+  std::vector<std::string> asked;
+  auto empty = [] {
+    sim::BrokerageAnswer a;
+    a.body = "<Result><Data></Data></Result>";
+    return a;
+  };
+  server_->SetPageScript("eMatch2", [&](const sim::BrokerageRequest&) {
+    std::unique_lock lk(mu);
+    holding = true;
+    cv.notify_all();
+    cv.wait(lk, [&] { return release; });
+    return empty();
+  });
+  server_->SetPageScript("eQueryAll2", [&](const sim::BrokerageRequest& r) {
+    std::lock_guard lk(mu);
+    asked.push_back(r.Param("p1").value_or(""));
+    return empty();
+  });
+  const std::string init = "<TSInitData><StockServer>" + server_->ServerUrl("query") + "</StockServer><StockServerForTrade>" +
+                           server_->ServerUrl("trade") + "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" +
+                           KeyFile() + "</KeyFile></TSInitData>";
+  auto call = [](int command, const char* tag) {
+    TSEngineCall c;
+    c.market = 2;
+    c.command = command;
+    TSEngineAccount a;
+    a.id = a.u0 = "A123";
+    a.u1 = "B01";
+    a.u3 = "C01";
+    a.password = "pw1";
+    c.accounts.push_back(a);
+    if (tag) c.rows = {{"0", tag}};
+    return c;
+  };
+  auto waitFor = [](auto pred) {
+    for (int i = 0; i < 60000 && !pred(); ++i) Sleep(1);
+    return pred();
+  };
+  std::thread reading([&] { TSEngine::Execute(init, 31, call(4, nullptr), true); });
+  const bool held = waitFor([&] {
+    std::lock_guard lk(mu);
+    return holding;
+  });
+  std::thread push([&] { TSEngine::Execute(init, 31, call(3, "PUSH"), true); });
+  const bool pushWaits = waitFor([] { return TSEngine::Waiting(true) == 1; });
+  std::thread user([&] { TSEngine::Execute(init, 31, call(3, "USER"), false); });
+  const bool userWaits = waitFor([] { return TSEngine::Waiting(false) == 1; });
+  {
+    std::lock_guard lk(mu);
+    release = true;
+  }
+  cv.notify_all();
+  reading.join();
+  push.join();
+  user.join();
+  EXPECT_TRUE(held && pushWaits && userWaits);
+  EXPECT_EQ(asked, (std::vector<std::string>{"USER", "PUSH"}));
 }
 
 }  // namespace
