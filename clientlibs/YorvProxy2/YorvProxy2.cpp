@@ -260,7 +260,7 @@ struct PushWakes {
   bool Any() const { return whole || soon || !wholeAccounts.empty() || !orders.empty() || !fills.empty(); }
 };
 
-bool PushPass(Service* service, PushSeen& seen, bool first, const PushWakes* named = nullptr);
+bool PushPass(Service* service, PushSeen& seen, bool first, const PushWakes* named = nullptr, bool* missed = nullptr);
 void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_future<void> learnt);
 
 class Service final : public ITSObject {
@@ -855,15 +855,18 @@ bool TellFills(Service* service, HWND window, PushSeen& seen, bool first, const 
 // alone by its number, the fill list of an account whose fills the channel changed); tells what
 // is new unless this is the first look, which only learns the day. Each read of the library goes
 // after the user's requests waiting for it.
-bool PushPass(Service* service, PushSeen& seen, bool first, const PushWakes* named) {
+bool PushPass(Service* service, PushSeen& seen, bool first, const PushWakes* named, bool* missed) {
   bool changed = false;
   HWND window;
   {
     std::lock_guard lk(G().mu);
     window = G().window;
   }
-  auto read = [service](const TSEngineCall& call, Result& answer) {
+  // A named read the brokerage did not answer leaves its change to the next whole read (*missed).
+  auto read = [service, named, missed](const TSEngineCall& call, Result& answer) {
     answer.Read(TSEngine::Execute(service->Init(), service->MarketFlags(), call, true));
+    const int code = answer.GetResultCode();
+    if (named && missed && code != 0 && code != 100) *missed = true;
   };
   for (const YorvP_ACCOUNT_INFO& a : service->Accounts()) {
     const PushFields& f = a.Type == 2 ? kFuturesPush : kStockPush;
@@ -905,9 +908,9 @@ bool PushPass(Service* service, PushSeen& seen, bool first, const PushWakes* nam
   return changed;
 }
 
-// The books are read whole one interval after a read that found something new or a change the
+// The books are read whole one interval after a read that found something new, a change the
 // push channel does not carry (an order request on an account the channel has brought nothing
-// of), and then, while nothing changes, at twice the wait before each time, up to kIdleReads
+// of) or a read of a wake's orders that the brokerage did not answer, and then, while nothing changes, at twice the wait before each time, up to kIdleReads
 // intervals. A wake between the timed reads reads only what it names (an order request's orders,
 // the channel's order or fill): what changes the books comes with a wake (the channel carries the
 // brokerage's own fills and other sessions' orders), so the day's whole lists are not read again
@@ -929,7 +932,8 @@ void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_futu
   while (service->PushWait(due, &wakes)) {
     const bool timed = Clock::now() >= due;
     const bool whole = timed || wakes.whole;
-    const bool changed = PushPass(service, *seen, false, whole ? nullptr : &wakes);
+    bool missed = false;
+    const bool changed = PushPass(service, *seen, false, whole ? nullptr : &wakes, &missed);
     if (whole) {
       const bool carried = service->ChannelCarriesAll();
       const std::chrono::milliseconds longest =
@@ -937,7 +941,7 @@ void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_futu
       wait = changed && !carried ? interval : std::min(wait * 2, longest);
       due = Clock::now() + wait;
     }
-    if (wakes.soon) {
+    if (wakes.soon || missed) {
       wait = interval;
       due = std::min(due, Clock::now() + interval);
     }
