@@ -124,9 +124,15 @@ Watchers& W() {
   return *w;
 }
 
-void TellWatchers(const std::string& channel, const std::string& account, bool fill) {
+struct BooksChange {
+  std::string account, orderNo;
+  bool fill;
+};
+
+void TellWatchers(const std::string& channel, const BooksChange& change) {
   std::lock_guard<std::mutex> lk(W().mu);
-  for (const auto& [cookie, w] : W().watches) w.watch(w.context, channel.c_str(), account.c_str(), fill ? TRUE : FALSE);
+  for (const auto& [cookie, w] : W().watches)
+    w.watch(w.context, channel.c_str(), change.account.c_str(), change.orderNo.c_str(), change.fill ? TRUE : FALSE);
 }
 
 std::string Key(const std::string& id, const std::string& key) { return id + '\x01' + key; }
@@ -266,7 +272,7 @@ void PollLoop(std::shared_ptr<Channel> ch) {
     pugi::xml_document doc;
     if (status == 100 && !doc.load_string(r->body.c_str())) status = 202;
     std::vector<std::pair<int, std::string>> trade;  // push handles for the event, in order
-    std::vector<std::pair<std::string, bool>> books;  // accounts whose orders (false) or fills changed
+    std::vector<BooksChange> books;  // the orders and fills the messages changed
     {
       std::lock_guard<std::mutex> lk(S().mu);
       State& s = S();
@@ -316,7 +322,8 @@ void PollLoop(std::shared_ptr<Channel> ch) {
           std::string record = PushRecord(ch->name, account, m);
           std::string item = record.substr(0, MSG_ITEM_LENGTH - 1);
           it->second.items.push_back(item);
-          if (channel == "order" || channel == "fill") books.emplace_back(account, channel == "fill");
+          if (channel == "order" || channel == "fill")
+            books.push_back({account, m.attribute("OrderNo").value(), channel == "fill"});
           Note n;
           n.kind = 2;
           std::memset(n.block, 0, sizeof n.block);
@@ -333,8 +340,8 @@ void PollLoop(std::shared_ptr<Channel> ch) {
         if (subscribed() == accounts) after = root.attribute("Last").as_llong(after);
       }
     }
-    for (const auto& [account, fill] : books)
-      if (!ch->stop) TellWatchers(ch->name, account, fill);
+    for (const BooksChange& change : books)
+      if (!ch->stop) TellWatchers(ch->name, change);
     ITradeMsgEvent* ev = nullptr;
     {
       std::lock_guard<std::mutex> lk(S().mu);

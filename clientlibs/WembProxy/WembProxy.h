@@ -124,10 +124,11 @@ BOOL HalpMRelease(unsigned long nHandle);
 BOOL HalpMsgClearBuffer(LPCSTR szMsgID, LPCSTR szMsgKey);
 
 // Watchers of the books: told of every order and fill push a channel brings, on the channel's
-// thread, before the ITradeMsgEvent hears of it: the MsgID and MsgKey (channel and account) and
-// whether it is a fill. A watcher may be added before YorvMInit and stays through YorvMFini; once
-// YorvMRemoveBooksWatch returns it is never called again. It must not call back into this library.
-typedef void (*PFN_BOOKS_WATCH)(void* pContext, LPCSTR szMsgID, LPCSTR szMsgKey, BOOL bFill);
+// thread, before the ITradeMsgEvent hears of it: the MsgID and MsgKey (channel and account), the
+// order number the push names ("" when none) and whether it is a fill. A watcher may be added
+// before YorvMInit and stays through YorvMFini; once YorvMRemoveBooksWatch returns it is never
+// called again. It must not call back into this library.
+typedef void (*PFN_BOOKS_WATCH)(void* pContext, LPCSTR szMsgID, LPCSTR szMsgKey, LPCSTR szOrderNo, BOOL bFill);
 // A cookie for YorvMRemoveBooksWatch; 0 for a null watcher.
 int YorvMAddBooksWatch(PFN_BOOKS_WATCH pfnWatch, void* pContext);
 void YorvMRemoveBooksWatch(int nCookie);

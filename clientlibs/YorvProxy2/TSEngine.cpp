@@ -1,5 +1,6 @@
 #include "clientlibs/YorvProxy2/TSEngine.h"
 
+#include <condition_variable>
 #include <mutex>
 
 #include "clientlibs/TSBoundary/ITSObject.h"
@@ -12,6 +13,36 @@ HMODULE g_module = nullptr;
 ITSObject* g_ts = nullptr;
 std::string g_lastInit;
 bool g_initOk = false;
+
+// Who may call the library next: a user's request goes before the pushes' reads, which wait while
+// one is waiting or running, so an order or a pane's query waits for at most the one read in
+// progress and never for the reads queued behind it.
+std::mutex g_gateMu;
+std::condition_variable g_gateCv;
+bool g_busy = false;
+int g_usersWaiting = 0;
+int g_backgroundWaiting = 0;
+
+class Turn {
+ public:
+  explicit Turn(bool background) {
+    std::unique_lock lk(g_gateMu);
+    int& waiting = background ? g_backgroundWaiting : g_usersWaiting;
+    ++waiting;
+    g_gateCv.wait(lk, [background] { return !g_busy && (!background || g_usersWaiting == 0); });
+    --waiting;
+    g_busy = true;
+  }
+  ~Turn() {
+    {
+      std::lock_guard lk(g_gateMu);
+      g_busy = false;
+    }
+    g_gateCv.notify_all();
+  }
+  Turn(const Turn&) = delete;
+  Turn& operator=(const Turn&) = delete;
+};
 
 }  // namespace
 
@@ -32,8 +63,10 @@ bool TSEngine::IsLoaded() {
   return g_ts != nullptr;
 }
 
-TSEngineAnswer TSEngine::Execute(const std::string& initXml, int marketFlags, const TSEngineCall& call) {
+TSEngineAnswer TSEngine::Execute(const std::string& initXml, int marketFlags, const TSEngineCall& call,
+                                 bool background) {
   TSEngineAnswer answer;
+  Turn turn(background);
   std::lock_guard lk(g_mu);
   if (!g_ts) {
     answer.errCode = "Y001";
@@ -89,4 +122,9 @@ TSEngineAnswer TSEngine::Execute(const std::string& initXml, int marketFlags, co
   answer.desc = static_cast<LPCSTR>(status.Desc);
   answer.serverTime = static_cast<LPCSTR>(status.ServerTime);
   return answer;
+}
+
+int TSEngine::Waiting(bool background) {
+  std::lock_guard lk(g_gateMu);
+  return background ? g_backgroundWaiting : g_usersWaiting;
 }

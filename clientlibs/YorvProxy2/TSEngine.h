@@ -34,6 +34,10 @@ class TSEngine {
   static bool Load();
   static bool IsLoaded();
   // Runs one call for the service whose Init document is initXml; the library is initialised
-  // again when the last call was for another document. Thread-safe (calls are serialised).
-  static TSEngineAnswer Execute(const std::string& initXml, int marketFlags, const TSEngineCall& call);
+  // again when the last call was for another document. Thread-safe (calls are serialised); a
+  // background call (the pushes' reads) waits while a call that is not is waiting.
+  static TSEngineAnswer Execute(const std::string& initXml, int marketFlags, const TSEngineCall& call,
+                                bool background = false);
+  // The calls waiting for their turn, background or not.
+  static int Waiting(bool background);
 };

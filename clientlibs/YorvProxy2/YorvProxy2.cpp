@@ -245,7 +245,22 @@ struct PushSeen {
   std::set<std::string> fills;
 };
 
-bool PushPass(Service* service, PushSeen& seen, bool first);
+// What woke the pushes since their last pass, by account (trade id): orders named by number
+// (an order request's answer, the push channel's order or fill), accounts whose fill list the
+// channel changed, and accounts, or all of them, to read whole (a change that names no order).
+struct PushWakes {
+  bool whole = false;
+  std::set<std::string> wholeAccounts;
+  std::map<std::string, std::set<std::string>> orders;
+  std::set<std::string> fills;
+  // A change the push channel does not carry (an order request on an account the channel has not
+  // brought anything of): the whole day is read one interval later, as the brokerage's fills of
+  // that order come with no wake.
+  bool soon = false;
+  bool Any() const { return whole || soon || !wholeAccounts.empty() || !orders.empty() || !fills.empty(); }
+};
+
+bool PushPass(Service* service, PushSeen& seen, bool first, const PushWakes* named = nullptr, bool* missed = nullptr);
 void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_future<void> learnt);
 
 class Service final : public ITSObject {
@@ -369,6 +384,9 @@ class Service final : public ITSObject {
     std::lock_guard lk(pushMu_);
     if (pushThread_.joinable() || pushMs_ <= 0) return;
     pushStop_ = false;
+    // A new login learns again what the channel carries.
+    wakes_ = PushWakes{};
+    carried_.clear();
     // The first look runs on the worker before any request started after the accounts came, so
     // an order placed through the library afterwards is always new to the pushes.
     auto seen = std::make_shared<PushSeen>();
@@ -393,35 +411,75 @@ class Service final : public ITSObject {
     pushThread_.join();
   }
   int PushInterval() const { return pushMs_; }
-  // Waits ms, or less when a request of this library or the push channel changed the books
-  // (*woken); false when the pushes stop.
-  bool PushWait(int ms, bool* woken) {
+  // Waits until the next timed read, or less when a request of this library or the push channel
+  // changed the books (*wakes says what); false when the pushes stop.
+  bool PushWait(std::chrono::steady_clock::time_point until, PushWakes* wakes) {
     std::unique_lock lk(pushMu_);
-    pushCv_.wait_for(lk, std::chrono::milliseconds(ms), [this] { return pushStop_ || pushWake_; });
-    *woken = pushWake_;
-    pushWake_ = false;
+    pushCv_.wait_until(lk, until, [this] { return pushStop_ || wakes_.Any(); });
+    *wakes = std::move(wakes_);
+    wakes_ = PushWakes{};
     return !pushStop_;
   }
-  // An order of this library was placed, changed or cancelled: the books are looked at now, so
-  // that its push comes as the brokerage answered it and not up to an interval later.
-  void WakePush() {
+  // An order request of this library has its answer: the push comes as the brokerage answered it
+  // and not up to an interval later. numbers: the orders it named (none: the accounts are read
+  // whole); tradeIds: its accounts (none: every account).
+  void WakeForRequest(const std::vector<std::string>& tradeIds, const std::vector<std::string>& numbers) {
     std::lock_guard lk(pushMu_);
-    pushWake_ = true;
+    if (tradeIds.empty()) wakes_.whole = true;
+    for (const std::string& id : tradeIds) {
+      if (numbers.empty())
+        wakes_.wholeAccounts.insert(id);
+      else
+        wakes_.orders[id].insert(numbers.begin(), numbers.end());
+      if (!carried_.count(id)) wakes_.soon = true;
+    }
+    if (tradeIds.empty()) wakes_.soon = true;
+    pushCv_.notify_all();
+  }
+  // The push channel brought an order or fill of the account key: that order is read (a futures
+  // account's day, or the account's without a number, whole), and for a fill the fill list.
+  void WakeForChannel(const char* key, const char* orderNo, bool fill) {
+    std::vector<std::pair<std::string, int>> held;
+    {
+      std::lock_guard lk(mu_);
+      for (const Account& a : accounts_)
+        if (IsChannelKey(a.info, key)) held.emplace_back(FIELD(a.info, TradeID), a.info.Type);
+    }
+    if (held.empty()) return;
+    std::lock_guard lk(pushMu_);
+    for (const auto& [id, type] : held) {
+      carried_.insert(id);
+      if (type == 2 || !orderNo || !*orderNo) {
+        wakes_.wholeAccounts.insert(id);
+        continue;
+      }
+      wakes_.orders[id].insert(orderNo);
+      if (fill) wakes_.fills.insert(id);
+    }
     pushCv_.notify_all();
   }
   bool PushStopping() {
     std::lock_guard lk(pushMu_);
     return pushStop_;
   }
+  // Whether the push channel has brought orders or fills of every account of the service: then
+  // what changes their books comes with a wake.
+  bool ChannelCarriesAll() {
+    std::vector<std::string> ids;
+    {
+      std::lock_guard lk(mu_);
+      for (const Account& a : accounts_) ids.push_back(FIELD(a.info, TradeID));
+    }
+    std::lock_guard lk(pushMu_);
+    for (const std::string& id : ids)
+      if (!carried_.count(id)) return false;
+    return !ids.empty();
+  }
   // Whether an account of this service is the push channel's account key: the account's MsgKey,
   // or its trade id's part after the branch when the login named no channel.
-  bool HoldsChannelAccount(const char* key) {
-    std::lock_guard lk(mu_);
-    for (const Account& a : accounts_) {
-      const std::string msgKey = FIELD(a.info, MsgKey);
-      if (msgKey.empty() ? EngineAccount(a.info).u0 == key : msgKey == key) return true;
-    }
-    return false;
+  static bool IsChannelKey(const YorvP_ACCOUNT_INFO& a, const char* key) {
+    const std::string msgKey = FIELD(a, MsgKey);
+    return msgKey.empty() ? EngineAccount(a).u0 == key : msgKey == key;
   }
 
  private:
@@ -450,7 +508,8 @@ class Service final : public ITSObject {
   std::condition_variable pushCv_;
   std::thread pushThread_;
   bool pushStop_ = false;
-  bool pushWake_ = false;
+  PushWakes wakes_;
+  std::set<std::string> carried_;  // accounts whose orders or fills the push channel brought
 };
 
 // ---- requests ---------------------------------------------------------------------------------
@@ -572,6 +631,7 @@ class Request final : public ITSRequest {
     AddRef();
     Worker::Get().Post([this, tell] {
       bool cancelled;
+      std::vector<std::string> numbers;
       {
         std::lock_guard lk(mu_);
         cancelled = cancelled_;
@@ -581,6 +641,7 @@ class Request final : public ITSRequest {
         TSEngineAnswer answer = TSEngine::Execute(service_->Init(), service_->MarketFlags(), call_);
         Result* result = new Result(name_);
         result->Read(answer);
+        if (ChangesOrders(call_.market, call_.command)) numbers = NamedOrders(*result);
         if (hook_) hook_(result);
         Log()(64).Write("%s #%d done: code %d %s %s", name_.c_str(), id1_, result->GetResultCode(),
                         static_cast<LPCSTR>(result->GetCodeText()), static_cast<LPCSTR>(result->GetCodeMessage()));
@@ -593,10 +654,30 @@ class Request final : public ITSRequest {
         done_ = true;
       }
       if (!cancelled && tell) tell();
-      if (ChangesOrders(call_.market, call_.command)) service_->WakePush();
+      // After the answer is told: the order's push comes after its answer.
+      if (ChangesOrders(call_.market, call_.command)) WakePushes(numbers);
       Release();
     });
     return id1_;
+  }
+  // The pushes read the orders a stock order or its change names in its answer; any other order
+  // request (several orders, cancels of several, futures and foreign orders) has its accounts
+  // read whole.
+  std::vector<std::string> NamedOrders(Result& result) const {
+    std::vector<std::string> numbers;
+    if (call_.market != 2 || (call_.command != 1 && call_.command != 2)) return numbers;
+    for (int i = 0; i < result.GetRecordCount(); ++i) {
+      const YorvP_RECORD* r = result.GetRecord(i);
+      const std::string no = r ? static_cast<LPCSTR>(r->Field(1)) : "";
+      if (no.empty()) return {};
+      numbers.push_back(no);
+    }
+    return numbers;
+  }
+  void WakePushes(const std::vector<std::string>& numbers) {
+    std::vector<std::string> tradeIds;
+    for (const TSEngineAccount& a : call_.accounts) tradeIds.push_back(a.u1.empty() ? a.u0 : a.u1 + "-" + a.u0);
+    service_->WakeForRequest(tradeIds, numbers);
   }
   // The request as it leaves: accounts by id, the row's values; never a password, signature or
   // token (the row of a request holds none: they travel in the account and signature records).
@@ -695,119 +776,185 @@ struct PushFields {
 constexpr PushFields kStockPush{2, 8, 2, 3, 6, 7, 22, 16, 13, 14, 8, 2, 3, 5, 6, 9, 10, 15};
 constexpr PushFields kFuturesPush{4, 3, 5, 7, 12, 17, 18, 22, 13, 14, 15, 2, 4, 6, 7, 0, 16, -1};
 
-// One look at the day's orders and fills of the service's accounts (a futures and options
-// account's on the futures pages); tells what is new unless this is the first look, which only
-// learns the day.
-bool PushPass(Service* service, PushSeen& seen, bool first) {
+// Tells the orders of a list (the day's, or one order's) whose state changed since the last look,
+// unless this is the first look, which only learns them.
+bool TellOrders(Service* service, HWND window, PushSeen& seen, bool first, const PushFields& f,
+                const std::string& account, Result& orderList) {
+  bool changed = false;
+  for (int i = 0; i < orderList.GetRecordCount(); ++i) {
+    const YorvP_RECORD* r = orderList.GetRecord(i);
+    std::string no = static_cast<LPCSTR>(r->Field(f.no));
+    std::string state = std::string(r->Field(f.current)) + "|" + std::string(r->Field(f.text)) + "|" +
+                        std::string(r->Field(f.ordered));
+    std::string& last = seen.orders[account + "|" + no];
+    if (last == state) continue;
+    last = state;
+    changed = true;
+    if (first) continue;
+    YorvNotifyRecord n{};
+    YorvCopyField(n.TSID, sizeof n.TSID, service->GetTSID());
+    YorvCopyField(n.Account, sizeof n.Account, account.c_str());
+    YorvCopyField(n.OrderNo, sizeof n.OrderNo, no.c_str());
+    YorvCopyField(n.Stock, sizeof n.Stock, r->Field(f.stock));
+    YorvCopyField(n.Price, sizeof n.Price, r->Field(f.price));
+    YorvCopyField(n.Qty, sizeof n.Qty, r->Field(f.current));
+    YorvCopyField(n.QtyDone, sizeof n.QtyDone, r->Field(f.ordered));
+    YorvCopyField(n.Text, sizeof n.Text, r->Field(f.text));
+    YorvCopyField(n.BS, sizeof n.BS, SideLetter(r->Field(f.side)));
+    YorvCopyField(n.Time, sizeof n.Time, (std::string(r->Field(f.date)) + " " + std::string(r->Field(f.clock))).c_str());
+    YorvPostNotify(window, YORV_NOTIFY_ORDER, n);
+  }
+  return changed;
+}
+
+// Tells the fills of the day's fill list not seen before, in the order they happened: the fill
+// list is sorted by time to the second only, the stock fill numbers count up. A futures fill has
+// no number of its own: it is known by its order, contract, time, quantity, price and how many
+// such came before it.
+bool TellFills(Service* service, HWND window, PushSeen& seen, bool first, const PushFields& f,
+               const std::string& account, Result& fillList) {
+  std::vector<std::pair<const YorvP_RECORD*, std::string>> fresh;
+  std::map<std::string, int> alike;
+  for (int i = 0; i < fillList.GetRecordCount(); ++i) {
+    const YorvP_RECORD* r = fillList.GetRecord(i);
+    std::string id = account + "|" + std::string(r->Field(f.fillNo)) + "|" + std::string(r->Field(f.fillStock)) + "|" +
+                     std::string(r->Field(f.fillQty));
+    if (f.fillId >= 0) {
+      id += "|" + std::string(r->Field(f.fillId));
+    } else {
+      id += "|" + std::string(r->Field(f.fillDate)) + std::string(r->Field(f.fillClock)) + "|" +
+            std::string(r->Field(f.fillPrice));
+      id += "#" + std::to_string(++alike[id]);
+    }
+    if (seen.fills.insert(id).second && !first)
+      fresh.emplace_back(r, f.fillId >= 0 ? std::string(r->Field(f.fillId)) : id);
+  }
+  if (f.fillId >= 0)
+    std::stable_sort(fresh.begin(), fresh.end(), [&f](const auto& x, const auto& y) {
+      return std::atoll(x.first->Field(f.fillId)) < std::atoll(y.first->Field(f.fillId));
+    });
+  for (const auto& [r, id] : fresh) {
+    YorvNotifyRecord n{};
+    YorvCopyField(n.TSID, sizeof n.TSID, service->GetTSID());
+    YorvCopyField(n.Account, sizeof n.Account, account.c_str());
+    YorvCopyField(n.OrderNo, sizeof n.OrderNo, r->Field(f.fillNo));
+    YorvCopyField(n.Stock, sizeof n.Stock, r->Field(f.fillStock));
+    YorvCopyField(n.Price, sizeof n.Price, r->Field(f.fillPrice));
+    YorvCopyField(n.Qty, sizeof n.Qty, r->Field(f.fillQty));
+    YorvCopyField(n.QtyDone, sizeof n.QtyDone, id.c_str());
+    YorvCopyField(n.BS, sizeof n.BS, SideLetter(r->Field(f.fillSide)));
+    std::string date = r->Field(f.fillDate).GetString();
+    YorvCopyField(n.Time, sizeof n.Time, (date + " " + std::string(r->Field(f.fillClock))).c_str());
+    YorvPostNotify(window, YORV_NOTIFY_FILL, n);
+  }
+  return !fresh.empty();
+}
+
+// One look at the service's accounts (a futures and options account's on the futures pages): the
+// day's orders and fills of each, or, for a pass named by wakes, only what they name (an order
+// alone by its number, the fill list of an account whose fills the channel changed); tells what
+// is new unless this is the first look, which only learns the day. Each read of the library goes
+// after the user's requests waiting for it.
+bool PushPass(Service* service, PushSeen& seen, bool first, const PushWakes* named, bool* missed) {
   bool changed = false;
   HWND window;
   {
     std::lock_guard lk(G().mu);
     window = G().window;
   }
+  // A named read the brokerage did not answer leaves its change to the next whole read (*missed).
+  auto read = [service, named, missed](const TSEngineCall& call, Result& answer) {
+    answer.Read(TSEngine::Execute(service->Init(), service->MarketFlags(), call, true));
+    const int code = answer.GetResultCode();
+    if (named && missed && code != 0 && code != 100) *missed = true;
+  };
   for (const YorvP_ACCOUNT_INFO& a : service->Accounts()) {
     const PushFields& f = a.Type == 2 ? kFuturesPush : kStockPush;
+    std::string account = FIELD(a, TradeID);
     TSEngineCall call;
     call.accounts.push_back(EngineAccount(a));
     call.market = f.market;
-    call.command = 3;
-    Result orderList;
-    orderList.Read(TSEngine::Execute(service->Init(), service->MarketFlags(), call));
-    call.command = 4;
-    Result fillList;
-    fillList.Read(TSEngine::Execute(service->Init(), service->MarketFlags(), call));
-    std::string account = FIELD(a, TradeID);
-    for (int i = 0; i < orderList.GetRecordCount(); ++i) {
-      const YorvP_RECORD* r = orderList.GetRecord(i);
-      std::string no = static_cast<LPCSTR>(r->Field(f.no));
-      std::string state = std::string(r->Field(f.current)) + "|" + std::string(r->Field(f.text)) + "|" +
-                          std::string(r->Field(f.ordered));
-      std::string& last = seen.orders[account + "|" + no];
-      if (last == state) continue;
-      last = state;
-      changed = true;
-      if (first) continue;
-      YorvNotifyRecord n{};
-      YorvCopyField(n.TSID, sizeof n.TSID, service->GetTSID());
-      YorvCopyField(n.Account, sizeof n.Account, account.c_str());
-      YorvCopyField(n.OrderNo, sizeof n.OrderNo, no.c_str());
-      YorvCopyField(n.Stock, sizeof n.Stock, r->Field(f.stock));
-      YorvCopyField(n.Price, sizeof n.Price, r->Field(f.price));
-      YorvCopyField(n.Qty, sizeof n.Qty, r->Field(f.current));
-      YorvCopyField(n.QtyDone, sizeof n.QtyDone, r->Field(f.ordered));
-      YorvCopyField(n.Text, sizeof n.Text, r->Field(f.text));
-      YorvCopyField(n.BS, sizeof n.BS, SideLetter(r->Field(f.side)));
-      YorvCopyField(n.Time, sizeof n.Time,
-                    (std::string(r->Field(f.date)) + " " + std::string(r->Field(f.clock))).c_str());
-      YorvPostNotify(window, YORV_NOTIFY_ORDER, n);
+    const bool whole = !named || named->whole || named->wholeAccounts.count(account);
+    if (whole) {
+      call.command = 3;
+      Result orderList;
+      read(call, orderList);
+      changed = TellOrders(service, window, seen, first, f, account, orderList) || changed;
+      call.command = 4;
+      Result fillList;
+      read(call, fillList);
+      changed = TellFills(service, window, seen, first, f, account, fillList) || changed;
+      continue;
     }
-    // New fills in the order they happened: the fill list is sorted by time to the second
-    // only, the stock fill numbers count up. A futures fill has no number of its own: it is
-    // known by its order, contract, time, quantity, price and how many such came before it.
-    std::vector<std::pair<const YorvP_RECORD*, std::string>> fresh;
-    std::map<std::string, int> alike;
-    for (int i = 0; i < fillList.GetRecordCount(); ++i) {
-      const YorvP_RECORD* r = fillList.GetRecord(i);
-      std::string id = account + "|" + std::string(r->Field(f.fillNo)) + "|" + std::string(r->Field(f.fillStock)) +
-                       "|" + std::string(r->Field(f.fillQty));
-      if (f.fillId >= 0) {
-        id += "|" + std::string(r->Field(f.fillId));
-      } else {
-        id += "|" + std::string(r->Field(f.fillDate)) + std::string(r->Field(f.fillClock)) + "|" +
-              std::string(r->Field(f.fillPrice));
-        id += "#" + std::to_string(++alike[id]);
+    auto orders = named->orders.find(account);
+    if (orders != named->orders.end()) {
+      call.command = 3;
+      for (const std::string& no : orders->second) {
+        // Every order, not only the working ones: a filled or cancelled one is told too.
+        call.rows = {{"0", no}};
+        Result one;
+        read(call, one);
+        changed = TellOrders(service, window, seen, first, f, account, one) || changed;
       }
-      if (seen.fills.insert(id).second && !first) fresh.emplace_back(r, f.fillId >= 0 ? std::string(r->Field(f.fillId)) : id);
+      call.rows.clear();
     }
-    if (f.fillId >= 0)
-      std::stable_sort(fresh.begin(), fresh.end(), [&f](const auto& x, const auto& y) {
-        return std::atoll(x.first->Field(f.fillId)) < std::atoll(y.first->Field(f.fillId));
-      });
-    for (const auto& [r, id] : fresh) {
-      YorvNotifyRecord n{};
-      YorvCopyField(n.TSID, sizeof n.TSID, service->GetTSID());
-      YorvCopyField(n.Account, sizeof n.Account, account.c_str());
-      YorvCopyField(n.OrderNo, sizeof n.OrderNo, r->Field(f.fillNo));
-      YorvCopyField(n.Stock, sizeof n.Stock, r->Field(f.fillStock));
-      YorvCopyField(n.Price, sizeof n.Price, r->Field(f.fillPrice));
-      YorvCopyField(n.Qty, sizeof n.Qty, r->Field(f.fillQty));
-      YorvCopyField(n.QtyDone, sizeof n.QtyDone, id.c_str());
-      YorvCopyField(n.BS, sizeof n.BS, SideLetter(r->Field(f.fillSide)));
-      std::string date = r->Field(f.fillDate).GetString();
-      YorvCopyField(n.Time, sizeof n.Time, (date + " " + std::string(r->Field(f.fillClock))).c_str());
-      YorvPostNotify(window, YORV_NOTIFY_FILL, n);
+    if (named->fills.count(account)) {
+      call.command = 4;
+      Result fillList;
+      read(call, fillList);
+      changed = TellFills(service, window, seen, first, f, account, fillList) || changed;
     }
-    changed = changed || !fresh.empty();
   }
   return changed;
 }
 
-// The books are read one interval after a change (a request of this library, the push channel's
-// order or fill, or a read that found something new), and then, while nothing changes, at twice
-// the wait before each time, up to kIdleReads intervals: what changes the books comes with a wake
-// (the channel carries the brokerage's own fills and other sessions' orders), so an idle program
-// is not woken twice a second to find nothing.
+// The books are read whole one interval after a read that found something new, a change the
+// push channel does not carry (an order request on an account the channel has brought nothing
+// of) or a read of a wake's orders that the brokerage did not answer, and then, while nothing changes, at twice the wait before each time, up to kIdleReads
+// intervals. A wake between the timed reads reads only what it names (an order request's orders,
+// the channel's order or fill): what changes the books comes with a wake (the channel carries the
+// brokerage's own fills and other sessions' orders), so the day's whole lists are not read again
+// for every order, and an idle program is not woken twice a second to find nothing. Once the
+// channel has carried every account of the service, the timed reads are only what stands in for
+// a channel that stops: what they find does not bring the next one nearer (the channel's wake of
+// it follows), and their wait grows to kCarriedIdleMs at least, the longest wait of the shipped
+// interval, however short the service's.
 constexpr int kIdleReads = 16;
+constexpr int kCarriedIdleMs = 16 * 500;
 
 void PushLoop(Service* service, std::shared_ptr<PushSeen> seen, std::shared_future<void> learnt) {
+  using Clock = std::chrono::steady_clock;
   learnt.wait();
-  const int interval = service->PushInterval();
-  int wait = interval;
-  bool woken = false;
-  while (service->PushWait(wait, &woken)) {
-    const bool changed = PushPass(service, *seen, false);
-    wait = changed || woken ? interval : std::min(wait * 2, interval * kIdleReads);
+  const std::chrono::milliseconds interval(service->PushInterval());
+  std::chrono::milliseconds wait = interval;
+  Clock::time_point due = Clock::now() + wait;
+  PushWakes wakes;
+  while (service->PushWait(due, &wakes)) {
+    const bool timed = Clock::now() >= due;
+    const bool whole = timed || wakes.whole;
+    bool missed = false;
+    const bool changed = PushPass(service, *seen, false, whole ? nullptr : &wakes, &missed);
+    if (whole) {
+      const bool carried = service->ChannelCarriesAll();
+      const std::chrono::milliseconds longest =
+          carried ? std::max(interval * kIdleReads, std::chrono::milliseconds(kCarriedIdleMs)) : interval * kIdleReads;
+      wait = changed && !carried ? interval : std::min(wait * 2, longest);
+      due = Clock::now() + wait;
+    }
+    if (wakes.soon || missed) {
+      wait = interval;
+      due = std::min(due, Clock::now() + interval);
+    }
   }
 }
 
-// The push channel brought an order or fill of an account: the books of the services holding it
-// are read now, so the fill's push follows the channel's and not the next interval. The pushes
-// still come from that read, so what they carry and their order are those of every other read.
-void OnChannelBooks(void*, LPCSTR, LPCSTR account, BOOL) {
+// The push channel brought an order or fill of an account: the services holding it read what it
+// names now, so the push follows the channel's and not the next interval. The pushes still come
+// from the services' reads, so what they carry and their order are those of every other read.
+void OnChannelBooks(void*, LPCSTR, LPCSTR account, LPCSTR orderNo, BOOL fill) {
   if (!account || !*account) return;
   std::lock_guard lk(G().mu);
-  for (Service* s : G().services)
-    if (s->HoldsChannelAccount(account)) s->WakePush();
+  for (Service* s : G().services) s->WakeForChannel(account, orderNo, fill != FALSE);
 }
 
 Service* FindService(LPCSTR tsid) {

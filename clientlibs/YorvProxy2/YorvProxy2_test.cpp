@@ -3,15 +3,20 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/WembProxy/WembProxy.h"
+#include "clientlibs/YorvProxy2/TSEngine.h"
 #include "platform/user/message.h"
 #include "platform/user/window.h"
 #include "platform/win32/pathmap.h"
@@ -745,6 +750,189 @@ TEST_F(TradeApi, AFillOnThePushChannelIsPushedWithoutWaitingForTheInterval) {
     prices.push_back(std::atof(n.Price));
   }
   EXPECT_EQ(prices, (std::vector<double>{580.0, 579.5}));
+}
+
+}  // namespace
+
+namespace {
+
+// Between the timed reads a push reads only what changed: an order placed through the library and
+// the push channel's order are each read alone by number, and the day's fill list only for a fill
+// the channel brings. A fill of another order, written by the brokerage, is still pushed as the
+// channel brings it and not at the next interval (a quarter of an hour away).
+TEST_F(TradeApi, APushReadsOnlyTheOrderThatChangedAndStillTellsAnotherOrdersFill) {
+  ts_->Release();
+  ts_ = nullptr;
+  YorvPFini();
+  WriteServices("TradeSvcSlow.xml", 15 * 60 * 1000);
+  ASSERT_TRUE(YorvPInit(wnd_, "TradeSvcSlow.xml", 1));
+  ts_ = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts_, nullptr);
+  sim::PushServer channel(&server_->Ledger());
+  channel.SetKeyCheck([](const std::string& key) { return key == "KEY-C01" ? std::string("C01") : std::string(); });
+  channel.SetAccountCheck([](const std::string& user, const std::string& account) { return user == "C01" && account == "A123"; });
+  ASSERT_TRUE(channel.Start());
+  struct ChannelsClosed {
+    ~ChannelsClosed() { YorvMFini(); }
+  } closed;
+  ASSERT_TRUE(YorvMInit(wnd_, nullptr));
+  ASSERT_EQ(YorvAddMsg("SIMPUSH", "A123", 1), 1);
+  ASSERT_EQ(YorvMsgConnect(0, "SIMPUSH", "127.0.0.1", channel.Port(), 0, "C01", "KEY-C01", "", "BRK", 0), 0);
+
+  YorvP_ACCOUNT_INFO a = Account();
+  ts_->AddAccount(&a);
+  // The pushes' first look, which learns the day, ran before any request that came after it.
+  ITSRequest* query = nullptr;
+  ASSERT_TRUE(YorvPRequest_QueryAll(ts_, &query, nullptr));
+  query->AddAccount(&a);
+  ITSResult* answered = Run(query);
+  ASSERT_NE(answered, nullptr);
+  answered->Release();
+  query->Release();
+
+  std::vector<std::pair<int, YorvNotifyRecord>> got;
+  auto take = [&] {
+    for (const Seen& s : g_seen) {
+      YorvNotifyRecord n{};
+      int kind = 0;
+      if (s.msg == WM_YORV_TRADE_NOTIFY && YorvGetNotify(s.l, &n, &kind)) got.emplace_back(kind, n);
+    }
+    g_seen.clear();
+  };
+  auto told = [&](int kind, const std::string& no) {
+    take();
+    for (const auto& g : got)
+      if (g.first == kind && no == g.second.OrderNo) return true;
+    return false;
+  };
+  // What the pushes asked the brokerage for since the last look: every order list named one of
+  // the orders that changed (the channel's notice of an order may come after its push).
+  std::set<std::string> changed;
+  auto listsRead = [&](const std::string& no, bool fills) {
+    changed.insert(no);
+    for (const sim::BrokerageRequest& r : server_->Requests()) {
+      if (r.page == "eMatch2") {
+        EXPECT_TRUE(fills) << "the day's fill list read for an order";
+      }
+      if (r.page != "eQueryAll2") continue;
+      EXPECT_TRUE(changed.count(r.Param("p1").value_or(""))) << "the day's whole order list read";
+    }
+    server_->ClearRequests();
+  };
+  // Another session's order, which the channel brings.
+  sim::LedgerOrderRequest other;
+  other.aid = "A123";
+  other.tt = "0";
+  other.ot = "0";
+  other.bs = "S";
+  other.stock = "2330";
+  other.quantity = "1";
+  other.priceType = "L";
+  other.price = "585";
+  server_->ClearRequests();
+  const sim::LedgerResult placed = server_->Ledger().PlaceOrder(other);
+  ASSERT_TRUE(placed.ok()) << placed.message;
+  const std::string otherNo =
+      server_->Ledger().Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+  ASSERT_TRUE(PumpUntil([&] { return told(YORV_NOTIFY_ORDER, otherNo); })) << "the order waited for the interval";
+  listsRead(otherNo, false);
+
+  ITSParam* row = YorvPCreateTSParam();
+  for (const char* v : {"", "0", "0", "1", "2330", "1", "L", "580", "", "", "", "", "0"}) row->AddText(v);
+  ITSRequest* request = nullptr;
+  ASSERT_TRUE(YorvPRequest_Order(ts_, &request, row));
+  row->Release();
+  request->AddAccount(&a);
+  request->SetCASign("c1", "c2", "c5", "SIGNATURE-TEXT", "c3");
+  ITSResult* result = Run(request);
+  ASSERT_NE(result, nullptr);
+  CPtrArray records;
+  ASSERT_TRUE(YorvPResult_Order(result, &records)) << result->GetXml();
+  ASSERT_EQ(records.GetSize(), 1);
+  const std::string no = static_cast<LPCSTR>(static_cast<YorvP_RECORD*>(records[0])->Field(1));
+  result->Release();
+  request->Release();
+  ASSERT_TRUE(PumpUntil([&] { return told(YORV_NOTIFY_ORDER, no); })) << "the order waited for the interval";
+  listsRead(no, false);
+
+  ASSERT_TRUE(server_->Ledger().Fill(otherNo, 1000, 585.0).ok());
+  ASSERT_TRUE(PumpUntil([&] { return told(YORV_NOTIFY_FILL, otherNo); })) << "the fill waited for the interval";
+  listsRead(otherNo, true);
+  for (const auto& [kind, n] : got) {
+    if (kind != YORV_NOTIFY_FILL) continue;
+    EXPECT_STREQ(n.OrderNo, otherNo.c_str());
+    EXPECT_STREQ(n.Qty, "1000");
+    EXPECT_STREQ(n.BS, "S");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A user's request goes before the pushes' reads waiting for the trade-service library: with a
+// push read in progress and another waiting, a request that came after that one still goes first.
+TEST_F(TradeApi, AUsersRequestGoesBeforeThePushesReadsWaitingForTheLibrary) {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool holding = false, release = false;
+  std::vector<std::string> asked;
+  auto empty = [] {
+    sim::BrokerageAnswer a;
+    a.body = "<Result><Data></Data></Result>";
+    return a;
+  };
+  server_->SetPageScript("eMatch2", [&](const sim::BrokerageRequest&) {
+    std::unique_lock lk(mu);
+    holding = true;
+    cv.notify_all();
+    cv.wait(lk, [&] { return release; });
+    return empty();
+  });
+  server_->SetPageScript("eQueryAll2", [&](const sim::BrokerageRequest& r) {
+    std::lock_guard lk(mu);
+    asked.push_back(r.Param("p1").value_or(""));
+    return empty();
+  });
+  const std::string init = "<TSInitData><StockServer>" + server_->ServerUrl("query") + "</StockServer><StockServerForTrade>" +
+                           server_->ServerUrl("trade") + "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" +
+                           KeyFile() + "</KeyFile></TSInitData>";
+  auto call = [](int command, const char* tag) {
+    TSEngineCall c;
+    c.market = 2;
+    c.command = command;
+    TSEngineAccount a;
+    a.id = a.u0 = "A123";
+    a.u1 = "B01";
+    a.u3 = "C01";
+    a.password = "pw1";
+    c.accounts.push_back(a);
+    if (tag) c.rows = {{"0", tag}};
+    return c;
+  };
+  auto waitFor = [](auto pred) {
+    for (int i = 0; i < 60000 && !pred(); ++i) Sleep(1);
+    return pred();
+  };
+  std::thread reading([&] { TSEngine::Execute(init, 31, call(4, nullptr), true); });
+  const bool held = waitFor([&] {
+    std::lock_guard lk(mu);
+    return holding;
+  });
+  std::thread push([&] { TSEngine::Execute(init, 31, call(3, "PUSH"), true); });
+  const bool pushWaits = waitFor([] { return TSEngine::Waiting(true) == 1; });
+  std::thread user([&] { TSEngine::Execute(init, 31, call(3, "USER"), false); });
+  const bool userWaits = waitFor([] { return TSEngine::Waiting(false) == 1; });
+  {
+    std::lock_guard lk(mu);
+    release = true;
+  }
+  cv.notify_all();
+  reading.join();
+  push.join();
+  user.join();
+  EXPECT_TRUE(held && pushWaits && userWaits);
+  EXPECT_EQ(asked, (std::vector<std::string>{"USER", "PUSH"}));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "tsholm/service/CTradeServiceObject.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "platform/gdi/gdi.h"
 #include "platform/win32/pathmap.h"
@@ -348,15 +351,37 @@ std::string ExchangeLine(const char* kind, int duration, const std::string& wher
   return line;
 }
 
-// An answer with the server's clock taken out: polls that bring nothing new differ only there.
-std::string WithoutServerTime(const std::string& answer) {
+// A digest of text, carried on from h: the repeat check and the summaries of long answers keep
+// this rather than the answers themselves (the standard library's hash, eight bytes a step).
+uint64_t Digest(std::string_view text, uint64_t h = 0) {
+  return (h ^ std::hash<std::string_view>{}(text)) * 0x9e3779b97f4a7c15ull + text.size();
+}
+
+// An answer's digest with the server's clock taken out: polls that bring nothing new differ only
+// there.
+uint64_t DigestWithoutServerTime(std::string_view answer, uint64_t h) {
   static const char kKey[] = "ServerTime=";
   const size_t at = answer.find(kKey);
-  if (at == std::string::npos || at + sizeof kKey - 1 >= answer.size()) return answer;
+  if (at == std::string_view::npos || at + sizeof kKey - 1 >= answer.size()) return Digest(answer, h);
   const size_t open = at + sizeof kKey - 1;
   const size_t close = answer.find(answer[open], open + 1);
-  if (close == std::string::npos) return answer;
-  return answer.substr(0, open) + answer.substr(close + 1);
+  if (close == std::string_view::npos) return Digest(answer, h);
+  return Digest(answer.substr(close + 1), Digest(answer.substr(0, open), h));
+}
+
+// A query's answer longer than this is logged as its size, rows and digest: the day's order and
+// fill lists are read again after every change, and written whole each time they grew the log by
+// the whole day on every read. A short answer (one order, a balance) and every trade request's,
+// signed request's or failed request's answer are logged whole.
+constexpr size_t kWholeAnswerLog = 16 * 1024;
+
+std::string AnswerSummary(const std::string& answer) {
+  size_t rows = 0;
+  for (size_t at = answer.find("<Row"); at != std::string::npos; at = answer.find("<Row", at + 4)) ++rows;
+  char text[96];
+  std::snprintf(text, sizeof text, " Answer=[%zu bytes, %zu rows, digest %016llx]", answer.size(), rows,
+                static_cast<unsigned long long>(Digest(answer)));
+  return text;
 }
 
 // The pushes and views poll the same pages every few hundred milliseconds: an exchange that
@@ -365,7 +390,7 @@ std::string WithoutServerTime(const std::string& answer) {
 class RepeatedExchanges {
  public:
   // -1 when the exchange repeats the last one of its request, else the repeats it follows.
-  int Note(const std::string& request, std::string shape) {
+  int Note(const std::string& request, uint64_t shape) {
     std::lock_guard<std::mutex> lock(mu_);
     auto it = last_.find(request);
     if (it != last_.end() && it->second.shape == shape) {
@@ -375,14 +400,14 @@ class RepeatedExchanges {
     if (it == last_.end() && last_.size() >= 512) last_.clear();  // bounded: requests carry no ids
     Last& entry = last_[request];
     const int repeats = entry.repeats;
-    entry.shape = std::move(shape);
+    entry.shape = shape;
     entry.repeats = 0;
     return repeats;
   }
 
  private:
   struct Last {
-    std::string shape;
+    uint64_t shape = 0;
     int repeats = 0;
   };
   std::mutex mu_;
@@ -581,13 +606,19 @@ int CTradeServiceObject::RunPage(int market, int command, const char* pageName, 
     }
     if (!TSLogWanted(TSLOG_TS, TSLOG_INFO)) continue;
     std::string line = ExchangeLine("Url", exchange.duration, exchange.url, exchange.bodyLog, writer);
-    const int repeats = Repeats().Note(exchange.url + '?' + exchange.bodyLog,
-                                       ExchangeLine("Url", 0, exchange.url, exchange.bodyLog, writer) + '\n' +
-                                           WithoutServerTime(exchange.answerText));
+    const int repeats = Repeats().Note(
+        exchange.url + '?' + exchange.bodyLog,
+        DigestWithoutServerTime(exchange.answerText,
+                                Digest(ExchangeLine("Url", 0, exchange.url, exchange.bodyLog, writer) + '\n')));
     if (repeats < 0) continue;
     if (repeats > 0) line += " Repeated=[" + std::to_string(repeats) + "]";
     if (exchange.handler->WantsAnswerLogged(LogLevel)) {
-      TSLogContent(TSLOG_TS, TSLOG_INFO, line, exchange.answerText);
+      const bool whole = exchange.answerText.size() <= kWholeAnswerLog || exchange.handler->IsTradeRequest() ||
+                         exchange.handler->SendsCaSignature();
+      if (whole)
+        TSLogContent(TSLOG_TS, TSLOG_INFO, line, exchange.answerText);
+      else
+        TSLogLine(TSLOG_TS, TSLOG_INFO, line + AnswerSummary(exchange.answerText));
     } else {
       TSLogLine(TSLOG_TS, TSLOG_INFO, line);
     }

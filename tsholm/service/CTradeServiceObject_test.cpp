@@ -123,6 +123,42 @@ TEST_F(TradeService, ARepeatedAnswerIsLoggedOnceAndCountedByTheNextNewOne) {
   EXPECT_NE(lines[1].find("Repeated=[2]"), std::string::npos) << lines[1];
 }
 
+// A query's answer is logged whole while it is short; a long one (the day's whole order list,
+// read again after every change) as its size, rows and digest, so the log no longer grows by the
+// whole day on each read.
+TEST_F(TradeService, ALongQueryAnswerIsLoggedAsItsSizeRowsAndDigest) {
+  server_->SetPageAnswer("eQueryAll2", "<Result ServerTime='20240315 092959'><Data></Data></Result>");
+  ASSERT_EQ(Page(2, 3), 1) << xml_;
+  auto answer = [](int rows) {
+    std::string text = "<Result ServerTime='20240315 093000'><Data>";
+    for (int i = 0; i < rows; ++i) text += "<Row OrderNo='" + std::to_string(100000 + i) + "' StockID='2330' Price='580.00'/>";
+    return text + "</Data></Result>";
+  };
+  struct Case {
+    int rows;
+    bool whole;
+  };
+  for (const Case c : {Case{3, true}, Case{400, false}}) {
+    const std::string text = answer(c.rows);
+    server_->SetPageAnswer("eQueryAll2", text);
+    logs_.clear();
+    ASSERT_EQ(Page(2, 3), 1) << xml_;
+    const LogLine* logged = nullptr;
+    for (const LogLine& l : logs_)
+      if (l.log == TSLOG_TS && l.line.find("eQueryAll2") != std::string::npos) logged = &l;
+    ASSERT_NE(logged, nullptr) << c.rows;
+    if (c.whole) {
+      EXPECT_EQ(logged->content, text) << c.rows;
+      EXPECT_EQ(logged->line.find("Answer=["), std::string::npos) << logged->line;
+    } else {
+      EXPECT_TRUE(logged->content.empty()) << c.rows;
+      EXPECT_NE(logged->line.find("Answer=[" + std::to_string(text.size()) + " bytes, 400 rows, digest "),
+                std::string::npos)
+          << logged->line;
+    }
+  }
+}
+
 TEST_F(TradeService, RequestGoesOutInOrderEncryptedAndChecked) {
   server_->SetPageAnswer("eQueryAll2", "<Result ServerTime='20240315 093000'><Data><Row a='1'/></Data></Result>");
   // The account's first page carries its password, which opens the trade session (its cookie).

@@ -209,9 +209,9 @@ BOOL CTAChartWnd::FormatAreaValue(int area, double value, CString* out) {
   if (!out || model < 0) return FALSE;
   if (model == 0 && key) {
     const int decimals = key->GetDecimalPt();
-    out->Format("%.*f", decimals, value / std::pow(10.0, decimals));
+    FormatToolValue(value / std::pow(10.0, decimals), decimals, out);
   } else {
-    out->Format("%.2f", value);
+    FormatToolValue(value, 2, out);
   }
   return TRUE;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "miratholm/chart/tools/CToolPaneBase.h"
@@ -260,6 +262,24 @@ TEST(ToolGeometry, ShapesAndCommentsAreHitInsideWhatTheyCover) {
     CToolObject o;
     o.nType = c.type;
     EXPECT_EQ(c.hit, tool->HitShape(&chart, o, {50, 30}, {10, 10}, area, c.pt)) << c.type << " at " << c.pt.x << "," << c.pt.y;
+  }
+}
+
+// A drawing's value label reads as the C library's "%.*f" writes it: halves of the last digit
+// rounded as the double's exact value lies, signs, zeros, large values and what is no number.
+TEST(ToolValueText, ReadsAsTheCLibraryWritesIt) {
+  const struct {
+    double value;
+    int decimals;
+  } cases[] = {{580.0, 2},   {0.125, 2},  {0.375, 2},   {2.675, 2},  {-1.005, 2}, {-0.0, 2},       {-0.001, 2},
+               {1234.5, 0},  {2.5, 0},    {3.5, 0},     {0.3, 4},    {1e21, 2},   {123456789.987, 3}, {5e-324, 4},
+               {HUGE_VAL, 2}, {-HUGE_VAL, 2}, {std::nan(""), 2}, {99.995, 2}};
+  for (const auto& c : cases) {
+    char want[512];
+    std::snprintf(want, sizeof want, "%.*f", c.decimals, c.value);
+    CString got;
+    FormatToolValue(c.value, c.decimals, &got);
+    EXPECT_STREQ(got, want) << c.value << " with " << c.decimals;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
@@ -16,6 +18,20 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/input.h"
+
+void FormatToolValue(double value, int decimals, CString* out) {
+  if (!out) return;
+  char text[400];
+  if (std::isfinite(value) && decimals >= 0 && decimals <= 20) {
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) {
+      out->SetString(text, static_cast<int>(r.ptr - text));
+      return;
+    }
+  }
+  out->Format("%.*f", decimals, value);
+}
 
 IMPLEMENT_DYNAMIC(CToolPaneBase, CWnd)
 

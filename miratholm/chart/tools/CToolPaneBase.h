@@ -25,6 +25,10 @@ constexpr UINT kMsgToolDataChanged = 0x607;
 // Passed as the sender of 0x607 by windows that never reload.
 constexpr LPARAM kToolMsgSuppress = -1;
 
+// value with `decimals` digits after the point: the text "%.*f" gives, without the C library's
+// formatting (a repaint labels every level and line of its drawings).
+void FormatToolValue(double value, int decimals, CString* out);
+
 class CToolPaneBase : public CWnd {
   DECLARE_DYNAMIC(CToolPaneBase)
 
