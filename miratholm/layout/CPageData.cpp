@@ -12,6 +12,7 @@
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/ChildAttrSet.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "platform/mfc/CMapStringToPtr.h"
 
 namespace {
 
@@ -268,25 +269,27 @@ BOOL CPageData::Write(IAttrSet* page, BOOL bSaveAsSystem) {
 }
 
 BOOL CPageData::WriteSymbolLists(IAttrSet* page) {
-  // Each tab gets its element; a tab whose settings name no list leaves it without attributes.
+  // Each tab gets its element; only the first tab of a list writes it.
+  CMapStringToPtr written;
   int k = 0;
   for (int cell = 0; cell < PaneNo && cell < kMaxPageCells; ++cell) {
     if (cells[cell] == nullptr) continue;
-    for (size_t i = 0; i < cells[cell]->tabs.size(); ++i) {
+    for (CPaneModeSet* tab : cells[cell]->tabs) {
       ChildAttrSet child(IndexedChild(page, "SymbolList", k++));
-      if (child.get() == nullptr) return FALSE;
+      if (child.get() == nullptr || tab == nullptr || !tab->WriteSymbolListAttr(child.get(), &written)) return FALSE;
     }
   }
   return TRUE;
 }
 
 BOOL CPageData::WriteTitleLists(IAttrSet* page) {
+  CMapStringToPtr written;
   int k = 0;
   for (int cell = 0; cell < PaneNo && cell < kMaxPageCells; ++cell) {
     if (cells[cell] == nullptr) continue;
-    for (size_t i = 0; i < cells[cell]->tabs.size(); ++i) {
+    for (CPaneModeSet* tab : cells[cell]->tabs) {
       ChildAttrSet child(IndexedChild(page, "TitleList", k++));
-      if (child.get() == nullptr) return FALSE;
+      if (child.get() == nullptr || tab == nullptr || !tab->WriteTitleAttrs(child.get(), &written)) return FALSE;
     }
   }
   return TRUE;
