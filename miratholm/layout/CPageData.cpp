@@ -200,16 +200,17 @@ BOOL CPageData::Read(IAttrSet* page, BOOL /*bSystem*/, int nVersion) {
     }
     if (Size.cx <= 0 || Size.cy <= 0 || paneNo < 1 || paneNo > kMaxPageCells) return FALSE;
     // The page brings the user lists and title sets its tabs use onto this machine; lists the
-    // machine already has are kept as they are.
+    // machine already has are kept as they are. There is one element per tab, and a page
+    // holds no more tabs than a document.
     {
       CMapStringToPtr seen;
-      for (int i = 0;; ++i) {
+      for (int i = 0; i < kMaxDocumentTabs; ++i) {
         ChildAttrSet list(IndexedChild(page, "SymbolList", i));
         if (list.get() == nullptr) break;
         ReadSymbolList(list.get(), &seen);
       }
       seen.RemoveAll();
-      for (int i = 0;; ++i) {
+      for (int i = 0; i < kMaxDocumentTabs; ++i) {
         ChildAttrSet title(IndexedChild(page, "TitleList", i));
         if (title.get() == nullptr) break;
         ReadTitleList(title.get(), &seen);
