@@ -795,7 +795,8 @@ void CPaneFrame::PrintFrame(CDC* dc, int scale, int x, int y) {
   CRect bar;
   m_tabBar->GetWindowRect(&bar);
   view->ScreenToClient(&bar);
-  const CPoint before = dc->SetViewportOrg(bar.left * scale, bar.top * scale);
+  // Relative to the page's own origin, which the printing view has placed on the paper.
+  const CPoint before = dc->OffsetViewportOrg(bar.left * scale, bar.top * scale);
   m_tabBar->Print(dc, scale);
   dc->SetViewportOrg(before);
   CPageData* page = GetPageData();
@@ -803,7 +804,7 @@ void CPaneFrame::PrintFrame(CDC* dc, int scale, int x, int y) {
   if (m_zoomButton.m_hWnd) m_zoomButton.GetWindowRect(&button);
   if (page == nullptr || page->IsWarrantRule() || button.IsRectEmpty() || !m_zoomButton.IsWindowVisible()) return;
   view->ScreenToClient(&button);
-  const CPoint at = dc->SetViewportOrg(button.left * scale, button.top * scale);
+  const CPoint at = dc->OffsetViewportOrg(button.left * scale, button.top * scale);
   m_zoomButton.Printing(dc);
   dc->SetViewportOrg(at);
 }

@@ -121,7 +121,9 @@ BOOL CPaneModeSet::WriteSymbolListAttr(IAttrSet* elem, CMapStringToPtr* written)
   try {
     CModeData* obj = GetActiveModeData();
     CListID* list = obj ? obj->GetListID(TRUE) : nullptr;
-    if (list == nullptr) return TRUE;
+    // A list without an id (the default list, all symbols) has nothing to carry to another
+    // machine.
+    if (list == nullptr || list->GetID().IsEmpty()) return TRUE;
     if (CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr) list->SetNameAndList(lists);
     const CString key = list->ToString();
     void* seen = nullptr;
