@@ -299,6 +299,18 @@ TEST(PaneModeSet, SharedListAndTitleElementsAreWrittenOncePerKey) {
       EXPECT_EQ(e->Xml(), isList ? t.lists : t.titles) << t.listId << " " << t.title;
     }
   }
+  // A full reset: mode 0, no link group, one settings object of its own mode for every mode.
+  CPaneModeSet reset;
+  reset.SetMode(5);
+  reset.SetSyncID(3);
+  reset.ResetAll();
+  EXPECT_EQ(reset.GetMode(), 0);
+  EXPECT_EQ(reset.GetSyncID(), -1);
+  EXPECT_EQ(reset.GetModeData(0), nullptr);
+  for (int mode = 1; mode < kPaneModeCount; ++mode) {
+    ASSERT_NE(reset.GetModeData(mode), nullptr) << mode;
+    EXPECT_EQ(reset.GetModeData(mode)->GetPaneMode(), mode);
+  }
   auto e = Fresh();
   CPaneModeSet empty;
   EXPECT_FALSE(empty.WriteSymbolListAttr(e->set, nullptr));
