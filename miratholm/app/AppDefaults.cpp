@@ -36,6 +36,7 @@ BOOL CAppDefaults::Load() {
     doc.CreateInstance(MSXML2::CLSID_DOMDocument);
     if (m_file.empty() || !doc.load(m_file.c_str()) || !doc.GetdocumentElement()) {
       read = new CPaneModeSet;
+      read->ResetAll();
     } else if (CXmlAttrSet* attrs = CXmlAttrSet::Create(doc.GetdocumentElement(), false)) {
       read = new CPaneModeSet;
       const BOOL ok = read->LoadAll(attrs, kVersion);

@@ -20,6 +20,7 @@
 #include "miratholm/app/AppCrashReport.h"
 #include "miratholm/app/AppDefaults.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppCompanion.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/app/SessionCommands.h"
 #include "miratholm/app/AppNotify.h"
@@ -59,6 +60,8 @@
 #include "miratholm/tick/rank/TickRankKinds.h"
 #include "miratholm/panes/modes/ModePanes.h"
 #include "miratholm/panes/modes/VURPaneWnd.h"
+#include "miratholm/companion/CompanionBridge.h"
+#include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/layout/PrintDialogSource.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
@@ -618,6 +621,26 @@ BOOL CgoxApp::DoInitApp() {
     if (CFrameMgr* mgr = ::GetFrameMgr(); mgr && mgr->GetSafeHwnd())
       ::SendMessageA(mgr->GetSafeHwnd(), kMsgAlertSetup, 0, reinterpret_cast<LPARAM>(&symbol));
   });
+  // The panes' price alerts go to the frame manager; their companion commands to the session's
+  // bridge, which comes and goes with the session and is asked at each use.
+  PaneProgramServices paneServices;
+  paneServices.frameManagerWindow = []() -> HWND {
+    CFrameMgr* mgr = ::GetFrameMgr();
+    return mgr ? mgr->GetSafeHwnd() : nullptr;
+  };
+  paneServices.linkSymbol = [](CWnd* main) {
+    auto* frame = dynamic_cast<CMainFrame*>(main);
+    return frame ? frame->GetLinkSymbol() : CString();
+  };
+  paneServices.companionTick = [](const CString& symbol) -> BOOL {
+    CCompanionBridge* bridge = GetSessionCompanion();
+    return bridge != nullptr && bridge->ExecTick(symbol);
+  };
+  paneServices.companionK = [](const CString& symbol) -> BOOL {
+    CCompanionBridge* bridge = GetSessionCompanion();
+    return bridge != nullptr && bridge->Execk(symbol);
+  };
+  SetPaneProgramServices(std::move(paneServices));
   RegisterNewsPaneMode();
   RegisterMatchReportPanes();
   InstallTriggerSourceCheck();

@@ -5,13 +5,18 @@
 #include <set>
 
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "clientlibs/goxSymbol/CListID.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/ChildAttrSet.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/CMapStringToPtr.h"
 
 namespace {
 
@@ -194,8 +199,23 @@ BOOL CPageData::Read(IAttrSet* page, BOOL /*bSystem*/, int nVersion) {
       if (rule.get()) CAttrSetHelper(rule.get()).GetOptionalAttr("Content", Content, "");
     }
     if (Size.cx <= 0 || Size.cy <= 0 || paneNo < 1 || paneNo > kMaxPageCells) return FALSE;
-    // The shared symbol and title lists are taken in by the stock manager, which keeps the
-    // lists of this machine; the page itself holds nothing of them.
+    // The page brings the user lists and title sets its tabs use onto this machine; lists the
+    // machine already has are kept as they are. There is one element per tab, and a page
+    // holds no more tabs than a document.
+    {
+      CMapStringToPtr seen;
+      for (int i = 0; i < kMaxDocumentTabs; ++i) {
+        ChildAttrSet list(IndexedChild(page, "SymbolList", i));
+        if (list.get() == nullptr) break;
+        ReadSymbolList(list.get(), &seen);
+      }
+      seen.RemoveAll();
+      for (int i = 0; i < kMaxDocumentTabs; ++i) {
+        ChildAttrSet title(IndexedChild(page, "TitleList", i));
+        if (title.get() == nullptr) break;
+        ReadTitleList(title.get(), &seen);
+      }
+    }
     for (int cell = 0; cell < paneNo; ++cell) {
       ChildAttrSet pane(IndexedChild(page, "Pane", cell));
       if (pane.get() == nullptr) {
@@ -267,26 +287,56 @@ BOOL CPageData::Write(IAttrSet* page, BOOL bSaveAsSystem) {
   }
 }
 
+void CPageData::ReadSymbolList(IAttrSet* elem, CMapStringToPtr* seen) {
+  CString text;
+  CAttrSetHelper(elem).GetOptionalAttr("ListID", text, "");
+  CListID id;
+  if (text.IsEmpty() || !id.FromStringForList(text)) return;
+  const CString key = id.ToString();
+  void* found = nullptr;
+  if (seen->Lookup(key, found)) return;
+  // The stock manager stores only a list this machine does not know yet.
+  if (g_pStockMgr) g_pStockMgr->SaveSymbolList(&id);
+  seen->SetAt(key, nullptr);
+}
+
+void CPageData::ReadTitleList(IAttrSet* elem, CMapStringToPtr* seen) {
+  CAttrSetHelper helper(elem);
+  CString id, name, value;
+  int cycle = 10;
+  helper.GetOptionalAttr("ID", id, "");
+  helper.GetOptionalAttr("Name", name, "");
+  helper.GetOptionalAttr("CycleTime", cycle, 10);
+  helper.GetOptionalAttr("Value", value, "");
+  void* found = nullptr;
+  if ((id.IsEmpty() && name.IsEmpty() && value.IsEmpty()) || seen->Lookup(id, found)) return;
+  CStockMgr* stocks = CStockMgr::Get();
+  if (CGoxTitleMgr* titles = stocks ? stocks->GetTitleMgr() : nullptr) titles->AddNewTitle(id, name, cycle, value);
+  seen->SetAt(id, nullptr);
+}
+
 BOOL CPageData::WriteSymbolLists(IAttrSet* page) {
-  // Each tab gets its element; a tab whose settings name no list leaves it without attributes.
+  // Each tab gets its element; only the first tab of a list writes it.
+  CMapStringToPtr written;
   int k = 0;
   for (int cell = 0; cell < PaneNo && cell < kMaxPageCells; ++cell) {
     if (cells[cell] == nullptr) continue;
-    for (size_t i = 0; i < cells[cell]->tabs.size(); ++i) {
+    for (CPaneModeSet* tab : cells[cell]->tabs) {
       ChildAttrSet child(IndexedChild(page, "SymbolList", k++));
-      if (child.get() == nullptr) return FALSE;
+      if (child.get() == nullptr || tab == nullptr || !tab->WriteSymbolListAttr(child.get(), &written)) return FALSE;
     }
   }
   return TRUE;
 }
 
 BOOL CPageData::WriteTitleLists(IAttrSet* page) {
+  CMapStringToPtr written;
   int k = 0;
   for (int cell = 0; cell < PaneNo && cell < kMaxPageCells; ++cell) {
     if (cells[cell] == nullptr) continue;
-    for (size_t i = 0; i < cells[cell]->tabs.size(); ++i) {
+    for (CPaneModeSet* tab : cells[cell]->tabs) {
       ChildAttrSet child(IndexedChild(page, "TitleList", k++));
-      if (child.get() == nullptr) return FALSE;
+      if (child.get() == nullptr || tab == nullptr || !tab->WriteTitleAttrs(child.get(), &written)) return FALSE;
     }
   }
   return TRUE;

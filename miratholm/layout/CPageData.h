@@ -28,6 +28,7 @@
 class CWnd;
 
 class CPaneModeSet;
+class CMapStringToPtr;
 class CPaneFrame;
 class CPageArea;
 
@@ -79,6 +80,10 @@ class CPageData {
   // One "SymbolList" / "TitleList" child per tab of the page, in cell and tab order.
   BOOL WriteSymbolLists(IAttrSet* page);
   BOOL WriteTitleLists(IAttrSet* page);
+  // A "SymbolList" / "TitleList" child read: the list or title set goes to the stock manager
+  // once per key (seen).
+  static void ReadSymbolList(IAttrSet* elem, CMapStringToPtr* seen);
+  static void ReadTitleList(IAttrSet* elem, CMapStringToPtr* seen);
 
   void DeleteCells();
   CPaneEntry* GetPaneEntry(int cell) const;

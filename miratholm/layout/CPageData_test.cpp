@@ -11,6 +11,10 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CKeptModeData.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxTitle/CGoxTitle.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/quote/StockMgrTestRig.h"
 
 namespace {
 
@@ -137,6 +141,42 @@ TEST(PageFile, RoundTripsByteForByteWithPanesOfAbsentModes) {
   copiedBody.replace(copiedBody.find("RotateTime=\"7\" ShowModeTB=\"1\""), std::string("RotateTime=\"7\" ShowModeTB=\"1\"").size(),
                      "RotateTime=\"7\" ShowModeTB=\"0\"");
   EXPECT_EQ(SaveText(copy), Signed(kRootAttrs, copiedBody));
+}
+
+// Opening a page brings the user lists and title sets of its tabs onto this machine: a list the
+// machine has keeps its symbols, and of two elements with one key the first counts.
+TEST(PageFile, ReadingAPageTakesInItsListsAndTitleSets) {
+  stockmgr_test::Rig rig;
+  ASSERT_TRUE(rig.ok);
+  CGoxSymbolListMgr* lists = rig.mgr->GetSymbolListMgr();
+  ASSERT_TRUE(lists->AddSymbolList("ID_9", LISTID_USER, "mine", "2330.TW", FALSE));
+  std::string body = kTwoCellBody;
+  const std::string shared =
+      "<SymbolList Index=\"0\" ListID=\"1,ID_7&#10;brought&#10;2317.TW,2330.TW\"/>"
+      "<SymbolList Index=\"1\" ListID=\"1,ID_7&#10;again&#10;6488.TWO\"/>"
+      "<SymbolList Index=\"2\" ListID=\"1,ID_9&#10;theirs&#10;2317.TW\"/>"
+      "<TitleList Index=\"0\" ID=\"T7\" Name=\"cols\" CycleTime=\"5\" Value=\"1,2,48\"/>"
+      "<TitleList Index=\"1\" ID=\"T7\" Name=\"later\" CycleTime=\"9\" Value=\"1,2\"/>"
+      "<TitleList Index=\"2\"/>";
+  const size_t from = body.find("<SymbolList"), to = body.find("<Param");
+  body.replace(from, to - from, shared);
+  Root root = ReadRoot(Signed(kRootAttrs, body));
+  ASSERT_TRUE(root);
+  CPageDocData doc;
+  ASSERT_TRUE(doc.Load(root.get(), FALSE));
+  const struct {
+    const char* id;
+    const char* symbols;
+  } expected[] = {{"ID_7", "2317.TW,2330.TW"}, {"ID_9", "2330.TW"}};
+  for (const auto& e : expected) {
+    CString symbols;
+    ASSERT_TRUE(lists->GetSymoblIDList(e.id, symbols, LISTID_USER)) << e.id;
+    EXPECT_STREQ(symbols.GetString(), e.symbols) << e.id;
+  }
+  CGoxTitle* title = nullptr;
+  ASSERT_TRUE(rig.mgr->GetTitleMgr()->GetTitle("T7", &title));
+  EXPECT_STREQ(title->GetName().GetString(), "cols");
+  EXPECT_EQ(title->GetCycleTime(), 5);
 }
 
 TEST(PageFile, CheckSumGuardsTheBody) {

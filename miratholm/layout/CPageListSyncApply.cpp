@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "clientlibs/goxSymbol/CListID.h"
+#include "platform/mfc/CPtrArray.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageListSync.h"
 #include "miratholm/layout/CPageSplitWnd.h"
@@ -122,11 +123,31 @@ void CPageListSync::ApplySort(CListID* list, const CString& text, const CString&
   if (view == nullptr || text.IsEmpty() || item.IsEmpty() || text.Find("sort:") < 0) return;
   CPaneFrame* frame = CellOf(view, item);
   if (frame == nullptr) return;
+  // "sort:" name "," a "," b "," c ";Idxs:" and the comma-separated row order.
+  CString rest = text.Mid(text.Find("sort:") + 5);
+  auto take = [&rest](char end) {
+    const int at = rest.Find(end);
+    const CString part = at >= 0 ? rest.Left(at) : rest;
+    rest = at >= 0 ? rest.Mid(at + 1) : CString();
+    return part;
+  };
+  auto number = [](const CString& part) { return part.IsEmpty() ? -1 : std::atoi(part); };
+  const CString name = take(',');
+  const int start = number(take(','));
+  const int column = number(take(','));
+  const int ascending = number(take(';'));
+  rest.Replace("Idxs:", "");
+  CUIntArray order;
+  for (const CString& index : SplitItems(rest, ',')) order.Add(static_cast<UINT>(std::atoi(index)));
   CListID none;
   for (int t = 0; t < frame->GetTabCount(); ++t) {
     CPaneWnd* pane = frame->GetPaneWnd(t);
-    if (pane && pane->IsReady())
+    if (pane == nullptr) continue;
+    if (pane->IsReady()) {
       pane->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(list ? list : &none), reinterpret_cast<LPARAM>(text.GetString()));
+    } else if (CPaneModeSet* set = frame->GetModeSet(t); set && order.GetSize() > 0) {
+      if (CModeData* quote = set->GetModeData(4)) quote->TakeSortOrder(name, order, start, column, ascending);
+    }
   }
 }
 

@@ -5,9 +5,8 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/layout/CPageNoMap.h"
-#include "miratholm/layout/LayoutFiles.h"
+#include "miratholm/layout/CPageFileDlgs.h"
 #include "miratholm/layout/CPageNoPrintDlg.h"
-#include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
@@ -16,6 +15,7 @@ namespace {
 
 constexpr UINT kStrNumberColumn = 44310;
 constexpr UINT kStrPageColumn = 44311;
+constexpr UINT kButtonBitmap = 55;
 
 CSize& LastSize() {
   static CSize size(0, 0);
@@ -36,14 +36,11 @@ void RegisterTemplate() {
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kPageNoDialog), t);
 }
 
-// The open-page dialog's stand-in: a file dialog of page files.
-BOOL ChooseWithFileDialog(CWnd* parent, CString* path) {
-  CFileDialog dlg(TRUE, "goxp", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Page (*.goxp;*.goxl)|*.goxp;*.goxl|All (*.*)|*.*||", parent);
-  // The user's pages, not the process's working folder.
-  const CString folder = GetUserPageFolder();
-  dlg.m_ofn.lpstrInitialDir = folder;
+// The open-page dialog gives the page of the number.
+BOOL ChooseWithOpenPageDialog(CWnd* parent, CString* path) {
+  COpenPageDlg dlg(parent);
   if (dlg.DoModal() != IDOK) return FALSE;
-  *path = dlg.GetPathName();
+  *path = dlg.GetResult();
   return !path->IsEmpty();
 }
 
@@ -73,6 +70,17 @@ BOOL CPageNoDlg::OnInitDialog() {
     stat->GetWindowRect(&place);
     ScreenToClient(&place);
     stat->DestroyWindow();
+  }
+  // The assign and clear buttons show their pictures of the shared button strip before the text.
+  const struct {
+    CGoxIconButton* button;
+    UINT id;
+    int image;
+  } icons[] = {{&m_assign, kAssign, 11}, {&m_clear, kClear, 12}};
+  for (const auto& icon : icons) {
+    if (!icon.button->SubclassDlgItem(icon.id, this)) continue;
+    icon.button->SetBitmap(kButtonBitmap, 16, 16, icon.image, RGB(192, 192, 192));
+    icon.button->SetDisplayStyle(1);
   }
   m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, place, this, kList);
   m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -131,7 +139,7 @@ BOOL CPageNoDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case kAssign: {
       CString path;
-      const BOOL chosen = m_chooser ? m_chooser(&path) : ChooseWithFileDialog(this, &path);
+      const BOOL chosen = m_chooser ? m_chooser(&path) : ChooseWithOpenPageDialog(this, &path);
       if (chosen) AssignPage(path);
       return TRUE;
     }

@@ -7,6 +7,7 @@
 #pragma once
 #include <functional>
 
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CListCtrl.h"
 
@@ -49,6 +50,7 @@ class CPageNoDlg : public CDialog {
 
   CPageNoMap* m_pMap;
   CListCtrl m_list;
+  CGoxIconButton m_assign, m_clear;
   PageChooser m_chooser;
   BOOL m_bChanged = FALSE;
 };

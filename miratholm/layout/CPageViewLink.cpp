@@ -339,7 +339,7 @@ void CPageViewWnd::ApplyUrlQuery(CString& query) {
       if (entry == nullptr) continue;
       for (CPaneModeSet* set : entry->tabs) {
         if (set == nullptr || (group != -1 && set->GetSyncID() != group)) continue;
-        if (CModeData* data = ActiveDataForParam(set)) data->SetParamString(pageParam, TRUE);
+        if (ActiveDataForParam(set)) set->SetParamString(pageParam, TRUE);
       }
     }
   }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -515,8 +517,10 @@ BOOL CPaneFrame::SetActiveMode(int mode) {
   if (set == nullptr) return FALSE;
   if (mode == set->GetMode()) return TRUE;
   SetShowModeTB(mode != 0);
+  if (CGoxLog* log = GetPaintHost()->GetAppLog()) (*log)(GOXLOG_INFO).Write("CPaneFrame::SetActiveMode - %d", mode);
   CModeData* fresh = set->GetModeData(mode);
   if (fresh == nullptr) {
+    if (CGoxLog* log = GetPaintHost()->GetAppLog()) (*log)(GOXLOG_INFO).Write("CPaneFrame::SetActiveMode - pModeDataNew == NULL");
     fresh = CreateModeDataFromDefaults(mode);
     if (fresh) {
       fresh->Validate();
@@ -668,6 +672,7 @@ void CPaneFrame::UpdateListBars() {
   if (set == nullptr) return;
   CModeData* data = set->GetActiveModeData();
   CListID* list = data ? data->GetListID(TRUE) : nullptr;
+  if (list && g_pStockMgr) g_pStockMgr->ResolveListID(g_pStockMgr->GetSymbolListMgr(), list, 0);
   if (CPageViewWnd* view = GetPageViewWnd()) view->UpdateFrameListBars(set->GetMode(), list);
 }
 
@@ -782,15 +787,26 @@ void CPaneFrame::PrintFrame(CDC* dc, int scale, int x, int y) {
     const CPoint before = dc->OffsetViewportOrg(x + scale * at.left, y + scale * at.top);
     m_pMsgWnd->DrawTo(dc);
     dc->SetViewportOrg(before);
+    // The notice covers the cell: nothing of the tabs shows.
+    return;
   }
   CPageViewWnd* view = GetPageViewWnd();
   if (view == nullptr || !IsTabBarShown()) return;
   CRect bar;
   m_tabBar->GetWindowRect(&bar);
   view->ScreenToClient(&bar);
-  const CPoint before = dc->SetViewportOrg(bar.left * scale, bar.top * scale);
+  // Relative to the page's own origin, which the printing view has placed on the paper.
+  const CPoint before = dc->OffsetViewportOrg(bar.left * scale, bar.top * scale);
   m_tabBar->Print(dc, scale);
   dc->SetViewportOrg(before);
+  CPageData* page = GetPageData();
+  CRect button;
+  if (m_zoomButton.m_hWnd) m_zoomButton.GetWindowRect(&button);
+  if (page == nullptr || page->IsWarrantRule() || button.IsRectEmpty() || !m_zoomButton.IsWindowVisible()) return;
+  view->ScreenToClient(&button);
+  const CPoint at = dc->OffsetViewportOrg(button.left * scale, button.top * scale);
+  m_zoomButton.Printing(dc);
+  dc->SetViewportOrg(at);
 }
 
 void CPaneFrame::OnColorSchemeChanged() {

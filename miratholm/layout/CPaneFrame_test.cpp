@@ -12,6 +12,7 @@
 #include "miratholm/layout/PaneWizardHook.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CPtrArray.h"
 #include "platform/mfc/afxmsg.h"
 
 namespace pagetest {
@@ -36,6 +37,17 @@ class CSymbolData : public CModeData {
     return TRUE;
   }
   BOOL IsSymbolLocked() override { return locked; }
+  // The sort order last taken: row order, first row, column and direction.
+  std::vector<UINT> order;
+  int sortStart = 0, sortColumn = 0, sortAscending = 0;
+  BOOL TakeSortOrder(const CString& s, const CUIntArray& rows, int start, int column, int ascending) override {
+    symbol = s;
+    order.assign(rows.GetData(), rows.GetData() + rows.GetSize());
+    if (start != -1) sortStart = start;
+    if (column != -1) sortColumn = column;
+    if (ascending != -1) sortAscending = ascending;
+    return TRUE;
+  }
   void CopyFrom(const CModeData* other) override {
     CopyBaseFrom(other);
     if (const auto* d = dynamic_cast<const CSymbolData*>(other)) {
@@ -194,6 +206,37 @@ TEST_F(Frames, AListChangeOnAWarrantPageEmptiesTheListCellAndComGroupsNameTheirP
   ASSERT_TRUE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(2), group));
   EXPECT_EQ(group, (std::vector<CString>{"2", "0"}));
   EXPECT_FALSE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(3), group));
+}
+
+// A sort order reaches the shown pane of the rule's cell as it is, and a tab not yet shown keeps
+// it in its quote settings; a text without a row order leaves those settings alone.
+TEST_F(Frames, ASortOrderOfAWarrantPageReachesTheTabsNotYetShown) {
+  CPageData* page = AddLinkedPage("One", {-1, -1, -1, -1});
+  page->Content = "Warrant:0-1,0-2,0-3";
+  CPaneModeSet* hidden = AddSecondTab(page, 1);
+  Open();
+  auto* data = dynamic_cast<CSymbolData*>(hidden->GetModeData(4));
+  ASSERT_NE(data, nullptr);
+  const struct {
+    const char* text;
+    const char* symbol;
+    std::vector<UINT> order;
+    int start, column, ascending;
+  } cases[] = {
+      {"sort:2330,5,48,1;Idxs:2,0,1", "2330", {2, 0, 1}, 5, 48, 1},
+      {"sort:2317,,51,;Idxs:1,0", "2317", {1, 0}, 5, 51, 1},
+      {"sort:1101,1,2,0;Idxs:", "2317", {1, 0}, 5, 51, 1},
+  };
+  for (const auto& c : cases) {
+    const size_t before = Pane(1)->lists.size();
+    view.GetPageListSync()->ApplySort(nullptr, c.text, "0-1", &view);
+    EXPECT_EQ(Pane(1)->lists.size(), before + 1) << c.text;
+    EXPECT_STREQ(data->symbol.GetString(), c.symbol) << c.text;
+    EXPECT_EQ(data->order, c.order) << c.text;
+    EXPECT_EQ(data->sortStart, c.start) << c.text;
+    EXPECT_EQ(data->sortColumn, c.column) << c.text;
+    EXPECT_EQ(data->sortAscending, c.ascending) << c.text;
+  }
 }
 
 TEST_F(Frames, AWarrantPageCellShowsANoticeInPlaceOfItsPanesWhileItHasNoListToShow) {

@@ -2,7 +2,13 @@
 
 #include <array>
 
+#include "clientlibs/goxSymbol/CListID.h"
+#include "clientlibs/goxTitle/CGoxTitle.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/CMapStringToPtr.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/CKeptModeData.h"
 #include "miratholm/layout/ChildAttrSet.h"
@@ -86,6 +92,74 @@ void CPaneModeSet::CopyFrom(const CPaneModeSet& src) {
       obj->CopyFrom(from);
       AddModeData(obj, mode);
     }
+  }
+}
+
+void CPaneModeSet::ResetAll() {
+  m_rect.SetRectEmpty();
+  m_nMode = 0;
+  for (int mode = 1; mode < kPaneModeCount; ++mode)
+    if (GetModeData(mode) == nullptr) AddModeData(CreateModeData(mode), mode);
+  m_nCurrentTool = 0;
+  m_nSyncID = -1;
+  m_strToolDataCommand.Empty();
+  m_strLoadedToolDataCommand.Empty();
+}
+
+void CPaneModeSet::SetParamString(const CString& text, int arg) {
+  if (m_nMode < 1 || m_nMode >= kPaneModeCount) return;
+  if (CModeData* obj = GetActiveModeData()) obj->SetParamString(text, arg);
+}
+
+BOOL CPaneModeSet::FilterInput(const CString& /*text*/, int* result) {
+  if (result) *result = 0;
+  return TRUE;
+}
+
+BOOL CPaneModeSet::WriteSymbolListAttr(IAttrSet* elem, CMapStringToPtr* written) {
+  if (elem == nullptr || written == nullptr) return FALSE;
+  try {
+    CModeData* obj = GetActiveModeData();
+    CListID* list = obj ? obj->GetListID(TRUE) : nullptr;
+    // A list without an id (the default list, all symbols) has nothing to carry to another
+    // machine.
+    if (list == nullptr || list->GetID().IsEmpty()) return TRUE;
+    if (CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr) list->SetNameAndList(lists);
+    const CString key = list->ToString();
+    void* seen = nullptr;
+    if (written->Lookup(key, seen)) return TRUE;
+    written->SetAt(key, nullptr);
+    // The list form, so that a page opened elsewhere brings the list's name and symbols along.
+    if (!key.IsEmpty()) CAttrSetHelper(elem).SetAttr("ListID", list->ToStringForList());
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CPaneModeSet::WriteTitleAttrs(IAttrSet* elem, CMapStringToPtr* written) {
+  if (elem == nullptr || written == nullptr) return FALSE;
+  try {
+    CModeData* obj = GetActiveModeData();
+    CString id;
+    if (obj == nullptr || !obj->GetParam2(&id) || id.IsEmpty()) return TRUE;
+    CStockMgr* stocks = CStockMgr::Get();
+    CGoxTitleMgr* titles = stocks ? stocks->GetTitleMgr() : nullptr;
+    CGoxTitle* title = nullptr;
+    if (titles == nullptr || !titles->GetTitle(id, &title) || title == nullptr || title->IsSystemTitle()) return TRUE;
+    void* seen = nullptr;
+    if (written->Lookup(title->GetID(), seen)) return TRUE;
+    written->SetAt(title->GetID(), nullptr);
+    CAttrSetHelper helper(elem);
+    helper.SetAttr("ID", title->GetID());
+    helper.SetAttr("Name", title->GetName());
+    helper.SetAttr("CycleTime", title->GetCycleTime());
+    helper.SetAttr("Value", title->GetFieldList());
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
   }
 }
 

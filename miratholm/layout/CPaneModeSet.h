@@ -18,6 +18,7 @@
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/CString.h"
 
+class CMapStringToPtr;
 class CModeData;
 
 // The settings class of each mode, by mode number; NULL where the mode's settings class is not
@@ -51,6 +52,10 @@ class CPaneModeSet {
   // Rect, mode, link group, name and settings; the drawing text is left as it is.
   void CopyFrom(const CPaneModeSet& src);
 
+  // A new set's full start: mode 0, no link group, and a default settings object for every
+  // mode 1..16.
+  void ResetAll();
+
   int GetMode() const { return m_nMode; }
   void SetMode(int mode) { m_nMode = mode; }
   BOOL IsModeValid() const { return m_nMode >= 0 && m_nMode < kPaneModeCount; }
@@ -61,6 +66,10 @@ class CPaneModeSet {
   BOOL AddNewModeData(int mode);
   BOOL ResetInitFlags();
   void ResetSharedSettings();
+  // Hands a parameter text to the active settings object (modes 1..16 only).
+  void SetParamString(const CString& text, int arg);
+  // Typed text is never altered by a tab: *result 0, TRUE.
+  BOOL FilterInput(const CString& text, int* result);
   // Whether the tab takes a linked symbol: its active settings hold a valid one.
   BOOL AcceptsSymbol(const CString* symbol) const;
 
@@ -88,6 +97,13 @@ class CPaneModeSet {
   // Reads what SaveActive wrote; a mode out of range reads as 0; a missing "Mode" element of
   // the current mode leaves the settings as they are.
   BOOL LoadActive(IAttrSet* elem, int version);
+
+  // The page file's shared elements: the symbol list of the active settings object ("ListID", in
+  // the list form with its name and symbols) and its user-defined title set ("ID", "Name",
+  // "CycleTime", "Value"), each only when its key is not yet in written (then entered there).
+  // FALSE without the map.
+  BOOL WriteSymbolListAttr(IAttrSet* elem, CMapStringToPtr* written);
+  BOOL WriteTitleAttrs(IAttrSet* elem, CMapStringToPtr* written);
 
  private:
   BOOL ReadParam(IAttrSet* elem);

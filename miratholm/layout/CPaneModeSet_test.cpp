@@ -13,6 +13,10 @@
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/PaneModeTestGuard.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "clientlibs/goxSymbol/CListID.h"
+#include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/quote/StockMgrTestRig.h"
+#include "platform/mfc/CMapStringToPtr.h"
 
 namespace {
 
@@ -242,6 +246,78 @@ TEST(PaneModeSet, ATabShowingAModeForTheFirstTimeStartsFromTheUsersDefault) {
   EXPECT_EQ(written(8).find("B=\"1\""), std::string::npos) << written(8);
   SetDefaultPaneModeSet(nullptr);
   EXPECT_EQ(written(7), plain7);
+}
+
+// Settings that name a symbol list and a title set.
+class CListTitleData : public CModeData {
+ public:
+  CListID list;
+  CString title;
+  bool hasList = true;
+  CListID* GetListID(BOOL) override { return hasList ? &list : nullptr; }
+  BOOL GetParam2(CString* out) override {
+    *out = title;
+    return !title.IsEmpty();
+  }
+};
+
+// The page's shared list and title elements: each list and each user title set is written by
+// the first tab that uses it only; tabs without either write nothing.
+TEST(PaneModeSet, SharedListAndTitleElementsAreWrittenOncePerKey) {
+  stockmgr_test::Rig rig;
+  ASSERT_TRUE(rig.ok);
+  ASSERT_TRUE(rig.mgr->GetTitleMgr()->AddNewTitle("U1", "mine", 7, "1,2,48"));
+  const struct {
+    int listType;
+    const char* listId;
+    const char* title;
+    const char* lists;   // the tab's SymbolList element as written
+    const char* titles;  // its TitleList element
+  } tabs[] = {
+      {LISTID_GROUP, "24", "U1", "<SymbolList ListID=\"2,24&#10;&#10;\"/>",
+       "<TitleList ID=\"U1\" Name=\"mine\" CycleTime=\"7\" Value=\"1,2,48\"/>"},
+      {LISTID_GROUP, "24", "U1", "<SymbolList/>", "<TitleList/>"},
+      {LISTID_GROUP, "28", "unknown", "<SymbolList ListID=\"2,28&#10;&#10;\"/>", "<TitleList/>"},
+      {-1, "", "", "<SymbolList/>", "<TitleList/>"},
+  };
+  CMapStringToPtr lists, titles;
+  for (const auto& t : tabs) {
+    CPaneModeSet set;
+    auto* data = new CListTitleData;
+    data->hasList = t.listType >= 0;
+    data->list.SetData(t.listType, t.listId, FALSE);
+    data->title = t.title;
+    set.AddModeData(data, 4);
+    set.SetMode(4);
+    for (const char* name : {"SymbolList", "TitleList"}) {
+      auto e = std::make_unique<Element>();
+      e->doc.CreateInstance(MSXML2::CLSID_DOMDocument60);
+      e->doc.putref_documentElement(e->doc.createElement(name));
+      e->set = CXmlAttrSet::Create(e->doc.GetdocumentElement(), true);
+      const bool isList = std::string(name) == "SymbolList";
+      ASSERT_TRUE(isList ? set.WriteSymbolListAttr(e->set, &lists) : set.WriteTitleAttrs(e->set, &titles));
+      EXPECT_EQ(e->Xml(), isList ? t.lists : t.titles) << t.listId << " " << t.title;
+    }
+  }
+  // A full reset: mode 0, no link group, one settings object of its own mode for every mode.
+  CPaneModeSet reset;
+  reset.SetMode(5);
+  reset.SetSyncID(3);
+  reset.ResetAll();
+  EXPECT_EQ(reset.GetMode(), 0);
+  EXPECT_EQ(reset.GetSyncID(), -1);
+  EXPECT_EQ(reset.GetModeData(0), nullptr);
+  for (int mode = 1; mode < kPaneModeCount; ++mode) {
+    ASSERT_NE(reset.GetModeData(mode), nullptr) << mode;
+    EXPECT_EQ(reset.GetModeData(mode)->GetPaneMode(), mode);
+  }
+  auto e = Fresh();
+  CPaneModeSet empty;
+  EXPECT_FALSE(empty.WriteSymbolListAttr(e->set, nullptr));
+  EXPECT_FALSE(empty.WriteTitleAttrs(e->set, nullptr));
+  int result = 5;
+  EXPECT_TRUE(empty.FilterInput("abc", &result));
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include "miratholm/layout/CPaneWnd.h"
 
 #include <array>
+#include <cmath>
+#include <utility>
 
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/quote/CStockList.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageSplitWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
@@ -16,6 +21,9 @@
 #include "miratholm/layout/PageViewHost.h"
 #include "platform/mfc/CCmdUI.h"
 #include "miratholm/layout/settings/CModeData.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "platform/xtp/CXTPCommandBars.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWinApp.h"
@@ -30,6 +38,14 @@ std::array<CRuntimeClass*, kPaneModeCount>& PaneWndClasses() {
 
 constexpr COLORREF kPlaceholderColorId = 20;
 constexpr UINT kLayoutCommands[] = {6113, 6114, 6116, 6124};
+
+PaneProgramServices& ProgramServices() {
+  static PaneProgramServices services;
+  return services;
+}
+
+constexpr int kFieldAlertPrice = 48;
+constexpr int kFieldAlertPriceFallback = 6;
 
 bool IsSeparatorAt(CMenu* menu, int pos, int count) {
   if (pos < 0 || pos >= count) return false;
@@ -49,6 +65,8 @@ void SetPaneWndClass(int mode, CRuntimeClass* paneClass) {
   if (mode >= 0 && mode < kPaneModeCount) PaneWndClasses()[static_cast<size_t>(mode)] = paneClass;
 }
 
+void SetPaneProgramServices(PaneProgramServices services) { ProgramServices() = std::move(services); }
+
 IMPLEMENT_DYNCREATE(CPaneWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CPaneWnd, CWnd)
@@ -59,6 +77,7 @@ BEGIN_MESSAGE_MAP(CPaneWnd, CWnd)
   ON_COMMAND(6151, OnModeCommand6151)
   ON_COMMAND(6131, OnUserSettings)
   ON_COMMAND_RANGE(6477, 6478, OnOpenSymbolPage)
+  ON_COMMAND_RANGE(8041, 8042, OnOpenCompanionWindow)
   ON_UPDATE_COMMAND_UI(6118, OnUpdateTickWindow)
   ON_UPDATE_COMMAND_UI_RANGE(8476, 8491, OnUpdateSetUpMode)
 END_MESSAGE_MAP()
@@ -189,6 +208,22 @@ BOOL CPaneWnd::GetListIDString(CString* out) {
   return !out->IsEmpty();
 }
 
+CString CPaneWnd::BuildSymbolLinkParam(CStockAttr* attr, CStockList* list, BOOL excludeSpecial) {
+  if (attr == nullptr) return CString();
+  CString symbol;
+  attr->GetID(symbol);
+  CString listText;
+  if (list != nullptr) {
+    CListID own;
+    list->GetListID(own);
+    // A special list follows its basket and an ad-hoc list exists only in the pane: neither
+    // means anything to a pane that follows the link.
+    const bool special = dynamic_cast<CSpecialList*>(list) != nullptr || own.GetType() == LISTID_BASEATTR;
+    if (!excludeSpecial || !special) listText = list->GetLoadedID().ToString();
+  }
+  return JoinLinkParam(symbol, listText);
+}
+
 BOOL CPaneWnd::GetSymbolLinkParam(CString* out) {
   CString symbol;
   if (out == nullptr || !GetActiveSymbol(&symbol) || symbol.IsEmpty()) return FALSE;
@@ -196,6 +231,16 @@ BOOL CPaneWnd::GetSymbolLinkParam(CString* out) {
   GetListIDString(&list);
   *out = JoinLinkParam(symbol, list);
   return TRUE;
+}
+
+void CPaneWnd::NotifySelectedSymbol(CStockAttr* attr, CStockList* list, int /*reserved*/, CString symbolText) {
+  const CString param = symbolText.IsEmpty() ? BuildSymbolLinkParam(attr, list, TRUE)
+                                             : JoinLinkParam(symbolText, list ? list->GetLoadedID().ToString() : CString());
+  if (param.IsEmpty()) return;
+  CString symbol;
+  if (attr) attr->GetID(symbol);
+  SyncSymbolToPage(&symbol, FALSE, TRUE, symbolText, -1);
+  if (CPageViewWnd* view = GetPageViewWnd()) view->GetHost()->SetLinkSymbol(param);
 }
 
 void CPaneWnd::NotifySelectedSymbol(const CString& symbol, const CString& listText, const CString& symbolText) {
@@ -257,6 +302,29 @@ void CPaneWnd::AppendSymbolPriceMenuItem(CMenu* menu) {
   if (menu) AppendString(menu, 6426, 6626);
 }
 
+BOOL CPaneWnd::ExecMenuCommand(UINT id, CStockKey* key) {
+  if (id == 6426) return SendSymbolPrice(key);
+  if (CFrameWnd* main = GetPaintHost()->FindOwnerFrame(this)) main->SendMessage(WM_COMMAND, id, 0);
+  return TRUE;
+}
+
+double CPaneWnd::AlertPrice(long field48, long field6, int decimals) {
+  const long raw = field48 == QUOTE_NOVALUE ? field6 : field48;
+  return static_cast<double>(raw) / std::pow(10.0, decimals);
+}
+
+BOOL CPaneWnd::SendSymbolPrice(CStockKey* key) {
+  SymbolPriceRecord record;
+  if (key) {
+    key->GetID(record.symbol);
+    record.price = AlertPrice(key->GetField(kFieldAlertPrice), key->GetField(kFieldAlertPriceFallback), key->GetDecimalPt());
+  }
+  // Sent, not posted: the record lives on this stack.
+  HWND manager = ProgramServices().frameManagerWindow ? ProgramServices().frameManagerWindow() : nullptr;
+  if (manager) ::SendMessageA(manager, kMsgSymbolPriceAlert, 0, reinterpret_cast<LPARAM>(&record));
+  return TRUE;
+}
+
 void CPaneWnd::OnContextMenu(CWnd* /*pWnd*/, CPoint point) {
   CPaneFrame* frame = GetPaneFrame();
   CPageViewWnd* view = frame ? frame->GetPageViewWnd() : nullptr;
@@ -271,7 +339,8 @@ void CPaneWnd::OnContextMenu(CWnd* /*pWnd*/, CPoint point) {
     if (IsPaneModeHidden(mode)) popup->DeleteMenu(8475 + static_cast<UINT>(mode), MF_BYCOMMAND);
   TrimContextMenu(popup);
   CWnd* owner = view->GetHost()->GetMainFrame();
-  popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, owner ? owner : static_cast<CWnd*>(view));
+  CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, owner ? owner : static_cast<CWnd*>(view));
+  menu.DestroyMenu();
 }
 
 void CPaneWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
@@ -293,15 +362,22 @@ BOOL CPaneWnd::EditUserSettings() {
   if (data == nullptr) return FALSE;
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(this)) return FALSE;
-  CPaneUserSettingsDlg dlg(this, set->GetMode());
+  const int mode = set->GetMode();
+  auto* tick = mode == 1 ? dynamic_cast<CTickModeData*>(set->GetModeData(1)) : nullptr;
+  auto* kline = mode == 10 ? dynamic_cast<CKChartModeData*>(set->GetModeData(10)) : nullptr;
+  CPaneUserSettingsDlg dlg(this, mode);
   dlg.SetValue(0, data->m_nUseUserFont);
   dlg.SetValue(1, data->m_nUseUserSymbol);
   dlg.SetValue(2, data->m_nUseUserList);
+  if (tick) dlg.SetValue(3, tick->m_nUserSubMode);
+  if (kline) dlg.SetValue(4, kline->GetUserDualSymbol());
   dlg.SetValue(5, data->m_nSyncTradeBar);
   if (dlg.DoModal() != IDOK) return FALSE;
   data->m_nUseUserFont = dlg.GetValue(0);
   data->m_nUseUserSymbol = dlg.GetValue(1);
   data->m_nUseUserList = dlg.GetValue(2);
+  if (tick) tick->m_nUserSubMode = dlg.GetValue(3);
+  if (kline) kline->SetUserDualSymbol(dlg.GetValue(4) ? 1 : 0);
   data->m_nSyncTradeBar = dlg.GetValue(5);
   return TRUE;
 }
@@ -317,6 +393,18 @@ void CPaneWnd::OnOpenSymbolPage(UINT id) {
   CString param;
   if (!GetSymbolLinkParam(&param) || param.IsEmpty()) return;
   GetCommonHost()->OpenSymbolPage(nullptr, param, id == 6477 ? 1 : 0, -1);
+}
+
+void CPaneWnd::OnOpenCompanionWindow(UINT id) {
+  const PaneProgramServices& services = ProgramServices();
+  CPageViewWnd* view = GetPageViewWnd();
+  CWnd* main = view ? view->GetHost()->GetMainFrame() : GetPaintHost()->FindOwnerFrame(this);
+  if (main == nullptr || !services.linkSymbol) return;
+  CString symbol = services.linkSymbol(main);
+  if (const int bar = symbol.Find('|'); bar >= 0) symbol = symbol.Left(bar);
+  if (symbol.IsEmpty()) return;
+  const auto& open = id == 8041 ? services.companionTick : services.companionK;
+  if (open) open(symbol);
 }
 
 void CPaneWnd::OnUpdateTickWindow(CCmdUI* cmd) {

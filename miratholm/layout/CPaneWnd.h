@@ -6,6 +6,9 @@
 // area in colour 20 of the window's colour scheme; the tab keeps its settings as they were read.
 // UI thread only.
 #pragma once
+#include <functional>
+#include <type_traits>
+
 #include "miratholm/layout/CPaneModeSet.h"
 #include "platform/mfc/CWnd.h"
 
@@ -15,6 +18,9 @@ class CCmdUI;
 class CModeData;
 class CPaneFrame;
 class CPageViewWnd;
+class CStockAttr;
+class CStockKey;
+class CStockList;
 
 constexpr UINT kPaneChildIdBase = 100;  // a pane window is child 100 + its mode
 constexpr UINT kStrUnassignedTitle = 58450;
@@ -24,6 +30,27 @@ constexpr UINT kStrModeTitleBase = 36001;
 // mode outside 0..16. Pane folders name their class at start-up.
 CRuntimeClass* GetPaneWndClass(int mode);
 void SetPaneWndClass(int mode, CRuntimeClass* paneClass);
+
+// The record of a price alert handed to the frame manager (message 0x5A5, LPARAM its address):
+// the symbol comes first, so the manager may read the address as the symbol alone.
+struct SymbolPriceRecord {
+  CString symbol;
+  double price = 0;
+};
+static_assert(std::is_standard_layout_v<SymbolPriceRecord>);
+constexpr UINT kMsgSymbolPriceAlert = 0x5A5;
+
+// What the program outside the pages does for the panes; an unset member does nothing.
+struct PaneProgramServices {
+  // The frame manager's window, which opens the price-alert set-up.
+  std::function<HWND()> frameManagerWindow;
+  // The link symbol ("symbol|list") the main frame's link commands act on.
+  std::function<CString(CWnd* mainFrame)> linkSymbol;
+  // The companion US-market program opens its tick or K-line window for a symbol; FALSE
+  // without its named-pipe bridge.
+  std::function<BOOL(const CString& symbol)> companionTick, companionK;
+};
+void SetPaneProgramServices(PaneProgramServices services);
 
 class CPaneWnd : public CWnd {
   DECLARE_DYNCREATE(CPaneWnd)
@@ -94,12 +121,18 @@ class CPaneWnd : public CWnd {
   // ---- Symbols and the page ----
   // The symbol, and "|" and the list text when that is not empty; empty for an empty symbol.
   static CString JoinLinkParam(const CString& symbol, const CString& list);
+  // The link parameter of a symbol in the context of a list: the list's resolved id, except
+  // with excludeSpecial for a special list or an ad-hoc list of ids (type 5); empty without attr.
+  static CString BuildSymbolLinkParam(CStockAttr* attr, CStockList* list, BOOL excludeSpecial);
   // The link parameter of the pane's current symbol; FALSE (out unchanged) without one.
   BOOL GetSymbolLinkParam(CString* out);
   // The text form of the list the pane shows; FALSE without one.
   virtual BOOL GetListIDString(CString* out);
   // The user picked a symbol in the pane (of the list whose text is given): the page's linked
   // panes follow and the main frame keeps the link parameter.
+  // reserved is not used.
+  void NotifySelectedSymbol(CStockAttr* attr, CStockList* list, int reserved, CString symbolText);
+  // The same for a pane that knows the symbol id and its list's text only.
   void NotifySelectedSymbol(const CString& symbol, const CString& listText, const CString& symbolText);
   void SyncSymbolToPage(const CString* symbol, BOOL toMainFrame, BOOL link, const CString& replacement, int box);
   // The active pane of its cell makes the page apply the symbol (its settings' link symbol when
@@ -110,6 +143,14 @@ class CPaneWnd : public CWnd {
   void AppendUserSettingsMenuItem(CMenu* menu);
   void AppendOpenTickAndKMenuItems(CMenu* menu);
   void AppendSymbolPriceMenuItem(CMenu* menu);
+  // A command chosen from a pane's own menu: the price alert (6426) for the key, any other goes
+  // to the main frame that owns the pane. TRUE but for a failed price alert.
+  BOOL ExecMenuCommand(UINT id, CStockKey* key);
+  // The price-alert set-up of the frame manager for the key's symbol and price (field 48, or 6
+  // when 48 has no value); without a key an empty symbol at 0. Always TRUE.
+  static BOOL SendSymbolPrice(CStockKey* key);
+  // The price of the alert from the key's fields 48 and 6 and its decimal places.
+  static double AlertPrice(long field48, long field6, int decimals);
   // The pane user settings of the active settings object through the dialog; FALSE when
   // cancelled or without settings.
   BOOL EditUserSettings();
@@ -137,6 +178,7 @@ class CPaneWnd : public CWnd {
   afx_msg void OnModeCommand6151();
   afx_msg void OnUserSettings();
   afx_msg void OnOpenSymbolPage(UINT id);
+  afx_msg void OnOpenCompanionWindow(UINT id);
   afx_msg void OnUpdateTickWindow(CCmdUI* cmd);
   afx_msg void OnUpdateSetUpMode(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()

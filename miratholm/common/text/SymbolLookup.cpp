@@ -6,6 +6,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/global/SysParam.h"
 #include "platform/mfc/CWnd.h"
 
 namespace {
@@ -14,6 +15,17 @@ CGoxSymbolListMgr* ListMgr() { return g_pStockMgr ? g_pStockMgr->GetSymbolListMg
 
 // A fixed-size text field of a record, which need not be terminated.
 CString Field(const char* p, size_t size) { return CString(p, static_cast<int>(strnlen(p, size))); }
+
+// The symbol-list manager's search dialog over the text, in the user's exchange order.
+BOOL SearchWithDialog(HWND owner, CGoxSymbolListMgr* mgr, const CString& text, CString* id) {
+  CUIntArray order;
+  GetSysParam().GetUserDefExchOrder(order);
+  mgr->LoadDefExchOrder(order);
+  SymbolInfo answer{};
+  if (!CGoxSymbolListMgr::DoSearchUI(mgr, g_pStockMgr->GetSymbolTableMgr(), owner, text, &answer, 0, nullptr)) return FALSE;
+  *id = Field(answer.szSymbol, sizeof(answer.szSymbol));
+  return TRUE;
+}
 
 }  // namespace
 
@@ -58,12 +70,12 @@ BOOL ResolveSymbolText(HWND owner, const CString& text, CString* symbolId) {
 
   CString id;
   if (!market.IsEmpty()) {
-    // A code with a market is looked up as it stands; when that fails only the search dialog
-    // could help, which this program does not offer.
-    if (!g_pStockMgr->LookUpSymbolGetString(1, code, market, id)) return FALSE;
+    // A code with a market is looked up as it stands; when that fails the user searches.
+    if (!g_pStockMgr->LookUpSymbolGetString(1, code, market, id) && !SearchWithDialog(owner, mgr, trimmed, &id))
+      return FALSE;
   } else if (!g_pStockMgr->LookUpSymbolGetString(1, code, "", id)) {
     // The quote library's search gives the records whose id or name begins with the code; the
-    // exact matching below decides among them.
+    // exact matching below decides among them, and the user among several.
     SymbolInfo* records = nullptr;
     int count = 0;
     if (!HalpFindSymbol(code, &records, &count, 0, 0, -1) || !records || count <= 0) {
@@ -71,7 +83,8 @@ BOOL ResolveSymbolText(HWND owner, const CString& text, CString* symbolId) {
       return FALSE;
     }
     std::unique_ptr<SymbolInfo[]> own(records);
-    if (!MatchSearchRecords(records, count, code, rest, &id)) return FALSE;
+    if (!MatchSearchRecords(records, count, code, rest, &id) && !SearchWithDialog(owner, mgr, trimmed, &id))
+      return FALSE;
   }
   if (id.IsEmpty()) return FALSE;
   *symbolId = id;

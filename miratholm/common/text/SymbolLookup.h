@@ -15,9 +15,10 @@ struct SymbolInfo;
 // TRUE and *symbolId set when the text resolves to exactly one symbol: through the symbol
 // table, else through the quote library's symbol search (HalpFindSymbol) and the exact matching
 // of MatchSearchRecords on what it finds (a name after the blank, an id that begins with the code
-// and a dot, or a name or id equal to the code). FALSE, *symbolId untouched, when
-// it does not, or while the symbol lists are not loaded. The program's search dialog, the last
-// resort for an ambiguous text, is not offered: such a text gives FALSE.
+// and a dot, or a name or id equal to the code). A code with an unknown market, or records none
+// or several of which match, leave the choice to the user in the symbol-list manager's search
+// dialog (over owner). FALSE, *symbolId untouched, when nothing resolves or is chosen, or while
+// the symbol lists are not loaded.
 BOOL ResolveSymbolText(HWND owner, const CString& text, CString* symbolId);
 // ResolveSymbolText, then the code-and-name text of the id; both outputs are set only together.
 BOOL ResolveSymbolAndText(CWnd* owner, const CString& text, CString* symbolId, CString* displayText);

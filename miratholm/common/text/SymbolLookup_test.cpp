@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/dialog_user_testutil.h"
 #include "miratholm/common/text/QuoteTestSource.h"
 #include "miratholm/common/global/IStockMgr.h"
 
@@ -94,16 +97,36 @@ TEST_F(SymbolLookupTest, ResolveTypedTexts) {
       {"2330.TW TSMC", "2330.TW"},    // code and market, then the name
       {"0005.hk", "0005.hk"},
       {"6488 GW", "6488.TW"},         // split at the blank before any dot
-      {"6488.ZZ GW", nullptr},        // an unknown market goes to the search dialog, not the records
+      {"6488.ZZ GW", nullptr},        // an unknown market goes to the search dialog (cancelled)
       {"FITX*1 TX", "FITX*1.TF"},     // the records: its name after the blank, its id begins with code "."
       {"NOSUCH", nullptr},
       {"", nullptr},
   };
+  dlguser::g_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, dlguser::AfterInit, nullptr, GetCurrentThreadId());
+  std::vector<std::string> searched;  // the texts the search dialog opened with
   for (const Case& c : cases) {
     CString id = "untouched";
+    dlguser::g_user = [&searched](HWND dlg) {
+      char text[64] = {};
+      GetWindowTextA(GetDlgItem(dlg, 1301), text, sizeof(text));
+      searched.push_back(text);
+      SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
     EXPECT_EQ(c.id != nullptr, ResolveSymbolText(nullptr, c.text, &id)) << "'" << c.text << "'";
     EXPECT_STREQ(c.id ? c.id : "untouched", id) << "'" << c.text << "'";
   }
+  EXPECT_EQ(searched, std::vector<std::string>{"6488.ZZ GW"}) << "the dialog is the last resort only";
+  // The user picks the symbol in the dialog: the unknown market's text resolves to it.
+  dlguser::g_user = [](HWND dlg) {
+    SetWindowTextA(GetDlgItem(dlg, 1301), "2330");
+    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(1301, EN_CHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dlg, 1301)));
+    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  };
+  CString chosen;
+  EXPECT_TRUE(ResolveSymbolText(nullptr, "2330.ZZ TSMC", &chosen));
+  EXPECT_STREQ("2330.TW", chosen);
+  dlguser::g_user = nullptr;
+  UnhookWindowsHookEx(dlguser::g_hook);
   mgr_->loaded = false;  // symbol lists not loaded
   CString id = "untouched";
   EXPECT_FALSE(ResolveSymbolText(nullptr, "2330", &id));

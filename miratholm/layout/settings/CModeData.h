@@ -12,6 +12,7 @@
 #include "platform/mfc/CString.h"
 
 class CListID;
+class CUIntArray;
 class CWnd;
 class CCmdUI;
 class CFontRef;
@@ -62,6 +63,12 @@ class CModeData : public CObject {
   // Whether the settings keep the main frame's list command id (5002-5005) off: the quote,
   // K-chart, signal and news panes fix their symbol or list in settings of their own.
   virtual BOOL IsListCommandLocked(UINT id) { return FALSE; }
+  // A sort order handed over by a linked page for a pane not yet shown: the symbol, the sorted
+  // row order and the first row, sort column and direction (-1: keep). FALSE for settings
+  // without a sort of their own.
+  virtual BOOL TakeSortOrder(const CString& symbol, const CUIntArray& order, int screenStart, int column, int ascending) {
+    return FALSE;
+  }
 
   int IsInitialized() const { return m_nInit; }
   int SetInitialized(int value) {

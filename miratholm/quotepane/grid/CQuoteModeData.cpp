@@ -356,3 +356,14 @@ void CQuoteModeData::SyncCheckedAlertIDs() {
     }
   }
 }
+
+BOOL CQuoteModeData::TakeSortOrder(const CString& symbol, const CUIntArray& order, int screenStart, int column,
+                                   int ascending) {
+  SetSymbolID(symbol, TRUE, FALSE);
+  SetSortIdxInList(order);
+  SetSortIdx(order);
+  if (screenStart != -1) m_nScreenStart = screenStart;
+  if (column != -1) m_nSortColumn = column;
+  if (ascending != -1) m_nAscending = ascending;
+  return TRUE;
+}

@@ -61,6 +61,7 @@ class CQuoteModeData : public CModeData {
   BOOL IsSymbolLocked() override { return m_nLockSymbol; }
   // 5003, the group command, also stays off while the group is fixed.
   BOOL IsListCommandLocked(UINT id) override { return m_nLockSymbol || (id == 5003 && m_bLockGroup); }
+  BOOL TakeSortOrder(const CString& symbol, const CUIntArray& order, int screenStart, int column, int ascending) override;
 
   // ---- Accessors ----
   int GetShowTitle() const { return m_nShowTitle; }
