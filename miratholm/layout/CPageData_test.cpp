@@ -173,8 +173,9 @@ TEST(PageFile, ReadingAPageTakesInItsListsAndTitleSets) {
     ASSERT_TRUE(lists->GetSymoblIDList(e.id, symbols, LISTID_USER)) << e.id;
     EXPECT_STREQ(symbols.GetString(), e.symbols) << e.id;
   }
-  CGoxTitle* title = nullptr;
-  ASSERT_TRUE(rig.mgr->GetTitleMgr()->GetTitle("T7", &title));
+  CGoxTitle* copy = nullptr;
+  ASSERT_TRUE(rig.mgr->GetTitleMgr()->GetTitle("T7", &copy));
+  const std::unique_ptr<CGoxTitle> title(copy);
   EXPECT_STREQ(title->GetName().GetString(), "cols");
   EXPECT_EQ(title->GetCycleTime(), 5);
 }

@@ -1,6 +1,7 @@
 #include "miratholm/layout/CPaneModeSet.h"
 
 #include <array>
+#include <memory>
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxTitle/CGoxTitle.h"
@@ -146,8 +147,10 @@ BOOL CPaneModeSet::WriteTitleAttrs(IAttrSet* elem, CMapStringToPtr* written) {
     if (obj == nullptr || !obj->GetParam2(&id) || id.IsEmpty()) return TRUE;
     CStockMgr* stocks = CStockMgr::Get();
     CGoxTitleMgr* titles = stocks ? stocks->GetTitleMgr() : nullptr;
-    CGoxTitle* title = nullptr;
-    if (titles == nullptr || !titles->GetTitle(id, &title) || title == nullptr || title->IsSystemTitle()) return TRUE;
+    CGoxTitle* copy = nullptr;
+    if (titles == nullptr || !titles->GetTitle(id, &copy) || copy == nullptr) return TRUE;
+    const std::unique_ptr<CGoxTitle> title(copy);  // the manager hands out a copy
+    if (title->IsSystemTitle()) return TRUE;
     void* seen = nullptr;
     if (written->Lookup(title->GetID(), seen)) return TRUE;
     written->SetAt(title->GetID(), nullptr);

@@ -109,19 +109,30 @@ void VURModeData::SetListID(CListID* id) {
 }
 
 void VURModeData::RecomputeActiveTriggerSources() {
+  m_bActiveChosen = false;
   m_activeTriggerSources.clear();
+}
+
+void VURModeData::GetActiveTriggerSources(std::vector<int>& out) const {
+  if (m_bActiveChosen) {
+    out = m_activeTriggerSources;
+    return;
+  }
+  out.clear();
   for (int n : m_triggerSources)
-    if (GetMonitorSourceKinds(0)->IsAvailable(n)) m_activeTriggerSources.push_back(n);
+    if (GetMonitorSourceKinds(0)->IsAvailable(n)) out.push_back(n);
 }
 
 void VURModeData::SetTriggerSources(const std::vector<int>& chosen) {
   auto has = [](const std::vector<int>& v, int n) { return std::find(v.begin(), v.end(), n) != v.end(); };
-  std::vector<int> added, removed;
+  std::vector<int> active, added, removed;
+  GetActiveTriggerSources(active);
   for (int n : chosen)
-    if (!has(m_activeTriggerSources, n)) added.push_back(n);
-  for (int n : m_activeTriggerSources)
+    if (!has(active, n)) added.push_back(n);
+  for (int n : active)
     if (!has(chosen, n)) removed.push_back(n);
   m_activeTriggerSources = chosen;
+  m_bActiveChosen = true;
   std::vector<int> configured;
   for (int n = 0; n < kTriggerSourceCount; ++n)
     if (has(added, n) || (!has(removed, n) && has(m_triggerSources, n))) configured.push_back(n);
@@ -168,6 +179,7 @@ const ModeCustomRow* VURModeData::TriggerSourceRow() {
         const auto& f = static_cast<const VURModeData&>(from);
         t.m_triggerSources = f.m_triggerSources;
         t.m_activeTriggerSources = f.m_activeTriggerSources;
+        t.m_bActiveChosen = f.m_bActiveChosen;
       },
       [](const CModeData& a, const CModeData& b) {
         return static_cast<const VURModeData&>(a).m_triggerSources ==

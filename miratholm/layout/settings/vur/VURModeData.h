@@ -101,14 +101,15 @@ class VURModeData : public CModeData {
     return old;
   }
 
-  // The trigger sources the alert grid shows: the configured ones that were available when the
-  // settings were made or read, or the ones chosen since.
-  void GetActiveTriggerSources(std::vector<int>& out) const { out = m_activeTriggerSources; }
+  // The trigger sources the alert grid shows: the ones chosen since the settings were made or
+  // read, else the configured ones available now (a login's rights come after the settings are
+  // made, so until a choice they are asked at each use).
+  void GetActiveTriggerSources(std::vector<int>& out) const;
   // The user's choice among the available sources becomes the active list; a configured source
   // that is unavailable now (and so could not be chosen) stays configured for a later login.
   // The configured list is stored as "TriggerSource", the numbers joined by commas.
   void SetTriggerSources(const std::vector<int>& chosen);
-  // The configured sources without the ones unavailable now.
+  // The configured sources without the ones unavailable now, until the next choice.
   void RecomputeActiveTriggerSources();
 
   CStringArray* GetSelectField() { return &m_arSelectField; }
@@ -133,6 +134,7 @@ class VURModeData : public CModeData {
   int m_nShowMsg[kMsgFlags] = {1, 1, 1};
   int m_nShowField[kFieldFlags] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   std::vector<int> m_triggerSources{0, 1}, m_activeTriggerSources;
+  bool m_bActiveChosen = false;
   CUIntArray m_arColumnWidth;
   CListID m_listID;
   CStringArray m_arSelectField, m_arCheckField, m_arAlertSelectField, m_arAlertCheckField;

@@ -194,6 +194,16 @@ TEST(VURModeData, TriggerSourcesLoadAsConfiguredAndActive) {
     EXPECT_EQ(got, c.active) << (c.stored ? c.stored : "none") << " " << c.zeroAvailable;
     EXPECT_EQ(StoredSources(read), c.configured) << (c.stored ? c.stored : "none") << " " << c.zeroAvailable;
   }
+  // Settings made before the login's rights show source 0 once the rights allow it.
+  bool zero = false;
+  SetTriggerSourceZeroCheck([&zero] { return zero; });
+  VURModeData early;
+  VURModeData copy;
+  copy.CopyFrom(&early);
+  zero = true;
+  std::vector<int> got;
+  copy.GetActiveTriggerSources(got);
+  EXPECT_EQ(got, (std::vector<int>{0, 1}));
   SetTriggerSourceZeroCheck(nullptr);
   EXPECT_FALSE(IsTriggerSourceAvailable(2));
   EXPECT_TRUE(GetTriggerSourceName(2).IsEmpty());
