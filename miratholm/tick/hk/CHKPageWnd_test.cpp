@@ -109,6 +109,17 @@ TEST(HKQuoteModule, RatioTexts) {
   }
 }
 
+// A box narrower than both the text and the overflow sample shows "..."; a wider one keeps the
+// text for the end ellipsis to cut.
+TEST(HKQuoteModule, FitLabelTextGivesWayOnlyBelowBothWidths) {
+  struct Case {
+    int box, width, sample;
+    const char* shown;
+  } cases[] = {{40, 30, 20, "Bid"}, {25, 30, 20, "Bid"}, {15, 30, 20, "..."}, {25, 20, 30, "Bid"}, {19, 20, 30, "..."}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CTickQuoteHKModuleWnd::FitLabelText("Bid", c.box, c.width, c.sample), CString(c.shown)) << c.box;
+}
+
 TEST(HKSymbolInfo, PageTextsGiveAtMostTwoPiecesOfNineteen) {
   const struct {
     const char* text;
@@ -477,6 +488,47 @@ TEST_F(HKPageTest, TheNewsGridLeavesTheFrameVisible) {
   EXPECT_EQ((marker.rect.right - marker.rect.left) + (time.rect.right - time.rect.left) + (title.rect.right - title.rect.left),
             client.right - 1);
   news->DestroyWindow();
+}
+
+// The 22 values are worked out again for the exchange's new day and history of the own symbol,
+// its reload, and its deals; another symbol or series leaves them.
+TEST_F(HKPageTest, TheValueModuleRebuildsOnItsSymbolsReloadAndDeals) {
+  page_.GetTickModeData()->SetSymbolID("0700.hk", TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
+  ASSERT_NE(values, nullptr);
+  CStockKey* key = values->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  struct Case {
+    int kind;
+    const char* symbol;
+    int count;  // kinds 4 and 5: the series count; kind 6: the series
+    int series;
+    BOOL mine, rebuilds;
+  } cases[] = {
+      {HALPS_EXCHCHANGE, "", 0, 0, TRUE, TRUE},      {HALPS_EXCHCHANGE, "", 0, 0, FALSE, FALSE},
+      {34, "", 0, 0, TRUE, TRUE},                    {8, "", 0, 0, FALSE, FALSE},
+      {HALPS_SUNRISE, "0700.HK", 0, 0, FALSE, TRUE}, {HALPS_SUNRISE, "0941.hk", 0, 0, TRUE, FALSE},
+      {HALPS_SYMBOLTICK, "0700.hk", 0, 0, FALSE, TRUE},  // no series named: everything changed
+      {HALPS_SYMBOLTICK, "0700.hk", 1, 1, FALSE, TRUE},  {HALPS_TICKRESET, "0700.hk", 1, 9, TRUE, FALSE},
+      {HALPS_SYMBOLTICK, "0941.hk", 1, 1, TRUE, FALSE},  {HALPS_SYMBOLTICKLISTCHANGE, "0700.hk", 1, 0, FALSE, TRUE},
+      {HALPS_SYMBOLTICKLISTCHANGE, "0700.hk", 9, 0, TRUE, FALSE}, {HALPS_INFOCHANGE, "", 0, 0, TRUE, FALSE},
+  };
+  for (const Case& c : cases) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetSymbol(c.symbol);
+    if (c.kind == HALPS_SYMBOLTICKLISTCHANGE) {
+      rec.SetInt16(20, static_cast<int16_t>(c.count));
+    } else {
+      rec.SetInt32(20, c.count);
+      rec.SetInt16(24, static_cast<int16_t>(c.series));
+    }
+    EXPECT_EQ(CTickQuoteHKModule_1Wnd::NotifyRebuilds(key, c.kind, reinterpret_cast<LPARAM>(&rec), c.mine), c.rebuilds)
+        << c.kind << " " << c.symbol << " " << c.count;
+  }
 }
 
 TEST_F(HKPageTest, QuoteStatusBadgesForCodesTenToTwelve) {

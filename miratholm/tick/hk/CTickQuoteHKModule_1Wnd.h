@@ -20,6 +20,9 @@ class CTickQuoteHKModule_1Wnd : public CTickNoToolChildWnd {
   // The n-day average close ("%.3f"), today's price counted while the history has no bar of
   // the trade date; "--" without the bars.
   static CString DayAverage(CStockKey* key, int n);
+  // Whether a data notification changes the values of key's rows: an exchange's new day or
+  // list change and the history of mine; the symbol's reload; a deal of the symbol.
+  static BOOL NotifyRebuilds(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine);
 
   void OnDraw(CDC* dc) override;
   void DrawBackground(CDC* dc, int scale) override;
