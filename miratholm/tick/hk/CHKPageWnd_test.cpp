@@ -391,7 +391,17 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetTabWnd(2));
   ASSERT_NE(derived, nullptr);
   EXPECT_EQ(derived->GetOwnerWnd(), &page_);
-  EXPECT_NE(dynamic_cast<CTickHKModuleCompareWnd*>(tabs->GetTabWnd(3)), nullptr);
+  auto* compare = dynamic_cast<CTickHKModuleCompareWnd*>(tabs->GetTabWnd(3));
+  ASSERT_NE(compare, nullptr);
+  // Their grids leave the frame's top line showing.
+  for (CTickSymbolListWnd* list : {static_cast<CTickSymbolListWnd*>(derived), static_cast<CTickSymbolListWnd*>(compare)}) {
+    list->MoveWindow(0, 0, 300, 200);
+    RECT grid;
+    list->GetGrid().GetWindowRect(&grid);
+    list->ScreenToClient(&grid);
+    EXPECT_EQ(grid.top, 1);
+    EXPECT_EQ(grid.bottom, 201);
+  }
 
   // The 22 values: prices as the key formats them, the currency, the steps at the best prices.
   auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
