@@ -15,6 +15,8 @@ class CHKPageWnd : public CTickPaneWnd {
   CHKPageWnd();
 
   CTickModeData* GetTickModeData() override { return &m_settings; }
+  // The page keeps its settings for itself: nothing done in it changes the document around it.
+  void MarkModified(int) override {}
   CRuntimeClass* GetChildWndClass(int kind) override;
   // The module of a child index (kind - 1); NULL without one.
   CTickChildWnd* GetModule(int index) const { return GetChild(index + 1); }
