@@ -733,6 +733,10 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   view->GetWindowRect(&placed);
   host.ScreenToClient(&placed);
   EXPECT_EQ(client.right, placed.right) << "the view fills the window";
+  // A module of the page inside the view inside this window is hosted by the outer pane.
+  auto* module = dynamic_cast<CTickChildWnd*>(view->GetPage().GetModule(0));
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(CTickNoToolChildWnd::FindHostingTickPane(module), static_cast<CTickPaneWnd*>(&pane));
   host.OnShowChanged(FALSE);
   EXPECT_EQ(nullptr, host.GetShownAttr());
   host.OnShowChanged(TRUE);

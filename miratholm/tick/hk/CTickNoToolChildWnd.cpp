@@ -3,6 +3,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
+#include "miratholm/tick/hk/CTickHKWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -19,6 +20,8 @@ CTickPaneWnd* CTickNoToolChildWnd::FindHostingTickPane(CTickChildWnd* wnd) {
   if (!nearest || !nearest->GetSafeHwnd()) return nearest;
   CWnd* up = nearest->GetParent();
   if (dynamic_cast<CHKModuleViewWnd*>(up)) up = up->GetParent();
+  // The view may sit in the tick pane's Hong Kong sub-window, one window further down.
+  if (dynamic_cast<CTickHKWnd*>(up)) up = up->GetParent();
   auto* outer = dynamic_cast<CTickPaneWnd*>(up);
   return outer && outer != nearest && outer->GetSafeHwnd() ? outer : nearest;
 }

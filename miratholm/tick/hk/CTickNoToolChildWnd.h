@@ -20,7 +20,8 @@ class CTickNoToolChildWnd : public CTickChildWnd {
   void DrawOpenFrame(CDC* dc, const RECT& rc);
 
   // The tick pane that hosts a module: the nearest tick pane above it, or, when that pane is a
-  // page inside a module view that sits in another tick pane, that outer pane.
+  // page inside a module view that sits in another tick pane (directly or in its Hong Kong
+  // sub-window), that outer pane.
   static CTickPaneWnd* FindHostingTickPane(CTickChildWnd* wnd);
   // Lets go of the tool working on the hosting pane's chart and repaints that chart; FALSE when
   // no tick pane hosts the window (the click is then dropped).
