@@ -136,6 +136,12 @@ void CHKModuleViewWnd::OnInitialUpdate() {
   const CString symbol = GetStartSymbol();
   if (!symbol.IsEmpty()) m_page.GetTickModeData()->SetSymbolID(symbol, TRUE, TRUE);
   Relayout();
+  // Going back or forward to this address opens the page's tabs as they were left.
+  if (CgoxDoc* doc = GetDocument()) {
+    CNavRecord* record = doc->GetNavHistory().GetPendingRecord();
+    if (record && record->GetUrlInfo().GetUrl().CompareNoCase(doc->GetUrlInfo().GetUrl()) == 0)
+      m_page.RestoreTabState(record->GetViewState());
+  }
   m_page.OnInitialUpdate();
   m_page.SetHostView(this);
   Relayout();

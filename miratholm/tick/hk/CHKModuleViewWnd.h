@@ -42,6 +42,8 @@ class CHKModuleViewWnd : public CChildViewWnd {
   CTickIndexWnd* GetIndustryWnd() { return &m_industry; }
 
   void OnInitialUpdate() override;
+  // The page's tabs, kept with the navigation record when the document leaves it.
+  CString GetViewState() override { return m_page.GetTabState(); }
   void OnActivateFrame(BOOL active) override;
   BOOL GetActiveSymbol(CString& symbol) override;
 

@@ -541,6 +541,32 @@ TEST_F(HKPageTest, TheValueModuleRebuildsOnItsSymbolsReloadAndDeals) {
   }
 }
 
+// The history keeps the containers' tabs; a page given that text opens on them, and texts
+// that name no entry leave the containers on their first tab.
+TEST_F(HKPageTest, TheTabContainersOpenOnTheTabsTheHistoryKept) {
+  struct Case {
+    const char* state;
+    int first, second;
+  } cases[] = {{"1;8,2#", 0, 2}, {"2;5,1#8,3#", 1, 3}, {"0;8,2#", 0, 0}, {"1;8,2", 0, 0}, {"", 0, 0}};
+  for (const Case& c : cases) {
+    CHKPageWnd page;
+    page.GetTickModeData()->SetSymbolID("0700.hk", TRUE, TRUE);
+    page.RestoreTabState(c.state);
+    ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9677));
+    page.OnInitialUpdate();
+    Pump();
+    auto* first = dynamic_cast<CTabContainerWnd*>(page.GetModule(5));
+    auto* second = dynamic_cast<CTabContainerWnd*>(page.GetModule(8));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetCurTab(), c.first) << c.state;
+    EXPECT_EQ(second->GetCurTab(), c.second) << c.state;
+    CString expected;
+    expected.Format("2;5,%d#8,%d#", c.first, c.second);
+    EXPECT_EQ(page.GetTabState(), expected) << c.state;
+    page.DestroyWindow();
+  }
+}
+
 TEST_F(HKPageTest, QuoteStatusBadgesForCodesTenToTwelve) {
   CString label, text;
   COLORREF a = 0, b = 0, c = 1;
