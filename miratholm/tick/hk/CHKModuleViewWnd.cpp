@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -23,6 +26,8 @@ BEGIN_MESSAGE_MAP(CHKModuleViewWnd, CChildViewWnd)
   ON_WM_ERASEBKGND()
   ON_MESSAGE(0x601, OnSetSymbol)
   ON_MESSAGE(0x605, OnRefresh)
+  ON_COMMAND_RANGE(6204, 6205, OnStepSymbol)
+  ON_UPDATE_COMMAND_UI_RANGE(6204, 6205, OnUpdateAlwaysEnabled)
 END_MESSAGE_MAP()
 
 namespace {
@@ -53,6 +58,54 @@ CString CHKModuleViewWnd::GetDocSymbol(const CString& query) {
   const std::string q = query.GetString();
   return CString(q.substr(0, q.find('|')).c_str());
 }
+
+int CHKModuleViewWnd::StepListPosition(int at, int count, int direction) {
+  if (count <= 0) return -1;
+  if (at < 0 || at >= count) return 0;
+  const int next = at + direction;
+  return next >= count ? 0 : next < 0 ? count - 1 : next;
+}
+
+CString CHKModuleViewWnd::StepListSymbol(const CString& listId, const CString& current, int direction) {
+  // The mark that the page's symbol goes into the document trails the list's id in the address.
+  CString text = listId;
+  if (const int mark = text.Find(";SetSymbolToDoc"); mark >= 0) text = text.Left(mark);
+  CListID id;
+  CStockMgr* mgr = CStockMgr::Get();
+  CStockList* list = nullptr;
+  if (text.IsEmpty() || !id.FromString(text) || !mgr || !mgr->CreateStockListFor(&id, &list, 1) || !list) return CString();
+  const int n = list->GetCount();
+  int at = -1;
+  for (int i = 0; i < n && at < 0; ++i) {
+    CString s;
+    list->GetSymbolID(i, s, FALSE);
+    if (s.CompareNoCase(current) == 0) at = i;
+  }
+  CString out;
+  if (const int pos = StepListPosition(at, n, direction); pos >= 0) list->GetSymbolID(pos, out, FALSE);
+  list->Release();
+  return out;
+}
+
+void CHKModuleViewWnd::OnStepSymbol(UINT id) {
+  CgoxDoc* doc = GetDocument();
+  if (!doc) return;
+  CString url = doc->GetUrlInfo().GetUrl();
+  const CString current = GetUrlSymbol(doc->GetUrlQuery());
+  const CString symbol = StepListSymbol(GetUrlListId(url), current, id == 6204 ? -1 : 1);
+  if (current.IsEmpty() || symbol.IsEmpty()) return;
+  const CString old = GetDocSymbol(doc->GetUrlQuery());
+  if (!old.IsEmpty()) {
+    url.Replace(old, symbol);
+    CUrlInfo info = doc->GetUrlInfo();
+    info.Parse(url);
+    doc->SetUrlInfo(info);
+  }
+  doc->AddToRecentList();
+  SendMessage(0x601, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+}
+
+void CHKModuleViewWnd::OnUpdateAlwaysEnabled(CCmdUI* cmd) { cmd->Enable(TRUE); }
 
 BOOL CHKModuleViewWnd::IsHKStock(int type, int sub) {
   return type == 16 && (sub == 2 || sub == 201 || sub == 203 || sub == 204);

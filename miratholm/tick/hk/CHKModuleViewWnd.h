@@ -25,6 +25,12 @@ class CHKModuleViewWnd : public CChildViewWnd {
   static CString GetUrlListId(const CString& url);
   static CString GetDocSymbol(const CString& query);
   static BOOL HasSetSymbolToDoc(const CString& query) { return query.Find(";SetSymbolToDoc") >= 0; }
+  // The position a step of direction (-1, +1) reaches from position at (-1: not in the list) of
+  // count symbols: the first for a symbol not listed, wrapping at both ends; -1 for no symbols.
+  static int StepListPosition(int at, int count, int direction);
+  // The symbol before (-1) or after (+1) current in the list the text names (its ";SetSymbolToDoc"
+  // mark left out); empty without such a list or symbols.
+  static CString StepListSymbol(const CString& listId, const CString& current, int direction);
   // Symbol type 16 with sub type 2, 201, 203 or 204.
   static BOOL IsHKStock(int symbolType, int subType);
 
@@ -55,6 +61,9 @@ class CHKModuleViewWnd : public CChildViewWnd {
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnSetSymbol(WPARAM symbol, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  // 6204 and 6205: the list's previous or next symbol becomes the document's and the page's.
+  afx_msg void OnStepSymbol(UINT id);
+  afx_msg void OnUpdateAlwaysEnabled(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

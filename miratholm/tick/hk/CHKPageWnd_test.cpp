@@ -162,6 +162,16 @@ TEST(HKModuleView, UrlGrammar) {
   EXPECT_FALSE(CHKModuleViewWnd::IsHKStock(16, 1));
 }
 
+// Previous and next wrap at the list's ends; a symbol the list lacks goes to the first.
+TEST(HKModuleView, StepsThroughTheListWrappingAtItsEnds) {
+  struct Case {
+    int at, count, direction, reached;
+  } cases[] = {{4, 5, 1, 0}, {0, 5, -1, 4}, {2, 5, 1, 3}, {2, 5, -1, 1}, {-1, 5, 1, 0}, {-1, 5, -1, 0}, {0, 0, 1, -1}, {0, 1, 1, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CHKModuleViewWnd::StepListPosition(c.at, c.count, c.direction), c.reached) << c.at << " " << c.direction;
+  EXPECT_EQ(CHKModuleViewWnd::StepListSymbol("", "0005.hk", 1), CString()) << "no list";
+}
+
 TEST(HKPageLayout, TheCreditStripGivesWayInALowPage) {
   RECT rc[CHKPageWnd::kChildCount];
   CHKPageWnd::CalcPageLayout(RECT{0, 0, 800, 70}, 16, rc);  // lower than 4g + 21
