@@ -26,6 +26,8 @@ BEGIN_MESSAGE_MAP(CHKModuleViewWnd, CChildViewWnd)
   ON_WM_ERASEBKGND()
   ON_MESSAGE(0x601, OnSetSymbol)
   ON_MESSAGE(0x605, OnRefresh)
+  ON_MESSAGE(0x604, OnColorSetChange)
+  ON_MESSAGE(0x603, OnToolsEnable)
   ON_COMMAND_RANGE(6204, 6205, OnStepSymbol)
   ON_UPDATE_COMMAND_UI_RANGE(6204, 6205, OnUpdateAlwaysEnabled)
 END_MESSAGE_MAP()
@@ -206,6 +208,8 @@ void CHKModuleViewWnd::OnInitialUpdate() {
 
 void CHKModuleViewWnd::OnActivateFrame(BOOL active) {
   if (m_page.m_hWnd) m_page.OnShowPane(active);
+  for (CTickIndexWnd* band : {static_cast<CTickIndexWnd*>(&m_stockIndex), static_cast<CTickIndexWnd*>(&m_industry)})
+    if (band->m_hWnd) band->OnShowChanged(active);
   if (active) ShowPageOrNotice();
 }
 
@@ -230,6 +234,15 @@ LRESULT CHKModuleViewWnd::OnSetSymbol(WPARAM wParam, LPARAM) {
   }
   m_page.ChangePageSymbol(symbol, FALSE);
   ShowPageOrNotice();
+  return 0;
+}
+
+LRESULT CHKModuleViewWnd::OnColorSetChange(WPARAM, LPARAM) {
+  for (CTickIndexWnd* band : {static_cast<CTickIndexWnd*>(&m_stockIndex), static_cast<CTickIndexWnd*>(&m_industry)})
+    if (band->m_hWnd) band->OnColorSchemeChanged();
+  RECT name = GetTitleRect();
+  name.right = name.left + (name.right - name.left) / 4;
+  InvalidateRect(&name, FALSE);
   return 0;
 }
 

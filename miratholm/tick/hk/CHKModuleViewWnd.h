@@ -61,6 +61,9 @@ class CHKModuleViewWnd : public CChildViewWnd {
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnSetSymbol(WPARAM symbol, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
+  // A new colour set: the title bands take it and the name repaints.
+  afx_msg LRESULT OnColorSetChange(WPARAM, LPARAM);
+  afx_msg LRESULT OnToolsEnable(WPARAM, LPARAM) { return 1; }
   // 6204 and 6205: the list's previous or next symbol becomes the document's and the page's.
   afx_msg void OnStepSymbol(UINT id);
   afx_msg void OnUpdateAlwaysEnabled(CCmdUI* cmd);

@@ -773,6 +773,8 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   auto* module = dynamic_cast<CTickChildWnd*>(view->GetPage().GetModule(0));
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(CTickNoToolChildWnd::FindHostingTickPane(module), static_cast<CTickPaneWnd*>(&pane));
+  EXPECT_EQ(view->SendMessage(0x603, 13, 1), 1) << "the tools' hand-over is answered and ends here";
+  EXPECT_EQ(view->SendMessage(0x604, 0, 0), 0);
   host.OnShowChanged(FALSE);
   EXPECT_EQ(nullptr, host.GetShownAttr());
   host.OnShowChanged(TRUE);
