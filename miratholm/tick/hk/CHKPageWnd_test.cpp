@@ -94,6 +94,25 @@ TEST(HKBrokerQueue, RowsCarryPaddedNumbersMarkersAndNames) {
   EXPECT_EQ(names, (std::vector<CString>{""}));
 }
 
+// A level row: the price keeps its column's width from the row's left; the count takes the
+// width of "(999)" at the row's end, or what the price leaves, which then shows "...".
+TEST(HKBidAsk, RowsSplitIntoAPriceColumnAndACountCell) {
+  struct Case {
+    int right, column;
+    int priceRight, countLeft;
+  } cases[] = {{100, 40, 40, 70}, {100, 80, 80, 80}, {50, 80, 50, 50}};
+  for (const Case& c : cases) {
+    RECT price, count;
+    CTickBidAskWnd::SplitRow(RECT{0, 10, c.right, 24}, c.column, 30, &price, &count);
+    EXPECT_EQ(price.left, 0);
+    EXPECT_EQ(price.right, c.priceRight) << c.right << " " << c.column;
+    EXPECT_EQ(count.left, c.countLeft) << c.right << " " << c.column;
+    EXPECT_EQ(count.right, c.right);
+  }
+  EXPECT_EQ(CTickBidAskWnd::FitCell("380.20", 20, 40, 25), CString("..."));
+  EXPECT_EQ(CTickBidAskWnd::FitCell("380.20", 30, 40, 25), CString("380.20"));
+}
+
 TEST(HKQuoteModule, RatioTexts) {
   struct Case {
     const char* field80;
