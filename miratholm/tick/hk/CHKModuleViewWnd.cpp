@@ -30,6 +30,10 @@ BEGIN_MESSAGE_MAP(CHKModuleViewWnd, CChildViewWnd)
   ON_MESSAGE(0x603, OnToolsEnable)
   ON_COMMAND_RANGE(6204, 6205, OnStepSymbol)
   ON_UPDATE_COMMAND_UI_RANGE(6204, 6205, OnUpdateAlwaysEnabled)
+  ON_COMMAND(6118, OnAddToList)
+  ON_UPDATE_COMMAND_UI(6118, OnUpdateAlwaysEnabled)
+  ON_COMMAND(6203, OnNoAction)
+  ON_UPDATE_COMMAND_UI(6203, OnUpdateAlwaysEnabled)
 END_MESSAGE_MAP()
 
 namespace {

@@ -67,6 +67,9 @@ class CHKModuleViewWnd : public CChildViewWnd {
   // 6204 and 6205: the list's previous or next symbol becomes the document's and the page's.
   afx_msg void OnStepSymbol(UINT id);
   afx_msg void OnUpdateAlwaysEnabled(CCmdUI* cmd);
+  // 6118: the page's symbol goes into a list of the user's choice.
+  afx_msg void OnAddToList() { m_page.RunCommand(6118); }
+  afx_msg void OnNoAction() {}
   DECLARE_MESSAGE_MAP()
 
  private:
