@@ -33,6 +33,8 @@ BEGIN_MESSAGE_MAP(CHKModuleViewWnd, CChildViewWnd)
   ON_COMMAND(6118, OnAddToList)
   ON_UPDATE_COMMAND_UI(6118, OnUpdateAlwaysEnabled)
   ON_COMMAND(6203, OnNoAction)
+  ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+  ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSize)
   ON_UPDATE_COMMAND_UI(6203, OnUpdateAlwaysEnabled)
 END_MESSAGE_MAP()
 
@@ -112,6 +114,34 @@ void CHKModuleViewWnd::OnStepSymbol(UINT id) {
 }
 
 void CHKModuleViewWnd::OnUpdateAlwaysEnabled(CCmdUI* cmd) { cmd->Enable(TRUE); }
+
+void CHKModuleViewWnd::OnFontSize(UINT id) {
+  CTickModeData* md = m_page.GetTickModeData();
+  const BOOL changed = id == 6105 ? md->IncreaseFontSize() : id == 6106 ? md->DecreaseFontSize() : md->ResetFontSize();
+  if (changed) ApplyFontChange();
+}
+
+void CHKModuleViewWnd::OnUpdateFontSize(CCmdUI* cmd) {
+  if (cmd->m_nID == 6107) cmd->Enable(TRUE);
+  else m_page.GetTickModeData()->UpdateFontSizeCmdUI(cmd);
+}
+
+void CHKModuleViewWnd::ApplyFontChange() {
+  if (!m_page.m_hWnd) return;
+  Relayout();
+  if (!IsPageShown()) {
+    Invalidate();
+    return;
+  }
+  for (CTickIndexWnd* band : {static_cast<CTickIndexWnd*>(&m_stockIndex), static_cast<CTickIndexWnd*>(&m_industry)})
+    if (band->m_hWnd) band->OnSettingsChanged();
+  RECT name = GetTitleRect();
+  name.right = name.left + (name.right - name.left) / 4;
+  InvalidateRect(&name, FALSE);
+  m_page.LayoutPage();
+  for (int i = 0; i < CHKPageWnd::kChildCount; ++i)
+    if (CTickChildWnd* c = m_page.GetModule(i); c && c->m_hWnd) c->OnSettingsChanged();
+}
 
 BOOL CHKModuleViewWnd::IsHKStock(int type, int sub) {
   return type == 16 && (sub == 2 || sub == 201 || sub == 203 || sub == 204);

@@ -52,6 +52,8 @@ class CHKModuleViewWnd : public CChildViewWnd {
   CString GetViewState() override { return m_page.GetTabState(); }
   void OnActivateFrame(BOOL active) override;
   BOOL GetActiveSymbol(CString& symbol) override;
+  // The title strip and the page laid out and repainted in the page's font.
+  void ApplyFontChange();
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -70,6 +72,9 @@ class CHKModuleViewWnd : public CChildViewWnd {
   // 6118: the page's symbol goes into a list of the user's choice.
   afx_msg void OnAddToList() { m_page.RunCommand(6118); }
   afx_msg void OnNoAction() {}
+  // 6105-6107: a larger, smaller or the default font for the page and its title.
+  afx_msg void OnFontSize(UINT id);
+  afx_msg void OnUpdateFontSize(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -794,6 +794,12 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   EXPECT_EQ(CTickNoToolChildWnd::FindHostingTickPane(module), static_cast<CTickPaneWnd*>(&pane));
   EXPECT_EQ(view->SendMessage(0x603, 13, 1), 1) << "the tools' hand-over is answered and ends here";
   EXPECT_EQ(view->SendMessage(0x604, 0, 0), 0);
+  // The font commands size the page's text and lay it out again.
+  const int size = view->GetPage().GetTickModeData()->GetFontSize();
+  view->SendMessage(WM_COMMAND, 6105, 0);
+  EXPECT_GT(view->GetPage().GetTickModeData()->GetFontSize(), size);
+  view->SendMessage(WM_COMMAND, 6106, 0);
+  EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), size);
   host.OnShowChanged(FALSE);
   EXPECT_EQ(nullptr, host.GetShownAttr());
   host.OnShowChanged(TRUE);
