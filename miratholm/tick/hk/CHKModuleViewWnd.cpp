@@ -10,6 +10,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -34,6 +35,9 @@ BEGIN_MESSAGE_MAP(CHKModuleViewWnd, CChildViewWnd)
   ON_UPDATE_COMMAND_UI(6118, OnUpdateAlwaysEnabled)
   ON_COMMAND(6203, OnNoAction)
   ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+  ON_COMMAND_RANGE(6477, 6478, OnOpenSymbolPage)
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
   ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSize)
   ON_UPDATE_COMMAND_UI(6203, OnUpdateAlwaysEnabled)
 END_MESSAGE_MAP()
@@ -124,6 +128,20 @@ void CHKModuleViewWnd::OnFontSize(UINT id) {
 void CHKModuleViewWnd::OnUpdateFontSize(CCmdUI* cmd) {
   if (cmd->m_nID == 6107) cmd->Enable(TRUE);
   else m_page.GetTickModeData()->UpdateFontSizeCmdUI(cmd);
+}
+
+void CHKModuleViewWnd::OnOpenSymbolPage(UINT id) {
+  CString symbol;
+  m_page.GetTickModeData()->GetSymbolID(&symbol);
+  if (!symbol.IsEmpty()) GetCommonHost()->OpenSymbolPage(nullptr, symbol, id == 6477 ? 1 : 0, -1);
+}
+
+void CHKModuleViewWnd::OnKeyDown(UINT key, UINT, UINT) {
+  if (m_page.m_hWnd) m_page.SendMessage(WM_KEYDOWN, key, 0);
+}
+
+void CHKModuleViewWnd::OnKeyUp(UINT key, UINT, UINT) {
+  if (m_page.m_hWnd) m_page.SendMessage(WM_KEYUP, key, 0);
 }
 
 void CHKModuleViewWnd::ApplyFontChange() {

@@ -74,6 +74,11 @@ class CHKModuleViewWnd : public CChildViewWnd {
   afx_msg void OnNoAction() {}
   // 6105-6107: a larger, smaller or the default font for the page and its title.
   afx_msg void OnFontSize(UINT id);
+  // 6477 and 6478: the symbol's own page, in mode 1 or 0.
+  afx_msg void OnOpenSymbolPage(UINT id);
+  // Keys go on to the page.
+  afx_msg void OnKeyDown(UINT key, UINT, UINT);
+  afx_msg void OnKeyUp(UINT key, UINT, UINT);
   afx_msg void OnUpdateFontSize(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 

@@ -8,6 +8,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
@@ -92,9 +93,7 @@ void CHKPageWnd::LayoutPage() {
   CTickChildWnd* first = nullptr;
   for (int i = 0; i < kChildCount && !first; ++i) first = GetModule(i);
   if (!first) {
-    CString text;
-    text.LoadString(kStrNoModules);
-    MessageBox(text, nullptr, MB_OK);
+    GetCommonHost()->AppMessageBoxId(this, kStrNoModules, 0);
     return;
   }
   CClientDC dc(this);

@@ -21,6 +21,7 @@
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickHKWnd.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/tick/hk/CTickNewsHKModuleWnd.h"
 #include "miratholm/tick/child/CTickNewsHeadlineGrid.h"
 #include "miratholm/tick/hk/CTickHKModuleListWnds.h"
@@ -800,6 +801,19 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   EXPECT_GT(view->GetPage().GetTickModeData()->GetFontSize(), size);
   view->SendMessage(WM_COMMAND, 6106, 0);
   EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), size);
+  // The symbol's own page opens in mode 1 (6477) or 0 (6478).
+  struct PageHost : ICommonHost {
+    std::vector<std::pair<CString, int>> opened;
+    BOOL OpenSymbolPage(CMainFrame*, LPCSTR symbol, int mode, int) override {
+      opened.emplace_back(symbol, mode);
+      return TRUE;
+    }
+  } pages;
+  SetCommonHost(&pages);
+  view->SendMessage(WM_COMMAND, 6477, 0);
+  view->SendMessage(WM_COMMAND, 6478, 0);
+  SetCommonHost(nullptr);
+  EXPECT_EQ(pages.opened, (std::vector<std::pair<CString, int>>{{"0700.hk", 1}, {"0700.hk", 0}}));
   host.OnShowChanged(FALSE);
   EXPECT_EQ(nullptr, host.GetShownAttr());
   host.OnShowChanged(TRUE);
