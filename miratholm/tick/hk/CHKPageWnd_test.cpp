@@ -532,7 +532,7 @@ TEST_F(HKPageTest, TheNewsGridLeavesTheFrameVisible) {
 
 // The 22 values are worked out again for the exchange's new day and history of the own symbol,
 // its reload, and its deals; another symbol or series leaves them.
-TEST_F(HKPageTest, TheValueModuleRebuildsOnItsSymbolsReloadAndDeals) {
+TEST_F(HKPageTest, TheQuoteModulesRebuildAndRepaintOnTheirSymbolsNotices) {
   page_.GetTickModeData()->SetSymbolID("0700.hk", TRUE, TRUE);
   ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
   page_.OnInitialUpdate();
@@ -567,6 +567,28 @@ TEST_F(HKPageTest, TheValueModuleRebuildsOnItsSymbolsReloadAndDeals) {
       rec.SetInt16(24, static_cast<int16_t>(c.series));
     }
     EXPECT_EQ(CTickQuoteHKModule_1Wnd::NotifyRebuilds(key, c.kind, reinterpret_cast<LPARAM>(&rec), c.mine), c.rebuilds)
+        << c.kind << " " << c.symbol << " " << c.count;
+  }
+  // The ratio module of a Hong Kong stock repaints on the symbol's reload and on a change of its
+  // deal or broker list, not on each deal notice.
+  ASSERT_EQ(key->GetSymbolType(), 16);
+  const Case ratio[] = {
+      {HALPS_SUNRISE, "0700.hk", 0, 0, FALSE, TRUE},      {HALPS_SUNRISE, "0941.hk", 0, 0, TRUE, FALSE},
+      {HALPS_SYMBOLTICK, "0700.hk", 1, 1, TRUE, FALSE},   {HALPS_TICKRESET, "0700.hk", 0, 0, TRUE, FALSE},
+      {HALPS_SYMBOLTICKLISTCHANGE, "0700.hk", 1, 0, FALSE, TRUE}, {HALPS_SYMBOLTICKLISTCHANGE, "0700.hk", 9, 0, FALSE, TRUE},
+      {HALPS_SYMBOLTICKLISTCHANGE, "0700.hk", 3, 0, TRUE, FALSE}, {HALPS_EXCHCHANGE, "", 0, 0, TRUE, FALSE},
+  };
+  for (const Case& c : ratio) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetSymbol(c.symbol);
+    if (c.kind == HALPS_SYMBOLTICKLISTCHANGE) {
+      rec.SetInt16(20, static_cast<int16_t>(c.count));
+    } else {
+      rec.SetInt32(20, c.count);
+      rec.SetInt16(24, static_cast<int16_t>(c.series));
+    }
+    EXPECT_EQ(CTickQuoteHKModuleWnd::NotifyRepaints(key, c.kind, reinterpret_cast<LPARAM>(&rec), c.mine), c.rebuilds)
         << c.kind << " " << c.symbol << " " << c.count;
   }
 }

@@ -1,5 +1,7 @@
 #include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 
+#include <cstring>
+
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
@@ -35,6 +37,16 @@ BOOL CTickNoToolChildWnd::ReleaseHostChartTool(CTickChildWnd* wnd) {
     chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   }
   return TRUE;
+}
+
+BOOL CTickNoToolChildWnd::NotifyConcerns(CStockKey* key, LPARAM data) {
+  if (!key || !data) return FALSE;
+  CString id, readId;
+  key->GetID(id);
+  key->GetReadID(readId);
+  const auto* text = reinterpret_cast<const char*>(data);
+  const CString sym(text, static_cast<int>(strnlen(text, 20)));
+  return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
 }
 
 void CTickNoToolChildWnd::OnLButtonDown(UINT flags, CPoint pt) {

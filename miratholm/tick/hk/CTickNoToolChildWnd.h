@@ -26,6 +26,9 @@ class CTickNoToolChildWnd : public CTickChildWnd {
   // Lets go of the tool working on the hosting pane's chart and repaints that chart; FALSE when
   // no tick pane hosts the window (the click is then dropped).
   static BOOL ReleaseHostChartTool(CTickChildWnd* wnd);
+  // Whether a data notification's record (its symbol text first) names key's symbol, by its id
+  // or its read id, in any case.
+  static BOOL NotifyConcerns(CStockKey* key, LPARAM data);
 
  protected:
   afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }

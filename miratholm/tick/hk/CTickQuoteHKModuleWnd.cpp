@@ -48,11 +48,45 @@ void CTickQuoteHKModuleWnd::OnSymbolChanged() {
   if (m_hWnd) Invalidate();
 }
 
-void CTickQuoteHKModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM, BOOL mine) {
-  if (!GetStockKey()) return;
-  if (kind == HALPS_SUNRISE || ((kind == HALPS_SYMBOLTICK || kind == HALPS_SYMBOLTICKLISTCHANGE) && mine)) {
-    if (m_hWnd) Invalidate();
+BOOL CTickQuoteHKModuleWnd::NotifyRepaints(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine) {
+  if (!key) return FALSE;
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  const int type = key->GetSymbolType();
+  const bool table9 = type == 12 || type == 27;
+  // The symbol types whose quote table follows a tick table of its own (5 or 9).
+  const bool ticks = (type >= 2 && type <= 4) || type == 11 || type == 15 || table9;
+  switch (kind) {
+    case HALPS_SUNRISE: return NotifyConcerns(key, data);
+    case HALPS_TICKRESET: case HALPS_SYMBOLTICK: {
+      if (!NotifyConcerns(key, data) || !ticks) return FALSE;
+      const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+      bool ratio = n == 0, dealers = false;
+      for (int i = 0; i < n; ++i) {
+        const int s = rec->GetInt16(24 + 2 * i);
+        ratio = ratio || s == HALP_SERIES_TICK;
+        dealers = dealers || s == HALP_SERIES_BROKER;
+      }
+      return ratio || dealers;
+    }
+    case HALPS_SYMBOLTICKLISTCHANGE: {
+      if (!NotifyConcerns(key, data)) return FALSE;
+      const int s = rec->GetInt16(20);
+      return s == HALP_SERIES_TICK || s == HALP_SERIES_BROKER;
+    }
+    case HALPS_INFOCHANGE: {
+      if (!mine || !data) return FALSE;
+      const int info = *reinterpret_cast<const int16_t*>(data);
+      return (info == 1 && type == 12) || (info == 5 && type == 27);
+    }
+    default: return FALSE;
   }
+}
+
+void CTickQuoteHKModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  // The ratio is read afresh at every paint: a Hong Kong stock's deal notices leave the picture
+  // until its deal list changes, the page's timer repaints or anything else invalidates it.
+  if (!FindOwnerTickPane() || !NotifyRepaints(GetStockKey(), kind, data, mine)) return;
+  if (m_hWnd) Invalidate();
 }
 
 CString CTickQuoteHKModuleWnd::FitLabelText(const CString& text, int box, int width, int sample) {

@@ -169,15 +169,7 @@ void CTickQuoteHKModule_1Wnd::RedrawNow() {
 BOOL CTickQuoteHKModule_1Wnd::NotifyRebuilds(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine) {
   if (!key) return FALSE;
   const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
-  auto concerns = [&] {
-    if (!data) return false;
-    CString id, readId;
-    key->GetID(id);
-    key->GetReadID(readId);
-    const auto* text = reinterpret_cast<const char*>(data);
-    const CString sym(text, static_cast<int>(strnlen(text, 20)));
-    return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
-  };
+  auto concerns = [&] { return NotifyConcerns(key, data) != FALSE; };
   switch (kind) {
     case HALPS_EXCHCHANGE: case HALPS_EXCHSYMBOLCHANGE: case 34: case 8: return mine;
     case HALPS_SUNRISE: return concerns();
