@@ -619,6 +619,30 @@ TEST_F(HKPageTest, TheTabContainersOpenOnTheTabsTheHistoryKept) {
   }
 }
 
+// The averages close the daily history's newest days; before the history holds the trade date,
+// today counts with its latest price.
+TEST_F(HKPageTest, TheDayAveragesCountTodayUntilTheHistoryHoldsIt) {
+  std::vector<QuoteDBRecord> days;
+  for (int d = 0; d < 10; ++d) days.push_back({20250224 + d, {std::to_string(370 + d)}});
+  src_.DBRecords(hk_, 16, days);
+  page_.GetTickModeData()->SetSymbolID("0700.hk", TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  CStockKey* key = page_.GetStockKey();
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(CTickQuoteHKModule_1Wnd::DayAverage(key, 10), CString("374.500")) << "no deal today: the ten days";
+  EXPECT_EQ(CTickQuoteHKModule_1Wnd::DayAverage(key, 20), CString("--")) << "fewer days than asked";
+  src_.Deal(hk_, 34200, 390000, 100);
+  Pump();
+  key->UpdateQuote();
+  EXPECT_EQ(CTickQuoteHKModule_1Wnd::DayAverage(key, 10), CString("376.500")) << "today's 390 and the nine newest days";
+  days.push_back({20250310, {"400"}});
+  src_.DBRecords(hk_, 16, days);
+  EXPECT_EQ(CTickQuoteHKModule_1Wnd::DayAverage(key, 10), CString("377.500")) << "the history's own close of today";
+  EXPECT_EQ(CTickQuoteHKModule_1Wnd::DayAverage(key, 0), CString("--"));
+}
+
 TEST_F(HKPageTest, QuoteStatusBadgesForCodesTenToTwelve) {
   CString label, text;
   COLORREF a = 0, b = 0, c = 1;

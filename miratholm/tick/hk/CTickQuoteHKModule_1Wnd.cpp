@@ -29,7 +29,8 @@ namespace {
 
 constexpr long kMissing = static_cast<long>(static_cast<int>(0x80000000));
 constexpr int kScrollId = 9687, kBar = 16;
-constexpr int kDaily = 8;
+// The daily history the averages are taken from: one dated item a day, its first text the close.
+constexpr int kDailyHistory = 16;
 constexpr UINT kStrShares = 42151;
 
 // The plain quote field of a row, 0 for a computed row. The board lot (每手) is the quote
@@ -47,24 +48,22 @@ CString Number(double v, const char* fmt) {
 
 CString CTickQuoteHKModule_1Wnd::DayAverage(CStockKey* key, int n) {
   if (!key || n <= 0) return "--";
-  GoxHistData* bars = nullptr;
-  const int count = key->GetNewHistData(kDaily, -1, 0, n, 0, &bars, true, true);
-  CString out = "--";
-  const long p = key->GetField(48);
-  const long date = key->GetField(3);
-  if (count > 0) {
-    const bool todayMissing = bars[count - 1].nDate != date && p != 0 && p != kMissing;
-    const int need = todayMissing ? n - 1 : n;
-    if (count >= need) {
-      double sum = todayMissing ? static_cast<double>(p) : 0;
-      for (int i = count - need; i < count; ++i) sum += bars[i].nClose;
-      CString text;
-      key->GetPriceString(static_cast<int>(sum / n + 0.5), text);
-      out = text;
-    }
+  key->UpdateDBData(kDailyHistory, "");
+  const int count = key->GetDBItemCount(kDailyHistory, "");
+  CString last;
+  const long raw = key->GetFieldString(48, last);
+  const double p = raw == kMissing ? 0 : std::atof(last);
+  // Until the history holds the trade date, today counts with its latest price.
+  const bool today = count > 0 && key->GetDBItemDateAt(kDailyHistory, count - 1, "") != key->GetField(3) && p != 0;
+  const int need = today ? n - 1 : n;
+  if (count < need) return "--";
+  double sum = today ? p : 0;
+  for (int i = count - need; i < count; ++i) {
+    CStringArray* item = key->GetDBItemStringArrayAt(kDailyHistory, i, "");
+    if (!item || item->GetSize() < 1) return "--";
+    sum += std::atof(item->GetAt(0));
   }
-  delete[] bars;
-  return out;
+  return Number(sum / n, "%.3f");
 }
 
 BOOL CTickQuoteHKModule_1Wnd::BuildRows() {
@@ -156,6 +155,7 @@ int CTickQuoteHKModule_1Wnd::GetRowText(int row, CString& text) const {
 }
 
 void CTickQuoteHKModule_1Wnd::OnSymbolChanged() {
+  if (CStockKey* key = GetStockKey()) key->UpdateDBData(kDailyHistory, "");
   BuildRows();
   if (m_hWnd) Invalidate();
 }
