@@ -9,9 +9,11 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/tick/hk/CTickHKWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -146,6 +148,7 @@ void CHKModuleViewWnd::OnKeyUp(UINT key, UINT, UINT) {
 
 void CHKModuleViewWnd::ApplyFontChange() {
   if (!m_page.m_hWnd) return;
+  TakeOuterFonts();
   Relayout();
   if (!IsPageShown()) {
     Invalidate();
@@ -239,7 +242,26 @@ void CHKModuleViewWnd::ShowPageOrNotice() {
   Invalidate();
 }
 
+CTickModeData* CHKModuleViewWnd::GetOuterSettings() {
+  auto* host = dynamic_cast<CTickHKWnd*>(GetParent());
+  CTickPaneWnd* pane = host ? host->FindOwnerTickPane() : nullptr;
+  return pane ? pane->GetTickModeData() : nullptr;
+}
+
+BOOL CHKModuleViewWnd::TakeOuterFonts() {
+  CTickModeData* outer = GetOuterSettings();
+  if (!outer) return FALSE;
+  CTickModeData* page = m_page.GetTickModeData();
+  page->SetFontSize(outer->GetFontSize());
+  page->SetTextFontFace(outer->GetTextFontFace());
+  page->SetDigitFontFace(outer->GetDigitFontFace());
+  return TRUE;
+}
+
 void CHKModuleViewWnd::OnInitialUpdate() {
+  // Inside a tick pane the page writes as the pane does; a document's page starts at the
+  // default size.
+  if (!TakeOuterFonts()) m_page.GetTickModeData()->SetFontSize(GetDefaultFontSize());
   const CString symbol = GetStartSymbol();
   if (!symbol.IsEmpty()) m_page.GetTickModeData()->SetSymbolID(symbol, TRUE, TRUE);
   Relayout();

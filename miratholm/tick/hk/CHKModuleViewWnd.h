@@ -52,7 +52,8 @@ class CHKModuleViewWnd : public CChildViewWnd {
   CString GetViewState() override { return m_page.GetTabState(); }
   void OnActivateFrame(BOOL active) override;
   BOOL GetActiveSymbol(CString& symbol) override;
-  // The title strip and the page laid out and repainted in the page's font.
+  // The title strip and the page laid out and repainted in the page's font, which follows the
+  // outer tick pane's settings when the view sits in its Hong Kong sub-window.
   void ApplyFontChange();
 
  protected:
@@ -84,6 +85,10 @@ class CHKModuleViewWnd : public CChildViewWnd {
 
  private:
   void Relayout();
+  // The settings of the tick pane around the view's Hong Kong sub-window; NULL in a document view.
+  CTickModeData* GetOuterSettings();
+  // The page takes the outer pane's font size and faces; FALSE when not embedded.
+  BOOL TakeOuterFonts();
   void ShowPageOrNotice();
   CHKPageWnd m_page;
   CTickStockIndexWnd m_stockIndex;

@@ -643,6 +643,22 @@ TEST_F(HKPageTest, TheDayAveragesCountTodayUntilTheHistoryHoldsIt) {
   EXPECT_EQ(CTickQuoteHKModule_1Wnd::DayAverage(key, 0), CString("--"));
 }
 
+// A view of its own starts at the default size; the font commands size its page's text.
+TEST_F(HKPageTest, TheFontCommandsSizeAFreeViewsPage) {
+  auto* view = new CHKModuleViewWnd;  // a child view deletes itself with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &parent_, 9003));
+  view->GetPage().GetTickModeData()->SetFontSize(20);
+  view->OnInitialUpdate();
+  Pump();
+  const int size = view->GetPage().GetTickModeData()->GetFontSize();
+  EXPECT_EQ(size, GetDefaultFontSize());
+  view->SendMessage(WM_COMMAND, 6105, 0);
+  EXPECT_GT(view->GetPage().GetTickModeData()->GetFontSize(), size);
+  view->SendMessage(WM_COMMAND, 6106, 0);
+  EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), size);
+  view->DestroyWindow();
+}
+
 TEST_F(HKPageTest, QuoteStatusBadgesForCodesTenToTwelve) {
   CString label, text;
   COLORREF a = 0, b = 0, c = 1;
@@ -830,6 +846,10 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   CString shown;
   view->GetPage().GetTickModeData()->GetSymbolID(&shown);
   EXPECT_EQ(CString("0700.hk"), shown);
+  EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), 12) << "the page writes as the pane does";
+  pane.settings.SetFontSize(14);
+  host.OnSettingsChanged();
+  EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), 14);
   RECT client, placed;
   host.GetClientRect(&client);
   view->GetWindowRect(&placed);
@@ -841,12 +861,9 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   EXPECT_EQ(CTickNoToolChildWnd::FindHostingTickPane(module), static_cast<CTickPaneWnd*>(&pane));
   EXPECT_EQ(view->SendMessage(0x603, 13, 1), 1) << "the tools' hand-over is answered and ends here";
   EXPECT_EQ(view->SendMessage(0x604, 0, 0), 0);
-  // The font commands size the page's text and lay it out again.
-  const int size = view->GetPage().GetTickModeData()->GetFontSize();
+  // Inside the pane the page's font stays the pane's.
   view->SendMessage(WM_COMMAND, 6105, 0);
-  EXPECT_GT(view->GetPage().GetTickModeData()->GetFontSize(), size);
-  view->SendMessage(WM_COMMAND, 6106, 0);
-  EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), size);
+  EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), 14);
   // The symbol's own page opens in mode 1 (6477) or 0 (6478).
   struct PageHost : ICommonHost {
     std::vector<std::pair<CString, int>> opened;
