@@ -39,6 +39,9 @@ BEGIN_MESSAGE_MAP(CHKModuleViewWnd, CChildViewWnd)
   ON_COMMAND_RANGE(6105, 6107, OnFontSize)
   ON_COMMAND_RANGE(6477, 6478, OnOpenSymbolPage)
   ON_WM_KEYDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
+  ON_WM_SETCURSOR()
   ON_WM_KEYUP()
   ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSize)
   ON_UPDATE_COMMAND_UI(6203, OnUpdateAlwaysEnabled)
@@ -352,17 +355,75 @@ void CHKModuleViewWnd::OnPaint() {
     return;
   }
   dc.FillSolidRect(&title, scheme->GetColor(20));
-  CStockKey* key = m_page.GetStockKey();
   CFontRef* font = md->GetLargerFont(0);
-  if (!key || !font) return;
-  CString id, name;
-  key->GetID(id);
-  key->GetName(name);
-  const CString text = id.SpanExcluding(".") + " " + name;
+  const CString text = TitleText();
+  if (text.IsEmpty() || !font) return;
   RECT r{title.left + 3, title.top, std::min<int>(title.right, title.left + 3 + (client.right - client.left) / 4),
          title.bottom};
   CFontSelector f(&dc, font->GetFont());
   dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(scheme->GetColor(21));
+  const COLORREF colour = scheme->GetColor(21);
+  dc.SetTextColor(colour);
   dc.DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  if (m_bHover) {
+    // The name reads as a link while the pointer is over it.
+    const SIZE extent = dc.GetTextExtent(text);
+    const int y = std::min<int>(r.top + extent.cy / 2 + (r.bottom - r.top) / 2 + 1, r.bottom - 1);
+    CPen pen(PS_SOLID, 1, colour);
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(r.left, y);
+    dc.LineTo(std::min<int>(r.right, r.left + extent.cx), y);
+    dc.SelectObject(old);
+  }
+}
+
+CString CHKModuleViewWnd::TitleText() {
+  CStockKey* key = m_page.m_hWnd ? m_page.GetStockKey() : nullptr;
+  if (!key) return CString();
+  CString id, name;
+  key->GetID(id);
+  key->GetName(name);
+  return id.SpanExcluding(".") + " " + name;
+}
+
+RECT CHKModuleViewWnd::GetTitleNameRect() {
+  RECT client;
+  GetClientRect(&client);
+  const RECT title = GetTitleRect();
+  CFontRef* font = m_page.GetTickModeData()->GetLargerFont(0);
+  const CString text = TitleText();
+  if (text.IsEmpty() || !font) return RECT{};
+  CClientDC dc(this);
+  CFontSelector f(&dc, font->GetFont());
+  const int width = std::min<int>(dc.GetTextExtent(text).cx, (client.right - client.left) / 4);
+  return RECT{title.left + 3, title.top, title.left + 3 + width, title.bottom};
+}
+
+void CHKModuleViewWnd::OnMouseMove(UINT flags, CPoint pt) {
+  TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, m_hWnd, 0};
+  ::TrackMouseEvent(&tme);
+  const RECT name = GetTitleNameRect();
+  const BOOL hover = pt.x >= name.left && pt.x < name.right && pt.y >= name.top && pt.y < name.bottom;
+  if (hover != m_bHover) {
+    m_bHover = hover;
+    RECT strip = GetTitleRect();
+    strip.right = strip.left + (strip.right - strip.left) / 4;
+    InvalidateRect(&strip, FALSE);
+    UpdateWindow();
+  }
+  CChildViewWnd::OnMouseMove(flags, pt);
+}
+
+void CHKModuleViewWnd::OnMouseLeave() {
+  if (!m_bHover) return;
+  m_bHover = FALSE;
+  RECT strip = GetTitleRect();
+  strip.right = strip.left + (strip.right - strip.left) / 4;
+  InvalidateRect(&strip, FALSE);
+  UpdateWindow();
+}
+
+BOOL CHKModuleViewWnd::OnSetCursor(CWnd*, UINT, UINT) {
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
 }

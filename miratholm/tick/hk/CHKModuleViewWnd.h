@@ -43,6 +43,10 @@ class CHKModuleViewWnd : public CChildViewWnd {
   // The symbol shown: from the document's URL when the view has a document.
   CString GetStartSymbol() const;
   RECT GetTitleRect();
+  // Where the symbol's name stands in the title: as wide as the name in the larger font, at
+  // most a quarter of the view; empty without a symbol.
+  RECT GetTitleNameRect();
+  BOOL IsHoveringName() const { return m_bHover; }
   // The title strip's stock-index (id 1) and industry (id 2) bands.
   CTickIndexWnd* GetStockIndexWnd() { return &m_stockIndex; }
   CTickIndexWnd* GetIndustryWnd() { return &m_industry; }
@@ -77,6 +81,9 @@ class CHKModuleViewWnd : public CChildViewWnd {
   afx_msg void OnFontSize(UINT id);
   // 6477 and 6478: the symbol's own page, in mode 1 or 0.
   afx_msg void OnOpenSymbolPage(UINT id);
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnMouseLeave();
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   // Keys go on to the page.
   afx_msg void OnKeyDown(UINT key, UINT, UINT);
   afx_msg void OnKeyUp(UINT key, UINT, UINT);
@@ -96,4 +103,7 @@ class CHKModuleViewWnd : public CChildViewWnd {
   CStockAttr* m_pHostAttr = nullptr;
   BOOL m_bInitialised = FALSE;
   BOOL m_bSetSymbolToDoc = FALSE;
+  BOOL m_bHover = FALSE;  // the pointer is over the symbol's name
+  // The name as the title shows it.
+  CString TitleText();
 };

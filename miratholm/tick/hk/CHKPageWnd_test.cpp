@@ -861,6 +861,18 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   EXPECT_EQ(CTickNoToolChildWnd::FindHostingTickPane(module), static_cast<CTickPaneWnd*>(&pane));
   EXPECT_EQ(view->SendMessage(0x603, 13, 1), 1) << "the tools' hand-over is answered and ends here";
   EXPECT_EQ(view->SendMessage(0x604, 0, 0), 0);
+  // The symbol's name takes the pointer's hover; the rest of the strip does not.
+  const RECT name = view->GetTitleNameRect();
+  ASSERT_LT(name.left, name.right);
+  const LPARAM over = MAKELPARAM((name.left + name.right) / 2, (name.top + name.bottom) / 2);
+  const LPARAM beside = MAKELPARAM(name.right + 40, (name.top + name.bottom) / 2);
+  view->SendMessage(WM_MOUSEMOVE, 0, over);
+  EXPECT_TRUE(view->IsHoveringName());
+  view->SendMessage(WM_MOUSEMOVE, 0, beside);
+  EXPECT_FALSE(view->IsHoveringName());
+  view->SendMessage(WM_MOUSEMOVE, 0, over);
+  view->SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(view->IsHoveringName());
   // Inside the pane the page's font stays the pane's.
   view->SendMessage(WM_COMMAND, 6105, 0);
   EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), 14);
