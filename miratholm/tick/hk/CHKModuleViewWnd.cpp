@@ -13,7 +13,9 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKWnd.h"
+#include "miratholm/tick/hk/CTickKHKModuleWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -41,6 +43,7 @@ BEGIN_MESSAGE_MAP(CHKModuleViewWnd, CChildViewWnd)
   ON_WM_KEYDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
+  ON_WM_LBUTTONDOWN()
   ON_WM_SETCURSOR()
   ON_WM_KEYUP()
   ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSize)
@@ -238,6 +241,10 @@ BOOL CHKModuleViewWnd::IsPageShown() {
 
 void CHKModuleViewWnd::ShowPageOrNotice() {
   const BOOL shown = IsPageShown();
+  // A hidden page's chart lets go of the tool that worked on it.
+  if (CTickChildWnd* chart = !shown && m_page.m_hWnd ? m_page.GetChartWnd() : nullptr;
+      chart && (dynamic_cast<CTickChartHKModuleWnd*>(chart) || dynamic_cast<CTickKHKModuleWnd*>(chart)))
+    chart->ReleaseTool();
   m_page.ShowWindow(shown ? SW_SHOW : SW_HIDE);
   m_page.EnableWindow(shown);
   for (CWnd* band : {static_cast<CWnd*>(&m_stockIndex), static_cast<CWnd*>(&m_industry)})
@@ -412,6 +419,17 @@ void CHKModuleViewWnd::OnMouseMove(UINT flags, CPoint pt) {
     UpdateWindow();
   }
   CChildViewWnd::OnMouseMove(flags, pt);
+}
+
+void CHKModuleViewWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  // Inside a tick pane's Hong Kong sub-window a click lets go of the tool on that pane's chart.
+  CWnd* above = GetParent() ? GetParent()->GetParent() : nullptr;
+  if (auto* pane = dynamic_cast<CTickPaneWnd*>(above))
+    if (CTickChildWnd* chart = pane->GetChartWnd(); chart && chart->GetSafeHwnd()) {
+      chart->ReleaseTool();
+      chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+  CChildViewWnd::OnLButtonDown(flags, pt);
 }
 
 void CHKModuleViewWnd::OnMouseLeave() {

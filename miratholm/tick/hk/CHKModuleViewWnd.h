@@ -83,6 +83,7 @@ class CHKModuleViewWnd : public CChildViewWnd {
   afx_msg void OnOpenSymbolPage(UINT id);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnMouseLeave();
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   // Keys go on to the page.
   afx_msg void OnKeyDown(UINT key, UINT, UINT);
