@@ -11,12 +11,14 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PrintHeader.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKWnd.h"
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/afxmsg.h"
 
 void RegisterHKModuleView() { SetModuleViewClass(CHKModuleViewWnd::kModule, RUNTIME_CLASS(CHKModuleViewWnd)); }
@@ -342,8 +344,51 @@ void CHKModuleViewWnd::OnSize(UINT type, int cx, int cy) {
 
 void CHKModuleViewWnd::OnPaint() {
   CPaintDC dc(this);
+  PaintTitle(&dc);
+}
+
+void CHKModuleViewWnd::DrawInto(CDC* dc, int scale) {
+  if (!dc || !PaintTitle(dc)) return;
+  // The title bands and the page where they stand, each drawing itself from its own corner.
+  for (CTickIndexWnd* band : {static_cast<CTickIndexWnd*>(&m_stockIndex), static_cast<CTickIndexWnd*>(&m_industry)}) {
+    if (!band->m_hWnd) continue;
+    RECT r;
+    band->GetWindowRect(&r);
+    ScreenToClient(&r);
+    const POINT old = dc->OffsetViewportOrg(scale * r.left, scale * r.top);
+    band->DrawBackground(dc, scale);
+    dc->SetViewportOrg(old.x, old.y);
+  }
+  const POINT old = dc->OffsetViewportOrg(0, scale * GetTitleRect().bottom);
+  m_page.Paint(dc, scale);
+  dc->SetViewportOrg(old.x, old.y);
+}
+
+void CHKModuleViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo* pInfo) {
+  RECT rc;
+  if (!pDC || !m_hWnd) return;
+  GetClientRect(&rc);
+  if (rc.right <= 0 || rc.bottom <= 0) return;
+  // The main frame's title and the page number above, the time of printing below, as every
+  // printed view has them; the page and its title fill the paper between.
+  if (pInfo && pInfo->GetMaxPage() != 0) {
+    CString title;
+    if (CWnd* top = GetTopLevelParent()) top->GetWindowText(title);
+    const int saved = pDC->SaveDC();
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+    DrawPrintHeaderFooter(this, pDC, title, static_cast<int>(pInfo->m_nCurPage), static_cast<int>(pInfo->GetMaxPage()),
+                          PrintTimeText(CTime::GetCurrentTime()));
+    pDC->RestoreDC(saved);
+  }
+  PrintFitted(pDC, nKind, rc.right, rc.bottom, [this](CDC* dc, int f) { DrawInto(dc, f); });
+}
+
+BOOL CHKModuleViewWnd::PaintTitle(CDC* pdc) {
+  CDC& dc = *pdc;
   CColorScheme* scheme = SchemeOf(this);
-  if (!scheme) return;
+  if (!scheme) return FALSE;
   RECT client;
   GetClientRect(&client);
   const RECT title = GetTitleRect();
@@ -359,12 +404,12 @@ void CHKModuleViewWnd::OnPaint() {
     RECT r = client;
     r.top = title.bottom;
     dc.DrawText(notice, &r, DT_CENTER | DT_TOP | DT_SINGLELINE);
-    return;
+    return FALSE;
   }
   dc.FillSolidRect(&title, scheme->GetColor(20));
   CFontRef* font = md->GetLargerFont(0);
   const CString text = TitleText();
-  if (text.IsEmpty() || !font) return;
+  if (text.IsEmpty() || !font) return TRUE;
   RECT r{title.left + 3, title.top, std::min<int>(title.right, title.left + 3 + (client.right - client.left) / 4),
          title.bottom};
   CFontSelector f(&dc, font->GetFont());
@@ -382,6 +427,7 @@ void CHKModuleViewWnd::OnPaint() {
     dc.LineTo(std::min<int>(r.right, r.left + extent.cx), y);
     dc.SelectObject(old);
   }
+  return TRUE;
 }
 
 CString CHKModuleViewWnd::TitleText() {

@@ -55,6 +55,9 @@ class CHKModuleViewWnd : public CChildViewWnd {
   // The page's tabs, kept with the navigation record when the document leaves it.
   CString GetViewState() override { return m_page.GetTabState(); }
   void OnActivateFrame(BOOL active) override;
+  void OnPrint(CDC* pDC, int nKind, int nParam, CPrintInfo* pInfo) override;
+  // The title, its bands and the page (or the notice) into a DC at a whole scale, for printing.
+  void DrawInto(CDC* dc, int scale);
   BOOL GetActiveSymbol(CString& symbol) override;
   // The title strip and the page laid out and repainted in the page's font, which follows the
   // outer tick pane's settings when the view sits in its Hong Kong sub-window.
@@ -93,6 +96,8 @@ class CHKModuleViewWnd : public CChildViewWnd {
 
  private:
   void Relayout();
+  // The title strip, or the notice that hides the page; TRUE when the page shows.
+  BOOL PaintTitle(CDC* dc);
   // The settings of the tick pane around the view's Hong Kong sub-window; NULL in a document view.
   CTickModeData* GetOuterSettings();
   // The page takes the outer pane's font size and faces; FALSE when not embedded.

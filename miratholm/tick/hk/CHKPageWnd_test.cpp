@@ -873,6 +873,27 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   view->SendMessage(WM_MOUSEMOVE, 0, over);
   view->SendMessage(WM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(view->IsHoveringName());
+  // Printing draws the title's name and the page's modules where they stand.
+  {
+    RECT area;
+    view->GetClientRect(&area);
+    CClientDC screen(view);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, area.right, area.bottom));
+    CBitmap* old = mem.SelectObject(&bmp);
+    const COLORREF blank = RGB(1, 2, 3);
+    mem.FillSolidRect(&area, blank);
+    view->DrawInto(&mem, 1);
+    const RECT strip = view->GetTitleRect();
+    EXPECT_NE(mem.GetPixel(strip.right - 2, strip.top + 1), blank) << "the title strip";
+    RECT module;
+    view->GetPage().GetModule(9)->GetWindowRect(&module);
+    view->ScreenToClient(&module);
+    EXPECT_NE(mem.GetPixel((module.left + module.right) / 2, module.bottom - 2), blank) << "the news module along the bottom";
+    mem.SelectObject(old);
+  }
   // Inside the pane the page's font stays the pane's.
   view->SendMessage(WM_COMMAND, 6105, 0);
   EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), 14);

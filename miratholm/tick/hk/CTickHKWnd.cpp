@@ -128,7 +128,7 @@ void CTickHKWnd::RedrawNow() {
 
 void CTickHKWnd::DrawBackground(CDC* dc, int scale) {
   if (!dc || !GetTickModeData() || !m_pScheme || !m_pView || !m_pView->GetPageWnd()) return;
-  m_pView->GetPage().Paint(dc, scale);
+  m_pView->DrawInto(dc, scale);
 }
 
 void CTickHKWnd::OnToolsEnabled(BOOL enable) {
