@@ -224,7 +224,7 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   void OnModeDataChanged(CModeData* edited) override;
   BOOL IsPageSplitterTracking();
   // Raises the page document's modified level (1 symbol, list and sub-window, 2 display).
-  void MarkModified(int level);
+  virtual void MarkModified(int level);
   CDC* GetMemDC(int cx, int cy, BOOL exact);
 
   // ---- Commands, the context menu and the settings sheet ----

@@ -1,12 +1,14 @@
 #include "miratholm/tick/hk/CHKPageWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
@@ -91,9 +93,7 @@ void CHKPageWnd::LayoutPage() {
   CTickChildWnd* first = nullptr;
   for (int i = 0; i < kChildCount && !first; ++i) first = GetModule(i);
   if (!first) {
-    CString text;
-    text.LoadString(kStrNoModules);
-    MessageBox(text, nullptr, MB_OK);
+    GetCommonHost()->AppMessageBoxId(this, kStrNoModules, 0);
     return;
   }
   CClientDC dc(this);
@@ -136,12 +136,50 @@ CTickChildWnd* CHKPageWnd::GetChartWnd() {
   return chart && chart->GetSafeHwnd() && chart->IsWindowVisible() ? chart : nullptr;
 }
 
+CString CHKPageWnd::GetTabState() {
+  CString entries;
+  int count = 0;
+  for (int i = 0; i < kChildCount; ++i) {
+    auto* tabs = dynamic_cast<CTabContainerWnd*>(GetModule(i));
+    if (!tabs || !tabs->m_hWnd) continue;
+    ++count;
+    if (i != 5 && i != 8) continue;
+    CString e;
+    e.Format("%d%s%d", i, ",", tabs->GetCurTab());
+    entries += e + "#";
+  }
+  CString state;
+  state.Format("%d%s", count, ";");
+  return state + entries;
+}
+
+void CHKPageWnd::RestoreTabState(const CString& state) {
+  m_selectedTabs.clear();
+  const int semi = state.Find(';');
+  if (semi < 0) return;
+  const int count = std::atoi(state.Left(semi));
+  int at = semi + 1;
+  for (int n = 0; n < count; ++n) {
+    const int comma = state.Find(',', at), hash = state.Find('#', at);
+    if (comma < 0 || hash < 0 || hash < comma) break;
+    m_selectedTabs[static_cast<unsigned>(std::atoi(state.Mid(at, comma - at)))] = std::atoi(state.Mid(comma + 1, hash - comma - 1));
+    at = hash + 1;
+  }
+}
+
+int CHKPageWnd::GetRestoredTab(int index) const {
+  auto it = m_selectedTabs.find(static_cast<unsigned>(index));
+  return it == m_selectedTabs.end() ? -1 : it->second;
+}
+
 void CHKPageWnd::ShowModules() {
   CreateModuleTabs();
   for (int i = 0; i < kChildCount; ++i) {
     CTickChildWnd* c = GetModule(i);
     if (!c) continue;
     if (!c->EnsureCreated(this, i)) continue;
+    // A container opens on the tab the history kept for it.
+    if (auto* tabs = dynamic_cast<CTabContainerWnd*>(c); tabs && GetRestoredTab(i) >= 0) tabs->SelectTab(GetRestoredTab(i));
     c->ShowWindow(SW_SHOW);
     c->OnShowChanged(TRUE);
   }

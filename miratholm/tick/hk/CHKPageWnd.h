@@ -4,6 +4,8 @@
 // every data notification, and two timers drive periodic repaints (rotation every 5000 ms,
 // refresh every 500 ms). It lives inside the Hong Kong module view.
 #pragma once
+#include <map>
+
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 
@@ -15,6 +17,8 @@ class CHKPageWnd : public CTickPaneWnd {
   CHKPageWnd();
 
   CTickModeData* GetTickModeData() override { return &m_settings; }
+  // The page keeps its settings for itself: nothing done in it changes the document around it.
+  void MarkModified(int) override {}
   CRuntimeClass* GetChildWndClass(int kind) override;
   // The module of a child index (kind - 1); NULL without one.
   CTickChildWnd* GetModule(int index) const { return GetChild(index + 1); }
@@ -36,6 +40,14 @@ class CHKPageWnd : public CTickPaneWnd {
   // Gives the second tab container its tabs (once).
   BOOL CreateModuleTabs();
   void RefreshAll();
+  // The tabs the page's tab containers show, as the navigation history keeps them: the number
+  // of containers and ";", then "index,tab#" for each of the two ("2;5,0#8,3#").
+  CString GetTabState();
+  // Takes such a text as the tabs to open the containers on; a count of 0 or less, or a text
+  // without one, leaves none.
+  void RestoreTabState(const CString& state);
+  // The tab restored for a child index; -1 for none.
+  int GetRestoredTab(int index) const;
 
   void OnInitialUpdate() override;
   void Draw(CDC* dc) override;
@@ -57,5 +69,6 @@ class CHKPageWnd : public CTickPaneWnd {
   void ShowModules();
   CTickModeData m_settings;
   CWnd* m_pHostView = nullptr;
+  std::map<unsigned, int> m_selectedTabs;
   CTickChildWnd* m_pStrip[2] = {};
 };

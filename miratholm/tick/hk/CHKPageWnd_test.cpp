@@ -21,6 +21,7 @@
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickHKWnd.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/tick/hk/CTickNewsHKModuleWnd.h"
 #include "miratholm/tick/child/CTickNewsHeadlineGrid.h"
 #include "miratholm/tick/hk/CTickHKModuleListWnds.h"
@@ -94,6 +95,25 @@ TEST(HKBrokerQueue, RowsCarryPaddedNumbersMarkersAndNames) {
   EXPECT_EQ(names, (std::vector<CString>{""}));
 }
 
+// A level row: the price keeps its column's width from the row's left; the count takes the
+// width of "(999)" at the row's end, or what the price leaves, which then shows "...".
+TEST(HKBidAsk, RowsSplitIntoAPriceColumnAndACountCell) {
+  struct Case {
+    int right, column;
+    int priceRight, countLeft;
+  } cases[] = {{100, 40, 40, 70}, {100, 80, 80, 80}, {50, 80, 50, 50}};
+  for (const Case& c : cases) {
+    RECT price, count;
+    CTickBidAskWnd::SplitRow(RECT{0, 10, c.right, 24}, c.column, 30, &price, &count);
+    EXPECT_EQ(price.left, 0);
+    EXPECT_EQ(price.right, c.priceRight) << c.right << " " << c.column;
+    EXPECT_EQ(count.left, c.countLeft) << c.right << " " << c.column;
+    EXPECT_EQ(count.right, c.right);
+  }
+  EXPECT_EQ(CTickBidAskWnd::FitCell("380.20", 20, 40, 25), CString("..."));
+  EXPECT_EQ(CTickBidAskWnd::FitCell("380.20", 30, 40, 25), CString("380.20"));
+}
+
 TEST(HKQuoteModule, RatioTexts) {
   struct Case {
     const char* field80;
@@ -107,6 +127,17 @@ TEST(HKQuoteModule, RatioTexts) {
     EXPECT_EQ(l, CString(c.left)) << c.field80;
     EXPECT_EQ(r, CString(c.right)) << c.field80;
   }
+}
+
+// A box narrower than both the text and the overflow sample shows "..."; a wider one keeps the
+// text for the end ellipsis to cut.
+TEST(HKQuoteModule, FitLabelTextGivesWayOnlyBelowBothWidths) {
+  struct Case {
+    int box, width, sample;
+    const char* shown;
+  } cases[] = {{40, 30, 20, "Bid"}, {25, 30, 20, "Bid"}, {15, 30, 20, "..."}, {25, 20, 30, "Bid"}, {19, 20, 30, "..."}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CTickQuoteHKModuleWnd::FitLabelText("Bid", c.box, c.width, c.sample), CString(c.shown)) << c.box;
 }
 
 TEST(HKSymbolInfo, PageTextsGiveAtMostTwoPiecesOfNineteen) {
@@ -149,6 +180,16 @@ TEST(HKModuleView, UrlGrammar) {
   EXPECT_EQ(CHKModuleViewWnd::GetDocSymbol("x;PG,0700.hk|L"), CString("x;PG,0700.hk"));
   EXPECT_TRUE(CHKModuleViewWnd::IsHKStock(16, 2));
   EXPECT_FALSE(CHKModuleViewWnd::IsHKStock(16, 1));
+}
+
+// Previous and next wrap at the list's ends; a symbol the list lacks goes to the first.
+TEST(HKModuleView, StepsThroughTheListWrappingAtItsEnds) {
+  struct Case {
+    int at, count, direction, reached;
+  } cases[] = {{4, 5, 1, 0}, {0, 5, -1, 4}, {2, 5, 1, 3}, {2, 5, -1, 1}, {-1, 5, 1, 0}, {-1, 5, -1, 0}, {0, 0, 1, -1}, {0, 1, 1, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CHKModuleViewWnd::StepListPosition(c.at, c.count, c.direction), c.reached) << c.at << " " << c.direction;
+  EXPECT_EQ(CHKModuleViewWnd::StepListSymbol("", "0005.hk", 1), CString()) << "no list";
 }
 
 TEST(HKPageLayout, TheCreditStripGivesWayInALowPage) {
@@ -380,7 +421,17 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetTabWnd(2));
   ASSERT_NE(derived, nullptr);
   EXPECT_EQ(derived->GetOwnerWnd(), &page_);
-  EXPECT_NE(dynamic_cast<CTickHKModuleCompareWnd*>(tabs->GetTabWnd(3)), nullptr);
+  auto* compare = dynamic_cast<CTickHKModuleCompareWnd*>(tabs->GetTabWnd(3));
+  ASSERT_NE(compare, nullptr);
+  // Their grids leave the frame's top line showing.
+  for (CTickSymbolListWnd* list : {static_cast<CTickSymbolListWnd*>(derived), static_cast<CTickSymbolListWnd*>(compare)}) {
+    list->MoveWindow(0, 0, 300, 200);
+    RECT grid;
+    list->GetGrid().GetWindowRect(&grid);
+    list->ScreenToClient(&grid);
+    EXPECT_EQ(grid.top, 1);
+    EXPECT_EQ(grid.bottom, 201);
+  }
 
   // The 22 values: prices as the key formats them, the currency, the steps at the best prices.
   auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
@@ -477,6 +528,135 @@ TEST_F(HKPageTest, TheNewsGridLeavesTheFrameVisible) {
   EXPECT_EQ((marker.rect.right - marker.rect.left) + (time.rect.right - time.rect.left) + (title.rect.right - title.rect.left),
             client.right - 1);
   news->DestroyWindow();
+}
+
+// The 22 values are worked out again for the exchange's new day and history of the own symbol,
+// its reload, and its deals; another symbol or series leaves them.
+TEST_F(HKPageTest, TheQuoteModulesRebuildAndRepaintOnTheirSymbolsNotices) {
+  page_.GetTickModeData()->SetSymbolID("0700.hk", TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
+  ASSERT_NE(values, nullptr);
+  CStockKey* key = values->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  struct Case {
+    int kind;
+    const char* symbol;
+    int count;  // kinds 4 and 5: the series count; kind 6: the series
+    int series;
+    BOOL mine, rebuilds;
+  } cases[] = {
+      {HALPS_EXCHCHANGE, "", 0, 0, TRUE, TRUE},      {HALPS_EXCHCHANGE, "", 0, 0, FALSE, FALSE},
+      {34, "", 0, 0, TRUE, TRUE},                    {8, "", 0, 0, FALSE, FALSE},
+      {HALPS_SUNRISE, "0700.HK", 0, 0, FALSE, TRUE}, {HALPS_SUNRISE, "0941.hk", 0, 0, TRUE, FALSE},
+      {HALPS_SYMBOLTICK, "0700.hk", 0, 0, FALSE, TRUE},  // no series named: everything changed
+      {HALPS_SYMBOLTICK, "0700.hk", 1, 1, FALSE, TRUE},  {HALPS_TICKRESET, "0700.hk", 1, 9, TRUE, FALSE},
+      {HALPS_SYMBOLTICK, "0941.hk", 1, 1, TRUE, FALSE},  {HALPS_SYMBOLTICKLISTCHANGE, "0700.hk", 1, 0, FALSE, TRUE},
+      {HALPS_SYMBOLTICKLISTCHANGE, "0700.hk", 9, 0, TRUE, FALSE}, {HALPS_INFOCHANGE, "", 0, 0, TRUE, FALSE},
+  };
+  for (const Case& c : cases) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetSymbol(c.symbol);
+    if (c.kind == HALPS_SYMBOLTICKLISTCHANGE) {
+      rec.SetInt16(20, static_cast<int16_t>(c.count));
+    } else {
+      rec.SetInt32(20, c.count);
+      rec.SetInt16(24, static_cast<int16_t>(c.series));
+    }
+    EXPECT_EQ(CTickQuoteHKModule_1Wnd::NotifyRebuilds(key, c.kind, reinterpret_cast<LPARAM>(&rec), c.mine), c.rebuilds)
+        << c.kind << " " << c.symbol << " " << c.count;
+  }
+  // The ratio module of a Hong Kong stock repaints on the symbol's reload and on a change of its
+  // deal or broker list, not on each deal notice.
+  ASSERT_EQ(key->GetSymbolType(), 16);
+  const Case ratio[] = {
+      {HALPS_SUNRISE, "0700.hk", 0, 0, FALSE, TRUE},      {HALPS_SUNRISE, "0941.hk", 0, 0, TRUE, FALSE},
+      {HALPS_SYMBOLTICK, "0700.hk", 1, 1, TRUE, FALSE},   {HALPS_TICKRESET, "0700.hk", 0, 0, TRUE, FALSE},
+      {HALPS_SYMBOLTICKLISTCHANGE, "0700.hk", 1, 0, FALSE, TRUE}, {HALPS_SYMBOLTICKLISTCHANGE, "0700.hk", 9, 0, FALSE, TRUE},
+      {HALPS_SYMBOLTICKLISTCHANGE, "0700.hk", 3, 0, TRUE, FALSE}, {HALPS_EXCHCHANGE, "", 0, 0, TRUE, FALSE},
+  };
+  for (const Case& c : ratio) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetSymbol(c.symbol);
+    if (c.kind == HALPS_SYMBOLTICKLISTCHANGE) {
+      rec.SetInt16(20, static_cast<int16_t>(c.count));
+    } else {
+      rec.SetInt32(20, c.count);
+      rec.SetInt16(24, static_cast<int16_t>(c.series));
+    }
+    EXPECT_EQ(CTickQuoteHKModuleWnd::NotifyRepaints(key, c.kind, reinterpret_cast<LPARAM>(&rec), c.mine), c.rebuilds)
+        << c.kind << " " << c.symbol << " " << c.count;
+  }
+}
+
+// The history keeps the containers' tabs; a page given that text opens on them, and texts
+// that name no entry leave the containers on their first tab.
+TEST_F(HKPageTest, TheTabContainersOpenOnTheTabsTheHistoryKept) {
+  struct Case {
+    const char* state;
+    int first, second;
+  } cases[] = {{"1;8,2#", 0, 2}, {"2;5,1#8,3#", 1, 3}, {"0;8,2#", 0, 0}, {"1;8,2", 0, 0}, {"", 0, 0}};
+  for (const Case& c : cases) {
+    CHKPageWnd page;
+    page.GetTickModeData()->SetSymbolID("0700.hk", TRUE, TRUE);
+    page.RestoreTabState(c.state);
+    ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9677));
+    page.OnInitialUpdate();
+    Pump();
+    auto* first = dynamic_cast<CTabContainerWnd*>(page.GetModule(5));
+    auto* second = dynamic_cast<CTabContainerWnd*>(page.GetModule(8));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetCurTab(), c.first) << c.state;
+    EXPECT_EQ(second->GetCurTab(), c.second) << c.state;
+    CString expected;
+    expected.Format("2;5,%d#8,%d#", c.first, c.second);
+    EXPECT_EQ(page.GetTabState(), expected) << c.state;
+    page.DestroyWindow();
+  }
+}
+
+// The averages close the daily history's newest days; before the history holds the trade date,
+// today counts with its latest price.
+TEST_F(HKPageTest, TheDayAveragesCountTodayUntilTheHistoryHoldsIt) {
+  std::vector<QuoteDBRecord> days;
+  for (int d = 0; d < 10; ++d) days.push_back({20250224 + d, {std::to_string(370 + d)}});
+  src_.DBRecords(hk_, 16, days);
+  page_.GetTickModeData()->SetSymbolID("0700.hk", TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  CStockKey* key = page_.GetStockKey();
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(CTickQuoteHKModule_1Wnd::DayAverage(key, 10), CString("374.500")) << "no deal today: the ten days";
+  EXPECT_EQ(CTickQuoteHKModule_1Wnd::DayAverage(key, 20), CString("--")) << "fewer days than asked";
+  src_.Deal(hk_, 34200, 390000, 100);
+  Pump();
+  key->UpdateQuote();
+  EXPECT_EQ(CTickQuoteHKModule_1Wnd::DayAverage(key, 10), CString("376.500")) << "today's 390 and the nine newest days";
+  days.push_back({20250310, {"400"}});
+  src_.DBRecords(hk_, 16, days);
+  EXPECT_EQ(CTickQuoteHKModule_1Wnd::DayAverage(key, 10), CString("377.500")) << "the history's own close of today";
+  EXPECT_EQ(CTickQuoteHKModule_1Wnd::DayAverage(key, 0), CString("--"));
+}
+
+// A view of its own starts at the default size; the font commands size its page's text.
+TEST_F(HKPageTest, TheFontCommandsSizeAFreeViewsPage) {
+  auto* view = new CHKModuleViewWnd;  // a child view deletes itself with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &parent_, 9003));
+  view->GetPage().GetTickModeData()->SetFontSize(20);
+  view->OnInitialUpdate();
+  Pump();
+  const int size = view->GetPage().GetTickModeData()->GetFontSize();
+  EXPECT_EQ(size, GetDefaultFontSize());
+  view->SendMessage(WM_COMMAND, 6105, 0);
+  EXPECT_GT(view->GetPage().GetTickModeData()->GetFontSize(), size);
+  view->SendMessage(WM_COMMAND, 6106, 0);
+  EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), size);
+  view->DestroyWindow();
 }
 
 TEST_F(HKPageTest, QuoteStatusBadgesForCodesTenToTwelve) {
@@ -666,11 +846,70 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   CString shown;
   view->GetPage().GetTickModeData()->GetSymbolID(&shown);
   EXPECT_EQ(CString("0700.hk"), shown);
+  EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), 12) << "the page writes as the pane does";
+  pane.settings.SetFontSize(14);
+  host.OnSettingsChanged();
+  EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), 14);
   RECT client, placed;
   host.GetClientRect(&client);
   view->GetWindowRect(&placed);
   host.ScreenToClient(&placed);
   EXPECT_EQ(client.right, placed.right) << "the view fills the window";
+  // A module of the page inside the view inside this window is hosted by the outer pane.
+  auto* module = dynamic_cast<CTickChildWnd*>(view->GetPage().GetModule(0));
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(CTickNoToolChildWnd::FindHostingTickPane(module), static_cast<CTickPaneWnd*>(&pane));
+  EXPECT_EQ(view->SendMessage(0x603, 13, 1), 1) << "the tools' hand-over is answered and ends here";
+  EXPECT_EQ(view->SendMessage(0x604, 0, 0), 0);
+  // The symbol's name takes the pointer's hover; the rest of the strip does not.
+  const RECT name = view->GetTitleNameRect();
+  ASSERT_LT(name.left, name.right);
+  const LPARAM over = MAKELPARAM((name.left + name.right) / 2, (name.top + name.bottom) / 2);
+  const LPARAM beside = MAKELPARAM(name.right + 40, (name.top + name.bottom) / 2);
+  view->SendMessage(WM_MOUSEMOVE, 0, over);
+  EXPECT_TRUE(view->IsHoveringName());
+  view->SendMessage(WM_MOUSEMOVE, 0, beside);
+  EXPECT_FALSE(view->IsHoveringName());
+  view->SendMessage(WM_MOUSEMOVE, 0, over);
+  view->SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(view->IsHoveringName());
+  // Printing draws the title's name and the page's modules where they stand.
+  {
+    RECT area;
+    view->GetClientRect(&area);
+    CClientDC screen(view);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, area.right, area.bottom));
+    CBitmap* old = mem.SelectObject(&bmp);
+    const COLORREF blank = RGB(1, 2, 3);
+    mem.FillSolidRect(&area, blank);
+    view->DrawInto(&mem, 1);
+    const RECT strip = view->GetTitleRect();
+    EXPECT_NE(mem.GetPixel(strip.right - 2, strip.top + 1), blank) << "the title strip";
+    RECT module;
+    view->GetPage().GetModule(9)->GetWindowRect(&module);
+    view->ScreenToClient(&module);
+    EXPECT_NE(mem.GetPixel((module.left + module.right) / 2, module.bottom - 2), blank) << "the news module along the bottom";
+    mem.SelectObject(old);
+  }
+  // Inside the pane the page's font stays the pane's.
+  view->SendMessage(WM_COMMAND, 6105, 0);
+  EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), 14);
+  // The symbol's own page opens in mode 1 (6477) or 0 (6478).
+  struct PageHost : ICommonHost {
+    std::vector<std::pair<CString, int>> opened;
+    BOOL OpenSymbolPage(CMainFrame*, LPCSTR symbol, int mode, int) override {
+      opened.emplace_back(symbol, mode);
+      return TRUE;
+    }
+  } pages;
+  SetCommonHost(&pages);
+  view->SendMessage(WM_COMMAND, 6477, 0);
+  view->SendMessage(WM_COMMAND, 6478, 0);
+  SetCommonHost(nullptr);
+  EXPECT_EQ(pages.opened, (std::vector<std::pair<CString, int>>{{"0700.hk", 1}, {"0700.hk", 0}}));
   host.OnShowChanged(FALSE);
   EXPECT_EQ(nullptr, host.GetShownAttr());
   host.OnShowChanged(TRUE);

@@ -9,6 +9,7 @@
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
 
 IMPLEMENT_DYNCREATE(CTickBidAskWnd, CTickBATableHKDataWnd)
 
@@ -32,6 +33,11 @@ CString CTickBidAskWnd::LevelPriceText(int level, int side) {
   const long v = key->GetField((side == 0 ? kBidPrice : kAskPrice) + level);
   if (v != 0 && v != static_cast<long>(static_cast<int>(0x80000000))) key->GetPriceString(static_cast<int>(v), text);
   return text;
+}
+
+void CTickBidAskWnd::SplitRow(const RECT& row, int priceWidth, int countWidth, RECT* price, RECT* count) {
+  *price = RECT{row.left, row.top, std::min<int>(row.right, row.left + priceWidth), row.bottom};
+  *count = RECT{std::max<int>(row.right - countWidth, price->right), row.top, row.right, row.bottom};
 }
 
 BOOL CTickBidAskWnd::MeasureGeometry(CDC* dc, Geometry* g) {
@@ -127,16 +133,20 @@ void CTickBidAskWnd::DrawContent(CDC* dc) {
   const UINT fmt = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(m_pScheme->GetColor(21));
+  const int labelSample = GetTextWidth(dc, 0, ACP("國..."), FALSE), digitSample = GetTextWidth(dc, 1, "9...", FALSE);
+  auto width = [](const RECT& r) { return static_cast<int>(r.right - r.left); };
   for (int side = 0; side < 2; ++side) {
     CString label;
     label.LoadString(side == 0 ? kStrBid : kStrAsk);
     dc->FillSolidRect(&g.labels[side], m_pScheme->GetColor(side == 0 ? 365 : 366));
     CFontSelector f(dc, text->GetFont());
+    label = FitCell(label, width(g.labels[side]), GetTextWidth(dc, 0, label, FALSE), labelSample);
     dc->DrawText(label, &g.labels[side], fmt);
     dc->FillSolidRect(&g.prices[side], m_pScheme->GetColor(side == 0 ? 367 : 368));
     CString best;
     GetBestPriceText(key, side, best);
     CFontSelector gs(dc, digit->GetFont());
+    best = FitCell(best, width(g.prices[side]), GetTextWidth(dc, 1, best, FALSE), digitSample);
     dc->DrawText(best, &g.prices[side], fmt);
   }
   const int top = g.prices[0].bottom;
@@ -145,15 +155,20 @@ void CTickBidAskWnd::DrawContent(CDC* dc) {
   // The ask rows make room for the scroll bar while it shows.
   const int askRight = g.labels[1].right - (IsScrollBarShown() ? 16 : 0);
   CFontSelector f(dc, digit->GetFont());
+  // Each side's prices line up in a column as wide as its widest shown price.
+  int column[2] = {0, 0};
+  for (int side = 0; side < 2; ++side)
+    for (int r = 0; r < rows; ++r) column[side] = std::max(column[side], GetTextWidth(dc, 1, LevelPriceText(m_nOffset + r, side), FALSE));
   for (int side = 0; side < 2; ++side) {
     for (int r = 0; r < rows; ++r) {
       const int n = m_nOffset + r;
       RECT row{g.labels[side].left, top + r * h, side == 0 ? g.labels[0].right : askRight, top + (r + 1) * h};
+      RECT pc, cc;
+      SplitRow(row, column[side], count, &pc, &cc);
       const CString price = LevelPriceText(n, side);
-      RECT pc{row.left, row.top, std::max<int>(row.left, row.right - count), row.bottom};
-      dc->DrawText(price, &pc, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-      RECT cc{std::max<int>(row.right - count, pc.right), row.top, row.right, row.bottom};
-      if (cc.right - cc.left >= count) {
+      dc->DrawText(FitCell(price, width(pc), GetTextWidth(dc, 1, price, FALSE), digitSample), &pc,
+                   DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+      if (width(cc) >= count) {
         CString num;
         num.Format("%3d)", GetPairValue(n, side));
         dc->DrawText(num, &cc, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);

@@ -23,6 +23,13 @@ class CTickBidAskWnd : public CTickBATableHKDataWnd {
   BOOL IsScrollBarShown() const { return m_scroll.m_hWnd && m_scroll.IsWindowVisible(); }
   // The new first level of a scroll request with `visible` levels in view; -1 leaves it.
   static int ScrollTo(UINT code, UINT pos, int offset, int visible);
+  // A level row's two cells: the price as wide as the side's widest price (never past the row),
+  // the bracketed count from "(999)"'s width before the row's end, never over the price.
+  static void SplitRow(const RECT& row, int priceWidth, int countWidth, RECT* price, RECT* count);
+  // "..." for a text whose cell is narrower than both the text and the overflow sample.
+  static CString FitCell(const CString& text, int cell, int width, int sample) {
+    return cell < width && cell < sample ? CString("...") : text;
+  }
 
  protected:
   afx_msg void OnSize(UINT type, int cx, int cy);

@@ -11,6 +11,8 @@ class CTickHKModuleDerivedWnd : public CTickDerivedWnd {
  public:
   // The nearest pane window at or above the owner pane; NULL when none.
   CWnd* GetOwnerWnd() override;
+  // The grid leaves the module's top line showing.
+  int GetGridTop() override { return 1; }
 
  protected:
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
@@ -25,6 +27,8 @@ class CTickHKModuleCompareWnd : public CTickCompareWnd {
 
  public:
   CWnd* GetOwnerWnd() override;
+  // The grid leaves the module's top line showing.
+  int GetGridTop() override { return 1; }
 
  protected:
   afx_msg void OnMouseMove(UINT flags, CPoint pt);

@@ -113,16 +113,8 @@ void CTickHKWnd::OnSymbolChanged() {
 }
 
 void CTickHKWnd::OnSettingsChanged() {
-  if (!m_pView || !m_pView->GetPageWnd()) return;
   // The page keeps its own settings; it takes the pane's fonts.
-  CTickModeData* own = GetTickModeData();
-  CTickModeData* page = m_pView->GetPage().GetTickModeData();
-  if (!own || !page) return;
-  page->SetFontSize(own->GetFontSize());
-  page->SetTextFontFace(own->GetTextFontFace());
-  page->SetDigitFontFace(own->GetDigitFontFace());
-  m_pView->GetPage().LayoutPage();
-  m_pView->GetPage().Invalidate();
+  if (m_pView && m_pView->GetPageWnd()) m_pView->ApplyFontChange();
 }
 
 void CTickHKWnd::OnColorSchemeChanged() {
@@ -136,7 +128,7 @@ void CTickHKWnd::RedrawNow() {
 
 void CTickHKWnd::DrawBackground(CDC* dc, int scale) {
   if (!dc || !GetTickModeData() || !m_pScheme || !m_pView || !m_pView->GetPageWnd()) return;
-  m_pView->GetPage().Paint(dc, scale);
+  m_pView->DrawInto(dc, scale);
 }
 
 void CTickHKWnd::OnToolsEnabled(BOOL enable) {

@@ -1,8 +1,11 @@
 #include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 
+#include <cstring>
+
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
+#include "miratholm/tick/hk/CTickHKWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -19,6 +22,8 @@ CTickPaneWnd* CTickNoToolChildWnd::FindHostingTickPane(CTickChildWnd* wnd) {
   if (!nearest || !nearest->GetSafeHwnd()) return nearest;
   CWnd* up = nearest->GetParent();
   if (dynamic_cast<CHKModuleViewWnd*>(up)) up = up->GetParent();
+  // The view may sit in the tick pane's Hong Kong sub-window, one window further down.
+  if (dynamic_cast<CTickHKWnd*>(up)) up = up->GetParent();
   auto* outer = dynamic_cast<CTickPaneWnd*>(up);
   return outer && outer != nearest && outer->GetSafeHwnd() ? outer : nearest;
 }
@@ -32,6 +37,16 @@ BOOL CTickNoToolChildWnd::ReleaseHostChartTool(CTickChildWnd* wnd) {
     chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   }
   return TRUE;
+}
+
+BOOL CTickNoToolChildWnd::NotifyConcerns(CStockKey* key, LPARAM data) {
+  if (!key || !data) return FALSE;
+  CString id, readId;
+  key->GetID(id);
+  key->GetReadID(readId);
+  const auto* text = reinterpret_cast<const char*>(data);
+  const CString sym(text, static_cast<int>(strnlen(text, 20)));
+  return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
 }
 
 void CTickNoToolChildWnd::OnLButtonDown(UINT flags, CPoint pt) {

@@ -20,11 +20,15 @@ class CTickNoToolChildWnd : public CTickChildWnd {
   void DrawOpenFrame(CDC* dc, const RECT& rc);
 
   // The tick pane that hosts a module: the nearest tick pane above it, or, when that pane is a
-  // page inside a module view that sits in another tick pane, that outer pane.
+  // page inside a module view that sits in another tick pane (directly or in its Hong Kong
+  // sub-window), that outer pane.
   static CTickPaneWnd* FindHostingTickPane(CTickChildWnd* wnd);
   // Lets go of the tool working on the hosting pane's chart and repaints that chart; FALSE when
   // no tick pane hosts the window (the click is then dropped).
   static BOOL ReleaseHostChartTool(CTickChildWnd* wnd);
+  // Whether a data notification's record (its symbol text first) names key's symbol, by its id
+  // or its read id, in any case.
+  static BOOL NotifyConcerns(CStockKey* key, LPARAM data);
 
  protected:
   afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }

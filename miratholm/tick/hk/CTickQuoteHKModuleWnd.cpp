@@ -8,7 +8,9 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
 
 IMPLEMENT_DYNCREATE(CTickQuoteHKModuleWnd, CTickNoToolChildWnd)
 
@@ -46,11 +48,75 @@ void CTickQuoteHKModuleWnd::OnSymbolChanged() {
   if (m_hWnd) Invalidate();
 }
 
-void CTickQuoteHKModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM, BOOL mine) {
-  if (!GetStockKey()) return;
-  if (kind == HALPS_SUNRISE || ((kind == HALPS_SYMBOLTICK || kind == HALPS_SYMBOLTICKLISTCHANGE) && mine)) {
-    if (m_hWnd) Invalidate();
+BOOL CTickQuoteHKModuleWnd::NotifyRepaints(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine) {
+  if (!key) return FALSE;
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  const int type = key->GetSymbolType();
+  const bool table9 = type == 12 || type == 27;
+  // The symbol types whose quote table follows a tick table of its own (5 or 9).
+  const bool ticks = (type >= 2 && type <= 4) || type == 11 || type == 15 || table9;
+  switch (kind) {
+    case HALPS_SUNRISE: return NotifyConcerns(key, data);
+    case HALPS_TICKRESET: case HALPS_SYMBOLTICK: {
+      if (!NotifyConcerns(key, data) || !ticks) return FALSE;
+      const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+      bool ratio = n == 0, dealers = false;
+      for (int i = 0; i < n; ++i) {
+        const int s = rec->GetInt16(24 + 2 * i);
+        ratio = ratio || s == HALP_SERIES_TICK;
+        dealers = dealers || s == HALP_SERIES_BROKER;
+      }
+      return ratio || dealers;
+    }
+    case HALPS_SYMBOLTICKLISTCHANGE: {
+      if (!NotifyConcerns(key, data)) return FALSE;
+      const int s = rec->GetInt16(20);
+      return s == HALP_SERIES_TICK || s == HALP_SERIES_BROKER;
+    }
+    case HALPS_INFOCHANGE: {
+      if (!mine || !data) return FALSE;
+      const int info = *reinterpret_cast<const int16_t*>(data);
+      return (info == 1 && type == 12) || (info == 5 && type == 27);
+    }
+    default: return FALSE;
   }
+}
+
+void CTickQuoteHKModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  // The ratio is read afresh at every paint: a Hong Kong stock's deal notices leave the picture
+  // until its deal list changes, the page's timer repaints or anything else invalidates it.
+  if (!FindOwnerTickPane() || !NotifyRepaints(GetStockKey(), kind, data, mine)) return;
+  if (m_hWnd) Invalidate();
+}
+
+CString CTickQuoteHKModuleWnd::FitLabelText(const CString& text, int box, int width, int sample) {
+  return box < width && box < sample ? CString("...") : text;
+}
+
+BOOL CTickQuoteHKModuleWnd::DrawRatioBand(CDC* dc, CStockKey* key, const RECT& band) {
+  CFontRef* digit = GetPaneFont(1, FALSE);
+  CFontRef* text = GetPaneFont(0, FALSE);
+  if (!GetTickModeData() || !digit || !text) return FALSE;
+  RECT client;
+  GetClientRect(&client);
+  if (client.bottom < band.bottom + 1) return FALSE;
+  m_left.Empty();
+  m_right.Empty();
+  // Without real-time rights on its exchange the symbol shows no ratio at all; before its
+  // first deal the bar is empty and the texts stay empty.
+  IPaintHost* host = GetPaintHost();
+  if (key->GetExchID() == 7 && host && !host->IsRealTimeExchange(7)) return TRUE;
+  double inner = 0, outer = 0;
+  if (key->GetTickCurrentIndex(1) > 0) {
+    inner = std::max<long>(0, key->GetField(14) == static_cast<long>(static_cast<int>(0x80000000)) ? 0 : key->GetField(14));
+    outer = std::max<long>(0, key->GetField(15) == static_cast<long>(static_cast<int>(0x80000000)) ? 0 : key->GetField(15));
+    CString f80;
+    key->GetFieldString(80, f80);
+    RatioTexts(f80, inner, outer, m_left, m_right);
+  }
+  RECT bar{band.left, band.top + 2, band.right, band.top + text->GetHeight()};
+  DrawRatioBar(dc, m_pScheme, m_right, m_left, inner, 0, outer, 0, 0, 0, FALSE, digit, bar, FALSE, 0);
+  return TRUE;
 }
 
 BOOL CTickQuoteHKModuleWnd::DrawContent(CDC* dc, const RECT& rc) {
@@ -60,46 +126,62 @@ BOOL CTickQuoteHKModuleWnd::DrawContent(CDC* dc, const RECT& rc) {
   CFontRef* digit = GetPaneFont(1, FALSE);
   if (!text || !digit) return FALSE;
   const int h = std::max(GetFontHeight(dc, 0, FALSE, FALSE), GetFontHeight(dc, 1, FALSE, FALSE)) + 1;
-  if (rc.top + h > rc.bottom) return FALSE;
-  const double inner = std::max<long>(0, key->GetField(14) == static_cast<long>(static_cast<int>(0x80000000)) ? 0 : key->GetField(14));
-  const double outer = std::max<long>(0, key->GetField(15) == static_cast<long>(static_cast<int>(0x80000000)) ? 0 : key->GetField(15));
-  CString f80;
-  key->GetFieldString(80, f80);
-  RatioTexts(f80, inner, outer, m_left, m_right);
-  RECT bar{rc.left, rc.top + 2, rc.right, rc.top + text->GetHeight()};
-  DrawRatioBar(dc, m_pScheme, m_right, m_left, inner, 0, outer, 0, 0, 0, FALSE, digit, bar, FALSE, 0);
-  // The row of the two percentages with their labels.
-  const int top = rc.top + h, bottom = std::min(top + h + 1, static_cast<int>(rc.bottom));
-  if (bottom <= top) return TRUE;
+  // Attribute 7 "V1" = 1 leaves the band out; the row then starts at the top.
+  CString attr;
+  int top = rc.top;
+  if (GetExtAttrV1(7, key, attr) != 1) {
+    if (rc.top + h > rc.bottom) return FALSE;
+    if (!DrawRatioBand(dc, key, RECT{rc.left, rc.top, rc.right, rc.top + h})) return FALSE;
+    top = rc.top + h;
+  }
+  return DrawRatioRow(dc, RECT{rc.left, top, rc.right, rc.bottom}, h);
+}
+
+BOOL CTickQuoteHKModuleWnd::DrawRatioRow(CDC* dc, const RECT& rc, int h) {
+  CFontRef* text = GetPaneFont(0, FALSE);
+  CFontRef* digit = GetPaneFont(1, FALSE);
+  RECT client;
+  GetClientRect(&client);
+  const int top = rc.top, bottom = std::min<int>(top + h + 1, client.bottom);
+  if (bottom <= top) return FALSE;
   dc->SetBkMode(TRANSPARENT);
   CString l1, l2;
   l1.LoadString(kStrInner);
   l2.LoadString(kStrOuter);
   const int w9 = GetTextWidth(dc, 1, "9", FALSE);
-  RECT r1{rc.left, top, std::min<int>(rc.right, rc.left + GetTextWidth(dc, 0, l1, FALSE) + w9 / 3), bottom};
-  RECT v1{r1.right, top, std::min<int>(rc.right, r1.right + w9 * 3 / 2 + GetTextWidth(dc, 1, m_left, FALSE)), bottom};
+  const int right = std::min<int>(rc.right, client.right), half = (client.right - client.left) / 2;
+  const int labelSample = GetTextWidth(dc, 0, ACP("國..."), FALSE), digitSample = GetTextWidth(dc, 1, "9...", FALSE);
+  auto fit = [&](CString& s, const RECT& box, int style) {
+    s = FitLabelText(s, box.right - box.left, GetTextWidth(dc, style, s, FALSE), style == 0 ? labelSample : digitSample);
+  };
+  const int wp = std::max(GetTextWidth(dc, 1, m_left, FALSE), GetTextWidth(dc, 1, m_right, FALSE));
+  RECT r1{rc.left, top, std::min<int>(right, rc.left + GetTextWidth(dc, 0, l1, FALSE) + w9 / 3), bottom};
+  RECT v1{r1.right, top, std::min<int>(right, r1.right + w9 * 3 / 2 + wp), bottom};
   const UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+  dc->SetTextColor(m_pScheme->GetColor(29));
   {
     CFontSelector f(dc, text->GetFont());
-    dc->SetTextColor(m_pScheme->GetColor(29));
+    fit(l1, r1, 0);
     dc->DrawText(l1, &r1, fmt | DT_LEFT);
   }
   {
     CFontSelector f(dc, digit->GetFont());
+    fit(m_left, v1, 1);
     dc->DrawText(m_left, &v1, fmt | DT_CENTER);
   }
   dc->SetTextColor(m_pScheme->GetColor(28));
   const int w2 = GetTextWidth(dc, 1, m_right, FALSE), lw2 = GetTextWidth(dc, 0, l2, FALSE);
-  const int half = (rc.right - rc.left) / 2;
-  int x = std::max<int>(rc.right - w2, std::max(lw2 + half + w9, lw2 + static_cast<int>(v1.right) + w9));
-  RECT v2{x, top, rc.right, bottom};
+  const int x = std::max<int>(right - w2, std::max(lw2 + half + w9, lw2 + static_cast<int>(v1.right) + w9));
+  RECT v2{x, top, right, bottom};
   {
     CFontSelector f(dc, digit->GetFont());
+    fit(m_right, v2, 1);
     dc->DrawText(m_right, &v2, fmt | DT_LEFT);
   }
-  RECT r2{std::max<int>(half, v1.right), top, std::min<int>(rc.right, x - w9), bottom};
+  RECT r2{std::max<int>(half, v1.right), top, std::min<int>(right, x - w9), bottom};
   {
     CFontSelector f(dc, text->GetFont());
+    fit(l2, r2, 0);
     dc->DrawText(l2, &r2, fmt | DT_RIGHT);
   }
   return TRUE;

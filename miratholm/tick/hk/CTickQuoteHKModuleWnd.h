@@ -18,13 +18,22 @@ class CTickQuoteHKModuleWnd : public CTickNoToolChildWnd {
   // The page's refresh timer: repaints at once while the ratio still reads 0.00% or 100.00%
   // or has no text.
   void RefreshPendingRatio();
+  // Whether a data notification repaints the module: the symbol's reload, its deal list or
+  // dealer list changing, and for the symbol types whose quote follows a tick table of their own
+  // also their deal notices; the dealers' names of market-maker and dealer quotes arriving.
+  static BOOL NotifyRepaints(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine);
   // The two texts from field 80's text ("55.20%"): 100 minus it, and it; both "0.00%" when it
   // is missing, "--" or the two trade sides sum to 0.
   static void RatioTexts(const CString& field80, double inner, double outer, CString& left, CString& right);
+  // A text whose box is narrower than both the text and the overflow sample shows "..." only;
+  // a wider box cuts it with an end ellipsis instead.
+  static CString FitLabelText(const CString& text, int box, int width, int sample);
   const CString& GetLeftText() const { return m_left; }
   const CString& GetRightText() const { return m_right; }
 
  private:
   BOOL DrawContent(CDC* dc, const RECT& rc);
+  BOOL DrawRatioBand(CDC* dc, CStockKey* key, const RECT& band);
+  BOOL DrawRatioRow(CDC* dc, const RECT& rc, int h);
   CString m_left, m_right;
 };

@@ -13,6 +13,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
@@ -28,7 +29,8 @@ namespace {
 
 constexpr long kMissing = static_cast<long>(static_cast<int>(0x80000000));
 constexpr int kScrollId = 9687, kBar = 16;
-constexpr int kDaily = 8;
+// The daily history the averages are taken from: one dated item a day, its first text the close.
+constexpr int kDailyHistory = 16;
 constexpr UINT kStrShares = 42151;
 
 // The plain quote field of a row, 0 for a computed row. The board lot (每手) is the quote
@@ -46,24 +48,22 @@ CString Number(double v, const char* fmt) {
 
 CString CTickQuoteHKModule_1Wnd::DayAverage(CStockKey* key, int n) {
   if (!key || n <= 0) return "--";
-  GoxHistData* bars = nullptr;
-  const int count = key->GetNewHistData(kDaily, -1, 0, n, 0, &bars, true, true);
-  CString out = "--";
-  const long p = key->GetField(48);
-  const long date = key->GetField(3);
-  if (count > 0) {
-    const bool todayMissing = bars[count - 1].nDate != date && p != 0 && p != kMissing;
-    const int need = todayMissing ? n - 1 : n;
-    if (count >= need) {
-      double sum = todayMissing ? static_cast<double>(p) : 0;
-      for (int i = count - need; i < count; ++i) sum += bars[i].nClose;
-      CString text;
-      key->GetPriceString(static_cast<int>(sum / n + 0.5), text);
-      out = text;
-    }
+  key->UpdateDBData(kDailyHistory, "");
+  const int count = key->GetDBItemCount(kDailyHistory, "");
+  CString last;
+  const long raw = key->GetFieldString(48, last);
+  const double p = raw == kMissing ? 0 : std::atof(last);
+  // Until the history holds the trade date, today counts with its latest price.
+  const bool today = count > 0 && key->GetDBItemDateAt(kDailyHistory, count - 1, "") != key->GetField(3) && p != 0;
+  const int need = today ? n - 1 : n;
+  if (count < need) return "--";
+  double sum = today ? p : 0;
+  for (int i = count - need; i < count; ++i) {
+    CStringArray* item = key->GetDBItemStringArrayAt(kDailyHistory, i, "");
+    if (!item || item->GetSize() < 1) return "--";
+    sum += std::atof(item->GetAt(0));
   }
-  delete[] bars;
-  return out;
+  return Number(sum / n, "%.3f");
 }
 
 BOOL CTickQuoteHKModule_1Wnd::BuildRows() {
@@ -94,14 +94,26 @@ BOOL CTickQuoteHKModule_1Wnd::BuildRows() {
         }
         case 9: {
           const int n = key->GetTickCurrentIndex(1);
-          text = n < 0 ? CString("--") : Number(n, "%.0f");
+          if (n < 0) {
+            text = "--";
+          } else {
+            text.Format("%d", n);
+          }
           break;
         }
         case 11: text = DayAverage(key, 10); break;
         case 12: text = DayAverage(key, 20); break;
         case 17: {
-          const long eps = key->GetField(130), p = key->GetField(48) > 0 ? key->GetField(48) : key->GetField(6);
-          if (eps != 0 && eps != kMissing && p > 0 && p != kMissing) text = Number(static_cast<double>(p) / eps, "%.3f");
+          // The price over the field-130 figure, both as the quote shows them.
+          auto number = [&](int f) {
+            CString t;
+            const long v = key->GetFieldString(f, t);
+            return v == kMissing || v == 0 ? 0.0 : std::atof(t);
+          };
+          double p = number(48);
+          if (p == 0) p = number(6);
+          const double eps = number(130);
+          if (p != 0 && eps != 0) text = Number(p / eps, "%.3f");
           break;
         }
         case 20: {
@@ -143,6 +155,7 @@ int CTickQuoteHKModule_1Wnd::GetRowText(int row, CString& text) const {
 }
 
 void CTickQuoteHKModule_1Wnd::OnSymbolChanged() {
+  if (CStockKey* key = GetStockKey()) key->UpdateDBData(kDailyHistory, "");
   BuildRows();
   if (m_hWnd) Invalidate();
 }
@@ -153,18 +166,32 @@ void CTickQuoteHKModule_1Wnd::RedrawNow() {
   if (m_hWnd) UpdateWindow();
 }
 
-void CTickQuoteHKModule_1Wnd::OnHalpDataNotify(WPARAM kind, LPARAM, BOOL mine) {
+BOOL CTickQuoteHKModule_1Wnd::NotifyRebuilds(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine) {
+  if (!key) return FALSE;
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  auto concerns = [&] { return NotifyConcerns(key, data) != FALSE; };
   switch (kind) {
-    case 1: case 2: case 34: case 8:
-      if (!mine) return;
-      break;
-    case HALPS_SUNRISE: case HALPS_TICKRESET: case HALPS_SYMBOLTICK: case HALPS_SYMBOLTICKLISTCHANGE:
-      if (!mine) return;
-      break;
-    default:
-      return;
+    case HALPS_EXCHCHANGE: case HALPS_EXCHSYMBOLCHANGE: case 34: case 8: return mine;
+    case HALPS_SUNRISE: return concerns();
+    case HALPS_TICKRESET: case HALPS_SYMBOLTICK: {
+      if (!concerns()) return FALSE;
+      // Every deal moves the quote values; an update of other series alone leaves them.
+      const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+      if (n == 0) return TRUE;
+      for (int i = 0; i < n; ++i)
+        if (rec->GetInt16(24 + 2 * i) == HALP_SERIES_TICK) return TRUE;
+      return FALSE;
+    }
+    case HALPS_SYMBOLTICKLISTCHANGE: return concerns() && rec->GetInt16(20) == HALP_SERIES_TICK;
+    default: return FALSE;
   }
-  OnSymbolChanged();
+}
+
+void CTickQuoteHKModule_1Wnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  CStockKey* key = GetStockKey();
+  if (!NotifyRebuilds(key, kind, data, mine)) return;
+  BuildRows();
+  if (m_hWnd) Invalidate();
 }
 
 int CTickQuoteHKModule_1Wnd::RowHeight(CDC* dc) {
@@ -177,7 +204,7 @@ void CTickQuoteHKModule_1Wnd::OnSize(UINT type, int cx, int cy) {
   const int h = RowHeight(&dc);
   if (h <= 1) return;
   m_nVisible = std::clamp((cy - 3) / h, 0, static_cast<int>(kRows));
-  const bool need = GetTickModeData() && m_nVisible < kRows;
+  const bool need = GetTickModeData() && !IsFrameInFullScreenMode2(this) && m_nVisible < kRows;
   if (need) {
     if (!m_scroll.m_hWnd)
       m_scroll.Create(nullptr, "", 0x50000301, CRect(0, 0, 0, 0), this, kScrollId, nullptr,
@@ -270,11 +297,15 @@ void CTickQuoteHKModule_1Wnd::DrawRows(CDC* dc) {
     CFontSelector f(dc, digit->GetFont());
     dc->SetTextColor(m_pScheme->GetColor(colour));
     if (r == 1 && value != 0 && static_cast<long>(value) != kMissing && !m_nRedrawAll) {
-      const int s = 8;
-      const int left = std::max<int>(vr.left, c.right - GetTextWidth(dc, 1, v, FALSE) - s - 2);
+      // The triangle is as many pixels wide as the settings' font has points.
+      CTickModeData* md = GetTickModeData();
+      const int s = md ? md->GetFontSize() : 20;
+      const int tw = GetTextWidth(dc, 1, v, FALSE);
+      const int left = tw > c.right ? static_cast<int>(vr.left) : std::max<int>(vr.left, c.right - tw - s);
       if (left + s <= c.right) {
         RECT tri{left, y + (h - s) / 2, left + s, y + (h - s) / 2 + s};
         FillTriangle(dc, tri, m_pScheme->GetColor(colour), value > 0);
+        vr.left = left + s;
       }
     }
     dc->DrawText(v, &vr, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);

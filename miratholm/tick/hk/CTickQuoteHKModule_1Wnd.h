@@ -17,9 +17,13 @@ class CTickQuoteHKModule_1Wnd : public CTickNoToolChildWnd {
   int GetRowText(int row, CString& text) const;
   int GetFirstRow() const { return m_nFirst; }
   int GetVisibleRows() const { return m_nVisible; }
-  // The n-day average close ("%.3f"), today's price counted while the history has no bar of
-  // the trade date; "--" without the bars.
+  // The n-day average close ("%.3f") from the daily history (its items' first texts), today's
+  // latest price counted while the history's newest item is of another day; "--" with fewer
+  // items than needed.
   static CString DayAverage(CStockKey* key, int n);
+  // Whether a data notification changes the values of key's rows: an exchange's new day or
+  // list change and the history of mine; the symbol's reload; a deal of the symbol.
+  static BOOL NotifyRebuilds(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine);
 
   void OnDraw(CDC* dc) override;
   void DrawBackground(CDC* dc, int scale) override;

@@ -6,6 +6,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -28,7 +29,8 @@ RECT CTickRSInfoHKModuleWnd::GetListRect(CDC* dc, BOOL withHeader) {
   RECT rc;
   GetClientRect(&rc);
   rc.left += 1, rc.top += 1, rc.right -= 1, rc.bottom -= 1;
-  if (GetTickModeData()) rc.right -= 16;
+  // The scroll bar's room, except where the frame's second full-screen mode puts it outside.
+  if (GetTickModeData() && !IsFrameInFullScreenMode2(this)) rc.right -= 16;
   if (!withHeader) rc.top += std::max(GetFontHeight(dc, 0, FALSE, TRUE), 0) + 1;
   return rc;
 }

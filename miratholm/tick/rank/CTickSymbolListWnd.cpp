@@ -356,7 +356,7 @@ void CTickSymbolListWnd::Layout() {
   }
   // The grid shows the columns in these widths (the first one holds the selection marker too).
   if (m_grid.m_hWnd) {
-    m_grid.MoveWindow(0, 0, std::max(W, 0), rc.bottom);
+    m_grid.MoveWindow(0, GetGridTop(), std::max(W, 0), rc.bottom);
     m_grid.SetColumns(m_widths, m_titleBase);
     m_grid.Invalidate(FALSE);
   }

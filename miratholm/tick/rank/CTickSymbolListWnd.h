@@ -116,6 +116,8 @@ class CTickSymbolListWnd : public CTickChildWnd {
   // paints; the name then ends 2 pixels before it. Scrolling hides the icons until they paint
   // again; a new list or the window's end drops them.
   virtual BOOL ShowsSymbolAlerts() { return TRUE; }
+  // Where the grid starts below the window's top: a list inside a module frame leaves a strip.
+  virtual int GetGridTop() { return 0; }
   // The icon last registered for a symbol (empty: hidden); NULL for a symbol never painted.
   const RECT* GetAlertIconRect(const CString& symbol) const;
 
