@@ -555,10 +555,10 @@ BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   return CViewTradeM::OnNotify(wParam, lParam, pResult);
 }
 
-void CViewBrevTradeM::Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal) {
+void CViewBrevTradeM::Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal, BOOL bTopMost) {
   const CString text = OrderEntryString(refusal.nText);
   if (pRow != nullptr) pRow->SetStatus(text);
-  ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+  ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | (bTopMost ? MB_TOPMOST : 0));
   CGoxLogMgr::WriteLog(kLogClass, refusal.pszCheck, text);
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
     m_pGrid->SetFocus();
@@ -568,6 +568,11 @@ void CViewBrevTradeM::Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refus
 }
 
 int CViewBrevTradeM::SendCheckedOrders() {
+  // An empty grid says so in a plain box; rows none of which is checked in a topmost one.
+  if (GetRowCount() == 0) {
+    Refuse(nullptr, {kBrevStrNothingChecked, "CHECK_SEL"}, FALSE);
+    return 0;
+  }
   std::vector<COrderEntryRec*> rows;
   for (int i = 0; i < GetRowCount(); ++i)
     if (COrderEntryRec* row = GetRow(i); row != nullptr && row->IsRowChecked() && row->GetOrder() != nullptr)
@@ -576,10 +581,17 @@ int CViewBrevTradeM::SendCheckedOrders() {
     Refuse(nullptr, {kBrevStrNothingChecked, "CHECK_SEL"});
     return 0;
   }
-  // The first row that fails stops the whole send: nothing goes out.
-  for (COrderEntryRec* row : rows)
-    if (!CheckRowForSend(row)) return 0;
+  // The first row that fails stops the whole send: nothing goes out. Each order is first dated
+  // by the market's day; while its service does not trade that row stops the send.
   CDealMgr* deal = DealMgr();
+  for (COrderEntryRec* row : rows) {
+    if (deal != nullptr) deal->GetOrderTDate(row->GetOrder());
+    if ((row->GetOrder()->Flags & ORDER_FLAG_STOPPED) != 0) {
+      Refuse(row, {kStrTradingStopped, "CHECK_STOP"});
+      return 0;
+    }
+    if (!CheckRowForSend(row)) return 0;
+  }
   if (deal == nullptr) return 0;
   std::vector<std::unique_ptr<COrder>> copies;
   CPtrArray orders;

@@ -84,8 +84,8 @@ class CViewBrevTradeM : public CViewTradeM {
   afx_msg LRESULT OnRowCommand(WPARAM wParam, LPARAM lParam);
   static constexpr UINT kMsgRowCommand = WM_APP + 0x53;
   DECLARE_MESSAGE_MAP()
-  // The refusal shown, logged, and its row focused.
-  void Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal);
+  // The refusal shown (in a topmost box unless told otherwise), logged, and its row focused.
+  void Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal, BOOL bTopMost = TRUE);
   BOOL CreateColumns() override;
   // The account column lists the accounts of the row's market.
   void ListAccounts(const COrder& order);

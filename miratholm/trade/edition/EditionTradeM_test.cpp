@@ -1,0 +1,119 @@
+// The edition's multi-row stock order view against the brokerage double: how the send of the
+// checked rows refuses, what it says, what it logs and which row it points at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/trade/broker/account_view_testutil.h"
+#include "miratholm/trade/edition/EditionTradeM.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "platform/xtp/CXTPReportRecordItem.h"
+#include "sim/brokerage/BrokerageServer.h"
+
+namespace {
+
+class EditionTradeMView : public accounttest::AccountViewTest {
+ protected:
+  struct Shown {
+    std::string text;
+    bool topmost;
+  };
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(StartDesk(100000000, 1400));
+    CViewTrade::SetMessageSink([this](CWnd*, const CString& text, UINT type) {
+      shown_.push_back({text.GetString(), (type & MB_TOPMOST) != 0});
+      return IDOK;
+    });
+    const char* tmp = std::getenv("TMPDIR");
+    dir_ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/brevlog.XXXXXX";
+    ASSERT_NE(mkdtemp(dir_.data()), nullptr);
+    ASSERT_TRUE(log_.Open(dir_.c_str(), "Gox", "Test", FALSE, TRUE));
+    CGoxLogMgr::Init(&log_);
+  }
+  void TearDown() override {
+    CGoxLogMgr::Init(nullptr);
+    CViewTrade::SetMessageSink(nullptr);
+    AccountViewTest::TearDown();
+  }
+  std::string LogText() {
+    std::stringstream text;
+    text << std::ifstream(log_.GetFilePath()).rdbuf();
+    return text.str();
+  }
+  static COrder Stock(int side) {
+    COrder o;
+    o.ProdID = "2330";
+    o.BS = side;
+    o.Price = 580;
+    o.Vol = 1000;
+    o.AccDeal = "B01-A123";
+    o.Selected = true;
+    return o;
+  }
+  std::vector<Shown> shown_;
+  std::string dir_;
+  CGoxLog log_;
+};
+
+// An empty grid and a grid with nothing checked both refuse with "nothing to send" (the first in
+// a plain box, the second topmost); a refused row stops the send and is focused; while the
+// service does not trade, no row goes and the refusal is the stopped one.
+TEST_F(EditionTradeMView, TheSendOfTheCheckedRowsRefusesOnItsRoadAndLogsTheCheck) {
+  auto* view = MakeView<CViewBrevTradeM>();
+  const std::string nothing = OrderEntryString(37462).GetString();
+  EXPECT_EQ(view->SendCheckedOrders(), 0);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, nothing);
+  EXPECT_FALSE(shown_[0].topmost) << "an empty grid";
+
+  // Each order goes to the top: row 0 has no side, row 1 is a buy.
+  ASSERT_TRUE(view->AddOrder(new COrder(Stock('B'))));
+  ASSERT_TRUE(view->AddOrder(new COrder(Stock('N'))));
+  view->GetGrid()->Populate();
+  for (int i = 0; i < view->GetRowCount(); ++i) view->GetRow(i)->GetItem(COrderEntryRec::kCheck)->SetChecked(FALSE);
+  EXPECT_EQ(view->SendCheckedOrders(), 0);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[1].text, nothing);
+  EXPECT_TRUE(shown_[1].topmost) << "rows, none checked";
+
+  // Both checked: the row without a side stops the send and is focused.
+  for (int i = 0; i < view->GetRowCount(); ++i) view->GetRow(i)->GetItem(COrderEntryRec::kCheck)->SetChecked(TRUE);
+  EXPECT_EQ(view->SendCheckedOrders(), 0);
+  ASSERT_EQ(shown_.size(), 3u);
+  EXPECT_EQ(shown_[2].text, OrderEntryString(37453).GetString());
+  ASSERT_NE(view->GetGrid()->GetFocusedRow(), nullptr);
+  EXPECT_EQ(view->GetGrid()->GetFocusedRow()->GetRecord(), view->GetRow(0));
+  EXPECT_EQ(view->GetRow(0)->GetStatus().GetString(), shown_[2].text);
+
+  // The service stops trading: the first row refuses as stopped, before its side is looked at.
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  ASSERT_NE(ts, nullptr);
+  ts->SetState(0);
+  ts->Release();
+  EXPECT_EQ(view->SendCheckedOrders(), 0);
+  ASSERT_EQ(shown_.size(), 4u);
+  const std::string stopped = OrderEntryString(kStrTradingStopped).GetString();
+  EXPECT_EQ(shown_[3].text, stopped);
+  EXPECT_TRUE(shown_[3].topmost);
+  EXPECT_EQ(view->GetRow(0)->GetStatus().GetString(), stopped);
+  EXPECT_TRUE(server_->Ledger().Query("SELECT oid FROM orders", {}).empty()) << "nothing went out";
+
+  CGoxLogMgr::Init(nullptr);
+  const std::string s = LogText();
+  for (const std::string& line : {"[CViewBrevTradeM] CHECK_SEL: " + nothing,
+                                  "[CViewBrevTradeM] CHECK_BS: " + std::string(OrderEntryString(37453).GetString()),
+                                  "[CViewBrevTradeM] CHECK_STOP: " + stopped})
+    EXPECT_NE(s.find(line), std::string::npos) << line;
+}
+
+}  // namespace
