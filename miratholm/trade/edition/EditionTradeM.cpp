@@ -27,6 +27,7 @@
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -628,6 +629,50 @@ int CViewBrevTradeM::SendCheckedOrders() {
   for (CXTPReportRecord* rec : gone) m_pGrid->GetRecords()->RemoveAt(rec->GetIndex());
   Refresh();
   return sent;
+}
+
+void CViewBrevTradeM::DoPropExchange(CXTPPropExchange* pPX) {
+  CViewTradeM::DoPropExchange(pPX);
+  if (pPX == nullptr) return;
+  if (std::unique_ptr<CXTPPropExchange> ui(pPX->GetSection("UserUI")); ui != nullptr) {
+    // The section holds its values as attributes; it is read back the same way.
+    if (pPX->IsStoring()) ui->EmptySection();
+    ui->SetCompactMode(TRUE);
+    if (m_keep.GetSafeHwnd() != nullptr) {
+      DWORD keep = m_keep.GetCheck() == BST_CHECKED ? 1 : 0;
+      PX_DWord(ui.get(), "KeepOrder", keep, 0);
+      if (pPX->IsLoading()) SetKeepRows(keep != 0);
+    }
+  }
+  std::unique_ptr<CXTPPropExchange> section(pPX->GetSection("Orders"));
+  if (section == nullptr) return;
+  if (pPX->IsStoring()) {
+    section->EmptySection();
+    std::vector<COrder> orders;
+    for (int i = GetRowCount() - 1; i >= 0 && static_cast<int>(orders.size()) < kOrderBucketMaxOrders; --i)
+      if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
+    std::unique_ptr<CXTPPropExchangeEnumerator> items(section->GetEnumerator("Order"));
+    if (items == nullptr) return;
+    POSITION pos = items->GetPosition(static_cast<DWORD>(orders.size()));
+    for (COrder& o : orders) {
+      CXTPPropExchangeSection item(items->GetNext(pos));
+      if (!item || !ExchangeBucketOrder(item.GetPtr(), o)) return;
+    }
+    return;
+  }
+  std::unique_ptr<CXTPPropExchangeEnumerator> items(section->GetEnumerator("Order"));
+  if (items == nullptr) return;
+  std::vector<COrder> orders;
+  POSITION pos = items->GetPosition(0);
+  // A damaged entry ends the list there: the rows read before it stay.
+  while (pos != nullptr && static_cast<int>(orders.size()) < kOrderBucketMaxOrders) {
+    CXTPPropExchangeSection item(items->GetNext(pos));
+    COrder order;
+    if (!item || !ExchangeBucketOrder(item.GetPtr(), order)) break;
+    orders.push_back(order);
+  }
+  if (!orders.empty()) AddBucketOrders(orders);
+  Refresh();
 }
 
 BOOL CViewBrevTradeM::SaveBucketFile(const CString& strPath) {

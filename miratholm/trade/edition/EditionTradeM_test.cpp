@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "sim/brokerage/BrokerageServer.h"
 
@@ -117,3 +121,45 @@ TEST_F(EditionTradeMView, TheSendOfTheCheckedRowsRefusesOnItsRoadAndLogsTheCheck
 }
 
 }  // namespace
+
+// The desktop's layout keeps the rows and the keep-orders box: the last row is written first, and
+// a new view reads the rows back top to bottom with the box as it was.
+TEST_F(EditionTradeMView, TheLayoutKeepsTheRowsInTheirOrderAndTheKeepBox) {
+  // Rows read back name symbols the quotes know.
+  StockMgrStop();
+  CHalpTestSource src;
+  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+  src.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CStockMgr2* quotes = StockMgrStart();
+  ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  auto* view = MakeView<CViewBrevTradeM>();
+  COrder bottom = Stock('B'), top = Stock('S');
+  top.ProdID = "2317";
+  top.Vol = 3000;
+  ASSERT_TRUE(view->AddOrder(new COrder(bottom)));
+  ASSERT_TRUE(view->AddOrder(new COrder(top)));
+  view->SetKeepRows(TRUE);
+  CXTPPropExchangeXMLNode store(FALSE, nullptr, "View-3");
+  view->DoPropExchange(&store);
+  const std::string xml = store.GetXML().GetString();
+  EXPECT_NE(xml.find("KeepOrder"), std::string::npos) << xml;
+  ASSERT_NE(xml.find("2330"), std::string::npos) << xml;
+  EXPECT_LT(xml.find("2330"), xml.find("2317")) << "the last row first";
+
+  CXTPPropExchangeXMLNode load(TRUE, nullptr, "View-3");
+  ASSERT_TRUE(load.LoadFromString(store.GetXML()));
+  auto* again = MakeView<CViewBrevTradeM>();
+  ASSERT_EQ(again->IsDlgButtonChecked(kMultiKeepId), 0u);
+  again->DoPropExchange(&load);
+  ASSERT_EQ(again->GetRowCount(), 2);
+  EXPECT_EQ(again->GetRow(0)->GetOrder()->ProdID, "2317");
+  EXPECT_EQ(again->GetRow(0)->GetOrder()->Vol, 3000);
+  EXPECT_EQ(again->GetRow(1)->GetOrder()->ProdID, "2330");
+  EXPECT_EQ(again->IsDlgButtonChecked(kMultiKeepId), 1u);
+  view->DestroyWindow();
+  again->DestroyWindow();
+  StockMgrStop();
+  HalpSetDataSource(nullptr);
+  HalpFini();
+}
