@@ -545,6 +545,11 @@ BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     if (nm->pRow != nullptr && nm->pColumn != nullptr && nm->pRow->GetRecord() != nullptr) {
       const int item = nm->pColumn->GetItemIndex();
+      if (auto* row = dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord());
+          row != nullptr && item == row->VolumeItem() && CapRowVolume(row)) {
+        if (pResult != nullptr) *pResult = 0;
+        return TRUE;
+      }
       if (item == COrderEntryRec::kSide || item == COrderEntryRec::kSymbol || item == COrderEntryRec::kAccount ||
           item == CBrevStockTradeRec::kCredit) {
         ApplyTextEdit(dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()), item);
@@ -554,6 +559,23 @@ BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     }
   }
   return CViewTradeM::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL CViewBrevTradeM::CapRowVolume(COrderEntryRec* pRow) {
+  auto* spin = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(pRow->VolumeItem()));
+  // The stock and futures rows count lots and contracts; the Hong Kong grid checks its shares.
+  if (spin == nullptr || pRow->GetOrder() == nullptr || dynamic_cast<CBrevHKTradeRec*>(pRow) != nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  const int most = o.GetMaxVol(nullptr);
+  const double value = spin->GetValue();
+  if (value >= 0 && value <= most) return FALSE;
+  // Beyond what one order carries (or below none): the cell and the order take the most.
+  ShowMessage(COrderUtil::OrderCheckErrorString(-11, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+  const int unit = pRow->VolumeUnit() > 0 ? pRow->VolumeUnit() : 1;
+  spin->SetValue(most);
+  o.Vol = most * unit;
+  pRow->SetStatus("");
+  return TRUE;
 }
 
 void CViewBrevTradeM::Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal, BOOL bTopMost) {

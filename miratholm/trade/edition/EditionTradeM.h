@@ -88,6 +88,9 @@ class CViewBrevTradeM : public CViewTradeM {
   afx_msg LRESULT OnRowCommand(WPARAM wParam, LPARAM lParam);
   static constexpr UINT kMsgRowCommand = WM_APP + 0x53;
   DECLARE_MESSAGE_MAP()
+  // A volume typed beyond what one order of the row carries (or below 0) is refused with its
+  // reason, and the cell and the order take the most; FALSE when the value is within.
+  BOOL CapRowVolume(COrderEntryRec* pRow);
   // The refusal shown (in a topmost box unless told otherwise), logged, and its row focused.
   void Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal, BOOL bTopMost = TRUE);
   BOOL CreateColumns() override;

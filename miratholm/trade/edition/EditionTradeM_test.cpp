@@ -21,7 +21,10 @@
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "platform/xtp/CXTPPropExchange.h"
+#include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
+#include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPReportDefines.h"
 #include "sim/brokerage/BrokerageServer.h"
 
 namespace {
@@ -162,4 +165,40 @@ TEST_F(EditionTradeMView, TheLayoutKeepsTheRowsInTheirOrderAndTheKeepBox) {
   StockMgrStop();
   HalpSetDataSource(nullptr);
   HalpFini();
+}
+
+// A volume typed in a stock row's cell: beyond what one order carries it is refused and both cell
+// and order take the most; not a whole lot, refused and put back; a whole number goes in.
+TEST_F(EditionTradeMView, AVolumeTypedInARowIsCappedRefusedOrTaken) {
+  auto* view = MakeView<CViewBrevTradeM>();
+  ASSERT_TRUE(view->AddOrder(new COrder(Stock('B'))));
+  COrderEntryRec* row = view->GetRow(0);
+  const int item = row->VolumeItem();
+  const int most = row->GetOrder()->GetMaxVol(nullptr);
+  const std::string over = COrderUtil::OrderCheckErrorString(-11, "", 999).GetString();
+  const std::string part = COrderUtil::OrderCheckErrorString(-12, "", 999).GetString();
+  const struct {
+    const char* typed;
+    int vol;
+    const char* message;
+  } cases[] = {{"3", 3000, nullptr},       {"600", most * 1000, over.c_str()}, {"2.5", most * 1000, part.c_str()},
+               {"-4", most * 1000, over.c_str()}, {"7", 7000, nullptr}};
+  for (const auto& c : cases) {
+    shown_.clear();
+    row->GetItem(item)->OnEditChanged(nullptr, c.typed);
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = view->GetGrid()->GetSafeHwnd();
+    nm.hdr.idFrom = kMultiGridId;
+    nm.hdr.code = XTP_NM_REPORT_VALUECHANGED;
+    view->GetGrid()->Populate();
+    nm.pRow = view->GetGrid()->GetRows()->GetAt(0);
+    nm.pColumn = view->GetGrid()->GetColumns()->Find(item);
+    view->SendMessage(WM_NOTIFY, kMultiGridId, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(row->GetOrder()->Vol, c.vol) << c.typed;
+    EXPECT_EQ(row->GetCellText(item).GetString(), std::to_string(c.vol / 1000)) << c.typed;
+    ASSERT_EQ(shown_.size(), c.message != nullptr ? 1u : 0u) << c.typed;
+    if (c.message != nullptr) {
+      EXPECT_EQ(shown_[0].text, c.message) << c.typed;
+    }
+  }
 }
