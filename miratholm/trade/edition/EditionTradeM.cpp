@@ -419,24 +419,30 @@ int CViewBrevTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
-void CViewBrevTradeM::SetRowMarket(COrderEntryRec* pRow) {
+void CViewBrevTradeM::SetRowMarket(COrderEntryRec* pRow) { SetRowPriceType(pRow, 4); }
+
+void CViewBrevTradeM::SetRowPriceType(COrderEntryRec* pRow, int nPriceType) {
   COrder* o = pRow->GetOrder();
-  o->PT = 4;
+  o->PT = nPriceType;
   o->Price = 0;
   if (auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(pRow->PriceItem()))) {
-    cell->SetChoice(4);
+    cell->SetChoice(nPriceType);
     cell->SetValue(0);
   }
 }
 
 int CViewBrevTradeM::PriceAllRows() {
   if (!m_bMarketForAll) return CViewTradeM::PriceAllRows();
+  // Simulated trading takes no market orders: a buy goes at the price button 1, a sale at 2.
+  CDealMgr* deal = DealMgr();
+  const BOOL simulated = deal != nullptr && deal->IsTradeSimType(0);
   int changed = 0;
   for (int i = 0; i < GetRowCount(); ++i) {
     COrderEntryRec* row = GetRow(i);
     // An after-hours row goes at the close: it has no price type to change.
     if (row == nullptr || row->GetOrder() == nullptr || row->GetOrder()->TT == 2) continue;
-    SetRowMarket(row);
+    if (simulated) SetRowPriceType(row, row->GetOrder()->BS == 'B' ? 1 : 2);
+    else SetRowMarket(row);
     ++changed;
   }
   Refresh();
@@ -446,6 +452,14 @@ int CViewBrevTradeM::PriceAllRows() {
 BOOL CViewBrevTradeM::AddOrder(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
+  // Simulated trading takes stock orders as ROD limit orders: a market order goes at the price now.
+  if (CDealMgr* deal = DealMgr(); deal != nullptr && deal->IsTradeSimType(0) && owned->DealType == 0) {
+    owned->Cond = 'R';
+    if (owned->PT == 4) {
+      owned->PT = 0;
+      owned->Price = CurrentPriceOf(*owned);
+    }
+  }
   if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
   const COrder kind(*owned);
   auto* row = new CBrevStockTradeRec(owned.release(), TRUE);

@@ -78,8 +78,9 @@ class CViewBrevTradeM : public CViewTradeM {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  // The row's price cell and order at the market.
+  // The row's price cell and order at the market; at that price type (a button, no price).
   static void SetRowMarket(COrderEntryRec* pRow);
+  static void SetRowPriceType(COrderEntryRec* pRow, int nPriceType);
   BOOL m_bMarketForAll = TRUE;  // the price-for-all button sets the market price
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnSendEdition() { SendCheckedOrders(); }

@@ -202,3 +202,40 @@ TEST_F(EditionTradeMView, AVolumeTypedInARowIsCappedRefusedOrTaken) {
     }
   }
 }
+
+// Simulated trading takes stock orders as ROD limit orders: a market order comes in at the price
+// now, and the price-for-all button puts a buy at price button 1 and a sale at 2 instead of the
+// market.
+TEST_F(EditionTradeMView, SimulatedTradingTakesStockRowsAsLimitOrders) {
+  StockMgrStop();
+  CHalpTestSource src;
+  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CStockMgr2* quotes = StockMgrStart();
+  ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  auto* view = MakeView<CViewBrevTradeM>();
+  for (const int sim : {0, -1}) {
+    DealMgr()->SetTradeSimType(sim);
+    COrder market = Stock('B'), sale = Stock('S');
+    market.PT = 4;
+    market.Price = 0;
+    market.Cond = 'I';
+    sale.Cond = 'F';
+    ASSERT_TRUE(view->AddOrder(new COrder(sale)));
+    ASSERT_TRUE(view->AddOrder(new COrder(market)));
+    const COrder& buy = *view->GetRow(0)->GetOrder();
+    const COrder& sell = *view->GetRow(1)->GetOrder();
+    EXPECT_EQ(buy.PT, sim == 0 ? 0 : 4) << sim;
+    EXPECT_DOUBLE_EQ(buy.Price, sim == 0 ? 580.0 : 0.0) << sim;
+    EXPECT_EQ(buy.Cond, sim == 0 ? 'R' : 'I') << sim;
+    EXPECT_EQ(sell.Cond, sim == 0 ? 'R' : 'F') << sim;
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiSidePriceId, BN_CLICKED), 0);
+    EXPECT_EQ(buy.PT, sim == 0 ? 1 : 4) << sim;
+    EXPECT_EQ(sell.PT, sim == 0 ? 2 : 4) << sim;
+    EXPECT_DOUBLE_EQ(sell.Price, 0.0) << sim;
+  }
+  view->DestroyWindow();
+  StockMgrStop();
+  HalpSetDataSource(nullptr);
+  HalpFini();
+}
