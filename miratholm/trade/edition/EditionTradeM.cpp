@@ -334,11 +334,11 @@ void CViewBrevTradeM::ListAccounts(const COrder& order) {
   if (options->GetButtonCount() == 0) options->AddComboButton();
 }
 
-BOOL CViewBrevTradeM::CheckRowForSend(COrderEntryRec* pRow) {
+BOOL CViewBrevTradeM::CheckRowForSend(COrderEntryRec* pRow, BOOL bLog) {
   const COrder& o = *pRow->GetOrder();
   const BrevOrderRefusal refusal = BrevCheckOrderForSend(o, LotUnit(o));
   if (refusal.nText != 0) {
-    Refuse(pRow, refusal);
+    Refuse(pRow, refusal, TRUE, bLog);
     return FALSE;
   }
   COrder copy(o);
@@ -347,7 +347,7 @@ BOOL CViewBrevTradeM::CheckRowForSend(COrderEntryRec* pRow) {
     const CString text = m_lastCheck.Text();
     pRow->SetStatus(text);
     ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
-    CGoxLogMgr::WriteLog(kLogClass, "CHECK_PRICE", text);
+    if (bLog) CGoxLogMgr::WriteLog(kLogClass, "CHECK_PRICE", text);
     if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->FocusRecord(pRow);
     return FALSE;
   }
@@ -362,7 +362,8 @@ LRESULT CViewBrevTradeM::OnRowCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CViewBrevTradeM::RunRowCommand(COrderEntryRec* pRow, UINT nCommand) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
   if (nCommand == CBrevStockTradeRec::kCmdDeleteRow) return DeleteRowAsked(pRow);
-  if (nCommand != CBrevStockTradeRec::kCmdSendRow || !CheckRowForSend(pRow)) return FALSE;
+  // A row sent alone says why it may not go, and logs nothing.
+  if (nCommand != CBrevStockTradeRec::kCmdSendRow || !CheckRowForSend(pRow, FALSE)) return FALSE;
   CDealMgr* deal = DealMgr();
   if (deal == nullptr) return FALSE;
   COrder copy(*pRow->GetOrder());
@@ -592,11 +593,11 @@ BOOL CViewBrevTradeM::CapRowVolume(COrderEntryRec* pRow) {
   return TRUE;
 }
 
-void CViewBrevTradeM::Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal, BOOL bTopMost) {
+void CViewBrevTradeM::Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal, BOOL bTopMost, BOOL bLog) {
   const CString text = OrderEntryString(refusal.nText);
   if (pRow != nullptr) pRow->SetStatus(text);
   ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | (bTopMost ? MB_TOPMOST : 0));
-  CGoxLogMgr::WriteLog(kLogClass, refusal.pszCheck, text);
+  if (bLog) CGoxLogMgr::WriteLog(kLogClass, refusal.pszCheck, text);
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
     m_pGrid->SetFocus();
     if (pRow != nullptr) m_pGrid->FocusRecord(pRow);

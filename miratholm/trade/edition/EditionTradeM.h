@@ -93,12 +93,12 @@ class CViewBrevTradeM : public CViewTradeM {
   // reason, and the cell and the order take the most; FALSE when the value is within.
   BOOL CapRowVolume(COrderEntryRec* pRow);
   // The refusal shown (in a topmost box unless told otherwise), logged, and its row focused.
-  void Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal, BOOL bTopMost = TRUE);
+  void Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal, BOOL bTopMost = TRUE, BOOL bLog = TRUE);
   BOOL CreateColumns() override;
   // The account column lists the accounts of the row's market.
   void ListAccounts(const COrder& order);
   // One row's refusals of the grid's road (its status says why); TRUE when it may go.
-  BOOL CheckRowForSend(COrderEntryRec* pRow);
+  BOOL CheckRowForSend(COrderEntryRec* pRow, BOOL bLog = TRUE);
   // The item of the grid's account column.
   virtual int AccountItem() const { return COrderEntryRec::kAccount; }
   // Shows the account column exactly when that service has two or more accounts of this grid.

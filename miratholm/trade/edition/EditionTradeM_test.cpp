@@ -101,6 +101,11 @@ TEST_F(EditionTradeMView, TheSendOfTheCheckedRowsRefusesOnItsRoadAndLogsTheCheck
   ASSERT_NE(view->GetGrid()->GetFocusedRow(), nullptr);
   EXPECT_EQ(view->GetGrid()->GetFocusedRow()->GetRecord(), view->GetRow(0));
   EXPECT_EQ(view->GetRow(0)->GetStatus().GetString(), shown_[2].text);
+  // The row's own send button says the same and logs nothing.
+  EXPECT_FALSE(view->RunRowCommand(view->GetRow(0), COrderEntryRec::kCmdSendRow));
+  ASSERT_EQ(shown_.size(), 4u);
+  EXPECT_EQ(shown_[3].text, shown_[2].text);
+  shown_.pop_back();
 
   // The service stops trading: the first row refuses as stopped, before its side is looked at.
   ITSObject* ts = YorvPGetTSObject("BRK");
@@ -117,10 +122,17 @@ TEST_F(EditionTradeMView, TheSendOfTheCheckedRowsRefusesOnItsRoadAndLogsTheCheck
 
   CGoxLogMgr::Init(nullptr);
   const std::string s = LogText();
-  for (const std::string& line : {"[CViewBrevTradeM] CHECK_SEL: " + nothing,
-                                  "[CViewBrevTradeM] CHECK_BS: " + std::string(OrderEntryString(37453).GetString()),
-                                  "[CViewBrevTradeM] CHECK_STOP: " + stopped})
-    EXPECT_NE(s.find(line), std::string::npos) << line;
+  const struct {
+    std::string line;
+    int times;
+  } lines[] = {{"[CViewBrevTradeM] CHECK_SEL: " + nothing, 2},
+               {"[CViewBrevTradeM] CHECK_BS: " + std::string(OrderEntryString(37453).GetString()), 1},
+               {"[CViewBrevTradeM] CHECK_STOP: " + stopped, 1}};
+  for (const auto& l : lines) {
+    int times = 0;
+    for (size_t at = s.find(l.line); at != std::string::npos; at = s.find(l.line, at + 1)) ++times;
+    EXPECT_EQ(times, l.times) << l.line;
+  }
 }
 
 }  // namespace
