@@ -529,7 +529,7 @@ BOOL CViewBrevStockQueryOrder::Refilter() {
     m_pGrid->AddRecord(row);
   }
   m_pGrid->Populate();
-  m_totals = ComputeBrevOrderTotals(m_records, kind, status);
+  m_totals = ComputeBrevOrderTotals(m_records, kind, status, symbol);
   m_bar.ShowTotals({{TradeString(kStrTotalOrdered), BrevAmountText(m_totals.ordered)},
                     {TradeString(kStrTotalFilled), BrevAmountText(m_totals.filled)}});
   LayoutBar();

@@ -35,8 +35,10 @@ struct BrevOrderTotals {
   double ordered = 0;  // ordered quantity times the order price
   double filled = 0;   // filled quantity times the order price
 };
-// The totals of every row of the answer that passes both filters and was taken.
-BrevOrderTotals ComputeBrevOrderTotals(const std::vector<YorvP_RECORD>& rows, int nKindItem, int nStatusItem);
+// The totals of every row of the answer that passes both filters and was taken (of that symbol
+// alone when one is given).
+BrevOrderTotals ComputeBrevOrderTotals(const std::vector<YorvP_RECORD>& rows, int nKindItem, int nStatusItem,
+                                       const CString& strSymbol = CString());
 
 // One fill or one order's fills together.
 struct BrevFillRow {

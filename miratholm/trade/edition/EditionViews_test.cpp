@@ -161,6 +161,29 @@ TEST(EditionFilters, GroupedFillsSumPerOrderAndTheTotalsCountOnlyBuysAndSells) {
   EXPECT_DOUBLE_EQ(cash.sold, 600.0 * 1000) << "the filter's rows make the totals";
 }
 
+// Fields: 1 trade type, 2 symbol, 6 price, 7 quantity, 10 filled, 22 live, 27 refusal code.
+TEST(EditionFilters, OrderTotalsCountTakenRowsOfTheFiltersAndTheSymbol) {
+  const std::vector<YorvP_RECORD> orders = {
+      Row({{1, "0"}, {2, "2330"}, {6, "580"}, {7, "2000"}, {10, "1000"}, {22, "2000"}}),
+      Row({{1, "0"}, {2, "2317"}, {6, "100"}, {7, "3000"}, {10, "0"}, {22, "3000"}}),
+      Row({{1, "1"}, {2, "2330"}, {6, "590"}, {7, "400"}, {10, "400"}, {22, "400"}}),
+      Row({{1, "0"}, {2, "2330"}, {6, "600"}, {7, "1000"}, {22, "1000"}, {27, "5"}}),
+  };
+  const struct {
+    int kind;
+    const char* symbol;
+    double ordered, filled;
+  } cases[] = {{4, "", 580.0 * 2000 + 100.0 * 3000 + 590.0 * 400, 580.0 * 1000 + 590.0 * 400},
+               {4, "2330", 580.0 * 2000 + 590.0 * 400, 580.0 * 1000 + 590.0 * 400},
+               {0, "2330", 580.0 * 2000, 580.0 * 1000},
+               {4, "2317", 100.0 * 3000, 0}};
+  for (const auto& c : cases) {
+    const BrevOrderTotals t = ComputeBrevOrderTotals(orders, c.kind, 0, c.symbol);
+    EXPECT_DOUBLE_EQ(t.ordered, c.ordered) << c.kind << " " << c.symbol;
+    EXPECT_DOUBLE_EQ(t.filled, c.filled) << c.kind << " " << c.symbol;
+  }
+}
+
 // Order and fill times show their milliseconds when the answer's clock carries them.
 TEST(EditionFilters, TimesShowTheAnswersMilliseconds) {
   const struct {
