@@ -496,6 +496,19 @@ int CViewBrevStockQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CViewBrevStockQueryOrder::BuildColumns() { Build(m_pGrid, kOrderColumns); }
 
+std::optional<BOOL> CViewBrevStockQueryOrder::CondColumnShown(const ITradeViewHost* pHost, BOOL bSimulated) {
+  if (pHost == nullptr) return std::nullopt;
+  return pHost->GetServiceKind() != 11 && !bSimulated;
+}
+
+int CViewBrevStockQueryOrder::UpdateDisplay() {
+  const int rows = CBrevOrdersView::UpdateDisplay();
+  CDealMgr* deal = DealMgr();
+  if (const std::optional<BOOL> shown = CondColumnShown(GetViewHost(), deal != nullptr && deal->IsTradeSimType(0)))
+    ApplyColumnVisibility({{8, *shown}});
+  return rows;
+}
+
 BOOL CViewBrevStockQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   ITSParam* param = YorvPCreateTSParam();
   param->AddText("0");  // every order of the day

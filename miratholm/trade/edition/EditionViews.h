@@ -6,6 +6,7 @@
 // UI thread only.
 #pragma once
 #include <ctime>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -178,6 +179,9 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
   BOOL Refilter() override;
   const BrevOrderTotals& GetTotals() const { return m_totals; }
+  // Whether the time-in-force column shows: not on the block-trade desktop (kind 11), nor in
+  // simulated trading; nullopt without an owning desktop (the column keeps its state).
+  static std::optional<BOOL> CondColumnShown(const ITradeViewHost* pHost, BOOL bSimulated);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -185,6 +189,7 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
+  int UpdateDisplay() override;
 
  private:
   BrevOrderTotals m_totals;

@@ -237,6 +237,22 @@ class EditionViews : public accounttest::AccountViewTest {
 
 };
 
+// The time-in-force column shows but on the block-trade desktop and in simulated trading.
+TEST_F(EditionViews, TheOrdersTimeInForceColumnFollowsTheDesktopAndSimulatedTrading) {
+  TradeTheDay();
+  auto* view = MakeView<CViewBrevStockQueryOrder>();
+  const struct {
+    int desktopKind, simType;
+    BOOL shown;
+  } cases[] = {{-1, -1, TRUE}, {11, -1, FALSE}, {5, -1, TRUE}, {5, 0, FALSE}, {-1, -1, TRUE}};
+  for (const auto& c : cases) {
+    frame_->serviceKind = c.desktopKind;
+    DealMgr()->SetTradeSimType(c.simType);
+    ASSERT_TRUE(RunQuery(view));
+    EXPECT_EQ(view->GetGrid()->GetColumns()->Find(8)->IsVisible(), c.shown) << c.desktopKind << " " << c.simType;
+  }
+}
+
 TEST_F(EditionViews, TheOrdersEachFilterShowsAndTheirTotalsAreTheBooks) {
   TradeTheDay();
   auto* view = MakeView<CViewBrevStockQueryOrder>();
