@@ -64,6 +64,7 @@ enum : UINT {
   kStrKindAfterHours = 61078,
   kStrKindBlock = 38083,
   kStrKindOddLot = 38084,
+  kStrKindEmerging = 58190,
   kStrStatusAll = 37285,
   kStrStatusOpen = 37286,
   kStrStatusFailed = 41412,
@@ -499,6 +500,26 @@ void CViewBrevStockQueryOrder::BuildColumns() { Build(m_pGrid, kOrderColumns); }
 std::optional<BOOL> CViewBrevStockQueryOrder::CondColumnShown(const ITradeViewHost* pHost, BOOL bSimulated) {
   if (pHost == nullptr) return std::nullopt;
   return pHost->GetServiceKind() != 11 && !bSimulated;
+}
+
+void CViewBrevStockQueryOrder::OnInitialUpdate() {
+  CBrevOrdersView::OnInitialUpdate();
+  FillKindFilter();
+}
+
+void CViewBrevStockQueryOrder::FillKindFilter() {
+  CComboBox& combo = m_bar.m_kind;
+  if (combo.GetSafeHwnd() == nullptr) return;
+  std::vector<CBrevFilterBar::Item> items = {
+      {kStrKindAll, 4}, {kStrKindCash, 0}, {kStrKindAfterHours, 2}, {kStrKindBlock, 11}, {kStrKindOddLot, 1}};
+  CDealMgr* deal = DealMgr();
+  if (deal != nullptr && (deal->GetSupportTrade(nullptr) & 0x20) != 0) items.push_back({kStrKindEmerging, 9});
+  CBrevFilterBar::Fill(combo, items);
+  const ITradeViewHost* host = GetViewHost();
+  const int kind = host != nullptr ? host->GetServiceKind() : -1;
+  if (kind == 5) combo.SetCurSel(3);
+  if (kind == 11) combo.SetCurSel(items.size() > 5 ? 5 : 0);
+  Refilter();
 }
 
 int CViewBrevStockQueryOrder::UpdateDisplay() {

@@ -81,6 +81,8 @@ class CBrevFilterBar {
   int SecondItem() const;
   void SelectSecond(int nIndex);
   CString SymbolText();
+  // The combo's items anew; the previous selection stays when there is one (else item 0).
+  static void Fill(CComboBox& combo, const std::vector<Item>& items);
   // The totals as label/value pairs on one line ("" hides the line).
   void ShowTotals(const std::vector<std::pair<CString, CString>>& pairs);
   // Puts the grid over the client rect below the title, the totals line under it.
@@ -90,7 +92,6 @@ class CBrevFilterBar {
   CListCtrl m_totals;
 
  private:
-  static void Fill(CComboBox& combo, const std::vector<Item>& items);
   bool m_bTotalsShown = false;
 };
 
@@ -182,6 +183,12 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   // Whether the time-in-force column shows: not on the block-trade desktop (kind 11), nor in
   // simulated trading; nullopt without an owning desktop (the column keeps its state).
   static std::optional<BOOL> CondColumnShown(const ITradeViewHost* pHost, BOOL bSimulated);
+  // The trade kinds listed anew: all, cash, after-hours, block and odd lots, and the emerging
+  // board when the service trades it; the odd-lot desktop (kind 5) selects the block trades, the
+  // emerging desktop (11) the emerging board (the first item without it). The rows are filtered
+  // again.
+  void FillKindFilter();
+  void OnInitialUpdate() override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
