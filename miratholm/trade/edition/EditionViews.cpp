@@ -443,6 +443,46 @@ int CBrevOrdersView::MapCommandToAuthOption(UINT nCommand) const {
   }
 }
 
+void CBrevOrdersView::MakeSelectButton() {
+  CRect select, batch;
+  m_gridButtons[0].GetWindowRect(&select);
+  ScreenToClient(&select);
+  m_gridButtons[4].GetWindowRect(&batch);
+  ScreenToClient(&batch);
+  CString caption;
+  m_gridButtons[0].GetWindowText(caption);
+  m_gridButtons[0].SetWindowText(caption + " v");
+  for (int i = 1; i <= 3; ++i) m_gridButtons[i].ShowWindow(SW_HIDE);
+  m_gridButtons[4].MoveWindow(select.right + 4, batch.top, batch.Width(), batch.Height());
+}
+
+BOOL CBrevOrdersView::RunSelectCommand(UINT nCommand) {
+  switch (nCommand) {
+    case kSelectBuys: CheckSide(TRUE); return TRUE;
+    case kSelectSells: CheckSide(FALSE); return TRUE;
+    case kSelectAll: CheckAll(TRUE); return TRUE;
+    case kSelectNone: CheckAll(FALSE); return TRUE;
+    default: return FALSE;
+  }
+}
+
+UINT CBrevOrdersView::TrackSelectMenu(CMenu* pMenu, CPoint point) {
+  return static_cast<UINT>(pMenu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x,
+                                                 point.y, this));
+}
+
+void CBrevOrdersView::OnSelectMenu() {
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  for (UINT id : {UINT(kSelectBuys), UINT(kSelectSells), UINT(kSelectAll), UINT(kSelectNone)})
+    menu.AppendMenu(MF_STRING, id, TradeString(id));
+  CRect rc;
+  m_gridButtons[0].GetWindowRect(&rc);
+  const UINT command = TrackSelectMenu(&menu, CPoint(rc.left, rc.bottom));
+  menu.DestroyMenu();
+  RunSelectCommand(command);
+}
+
 // ---- Today's stock orders ----
 
 CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
@@ -473,6 +513,7 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
 BEGIN_MESSAGE_MAP(CViewBrevStockQueryOrder, CViewStockOrders)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_BN_CLICKED(750, OnSelectMenu)
 ON_BN_CLICKED(752, OnBuys)
 ON_BN_CLICKED(753, OnSells)
 ON_CBN_SELCHANGE(671, OnFilterChange)
@@ -489,6 +530,7 @@ void CViewBrevStockQueryOrder::SetTradeType(DWORD dwType) {
 
 int CViewBrevStockQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
+  MakeSelectButton();
   return CreateBar(754, {{kStrKindAll, 4}, {kStrKindCash, 0}, {kStrKindAfterHours, 2}, {kStrKindBlock, 11}, {kStrKindOddLot, 1}},
                    {{kStrStatusAll, 0}, {kStrStatusOpen, 1}, {kStrStatusFailed, 2}, {kStrStatusDone, 3}}, true) < 0
              ? -1
@@ -730,49 +772,12 @@ void CViewBrevTFXQueryOrder::SetTradeType(DWORD) {
 
 int CViewBrevTFXQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
-  // One select button with a menu in place of the four check buttons; the batch button follows it.
-  CRect select, batch;
-  m_gridButtons[0].GetWindowRect(&select);
-  ScreenToClient(&select);
-  m_gridButtons[4].GetWindowRect(&batch);
-  ScreenToClient(&batch);
-  CString caption;
-  m_gridButtons[0].GetWindowText(caption);
-  m_gridButtons[0].SetWindowText(caption + " v");
-  for (int i = 1; i <= 3; ++i) m_gridButtons[i].ShowWindow(SW_HIDE);
-  m_gridButtons[4].MoveWindow(select.right + 4, batch.top, batch.Width(), batch.Height());
+  MakeSelectButton();
   return CreateBar(754, {{kStrKindAll, 8}, {kStrKindFutures, 5}, {kStrKindOptions, 6}, {kStrKindFutCombo, 7}, {kStrKindOptCombo, 10}},
                    {{kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}},
                    false) < 0
              ? -1
              : 0;
-}
-
-BOOL CViewBrevTFXQueryOrder::RunSelectCommand(UINT nCommand) {
-  switch (nCommand) {
-    case kSelectBuys: CheckSide(TRUE); return TRUE;
-    case kSelectSells: CheckSide(FALSE); return TRUE;
-    case kSelectAll: CheckAll(TRUE); return TRUE;
-    case kSelectNone: CheckAll(FALSE); return TRUE;
-    default: return FALSE;
-  }
-}
-
-UINT CViewBrevTFXQueryOrder::TrackSelectMenu(CMenu* pMenu, CPoint point) {
-  return static_cast<UINT>(pMenu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x,
-                                                 point.y, this));
-}
-
-void CViewBrevTFXQueryOrder::OnSelectMenu() {
-  CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  for (UINT id : {UINT(kSelectBuys), UINT(kSelectSells), UINT(kSelectAll), UINT(kSelectNone)})
-    menu.AppendMenu(MF_STRING, id, TradeString(id));
-  CRect rc;
-  m_gridButtons[0].GetWindowRect(&rc);
-  const UINT command = TrackSelectMenu(&menu, CPoint(rc.left, rc.bottom));
-  menu.DestroyMenu();
-  RunSelectCommand(command);
 }
 
 void CViewBrevTFXQueryOrder::BuildColumns() { Build(m_pGrid, kFutOrderColumns); }

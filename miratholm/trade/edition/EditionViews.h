@@ -152,10 +152,20 @@ class CBrevOrdersView : public CBrevDayView<CViewStockOrders> {
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int MapCommandToAuthOption(UINT nCommand) const override;
   void CheckSide(BOOL bBuy);
+  // The select menu's entries; each entry's text id is its command.
+  enum : UINT { kSelectBuys = 58230, kSelectSells = 58231, kSelectAll = 58232, kSelectNone = 58233 };
+  // Runs a select menu's command on the rows; FALSE for another command (the menu closed).
+  BOOL RunSelectCommand(UINT nCommand);
 
  protected:
   afx_msg void OnBuys() { CheckSide(TRUE); }
   afx_msg void OnSells() { CheckSide(FALSE); }
+  // One select button (750) with a menu in place of the four check buttons; the batch button
+  // follows it.
+  void MakeSelectButton();
+  // The select button shows its menu under it; the chosen entry checks or clears rows.
+  afx_msg void OnSelectMenu();
+  virtual UINT TrackSelectMenu(CMenu* pMenu, CPoint point);
   int UpdateDisplay() override;
 
  private:
@@ -252,16 +262,9 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
   BOOL Refilter() override;
-  // The select menu's entries; each entry's text id is its command.
-  enum : UINT { kSelectBuys = 58230, kSelectSells = 58231, kSelectAll = 58232, kSelectNone = 58233 };
-  // Runs a select menu's command on the rows; FALSE for another command (the menu closed).
-  BOOL RunSelectCommand(UINT nCommand);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  // The select button shows its menu under it; the chosen entry checks or clears rows.
-  afx_msg void OnSelectMenu();
-  virtual UINT TrackSelectMenu(CMenu* pMenu, CPoint point);
   DECLARE_MESSAGE_MAP()
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;

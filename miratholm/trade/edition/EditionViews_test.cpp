@@ -237,6 +237,49 @@ class EditionViews : public accounttest::AccountViewTest {
 
 };
 
+// The stock orders with the select menu's choice made here.
+class CStockSelectProbe : public CViewBrevStockQueryOrder {
+ public:
+  UINT chosen = 0;
+  int entries = 0;
+
+ protected:
+  UINT TrackSelectMenu(CMenu* pMenu, CPoint) override {
+    entries = pMenu->GetMenuItemCount();
+    return chosen;
+  }
+};
+
+// The stock orders' select button opens the menu of the working buys, the working sells, all and
+// none; closing the menu changes nothing.
+TEST_F(EditionViews, TheStockOrdersSelectMenuChecksTheWorkingOrdersOfASide) {
+  TradeTheDay();
+  auto* view = MakeView<CStockSelectProbe>();
+  ASSERT_TRUE(RunQuery(view));
+  CXTPReportRecords* records = view->GetGrid()->GetRecords();
+  auto checked = [&](int side) {
+    int n = 0;
+    for (int i = 0; i < records->GetCount(); ++i) {
+      const auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+      if (rec != nullptr && rec->GetOrder()->BS == side && rec->GetItem(0)->IsChecked()) ++n;
+    }
+    return n;
+  };
+  const struct {
+    UINT command;
+    int buys, sells;
+  } steps[] = {{CViewBrevStockQueryOrder::kSelectBuys, 2, 0}, {CViewBrevStockQueryOrder::kSelectNone, 0, 0},
+               {CViewBrevStockQueryOrder::kSelectAll, 2, 0},  {0, 2, 0},
+               {CViewBrevStockQueryOrder::kSelectSells, 0, 0}};
+  for (const auto& step : steps) {
+    view->chosen = step.command;
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(750, BN_CLICKED), 0);
+    EXPECT_EQ(view->entries, 4);
+    EXPECT_EQ(checked('B'), step.buys) << step.command;
+    EXPECT_EQ(checked('S'), step.sells) << step.command;
+  }
+}
+
 // The time-in-force column shows but on the block-trade desktop and in simulated trading.
 TEST_F(EditionViews, TheOrdersTimeInForceColumnFollowsTheDesktopAndSimulatedTrading) {
   TradeTheDay();
