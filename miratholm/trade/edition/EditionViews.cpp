@@ -306,6 +306,18 @@ int CBrevFilterBar::Create(CWnd* pView, int x, const std::vector<Item>& first, c
   return x;
 }
 
+void CBrevFilterBar::FillStockKinds(const ITradeViewHost* pHost) {
+  if (m_kind.GetSafeHwnd() == nullptr) return;
+  std::vector<Item> items = {
+      {kStrKindAll, 4}, {kStrKindCash, 0}, {kStrKindAfterHours, 2}, {kStrKindBlock, 11}, {kStrKindOddLot, 1}};
+  CDealMgr* deal = DealMgr();
+  if (deal != nullptr && (deal->GetSupportTrade(nullptr) & 0x20) != 0) items.push_back({kStrKindEmerging, 9});
+  Fill(m_kind, items);
+  const int kind = pHost != nullptr ? pHost->GetServiceKind() : -1;
+  if (kind == 5) m_kind.SetCurSel(3);
+  if (kind == 11) m_kind.SetCurSel(items.size() > 5 ? 5 : 0);
+}
+
 int CBrevFilterBar::KindItem() const {
   const int sel = m_kind.GetSafeHwnd() != nullptr ? m_kind.GetCurSel() : -1;
   return sel < 0 ? -1 : static_cast<int>(m_kind.GetItemData(sel));
@@ -546,21 +558,7 @@ std::optional<BOOL> CViewBrevStockQueryOrder::CondColumnShown(const ITradeViewHo
 
 void CViewBrevStockQueryOrder::OnInitialUpdate() {
   CBrevOrdersView::OnInitialUpdate();
-  FillKindFilter();
-}
-
-void CViewBrevStockQueryOrder::FillKindFilter() {
-  CComboBox& combo = m_bar.m_kind;
-  if (combo.GetSafeHwnd() == nullptr) return;
-  std::vector<CBrevFilterBar::Item> items = {
-      {kStrKindAll, 4}, {kStrKindCash, 0}, {kStrKindAfterHours, 2}, {kStrKindBlock, 11}, {kStrKindOddLot, 1}};
-  CDealMgr* deal = DealMgr();
-  if (deal != nullptr && (deal->GetSupportTrade(nullptr) & 0x20) != 0) items.push_back({kStrKindEmerging, 9});
-  CBrevFilterBar::Fill(combo, items);
-  const ITradeViewHost* host = GetViewHost();
-  const int kind = host != nullptr ? host->GetServiceKind() : -1;
-  if (kind == 5) combo.SetCurSel(3);
-  if (kind == 11) combo.SetCurSel(items.size() > 5 ? 5 : 0);
+  m_bar.FillStockKinds(GetViewHost());
   Refilter();
 }
 
@@ -655,6 +653,12 @@ int CViewBrevStockQueryMatch::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CViewBrevStockQueryMatch::BuildColumns() { Build(m_pGrid, kFillColumns); }
+
+void CViewBrevStockQueryMatch::OnInitialUpdate() {
+  CBrevDayView::OnInitialUpdate();
+  m_bar.FillStockKinds(GetViewHost());
+  Refilter();
+}
 
 BOOL CViewBrevStockQueryMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   return YorvPRequest_QueryMatch(pObject, ppRequest, nullptr);

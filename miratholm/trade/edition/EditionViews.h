@@ -83,6 +83,10 @@ class CBrevFilterBar {
   CString SymbolText();
   // The combo's items anew; the previous selection stays when there is one (else item 0).
   static void Fill(CComboBox& combo, const std::vector<Item>& items);
+  // The stock kinds anew into the kind combo: all, cash, after-hours, block and odd lots, and the
+  // emerging board when the service trades it; the odd-lot desktop (kind 5) selects the block
+  // trades, the emerging desktop (11) the emerging board (the first item without it).
+  void FillStockKinds(const ITradeViewHost* pHost);
   // The totals as label/value pairs on one line ("" hides the line).
   void ShowTotals(const std::vector<std::pair<CString, CString>>& pairs);
   // Puts the grid over the client rect below the title, the totals line under it.
@@ -193,11 +197,7 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   // Whether the time-in-force column shows: not on the block-trade desktop (kind 11), nor in
   // simulated trading; nullopt without an owning desktop (the column keeps its state).
   static std::optional<BOOL> CondColumnShown(const ITradeViewHost* pHost, BOOL bSimulated);
-  // The trade kinds listed anew: all, cash, after-hours, block and odd lots, and the emerging
-  // board when the service trades it; the odd-lot desktop (kind 5) selects the block trades, the
-  // emerging desktop (11) the emerging board (the first item without it). The rows are filtered
-  // again.
-  void FillKindFilter();
+  // The trade kinds listed anew (CBrevFilterBar::FillStockKinds); the rows are filtered again.
   void OnInitialUpdate() override;
 
  protected:
@@ -230,6 +230,8 @@ class CViewBrevStockQueryMatch : public CBrevDayView<CViewStockQuery> {
   BOOL Refilter() override;
   bool IsGrouped() const { return m_bar.SecondItem() == 0; }
   const BrevFillTotals& GetTotals() const { return m_totals; }
+  // The trade kinds listed anew as the order list's; the rows are filtered again.
+  void OnInitialUpdate() override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -296,20 +296,24 @@ TEST_F(EditionViews, TheOrdersTimeInForceColumnFollowsTheDesktopAndSimulatedTrad
   }
 }
 
-// The trade kinds follow the service (the emerging board when it trades it) and the desktop: the
-// odd-lot desktop opens on block trades, the emerging desktop on the emerging board.
-TEST_F(EditionViews, TheOrdersTradeKindsFollowTheServiceAndTheDesktop) {
+// The trade kinds of the orders and of the fills follow the service (the emerging board when it
+// trades it) and the desktop: the odd-lot desktop opens on block trades, the emerging desktop on
+// the emerging board.
+TEST_F(EditionViews, TheOrdersAndFillsTradeKindsFollowTheServiceAndTheDesktop) {
   const bool emerging = (DealMgr()->GetSupportTrade(nullptr) & 0x20) != 0;
   const struct {
     int desktopKind;
     int data;
-  } cases[] = {{-1, 4}, {0, 4}, {5, 11}, {11, emerging ? 9 : 4}};
+    bool fills;
+  } cases[] = {{-1, 4, false}, {0, 4, false}, {5, 11, false}, {11, emerging ? 9 : 4, false},
+               {-1, 4, true},  {5, 11, true}, {11, emerging ? 9 : 4, true}};
   for (const auto& c : cases) {
     frame_->serviceKind = c.desktopKind;
-    auto* view = MakeView<CViewBrevStockQueryOrder>();
-    CComboBox& kinds = view->GetFilters().m_kind;
+    CBrevFilterBar& bar = c.fills ? MakeView<CViewBrevStockQueryMatch>()->GetFilters()
+                                  : MakeView<CViewBrevStockQueryOrder>()->GetFilters();
+    CComboBox& kinds = bar.m_kind;
     ASSERT_EQ(kinds.GetCount(), emerging ? 6 : 5);
-    EXPECT_EQ(static_cast<int>(kinds.GetItemData(kinds.GetCurSel())), c.data) << c.desktopKind;
+    EXPECT_EQ(static_cast<int>(kinds.GetItemData(kinds.GetCurSel())), c.data) << c.desktopKind << " " << c.fills;
     if (emerging) {
       EXPECT_EQ(static_cast<int>(kinds.GetItemData(5)), 9);
     }
