@@ -681,7 +681,9 @@ BOOL CViewBrevStockQueryMatch::Refilter() {
     order->MatchVol = row.qty;
     order->Price = row.Price();
     order->PriceDecimals = 2;
-    m_pGrid->AddRecord(new CBrevStockQueryMatchRec(order.release(), row.amount));
+    auto* rec = new CBrevStockQueryMatchRec(order.release(), row.amount);
+    ShowMillis(rec, 7, row.rec, 10, "%Y/%m/%d %H:%M:%S");
+    m_pGrid->AddRecord(rec);
   }
   // One order's fills together name no single fill: no order number, the price their average.
   ApplyColumnVisibility({{0, !grouped}, {1, GetAccountCombo().GetCount() > 1}});

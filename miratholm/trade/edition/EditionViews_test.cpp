@@ -381,6 +381,12 @@ TEST_F(EditionViews, TheFillsAreTheBooksFillsOneByOneOrPerOrder) {
   const auto books = server_->Ledger().Query("SELECT qty, price, bs FROM fills WHERE aid = 'A123'", {});
   ASSERT_EQ(Rows(grid), static_cast<int>(books.size()));
   ASSERT_EQ(Rows(grid), 3);
+  // A fill's time to the millisecond, as the answer's clock gives it.
+  for (int r = 0; r < 3; ++r) {
+    const CString time = Cell(grid, r, 7);
+    ASSERT_EQ(time.GetLength(), 23) << time.GetString();
+    EXPECT_EQ(time[19], '.') << time.GetString();
+  }
   double bought = 0;
   for (const auto& f : books) bought += std::atof(f.at("qty").c_str()) * std::atof(f.at("price").c_str());
   EXPECT_DOUBLE_EQ(view->GetTotals().bought, bought);
