@@ -68,6 +68,8 @@ constexpr UINT kBrevStrVolumeInvalid = 59590;
 constexpr UINT kBrevStrUnknownSymbol = 57885;
 constexpr UINT kBrevStrMarketAll = 37477;
 constexpr const char* kLogClass = "CViewBrevTradeM";
+// A price typed as this number asks for the market.
+constexpr double kBrevMarketMark = 999999999.0;
 constexpr UINT_PTR kCurrentPriceTimer = 9239;
 constexpr UINT kStrColCurrent = 62052;
 constexpr UINT kStrColCredit = 62335;  // 61213 is the side here  // 61105 is the reference price here
@@ -561,7 +563,7 @@ BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (nm->pRow != nullptr && nm->pColumn != nullptr && nm->pRow->GetRecord() != nullptr) {
       const int item = nm->pColumn->GetItemIndex();
       if (auto* row = dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord());
-          row != nullptr && item == row->VolumeItem() && CapRowVolume(row)) {
+          row != nullptr && ((item == row->VolumeItem() && CapRowVolume(row)) || (item == row->PriceItem() && TakeMarketMark(row)))) {
         if (pResult != nullptr) *pResult = 0;
         return TRUE;
       }
@@ -589,6 +591,15 @@ BOOL CViewBrevTradeM::CapRowVolume(COrderEntryRec* pRow) {
   const int unit = pRow->VolumeUnit() > 0 ? pRow->VolumeUnit() : 1;
   spin->SetValue(most);
   o.Vol = most * unit;
+  pRow->SetStatus("");
+  return TRUE;
+}
+
+BOOL CViewBrevTradeM::TakeMarketMark(COrderEntryRec* pRow) {
+  auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(pRow->PriceItem()));
+  if (cell == nullptr || pRow->GetOrder() == nullptr || dynamic_cast<CBrevHKTradeRec*>(pRow) != nullptr) return FALSE;
+  if (cell->GetValue() != kBrevMarketMark) return FALSE;
+  SetRowPriceType(pRow, 4);
   pRow->SetStatus("");
   return TRUE;
 }

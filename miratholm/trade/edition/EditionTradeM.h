@@ -92,6 +92,9 @@ class CViewBrevTradeM : public CViewTradeM {
   // A volume typed beyond what one order of the row carries (or below 0) is refused with its
   // reason, and the cell and the order take the most; FALSE when the value is within.
   BOOL CapRowVolume(COrderEntryRec* pRow);
+  // A price typed as 999999999 puts the row at the market (price type 4, no price); FALSE for
+  // any other price.
+  BOOL TakeMarketMark(COrderEntryRec* pRow);
   // The refusal shown (in a topmost box unless told otherwise), logged, and its row focused.
   void Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal, BOOL bTopMost = TRUE, BOOL bLog = TRUE);
   BOOL CreateColumns() override;

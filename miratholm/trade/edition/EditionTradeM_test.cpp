@@ -179,6 +179,33 @@ TEST_F(EditionTradeMView, TheLayoutKeepsTheRowsInTheirOrderAndTheKeepBox) {
   HalpFini();
 }
 
+// The grid's notice of a cell typed in.
+void TypeInto(CViewBrevTradeM* view, int item, const char* text) {
+  view->GetRow(0)->GetItem(item)->OnEditChanged(nullptr, text);
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.hdr.hwndFrom = view->GetGrid()->GetSafeHwnd();
+  nm.hdr.idFrom = kMultiGridId;
+  nm.hdr.code = XTP_NM_REPORT_VALUECHANGED;
+  view->GetGrid()->Populate();
+  nm.pRow = view->GetGrid()->GetRows()->GetAt(0);
+  nm.pColumn = view->GetGrid()->GetColumns()->Find(item);
+  view->SendMessage(WM_NOTIFY, kMultiGridId, reinterpret_cast<LPARAM>(&nm));
+}
+
+// A price typed as the market mark puts the row at the market; any other is a limit price.
+TEST_F(EditionTradeMView, TheMarketMarkTypedAsAPriceIsTheMarket) {
+  auto* view = MakeView<CViewBrevTradeM>();
+  ASSERT_TRUE(view->AddOrder(new COrder(Stock('B'))));
+  const COrder& o = *view->GetRow(0)->GetOrder();
+  const int item = view->GetRow(0)->PriceItem();
+  TypeInto(view, item, "999999999");
+  EXPECT_EQ(o.PT, 4);
+  EXPECT_DOUBLE_EQ(o.Price, 0.0);
+  TypeInto(view, item, "575");
+  EXPECT_EQ(o.PT, 0);
+  EXPECT_DOUBLE_EQ(o.Price, 575.0);
+}
+
 // A volume typed in a stock row's cell: beyond what one order carries it is refused and both cell
 // and order take the most; not a whole lot, refused and put back; a whole number goes in.
 TEST_F(EditionTradeMView, AVolumeTypedInARowIsCappedRefusedOrTaken) {
@@ -197,15 +224,7 @@ TEST_F(EditionTradeMView, AVolumeTypedInARowIsCappedRefusedOrTaken) {
                {"-4", most * 1000, over.c_str()}, {"7", 7000, nullptr}};
   for (const auto& c : cases) {
     shown_.clear();
-    row->GetItem(item)->OnEditChanged(nullptr, c.typed);
-    XTP_NM_REPORTRECORDITEM nm{};
-    nm.hdr.hwndFrom = view->GetGrid()->GetSafeHwnd();
-    nm.hdr.idFrom = kMultiGridId;
-    nm.hdr.code = XTP_NM_REPORT_VALUECHANGED;
-    view->GetGrid()->Populate();
-    nm.pRow = view->GetGrid()->GetRows()->GetAt(0);
-    nm.pColumn = view->GetGrid()->GetColumns()->Find(item);
-    view->SendMessage(WM_NOTIFY, kMultiGridId, reinterpret_cast<LPARAM>(&nm));
+    TypeInto(view, item, c.typed);
     EXPECT_EQ(row->GetOrder()->Vol, c.vol) << c.typed;
     EXPECT_EQ(row->GetCellText(item).GetString(), std::to_string(c.vol / 1000)) << c.typed;
     ASSERT_EQ(shown_.size(), c.message != nullptr ? 1u : 0u) << c.typed;
