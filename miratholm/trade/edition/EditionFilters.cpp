@@ -15,7 +15,7 @@ double Num(const YorvP_RECORD& r, int n) { return std::atof(r.Field(n).GetString
 
 // Fields of a day's stock order row and of a fill row (as the order imports read them).
 // Ordered less cancelled is field 22; the refusal code 27.
-enum { kOrdTT = 1, kOrdPrice = 6, kOrdQty = 7, kOrdFilled = 10, kOrdLive = 22, kOrdCode = 27 };
+enum { kOrdTT = 1, kOrdSymbol = 2, kOrdPrice = 6, kOrdQty = 7, kOrdFilled = 10, kOrdLive = 22, kOrdCode = 27 };
 enum { kFillTT = 1, kFillSide = 3, kFillOT = 4, kFillPrice = 5, kFillQty = 6, kFillOrderNo = 8 };
 // Fields of a day's futures and options order row.
 enum { kFutType = 4, kFutLeg2 = 8, kFutQty = 17, kFutLive = 18, kFutFilled = 19, kFutClosed = 21, kFutCode = 31 };
@@ -43,11 +43,13 @@ bool BrevOrderStatusAccepts(int nStatusItem, const YorvP_RECORD& rec) {
   return BrevStatusAccepts(nStatusItem, qty, Int(rec, kOrdFilled), qty - Int(rec, kOrdLive), BrevOrderAccepted(rec));
 }
 
-BrevOrderTotals ComputeBrevOrderTotals(const std::vector<YorvP_RECORD>& rows, int nKindItem, int nStatusItem) {
+BrevOrderTotals ComputeBrevOrderTotals(const std::vector<YorvP_RECORD>& rows, int nKindItem, int nStatusItem,
+                                       const CString& strSymbol) {
   BrevOrderTotals t;
   for (const YorvP_RECORD& r : rows) {
     if (!BrevOrderAccepted(r) || !BrevKindAccepts(nKindItem, Int(r, kOrdTT)) || !BrevOrderStatusAccepts(nStatusItem, r))
       continue;
+    if (!strSymbol.IsEmpty() && r.Field(kOrdSymbol) != strSymbol) continue;
     t.ordered += Int(r, kOrdQty) * Num(r, kOrdPrice);
     t.filled += Int(r, kOrdFilled) * Num(r, kOrdPrice);
   }

@@ -27,6 +27,7 @@
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "platform/mfc/CPtrArray.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -67,6 +68,8 @@ constexpr UINT kBrevStrVolumeInvalid = 59590;
 constexpr UINT kBrevStrUnknownSymbol = 57885;
 constexpr UINT kBrevStrMarketAll = 37477;
 constexpr const char* kLogClass = "CViewBrevTradeM";
+// A price typed as this number asks for the market.
+constexpr double kBrevMarketMark = 999999999.0;
 constexpr UINT_PTR kCurrentPriceTimer = 9239;
 constexpr UINT kStrColCurrent = 62052;
 constexpr UINT kStrColCredit = 62335;  // 61213 is the side here  // 61105 is the reference price here
@@ -333,11 +336,11 @@ void CViewBrevTradeM::ListAccounts(const COrder& order) {
   if (options->GetButtonCount() == 0) options->AddComboButton();
 }
 
-BOOL CViewBrevTradeM::CheckRowForSend(COrderEntryRec* pRow) {
+BOOL CViewBrevTradeM::CheckRowForSend(COrderEntryRec* pRow, BOOL bLog) {
   const COrder& o = *pRow->GetOrder();
   const BrevOrderRefusal refusal = BrevCheckOrderForSend(o, LotUnit(o));
   if (refusal.nText != 0) {
-    Refuse(pRow, refusal);
+    Refuse(pRow, refusal, TRUE, bLog);
     return FALSE;
   }
   COrder copy(o);
@@ -346,7 +349,7 @@ BOOL CViewBrevTradeM::CheckRowForSend(COrderEntryRec* pRow) {
     const CString text = m_lastCheck.Text();
     pRow->SetStatus(text);
     ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
-    CGoxLogMgr::WriteLog(kLogClass, "CHECK_PRICE", text);
+    if (bLog) CGoxLogMgr::WriteLog(kLogClass, "CHECK_PRICE", text);
     if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->FocusRecord(pRow);
     return FALSE;
   }
@@ -361,7 +364,8 @@ LRESULT CViewBrevTradeM::OnRowCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CViewBrevTradeM::RunRowCommand(COrderEntryRec* pRow, UINT nCommand) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
   if (nCommand == CBrevStockTradeRec::kCmdDeleteRow) return DeleteRowAsked(pRow);
-  if (nCommand != CBrevStockTradeRec::kCmdSendRow || !CheckRowForSend(pRow)) return FALSE;
+  // A row sent alone says why it may not go, and logs nothing.
+  if (nCommand != CBrevStockTradeRec::kCmdSendRow || !CheckRowForSend(pRow, FALSE)) return FALSE;
   CDealMgr* deal = DealMgr();
   if (deal == nullptr) return FALSE;
   COrder copy(*pRow->GetOrder());
@@ -418,24 +422,30 @@ int CViewBrevTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
-void CViewBrevTradeM::SetRowMarket(COrderEntryRec* pRow) {
+void CViewBrevTradeM::SetRowMarket(COrderEntryRec* pRow) { SetRowPriceType(pRow, 4); }
+
+void CViewBrevTradeM::SetRowPriceType(COrderEntryRec* pRow, int nPriceType) {
   COrder* o = pRow->GetOrder();
-  o->PT = 4;
+  o->PT = nPriceType;
   o->Price = 0;
   if (auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(pRow->PriceItem()))) {
-    cell->SetChoice(4);
+    cell->SetChoice(nPriceType);
     cell->SetValue(0);
   }
 }
 
 int CViewBrevTradeM::PriceAllRows() {
   if (!m_bMarketForAll) return CViewTradeM::PriceAllRows();
+  // Simulated trading takes no market orders: a buy goes at the price button 1, a sale at 2.
+  CDealMgr* deal = DealMgr();
+  const BOOL simulated = deal != nullptr && deal->IsTradeSimType(0);
   int changed = 0;
   for (int i = 0; i < GetRowCount(); ++i) {
     COrderEntryRec* row = GetRow(i);
     // An after-hours row goes at the close: it has no price type to change.
     if (row == nullptr || row->GetOrder() == nullptr || row->GetOrder()->TT == 2) continue;
-    SetRowMarket(row);
+    if (simulated) SetRowPriceType(row, row->GetOrder()->BS == 'B' ? 1 : 2);
+    else SetRowMarket(row);
     ++changed;
   }
   Refresh();
@@ -445,6 +455,14 @@ int CViewBrevTradeM::PriceAllRows() {
 BOOL CViewBrevTradeM::AddOrder(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
+  // Simulated trading takes stock orders as ROD limit orders: a market order goes at the price now.
+  if (CDealMgr* deal = DealMgr(); deal != nullptr && deal->IsTradeSimType(0) && owned->DealType == 0) {
+    owned->Cond = 'R';
+    if (owned->PT == 4) {
+      owned->PT = 0;
+      owned->Price = CurrentPriceOf(*owned);
+    }
+  }
   if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
   const COrder kind(*owned);
   auto* row = new CBrevStockTradeRec(owned.release(), TRUE);
@@ -544,6 +562,11 @@ BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     if (nm->pRow != nullptr && nm->pColumn != nullptr && nm->pRow->GetRecord() != nullptr) {
       const int item = nm->pColumn->GetItemIndex();
+      if (auto* row = dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord());
+          row != nullptr && ((item == row->VolumeItem() && CapRowVolume(row)) || (item == row->PriceItem() && TakeMarketMark(row)))) {
+        if (pResult != nullptr) *pResult = 0;
+        return TRUE;
+      }
       if (item == COrderEntryRec::kSide || item == COrderEntryRec::kSymbol || item == COrderEntryRec::kAccount ||
           item == CBrevStockTradeRec::kCredit) {
         ApplyTextEdit(dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()), item);
@@ -555,11 +578,37 @@ BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   return CViewTradeM::OnNotify(wParam, lParam, pResult);
 }
 
-void CViewBrevTradeM::Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal) {
+BOOL CViewBrevTradeM::CapRowVolume(COrderEntryRec* pRow) {
+  auto* spin = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(pRow->VolumeItem()));
+  // The stock and futures rows count lots and contracts; the Hong Kong grid checks its shares.
+  if (spin == nullptr || pRow->GetOrder() == nullptr || dynamic_cast<CBrevHKTradeRec*>(pRow) != nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  const int most = o.GetMaxVol(nullptr);
+  const double value = spin->GetValue();
+  if (value >= 0 && value <= most) return FALSE;
+  // Beyond what one order carries (or below none): the cell and the order take the most.
+  ShowMessage(COrderUtil::OrderCheckErrorString(-11, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+  const int unit = pRow->VolumeUnit() > 0 ? pRow->VolumeUnit() : 1;
+  spin->SetValue(most);
+  o.Vol = most * unit;
+  pRow->SetStatus("");
+  return TRUE;
+}
+
+BOOL CViewBrevTradeM::TakeMarketMark(COrderEntryRec* pRow) {
+  auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(pRow->PriceItem()));
+  if (cell == nullptr || pRow->GetOrder() == nullptr || dynamic_cast<CBrevHKTradeRec*>(pRow) != nullptr) return FALSE;
+  if (cell->GetValue() != kBrevMarketMark) return FALSE;
+  SetRowPriceType(pRow, 4);
+  pRow->SetStatus("");
+  return TRUE;
+}
+
+void CViewBrevTradeM::Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal, BOOL bTopMost, BOOL bLog) {
   const CString text = OrderEntryString(refusal.nText);
   if (pRow != nullptr) pRow->SetStatus(text);
-  ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
-  CGoxLogMgr::WriteLog(kLogClass, refusal.pszCheck, text);
+  ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | (bTopMost ? MB_TOPMOST : 0));
+  if (bLog) CGoxLogMgr::WriteLog(kLogClass, refusal.pszCheck, text);
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
     m_pGrid->SetFocus();
     if (pRow != nullptr) m_pGrid->FocusRecord(pRow);
@@ -568,6 +617,11 @@ void CViewBrevTradeM::Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refus
 }
 
 int CViewBrevTradeM::SendCheckedOrders() {
+  // An empty grid says so in a plain box; rows none of which is checked in a topmost one.
+  if (GetRowCount() == 0) {
+    Refuse(nullptr, {kBrevStrNothingChecked, "CHECK_SEL"}, FALSE);
+    return 0;
+  }
   std::vector<COrderEntryRec*> rows;
   for (int i = 0; i < GetRowCount(); ++i)
     if (COrderEntryRec* row = GetRow(i); row != nullptr && row->IsRowChecked() && row->GetOrder() != nullptr)
@@ -576,10 +630,17 @@ int CViewBrevTradeM::SendCheckedOrders() {
     Refuse(nullptr, {kBrevStrNothingChecked, "CHECK_SEL"});
     return 0;
   }
-  // The first row that fails stops the whole send: nothing goes out.
-  for (COrderEntryRec* row : rows)
-    if (!CheckRowForSend(row)) return 0;
+  // The first row that fails stops the whole send: nothing goes out. Each order is first dated
+  // by the market's day; while its service does not trade that row stops the send.
   CDealMgr* deal = DealMgr();
+  for (COrderEntryRec* row : rows) {
+    if (deal != nullptr) deal->GetOrderTDate(row->GetOrder());
+    if ((row->GetOrder()->Flags & ORDER_FLAG_STOPPED) != 0) {
+      Refuse(row, {kStrTradingStopped, "CHECK_STOP"});
+      return 0;
+    }
+    if (!CheckRowForSend(row)) return 0;
+  }
   if (deal == nullptr) return 0;
   std::vector<std::unique_ptr<COrder>> copies;
   CPtrArray orders;
@@ -616,6 +677,50 @@ int CViewBrevTradeM::SendCheckedOrders() {
   for (CXTPReportRecord* rec : gone) m_pGrid->GetRecords()->RemoveAt(rec->GetIndex());
   Refresh();
   return sent;
+}
+
+void CViewBrevTradeM::DoPropExchange(CXTPPropExchange* pPX) {
+  CViewTradeM::DoPropExchange(pPX);
+  if (pPX == nullptr) return;
+  if (std::unique_ptr<CXTPPropExchange> ui(pPX->GetSection("UserUI")); ui != nullptr) {
+    // The section holds its values as attributes; it is read back the same way.
+    if (pPX->IsStoring()) ui->EmptySection();
+    ui->SetCompactMode(TRUE);
+    if (m_keep.GetSafeHwnd() != nullptr) {
+      DWORD keep = m_keep.GetCheck() == BST_CHECKED ? 1 : 0;
+      PX_DWord(ui.get(), "KeepOrder", keep, 0);
+      if (pPX->IsLoading()) SetKeepRows(keep != 0);
+    }
+  }
+  std::unique_ptr<CXTPPropExchange> section(pPX->GetSection("Orders"));
+  if (section == nullptr) return;
+  if (pPX->IsStoring()) {
+    section->EmptySection();
+    std::vector<COrder> orders;
+    for (int i = GetRowCount() - 1; i >= 0 && static_cast<int>(orders.size()) < kOrderBucketMaxOrders; --i)
+      if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
+    std::unique_ptr<CXTPPropExchangeEnumerator> items(section->GetEnumerator("Order"));
+    if (items == nullptr) return;
+    POSITION pos = items->GetPosition(static_cast<DWORD>(orders.size()));
+    for (COrder& o : orders) {
+      CXTPPropExchangeSection item(items->GetNext(pos));
+      if (!item || !ExchangeBucketOrder(item.GetPtr(), o)) return;
+    }
+    return;
+  }
+  std::unique_ptr<CXTPPropExchangeEnumerator> items(section->GetEnumerator("Order"));
+  if (items == nullptr) return;
+  std::vector<COrder> orders;
+  POSITION pos = items->GetPosition(0);
+  // A damaged entry ends the list there: the rows read before it stay.
+  while (pos != nullptr && static_cast<int>(orders.size()) < kOrderBucketMaxOrders) {
+    CXTPPropExchangeSection item(items->GetNext(pos));
+    COrder order;
+    if (!item || !ExchangeBucketOrder(item.GetPtr(), order)) break;
+    orders.push_back(order);
+  }
+  if (!orders.empty()) AddBucketOrders(orders);
+  Refresh();
 }
 
 BOOL CViewBrevTradeM::SaveBucketFile(const CString& strPath) {

@@ -71,11 +71,16 @@ class CViewBrevTradeM : public CViewTradeM {
   // The price-for-all button: every row but after-hours ones at the market (price type 4, no
   // price); the number of rows changed.
   int PriceAllRows() override;
+  // The rows and the keep-orders box go with the desktop's layout: the box as the DWORD
+  // "KeepOrder" of section "UserUI", the rows as a bucket file holds them (section "Orders",
+  // the last row first, so a load gives them back top to bottom).
+  void DoPropExchange(CXTPPropExchange* pPX) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  // The row's price cell and order at the market.
+  // The row's price cell and order at the market; at that price type (a button, no price).
   static void SetRowMarket(COrderEntryRec* pRow);
+  static void SetRowPriceType(COrderEntryRec* pRow, int nPriceType);
   BOOL m_bMarketForAll = TRUE;  // the price-for-all button sets the market price
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnSendEdition() { SendCheckedOrders(); }
@@ -84,13 +89,19 @@ class CViewBrevTradeM : public CViewTradeM {
   afx_msg LRESULT OnRowCommand(WPARAM wParam, LPARAM lParam);
   static constexpr UINT kMsgRowCommand = WM_APP + 0x53;
   DECLARE_MESSAGE_MAP()
-  // The refusal shown, logged, and its row focused.
-  void Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal);
+  // A volume typed beyond what one order of the row carries (or below 0) is refused with its
+  // reason, and the cell and the order take the most; FALSE when the value is within.
+  BOOL CapRowVolume(COrderEntryRec* pRow);
+  // A price typed as 999999999 puts the row at the market (price type 4, no price); FALSE for
+  // any other price.
+  BOOL TakeMarketMark(COrderEntryRec* pRow);
+  // The refusal shown (in a topmost box unless told otherwise), logged, and its row focused.
+  void Refuse(COrderEntryRec* pRow, const BrevOrderRefusal& refusal, BOOL bTopMost = TRUE, BOOL bLog = TRUE);
   BOOL CreateColumns() override;
   // The account column lists the accounts of the row's market.
   void ListAccounts(const COrder& order);
   // One row's refusals of the grid's road (its status says why); TRUE when it may go.
-  BOOL CheckRowForSend(COrderEntryRec* pRow);
+  BOOL CheckRowForSend(COrderEntryRec* pRow, BOOL bLog = TRUE);
   // The item of the grid's account column.
   virtual int AccountItem() const { return COrderEntryRec::kAccount; }
   // Shows the account column exactly when that service has two or more accounts of this grid.

@@ -64,6 +64,7 @@ enum : UINT {
   kStrKindAfterHours = 61078,
   kStrKindBlock = 38083,
   kStrKindOddLot = 38084,
+  kStrKindEmerging = 58190,
   kStrStatusAll = 37285,
   kStrStatusOpen = 37286,
   kStrStatusFailed = 41412,
@@ -305,6 +306,18 @@ int CBrevFilterBar::Create(CWnd* pView, int x, const std::vector<Item>& first, c
   return x;
 }
 
+void CBrevFilterBar::FillStockKinds(const ITradeViewHost* pHost) {
+  if (m_kind.GetSafeHwnd() == nullptr) return;
+  std::vector<Item> items = {
+      {kStrKindAll, 4}, {kStrKindCash, 0}, {kStrKindAfterHours, 2}, {kStrKindBlock, 11}, {kStrKindOddLot, 1}};
+  CDealMgr* deal = DealMgr();
+  if (deal != nullptr && (deal->GetSupportTrade(nullptr) & 0x20) != 0) items.push_back({kStrKindEmerging, 9});
+  Fill(m_kind, items);
+  const int kind = pHost != nullptr ? pHost->GetServiceKind() : -1;
+  if (kind == 5) m_kind.SetCurSel(3);
+  if (kind == 11) m_kind.SetCurSel(items.size() > 5 ? 5 : 0);
+}
+
 int CBrevFilterBar::KindItem() const {
   const int sel = m_kind.GetSafeHwnd() != nullptr ? m_kind.GetCurSel() : -1;
   return sel < 0 ? -1 : static_cast<int>(m_kind.GetItemData(sel));
@@ -442,6 +455,46 @@ int CBrevOrdersView::MapCommandToAuthOption(UINT nCommand) const {
   }
 }
 
+void CBrevOrdersView::MakeSelectButton() {
+  CRect select, batch;
+  m_gridButtons[0].GetWindowRect(&select);
+  ScreenToClient(&select);
+  m_gridButtons[4].GetWindowRect(&batch);
+  ScreenToClient(&batch);
+  CString caption;
+  m_gridButtons[0].GetWindowText(caption);
+  m_gridButtons[0].SetWindowText(caption + " v");
+  for (int i = 1; i <= 3; ++i) m_gridButtons[i].ShowWindow(SW_HIDE);
+  m_gridButtons[4].MoveWindow(select.right + 4, batch.top, batch.Width(), batch.Height());
+}
+
+BOOL CBrevOrdersView::RunSelectCommand(UINT nCommand) {
+  switch (nCommand) {
+    case kSelectBuys: CheckSide(TRUE); return TRUE;
+    case kSelectSells: CheckSide(FALSE); return TRUE;
+    case kSelectAll: CheckAll(TRUE); return TRUE;
+    case kSelectNone: CheckAll(FALSE); return TRUE;
+    default: return FALSE;
+  }
+}
+
+UINT CBrevOrdersView::TrackSelectMenu(CMenu* pMenu, CPoint point) {
+  return static_cast<UINT>(pMenu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x,
+                                                 point.y, this));
+}
+
+void CBrevOrdersView::OnSelectMenu() {
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  for (UINT id : {UINT(kSelectBuys), UINT(kSelectSells), UINT(kSelectAll), UINT(kSelectNone)})
+    menu.AppendMenu(MF_STRING, id, TradeString(id));
+  CRect rc;
+  m_gridButtons[0].GetWindowRect(&rc);
+  const UINT command = TrackSelectMenu(&menu, CPoint(rc.left, rc.bottom));
+  menu.DestroyMenu();
+  RunSelectCommand(command);
+}
+
 // ---- Today's stock orders ----
 
 CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
@@ -472,6 +525,7 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
 BEGIN_MESSAGE_MAP(CViewBrevStockQueryOrder, CViewStockOrders)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_BN_CLICKED(750, OnSelectMenu)
 ON_BN_CLICKED(752, OnBuys)
 ON_BN_CLICKED(753, OnSells)
 ON_CBN_SELCHANGE(671, OnFilterChange)
@@ -488,6 +542,7 @@ void CViewBrevStockQueryOrder::SetTradeType(DWORD dwType) {
 
 int CViewBrevStockQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
+  MakeSelectButton();
   return CreateBar(754, {{kStrKindAll, 4}, {kStrKindCash, 0}, {kStrKindAfterHours, 2}, {kStrKindBlock, 11}, {kStrKindOddLot, 1}},
                    {{kStrStatusAll, 0}, {kStrStatusOpen, 1}, {kStrStatusFailed, 2}, {kStrStatusDone, 3}}, true) < 0
              ? -1
@@ -495,6 +550,25 @@ int CViewBrevStockQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CViewBrevStockQueryOrder::BuildColumns() { Build(m_pGrid, kOrderColumns); }
+
+std::optional<BOOL> CViewBrevStockQueryOrder::CondColumnShown(const ITradeViewHost* pHost, BOOL bSimulated) {
+  if (pHost == nullptr) return std::nullopt;
+  return pHost->GetServiceKind() != 11 && !bSimulated;
+}
+
+void CViewBrevStockQueryOrder::OnInitialUpdate() {
+  CBrevOrdersView::OnInitialUpdate();
+  m_bar.FillStockKinds(GetViewHost());
+  Refilter();
+}
+
+int CViewBrevStockQueryOrder::UpdateDisplay() {
+  const int rows = CBrevOrdersView::UpdateDisplay();
+  CDealMgr* deal = DealMgr();
+  if (const std::optional<BOOL> shown = CondColumnShown(GetViewHost(), deal != nullptr && deal->IsTradeSimType(0)))
+    ApplyColumnVisibility({{8, *shown}});
+  return rows;
+}
 
 BOOL CViewBrevStockQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   ITSParam* param = YorvPCreateTSParam();
@@ -529,7 +603,7 @@ BOOL CViewBrevStockQueryOrder::Refilter() {
     m_pGrid->AddRecord(row);
   }
   m_pGrid->Populate();
-  m_totals = ComputeBrevOrderTotals(m_records, kind, status);
+  m_totals = ComputeBrevOrderTotals(m_records, kind, status, symbol);
   m_bar.ShowTotals({{TradeString(kStrTotalOrdered), BrevAmountText(m_totals.ordered)},
                     {TradeString(kStrTotalFilled), BrevAmountText(m_totals.filled)}});
   LayoutBar();
@@ -580,6 +654,12 @@ int CViewBrevStockQueryMatch::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CViewBrevStockQueryMatch::BuildColumns() { Build(m_pGrid, kFillColumns); }
 
+void CViewBrevStockQueryMatch::OnInitialUpdate() {
+  CBrevDayView::OnInitialUpdate();
+  m_bar.FillStockKinds(GetViewHost());
+  Refilter();
+}
+
 BOOL CViewBrevStockQueryMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   return YorvPRequest_QueryMatch(pObject, ppRequest, nullptr);
 }
@@ -601,7 +681,9 @@ BOOL CViewBrevStockQueryMatch::Refilter() {
     order->MatchVol = row.qty;
     order->Price = row.Price();
     order->PriceDecimals = 2;
-    m_pGrid->AddRecord(new CBrevStockQueryMatchRec(order.release(), row.amount));
+    auto* rec = new CBrevStockQueryMatchRec(order.release(), row.amount);
+    ShowMillis(rec, 7, row.rec, 10, "%Y/%m/%d %H:%M:%S");
+    m_pGrid->AddRecord(rec);
   }
   // One order's fills together name no single fill: no order number, the price their average.
   ApplyColumnVisibility({{0, !grouped}, {1, GetAccountCombo().GetCount() > 1}});
@@ -696,49 +778,12 @@ void CViewBrevTFXQueryOrder::SetTradeType(DWORD) {
 
 int CViewBrevTFXQueryOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockOrders::OnCreate(lpcs) == -1) return -1;
-  // One select button with a menu in place of the four check buttons; the batch button follows it.
-  CRect select, batch;
-  m_gridButtons[0].GetWindowRect(&select);
-  ScreenToClient(&select);
-  m_gridButtons[4].GetWindowRect(&batch);
-  ScreenToClient(&batch);
-  CString caption;
-  m_gridButtons[0].GetWindowText(caption);
-  m_gridButtons[0].SetWindowText(caption + " v");
-  for (int i = 1; i <= 3; ++i) m_gridButtons[i].ShowWindow(SW_HIDE);
-  m_gridButtons[4].MoveWindow(select.right + 4, batch.top, batch.Width(), batch.Height());
+  MakeSelectButton();
   return CreateBar(754, {{kStrKindAll, 8}, {kStrKindFutures, 5}, {kStrKindOptions, 6}, {kStrKindFutCombo, 7}, {kStrKindOptCombo, 10}},
                    {{kStrStatusAll, 0}, {kStrStatusFutOpen, 1}, {kStrStatusDone, 2}, {kStrStatusCancelled, 3}, {kStrStatusFailed, 4}},
                    false) < 0
              ? -1
              : 0;
-}
-
-BOOL CViewBrevTFXQueryOrder::RunSelectCommand(UINT nCommand) {
-  switch (nCommand) {
-    case kSelectBuys: CheckSide(TRUE); return TRUE;
-    case kSelectSells: CheckSide(FALSE); return TRUE;
-    case kSelectAll: CheckAll(TRUE); return TRUE;
-    case kSelectNone: CheckAll(FALSE); return TRUE;
-    default: return FALSE;
-  }
-}
-
-UINT CViewBrevTFXQueryOrder::TrackSelectMenu(CMenu* pMenu, CPoint point) {
-  return static_cast<UINT>(pMenu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x,
-                                                 point.y, this));
-}
-
-void CViewBrevTFXQueryOrder::OnSelectMenu() {
-  CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  for (UINT id : {UINT(kSelectBuys), UINT(kSelectSells), UINT(kSelectAll), UINT(kSelectNone)})
-    menu.AppendMenu(MF_STRING, id, TradeString(id));
-  CRect rc;
-  m_gridButtons[0].GetWindowRect(&rc);
-  const UINT command = TrackSelectMenu(&menu, CPoint(rc.left, rc.bottom));
-  menu.DestroyMenu();
-  RunSelectCommand(command);
 }
 
 void CViewBrevTFXQueryOrder::BuildColumns() { Build(m_pGrid, kFutOrderColumns); }

@@ -6,6 +6,7 @@
 // UI thread only.
 #pragma once
 #include <ctime>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,8 +36,10 @@ struct BrevOrderTotals {
   double ordered = 0;  // ordered quantity times the order price
   double filled = 0;   // filled quantity times the order price
 };
-// The totals of every row of the answer that passes both filters and was taken.
-BrevOrderTotals ComputeBrevOrderTotals(const std::vector<YorvP_RECORD>& rows, int nKindItem, int nStatusItem);
+// The totals of every row of the answer that passes both filters and was taken (of that symbol
+// alone when one is given).
+BrevOrderTotals ComputeBrevOrderTotals(const std::vector<YorvP_RECORD>& rows, int nKindItem, int nStatusItem,
+                                       const CString& strSymbol = CString());
 
 // One fill or one order's fills together.
 struct BrevFillRow {
@@ -78,6 +81,12 @@ class CBrevFilterBar {
   int SecondItem() const;
   void SelectSecond(int nIndex);
   CString SymbolText();
+  // The combo's items anew; the previous selection stays when there is one (else item 0).
+  static void Fill(CComboBox& combo, const std::vector<Item>& items);
+  // The stock kinds anew into the kind combo: all, cash, after-hours, block and odd lots, and the
+  // emerging board when the service trades it; the odd-lot desktop (kind 5) selects the block
+  // trades, the emerging desktop (11) the emerging board (the first item without it).
+  void FillStockKinds(const ITradeViewHost* pHost);
   // The totals as label/value pairs on one line ("" hides the line).
   void ShowTotals(const std::vector<std::pair<CString, CString>>& pairs);
   // Puts the grid over the client rect below the title, the totals line under it.
@@ -87,7 +96,6 @@ class CBrevFilterBar {
   CListCtrl m_totals;
 
  private:
-  static void Fill(CComboBox& combo, const std::vector<Item>& items);
   bool m_bTotalsShown = false;
 };
 
@@ -148,10 +156,20 @@ class CBrevOrdersView : public CBrevDayView<CViewStockOrders> {
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int MapCommandToAuthOption(UINT nCommand) const override;
   void CheckSide(BOOL bBuy);
+  // The select menu's entries; each entry's text id is its command.
+  enum : UINT { kSelectBuys = 58230, kSelectSells = 58231, kSelectAll = 58232, kSelectNone = 58233 };
+  // Runs a select menu's command on the rows; FALSE for another command (the menu closed).
+  BOOL RunSelectCommand(UINT nCommand);
 
  protected:
   afx_msg void OnBuys() { CheckSide(TRUE); }
   afx_msg void OnSells() { CheckSide(FALSE); }
+  // One select button (750) with a menu in place of the four check buttons; the batch button
+  // follows it.
+  void MakeSelectButton();
+  // The select button shows its menu under it; the chosen entry checks or clears rows.
+  afx_msg void OnSelectMenu();
+  virtual UINT TrackSelectMenu(CMenu* pMenu, CPoint point);
   int UpdateDisplay() override;
 
  private:
@@ -176,6 +194,11 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
   BOOL Refilter() override;
   const BrevOrderTotals& GetTotals() const { return m_totals; }
+  // Whether the time-in-force column shows: not on the block-trade desktop (kind 11), nor in
+  // simulated trading; nullopt without an owning desktop (the column keeps its state).
+  static std::optional<BOOL> CondColumnShown(const ITradeViewHost* pHost, BOOL bSimulated);
+  // The trade kinds listed anew (CBrevFilterBar::FillStockKinds); the rows are filtered again.
+  void OnInitialUpdate() override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -183,6 +206,7 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
+  int UpdateDisplay() override;
 
  private:
   BrevOrderTotals m_totals;
@@ -206,6 +230,8 @@ class CViewBrevStockQueryMatch : public CBrevDayView<CViewStockQuery> {
   BOOL Refilter() override;
   bool IsGrouped() const { return m_bar.SecondItem() == 0; }
   const BrevFillTotals& GetTotals() const { return m_totals; }
+  // The trade kinds listed anew as the order list's; the rows are filtered again.
+  void OnInitialUpdate() override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -238,16 +264,9 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
   BOOL Refilter() override;
-  // The select menu's entries; each entry's text id is its command.
-  enum : UINT { kSelectBuys = 58230, kSelectSells = 58231, kSelectAll = 58232, kSelectNone = 58233 };
-  // Runs a select menu's command on the rows; FALSE for another command (the menu closed).
-  BOOL RunSelectCommand(UINT nCommand);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  // The select button shows its menu under it; the chosen entry checks or clears rows.
-  afx_msg void OnSelectMenu();
-  virtual UINT TrackSelectMenu(CMenu* pMenu, CPoint point);
   DECLARE_MESSAGE_MAP()
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;

@@ -161,6 +161,29 @@ TEST(EditionFilters, GroupedFillsSumPerOrderAndTheTotalsCountOnlyBuysAndSells) {
   EXPECT_DOUBLE_EQ(cash.sold, 600.0 * 1000) << "the filter's rows make the totals";
 }
 
+// Fields: 1 trade type, 2 symbol, 6 price, 7 quantity, 10 filled, 22 live, 27 refusal code.
+TEST(EditionFilters, OrderTotalsCountTakenRowsOfTheFiltersAndTheSymbol) {
+  const std::vector<YorvP_RECORD> orders = {
+      Row({{1, "0"}, {2, "2330"}, {6, "580"}, {7, "2000"}, {10, "1000"}, {22, "2000"}}),
+      Row({{1, "0"}, {2, "2317"}, {6, "100"}, {7, "3000"}, {10, "0"}, {22, "3000"}}),
+      Row({{1, "1"}, {2, "2330"}, {6, "590"}, {7, "400"}, {10, "400"}, {22, "400"}}),
+      Row({{1, "0"}, {2, "2330"}, {6, "600"}, {7, "1000"}, {22, "1000"}, {27, "5"}}),
+  };
+  const struct {
+    int kind;
+    const char* symbol;
+    double ordered, filled;
+  } cases[] = {{4, "", 580.0 * 2000 + 100.0 * 3000 + 590.0 * 400, 580.0 * 1000 + 590.0 * 400},
+               {4, "2330", 580.0 * 2000 + 590.0 * 400, 580.0 * 1000 + 590.0 * 400},
+               {0, "2330", 580.0 * 2000, 580.0 * 1000},
+               {4, "2317", 100.0 * 3000, 0}};
+  for (const auto& c : cases) {
+    const BrevOrderTotals t = ComputeBrevOrderTotals(orders, c.kind, 0, c.symbol);
+    EXPECT_DOUBLE_EQ(t.ordered, c.ordered) << c.kind << " " << c.symbol;
+    EXPECT_DOUBLE_EQ(t.filled, c.filled) << c.kind << " " << c.symbol;
+  }
+}
+
 // Order and fill times show their milliseconds when the answer's clock carries them.
 TEST(EditionFilters, TimesShowTheAnswersMilliseconds) {
   const struct {
@@ -213,6 +236,89 @@ class EditionViews : public accounttest::AccountViewTest {
   }
 
 };
+
+// The stock orders with the select menu's choice made here.
+class CStockSelectProbe : public CViewBrevStockQueryOrder {
+ public:
+  UINT chosen = 0;
+  int entries = 0;
+
+ protected:
+  UINT TrackSelectMenu(CMenu* pMenu, CPoint) override {
+    entries = pMenu->GetMenuItemCount();
+    return chosen;
+  }
+};
+
+// The stock orders' select button opens the menu of the working buys, the working sells, all and
+// none; closing the menu changes nothing.
+TEST_F(EditionViews, TheStockOrdersSelectMenuChecksTheWorkingOrdersOfASide) {
+  TradeTheDay();
+  auto* view = MakeView<CStockSelectProbe>();
+  ASSERT_TRUE(RunQuery(view));
+  CXTPReportRecords* records = view->GetGrid()->GetRecords();
+  auto checked = [&](int side) {
+    int n = 0;
+    for (int i = 0; i < records->GetCount(); ++i) {
+      const auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+      if (rec != nullptr && rec->GetOrder()->BS == side && rec->GetItem(0)->IsChecked()) ++n;
+    }
+    return n;
+  };
+  const struct {
+    UINT command;
+    int buys, sells;
+  } steps[] = {{CViewBrevStockQueryOrder::kSelectBuys, 2, 0}, {CViewBrevStockQueryOrder::kSelectNone, 0, 0},
+               {CViewBrevStockQueryOrder::kSelectAll, 2, 0},  {0, 2, 0},
+               {CViewBrevStockQueryOrder::kSelectSells, 0, 0}};
+  for (const auto& step : steps) {
+    view->chosen = step.command;
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(750, BN_CLICKED), 0);
+    EXPECT_EQ(view->entries, 4);
+    EXPECT_EQ(checked('B'), step.buys) << step.command;
+    EXPECT_EQ(checked('S'), step.sells) << step.command;
+  }
+}
+
+// The time-in-force column shows but on the block-trade desktop and in simulated trading.
+TEST_F(EditionViews, TheOrdersTimeInForceColumnFollowsTheDesktopAndSimulatedTrading) {
+  TradeTheDay();
+  auto* view = MakeView<CViewBrevStockQueryOrder>();
+  const struct {
+    int desktopKind, simType;
+    BOOL shown;
+  } cases[] = {{-1, -1, TRUE}, {11, -1, FALSE}, {5, -1, TRUE}, {5, 0, FALSE}, {-1, -1, TRUE}};
+  for (const auto& c : cases) {
+    frame_->serviceKind = c.desktopKind;
+    DealMgr()->SetTradeSimType(c.simType);
+    ASSERT_TRUE(RunQuery(view));
+    EXPECT_EQ(view->GetGrid()->GetColumns()->Find(8)->IsVisible(), c.shown) << c.desktopKind << " " << c.simType;
+  }
+}
+
+// The trade kinds of the orders and of the fills follow the service (the emerging board when it
+// trades it) and the desktop: the odd-lot desktop opens on block trades, the emerging desktop on
+// the emerging board.
+TEST_F(EditionViews, TheOrdersAndFillsTradeKindsFollowTheServiceAndTheDesktop) {
+  const bool emerging = (DealMgr()->GetSupportTrade(nullptr) & 0x20) != 0;
+  const struct {
+    int desktopKind;
+    int data;
+    bool fills;
+  } cases[] = {{-1, 4, false}, {0, 4, false}, {5, 11, false}, {11, emerging ? 9 : 4, false},
+               {-1, 4, true},  {5, 11, true}, {11, emerging ? 9 : 4, true}};
+  for (const auto& c : cases) {
+    frame_->serviceKind = c.desktopKind;
+    CBrevFilterBar& bar = c.fills ? MakeView<CViewBrevStockQueryMatch>()->GetFilters()
+                                  : MakeView<CViewBrevStockQueryOrder>()->GetFilters();
+    CComboBox& kinds = bar.m_kind;
+    ASSERT_EQ(kinds.GetCount(), emerging ? 6 : 5);
+    EXPECT_EQ(static_cast<int>(kinds.GetItemData(kinds.GetCurSel())), c.data) << c.desktopKind << " " << c.fills;
+    if (emerging) {
+      EXPECT_EQ(static_cast<int>(kinds.GetItemData(5)), 9);
+    }
+  }
+}
 
 TEST_F(EditionViews, TheOrdersEachFilterShowsAndTheirTotalsAreTheBooks) {
   TradeTheDay();
@@ -275,6 +381,12 @@ TEST_F(EditionViews, TheFillsAreTheBooksFillsOneByOneOrPerOrder) {
   const auto books = server_->Ledger().Query("SELECT qty, price, bs FROM fills WHERE aid = 'A123'", {});
   ASSERT_EQ(Rows(grid), static_cast<int>(books.size()));
   ASSERT_EQ(Rows(grid), 3);
+  // A fill's time to the millisecond, as the answer's clock gives it.
+  for (int r = 0; r < 3; ++r) {
+    const CString time = Cell(grid, r, 7);
+    ASSERT_EQ(time.GetLength(), 23) << time.GetString();
+    EXPECT_EQ(time[19], '.') << time.GetString();
+  }
   double bought = 0;
   for (const auto& f : books) bought += std::atof(f.at("qty").c_str()) * std::atof(f.at("price").c_str());
   EXPECT_DOUBLE_EQ(view->GetTotals().bought, bought);
