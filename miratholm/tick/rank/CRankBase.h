@@ -70,6 +70,8 @@ class CRankBase : public CTickChildWnd {
     UINT format = DT_CENTER;
     bool digit = true;
     bool name = false;  // the row symbol's name: drawn in its symbol colour, underlined while hovered
+    bool link = false;    // underlined while hovered, with or without a symbol
+    bool indent = false;  // set in by the width of one full-width character
   };
   struct Row {
     std::vector<Cell> cells;
@@ -203,7 +205,8 @@ class CTransIndustryRank : public CRankBase {
   const std::vector<Industry>& GetIndustries() const { return m_industries; }
   // Opens the industry of a rank position (closing the open one); -1 closes.
   void OpenIndustry(int index);
-  int GetOpenIndustry() const { return m_open; }
+  // The open industry of the shown exchange; -1 for none.
+  int GetOpenIndustry() const { return m_open[m_exch]; }
   CString GetListId(int exch, int table) const override;
 
  protected:
@@ -216,13 +219,18 @@ int GetColumnCount(int) const override { return 3; }
   void BuildRows() override;
   void OnRowClick(int table, int row, BOOL dbl) override;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  // Only the industry names and the members' names take the mouse.
+  int GetHotColumn() const override { return 1; }
   BOOL LoadIndustryNames();
+  afx_msg LRESULT OnExchSel(WPARAM index, LPARAM);
+  DECLARE_MESSAGE_MAP()
 
   std::vector<Industry> m_industries;
   std::map<std::string, std::string> m_names;  // industry code -> name
   bool m_infoAdded = false;
-  int m_open = -1;
-  std::string m_openCode;
+  // The open industry by exchange index: it follows its code across rebuilds, and stays at its
+  // position when the code is gone.
+  int m_open[2] = {-1, -1};
 };
 
 // The server's two total-order rankings of the exchange (lists "01AB.SH" / "01BB.SH" for Shanghai,
