@@ -896,7 +896,7 @@ void CTransIndustryRank::OpenIndustry(int index) {
     const int first = open + 1, last = open + 2 + static_cast<int>(m_industries[static_cast<size_t>(open)].members.size());
     int top = m_top;
     if (top + visible - 1 < last) top = last - visible + 1;
-    if (first < top + 1) top = first - 1;
+    if (first < top) top = first;
     m_top = std::max(0, top);
     Layout();
   }

@@ -201,13 +201,25 @@ TEST_F(ListRankTest, AnOpenIndustryKeepsItsNeighboursAndClosesWithItsExchange) {
   EXPECT_FALSE(rank->HitTestRow(POINT{hit.right + 2, hit.top + 2}, &t, &r)) << "nor does the value column";
   EXPECT_TRUE(rank->HitTestRow(POINT{hit.left + 2, hit.top + 2}, &t, &r));
   {
-    // Short of room, the bar reaches the last member and no line further: the header, the
-    // industries, the members' header and the members, no title band.
+    // Short of room, opening scrolls its last member into view, then the industry row, and no
+    // further; the bar reaches the last member and no line further: the header, the industries,
+    // the members' header and the members, no title band.
+    const int h = static_cast<int>(hit.bottom - hit.top) / static_cast<int>(rows.size());
+    ASSERT_GT(h, 0);
+    rank->OpenIndustry(open);
+    ASSERT_EQ(-1, rank->GetOpenIndustry());
     pane_->MoveWindow(0, 0, 880, 110);
     Pump();
+    RECT client;
+    rank->GetClientRect(&client);
+    const int visible = (client.bottom - kRankBandHeight) / h;
+    const int first = open + 1, last = open + 2 + static_cast<int>(members);
+    ASSERT_LT(visible, last + 1) << "the block does not fit from the top";
+    rank->OpenIndustry(open);
     SCROLLINFO si = {sizeof si, SIF_ALL};
     ASSERT_TRUE(static_cast<CFlatScrollbar&>(rank->GetVertBar()).GetScrollInfo(&si));
     EXPECT_EQ(static_cast<int>(industries + members + 1), si.nMax);
+    EXPECT_EQ(std::min(last - visible + 1, first), si.nPos);
     pane_->MoveWindow(0, 0, 880, 600);
     Pump();
   }
