@@ -673,6 +673,11 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
         const Cell& cell = row.cells[j];
         const COLORREF color = GetNameColor(row, cell);
         CFontRef* font = cell.digit ? digitFont : textFont;
+        if (cell.mark) {
+          // The text starts a pixel after the mark.
+          const int right = DrawCellMark(dc, c, cell.mark);
+          if (right > c.left) c.left = right - 1;
+        }
         if (cell.indent) {
           CFontSelector fs(dc, font ? font->GetFont() : nullptr);
           c.left += dc->GetTextExtent(CString(Utf8ToAcp("國").c_str())).cx;
@@ -714,6 +719,23 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
     if (band.left > R.left) text(textFont, band, label + ": " + when, m_pScheme->GetColor(27), DT_LEFT);
   }
   dc->SetBkMode(oldMode);
+}
+
+int CRankBase::DrawCellMark(CDC* dc, const RECT& cell, UINT id) {
+  CBitmap& bmp = m_marks[id];
+  BITMAP info = {};
+  if (!bmp.GetSafeHandle() && !bmp.LoadBitmap(id)) return cell.left;
+  if (!bmp.GetBitmap(&info) || info.bmWidth <= 0 || info.bmHeight <= 0) return cell.left;
+  CDC mem;
+  if (!mem.CreateCompatibleDC(dc)) return cell.left;
+  CBitmap* old = mem.SelectObject(&bmp);
+  const int x = cell.left + 2, ch = cell.bottom - cell.top;
+  if (info.bmHeight <= ch)
+    dc->BitBlt(x, cell.top + (ch - info.bmHeight) / 2, info.bmWidth, info.bmHeight, &mem, 0, 0, SRCCOPY);
+  else
+    dc->StretchBlt(x, cell.top, info.bmWidth, ch, &mem, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+  mem.SelectObject(old);
+  return x + info.bmWidth;
 }
 
 void CRankBase::OnDraw(CDC* dc) {
@@ -852,10 +874,9 @@ void CTransIndustryRank::BuildRows() {
     r.block = isOpen;
     CString rank;
     rank.Format("%d", static_cast<int>(i) + 1);
-    CString name;
-    name.Format("%s %s", isOpen ? "-" : "+", ind.name.GetString());
-    Cell nameCell{name, 27, DT_LEFT, false};
+    Cell nameCell{ind.name, 27, DT_LEFT, false};
     nameCell.link = true;
+    nameCell.mark = isOpen ? kMarkOpen : kMarkClosed;
     r.cells = {Cell{rank, 27, DT_CENTER, true}, nameCell,
                Cell{FormatRankHundredths(ind.value).c_str(), 402, DT_RIGHT, true}};
     rows.push_back(std::move(r));

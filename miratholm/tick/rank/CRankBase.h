@@ -13,6 +13,7 @@
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "platform/mfc/CButton.h"
+#include "platform/mfc/CGdiObject.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/rank/RankOrder.h"
 
@@ -72,6 +73,7 @@ class CRankBase : public CTickChildWnd {
     bool name = false;  // the row symbol's name: drawn in its symbol colour, underlined while hovered
     bool link = false;    // underlined while hovered, with or without a symbol
     bool indent = false;  // set in by the width of one full-width character
+    UINT mark = 0;        // a bitmap drawn before the text; 0 for none
   };
   struct Row {
     std::vector<Cell> cells;
@@ -181,6 +183,12 @@ class CRankBase : public CTickChildWnd {
   int m_left = 0;  // the horizontal bar's position: pixels scrolled off at the left
   RECT m_hit[2] = {};
   int m_hover = -1;
+
+ private:
+  // Draws a cell's mark at its left, centred in its height (stretched to it when taller); the
+  // right edge of the mark, or the cell's left without one.
+  int DrawCellMark(CDC* dc, const RECT& cell, UINT id);
+  std::map<UINT, CBitmap> m_marks;
 };
 
 // The server's industry ranking of the exchange (lists "02A.SH" and "02B.SH": the industries in
@@ -203,6 +211,7 @@ class CTransIndustryRank : public CRankBase {
     std::vector<Member> members;
   };
   const std::vector<Industry>& GetIndustries() const { return m_industries; }
+  static constexpr UINT kMarkOpen = 12000, kMarkClosed = 12001;
   // Opens the industry of a rank position (closing the open one); -1 closes.
   void OpenIndustry(int index);
   // The open industry of the shown exchange; -1 for none.

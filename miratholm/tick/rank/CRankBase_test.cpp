@@ -191,6 +191,13 @@ TEST_F(ListRankTest, AnOpenIndustryKeepsItsNeighboursAndClosesWithItsExchange) {
       continue;
     }
     EXPECT_EQ(r.tag == open ? 432 : r.tag % 2 == 0 ? 433 : 20, r.back) << "industry " << r.tag;
+    // The name stands after the mark of an open or a closed industry.
+    EXPECT_EQ(r.tag == open ? CTransIndustryRank::kMarkOpen : CTransIndustryRank::kMarkClosed, r.cells[1].mark);
+    EXPECT_STREQ(got[static_cast<size_t>(r.tag)].name.GetString(), r.cells[1].text.GetString());
+  }
+  for (UINT id : {CTransIndustryRank::kMarkOpen, CTransIndustryRank::kMarkClosed}) {
+    CBitmap mark;
+    EXPECT_TRUE(mark.LoadBitmap(id)) << id;
   }
   rank->Invalidate();
   Pump();
