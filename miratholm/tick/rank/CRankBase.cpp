@@ -387,6 +387,8 @@ void CRankBase::Layout() {
   // A table's lines: its title band when it has one, its header and its rows.
   const int head = GetSideTitle(0).IsEmpty() ? 1 : 2;
   const int lines = m_layout == 1 || !two ? rows0 + head + (two ? rows1 + 2 : 0) : std::max(rows0, rows1) + 2;
+  m_lines = lines;
+  m_visible = visible;
   m_vbarShown = visible < lines;
   m_extra = CalcExtraWidth((r.right - r.left) - (m_vbarShown ? kBar + 1 : 0));
   m_top = std::clamp(m_top, 0, std::max(0, lines - visible));
@@ -424,7 +426,12 @@ void CRankBase::Layout() {
 void CRankBase::OnSize(UINT type, int cx, int cy) {
   CTickChildWnd::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  const bool atEnd = StaysAtEndOnResize() && m_vbarShown && m_top >= m_lines - m_visible;
   Layout();
+  if (atEnd && m_vbarShown && m_top < m_lines - m_visible) {
+    m_top = m_lines - m_visible;
+    Layout();
+  }
   m_sel.MoveWindow(0, 0, 150, kRankBandHeight);
 }
 

@@ -149,6 +149,8 @@ class CRankBase : public CTickChildWnd {
   void MeasureWidths();
   // After the titles and the rows are measured: a table may want a column wider still.
   virtual void WidenMeasuredColumns(CDC*) {}
+  // A view scrolled to its end stays at the end when the window is resized.
+  virtual bool StaysAtEndOnResize() const { return false; }
   int CalcExtraWidth(int available) const;
   void ScrollTo(int pos);
   void ScrollHorzTo(int pos);
@@ -178,6 +180,7 @@ class CRankBase : public CTickChildWnd {
   int m_extra = 4;
   int m_rowHeight = 0;
   int m_top = 0;  // first visible line (title, header and rows count as lines)
+  int m_lines = 0, m_visible = 0;  // the lines and the visible lines of the last layout
   bool m_dirty = false;
   bool m_vbarShown = false, m_hbarShown = false;
   int m_left = 0;  // the horizontal bar's position: pixels scrolled off at the left
