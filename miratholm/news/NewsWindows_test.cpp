@@ -413,7 +413,8 @@ TEST_F(NewsWindowsTest, ValidateStoresTheUserListAndResolvesTheId) {
   CNewsModeData d;
   CListID own(LISTID_USER, "ID_NEWS1");
   d.SetListID(&own);
-  d.GetListID(FALSE)->SetNameAndList("Mine", "2330.TW");
+  // The list as a page file carries it, with its symbols.
+  d.m_listID.SetNameAndList("Mine", "2330.TW");
   ASSERT_FALSE(lists->CheckValidSymbolList("ID_NEWS1", LISTID_USER));
   d.Validate();
   EXPECT_TRUE(lists->CheckValidSymbolList("ID_NEWS1", LISTID_USER));
@@ -534,6 +535,9 @@ TEST_F(NewsWindowsTest, AWatchingPaneTakesTheListItsGroupChose) {
   pane->settings.SetType(1);
   ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 112));
   pane->OnInitialUpdate();
+  // Lists the symbol lists know: the settings read them as they are.
+  for (const char* id : {"ID_OWN", "ID_OTHER"})
+    ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList(id, LISTID_USER, id, "2330.TW", FALSE));
   CListID own(1, "ID_OWN");
   pane->settings.SetListID(&own);
   const struct {

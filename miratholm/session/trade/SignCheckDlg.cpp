@@ -106,10 +106,16 @@ BOOL CSignCheckDlg::OnInitDialog() {
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
   }
-  StartBusy();
-  if (m_label.GetSafeHwnd() || m_label.SubclassDlgItem(IDC_SIGNCHECK_LABEL, this))
-    m_label.SetColors(RGB(0, 0, 255), RGB(0, 0, 0));
-  if (!SetTimer(kCheckTimer, 1, nullptr)) Finish(IDYES);
+  // The bar's worker thread or its memory may fail to come up; the dialog then ends at once
+  // instead of waiting on checks that never start.
+  try {
+    StartBusy();
+    if (m_label.GetSafeHwnd() || m_label.SubclassDlgItem(IDC_SIGNCHECK_LABEL, this))
+      m_label.SetColors(RGB(0, 0, 255), RGB(0, 0, 0));
+    if (!SetTimer(kCheckTimer, 1, nullptr)) Finish(IDYES);
+  } catch (...) {
+    Finish(IDYES);
+  }
   return TRUE;
 }
 

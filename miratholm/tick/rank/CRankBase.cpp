@@ -384,7 +384,11 @@ void CRankBase::Layout() {
     const int n = visible < std::max(rows0, rows1) + 2 ? 1 : 0;
     m_layout = (r.right - r.left) - kBar * n < 2 * sum + 8 * GetColumnCount(0) ? 1 : 0;
   }
-  const int lines = m_layout == 1 || !two ? rows0 + 2 + (two ? rows1 + 2 : 0) : std::max(rows0, rows1) + 2;
+  // A table's lines: its title band when it has one, its header and its rows.
+  const int head = GetSideTitle(0).IsEmpty() ? 1 : 2;
+  const int lines = m_layout == 1 || !two ? rows0 + head + (two ? rows1 + 2 : 0) : std::max(rows0, rows1) + 2;
+  m_lines = lines;
+  m_visible = visible;
   m_vbarShown = visible < lines;
   m_extra = CalcExtraWidth((r.right - r.left) - (m_vbarShown ? kBar + 1 : 0));
   m_top = std::clamp(m_top, 0, std::max(0, lines - visible));
@@ -422,7 +426,12 @@ void CRankBase::Layout() {
 void CRankBase::OnSize(UINT type, int cx, int cy) {
   CTickChildWnd::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  const bool atEnd = StaysAtEndOnResize() && m_vbarShown && m_top >= m_lines - m_visible;
   Layout();
+  if (atEnd && m_vbarShown && m_top < m_lines - m_visible) {
+    m_top = m_lines - m_visible;
+    Layout();
+  }
   m_sel.MoveWindow(0, 0, 150, kRankBandHeight);
 }
 
@@ -671,8 +680,17 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
         const Cell& cell = row.cells[j];
         const COLORREF color = GetNameColor(row, cell);
         CFontRef* font = cell.digit ? digitFont : textFont;
+        if (cell.mark) {
+          // The text starts a pixel after the mark.
+          const int right = DrawCellMark(dc, c, cell.mark);
+          if (right > c.left) c.left = right - 1;
+        }
+        if (cell.indent) {
+          CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+          c.left += dc->GetTextExtent(CString(Utf8ToAcp("國").c_str())).cx;
+        }
         text(font, c, cell.text, color, cell.format);
-        if (cell.name && !row.symbol.IsEmpty() && m_hover == t * 10 + static_cast<int>(i)) {
+        if (((cell.name && !row.symbol.IsEmpty()) || cell.link) && m_hover == t * 10 + static_cast<int>(i)) {
           // The hovered name is a link: a line under its text, in its colour.
           CFontSelector fs(dc, font ? font->GetFont() : nullptr);
           TEXTMETRIC tm = {};
@@ -710,6 +728,23 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
   dc->SetBkMode(oldMode);
 }
 
+int CRankBase::DrawCellMark(CDC* dc, const RECT& cell, UINT id) {
+  CBitmap& bmp = m_marks[id];
+  BITMAP info = {};
+  if (!bmp.GetSafeHandle() && !bmp.LoadBitmap(id)) return cell.left;
+  if (!bmp.GetBitmap(&info) || info.bmWidth <= 0 || info.bmHeight <= 0) return cell.left;
+  CDC mem;
+  if (!mem.CreateCompatibleDC(dc)) return cell.left;
+  CBitmap* old = mem.SelectObject(&bmp);
+  const int x = cell.left + 2, ch = cell.bottom - cell.top;
+  if (info.bmHeight <= ch)
+    dc->BitBlt(x, cell.top + (ch - info.bmHeight) / 2, info.bmWidth, info.bmHeight, &mem, 0, 0, SRCCOPY);
+  else
+    dc->StretchBlt(x, cell.top, info.bmWidth, ch, &mem, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+  mem.SelectObject(old);
+  return x + info.bmWidth;
+}
+
 void CRankBase::OnDraw(CDC* dc) {
   RECT client;
   GetClientRect(&client);
@@ -744,6 +779,17 @@ void CRankBase::DrawBackground(CDC* dc, int scale) {
 // ---- Industry rank ----------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CTransIndustryRank, CRankBase)
+
+BEGIN_MESSAGE_MAP(CTransIndustryRank, CRankBase)
+  ON_MESSAGE(kExchSelMsg, OnExchSel)
+END_MESSAGE_MAP()
+
+LRESULT CTransIndustryRank::OnExchSel(WPARAM index, LPARAM lParam) {
+  // The exchange left closes its industry; the other exchange keeps its own.
+  m_open[m_exch] = -1;
+  m_hover = -1;
+  return CRankBase::OnExchSel(index, lParam);
+}
 
 void CTransIndustryRank::WidenMeasuredColumns(CDC* dc) {
   if (m_industries.empty() || m_widths.size() < 2) return;
@@ -792,6 +838,10 @@ void CTransIndustryRank::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
 void CTransIndustryRank::BuildRows() {
   CStockKey* key = GetListKey(0);
   if (!key) return;
+  int& open = m_open[m_exch];
+  std::string openCode;
+  if (open >= 0 && open < static_cast<int>(m_industries.size()))
+    openCode = m_industries[static_cast<size_t>(open)].code.GetString();
   m_industries.clear();
   // The industries in the server's order, each followed in table 28 by its ranked members.
   const int n = key->GetTickCurrentIndex(1), m = key->GetTickCurrentIndex(28);
@@ -817,25 +867,27 @@ void CTransIndustryRank::BuildRows() {
     }
     m_industries.push_back(std::move(ind));
   }
-  // The open industry follows its code.
-  m_open = -1;
+  // The open industry follows its code; without it the position stays open.
   for (size_t i = 0; i < m_industries.size(); ++i)
-    if (!m_openCode.empty() && m_industries[i].code == m_openCode.c_str()) m_open = static_cast<int>(i);
+    if (!openCode.empty() && m_industries[i].code == openCode.c_str()) open = static_cast<int>(i);
   std::vector<Row>& rows = m_rows[0];
   for (size_t i = 0; i < m_industries.size(); ++i) {
     const Industry& ind = m_industries[i];
-    const bool open = static_cast<int>(i) == m_open;
+    const bool isOpen = static_cast<int>(i) == open;
     Row r;
     r.tag = static_cast<int>(i);
-    if (open) r.back = 432, r.block = true;
+    // The industries alternate by their own rank, whatever block is open above them.
+    r.back = isOpen ? 432 : (i % 2 == 0 ? 433 : 20);
+    r.block = isOpen;
     CString rank;
     rank.Format("%d", static_cast<int>(i) + 1);
-    CString name;
-    name.Format("%s %s", open ? "-" : "+", ind.name.GetString());
-    r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{name, 27, DT_LEFT, false},
+    Cell nameCell{ind.name, 27, DT_LEFT, false};
+    nameCell.link = true;
+    nameCell.mark = isOpen ? kMarkOpen : kMarkClosed;
+    r.cells = {Cell{rank, 27, DT_CENTER, true}, nameCell,
                Cell{FormatRankHundredths(ind.value).c_str(), 402, DT_RIGHT, true}};
     rows.push_back(std::move(r));
-    if (!open) continue;
+    if (!isOpen) continue;
     Row head;
     head.header = true;
     head.tag = 1;
@@ -848,10 +900,12 @@ void CTransIndustryRank::BuildRows() {
       mr.block = true;
       if (e.symbol != "--") mr.symbol = e.symbol;
       mr.tag = -2;
-      CString mrank, mname;
+      CString mrank;
       mrank.Format("%d", static_cast<int>(k) + 1);
-      mname.Format("    %s", RankName(e.symbol).GetString());
-      mr.cells = {Cell{mrank, 27, DT_CENTER, true}, Cell{mname, 27, DT_LEFT, false},
+      // The member's name in its symbol's colour, set in by one full-width character.
+      Cell nameCell{RankName(e.symbol), 27, DT_LEFT, false, true};
+      nameCell.indent = true;
+      mr.cells = {Cell{mrank, 27, DT_CENTER, true}, nameCell,
                   Cell{FormatRankHundredths(e.value).c_str(), 402, DT_RIGHT, true}};
       rows.push_back(std::move(mr));
     }
@@ -859,18 +913,18 @@ void CTransIndustryRank::BuildRows() {
 }
 
 void CTransIndustryRank::OpenIndustry(int index) {
-  m_openCode = index >= 0 && index < static_cast<int>(m_industries.size()) && index != m_open
-                   ? std::string(m_industries[static_cast<size_t>(index)].code.GetString())
-                   : std::string();
+  int& open = m_open[m_exch];
+  open = index >= 0 && index < static_cast<int>(m_industries.size()) && index != open ? index : -1;
+  if (open < 0) m_hover = -1;
   Rebuild();
   // The opened block comes into view: its last member, then the industry row itself.
-  if (m_open >= 0 && m_rowHeight > 0) {
+  if (open >= 0 && open < static_cast<int>(m_industries.size()) && m_rowHeight > 0) {
     const RECT R = GetRankRect();
     const int visible = (R.bottom - R.top) / m_rowHeight;
-    const int first = m_open + 1, last = m_open + 2 + static_cast<int>(m_industries[static_cast<size_t>(m_open)].members.size());
+    const int first = open + 1, last = open + 2 + static_cast<int>(m_industries[static_cast<size_t>(open)].members.size());
     int top = m_top;
     if (top + visible - 1 < last) top = last - visible + 1;
-    if (first < top + 1) top = first - 1;
+    if (first < top) top = first;
     m_top = std::max(0, top);
     Layout();
   }

@@ -13,6 +13,7 @@
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "platform/mfc/CButton.h"
+#include "platform/mfc/CGdiObject.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/rank/RankOrder.h"
 
@@ -70,6 +71,9 @@ class CRankBase : public CTickChildWnd {
     UINT format = DT_CENTER;
     bool digit = true;
     bool name = false;  // the row symbol's name: drawn in its symbol colour, underlined while hovered
+    bool link = false;    // underlined while hovered, with or without a symbol
+    bool indent = false;  // set in by the width of one full-width character
+    UINT mark = 0;        // a bitmap drawn before the text; 0 for none
   };
   struct Row {
     std::vector<Cell> cells;
@@ -145,6 +149,8 @@ class CRankBase : public CTickChildWnd {
   void MeasureWidths();
   // After the titles and the rows are measured: a table may want a column wider still.
   virtual void WidenMeasuredColumns(CDC*) {}
+  // A view scrolled to its end stays at the end when the window is resized.
+  virtual bool StaysAtEndOnResize() const { return false; }
   int CalcExtraWidth(int available) const;
   void ScrollTo(int pos);
   void ScrollHorzTo(int pos);
@@ -174,11 +180,18 @@ class CRankBase : public CTickChildWnd {
   int m_extra = 4;
   int m_rowHeight = 0;
   int m_top = 0;  // first visible line (title, header and rows count as lines)
+  int m_lines = 0, m_visible = 0;  // the lines and the visible lines of the last layout
   bool m_dirty = false;
   bool m_vbarShown = false, m_hbarShown = false;
   int m_left = 0;  // the horizontal bar's position: pixels scrolled off at the left
   RECT m_hit[2] = {};
   int m_hover = -1;
+
+ private:
+  // Draws a cell's mark at its left, centred in its height (stretched to it when taller); the
+  // right edge of the mark, or the cell's left without one.
+  int DrawCellMark(CDC* dc, const RECT& cell, UINT id);
+  std::map<UINT, CBitmap> m_marks;
 };
 
 // The server's industry ranking of the exchange (lists "02A.SH" and "02B.SH": the industries in
@@ -201,9 +214,11 @@ class CTransIndustryRank : public CRankBase {
     std::vector<Member> members;
   };
   const std::vector<Industry>& GetIndustries() const { return m_industries; }
+  static constexpr UINT kMarkOpen = 12000, kMarkClosed = 12001;
   // Opens the industry of a rank position (closing the open one); -1 closes.
   void OpenIndustry(int index);
-  int GetOpenIndustry() const { return m_open; }
+  // The open industry of the shown exchange; -1 for none.
+  int GetOpenIndustry() const { return m_open[m_exch]; }
   CString GetListId(int exch, int table) const override;
 
  protected:
@@ -216,13 +231,18 @@ int GetColumnCount(int) const override { return 3; }
   void BuildRows() override;
   void OnRowClick(int table, int row, BOOL dbl) override;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  // Only the industry names and the members' names take the mouse.
+  int GetHotColumn() const override { return 1; }
   BOOL LoadIndustryNames();
+  afx_msg LRESULT OnExchSel(WPARAM index, LPARAM);
+  DECLARE_MESSAGE_MAP()
 
   std::vector<Industry> m_industries;
   std::map<std::string, std::string> m_names;  // industry code -> name
   bool m_infoAdded = false;
-  int m_open = -1;
-  std::string m_openCode;
+  // The open industry by exchange index: it follows its code across rebuilds, and stays at its
+  // position when the code is gone.
+  int m_open[2] = {-1, -1};
 };
 
 // The server's two total-order rankings of the exchange (lists "01AB.SH" / "01BB.SH" for Shanghai,

@@ -163,6 +163,92 @@ TEST_F(ListRankTest, AnIndustryOpensUnderItselfOntoTheServersMembers) {
   EXPECT_EQ(industries, rank->GetRows(0).size());
 }
 
+// The industries keep their own alternating tints below an open block; the members' names take
+// their symbols' colours; only the names' column takes the mouse; the exchange left closes its
+// industry, even one whose code the other exchange also ranks.
+TEST_F(ListRankTest, AnOpenIndustryKeepsItsNeighboursAndClosesWithItsExchange) {
+  auto* rank = Open<CTransIndustryRank>(kTickKindIndustryRank);
+  ASSERT_NE(nullptr, rank);
+  const auto& got = rank->GetIndustries();
+  const size_t industries = got.size();
+  ASSERT_GE(industries, 2u);
+  // The industry of the most members opens.
+  int open = 0;
+  for (size_t i = 0; i < industries; ++i)
+    if (got[i].members.size() > got[static_cast<size_t>(open)].members.size()) open = static_cast<int>(i);
+  rank->OpenIndustry(open);
+  ASSERT_EQ(open, rank->GetOpenIndustry());
+  const size_t members = got[static_cast<size_t>(open)].members.size();
+  ASSERT_GE(members, 2u);
+  const auto& rows = rank->GetRows(0);
+  ASSERT_EQ(industries + 1 + members, rows.size());
+  for (const CRankBase::Row& r : rows) {
+    if (r.header) continue;
+    if (r.tag < 0) {
+      EXPECT_EQ(432, r.back);
+      EXPECT_TRUE(r.cells[1].name) << "a member's name is its symbol's link";
+      EXPECT_TRUE(r.cells[1].indent);
+      continue;
+    }
+    EXPECT_EQ(r.tag == open ? 432 : r.tag % 2 == 0 ? 433 : 20, r.back) << "industry " << r.tag;
+    // The name stands after the mark of an open or a closed industry.
+    EXPECT_EQ(r.tag == open ? CTransIndustryRank::kMarkOpen : CTransIndustryRank::kMarkClosed, r.cells[1].mark);
+    EXPECT_STREQ(got[static_cast<size_t>(r.tag)].name.GetString(), r.cells[1].text.GetString());
+  }
+  for (UINT id : {CTransIndustryRank::kMarkOpen, CTransIndustryRank::kMarkClosed}) {
+    CBitmap mark;
+    EXPECT_TRUE(mark.LoadBitmap(id)) << id;
+  }
+  rank->Invalidate();
+  Pump();
+  const RECT hit = rank->GetHitRect(0);
+  ASSERT_GT(hit.bottom, hit.top);
+  EXPECT_GT(hit.left, 0) << "the rank column takes no click";
+  int t = -1, r = -1;
+  EXPECT_FALSE(rank->HitTestRow(POINT{hit.right + 2, hit.top + 2}, &t, &r)) << "nor does the value column";
+  EXPECT_TRUE(rank->HitTestRow(POINT{hit.left + 2, hit.top + 2}, &t, &r));
+  {
+    // Short of room, opening scrolls its last member into view, then the industry row, and no
+    // further; the bar reaches the last member and no line further: the header, the industries,
+    // the members' header and the members, no title band.
+    const int h = static_cast<int>(hit.bottom - hit.top) / static_cast<int>(rows.size());
+    ASSERT_GT(h, 0);
+    rank->OpenIndustry(open);
+    ASSERT_EQ(-1, rank->GetOpenIndustry());
+    pane_->MoveWindow(0, 0, 880, 110);
+    Pump();
+    RECT client;
+    rank->GetClientRect(&client);
+    const int visible = (client.bottom - kRankBandHeight) / h;
+    const int first = open + 1, last = open + 2 + static_cast<int>(members);
+    ASSERT_LT(visible, last + 1) << "the block does not fit from the top";
+    rank->OpenIndustry(open);
+    SCROLLINFO si = {sizeof si, SIF_ALL};
+    ASSERT_TRUE(static_cast<CFlatScrollbar&>(rank->GetVertBar()).GetScrollInfo(&si));
+    EXPECT_EQ(static_cast<int>(industries + members + 1), si.nMax);
+    EXPECT_EQ(std::min(last - visible + 1, first), si.nPos);
+    pane_->MoveWindow(0, 0, 880, 600);
+    Pump();
+  }
+
+  // An industry code both exchanges rank, opened on the first, stays closed on the second.
+  const QuoteRankList a = Server("02A.SH"), b = Server("02B.SH");
+  int shared = -1;
+  for (size_t i = 0; i < a.rows.size() && shared < 0; ++i)
+    for (const auto& r : b.rows)
+      if (r.code == a.rows[i].code) shared = static_cast<int>(i);
+  ASSERT_GE(shared, 0) << "the market ranks one industry on both exchanges";
+  rank->OpenIndustry(-1);
+  rank->OpenIndustry(shared);
+  ASSERT_EQ(shared, rank->GetOpenIndustry());
+  rank->SendMessage(kExchSelMsg, 1, 0);
+  EXPECT_STREQ("02B.SH", rank->GetListKey(0)->GetListId().c_str());
+  EXPECT_EQ(-1, rank->GetOpenIndustry());
+  EXPECT_EQ(rank->GetIndustries().size(), rank->GetRows(0).size());
+  rank->SendMessage(kExchSelMsg, 0, 0);
+  EXPECT_EQ(-1, rank->GetOpenIndustry()) << "closed when it was left";
+}
+
 // The total order rank's two tables are the server's bid and ask lists of the exchange, ten rows
 // each in the list's order; rows past the list show their rank and dashes.
 TEST_F(ListRankTest, TotalOrderTablesAreTheServersLists) {

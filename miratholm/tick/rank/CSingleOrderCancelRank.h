@@ -41,6 +41,7 @@ class CSingleOrderCancelRank : public CRankBase {
   int GetColumnCount(int) const override { return 5; }
   // Only the stock's name takes the mouse.
   int GetHotColumn() const override { return 1; }
+  bool StaysAtEndOnResize() const override { return true; }
   int GetColumnId(int, int column) const override;
   CString GetSideTitle(int table) const override;
   void BuildRows() override;

@@ -161,3 +161,31 @@ TEST_F(CancelRankTest, TheAccumulatedCancelsAreTheServersListsOfTheLargestTotals
   w->DestroyWindow();
   delete w;
 }
+
+// Both tables take 12 lines each (title band, header, ten rows): 0..23 stacked, 0..11 side by
+// side; a view scrolled to its end stays at the end while the window shrinks.
+TEST_F(CancelRankTest, AViewAtItsEndStaysThereWhenTheWindowShrinks) {
+  CSingleOrderCancelRank* w = Open("600519.SH");
+  ASSERT_NE(w, nullptr);
+  w->OnShowChanged(TRUE);
+  auto info = [&] {
+    SCROLLINFO si = {sizeof si, SIF_ALL};
+    EXPECT_TRUE(static_cast<CFlatScrollbar&>(w->GetVertBar()).GetScrollInfo(&si));
+    return si;
+  };
+  const struct {
+    int width, height;
+  } sizes[] = {{700, 300}, {700, 240}, {700, 180}, {1200, 180}, {1200, 150}};
+  for (const auto& s : sizes) {
+    pane_->MoveWindow(0, 0, s.width, s.height);
+    Pump();
+    SCROLLINFO si = info();
+    EXPECT_EQ(w->GetLayoutMode() == 1 ? 23 : 11, si.nMax) << s.width << "x" << s.height;
+    if (s.height == 300 || (s.width == 1200 && s.height == 180)) {
+      // To the end.
+      for (int i = 0; i < 30; ++i) w->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+      si = info();
+    }
+    EXPECT_EQ(si.nMax - static_cast<int>(si.nPage) + 1, si.nPos) << s.width << "x" << s.height;
+  }
+}

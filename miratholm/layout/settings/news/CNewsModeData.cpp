@@ -101,6 +101,11 @@ void CNewsModeData::SetSplitSizes(const int* top, const int* down) {
   if (down) m_nDownSize = *down;
 }
 
+CListID* CNewsModeData::GetListID(BOOL resolve) {
+  ResolveListID(&m_listID, resolve);
+  return &m_listID;
+}
+
 void CNewsModeData::SetListID(CListID* id) {
   if (id) m_listID.SetData(id->GetType(), id->GetID(), FALSE);
 }

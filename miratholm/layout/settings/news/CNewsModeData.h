@@ -39,7 +39,9 @@ class CNewsModeData : public CModeData {
   void SetParamString(const CString& param, BOOL respectLock) override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
-  CListID* GetListID(BOOL) override { return &m_listID; }
+  // The watch list, first resolved against the stock manager's symbol lists (a list that no
+  // longer exists reads as the default list).
+  CListID* GetListID(BOOL resolve) override;
   void SetListID(CListID* id) override;
   BOOL HasListID() override { return TRUE; }
   // The list commands wait for the symbol filter to be turned on.

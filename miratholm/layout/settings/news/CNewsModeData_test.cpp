@@ -7,6 +7,8 @@
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/quote/StockMgrTestRig.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -217,3 +219,24 @@ TEST(NewsModeData, ALinkTextPicksAProviderOrTurnsEveryFilterOff) {
   }
   CNewsSourceRecords::SetFiller(nullptr);
 }
+
+// The watch list the news windows read is resolved against the stock manager's lists: a user
+// list it knows stays, one it no longer knows reads as the default list.
+TEST(NewsModeData, TheWatchListReadsAsTheDefaultListOnceItIsGone) {
+  stockmgr_test::Rig rig;
+  ASSERT_TRUE(rig.ok);
+  ASSERT_TRUE(rig.mgr->GetSymbolListMgr()->AddSymbolList("ID_9", LISTID_USER, "mine", "2317.TW,2330.TW", FALSE));
+  CListID def;
+  rig.mgr->GetDefaultListID(rig.mgr->GetSymbolListMgr(), &def, FALSE);
+  const struct {
+    const char* id;
+    CString expected;
+  } cases[] = {{"ID_9", "1,ID_9"}, {"ID_77", def.ToString()}};
+  for (const auto& c : cases) {
+    CNewsModeData d;
+    CListID list(LISTID_USER, c.id);
+    d.SetListID(&list);
+    EXPECT_STREQ(c.expected, d.GetListID(TRUE)->ToString()) << c.id;
+  }
+}
+
