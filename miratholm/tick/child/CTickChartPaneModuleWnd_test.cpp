@@ -27,8 +27,13 @@ class CEntryFrame : public CFrameWnd, public IDesktopFrame {
   }
   std::vector<std::string> entries;
   std::vector<UINT> commands;
+  std::vector<HWND> menus;
 
  protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CONTEXTMENU) menus.push_back(reinterpret_cast<HWND>(wParam));
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
   BOOL OnCommand(WPARAM wParam, LPARAM) override {
     commands.push_back(LOWORD(wParam));
     return TRUE;
@@ -87,6 +92,12 @@ TEST_F(ModulePaneTest, TitleClicksEnterTheSymbolAndMenuCommandsReachTheFrame) {
   for (UINT id : {3501u, 4000u, 6729u, 6730u}) pane.SendMessage(WM_COMMAND, id, 0);
   pane.SendMessage(WM_COMMAND, 4001, 0);
   EXPECT_EQ((std::vector<UINT>{3501, 4000, 6729, 6730}), frame_->commands);
+  // Off the symbol text the view's menu: the message goes up from the pane to its view.
+  CPoint screen(text.right + 5, text.bottom + 40);
+  pane.ClientToScreen(&screen);
+  pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane.m_hWnd), MAKELPARAM(screen.x, screen.y));
+  ASSERT_EQ(1u, frame_->menus.size());
+  EXPECT_EQ(pane.m_hWnd, frame_->menus[0]);  // the view passes it on unchanged
 }
 
 TEST_F(ModulePaneTest, TheViewHearsTheStockManagerWhileItLives) {
