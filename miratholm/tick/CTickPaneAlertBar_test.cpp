@@ -1,5 +1,5 @@
-// A pane that takes another symbol or shows another sub-window hides the frame's alert bar, which
-// showed the alerts of what the pane showed before.
+// A pane that takes another symbol, list or sub-window hides the frame's alert bar, which showed
+// the alerts of what the pane showed before.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -19,10 +19,11 @@ struct HidingBarSource : IQuoteAlertBarSource {
 
 }  // namespace
 
-TEST_F(TickPaneTest, ANewSymbolOrSubWindowHidesTheAlertBar) {
+TEST_F(TickPaneTest, ANewSymbolListOrSubWindowHidesTheAlertBar) {
   Open(2);
   HidingBarSource source;
   SetQuoteAlertBarSource(&source);
+  CListID list(6, "mine");
   const int other = pane_->GetOfferedKindAt(1) != 1 ? pane_->GetOfferedKindAt(1) : pane_->GetOfferedKindAt(0);
   const struct {
     const char* what;
@@ -30,6 +31,7 @@ TEST_F(TickPaneTest, ANewSymbolOrSubWindowHidesTheAlertBar) {
   } cases[] = {
       {"symbol", [&] { pane_->SetSymbol("2317.TW", FALSE, FALSE); }},
       {"sub-window", [&] { pane_->SwitchSubchart(other); }},
+      {"list", [&] { pane_->SendMessage(0x602, reinterpret_cast<WPARAM>(&list), 0); }},
   };
   for (const auto& c : cases) {
     source.hidden.clear();

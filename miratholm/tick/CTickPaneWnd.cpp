@@ -1386,6 +1386,7 @@ LRESULT CTickPaneWnd::OnLinkSymbolMsg(WPARAM symbol, LPARAM) {
 }
 
 LRESULT CTickPaneWnd::OnGroupChangeMsg(WPARAM list, LPARAM) {
+  HideQuoteAlertBar(this);
   CTickModeData* md = GetTickModeData();
   if (!md) {
     Invalidate(FALSE);
