@@ -1,5 +1,6 @@
 #include "miratholm/app/AppHost.h"
 
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/FrameMgr.h"
@@ -94,6 +95,7 @@ CString CAppHost::GetSymbolColorText() { return GetSysParam().GetSymbolColorList
 int CAppHost::GetDefaultFontSize() { return GetSysParam().GetDefaultFont(); }
 BOOL CAppHost::GetShowSimQuote() { return GetSysParam().GetShowSimQuote(); }
 CGoxLog* CAppHost::GetAppLog() { return &GoxMainLog(); }
+BOOL CAppHost::IsRealTimeExchange(int nExchange) { return CDirectoryExchAuthUtil::IsRT(nExchange); }
 
 // The pages' and views' hosts (AppLayoutHosts.cpp) live as long as this one.
 void InstallLayoutHosts();

@@ -58,6 +58,9 @@ class CAppHost : public ICommonHost, public IPaintHost {
   BOOL IsFullScreenNoToolBar(CFrameWnd* pFrame) override;
   // The current view of the window's main frame (FindOwnerFrame) shows its print preview.
   BOOL IsInPrintPreview(CWnd* pWnd) override;
+  // The rights the login gave (CDirectoryExchAuthUtil): without real-time rights the painters
+  // hide the delayed quote values of the exchange.
+  BOOL IsRealTimeExchange(int nExchange) override;
 
   // Installs this host as both interfaces; Uninstall puts the defaults back.
   void Install();

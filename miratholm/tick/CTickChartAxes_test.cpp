@@ -124,5 +124,17 @@ TEST_F(TickPaneTest, VolumeLabelsReadAsTheQuotesVolume) {
   EXPECT_STRNE("123456789", want);
   EXPECT_STREQ(want, chart->VolumeLabelText(key, 123456789));
   EXPECT_STREQ("123456789", chart->VolumeLabelText(nullptr, 123456789));
+  // The grid moves to the numbers its labels show (ten thousands in two decimals here); a value
+  // whose label repeats the one below falls back onto the bottom value.
+  const struct {
+    CStockKey* key;
+    std::vector<int64_t> grid, want;
+  } grids[] = {
+      {key, {0, 1234, 1240, 5000000, 5000001}, {0, 1200, 0, 5000000, 0}},
+      {nullptr, {0, 1234, 1240, 1240}, {0, 1234, 1240, 0}},
+      {key, {1, 100000}, {1, 100000}},
+  };
+  for (const auto& g : grids)
+    EXPECT_EQ(g.want, CTickChartWnd::SnapVolumeGridToLabels(g.key, g.grid)) << g.grid[1] << (g.key ? " key" : "");
   delete key;
 }

@@ -1702,6 +1702,18 @@ CString CTickChartWnd::VolumeLabelText(CStockKey* key, int64_t v) {
   return text;
 }
 
+std::vector<int64_t> CTickChartWnd::SnapVolumeGridToLabels(CStockKey* key, std::vector<int64_t> grid) {
+  for (size_t i = 1; i < grid.size(); ++i) {
+    double shown = static_cast<double>(grid[i]);
+    CString text;
+    if (key && grid[i] <= INT_MAX && grid[i] >= INT_MIN)
+      FormatStockFieldValue(key, &text, static_cast<double>(grid[i]), SF_VOLUME, &shown, 0);
+    const int64_t number = static_cast<int64_t>(std::trunc(shown + 0.0001));
+    grid[i] = number != grid[i - 1] ? number : grid[0];
+  }
+  return grid;
+}
+
 void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
   if (m_nVolumeMax <= 0 || l.volumeLabels.right <= l.volumeLabels.left) return;
   CColorScheme* scheme = GetColorScheme();
@@ -1715,10 +1727,11 @@ void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
   // is not labelled again.
   const CString bottomText = VolumeLabelText(key, linear ? 0 : 1);
   bool first = true;
-  int64_t previous = -1;
+  int64_t previous = -1, bottom = 0;
   const auto label = [&](int64_t value, int y) {
     const CString text = VolumeLabelText(key, value);
-    const bool shown = first || (text != bottomText && value != previous);
+    if (first) bottom = value;
+    const bool shown = first || (text != bottomText && value != previous && value != bottom);
     first = false;
     previous = value;
     if (shown) {
@@ -1736,11 +1749,11 @@ void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
     int exponent = 0;
     for (int64_t t = top; t >= 10; t /= 10) ++exponent;
     // Overlaid on the prices only the bottom and the top carry labels.
-    const std::vector<int64_t> grid = m_nVolumeMode == 2 ? std::vector<int64_t>{1, top}
-                                                         : TickLogVolumeGrid(exponent, v.top, v.bottom, e);
+    const std::vector<int64_t> grid = SnapVolumeGridToLabels(
+        key, m_nVolumeMode == 2 ? std::vector<int64_t>{1, top} : TickLogVolumeGrid(exponent, v.top, v.bottom, e));
     for (int64_t value : grid) label(value, TickVolumeToY(value, top, v.top, v.bottom, FALSE));
   } else {
-    for (int64_t value : TickLinearVolumeGrid(m_nVolumeMax, m_nVolumeMode == 2, v.top, v.bottom, e))
+    for (int64_t value : SnapVolumeGridToLabels(key, TickLinearVolumeGrid(m_nVolumeMax, m_nVolumeMode == 2, v.top, v.bottom, e)))
       label(value, TickVolumeToY(value, m_nVolumeMax, v.top, v.bottom, TRUE));
   }
   dc->SetTextColor(old);

@@ -234,6 +234,10 @@ class CTickChartWnd : public CTickChildWnd {
   int64_t GetVolumeAxisTop(CDC* dc, const TickChartLayout& l);
   // A volume label: the volume as the quote formats its volume field.
   CString VolumeLabelText(CStockKey* key, int64_t v);
+  // The volume grid at the numbers its labels show, from the bottom value up: each value after
+  // the first becomes its label's number, or the first value when that number is its lower
+  // neighbour's (a label that would repeat the one below is not shown).
+  static std::vector<int64_t> SnapVolumeGridToLabels(CStockKey* key, std::vector<int64_t> grid);
   // The reference price of a key: its quote's, else its first deal's; kTickNoValue for none.
   // A chart of derived values keeps a reference of its own for its key.
   virtual int GetReferencePrice(CStockKey* key);

@@ -9,6 +9,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/CMemDCCache.h"
@@ -417,6 +418,7 @@ BOOL CTickPaneWnd::SetSymbol(const CString& symbol, BOOL force, BOOL always) {
   for (int s = 0; s < kTickSlotCount; ++s)
     if (CTickChildWnd* c = GetChild(GetSlotKind(s)); c && c->m_hWnd) c->OnSymbolChanged();
   EnforceRealtimeRights();
+  HideQuoteAlertBar(this);
   MarkModified(1);
   Invalidate(FALSE);
   return TRUE;
@@ -600,6 +602,8 @@ void CTickPaneWnd::SelectSubchart(int kind) {
 }
 
 BOOL CTickPaneWnd::SwitchSubchart(int kind) {
+  // The alert bar shows the alerts of what the pane showed before.
+  HideQuoteAlertBar(this);
   CTickModeData* md = GetTickModeData();
   if (!md) return FALSE;
   if (kind == md->GetSubchart()) return TRUE;
@@ -1382,6 +1386,7 @@ LRESULT CTickPaneWnd::OnLinkSymbolMsg(WPARAM symbol, LPARAM) {
 }
 
 LRESULT CTickPaneWnd::OnGroupChangeMsg(WPARAM list, LPARAM) {
+  HideQuoteAlertBar(this);
   CTickModeData* md = GetTickModeData();
   if (!md) {
     Invalidate(FALSE);

@@ -242,6 +242,7 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // Runs a command of the menu; FALSE for one the pane does not know.
   BOOL RunCommand(UINT id);
   BOOL IsMenuOpen() const { return m_bMenuOpen; }
+  void SetMenuOpen(BOOL open) { m_bMenuOpen = open; }
   // The symbol the menu commands act on, set by a window of the pane before it shows its own
   // menu; empty for the pane's symbol.
   void SetMenuSymbol(const CString& symbol) { m_strMenuSymbol = symbol; }

@@ -14,6 +14,8 @@
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/CTime.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/child/CTickTSModuleWnd.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -297,12 +299,76 @@ CRuntimeClass* CTickChartPaneModuleWnd::GetChildWndClass(int kind) {
   }
 }
 
+BEGIN_MESSAGE_MAP(CTickChartPaneModuleWnd, CTickPaneWnd)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+BOOL CTickChartPaneModuleWnd::IsOnSymbolText(CPoint point) {
+  const RECT r = GetSymbolTextRect();
+  return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+}
+
+namespace {
+
+// The settings' symbol into the frame's symbol entry; TRUE when the point was on the symbol text.
+BOOL EnterSymbolAt(CTickChartPaneModuleWnd* pane, CPoint point) {
+  CTickModeData* md = pane->GetTickModeData();
+  if (!md || !pane->GetStockKey() || !pane->IsOnSymbolText(point)) return FALSE;
+  CString symbol;
+  md->GetSymbolID(&symbol);
+  if (IDesktopFrame* frame = FindDesktopFrame(pane)) frame->StartSymbolEntryText(symbol, FALSE, 0, -1, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+void CTickChartPaneModuleWnd::OnLButtonDown(UINT flags, CPoint point) {
+  EnterSymbolAt(this, point);
+  CPaneWnd::OnLButtonDown(flags, point);
+}
+
+void CTickChartPaneModuleWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+  if (!EnterSymbolAt(this, point)) CPaneWnd::OnLButtonDblClk(flags, point);
+}
+
+void CTickChartPaneModuleWnd::OnContextMenu(CWnd*, CPoint point) {
+  CPoint pt = point;
+  ScreenToClient(&pt);
+  if (!IsOnSymbolText(pt)) {
+    if (CWnd* parent = GetParent(); parent && parent->m_hWnd)
+      parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+    return;
+  }
+  CMenu menu;
+  if (!GetStockKey() || !BuildSymbolMenu(menu)) return;
+  const RECT text = GetSymbolTextRect();
+  CPoint at(text.left, text.bottom);
+  ClientToScreen(&at);
+  // The menu's commands come back to the pane (OnCommand).
+  SetMenuOpen(TRUE);
+  menu.TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, this);
+  SetMenuOpen(FALSE);
+  menu.DestroyMenu();
+}
+
+BOOL CTickChartPaneModuleWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (HIWORD(wParam) == 0 && ((id >= 3501 && id <= 4000) || id == 6729 || id == 6730)) {
+    if (CWnd* frame = ::FindOwnerFrame(this); frame && frame->m_hWnd) frame->SendMessage(WM_COMMAND, id, 0);
+    return TRUE;
+  }
+  return CTickPaneWnd::OnCommand(wParam, lParam);
+}
+
 // ---- The views -------------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CTickChartBaseModuleWnd, CChildViewWnd)
 
 BEGIN_MESSAGE_MAP(CTickChartBaseModuleWnd, CChildViewWnd)
   ON_WM_CREATE()
+  ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_WM_ERASEBKGND()
   ON_MESSAGE(kTickColorSetMsg, OnPaneMessage)
@@ -335,10 +401,16 @@ void CTickChartBaseModuleWnd::FocusPaneForInspector() {
 
 int CTickChartBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CChildViewWnd::OnCreate(cs) == -1) return -1;
+  if (CStockMgr* mgr = CStockMgr::Get(); mgr && !mgr->AddNotifyWnd(m_hWnd)) return -1;
   m_pane.SetModuleKind(m_nModuleKind);
   m_pane.InitModuleSettings(GetAddressSymbol());
   if (!m_pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kPaneId)) return -1;
   return 0;
+}
+
+void CTickChartBaseModuleWnd::OnDestroy() {
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
+  CChildViewWnd::OnDestroy();
 }
 
 void CTickChartBaseModuleWnd::OnInitialUpdate() {

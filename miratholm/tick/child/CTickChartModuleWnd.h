@@ -163,9 +163,21 @@ class CTickChartPaneModuleWnd : public CTickPaneWnd {
 
   CTickModeData* GetTickModeData() override { return &m_settings; }
   CRuntimeClass* GetChildWndClass(int kind) override;
+  // Whether a client point lies on the title's symbol text.
+  BOOL IsOnSymbolText(CPoint point);
 
  protected:
   void PostNcDestroy() override {}  // a member of its view
+  // The frame's commands of the symbol menu (3501 .. 4000, 6729 and 6730) go on to the frame.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The pane is no page pane: a click on the symbol text puts the symbol into the frame's
+  // symbol entry instead of linking it to a page.
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  // On the symbol text the frame's menu of the symbol with the add-to-list item; elsewhere the
+  // view's menu.
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  DECLARE_MESSAGE_MAP()
 
  private:
   CTickModeData m_settings;
@@ -208,7 +220,9 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   void PlacePageAbovePane(CWnd& page, int height);
   // With the frame's data inspector chosen, the keys go on to the chart pane.
   void FocusPaneForInspector();
+  // The view hears the stock manager's symbol-list notices while it lives.
   afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnPaneMessage(WPARAM, LPARAM);
