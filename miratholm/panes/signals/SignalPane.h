@@ -27,6 +27,7 @@
 #include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/marquee/SignalMarquee.h"
+#include "miratholm/panes/signals/SignalUIList.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/quote/CSignalCallBackDataAdapter.h"
 
@@ -102,6 +103,10 @@ struct SignalFilter {
   // symbol whose lot size is unknown fails; other groups always pass.
   std::vector<CAlertCondition> conditions;
   BOOL PassesCondition(const CSignalItem& item) const;
+  // The same with the manager's groups, whose lot sizes stay known between batches.
+  BOOL PassesCondition(const CSignalItem& item, CBuiltInAlertGroups& groups) const;
+  // The threshold of a group's enabled condition in a market (0 without one).
+  double Threshold(int group, int market) const;
   // The group of a built-in id (0 big deal, 1 volume surge), -1 for another id.
   static int BuiltInGroup(const CString& alertID);
 };
@@ -156,6 +161,10 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // A group's tab text: its name with its market condition's values in the placeholders, then
   // its market's name in parentheses (none for an id of no market).
   CString GetTabName(const CString& id) const;
+  // The item list of an alert id, or of every id ("ALL"); null for an id the settings do not
+  // name. The worker merges each batch that passes the filter into its id's list, and what that
+  // list takes into "ALL": only those items become new signals.
+  std::shared_ptr<CSignalUIList> GetItemList(const CString& id) const;
 
   // ---- What the marquee asks ----
   CSignalRecordPtr GetNextTickerSignal() override;
@@ -199,6 +208,13 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   BOOL PassesFloors(const CSignalRecord& record);
   double AverageVolume(const CString& symbol);
   CString AlertName(const CString& id) const;
+  // One list per alert id and "ALL", each empty; the only id's list, and the shown tab's,
+  // keep every item. Under m_mutex.
+  void RebuildListsLocked();
+  std::shared_ptr<CSignalUIList> FindListLocked(const CString& id) const;
+  // The shown tab's list keeps everything; a list no longer shown goes back to the cap (the
+  // worker trims it).
+  void SetListKeepAll(const CString& id, BOOL keep);
 
   CSignalCallBackDataAdapter* m_pAdapter;
   CSignalTickerList m_list;
@@ -210,13 +226,15 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   BOOL m_bListening = FALSE;
   IKelvoSymbolAlertData* m_pAlerts = nullptr;  // the service listened to
   int m_nHistory = 0;                          // the day's alerts asked for
-  std::mutex m_mutex;  // guards what the other threads touch below
+  mutable std::mutex m_mutex;  // guards what the other threads touch below
   std::set<CString> m_wanted;
   SignalFilter m_filter;
   std::function<double(const CString&)> m_averageVolume;
   std::map<CString, double> m_averageVolumes;  // by symbol, the pane's thread only
   std::vector<std::shared_ptr<CSignalItem>> m_arrived;
   std::vector<AlertItemPtr> m_arrivedAlerts;
+  std::map<CString, std::shared_ptr<CSignalUIList>> m_lists;  // by alert id and "ALL", under m_mutex
+  CBuiltInAlertGroups m_groups;                                // the worker only
   std::shared_ptr<CSigalUIEventAdapter> m_events;
   BOOL m_bNewData = FALSE;
   CTaskQueue m_worker;  // last: it stops before the members its tasks touch go
