@@ -570,6 +570,21 @@ void CSignalUIDataManager::DoSunrise() {
   if (m_events) m_events->DoSunrise();
 }
 
+void CSignalUIDataManager::OnSunrise(const CString& alertID) {
+  m_worker.Start();
+  m_worker.Post([this, alertID] {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::shared_ptr<CSignalUIList> list = FindListLocked(alertID), all = FindListLocked("ALL");
+    if (!list || !all) return;
+    list->Clear();
+    all->Clear();
+    m_arrived.erase(std::remove_if(m_arrived.begin(), m_arrived.end(),
+                                   [&alertID](const std::shared_ptr<CSignalItem>& item) { return item->alertID == alertID; }),
+                    m_arrived.end());
+    if (m_events) m_events->DoSunrise();
+  });
+}
+
 void CSignalUIDataManager::OnAlertItem(const AlertItemPtr& item) {
   if (!item || item->symbol.IsEmpty()) return;
   std::lock_guard<std::mutex> lock(m_mutex);

@@ -179,6 +179,9 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // read settled signals).
   void WaitIdle();
   void DoSunrise() override;
+  // One id's day began: its list and "ALL" empty in the worker's order (batches queued before
+  // still land first), the other ids' lists stay; the pane shows the lists anew.
+  void OnSunrise(const CString& alertID) override;
   void OnAlertItem(const AlertItemPtr& item) override;
   void OnNotify(int) override {}
   void OnReset() override;

@@ -215,6 +215,16 @@ TEST(SignalUIDataManager, CallBackDealsPassTheirIdsListBeforeTheyShow) {
   signals.SelectAlert("AL000003.TW");
   EXPECT_FALSE(first->GetKeepAll());
   EXPECT_TRUE(second->GetKeepAll());
+  // A new day of one id empties its list and "ALL", not the other id's list.
+  auto other = Item(400, 5, 24, 20270102);
+  other->alertID = "AL000003.TW";
+  signals.OnSignalCallBack("AL000003.TW", 1, std::make_shared<CSignalItemList>(CSignalItemList{other}));
+  signals.OnSunrise("AL000001.TW");
+  signals.WaitIdle();
+  EXPECT_EQ(first->GetCount(), 0);
+  EXPECT_EQ(all->GetCount(), 0);
+  EXPECT_EQ(second->GetCount(), 1);
+  EXPECT_EQ(signals.TakeArrived(), 1);  // the other id's waiting deal stays
   // A pane's only id keeps everything.
   ids.RemoveAt(1);
   settings.SetAlertIDs(ids);
