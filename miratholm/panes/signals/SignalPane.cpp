@@ -330,7 +330,10 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
   // Each alert's definition gives its direction; the enabled condition of its market the values
   // of its message's placeholders.
   m_names.clear();
-  m_tabNames.clear();
+  {
+    std::lock_guard<std::mutex> lock(m_tabMutex);
+    m_tabNames.clear();
+  }
   for (const CString& id : ids) {
     int direction = -1;
     // The alert's name: the quote data's (as the quote pane's message column reads it), else
@@ -361,14 +364,6 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
         break;
       }
     m_list.SetAlert(id, direction, std::move(params));
-    CSignalRecord shown;
-    shown.alertId = id;
-    CString tab = m_names[id];
-    m_list.ExpandMessage(shown, &tab);
-    CString marketName;
-    if (const int m = MarketOfAlert(id); m != 0) marketName.LoadString(m == 1 ? kStrTaiwan : m == 7 ? kStrHongKong : kStrChina);
-    if (!marketName.IsEmpty()) tab += "(" + marketName + ")";
-    m_tabNames[id] = tab;
   }
   if (ids == m_ids) {
     // The same groups, but the alert service came up after the pane started (its login): it is
@@ -564,6 +559,10 @@ void CSignalUIDataManager::DoSunrise() {
   m_worker.Clear();
   std::lock_guard<std::mutex> lock(m_mutex);
   for (auto& entry : m_lists) entry.second->Clear();
+  {
+    std::lock_guard<std::mutex> tabs(m_tabMutex);
+    m_tabNames.clear();
+  }
   m_arrived.clear();
   m_arrivedAlerts.clear();
   m_bNewData = FALSE;
@@ -581,6 +580,10 @@ void CSignalUIDataManager::OnSunrise(const CString& alertID) {
     m_arrived.erase(std::remove_if(m_arrived.begin(), m_arrived.end(),
                                    [&alertID](const std::shared_ptr<CSignalItem>& item) { return item->alertID == alertID; }),
                     m_arrived.end());
+    {
+      std::lock_guard<std::mutex> tabs(m_tabMutex);
+      m_tabNames.clear();
+    }
     if (m_events) m_events->DoSunrise();
   });
 }
@@ -650,8 +653,30 @@ void CSignalUIDataManager::SelectAlert(const CString& id) {
 }
 
 CString CSignalUIDataManager::GetTabName(const CString& id) const {
-  auto it = m_tabNames.find(id);
-  return it != m_tabNames.end() ? it->second : AlertName(id);
+  {
+    std::lock_guard<std::mutex> lock(m_tabMutex);
+    if (const auto it = m_tabNames.find(id); it != m_tabNames.end()) return it->second;
+  }
+  bool known = false;
+  const CString tab = BuildTabName(id, &known);
+  if (known) {
+    std::lock_guard<std::mutex> lock(m_tabMutex);
+    m_tabNames.emplace(id, tab);
+  }
+  return tab;
+}
+
+CString CSignalUIDataManager::BuildTabName(const CString& id, bool* known) const {
+  CString name;
+  *known = CStaticKey().GetFieldString(id, SF_NAME, name) != QUOTE_NOVALUE && name != "--" && !name.IsEmpty();
+  if (!*known) name = AlertName(id);
+  CSignalRecord shown;
+  shown.alertId = id;
+  m_list.ExpandMessage(shown, &name);
+  CString marketName;
+  if (const int m = MarketOfAlert(id); m != 0) marketName.LoadString(m == 1 ? kStrTaiwan : m == 7 ? kStrHongKong : kStrChina);
+  if (!marketName.IsEmpty()) name += "(" + marketName + ")";
+  return name;
 }
 
 CString CSignalUIDataManager::AlertName(const CString& id) const {

@@ -159,7 +159,10 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   void SelectAlert(const CString& id);
   const CString& GetSelectedAlert() const { return m_selected; }
   // A group's tab text: its name with its market condition's values in the placeholders, then
-  // its market's name in parentheses (none for an id of no market).
+  // its market's name in parentheses (none for an id of no market). A text is kept until the
+  // settings change or a day begins once the quote data named the group; before that it is made
+  // again on every call (from the alert catalogue's name or the id), so the name shows as soon
+  // as the quote data has it.
   CString GetTabName(const CString& id) const;
   // The item list of an alert id, or of every id ("ALL"); null for an id the settings do not
   // name. The worker merges each batch that passes the filter into its id's list, and what that
@@ -219,11 +222,16 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // worker trims it).
   void SetListKeepAll(const CString& id, BOOL keep);
 
+  // The tab text of an id as it can be made now; known: the quote data named the group.
+  CString BuildTabName(const CString& id, bool* known) const;
+
   CSignalCallBackDataAdapter* m_pAdapter;
-  CSignalTickerList m_list;
+  // Its own lock guards it; expanding a tab's placeholders through it changes nothing.
+  mutable CSignalTickerList m_list;
   std::vector<CString> m_ids;
   std::map<CString, CString> m_names;     // by alert id
-  std::map<CString, CString> m_tabNames;  // by alert id
+  mutable std::mutex m_tabMutex;                   // the tab texts are dropped on the worker
+  mutable std::map<CString, CString> m_tabNames;  // by alert id, under m_tabMutex
   CString m_selected;                     // the group of the pane's tab
   BOOL m_bActive = FALSE;
   BOOL m_bListening = FALSE;
