@@ -1018,7 +1018,7 @@ BOOL CSignalTabCtrl::GetMenuText(int nTab, CString& text) {
 }
 
 // Tab 0 shows every alert; with several alerts each has a numbered tab, its name in the title
-// line. A refill starts again at tab 0.
+// line. A refill keeps the tab shown while the strip still has it, else tab 0.
 void CSignalPaneWnd::RebuildTabs() {
   if (!m_tabs.GetSafeHwnd()) return;
   CSignalModeData* settings = GetSettings();
