@@ -124,6 +124,11 @@ CSignalRecordPtr CSignalTickerList::GetNextTickerSignal() {
   return m_signals[m_next++];
 }
 
+void CSignalTickerList::ResetTurn() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_next = 0;
+}
+
 void CSignalTickerList::ExpandMessage(const CSignalRecord& record, CString* pMessage) {
   if (!pMessage) return;
   std::vector<CString> params;

@@ -71,6 +71,8 @@ class CSignalTickerList : public ISignalTickerSource {
   void SetAlert(const CString& strAlertId, int nDirection, std::vector<CString> params);
 
   CSignalRecordPtr GetNextTickerSignal() override;
+  // The turn starts again at the newest signal.
+  void ResetTurn();
   void ExpandMessage(const CSignalRecord& record, CString* pMessage) override;
   int GetAlertDirection(const CString& strAlertId) override;
 

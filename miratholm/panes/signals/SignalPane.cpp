@@ -508,7 +508,9 @@ void CSignalUIDataManager::TakeBatch(const CString& alertID, const std::shared_p
       const std::shared_ptr<CSignalUIList> list = FindListLocked(entry.first);
       CSignalItemList added, ignored;
       BOOL inOrder = TRUE;
-      if (!list || !list->MergeItems(entry.second, added, inOrder) || added.empty()) continue;
+      if (!list || !list->MergeItems(entry.second, added, inOrder)) continue;
+      if (inOrder) m_bTurnAgain = TRUE;
+      if (added.empty()) continue;
       if (all) all->MergeItems(added, ignored, inOrder);
       for (const auto& item : added) taken.insert(item.get());
     }
@@ -729,10 +731,13 @@ CSignalRecordPtr CSignalUIDataManager::RecordOfAlert(const KelvoSymbolAlertCente
 int CSignalUIDataManager::TakeArrived() {
   std::vector<std::shared_ptr<CSignalItem>> arrived;
   std::vector<AlertItemPtr> alerts;
+  BOOL turnAgain = FALSE;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     arrived.swap(m_arrived);
     alerts.swap(m_arrivedAlerts);
+    turnAgain = m_bTurnAgain;
+    m_bTurnAgain = FALSE;
     // Taken: the next arrival wakes the pane again.
     m_bNewData = FALSE;
   }
@@ -746,6 +751,7 @@ int CSignalUIDataManager::TakeArrived() {
   for (const std::shared_ptr<CSignalItem>& item : arrived) take(RecordOfItem(*item));
   for (const AlertItemPtr& item : alerts) take(RecordOfAlert(*item));
   m_list.KeepNewestPerAlert(kKeptSignals);
+  if (turnAgain) m_list.ResetTurn();
   return taken;
 }
 

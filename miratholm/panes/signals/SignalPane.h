@@ -248,6 +248,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   CBuiltInAlertGroups m_groups;                                // the worker only
   std::shared_ptr<CSigalUIEventAdapter> m_events;
   BOOL m_bNewData = FALSE;
+  // A live batch came in time order: the ticker starts its turn again at the newest signal.
+  BOOL m_bTurnAgain = FALSE;
   CTaskQueue m_worker;  // last: it stops before the members its tasks touch go
 };
 

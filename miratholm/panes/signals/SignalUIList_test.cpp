@@ -209,6 +209,20 @@ TEST(SignalUIDataManager, CallBackDealsPassTheirIdsListBeforeTheyShow) {
   EXPECT_EQ(first->GetCount(), 2);
   EXPECT_EQ(all->GetCount(), 2);
   EXPECT_EQ(second->GetCount(), 0);
+  // The ticker goes through the newest signals in turn; a batch in time order starts the turn
+  // again at the newest one.
+  for (const char* time : {"00:05:00", "00:01:40"}) {
+    const CSignalRecordPtr next = signals.GetNextTickerSignal();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->time, time);
+  }
+  signals.OnSignalCallBack("AL000001.TW", 1, std::make_shared<CSignalItemList>(CSignalItemList{Item(310, 3)}));
+  signals.WaitIdle();
+  ASSERT_EQ(signals.TakeArrived(), 1);
+  const CSignalRecordPtr newest = signals.GetNextTickerSignal();
+  ASSERT_NE(newest, nullptr);
+  EXPECT_EQ(newest->time, CString("00:05:10"));
+  EXPECT_EQ(first->GetCount(), 3);
   EXPECT_FALSE(first->GetKeepAll());
   signals.SelectAlert("AL000001.TW");
   EXPECT_TRUE(first->GetKeepAll());
