@@ -63,8 +63,9 @@ class CSignalTickerList : public ISignalTickerSource {
   std::vector<CSignalRecordPtr> GetSignals() const;
   // Only the newest n stay.
   void KeepNewest(int n);
-  // Only the newest n of each alert id stay (a busy group pushes no other group's out).
-  void KeepNewestPerAlert(int n);
+  // Only the newest n of each alert id stay (a busy group pushes no other group's out); every
+  // signal of the id whole stays.
+  void KeepNewestPerAlert(int n, const CString& whole = CString());
   // Whether a signal of that record id is in the list (an empty id never is).
   BOOL HasRecordId(const CString& strRecordId) const;
   // An alert's direction and parameter values (%1 the first).

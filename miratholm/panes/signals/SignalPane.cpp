@@ -437,15 +437,17 @@ void CSignalUIDataManager::ReloadHeldSignals() {
   if (m_bActive && m_pAdapter != nullptr) LoadHeldSignals();
 }
 
-void CSignalUIDataManager::LoadHeldSignals() {
+void CSignalUIDataManager::LoadHeldSignals(const CString& only) {
   // What the adapter already holds of the groups (another window asked for them first): the day
   // so far, in time order; the records it hands on later are new ones.
   std::vector<std::shared_ptr<CSignalItem>> held;
-  for (const CString& id : m_ids)
+  for (const CString& id : m_ids) {
+    if (!only.IsEmpty() && id != only) continue;
     for (short recordClass : CSignalCallBackDataAdapter::kClasses) {
       CSignalItemList items;
       if (m_pAdapter->GetSignalItems(id, recordClass, &items)) held.insert(held.end(), items.begin(), items.end());
     }
+  }
   if (held.empty()) return;
   std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a->time < b->time; });
   OnSignalCallBack(CString(), static_cast<int>(held.size()), std::make_shared<CSignalItemList>(std::move(held)));
@@ -629,7 +631,7 @@ void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& it
       AddRecord(std::move(record));
       ++added;
     }
-  m_list.KeepNewestPerAlert(kKeptSignals);
+  m_list.KeepNewestPerAlert(kKeptSignals, KeptWhole());
   // The day's alerts of every group are loaded again.
   std::shared_ptr<CSigalUIEventAdapter> events;
   {
@@ -648,10 +650,21 @@ void CSignalUIDataManager::SelectAlert(const CString& id) {
   const bool told = m_bActive && m_pAdapter != nullptr;
   if (told && !m_selected.IsEmpty()) m_pAdapter->SetActiveAlertID(m_selected, false);
   // A pane's only id keeps its whole day whichever tab shows.
-  if (!m_selected.IsEmpty() && m_ids.size() != 1) SetListKeepAll(m_selected, FALSE);
+  const bool trim = !m_selected.IsEmpty() && m_ids.size() != 1;
+  if (trim) SetListKeepAll(m_selected, FALSE);
   m_selected = id;
   if (!m_selected.IsEmpty()) SetListKeepAll(m_selected, TRUE);
-  if (told && !m_selected.IsEmpty()) m_pAdapter->SetActiveAlertID(m_selected, true);
+  // The tab left goes back to its newest signals; the tab shown gets the whole day the adapter
+  // holds of its group.
+  if (trim) m_list.KeepNewestPerAlert(kKeptSignals, KeptWhole());
+  if (told && !m_selected.IsEmpty()) {
+    m_pAdapter->SetActiveAlertID(m_selected, true);
+    LoadHeldSignals(m_selected);
+  }
+}
+
+CString CSignalUIDataManager::KeptWhole() const {
+  return !m_selected.IsEmpty() ? m_selected : m_ids.size() == 1 ? m_ids.front() : CString();
 }
 
 CString CSignalUIDataManager::GetTabName(const CString& id) const {
@@ -750,7 +763,7 @@ int CSignalUIDataManager::TakeArrived() {
   };
   for (const std::shared_ptr<CSignalItem>& item : arrived) take(RecordOfItem(*item));
   for (const AlertItemPtr& item : alerts) take(RecordOfAlert(*item));
-  m_list.KeepNewestPerAlert(kKeptSignals);
+  m_list.KeepNewestPerAlert(kKeptSignals, KeptWhole());
   if (turnAgain) m_list.ResetTurn();
   return taken;
 }

@@ -118,7 +118,8 @@ double SignalAverageVolume(const CString& symbol);
 class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackListener, public IAlertCenterListener {
  public:
   // The newest signals of each group kept for the list and the ticker; older ones of that group
-  // leave, so a busy group pushes no other group's signals out. A burst larger than that keeps
+  // leave, so a busy group pushes no other group's signals out. The group of the tab shown, and
+  // a pane's only group, keep all of theirs. A burst larger than that keeps
   // its newest records only.
   static constexpr int kKeptSignals = 10000;
 
@@ -206,8 +207,10 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   void NoteNewDataLocked();
   // The worker's part of a batch.
   void TakeBatch(const CString& alertID, const std::shared_ptr<CSignalItemList>& items);
-  // The adapter's day so far of the groups, as if it had just come.
-  void LoadHeldSignals();
+  // The adapter's day so far of the groups (of one group when named), as if it had just come.
+  void LoadHeldSignals(const CString& only = CString());
+  // The group whose signals all stay: the shown tab's, or a pane's only group (empty: none).
+  CString KeptWhole() const;
   // The record at the head of the list unless the list holds its record id already.
   void AddRecord(CSignalRecordPtr record);
   // The price and volume floors for a record made on the pane's thread.

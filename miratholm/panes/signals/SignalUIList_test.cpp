@@ -248,4 +248,30 @@ TEST(SignalUIDataManager, CallBackDealsPassTheirIdsListBeforeTheyShow) {
   signals.OnDestroy();
 }
 
+// The shown tab's group keeps every signal; the tab left goes back to its newest 10000.
+TEST(SignalUIDataManager, TheShownTabKeepsAllItsSignals) {
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  ids.Add("AL000003.TW");
+  settings.SetAlertIDs(ids);
+  CSignalUIDataManager signals(nullptr);
+  signals.SetModeData(&settings);
+  signals.SelectAlert("AL000001.TW");
+  auto batch = std::make_shared<CSignalItemList>();
+  constexpr int kMany = 10101;
+  for (int i = 0; i < kMany; ++i) batch->push_back(Item(i, static_cast<unsigned>(i)));
+  signals.OnSignalCallBack("AL000001.TW", kMany, batch);
+  signals.WaitIdle();
+  EXPECT_EQ(signals.TakeArrived(), kMany);
+  EXPECT_EQ(signals.GetCount(), kMany);
+  EXPECT_EQ(signals.GetItemList("AL000001.TW")->GetCount(), kMany);
+  signals.SelectAlert("");
+  signals.WaitIdle();
+  EXPECT_EQ(signals.GetCount(), CSignalUIDataManager::kKeptSignals);
+  EXPECT_EQ(signals.GetItemList("AL000001.TW")->GetCount(), CSignalUIDataManager::kKeptSignals);
+  EXPECT_EQ(signals.GetSignals().back()->time, CString("00:01:41"));  // record 101 is the oldest kept
+  signals.OnDestroy();
+}
+
 }  // namespace
