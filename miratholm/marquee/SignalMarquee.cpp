@@ -96,14 +96,16 @@ void CSignalTickerList::KeepNewest(int n) {
   IndexLocked();
 }
 
-void CSignalTickerList::KeepNewestPerAlert(int n) {
+void CSignalTickerList::KeepNewestPerAlert(int n, const CString& whole) {
   std::lock_guard<std::mutex> lock(m_lock);
   if (n < 0) return;
   std::map<CString, int> seen;
   const size_t before = m_signals.size();
   // Newest first: an id's signals past its n newest go.
   m_signals.erase(std::remove_if(m_signals.begin(), m_signals.end(),
-                                 [&](const CSignalRecordPtr& r) { return r && ++seen[r->alertId] > n; }),
+                                 [&](const CSignalRecordPtr& r) {
+                                   return r && (whole.IsEmpty() || r->alertId != whole) && ++seen[r->alertId] > n;
+                                 }),
                   m_signals.end());
   if (m_signals.size() != before) IndexLocked();
 }
@@ -122,6 +124,11 @@ CSignalRecordPtr CSignalTickerList::GetNextTickerSignal() {
   }
   if (m_next >= m_signals.size() || m_next >= static_cast<size_t>(kTurnLimit)) m_next = 0;
   return m_signals[m_next++];
+}
+
+void CSignalTickerList::ResetTurn() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_next = 0;
 }
 
 void CSignalTickerList::ExpandMessage(const CSignalRecord& record, CString* pMessage) {

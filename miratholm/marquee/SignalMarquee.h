@@ -63,14 +63,17 @@ class CSignalTickerList : public ISignalTickerSource {
   std::vector<CSignalRecordPtr> GetSignals() const;
   // Only the newest n stay.
   void KeepNewest(int n);
-  // Only the newest n of each alert id stay (a busy group pushes no other group's out).
-  void KeepNewestPerAlert(int n);
+  // Only the newest n of each alert id stay (a busy group pushes no other group's out); every
+  // signal of the id whole stays.
+  void KeepNewestPerAlert(int n, const CString& whole = CString());
   // Whether a signal of that record id is in the list (an empty id never is).
   BOOL HasRecordId(const CString& strRecordId) const;
   // An alert's direction and parameter values (%1 the first).
   void SetAlert(const CString& strAlertId, int nDirection, std::vector<CString> params);
 
   CSignalRecordPtr GetNextTickerSignal() override;
+  // The turn starts again at the newest signal.
+  void ResetTurn();
   void ExpandMessage(const CSignalRecord& record, CString* pMessage) override;
   int GetAlertDirection(const CString& strAlertId) override;
 

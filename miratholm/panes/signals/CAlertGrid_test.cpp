@@ -1134,3 +1134,26 @@ TEST_F(SourceCheckListTest, TickedItemsComeBackAndOkWithoutOneKeepsTheDialog) {
 }
 
 }  // namespace
+
+// A group's tab shows its quote-data name as soon as the quote data has it; what was shown
+// before (the id) is not kept.
+TEST_F(AlertPathTest, AGroupsTabTakesItsNameOnceTheQuoteDataHasIt) {
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add("AL000077.TW");
+  ids.Add("AL000078.XX");
+  settings.SetAlertIDs(ids);
+  CSignalUIDataManager signals(nullptr);
+  signals.SetModeData(&settings);
+  CString taiwan;
+  taiwan.LoadString(47337);
+  EXPECT_EQ(signals.GetTabName("AL000077.TW"), "AL000077.TW(" + taiwan + ")");
+  src_.AddSymbol("AL000077.TW", "Surge", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
+  src_.AddSymbol("AL000078.XX", "Odd", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
+  // The symbol table is read again.
+  ASSERT_TRUE(HalpSetDataSource(nullptr));
+  ASSERT_TRUE(HalpSetDataSource(&src_));
+  EXPECT_EQ(signals.GetTabName("AL000077.TW"), "Surge(" + taiwan + ")");
+  EXPECT_EQ(signals.GetTabName("AL000078.XX"), CString("Odd"));  // no market: the name alone
+  signals.OnDestroy();
+}

@@ -207,27 +207,28 @@ int SignalFilter::ClassOf(const CString& symbol) {
 }
 
 int SignalFilter::BuiltInGroup(const CString& alertID) {
-  const std::pair<const char*, int> groups[] = {{"AL000134.TW", 0}, {"AL000135.TW", 1}, {"AL000057.HK", 0},
-                                                {"AL000058.HK", 1}, {"AL000064.SH", 0}, {"AL000065.SH", 1}};
-  for (const auto& g : groups)
-    if (alertID == g.first) return g.second;
-  return -1;
+  int group = -1;
+  return CBuiltInAlertGroups().Lookup(alertID, group) ? group : -1;
+}
+
+double SignalFilter::Threshold(int group, int market) const {
+  for (const CAlertCondition& c : conditions) {
+    if (c.Enabled != 1 || c.Market != market || c.Kind != group) continue;
+    if (c.Params.empty()) return 0.0;
+    return group == 0 ? c.Params.front() * (market == 7 ? 10000.0 : 1.0) : c.Params.front() * 0.01;
+  }
+  return 0.0;
+}
+
+BOOL SignalFilter::PassesCondition(const CSignalItem& item, CBuiltInAlertGroups& groups) const {
+  int group = -1;
+  if (!groups.Lookup(item.alertID, group)) return TRUE;
+  return groups.PassCondition(group, Threshold(group, item.market == 9 ? 8 : item.market), item);
 }
 
 BOOL SignalFilter::PassesCondition(const CSignalItem& item) const {
-  const int group = BuiltInGroup(item.alertID);
-  if (group < 0) return TRUE;
-  const int market = item.market == 9 ? 8 : item.market;
-  double threshold = 0.0;
-  for (const CAlertCondition& c : conditions) {
-    if (c.Enabled != 1 || c.Market != market || c.Kind != group) continue;
-    if (!c.Params.empty()) threshold = group == 0 ? c.Params.front() * (market == 7 ? 10000.0 : 1.0) : c.Params.front() * 0.01;
-    break;
-  }
-  if (group == 1) return item.volume > item.value2 * threshold ? TRUE : FALSE;
-  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(item.symbol));
-  if (!sym || sym->lotSize <= 0) return FALSE;
-  return static_cast<double>(item.volume) * sym->lotSize > threshold ? TRUE : FALSE;
+  CBuiltInAlertGroups groups;
+  return PassesCondition(item, groups);
 }
 
 bool SignalFilter::HasFloors() const {
@@ -329,7 +330,10 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
   // Each alert's definition gives its direction; the enabled condition of its market the values
   // of its message's placeholders.
   m_names.clear();
-  m_tabNames.clear();
+  {
+    std::lock_guard<std::mutex> lock(m_tabMutex);
+    m_tabNames.clear();
+  }
   for (const CString& id : ids) {
     int direction = -1;
     // The alert's name: the quote data's (as the quote pane's message column reads it), else
@@ -360,14 +364,6 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
         break;
       }
     m_list.SetAlert(id, direction, std::move(params));
-    CSignalRecord shown;
-    shown.alertId = id;
-    CString tab = m_names[id];
-    m_list.ExpandMessage(shown, &tab);
-    CString marketName;
-    if (const int m = MarketOfAlert(id); m != 0) marketName.LoadString(m == 1 ? kStrTaiwan : m == 7 ? kStrHongKong : kStrChina);
-    if (!marketName.IsEmpty()) tab += "(" + marketName + ")";
-    m_tabNames[id] = tab;
   }
   if (ids == m_ids) {
     // The same groups, but the alert service came up after the pane started (its login): it is
@@ -388,6 +384,7 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_wanted = std::set<CString>(m_ids.begin(), m_ids.end());
     m_arrived.clear();
+    RebuildListsLocked();
   }
   if (active) Activate(TRUE);
   return TRUE;
@@ -440,15 +437,17 @@ void CSignalUIDataManager::ReloadHeldSignals() {
   if (m_bActive && m_pAdapter != nullptr) LoadHeldSignals();
 }
 
-void CSignalUIDataManager::LoadHeldSignals() {
+void CSignalUIDataManager::LoadHeldSignals(const CString& only) {
   // What the adapter already holds of the groups (another window asked for them first): the day
   // so far, in time order; the records it hands on later are new ones.
   std::vector<std::shared_ptr<CSignalItem>> held;
-  for (const CString& id : m_ids)
+  for (const CString& id : m_ids) {
+    if (!only.IsEmpty() && id != only) continue;
     for (short recordClass : CSignalCallBackDataAdapter::kClasses) {
       CSignalItemList items;
       if (m_pAdapter->GetSignalItems(id, recordClass, &items)) held.insert(held.end(), items.begin(), items.end());
     }
+  }
   if (held.empty()) return;
   std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a->time < b->time; });
   OnSignalCallBack(CString(), static_cast<int>(held.size()), std::make_shared<CSignalItemList>(std::move(held)));
@@ -483,24 +482,114 @@ void CSignalUIDataManager::TakeBatch(const CString& alertID, const std::shared_p
   if (!alertID.IsEmpty() && m_wanted.count(alertID) == 0) return;
   // One message for a burst: the pane takes everything waiting when it comes.
   const bool wasEmpty = m_arrived.empty() && m_arrivedAlerts.empty();
+  // The quote library's call-back deals (record classes 24 and 25) go through their id's list,
+  // which knows them by their sequence numbers; a symbol-alert record has no such number and
+  // comes as it is.
+  CSignalItemList passed;
+  std::map<CString, CSignalItemList> byId;
   for (const std::shared_ptr<CSignalItem>& item : *items)
     if (item && !item->symbol.IsEmpty() && m_wanted.count(item->alertID) != 0 && m_filter.Passes(item->symbol) &&
-        m_filter.PassesCondition(*item))
-      m_arrived.push_back(item);
+        m_filter.PassesCondition(*item, m_groups)) {
+      passed.push_back(item);
+      if (item->recordClass == 24 || item->recordClass == 25) byId[item->alertID].push_back(item);
+    }
+  const std::shared_ptr<CSignalUIList> all = FindListLocked("ALL");
+  std::set<const CSignalItem*> taken;
+  if (alertID.IsEmpty()) {
+    // A load of what the adapter held: each list takes it in time order, without the items it
+    // holds already; the record list drops the signals it shows already.
+    CSignalItemList gathered;
+    for (const auto& entry : byId)
+      if (const std::shared_ptr<CSignalUIList> list = FindListLocked(entry.first); list && list->AddItems(entry.second))
+        gathered.insert(gathered.end(), entry.second.begin(), entry.second.end());
+    if (all && !gathered.empty()) all->AddItems(gathered);
+    for (const auto& item : gathered) taken.insert(item.get());
+  } else {
+    // A live batch: only what its id's list took is new (not a duplicate, not of a past day).
+    for (const auto& entry : byId) {
+      const std::shared_ptr<CSignalUIList> list = FindListLocked(entry.first);
+      CSignalItemList added, ignored;
+      BOOL inOrder = TRUE;
+      if (!list || !list->MergeItems(entry.second, added, inOrder)) continue;
+      if (inOrder) m_bTurnAgain = TRUE;
+      if (added.empty()) continue;
+      if (all) all->MergeItems(added, ignored, inOrder);
+      for (const auto& item : added) taken.insert(item.get());
+    }
+  }
+  for (const auto& item : passed)
+    if ((item->recordClass != 24 && item->recordClass != 25) || taken.count(item.get()) != 0) m_arrived.push_back(item);
   // Only the newest can be kept anyway: a flood waits no deeper than the list is long.
   const size_t keep = static_cast<size_t>(kKeptSignals) * std::max<size_t>(1, m_wanted.size());
   if (m_arrived.size() > keep) m_arrived.erase(m_arrived.begin(), m_arrived.end() - static_cast<std::ptrdiff_t>(keep));
   if (wasEmpty && !m_arrived.empty()) NoteNewDataLocked();
 }
 
+void CSignalUIDataManager::RebuildListsLocked() {
+  m_lists.clear();
+  for (const CString& id : m_ids) m_lists.emplace(id, std::make_shared<CSignalUIList>(id));
+  m_lists.emplace("ALL", std::make_shared<CSignalUIList>("ALL"));
+  for (auto& entry : m_lists) entry.second->Init();
+  if (m_ids.size() == 1) m_lists[m_ids.front()]->SetKeepAll(TRUE);
+  if (const auto list = FindListLocked(m_selected)) list->SetKeepAll(TRUE);
+}
+
+std::shared_ptr<CSignalUIList> CSignalUIDataManager::FindListLocked(const CString& id) const {
+  if (id.IsEmpty()) return nullptr;
+  const auto it = m_lists.find(id);
+  return it != m_lists.end() ? it->second : nullptr;
+}
+
+std::shared_ptr<CSignalUIList> CSignalUIDataManager::GetItemList(const CString& id) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return FindListLocked(id);
+}
+
+void CSignalUIDataManager::SetListKeepAll(const CString& id, BOOL keep) {
+  std::shared_ptr<CSignalUIList> list;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    list = FindListLocked(id);
+  }
+  if (!list) return;
+  list->SetKeepAll(keep);
+  if (keep) return;
+  m_worker.Start();
+  m_worker.Post([list] { list->Trim(); });
+}
+
 void CSignalUIDataManager::DoSunrise() {
   // Batches of the ended day still queued are void.
   m_worker.Clear();
   std::lock_guard<std::mutex> lock(m_mutex);
+  for (auto& entry : m_lists) entry.second->Clear();
+  {
+    std::lock_guard<std::mutex> tabs(m_tabMutex);
+    m_tabNames.clear();
+  }
   m_arrived.clear();
   m_arrivedAlerts.clear();
   m_bNewData = FALSE;
   if (m_events) m_events->DoSunrise();
+}
+
+void CSignalUIDataManager::OnSunrise(const CString& alertID) {
+  m_worker.Start();
+  m_worker.Post([this, alertID] {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::shared_ptr<CSignalUIList> list = FindListLocked(alertID), all = FindListLocked("ALL");
+    if (!list || !all) return;
+    list->Clear();
+    all->Clear();
+    m_arrived.erase(std::remove_if(m_arrived.begin(), m_arrived.end(),
+                                   [&alertID](const std::shared_ptr<CSignalItem>& item) { return item->alertID == alertID; }),
+                    m_arrived.end());
+    {
+      std::lock_guard<std::mutex> tabs(m_tabMutex);
+      m_tabNames.clear();
+    }
+    if (m_events) m_events->DoSunrise();
+  });
 }
 
 void CSignalUIDataManager::OnAlertItem(const AlertItemPtr& item) {
@@ -542,7 +631,7 @@ void CSignalUIDataManager::OnHistory(int id, const std::vector<AlertItemPtr>& it
       AddRecord(std::move(record));
       ++added;
     }
-  m_list.KeepNewestPerAlert(kKeptSignals);
+  m_list.KeepNewestPerAlert(kKeptSignals, KeptWhole());
   // The day's alerts of every group are loaded again.
   std::shared_ptr<CSigalUIEventAdapter> events;
   {
@@ -560,13 +649,49 @@ void CSignalUIDataManager::SelectAlert(const CString& id) {
   if (id == m_selected) return;
   const bool told = m_bActive && m_pAdapter != nullptr;
   if (told && !m_selected.IsEmpty()) m_pAdapter->SetActiveAlertID(m_selected, false);
+  // A pane's only id keeps its whole day whichever tab shows.
+  const bool trim = !m_selected.IsEmpty() && m_ids.size() != 1;
+  if (trim) SetListKeepAll(m_selected, FALSE);
   m_selected = id;
-  if (told && !m_selected.IsEmpty()) m_pAdapter->SetActiveAlertID(m_selected, true);
+  if (!m_selected.IsEmpty()) SetListKeepAll(m_selected, TRUE);
+  // The tab left goes back to its newest signals; the tab shown gets the whole day the adapter
+  // holds of its group.
+  if (trim) m_list.KeepNewestPerAlert(kKeptSignals, KeptWhole());
+  if (told && !m_selected.IsEmpty()) {
+    m_pAdapter->SetActiveAlertID(m_selected, true);
+    LoadHeldSignals(m_selected);
+  }
+}
+
+CString CSignalUIDataManager::KeptWhole() const {
+  return !m_selected.IsEmpty() ? m_selected : m_ids.size() == 1 ? m_ids.front() : CString();
 }
 
 CString CSignalUIDataManager::GetTabName(const CString& id) const {
-  auto it = m_tabNames.find(id);
-  return it != m_tabNames.end() ? it->second : AlertName(id);
+  {
+    std::lock_guard<std::mutex> lock(m_tabMutex);
+    if (const auto it = m_tabNames.find(id); it != m_tabNames.end()) return it->second;
+  }
+  bool known = false;
+  const CString tab = BuildTabName(id, &known);
+  if (known) {
+    std::lock_guard<std::mutex> lock(m_tabMutex);
+    m_tabNames.emplace(id, tab);
+  }
+  return tab;
+}
+
+CString CSignalUIDataManager::BuildTabName(const CString& id, bool* known) const {
+  CString name;
+  *known = CStaticKey().GetFieldString(id, SF_NAME, name) != QUOTE_NOVALUE && name != "--" && !name.IsEmpty();
+  if (!*known) name = AlertName(id);
+  CSignalRecord shown;
+  shown.alertId = id;
+  m_list.ExpandMessage(shown, &name);
+  CString marketName;
+  if (const int m = MarketOfAlert(id); m != 0) marketName.LoadString(m == 1 ? kStrTaiwan : m == 7 ? kStrHongKong : kStrChina);
+  if (!marketName.IsEmpty()) name += "(" + marketName + ")";
+  return name;
 }
 
 CString CSignalUIDataManager::AlertName(const CString& id) const {
@@ -619,10 +744,13 @@ CSignalRecordPtr CSignalUIDataManager::RecordOfAlert(const KelvoSymbolAlertCente
 int CSignalUIDataManager::TakeArrived() {
   std::vector<std::shared_ptr<CSignalItem>> arrived;
   std::vector<AlertItemPtr> alerts;
+  BOOL turnAgain = FALSE;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     arrived.swap(m_arrived);
     alerts.swap(m_arrivedAlerts);
+    turnAgain = m_bTurnAgain;
+    m_bTurnAgain = FALSE;
     // Taken: the next arrival wakes the pane again.
     m_bNewData = FALSE;
   }
@@ -635,11 +763,16 @@ int CSignalUIDataManager::TakeArrived() {
   };
   for (const std::shared_ptr<CSignalItem>& item : arrived) take(RecordOfItem(*item));
   for (const AlertItemPtr& item : alerts) take(RecordOfAlert(*item));
-  m_list.KeepNewestPerAlert(kKeptSignals);
+  m_list.KeepNewestPerAlert(kKeptSignals, KeptWhole());
+  if (turnAgain) m_list.ResetTurn();
   return taken;
 }
 
-void CSignalUIDataManager::Clear() { m_list.Clear(); }
+void CSignalUIDataManager::Clear() {
+  m_list.Clear();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (auto& entry : m_lists) entry.second->Clear();
+}
 
 std::vector<CSignalRecordPtr> CSignalUIDataManager::GetSignals() const { return m_list.GetSignals(); }
 
@@ -904,7 +1037,7 @@ BOOL CSignalTabCtrl::GetMenuText(int nTab, CString& text) {
 }
 
 // Tab 0 shows every alert; with several alerts each has a numbered tab, its name in the title
-// line. A refill starts again at tab 0.
+// line. A refill keeps the tab shown while the strip still has it, else tab 0.
 void CSignalPaneWnd::RebuildTabs() {
   if (!m_tabs.GetSafeHwnd()) return;
   CSignalModeData* settings = GetSettings();

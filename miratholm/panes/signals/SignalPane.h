@@ -27,6 +27,7 @@
 #include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/marquee/SignalMarquee.h"
+#include "miratholm/panes/signals/SignalUIList.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/quote/CSignalCallBackDataAdapter.h"
 
@@ -102,6 +103,10 @@ struct SignalFilter {
   // symbol whose lot size is unknown fails; other groups always pass.
   std::vector<CAlertCondition> conditions;
   BOOL PassesCondition(const CSignalItem& item) const;
+  // The same with the manager's groups, whose lot sizes stay known between batches.
+  BOOL PassesCondition(const CSignalItem& item, CBuiltInAlertGroups& groups) const;
+  // The threshold of a group's enabled condition in a market (0 without one).
+  double Threshold(int group, int market) const;
   // The group of a built-in id (0 big deal, 1 volume surge), -1 for another id.
   static int BuiltInGroup(const CString& alertID);
 };
@@ -113,7 +118,8 @@ double SignalAverageVolume(const CString& symbol);
 class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackListener, public IAlertCenterListener {
  public:
   // The newest signals of each group kept for the list and the ticker; older ones of that group
-  // leave, so a busy group pushes no other group's signals out. A burst larger than that keeps
+  // leave, so a busy group pushes no other group's signals out. The group of the tab shown, and
+  // a pane's only group, keep all of theirs. A burst larger than that keeps
   // its newest records only.
   static constexpr int kKeptSignals = 10000;
 
@@ -154,8 +160,15 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   void SelectAlert(const CString& id);
   const CString& GetSelectedAlert() const { return m_selected; }
   // A group's tab text: its name with its market condition's values in the placeholders, then
-  // its market's name in parentheses (none for an id of no market).
+  // its market's name in parentheses (none for an id of no market). A text is kept until the
+  // settings change or a day begins once the quote data named the group; before that it is made
+  // again on every call (from the alert catalogue's name or the id), so the name shows as soon
+  // as the quote data has it.
   CString GetTabName(const CString& id) const;
+  // The item list of an alert id, or of every id ("ALL"); null for an id the settings do not
+  // name. The worker merges each batch that passes the filter into its id's list, and what that
+  // list takes into "ALL": only those items become new signals.
+  std::shared_ptr<CSignalUIList> GetItemList(const CString& id) const;
 
   // ---- What the marquee asks ----
   CSignalRecordPtr GetNextTickerSignal() override;
@@ -170,6 +183,9 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // read settled signals).
   void WaitIdle();
   void DoSunrise() override;
+  // One id's day began: its list and "ALL" empty in the worker's order (batches queued before
+  // still land first), the other ids' lists stay; the pane shows the lists anew.
+  void OnSunrise(const CString& alertID) override;
   void OnAlertItem(const AlertItemPtr& item) override;
   void OnNotify(int) override {}
   void OnReset() override;
@@ -191,34 +207,52 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   void NoteNewDataLocked();
   // The worker's part of a batch.
   void TakeBatch(const CString& alertID, const std::shared_ptr<CSignalItemList>& items);
-  // The adapter's day so far of the groups, as if it had just come.
-  void LoadHeldSignals();
+  // The adapter's day so far of the groups (of one group when named), as if it had just come.
+  void LoadHeldSignals(const CString& only = CString());
+  // The group whose signals all stay: the shown tab's, or a pane's only group (empty: none).
+  CString KeptWhole() const;
   // The record at the head of the list unless the list holds its record id already.
   void AddRecord(CSignalRecordPtr record);
   // The price and volume floors for a record made on the pane's thread.
   BOOL PassesFloors(const CSignalRecord& record);
   double AverageVolume(const CString& symbol);
   CString AlertName(const CString& id) const;
+  // One list per alert id and "ALL", each empty; the only id's list, and the shown tab's,
+  // keep every item. Under m_mutex.
+  void RebuildListsLocked();
+  std::shared_ptr<CSignalUIList> FindListLocked(const CString& id) const;
+  // The shown tab's list keeps everything; a list no longer shown goes back to the cap (the
+  // worker trims it).
+  void SetListKeepAll(const CString& id, BOOL keep);
+
+  // The tab text of an id as it can be made now; known: the quote data named the group.
+  CString BuildTabName(const CString& id, bool* known) const;
 
   CSignalCallBackDataAdapter* m_pAdapter;
-  CSignalTickerList m_list;
+  // Its own lock guards it; expanding a tab's placeholders through it changes nothing.
+  mutable CSignalTickerList m_list;
   std::vector<CString> m_ids;
   std::map<CString, CString> m_names;     // by alert id
-  std::map<CString, CString> m_tabNames;  // by alert id
+  mutable std::mutex m_tabMutex;                   // the tab texts are dropped on the worker
+  mutable std::map<CString, CString> m_tabNames;  // by alert id, under m_tabMutex
   CString m_selected;                     // the group of the pane's tab
   BOOL m_bActive = FALSE;
   BOOL m_bListening = FALSE;
   IKelvoSymbolAlertData* m_pAlerts = nullptr;  // the service listened to
   int m_nHistory = 0;                          // the day's alerts asked for
-  std::mutex m_mutex;  // guards what the other threads touch below
+  mutable std::mutex m_mutex;  // guards what the other threads touch below
   std::set<CString> m_wanted;
   SignalFilter m_filter;
   std::function<double(const CString&)> m_averageVolume;
   std::map<CString, double> m_averageVolumes;  // by symbol, the pane's thread only
   std::vector<std::shared_ptr<CSignalItem>> m_arrived;
   std::vector<AlertItemPtr> m_arrivedAlerts;
+  std::map<CString, std::shared_ptr<CSignalUIList>> m_lists;  // by alert id and "ALL", under m_mutex
+  CBuiltInAlertGroups m_groups;                                // the worker only
   std::shared_ptr<CSigalUIEventAdapter> m_events;
   BOOL m_bNewData = FALSE;
+  // A live batch came in time order: the ticker starts its turn again at the newest signal.
+  BOOL m_bTurnAgain = FALSE;
   CTaskQueue m_worker;  // last: it stops before the members its tasks touch go
 };
 

@@ -1,0 +1,277 @@
+#include "miratholm/panes/signals/SignalUIList.h"
+
+#include <gtest/gtest.h>
+
+#include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "miratholm/panes/signals/SignalPane.h"
+
+namespace {
+
+std::shared_ptr<CSignalItem> Item(int time, unsigned index, short recordClass = 24, int date = 20270102) {
+  auto item = std::make_shared<CSignalItem>();
+  item->symbol = "2330";
+  item->alertID = "AL000001.TW";
+  item->time = time;
+  item->date = date;
+  item->index = index;
+  item->recordClass = recordClass;
+  return item;
+}
+
+std::vector<unsigned> Indexes(const CSignalUIList& list) {
+  CSignalItemList all;
+  list.CopyItems(all);
+  std::vector<unsigned> out;
+  for (const auto& item : all) out.push_back(item->index);
+  return out;
+}
+
+// A list holding n items of times 0..n-1 and indexes 0..n-1.
+void Fill(CSignalUIList& list, size_t n) {
+  CSignalItemList items;
+  for (size_t i = 0; i < n; ++i) items.push_back(Item(static_cast<int>(i), static_cast<unsigned>(i)));
+  CSignalItemList added;
+  BOOL inOrder = TRUE;
+  ASSERT_TRUE(list.MergeItems(items, added, inOrder));
+}
+
+TEST(SignalUIList, MergeSortsOnlyABatchReachingFurtherBackThanTheSlack) {
+  struct Case {
+    int firstTime;
+    BOOL inOrder;
+    std::vector<unsigned> order;
+  };
+  for (const Case& c : {Case{90, TRUE, {1, 2}}, Case{89, FALSE, {2, 1}}}) {
+    CSignalUIList list("AL000001.TW");
+    list.Init();
+    CSignalItemList added;
+    BOOL inOrder = FALSE;
+    ASSERT_TRUE(list.MergeItems({Item(100, 1)}, added, inOrder));
+    ASSERT_TRUE(list.MergeItems({Item(c.firstTime, 2)}, added, inOrder));
+    EXPECT_EQ(inOrder, c.inOrder) << c.firstTime;
+    EXPECT_EQ(Indexes(list), c.order) << c.firstTime;
+    EXPECT_EQ(added.size(), 1u);
+  }
+}
+
+TEST(SignalUIList, AnIdsListTakesEachIndexOncePerRecordClassAndAllTakesEverything) {
+  CSignalUIList id("AL000001.TW"), all("ALL");
+  id.Init();
+  all.Init();
+  const CSignalItemList first = {Item(1, 7, 24)};
+  const CSignalItemList second = {Item(2, 7, 24), Item(3, 7, 25), Item(4, 8, 26), nullptr};
+  CSignalItemList added;
+  BOOL inOrder = TRUE;
+  for (CSignalUIList* list : {&id, &all}) {
+    ASSERT_TRUE(list->MergeItems(first, added, inOrder));
+    ASSERT_TRUE(list->MergeItems(second, added, inOrder));
+  }
+  EXPECT_EQ(id.GetCount(), 2);
+  EXPECT_EQ(all.GetCount(), 4);
+  EXPECT_TRUE(added.empty());  // "ALL" reports nothing added
+  ASSERT_TRUE(id.MergeItems(second, added, inOrder));
+  EXPECT_TRUE(added.empty());  // every item of it is held already
+  ASSERT_TRUE(id.MergeItems({Item(5, 7, 24), Item(6, 9, 24)}, added, inOrder));
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0]->index, 9u);
+  // Loaded items go through the same duplicate check and end in time order.
+  ASSERT_TRUE(id.AddItems({Item(0, 9, 24), Item(0, 1, 25), Item(0, 2, 26)}));
+  EXPECT_EQ(Indexes(id), (std::vector<unsigned>{1, 7, 7, 9}));
+  ASSERT_NE(id.GetAt(0), nullptr);
+  EXPECT_EQ(id.GetAt(0)->index, 9u);  // row 0 is the newest
+  EXPECT_EQ(id.GetAt(4), nullptr);
+  EXPECT_EQ(id.GetAt(-1), nullptr);
+}
+
+TEST(SignalUIList, RefusesWhatItCannotTake) {
+  CSignalUIList list("AL000001.TW");
+  CSignalItemList added;
+  BOOL inOrder = FALSE;
+  EXPECT_FALSE(list.MergeItems({Item(1, 1)}, added, inOrder));  // no vector before Init
+  EXPECT_FALSE(list.AddItems({Item(1, 1)}));
+  CSignalItemList out;
+  EXPECT_FALSE(list.CopyItems(out));
+  list.Init();
+  EXPECT_FALSE(list.MergeItems({}, added, inOrder));
+  EXPECT_FALSE(list.AddItems({}));
+  EXPECT_TRUE(inOrder);
+}
+
+TEST(SignalUIList, ABatchOfAnotherDayEmptiesTheListOrIsRefused) {
+  CSignalUIList list("AL000001.TW");
+  list.Init();
+  CSignalItemList added;
+  BOOL inOrder = TRUE;
+  ASSERT_TRUE(list.MergeItems({Item(100, 1, 24, 20270102), Item(200, 2, 24, 20270102)}, added, inOrder));
+  EXPECT_FALSE(list.MergeItems({Item(300, 3, 24, 20270101)}, added, inOrder));
+  EXPECT_EQ(list.GetCount(), 2);
+  // The new day may reuse the old day's sequence numbers.
+  ASSERT_TRUE(list.MergeItems({Item(10, 1, 24, 20270103)}, added, inOrder));
+  EXPECT_EQ(added.size(), 1u);
+  EXPECT_EQ(Indexes(list), (std::vector<unsigned>{1}));
+  EXPECT_EQ(list.GetAt(0)->date, 20270103);
+}
+
+TEST(SignalUIList, CapsAboveTheLimitUnlessKeepingAll) {
+  struct Case {
+    size_t held;
+    BOOL keepAll;
+    int count;
+  };
+  for (const Case& c : {Case{10100, FALSE, 10100}, Case{10101, FALSE, 10000}, Case{10101, TRUE, 10101}}) {
+    CSignalUIList list("AL000001.TW");
+    list.Init();
+    list.SetKeepAll(c.keepAll);
+    Fill(list, c.held);
+    EXPECT_EQ(list.GetCount(), c.count) << c.held;
+    // The oldest went first.
+    EXPECT_EQ(static_cast<int>(list.GetAt(list.GetCount() - 1)->index), static_cast<int>(c.held) - c.count);
+  }
+  CSignalUIList list("AL000001.TW");
+  list.Init();
+  list.SetKeepAll(TRUE);
+  Fill(list, 10500);
+  list.SetKeepAll(FALSE);
+  list.Trim();
+  EXPECT_EQ(list.GetCount(), 10000);
+  // The indexes cut away count as new again; those kept still do not.
+  CSignalItemList added;
+  BOOL inOrder = TRUE;
+  ASSERT_TRUE(list.MergeItems({Item(20000, 0), Item(20000, 600)}, added, inOrder));
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0]->index, 0u);
+}
+
+TEST(SignalUIList, AFullListRefusesABatchTheCapWouldCutAway) {
+  CSignalUIList list("AL000001.TW");
+  list.Init();
+  Fill(list, 10000);  // times 0..9999
+  CSignalItemList added;
+  BOOL inOrder = TRUE;
+  EXPECT_FALSE(list.MergeItems({Item(0, 20000)}, added, inOrder));
+  EXPECT_TRUE(list.MergeItems({Item(1, 20001)}, added, inOrder));
+  list.SetKeepAll(TRUE);
+  EXPECT_TRUE(list.MergeItems({Item(0, 20002)}, added, inOrder));
+}
+
+TEST(BuiltInAlertGroups, GroupsAndConditions) {
+  CBuiltInAlertGroups groups;
+  int group = -1;
+  EXPECT_TRUE(groups.Lookup("AL000135.TW", group));
+  EXPECT_EQ(group, 1);
+  EXPECT_TRUE(groups.Lookup("AL000064.SH", group));
+  EXPECT_EQ(group, 0);
+  EXPECT_FALSE(groups.Lookup("AL000001.TW", group));
+  groups.SetLotSizeReader([](const CString& symbol) { return symbol == "2330" ? 1000 : 0; });
+  CSignalItem surge;
+  surge.volume = 300;
+  surge.value2 = 100;
+  CSignalItem deal;
+  deal.symbol = "2330";
+  deal.volume = 10;
+  CSignalItem unknown = deal;
+  unknown.symbol = "9999";
+  struct Case {
+    int group;
+    double threshold;
+    const CSignalItem* item;
+    BOOL passes;
+  };
+  for (const Case& c : {Case{1, 3.0, &surge, FALSE}, Case{1, 2.5, &surge, TRUE}, Case{0, 5000, &deal, TRUE},
+                        Case{0, 10000, &deal, FALSE}, Case{0, 0, &unknown, FALSE}, Case{2, 0, &surge, FALSE}})
+    EXPECT_EQ(groups.PassCondition(c.group, c.threshold, *c.item), c.passes) << c.group << " " << c.threshold;
+}
+
+// The manager's worker puts every call-back batch through its id's list first: only what that
+// list takes becomes a signal, and the shown tab's list keeps its whole day.
+TEST(SignalUIDataManager, CallBackDealsPassTheirIdsListBeforeTheyShow) {
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  ids.Add("AL000003.TW");
+  settings.SetAlertIDs(ids);
+  CSignalUIDataManager signals(nullptr);
+  signals.SetModeData(&settings);
+  const auto first = signals.GetItemList("AL000001.TW"), second = signals.GetItemList("AL000003.TW");
+  const auto all = signals.GetItemList("ALL");
+  ASSERT_TRUE(first && second && all);
+  EXPECT_EQ(signals.GetItemList("AL000002.TW"), nullptr);
+  struct Case {
+    std::shared_ptr<CSignalItem> item;
+    int taken;
+  };
+  for (const Case& c : {Case{Item(100, 1, 24, 20270102), 1}, Case{Item(200, 2, 24, 20270101), 0},  // an earlier day
+                        Case{Item(300, 1, 24, 20270102), 0}, Case{Item(300, 1, 25, 20270102), 1}}) {
+    signals.OnSignalCallBack("AL000001.TW", 1, std::make_shared<CSignalItemList>(CSignalItemList{c.item}));
+    signals.WaitIdle();
+    EXPECT_EQ(signals.TakeArrived(), c.taken) << c.item->time << " " << c.item->recordClass;
+  }
+  EXPECT_EQ(first->GetCount(), 2);
+  EXPECT_EQ(all->GetCount(), 2);
+  EXPECT_EQ(second->GetCount(), 0);
+  // The ticker goes through the newest signals in turn; a batch in time order starts the turn
+  // again at the newest one.
+  for (const char* time : {"00:05:00", "00:01:40"}) {
+    const CSignalRecordPtr next = signals.GetNextTickerSignal();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->time, time);
+  }
+  signals.OnSignalCallBack("AL000001.TW", 1, std::make_shared<CSignalItemList>(CSignalItemList{Item(310, 3)}));
+  signals.WaitIdle();
+  ASSERT_EQ(signals.TakeArrived(), 1);
+  const CSignalRecordPtr newest = signals.GetNextTickerSignal();
+  ASSERT_NE(newest, nullptr);
+  EXPECT_EQ(newest->time, CString("00:05:10"));
+  EXPECT_EQ(first->GetCount(), 3);
+  EXPECT_FALSE(first->GetKeepAll());
+  signals.SelectAlert("AL000001.TW");
+  EXPECT_TRUE(first->GetKeepAll());
+  signals.SelectAlert("AL000003.TW");
+  EXPECT_FALSE(first->GetKeepAll());
+  EXPECT_TRUE(second->GetKeepAll());
+  // A new day of one id empties its list and "ALL", not the other id's list.
+  auto other = Item(400, 5, 24, 20270102);
+  other->alertID = "AL000003.TW";
+  signals.OnSignalCallBack("AL000003.TW", 1, std::make_shared<CSignalItemList>(CSignalItemList{other}));
+  signals.OnSunrise("AL000001.TW");
+  signals.WaitIdle();
+  EXPECT_EQ(first->GetCount(), 0);
+  EXPECT_EQ(all->GetCount(), 0);
+  EXPECT_EQ(second->GetCount(), 1);
+  EXPECT_EQ(signals.TakeArrived(), 1);  // the other id's waiting deal stays
+  // A pane's only id keeps everything.
+  ids.RemoveAt(1);
+  settings.SetAlertIDs(ids);
+  signals.SetModeData(&settings);
+  ASSERT_NE(signals.GetItemList("AL000001.TW"), nullptr);
+  EXPECT_TRUE(signals.GetItemList("AL000001.TW")->GetKeepAll());
+  signals.OnDestroy();
+}
+
+// The shown tab's group keeps every signal; the tab left goes back to its newest 10000.
+TEST(SignalUIDataManager, TheShownTabKeepsAllItsSignals) {
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  ids.Add("AL000003.TW");
+  settings.SetAlertIDs(ids);
+  CSignalUIDataManager signals(nullptr);
+  signals.SetModeData(&settings);
+  signals.SelectAlert("AL000001.TW");
+  auto batch = std::make_shared<CSignalItemList>();
+  constexpr int kMany = 10101;
+  for (int i = 0; i < kMany; ++i) batch->push_back(Item(i, static_cast<unsigned>(i)));
+  signals.OnSignalCallBack("AL000001.TW", kMany, batch);
+  signals.WaitIdle();
+  EXPECT_EQ(signals.TakeArrived(), kMany);
+  EXPECT_EQ(signals.GetCount(), kMany);
+  EXPECT_EQ(signals.GetItemList("AL000001.TW")->GetCount(), kMany);
+  signals.SelectAlert("");
+  signals.WaitIdle();
+  EXPECT_EQ(signals.GetCount(), CSignalUIDataManager::kKeptSignals);
+  EXPECT_EQ(signals.GetItemList("AL000001.TW")->GetCount(), CSignalUIDataManager::kKeptSignals);
+  EXPECT_EQ(signals.GetSignals().back()->time, CString("00:01:41"));  // record 101 is the oldest kept
+  signals.OnDestroy();
+}
+
+}  // namespace
