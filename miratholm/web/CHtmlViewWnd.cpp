@@ -943,17 +943,8 @@ void CHtmlViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo* pInfo) {
   if (rc.Width() <= 0 || rc.Height() <= 0) return;
   // A printed page carries the main frame's title and its number above, the time below, as every
   // printed view does; the web page fills the paper between them.
-  if (pInfo != nullptr && pInfo->GetMaxPage() != 0) {
-    CString title;
-    if (CWnd* top = GetTopLevelParent()) top->GetWindowText(title);
-    const int saved = pDC->SaveDC();
-    pDC->SetMapMode(MM_TEXT);
-    pDC->SetWindowOrg(0, 0);
-    pDC->SetViewportOrg(0, 0);
-    DrawPrintHeaderFooter(this, pDC, title, static_cast<int>(pInfo->m_nCurPage), static_cast<int>(pInfo->GetMaxPage()),
-                          PrintTimeText(CTime::GetCurrentTime()));
-    pDC->RestoreDC(saved);
-  }
+  if (pInfo != nullptr && pInfo->GetMaxPage() != 0)
+    DrawViewPrintHeaderFooter(this, pDC, static_cast<int>(pInfo->m_nCurPage), static_cast<int>(pInfo->GetMaxPage()));
   PrintFitted(pDC, nKind, rc.Width(), rc.Height(), [this](CDC* dc, int f) { DrawPageForPrint(dc, f); });
 }
 

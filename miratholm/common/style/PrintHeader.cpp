@@ -148,3 +148,15 @@ void PrintFitted(CDC* dc, int mode, int width, int height, const std::function<v
   dc->RestoreDC(saved);
   picture.SelectObject(old);
 }
+
+void DrawViewPrintHeaderFooter(CWnd* owner, CDC* dc, int page, int maxPage) {
+  if (owner == nullptr || dc == nullptr) return;
+  CString title;
+  if (CWnd* top = owner->GetTopLevelParent()) top->GetWindowText(title);
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(MM_TEXT);
+  dc->SetWindowOrg(0, 0);
+  dc->SetViewportOrg(0, 0);
+  DrawPrintHeaderFooter(owner, dc, title, page, maxPage, PrintTimeText(CTime::GetCurrentTime()));
+  dc->RestoreDC(saved);
+}

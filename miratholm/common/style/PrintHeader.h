@@ -22,6 +22,10 @@ CString PrintPageNumberText(int page, int maxPage);
 // owner's scheme, in the text font of the largest size; nothing without that font. The DC's
 // mapping, font and colours are as before afterwards.
 void DrawPrintHeaderFooter(CWnd* owner, CDC* dc, const CString& title, int page, int maxPage, const CString& time);
+// The same band for a view printed whole: the title of the owner's top-level window, the time
+// of printing now, drawn in device units from the page's corner whatever the DC's mapping
+// (which is as before afterwards).
+void DrawViewPrintHeaderFooter(CWnd* owner, CDC* dc, int page, int maxPage);
 
 // The fraction a width x height area is drawn at to fill the paper (HORZRES x VERTRES) less its
 // margins, 300 device units across and 400 down: the smaller of the two fits, at least 1/64.

@@ -371,17 +371,8 @@ void CHKModuleViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo* pInfo) {
   if (rc.right <= 0 || rc.bottom <= 0) return;
   // The main frame's title and the page number above, the time of printing below, as every
   // printed view has them; the page and its title fill the paper between.
-  if (pInfo && pInfo->GetMaxPage() != 0) {
-    CString title;
-    if (CWnd* top = GetTopLevelParent()) top->GetWindowText(title);
-    const int saved = pDC->SaveDC();
-    pDC->SetMapMode(MM_TEXT);
-    pDC->SetWindowOrg(0, 0);
-    pDC->SetViewportOrg(0, 0);
-    DrawPrintHeaderFooter(this, pDC, title, static_cast<int>(pInfo->m_nCurPage), static_cast<int>(pInfo->GetMaxPage()),
-                          PrintTimeText(CTime::GetCurrentTime()));
-    pDC->RestoreDC(saved);
-  }
+  if (pInfo != nullptr && pInfo->GetMaxPage() != 0)
+    DrawViewPrintHeaderFooter(this, pDC, static_cast<int>(pInfo->m_nCurPage), static_cast<int>(pInfo->GetMaxPage()));
   PrintFitted(pDC, nKind, rc.right, rc.bottom, [this](CDC* dc, int f) { DrawInto(dc, f); });
 }
 

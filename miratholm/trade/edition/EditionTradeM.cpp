@@ -695,30 +695,13 @@ void CViewBrevTradeM::DoPropExchange(CXTPPropExchange* pPX) {
   std::unique_ptr<CXTPPropExchange> section(pPX->GetSection("Orders"));
   if (section == nullptr) return;
   if (pPX->IsStoring()) {
-    section->EmptySection();
     std::vector<COrder> orders;
     for (int i = GetRowCount() - 1; i >= 0 && static_cast<int>(orders.size()) < kOrderBucketMaxOrders; --i)
       if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
-    std::unique_ptr<CXTPPropExchangeEnumerator> items(section->GetEnumerator("Order"));
-    if (items == nullptr) return;
-    POSITION pos = items->GetPosition(static_cast<DWORD>(orders.size()));
-    for (COrder& o : orders) {
-      CXTPPropExchangeSection item(items->GetNext(pos));
-      if (!item || !ExchangeBucketOrder(item.GetPtr(), o)) return;
-    }
+    WriteBucketSection(section.get(), orders);
     return;
   }
-  std::unique_ptr<CXTPPropExchangeEnumerator> items(section->GetEnumerator("Order"));
-  if (items == nullptr) return;
-  std::vector<COrder> orders;
-  POSITION pos = items->GetPosition(0);
-  // A damaged entry ends the list there: the rows read before it stay.
-  while (pos != nullptr && static_cast<int>(orders.size()) < kOrderBucketMaxOrders) {
-    CXTPPropExchangeSection item(items->GetNext(pos));
-    COrder order;
-    if (!item || !ExchangeBucketOrder(item.GetPtr(), order)) break;
-    orders.push_back(order);
-  }
+  const std::vector<COrder> orders = ReadBucketSection(section.get());
   if (!orders.empty()) AddBucketOrders(orders);
   Refresh();
 }

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -56,6 +57,36 @@ CString OrderBucketFolder() {
   std::filesystem::create_directories(folder, ec);
   if (!std::filesystem::is_directory(folder, ec)) return CString();
   return CString(WinPathFromPosix(folder).c_str());
+}
+
+void WriteBucketSection(CXTPPropExchange* pSection, const std::vector<COrder>& orders) {
+  if (pSection == nullptr) return;
+  pSection->EmptySection();
+  std::unique_ptr<CXTPPropExchangeEnumerator> items(pSection->GetEnumerator("Order"));
+  if (items == nullptr) return;
+  const size_t count = std::min(orders.size(), static_cast<size_t>(kOrderBucketMaxOrders));
+  POSITION pos = items->GetPosition(static_cast<DWORD>(count));
+  for (size_t i = 0; i < count; ++i) {
+    CXTPPropExchangeSection item(items->GetNext(pos));
+    COrder o(orders[i]);
+    if (!item || !ExchangeBucketOrder(item.GetPtr(), o)) return;
+  }
+}
+
+std::vector<COrder> ReadBucketSection(CXTPPropExchange* pSection) {
+  std::vector<COrder> orders;
+  if (pSection == nullptr) return orders;
+  std::unique_ptr<CXTPPropExchangeEnumerator> items(pSection->GetEnumerator("Order"));
+  if (items == nullptr) return orders;
+  POSITION pos = items->GetPosition(0);
+  // A damaged entry ends the list there: the rows read before it stay.
+  while (pos != nullptr && static_cast<int>(orders.size()) < kOrderBucketMaxOrders) {
+    CXTPPropExchangeSection item(items->GetNext(pos));
+    COrder order;
+    if (!item || !ExchangeBucketOrder(item.GetPtr(), order)) break;
+    orders.push_back(order);
+  }
+  return orders;
 }
 
 BOOL SaveOrderBucket(const CString& strPath, const std::vector<COrder>& orders) {

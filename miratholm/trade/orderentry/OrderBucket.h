@@ -20,6 +20,10 @@ constexpr long long kOrderBucketMaxBytes = 1024 * 1024;
 // The order's bucket values read (loading) or written (storing); FALSE when a value read is out
 // of bounds (a text too long, a number out of range, an unknown side or kind).
 BOOL ExchangeBucketOrder(CXTPPropExchange* pPX, COrder& order);
+// A layout's "Orders" section: the orders written as its "Order" elements in the order given
+// (at most kOrderBucketMaxOrders), or read back up to the first damaged entry.
+void WriteBucketSection(CXTPPropExchange* pSection, const std::vector<COrder>& orders);
+std::vector<COrder> ReadBucketSection(CXTPPropExchange* pSection);
 // Writes the orders to the file (Win32 path); FALSE when it cannot be written.
 BOOL SaveOrderBucket(const CString& strPath, const std::vector<COrder>& orders);
 // Reads the file's orders; FALSE (and no orders) with the reason when the file cannot be read or

@@ -201,32 +201,15 @@ void CViewLuskHKTradeM::DoPropExchange(CXTPPropExchange* pPX) {
   std::unique_ptr<CXTPPropExchange> section(pPX->GetSection("Orders"));
   if (section == nullptr) return;
   if (pPX->IsStoring()) {
-    section->EmptySection();
     std::vector<COrder> orders;
     for (int i = 0; i < GetRowCount() && static_cast<int>(orders.size()) < kOrderBucketMaxOrders; ++i)
       if (CLuskHKStockTradeRec* row = GetLuskRow(i); row != nullptr && row->GetOrder() != nullptr)
         orders.push_back(*row->GetOrder());
-    std::unique_ptr<CXTPPropExchangeEnumerator> items(section->GetEnumerator("Order"));
-    if (items == nullptr) return;
-    POSITION pos = items->GetPosition(static_cast<DWORD>(orders.size()));
     // The last row first: a load puts each row at the top, which gives the list back as it was.
-    for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
-      CXTPPropExchangeSection item(items->GetNext(pos));
-      if (!item || !ExchangeBucketOrder(item.GetPtr(), *it)) return;
-    }
+    WriteBucketSection(section.get(), std::vector<COrder>(orders.rbegin(), orders.rend()));
     return;
   }
-  std::unique_ptr<CXTPPropExchangeEnumerator> items(section->GetEnumerator("Order"));
-  if (items == nullptr) return;
-  std::vector<COrder> orders;
-  POSITION pos = items->GetPosition(0);
-  // A damaged entry ends the list there: the rows read before it stay.
-  while (pos != nullptr && static_cast<int>(orders.size()) < kOrderBucketMaxOrders) {
-    CXTPPropExchangeSection item(items->GetNext(pos));
-    COrder order;
-    if (!item || !ExchangeBucketOrder(item.GetPtr(), order)) break;
-    orders.push_back(order);
-  }
+  const std::vector<COrder> orders = ReadBucketSection(section.get());
   if (!orders.empty()) AddBucketOrders(orders);
 }
 
