@@ -313,8 +313,42 @@ void CBidAskPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   // The arrows move the data inspector while it works in the chart.
   CBidAskChart* chart = m_split.GetChart();
   if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && chart && chart->StepInspector(key)) return;
+  CBidAskModeData* md = GetBidAskSettings();
+  CBidAskQuoteTable* table = m_split.GetTable();
+  if (md != nullptr) {
+    const bool chartShown = chart != nullptr && md->GetShowChart();
+    if (key == VK_BACK) {
+      if (chartShown) {
+        chart->StepTab(-1);
+        Invalidate(FALSE);
+        MarkModified(2);
+      }
+      return;
+    }
+    if (key == VK_SPACE) {
+      if (chartShown) {
+        chart->StepTab(1);
+        Invalidate(FALSE);
+        MarkModified(1);
+      } else if (table != nullptr) {
+        md->SetFreq(NextSpaceFrequency(md->GetFreq()));
+        RebuildAll();
+        Invalidate(FALSE);
+        table->Invalidate(FALSE);
+        if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+        MarkModified(1);
+      }
+      return;
+    }
+    if (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN) {
+      if (table != nullptr) table->SendMessage(WM_KEYDOWN, key, MAKELPARAM(repeat, flags));
+      return;
+    }
+  }
   CModePaneBase::OnKeyDown(key, repeat, flags);
 }
+
+int CBidAskPaneWnd::NextSpaceFrequency(int freq) { return freq == 105 ? 101 : freq == 101 ? 115 : 105; }
 
 void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   CBidAskModeData* md = GetBidAskSettings();

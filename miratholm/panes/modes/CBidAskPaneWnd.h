@@ -42,6 +42,9 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   BOOL HandleShortcut(LPCSTR code) override;
   // The space character is the pane's, not a typed symbol.
   BOOL WantsKey(const MSG* msg) override { return msg && msg->message == WM_CHAR && msg->wParam == ' '; }
+  // The space key with only the table shown steps the rows' sampling: five minutes, one minute,
+  // every deal, and back.
+  static int NextSpaceFrequency(int freq);
 
   const bidask::Rows& StatRows() const { return m_rows; }
   CStockKey* Key() const { return m_pKey; }

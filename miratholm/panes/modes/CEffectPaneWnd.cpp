@@ -46,7 +46,7 @@ constexpr UINT kCmdRangeFirst = 60026, kCmdRangeLast = 60035;
 // The preset periods' names: 1, 2, 3, 6 months, the year to date, 1 to 5 years.
 constexpr UINT kStrRangeNames = 60012;
 constexpr int kBarHeight = 20;
-constexpr UINT kChartId = 1601;
+constexpr UINT kChartId = 9206;
 
 CMemDCCache& Cache() {
   static CMemDCCache cache;
@@ -71,12 +71,6 @@ int MonthsBack(int date, int months) {
   return y * 10000 + m * 100 + std::min(d, last);
 }
 
-CString DateText(int d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
-  return CString(buf);
-}
-
 }  // namespace
 
 void RegisterEffectPaneMode() {
@@ -97,6 +91,11 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
   ON_COMMAND_RANGE(kCmdPrevSymbol, kCmdNextSymbol, OnStepCommand)
   ON_COMMAND(kCmdHidePrice, OnHidePrice)
   ON_COMMAND(kCmdDrawTitle, OnShowTitle)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFreqFirst, kCmdFreqLast, OnUpdateFrequency)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdRangeFirst, kCmdRangeLast, OnUpdateRange)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdPrevSymbol, kCmdNextSymbol, OnUpdateStepCommand)
+  ON_UPDATE_COMMAND_UI(kCmdHidePrice, OnUpdateHidePrice)
+  ON_UPDATE_COMMAND_UI(kCmdDrawTitle, OnUpdateDrawTitle)
   ON_COMMAND(kCmdAddToList, OnAddToList)
   ON_COMMAND(kCmdAddCompare, OnAddCompare)
   ON_COMMAND(kCmdRemoveCompare, OnRemoveCompare)
@@ -119,8 +118,8 @@ CMemDCCache* CEffectPaneWnd::MemDCCache() { return &Cache(); }
 int CEffectPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CModePaneBase::OnCreate(cs) == -1) return -1;
   const RECT none = {0, 0, 0, 0};
-  if (!m_chart.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, kChartId)) return -1;
-  if (!m_periodBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, kPeriodBarId)) return -1;
+  if (!m_chart.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kChartId)) return -1;
+  if (!m_periodBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kPeriodBarId)) return -1;
   return 0;
 }
 
@@ -363,6 +362,21 @@ bool IsMonthFrequency(int f) { return f == 10 || f == 13; }
 bool Present(long v) { return v != EffectQuote::kEmpty; }
 }  // namespace
 
+CString EffectStrip::BarText(int date, int time) {
+  if (date <= 0) return CString("--");
+  char buf[40];
+  if (time > 0)
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100,
+                  time / 3600, time / 60 % 60, time % 60);
+  else
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100);
+  return CString(buf);
+}
+
+long EffectStrip::VolumeValue(int item, long status, long raw) {
+  return item == 51 && (status == '4' || status == '5') ? 0 : raw;
+}
+
 BOOL EffectLatestBars::IsNewPeriod(int earlier, int later, int frequency) {
   if (earlier == 0) return TRUE;
   if (later == 0) return FALSE;
@@ -499,6 +513,8 @@ void CEffectPaneWnd::ComputeLatestBars() {
 }
 
 void CEffectPaneWnd::OnInitialUpdate() {
+  // The chart and the period bar paint themselves; the pane's own painting leaves them alone.
+  if (m_hWnd) ModifyStyle(0, WS_CLIPCHILDREN);
   CEffectModeData* md = GetEffectSettings();
   if (md == nullptr) return;
   if (!IsReady()) m_pool.Init("");
@@ -760,8 +776,7 @@ void CEffectPaneWnd::DrawInfoItems(CDC* dc, CEffectModeData* md, RECT running) {
   char buf[96];
   // Bar date.
   {
-    CString date = "--";
-    if (m_barDate > 0) date = DateText(m_barDate);
+    const CString date = EffectStrip::BarText(m_barDate, m_barTime);
     const int w = TextWidth(dc, digitFont, date);
     if (!fits(w)) return;
     draw(date, digitFont, Color(kColText));
@@ -844,7 +859,7 @@ void CEffectPaneWnd::DrawInfoItems(CDC* dc, CEffectModeData* md, RECT running) {
     if (type == 12) {
       m_pMain->GetFieldString(item, value);
     } else {
-      const long raw = m_pMain->GetField(item);
+      const long raw = EffectStrip::VolumeValue(item, m_pMain->GetField(SF_STATE), m_pMain->GetField(item));
       if (raw < 0 || raw == kNoValue) value = "0";
       else
         FormatQuoteFieldValue(keyId, type, m_pMain->GetSubType(), &value, static_cast<double>(raw), item,
@@ -1046,6 +1061,33 @@ void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
 }
 
 void CEffectPaneWnd::OnStepCommand(UINT id) { StepSymbol(id == kCmdNextSymbol); }
+
+void CEffectPaneWnd::OnUpdateStepCommand(CCmdUI* cmd) {
+  CEffectModeData* md = GetEffectSettings();
+  if (md == nullptr) return;
+  cmd->Enable(!md->IsSymbolLocked() && !FirstListSymbol().IsEmpty());
+}
+
+void CEffectPaneWnd::OnUpdateFrequency(CCmdUI* cmd) {
+  CEffectModeData* md = GetEffectSettings();
+  cmd->SetCheck(md && static_cast<int>(cmd->m_nID - kCmdFreqFirst) == md->m_nFreqType ? 1 : 0);
+}
+
+void CEffectPaneWnd::OnUpdateRange(CCmdUI* cmd) {
+  // A range of the user's own dates (RangeMode 1 or 2) is none of the presets.
+  CEffectModeData* md = GetEffectSettings();
+  cmd->SetCheck(md && md->m_nRangeMode == 0 && static_cast<int>(cmd->m_nID - kCmdRangeFirst) == md->m_nRangeType ? 1 : 0);
+}
+
+void CEffectPaneWnd::OnUpdateHidePrice(CCmdUI* cmd) {
+  CEffectModeData* md = GetEffectSettings();
+  cmd->SetCheck(md && md->m_nHidePrice ? 1 : 0);
+}
+
+void CEffectPaneWnd::OnUpdateDrawTitle(CCmdUI* cmd) {
+  CEffectModeData* md = GetEffectSettings();
+  cmd->SetCheck(md && md->m_nDrawTitle ? 1 : 0);
+}
 
 void CEffectPaneWnd::Notice(UINT stringId) {
   if (onNotice) {

@@ -55,6 +55,16 @@ struct EffectLatestBars {
   static void CurrentAndPrevious(const GoxHistData bars[3], int* current, int* previous);
 };
 
+// The texts and values of the effect pane's info strip.
+struct EffectStrip {
+  // The bar date (yyyymmdd) as "yyyy/mm/dd", with the bar's time of day (seconds) after it when
+  // above 0; "--" without a date.
+  static CString BarText(int date, int time);
+  // The raw value the strip shows for a volume item (51 last trade, 52 total): during a trial
+  // match (quote status '4' or '5') no deal of the day has been made, so the last trade shows 0.
+  static long VolumeValue(int item, long status, long raw);
+};
+
 class CEffectPaneWnd : public CModePaneBase {
   DECLARE_DYNCREATE(CEffectPaneWnd)
 
@@ -156,6 +166,11 @@ class CEffectPaneWnd : public CModePaneBase {
   afx_msg void OnRange(UINT id);
   afx_msg void OnStepCommand(UINT id);
   afx_msg void OnHidePrice();
+  afx_msg void OnUpdateFrequency(CCmdUI* cmd);
+  afx_msg void OnUpdateRange(CCmdUI* cmd);
+  afx_msg void OnUpdateStepCommand(CCmdUI* cmd);
+  afx_msg void OnUpdateHidePrice(CCmdUI* cmd);
+  afx_msg void OnUpdateDrawTitle(CCmdUI* cmd);
   afx_msg void OnAddToList();
   afx_msg void OnAddCompare();
   afx_msg void OnRemoveCompare();
@@ -186,7 +201,7 @@ class CEffectPaneWnd : public CModePaneBase {
   std::vector<Series> m_series;
   CEffectCompareWnd m_chart;
   CDateRangeBar m_periodBar;
-  static constexpr UINT kPeriodBarId = 1602;
+  static constexpr UINT kPeriodBarId = 9207;
   // The period bar at the right end of the bottom row, as wide as its caption and date box.
   void PlacePeriodBar();
   // The bar's box takes the pane's period.

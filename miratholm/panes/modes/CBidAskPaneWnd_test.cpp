@@ -1,0 +1,56 @@
+// The bid/ask pane's keys: space and backspace step the chart's kind, or with only the table
+// shown the space key steps the rows' sampling.
+#include "miratholm/panes/modes/CBidAskPaneWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "miratholm/layout/settings/bidask/CBidAskModeData.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/panes/tools/CBidAskWnds.h"
+
+namespace {
+
+TEST(BidAskPaneKeys, TheSpaceKeyStepsTheSampling) {
+  const struct {
+    int freq, next;
+  } kCases[] = {{105, 101}, {101, 115}, {115, 105}, {1, 105}, {0, 105}};
+  for (const auto& c : kCases) EXPECT_EQ(c.next, CBidAskPaneWnd::NextSpaceFrequency(c.freq)) << c.freq;
+}
+
+class BidAskKeysTest : public modepane_test::Fixture {};
+
+TEST_F(BidAskKeysTest, SpaceAndBackspaceStepTheChartsKindOrTheTablesSampling) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({7}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(0));
+  ASSERT_TRUE(bidask);
+  CBidAskModeData* md = bidask->GetBidAskSettings();
+  ASSERT_TRUE(md && bidask->Splitter().GetChart());
+  const std::vector<unsigned> ids = md->GetShownChartIDs();
+  ASSERT_GE(ids.size(), 3u);
+  md->SetType(static_cast<int>(ids[1]) + 1);
+  host_page_.modified = -1;
+  bidask->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(md->GetType(), static_cast<int>(ids[2]) + 1);
+  EXPECT_EQ(host_page_.modified, 1);
+  bidask->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+  bidask->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+  EXPECT_EQ(md->GetType(), static_cast<int>(ids[0]) + 1);
+  EXPECT_EQ(host_page_.modified, 2);
+  EXPECT_EQ(md->GetFreq(), 105) << "the chart shown, the sampling stays";
+
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetShowChart(0); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  Pump();
+  ASSERT_FALSE(bidask->Splitter().GetChart());
+  ASSERT_TRUE(bidask->Splitter().GetTable());
+  const int type = md->GetType();
+  for (int want : {101, 115, 105}) {
+    bidask->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(md->GetFreq(), want);
+    EXPECT_EQ(bidask->StatRows().freq, want);
+  }
+  bidask->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+  EXPECT_EQ(md->GetType(), type) << "no chart, no kind to step";
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The effect pane's info strip: the bar date with its time of day, and the last trade volume
+// during a trial match.
+#include "miratholm/panes/modes/CEffectPaneWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/layout/settings/effect/CEffectModeData.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "platform/mfc/CCmdUI.h"
+
+namespace {
+
+TEST(EffectStrip, TheBarDateCarriesItsTimeOfDayWhenItHasOne) {
+  const struct {
+    int date, time;
+    const char* text;
+  } kCases[] = {{20260105, 0, "2026/01/05"},
+                {20260105, 9 * 3600 + 5 * 60 + 7, "2026/01/05 09:05:07"},
+                {20261231, 13 * 3600 + 30 * 60, "2026/12/31 13:30:00"},
+                {0, 3600, "--"},
+                {0, 0, "--"}};
+  for (const auto& c : kCases) EXPECT_EQ(CString(c.text), EffectStrip::BarText(c.date, c.time)) << c.date << " " << c.time;
+}
+
+TEST(EffectStrip, ATrialMatchShowsNoLastTradeVolume) {
+  const struct {
+    int item;
+    long status, raw, shown;
+  } kCases[] = {{51, '4', 120, 0}, {51, '5', 120, 0}, {51, '0', 120, 120}, {51, 0, 7, 7},
+                {52, '4', 900, 900}, {52, '5', 900, 900}};
+  for (const auto& c : kCases) EXPECT_EQ(c.shown, EffectStrip::VolumeValue(c.item, c.status, c.raw)) << c.item << " " << c.status;
+}
+
+class EffectPaneTest : public modepane_test::Fixture {};
+
+struct Probe : CCmdUI {
+  int enabled = -1, checked = -1;
+  void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+  void SetCheck(int check) override { checked = check; }
+};
+
+Probe Update(CWnd* pane, UINT id) {
+  Probe ui;
+  ui.m_nID = id;
+  ui.DoUpdate(pane, FALSE);
+  return ui;
+}
+
+// The menu items show the settings: the frequency and the preset in use (no preset while the
+// range is the user's own dates), the two display toggles, and stepping only while the symbol is
+// free and the watch list has rows.
+TEST_F(EffectPaneTest, TheCommandsShowTheSettingsInTheirMenuItems) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  md->m_nFreqType = 4;
+  md->m_nRangeMode = 0;
+  md->m_nRangeType = 2;
+  md->m_nHidePrice = 1;
+  md->m_nDrawTitle = 0;
+  const struct {
+    UINT id;
+    int checked;
+  } kChecks[] = {{8611, 0}, {8615, 1}, {8616, 0}, {60026, 0}, {60028, 1}, {60035, 0}, {60074, 1}, {60075, 0}};
+  for (const auto& c : kChecks) EXPECT_EQ(c.checked, Update(effect, c.id).checked) << c.id;
+  md->m_nRangeMode = 2;
+  EXPECT_EQ(0, Update(effect, 60028).checked) << "the user's own dates";
+  md->m_nHidePrice = 0;
+  md->m_nDrawTitle = 1;
+  EXPECT_EQ(0, Update(effect, 60074).checked);
+  EXPECT_EQ(1, Update(effect, 60075).checked);
+
+  CListID empty(LISTID_BASEATTR, "");
+  md->SetListID(&empty);
+  md->m_nLockSymbol = 0;
+  for (UINT id : {6204u, 6205u}) EXPECT_EQ(0, Update(effect, id).enabled) << "no rows " << id;
+  CListID list(LISTID_BASEATTR, "2330.TW,2317.TW");
+  md->SetListID(&list);
+  for (UINT id : {6204u, 6205u}) EXPECT_EQ(1, Update(effect, id).enabled) << id;
+  md->m_nLockSymbol = 1;
+  for (UINT id : {6204u, 6205u}) EXPECT_EQ(0, Update(effect, id).enabled) << "locked " << id;
+}
+
+}  // namespace
