@@ -544,12 +544,16 @@ void CEffectPaneWnd::SetTitleFlag(int flag) {
   if (CEffectModeData* md = GetEffectSettings()) md->m_nDrawTitle = flag;
 }
 
-CString CEffectPaneWnd::GetTitle(BOOL activeTab) {
-  CString title = CModePaneBase::GetTitle(activeTab);
+CString CEffectPaneWnd::GetTitle(BOOL withSymbol) {
+  const CString title = CModePaneBase::GetTitle(withSymbol);
   CEffectModeData* md = GetEffectSettings();
-  CString symbol;
-  if (md && md->GetSymbolID(&symbol)) title += " " + symbol;
-  return title;
+  if (!withSymbol || md == nullptr) return title;
+  // The main symbol's display name leads, its id when the name cannot be had.
+  CString symbol, name;
+  md->GetSymbolID(&symbol);
+  CStockMgr* mgr = CStockMgr::Get();
+  if (mgr == nullptr || !mgr->LookUpSymbolGetString(2, symbol, "", name)) name = symbol;
+  return name.IsEmpty() ? title : name + " " + title;
 }
 
 BOOL CEffectPaneWnd::GetActiveSymbol(CString* symbol) {

@@ -7,6 +7,7 @@
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
 
 namespace {
@@ -81,6 +82,21 @@ TEST_F(EffectPaneTest, TheCommandsShowTheSettingsInTheirMenuItems) {
   for (UINT id : {6204u, 6205u}) EXPECT_EQ(1, Update(effect, id).enabled) << id;
   md->m_nLockSymbol = 1;
   for (UINT id : {6204u, 6205u}) EXPECT_EQ(0, Update(effect, id).enabled) << "locked " << id;
+}
+
+// The tab's title names the main symbol before the pane's own title; without the symbol asked for,
+// the pane's title alone.
+TEST_F(EffectPaneTest, TheTitleLeadsWithTheMainSymbolsName) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  CString mode, name;
+  mode.LoadString(36001 + 16);
+  ASSERT_TRUE(CStockMgr::Get()->LookUpSymbolGetString(2, "2330.TW", "", name));
+  ASSERT_NE(name, CString("2330.TW"));
+  EXPECT_EQ(std::string(effect->GetTitle(FALSE).GetString()), std::string(mode.GetString()));
+  EXPECT_EQ(std::string(effect->GetTitle(TRUE).GetString()), std::string((name + " " + mode).GetString()));
 }
 
 }  // namespace
