@@ -556,6 +556,14 @@ CString CEffectPaneWnd::GetTitle(BOOL withSymbol) {
   return name.IsEmpty() ? title : name + " " + title;
 }
 
+BOOL CEffectPaneWnd::QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) {
+  CEffectModeData* md = GetEffectSettings();
+  CString current;
+  if (md) md->GetSymbolID(&current);
+  *accepted = md == nullptr || !md->m_nLockSymbol || (symbol != nullptr && current == *symbol);
+  return TRUE;
+}
+
 BOOL CEffectPaneWnd::GetActiveSymbol(CString* symbol) {
   CEffectModeData* md = GetEffectSettings();
   return md && symbol ? md->GetSymbolID(symbol) : FALSE;

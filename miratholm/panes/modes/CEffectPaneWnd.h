@@ -94,6 +94,8 @@ class CEffectPaneWnd : public CModePaneBase {
   void Paint(CDC* dc, int scale) override;
   CString GetTitle(BOOL activeTab) override;
   BOOL GetActiveSymbol(CString* symbol) override;
+  // A locked pane takes only the symbol it already shows; a free one any.
+  BOOL QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) override;
 
   // The frequency code of the settings' FreqType (8 day, 9 week, 10 month; 11-13 adjusted).
   int Frequency();

@@ -99,4 +99,22 @@ TEST_F(EffectPaneTest, TheTitleLeadsWithTheMainSymbolsName) {
   EXPECT_EQ(std::string(effect->GetTitle(TRUE).GetString()), std::string((name + " " + mode).GetString()));
 }
 
+// A locked pane takes only its own symbol (in its own letter case); a free one any.
+TEST_F(EffectPaneTest, ALockedPaneTakesOnlyItsOwnSymbol) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  const struct {
+    int locked;
+    const char* symbol;
+    BOOL accepted;
+  } kCases[] = {{0, "2317.TW", TRUE}, {0, "2330.TW", TRUE}, {1, "2330.TW", TRUE}, {1, "2330.tw", FALSE}, {1, "2317.TW", FALSE}};
+  for (const auto& c : kCases) {
+    effect->GetEffectSettings()->m_nLockSymbol = c.locked;
+    const CString symbol(c.symbol);
+    EXPECT_EQ(c.accepted, effect->AcceptsSymbol(&symbol)) << c.locked << " " << c.symbol;
+  }
+}
+
 }  // namespace
