@@ -300,7 +300,8 @@ void CBidAskPaneWnd::Paint(CDC* dc, int scale) {
 
 BOOL CBidAskPaneWnd::OnMouseWheel(UINT flags, short delta, CPoint point) {
   if (CBidAskQuoteTable* table = m_split.GetTable()) {
-    table->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<WORD>(delta)), MAKELPARAM(point.x, point.y));
+    // A whole notch turns the table a page: forward towards the older rows.
+    if (delta / WHEEL_DELTA != 0) table->SendMessage(WM_VSCROLL, delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
     return TRUE;
   }
   if (delta / WHEEL_DELTA == 0) return TRUE;

@@ -53,4 +53,27 @@ TEST_F(BidAskKeysTest, SpaceAndBackspaceStepTheChartsKindOrTheTablesSampling) {
   EXPECT_EQ(md->GetType(), type) << "no chart, no kind to step";
 }
 
+// A whole notch of the wheel over the pane turns the quote table a page; less does nothing.
+TEST_F(BidAskKeysTest, TheWheelTurnsTheTableAPage) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({7}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(0));
+  ASSERT_TRUE(bidask);
+  Play(900);
+  bidask->SendMessage(WM_COMMAND, CBidAskPaneWnd::kCmdFreqLast, 0);
+  CBidAskQuoteTable* table = bidask->Splitter().GetTable();
+  ASSERT_TRUE(table);
+  const int n = bidask->BidAskRowCount(), page = table->VisibleRows();
+  ASSERT_GT(page, 0);
+  ASSERT_GT(n, 3 * page) << "rows enough for pages";
+  ASSERT_EQ(table->BottomRow(), n - 1);
+  const struct {
+    short delta;
+    int bottom;
+  } kTurns[] = {{60, n - 1}, {120, n - 1 - page}, {240, n - 1 - 2 * page}, {-119, n - 1 - 2 * page}, {-120, n - 1 - page}};
+  for (const auto& t : kTurns) {
+    bidask->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(t.delta)), 0);
+    EXPECT_EQ(t.bottom, table->BottomRow()) << t.delta;
+  }
+}
+
 }  // namespace
