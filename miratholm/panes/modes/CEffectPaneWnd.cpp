@@ -658,6 +658,11 @@ void CEffectPaneWnd::Draw(CDC* dc) {
     dc->SetTextColor(Color(kColTitle));
     dc->DrawText(line, &sr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     m_rcName = {sr.left, sr.top, sr.left + static_cast<int>(dc->GetTextExtent(line).cx), sr.bottom};
+    // Under the mouse the name is underlined along the strip's bottom row: a click on it links it.
+    if (m_hover && !m_printing) {
+      const RECT underline = {m_rcName.left, sr.bottom - 1, m_rcName.right, sr.bottom};
+      dc->FillSolidRect(&underline, Color(kColTitle));
+    }
     // The symbol-alert mark right after the name.
     sr.left = m_rcName.right + 4;
     if (!m_printing && m_pMain) {
@@ -964,12 +969,20 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
 }
 
 void CEffectPaneWnd::OnMouseMove(UINT flags, CPoint point) {
-  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_alertItem.strSymbol.IsEmpty()) {
-    mgr->OnMarkMouse(0, m_hWnd, &point, 0);
-    if (!m_tracking) {
-      TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, m_hWnd, 0};
-      m_tracking = ::TrackMouseEvent(&t) != FALSE;
-    }
+  if (!m_tracking) {
+    TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, m_hWnd, 1};
+    m_tracking = ::TrackMouseEvent(&t) != FALSE;
+  }
+  bool hover = false;
+  if (m_pMain) {
+    if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_alertItem.strSymbol.IsEmpty())
+      mgr->OnMarkMouse(0, m_hWnd, &point, 0);
+    hover = CRect(m_rcName).PtInRect(point) != FALSE;
+  }
+  if (hover != m_hover) {
+    m_hover = hover;
+    InvalidateRect(&m_rcName, FALSE);
+    UpdateWindow();
   }
   CWnd::OnMouseMove(flags, point);
 }
@@ -977,6 +990,10 @@ void CEffectPaneWnd::OnMouseMove(UINT flags, CPoint point) {
 LRESULT CEffectPaneWnd::OnMouseLeave(WPARAM, LPARAM) {
   m_tracking = false;
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_alertItem.strSymbol.IsEmpty()) mgr->OnMarkMouseLeave(m_hWnd);
+  if (m_hover) {
+    m_hover = false;
+    InvalidateRect(&m_rcName, FALSE);
+  }
   return 1;
 }
 

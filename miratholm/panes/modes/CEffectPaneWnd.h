@@ -140,6 +140,8 @@ class CEffectPaneWnd : public CModePaneBase {
   std::function<void(const CString& symbol, const CString& list)> onAddToList;
   RECT BadgeRect() const { return m_rcBadge; }
   RECT NameRect() const { return m_rcName; }
+  // The mouse is over the strip's name.
+  bool NameHover() const { return m_hover; }
   const AlertSymbolItem& AlertMark() const { return m_alertItem; }
   // The info strip's items after the name as last drawn, left to right: the quote field id
   // (47 bar date, 48 close, 78 change, 79 change percent, 51 last volume, 52 total volume), its
@@ -226,6 +228,6 @@ class CEffectPaneWnd : public CModePaneBase {
   RECT m_rcBadge = {0, 0, 0, 0}, m_rcName = {0, 0, 0, 0};
   AlertSymbolItem m_alertItem;
   std::unique_ptr<CGoxToolTip> m_tips;
-  bool m_printing = false, m_tracking = false;
+  bool m_printing = false, m_tracking = false, m_hover = false;
   bool m_dataReload = false;  // a reload for new data, not for the user's choice
 };

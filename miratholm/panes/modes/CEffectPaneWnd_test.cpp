@@ -117,4 +117,36 @@ TEST_F(EffectPaneTest, ALockedPaneTakesOnlyItsOwnSymbol) {
   }
 }
 
+// The mouse over the strip's name underlines it along the strip's bottom row; off the name, or
+// leaving the pane, the underline goes.
+TEST_F(EffectPaneTest, TheNameUnderTheMouseIsUnderlined) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->GetEffectSettings()->m_nDrawTitle = 1;
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const RECT name = effect->NameRect(), strip = effect->StripRect();
+  ASSERT_LT(name.left + 4, name.right);
+  const int x = (name.left + name.right) / 2;
+  auto underlined = [&] {
+    CClientDC dc(effect);
+    int n = 0;
+    for (int i = name.left; i < name.right; ++i) n += dc.GetPixel(i, strip.bottom - 1) == host_.scheme.GetColor(22);
+    return n == name.right - name.left;
+  };
+  EXPECT_FALSE(underlined());
+  effect->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, (name.top + name.bottom) / 2));
+  EXPECT_TRUE(effect->NameHover());
+  EXPECT_TRUE(underlined());
+  effect->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(name.right + 200, strip.bottom + 40));
+  EXPECT_FALSE(effect->NameHover());
+  effect->UpdateWindow();
+  EXPECT_FALSE(underlined());
+  effect->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, (name.top + name.bottom) / 2));
+  ASSERT_TRUE(effect->NameHover());
+  effect->SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(effect->NameHover());
+}
+
 }  // namespace
