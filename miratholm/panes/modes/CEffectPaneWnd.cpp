@@ -1294,7 +1294,6 @@ LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     Reload();
     m_dataReload = false;
   } else {
-    ComputeLatestBars();
     // The legend's prices follow the quotes.
     std::vector<long> prices;
     for (const CEffectCompareWnd::Symbol& s : m_chart.Symbols()) {
@@ -1302,6 +1301,11 @@ LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
       prices.push_back(key ? ReferencePrice(key) : static_cast<long>(kNoValue));
     }
     m_chart.SetReferencePrices(prices);
+    // The strip's figures move with the main symbol's quote and deals (tick kind 1) and with its
+    // bars (kind 10); other notices leave them as they are.
+    static constexpr int kDeals[] = {1};
+    if (kind != 10 && !DataNotifyConcerns(kind, data, m_pMain, kDeals)) return 1;
+    ComputeLatestBars();
   }
   NoteDataRepaint();
   Invalidate(FALSE);

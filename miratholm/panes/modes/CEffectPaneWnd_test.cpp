@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
@@ -147,6 +149,41 @@ TEST_F(EffectPaneTest, TheNameUnderTheMouseIsUnderlined) {
   ASSERT_TRUE(effect->NameHover());
   effect->SendMessage(WM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(effect->NameHover());
+}
+
+// The strip repaints for notices of the main symbol's quote and deals (tick kind 1): a tick list
+// naming no kinds or kind 1, a tick of kind 1, a whole refresh; not for other kinds or symbols.
+TEST_F(EffectPaneTest, TheStripRepaintsForTheMainSymbolsDealsOnly) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  Play(5);
+  const struct {
+    int kind;
+    const char* symbol;
+    std::vector<int16_t> kinds;
+    bool repaints;
+  } kCases[] = {{4, "2330.TW", {}, true},       {4, "2330.TW", {2, 3}, false}, {5, "2330.tw", {3, 1}, true},
+                {4, "2317.TW", {1}, false},      {6, "2330.TW", {1}, true},     {6, "2330.TW", {2}, false},
+                {3, "2330.TW", {}, true},        {3, "2317.TW", {}, false}};
+  for (const auto& c : kCases) {
+    char rec[64] = {};
+    std::strncpy(rec, c.symbol, 19);
+    if (c.kind == 6) {
+      std::memcpy(rec + 20, c.kinds.data(), 2);
+    } else if (c.kind != 3) {
+      const int32_t n = static_cast<int32_t>(c.kinds.size());
+      std::memcpy(rec + 20, &n, 4);
+      if (n) std::memcpy(rec + 24, c.kinds.data(), 2 * c.kinds.size());
+    }
+    const int before = effect->DataRepaints();
+    if (effect->SendMessage(WM_HALP_DATANOTIFY, static_cast<WPARAM>(c.kind), reinterpret_cast<LPARAM>(rec)) == 0) {
+      EXPECT_FALSE(c.repaints) << c.kind << " " << c.symbol << ": not taken";
+      continue;
+    }
+    EXPECT_EQ(c.repaints, effect->DataRepaints() > before) << c.kind << " " << c.symbol << " " << c.kinds.size();
+  }
 }
 
 }  // namespace
