@@ -460,6 +460,8 @@ LRESULT CBidAskPaneWnd::OnShowSymbol(WPARAM wParam, LPARAM) {
   const int bar = symbol.Find('|');
   if (bar >= 0) symbol = symbol.Left(bar);
   if (symbol.IsEmpty() || symbol.CompareNoCase(Symbol()) == 0) return 1;
+  // The pane shows market statistics: a symbol that closes no market group is not for it.
+  if (!CBidAskModeData::IsMarketSymbol(symbol)) return 0;
   md->SetID(symbol);
   ReloadStockKey();
   RebuildAll();

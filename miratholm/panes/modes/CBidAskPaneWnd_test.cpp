@@ -76,4 +76,22 @@ TEST_F(BidAskKeysTest, TheWheelTurnsTheTableAPage) {
   }
 }
 
+// A linked symbol is taken only when it closes a market group (an index of the market
+// statistics); a stock is not for the pane.
+TEST_F(BidAskKeysTest, ALinkedSymbolIsTakenOnlyWhenItIsAMarkets) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({7}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(0));
+  ASSERT_TRUE(bidask);
+  EXPECT_TRUE(CBidAskModeData::IsMarketSymbol("OTC.TW"));
+  EXPECT_FALSE(CBidAskModeData::IsMarketSymbol("2330.TW"));
+  EXPECT_FALSE(CBidAskModeData::IsMarketSymbol(""));
+  host_page_.modified = -1;
+  bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2330.TW"), 0);
+  EXPECT_EQ(bidask->GetBidAskSettings()->GetID(), CString("TSE.TW"));
+  EXPECT_EQ(host_page_.modified, -1);
+  bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("OTC.TW"), 0);
+  EXPECT_EQ(bidask->GetBidAskSettings()->GetID(), CString("OTC.TW"));
+  EXPECT_EQ(host_page_.modified, 1);
+}
+
 }  // namespace

@@ -1,5 +1,10 @@
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
 
+#include <cstring>
+
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
+
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
 
@@ -112,4 +117,34 @@ std::vector<unsigned> CBidAskModeData::GetShownChartIDs() const {
   const CUIntArray& list = m_arSelectChartID.GetSize() > 0 ? m_arSelectChartID : m_arChartID;
   for (INT_PTR i = 0; i < list.GetSize(); ++i) ids.push_back(list[i]);
   return ids;
+}
+
+BOOL CBidAskModeData::IsMarketSymbol(const CString& symbol) {
+  if (symbol.IsEmpty() || g_pStockMgr == nullptr) return FALSE;
+  CGoxSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
+  if (lists == nullptr) return FALSE;
+  const int tops = lists->GetGroupCount(4, 0);
+  for (int t = 0; t < tops; ++t) {
+    HalpGroupInfo top{};
+    int hTop = 0;
+    if (!lists->GetGroupInfo(4, 0, t, &top) || !lists->GetGroupHandle(4, top.szID, &hTop, 0)) continue;
+    const int subs = lists->GetGroupCount(4, hTop);
+    for (int i = 0; i < subs; ++i) {
+      HalpGroupInfo sub{};
+      int hSub = 0;
+      if (!lists->GetGroupInfo(4, hTop, i, &sub)) continue;
+      CString path;
+      path.Format("%s,%s", top.szID, sub.szID);
+      if (!lists->GetGroupHandle(4, path, &hSub, 0)) continue;
+      const int count = lists->GetGroupSymbolCount(hSub);
+      if (count <= 0) continue;
+      CString last;
+      for (int k = 0; k < count; ++k) {
+        SymbolInfo info{};
+        if (lists->GetGroupSymbolInfo(hSub, k, &info)) last = info.szSymbol;
+      }
+      if (std::strcmp(last.GetString(), symbol.GetString()) == 0) return TRUE;
+    }
+  }
+  return FALSE;
 }

@@ -49,6 +49,9 @@ class CBidAskModeData : public CModeData {
   void SetChartID(const CUIntArray& v);
   void SetSelectChartID(const CUIntArray& v);
   CString GetID() const { return m_strID; }
+  // Whether the symbol closes one of the symbol-list manager's groups of group kind 4 (the last
+  // symbol read of a sub-group): the market statistics symbols the pane can show.
+  static BOOL IsMarketSymbol(const CString& symbol);
   void SetID(const CString& v) { m_strID = v; }
 
   int GetShowTitle() const { return m_nShowTitle; }
