@@ -221,8 +221,21 @@ int CBidAskPaneWnd::TitleHeight() {
 }
 
 CString CBidAskPaneWnd::GetTitle(BOOL activeTab) {
+  const CString title = CModePaneBase::GetTitle(activeTab);
   CBidAskModeData* md = GetBidAskSettings();
-  if (md == nullptr) return CModePaneBase::GetTitle(activeTab);
+  if (md == nullptr) return title;
+  // The market, its sectors or the emerging market, by the place of the symbol's group.
+  static const UINT kPrefixes[] = {43141, 43142, 43146};
+  const int place = CBidAskModeData::MarketGroupIndex(md->GetID());
+  if (place < 0 || place > 2) return title;
+  CString prefix;
+  prefix.LoadString(kPrefixes[place]);
+  return prefix + " " + title;
+}
+
+CString CBidAskPaneWnd::BandText() {
+  CBidAskModeData* md = GetBidAskSettings();
+  if (md == nullptr) return CString();
   // The format by symbol and frequency, filled with the chart kind's name.
   const CString symbol = Symbol();
   const int freq = md->GetFreq();
@@ -231,7 +244,7 @@ CString CBidAskPaneWnd::GetTitle(BOOL activeTab) {
   CString format, kind, title;
   format.LoadString(base + col);
   kind.LoadString(kStrKindBase + static_cast<UINT>(md->GetType()));
-  if (format.IsEmpty()) return CModePaneBase::GetTitle(activeTab);
+  if (format.IsEmpty()) return CString();
   // The symbol names itself where the format asks for it; the kind's name fills the rest.
   if (base == 40219) title.Format(format, symbol.GetString(), kind.GetString());
   else title.Format(format, kind.GetString());
@@ -273,7 +286,7 @@ void CBidAskPaneWnd::Draw(CDC* dc) {
     CFontSelector fs(dc, big ? big->GetFont() : nullptr);
     dc->SetTextColor(Color(m_pKey ? kColText : kColNoRight));
     RECT tr = {client.left + 2, client.top, client.right, client.top + th};
-    dc->DrawText(GetTitle(TRUE), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc->DrawText(BandText(), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
 }
 

@@ -36,6 +36,8 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   void Draw(CDC* dc) override;
   void Paint(CDC* dc, int scale) override;
   CString GetTitle(BOOL activeTab) override;
+  // The title band's text: the format of the symbol and the sampling, with the chart kind's name.
+  CString BandText();
   BOOL GetActiveSymbol(CString* symbol) override;
   // A typed quick code of the pane's set: "*71" chooses the frame's inspector tool (6244), "*79"
   // its modify tool (6231). TRUE for a code of the set.

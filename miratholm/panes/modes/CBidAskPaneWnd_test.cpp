@@ -94,4 +94,25 @@ TEST_F(BidAskKeysTest, ALinkedSymbolIsTakenOnlyWhenItIsAMarkets) {
   EXPECT_EQ(host_page_.modified, 1);
 }
 
+// The tab's title names the market of the pane's group before the pane's own title: the market,
+// its sectors or the emerging market by the group's place; a symbol of no group, the title alone.
+TEST_F(BidAskKeysTest, TheTitleNamesTheMarketOfTheSymbolsGroup) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({7}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(0));
+  ASSERT_TRUE(bidask);
+  CString mode;
+  mode.LoadString(36001 + 7);
+  CString market, sectors;
+  market.LoadString(43141);
+  sectors.LoadString(43142);
+  const struct {
+    const char* id;
+    CString title;
+  } kCases[] = {{"TSE.TW", market + " " + mode}, {"OTC.TW", sectors + " " + mode}, {"2330.TW", mode}, {"TSE.TW,OTC.TW", mode}};
+  for (const auto& c : kCases) {
+    bidask->GetBidAskSettings()->SetID(c.id);
+    EXPECT_EQ(std::string(c.title.GetString()), std::string(bidask->GetTitle(TRUE).GetString())) << c.id;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
 
 #include <cstring>
+#include <vector>
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
@@ -119,10 +120,13 @@ std::vector<unsigned> CBidAskModeData::GetShownChartIDs() const {
   return ids;
 }
 
-BOOL CBidAskModeData::IsMarketSymbol(const CString& symbol) {
-  if (symbol.IsEmpty() || g_pStockMgr == nullptr) return FALSE;
-  CGoxSymbolListMgr* lists = g_pStockMgr->GetSymbolListMgr();
-  if (lists == nullptr) return FALSE;
+namespace {
+// Walks the sub-groups of group kind 4 that hold symbols, in order, with each one's place in its
+// top-level group and its symbols; stops when the visitor answers true.
+template <typename Visit>
+bool WalkMarketGroups(Visit visit) {
+  CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  if (lists == nullptr) return false;
   const int tops = lists->GetGroupCount(4, 0);
   for (int t = 0; t < tops; ++t) {
     HalpGroupInfo top{};
@@ -138,13 +142,34 @@ BOOL CBidAskModeData::IsMarketSymbol(const CString& symbol) {
       if (!lists->GetGroupHandle(4, path, &hSub, 0)) continue;
       const int count = lists->GetGroupSymbolCount(hSub);
       if (count <= 0) continue;
-      CString last;
+      std::vector<CString> symbols;
       for (int k = 0; k < count; ++k) {
         SymbolInfo info{};
-        if (lists->GetGroupSymbolInfo(hSub, k, &info)) last = info.szSymbol;
+        if (lists->GetGroupSymbolInfo(hSub, k, &info)) symbols.emplace_back(info.szSymbol);
       }
-      if (std::strcmp(last.GetString(), symbol.GetString()) == 0) return TRUE;
+      if (visit(i, symbols)) return true;
     }
   }
-  return FALSE;
+  return false;
+}
+}  // namespace
+
+BOOL CBidAskModeData::IsMarketSymbol(const CString& symbol) {
+  if (symbol.IsEmpty()) return FALSE;
+  return WalkMarketGroups([&](int, const std::vector<CString>& symbols) {
+    return !symbols.empty() && std::strcmp(symbols.back().GetString(), symbol.GetString()) == 0;
+  });
+}
+
+int CBidAskModeData::MarketGroupIndex(const CString& symbol) {
+  int found = -1;
+  if (symbol.IsEmpty()) return found;
+  WalkMarketGroups([&](int place, const std::vector<CString>& symbols) {
+    CString joined;
+    for (const CString& s : symbols) joined += (joined.IsEmpty() ? "" : ",") + s;
+    if (joined != symbol) return false;
+    found = place;
+    return true;
+  });
+  return found;
 }
