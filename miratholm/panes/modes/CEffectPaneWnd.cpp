@@ -20,6 +20,8 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/DateUtil.h"
 #include "miratholm/common/text/StringUtil.h"
+#include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "platform/mfc/CTime.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -646,22 +648,23 @@ void CEffectPaneWnd::Draw(CDC* dc) {
   if (md->m_nDrawTitle) {
     CFontSelector fs(dc, big ? big->GetFont() : nullptr);
     RECT sr = StripRect();
-    CString name, id, line;
-    if (m_pMain) {
-      m_pMain->GetID(id, 0);
-      m_pMain->GetName(name);
-    }
-    line = md->m_nShowSymbolID ? id + " " + name : name;
+    // The main symbol's display name, with its code when ShowSymbolID is set; without a key the
+    // settings' symbol is named.
+    CString id, line;
+    if (m_pMain) m_pMain->GetID(id, 0);
+    else md->GetSymbolID(&id);
+    if (!id.IsEmpty()) FormatSymbolName(&line, id, "", md->m_nShowSymbolID ? TRUE : FALSE);
+    const COLORREF nameColour = Scheme() ? GetSymbolColor(id, Scheme()) : Color(kColTitle);
     CRect area(sr);
     DrawStripMarks(dc, &area, static_cast<int>(dc->GetTextExtent(Acp("國")).cy));
     sr.left = area.left;
-    dc->SetTextColor(Color(kColTitle));
+    dc->SetTextColor(nameColour);
     dc->DrawText(line, &sr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     m_rcName = {sr.left, sr.top, sr.left + static_cast<int>(dc->GetTextExtent(line).cx), sr.bottom};
     // Under the mouse the name is underlined along the strip's bottom row: a click on it links it.
     if (m_hover && !m_printing) {
       const RECT underline = {m_rcName.left, sr.bottom - 1, m_rcName.right, sr.bottom};
-      dc->FillSolidRect(&underline, Color(kColTitle));
+      dc->FillSolidRect(&underline, nameColour);
     }
     // The symbol-alert mark right after the name.
     sr.left = m_rcName.right + 4;

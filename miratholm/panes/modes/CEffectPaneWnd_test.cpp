@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -131,10 +132,12 @@ TEST_F(EffectPaneTest, TheNameUnderTheMouseIsUnderlined) {
   const RECT name = effect->NameRect(), strip = effect->StripRect();
   ASSERT_LT(name.left + 4, name.right);
   const int x = (name.left + name.right) / 2;
+  // In the symbol's own colour, as the name.
+  const COLORREF colour = GetSymbolColor("2330.TW", &host_.scheme);
   auto underlined = [&] {
     CClientDC dc(effect);
     int n = 0;
-    for (int i = name.left; i < name.right; ++i) n += dc.GetPixel(i, strip.bottom - 1) == host_.scheme.GetColor(22);
+    for (int i = name.left; i < name.right; ++i) n += dc.GetPixel(i, strip.bottom - 1) == colour;
     return n == name.right - name.left;
   };
   EXPECT_FALSE(underlined());
