@@ -22,6 +22,7 @@
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "platform/mfc/CTime.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -373,6 +374,11 @@ CString EffectStrip::BarText(int date, int time) {
   else
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100);
   return CString(buf);
+}
+
+BOOL EffectStrip::HasStatusBadge(long status, long notice) {
+  return status == 10 || status == 11 || status == 12 || status == '2' || status == '3' || status == '7' ||
+         notice == '1' || notice == '2';
 }
 
 long EffectStrip::VolumeValue(int item, long status, long raw) {
@@ -946,9 +952,14 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
   const long mark = m_pMain->GetField(SF_STATE), sub = m_pMain->GetField(SF_NOTICE);
   const char m = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
   const char sm = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
+  if (!EffectStrip::HasStatusBadge(mark, sub)) return;
+  // The trading mark's badge, else the quote status's own.
   CString label;
   COLORREF back = 0, text = 0;
-  if (!GetSymbolMarkBadge(m, sm, &label, &back, &text, Scheme())) return;
+  if (!GetSymbolMarkBadge(m, sm, &label, &back, &text, Scheme()) &&
+      !GetQuoteStatusBadge(static_cast<int>(mark), label, back, text, Scheme()))
+    return;
+  if (label.IsEmpty()) return;
   // A square one pixel taller than the text, centred in the strip.
   const int side = height + 1;
   const int top = strip->top + (strip->Height() - side) / 2;
@@ -962,7 +973,7 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
   strip->left += side + 4;
   // Its tip names the mark.
   CString tip;
-  if (!m_printing && GetSymbolMarkTipText(m, sm, &tip)) {
+  if (!m_printing && (GetSymbolMarkTipText(m, sm, &tip) || GetQuoteStatusTip(static_cast<int>(mark), tip))) {
     if (!m_tips) {
       m_tips = std::make_unique<CGoxToolTip>();
       if (!m_tips->Create(this)) m_tips.reset();

@@ -63,6 +63,8 @@ struct EffectStrip {
   // The raw value the strip shows for a volume item (51 last trade, 52 total): during a trial
   // match (quote status '4' or '5') no deal of the day has been made, so the last trade shows 0.
   static long VolumeValue(int item, long status, long raw);
+  // Whether the quote status (field 5) or the notice (field 12) puts a badge before the name.
+  static BOOL HasStatusBadge(long status, long notice);
 };
 
 class CEffectPaneWnd : public CModePaneBase {

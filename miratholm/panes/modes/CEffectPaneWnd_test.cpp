@@ -36,6 +36,15 @@ TEST(EffectStrip, ATrialMatchShowsNoLastTradeVolume) {
   for (const auto& c : kCases) EXPECT_EQ(c.shown, EffectStrip::VolumeValue(c.item, c.status, c.raw)) << c.item << " " << c.status;
 }
 
+TEST(EffectStrip, TheStatusOrTheNoticeCallsForABadge) {
+  const struct {
+    long status, notice;
+    BOOL badge;
+  } kCases[] = {{10, 0, TRUE},  {11, 0, TRUE},  {12, 0, TRUE},  {'2', 0, TRUE}, {'3', 0, TRUE}, {'7', 0, TRUE},
+                {0, '1', TRUE}, {0, '2', TRUE}, {'0', 0, FALSE}, {'4', '3', FALSE}, {13, 0, FALSE}, {0, 0, FALSE}};
+  for (const auto& c : kCases) EXPECT_EQ(c.badge, EffectStrip::HasStatusBadge(c.status, c.notice)) << c.status << " " << c.notice;
+}
+
 class EffectPaneTest : public modepane_test::Fixture {};
 
 struct Probe : CCmdUI {
