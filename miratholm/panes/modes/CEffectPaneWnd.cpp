@@ -651,7 +651,9 @@ void CEffectPaneWnd::Draw(CDC* dc) {
   if (md == nullptr || !IsReady()) return;
   CFontRef* big = md->GetLargerFont(0);
   dc->SetBkMode(TRANSPARENT);
-  if (md->m_nDrawTitle) {
+  // A pane too short for the strip above the period bar shows no strip items.
+  m_stripItems.clear();
+  if (md->m_nDrawTitle && StripRect().bottom < client.bottom - kBarHeight) {
     CFontSelector fs(dc, big ? big->GetFont() : nullptr);
     RECT sr = StripRect();
     // The main symbol's display name, with its code when ShowSymbolID is set; without a key the

@@ -198,4 +198,19 @@ TEST_F(EffectPaneTest, TheStripRepaintsForTheMainSymbolsDealsOnly) {
   }
 }
 
+// A pane too short to hold the strip above the period bar draws no strip items.
+TEST_F(EffectPaneTest, AShortPaneDrawsNoStripItems) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->GetEffectSettings()->m_nDrawTitle = 1;
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_FALSE(effect->StripItems().empty());
+  const RECT strip = effect->StripRect();
+  effect->MoveWindow(0, 0, 600, strip.bottom + 20);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_TRUE(effect->StripItems().empty());
+}
+
 }  // namespace
