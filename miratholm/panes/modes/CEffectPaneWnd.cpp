@@ -619,7 +619,8 @@ void CEffectPaneWnd::StepSymbol(BOOL next) {
   }
   if (n > 0) list->GetSymbolID(at < 0 ? 0 : next ? (at + 1) % n : (at + n - 1) % n, target, FALSE);
   list->Release();
-  SetMainSymbol(target);
+  // The page's linked panes step with it.
+  if (SetMainSymbol(target)) LinkSymbolToPage(CString());
 }
 
 BOOL CEffectPaneWnd::RunSettingsSheet(CModeData* settings) {
@@ -629,6 +630,11 @@ BOOL CEffectPaneWnd::RunSettingsSheet(CModeData* settings) {
   sheet.m_data.CopyFrom(md);
   if (RunSheet(&sheet) != IDOK) return FALSE;
   md->CopyFrom(&sheet.m_data);
+  // The page's linked panes take the symbol, the panes of its group the list.
+  CString symbol;
+  md->GetSymbolID(&symbol);
+  LinkSymbolToPage(symbol);
+  NotifySyncGroup();
   RestartRotation();
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   return TRUE;

@@ -8,6 +8,7 @@
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -211,6 +212,27 @@ TEST_F(EffectPaneTest, AShortPaneDrawsNoStripItems) {
   effect->MoveWindow(0, 0, 600, strip.bottom + 20);
   effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_TRUE(effect->StripItems().empty());
+}
+
+// Stepping through the watch list links the new symbol to the page's other panes.
+TEST_F(EffectPaneTest, SteppingLinksTheSymbolToThePage) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16, 16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  auto* other = dynamic_cast<CEffectPaneWnd*>(Pane(1));
+  ASSERT_TRUE(effect && other);
+  for (CPaneWnd* pane : {Pane(0), Pane(1)}) {
+    ASSERT_TRUE(pane->GetModeDataSet());
+    pane->GetModeDataSet()->SetSyncID(1);
+  }
+  CListID list(LISTID_BASEATTR, "2330.TW,2317.TW,2454.TW");
+  effect->GetEffectSettings()->SetListID(&list);
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  effect->SendMessage(WM_COMMAND, 6205, 0);
+  CString shown;
+  effect->GetActiveSymbol(&shown);
+  ASSERT_EQ(shown, CString("2317.TW"));
+  other->GetActiveSymbol(&shown);
+  EXPECT_EQ(shown, CString("2317.TW"));
 }
 
 }  // namespace
