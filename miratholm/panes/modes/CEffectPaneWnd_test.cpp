@@ -11,6 +11,7 @@
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/panes/tools/CEffectCompareWnd.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
 
@@ -233,6 +234,38 @@ TEST_F(EffectPaneTest, SteppingLinksTheSymbolToThePage) {
   ASSERT_EQ(shown, CString("2317.TW"));
   other->GetActiveSymbol(&shown);
   EXPECT_EQ(shown, CString("2317.TW"));
+}
+
+// The period labels: where the year changes, then on day charts where the month changes; a chart
+// with nothing to draw labels the days of its range.
+TEST_F(EffectPaneTest, TheChartLabelsItsPeriodsAndAnEmptyChartItsRange) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 78));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  auto texts = [&] {
+    std::vector<std::string> out;
+    for (const auto& label : chart.DateLabels()) out.emplace_back(label.second.GetString());
+    return out;
+  };
+  std::vector<CEffectCompareWnd::Symbol> symbols(1);
+  symbols[0].id = "2330.TW";
+  for (const int d : {20251230, 20251231, 20260102, 20260105, 20260202, 20260203, 20260302}) {
+    GoxHistData b{};
+    b.nDate = b.nDate2 = d;
+    b.nClose = 10000 + d % 100;
+    symbols[0].bars.push_back(b);
+  }
+  chart.SetSeries(0, 20251230, 20260305, symbols);
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_FALSE(chart.Axis().empty());
+  EXPECT_EQ((std::vector<std::string>{"2025/12", "2026/01", "2/02", "3/02"}), texts());
+  chart.SetSeries(0, 20260110, 20260320, {});
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_TRUE(chart.Axis().empty());
+  EXPECT_EQ((std::vector<std::string>{"2026/01", "2/01", "3/01"}), texts());
 }
 
 }  // namespace
