@@ -16,6 +16,7 @@
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/ScaledValueText.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/DateUtil.h"
@@ -104,6 +105,7 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
   ON_COMMAND(kCmdRemoveCompare, OnRemoveCompare)
   ON_WM_TIMER()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_MESSAGE(WM_COLORSET_CHANGED, OnSchemeChanged)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
@@ -1332,6 +1334,14 @@ LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   NoteDataRepaint();
   Invalidate(FALSE);
   return 1;
+}
+
+LRESULT CEffectPaneWnd::OnSchemeChanged(WPARAM, LPARAM) {
+  // The chart and the period bar paint in the scheme's colours too.
+  if (m_hWnd) Invalidate(FALSE);
+  if (m_chart.m_hWnd) m_chart.Invalidate(FALSE);
+  if (m_periodBar.m_hWnd) m_periodBar.Invalidate(FALSE);
+  return 0;
 }
 
 LRESULT CEffectPaneWnd::OnShowSymbol(WPARAM wParam, LPARAM) {

@@ -268,4 +268,17 @@ TEST_F(EffectPaneTest, TheChartLabelsItsPeriodsAndAnEmptyChartItsRange) {
   EXPECT_EQ((std::vector<std::string>{"2026/01", "2/01", "3/01"}), texts());
 }
 
+// Another colour scheme repaints the pane, its chart and its period bar.
+TEST_F(EffectPaneTest, ASchemeChangeRepaintsThePaneAndItsChildren) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  CWnd* windows[] = {effect, &effect->Chart(), &effect->PeriodBar()};
+  RECT r;
+  for (CWnd* w : windows) ASSERT_FALSE(w->GetUpdateRect(&r));
+  effect->SendMessage(WM_COLORSET_CHANGED, 0, 0);
+  for (CWnd* w : windows) EXPECT_TRUE(w->GetUpdateRect(&r));
+}
+
 }  // namespace
