@@ -1336,6 +1336,17 @@ LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   return 1;
 }
 
+void CEffectPaneWnd::OnRefreshData() {
+  for (const CEffectCompareWnd::Symbol& s : m_chart.Symbols()) {
+    CStockKey* key = s.id.empty() ? nullptr : m_pool.GetPoolStockKey(s.id.c_str());
+    if (key == nullptr) continue;
+    key->ClearBuffer(5);
+    if (key == m_pMain) key->UpdateQuote();
+    key->UpdateData(5);
+  }
+  Reload();
+}
+
 LRESULT CEffectPaneWnd::OnSchemeChanged(WPARAM, LPARAM) {
   // The chart and the period bar paint in the scheme's colours too.
   if (m_hWnd) Invalidate(FALSE);

@@ -160,7 +160,8 @@ class CEffectPaneWnd : public CModePaneBase {
   int GetTitleFlag() override;
   void SetTitleFlag(int flag) override;
   void OnLayoutChanged() override { Reload(); }
-  void OnRefreshData() override { Reload(); }
+  // A refresh asks the quote service again for every symbol's quote and bars before the reload.
+  void OnRefreshData() override;
   CMemDCCache* MemDCCache() override;
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);
