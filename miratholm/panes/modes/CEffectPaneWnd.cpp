@@ -219,6 +219,19 @@ int CEffectPaneWnd::Frequency() {
   return 8 + f;
 }
 
+int CEffectPaneWnd::FrequencyOf(int freqType, BOOL adjustAvailable) {
+  // Adjusted day, week and month bars (11-13) only for a symbol that has adjustments; else the
+  // plain ones of the same period.
+  const int f = 8 + std::clamp(freqType, 0, 5);
+  return f > 10 && !adjustAvailable ? f - 3 : f;
+}
+
+int CEffectPaneWnd::FrequencyOf(CStockKey* key) {
+  CEffectModeData* md = GetEffectSettings();
+  if (key == nullptr || md == nullptr) return 8;
+  return FrequencyOf(md->m_nFreqType, key->IsAdjustDataAvailable());
+}
+
 int CEffectPaneWnd::Today() {
   // The market's day: the main symbol's quote date, else the market's clock.
   if (m_pMain) {
@@ -301,9 +314,10 @@ void CEffectPaneWnd::Reload() {
     series.symbol = s;
     CStockKey* key = s.empty() ? nullptr : m_pool.GetPoolStockKey(s.c_str());
     GoxHistData* bars = nullptr;
-    int n = key ? key->GetNewHistData(freq, -1, 0, 2000, 0, &bars, true, true) : 0;
+    const int keyFreq = key ? FrequencyOf(key) : freq;
+    int n = key ? key->GetNewHistData(keyFreq, -1, 0, 2000, 0, &bars, true, true) : 0;
     // A symbol without adjusted bars falls back on the plain ones.
-    if (n <= 0 && freq > 10 && key) {
+    if (n <= 0 && keyFreq > 10 && key) {
       delete[] bars;
       bars = nullptr;
       n = key->GetNewHistData(freq - 3, -1, 0, 2000, 0, &bars, true, true);
@@ -479,7 +493,7 @@ void CEffectPaneWnd::ComputeLatestBars() {
     for (GoxHistData& b : m_latest) b = GoxHistData{};
     return;
   }
-  const int freq = Frequency();
+  const int freq = FrequencyOf(m_pMain);
   // An invalid quote leaves the latest bars as they were; the figures come from them again.
   if (m_pMain->IsQuoteValid() && GetEffectSettings() != nullptr) {
     GoxHistData* bars = nullptr;

@@ -101,6 +101,10 @@ class CEffectPaneWnd : public CModePaneBase {
 
   // The frequency code of the settings' FreqType (8 day, 9 week, 10 month; 11-13 adjusted).
   int Frequency();
+  // The frequency of a symbol's bars: that of FreqType, the plain one for an adjusted FreqType
+  // when the symbol has no adjustments; 8 without a key or settings.
+  static int FrequencyOf(int freqType, BOOL adjustAvailable);
+  int FrequencyOf(CStockKey* key);
   // The first and last day (yyyymmdd) of the range the settings choose, ending on today.
   // The legend's price of a symbol.
   static long ReferencePrice(CStockKey* key);

@@ -47,6 +47,16 @@ TEST(EffectStrip, TheStatusOrTheNoticeCallsForABadge) {
   for (const auto& c : kCases) EXPECT_EQ(c.badge, EffectStrip::HasStatusBadge(c.status, c.notice)) << c.status << " " << c.notice;
 }
 
+TEST(EffectPaneFrequency, AnAdjustedTypeFallsBackOnPlainBarsWithoutAdjustments) {
+  const struct {
+    int freqType;
+    BOOL adjust;
+    int freq;
+  } kCases[] = {{0, FALSE, 8}, {1, TRUE, 9}, {2, FALSE, 10}, {3, TRUE, 11}, {3, FALSE, 8},
+                {4, TRUE, 12}, {4, FALSE, 9}, {5, TRUE, 13}, {5, FALSE, 10}};
+  for (const auto& c : kCases) EXPECT_EQ(c.freq, CEffectPaneWnd::FrequencyOf(c.freqType, c.adjust)) << c.freqType << " " << c.adjust;
+}
+
 class EffectPaneTest : public modepane_test::Fixture {};
 
 struct Probe : CCmdUI {
