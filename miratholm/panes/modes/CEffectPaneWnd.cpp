@@ -602,6 +602,8 @@ BOOL CEffectPaneWnd::SetMainSymbol(const CString& symbol) {
   md->SetSymbolID(symbol, TRUE, FALSE);
   Reload();
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  // The frame's alert bar lists the alerts of the symbol it was opened on: it closes.
+  if (IAlertInspectSink* bar = GetQuoteAlertBar(this)) bar->Show(FALSE);
   MarkModified(1);
   return TRUE;
 }

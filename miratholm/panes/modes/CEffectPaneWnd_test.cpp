@@ -12,6 +12,8 @@
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/tools/CEffectCompareWnd.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
 
@@ -289,6 +291,34 @@ TEST_F(EffectPaneTest, ASchemeChangeRepaintsThePaneAndItsChildren) {
   for (CWnd* w : windows) ASSERT_FALSE(w->GetUpdateRect(&r));
   effect->SendMessage(WM_COLORSET_CHANGED, 0, 0);
   for (CWnd* w : windows) EXPECT_TRUE(w->GetUpdateRect(&r));
+}
+
+// Another main symbol closes the frame's alert bar; a refused one leaves it.
+TEST_F(EffectPaneTest, AnotherMainSymbolClosesTheAlertBar) {
+  struct Bar : IAlertInspectSink, IQuoteAlertBarSource {
+    void ReloadList() override {}
+    void ReloadListAndRedraw() override {}
+    void MoveTo(const POINT*) override {}
+    void Show(BOOL show) override { shown = show; }
+    void ClearList() override {}
+    void SetSymbol(const CString&) override {}
+    CString GetSymbol() override { return CString(); }
+    void SetTag(int) override {}
+    int GetTag() override { return 0; }
+    IAlertInspectSink* GetAlertBar(CWnd*) override { return this; }
+    BOOL shown = TRUE;
+  } bar;
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  SetQuoteAlertBarSource(&bar);
+  effect->GetEffectSettings()->m_nLockSymbol = 1;
+  effect->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2317.TW"), 0);
+  EXPECT_TRUE(bar.shown) << "locked";
+  effect->GetEffectSettings()->m_nLockSymbol = 0;
+  effect->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2317.TW"), 0);
+  SetQuoteAlertBarSource(nullptr);
+  EXPECT_FALSE(bar.shown);
 }
 
 }  // namespace
