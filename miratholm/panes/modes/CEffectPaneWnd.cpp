@@ -107,6 +107,7 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnSchemeChanged)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
+  ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_LBUTTONDOWN()
@@ -1361,6 +1362,19 @@ void CEffectPaneWnd::OnRefreshData() {
     key->UpdateData(5);
   }
   Reload();
+}
+
+LRESULT CEffectPaneWnd::OnShowList(WPARAM wParam, LPARAM) {
+  // A list of the group's panes becomes the watch list; lists of type 3 are not for this pane.
+  CEffectModeData* md = GetEffectSettings();
+  auto* list = reinterpret_cast<CListID*>(wParam);
+  if (md == nullptr || list == nullptr || list->GetType() == 3) return 0;
+  md->SetListID(list);
+  MarkModified(1);
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  if (FirstListSymbol().IsEmpty()) return 0;
+  if (IAlertInspectSink* bar = GetQuoteAlertBar(this)) bar->Show(FALSE);
+  return 1;
 }
 
 LRESULT CEffectPaneWnd::OnSchemeChanged(WPARAM, LPARAM) {

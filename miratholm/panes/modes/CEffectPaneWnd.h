@@ -189,6 +189,7 @@ class CEffectPaneWnd : public CModePaneBase {
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM);
   afx_msg LRESULT OnSchemeChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnShowList(WPARAM wParam, LPARAM);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);

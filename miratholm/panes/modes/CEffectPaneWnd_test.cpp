@@ -321,4 +321,26 @@ TEST_F(EffectPaneTest, AnotherMainSymbolClosesTheAlertBar) {
   EXPECT_FALSE(bar.shown);
 }
 
+// A list handed to the pane becomes its watch list, stepped through afterwards; a list of type 3
+// is not taken.
+TEST_F(EffectPaneTest, AListHandedToThePaneBecomesItsWatchList) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CListID list(LISTID_BASEATTR, "2317.TW,2454.TW");
+  ASSERT_NE(list.GetType(), 3);
+  host_page_.modified = -1;
+  EXPECT_EQ(1, effect->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&list), 0));
+  EXPECT_EQ(host_page_.modified, 1);
+  effect->SendMessage(WM_COMMAND, 6205, 0);
+  CString shown;
+  effect->GetActiveSymbol(&shown);
+  EXPECT_EQ(shown, CString("2317.TW")) << "not in the list: its first row";
+  CListID other(3, "2330.TW");
+  EXPECT_EQ(0, effect->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&other), 0));
+  effect->SendMessage(WM_COMMAND, 6205, 0);
+  effect->GetActiveSymbol(&shown);
+  EXPECT_EQ(shown, CString("2454.TW"));
+}
+
 }  // namespace
