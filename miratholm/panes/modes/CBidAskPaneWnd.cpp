@@ -365,16 +365,24 @@ void CBidAskPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 int CBidAskPaneWnd::NextSpaceFrequency(int freq) { return freq == 105 ? 101 : freq == 101 ? 115 : 105; }
 
 void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point) {
-  CBidAskModeData* md = GetBidAskSettings();
-  if (md == nullptr) return;
   CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
+  if (!BuildPaneMenu(menu)) return;
+  AppendSettingsItems(&menu);
+  TrackPaneMenu(&menu, point);
+}
+
+BOOL CBidAskPaneWnd::BuildPaneMenu(CMenu& menu) {
+  CBidAskModeData* md = GetBidAskSettings();
+  if (md == nullptr || !menu.CreatePopupMenu()) return FALSE;
   static const char* const kFreqs[] = {"一分鐘", "五分鐘", "每筆"};
   static const int kFreqCodes[] = {101, 105, 115};
   for (UINT i = 0; i < 3; ++i)
     menu.AppendMenu(MF_STRING | (md->GetFreq() == kFreqCodes[i] ? MF_CHECKED : 0), kCmdFreqFirst + i, Acp(kFreqs[i]));
   menu.AppendMenu(MF_SEPARATOR);
+  // Only the kinds the chart's tabs offer.
+  const std::vector<unsigned> shown = md->GetShownChartIDs();
   for (UINT i = 0; i <= kCmdKindLast - kCmdKindFirst; ++i) {
+    if (std::find(shown.begin(), shown.end(), i) == shown.end()) continue;
     CString name;
     name.LoadString(kStrKindBase + i + 1);
     menu.AppendMenu(MF_STRING | (md->GetType() == static_cast<int>(i) + 1 ? MF_CHECKED : 0) | (md->GetShowChart() ? 0 : MF_GRAYED),
@@ -382,8 +390,7 @@ void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   }
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_STRING | (md->GetShowTitle() ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
-  AppendSettingsItems(&menu);
-  TrackPaneMenu(&menu, point);
+  return TRUE;
 }
 
 void CBidAskPaneWnd::OnFrequency(UINT id) {

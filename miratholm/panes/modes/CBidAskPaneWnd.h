@@ -47,6 +47,9 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   // The space key with only the table shown steps the rows' sampling: five minutes, one minute,
   // every deal, and back.
   static int NextSpaceFrequency(int freq);
+  // The pane's menu without the settings items: the samplings, the chart kinds its tabs offer and
+  // the title band. FALSE without settings.
+  BOOL BuildPaneMenu(CMenu& menu);
 
   const bidask::Rows& StatRows() const { return m_rows; }
   CStockKey* Key() const { return m_pKey; }

@@ -7,6 +7,7 @@
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/tools/CBidAskWnds.h"
+#include "platform/mfc/CMenu.h"
 
 namespace {
 
@@ -113,6 +114,30 @@ TEST_F(BidAskKeysTest, TheTitleNamesTheMarketOfTheSymbolsGroup) {
     bidask->GetBidAskSettings()->SetID(c.id);
     EXPECT_EQ(std::string(c.title.GetString()), std::string(bidask->GetTitle(TRUE).GetString())) << c.id;
   }
+}
+
+// The menu offers only the chart kinds of the tabs.
+TEST_F(BidAskKeysTest, TheMenuOffersTheKindsOfTheTabs) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({7}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(0));
+  ASSERT_TRUE(bidask);
+  auto kinds = [&] {
+    CMenu menu;
+    std::vector<UINT> out;
+    if (!bidask->BuildPaneMenu(menu)) return out;
+    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) {
+      const UINT id = menu.GetMenuItemID(i);
+      if (id >= CBidAskPaneWnd::kCmdKindFirst && id <= CBidAskPaneWnd::kCmdKindLast) out.push_back(id - CBidAskPaneWnd::kCmdKindFirst);
+    }
+    menu.DestroyMenu();
+    return out;
+  };
+  EXPECT_EQ(kinds().size(), 10u);
+  CUIntArray ids;
+  ids.Add(2);
+  ids.Add(7);
+  bidask->GetBidAskSettings()->SetChartID(ids);
+  EXPECT_EQ((std::vector<UINT>{2, 7}), kinds());
 }
 
 }  // namespace
