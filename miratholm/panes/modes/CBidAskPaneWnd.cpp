@@ -221,8 +221,21 @@ int CBidAskPaneWnd::TitleHeight() {
 }
 
 CString CBidAskPaneWnd::GetTitle(BOOL activeTab) {
+  const CString title = CModePaneBase::GetTitle(activeTab);
   CBidAskModeData* md = GetBidAskSettings();
-  if (md == nullptr) return CModePaneBase::GetTitle(activeTab);
+  if (md == nullptr) return title;
+  // The market, its sectors or the emerging market, by the place of the symbol's group.
+  static const UINT kPrefixes[] = {43141, 43142, 43146};
+  const int place = CBidAskModeData::MarketGroupIndex(md->GetID());
+  if (place < 0 || place > 2) return title;
+  CString prefix;
+  prefix.LoadString(kPrefixes[place]);
+  return prefix + " " + title;
+}
+
+CString CBidAskPaneWnd::BandText() {
+  CBidAskModeData* md = GetBidAskSettings();
+  if (md == nullptr) return CString();
   // The format by symbol and frequency, filled with the chart kind's name.
   const CString symbol = Symbol();
   const int freq = md->GetFreq();
@@ -231,7 +244,7 @@ CString CBidAskPaneWnd::GetTitle(BOOL activeTab) {
   CString format, kind, title;
   format.LoadString(base + col);
   kind.LoadString(kStrKindBase + static_cast<UINT>(md->GetType()));
-  if (format.IsEmpty()) return CModePaneBase::GetTitle(activeTab);
+  if (format.IsEmpty()) return CString();
   // The symbol names itself where the format asks for it; the kind's name fills the rest.
   if (base == 40219) title.Format(format, symbol.GetString(), kind.GetString());
   else title.Format(format, kind.GetString());
@@ -273,7 +286,7 @@ void CBidAskPaneWnd::Draw(CDC* dc) {
     CFontSelector fs(dc, big ? big->GetFont() : nullptr);
     dc->SetTextColor(Color(m_pKey ? kColText : kColNoRight));
     RECT tr = {client.left + 2, client.top, client.right, client.top + th};
-    dc->DrawText(GetTitle(TRUE), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc->DrawText(BandText(), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
 }
 
@@ -300,7 +313,8 @@ void CBidAskPaneWnd::Paint(CDC* dc, int scale) {
 
 BOOL CBidAskPaneWnd::OnMouseWheel(UINT flags, short delta, CPoint point) {
   if (CBidAskQuoteTable* table = m_split.GetTable()) {
-    table->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<WORD>(delta)), MAKELPARAM(point.x, point.y));
+    // A whole notch turns the table a page: forward towards the older rows.
+    if (delta / WHEEL_DELTA != 0) table->SendMessage(WM_VSCROLL, delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
     return TRUE;
   }
   if (delta / WHEEL_DELTA == 0) return TRUE;
@@ -313,20 +327,62 @@ void CBidAskPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   // The arrows move the data inspector while it works in the chart.
   CBidAskChart* chart = m_split.GetChart();
   if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && chart && chart->StepInspector(key)) return;
+  CBidAskModeData* md = GetBidAskSettings();
+  CBidAskQuoteTable* table = m_split.GetTable();
+  if (md != nullptr) {
+    const bool chartShown = chart != nullptr && md->GetShowChart();
+    if (key == VK_BACK) {
+      if (chartShown) {
+        chart->StepTab(-1);
+        Invalidate(FALSE);
+        MarkModified(2);
+      }
+      return;
+    }
+    if (key == VK_SPACE) {
+      if (chartShown) {
+        chart->StepTab(1);
+        Invalidate(FALSE);
+        MarkModified(1);
+      } else if (table != nullptr) {
+        md->SetFreq(NextSpaceFrequency(md->GetFreq()));
+        RebuildAll();
+        Invalidate(FALSE);
+        table->Invalidate(FALSE);
+        if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+        MarkModified(1);
+      }
+      return;
+    }
+    if (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN) {
+      if (table != nullptr) table->SendMessage(WM_KEYDOWN, key, MAKELPARAM(repeat, flags));
+      return;
+    }
+  }
   CModePaneBase::OnKeyDown(key, repeat, flags);
 }
 
+int CBidAskPaneWnd::NextSpaceFrequency(int freq) { return freq == 105 ? 101 : freq == 101 ? 115 : 105; }
+
 void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point) {
-  CBidAskModeData* md = GetBidAskSettings();
-  if (md == nullptr) return;
   CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
+  if (!BuildPaneMenu(menu)) return;
+  AppendSettingsItems(&menu);
+  TrackPaneMenu(&menu, point);
+}
+
+BOOL CBidAskPaneWnd::BuildPaneMenu(CMenu& menu) {
+  CBidAskModeData* md = GetBidAskSettings();
+  if (md == nullptr || !menu.CreatePopupMenu()) return FALSE;
   static const char* const kFreqs[] = {"一分鐘", "五分鐘", "每筆"};
   static const int kFreqCodes[] = {101, 105, 115};
   for (UINT i = 0; i < 3; ++i)
     menu.AppendMenu(MF_STRING | (md->GetFreq() == kFreqCodes[i] ? MF_CHECKED : 0), kCmdFreqFirst + i, Acp(kFreqs[i]));
   menu.AppendMenu(MF_SEPARATOR);
+  // Only the kinds the chart's tabs offer.
+  const std::vector<unsigned> shown = md->GetShownChartIDs();
   for (UINT i = 0; i <= kCmdKindLast - kCmdKindFirst; ++i) {
+    if (std::find(shown.begin(), shown.end(), i) == shown.end()) continue;
     CString name;
     name.LoadString(kStrKindBase + i + 1);
     menu.AppendMenu(MF_STRING | (md->GetType() == static_cast<int>(i) + 1 ? MF_CHECKED : 0) | (md->GetShowChart() ? 0 : MF_GRAYED),
@@ -334,8 +390,7 @@ void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   }
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_STRING | (md->GetShowTitle() ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
-  AppendSettingsItems(&menu);
-  TrackPaneMenu(&menu, point);
+  return TRUE;
 }
 
 void CBidAskPaneWnd::OnFrequency(UINT id) {
@@ -425,6 +480,8 @@ LRESULT CBidAskPaneWnd::OnShowSymbol(WPARAM wParam, LPARAM) {
   const int bar = symbol.Find('|');
   if (bar >= 0) symbol = symbol.Left(bar);
   if (symbol.IsEmpty() || symbol.CompareNoCase(Symbol()) == 0) return 1;
+  // The pane shows market statistics: a symbol that closes no market group is not for it.
+  if (!CBidAskModeData::IsMarketSymbol(symbol)) return 0;
   md->SetID(symbol);
   ReloadStockKey();
   RebuildAll();

@@ -36,12 +36,20 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   void Draw(CDC* dc) override;
   void Paint(CDC* dc, int scale) override;
   CString GetTitle(BOOL activeTab) override;
+  // The title band's text: the format of the symbol and the sampling, with the chart kind's name.
+  CString BandText();
   BOOL GetActiveSymbol(CString* symbol) override;
   // A typed quick code of the pane's set: "*71" chooses the frame's inspector tool (6244), "*79"
   // its modify tool (6231). TRUE for a code of the set.
   BOOL HandleShortcut(LPCSTR code) override;
   // The space character is the pane's, not a typed symbol.
   BOOL WantsKey(const MSG* msg) override { return msg && msg->message == WM_CHAR && msg->wParam == ' '; }
+  // The space key with only the table shown steps the rows' sampling: five minutes, one minute,
+  // every deal, and back.
+  static int NextSpaceFrequency(int freq);
+  // The pane's menu without the settings items: the samplings, the chart kinds its tabs offer and
+  // the title band. FALSE without settings.
+  BOOL BuildPaneMenu(CMenu& menu);
 
   const bidask::Rows& StatRows() const { return m_rows; }
   CStockKey* Key() const { return m_pKey; }

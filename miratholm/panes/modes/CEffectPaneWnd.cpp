@@ -16,10 +16,14 @@
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/ScaledValueText.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/DateUtil.h"
 #include "miratholm/common/text/StringUtil.h"
+#include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "platform/mfc/CTime.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -46,7 +50,7 @@ constexpr UINT kCmdRangeFirst = 60026, kCmdRangeLast = 60035;
 // The preset periods' names: 1, 2, 3, 6 months, the year to date, 1 to 5 years.
 constexpr UINT kStrRangeNames = 60012;
 constexpr int kBarHeight = 20;
-constexpr UINT kChartId = 1601;
+constexpr UINT kChartId = 9206;
 
 CMemDCCache& Cache() {
   static CMemDCCache cache;
@@ -71,12 +75,6 @@ int MonthsBack(int date, int months) {
   return y * 10000 + m * 100 + std::min(d, last);
 }
 
-CString DateText(int d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
-  return CString(buf);
-}
-
 }  // namespace
 
 void RegisterEffectPaneMode() {
@@ -97,12 +95,19 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
   ON_COMMAND_RANGE(kCmdPrevSymbol, kCmdNextSymbol, OnStepCommand)
   ON_COMMAND(kCmdHidePrice, OnHidePrice)
   ON_COMMAND(kCmdDrawTitle, OnShowTitle)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdFreqFirst, kCmdFreqLast, OnUpdateFrequency)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdRangeFirst, kCmdRangeLast, OnUpdateRange)
+  ON_UPDATE_COMMAND_UI_RANGE(kCmdPrevSymbol, kCmdNextSymbol, OnUpdateStepCommand)
+  ON_UPDATE_COMMAND_UI(kCmdHidePrice, OnUpdateHidePrice)
+  ON_UPDATE_COMMAND_UI(kCmdDrawTitle, OnUpdateDrawTitle)
   ON_COMMAND(kCmdAddToList, OnAddToList)
   ON_COMMAND(kCmdAddCompare, OnAddCompare)
   ON_COMMAND(kCmdRemoveCompare, OnRemoveCompare)
   ON_WM_TIMER()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_MESSAGE(WM_COLORSET_CHANGED, OnSchemeChanged)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
+  ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_LBUTTONDOWN()
@@ -119,8 +124,8 @@ CMemDCCache* CEffectPaneWnd::MemDCCache() { return &Cache(); }
 int CEffectPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CModePaneBase::OnCreate(cs) == -1) return -1;
   const RECT none = {0, 0, 0, 0};
-  if (!m_chart.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, kChartId)) return -1;
-  if (!m_periodBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, kPeriodBarId)) return -1;
+  if (!m_chart.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kChartId)) return -1;
+  if (!m_periodBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kPeriodBarId)) return -1;
   return 0;
 }
 
@@ -215,6 +220,19 @@ int CEffectPaneWnd::Frequency() {
   return 8 + f;
 }
 
+int CEffectPaneWnd::FrequencyOf(int freqType, BOOL adjustAvailable) {
+  // Adjusted day, week and month bars (11-13) only for a symbol that has adjustments; else the
+  // plain ones of the same period.
+  const int f = 8 + std::clamp(freqType, 0, 5);
+  return f > 10 && !adjustAvailable ? f - 3 : f;
+}
+
+int CEffectPaneWnd::FrequencyOf(CStockKey* key) {
+  CEffectModeData* md = GetEffectSettings();
+  if (key == nullptr || md == nullptr) return 8;
+  return FrequencyOf(md->m_nFreqType, key->IsAdjustDataAvailable());
+}
+
 int CEffectPaneWnd::Today() {
   // The market's day: the main symbol's quote date, else the market's clock.
   if (m_pMain) {
@@ -297,9 +315,10 @@ void CEffectPaneWnd::Reload() {
     series.symbol = s;
     CStockKey* key = s.empty() ? nullptr : m_pool.GetPoolStockKey(s.c_str());
     GoxHistData* bars = nullptr;
-    int n = key ? key->GetNewHistData(freq, -1, 0, 2000, 0, &bars, true, true) : 0;
+    const int keyFreq = key ? FrequencyOf(key) : freq;
+    int n = key ? key->GetNewHistData(keyFreq, -1, 0, 2000, 0, &bars, true, true) : 0;
     // A symbol without adjusted bars falls back on the plain ones.
-    if (n <= 0 && freq > 10 && key) {
+    if (n <= 0 && keyFreq > 10 && key) {
       delete[] bars;
       bars = nullptr;
       n = key->GetNewHistData(freq - 3, -1, 0, 2000, 0, &bars, true, true);
@@ -362,6 +381,26 @@ bool IsWeekFrequency(int f) { return f == 9 || f == 12; }
 bool IsMonthFrequency(int f) { return f == 10 || f == 13; }
 bool Present(long v) { return v != EffectQuote::kEmpty; }
 }  // namespace
+
+CString EffectStrip::BarText(int date, int time) {
+  if (date <= 0) return CString("--");
+  char buf[40];
+  if (time > 0)
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100,
+                  time / 3600, time / 60 % 60, time % 60);
+  else
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100);
+  return CString(buf);
+}
+
+BOOL EffectStrip::HasStatusBadge(long status, long notice) {
+  return status == 10 || status == 11 || status == 12 || status == '2' || status == '3' || status == '7' ||
+         notice == '1' || notice == '2';
+}
+
+long EffectStrip::VolumeValue(int item, long status, long raw) {
+  return item == 51 && (status == '4' || status == '5') ? 0 : raw;
+}
 
 BOOL EffectLatestBars::IsNewPeriod(int earlier, int later, int frequency) {
   if (earlier == 0) return TRUE;
@@ -455,7 +494,7 @@ void CEffectPaneWnd::ComputeLatestBars() {
     for (GoxHistData& b : m_latest) b = GoxHistData{};
     return;
   }
-  const int freq = Frequency();
+  const int freq = FrequencyOf(m_pMain);
   // An invalid quote leaves the latest bars as they were; the figures come from them again.
   if (m_pMain->IsQuoteValid() && GetEffectSettings() != nullptr) {
     GoxHistData* bars = nullptr;
@@ -499,6 +538,8 @@ void CEffectPaneWnd::ComputeLatestBars() {
 }
 
 void CEffectPaneWnd::OnInitialUpdate() {
+  // The chart and the period bar paint themselves; the pane's own painting leaves them alone.
+  if (m_hWnd) ModifyStyle(0, WS_CLIPCHILDREN);
   CEffectModeData* md = GetEffectSettings();
   if (md == nullptr) return;
   if (!IsReady()) m_pool.Init("");
@@ -528,12 +569,24 @@ void CEffectPaneWnd::SetTitleFlag(int flag) {
   if (CEffectModeData* md = GetEffectSettings()) md->m_nDrawTitle = flag;
 }
 
-CString CEffectPaneWnd::GetTitle(BOOL activeTab) {
-  CString title = CModePaneBase::GetTitle(activeTab);
+CString CEffectPaneWnd::GetTitle(BOOL withSymbol) {
+  const CString title = CModePaneBase::GetTitle(withSymbol);
   CEffectModeData* md = GetEffectSettings();
-  CString symbol;
-  if (md && md->GetSymbolID(&symbol)) title += " " + symbol;
-  return title;
+  if (!withSymbol || md == nullptr) return title;
+  // The main symbol's display name leads, its id when the name cannot be had.
+  CString symbol, name;
+  md->GetSymbolID(&symbol);
+  CStockMgr* mgr = CStockMgr::Get();
+  if (mgr == nullptr || !mgr->LookUpSymbolGetString(2, symbol, "", name)) name = symbol;
+  return name.IsEmpty() ? title : name + " " + title;
+}
+
+BOOL CEffectPaneWnd::QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) {
+  CEffectModeData* md = GetEffectSettings();
+  CString current;
+  if (md) md->GetSymbolID(&current);
+  *accepted = md == nullptr || !md->m_nLockSymbol || (symbol != nullptr && current == *symbol);
+  return TRUE;
 }
 
 BOOL CEffectPaneWnd::GetActiveSymbol(CString* symbol) {
@@ -550,6 +603,8 @@ BOOL CEffectPaneWnd::SetMainSymbol(const CString& symbol) {
   md->SetSymbolID(symbol, TRUE, FALSE);
   Reload();
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  // The frame's alert bar lists the alerts of the symbol it was opened on: it closes.
+  if (IAlertInspectSink* bar = GetQuoteAlertBar(this)) bar->Show(FALSE);
   MarkModified(1);
   return TRUE;
 }
@@ -583,7 +638,8 @@ void CEffectPaneWnd::StepSymbol(BOOL next) {
   }
   if (n > 0) list->GetSymbolID(at < 0 ? 0 : next ? (at + 1) % n : (at + n - 1) % n, target, FALSE);
   list->Release();
-  SetMainSymbol(target);
+  // The page's linked panes step with it.
+  if (SetMainSymbol(target)) LinkSymbolToPage(CString());
 }
 
 BOOL CEffectPaneWnd::RunSettingsSheet(CModeData* settings) {
@@ -593,6 +649,11 @@ BOOL CEffectPaneWnd::RunSettingsSheet(CModeData* settings) {
   sheet.m_data.CopyFrom(md);
   if (RunSheet(&sheet) != IDOK) return FALSE;
   md->CopyFrom(&sheet.m_data);
+  // The page's linked panes take the symbol, the panes of its group the list.
+  CString symbol;
+  md->GetSymbolID(&symbol);
+  LinkSymbolToPage(symbol);
+  NotifySyncGroup();
   RestartRotation();
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   return TRUE;
@@ -615,21 +676,29 @@ void CEffectPaneWnd::Draw(CDC* dc) {
   if (md == nullptr || !IsReady()) return;
   CFontRef* big = md->GetLargerFont(0);
   dc->SetBkMode(TRANSPARENT);
-  if (md->m_nDrawTitle) {
+  // A pane too short for the strip above the period bar shows no strip items.
+  m_stripItems.clear();
+  if (md->m_nDrawTitle && StripRect().bottom < client.bottom - kBarHeight) {
     CFontSelector fs(dc, big ? big->GetFont() : nullptr);
     RECT sr = StripRect();
-    CString name, id, line;
-    if (m_pMain) {
-      m_pMain->GetID(id, 0);
-      m_pMain->GetName(name);
-    }
-    line = md->m_nShowSymbolID ? id + " " + name : name;
+    // The main symbol's display name, with its code when ShowSymbolID is set; without a key the
+    // settings' symbol is named.
+    CString id, line;
+    if (m_pMain) m_pMain->GetID(id, 0);
+    else md->GetSymbolID(&id);
+    if (!id.IsEmpty()) FormatSymbolName(&line, id, "", md->m_nShowSymbolID ? TRUE : FALSE);
+    const COLORREF nameColour = Scheme() ? GetSymbolColor(id, Scheme()) : Color(kColTitle);
     CRect area(sr);
     DrawStripMarks(dc, &area, static_cast<int>(dc->GetTextExtent(Acp("國")).cy));
     sr.left = area.left;
-    dc->SetTextColor(Color(kColTitle));
+    dc->SetTextColor(nameColour);
     dc->DrawText(line, &sr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     m_rcName = {sr.left, sr.top, sr.left + static_cast<int>(dc->GetTextExtent(line).cx), sr.bottom};
+    // Under the mouse the name is underlined along the strip's bottom row: a click on it links it.
+    if (m_hover && !m_printing) {
+      const RECT underline = {m_rcName.left, sr.bottom - 1, m_rcName.right, sr.bottom};
+      dc->FillSolidRect(&underline, nameColour);
+    }
     // The symbol-alert mark right after the name.
     sr.left = m_rcName.right + 4;
     if (!m_printing && m_pMain) {
@@ -760,8 +829,7 @@ void CEffectPaneWnd::DrawInfoItems(CDC* dc, CEffectModeData* md, RECT running) {
   char buf[96];
   // Bar date.
   {
-    CString date = "--";
-    if (m_barDate > 0) date = DateText(m_barDate);
+    const CString date = EffectStrip::BarText(m_barDate, m_barTime);
     const int w = TextWidth(dc, digitFont, date);
     if (!fits(w)) return;
     draw(date, digitFont, Color(kColText));
@@ -844,7 +912,7 @@ void CEffectPaneWnd::DrawInfoItems(CDC* dc, CEffectModeData* md, RECT running) {
     if (type == 12) {
       m_pMain->GetFieldString(item, value);
     } else {
-      const long raw = m_pMain->GetField(item);
+      const long raw = EffectStrip::VolumeValue(item, m_pMain->GetField(SF_STATE), m_pMain->GetField(item));
       if (raw < 0 || raw == kNoValue) value = "0";
       else
         FormatQuoteFieldValue(keyId, type, m_pMain->GetSubType(), &value, static_cast<double>(raw), item,
@@ -911,9 +979,14 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
   const long mark = m_pMain->GetField(SF_STATE), sub = m_pMain->GetField(SF_NOTICE);
   const char m = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
   const char sm = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
+  if (!EffectStrip::HasStatusBadge(mark, sub)) return;
+  // The trading mark's badge, else the quote status's own.
   CString label;
   COLORREF back = 0, text = 0;
-  if (!GetSymbolMarkBadge(m, sm, &label, &back, &text, Scheme())) return;
+  if (!GetSymbolMarkBadge(m, sm, &label, &back, &text, Scheme()) &&
+      !GetQuoteStatusBadge(static_cast<int>(mark), label, back, text, Scheme()))
+    return;
+  if (label.IsEmpty()) return;
   // A square one pixel taller than the text, centred in the strip.
   const int side = height + 1;
   const int top = strip->top + (strip->Height() - side) / 2;
@@ -927,7 +1000,7 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
   strip->left += side + 4;
   // Its tip names the mark.
   CString tip;
-  if (!m_printing && GetSymbolMarkTipText(m, sm, &tip)) {
+  if (!m_printing && (GetSymbolMarkTipText(m, sm, &tip) || GetQuoteStatusTip(static_cast<int>(mark), tip))) {
     if (!m_tips) {
       m_tips = std::make_unique<CGoxToolTip>();
       if (!m_tips->Create(this)) m_tips.reset();
@@ -937,12 +1010,20 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
 }
 
 void CEffectPaneWnd::OnMouseMove(UINT flags, CPoint point) {
-  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_alertItem.strSymbol.IsEmpty()) {
-    mgr->OnMarkMouse(0, m_hWnd, &point, 0);
-    if (!m_tracking) {
-      TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, m_hWnd, 0};
-      m_tracking = ::TrackMouseEvent(&t) != FALSE;
-    }
+  if (!m_tracking) {
+    TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, m_hWnd, 1};
+    m_tracking = ::TrackMouseEvent(&t) != FALSE;
+  }
+  bool hover = false;
+  if (m_pMain) {
+    if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_alertItem.strSymbol.IsEmpty())
+      mgr->OnMarkMouse(0, m_hWnd, &point, 0);
+    hover = CRect(m_rcName).PtInRect(point) != FALSE;
+  }
+  if (hover != m_hover) {
+    m_hover = hover;
+    InvalidateRect(&m_rcName, FALSE);
+    UpdateWindow();
   }
   CWnd::OnMouseMove(flags, point);
 }
@@ -950,6 +1031,10 @@ void CEffectPaneWnd::OnMouseMove(UINT flags, CPoint point) {
 LRESULT CEffectPaneWnd::OnMouseLeave(WPARAM, LPARAM) {
   m_tracking = false;
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_alertItem.strSymbol.IsEmpty()) mgr->OnMarkMouseLeave(m_hWnd);
+  if (m_hover) {
+    m_hover = false;
+    InvalidateRect(&m_rcName, FALSE);
+  }
   return 1;
 }
 
@@ -1046,6 +1131,33 @@ void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
 }
 
 void CEffectPaneWnd::OnStepCommand(UINT id) { StepSymbol(id == kCmdNextSymbol); }
+
+void CEffectPaneWnd::OnUpdateStepCommand(CCmdUI* cmd) {
+  CEffectModeData* md = GetEffectSettings();
+  if (md == nullptr) return;
+  cmd->Enable(!md->IsSymbolLocked() && !FirstListSymbol().IsEmpty());
+}
+
+void CEffectPaneWnd::OnUpdateFrequency(CCmdUI* cmd) {
+  CEffectModeData* md = GetEffectSettings();
+  cmd->SetCheck(md && static_cast<int>(cmd->m_nID - kCmdFreqFirst) == md->m_nFreqType ? 1 : 0);
+}
+
+void CEffectPaneWnd::OnUpdateRange(CCmdUI* cmd) {
+  // A range of the user's own dates (RangeMode 1 or 2) is none of the presets.
+  CEffectModeData* md = GetEffectSettings();
+  cmd->SetCheck(md && md->m_nRangeMode == 0 && static_cast<int>(cmd->m_nID - kCmdRangeFirst) == md->m_nRangeType ? 1 : 0);
+}
+
+void CEffectPaneWnd::OnUpdateHidePrice(CCmdUI* cmd) {
+  CEffectModeData* md = GetEffectSettings();
+  cmd->SetCheck(md && md->m_nHidePrice ? 1 : 0);
+}
+
+void CEffectPaneWnd::OnUpdateDrawTitle(CCmdUI* cmd) {
+  CEffectModeData* md = GetEffectSettings();
+  cmd->SetCheck(md && md->m_nDrawTitle ? 1 : 0);
+}
 
 void CEffectPaneWnd::Notice(UINT stringId) {
   if (onNotice) {
@@ -1223,7 +1335,6 @@ LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     Reload();
     m_dataReload = false;
   } else {
-    ComputeLatestBars();
     // The legend's prices follow the quotes.
     std::vector<long> prices;
     for (const CEffectCompareWnd::Symbol& s : m_chart.Symbols()) {
@@ -1231,10 +1342,47 @@ LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
       prices.push_back(key ? ReferencePrice(key) : static_cast<long>(kNoValue));
     }
     m_chart.SetReferencePrices(prices);
+    // The strip's figures move with the main symbol's quote and deals (tick kind 1) and with its
+    // bars (kind 10); other notices leave them as they are.
+    static constexpr int kDeals[] = {1};
+    if (kind != 10 && !DataNotifyConcerns(kind, data, m_pMain, kDeals)) return 1;
+    ComputeLatestBars();
   }
   NoteDataRepaint();
   Invalidate(FALSE);
   return 1;
+}
+
+void CEffectPaneWnd::OnRefreshData() {
+  for (const CEffectCompareWnd::Symbol& s : m_chart.Symbols()) {
+    CStockKey* key = s.id.empty() ? nullptr : m_pool.GetPoolStockKey(s.id.c_str());
+    if (key == nullptr) continue;
+    key->ClearBuffer(5);
+    if (key == m_pMain) key->UpdateQuote();
+    key->UpdateData(5);
+  }
+  Reload();
+}
+
+LRESULT CEffectPaneWnd::OnShowList(WPARAM wParam, LPARAM) {
+  // A list of the group's panes becomes the watch list; lists of type 3 are not for this pane.
+  CEffectModeData* md = GetEffectSettings();
+  auto* list = reinterpret_cast<CListID*>(wParam);
+  if (md == nullptr || list == nullptr || list->GetType() == 3) return 0;
+  md->SetListID(list);
+  MarkModified(1);
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  if (FirstListSymbol().IsEmpty()) return 0;
+  if (IAlertInspectSink* bar = GetQuoteAlertBar(this)) bar->Show(FALSE);
+  return 1;
+}
+
+LRESULT CEffectPaneWnd::OnSchemeChanged(WPARAM, LPARAM) {
+  // The chart and the period bar paint in the scheme's colours too.
+  if (m_hWnd) Invalidate(FALSE);
+  if (m_chart.m_hWnd) m_chart.Invalidate(FALSE);
+  if (m_periodBar.m_hWnd) m_periodBar.Invalidate(FALSE);
+  return 0;
 }
 
 LRESULT CEffectPaneWnd::OnShowSymbol(WPARAM wParam, LPARAM) {

@@ -55,6 +55,18 @@ struct EffectLatestBars {
   static void CurrentAndPrevious(const GoxHistData bars[3], int* current, int* previous);
 };
 
+// The texts and values of the effect pane's info strip.
+struct EffectStrip {
+  // The bar date (yyyymmdd) as "yyyy/mm/dd", with the bar's time of day (seconds) after it when
+  // above 0; "--" without a date.
+  static CString BarText(int date, int time);
+  // The raw value the strip shows for a volume item (51 last trade, 52 total): during a trial
+  // match (quote status '4' or '5') no deal of the day has been made, so the last trade shows 0.
+  static long VolumeValue(int item, long status, long raw);
+  // Whether the quote status (field 5) or the notice (field 12) puts a badge before the name.
+  static BOOL HasStatusBadge(long status, long notice);
+};
+
 class CEffectPaneWnd : public CModePaneBase {
   DECLARE_DYNCREATE(CEffectPaneWnd)
 
@@ -84,9 +96,15 @@ class CEffectPaneWnd : public CModePaneBase {
   void Paint(CDC* dc, int scale) override;
   CString GetTitle(BOOL activeTab) override;
   BOOL GetActiveSymbol(CString* symbol) override;
+  // A locked pane takes only the symbol it already shows; a free one any.
+  BOOL QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) override;
 
   // The frequency code of the settings' FreqType (8 day, 9 week, 10 month; 11-13 adjusted).
   int Frequency();
+  // The frequency of a symbol's bars: that of FreqType, the plain one for an adjusted FreqType
+  // when the symbol has no adjustments; 8 without a key or settings.
+  static int FrequencyOf(int freqType, BOOL adjustAvailable);
+  int FrequencyOf(CStockKey* key);
   // The first and last day (yyyymmdd) of the range the settings choose, ending on today.
   // The legend's price of a symbol.
   static long ReferencePrice(CStockKey* key);
@@ -128,6 +146,8 @@ class CEffectPaneWnd : public CModePaneBase {
   std::function<void(const CString& symbol, const CString& list)> onAddToList;
   RECT BadgeRect() const { return m_rcBadge; }
   RECT NameRect() const { return m_rcName; }
+  // The mouse is over the strip's name.
+  bool NameHover() const { return m_hover; }
   const AlertSymbolItem& AlertMark() const { return m_alertItem; }
   // The info strip's items after the name as last drawn, left to right: the quote field id
   // (47 bar date, 48 close, 78 change, 79 change percent, 51 last volume, 52 total volume), its
@@ -144,7 +164,8 @@ class CEffectPaneWnd : public CModePaneBase {
   int GetTitleFlag() override;
   void SetTitleFlag(int flag) override;
   void OnLayoutChanged() override { Reload(); }
-  void OnRefreshData() override { Reload(); }
+  // A refresh asks the quote service again for every symbol's quote and bars before the reload.
+  void OnRefreshData() override;
   CMemDCCache* MemDCCache() override;
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -156,12 +177,19 @@ class CEffectPaneWnd : public CModePaneBase {
   afx_msg void OnRange(UINT id);
   afx_msg void OnStepCommand(UINT id);
   afx_msg void OnHidePrice();
+  afx_msg void OnUpdateFrequency(CCmdUI* cmd);
+  afx_msg void OnUpdateRange(CCmdUI* cmd);
+  afx_msg void OnUpdateStepCommand(CCmdUI* cmd);
+  afx_msg void OnUpdateHidePrice(CCmdUI* cmd);
+  afx_msg void OnUpdateDrawTitle(CCmdUI* cmd);
   afx_msg void OnAddToList();
   afx_msg void OnAddCompare();
   afx_msg void OnRemoveCompare();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM);
+  afx_msg LRESULT OnSchemeChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnShowList(WPARAM wParam, LPARAM);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
@@ -186,7 +214,7 @@ class CEffectPaneWnd : public CModePaneBase {
   std::vector<Series> m_series;
   CEffectCompareWnd m_chart;
   CDateRangeBar m_periodBar;
-  static constexpr UINT kPeriodBarId = 1602;
+  static constexpr UINT kPeriodBarId = 9207;
   // The period bar at the right end of the bottom row, as wide as its caption and date box.
   void PlacePeriodBar();
   // The bar's box takes the pane's period.
@@ -209,6 +237,6 @@ class CEffectPaneWnd : public CModePaneBase {
   RECT m_rcBadge = {0, 0, 0, 0}, m_rcName = {0, 0, 0, 0};
   AlertSymbolItem m_alertItem;
   std::unique_ptr<CGoxToolTip> m_tips;
-  bool m_printing = false, m_tracking = false;
+  bool m_printing = false, m_tracking = false, m_hover = false;
   bool m_dataReload = false;  // a reload for new data, not for the user's choice
 };

@@ -95,13 +95,15 @@ TEST_F(BidAskPaneTest, TheBidAskPaneShowsTheIndexsMarketStatistics) {
   }
 }
 
-// A stock handed to the pane (a linked grid's row) shows its own book's orders and its deals,
-// a row each five minutes, and the rows go on with the trading.
+// A stock given to the pane by its settings shows its own book's orders and its deals, a row
+// each five minutes, and the rows go on with the trading.
 TEST_F(BidAskPaneTest, TheBidAskPaneOfAStockFollowsItsOwnOrdersAndDeals) {
   CBidAskPaneWnd* bidask = OpenBidAsk(60);
   ASSERT_TRUE(bidask);
   static const char kStock[] = "2330.TW";
-  ASSERT_TRUE(bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>(kStock), 0));
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetID(kStock); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  Pump();
   ASSERT_NE(bidask->Key(), nullptr);
   CString held;
   bidask->Key()->GetID(held, 0);

@@ -387,44 +387,60 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   }
   const int last = static_cast<int>(m_axis.size()) - 1;
   // Period labels under the plot: one where the year changes first, then, on day charts, one
-  // where the month changes, none overlapping another.
+  // where the month changes, none overlapping another. Without periods to draw the labels walk
+  // the days of the chosen range, so that an empty chart still shows its dates.
+  std::vector<int> dates;
   if (last >= 0) {
+    const bool monthly = m_freqType == 2 || m_freqType == 5;
+    for (const int key : m_axis) dates.push_back(monthly ? key * 100 : key);
+  } else if (m_start / 10000 >= 1971 && m_end / 10000 >= 1971 && m_start < m_end) {
+    for (int d = m_start; d <= m_end;) {
+      dates.push_back(d);
+      int y = d / 10000, m = d / 100 % 100, day = d % 100 + 1;
+      if (day > effect::DaysInMonth(y, m)) day = 1, ++m;
+      if (m > 12) m = 1, ++y;
+      d = y * 10000 + m * 100 + day;
+    }
+  }
+  if (m_onScreen) m_dateLabels.clear();
+  if (!dates.empty()) {
     dc->SetTextColor(color(kColAxis));
     const int gap = static_cast<int>(dc->GetTextExtent(CString("99")).cx);
+    const int lastIndex = static_cast<int>(dates.size()) - 1;
+    CString format;
+    format.LoadString(41204);
+    if (format.IsEmpty()) format = "%d/%02d";
     std::vector<RECT> placed;
     dc->SelectObject(&grid);
-    auto place = [&](int i, const CString& text) {
-      const int xi = effect::IndexToX(i, 0, last, plot.left, plot.right);
+    auto place = [&](int i, int first, int second) {
+      CString text;
+      text.Format(format, first, second);
+      const int xi = effect::IndexToX(i, 0, lastIndex, plot.left, plot.right);
       const RECT r = {xi, plot.bottom + 2, xi + static_cast<int>(dc->GetTextExtent(text).cx) + gap, c.bottom};
-      if (r.right > plot.right) return;
+      if (r.right > plot.right) return false;
       for (const RECT& o : placed)
-        if (r.left < o.right && o.left < r.right) return;
+        if (r.left < o.right && o.left < r.right) return true;
       placed.push_back(r);
+      if (m_onScreen) m_dateLabels.emplace_back(xi, text);
       RECT tr = r;
       dc->DrawText(text, &tr, DT_LEFT | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
       if (m_look.grid) {
         dc->MoveTo(xi, plot.top);
         dc->LineTo(xi, plot.bottom);
       }
+      return true;
     };
-    const bool monthly = m_freqType == 2 || m_freqType == 5;
     int lastKey = 0;
-    for (int i = 0; i <= last; ++i) {
-      const int k = monthly ? m_axis[static_cast<size_t>(i)] * 100 : m_axis[static_cast<size_t>(i)];
+    for (int i = 0; i <= lastIndex; ++i) {
+      const int k = dates[static_cast<size_t>(i)];
       if (k / 10000 == lastKey / 10000) continue;
-      char buf[24];
-      std::snprintf(buf, sizeof buf, "%d/%02d", k / 10000, k / 100 % 100);
-      place(i, CString(buf));
-      lastKey = k;
+      if (place(i, k / 10000, k / 100 % 100)) lastKey = k;
     }
     if (m_freqType == 0 || m_freqType == 3) {
-      for (int i = 0; i <= last; ++i) {
-        const int k = m_axis[static_cast<size_t>(i)];
+      for (int i = 0; i <= lastIndex; ++i) {
+        const int k = dates[static_cast<size_t>(i)];
         if (k / 100 == lastKey / 100) continue;
-        char buf[24];
-        std::snprintf(buf, sizeof buf, "%02d/%02d", k / 100 % 100, k % 100);
-        place(i, CString(buf));
-        lastKey = k;
+        if (place(i, k / 100 % 100, k % 100)) lastKey = k;
       }
     }
   }

@@ -76,6 +76,8 @@ class CEffectCompareWnd : public CToolPaneBase {
   // The axis keys and each symbol's percent points (-2147483648 where it has none) as last drawn.
   const std::vector<int>& Axis() const { return m_axis; }
   const std::vector<std::vector<double>>& Points() const { return m_points; }
+  // The period labels under the plot as last painted on screen: their x and text.
+  const std::vector<std::pair<int, CString>>& DateLabels() const { return m_dateLabels; }
   // The chart's own line colour of symbol slot i (0 the main symbol), for symbols without a
   // scheme colour.
   static COLORREF LineColor(size_t i);
@@ -170,6 +172,7 @@ class CEffectCompareWnd : public CToolPaneBase {
   int FirstSymbolWithBar(int key, int* bar) const;
   void HideAxisLabels();
 
+  std::vector<std::pair<int, CString>> m_dateLabels;
   bool m_onScreen = false;  // the paint goes to the window (not a print or a copy)
   bool m_tracking = false;
   // The window's layout as last painted on screen: plot, label column at its right, date strip

@@ -1,5 +1,11 @@
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
 
+#include <cstring>
+#include <vector>
+
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
+
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "miratholm/layout/settings/ModeFields.h"
 
@@ -112,4 +118,58 @@ std::vector<unsigned> CBidAskModeData::GetShownChartIDs() const {
   const CUIntArray& list = m_arSelectChartID.GetSize() > 0 ? m_arSelectChartID : m_arChartID;
   for (INT_PTR i = 0; i < list.GetSize(); ++i) ids.push_back(list[i]);
   return ids;
+}
+
+namespace {
+// Walks the sub-groups of group kind 4 that hold symbols, in order, with each one's place in its
+// top-level group and its symbols; stops when the visitor answers true.
+template <typename Visit>
+bool WalkMarketGroups(Visit visit) {
+  CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  if (lists == nullptr) return false;
+  const int tops = lists->GetGroupCount(4, 0);
+  for (int t = 0; t < tops; ++t) {
+    HalpGroupInfo top{};
+    int hTop = 0;
+    if (!lists->GetGroupInfo(4, 0, t, &top) || !lists->GetGroupHandle(4, top.szID, &hTop, 0)) continue;
+    const int subs = lists->GetGroupCount(4, hTop);
+    for (int i = 0; i < subs; ++i) {
+      HalpGroupInfo sub{};
+      int hSub = 0;
+      if (!lists->GetGroupInfo(4, hTop, i, &sub)) continue;
+      CString path;
+      path.Format("%s,%s", top.szID, sub.szID);
+      if (!lists->GetGroupHandle(4, path, &hSub, 0)) continue;
+      const int count = lists->GetGroupSymbolCount(hSub);
+      if (count <= 0) continue;
+      std::vector<CString> symbols;
+      for (int k = 0; k < count; ++k) {
+        SymbolInfo info{};
+        if (lists->GetGroupSymbolInfo(hSub, k, &info)) symbols.emplace_back(info.szSymbol);
+      }
+      if (visit(i, symbols)) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+BOOL CBidAskModeData::IsMarketSymbol(const CString& symbol) {
+  if (symbol.IsEmpty()) return FALSE;
+  return WalkMarketGroups([&](int, const std::vector<CString>& symbols) {
+    return !symbols.empty() && std::strcmp(symbols.back().GetString(), symbol.GetString()) == 0;
+  });
+}
+
+int CBidAskModeData::MarketGroupIndex(const CString& symbol) {
+  int found = -1;
+  if (symbol.IsEmpty()) return found;
+  WalkMarketGroups([&](int place, const std::vector<CString>& symbols) {
+    CString joined;
+    for (const CString& s : symbols) joined += (joined.IsEmpty() ? "" : ",") + s;
+    if (joined != symbol) return false;
+    found = place;
+    return true;
+  });
+  return found;
 }

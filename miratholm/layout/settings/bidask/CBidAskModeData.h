@@ -49,6 +49,12 @@ class CBidAskModeData : public CModeData {
   void SetChartID(const CUIntArray& v);
   void SetSelectChartID(const CUIntArray& v);
   CString GetID() const { return m_strID; }
+  // Whether the symbol closes one of the symbol-list manager's groups of group kind 4 (the last
+  // symbol read of a sub-group): the market statistics symbols the pane can show.
+  static BOOL IsMarketSymbol(const CString& symbol);
+  // The place, inside its top-level group of group kind 4, of the sub-group whose symbols joined
+  // by commas read the symbol; -1 for none.
+  static int MarketGroupIndex(const CString& symbol);
   void SetID(const CString& v) { m_strID = v; }
 
   int GetShowTitle() const { return m_nShowTitle; }

@@ -1,0 +1,143 @@
+// The bid/ask pane's keys: space and backspace step the chart's kind, or with only the table
+// shown the space key steps the rows' sampling.
+#include "miratholm/panes/modes/CBidAskPaneWnd.h"
+
+#include <gtest/gtest.h>
+
+#include "miratholm/layout/settings/bidask/CBidAskModeData.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/panes/tools/CBidAskWnds.h"
+#include "platform/mfc/CMenu.h"
+
+namespace {
+
+TEST(BidAskPaneKeys, TheSpaceKeyStepsTheSampling) {
+  const struct {
+    int freq, next;
+  } kCases[] = {{105, 101}, {101, 115}, {115, 105}, {1, 105}, {0, 105}};
+  for (const auto& c : kCases) EXPECT_EQ(c.next, CBidAskPaneWnd::NextSpaceFrequency(c.freq)) << c.freq;
+}
+
+class BidAskKeysTest : public modepane_test::Fixture {};
+
+TEST_F(BidAskKeysTest, SpaceAndBackspaceStepTheChartsKindOrTheTablesSampling) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({7}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(0));
+  ASSERT_TRUE(bidask);
+  CBidAskModeData* md = bidask->GetBidAskSettings();
+  ASSERT_TRUE(md && bidask->Splitter().GetChart());
+  const std::vector<unsigned> ids = md->GetShownChartIDs();
+  ASSERT_GE(ids.size(), 3u);
+  md->SetType(static_cast<int>(ids[1]) + 1);
+  host_page_.modified = -1;
+  bidask->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(md->GetType(), static_cast<int>(ids[2]) + 1);
+  EXPECT_EQ(host_page_.modified, 1);
+  bidask->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+  bidask->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+  EXPECT_EQ(md->GetType(), static_cast<int>(ids[0]) + 1);
+  EXPECT_EQ(host_page_.modified, 2);
+  EXPECT_EQ(md->GetFreq(), 105) << "the chart shown, the sampling stays";
+
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetShowChart(0); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  Pump();
+  ASSERT_FALSE(bidask->Splitter().GetChart());
+  ASSERT_TRUE(bidask->Splitter().GetTable());
+  const int type = md->GetType();
+  for (int want : {101, 115, 105}) {
+    bidask->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(md->GetFreq(), want);
+    EXPECT_EQ(bidask->StatRows().freq, want);
+  }
+  bidask->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+  EXPECT_EQ(md->GetType(), type) << "no chart, no kind to step";
+}
+
+// A whole notch of the wheel over the pane turns the quote table a page; less does nothing.
+TEST_F(BidAskKeysTest, TheWheelTurnsTheTableAPage) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({7}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(0));
+  ASSERT_TRUE(bidask);
+  Play(900);
+  bidask->SendMessage(WM_COMMAND, CBidAskPaneWnd::kCmdFreqLast, 0);
+  CBidAskQuoteTable* table = bidask->Splitter().GetTable();
+  ASSERT_TRUE(table);
+  const int n = bidask->BidAskRowCount(), page = table->VisibleRows();
+  ASSERT_GT(page, 0);
+  ASSERT_GT(n, 3 * page) << "rows enough for pages";
+  ASSERT_EQ(table->BottomRow(), n - 1);
+  const struct {
+    short delta;
+    int bottom;
+  } kTurns[] = {{60, n - 1}, {120, n - 1 - page}, {240, n - 1 - 2 * page}, {-119, n - 1 - 2 * page}, {-120, n - 1 - page}};
+  for (const auto& t : kTurns) {
+    bidask->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(t.delta)), 0);
+    EXPECT_EQ(t.bottom, table->BottomRow()) << t.delta;
+  }
+}
+
+// A linked symbol is taken only when it closes a market group (an index of the market
+// statistics); a stock is not for the pane.
+TEST_F(BidAskKeysTest, ALinkedSymbolIsTakenOnlyWhenItIsAMarkets) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({7}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(0));
+  ASSERT_TRUE(bidask);
+  EXPECT_TRUE(CBidAskModeData::IsMarketSymbol("OTC.TW"));
+  EXPECT_FALSE(CBidAskModeData::IsMarketSymbol("2330.TW"));
+  EXPECT_FALSE(CBidAskModeData::IsMarketSymbol(""));
+  host_page_.modified = -1;
+  bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2330.TW"), 0);
+  EXPECT_EQ(bidask->GetBidAskSettings()->GetID(), CString("TSE.TW"));
+  EXPECT_EQ(host_page_.modified, -1);
+  bidask->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("OTC.TW"), 0);
+  EXPECT_EQ(bidask->GetBidAskSettings()->GetID(), CString("OTC.TW"));
+  EXPECT_EQ(host_page_.modified, 1);
+}
+
+// The tab's title names the market of the pane's group before the pane's own title: the market,
+// its sectors or the emerging market by the group's place; a symbol of no group, the title alone.
+TEST_F(BidAskKeysTest, TheTitleNamesTheMarketOfTheSymbolsGroup) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({7}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(0));
+  ASSERT_TRUE(bidask);
+  CString mode;
+  mode.LoadString(36001 + 7);
+  CString market, sectors;
+  market.LoadString(43141);
+  sectors.LoadString(43142);
+  const struct {
+    const char* id;
+    CString title;
+  } kCases[] = {{"TSE.TW", market + " " + mode}, {"OTC.TW", sectors + " " + mode}, {"2330.TW", mode}, {"TSE.TW,OTC.TW", mode}};
+  for (const auto& c : kCases) {
+    bidask->GetBidAskSettings()->SetID(c.id);
+    EXPECT_EQ(std::string(c.title.GetString()), std::string(bidask->GetTitle(TRUE).GetString())) << c.id;
+  }
+}
+
+// The menu offers only the chart kinds of the tabs.
+TEST_F(BidAskKeysTest, TheMenuOffersTheKindsOfTheTabs) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({7}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(0));
+  ASSERT_TRUE(bidask);
+  auto kinds = [&] {
+    CMenu menu;
+    std::vector<UINT> out;
+    if (!bidask->BuildPaneMenu(menu)) return out;
+    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) {
+      const UINT id = menu.GetMenuItemID(i);
+      if (id >= CBidAskPaneWnd::kCmdKindFirst && id <= CBidAskPaneWnd::kCmdKindLast) out.push_back(id - CBidAskPaneWnd::kCmdKindFirst);
+    }
+    menu.DestroyMenu();
+    return out;
+  };
+  EXPECT_EQ(kinds().size(), 10u);
+  CUIntArray ids;
+  ids.Add(2);
+  ids.Add(7);
+  bidask->GetBidAskSettings()->SetChartID(ids);
+  EXPECT_EQ((std::vector<UINT>{2, 7}), kinds());
+}
+
+}  // namespace

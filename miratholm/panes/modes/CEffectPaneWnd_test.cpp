@@ -1,0 +1,346 @@
+// The effect pane's info strip: the bar date with its time of day, and the last trade volume
+// during a trial match.
+#include "miratholm/panes/modes/CEffectPaneWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/effect/CEffectModeData.h"
+#include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/panes/tools/CEffectCompareWnd.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "platform/mfc/CCmdUI.h"
+
+namespace {
+
+TEST(EffectStrip, TheBarDateCarriesItsTimeOfDayWhenItHasOne) {
+  const struct {
+    int date, time;
+    const char* text;
+  } kCases[] = {{20260105, 0, "2026/01/05"},
+                {20260105, 9 * 3600 + 5 * 60 + 7, "2026/01/05 09:05:07"},
+                {20261231, 13 * 3600 + 30 * 60, "2026/12/31 13:30:00"},
+                {0, 3600, "--"},
+                {0, 0, "--"}};
+  for (const auto& c : kCases) EXPECT_EQ(CString(c.text), EffectStrip::BarText(c.date, c.time)) << c.date << " " << c.time;
+}
+
+TEST(EffectStrip, ATrialMatchShowsNoLastTradeVolume) {
+  const struct {
+    int item;
+    long status, raw, shown;
+  } kCases[] = {{51, '4', 120, 0}, {51, '5', 120, 0}, {51, '0', 120, 120}, {51, 0, 7, 7},
+                {52, '4', 900, 900}, {52, '5', 900, 900}};
+  for (const auto& c : kCases) EXPECT_EQ(c.shown, EffectStrip::VolumeValue(c.item, c.status, c.raw)) << c.item << " " << c.status;
+}
+
+TEST(EffectStrip, TheStatusOrTheNoticeCallsForABadge) {
+  const struct {
+    long status, notice;
+    BOOL badge;
+  } kCases[] = {{10, 0, TRUE},  {11, 0, TRUE},  {12, 0, TRUE},  {'2', 0, TRUE}, {'3', 0, TRUE}, {'7', 0, TRUE},
+                {0, '1', TRUE}, {0, '2', TRUE}, {'0', 0, FALSE}, {'4', '3', FALSE}, {13, 0, FALSE}, {0, 0, FALSE}};
+  for (const auto& c : kCases) EXPECT_EQ(c.badge, EffectStrip::HasStatusBadge(c.status, c.notice)) << c.status << " " << c.notice;
+}
+
+TEST(EffectPaneFrequency, AnAdjustedTypeFallsBackOnPlainBarsWithoutAdjustments) {
+  const struct {
+    int freqType;
+    BOOL adjust;
+    int freq;
+  } kCases[] = {{0, FALSE, 8}, {1, TRUE, 9}, {2, FALSE, 10}, {3, TRUE, 11}, {3, FALSE, 8},
+                {4, TRUE, 12}, {4, FALSE, 9}, {5, TRUE, 13}, {5, FALSE, 10}};
+  for (const auto& c : kCases) EXPECT_EQ(c.freq, CEffectPaneWnd::FrequencyOf(c.freqType, c.adjust)) << c.freqType << " " << c.adjust;
+}
+
+class EffectPaneTest : public modepane_test::Fixture {};
+
+struct Probe : CCmdUI {
+  int enabled = -1, checked = -1;
+  void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+  void SetCheck(int check) override { checked = check; }
+};
+
+Probe Update(CWnd* pane, UINT id) {
+  Probe ui;
+  ui.m_nID = id;
+  ui.DoUpdate(pane, FALSE);
+  return ui;
+}
+
+// The menu items show the settings: the frequency and the preset in use (no preset while the
+// range is the user's own dates), the two display toggles, and stepping only while the symbol is
+// free and the watch list has rows.
+TEST_F(EffectPaneTest, TheCommandsShowTheSettingsInTheirMenuItems) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  md->m_nFreqType = 4;
+  md->m_nRangeMode = 0;
+  md->m_nRangeType = 2;
+  md->m_nHidePrice = 1;
+  md->m_nDrawTitle = 0;
+  const struct {
+    UINT id;
+    int checked;
+  } kChecks[] = {{8611, 0}, {8615, 1}, {8616, 0}, {60026, 0}, {60028, 1}, {60035, 0}, {60074, 1}, {60075, 0}};
+  for (const auto& c : kChecks) EXPECT_EQ(c.checked, Update(effect, c.id).checked) << c.id;
+  md->m_nRangeMode = 2;
+  EXPECT_EQ(0, Update(effect, 60028).checked) << "the user's own dates";
+  md->m_nHidePrice = 0;
+  md->m_nDrawTitle = 1;
+  EXPECT_EQ(0, Update(effect, 60074).checked);
+  EXPECT_EQ(1, Update(effect, 60075).checked);
+
+  CListID empty(LISTID_BASEATTR, "");
+  md->SetListID(&empty);
+  md->m_nLockSymbol = 0;
+  for (UINT id : {6204u, 6205u}) EXPECT_EQ(0, Update(effect, id).enabled) << "no rows " << id;
+  CListID list(LISTID_BASEATTR, "2330.TW,2317.TW");
+  md->SetListID(&list);
+  for (UINT id : {6204u, 6205u}) EXPECT_EQ(1, Update(effect, id).enabled) << id;
+  md->m_nLockSymbol = 1;
+  for (UINT id : {6204u, 6205u}) EXPECT_EQ(0, Update(effect, id).enabled) << "locked " << id;
+}
+
+// The tab's title names the main symbol before the pane's own title; without the symbol asked for,
+// the pane's title alone.
+TEST_F(EffectPaneTest, TheTitleLeadsWithTheMainSymbolsName) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  CString mode, name;
+  mode.LoadString(36001 + 16);
+  ASSERT_TRUE(CStockMgr::Get()->LookUpSymbolGetString(2, "2330.TW", "", name));
+  ASSERT_NE(name, CString("2330.TW"));
+  EXPECT_EQ(std::string(effect->GetTitle(FALSE).GetString()), std::string(mode.GetString()));
+  EXPECT_EQ(std::string(effect->GetTitle(TRUE).GetString()), std::string((name + " " + mode).GetString()));
+}
+
+// A locked pane takes only its own symbol (in its own letter case); a free one any.
+TEST_F(EffectPaneTest, ALockedPaneTakesOnlyItsOwnSymbol) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  const struct {
+    int locked;
+    const char* symbol;
+    BOOL accepted;
+  } kCases[] = {{0, "2317.TW", TRUE}, {0, "2330.TW", TRUE}, {1, "2330.TW", TRUE}, {1, "2330.tw", FALSE}, {1, "2317.TW", FALSE}};
+  for (const auto& c : kCases) {
+    effect->GetEffectSettings()->m_nLockSymbol = c.locked;
+    const CString symbol(c.symbol);
+    EXPECT_EQ(c.accepted, effect->AcceptsSymbol(&symbol)) << c.locked << " " << c.symbol;
+  }
+}
+
+// The mouse over the strip's name underlines it along the strip's bottom row; off the name, or
+// leaving the pane, the underline goes.
+TEST_F(EffectPaneTest, TheNameUnderTheMouseIsUnderlined) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->GetEffectSettings()->m_nDrawTitle = 1;
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const RECT name = effect->NameRect(), strip = effect->StripRect();
+  ASSERT_LT(name.left + 4, name.right);
+  const int x = (name.left + name.right) / 2;
+  // In the symbol's own colour, as the name.
+  const COLORREF colour = GetSymbolColor("2330.TW", &host_.scheme);
+  auto underlined = [&] {
+    CClientDC dc(effect);
+    int n = 0;
+    for (int i = name.left; i < name.right; ++i) n += dc.GetPixel(i, strip.bottom - 1) == colour;
+    return n == name.right - name.left;
+  };
+  EXPECT_FALSE(underlined());
+  effect->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, (name.top + name.bottom) / 2));
+  EXPECT_TRUE(effect->NameHover());
+  EXPECT_TRUE(underlined());
+  effect->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(name.right + 200, strip.bottom + 40));
+  EXPECT_FALSE(effect->NameHover());
+  effect->UpdateWindow();
+  EXPECT_FALSE(underlined());
+  effect->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, (name.top + name.bottom) / 2));
+  ASSERT_TRUE(effect->NameHover());
+  effect->SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(effect->NameHover());
+}
+
+// The strip repaints for notices of the main symbol's quote and deals (tick kind 1): a tick list
+// naming no kinds or kind 1, a tick of kind 1, a whole refresh; not for other kinds or symbols.
+TEST_F(EffectPaneTest, TheStripRepaintsForTheMainSymbolsDealsOnly) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  Play(5);
+  const struct {
+    int kind;
+    const char* symbol;
+    std::vector<int16_t> kinds;
+    bool repaints;
+  } kCases[] = {{4, "2330.TW", {}, true},       {4, "2330.TW", {2, 3}, false}, {5, "2330.tw", {3, 1}, true},
+                {4, "2317.TW", {1}, false},      {6, "2330.TW", {1}, true},     {6, "2330.TW", {2}, false},
+                {3, "2330.TW", {}, true},        {3, "2317.TW", {}, false}};
+  for (const auto& c : kCases) {
+    char rec[64] = {};
+    std::strncpy(rec, c.symbol, 19);
+    if (c.kind == 6) {
+      std::memcpy(rec + 20, c.kinds.data(), 2);
+    } else if (c.kind != 3) {
+      const int32_t n = static_cast<int32_t>(c.kinds.size());
+      std::memcpy(rec + 20, &n, 4);
+      if (n) std::memcpy(rec + 24, c.kinds.data(), 2 * c.kinds.size());
+    }
+    const int before = effect->DataRepaints();
+    if (effect->SendMessage(WM_HALP_DATANOTIFY, static_cast<WPARAM>(c.kind), reinterpret_cast<LPARAM>(rec)) == 0) {
+      EXPECT_FALSE(c.repaints) << c.kind << " " << c.symbol << ": not taken";
+      continue;
+    }
+    EXPECT_EQ(c.repaints, effect->DataRepaints() > before) << c.kind << " " << c.symbol << " " << c.kinds.size();
+  }
+}
+
+// A pane too short to hold the strip above the period bar draws no strip items.
+TEST_F(EffectPaneTest, AShortPaneDrawsNoStripItems) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->GetEffectSettings()->m_nDrawTitle = 1;
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_FALSE(effect->StripItems().empty());
+  const RECT strip = effect->StripRect();
+  effect->MoveWindow(0, 0, 600, strip.bottom + 20);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_TRUE(effect->StripItems().empty());
+}
+
+// Stepping through the watch list links the new symbol to the page's other panes.
+TEST_F(EffectPaneTest, SteppingLinksTheSymbolToThePage) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16, 16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  auto* other = dynamic_cast<CEffectPaneWnd*>(Pane(1));
+  ASSERT_TRUE(effect && other);
+  for (CPaneWnd* pane : {Pane(0), Pane(1)}) {
+    ASSERT_TRUE(pane->GetModeDataSet());
+    pane->GetModeDataSet()->SetSyncID(1);
+  }
+  CListID list(LISTID_BASEATTR, "2330.TW,2317.TW,2454.TW");
+  effect->GetEffectSettings()->SetListID(&list);
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  effect->SendMessage(WM_COMMAND, 6205, 0);
+  CString shown;
+  effect->GetActiveSymbol(&shown);
+  ASSERT_EQ(shown, CString("2317.TW"));
+  other->GetActiveSymbol(&shown);
+  EXPECT_EQ(shown, CString("2317.TW"));
+}
+
+// The period labels: where the year changes, then on day charts where the month changes; a chart
+// with nothing to draw labels the days of its range.
+TEST_F(EffectPaneTest, TheChartLabelsItsPeriodsAndAnEmptyChartItsRange) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 78));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  auto texts = [&] {
+    std::vector<std::string> out;
+    for (const auto& label : chart.DateLabels()) out.emplace_back(label.second.GetString());
+    return out;
+  };
+  std::vector<CEffectCompareWnd::Symbol> symbols(1);
+  symbols[0].id = "2330.TW";
+  for (const int d : {20251230, 20251231, 20260102, 20260105, 20260202, 20260203, 20260302}) {
+    GoxHistData b{};
+    b.nDate = b.nDate2 = d;
+    b.nClose = 10000 + d % 100;
+    symbols[0].bars.push_back(b);
+  }
+  chart.SetSeries(0, 20251230, 20260305, symbols);
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_FALSE(chart.Axis().empty());
+  EXPECT_EQ((std::vector<std::string>{"2025/12", "2026/01", "2/02", "3/02"}), texts());
+  chart.SetSeries(0, 20260110, 20260320, {});
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_TRUE(chart.Axis().empty());
+  EXPECT_EQ((std::vector<std::string>{"2026/01", "2/01", "3/01"}), texts());
+}
+
+// Another colour scheme repaints the pane, its chart and its period bar.
+TEST_F(EffectPaneTest, ASchemeChangeRepaintsThePaneAndItsChildren) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  CWnd* windows[] = {effect, &effect->Chart(), &effect->PeriodBar()};
+  RECT r;
+  for (CWnd* w : windows) ASSERT_FALSE(w->GetUpdateRect(&r));
+  effect->SendMessage(WM_COLORSET_CHANGED, 0, 0);
+  for (CWnd* w : windows) EXPECT_TRUE(w->GetUpdateRect(&r));
+}
+
+// Another main symbol closes the frame's alert bar; a refused one leaves it.
+TEST_F(EffectPaneTest, AnotherMainSymbolClosesTheAlertBar) {
+  struct Bar : IAlertInspectSink, IQuoteAlertBarSource {
+    void ReloadList() override {}
+    void ReloadListAndRedraw() override {}
+    void MoveTo(const POINT*) override {}
+    void Show(BOOL show) override { shown = show; }
+    void ClearList() override {}
+    void SetSymbol(const CString&) override {}
+    CString GetSymbol() override { return CString(); }
+    void SetTag(int) override {}
+    int GetTag() override { return 0; }
+    IAlertInspectSink* GetAlertBar(CWnd*) override { return this; }
+    BOOL shown = TRUE;
+  } bar;
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  SetQuoteAlertBarSource(&bar);
+  effect->GetEffectSettings()->m_nLockSymbol = 1;
+  effect->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2317.TW"), 0);
+  EXPECT_TRUE(bar.shown) << "locked";
+  effect->GetEffectSettings()->m_nLockSymbol = 0;
+  effect->SendMessage(WM_PANE_SHOW_SYMBOL, reinterpret_cast<WPARAM>("2317.TW"), 0);
+  SetQuoteAlertBarSource(nullptr);
+  EXPECT_FALSE(bar.shown);
+}
+
+// A list handed to the pane becomes its watch list, stepped through afterwards; a list of type 3
+// is not taken.
+TEST_F(EffectPaneTest, AListHandedToThePaneBecomesItsWatchList) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CListID list(LISTID_BASEATTR, "2317.TW,2454.TW");
+  ASSERT_NE(list.GetType(), 3);
+  host_page_.modified = -1;
+  EXPECT_EQ(1, effect->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&list), 0));
+  EXPECT_EQ(host_page_.modified, 1);
+  effect->SendMessage(WM_COMMAND, 6205, 0);
+  CString shown;
+  effect->GetActiveSymbol(&shown);
+  EXPECT_EQ(shown, CString("2317.TW")) << "not in the list: its first row";
+  CListID other(3, "2330.TW");
+  EXPECT_EQ(0, effect->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&other), 0));
+  effect->SendMessage(WM_COMMAND, 6205, 0);
+  effect->GetActiveSymbol(&shown);
+  EXPECT_EQ(shown, CString("2454.TW"));
+}
+
+}  // namespace
