@@ -701,7 +701,7 @@ void CViewBrevTradeM::DoPropExchange(CXTPPropExchange* pPX) {
     WriteBucketSection(section.get(), orders);
     return;
   }
-  const std::vector<COrder> orders = ReadBucketSection(section.get());
+  std::vector<COrder> orders = ReadBucketSection(section.get());
   if (!orders.empty()) AddBucketOrders(orders);
   Refresh();
 }

@@ -209,7 +209,7 @@ void CViewLuskHKTradeM::DoPropExchange(CXTPPropExchange* pPX) {
     WriteBucketSection(section.get(), std::vector<COrder>(orders.rbegin(), orders.rend()));
     return;
   }
-  const std::vector<COrder> orders = ReadBucketSection(section.get());
+  std::vector<COrder> orders = ReadBucketSection(section.get());
   if (!orders.empty()) AddBucketOrders(orders);
 }
 
