@@ -146,4 +146,43 @@ TEST_F(HKChartModel, ThePercentBandIsTheFirstTableEntryWideEnough) {
   }
 }
 
+TEST_F(HKChartModel, ACompareDealRepaintsFromTheColumnBeforeItsOwn) {
+  CHKTimeMap map;
+  map.SetSessions(9 * H + 30 * M, 13 * H, 12 * H, 16 * H + 10 * M);
+  const RECT plot{10, 5, 351, 105};
+  CHKCompareSet set;
+  set.SetTimeMap(map);
+  RECT strip;
+  CStockKey* none = Key("TSE.TW");
+  set.SetCurrentKey(none);
+  EXPECT_FALSE(set.CalcNewestStrip(plot, &strip)) << "no deal";
+  // One deal: from the plot's left edge; then two deals in one column: from the column before.
+  src_.Deal(hk_, 10 * H, 8000, 400);
+  Pump();
+  CStockKey* one = Key("0005.hk");
+  set.SetCurrentKey(one);
+  ASSERT_TRUE(set.CalcNewestStrip(plot, &strip));
+  EXPECT_EQ(strip.left, plot.left);
+  EXPECT_EQ(strip.right, map.TimeToX(plot, 10 * H));
+  EXPECT_EQ(strip.top, plot.top);
+  EXPECT_EQ(strip.bottom, plot.bottom);
+  src_.Deal(hk_, 11 * H, 8010, 400);
+  src_.Deal(hk_, 11 * H + 10, 8020, 400);
+  Pump();
+  CStockKey* three = Key("0005.hk");
+  set.SetCurrentKey(three);
+  ASSERT_EQ(three->GetTickCurrentIndex(1), 3);
+  ASSERT_TRUE(set.CalcNewestStrip(plot, &strip));
+  EXPECT_EQ(strip.left, map.TimeToX(plot, 10 * H));
+  EXPECT_EQ(strip.right, map.TimeToX(plot, 11 * H + 10));
+  // Their updates are followed only while compare symbols are shown.
+  set.Attach(three, nullptr);
+  EXPECT_FALSE(set.IsShown());
+  for (BYTE shown : {0, 1}) {
+    settings_.SetShowBenchmark(shown);
+    set.Attach(three, &settings_);
+    EXPECT_EQ(set.IsShown(), shown) << int(shown);
+  }
+}
+
 }  // namespace
