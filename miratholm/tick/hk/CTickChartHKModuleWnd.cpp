@@ -1,4 +1,5 @@
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
+#include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,8 @@ BEGIN_MESSAGE_MAP(CTickChartHKModuleWnd, CTickChildWnd)
   ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 namespace {
@@ -238,6 +241,50 @@ void CTickChartHKModuleWnd::OnSymbolChanged() {
   HandNewestTickToTool(TRUE);
   BindCurrentTool();
   if (m_hWnd) Invalidate();
+}
+
+CWnd* CTickChartHKModuleWnd::GetOwnerWnd() {
+  CTickPaneWnd* host = CTickNoToolChildWnd::FindHostingTickPane(this);
+  return host && host->m_hWnd ? static_cast<CWnd*>(host) : GetParent();
+}
+
+void CTickChartHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (!mgr) return;
+  const int type = mgr->GetCurrentToolType();
+  if (auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd())) {
+    CTickChildWnd* chart = host->GetChartWnd();
+    if (chart != this) {
+      if (chart && chart->GetSafeHwnd() && type == kToolInspector) {
+        // The inspector leaves the other chart, which repaints without its marks.
+        const BOOL bound = mgr->IsCurrentToolBoundTo(chart);
+        chart->ReleaseTool();
+        if (bound) chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      }
+      Default();
+    }
+    host->SetActiveChartWnd(this);
+  }
+  if (type == kToolInspector) {
+    BindCurrentTool();
+    mgr->SelectTool(kToolInspector);
+    Invalidate(FALSE);
+  }
+  CToolPaneBase::OnLButtonDown(flags, pt);
+}
+
+void CTickChartHKModuleWnd::OnShowWindow(BOOL show, UINT status) {
+  auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd());
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (host && pane) {
+    // While it shows the chart is the pane's chart for the tools; hidden it gives the place back.
+    if (show) host->SetActiveChartWnd(this);
+    else if (host->GetActiveChart() == this) host->SetActiveChartWnd(nullptr);
+    // The pane's tool bar offers the inspector for the chart that shows.
+    if (show && pane->GetSafeHwnd()) pane->SendMessage(0x603, 13, 1);
+    if (!show || !pane->GetChartWnd()) ReleaseTool();
+  }
+  CWnd::OnShowWindow(show, status);
 }
 
 void CTickChartHKModuleWnd::OnToolsEnabled(BOOL enable) {
@@ -613,7 +660,11 @@ void CTickChartHKModuleWnd::Paint(CDC* dc) {
 void CTickChartHKModuleWnd::OnDraw(CDC* dc) {
   if (!m_pScheme) return;
   const RECT box = PaintBox(dc);
-  PaintThroughMemDC(dc, box, [&](CDC* target) { Paint(target); });
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    Paint(target);
+    // The current tool's feedback goes over the picture it was drawn on; a print has none.
+    if (!dc->IsPrinting()) DrawToolFeedback(target);
+  });
 }
 
 void CTickChartHKModuleWnd::DrawBackground(CDC* dc, int) {

@@ -26,6 +26,8 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
   void OnToolsEnabled(BOOL enable) override;
+  // The tick pane that hosts the chart, past a module view or a Hong Kong sub-window.
+  CWnd* GetOwnerWnd() override;
   // The names of the lines under the point (the symbol's, and the compare symbols' while they
   // are shown), three pixels a tool so that the tip follows the mouse along a line.
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
@@ -90,6 +92,8 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnShowWindow(BOOL show, UINT status);
   DECLARE_MESSAGE_MAP()
 
  private:
