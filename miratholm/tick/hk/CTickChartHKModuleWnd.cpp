@@ -38,6 +38,11 @@ bool Valid(long v) { return v != 0 && v != kHKNoValue; }
 
 CTickChartHKModuleWnd::~CTickChartHKModuleWnd() { ReleaseCompareKeys(); }
 
+BOOL CTickChartHKModuleWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CTickChildWnd::PreCreateWindow(cs);
+}
+
 int CTickChartHKModuleWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
   EnableToolTips(TRUE);
@@ -501,13 +506,24 @@ void CTickChartHKModuleWnd::DrawPriceGrid(CDC* dc, const RECT& plot, const RECT&
     const int y = PriceToY(p, upper, lower, r, m_price.m_high, m_price.m_low, FALSE);
     const bool gridLine = p != r && (m_price.IsIndexFormatted() ? y != refY : std::abs(y - refY) > 2) && y - plot.top > 3;
     if (gridLine) DrawDottedLine(dc, plot.left + 1, y, plot.right, y, 170, m_pScheme->GetColor(73), m_pScheme->GetColor(20));
-    CString text;
-    if (m_price.IsPercentLabels()) key->GetPriceChangeRatioString(key->CalcPriceRatio(p, r), text);
-    else if (m_price.IsIndexFormatted()) m_price.FormatIndexPrice(p, text, FALSE);
-    else key->GetPriceString(p, text);
-    int fore = p > r ? 28 : p < r ? 29 : 27, back = 20;
-    if (Valid(up) && p == up) fore = 347, back = 31;
-    else if (Valid(down) && p == down) fore = 348, back = 33;
+    auto priceText = [&](long v) {
+      CString t;
+      if (v == kHKNoValue) t = "--";
+      else if (m_price.IsIndexFormatted()) m_price.FormatIndexPrice(static_cast<int>(v), t, FALSE);
+      else key->GetPriceString(static_cast<int>(v), t);
+      return t;
+    };
+    const CString shown = priceText(p);
+    CString text = shown;
+    if (m_price.IsPercentLabels()) {
+      text.Empty();
+      if (Valid(p) && Valid(r)) key->GetPriceChangeRatioString(key->CalcPriceRatio(p, r), text);
+    }
+    // A limit price is told by its text, as the user reads it.
+    const long field6 = key->GetField(6);
+    int fore = !Valid(p) || field6 < 1 ? 27 : p > r ? 28 : p < r ? 29 : 27, back = 20;
+    if (Valid(up) && priceText(up) == shown) fore = 347, back = 31;
+    else if (Valid(down) && priceText(down) == shown) fore = 348, back = 33;
     RECT cell{labels.left - 40, y - h / 2, labels.right, y - h / 2 + h};
     dc->SetBkMode(OPAQUE);
     dc->SetBkColor(m_pScheme->GetColor(back));
@@ -572,14 +588,20 @@ void CTickChartHKModuleWnd::DrawLines(CDC* dc, const RECT& plot) {
     CPenSelector ps(dc, &pen);
     dc->MoveTo(x0, y0);
     int lastX = x0;
+    bool broken = false;
     const int n = k->GetTickCurrentIndex(1);
     for (int i = 0; i < n; ++i) {
       if (!CHKTimeMap::IsValidTick(k, i)) continue;
       const int x = m_map.TimeToX(plot, static_cast<int>(k->GetTickField(1, i, 47)));
       const double v = static_cast<double>(k->GetTickField(1, i, 48)) * ref / cr;
       const int y = static_cast<int>(PriceToYf(v, upper, lower, ref, high, low, single));
-      if (x < lastX) continue;
-      dc->LineTo(x, y);
+      if (x < 0 || y < 0 || x < lastX) continue;
+      // A point on the edge (a deal the mapping could not place) breaks the line, and so does the
+      // point after it.
+      const bool edge = x == 0 || y == 0;
+      if (edge || broken) dc->MoveTo(x, y);
+      else dc->LineTo(x, y);
+      broken = edge;
       lastX = x;
     }
   }

@@ -87,6 +87,8 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   BOOL IsViewToolReady();
 
  protected:
+  // The value tips are children the chart must not paint over.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
