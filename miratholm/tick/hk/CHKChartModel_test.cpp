@@ -4,6 +4,7 @@
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/hk/CHKChartScales.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr int H = 3600, M = 60;
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 class HKChartModel : public pane_test::Fixture<> {
  protected:
@@ -183,6 +186,39 @@ TEST_F(HKChartModel, ACompareDealRepaintsFromTheColumnBeforeItsOwn) {
     set.Attach(three, &settings_);
     EXPECT_EQ(set.IsShown(), shown) << int(shown);
   }
+}
+
+TEST_F(HKChartModel, TheAreasOfAWideAndOfANarrowChart) {
+  CHKChartLayout layout;
+  layout.Attach(nullptr, &settings_);
+  CFontRef* font = layout.GetFont();
+  ASSERT_NE(font, nullptr);
+  const CSize time = font->CalcTextSize(nullptr, "00:00");
+  const int lead = font->CalcTextSize(nullptr, "0.").cx;
+  layout.m_nPriceLabelWidth = 40;
+  layout.m_nVolumeLabelWidth = 30;
+  RECT a[CHKChartLayout::kAreaCount];
+  const RECT wide{0, 0, 600, 400};
+  ASSERT_TRUE(layout.CalcAreas(nullptr, wide, a));
+  const RECT& plot = a[CHKChartLayout::kPlot];
+  const int top = 1 + time.cy / 2 + 3, bottom = 399 - time.cy - time.cy / 2 - 3, height = bottom - top;
+  EXPECT_EQ(plot.left, 1 + lead + 40 + 3) << "the wider label column and a gap";
+  EXPECT_EQ(plot.right, 599 - 3);
+  EXPECT_EQ(plot.top, top);
+  EXPECT_EQ(plot.bottom, bottom);
+  EXPECT_EQ(a[CHKChartLayout::kPricePlot].bottom, top + height - height * 33 / 100);
+  EXPECT_EQ(a[CHKChartLayout::kVolumePlot].top, a[CHKChartLayout::kPricePlot].bottom);
+  EXPECT_EQ(a[CHKChartLayout::kVolumeLabels].left, 1 + lead + 40 - 30) << "label columns end together";
+  EXPECT_EQ(a[CHKChartLayout::kTimeRow].left, plot.left - time.cx / 2);
+  EXPECT_EQ(a[CHKChartLayout::kTimeRow].bottom, 399);
+  EXPECT_TRUE(Empty(a[CHKChartLayout::kUnused]));
+  // Narrower than three time labels: the plot alone.
+  const RECT narrow{0, 0, 2 + lead + 3 * time.cx - 1, 400};
+  ASSERT_TRUE(layout.CalcAreas(nullptr, narrow, a));
+  EXPECT_FALSE(Empty(a[CHKChartLayout::kPlot]));
+  for (int area : {CHKChartLayout::kPricePlot, CHKChartLayout::kVolumePlot, CHKChartLayout::kTimeRow})
+    EXPECT_TRUE(Empty(a[area])) << area;
+  EXPECT_FALSE(layout.CalcAreas(nullptr, RECT{0, 0, 0, 0}, a));
 }
 
 }  // namespace
