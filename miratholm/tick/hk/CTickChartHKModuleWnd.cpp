@@ -544,19 +544,20 @@ void CTickChartHKModuleWnd::DrawVolume(CDC* dc, const RECT& plot, const RECT& la
     dc->SetBkMode(OPAQUE);
     dc->SetBkColor(m_pScheme->GetColor(20));
     dc->SetTextColor(m_pScheme->GetColor(21));
-    unsigned previous = 0;
+    // A label whose text reads as nothing (a value below the shown unit) is left out.
+    CString zero;
+    FormatStockFieldValue(key, &zero, 0, 51, nullptr, 0);
     for (int i = 0; i < 4; ++i) {
       const unsigned v = m_volume.m_labels[i];
-      if (i > 0 && (v == 0 || v == previous)) continue;
-      const int y = VolumeToY(v, plot, maximum);
-      if (y < plot.top + h * 108 / 100) break;
       CString text;
       FormatStockFieldValue(key, &text, v, 51, nullptr, 0);
+      if (i > 0 && (text == zero || v == m_volume.m_labels[i - 1])) continue;
+      const int y = VolumeToY(v, plot, maximum);
+      if (y < plot.top + h * 108 / 100) break;
       RECT cell{labels.left - 40, y - h / 2, labels.right, y - h / 2 + h};
       dc->SetBkColor(m_pScheme->GetColor(20));
       dc->DrawText(text, &cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
       if (v != 0) DrawDottedLine(dc, plot.left + 1, y, plot.right, y, 170, m_pScheme->GetColor(73), m_pScheme->GetColor(20));
-      previous = v;
     }
   }
   const COLORREF bar = m_pScheme->GetColor(75);
