@@ -4,6 +4,7 @@
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/hk/CHKChartScales.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr int H = 3600, M = 60;
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 class HKChartModel : public pane_test::Fixture<> {
  protected:
@@ -144,6 +147,78 @@ TEST_F(HKChartModel, ThePercentBandIsTheFirstTableEntryWideEnough) {
     EXPECT_EQ(high, c.up) << c.high;
     EXPECT_EQ(low, c.down) << c.high;
   }
+}
+
+TEST_F(HKChartModel, ACompareDealRepaintsFromTheColumnBeforeItsOwn) {
+  CHKTimeMap map;
+  map.SetSessions(9 * H + 30 * M, 13 * H, 12 * H, 16 * H + 10 * M);
+  const RECT plot{10, 5, 351, 105};
+  CHKCompareSet set;
+  set.SetTimeMap(map);
+  RECT strip;
+  CStockKey* none = Key("TSE.TW");
+  set.SetCurrentKey(none);
+  EXPECT_FALSE(set.CalcNewestStrip(plot, &strip)) << "no deal";
+  // One deal: from the plot's left edge; then two deals in one column: from the column before.
+  src_.Deal(hk_, 10 * H, 8000, 400);
+  Pump();
+  CStockKey* one = Key("0005.hk");
+  set.SetCurrentKey(one);
+  ASSERT_TRUE(set.CalcNewestStrip(plot, &strip));
+  EXPECT_EQ(strip.left, plot.left);
+  EXPECT_EQ(strip.right, map.TimeToX(plot, 10 * H));
+  EXPECT_EQ(strip.top, plot.top);
+  EXPECT_EQ(strip.bottom, plot.bottom);
+  src_.Deal(hk_, 11 * H, 8010, 400);
+  src_.Deal(hk_, 11 * H + 10, 8020, 400);
+  Pump();
+  CStockKey* three = Key("0005.hk");
+  set.SetCurrentKey(three);
+  ASSERT_EQ(three->GetTickCurrentIndex(1), 3);
+  ASSERT_TRUE(set.CalcNewestStrip(plot, &strip));
+  EXPECT_EQ(strip.left, map.TimeToX(plot, 10 * H));
+  EXPECT_EQ(strip.right, map.TimeToX(plot, 11 * H + 10));
+  // Their updates are followed only while compare symbols are shown.
+  set.Attach(three, nullptr);
+  EXPECT_FALSE(set.IsShown());
+  for (BYTE shown : {0, 1}) {
+    settings_.SetShowBenchmark(shown);
+    set.Attach(three, &settings_);
+    EXPECT_EQ(set.IsShown(), shown) << int(shown);
+  }
+}
+
+TEST_F(HKChartModel, TheAreasOfAWideAndOfANarrowChart) {
+  CHKChartLayout layout;
+  layout.Attach(nullptr, &settings_);
+  CFontRef* font = layout.GetFont();
+  ASSERT_NE(font, nullptr);
+  const CSize time = font->CalcTextSize(nullptr, "00:00");
+  const int lead = font->CalcTextSize(nullptr, "0.").cx;
+  layout.m_nPriceLabelWidth = 40;
+  layout.m_nVolumeLabelWidth = 30;
+  RECT a[CHKChartLayout::kAreaCount];
+  const RECT wide{0, 0, 600, 400};
+  ASSERT_TRUE(layout.CalcAreas(nullptr, wide, a));
+  const RECT& plot = a[CHKChartLayout::kPlot];
+  const int top = 1 + time.cy / 2 + 3, bottom = 399 - time.cy - time.cy / 2 - 3, height = bottom - top;
+  EXPECT_EQ(plot.left, 1 + lead + 40 + 3) << "the wider label column and a gap";
+  EXPECT_EQ(plot.right, 599 - 3);
+  EXPECT_EQ(plot.top, top);
+  EXPECT_EQ(plot.bottom, bottom);
+  EXPECT_EQ(a[CHKChartLayout::kPricePlot].bottom, top + height - height * 33 / 100);
+  EXPECT_EQ(a[CHKChartLayout::kVolumePlot].top, a[CHKChartLayout::kPricePlot].bottom);
+  EXPECT_EQ(a[CHKChartLayout::kVolumeLabels].left, 1 + lead + 40 - 30) << "label columns end together";
+  EXPECT_EQ(a[CHKChartLayout::kTimeRow].left, plot.left - time.cx / 2);
+  EXPECT_EQ(a[CHKChartLayout::kTimeRow].bottom, 399);
+  EXPECT_TRUE(Empty(a[CHKChartLayout::kUnused]));
+  // Narrower than three time labels: the plot alone.
+  const RECT narrow{0, 0, 2 + lead + 3 * time.cx - 1, 400};
+  ASSERT_TRUE(layout.CalcAreas(nullptr, narrow, a));
+  EXPECT_FALSE(Empty(a[CHKChartLayout::kPlot]));
+  for (int area : {CHKChartLayout::kPricePlot, CHKChartLayout::kVolumePlot, CHKChartLayout::kTimeRow})
+    EXPECT_TRUE(Empty(a[area])) << area;
+  EXPECT_FALSE(layout.CalcAreas(nullptr, RECT{0, 0, 0, 0}, a));
 }
 
 }  // namespace

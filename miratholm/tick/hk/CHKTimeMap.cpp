@@ -224,3 +224,29 @@ BOOL CHKTimeMap::FindTickAtTime(CStockKey* key, const RECT& rc, int x, int secon
   *index = last;
   return last >= 0;
 }
+
+BOOL CHKCompareSet::IsShown() const { return m_pSettings && m_pSettings->GetShowBenchmark(); }
+
+BOOL CHKCompareSet::IsTickUpdated() {
+  // The key compares its list with the version it saw when it last read it.
+  return m_pKey && m_pKey->UpdateTick(1, 0, 0) && m_pKey->IsTickUpdated(1);
+}
+
+BOOL CHKCompareSet::CalcNewestStrip(const RECT& pricePlot, RECT* strip) const {
+  *strip = RECT{0, 0, 0, 0};
+  const int n = m_pKey ? m_pKey->GetTickCurrentIndex(1) : 0;
+  if (n <= 0) return FALSE;
+  const int x1 = m_map.TimeToX(pricePlot, static_cast<int>(TickTime(m_pKey, n - 1)));
+  int x0 = pricePlot.left;
+  for (int i = n - 2; i >= 0; --i) {
+    const long t = TickTime(m_pKey, i);
+    if (t == 0 || t == kHKNoValue) continue;
+    const int x = m_map.TimeToX(pricePlot, static_cast<int>(t));
+    if (x != x1) {
+      x0 = x;
+      break;
+    }
+  }
+  *strip = RECT{x0, pricePlot.top, x1, pricePlot.bottom};
+  return TRUE;
+}

@@ -67,3 +67,22 @@ class CHKTimeMap {
   int m_start[3] = {-1, -1, -1};
   int m_end[3] = {-1, -1, -1};
 };
+
+// The compare symbols as the chart handles their notifications: the key being handled (the
+// component's key), a copy of the window's time map, and whether their updates are followed at
+// all (they are drawn and widen the price range either way).
+class CHKCompareSet : public CHKChartComponent {
+ public:
+  virtual void SetCurrentKey(CStockKey* key) { m_pKey = key; }
+  void SetTimeMap(const CHKTimeMap& map) { m_map = map; }
+  BOOL IsShown() const;
+  // Whether the current key's tick list has new deals since it was last read (reading it here).
+  BOOL IsTickUpdated();
+  // The columns of the current key's newest deal back to the column before it, over the price
+  // plot's height: what a new compare deal repaints while the price range stands. Empty without
+  // a deal.
+  BOOL CalcNewestStrip(const RECT& pricePlot, RECT* strip) const;
+
+ private:
+  CHKTimeMap m_map;
+};

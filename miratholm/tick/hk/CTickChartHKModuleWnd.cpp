@@ -1,10 +1,12 @@
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
+#include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -12,6 +14,7 @@
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -19,9 +22,12 @@
 IMPLEMENT_DYNCREATE(CTickChartHKModuleWnd, CTickChildWnd)
 
 BEGIN_MESSAGE_MAP(CTickChartHKModuleWnd, CTickChildWnd)
+  ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 namespace {
@@ -31,6 +37,131 @@ bool Valid(long v) { return v != 0 && v != kHKNoValue; }
 }  // namespace
 
 CTickChartHKModuleWnd::~CTickChartHKModuleWnd() { ReleaseCompareKeys(); }
+
+BOOL CTickChartHKModuleWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CTickChildWnd::PreCreateWindow(cs);
+}
+
+int CTickChartHKModuleWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  EnableToolTips(TRUE);
+  return 0;
+}
+
+BOOL CTickChartHKModuleWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  if (!hdr || (hdr->code != TTN_NEEDTEXTA && hdr->code != TTN_NEEDTEXTW))
+    return CTickChildWnd::OnNotify(wParam, lParam, pResult);
+  // The names stand one a line, and a name's "&" is its own character.
+  if (hdr->hwndFrom) {
+    ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
+    const LONG style = ::GetWindowLong(hdr->hwndFrom, GWL_STYLE);
+    if (!(style & TTS_NOPREFIX)) ::SetWindowLong(hdr->hwndFrom, GWL_STYLE, style | TTS_NOPREFIX);
+  }
+  m_tipText = GetLinesTipText(static_cast<int>(hdr->idFrom & 0xFF));
+  if (hdr->code == TTN_NEEDTEXTW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
+    WCHAR wide[80] = {};
+    int n = m_tipText.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, m_tipText, m_tipText.GetLength(), wide, 79);
+    if (n < 0) n = 0;
+    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
+    info->szText[n] = 0;
+  } else {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
+    info->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_tipText));
+  }
+  if (pResult) *pResult = 0;
+  if (hdr->hwndFrom) ::SetWindowPos(hdr->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return TRUE;
+}
+
+int CTickChartHKModuleWnd::HitTestLines(POINT pt) {
+  CStockKey* key = GetStockKey();
+  if (!key || !m_hWnd) return 0;
+  AttachAll();
+  RECT a[CHKChartLayout::kAreaCount];
+  if (!GetAreas(nullptr, a)) return 0;
+  const RECT& plot = a[CHKChartLayout::kPricePlot];
+  if (pt.x < plot.left || pt.x >= plot.right || pt.y < plot.top || pt.y >= plot.bottom) return 0;
+  RECT upper, lower;
+  int high, low, ref;
+  BOOL single;
+  if (!m_price.GetMapping(plot, &upper, &lower, &high, &low, &ref, &single)) return 0;
+  const RECT box{pt.x - 1, pt.y - 1, pt.x + 1, pt.y + 1};
+  const POINT start{m_map.TimeToX(plot, m_map.GetStart(0)), PriceToY(ref, upper, lower, ref, high, low, single)};
+  auto inBox = [&box](POINT p) { return p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom; };
+  // scale: the line's prices in the symbol's terms (1 for the symbol itself).
+  auto under = [&](CStockKey* k, double scale) {
+    auto at = [&](int i) {
+      const int x = m_map.TimeToX(plot, static_cast<int>(k->GetTickField(1, i, 47)));
+      const double v = static_cast<double>(k->GetTickField(1, i, 48)) * scale;
+      return POINT{x, static_cast<int>(PriceToYf(v, upper, lower, ref, high, low, single))};
+    };
+    int i = -1;
+    if (!m_map.FindTickAtX(k, plot, pt.x, &i) || i < 0) return false;
+    const POINT q = at(i);
+    if (inBox(q)) return true;
+    POINT from = start;
+    for (int j = i - 1; j >= 0; --j)
+      if (CHKTimeMap::IsValidTick(k, j)) {
+        from = at(j);
+        break;
+      }
+    if ((from.x != q.x || from.y != q.y) && TickSegmentCrossesBox(from.x, from.y, q.x, q.y, box)) return true;
+    // The deals after it in the same column draw a vertical run there.
+    const int n = k->GetTickCurrentIndex(1);
+    int top = q.y, bottom = q.y;
+    for (int j = i + 1; j < n; ++j) {
+      if (!CHKTimeMap::IsValidTick(k, j)) continue;
+      const POINT p = at(j);
+      if (p.x != q.x) return false;
+      top = std::min(top, p.y);
+      bottom = std::max(bottom, p.y);
+    }
+    return q.x >= box.left && q.x <= box.right && top <= box.bottom && bottom >= box.top;
+  };
+  int mask = under(key, 1.0) ? 1 : 0;
+  CTickModeData* md = GetTickModeData();
+  if (md && md->GetShowBenchmark())
+    for (size_t c = 0; c < m_compare.size() && c < 10; ++c) {
+      CStockKey* k = m_compare[c];
+      const int cr = m_price.GetReferencePrice(k);
+      if (cr <= 0 || cr == kHKNoValue || k->GetField(3) != key->GetField(3)) continue;
+      if (under(k, static_cast<double>(ref) / cr)) mask |= 1 << (c + 1);
+    }
+  return mask;
+}
+
+CString CTickChartHKModuleWnd::GetLinesTipText(int mask) {
+  CString text;
+  auto add = [&text](CStockKey* k) {
+    CString name;
+    if (!k) return;
+    k->GetName(name);
+    if (!text.IsEmpty()) text += "\r\n";
+    text += name;
+  };
+  if (mask & 1) add(GetStockKey());
+  for (size_t j = 1; j < 8 && j <= m_compare.size(); ++j)
+    if (mask & (1 << j)) add(m_compare[j - 1]);
+  return text;
+}
+
+INT_PTR CTickChartHKModuleWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
+  auto* self = const_cast<CTickChartHKModuleWnd*>(this);
+  const int mask = self->HitTestLines(POINT{point.x, point.y});
+  if (!mask) return -1;
+  const INT_PTR id = static_cast<INT_PTR>(mask) +
+                     static_cast<INT_PTR>(65536) * (2 + 10 * ((point.x / 3) % 100) + 1000 * ((point.y / 3) % 100));
+  if (ti) {
+    ti->hwnd = m_hWnd;
+    ti->uId = static_cast<UINT_PTR>(id);
+    ti->lpszText = LPSTR_TEXTCALLBACK;
+    ti->rect = RECT{point.x - 1, point.y - 1, point.x + 1, point.y + 1};
+  }
+  return id;
+}
 
 void CTickChartHKModuleWnd::OnDestroy() {
   ReleaseCompareKeys();
@@ -66,6 +197,7 @@ void CTickChartHKModuleWnd::AttachAll() {
   m_price.AttachAll(key, md);
   m_volume.AttachAll(key, md);
   m_text.Attach(key, md);
+  m_set.Attach(key, md);
 }
 
 void CTickChartHKModuleWnd::ReadSessions() {
@@ -101,7 +233,70 @@ void CTickChartHKModuleWnd::FullReload() {
   if (m_hWnd) Invalidate();
 }
 
-void CTickChartHKModuleWnd::OnSymbolChanged() { FullReload(); }
+BOOL CTickChartHKModuleWnd::IsCurrentToolHere() {
+  CDrawToolMgr* mgr = GetToolMgr();
+  return mgr && mgr->IsCurrentToolBoundTo(this);
+}
+
+void CTickChartHKModuleWnd::OnSymbolChanged() {
+  // The tool lets go of the old symbol's deals before the new ones are read.
+  ReleaseTool();
+  if (m_hWnd) Invalidate();
+  FullReload();
+  HandNewestTickToTool(TRUE);
+  BindCurrentTool();
+  if (m_hWnd) Invalidate();
+}
+
+CWnd* CTickChartHKModuleWnd::GetOwnerWnd() {
+  CTickPaneWnd* host = CTickNoToolChildWnd::FindHostingTickPane(this);
+  return host && host->m_hWnd ? static_cast<CWnd*>(host) : GetParent();
+}
+
+void CTickChartHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (!mgr) return;
+  const int type = mgr->GetCurrentToolType();
+  if (auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd())) {
+    CTickChildWnd* chart = host->GetChartWnd();
+    if (chart != this) {
+      if (chart && chart->GetSafeHwnd() && type == kToolInspector) {
+        // The inspector leaves the other chart, which repaints without its marks.
+        const BOOL bound = mgr->IsCurrentToolBoundTo(chart);
+        chart->ReleaseTool();
+        if (bound) chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      }
+      Default();
+    }
+    host->SetActiveChartWnd(this);
+  }
+  if (type == kToolInspector) {
+    BindCurrentTool();
+    mgr->SelectTool(kToolInspector);
+    Invalidate(FALSE);
+  }
+  CToolPaneBase::OnLButtonDown(flags, pt);
+}
+
+void CTickChartHKModuleWnd::OnShowWindow(BOOL show, UINT status) {
+  auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd());
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (host && pane) {
+    // While it shows the chart is the pane's chart for the tools; hidden it gives the place back.
+    if (show) host->SetActiveChartWnd(this);
+    else if (host->GetActiveChart() == this) host->SetActiveChartWnd(nullptr);
+    // The pane's tool bar offers the inspector for the chart that shows.
+    if (show && pane->GetSafeHwnd()) pane->SendMessage(0x603, 13, 1);
+    if (!show || !pane->GetChartWnd()) ReleaseTool();
+  }
+  CWnd::OnShowWindow(show, status);
+}
+
+void CTickChartHKModuleWnd::OnToolsEnabled(BOOL enable) {
+  if (!enable) return;
+  HandNewestTickToTool(TRUE);
+  GetToolMgr();
+}
 
 void CTickChartHKModuleWnd::OnShowChanged(BOOL show) {
   if (!show) ReleaseCompareKeys();
@@ -109,6 +304,11 @@ void CTickChartHKModuleWnd::OnShowChanged(BOOL show) {
 }
 
 void CTickChartHKModuleWnd::RedrawNow() {
+  if (IsCurrentToolHere()) {
+    ReleaseTool();
+    BindCurrentTool();
+    SetFollowLastBar(TRUE);
+  }
   AttachAll();
   ReadSessions();
   CTickModeData* md = GetTickModeData();
@@ -127,41 +327,116 @@ void CTickChartHKModuleWnd::RedrawNow() {
 
 void CTickChartHKModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   AttachAll();
-  CTickModeData* md = GetTickModeData();
-  const BOOL benchmark = md && md->GetShowBenchmark();
-  bool dirty = false;
+  RECT client{0, 0, 0, 0};
+  if (m_hWnd) GetClientRect(&client);
+  RECT dirty{0, 0, 0, 0};
+  auto unite = [&dirty](const RECT& r) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (dirty.right <= dirty.left || dirty.bottom <= dirty.top) dirty = r;
+    else dirty = RECT{std::min(dirty.left, r.left), std::min(dirty.top, r.top), std::max(dirty.right, r.right),
+                      std::max(dirty.bottom, r.bottom)};
+  };
+  // A compare symbol's update moves only its own line while the price range stands; it widens
+  // or narrows the range otherwise, and then every label and line moves.
+  auto priceRange = [this]() {
+    BOOL changed = FALSE;
+    m_price.CalcRange(m_compare, &changed);
+    return changed;
+  };
+  auto priceLabels = [this]() {
+    m_price.CalcLabels(nullptr, this);
+    m_price.CalcLabelWidth(nullptr);
+    m_layout.m_nPriceLabelWidth = m_price.m_labelWidth;
+  };
+  auto volumeValues = [this]() {
+    m_volume.CalcMax(nullptr);
+    m_volume.CalcLabels(nullptr, this);
+    m_volume.CalcLabelWidth(nullptr);
+    m_layout.m_nVolumeLabelWidth = m_volume.m_labelWidth;
+  };
+  const BOOL followed = m_set.IsShown();
+  m_set.SetTimeMap(m_map);
   for (CStockKey* k : m_compare) {
     if (!k->OnHalpSDataNotify(kind, data)) continue;
-    if (kind == HALPS_SUNRISE) k->UpdateQuote();
-    if (benchmark && (kind == HALPS_SUNRISE || kind == HALPS_TICKRESET || kind == HALPS_SYMBOLTICK ||
-                      kind == HALPS_SYMBOLTICKLISTCHANGE)) {
-      k->UpdateTick(1, 0, 0);
-      dirty = true;
+    m_set.SetCurrentKey(k);
+    if (kind == HALPS_SUNRISE) {
+      k->UpdateQuote();
+      if (!followed || !GetStockKey()) continue;
+      const BOOL changed = priceRange();
+      priceLabels();
+      unite(client);
+      if (changed) volumeValues();
+    } else if ((kind == HALPS_TICKRESET || kind == HALPS_SYMBOLTICK) && followed && m_set.IsTickUpdated() &&
+               GetStockKey()) {
+      const BOOL changed = priceRange();
+      if (changed) {
+        priceLabels();
+        unite(client);
+        volumeValues();
+      } else {
+        RECT a[CHKChartLayout::kAreaCount], strip;
+        if (m_hWnd && GetAreas(nullptr, a) && m_set.CalcNewestStrip(a[CHKChartLayout::kPricePlot], &strip)) {
+          // The new segment ends on the newest column and the pen spreads to both sides of it.
+          CTickModeData* md = GetTickModeData();
+          const int pen = std::max(1, md ? md->GetLineWidth() : 1);
+          strip.left -= pen;
+          strip.right += pen + 1;
+          unite(strip);
+        }
+      }
+    } else if (kind == HALPS_SYMBOLTICKLISTCHANGE && followed && m_set.IsTickUpdated() && GetStockKey()) {
+      const BOOL changed = priceRange();
+      priceLabels();
+      unite(client);
+      if (changed) volumeValues();
     }
   }
   if (mine) {
     switch (kind) {
-      case 1: case 2:
+      case HALPS_EXCHCHANGE: case HALPS_EXCHSYMBOLCHANGE:
         ReadSessions();
         LoadCompareKeys();
-        dirty = true;
+        Recompute(FALSE);
+        unite(client);
         break;
-      case HALPS_SUNRISE: case HALPS_SYMBOLTICKLISTCHANGE:
+      case HALPS_SUNRISE:
         ReadSessions();
-        dirty = true;
+        Recompute(FALSE);
+        unite(client);
+        HandNewestTickToTool(FALSE);
         break;
       case HALPS_TICKRESET: case HALPS_SYMBOLTICK:
-        dirty = true;
+        // The own symbol's new deals extend its line and bars, which the whole chart carries.
+        Recompute(FALSE);
+        unite(client);
+        HandNewestTickToTool(FALSE);
+        break;
+      case HALPS_SYMBOLTICKLISTCHANGE:
+        Recompute(FALSE);
+        unite(client);
+        HandNewestTickToTool(FALSE);
         break;
       default:
         break;
     }
   }
-  if (dirty && m_hWnd) {
-    Recompute(FALSE);
-    Invalidate();
+  if (m_hWnd && dirty.right > dirty.left && dirty.bottom > dirty.top) {
+    InvalidateRect(&dirty);
     UpdateWindow();
   }
+}
+
+void CTickChartHKModuleWnd::HandNewestTickToTool(BOOL always) {
+  CStockKey* key = GetStockKey();
+  if (!key || !IsCurrentToolHere()) return;
+  if (!always && !IsFollowingLastBar()) return;
+  const long date = key->GetField(3);
+  if (date == 0 || date == kHKNoValue) return;
+  const int last = key->GetTickCurrentIndex(1) - 1;
+  NotifyToolLastValue(0, last >= 0 ? static_cast<double>(key->GetTickField(1, last, 48)) : 0.0, static_cast<int>(date),
+                      last);
+  RefreshToolAfterData(TRUE);
+  SetFollowLastBar(TRUE);
 }
 
 void CTickChartHKModuleWnd::OnSize(UINT type, int cx, int cy) {
@@ -231,13 +506,24 @@ void CTickChartHKModuleWnd::DrawPriceGrid(CDC* dc, const RECT& plot, const RECT&
     const int y = PriceToY(p, upper, lower, r, m_price.m_high, m_price.m_low, FALSE);
     const bool gridLine = p != r && (m_price.IsIndexFormatted() ? y != refY : std::abs(y - refY) > 2) && y - plot.top > 3;
     if (gridLine) DrawDottedLine(dc, plot.left + 1, y, plot.right, y, 170, m_pScheme->GetColor(73), m_pScheme->GetColor(20));
-    CString text;
-    if (m_price.IsPercentLabels()) key->GetPriceChangeRatioString(key->CalcPriceRatio(p, r), text);
-    else if (m_price.IsIndexFormatted()) m_price.FormatIndexPrice(p, text, FALSE);
-    else key->GetPriceString(p, text);
-    int fore = p > r ? 28 : p < r ? 29 : 27, back = 20;
-    if (Valid(up) && p == up) fore = 347, back = 31;
-    else if (Valid(down) && p == down) fore = 348, back = 33;
+    auto priceText = [&](long v) {
+      CString t;
+      if (v == kHKNoValue) t = "--";
+      else if (m_price.IsIndexFormatted()) m_price.FormatIndexPrice(static_cast<int>(v), t, FALSE);
+      else key->GetPriceString(static_cast<int>(v), t);
+      return t;
+    };
+    const CString shown = priceText(p);
+    CString text = shown;
+    if (m_price.IsPercentLabels()) {
+      text.Empty();
+      if (Valid(p) && Valid(r)) key->GetPriceChangeRatioString(key->CalcPriceRatio(p, r), text);
+    }
+    // A limit price is told by its text, as the user reads it.
+    const long field6 = key->GetField(6);
+    int fore = !Valid(p) || field6 < 1 ? 27 : p > r ? 28 : p < r ? 29 : 27, back = 20;
+    if (Valid(up) && priceText(up) == shown) fore = 347, back = 31;
+    else if (Valid(down) && priceText(down) == shown) fore = 348, back = 33;
     RECT cell{labels.left - 40, y - h / 2, labels.right, y - h / 2 + h};
     dc->SetBkMode(OPAQUE);
     dc->SetBkColor(m_pScheme->GetColor(back));
@@ -258,19 +544,20 @@ void CTickChartHKModuleWnd::DrawVolume(CDC* dc, const RECT& plot, const RECT& la
     dc->SetBkMode(OPAQUE);
     dc->SetBkColor(m_pScheme->GetColor(20));
     dc->SetTextColor(m_pScheme->GetColor(21));
-    unsigned previous = 0;
+    // A label whose text reads as nothing (a value below the shown unit) is left out.
+    CString zero;
+    FormatStockFieldValue(key, &zero, 0, 51, nullptr, 0);
     for (int i = 0; i < 4; ++i) {
       const unsigned v = m_volume.m_labels[i];
-      if (i > 0 && (v == 0 || v == previous)) continue;
-      const int y = VolumeToY(v, plot, maximum);
-      if (y < plot.top + h * 108 / 100) break;
       CString text;
       FormatStockFieldValue(key, &text, v, 51, nullptr, 0);
+      if (i > 0 && (text == zero || v == m_volume.m_labels[i - 1])) continue;
+      const int y = VolumeToY(v, plot, maximum);
+      if (y < plot.top + h * 108 / 100) break;
       RECT cell{labels.left - 40, y - h / 2, labels.right, y - h / 2 + h};
       dc->SetBkColor(m_pScheme->GetColor(20));
       dc->DrawText(text, &cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
       if (v != 0) DrawDottedLine(dc, plot.left + 1, y, plot.right, y, 170, m_pScheme->GetColor(73), m_pScheme->GetColor(20));
-      previous = v;
     }
   }
   const COLORREF bar = m_pScheme->GetColor(75);
@@ -302,14 +589,20 @@ void CTickChartHKModuleWnd::DrawLines(CDC* dc, const RECT& plot) {
     CPenSelector ps(dc, &pen);
     dc->MoveTo(x0, y0);
     int lastX = x0;
+    bool broken = false;
     const int n = k->GetTickCurrentIndex(1);
     for (int i = 0; i < n; ++i) {
       if (!CHKTimeMap::IsValidTick(k, i)) continue;
       const int x = m_map.TimeToX(plot, static_cast<int>(k->GetTickField(1, i, 47)));
       const double v = static_cast<double>(k->GetTickField(1, i, 48)) * ref / cr;
       const int y = static_cast<int>(PriceToYf(v, upper, lower, ref, high, low, single));
-      if (x < lastX) continue;
-      dc->LineTo(x, y);
+      if (x < 0 || y < 0 || x < lastX) continue;
+      // A point on the edge (a deal the mapping could not place) breaks the line, and so does the
+      // point after it.
+      const bool edge = x == 0 || y == 0;
+      if (edge || broken) dc->MoveTo(x, y);
+      else dc->LineTo(x, y);
+      broken = edge;
       lastX = x;
     }
   }
@@ -390,7 +683,11 @@ void CTickChartHKModuleWnd::Paint(CDC* dc) {
 void CTickChartHKModuleWnd::OnDraw(CDC* dc) {
   if (!m_pScheme) return;
   const RECT box = PaintBox(dc);
-  PaintThroughMemDC(dc, box, [&](CDC* target) { Paint(target); });
+  PaintThroughMemDC(dc, box, [&](CDC* target) {
+    Paint(target);
+    // The current tool's feedback goes over the picture it was drawn on; a print has none.
+    if (!dc->IsPrinting()) DrawToolFeedback(target);
+  });
 }
 
 void CTickChartHKModuleWnd::DrawBackground(CDC* dc, int) {

@@ -25,6 +25,16 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   void OnShowChanged(BOOL show) override;
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
+  void OnToolsEnabled(BOOL enable) override;
+  // The tick pane that hosts the chart, past a module view or a Hong Kong sub-window.
+  CWnd* GetOwnerWnd() override;
+  // The names of the lines under the point (the symbol's, and the compare symbols' while they
+  // are shown), three pixels a tool so that the tip follows the mouse along a line.
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const override;
+  // Bit 0 the symbol's line, bit k the k-th compare line (at most ten) through the 3 x 3 box
+  // round the point in the price plot.
+  int HitTestLines(POINT pt);
+  CString GetLinesTipText(int mask);
 
   const CHKTimeMap& GetTimeMap() const { return m_map; }
   const CHKPriceScale& GetPriceScale() const { return m_price; }
@@ -77,9 +87,15 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   BOOL IsViewToolReady();
 
  protected:
+  // The value tips are children the chart must not paint over.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnShowWindow(BOOL show, UINT status);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -89,6 +105,9 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   void ReleaseCompareKeys();
   void LoadCompareKeys();
   void AttachAll();
+  BOOL IsCurrentToolHere();
+  // The newest deal to the current tool bound here (only while following it unless always).
+  void HandNewestTickToTool(BOOL always);
   void Paint(CDC* dc);
   void DrawHourAxis(CDC* dc, const RECT& plot, const RECT& time);
   void DrawPriceGrid(CDC* dc, const RECT& plot, const RECT& labels);
@@ -101,6 +120,8 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   CHKPriceScale m_price;
   CHKVolumeScale m_volume;
   CHKChartTextComponent m_text;
+  CHKCompareSet m_set;
+  CString m_tipText;
   std::vector<CStockKey*> m_compare;  // owned
   std::unique_ptr<CToolYValueWnd> m_tips[2];  // the time tip, the value tip
 };

@@ -14,6 +14,7 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/TickToolSurface.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
+#include "miratholm/tick/CTickPaneWnd.h"
 
 namespace {
 
@@ -401,7 +402,9 @@ void CTickChartHKModuleWnd::OnMouseMove(UINT flags, CPoint pt) {
   // The inspector moves the tips while it works; any other tool leaves them hidden.
   CDrawToolMgr* mgr = GetToolMgr();
   if (!mgr || mgr->GetCurrentToolType() != kToolInspector) ShowInspectorTips(POINT{0, 0}, FALSE);
-  CTickChildWnd::OnMouseMove(flags, pt);
+  // Only the pane's chart for the tools takes the mouse to them.
+  auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd());
+  if (!host || host->GetChartWnd() == this) CTickChildWnd::OnMouseMove(flags, pt);
 }
 
 BOOL CTickChartHKModuleWnd::AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) {

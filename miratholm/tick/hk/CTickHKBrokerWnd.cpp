@@ -68,7 +68,8 @@ void CTickHKBrokerWnd::Layout() {
   m_rcHeader[1] = RECT{mid + 3, h.top, h.right, h.bottom};
   const int avail = client.bottom - 24 - (client.top + text);
   if (avail >= 0) {
-    m_nSpacing = avail > 10 * digit ? (avail - 10 * digit) / 10 : 0;
+    // Room for more than ten rows spreads the spare height over the ten shown.
+    m_nSpacing = avail / digit > 10 ? (avail - 10 * digit) / 10 : 0;
     m_nRowHeight = digit + m_nSpacing;
     m_nRows = std::clamp(avail / std::max(m_nRowHeight, 1), 1, 10);
   }

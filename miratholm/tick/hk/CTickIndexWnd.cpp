@@ -234,6 +234,8 @@ void CTickIndexWnd::RedrawNow() {
     if (CStockKey* key = CandidateKey(static_cast<int>(i))) {
       key->ClearBuffer(1);
       key->UpdateQuote();
+      key->UpdateTick(1, 0, 0);
+      key->UpdateData(1);
     }
   OnShowChanged(TRUE);
   if (m_hWnd) UpdateWindow();
