@@ -91,9 +91,9 @@ constexpr int kRight = DT_RIGHT | DT_VCENTER;
   { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, align, false, true, true }
 
 const ReportColumnDef kHisMatchColumns[] = {
-    BCOL(0, kStrColFillTime, 130, kCenter), BCOL(1, kStrColTradeKind, 70, kCenter), BCOL(2, kStrColSide, 70, kCenter),
-    BCOL(3, kStrColStock, 110, kCenter),    BCOL(4, kStrColFillQty, 70, kRight),    BCOL(5, kStrColFillPrice, 60, kRight),
-    BCOL(6, kStrColFillAmount, 80, kRight)};
+    BCOL(0, kStrColFillTime, 70, kCenter), BCOL(1, kStrColTradeKind, 70, kCenter), BCOL(2, kStrColSide, 70, kCenter),
+    BCOL(3, kStrColStock, 70, kCenter),    BCOL(4, kStrColFillQty, 70, kRight),    BCOL(5, kStrColFillPrice, 52, kRight),
+    BCOL(6, kStrColFillAmount, 52, kRight)};
 
 const ReportColumnDef kHisOrderColumns[] = {
     BCOL(0, kStrColOrderTime, 70, kCenter),  BCOL(1, kStrColOrderNo, 70, kCenter),  BCOL(2, kStrColTradeKind, 70, kCenter),
@@ -257,6 +257,11 @@ int CViewBrevStockHisMatch::AddRows(ITSResult*) {
     ++shown;
   }
   return shown;
+}
+
+CString CViewBrevStockHisMatch::GetCsvCellText(int nItemIndex, const CString& shown) const {
+  // A spreadsheet sums the quantities: no quantity is a count of none there.
+  return nItemIndex == 4 && shown == "--" ? CString("0") : shown;
 }
 
 // ---- Past stock orders ----

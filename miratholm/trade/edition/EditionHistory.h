@@ -45,6 +45,10 @@ class CViewBrevStockHisMatch : public CBrevHisView {
   int AddRows(ITSResult* pResult) override;
   int GetGivingColumn() const override { return 3; }
   BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 3; }
+
+ public:
+  // The file writes a quantity shown as "--" as 0; price and amount stay as shown.
+  CString GetCsvCellText(int nItemIndex, const CString& shown) const override;
 };
 
 // Past stock orders: time, order number, trade kind, credit kind and side, symbol, ordered,
