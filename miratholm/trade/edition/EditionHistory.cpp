@@ -200,6 +200,11 @@ BOOL CBrevHisView::CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECOR
   return TRUE;
 }
 
+CString CBrevHisView::GetCsvCellText(int nItemIndex, const CString& shown) const {
+  // A spreadsheet sums the quantities: no quantity is a count of none there.
+  return nItemIndex == GetCountColumn() && shown == "--" ? CString("0") : shown;
+}
+
 void CBrevHisView::FillDateParams(ITSParam* pParam, int nKindCode) {
   pParam->AddInt(static_cast<int>(GetStartDate()));
   pParam->AddInt(static_cast<int>(GetEndDate()));
@@ -257,11 +262,6 @@ int CViewBrevStockHisMatch::AddRows(ITSResult*) {
     ++shown;
   }
   return shown;
-}
-
-CString CViewBrevStockHisMatch::GetCsvCellText(int nItemIndex, const CString& shown) const {
-  // A spreadsheet sums the quantities: no quantity is a count of none there.
-  return nItemIndex == 4 && shown == "--" ? CString("0") : shown;
 }
 
 // ---- Past stock orders ----

@@ -23,6 +23,8 @@ class CBrevHisView : public CHolmAccountView {
   DECLARE_DYNAMIC(CBrevHisView)
  public:
   CBrevHisView();
+  // The file writes a fill quantity shown as "--" as 0; every other cell as shown.
+  CString GetCsvCellText(int nItemIndex, const CString& shown) const override;
 
  protected:
   BOOL CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) override;
@@ -30,6 +32,8 @@ class CBrevHisView : public CHolmAccountView {
   virtual BOOL ReadRecords(ITSResult* pResult, CPtrArray* pRecords) = 0;
   // The request's row: start and end dates, then the view's own values.
   void FillDateParams(ITSParam* pParam, int nKindCode);
+  // The item of the fills' quantity column (-1: none).
+  virtual int GetCountColumn() const { return -1; }
 };
 
 // Past stock fills: time, trade kind, credit kind and side, symbol, quantity, price, amount.
@@ -45,10 +49,7 @@ class CViewBrevStockHisMatch : public CBrevHisView {
   int AddRows(ITSResult* pResult) override;
   int GetGivingColumn() const override { return 3; }
   BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 3; }
-
- public:
-  // The file writes a quantity shown as "--" as 0; price and amount stay as shown.
-  CString GetCsvCellText(int nItemIndex, const CString& shown) const override;
+  int GetCountColumn() const override { return 4; }
 };
 
 // Past stock orders: time, order number, trade kind, credit kind and side, symbol, ordered,
@@ -94,6 +95,7 @@ class CViewBrevTFXHisMatch : public CBrevHisView {
   int AddRows(ITSResult* pResult) override;
   int GetGivingColumn() const override { return 2; }
   BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 2 || nItemIndex == 5; }
+  int GetCountColumn() const override { return 3; }
 };
 
 // The stock account's lending and borrowing transactions between two dates (the statement
