@@ -207,13 +207,12 @@ int CViewBrevStockHoldingDetail::AddRows(ITSResult*) {
   const bool merged = IsMerged();
   m_rows = BuildBrevPositionRows(m_records, merged);
   m_dRatio = m_rows.empty() ? 0 : m_rows.front().ratio;
+  const TradeAccount* account = GetSelectedAccount();
   for (size_t i = 0; i < m_rows.size(); ++i) {
     const BrevPositionRow& r = m_rows[i];
     const int kind = r.DisplayKind();
     auto* rec = new CHolmAccountRec;
-    // The row names its own account: the combo's entry of that id, nothing for an unknown one.
-    const TradeAccount* account = FindAccount(r.account);
-    auto* accountCell = new CLombBaseRecItemText(account != nullptr ? account->strDisplay : CString());
+    auto* accountCell = new CLombBaseRecItemText(account != nullptr ? account->strDisplay : r.account);
     accountCell->SetItemData(i);
     rec->AddItem(accountCell);
     rec->AddItem(new CReportRecordItemProdID(r.name.IsEmpty() ? r.symbol : COrderUtil::FormatSymbolString(r.symbol, r.name, 1),
@@ -284,6 +283,15 @@ double CViewBrevStockHoldingDetail::RefreshQuotes() {
   }
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
   return total;
+}
+
+BOOL CViewBrevStockHoldingDetail::BuildCsv(CString& out) {
+  CXTPReportColumn* account = m_pGrid->GetColumns()->Find(0);
+  const BOOL shown = account != nullptr && account->IsVisible();
+  if (account != nullptr && !shown) account->SetVisible(TRUE);
+  const BOOL built = CHolmAccountView::BuildCsv(out);
+  if (account != nullptr && !shown) account->SetVisible(FALSE);
+  return built;
 }
 
 LRESULT CViewBrevStockHoldingDetail::OnQuote(WPARAM wParam, LPARAM lParam) {

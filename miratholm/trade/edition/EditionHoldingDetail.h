@@ -38,6 +38,8 @@ class CViewBrevStockHoldingDetail : public CHolmAccountView {
   virtual double LastPrice(const CString& strSymbol, double* pReference);
   // Reads the prices again and values the rows; the total gain.
   double RefreshQuotes();
+  // The file names each row's account even where a single account hides its column.
+  BOOL BuildCsv(CString& out) override;
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;

@@ -1033,6 +1033,15 @@ TEST_F(EditionViews, ThePositionsAreTheBooksValuedAtTheLastPrice) {
   EXPECT_EQ(Rows(grid), static_cast<int>(rows.size()) + 1) << "and the totals row";
   EXPECT_TRUE(view->IsMerged());
   EXPECT_FALSE(grid->GetColumns()->Find(9)->IsVisible()) << "merged rows hide the row's own value";
+  // One account hides its column, yet the file names each row's account; the hidden value does
+  // not go to the file.
+  ASSERT_FALSE(grid->GetColumns()->Find(0)->IsVisible());
+  CString csv;
+  ASSERT_TRUE(view->BuildCsv(csv));
+  const CString header = csv.Left(csv.Find('\n'));
+  EXPECT_NE(header.Find(grid->GetColumns()->Find(0)->GetCaption()), -1) << header.GetString();
+  EXPECT_EQ(header.Find(grid->GetColumns()->Find(9)->GetCaption()), -1) << header.GetString();
+  EXPECT_NE(csv.Find("A123"), -1) << csv.GetString();
   Select(view->GetKindCombo(), 1, view, 671);
   EXPECT_FALSE(view->IsMerged());
   EXPECT_TRUE(grid->GetColumns()->Find(9)->IsVisible());
