@@ -137,6 +137,13 @@ CXTPReportRecordItem* CountCell(double value, int decimals) {
   return cell;
 }
 
+// A price cell: its value sorts, its caption the price as the fills show it (not grouped).
+CXTPReportRecordItem* PriceCell(double value) {
+  auto* cell = new CLombBaseRecItemNumber(value);
+  cell->SetCaption(BrevHisPriceText(value));
+  return cell;
+}
+
 // A cell of a text that sorts by a key of its own (the time, the side and credit kind).
 CXTPReportRecordItem* KeyedCell(const CString& text, double key) {
   auto* cell = new CReportRecordItemNumber(key, -1, "", "", 0);
@@ -161,6 +168,13 @@ double TimeKey(const CString& date, const CString& time) {
 }
 
 }  // namespace
+
+CString BrevHisPriceText(double dPrice) {
+  if (!(dPrice > 0)) return "--";
+  CString text;
+  text.Format("%.2f", dPrice);
+  return text;
+}
 
 bool BrevHisKindAccepts(int nKindItem, int nTradeType) { return nKindItem == 4 || nKindItem == nTradeType; }
 
@@ -257,7 +271,7 @@ int CViewBrevStockHisMatch::AddRows(ITSResult*) {
                                KeyedCell(TradeKindText(Int(r, 1)), Int(r, 1)),
                                KeyedCell(FormatOTString(ot) + GetSideText(side), side * 100 + ot),
                                new CReportRecordItemProdID(COrderUtil::FormatSymbolString(r.Field(2), name, 1), r.Field(2)),
-                               CountCell(Int(r, 6), 0), CountCell(Num(r, 5), 2), CountCell(Num(r, 7), 0)},
+                               CountCell(Int(r, 6), 0), PriceCell(Num(r, 5)), CountCell(Num(r, 7), 0)},
                               side, 2));
     ++shown;
   }

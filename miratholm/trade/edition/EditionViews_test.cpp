@@ -548,6 +548,11 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
 TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   EXPECT_EQ(BrevDateTimeText("20261230", "9:05:07"), "2026/12/30 09:05:07");
   EXPECT_EQ(BrevDateTimeText("20261330", "090507"), "");
+  struct PriceCase {
+    double price;
+    const char* shown;
+  } prices[] = {{580.5, "580.50"}, {1050, "1050.00"}, {0, "--"}, {-1, "--"}};
+  for (const PriceCase& c : prices) EXPECT_EQ(BrevHisPriceText(c.price), c.shown) << c.price;
   TradeTheDay();
   sim::BrokerageLedger& books = server_->Ledger();
   auto* fills = MakeView<CViewBrevStockHisMatch>();
