@@ -861,9 +861,10 @@ BOOL CHolmAccountView::BuildCsv(CString& out) {
 }
 
 void CHolmAccountView::OnExportCsv() {
-  std::vector<int> positions;
-  for (int i = 0; i < m_pGrid->GetColumns()->GetCount(); ++i) positions.push_back(i);
-  ExportRowsToCsv(positions, -1);
+  if (m_pGrid->GetSafeHwnd() == nullptr || m_pGrid->GetRecords()->GetCount() == 0) return;
+  const CString path = ChooseExportFile(this);
+  CString text;
+  if (!path.IsEmpty() && BuildCsv(text)) WriteExportFile(this, path, text);
 }
 
 void CHolmAccountView::FillSummaryList() {

@@ -112,8 +112,8 @@ class CHolmAccountView : public CViewTitleReport {
   // FALSE, with the edit as typed, for one the quotes do not know.
   BOOL ResolveSymbolInput();
   void SetSymbolText(const CString& strText);
-  // The CSV text of the grid (the export button's file content).
-  BOOL BuildCsv(CString& out);
+  // The CSV text of the grid (the export button's file content): its shown columns by default.
+  virtual BOOL BuildCsv(CString& out);
   CGoxIconButton& GetCsvButton() { return m_csvButton; }
   // The export button's tip text (empty without the button).
   CString GetCsvTip() const;

@@ -495,6 +495,11 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_EQ(Cell(past->GetGrid(), three, 3), "3");
   EXPECT_EQ(Cell(past->GetGrid(), three, 4), "22,000") << "a futures price in whole points";
   EXPECT_NE(Cell(past->GetGrid(), three, 0).Find(" / "), -1) << "month / day";
+  struct CsvCase {
+    int item;
+    const char *shown, *written;
+  } csv[] = {{3, "--", "0"}, {3, "3", "3"}, {4, "--", "--"}};
+  for (const CsvCase& c : csv) EXPECT_EQ(past->GetCsvCellText(c.item, c.shown), c.written) << "the file's count of none";
   Select(past->GetKindCombo(), 2, past, 671);
   EXPECT_EQ(Rows(past->GetGrid()), 0) << "options only";
 

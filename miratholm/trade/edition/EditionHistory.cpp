@@ -91,9 +91,9 @@ constexpr int kRight = DT_RIGHT | DT_VCENTER;
   { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, align, false, true, true }
 
 const ReportColumnDef kHisMatchColumns[] = {
-    BCOL(0, kStrColFillTime, 130, kCenter), BCOL(1, kStrColTradeKind, 70, kCenter), BCOL(2, kStrColSide, 70, kCenter),
-    BCOL(3, kStrColStock, 110, kCenter),    BCOL(4, kStrColFillQty, 70, kRight),    BCOL(5, kStrColFillPrice, 60, kRight),
-    BCOL(6, kStrColFillAmount, 80, kRight)};
+    BCOL(0, kStrColFillTime, 70, kCenter), BCOL(1, kStrColTradeKind, 70, kCenter), BCOL(2, kStrColSide, 70, kCenter),
+    BCOL(3, kStrColStock, 70, kCenter),    BCOL(4, kStrColFillQty, 70, kRight),    BCOL(5, kStrColFillPrice, 52, kRight),
+    BCOL(6, kStrColFillAmount, 52, kRight)};
 
 const ReportColumnDef kHisOrderColumns[] = {
     BCOL(0, kStrColOrderTime, 70, kCenter),  BCOL(1, kStrColOrderNo, 70, kCenter),  BCOL(2, kStrColTradeKind, 70, kCenter),
@@ -137,6 +137,13 @@ CXTPReportRecordItem* CountCell(double value, int decimals) {
   return cell;
 }
 
+// A price cell: its value sorts, its caption the price as the fills show it (not grouped).
+CXTPReportRecordItem* PriceCell(double value) {
+  auto* cell = new CLombBaseRecItemNumber(value);
+  cell->SetCaption(BrevHisPriceText(value));
+  return cell;
+}
+
 // A cell of a text that sorts by a key of its own (the time, the side and credit kind).
 CXTPReportRecordItem* KeyedCell(const CString& text, double key) {
   auto* cell = new CReportRecordItemNumber(key, -1, "", "", 0);
@@ -161,6 +168,13 @@ double TimeKey(const CString& date, const CString& time) {
 }
 
 }  // namespace
+
+CString BrevHisPriceText(double dPrice) {
+  if (!(dPrice > 0)) return "--";
+  CString text;
+  text.Format("%.2f", dPrice);
+  return text;
+}
 
 bool BrevHisKindAccepts(int nKindItem, int nTradeType) { return nKindItem == 4 || nKindItem == nTradeType; }
 
@@ -198,6 +212,11 @@ BOOL CBrevHisView::CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECOR
   for (INT_PTR i = 0; i < records.GetSize(); ++i)
     if (const auto* r = static_cast<const YorvP_RECORD*>(records.GetAt(i))) pRecords->push_back(*r);
   return TRUE;
+}
+
+CString CBrevHisView::GetCsvCellText(int nItemIndex, const CString& shown) const {
+  // A spreadsheet sums the quantities: no quantity is a count of none there.
+  return nItemIndex == GetCountColumn() && shown == "--" ? CString("0") : shown;
 }
 
 void CBrevHisView::FillDateParams(ITSParam* pParam, int nKindCode) {
@@ -252,7 +271,7 @@ int CViewBrevStockHisMatch::AddRows(ITSResult*) {
                                KeyedCell(TradeKindText(Int(r, 1)), Int(r, 1)),
                                KeyedCell(FormatOTString(ot) + GetSideText(side), side * 100 + ot),
                                new CReportRecordItemProdID(COrderUtil::FormatSymbolString(r.Field(2), name, 1), r.Field(2)),
-                               CountCell(Int(r, 6), 0), CountCell(Num(r, 5), 2), CountCell(Num(r, 7), 0)},
+                               CountCell(Int(r, 6), 0), PriceCell(Num(r, 5)), CountCell(Num(r, 7), 0)},
                               side, 2));
     ++shown;
   }

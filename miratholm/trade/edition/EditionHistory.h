@@ -15,6 +15,8 @@ bool BrevHisKindAccepts(int nKindItem, int nTradeType);
 // combinations, 7 options combinations; a row is an option by its product type "1" and a
 // combination by its second leg.
 bool BrevHisFutKindAccepts(int nKindItem, const YorvP_RECORD& rec);
+// A past fill's price as its column shows it: two decimals, ungrouped; "--" when not above 0.
+CString BrevHisPriceText(double dPrice);
 // A date YYYYMMDD and a clock (digits HHMMSS, separators allowed) as "yyyy/mm/dd hh:mm:ss";
 // "" without a valid date.
 CString BrevDateTimeText(const CString& strDate, const CString& strTime);
@@ -23,6 +25,8 @@ class CBrevHisView : public CHolmAccountView {
   DECLARE_DYNAMIC(CBrevHisView)
  public:
   CBrevHisView();
+  // The file writes a fill quantity shown as "--" as 0; every other cell as shown.
+  CString GetCsvCellText(int nItemIndex, const CString& shown) const override;
 
  protected:
   BOOL CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) override;
@@ -30,6 +34,8 @@ class CBrevHisView : public CHolmAccountView {
   virtual BOOL ReadRecords(ITSResult* pResult, CPtrArray* pRecords) = 0;
   // The request's row: start and end dates, then the view's own values.
   void FillDateParams(ITSParam* pParam, int nKindCode);
+  // The item of the fills' quantity column (-1: none).
+  virtual int GetCountColumn() const { return -1; }
 };
 
 // Past stock fills: time, trade kind, credit kind and side, symbol, quantity, price, amount.
@@ -45,6 +51,7 @@ class CViewBrevStockHisMatch : public CBrevHisView {
   int AddRows(ITSResult* pResult) override;
   int GetGivingColumn() const override { return 3; }
   BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 3; }
+  int GetCountColumn() const override { return 4; }
 };
 
 // Past stock orders: time, order number, trade kind, credit kind and side, symbol, ordered,
@@ -90,6 +97,7 @@ class CViewBrevTFXHisMatch : public CBrevHisView {
   int AddRows(ITSResult* pResult) override;
   int GetGivingColumn() const override { return 2; }
   BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 2 || nItemIndex == 5; }
+  int GetCountColumn() const override { return 3; }
 };
 
 // The stock account's lending and borrowing transactions between two dates (the statement

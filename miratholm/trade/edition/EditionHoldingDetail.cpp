@@ -285,6 +285,15 @@ double CViewBrevStockHoldingDetail::RefreshQuotes() {
   return total;
 }
 
+BOOL CViewBrevStockHoldingDetail::BuildCsv(CString& out) {
+  CXTPReportColumn* account = m_pGrid->GetColumns()->Find(0);
+  const BOOL shown = account != nullptr && account->IsVisible();
+  if (account != nullptr && !shown) account->SetVisible(TRUE);
+  const BOOL built = CHolmAccountView::BuildCsv(out);
+  if (account != nullptr && !shown) account->SetVisible(FALSE);
+  return built;
+}
+
 LRESULT CViewBrevStockHoldingDetail::OnQuote(WPARAM wParam, LPARAM lParam) {
   if (!m_rows.empty() && wParam >= 3 && wParam <= 6) RefreshQuotes();
   return 1;

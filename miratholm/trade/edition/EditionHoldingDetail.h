@@ -38,13 +38,20 @@ class CViewBrevStockHoldingDetail : public CHolmAccountView {
   virtual double LastPrice(const CString& strSymbol, double* pReference);
   // Reads the prices again and values the rows; the total gain.
   double RefreshQuotes();
+  // The file names each row's account even where a single account hides its column.
+  BOOL BuildCsv(CString& out) override;
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   BOOL CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) override;
   int AddRows(ITSResult* pResult) override;
-  void ResetRows() override { m_rows.clear(); }
+  // The account's percentage goes with the rows it came from: a rebuild that shows none, or a
+  // lost service, leaves no percentage behind.
+  void ResetRows() override {
+    m_rows.clear();
+    m_dRatio = 0;
+  }
   void GetSummary(std::vector<std::pair<CString, CString>>& pairs) override;
   int GetGivingColumn() const override { return 1; }
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -873,6 +873,8 @@ int CViewBrevHoldingOrders::ConfirmCommand(UINT nCommand, std::vector<COrder>& o
 }
 
 int CViewBrevHoldingOrders::PrepareOrders(std::vector<COrder>& out, UINT, std::vector<COrder>& orders) {
+  // Which credit kind offsets which is the trade manager's to say: without one nothing goes.
+  if (m_nViewKind == kBrevHoldingEqual && DealMgr() == nullptr) return 9;
   for (COrder o : orders) {
     // The Buy rows show the position they buy back; they go out as buys. The Equal rows go out
     // as the other side of the other credit kind: a margin buy offset by a short sale.

@@ -6,6 +6,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -57,12 +58,12 @@ enum { kSymbol = 0, kName = 1, kKind = 2, kOid = 4, kState = 6, kCanOrder = 8, k
 #define SCOL(item, caption, width, align, sortable) \
   { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, sortable, align, false, true, true }
 const ReportColumnDef kAskBuyColumns[] = {
-    {RUNTIME_CLASS(CLombReportCol), 0, kStrApply, 72, -1, false, DT_CENTER | DT_VCENTER, false, true, false},
-    SCOL(1, kStrColState, 70, DT_CENTER | DT_VCENTER, true),  SCOL(2, kStrColStock, 110, DT_CENTER | DT_VCENTER, true),
-    SCOL(3, kStrColKind, 50, DT_CENTER | DT_VCENTER, true),   SCOL(4, kStrColPrice, 60, DT_RIGHT | DT_VCENTER, true),
-    SCOL(5, kStrColPeriod, 150, DT_CENTER | DT_VCENTER, false), SCOL(6, kStrColDrawDate, 76, DT_CENTER | DT_VCENTER, true),
-    SCOL(7, kStrColPayDate, 76, DT_CENTER | DT_VCENTER, true), SCOL(8, kStrColRefundDate, 76, DT_CENTER | DT_VCENTER, true),
-    SCOL(9, kStrColListDate, 76, DT_CENTER | DT_VCENTER, true), SCOL(10, kStrColIssued, 60, DT_RIGHT | DT_VCENTER, true),
+    {RUNTIME_CLASS(CLombReportCol), 0, kStrApply, 38, -1, false, DT_RIGHT | DT_VCENTER, false, true, false},
+    SCOL(1, kStrColState, 60, DT_CENTER | DT_VCENTER, true),  SCOL(2, kStrColStock, 60, DT_CENTER | DT_VCENTER, true),
+    SCOL(3, kStrColKind, 60, DT_CENTER | DT_VCENTER, true),   SCOL(4, kStrColPrice, 60, DT_RIGHT | DT_VCENTER, true),
+    SCOL(5, kStrColPeriod, 60, DT_CENTER | DT_VCENTER, false), SCOL(6, kStrColDrawDate, 60, DT_CENTER | DT_VCENTER, true),
+    SCOL(7, kStrColPayDate, 60, DT_CENTER | DT_VCENTER, true), SCOL(8, kStrColRefundDate, 60, DT_CENTER | DT_VCENTER, true),
+    SCOL(9, kStrColListDate, 60, DT_CENTER | DT_VCENTER, true), SCOL(10, kStrColIssued, 60, DT_RIGHT | DT_VCENTER, true),
     SCOL(11, kStrColPerApply, 60, DT_RIGHT | DT_VCENTER, true)};
 #undef SCOL
 
@@ -86,6 +87,10 @@ CString SymbolText(const YorvP_RECORD& r) {
 }
 
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CViewBrevStockAskBuy, CHolmAccountView)
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryList)
+END_MESSAGE_MAP()
 
 CViewBrevStockAskBuy::CViewBrevStockAskBuy() {
   m_bNoDataMessage = TRUE;
@@ -140,6 +145,27 @@ int CViewBrevStockAskBuy::AddRows(ITSResult*) {
     ++shown;
   }
   return shown;
+}
+
+int CViewBrevStockAskBuy::GetActiveDesktopId() {
+  const IDesktopFrame* frame = FindDesktopFrame(this);
+  return frame != nullptr ? frame->GetActiveDesktopID() : -1;
+}
+
+LRESULT CViewBrevStockAskBuy::OnRequeryList(WPARAM wParam, LPARAM lParam) {
+  constexpr int kTradeDesktopId = 3;
+  if (wParam != 0 && lParam != 0 &&
+      (reinterpret_cast<HWND>(wParam) == GetSafeHwnd() || lParam != 1 || GetOwnerActiveTabWnd() != this ||
+       GetActiveDesktopId() != kTradeDesktopId))
+    return 1;
+  // Not the user's query: no log, no message of an empty list.
+  SetUserQuery(FALSE);
+  if (GetPendingCount() > 0) {
+    SetPendingRequery(TRUE);
+    return 1;
+  }
+  Query();
+  return 1;
 }
 
 CString CViewBrevStockAskBuy::ConfirmText(UINT nCommand, const YorvP_RECORD& rec) const {
@@ -365,7 +391,8 @@ BOOL CBrevStockAskBuyDlg::OnInitDialog() {
   placeholder->ShowWindow(SW_HIDE);
   m_detail.MoveWindow(rc);
   CString count, price;
-  count.Format("%d", std::atoi(m_rec.Field(kPerApply)));
+  // The count under its caption: the lots, as the list's column of that caption.
+  count.Format("%d", std::atoi(m_rec.Field(kIssued)));
   price.Format("%.2f", std::atof(m_rec.Field(kPrice)));
   m_detail.SetItems(SymbolText(m_rec), count, price, action);
   SetState(kReady);

@@ -85,8 +85,15 @@ class CViewBrevStockAskBuy : public CHolmAccountView {
   // Opens the confirmation dialog of a row's command; its modal result (IDOK: the brokerage
   // took the request).
   virtual INT_PTR RunAskDialog(CBrevStockAskBuyDlg& dialog) { return dialog.DoModal(); }
+  // The id of the main frame's active desktop (-1 without one).
+  virtual int GetActiveDesktopId();
 
  protected:
+  // A re-query: the view's own (no parameters) asks again; another view's broadcast (its window
+  // and kind) only while this list is the selected tab of the trade desktop and the broadcast is
+  // of the lists' kind 1.
+  afx_msg LRESULT OnRequeryList(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   BOOL CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) override;

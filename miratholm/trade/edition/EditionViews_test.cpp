@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -547,6 +548,11 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
 TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   EXPECT_EQ(BrevDateTimeText("20261230", "9:05:07"), "2026/12/30 09:05:07");
   EXPECT_EQ(BrevDateTimeText("20261330", "090507"), "");
+  struct PriceCase {
+    double price;
+    const char* shown;
+  } prices[] = {{580.5, "580.50"}, {1050, "1050.00"}, {0, "--"}, {-1, "--"}};
+  for (const PriceCase& c : prices) EXPECT_EQ(BrevHisPriceText(c.price), c.shown) << c.price;
   TradeTheDay();
   sim::BrokerageLedger& books = server_->Ledger();
   auto* fills = MakeView<CViewBrevStockHisMatch>();
@@ -567,6 +573,12 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
       EXPECT_EQ(Cell(grid, 0, 6), "15,000");
     }
   }
+  // The file counts a missing quantity as none; price and amount keep their mark.
+  struct CsvCase {
+    int item;
+    const char *shown, *written;
+  } csv[] = {{4, "--", "0"}, {4, "150", "150"}, {5, "--", "--"}, {6, "--", "--"}};
+  for (const CsvCase& c : csv) EXPECT_EQ(fills->GetCsvCellText(c.item, c.shown), c.written) << c.item << " " << c.shown;
   // A stock narrows the next answer; the kept answer shows in a view made anew, without asking.
   fills->SelectKindItem(4);
   fills->SetSymbolText("2330.TW");
@@ -833,6 +845,45 @@ TEST_F(EditionViews, ASubscriptionIsAppliedForAndCancelledFromItsRowAndTheListFo
   EXPECT_FALSE(view->RunRowCommand(6909, 5, &sent).IsEmpty()) << "no such row";
 }
 
+// A subscriptions list whose main frame shows the desktop a test gives.
+class CDesktopAskBuy : public CViewBrevStockAskBuy {
+ public:
+  int GetActiveDesktopId() override { return desktop; }
+  int desktop = 3;
+};
+
+TEST_F(EditionViews, ARequeryBroadcastReachesOnlyTheSubscriptionsListShownOnTheTradeDesktop) {
+  server_->Ledger().AddUnderwritingIssue("6666", "NewCo", 50.0, 2000, "20991231");
+  auto* view = MakeView<CDesktopAskBuy>();
+  auto* sender = MakeView<CDesktopAskBuy>();
+  ASSERT_TRUE(RunQuery(view));
+  struct Case {
+    const char* what;
+    bool shown;
+    int desktop;
+    HWND from;
+    LPARAM kind;
+    bool asks;
+  } cases[] = {
+      {"the shown list of the trade desktop", true, 3, sender->GetSafeHwnd(), 1, true},
+      {"a list of another tab", false, 3, sender->GetSafeHwnd(), 1, false},
+      {"another desktop shown", true, 1, sender->GetSafeHwnd(), 1, false},
+      {"a broadcast of another kind", true, 3, sender->GetSafeHwnd(), 2, false},
+      {"its own broadcast", true, 3, view->GetSafeHwnd(), 1, false},
+      {"its own re-query, wherever it is", false, 1, nullptr, 0, true},
+  };
+  for (const Case& c : cases) {
+    frame_->active = c.shown ? view : nullptr;
+    view->desktop = c.desktop;
+    const size_t asked = server_->Requests().size();
+    view->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(c.from), c.kind);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+    EXPECT_EQ(server_->Requests().size(), asked + (c.asks ? 1 : 0)) << c.what;
+  }
+  frame_->active = nullptr;
+  EXPECT_TRUE(messages_.empty()) << "a re-query is not the user's";
+}
+
 // Subscriptions of an account type that needs a certificate: the confirmation dialog has the
 // certificate plug-in sign what it sends, and the brokerage takes a request only when the
 // signature covers it.
@@ -881,6 +932,8 @@ TEST_F(SignedSubscriptions, TheBrokerageTakesOnlyARequestItsSignatureCoversAndTh
   const auto& items = tampered->GetDetail().GetItems();
   ASSERT_EQ(items.size(), 4u);
   EXPECT_NE(items[0].second.Find("6666"), -1);
+  EXPECT_EQ(items[1].first, view->GetGrid()->GetColumns()->Find(10)->GetCaption()) << "the lots issued, as in the list";
+  EXPECT_EQ(items[1].second, "2000");
   EXPECT_EQ(items[2].second, "50.00");
   // A signature over other content is refused, and the dialog stays with the reason and no way
   // to send again.
@@ -958,6 +1011,14 @@ class CPricedHoldingDetail : public CViewBrevStockHoldingDetail {
     if (pReference != nullptr) *pReference = 0;
     return strSymbol == "2330" ? 600.0 : 0.0;
   }
+  // The summary's percentage as the list shows it, after the account's percentage was r.
+  CString RatioAfter(double r, const std::function<void()>& change) {
+    m_dRatio = r;
+    change();
+    std::vector<std::pair<CString, CString>> pairs;
+    GetSummary(pairs);
+    return pairs.empty() ? CString() : pairs[0].second;
+  }
 };
 
 TEST_F(EditionViews, ThePositionsAreTheBooksValuedAtTheLastPrice) {
@@ -977,9 +1038,22 @@ TEST_F(EditionViews, ThePositionsAreTheBooksValuedAtTheLastPrice) {
   EXPECT_EQ(Rows(grid), static_cast<int>(rows.size()) + 1) << "and the totals row";
   EXPECT_TRUE(view->IsMerged());
   EXPECT_FALSE(grid->GetColumns()->Find(9)->IsVisible()) << "merged rows hide the row's own value";
+  // One account hides its column, yet the file names each row's account; the hidden value does
+  // not go to the file.
+  ASSERT_FALSE(grid->GetColumns()->Find(0)->IsVisible());
+  CString csv;
+  ASSERT_TRUE(view->BuildCsv(csv));
+  const CString header = csv.Left(csv.Find('\n'));
+  EXPECT_NE(header.Find(grid->GetColumns()->Find(0)->GetCaption()), -1) << header.GetString();
+  EXPECT_EQ(header.Find(grid->GetColumns()->Find(9)->GetCaption()), -1) << header.GetString();
+  EXPECT_NE(csv.Find("A123"), -1) << csv.GetString();
   Select(view->GetKindCombo(), 1, view, 671);
   EXPECT_FALSE(view->IsMerged());
   EXPECT_TRUE(grid->GetColumns()->Find(9)->IsVisible());
+  EXPECT_EQ(view->RatioAfter(12.5, [] {}), "12.50%");
+  // The percentage belongs to the rows it came with: none when the service goes.
+  EXPECT_EQ(view->RatioAfter(12.5, [view] { view->SetTradeService("", FALSE); }), "--");
+  EXPECT_EQ(Rows(grid), 0);
 }
 
 TEST_F(EditionViews, ThePersonalPageIsTheBrokeragesPageOfTheQueriedAccount) {
