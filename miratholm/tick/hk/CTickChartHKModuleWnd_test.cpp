@@ -23,14 +23,21 @@ class HKChartWindow : public TickPaneTest {
     Pump();
     Open(2, 800, 500, [shown](CTickModeData& s) { s.SetShowBenchmark(shown); });
     pane_->GetCompareList(0).Add("2317.TW", 1);
+    CloseChart();
     chart_ = new CTickChartHKModuleWnd;
     chart_->SetOwnerPane(pane_);
     ASSERT_TRUE(chart_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), pane_, 0x7001));
     chart_->OnShowChanged(TRUE);
     Pump();
   }
+  void CloseChart() {
+    if (chart_ == nullptr) return;
+    chart_->DestroyWindow();
+    delete chart_;
+    chart_ = nullptr;
+  }
   void TearDown() override {
-    if (chart_) chart_->DestroyWindow();
+    CloseChart();
     TickPaneTest::TearDown();
   }
   // The masks of every line tip over the price plot.
@@ -62,8 +69,7 @@ TEST_F(HKChartWindow, LineTipsNameTheComparedLinesOnlyWhileTheyAreShown) {
     if (shown) {
       EXPECT_EQ(chart_->GetLinesTipText(3), CString("TSMC\r\nHon Hai"));
     }
-    chart_->DestroyWindow();
-    chart_ = nullptr;
+    CloseChart();
     pane_->DestroyWindow();
     pane_ = nullptr;
     Pump();
@@ -90,8 +96,7 @@ TEST_F(HKChartWindow, ACompareSymbolsNewDealsMoveTheRangeOnlyWhileItIsShown) {
     } else {
       EXPECT_EQ(chart_->GetPriceScale().m_high, high);
     }
-    chart_->DestroyWindow();
-    chart_ = nullptr;
+    CloseChart();
     pane_->DestroyWindow();
     pane_ = nullptr;
     Pump();
