@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "clientlibs/GoxAlert/GoxAlert.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -137,6 +138,7 @@ END_MESSAGE_MAP()
 CTickPaneWnd::CTickPaneWnd() : m_pool(0) { std::fill(std::begin(m_slotChild), std::end(m_slotChild), -1); }
 
 CTickPaneWnd::~CTickPaneWnd() {
+  delete m_pAlertTip;
   for (CTickChildWnd*& c : m_childWnds) {
     delete c;
     c = nullptr;
@@ -245,6 +247,14 @@ void CTickPaneWnd::OnDestroy() {
   m_pStockKey = nullptr;
   m_pool.ClearPoolStockKey();
   if (m_tabCtrl.m_hWnd) m_tabCtrl.DestroyWindow();
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_strAlertSymbol.IsEmpty())
+    mgr->RemoveMarks(m_hWnd, CString());
+  m_strAlertSymbol.Empty();
+  if (m_pAlertTip) {
+    if (m_pAlertTip->m_hWnd) m_pAlertTip->DestroyWindow();
+    delete m_pAlertTip;
+    m_pAlertTip = nullptr;
+  }
   CPaneWnd::OnDestroy();
 }
 
@@ -806,11 +816,30 @@ void CTickPaneWnd::OnMouseMove(UINT flags, CPoint point) {
     InvalidateRect(&r, FALSE);
   }
   UpdateGroupHover(point.x, point.y);
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) {
+    // The mark's tip lives in the tip the mark was registered with.
+    if (m_pAlertTip && m_pAlertTip->m_hWnd) {
+      MSG msg{m_hWnd, WM_MOUSEMOVE, flags, MAKELPARAM(point.x, point.y), 0, {point.x, point.y}};
+      m_pAlertTip->RelayEvent(&msg);
+    }
+    const POINT p{point.x, point.y};
+    mgr->OnMarkMouse(0, m_hWnd, &p, 0);
+  }
   CPaneWnd::OnMouseMove(flags, point);
 }
 
 void CTickPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   CTickModeData* md = GetTickModeData();
+  if (Contains(m_rcAlertMark, point)) {
+    // The manager opens the frame's alert bar on the mark's symbol.
+    IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+    if (!mgr || !GetQuoteAlertBar(this)) {
+      CPaneWnd::OnLButtonDown(flags, point);
+      return;
+    }
+    const POINT p{point.x, point.y};
+    mgr->OnMarkMouse(1, m_hWnd, &p, 0);
+  }
   const RECT r = GetSymbolTextRect();
   if (md && m_pStockKey && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
     CString symbol;
@@ -852,6 +881,7 @@ void CTickPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 LRESULT CTickPaneWnd::OnMouseLeaveMsg(WPARAM, LPARAM) {
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouseLeave(m_hWnd);
   UpdateGroupHover(0, 0);
   if (m_bSymbolHover || m_bWarrantHover) {
     CRect area(GetSymbolTextRect());
@@ -1065,10 +1095,17 @@ void CTickPaneWnd::DrawTitle(CDC* dc, const RECT& update) {
   dc->SetBkMode(TRANSPARENT);
   CString symbol;
   md->GetSymbolID(&symbol);
+  const COLORREF symbolColour = GetSymbolColor(symbol, scheme);
   if (!m_pStockKey) {
-    dc->SetTextColor(scheme->GetColor(kColTitle));
+    dc->SetTextColor(symbolColour);
     RECT t = {rc.left + 2, rc.top, rc.right, rc.bottom};
     dc->DrawText(symbol, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (m_bSymbolHover && text) {
+      CPen pen(PS_SOLID, 1, symbolColour);
+      CPenSelector ps(dc, &pen);
+      dc->MoveTo(t.left, t.bottom - 1);
+      dc->LineTo(t.left + static_cast<int>(text->CalcTextSizeCached(dc, symbol).cx), t.bottom - 1);
+    }
     return;
   }
   RECT t = {rc.left + 2, rc.top, rc.right, rc.bottom + 1};
@@ -1083,21 +1120,65 @@ void CTickPaneWnd::DrawTitle(CDC* dc, const RECT& update) {
   DrawSymbolMarkBadge(dc, &area, m_pStockKey, scheme);
   m_rcBadge = area.left > before ? RECT{before + 4, t.top, area.left - 8, t.bottom} : RECT{0, 0, 0, 0};
   t.left = area.left;
-  dc->SetTextColor(scheme->GetColor(kColTitle));
+  dc->SetTextColor(symbolColour);
   dc->DrawText(name, &t, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
   if (m_bSymbolHover) {
-    CPen pen(PS_SOLID, 1, scheme->GetColor(kColTitle));
+    CPen pen(PS_SOLID, 1, symbolColour);
     CPenSelector ps(dc, &pen);
     dc->MoveTo(t.left, t.bottom - 1);
     dc->LineTo(t.left + nameWidth, t.bottom - 1);
   }
+  dc->SetTextColor(scheme->GetColor(kColTitle));
   t.left += nameWidth + 8;
+  if (!IsFrameInFullScreenMode2(this)) DrawAlertMark(dc, text, symbol, t);
   (void)update;
   // The fields that fit, measured in their priority order, drawn in their display order.
   static const int codes[] = {47, 48, 78, 79, 52};
   int widths[5];
   for (int i = 0; i < 5; ++i) widths[i] = DrawTitleField(dc, digit, text, t, t, TRUE, codes[i]);
   for (int code : FitTitleFields(widths, t.right - t.left)) t.left += DrawTitleField(dc, digit, text, t, rc, FALSE, code);
+}
+
+void CTickPaneWnd::DrawAlertMark(CDC* dc, CFontRef* text, const CString& symbol, RECT& rc) {
+  // The mark needs the manager and the frame's alert bar, which a click on it opens.
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  IAlertInspectSink* bar = mgr ? GetQuoteAlertBar(this) : nullptr;
+  if (!bar || symbol.IsEmpty()) return;
+  const int side = text ? static_cast<int>(text->CalcTextSizeCached(dc, CString(ACP("國"))).cy) - 1 : 16;
+  const int top = m_rcTitle.top + (m_rcTitle.bottom - m_rcTitle.top - side) / 2;
+  const RECT square{rc.left, top, rc.left + side, top + side};
+  // Without room the registration stays as it was.
+  if (side <= 0 || square.right > rc.right) return;
+  rc.left += 8 + side;
+  std::vector<AlertSymbolItem> items(1);
+  items[0].strSymbol = symbol;
+  items[0].rect = square;
+  if (m_strAlertSymbol != symbol) {
+    if (!m_strAlertSymbol.IsEmpty()) mgr->RemoveMarks(m_hWnd, m_strAlertSymbol);
+    if (!m_pAlertTip) {
+      auto* tip = new CGoxToolTip;
+      if (tip->Create(this)) m_pAlertTip = tip;
+      else delete tip;
+    }
+    m_strAlertSymbol = symbol;
+    m_rcAlertMark = square;
+    mgr->AddMarks(m_hWnd, &items, 0, bar, m_pAlertTip);
+  } else if (!(CRect(m_rcAlertMark) == square)) {
+    m_rcAlertMark = square;
+    mgr->UpdateMarks(m_hWnd, &items, 0, 0);
+  }
+  mgr->DrawMarks(m_hWnd, dc, &items, 0);
+}
+
+void CTickPaneWnd::WithdrawAlertMark() {
+  if (m_strAlertSymbol.IsEmpty()) return;
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && m_hWnd) {
+    std::vector<AlertSymbolItem> items(1);
+    items[0].strSymbol = m_strAlertSymbol;
+    mgr->UpdateMarks(m_hWnd, &items, 0, 0);
+  }
+  m_strAlertSymbol.Empty();
+  m_rcAlertMark = RECT{0, 0, 0, 0};
 }
 
 void CTickPaneWnd::Draw(CDC* dc) {
@@ -1116,6 +1197,8 @@ void CTickPaneWnd::Draw(CDC* dc) {
                      m_rcTitle.top < update.bottom;
   if (md->GetShowTitle() && meets) DrawTitle(dc, update);
   if (md->GetShowTitle() && IsWarrantLinkShown()) DrawWarrantLink(dc);
+  // A hidden title takes its alert mark back.
+  if (!md->GetShowTitle() && !IsFrameInFullScreenMode2(this)) WithdrawAlertMark();
   if (IsGroupBandShown() && m_rcBand.right > m_rcBand.left) {
     DrawBandFrame(dc);
     DrawGroupItems(dc);

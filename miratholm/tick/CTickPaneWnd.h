@@ -127,6 +127,10 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // Opens the symbol's related-warrants page (URL type 92); FALSE without an address.
   BOOL OpenRelatedWarrants();
   RECT GetBadgeRect() const { return m_rcBadge; }
+  // The symbol-alert mark after the symbol's name: the symbol it is registered for with the alert
+  // manager (empty: none) and its square.
+  const CString& GetAlertSymbol() const { return m_strAlertSymbol; }
+  RECT GetAlertMarkRect() const { return m_rcAlertMark; }
   // The quote-status badge's tool tip: the mark's tip, else the quote status's; at most 79
   // characters, as the tip's buffer takes them.
   CString GetBadgeTipText();
@@ -320,6 +324,10 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   void Defer(const RECT* rc);
   void DrawTitle(CDC* dc, const RECT& update);
   void DrawWarrantLink(CDC* dc);
+  // Registers, moves and draws the alert mark at rc's left edge, which it advances when the mark
+  // fits; WithdrawAlertMark takes it back (an empty area) while the title is hidden.
+  void DrawAlertMark(CDC* dc, CFontRef* text, const CString& symbol, RECT& rc);
+  void WithdrawAlertMark();
   void DrawStatusMark(CDC* dc, const RECT& rc, long price);
   void DrawGroupItems(CDC* dc);
   void DrawBandFrame(CDC* dc);
@@ -368,6 +376,9 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   BOOL m_bHasWarrants = FALSE;
   RECT m_rcWarrantLink = {};
   BOOL m_bWarrantHover = FALSE;
+  CString m_strAlertSymbol;
+  RECT m_rcAlertMark = {};
+  CToolTipCtrl* m_pAlertTip = nullptr;  // the tip the alert manager shows the mark's alerts in
   CTickGroupList m_groups;
   CCompareSymbolList m_compareLists[2] = {CCompareSymbolList(0), CCompareSymbolList(1)};
   int m_nCompareIndex = 0;
