@@ -1628,7 +1628,12 @@ BOOL CTickPaneWnd::HandlePaneKey(UINT key, BOOL ctrl) {
     ToggleSingleView();
     return TRUE;
   }
-  if (key == VK_BACK || key == VK_SPACE) {
+  // The Hong Kong page steps nothing with these keys. Its class lives in a library built on this
+  // one: known by name.
+  static CRuntimeClass* const hkPage = CRuntimeClass::FromName("CHKPageWnd");
+  if ((key == VK_BACK || key == VK_SPACE) && !(hkPage && GetRuntimeClass()->IsDerivedFrom(hkPage))) {
+    // The chart lets go of its drawing tool before another window shows.
+    if (auto* chart = dynamic_cast<CToolPaneBase*>(GetChartWnd())) chart->ReleaseTool();
     StepTab(key);
     return TRUE;
   }
