@@ -6,7 +6,10 @@
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/style/PaintStepTimer.h"
+#include "platform/mfc/CDC.h"
 #include "miratholm/tick/TickPaneTestRig.h"
 
 using namespace tick_test;
@@ -50,4 +53,30 @@ TEST_F(TickPaneTest, WithPerformanceLoggingTheQuoteTablesSlowUpdateIsLogged) {
     pane_ = nullptr;
     Pump();
   }
+}
+
+// Printed, the pane shows its tab strip's tabs at the strip's place (over the background).
+TEST_F(TickPaneTest, PrintingDrawsTheTabStrip) {
+  Deal(sym_, 32400, 100000, 5);
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetShowTab(1); });
+  CWnd& tabs = pane_->GetTabCtrl();
+  ASSERT_GT(pane_->GetTabCtrl().GetTabCount(), 1);
+  RECT r = WindowIn(&tabs, pane_);
+  ASSERT_GT(r.right - r.left, 0);
+  ASSERT_GT(r.bottom - r.top, 0);
+  CClientDC screen(pane_);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 800, 500));
+  CBitmap* old = mem.SelectObject(&bmp);
+  pane_->Paint(&mem, 1);
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(pane_) : nullptr;
+  ASSERT_NE(nullptr, scheme);
+  const COLORREF back = scheme->GetColor(20);
+  int drawn = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; x += 2) drawn += mem.GetPixel(x, y) != back;
+  mem.SelectObject(old);
+  EXPECT_GT(drawn, 20);
 }

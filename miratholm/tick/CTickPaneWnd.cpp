@@ -1266,6 +1266,17 @@ void CTickPaneWnd::Paint(CDC* dc, int scale) {
     c->DrawBackground(dc, scale);
     dc->SetViewportOrg(old.x, old.y);
   }
+  // The tab strip prints itself at its place when it shows tabs.
+  if (md->GetShowTab() && m_tabCtrl.m_hWnd && m_tabCtrl.GetTabCount() > 1) {
+    RECT r;
+    m_tabCtrl.GetWindowRect(&r);
+    ScreenToClient(&r);
+    if (r.right > r.left && r.bottom > r.top) {
+      const CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
+      m_tabCtrl.PrintTabs(dc);
+      dc->SetViewportOrg(old.x, old.y);
+    }
+  }
 }
 
 CString CTickPaneWnd::GetSubchartTitle() {
