@@ -121,6 +121,7 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_CONTEXTMENU()
   ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeaveMsg)
@@ -798,6 +799,30 @@ RECT CTickPaneWnd::GetSymbolTextRect() {
   return r;
 }
 
+void CTickPaneWnd::UpdateSymbolHover(CPoint point) {
+  // The hover marks go when the mouse leaves the pane.
+  TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, m_hWnd, 1};
+  ::TrackMouseEvent(&tme);
+  const RECT r = GetSymbolTextRect();
+  const BOOL hover = m_pStockKey && Contains(r, point);
+  if (hover == m_bSymbolHover) return;
+  m_bSymbolHover = hover;
+  if (m_pStockKey) InvalidateRect(&r, FALSE);
+  else Invalidate(FALSE);
+  UpdateWindow();
+}
+
+BOOL CTickPaneWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  if (CPaneWnd::ShowPageSettingCursor(this)) return TRUE;
+  if (pWnd == this) {
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    ScreenToClient(&pt);
+    UpdateSymbolHover(pt);
+  }
+  return CPaneWnd::OnSetCursor(pWnd, nHitTest, message);
+}
+
 void CTickPaneWnd::OnMouseMove(UINT flags, CPoint point) {
   if (IsWarrantLinkShown()) {
     const BOOL over = Contains(m_rcWarrantLink, point);
@@ -806,15 +831,7 @@ void CTickPaneWnd::OnMouseMove(UINT flags, CPoint point) {
       InvalidateRect(&m_rcWarrantLink, FALSE);
     }
   }
-  // The hover marks go when the mouse leaves the pane.
-  TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, m_hWnd, 1};
-  ::TrackMouseEvent(&tme);
-  const RECT r = GetSymbolTextRect();
-  const BOOL hover = m_pStockKey && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
-  if (hover != m_bSymbolHover) {
-    m_bSymbolHover = hover;
-    InvalidateRect(&r, FALSE);
-  }
+  UpdateSymbolHover(point);
   UpdateGroupHover(point.x, point.y);
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) {
     // The mark's tip lives in the tip the mark was registered with.

@@ -312,6 +312,9 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // the list it opens on).
   virtual void AddSymbolToUserList(const CString& symbol, const CString& list);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  // The symbol text's underline follows the point (asking for the mouse's leaving).
+  void UpdateSymbolHover(CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
