@@ -6,6 +6,7 @@
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/style/PaintStepTimer.h"
@@ -79,4 +80,25 @@ TEST_F(TickPaneTest, PrintingDrawsTheTabStrip) {
     for (int x = r.left; x < r.right; x += 2) drawn += mem.GetPixel(x, y) != back;
   mem.SelectObject(old);
   EXPECT_GT(drawn, 20);
+}
+
+// A symbol under no trading mark whose quote status has a badge (a halted Hong Kong stock)
+// shows that badge before its name, with the status's tip.
+TEST_F(TickPaneTest, TheQuoteStatusBadgeStandsInForAMissingMarkBadge) {
+  const int hk = src_.AddSymbol("0700.hk", "TENCENT", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 380000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(hk, 34200, 380000);
+  src_.State(hk, QUOTE_STATE_HALTED);
+  Pump();
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetSymbolID("0700.hk", TRUE, FALSE); });
+  ASSERT_NE(nullptr, pane_->GetStockKey());
+  const int status = static_cast<int>(pane_->GetStockKey()->GetField(5));
+  CString want;
+  ASSERT_TRUE(GetQuoteStatusTip(status, want)) << "status " << status;
+  pane_->Invalidate(FALSE);
+  pane_->UpdateWindow();
+  const RECT badge = pane_->GetBadgeRect();
+  EXPECT_GT(badge.right, badge.left);
+  EXPECT_GE(pane_->GetSymbolTextRect().left, badge.right);
+  EXPECT_STREQ(want.Left(79), pane_->GetBadgeTipText());
 }

@@ -10,6 +10,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/global/SysParam.h"
@@ -17,6 +18,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -921,7 +923,11 @@ INT_PTR CTickPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
 
 CString CTickPaneWnd::GetBadgeTipText() {
   if (!m_pStockKey) return CString();
-  return BadgeTipText(m_pStockKey->GetField(kFieldSymbolMark), m_pStockKey->GetField(kFieldSymbolSubMark));
+  CString tip = BadgeTipText(m_pStockKey->GetField(kFieldSymbolMark), m_pStockKey->GetField(kFieldSymbolSubMark));
+  // Without a trading mark the badge is the quote status's, and so is its tip.
+  if (tip.IsEmpty() && GetQuoteStatusTip(static_cast<int>(m_pStockKey->GetField(SF_STATE)), tip) && tip.GetLength() > 79)
+    tip = tip.Left(79);
+  return tip;
 }
 
 CString CTickPaneWnd::BadgeTipText(long mark, long subMark) {
@@ -1099,6 +1105,34 @@ void CTickPaneWnd::DrawStatusMark(CDC* dc, const RECT& rc, long price) {
   else DrawFlatMark(dc, scheme->GetColor(kColFlat), rc.left, rc.top + h / 4, w, h / 2);
 }
 
+void CTickPaneWnd::DrawTitleBadge(CDC* dc, CRect* area, CColorScheme* scheme) {
+  // A trading mark's badge, else the quote status's.
+  CString label;
+  COLORREF back = 0, text = 0;
+  auto asChar = [](long v) { return v > 0 && v < 256 ? static_cast<char>(v) : '\0'; };
+  const char mark = asChar(m_pStockKey->GetField(kFieldSymbolMark)), sub = asChar(m_pStockKey->GetField(kFieldSymbolSubMark));
+  if (GetSymbolMarkBadge(mark, sub, &label, &back, &text, scheme)) {
+    DrawSymbolMarkBadge(dc, area, mark, sub, scheme);
+    return;
+  }
+  if (!GetQuoteStatusBadge(static_cast<int>(m_pStockKey->GetField(SF_STATE)), label, back, text, scheme)) return;
+  LOGFONT lf{};
+  CFont* current = dc->GetCurrentFont();
+  if (!current || !current->GetLogFont(&lf)) return;
+  const int h = std::abs(static_cast<int>(lf.lfHeight));
+  lf.lfHeight = h - 2;
+  CFont small;
+  if (!small.CreateFontIndirect(&lf)) return;
+  CFont* old = dc->SelectObject(&small);
+  const int top = area->top + (area->Height() - h) / 2;
+  const CRect square(area->left + 4, top, area->left + 4 + h, top + h);
+  if (square.right <= area->right) {
+    CDrawFunc::DrawTextICON(dc, square, label, back, text);
+    area->left += h + 8;
+  }
+  dc->SelectObject(old);
+}
+
 void CTickPaneWnd::DrawTitle(CDC* dc, const RECT& update) {
   CTickModeData* md = GetTickModeData();
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
@@ -1134,7 +1168,7 @@ void CTickPaneWnd::DrawTitle(CDC* dc, const RECT& update) {
   // The badge of a symbol under a trading mark stands before its name.
   CRect area(t);
   const int before = area.left;
-  DrawSymbolMarkBadge(dc, &area, m_pStockKey, scheme);
+  DrawTitleBadge(dc, &area, scheme);
   m_rcBadge = area.left > before ? RECT{before + 4, t.top, area.left - 8, t.bottom} : RECT{0, 0, 0, 0};
   t.left = area.left;
   dc->SetTextColor(symbolColour);

@@ -17,6 +17,7 @@
 #include "miratholm/tick/TickGroupBand.h"
 #include "miratholm/tick/TickLayout.h"
 
+class CColorScheme;
 class CDC;
 class CFontRef;
 class CQuickCodeMap;
@@ -326,6 +327,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // Invalidates the pane, or only marks it for a refresh while a page splitter is dragged.
   void Defer(const RECT* rc);
   void DrawTitle(CDC* dc, const RECT& update);
+  // The quote-status badge before the symbol text, moving the area's left edge past it.
+  void DrawTitleBadge(CDC* dc, CRect* area, CColorScheme* scheme);
   void DrawWarrantLink(CDC* dc);
   // Registers, moves and draws the alert mark at rc's left edge, which it advances when the mark
   // fits; WithdrawAlertMark takes it back (an empty area) while the title is hidden.
