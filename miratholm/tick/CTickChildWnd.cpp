@@ -562,14 +562,21 @@ void CTickChildWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
 }
 
 BOOL CTickChildWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
-  // A tool at work here shows its own cursor.
-  if (AcceptsDrawingTools() && hit == HTCLIENT)
-    if (CDrawToolMgr* mgr = GetToolMgr(); mgr && CanUseTool(-1) && mgr->OnSetCursor(this, hit, message)) return TRUE;
+  CTickModeData* md = GetTickModeData();
+  if (md && md->GetEffectiveLayout() != 6) {
+    // While the page is being set up its cursor shows over every window.
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetOwnerPane()); pane && CPaneWnd::ShowPageSettingCursor(pane)) return TRUE;
+    // A tool at work here shows its own cursor.
+    if (AcceptsDrawingTools() && hit == HTCLIENT)
+      if (CDrawToolMgr* mgr = GetToolMgr(); mgr && CanUseTool(-1) && mgr->OnSetCursor(this, hit, message)) return TRUE;
+  }
   POINT pt;
   ::GetCursorPos(&pt);
   ScreenToClient(&pt);
   const int field = HitTest(pt);
   if (field && OfferQuoteToTradePane(field, TRUE)) return TRUE;
+  if (md && md->GetEffectiveLayout() != 6)
+    if (HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW)) ::SetCursor(arrow);
   return CWnd::OnSetCursor(wnd, hit, message);
 }
 
@@ -603,6 +610,7 @@ void CTickChildWnd::OnRButtonUp(UINT flags, CPoint pt) {
     CWnd::OnRButtonUp(flags, pt);
 }
 void CTickChildWnd::OnMouseMove(UINT flags, CPoint pt) {
+  if (auto* pane = dynamic_cast<CPaneWnd*>(GetOwnerPane())) CPaneWnd::ShowPageSettingCursor(pane);
   if (AcceptsDrawingTools())
     CToolPaneBase::OnMouseMove(flags, pt);
   else

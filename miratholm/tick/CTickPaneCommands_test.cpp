@@ -41,6 +41,10 @@ TEST_F(TickPaneTest, NoPaneMenuOverTheGroupBand) {
   ASSERT_FALSE(e.empty());
   const RECT item = e[0].rcItem, button = pane_->GetGroupButtonRect();
   ASSERT_GT(button.right, button.left);
+  // The button: 13 pixels square at the band's inner left, 4 below the inner top.
+  const RECT band = pane_->GetBandRect();
+  const RECT want{band.left + 4, band.top + 6, band.left + 17, band.top + 19};
+  EXPECT_TRUE(CRect(want) == button) << button.left << "," << button.top << " " << button.right << "," << button.bottom;
   const struct {
     POINT at;
     BOOL band;

@@ -74,8 +74,8 @@ void CTickPaneWnd::LayoutGroupBand(CDC* dc, RECT& rc) {
   const int h = GetBandLineHeight(dc);
   m_rcBand = RECT{rc.left + 2, rc.top, rc.right - 2, rc.top + h + 4};
   const RECT inner = {m_rcBand.left + 4, m_rcBand.top + 2, m_rcBand.right - 4, m_rcBand.bottom - 2};
-  // The button stands at the inner rectangle's left, centred on the line.
-  const int by = inner.top + std::max(0, static_cast<int>(inner.bottom - inner.top - kButtonSize) / 2);
+  // The button stands at the inner rectangle's left, 4 pixels below its top.
+  const int by = inner.top + 4;
   m_rcGroupButton = IsEmptyRect(inner) ? RECT{0, 0, 0, 0} : RECT{inner.left, by, inner.left + kButtonSize, by + kButtonSize};
   const RECT items = {inner.left + 15, inner.top, inner.right, inner.bottom + 1};
   LayoutGroupItems(dc, items);

@@ -6,7 +6,11 @@
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/style/PaintStepTimer.h"
+#include "platform/mfc/CDC.h"
 #include "miratholm/tick/TickPaneTestRig.h"
 
 using namespace tick_test;
@@ -50,4 +54,51 @@ TEST_F(TickPaneTest, WithPerformanceLoggingTheQuoteTablesSlowUpdateIsLogged) {
     pane_ = nullptr;
     Pump();
   }
+}
+
+// Printed, the pane shows its tab strip's tabs at the strip's place (over the background).
+TEST_F(TickPaneTest, PrintingDrawsTheTabStrip) {
+  Deal(sym_, 32400, 100000, 5);
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetShowTab(1); });
+  CWnd& tabs = pane_->GetTabCtrl();
+  ASSERT_GT(pane_->GetTabCtrl().GetTabCount(), 1);
+  RECT r = WindowIn(&tabs, pane_);
+  ASSERT_GT(r.right - r.left, 0);
+  ASSERT_GT(r.bottom - r.top, 0);
+  CClientDC screen(pane_);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 800, 500));
+  CBitmap* old = mem.SelectObject(&bmp);
+  pane_->Paint(&mem, 1);
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(pane_) : nullptr;
+  ASSERT_NE(nullptr, scheme);
+  const COLORREF back = scheme->GetColor(20);
+  int drawn = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; x += 2) drawn += mem.GetPixel(x, y) != back;
+  mem.SelectObject(old);
+  EXPECT_GT(drawn, 20);
+}
+
+// A symbol under no trading mark whose quote status has a badge (a halted Hong Kong stock)
+// shows that badge before its name, with the status's tip.
+TEST_F(TickPaneTest, TheQuoteStatusBadgeStandsInForAMissingMarkBadge) {
+  const int hk = src_.AddSymbol("0700.hk", "TENCENT", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 380000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(hk, 34200, 380000);
+  src_.State(hk, QUOTE_STATE_HALTED);
+  Pump();
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetSymbolID("0700.hk", TRUE, FALSE); });
+  ASSERT_NE(nullptr, pane_->GetStockKey());
+  const int status = static_cast<int>(pane_->GetStockKey()->GetField(5));
+  CString want;
+  ASSERT_TRUE(GetQuoteStatusTip(status, want)) << "status " << status;
+  pane_->Invalidate(FALSE);
+  pane_->UpdateWindow();
+  const RECT badge = pane_->GetBadgeRect();
+  EXPECT_GT(badge.right, badge.left);
+  EXPECT_GE(pane_->GetSymbolTextRect().left, badge.right);
+  EXPECT_STREQ(want.Left(79), pane_->GetBadgeTipText());
 }

@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "clientlibs/GoxAlert/GoxAlert.h"
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/global/SysParam.h"
@@ -16,6 +18,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -120,6 +123,7 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_CONTEXTMENU()
   ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeaveMsg)
@@ -137,6 +141,7 @@ END_MESSAGE_MAP()
 CTickPaneWnd::CTickPaneWnd() : m_pool(0) { std::fill(std::begin(m_slotChild), std::end(m_slotChild), -1); }
 
 CTickPaneWnd::~CTickPaneWnd() {
+  delete m_pAlertTip;
   for (CTickChildWnd*& c : m_childWnds) {
     delete c;
     c = nullptr;
@@ -245,6 +250,14 @@ void CTickPaneWnd::OnDestroy() {
   m_pStockKey = nullptr;
   m_pool.ClearPoolStockKey();
   if (m_tabCtrl.m_hWnd) m_tabCtrl.DestroyWindow();
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && !m_strAlertSymbol.IsEmpty())
+    mgr->RemoveMarks(m_hWnd, CString());
+  m_strAlertSymbol.Empty();
+  if (m_pAlertTip) {
+    if (m_pAlertTip->m_hWnd) m_pAlertTip->DestroyWindow();
+    delete m_pAlertTip;
+    m_pAlertTip = nullptr;
+  }
   CPaneWnd::OnDestroy();
 }
 
@@ -788,6 +801,30 @@ RECT CTickPaneWnd::GetSymbolTextRect() {
   return r;
 }
 
+void CTickPaneWnd::UpdateSymbolHover(CPoint point) {
+  // The hover marks go when the mouse leaves the pane.
+  TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, m_hWnd, 1};
+  ::TrackMouseEvent(&tme);
+  const RECT r = GetSymbolTextRect();
+  const BOOL hover = m_pStockKey && Contains(r, point);
+  if (hover == m_bSymbolHover) return;
+  m_bSymbolHover = hover;
+  if (m_pStockKey) InvalidateRect(&r, FALSE);
+  else Invalidate(FALSE);
+  UpdateWindow();
+}
+
+BOOL CTickPaneWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  if (CPaneWnd::ShowPageSettingCursor(this)) return TRUE;
+  if (pWnd == this) {
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    ScreenToClient(&pt);
+    UpdateSymbolHover(pt);
+  }
+  return CPaneWnd::OnSetCursor(pWnd, nHitTest, message);
+}
+
 void CTickPaneWnd::OnMouseMove(UINT flags, CPoint point) {
   if (IsWarrantLinkShown()) {
     const BOOL over = Contains(m_rcWarrantLink, point);
@@ -796,21 +833,32 @@ void CTickPaneWnd::OnMouseMove(UINT flags, CPoint point) {
       InvalidateRect(&m_rcWarrantLink, FALSE);
     }
   }
-  // The hover marks go when the mouse leaves the pane.
-  TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, m_hWnd, 1};
-  ::TrackMouseEvent(&tme);
-  const RECT r = GetSymbolTextRect();
-  const BOOL hover = m_pStockKey && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
-  if (hover != m_bSymbolHover) {
-    m_bSymbolHover = hover;
-    InvalidateRect(&r, FALSE);
-  }
+  UpdateSymbolHover(point);
   UpdateGroupHover(point.x, point.y);
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) {
+    // The mark's tip lives in the tip the mark was registered with.
+    if (m_pAlertTip && m_pAlertTip->m_hWnd) {
+      MSG msg{m_hWnd, WM_MOUSEMOVE, flags, MAKELPARAM(point.x, point.y), 0, {point.x, point.y}};
+      m_pAlertTip->RelayEvent(&msg);
+    }
+    const POINT p{point.x, point.y};
+    mgr->OnMarkMouse(0, m_hWnd, &p, 0);
+  }
   CPaneWnd::OnMouseMove(flags, point);
 }
 
 void CTickPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   CTickModeData* md = GetTickModeData();
+  if (Contains(m_rcAlertMark, point)) {
+    // The manager opens the frame's alert bar on the mark's symbol.
+    IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+    if (!mgr || !GetQuoteAlertBar(this)) {
+      CPaneWnd::OnLButtonDown(flags, point);
+      return;
+    }
+    const POINT p{point.x, point.y};
+    mgr->OnMarkMouse(1, m_hWnd, &p, 0);
+  }
   const RECT r = GetSymbolTextRect();
   if (md && m_pStockKey && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
     CString symbol;
@@ -852,6 +900,7 @@ void CTickPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 LRESULT CTickPaneWnd::OnMouseLeaveMsg(WPARAM, LPARAM) {
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouseLeave(m_hWnd);
   UpdateGroupHover(0, 0);
   if (m_bSymbolHover || m_bWarrantHover) {
     CRect area(GetSymbolTextRect());
@@ -874,7 +923,11 @@ INT_PTR CTickPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
 
 CString CTickPaneWnd::GetBadgeTipText() {
   if (!m_pStockKey) return CString();
-  return BadgeTipText(m_pStockKey->GetField(kFieldSymbolMark), m_pStockKey->GetField(kFieldSymbolSubMark));
+  CString tip = BadgeTipText(m_pStockKey->GetField(kFieldSymbolMark), m_pStockKey->GetField(kFieldSymbolSubMark));
+  // Without a trading mark the badge is the quote status's, and so is its tip.
+  if (tip.IsEmpty() && GetQuoteStatusTip(static_cast<int>(m_pStockKey->GetField(SF_STATE)), tip) && tip.GetLength() > 79)
+    tip = tip.Left(79);
+  return tip;
 }
 
 CString CTickPaneWnd::BadgeTipText(long mark, long subMark) {
@@ -1052,6 +1105,34 @@ void CTickPaneWnd::DrawStatusMark(CDC* dc, const RECT& rc, long price) {
   else DrawFlatMark(dc, scheme->GetColor(kColFlat), rc.left, rc.top + h / 4, w, h / 2);
 }
 
+void CTickPaneWnd::DrawTitleBadge(CDC* dc, CRect* area, CColorScheme* scheme) {
+  // A trading mark's badge, else the quote status's.
+  CString label;
+  COLORREF back = 0, text = 0;
+  auto asChar = [](long v) { return v > 0 && v < 256 ? static_cast<char>(v) : '\0'; };
+  const char mark = asChar(m_pStockKey->GetField(kFieldSymbolMark)), sub = asChar(m_pStockKey->GetField(kFieldSymbolSubMark));
+  if (GetSymbolMarkBadge(mark, sub, &label, &back, &text, scheme)) {
+    DrawSymbolMarkBadge(dc, area, mark, sub, scheme);
+    return;
+  }
+  if (!GetQuoteStatusBadge(static_cast<int>(m_pStockKey->GetField(SF_STATE)), label, back, text, scheme)) return;
+  LOGFONT lf{};
+  CFont* current = dc->GetCurrentFont();
+  if (!current || !current->GetLogFont(&lf)) return;
+  const int h = std::abs(static_cast<int>(lf.lfHeight));
+  lf.lfHeight = h - 2;
+  CFont small;
+  if (!small.CreateFontIndirect(&lf)) return;
+  CFont* old = dc->SelectObject(&small);
+  const int top = area->top + (area->Height() - h) / 2;
+  const CRect square(area->left + 4, top, area->left + 4 + h, top + h);
+  if (square.right <= area->right) {
+    CDrawFunc::DrawTextICON(dc, square, label, back, text);
+    area->left += h + 8;
+  }
+  dc->SelectObject(old);
+}
+
 void CTickPaneWnd::DrawTitle(CDC* dc, const RECT& update) {
   CTickModeData* md = GetTickModeData();
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
@@ -1065,10 +1146,17 @@ void CTickPaneWnd::DrawTitle(CDC* dc, const RECT& update) {
   dc->SetBkMode(TRANSPARENT);
   CString symbol;
   md->GetSymbolID(&symbol);
+  const COLORREF symbolColour = GetSymbolColor(symbol, scheme);
   if (!m_pStockKey) {
-    dc->SetTextColor(scheme->GetColor(kColTitle));
+    dc->SetTextColor(symbolColour);
     RECT t = {rc.left + 2, rc.top, rc.right, rc.bottom};
     dc->DrawText(symbol, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (m_bSymbolHover && text) {
+      CPen pen(PS_SOLID, 1, symbolColour);
+      CPenSelector ps(dc, &pen);
+      dc->MoveTo(t.left, t.bottom - 1);
+      dc->LineTo(t.left + static_cast<int>(text->CalcTextSizeCached(dc, symbol).cx), t.bottom - 1);
+    }
     return;
   }
   RECT t = {rc.left + 2, rc.top, rc.right, rc.bottom + 1};
@@ -1080,24 +1168,68 @@ void CTickPaneWnd::DrawTitle(CDC* dc, const RECT& update) {
   // The badge of a symbol under a trading mark stands before its name.
   CRect area(t);
   const int before = area.left;
-  DrawSymbolMarkBadge(dc, &area, m_pStockKey, scheme);
+  DrawTitleBadge(dc, &area, scheme);
   m_rcBadge = area.left > before ? RECT{before + 4, t.top, area.left - 8, t.bottom} : RECT{0, 0, 0, 0};
   t.left = area.left;
-  dc->SetTextColor(scheme->GetColor(kColTitle));
+  dc->SetTextColor(symbolColour);
   dc->DrawText(name, &t, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
   if (m_bSymbolHover) {
-    CPen pen(PS_SOLID, 1, scheme->GetColor(kColTitle));
+    CPen pen(PS_SOLID, 1, symbolColour);
     CPenSelector ps(dc, &pen);
     dc->MoveTo(t.left, t.bottom - 1);
     dc->LineTo(t.left + nameWidth, t.bottom - 1);
   }
+  dc->SetTextColor(scheme->GetColor(kColTitle));
   t.left += nameWidth + 8;
+  if (!IsFrameInFullScreenMode2(this)) DrawAlertMark(dc, text, symbol, t);
   (void)update;
   // The fields that fit, measured in their priority order, drawn in their display order.
   static const int codes[] = {47, 48, 78, 79, 52};
   int widths[5];
   for (int i = 0; i < 5; ++i) widths[i] = DrawTitleField(dc, digit, text, t, t, TRUE, codes[i]);
   for (int code : FitTitleFields(widths, t.right - t.left)) t.left += DrawTitleField(dc, digit, text, t, rc, FALSE, code);
+}
+
+void CTickPaneWnd::DrawAlertMark(CDC* dc, CFontRef* text, const CString& symbol, RECT& rc) {
+  // The mark needs the manager and the frame's alert bar, which a click on it opens.
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  IAlertInspectSink* bar = mgr ? GetQuoteAlertBar(this) : nullptr;
+  if (!bar || symbol.IsEmpty()) return;
+  const int side = text ? static_cast<int>(text->CalcTextSizeCached(dc, CString(ACP("國"))).cy) - 1 : 16;
+  const int top = m_rcTitle.top + (m_rcTitle.bottom - m_rcTitle.top - side) / 2;
+  const RECT square{rc.left, top, rc.left + side, top + side};
+  // Without room the registration stays as it was.
+  if (side <= 0 || square.right > rc.right) return;
+  rc.left += 8 + side;
+  std::vector<AlertSymbolItem> items(1);
+  items[0].strSymbol = symbol;
+  items[0].rect = square;
+  if (m_strAlertSymbol != symbol) {
+    if (!m_strAlertSymbol.IsEmpty()) mgr->RemoveMarks(m_hWnd, m_strAlertSymbol);
+    if (!m_pAlertTip) {
+      auto* tip = new CGoxToolTip;
+      if (tip->Create(this)) m_pAlertTip = tip;
+      else delete tip;
+    }
+    m_strAlertSymbol = symbol;
+    m_rcAlertMark = square;
+    mgr->AddMarks(m_hWnd, &items, 0, bar, m_pAlertTip);
+  } else if (!(CRect(m_rcAlertMark) == square)) {
+    m_rcAlertMark = square;
+    mgr->UpdateMarks(m_hWnd, &items, 0, 0);
+  }
+  mgr->DrawMarks(m_hWnd, dc, &items, 0);
+}
+
+void CTickPaneWnd::WithdrawAlertMark() {
+  if (m_strAlertSymbol.IsEmpty()) return;
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr && m_hWnd) {
+    std::vector<AlertSymbolItem> items(1);
+    items[0].strSymbol = m_strAlertSymbol;
+    mgr->UpdateMarks(m_hWnd, &items, 0, 0);
+  }
+  m_strAlertSymbol.Empty();
+  m_rcAlertMark = RECT{0, 0, 0, 0};
 }
 
 void CTickPaneWnd::Draw(CDC* dc) {
@@ -1116,6 +1248,8 @@ void CTickPaneWnd::Draw(CDC* dc) {
                      m_rcTitle.top < update.bottom;
   if (md->GetShowTitle() && meets) DrawTitle(dc, update);
   if (md->GetShowTitle() && IsWarrantLinkShown()) DrawWarrantLink(dc);
+  // A hidden title takes its alert mark back.
+  if (!md->GetShowTitle() && !IsFrameInFullScreenMode2(this)) WithdrawAlertMark();
   if (IsGroupBandShown() && m_rcBand.right > m_rcBand.left) {
     DrawBandFrame(dc);
     DrawGroupItems(dc);
@@ -1182,6 +1316,17 @@ void CTickPaneWnd::Paint(CDC* dc, int scale) {
     const CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
     c->DrawBackground(dc, scale);
     dc->SetViewportOrg(old.x, old.y);
+  }
+  // The tab strip prints itself at its place when it shows tabs.
+  if (md->GetShowTab() && m_tabCtrl.m_hWnd && m_tabCtrl.GetTabCount() > 1) {
+    RECT r;
+    m_tabCtrl.GetWindowRect(&r);
+    ScreenToClient(&r);
+    if (r.right > r.left && r.bottom > r.top) {
+      const CPoint old = dc->OffsetViewportOrg(r.left * scale, r.top * scale);
+      m_tabCtrl.PrintTabs(dc);
+      dc->SetViewportOrg(old.x, old.y);
+    }
   }
 }
 
@@ -1545,7 +1690,12 @@ BOOL CTickPaneWnd::HandlePaneKey(UINT key, BOOL ctrl) {
     ToggleSingleView();
     return TRUE;
   }
-  if (key == VK_BACK || key == VK_SPACE) {
+  // The Hong Kong page steps nothing with these keys. Its class lives in a library built on this
+  // one: known by name.
+  static CRuntimeClass* const hkPage = CRuntimeClass::FromName("CHKPageWnd");
+  if ((key == VK_BACK || key == VK_SPACE) && !(hkPage && GetRuntimeClass()->IsDerivedFrom(hkPage))) {
+    // The chart lets go of its drawing tool before another window shows.
+    if (auto* chart = dynamic_cast<CToolPaneBase*>(GetChartWnd())) chart->ReleaseTool();
     StepTab(key);
     return TRUE;
   }

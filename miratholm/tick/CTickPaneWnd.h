@@ -17,6 +17,7 @@
 #include "miratholm/tick/TickGroupBand.h"
 #include "miratholm/tick/TickLayout.h"
 
+class CColorScheme;
 class CDC;
 class CFontRef;
 class CQuickCodeMap;
@@ -127,6 +128,10 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // Opens the symbol's related-warrants page (URL type 92); FALSE without an address.
   BOOL OpenRelatedWarrants();
   RECT GetBadgeRect() const { return m_rcBadge; }
+  // The symbol-alert mark after the symbol's name: the symbol it is registered for with the alert
+  // manager (empty: none) and its square.
+  const CString& GetAlertSymbol() const { return m_strAlertSymbol; }
+  RECT GetAlertMarkRect() const { return m_rcAlertMark; }
   // The quote-status badge's tool tip: the mark's tip, else the quote status's; at most 79
   // characters, as the tip's buffer takes them.
   CString GetBadgeTipText();
@@ -308,6 +313,9 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // the list it opens on).
   virtual void AddSymbolToUserList(const CString& symbol, const CString& list);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  // The symbol text's underline follows the point (asking for the mouse's leaving).
+  void UpdateSymbolHover(CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
@@ -319,7 +327,13 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // Invalidates the pane, or only marks it for a refresh while a page splitter is dragged.
   void Defer(const RECT* rc);
   void DrawTitle(CDC* dc, const RECT& update);
+  // The quote-status badge before the symbol text, moving the area's left edge past it.
+  void DrawTitleBadge(CDC* dc, CRect* area, CColorScheme* scheme);
   void DrawWarrantLink(CDC* dc);
+  // Registers, moves and draws the alert mark at rc's left edge, which it advances when the mark
+  // fits; WithdrawAlertMark takes it back (an empty area) while the title is hidden.
+  void DrawAlertMark(CDC* dc, CFontRef* text, const CString& symbol, RECT& rc);
+  void WithdrawAlertMark();
   void DrawStatusMark(CDC* dc, const RECT& rc, long price);
   void DrawGroupItems(CDC* dc);
   void DrawBandFrame(CDC* dc);
@@ -368,6 +382,9 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   BOOL m_bHasWarrants = FALSE;
   RECT m_rcWarrantLink = {};
   BOOL m_bWarrantHover = FALSE;
+  CString m_strAlertSymbol;
+  RECT m_rcAlertMark = {};
+  CToolTipCtrl* m_pAlertTip = nullptr;  // the tip the alert manager shows the mark's alerts in
   CTickGroupList m_groups;
   CCompareSymbolList m_compareLists[2] = {CCompareSymbolList(0), CCompareSymbolList(1)};
   int m_nCompareIndex = 0;

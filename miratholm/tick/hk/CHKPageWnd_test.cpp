@@ -917,3 +917,10 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   host.DestroyWindow();
   pane.DestroyWindow();
 }
+
+// Space and Backspace step no sub-window on the Hong Kong page: the keys go on to the pane's
+// own handling.
+TEST(HKPageKeys, SpaceAndBackspaceStepNothing) {
+  CHKPageWnd page;
+  for (UINT key : {UINT{VK_SPACE}, UINT{VK_BACK}}) EXPECT_FALSE(page.HandlePaneKey(key, FALSE)) << key;
+}
