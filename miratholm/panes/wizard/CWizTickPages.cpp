@@ -250,17 +250,7 @@ BOOL CWizTickSymbolPage::OnInitDialog() {
 // Finish and Cancel answer Alt+K and Alt+C.
 BOOL CWizTickSymbolPage::OnSetActive() {
   const BOOL active = CModePropertyPage::OnSetActive();
-  CWnd* sheet = GetParent();
-  const std::pair<int, const char*> keys[] = {{ID_WIZFINISH, "&K"}, {IDCANCEL, "&C"}};
-  for (const auto& [id, key] : keys) {
-    CWnd* button = sheet ? sheet->GetDlgItem(id) : nullptr;
-    if (!button) continue;
-    CString text;
-    button->GetWindowText(text);
-    if (text.Find(key) >= 0) continue;
-    text += CString("(") + key + ")";
-    button->SetWindowText(text);
-  }
+  wizpage::AddFinishCancelKeys(GetParent());
   return active;
 }
 

@@ -397,14 +397,7 @@ BOOL CWizardPropertySheet::OnInitDialog() {
   CModePropertySheet::OnInitDialog();
   SetTitle(ModeCaption(m_nChosen));
   // Alt+K finishes and Alt+C cancels from any page.
-  const std::pair<int, const char*> keys[] = {{ID_WIZFINISH, "&K"}, {IDCANCEL, "&C"}};
-  for (const auto& [id, key] : keys) {
-    CWnd* button = GetDlgItem(id);
-    if (!button) continue;
-    CString text;
-    button->GetWindowText(text);
-    if (text.Find(key) < 0) button->SetWindowText(text + "(" + key + ")");
-  }
+  wizpage::AddFinishCancelKeys(this);
   // The step list in a column of its own to the right of the pages: the sheet grows by it and
   // the buttons keep to the right edge.
   CRect unit(0, 0, kStepListCx, kMargin);

@@ -1,10 +1,24 @@
 #include "miratholm/panes/wizard/WizPageKit.h"
 
+#include <utility>
+
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
 #include "platform/mfc/afxwin.h"
 
 namespace wizpage {
+
+void AddFinishCancelKeys(CWnd* sheet) {
+  if (sheet == nullptr) return;
+  const std::pair<int, const char*> keys[] = {{ID_WIZFINISH, "&K"}, {IDCANCEL, "&C"}};
+  for (const auto& [id, key] : keys) {
+    CWnd* button = sheet->GetDlgItem(id);
+    if (!button) continue;
+    CString text;
+    button->GetWindowText(text);
+    if (text.Find(key) < 0) button->SetWindowText(text + "(" + key + ")");
+  }
+}
 
 void AddFrame(DialogTemplate& t) {
   t.Control("Static", kStepPlace, "", WS_CHILD, 0, 0, 1, 1).Control("Static", kDivider, "", WS_CHILD, 2, 80, 1, 60);

@@ -20,6 +20,9 @@ constexpr int kStepPlace = 8499, kDivider = 8500;
 constexpr UINT kDigitFaceDefault = 36022;
 constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL;
 
+// The sheet's Finish and Cancel buttons answer Alt+K and Alt+C: "(&K)" and "(&C)" added to
+// their texts once.
+void AddFinishCancelKeys(CWnd* sheet);
 // The two hidden frame controls, added to a page template.
 void AddFrame(DialogTemplate& t);
 // Hides the frame controls (and any further ids given) once the page is made.
