@@ -80,6 +80,7 @@ int CTAObj::AddMainCursorLines(CStockKey* key, const CTAInstantSeries* bars, int
     prev = i > 0 ? rec[i - 1].nClose : 0;
   }
   const COLORREF text = GetColor(21);
+  // The date and time keep the text colour; the inspector's own find mode marks the rest.
   const COLORREF values = findOption == 4 ? GetColor(colourOption ? 223 : 222) : text;
   const size_t before = lines->size();
   const CString none = NoValueText();
@@ -88,7 +89,7 @@ int CTAObj::AddMainCursorLines(CStockKey* key, const CTAInstantSeries* bars, int
   lines->push_back({Str(39003), v, text, CString()});
   if (CFrequencyUtility::IsTick(freq) || CFrequencyUtility::IsMin(freq)) {
     v.Format("%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
-    lines->push_back({CString(), v, values, CString()});
+    lines->push_back({CString(), v, text, CString()});
   }
   CString name;
   key->GetName(name);

@@ -7,6 +7,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/taobj/CTAObj.h"
+#include "miratholm/chart/taobj/TAObjText.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -574,17 +575,17 @@ void CTAObj::CalcCursorLabels(CStockKey* key, CDC*, int barOffset, double value,
   int y = 0;
   CString vt;
   if (area == 0) {
-    if (!FormatAreaValue(key, 0, value, &vt)) vt = "--";
+    if (!FormatAreaValue(key, 0, value, &vt)) vt = tatext::NoValueText();
     y = ValueToY(value, areaRect, m_dAreaMax[0], m_dAreaMin[0], logScale);
   } else {
     if (static_cast<int>(m_vecSubTA.size()) < area) return;
     CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(area - 1)];
     y = ind.ValueToY(areaRect, value);
-    if (ind.GetOutputCount() == 0 || !FormatAreaValue(key, area, value, &vt)) vt = "--";
+    if (ind.GetOutputCount() == 0 || !FormatAreaValue(key, area, value, &vt)) vt = tatext::NoValueText();
   }
   CString dt;
   int freq = GetFreq(key);
-  if (date <= 0) dt = "--";
+  if (date <= 0) dt = tatext::NoValueText();
   else if (CFrequencyUtility::IsTick(freq) || CFrequencyUtility::IsMin(freq))
     dt.Format("%02d/%02d %02d:%02d", date / 100 % 100, date % 100, time / 10000, time / 100 % 100);
   else
