@@ -78,11 +78,11 @@ QuoteBar Bar(int date, int o, int h, int l, int c) {
 
 class TAPaintTest : public ::testing::Test {
  protected:
-  void Load(std::vector<QuoteBar> bars, int S) {
+  void Load(std::vector<QuoteBar> bars, int S, QuoteFreq quoteFreq = QUOTE_FREQ_DAY) {
     src.SetDate(20240603);
     sym = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
     int n = static_cast<int>(bars.size());
-    src.SetHistory(sym, QUOTE_FREQ_DAY, std::move(bars));
+    src.SetHistory(sym, quoteFreq, std::move(bars));
     ASSERT_TRUE(HalpSetDataSource(&src));
     ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
     obj.SetModeData(&mode);
@@ -1011,6 +1011,30 @@ TEST_F(TAPaintTest, DraggingAToolPoint) {
                       CTAObj::YToValue(plot, 16, obj.GetAreaMax(0), obj.GetAreaMin(0), FALSE);
   EXPECT_GT(step, 0.0);
   EXPECT_DOUBLE_EQ(12.0 + step, out.value);
+}
+
+// The inspector's own find mode colours the bar's values; the date and the time keep the text
+// colour.
+TEST_F(TAPaintTest, TheInspectorsFindModeLeavesTheDateAndTimeInTheTextColour) {
+  mode.freq = 2;
+  std::vector<QuoteBar> bars;
+  for (int i = 0; i < 3; ++i) {
+    QuoteBar b = Bar(20240531, 10, 14, 8, 12 + i);
+    b.time = 132100 + i * 100;
+    bars.push_back(b);
+  }
+  Load(bars, 3, QUOTE_FREQ_MIN1);
+  CToolAnchor a;
+  ASSERT_TRUE(obj.ResolveAnchor(&key, TRUE, 20240531, 132200, 1100.0, &a, nullptr));
+  for (int option : {0, 1}) {
+    std::vector<CInspectLine> lines;
+    ASSERT_EQ(10, obj.AddMainCursorLines(&key, obj.GetKSeries().get(), 0, a, &lines, option, 4)) << option;
+    EXPECT_EQ(CString("13:22:00"), lines[1].value);
+    EXPECT_EQ(RGB(0, 0, 255), lines[0].color) << option;
+    EXPECT_EQ(RGB(0, 0, 255), lines[1].color) << option;
+    for (size_t i = 2; i < lines.size(); ++i)
+      EXPECT_EQ(option ? RGB(0, 255, 255) : RGB(255, 255, 0), lines[i].color) << option << " " << i;
+  }
 }
 
 // The inspector tool's lines and the bar tip of the anchor's bar.
