@@ -620,6 +620,26 @@ BOOL CQuotePaneWnd::FillGroupCombo() {
   return TRUE;
 }
 
+BOOL CQuotePaneWnd::FindSelectedGroup(int type, const CString& name, int* position) {
+  if (position) *position = -1;
+  CQuoteModeData* settings = GetQuoteModeData();
+  CGoxSymbolListMgr* lists = StockMgr() ? StockMgr()->GetSymbolListMgr() : nullptr;
+  if (!settings || !lists) return FALSE;
+  CUIntArray* selected = settings->GetSelectedGroup();
+  CUIntArray* types = settings->GetGroupType();
+  CStringArray* ids = settings->GetGroupID();
+  for (int k = 0; k < selected->GetSize(); ++k) {
+    const int index = static_cast<int>(selected->GetAt(k));
+    if (index < 0 || index >= types->GetSize() || index >= ids->GetSize()) continue;
+    if (static_cast<int>(types->GetAt(index)) != type) continue;
+    // A user's or an account's lists are one entry whatever the list.
+    if (type != LISTID_USER && type != LISTID_ACCOUNT && ids->GetAt(index).CompareNoCase(name) != 0) continue;
+    if (position) *position = k;
+    return TRUE;
+  }
+  return FALSE;
+}
+
 void CQuotePaneWnd::OnGroupComboChosen() {
   CQuoteModeData* settings = GetQuoteModeData();
   CGoxSymbolListMgr* lists = StockMgr() ? StockMgr()->GetSymbolListMgr() : nullptr;

@@ -295,12 +295,21 @@ LRESULT CQuotePaneWnd::OnSyncList(WPARAM wParam, LPARAM lParam) {
   CListID* next = reinterpret_cast<CListID*>(wParam);
   CListID* cur = settings ? settings->GetListID(FALSE) : nullptr;
   if (!next || !settings || settings->GetLockSymbol() || !cur) return 0;
+  // A pane that offers chosen groups follows only into one of them.
+  if (settings->GetSelectedGroup()->GetSize() > 0) {
+    const int comma = next->GetID().Find(',');
+    const CString group = comma >= 0 ? next->GetID().Left(comma) : next->GetID();
+    if (!FindSelectedGroup(next->GetType(), group, nullptr) && m_cbGroupType.m_hWnd && m_cbGroupType.GetCount() > 0)
+      return 0;
+  }
   if (settings->IsGroupLocked() && next->GetType() != LISTID_BASEATTR) {
     if (!next->IsEqualGroup(*cur)) return 1;
   } else if (next->GetType() != LISTID_BASEATTR && *next == *cur) {
     return 1;
   }
   settings->SetListID(next);
+  // The group combo box shows the group of the new list.
+  FillGroupCombo();
   ReloadList(TRUE, TRUE, TRUE);
   MarkModified(1);
   return 1;

@@ -436,6 +436,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void OnGroupComboChosen();
   void LoadGroupNames();
   BOOL FillGroupCombo();
+  // The first of the chosen groups of the type (and, for groups of a list manager's kind, of the
+  // group id name, without regard to case); -1 and FALSE when none.
+  BOOL FindSelectedGroup(int type, const CString& name, int* position);
   // Command 6115: the settings sheet over a copy of the pane's settings, taken on OK.
   void OnPaneSettings();
   LRESULT OnListChange(WPARAM kind, LPARAM record);
