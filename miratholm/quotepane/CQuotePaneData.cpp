@@ -319,17 +319,32 @@ LRESULT CQuotePaneWnd::OnRefreshData(WPARAM, LPARAM) {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!IsReady() || !settings || !m_pStockList) return 0;
   if (m_pDerivedCache) m_pDerivedCache->ResetAll();
+  // The cues and the range column's snapshots start again from the fresh quotes.
+  m_cues.ClearBkCues();
+  m_cues.ClearSignalCues();
+  m_cues.ClearPriceSnapshots();
   if (m_bShowMessageField && m_signals) m_signals->Refresh();
   CString ids;
+  std::vector<int> indexes;
   auto [start, size] = Geometry().RowWindow(GetScreenStart(), m_nRowCount);
   for (int r = start; r < start + size; ++r)
     if (IsSymbolRowAt(r)) {
       ids += m_rows[static_cast<size_t>(r)].strSymbol;
       ids += ",";
+      indexes.push_back(m_rows[static_cast<size_t>(r)].nStockIndex);
     }
   if (!ids.IsEmpty()) m_poolKeys.UpdateStocksData(1, ids);
+  // The fresh quotes are in the keys already: the range column's snapshots are taken of them.
+  if (m_bHasRangeColumn)
+    m_cues.LoadPriceSnapshots(indexes, [this](int i) {
+      return i >= 0 && i < static_cast<int>(m_listSymbols.size())
+                 ? m_poolKeys.GetPoolStockKey(m_listSymbols[static_cast<size_t>(i)])
+                 : nullptr;
+    });
+  if (!m_strUnderlyingList.IsEmpty()) m_poolUnderlying.UpdateStocksData(1, m_strUnderlyingList);
   if (!m_strRelatedList.IsEmpty()) m_poolRelated.UpdateStocksData(1, m_strRelatedList);
   m_bResubscribe = true;
+  // The keys took the fresh quotes at once: the grids paint them.
   RepaintGrids(TRUE);
   return 0;
 }

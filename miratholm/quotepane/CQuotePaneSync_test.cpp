@@ -1,4 +1,5 @@
-// The list a linked pane hands over (0x602) on a pane that offers chosen groups.
+// What the page hands a quote pane: the list of a linked pane (0x602) on a pane that offers
+// chosen groups, and a refresh of its data (0x605).
 #include <gtest/gtest.h>
 
 #include "miratholm/quotepane/QuotePaneTestRig.h"
@@ -57,6 +58,22 @@ TEST_F(QuotePaneTest, AHandedOverListIsTakenOnlyFromTheChosenGroupsAndTheGroupCo
     EXPECT_STREQ(c.listAfter, pane->settings.GetListID(FALSE)->GetID().GetString()) << c.text;
     EXPECT_EQ(c.selAfter, groups->GetCurSel()) << c.text;
   }
+}
+
+// A refresh starts the cues again from the fresh quotes.
+TEST_F(QuotePaneTest, ARefreshOfTheDataEmptiesTheCues) {
+  TestPane* pane = Open();
+  pane->settings.SetBkCue(1);
+  pane->settings.SetSignalCue(1);
+  Deal(2, 1300);
+  Deal(2, 1350);
+  ASSERT_FALSE(pane->GetCueTables()->BkCues().empty());
+  ASSERT_FALSE(pane->GetCueTables()->SignalCues().empty());
+  pane->SendMessage(WM_QUOTE_REFRESHDATA, 0, 0);
+  EXPECT_TRUE(pane->GetCueTables()->BkCues().empty());
+  EXPECT_TRUE(pane->GetCueTables()->SignalCues().empty());
+  Deal(2, 1400);
+  EXPECT_FALSE(pane->GetCueTables()->BkCues().empty());
 }
 
 }  // namespace
