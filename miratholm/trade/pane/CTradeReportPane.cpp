@@ -40,14 +40,13 @@ using namespace trade_report_pane;
 // ---- Layout styles ---------------------------------------------------------------------------
 
 void CTradeReportLayoutStyle::Relayout() {
-  // Which toolbar controls the style shows: the side style has no captions, the stacked one no
-  // close and no layout button; the single style shows the layout button to come back.
-  const bool side = dynamic_cast<CTradeReportSideLayout*>(this) != nullptr;
+  // Which toolbar controls the style shows: only the stacked style names its two grids, and it
+  // has no close and no layout button; the single style shows the layout button to come back.
   const bool stacked = dynamic_cast<CTradeReportStackedLayout*>(this) != nullptr;
   auto show = [&](UINT id, bool on) {
     if (CWnd* w = m_pController->GetControl(id)) w->ShowWindow(on ? SW_SHOW : SW_HIDE);
   };
-  show(kIdReportOrdersCaption, !side);
+  show(kIdReportOrdersCaption, stacked);
   show(kIdReportFillsCaption, stacked);
   show(kIdReportLayout, !stacked);
   show(kIdReportClose, !stacked);

@@ -677,10 +677,13 @@ TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) 
   EXPECT_NEAR(stacked->GetOrdersRect().Height(), stacked->GetFillsRect().Height(), 30);
   EXPECT_FALSE(c_->GetControl(kIdReportLayout)->IsWindowVisible()) << "the stacked style has no layout button";
   EXPECT_FALSE(c_->GetControl(kIdReportExpand)->IsWindowVisible()) << "the pane has no expanded column set";
-  // Orders alone: no fills grid.
+  EXPECT_TRUE(c_->GetControl(kIdReportOrdersCaption)->IsWindowVisible());
+  // Orders alone: no fills grid and neither caption.
   data_.SetLayout(0);
   c_->Relayout();
   EXPECT_FALSE(c_->GetFillsGrid()->IsWindowVisible());
+  EXPECT_FALSE(c_->GetControl(kIdReportOrdersCaption)->IsWindowVisible());
+  EXPECT_FALSE(c_->GetControl(kIdReportFillsCaption)->IsWindowVisible());
   // Orders alone show the market's own columns in the market's order (the condition only where the
   // service trades for real).
   std::vector<int> shown;
