@@ -209,7 +209,16 @@ int CTLBChartWnd::BuildViewLines() {
   // The newest visible + requested records of the history.
   const size_t used = std::min(m_history.size(), static_cast<size_t>(std::max(0, m_nVisible + m_nHistRequest)));
   std::vector<GoxHistData> bars(m_history.end() - static_cast<std::ptrdiff_t>(used), m_history.end()), realtime;
-  const int day = key ? key->GetTradingDate() : 0;
+  // Today is the day the quote's values end on, or its trading date before the first deal.
+  long day = key ? key->GetEndDate() : 0;
+  if (key && (Missing(day) || day <= 0)) day = key->GetTradingDate();
+  // Today's volumes in the history's units.
+  double unit = 1.0;
+  if (key) {
+    const long u = key->GetField(SF_UNIT);
+    const int lot = std::max(1, key->GetDBLotSize(m_nFreq));
+    unit = (Missing(u) || u < 1 ? 1.0 : static_cast<double>(u)) / lot;
+  }
   if (key && key->IsQuoteValid() && day > 0 && !Missing(day)) {
     if (CFrequencyUtility::IsMin(m_nFreq)) {
       const bool haveToday = !bars.empty() && bars.back().nDate >= day;
@@ -218,13 +227,13 @@ int CTLBChartWnd::BuildViewLines() {
         for (const GoxMinTick& m : ta->GetMinTickData(m_nFreq)) {
           if (m.nClose <= 0 || Missing(m.nClose)) continue;
           GoxHistData b = {};
-          b.nDate = b.nDate2 = day;
+          b.nDate = b.nDate2 = static_cast<int>(day);
           b.nTime = m.nSeconds / 3600 * 10000 + m.nSeconds / 60 % 60 * 100 + m.nSeconds % 60;
           b.nOpen = m.nOpen;
           b.nHigh = m.nHigh;
           b.nLow = m.nLow;
           b.nClose = m.nClose;
-          b.dVolume = m.nVolume;
+          b.dVolume = m.nVolume * unit;
           realtime.push_back(b);
         }
       }
@@ -235,21 +244,23 @@ int CTLBChartWnd::BuildViewLines() {
           const long v = key->GetField(id);
           return Missing(v) || v <= 0 ? static_cast<int>(price) : static_cast<int>(v);
         };
-        if (!bars.empty() && SamePeriod(m_nFreq, bars.back().nDate, day)) {
+        const long vol = key->GetField(SF_TOTALVOL);
+        const double total = Missing(vol) || vol <= 0 ? 0.0 : static_cast<double>(vol);
+        if (!bars.empty() && SamePeriod(m_nFreq, bars.back().nDate, static_cast<int>(day))) {
           // Today is already part of the newest bar: the quote moves its close.
           GoxHistData& b = bars.back();
           b.nClose = static_cast<int>(price);
           b.nHigh = std::max(b.nHigh, field(SF_HIGH));
           b.nLow = b.nLow > 0 ? std::min(b.nLow, field(SF_LOW)) : field(SF_LOW);
-        } else {
+        } else if (total > 0) {
+          // A day without volume has no deal of its own yet: it makes no bar.
           GoxHistData b = {};
-          b.nDate = b.nDate2 = day;
+          b.nDate = b.nDate2 = static_cast<int>(day);
           b.nOpen = field(SF_OPEN);
           b.nHigh = field(SF_HIGH);
           b.nLow = field(SF_LOW);
           b.nClose = static_cast<int>(price);
-          const long vol = key->GetField(SF_TOTALVOL);
-          b.dVolume = Missing(vol) ? 0.0 : static_cast<double>(vol);
+          b.dVolume = total * unit;
           realtime.push_back(b);
         }
       }
