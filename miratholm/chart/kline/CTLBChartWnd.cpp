@@ -1,6 +1,7 @@
 #include "miratholm/chart/kline/CTLBChartWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,7 @@
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -238,18 +240,38 @@ int CTLBChartWnd::BuildViewLines() {
         }
       }
     } else if (!CFrequencyUtility::IsTick(m_nFreq)) {
-      const long price = key->GetField(SF_PRICE);
+      // Quote states '4' and '5' price the day by its newest deal rather than by the quote's last
+      // price; a bid-quoted symbol (type 17) closes at its bid.
+      const long state = key->GetField(SF_STATE);
+      const bool byDeal = state == '4' || state == '5';
+      const int ticks = byDeal ? key->GetTickCurrentIndex(TS_TICK) : 0;
+      const long price = byDeal ? (ticks > 0 ? key->GetTickField(TS_TICK, ticks - 1, SF_PRICE) : 0) : key->GetField(SF_PRICE);
+      const int symbolType = key->GetSymbolType();
       if (!Missing(price) && price > 0) {
         auto field = [&](int id) {
           const long v = key->GetField(id);
           return Missing(v) || v <= 0 ? static_cast<int>(price) : static_cast<int>(v);
         };
-        const long vol = key->GetField(SF_TOTALVOL);
-        const double total = Missing(vol) || vol <= 0 ? 0.0 : static_cast<double>(vol);
+        const long bid = symbolType == 17 ? key->GetField(SF_BID) : 0;
+        const long close = symbolType == 17 ? (Missing(bid) || bid <= 0 ? price : bid) : price;
+        // The day's volume: the newest deal's running total for those states, the quote's text
+        // for an emerging-board stock (odd shares), else the quote's total.
+        double total = 0.0;
+        if (byDeal) {
+          const long v = ticks > 0 ? key->GetTickField(TS_TICK, ticks - 1, SF_TOTALVOL) : 0;
+          total = Missing(v) || v <= 0 ? 0.0 : static_cast<double>(v) * unit;
+        } else if (symbolType == 12) {
+          CString text;
+          key->GetFieldString(SF_TOTALVOL, text, 0);
+          total = Missing(GetSymbolBasePrice(key)) ? 0.0 : std::atof(text);
+        } else {
+          const long v = key->GetField(SF_TOTALVOL);
+          total = Missing(v) || v <= 0 ? 0.0 : static_cast<double>(v) * unit;
+        }
         if (!bars.empty() && SamePeriod(m_nFreq, bars.back().nDate, static_cast<int>(day))) {
           // Today is already part of the newest bar: the quote moves its close.
           GoxHistData& b = bars.back();
-          b.nClose = static_cast<int>(price);
+          b.nClose = static_cast<int>(close);
           b.nHigh = std::max(b.nHigh, field(SF_HIGH));
           b.nLow = b.nLow > 0 ? std::min(b.nLow, field(SF_LOW)) : field(SF_LOW);
         } else if (total > 0) {
@@ -259,8 +281,8 @@ int CTLBChartWnd::BuildViewLines() {
           b.nOpen = field(SF_OPEN);
           b.nHigh = field(SF_HIGH);
           b.nLow = field(SF_LOW);
-          b.nClose = static_cast<int>(price);
-          b.dVolume = total * unit;
+          b.nClose = static_cast<int>(close);
+          b.dVolume = total;
           realtime.push_back(b);
         }
       }
