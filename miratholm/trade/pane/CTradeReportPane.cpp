@@ -428,7 +428,11 @@ void CTradeReportController::DispatchOrderCells() {
 
 void CTradeReportController::ShowOrderItems(const std::vector<int>& items) {
   if (!m_pOrders->GetSafeHwnd()) return;
-  CXTPReportColumns* columns = m_pOrders->GetColumns();
+  ShowItemsOf(m_pOrders.get(), items);
+}
+
+void CTradeReportController::ShowItemsOf(CLombReportCtrl* pGrid, const std::vector<int>& items) {
+  CXTPReportColumns* columns = pGrid->GetColumns();
   for (int i = 0; i < columns->GetCount(); ++i) columns->GetAt(i)->SetVisible(FALSE);
   // Each listed item takes its place in the list's order; one the grid lacks still uses its place.
   for (size_t p = 0; p < items.size(); ++p) {
@@ -653,6 +657,8 @@ void CTradeReportController::BuildColumns(int nMarket) {
     grid->ResetContent(FALSE);
     if (auto* header = dynamic_cast<CCustomReportHeader*>(grid->GetReportHeader())) header->ResetSortOrder();
     if (table.pRows != nullptr) BuildReportColumns(grid, table.pRows, table.nCount);
+    // Hong Kong fills show their symbol, side, shares, price, time and currency, in that order.
+    if (fills && nMarket == 2) ShowItemsOf(grid, {2, 3, 5, 4, 6, 9});
     (fills ? m_pFillSource : m_pOrderSource) = MakeTradeReportSource(nMarket, fills, grid, this);
     if (grid->GetSafeHwnd()) grid->Populate();
   }

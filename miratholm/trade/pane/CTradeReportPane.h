@@ -410,6 +410,9 @@ class CTradeReportController {
   CString FocusedOrderNo() const;
   void RefocusOrder(const CString& strOrderNo);
   void ShowOrderItems(const std::vector<int>& items);
+  // Only the grid's columns of these items, in this order; an item the grid lacks still takes
+  // its place.
+  static void ShowItemsOf(CLombReportCtrl* pGrid, const std::vector<int>& items);
   void FitColumns();
   INT_PTR RunModal(CDialog& dialog, COrder& order);
   void BuildColumns(int nMarket);

@@ -499,6 +499,11 @@ TEST_F(TradeReportPaneTest, HongKongOrdersAndFillsShowAndARowsCancelReachesTheBo
   EXPECT_EQ(std::string(c_->GetSelectedAccount()->strId), "B01-A123");
   EXPECT_EQ(std::string(c_->GetFillAt(0)->ProdID), "0005");
   EXPECT_EQ(c_->GetFillAt(0)->MatchVol, 400);
+  std::vector<int> fillItems;
+  CXTPReportColumns* fillColumns = c_->GetFillsGrid()->GetColumns();
+  for (int i = 0; i < fillColumns->GetCount(); ++i)
+    if (fillColumns->GetAt(i)->IsVisible()) fillItems.push_back(fillColumns->GetAt(i)->GetItemIndex());
+  EXPECT_EQ(fillItems, (std::vector<int>{2, 3, 5, 4, 6, 9}));
   int workingRow = -1;
   for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
     // The row record shows each row's own buttons when the grid hands that row out.
