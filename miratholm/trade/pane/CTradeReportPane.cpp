@@ -606,6 +606,21 @@ void CTradeReportController::FillAccounts(const CString& strTsid, BOOL bConnecte
   }
 }
 
+void CTradeReportController::FitComboDropWidth() {
+  if (!m_combo.GetSafeHwnd() || m_combo.GetCount() <= 0) return;
+  // The list drops as wide as its widest account, never narrower than it was.
+  CClientDC dc(&m_combo);
+  CFont* old = dc.SelectObject(m_combo.GetFont());
+  int widest = m_combo.GetDroppedWidth();
+  for (int i = 0; i < m_combo.GetCount(); ++i) {
+    CString text;
+    m_combo.GetLBText(i, text);
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+  }
+  dc.SelectObject(old);
+  m_combo.SetDroppedWidth(static_cast<UINT>(widest));
+}
+
 BOOL CTradeReportController::SelectAccount(const CString& strId, int nType) {
   for (size_t i = 0; i < m_accounts.size(); ++i) {
     if (m_accounts[i].strId == strId && m_accounts[i].nType == nType) {
@@ -628,6 +643,7 @@ void CTradeReportController::OnServiceChanged(const CString& strTsid, BOOL bConn
   // from then on (a window is listed once).
   if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(m_pOwner->GetSafeHwnd());
   FillAccounts(strTsid, bConnected);
+  FitComboDropWidth();
   if (const CTradeReportAccount* a = GetSelectedAccount()) {
     m_current = *a;
     const int market = MarketOfAccount(a->nType);

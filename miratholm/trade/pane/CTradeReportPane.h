@@ -253,6 +253,8 @@ class CTradeReportController {
   void OnServiceChanged(const CString& strTsid, BOOL bConnected);
   void FillAccounts(const CString& strTsid, BOOL bConnected);
   BOOL SelectAccount(const CString& strId, int nType);
+  // The account list drops as wide as its widest item (never narrower than before).
+  void FitComboDropWidth();
   const CTradeReportAccount* GetSelectedAccount() const;
   static bool IsListedUnder(int nType, int nMarket);
   static int MarketOfAccount(int nType);

@@ -1704,3 +1704,23 @@ TEST_F(TradeReportPaneTest, CellsAreBlackButTheSideAndStatusAndTheMarkedFillIsSe
     EXPECT_TRUE(fills->GetRows()->GetAt(row)->IsSelected()) << "row " << row;
   }
 }
+
+// The account list drops as wide as its widest account's text.
+TEST_F(TradeReportPaneTest, TheAccountListDropsAsWideAsItsWidestAccount) {
+  const char* wide = "B01-WWWWWWWWWWWWWWWWWWWWWWWWWWW";  // the longest id an account takes
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  YorvP_ACCOUNT_INFO a{};
+  a.Type = 1;
+  YorvCopyField(a.TradeID, sizeof a.TradeID, wide);
+  ts->AddAccount(&a);
+  ts->Release();
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  CComboBox& combo = c_->GetAccountCombo();
+  ASSERT_GE(combo.FindStringExact(-1, wide), 0);
+  CClientDC dc(&combo);
+  CFont* old = dc.SelectObject(combo.GetFont());
+  const int extent = dc.GetTextExtent(wide).cx;
+  dc.SelectObject(old);
+  EXPECT_GE(combo.GetDroppedWidth(), extent);
+}
