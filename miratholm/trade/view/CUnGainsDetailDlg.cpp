@@ -295,9 +295,10 @@ void CUnGainsDetailDlg::SetUpdateTime(const CString& strServerTime) {
   label->GetWindowRect(&rc);
   ScreenToClient(&rc);
   CClientDC dc(label);
-  CFont* old = dc.SelectObject(label->GetFont());
+  CFont* font = label->GetFont();
+  CFont* old = font != nullptr ? dc.SelectObject(font) : nullptr;
   const int width = dc.GetTextExtent(text).cx;
-  dc.SelectObject(old);
+  if (old != nullptr) dc.SelectObject(old);
   label->MoveWindow(rc.left, rc.top, width, rc.Height());
 }
 
