@@ -1,6 +1,7 @@
 #include "miratholm/chart/kline/CTLBChartWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,7 @@
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -209,7 +211,16 @@ int CTLBChartWnd::BuildViewLines() {
   // The newest visible + requested records of the history.
   const size_t used = std::min(m_history.size(), static_cast<size_t>(std::max(0, m_nVisible + m_nHistRequest)));
   std::vector<GoxHistData> bars(m_history.end() - static_cast<std::ptrdiff_t>(used), m_history.end()), realtime;
-  const int day = key ? key->GetTradingDate() : 0;
+  // Today is the day the quote's values end on, or its trading date before the first deal.
+  long day = key ? key->GetEndDate() : 0;
+  if (key && (Missing(day) || day <= 0)) day = key->GetTradingDate();
+  // Today's volumes in the history's units.
+  double unit = 1.0;
+  if (key) {
+    const long u = key->GetField(SF_UNIT);
+    const int lot = std::max(1, key->GetDBLotSize(m_nFreq));
+    unit = (Missing(u) || u < 1 ? 1.0 : static_cast<double>(u)) / lot;
+  }
   if (key && key->IsQuoteValid() && day > 0 && !Missing(day)) {
     if (CFrequencyUtility::IsMin(m_nFreq)) {
       const bool haveToday = !bars.empty() && bars.back().nDate >= day;
@@ -218,38 +229,60 @@ int CTLBChartWnd::BuildViewLines() {
         for (const GoxMinTick& m : ta->GetMinTickData(m_nFreq)) {
           if (m.nClose <= 0 || Missing(m.nClose)) continue;
           GoxHistData b = {};
-          b.nDate = b.nDate2 = day;
+          b.nDate = b.nDate2 = static_cast<int>(day);
           b.nTime = m.nSeconds / 3600 * 10000 + m.nSeconds / 60 % 60 * 100 + m.nSeconds % 60;
           b.nOpen = m.nOpen;
           b.nHigh = m.nHigh;
           b.nLow = m.nLow;
           b.nClose = m.nClose;
-          b.dVolume = m.nVolume;
+          b.dVolume = m.nVolume * unit;
           realtime.push_back(b);
         }
       }
     } else if (!CFrequencyUtility::IsTick(m_nFreq)) {
-      const long price = key->GetField(SF_PRICE);
+      // Quote states '4' and '5' price the day by its newest deal rather than by the quote's last
+      // price; a bid-quoted symbol (type 17) closes at its bid.
+      const long state = key->GetField(SF_STATE);
+      const bool byDeal = state == '4' || state == '5';
+      const int ticks = byDeal ? key->GetTickCurrentIndex(TS_TICK) : 0;
+      const long price = byDeal ? (ticks > 0 ? key->GetTickField(TS_TICK, ticks - 1, SF_PRICE) : 0) : key->GetField(SF_PRICE);
+      const int symbolType = key->GetSymbolType();
       if (!Missing(price) && price > 0) {
         auto field = [&](int id) {
           const long v = key->GetField(id);
           return Missing(v) || v <= 0 ? static_cast<int>(price) : static_cast<int>(v);
         };
-        if (!bars.empty() && SamePeriod(m_nFreq, bars.back().nDate, day)) {
+        const long bid = symbolType == 17 ? key->GetField(SF_BID) : 0;
+        const long close = symbolType == 17 ? (Missing(bid) || bid <= 0 ? price : bid) : price;
+        // The day's volume: the newest deal's running total for those states, the quote's text
+        // for an emerging-board stock (odd shares), else the quote's total.
+        double total = 0.0;
+        if (byDeal) {
+          const long v = ticks > 0 ? key->GetTickField(TS_TICK, ticks - 1, SF_TOTALVOL) : 0;
+          total = Missing(v) || v <= 0 ? 0.0 : static_cast<double>(v) * unit;
+        } else if (symbolType == 12) {
+          CString text;
+          key->GetFieldString(SF_TOTALVOL, text, 0);
+          total = Missing(GetSymbolBasePrice(key)) ? 0.0 : std::atof(text);
+        } else {
+          const long v = key->GetField(SF_TOTALVOL);
+          total = Missing(v) || v <= 0 ? 0.0 : static_cast<double>(v) * unit;
+        }
+        if (!bars.empty() && SamePeriod(m_nFreq, bars.back().nDate, static_cast<int>(day))) {
           // Today is already part of the newest bar: the quote moves its close.
           GoxHistData& b = bars.back();
-          b.nClose = static_cast<int>(price);
+          b.nClose = static_cast<int>(close);
           b.nHigh = std::max(b.nHigh, field(SF_HIGH));
           b.nLow = b.nLow > 0 ? std::min(b.nLow, field(SF_LOW)) : field(SF_LOW);
-        } else {
+        } else if (total > 0) {
+          // A day without volume has no deal of its own yet: it makes no bar.
           GoxHistData b = {};
-          b.nDate = b.nDate2 = day;
+          b.nDate = b.nDate2 = static_cast<int>(day);
           b.nOpen = field(SF_OPEN);
           b.nHigh = field(SF_HIGH);
           b.nLow = field(SF_LOW);
-          b.nClose = static_cast<int>(price);
-          const long vol = key->GetField(SF_TOTALVOL);
-          b.dVolume = Missing(vol) ? 0.0 : static_cast<double>(vol);
+          b.nClose = static_cast<int>(close);
+          b.dVolume = total;
           realtime.push_back(b);
         }
       }

@@ -40,14 +40,13 @@ using namespace trade_report_pane;
 // ---- Layout styles ---------------------------------------------------------------------------
 
 void CTradeReportLayoutStyle::Relayout() {
-  // Which toolbar controls the style shows: the side style has no captions, the stacked one no
-  // close and no layout button; the single style shows the layout button to come back.
-  const bool side = dynamic_cast<CTradeReportSideLayout*>(this) != nullptr;
+  // Which toolbar controls the style shows: only the stacked style names its two grids, and it
+  // has no close and no layout button; the single style shows the layout button to come back.
   const bool stacked = dynamic_cast<CTradeReportStackedLayout*>(this) != nullptr;
   auto show = [&](UINT id, bool on) {
     if (CWnd* w = m_pController->GetControl(id)) w->ShowWindow(on ? SW_SHOW : SW_HIDE);
   };
-  show(kIdReportOrdersCaption, !side);
+  show(kIdReportOrdersCaption, stacked);
   show(kIdReportFillsCaption, stacked);
   show(kIdReportLayout, !stacked);
   show(kIdReportClose, !stacked);
@@ -429,7 +428,11 @@ void CTradeReportController::DispatchOrderCells() {
 
 void CTradeReportController::ShowOrderItems(const std::vector<int>& items) {
   if (!m_pOrders->GetSafeHwnd()) return;
-  CXTPReportColumns* columns = m_pOrders->GetColumns();
+  ShowItemsOf(m_pOrders.get(), items);
+}
+
+void CTradeReportController::ShowItemsOf(CLombReportCtrl* pGrid, const std::vector<int>& items) {
+  CXTPReportColumns* columns = pGrid->GetColumns();
   for (int i = 0; i < columns->GetCount(); ++i) columns->GetAt(i)->SetVisible(FALSE);
   // Each listed item takes its place in the list's order; one the grid lacks still uses its place.
   for (size_t p = 0; p < items.size(); ++p) {
@@ -603,6 +606,21 @@ void CTradeReportController::FillAccounts(const CString& strTsid, BOOL bConnecte
   }
 }
 
+void CTradeReportController::FitComboDropWidth() {
+  if (!m_combo.GetSafeHwnd() || m_combo.GetCount() <= 0) return;
+  // The list drops as wide as its widest account, never narrower than it was.
+  CClientDC dc(&m_combo);
+  CFont* old = dc.SelectObject(m_combo.GetFont());
+  int widest = m_combo.GetDroppedWidth();
+  for (int i = 0; i < m_combo.GetCount(); ++i) {
+    CString text;
+    m_combo.GetLBText(i, text);
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+  }
+  dc.SelectObject(old);
+  m_combo.SetDroppedWidth(static_cast<UINT>(widest));
+}
+
 BOOL CTradeReportController::SelectAccount(const CString& strId, int nType) {
   for (size_t i = 0; i < m_accounts.size(); ++i) {
     if (m_accounts[i].strId == strId && m_accounts[i].nType == nType) {
@@ -625,6 +643,7 @@ void CTradeReportController::OnServiceChanged(const CString& strTsid, BOOL bConn
   // from then on (a window is listed once).
   if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(m_pOwner->GetSafeHwnd());
   FillAccounts(strTsid, bConnected);
+  FitComboDropWidth();
   if (const CTradeReportAccount* a = GetSelectedAccount()) {
     m_current = *a;
     const int market = MarketOfAccount(a->nType);
@@ -654,6 +673,8 @@ void CTradeReportController::BuildColumns(int nMarket) {
     grid->ResetContent(FALSE);
     if (auto* header = dynamic_cast<CCustomReportHeader*>(grid->GetReportHeader())) header->ResetSortOrder();
     if (table.pRows != nullptr) BuildReportColumns(grid, table.pRows, table.nCount);
+    // Hong Kong fills show their symbol, side, shares, price, time and currency, in that order.
+    if (fills && nMarket == 2) ShowItemsOf(grid, {2, 3, 5, 4, 6, 9});
     (fills ? m_pFillSource : m_pOrderSource) = MakeTradeReportSource(nMarket, fills, grid, this);
     if (grid->GetSafeHwnd()) grid->Populate();
   }

@@ -253,6 +253,8 @@ class CTradeReportController {
   void OnServiceChanged(const CString& strTsid, BOOL bConnected);
   void FillAccounts(const CString& strTsid, BOOL bConnected);
   BOOL SelectAccount(const CString& strId, int nType);
+  // The account list drops as wide as its widest item (never narrower than before).
+  void FitComboDropWidth();
   const CTradeReportAccount* GetSelectedAccount() const;
   static bool IsListedUnder(int nType, int nMarket);
   static int MarketOfAccount(int nType);
@@ -410,6 +412,9 @@ class CTradeReportController {
   CString FocusedOrderNo() const;
   void RefocusOrder(const CString& strOrderNo);
   void ShowOrderItems(const std::vector<int>& items);
+  // Only the grid's columns of these items, in this order; an item the grid lacks still takes
+  // its place.
+  static void ShowItemsOf(CLombReportCtrl* pGrid, const std::vector<int>& items);
   void FitColumns();
   INT_PTR RunModal(CDialog& dialog, COrder& order);
   void BuildColumns(int nMarket);

@@ -499,6 +499,11 @@ TEST_F(TradeReportPaneTest, HongKongOrdersAndFillsShowAndARowsCancelReachesTheBo
   EXPECT_EQ(std::string(c_->GetSelectedAccount()->strId), "B01-A123");
   EXPECT_EQ(std::string(c_->GetFillAt(0)->ProdID), "0005");
   EXPECT_EQ(c_->GetFillAt(0)->MatchVol, 400);
+  std::vector<int> fillItems;
+  CXTPReportColumns* fillColumns = c_->GetFillsGrid()->GetColumns();
+  for (int i = 0; i < fillColumns->GetCount(); ++i)
+    if (fillColumns->GetAt(i)->IsVisible()) fillItems.push_back(fillColumns->GetAt(i)->GetItemIndex());
+  EXPECT_EQ(fillItems, (std::vector<int>{2, 3, 5, 4, 6, 9}));
   int workingRow = -1;
   for (int i = 0; i < c_->GetOrderRowCount(); ++i) {
     // The row record shows each row's own buttons when the grid hands that row out.
@@ -677,10 +682,13 @@ TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) 
   EXPECT_NEAR(stacked->GetOrdersRect().Height(), stacked->GetFillsRect().Height(), 30);
   EXPECT_FALSE(c_->GetControl(kIdReportLayout)->IsWindowVisible()) << "the stacked style has no layout button";
   EXPECT_FALSE(c_->GetControl(kIdReportExpand)->IsWindowVisible()) << "the pane has no expanded column set";
-  // Orders alone: no fills grid.
+  EXPECT_TRUE(c_->GetControl(kIdReportOrdersCaption)->IsWindowVisible());
+  // Orders alone: no fills grid and neither caption.
   data_.SetLayout(0);
   c_->Relayout();
   EXPECT_FALSE(c_->GetFillsGrid()->IsWindowVisible());
+  EXPECT_FALSE(c_->GetControl(kIdReportOrdersCaption)->IsWindowVisible());
+  EXPECT_FALSE(c_->GetControl(kIdReportFillsCaption)->IsWindowVisible());
   // Orders alone show the market's own columns in the market's order (the condition only where the
   // service trades for real).
   std::vector<int> shown;
@@ -1695,4 +1703,24 @@ TEST_F(TradeReportPaneTest, CellsAreBlackButTheSideAndStatusAndTheMarkedFillIsSe
     DrawCell(fills, row, 0);
     EXPECT_TRUE(fills->GetRows()->GetAt(row)->IsSelected()) << "row " << row;
   }
+}
+
+// The account list drops as wide as its widest account's text.
+TEST_F(TradeReportPaneTest, TheAccountListDropsAsWideAsItsWidestAccount) {
+  const char* wide = "B01-WWWWWWWWWWWWWWWWWWWWWWWWWWW";  // the longest id an account takes
+  ITSObject* ts = YorvPGetTSObject("BRK");
+  YorvP_ACCOUNT_INFO a{};
+  a.Type = 1;
+  YorvCopyField(a.TradeID, sizeof a.TradeID, wide);
+  ts->AddAccount(&a);
+  ts->Release();
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  CComboBox& combo = c_->GetAccountCombo();
+  ASSERT_GE(combo.FindStringExact(-1, wide), 0);
+  CClientDC dc(&combo);
+  CFont* old = dc.SelectObject(combo.GetFont());
+  const int extent = dc.GetTextExtent(wide).cx;
+  dc.SelectObject(old);
+  EXPECT_GE(combo.GetDroppedWidth(), extent);
 }

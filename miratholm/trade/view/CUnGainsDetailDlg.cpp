@@ -20,6 +20,13 @@
 
 namespace {
 
+constexpr UINT_PTR kTimeoutTimer = 1;
+
+int CreditType() {
+  CDealMgr* deal = DealMgr();
+  return deal != nullptr ? deal->GetCreditType() : 0;
+}
+
 constexpr int kCenter = DT_CENTER | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
 #define DCOL(item, caption, width, align, visible, autosize) \
@@ -47,6 +54,7 @@ void RegisterDetailTemplate() {
       .LText(CUnGainsDetailDlg::kSymbol, "", 132, 7, 160, 12)
       .LText(CUnGainsDetailDlg::kCaption, "", 296, 7, 160, 12)
       .LText(CUnGainsDetailDlg::kGridPlace, "", 7, 24, 506, 190)
+      .LText(CUnGainsDetailDlg::kFooter, "", 7, 222, 396, 12)
       .PushButton(CUnGainsDetailDlg::kExport, TradeString(57890).GetString(), 409, 220, 50, 14)
       .PushButton(CUnGainsDetailDlg::kClose, TradeString(kStrDetailClose).GetString(), 463, 220, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kUnGainsDetailDialog), t);
@@ -58,6 +66,9 @@ BEGIN_MESSAGE_MAP(CUnGainsDetailDlg, CDialog)
 ON_BN_CLICKED(kExport, OnExport)
 ON_BN_CLICKED(kClose, OnClose2)
 ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_MESSAGE(WM_TRADE_REQUEST_DONE, OnRequestDone)
+ON_MESSAGE(WM_TRADE_REQUEST_RESULT, OnRequestResult)
 END_MESSAGE_MAP()
 
 CUnGainsDetailDlg::CUnGainsDetailDlg(CWnd* pParent)
@@ -97,6 +108,14 @@ BOOL CUnGainsDetailDlg::OnInitDialog() {
     return TRUE;
   }
   BuildReportColumns(m_pGrid.get(), kLotColumns, 17);
+  // The service's own note under the lots, when it has one.
+  if (CWnd* footer = GetDlgItem(kFooter)) {
+    CDealMgr* deal = DealMgr();
+    CString url, text;
+    const BOOL has = deal != nullptr && deal->GetFooter(deal->GetActServiceTSID(), 5830, url, text);
+    if (has) footer->SetWindowText(text);
+    footer->ShowWindow(has ? SW_SHOW : SW_HIDE);
+  }
   const CUnGainsData& h = *m_pHolding;
   SetDlgItemText(kAccount, h.strAccountName.IsEmpty() ? h.strAccountId : h.strAccountName);
   SetDlgItemText(kSymbol, COrderUtil::FormatSymbolString(h.strStockId, h.strStockName, 1));
@@ -116,13 +135,15 @@ int CUnGainsDetailDlg::FillFromHolding() {
   ClearGrid();
   if (m_pHolding == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return 0;
   m_pTotal = std::make_unique<CUnGainsData>(MakeLotsTotal(*m_pHolding));
-  for (const auto& lot : m_pHolding->lots) m_pGrid->AddRecord(new VURDetailReportRec2(lot.get(), FALSE));
+  const int credit = CreditType();
+  for (const auto& lot : m_pHolding->lots) m_pGrid->AddRecord(new VURDetailReportRec2(lot.get(), FALSE, credit));
   if (!m_pHolding->lots.empty()) m_pGrid->AddRecord(new VURDetailReportRec2(m_pTotal.get(), TRUE));
   m_pGrid->Populate();
   return static_cast<int>(m_pHolding->lots.size());
 }
 
 void CUnGainsDetailDlg::OnDestroy() {
+  StopQuery();
   ClearGrid();
   CDialog::OnDestroy();
 }
@@ -169,6 +190,9 @@ BOOL CUnGainsDetailDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
   auto* row = dynamic_cast<VURDetailReportRec2*>(nm->pRow != nullptr ? nm->pRow->GetRecord() : nullptr);
   if (row != nullptr && row->GetLot() != nullptr && static_cast<UINT>(nm->pt.x) == kUnGainsCostCommand) {
+    // The view's time no longer holds for the lots that come back: the caption then shows the
+    // answer's time alone.
+    m_strCaption.Empty();
     RunAvgCostDialog(row->GetLot());
     Requery();
   }
@@ -184,35 +208,98 @@ INT_PTR CUnGainsDetailDlg::RunAvgCostDialog(const CUnGainsData* pLot) {
 
 BOOL CUnGainsDetailDlg::Requery() {
   ClearGrid();
+  StopQuery();
   CDealMgr* deal = DealMgr();
   ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
-  if (ts == nullptr) return FALSE;
+  if (ts == nullptr || GetSafeHwnd() == nullptr) {
+    if (ts != nullptr) ts->Release();
+    return FALSE;
+  }
   ITSParam* param = YorvPCreateTSParam();
   param->AddText("");
   ITSRequest* request = nullptr;
-  ITSResult* result = nullptr;
   BOOL ok = YorvPRequest_MIXQueryData(ts, &request, "eUnGains", param) && request != nullptr && !m_accounts.empty();
   for (size_t i = 0; ok && i < m_accounts.size(); ++i) ok = request->AddAccount(&m_accounts[i]) >= 0;
-  BOOL shown = FALSE;
   if (ok) {
-    // Asked while the dialog waits: the user has just closed the cost dialog.
-    deal->HandleRequest(request, &result, 60);
-    if (result == nullptr) {
-      CViewTitleBase::ShowViewMessage(this, TradeString(60080), MB_ICONERROR);
-    } else if (result->GetResultCode() != 0) {
-      CString text;
-      if (!deal->XferErrorCode(result->GetResultCode(), text))
-        text.Format("%s %s", CString(result->GetCodeMessage()).GetString(), CString(result->GetCodeText()).GetString());
-      CViewTitleBase::ShowViewMessage(this, text, MB_ICONERROR);
-    } else {
-      shown = ParseDetail(CString(result->GetXml())) > 0;
-    }
+    YorvP_NOTIFY notify{GetSafeHwnd(), WM_TRADE_REQUEST_DONE, request};
+    ok = request->Start(&notify) >= 0;
   }
-  if (result != nullptr) result->Release();
-  if (request != nullptr) request->Release();
+  if (ok) {
+    m_pPending = request;
+    SetTimer(kTimeoutTimer, kRequestTimeoutMs, nullptr);
+  } else if (request != nullptr) {
+    request->Release();
+  }
   param->Release();
   ts->Release();
-  return shown;
+  return ok;
+}
+
+void CUnGainsDetailDlg::StopQuery() {
+  if (m_pPending == nullptr) return;
+  if (GetSafeHwnd() != nullptr) KillTimer(kTimeoutTimer);
+  m_pPending->Cancel();
+  m_pPending->Release();
+  m_pPending = nullptr;
+}
+
+void CUnGainsDetailDlg::OnTimer(UINT_PTR nIDEvent) {
+  // The time-out ends the question silently.
+  if (nIDEvent == kTimeoutTimer) StopQuery();
+  else CDialog::OnTimer(nIDEvent);
+}
+
+LRESULT CUnGainsDetailDlg::OnRequestDone(WPARAM, LPARAM lParam) {
+  // Only the running question's answer is read; a stopped or replaced one is dropped.
+  if (m_pPending == nullptr || reinterpret_cast<ITSRequest*>(lParam) != m_pPending) return 1;
+  KillTimer(kTimeoutTimer);
+  PostMessage(WM_TRADE_REQUEST_RESULT, 0, lParam);
+  return 1;
+}
+
+LRESULT CUnGainsDetailDlg::OnRequestResult(WPARAM, LPARAM lParam) {
+  if (m_pPending == nullptr || reinterpret_cast<ITSRequest*>(lParam) != m_pPending) return 1;
+  ITSRequest* request = m_pPending;
+  m_pPending = nullptr;
+  CDealMgr* deal = DealMgr();
+  ITSResult* result = nullptr;
+  if (!request->GetResult(&result) || result == nullptr) {
+    CViewTitleBase::ShowViewMessage(this, TradeString(60080), MB_ICONERROR);
+  } else if (result->GetResultCode() != 0) {
+    CString text;
+    if (deal == nullptr || !deal->XferErrorCode(result->GetResultCode(), text))
+      text.Format("%s %s", CString(result->GetCodeMessage()).GetString(), CString(result->GetCodeText()).GetString());
+    CViewTitleBase::ShowViewMessage(this, text, MB_ICONERROR);
+  } else {
+    ClearGrid();
+    m_strXml = CString(result->GetXml());
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    CString time;
+    if (result->GetServerTime(&y, &mo, &d, &h, &mi, &sec)) time.Format("%04d%02d%02d %02d%02d%02d", y, mo, d, h, mi, sec);
+    SetUpdateTime(time);
+    ParseDetail(m_strXml);
+  }
+  if (result != nullptr) result->Release();
+  request->Release();
+  return 1;
+}
+
+void CUnGainsDetailDlg::SetUpdateTime(const CString& strServerTime) {
+  CString text;
+  text.Format("%s [%s]", m_strCaption.GetString(), CViewTitleBase::FormatServerTime(strServerTime).GetString());
+  CWnd* label = GetDlgItem(kCaption);
+  if (label == nullptr) return;
+  label->SetWindowText(text);
+  // The label keeps its place and height and takes the text's width.
+  CRect rc;
+  label->GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  CClientDC dc(label);
+  CFont* font = label->GetFont();
+  CFont* old = font != nullptr ? dc.SelectObject(font) : nullptr;
+  const int width = dc.GetTextExtent(text).cx;
+  if (old != nullptr) dc.SelectObject(old);
+  label->MoveWindow(rc.left, rc.top, width, rc.Height());
 }
 
 int CUnGainsDetailDlg::ParseDetail(const CString& strXml) {
@@ -225,12 +312,13 @@ int CUnGainsDetailDlg::ParseDetail(const CString& strXml) {
   if (!data) return 0;
   const CUnGainsData& h = *m_pHolding;
   CStringArray values;
+  int shown = 0;
   for (MSXML2::IXMLDOMNode row = data.GetfirstChild(); row; row = row.GetnextSibling()) {
     if (!ReadXmlAttributes(row, kUnGainsRowAttrs, &values)) continue;
     auto fresh = std::make_unique<CUnGainsData>();
     fresh->LoadRow(values);
-    if (fresh->strAccountId != h.strAccountId || fresh->strStockId != h.strStockId || fresh->nKind != h.nKind ||
-        fresh->strMarket != h.strMarket)
+    if (fresh->strAccountId != h.strAccountId || fresh->strTradeDate != h.strTradeDate ||
+        fresh->strStockId != h.strStockId || fresh->nKind != h.nKind || fresh->strMarket != h.strMarket)
       continue;
     fresh->strAccountName = h.strAccountName;
     if (MSXML2::IXMLDOMNode lots = row.GetfirstChild())
@@ -245,10 +333,12 @@ int CUnGainsDetailDlg::ParseDetail(const CString& strXml) {
       }
     m_pRequeried = std::move(fresh);
     m_pTotal = std::make_unique<CUnGainsData>(MakeLotsTotal(*m_pRequeried));
-    for (const auto& lot : m_pRequeried->lots) m_pGrid->AddRecord(new VURDetailReportRec2(lot.get(), FALSE));
+    const int credit = CreditType();
+    for (const auto& lot : m_pRequeried->lots) m_pGrid->AddRecord(new VURDetailReportRec2(lot.get(), FALSE, credit));
     if (!m_pRequeried->lots.empty()) m_pGrid->AddRecord(new VURDetailReportRec2(m_pTotal.get(), TRUE));
+    shown = static_cast<int>(m_pRequeried->lots.size());
     break;
   }
   m_pGrid->Populate();
-  return m_pRequeried ? static_cast<int>(m_pRequeried->lots.size()) : 0;
+  return shown;
 }

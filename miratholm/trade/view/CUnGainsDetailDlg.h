@@ -18,7 +18,16 @@ constexpr UINT kUnGainsDetailDialog = 907;
 
 class CUnGainsDetailDlg : public CDialog {
  public:
-  enum { kAccount = 658, kSymbol = 655, kCaption = 668, kGridPlace = 654, kExport = 745, kClose = 1102, kGrid = 6947 };
+  enum {
+    kAccount = 658,
+    kSymbol = 655,
+    kCaption = 668,
+    kFooter = 651,
+    kGridPlace = 654,
+    kExport = 745,
+    kClose = 1102,
+    kGrid = 6947
+  };
   explicit CUnGainsDetailDlg(CWnd* pParent);
   ~CUnGainsDetailDlg() override;
   void SetHolding(const CUnGainsData* pHolding, const CString& strCaption);
@@ -26,8 +35,13 @@ class CUnGainsDetailDlg : public CDialog {
   // The lots of the dialog's holding in an answer (account, stock, kind and market equal) as
   // rows with their total; the rows shown until then go.
   int ParseDetail(const CString& strXml);
-  // Asks the service for the holdings again and shows the holding's lots of the answer.
+  // Starts asking the service for the holdings again (the grid empty until the answer shows the
+  // holding's lots; a minute without one ends the question silently). FALSE when it could not
+  // start.
   BOOL Requery();
+  BOOL IsQuerying() const { return m_pPending != nullptr; }
+  // The caption of the answer's time: "<caption> [<time>]" (YYYYMMDD HHMMSS, or empty for now).
+  void SetUpdateTime(const CString& strServerTime);
   // A lot's cost button: the average-cost dialog, then the lots again.
   virtual INT_PTR RunAvgCostDialog(const CUnGainsData* pLot);
   // The lot rows and, with at least one lot, the total row.
@@ -42,7 +56,11 @@ class CUnGainsDetailDlg : public CDialog {
   afx_msg void OnExport() { ExportCsv(); }
   afx_msg void OnClose2() { OnCancel(); }
   afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRequestResult(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+  void StopQuery();
   void ClearGrid();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
@@ -53,4 +71,7 @@ class CUnGainsDetailDlg : public CDialog {
   std::vector<YorvP_ACCOUNT_INFO> m_accounts;
   // The lots of the last re-query: rows point at them.
   std::unique_ptr<CUnGainsData> m_pRequeried;
+  ITSRequest* m_pPending = nullptr;
+  // The last answer of the re-query.
+  CString m_strXml;
 };

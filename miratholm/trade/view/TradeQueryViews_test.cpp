@@ -922,7 +922,7 @@ TEST_F(QueryViews, GainsDetailListsTheHoldingsLotsAndTheirTotal) {
   cost.GetPriceEdit().SetWindowText("565.5");
   ASSERT_TRUE(cost.SendAvgCost(CAvgCostDlg::kSend));
   cost.DestroyWindow();
-  ASSERT_TRUE(dialog.Requery());
+  ASSERT_TRUE(dialog.Requery() && PumpUntil([&] { return !dialog.IsQuerying(); }));
   ASSERT_EQ(grid->GetRecords()->GetCount(), 3);
   EXPECT_EQ(Cell(grid, 1, 4), "565.50");
   EXPECT_EQ(Cell(grid, 0, 4), "500.00") << "the other lot keeps its price";
