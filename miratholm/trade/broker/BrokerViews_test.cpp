@@ -862,18 +862,27 @@ TEST_F(BrokerViews, TheHoldingsAreTheBooksPositionsWithTheirValueAndCost) {
   int honHai = Cell(grid, 0, 0).Find("2317") != -1 ? 0 : 1, tsmc = 1 - honHai;
   EXPECT_EQ(Cell(grid, honHai, 2), "") << "no cash shares left: blank";
   EXPECT_EQ(Cell(grid, honHai, 5), "1,000") << "the margin position";
-  EXPECT_EQ(Cell(grid, honHai, 6), "100,000") << "at the reference price";
+  EXPECT_EQ(Cell(grid, honHai, 6), "100,000.00") << "at the reference price";
   EXPECT_EQ(Cell(grid, tsmc, 1), "2,000");
   EXPECT_EQ(Cell(grid, tsmc, 2), "1,000");
   EXPECT_EQ(books.Position("A123", "2330", 0), 1000);
-  const int64_t* t = view->GetTotals();
-  EXPECT_EQ(t[0], std::llround(tsmcCost * 100)) << "the cash holdings' cost";
-  EXPECT_EQ(t[1], 100000 * 100) << "the margin position's value";
-  EXPECT_EQ(t[2], 0);
-  EXPECT_EQ(t[3], std::llround(tsmcRef * 1000 * 100)) << "the cash shares at the reference price";
-  EXPECT_EQ(Cell(grid, tsmc, 13), holm::FormatCents(t[3] - t[0]));
-  ASSERT_NE(view->GetSummaryList(), nullptr);
-  EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 2) << "four totals, two a row";
+  const double* t = view->GetTotals();
+  EXPECT_DOUBLE_EQ(t[0], tsmcCost) << "the cash holdings' cost";
+  EXPECT_DOUBLE_EQ(t[1], 100000) << "the margin position's value";
+  EXPECT_DOUBLE_EQ(t[2], 0);
+  EXPECT_DOUBLE_EQ(t[3], std::round(tsmcRef * 1000)) << "the cash shares at the reference price";
+  CString whole;
+  whole.Format("%.f", t[3] - t[0]);
+  EXPECT_EQ(Cell(grid, tsmc, 13), COrderUtil::ConvertNumber(whole, -1)) << "the gain in whole dollars";
+  // Four totals, one a row: label, whole dollars, unit.
+  CListCtrl* totals = view->GetSummaryList();
+  ASSERT_NE(totals, nullptr);
+  ASSERT_EQ(totals->GetItemCount(), 4);
+  whole.Format("%.0f", t[0]);
+  EXPECT_EQ(totals->GetItemText(0, 0), BrokerString(kStrHoldSumCost));
+  EXPECT_EQ(totals->GetItemText(0, 1), COrderUtil::ConvertNumber(whole, -1));
+  EXPECT_EQ(totals->GetItemText(3, 0), BrokerString(kStrHoldSumValue));
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(totals->GetItemText(row, 2), BrokerString(kStrUnitDollar)) << row;
   EXPECT_TRUE(messages_.empty()) << "no message for an answer, empty or not";
   // Two header rows: the margin group over its three columns, the stock column over both rows.
   auto* header = dynamic_cast<CTreeReportHeader*>(grid->GetReportHeader());
@@ -906,18 +915,21 @@ TEST_F(BrokerViews, TheHoldingsValuesAndSumsAreTheBrokeragesPositionAnswer) {
   const double tsmcRef = std::atof(books.Query("SELECT ref FROM stocks WHERE stock = '2330'", {})[0].at("ref").c_str());
   const int tsmc = Cell(grid, 0, 0).Find("2330") != -1 ? 0 : 1, honHai = 1 - tsmc;
   const int64_t shortCents = std::llround(tsmcRef * 1000 * 100);
+  // Share counts whole, amounts with two decimals; the cash group and the gain blank at zero,
+  // the credit groups show it.
   const struct {
     int row, item;
     CString text;
   } cells[] = {
-      {tsmc, 7, "0"},        {tsmc, 8, "1,000"},     {tsmc, 9, holm::FormatCents(shortCents)},  // the short sale
-      {honHai, 4, "0"},      {honHai, 5, "1,000"},   {honHai, 6, "100,000"},  // the margin purchase
-      {honHai, 7, "0"},      {honHai, 8, "0"},       {honHai, 13, ""},        // no cash shares: no gain
+      {tsmc, 7, "0"},        {tsmc, 8, "1,000"},     {tsmc, 9, holm::FormatCents2(shortCents)},  // the short sale
+      {honHai, 4, "0"},      {honHai, 5, "1,000"},   {honHai, 6, "100,000.00"},  // the margin purchase
+      {honHai, 7, "0"},      {honHai, 8, "0"},       {honHai, 9, "0.00"},
+      {honHai, 2, ""},       {honHai, 3, ""},        {honHai, 13, ""},  // no cash shares: no value, no gain
   };
   for (const auto& c : cells) EXPECT_EQ(Cell(grid, c.row, c.item), c.text) << "row " << c.row << " item " << c.item;
-  const int64_t* t = view->GetTotals();
-  EXPECT_EQ(t[1], 100000 * 100) << "the margin positions' value";
-  EXPECT_EQ(t[2], shortCents) << "the short positions' value";
+  const double* t = view->GetTotals();
+  EXPECT_DOUBLE_EQ(t[1], 100000) << "the margin positions' value";
+  EXPECT_DOUBLE_EQ(t[2], static_cast<double>(shortCents) / 100) << "the short positions' value";
   EXPECT_TRUE(messages_.empty());
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
     view->ShowWindow(SW_SHOW);

@@ -177,7 +177,8 @@ int CHolmAccountView::OnCreate(LPCREATESTRUCT lpcs) {
     if (font != nullptr) m_summary.SetFont(font, FALSE);
     if (m_summaryWidths.empty()) m_summaryWidths = {120, 120, 120, 120};
     for (size_t i = 0; i < m_summaryWidths.size(); ++i)
-      m_summary.InsertColumn(static_cast<int>(i), "", i % 2 == 0 ? LVCFMT_CENTER : LVCFMT_RIGHT, m_summaryWidths[i]);
+      m_summary.InsertColumn(static_cast<int>(i), "", UnitColumn(i) ? LVCFMT_LEFT : i % 2 == 0 ? LVCFMT_CENTER : LVCFMT_RIGHT,
+                             m_summaryWidths[i]);
   }
   if (m_bNoAccount) {
     m_combo.ShowWindow(SW_HIDE);
@@ -879,7 +880,12 @@ void CHolmAccountView::FillSummaryList() {
     if (col == 0) m_summary.InsertItem(row, pairs[i].first);
     else m_summary.SetItemText(row, col, pairs[i].first);
     m_summary.SetItemText(row, col + 1, pairs[i].second);
+    if (UnitColumn(static_cast<size_t>(col) + 2)) m_summary.SetItemText(row, col + 2, m_strSummaryUnit);
   }
+}
+
+BOOL CHolmAccountView::UnitColumn(size_t nColumn) const {
+  return !m_strSummaryUnit.IsEmpty() && m_summaryWidths.size() % 2 == 1 && nColumn + 1 == m_summaryWidths.size();
 }
 
 void CHolmAccountView::LayoutView() {

@@ -238,6 +238,9 @@ class CHolmAccountView : public CViewTitleReport {
   // The summary list's column widths, a label and a value column per pair of a row; empty for
   // two pairs a row, 120 pixels a column.
   std::vector<int> m_summaryWidths;
+  // With an odd number of widths, the text of the last column of every row (the values' unit).
+  CString m_strSummaryUnit;
+  BOOL UnitColumn(size_t nColumn) const;
   // The kind filter's items (text id, data), in order; none: no kind filter.
   std::vector<std::pair<UINT, int>> m_kindItems;
   // The mode combo's items (text id, data), in order; none: no mode combo.
