@@ -192,8 +192,9 @@ TEST_F(BrokerViews, TheRealisedGainsAndTheCalculatorEqualADirectComputationFromT
     EXPECT_EQ(Cell(grid, 2, 10), holm::FormatCents((dayTrade + tsmc) * 100));
     int64_t rate = 0;
     holm::RateOfReturn((dayTrade + tsmc) * 100, view->GetTotals().cost, &rate);
-    EXPECT_EQ(Cell(grid, 2, 11), holm::FormatCents2(rate) + "%");
+    EXPECT_EQ(Cell(grid, 2, 11), holm::FormatCents(rate) + "%") << "trailing zeros trimmed";
     EXPECT_NE(Cell(grid, 1, 1).Find("2330"), -1);
+    EXPECT_EQ(Cell(grid, 1, 5), "590.00");
     EXPECT_EQ(Cell(grid, 1, 6), "1,000");
     // The calculator hides the date and shows the net payment; the realised view the reverse.
     EXPECT_EQ(grid->GetColumns()->Find(2)->IsVisible(), calc == 0);

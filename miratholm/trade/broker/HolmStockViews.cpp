@@ -92,6 +92,21 @@ CXTPReportRecordItem* PlainQtyCell(int64_t qty) {
 
 CString TrimmedRateText(int64_t rate) { return holm::FormatCents(rate) + "%"; }
 
+// A realised sale's price: two decimals, no thousands separators.
+CXTPReportRecordItem* PriceText(double price) {
+  CString text;
+  text.Format("%.2f", price);
+  return new CPlainNumberCell(price, text);
+}
+
+// A realised sale's rate of return: its trailing zeros trimmed, "%" after it; blank at zero.
+CXTPReportRecordItem* TrimmedRateCell(int64_t rate) {
+  auto* cell = new CReportRecordItemNumber(static_cast<double>(rate) / 100.0, -1, "", "", 0);
+  cell->SetCaption(TrimmedRateText(rate));
+  cell->SetBlankWhenZero(TRUE);
+  return cell;
+}
+
 BOOL SymbolPasses(const CString& filter, const CString& stock) { return filter.IsEmpty() || filter.CompareNoCase(stock) == 0; }
 
 // ---- Field tables ----
@@ -499,9 +514,9 @@ int CViewHolmStockRealized::AddRows(ITSResult*) {
     const int64_t gains = CentsOf(At(f, 13)), rate = RateOf(At(f, 14));
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 2), At(f, 3))), HolmDateCell(date),
                         HolmTextCell(HolmMarketText(At(f, 7))), HolmTextCell(FormatOrderType(kind, side)),
-                        HolmPriceCell(RealAt(f, 9), 2), QtyCell(qty), HolmCentsCell(payNet, TRUE),
+                        PriceText(RealAt(f, 9)), QtyCell(qty), HolmCentsCell(payNet, TRUE),
                         HolmCentsCell(cost, TRUE), HolmCentsCell(value, TRUE), HolmCentsCell(gains, TRUE),
-                        RateCell(rate, TRUE)});
+                        TrimmedRateCell(rate)});
     // The detail button, and the lines behind the row: each Detail element and those under it.
     CPtrArray* buttons = new CPtrArray;
     buttons->Add(MakeCellButton(kDetailCommand, BrokerString(kStrColDetail)));
@@ -528,7 +543,7 @@ int CViewHolmStockRealized::AddRows(ITSResult*) {
     auto* rec = NewRow({HolmTotalCell(TotalText()), HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
                         HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(holm::FormatCents(m_totals.qty * 100)),
                         money(m_totals.payNet), money(m_totals.cost), money(m_totals.value), money(m_totals.gains),
-                        HolmTotalCell(m_totals.rate == 0 ? CString() : holm::FormatCents2(m_totals.rate) + "%"),
+                        HolmTotalCell(m_totals.rate == 0 ? CString() : TrimmedRateText(m_totals.rate)),
                         HolmTotalCell("")});
     rec->SetGains(m_totals.gains, {10, 11});
     m_pGrid->AddRecord(rec);
