@@ -745,9 +745,20 @@ TEST_F(EditionViews, TheLendingRowsAreTheStatementsAndTheTotalsSumThem) {
   EXPECT_EQ(Cell(grid, 3, 6), COrderUtil::ConvertNumber(std::to_string(amount).c_str(), -1));
   EXPECT_EQ(Cell(grid, 3, 5), TradeString(61109));
   EXPECT_EQ(server_->Requests().back().page, "eTrans");
-  view->SetSymbolText("2317");
-  ASSERT_TRUE(RunQuery(view));
+  // A symbol the quotes know narrows the next answer; one they do not know asks nothing.
+  CHalpTestSource quotes;
+  quotes.AddSymbol("2317.TW", "HonHai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  const size_t asked = server_->Requests().size();
+  for (const char* typed : {"ZZ99", "2317"}) {
+    view->SetSymbolText(typed);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+    EXPECT_EQ(server_->Requests().size(), asked + (typed[0] == '2' ? 1 : 0)) << typed;
+  }
+  HalpSetDataSource(nullptr);
   EXPECT_EQ(Rows(grid), 2) << "the odd-lot fill of Hon Hai and the totals";
+  EXPECT_EQ(Cell(grid, 0, 1), view->GetSelectedAccount()->strDisplay) << "the account as the combo names it";
   EXPECT_TRUE(messages_.empty());
 }
 
