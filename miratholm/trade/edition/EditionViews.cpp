@@ -15,6 +15,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -1297,6 +1298,16 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
 
 BOOL CBrevFutOptTFXQueryOIRec::IsClosable(const COrder& held) { return held.Vol > 0; }
 
+int CBrevFutOptTFXQueryOIRec::PositionPriceDecimals(const COrder& held) {
+  if (held.PriceDecimals >= 0) return held.PriceDecimals;
+  // The service gives none: stocks two, futures and options four, anything else three.
+  switch (held.DealType) {
+    case 0: case 5: return 2;
+    case 1: case 2: case 3: case 6: return 4;
+    default: return 3;
+  }
+}
+
 CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListedPrice) {
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
@@ -1315,7 +1326,8 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName);
   AddItem(new CXTPReportRecordItemText(info.name));                               // 8
   AddItem(new CXTPReportRecordItemText(info.strike));                             // 9
-  auto* avg = new CReportRecordItemNumber(o.Price, "%.2f", -1, "", "", 0);
+  const CString priceFormat = MakeDecimalFormat(PositionPriceDecimals(o));
+  auto* avg = new CReportRecordItemNumber(o.Price, priceFormat, -1, "", "", 0);
   AddItem(avg);                                                                   // 10
   AddItem(new CReportRecordItemNumber(o.Vol, -1, "", "", 0));                     // 11
   AddItem(new CReportRecordItemNumber(std::max(0, o.Vol2), -1, "", "", 0));       // 12
@@ -1345,7 +1357,7 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2);
   leg->AddItem(new CXTPReportRecordItemText(legInfo.name));                       // 8
   leg->AddItem(new CXTPReportRecordItemText(legInfo.strike));                     // 9
-  leg->AddItem(new CReportRecordItemNumber(order->Price2, "%.2f", -1, "", "", 0));  // 10
+  leg->AddItem(new CReportRecordItemNumber(order->Price2, priceFormat, -1, "", "", 0));  // 10
   leg->AddItem(new CReportRecordItemNumber(order->Vol, -1, "", "", 0));           // 11
   leg->AddItem(new CReportRecordItemNumber(std::max(0, order->Vol2), -1, "", "", 0));  // 12
   leg->AddItem(FutPriceCell(*order, 0));                                          // 13
@@ -1359,6 +1371,7 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
 
 BEGIN_MESSAGE_MAP(CViewBrevFutOptTFXQueryOI, CViewStockQuery)
 ON_WM_CREATE()
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
 ON_WM_SIZE()
 ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_BN_CLICKED(kExportButtonId, OnExport)
@@ -1437,7 +1450,29 @@ BOOL CViewBrevFutOptTFXQueryOI::BuildRequest(ITSObject* pObject, ITSRequest** pp
   return YorvPRequest_TFXQueryOI(pObject, ppRequest, nullptr);
 }
 
-int CViewBrevFutOptTFXQueryOI::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_TFXQueryOI); }
+int CViewBrevFutOptTFXQueryOI::AddRows(ITSResult* pResult) {
+  const int shown = KeepAnswer(pResult, YorvPResult_TFXQueryOI);
+  // The user's own answer: the other open-interest views of the desktop ask again.
+  if (pResult != nullptr && IsUserQuery()) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kRequeryKind);
+  return shown;
+}
+
+LRESULT CViewBrevFutOptTFXQueryOI::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
+  if (wParam != 0 && lParam != 0) {
+    // Another view's broadcast: only the open-interest kind, for the shown tab, on the futures
+    // desktop (a view outside a desktop frame hears it anywhere).
+    if (GetOwnerActiveTabWnd() != this || reinterpret_cast<HWND>(wParam) == GetSafeHwnd() || lParam != kRequeryKind)
+      return 0;
+    if (IDesktopFrame* frame = FindDesktopFrame(this); frame != nullptr && frame->GetActiveDesktopID() != 3) return 0;
+  }
+  SetUserQuery(FALSE);
+  if (GetPendingCount() > 0) {
+    SetPendingRequery(TRUE);
+    return 0;
+  }
+  if (m_queryButton.IsWindowEnabled() && OnAccountSelected(m_combo.GetCurSel(), TRUE)) Query();
+  return 0;
+}
 
 BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
   if (!m_bHasAnswer) return FALSE;

@@ -396,6 +396,8 @@ class CBrevFutOptTFXQueryOIRec : public CStockTradeRec {
   CBrevFutOptTFXQueryOIRec() = default;  // a second leg's row, filled by its parent
   // Whether the position may be closed from the grid: it holds open contracts.
   static BOOL IsClosable(const COrder& held);
+  // The decimals of a position's prices: its own, else those of its deal kind.
+  static int PositionPriceDecimals(const COrder& held);
 };
 
 class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
@@ -432,6 +434,10 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   // Hands a closing order to the order form of the view's main frame (which owns the copy it
   // is posted); FALSE when the view has no frame.
   virtual BOOL HandToOrderForm(const COrder& order);
+  // A re-query: the view's own (wParam 0) always; another view's broadcast only of the
+  // open-interest kind while the view is the shown tab on the futures desktop.
+  afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
+  static constexpr LPARAM kRequeryKind = 2;
 
  private:
   double m_dGain = 0;
