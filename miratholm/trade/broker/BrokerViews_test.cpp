@@ -374,6 +374,7 @@ TEST_F(BrokerViews, TheDayTradeGainsShowOnlyTheDayTradesWithTheirLegs) {
   EXPECT_EQ(Cell(grid, 0, 12), holm::FormatCents(SaleGains(102000, 100000 + Fee(100000)) * 100));
   EXPECT_EQ(Cell(grid, 1, 5), "") << "no prices on the totals row";
   EXPECT_EQ(Cell(grid, 1, 12), Cell(grid, 0, 12));
+  EXPECT_EQ(Cell(grid, 1, 13), Cell(grid, 0, 13)) << "one day trade: the totals take its rate";
   CString csv;
   ASSERT_TRUE(view->BuildCsv(csv));
   EXPECT_EQ(csv.Replace("\n", "\n"), 3) << "a header and two rows";

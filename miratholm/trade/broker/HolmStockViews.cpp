@@ -92,10 +92,10 @@ CXTPReportRecordItem* PlainQtyCell(int64_t qty) {
 
 CString TrimmedRateText(int64_t rate) { return holm::FormatCents(rate) + "%"; }
 
-// A realised sale's price: two decimals, no thousands separators.
-CXTPReportRecordItem* PriceText(double price) {
+// A sale's price: two decimals, no thousands separators; blank at zero when asked.
+CXTPReportRecordItem* PriceText(double price, BOOL blankZero = FALSE) {
   CString text;
-  text.Format("%.2f", price);
+  if (!blankZero || price != 0) text.Format("%.2f", price);
   return new CPlainNumberCell(price, text);
 }
 
@@ -261,7 +261,7 @@ void CViewHolmStockDayTradeQuery::FillParams(ITSParam* pParam) {
 
 int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
   struct Sum {
-    int64_t qty = 0, cost = 0, value = 0, buyFee = 0, sellFee = 0, tax = 0, gains = 0;
+    int64_t qty = 0, cost = 0, value = 0, buyFee = 0, sellFee = 0, tax = 0, gains = 0, rate = 0;
   } sum;
   int shown = 0;
   ForEachAnswerRow([&](const MSXML2::IXMLDOMNode& node) {
@@ -292,12 +292,14 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
     const int64_t cost = CentsOf(At(f, 9)), value = CentsOf(At(f, 10)), gains = CentsOf(At(f, 11));
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 2), At(f, 3))), HolmDateCell(date),
                         HolmTextCell(HolmTradeKindText(kind, side)), QtyCell(qty),
-                        HolmPriceCell(RealAt(buy, 2), 2, TRUE), HolmPriceCell(RealAt(sell, 2), 2, TRUE),
+                        PriceText(RealAt(buy, 2), TRUE), PriceText(RealAt(sell, 2), TRUE),
                         HolmCentsCell(buyFee, TRUE), HolmCentsCell(sellFee, TRUE), HolmCentsCell(tax, TRUE),
                         HolmCentsCell(CentsOf(At(d, 4)), TRUE), HolmCentsCell(CentsOf(At(d, 5)), TRUE),
-                        HolmCentsCell(gains, TRUE), RateCell(RateOf(At(f, 12)), TRUE)});
+                        HolmCentsCell(gains, TRUE), TrimmedRateCell(RateOf(At(f, 12)))});
     rec->SetGains(gains, {12, 13});
     m_pGrid->AddRecord(rec);
+    // One row: its own rate; more: the rate of the sums.
+    sum.rate = shown == 0 ? RateOf(At(f, 12)) : SummedRate(sum.gains + gains, sum.cost + cost);
     ++shown;
     sum.qty += qty;
     sum.cost += cost;
@@ -310,11 +312,11 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
   if (shown > 0) {
     // Like the rows' figures, a sum of 0 shows blank.
     auto figure = [](int64_t cents) { return HolmTotalCell(cents == 0 ? CString() : holm::FormatCents(cents)); };
-    const int64_t rate = SummedRate(sum.gains, sum.cost);
+    const int64_t rate = sum.rate;
     auto* rec = NewRow({HolmTotalCell(TotalText()), HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
                         HolmTotalCell(holm::FormatCents(sum.qty * 100)), HolmTotalCell(""), HolmTotalCell(""),
                         figure(sum.buyFee), figure(sum.sellFee), figure(sum.tax), HolmTotalCell(""), HolmTotalCell(""),
-                        figure(sum.gains), HolmTotalCell(rate == 0 ? CString() : holm::FormatCents2(rate) + "%")});
+                        figure(sum.gains), HolmTotalCell(rate == 0 ? CString() : TrimmedRateText(rate))});
     rec->SetGains(sum.gains, {12, 13});
     m_pGrid->AddRecord(rec);
   }
