@@ -92,6 +92,18 @@ CXTPReportRecordItem* PlainQtyCell(int64_t qty) {
 
 CString TrimmedRateText(int64_t rate) { return holm::FormatCents(rate) + "%"; }
 
+// A margin fill's market: listed or over the counter; no text for another market.
+CString MarginMarketText(const CString& code) {
+  return code.CompareNoCase("H") == 0 || code.CompareNoCase("O") == 0 ? HolmMarketText(code) : CString();
+}
+
+// A margin fill's rate: trimmed of trailing zeros, "%" after it, "0%" at zero.
+CXTPReportRecordItem* MarginRateCell(int64_t rate) {
+  auto* cell = new CReportRecordItemNumber(static_cast<double>(rate) / 100.0, -1, "", "", 0);
+  cell->SetCaption(TrimmedRateText(rate));
+  return cell;
+}
+
 // A sale's price: two decimals, no thousands separators; blank at zero when asked.
 CXTPReportRecordItem* PriceText(double price, BOOL blankZero = FALSE) {
   CString text;
@@ -438,14 +450,14 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
     const int64_t rowFee2 = kind != 0 ? CentsOf(At(f, 12)) : 0, rowFee1 = kind != 0 ? CentsOf(At(f, 13)) : 0;
     const int64_t rowGain = CentsOf(At(f, 22));
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 1), At(f, 2))),
-                        HolmDateCell(holm::DateOf(At(f, 3))), HolmTextCell(timeText), HolmTextCell(HolmMarketText(At(f, 5))),
+                        HolmDateCell(holm::DateOf(At(f, 3))), HolmTextCell(timeText), HolmTextCell(MarginMarketText(At(f, 5))),
                         HolmTextCell(HolmTradeKindText(kind, side)), HolmTextCell(At(f, 8).Left(5)),
                         HolmPriceCell(RealAt(f, 9), 2), QtyCell(q), QtyCell(LongAt(f, 11)), HolmCentsCell(rowFee2),
                         HolmCentsCell(rowFee1), HolmCentsCell(CentsOf(At(f, 14))), HolmPriceCell(RealAt(f, 15), 2),
                         HolmCentsCell(CentsOf(At(f, 16))), HolmCentsCell(CentsOf(At(f, 17))),
-                        RateCell(RateOf(At(f, 18)), FALSE), RateCell(RateOf(At(f, 19)), FALSE),
+                        MarginRateCell(RateOf(At(f, 18))), MarginRateCell(RateOf(At(f, 19))),
                         HolmCentsCell(CentsOf(At(f, 20))), HolmCentsCell(CentsOf(At(f, 21))), HolmCentsCell(rowGain),
-                        HolmPriceCell(RealAt(f, 23), 2)});
+                        RealAt(f, 23) != 0 ? HolmPriceCell(RealAt(f, 23), 2) : HolmTextCell("0")});
     rec->SetItemColor(5, GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5));
     rec->SetItemColor(20, HolmSignColor(rowGain));
     m_pGrid->AddRecord(rec);
