@@ -901,6 +901,32 @@ TEST_F(BrokerViews, TheHoldingsAreTheBooksPositionsWithTheirValueAndCost) {
   }
 }
 
+// Another view's re-query broadcast asks the shown holdings and credit views again only for
+// the stock kind, and never the view that sent it.
+TEST_F(BrokerViews, AStockBroadcastAsksTheShownHoldingsAndCreditViewsAgain) {
+  TradeTheDay();
+  CHolmAccountView* views[] = {MakeView<CViewHolmStockQueryHolding>(), MakeView<CViewHolmStockQueryCredit>()};
+  for (CHolmAccountView* view : views) {
+    const char* name = view->GetRuntimeClass()->m_lpszClassName;
+    view->SelectAccount("B01-A123", FALSE);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+    frame_->active = view;
+    const struct {
+      HWND from;
+      LPARAM kind;
+      bool asks;
+    } broadcasts[] = {{frame_->GetSafeHwnd(), 1, true}, {frame_->GetSafeHwnd(), 2, false}, {view->GetSafeHwnd(), 1, false}};
+    for (const auto& b : broadcasts) {
+      const size_t asked = Requests();
+      view->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(b.from), b.kind);
+      ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+      EXPECT_EQ(Requests() > asked, b.asks) << name << " " << b.kind;
+    }
+    frame_->active = nullptr;
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
 // The rows and the sums are the brokerage's position answer: a short sale's position shows in
 // the short group with its value, the margin purchase in the margin group, and the sums under
 // the grid are the brokerage's.

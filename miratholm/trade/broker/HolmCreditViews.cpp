@@ -202,7 +202,25 @@ CViewHolmStockQueryCredit::CViewHolmStockQueryCredit() {
   SetTitleText(BrokerString(kStrTitleCreditPositions));
 }
 
+BEGIN_MESSAGE_MAP(CViewHolmStockQueryCredit, CHolmAccountView)
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
+END_MESSAGE_MAP()
+
 const ReportColumnDef* CViewHolmStockQueryCredit::GetColumnTable(int* pCount) const { return Table(kCreditColumns, pCount); }
+
+LRESULT CViewHolmStockQueryCredit::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
+  // Another view's broadcast: only the stock kind, only for the shown tab.
+  if (wParam != 0 && lParam != 0 &&
+      (GetOwnerActiveTabWnd() != this || reinterpret_cast<HWND>(wParam) == GetSafeHwnd() || lParam != 1))
+    return 0;
+  SetUserQuery(FALSE);
+  if (GetPendingCount() > 0) {
+    SetPendingRequery(TRUE);
+    return 0;
+  }
+  if (m_queryButton.IsWindowEnabled() && OnAccountSelected(m_combo.GetCurSel(), TRUE)) Query();
+  return 0;
+}
 
 void CViewHolmStockQueryCredit::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   m_strSummary = "--";

@@ -26,6 +26,10 @@ class CViewHolmStockQueryCredit : public CHolmAccountView {
   void OnQueryComplete() override;
   void OnQueryFailed() override { m_bPositionsNext = false; }
   BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 5; }
+  // A re-query: the view's own (wParam 0) always; another view's broadcast only for the stock
+  // kind (lParam 1) while the view is the shown tab.
+  afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
   int m_nPhase = 1;               // 0 the summary query, 1 the position query
   bool m_bPositionsNext = false;  // the summary answered: the positions come next
   CString m_strSummary = "--";
