@@ -21,6 +21,7 @@
 #include "miratholm/trade/broker/CHolmStockRealizedDetailDlg.h"
 #include "miratholm/trade/broker/CHolmViewStockSubscription.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
@@ -925,6 +926,26 @@ TEST_F(BrokerViews, AStockBroadcastAsksTheShownHoldingsAndCreditViewsAgain) {
     frame_->active = nullptr;
   }
   EXPECT_TRUE(messages_.empty());
+}
+
+// The subscription tab holds its page window under the title band, down to the view's bottom;
+// a dropped service empties it.
+TEST_F(BrokerViews, TheSubscriptionTabHoldsAPageWindowThatADroppedServiceEmpties) {
+  auto* view = MakeView<CHolmViewStockSubscription>();
+  CGoxHtmlCtrl* page = view->GetPageWnd();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(page->GetDlgCtrlID(), 6934);
+  CRect rc, client;
+  page->GetWindowRect(&rc);
+  view->ScreenToClient(&rc);
+  view->GetClientRect(&client);
+  EXPECT_EQ(rc.top, view->GetTitleHeight());
+  EXPECT_EQ(rc.bottom, client.bottom - view->GetFooterWndHeight());
+  page->SetHtml("<html><body><p>one</p><p>two</p><p>three</p></body></html>");
+  const int shown = page->GetPageHeight();
+  view->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+  EXPECT_LT(page->GetPageHeight(), shown) << "an empty page";
 }
 
 // The rows and the sums are the brokerage's position answer: a short sale's position shows in
