@@ -80,7 +80,8 @@ ON_BN_CLICKED(kQueryButtonId, OnQueryAll)
 END_MESSAGE_MAP()
 
 CViewBrevQueryQuota::CViewBrevQueryQuota() {
-  m_bSymbol = TRUE;
+  // A typed symbol must be one the quotes know.
+  m_bSymbol = m_bResolveSymbol = TRUE;
   m_bNoAccount = TRUE;
   m_bNoDataMessage = FALSE;
   SetTitleText(TradeString(kStrTitleQuota));

@@ -670,10 +670,20 @@ TEST_F(EditionViews, TheCreditQuotasAreTheBrokeragesForEveryAccount) {
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), static_cast<int>(server_->Ledger().Query("SELECT stock FROM stocks", {}).size()));
+  // A symbol the quotes do not know asks nothing.
+  CHalpTestSource quotes;
+  quotes.AddSymbol("2317.TW", "HonHai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  const size_t asked = server_->Requests().size();
+  view->SetSymbolText("ZZ99");
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(1101, BN_CLICKED), 0);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_EQ(server_->Requests().size(), asked);
   // Hon Hai at 100 a share: the standard margin limit of 500,000 is 5 lots.
   view->SetSymbolText("2317.TW");
   view->SendMessage(WM_COMMAND, MAKEWPARAM(1101, BN_CLICKED), 0);
   ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  HalpSetDataSource(nullptr);
   ASSERT_EQ(Rows(grid), 1);
   EXPECT_EQ(Cell(grid, 0, 0), "2317");
   EXPECT_EQ(Cell(grid, 0, 1), "5,000");
