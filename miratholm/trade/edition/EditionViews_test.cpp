@@ -719,6 +719,11 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   EXPECT_EQ(Cell(grid, honHai, 1), "three notices");
   EXPECT_EQ(Cell(grid, honHai, 2), "B");
   EXPECT_EQ(Cell(grid, honHai, 3), "507,500") << "five lots at the close";
+  for (int row = 0; row < 3; ++row) {
+    if (Cell(grid, row, 0).Find("9999") != -1) {
+      EXPECT_EQ(Cell(grid, row, 3), "0") << "no amount shows 0";
+    }
+  }
   // A group, then a category, narrow the kept list; a new list shows every category again.
   const size_t before = server_->Requests().size();
   Select(view->GetGroupCombo(), 1, view, 672);
