@@ -206,6 +206,9 @@ CString BrevDateTimeText(const CString& strDate, const CString& strTime) {
 CBrevHisView::CBrevHisView() {
   m_bDates = TRUE;
   m_bCsv = TRUE;
+  // The query button asks only for a range the broker allows: the start not after the end,
+  // within the history limit and the span limit.
+  m_bCheckHistory = m_bCheckSpan = TRUE;
 }
 
 BOOL CBrevHisView::CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) {
@@ -245,7 +248,8 @@ const ReportColumnDef kLendingColumns[] = {
 // Fields: 0 date, 1 trade kind, 2 symbol, 3 side number, 4 credit code, 5 price, 6 quantity,
 // 7 amount, 8 clock, 13 order number, 15 name.
 CViewBrevStockHisMatch::CViewBrevStockHisMatch() {
-  m_bSymbol = TRUE;
+  // A typed symbol must be one the quotes know.
+  m_bSymbol = m_bResolveSymbol = TRUE;
   m_kindItems = {{kStrKindAll, 4}, {kStrKindWhole, 0}, {kStrKindAfterHours, 2}, {kStrKindOdd, 1}};
   SetTitleText(TradeString(kStrTitleHisMatch));
 }
@@ -286,7 +290,8 @@ int CViewBrevStockHisMatch::AddRows(ITSResult*) {
 // 7 ordered, 8 order number, 9 filled, 10 left in force, 12 and 13 the order's date and clock,
 // 15 state text, 16 the fills' price, 18 refusal code.
 CViewBrevStockHisOrder::CViewBrevStockHisOrder() {
-  m_bSymbol = TRUE;
+  // A typed symbol must be one the quotes know.
+  m_bSymbol = m_bResolveSymbol = TRUE;
   m_kindItems = {{kStrKindAll, 4}, {kStrKindWhole, 0}, {kStrKindAfterHours, 2}, {kStrKindOdd, 1}};
   SetTitleText(TradeString(kStrTitleHisOrder));
 }

@@ -585,6 +585,26 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   ASSERT_TRUE(RunQuery(fills));
   EXPECT_EQ(Rows(grid), 2);
   EXPECT_EQ(Cell(grid, 0, 6) + Cell(grid, 1, 6), Cell(grid, 0, 6) == "580,000" ? "580,000579,000" : "579,000580,000");
+  // The query button asks neither for a symbol the quotes do not know nor for a start after
+  // the end (that one is said).
+  {
+    const size_t before = server_->Requests().size();
+    fills->SetSymbolText("ZZ99");
+    fills->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return fills->GetPendingCount() == 0; }));
+    EXPECT_EQ(server_->Requests().size(), before) << "an unknown symbol";
+    EXPECT_TRUE(messages_.empty());
+    fills->SetSymbolText("");
+    const long start = fills->GetStartDate(), end = fills->GetEndDate();
+    ASSERT_TRUE(fills->SetDateRange(20261230, 20261229));
+    fills->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return fills->GetPendingCount() == 0; }));
+    EXPECT_EQ(server_->Requests().size(), before) << "a start after the end";
+    EXPECT_EQ(messages_.size(), 1u);
+    messages_.clear();
+    ASSERT_TRUE(fills->SetDateRange(start, end));
+    fills->SetSymbolText("2330.TW");
+  }
   const size_t asked = server_->Requests().size();
   auto* again = MakeView<CViewBrevStockHisMatch>();
   usertest::Pump();
