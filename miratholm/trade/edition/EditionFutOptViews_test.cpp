@@ -446,6 +446,10 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
       EXPECT_EQ(server_->Requests().size() > asked, b.asks) << b.kind;
     }
     frame_->active = nullptr;
+    // A choice in the account combo asks for that account at once.
+    const size_t asked = server_->Requests().size();
+    oi->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)oi->GetAccountCombo().GetSafeHwnd());
+    ASSERT_TRUE(PumpUntil([&] { return server_->Requests().size() > asked && oi->GetPendingCount() == 0; }));
   }
   for (int item : {4, 8, 9, 12, 14}) EXPECT_NE(oi->GetGrid()->GetColumns()->Find(item), nullptr) << "column " << item;
   auto* rec = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0));

@@ -1372,6 +1372,7 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
 BEGIN_MESSAGE_MAP(CViewBrevFutOptTFXQueryOI, CViewStockQuery)
 ON_WM_CREATE()
 ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_WM_SIZE()
 ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_BN_CLICKED(kExportButtonId, OnExport)
@@ -1455,6 +1456,12 @@ int CViewBrevFutOptTFXQueryOI::AddRows(ITSResult* pResult) {
   // The user's own answer: the other open-interest views of the desktop ask again.
   if (pResult != nullptr && IsUserQuery()) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kRequeryKind);
   return shown;
+}
+
+void CViewBrevFutOptTFXQueryOI::OnAccountChange() {
+  // The account chosen is asked for at once.
+  OnSelChangeAccount();
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
 }
 
 LRESULT CViewBrevFutOptTFXQueryOI::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {

@@ -437,6 +437,7 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   // A re-query: the view's own (wParam 0) always; another view's broadcast only of the
   // open-interest kind while the view is the shown tab on the futures desktop.
   afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnAccountChange();
   static constexpr LPARAM kRequeryKind = 2;
 
  private:
