@@ -430,6 +430,15 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 14), "22000.000");
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 17), "0") << "no last price";
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 10), "22,000.0000") << "a futures price has four decimals";
+  {
+    // The export picture sits at the title row's right end.
+    CRect button, client;
+    oi->GetExportButton().GetWindowRect(&button);
+    oi->ScreenToClient(&button);
+    oi->GetClientRect(&client);
+    EXPECT_EQ(button.right, client.right - 3);
+    EXPECT_EQ(button.Width(), 26);
+  }
   // Another view's broadcast asks again only for the open-interest kind, while the view is the
   // shown tab, and never the view's own.
   {

@@ -1369,6 +1369,10 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   GetChilds()->Add(leg);
 }
 
+namespace {
+constexpr UINT kExportBitmap = 94;
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CViewBrevFutOptTFXQueryOI, CViewStockQuery)
 ON_WM_CREATE()
 ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
@@ -1388,12 +1392,38 @@ int CViewBrevFutOptTFXQueryOI::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
   const int x = CreateBar(0, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {}, false);
   if (x < 0) return -1;
-  // The export button follows the bar's controls in the title row.
-  if (!m_export.Create(TradeString(kStrExportButton), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER,
-                       CRect(x, 3, x + 44, 27), this, kExportButtonId))
+  // The export picture with its tip; RecalcTitleLayout keeps it at the title row's right end.
+  if (!m_export.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, CRect(x, 2, x + 26, 28), this, kExportButtonId))
     return -1;
-  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_export.SetFont(font, FALSE);
+  m_export.SetDisplayStyle(2, FALSE);
+  m_export.SetBitmap(kExportBitmap, 24, 24, 0, RGB(192, 192, 192));
+  if (m_exportTip.Create(this)) m_exportTip.AddWindowTool(&m_export, TradeString(kStrExportButton));
   return 0;
+}
+
+void CViewBrevFutOptTFXQueryOI::RecalcTitleLayout(int nMode) {
+  CViewStockQuery::RecalcTitleLayout(nMode);
+  if (m_export.GetSafeHwnd() == nullptr) return;
+  CRect view, button;
+  GetClientRect(&view);
+  m_export.GetWindowRect(&button);
+  ScreenToClient(&button);
+  const int x = view.right - button.Width() - 3;
+  if (x <= 0) {
+    m_export.ShowWindow(SW_HIDE);
+    return;
+  }
+  m_export.ShowWindow(SW_SHOW);
+  // The status label gives way to the button; the button gives way to the query button.
+  auto rightOf = [this](CWnd& w) {
+    CRect rc;
+    w.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    return rc.right;
+  };
+  if (m_statusLabel.GetSafeHwnd() != nullptr) m_statusLabel.ShowWindow(rightOf(m_statusLabel) + 3 > x ? SW_HIDE : SW_SHOW);
+  if (m_queryButton.GetSafeHwnd() != nullptr && rightOf(m_queryButton) + 3 > x) m_export.ShowWindow(SW_HIDE);
+  m_export.MoveWindow(x, button.top, button.Width(), button.Height());
 }
 
 COrder CViewBrevFutOptTFXQueryOI::ClosingOrder(const COrder& held) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "platform/mfc/CButton.h"
@@ -422,6 +424,10 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   int GetCheckColumnIndex() const override { return 0; }
   void CheckAll() override;
   void UncheckAll() override;
+  // The export button at the title row's right end; the status label, then the button itself,
+  // give way where the row is too short.
+  void RecalcTitleLayout(int nMode) override;
+  CGoxIconButton& GetExportButton() { return m_export; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -443,7 +449,8 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
  private:
   double m_dGain = 0;
   PriceSource m_price = nullptr;
-  CButton m_export;
+  CGoxIconButton m_export;
+  CGoxToolTip m_exportTip;
 };
 
 // Links the view classes into the program (the desktop makes them by class name).
