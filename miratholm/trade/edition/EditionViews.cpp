@@ -523,8 +523,28 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
   SetOrder(owned.release());
 }
 
+namespace {
+
+// The trade desktop, where another view's re-query broadcast is heard.
+constexpr int kRequeryDesktop = 3;
+
+// Whether a re-query reaches the view: its own (wParam or lParam 0) always; another view's
+// broadcast only of the view's kind, while the view is the shown tab, and on the trade desktop
+// (a view outside a desktop frame hears it anywhere).
+bool RequeryReaches(CViewTitleBase* pView, WPARAM wParam, LPARAM lParam, LPARAM nKind) {
+  if (wParam == 0 || lParam == 0) return true;
+  if (pView->GetOwnerActiveTabWnd() != pView || reinterpret_cast<HWND>(wParam) == pView->GetSafeHwnd() || lParam != nKind)
+    return false;
+  IDesktopFrame* frame = FindDesktopFrame(pView);
+  return frame == nullptr || frame->GetActiveDesktopID() == kRequeryDesktop;
+}
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CViewBrevStockQueryOrder, CViewStockOrders)
 ON_WM_CREATE()
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_WM_SIZE()
 ON_BN_CLICKED(750, OnSelectMenu)
 ON_BN_CLICKED(752, OnBuys)
@@ -579,7 +599,25 @@ BOOL CViewBrevStockQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppR
   return ok;
 }
 
-int CViewBrevStockQueryOrder::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_QueryAll); }
+int CViewBrevStockQueryOrder::AddRows(ITSResult* pResult) {
+  const int shown = KeepAnswer(pResult, YorvPResult_QueryAll);
+  // The user's own answer: the other stock views of the desktop ask again.
+  if (pResult != nullptr && IsUserQuery()) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kRequeryKind);
+  return shown;
+}
+
+LRESULT CViewBrevStockQueryOrder::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
+  if (!RequeryReaches(this, wParam, lParam, kRequeryKind)) return 1;
+  SetUserQuery(FALSE);
+  OnRequery(0, 0);
+  return 1;
+}
+
+void CViewBrevStockQueryOrder::OnAccountChange() {
+  // The account chosen is asked for at once.
+  OnSelChangeAccount();
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+}
 
 BOOL CViewBrevStockQueryOrder::Refilter() {
   if (!m_bHasAnswer) return FALSE;
@@ -636,6 +674,8 @@ CBrevStockQueryMatchRec::CBrevStockQueryMatchRec(COrder* pOrder, double dAmount)
 
 BEGIN_MESSAGE_MAP(CViewBrevStockQueryMatch, CViewStockQuery)
 ON_WM_CREATE()
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_WM_SIZE()
 ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
@@ -666,6 +706,19 @@ BOOL CViewBrevStockQueryMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppR
 }
 
 int CViewBrevStockQueryMatch::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_QueryMatch); }
+
+LRESULT CViewBrevStockQueryMatch::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
+  if (!RequeryReaches(this, wParam, lParam, kRequeryKind)) return 1;
+  SetUserQuery(FALSE);
+  OnRequery(0, 0);
+  return 1;
+}
+
+void CViewBrevStockQueryMatch::OnAccountChange() {
+  // The account chosen is asked for at once.
+  OnSelChangeAccount();
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+}
 
 BOOL CViewBrevStockQueryMatch::Refilter() {
   if (!m_bHasAnswer) return FALSE;
@@ -1495,13 +1548,7 @@ void CViewBrevFutOptTFXQueryOI::OnAccountChange() {
 }
 
 LRESULT CViewBrevFutOptTFXQueryOI::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
-  if (wParam != 0 && lParam != 0) {
-    // Another view's broadcast: only the open-interest kind, for the shown tab, on the futures
-    // desktop (a view outside a desktop frame hears it anywhere).
-    if (GetOwnerActiveTabWnd() != this || reinterpret_cast<HWND>(wParam) == GetSafeHwnd() || lParam != kRequeryKind)
-      return 0;
-    if (IDesktopFrame* frame = FindDesktopFrame(this); frame != nullptr && frame->GetActiveDesktopID() != 3) return 0;
-  }
+  if (!RequeryReaches(this, wParam, lParam, kRequeryKind)) return 0;
   SetUserQuery(FALSE);
   if (GetPendingCount() > 0) {
     SetPendingRequery(TRUE);

@@ -201,9 +201,15 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   static std::optional<BOOL> CondColumnShown(const ITradeViewHost* pHost, BOOL bSimulated);
   // The trade kinds listed anew (CBrevFilterBar::FillStockKinds); the rows are filtered again.
   void OnInitialUpdate() override;
+  // The kind of the stock views' re-query broadcast.
+  static constexpr LPARAM kRequeryKind = 1;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  // A re-query: the view's own always; another view's broadcast only of the stock kind while
+  // the view is the shown tab on the trade desktop. A choice of account asks for it at once.
+  afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnAccountChange();
   DECLARE_MESSAGE_MAP()
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
@@ -234,9 +240,13 @@ class CViewBrevStockQueryMatch : public CBrevDayView<CViewStockQuery> {
   const BrevFillTotals& GetTotals() const { return m_totals; }
   // The trade kinds listed anew as the order list's; the rows are filtered again.
   void OnInitialUpdate() override;
+  static constexpr LPARAM kRequeryKind = 1;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  // As the stock orders' list: the stock kind's broadcast, and a new account asked for at once.
+  afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnAccountChange();
   DECLARE_MESSAGE_MAP()
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;

@@ -759,6 +759,34 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// The day's stock orders and fills ask again for another view's broadcast only of the stock
+// kind while shown, never for their own, and for a newly chosen account at once.
+TEST_F(EditionViews, TheStockOrdersAndFillsAskAgainForAStockBroadcastAndANewAccount) {
+  TradeTheDay();
+  CViewTitleBase* views[] = {MakeView<CViewBrevStockQueryOrder>(), MakeView<CViewBrevStockQueryMatch>()};
+  for (CViewTitleBase* view : views) {
+    const char* name = view->GetRuntimeClass()->m_lpszClassName;
+    ASSERT_TRUE(RunQuery(view)) << name;
+    frame_->active = view;
+    const struct {
+      HWND from;
+      LPARAM kind;
+      bool asks;
+    } broadcasts[] = {{frame_->GetSafeHwnd(), 1, true}, {frame_->GetSafeHwnd(), 2, false}, {view->GetSafeHwnd(), 1, false}};
+    for (const auto& b : broadcasts) {
+      const size_t asked = server_->Requests().size();
+      view->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(b.from), b.kind);
+      ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+      EXPECT_EQ(server_->Requests().size() > asked, b.asks) << name << " " << b.kind;
+    }
+    frame_->active = nullptr;
+    const size_t asked = server_->Requests().size();
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
+    ASSERT_TRUE(PumpUntil([&] { return server_->Requests().size() > asked && view->GetPendingCount() == 0; })) << name;
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
 // The lending list is the statement's rows of the dates asked for, one per fill of the books,
 // and a totals row of their amounts; a stock narrows the next answer.
 TEST_F(EditionViews, TheLendingRowsAreTheStatementsAndTheTotalsSumThem) {
