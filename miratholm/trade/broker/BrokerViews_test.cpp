@@ -21,6 +21,7 @@
 #include "miratholm/trade/broker/CHolmStockRealizedDetailDlg.h"
 #include "miratholm/trade/broker/CHolmViewStockSubscription.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
@@ -192,8 +193,9 @@ TEST_F(BrokerViews, TheRealisedGainsAndTheCalculatorEqualADirectComputationFromT
     EXPECT_EQ(Cell(grid, 2, 10), holm::FormatCents((dayTrade + tsmc) * 100));
     int64_t rate = 0;
     holm::RateOfReturn((dayTrade + tsmc) * 100, view->GetTotals().cost, &rate);
-    EXPECT_EQ(Cell(grid, 2, 11), holm::FormatCents2(rate) + "%");
+    EXPECT_EQ(Cell(grid, 2, 11), holm::FormatCents(rate) + "%") << "trailing zeros trimmed";
     EXPECT_NE(Cell(grid, 1, 1).Find("2330"), -1);
+    EXPECT_EQ(Cell(grid, 1, 5), "590.00");
     EXPECT_EQ(Cell(grid, 1, 6), "1,000");
     // The calculator hides the date and shows the net payment; the realised view the reverse.
     EXPECT_EQ(grid->GetColumns()->Find(2)->IsVisible(), calc == 0);
@@ -373,6 +375,7 @@ TEST_F(BrokerViews, TheDayTradeGainsShowOnlyTheDayTradesWithTheirLegs) {
   EXPECT_EQ(Cell(grid, 0, 12), holm::FormatCents(SaleGains(102000, 100000 + Fee(100000)) * 100));
   EXPECT_EQ(Cell(grid, 1, 5), "") << "no prices on the totals row";
   EXPECT_EQ(Cell(grid, 1, 12), Cell(grid, 0, 12));
+  EXPECT_EQ(Cell(grid, 1, 13), Cell(grid, 0, 13)) << "one day trade: the totals take its rate";
   CString csv;
   ASSERT_TRUE(view->BuildCsv(csv));
   EXPECT_EQ(csv.Replace("\n", "\n"), 3) << "a header and two rows";
@@ -862,18 +865,27 @@ TEST_F(BrokerViews, TheHoldingsAreTheBooksPositionsWithTheirValueAndCost) {
   int honHai = Cell(grid, 0, 0).Find("2317") != -1 ? 0 : 1, tsmc = 1 - honHai;
   EXPECT_EQ(Cell(grid, honHai, 2), "") << "no cash shares left: blank";
   EXPECT_EQ(Cell(grid, honHai, 5), "1,000") << "the margin position";
-  EXPECT_EQ(Cell(grid, honHai, 6), "100,000") << "at the reference price";
+  EXPECT_EQ(Cell(grid, honHai, 6), "100,000.00") << "at the reference price";
   EXPECT_EQ(Cell(grid, tsmc, 1), "2,000");
   EXPECT_EQ(Cell(grid, tsmc, 2), "1,000");
   EXPECT_EQ(books.Position("A123", "2330", 0), 1000);
-  const int64_t* t = view->GetTotals();
-  EXPECT_EQ(t[0], std::llround(tsmcCost * 100)) << "the cash holdings' cost";
-  EXPECT_EQ(t[1], 100000 * 100) << "the margin position's value";
-  EXPECT_EQ(t[2], 0);
-  EXPECT_EQ(t[3], std::llround(tsmcRef * 1000 * 100)) << "the cash shares at the reference price";
-  EXPECT_EQ(Cell(grid, tsmc, 13), holm::FormatCents(t[3] - t[0]));
-  ASSERT_NE(view->GetSummaryList(), nullptr);
-  EXPECT_EQ(view->GetSummaryList()->GetItemCount(), 2) << "four totals, two a row";
+  const double* t = view->GetTotals();
+  EXPECT_DOUBLE_EQ(t[0], tsmcCost) << "the cash holdings' cost";
+  EXPECT_DOUBLE_EQ(t[1], 100000) << "the margin position's value";
+  EXPECT_DOUBLE_EQ(t[2], 0);
+  EXPECT_DOUBLE_EQ(t[3], std::round(tsmcRef * 1000)) << "the cash shares at the reference price";
+  CString whole;
+  whole.Format("%.f", t[3] - t[0]);
+  EXPECT_EQ(Cell(grid, tsmc, 13), COrderUtil::ConvertNumber(whole, -1)) << "the gain in whole dollars";
+  // Four totals, one a row: label, whole dollars, unit.
+  CListCtrl* totals = view->GetSummaryList();
+  ASSERT_NE(totals, nullptr);
+  ASSERT_EQ(totals->GetItemCount(), 4);
+  whole.Format("%.0f", t[0]);
+  EXPECT_EQ(totals->GetItemText(0, 0), BrokerString(kStrHoldSumCost));
+  EXPECT_EQ(totals->GetItemText(0, 1), COrderUtil::ConvertNumber(whole, -1));
+  EXPECT_EQ(totals->GetItemText(3, 0), BrokerString(kStrHoldSumValue));
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(totals->GetItemText(row, 2), BrokerString(kStrUnitDollar)) << row;
   EXPECT_TRUE(messages_.empty()) << "no message for an answer, empty or not";
   // Two header rows: the margin group over its three columns, the stock column over both rows.
   auto* header = dynamic_cast<CTreeReportHeader*>(grid->GetReportHeader());
@@ -888,6 +900,52 @@ TEST_F(BrokerViews, TheHoldingsAreTheBooksPositionsWithTheirValueAndCost) {
     EXPECT_EQ(grid->GetPaintManager()->GetHeaderHeight(grid, &dc, 1000), 2 * shared->GetHeaderHeight(grid, &dc, 1000));
     shared->InternalRelease();
   }
+}
+
+// Another view's re-query broadcast asks the shown holdings and credit views again only for
+// the stock kind, and never the view that sent it.
+TEST_F(BrokerViews, AStockBroadcastAsksTheShownHoldingsAndCreditViewsAgain) {
+  TradeTheDay();
+  CHolmAccountView* views[] = {MakeView<CViewHolmStockQueryHolding>(), MakeView<CViewHolmStockQueryCredit>()};
+  for (CHolmAccountView* view : views) {
+    const char* name = view->GetRuntimeClass()->m_lpszClassName;
+    view->SelectAccount("B01-A123", FALSE);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+    frame_->active = view;
+    const struct {
+      HWND from;
+      LPARAM kind;
+      bool asks;
+    } broadcasts[] = {{frame_->GetSafeHwnd(), 1, true}, {frame_->GetSafeHwnd(), 2, false}, {view->GetSafeHwnd(), 1, false}};
+    for (const auto& b : broadcasts) {
+      const size_t asked = Requests();
+      view->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(b.from), b.kind);
+      ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+      EXPECT_EQ(Requests() > asked, b.asks) << name << " " << b.kind;
+    }
+    frame_->active = nullptr;
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The subscription tab holds its page window under the title band, down to the view's bottom;
+// a dropped service empties it.
+TEST_F(BrokerViews, TheSubscriptionTabHoldsAPageWindowThatADroppedServiceEmpties) {
+  auto* view = MakeView<CHolmViewStockSubscription>();
+  CGoxHtmlCtrl* page = view->GetPageWnd();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(page->GetDlgCtrlID(), 6934);
+  CRect rc, client;
+  page->GetWindowRect(&rc);
+  view->ScreenToClient(&rc);
+  view->GetClientRect(&client);
+  EXPECT_EQ(rc.top, view->GetTitleHeight());
+  EXPECT_EQ(rc.bottom, client.bottom - view->GetFooterWndHeight());
+  page->SetHtml("<html><body><p>one</p><p>two</p><p>three</p></body></html>");
+  const int shown = page->GetPageHeight();
+  view->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+  EXPECT_LT(page->GetPageHeight(), shown) << "an empty page";
 }
 
 // The rows and the sums are the brokerage's position answer: a short sale's position shows in
@@ -906,18 +964,21 @@ TEST_F(BrokerViews, TheHoldingsValuesAndSumsAreTheBrokeragesPositionAnswer) {
   const double tsmcRef = std::atof(books.Query("SELECT ref FROM stocks WHERE stock = '2330'", {})[0].at("ref").c_str());
   const int tsmc = Cell(grid, 0, 0).Find("2330") != -1 ? 0 : 1, honHai = 1 - tsmc;
   const int64_t shortCents = std::llround(tsmcRef * 1000 * 100);
+  // Share counts whole, amounts with two decimals; the cash group and the gain blank at zero,
+  // the credit groups show it.
   const struct {
     int row, item;
     CString text;
   } cells[] = {
-      {tsmc, 7, "0"},        {tsmc, 8, "1,000"},     {tsmc, 9, holm::FormatCents(shortCents)},  // the short sale
-      {honHai, 4, "0"},      {honHai, 5, "1,000"},   {honHai, 6, "100,000"},  // the margin purchase
-      {honHai, 7, "0"},      {honHai, 8, "0"},       {honHai, 13, ""},        // no cash shares: no gain
+      {tsmc, 7, "0"},        {tsmc, 8, "1,000"},     {tsmc, 9, holm::FormatCents2(shortCents)},  // the short sale
+      {honHai, 4, "0"},      {honHai, 5, "1,000"},   {honHai, 6, "100,000.00"},  // the margin purchase
+      {honHai, 7, "0"},      {honHai, 8, "0"},       {honHai, 9, "0.00"},
+      {honHai, 2, ""},       {honHai, 3, ""},        {honHai, 13, ""},  // no cash shares: no value, no gain
   };
   for (const auto& c : cells) EXPECT_EQ(Cell(grid, c.row, c.item), c.text) << "row " << c.row << " item " << c.item;
-  const int64_t* t = view->GetTotals();
-  EXPECT_EQ(t[1], 100000 * 100) << "the margin positions' value";
-  EXPECT_EQ(t[2], shortCents) << "the short positions' value";
+  const double* t = view->GetTotals();
+  EXPECT_DOUBLE_EQ(t[1], 100000) << "the margin positions' value";
+  EXPECT_DOUBLE_EQ(t[2], static_cast<double>(shortCents) / 100) << "the short positions' value";
   EXPECT_TRUE(messages_.empty());
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
     view->ShowWindow(SW_SHOW);

@@ -177,7 +177,8 @@ int CHolmAccountView::OnCreate(LPCREATESTRUCT lpcs) {
     if (font != nullptr) m_summary.SetFont(font, FALSE);
     if (m_summaryWidths.empty()) m_summaryWidths = {120, 120, 120, 120};
     for (size_t i = 0; i < m_summaryWidths.size(); ++i)
-      m_summary.InsertColumn(static_cast<int>(i), "", i % 2 == 0 ? LVCFMT_CENTER : LVCFMT_RIGHT, m_summaryWidths[i]);
+      m_summary.InsertColumn(static_cast<int>(i), "", UnitColumn(i) ? LVCFMT_LEFT : i % 2 == 0 ? LVCFMT_CENTER : LVCFMT_RIGHT,
+                             m_summaryWidths[i]);
   }
   if (m_bNoAccount) {
     m_combo.ShowWindow(SW_HIDE);
@@ -874,12 +875,25 @@ void CHolmAccountView::FillSummaryList() {
   std::vector<std::pair<CString, CString>> pairs;
   GetSummary(pairs);
   const size_t perRow = std::max<size_t>(1, m_summaryWidths.size() / 2);
+  // The row and the pair within it of each pair: as many a row as m_summaryRowPairs says, else
+  // perRow every row.
+  std::vector<std::pair<int, int>> places;
+  for (size_t row = 0; places.size() < pairs.size(); ++row) {
+    const size_t n = row < m_summaryRowPairs.size() ? m_summaryRowPairs[row] : perRow;
+    for (size_t k = 0; k < std::max<size_t>(n, 1) && places.size() < pairs.size(); ++k)
+      places.emplace_back(static_cast<int>(row), static_cast<int>(k));
+  }
   for (size_t i = 0; i < pairs.size(); ++i) {
-    const int row = static_cast<int>(i / perRow), col = static_cast<int>(i % perRow) * 2;
+    const int row = places[i].first, col = places[i].second * 2;
     if (col == 0) m_summary.InsertItem(row, pairs[i].first);
     else m_summary.SetItemText(row, col, pairs[i].first);
     m_summary.SetItemText(row, col + 1, pairs[i].second);
+    if (UnitColumn(static_cast<size_t>(col) + 2)) m_summary.SetItemText(row, col + 2, m_strSummaryUnit);
   }
+}
+
+BOOL CHolmAccountView::UnitColumn(size_t nColumn) const {
+  return !m_strSummaryUnit.IsEmpty() && m_summaryWidths.size() % 2 == 1 && nColumn + 1 == m_summaryWidths.size();
 }
 
 void CHolmAccountView::LayoutView() {

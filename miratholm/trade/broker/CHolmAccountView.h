@@ -238,6 +238,11 @@ class CHolmAccountView : public CViewTitleReport {
   // The summary list's column widths, a label and a value column per pair of a row; empty for
   // two pairs a row, 120 pixels a column.
   std::vector<int> m_summaryWidths;
+  // The number of pairs in each row of the summary list (empty: as many as the widths hold).
+  std::vector<size_t> m_summaryRowPairs;
+  // With an odd number of widths, the text of the last column of every row (the values' unit).
+  CString m_strSummaryUnit;
+  BOOL UnitColumn(size_t nColumn) const;
   // The kind filter's items (text id, data), in order; none: no kind filter.
   std::vector<std::pair<UINT, int>> m_kindItems;
   // The mode combo's items (text id, data), in order; none: no mode combo.

@@ -3,6 +3,7 @@
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/system/BrowserLauncher.h"
 #include "platform/mfc/CMapWordToPtr.h"
 
@@ -48,12 +49,57 @@ CString FormatSubscriptionAddress(const CString& strTemplate, const CString& str
   return out;
 }
 
+constexpr UINT kPageWndId = 6934;
+
 BEGIN_MESSAGE_MAP(CHolmViewStockSubscription, CViewTitleBase)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_DESTROY()
 ON_BN_CLICKED(kQueryButtonId, OnOpenPage)
 ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryPage)
 END_MESSAGE_MAP()
 
 CHolmViewStockSubscription::CHolmViewStockSubscription() { m_bAutoQuery = false; }
+
+CHolmViewStockSubscription::~CHolmViewStockSubscription() = default;
+
+int CHolmViewStockSubscription::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CViewTitleBase::OnCreate(lpcs) == -1) return -1;
+  m_pPage = std::make_unique<CGoxHtmlCtrl>();
+  return m_pPage->Create(CRect(0, 0, 0, 0), this, kPageWndId, 0, 0, WS_VISIBLE | WS_CLIPCHILDREN) ? 0 : -1;
+}
+
+void CHolmViewStockSubscription::OnDestroy() {
+  CViewTitleBase::OnDestroy();
+  if (m_pPage != nullptr && m_pPage->GetSafeHwnd() != nullptr) m_pPage->DestroyWindow();
+}
+
+void CHolmViewStockSubscription::OnSize(UINT nType, int cx, int cy) {
+  CViewTitleBase::OnSize(nType, cx, cy);
+  if (nType == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
+  PlacePage();
+}
+
+int CHolmViewStockSubscription::UpdateDisplay() {
+  PlacePage();
+  return TRUE;
+}
+
+void CHolmViewStockSubscription::PlacePage() {
+  if (m_pPage == nullptr || m_pPage->GetSafeHwnd() == nullptr) return;
+  CRect rc;
+  GetClientRect(&rc);
+  if (rc.IsRectEmpty()) return;
+  rc.top = GetTitleHeight();
+  rc.bottom -= GetFooterWndHeight();
+  if (rc.bottom < rc.top) rc.bottom = rc.top;
+  m_pPage->MoveWindow(rc, TRUE);
+}
+
+void CHolmViewStockSubscription::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CViewTitleBase::SetTradeService(pszServiceId, bConnected);
+  if (!bConnected && m_pPage != nullptr && m_pPage->GetSafeHwnd() != nullptr) m_pPage->SetHtml("");
+}
 
 CString CHolmViewStockSubscription::GetPageAddress() const {
   CDealMgr* deal = DealMgr();

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CPositionAnswer.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "platform/mfc/CPtrArray.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
@@ -134,13 +136,13 @@ int SideOf(const CString& text) {
 // ---- Holdings ----
 
 const ReportColumnDef kHoldingColumns[] = {
-    HCOL(0, kStrColStock, 180, kCenter),           HCOL_FIXED(1, kStrColHoldOpening, 60, kRight),
+    HCOL(0, kStrColStock, 60, kCenter),            HCOL_FIXED(1, kStrColHoldOpening, 60, kRight),
     HCOL_FIXED(2, kStrColHoldNow, 60, kRight),     HCOL_FIXED(3, kStrColHoldValue, 60, kRight),
     HCOL_FIXED(4, kStrColHoldOpening, 60, kRight), HCOL_FIXED(5, kStrColHoldNow, 60, kRight),
     HCOL_FIXED(6, kStrColHoldValue, 60, kRight),   HCOL_FIXED(7, kStrColHoldOpening, 60, kRight),
     HCOL_FIXED(8, kStrColHoldNow, 60, kRight),     HCOL_FIXED(9, kStrColHoldValue, 60, kRight),
-    HCOL(10, kStrColHoldRefPrice, 70, kRight),     HCOL(11, kStrColHoldCashValue, 80, kRight),
-    HCOL(12, kStrColHoldCost, 80, kRight),         HCOL(13, kStrColHoldGain, 80, kRight)};
+    HCOL(10, kStrColHoldRefPrice, 60, kRight),     HCOL(11, kStrColHoldCashValue, 60, kRight),
+    HCOL(12, kStrColHoldCost, 60, kRight),         HCOL(13, kStrColHoldGain, 60, kRight)};
 
 
 // ---- Quotas ----
@@ -200,7 +202,25 @@ CViewHolmStockQueryCredit::CViewHolmStockQueryCredit() {
   SetTitleText(BrokerString(kStrTitleCreditPositions));
 }
 
+BEGIN_MESSAGE_MAP(CViewHolmStockQueryCredit, CHolmAccountView)
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
+END_MESSAGE_MAP()
+
 const ReportColumnDef* CViewHolmStockQueryCredit::GetColumnTable(int* pCount) const { return Table(kCreditColumns, pCount); }
+
+LRESULT CViewHolmStockQueryCredit::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
+  // Another view's broadcast: only the stock kind, only for the shown tab.
+  if (wParam != 0 && lParam != 0 &&
+      (GetOwnerActiveTabWnd() != this || reinterpret_cast<HWND>(wParam) == GetSafeHwnd() || lParam != 1))
+    return 0;
+  SetUserQuery(FALSE);
+  if (GetPendingCount() > 0) {
+    SetPendingRequery(TRUE);
+    return 0;
+  }
+  if (m_queryButton.IsWindowEnabled() && OnAccountSelected(m_combo.GetCurSel(), TRUE)) Query();
+  return 0;
+}
 
 void CViewHolmStockQueryCredit::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
   m_strSummary = "--";
@@ -284,6 +304,7 @@ int CViewHolmStockQueryCredit::AddRows(ITSResult*) {
 
 BEGIN_MESSAGE_MAP(CViewHolmStockQueryHolding, CHolmAccountView)
 ON_WM_CREATE()
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
 END_MESSAGE_MAP()
 
 CViewHolmStockQueryHolding::CViewHolmStockQueryHolding() {
@@ -291,7 +312,10 @@ CViewHolmStockQueryHolding::CViewHolmStockQueryHolding() {
   m_bStore = FALSE;
   m_bQueryOnAccountChange = TRUE;
   m_bNoDataMessage = FALSE;
-  m_nSummaryRows = 2;
+  // Four totals, one a row: label, amount, unit.
+  m_nSummaryRows = 4;
+  m_summaryWidths = {80, 80, 80};
+  m_strSummaryUnit = BrokerString(kStrUnitDollar);
   SetTitleText(BrokerString(kStrTitleStockHoldings));
 }
 
@@ -319,7 +343,7 @@ BOOL CViewHolmStockQueryHolding::BuildRequest(ITSObject* pObject, ITSRequest** p
 }
 
 void CViewHolmStockQueryHolding::ResetRows() {
-  for (int64_t& t : m_totals) t = 0;
+  for (double& t : m_totals) t = 0;
 }
 
 CViewHolmStockQueryHolding::~CViewHolmStockQueryHolding() {
@@ -337,21 +361,26 @@ int CViewHolmStockQueryHolding::AddRows(ITSResult* pResult) {
   ITSResult* result = pResult != nullptr ? pResult : m_pHeld;
   ITSResultQueryPosition* answer = nullptr;
   if (result == nullptr || !TSResultQueryPosition(result, &answer)) return 0;
-  auto cents = [](double v) { return static_cast<int64_t>(std::llround(v * 100)); };
   // The brokerage's own sums: the cash holdings' cost, the margin and the short positions' value.
   if (answer->GetCount() > 0) {
-    m_totals[0] = cents(answer->GetSummary3());
-    m_totals[1] = cents(answer->GetSummary1());
-    m_totals[2] = cents(answer->GetSummary2());
+    m_totals[0] = answer->GetSummary3();
+    m_totals[1] = answer->GetSummary1();
+    m_totals[2] = answer->GetSummary2();
+    m_totals[3] = 0;
   }
   int shown = 0;
   for (int i = 0; i < answer->GetCount(); ++i) {
     const YorvP_POSITION_REC* r = answer->GetAt(i);
-    if (r == nullptr || r->SymbolCode.IsEmpty()) continue;
-    CString symbol, name;
-    COrderUtil::ConvertSymbol(r->SymbolCode, 0, &symbol, &name);
-    if (name.IsEmpty()) name = r->SymbolName;
-    std::vector<CXTPReportRecordItem*> cells{SymbolCell(r->SymbolCode, name)};
+    if (r == nullptr) continue;
+    // The row's order: the quotes' symbol and name; the answer's name, or the symbol itself,
+    // where the quotes know none.
+    auto order = std::make_unique<COrder>();
+    COrderUtil::ConvertSymbol(r->SymbolCode, order->DealType, &order->ProdID, &order->ProdName);
+    if (order->ProdName.IsEmpty()) order->ProdName = r->SymbolName;
+    if (order->ProdName.IsEmpty()) order->ProdName = order->ProdID;
+    order->PriceDecimals = 2;
+    FillOrderAccount(order.get());
+    std::vector<CXTPReportRecordItem*> cells{new CReportRecordItemProdID(order->FormatSymbolString(1), order->ProdID)};
     const int opening[3] = {r->Value1, r->Value4, r->Value7}, now[3] = {r->Value2, r->Value5, r->Value8};
     const double value[3] = {r->Value3, r->Value6, r->Value9};
     for (int g = 0; g < 3; ++g) {
@@ -359,17 +388,16 @@ int CViewHolmStockQueryHolding::AddRows(ITSResult* pResult) {
       const BOOL blank = g == 0;
       cells.push_back(NumberCell(opening[g], 0, blank));
       cells.push_back(NumberCell(now[g], 0, blank));
-      cells.push_back(HolmCentsCell(cents(value[g]), blank));
+      cells.push_back(NumberCell(value[g], 2, blank));
     }
-    const int64_t gain = cents(r->Value13);
     cells.push_back(NumberCell(r->Value10, 2));
-    cells.push_back(HolmCentsCell(r->Value11 * 100));
-    cells.push_back(HolmCentsCell(cents(r->Value12)));
-    cells.push_back(HolmCentsCell(gain, TRUE));
+    cells.push_back(NumberCell(r->Value11, 0));
+    cells.push_back(NumberCell(r->Value12, 0));
+    cells.push_back(NumberCell(r->Value13, 0, TRUE));
     auto* rec = NewRow(cells);
-    rec->SetGains(gain, {13});
+    rec->SetOrder(order.release());
     m_pGrid->AddRecord(rec);
-    m_totals[3] += r->Value11 * 100;
+    m_totals[3] += r->Value11;
     ++shown;
   }
   answer->Release();
@@ -378,9 +406,27 @@ int CViewHolmStockQueryHolding::AddRows(ITSResult* pResult) {
 
 void CViewHolmStockQueryHolding::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
   const UINT labels[4] = {kStrHoldSumCost, kStrHoldSumMargin, kStrHoldSumShort, kStrHoldSumValue};
-  for (int i = 0; i < 4; ++i)
-    pairs.emplace_back(BrokerString(labels[i]), holm::FormatCents(std::llround(m_totals[i] / 100.0) * 100) + " " +
-                                                    BrokerString(kStrUnitDollar));
+  for (int i = 0; i < 4; ++i) {
+    CString text;
+    text.Format("%.0f", m_totals[i]);
+    pairs.emplace_back(BrokerString(labels[i]), COrderUtil::ConvertNumber(text, -1));
+  }
+}
+
+LRESULT CViewHolmStockQueryHolding::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
+  if (wParam != 0 && lParam != 0) {
+    // Another view's broadcast: only the stock kind, only for the shown tab, and only on the
+    // stock desktop (a view outside a desktop frame hears it anywhere).
+    if (GetOwnerActiveTabWnd() != this || reinterpret_cast<HWND>(wParam) == GetSafeHwnd() || lParam != 1) return 0;
+    if (IDesktopFrame* frame = FindDesktopFrame(this); frame != nullptr && frame->GetActiveDesktopID() != 3) return 0;
+  }
+  SetUserQuery(FALSE);
+  if (GetPendingCount() > 0) {
+    SetPendingRequery(TRUE);
+    return 0;
+  }
+  if (OnAccountSelected(m_combo.GetCurSel(), TRUE)) Query();
+  return 0;
 }
 
 // ---- Quotas ----

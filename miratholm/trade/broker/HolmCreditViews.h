@@ -26,6 +26,10 @@ class CViewHolmStockQueryCredit : public CHolmAccountView {
   void OnQueryComplete() override;
   void OnQueryFailed() override { m_bPositionsNext = false; }
   BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 5; }
+  // A re-query: the view's own (wParam 0) always; another view's broadcast only for the stock
+  // kind (lParam 1) while the view is the shown tab.
+  afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
   int m_nPhase = 1;               // 0 the summary query, 1 the position query
   bool m_bPositionsNext = false;  // the summary answered: the positions come next
   CString m_strSummary = "--";
@@ -42,9 +46,11 @@ class CViewHolmStockQueryHolding : public CHolmAccountView {
   CViewHolmStockQueryHolding();
   ~CViewHolmStockQueryHolding() override;
   int ParseResult(ITSResult* pResult) override;
-  // The four totals in hundredths: cost, margin value, short value, cash value; valid after an
-  // answer with rows.
-  const int64_t* GetTotals() const { return m_totals; }
+  // The four totals: cost, margin value, short value, cash value; valid after an answer with
+  // rows.
+  const double* GetTotals() const { return m_totals; }
+  // After a refill of the account list the last account is selected again.
+  BOOL ReselectOnRefresh() const override { return TRUE; }
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;
@@ -53,9 +59,11 @@ class CViewHolmStockQueryHolding : public CHolmAccountView {
   void ResetRows() override;
   void GetSummary(std::vector<std::pair<CString, CString>>& pairs) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  // A re-query: one of the view's own (wParam 0) always; another view's broadcast only for the
+  // stock kind (lParam 1) while the view is the shown tab on the stock desktop.
+  afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
-  BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex == 0; }
-  int64_t m_totals[4] = {};
+  double m_totals[4] = {};
   ITSResult* m_pHeld = nullptr;  // the answer whose records the rows show
 };
 

@@ -7,6 +7,8 @@
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxUtil/CStrUtil.h"
+#include "miratholm/common/text/DateUtil.h"
 #include "miratholm/common/text/OrderText.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
@@ -218,6 +220,8 @@ CHolmFutRecordView::CHolmFutRecordView(LPCSTR pszQueryId, const Column* pColumns
   // Another account is asked for at once; the totals shown stay until its answer.
   m_bQueryOnAccountChange = TRUE;
   m_nSummaryRows = (nTotals + 1) / 2;
+  // The totals show from the first answer that carries them on, with rows or without.
+  m_bSummaryWithoutRows = TRUE;
   for (int i = 0; i < nColumns; ++i) {
     m_table.push_back({RUNTIME_CLASS(CLombReportCol), i, pColumns[i].caption, 60, -1, true, kCenter, false,
                        pColumns[i].visible, true});
@@ -233,6 +237,14 @@ CHolmFutRecordView::CHolmFutRecordView(LPCSTR pszQueryId, const Column* pColumns
 const ReportColumnDef* CHolmFutRecordView::GetColumnTable(int* pCount) const {
   *pCount = static_cast<int>(m_table.size());
   return m_table.data();
+}
+
+void CHolmFutRecordView::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CHolmAccountView::SetTradeService(pszServiceId, bConnected);
+  if (!bConnected && m_bDates) {
+    const long today = GetMarketToday();
+    SetDateRange(today, today);
+  }
 }
 
 void CHolmFutRecordView::FillParams(ITSParam* pParam) {
@@ -261,11 +273,19 @@ int CHolmFutRecordView::AddRows(ITSResult*) {
           break;
         }
         case kTime: {
-          CString t = v;
-          while (!t.IsEmpty() && t.GetLength() < 6) t = "0" + t;
-          cell = HolmTextCell(t.GetLength() >= 6 ? t.Mid(0, 2) + ":" + t.Mid(2, 2) + ":" + t.Mid(4, 2) : t);
+          // HHMMSS (HHMMSSmmm above 235959); no time (0, or no number) leaves the cell empty. The
+          // brokerage also stamps it with its date ("YYYYMMDD HHMMSS"): the time after the blank.
+          const int blank = v.Find(' ');
+          long hms = std::strtol(blank >= 0 ? v.Mid(blank + 1) : v, nullptr, 10);
+          if (hms > 235959) hms /= 1000;
+          CString t;
+          if (hms > 0) t.Format("%02ld:%02ld:%02ld", hms / 10000, hms / 100 % 100, hms % 100);
+          cell = HolmTextCell(t);
           break;
         }
+        case kConverted: cell = HolmTextCell(COrderUtil::ConvertNumber(v, -1)); break;
+        case kTrimmed: cell = HolmTextCell(CStrUtil::TrimNumberString(COrderUtil::ConvertNumber(v, -1))); break;
+        case kNumber: cell = new CReportRecordItemNumber(std::atof(v), "%0.f", -1, "", "", 0); break;
         case kWhole: cell = HolmIntCell(std::atoi(v)); break;
         case kPrice4: cell = HolmPriceCell(std::atof(v), 4); break;
         case kAmount: cell = HolmCentsCell(holm::CentsOf(v)); break;
@@ -292,6 +312,13 @@ int CHolmFutRecordView::AddRows(ITSResult*) {
     if (m_nSumField >= 0) sum += holm::CentsOf(f[static_cast<size_t>(m_nSumField)]);
     ++shown;
   });
+  // Totals of the answer's Global element change only with an answer that has it.
+  const char* globalPath = nullptr;
+  for (const char* path : {"/Result/Data/Info/Data/Global", "/Info/Data/Global"})
+    if (globalPath == nullptr && holm::AnswerHasElement(m_strAnswer, path)) globalPath = path;
+  bool fromGlobal = false;
+  for (int i = 0; i < m_nTotals; ++i) fromGlobal = fromGlobal || m_pTotals[i].attribute != nullptr;
+  if (fromGlobal && globalPath == nullptr) return shown;
   m_totalTexts.clear();
   for (int i = 0; i < m_nTotals; ++i) {
     if (m_pTotals[i].attribute == nullptr) {
@@ -300,14 +327,14 @@ int CHolmFutRecordView::AddRows(ITSResult*) {
       m_totalTexts.push_back(m_bWholeSum ? COrderUtil::ConvertNumber(whole, -1) : holm::FormatCents(sum));
       continue;
     }
-    CString v = holm::AnswerAttribute(m_strAnswer, "/Result/Data/Info/Data/Global", m_pTotals[i].attribute);
-    if (v.IsEmpty()) v = holm::AnswerAttribute(m_strAnswer, "/Info/Data/Global", m_pTotals[i].attribute);
-    m_totalTexts.push_back(COrderUtil::ConvertNumber(v, -1));
+    m_totalTexts.push_back(COrderUtil::ConvertNumber(holm::AnswerAttribute(m_strAnswer, globalPath, m_pTotals[i].attribute), -1));
   }
   return shown;
 }
 
 void CHolmFutRecordView::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
+  // Nothing before the first answer that gives the totals.
+  if (m_totalTexts.empty()) return;
   for (int i = 0; i < m_nTotals; ++i)
     pairs.emplace_back(BrokerString(m_pTotals[i].label), i < static_cast<int>(m_totalTexts.size()) ? m_totalTexts[i] : CString());
 }
@@ -320,8 +347,8 @@ const C::Column kBuySellColumns[] = {
     {"TDate", kStrColTradeDate, C::kDate, true},          {"CommName", kStrColSymbol, C::kText, true},
     {"CommYM", kStrColContractMonth, C::kMonth, true},    {"OptionStrikePrice", kStrColStrike, C::kText, true},
     {"BS", kStrColSide, C::kSide, true},                  {"MatchPrice", kStrColMatchPrice, C::kPrice4, true},
-    {"Qty", kStrColFutQty, C::kWhole, true},              {"Fee", kStrColFee, C::kAmount, true},
-    {"Tax", kStrColTax, C::kAmount, true}};
+    {"Qty", kStrColFutQty, C::kNumber, true},             {"Fee", kStrColFee, C::kConverted, true},
+    {"Tax", kStrColTax, C::kConverted, true}};
 const C::Total kBuySellTotals[] = {
     {"IAmt", 62172},      {"MarginCall", 62173}, {"MAmt", 62174},      {"Equity", 62175},    {"Balance", 62176},
     {"FQtyTotal", 62177}, {"OQtyTotal", 62178},  {"TotalQty", 62179},  {"FFeeTotal", 62180}, {"OFeeTotal", 62181},
@@ -330,20 +357,20 @@ const C::Total kBuySellTotals[] = {
 const C::Column kHisDayTradeColumns[] = {
     {"CommName", kStrColSymbol, C::kText, true},          {"CommYM", 62192, C::kMonth, true},
     {"CP", 62193, C::kText, true},                        {"OptionStrikePrice", kStrColStrike, C::kText, true},
-    {"Qty", 61167, C::kWhole, true},                      {"TDate", kStrColTradeDate, C::kDate, true},
+    {"Qty", 61167, C::kNumber, true},                     {"TDate", kStrColTradeDate, C::kDate, true},
     {"OrderNo", 62194, C::kText, true},                   {"MatchPrice", kStrColMatchPrice, C::kPrice4, true},
     {"OffsetTDate", 62195, C::kDate, true},               {"OffsetOrderNo", 62196, C::kText, true},
     {"OffsetMatchPrice", 62197, C::kPrice4, true},        {"Oid", 62198, C::kText, true},
     {"BS", kStrColSide, C::kSide, true},                  {"Currency", 61036, C::kCurrency, true},
-    {"Gain", 61218, C::kPrice4, true},                    {"Fee", kStrColFee, C::kAmount, true},
-    {"Tax", 62199, C::kAmount, true},                     {"Memo", 62200, C::kText, true}};
+    {"Gain", 61218, C::kPrice4, true},                    {"Fee", kStrColFee, C::kTrimmed, true},
+    {"Tax", 62199, C::kTrimmed, true},                    {"Memo", 62200, C::kText, true}};
 
 const C::Column kWithdrawColumns[] = {
     {"CreateDate", 61146, C::kDate, true},  {"CreateTime", 62187, C::kTime, true}, {"Currency", 61036, C::kCurrency, true},
-    {"Interest", 62188, C::kAmount, true},  {"WD", 62189, C::kText, false},        {"WDMsg", 62189, C::kText, true},
-    {"BankNo", 61180, C::kText, true},      {"BankAccount", 61197, C::kText, true}, {"Amount", 61179, C::kAmount, true},
+    {"Interest", 62188, C::kNumber, true},  {"WD", 62189, C::kText, false},        {"WDMsg", 62189, C::kText, true},
+    {"BankNo", 61180, C::kText, true},      {"BankAccount", 61197, C::kText, true}, {"Amount", 61179, C::kNumber, true},
     {"StateMsg", 62191, C::kText, true}};
-const C::Total kWithdrawTotals[] = {{nullptr, 62190}};
+const C::Total kWithdrawTotals[] = {{nullptr, 62201}};
 
 const C::Column kDayTradeColumns[] = {
     {"MatchDate", kStrColTradeDate, C::kDate, true},      {"DayTradeDate", 61216, C::kDate, true},
@@ -364,6 +391,11 @@ constexpr int Count(const C::Column (&)[N]) {
 
 CViewHolmTFXBuySellReport::CViewHolmTFXBuySellReport()
     : CHolmFutRecordView("efTrans", kBuySellColumns, Count(kBuySellColumns), 1, kBuySellTotals, 14, -1) {
+  // The money first, five pairs in a row; then the quantities, the fees and the taxes, each
+  // the futures', the options' and both together.
+  m_nSummaryRows = 4;
+  m_summaryRowPairs = {5, 3, 3, 3};
+  m_summaryWidths.assign(10, 90);
   SetTitleText(BrokerString(kStrTitleFutBuySell));
 }
 
@@ -379,6 +411,7 @@ CViewHolmTFXHisDayTradeQuery::CViewHolmTFXHisDayTradeQuery()
 
 CViewHolmTFXHisWithdraw::CViewHolmTFXHisWithdraw()
     : CHolmFutRecordView("efQueryHisWithdraw", kWithdrawColumns, Count(kWithdrawColumns), 2, kWithdrawTotals, 1, 8) {
+  m_bWholeSum = TRUE;
   SetTitleText(BrokerString(kStrTitleFutHisWithdraw));
 }
 

@@ -51,7 +51,9 @@ class CViewHolmTFXQueryTrans : public CHolmAccountView {
 class CHolmFutRecordView : public CHolmAccountView {
   DECLARE_DYNAMIC(CHolmFutRecordView)
  public:
-  enum Kind { kText, kDate, kMonth, kTime, kWhole, kPrice4, kAmount, kSide, kCurrency };
+  // kConverted: the text grouped as it came; kTrimmed: grouped and trimmed of trailing zeros;
+  // kNumber: the number as a whole, grouped.
+  enum Kind { kText, kDate, kMonth, kTime, kWhole, kPrice4, kAmount, kSide, kCurrency, kConverted, kTrimmed, kNumber };
   struct Column {
     const char* field;
     UINT caption;
@@ -65,6 +67,8 @@ class CHolmFutRecordView : public CHolmAccountView {
   CHolmFutRecordView(LPCSTR pszQueryId, const Column* pColumns, int nColumns, int nDateParams, const Total* pTotals,
                      int nTotals, int nSumField);
   const std::vector<CString>& GetTotalTexts() const { return m_totalTexts; }
+  // A dropped service puts the date pickers back on the day.
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
 
  protected:
   CHolmFutRecordView() = default;

@@ -92,6 +92,33 @@ CXTPReportRecordItem* PlainQtyCell(int64_t qty) {
 
 CString TrimmedRateText(int64_t rate) { return holm::FormatCents(rate) + "%"; }
 
+// A margin fill's market: listed or over the counter; no text for another market.
+CString MarginMarketText(const CString& code) {
+  return code.CompareNoCase("H") == 0 || code.CompareNoCase("O") == 0 ? HolmMarketText(code) : CString();
+}
+
+// A margin fill's rate: trimmed of trailing zeros, "%" after it, "0%" at zero.
+CXTPReportRecordItem* MarginRateCell(int64_t rate) {
+  auto* cell = new CReportRecordItemNumber(static_cast<double>(rate) / 100.0, -1, "", "", 0);
+  cell->SetCaption(TrimmedRateText(rate));
+  return cell;
+}
+
+// A sale's price: two decimals, no thousands separators; blank at zero when asked.
+CXTPReportRecordItem* PriceText(double price, BOOL blankZero = FALSE) {
+  CString text;
+  if (!blankZero || price != 0) text.Format("%.2f", price);
+  return new CPlainNumberCell(price, text);
+}
+
+// A realised sale's rate of return: its trailing zeros trimmed, "%" after it; blank at zero.
+CXTPReportRecordItem* TrimmedRateCell(int64_t rate) {
+  auto* cell = new CReportRecordItemNumber(static_cast<double>(rate) / 100.0, -1, "", "", 0);
+  cell->SetCaption(TrimmedRateText(rate));
+  cell->SetBlankWhenZero(TRUE);
+  return cell;
+}
+
 BOOL SymbolPasses(const CString& filter, const CString& stock) { return filter.IsEmpty() || filter.CompareNoCase(stock) == 0; }
 
 // ---- Field tables ----
@@ -246,7 +273,7 @@ void CViewHolmStockDayTradeQuery::FillParams(ITSParam* pParam) {
 
 int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
   struct Sum {
-    int64_t qty = 0, cost = 0, value = 0, buyFee = 0, sellFee = 0, tax = 0, gains = 0;
+    int64_t qty = 0, cost = 0, value = 0, buyFee = 0, sellFee = 0, tax = 0, gains = 0, rate = 0;
   } sum;
   int shown = 0;
   ForEachAnswerRow([&](const MSXML2::IXMLDOMNode& node) {
@@ -277,12 +304,14 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
     const int64_t cost = CentsOf(At(f, 9)), value = CentsOf(At(f, 10)), gains = CentsOf(At(f, 11));
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 2), At(f, 3))), HolmDateCell(date),
                         HolmTextCell(HolmTradeKindText(kind, side)), QtyCell(qty),
-                        HolmPriceCell(RealAt(buy, 2), 2, TRUE), HolmPriceCell(RealAt(sell, 2), 2, TRUE),
+                        PriceText(RealAt(buy, 2), TRUE), PriceText(RealAt(sell, 2), TRUE),
                         HolmCentsCell(buyFee, TRUE), HolmCentsCell(sellFee, TRUE), HolmCentsCell(tax, TRUE),
                         HolmCentsCell(CentsOf(At(d, 4)), TRUE), HolmCentsCell(CentsOf(At(d, 5)), TRUE),
-                        HolmCentsCell(gains, TRUE), RateCell(RateOf(At(f, 12)), TRUE)});
+                        HolmCentsCell(gains, TRUE), TrimmedRateCell(RateOf(At(f, 12)))});
     rec->SetGains(gains, {12, 13});
     m_pGrid->AddRecord(rec);
+    // One row: its own rate; more: the rate of the sums.
+    sum.rate = shown == 0 ? RateOf(At(f, 12)) : SummedRate(sum.gains + gains, sum.cost + cost);
     ++shown;
     sum.qty += qty;
     sum.cost += cost;
@@ -295,11 +324,11 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
   if (shown > 0) {
     // Like the rows' figures, a sum of 0 shows blank.
     auto figure = [](int64_t cents) { return HolmTotalCell(cents == 0 ? CString() : holm::FormatCents(cents)); };
-    const int64_t rate = SummedRate(sum.gains, sum.cost);
+    const int64_t rate = sum.rate;
     auto* rec = NewRow({HolmTotalCell(TotalText()), HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
                         HolmTotalCell(holm::FormatCents(sum.qty * 100)), HolmTotalCell(""), HolmTotalCell(""),
                         figure(sum.buyFee), figure(sum.sellFee), figure(sum.tax), HolmTotalCell(""), HolmTotalCell(""),
-                        figure(sum.gains), HolmTotalCell(rate == 0 ? CString() : holm::FormatCents2(rate) + "%")});
+                        figure(sum.gains), HolmTotalCell(rate == 0 ? CString() : TrimmedRateText(rate))});
     rec->SetGains(sum.gains, {12, 13});
     m_pGrid->AddRecord(rec);
   }
@@ -421,14 +450,14 @@ int CViewHolmStockMarginDetail::AddRows(ITSResult*) {
     const int64_t rowFee2 = kind != 0 ? CentsOf(At(f, 12)) : 0, rowFee1 = kind != 0 ? CentsOf(At(f, 13)) : 0;
     const int64_t rowGain = CentsOf(At(f, 22));
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 1), At(f, 2))),
-                        HolmDateCell(holm::DateOf(At(f, 3))), HolmTextCell(timeText), HolmTextCell(HolmMarketText(At(f, 5))),
+                        HolmDateCell(holm::DateOf(At(f, 3))), HolmTextCell(timeText), HolmTextCell(MarginMarketText(At(f, 5))),
                         HolmTextCell(HolmTradeKindText(kind, side)), HolmTextCell(At(f, 8).Left(5)),
                         HolmPriceCell(RealAt(f, 9), 2), QtyCell(q), QtyCell(LongAt(f, 11)), HolmCentsCell(rowFee2),
                         HolmCentsCell(rowFee1), HolmCentsCell(CentsOf(At(f, 14))), HolmPriceCell(RealAt(f, 15), 2),
                         HolmCentsCell(CentsOf(At(f, 16))), HolmCentsCell(CentsOf(At(f, 17))),
-                        RateCell(RateOf(At(f, 18)), FALSE), RateCell(RateOf(At(f, 19)), FALSE),
+                        MarginRateCell(RateOf(At(f, 18))), MarginRateCell(RateOf(At(f, 19))),
                         HolmCentsCell(CentsOf(At(f, 20))), HolmCentsCell(CentsOf(At(f, 21))), HolmCentsCell(rowGain),
-                        HolmPriceCell(RealAt(f, 23), 2)});
+                        RealAt(f, 23) != 0 ? HolmPriceCell(RealAt(f, 23), 2) : HolmTextCell("0")});
     rec->SetItemColor(5, GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5));
     rec->SetItemColor(20, HolmSignColor(rowGain));
     m_pGrid->AddRecord(rec);
@@ -499,9 +528,9 @@ int CViewHolmStockRealized::AddRows(ITSResult*) {
     const int64_t gains = CentsOf(At(f, 13)), rate = RateOf(At(f, 14));
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 2), At(f, 3))), HolmDateCell(date),
                         HolmTextCell(HolmMarketText(At(f, 7))), HolmTextCell(FormatOrderType(kind, side)),
-                        HolmPriceCell(RealAt(f, 9), 2), QtyCell(qty), HolmCentsCell(payNet, TRUE),
+                        PriceText(RealAt(f, 9)), QtyCell(qty), HolmCentsCell(payNet, TRUE),
                         HolmCentsCell(cost, TRUE), HolmCentsCell(value, TRUE), HolmCentsCell(gains, TRUE),
-                        RateCell(rate, TRUE)});
+                        TrimmedRateCell(rate)});
     // The detail button, and the lines behind the row: each Detail element and those under it.
     CPtrArray* buttons = new CPtrArray;
     buttons->Add(MakeCellButton(kDetailCommand, BrokerString(kStrColDetail)));
@@ -528,7 +557,7 @@ int CViewHolmStockRealized::AddRows(ITSResult*) {
     auto* rec = NewRow({HolmTotalCell(TotalText()), HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
                         HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(holm::FormatCents(m_totals.qty * 100)),
                         money(m_totals.payNet), money(m_totals.cost), money(m_totals.value), money(m_totals.gains),
-                        HolmTotalCell(m_totals.rate == 0 ? CString() : holm::FormatCents2(m_totals.rate) + "%"),
+                        HolmTotalCell(m_totals.rate == 0 ? CString() : TrimmedRateText(m_totals.rate)),
                         HolmTotalCell("")});
     rec->SetGains(m_totals.gains, {10, 11});
     m_pGrid->AddRecord(rec);

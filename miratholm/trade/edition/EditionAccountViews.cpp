@@ -80,7 +80,8 @@ ON_BN_CLICKED(kQueryButtonId, OnQueryAll)
 END_MESSAGE_MAP()
 
 CViewBrevQueryQuota::CViewBrevQueryQuota() {
-  m_bSymbol = TRUE;
+  // A typed symbol must be one the quotes know.
+  m_bSymbol = m_bResolveSymbol = TRUE;
   m_bNoAccount = TRUE;
   m_bNoDataMessage = FALSE;
   SetTitleText(TradeString(kStrTitleQuota));
@@ -198,7 +199,8 @@ ON_CBN_SELCHANGE(kGroupComboId, OnGroupChange)
 END_MESSAGE_MAP()
 
 CViewBrevWarnStock::CViewBrevWarnStock() {
-  m_bSymbol = TRUE;
+  // A typed symbol must be one the quotes know.
+  m_bSymbol = m_bResolveSymbol = TRUE;
   m_bNoAccount = TRUE;
   SetTitleText(TradeString(kStrTitleWarn));
 }
@@ -326,7 +328,11 @@ int CViewBrevWarnStock::AddRows(ITSResult*) {
                                              At(f, 0)));
     rec->AddItem(new CLombBaseRecItemText(At(f, 2)));
     rec->AddItem(SortedText(At(f, 3), At(f, 3).IsEmpty() ? 0 : static_cast<unsigned char>(At(f, 3)[0])));
-    rec->AddItem(AmountCell(At(f, 4)));
+    // The amount in whole units, grouped, also at zero.
+    const double amount = std::atof(At(f, 4));
+    CString whole;
+    whole.Format("%.0f", amount);
+    rec->AddItem(SortedText(COrderUtil::ConvertNumber(whole, -1), amount));
     rec->SetOrder(nullptr);
     m_pGrid->AddRecord(rec);
     ++shown;

@@ -151,6 +151,7 @@ TEST(EditionOpenInterest, ASpreadShowsItsSecondLegAndOnlyOpenPositionsCanBeClose
   EXPECT_EQ(leg->GetItemCount(), rec->GetItemCount());
   EXPECT_EQ(leg->GetItem(6)->GetCaption(nullptr), GetSideText('S'));
   EXPECT_NE(leg->GetItem(7)->GetCaption(nullptr).Find("TXFB7"), -1);
+  EXPECT_EQ(leg->GetItem(10)->GetCaption(nullptr), "21,950.0000") << "the second leg's price, four decimals";
   EXPECT_EQ(leg->GetItem(15)->GetCaption(nullptr), BrevAmountText(-400));
   EXPECT_EQ(leg->GetItem(15)->GetTextColor(), RGB(255, 0, 0)) << "a loss is red";
   EXPECT_DOUBLE_EQ(CViewBrevFutOptTFXQueryOI::PositionGain(*rec->GetOrder()), 600) << "both legs count in the total";
@@ -428,6 +429,37 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 9), "") << "a futures contract has no strike";
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 14), "22000.000");
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 17), "0") << "no last price";
+  EXPECT_EQ(Cell(oi->GetGrid(), 0, 10), "22,000.0000") << "a futures price has four decimals";
+  {
+    // The export picture sits at the title row's right end.
+    CRect button, client;
+    oi->GetExportButton().GetWindowRect(&button);
+    oi->ScreenToClient(&button);
+    oi->GetClientRect(&client);
+    EXPECT_EQ(button.right, client.right - 3);
+    EXPECT_EQ(button.Width(), 26);
+  }
+  // Another view's broadcast asks again only for the open-interest kind, while the view is the
+  // shown tab, and never the view's own.
+  {
+    frame_->active = oi;
+    const struct {
+      HWND from;
+      LPARAM kind;
+      bool asks;
+    } broadcasts[] = {{frame_->GetSafeHwnd(), 2, true}, {frame_->GetSafeHwnd(), 1, false}, {oi->GetSafeHwnd(), 2, false}};
+    for (const auto& b : broadcasts) {
+      const size_t asked = server_->Requests().size();
+      oi->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(b.from), b.kind);
+      ASSERT_TRUE(PumpUntil([&] { return oi->GetPendingCount() == 0; }));
+      EXPECT_EQ(server_->Requests().size() > asked, b.asks) << b.kind;
+    }
+    frame_->active = nullptr;
+    // A choice in the account combo asks for that account at once.
+    const size_t asked = server_->Requests().size();
+    oi->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)oi->GetAccountCombo().GetSafeHwnd());
+    ASSERT_TRUE(PumpUntil([&] { return server_->Requests().size() > asked && oi->GetPendingCount() == 0; }));
+  }
   for (int item : {4, 8, 9, 12, 14}) EXPECT_NE(oi->GetGrid()->GetColumns()->Find(item), nullptr) << "column " << item;
   auto* rec = dynamic_cast<CStockTradeRec*>(oi->GetGrid()->GetRecords()->GetAt(0));
   ASSERT_NE(rec, nullptr);

@@ -1,5 +1,7 @@
 #include "miratholm/trade/edition/EditionHistory.h"
 
+#include "miratholm/common/text/DateUtil.h"
+
 #include <cstdlib>
 
 #include <algorithm>
@@ -204,6 +206,9 @@ CString BrevDateTimeText(const CString& strDate, const CString& strTime) {
 CBrevHisView::CBrevHisView() {
   m_bDates = TRUE;
   m_bCsv = TRUE;
+  // The query button asks only for a range the broker allows: the start not after the end,
+  // within the history limit and the span limit.
+  m_bCheckHistory = m_bCheckSpan = TRUE;
 }
 
 BOOL CBrevHisView::CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECORD>* pRecords) {
@@ -243,7 +248,8 @@ const ReportColumnDef kLendingColumns[] = {
 // Fields: 0 date, 1 trade kind, 2 symbol, 3 side number, 4 credit code, 5 price, 6 quantity,
 // 7 amount, 8 clock, 13 order number, 15 name.
 CViewBrevStockHisMatch::CViewBrevStockHisMatch() {
-  m_bSymbol = TRUE;
+  // A typed symbol must be one the quotes know.
+  m_bSymbol = m_bResolveSymbol = TRUE;
   m_kindItems = {{kStrKindAll, 4}, {kStrKindWhole, 0}, {kStrKindAfterHours, 2}, {kStrKindOdd, 1}};
   SetTitleText(TradeString(kStrTitleHisMatch));
 }
@@ -284,7 +290,8 @@ int CViewBrevStockHisMatch::AddRows(ITSResult*) {
 // 7 ordered, 8 order number, 9 filled, 10 left in force, 12 and 13 the order's date and clock,
 // 15 state text, 16 the fills' price, 18 refusal code.
 CViewBrevStockHisOrder::CViewBrevStockHisOrder() {
-  m_bSymbol = TRUE;
+  // A typed symbol must be one the quotes know.
+  m_bSymbol = m_bResolveSymbol = TRUE;
   m_kindItems = {{kStrKindAll, 4}, {kStrKindWhole, 0}, {kStrKindAfterHours, 2}, {kStrKindOdd, 1}};
   SetTitleText(TradeString(kStrTitleHisOrder));
 }
@@ -436,12 +443,34 @@ int CViewBrevTFXHisMatch::AddRows(ITSResult*) {
 
 // ---- Lending and borrowing transactions ----
 
+namespace {
+// A lending price: two decimals, also at zero.
+CXTPReportRecordItem* LendingPriceCell(double price) {
+  auto* cell = new CReportRecordItemNumber(price, -1, "", "", 0);
+  CString text;
+  text.Format("%.2f", price);
+  cell->SetCaption(COrderUtil::ConvertNumber(text, 2));
+  return cell;
+}
+}  // namespace
+
 CBrevViewStockQueryTrans::CBrevViewStockQueryTrans() {
   m_bSymbol = TRUE;
+  // A typed symbol must be one the quotes know; the dates within the broker's limits.
+  m_bResolveSymbol = TRUE;
+  m_bCheckHistory = m_bCheckSpan = TRUE;
   SetTitleText(TradeString(kStrTitleLending));
 }
 
 const ReportColumnDef* CBrevViewStockQueryTrans::GetColumnTable(int* pCount) const { return Table(kLendingColumns, pCount); }
+
+void CBrevViewStockQueryTrans::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CBrevHisView::SetTradeService(pszServiceId, bConnected);
+  if (!bConnected) {
+    const long today = GetMarketToday();
+    SetDateRange(today, today);
+  }
+}
 
 BOOL CBrevViewStockQueryTrans::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
   ITSParam* param = YorvPCreateTSParam();
@@ -458,8 +487,9 @@ BOOL CBrevViewStockQueryTrans::BuildRequest(ITSObject* pObject, ITSRequest** ppR
 
 int CBrevViewStockQueryTrans::AddRows(ITSResult*) {
   m_totals.assign(10, 0);
+  // The rows are the selected account's (the account asked for): its name as the combo shows it.
   const TradeAccount* account = GetSelectedAccount();
-  const CString accountText = account != nullptr ? account->strId : CString();
+  const CString accountText = account != nullptr ? account->strDisplay : CString();
   ApplyColumnVisibility({{1, GetAccountCombo().GetCount() > 1}});
   int shown = 0;
   for (const YorvP_RECORD& r : m_records) {
@@ -474,7 +504,7 @@ int CBrevViewStockQueryTrans::AddRows(ITSResult*) {
         date > 0 ? HolmDateCell(date) : HolmTextCell(""), HolmTextCell(accountText),
         KeyedCell(FormatOTString(o.OT) + GetSideText(side), side * 100 + o.OT),
         new CReportRecordItemProdID(COrderUtil::FormatSymbolString(o.ProdID, o.ProdName.IsEmpty() ? o.ProdID : o.ProdName, 1), o.ProdID),
-        CountCell(o.Vol, 0), CountCell(o.Price, 2)};
+        new CReportRecordItemNumber(o.Vol, -1, "", "", 0), LendingPriceCell(o.Price)};
     for (int k = 0; k < 10; ++k) {
       cells.push_back(HolmIntCell(amounts[k]));
       m_totals[static_cast<size_t>(k)] += amounts[k];

@@ -109,6 +109,8 @@ class CBrevViewStockQueryTrans : public CBrevHisView {
   CBrevViewStockQueryTrans();
   // The sums of the shown rows, column by column from the amount (6) to the net amount (15).
   const std::vector<long long>& GetTotals() const { return m_totals; }
+  // A dropped service puts the date pickers back on the day.
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;

@@ -15,6 +15,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -522,8 +523,28 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
   SetOrder(owned.release());
 }
 
+namespace {
+
+// The trade desktop, where another view's re-query broadcast is heard.
+constexpr int kRequeryDesktop = 3;
+
+// Whether a re-query reaches the view: its own (wParam or lParam 0) always; another view's
+// broadcast only of the view's kind, while the view is the shown tab, and on the trade desktop
+// (a view outside a desktop frame hears it anywhere).
+bool RequeryReaches(CViewTitleBase* pView, WPARAM wParam, LPARAM lParam, LPARAM nKind) {
+  if (wParam == 0 || lParam == 0) return true;
+  if (pView->GetOwnerActiveTabWnd() != pView || reinterpret_cast<HWND>(wParam) == pView->GetSafeHwnd() || lParam != nKind)
+    return false;
+  IDesktopFrame* frame = FindDesktopFrame(pView);
+  return frame == nullptr || frame->GetActiveDesktopID() == kRequeryDesktop;
+}
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CViewBrevStockQueryOrder, CViewStockOrders)
 ON_WM_CREATE()
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_WM_SIZE()
 ON_BN_CLICKED(750, OnSelectMenu)
 ON_BN_CLICKED(752, OnBuys)
@@ -578,7 +599,25 @@ BOOL CViewBrevStockQueryOrder::BuildRequest(ITSObject* pObject, ITSRequest** ppR
   return ok;
 }
 
-int CViewBrevStockQueryOrder::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_QueryAll); }
+int CViewBrevStockQueryOrder::AddRows(ITSResult* pResult) {
+  const int shown = KeepAnswer(pResult, YorvPResult_QueryAll);
+  // The user's own answer: the other stock views of the desktop ask again.
+  if (pResult != nullptr && IsUserQuery()) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kRequeryKind);
+  return shown;
+}
+
+LRESULT CViewBrevStockQueryOrder::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
+  if (!RequeryReaches(this, wParam, lParam, kRequeryKind)) return 1;
+  SetUserQuery(FALSE);
+  OnRequery(0, 0);
+  return 1;
+}
+
+void CViewBrevStockQueryOrder::OnAccountChange() {
+  // The account chosen is asked for at once.
+  OnSelChangeAccount();
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+}
 
 BOOL CViewBrevStockQueryOrder::Refilter() {
   if (!m_bHasAnswer) return FALSE;
@@ -635,6 +674,8 @@ CBrevStockQueryMatchRec::CBrevStockQueryMatchRec(COrder* pOrder, double dAmount)
 
 BEGIN_MESSAGE_MAP(CViewBrevStockQueryMatch, CViewStockQuery)
 ON_WM_CREATE()
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_WM_SIZE()
 ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
@@ -665,6 +706,19 @@ BOOL CViewBrevStockQueryMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppR
 }
 
 int CViewBrevStockQueryMatch::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_QueryMatch); }
+
+LRESULT CViewBrevStockQueryMatch::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
+  if (!RequeryReaches(this, wParam, lParam, kRequeryKind)) return 1;
+  SetUserQuery(FALSE);
+  OnRequery(0, 0);
+  return 1;
+}
+
+void CViewBrevStockQueryMatch::OnAccountChange() {
+  // The account chosen is asked for at once.
+  OnSelChangeAccount();
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+}
 
 BOOL CViewBrevStockQueryMatch::Refilter() {
   if (!m_bHasAnswer) return FALSE;
@@ -1297,6 +1351,16 @@ BOOL CViewBrevTFXMatchOrder::Refilter() {
 
 BOOL CBrevFutOptTFXQueryOIRec::IsClosable(const COrder& held) { return held.Vol > 0; }
 
+int CBrevFutOptTFXQueryOIRec::PositionPriceDecimals(const COrder& held) {
+  if (held.PriceDecimals >= 0) return held.PriceDecimals;
+  // The service gives none: stocks two, futures and options four, anything else three.
+  switch (held.DealType) {
+    case 0: case 5: return 2;
+    case 1: case 2: case 3: case 6: return 4;
+    default: return 3;
+  }
+}
+
 CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListedPrice) {
   std::unique_ptr<COrder> owned(pOrder);
   const COrder& o = *owned;
@@ -1315,7 +1379,8 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   const BrevTFXInfo info = BrevContractInfo(o.ProdID, o.ProdName);
   AddItem(new CXTPReportRecordItemText(info.name));                               // 8
   AddItem(new CXTPReportRecordItemText(info.strike));                             // 9
-  auto* avg = new CReportRecordItemNumber(o.Price, "%.2f", -1, "", "", 0);
+  const CString priceFormat = MakeDecimalFormat(PositionPriceDecimals(o));
+  auto* avg = new CReportRecordItemNumber(o.Price, priceFormat, -1, "", "", 0);
   AddItem(avg);                                                                   // 10
   AddItem(new CReportRecordItemNumber(o.Vol, -1, "", "", 0));                     // 11
   AddItem(new CReportRecordItemNumber(std::max(0, o.Vol2), -1, "", "", 0));       // 12
@@ -1345,7 +1410,7 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   const BrevTFXInfo legInfo = BrevContractInfo(order->ProdID2, order->ProdName2);
   leg->AddItem(new CXTPReportRecordItemText(legInfo.name));                       // 8
   leg->AddItem(new CXTPReportRecordItemText(legInfo.strike));                     // 9
-  leg->AddItem(new CReportRecordItemNumber(order->Price2, "%.2f", -1, "", "", 0));  // 10
+  leg->AddItem(new CReportRecordItemNumber(order->Price2, priceFormat, -1, "", "", 0));  // 10
   leg->AddItem(new CReportRecordItemNumber(order->Vol, -1, "", "", 0));           // 11
   leg->AddItem(new CReportRecordItemNumber(std::max(0, order->Vol2), -1, "", "", 0));  // 12
   leg->AddItem(FutPriceCell(*order, 0));                                          // 13
@@ -1357,8 +1422,14 @@ CBrevFutOptTFXQueryOIRec::CBrevFutOptTFXQueryOIRec(COrder* pOrder, double dListe
   GetChilds()->Add(leg);
 }
 
+namespace {
+constexpr UINT kExportBitmap = 94;
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CViewBrevFutOptTFXQueryOI, CViewStockQuery)
 ON_WM_CREATE()
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 ON_WM_SIZE()
 ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_BN_CLICKED(kExportButtonId, OnExport)
@@ -1374,12 +1445,38 @@ int CViewBrevFutOptTFXQueryOI::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
   const int x = CreateBar(0, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {}, false);
   if (x < 0) return -1;
-  // The export button follows the bar's controls in the title row.
-  if (!m_export.Create(TradeString(kStrExportButton), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER,
-                       CRect(x, 3, x + 44, 27), this, kExportButtonId))
+  // The export picture with its tip; RecalcTitleLayout keeps it at the title row's right end.
+  if (!m_export.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, CRect(x, 2, x + 26, 28), this, kExportButtonId))
     return -1;
-  if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_export.SetFont(font, FALSE);
+  m_export.SetDisplayStyle(2, FALSE);
+  m_export.SetBitmap(kExportBitmap, 24, 24, 0, RGB(192, 192, 192));
+  if (m_exportTip.Create(this)) m_exportTip.AddWindowTool(&m_export, TradeString(kStrExportButton));
   return 0;
+}
+
+void CViewBrevFutOptTFXQueryOI::RecalcTitleLayout(int nMode) {
+  CViewStockQuery::RecalcTitleLayout(nMode);
+  if (m_export.GetSafeHwnd() == nullptr) return;
+  CRect view, button;
+  GetClientRect(&view);
+  m_export.GetWindowRect(&button);
+  ScreenToClient(&button);
+  const int x = view.right - button.Width() - 3;
+  if (x <= 0) {
+    m_export.ShowWindow(SW_HIDE);
+    return;
+  }
+  m_export.ShowWindow(SW_SHOW);
+  // The status label gives way to the button; the button gives way to the query button.
+  auto rightOf = [this](CWnd& w) {
+    CRect rc;
+    w.GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    return rc.right;
+  };
+  if (m_statusLabel.GetSafeHwnd() != nullptr) m_statusLabel.ShowWindow(rightOf(m_statusLabel) + 3 > x ? SW_HIDE : SW_SHOW);
+  if (m_queryButton.GetSafeHwnd() != nullptr && rightOf(m_queryButton) + 3 > x) m_export.ShowWindow(SW_HIDE);
+  m_export.MoveWindow(x, button.top, button.Width(), button.Height());
 }
 
 COrder CViewBrevFutOptTFXQueryOI::ClosingOrder(const COrder& held) {
@@ -1437,7 +1534,29 @@ BOOL CViewBrevFutOptTFXQueryOI::BuildRequest(ITSObject* pObject, ITSRequest** pp
   return YorvPRequest_TFXQueryOI(pObject, ppRequest, nullptr);
 }
 
-int CViewBrevFutOptTFXQueryOI::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_TFXQueryOI); }
+int CViewBrevFutOptTFXQueryOI::AddRows(ITSResult* pResult) {
+  const int shown = KeepAnswer(pResult, YorvPResult_TFXQueryOI);
+  // The user's own answer: the other open-interest views of the desktop ask again.
+  if (pResult != nullptr && IsUserQuery()) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kRequeryKind);
+  return shown;
+}
+
+void CViewBrevFutOptTFXQueryOI::OnAccountChange() {
+  // The account chosen is asked for at once.
+  OnSelChangeAccount();
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+}
+
+LRESULT CViewBrevFutOptTFXQueryOI::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
+  if (!RequeryReaches(this, wParam, lParam, kRequeryKind)) return 0;
+  SetUserQuery(FALSE);
+  if (GetPendingCount() > 0) {
+    SetPendingRequery(TRUE);
+    return 0;
+  }
+  if (m_queryButton.IsWindowEnabled() && OnAccountSelected(m_combo.GetCurSel(), TRUE)) Query();
+  return 0;
+}
 
 BOOL CViewBrevFutOptTFXQueryOI::Refilter() {
   if (!m_bHasAnswer) return FALSE;

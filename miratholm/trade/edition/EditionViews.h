@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "platform/mfc/CButton.h"
@@ -199,9 +201,15 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   static std::optional<BOOL> CondColumnShown(const ITradeViewHost* pHost, BOOL bSimulated);
   // The trade kinds listed anew (CBrevFilterBar::FillStockKinds); the rows are filtered again.
   void OnInitialUpdate() override;
+  // The kind of the stock views' re-query broadcast.
+  static constexpr LPARAM kRequeryKind = 1;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  // A re-query: the view's own always; another view's broadcast only of the stock kind while
+  // the view is the shown tab on the trade desktop. A choice of account asks for it at once.
+  afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnAccountChange();
   DECLARE_MESSAGE_MAP()
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
@@ -232,9 +240,13 @@ class CViewBrevStockQueryMatch : public CBrevDayView<CViewStockQuery> {
   const BrevFillTotals& GetTotals() const { return m_totals; }
   // The trade kinds listed anew as the order list's; the rows are filtered again.
   void OnInitialUpdate() override;
+  static constexpr LPARAM kRequeryKind = 1;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  // As the stock orders' list: the stock kind's broadcast, and a new account asked for at once.
+  afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnAccountChange();
   DECLARE_MESSAGE_MAP()
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;
   int AddRows(ITSResult* pResult) override;
@@ -396,6 +408,8 @@ class CBrevFutOptTFXQueryOIRec : public CStockTradeRec {
   CBrevFutOptTFXQueryOIRec() = default;  // a second leg's row, filled by its parent
   // Whether the position may be closed from the grid: it holds open contracts.
   static BOOL IsClosable(const COrder& held);
+  // The decimals of a position's prices: its own, else those of its deal kind.
+  static int PositionPriceDecimals(const COrder& held);
 };
 
 class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
@@ -420,6 +434,10 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   int GetCheckColumnIndex() const override { return 0; }
   void CheckAll() override;
   void UncheckAll() override;
+  // The export button at the title row's right end; the status label, then the button itself,
+  // give way where the row is too short.
+  void RecalcTitleLayout(int nMode) override;
+  CGoxIconButton& GetExportButton() { return m_export; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -432,11 +450,17 @@ class CViewBrevFutOptTFXQueryOI : public CBrevDayView<CViewStockQuery> {
   // Hands a closing order to the order form of the view's main frame (which owns the copy it
   // is posted); FALSE when the view has no frame.
   virtual BOOL HandToOrderForm(const COrder& order);
+  // A re-query: the view's own (wParam 0) always; another view's broadcast only of the
+  // open-interest kind while the view is the shown tab on the futures desktop.
+  afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnAccountChange();
+  static constexpr LPARAM kRequeryKind = 2;
 
  private:
   double m_dGain = 0;
   PriceSource m_price = nullptr;
-  CButton m_export;
+  CGoxIconButton m_export;
+  CGoxToolTip m_exportTip;
 };
 
 // Links the view classes into the program (the desktop makes them by class name).

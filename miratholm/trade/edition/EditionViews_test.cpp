@@ -585,6 +585,26 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   ASSERT_TRUE(RunQuery(fills));
   EXPECT_EQ(Rows(grid), 2);
   EXPECT_EQ(Cell(grid, 0, 6) + Cell(grid, 1, 6), Cell(grid, 0, 6) == "580,000" ? "580,000579,000" : "579,000580,000");
+  // The query button asks neither for a symbol the quotes do not know nor for a start after
+  // the end (that one is said).
+  {
+    const size_t before = server_->Requests().size();
+    fills->SetSymbolText("ZZ99");
+    fills->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return fills->GetPendingCount() == 0; }));
+    EXPECT_EQ(server_->Requests().size(), before) << "an unknown symbol";
+    EXPECT_TRUE(messages_.empty());
+    fills->SetSymbolText("");
+    const long start = fills->GetStartDate(), end = fills->GetEndDate();
+    ASSERT_TRUE(fills->SetDateRange(20261230, 20261229));
+    fills->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return fills->GetPendingCount() == 0; }));
+    EXPECT_EQ(server_->Requests().size(), before) << "a start after the end";
+    EXPECT_EQ(messages_.size(), 1u);
+    messages_.clear();
+    ASSERT_TRUE(fills->SetDateRange(start, end));
+    fills->SetSymbolText("2330.TW");
+  }
   const size_t asked = server_->Requests().size();
   auto* again = MakeView<CViewBrevStockHisMatch>();
   usertest::Pump();
@@ -670,10 +690,20 @@ TEST_F(EditionViews, TheCreditQuotasAreTheBrokeragesForEveryAccount) {
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), static_cast<int>(server_->Ledger().Query("SELECT stock FROM stocks", {}).size()));
+  // A symbol the quotes do not know asks nothing.
+  CHalpTestSource quotes;
+  quotes.AddSymbol("2317.TW", "HonHai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  const size_t asked = server_->Requests().size();
+  view->SetSymbolText("ZZ99");
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(1101, BN_CLICKED), 0);
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_EQ(server_->Requests().size(), asked);
   // Hon Hai at 100 a share: the standard margin limit of 500,000 is 5 lots.
   view->SetSymbolText("2317.TW");
   view->SendMessage(WM_COMMAND, MAKEWPARAM(1101, BN_CLICKED), 0);
   ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  HalpSetDataSource(nullptr);
   ASSERT_EQ(Rows(grid), 1);
   EXPECT_EQ(Cell(grid, 0, 0), "2317");
   EXPECT_EQ(Cell(grid, 0, 1), "5,000");
@@ -709,6 +739,11 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   EXPECT_EQ(Cell(grid, honHai, 1), "three notices");
   EXPECT_EQ(Cell(grid, honHai, 2), "B");
   EXPECT_EQ(Cell(grid, honHai, 3), "507,500") << "five lots at the close";
+  for (int row = 0; row < 3; ++row) {
+    if (Cell(grid, row, 0).Find("9999") != -1) {
+      EXPECT_EQ(Cell(grid, row, 3), "0") << "no amount shows 0";
+    }
+  }
   // A group, then a category, narrow the kept list; a new list shows every category again.
   const size_t before = server_->Requests().size();
   Select(view->GetGroupCombo(), 1, view, 672);
@@ -721,6 +756,34 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(view->GetCategory(), 0);
   EXPECT_EQ(Rows(grid), 3);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The day's stock orders and fills ask again for another view's broadcast only of the stock
+// kind while shown, never for their own, and for a newly chosen account at once.
+TEST_F(EditionViews, TheStockOrdersAndFillsAskAgainForAStockBroadcastAndANewAccount) {
+  TradeTheDay();
+  CViewTitleBase* views[] = {MakeView<CViewBrevStockQueryOrder>(), MakeView<CViewBrevStockQueryMatch>()};
+  for (CViewTitleBase* view : views) {
+    const char* name = view->GetRuntimeClass()->m_lpszClassName;
+    ASSERT_TRUE(RunQuery(view)) << name;
+    frame_->active = view;
+    const struct {
+      HWND from;
+      LPARAM kind;
+      bool asks;
+    } broadcasts[] = {{frame_->GetSafeHwnd(), 1, true}, {frame_->GetSafeHwnd(), 2, false}, {view->GetSafeHwnd(), 1, false}};
+    for (const auto& b : broadcasts) {
+      const size_t asked = server_->Requests().size();
+      view->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(b.from), b.kind);
+      ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+      EXPECT_EQ(server_->Requests().size() > asked, b.asks) << name << " " << b.kind;
+    }
+    frame_->active = nullptr;
+    const size_t asked = server_->Requests().size();
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
+    ASSERT_TRUE(PumpUntil([&] { return server_->Requests().size() > asked && view->GetPendingCount() == 0; })) << name;
+  }
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -745,9 +808,20 @@ TEST_F(EditionViews, TheLendingRowsAreTheStatementsAndTheTotalsSumThem) {
   EXPECT_EQ(Cell(grid, 3, 6), COrderUtil::ConvertNumber(std::to_string(amount).c_str(), -1));
   EXPECT_EQ(Cell(grid, 3, 5), TradeString(61109));
   EXPECT_EQ(server_->Requests().back().page, "eTrans");
-  view->SetSymbolText("2317");
-  ASSERT_TRUE(RunQuery(view));
+  // A symbol the quotes know narrows the next answer; one they do not know asks nothing.
+  CHalpTestSource quotes;
+  quotes.AddSymbol("2317.TW", "HonHai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  const size_t asked = server_->Requests().size();
+  for (const char* typed : {"ZZ99", "2317"}) {
+    view->SetSymbolText(typed);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kQueryButtonId, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+    EXPECT_EQ(server_->Requests().size(), asked + (typed[0] == '2' ? 1 : 0)) << typed;
+  }
+  HalpSetDataSource(nullptr);
   EXPECT_EQ(Rows(grid), 2) << "the odd-lot fill of Hon Hai and the totals";
+  EXPECT_EQ(Cell(grid, 0, 1), view->GetSelectedAccount()->strDisplay) << "the account as the combo names it";
   EXPECT_TRUE(messages_.empty());
 }
 

@@ -1,0 +1,86 @@
+// The futures record views against the brokerage double: the buy/sell report's totals in their
+// four rows, shown also for a day without fills; the past withdrawals' total in whole dollars,
+// 0 for none; and the date pickers back on the day when the service drops.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/text/DateUtil.h"
+#include "miratholm/trade/broker/BrokerStrings.h"
+#include "miratholm/trade/broker/HolmFuturesViews.h"
+#include "miratholm/trade/broker/account_view_testutil.h"
+
+namespace {
+
+class HolmFuturesViews : public accounttest::AccountViewTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(StartDesk(10000000, 1200));
+    server_->FuturesLedger().AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+    ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  }
+  void Fill(const char* bs, int qty, double price) {
+    sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+    const std::string q = std::to_string(qty), p = std::to_string(static_cast<long long>(price));
+    ASSERT_TRUE(books.Fill(tradetest::PlaceFutures(books, "TXFA7", bs, q.c_str(), p.c_str()), qty, price).ok());
+  }
+};
+
+TEST_F(HolmFuturesViews, TheBuySellTotalsAreFourRowsAndShowForADayWithoutFills) {
+  auto* view = MakeView<CViewHolmTFXBuySellReport>();
+  ASSERT_TRUE(RunQuery(view));
+  EXPECT_EQ(Rows(view->GetGrid()), 0);
+  CListCtrl* totals = view->GetSummaryList();
+  ASSERT_NE(totals, nullptr);
+  ASSERT_EQ(totals->GetItemCount(), 4) << "the money, then the quantities, fees and taxes";
+  EXPECT_EQ(totals->GetItemText(1, 5), "0") << "no contracts";
+  ASSERT_NO_FATAL_FAILURE(Fill("B", 3, 22000));
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Rows(view->GetGrid()), 1);
+  // The money's five pairs in the first row; three pairs in each of the others.
+  const struct {
+    int row, col;
+    UINT label;
+  } labels[] = {{0, 0, 62172}, {0, 8, 62176}, {1, 0, 62177}, {1, 4, 62179}, {2, 4, 62182}, {3, 4, 62185}};
+  for (const auto& l : labels) EXPECT_EQ(totals->GetItemText(l.row, l.col), BrokerString(l.label)) << l.row << " " << l.col;
+  EXPECT_EQ(totals->GetItemText(1, 6), "");
+  EXPECT_EQ(totals->GetItemText(1, 5), "3") << "the futures and options contracts together";
+  // Fee and tax as the brokerage writes them, grouped.
+  for (int item : {7, 8}) {
+    const CString text = Cell(view->GetGrid(), 0, item);
+    EXPECT_EQ(text, COrderUtil::ConvertNumber(text, -1)) << item;
+    EXPECT_NE(text, "") << item;
+  }
+}
+
+TEST_F(HolmFuturesViews, ThePastWithdrawalsTotalIsWholeDollarsAndZeroForNone) {
+  auto* view = MakeView<CViewHolmTFXHisWithdraw>();
+  ASSERT_TRUE(RunQuery(view));
+  CListCtrl* totals = view->GetSummaryList();
+  ASSERT_NE(totals, nullptr);
+  ASSERT_EQ(totals->GetItemCount(), 1) << "the total also for no withdrawal";
+  EXPECT_EQ(totals->GetItemText(0, 0), BrokerString(62201));
+  EXPECT_EQ(totals->GetItemText(0, 1), "0");
+  ASSERT_TRUE(server_->FuturesLedger().Withdraw("A123", "TWD", "12000").ok());
+  ASSERT_TRUE(server_->FuturesLedger().Withdraw("A123", "TWD", "500").ok());
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Rows(view->GetGrid()), 2);
+  EXPECT_EQ(totals->GetItemText(0, 1), "12,500");
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 8).Find('.'), -1) << "the amount a whole number";
+  // The application's time of day, from the brokerage's stamp of date and time.
+  const std::string stamp = server_->FuturesLedger().Query("SELECT create_time FROM fut_withdrawals ORDER BY oid", {})[0].at("create_time");
+  ASSERT_GE(stamp.size(), 15u);
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 1), (stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2)).c_str());
+}
+
+TEST_F(HolmFuturesViews, ADroppedServicePutsTheDatePickersBackOnTheDay) {
+  auto* view = MakeView<CViewHolmTFXHisWithdraw>();
+  const long today = GetMarketToday();
+  ASSERT_TRUE(view->SetDateRange(today - 10000, today - 10000));
+  view->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+  EXPECT_EQ(view->GetStartDate(), today);
+  EXPECT_EQ(view->GetEndDate(), today);
+}
+
+}  // namespace
