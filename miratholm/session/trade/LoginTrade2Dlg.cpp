@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/KycWebDlg.h"
@@ -15,6 +16,7 @@
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/resstrings.h"
 
@@ -170,7 +172,23 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
     GetDlgItem(IDC_TRADE_TYPE_GROUP)->ShowWindow(SW_HIDE);
   }
   SetTimer(kFocusTimer, 100, nullptr);
+  ReadTradeDefault();
   return FALSE;
+}
+
+void CLoginTrade2Dlg::ReadTradeDefault() {
+  m_nSimMode = 0;
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return;
+  const CString tsid = m_pModule != nullptr ? m_pModule->GetServiceTSID(m_nIndex) : deal->GetActServiceTSID();
+  CMapStringToString config;
+  deal->GetExtraConfig(tsid, &config);
+  CString xml;
+  if (!config.Lookup("TradeDefault", xml) || xml.IsEmpty()) return;
+  CXTPPropExchangeXMLNode node(TRUE, nullptr, "TradeDefault");
+  node.SetCompactMode(TRUE);
+  if (!node.LoadFromString(xml)) return;
+  PX_Int(&node, "EnableSim", m_nSimMode, 0);
 }
 
 BOOL CLoginTrade2Dlg::FillConfig() {
@@ -328,6 +346,7 @@ void CLoginTrade2Dlg::OnOK() {
     if (static_cast<unsigned char>(id[i]) >= 0x80) return Refuse(59397, IDC_TRADE_PID + k);
   if (password.IsEmpty()) return Refuse(59388, IDC_TRADE_PASSWORD);
   if (!m_pModule) return;
+  if (CDealMgr* deal = DealMgr()) deal->SetTradeSimType(SimTypeOfMode(m_nSimMode));
   int result = StartLogin();
   if (result == 1) {
     m_pModule->TradeConnState(m_nIndex, 2, FALSE);
@@ -360,6 +379,14 @@ void CLoginTrade2Dlg::OnOK() {
     GetDlgItem(IDC_TRADE_PASSWORD)->SetFocus();
   }
   SetLoginIdle(TRUE);
+  // The service demands a newer program: the caller offers the upgrade.
+  if (m_pModule->GetLastLoginCode() == 17) {
+    m_nResult = IDCANCEL;
+    if (m_bModeless)
+      ShowWindow(SW_HIDE);
+    else
+      EndDialog(IDCANCEL);
+  }
 }
 
 void CLoginTrade2Dlg::OnCancel() {

@@ -47,6 +47,11 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
 
   BOOL IsSingleType() const { return m_bSingleType; }
   int GetIdType() const { return m_nIdType; }
+  // The service's trade-simulation mode ("EnableSim" of its "TradeDefault" configuration; 0
+  // without one), and the trade API's simulation type a login sets from it: 1 for the modes 4
+  // and 32, 2 for 8, else 0.
+  int GetSimMode() const { return m_nSimMode; }
+  static int SimTypeOfMode(int mode) { return mode == 4 || mode == 32 ? 1 : mode == 8 ? 2 : 0; }
   CString GetMessages();
   // The last message box's text (the dialog's questions go through Ask).
   CString m_strLastBox;
@@ -87,6 +92,7 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   BOOL StoreSettings();
   void SetLoginIdle(BOOL idle);
   void ShowMessage(const CString& text);
+  void ReadTradeDefault();
   void Refuse(UINT textId, int focusId);
 
   CMgrYorv2* m_pModule = nullptr;
@@ -94,6 +100,7 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   int m_nIndex = -1;
   BOOL m_bSingleType = FALSE;
   int m_nIdType = 0;
+  int m_nSimMode = 0;
   BOOL m_bModeless = FALSE;
   CComboBox m_branch;
   // The identity edits take their whole text when they get the focus, by a click as by a key,

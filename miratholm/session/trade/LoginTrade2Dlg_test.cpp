@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxUI/GoxEdits.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -77,13 +78,14 @@ class TradeLoginDlg : public ::testing::Test {
     GetUserSettings() = CUserSettings();
   }
   // The service file's further attributes of the service: extra (" Name='value'").
-  void Start(int idTypes, const std::string& extra = "") {
+  // children: further elements of the service (its ServiceInfo).
+  void Start(int idTypes, const std::string& extra = "", const std::string& children = "") {
     std::ofstream(GetDataRoot() + "/TradeSvc.xml")
         << "<TradeServices><Service TSID='BRK' Name='Mira Securities' IdTypes='" << idTypes
         << "' Branches='B01:Taipei;B02:Hsinchu' PushInterval='0'" << extra << "><TSInitData><StockServer>" << server_->ServerUrl("query")
         << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
         << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
-        << "</KeyFile></TSInitData></Service></TradeServices>";
+        << "</KeyFile></TSInitData>" << children << "</Service></TradeServices>";
     ASSERT_TRUE(session_.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
     BOOL ok = FALSE;
     ASSERT_TRUE(module_.InitPre(&ok));
@@ -371,6 +373,28 @@ TEST_F(TradeLoginDlg, ALoginThatWentThroughShowsTheKnowYourCustomerPageTheLoginN
   }
   dlg_->DestroyWindow();
   login.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The service's default trade settings name its simulation mode; the login sets the trade
+// API's simulation type from it.
+TEST_F(TradeLoginDlg, TheServicesSimulationModeSetsTheTradeApisSimulationType) {
+  const struct {
+    int mode, type;
+  } kModes[] = {{0, 0}, {4, 1}, {32, 1}, {8, 2}, {16, 0}};
+  for (const auto& m : kModes) EXPECT_EQ(CLoginTrade2Dlg::SimTypeOfMode(m.mode), m.type) << m.mode;
+  Start(2, "", "<ServiceInfo><Config Name='TradeDefault'>&lt;TradeDefault EnableSim=\"32\"/&gt;</Config></ServiceInfo>");
+  EXPECT_EQ(dlg_->GetSimMode(), 32);
+  ASSERT_NE(DealMgr(), nullptr);
+  DealMgr()->SetTradeSimType(0);
+  dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "A123");
+  dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "pw1");
+  dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(DealMgr()->IsTradeSimType(1));
+  EXPECT_FALSE(DealMgr()->IsTradeSimType(0));
 }
 
 }  // namespace
