@@ -364,6 +364,9 @@ void CLoginTrade2Dlg::OnOK() {
       return;
     }
     m_nResult = IDOK;
+    // The futures/options login follows at once when the user asked for it.
+    if (t.m_nTradeFutOptContinue && m_pParentWnd != nullptr && m_pParentWnd->GetSafeHwnd() != nullptr)
+      m_pParentWnd->PostMessage(WM_COMMAND, 11069, 0);
     if (m_bModeless)
       ShowWindow(SW_HIDE);
     else

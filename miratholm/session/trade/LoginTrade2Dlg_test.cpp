@@ -93,7 +93,7 @@ class TradeLoginDlg : public ::testing::Test {
     ASSERT_TRUE(module_.GetService(0)->InitTSObject());
     config_ = CreateTSConfig(module_.GetServiceTSObject(0));
     ASSERT_NE(config_, nullptr);
-    dlg_ = std::make_unique<CLoginTrade2Dlg>();
+    dlg_ = std::make_unique<CLoginTrade2Dlg>(owner_);
     dlg_->SetService(0, config_);
     dlg_->SetModule(&module_);
     ASSERT_TRUE(dlg_->CreateModeless(nullptr));
@@ -119,6 +119,7 @@ class TradeLoginDlg : public ::testing::Test {
   bool Visible(int id) { return dlg_->GetDlgItem(id)->IsWindowVisible(); }
 
   CHeadlessHost host_;
+  CWnd* owner_ = nullptr;  // the dialog's owner frame, when a test gives one
   std::unique_ptr<sim::BrokerageServer> server_;
   CWnd session_;
   CMgrYorv2 module_;
@@ -395,6 +396,33 @@ TEST_F(TradeLoginDlg, TheServicesSimulationModeSetsTheTradeApisSimulationType) {
   dlg_->SendMessage(WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(DealMgr()->IsTradeSimType(1));
   EXPECT_FALSE(DealMgr()->IsTradeSimType(0));
+}
+
+// With the futures/options continuation checked, a login asks the owner frame for the next
+// login (command 11069); without it, nothing is asked.
+TEST_F(TradeLoginDlg, TheFuturesOptionsContinuationAsksTheOwnerForTheNextLogin) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  owner_ = &owner;
+  Start(2);
+  auto asked = [&] {
+    MSG m;
+    bool found = false;
+    while (PeekMessage(&m, owner.GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE))
+      if (LOWORD(m.wParam) == 11069) found = true;
+    return found;
+  };
+  for (bool on : {false, true}) {
+    dlg_->CheckDlgButton(IDC_TRADE_FUTOPT, on ? BST_CHECKED : BST_UNCHECKED);
+    dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "A123");
+    dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "pw1");
+    module_.TradeConnState(0, 0, TRUE);
+    dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(dlg_->m_nResult, IDOK) << on;
+    EXPECT_EQ(asked(), on);
+  }
+  dlg_->DestroyWindow();
+  owner.DestroyWindow();
 }
 
 }  // namespace
