@@ -54,6 +54,14 @@ void CVornModule::WorkerExit() { m_vorn.TermPos(); }
 
 HWND CAppSessionHost::GetSessionWnd() { return m_frames != nullptr ? m_frames->GetSafeHwnd() : nullptr; }
 
+INT_PTR CAppSessionHost::RunLoginDialog(CDialog* dialog) {
+  return m_frames != nullptr ? m_frames->RunLoginDialog(dialog) : ISessionHost::RunLoginDialog(dialog);
+}
+
+BOOL CAppSessionHost::IsLoginDialogOpen(BOOL bringForward) {
+  return m_frames != nullptr && m_frames->IsLoginDialogActive(bringForward);
+}
+
 CWnd* CAppSessionHost::GetFirstMainFrame() {
   if (m_frames == nullptr || m_frames->MainFrames().empty()) return nullptr;
   return CWnd::FromHandlePermanent(m_frames->MainFrames().front());
@@ -349,7 +357,7 @@ BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames) {
   dlg.m_strUser = us.m_strUserName;
   dlg.m_strPassword = us.m_nAutoLogin != 0 ? us.m_strPassword : CString();
   dlg.m_strSessionKey = us.m_strKey;
-  INT_PTR r = GetSessionHost()->RunModal(&dlg);
+  INT_PTR r = GetSessionHost()->RunLoginDialog(&dlg);
   BOOL loggedIn = r == IDOK && VornIsLogin();
   if (loggedIn) {
     ApplyQuoteLoginValues(module.Vorn().GetDetectTime());

@@ -39,6 +39,8 @@ class CAppSessionHost : public ISessionHost {
   // The frame manager goes before the modules end: what they still report reaches no frame.
   void ForgetFrames() { m_frames = nullptr; }
   HWND GetSessionWnd() override;
+  INT_PTR RunLoginDialog(CDialog* dialog) override;
+  BOOL IsLoginDialogOpen(BOOL bringForward) override;
   CWnd* GetFirstMainFrame() override;
   HWND GetStockMgrWnd() override;
   void ShowConnState(int state, const CString& text) override;

@@ -515,6 +515,7 @@ BOOL CgoxApp::InitInstance() {
   {
     CTimeCostScope t("CFrameMgr::Init");
     if (!m_frameMgr->Init(m_config.addAP, m_config.systemTimeInterval)) {
+      goxSetErrCode(35001);
       CloseSplash();
       Fail("Frame manager init fail", 1);
       return FALSE;

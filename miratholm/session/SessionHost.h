@@ -61,6 +61,9 @@ class ISessionHost {
   virtual BOOL IsModalDialogOpen() { return FALSE; }
   // Runs a modal dialog of the session (the login dialog records itself as the active one).
   virtual INT_PTR RunModal(CDialog* dialog);
+  // A login dialog (the login or a trade login), run modally while the session knows it; IDOK
+  // for none.
+  virtual INT_PTR RunLoginDialog(CDialog* dialog);
   // A login was applied: the user configuration goes to the main frames.
   virtual void OnLoginApplied() {}
   // Every main frame runs that action of its own (its message 0x5B1).

@@ -401,7 +401,7 @@ BOOL CMgrYorv2::DoTradeConnect(int i, BOOL bSilent) {
     dlg.SetService(i, config);
     dlg.SetModule(this);
     config->Release();
-    return host->RunModal(&dlg) == IDOK;
+    return host->RunLoginDialog(&dlg) == IDOK;
   }
   if (!service->InitTSObject()) return FALSE;
   if (!HandleConn(i, this, TRUE, -1, -1)) return FALSE;
