@@ -1214,6 +1214,7 @@ class CWaitingLoginDlg : public CLoginDlg {
 };
 
 bool g_loginOpenWhileRunning = false;
+bool g_trayMenuWhileRunning = true;
 HWND g_closedSession = nullptr;
 
 }  // namespace
@@ -1233,12 +1234,18 @@ TEST_F(AppRun, ClosingTheSessionCancelsTheLoginDialogThatRuns) {
   {
     ModalAnswers answer([](HWND, UINT, UINT_PTR, DWORD) {
       g_loginOpenWhileRunning = GetSessionHost()->IsLoginDialogOpen(FALSE) != FALSE;
+      // The session icon brings the dialog forward instead of opening its menu.
+      MSG msg;
+      while (::PeekMessageA(&msg, g_closedSession, WM_SHOW_TRAY_MENU, WM_SHOW_TRAY_MENU, PM_REMOVE)) {}
+      EXPECT_EQ(GetSessionTray().OnTrayNotify(WM_LBUTTONUP), 1);
+      g_trayMenuWhileRunning = ::PeekMessageA(&msg, g_closedSession, WM_SHOW_TRAY_MENU, WM_SHOW_TRAY_MENU, PM_REMOVE) != FALSE;
       ::SendMessageA(g_closedSession, WM_CLOSE, 0, 0);
     });
     CWaitingLoginDlg dlg;
     result = GetSessionHost()->RunLoginDialog(&dlg);
   }
   EXPECT_TRUE(g_loginOpenWhileRunning);
+  EXPECT_FALSE(g_trayMenuWhileRunning);
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_FALSE(::IsWindow(g_closedSession));
   EXPECT_EQ(app.Run(), 0);

@@ -400,7 +400,7 @@ void CFrameMgr::OnClose() {
   {
     CTimeCostScope t("CFrameMgr::OnClose");
     // A modal operation that runs (a login dialog) is cancelled before the session goes.
-    if (m_activeLogin != nullptr) {
+    if (m_activeLogin != nullptr || m_commands.ModalMarker()) {
       HWND shown = nullptr;
       ::EnumThreadWindows(::GetCurrentThreadId(), FindShownThreadWindow, reinterpret_cast<LPARAM>(&shown));
       if (shown != nullptr) ::SendMessageA(shown, WM_COMMAND, IDCANCEL, 0);
