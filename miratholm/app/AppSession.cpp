@@ -109,6 +109,11 @@ void CAppSessionHost::UpgradeContinue(int option) {
   if (m_frames != nullptr) m_frames->UpgradeContinue(option);
 }
 
+void CAppSessionHost::StartForcedUpdate(const CString& info) {
+  GoxMainLog()(GOXLOG_INFO).Write("A login demands a newer program (%d bytes of update information)", info.GetLength());
+  if (m_frames != nullptr) m_frames->UpgradeContinue(1);
+}
+
 BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
   return m_frames != nullptr ? m_frames->SetActReportOptions(value) : FALSE;
 }

@@ -79,6 +79,8 @@ class CAppSessionHost : public ISessionHost {
   void* GetSymbolTableMgr() override;
   BOOL SetActReportOptions(const CString& value) override;
   void UpgradeContinue(int option) override;
+  // The update dialog goes on to the announced update's download and installation.
+  void StartForcedUpdate(const CString& info) override;
   void BroadcastFrameAction(int action) override;
   // The first main frame's order channel takes the order (it deletes what nothing takes).
   BOOL PostOrderToFrame(COrder* order) override;

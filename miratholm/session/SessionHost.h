@@ -92,6 +92,9 @@ class ISessionHost {
   virtual BOOL SetActReportOptions(const CString& value) { return FALSE; }
   // The login server lets a pending upgrade go on with that option (the update dialog's).
   virtual void UpgradeContinue(int option) {}
+  // A login answer that demands a newer program: its update information (the answer's text);
+  // the upgrade starts.
+  virtual void StartForcedUpdate(const CString& info) {}
   // The HTML host of the stock manager.
   virtual void SetHtmlHost(const CString& host) {}
   // The texts the login library is initialised with.

@@ -733,7 +733,11 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
     m_strError.Empty();
     if (!errCode.IsEmpty() || !desc.IsEmpty())
       m_strError.Format("%s(%s)", static_cast<LPCSTR>(desc), static_cast<LPCSTR>(errCode));
-    if (m_nLastLoginCode == 17) Log()(64).Write("CMgrYorv::HandleConnResult() Login Force Update");
+    if (m_nLastLoginCode == 17) {
+      Log()(64).Write("CMgrYorv::HandleConnResult() Login Force Update");
+      ISessionHost* host = GetSessionHost();
+      if (host->GetSessionWnd() != nullptr) host->StartForcedUpdate(login->GetForceUpdate());
+    }
     return FALSE;
   }
   // The data service's clock follows the trade server's from this login on.
