@@ -426,3 +426,33 @@ TEST_F(TradeLoginDlg, TheFuturesOptionsContinuationAsksTheOwnerForTheNextLogin) 
 }
 
 }  // namespace
+
+namespace {
+
+// The broker's login message is the page of the dialog's message area, over its place, and
+// stays there when the dialog is resized.
+TEST_F(TradeLoginDlg, TheBrokersLoginMessageIsShownInItsArea) {
+  Start(2, "",
+        "<ServiceInfo><Message Id='10002' Name='LoginDBMessage'>&lt;html&gt;&lt;head&gt;&lt;title&gt;Notice&lt;/title&gt;"
+        "&lt;/head&gt;&lt;body&gt;Trading hours change&lt;/body&gt;&lt;/html&gt;</Message></ServiceInfo>");
+  CGoxHtmlCtrl& page = dlg_->BrokerMessage();
+  ASSERT_NE(page.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(page.GetDlgCtrlID(), IDC_TRADE_HTML);
+  EXPECT_TRUE(page.IsWindowVisible());
+  EXPECT_FALSE(Visible(IDC_TRADE_HTML_PLACE));
+  EXPECT_STREQ(page.GetTitle(), "Notice");
+  auto placed = [&] {
+    CRect place, shown;
+    dlg_->GetDlgItem(IDC_TRADE_HTML_PLACE)->GetWindowRect(&place);
+    page.GetWindowRect(&shown);
+    return place == shown && !place.IsRectEmpty();
+  };
+  EXPECT_TRUE(placed());
+  CRect rc;
+  dlg_->GetWindowRect(&rc);
+  dlg_->SetWindowPos(nullptr, 0, 0, rc.Width() + 80, rc.Height() + 40, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_TRUE(placed());
+  Shot("trade-login-message.png");
+}
+
+}  // namespace
