@@ -12,6 +12,7 @@
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppTrade.h"
+#include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/frame/ExchangeRightsDlg.h"
 #include "miratholm/frame/MainFrame.h"
@@ -112,6 +113,12 @@ void CAppSessionHost::UpgradeContinue(int option) {
 void CAppSessionHost::StartForcedUpdate(const CString& info) {
   GoxMainLog()(GOXLOG_INFO).Write("A login demands a newer program (%d bytes of update information)", info.GetLength());
   if (m_frames != nullptr) m_frames->UpgradeContinue(1);
+}
+
+void CAppSessionHost::ShowUpgradeDialog() {
+  if (m_frames == nullptr) return;
+  CFrameMgr* frames = m_frames;
+  PromptForcedUpgrade(LastLoginServerMessage(), [frames](int option) { frames->UpgradeContinue(option); });
 }
 
 BOOL CAppSessionHost::SetActReportOptions(const CString& value) {

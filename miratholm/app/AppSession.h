@@ -81,6 +81,7 @@ class CAppSessionHost : public ISessionHost {
   void UpgradeContinue(int option) override;
   // The update dialog goes on to the announced update's download and installation.
   void StartForcedUpdate(const CString& info) override;
+  void ShowUpgradeDialog() override;
   void BroadcastFrameAction(int action) override;
   // The first main frame's order channel takes the order (it deletes what nothing takes).
   BOOL PostOrderToFrame(COrder* order) override;

@@ -95,6 +95,9 @@ class ISessionHost {
   // A login answer that demands a newer program: its update information (the answer's text);
   // the upgrade starts.
   virtual void StartForcedUpdate(const CString& info) {}
+  // The upgrade dialog of a login refused for an old program (the session logs out; OK goes on
+  // to the upgrade).
+  virtual void ShowUpgradeDialog() {}
   // The HTML host of the stock manager.
   virtual void SetHtmlHost(const CString& host) {}
   // The texts the login library is initialised with.

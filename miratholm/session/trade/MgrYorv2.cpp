@@ -401,7 +401,10 @@ BOOL CMgrYorv2::DoTradeConnect(int i, BOOL bSilent) {
     dlg.SetService(i, config);
     dlg.SetModule(this);
     config->Release();
-    return host->RunLoginDialog(&dlg) == IDOK;
+    if (host->RunLoginDialog(&dlg) == IDOK) return TRUE;
+    // The service demands a newer program: the session offers the upgrade.
+    if (m_nLastLoginCode == 17) host->ShowUpgradeDialog();
+    return FALSE;
   }
   if (!service->InitTSObject()) return FALSE;
   if (!HandleConn(i, this, TRUE, -1, -1)) return FALSE;

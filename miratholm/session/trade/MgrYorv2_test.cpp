@@ -696,9 +696,14 @@ class CUpdateHost : public ISessionHost {
  public:
   HWND session = nullptr;
   std::vector<std::string> updates;
+  int upgradeDialogs = 0;
+  // The trade login dialog's run: the dialog's login, then the end it came to.
+  std::function<INT_PTR()> login;
   HWND GetSessionWnd() override { return session; }
   BOOL IsHeadless() override { return TRUE; }
   void StartForcedUpdate(const CString& info) override { updates.emplace_back(info.GetString()); }
+  void ShowUpgradeDialog() override { ++upgradeDialogs; }
+  INT_PTR RunLoginDialog(CDialog*) override { return login ? login() : IDCANCEL; }
 };
 
 }  // namespace
@@ -716,7 +721,18 @@ TEST_F(TradeModule, ALoginThatDemandsANewerProgramStartsTheUpgrade) {
     EXPECT_EQ(module_.GetLastLoginCode(), 17);
     EXPECT_STREQ(module_.GetErrorText(), "update(17)");
   }
-  SetSessionHost(nullptr);
   ASSERT_EQ(host.updates.size(), 1u);
   EXPECT_EQ(host.updates[0], "<Data Version='2.0' Lang='TW'/>");
+  // The user's connect whose login dialog was refused so offers the upgrade dialog too; one
+  // cancelled for another reason does not.
+  for (const bool refused : {false, true}) {
+    host.login = [&] {
+      if (refused) module_.HandleConnResult(0, &answer, TRUE, nullptr, TRUE);
+      return static_cast<INT_PTR>(IDCANCEL);
+    };
+    host.upgradeDialogs = 0;
+    EXPECT_FALSE(module_.ConnectService(0, TRUE, FALSE));
+    EXPECT_EQ(host.upgradeDialogs, refused ? 1 : 0);
+  }
+  SetSessionHost(nullptr);
 }
