@@ -372,7 +372,7 @@ INT_PTR CFrameMgr::RunLoginDialog(CDialog* dlg) {
 
 BOOL CFrameMgr::IsLoginDialogActive(BOOL bActivate) {
   CDialog* dlg = m_activeLogin;
-  if (dlg == nullptr || dlg == ModalOperationMarker()) return FALSE;
+  if (dlg == nullptr) return FALSE;
   if (dynamic_cast<CLoginDlg*>(dlg) == nullptr && dynamic_cast<CLoginTrade2Dlg*>(dlg) == nullptr) return FALSE;
   const HWND h = dlg->GetSafeHwnd();
   if (bActivate && h != nullptr && ::IsWindow(h)) {

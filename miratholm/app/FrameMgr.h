@@ -3,7 +3,6 @@
 // the last main frame closes.
 #pragma once
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -127,10 +126,6 @@ class CFrameMgr {
   // A login dialog (the login or the trade login) runs now; with bActivate it comes to the
   // front.
   BOOL IsLoginDialogActive(BOOL bActivate);
-  // A command runs a modal operation of its own (no login dialog, but the session is as busy):
-  // the marker of RunLoginDialog's dialog.
-  static CDialog* ModalOperationMarker() { return reinterpret_cast<CDialog*>(~static_cast<uintptr_t>(0)); }
-  void SetActiveLoginDialog(CDialog* dlg) { m_activeLogin = dlg; }
   CDialog* GetActiveLoginDialog() const { return m_activeLogin; }
   CSessionTimers& Timers() { return m_timers; }
   CSessionClock& Clock() { return m_clock; }
@@ -320,7 +315,7 @@ class CFrameMgr {
   CMorvMgr* m_morv;
   std::string m_edition, m_settingsKey;
   bool m_exitRequested = false;
-  CDialog* m_activeLogin = nullptr;  // the dialog RunLoginDialog runs, or the marker
+  CDialog* m_activeLogin = nullptr;  // the dialog RunLoginDialog runs
   // The frames CloseAll asked to close; once all of them are gone the exit is over. Kept by
   // window, so that the notice of a frame closed alone earlier does not count for them.
   std::vector<HWND> m_framesClosing;
