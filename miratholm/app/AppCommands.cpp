@@ -420,7 +420,7 @@ BOOL CFrameMgr::ShowTradeAccountList(const CString& tsid, HWND owner) {
   dlg.SetEntry(entry);
   if (yorv) dlg.SetModule(&yorv->Yorv());
   ISessionHost* host = GetSessionHost();
-  return host && host->RunModal(&dlg) == IDOK ? TRUE : FALSE;
+  return host && host->RunLoginDialog(&dlg) == IDOK ? TRUE : FALSE;
 }
 
 BOOL CFrameMgr::SwitchTradeAccount(const CString& tsid, const CString& uid) {

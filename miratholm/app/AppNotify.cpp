@@ -268,6 +268,12 @@ void InitSessionPopups(HWND session) {
   tray.m_hooks.stopScheduler = [] { StopSessionScheduler(); };
   // A click on the icon while a modal dialog holds a main frame does nothing.
   tray.m_hooks.anyFrameDisabled = [] { return CMainFrame::IsAnyMainFrameDisabled(); };
+  // A click on the icon while a login dialog runs brings that dialog forward.
+  tray.m_hooks.activeLoginDialog = []() -> HWND {
+    CFrameMgr* frames = GetFrameMgr();
+    if (frames == nullptr || !frames->IsLoginDialogActive(FALSE)) return nullptr;
+    return frames->GetActiveLoginDialog()->GetSafeHwnd();
+  };
   tray.CreateTrayIcons(session, HasEditionTag());
   CWebLoginHandoff& web = GetWebLoginHandoff();
   // Logged in as the session module says (connected or logged in), not as the icon last showed.

@@ -112,5 +112,5 @@ void CActReportSettingsDlg::OnOK() {
 INT_PTR ShowActReportSettings(CWnd* parent) {
   CActReportSettingsDlg dlg(parent);
   ISessionHost* host = GetSessionHost();
-  return host ? host->RunModal(&dlg) : dlg.DoModal();
+  return host ? host->RunLoginDialog(&dlg) : dlg.DoModal();
 }

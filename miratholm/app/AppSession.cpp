@@ -12,6 +12,7 @@
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppTrade.h"
+#include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/frame/ExchangeRightsDlg.h"
 #include "miratholm/frame/MainFrame.h"
@@ -53,6 +54,14 @@ BOOL CVornModule::Term() {
 void CVornModule::WorkerExit() { m_vorn.TermPos(); }
 
 HWND CAppSessionHost::GetSessionWnd() { return m_frames != nullptr ? m_frames->GetSafeHwnd() : nullptr; }
+
+INT_PTR CAppSessionHost::RunLoginDialog(CDialog* dialog) {
+  return m_frames != nullptr ? m_frames->RunLoginDialog(dialog) : ISessionHost::RunLoginDialog(dialog);
+}
+
+BOOL CAppSessionHost::IsLoginDialogOpen(BOOL bringForward) {
+  return m_frames != nullptr && m_frames->IsLoginDialogActive(bringForward);
+}
 
 CWnd* CAppSessionHost::GetFirstMainFrame() {
   if (m_frames == nullptr || m_frames->MainFrames().empty()) return nullptr;
@@ -99,6 +108,17 @@ void CAppSessionHost::BroadcastFrameAction(int action) {
 
 void CAppSessionHost::UpgradeContinue(int option) {
   if (m_frames != nullptr) m_frames->UpgradeContinue(option);
+}
+
+void CAppSessionHost::StartForcedUpdate(const CString& info) {
+  GoxMainLog()(GOXLOG_INFO).Write("A login demands a newer program (%d bytes of update information)", info.GetLength());
+  if (m_frames != nullptr) m_frames->UpgradeContinue(1);
+}
+
+void CAppSessionHost::ShowUpgradeDialog() {
+  if (m_frames == nullptr) return;
+  CFrameMgr* frames = m_frames;
+  PromptForcedUpgrade(LastLoginServerMessage(), [frames](int option) { frames->UpgradeContinue(option); });
 }
 
 BOOL CAppSessionHost::SetActReportOptions(const CString& value) {
@@ -349,7 +369,7 @@ BOOL RunSessionLogin(CVornModule& module, CFrameMgr& frames) {
   dlg.m_strUser = us.m_strUserName;
   dlg.m_strPassword = us.m_nAutoLogin != 0 ? us.m_strPassword : CString();
   dlg.m_strSessionKey = us.m_strKey;
-  INT_PTR r = GetSessionHost()->RunModal(&dlg);
+  INT_PTR r = GetSessionHost()->RunLoginDialog(&dlg);
   BOOL loggedIn = r == IDOK && VornIsLogin();
   if (loggedIn) {
     ApplyQuoteLoginValues(module.Vorn().GetDetectTime());

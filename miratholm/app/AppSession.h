@@ -39,6 +39,8 @@ class CAppSessionHost : public ISessionHost {
   // The frame manager goes before the modules end: what they still report reaches no frame.
   void ForgetFrames() { m_frames = nullptr; }
   HWND GetSessionWnd() override;
+  INT_PTR RunLoginDialog(CDialog* dialog) override;
+  BOOL IsLoginDialogOpen(BOOL bringForward) override;
   CWnd* GetFirstMainFrame() override;
   HWND GetStockMgrWnd() override;
   void ShowConnState(int state, const CString& text) override;
@@ -77,6 +79,9 @@ class CAppSessionHost : public ISessionHost {
   void* GetSymbolTableMgr() override;
   BOOL SetActReportOptions(const CString& value) override;
   void UpgradeContinue(int option) override;
+  // The update dialog goes on to the announced update's download and installation.
+  void StartForcedUpdate(const CString& info) override;
+  void ShowUpgradeDialog() override;
   void BroadcastFrameAction(int action) override;
   // The first main frame's order channel takes the order (it deletes what nothing takes).
   BOOL PostOrderToFrame(COrder* order) override;

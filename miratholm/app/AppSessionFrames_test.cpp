@@ -27,6 +27,7 @@
 #include "miratholm/frame/MainStatusBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/RecentList.h"
+#include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/quote/CMgrHalp.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -1200,6 +1201,53 @@ TEST_F(AppRun, EachPaneModeSetUpByTheWizardShowsItsContent) {
   ASSERT_NE(frame->GetCurrentDoc(), nullptr);
   ASSERT_TRUE(frame->GetCurrentDoc()->DoSave(GetUserPageFolder() + "\\Modes.goxp", TRUE));
   mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+}
+
+namespace {
+
+// A login dialog that neither logs in nor cancels by itself: it waits for the session.
+class CWaitingLoginDlg : public CLoginDlg {
+ protected:
+  BOOL OnInitDialog() override { return CXTResizeDialog::OnInitDialog(); }
+};
+
+bool g_loginOpenWhileRunning = false;
+bool g_trayMenuWhileRunning = true;
+HWND g_closedSession = nullptr;
+
+}  // namespace
+
+// The session knows the login dialog it runs, and closing the session cancels that dialog
+// first.
+TEST_F(AppRun, ClosingTheSessionCancelsTheLoginDialogThatRuns) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  EXPECT_FALSE(GetSessionHost()->IsLoginDialogOpen(FALSE));
+  EXPECT_EQ(GetSessionHost()->RunLoginDialog(nullptr), IDOK);
+  g_loginOpenWhileRunning = false;
+  g_closedSession = mgr->GetSafeHwnd();
+  INT_PTR result = 0;
+  {
+    ModalAnswers answer([](HWND, UINT, UINT_PTR, DWORD) {
+      g_loginOpenWhileRunning = GetSessionHost()->IsLoginDialogOpen(FALSE) != FALSE;
+      // The session icon brings the dialog forward instead of opening its menu.
+      MSG msg;
+      while (::PeekMessageA(&msg, g_closedSession, WM_SHOW_TRAY_MENU, WM_SHOW_TRAY_MENU, PM_REMOVE)) {}
+      EXPECT_EQ(GetSessionTray().OnTrayNotify(WM_LBUTTONUP), 1);
+      g_trayMenuWhileRunning = ::PeekMessageA(&msg, g_closedSession, WM_SHOW_TRAY_MENU, WM_SHOW_TRAY_MENU, PM_REMOVE) != FALSE;
+      ::SendMessageA(g_closedSession, WM_CLOSE, 0, 0);
+    });
+    CWaitingLoginDlg dlg;
+    result = GetSessionHost()->RunLoginDialog(&dlg);
+  }
+  EXPECT_TRUE(g_loginOpenWhileRunning);
+  EXPECT_FALSE(g_trayMenuWhileRunning);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_FALSE(::IsWindow(g_closedSession));
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
 }

@@ -6,6 +6,7 @@
 #include "miratholm/session/UserAuthDlg.h"
 #include "miratholm/session/UserForm.h"
 #include "miratholm/session/UserVerDlg.h"
+#include "miratholm/session/quote/CMgrMsg.h"
 #include "platform/user/sysmenu.h"
 #include "platform/win32/codepage.h"
 
@@ -724,4 +725,34 @@ TEST_F(AppRun, TradeAccountSwitchTellsTheFramesOnlyForAnotherLoggedInUser) {
   mgr->CloseAll();
   EXPECT_EQ(app.Run(), 0);
   app.ExitInstance();
+}
+
+// gox.ini [App] ConnMsg reaches the push-message module: 0 keeps the trade services' message
+// channels closed.
+TEST_F(AppRun, TheConnMsgSettingOfGoxIniReachesThePushModule) {
+  const std::string ini = GetDataRoot() + "/gox.ini";
+  ASSERT_TRUE(SeedFreshDataRoot(FindResourcesDir()));
+  std::string kept;
+  {
+    std::ifstream in(ini, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    kept = s.str();
+  }
+  const size_t app = kept.find("[App]\n");
+  ASSERT_NE(app, std::string::npos) << kept;
+  std::string text = kept;
+  text.insert(app + 6, "ConnMsg=0\n");  // the first of a key's lines counts
+  std::ofstream(ini, std::ios::binary | std::ios::trunc) << text;
+  {
+    CgoxApp app;
+    app.RuntimeFolder = m_run;
+    ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+    ASSERT_NE(GetMgrMsg(), nullptr);
+    EXPECT_EQ(GetMgrMsg()->GetConnMsg(), 0);
+    app.GetFrameMgr()->CloseAll();
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+  }
+  std::ofstream(ini, std::ios::binary | std::ios::trunc) << kept;
 }

@@ -246,7 +246,7 @@ INT_PTR PromptForcedUpgrade(const CString& serverMessage, const std::function<vo
   if (text.IsEmpty()) text = "This version of the program is no longer served: update it to log in again.";
   dlg.m_strNotice = text;
   if (host) host->Logout(1);
-  const INT_PTR result = host ? host->RunModal(&dlg) : dlg.DoModal();
+  const INT_PTR result = host ? host->RunLoginDialog(&dlg) : dlg.DoModal();
   if (result == IDOK && upgradeContinue) upgradeContinue(1);
   return result;
 }

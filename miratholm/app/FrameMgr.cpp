@@ -30,7 +30,9 @@
 #include "miratholm/session/UserForm.h"
 #include "miratholm/app/AppCompanion.h"
 #include "miratholm/companion/CompanionBridge.h"
+#include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/trade/LoginTrade2Dlg.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/app/AppStartMessage.h"
@@ -355,9 +357,54 @@ void CFrameMgr::CloseSessionIfLast() {
   SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
 }
 
+INT_PTR CFrameMgr::RunLoginDialog(CDialog* dlg) {
+  m_activeLogin = dlg;
+  if (dlg == nullptr) return IDOK;
+  // The modal dialog opens in front of the program's other windows.
+  if (m_hWnd != nullptr) {
+    ::SetForegroundWindow(m_hWnd);
+    ::SetActiveWindow(m_hWnd);
+  }
+  const INT_PTR result = dlg->DoModal();
+  m_activeLogin = nullptr;
+  return result;
+}
+
+BOOL CFrameMgr::IsLoginDialogActive(BOOL bActivate) {
+  CDialog* dlg = m_activeLogin;
+  if (dlg == nullptr) return FALSE;
+  if (dynamic_cast<CLoginDlg*>(dlg) == nullptr && dynamic_cast<CLoginTrade2Dlg*>(dlg) == nullptr) return FALSE;
+  const HWND h = dlg->GetSafeHwnd();
+  if (bActivate && h != nullptr && ::IsWindow(h)) {
+    if (::GetWindowLongA(h, GWL_STYLE) & WS_MINIMIZE) {
+      ::ShowWindow(h, SW_SHOWMAXIMIZED);
+      ::UpdateWindow(h);
+    }
+    ::SetForegroundWindow(h);
+  }
+  return TRUE;
+}
+
+namespace {
+
+// The first enabled and visible window of the thread: the modal dialog that runs.
+BOOL CALLBACK FindShownThreadWindow(HWND h, LPARAM param) {
+  if (!::IsWindowEnabled(h) || !::IsWindowVisible(h)) return TRUE;
+  *reinterpret_cast<HWND*>(param) = h;
+  return FALSE;
+}
+
+}  // namespace
+
 void CFrameMgr::OnClose() {
   {
     CTimeCostScope t("CFrameMgr::OnClose");
+    // A modal operation that runs (a login dialog) is cancelled before the session goes.
+    if (m_activeLogin != nullptr || m_commands.ModalMarker()) {
+      HWND shown = nullptr;
+      ::EnumThreadWindows(::GetCurrentThreadId(), FindShownThreadWindow, reinterpret_cast<LPARAM>(&shown));
+      if (shown != nullptr) ::SendMessageA(shown, WM_COMMAND, IDCANCEL, 0);
+    }
     // The session's own dialogs go with it (the communication logs write their closing line).
     DestroyUpdateDialog();
     m_startMessage.reset();

@@ -120,6 +120,13 @@ class CFrameMgr {
   // the next start; the last one's close ends the session.
   void CloseAll();
   bool ExitRequested() const { return m_exitRequested; }
+  // Runs a login dialog modally while the session knows it (IDOK for none): a close of the
+  // session cancels it first.
+  INT_PTR RunLoginDialog(CDialog* dlg);
+  // A login dialog (the login or the trade login) runs now; with bActivate it comes to the
+  // front.
+  BOOL IsLoginDialogActive(BOOL bActivate);
+  CDialog* GetActiveLoginDialog() const { return m_activeLogin; }
   CSessionTimers& Timers() { return m_timers; }
   CSessionClock& Clock() { return m_clock; }
 
@@ -308,6 +315,7 @@ class CFrameMgr {
   CMorvMgr* m_morv;
   std::string m_edition, m_settingsKey;
   bool m_exitRequested = false;
+  CDialog* m_activeLogin = nullptr;  // the dialog RunLoginDialog runs
   // The frames CloseAll asked to close; once all of them are gone the exit is over. Kept by
   // window, so that the notice of a frame closed alone earlier does not count for them.
   std::vector<HWND> m_framesClosing;

@@ -458,6 +458,8 @@ BOOL CgoxApp::InitInstance() {
   m_ddeModule = std::make_unique<CDdeModule>();
   m_morv.Register(m_ddeModule.get());
   m_msgModule = std::make_unique<CMsgModule>();
+  // gox.ini [App] ConnMsg=0 keeps the trade services' message channels closed.
+  m_msgModule->Msg().SetConnMsg(m_config.connMsg);
   m_morv.Register(m_msgModule.get());
   m_drixModule = std::make_unique<CDrixModule>();
   m_morv.Register(m_drixModule.get());
@@ -515,6 +517,7 @@ BOOL CgoxApp::InitInstance() {
   {
     CTimeCostScope t("CFrameMgr::Init");
     if (!m_frameMgr->Init(m_config.addAP, m_config.systemTimeInterval)) {
+      goxSetErrCode(35001);
       CloseSplash();
       Fail("Frame manager init fail", 1);
       return FALSE;

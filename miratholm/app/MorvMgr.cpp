@@ -11,12 +11,14 @@
 #include <chrono>
 #include <memory>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/AppRegistry.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "miratholm/common/system/CRegistryKeyCopier.h"
@@ -376,6 +378,15 @@ bool WriteDesktopEntry(const CAppIdentity& id, const std::string& program) {
   return out.Open(path, 0644) == 0 && out.Write(text) == 0 && out.Commit() == 0;
 }
 
+std::string LocalToday() {
+  char today[16] = {};
+  const time_t now = time(nullptr);
+  struct tm lt = {};
+  localtime_r(&now, &lt);
+  strftime(today, sizeof today, "%Y%m%d", &lt);
+  return today;
+}
+
 const char kInternetSettings[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
 }  // namespace
@@ -411,6 +422,7 @@ int CMorvMgr::ProcessInstallerCommand(const CAppCommandLine& cmd, const CAppIden
       log(GOXLOG_INFO).Write("--Morv Cmd: Rollback--");
     } else if (is(name, "Commit")) {
       log(GOXLOG_INFO).Write("--Morv Cmd: Commit--");
+      MoveStagingKey(id);
       if (arg.empty()) continue;
       std::vector<std::string> v = Split(arg, ',');
       for (size_t t = 0; t < v.size(); ++t) {
@@ -529,10 +541,16 @@ int CMorvMgr::ProcessInstallerCommand(const CAppCommandLine& cmd, const CAppIden
       // The applications menu stands for the system's program list: the terminal's entry is
       // written there (the plug-in versions the argument names have no entries of their own).
       log(GOXLOG_INFO).Write("--Morv Cmd: Install-- %s", arg.c_str());
+      // The files the argument names carry no version block here: only the terminal's own
+      // version goes into the application list.
+      for (const std::string& path : Split(arg, ','))
+        if (!path.empty()) log(GOXLOG_INFO).Write("Make application registry information %s", path.c_str());
+      RegisterAppList(id, LocalToday().c_str());
       if (!WriteDesktopEntry(id, m_programPath.empty() ? RunningProgramPath() : m_programPath))
         log(GOXLOG_ERROR).Write("Desktop entry not written: %s", DesktopEntryPath(id).c_str());
     } else if (is(name, "Uninstall")) {
       log(GOXLOG_INFO).Write("--Morv Cmd: Uninstall--");
+      log(GOXLOG_INFO).Write("Clean LM registry key: SOFTWARE\\%s\\%s", id.company.c_str(), id.product.c_str());
       const std::string path = DesktopEntryPath(id);
       if (!path.empty() && IsRegisteredEntry(path)) ::unlink(path.c_str());
     }

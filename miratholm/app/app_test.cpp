@@ -575,6 +575,10 @@ TEST(MaintenanceSwitches, InstallAndUninstallKeepTheApplicationsMenuEntry) {
   std::filesystem::remove_all(data + "/applications");
   m.SetProgramPath("/opt/my \"apps\"/50%/mira$t\\holm");
   EXPECT_EQ(run({"/Install", "a.dll,b.dll"}), 1);
+  // The terminal's own version joins the application list.
+  const std::string appList = "Software\\" + id.company + "\\" + id.product + "\\AppList\\" + id.edition;
+  EXPECT_EQ(RegString(HKEY_CURRENT_USER, appList, "Version"), id.version);
+  EXPECT_EQ(RegString(HKEY_CURRENT_USER, appList, "Executable"), id.exeName);
   const std::string written = text(entry);
   EXPECT_EQ(written.rfind("[Desktop Entry]\n", 0), 0u) << written;
   EXPECT_NE(written.find("\nExec=\"/opt/my \\\\\"apps\\\\\"/50%%/mira\\\\$t\\\\\\\\holm\" %u\n"), std::string::npos) << written;
@@ -644,6 +648,15 @@ TEST(MaintenanceSwitches, RegistryMovesAndLoginServerLists) {
   EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, id.AppKey() + "\\Staged", "Put"), "here");
   EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, id.AppKey() + "\\Staged", "Big"), big);
   EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, staging.c_str(), 0, KEY_READ, &h), ERROR_SUCCESS);
+  // /Commit moves it too, with or without login servers to fill in.
+  for (const char* arg : {"", "7.7.7.7"}) {
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, (staging + "\\Again").c_str(), &h), ERROR_SUCCESS);
+    RegSetValueExA(h, "Put", 0, REG_SZ, reinterpret_cast<const BYTE*>(arg), static_cast<DWORD>(strlen(arg) + 1));
+    RegCloseKey(h);
+    run(id, {"/Commit", arg});
+    EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, id.AppKey() + "\\Again", "Put"), arg);
+    EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, staging.c_str(), 0, KEY_READ, &h), ERROR_SUCCESS) << arg;
+  }
 
   // The machine's settings tree moves to the user once; a user tree with values stops a move.
   ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, (settings + "\\Sub").c_str(), &h), ERROR_SUCCESS);

@@ -14,6 +14,8 @@ ISessionHost* g_host = nullptr;
 
 INT_PTR ISessionHost::RunModal(CDialog* dialog) { return dialog != nullptr ? dialog->DoModal() : -1; }
 
+INT_PTR ISessionHost::RunLoginDialog(CDialog* dialog) { return dialog != nullptr ? RunModal(dialog) : IDOK; }
+
 int ISessionHost::AskUser(const CString& text, UINT type) {
   if (IsUnattended()) return IDNO;
   std::string_view title;

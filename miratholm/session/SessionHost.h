@@ -61,6 +61,9 @@ class ISessionHost {
   virtual BOOL IsModalDialogOpen() { return FALSE; }
   // Runs a modal dialog of the session (the login dialog records itself as the active one).
   virtual INT_PTR RunModal(CDialog* dialog);
+  // A login dialog (the login or a trade login), run modally while the session knows it; IDOK
+  // for none.
+  virtual INT_PTR RunLoginDialog(CDialog* dialog);
   // A login was applied: the user configuration goes to the main frames.
   virtual void OnLoginApplied() {}
   // Every main frame runs that action of its own (its message 0x5B1).
@@ -89,6 +92,12 @@ class ISessionHost {
   virtual BOOL SetActReportOptions(const CString& value) { return FALSE; }
   // The login server lets a pending upgrade go on with that option (the update dialog's).
   virtual void UpgradeContinue(int option) {}
+  // A login answer that demands a newer program: its update information (the answer's text);
+  // the upgrade starts.
+  virtual void StartForcedUpdate(const CString& info) {}
+  // The upgrade dialog of a login refused for an old program (the session logs out; OK goes on
+  // to the upgrade).
+  virtual void ShowUpgradeDialog() {}
   // The HTML host of the stock manager.
   virtual void SetHtmlHost(const CString& host) {}
   // The texts the login library is initialised with.

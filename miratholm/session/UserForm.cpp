@@ -143,10 +143,6 @@ void CUserInfoDlg::LayoutPages() {
 
 void CUserInfoDlg::ShowPage(int index) {
   m_selected = index;
-  if (index == 1 && m_up && m_up->GetSafeHwnd() != nullptr) {
-    m_up->FillProgramList();
-    m_up->FillSummary();
-  }
   for (int i = 0; i < 3; ++i)
     if (CWnd* page = Page(i); page != nullptr && page->GetSafeHwnd() != nullptr)
       page->ShowWindow(i == index ? SW_SHOW : SW_HIDE);

@@ -56,7 +56,7 @@ void CAppMenuListBox::OnPaint() {
   dc.SelectObject(old);
 }
 
-BEGIN_MESSAGE_MAP(CUserUpDlg, CDialog)
+BEGIN_MESSAGE_MAP(CUserUpDlg, CUserForm)
   ON_WM_SHOWWINDOW()
   ON_MESSAGE(XTWM_OUTBAR_NOTIFY, OnItemNotify)
   ON_BN_CLICKED(IDC_UP_MESSAGE, OnShowVersionMessage)
@@ -64,7 +64,7 @@ BEGIN_MESSAGE_MAP(CUserUpDlg, CDialog)
   ON_NOTIFY(PGN_SCROLL, IDC_UP_PAGER, OnPagerScroll)
 END_MESSAGE_MAP()
 
-CUserUpDlg::CUserUpDlg(const CAppList* list, CWnd* pParent) : CDialog(IDD_USER_SOFTWARE, pParent), m_pList(list) {
+CUserUpDlg::CUserUpDlg(const CAppList* list, CWnd* pParent) : CUserForm(IDD_USER_SOFTWARE, pParent), m_pList(list) {
   RegisterTemplate();
 }
 
@@ -75,15 +75,16 @@ BOOL CUserUpDlg::CreateModeless(CWnd* pParent) {
 }
 
 void CUserUpDlg::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_UP_MESSAGE, m_btnMessage);
 }
 
 BOOL CUserUpDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CUserForm::OnInitDialog();
   m_btnMessage.ShowWindow(SW_SHOW);
   m_btnMessage.EnableWindow(TRUE);
+  SetResize(IDC_UP_SUMMARY, CXTResizeRect(0, 0, 1, 1));
   FillProgramList();
+  if (m_pager.GetSafeHwnd() != nullptr) SetResize(IDC_UP_PAGER, CXTResizeRect(0, 0, 0, 1));
   FillSummary();
   // The focus goes to the list, so the summary keeps its caret at the end and nothing selected.
   if (m_programs.GetSafeHwnd() != nullptr) m_programs.SetFocus();
@@ -154,7 +155,7 @@ void CUserUpDlg::FillSummary() {
 }
 
 void CUserUpDlg::OnShowWindow(BOOL bShow, UINT nStatus) {
-  CDialog::OnShowWindow(bShow, nStatus);
+  CUserForm::OnShowWindow(bShow, nStatus);
   if (CWnd* edit = GetDlgItem(IDC_UP_SUMMARY)) {
     CaretToEnd(edit);
     edit->SendMessage(EM_SCROLLCARET, 0, 0);

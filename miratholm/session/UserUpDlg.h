@@ -4,6 +4,7 @@
 // button opens the trade service's version message in a browser window.
 #pragma once
 #include "miratholm/session/AppList.h"
+#include "miratholm/session/UserForm.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/xtp/CXTButton.h"
 #include "platform/xtp/CXTMenuListBox.h"
@@ -29,7 +30,8 @@ class CAppMenuListBox : public CXTMenuListBox {
   DECLARE_MESSAGE_MAP()
 };
 
-class CUserUpDlg : public CDialog {
+// Filled once, when the page is made; the summary and the list's pager follow the page's size.
+class CUserUpDlg : public CUserForm {
  public:
   explicit CUserUpDlg(const CAppList* list, CWnd* pParent = nullptr);
   BOOL CreateModeless(CWnd* pParent);

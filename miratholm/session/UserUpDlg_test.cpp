@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/session/UserForm.h"
 #include "miratholm/session/session_testutil.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
@@ -66,9 +67,39 @@ TEST(UserUpDlg, AvailableProgramsAreListedAndSummarisedWithTheirHistory) {
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_UP_MESSAGE, BN_CLICKED), reinterpret_cast<LPARAM>(dlg.GetDlgItem(IDC_UP_MESSAGE)->GetSafeHwnd()));
     SetCommonHost(nullptr);
     EXPECT_EQ(browser.titles, std::vector<std::string>{sessiontest::Text(37093)});
+    // The summary follows the page's size; the pager its height only.
+    CRect page, edit, pager;
+    auto rects = [&](CRect& e, CRect& p) {
+      dlg.GetDlgItem(IDC_UP_SUMMARY)->GetWindowRect(&e);
+      dlg.Pager().GetWindowRect(&p);
+    };
+    rects(edit, pager);
+    dlg.GetWindowRect(&page);
+    dlg.SetWindowPos(nullptr, 0, 0, page.Width() + 100, page.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
+    CRect edit2, pager2;
+    rects(edit2, pager2);
+    EXPECT_EQ(edit2.Width(), edit.Width() + 100);
+    EXPECT_EQ(edit2.Height(), edit.Height() + 60);
+    EXPECT_EQ(pager2.Width(), pager.Width());
+    EXPECT_EQ(pager2.Height(), pager.Height() + 60);
     const char* keep = std::getenv("GOX_SHOT_DIR");
     if (keep != nullptr && *keep != '\0') DisplayScreenshot(dlg.GetSafeHwnd(), (std::string(keep) + "/user_software.png").c_str());
     dlg.DestroyWindow();
+  }
+  // In the user-information dialog the page is filled once: showing it again adds nothing.
+  {
+    CUserInfoDlg info(&list);
+    ASSERT_TRUE(info.CreateModeless(nullptr));
+    CString first, again;
+    ASSERT_TRUE(info.SelectTab(1));
+    info.SoftwarePage()->GetDlgItemText(IDC_UP_SUMMARY, first);
+    ASSERT_TRUE(info.SelectTab(0));
+    ASSERT_TRUE(info.SelectTab(1));
+    info.SoftwarePage()->GetDlgItemText(IDC_UP_SUMMARY, again);
+    EXPECT_FALSE(first.IsEmpty());
+    EXPECT_EQ(std::string(again), std::string(first));
+    EXPECT_EQ(info.SoftwarePage()->Programs().GetCount(), 2);
+    info.DestroyWindow();
   }
   HeadlessPump();
   DisplayShutdown();

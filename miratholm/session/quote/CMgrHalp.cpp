@@ -390,7 +390,7 @@ LRESULT CMgrHalp::OpenDataRefreshDialog(CWnd* pOwner) {
   CModalDialogGuard guard;
   if (!guard.CanShowDialog(host->GetFirstMainFrame())) return 0;
   CDataRefreshDlg dlg(pOwner ? pOwner : host->GetFirstMainFrame());
-  host->RunModal(&dlg);
+  host->RunLoginDialog(&dlg);
   return 0;
 }
 

@@ -80,6 +80,7 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
 
   void SetAccountSource(ITradeAccountSource* source) { m_pAccounts = source; }
   void SetConnMsg(int n) { m_nConnMsg = n; }
+  int GetConnMsg() const { return m_nConnMsg; }
   void RegisterWnd(UINT msg, HWND hWnd);
   void UnregisterWnd(UINT msg, HWND hWnd);
   BOOL AddRef(const char* msgId, const char* msgKey, int owner);

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/session/KycWebDlg.h"
@@ -15,6 +16,7 @@
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/MgrYorv2.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/resstrings.h"
 
@@ -65,7 +67,8 @@ void RegisterTemplate() {
         .CheckBox(IDC_TRADE_KEEP_PASSWORD, Text(47210), 152, 90, 90, 10)
         .CheckBox(IDC_TRADE_FUTOPT, Text(47209), 60, 103, 182, 10)
         .CheckBox(IDC_TRADE_MULTI_MARKET, Text(47211), 60, 116, 182, 10)
-        .EditText(IDC_TRADE_MESSAGES, 8, 132, 234, 76, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER)
+        .EditText(IDC_TRADE_MESSAGES, 8, 132, 234, 40, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER)
+        .LText(IDC_TRADE_HTML_PLACE, "", 8, 176, 234, 32)
         .PushButton(IDC_TRADE_PROXY, Text(37306), 8, 214, 60, 14)
         .DefPushButton(IDOK, Text(37074), 128, 214, 54, 14)
         .PushButton(IDCANCEL, Text(37073), 188, 214, 54, 14);
@@ -100,6 +103,8 @@ BEGIN_MESSAGE_MAP(CLoginTrade2Dlg, CXTResizeDialog)
   ON_WM_SETCURSOR()
   ON_WM_MOVE()
   ON_WM_TIMER()
+  ON_WM_SIZE()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CLoginTrade2Dlg::CLoginTrade2Dlg(CWnd* pParent) : CXTResizeDialog(IDD_LOGIN_TRADE, pParent) { RegisterTemplate(); }
@@ -145,6 +150,7 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
                  IDC_TRADE_BRANCH, IDC_TRADE_PASSWORD})
     SetResize(id, 0, 0, 1, 0);
   SetResize(IDC_TRADE_MESSAGES, 0, 0, 1, 1);
+  SetResize(IDC_TRADE_HTML_PLACE, 0, 1, 1, 1);
   if (m_nIndex < 0 || !m_pConfig) {
     EndDialog(IDCANCEL);
     return FALSE;
@@ -165,12 +171,72 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
   // Why the session's last login was refused, said once.
   if (MgrVorn* vorn = GetMgrVorn())
     if (const int code = vorn->TakePendingCode(); code != 0) ShowMessage(Text(MgrVorn::GetLoginErrorTextId(code)));
+  if (!ShowBrokerMessage()) {
+    EndDialog(IDCANCEL);
+    return FALSE;
+  }
   if (m_bSingleType) {
     for (int k = 0; k < 4; ++k) GetDlgItem(IDC_TRADE_PID_RADIO + k)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_TRADE_TYPE_GROUP)->ShowWindow(SW_HIDE);
   }
   SetTimer(kFocusTimer, 100, nullptr);
+  ReadTradeDefault();
   return FALSE;
+}
+
+BOOL CLoginTrade2Dlg::ShowBrokerMessage() {
+  CWnd* place = GetDlgItem(IDC_TRADE_HTML_PLACE);
+  CRect rc(0, 0, 0, 0);
+  if (place != nullptr) {
+    place->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+  }
+  if (!m_html.Create(this, rc, IDC_TRADE_HTML)) return FALSE;
+  if (place != nullptr) place->ShowWindow(SW_HIDE);
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return TRUE;
+  const CString tsid = m_pModule != nullptr ? m_pModule->GetServiceTSID(m_nIndex) : deal->GetActServiceTSID();
+  CString html, second;
+  int width = 0, height = 0;
+  if (!deal->GetHtmlTextMessage(tsid, 10002, "LoginDBMessage", html, second, &width, &height)) return TRUE;
+  // The message names a page to open, or is the page itself.
+  if (second.Left(7).CompareNoCase("http://") == 0 || second.Left(8).CompareNoCase("https://") == 0)
+    m_html.Navigate(second);
+  else
+    m_html.SetHtml(html);
+  return TRUE;
+}
+
+void CLoginTrade2Dlg::OnSize(UINT nType, int cx, int cy) {
+  CXTResizeDialog::OnSize(nType, cx, cy);
+  // The message page stands on its place, which the resize rules move.
+  CWnd* place = GetDlgItem(IDC_TRADE_HTML_PLACE);
+  if (m_html.GetSafeHwnd() == nullptr || place == nullptr) return;
+  CRect rc;
+  place->GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  m_html.MoveWindow(rc);
+}
+
+void CLoginTrade2Dlg::OnDestroy() {
+  KillTimer(kFocusTimer);
+  if (m_html.GetSafeHwnd() != nullptr) m_html.DestroyWindow();
+  CXTResizeDialog::OnDestroy();
+}
+
+void CLoginTrade2Dlg::ReadTradeDefault() {
+  m_nSimMode = 0;
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return;
+  const CString tsid = m_pModule != nullptr ? m_pModule->GetServiceTSID(m_nIndex) : deal->GetActServiceTSID();
+  CMapStringToString config;
+  deal->GetExtraConfig(tsid, &config);
+  CString xml;
+  if (!config.Lookup("TradeDefault", xml) || xml.IsEmpty()) return;
+  CXTPPropExchangeXMLNode node(TRUE, nullptr, "TradeDefault");
+  node.SetCompactMode(TRUE);
+  if (!node.LoadFromString(xml)) return;
+  PX_Int(&node, "EnableSim", m_nSimMode, 0);
 }
 
 BOOL CLoginTrade2Dlg::FillConfig() {
@@ -328,6 +394,7 @@ void CLoginTrade2Dlg::OnOK() {
     if (static_cast<unsigned char>(id[i]) >= 0x80) return Refuse(59397, IDC_TRADE_PID + k);
   if (password.IsEmpty()) return Refuse(59388, IDC_TRADE_PASSWORD);
   if (!m_pModule) return;
+  if (CDealMgr* deal = DealMgr()) deal->SetTradeSimType(SimTypeOfMode(m_nSimMode));
   int result = StartLogin();
   if (result == 1) {
     m_pModule->TradeConnState(m_nIndex, 2, FALSE);
@@ -345,6 +412,9 @@ void CLoginTrade2Dlg::OnOK() {
       return;
     }
     m_nResult = IDOK;
+    // The futures/options login follows at once when the user asked for it.
+    if (t.m_nTradeFutOptContinue && m_pParentWnd != nullptr && m_pParentWnd->GetSafeHwnd() != nullptr)
+      m_pParentWnd->PostMessage(WM_COMMAND, 11069, 0);
     if (m_bModeless)
       ShowWindow(SW_HIDE);
     else
@@ -360,6 +430,14 @@ void CLoginTrade2Dlg::OnOK() {
     GetDlgItem(IDC_TRADE_PASSWORD)->SetFocus();
   }
   SetLoginIdle(TRUE);
+  // The service demands a newer program: the caller offers the upgrade.
+  if (m_pModule->GetLastLoginCode() == 17) {
+    m_nResult = IDCANCEL;
+    if (m_bModeless)
+      ShowWindow(SW_HIDE);
+    else
+      EndDialog(IDCANCEL);
+  }
 }
 
 void CLoginTrade2Dlg::OnCancel() {

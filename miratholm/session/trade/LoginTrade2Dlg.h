@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clientlibs/goxTrade/ITSConfig.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "clientlibs/goxUI/GoxEdits.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
@@ -31,6 +32,8 @@ enum {
   IDC_TRADE_FUTOPT = 1182,
   IDC_TRADE_KEEP_PASSWORD = 1183,
   IDC_TRADE_MULTI_MARKET = 1184,
+  IDC_TRADE_HTML_PLACE = 1122,  // the broker's message area's place
+  IDC_TRADE_HTML = 236,         // the broker's message area
 };
 
 class CProxySettingDlg;
@@ -47,7 +50,14 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
 
   BOOL IsSingleType() const { return m_bSingleType; }
   int GetIdType() const { return m_nIdType; }
+  // The service's trade-simulation mode ("EnableSim" of its "TradeDefault" configuration; 0
+  // without one), and the trade API's simulation type a login sets from it: 1 for the modes 4
+  // and 32, 2 for 8, else 0.
+  int GetSimMode() const { return m_nSimMode; }
+  static int SimTypeOfMode(int mode) { return mode == 4 || mode == 32 ? 1 : mode == 8 ? 2 : 0; }
   CString GetMessages();
+  // The broker's message page (its message 10002 "LoginDBMessage"), shown over the place 1122.
+  CGoxHtmlCtrl& BrokerMessage() { return m_html; }
   // The last message box's text (the dialog's questions go through Ask).
   CString m_strLastBox;
   int m_nResult = 0;
@@ -75,6 +85,8 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   afx_msg void OnKeepPassword();
   afx_msg void OnMultiMarket();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -87,6 +99,10 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   BOOL StoreSettings();
   void SetLoginIdle(BOOL idle);
   void ShowMessage(const CString& text);
+  void ReadTradeDefault();
+  // Creates the message page over its place and loads the broker's message; FALSE when the page
+  // cannot be made.
+  BOOL ShowBrokerMessage();
   void Refuse(UINT textId, int focusId);
 
   CMgrYorv2* m_pModule = nullptr;
@@ -94,6 +110,7 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   int m_nIndex = -1;
   BOOL m_bSingleType = FALSE;
   int m_nIdType = 0;
+  int m_nSimMode = 0;
   BOOL m_bModeless = FALSE;
   CComboBox m_branch;
   // The identity edits take their whole text when they get the focus, by a click as by a key,
@@ -103,6 +120,7 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   // goes after 10 s, at a key, when the box loses the focus or when the dialog moves.
   CBalloonEdit m_password;
   CEdit m_messages;
+  CGoxHtmlCtrl m_html;
   CXTButton m_btnLogin, m_btnCancel, m_btnProxy;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxUI/GoxEdits.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -77,13 +78,14 @@ class TradeLoginDlg : public ::testing::Test {
     GetUserSettings() = CUserSettings();
   }
   // The service file's further attributes of the service: extra (" Name='value'").
-  void Start(int idTypes, const std::string& extra = "") {
+  // children: further elements of the service (its ServiceInfo).
+  void Start(int idTypes, const std::string& extra = "", const std::string& children = "") {
     std::ofstream(GetDataRoot() + "/TradeSvc.xml")
         << "<TradeServices><Service TSID='BRK' Name='Mira Securities' IdTypes='" << idTypes
         << "' Branches='B01:Taipei;B02:Hsinchu' PushInterval='0'" << extra << "><TSInitData><StockServer>" << server_->ServerUrl("query")
         << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
         << "</StockServerForTrade><HttpTimeout>5</HttpTimeout><KeyFile>" << KeyFile()
-        << "</KeyFile></TSInitData></Service></TradeServices>";
+        << "</KeyFile></TSInitData>" << children << "</Service></TradeServices>";
     ASSERT_TRUE(session_.CreateEx(0, nullptr, "session", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
     BOOL ok = FALSE;
     ASSERT_TRUE(module_.InitPre(&ok));
@@ -91,7 +93,7 @@ class TradeLoginDlg : public ::testing::Test {
     ASSERT_TRUE(module_.GetService(0)->InitTSObject());
     config_ = CreateTSConfig(module_.GetServiceTSObject(0));
     ASSERT_NE(config_, nullptr);
-    dlg_ = std::make_unique<CLoginTrade2Dlg>();
+    dlg_ = std::make_unique<CLoginTrade2Dlg>(owner_);
     dlg_->SetService(0, config_);
     dlg_->SetModule(&module_);
     ASSERT_TRUE(dlg_->CreateModeless(nullptr));
@@ -117,6 +119,7 @@ class TradeLoginDlg : public ::testing::Test {
   bool Visible(int id) { return dlg_->GetDlgItem(id)->IsWindowVisible(); }
 
   CHeadlessHost host_;
+  CWnd* owner_ = nullptr;  // the dialog's owner frame, when a test gives one
   std::unique_ptr<sim::BrokerageServer> server_;
   CWnd session_;
   CMgrYorv2 module_;
@@ -371,6 +374,85 @@ TEST_F(TradeLoginDlg, ALoginThatWentThroughShowsTheKnowYourCustomerPageTheLoginN
   }
   dlg_->DestroyWindow();
   login.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The service's default trade settings name its simulation mode; the login sets the trade
+// API's simulation type from it.
+TEST_F(TradeLoginDlg, TheServicesSimulationModeSetsTheTradeApisSimulationType) {
+  const struct {
+    int mode, type;
+  } kModes[] = {{0, 0}, {4, 1}, {32, 1}, {8, 2}, {16, 0}};
+  for (const auto& m : kModes) EXPECT_EQ(CLoginTrade2Dlg::SimTypeOfMode(m.mode), m.type) << m.mode;
+  Start(2, "", "<ServiceInfo><Config Name='TradeDefault'>&lt;TradeDefault EnableSim=\"32\"/&gt;</Config></ServiceInfo>");
+  EXPECT_EQ(dlg_->GetSimMode(), 32);
+  ASSERT_NE(DealMgr(), nullptr);
+  DealMgr()->SetTradeSimType(0);
+  dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "A123");
+  dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "pw1");
+  dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(DealMgr()->IsTradeSimType(1));
+  EXPECT_FALSE(DealMgr()->IsTradeSimType(0));
+}
+
+// With the futures/options continuation checked, a login asks the owner frame for the next
+// login (command 11069); without it, nothing is asked.
+TEST_F(TradeLoginDlg, TheFuturesOptionsContinuationAsksTheOwnerForTheNextLogin) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  owner_ = &owner;
+  Start(2);
+  auto asked = [&] {
+    MSG m;
+    bool found = false;
+    while (PeekMessage(&m, owner.GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE))
+      if (LOWORD(m.wParam) == 11069) found = true;
+    return found;
+  };
+  for (bool on : {false, true}) {
+    dlg_->CheckDlgButton(IDC_TRADE_FUTOPT, on ? BST_CHECKED : BST_UNCHECKED);
+    dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "A123");
+    dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "pw1");
+    module_.TradeConnState(0, 0, TRUE);
+    dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(dlg_->m_nResult, IDOK) << on;
+    EXPECT_EQ(asked(), on);
+  }
+  dlg_->DestroyWindow();
+  owner.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The broker's login message is the page of the dialog's message area, over its place, and
+// stays there when the dialog is resized.
+TEST_F(TradeLoginDlg, TheBrokersLoginMessageIsShownInItsArea) {
+  Start(2, "",
+        "<ServiceInfo><Message Id='10002' Name='LoginDBMessage'>&lt;html&gt;&lt;head&gt;&lt;title&gt;Notice&lt;/title&gt;"
+        "&lt;/head&gt;&lt;body&gt;Trading hours change&lt;/body&gt;&lt;/html&gt;</Message></ServiceInfo>");
+  CGoxHtmlCtrl& page = dlg_->BrokerMessage();
+  ASSERT_NE(page.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(page.GetDlgCtrlID(), IDC_TRADE_HTML);
+  EXPECT_TRUE(page.IsWindowVisible());
+  EXPECT_FALSE(Visible(IDC_TRADE_HTML_PLACE));
+  EXPECT_STREQ(page.GetTitle(), "Notice");
+  auto placed = [&] {
+    CRect place, shown;
+    dlg_->GetDlgItem(IDC_TRADE_HTML_PLACE)->GetWindowRect(&place);
+    page.GetWindowRect(&shown);
+    return place == shown && !place.IsRectEmpty();
+  };
+  EXPECT_TRUE(placed());
+  CRect rc;
+  dlg_->GetWindowRect(&rc);
+  dlg_->SetWindowPos(nullptr, 0, 0, rc.Width() + 80, rc.Height() + 40, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_TRUE(placed());
+  Shot("trade-login-message.png");
 }
 
 }  // namespace

@@ -401,7 +401,10 @@ BOOL CMgrYorv2::DoTradeConnect(int i, BOOL bSilent) {
     dlg.SetService(i, config);
     dlg.SetModule(this);
     config->Release();
-    return host->RunModal(&dlg) == IDOK;
+    if (host->RunLoginDialog(&dlg) == IDOK) return TRUE;
+    // The service demands a newer program: the session offers the upgrade.
+    if (m_nLastLoginCode == 17) host->ShowUpgradeDialog();
+    return FALSE;
   }
   if (!service->InitTSObject()) return FALSE;
   if (!HandleConn(i, this, TRUE, -1, -1)) return FALSE;
@@ -733,7 +736,11 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
     m_strError.Empty();
     if (!errCode.IsEmpty() || !desc.IsEmpty())
       m_strError.Format("%s(%s)", static_cast<LPCSTR>(desc), static_cast<LPCSTR>(errCode));
-    if (m_nLastLoginCode == 17) Log()(64).Write("CMgrYorv::HandleConnResult() Login Force Update");
+    if (m_nLastLoginCode == 17) {
+      Log()(64).Write("CMgrYorv::HandleConnResult() Login Force Update");
+      ISessionHost* host = GetSessionHost();
+      if (host->GetSessionWnd() != nullptr) host->StartForcedUpdate(login->GetForceUpdate());
+    }
     return FALSE;
   }
   // The data service's clock follows the trade server's from this login on.

@@ -29,7 +29,7 @@ CGoxLog& Log() { return GoxMainLog(); }
 
 }  // namespace
 
-int CMgrYorv2::RunDialog(CDialog* dlg) { return GetSessionHost()->RunModal(dlg); }
+int CMgrYorv2::RunDialog(CDialog* dlg) { return GetSessionHost()->RunLoginDialog(dlg); }
 
 int CMgrYorv2::AskPassword(CWnd* owner, const CString& uid, CString* password) {
   CTradeUidPasswordDlg dlg(owner);

@@ -25,6 +25,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
@@ -671,3 +672,67 @@ TEST_F(TradeModule, OrderAndFillNotificationsReachTheRegisteredWindowsInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A login answer that demands a newer program.
+class CForcedUpdateAnswer : public ITSResultLogin {
+ public:
+  ULONG Release() override { return 1; }
+  int GetLoginCode() override { return 17; }
+  CString GetErrCode() override { return "17"; }
+  CString GetDesc() override { return "update"; }
+  long long GetServerTime() override { return 0; }
+  CString GetTradeID() override { return CString(); }
+  int GetAccCount() override { return 0; }
+  BOOL GetAccount(int, YorvP_ACCOUNT_INFO*) override { return FALSE; }
+  BOOL IsTestAccount() override { return FALSE; }
+  CString GetAuthKey() override { return CString(); }
+  CString GetForceUpdate() override { return "<Data Version='2.0' Lang='TW'/>"; }
+  CString GetTradeExtraValue(LPCSTR) override { return CString(); }
+};
+
+class CUpdateHost : public ISessionHost {
+ public:
+  HWND session = nullptr;
+  std::vector<std::string> updates;
+  int upgradeDialogs = 0;
+  // The trade login dialog's run: the dialog's login, then the end it came to.
+  std::function<INT_PTR()> login;
+  HWND GetSessionWnd() override { return session; }
+  BOOL IsHeadless() override { return TRUE; }
+  void StartForcedUpdate(const CString& info) override { updates.emplace_back(info.GetString()); }
+  void ShowUpgradeDialog() override { ++upgradeDialogs; }
+  INT_PTR RunLoginDialog(CDialog*) override { return login ? login() : IDCANCEL; }
+};
+
+}  // namespace
+
+// A login refused for an old program starts the upgrade with the answer's update information,
+// when the session window stands.
+TEST_F(TradeModule, ALoginThatDemandsANewerProgramStartsTheUpgrade) {
+  ASSERT_TRUE(module_.GetService(0)->InitTSObject());
+  CUpdateHost host;
+  SetSessionHost(&host);
+  CForcedUpdateAnswer answer;
+  for (HWND session : {static_cast<HWND>(nullptr), session_.GetSafeHwnd()}) {
+    host.session = session;
+    EXPECT_FALSE(module_.HandleConnResult(0, &answer, TRUE, nullptr, TRUE));
+    EXPECT_EQ(module_.GetLastLoginCode(), 17);
+    EXPECT_STREQ(module_.GetErrorText(), "update(17)");
+  }
+  ASSERT_EQ(host.updates.size(), 1u);
+  EXPECT_EQ(host.updates[0], "<Data Version='2.0' Lang='TW'/>");
+  // The user's connect whose login dialog was refused so offers the upgrade dialog too; one
+  // cancelled for another reason does not.
+  for (const bool refused : {false, true}) {
+    host.login = [&] {
+      if (refused) module_.HandleConnResult(0, &answer, TRUE, nullptr, TRUE);
+      return static_cast<INT_PTR>(IDCANCEL);
+    };
+    host.upgradeDialogs = 0;
+    EXPECT_FALSE(module_.ConnectService(0, TRUE, FALSE));
+    EXPECT_EQ(host.upgradeDialogs, refused ? 1 : 0);
+  }
+  SetSessionHost(nullptr);
+}
