@@ -296,11 +296,12 @@ TEST_F(FrameGateTest, RefreshTellsTheHongKongModuleViewAlone) {
   EXPECT_EQ(refresh.CountFor(module->GetSafeHwnd()), 1u);
 }
 
-// The commands carried out by the command bars' own controls and pop-ups are always enabled.
+// The commands carried out by the command bars' own controls and pop-ups, and the news embed
+// page, are always enabled.
 TEST_F(FrameGateTest, TheCommandBarsControlCommandsAreAlwaysEnabled) {
   MakeFrame();
   ASSERT_TRUE(login_.LogIn());
-  for (UINT id : {6150u, 5012u, 5017u, 5031u, 5039u, 5041u, 6286u, 6290u, 6450u, 6458u, 6257u, 6260u, 6268u, 7130u, 7145u})
+  for (UINT id : {6150u, 5012u, 5017u, 5031u, 5039u, 5041u, 6286u, 6290u, 6450u, 6458u, 6257u, 6260u, 6268u, 7130u, 7145u, 26078u})
     EXPECT_EQ(ItemState(id), 1) << id;
 }
 

@@ -7,6 +7,7 @@
 #include "miratholm/frame/BarsMgr.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
+#include "miratholm/frame/NewsEmbed.h"
 #include "miratholm/frame/PluginColorService.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
 #include "miratholm/frame/MainFrameServices.h"
@@ -148,6 +149,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(kCmdSessionLogViewer, kCmdSessionCommLogTrade, OnSessionCommand)
   ON_COMMAND_RANGE(kCmdSessionScheduler, kCmdSessionScheduler, OnSessionCommand)
   ON_COMMAND(kCmdFrameQuickTrade, OnQuickTrade)
+  ON_COMMAND(kCmdNewsEmbed, OnNewsEmbed)
+  ON_UPDATE_COMMAND_UI(kCmdNewsEmbed, OnUpdateAlwaysEnabled)
+  ON_MESSAGE(kMsgNewsEmbedPage, OnNewsEmbedPage)
   ON_COMMAND_RANGE(1922, 1922, OnSessionCommand)  // the message list
   // Login of another trade account (6422) and the same through the trade password dialog (11069):
   // the session's trade connection module runs them.
