@@ -15,6 +15,7 @@
 namespace {
 
 constexpr char kNewsEmbedMacro[] = "[mirat.newsembed]";
+constexpr UINT kStrNoNewsEmbed = 38901;
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -62,8 +63,13 @@ std::string NewsEmbedPageUrl(const NewsEmbedRequest& request, const std::string&
 
 void CMainFrame::OnNewsEmbed() {
   NewsEmbedRequest request;
-  if (!ReadNewsEmbedApi(GetCommonHost()->GetLoginValue("NewsEmbedAPI"), GetPluginAppHost()->GetAppValue("APPID"), request))
+  if (!ReadNewsEmbedApi(GetCommonHost()->GetLoginValue("NewsEmbedAPI"), GetPluginAppHost()->GetAppValue("APPID"), request)) {
+    // A login without the service: the status bar says so.
+    CString text;
+    text.LoadString(kStrNoNewsEmbed);
+    SetMessageText(text);
     return;
+  }
   const std::string key = GetCommonHost()->GetLoginValue("HalpKEY").GetString();
   const HWND frame = m_hWnd;
   // The service may be slow or away: the worker asks, the frame opens the page when told.
