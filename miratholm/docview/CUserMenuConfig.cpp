@@ -33,9 +33,9 @@ const struct {
 
 const char kUserTopMenu[] = "//UserAuth/TopMenu/Menu[@ID='%d']";
 const char kCommonTopMenu[] = "/Configuration/TopMenu/Menu[@ID='%d']";
-[[maybe_unused]] const char kUserSymbolMenuSub[] = "//UserAuth/SymbolMenu/Menu[@SymbolType='%d' and @SubType='%d']";
+const char kUserSymbolMenuSub[] = "//UserAuth/SymbolMenu/Menu[@SymbolType='%d' and @SubType='%d']";
 const char kCommonSymbolMenuSub[] = "/Configuration/SymbolMenu/Menu[@SymbolType='%d' and @SubType='%d']";
-[[maybe_unused]] const char kUserSymbolMenu[] = "//UserAuth/SymbolMenu/Menu[@SymbolType='%d']";
+const char kUserSymbolMenu[] = "//UserAuth/SymbolMenu/Menu[@SymbolType='%d']";
 const char kCommonSymbolMenu[] = "/Configuration/SymbolMenu/Menu[@SymbolType='%d']";
 
 // The size of the buffer user information item 11 is read into.
@@ -502,15 +502,21 @@ CTopMenu* CUserMenuConfig::GetTopMenu(int nIndex) const {
 }
 
 CTopMenu* CUserMenuConfig::FindSymbolMenu(int nSymbolType, int nSubType, LPCSTR szSymbol) {
+  // The user's own section of symbol menus serves only symbols of exchanges the user holds.
+  const BOOL authorized = szSymbol != nullptr && *szSymbol && GetDocHost()->IsSymbolExchAuthorized(szSymbol);
   CString marker;
   marker.LoadString(60085);
   if (szSymbol && !marker.IsEmpty() && marker.CompareNoCase(szSymbol) == 0) nSubType = 0;
   CXmlDoc doc;
   if (!LoadDocument(doc)) return nullptr;
   const MSXML2::IXMLDOMElement root = doc.GetRoot();
-  // The stock manager has no word on the exchange's authorisation: the common menus hold.
-  const CString subQuery = Formatted(kCommonSymbolMenuSub, nSymbolType, nSubType);
-  const CString typeQuery = Formatted(kCommonSymbolMenu, nSymbolType);
+  const CString subPattern = authorized ? ChooseQuery(root, kUserSymbolMenuSub, kCommonSymbolMenuSub,
+                                                      Formatted(kUserSymbolMenuSub, 1, 1))
+                                        : CString(kCommonSymbolMenuSub);
+  const CString typePattern =
+      authorized ? ChooseQuery(root, kUserSymbolMenu, kCommonSymbolMenu, Formatted(kUserSymbolMenu, 1)) : CString(kCommonSymbolMenu);
+  const CString subQuery = Formatted(subPattern, nSymbolType, nSubType);
+  const CString typeQuery = Formatted(typePattern, nSymbolType);
   MSXML2::IXMLDOMNode node = root.selectSingleNode(subQuery);
   if (!node) node = root.selectSingleNode(typeQuery);
   if (!node) return nullptr;

@@ -231,6 +231,28 @@ TEST_F(MenuConfig, SymbolMenusAndPageMap) {
   EXPECT_FALSE(map.IsSpecialPage("[Mirat.RCFILE]\\Chart"));
 }
 
+// The user's section of symbol menus (found by probing type 1 and sub type 1) serves only a
+// symbol whose exchange the user holds; other symbols get the common menus.
+TEST_F(MenuConfig, TheUsersSymbolMenusServeOnlySymbolsOfAuthorisedExchanges) {
+  host.configXml = R"(<Configuration>
+<SymbolMenu><Menu SymbolType="2"><MenuItem Text="Common" Url="page://c"/></Menu></SymbolMenu>
+<Vip7><SymbolMenu><Menu SymbolType="1" SubType="1"/><Menu SymbolType="2"><MenuItem Text="Vip" Url="page://v"/></Menu></SymbolMenu></Vip7>
+</Configuration>)";
+  const struct {
+    const char* key;
+    BOOL authorized;
+    const char* last;
+  } cases[] = {{"Vip7", TRUE, "Vip"}, {"Vip7", FALSE, "Common"}, {"", TRUE, "Common"}, {"Other", TRUE, "Common"}};
+  for (const auto& c : cases) {
+    host.fullMenuKey = c.key;
+    host.exchAuthorized = c.authorized;
+    std::unique_ptr<CTopMenu> menu(config.FindSymbolMenu(2, 5, "2330"));
+    ASSERT_NE(menu, nullptr) << c.key << c.authorized;
+    ASSERT_GE(menu->GetChildCount(), 1);
+    EXPECT_EQ(TextOf(menu->GetChild(menu->GetChildCount() - 1)), c.last) << c.key << c.authorized;
+  }
+}
+
 }  // namespace
 
 // The module maps a user gets: the user's branch of the authorised modules (else the common ones),

@@ -22,6 +22,14 @@ BOOL IDocHost::IsSupportUJKExch() {
   return table != nullptr && table->IsSupportUJKExch();
 }
 
+BOOL IDocHost::IsSymbolExchAuthorized(const CString& strSymbol) {
+  CSymbolTableMgr* table = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+  CString exchange;
+  if (table == nullptr || strSymbol.IsEmpty() || !g_pStockMgr->LookUpSymbolGetString(112, strSymbol, "", exchange))
+    return FALSE;
+  return !exchange.IsEmpty() && table->IsAuthorizedExch(exchange);
+}
+
 CString IDocHost::GetSalesMenuVersion() {
   char buf[1024] = "";
   if (!VornGetUserExtraValue("", "SalesMenu", buf, sizeof buf)) return CString();

@@ -36,6 +36,9 @@ class IDocHost {
   // The stock manager's symbol table lets the user see the exchanges of the per-user branches
   // (CSymbolTableMgr::IsSupportUJKExch); FALSE without a stock manager or table.
   virtual BOOL IsSupportUJKExch();
+  // The symbol's exchange (its symbol-table text 112) is one the user holds rights for; FALSE
+  // for a symbol without that text or without a stock manager.
+  virtual BOOL IsSymbolExchAuthorized(const CString& strSymbol);
   // The login library's user value "SalesMenu": the user's version of the sales menu (empty when none).
   virtual CString GetSalesMenuVersion();
   // User information item nItem of the login library into the caller's buffer of nSize bytes.

@@ -54,6 +54,8 @@ class DocTestHost : public IDocHost {
   CString GetSalesMenuVersion() override { return salesMenu.c_str(); }
   BOOL IsSupportUJKExch() override { return ujk; }
   BOOL ujk = FALSE;
+  BOOL IsSymbolExchAuthorized(const CString&) override { return exchAuthorized; }
+  BOOL exchAuthorized = FALSE;
   // Copies as the login library does: cut to the buffer.
   BOOL GetUserInfo(int nItem, char* pBuf, int nSize) override {
     if (nItem != 11 || userInfo11.empty() || nSize <= 0) return FALSE;

@@ -108,16 +108,21 @@ void CMainFrame::SetHtmlBarLayout(int nKind) {
   SendMessage(WM_SETREDRAW, FALSE);
   if (IsSpecialDesktopKind(nKind)) {
     if (m_nDesktopLayout == kPageDesktopKind) KeepShownBars(m_layoutBarState);
+    // The special desktops have no trade panes beside them: the switch goes with its panes, and
+    // each pane's state is kept to be given back.
+    if (m_wndStatusBar.IsTradePaneSwitchShown()) m_wndStatusBar.ShowTradePaneSwitch(FALSE, 3, FALSE);
     ShowMenuBar(FALSE);
-    // The HTML toolbar shows only on the special desktops of kinds 5 and 6, carrying the top menus
-    // the hidden menu bar would show.
-    if (nKind != 4) ShowHtmlTopMenus(nKind - 4);
+    // The HTML toolbar carries the top menus the hidden menu bar would show; it is filled on every
+    // special kind but shows only on kinds 5 and 6.
+    ShowHtmlTopMenus(nKind - 4);
     ShowBar(kHtmlToolBar, nKind != 4);
     HideHelpPaneForLayout();
     HideOrdinaryToolBars();
     if (CXTPToolBar* symbols = GetSymbolToolBar()) symbols->SetVisible(FALSE);
     m_nDesktopLayout = nKind;
   } else if (IsSpecialDesktopKind(m_nDesktopLayout)) {
+    if (m_wndStatusBar.GetTradePaneSwitch() != nullptr && !m_wndStatusBar.IsTradePaneSwitchShown())
+      m_wndStatusBar.ShowTradePaneSwitch(TRUE, 3, FALSE);
     ShowMenuBar(TRUE);
     ShowBar(kHtmlToolBar, FALSE);
     GiveBackShownBars(m_layoutBarState);

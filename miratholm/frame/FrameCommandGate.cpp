@@ -2,6 +2,7 @@
 // their items are disabled, except the login commands (the file menu's logout logs in then), the
 // desktop commands, refresh and exit.
 // Refresh (6203) and exit (57665) are the frame's own: they run before any view is asked.
+#include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
@@ -13,6 +14,7 @@ constexpr UINT kCmdSessionLogin = 1940;   // the session window's login
 constexpr UINT kCmdSessionDialog = 1912;  // the session window's login settings
 constexpr UINT kCmdRefresh = 6203;
 constexpr UINT kMsgRefresh = 0x605;       // to the view's windows: show the data again
+constexpr int kHKModule = 16;             // the Hong Kong module view
 
 // Items that stay enabled before the login though their commands are held back (the login
 // commands, the page-link pop-up, the trade menus' pop-ups).
@@ -75,6 +77,16 @@ BOOL CMainFrame::RefreshCurrentView() {
   if (pView == nullptr || pView->GetSafeHwnd() == nullptr) return FALSE;
   // A chart that is tracking the mouse lets go first.
   if (CWnd* chart = GetActiveToolPane()) chart->SendMessage(WM_CANCELMODE);
+  // The Hong Kong module view refreshes every window of its page itself: its windows told as
+  // well would ask for their data twice.
+  auto* view = dynamic_cast<CgoxView*>(pView);
+  CgoxDoc* doc = view != nullptr ? view->GetGoxDoc() : nullptr;
+  CWnd* hosted = view != nullptr ? view->GetHostedWnd() : nullptr;
+  if (doc != nullptr && doc->GetUrlInfo().GetScheme() == kSchemeModule && doc->GetModuleId() == kHKModule &&
+      hosted != nullptr && hosted->GetSafeHwnd() != nullptr) {
+    hosted->SendMessage(kMsgRefresh, 0, 0);
+    return TRUE;
+  }
   pView->SendMessageToDescendants(kMsgRefresh, 0, 0, TRUE, FALSE);
   return TRUE;
 }

@@ -17,6 +17,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CNewsArticleHtml.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/frame/ToolbarHostControl.h"
@@ -123,6 +124,25 @@ LRESULT CALLBACK MiniProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == 0x605 || m == 0x609) g_mini.push_back(m);
   return ::DefWindowProcA(h, m, w, l);
 }
+
+// A module view with a window of its own below it, standing for the Hong Kong module view.
+class CHKStandInWnd : public CChildViewWnd {
+  DECLARE_DYNCREATE(CHKStandInWnd)
+
+ public:
+  CWnd m_child;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
+    if (CChildViewWnd::OnCreate(lpcs) == -1) return -1;
+    return m_child.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 1) ? 0 : -1;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CHKStandInWnd, CChildViewWnd)
+BEGIN_MESSAGE_MAP(CHKStandInWnd, CChildViewWnd)
+  ON_WM_CREATE()
+END_MESSAGE_MAP()
 
 class CGateApp : public CWinApp {
  public:
@@ -253,6 +273,36 @@ TEST_F(FrameGateTest, BeforeTheLoginOnlyTheAlwaysAllowedCommandsRun) {
   EXPECT_EQ(g_session, std::vector<std::string>{"1922"});
   Command(kCmdToggleStatusBar);
   EXPECT_NE(frame_->GetMainStatusBar()->IsWindowVisible(), statusShown);
+}
+
+// The Hong Kong module view refreshes its windows itself: refresh tells it alone.
+TEST_F(FrameGateTest, RefreshTellsTheHongKongModuleViewAlone) {
+  MakeFrame();
+  ASSERT_TRUE(login_.LogIn());
+  struct Restore {
+    CRuntimeClass* cls = GetModuleViewClass(16);
+    ~Restore() { SetModuleViewClass(16, cls); }
+  } restore;
+  SetModuleViewClass(16, RUNTIME_CLASS(CHKStandInWnd));
+  CString url = "module://16";
+  ASSERT_TRUE(frame_->OpenUrl(url, 2));
+  auto* view = dynamic_cast<CgoxView*>(frame_->GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  auto* module = dynamic_cast<CHKStandInWnd*>(view->GetHostedWnd());
+  ASSERT_NE(module, nullptr);
+  MessageSpy refresh(0x605);
+  Command(6203);
+  EXPECT_EQ(refresh.seen.size(), 1u);
+  EXPECT_EQ(refresh.CountFor(module->GetSafeHwnd()), 1u);
+}
+
+// The commands carried out by the command bars' own controls and pop-ups, and the news embed
+// page, are always enabled.
+TEST_F(FrameGateTest, TheCommandBarsControlCommandsAreAlwaysEnabled) {
+  MakeFrame();
+  ASSERT_TRUE(login_.LogIn());
+  for (UINT id : {6150u, 5012u, 5017u, 5031u, 5039u, 5041u, 6286u, 6290u, 6450u, 6458u, 6257u, 6260u, 6268u, 7130u, 7145u, 26078u})
+    EXPECT_EQ(ItemState(id), 1) << id;
 }
 
 // Each action of 0x40C: what the session is told, the link it posts, and the answer; the actions

@@ -60,6 +60,7 @@ enum : UINT {
   kSymbolItemRunOffset = 500,
   // The session's own windows, which the session window shows (OnSessionWindowCommand).
   kCmdFrameAlertSetup = 6412,
+  kCmdNewsEmbed = 26078,        // the news service's embed page in the browser
   kCmdFrameQuickTrade = 6264,  // one more of the session's floating quick-trade windows
   kCmdFrameAlertHistory = 6413,
   kCmdFrameMessageHistory = 6414,

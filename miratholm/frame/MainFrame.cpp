@@ -7,6 +7,7 @@
 #include "miratholm/frame/BarsMgr.h"
 #include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
+#include "miratholm/frame/NewsEmbed.h"
 #include "miratholm/frame/PluginColorService.h"
 #include "miratholm/frame/LastPageRestoreDlg.h"
 #include "miratholm/frame/MainFrameServices.h"
@@ -148,6 +149,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(kCmdSessionLogViewer, kCmdSessionCommLogTrade, OnSessionCommand)
   ON_COMMAND_RANGE(kCmdSessionScheduler, kCmdSessionScheduler, OnSessionCommand)
   ON_COMMAND(kCmdFrameQuickTrade, OnQuickTrade)
+  ON_COMMAND(kCmdNewsEmbed, OnNewsEmbed)
+  ON_UPDATE_COMMAND_UI(kCmdNewsEmbed, OnUpdateAlwaysEnabled)
+  ON_MESSAGE(kMsgNewsEmbedPage, OnNewsEmbedPage)
   ON_COMMAND_RANGE(1922, 1922, OnSessionCommand)  // the message list
   // Login of another trade account (6422) and the same through the trade password dialog (11069):
   // the session's trade connection module runs them.
@@ -234,6 +238,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_UPDATE_COMMAND_UI_RANGE(25342, 25342, OnUpdatePopupControl)
   ON_COMMAND_RANGE(7101, 7102, OnPopupControlCommand)
   ON_UPDATE_COMMAND_UI_RANGE(7101, 7102, OnUpdatePopupControl)
+  // Carried out by the bars' own controls and pop-ups: always offered.
+  ON_UPDATE_COMMAND_UI(6150, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI_RANGE(5012, 5017, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(6286, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI_RANGE(6450, 6458, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI_RANGE(7130, 7145, OnUpdateAlwaysEnabled)
   ON_COMMAND_RANGE(20001, 24000, OnFavoriteFileItem)
   ON_COMMAND_RANGE(24001, 25000, OnUserIdItem)
   ON_UPDATE_COMMAND_UI_RANGE(24001, 25000, OnUpdateUserIdItem)

@@ -950,6 +950,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg void OnOpenLastUrls();
   afx_msg void OnSessionCommand(UINT nID);
   afx_msg void OnQuickTrade();
+  // 26078: the news service's embed page, its token asked for on a worker (NewsEmbed.cpp).
+  afx_msg void OnNewsEmbed();
+  afx_msg LRESULT OnNewsEmbedPage(WPARAM wParam, LPARAM lParam);
   afx_msg void OnLogout();
   afx_msg void OnUpdateLogout(CCmdUI* pCmdUI);
   afx_msg void OnAutoPlayCommand();

@@ -703,7 +703,7 @@ TEST_F(MenuCommandsTest, TheWebBarCarriesTheTopMenusOnTheSpecialDesktops) {
     }
     return got;
   };
-  for (int kind : {5, 6, 5}) {
+  for (int kind : {4, 5, 6, 5}) {
     frame_->SetHtmlBarLayout(kind);
     EXPECT_EQ(popups(), (std::vector<std::string>{"7130:Quotes+", "7131:Charts+", "7132:Trade+"})) << kind;
   }

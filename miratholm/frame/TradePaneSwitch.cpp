@@ -249,6 +249,8 @@ int CMainStatusBar::ShowTradePaneSwitch(BOOL bShow, int nWhich, BOOL bKeepReport
     if (index >= 0) SetPaneWidth(index, std::max(0, sw->CalcWidth(this, FALSE) - (bShow ? 0 : 5)));
   } else if (nWhich == 3) {
     sw->m_bShown = bShow;
+    // The bar places the windows of its shown panes and would show the switch again.
+    if (CXTPStatusBarPane* pane = FindPane(kIdTradePaneSwitch)) pane->SetVisible(bShow);
     sw->EnableWindow(bShow);
     sw->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
     if (index >= 0) SetPaneWidth(index, bShow ? sw->CalcWidth(this, FALSE) : 0);

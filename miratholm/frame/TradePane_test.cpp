@@ -366,6 +366,31 @@ TEST_F(TradePaneTest, TheStatusBarSwitchShowsAndHidesThePanes) {
   usertest::Pump();
 }
 
+// The special desktops (kinds 4-6) take the whole switch away with the panes it shows; back on a
+// page desktop the switch and the panes that were shown come back.
+TEST_F(TradePaneTest, TheSpecialDesktopsHideTheSwitchAndItsPanesUntilAPageDesktop) {
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  CMainStatusBar* bar = frame->GetMainStatusBar();
+  CTradePaneSwitchWnd* sw = bar->GetTradePaneSwitch();
+  ASSERT_NE(sw, nullptr);
+  ASSERT_TRUE(mgr->IsTradePaneShown(6600));
+  for (int kind : {4, 5, 6}) {
+    SCOPED_TRACE(kind);
+    frame->SetHtmlBarLayout(kind);
+    EXPECT_FALSE(bar->IsTradePaneSwitchShown());
+    EXPECT_FALSE(sw->IsWindowVisible());
+    EXPECT_FALSE(mgr->IsTradePaneShown(6600));
+    frame->SetHtmlBarLayout(1);
+    EXPECT_TRUE(bar->IsTradePaneSwitchShown());
+    EXPECT_TRUE(sw->IsWindowVisible());
+    EXPECT_TRUE(mgr->IsTradePaneShown(6600));
+  }
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
 TEST_F(TradePaneTest, QuotesAndOrdersGoToTheActivePanesFormOnlyForTheServicesMarkets) {
   src_.Book(0, 58400, 10, 58600, 12);
   CMainFrame* frame = Make();

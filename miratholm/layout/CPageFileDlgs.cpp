@@ -121,6 +121,15 @@ int CPageFileDlg::GetDisplayStyle() {
 
 int CPageFileDlg::Ask(UINT id, UINT type) { return GetCommonHost()->AppMessageBoxId(this, id, type); }
 
+int CPageFileDlg::AskAbout(UINT id, UINT type, const CString& name) {
+  CString text;
+  if (!text.LoadString(id) || text.Find("%s") < 0) return Ask(id, type);
+  // The name goes in where the text has it; the name itself is never read as a format.
+  const int at = text.Find("%s");
+  text = text.Left(at) + name + text.Mid(at + 2);
+  return GetCommonHost()->AppMessageBoxText(this, text, type);
+}
+
 CString CPageFileDlg::GetRoot() const {
   switch (m_kind) {
     case kOpenPage: return s_openSource == 0 ? GetUserRecentFolder() : s_openSource == 2 ? GetUserFavoriteFolder() : GetUserPageFolder();
@@ -377,7 +386,12 @@ void CPageFileDlg::OnOK() {
   const CString target = CheckTypedName();
   if (target.IsEmpty()) return;
   if (m_kind == kSavePage) s_saveFolder = m_list->GetCurrentFolderName();
-  if (::GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES && Ask(kStrExists, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
+  if (::GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES) {
+    CString name;
+    GetDlgItemText(kName, name);
+    name.Trim();
+    if (AskAbout(kStrExists, MB_YESNO | MB_ICONEXCLAMATION, name) != IDYES) return;
+  }
   if (!AcceptSave(target)) return;
   m_strResult = target;
   m_nEnd = IDOK;

@@ -72,6 +72,8 @@ class CPageFileDlg : public CXTResizeDialog {
   CString CheckTypedName();
   virtual BOOL AcceptSave(const CString& path);
   int Ask(UINT id, UINT type);
+  // Message id with the name in place of its "%s".
+  int AskAbout(UINT id, UINT type, const CString& name);
   void SetView(int style);
 
   PageFileDlgKind m_kind;

@@ -24,6 +24,11 @@ struct AnswerHost : ICommonHost {
     asked.push_back(id);
     return answer;
   }
+  std::vector<std::string> texts;
+  int AppMessageBoxText(CWnd*, LPCSTR text, UINT) override {
+    texts.push_back(text);
+    return answer;
+  }
 };
 
 class PageFiles : public ::testing::Test {
@@ -61,10 +66,13 @@ TEST_F(PageFiles, TypedNamesAreTrimmedCheckedAndAnExistingFileIsAskedAbout) {
     int answer;
     const char* result;  // empty: the dialog stays
     std::vector<UINT> asked;
+    bool askedExists;  // the question about the existing file, naming it
   };
-  for (const Case& c : {Case{"  Week  ", IDYES, "/Week.goxp", {}}, Case{"a.b", IDYES, "", {35071}}, Case{"a|b", IDYES, "", {35071}},
-                        Case{"   ", IDYES, "", {35071}}, Case{"Quote", IDNO, "", {35072}}, Case{"Quote", IDYES, "/Quote.goxp", {35072}}}) {
+  for (const Case& c : {Case{"  Week  ", IDYES, "/Week.goxp", {}, false}, Case{"a.b", IDYES, "", {35071}, false},
+                        Case{"a|b", IDYES, "", {35071}, false}, Case{"   ", IDYES, "", {35071}, false},
+                        Case{"Quote", IDNO, "", {}, true}, Case{"Quote", IDYES, "/Quote.goxp", {}, true}}) {
     host.asked.clear();
+    host.texts.clear();
     host.answer = c.answer;
     CSavePageAsDlg dlg(&top, "");
     ASSERT_TRUE(dlg.Create(203, &top));
@@ -72,6 +80,10 @@ TEST_F(PageFiles, TypedNamesAreTrimmedCheckedAndAnExistingFileIsAskedAbout) {
     dlg.SendMessage(WM_COMMAND, IDOK);
     EXPECT_EQ(dlg.GetResult(), *c.result ? Win(pages + c.result) : CString()) << c.typed;
     EXPECT_EQ(host.asked, c.asked) << c.typed;
+    ASSERT_EQ(host.texts.size(), c.askedExists ? 1u : 0u) << c.typed;
+    if (c.askedExists) {
+      EXPECT_NE(host.texts[0].find("Quote"), std::string::npos) << host.texts[0];
+    }
     dlg.DestroyWindow();
   }
 }

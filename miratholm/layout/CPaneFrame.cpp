@@ -20,6 +20,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/xtp/CXTPControl.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
   ON_UPDATE_COMMAND_UI_RANGE(7101, 7102, OnUpdateModeTools)
   ON_UPDATE_COMMAND_UI_RANGE(6105, 6106, OnUpdateFontStep)
   ON_UPDATE_COMMAND_UI(6107, OnUpdateFontCommand)
+  ON_UPDATE_COMMAND_UI(kPaneModeComboId, OnUpdateModeCombo)
+  ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, kPaneModeComboId, kPaneModeComboId, OnModeComboExecute)
   ON_UPDATE_COMMAND_UI(6115, OnUpdatePaneSettings)
   ON_COMMAND(6137, OnNothing)
   ON_UPDATE_COMMAND_UI(6137, OnUpdateAlways)

@@ -36,6 +36,7 @@ class IPageViewHost;
 
 constexpr UINT kPaneFrameTabBarId = 9300;
 constexpr UINT kPaneFrameZoomId = 6129;
+constexpr UINT kPaneModeComboId = 5023;  // the command bars' box of pane modes (item data: the mode)
 constexpr UINT kTabRotateTimer = 6136;
 
 // Messages of the pane side.
@@ -233,6 +234,10 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   afx_msg void OnUpdateModeTools(CCmdUI* cmd);
   afx_msg void OnUpdateFontStep(CCmdUI* cmd);
   afx_msg void OnUpdateFontCommand(CCmdUI* cmd);
+  // The command bars' mode box (5023): it shows the active tab's mode, and a mode chosen in it
+  // becomes the tab's.
+  afx_msg void OnUpdateModeCombo(CCmdUI* cmd);
+  afx_msg BOOL OnModeComboExecute(UINT id, NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnUpdatePaneSettings(CCmdUI* cmd);
   // The font steps and the pane settings end here (answered as handled) while the frame has no
   // page record to give them, or the page is blank or locked; FALSE lets them go on to the pane.

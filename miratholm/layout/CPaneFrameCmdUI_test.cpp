@@ -2,11 +2,14 @@
 // commands it stops before they reach a pane that has nothing to work on.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/PageTestFixture.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CCmdUI.h"
+#include "platform/xtp/CXTPControl.h"
 
 namespace pagetest {
 namespace {
@@ -53,6 +56,48 @@ class FrameCmdUI : public PageFixture {
     return probe.m_bEnabled ? 1 : 0;
   }
 };
+
+// The command bars' mode box shows the active tab's mode (no row for a mode it does not list,
+// which also disables it) and the mode chosen in it becomes the tab's.
+TEST_F(FrameCmdUI, TheModeBoxShowsTheTabsModeAndAChosenModeBecomesTheTabs) {
+  CPaneFrame* frame = OpenQuoteCell();
+  ASSERT_NE(frame, nullptr);
+  auto box = [](std::initializer_list<int> modes) {
+    auto combo = std::make_unique<CXTPControlComboBox>();
+    combo->SetID(static_cast<int>(kPaneModeComboId));
+    for (int mode : modes) combo->SetItemData(combo->AddString("mode"), static_cast<DWORD_PTR>(mode));
+    return combo;
+  };
+  auto combo = box({1, 4});
+  combo->OnUpdateCmdUI(frame, FALSE);
+  EXPECT_EQ(combo->GetCurSel(), 1);
+  EXPECT_TRUE(combo->GetEnabled());
+
+  combo->SetCurSel(0);
+  NMXTPCONTROL nm{};
+  nm.hdr.idFrom = kPaneModeComboId;
+  nm.hdr.code = CBN_XTP_EXECUTE;
+  nm.pControl = combo.get();
+  EXPECT_NE(frame->SendMessage(WM_NOTIFY, kPaneModeComboId, reinterpret_cast<LPARAM>(&nm)), 0);
+  Pump();
+  EXPECT_EQ(frame->GetActiveModeSet()->GetMode(), 1);
+  combo->OnUpdateCmdUI(frame, FALSE);
+  EXPECT_EQ(combo->GetCurSel(), 0);
+
+  auto other = box({4, 5});
+  other->SetCurSel(0);
+  other->OnUpdateCmdUI(frame, FALSE);
+  EXPECT_EQ(other->GetCurSel(), -1);
+  EXPECT_FALSE(other->GetEnabled());
+
+  model.Lock = TRUE;
+  combo->OnUpdateCmdUI(frame, FALSE);
+  EXPECT_FALSE(combo->GetEnabled());
+  combo->SetCurSel(1);
+  frame->SendMessage(WM_NOTIFY, kPaneModeComboId, reinterpret_cast<LPARAM>(&nm));
+  Pump();
+  EXPECT_EQ(frame->GetActiveModeSet()->GetMode(), 1) << "a locked page switches nothing";
+}
 
 TEST_F(FrameCmdUI, TheListAndModeToolCommandsFollowTheActiveSettings) {
   CPaneFrame* frame = OpenQuoteCell();

@@ -21,6 +21,7 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPControl.h"
 
 namespace {
 
@@ -135,6 +136,38 @@ void CPaneFrame::OnUpdateSwitchMode(CCmdUI* cmd) {
   CPaneModeSet* set = GetActiveModeSet();
   cmd->Enable(GetPageData() && set && model && !model->System && !model->Lock);
   cmd->SetCheck(set && static_cast<int>(cmd->m_nID) == set->GetMode() + 6150 ? 1 : 0);
+}
+
+// The box's row of a mode; -1 for mode 0 and a mode the box does not list.
+static int ModeComboRow(CXTPControlComboBox* combo, int mode) {
+  for (int i = 0; combo != nullptr && mode != 0 && i < combo->GetCount(); ++i)
+    if (static_cast<int>(combo->GetItemData(i)) == mode) return i;
+  return -1;
+}
+
+void CPaneFrame::OnUpdateModeCombo(CCmdUI* cmd) {
+  auto* combo = dynamic_cast<CXTPControlComboBox*>(CXTPControl::FromUI(cmd));
+  // An open list is the user's: it is not changed under the mouse.
+  if (combo != nullptr && combo->GetDroppedState()) return;
+  CPageDocData* model = GetPageDocData();
+  CPaneModeSet* set = GetActiveModeSet();
+  const int mode = set != nullptr ? set->GetMode() : 0;
+  const int row = ModeComboRow(combo, mode);
+  const BOOL listed = mode == 0 || combo == nullptr || row >= 0;
+  cmd->Enable(GetPageData() && set && model && !model->System && !model->Lock && listed);
+  if (combo != nullptr && combo->GetCurSel() != row) combo->SetCurSel(row);
+}
+
+BOOL CPaneFrame::OnModeComboExecute(UINT, NMHDR* pNotify, LRESULT* pResult) {
+  auto* nm = reinterpret_cast<NMXTPCONTROL*>(pNotify);
+  auto* combo = nm != nullptr ? dynamic_cast<CXTPControlComboBox*>(nm->pControl) : nullptr;
+  CPageDocData* model = GetPageDocData();
+  if (combo == nullptr || GetActiveModeSet() == nullptr || model == nullptr || model->System || model->Lock) return FALSE;
+  const int row = combo->GetCurSel();
+  if (row < 0) return FALSE;
+  SwitchMode(static_cast<int>(combo->GetItemData(row)));
+  if (pResult != nullptr) *pResult = 1;
+  return TRUE;
 }
 
 // ---- Tabs ----

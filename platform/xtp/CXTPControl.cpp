@@ -32,6 +32,7 @@ class CControlCmdUI : public CCmdUI {
   void SetText(LPCTSTR lpszText) override {
     if (m_pControl->GetCaption() != lpszText) m_pControl->SetCaption(lpszText);
   }
+  CXTPControl* GetControl() const { return m_pControl; }
 
  private:
   CXTPControl* m_pControl;
@@ -225,6 +226,11 @@ void CXTPControl::OnSetSelected(int bSelected) {
   if ((bSelected != 0) == (m_bSelected != 0)) return;
   m_bSelected = bSelected != 0;
   RedrawParent();
+}
+
+CXTPControl* CXTPControl::FromUI(CCmdUI* pCmdUI) {
+  auto* ui = dynamic_cast<CControlCmdUI*>(pCmdUI);
+  return ui != nullptr ? ui->GetControl() : nullptr;
 }
 
 void CXTPControl::OnUpdateCmdUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler) {

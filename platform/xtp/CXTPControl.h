@@ -83,6 +83,8 @@ class CXTPControl : public CCmdTarget {
   CXTPControl();
   ~CXTPControl() override;
 
+  // The control whose state an update handler is setting; NULL for a command UI of another kind.
+  static CXTPControl* AFX_CDECL FromUI(CCmdUI* pCmdUI);
   XTPControlType GetType() const { return m_controlType; }
   int GetID() const { return m_nId; }
   void SetID(int nId) { m_nId = nId; }
