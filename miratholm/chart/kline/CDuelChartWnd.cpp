@@ -14,6 +14,7 @@
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -547,7 +548,16 @@ void CDuelChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       return;
     }
     settings->ResetStatusIdx();
-    Reload();
+    if (!Reload()) return;
+    // A drawing tool working in this chart goes on from the rebuilt day's newest bar.
+    CDrawToolMgr* mgr = GetToolMgr();
+    if (mgr && mgr->IsCurrentToolBoundTo(this) && !m_main.empty()) {
+      const GoxHistData& b = m_main.back();
+      NotifyToolLastValue(0, b.nClose, b.nDate, b.nTime);
+      RefreshToolAfterData(TRUE);
+      SetFollowLastBar(TRUE);
+    }
+    if (m_hWnd) Invalidate(FALSE);
   };
   switch (kind) {
     case HALPS_EXCHCHANGE:

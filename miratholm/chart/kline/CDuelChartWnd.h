@@ -103,6 +103,9 @@ class CDuelChartWnd : public CTABaseWnd {
   void OnChartHScroll(UINT code, UINT pos) override;
   BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
   void OnZoomCommand(UINT id) override;
+  // The chart pages by bars only: no vertical bar beside it, and in the frame's second
+  // full-screen mode the pane grows at the bottom alone.
+  BOOL HasVScrollBar() override { return FALSE; }
   void GetAreaRectByIndex(int index, RECT* out) override { *out = m_rcPlot; }
   void ScrollByBars(int step) override { ScrollBars(step); }
   void ForceTickUpdate() override { DoUpdateTick(); }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
@@ -1150,6 +1151,16 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartTakesDrawingsOnTheMainSymbolsBars) {
   ASSERT_TRUE(trend->AnchorToPoint(duel, line, line.anchors[0], &p1, &loaded));
   EXPECT_NEAR(p1.x - p0.x, duel->GetBarWidth(), 1);
   ASSERT_TRUE(duel->ScrollBars(1));
+  // A new day's rebuild hands the tool working here the newest bar: it follows the bars again.
+  if (mgr_tools_.IsCurrentToolBoundTo(duel)) {
+    duel->SetFollowLastBar(FALSE);
+    HalpNotifyRecord rec;
+    rec.Clear();
+    duel->OnDataNotify(HALPS_EXCHCHANGE, &rec, 1);
+    EXPECT_TRUE(duel->IsFollowingLastBar());
+  } else {
+    ADD_FAILURE() << "the trend tool works in the chart after its drawing";
+  }
 
   mgr_tools_.SelectTool(kToolEraser);
   ASSERT_TRUE(trend->AnchorToPoint(duel, line, line.anchors[0], &p0, &loaded));
