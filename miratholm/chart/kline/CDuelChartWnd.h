@@ -42,6 +42,8 @@ class CDuelChartWnd : public CTABaseWnd {
   // or bars.
   BOOL Reload();
   BOOL ScrollBars(int step);
+  // Reload, then a drawing tool working in this chart goes on from the newest bar.
+  BOOL ReloadData();
   void Layout();
   CStockKey* GetCompareKey() const { return m_pCompare; }
   // Whether the compare symbol is the main symbol itself (one title line, no button).
@@ -93,8 +95,10 @@ class CDuelChartWnd : public CTABaseWnd {
   void InitChart() override;
   void OnDataNotify(int kind, const void* data, int keyAnswer) override;
   BOOL OnShowChanged(BOOL shown) override;
-  void OnSymbolChanged() override { Reload(); }
-  void OnRefresh() override { Reload(); }
+  // A new symbol or a refresh rebuilds the chart and hands a drawing tool working in it the
+  // newest bar.
+  void OnSymbolChanged() override { ReloadData(); }
+  void OnRefresh() override { ReloadData(); }
   void OnFontChanged() override;
   void OnFreqChanged() override { Reload(); }
   void OnIndicatorChanged() override { Reload(); }
@@ -167,6 +171,7 @@ class CDuelChartWnd : public CTABaseWnd {
 
  private:
   BOOL OpenCompareKey();
+  void HandNewestBarToTool();
   void CloseCompareKey();
   // The compare title's bars from the compare key's history and quote; FALSE without them.
   BOOL RefreshCompareQuoteBars();

@@ -1158,6 +1158,10 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartTakesDrawingsOnTheMainSymbolsBars) {
     rec.Clear();
     duel->OnDataNotify(HALPS_EXCHCHANGE, &rec, 1);
     EXPECT_TRUE(duel->IsFollowingLastBar());
+    // So does the reset of the bar width.
+    duel->SetFollowLastBar(FALSE);
+    duel->OnZoomCommand(kKChartZoomReset);
+    EXPECT_TRUE(duel->IsFollowingLastBar());
   } else {
     ADD_FAILURE() << "the trend tool works in the chart after its drawing";
   }
