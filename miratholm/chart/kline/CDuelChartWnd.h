@@ -128,6 +128,9 @@ class CDuelChartWnd : public CTABaseWnd {
   BOOL GetAreaName(int area, CString* out) override;
   int FindAreaByName(const CString&, BOOL) override { return 0; }
   int GetDefaultArea() override { return 0; }
+  // By height the plot takes every point not below it (the titles above are the plot's too);
+  // by point only those inside it. The time axis below takes no drawing.
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL byHeight) override;
   BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
   BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
   BOOL FormatAreaValue(int area, double value, CString* out) override;

@@ -1116,6 +1116,12 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartTakesDrawingsOnTheMainSymbolsBars) {
   EXPECT_TRUE(duel->GetAreaName(0, &name));
   EXPECT_STREQ(name, "4");
   const RECT r = duel->GetPlotRect();
+  // By height the plot takes the rows above it, none below it; by point only its own.
+  const POINT above = {r.left + 5, r.top - 5}, below = {r.left + 5, r.bottom + 2}, inside = {r.left + 5, r.top + 5};
+  EXPECT_EQ(0, duel->HitTestArea(&above, nullptr, TRUE));
+  EXPECT_EQ(-1, duel->HitTestArea(&below, nullptr, TRUE));
+  EXPECT_EQ(-1, duel->HitTestArea(&above, nullptr, FALSE));
+  EXPECT_EQ(0, duel->HitTestArea(&inside, nullptr, FALSE));
   const std::vector<QuoteBar> days = Days(60);
   CToolChartPos left, right;
   const POINT beyond[2] = {{r.left - 20, (r.top + r.bottom) / 2}, {r.right + 20, (r.top + r.bottom) / 2}};
