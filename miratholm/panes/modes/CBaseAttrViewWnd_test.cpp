@@ -188,6 +188,15 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   UseTickModes("3,27,29");
   view->GetPageWnd().Render();
   {
+    // A reset lets go of the block: the page stays empty until the block is read again.
+    CString block;
+    ASSERT_TRUE(view->GetStockKey()->GetDBBlockData(CBaseAttrHtmlWnd::kBlock, block, ""));
+    view->GetPageWnd().ResetPage();
+    EXPECT_FALSE(view->GetStockKey()->GetDBBlockData(CBaseAttrHtmlWnd::kBlock, block, ""));
+    EXPECT_EQ(std::string(view->GetPageWnd().GetPage().GetString()).find(ACP("每股盈餘")), std::string::npos);
+    view->GetPageWnd().Render();
+  }
+  {
     // A right click on the name: the frame's menu of the symbol and "add to list".
     struct Source : IQuoteSymbolMenuSource {
       HMENU CreateSymbolMenu(CStockKey*, const CString&) override {
