@@ -9,10 +9,12 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/gdi/cupsqueue_testutil.h"
 #include "platform/mfc/CDC.h"
@@ -69,6 +71,17 @@ class FundamentalsViewTest : public modepane_test::Fixture {
   TickModesHost host_modes_;
   IDocHost* previous_ = nullptr;
 };
+
+// The address's list ("type,id", as a page writes it) is the stock manager's list of that id,
+// not a row of symbols; text that names no list gives none.
+TEST_F(FundamentalsViewTest, TheAddressListIsTheStockManagersList) {
+  CGoxSymbolListMgr* lists = CStockMgr::Get() ? CStockMgr::Get()->GetSymbolListMgr() : nullptr;
+  ASSERT_NE(lists, nullptr);
+  ASSERT_TRUE(lists->AddSymbolList("ID_77", LISTID_USER, "mine", "2330.TW,2317.TW", FALSE));
+  EXPECT_EQ(CBaseAttrViewWnd::ListSymbolsOf("1,ID_77"), (std::vector<std::string>{"2330.TW", "2317.TW"}));
+  EXPECT_TRUE(CBaseAttrViewWnd::ListSymbolsOf("2330.TW,2317.TW").empty());
+  EXPECT_TRUE(CBaseAttrViewWnd::ListSymbolsOf("").empty());
+}
 
 TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   EXPECT_EQ(GetModuleViewClass(7), RUNTIME_CLASS(CBaseAttrViewWnd));
