@@ -768,7 +768,16 @@ BEGIN_MESSAGE_MAP(CBidAskQuoteTable, CWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_LBUTTONDOWN()
   ON_WM_CONTEXTMENU()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
+
+BOOL CBidAskQuoteTable::OnSetCursor(CWnd*, UINT, UINT) {
+  // The page's set-up cursor while the page sets up its links, else the arrow.
+  CWnd* split = GetParent();
+  if (CPaneWnd::ShowPageSettingCursor(dynamic_cast<CPaneWnd*>(split ? split->GetParent() : nullptr))) return TRUE;
+  if (HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW)) ::SetCursor(arrow);
+  return TRUE;
+}
 
 int CBidAskQuoteTable::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
