@@ -34,16 +34,16 @@ int DaysInMonth(int year, int month) {
   return leap ? 29 : 28;
 }
 
-BOOL BuildTodayBar(const TodayQuote& q, GoxHistData* out) {
+bool BuildTodayBar(const TodayQuote& q, GoxHistData* out) {
   *out = GoxHistData{};
-  if (!q.valid || q.date <= 0) return FALSE;
+  if (!q.valid || q.date <= 0) return false;
   out->nDate = out->nDate2 = q.date;
   const long c = q.status == 52 || q.status == 53 ? q.tickPrice : q.last;
   out->nOpen = static_cast<int32_t>(q.open != 0 ? q.open : c);
   out->nHigh = static_cast<int32_t>(q.high != 0 ? q.high : c);
   out->nLow = static_cast<int32_t>(q.low != 0 ? q.low : c);
   out->nClose = static_cast<int32_t>(q.symbolType == 17 ? q.bid : c);
-  return TRUE;
+  return true;
 }
 
 int CompareTodayPeriod(int today, int last, int endDate, int freqType) {

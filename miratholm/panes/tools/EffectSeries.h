@@ -33,10 +33,10 @@ struct TodayQuote {
   long bid = 0;         // quote field 49, the close of symbol type 17
   int symbolType = 0;
 };
-// The current day's bar (both dates the trading date, time 0); FALSE without a valid quote, a
+// The current day's bar (both dates the trading date, time 0); false without a valid quote, a
 // tick or a date. Before the day's first deal (status 52 or 53) the newest tick's price stands
 // for the close; a missing open, high or low takes the close.
-BOOL BuildTodayBar(const TodayQuote& q, GoxHistData* out);
+bool BuildTodayBar(const TodayQuote& q, GoxHistData* out);
 // How the current day stands to the last bar: -1 the range ends before it, 1 it falls in the
 // last bar's period (also when either date is none), 0 a period after it.
 int CompareTodayPeriod(int today, int last, int endDate, int freqType);

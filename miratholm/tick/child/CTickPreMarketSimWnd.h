@@ -62,11 +62,13 @@ class CTickPMSChartWnd : public CTickChartWnd {
   void OnSymbolChanged() override;
   void OnSettingsChanged() override;
   void OnShowChanged(BOOL show) override;
-  // The simulation's ticks as they fall into its first four periods, in their order.
+  // Whether a simulated match's time falls into one of the first four periods.
   static bool InFirstPeriods(const TickSessionTable& periods, long time);
   // The highest and the lowest price the last paint's line reached and their times.
   long GetLineHigh() const { return m_high; }
   long GetLineLow() const { return m_low; }
+  unsigned GetLineHighTime() const { return m_highTime; }
+  unsigned GetLineLowTime() const { return m_lowTime; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);

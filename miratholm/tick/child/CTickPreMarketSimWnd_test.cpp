@@ -186,7 +186,9 @@ TEST_F(PreMarketTest, TheChartDrawsTheTrialMatchesOnly) {
   chart->UpdateWindow();
   Pump();
   EXPECT_EQ(2000300, chart->GetLineHigh());
+  EXPECT_EQ(8u * 3600 + 1800 + 120, chart->GetLineHighTime());
   EXPECT_EQ(2000000, chart->GetLineLow());
+  EXPECT_EQ(8u * 3600 + 1800, chart->GetLineLowTime());
   EXPECT_LT(chart->GetPriceTop(), 2100000) << "the opening deal is no part of the range";
   EXPECT_LE(chart->GetPriceBottom(), 2000000);
   // The picture: a line pixel and a volume bar in the column of the highest match.
