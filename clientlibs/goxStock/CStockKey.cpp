@@ -1547,6 +1547,8 @@ CStringArray* CStockKey::GetDBItemStringArrayAt(int nType, int i, LPCSTR) {
   return it->second[static_cast<size_t>(i)].texts.get();
 }
 
+void CStockKey::ReleaseDBData(int nType, LPCSTR) { m_dbRecords.erase(nType); }
+
 BOOL CStockKey::GetDBBlockData(int nType, CString& out, LPCSTR) const {
   out.Empty();
   const auto it = m_dbRecords.find(nType);

@@ -164,6 +164,8 @@ class CStockKey : public CStockAttr {
   // A block type's records as one text (type 15: the symbol's fundamentals, an HTML body): the
   // texts of the records read by the last UpdateDBData, in order; FALSE (and empty) when none.
   BOOL GetDBBlockData(int nType, CString& out, LPCSTR szName) const;
+  // Lets go of the records of a type read so far (they are read again by UpdateDBData).
+  void ReleaseDBData(int nType, LPCSTR szName);
 
   // ---- K-line history ----
   // Bars of a frequency: with bBackward the `nCount` bars that end at nDate (-1: the newest;

@@ -736,13 +736,7 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
       const int n = GetTickCurrentIndex(key, m_nMainSeries);
       for (int i = std::max(m_nFirstTick, 0); i < n; ++i) take(GetTickField(key, m_nMainSeries, i, SF_PRICE));
     } else {
-      const int n = GetTickCurrentIndex(key, m_nQuoteSeries);
-      for (int i = 0; i < n; ++i) {
-        take(GetTickField(key, m_nQuoteSeries, i, SF_HIGH));
-        take(GetTickField(key, m_nQuoteSeries, i, SF_LOW));
-      }
-      const long last = key->GetField(SF_PRICE);
-      take(last);
+      TakeTimePrices(key, take);
     }
     // The shown compare symbols widen the range by their own, on this symbol's scale.
     if (md->GetShowBenchmark() && top != INT_MIN) {
@@ -806,6 +800,15 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
   m_nPriceTop = newTop;
   m_nPriceBottom = newBottom;
   return TRUE;
+}
+
+void CTickChartWnd::TakeTimePrices(CStockKey* key, const std::function<void(long)>& take) {
+  const int n = GetTickCurrentIndex(key, m_nQuoteSeries);
+  for (int i = 0; i < n; ++i) {
+    take(GetTickField(key, m_nQuoteSeries, i, SF_HIGH));
+    take(GetTickField(key, m_nQuoteSeries, i, SF_LOW));
+  }
+  take(key->GetField(SF_PRICE));
 }
 
 BOOL CTickChartWnd::CalcVolumeScale(BOOL* changed) {
@@ -1341,7 +1344,8 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   if (!IsRestrictedTickLine()) {
     if (m_nVolumeMode != 0) {
       CPaintStepTimer volumeTimer;
-      DrawVolume(dc, l);
+      if (!m_bTickAxis && !IsSecsMode()) DrawTimeVolume(dc, l);
+      else DrawVolume(dc, l);
       LogStepIfSlow(volumeTimer, "TickChart DrawMinVol");
     }
     const int type = key->GetSymbolType(), sub = key->GetSubType();
@@ -1848,7 +1852,7 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
     if (avg.size() > 1) dc->Polyline(avg.data(), static_cast<int>(avg.size()));
   }
   if (!m_bTickAxis && !IsSecsMode()) {
-    DrawMinPrice(dc, key, p);
+    DrawTimePriceLine(dc, key, p);
     return;
   }
   const long last = key ? key->GetField(SF_PRICE) : kTickNoValue;

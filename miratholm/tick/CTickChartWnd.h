@@ -514,6 +514,12 @@ class CTickChartWnd : public CTickChildWnd {
   // The minute price line in the Chart setting's style over the price plot.
   void DrawMinPrice(CDC* dc, CStockKey* key, const RECT& plot);
   void DrawVolume(CDC* dc, const TickChartLayout& l);
+  // The price line and the volume bars of the time axis (by minute), and the prices the
+  // automatic range of that axis spans; a chart of other ticks than the minute bars draws and
+  // measures its own.
+  virtual void DrawTimePriceLine(CDC* dc, CStockKey* key, const RECT& plot) { DrawMinPrice(dc, key, plot); }
+  virtual void DrawTimeVolume(CDC* dc, const TickChartLayout& l) { DrawVolume(dc, l); }
+  virtual void TakeTimePrices(CStockKey* key, const std::function<void(long)>& take);
   void DrawQuoteTitle(CDC* dc, const TickChartLayout& l);
   // The marks of the screen only (not printed): the alert price lines.
   void DrawScreenMarks(CDC* dc, const RECT& client);

@@ -50,6 +50,16 @@ BOOL CDuelChartWnd::GetAreaName(int area, CString* out) {
   return TRUE;
 }
 
+int CDuelChartWnd::HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL byHeight) {
+  CToolAreaInfo info;
+  if (!pt || !GetAreaInfo(0, &info)) return -1;
+  const RECT& r = info.rect;
+  const bool in = byHeight ? pt->y < r.bottom : pt->x >= r.left && pt->x < r.right && pt->y >= r.top && pt->y < r.bottom;
+  if (!in) return -1;
+  if (out) *out = info;
+  return 0;
+}
+
 BOOL CDuelChartWnd::GetAreaInfo(int area, CToolAreaInfo* out) {
   if (area != 0 || !GetModeData() || ShownBars() == 0 || m_rcPlot.right <= m_rcPlot.left ||
       m_rcPlot.bottom <= m_rcPlot.top)

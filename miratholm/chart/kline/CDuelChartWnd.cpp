@@ -14,6 +14,7 @@
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -530,6 +531,22 @@ void CDuelChartWnd::InitChart() {
   }
 }
 
+BOOL CDuelChartWnd::ReloadData() {
+  if (!Reload()) return FALSE;
+  HandNewestBarToTool();
+  return TRUE;
+}
+
+void CDuelChartWnd::HandNewestBarToTool() {
+  // A drawing tool working in this chart goes on from the rebuilt chart's newest bar.
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (!mgr || !mgr->IsCurrentToolBoundTo(this) || m_main.empty()) return;
+  const GoxHistData& b = m_main.back();
+  NotifyToolLastValue(0, b.nClose, b.nDate, b.nTime);
+  RefreshToolAfterData(TRUE);
+  SetFollowLastBar(TRUE);
+}
+
 void CDuelChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
   CStockKey* key = GetStockKey();
   CKChartModeData* settings = GetModeData();
@@ -547,7 +564,8 @@ void CDuelChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       return;
     }
     settings->ResetStatusIdx();
-    Reload();
+    if (!ReloadData()) return;
+    if (m_hWnd) Invalidate(FALSE);
   };
   switch (kind) {
     case HALPS_EXCHCHANGE:
@@ -589,9 +607,31 @@ BOOL CDuelChartWnd::OnShowChanged(BOOL shown) {
 }
 
 void CDuelChartWnd::ApplySettings(CKChartModeData* old, CKChartModeData* edited) {
+  if (!old || !edited) return;
+  CString oldSymbol, newSymbol, oldCompare, newCompare;
+  old->GetSymbolID(&oldSymbol);
+  edited->GetSymbolID(&newSymbol);
+  old->GetCurrentCompareSymbol(&oldCompare);
+  edited->GetCurrentCompareSymbol(&newCompare);
+  const bool sameFreq = old->GetFreq() == edited->GetFreq();
   CTABaseWnd::ApplySettings(old, edited);
-  Reload();
-  if (m_hWnd) UpdateWindow();
+  if (oldSymbol != newSymbol || oldCompare != newCompare) {
+    ReloadData();
+  } else if (sameFreq) {
+    Reload();
+  } else if (Reload()) {
+    // Another frequency: a drawing tool working here starts again on the new bars.
+    CDrawToolMgr* mgr = GetToolMgr();
+    if (mgr && mgr->IsCurrentToolBoundTo(this)) {
+      ReleaseTool();
+      AttachCurrentTool(TRUE);
+      HandNewestBarToTool();
+    }
+  }
+  if (m_hWnd) {
+    Invalidate(FALSE);
+    UpdateWindow();
+  }
 }
 
 void CDuelChartWnd::OnChartHScroll(UINT code, UINT pos) {
@@ -631,7 +671,7 @@ void CDuelChartWnd::OnZoomCommand(UINT id) {
   if (!settings) return;
   if (id == kKChartZoomReset) {
     settings->ResetStatusIdx();
-    if (Reload() && m_hWnd) UpdateWindow();
+    if (ReloadData() && m_hWnd) UpdateWindow();
     return;
   }
   // Narrower or wider bars; at either end nothing changes.

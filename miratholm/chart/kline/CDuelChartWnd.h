@@ -42,6 +42,8 @@ class CDuelChartWnd : public CTABaseWnd {
   // or bars.
   BOOL Reload();
   BOOL ScrollBars(int step);
+  // Reload, then a drawing tool working in this chart goes on from the newest bar.
+  BOOL ReloadData();
   void Layout();
   CStockKey* GetCompareKey() const { return m_pCompare; }
   // Whether the compare symbol is the main symbol itself (one title line, no button).
@@ -93,8 +95,10 @@ class CDuelChartWnd : public CTABaseWnd {
   void InitChart() override;
   void OnDataNotify(int kind, const void* data, int keyAnswer) override;
   BOOL OnShowChanged(BOOL shown) override;
-  void OnSymbolChanged() override { Reload(); }
-  void OnRefresh() override { Reload(); }
+  // A new symbol or a refresh rebuilds the chart and hands a drawing tool working in it the
+  // newest bar.
+  void OnSymbolChanged() override { ReloadData(); }
+  void OnRefresh() override { ReloadData(); }
   void OnFontChanged() override;
   void OnFreqChanged() override { Reload(); }
   void OnIndicatorChanged() override { Reload(); }
@@ -103,6 +107,9 @@ class CDuelChartWnd : public CTABaseWnd {
   void OnChartHScroll(UINT code, UINT pos) override;
   BOOL OnChartKey(UINT key, UINT repeat, UINT flags) override;
   void OnZoomCommand(UINT id) override;
+  // The chart pages by bars only: no vertical bar beside it, and in the frame's second
+  // full-screen mode the pane grows at the bottom alone.
+  BOOL HasVScrollBar() override { return FALSE; }
   void GetAreaRectByIndex(int index, RECT* out) override { *out = m_rcPlot; }
   void ScrollByBars(int step) override { ScrollBars(step); }
   void ForceTickUpdate() override { DoUpdateTick(); }
@@ -121,6 +128,9 @@ class CDuelChartWnd : public CTABaseWnd {
   BOOL GetAreaName(int area, CString* out) override;
   int FindAreaByName(const CString&, BOOL) override { return 0; }
   int GetDefaultArea() override { return 0; }
+  // By height the plot takes every point not below it (the titles above are the plot's too);
+  // by point only those inside it. The time axis below takes no drawing.
+  int HitTestArea(const POINT* pt, CToolAreaInfo* out, BOOL byHeight) override;
   BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
   BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
   BOOL FormatAreaValue(int area, double value, CString* out) override;
@@ -164,6 +174,7 @@ class CDuelChartWnd : public CTABaseWnd {
 
  private:
   BOOL OpenCompareKey();
+  void HandNewestBarToTool();
   void CloseCompareKey();
   // The compare title's bars from the compare key's history and quote; FALSE without them.
   BOOL RefreshCompareQuoteBars();

@@ -97,6 +97,7 @@ TEST_F(KChartPaneTest, TwoSymbolChartCompareTitleButtonAndTheSameSymbol) {
   if (tip.Find('.') >= 0) tip = tip.Left(tip.Find('.'));
   EXPECT_STREQ(duel->GetCompareButtonTip(), tip);
   EXPECT_TRUE(duel->GetCompareButton().IsWindowVisible());
+  EXPECT_FALSE(pane_->GetVScrollBar().IsWindowVisible()) << "the chart pages by bars only";
   RECT b;
   duel->GetCompareButton().GetWindowRect(&b);
   duel->ScreenToClient(&b);

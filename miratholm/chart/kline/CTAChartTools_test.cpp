@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
@@ -1115,6 +1116,12 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartTakesDrawingsOnTheMainSymbolsBars) {
   EXPECT_TRUE(duel->GetAreaName(0, &name));
   EXPECT_STREQ(name, "4");
   const RECT r = duel->GetPlotRect();
+  // By height the plot takes the rows above it, none below it; by point only its own.
+  const POINT above = {r.left + 5, r.top - 5}, below = {r.left + 5, r.bottom + 2}, inside = {r.left + 5, r.top + 5};
+  EXPECT_EQ(0, duel->HitTestArea(&above, nullptr, TRUE));
+  EXPECT_EQ(-1, duel->HitTestArea(&below, nullptr, TRUE));
+  EXPECT_EQ(-1, duel->HitTestArea(&above, nullptr, FALSE));
+  EXPECT_EQ(0, duel->HitTestArea(&inside, nullptr, FALSE));
   const std::vector<QuoteBar> days = Days(60);
   CToolChartPos left, right;
   const POINT beyond[2] = {{r.left - 20, (r.top + r.bottom) / 2}, {r.right + 20, (r.top + r.bottom) / 2}};
@@ -1150,6 +1157,20 @@ TEST_F(ChartToolsTest, TheTwoSymbolChartTakesDrawingsOnTheMainSymbolsBars) {
   ASSERT_TRUE(trend->AnchorToPoint(duel, line, line.anchors[0], &p1, &loaded));
   EXPECT_NEAR(p1.x - p0.x, duel->GetBarWidth(), 1);
   ASSERT_TRUE(duel->ScrollBars(1));
+  // A new day's rebuild hands the tool working here the newest bar: it follows the bars again.
+  if (mgr_tools_.IsCurrentToolBoundTo(duel)) {
+    duel->SetFollowLastBar(FALSE);
+    HalpNotifyRecord rec;
+    rec.Clear();
+    duel->OnDataNotify(HALPS_EXCHCHANGE, &rec, 1);
+    EXPECT_TRUE(duel->IsFollowingLastBar());
+    // So does the reset of the bar width.
+    duel->SetFollowLastBar(FALSE);
+    duel->OnZoomCommand(kKChartZoomReset);
+    EXPECT_TRUE(duel->IsFollowingLastBar());
+  } else {
+    ADD_FAILURE() << "the trend tool works in the chart after its drawing";
+  }
 
   mgr_tools_.SelectTool(kToolEraser);
   ASSERT_TRUE(trend->AnchorToPoint(duel, line, line.anchors[0], &p0, &loaded));

@@ -9,10 +9,12 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DocHost.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/gdi/cupsqueue_testutil.h"
 #include "platform/mfc/CDC.h"
@@ -69,6 +71,17 @@ class FundamentalsViewTest : public modepane_test::Fixture {
   TickModesHost host_modes_;
   IDocHost* previous_ = nullptr;
 };
+
+// The address's list ("type,id", as a page writes it) is the stock manager's list of that id,
+// not a row of symbols; text that names no list gives none.
+TEST_F(FundamentalsViewTest, TheAddressListIsTheStockManagersList) {
+  CGoxSymbolListMgr* lists = CStockMgr::Get() ? CStockMgr::Get()->GetSymbolListMgr() : nullptr;
+  ASSERT_NE(lists, nullptr);
+  ASSERT_TRUE(lists->AddSymbolList("ID_77", LISTID_USER, "mine", "2330.TW,2317.TW", FALSE));
+  EXPECT_EQ(CBaseAttrViewWnd::ListSymbolsOf("1,ID_77"), (std::vector<std::string>{"2330.TW", "2317.TW"}));
+  EXPECT_TRUE(CBaseAttrViewWnd::ListSymbolsOf("2330.TW,2317.TW").empty());
+  EXPECT_TRUE(CBaseAttrViewWnd::ListSymbolsOf("").empty());
+}
 
 TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   EXPECT_EQ(GetModuleViewClass(7), RUNTIME_CLASS(CBaseAttrViewWnd));
@@ -187,6 +200,15 @@ TEST_F(FundamentalsViewTest, TheFieldLineShowsTheSymbolsQuote) {
   }
   UseTickModes("3,27,29");
   view->GetPageWnd().Render();
+  {
+    // A reset lets go of the block: the page stays empty until the block is read again.
+    CString block;
+    ASSERT_TRUE(view->GetStockKey()->GetDBBlockData(CBaseAttrHtmlWnd::kBlock, block, ""));
+    view->GetPageWnd().ResetPage();
+    EXPECT_FALSE(view->GetStockKey()->GetDBBlockData(CBaseAttrHtmlWnd::kBlock, block, ""));
+    EXPECT_EQ(std::string(view->GetPageWnd().GetPage().GetString()).find(ACP("每股盈餘")), std::string::npos);
+    view->GetPageWnd().Render();
+  }
   {
     // A right click on the name: the frame's menu of the symbol and "add to list".
     struct Source : IQuoteSymbolMenuSource {

@@ -25,6 +25,7 @@
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/panes/tools/EffectSeries.h"
 #include "platform/mfc/CTime.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -340,16 +341,34 @@ void CEffectPaneWnd::Reload() {
       cs.subMark = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
     }
     if (bars && n > 0) cs.bars.assign(bars, bars + n);
+    delete[] bars;
+    bars = nullptr;
+    // The current trading day from the quote: the history may not hold it yet.
+    if (key) {
+      effect::TodayQuote q;
+      q.valid = key->IsQuoteValid() && key->GetTickCurrentIndex(TS_TICK) > 0;
+      const long date = key->GetField(SF_DATE);
+      q.date = date != kNoValue && date > 0 ? static_cast<int>(date) : 0;
+      q.status = key->GetField(SF_STATE);
+      q.last = key->GetField(SF_PRICE);
+      if (q.valid) q.tickPrice = key->GetTickField(TS_TICK, key->GetTickCurrentIndex(TS_TICK) - 1, SF_PRICE);
+      q.open = key->GetField(SF_OPEN);
+      q.high = key->GetField(SF_HIGH);
+      q.low = key->GetField(SF_LOW);
+      q.bid = key->GetField(SF_BID);
+      q.symbolType = key->GetSymbolType();
+      GoxHistData today;
+      if (effect::BuildTodayBar(q, &today)) effect::MergeTodayBar(&cs.bars, today, m_end, md->m_nFreqType);
+    }
+    const std::vector<GoxHistData> merged = cs.bars;
     chartSymbols.push_back(std::move(cs));
     double first = 0;
-    for (int i = 0; i < n; ++i) {
-      const GoxHistData& b = bars[i];
+    for (const GoxHistData& b : merged) {
       if (b.nDate < m_start || b.nDate > m_end || b.nClose == 0 || b.nClose == kNoValue || b.nClose == 0x7FFFFFFF) continue;
       if (first == 0) first = b.nClose;
       series.dates.push_back(b.nDate);
       series.percent.push_back((b.nClose - first) * 100.0 / first);
     }
-    delete[] bars;
     m_series.push_back(std::move(series));
   }
   m_chart.SetSeries(md->m_nFreqType, m_start, m_end, std::move(chartSymbols));

@@ -99,6 +99,8 @@ void CBaseAttrHtmlWnd::RenderAndInvalidate() {
 }
 
 void CBaseAttrHtmlWnd::ResetPage() {
+  // The key lets go of the block; the next rendering asks for it afresh.
+  if (CStockKey* key = GetStockKey()) key->ReleaseDBData(kBlock, "");
   ShowPage(CString());
   Invalidate(FALSE);
 }

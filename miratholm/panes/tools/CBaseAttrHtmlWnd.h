@@ -41,7 +41,7 @@ class CBaseAttrHtmlWnd : public CWnd {
   // afresh each time).
   void Render();
   void RenderAndInvalidate();
-  // The page goes blank (the key keeps no block between readings).
+  // The key lets go of the block and the page goes blank.
   void ResetPage();
   // Page up/down and the arrows scroll the page.
   void ScrollByKey(UINT vk);

@@ -7,6 +7,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -16,6 +17,7 @@
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
@@ -163,13 +165,7 @@ void CBaseAttrViewWnd::LoadFromUrl() {
   CgoxDoc* doc = GetDocument();
   if (!doc) return;
   m_list.clear();
-  const CString list = UrlList(doc->GetUrlInfo().GetUrl());
-  std::string rest = list.GetString();
-  for (size_t at; !rest.empty(); rest = at == std::string::npos ? "" : rest.substr(at + 1)) {
-    at = rest.find(',');
-    const std::string s = rest.substr(0, at);
-    if (!s.empty()) m_list.push_back(s);
-  }
+  m_listId = UrlList(doc->GetUrlInfo().GetUrl());
   ShowSymbol(UrlSymbol(doc->GetUrlQuery()));
 }
 
@@ -191,26 +187,48 @@ BOOL CBaseAttrViewWnd::GetActiveSymbol(CString& strSymbol) {
   return !m_symbol.IsEmpty();
 }
 
-int CBaseAttrViewWnd::ListIndex() const {
-  const auto it = std::find(m_list.begin(), m_list.end(), std::string(m_symbol.GetString()));
-  return it == m_list.end() ? -1 : static_cast<int>(it - m_list.begin());
+std::vector<std::string> CBaseAttrViewWnd::ListSymbolsOf(const CString& listId) {
+  std::vector<std::string> out;
+  CListID id;
+  CStockMgr* mgr = CStockMgr::Get();
+  CStockList* list = nullptr;
+  if (listId.IsEmpty() || !id.FromString(listId) || !mgr || !mgr->CreateStockListFor(&id, &list, 1) || !list) return out;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    CString s;
+    list->GetSymbolID(i, s, FALSE);
+    out.emplace_back(s.GetString());
+  }
+  list->Release();
+  return out;
+}
+
+std::vector<std::string> CBaseAttrViewWnd::StepList() const {
+  // The list is read afresh: the user may have changed it since the page opened.
+  return m_listId.IsEmpty() ? m_list : ListSymbolsOf(m_listId);
+}
+
+int CBaseAttrViewWnd::ListIndex(const std::vector<std::string>& list) const {
+  const auto it = std::find(list.begin(), list.end(), std::string(m_symbol.GetString()));
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 void CBaseAttrViewWnd::OnStep(UINT id) {
-  if (m_list.empty() || m_symbol.IsEmpty()) return;
-  const int n = static_cast<int>(m_list.size()), at = ListIndex();
+  const std::vector<std::string> list = StepList();
+  if (list.empty() || m_symbol.IsEmpty()) return;
+  const int n = static_cast<int>(list.size()), at = ListIndex(list);
   // From a symbol the list does not hold both go to the first; the ends do not wrap.
   const int i = at < 0 ? 0 : id == kCmdNext ? at + 1 : at - 1;
   if (i < 0 || i >= n) return;
-  ChangeSymbol(CString(m_list[static_cast<size_t>(i)].c_str()));
+  ChangeSymbol(CString(list[static_cast<size_t>(i)].c_str()));
 }
 
 void CBaseAttrViewWnd::OnUpdateStep(CCmdUI* cmd) {
-  if (m_list.empty() || m_symbol.IsEmpty()) {
+  const std::vector<std::string> list = StepList();
+  if (list.empty() || m_symbol.IsEmpty()) {
     cmd->Enable(FALSE);
     return;
   }
-  const int at = std::max(ListIndex(), 0), n = static_cast<int>(m_list.size());
+  const int at = std::max(ListIndex(list), 0), n = static_cast<int>(list.size());
   cmd->Enable(cmd->m_nID == kCmdNext ? at + 1 != n : at != 0);
 }
 

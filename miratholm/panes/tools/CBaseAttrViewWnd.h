@@ -40,8 +40,11 @@ class CBaseAttrViewWnd : public CChildViewWnd, public IBaseAttrPageHost {
   // Shows the symbol (TRUE when a key could be made for it).
   BOOL ShowSymbol(const CString& symbol);
   BOOL NeedsRefresh() const { return m_bNeedRefresh; }
-  // The list to step through (comma-separated symbol ids).
+  // The list to step through where the address names none.
   void SetList(const std::vector<std::string>& symbols) { m_list = symbols; }
+  // The symbols of a list as the address names it ("type,id", the stock manager's list); empty
+  // when the text names no list the manager has.
+  static std::vector<std::string> ListSymbolsOf(const CString& listId);
   CStockKey* GetStockKey() const { return m_pKey.get(); }
   CFontSetting& GetFontSetting() { return m_font; }
   CBaseAttrWnd& GetFieldWnd() { return m_field; }
@@ -83,8 +86,11 @@ class CBaseAttrViewWnd : public CChildViewWnd, public IBaseAttrPageHost {
 
  private:
   void LoadFromUrl();
-  // The symbol's place in the list, -1 when it is not listed.
-  int ListIndex() const;
+  // The list the view steps through: the address's list as the stock manager holds it now,
+  // else the one set.
+  std::vector<std::string> StepList() const;
+  // The symbol's place in a list, -1 when it is not listed.
+  int ListIndex(const std::vector<std::string>& list) const;
   // Another symbol of the list: the address follows it.
   void ChangeSymbol(const CString& symbol);
   void Place();
@@ -103,4 +109,5 @@ class CBaseAttrViewWnd : public CChildViewWnd, public IBaseAttrPageHost {
   // Set by a data change that reached the view while hidden; cleared when its frame activates.
   BOOL m_bNeedRefresh = FALSE;
   std::vector<std::string> m_list;
+  CString m_listId;  // the address's list ("type,id"), empty when it names none
 };

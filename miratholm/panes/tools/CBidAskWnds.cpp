@@ -768,7 +768,16 @@ BEGIN_MESSAGE_MAP(CBidAskQuoteTable, CWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_LBUTTONDOWN()
   ON_WM_CONTEXTMENU()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
+
+BOOL CBidAskQuoteTable::OnSetCursor(CWnd*, UINT, UINT) {
+  // The page's set-up cursor while the page sets up its links, else the arrow.
+  CWnd* split = GetParent();
+  if (CPaneWnd::ShowPageSettingCursor(dynamic_cast<CPaneWnd*>(split ? split->GetParent() : nullptr))) return TRUE;
+  if (HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW)) ::SetCursor(arrow);
+  return TRUE;
+}
 
 int CBidAskQuoteTable::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
@@ -955,9 +964,13 @@ void CBidAskQuoteTable::Layout(CDC* dc) {
     width[0] = dc->GetTextExtent(CString("99:99:99")).cx;
   }
   {
+    // The summary's label is drawn one size smaller than the text: measured so.
+    CFontSelector small(dc, FontOf(md->GetSmallerFont(0)));
+    width[0] = std::max(width[0], static_cast<int>(dc->GetTextExtent(Str(40243)).cx));
+  }
+  {
     CFontSelector fs(dc, FontOf(md->GetFont(0)));
-    width[0] = std::max({width[0], static_cast<int>(dc->GetTextExtent(CString("99:99:99")).cx),
-                         static_cast<int>(dc->GetTextExtent(Str(40243)).cx)});
+    width[0] = std::max(width[0], static_cast<int>(dc->GetTextExtent(CString("99:99:99")).cx));
     const int ord = std::max(dc->GetTextExtent(Str(40212)).cx, dc->GetTextExtent(Str(40227)).cx);
     width[4] = width[8] = width[12] = ord;
     m_headerHeight = dc->GetTextExtent(Str(40243)).cy * 11 / 10;

@@ -196,6 +196,7 @@ class CBidAskQuoteTable : public CWnd {
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   DECLARE_MESSAGE_MAP()
 
  private:

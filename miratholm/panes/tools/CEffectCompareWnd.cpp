@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29;
-constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74, kColDots = 73;
+constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74, kColDots = 73, kColToolPen = 349;
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -463,6 +463,15 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
     }
     dc->SelectObject(old);
   }
+  // The user's drawings of the chart over the lines, then the current tool's rubber band; the
+  // DC comes back as it was.
+  const int saved = dc->SaveDC();
+  CPen toolPen(PS_SOLID, 1, color(kColToolPen));
+  dc->SelectObject(&toolPen);
+  DrawShapeObjects(dc, GetToolFreq(), CString(), nullptr);
+  DrawToolObjects(dc, GetToolFreq(), CString(), nullptr);
+  DrawToolFeedback(dc);
+  dc->RestoreDC(saved);
 }
 
 // ---- The chart surface of the tools ------------------------------------------------------------

@@ -34,6 +34,50 @@ int DaysInMonth(int year, int month) {
   return leap ? 29 : 28;
 }
 
+bool BuildTodayBar(const TodayQuote& q, GoxHistData* out) {
+  *out = GoxHistData{};
+  if (!q.valid || q.date <= 0) return false;
+  out->nDate = out->nDate2 = q.date;
+  const long c = q.status == 52 || q.status == 53 ? q.tickPrice : q.last;
+  out->nOpen = static_cast<int32_t>(q.open != 0 ? q.open : c);
+  out->nHigh = static_cast<int32_t>(q.high != 0 ? q.high : c);
+  out->nLow = static_cast<int32_t>(q.low != 0 ? q.low : c);
+  out->nClose = static_cast<int32_t>(q.symbolType == 17 ? q.bid : c);
+  return true;
+}
+
+int CompareTodayPeriod(int today, int last, int endDate, int freqType) {
+  if (endDate < today) return -1;
+  auto valid = [](int d) { return d > 19700101 && d / 100 % 100 >= 1 && d / 100 % 100 <= 12 && d % 100 >= 1 &&
+                                  d % 100 <= DaysInMonth(d / 10000, d / 100 % 100); };
+  if (!valid(last) || !valid(today)) return 1;
+  switch (freqType % 3) {
+    case 0: return today == last ? 1 : 0;
+    case 1: {
+      // Each date back by its day of the week: the Saturday before its week.
+      const long a = duel::DayNumber(today) - DayOfWeek1(today), b = duel::DayNumber(last) - DayOfWeek1(last);
+      return a == b ? 1 : 0;
+    }
+    default: return today / 100 == last / 100 ? 1 : 0;
+  }
+}
+
+void MergeTodayBar(std::vector<GoxHistData>* bars, const GoxHistData& today, int endDate, int freqType) {
+  const int last = bars->empty() ? 0 : bars->back().nDate;
+  const int r = CompareTodayPeriod(today.nDate, last, endDate, freqType);
+  if (r == -1 || NoPrice(today.nClose)) return;
+  if (r == 1 && !bars->empty()) {
+    if (today.nDate == 0) return;
+    GoxHistData& b = bars->back();
+    b.nDate = today.nDate;
+    b.nClose = today.nClose;
+    b.nHigh = std::max(b.nHigh, today.nHigh);
+    b.nLow = std::min(b.nLow, today.nLow);
+    return;
+  }
+  bars->push_back(today);
+}
+
 int PeriodKey(int date, int freqType) {
   switch (freqType) {
     case 0: case 3: return date;

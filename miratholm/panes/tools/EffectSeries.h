@@ -22,6 +22,29 @@ int DaysInMonth(int year, int month);
 // The bars from the base bar on (the bar on the start date, else the last one before the first
 // bar after it, else the first bar) up to the end date; empty when every bar lies before start.
 std::vector<GoxHistData> TrimToBaseBar(const std::vector<GoxHistData>& bars, int start, int end);
+// What a symbol's quote gives for the bar of the current trading day.
+struct TodayQuote {
+  bool valid = false;   // the quote is valid and the day has a tick
+  int date = 0;         // the trading date, yyyymmdd (0: none)
+  long status = 0;      // quote field 5
+  long last = 0;        // quote field 48
+  long tickPrice = 0;   // the newest tick's price
+  long open = 0, high = 0, low = 0;
+  long bid = 0;         // quote field 49, the close of symbol type 17
+  int symbolType = 0;
+};
+// The current day's bar (both dates the trading date, time 0); false without a valid quote, a
+// tick or a date. Before the day's first deal (status 52 or 53) the newest tick's price stands
+// for the close; a missing open, high or low takes the close.
+bool BuildTodayBar(const TodayQuote& q, GoxHistData* out);
+// How the current day stands to the last bar: -1 the range ends before it, 1 it falls in the
+// last bar's period (also when either date is none), 0 a period after it.
+int CompareTodayPeriod(int today, int last, int endDate, int freqType);
+// The current day's bar into a symbol's bars: it widens the last bar of its period (the last
+// bar takes its date, its close and the wider high and low) or follows as a bar of its own; not
+// at all for a range that ends before the day or a day without a close.
+void MergeTodayBar(std::vector<GoxHistData>* bars, const GoxHistData& today, int endDate, int freqType);
+
 // Every period key from `lower` to `upper` in which at least one series has a bar, in order.
 std::vector<int> BuildPeriodAxis(const std::vector<std::vector<GoxHistData>>& series, int lower, int upper,
                                  int freqType);

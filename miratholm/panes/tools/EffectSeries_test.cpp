@@ -124,3 +124,61 @@ TEST(EffectSeries, PriceTextShortenedWithDots) {
     EXPECT_EQ(FitTextWithDots(t, c.w, width, 2, 6), c.out) << c.text << " " << c.w;
   }
 }
+
+// The current day's bar from the quote, and how it joins a symbol's bars: inside the last bar's
+// period it widens that bar, in a later period it follows it, after the range's end it is left out.
+TEST(EffectSeries, TodaysBarJoinsTheBars) {
+  effect::TodayQuote q;
+  q.valid = true, q.date = 20250312, q.status = '0', q.last = 1050, q.tickPrice = 990, q.open = 0, q.high = 1080,
+  q.low = 0;
+  GoxHistData today;
+  ASSERT_TRUE(effect::BuildTodayBar(q, &today));
+  EXPECT_EQ(1050, today.nClose);
+  EXPECT_EQ(1050, today.nOpen) << "a missing open takes the close";
+  EXPECT_EQ(1050, today.nLow);
+  EXPECT_EQ(20250312, today.nDate2);
+  q.status = 52;
+  ASSERT_TRUE(effect::BuildTodayBar(q, &today));
+  EXPECT_EQ(990, today.nClose) << "before the first deal the newest tick's price";
+  q.status = '0', q.symbolType = 17, q.bid = 1040;
+  ASSERT_TRUE(effect::BuildTodayBar(q, &today));
+  EXPECT_EQ(1040, today.nClose);
+  q.valid = false;
+  EXPECT_FALSE(effect::BuildTodayBar(q, &today));
+
+  auto bar = [](int date, int close, int high, int low) {
+    GoxHistData b{};
+    b.nDate = b.nDate2 = date;
+    b.nOpen = b.nClose = close, b.nHigh = high, b.nLow = low;
+    return b;
+  };
+  const GoxHistData now = bar(20250312, 1100, 1150, 900);  // a Wednesday
+  const struct {
+    int lastDate, end, freqType;
+    size_t count;
+    int lastClose, lastDateAfter, lastHigh, lastLow;
+  } cases[] = {
+      {20250311, 20250312, 0, 3, 1100, 20250312, 1150, 900},  // a new trading day follows
+      {20250312, 20250312, 0, 2, 1100, 20250312, 1200, 900},  // the same day widens
+      {20250310, 20250314, 1, 2, 1100, 20250312, 1200, 900},  // Monday of the same week
+      {20250308, 20250314, 4, 3, 1100, 20250312, 1150, 900},  // the Saturday before: a week of its own
+      {20250303, 20250331, 2, 2, 1100, 20250312, 1200, 900},  // the same month
+      {20250311, 20250311, 0, 2, 1000, 20250311, 1200, 950},  // the range ended the day before
+  };
+  for (const auto& c : cases) {
+    std::vector<GoxHistData> bars{bar(20250301, 980, 990, 970), bar(c.lastDate, 1000, 1200, 950)};
+    effect::MergeTodayBar(&bars, now, c.end, c.freqType);
+    ASSERT_EQ(c.count, bars.size()) << c.lastDate;
+    EXPECT_EQ(c.lastClose, bars.back().nClose) << c.lastDate;
+    EXPECT_EQ(c.lastDateAfter, bars.back().nDate) << c.lastDate;
+    EXPECT_EQ(c.lastHigh, bars.back().nHigh) << c.lastDate;
+    EXPECT_EQ(c.lastLow, bars.back().nLow) << c.lastDate;
+  }
+  std::vector<GoxHistData> none;
+  effect::MergeTodayBar(&none, now, 20250312, 0);
+  EXPECT_EQ(1u, none.size()) << "without history the day is the series";
+  GoxHistData closeless = now;
+  closeless.nClose = 0;
+  effect::MergeTodayBar(&none, closeless, 20250312, 0);
+  EXPECT_EQ(1u, none.size());
+}

@@ -305,7 +305,11 @@ void CHistTickChartWnd::OnShowChanged(BOOL show) {
     CTickChartWnd::OnShowChanged(FALSE);
     return;
   }
+  // Shown again the chart keeps the day the user picked; only a chart without one takes the
+  // default day.
+  const int day = m_nHistDate;
   Reload();
+  if (day > 0 && day != m_nHistDate) ShowDay(day);
   if (!m_bHasDay) CTickChartWnd::OnShowChanged(TRUE);
   if (m_hWnd) Invalidate();
 }

@@ -173,6 +173,11 @@ TEST_F(HistChartTest, CalendarPickReachesTheChart) {
   Pump();
   EXPECT_FALSE(b->GetPopup().m_hWnd);
   EXPECT_EQ(20250306, c->GetHistDate());
+  // Hidden and shown again the chart keeps the picked day.
+  c->OnShowChanged(FALSE);
+  c->OnShowChanged(TRUE);
+  EXPECT_EQ(20250306, c->GetHistDate());
+  EXPECT_EQ(30u, c->GetBars().size());
 }
 
 // The chart is the intraday chart over the past day: its key holds the day's minutes as deals

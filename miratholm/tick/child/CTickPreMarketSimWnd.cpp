@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -18,6 +22,7 @@ IMPLEMENT_DYNCREATE(CTickPMSChartWnd, CTickChartWnd)
 IMPLEMENT_DYNCREATE(CTickPreMarketSimWnd, CTickChildWnd)
 
 BEGIN_MESSAGE_MAP(CTickPMSChartWnd, CTickChartWnd)
+  ON_WM_CREATE()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
@@ -45,6 +50,7 @@ CString Load(UINT id) {
   s.LoadString(id);
   return s;
 }
+bool IsValue(long v) { return v != LONG_MIN && v != kTickNoValue; }
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // The pane's font size and faces into a window's own settings.
@@ -209,35 +215,155 @@ void CTickPMSChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
   }
 }
 
-void CTickPMSChartWnd::OnDraw(CDC* dc) {
-  // The chart runs over the simulation's periods, not the trading day's sessions.
-  m_sessions = m_periods;
-  CTickChartWnd::OnDraw(dc);
+void CTickPMSChartWnd::InitOwnSettings() {
+  if (CStockKey* key = GetStockKey()) {
+    CString id;
+    key->GetID(id);
+    m_settings.SetSymbolID(id, TRUE, FALSE);
+  }
+  m_settings.SetLayout(1);
+  m_settings.SetSubchart(kTickKindPreMarketSim);
+  m_settings.SetShowTab(0);
+  m_settings.SetShowInd(0);
+  m_settings.SetShowBenchmark(0);
+  m_settings.SetChart(2);
+  m_settings.SetVolume(3);
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (CTickModeData* md = pane ? pane->GetTickModeData() : nullptr) {
+    m_settings.SetFontSize(md->GetFontSize());
+    m_settings.SetTextFontFace(md->GetTextFontFace());
+    m_settings.SetDigitFontFace(md->GetDigitFontFace());
+    return;
+  }
+  CString text, digit;
+  GetSysParam().GetDefaultFontFaces(text, digit);
+  m_settings.SetFontSize(GetSysParam().GetDefaultFont());
+  m_settings.SetTextFontFace(text);
+  m_settings.SetDigitFontFace(digit);
 }
 
-void CTickPMSChartWnd::DrawBackground(CDC* dc, int scale) {
+int CTickPMSChartWnd::OnCreate(LPCREATESTRUCT cs) {
+  InitOwnSettings();
+  return CTickChartWnd::OnCreate(cs);
+}
+
+void CTickPMSChartWnd::BuildSessionTable(CStockKey*) {
+  // The chart runs over the simulation's periods, not the trading day's sessions.
+  SetupPeriods();
   m_sessions = m_periods;
-  CTickChartWnd::DrawBackground(dc, scale);
+}
+
+bool CTickPMSChartWnd::InFirstPeriods(const TickSessionTable& periods, long time) {
+  if (time < 0) return false;
+  const unsigned t = static_cast<unsigned>(time);
+  for (int i = 0; i < std::min(periods.Count(), 4); ++i)
+    if (t >= periods.starts[static_cast<size_t>(i)] && t <= periods.ends[static_cast<size_t>(i)]) return true;
+  return false;
+}
+
+void CTickPMSChartWnd::TakeTimePrices(CStockKey* key, const std::function<void(long)>& take) {
+  // The simulation's own prices, never the day's quote: the range starts empty and the
+  // reference price stands in when no simulated match has a price.
+  const int n = GetTickCurrentIndex(key, m_nMainSeries);
+  for (int i = 0; i < n; ++i) take(GetTickField(key, m_nMainSeries, i, SF_PRICE));
+}
+
+void CTickPMSChartWnd::DrawTimePriceLine(CDC* dc, CStockKey* key, const RECT& p) {
+  CTickModeData* md = GetTickModeData();
+  CColorScheme* scheme = GetColorScheme();
+  const int n = GetTickCurrentIndex(key, m_nMainSeries);
+  m_high = m_low = kTickNoValue;
+  if (!dc || !key || !md || !scheme || n <= 0 || m_sessions.Count() == 0) return;
+  const int type = key->GetSymbolType(), sub = key->GetSubType();
+  const int width = std::clamp(md->GetLineWidth(), 1, 4);
+  const bool byDirection = md->GetLineColor() == 2;
+  CPen flat(PS_SOLID, width, scheme->GetColor(78));
+  CPen up(PS_SOLID, width, scheme->GetColor(byDirection ? 76 : 78));
+  CPen down(PS_SOLID, width, scheme->GetColor(byDirection ? 77 : 78));
+  CPenSelector ps(dc, &flat);
+  auto yOf = [&](long price) { return TickValueToY(price, m_nPriceBottom, m_nPriceTop, p.top, p.bottom); };
+  int ref = GetReferencePrice(key);
+  if (!IsValidPrice(ref, type, sub)) ref = m_nPriceBottom + (m_nPriceTop - m_nPriceBottom) / 2;
+  // The lead-in at the reference price from the area's edge to the first period's start.
+  int lastX = XOfTime(m_sessions.starts.front(), p);
+  long lastPrice = ref;
+  dc->MoveTo(LeadInX(p), yOf(ref));
+  dc->LineTo(lastX, yOf(ref));
+  int spanX = lastX, spanHigh = yOf(ref), spanLow = spanHigh;
+  bool spanOpen = false;
+  auto flushSpan = [&] {
+    if (!spanOpen || spanHigh == spanLow) return;
+    dc->MoveTo(spanX, spanLow);
+    dc->LineTo(spanX, spanHigh - 1);
+  };
+  for (int i = 0; i < n; ++i) {
+    const long t = GetTickField(key, m_nMainSeries, i, SF_TIME), price = GetTickField(key, m_nMainSeries, i, SF_PRICE);
+    if (!IsValue(t) || !IsValidPrice(static_cast<int>(price), type, sub) || !InFirstPeriods(m_sessions, t)) continue;
+    if (IsTickExcluded(i)) continue;
+    const int x = XOfTime(static_cast<unsigned>(t), p), y = yOf(price);
+    if (m_high == kTickNoValue || price > m_high) {
+      m_high = price;
+      m_highTime = static_cast<unsigned>(t);
+    }
+    if (m_low == kTickNoValue || price < m_low) {
+      m_low = price;
+      m_lowTime = static_cast<unsigned>(t);
+    }
+    if (spanOpen && x == spanX) {
+      // Ticks at one x widen that x's span from its lowest to its highest price.
+      spanHigh = std::min(spanHigh, y);
+      spanLow = std::max(spanLow, y);
+    } else {
+      flushSpan();
+      dc->SelectObject(price > lastPrice ? &up : price < lastPrice ? &down : &flat);
+      dc->MoveTo(lastX, spanOpen ? yOf(lastPrice) : yOf(ref));
+      dc->LineTo(x, y);
+      spanX = x;
+      spanHigh = spanLow = y;
+      spanOpen = true;
+    }
+    lastX = x;
+    lastPrice = price;
+  }
+  flushSpan();
+  // A lone point still shows.
+  if (spanOpen) dc->SetPixel(lastX, yOf(lastPrice), scheme->GetColor(78));
+}
+
+void CTickPMSChartWnd::DrawTimeVolume(CDC* dc, const TickChartLayout& l) {
+  CStockKey* key = GetStockKey();
+  CColorScheme* scheme = GetColorScheme();
+  if (!dc || !key || !scheme || m_nVolumeMax <= 0) return;
+  const RECT& v = l.volumePlot;
+  CPen pen(PS_SOLID, 1, scheme->GetColor(75));
+  CPenSelector ps(dc, &pen);
+  const BOOL linear = IsLinearVolumeScale();
+  const int64_t top = GetVolumeAxisTop(dc, l);
+  const int n = GetTickCurrentIndex(key, m_nMainSeries);
+  for (int i = 0; i < n; ++i) {
+    const long t = GetTickField(key, m_nMainSeries, i, SF_TIME), vol = GetTickField(key, m_nMainSeries, i, SF_VOLUME);
+    if (!IsValue(t) || !InFirstPeriods(m_sessions, t) || !IsValidNonNegative(static_cast<double>(vol)) || vol <= 0) continue;
+    // A simulated match's bar stands at its own time, not at its minute's start.
+    const int x = XOfTime(static_cast<unsigned>(t), v);
+    if (x < v.left || x >= v.right) continue;
+    dc->MoveTo(x, v.bottom - 1);
+    dc->LineTo(x, TickVolumeToY(vol, top, v.top, v.bottom, linear) - 1);
+  }
 }
 
 void CTickPMSChartWnd::OnSymbolChanged() {
   SyncFontsFromPane();
-  SetupPeriods();
   CTickChartWnd::OnSymbolChanged();
-  m_sessions = m_periods;
 }
 
 void CTickPMSChartWnd::OnSettingsChanged() {
   SyncFontsFromPane();
   CTickChartWnd::OnSettingsChanged();
-  m_sessions = m_periods;
 }
 
 void CTickPMSChartWnd::OnShowChanged(BOOL show) {
   SyncFontsFromPane();
-  SetupPeriods();
   CTickChartWnd::OnShowChanged(show);
-  m_sessions = m_periods;
 }
 
 // ---- The container ----------------------------------------------------------------------------

@@ -59,20 +59,35 @@ class CTickPMSChartWnd : public CTickChartWnd {
   BOOL OffersInspector() override { return FALSE; }
   BOOL IsDrawingToolWindow() override { return FALSE; }
   CTickModeData* GetTickModeData() override;
-  void OnDraw(CDC* dc) override;
-  void DrawBackground(CDC* dc, int scale) override;
   void OnSymbolChanged() override;
   void OnSettingsChanged() override;
   void OnShowChanged(BOOL show) override;
+  // Whether a simulated match's time falls into one of the first four periods.
+  static bool InFirstPeriods(const TickSessionTable& periods, long time);
+  // The highest and the lowest price the last paint's line reached and their times.
+  long GetLineHigh() const { return m_high; }
+  long GetLineLow() const { return m_low; }
+  unsigned GetLineHighTime() const { return m_highTime; }
+  unsigned GetLineLowTime() const { return m_lowTime; }
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnLButtonDown(UINT, CPoint) {}
   afx_msg void OnLButtonDblClk(UINT, CPoint) {}
   DECLARE_MESSAGE_MAP()
+  void BuildSessionTable(CStockKey* key) override;
   void DrawTimeAxis(CDC* dc, const TickChartLayout& l) override;
+  void DrawTimePriceLine(CDC* dc, CStockKey* key, const RECT& plot) override;
+  void DrawTimeVolume(CDC* dc, const TickChartLayout& l) override;
+  void TakeTimePrices(CStockKey* key, const std::function<void(long)>& take) override;
 
  private:
   void SyncFontsFromPane();
+  // The chart's own settings before the chart is made: the symbol, the fixed view and the
+  // owner pane's fonts (the system's defaults without a tick pane).
+  void InitOwnSettings();
+  long m_high = kTickNoValue, m_low = kTickNoValue;
+  unsigned m_highTime = 0, m_lowTime = 0;
   CTickModeData m_settings;
   TickSessionTable m_periods;
   std::vector<PmsAxisLabel> m_drawn;

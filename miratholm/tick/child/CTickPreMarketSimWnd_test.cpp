@@ -171,3 +171,47 @@ TEST_F(PreMarketTest, AMatchWithoutSharesShowsNoFigure) {
   EXPECT_EQ(27, color);
   EXPECT_EQ(CString("7"), list->CellText(1, 51, &color, &back));
 }
+
+// The chart's line, bars and price range come from the trial matches alone: the day's deals
+// after the open neither widen the range nor draw; each match stands at its own time.
+TEST_F(PreMarketTest, TheChartDrawsTheTrialMatchesOnly) {
+  const long prices[] = {2000000, 2000300, 2000100};
+  for (int i = 0; i < 3; ++i) src_.Deal(fut_, 8 * 3600 + 1800 + 120 * i, prices[i], 5 + i, QUOTE_SIDE_NONE, {}, true);
+  src_.Deal(fut_, 8 * 3600 + 2700, 2100000, 30);
+  ASSERT_NO_FATAL_FAILURE(Open("FITX*1.TF"));
+  Wnd()->SetView(2);
+  Paint();
+  CTickPMSChartWnd* chart = Wnd()->GetChart();
+  chart->Invalidate();
+  chart->UpdateWindow();
+  Pump();
+  EXPECT_EQ(2000300, chart->GetLineHigh());
+  EXPECT_EQ(8u * 3600 + 1800 + 120, chart->GetLineHighTime());
+  EXPECT_EQ(2000000, chart->GetLineLow());
+  EXPECT_EQ(8u * 3600 + 1800, chart->GetLineLowTime());
+  EXPECT_LT(chart->GetPriceTop(), 2100000) << "the opening deal is no part of the range";
+  EXPECT_LE(chart->GetPriceBottom(), 2000000);
+  // The picture: a line pixel and a volume bar in the column of the highest match.
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  CClientDC screen(chart);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 600, 400));
+  CBitmap* old = mem.SelectObject(&bmp);
+  chart->DrawBackground(&mem, 1);
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(chart);
+  ASSERT_NE(scheme, nullptr);
+  const RECT& p = l.pricePlot;
+  const int x = TickTimeToX(chart->GetSessions(), 8 * 3600 + 1800 + 120, p.left + CTickChartWnd::kTimeInset, p.right);
+  bool line = false, bar = false;
+  for (int y = p.top; y < p.bottom; ++y) {
+    const COLORREF c = mem.GetPixel(x, y);
+    line = line || c == scheme->GetColor(78) || c == scheme->GetColor(76);
+    bar = bar || c == scheme->GetColor(75);
+  }
+  EXPECT_TRUE(line) << "the line reaches the match at its time";
+  EXPECT_TRUE(bar) << "the match's volume bar";
+  mem.SelectObject(old);
+}

@@ -843,6 +843,10 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   CHKModuleViewWnd* view = host.GetHostedView();
   ASSERT_TRUE(view && view->GetSafeHwnd());
   EXPECT_EQ(static_cast<CStockAttr*>(pane.GetStockKey()), host.GetShownAttr());
+  // A pane outside its page's active frame leaves the keyboard where it is.
+  view->SetFocus();
+  host.RefreshSymbol();
+  EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(view));
   CString shown;
   view->GetPage().GetTickModeData()->GetSymbolID(&shown);
   EXPECT_EQ(CString("0700.hk"), shown);

@@ -2,6 +2,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
@@ -63,9 +64,9 @@ void CTickHKWnd::RefreshSymbol() {
   m_pAttr = CTickChildWnd::GetStockKey();
   CTickPaneWnd* pane = FindOwnerTickPane();
   if (!m_pAttr || !pane || !pane->GetSafeHwnd() || !pane->IsWindowVisible()) return;
-  CWnd* focus = CWnd::GetFocus();
-  // Only the active pane takes the keyboard (a pane whose window has the focus among its own).
-  if (focus && (focus == pane || pane->IsChild(focus))) pane->SetFocus();
+  // Only the pane of the page's active frame takes the keyboard.
+  CPaneFrame* frame = pane->GetPaneFrame();
+  if (frame && frame->IsActivePaneFrame()) pane->SetFocus();
 }
 
 BOOL CTickHKWnd::CreateView() {
