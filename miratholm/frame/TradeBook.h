@@ -80,7 +80,7 @@ class CTradeBookWnd : public CWnd, public ITradeViewHost {
 
 class CTradeBookDlg : public CXTResizeDialog {
  public:
-  enum { IDD = 9487 };
+  enum { IDD = 11080 };
   CTradeBookDlg();
   ~CTradeBookDlg() override;
   // Made hidden under the frame.
@@ -97,6 +97,7 @@ class CTradeBookDlg : public CXTResizeDialog {
   void OnOK() override {}
   void OnCancel() override { ShowWindow(SW_HIDE); }
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
