@@ -20,6 +20,7 @@
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/acctreports/report_view_testutil.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/session/quote/CMgrMsg.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -313,6 +314,39 @@ TEST_F(ReportViews, TheReportChartPaintsOnlyTheScreen) {
   EXPECT_EQ(screen.GetPixel(2, 2), colours.scheme.GetColor(20)) << "the paint fills the background";
   view->DestroyWindow();
   SetPaintHost(nullptr);
+}
+
+class StatementProbe : public CReportTransQuery {
+ public:
+  using CReportTransQuery::OnPush;
+  void ClearReport() override {
+    ++clears;
+    CReportTransQuery::ClearReport();
+  }
+  int clears = 0;
+};
+
+// A reset or reload of the account's channel asks for the statement again; a ready notice that
+// is not one ("12" and its id) asks nothing.
+TEST_F(ReportViews, TheStatementIsAskedAgainWhenItsChannelIsReset) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new StatementProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  CMsgSymbol push;
+  push.m_items.Add("34ABCDEFGHIJKLMNOP");
+  push.m_nFirst = 0;
+  push.m_nCount = 1;
+  const struct {
+    WPARAM kind;
+    LRESULT result;
+    int clears;
+  } cases[] = {{1, 1, 1}, {4, 1, 1}, {2, 0, 0}, {3, 0, 0}, {5, 0, 0}};
+  for (const auto& c : cases) {
+    view->clears = 0;
+    EXPECT_EQ(view->OnPush(c.kind, push), c.result) << c.kind;
+    EXPECT_EQ(view->clears, c.clears) << c.kind;
+  }
+  view->DestroyWindow();
 }
 
 }  // namespace
