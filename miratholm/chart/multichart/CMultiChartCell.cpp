@@ -694,7 +694,7 @@ void CMultiChartCell::DrawTimeAxis(CDC* dc, CFontRef* small) {
 
 void CMultiChartCell::DrawHorzGridLine(CDC* dc, int y) {
   if (!dc || m_rcPlot.right <= m_rcPlot.left) return;
-  DrawDottedLine(dc, m_rcPlot.left, y, m_rcPlot.right, y, 0xAA, Color(m_scheme, kColGrid, RGB(96, 96, 96)),
+  DrawDottedLine(dc, m_rcPlot.left + 1, y, m_rcPlot.right, y, 0xAA, Color(m_scheme, kColGrid, RGB(96, 96, 96)),
                  Color(m_scheme, kColBack, RGB(0, 0, 0)));
 }
 
