@@ -279,13 +279,17 @@ BOOL CTradeBookDlg::ResetLayout() {
   }
   if (!m_pBook->LoadBook(kTradeBookGroup)) return FALSE;
   m_strService = service;
+  // The views are new: they hear the service's state at the next notice, whatever it was.
+  m_nTradeServiceOn = -1;
   m_pBook->SendMessage(kMsgTradeBookFirstTab, 0, 0);
   return TRUE;
 }
 
 void CTradeBookDlg::SetTradeService(BOOL bOn, LPCSTR pszServiceId) {
   const int on = bOn ? 1 : 0;
-  if (on == m_nTradeServiceOn) return;
+  const CString service = pszServiceId != nullptr ? pszServiceId : "";
+  if (on == m_nTradeServiceOn && service == m_strNotified) return;
   m_nTradeServiceOn = on;
+  m_strNotified = service;
   if (m_pBook != nullptr && m_pBook->GetSafeHwnd() != nullptr) m_pBook->NotifyViews(bOn, pszServiceId);
 }

@@ -88,7 +88,8 @@ class CTradeBookDlg : public CXTResizeDialog {
   // The active service's book again (group 513 registered anew), its first tab selected; FALSE
   // when the service has no book.
   BOOL ResetLayout();
-  // The views hear a connection change; nothing when the state is the one told last.
+  // The views hear a connection change; nothing when the service and its state are the ones
+  // told last.
   void SetTradeService(BOOL bOn, LPCSTR pszServiceId);
   CTradeBookWnd* GetBook() const { return m_pBook; }
 
@@ -104,4 +105,5 @@ class CTradeBookDlg : public CXTResizeDialog {
   CTradeBookWnd* m_pBook = nullptr;
   int m_nTradeServiceOn = -1;
   CString m_strService;
+  CString m_strNotified;  // the service the views were told of last
 };

@@ -236,6 +236,8 @@ TEST_F(TradeBookTest, TheTradeMenuOpensTheActiveServicesBook) {
   usertest::Pump();
   EXPECT_TRUE(dlg->IsWindowVisible());
   ASSERT_NE(View(book, 0), nullptr);
+  EXPECT_STREQ(View(book, 0)->service, "TS7") << "the book's new views are told the service too";
+  EXPECT_EQ(View(book, 0)->connected, TRUE);
 
   // The service's connection notice reaches the views once per change.
   CTradePaneNotice notice = {"TS7", 0};
