@@ -1,6 +1,7 @@
 #include "miratholm/chart/tools/ToolDialogs.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "clientlibs/goxUI/CMyXTColorPopup.h"
 #include "miratholm/common/style/CColorScheme.h"

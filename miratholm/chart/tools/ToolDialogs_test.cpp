@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "clientlibs/goxUI/CMyXTColorPopup.h"
 #include "platform/user/user_testutil.h"
 
