@@ -245,7 +245,7 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
   ASSERT_NO_FATAL_FAILURE(choose({2}));
   ASSERT_TRUE(books.Fill("A0001", 1000, 502).ok());
   ASSERT_TRUE(PumpUntil([&] { return grid.GetRowCount() == 1; }));
-  EXPECT_EQ(std::string(grid.GetRow(0).qtyText.GetString()), "1000");
+  EXPECT_EQ(std::string(grid.GetRow(0).qtyText.GetString()), "1,000");
 
   // A refresh forgets every row and the push server's buffer, then both fills come back.
   pane->SendMessage(0x605, 0, 0);

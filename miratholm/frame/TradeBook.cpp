@@ -215,6 +215,7 @@ void RegisterTradeBookTemplate() {
 
 BEGIN_MESSAGE_MAP(CTradeBookDlg, CXTResizeDialog)
 ON_WM_SIZE()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CTradeBookDlg::CTradeBookDlg() : CXTResizeDialog(IDD, nullptr, xtResizeNoSizeIcon) { RegisterTradeBookTemplate(); }
@@ -253,7 +254,17 @@ BOOL CTradeBookDlg::OnInitDialog() {
 
 void CTradeBookDlg::OnSize(UINT nType, int cx, int cy) {
   CXTResizeDialog::OnSize(nType, cx, cy);
-  if (m_pBook != nullptr && m_pBook->GetSafeHwnd() != nullptr && cx > 0 && cy > 0) m_pBook->MoveWindow(0, 0, cx, cy);
+  if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+  if (m_pBook != nullptr && m_pBook->GetSafeHwnd() != nullptr)
+    m_pBook->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+// The book goes with the window, so a dialog made again builds a book of its own.
+void CTradeBookDlg::OnDestroy() {
+  if (m_pBook != nullptr && ::IsWindow(m_pBook->GetSafeHwnd())) m_pBook->DestroyWindow();
+  delete m_pBook;
+  m_pBook = nullptr;
+  CXTResizeDialog::OnDestroy();
 }
 
 BOOL CTradeBookDlg::ResetLayout() {
@@ -268,13 +279,17 @@ BOOL CTradeBookDlg::ResetLayout() {
   }
   if (!m_pBook->LoadBook(kTradeBookGroup)) return FALSE;
   m_strService = service;
+  // The views are new: they hear the service's state at the next notice, whatever it was.
+  m_nTradeServiceOn = -1;
   m_pBook->SendMessage(kMsgTradeBookFirstTab, 0, 0);
   return TRUE;
 }
 
 void CTradeBookDlg::SetTradeService(BOOL bOn, LPCSTR pszServiceId) {
   const int on = bOn ? 1 : 0;
-  if (on == m_nTradeServiceOn) return;
+  const CString service = pszServiceId != nullptr ? pszServiceId : "";
+  if (on == m_nTradeServiceOn && service == m_strNotified) return;
   m_nTradeServiceOn = on;
+  m_strNotified = service;
   if (m_pBook != nullptr && m_pBook->GetSafeHwnd() != nullptr) m_pBook->NotifyViews(bOn, pszServiceId);
 }

@@ -80,7 +80,7 @@ class CTradeBookWnd : public CWnd, public ITradeViewHost {
 
 class CTradeBookDlg : public CXTResizeDialog {
  public:
-  enum { IDD = 9487 };
+  enum { IDD = 11080 };
   CTradeBookDlg();
   ~CTradeBookDlg() override;
   // Made hidden under the frame.
@@ -88,7 +88,8 @@ class CTradeBookDlg : public CXTResizeDialog {
   // The active service's book again (group 513 registered anew), its first tab selected; FALSE
   // when the service has no book.
   BOOL ResetLayout();
-  // The views hear a connection change; nothing when the state is the one told last.
+  // The views hear a connection change; nothing when the service and its state are the ones
+  // told last.
   void SetTradeService(BOOL bOn, LPCSTR pszServiceId);
   CTradeBookWnd* GetBook() const { return m_pBook; }
 
@@ -97,10 +98,12 @@ class CTradeBookDlg : public CXTResizeDialog {
   void OnOK() override {}
   void OnCancel() override { ShowWindow(SW_HIDE); }
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
   CTradeBookWnd* m_pBook = nullptr;
   int m_nTradeServiceOn = -1;
   CString m_strService;
+  CString m_strNotified;  // the service the views were told of last
 };

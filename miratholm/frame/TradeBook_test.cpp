@@ -236,6 +236,8 @@ TEST_F(TradeBookTest, TheTradeMenuOpensTheActiveServicesBook) {
   usertest::Pump();
   EXPECT_TRUE(dlg->IsWindowVisible());
   ASSERT_NE(View(book, 0), nullptr);
+  EXPECT_STREQ(View(book, 0)->service, "TS7") << "the book's new views are told the service too";
+  EXPECT_EQ(View(book, 0)->connected, TRUE);
 
   // The service's connection notice reaches the views once per change.
   CTradePaneNotice notice = {"TS7", 0};
@@ -248,6 +250,33 @@ TEST_F(TradeBookTest, TheTradeMenuOpensTheActiveServicesBook) {
   frame->DestroyWindow();
   usertest::Pump();
   SetCommonHost(old);
+}
+
+TEST_F(TradeBookTest, TheDialogKeepsItsBookSizedAndDropsItWithTheWindow) {
+  ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, CRect(0, 0, 500, 300), nullptr, 0));
+  CTradeBookDlg dlg;
+  ASSERT_TRUE(dlg.CreateUnder(&owner_));
+  ASSERT_NE(dlg.GetBook(), nullptr);
+  EXPECT_EQ(dlg.GetBook()->GetDlgCtrlID(), static_cast<int>(kIdTradeBookWnd));
+  CRect before;
+  dlg.GetBook()->GetWindowRect(&before);
+  dlg.SendMessage(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(120, 80));
+  CRect rc;
+  dlg.GetBook()->GetWindowRect(&rc);
+  EXPECT_EQ(rc.Size(), before.Size()) << "a minimised dialog leaves the book alone";
+  dlg.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(0, 80));
+  dlg.GetBook()->GetWindowRect(&rc);
+  EXPECT_EQ(rc.Size(), before.Size()) << "nor does a zero width";
+  dlg.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 80));
+  dlg.GetBook()->GetWindowRect(&rc);
+  EXPECT_EQ(rc.Size(), CSize(120, 80));
+  EXPECT_EQ(rc.TopLeft(), before.TopLeft()) << "resized, not moved";
+  dlg.DestroyWindow();
+  EXPECT_EQ(dlg.GetBook(), nullptr);
+  ASSERT_TRUE(dlg.CreateUnder(&owner_)) << "made again, with a book of its own";
+  EXPECT_NE(dlg.GetBook(), nullptr);
+  dlg.DestroyWindow();
+  owner_.DestroyWindow();
 }
 
 }  // namespace

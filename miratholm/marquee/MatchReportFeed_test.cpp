@@ -93,9 +93,9 @@ TEST_F(MatchReportFeedTest, FillsBecomeReportLinesTheStripReadsBack) {
     COrder order;
     std::string orderNo, time, kind, side, symbol, price, qty;
   } cases[] = {
-      {"cash buy", cash, "A0007", "09:31:05", S(47456), S(47473), "2330.TW", "501.50", "2000"},
-      {"margin sell", margin, "A0007", "09:31:05", S(47459), S(47474), "2330.TW", "499.00", "1000"},
-      {"short sale", shortSale, "A0007", "09:31:05", S(47458), S(47474), "2330.TW", "499.00", "1000"},
+      {"cash buy", cash, "A0007", "09:31:05", S(47456), S(47473), "2330.TW", "501.50", "2,000"},
+      {"margin sell", margin, "A0007", "09:31:05", S(47459), S(47474), "2330.TW", "499.00", "1,000"},
+      {"short sale", shortSale, "A0007", "09:31:05", S(47458), S(47474), "2330.TW", "499.00", "1,000"},
       {"futures close", futures, "A0007", "09:31:05", "", S(47474) + "(" + S(47462) + " " + S(47480) + ")", "FITX*1.TF", "17050.00", "2"},
       {"spread", spread, "A0007", "09:31:05", "", S(47473) + "(" + S(47461) + " " + S(47480) + ")", "", "17040", "3"},
   };
@@ -155,14 +155,14 @@ TEST_F(MatchReportFeedTest, EveryOrderAndFillReportBecomesALineOfItsKind) {
     std::string kindText, qty;
     char flag;
   } cases[] = {
-      {"new cash order", report(ACT_HANDLE_ORDER | ACT_HANDLE_NEW, 0, "2330", 0), kMatchReportOrderKind, S(47456), "3000", 'O'},
-      {"cancel of a margin order", report(ACT_HANDLE_ORDER | ACT_HANDLE_TRADE_API, 0, "2330", 3), kMatchReportOrderKind, S(47459), "2000", 'O'},
+      {"new cash order", report(ACT_HANDLE_ORDER | ACT_HANDLE_NEW, 0, "2330", 0), kMatchReportOrderKind, S(47456), "3,000", 'O'},
+      {"cancel of a margin order", report(ACT_HANDLE_ORDER | ACT_HANDLE_TRADE_API, 0, "2330", 3), kMatchReportOrderKind, S(47459), "2,000", 'O'},
       {"change of a short order", report(ACT_HANDLE_ORDER | ACT_HANDLE_CHANGE, 0, "2330", 2), kMatchReportOrderKind, S(47458), "500", 'O'},
-      {"day-trade fill", report(ACT_HANDLE_FILL, 0, "2330", 9), kMatchReportFillKind, S(47457), "1000", ' '},
-      {"futures order", report(ACT_HANDLE_FUT_ORDER, 1, "FITX*1", 0), kMatchReportOrderKind, "", "3000", 'O'},
-      {"futures fill", report(ACT_HANDLE_FILL, 1, "FITX*1", 0), kMatchReportFillKind, "", "1000", ' '},
-      {"Hong Kong order", report(ACT_HANDLE_ORDER, 4, "00700", 0), kMatchReportOrderKind, S(47456), "3000", 'O'},
-      {"Hong Kong fill", report(ACT_HANDLE_FILL, 4, "00700", 0), kMatchReportFillKind, S(47456), "1000", ' '},
+      {"day-trade fill", report(ACT_HANDLE_FILL, 0, "2330", 9), kMatchReportFillKind, S(47457), "1,000", ' '},
+      {"futures order", report(ACT_HANDLE_FUT_ORDER, 1, "FITX*1", 0), kMatchReportOrderKind, "", "3,000", 'O'},
+      {"futures fill", report(ACT_HANDLE_FILL, 1, "FITX*1", 0), kMatchReportFillKind, "", "1,000", ' '},
+      {"Hong Kong order", report(ACT_HANDLE_ORDER, 4, "00700", 0), kMatchReportOrderKind, S(47456), "3,000", 'O'},
+      {"Hong Kong fill", report(ACT_HANDLE_FILL, 4, "00700", 0), kMatchReportFillKind, S(47456), "1,000", ' '},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -244,7 +244,7 @@ TEST_F(MatchReportFeedTest, AFillOfTheBrokerageScrollsOnAListeningStrip) {
   EXPECT_EQ(std::string((LPCSTR)r.symbol), "2330.TW");
   EXPECT_EQ(std::string((LPCSTR)r.sideText), S(47473));
   EXPECT_EQ(std::string((LPCSTR)r.priceText), "501.00");
-  EXPECT_EQ(std::string((LPCSTR)r.qtyText), "2000");
+  EXPECT_EQ(std::string((LPCSTR)r.qtyText), "2,000");
   EXPECT_EQ(askedFor.load(), 0) << "the report table of the account's service";
   ASSERT_FALSE(handedAccounts.empty());
   EXPECT_FALSE(handedAccounts.back().IsEmpty());

@@ -8,6 +8,7 @@
 #include "clientlibs/goxStock/CStaticKey.h"
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/SymbolNames.h"
@@ -115,6 +116,7 @@ void ParseStock(const std::string& line, CMatchReportRecord* r) {
   }
   r->qty = Number(line, 33, 8);
   r->qtyText.Format(CharAt(line, 16) == '2' ? "@%d" : "%d", r->qty);
+  r->qtyText = COrderUtil::ConvertNumber(r->qtyText, -1);
   r->cls = kindCode == 88 ? 4 : 1;
   r->tailNo = Number(line, 69, 8);
 }
@@ -167,6 +169,7 @@ void ParseFutOpt(const std::string& line, int leg, CMatchReportRecord* r) {
   else if (!SymbolPrice(r->symbol, r->price, 3, &r->price, &r->priceText)) r->priceText.Format("%g", r->price * 0.001);
   r->qty = Number(line, 63, 4);
   r->qtyText.Format("%d", r->qty);
+  r->qtyText = COrderUtil::ConvertNumber(r->qtyText, -1);
 }
 
 // A two-leg fill (a spread) as one record: both legs' names with their sides, the overall side
@@ -214,6 +217,7 @@ void ParseSpread(const std::string& line, CMatchReportRecord* r) {
   }
   r->qty = Number(line, 63, 4);
   r->qtyText.Format("%d", r->qty);
+  r->qtyText = COrderUtil::ConvertNumber(r->qtyText, -1);
   r->cls = kindCode == 88 ? 4 : 1;
   r->tailNo = Number(line, 86, 8);
 }

@@ -92,6 +92,8 @@ TEST_F(MatchReportTest, FillLinesBecomeRecordsWithTheirTextsByKindSideAndMarket)
       {Futures("0000000", "FITX*1", 'B', "0017000000", "000000"), "00:00:00", "0000000", "FITX*1.TF", "17000.00", "2",
        3, 1},
       {Futures("0012345", "TXFZ9", 'S', "0017000500", "131500"), "13:15:00", "0012345", "TXFZ9", "17000.5", "2", 4, 1},
+      {Stock("01", "0012345", "A0005", '0', 'B', "2330", "00058500", "00001200", "093015"), "09:30:15", "0012345",
+       "2330.TW", "585.00", "1,200", 3, 1},  // quantities grouped by thousands
   };
   for (const auto& c : cases) {
     const CMatchReportRecord r = Parse(c.line);

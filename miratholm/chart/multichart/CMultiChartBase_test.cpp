@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "miratholm/chart/multichart/CMultiChartCell.h"
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "platform/mfc/CDC.h"
 
 namespace {
 
@@ -120,6 +123,37 @@ TEST(MultiChartCell, ScaleMapsPercentOntoThePlotAndClamps) {
   EXPECT_EQ(cell.PercentToY(900, 300, -300), plot.top);
   EXPECT_EQ(cell.PercentToY(-900, 300, -300), plot.bottom - 1);
   EXPECT_EQ(cell.PercentToY(100, 0, 0), plot.top);
+}
+
+// Each hour label stands on its tick mark in the axis colour; a label that would run past the
+// axis, or crowd the one before it, is left out.
+TEST(MultiChartCell, TheTimeAxisLabelsItsHoursWhereTheyFit) {
+  ASSERT_TRUE(CColorScheme::LoadColorsetResource(kColorsetResourceId));
+  CColorScheme scheme;
+  ASSERT_TRUE(scheme.LoadStyle(0));
+  ASSERT_NE(scheme.GetColor(74), scheme.GetColor(73));
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(420, 200, TRUE);
+  ASSERT_NE(dc, nullptr);
+  const auto ticks = [&](int width) {
+    CMultiChartCell cell;
+    cell.Reset(&scheme, FALSE);
+    cell.SetTradePeriods(20261230, 9 * 3600, 13 * 3600, 20261230, 0, 0);
+    cell.SetHorzRange(0, width);
+    cell.SetVertRange(0, 200);
+    cell.CalcLayout(dc, nullptr, 16, FALSE);
+    const RECT plot = cell.GetPlotRect();
+    dc->FillSolidRect(0, 0, 420, 200, RGB(1, 2, 3));
+    cell.DrawTimeAxis(dc, nullptr);
+    std::vector<int> hours;
+    for (int hour = 9; hour <= 13; ++hour)
+      if (dc->GetPixel(cell.TimeToX(plot, hour * 3600), plot.bottom) == scheme.GetColor(74)) hours.push_back(hour);
+    return hours;
+  };
+  EXPECT_EQ(ticks(410), (std::vector<int>{9, 10, 11, 12})) << "13:00 would run past the axis";
+  const std::vector<int> crowded = ticks(70);
+  ASSERT_FALSE(crowded.empty());
+  EXPECT_LT(crowded.size(), 4u) << "labels 15 pixels apart cannot all be shown";
 }
 
 }  // namespace

@@ -654,11 +654,15 @@ void CMultiChartCell::DrawTimeAxis(CDC* dc, CFontRef* small) {
   CFontSelector fs(dc, small ? small->GetFont() : nullptr);
   const COLORREF back = Color(m_scheme, kColBack, RGB(0, 0, 0));
   const COLORREF grid = Color(m_scheme, kColGrid, RGB(96, 96, 96));
-  const COLORREF oldColor = dc->SetTextColor(Color(m_scheme, kColAxisText, RGB(192, 192, 192)));
+  const COLORREF ink = Color(m_scheme, kColAxisText, RGB(192, 192, 192));
+  const COLORREF oldColor = dc->SetTextColor(ink);
   const COLORREF oldBack = dc->SetBkColor(back);
   const int bkMode = dc->SetBkMode(TRANSPARENT);
-  int lastRight = -1000000;
-  int lastHour = -1;
+  // Labels keep at least this far apart.
+  const int gap = std::max(3, static_cast<int>(zero.cx));
+  bool first = true;
+  int nextFrom = 0;
+  int lastHour = -1, lastLineX = -1;
   for (int j = 0; j < 2; ++j) {
     if (m_start[j] < 0 || m_end[j] <= m_start[j]) continue;
     for (int hour = (m_start[j] + 3599) / 3600; hour * 3600 <= m_end[j]; ++hour) {
@@ -667,14 +671,20 @@ void CMultiChartCell::DrawTimeAxis(CDC* dc, CFontRef* small) {
       const int x = TimeToX(m_rcPlot, hour * 3600);
       char text[16];
       std::snprintf(text, sizeof text, "%d:00", hour);
-      const CSize sz = TextSize(dc, small, text);
-      const int left = x - static_cast<int>(sz.cx) / 2;
-      if (left > lastRight) {
-        dc->TextOut(left, m_rcTime.top, text, static_cast<int>(std::strlen(text)));
-        lastRight = left + static_cast<int>(sz.cx);
-        dc->FillSolidRect(x, m_rcPlot.bottom, 1, h / 2, grid);
+      const int width = static_cast<int>(TextSize(dc, small, text).cx);
+      const int left = x - width / 2;
+      // A label that would crowd the one before it, or run past the axis, is left out; its
+      // dotted line stays.
+      if ((first || left > nextFrom) && left + width < m_rcTime.right) {
+        dc->ExtTextOut(left, m_rcTime.top, ETO_CLIPPED, &m_rcTime, text, static_cast<UINT>(std::strlen(text)), nullptr);
+        dc->FillSolidRect(x, m_rcPlot.bottom, 1, h / 2, ink);
+        nextFrom = x + width / 2 + gap;
+        first = false;
       }
-      if (x > m_rcPlot.left && x < m_rcPlot.right - 1) DrawDottedLine(dc, x, m_rcPlot.top, x, m_rcPlot.bottom, 0xAA, grid, back);
+      if (x != m_rcPlot.left + 1 && x != m_rcPlot.right - 1 && x != lastLineX) {
+        DrawDottedLine(dc, x, m_rcPlot.top + 1, x, m_rcPlot.bottom, 0xAA, grid, back);
+        lastLineX = x;
+      }
     }
   }
   dc->SetBkMode(bkMode);
@@ -684,7 +694,7 @@ void CMultiChartCell::DrawTimeAxis(CDC* dc, CFontRef* small) {
 
 void CMultiChartCell::DrawHorzGridLine(CDC* dc, int y) {
   if (!dc || m_rcPlot.right <= m_rcPlot.left) return;
-  DrawDottedLine(dc, m_rcPlot.left, y, m_rcPlot.right, y, 0xAA, Color(m_scheme, kColGrid, RGB(96, 96, 96)),
+  DrawDottedLine(dc, m_rcPlot.left + 1, y, m_rcPlot.right, y, 0xAA, Color(m_scheme, kColGrid, RGB(96, 96, 96)),
                  Color(m_scheme, kColBack, RGB(0, 0, 0)));
 }
 

@@ -6,6 +6,8 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
+IMPLEMENT_DYNCREATE(CToolYValueWnd, CWnd)
+
 BEGIN_MESSAGE_MAP(CToolYValueWnd, CWnd)
   ON_WM_PAINT()
 END_MESSAGE_MAP()

@@ -11,6 +11,8 @@
 class CFontRef;
 
 class CToolYValueWnd : public CWnd {
+  DECLARE_DYNCREATE(CToolYValueWnd)
+
  public:
   // The text's size in the font as the rectangle's right and bottom; empty without a font.
   BOOL MeasureText(CFont* font, RECT* out);

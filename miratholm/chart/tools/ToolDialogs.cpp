@@ -1,8 +1,14 @@
 #include "miratholm/chart/tools/ToolDialogs.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "clientlibs/goxUI/CMyXTColorPopup.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CComboBox.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 
@@ -17,9 +23,9 @@ void RegisterTemplates() {
   DialogTemplate line(0, 0, 160, 80, ACP("線條"));
   line.Font(9, "MS Shell Dlg")
       .LText(-1, ACP("樣式:"), 7, 10, 35, 8)
-      .ComboBox(CToolLineDlg::kStyle, 45, 8, 108, 100, CBS_DROPDOWNLIST | WS_VSCROLL)
+      .ComboBox(CToolLineDlg::kStyle, 45, 8, 108, 100, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL)
       .LText(-1, ACP("寬度:"), 7, 30, 35, 8)
-      .ComboBox(CToolLineDlg::kWidth, 45, 28, 108, 100, CBS_DROPDOWNLIST | WS_VSCROLL)
+      .ComboBox(CToolLineDlg::kWidth, 45, 28, 108, 100, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL)
       .DefPushButton(IDOK, ACP("確定"), 49, 59, 50, 14)
       .PushButton(IDCANCEL, ACP("取消"), 103, 59, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(CToolLineDlg::kTemplate), line);
@@ -52,15 +58,22 @@ void CToolLineDlg::GetStyle(CToolObject& style) const {
 
 BOOL CToolLineDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  static const char* const kStyles[] = {"實線", "虛線", "點線", "虛點線", "虛點點線"};
-  if (auto* style = static_cast<CComboBox*>(GetDlgItem(kStyle))) {
-    for (const char* s : kStyles) style->AddString(ACP(s));
-    style->SetCurSel(m_nStyle);
+  m_width.SubclassDlgItem(kWidth, this);
+  m_style.SubclassDlgItem(kStyle, this);
+  // The boxes draw the pens; the entries are the values.
+  if (m_width.GetSafeHwnd() && m_width.GetCount() == 0)
+    for (const char* w : {"1", "2", "3", "4", "5"}) m_width.AddString(w);
+  if (m_style.GetSafeHwnd() && m_style.GetCount() == 0)
+    for (const char* v : {"0", "1", "2", "3", "4"}) m_style.AddString(v);
+  for (CComboBox* box : {static_cast<CComboBox*>(&m_width), static_cast<CComboBox*>(&m_style)}) {
+    if (!box->GetSafeHwnd()) continue;
+    CClientDC dc(box);
+    CFont* old = dc.SelectObject(box->GetFont());
+    box->SetItemHeight(-1, static_cast<UINT>(dc.GetTextExtent(CString("1")).cy));
+    dc.SelectObject(old);
   }
-  if (auto* width = static_cast<CComboBox*>(GetDlgItem(kWidth))) {
-    for (const char* w : {"1", "2", "3", "4", "5"}) width->AddString(w);
-    width->SetCurSel(m_nWidth - 1);
-  }
+  if (m_width.GetSafeHwnd()) m_width.SetCurSel(m_nWidth - 1);
+  if (m_style.GetSafeHwnd()) m_style.SetCurSel(m_nStyle);
   return TRUE;
 }
 
@@ -74,7 +87,80 @@ BOOL CToolLineDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CDialog::OnCommand(wParam, lParam);
 }
 
+void CToolLineDlg::OnDestroy() {
+  if (m_width.GetSafeHwnd()) m_width.UnsubclassWindow();
+  if (m_style.GetSafeHwnd()) m_style.UnsubclassWindow();
+  CDialog::OnDestroy();
+}
+
+BEGIN_MESSAGE_MAP(CToolLineDlg, CDialog)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNAMIC(CGoxLineStyleComboBox, CComboBox)
+
+void CGoxLineStyleComboBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
+  if (lpMIS) lpMIS->itemHeight = 16;
+}
+
+void CGoxLineStyleComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+  if (lpDIS == nullptr || lpDIS->hDC == nullptr) return;
+  CDC* dc = CDC::FromHandle(lpDIS->hDC);
+  CRect r(lpDIS->rcItem);
+  const bool selected = (lpDIS->itemState & ODS_SELECTED) != 0;
+  dc->FillSolidRect(&r, ::GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  if (static_cast<int>(lpDIS->itemID) >= 0 && static_cast<int>(lpDIS->itemID) < GetCount()) {
+    CString text;
+    GetLBText(static_cast<int>(lpDIS->itemID), text);
+    // The entry's pen style (PS_SOLID .. PS_DASHDOTDOT), one pixel wide, across the entry.
+    CPen pen(std::clamp(atoi(text), 0, 4), 1, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    CPen* old = dc->SelectObject(&pen);
+    const int mode = dc->SetBkMode(TRANSPARENT);
+    const int y = (r.top + r.bottom) / 2;
+    dc->MoveTo(r.left + 4, y);
+    dc->LineTo(r.right - 4, y);
+    dc->SetBkMode(mode);
+    dc->SelectObject(old);
+  }
+  if (lpDIS->itemState & ODS_FOCUS) ::DrawFocusRect(lpDIS->hDC, &lpDIS->rcItem);
+}
+
 // ---- Colour ------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CGoxColorPicker, CXTColorPicker)
+
+BEGIN_MESSAGE_MAP(CGoxColorPicker, CXTColorPicker)
+  ON_MESSAGE(XTWM_SHOWCOLORPOPUP, OnShowPopup)
+  ON_MESSAGE(WM_GOX_COLOR_SELECTED, OnColorChosen)
+  ON_MESSAGE(WM_GOX_COLOR_CANCELLED, OnColorCancelled)
+END_MESSAGE_MAP()
+
+LRESULT CGoxColorPicker::OnShowPopup(WPARAM, LPARAM) {
+  COLORREF palette[64] = {};
+  if (CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr)
+    scheme->LoadSymbolColors(64, palette, 0);
+  CRect rc;
+  GetClientRect(&rc);
+  rc.DeflateRect(1, 1);
+  ClientToScreen(&rc);
+  auto* popup = new CMyXTColorPopup(TRUE, 0);
+  if (!popup->Create(rc, this, 64, palette, GetColor(), GetDefaultColor())) {
+    delete popup;
+    return 0;
+  }
+  popup->SetFocus();
+  return 1;
+}
+
+LRESULT CGoxColorPicker::OnColorChosen(WPARAM colour, LPARAM) {
+  OnPopupClosed(TRUE, static_cast<COLORREF>(colour));
+  return 0;
+}
+
+LRESULT CGoxColorPicker::OnColorCancelled(WPARAM, LPARAM) {
+  OnPopupClosed(FALSE, 0);
+  return 0;
+}
 
 CToolColorDlg::CToolColorDlg(CWnd* parent) : CDialog(kTemplate, parent) { RegisterTemplates(); }
 

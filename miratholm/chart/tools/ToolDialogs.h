@@ -4,12 +4,34 @@
 #pragma once
 #include <functional>
 
+#include "clientlibs/goxUI/CGoxLineWidthComboBox.h"
 #include "miratholm/chart/tools/ToolObject.h"
+#include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/xtp/CXTColorPicker.h"
 
 // Runs a style dialog modally (a test stands in for the user here); IDOK or IDCANCEL.
 extern std::function<INT_PTR(CDialog&)> runToolStyleDialog;
+
+// The program's colour-picker button: its drop-down is the shared colour pop-up with the colours
+// of the frame's colour scheme, the picker's colour framed and its default on a row of its own.
+class CGoxColorPicker : public CXTColorPicker {
+  DECLARE_DYNCREATE(CGoxColorPicker)
+
+ protected:
+  afx_msg LRESULT OnShowPopup(WPARAM, LPARAM);
+  afx_msg LRESULT OnColorChosen(WPARAM colour, LPARAM);
+  afx_msg LRESULT OnColorCancelled(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The pen-style list: entries "0" to "4", each drawn as a line of its pen style.
+class CGoxLineStyleComboBox : public CComboBox {
+  DECLARE_DYNAMIC(CGoxLineStyleComboBox)
+ public:
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+  void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override;
+};
 
 class CToolLineDlg : public CDialog {
  public:
@@ -23,8 +45,12 @@ class CToolLineDlg : public CDialog {
  protected:
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
 
  private:
+  CGoxLineStyleComboBox m_style;
+  CGoxLineWidthComboBox m_width;
   int m_nStyle = 0;
   int m_nWidth = 1;
 };
@@ -45,7 +71,7 @@ class CToolColorDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  CXTColorPicker m_line, m_fill;
+  CGoxColorPicker m_line, m_fill;
   COLORREF m_crLine = 255;
   COLORREF m_crFill = 65280;
   COLORREF m_crLineDefault = 255;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
@@ -210,9 +211,15 @@ BOOL CTradeAlertGridWnd::GetCellLook(int line, int col, CellLook* out) {
     case 51:
     case 52: {
       look.text = value == kTradeAlertNone || value < 0 ? CString("--") : value == 0 ? CString("0") : text;
+      if (value > 0 && value != kTradeAlertNone && r->type != 12) {
+        // The quote panes' volume form of the symbol type, on the row's unit.
+        CString shown;
+        FormatQuoteFieldValue(r->symbol, r->type, r->option, &shown, value, field, 30000, r->value186, nullptr, 0);
+        if (!shown.IsEmpty()) look.text = shown;
+      }
       look.color = Col(kFlat);
       if (field == 51) {
-        if (r->type >= 2 && r->type <= 4) {
+        if ((r->type >= 2 && r->type <= 4) || r->type == 11) {
           if (value > 0 && r->refVolume > 0 && r->refVolume != kTradeAlertNone)
             look.color = Col(value > r->refVolume ? kUp : value < r->refVolume ? kDown : kFlat);
         } else {

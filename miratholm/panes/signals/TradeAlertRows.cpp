@@ -7,7 +7,6 @@
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/marquee/SpreadRules.h"
 #include "miratholm/layout/ScaledValueText.h"
-#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -27,7 +26,12 @@ CString PriceText(int value, const TradeAlertSymbol& s) {
 
 CString QuoteText(int value, const TradeAlertSymbol& s) {
   if (value == 0 || value == kTradeAlertNone || value == -kQuoteMarket) return CString("--");
-  if (value == kQuoteMarket) return CString(Utf8ToAcp("市價").c_str());
+  if (value == kQuoteMarket) {
+    // The market-order word of the product's language.
+    CString market;
+    market.LoadString(64900);
+    return market;
+  }
   return PriceText(value, s);
 }
 

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -122,7 +121,9 @@ TEST(TradeAlertRows, DealTexts) {
   }
   CString market;
   ring.GetFieldText(slot, 49, &market, 0);
-  EXPECT_STREQ(market.GetString(), Utf8ToAcp("市價").c_str());
+  CString word;
+  ASSERT_TRUE(word.LoadString(64900));
+  EXPECT_STREQ(market.GetString(), word.GetString());
   CString trigger;
   EXPECT_EQ(ring.GetFieldText(slot, 150, &trigger, 0), 999999999);
 

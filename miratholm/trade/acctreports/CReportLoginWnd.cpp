@@ -579,7 +579,17 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_MESSAGE(WM_DRIX_NOTIFY, OnDrixNotify)
+ON_COMMAND(6490, OnEscape)
 END_MESSAGE_MAP()
+
+BOOL CLoginChDataView::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CChildViewWnd::PreCreateWindow(cs);
+}
+
+void CLoginChDataView::OnEscape() {
+  if (m_panel.GetSafeHwnd() != nullptr) m_panel.SendMessage(kMsgReportLoginCancel, 0, 0);
+}
 
 int CLoginChDataView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CChildViewWnd::OnCreate(lpcs) == -1) return -1;

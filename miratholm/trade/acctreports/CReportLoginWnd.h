@@ -115,7 +115,11 @@ class CLoginChDataView : public CChildViewWnd {
   CReportLoginWnd& GetPanel() { return m_panel; }
 
  protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  // The frame's Escape (6490): the panel cancels its pending request, else opens the
+  // change-password page.
+  afx_msg void OnEscape();
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnDrixNotify(WPARAM wParam, LPARAM lParam);

@@ -1,8 +1,14 @@
 #include "miratholm/trade/acctreports/CReportTickWnd.h"
 
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "platform/mfc/CDC.h"
 
 IMPLEMENT_DYNCREATE(CReportTickWnd, CTickPaneWnd)
+IMPLEMENT_DYNCREATE(CReportTickWndR, CReportTickWnd)
 IMPLEMENT_DYNCREATE(CReportTickChartWnd, CTickChartWnd)
 IMPLEMENT_DYNCREATE(CReportTickQuoteWnd, CTickQuoteWnd)
 
@@ -15,6 +21,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
 ON_COMMAND_RANGE(6105, 6107, OnFontCommand)
+ON_MESSAGE(0x60B, OnReportStyle)
 END_MESSAGE_MAP()
 
 namespace {
@@ -38,6 +45,41 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
+
+void CReportTickChartWnd::OnDraw(CDC* dc) {
+  CColorScheme* scheme = GetColorScheme();
+  if (dc == nullptr || scheme == nullptr || dynamic_cast<CPaintDC*>(dc) == nullptr) return;
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  PaintThroughMemDC(dc, client, [&](CDC* target) {
+    m_rcBox = client;
+    target->FillSolidRect(&client, scheme->GetColor(20));
+    CStockKey* key = GetStockKey();
+    TickChartLayout l;
+    if (key == nullptr || !GetLayout(&l)) return;
+    target->FillSolidRect(&l.chart, scheme->GetColor(41));
+    CFontRef* digit = GetPaneFont(1, FALSE);
+    CFontSelector fs(target, digit != nullptr ? digit->GetFont() : nullptr);
+    target->SetBkMode(TRANSPARENT);
+    DrawTimeAxis(target, l);
+    if (m_nPriceTop != 0 || m_nPriceBottom != 0) DrawPriceLabels(target, l);
+    if (GetVolumeMode() != 0) DrawVolumeLabels(target, l);
+    CPen pen(PS_SOLID, 1, scheme->GetColor(70));
+    CPenSelector ps(target, &pen);
+    auto frame = [&](const RECT& r) {
+      if (r.right <= r.left || r.bottom <= r.top) return;
+      POINT pts[5] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
+      target->Polyline(pts, 5);
+    };
+    const bool noPrice = l.pricePlot.right <= l.pricePlot.left || l.pricePlot.bottom <= l.pricePlot.top;
+    frame(noPrice ? l.chart : l.pricePlot);
+    if (GetVolumeMode() == 1) frame(l.volumePlot);
+    if (GetVolumeMode() != 0) DrawVolume(target, l);
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
+    if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) DrawSeries(target, l);
+  });
+}
 
 BOOL CReportTickChartWnd::OnSetCursor(CWnd*, UINT, UINT) { return ArrowCursor(); }
 void CReportTickChartWnd::OnMouseMove(UINT, CPoint) { ToOwnerPane(*this, WM_MOUSEMOVE); }
@@ -67,6 +109,11 @@ void CReportTickWnd::TellClick() {
 }
 
 CReportTickWnd::CReportTickWnd() { m_set.SetMode(kTickPaneMode); }
+
+CReportTickWndR::CReportTickWndR() {
+  m_strDefault = "1101.TW";
+  m_nSide = 2;
+}
 
 CRuntimeClass* CReportTickWnd::GetChildWndClass(int kind) {
   // The intraday chart and the quote table only.

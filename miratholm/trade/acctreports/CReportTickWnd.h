@@ -18,6 +18,11 @@ constexpr UINT kMsgReportTickClick = 0x5FB;
 class CReportTickChartWnd : public CTickChartWnd {
   DECLARE_DYNCREATE(CReportTickChartWnd)
 
+ public:
+  // The plain chart on screen: background, scales, frames and the price and volume lines; no
+  // title, notices, benchmark, indicator or drawings. A DC other than a paint DC gets nothing.
+  void OnDraw(CDC* dc) override;
+
  protected:
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
@@ -46,7 +51,6 @@ class CReportTickWnd : public CTickPaneWnd {
   // The symbol the pane starts with (before its window is made).
   void SetDefaultSymbol(const CString& symbol) { m_strDefault = symbol; }
   // The pane's side in the view (1 left, 2 right): its clicks tell the view so.
-  void SetSide(int side) { m_nSide = side; }
   int GetSide() const { return m_nSide; }
   CPaneModeSet* GetModeDataSet() override { return &m_set; }
   CRuntimeClass* GetChildWndClass(int kind) override;
@@ -60,7 +64,11 @@ class CReportTickWnd : public CTickPaneWnd {
   afx_msg void OnLButtonDown(UINT, CPoint) { TellClick(); }
   afx_msg void OnLButtonDblClk(UINT, CPoint) { TellClick(); }
   afx_msg void OnRButtonDown(UINT, CPoint) { TellClick(); }
+  // The report desktop's colours changed (0x60B): the tick pane's own recolouring.
+  afx_msg LRESULT OnReportStyle(WPARAM wParam, LPARAM lParam) { return OnColorSetMsg(wParam, lParam); }
   void TellClick();
+  // No page document to mark.
+  void MarkModified(int) override {}
   DECLARE_MESSAGE_MAP()
 
   // The view owns the pane object.
@@ -69,4 +77,11 @@ class CReportTickWnd : public CTickPaneWnd {
   CPaneModeSet m_set;
   CString m_strDefault = "TSE.TW";
   int m_nSide = 1;
+};
+
+// The right pane: its clicks tell the view side 2, and it starts on "1101.TW".
+class CReportTickWndR : public CReportTickWnd {
+  DECLARE_DYNCREATE(CReportTickWndR)
+ public:
+  CReportTickWndR();
 };

@@ -62,6 +62,11 @@ void CReportTransQuery::ClearReport() {
 }
 
 LRESULT CReportTransQuery::OnPush(WPARAM kind, CMsgSymbol& s) {
+  // The channel's messages were reloaded or reset: the statement is asked for again.
+  if (kind == 1 || kind == 4) {
+    SendMessage(kMsgReportRefresh, 0, 0);
+    return 1;
+  }
   if (kind != 2 && kind != 3) return 0;
   return FetchReadyAnswer(s) ? 1 : 0;
 }

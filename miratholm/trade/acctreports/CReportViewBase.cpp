@@ -394,11 +394,7 @@ int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
     m_rightTick.SetDefaultSymbol(right.IsEmpty() ? CString("1101.TW") : right);
     const int focus = static_cast<int>(app->GetProfileInt(kSettingSection, "FocusWnd", 0));
     if (focus == 1 || focus == 2) m_focusPane = focus;
-  } else {
-    m_rightTick.SetDefaultSymbol("1101.TW");
   }
-  m_leftTick.SetSide(1);
-  m_rightTick.SetSide(2);
   if (!m_leftTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, m_ids.left)) return -1;
   if (!m_rightTick.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, m_ids.right)) return -1;
   return 0;
@@ -557,7 +553,7 @@ void CReportViewBase::ShowByLogin() {
   if (m_panel.GetSafeHwnd() != nullptr) m_panel.ShowWindow(verified ? SW_HIDE : SW_SHOW);
   if (report != nullptr && report->GetSafeHwnd() != nullptr) report->ShowWindow(verified ? SW_SHOW : SW_HIDE);
   const BOOL ticks = verified && ReportTickPanesShown() && m_leftTick.GetSafeHwnd() != nullptr;
-  for (CReportTickWnd* pane : {&m_leftTick, &m_rightTick})
+  for (CReportTickWnd* pane : {&m_leftTick, static_cast<CReportTickWnd*>(&m_rightTick)})
     if (pane->GetSafeHwnd() != nullptr) pane->ShowWindow(ticks ? SW_SHOW : SW_HIDE);
   Layout();
   // The panes start once they have their place, so their windows are laid out in it.

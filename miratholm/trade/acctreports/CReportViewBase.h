@@ -279,7 +279,8 @@ class CReportViewBase : public CChildViewWnd {
   BOOL m_bMsgPending = FALSE;
   CRect m_rcTitle;
   // The tick panes: left and right, the focused side (1 left, 2 right) and their frames.
-  CReportTickWnd m_leftTick, m_rightTick;
+  CReportTickWnd m_leftTick;
+  CReportTickWndR m_rightTick;
   int m_focusPane = 1;
   CRect m_focusFrame[2];
   BOOL m_bTicksReady = FALSE;

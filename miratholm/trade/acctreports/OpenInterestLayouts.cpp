@@ -37,9 +37,12 @@ void COpenInterestLayout::ApplyColors(ReportColorStylePtr colors) {
   if (HasGridWindow()) m_pGrid->RedrawControl();
 }
 
-COLORREF COpenInterestLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL) {
+COLORREF COpenInterestLayout::GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL) {
   if (colors == nullptr) return 0;
-  return colors->GetStyleColor(m_nPage == 1 ? 232 : 208);
+  // The figure captions take the page's colour, every other caption the text colour.
+  const bool figure = (nItemId >= 50190 && nItemId <= 50195) || (nItemId >= 50200 && nItemId <= 50205);
+  if (!figure) return colors->GetStyleColor(kColorText);
+  return colors->GetStyleColor(m_nPage == 1 ? 232 : m_nPage == 2 ? 259 : 208);
 }
 
 int COpenInterestLayout::ColumnAlign(int i) const {

@@ -12,6 +12,7 @@
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CReportFXOPTOI.h"
 #include "miratholm/trade/acctreports/OpenInterestData.h"
+#include "miratholm/trade/acctreports/OpenInterestLayouts.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
@@ -186,6 +187,21 @@ class OpenInterestProbe : public CReportFXOPTOI {
 
 // The view reads the figures and the page's positions of one answer, asks each page by its
 // own code, goes round the three pages keeping the page, and each page takes its stored columns.
+// The figure captions take the colour of their page; any other caption the text colour.
+TEST(OpenInterestData, EachPageColoursItsFigureCaptions) {
+  const auto colors = std::make_shared<CReportColorStyle>();
+  const struct {
+    int page;
+    UINT id;
+    int colour;
+  } cases[] = {{0, 50190, 208}, {0, 50205, 208}, {1, 50195, 232}, {1, 50200, 232}, {2, 50190, 259},
+               {2, 50203, 259}, {0, 50196, 1},   {1, 50011, 1},   {2, 50206, 1}};
+  for (const auto& c : cases) {
+    COpenInterestLayout layout(nullptr, nullptr, c.page, "FieldIDFXOI");
+    EXPECT_EQ(layout.GetColumnColor(c.id, colors, TRUE), colors->GetStyleColor(c.colour)) << c.page << " " << c.id;
+  }
+}
+
 TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
   CWinApp app;
   app.SetRegistryKey("OpenInterestWindow");

@@ -146,4 +146,18 @@ TEST_F(ReportLoginPanel, TheButtonsSitUnderTheLastRowShown) {
   }
 }
 
+// The frame's Escape on the password page: without a pending request the panel opens the
+// change-password page, which ends the report login.
+TEST_F(ReportLoginPanel, EscapeOnThePasswordPageGoesToTheChangeOfPassword) {
+  auto* view = new CLoginChDataView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 59648));
+  EXPECT_TRUE(view->GetStyle() & WS_CLIPCHILDREN);
+  ASSERT_FALSE(view->GetPanel().IsBusy());
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  view->SendMessage(WM_COMMAND, 6490, 0);
+  EXPECT_TRUE(GetReportLogin().account.IsEmpty());
+  EXPECT_FALSE(GetReportLogin().verified);
+  view->DestroyWindow();
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "miratholm/common/paint/CMemDCCache.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/DocHost.h"
@@ -18,7 +20,9 @@
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/acctreports/report_view_testutil.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/session/quote/CMgrMsg.h"
 #include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/user/user_testutil.h"
@@ -271,6 +275,78 @@ TEST_F(ReportViews, TheFuturesFillsWithoutFinancialsLinkTheStatement) {
   }
   SetDocHost(nullptr);
   SetPaintHost(nullptr);
+}
+
+struct ChartSchemeHost : IPaintHost {
+  CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  CColorScheme scheme;
+};
+
+// The right pane is a class of its own; the report chart paints the screen, never another DC.
+TEST_F(ReportViews, TheReportChartPaintsOnlyTheScreen) {
+  ChartSchemeHost colours;
+  SetPaintHost(&colours);
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  ReportTickPanesShown() = TRUE;
+  auto* view = new CReportStoreQueryView;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  EXPECT_TRUE(view->GetTickPane(2).IsKindOf(RUNTIME_CLASS(CReportTickWndR)));
+  EXPECT_FALSE(view->GetTickPane(1).IsKindOf(RUNTIME_CLASS(CReportTickWndR)));
+  CReportTickChartWnd* chart = nullptr;
+  for (HWND h = ::GetWindow(view->GetTickPane(1).GetSafeHwnd(), GW_CHILD); h != nullptr && chart == nullptr;
+       h = ::GetWindow(h, GW_HWNDNEXT))
+    chart = dynamic_cast<CReportTickChartWnd*>(CWnd::FromHandlePermanent(h));
+  ASSERT_NE(chart, nullptr);
+  // Its place in the pane, whatever the pane's layout gave it without data.
+  chart->SetWindowPos(nullptr, 0, 0, 200, 120, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  CRect client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  ASSERT_NE(dc, nullptr);
+  const COLORREF mark = RGB(1, 2, 3);
+  ASSERT_NE(colours.scheme.GetColor(20), mark);
+  dc->FillSolidRect(&client, mark);
+  chart->OnDraw(dc);
+  EXPECT_EQ(dc->GetPixel(2, 2), mark) << "a DC other than the paint DC gets nothing";
+  chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CClientDC screen(chart);
+  EXPECT_EQ(screen.GetPixel(2, 2), colours.scheme.GetColor(20)) << "the paint fills the background";
+  view->DestroyWindow();
+  SetPaintHost(nullptr);
+}
+
+class StatementProbe : public CReportTransQuery {
+ public:
+  using CReportTransQuery::OnPush;
+  void ClearReport() override {
+    ++clears;
+    CReportTransQuery::ClearReport();
+  }
+  int clears = 0;
+};
+
+// A reset or reload of the account's channel asks for the statement again; a ready notice that
+// is not one ("12" and its id) asks nothing.
+TEST_F(ReportViews, TheStatementIsAskedAgainWhenItsChannelIsReset) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new StatementProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  CMsgSymbol push;
+  push.m_items.Add("34ABCDEFGHIJKLMNOP");
+  push.m_nFirst = 0;
+  push.m_nCount = 1;
+  const struct {
+    WPARAM kind;
+    LRESULT result;
+    int clears;
+  } cases[] = {{1, 1, 1}, {4, 1, 1}, {2, 0, 0}, {3, 0, 0}, {5, 0, 0}};
+  for (const auto& c : cases) {
+    view->clears = 0;
+    EXPECT_EQ(view->OnPush(c.kind, push), c.result) << c.kind;
+    EXPECT_EQ(view->clears, c.clears) << c.kind;
+  }
+  view->DestroyWindow();
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
   ASSERT_TRUE(books.Fill("A0001", 1000, 502).ok());
   ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() >= 1; }));
   usertest::Pump();
-  EXPECT_EQ(std::string(list.GetRow(0).qtyText.GetString()), "1000") << "the fill, newest on top";
+  EXPECT_EQ(std::string(list.GetRow(0).qtyText.GetString()), "1,000") << "the fill, newest on top";
 
   // The account's query page opens by the fill's account and flag code, which the list's link
   // sends to the bar (0x6c1); this fill's line carries no account digits, so its link sends
@@ -338,7 +338,7 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
   EXPECT_FALSE(wnd.GetReceiver().AcceptsPush("SIMPUSH", "9801-2", kMatchReportFillKind));
   ASSERT_TRUE(books.Fill("A0001", 1000, 501).ok());
   ASSERT_TRUE(PumpUntil([&] { return list.GetRowCount() == 1; }));
-  EXPECT_EQ(std::string(list.GetRow(0).qtyText.GetString()), "1000");
+  EXPECT_EQ(std::string(list.GetRow(0).qtyText.GetString()), "1,000");
 
   // Accounts of another branch than the login's: nothing is listened to.
   CMatchReportBarData foreign(wnd.GetSettings());

@@ -1,0 +1,117 @@
+// The deal list's grid: the volume cell's text in the symbol type's quote form and its colour
+// against the reference volume or by the deal's direction.
+#include "miratholm/panes/signals/CTradeAlertGridWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/settings/vur/VURModeData.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+class GridHost : public ITradeAlertGridHost {
+ public:
+  int AlertColumnField(int col) override { return col == 0 ? 51 : 52; }
+  int AlertColumnKind(int) override { return 2; }
+  VURModeData* AlertSettings() override { return &settings; }
+  // Each scheme colour id its own colour.
+  COLORREF AlertColor(int id) override { return RGB(id & 0xFF, id >> 8, 7); }
+  void OnAlertLink(const CString&, int) override {}
+  void ShowAlertSymbolMenu(CPoint, int) override {}
+  void ShowAlertContextMenu(CPoint) override {}
+  VURModeData settings;
+};
+
+// The grid counts its lines only inside a frame.
+struct FrameHost : IPaintHost {
+  CFrameWnd* FindOwnerFrame(CWnd*) override { return frame; }
+  CFrameWnd* frame = nullptr;
+};
+
+class TradeAlertGridTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    SetPaintHost(&paint_);
+    // A frame deletes itself with its window.
+    pane_ = new CFrameWnd;
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_POPUP, CRect(0, 0, 400, 300)));
+    paint_.frame = pane_;
+    ASSERT_EQ(grid_.Create(pane_, &host_, 9032), 0);
+    grid_.MoveWindow(0, 0, 400, 300);
+    grid_.AddColumn("Volume", 80, 0);
+    grid_.AddColumn("Second", 80, 0);
+    ring_.SetCapacity(4);
+    grid_.SetRowStore(&ring_);
+    grid_.SetOrderArray(&order_);
+  }
+  void TearDown() override {
+    grid_.DestroyWindow();
+    if (pane_ != nullptr && ::IsWindow(pane_->GetSafeHwnd())) pane_->DestroyWindow();
+    UserTest::TearDown();
+    SetPaintHost(nullptr);
+  }
+  // One row of the type and volume; the grid's first line shows it.
+  void Show(int type, int volume, int refVolume, const char* direction) {
+    auto* r = new CTradeAlertRow;
+    r->symbol = "2330.TW";
+    r->type = type;
+    r->volume = r->volume2 = volume;
+    r->volumeText.Format("%d", volume);
+    r->volume2Text = r->volumeText;
+    r->refVolume = refVolume;
+    r->directionText = direction;
+    r->value186 = 1;
+    const int slot = ring_.Add(r);
+    order_.assign(1, slot);
+  }
+  COLORREF Colour(int id) { return host_.AlertColor(id); }
+  FrameHost paint_;
+  CFrameWnd* pane_ = nullptr;
+  GridHost host_;
+  CTradeAlertGridWnd grid_;
+  CTradeAlertRing ring_;
+  std::vector<int> order_;
+};
+
+TEST_F(TradeAlertGridTest, TheVolumeCellsColourFollowsTheSymbolType) {
+  const struct {
+    int type, volume, refVolume;
+    const char* direction;
+    int colour;
+  } cases[] = {
+      {2, 500, 300, "1", 28}, {3, 200, 300, "2", 29}, {4, 300, 300, "", 27}, {11, 500, 300, "1", 28},
+      {11, 200, 300, "2", 29}, {1, 500, 300, "1", 29}, {1, 500, 300, "2", 28}, {1, 500, 300, "0", 27},
+      {1, 500, 300, "7", 21},  {12, 500, 100, "", 27},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    Show(c.type, c.volume, c.refVolume, c.direction);
+    CTradeAlertGridWnd::CellLook look;
+    ASSERT_TRUE(grid_.GetCellLook(0, 0, &look));
+    EXPECT_EQ(look.color, Colour(c.colour)) << c.direction;
+    ASSERT_TRUE(grid_.GetCellLook(0, 1, &look));
+    EXPECT_EQ(look.color, Colour(27)) << "the second volume keeps the flat colour";
+  }
+}
+
+TEST_F(TradeAlertGridTest, TheVolumesAreShownInTheQuoteFormOfTheirType) {
+  const struct {
+    int type, volume;
+    const char* text;
+  } cases[] = {{1, 1234, "1234"}, {2, 25000, "2.50"}, {12, 25000, "25000"}, {1, 0, "0"}, {1, -5, "--"}};
+  for (const auto& c : cases) {
+    Show(c.type, c.volume, 0, "");
+    CTradeAlertGridWnd::CellLook look;
+    for (int col : {0, 1}) {
+      ASSERT_TRUE(grid_.GetCellLook(0, col, &look));
+      EXPECT_STREQ(look.text, c.text) << c.type << " " << c.volume << " column " << col;
+    }
+  }
+}
+
+}  // namespace
