@@ -83,6 +83,8 @@ BOOL CUserUpDlg::OnInitDialog() {
   m_btnMessage.ShowWindow(SW_SHOW);
   m_btnMessage.EnableWindow(TRUE);
   SetResize(IDC_UP_SUMMARY, CXTResizeRect(0, 0, 1, 1));
+  // The button below the summary keeps its place under it.
+  SetResize(IDC_UP_MESSAGE, CXTResizeRect(1, 1, 1, 1));
   FillProgramList();
   if (m_pager.GetSafeHwnd() != nullptr) SetResize(IDC_UP_PAGER, CXTResizeRect(0, 0, 0, 1));
   FillSummary();

@@ -82,6 +82,9 @@ TEST(UserUpDlg, AvailableProgramsAreListedAndSummarisedWithTheirHistory) {
     EXPECT_EQ(edit2.Height(), edit.Height() + 60);
     EXPECT_EQ(pager2.Width(), pager.Width());
     EXPECT_EQ(pager2.Height(), pager.Height() + 60);
+    CRect button;
+    dlg.GetDlgItem(IDC_UP_MESSAGE)->GetWindowRect(&button);
+    EXPECT_GE(button.top, edit2.bottom) << "the button stays below the summary";
     const char* keep = std::getenv("GOX_SHOT_DIR");
     if (keep != nullptr && *keep != '\0') DisplayScreenshot(dlg.GetSafeHwnd(), (std::string(keep) + "/user_software.png").c_str());
     dlg.DestroyWindow();
