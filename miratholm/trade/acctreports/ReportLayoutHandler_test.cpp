@@ -669,4 +669,11 @@ TEST_F(ReportLayout, TheInventoryBandGivesEachFigureItsColour) {
     EXPECT_EQ(layout.GetColumnColor(c.id, colors_, c.flag), colors_->GetStyleColor(c.color)) << c.id << " " << c.flag;
 }
 
+TEST_F(ReportLayout, TheFuturesFillsColourTheirFigureCaptions) {
+  CMatchFutOptQueryLayout layout(&grid_, &fonts_, "ReportLayoutTest");
+  for (UINT id : {50190u, 50195u, 50200u, 50205u})
+    for (BOOL flag : {TRUE, FALSE}) EXPECT_EQ(layout.GetColumnColor(id, colors_, flag), colors_->GetStyleColor(170)) << id;
+  for (UINT id : {50189u, 50196u, 50206u, 50011u}) EXPECT_EQ(layout.GetColumnColor(id, colors_, TRUE), colors_->GetStyleColor(1)) << id;
+}
+
 }  // namespace
