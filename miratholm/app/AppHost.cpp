@@ -27,6 +27,9 @@ int CAppHost::GetActiveDesktopKind(CMainFrame* pFrame) {
 }
 
 BOOL CAppHost::OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) {
+  // Windows that know no frame (the menu handlers, the report and web views) open the address
+  // in the first one.
+  if (pFrame == nullptr) pFrame = dynamic_cast<CMainFrame*>(FindOwnerFrame(nullptr));
   return pFrame && pFrame->GetSafeHwnd() ? pFrame->OpenUrl(strUrl, nFlags) : FALSE;
 }
 

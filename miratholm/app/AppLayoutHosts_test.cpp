@@ -69,6 +69,11 @@ TEST_F(AppLayoutHosts, FramesKeepTheirOwnOrdersAndSymbolPagesOpenInTheFirstFrame
   ASSERT_NE(frame->GetCurrentDoc(), nullptr);
   EXPECT_NE(std::string(frame->GetCurrentDoc()->GetAddress()).find("TWChart"), std::string::npos);
   CMainFrame::RememberDeliveredConfiguration(std::string());
+  // An address opened without a frame goes to the first one as well.
+  CString page = "page://[Mirat.RCFILE]\\TWTick";
+  EXPECT_TRUE(GetCommonHost()->OpenUrl(nullptr, page, 0));
+  ASSERT_NE(frame->GetCurrentDoc(), nullptr);
+  EXPECT_NE(std::string(frame->GetCurrentDoc()->GetAddress()).find("TWTick"), std::string::npos);
 
   app.GetFrameMgr()->CloseAll();
   EXPECT_EQ(app.Run(), 0);

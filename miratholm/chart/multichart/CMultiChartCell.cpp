@@ -259,7 +259,8 @@ void CMultiChartCell::CalcLayout(CDC* dc, CFontRef* small, int titleHeight, BOOL
   }
   m_rcTime = {r.left - static_cast<int>(label.cx) / 2, r.bottom - h, r.right, r.bottom};
   m_rcTitle2 = {r.left, m_rcPlot.top + 1, r.right, std::min(m_rcPlot.top + 1 + titleHeight, static_cast<int>(m_rcPlot.bottom))};
-  if (withVolume) m_rcVolume = {m_rcPlot.left, (m_rcPlot.top + m_rcPlot.bottom) / 2, m_rcPlot.right, m_rcPlot.bottom};
+  if (withVolume)
+    m_rcVolume = {m_rcPlot.left, m_rcPlot.bottom - (m_rcPlot.bottom - m_rcPlot.top) / 2, m_rcPlot.right, m_rcPlot.bottom};
 }
 
 RECT CMultiChartCell::GetTitleArea(BOOL twoLines) const {

@@ -182,7 +182,13 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
                               Grouped(GetHoldings().empty() ? s.nSellQty : sold),
                               Grouped(std::llround(s.dSellAmount)), Grouped(s.nBuyFills + s.nSellFills),
                               Grouped(std::llround(net))};
-  const COLORREF colours[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, net < 0 ? m_clrFall : m_clrRise};
+  // The page's figure colours; the net in its loss colour below 0.
+  COLORREF colours[6];
+  CReportLayoutHandler* layout = PageLayout();
+  const ReportColorStylePtr style = std::make_shared<CReportColorStyle>(m_colorStyle);
+  for (int i = 0; i < 6; ++i)
+    colours[i] = layout != nullptr ? layout->GetColumnColor(50011 + static_cast<UINT>(i), style, TRUE) : m_clrTitle;
+  if (layout != nullptr && net < 0) colours[5] = layout->GetColumnColor(50016, style, FALSE);
   m_panel.SetShape(3, 6, 1);
   m_panel.SetCells(figures, nullptr, colours);
   m_panel.Draw(second.left, second.top, second.right, second.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50030);

@@ -42,8 +42,11 @@ CString CMatchFutOptQueryLayout::GetTitle() { return ReportText(50219); }
 
 void CMatchFutOptQueryLayout::ApplyColors(ReportColorStylePtr colors) { ApplyPaintColors(colors, {174, 172, 173, 175, 176, 177}); }
 
-COLORREF CMatchFutOptQueryLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
-  return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
+COLORREF CMatchFutOptQueryLayout::GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL) {
+  if (colors == nullptr) return 0;
+  // The futures figures' captions take the figure colour, any other caption the text colour.
+  const bool figure = (nItemId >= 50190 && nItemId <= 50195) || (nItemId >= 50200 && nItemId <= 50205);
+  return colors->GetStyleColor(figure ? 170 : 1);
 }
 
 BOOL CMatchFutOptQueryLayout::AddColumns() {

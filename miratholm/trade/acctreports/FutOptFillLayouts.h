@@ -21,7 +21,7 @@ class CMatchFutOptQueryLayout : public CReportLayoutHandler {
   void SaveLayout() override;
   CString GetTitle() override;
   void ApplyColors(ReportColorStylePtr colors) override;
-  // Sells in the falling colour, buys in the rising one.
+  // The futures figures' captions in the figure colour, any other in the text colour.
   COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return Keys(); }
   BOOL AddColumns() override;

@@ -23,6 +23,7 @@
 #include "miratholm/trade/acctreports/FillLayouts.h"
 #include "miratholm/trade/acctreports/FinanceLayouts.h"
 #include "miratholm/trade/acctreports/FutOptFillLayouts.h"
+#include "miratholm/trade/acctreports/StoreLayouts.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/reports/ReportRows.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -653,6 +654,26 @@ TEST_F(ReportLayout, TheFinancingBandGivesEachFigureItsColourAndTheNetsTheirSign
   for (const auto& c : colors) {
     EXPECT_EQ(layout.GetColumnColor(c.id, colors_, c.flag), colors_->GetStyleColor(c.color)) << c.id << " " << c.flag;
   }
+}
+
+// The inventory's summary figures: only the nets' colours depend on the sign.
+TEST_F(ReportLayout, TheInventoryBandGivesEachFigureItsColour) {
+  const struct {
+    UINT id;
+    BOOL flag;
+    int color;
+  } colors[] = {{50011, TRUE, 130}, {50012, FALSE, 131}, {50013, TRUE, 132}, {50014, FALSE, 133}, {50015, TRUE, 134},
+                {50015, FALSE, 135}, {50016, TRUE, 136}, {50016, FALSE, 137}, {50099, TRUE, 1}};
+  CStoreQueryLayout layout(&grid_, &fonts_, "ReportLayoutTest");
+  for (const auto& c : colors)
+    EXPECT_EQ(layout.GetColumnColor(c.id, colors_, c.flag), colors_->GetStyleColor(c.color)) << c.id << " " << c.flag;
+}
+
+TEST_F(ReportLayout, TheFuturesFillsColourTheirFigureCaptions) {
+  CMatchFutOptQueryLayout layout(&grid_, &fonts_, "ReportLayoutTest");
+  for (UINT id : {50190u, 50195u, 50200u, 50205u})
+    for (BOOL flag : {TRUE, FALSE}) EXPECT_EQ(layout.GetColumnColor(id, colors_, flag), colors_->GetStyleColor(170)) << id;
+  for (UINT id : {50189u, 50196u, 50206u, 50011u}) EXPECT_EQ(layout.GetColumnColor(id, colors_, TRUE), colors_->GetStyleColor(1)) << id;
 }
 
 }  // namespace

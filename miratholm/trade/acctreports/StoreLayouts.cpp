@@ -45,8 +45,14 @@ CString CStoreQueryLayout::GetTitle() { return ReportText(50110); }
 
 void CStoreQueryLayout::ApplyColors(ReportColorStylePtr colors) { ApplyPaintColors(colors, {140, 138, 139, 141, 142, 143}); }
 
-COLORREF CStoreQueryLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
-  return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
+COLORREF CStoreQueryLayout::GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) {
+  if (colors == nullptr) return 0;
+  // The summary's figures: four of their own, then the two nets, each with a colour for a gain
+  // (flag set) and one for a loss.
+  int id = 1;
+  if (nItemId >= 50011 && nItemId <= 50014) id = 130 + static_cast<int>(nItemId - 50011);
+  if (nItemId == 50015 || nItemId == 50016) id = 134 + static_cast<int>(nItemId - 50015) * 2 + (bFlag ? 0 : 1);
+  return colors->GetStyleColor(id);
 }
 
 BOOL CStoreQueryLayout::SetupHeader() {
