@@ -137,6 +137,7 @@ BEGIN_MESSAGE_MAP(CSectorPaneWnd, CModePaneBase)
   ON_WM_DESTROY()
   ON_WM_TIMER()
   ON_WM_KEYDOWN()
+  ON_WM_MOUSEWHEEL()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_LBUTTONUP()
@@ -898,6 +899,16 @@ BOOL CSectorPaneWnd::PreTranslateMessage(MSG* msg) {
     m_pressedChild = idx && inside(m_idxRelated) ? 1 : idx && inside(m_idxSecond) ? 2 : inside(m_dynamic) ? 3 : 0;
   }
   return FALSE;
+}
+
+BOOL CSectorPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  // A page of the index window last pressed, else of the member grid while it scrolls.
+  CWnd* target = m_pressedChild == 1 ? static_cast<CWnd*>(&m_idxRelated)
+                 : m_pressedChild == 2 ? static_cast<CWnd*>(&m_idxSecond)
+                 : m_grid.IsScrollBarShown() ? static_cast<CWnd*>(&m_grid)
+                                            : nullptr;
+  if (target && target->GetSafeHwnd()) target->SendMessage(WM_VSCROLL, delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
+  return TRUE;
 }
 
 void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {

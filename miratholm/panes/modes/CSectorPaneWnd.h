@@ -155,6 +155,7 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);

@@ -664,6 +664,11 @@ TEST_F(EffectSectorPaneTest, TheSectorsIndexWindowsListWhatRelatesToTheMember) {
   EXPECT_EQ(0, sector->GetPressedChild());
   sector->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
   EXPECT_EQ(type % 3 + 1, sector->GetSectorSettings()->GetType());
+  // The wheel over the pane pages the member grid.
+  ASSERT_TRUE(sector->MemberGrid().IsScrollBarShown());
+  sector->MemberGrid().SetTopRow(0);
+  sector->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_GT(sector->MemberGrid().TopRow(), 0);
 }
 
 TEST_F(EffectSectorPaneTest, TheScatterChartsViewsTakeTurnsOnlyWithTheStripsRotationOn) {
