@@ -80,6 +80,10 @@ int CQuickReportPaneWnd::PositionsKindOfLayout(int layout) {
   return layout == 3 || layout == 5 || layout == 13 ? 1 : layout == 4 ? 2 : 0;
 }
 
+bool CQuickReportPaneWnd::ShowsReportOfLayout(int layout) {
+  return layout >= 0 && layout <= 18 && layout != 8 && PositionsKindOfLayout(layout) == 0 && WebPageKindOfLayout(layout) == 0;
+}
+
 int CQuickReportPaneWnd::WebPageKindOfLayout(int layout) { return layout == 6 ? 3 : layout == 7 ? 4 : 0; }
 
 bool CQuickReportPaneWnd::IsFillsLayout(int layout) {
@@ -213,6 +217,12 @@ void CQuickReportPaneWnd::ApplyReportType() {
   ShowMiniTrade(layout == 8);
   ShowPositions(PositionsKindOfLayout(layout));
   CTradeReportController* c = m_pReport->GetController();
+  if (!ShowsReportOfLayout(layout)) {
+    // A report type past the known ones shows nothing but the pane's background.
+    m_pReport->ShowWindow(SW_HIDE);
+    c->CancelQueries();
+    return;
+  }
   if (m_pWeb || m_pMiniTrade || m_pPositions) {
     // The web page stands in for the report: nothing is asked while it shows.
     c->CancelQueries();
@@ -362,11 +372,8 @@ void CQuickReportPaneWnd::Draw(CDC* dc) {
   if (dc == nullptr) return;
   CRect rc;
   GetClientRect(&rc);
+  // Only the background: the hosted report paints itself over it.
   dc->FillSolidRect(&rc, Color(kColBack));
-  // The pane's name in the middle of the place its report would take.
-  dc->SetBkMode(TRANSPARENT);
-  dc->SetTextColor(Color(kColText));
-  dc->DrawText(GetTitle(TRUE), &rc, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 void CQuickReportPaneWnd::Paint(CDC* dc, int) {

@@ -343,6 +343,22 @@ TEST_F(QuickReportPaneTest, ReportTypesSixAndSevenShowTheBrokersWebPages) {
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
 }
 
+// A report type past the known ones shows no child, only the pane's background; a known type
+// brings the report back.
+TEST_F(QuickReportPaneTest, AReportTypePastTheKnownOnesShowsNoChild) {
+  auto* quick = OpenKept([](CQuickReportModeData& md) { LoadModeXml("<Mode Layout='19'/>", md); });
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(quick->GetReport(), nullptr);
+  EXPECT_FALSE(quick->GetReport()->IsWindowVisible());
+  EXPECT_EQ(quick->GetWebPage(), nullptr);
+  EXPECT_EQ(quick->GetMiniTrade(), nullptr);
+  EXPECT_EQ(quick->GetPositions(), nullptr);
+  ChooseLayout(quick, 0);
+  EXPECT_TRUE(quick->GetReport()->IsWindowVisible());
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+}
+
 // Report types 3, 5 and 13 show the stock account's holdings, type 4 the open positions, in
 // place of the report; another type brings the report back.
 TEST_F(QuickReportPaneTest, HoldingAndPositionTypesShowTheAccountsHoldingsAndPositions) {

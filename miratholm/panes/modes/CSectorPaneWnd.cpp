@@ -137,6 +137,7 @@ BEGIN_MESSAGE_MAP(CSectorPaneWnd, CModePaneBase)
   ON_WM_DESTROY()
   ON_WM_TIMER()
   ON_WM_KEYDOWN()
+  ON_WM_MOUSEWHEEL()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_LBUTTONUP()
@@ -883,7 +884,43 @@ void CSectorPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
   CModePaneBase::OnLButtonDblClk(flags, point);
 }
 
+BOOL CSectorPaneWnd::PreTranslateMessage(MSG* msg) {
+  if (CModePaneBase::PreTranslateMessage(msg)) return TRUE;
+  if (msg && (msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONDBLCLK || msg->message == WM_RBUTTONDOWN ||
+              msg->message == WM_RBUTTONDBLCLK)) {
+    CSectorModeData* md = GetSectorSettings();
+    auto inside = [&msg](CWnd& w) {
+      if (!w.GetSafeHwnd() || !w.IsWindowVisible()) return false;
+      CRect r;
+      w.GetWindowRect(&r);
+      return r.PtInRect(msg->pt) != FALSE;
+    };
+    const bool idx = md != nullptr && md->GetShowIdxInfo() != 0;
+    m_pressedChild = idx && inside(m_idxRelated) ? 1 : idx && inside(m_idxSecond) ? 2 : inside(m_dynamic) ? 3 : 0;
+  }
+  return FALSE;
+}
+
+BOOL CSectorPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
+  // A page of the index window last pressed, else of the member grid while it scrolls.
+  CWnd* target = m_pressedChild == 1 ? static_cast<CWnd*>(&m_idxRelated)
+                 : m_pressedChild == 2 ? static_cast<CWnd*>(&m_idxSecond)
+                 : m_grid.IsScrollBarShown() ? static_cast<CWnd*>(&m_grid)
+                                            : nullptr;
+  if (target && target->GetSafeHwnd()) target->SendMessage(WM_VSCROLL, delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
+  return TRUE;
+}
+
 void CSectorPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  // The child the user last pressed takes the keys.
+  CWnd* pressed = m_pressedChild == 1 ? static_cast<CWnd*>(&m_idxRelated)
+                  : m_pressedChild == 2 ? static_cast<CWnd*>(&m_idxSecond)
+                  : m_pressedChild == 3 ? static_cast<CWnd*>(&m_dynamic)
+                                        : nullptr;
+  if (pressed && pressed->GetSafeHwnd()) {
+    pressed->SendMessage(WM_KEYDOWN, key, 0);
+    return;
+  }
   const auto pos = std::find(m_order.begin(), m_order.end(), m_selected);
   const int at = pos == m_order.end() ? -1 : static_cast<int>(pos - m_order.begin());
   switch (key) {

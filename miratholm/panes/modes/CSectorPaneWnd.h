@@ -136,6 +136,10 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   int MemberAt(CPoint client, CRect* cell) const;
   // The main frame's symbol menu of a member (FALSE without a menu source or a known symbol).
   BOOL BuildMemberMenu(int row, CMenu& menu);
+  // The child the last mouse press went to, which then takes the keys: 1 the first index
+  // window, 2 the second, 3 the scatter chart, 0 another.
+  int GetPressedChild() const { return m_pressedChild; }
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   BOOL RunSettingsSheet(CModeData* settings) override;
@@ -151,6 +155,7 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
@@ -209,4 +214,5 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   RECT m_dividerH1 = {0, 0, 0, 0}, m_dividerH2 = {0, 0, 0, 0};
   int m_dragTarget = 0;
   BOOL m_idxShown = FALSE;
+  int m_pressedChild = 0;
 };

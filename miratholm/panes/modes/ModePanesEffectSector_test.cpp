@@ -642,6 +642,33 @@ TEST_F(EffectSectorPaneTest, TheSectorsIndexWindowsListWhatRelatesToTheMember) {
   EXPECT_EQ(picked, dyn.SelectedSymbol());
   EXPECT_EQ(picked, std::string(related.SelectedSymbol().GetString()));
   EXPECT_EQ(picked, std::string(sector->GetSectorSettings()->GetActiveSymbolID(1).GetString()));
+  // The child the user last pressed takes the keys: the scatter chart, then the first index
+  // window; a press elsewhere gives them back to the pane, whose Space steps the chart kind.
+  auto press = [&](CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    MSG m{};
+    m.hwnd = w.m_hWnd;
+    m.message = WM_LBUTTONDOWN;
+    m.pt = r.CenterPoint();
+    sector->PreTranslateMessage(&m);
+  };
+  const int type = sector->GetSectorSettings()->GetType();
+  press(dyn);
+  EXPECT_EQ(3, sector->GetPressedChild());
+  sector->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(type, sector->GetSectorSettings()->GetType()) << "the scatter chart took the key";
+  press(related);
+  EXPECT_EQ(1, sector->GetPressedChild());
+  press(sector->MemberGrid());
+  EXPECT_EQ(0, sector->GetPressedChild());
+  sector->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(type % 3 + 1, sector->GetSectorSettings()->GetType());
+  // The wheel over the pane pages the member grid.
+  ASSERT_TRUE(sector->MemberGrid().IsScrollBarShown());
+  sector->MemberGrid().SetTopRow(0);
+  sector->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_GT(sector->MemberGrid().TopRow(), 0);
 }
 
 TEST_F(EffectSectorPaneTest, TheScatterChartsViewsTakeTurnsOnlyWithTheStripsRotationOn) {
