@@ -722,7 +722,7 @@ TEST_F(MenuCommandsTest, AnItemWhoseCommandNothingRunsIsNotOffered) {
   init.frameIndex = 9;
   init.userConfigXml = R"(<Configuration><TopMenu><Menu ID="0" name="Tools">
     <MenuItem Text="Colours" Url="command://sz_Map_SysColor1"/>
-    <MenuItem Text="News" Url="command://sz_Map_NewsEmbed"/>
+    <MenuItem Text="Plug-ins" Url="command://sz_MAP_Plugin"/>
     <MenuItem Text="Chart" Url="page://[Mirat.RCFILE]\TWChart"/></Menu></TopMenu></Configuration>)";
   auto* frame = static_cast<CMainFrame*>(CWnd::FromHandlePermanent(CreateMiratMainFrame(init)));
   ASSERT_NE(frame, nullptr);
