@@ -860,7 +860,7 @@ int CSectorMemberGrid::MemberAt(CPoint p, CRect* cell) const {
   auto* self = const_cast<CSectorMemberGrid*>(this);
   int row = -1, col = -1;
   RECT rc;
-  if (!self->HitTestCell(p.x, p.y, &row, &col, &rc) || (col != 0 && col != kBarColumn) || m_top + row >= Rows()) return -1;
+  if (!self->HitTestCell(p.x, p.y, &row, &col, &rc) || col != 0 || m_top + row >= Rows()) return -1;
   if (cell) *cell = CRect(rc);
   return m_top + row;
 }

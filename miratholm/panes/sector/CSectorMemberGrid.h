@@ -91,8 +91,7 @@ class CSectorMemberGrid : public CGridWnd {
   BOOL LayoutScrollBar();
   BOOL NeedsScrollBar();
   bool IsScrollBarShown() const { return m_scrollShown; }
-  // The member (shown position) whose name or bar cell holds a client point, with that cell; -1
-  // else.
+  // The member (shown position) whose name cell holds a client point, with that cell; -1 else.
   int MemberAt(CPoint p, CRect* cell) const;
   // Automatic paging: on or off every seconds (the settings' CycleMode and CycleSec).
   void SetAutoPage(bool on, int seconds);
