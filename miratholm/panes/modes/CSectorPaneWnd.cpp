@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kColBack = 20, kColTitle = 22;
+constexpr int kColBack = 20, kColTitle = 21;
 constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 constexpr UINT kCmdSubFirst = 9501, kCmdSubLast = 9700;
 constexpr UINT kCmdShowHeader = 7503, kCmdShowUpDown = 7505, kCmdShowSuttle = 7506;
@@ -510,8 +510,11 @@ void CSectorPaneWnd::LoadDividerRatio() {
 int CSectorPaneWnd::TitleHeight() {
   CSectorModeData* md = GetSectorSettings();
   if (md == nullptr || !md->GetShowTitle()) return 0;
+  // One and a half times the height of a character in the larger text font.
   CFontRef* big = md->GetLargerFont(0);
-  return (big ? big->GetHeight() : 16) + 6;
+  CClientDC dc(m_hWnd ? this : nullptr);
+  const int h = big != nullptr ? static_cast<int>(big->DoCalcTextSize(&dc, Acp("國")).cy) : 16;
+  return h / 2 + h;
 }
 
 void CSectorPaneWnd::Layout() {
@@ -569,30 +572,47 @@ void CSectorPaneWnd::Layout() {
     m_idxRelated.OnShowChanged(idxShown);
     m_idxSecond.OnShowChanged(idxShown);
   }
-  const bool chart = md->GetShowChart() != 0;
-  const bool table = md->GetShowTable() != 0 || !chart;
-  if (chart && md->GetShowTab() && h > kTabsHeight * 2) {
+  const bool chart = md->GetShowChart() != 0, table = md->GetShowTable() != 0;
+  const bool bars = md->GetLayout() != 2;  // Layout 1: the chart is the grid's bar column
+  CFontRef* font = md->GetFont(0);
+  const int fh = font != nullptr ? font->GetHeight() : 12;
+  const auto hide = [](CWnd& wnd) {
+    wnd.MoveWindow(0, 0, 0, 0);
+    wnd.ShowWindow(SW_HIDE);
+  };
+  if (chart && md->GetShowTab() && !IsFrameInFullScreenMode2(this)) {
     h -= kTabsHeight;
     m_tabs.SetBKColor(Scheme() != nullptr ? Scheme()->GetStyle() : 0, Color(kColBack));
     place(m_tabs, 0, h, w, kTabsHeight);
   } else {
     m_tabs.ShowWindow(SW_HIDE);
   }
-  if (chart && table) {
-    if (md->GetLayout() == 2) {
-      const int g = (h - top) * 3 / 5;
-      place(m_grid, 0, top, w, g);
-      place(m_chart, 0, top + g, w, h - top - g);
+  if (chart && table && bars) {
+    place(m_grid, 0, top, w, h - top);
+    hide(m_chart);
+  } else if (chart && table) {
+    // The grid as high as its rows, the chart below it keeping at least twelve text lines; a pane
+    // too low for a chart of more than six lines gives the whole left part to the grid.
+    int g = m_grid.GetFullHeight() + 2 * top;
+    if (g <= 0) g = h / 6 * 4;
+    if (h - g < 12 * fh) g = std::max(h - 12 * fh, top + m_grid.GetMinimumHeight());
+    if (h - g > 6 * fh) {
+      place(m_grid, 0, top, w, g - top);
+      place(m_chart, 0, g, w, h - g);
     } else {
-      const int g = w * 3 / 5;
-      place(m_grid, 0, top, g, h - top);
-      place(m_chart, g, top, w - g, h - top);
+      place(m_grid, 0, top, w, h - top);
+      hide(m_chart);
+      hide(m_tabs);
     }
+  } else if (chart && bars) {
+    place(m_grid, 0, top, w, h - top);
+    hide(m_chart);
   } else if (chart) {
-    m_grid.ShowWindow(SW_HIDE);
+    hide(m_grid);
     place(m_chart, 0, top, w, h - top);
-  } else {
-    m_chart.ShowWindow(SW_HIDE);
+  } else if (table) {
+    hide(m_chart);
+    hide(m_tabs);
     place(m_grid, 0, top, w, h - top);
   }
   RepaintWindows();

@@ -120,4 +120,39 @@ TEST_F(SectorPaneTest, TheTitleNamesTheSectorBeforeTheMode) {
   EXPECT_EQ(std::string(sector->GetTitle(TRUE).GetString()), std::string(mode.GetString()));
 }
 
+// The left part by ShowTable, ShowChart and Layout: in Layout 1 the chart is the grid's bar
+// column, so the bar chart window stays hidden; in Layout 2 the chart stands below the grid or,
+// without the table, alone.
+TEST_F(SectorPaneTest, TheLeftPartShowsTheGridAndTheChartByTheLayout) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  Play(10);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  CSectorModeData* md = sector->GetSectorSettings();
+  ASSERT_NE(md, nullptr);
+  const struct {
+    int table, chart, layout;
+    bool grid, bars;
+  } kCases[] = {{1, 1, 1, true, false}, {1, 1, 2, true, true}, {0, 1, 1, true, false},
+                {0, 1, 2, false, true}, {1, 0, 1, true, false}, {1, 0, 2, true, false}};
+  const auto shown = [](CWnd& wnd) { return wnd.GetSafeHwnd() != nullptr && (wnd.GetStyle() & WS_VISIBLE) != 0; };
+  CRect client;
+  sector->GetClientRect(&client);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.table << c.chart << c.layout);
+    md->SetShowTable(c.table), md->SetShowChart(c.chart), md->SetLayout(c.layout);
+    sector->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    EXPECT_EQ(shown(sector->MemberGrid()), c.grid);
+    EXPECT_EQ(shown(sector->BarChart()), c.bars);
+    if (c.grid && c.bars) {
+      // The chart starts where the grid ends.
+      CRect grid, chart;
+      sector->MemberGrid().GetWindowRect(&grid);
+      sector->BarChart().GetWindowRect(&chart);
+      EXPECT_EQ(chart.top, grid.bottom);
+      EXPECT_EQ(chart.left, grid.left);
+    }
+  }
+}
+
 }  // namespace

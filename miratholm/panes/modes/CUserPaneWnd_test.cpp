@@ -81,7 +81,8 @@ TEST_F(UserAndQuickPaneTest, ThePanesTakeTheirSheetsAndKeepThemInThePageFile) {
   EXPECT_EQ(quick->LinkedSymbols(), 1);
   quick->SendMessage(CQuickReportPaneWnd::kMsgDealType, 3, 0);
   EXPECT_EQ(qd->m_nMiniTradeDealType, 3);
-  EXPECT_GT(PaintedPixels(quick, host_.scheme.GetColor(20)), 20);
+  // The pane's own drawing is the background alone: the hosted report paints itself.
+  EXPECT_EQ(PaintedPixels(quick, host_.scheme.GetColor(20)), 0);
   KeepShot("modepanes-page3");
 
   std::unique_ptr<CPageDocData> back = modepane_test::RoundTrip(model_);

@@ -940,21 +940,21 @@ TEST_F(ModePanesTest, TheSectorsChartKindsTurnByTabKeysAndRotation) {
   EXPECT_EQ(tabs.GetCurSel(), 0);
   EXPECT_EQ(host_page_.modified, -1);
   // A right click on a member's name or bar opens the main frame's menu of that symbol (its
-  // windows place their names and bars as they paint); here the bars stand beside the list.
-  md->SetLayout(1);
+  // windows place their names and bars as they paint); here the bars stand below the list.
+  AcceptWith<CSectorModeData>([](CSectorModeData& d) { d.SetLayout(2); }), sector->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
   CRect area;
   sector->GetClientRect(&area);
   sector->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(area.Width(), area.Height()));
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
-  CRect client;
-  sector->GetClientRect(&client);
+  CRect client, bars;
+  sector->GetClientRect(&client), sector->BarChart().GetWindowRect(&bars), sector->ScreenToClient(&bars);
   auto firstHit = [&](CPoint from, CSize step) {
     for (CPoint p = from; client.PtInRect(p); p += step)
       if (int row = sector->MemberAt(p, nullptr); row >= 0) return row;
     return -1;
   };
   EXPECT_EQ(firstHit(CPoint(3, 0), CSize(0, 1)), sector->Order().front());  // down the names
-  EXPECT_EQ(firstHit(CPoint(client.Width() * 3 / 5, client.Height() / 3), CSize(1, 0)), sector->Order().front());  // along the bars
+  EXPECT_EQ(firstHit(CPoint(bars.left, bars.CenterPoint().y), CSize(1, 0)), sector->Order().front());  // along the bars
   EXPECT_EQ(sector->MemberAt(CPoint(client.right - 1, 1), nullptr), -1);
   struct Source : IQuoteSymbolMenuSource {
     CString asked;

@@ -36,6 +36,7 @@ namespace {
 
 constexpr int kEdgeSlack = 3;       // how near a column's edge the mouse takes hold of it
 constexpr int kMinColumnWidth = 8;
+constexpr UINT kCmdPaneShowTitle = 7502;  // the pane's title switch
 
 
 constexpr int kPad = 8;
@@ -1146,6 +1147,10 @@ void CAlertGrid::OnLButtonDblClk(UINT, CPoint point) {
   int row = -1, col = -1, field = kAlertFieldNone;
   CString text;
   if (!HitTestLink(point, true, &row, &col, &field, &text)) return;
+  // The search shows in the title band: a pane without its title shows it (the pane's title
+  // switch, posted so that the pane relays itself out after this click).
+  if (m_pSettings != nullptr && m_pSettings->GetShowTitle() == 0 && m_pPane != nullptr && m_pPane->GetSafeHwnd())
+    m_pPane->PostMessage(WM_COMMAND, kCmdPaneShowTitle, 0);
   const bool alert = field == -1;
   if (m_searchBar.GetSafeHwnd()) m_searchBar.SetModeAndText(alert ? 1 : 0, text);
   else Search(alert ? 1 : 0, text);

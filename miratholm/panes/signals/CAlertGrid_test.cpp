@@ -605,7 +605,11 @@ TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
 class NoticePane : public CWnd {
  public:
   CAlertGrid* grid = nullptr;
-  std::vector<WPARAM> kinds;
+  std::vector<WPARAM> kinds, commands;
+  BOOL OnCommand(WPARAM wParam, LPARAM) override {
+    commands.push_back(wParam);
+    return TRUE;
+  }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
     const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
     if (grid == nullptr || nm == nullptr || nm->hwndFrom != grid->m_hWnd) return CWnd::OnNotify(wParam, lParam, result);
@@ -708,6 +712,7 @@ TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
   CAlertGrid grid;
   ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
   VURModeData settings;
+  settings.SetShowTitle(0);
   ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
   AlertItemPtr a = Alert("2330.TW", 1, 600, "AL000001.TW", "high", 10);
   a->recordId = "H1";
@@ -742,9 +747,14 @@ TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
   grid.SendMessage(WM_LBUTTONDBLCLK, 0, at(priceX, y));
   grid.GetSearchBar().GetEdit().GetWindowText(typed);
   EXPECT_TRUE(typed.IsEmpty());
+  usertest::Pump();
+  EXPECT_TRUE(pane.commands.empty());
   grid.SendMessage(WM_LBUTTONDBLCLK, 0, at(5, y));
   grid.GetSearchBar().GetEdit().GetWindowText(typed);
   EXPECT_EQ(std::string(typed), "2330");
+  // The search shows in the title band: a pane without its title is asked to show it.
+  usertest::Pump();
+  EXPECT_EQ(pane.commands, std::vector<WPARAM>{7502});
   grid.Close();
   pane.DestroyWindow();
 }
