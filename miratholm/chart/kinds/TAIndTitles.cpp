@@ -423,6 +423,28 @@ void CTAIndFormula::LayoutTitle(const CStockAttr* attr, CDC* dc, CFontRef* textF
   if (!measure) return;
   const int k = GetKind();
   const int u = TextWidth(dc, digitFont, "9");
+  auto widen = [bounds](const RECT& r) {
+    if (!bounds) return;
+    if (bounds->right <= bounds->left || bounds->bottom <= bounds->top) {
+      *bounds = r;
+    } else {
+      bounds->left = std::min(bounds->left, r.left);
+      bounds->top = std::min(bounds->top, r.top);
+      bounds->right = std::max(bounds->right, r.right);
+      bounds->bottom = std::max(bounds->bottom, r.bottom);
+    }
+  };
+  if (IsStateKind(k) && !m_titles.empty()) {
+    // One item: the name and what the bar's state means.
+    TATitleItem& item = m_titles[0];
+    item.name = GetLineName(0, nameArg, bar, 0);
+    item.value = GetStateText(bar);
+    const int nameW = std::max(TextWidth(dc, textFont, item.name), TextWidth(dc, digitFont, item.name));
+    const int valueW = std::max(TextWidth(dc, textFont, item.value), TextWidth(dc, digitFont, item.value));
+    item.rect = {x, top, x + nameW + u / 2 + valueW, bottom};
+    widen(item.rect);
+    return;
+  }
   const CTAOutputLine* rec = bar >= 0 && bar < GetOutputCount() ? GetOutputBar(bar) : nullptr;
   const CString none = NoValueText();
   const int lines = std::min(GetTitledLineCount(), m_lineCount);
@@ -440,16 +462,7 @@ void CTAIndFormula::LayoutTitle(const CStockAttr* attr, CDC* dc, CFontRef* textF
     const int right = item.value != none ? x + 2 * (u / 4) + u + u / 2 + unitW + valueW + nameW
                                          : x + 2 * (u / 2) + valueW + nameW;
     item.rect = {x, top, right, bottom};
-    if (bounds) {
-      if (bounds->right <= bounds->left || bounds->bottom <= bounds->top) {
-        *bounds = item.rect;
-      } else {
-        bounds->left = std::min(bounds->left, item.rect.left);
-        bounds->top = std::min(bounds->top, item.rect.top);
-        bounds->right = std::max(bounds->right, item.rect.right);
-        bounds->bottom = std::max(bounds->bottom, item.rect.bottom);
-      }
-    }
+    widen(item.rect);
     if (!(k >= 3001 && k <= 3006)) x = right + 2 * u;
   }
 }
@@ -484,6 +497,21 @@ void CTAIndFormula::DrawTitle(CDC* dc, const CStockAttr* attr, CFontRef* textFon
     dc->DrawText(s, &r, fmt);
     dc->SetTextColor(old);
   };
+  if (IsStateKind(k)) {
+    // Name and state in the bar's state colour, both fonts needed.
+    const TATitleItem& item = m_titles.front();
+    if (digit && text && item.rect.right > item.rect.left && item.rect.right <= right) {
+      const COLORREF c = GetStateColor(bar);
+      CFontRef* f = select(item.name);
+      shadowed(item.name, item.rect, c);
+      select(item.value);
+      shadowed(item.value, {item.rect.left + TextWidth(dc, f, item.name) + u / 2, item.rect.top, item.rect.right,
+                            item.rect.bottom}, c);
+    }
+    if (oldFont) dc->SelectObject(oldFont);
+    dc->SetBkMode(oldMode);
+    return;
+  }
   for (size_t li = 0; li < m_titles.size(); ++li) {
     const TATitleItem& item = m_titles[li];
     const int i = static_cast<int>(li);
@@ -539,6 +567,15 @@ int CTAIndFormula::GetInspectorLines(const CStockAttr* attr, int bar, int priceD
   const int n = std::min(GetTitledLineCount(), m_lineCount);
   if (n <= 0) return 0;
   const int k = GetKind();
+  if (IsStateKind(k)) {
+    if (bar < 0 || bar >= GetOutputCount()) return 0;
+    TAInspectorRow row;
+    row.name = GetLineName(0, attr->GetSymbolType(), bar, nameFlag);
+    row.value = GetStateText(bar);
+    row.color = GetStateColor(bar);
+    rows->push_back(row);
+    return 1;
+  }
   const CString none = NoValueText();
   const CString other = Str(39118);
   const CTAOutputLine* rec = bar >= 0 && bar < GetOutputCount() ? GetOutputBar(bar) : nullptr;

@@ -526,7 +526,7 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, CModeData*, RECT area, RECT l
     cy = dc->GetTextExtent(CString("9")).cy;
   }
   // The indicator ranges itself and lays out its axis, paints the axis, then its values on it.
-  ind.CalcScale(first, last, area, cy, key->GetDecimalPt());
+  ind.CalcScale(first, last, area, cy, key->GetDecimalPt(), key);
   ind.DrawScale(dc, area, label, font, hGrid);
   ind.Draw(dc, plot, first, last, ind.GetMax(), ind.GetMin(), w, lineWidth == 1 ? 1 : lineWidth - 1);
 }
