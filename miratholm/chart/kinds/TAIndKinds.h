@@ -61,6 +61,11 @@ class CTAIndFormula : public CTAIndicator {
   void CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals,
                  const CStockKey* key = nullptr) override;
   void DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) override;
+  // One label per drawn line with a value at the newest bar, right-aligned inside the rectangle's
+  // right edge; a label that would overlap one already placed is left out. The state kinds, which
+  // draw boxes, have none.
+  void DrawValueLabels(CDC* dc, const CStockAttr* attr, const RECT& rect, CFont* font, int newest, int priceDecimals,
+                       double top, double bottom) override;
   // The decimal-step labels of the other kinds over the stored range: a whole step of 1, 2 or 5
   // times a power of ten, the range widened to whole steps, interior values labelled.
   void BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals);

@@ -10,6 +10,7 @@
 #include "miratholm/chartmodel/TAOutput.h"
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chart/taobj/TAObjText.h"
+#include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/EmergingStock.h"
@@ -611,4 +612,47 @@ BOOL CTAIndFormula::GetInspectorHeader(std::vector<TAInspectorRow>* rows) {
   row.color = m_model ? m_model->GetColor(21) : 0;
   rows->push_back(row);
   return TRUE;
+}
+
+void CTAIndFormula::DrawValueLabels(CDC* dc, const CStockAttr* attr, const RECT& rect, CFont* font, int newest,
+                                    int priceDecimals, double top, double bottom) {
+  const int k = GetKind();
+  if (!dc || !attr || IsStateKind(k) || top <= bottom || newest < 0 || newest >= GetOutputCount() ||
+      newest >= GetBarCount())
+    return;
+  const CTAOutputLine* rec = GetOutputBar(newest);
+  CFontSelector sel(dc, font);
+  const int h = dc->GetTextExtent(CString("9")).cy;
+  if (h <= 0 || rect.bottom - rect.top < h) return;
+  const COLORREF bg = m_model ? m_model->GetColor(0) : 0;
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  std::vector<RECT> placed;
+  const int lines = std::min(GetDrawnLineCount(), m_lineCount);
+  for (int l = 0; l < lines; ++l) {
+    if (k == 2001 && GetParam(l) == 0) continue;  // an average without a period is not drawn
+    const double v = rec->GetValue(static_cast<unsigned>(l));
+    if (v == TA_NO_VALUE || !IsValidValue(v, l)) continue;
+    const CString text = FormatValueText(attr, v, l, priceDecimals, TRUE);
+    if (text.IsEmpty()) continue;
+    const int y = IsLogScale() && top > 0 && bottom > 0 ? TAValueToYLogSplit(v, rect, std::log(top), std::log(bottom))
+                                                       : TAValueToY(v, rect, top, bottom, FALSE);
+    const int w = dc->GetTextExtent(text).cx + 4;
+    RECT r = {rect.right - w, y - h / 2, rect.right, y - h / 2 + h};
+    // Kept inside the rectangle: a value off the range shows at its edge.
+    const int shift = r.top < rect.top ? rect.top - r.top : r.bottom > rect.bottom ? rect.bottom - r.bottom : 0;
+    r.top += shift;
+    r.bottom += shift;
+    bool free = true;
+    for (const RECT& p : placed)
+      if (p.left < r.right && r.left < p.right && p.top < r.bottom && r.top < p.bottom) free = false;
+    if (!free) continue;
+    placed.push_back(r);
+    const COLORREF c = GetLineColor(l);
+    dc->FillSolidRect(&r, bg);
+    dc->Draw3dRect(&r, c, c);
+    const COLORREF oldText = dc->SetTextColor(c);
+    dc->DrawText(text, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+    dc->SetTextColor(oldText);
+  }
+  dc->SetBkMode(oldMode);
 }
