@@ -455,6 +455,8 @@ class CTAObj {
                        int y, bool high);
   void DrawPriceLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, int bar, const RECT& plot, int first,
                       int last, int bodyWidth, int type, BOOL logScale, bool high);
+  // A placed price label two pixels down from its rectangle, shadowed, in `color`.
+  void PaintPriceLabel(CDC* dc, const CString& text, RECT rc, COLORREF color);
   void FillCalcViewWithBars();
   void CalcSeparatorsOn(CDC* dc, CFont* font, const RECT& plot, int freq, int first, int last, const GoxHistData* rec,
                         int count);

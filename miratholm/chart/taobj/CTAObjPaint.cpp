@@ -442,10 +442,13 @@ void CTAObj::DrawPriceLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, in
   if (!PlacePriceLabel(dc, key, bars, plot, anchor, type, y, high)) return;
   CString text;
   key->GetPriceString(type == 0 || type == 4 ? r.nClose : high ? r.nHigh : r.nLow, text, 1);
-  RECT rc = high ? m_rcHighLabel : m_rcLowLabel;
+  PaintPriceLabel(dc, text, high ? m_rcHighLabel : m_rcLowLabel, GetColor(21));
+}
+
+void CTAObj::PaintPriceLabel(CDC* dc, const CString& text, RECT rc, COLORREF color) {
   Shift(&rc, 0, 2);
   int oldMode = dc->SetBkMode(TRANSPARENT);
-  COLORREF oldText = dc->SetTextColor(GetColor(21));
+  COLORREF oldText = dc->SetTextColor(color);
   COLORREF oldBk = dc->SetBkColor(GetColor(0));
   DrawShadowText(dc, text, rc, GetColor(0), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   dc->DrawText(text, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

@@ -753,6 +753,17 @@ TEST_F(TAPaintTest, DuelLineSkipsMissingPositions) {
     }
   EXPECT_GT(line, 0);
   EXPECT_EQ(0, gap);
+
+  // With the marks, the high and the low row's closes are written at their points in the
+  // line's colour: more of it than the line alone.
+  dc.FillSolidRect(0, 0, 60, 40, RGB(255, 255, 255));
+  obj.DrawDuelLine(&dc, &key, dates, area, 0, 0, 4, FALSE, TRUE, 2, 1);
+  int marked = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) marked += dc.GetPixel(x, y) == RGB(0, 255, 255);
+  EXPECT_GT(marked, line + 20);
+  EXPECT_EQ(2, obj.GetHighBar());
+  EXPECT_EQ(1, obj.GetLowBar());
 }
 
 // Extra data is aligned to the bar rows: a row without a record of its own keeps the last
