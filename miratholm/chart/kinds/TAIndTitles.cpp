@@ -642,10 +642,10 @@ void CTAIndFormula::DrawValueLabels(CDC* dc, const CStockAttr* attr, const RECT&
     const int shift = r.top < rect.top ? rect.top - r.top : r.bottom > rect.bottom ? rect.bottom - r.bottom : 0;
     r.top += shift;
     r.bottom += shift;
-    bool free = true;
+    bool clear = true;
     for (const RECT& p : placed)
-      if (p.left < r.right && r.left < p.right && p.top < r.bottom && r.top < p.bottom) free = false;
-    if (!free) continue;
+      if (p.left < r.right && r.left < p.right && p.top < r.bottom && r.top < p.bottom) clear = false;
+    if (!clear) continue;
     placed.push_back(r);
     const COLORREF c = GetLineColor(l);
     dc->FillSolidRect(&r, bg);
