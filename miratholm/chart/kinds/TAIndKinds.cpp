@@ -462,10 +462,6 @@ void CTAIndFormula::CalcValueRange(int from, int to, double* max, double* min) {
     if (lowered > 0 || AllowsScaleBelowZero()) *min = lowered;
     *max += (*max - *min) / d;
   }
-  if (*max == *min && !IsStateKind(k)) {
-    *max += 1.0;
-    *min -= 1.0;
-  }
   m_max = *max;
   m_min = *min;
 }
@@ -530,15 +526,16 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
   }
   double step = (max - min) / (n - 1);
   if (step == 0) {
+    // A flat line: a hundredth of its value either side, that much a step (-1..1 around 0).
     if (max == 0) {
       max = 1;
       min = -1;
+      step = (max - min) / (n - 1);
     } else {
-      double sh = max * (max < 0 ? -0.01 : 0.01);
-      min -= sh;
-      max += sh;
+      step = max * (max < 0 ? -0.01 : 0.01);
+      min -= step;
+      max += step;
     }
-    step = (max - min) / (n - 1);
   }
   step = TARoundStep(step, mode == 2);
   max = std::trunc((max + step) / step) * step;
@@ -756,6 +753,11 @@ void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight
     return;
   }
   if (!BuildFixedScale(area, textHeight)) BuildDecimalScale(area, textHeight, priceDecimals);
+  // A flat line without room for labels still needs a range to stand in.
+  if (m_max == m_min) {
+    m_max += 1.0;
+    m_min -= 1.0;
+  }
 }
 
 void CTAIndFormula::DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) {

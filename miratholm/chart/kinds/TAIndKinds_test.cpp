@@ -284,6 +284,18 @@ TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
   EXPECT_EQ(0, p->GetMin());
   f->CalcScale(0, 2, {0, 0, 50, 8}, 10, 2);  // no room for a label
   EXPECT_TRUE(f->GetScaleLabels().empty());
+  // A flat line at 200 spans a hundredth of it either side, that hundredth the raw step: 2
+  // rounds up to 5 (in single precision log 2 is no less than itself), 195 to 205, one label.
+  for (int r = 0; r < 3; r++) p->GetOutputBar(r)->SetValue(200, 0);
+  f->CalcScale(0, 2, {0, 0, 50, 100}, 10, 2);
+  EXPECT_EQ(205, p->GetMax());
+  EXPECT_EQ(195, p->GetMin());
+  EXPECT_EQ(5, p->GetStep());
+  ASSERT_EQ(1u, f->GetScaleLabels().size());
+  EXPECT_STREQ("200", f->GetScaleLabels()[0].text);
+  f->CalcScale(0, 2, {0, 0, 50, 8}, 10, 2);
+  EXPECT_EQ(201, p->GetMax());  // no labels: one either side of the line
+  EXPECT_EQ(199, p->GetMin());
   // Without bars the axis spans -1 to 1 (0.5 to 2 when logarithmic).
   for (int kind : {1005, 24}) {
     CTAIndicatorPtr none = CreateTAIndicator(nullptr, kind, 1, 26, 0, 0, "");
