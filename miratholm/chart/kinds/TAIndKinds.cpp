@@ -733,6 +733,7 @@ CString CTAIndFormula::FormatAxisValue(const CStockAttr* attr, double v) {
 
 void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals,
                               const CStockKey* key) {
+  m_noData = !HasDataInRange(from, to);
   if (from < 0 || to < 0) {
     // No bars: a range that maps values and points (1 in the middle of a logarithmic axis); the
     // labels stay as they are.
@@ -767,9 +768,14 @@ void CTAIndFormula::DrawScale(CDC* dc, const RECT& area, const RECT& label, CFon
   auto color = [this](int id) { return m_model ? m_model->GetColor(id) : 0; };
   int oldMode = dc->SetBkMode(TRANSPARENT);
   COLORREF oldColor = dc->SetTextColor(color(21));
-  // The line-break kind names the lack of a trend in place of the axis' ends.
-  if (GetKind() == 1031 && (m_noTrend || !m_model || m_model->GetCalcBars().empty()))
-    DrawStateEmptyScale(dc, area, font);
+  if (m_noData) {
+    DrawEmptyScale(dc, area, font);
+    dc->SetTextColor(oldColor);
+    dc->SetBkMode(oldMode);
+    return;
+  }
+  // The line-break kind names the lack of a trend beside its labels.
+  if (GetKind() == 1031 && (m_noTrend || !m_model || m_model->GetCalcBars().empty())) DrawEmptyScale(dc, area, font);
   for (const ScaleLabel& l : m_labels) {
     if (grid) DrawDottedLine(dc, area.left, l.y, area.right, l.y, 170, color(73), color(20));
     RECT r = {label.left, l.y - cy / 2, label.right, l.y + cy};

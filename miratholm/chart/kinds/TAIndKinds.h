@@ -122,8 +122,9 @@ class CTAIndFormula : public CTAIndicator {
   // The price-style axis of the state kinds: a margin by the range's size, a step of whole ticks
   // wide enough for a text row per label, interior labels in the price.
   void BuildStateScale(const RECT& area, int textHeight, const CStockKey* key);
-  // Kind 1031's notice in place of an axis while no visible bar has gone up or down.
-  void DrawStateEmptyScale(CDC* dc, const RECT& area, CFont* font);
+  // The notice of an axis with nothing to show: "0" beside the area's middle (kind 1031 "N/A",
+  // also while no visible bar has gone up or down) and a dotted line across it there.
+  void DrawEmptyScale(CDC* dc, const RECT& area, CFont* font);
   void DrawStateBoxes(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom,
                       int bodyWidth);
 
@@ -137,6 +138,8 @@ class CTAIndFormula : public CTAIndicator {
   std::vector<ScaleLabel> m_labels;
   // No bar of the last scaled range went up or down (the state kinds).
   bool m_noTrend = false;
+  // No row of the last scaled range has a date: the axis shows the empty notice alone.
+  bool m_noData = false;
 };
 
 using CTAIndicatorPtr = std::shared_ptr<CTAIndicator>;

@@ -306,6 +306,38 @@ TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
   }
 }
 
+// An area whose rows carry no date shows only the empty notice: "0" beside its middle and a
+// dotted line across it there, no labels.
+TEST(TAIndKinds, AnAreaWithoutDataShowsTheEmptyNotice) {
+  struct Scheme : CColorScheme {
+    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
+  } scheme;
+  CTAObj model;
+  model.SetColorScheme(&scheme);
+  CTABarSeries bars;
+  for (int i = 0; i < 3; i++) bars.Add(CTABar());  // records without a date
+  CTAIndicatorPtr p = CreateTAIndicator(&model, 32, 1, 0, 0, 0, "");
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->PrepareOutput(bars, 0, 3));
+  p->SetBarCount(3);
+  const RECT area = {0, 0, 80, 60};
+  p->CalcScale(0, 2, area, 10, 2);
+  CDC dc;
+  CBitmap bm;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, 101, 61));
+  CBitmap* old = dc.SelectObject(&bm);
+  dc.FillSolidRect(0, 0, 101, 61, RGB(255, 255, 255));
+  p->DrawScale(&dc, area, {80, 0, 100, 60}, nullptr, FALSE);
+  int dotted = 0, text = 0;
+  for (int x = 0; x < 80; x++) dotted += dc.GetPixel(x, 30) != RGB(255, 255, 255);
+  for (int y = 0; y < 61; y++)
+    for (int x = 80; x < 101; x++) text += dc.GetPixel(x, y) == scheme.GetColor(21);
+  dc.SelectObject(old);
+  EXPECT_GT(dotted, 20);
+  EXPECT_GT(text, 0);
+}
+
 // A MACD's values are in the price's hundredths: its axis reads in the price, as its title does
 // (values near 5 dollars label 5, 0, -5, not 500, 0, -500), with the decimals its step needs.
 TEST(TAIndKinds, PriceUnitKindsLabelTheirAxisInThePrice) {

@@ -91,13 +91,13 @@ void CTAIndFormula::BuildStateScale(const RECT& area, int textHeight, const CSto
   m_step = step;
 }
 
-void CTAIndFormula::DrawStateEmptyScale(CDC* dc, const RECT& area, CFont* font) {
+void CTAIndFormula::DrawEmptyScale(CDC* dc, const RECT& area, CFont* font) {
   if (!dc) return;
   auto color = [this](int id) { return m_model ? m_model->GetColor(id) : 0; };
   CFontSelector sel(dc, font);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   const COLORREF oldColor = dc->SetTextColor(color(21));
-  const CString text("N/A");
+  const CString text(GetKind() == 1031 ? "N/A" : "0");
   const int mid = area.top + (area.bottom - area.top) / 2;
   RECT r = {area.right + 2, area.top, area.right + 2 + dc->GetTextExtent(text).cx, area.bottom};
   dc->DrawText(text, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
