@@ -38,6 +38,7 @@ constexpr int kColRegion = 41;
 constexpr int kColFrame = 70;
 constexpr int kColAxisText = 74;
 constexpr int kColVolume = 75;
+constexpr int kColAvgLine = 476;
 constexpr int kColUpLimitBack = 31, kColUpLimitText = 347;
 constexpr int kColDownLimitBack = 33, kColDownLimitText = 348;
 constexpr int kColGrid = 73;
@@ -1846,7 +1847,8 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
       const long t = GetTickField(key, m_nQuoteSeries, a.x, SF_TIME);
       if (IsValue(t)) avg.push_back({XOfTime(static_cast<unsigned>(t), p), y(a.y)});
     }
-    CPen pen(PS_SOLID, 1, scheme->GetColor(kColFlat));
+    // A shade of its own, a pixel thinner than the price line so that the price stays in front.
+    CPen pen(PS_SOLID, std::max(lineWidth - 1, 1), scheme->GetColor(kColAvgLine));
     CPenSelector ps(dc, &pen);
     trim(avg);
     if (avg.size() > 1) dc->Polyline(avg.data(), static_cast<int>(avg.size()));

@@ -511,8 +511,9 @@ class CTickChartWnd : public CTickChildWnd {
   void DrawRefPriceLine(CDC* dc, const RECT& area, int y);
   void DrawVolumeLabels(CDC* dc, const TickChartLayout& l);
   void DrawSeries(CDC* dc, const TickChartLayout& l);
-  // The minute price line in the Chart setting's style over the price plot.
-  void DrawMinPrice(CDC* dc, CStockKey* key, const RECT& plot);
+  // The minute price line in the Chart setting's style over the price plot; charts of other data
+  // draw their own line.
+  virtual void DrawMinPrice(CDC* dc, CStockKey* key, const RECT& plot);
   void DrawVolume(CDC* dc, const TickChartLayout& l);
   // The price line and the volume bars of the time axis (by minute), and the prices the
   // automatic range of that axis spans; a chart of other ticks than the minute bars draws and

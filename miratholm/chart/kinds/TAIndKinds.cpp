@@ -79,7 +79,7 @@ const TAKindInfo kKinds[] = {
     {1017, 1, Largest, WHOLE(TACalcADOsc), NO_RANGE, TAValidNonNegative, false, false},
     {1018, 1, Fixed420, WHOLE(TACalcWilliamsAD), NO_RANGE, TAValidAlways, false, true},
     {1019, 1, Largest, WHOLE(TACalcRangePosition), NO_RANGE, TAValidAlways, false, false},
-    {1020, 0, Largest, WHOLE(TACalcTrendState), NO_RANGE, TAValidAny, false, false},
+    {1020, 2, Fixed420, WHOLE(TACalcTrendState), NO_RANGE, TAValidAny, false, false},
     {1021, 1, Largest, WHOLE(TACalcATR), NO_RANGE, TAValidNonNegative, false, false},
     {1022, 1, [](const TAParams& p) { return P(p, 0) + P(p, 0) / 2 + 1; }, WHOLE(TACalcDPO), NO_RANGE, TAValidAny,
      false, false},
@@ -93,7 +93,7 @@ const TAKindInfo kKinds[] = {
     {1029, 1, [](const TAParams& p) { return P(p, 0) + P(p, 1); }, WHOLE(TACalcMADiff), NO_RANGE, TAValidAny, false,
      false},
     {1030, 3, Fixed420, RANGE_FULL(TACalcStochasticJ), RANGE(TACalcStochasticJ), TAValidAny, false, false},
-    {1031, 0, Largest, WHOLE(TACalcLineBreak), NO_RANGE, TAValidAny, false, false},
+    {1031, 2, Fixed420, WHOLE(TACalcLineBreak), NO_RANGE, TAValidAny, false, false},
     // Volume indicators.
     {2001, 8, [](const TAParams& p) { return std::max(1, Largest(p)); }, RANGE_FULL(TACalcVolumeMA),
      RANGE(TACalcVolumeMA), TAValidNonNegative, false, false},
@@ -345,6 +345,18 @@ int CTAIndFormula::GetDrawnLineCount() {
 }
 
 void CTAIndFormula::GetVisibleRange(int* max, int* min, int from, int to) {
+  if (IsStateKind(GetKind())) {
+    // The boxes span columns 0 and 1; the caller's range only grows.
+    ResetLineRanges(from, to, 2);
+    for (int l = 0; l < 2; l++) {
+      int hi = 0, lo = 0;
+      GetLineRangeInt(&hi, &lo, l);
+      if (hi < lo) continue;
+      *max = std::max(*max, hi);
+      *min = std::min(*min, lo);
+    }
+    return;
+  }
   if (GetKind() < 3001) {
     CTAIndicator::GetVisibleRange(max, min, from, to);
     return;
@@ -443,16 +455,12 @@ void CTAIndFormula::CalcValueRange(int from, int to, double* max, double* min) {
   } else if (k == 2001) {
     *min = 0.0;
   }
-  if (mode == 3 && *max >= *min && k != 1020) {
+  if (mode == 3 && *max >= *min && !IsStateKind(k)) {
     // The axis keeps a tenth (a hundredth for ranges of 10 and more) free above and below.
     double d = *max - *min >= 10 ? 100.0 : 10.0;
     double lowered = *min - (*max - *min) / d;
     if (lowered > 0 || AllowsScaleBelowZero()) *min = lowered;
     *max += (*max - *min) / d;
-  }
-  if (*max == *min) {
-    *max += 1.0;
-    *min -= 1.0;
   }
   m_max = *max;
   m_min = *min;
@@ -518,15 +526,16 @@ void CTAIndFormula::BuildDecimalScale(const RECT& area, int textHeight, int pric
   }
   double step = (max - min) / (n - 1);
   if (step == 0) {
+    // A flat line: a hundredth of its value either side, that much a step (-1..1 around 0).
     if (max == 0) {
       max = 1;
       min = -1;
+      step = (max - min) / (n - 1);
     } else {
-      double sh = max * (max < 0 ? -0.01 : 0.01);
-      min -= sh;
-      max += sh;
+      step = max * (max < 0 ? -0.01 : 0.01);
+      min -= step;
+      max += step;
     }
-    step = (max - min) / (n - 1);
   }
   step = TARoundStep(step, mode == 2);
   max = std::trunc((max + step) / step) * step;
@@ -722,7 +731,9 @@ CString CTAIndFormula::FormatAxisValue(const CStockAttr* attr, double v) {
   return out;
 }
 
-void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals) {
+void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals,
+                              const CStockKey* key) {
+  m_noData = !HasDataInRange(from, to);
   if (from < 0 || to < 0) {
     // No bars: a range that maps values and points (1 in the middle of a logarithmic axis); the
     // labels stay as they are.
@@ -733,7 +744,21 @@ void CTAIndFormula::CalcScale(int from, int to, const RECT& area, int textHeight
   }
   double max = -1e9, min = 1e9;
   CalcValueRange(from, to, &max, &min);
+  if (IsStateKind(GetKind())) {
+    m_noTrend = true;
+    for (int a = std::max(from, 0); a <= to && a < GetOutputCount(); a++) {
+      const int state = GetBarState(a);
+      if (state >= 0 && state != 3) m_noTrend = false;
+    }
+    BuildStateScale(area, textHeight, key);
+    return;
+  }
   if (!BuildFixedScale(area, textHeight)) BuildDecimalScale(area, textHeight, priceDecimals);
+  // A flat line without room for labels still needs a range to stand in.
+  if (m_max == m_min) {
+    m_max += 1.0;
+    m_min -= 1.0;
+  }
 }
 
 void CTAIndFormula::DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) {
@@ -743,6 +768,14 @@ void CTAIndFormula::DrawScale(CDC* dc, const RECT& area, const RECT& label, CFon
   auto color = [this](int id) { return m_model ? m_model->GetColor(id) : 0; };
   int oldMode = dc->SetBkMode(TRANSPARENT);
   COLORREF oldColor = dc->SetTextColor(color(21));
+  if (m_noData) {
+    DrawEmptyScale(dc, area, font);
+    dc->SetTextColor(oldColor);
+    dc->SetBkMode(oldMode);
+    return;
+  }
+  // The line-break kind names the lack of a trend beside its labels.
+  if (GetKind() == 1031 && (m_noTrend || !m_model || m_model->GetCalcBars().empty())) DrawEmptyScale(dc, area, font);
   for (const ScaleLabel& l : m_labels) {
     if (grid) DrawDottedLine(dc, area.left, l.y, area.right, l.y, 170, color(73), color(20));
     RECT r = {label.left, l.y - cy / 2, label.right, l.y + cy};
@@ -771,6 +804,10 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
   r.bottom -= 1;
   COLORREF bg = m_model ? m_model->GetColor(0) : 0;
   auto color = [this](int id) { return m_model ? m_model->GetColor(id) : 0; };
+  if (IsStateKind(k)) {
+    DrawStateBoxes(dc, r, first, last, end, top, bottom, bodyWidth);
+    return;
+  }
   if (k >= 3001 && k <= 3011) {
     // The overlays over the price bars: each line in its own colour through the bars that have
     // all four prices; the SAR as a small plus at each of its values, whatever the bar's prices.

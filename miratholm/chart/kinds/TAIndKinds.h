@@ -58,8 +58,14 @@ class CTAIndFormula : public CTAIndicator {
   // The fixed labels of the bounded oscillators (15, 1001-1003, 1012, 1015): the row of the
   // kind's table that fits the area's height, without the range's ends. FALSE for other kinds.
   BOOL BuildFixedScale(const RECT& area, int textHeight);
-  void CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals) override;
+  void CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals,
+                 const CStockKey* key = nullptr) override;
   void DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) override;
+  // One label per drawn line with a value at the newest bar, right-aligned inside the rectangle's
+  // right edge; a label that would overlap one already placed is left out. The state kinds, which
+  // draw boxes, have none.
+  void DrawValueLabels(CDC* dc, const CStockAttr* attr, const RECT& rect, CFont* font, int newest, int priceDecimals,
+                       double top, double bottom) override;
   // The decimal-step labels of the other kinds over the stored range: a whole step of 1, 2 or 5
   // times a power of ten, the range widened to whole steps, interior values labelled.
   void BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals);
@@ -103,6 +109,25 @@ class CTAIndFormula : public CTAIndicator {
   // The lines that get a title item or an inspector row.
   int GetTitledLineCount();
 
+  // ---- The trend-state kinds 1020 and 1031 (TAIndStates.cpp): one box per bar in price units
+  // from column 0 to column 1, coloured by the bar's state in column 2 ----
+  static bool IsStateKind(int kind) { return kind == 1020 || kind == 1031; }
+  // The state of a bar: 1 up, 2 down, 3 unchanged or undetermined; -1 without one.
+  int GetBarState(int bar) const;
+  // Scheme colour 28 for an up bar, 29 for a down bar, 259 for an unchanged one, else 21.
+  COLORREF GetStateColor(int bar);
+  // What the state of a bar means against the last bar that went up or down: a turn, a run on,
+  // the no-value text for an unchanged bar.
+  CString GetStateText(int bar) const;
+  // The price-style axis of the state kinds: a margin by the range's size, a step of whole ticks
+  // wide enough for a text row per label, interior labels in the price.
+  void BuildStateScale(const RECT& area, int textHeight, const CStockKey* key);
+  // The notice of an axis with nothing to show: "0" beside the area's middle (kind 1031 "N/A",
+  // also while no visible bar has gone up or down) and a dotted line across it there.
+  void DrawEmptyScale(CDC* dc, const RECT& area, CFont* font);
+  void DrawStateBoxes(CDC* dc, const RECT& plot, int first, int last, int end, double top, double bottom,
+                      int bodyWidth);
+
   // The first bar a cumulative kind accumulates from: the first bar of the calendar year of the
   // first dated bar after the look-back bars.
   int FindYearStartBar(const CTABarSeries& bars) const;
@@ -111,6 +136,10 @@ class CTAIndFormula : public CTAIndicator {
   void ToPriceUnits(const CStockAttr* attr, int from, int to);
   const TAKindInfo* m_info;
   std::vector<ScaleLabel> m_labels;
+  // No bar of the last scaled range went up or down (the state kinds).
+  bool m_noTrend = false;
+  // No row of the last scaled range has a date: the axis shows the empty notice alone.
+  bool m_noData = false;
 };
 
 using CTAIndicatorPtr = std::shared_ptr<CTAIndicator>;

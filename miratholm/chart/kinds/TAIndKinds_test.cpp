@@ -284,6 +284,18 @@ TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
   EXPECT_EQ(0, p->GetMin());
   f->CalcScale(0, 2, {0, 0, 50, 8}, 10, 2);  // no room for a label
   EXPECT_TRUE(f->GetScaleLabels().empty());
+  // A flat line at 200 spans a hundredth of it either side, that hundredth the raw step: 2
+  // rounds up to 5 (in single precision log 2 is no less than itself), 195 to 205, one label.
+  for (int r = 0; r < 3; r++) p->GetOutputBar(r)->SetValue(200, 0);
+  f->CalcScale(0, 2, {0, 0, 50, 100}, 10, 2);
+  EXPECT_EQ(205, p->GetMax());
+  EXPECT_EQ(195, p->GetMin());
+  EXPECT_EQ(5, p->GetStep());
+  ASSERT_EQ(1u, f->GetScaleLabels().size());
+  EXPECT_STREQ("200", f->GetScaleLabels()[0].text);
+  f->CalcScale(0, 2, {0, 0, 50, 8}, 10, 2);
+  EXPECT_EQ(201, p->GetMax());  // no labels: one either side of the line
+  EXPECT_EQ(199, p->GetMin());
   // Without bars the axis spans -1 to 1 (0.5 to 2 when logarithmic).
   for (int kind : {1005, 24}) {
     CTAIndicatorPtr none = CreateTAIndicator(nullptr, kind, 1, 26, 0, 0, "");
@@ -292,6 +304,38 @@ TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
     EXPECT_EQ(kind == 24 ? 0.5 : -1.0, none->GetMin()) << kind;
     EXPECT_DOUBLE_EQ((none->GetMax() - none->GetMin()) * 0.01, none->GetStep()) << kind;
   }
+}
+
+// An area whose rows carry no date shows only the empty notice: "0" beside its middle and a
+// dotted line across it there, no labels.
+TEST(TAIndKinds, AnAreaWithoutDataShowsTheEmptyNotice) {
+  struct Scheme : CColorScheme {
+    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
+  } scheme;
+  CTAObj model;
+  model.SetColorScheme(&scheme);
+  CTABarSeries bars;
+  for (int i = 0; i < 3; i++) bars.Add(CTABar());  // records without a date
+  CTAIndicatorPtr p = CreateTAIndicator(&model, 32, 1, 0, 0, 0, "");
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->PrepareOutput(bars, 0, 3));
+  p->SetBarCount(3);
+  const RECT area = {0, 0, 80, 60};
+  p->CalcScale(0, 2, area, 10, 2);
+  CDC dc;
+  CBitmap bm;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, 101, 61));
+  CBitmap* old = dc.SelectObject(&bm);
+  dc.FillSolidRect(0, 0, 101, 61, RGB(255, 255, 255));
+  p->DrawScale(&dc, area, {80, 0, 100, 60}, nullptr, FALSE);
+  int dotted = 0, text = 0;
+  for (int x = 0; x < 80; x++) dotted += dc.GetPixel(x, 30) != RGB(255, 255, 255);
+  for (int y = 0; y < 61; y++)
+    for (int x = 80; x < 101; x++) text += dc.GetPixel(x, y) == scheme.GetColor(21);
+  dc.SelectObject(old);
+  EXPECT_GT(dotted, 20);
+  EXPECT_GT(text, 0);
 }
 
 // A MACD's values are in the price's hundredths: its axis reads in the price, as its title does

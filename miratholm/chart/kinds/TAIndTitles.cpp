@@ -10,6 +10,7 @@
 #include "miratholm/chartmodel/TAOutput.h"
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chart/taobj/TAObjText.h"
+#include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/EmergingStock.h"
@@ -423,6 +424,28 @@ void CTAIndFormula::LayoutTitle(const CStockAttr* attr, CDC* dc, CFontRef* textF
   if (!measure) return;
   const int k = GetKind();
   const int u = TextWidth(dc, digitFont, "9");
+  auto widen = [bounds](const RECT& r) {
+    if (!bounds) return;
+    if (bounds->right <= bounds->left || bounds->bottom <= bounds->top) {
+      *bounds = r;
+    } else {
+      bounds->left = std::min(bounds->left, r.left);
+      bounds->top = std::min(bounds->top, r.top);
+      bounds->right = std::max(bounds->right, r.right);
+      bounds->bottom = std::max(bounds->bottom, r.bottom);
+    }
+  };
+  if (IsStateKind(k) && !m_titles.empty()) {
+    // One item: the name and what the bar's state means.
+    TATitleItem& item = m_titles[0];
+    item.name = GetLineName(0, nameArg, bar, 0);
+    item.value = GetStateText(bar);
+    const int nameW = std::max(TextWidth(dc, textFont, item.name), TextWidth(dc, digitFont, item.name));
+    const int valueW = std::max(TextWidth(dc, textFont, item.value), TextWidth(dc, digitFont, item.value));
+    item.rect = {x, top, x + nameW + u / 2 + valueW, bottom};
+    widen(item.rect);
+    return;
+  }
   const CTAOutputLine* rec = bar >= 0 && bar < GetOutputCount() ? GetOutputBar(bar) : nullptr;
   const CString none = NoValueText();
   const int lines = std::min(GetTitledLineCount(), m_lineCount);
@@ -440,16 +463,7 @@ void CTAIndFormula::LayoutTitle(const CStockAttr* attr, CDC* dc, CFontRef* textF
     const int right = item.value != none ? x + 2 * (u / 4) + u + u / 2 + unitW + valueW + nameW
                                          : x + 2 * (u / 2) + valueW + nameW;
     item.rect = {x, top, right, bottom};
-    if (bounds) {
-      if (bounds->right <= bounds->left || bounds->bottom <= bounds->top) {
-        *bounds = item.rect;
-      } else {
-        bounds->left = std::min(bounds->left, item.rect.left);
-        bounds->top = std::min(bounds->top, item.rect.top);
-        bounds->right = std::max(bounds->right, item.rect.right);
-        bounds->bottom = std::max(bounds->bottom, item.rect.bottom);
-      }
-    }
+    widen(item.rect);
     if (!(k >= 3001 && k <= 3006)) x = right + 2 * u;
   }
 }
@@ -484,6 +498,21 @@ void CTAIndFormula::DrawTitle(CDC* dc, const CStockAttr* attr, CFontRef* textFon
     dc->DrawText(s, &r, fmt);
     dc->SetTextColor(old);
   };
+  if (IsStateKind(k)) {
+    // Name and state in the bar's state colour, both fonts needed.
+    const TATitleItem& item = m_titles.front();
+    if (digit && text && item.rect.right > item.rect.left && item.rect.right <= right) {
+      const COLORREF c = GetStateColor(bar);
+      CFontRef* f = select(item.name);
+      shadowed(item.name, item.rect, c);
+      select(item.value);
+      shadowed(item.value, {item.rect.left + TextWidth(dc, f, item.name) + u / 2, item.rect.top, item.rect.right,
+                            item.rect.bottom}, c);
+    }
+    if (oldFont) dc->SelectObject(oldFont);
+    dc->SetBkMode(oldMode);
+    return;
+  }
   for (size_t li = 0; li < m_titles.size(); ++li) {
     const TATitleItem& item = m_titles[li];
     const int i = static_cast<int>(li);
@@ -539,6 +568,15 @@ int CTAIndFormula::GetInspectorLines(const CStockAttr* attr, int bar, int priceD
   const int n = std::min(GetTitledLineCount(), m_lineCount);
   if (n <= 0) return 0;
   const int k = GetKind();
+  if (IsStateKind(k)) {
+    if (bar < 0 || bar >= GetOutputCount()) return 0;
+    TAInspectorRow row;
+    row.name = GetLineName(0, attr->GetSymbolType(), bar, nameFlag);
+    row.value = GetStateText(bar);
+    row.color = GetStateColor(bar);
+    rows->push_back(row);
+    return 1;
+  }
   const CString none = NoValueText();
   const CString other = Str(39118);
   const CTAOutputLine* rec = bar >= 0 && bar < GetOutputCount() ? GetOutputBar(bar) : nullptr;
@@ -574,4 +612,47 @@ BOOL CTAIndFormula::GetInspectorHeader(std::vector<TAInspectorRow>* rows) {
   row.color = m_model ? m_model->GetColor(21) : 0;
   rows->push_back(row);
   return TRUE;
+}
+
+void CTAIndFormula::DrawValueLabels(CDC* dc, const CStockAttr* attr, const RECT& rect, CFont* font, int newest,
+                                    int priceDecimals, double top, double bottom) {
+  const int k = GetKind();
+  if (!dc || !attr || IsStateKind(k) || top <= bottom || newest < 0 || newest >= GetOutputCount() ||
+      newest >= GetBarCount())
+    return;
+  const CTAOutputLine* rec = GetOutputBar(newest);
+  CFontSelector sel(dc, font);
+  const int h = dc->GetTextExtent(CString("9")).cy;
+  if (h <= 0 || rect.bottom - rect.top < h) return;
+  const COLORREF bg = m_model ? m_model->GetColor(0) : 0;
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  std::vector<RECT> placed;
+  const int lines = std::min(GetDrawnLineCount(), m_lineCount);
+  for (int l = 0; l < lines; ++l) {
+    if (k == 2001 && GetParam(l) == 0) continue;  // an average without a period is not drawn
+    const double v = rec->GetValue(static_cast<unsigned>(l));
+    if (v == TA_NO_VALUE || !IsValidValue(v, l)) continue;
+    const CString text = FormatValueText(attr, v, l, priceDecimals, TRUE);
+    if (text.IsEmpty()) continue;
+    const int y = IsLogScale() && top > 0 && bottom > 0 ? TAValueToYLogSplit(v, rect, std::log(top), std::log(bottom))
+                                                       : TAValueToY(v, rect, top, bottom, FALSE);
+    const int w = dc->GetTextExtent(text).cx + 4;
+    RECT r = {rect.right - w, y - h / 2, rect.right, y - h / 2 + h};
+    // Kept inside the rectangle: a value off the range shows at its edge.
+    const int shift = r.top < rect.top ? rect.top - r.top : r.bottom > rect.bottom ? rect.bottom - r.bottom : 0;
+    r.top += shift;
+    r.bottom += shift;
+    bool clear = true;
+    for (const RECT& p : placed)
+      if (p.left < r.right && r.left < p.right && p.top < r.bottom && r.top < p.bottom) clear = false;
+    if (!clear) continue;
+    placed.push_back(r);
+    const COLORREF c = GetLineColor(l);
+    dc->FillSolidRect(&r, bg);
+    dc->Draw3dRect(&r, c, c);
+    const COLORREF oldText = dc->SetTextColor(c);
+    dc->DrawText(text, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+    dc->SetTextColor(oldText);
+  }
+  dc->SetBkMode(oldMode);
 }

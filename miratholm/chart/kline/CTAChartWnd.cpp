@@ -1182,7 +1182,8 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
       m_pTAObj->DrawMainChart(dc, key, settings, m_rcArea[0], label, client, grid, grid,
                               settings->GetChartType(m_nFreq), m_nReserveWidth, first, last, frame, font,
                               settings->GetLineWidth(), logScale, settings->GetShowMAMarks(),
-                              settings->GetShowHighLowPrice());
+                              settings->GetShowHighLowPrice(), settings->GetShowValueLabels(),
+                              settings->GetShowMALabels());
       m_pTAObj->DrawTATitles(dc, key, settings, 0, m_rcArea[0].right, decimals);
       DrawAreaTools(dc, 0, FALSE);
     }
@@ -1204,7 +1205,7 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& client) {
     CSubChartSetting* s = settings->GetSubChartSetting(m_nFreq, j);
     DrawAreaTools(dc, k, TRUE);
     m_pTAObj->DrawSubChart(dc, key, settings, area, label, client, grid, grid, m_nReserveWidth, s ? s->GetKind(1) : 0,
-                           idx, first, last, frame, font, settings->GetLineWidth());
+                           idx, first, last, frame, font, settings->GetLineWidth(), settings->GetShowValueLabels());
     if (idx >= 0) m_pTAObj->DrawTATitles(dc, key, settings, idx + 1, area.right, decimals);
     DrawAreaTools(dc, k, FALSE);
   }

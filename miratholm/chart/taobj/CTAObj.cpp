@@ -293,7 +293,7 @@ BOOL CTAObj::CalcSubChartRange(CStockKey* key, int i, const RECT& area, int text
   const int type = GetTADataType(ind.GetKind());
   CTASeriesRef s = type == 0 ? GetKSeries() : FindSeries(type, ind.GetParamText());
   if (key && s && s->GetCount() + s->GetOffset() > 0) {
-    ind.CalcScale(s->GetCount(), s->GetStart() + s->GetCount() - 1, area, textHeight, key->GetDecimalPt());
+    ind.CalcScale(s->GetCount(), s->GetStart() + s->GetCount() - 1, area, textHeight, key->GetDecimalPt(), key);
     labels = ind.GetScaleLabelCount();
     if (!(ind.GetKind() == 1031 && ind.GetMax() - ind.GetMin() <= 2) && ind.GetMax() >= ind.GetMin()) {
       top = ind.GetMax();

@@ -346,10 +346,12 @@ class CTAObj {
   void CalcPeriodSeparators(CDC* dc, CFont* font, const RECT& plot, int freq, int first, int last);
   static BOOL IsLabelRectFree(const RECT& r, const std::vector<RECT>& placed);
   // Chart types: 0 close line, 1 and 4 candles, 2 OHLC bars.
-  // periodMarks: the moving averages' period marks; highLow: the settings' show-high-low switch.
+  // periodMarks: the moving averages' period marks; highLow: the settings' show-high-low switch;
+  // valueLabels: each overlay labels its newest values, the moving averages only with maLabels.
   void DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT area, RECT label, RECT clip, BOOL vGrid,
                      BOOL hGrid, int chartType, int reserve, int first, int last, COLORREF frame, CFont* font,
-                     int lineWidth, BOOL logScale, BOOL periodMarks = FALSE, BOOL highLow = FALSE);
+                     int lineWidth, BOOL logScale, BOOL periodMarks = FALSE, BOOL highLow = FALSE,
+                     BOOL valueLabels = FALSE, BOOL maLabels = FALSE);
   // A caret under the bar where each moving average's window begins.
   BOOL CalcMAPeriodMarks(const RECT& plot);
   struct MAMark {
@@ -369,7 +371,7 @@ class CTAObj {
   RECT GetLowLabelRect() const { return m_rcLowLabel; }
   void DrawSubChart(CDC* dc, CStockKey* key, CModeData* settings, RECT area, RECT label, RECT clip, BOOL vGrid,
                     BOOL hGrid, int reserve, int kind, int index, int first, int last, COLORREF frame, CFont* font,
-                    int lineWidth);
+                    int lineWidth, BOOL valueLabels = FALSE);
   void DrawTimeAxis(CDC* dc, RECT axis, int reserve, int first, int last, COLORREF textColor, CFont* font);
   // The text of a value of area `area` (0 the main chart, i the i-th sub-chart) as its axis
   // reads it; FALSE when there is no such area (or, for the main chart, no key).
@@ -453,6 +455,8 @@ class CTAObj {
                        int y, bool high);
   void DrawPriceLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, int bar, const RECT& plot, int first,
                       int last, int bodyWidth, int type, BOOL logScale, bool high);
+  // A placed price label two pixels down from its rectangle, shadowed, in `color`.
+  void PaintPriceLabel(CDC* dc, const CString& text, RECT rc, COLORREF color);
   void FillCalcViewWithBars();
   void CalcSeparatorsOn(CDC* dc, CFont* font, const RECT& plot, int freq, int first, int last, const GoxHistData* rec,
                         int count);

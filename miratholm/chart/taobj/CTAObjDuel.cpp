@@ -255,11 +255,19 @@ void CTAObj::DrawDuelLine(CDC* dc, CStockKey* key, const std::vector<std::pair<i
       dc->LineTo(b.x, b.y);
     }
   }
-  if (marks) {
+  if (marks && key) {
+    // The high and the low row's close, placed at its point and written in the line's colour.
+    if (highRow >= 0) m_nHighBar = highRow;
+    if (lowRow >= 0) m_nLowBar = lowRow;
     for (const auto& p : points) {
-      if (p.second != highRow && p.second != lowRow) continue;
-      const POINT a = at(p.first, p.second);
-      dc->FillSolidRect(a.x - 1, a.y - 1, 3, 3, color);
+      for (const bool high : {true, false}) {
+        if (p.second != (high ? highRow : lowRow)) continue;
+        const POINT a = at(p.first, p.second);
+        if (!PlacePriceLabel(dc, key, rec, plot, {a.x, a.y, a.x + 1, a.y + 1}, 4, a.y, high)) continue;
+        CString text;
+        key->GetPriceString(rec[p.second].nClose, text, 1);
+        PaintPriceLabel(dc, text, high ? m_rcHighLabel : m_rcLowLabel, color);
+      }
     }
   }
   dc->SelectObject(oldPen);
@@ -273,6 +281,9 @@ BOOL CTAObj::PlaceDuelHighLowLabels(CDC* dc, CStockKey* key, const std::vector<s
   if (points.empty()) return TRUE;
   const auto* rec = static_cast<const GoxHistData*>(GetKSeries()->GetData());
   const RECT plot = DuelPlot(area, reserve);
+  // The labels measure the prices of these rows.
+  if (highRow >= 0) m_nHighBar = highRow;
+  if (lowRow >= 0) m_nLowBar = lowRow;
   for (const auto& p : points) {
     if (p.second != highRow && p.second != lowRow) continue;
     const int x = BarToX(plot, p.first, first, last);

@@ -442,10 +442,13 @@ void CTAObj::DrawPriceLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, in
   if (!PlacePriceLabel(dc, key, bars, plot, anchor, type, y, high)) return;
   CString text;
   key->GetPriceString(type == 0 || type == 4 ? r.nClose : high ? r.nHigh : r.nLow, text, 1);
-  RECT rc = high ? m_rcHighLabel : m_rcLowLabel;
+  PaintPriceLabel(dc, text, high ? m_rcHighLabel : m_rcLowLabel, GetColor(21));
+}
+
+void CTAObj::PaintPriceLabel(CDC* dc, const CString& text, RECT rc, COLORREF color) {
   Shift(&rc, 0, 2);
   int oldMode = dc->SetBkMode(TRANSPARENT);
-  COLORREF oldText = dc->SetTextColor(GetColor(21));
+  COLORREF oldText = dc->SetTextColor(color);
   COLORREF oldBk = dc->SetBkColor(GetColor(0));
   DrawShadowText(dc, text, rc, GetColor(0), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   dc->DrawText(text, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -456,7 +459,8 @@ void CTAObj::DrawPriceLabel(CDC* dc, CStockKey* key, const GoxHistData* bars, in
 
 void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT area, RECT label, RECT clip,
                            BOOL vGrid, BOOL hGrid, int chartType, int reserve, int first, int last, COLORREF frame, CFont* font,
-                           int lineWidth, BOOL logScale, BOOL periodMarks, BOOL highLow) {
+                           int lineWidth, BOOL logScale, BOOL periodMarks, BOOL highLow, BOOL valueLabels,
+                           BOOL maLabels) {
   m_vecSepX.clear();
   m_vecSepText.clear();
   m_vecSepRect.clear();
@@ -477,6 +481,14 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT ar
     DrawCandles(dc, plot, first, last, inView, w, chartType, logScale, key);
   int lw = lineWidth == 1 ? 1 : lineWidth - 1;
   for (auto& ind : m_vecMainTA) ind->Draw(dc, plot, first, last, m_dAreaMax[0], m_dAreaMin[0], w, lw);
+  if (valueLabels) {
+    const int newest = std::min(last, s->GetCount() + s->GetOffset() - 1);
+    for (auto& ind : m_vecMainTA) {
+      const int k = ind->GetKind();
+      if (k >= 3001 && k <= 3006 && !maLabels) continue;
+      ind->DrawValueLabels(dc, key, plot, font, newest, key->GetDecimalPt(), m_dAreaMax[0], m_dAreaMin[0]);
+    }
+  }
   if (periodMarks && CalcMAPeriodMarks(plot)) {
     // Within the plot and whatever clip the caller set (a paint of part of the chart).
     const int saved = dc->SaveDC();
@@ -502,7 +514,7 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT ar
 void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, CModeData*, RECT area, RECT label, RECT clip, BOOL vGrid,
                           BOOL hGrid,
                           int reserve, int, int index, int first, int last, COLORREF frame, CFont* font,
-                          int lineWidth) {
+                          int lineWidth, BOOL valueLabels) {
   m_vecSepX.clear();
   m_vecSepText.clear();
   m_vecSepRect.clear();
@@ -526,9 +538,14 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, CModeData*, RECT area, RECT l
     cy = dc->GetTextExtent(CString("9")).cy;
   }
   // The indicator ranges itself and lays out its axis, paints the axis, then its values on it.
-  ind.CalcScale(first, last, area, cy, key->GetDecimalPt());
+  ind.CalcScale(first, last, area, cy, key->GetDecimalPt(), key);
   ind.DrawScale(dc, area, label, font, hGrid);
   ind.Draw(dc, plot, first, last, ind.GetMax(), ind.GetMin(), w, lineWidth == 1 ? 1 : lineWidth - 1);
+  if (valueLabels && Meets(area, clip)) {
+    const CTASeriesRef s = GetKSeries();
+    ind.DrawValueLabels(dc, key, plot, font, std::min(last, s->GetCount() + s->GetOffset() - 1), key->GetDecimalPt(),
+                        ind.GetMax(), ind.GetMin());
+  }
 }
 
 void CTAObj::DrawTimeAxis(CDC* dc, RECT axis, int reserve, int first, int last, COLORREF textColor, CFont* font) {

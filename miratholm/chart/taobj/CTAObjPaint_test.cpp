@@ -753,6 +753,17 @@ TEST_F(TAPaintTest, DuelLineSkipsMissingPositions) {
     }
   EXPECT_GT(line, 0);
   EXPECT_EQ(0, gap);
+
+  // With the marks, the high and the low row's closes are written at their points in the
+  // line's colour: more of it than the line alone.
+  dc.FillSolidRect(0, 0, 60, 40, RGB(255, 255, 255));
+  obj.DrawDuelLine(&dc, &key, dates, area, 0, 0, 4, FALSE, TRUE, 2, 1);
+  int marked = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) marked += dc.GetPixel(x, y) == RGB(0, 255, 255);
+  EXPECT_GT(marked, line + 20);
+  EXPECT_EQ(2, obj.GetHighBar());
+  EXPECT_EQ(1, obj.GetLowBar());
 }
 
 // Extra data is aligned to the bar rows: a row without a record of its own keeps the last
@@ -1113,3 +1124,39 @@ TEST_F(TAPaintTest, ARepaintOfTheSubChartsValueColumnDrawsItsAxis) {
   ASSERT_EQ(1u, kd->GetScaleLabels().size());
   EXPECT_STREQ("50", kd->GetScaleLabels()[0].text);
 }
+
+namespace {
+
+// The newest values label the right edge of their area while the value labels are on: the moving
+// averages among the overlays only with their own switch, a sub-chart's indicator with the first.
+TEST_F(TAPaintTest, ValueLabelsFollowTheirSwitches) {
+  main.push_back(CreateTAIndicator(&obj, 3001, 1, 2, 0, 0, ""));
+  sub.push_back(CreateTAIndicator(&obj, 1010, 1, 1, 0, 0, ""));
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10), Bar(20240529, 10, 16, 10, 15),
+        Bar(20240530, 15, 15, 11, 12)},
+       4);
+  Canvas(100, 80);
+  const RECT area = {0, 0, 62, 32}, label = {62, 0, 100, 32}, subArea = {0, 32, 62, 80}, subLabel = {62, 32, 100, 80};
+  // A label's box is filled with the background colour 0, black in this scheme; nothing else is.
+  auto labelled = [this](const RECT& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; y++)
+      for (int x = r.left; x < r.right; x++) n += dc.GetPixel(x, y) == RGB(0, 0, 0);
+    return n > 0;
+  };
+  struct Case {
+    BOOL values, ma;
+    bool main, sub;
+  } cases[] = {{FALSE, TRUE, false, false}, {TRUE, FALSE, false, true}, {TRUE, TRUE, true, true}};
+  for (const Case& c : cases) {
+    dc.FillSolidRect(0, 0, 100, 80, RGB(255, 255, 255));
+    obj.DrawMainChart(&dc, &key, &mode, area, label, area, FALSE, FALSE, 1, 0, 0, 3, kFrame, &font, 1, FALSE, FALSE,
+                      FALSE, c.values, c.ma);
+    obj.DrawSubChart(&dc, &key, &mode, subArea, subLabel, subArea, FALSE, FALSE, 0, 1010, 0, 0, 3, kFrame, &font, 1,
+                     c.values);
+    EXPECT_EQ(c.main, labelled(area)) << c.values << c.ma;
+    EXPECT_EQ(c.sub, labelled(subArea)) << c.values << c.ma;
+  }
+}
+
+}  // namespace

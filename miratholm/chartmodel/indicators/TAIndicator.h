@@ -17,6 +17,7 @@ class CDC;
 class CFont;
 class CFontRef;
 class CStockAttr;
+class CStockKey;
 class CTAObj;
 
 // One title item of an output line: its name, its value text and where they stand (an empty
@@ -64,9 +65,14 @@ class CTAIndicator {
   // paints nothing.
   virtual void Draw(CDC* dc, const RECT& plot, int first, int last, double top, double bottom, int bodyWidth,
                     int lineWidth);
-  // The value range of rows from..to and the axis labels that fit the area; the base keeps its
-  // range.
-  virtual void CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals) {}
+  // The value range of rows from..to and the axis labels that fit the area (the key, where given,
+  // answers the symbol's tick sizes); the base keeps its range.
+  virtual void CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals,
+                         const CStockKey* key = nullptr) {}
+  // Paints the values of the newest bar `newest` beside the right edge of `rect`, each at its
+  // height on the range top..bottom, in its line's colour; the base has no lines to label.
+  virtual void DrawValueLabels(CDC* dc, const CStockAttr* attr, const RECT& rect, CFont* font, int newest,
+                               int priceDecimals, double top, double bottom) {}
   // Paints the labels of the indicator's axis into the label rectangle (and grid lines across
   // the area); the base has none.
   virtual void DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) {}

@@ -93,6 +93,10 @@ class CTickChartChequeRateModuleWnd : public CTickChartModuleWnd {
   int GetReferencePrice(CStockKey* key) override;
   // Enabled or not, the keys go on to the pane.
   void OnToolsEnabled(BOOL enable) override;
+  // The rate line: after the lead-in at the reference, one point per x at the last bucket's rate
+  // there, each line in the pen of the first rate at its end against the point it starts from;
+  // the newest line ends at the first rate of its x.
+  void DrawMinPrice(CDC* dc, CStockKey* key, const RECT& plot) override;
 
  protected:
   afx_msg LRESULT OnFilterChanged(WPARAM, LPARAM);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -619,4 +620,43 @@ TEST_F(DealViewTest, TheDealChartsReferenceIsTheMiddleOfItsMinutes) {
   view_->SendMessage(kTickFilterMsg, 0, reinterpret_cast<LPARAM>(&text));
   EXPECT_EQ(0, Chart()->GetBuckets().Count());
   EXPECT_EQ(kNV, Chart()->GetReferencePrice(key));
+}
+
+// The rate line runs from the lead-in's end straight to the first minute, in the pen of that
+// minute's rate against the reference (here falling), and on to the next minute rising.
+TEST_F(DealViewTest, TheRateLineLeavesTheLeadInTowardsTheFirstMinute) {
+  src_.Deal(sym_, 10 * 3600 + 10, 15000, 10, QUOTE_SIDE_ASK, QuoteDealTerms{1, 2, 1, 10, 0});
+  src_.Deal(sym_, 10 * 3600 + 70, 15600, 10, QUOTE_SIDE_ASK, QuoteDealTerms{2, 2, 1, 10, 0});
+  view_ = new CTickChartChequeRateBaseModuleWnd;
+  ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 114));
+  view_->OnInitialUpdate();
+  Pump();
+  ASSERT_NE(Chart(), nullptr);
+  ASSERT_NE(Chart()->GetTickModeData(), nullptr);
+  ASSERT_NE(Chart()->GetColorScheme(), nullptr);
+  Chart()->GetTickModeData()->SetLineColor(2);  // pens by direction
+  RECT client;
+  Chart()->GetClientRect(&client);
+  CClientDC screen(Chart());
+  CDC dc;
+  CBitmap bm;
+  ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+  ASSERT_TRUE(bm.CreateCompatibleBitmap(&screen, client.right, client.bottom));
+  CBitmap* old = dc.SelectObject(&bm);
+  Chart()->DrawBackground(&dc, 1);
+  const COLORREF up = Chart()->GetColorScheme()->GetColor(76), down = Chart()->GetColorScheme()->GetColor(77);
+  ASSERT_NE(up, down);
+  TickChartLayout l;
+  ASSERT_TRUE(Chart()->GetLayout(&l));
+  int firstUp = INT_MAX, firstDown = INT_MAX;
+  for (int y = l.pricePlot.top + 1; y < l.pricePlot.bottom - 1; ++y)
+    for (int x = l.pricePlot.left + 1; x < l.pricePlot.right - 1; ++x) {
+      const COLORREF c = dc.GetPixel(x, y);
+      if (c == up) firstUp = std::min(firstUp, x);
+      if (c == down) firstDown = std::min(firstDown, x);
+    }
+  dc.SelectObject(old);
+  ASSERT_NE(firstUp, INT_MAX);
+  // The falling line starts at the lead-in's end, an hour of the axis left of the first minute.
+  EXPECT_LT(firstDown + 50, firstUp);
 }
