@@ -267,6 +267,30 @@ TEST_F(WizSignalDisplayPageTest, TypesColumnsAndCycleRoundTrip) {
   }
 }
 
+// The saved columns move each tab's start column to the first column still shown.
+TEST_F(WizSignalDisplayPageTest, SavedColumnsRecomputeTheStartColumns) {
+  DisplayWizard wizard(&owner_);
+  CSignalModeData& d = wizard.m_data;
+  CUIntArray order, shown, starts;
+  Fill(order, {0, 1, 2, 3, 4, 5, 6, 7});
+  Fill(shown, {2, 4});
+  Fill(starts, {2});
+  d.SetAllFieldSort(order);
+  d.SetSelectField(shown);
+  d.SetStartColumns(starts);
+  wizard.page.LoadFromModeData(&d);
+  wizard.steps.push_back([&](DisplayWizard* w) {
+    CWizSignalDisplayPage& p = w->page;
+    p.m_lbColumns.SetCheck(0, 0);  // column 2 hidden: 4 is the first shown
+    EXPECT_TRUE(p.Commit());
+    p.SaveToModeData(&d);
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, wizard.DoModal());
+  EXPECT_EQ("4 ", Ids(d.GetSelectField()));
+  EXPECT_EQ("4 ", Ids(d.GetStartColumns()));
+}
+
 // A wizard holding the filter page alone.
 class CFilterWizard : public TModePropertySheet<CSignalModeData> {
  public:
