@@ -522,6 +522,21 @@ TEST_F(WizSignalAlertPageTest, CommitNeedsChosenAndCheckedAlerts) {
   }
 }
 
+// Without an alert catalogue nothing can be chosen, and the wizard cannot finish the pane.
+TEST_F(WizSignalConditionPageTest, WithoutAlertGroupsTheAlertPageRefuses) {
+  AlertWizard wizard(&owner_);
+  wizard.page.LoadFromModeData(&wizard.m_data);
+  wizard.steps.push_back([&](AlertWizard* w) {
+    messages_.Take();
+    w->CloseBoxes(true);
+    EXPECT_FALSE(w->page.Commit());
+    w->CloseBoxes(false);
+    EXPECT_EQ("43523 ", messages_.Take());
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, wizard.DoModal());
+}
+
 // The signal mode's wizard shows its own four pages in their order, each under its step title.
 TEST_F(WizSignalConditionPageTest, TheWizardShowsTheSignalPagesInOrder) {
   CSignalModeData pane;
