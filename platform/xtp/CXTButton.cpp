@@ -154,7 +154,8 @@ void CXTButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   int gap = image && !text.IsEmpty() ? m_nImageGap : 0;
   int contentW = rows ? std::max<int>(m_szImage.cx, textSize.cx) : (image ? m_szImage.cx : 0) + gap + textSize.cx;
   int contentH = rows ? (image ? m_szImage.cy : 0) + gap + textSize.cy : std::max<int>(m_szImage.cy, textSize.cy);
-  int x = rc.left + (rc.Width() - contentW) / 2, y = rc.top + (rc.Height() - contentH) / 2;
+  const CRect area = GetCaptionArea(rc);
+  int x = area.left + (area.Width() - contentW) / 2, y = area.top + (area.Height() - contentH) / 2;
   if (pushed) {
     ++x;
     ++y;
@@ -182,7 +183,8 @@ void CXTButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(!enabled ? pm->m_clrDisabledText : m_clrText != CLR_DEFAULT ? m_clrText : pm->m_clrBarText);
     CRect t = rows ? CRect(rc.left + m_nBorderGap, y + (image ? m_szImage.cy : 0) + gap, rc.right - m_nBorderGap, rc.bottom)
-                   : CRect(x + (image ? m_szImage.cx + gap : 0), rc.top, rc.right - m_nBorderGap + (pushed ? 1 : 0), rc.bottom + (pushed ? 2 : 0));
+                   : CRect(x + (image ? m_szImage.cx + gap : 0), rc.top,
+                           std::min<int>(rc.right - m_nBorderGap, area.right) + (pushed ? 1 : 0), rc.bottom + (pushed ? 2 : 0));
     pDC->DrawText(text, t, (rows ? DT_CENTER | DT_TOP : DT_LEFT | DT_VCENTER) | DT_SINGLELINE | DT_END_ELLIPSIS);
   }
   pDC->SelectObject(old);

@@ -54,6 +54,9 @@ class CXTButton : public CWnd {
   afx_msg LRESULT OnStateChange(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   void FreeBitmap();
+  // The part of the item rectangle the image and caption are centred in (all of it here; a
+  // button that draws something of its own beside them keeps that part out).
+  virtual CRect GetCaptionArea(const CRect& rc) const { return rc; }
 
   DWORD m_dwxStyle = BS_XT_SEMIFLAT;
   HICON m_hIcon = nullptr, m_hIconPushed = nullptr;

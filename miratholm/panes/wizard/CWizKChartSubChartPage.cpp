@@ -53,6 +53,8 @@ bool CWizKChartParamLayout::Build(CWizKChartSubChartPage* page) {
       for (int item = 1; item <= count; ++item) {
         IndicatorParamLayout layout;
         if (!FindIndicatorParamLayout(category, item, &layout)) continue;
+        // The wizard names kind 1025's first period the short one, beside its second.
+        if (layout.kind == 1025) layout.labels[0] = 44071;
         Routine routine;
         if (layout.shape == IndicatorParamLayout::kNumeric) {
           routine = [this, layout](int code, int slot) {
@@ -440,6 +442,7 @@ void CWizKChartSubChartPage::OnCopyToAll() {
 }
 
 BOOL CWizKChartSubChartPage::OnSetActive() {
+  if (CWnd* sheet = GetParent()) sheet->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_NEXT);
   if (CKChartModeData* d = Data(); d && m_cbFreq.GetSafeHwnd()) {
     // The controls show the chart's frequency, which a page before this one may have changed.
     m_shownFreq = SelectFreq(m_cbFreq, d->GetFreq());

@@ -10,6 +10,7 @@
 
 #include "miratholm/common/text/FreqIterator.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
+#include "miratholm/layout/settings/sheets/kchart/KChartPageHelpers.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
 #include "miratholm/panes/wizard/CWizardPropertySheet.h"
 
@@ -50,21 +51,23 @@ class WizKChartSubChartPageTest : public ModeSheetTest {
 };
 
 // Each case: the category and position picked for slot 0; how many parameter boxes show, the
-// first one's range, whether the text field and the choice radios show.
+// first one's range and label, whether the text field and the choice radios show.
 TEST_F(WizKChartSubChartPageTest, EveryPositionHasItsLayout) {
   const struct {
     int category, item;
     int params, min0, max0;
+    UINT label0;
     bool text, choice;
   } cases[] = {
-      {0, 0, 2, 1, 90, false, false},    // 1001
-      {0, 1, 1, 2, 300, false, false},   // 1002
-      {0, 3, 3, 1, 360, false, false},   // 1004
-      {0, 29, 1, 2, 90, false, true},    // 1030: its two choices
-      {1, 0, 2, 0, 360, false, false},   // 2001: 0 is taken
-      {0, 16, 0, 0, 0, false, false},    // 1017: none
-      {2, 24, 0, 0, 0, true, false},     // 37: a symbol
-      {3, 11, 1, 1, 360, false, false},  // 105
+      {0, 0, 2, 1, 90, 44071, false, false},    // 1001
+      {0, 1, 1, 2, 300, 44070, false, false},   // 1002
+      {0, 3, 3, 1, 360, 44074, false, false},   // 1004
+      {0, 24, 2, 1, 360, 44071, false, false},  // 1025: the short period first
+      {0, 29, 1, 2, 90, 44070, false, true},    // 1030: its two choices
+      {1, 0, 2, 0, 360, 44077, false, false},   // 2001: 0 is taken
+      {0, 16, 0, 0, 0, 0, false, false},        // 1017: none
+      {2, 24, 0, 0, 0, 0, true, false},         // 37: a symbol
+      {3, 11, 1, 1, 360, 44070, false, false},  // 105
   };
   CKChartModeData pane;
   Prepare(pane);
@@ -85,6 +88,9 @@ TEST_F(WizKChartSubChartPageTest, EveryPositionHasItsLayout) {
         page->m_spParam[0].GetRange(lo, hi, dp);
         EXPECT_EQ(c.min0, lo);
         EXPECT_EQ(c.max0, hi);
+        CString label;
+        page->GetDlgItemText(Page::kFirstLabel, label);
+        EXPECT_EQ(std::string(kchart_pages::Str(c.label0)), std::string(label));
       }
       EXPECT_EQ(c.text, Wizard::Visible(page, Page::kFirstText));
       EXPECT_EQ(c.choice, Wizard::Visible(page, Page::kFirstChoice));

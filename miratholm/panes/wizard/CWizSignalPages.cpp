@@ -304,6 +304,10 @@ void CWizSignalDisplayPage::SaveToModeData(CModeData* data) {
   if (m_order.GetSize() == 8) {
     d->SetAllFieldSort(m_order);
     d->SetSelectField(m_shown);
+    // Each tab scrolls from the first column still shown.
+    CUIntArray starts;
+    d->GetDefaultStartColumns(starts);
+    d->SetStartColumns(starts);
   }
   d->SetFontSize(m_nFontSize);
   d->SetTextFontFace(m_strTextFace);

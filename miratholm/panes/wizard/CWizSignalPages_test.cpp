@@ -267,6 +267,30 @@ TEST_F(WizSignalDisplayPageTest, TypesColumnsAndCycleRoundTrip) {
   }
 }
 
+// The saved columns move each tab's start column to the first column still shown.
+TEST_F(WizSignalDisplayPageTest, SavedColumnsRecomputeTheStartColumns) {
+  DisplayWizard wizard(&owner_);
+  CSignalModeData& d = wizard.m_data;
+  CUIntArray order, shown, starts;
+  Fill(order, {0, 1, 2, 3, 4, 5, 6, 7});
+  Fill(shown, {2, 4});
+  Fill(starts, {2});
+  d.SetAllFieldSort(order);
+  d.SetSelectField(shown);
+  d.SetStartColumns(starts);
+  wizard.page.LoadFromModeData(&d);
+  wizard.steps.push_back([&](DisplayWizard* w) {
+    CWizSignalDisplayPage& p = w->page;
+    p.m_lbColumns.SetCheck(0, 0);  // column 2 hidden: 4 is the first shown
+    EXPECT_TRUE(p.Commit());
+    p.SaveToModeData(&d);
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, wizard.DoModal());
+  EXPECT_EQ("4 ", Ids(d.GetSelectField()));
+  EXPECT_EQ("4 ", Ids(d.GetStartColumns()));
+}
+
 // A wizard holding the filter page alone.
 class CFilterWizard : public TModePropertySheet<CSignalModeData> {
  public:
@@ -496,6 +520,21 @@ TEST_F(WizSignalAlertPageTest, CommitNeedsChosenAndCheckedAlerts) {
     EXPECT_EQ(c.add - c.uncheck, out.GetAlertIDs().GetSize());
     EXPECT_EQ(c.sets, out.GetAllColumnWidths().size());
   }
+}
+
+// Without an alert catalogue nothing can be chosen, and the wizard cannot finish the pane.
+TEST_F(WizSignalConditionPageTest, WithoutAlertGroupsTheAlertPageRefuses) {
+  AlertWizard wizard(&owner_);
+  wizard.page.LoadFromModeData(&wizard.m_data);
+  wizard.steps.push_back([&](AlertWizard* w) {
+    messages_.Take();
+    w->CloseBoxes(true);
+    EXPECT_FALSE(w->page.Commit());
+    w->CloseBoxes(false);
+    EXPECT_EQ("43523 ", messages_.Take());
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, wizard.DoModal());
 }
 
 // The signal mode's wizard shows its own four pages in their order, each under its step title.

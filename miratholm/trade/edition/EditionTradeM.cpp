@@ -752,7 +752,6 @@ enum : UINT {
   kStrColHKCurrency = 37511,
   kStrColHKSend = 37518,
   kStrExchangeHK = 62646,
-  kStrVolumeAboveMax = 62616,
 };
 
 constexpr int kHKLeft = DT_LEFT | DT_VCENTER, kHKCentre = DT_CENTER | DT_VCENTER, kHKRight = DT_RIGHT | DT_VCENTER;
@@ -910,17 +909,15 @@ BOOL CViewBrevHKTradeM::ApplyRowEdit(CBrevHKTradeRec* pRow, int nItem) {
     // Shares, one by one: the cell counts what the order sends.
     const int maximum = o.GetMaxVol(nullptr);
     const double value = spin->GetValue();
-    // Too many shares become the most an order takes (said so); a count below zero is no
-    // count at all, and the order keeps its shares rather than jump to the maximum.
-    if (value > maximum) {
-      CString text;
-      text.Format(TradeString(kStrVolumeAboveMax).GetString(), maximum);
-      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
-      spin->SetValue(maximum);
-      o.Vol = maximum;
+    // Too many shares become the most an order takes (said so); a count below zero is said to
+    // be out of range too, but the order keeps its shares rather than jump to the maximum.
+    if (value > maximum || value < 0) {
+      ShowMessage(COrderUtil::OrderCheckErrorString(-11, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      if (value > maximum) o.Vol = maximum;
+      spin->SetValue(o.Vol);
       taken = FALSE;
-    } else if (value < 0 || value != std::floor(value)) {
-      ShowMessage(OrderEntryString(kBrevStrVolumeInvalid), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+    } else if (value != std::floor(value)) {
+      ShowMessage(COrderUtil::OrderCheckErrorString(-12, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
       spin->SetValue(o.Vol);
       taken = FALSE;
     } else {

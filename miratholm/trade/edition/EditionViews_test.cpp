@@ -1507,17 +1507,17 @@ TEST_F(EditionViews, TheHongKongGridsCellsAreItsOwnAndTheirChangesGoIntoTheOrder
     refusals.push_back(text);
     return IDOK;
   });
-  CString aboveMax;
-  aboveMax.Format(TradeString(62616).GetString(), maximum);
+  const CString tooMany = COrderUtil::OrderCheckErrorString(-11, "", 999);
+  const CString notWhole = COrderUtil::OrderCheckErrorString(-12, "", 999);
   const struct {
     double typed;
     BOOL taken;
     int vol;
     CString refusal;  // "" when taken
   } edits[] = {{800, TRUE, 800, ""},
-               {2.5, FALSE, 800, OrderEntryString(59590)},  // the cell goes back to the order's shares
-               {-1, FALSE, 800, OrderEntryString(59590)},
-               {maximum + 1.0, FALSE, maximum, aboveMax},  // the cell and the order take the maximum
+               {2.5, FALSE, 800, notWhole},  // the cell goes back to the order's shares
+               {-1, FALSE, 800, tooMany},    // out of range, and the order keeps its shares
+               {maximum + 1.0, FALSE, maximum, tooMany},  // the cell and the order take the maximum
                {1200, TRUE, 1200, ""}};
   for (const auto& e : edits) {
     refusals.clear();

@@ -72,12 +72,21 @@ BOOL CDropMenuButton::RunCommand(UINT nCommand) {
   return TRUE;
 }
 
+CRect CDropMenuButton::GetMarkArea(const CRect& rc) const {
+  const int right = rc.right - GetBorderGap();
+  return CRect(std::max<int>(rc.left, right - 10), rc.top, std::max<int>(rc.left, right), rc.bottom);
+}
+
+CRect CDropMenuButton::GetCaptionArea(const CRect& rc) const {
+  const int left = rc.left + GetBorderGap();
+  return CRect(left, rc.top, std::max<int>(left, GetMarkArea(rc).left - 1), rc.bottom);
+}
+
 void CDropMenuButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   CXTButton::DrawItem(lpDIS);
   if (lpDIS == nullptr) return;
   // The mark: a small arrow in the last ten pixels before the border gap.
-  const CRect item(lpDIS->rcItem);
-  CRect mark(item.right - GetBorderGap() - 10, item.top, item.right - GetBorderGap(), item.bottom);
+  const CRect mark = GetMarkArea(CRect(lpDIS->rcItem));
   if (mark.Width() < 10) return;
   CDC* dc = CDC::FromHandle(lpDIS->hDC);
   CPen pen(PS_SOLID, 1, RGB(0, 0, 0));

@@ -34,6 +34,11 @@ class CDropMenuButton : public CXTButton {
   BOOL RunCommand(UINT nCommand);
   CMenu& GetMenu() { return m_menu; }
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+  // The mark's zone: the ten pixels before the border gap, within the button (narrower than
+  // ten pixels, no mark is drawn).
+  CRect GetMarkArea(const CRect& rc) const;
+  // The caption is centred between the border gap and the mark.
+  CRect GetCaptionArea(const CRect& rc) const override;
 
  private:
   CMenu m_menu;

@@ -117,6 +117,8 @@ class CSignalModeData : public CModeData {
   CUIntArray& GetStartColumns() { return m_arStartColumn; }
   void SetStartColumns(const CUIntArray& v) { m_arStartColumn.Copy(v); }
   void SetStartColumn(int tab, int column);
+  // For each width set the first shown optional position (2 when none is), as the columns now stand.
+  void GetDefaultStartColumns(CUIntArray& out) const { DefaultStartColumns(out); }
   int GetShowDB() const { return m_nShowDB; }
   void SetShowDB(int v) { m_nShowDB = v; }
 

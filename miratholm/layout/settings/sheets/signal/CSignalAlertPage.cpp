@@ -276,8 +276,9 @@ void CSignalAlertPage::MoveAlert(bool up) {
 
 BOOL CSignalAlertPage::Commit() {
   CSignalModeData* d = Data();
-  // Without the alert groups nothing could be chosen: the settings keep their alerts.
-  if (!d || m_groups.empty()) return TRUE;
+  // Without the alert groups nothing could be chosen: the sheet keeps the settings' alerts, while
+  // a pane set up in the wizard cannot start without one (the empty chosen list refuses below).
+  if (!d || (m_groups.empty() && !InWizardSheet(this))) return TRUE;
   CStringArray all, active;
   for (int i = 0; i < m_lbChosen.GetCount(); ++i) {
     const CString id = RecordID(Record(m_lbChosen, i));
