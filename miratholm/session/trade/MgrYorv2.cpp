@@ -106,7 +106,9 @@ CString CTradeSvcMorv2::TradeUID(const CString& value) {
 }
 
 BOOL CTradeSvcMorv2::InitTSObject() {
-  if (!m_pTS) m_pTS = YorvPGetTSObject(m_strTSID);
+  if (m_pTS) return TRUE;
+  m_pTS = YorvPGetTSObject(m_strTSID);
+  if (!m_pTS) Log()(8).Write("CTradeSvcMorv2::InitTSObject() YorvPGetTSObject fails.\n");
   return m_pTS != nullptr;
 }
 
