@@ -1286,6 +1286,38 @@ int CMiniKelvoQuoteWnd::GetPreferredHeight(CDC* dc) {
   return rows * row + 5;
 }
 
+void CMiniKelvoQuoteWnd::OnDraw(CDC* dc) {
+  if (dc == nullptr) return;
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0 || GetColorScheme() == nullptr) return;
+  PaintThroughMemDC(dc, PaintBox(dc), [this](CDC* target) { DrawBackground(target, 1); });
+}
+
+void CMiniKelvoQuoteWnd::DrawBackground(CDC* dc, int) {
+  CColorScheme* scheme = GetColorScheme();
+  if (dc == nullptr || m_hWnd == nullptr || scheme == nullptr) return;
+  RECT client;
+  GetClientRect(&client);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  FillGradientRect(dc, &client, scheme->GetColor(435), scheme->GetColor(436), 0);
+  m_items.clear();
+  if (IsPaneReady()) {
+    const RECT area = {client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+    DrawAll(dc, area);
+    m_layoutDirty = false;
+  }
+  dc->SetBkMode(oldMode);
+}
+
+void CMiniKelvoQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
+  CStockKey* key = GetStockKey();
+  if (key == nullptr || GetTickModeData() == nullptr || m_rowHeight <= 0) return;
+  const int type = key->GetSymbolType();
+  if (IsTickQuoteRefused(type)) return;
+  DrawGrid(dc, TickQuoteLayout(type, key->GetSubType()).upper, area, nullptr, 1);
+}
+
 LRESULT CMiniKelvoQuoteWnd::OnRefresh(WPARAM, LPARAM) {
   if (CStockKey* key = GetStockKey()) key->UpdateQuote();
   OnSymbolChanged();
