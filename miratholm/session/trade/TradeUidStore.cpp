@@ -70,8 +70,12 @@ CTradeUidUser* CTradeUidEntry::Ensure(const CString& uid) {
 
 void CTradeUidEntry::AddAccount(const YorvP_ACCOUNT_INFO& account, const CString& uid) {
   CString owner = uid.IsEmpty() ? CString(account.UID) : uid;
+  const BOOL known = FindUser(owner) != nullptr;
   CTradeUidUser* u = Ensure(owner);
   if (!u) return;
+  // The trade API names no display id of its own: a user it brings in shows its user id, which
+  // also keeps the user in the identity file (an association without a display id is not read).
+  if (!known) u->SetDispUID(owner);
   // An account is one trade id of one account type: a stock and a futures account may share
   // the id, and the brokerage does not keep to one case for its letters.
   for (YorvP_ACCOUNT_INFO& a : u->m_accounts)
