@@ -1257,6 +1257,33 @@ BEGIN_MESSAGE_MAP(CMiniKelvoTickChartWnd, CMQTickChartWnd)
   ON_MESSAGE(kMsgMiniRefresh, OnRefresh)
 END_MESSAGE_MAP()
 
+void CMiniKelvoTickChartWnd::OnDraw(CDC* dc) {
+  if (dc == nullptr) return;
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  PaintThroughMemDC(dc, PaintBox(dc), [&](CDC* target) {
+    const int oldMode = target->SetBkMode(TRANSPARENT);
+    DrawChart(target, client);
+    DrawScreenMarks(target, client);
+    DrawToolFeedback(target);
+    target->SetBkMode(oldMode);
+  });
+}
+
+void CMiniKelvoTickChartWnd::FillChartBack(CDC* dc, const RECT& rect, int colour) {
+  CColorScheme* scheme = GetColorScheme();
+  // The areas keep the gradient under them.
+  if (dc == nullptr || scheme == nullptr || colour != 20) return;
+  // One gradient across the whole window, whatever part of it is painted.
+  RECT client;
+  GetClientRect(&client);
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(&rect);
+  FillGradientRect(dc, &client, scheme->GetColor(435), scheme->GetColor(436), 0);
+  dc->RestoreDC(saved);
+}
+
 LRESULT CMiniKelvoTickChartWnd::OnRefresh(WPARAM, LPARAM) {
   if (CStockKey* key = GetStockKey()) {
     key->UpdateQuote();

@@ -291,6 +291,12 @@ class CMQTickKWnd : public CTickKWnd {
 
 class CMiniKelvoTickChartWnd : public CMQTickChartWnd {
   DECLARE_DYNCREATE(CMiniKelvoTickChartWnd)
+ public:
+  // The chart lies on the popup's gradient (colours 435 to 436) with no fill of its own under
+  // its areas, and its texts leave the gradient showing.
+  void OnDraw(CDC* dc) override;
+  void FillChartBack(CDC* dc, const RECT& rect, int colour) override;
+
  protected:
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()

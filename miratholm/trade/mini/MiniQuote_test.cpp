@@ -134,9 +134,10 @@ TEST_F(MiniQuoteTest, TheChartStandsAboveTheQuoteTableOfTheShownSymbol) {
   EXPECT_FALSE(box->IsChildHidden(0));
 }
 
-// The popup's quote table lies on the popup's gradient and shows only the symbol's field table,
-// even with room for the rest of a full quote table (the in/out bar and the depth rows).
-TEST_F(MiniQuoteTest, TheQuoteTableShowsItsFieldTableOnThePopupsGradient) {
+// The popup's chart and quote table lie on the popup's gradient; the table shows only the
+// symbol's field table, even with room for the rest of a full quote table (the in/out bar and
+// the depth rows).
+TEST_F(MiniQuoteTest, TheChartAndTheQuoteTableLieOnThePopupsGradient) {
   ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
   src_.Deal(sym_, 32460, 100500, 7);
   Pump();
@@ -145,6 +146,23 @@ TEST_F(MiniQuoteTest, TheQuoteTableShowsItsFieldTableOnThePopupsGradient) {
   CColorScheme* scheme = table->GetColorScheme();
   ASSERT_NE(scheme, nullptr);
   ASSERT_NE(scheme->GetColor(435), scheme->GetColor(20));
+  // The chart above it lies on the same gradient, its areas too.
+  auto* chart = dynamic_cast<CMiniKelvoTickChartWnd*>(chart_->GetContainer()->GetChild(0));
+  ASSERT_NE(chart, nullptr);
+  RECT area;
+  chart->GetClientRect(&area);
+  ASSERT_GT(area.bottom, 20);
+  {
+    CMemDCCache charts;
+    CDC* dc = charts.GetMemDC(area.right, area.bottom, TRUE);
+    chart->OnDraw(dc);
+    EXPECT_EQ(dc->GetPixel(0, area.bottom / 2), scheme->GetColor(435)) << "the gradient's left end";
+    TickChartLayout l;
+    ASSERT_TRUE(chart->GetLayout(&l));
+    int region = 0;
+    for (int x = l.chart.left; x < l.chart.right; ++x) region += dc->GetPixel(x, (l.chart.top + l.chart.bottom) / 2) == scheme->GetColor(41);
+    EXPECT_EQ(region, 0) << "no fill of the areas";
+  }
   table->MoveWindow(0, 0, 360, 360);
   Pump();
   RECT client;
