@@ -199,6 +199,17 @@ BOOL CMgrYorv2::RequestHoldingRefresh(int i, int accountType) {
   return TRUE;
 }
 
+int CMgrYorv2::MarkHoldingsPending(LPCSTR tsid, int accountType) {
+  const bool every = tsid == nullptr || *tsid == '\0';
+  int found = 0;
+  for (int i = 0; GetService(i) != nullptr; ++i)
+    if (every || GetServiceTSID(i) == tsid) {
+      RequestHoldingRefresh(i, accountType);
+      found = 1;
+    }
+  return every ? 1 : found;
+}
+
 CTradeSvcMorv2* CMgrYorv2::GetService(int i) const {
   return i >= 0 && i < GetServiceCount() ? m_services[i].get() : nullptr;
 }
