@@ -190,7 +190,7 @@ BOOL CFrameMgr::OnMiniSymbolPopup(const mSymbolPopupCommand* command) {
         RECT miniRect = {};
         const bool withMini = mini && ::IsWindowVisible(mini) && ::GetWindowRect(mini, &miniRect);
         const POINT pt = PlaceSymbolAlertPopup(SIZE{own.Width(), own.Height()}, anchor, mi.rcMonitor,
-                                               withMini ? &miniRect : nullptr, command->nSide);
+                                               withMini ? &miniRect : nullptr, command->nSide, TRUE);
         popup.SetWindowPos(&CWnd::wndTopMost, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
       } else {
         popup.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -31,6 +31,7 @@
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/frame/MatchReportRowPage.h"
+#include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/reports/MatchReportPane.h"
 #include "miratholm/trade/reports/MatchReportBar.h"
 #include "miratholm/trade/reports/QuickReportFollow.h"
@@ -299,6 +300,10 @@ void InitSessionPopups(HWND session) {
   reports.m_refreshHoldings = [](int service, int accountType) {
     if (CMgrYorv2* trade = TradeConnections()) trade->RequestHoldingRefresh(service, accountType);
   };
+  // A futures position query: every service's futures and options holdings are read again.
+  COpenInterestDlg::SetHoldingsRefresh([](int accountType) {
+    if (CMgrYorv2* trade = TradeConnections()) trade->MarkHoldingsPending("", accountType);
+  });
   if (!reports.Create(session, GetMgrMsg())) GoxMainLog()(GOXLOG_ERROR).Write("Create report window fail\n");
   // The login server's refusal of this version, once the login dialog has closed.
   CForcedUpgradeWatch& upgrade = GetForcedUpgradeWatch();
@@ -400,6 +405,7 @@ BOOL SessionNotifyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
 
 void TermSessionPopups() {
   SetMainFrameServiceHooks({});
+  COpenInterestDlg::SetHoldingsRefresh(nullptr);
   CloseOrderDialog();
   if (GetMsgRecDlg().GetSafeHwnd()) GetMsgRecDlg().DestroyWindow();
   if (GetActReportNotifyWnd().GetSafeHwnd()) GetActReportNotifyWnd().DestroyWindow();

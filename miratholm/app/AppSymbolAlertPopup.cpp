@@ -34,7 +34,8 @@ bool Overlaps(const RECT& a, const RECT& b) {
 
 }  // namespace
 
-POINT PlaceSymbolAlertPopup(SIZE size, POINT anchor, const RECT& monitor, const RECT* mini, int placement) {
+POINT PlaceSymbolAlertPopup(SIZE size, POINT anchor, const RECT& monitor, const RECT* mini, int placement,
+                            BOOL keepLeftEdge) {
   RECT rc = {anchor.x, anchor.y, anchor.x + size.cx, anchor.y + size.cy};
   const bool inside = rc.left >= monitor.left && rc.top >= monitor.top && rc.right <= monitor.right &&
                       rc.bottom <= monitor.bottom;
@@ -53,6 +54,9 @@ POINT PlaceSymbolAlertPopup(SIZE size, POINT anchor, const RECT& monitor, const 
     if (rc.right > monitor.right) {
       rc.right = anchor.x - kMargin;
       rc.left = rc.right - size.cx;
+    } else if (keepLeftEdge && rc.left < monitor.left) {
+      rc.left = monitor.left;
+      rc.right = rc.left + size.cx;
     }
   }
   if (mini && Overlaps(rc, *mini)) {

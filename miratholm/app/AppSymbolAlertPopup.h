@@ -28,8 +28,10 @@ struct SymbolAlertPopupRequest {
 
 // Where the pop-up's top-left corner goes: at the anchor, moved to stay on the monitor (above
 // the anchor when its bottom would be cut off, left of it when its right side would be), then
-// beside the mini window (mini NULL: none) when it would cover it.
-POINT PlaceSymbolAlertPopup(SIZE size, POINT anchor, const RECT& monitor, const RECT* mini, int placement);
+// beside the mini window (mini NULL: none) when it would cover it. With keepLeftEdge (the mini
+// symbol pop-up) a left side cut off moves it right onto the monitor's left edge.
+POINT PlaceSymbolAlertPopup(SIZE size, POINT anchor, const RECT& monitor, const RECT* mini, int placement,
+                            BOOL keepLeftEdge = FALSE);
 // A placed pop-up's top-left corner moved clear of the session's shown pop-ups: stacked above
 // those it would cover, as they stack among themselves; unchanged when it covers none.
 POINT StackSymbolAlertPopup(SIZE size, POINT topLeft, const std::vector<CRect>& shown);

@@ -32,6 +32,10 @@ TEST(SymbolAlertPopup, PlacedOnTheMonitorAndBesideTheMiniWindow) {
     EXPECT_EQ(at.x, c.want.x) << c.anchor.x << "," << c.anchor.y << " " << c.placement;
     EXPECT_EQ(at.y, c.want.y) << c.anchor.x << "," << c.anchor.y << " " << c.placement;
   }
+  // A left side off the monitor: the mini symbol pop-up moves onto its left edge, the alert
+  // pop-up keeps its place.
+  EXPECT_EQ(PlaceSymbolAlertPopup({200, 60}, {-50, 100}, screen, nullptr, 0, TRUE).x, 0);
+  EXPECT_EQ(PlaceSymbolAlertPopup({200, 60}, {-50, 100}, screen, nullptr, 0).x, -50);
 }
 
 // The symbol-alert pop-up moves above the session's pop-ups it would cover, as they stack.

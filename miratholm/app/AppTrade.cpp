@@ -126,8 +126,7 @@ void CYorvModule::ServiceConnChanged(int i, BOOL connected) {
   m_lists.ServiceChanged(m_yorv.GetServiceTSID(i), connected);
   if (connected) {
     // Read off the UI thread, one account after the other.
-    m_yorv.RequestHoldingRefresh(i, 1);
-    m_yorv.RequestHoldingRefresh(i, 2);
+    for (int type = 1; type <= 3; ++type) m_yorv.RequestHoldingRefresh(i, type);
     return;
   }
   CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;

@@ -838,13 +838,17 @@ class CQuickTradeHostApi : public IQuickTradeHost {
     CStockMgr2* mgr = StockMgr();
     CGoxSymbolListMgr* lists = mgr != nullptr ? mgr->GetSymbolListMgr() : nullptr;
     if (lists == nullptr) return FALSE;
-    if (bByService) {
-      // The account lists the symbol-list manager keeps for the trade services.
-      return lists->GetSymbolListIDs(LISTID_ACCOUNT, pszArgument, nullptr, &out);
-    }
     CString text;
-    const BOOL found = lists->GetSymoblIDList(pszArgument != nullptr && *pszArgument != '\0' ? pszArgument : "KelvoSYSLIST1",
-                                              text, LISTID_USER);
+    BOOL found = FALSE;
+    if (bByService) {
+      // The argument is an account type: what the active service's accounts of that type hold.
+      CDealMgr* deal = DealMgr();
+      if (deal == nullptr || pszArgument == nullptr) return FALSE;
+      found = lists->GetTSSymbolLists(deal->GetActServiceTSID(), std::atoi(pszArgument), nullptr, text);
+    } else {
+      found = lists->GetSymoblIDList(pszArgument != nullptr && *pszArgument != '\0' ? pszArgument : "KelvoSYSLIST1",
+                                     text, LISTID_USER);
+    }
     for (int start = 0; found && start < text.GetLength();) {
       int comma = text.Find(',', start);
       if (comma < 0) comma = text.GetLength();

@@ -927,6 +927,18 @@ TEST_F(QuickTradeQuoteTest, SymbolListsAndLookUpsComeFromTheStockManagersSymbolL
   EXPECT_FALSE(host.GetSymbolList(FALSE, "", list)) << "the system list is not there";
   EXPECT_EQ(list.GetSize(), 0);
   EXPECT_FALSE(host.GetSymbolList(TRUE, "1", list)) << "no account lists";
+  // By service: the argument is an account type, the lists those of the active service's accounts.
+  ASSERT_NE(DealMgrStart(), nullptr);
+  DealMgr()->SetActServiceTSID("BRK");
+  ASSERT_TRUE(lists.SetTSAccountList("BRK", 1, "B01-A1", "2330.TW,2317.TW"));
+  ASSERT_TRUE(lists.SetTSAccountList("OTHER", 1, "B01-A9", "6488.TW"));
+  ASSERT_TRUE(host.GetSymbolList(TRUE, "1", list));
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list[0], "2330.TW");
+  EXPECT_EQ(list[1], "2317.TW");
+  EXPECT_FALSE(host.GetSymbolList(TRUE, "2", list)) << "no futures account list";
+  EXPECT_EQ(list.GetSize(), 0);
+  DealMgrStop();
   EXPECT_NE(orders.LookUpSymbol(SF_NAME, "2330.TW", "", out), 0);
   EXPECT_EQ(out, "TSMC");
   StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, nullptr);

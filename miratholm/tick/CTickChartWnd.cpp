@@ -1285,6 +1285,10 @@ void CTickChartWnd::OnDraw(CDC* dc) {
   });
 }
 
+void CTickChartWnd::FillChartBack(CDC* dc, const RECT& rect, int colour) {
+  if (CColorScheme* scheme = GetColorScheme()) dc->FillSolidRect(&rect, scheme->GetColor(colour));
+}
+
 void CTickChartWnd::DrawBackground(CDC* dc, int) {
   if (!dc || !m_hWnd) return;
   RECT client;
@@ -1303,7 +1307,7 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   // Only what meets the part to be painted is drawn: a new deal repaints a narrow stretch.
   if (dc->GetClipBox(&m_rcBox) == NULLREGION || m_rcBox.right <= m_rcBox.left || m_rcBox.bottom <= m_rcBox.top)
     m_rcBox = client;
-  dc->FillSolidRect(&m_rcBox, scheme->GetColor(kColBack));
+  FillChartBack(dc, m_rcBox, kColBack);
   if (const int band = CalcTopBand(dc, client); band > 0) {
     const RECT top = {client.left, client.top, client.right, std::min(client.bottom, client.top + band)};
     if (InBox(top)) DrawTopBand(dc, top);
@@ -1315,7 +1319,7 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   CStockKey* key = GetStockKey();
   TickChartLayout l;
   if (!key || !GetLayout(&l)) return;
-  dc->FillSolidRect(&l.chart, scheme->GetColor(kColRegion));
+  FillChartBack(dc, l.chart, kColRegion);
   // The quote state's large text lies under everything else.
   DrawQuoteTitle(dc, l);
   CFontRef* digit = GetPaneFont(1, FALSE);

@@ -250,6 +250,9 @@ class CTickChartWnd : public CTickChildWnd {
   // The same for a band kept below the areas.
   virtual int CalcBottomBand(CDC* dc, const RECT& client) { return 0; }
   virtual void DrawBottomBand(CDC* dc, const RECT& band) {}
+  // The chart's background fills: the painted part in colour 20, then the areas in colour 41;
+  // a chart on a backdrop of its own paints that instead.
+  virtual void FillChartBack(CDC* dc, const RECT& rect, int colour);
   // The price labels of a chart that spaces them its own way (up to ten values, the rest
   // kTickNoValue) in the price plot for labels e pixels high; FALSE leaves them to the chart's
   // even division of the scale.

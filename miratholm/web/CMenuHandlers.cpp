@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
@@ -198,8 +199,7 @@ BOOL CMenuPurchaseHandler::BuildPost(LPCSTR tsid, CString& headers, std::string&
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
-  const CString stamp = FormatServerStamp(tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec,
-                                          (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday);
+  const CString stamp = FieldStamp(HalpGetServerTime(), tm);
   // The password under the stamp and the field key: the brokerage deciphers it as it does the
   // password of its pages, with the stamp the body names.
   CString seed, cipher;

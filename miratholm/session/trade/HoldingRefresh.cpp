@@ -17,6 +17,10 @@ namespace {
 constexpr auto kQueryLimit = std::chrono::seconds(120);
 constexpr auto kQueryPoll = std::chrono::milliseconds(20);
 
+// The waits before the next refresh of all accounts.
+std::mutex g_intervalsMu;
+std::chrono::milliseconds g_okInterval = std::chrono::minutes(30), g_failedInterval = std::chrono::minutes(1);
+
 struct Kind {
   const char* prefix;  // of the log lines
   BOOL (*request)(ITSObject*, ITSRequest**, ITSParam*);
@@ -44,8 +48,19 @@ CGoxLog& Log() { return GoxMainLog(); }
 
 }  // namespace
 
+void CHoldingRefresh::SetRefreshIntervals(std::chrono::milliseconds ok, std::chrono::milliseconds failed) {
+  std::lock_guard<std::mutex> lock(g_intervalsMu);
+  g_okInterval = ok;
+  g_failedInterval = failed;
+}
+
 CHoldingRefresh::CHoldingRefresh(const CString& tsid, ITSObject* ts) : m_strTSID(tsid), m_pTS(ts) {
   if (m_pTS) m_pTS->AddRef();
+  {
+    std::lock_guard<std::mutex> lock(g_intervalsMu);
+    m_okInterval = g_okInterval;
+    m_failedInterval = g_failedInterval;
+  }
   m_worker = std::thread([this] {
     pthread_setname_np(pthread_self(), "holding-refresh");
     Run();
@@ -98,14 +113,19 @@ BOOL CHoldingRefresh::HoldingsList(int accountType, ITSResult* result, CString* 
 }
 
 void CHoldingRefresh::Run() {
+  constexpr unsigned kAllTypes = (1u << 1) | (1u << 2) | (1u << 3);
   std::unique_lock<std::mutex> lock(m_mu);
+  bool scheduled = false;  // no timed refresh before the first one asked for
+  auto next = std::chrono::steady_clock::now();
   for (;;) {
-    m_cv.wait(lock, [this] { return m_stop || m_pending != 0; });
+    auto woken = [this] { return m_stop || m_pending != 0; };
+    if (!scheduled) m_cv.wait(lock, woken);
+    else if (!m_cv.wait_until(lock, next, woken)) m_pending = kAllTypes;
     if (m_stop) return;
     const unsigned pending = m_pending;
     m_pending = 0;
     lock.unlock();
-    bool running = true;
+    bool running = true, allOk = true;
     for (int type = 1; type <= 3 && running; ++type) {
       if (!(pending & (1u << type)) || !m_pTS) continue;
       for (int i = 0; running; ++i) {
@@ -117,6 +137,7 @@ void CHoldingRefresh::Run() {
         // The record holds the account's password, which the request needed.
         std::memset(account.Password, 0, sizeof account.Password);
         if (!asked) continue;
+        allOk = allOk && ok;
         Listener listener;
         {
           std::lock_guard<std::mutex> guard(m_mu);
@@ -127,6 +148,8 @@ void CHoldingRefresh::Run() {
       }
     }
     lock.lock();
+    next = std::chrono::steady_clock::now() + (allOk ? m_okInterval : m_failedInterval);
+    scheduled = true;
   }
 }
 

@@ -8,7 +8,12 @@
 // joined by "," (an empty answer gives an empty list); a futures position names both of its
 // legs, and each futures symbol is listed once. A failed query leaves the server's list as it
 // was and is not tried again until the next refresh of its type.
+//
+// After each refresh the worker reads the holdings of all the service's accounts again on its
+// own: 30 minutes later when every query of the refresh went through, one minute later when one
+// failed, so that a fill the program never heard of (an order placed elsewhere) shows in time.
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -32,6 +37,9 @@ class CHoldingRefresh {
   // Marks the accounts of that type pending and wakes the worker; FALSE for another type.
   BOOL Request(int accountType);
   void SetListener(Listener fn);
+  // The waits before the refresh of all accounts that follows a refresh that went through and
+  // one that failed (30 minutes and one minute unless set), for every refresh made afterwards.
+  static void SetRefreshIntervals(std::chrono::milliseconds ok, std::chrono::milliseconds failed);
 
   // The list of one holdings answer of an account type; FALSE when the result is not such an
   // answer.
@@ -48,6 +56,7 @@ class CHoldingRefresh {
   std::mutex m_mu;
   std::condition_variable m_cv;
   unsigned m_pending = 0;  // bit 1 << account type
+  std::chrono::milliseconds m_okInterval, m_failedInterval;
   bool m_stop = false;
   Listener m_listener;
   std::thread m_worker;

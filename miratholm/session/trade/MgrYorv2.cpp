@@ -106,7 +106,9 @@ CString CTradeSvcMorv2::TradeUID(const CString& value) {
 }
 
 BOOL CTradeSvcMorv2::InitTSObject() {
-  if (!m_pTS) m_pTS = YorvPGetTSObject(m_strTSID);
+  if (m_pTS) return TRUE;
+  m_pTS = YorvPGetTSObject(m_strTSID);
+  if (!m_pTS) Log()(8).Write("CTradeSvcMorv2::InitTSObject() YorvPGetTSObject fails.\n");
   return m_pTS != nullptr;
 }
 
@@ -195,6 +197,17 @@ BOOL CMgrYorv2::RequestHoldingRefresh(int i, int accountType) {
   // Accounts of other types (or a service without its object yet) have no holdings to tell.
   service->RequestHoldingRefresh(accountType, std::move(tell));
   return TRUE;
+}
+
+int CMgrYorv2::MarkHoldingsPending(LPCSTR tsid, int accountType) {
+  const bool every = tsid == nullptr || *tsid == '\0';
+  int found = 0;
+  for (int i = 0; GetService(i) != nullptr; ++i)
+    if (every || GetServiceTSID(i) == tsid) {
+      RequestHoldingRefresh(i, accountType);
+      found = 1;
+    }
+  return every ? 1 : found;
 }
 
 CTradeSvcMorv2* CMgrYorv2::GetService(int i) const {

@@ -108,6 +108,9 @@ class CMgrYorv2 : public CMgrBase {
   // After a fill: the holdings of service i's accounts of that account type are read again and
   // told to the login server, on the service's worker thread. FALSE for an index out of range.
   BOOL RequestHoldingRefresh(int i, int accountType);
+  // The same for the service of that TSID, or for every service when the TSID is empty; 0 when
+  // no service has that TSID.
+  int MarkHoldingsPending(LPCSTR tsid, int accountType);
   // Told on a service's worker thread after each account's holdings were read (service id,
   // account, type, list, whether the login server took it); set before the first refresh.
   using HoldingsListener =

@@ -565,6 +565,49 @@ TEST_F(TradeModule, AHoldingsRefreshTellsTheLoginServerTheAccountsSymbols) {
   EXPECT_EQ(std::count(heard[1].list.begin(), heard[1].list.end(), ','), 2) << heard[1].list;
 }
 
+// A holdings refresh asked for by TSID reaches that service, or every service for no TSID.
+TEST_F(TradeModule, HoldingsArePendingForTheNamedServiceOrForEvery) {
+  std::mutex mu;
+  int heard = 0;
+  module_.SetHoldingsListener([&](const CString&, const CString&, int, const CString&, BOOL) {
+    std::lock_guard<std::mutex> lock(mu);
+    ++heard;
+  });
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  const auto count = [&] {
+    std::lock_guard<std::mutex> lock(mu);
+    return heard;
+  };
+  EXPECT_EQ(module_.MarkHoldingsPending("NOPE", 1), 0);
+  EXPECT_EQ(module_.MarkHoldingsPending("", 1), 1);
+  ASSERT_TRUE(PumpUntil([&] { return count() == 1; }));
+  EXPECT_EQ(module_.MarkHoldingsPending("BRK", 1), 1);
+  ASSERT_TRUE(PumpUntil([&] { return count() == 2; }));
+  module_.SetHoldingsListener(nullptr);
+}
+
+// After a refresh the worker reads the holdings again on its own, without being asked.
+TEST_F(TradeModule, AHoldingsRefreshIsFollowedByTimedRefreshesOfItsOwn) {
+  server_->Ledger().SetHolding("A123", "2330", 0, 5000, 500.0);
+  std::mutex mu;
+  int heard = 0;
+  module_.SetHoldingsListener([&](const CString&, const CString&, int, const CString&, BOOL) {
+    std::lock_guard<std::mutex> lock(mu);
+    ++heard;
+  });
+  CHoldingRefresh::SetRefreshIntervals(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  ASSERT_TRUE(module_.RequestHoldingRefresh(0, 1));
+  const bool again = PumpUntil([&] {
+    std::lock_guard<std::mutex> lock(mu);
+    return heard >= 3;
+  });
+  CHoldingRefresh::SetRefreshIntervals(std::chrono::minutes(30), std::chrono::minutes(1));
+  EXPECT_TRUE(again);
+  ASSERT_TRUE(module_.ConnectService(0, FALSE, TRUE));
+  module_.SetHoldingsListener(nullptr);
+}
+
 // A refresh asked for while one runs is kept and runs after it, never lost.
 TEST_F(TradeModule, AHoldingsRefreshAskedForDuringOneRunsAfterIt) {
   std::mutex mu;

@@ -502,7 +502,11 @@ TEST(TradeUidFile, OnlyAFileNameUidWithSeveralUsersIsWritten) {
     CTradeUidEntry fresh("BRK");
     fresh.MainUID(c.main);
     EXPECT_EQ(fresh.LoadFile(), c.file ? TRUE : FALSE) << c.main;
-    EXPECT_EQ(fresh.GetUserCount(), 0) << "the ids written had no display id, which a load skips";
+    // The users the accounts brought in show their user ids, and so are read back.
+    EXPECT_EQ(fresh.GetUserCount(), c.file ? c.users - 1 : 0) << c.main;
+    if (c.file) {
+      EXPECT_STREQ(fresh.GetUserAt(0)->GetDispUID(), "U1") << c.main;
+    }
   }
   // Without the USER folder the UID folder is not made and nothing is written.
   std::filesystem::remove_all(GetDataRoot() + "/USER");

@@ -1,6 +1,8 @@
 #include "miratholm/session/trade/TradeUidStore.h"
 
 #include <algorithm>
+#include <strings.h>
+
 #include <cstring>
 
 const YorvP_ACCOUNT_INFO* CTradeUidUser::GetAccount(int i) const {
@@ -68,10 +70,16 @@ CTradeUidUser* CTradeUidEntry::Ensure(const CString& uid) {
 
 void CTradeUidEntry::AddAccount(const YorvP_ACCOUNT_INFO& account, const CString& uid) {
   CString owner = uid.IsEmpty() ? CString(account.UID) : uid;
+  const BOOL known = FindUser(owner) != nullptr;
   CTradeUidUser* u = Ensure(owner);
   if (!u) return;
+  // The trade API names no display id of its own: a user it brings in shows its user id, which
+  // also keeps the user in the identity file (an association without a display id is not read).
+  if (!known) u->SetDispUID(owner);
+  // An account is one trade id of one account type: a stock and a futures account may share
+  // the id, and the brokerage does not keep to one case for its letters.
   for (YorvP_ACCOUNT_INFO& a : u->m_accounts)
-    if (std::strncmp(a.TradeID, account.TradeID, sizeof a.TradeID) == 0) {
+    if (a.Type == account.Type && strncasecmp(a.TradeID, account.TradeID, sizeof a.TradeID) == 0) {
       a = account;
       return;
     }
@@ -79,7 +87,12 @@ void CTradeUidEntry::AddAccount(const YorvP_ACCOUNT_INFO& account, const CString
 }
 
 void CTradeUidEntry::AddCASetting(const CString& uid, const YorvP_CASETTINGS& settings) {
-  if (CTradeUidUser* u = Ensure(uid)) u->m_ca.push_back(settings);
+  CTradeUidUser* u = Ensure(uid);
+  if (!u) return;
+  // A setting already held is not held twice.
+  for (const YorvP_CASETTINGS& held : u->m_ca)
+    if (std::memcmp(&held, &settings, sizeof held) == 0) return;
+  u->m_ca.push_back(settings);
 }
 
 void CTradeUidEntry::ClearCASettings(const CString& uid) {
@@ -119,7 +132,8 @@ BOOL CTradeUidEntry::SwapUsers(const CString& a, const CString& b) {
     return std::find_if(m_users.begin(), m_users.end(), [&](const auto& u) { return u->m_strUID == uid; });
   };
   auto ia = find(a), ib = find(b);
-  if (ia == m_users.end() || ib == m_users.end()) return FALSE;
+  // A user cannot trade places with itself.
+  if (ia == m_users.end() || ib == m_users.end() || ia == ib) return FALSE;
   std::iter_swap(ia, ib);
   return TRUE;
 }

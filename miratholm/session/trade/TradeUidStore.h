@@ -49,9 +49,10 @@ class CTradeUidEntry {
   CTradeUidUser* FindUser(const CString& uid) const;
   BOOL IsUserLoggedIn(const CString& uid) const;
   // A copy of the account under the user of uid (the account's own UID when uid is empty),
-  // replacing an account of the same trade id; the user is created when missing. The copy keeps
+  // replacing an account of the same type and trade id (in any case); the user is created when missing. The copy keeps
   // the password (the accounts are the ones a switch gives the trade-service object).
   void AddAccount(const YorvP_ACCOUNT_INFO& account, const CString& uid = CString());
+  // A copy of the setting unless the user holds one identical to it.
   void AddCASetting(const CString& uid, const YorvP_CASETTINGS& settings);
   void ClearCASettings(const CString& uid);
   void SetAuthKey(const CString& uid, const CString& key);
@@ -64,7 +65,8 @@ class CTradeUidEntry {
     ClearUser(uid, remove);
     return TRUE;
   }
-  // The two users exchange their places in the list; FALSE when either is missing.
+  // The two users exchange their places in the list; FALSE when either is missing or both
+  // are the same user.
   BOOL SwapUsers(const CString& a, const CString& b);
 
   // The identity file of the main UID, <data root>/USER/UID/<main UID>.uid: the main UID and

@@ -53,6 +53,11 @@ CString FormatServerStamp(int timeOfDay, int date) {
   return s;
 }
 
+CString FieldStamp(int serverTimeOfDay, const std::tm& local) {
+  const int timeOfDay = serverTimeOfDay >= 0 ? serverTimeOfDay : local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+  return FormatServerStamp(timeOfDay, (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+}
+
 void PostBodyKeyNumbers(int year, int month, int day, int minute, int second, int* date, int* n) {
   *date = year * 10000 + month * 100 + day;
   *n = minute + second;

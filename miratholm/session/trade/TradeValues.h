@@ -7,6 +7,7 @@
 // - a sign-on triple: the time stamp, a hash of the sign key, two texts and the stamp, and a
 //   text enciphered under that hash (both URL-encoded).
 #pragma once
+#include <ctime>
 #include <string>
 
 #include "platform/mfc/CString.h"
@@ -24,6 +25,10 @@ BOOL DecryptWithServiceKey(const CString& cipher, CString& plain);
 
 // "YYYYMMDD-HHMMSS" from a date YYYYMMDD and a time of day HHMMSS.
 CString FormatServerStamp(int timeOfDay, int date);
+// The stamp of an enciphered field: the local date with the quote server's time of day
+// (HHMMSS), which the brokerage trusts over the machine's clock; the local time of day while the
+// quote server has given none (a negative time).
+CString FieldStamp(int serverTimeOfDay, const std::tm& local);
 // The body key numbers of a moment: the date YYYYMMDD and minute + second (0 to 118).
 void PostBodyKeyNumbers(int year, int month, int day, int minute, int second, int* date, int* n);
 // Enciphers the body under (date, n) and appends the two header lines to headers; FALSE (nothing

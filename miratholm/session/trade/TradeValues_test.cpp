@@ -2,6 +2,7 @@
 // the sign-on triple.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 #include "clientlibs/goxUtil/CEncryptEngine.h"
@@ -34,6 +35,17 @@ TEST(TradeValues, LocalTextsAreKeptProtectedForTheUser) {
 TEST(TradeValues, StampsAndBodyKeyNumbers) {
   EXPECT_STREQ(FormatServerStamp(90501, 20261230), "20261230-090501");
   EXPECT_STREQ(FormatServerStamp(235959, 20260101), "20260101-235959");
+  // A field's stamp takes the quote server's time of day, the machine's only without one.
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 11;
+  local.tm_mday = 30;
+  local.tm_hour = 9;
+  local.tm_min = 7;
+  local.tm_sec = 3;
+  const struct { int server; const char* stamp; } stamps[] = {
+      {93015, "20261230-093015"}, {0, "20261230-000000"}, {-1, "20261230-090703"}};
+  for (const auto& c : stamps) EXPECT_STREQ(FieldStamp(c.server, local), c.stamp) << c.server;
   const struct { int minute, second, n; } keys[] = {{59, 59, 118}, {0, 0, 0}, {30, 5, 35}};
   for (const auto& k : keys) {
     int date = 0, n = -1;

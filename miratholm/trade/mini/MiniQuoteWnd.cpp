@@ -1257,6 +1257,33 @@ BEGIN_MESSAGE_MAP(CMiniKelvoTickChartWnd, CMQTickChartWnd)
   ON_MESSAGE(kMsgMiniRefresh, OnRefresh)
 END_MESSAGE_MAP()
 
+void CMiniKelvoTickChartWnd::OnDraw(CDC* dc) {
+  if (dc == nullptr) return;
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  PaintThroughMemDC(dc, PaintBox(dc), [&](CDC* target) {
+    const int oldMode = target->SetBkMode(TRANSPARENT);
+    DrawChart(target, client);
+    DrawScreenMarks(target, client);
+    DrawToolFeedback(target);
+    target->SetBkMode(oldMode);
+  });
+}
+
+void CMiniKelvoTickChartWnd::FillChartBack(CDC* dc, const RECT& rect, int colour) {
+  CColorScheme* scheme = GetColorScheme();
+  // The areas keep the gradient under them.
+  if (dc == nullptr || scheme == nullptr || colour != 20) return;
+  // One gradient across the whole window, whatever part of it is painted.
+  RECT client;
+  GetClientRect(&client);
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(&rect);
+  FillGradientRect(dc, &client, scheme->GetColor(435), scheme->GetColor(436), 0);
+  dc->RestoreDC(saved);
+}
+
 LRESULT CMiniKelvoTickChartWnd::OnRefresh(WPARAM, LPARAM) {
   if (CStockKey* key = GetStockKey()) {
     key->UpdateQuote();
@@ -1284,6 +1311,38 @@ int CMiniKelvoQuoteWnd::GetPreferredHeight(CDC* dc) {
                        ? static_cast<int>(TickQuoteLayout(type, key->GetSubType()).upper.size()) / 2
                        : 3;
   return rows * row + 5;
+}
+
+void CMiniKelvoQuoteWnd::OnDraw(CDC* dc) {
+  if (dc == nullptr) return;
+  RECT client;
+  GetClientRect(&client);
+  if (client.right <= 0 || client.bottom <= 0 || GetColorScheme() == nullptr) return;
+  PaintThroughMemDC(dc, PaintBox(dc), [this](CDC* target) { DrawBackground(target, 1); });
+}
+
+void CMiniKelvoQuoteWnd::DrawBackground(CDC* dc, int) {
+  CColorScheme* scheme = GetColorScheme();
+  if (dc == nullptr || m_hWnd == nullptr || scheme == nullptr) return;
+  RECT client;
+  GetClientRect(&client);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  FillGradientRect(dc, &client, scheme->GetColor(435), scheme->GetColor(436), 0);
+  m_items.clear();
+  if (IsPaneReady()) {
+    const RECT area = {client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+    DrawAll(dc, area);
+    m_layoutDirty = false;
+  }
+  dc->SetBkMode(oldMode);
+}
+
+void CMiniKelvoQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
+  CStockKey* key = GetStockKey();
+  if (key == nullptr || GetTickModeData() == nullptr || m_rowHeight <= 0) return;
+  const int type = key->GetSymbolType();
+  if (IsTickQuoteRefused(type)) return;
+  DrawGrid(dc, TickQuoteLayout(type, key->GetSubType()).upper, area, nullptr, 1);
 }
 
 LRESULT CMiniKelvoQuoteWnd::OnRefresh(WPARAM, LPARAM) {

@@ -291,6 +291,12 @@ class CMQTickKWnd : public CTickKWnd {
 
 class CMiniKelvoTickChartWnd : public CMQTickChartWnd {
   DECLARE_DYNCREATE(CMiniKelvoTickChartWnd)
+ public:
+  // The chart lies on the popup's gradient (colours 435 to 436) with no fill of its own under
+  // its areas, and its texts leave the gradient showing.
+  void OnDraw(CDC* dc) override;
+  void FillChartBack(CDC* dc, const RECT& rect, int colour) override;
+
  protected:
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
@@ -301,6 +307,12 @@ class CMiniKelvoQuoteWnd : public CMQTickQuoteWnd {
  public:
   // Rows of the symbol type's table (two fields a row) times the row height, + 5.
   int GetPreferredHeight(CDC* dc) override;
+  // The popup's gradient (colours 435 to 436) under the table, as under the chart above it.
+  void OnDraw(CDC* dc) override;
+  void DrawBackground(CDC* dc, int scale) override;
+  // Only the plain two-column field table of the symbol type: the popup's height is made for
+  // those rows, so no in/out bar, depth or dealer list is drawn under them.
+  void DrawAll(CDC* dc, const RECT& area) override;
 
  protected:
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,10 +18,12 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
+#include "miratholm/tick/TickQuoteFields.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CFrameWnd.h"
 
@@ -129,6 +132,49 @@ TEST_F(MiniQuoteTest, TheChartStandsAboveTheQuoteTableOfTheShownSymbol) {
   EXPECT_TRUE(box->SelectChild(1));
   EXPECT_TRUE(box->IsChildHidden(1)) << "layout 2: tab 1 shows child 2 below child 0";
   EXPECT_FALSE(box->IsChildHidden(0));
+}
+
+// The popup's chart and quote table lie on the popup's gradient; the table shows only the
+// symbol's field table, even with room for the rest of a full quote table (the in/out bar and
+// the depth rows).
+TEST_F(MiniQuoteTest, TheChartAndTheQuoteTableLieOnThePopupsGradient) {
+  ASSERT_TRUE(chart_->SetSymbol("2330.TW"));
+  src_.Deal(sym_, 32460, 100500, 7);
+  Pump();
+  auto* table = dynamic_cast<CMiniKelvoQuoteWnd*>(chart_->GetContainer()->GetChild(1));
+  ASSERT_NE(table, nullptr);
+  CColorScheme* scheme = table->GetColorScheme();
+  ASSERT_NE(scheme, nullptr);
+  ASSERT_NE(scheme->GetColor(435), scheme->GetColor(20));
+  // The chart above it lies on the same gradient, its areas too.
+  auto* chart = dynamic_cast<CMiniKelvoTickChartWnd*>(chart_->GetContainer()->GetChild(0));
+  ASSERT_NE(chart, nullptr);
+  RECT area;
+  chart->GetClientRect(&area);
+  ASSERT_GT(area.bottom, 20);
+  {
+    CMemDCCache charts;
+    CDC* dc = charts.GetMemDC(area.right, area.bottom, TRUE);
+    chart->OnDraw(dc);
+    EXPECT_EQ(dc->GetPixel(0, area.bottom / 2), scheme->GetColor(435)) << "the gradient's left end";
+    TickChartLayout l;
+    ASSERT_TRUE(chart->GetLayout(&l));
+    int region = 0;
+    for (int x = l.chart.left; x < l.chart.right; ++x) region += dc->GetPixel(x, (l.chart.top + l.chart.bottom) / 2) == scheme->GetColor(41);
+    EXPECT_EQ(region, 0) << "no fill of the areas";
+  }
+  table->MoveWindow(0, 0, 360, 360);
+  Pump();
+  RECT client;
+  table->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  table->OnDraw(dc);
+  EXPECT_EQ(dc->GetPixel(0, client.bottom - 1), scheme->GetColor(435)) << "the gradient's left end";
+  const std::vector<int> upper = TickQuoteLayout(1, QUOTE_SUB_COMMON).upper;
+  ASSERT_FALSE(table->GetItems().empty());
+  for (const auto& item : table->GetItems())
+    EXPECT_TRUE(std::find(upper.begin(), upper.end(), item.field) != upper.end()) << item.field;
 }
 
 // The time-and-sales list inside a mini window takes the window's symbol, settings and colours,

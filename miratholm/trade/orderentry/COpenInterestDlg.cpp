@@ -87,6 +87,15 @@ COpenInterestDlg::~COpenInterestDlg() = default;
 
 void COpenInterestDlg::SetMessageSink(MessageSink sink) { MessageSinkOf() = std::move(sink); }
 
+namespace {
+std::function<void(int)>& HoldingsRefresh() {
+  static std::function<void(int)> fn;
+  return fn;
+}
+}  // namespace
+
+void COpenInterestDlg::SetHoldingsRefresh(std::function<void(int accountType)> fn) { HoldingsRefresh() = std::move(fn); }
+
 CAccountPickerWnd::MessageSink& COpenInterestDlg::Sink() const { return MessageSinkOf(); }
 
 BOOL COpenInterestDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {
@@ -206,6 +215,7 @@ void COpenInterestDlg::ReadAnswer(ITSResult* pResult, const CString& strAccount)
   m_positions.clear();
   CPtrArray records;
   if (pResult->GetResultCode() != 0 || !YorvPResult_TFXQueryOI(pResult, &records)) return;
+  if (HoldingsRefresh()) HoldingsRefresh()(2);
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     COrder order;
     // A record the trade API cannot read is dropped.

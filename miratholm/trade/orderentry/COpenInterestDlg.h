@@ -55,6 +55,9 @@ class COpenInterestDlg : public CAccountPickerWnd {
   BOOL ShowsAllColumns() const { return m_bShowAll; }
 
   static void SetMessageSink(MessageSink sink);
+  // Told the account type (2) after each readable answer: the positions changed hands, so the
+  // futures and options holdings of every trade service are to be read again.
+  static void SetHoldingsRefresh(std::function<void(int accountType)> fn);
 
  protected:
   afx_msg void OnDestroy();

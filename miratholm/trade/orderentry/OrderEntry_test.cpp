@@ -1040,12 +1040,17 @@ TEST_F(OrderEntry, AFuturesOrderEnteredInTheFuturesViewReachesTheFuturesBook) {
                                                           {std::to_string(placed.id)})[0]["order_no"];
     ASSERT_TRUE(server_->FuturesLedger().Fill(no, std::string(price) == "22000" ? 2 : 1, std::atof(price)).ok());
   }
+  // Its answer asks for the futures and options holdings of every service anew.
+  std::vector<int> refreshed;
+  COpenInterestDlg::SetHoldingsRefresh([&refreshed](int type) { refreshed.push_back(type); });
   COpenInterestDlg* picker = form->OpenPositions();
   ASSERT_NE(picker, nullptr);
   for (int i = 0; i < 30000 && (picker->IsQueryRunning() || picker->GetRowCount() == 0); ++i) {
     usertest::Pump();
     Sleep(1);
   }
+  COpenInterestDlg::SetHoldingsRefresh(nullptr);
+  EXPECT_EQ(refreshed, std::vector<int>{2});
   ASSERT_EQ(picker->GetRowCount(), 1);
   CXTPReportRecord* row = picker->GetReport()->GetRecords()->GetAt(0);
   EXPECT_NE(row->GetItem(0)->GetCaption(nullptr).Find("TXFA7"), -1);
