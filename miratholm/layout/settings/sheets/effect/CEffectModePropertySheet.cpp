@@ -10,6 +10,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/layout/settings/sheets/ModeSheetKit.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/user/dialogtemplate.h"
@@ -291,7 +292,11 @@ void CEffectGeneralPage::ResetControls() {
   CEffectModeData* d = Data();
   if (!d) return;
   CString symbol;
-  if (!d->GetSymbolID(&symbol)) symbol.Empty();
+  if (!d->GetSymbolID(&symbol) || symbol.IsEmpty()) {
+    // Without a symbol of its own the pane shows its watch list's first symbol.
+    symbol.Empty();
+    if (CStockMgr* mgr = CStockMgr::Get()) mgr->GetFirstSymbol(&symbol, d->GetListID(TRUE));
+  }
   m_symbol = symbol;
   m_edSymbol.SetWindowText(DisplayText(m_symbol));
   ShowOtherSymbols();

@@ -130,8 +130,10 @@ BOOL CTickChartPage::SymbolTypes(int* type, int* subType, BOOL* oddLot) const {
   std::unique_ptr<CStockKey> key(raw);
   *type = key->GetSymbolType();
   *subType = key->GetSubType();
-  const int odd = key->GetOddTradeTime(0);
-  *oddLot = odd != 0 && odd != static_cast<int>(0x80000000u);
+  // Odd lots trade when any of the four odd-lot sessions has a time.
+  *oddLot = FALSE;
+  for (int i = 0; i < 4; ++i)
+    if (key->GetOddTradeTime(i) > 0) *oddLot = TRUE;
   return TRUE;
 }
 
