@@ -113,6 +113,8 @@ double StrategyQuotes::LegPrice(const StrategyLeg& l) {
 void StrategyQuotes::Watch(const std::vector<std::string>& ids) {
   m_watched = ids;
   std::string csv = m_underlying;
+  for (const OptionMonth& m : m_market.chain.Months())
+    if (!m.futuresId.empty()) csv += "," + m.futuresId;
   for (const auto& f : m_market.futures)
     if (!f.id.empty()) csv += "," + f.id;
   for (const std::string& id : ids) csv += "," + id;
@@ -123,14 +125,14 @@ void StrategyQuotes::Watch(const std::vector<std::string>& ids) {
 const RuleMarket& StrategyQuotes::Market(int month) {
   if (m_market.chain.Months().empty()) {
     m_market.chain = OptionChain::Build(LoadOptionContracts(m_underlying));
-    m_market.futures.clear();
-    for (const OptionMonth& m : m_market.chain.Months()) m_market.futures.push_back({m.futuresId, m.expiry});
+    m_market.futures = MiniIndexFutures(m_market.chain);
     // The months' futures join the list; the legs' contracts stay in it.
     const std::vector<std::string> legs = m_watched;
     Watch(legs);
   }
+  const auto& months = m_market.chain.Months();
   const size_t fm = static_cast<size_t>(month);
-  double u = fm < m_market.futures.size() ? Last(m_market.futures[fm].id) : 0;
+  double u = fm < months.size() ? Last(months[fm].futuresId) : 0;
   if (!(u > 0)) u = Last(m_underlying);
   m_market.price = u;
   return m_market;
