@@ -171,6 +171,7 @@ class CParallelTool : public CDrawingTool {
   int GetPhase() const { return m_nPhase; }
 
  private:
+  void ConfineCursor(CToolPaneBase* chart);
   int m_nPhase = 0;
   POINT m_p2 = {kToolNoPoint, kToolNoPoint};
 };
