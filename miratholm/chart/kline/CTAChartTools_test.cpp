@@ -784,6 +784,21 @@ TEST_F(ChartToolsTest, TheRegressionChannelIsTheLeastSquaresLineOfTheBars) {
   EXPECT_GT(c.lines[2][0].y, c.lines[0][0].y);
 }
 
+// A regression channel whose first point lies left of the area (scrolled away) is not hit.
+TEST_F(ChartToolsTest, ARegressionChannelScrolledOutOfTheAreaIsNotHit) {
+  auto* lra = dynamic_cast<CLRATool*>(mgr_tools_.FindTool(kToolRegression).get());
+  ASSERT_NE(nullptr, lra);
+  const RECT area = chart_->GetArea(0);
+  const POINT a = At(0.15, 0.5), b = At(0.55, 0.5);
+  CLRATool::Channel c;
+  ASSERT_TRUE(lra->ComputeChannel(chart_, a, b, area, &c));
+  const POINT onMiddle = {(a.x + b.x) / 2, static_cast<int>(c.intercept + c.slope * ((a.x + b.x) / 2))};
+  CToolObject o;
+  o.nType = kToolRegression;
+  EXPECT_TRUE(lra->HitShape(chart_, o, a, b, area, onMiddle));
+  EXPECT_FALSE(lra->HitShape(chart_, o, {area.left - 30, a.y}, b, area, onMiddle));
+}
+
 }  // namespace
 
 // Drawings on a sub-chart belong to its indicator: an area's name is the indicator's kind and
