@@ -412,6 +412,37 @@ TEST_F(ChartToolsTest, ParallelLinesTakeABaseLineAndThenTheirSpacing) {
   }
 }
 
+// While the parallel lines' spacing is chosen the cursor is kept inside the drawing's area;
+// Escape, like a commit, frees it, and Escape leaves no drawing.
+TEST_F(ChartToolsTest, TheParallelSpacingKeepsTheCursorInTheAreaUntilThePlacementEnds) {
+  auto clip = [] {
+    RECT r;
+    ::GetClipCursor(&r);
+    return CRect(r);
+  };
+  const CRect free = clip();
+  const RECT area = chart_->GetArea(0);
+  const CRect inArea(Screen({area.left, area.top}), Screen({area.right, area.bottom}));
+  mgr_tools_.SelectTool(kToolParallel);
+  const POINT a = At(0.2, 0.5), b = At(0.6, 0.5);
+  for (bool escape : {true, false}) {
+    SCOPED_TRACE(escape);
+    Drag(a, b);
+    ASSERT_TRUE(chart_->IsToolCapturing());
+    EXPECT_EQ(inArea, clip());
+    if (escape) {
+      Key(VK_ESCAPE, TRUE);
+      Key(VK_ESCAPE, FALSE);
+      EXPECT_TRUE(Objects().empty());
+    } else {
+      Click({b.x, b.y - 40});
+      EXPECT_EQ(1u, Objects().size());
+    }
+    EXPECT_FALSE(chart_->IsToolCapturing());
+    EXPECT_EQ(free, clip());
+  }
+}
+
 // A figure begun on one symbol's chart is dropped when the chart turns to another symbol before
 // the figure is done (its anchors are the first symbol's bars and prices); the next one draws.
 TEST_F(ChartToolsTest, AFigureBegunBeforeTheSymbolChangesIsDropped) {
@@ -752,6 +783,21 @@ TEST_F(ChartToolsTest, TheRegressionChannelIsTheLeastSquaresLineOfTheBars) {
   // The bounds lie above and below the middle line.
   EXPECT_LT(c.lines[1][0].y, c.lines[0][0].y);
   EXPECT_GT(c.lines[2][0].y, c.lines[0][0].y);
+}
+
+// A regression channel whose first point lies left of the area (scrolled away) is not hit.
+TEST_F(ChartToolsTest, ARegressionChannelScrolledOutOfTheAreaIsNotHit) {
+  auto* lra = dynamic_cast<CLRATool*>(mgr_tools_.FindTool(kToolRegression).get());
+  ASSERT_NE(nullptr, lra);
+  const RECT area = chart_->GetArea(0);
+  const POINT a = At(0.15, 0.5), b = At(0.55, 0.5);
+  CLRATool::Channel c;
+  ASSERT_TRUE(lra->ComputeChannel(chart_, a, b, area, &c));
+  const POINT onMiddle = {(a.x + b.x) / 2, static_cast<int>(c.intercept + c.slope * ((a.x + b.x) / 2))};
+  CToolObject o;
+  o.nType = kToolRegression;
+  EXPECT_TRUE(lra->HitShape(chart_, o, a, b, area, onMiddle));
+  EXPECT_FALSE(lra->HitShape(chart_, o, {area.left - 30, a.y}, b, area, onMiddle));
 }
 
 }  // namespace

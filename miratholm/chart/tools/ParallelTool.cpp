@@ -92,8 +92,20 @@ BOOL CParallelTool::HitTestObject(CToolPaneBase* chart, const POINT* pt, const C
   return FALSE;
 }
 
+// While the spacing is chosen the cursor stays inside the drawing's area.
+void CParallelTool::ConfineCursor(CToolPaneBase* chart) {
+  RECT r;
+  if (!chart->GetAreaRect(&r, chart->FindAreaByName(m_obj.strArea, TRUE))) return;
+  POINT tl = {r.left, r.top}, br = {r.right, r.bottom};
+  chart->ClientToScreen(&tl);
+  chart->ClientToScreen(&br);
+  const RECT screen = {tl.x, tl.y, br.x, br.y};
+  ::ClipCursor(&screen);
+}
+
 void CParallelTool::AbortTracking(CToolPaneBase* chart) {
   CBaseTool::AbortTracking(chart);
+  if (m_nPhase == 1) ::ClipCursor(nullptr);
   m_nPhase = 0;
   m_p2 = {kToolNoPoint, kToolNoPoint};
 }
@@ -112,6 +124,7 @@ int CParallelTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, in
       // Released on its start: nothing is placed.
       if (m_obj.anchors[1] == m_obj.anchors[0] || (end.x == m_p1.x && end.y == m_p1.y)) {
         m_ptBand1 = m_ptBand2 = {kToolNoPoint, kToolNoPoint};
+        ::ClipCursor(nullptr);
         return kToolReleaseCapture;
       }
       // The base line is set; the spacing comes next, with the capture kept.
@@ -122,6 +135,7 @@ int CParallelTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, in
       m_ptBand2 = end;
       DrawRubberBand(chart, &dc, m_ptBand1, m_ptBand2);
       m_bBandShown = 1;
+      ConfineCursor(chart);
       return kToolHandled;
     }
     return OnTwoAnchorMouse(chart, message == WM_LBUTTONUP ? WM_NULL : message, flags, x, y, &m_p1, &m_p2);
@@ -167,5 +181,11 @@ int CParallelTool::OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT r
     return OnMouseMsg(chart, m_nPhase == 0 ? WM_LBUTTONUP : WM_LBUTTONDOWN, 0, c.x, c.y);
   }
   if (key == 32 || key == 13) return kToolHandled;
+  // Escape while the spacing is chosen ends the placement at once, the cursor freed.
+  if (key == VK_ESCAPE && message == WM_KEYDOWN && m_nPhase == 1 && chart->IsToolCapturing()) {
+    ::ClipCursor(nullptr);
+    chart->SendMessage(WM_CANCELMODE, 0, 0);
+    return kToolHandled;
+  }
   return CBaseTool::OnKeyMsg(chart, message, key, repeat, flags);
 }

@@ -412,6 +412,12 @@ int CLRATool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, 
   return CDrawingTool::OnMouseMsg(chart, message, flags, x, y);
 }
 
+// A channel whose range is partly scrolled out of the area is neither drawn nor hit: its fit
+// would stand on the visible bars only.
+BOOL CLRATool::WithinArea(POINT a, POINT b, const RECT& area) {
+  return a.x >= area.left && a.x <= area.right && b.x >= area.left && b.x <= area.right;
+}
+
 BOOL CLRATool::ComputeChannel(CToolPaneBase* chart, POINT a, POINT b, const RECT& area, Channel* out) {
   if (a.x > b.x) std::swap(a, b);
   const int step = chart->GetBarWidth();
@@ -488,7 +494,7 @@ BOOL CLRATool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, 
     return TRUE;
   }
   Channel c;
-  if (!ComputeChannel(chart, {x1, y1}, {x2, y2}, *area, &c)) {
+  if (!WithinArea({x1, y1}, {x2, y2}, *area) || !ComputeChannel(chart, {x1, y1}, {x2, y2}, *area, &c)) {
     dc->RestoreDC(saved);
     return FALSE;
   }
@@ -503,7 +509,7 @@ BOOL CLRATool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, 
 }
 
 BOOL CLRATool::HitShape(CToolPaneBase* chart, const CToolObject&, POINT a, POINT b, const RECT& area, POINT pt) {
-  if (!Inside(area, pt)) return FALSE;
+  if (!Inside(area, pt) || !WithinArea(a, b, area)) return FALSE;
   Channel c;
   if (!ComputeChannel(chart, a, b, area, &c)) return FALSE;
   for (const auto& seg : c.lines)

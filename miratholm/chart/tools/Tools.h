@@ -101,6 +101,8 @@ class CLRATool : public CDrawingTool {
     POINT lines[3][2] = {};  // regression, upper, lower, across the area
     int firstX = 0, lastX = 0;
   };
+  // Whether both points lie within the area's left and right edges.
+  static BOOL WithinArea(POINT a, POINT b, const RECT& area);
   // The channel of the bars between the two client points, fitted in client pixels.
   BOOL ComputeChannel(CToolPaneBase* chart, POINT a, POINT b, const RECT& area, Channel* out);
 };
@@ -171,6 +173,7 @@ class CParallelTool : public CDrawingTool {
   int GetPhase() const { return m_nPhase; }
 
  private:
+  void ConfineCursor(CToolPaneBase* chart);
   int m_nPhase = 0;
   POINT m_p2 = {kToolNoPoint, kToolNoPoint};
 };

@@ -81,7 +81,7 @@ CStrategyDlg::CStrategyDlg(CWnd* parent, OptionChain chain, std::string underlyi
     : CDialog(kStrategyDialog, parent), m_underlying(std::move(underlying)), m_month(month == 1 ? 1 : 0), m_pool(0) {
   RegisterStrategyTemplate();
   m_market.chain = std::move(chain);
-  for (const OptionMonth& m : m_market.chain.Months()) m_market.futures.push_back({m.futuresId, m.expiry});
+  m_market.futures = MiniIndexFutures(m_market.chain);
   // The strike step of the chain's first month is the first gap offered.
   if (!m_market.chain.Months().empty() && m_market.chain.Months()[0].rows.size() > 1)
     m_gap = m_market.chain.Months()[0].rows[1].strike - m_market.chain.Months()[0].rows[0].strike;
@@ -174,6 +174,8 @@ double CStrategyDlg::PriceOf(const std::string& id, int field) {
 
 void CStrategyDlg::Subscribe() {
   std::string csv = m_underlying;
+  for (const OptionMonth& m : m_market.chain.Months())
+    if (!m.futuresId.empty()) csv += "," + m.futuresId;
   for (const RuleMarket::Futures& f : m_market.futures)
     if (!f.id.empty()) csv += "," + f.id;
   for (const StrategyLeg& l : m_pack.legs) csv += "," + l.id;
@@ -210,7 +212,8 @@ void CStrategyDlg::Refresh(bool repropose) {
   // U: the proposal month's futures, else the underlying's own price.
   double u = kNaN;
   const size_t fm = static_cast<size_t>(m_month);
-  for (const std::string& id : {fm < m_market.futures.size() ? m_market.futures[fm].id : std::string(), m_underlying}) {
+  const auto& months = m_market.chain.Months();
+  for (const std::string& id : {fm < months.size() ? months[fm].futuresId : std::string(), m_underlying}) {
     if (id.empty()) continue;
     if (!m_pool.GetPoolStockKey(id.c_str())) m_pool.AddPoolStockKey(id.c_str());
     double p = PriceOf(id, SF_PRICE);
@@ -225,7 +228,6 @@ void CStrategyDlg::Refresh(bool repropose) {
   FillPremiums(&m_pack);
   // The volatility: implied by the at-the-money call of the month, else 20%.
   m_sigma = 0.2;
-  const auto& months = m_market.chain.Months();
   if (fm < months.size() && m_market.price > 0) {
     const int atm = m_market.chain.AtTheMoneyRow(m_month, m_market.price);
     if (atm >= 0) {

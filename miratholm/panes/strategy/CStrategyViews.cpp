@@ -113,6 +113,8 @@ double StrategyQuotes::LegPrice(const StrategyLeg& l) {
 void StrategyQuotes::Watch(const std::vector<std::string>& ids) {
   m_watched = ids;
   std::string csv = m_underlying;
+  for (const OptionMonth& m : m_market.chain.Months())
+    if (!m.futuresId.empty()) csv += "," + m.futuresId;
   for (const auto& f : m_market.futures)
     if (!f.id.empty()) csv += "," + f.id;
   for (const std::string& id : ids) csv += "," + id;
@@ -123,14 +125,14 @@ void StrategyQuotes::Watch(const std::vector<std::string>& ids) {
 const RuleMarket& StrategyQuotes::Market(int month) {
   if (m_market.chain.Months().empty()) {
     m_market.chain = OptionChain::Build(LoadOptionContracts(m_underlying));
-    m_market.futures.clear();
-    for (const OptionMonth& m : m_market.chain.Months()) m_market.futures.push_back({m.futuresId, m.expiry});
+    m_market.futures = MiniIndexFutures(m_market.chain);
     // The months' futures join the list; the legs' contracts stay in it.
     const std::vector<std::string> legs = m_watched;
     Watch(legs);
   }
+  const auto& months = m_market.chain.Months();
   const size_t fm = static_cast<size_t>(month);
-  double u = fm < m_market.futures.size() ? Last(m_market.futures[fm].id) : 0;
+  double u = fm < months.size() ? Last(months[fm].futuresId) : 0;
   if (!(u > 0)) u = Last(m_underlying);
   m_market.price = u;
   return m_market;
@@ -1341,6 +1343,8 @@ void CViewStrategyDeal::Multiply(int m) {
 void CViewStrategyDeal::ApplyQuotePrices(bool market) {
   for (DealLeg& r : m_rows) {
     if (market) {
+      // A market leg is valued at the contract's price now.
+      r.market = m_quotes.Last(r.leg.id);
       SetPriceType(&r, 4, 0);
     } else {
       const double p = m_quotes.LegPrice(r.leg);
@@ -1840,7 +1844,9 @@ void CViewStrategyDeal::PopupMenu(UINT button, const std::vector<std::pair<UINT,
   for (const auto& [id, text] : items) menu.AppendMenu(id ? MF_STRING : MF_SEPARATOR, id, id ? Text(text).GetString() : nullptr);
   CRect rc;
   if (CWnd* b = GetDlgItem(button)) b->GetWindowRect(&rc);
-  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, rc.left, rc.bottom + 1, this);
+  // The multiplier and price menus hang from their buttons' right edge.
+  const bool right = button == kIdMultiple || button == kIdPriceMenu;
+  menu.TrackPopupMenu((right ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_RIGHTBUTTON, right ? rc.right : rc.left, rc.bottom + 1, this);
 }
 
 namespace {
@@ -1868,8 +1874,16 @@ void CViewStrategyDeal::OnCommandId(UINT id) {
       PopupMenu(kIdMultiple, {{7101, "1 倍 (重設為 1 口)"}, {7102, "2 倍"}, {7103, "3 倍"}, {7105, "5 倍"}, {7110, "10 倍"}});
       break;
     case kIdPriceMenu:
-      PopupMenu(kIdPriceMenu, {{kIdLimitPrices, "依報價限價"}, {kIdMarketPrices, "全部市價"}, {0, ""}, {kIdROD, "全部 ROD"},
-                               {kIdIOC, "全部 IOC"}, {kIdFOK, "全部 FOK"}});
+    {
+      // The condition items are captioned by the conditions' own strings.
+      auto caption = [](UINT ids) {
+        CString s;
+        s.LoadString(ids);
+        return AcpToUtf8(static_cast<LPCSTR>(s));
+      };
+      PopupMenu(kIdPriceMenu, {{kIdLimitPrices, "依報價限價"}, {kIdMarketPrices, "全部市價"}, {0, ""}, {kIdROD, caption(37279)},
+                               {kIdIOC, caption(37283)}, {kIdFOK, caption(37282)}});
+    }
       break;
     case kIdLimitPrices: ApplyQuotePrices(false); break;
     case kIdMarketPrices: ApplyQuotePrices(true); break;

@@ -588,6 +588,27 @@ TEST_F(StrategyView, TheLookUpTitlesItsColumnsMarksTheBestAndSortsByAClick) {
   EXPECT_EQ(taken.size(), 1u);
 }
 
+// The futures rules order the mini-index futures of the month index, whatever futures the
+// option months relate to.
+TEST_F(StrategyView, TheFuturesRulesTakeTheMiniIndexFutures) {
+  SimManualClock clock(SimMsFromDate(20260601, 10 * 3600));
+  SimMarketOptions o;
+  o.clock = &clock;
+  o.minuteDays = 1;
+  o.universe.activityScale = 0.05;
+  SimMarket market(o);
+  ASSERT_TRUE(HalpSetDataSource(&market));
+  Load("<View-0 Class='CViewStrategy'><Strategy Name='A' ClassRule='CRule010'/>"
+       "<Strategy Name='B' ClassRule='CRule110'/></View-0>", 600);
+  for (int tile : {0, 1}) {
+    const StrategyPack pack = view_.BestPackOf(tile);
+    ASSERT_EQ(pack.legs.size(), 2u) << tile;
+    EXPECT_EQ(pack.legs[0].kind, LegKind::kFutures);
+    EXPECT_EQ(pack.legs[0].id.compare(0, 5, "FIMTX"), 0) << pack.legs[0].id;
+  }
+  HalpSetDataSource(nullptr);
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include "miratholm/panes/strategy/StrategyRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -461,6 +462,19 @@ const std::vector<std::string>& RuleClassNames() {
 std::string RuleDisplayName(const std::string& className) {
   const RuleDef* d = FindDef(className);
   return d ? d->display : std::string();
+}
+
+std::vector<RuleMarket::Futures> MiniIndexFutures(const OptionChain& chain) {
+  std::vector<RuleMarket::Futures> out;
+  for (const OptionMonth& m : chain.Months()) {
+    const std::string& f = m.futuresId;
+    if (f.size() <= 4 || f.compare(0, 4, "FITX") != 0) continue;
+    const std::string id = "FIMTX" + f.substr(4);
+    auto it = std::find_if(out.begin(), out.end(), [&](const RuleMarket::Futures& x) { return x.id == id; });
+    if (it == out.end()) out.push_back({id, m.expiry});
+    else it->expiry = std::max(it->expiry, m.expiry);
+  }
+  return out;
 }
 
 bool RuleMonths(const OptionChain& chain, int which, int* first, int* second) {

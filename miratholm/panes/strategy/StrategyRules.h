@@ -43,6 +43,11 @@ class CRuleBase {
   std::string m_name = "CRuleBase";
 };
 
+// The mini-index futures by month index, nearest first: the chain months' related index
+// futures ("FITXA7.TF") named as their mini contracts ("FIMTXA7.TF"), each contract once with
+// the latest expiry of the months that name it. The futures rules order these.
+std::vector<RuleMarket::Futures> MiniIndexFutures(const OptionChain& chain);
+
 // The rule of a class name; the base rule for an empty or unknown name.
 std::unique_ptr<CRuleBase> CreateRule(const std::string& className);
 // The class names of the 33 rules, in the program's order.

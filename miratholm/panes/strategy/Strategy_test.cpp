@@ -124,6 +124,30 @@ std::string Legs(const StrategyPack& p) {
   return s;
 }
 
+// The futures rules' series: each month's related index futures as its mini contract, once,
+// nearest first; months relating to no index futures add nothing.
+TEST(StrategyRules, TheFuturesSeriesIsTheMiniIndexContractsNearestFirst) {
+  std::vector<OptionContract> cs;
+  const struct {
+    int32_t expiry;
+    const char* futures;
+  } months[] = {{20260701, "FITXG6.TF"}, {20260715, "FITXG6.TF"}, {20260819, "FITXH6.TF"}, {20260916, "X"}};
+  for (const auto& m : months) {
+    OptionContract c;
+    c.id = "TXO100C" + std::to_string(m.expiry);
+    c.strike = 100;
+    c.expiry = m.expiry;
+    c.futuresId = m.futures;
+    cs.push_back(c);
+  }
+  const auto f = MiniIndexFutures(OptionChain::Build(cs));
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].id, "FIMTXG6.TF");
+  EXPECT_EQ(f[0].expiry, 20260715);
+  EXPECT_EQ(f[1].id, "FIMTXH6.TF");
+  EXPECT_EQ(f[1].expiry, 20260819);
+}
+
 // The look-up list's statistics on generated packs against a direct integration of the profit
 // at the horizon over the lognormal density of the price (a fine grid in log price), and the
 // largest profit and loss against a fine grid of every price.
