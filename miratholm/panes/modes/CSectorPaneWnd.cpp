@@ -38,6 +38,7 @@ constexpr UINT kCmdSubFirst = 9501, kCmdSubLast = 9700;
 constexpr UINT kCmdShowHeader = 7503, kCmdShowUpDown = 7505, kCmdShowSuttle = 7506;
 constexpr int kMoneyFlowInfo = 26;
 constexpr int kTabsHeight = 18;
+constexpr int kChartColumn = 9;  // the member list's bar column
 
 constexpr int kColDivider = 2;
 constexpr UINT kChartId = 8427, kDynamicId = 8428;
@@ -630,6 +631,8 @@ void CSectorPaneWnd::SelectChartKind(int kind, BOOL byUser) {
   md->SetType(kind);
   if (m_tabs.GetSafeHwnd()) m_tabs.SelectTypeTab(kind);
   if (byUser) MarkModified(1);
+  // In Layout 1 the list's bar column shows the kind: an order by that column follows it.
+  if (md->GetLayout() != 2 && m_sortType != 0 && m_sortColumn == kChartColumn) Resort();
   if (m_chart.GetSafeHwnd()) m_chart.Reset();
   RepaintWindows();
 }

@@ -155,4 +155,25 @@ TEST_F(SectorPaneTest, TheLeftPartShowsTheGridAndTheChartByTheLayout) {
   }
 }
 
+// Sorted by the list's bar column, the order follows the chart kind the user steps to.
+TEST_F(SectorPaneTest, AnOrderByTheBarColumnFollowsTheChartKind) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  Play(30);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  CSectorModeData* md = sector->GetSectorSettings();
+  ASSERT_NE(md, nullptr);
+  md->SetLayout(1);
+  for (int i = 0; i < 40 && sector->GetMemberCount() < 3; ++i) sector->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  ASSERT_GE(sector->Order().size(), 3u);
+  sector->SortBy(9);
+  ASSERT_EQ(sector->SortType(), 1);
+  for (int step = 0; step < 3; ++step) {
+    sector->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    const int kind = sector->ChartKind();
+    for (size_t i = 1; i < sector->Order().size(); ++i)
+      EXPECT_GE(sector->SortValue(sector->Order()[i - 1], 9), sector->SortValue(sector->Order()[i], 9)) << kind << " " << i;
+  }
+}
+
 }  // namespace

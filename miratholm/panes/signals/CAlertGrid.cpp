@@ -1138,6 +1138,12 @@ void CAlertGrid::SetHover(int row, int col) {
   if (m_hWnd) Invalidate(FALSE);
 }
 
+void CAlertGrid::SetHotHeader(int col) {
+  if (col == m_hotHeaderCol) return;
+  m_hotHeaderCol = col;
+  if (m_hWnd) Invalidate(FALSE);
+}
+
 void CAlertGrid::OnLButtonDblClk(UINT, CPoint point) {
   if (const int edge = EdgeAt(point); edge >= 0) {
     NotifyPane(GRIDN_EDGEDBLCLK, static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(edge));
@@ -1170,11 +1176,14 @@ void CAlertGrid::OnMouseMove(UINT, CPoint point) {
   CString text;
   if (HitTestLink(point, false, &row, &col, &field, &text)) SetHover(row, col);
   else SetHover(-1, -1);
+  // The header cell under the mouse is lit; anywhere else none is.
+  SetHotHeader(point.y >= 0 && point.y < m_nHeaderHeight ? ColumnAt(point.x) : -1);
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
 }
 
 LRESULT CAlertGrid::OnMouseLeave(WPARAM, LPARAM) {
   SetHover(-1, -1);
+  SetHotHeader(-1);
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouseLeave(m_hWnd);
   return 1;
 }
@@ -1349,6 +1358,7 @@ void CAlertGrid::DrawHeaderCell(int col, const RECT* rect, CDC* pDC) {
   pDC->Draw3dRect(&cell, Color(52), Color(53));
   CRect text = cell;
   text.DeflateRect(3, 1);
+  if (col == m_hotHeaderCol) pDC->FillSolidRect(&text, Color(51));
   if (m_rows.GetListMode() == 1 && sortState > 0 && c.field == sortField) {
     const CString arrow = ACP(sortState == 1 ? "▼" : "▲");
     pDC->SetTextColor(Color(56));

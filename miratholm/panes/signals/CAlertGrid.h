@@ -127,6 +127,8 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   int GetHeaderHeight() const { return m_nHeaderHeight; }
   int GetHoverRow() const { return m_hoverRow; }
   int GetHoverColumn() const { return m_hoverCol; }
+  // The header cell under the mouse (-1 none), drawn lit.
+  int GetHotHeaderColumn() const { return m_hotHeaderCol; }
 
   // ---- The grid's parts: its columns are the alert columns (the leading symbol columns fixed,
   // the others from the first scrolled one), its rows the shown alerts from the top row ----
@@ -249,8 +251,9 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   int m_nRowHeight = 18, m_nHeaderHeight = 20;
   int m_nHistory = 0;
   // The symbol cell whose link text the mouse is over (visible row, column), -1 none.
-  int m_hoverRow = -1, m_hoverCol = -1;
+  int m_hoverRow = -1, m_hoverCol = -1, m_hotHeaderCol = -1;
   void SetHover(int row, int col);
+  void SetHotHeader(int col);
   int m_nLastHeader = -1;  // the header column clicked last
   // Tells the pane a column notice (CGridWnd.h's kinds and NMHDR fields).
   void NotifyPane(UINT kind, UINT_PTR idFrom, UINT code);

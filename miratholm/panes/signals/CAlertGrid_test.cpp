@@ -738,6 +738,14 @@ TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
   grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
   grid.SendMessage(WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(grid.GetHoverRow(), -1);
+  // Over the header its cell is lit until the mouse moves off it or leaves the window.
+  grid.SendMessage(WM_MOUSEMOVE, 0, at(priceX, grid.GetHeaderHeight() / 2));
+  EXPECT_EQ(grid.GetHotHeaderColumn(), price);
+  grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
+  EXPECT_EQ(grid.GetHotHeaderColumn(), -1);
+  grid.SendMessage(WM_MOUSEMOVE, 0, at(priceX, grid.GetHeaderHeight() / 2));
+  grid.SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(grid.GetHotHeaderColumn(), -1);
   // Marks are drawn by symbol only: list mode 0 registers them with empty rectangles.
   EXPECT_FALSE(grid.ShowsAlertMarks());
   grid.SetListMode(1);
