@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -336,6 +337,8 @@ CString CSysParam::BuildXml() const {
 BOOL CSysParam::Save() {
   if (!WriteWholeFile(GetFilePath(), BuildXml())) return FALSE;
   SaveSysColor(FALSE);
+  // The login library tells the other programs of the login that the parameters changed.
+  VornCall("", -1, 12, "");
   return TRUE;
 }
 

@@ -39,7 +39,8 @@ class CSysParam {
   // Reads folder\SysParam.xml (and its colours); TRUE when read. The folder is kept.
   BOOL Load(const CString& folder);
   BOOL Reload() { return Load(m_strFolder); }
-  // Writes folder\SysParam.xml, then SysColor.xml; FALSE when SysParam.xml cannot be written.
+  // Writes folder\SysParam.xml, then SysColor.xml, and tells the login library (code 12); FALSE,
+  // and no notice, when SysParam.xml cannot be written.
   BOOL Save();
   CString GetFilePath() const { return m_strFolder + "\\SysParam.xml"; }
   CString GetColorFilePath() const { return m_strFolder + "\\SysColor.xml"; }

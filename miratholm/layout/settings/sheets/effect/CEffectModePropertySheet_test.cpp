@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "miratholm/common/style/CFontMgr2.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
+#include "miratholm/quote/StockMgrTestRig.h"
 #include "platform/win32/codepage.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
@@ -155,6 +157,28 @@ TEST_F(EffectSheetTest, ShowsTheWorkingCopyAndStoresItOnOk) {
   CString symbol;
   d.GetSymbolID(&symbol);
   EXPECT_STREQ("2330.TW", symbol);
+}
+
+TEST_F(EffectSheetTest, APaneWithoutASymbolShowsItsWatchListsFirstSymbol) {
+  stockmgr_test::Rig rig;
+  ASSERT_TRUE(rig.ok);
+  ASSERT_TRUE(rig.mgr->GetSymbolListMgr()->AddSymbolList("ID_9", LISTID_USER, "mine", "2317.TW,2330.TW", FALSE));
+  CStepSheet sheet(&owner_);
+  CEffectModeData& d = sheet.m_data;
+  d.SetSymbolID("", TRUE, FALSE);
+  CListID mine(LISTID_USER, "ID_9");
+  d.SetListID(&mine);
+  sheet.steps.push_back([&](CStepSheet* s) {
+    EXPECT_EQ(CString("2317.TW"), s->P().m_symbol);
+    CString shown;
+    s->P().GetDlgItemText(1121, shown);
+    EXPECT_EQ(0, shown.Find("2317")) << shown.GetString();
+    s->Press(IDOK);
+  });
+  EXPECT_EQ(IDOK, sheet.DoModal());
+  CString symbol;
+  d.GetSymbolID(&symbol);
+  EXPECT_EQ(CString("2317.TW"), symbol);
 }
 
 TEST_F(EffectSheetTest, BadDatesAndRepeatedSymbolsKeepTheSheetOpen) {

@@ -9,6 +9,7 @@
 
 #include "miratholm/layout/settings/sheets/tick/CTickModePropertySheet.h"
 #include "miratholm/layout/settings/sheets/ModeSheetTestFixture.h"
+#include "miratholm/quote/StockMgrTestRig.h"
 
 namespace {
 
@@ -116,6 +117,34 @@ TEST_F(TickPagesTest, ChartPageShowsTheWorkingCopyAndWritesItOnOk) {
   EXPECT_EQ(4, d.GetLineWidth());
   EXPECT_EQ(0, d.GetOddPrice());  // hidden without odd-lot times: stored off
   EXPECT_EQ(0, d.GetShowMOPrice());
+}
+
+// The odd-lot marks are offered when any odd-lot session of the symbol has a time.
+TEST_F(TickPagesTest, OddLotMarksFollowAnyOddLotSession) {
+  const struct {
+    int32_t first, second;
+    bool shown;
+  } cases[] = {{9101330, 0, true}, {0, 9101330, true}, {0, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << "/" << c.second);
+    stockmgr_test::Rig rig([&](CHalpTestSource& src) {
+      src.Info(0).oddTradeTime[0] = c.first;
+      src.Info(0).oddTradeTime[1] = c.second;
+    });
+    ASSERT_TRUE(rig.ok);
+    CStepSheet sheet(&owner_);
+    CTickModeData& d = sheet.m_data;
+    d.SetSymbolID("2330.TW", TRUE, FALSE);
+    d.SetOddPrice(1);
+    sheet.steps.push_back([&](CStepSheet* s) {
+      s->SetActivePage(1);
+      EXPECT_EQ(c.shown, s->Visible(&sheet.m_pageChart, 1192) != FALSE);
+      EXPECT_EQ(c.shown, s->Visible(&sheet.m_pageChart, 1193) != FALSE);
+      s->Press(IDOK);
+    });
+    EXPECT_EQ(IDOK, sheet.DoModal());
+    EXPECT_EQ(c.shown ? 1 : 0, d.GetOddPrice());
+  }
 }
 
 TEST_F(TickPagesTest, VolumeOffAtCommitStoresNoVolumeAndTheSecondScale) {
