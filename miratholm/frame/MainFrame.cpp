@@ -598,7 +598,11 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
 }
 
 void CMainFrame::OnSystemParameters() {
-  RunSysparamDialog();
+  {
+    CModalDialogGuard guard;
+    if (!guard.CanShowDialog(this)) return;
+    RunSysparamDialog();
+  }
   // The keyboard type may have changed the command prefix.
   ReloadQuickCodes();
 }
