@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -223,26 +224,28 @@ CString NewAutoPlayListID() {
 
 // ---- Playing ----
 
-BOOL CAutoPlayer::Start(const CAutoPlayList& list, CString& strUrl) {
-  m_items.clear();
+BOOL CAutoPlayer::Start(const CAutoPlayList& list) {
+  Stop();
   for (int i = 0; i < list.GetItemCount(); ++i) {
     CAutoPlayItem item;
     list.GetItem(i, item);
     m_items.push_back(item);
   }
-  m_nIndex = 0;
   if (m_items.empty()) return FALSE;
-  m_nLeftMs = std::max(1, m_items[0].GetTime()) * 1000;
-  strUrl = m_items[0].GetUrl();
+  m_nIndex = 0;
+  m_nLeftHalves = 0;
   return TRUE;
 }
 
-BOOL CAutoPlayer::Tick(int nElapsedMs, CString& strUrl) {
-  if (m_items.empty() || nElapsedMs <= 0) return FALSE;
-  m_nLeftMs -= nElapsedMs;
-  if (m_nLeftMs > 0) return FALSE;
+BOOL CAutoPlayer::Tick(CString& strUrl) {
+  if (!IsPlaying()) return FALSE;
+  if (m_nLeftHalves > 0) {
+    --m_nLeftHalves;
+    return FALSE;
+  }
+  const CAutoPlayItem& item = m_items[(size_t)m_nIndex];
+  m_nLeftHalves = std::clamp(item.GetTime(), 0, INT_MAX / 2) * 2;
+  strUrl = item.GetUrl();
   m_nIndex = (m_nIndex + 1) % (int)m_items.size();
-  m_nLeftMs = std::max(1, m_items[m_nIndex].GetTime()) * 1000;
-  strUrl = m_items[m_nIndex].GetUrl();
   return TRUE;
 }

@@ -101,21 +101,29 @@ CAutoPlayListSet& GetAutoPlayListSet();
 // A new list ID: the text of a new GUID.
 CString NewAutoPlayListID();
 
-// Plays a list: Start gives the first URL; each Tick of the main frame's timer counts the shown
-// page's seconds down and gives the next URL when they are over, the list starting again after
-// its last page. A list without items plays nothing.
+// Plays a list on the main frame's half-second timer. Start only arms it: the first tick opens
+// the first page. A tick while the shown page's seconds are not over counts half a second down;
+// the tick that finds them over opens the page in turn, takes its seconds and moves to the next
+// page, the list starting again after its last page. A page of 3 seconds is therefore followed
+// by the next one seven ticks (3.5 s) after it opened, and a page of 0 seconds on the very next
+// tick. A list without items plays nothing.
 class CAutoPlayer {
  public:
   // FALSE (nothing to play) for a list without items.
-  BOOL Start(const CAutoPlayList& list, CString& strUrl);
-  void Stop() { m_items.clear(); }
-  BOOL IsPlaying() const { return !m_items.empty(); }
-  // nElapsedMs since the last tick; TRUE with the URL to open when the page changes.
-  BOOL Tick(int nElapsedMs, CString& strUrl);
+  BOOL Start(const CAutoPlayList& list);
+  void Stop() {
+    m_items.clear();
+    m_nIndex = -1;
+    m_nLeftHalves = -1;
+  }
+  BOOL IsPlaying() const { return m_nIndex >= 0 && !m_items.empty(); }
+  // One tick of the timer; TRUE with the URL to open when a page opens.
+  BOOL Tick(CString& strUrl);
+  // The page the next opening shows; -1 when stopped.
   int GetCurrentIndex() const { return m_nIndex; }
 
  private:
   std::vector<CAutoPlayItem> m_items;
-  int m_nIndex = 0;
-  int m_nLeftMs = 0;
+  int m_nIndex = -1;
+  int m_nLeftHalves = -1;  // half seconds left of the shown page; -1 when stopped
 };

@@ -122,30 +122,33 @@ TEST_F(AutoPlay, ReplacingTextInTheFileTrimsItsLines) {
   CAutoPlayListSet::ReplaceInFile("a", "b", WinPathFromPosix(dir_ + "/none").c_str());
 }
 
-TEST(AutoPlayer, PagesChangeWhenTheirSecondsAreOverAndTheListStartsAgain) {
+TEST(AutoPlayer, EachPageOpensOnTheTickAfterItsSecondsRanDownByHalvesAndTheListStartsAgain) {
   CAutoPlayList list;
-  list.AddItem("A", "page://a", 5);
-  list.AddItem("B", "page://b", 10);
+  list.AddItem("A", "page://a", 3);
+  list.AddItem("B", "page://b", 0);
+  list.AddItem("C", "page://c", -4);  // read as no time
   CAutoPlayer player;
   CString url;
-  ASSERT_TRUE(player.Start(list, url));
-  EXPECT_EQ(url, "page://a");
-  // The main frame's timer ticks every 500 ms; the URL opened after each tick, "" for none.
-  std::vector<std::string> opened;
-  for (int tick = 1; tick <= 62; ++tick) {
+  ASSERT_TRUE(player.Start(list));
+  EXPECT_EQ(player.GetCurrentIndex(), 0);
+  // The main frame's timer ticks every 500 ms; the tick numbers that open a page.
+  std::vector<std::pair<int, std::string>> opened;
+  for (int tick = 1; tick <= 12; ++tick) {
     CString next;
-    opened.push_back(player.Tick(500, next) ? std::string(next) : std::string());
+    if (player.Tick(next)) opened.emplace_back(tick, std::string(next));
   }
-  std::vector<std::pair<int, std::string>> changes;
-  for (size_t i = 0; i < opened.size(); ++i)
-    if (!opened[i].empty()) changes.emplace_back((int)(i + 1) * 500, opened[i]);
-  EXPECT_EQ(changes, (std::vector<std::pair<int, std::string>>{
-                         {5000, "page://b"}, {15000, "page://a"}, {20000, "page://b"}, {30000, "page://a"}}));
+  EXPECT_EQ(opened, (std::vector<std::pair<int, std::string>>{
+                        {1, "page://a"}, {8, "page://b"}, {9, "page://c"}, {10, "page://a"}}));
+  EXPECT_EQ(player.GetCurrentIndex(), 1);
 
-  CAutoPlayList empty;
-  EXPECT_FALSE(player.Start(empty, url));
+  player.Stop();
   EXPECT_FALSE(player.IsPlaying());
-  EXPECT_FALSE(player.Tick(60000, url));
+  EXPECT_EQ(player.GetCurrentIndex(), -1);
+  EXPECT_FALSE(player.Tick(url));
+  CAutoPlayList empty;
+  EXPECT_FALSE(player.Start(empty));
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_FALSE(player.Tick(url));
 }
 
 }  // namespace

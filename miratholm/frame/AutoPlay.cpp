@@ -7,6 +7,9 @@
 #include "miratholm/docview/CAutoPlayListDlg.h"
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CChildFrame.h"
+#include "miratholm/docview/CGoxPreviewView.h"
+#include "miratholm/docview/CPageHostWnd.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
@@ -17,10 +20,9 @@
 
 BOOL CMainFrame::StartAutoPlay(const CAutoPlayList& list) {
   StopAutoPlay();
-  CString url;
-  if (!m_autoPlayer.Start(list, url)) return FALSE;
+  // The first tick shows the first page.
+  if (!m_autoPlayer.Start(list)) return FALSE;
   m_nAutoPlayTimer = SetTimer(kIdAutoPlayTimer, kAutoPlayTickMs, nullptr);
-  OpenUrl(url, 0);
   return TRUE;
 }
 
@@ -41,17 +43,39 @@ void CMainFrame::OnAutoPlayTimer() {
     return;
   }
   CString url;
-  if (m_autoPlayer.Tick(kAutoPlayTickMs, url)) OpenUrl(url, 0);
+  if (m_autoPlayer.Tick(url)) OpenUrl(url, 0);
 }
 
 // ---- Escape ----------------------------------------------------------------------------------
 
-// Escape ends the first thing the user started that is still going (the data inspector's bar,
-// a drawing tool taken up, the auto-play), lets the page's own window use the key, and else goes
-// back a page (the page asks first when it holds changes not saved).
+namespace {
+
+constexpr UINT kCmdPaneZoom = 6206;  // the page view's pane shown alone, and back
+
+BOOL IsPageZoomed(CgoxView* pView) {
+  auto* host = dynamic_cast<CPageHostWnd*>(pView->GetHostedWnd());
+  CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+  return page != nullptr && page->GetSafeHwnd() != nullptr && page->IsZoomed();
+}
+
+}  // namespace
+
+// Escape ends the first thing the user started that is still going (the print preview, a pane
+// shown alone, the data inspector's bar, a drawing tool taken up, the auto-play), lets the
+// page's own window use the key, and else goes back a page (the page asks first when it holds
+// changes not saved).
 void CMainFrame::OnEscapeCommand() {
   auto* pView = dynamic_cast<CgoxView*>(GetCurrentView());
   if (pView == nullptr) return;
+  if (pView->GetPrintPreview() != nullptr) {
+    PostMessage(WM_COMMAND, kCmdClosePreview, 0);
+    return;
+  }
+  // A tool taken up is put down first (below); the pane stays alone meanwhile.
+  if (GetDrawToolType() == kToolModify && IsPageZoomed(pView)) {
+    pView->PostMessage(WM_COMMAND, kCmdPaneZoom, 0);
+    return;
+  }
   if (m_wndInspectBar.GetSafeHwnd() != nullptr && m_wndInspectBar.IsWindowVisible()) {
     m_wndInspectBar.Hide();
     return;
@@ -68,6 +92,12 @@ void CMainFrame::OnEscapeCommand() {
   CChildViewWnd* pChild = pView->GetChildViewWnd();
   if (pChild != nullptr && pChild->OnKeyCommand(VK_ESCAPE)) return;
   PostMessage(WM_COMMAND, kCmdGoBack, 0);
+}
+
+// The print preview's close: the preview of the current view ends.
+void CMainFrame::OnClosePreview() {
+  auto* pView = dynamic_cast<CgoxView*>(GetCurrentView());
+  if (CGoxPreviewView* preview = pView != nullptr ? pView->GetPrintPreview() : nullptr) preview->Close();
 }
 
 // Escape is the frame's key wherever it is pressed in the frame's desktops (the dialogs, the

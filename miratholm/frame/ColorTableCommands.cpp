@@ -2,11 +2,14 @@
 // kinds and the field colours (6420) of the title manager's quote fields. Each builds the rows
 // from the system parameters' colour list (three values per row, else the defaults), offers the
 // colour scheme's palettes, runs its dialog and on OK stores the colours in the scheme and the
-// system parameters, saves them and has every main frame read them again.
+// system parameters, saves them, has every main frame read them again and tells the login
+// server (call 25). Neither opens while another modal dialog is up.
 #include <vector>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/frame/MainFrame.h"
@@ -18,6 +21,7 @@ namespace {
 
 constexpr int kPaletteSize = 64;
 constexpr UINT kStrNoSymbolKinds = 37015, kStrNoFields = 37016;
+constexpr int kLoginCallColorsChanged = 25;
 
 CString Text(UINT id) {
   CString text;
@@ -62,11 +66,16 @@ BOOL CALLBACK ReloadOne(HWND hWnd, LPARAM fields) {
   return TRUE;
 }
 
-void ReloadFrameColorLists(BOOL fields) { ::EnumWindows(ReloadOne, fields); }
+void ReloadFrameColorLists(BOOL fields) {
+  ::EnumWindows(ReloadOne, fields);
+  VornCall("", -1, kLoginCallColorsChanged, "");
+}
 
 }  // namespace
 
 void CMainFrame::OnSymbolColors() {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
   CStockKey::AddInfoData(6);
   CPtrArray* kinds = CStockKey::GetInfoArray(6);
   if (kinds == nullptr || kinds->GetSize() == 0) {
@@ -100,6 +109,8 @@ void CMainFrame::OnSymbolColors() {
 }
 
 void CMainFrame::OnFieldColors() {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
   CStockMgr* mgr = CStockMgr::Get();
   CGoxTitleMgr* titles = mgr ? mgr->GetTitleMgr() : nullptr;
   if (titles == nullptr || titles->GetFieldCount() <= 0) {

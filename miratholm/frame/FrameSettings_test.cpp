@@ -759,6 +759,41 @@ TEST_F(FrameSettingsTest, FullScreenAndAnotherKindOfDesktopPutAZoomedCellBack) {
   Close(frame);
 }
 
+// Escape ends a print preview first, then a cell shown alone, and only then goes back a page.
+TEST_F(FrameSettingsTest, EscapeClosesThePrintPreviewThenTheZoomedCellBeforeGoingBack) {
+  CMainFrame* frame = Make(6);
+  ASSERT_NE(frame, nullptr);
+  usertest::Pump();
+  CString chart = kChartPageUrl, tick = kTickPageUrl;  // the tick page has three cells
+  ASSERT_TRUE(frame->OpenUrl(chart, 2));
+  ASSERT_TRUE(frame->OpenUrl(tick, 0));
+  usertest::Pump();
+  auto* view = dynamic_cast<CgoxView*>(frame->GetCurrentView());
+  auto* host = view != nullptr ? dynamic_cast<CPageHostWnd*>(view->GetHostedWnd()) : nullptr;
+  CPageViewWnd* page = host != nullptr ? host->GetPageView() : nullptr;
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(page->GetPaneCount(), 1);
+  if (page->GetActivePaneFrame() == nullptr) page->ActivatePaneFrame(0, TRUE);
+  page->ToggleZoom();
+  ASSERT_TRUE(page->IsZoomed());
+  const auto shown = [&] { return std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()); };
+  const auto escape = [&] {
+    frame->SendMessage(WM_COMMAND, kCmdEscape, 0);
+    usertest::Pump();
+  };
+  ASSERT_NE(view->OpenPrintPreview(), nullptr);
+  escape();
+  EXPECT_FALSE(view->IsInPrintPreview());
+  EXPECT_TRUE(page->IsZoomed());
+  EXPECT_EQ(shown(), kTickPageUrl);
+  escape();
+  EXPECT_FALSE(page->IsZoomed());
+  EXPECT_EQ(shown(), kTickPageUrl);
+  escape();
+  EXPECT_EQ(shown(), kChartPageUrl);
+  Close(frame);
+}
+
 // The default layout: the symbol toolbar alone, docked at the top (the menu bar and every other
 // bar hidden); a reload of the bar layout puts back what was saved (only on a page desktop).
 TEST_F(FrameSettingsTest, ResetToolBarsGivesTheDefaultLayoutAndAReloadTheSavedOne) {

@@ -159,6 +159,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(11069, 11069, OnSessionCommand)
   ON_COMMAND(kCmdAutoPlay, OnAutoPlayCommand)
   ON_COMMAND(kCmdEscape, OnEscapeCommand)
+  ON_COMMAND(kCmdClosePreview, OnClosePreview)
   ON_COMMAND(kCmdLogout, OnLogout)
   ON_UPDATE_COMMAND_UI(kCmdLogout, OnUpdateLogout)
   ON_COMMAND_RANGE(kCmdLinkSymbolPage1, kCmdLinkSymbolPage0, OnLinkCommand)
@@ -597,7 +598,11 @@ HWND CreateMiratMainFrame(const CMainFrameInit& init) {
 }
 
 void CMainFrame::OnSystemParameters() {
-  RunSysparamDialog();
+  {
+    CModalDialogGuard guard;
+    if (!guard.CanShowDialog(this)) return;
+    RunSysparamDialog();
+  }
   // The keyboard type may have changed the command prefix.
   ReloadQuickCodes();
 }

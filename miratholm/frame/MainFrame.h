@@ -819,6 +819,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The Escape key pressed in a desktop: command 6490 (TRUE, the key is taken).
   BOOL TranslateFrameKey(const MSG* pMsg);
   afx_msg void OnEscapeCommand();
+  // The print preview's close command (the preview's own close button has the same id).
+  enum : UINT { kCmdClosePreview = 0xE300 };
+  afx_msg void OnClosePreview();
   // ---- Link commands ----
   // Stores the link view's text as the link list or link symbol of its type and posts the
   // type's command; FALSE (nothing stored or posted) for types without one.

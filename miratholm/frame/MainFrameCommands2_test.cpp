@@ -23,6 +23,7 @@
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -308,6 +309,23 @@ TEST_F(FrameCommandsTest, EachCommandReachesTheSessionOrOpensItsDialog) {
     host_.answer = answer;
     frame_->SendMessage(WM_COMMAND, kCmdLoginServerCall22, 0);
     EXPECT_EQ(host_.asked, std::vector<UINT>{38895}) << answer;
+  }
+}
+
+// The settings dialogs of the frame wait their turn: with another modal dialog up each is refused
+// once with the common message and opens nothing.
+TEST_F(FrameCommandsTest, SettingsDialogsAreRefusedWhileAnotherModalDialogIsUp) {
+  MakeStockMgr();
+  MakeFrame();
+  for (const UINT command : {6418u, 6419u, 6420u}) {
+    host_.asked.clear();
+    DialogUser user;
+    IncModalDialogDepth();
+    frame_->SendMessage(WM_COMMAND, command, 0);
+    usertest::Pump();
+    DecModalDialogDepth();
+    EXPECT_TRUE(user.opened.empty()) << command;
+    EXPECT_EQ(host_.asked, std::vector<UINT>{IDS_MODAL_DIALOG_OPEN}) << command;
   }
 }
 

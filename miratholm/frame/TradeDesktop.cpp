@@ -113,14 +113,17 @@ void CMainFrame::LeaveTradeDesktopBars() {
 void CMainFrame::SetTradeView(CLombView* pView) { m_pTradeView = pView; }
 
 // A trade view that shows no group yet shows the layout's first group ("InitDoc" when it names
-// one of the layout's groups).
+// one of the layout's groups and the service's rights leave its button on the bar; else the
+// first group the bar shows).
 void CMainFrame::ShowInitialTradeGroup() {
   if (m_pTradeView == nullptr || m_pTradeView->m_nTradeType < kNoTradeType) return;
   CTradeLayoutDoc* layout = GetTradeLayout();
   if (layout == nullptr) return;
   int initial = ReadTradeLayoutInt(layout, "InitDoc", 0);
   std::unique_ptr<CXTPPropExchange> section(initial >= 500 ? FindTradeGroupSection(layout, initial) : nullptr);
-  if (!section) initial = 500 + GetFirstVisibleGroup();
+  CXTPToolBar* groups = GetGroupToolBar();
+  CXTPControl* button = section && groups != nullptr ? groups->GetControls()->FindControl(initial) : nullptr;
+  if (!section || (button != nullptr && !button->IsVisible())) initial = 500 + GetFirstVisibleGroup();
   if (initial >= 500) SelectTradeGroup(static_cast<UINT>(initial));
 }
 

@@ -590,6 +590,33 @@ TEST_F(TradeGroupRightsTest, TheButtonsFollowTheLayoutsLookAndTheServicesRights)
   usertest::Pump();
 }
 
+// The group the layout names first is shown only while the service's rights keep its button;
+// otherwise the trade desktop opens on the first group the bar shows.
+TEST_F(TradeGroupRightsTest, TheFirstGroupShownIsOneTheRightsLeaveOnTheBar) {
+  host_.layout =
+      "<GroupDocs><InitDoc>500</InitDoc>"
+      "<GroupDoc><ID>500</ID><Description>Stock</Description><ViewCount>1</ViewCount><View-0 Class=\"CGroupTestView\"/></GroupDoc>"
+      "<GroupDoc><ID>501</ID><Description>Orders</Description><ViewCount>1</ViewCount><View-0 Class=\"CGroupTestView\"/></GroupDoc>"
+      "</GroupDocs>";
+  const struct {
+    DWORD types;
+    int shown;
+  } cases[] = {{0x01, 0}, {0x02, 1}};
+  for (const auto& c : cases) {
+    YorvSetTSServiceType("TS7", static_cast<int>(c.types));
+    CMainFrame* frame = Make();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(LogIn());
+    frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
+    usertest::Pump();
+    ASSERT_NE(frame->GetTradeView(), nullptr);
+    EXPECT_EQ(frame->GetTradeView()->m_nTradeType, c.shown) << c.types;
+    frame->DestroyWindow();
+    usertest::Pump();
+    login_.End();
+  }
+}
+
 // The GroupView bar's look follows the layout: the flat theme for "BmpBar" 2 (the gradient one
 // else), the layout's icon and button sizes, the hot and selected group pictures; groups without
 // room on the bar show in its expand pop-up, without group lines, and choosing one shows it.

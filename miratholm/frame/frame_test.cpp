@@ -768,7 +768,7 @@ TEST_F(MainFrameTest, AutoPlayCommandStepsThroughTheFramesListOnItsTimerAndStops
   EXPECT_FALSE(frame->IsAutoPlaying());
   auto* list = new CAutoPlayList;
   list->AddItem("tick", kTickPageUrl, 1);
-  list->AddItem("chart", kChartPageUrl, 0);  // no time: shown for the shortest time, a second
+  list->AddItem("chart", kChartPageUrl, 0);  // no time: the next page follows on the next tick
   ASSERT_TRUE(lists.Add(list));
   // Cancelling the editor plays nothing; OK plays the list picked in it.
   RunAutoPlayCommand(frame, 0, IDCANCEL);
@@ -779,8 +779,8 @@ TEST_F(MainFrameTest, AutoPlayCommandStepsThroughTheFramesListOnItsTimerAndStops
   EXPECT_EQ(g_autoPlaySeen, 3);
   ASSERT_TRUE(frame->IsAutoPlaying());
   auto shown = [&] { return std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()); };
-  EXPECT_EQ(shown(), kTickPageUrl);
-  const char* expected[] = {kTickPageUrl, kChartPageUrl, kChartPageUrl, kTickPageUrl, kTickPageUrl, kChartPageUrl};
+  // The first tick opens the first page; a page of one second stays for two more ticks.
+  const char* expected[] = {kTickPageUrl, kTickPageUrl, kTickPageUrl, kChartPageUrl, kTickPageUrl, kTickPageUrl};
   for (const char* url : expected) {
     frame->SendMessage(WM_TIMER, kIdAutoPlayTimer, 0);  // 500 ms each
     EXPECT_EQ(shown(), url);
@@ -818,6 +818,7 @@ TEST_F(MainFrameTest, EscapeInADesktopStopsTheAutoPlayAndElseGoesBackAPage) {
   list.AddItem("tick", kTickPageUrl, 5);
   ASSERT_TRUE(frame->StartAutoPlay(list));
   ASSERT_TRUE(frame->IsAutoPlaying());
+  frame->SendMessage(WM_TIMER, kIdAutoPlayTimer, 0);
   ASSERT_EQ(shown(), kTickPageUrl);
   EXPECT_TRUE(escape(frame->GetCurrentView()->m_hWnd));
   EXPECT_FALSE(frame->IsAutoPlaying());

@@ -43,7 +43,8 @@ void FrameRect(CDC* dc, const RECT& r, COLORREF c) {
 
 // Draws one line (label left, value right-aligned before the mark, the mark last) at the top of
 // room and takes its height and the gap off room; false once room is used up.
-bool DrawLine(CDC* dc, CColorScheme* scheme, const CInspectLine& line, RECT& room, bool withMark, int fontHeight, int gap) {
+bool DrawLine(CDC* dc, CColorScheme* scheme, const CInspectLine& line, RECT& room, bool withMark, int fontHeight, int gap,
+              bool always = false) {
   if (IsEmptyRect(room)) return false;
   const CSize ls = dc->GetTextExtent(line.label), vs = dc->GetTextExtent(line.value);
   const CString mark = withMark ? line.extra : CString();
@@ -54,7 +55,7 @@ bool DrawLine(CDC* dc, CColorScheme* scheme, const CInspectLine& line, RECT& roo
   dc->SetTextColor(line.color);
   RECT lr = r;
   lr.right = std::min(r.right, r.left + static_cast<int>(ls.cx));
-  if (!line.label.IsEmpty() && Fits(dc, line.label, r)) dc->DrawText(line.label, &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if (!line.label.IsEmpty() && (always || Fits(dc, line.label, r))) dc->DrawText(line.label, &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   int valueRight = r.right;
   if (!mark.IsEmpty()) {
     const int quarter = std::max(1, static_cast<int>(dc->GetTextExtent("9").cx) / 4);
@@ -73,7 +74,7 @@ bool DrawLine(CDC* dc, CColorScheme* scheme, const CInspectLine& line, RECT& roo
     valueRight = mr.left - quarter;
   }
   RECT vr = {std::max(lr.right, valueRight - static_cast<int>(vs.cx)), r.top, valueRight, r.bottom};
-  if (!line.value.IsEmpty() && vr.left >= lr.right && Fits(dc, line.value, vr))
+  if (!line.value.IsEmpty() && vr.left >= lr.right && (always || Fits(dc, line.value, vr)))
     dc->DrawText(line.value, &vr, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   room.top = std::min(room.bottom, room.top + h + gap);
   return true;
@@ -98,6 +99,11 @@ void CInspectWnd::SetAreas(const std::vector<RECT>& areas) {
   ApplyAreas();
 }
 
+bool CInspectWnd::InBareFullScreen() {
+  IPaintHost* host = GetPaintHost();
+  return host != nullptr && host->IsFullScreenNoToolBar(host->FindOwnerFrame(this));
+}
+
 void CInspectWnd::ApplyAreas() {
   if (m_areas.empty() || !m_hWnd) return;
   RECT c;
@@ -105,7 +111,8 @@ void CInspectWnd::ApplyAreas() {
   m_rcTitle = {c.left, c.top, c.right, std::max(c.top, m_areas.front().top - 2)};
   m_sections.clear();
   for (const RECT& a : m_areas) m_sections.push_back({c.left, a.top, c.right, a.bottom});
-  m_rcBottom = {c.left, std::min(c.bottom, m_areas.back().bottom + 2), c.right, c.bottom};
+  const int margin = InBareFullScreen() ? 0 : 2;
+  m_rcBottom = {c.left, std::min(c.bottom, m_areas.back().bottom + margin), c.right, c.bottom};
   Invalidate(TRUE);
 }
 
@@ -160,7 +167,8 @@ void CInspectWnd::Draw(CDC* dc) {
   FrameRect(dc, c, frame);
   FrameRect(dc, m_rcTitle, frame);
   for (const RECT& s : m_sections) FrameRect(dc, s, frame);
-  FrameRect(dc, m_rcBottom, frame);
+  const bool bare = InBareFullScreen();
+  if (!bare) FrameRect(dc, m_rcBottom, frame);
   CFontSelector fs(dc, font->GetFont());
   dc->SetBkMode(TRANSPARENT);
   const int fontHeight = static_cast<int>(dc->GetTextExtent("9").cy);
@@ -216,8 +224,8 @@ void CInspectWnd::Draw(CDC* dc) {
   }
   if (!m_groups.empty() && m_groups[0].size() >= 6) {
     RECT room = m_rcBottom;
-    Inset(room, 2, 2);
+    Inset(room, 2, bare ? 0 : 2);
     for (size_t i = 5; i < m_groups[0].size(); ++i)
-      if (!DrawLine(dc, scheme, m_groups[0][i], room, false, fontHeight, 2)) break;
+      if (!DrawLine(dc, scheme, m_groups[0][i], room, false, fontHeight, bare ? 0 : 2, bare)) break;
   }
 }

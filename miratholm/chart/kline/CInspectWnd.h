@@ -41,6 +41,9 @@ class CInspectWnd : public CWnd {
 
  private:
   void ApplyAreas();
+  // The owner main frame shows nothing but its views (full screen without toolbar): the bottom
+  // strip then has no frame and no margin, and its lines are drawn even where they do not fit.
+  bool InBareFullScreen();
 
   RECT m_rcTitle = {};
   std::vector<RECT> m_sections;

@@ -1569,6 +1569,43 @@ TEST_F(KChartPaneTest, TheInspectorColumnDrawsEachGroupInItsPlace) {
   insp.DestroyWindow();
 }
 
+// With the main frame in full screen without toolbar the bottom strip starts right at the last
+// area, has no frame and shows its lines even where they are cut off.
+TEST_F(KChartPaneTest, InBareFullScreenTheInspectorsBottomStripHasNoMarginAndCutsItsLines) {
+  CInspectWnd insp;
+  ASSERT_TRUE(insp.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 160, 300), &parent_, 5));
+  const COLORREF ink = RGB(1, 2, 3);
+  auto line = [&](const char* label, const char* value) { return CInspectLine{label, value, ink, ""}; };
+  const CInspectGroup six = {line("", "03/07"), line("O", "1"), line("H", "2"),
+                             line("L", "3"),    line("C", "4"), line("VOL", "55555")};
+  // The pixels of the bottom strip in the line's ink, and in the frame colour on its top edge.
+  auto bottomInk = [&] {
+    insp.SetAreas({RECT{0, 30, 500, 288}});
+    insp.SetData({six});
+    CDC dc;
+    CBitmap bm;
+    EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_TRUE(bm.CreateCompatibleBitmap(nullptr, 160, 300));
+    CBitmap* old = dc.SelectObject(&bm);
+    insp.Draw(&dc);
+    const RECT r = insp.GetBottomRect();
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += dc.GetPixel(x, y) == ink;
+    dc.SelectObject(old);
+    return std::pair<int, LONG>(n, r.top);
+  };
+  const auto normal = bottomInk();
+  EXPECT_EQ(normal.second, 290);
+  EXPECT_EQ(normal.first, 0) << "a line taller than the strip is left out";
+  host_.fullScreen2 = true;
+  const auto bare = bottomInk();
+  host_.fullScreen2 = false;
+  EXPECT_EQ(bare.second, 288);
+  EXPECT_GT(bare.first, 0);
+  insp.DestroyWindow();
+}
+
 }  // namespace
 
 // Quick codes of code set 3 pick the pane's actions: the toggles flip the live settings, the
