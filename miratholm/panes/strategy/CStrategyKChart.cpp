@@ -78,7 +78,7 @@ LRESULT CStrategyKChart::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!key || !data) return 0;
   // The key keeps its series in step with the notice (a new day or rebuilt series drop what it
   // read of the history).
-  key->OnHalpSDataNotify(kind, data);
+  m_pool.DoHalpSDataNotify(kind, data);
   // The exchange's new day, or a change of its symbols, brings other bars: the series of the
   // frequency is asked for anew (the day that ended is history now) and the chart loads again.
   if (kind == HALPS_EXCHCHANGE || kind == HALPS_EXCHSYMBOLCHANGE) {
