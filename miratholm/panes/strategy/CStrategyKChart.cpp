@@ -115,7 +115,7 @@ void CStrategyKChart::OnSize(UINT type, int cx, int cy) {
   Invalidate(FALSE);
 }
 
-void CStrategyKChart::TrackFrequencyMenu(CMenu* menu, POINT screen) { menu->TrackPopupMenu(TPM_LEFTALIGN, screen.x, screen.y, this); }
+void CStrategyKChart::TrackFrequencyMenu(CMenu* menu, POINT screen) { menu->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this); }
 
 void CStrategyKChart::OnLButtonDown(UINT flags, CPoint pt) {
   if (!m_chart.HitsButton(pt)) {
@@ -126,7 +126,8 @@ void CStrategyKChart::OnLButtonDown(UINT flags, CPoint pt) {
   CStockKey* key = GetKey();
   CMenu* menu = CSmallKChart::PrepareFrequencyMenu(bar, GetEffectiveFreq(), true, key && key->IsAdjustDataAvailable());
   if (!menu) return;
-  POINT at = m_chart.MenuPoint();
+  // The menu opens over the button, at its top-left corner.
+  POINT at = {m_chart.GetButtonRect().left, m_chart.GetButtonRect().top};
   ClientToScreen(&at);
   TrackFrequencyMenu(menu, at);
   if (CWnd* parent = GetParent()) parent->SetFocus();

@@ -21,8 +21,10 @@ class MenuChart : public CStrategyKChart {
  public:
   bool offered[3] = {};
   bool shown = false;
-  void TrackFrequencyMenu(CMenu* menu, POINT) override {
+  POINT at = {};
+  void TrackFrequencyMenu(CMenu* menu, POINT screen) override {
     shown = true;
+    at = screen;
     for (UINT id = 8614; id <= 8616; ++id) offered[id - 8614] = menu->GetMenuState(id, MF_BYCOMMAND) != 0xFFFFFFFFu;
   }
   void ClickButton() {
@@ -110,6 +112,12 @@ TEST_F(StrategyKChartTest, ASymbolWithoutExDatesKeepsThePlainFrequencies) {
   ASSERT_NO_FATAL_FAILURE(Start(false));
   chart_->ClickButton();
   ASSERT_TRUE(chart_->shown);
+  // The menu opens at the button's top-left corner.
+  const RECT plot = chart_->GetChartRect();
+  POINT corner = {0, 0};
+  chart_->ClientToScreen(&corner);
+  EXPECT_EQ(chart_->at.x - corner.x, plot.left + 2);
+  EXPECT_EQ(chart_->at.y - corner.y, plot.top + 2);
   EXPECT_FALSE(chart_->offered[0] || chart_->offered[1] || chart_->offered[2]);
   EXPECT_TRUE(chart_->SwitchFrequency(8615));  // adjusted week: not taken
   EXPECT_EQ(8, chart_->GetEffectiveFreq());
