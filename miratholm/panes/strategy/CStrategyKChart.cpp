@@ -2,6 +2,7 @@
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -67,18 +68,36 @@ void CStrategyKChart::OnDestroy() {
 BOOL CStrategyKChart::ReloadChart() {
   CStockKey* key = GetKey();
   if (!key || !m_chart.GetModel()) return FALSE;
-  return m_chart.Load(this, key, &m_settings, Scheme(), GetEffectiveFreq());
+  if (!m_chart.Load(this, key, &m_settings, Scheme(), GetEffectiveFreq())) return FALSE;
+  m_nLoadedDate = key->GetField(SF_DATE);
+  return TRUE;
 }
 
 LRESULT CStrategyKChart::OnDataNotify(WPARAM kind, LPARAM data) {
   CStockKey* key = GetKey();
   if (!key || !data) return 0;
+  // The key keeps its series in step with the notice (a new day or rebuilt series drop what it
+  // read of the history).
+  m_pool.DoHalpSDataNotify(kind, data);
+  // The exchange's new day, or a change of its symbols, brings other bars: the series of the
+  // frequency is asked for anew (the day that ended is history now) and the chart loads again.
+  if (kind == HALPS_EXCHCHANGE || kind == HALPS_EXCHSYMBOLCHANGE) {
+    if (auto* ta = dynamic_cast<CTAStockKey*>(key)) ta->ClearMinTickCache();
+    key->RemoveHistDataType(GetEffectiveFreq());
+    if (ReloadChart()) Invalidate(FALSE);
+    return 0;
+  }
   CString id;
   key->GetID(id);
   const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
   const CString sym(kind == HALPS_SUNRISE ? reinterpret_cast<const char*>(data) : rec->Symbol());
   if (sym != id || !CSmallKChart::IsNoticeForSeries(kind, rec, m_chart.GetFreq())) return 0;
-  if (kind == HALPS_SYMBOLTICK) {
+  if (kind == HALPS_SYMBOLTICK && key->GetField(SF_DATE) != m_nLoadedDate) {
+    // The first tick of a new day: the history read before it still ends the day before the
+    // one that ended, so it is read again with that day in it.
+    key->RemoveHistDataType(GetEffectiveFreq());
+    if (ReloadChart()) Invalidate(FALSE);
+  } else if (kind == HALPS_SYMBOLTICK) {
     if (m_chart.UpdateByTick(this, key, &m_settings) && m_hWnd) Invalidate(FALSE);
   } else if (ReloadChart()) {
     Invalidate(FALSE);
@@ -96,7 +115,7 @@ void CStrategyKChart::OnSize(UINT type, int cx, int cy) {
   Invalidate(FALSE);
 }
 
-void CStrategyKChart::TrackFrequencyMenu(CMenu* menu, POINT screen) { menu->TrackPopupMenu(TPM_LEFTALIGN, screen.x, screen.y, this); }
+void CStrategyKChart::TrackFrequencyMenu(CMenu* menu, POINT screen) { menu->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this); }
 
 void CStrategyKChart::OnLButtonDown(UINT flags, CPoint pt) {
   if (!m_chart.HitsButton(pt)) {
@@ -107,7 +126,8 @@ void CStrategyKChart::OnLButtonDown(UINT flags, CPoint pt) {
   CStockKey* key = GetKey();
   CMenu* menu = CSmallKChart::PrepareFrequencyMenu(bar, GetEffectiveFreq(), true, key && key->IsAdjustDataAvailable());
   if (!menu) return;
-  POINT at = m_chart.MenuPoint();
+  // The menu opens over the button, at its top-left corner.
+  POINT at = {m_chart.GetButtonRect().left, m_chart.GetButtonRect().top};
   ClientToScreen(&at);
   TrackFrequencyMenu(menu, at);
   if (CWnd* parent = GetParent()) parent->SetFocus();

@@ -65,4 +65,6 @@ class CStrategyKChart : public CWnd {
   CStockkeyPoolMgr m_pool;
   CColorScheme m_ownScheme;
   int m_nLastWidth = 0;
+  // The symbol's trading day when the bars were last loaded.
+  long m_nLoadedDate = 0;
 };

@@ -21,8 +21,10 @@ class MenuChart : public CStrategyKChart {
  public:
   bool offered[3] = {};
   bool shown = false;
-  void TrackFrequencyMenu(CMenu* menu, POINT) override {
+  POINT at = {};
+  void TrackFrequencyMenu(CMenu* menu, POINT screen) override {
     shown = true;
+    at = screen;
     for (UINT id = 8614; id <= 8616; ++id) offered[id - 8614] = menu->GetMenuState(id, MF_BYCOMMAND) != 0xFFFFFFFFu;
   }
   void ClickButton() {
@@ -58,7 +60,7 @@ class StrategyKChartTest : public pane_test::Fixture<> {
  protected:
   void Start(bool withExDates) {
     src_.SetDate(20250310);
-    const int sym = src_.AddSymbol(CStrategyKChart::kSymbol, "Index", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+    const int sym = sym_ = src_.AddSymbol(CStrategyKChart::kSymbol, "Index", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
     src_.SetHistory(sym, QUOTE_FREQ_DAY, Days());
     if (withExDates) src_.SetAdjustFactors(sym, {{20250212, QUOTE_ADJUST_DIVIDEND, 0.9}, {20250304, QUOTE_ADJUST_RIGHTS, 0.8}});
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("strategykchart", 700, 400));
@@ -85,6 +87,7 @@ class StrategyKChartTest : public pane_test::Fixture<> {
   }
   CHalpTestSource src_;
   MenuChart* chart_ = nullptr;
+  int sym_ = -1;
 };
 
 TEST_F(StrategyKChartTest, TheAdjustedDayShowsPricesBeforeEachExDateOnTheNewFooting) {
@@ -109,12 +112,36 @@ TEST_F(StrategyKChartTest, ASymbolWithoutExDatesKeepsThePlainFrequencies) {
   ASSERT_NO_FATAL_FAILURE(Start(false));
   chart_->ClickButton();
   ASSERT_TRUE(chart_->shown);
+  // The menu opens at the button's top-left corner.
+  const RECT plot = chart_->GetChartRect();
+  POINT corner = {0, 0};
+  chart_->ClientToScreen(&corner);
+  EXPECT_EQ(chart_->at.x - corner.x, plot.left + 2);
+  EXPECT_EQ(chart_->at.y - corner.y, plot.top + 2);
   EXPECT_FALSE(chart_->offered[0] || chart_->offered[1] || chart_->offered[2]);
   EXPECT_TRUE(chart_->SwitchFrequency(8615));  // adjusted week: not taken
   EXPECT_EQ(8, chart_->GetEffectiveFreq());
   const std::vector<GoxHistData> shown = Shown();
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(Days().front().close, shown.front().nClose);
+}
+
+// A new day of the exchange: the day that ended stands among the bars before the new day's.
+TEST_F(StrategyKChartTest, ANewDayKeepsTheDayThatEndedBeforeTheNewOne) {
+  ASSERT_NO_FATAL_FAILURE(Start(false));
+  std::vector<QuoteBar> days = Days();
+  days.push_back(Bar(20250310, 1200));
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, days);
+  src_.NewDay(QUOTE_EXCH_TSE, 20250311);
+  Pump();
+  src_.Deal(sym_, 32400, 1300, 5);
+  Pump();
+  const std::vector<GoxHistData> shown = Shown();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(20250310, shown[shown.size() - 2].nDate);
+  EXPECT_EQ(1200, shown[shown.size() - 2].nClose);
+  EXPECT_EQ(20250311, shown.back().nDate);
+  EXPECT_EQ(1300, shown.back().nClose);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
@@ -224,13 +225,14 @@ void CStrategyPane::Draw(CDC* dc, int dx, int dy) const {
   CRect r = m_rcTile;
   r.OffsetRect(dx, dy);
   r.DeflateRect(2, 2);
-  FillGradient(dc, r, RGB(250, 250, 244), RGB(214, 222, 236));
-  dc->Draw3dRect(&r, RGB(160, 170, 190), RGB(120, 130, 150));
+  // The tile in the trade colours: the view gradient from top to bottom, the list text.
+  FillGradient(dc, r, GetColor(4), GetColor(6));
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   r.DeflateRect(6, 6);
-  CFont* regular = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  CFont* regular = CXTPPaintManager::XTPPaintManager()->GetRegularFont();
+  if (!regular || !regular->GetSafeHandle()) regular = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
   CFont* oldFont = dc->SelectObject(regular);
-  const COLORREF oldColor = dc->SetTextColor(RGB(30, 40, 70));
+  const COLORREF oldColor = dc->SetTextColor(GetColor(19));
   CRect desc = r;
   desc.OffsetRect(0, 22);
   dc->DrawText(m_strDescription, &desc, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -247,7 +249,7 @@ void CStrategyPane::Draw(CDC* dc, int dx, int dy) const {
   icon.right -= 4;
   icon.bottom -= 26;
   dc->FillSolidRect(&icon, RGB(255, 255, 255));
-  dc->Draw3dRect(&icon, RGB(150, 150, 150), RGB(150, 150, 150));
+  dc->Draw3dRect(&icon, GetXtremeColor(54), GetXtremeColor(54));
   if (!m_shape.legs.empty() && icon.Width() > 10 && icon.Height() > 10) {
     double lo = 1e300, hi = -1e300;
     for (const StrategyLeg& l : m_shape.legs) {

@@ -18,6 +18,7 @@
 #include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "platform/user/user_testutil.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -33,6 +34,7 @@
 #include "miratholm/common/controls/ControlsTestSupport.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/xtp/CXTPPropExchange.h"
+#include "platform/xtp/CXTPPaintManager.h"
 
 namespace {
 
@@ -112,6 +114,29 @@ TEST_F(StrategyView, TileButtonsSitInTheBottomRightCornerAndMoveOnlyWhenTheirPla
   const CRect elsewhere(0, 243, 232, 486);
   EXPECT_TRUE(pane->MoveTo(elsewhere, 0));
   EXPECT_FALSE(pane->MoveTo(elsewhere, 0));
+}
+
+// A tile is painted in the trade colours: the view gradient from its top (colour 4) to its
+// bottom (colour 6) inside a 2-pixel margin, the icon frame in the toolkit's colour 54.
+TEST(StrategyTile, TheTileTakesTheTradeColours) {
+  CStrategyPane pane;
+  pane.m_rcTile = CRect(0, 0, 232, 243);
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CBitmap bmp;
+  CClientDC screen(nullptr);
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 232, 243));
+  CBitmap* old = dc.SelectObject(&bmp);
+  dc.FillSolidRect(0, 0, 232, 243, RGB(1, 2, 3));
+  pane.Draw(&dc, 0, 0);
+  EXPECT_EQ(dc.GetPixel(1, 1), RGB(1, 2, 3));
+  EXPECT_EQ(dc.GetPixel(3, 2), GetColor(4));
+  const COLORREF bottom = dc.GetPixel(3, 240), six = GetColor(6);
+  for (int shift : {0, 8, 16})
+    EXPECT_NEAR((bottom >> shift) & 0xFF, (six >> shift) & 0xFF, 2) << shift;
+  // The icon frame: 2 + 6 + 4 from the left, 2 + 6 + 44 from the top.
+  EXPECT_EQ(dc.GetPixel(12, 120), GetXtremeColor(54));
+  dc.SelectObject(old);
 }
 
 TEST(StrategyDealView, StrategyButtonsComeFromTheConfigurationOnce) {
