@@ -1,20 +1,26 @@
-// Another pane's query reaches the quick report as the refresh broadcast: the report asks again
-// unless its main frame shows the trade desktop or a special one.
+// The quick report pane in a main frame of desktops: another pane's query reaches it as the
+// refresh broadcast, which it leaves alone while the frame shows the trade desktop or a special
+// one; the stock fills types show their columns.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/layout/settings/report/CReportModeData.h"
+#include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/panes/modes/CQuickReportPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
+#include "platform/xtp/CXTPReportColumn.h"
 #include "platform/user/user_testutil.h"
 #include "sim/brokerage/BrokerageLedger.h"
 #include "sim/brokerage/BrokerageServer.h"
@@ -34,7 +40,7 @@ class CDesktopTestWnd : public CWnd, public IDesktopFrame {
   int active = 0;
 };
 
-class QuickReportRefreshTest : public modepane_test::Fixture {
+class QuickReportFrameTest : public modepane_test::Fixture {
  protected:
   void SetUp() override {
     modepane_test::Fixture::SetUp();
@@ -80,11 +86,17 @@ class QuickReportRefreshTest : public modepane_test::Fixture {
     EXPECT_TRUE(DealMgr()->SendOrder(&o, AUTH_NEW, &out, nullptr)) << o.StatusText;
   }
 
+  // The report type chosen on the pane's settings sheet.
+  void ChooseLayout(CQuickReportPaneWnd* quick, int layout) {
+    AcceptWith<CQuickReportModeData>([layout](CQuickReportModeData& d) { d.SetLayout(layout); });
+    quick->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  }
+
   std::unique_ptr<sim::BrokerageServer> server_;
   CDesktopTestWnd frame_;
 };
 
-TEST_F(QuickReportRefreshTest, AnotherPanesQueryIsLeftAloneWhileTheFrameShowsATradeOrSpecialDesktop) {
+TEST_F(QuickReportFrameTest, AnotherPanesQueryIsLeftAloneWhileTheFrameShowsATradeOrSpecialDesktop) {
   Place("2330");
   OpenPage({15});
   auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
@@ -106,6 +118,31 @@ TEST_F(QuickReportRefreshTest, AnotherPanesQueryIsLeftAloneWhileTheFrameShowsATr
   quick->GetReport()->SendMessage(kMsgReportRefresh, other, 1);
   EXPECT_TRUE(c->IsBusy()) << "a page desktop's report asks again";
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 2; }));
+}
+
+// The stock fills type puts side, symbol, shares, price, amount, time and name first, each as its
+// table shows it by default; the expanded type shows all of them and nothing else, and going back
+// hides again the ones hidden by default.
+TEST_F(QuickReportFrameTest, TheStockFillsTypesShowTheirColumnsAndTheNormalTypeItsDefaults) {
+  OpenPage({15});
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(quick->GetReport(), nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  auto shown = [&] {
+    std::vector<int> items;
+    CXTPReportColumns* columns = c->GetFillsGrid()->GetColumns();
+    for (int i = 0; i < columns->GetCount(); ++i)
+      if (columns->GetAt(i)->IsVisible()) items.push_back(columns->GetAt(i)->GetItemIndex());
+    return items;
+  };
+  ChooseLayout(quick, 1);
+  EXPECT_EQ(shown(), (std::vector<int>{3, 2, 5, 4, 6}));
+  ChooseLayout(quick, 16);
+  EXPECT_EQ(shown(), (std::vector<int>{3, 2, 5, 4, 7, 6, 0}));
+  ChooseLayout(quick, 1);
+  EXPECT_EQ(shown(), (std::vector<int>{3, 2, 5, 4, 6})) << "the amount and the name hidden again";
 }
 
 }  // namespace
