@@ -395,10 +395,17 @@ void CTradeReportController::DispatchFillsColumns() {
   const int market = m_nShownMarket < 0 ? m_nSelectedMarket : m_nShownMarket;
   CXTPReportColumns* columns = m_pFills->GetColumns();
   if (market == 0 && !m_bExpanded) {
+    // The listed columns take their places and their table's visibility (the expanded type shows
+    // them all); the others stay as they are.
     static const int kItems[] = {3, 2, 5, 4, 7, 6, 0};
-    for (int p = 0; p < static_cast<int>(std::size(kItems)); ++p)
-      if (CXTPReportColumn* column = columns->Find(kItems[p]); column != nullptr && column->GetIndex() != p)
-        columns->ChangeColumnOrder(std::min(p, columns->GetCount() - 1), column->GetIndex());
+    const CTradeReportColumnTable& table = TradeReportColumns(0, true);
+    for (int p = 0; p < static_cast<int>(std::size(kItems)); ++p) {
+      CXTPReportColumn* column = columns->Find(kItems[p]);
+      if (column == nullptr) continue;
+      for (int r = 0; r < table.nCount; ++r)
+        if (table.pRows[r].nItemIndex == kItems[p]) column->SetVisible(table.pRows[r].bVisible);
+      if (column->GetIndex() != p) columns->ChangeColumnOrder(std::min(p, columns->GetCount() - 1), column->GetIndex());
+    }
     return;
   }
   static const std::vector<int> kStockWide = {3, 2, 5, 4, 7, 6, 0}, kFutOpt = {1, 2, 4, 6, 7}, kFutOptWide = {1, 2, 4, 6, 7, 0},

@@ -21,6 +21,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -448,6 +449,11 @@ LRESULT CTradeReportController::OnRefreshBroadcast(WPARAM wParam, LPARAM lParam)
     if (!m_pOwner->IsWindowVisible() || reinterpret_cast<HWND>(wParam) == m_pOwner->GetSafeHwnd() ||
         lParam != GetMarketCode())
       return 0;
+    // Another pane's query does not reach a quick report while its main frame shows the trade
+    // desktop or a special one: that desktop holds its own reports.
+    if (IsQuickReportHost())
+      if (IDesktopFrame* frame = FindDesktopFrame(m_pOwner); frame != nullptr && frame->GetActiveDesktopID() > 2)
+        return 0;
   }
   Query(TRUE);
   return 0;

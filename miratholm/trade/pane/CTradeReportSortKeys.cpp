@@ -43,7 +43,12 @@ double PerUnit(const COrder& o, int volume) {
   return o.TT == 1 ? v * 0.001 : v;
 }
 
-Key StampOr(std::time_t t) { return t > 0 ? Key::Of(Key::kReal, static_cast<double>(t)) : Key::Time(0); }
+// A stock order's time column: the stamp to the millisecond where the service gave one, else the
+// whole second; whole seconds sort before every stamp.
+Key StampOr(std::time_t stamp, int ms, std::time_t whole) {
+  if (stamp > 0) return Key::Of(Key::kReal, static_cast<double>(stamp) + ms / 1000.0);
+  return Key::Time(static_cast<double>(whole));
+}
 
 // An order without a price sorts by what stands in for it: its price flag for the regular and
 // odd-lot kinds, then the other kinds.
@@ -86,12 +91,10 @@ std::pair<Key, Key> StockOrderKey(int item, const COrder& o) {
     case 10: return {Key::Of(Key::kReal, PerUnit(o, o.MatchVol)), {}};
     case 11: return {Key::Of(Key::kReal, o.Price2), {}};
     case 12: return {Key::Text(o.StatusText), {}};
-    case 13: return {StampOr(o.OrderTime), {}};
+    case 13: return {StampOr(o.StampTime, o.StampMs, o.OrderTime), {}};
     case 14: return {Key::Of(Key::kReal, PerUnit(o, DoneVol(o))), {}};
-    case 15: return {StampOr(o.ReportTime), {}};
-    case 16: return {FallbackTime(o.OrderTime), {}};
+    case 15: return {StampOr(o.StampTime2, o.StampMs2, o.ReportTime), {}};
     case 17: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
-    case 18: return {Key::Text(o.NoteText), {}};
     case -2: return {Key::Of(Key::kSide, o.BS), {}};
     default: return {};
   }
@@ -147,7 +150,7 @@ std::pair<Key, Key> FillKey(int market, int item, const COrder& o) {
       case 3: return {Key::Of(Key::kTradeKind, o.OT), Key::Of(Key::kSide, o.BS)};
       case 4: return {Key::Of(Key::kReal, o.Price), {}};
       case 5: return {Key::Of(Key::kInteger, o.MatchVol), {}};
-      case 6: return {StampOr(o.OrderTime), {}};
+      case 6: return {StampOr(o.StampTime, o.StampMs, o.OrderTime), {}};
       case 7: return {Key::Of(Key::kReal, o.Price * o.MatchVol), {}};
       case -2: return {Key::Of(Key::kSide, o.BS), {}};
       default: return {};
@@ -162,7 +165,6 @@ std::pair<Key, Key> FillKey(int market, int item, const COrder& o) {
       case 4: return {Key::Of(Key::kInteger, o.MatchVol), {}};
       case 6: return {Key::Of(Key::kReal, o.Price), {}};
       case 7: return {FallbackTime(o.OrderTime), {}};
-      case 8: return {Key::Text(o.NoteText), {}};
       case -2: return {Key::Of(Key::kInteger, o.Cond), {}};
       default: return {};
     }
@@ -179,7 +181,6 @@ std::pair<Key, Key> FillKey(int market, int item, const COrder& o) {
     case 8: return {Key::Of(Key::kInteger, o.Vol), {}};
     case 9: return {Key::Text(o.Currency), {}};
     case 10: return {Key::Text(o.NoteText), {}};
-    case 11: return {Key::Text(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo), {}};
     default: return {};
   }
 }
