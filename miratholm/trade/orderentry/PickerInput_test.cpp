@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
+#include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 
@@ -62,6 +63,41 @@ TEST(PickerInput, AHostedPickerPassesItsKeysAndClicksToItsHost) {
   EXPECT_TRUE(host.heard.empty());
   popup.DestroyWindow();
   host.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
+
+namespace {
+
+// A picker narrower than its row of controls narrows only its account list (down to 10 pixels);
+// the controls right of it follow, keeping their widths.
+TEST(PickerLayout, ANarrowPickerNarrowsOnlyItsAccountList) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 400)));
+  CStockHoldingDlg picker;
+  picker.SetChildOf(frame, 101);
+  ASSERT_TRUE(picker.Create(frame, CPoint(0, 0), nullptr));
+  auto rectOf = [&](UINT id) {
+    CRect r;
+    picker.GetDlgItem(id)->GetWindowRect(&r);
+    picker.ScreenToClient(&r);
+    return r;
+  };
+  const CRect combo = rectOf(kHoldingAccountId), query = rectOf(kHoldingQueryId), columns = rectOf(kHoldingColumnsId);
+  const struct {
+    int cx, comboWidth;
+  } cases[] = {{columns.right + 4 + 40, combo.Width()}, {columns.right + 4 - 50, combo.Width() - 50}, {60, 10}};
+  for (const auto& c : cases) {
+    picker.MoveWindow(0, 0, c.cx, 300);
+    const int shift = combo.Width() - c.comboWidth;
+    EXPECT_EQ(rectOf(kHoldingAccountId), CRect(combo.left, combo.top, combo.left + c.comboWidth, combo.bottom)) << c.cx;
+    EXPECT_EQ(rectOf(kHoldingQueryId), CRect(query.left - shift, query.top, query.right - shift, query.bottom)) << c.cx;
+    EXPECT_EQ(rectOf(kHoldingColumnsId).Width(), columns.Width()) << c.cx;
+    EXPECT_EQ(rectOf(kHoldingColumnsId).left, columns.left - shift) << c.cx;
+  }
+  picker.DestroyWindow();
   frame->DestroyWindow();
   usertest::Pump();
 }
