@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
+#include "miratholm/trade/records/OpenInterestRecords.h"
+#include "platform/xtp/CXTPReportRecord.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 
@@ -96,6 +100,56 @@ TEST(PickerLayout, ANarrowPickerNarrowsOnlyItsAccountList) {
     EXPECT_EQ(rectOf(kHoldingQueryId), CRect(query.left - shift, query.top, query.right - shift, query.bottom)) << c.cx;
     EXPECT_EQ(rectOf(kHoldingColumnsId).Width(), columns.Width()) << c.cx;
     EXPECT_EQ(rectOf(kHoldingColumnsId).left, columns.left - shift) << c.cx;
+  }
+  picker.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
+
+namespace {
+
+// A position's contracts make its closing order: the other side of each leg (no side for a
+// position without one); a combination without prices of its legs goes out without a price.
+TEST(OpenInterestClose, EachLegClosesOnItsOtherSide) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 400)));
+  std::vector<COrder> taken;
+  COpenInterestDlg picker;
+  ASSERT_TRUE(picker.Create(frame, CPoint(0, 0), [&taken](COrder* o) { taken.push_back(*o); }));
+  const struct {
+    int dealKind, side, side2;
+    const char* second;
+    int closing, closing2;
+  } cases[] = {
+      {1, 'B', 0, "", 'S', 0},
+      {2, 'N', 0, "", 'N', 0},
+      {3, 'B', 'S', "TXFB7", 'S', 'B'},
+      {6, 'S', 'S', "TXO22000L7", 'B', 'B'},
+  };
+  for (const auto& c : cases) {
+    COrder position;
+    position.DealType = c.dealKind;
+    position.ProdID = "TXFA7";
+    position.ProdID2 = c.second;
+    position.BS = c.side;
+    position.QtyAry[5] = c.side2;
+    position.Vol = 2;
+    position.Vol2 = c.side2 != 0 ? 2 : 0;
+    picker.GetReport()->GetRecords()->RemoveAll();
+    picker.GetReport()->AddRecord(new CModeViewFutOptOIRec(position, kNoPriceValue));
+    taken.clear();
+    ASSERT_TRUE(picker.OrderFromCell(0, 2)) << c.dealKind;
+    ASSERT_EQ(taken.size(), 1u) << c.dealKind;
+    EXPECT_EQ(taken[0].BS, c.closing) << c.dealKind;
+    EXPECT_EQ(taken[0].Offset, 1) << c.dealKind;
+    EXPECT_EQ(taken[0].Vol, 2) << c.dealKind;
+    if (c.side2 != 0) {
+      EXPECT_EQ(taken[0].SecondBS(), c.closing2) << c.dealKind;
+      EXPECT_EQ(taken[0].ProdID2, c.second) << c.dealKind;
+      EXPECT_EQ(taken[0].Price, 0) << "no quote of either leg";
+    }
   }
   picker.DestroyWindow();
   frame->DestroyWindow();
