@@ -234,7 +234,7 @@ void COpenInterestDlg::ShowAnswer() {
   CDealMgr* deal = DealMgr();
   const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
   for (const COrder& p : m_positions)
-    if (m_nKind == 0 || p.DealType == m_nKind) {
+    if (ListsPosition(m_nKind, p.DealType)) {
       kept.push_back(p);
       if (info != nullptr) info->FillCurrencyName(&kept.back());
     }
@@ -244,6 +244,10 @@ void COpenInterestDlg::ShowAnswer() {
           p, OpenInterestGain(p, FutOptCurrentPrice(p.ProdID), p.ProdID2.IsEmpty() ? kNoPriceValue : FutOptCurrentPrice(p.ProdID2))));
   m_pReport->Populate();
   m_pReport->AutoFitColumns(TRUE, nullptr);
+}
+
+BOOL COpenInterestDlg::ListsPosition(int nKind, int nDealType) {
+  return nKind == 0 || nDealType == nKind || (nKind == 1 && nDealType == 6) || (nKind == 2 && nDealType == 3);
 }
 
 void COpenInterestDlg::SetKindFilter(int nKind) {

@@ -157,3 +157,21 @@ TEST(OpenInterestClose, EachLegClosesOnItsOtherSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// The futures list holds the futures combinations too, the options list the options ones; all
+// lists every position.
+TEST(OpenInterestClose, EachKindListsItsCombinationsToo) {
+  const struct {
+    int kind, dealType;
+    BOOL listed;
+  } cases[] = {
+      {0, 1, TRUE}, {0, 3, TRUE}, {0, 6, TRUE}, {1, 1, TRUE}, {1, 6, TRUE}, {1, 2, FALSE},
+      {1, 3, FALSE}, {2, 2, TRUE}, {2, 3, TRUE}, {2, 1, FALSE}, {2, 6, FALSE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(COpenInterestDlg::ListsPosition(c.kind, c.dealType), c.listed) << c.kind << " " << c.dealType;
+}
+
+}  // namespace
