@@ -78,6 +78,14 @@ BOOL CAccountPickerWnd::CreatePicker(CWnd* pOwner, CPoint ptAt, OrderTaker taker
   m_pReport = new CLombReportCtrl;
   if (!m_pReport->CreateControl(this, kPickerReportId, rcReport, 32, 16, 74, WS_CHILD | WS_VISIBLE | WS_BORDER))
     return FALSE;
+  m_row.clear();
+  for (HWND h = ::GetWindow(GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (h == m_pReport->GetSafeHwnd()) continue;
+    CRect r;
+    ::GetWindowRect(h, &r);
+    ScreenToClient(&r);
+    m_row.push_back({h, r});
+  }
   BuildColumns();
   FillAccounts();
   // Pushed reports, service notices and the other windows' announcements come through the
@@ -99,8 +107,27 @@ void CAccountPickerWnd::OnDestroy() {
   CWnd::OnDestroy();
 }
 
+void CAccountPickerWnd::LayoutRow(int cx) {
+  const HWND combo = m_account.GetSafeHwnd();
+  auto it = std::find_if(m_row.begin(), m_row.end(), [combo](const RowControl& c) { return c.hWnd == combo; });
+  if (it == m_row.end()) return;
+  int right = 0;
+  for (const RowControl& c : m_row) right = std::max<int>(right, c.rc.right);
+  const int excess = std::max(0, right + 4 - cx);
+  const int width = std::max(10, it->rc.Width() - excess);
+  const int shift = it->rc.Width() - width;
+  for (const RowControl& c : m_row) {
+    if (!::IsWindow(c.hWnd)) continue;
+    CRect r = c.rc;
+    if (c.hWnd == combo) r.right = r.left + width;
+    else if (r.left >= it->rc.right) r.OffsetRect(-shift, 0);
+    ::SetWindowPos(c.hWnd, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 void CAccountPickerWnd::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
+  if (nType != SIZE_MINIMIZED && cx > 0) LayoutRow(cx);
   if (m_pReport == nullptr || m_pReport->GetSafeHwnd() == nullptr || cx <= 0 || cy <= 0) return;
   m_pReport->MoveWindow(0, 30, cx, std::max(0, cy - 30));
 }

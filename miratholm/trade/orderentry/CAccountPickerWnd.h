@@ -140,4 +140,13 @@ class CAccountPickerWnd : public CWnd {
   ITSRequest* m_pPending = nullptr;
   BOOL m_bUserQuery = FALSE;  // the query in flight is the user's
   OrderTaker m_taker;
+  // The controls above the report as they were made (their rectangles): when the window is too
+  // narrow for the row only the account list narrows, down to 10 pixels, and the controls right
+  // of it follow it.
+  struct RowControl {
+    HWND hWnd;
+    CRect rc;
+  };
+  std::vector<RowControl> m_row;
+  void LayoutRow(int cx);
 };

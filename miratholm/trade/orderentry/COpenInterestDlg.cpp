@@ -234,7 +234,7 @@ void COpenInterestDlg::ShowAnswer() {
   CDealMgr* deal = DealMgr();
   const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr;
   for (const COrder& p : m_positions)
-    if (m_nKind == 0 || p.DealType == m_nKind) {
+    if (ListsPosition(m_nKind, p.DealType)) {
       kept.push_back(p);
       if (info != nullptr) info->FillCurrencyName(&kept.back());
     }
@@ -244,6 +244,10 @@ void COpenInterestDlg::ShowAnswer() {
           p, OpenInterestGain(p, FutOptCurrentPrice(p.ProdID), p.ProdID2.IsEmpty() ? kNoPriceValue : FutOptCurrentPrice(p.ProdID2))));
   m_pReport->Populate();
   m_pReport->AutoFitColumns(TRUE, nullptr);
+}
+
+BOOL COpenInterestDlg::ListsPosition(int nKind, int nDealType) {
+  return nKind == 0 || nDealType == nKind || (nKind == 1 && nDealType == 6) || (nKind == 2 && nDealType == 3);
 }
 
 void COpenInterestDlg::SetKindFilter(int nKind) {
@@ -274,7 +278,9 @@ BOOL COpenInterestDlg::OrderFromCell(int nRow, int nColumn) {
   auto* rec = dynamic_cast<CStockTradeRec*>(m_pReport->GetRecords()->GetAt(nRow));
   if (rec == nullptr || rec->GetOrder() == nullptr) return FALSE;
   const COrder& position = *rec->GetOrder();
-  if (position.DealType != 1 && position.DealType != 2) return FALSE;
+  const bool twoLegs = position.DealType == 3 || position.DealType == 6;
+  if (position.DealType != 1 && position.DealType != 2 && !twoLegs) return FALSE;
+  auto reverse = [](int side) { return side == 'B' ? 'S' : side == 'S' ? 'B' : 'N'; };
   COrder order;
   order.TSID = position.TSID;
   order.AccDeal = position.AccDeal;
@@ -282,15 +288,31 @@ BOOL COpenInterestDlg::OrderFromCell(int nRow, int nColumn) {
   order.ProdID = position.ProdID;
   order.ProdName = position.ProdName;
   order.DealType = position.DealType;
-  // The other side closes the position, at that side's best price (the deal or the reference
-  // when the book is empty).
-  order.BS = position.BS == 'B' ? 'S' : position.BS == 'S' ? 'B' : 0;
+  // The other side closes the position (no side for a position without one), at that side's
+  // best price (the deal or the reference when the book is empty).
+  order.BS = reverse(position.BS);
   order.Vol = position.Vol;
   order.PT = 0;
   order.Cond = 'R';
   order.Offset = 1;
-  const double price = QuotePrice(order.ProdID, {order.BS == 'S' ? SF_BID : SF_ASK, SF_PRICE, SF_REFERENCE});
-  order.Price = price > 0 ? price : 0;
+  auto fitPrice = [](const CString& contract, int side) {
+    return QuotePrice(contract, {side == 'S' ? SF_BID : side == 'B' ? SF_ASK : SF_PRICE, SF_PRICE, SF_REFERENCE});
+  };
+  if (!twoLegs) {
+    const double price = fitPrice(order.ProdID, order.BS);
+    order.Price = price > 0 ? price : 0;
+  } else {
+    // A combination closes both legs, each on its other side; its price is the second leg's
+    // less the first's, or their sum for a spread whose closing legs take the same side. Without
+    // a price of both legs it goes out with none.
+    order.ProdID2 = position.ProdID2;
+    order.QtyAry[5] = reverse(position.SecondBS());
+    order.Vol2 = position.Vol2;
+    const double first = order.ProdID.IsEmpty() ? 0 : fitPrice(order.ProdID, order.BS);
+    const double second = order.ProdID2.IsEmpty() ? 0 : fitPrice(order.ProdID2, order.SecondBS());
+    const bool sum = position.DealType == 3 && order.BS == order.SecondBS();
+    order.Price = first > 0 && second > 0 ? (sum ? second + first : second - first) : 0;
+  }
   if (m_taker) m_taker(&order);
   return TRUE;
 }

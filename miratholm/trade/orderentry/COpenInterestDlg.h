@@ -45,6 +45,10 @@ class COpenInterestDlg : public CAccountPickerWnd {
   int GetKindFilter() const { return m_nKind; }
   // The menu's trade types: 7 all, 5 futures, 6 options (the kinds 0, 1 and 2); -1 for another.
   static int KindOfTradeType(int nTradeType);
+  // Whether the kind shown (0 all, 1 futures, 2 options) lists a position of that deal kind:
+  // the futures list holds the futures combinations (6) too, the options list the options
+  // combinations (3).
+  static BOOL ListsPosition(int nKind, int nDealType);
   int GetTradeType() const { return m_nKind == 1 ? 5 : m_nKind == 2 ? 6 : 7; }
   // A trade type chosen from the menu: the last answer under it, then a new query; 0 (the menu
   // dismissed) or another number changes nothing.

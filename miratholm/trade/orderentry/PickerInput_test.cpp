@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/orderentry/CStockHoldingDlg.h"
+#include "miratholm/trade/records/OpenInterestRecords.h"
+#include "platform/xtp/CXTPReportRecord.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 
@@ -64,6 +69,109 @@ TEST(PickerInput, AHostedPickerPassesItsKeysAndClicksToItsHost) {
   host.DestroyWindow();
   frame->DestroyWindow();
   usertest::Pump();
+}
+
+}  // namespace
+
+namespace {
+
+// A picker narrower than its row of controls narrows only its account list (down to 10 pixels);
+// the controls right of it follow, keeping their widths.
+TEST(PickerLayout, ANarrowPickerNarrowsOnlyItsAccountList) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 400)));
+  CStockHoldingDlg picker;
+  picker.SetChildOf(frame, 101);
+  ASSERT_TRUE(picker.Create(frame, CPoint(0, 0), nullptr));
+  auto rectOf = [&](UINT id) {
+    CRect r;
+    picker.GetDlgItem(id)->GetWindowRect(&r);
+    picker.ScreenToClient(&r);
+    return r;
+  };
+  const CRect combo = rectOf(kHoldingAccountId), query = rectOf(kHoldingQueryId), columns = rectOf(kHoldingColumnsId);
+  const struct {
+    int cx, comboWidth;
+  } cases[] = {{columns.right + 4 + 40, combo.Width()}, {columns.right + 4 - 50, combo.Width() - 50}, {60, 10}};
+  for (const auto& c : cases) {
+    picker.MoveWindow(0, 0, c.cx, 300);
+    const int shift = combo.Width() - c.comboWidth;
+    EXPECT_EQ(rectOf(kHoldingAccountId), CRect(combo.left, combo.top, combo.left + c.comboWidth, combo.bottom)) << c.cx;
+    EXPECT_EQ(rectOf(kHoldingQueryId), CRect(query.left - shift, query.top, query.right - shift, query.bottom)) << c.cx;
+    EXPECT_EQ(rectOf(kHoldingColumnsId).Width(), columns.Width()) << c.cx;
+    EXPECT_EQ(rectOf(kHoldingColumnsId).left, columns.left - shift) << c.cx;
+  }
+  picker.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
+
+namespace {
+
+// A position's contracts make its closing order: the other side of each leg (no side for a
+// position without one); a combination without prices of its legs goes out without a price.
+TEST(OpenInterestClose, EachLegClosesOnItsOtherSide) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 400)));
+  std::vector<COrder> taken;
+  COpenInterestDlg picker;
+  ASSERT_TRUE(picker.Create(frame, CPoint(0, 0), [&taken](COrder* o) { taken.push_back(*o); }));
+  const struct {
+    int dealKind, side, side2;
+    const char* second;
+    int closing, closing2;
+  } cases[] = {
+      {1, 'B', 0, "", 'S', 0},
+      {2, 'N', 0, "", 'N', 0},
+      {3, 'B', 'S', "TXFB7", 'S', 'B'},
+      {6, 'S', 'S', "TXO22000L7", 'B', 'B'},
+  };
+  for (const auto& c : cases) {
+    COrder position;
+    position.DealType = c.dealKind;
+    position.ProdID = "TXFA7";
+    position.ProdID2 = c.second;
+    position.BS = c.side;
+    position.QtyAry[5] = c.side2;
+    position.Vol = 2;
+    position.Vol2 = c.side2 != 0 ? 2 : 0;
+    picker.GetReport()->GetRecords()->RemoveAll();
+    picker.GetReport()->AddRecord(new CModeViewFutOptOIRec(position, kNoPriceValue));
+    taken.clear();
+    ASSERT_TRUE(picker.OrderFromCell(0, 2)) << c.dealKind;
+    ASSERT_EQ(taken.size(), 1u) << c.dealKind;
+    EXPECT_EQ(taken[0].BS, c.closing) << c.dealKind;
+    EXPECT_EQ(taken[0].Offset, 1) << c.dealKind;
+    EXPECT_EQ(taken[0].Vol, 2) << c.dealKind;
+    if (c.side2 != 0) {
+      EXPECT_EQ(taken[0].SecondBS(), c.closing2) << c.dealKind;
+      EXPECT_EQ(taken[0].ProdID2, c.second) << c.dealKind;
+      EXPECT_EQ(taken[0].Price, 0) << "no quote of either leg";
+    }
+  }
+  picker.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+}  // namespace
+
+namespace {
+
+// The futures list holds the futures combinations too, the options list the options ones; all
+// lists every position.
+TEST(OpenInterestClose, EachKindListsItsCombinationsToo) {
+  const struct {
+    int kind, dealType;
+    BOOL listed;
+  } cases[] = {
+      {0, 1, TRUE}, {0, 3, TRUE}, {0, 6, TRUE}, {1, 1, TRUE}, {1, 6, TRUE}, {1, 2, FALSE},
+      {1, 3, FALSE}, {2, 2, TRUE}, {2, 3, TRUE}, {2, 1, FALSE}, {2, 6, FALSE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(COpenInterestDlg::ListsPosition(c.kind, c.dealType), c.listed) << c.kind << " " << c.dealType;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/common/text/DateUtil.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -290,6 +291,8 @@ void CViewTitleBase::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
     m_combo.SetCurSel(0);
     OnAccountSelected(0, FALSE);
   }
+  // A long account name shows whole in the list, however narrow the combo.
+  SetComboDroppedWidth(&m_combo);
   const CString last = !m_strLastAccount.IsEmpty() ? m_strLastAccount : GetLastAccountId(lastKind);
   if (!last.IsEmpty() && !wasAll && ReselectOnRefresh()) SelectAccount(last, FALSE);
   if (m_bAutoQuery && m_queryButton.GetSafeHwnd() != nullptr) {

@@ -1,0 +1,31 @@
+// The title bar's account combo against the brokerage double: what filling it from the service
+// does to the combo itself.
+#include <gtest/gtest.h>
+
+#include "miratholm/trade/view/CViewHolding.h"
+#include "miratholm/trade/view/CViewTitleReport.h"
+#include "miratholm/trade/view/QueryViewsTestRig.h"
+
+namespace {
+
+using query_views_test::QueryViews;
+
+TEST_F(QueryViews, FillingTheAccountComboWidensItsListToTheLongestAccount) {
+  auto* view = MakeView<CViewStockHoldings>();
+  usertest::Pump();
+  CComboBox& combo = view->GetAccountCombo();
+  // A combo narrower than its account's name: the list drops wider than the combo.
+  combo.MoveWindow(208, 3, 12, 200);
+  view->SetTradeService("BRK", TRUE);
+  ASSERT_EQ(combo.GetCount(), 1);
+  CString name;
+  combo.GetLBText(0, name);
+  CClientDC dc(&combo);
+  CFont* old = dc.SelectObject(combo.GetFont());
+  const int text = dc.GetTextExtent(name).cx;
+  dc.SelectObject(old);
+  EXPECT_GT(combo.GetDroppedWidth(), 12);
+  EXPECT_GE(combo.GetDroppedWidth(), text);
+}
+
+}  // namespace
