@@ -7,6 +7,7 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/xtp/CXTPCommandBars.h"
 
 #include "platform/mfc/afxmsg.h"
 
@@ -200,10 +201,13 @@ void CDateRangeBar::OnDropDown() {
   CRect b;
   m_button.GetWindowRect(&b);
   CWnd* owner = GetPaintHost()->FindOwnerFrame(this);
-  popup->TrackPopupMenu(TPM_RIGHTBUTTON, b.left, b.top, owner ? owner : GetParent());
+  CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON, b.left, b.top, owner ? owner : GetParent());
 }
 
 void CDateRangeBar::OnDestroy() {
+  // The box goes first so that it never holds a deleted font.
   if (m_edit.m_hWnd) m_edit.DestroyWindow();
+  m_editFont.DeleteObject();
+  m_labelFont.DeleteObject();
   CWnd::OnDestroy();
 }

@@ -11,6 +11,7 @@
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
+#include "platform/xtp/CXTPCommandBars.h"
 
 namespace {
 
@@ -599,7 +600,8 @@ void CTabBarWnd::OpenPopup(POINT screenPt) {
   CMenu menu;
   if (!menu.CreatePopupMenu()) return;
   FillPopup(&menu);
-  const int chosen = static_cast<int>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, screenPt.x, screenPt.y, this));
+  const int chosen = static_cast<int>(
+      CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, screenPt.x, screenPt.y, this));
   if (chosen <= 0) return;
   if (chosen <= GetItemCount()) {
     if (chosen - 1 != m_current) SelectItem(chosen - 1, TRUE);
@@ -633,6 +635,14 @@ BOOL CTabBarWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
     const CString text = GetToolText(hdr->idFrom);
     std::memcpy(info->szText, text.GetString(), static_cast<size_t>(text.GetLength()) + 1);
+    return TRUE;
+  }
+  if (hdr && hdr->code == TTN_NEEDTEXTW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+    const CString text = GetToolText(hdr->idFrom);
+    WCHAR units[80] = {};
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), units, 79);
+    for (int i = 0; i < 80; ++i) info->szText[i] = i < n ? static_cast<wchar_t>(units[i]) : 0;
     return TRUE;
   }
   return CWnd::OnNotify(wParam, lParam, pResult);

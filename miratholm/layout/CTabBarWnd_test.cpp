@@ -191,6 +191,11 @@ TEST_F(TabBar, ToolTipsNameTheTabUnderThePointerCutTo79Characters) {
   info.hdr.code = TTN_NEEDTEXTA;
   bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(std::string(info.szText), std::string(79, 'x'));
+  NMTTDISPINFOW wide{};
+  wide.hdr.idFrom = static_cast<UINT_PTR>(id);
+  wide.hdr.code = TTN_NEEDTEXTW;
+  bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
+  EXPECT_EQ(std::wstring(wide.szText), std::wstring(79, L'x')) << "the wide form too";
   EXPECT_EQ(bar.GetToolText(static_cast<UINT_PTR>(TabX(bar, 0))), "Quote");
   EXPECT_EQ(bar.OnToolHitTest(CPoint(590, 8), &ti), -1) << "past the tabs";
 }
