@@ -183,7 +183,7 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   src_.Message(2, Record("2330.TW", "AL000001.TW", 9 * 3600 + 30 * 60 + 15) + Record("", "AL000001.TW", 1) +
                       Record("2330.TW", "AL000002.TW", 2) + Record("9999.TW", "AL000003.TW", 10 * 3600));
   src_.Message(2, "short");
-  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return data.GetSignalCount() == 2; }));
   const std::vector<CSignalRecordPtr> signals = data.GetSignals();
   const CSignalRecordPtr& unknown = signals[0];  // the newest first
   const CSignalRecordPtr& tsmc = signals[1];
@@ -218,7 +218,7 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   EXPECT_EQ(pane_->GetSettings()->m_nSpeed, 3);
   EXPECT_EQ(ticker.GetSpeed().GetSpeed(), 6);
   Apply({"AL000001.TW", "AL000003.TW"}, 1, 3);
-  EXPECT_EQ(data.GetCount(), 2);  // the same groups keep their signals
+  EXPECT_EQ(data.GetSignalCount(), 2);  // the same groups keep their signals
   EXPECT_TRUE(pane_->GetList().IsWindowVisible());
   EXPECT_FALSE(ticker.IsWindowVisible());
   Shot("signal_pane_list.png");
@@ -238,7 +238,7 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   pane_->SendMessage(0x605, 0, 0);
   EXPECT_TRUE(ticker.GetItems(0).empty());
   CSignalCallBackDataAdapter::Get()->ResubscribeAll();
-  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return data.GetSignalCount() == 0; }));
 
   // Hidden, the pane hears nothing; shown again it does; other groups replace the old ones.
   pane_->OnShowPane(FALSE);
@@ -281,7 +281,7 @@ TEST_F(SignalPaneTest, TheAlertServersSensorsFeedThePaneWithTheDaysAlertsAndNewO
   push.PublishAlert("demo", "r2", R"({"SensorID":"AL000002.TW","Symbol":"2330.TW","Msg":"創新低"})");
   Apply({"AL000001.TW"}, 2, 1);
   CSignalUIDataManager& data = pane_->GetDataManager();
-  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return data.GetSignalCount() == 1; }));
   const CSignalRecordPtr earlier = data.GetSignals().front();
   EXPECT_EQ(Str(earlier->time), "09:05:00");
   EXPECT_EQ(Str(earlier->price), "583.00");
@@ -296,7 +296,7 @@ TEST_F(SignalPaneTest, TheAlertServersSensorsFeedThePaneWithTheDaysAlertsAndNewO
   push.SetUserSensors("demo", {"AL000001.TW"});
   src_.Deal(tsmc_, 33060, 58700, 10);
   push.CheckQuotes();
-  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return data.GetSignalCount() == 2; }));
   push.WatchQuotes(nullptr);
   const CSignalRecordPtr fired = data.GetSignals().front();
   EXPECT_EQ(Str(fired->symbol), "2330.TW");
@@ -315,15 +315,15 @@ TEST_F(SignalPaneTest, TheAlertServersSensorsFeedThePaneWithTheDaysAlertsAndNewO
   EXPECT_EQ(Str(fired->change), "+7.00");
   Shot("signal_pane_sensors_ticker.png");
   Apply({"AL000001.TW"}, 1, 1);
-  EXPECT_EQ(data.GetCount(), 2);
+  EXPECT_EQ(data.GetSignalCount(), 2);
   Shot("signal_pane_sensors_list.png");
 
   // The service reads the day again: the pane holds the same two signals once each.
   IKelvoSymbolAlertData* service = GetIKelvoSymbolAlertData();
   service->RequestRefresh(0);
-  ASSERT_TRUE(PumpUntil([&] { return service->GetAlertCount(nullptr, 0) == 3 && data.GetCount() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return service->GetAlertCount(nullptr, 0) == 3 && data.GetSignalCount() == 2; }));
   usertest::Pump();
-  EXPECT_EQ(data.GetCount(), 2);
+  EXPECT_EQ(data.GetSignalCount(), 2);
 
   // A signal of the quote server's call-back data besides them (a batch of one record), then
   // a logout: the service's alerts go, the quote server's signal stays.
@@ -343,11 +343,11 @@ TEST_F(SignalPaneTest, TheAlertServersSensorsFeedThePaneWithTheDaysAlertsAndNewO
   put(61, 30);
   std::memcpy(&block[53 + 34], "2330.TW", 7);
   src_.PushCallBackData(1, block);
-  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 3; }));
+  ASSERT_TRUE(PumpUntil([&] { return data.GetSignalCount() == 3; }));
   LogoutKelvoSymbolAlertData();
-  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return data.GetSignalCount() == 1; }));
   usertest::Pump();
-  ASSERT_EQ(data.GetCount(), 1);
+  ASSERT_EQ(data.GetSignalCount(), 1);
   EXPECT_EQ(data.GetSignals()[0]->recordId, "AL000001.TW:24:1");
 
   // The pane goes before the service does.
@@ -420,7 +420,7 @@ TEST_F(SignalPaneTest, AFloodOfSignalsKeepsTheNewestOfItsGroupAndNoneOfAnothersG
     const std::vector<CSignalRecordPtr> s = data.GetSignals();
     return !s.empty() && s.front()->time == "02:54:59";  // the last of the flood
   }));
-  EXPECT_EQ(data.GetCount(), CSignalUIDataManager::kKeptSignals + 1);
+  EXPECT_EQ(data.GetSignalCount(), CSignalUIDataManager::kKeptSignals + 1);
   EXPECT_EQ(Str(data.GetSignals().back()->alertId), "AL000001.TW") << "the other group's signal stays";
   EXPECT_EQ(Str(data.GetSignals()[static_cast<size_t>(CSignalUIDataManager::kKeptSignals) - 1]->time), "00:08:20");  // record 500
 }
@@ -514,7 +514,7 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   for (int i = 0; i < kThird; ++i) records += Record("2330.TW", "AL000003.TW", 10 * 3600 + i);
   src_.Message(2, records);
   CSignalUIDataManager& data = pane_->GetDataManager();
-  ASSERT_TRUE(PumpUntil([&] { return data.GetCount() == kFirst + kThird; }));
+  ASSERT_TRUE(PumpUntil([&] { return data.GetSignalCount() == kFirst + kThird; }));
   usertest::Pump();
   CSignalListWnd& list = pane_->GetList();
   struct {
@@ -649,7 +649,7 @@ TEST_F(SignalPaneTest, EachTabKeepsItsColumnWidthsAndItsFirstColumn) {
   std::string records;
   for (int i = 0; i < 5; ++i) records += Record("2330.TW", i % 2 ? "AL000003.TW" : "AL000001.TW", 9 * 3600 + i);
   src_.Message(2, records);
-  ASSERT_TRUE(PumpUntil([&] { return pane_->GetDataManager().GetCount() == 5; }));
+  ASSERT_TRUE(PumpUntil([&] { return pane_->GetDataManager().GetSignalCount() == 5; }));
   CSignalListWnd& list = pane_->GetList();
   CSignalModeData* settings = pane_->GetSettings();
   pane_->SelectTab(1);
@@ -938,7 +938,7 @@ TEST_F(SignalPaneTest, NewSignalsSetTheManagersFlagUntilThePaneTakesThem) {
   EXPECT_TRUE(data.HasNewData());
   usertest::Pump();
   EXPECT_FALSE(data.HasNewData()) << "taken by the pane";
-  EXPECT_GE(data.GetCount(), 1);
+  EXPECT_GE(data.GetSignalCount(), 1);
 }
 
 // A list chosen for the page's linked panes becomes the watch list while "SymbolList" is on;

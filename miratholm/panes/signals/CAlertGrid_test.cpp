@@ -347,7 +347,7 @@ TEST_F(AlertPathTest, APriceAlertOn2330FiresOnTheCrossingDealAndReachesTheGridTh
   EXPECT_EQ(GetIKelvoSymbolAlertData()->GetSymbolAlerts("2330.TW").size(), 1u);
   // The signal pane's data of the user's alert group.
   EXPECT_EQ(signals.TakeArrived(), 1);
-  ASSERT_EQ(signals.GetCount(), 1);
+  ASSERT_EQ(signals.GetSignalCount(), 1);
   EXPECT_EQ(signals.GetSignals().front()->symbol, "2330.TW");
   // Fired once: a second crossing deal adds nothing.
   Deal(59200);
@@ -961,7 +961,7 @@ TEST_F(AlertPathTest, TheSignalFilterLetsThroughTheTickedExchangesAndTheWatchLis
     signals.OnAlertItem(a);
   }
   EXPECT_EQ(signals.TakeArrived(), 1);
-  ASSERT_EQ(signals.GetCount(), 1);
+  ASSERT_EQ(signals.GetSignalCount(), 1);
   EXPECT_EQ(signals.GetSignals().front()->symbol, "6488.TW");
   signals.OnDestroy();
 }
@@ -1020,7 +1020,7 @@ TEST_F(AlertPathTest, TheBuiltInGroupsPassByTheirMarketsConditions) {
   signals.OnSignalCallBack("AL000134.TW", 2, batch);
   signals.WaitIdle();
   EXPECT_EQ(signals.TakeArrived(), 1);
-  ASSERT_EQ(signals.GetCount(), 1);
+  ASSERT_EQ(signals.GetSignalCount(), 1);
   EXPECT_EQ(signals.GetSignals().front()->volume, "30");
   signals.OnDestroy();
 }
@@ -1071,7 +1071,7 @@ TEST_F(AlertPathTest, ThePriceAndAverageVolumeFloorsOfATaiwanSymbolFilter) {
     signals.OnAlertItem(a);
   }
   EXPECT_EQ(signals.TakeArrived(), 1);
-  ASSERT_EQ(signals.GetCount(), 1);
+  ASSERT_EQ(signals.GetSignalCount(), 1);
   EXPECT_EQ(signals.GetSignals().front()->priceValue, 59050);
   // With the volume floor on, the day bars decide: 2800 lots falls short of 5000.
   settings.SetFilterByPrice(0, 5);

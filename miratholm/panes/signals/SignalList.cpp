@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <map>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "miratholm/common/text/StringUtil.h"
@@ -154,8 +156,33 @@ void CSignalListWnd::SetFilter(const CString& strAlertId) {
 std::vector<CSignalRecordPtr> CSignalListWnd::GetRows() const {
   std::vector<CSignalRecordPtr> rows;
   if (m_pData == nullptr) return rows;
-  for (const CSignalRecordPtr& r : m_pData->GetSignals())
-    if (r && (m_strFilter.IsEmpty() || r->alertId == m_strFilter)) rows.push_back(r);
+  // The quote library's deals show as the tab's list of the data manager holds them (its order,
+  // its cap, each once); each shows through the record the pane made of it (its prices, its
+  // floors passed). The alert service's signals, which no list holds, join them by time.
+  std::map<CString, CSignalRecordPtr> byId;
+  std::vector<CSignalRecordPtr> unlisted;
+  for (const CSignalRecordPtr& r : m_pData->GetSignals()) {
+    if (!r) continue;
+    const int colon = r->recordId.Find(':');
+    const CString rest = colon > 0 ? r->recordId.Mid(colon) : CString();
+    const bool listed = r->recordId.Left(colon > 0 ? colon : 0) == r->alertId &&
+                        (rest.Left(4) == ":24:" || rest.Left(4) == ":25:");
+    if (listed)
+      byId.emplace(r->recordId, r);
+    else if (m_strFilter.IsEmpty() || r->alertId == m_strFilter)
+      unlisted.push_back(r);
+  }
+  std::vector<CSignalRecordPtr> listed;
+  const int count = m_pData->GetCount();
+  for (int row = 0; row < count; ++row)
+    if (const std::shared_ptr<CSignalItem> item = m_pData->GetItem(row)) {
+      const auto it = byId.find(CSignalUIDataManager::ListedRecordId(*item));
+      if (it != byId.end()) listed.push_back(it->second);
+    }
+  if (unlisted.empty()) return listed;
+  rows.reserve(listed.size() + unlisted.size());
+  std::merge(listed.begin(), listed.end(), unlisted.begin(), unlisted.end(), std::back_inserter(rows),
+             [](const CSignalRecordPtr& a, const CSignalRecordPtr& b) { return a->time > b->time; });
   return rows;
 }
 

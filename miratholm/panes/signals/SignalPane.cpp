@@ -379,6 +379,7 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
   if (active) Activate(FALSE);
   m_ids = std::move(ids);
   if (std::find(m_ids.begin(), m_ids.end(), m_selected) == m_ids.end()) m_selected.Empty();
+  m_nTab = m_selected.IsEmpty() ? 0 : static_cast<int>(std::find(m_ids.begin(), m_ids.end(), m_selected) - m_ids.begin()) + 1;
   m_list.Clear();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -776,7 +777,47 @@ void CSignalUIDataManager::Clear() {
 
 std::vector<CSignalRecordPtr> CSignalUIDataManager::GetSignals() const { return m_list.GetSignals(); }
 
-int CSignalUIDataManager::GetCount() const { return m_list.GetCount(); }
+int CSignalUIDataManager::GetSignalCount() const { return m_list.GetCount(); }
+
+void CSignalUIDataManager::SelectTab(int index) {
+  const int count = static_cast<int>(m_ids.size());
+  if (count == 0) return;
+  if (count == 1) {
+    m_nTab = 0;
+    return;
+  }
+  if (index < 0 || count < m_nTab || count < index) return;
+  const CString wanted = index > 0 ? m_ids[static_cast<size_t>(index - 1)] : CString();
+  if (index == m_nTab && wanted == m_selected) return;
+  SelectAlert(wanted);
+  m_nTab = index;
+}
+
+std::shared_ptr<CSignalUIList> CSignalUIDataManager::ShownList() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_nTab > 0)
+    return m_nTab <= static_cast<int>(m_ids.size()) ? FindListLocked(m_ids[static_cast<size_t>(m_nTab - 1)]) : nullptr;
+  // One group and "ALL" hold the same items: the group's own list is read.
+  if (m_lists.size() >= 3) return FindListLocked("ALL");
+  return m_ids.empty() ? nullptr : FindListLocked(m_ids.front());
+}
+
+int CSignalUIDataManager::GetCount() const {
+  const std::shared_ptr<CSignalUIList> list = ShownList();
+  return list ? list->GetCount() : 0;
+}
+
+std::shared_ptr<CSignalItem> CSignalUIDataManager::GetItem(int row) const {
+  const std::shared_ptr<CSignalUIList> list = ShownList();
+  return list ? list->GetAt(row) : nullptr;
+}
+
+CString CSignalUIDataManager::ListedRecordId(const CSignalItem& item) {
+  CString id;
+  if (item.index > 0 && (item.recordClass == 24 || item.recordClass == 25))
+    id.Format("%s:%d:%u", item.alertID.GetString(), item.recordClass, item.index);
+  return id;
+}
 
 CSignalRecordPtr CSignalUIDataManager::GetNextTickerSignal() { return m_list.GetNextTickerSignal(); }
 
@@ -1072,7 +1113,7 @@ void CSignalPaneWnd::SelectTab(int nTab) {
   m_listWnd.ShowMessageColumn(nTab == 0 && ids.size() != 1);
   const CString shown = nTab > 0 && nTab - 1 < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(nTab - 1)] : CString();
   m_listWnd.SetFilter(shown);
-  m_data.SelectAlert(shown);
+  m_data.SelectTab(nTab);
   ApplyTabColumns();
   RelayoutClient();
   RepaintAll();

@@ -149,9 +149,22 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   void Clear();
   // What the adapter holds of the groups is taken again, as at activation (no record doubles).
   void ReloadHeldSignals();
-  // The signals as they are now, newest first.
+  // The signal records as they are now, newest first, and their number.
   std::vector<CSignalRecordPtr> GetSignals() const;
+  int GetSignalCount() const;
+  // The list window's tab (0: every group). With one group the tab stays 0 and nothing changes;
+  // a tab beyond the groups changes nothing either. Another tab's group becomes the selected
+  // one (its list keeps everything, the adapter keeps its whole day and its held items load);
+  // the group left goes back to its newest items.
+  void SelectTab(int index);
+  int GetSelectedTab() const { return m_nTab; }
+  // The items of the list the tab shows: its group's list; on tab 0 "ALL" once there are two
+  // groups, else the only group's list. Row 0 is the newest; 0 and null out of range.
   int GetCount() const;
+  std::shared_ptr<CSignalItem> GetItem(int row) const;
+  // The record id a signal record of a listed item carries (classes 24 and 25 only; empty for
+  // another item).
+  static CString ListedRecordId(const CSignalItem& item);
   const std::vector<CString>& GetAlertIDs() const { return m_ids; }
   // The name of a group (the quote data's, the alert catalogue's, or its id).
   CString GetAlertName(const CString& id) const { return AlertName(id); }
@@ -221,6 +234,7 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // keep every item. Under m_mutex.
   void RebuildListsLocked();
   std::shared_ptr<CSignalUIList> FindListLocked(const CString& id) const;
+  std::shared_ptr<CSignalUIList> ShownList() const;
   // The shown tab's list keeps everything; a list no longer shown goes back to the cap (the
   // worker trims it).
   void SetListKeepAll(const CString& id, BOOL keep);
@@ -236,6 +250,7 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   mutable std::mutex m_tabMutex;                   // the tab texts are dropped on the worker
   mutable std::map<CString, CString> m_tabNames;  // by alert id, under m_tabMutex
   CString m_selected;                     // the group of the pane's tab
+  int m_nTab = 0;                         // the pane's tab, 0 for every group
   BOOL m_bActive = FALSE;
   BOOL m_bListening = FALSE;
   IKelvoSymbolAlertData* m_pAlerts = nullptr;  // the service listened to

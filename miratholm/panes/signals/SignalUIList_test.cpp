@@ -264,13 +264,71 @@ TEST(SignalUIDataManager, TheShownTabKeepsAllItsSignals) {
   signals.OnSignalCallBack("AL000001.TW", kMany, batch);
   signals.WaitIdle();
   EXPECT_EQ(signals.TakeArrived(), kMany);
-  EXPECT_EQ(signals.GetCount(), kMany);
+  EXPECT_EQ(signals.GetSignalCount(), kMany);
   EXPECT_EQ(signals.GetItemList("AL000001.TW")->GetCount(), kMany);
   signals.SelectAlert("");
   signals.WaitIdle();
-  EXPECT_EQ(signals.GetCount(), CSignalUIDataManager::kKeptSignals);
+  EXPECT_EQ(signals.GetSignalCount(), CSignalUIDataManager::kKeptSignals);
   EXPECT_EQ(signals.GetItemList("AL000001.TW")->GetCount(), CSignalUIDataManager::kKeptSignals);
   EXPECT_EQ(signals.GetSignals().back()->time, CString("00:01:41"));  // record 101 is the oldest kept
+  signals.OnDestroy();
+}
+
+// The list window reads the list of its tab: "ALL" on tab 0, a group's own list on its tab (row 0
+// the newest), the only group's list on a pane of one group, whose tab never changes.
+TEST(SignalUIDataManager, TheTabsReadTheirGroupsLists) {
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  ids.Add("AL000003.TW");
+  settings.SetAlertIDs(ids);
+  CSignalUIDataManager signals(nullptr);
+  signals.SetModeData(&settings);
+  CSignalListWnd window;
+  window.SetSource(&signals);
+  auto batch = [&](const char* id, std::initializer_list<std::pair<int, unsigned>> deals) {
+    auto items = std::make_shared<CSignalItemList>();
+    for (const auto& d : deals) {
+      items->push_back(Item(d.first, d.second));
+      items->back()->alertID = id;
+    }
+    signals.OnSignalCallBack(id, static_cast<int>(items->size()), items);
+    signals.WaitIdle();
+    signals.TakeArrived();
+  };
+  batch("AL000001.TW", {{100, 1}, {200, 2}});
+  batch("AL000003.TW", {{150, 1}});
+  struct Case {
+    int tab, selectedTab, count;
+    int newest;
+    const char* selected;
+  };
+  for (const Case& c : {Case{0, 0, 3, 200, ""}, Case{2, 2, 1, 150, "AL000003.TW"}, Case{3, 2, 1, 150, "AL000003.TW"},
+                        Case{1, 1, 2, 200, "AL000001.TW"}, Case{0, 0, 3, 200, ""}}) {
+    signals.SelectTab(c.tab);
+    EXPECT_EQ(signals.GetSelectedTab(), c.selectedTab) << c.tab;
+    EXPECT_EQ(signals.GetSelectedAlert(), CString(c.selected)) << c.tab;
+    ASSERT_EQ(signals.GetCount(), c.count) << c.tab;
+    ASSERT_NE(signals.GetItem(0), nullptr);
+    EXPECT_EQ(signals.GetItem(0)->time, c.newest) << c.tab;
+    EXPECT_EQ(signals.GetItem(c.count), nullptr);
+    EXPECT_EQ(signals.GetItem(-1), nullptr);
+    // The window shows those items, through the records made of them.
+    window.SetFilter(CString(c.selected));
+    EXPECT_EQ(window.GetRowCount(), c.count) << c.tab;
+  }
+  signals.SelectTab(2);
+  EXPECT_TRUE(signals.GetItemList("AL000003.TW")->GetKeepAll());
+  EXPECT_FALSE(signals.GetItemList("AL000001.TW")->GetKeepAll());
+  // One group: its own list on tab 0, and no tab to select.
+  ids.RemoveAt(1);
+  settings.SetAlertIDs(ids);
+  signals.SetModeData(&settings);
+  batch("AL000001.TW", {{300, 7}});
+  signals.SelectTab(1);
+  EXPECT_EQ(signals.GetSelectedTab(), 0);
+  EXPECT_TRUE(signals.GetSelectedAlert().IsEmpty());
+  EXPECT_EQ(signals.GetCount(), 1);
   signals.OnDestroy();
 }
 
