@@ -288,6 +288,11 @@ void CgoxApp::SetAppRegistryKey(const std::string& sub) {
 
 BOOL CgoxApp::InitInstance() {
   CGoxLog& log = GoxMainLog();
+  // A raised priority keeps quotes flowing under load: asked for before anything else, so that
+  // the start itself (and every thread it makes, which takes the priority of its maker) is not
+  // the one a busy core stretches; the start carries on when the system refuses an unprivileged
+  // user, and says so once the log is open.
+  const bool raised = setpriority(PRIO_PROCESS, 0, -10) == 0;
   // 1. The program folder's gox.ini; a fresh data root gets the default files first.
   m_paths.Init(GetDataRoot());
   const std::string resources = FindResourcesDir();
@@ -315,6 +320,7 @@ BOOL CgoxApp::InitInstance() {
     m_logsOpen = true;
   }
   if (crashRecords > 0) log(GOXLOG_ALWAYS).Write("Crash reports of an earlier run: %d", crashRecords);
+  if (!raised) log(GOXLOG_INFO).Write("Process priority kept: not permitted");
   LogMachineInfo();
   log(GOXLOG_INFO).Write("Gox App InitInstance");
   LoadVersionInfo();
@@ -511,9 +517,6 @@ BOOL CgoxApp::InitInstance() {
       return FALSE;
     }
   }
-  // A raised priority keeps quotes flowing under load: ask for it, and carry on when the system
-  // refuses an unprivileged user.
-  if (setpriority(PRIO_PROCESS, 0, -10) != 0) log(GOXLOG_INFO).Write("Process priority kept: not permitted");
   {
     CTimeCostScope t("CFrameMgr::Init");
     if (!m_frameMgr->Init(m_config.addAP, m_config.systemTimeInterval)) {

@@ -14,6 +14,7 @@
 #include "platform/gdi/fontengine.h"
 #include "platform/gdi/fontmap.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/textinternal.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/lasterror.h"
 
@@ -497,6 +498,39 @@ TEST_F(TextTest, TextDrawnAgainLeavesTheSamePixels) {
       }
     }
   }
+}
+
+// Live prices that come back once (composed at their second drawing) do not pile up in the font's
+// run cache over a session: the composed runs not drawn again since the last sweep go, while a
+// page's texts drawn again and again stay.
+TEST_F(TextTest, RunsOfPassingTextsAreLetGoAndAPagesTextsStay) {
+  Use("Arial", -27);  // a size no other test draws at: the realisation (and its runs) is this test's
+  auto counts = [this] {
+    std::lock_guard<std::mutex> lock(FontEngine::Mutex());
+    FontInstance* font = TextRealize(GdiGetDC(dc_));
+    return font ? TextRunCacheOf(font) : TextRunCacheCounts{};
+  };
+  auto draw = [this](const std::string& t) { TextOutA(dc_, 4, 10, t.c_str(), (int)t.size()); };
+  const size_t before = counts().composed;
+  std::vector<std::string> page;
+  for (int i = 0; i < 300; ++i) page.push_back("page " + std::to_string(1000 + i));
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& t : page) draw(t);
+  ASSERT_EQ(counts().composed, before + page.size());
+  size_t most = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string price = std::to_string(40000 + i) + ".50";
+    draw(price);
+    draw(price);
+    if (i % 500 == 0)
+      for (const std::string& t : page) draw(t);
+    most = std::max(most, counts().composed);
+  }
+  EXPECT_LE(most, 1024u);
+  // The page drawn again adds no run: every one of its texts is still kept.
+  const size_t runs = counts().runs;
+  for (const std::string& t : page) draw(t);
+  EXPECT_EQ(counts().runs, runs);
 }
 
 // A text drawn again over its background takes the pixels it was blended to there before; where

@@ -216,10 +216,16 @@ struct InkedRun {
   std::vector<uint32_t> px;   // width x height; only the spans' pixels are meaningful
 };
 constexpr int kInkedPerRun = 4;
+// Composed runs kept: past this many the ones not drawn again since the last sweep go. Live prices
+// come back now and then (a price ticking up and back) and so get composed; without this they
+// would pile up towards kMaxRuns over the hours of a session, a kilobyte each, while the texts a
+// pane keeps drawing (a page of cells is a few hundred) stay.
+constexpr size_t kMaxComposed = 1024;
 
 struct ComposedRun {
   std::vector<RunKeyChar> key;
   bool composed = false;  // seen once only: composed at the next sighting
+  bool found = false;     // composed and drawn since the last sweep of the composed runs
   bool single = false;    // glyphs overlap in ink, or the run is too large: drawn glyph by glyph
   int left = 0, top = 0, width = 0, height = 0;  // from the pen at the run's start, baseline
   std::vector<uint8_t> mask;
@@ -243,9 +249,16 @@ struct FontInstance::RunCache {
   size_t bytes = 0;
   size_t inkedBytes = 0;  // of bytes, the runs' inked pixels
   size_t firstSeen = 0;  // runs seen once, not composed yet
+  size_t composed = 0;   // runs composed
+  size_t sweepAt = kMaxComposed;  // composed runs that make the next sweep
 };
 
 void FontInstance::RunCacheDeleter::operator()(RunCache* c) const { delete c; }
+
+TextRunCacheCounts TextRunCacheOf(FontInstance* font) {
+  const FontInstance::RunCache& cache = font->Runs();
+  return {cache.runs.size(), cache.composed};
+}
 
 FontInstance::RunCache& FontInstance::Runs() {
   if (!runs_) runs_.reset(new RunCache);
@@ -335,6 +348,28 @@ void Compose(ComposedRun* run) {
   }
 }
 
+// Lets go of the composed runs not drawn since the last sweep (and of those seen once, which the
+// next sighting makes again). The next sweep comes once as many runs again are composed as were
+// kept, so that a page whose cells are all drawn again and again is not swept run by run.
+void SweepComposed(FontInstance::RunCache& cache) {
+  size_t kept = 0;
+  for (auto r = cache.runs.begin(); r != cache.runs.end();) {
+    ComposedRun& run = r->second;
+    if (run.composed && run.found) {
+      run.found = false;
+      ++kept;
+      ++r;
+      continue;
+    }
+    cache.bytes -= run.Bytes();
+    cache.inkedBytes -= run.Bytes() - run.mask.size();
+    r = cache.runs.erase(r);
+  }
+  cache.firstSeen = 0;
+  cache.composed = kept;
+  cache.sweepAt = std::max(kMaxComposed, kept * 2);
+}
+
 // The composed run for these characters; null where they are drawn glyph by glyph (a run seen
 // for the first time, or one that does not compose).
 ComposedRun* FindRun(FontInstance* font, const TextChar* chars, size_t n) {
@@ -351,13 +386,27 @@ ComposedRun* FindRun(FontInstance* font, const TextChar* chars, size_t n) {
     for (size_t i = 0; same && i < n; ++i) same = run.key[i] == RunKeyChar{chars[i].glyph, chars[i].x};
     if (same) {
       if (!run.composed) {
+        --cache.firstSeen;
+        if (cache.composed >= cache.sweepAt) {
+          // Taken for a run drawn since the last sweep, so that the sweep keeps this one (and
+          // counts it: it is composed right after).
+          run.composed = run.found = true;
+          SweepComposed(cache);
+          run.composed = false;
+          --cache.composed;
+        }
+        // Not counted as drawn since the sweep: a price that comes back once and never again
+        // goes at the next one.
         Compose(&run);
         cache.bytes += run.mask.size();
-        --cache.firstSeen;
+        ++cache.composed;
+        return run.single ? nullptr : &run;
       }
+      run.found = true;
       return run.single ? nullptr : &run;
     }
     if (!it->second.composed) --cache.firstSeen;
+    else --cache.composed;
     cache.bytes -= it->second.Bytes();
     cache.inkedBytes -= it->second.Bytes() - it->second.mask.size();
     cache.runs.erase(it);
@@ -367,6 +416,8 @@ ComposedRun* FindRun(FontInstance* font, const TextChar* chars, size_t n) {
     cache.bytes = 0;
     cache.inkedBytes = 0;
     cache.firstSeen = 0;
+    cache.composed = 0;
+    cache.sweepAt = kMaxComposed;
   } else if (cache.firstSeen >= kMaxFirstSeen) {
     for (auto r = cache.runs.begin(); r != cache.runs.end();) r = r->second.composed ? std::next(r) : cache.runs.erase(r);
     cache.firstSeen = 0;

@@ -65,6 +65,13 @@ std::vector<TextChar>& TextScratch(int which);
 void TextPaintRun(GdiDC* dc, HDC hdc, FontInstance* font, const TextChar* chars, size_t n, int ox,
                   int oy, const RECT* clip, COLORREF color);
 
+// What a realisation's run cache holds: its runs, and of them the ones composed.
+struct TextRunCacheCounts {
+  size_t runs = 0;
+  size_t composed = 0;
+};
+TextRunCacheCounts TextRunCacheOf(FontInstance* font);
+
 // The pen position for a reference point: `along` pixels along the text direction and `down`
 // pixels toward the descent (both turned with the font's escapement).
 void TextPen(FontInstance* font, int ref_x, int ref_y, int along, int down, int* ox, int* oy);

@@ -148,9 +148,11 @@ using Clock = std::chrono::steady_clock;
 void Reply(SentMessage* sm, LRESULT r) {
   auto sender = sm->sender;
   if (!sender) return;
-  std::lock_guard<std::mutex> lk(sender->m);
-  sm->result = r;
-  sm->done = true;
+  {
+    std::lock_guard<std::mutex> lk(sender->m);
+    sm->result = r;
+    sm->done = true;
+  }
   sender->cv.notify_all();
 }
 
@@ -158,6 +160,19 @@ void NotifyLocked(ThreadQueue* q, DWORD qs) {
   q->seq++;
   q->qsAdded |= qs;
   if (q->waiting) q->cv.notify_all();
+}
+
+// Records an arrival under the queue's lock; true where its thread waits for one. The caller
+// signals (Signal) once the lock is released, so that the woken thread does not wake straight
+// into a wait for that lock; the caller keeps the queue alive until then.
+bool NoteArrival(ThreadQueue* q, DWORD qs) {
+  q->seq++;
+  q->qsAdded |= qs;
+  return q->waiting;
+}
+
+void Signal(ThreadQueue* q, bool waiting) {
+  if (waiting) q->cv.notify_all();
 }
 
 void DeliverSent(ThreadQueue* me, const std::shared_ptr<SentMessage>& sm) {
@@ -233,6 +248,7 @@ bool SendAcross(std::shared_ptr<ThreadQueue> target, HWND hwnd, UINT msg, WPARAM
     me = CurrentQueue();
     sm->sender = CurrentQueueShared();
   }
+  bool waiting = false;
   {
     std::lock_guard<std::mutex> lk(target->m);
     if (target->dead) {
@@ -240,8 +256,9 @@ bool SendAcross(std::shared_ptr<ThreadQueue> target, HWND hwnd, UINT msg, WPARAM
       return false;
     }
     target->inbox.push_back(sm);
-    NotifyLocked(target.get(), QS_SENDMESSAGE);
+    waiting = NoteArrival(target.get(), QS_SENDMESSAGE);
   }
+  Signal(target.get(), waiting);
   if (notify) return true;
   if (!WaitForReply(me, sm, timeoutMs)) {
     // The receiver may still handle it later; its answer then goes nowhere.
@@ -486,39 +503,50 @@ void ProcessInbox(ThreadQueue* me) {
 }
 
 bool PostToQueue(ThreadQueue* q, const MSG& m) {
-  std::lock_guard<std::mutex> lk(q->m);
-  if (q->dead) {
-    SetLastError(ERROR_INVALID_THREAD_ID);
-    return false;
+  bool waiting = false;
+  {
+    std::lock_guard<std::mutex> lk(q->m);
+    if (q->dead) {
+      SetLastError(ERROR_INVALID_THREAD_ID);
+      return false;
+    }
+    q->posted.push_back(m);
+    waiting = NoteArrival(q, QS_POSTMESSAGE);
   }
-  q->posted.push_back(m);
-  NotifyLocked(q, QS_POSTMESSAGE);
+  Signal(q, waiting);
   return true;
 }
 
 void PostRaw(ThreadQueue* q, RawEvent ev) {
-  std::lock_guard<std::mutex> lk(q->m);
-  if (q->dead) return;
-  // Pointer motion is coalesced: a move that nobody has looked at yet is replaced by the newer
-  // one, so a slow window sees the latest position instead of a backlog.
-  if (ev.kind == RAW_MOUSE && ev.action == USER_MOUSE_MOVE && !q->raw.empty()) {
-    RawEvent& last = q->raw.back();
-    if (last.kind == RAW_MOUSE && last.action == USER_MOUSE_MOVE && last.keyState == ev.keyState) {
-      last = std::move(ev);
-      NotifyLocked(q, QS_MOUSEMOVE);
-      return;
+  bool waiting = false;
+  {
+    std::lock_guard<std::mutex> lk(q->m);
+    if (q->dead) return;
+    // Pointer motion is coalesced: a move that nobody has looked at yet is replaced by the newer
+    // one, so a slow window sees the latest position instead of a backlog.
+    RawEvent* last = q->raw.empty() ? nullptr : &q->raw.back();
+    if (ev.kind == RAW_MOUSE && ev.action == USER_MOUSE_MOVE && last && last->kind == RAW_MOUSE &&
+        last->action == USER_MOUSE_MOVE && last->keyState == ev.keyState) {
+      *last = std::move(ev);
+      waiting = NoteArrival(q, QS_MOUSEMOVE);
+    } else {
+      DWORD qs = ev.kind == RAW_KEY || ev.kind == RAW_CHAR ? QS_KEY
+                 : ev.kind == RAW_MOUSE ? (ev.action == USER_MOUSE_MOVE ? QS_MOUSEMOVE : QS_MOUSEBUTTON)
+                                        : QS_POSTMESSAGE;
+      q->raw.push_back(std::move(ev));
+      waiting = NoteArrival(q, qs);
     }
   }
-  DWORD qs = ev.kind == RAW_KEY || ev.kind == RAW_CHAR ? QS_KEY
-             : ev.kind == RAW_MOUSE                    ? (ev.action == USER_MOUSE_MOVE ? QS_MOUSEMOVE : QS_MOUSEBUTTON)
-                                                       : QS_POSTMESSAGE;
-  q->raw.push_back(std::move(ev));
-  NotifyLocked(q, qs);
+  Signal(q, waiting);
 }
 
 void WakeQueue(ThreadQueue* q, DWORD qs) {
-  std::lock_guard<std::mutex> lk(q->m);
-  NotifyLocked(q, qs);
+  bool waiting = false;
+  {
+    std::lock_guard<std::mutex> lk(q->m);
+    waiting = NoteArrival(q, qs);
+  }
+  Signal(q, waiting);
 }
 
 UINT_PTR SetTimerInternal(ThreadQueue* q, HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, bool system) {

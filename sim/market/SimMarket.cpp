@@ -68,13 +68,14 @@ void ClearBook(QuoteBookLevel* levels) {
 // The replay of the day up to now is work nobody waits on at a program's start (the quote server
 // is still starting until it is done): it yields the processor to the threads that are drawing
 // the program's first frame, and takes a free core when there is one. Ten steps below the
-// caller (not nineteen), so a loaded machine still plays it through in its own time.
+// caller (not nineteen), so a loaded machine still plays it through in its own time
+// (SimReplayNice).
 void YieldToTheStart() {
 #if defined(__linux__)
   const id_t self = static_cast<id_t>(gettid());
   errno = 0;
   const int now = getpriority(PRIO_PROCESS, self);
-  if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(now + 10, 19));
+  if (errno == 0) setpriority(PRIO_PROCESS, self, SimReplayNice(now));
 #endif
 }
 
@@ -156,6 +157,8 @@ SimMarket::~SimMarket() {
   SimForgetWallClockSet(std::exchange(clockSetId_, 0));
   pump_.Stop();
 }
+
+int SimReplayNice(int callerNice) { return std::min(std::max(callerNice + 10, 10), 19); }
 
 void SimMarket::CatchUpInBackground(std::function<void()> played) {
   if (!options_.clock || catchUp_.joinable()) return;

@@ -55,6 +55,11 @@ struct SimMarketOptions {
   bool deferCatchUp = false;
 };
 
+// The priority (nice value) the replay of the day takes on a thread of this caller's: ten steps
+// below it, and ten below the default at least (a program that raised its own priority still has
+// its start run ahead of the replay), nineteen at most.
+int SimReplayNice(int callerNice);
+
 class SimMarket : public IQuoteDataSource {
  public:
   // Builds the universe and history for the clock's trading day and plays that day up to the
