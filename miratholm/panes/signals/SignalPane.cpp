@@ -689,8 +689,7 @@ CString CSignalUIDataManager::BuildTabName(const CString& id, bool* known) const
   CSignalRecord shown;
   shown.alertId = id;
   m_list.ExpandMessage(shown, &name);
-  CString marketName;
-  if (const int m = MarketOfAlert(id); m != 0) marketName.LoadString(m == 1 ? kStrTaiwan : m == 7 ? kStrHongKong : kStrChina);
+  const CString marketName = MarketName(id);
   if (!marketName.IsEmpty()) name += "(" + marketName + ")";
   return name;
 }
@@ -810,6 +809,19 @@ int CSignalUIDataManager::GetCount() const {
 std::shared_ptr<CSignalItem> CSignalUIDataManager::GetItem(int row) const {
   const std::shared_ptr<CSignalUIList> list = ShownList();
   return list ? list->GetAt(row) : nullptr;
+}
+
+bool CSignalUIDataManager::IsListedRecord(const CSignalRecord& record) {
+  const int colon = record.recordId.Find(':');
+  if (colon <= 0 || record.recordId.Left(colon) != record.alertId) return false;
+  const CString rest = record.recordId.Mid(colon, 4);
+  return rest == ":24:" || rest == ":25:";
+}
+
+CString CSignalUIDataManager::MarketName(const CString& alertID) {
+  CString name;
+  if (const int m = MarketOfAlert(alertID); m != 0) name.LoadString(m == 1 ? kStrTaiwan : m == 7 ? kStrHongKong : kStrChina);
+  return name;
 }
 
 CString CSignalUIDataManager::ListedRecordId(const CSignalItem& item) {

@@ -165,6 +165,10 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // The record id a signal record of a listed item carries (classes 24 and 25 only; empty for
   // another item).
   static CString ListedRecordId(const CSignalItem& item);
+  // Whether a record was made of such an item (the alert service's records are not).
+  static bool IsListedRecord(const CSignalRecord& record);
+  // The name of an alert id's market by its suffix (empty for an id of no market).
+  static CString MarketName(const CString& alertID);
   const std::vector<CString>& GetAlertIDs() const { return m_ids; }
   // The name of a group (the quote data's, the alert catalogue's, or its id).
   CString GetAlertName(const CString& id) const { return AlertName(id); }

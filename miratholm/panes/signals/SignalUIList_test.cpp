@@ -317,6 +317,15 @@ TEST(SignalUIDataManager, TheTabsReadTheirGroupsLists) {
     window.SetFilter(CString(c.selected));
     EXPECT_EQ(window.GetRowCount(), c.count) << c.tab;
   }
+  // The message of a deal names its market on the tab of every group only.
+  CString taiwan;
+  taiwan.LoadString(47337);
+  ASSERT_FALSE(taiwan.IsEmpty());
+  const CSignalRecordPtr top = window.GetRows().front();
+  const CString message = window.CellText(*top, CSignalListWnd::kMessage);
+  EXPECT_EQ(message, top->message + "(" + taiwan + ")");
+  window.SetFilter("AL000001.TW");
+  EXPECT_EQ(window.CellText(*top, CSignalListWnd::kMessage), top->message);
   signals.SelectTab(2);
   EXPECT_TRUE(signals.GetItemList("AL000003.TW")->GetKeepAll());
   EXPECT_FALSE(signals.GetItemList("AL000001.TW")->GetKeepAll());
