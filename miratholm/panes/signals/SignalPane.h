@@ -158,6 +158,9 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // the group left goes back to its newest items.
   void SelectTab(int index);
   int GetSelectedTab() const { return m_nTab; }
+  // While the ticker shows, signals of every group wake the pane; else only those of the
+  // group the tab shows (every group on tab 0), the others wait until the pane takes them.
+  void SetTickerShown(BOOL shown);
   // The items of the list the tab shows: its group's list; on tab 0 "ALL" once there are two
   // groups, else the only group's list. Row 0 is the newest; 0 and null out of range.
   int GetCount() const;
@@ -261,6 +264,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   int m_nHistory = 0;                          // the day's alerts asked for
   mutable std::mutex m_mutex;  // guards what the other threads touch below
   std::set<CString> m_wanted;
+  CString m_shownId;            // the group of the tab shown, empty on tab 0
+  BOOL m_bTickerShown = FALSE;
   SignalFilter m_filter;
   std::function<double(const CString&)> m_averageVolume;
   std::map<CString, double> m_averageVolumes;  // by symbol, the pane's thread only
