@@ -726,7 +726,8 @@ void CEffectPaneWnd::Draw(CDC* dc) {
       const int side = std::max(static_cast<int>(dc->GetTextExtent(Acp("國")).cy) - 1, 8);
       const RECT mark = {sr.left, sr.top + (sr.bottom - sr.top - side) / 2, sr.left + side,
                          sr.top + (sr.bottom - sr.top - side) / 2 + side};
-      if (mgr && alertBar && mark.right < sr.right) {
+      // In the frame's second full-screen mode the mark is withdrawn, as when it has no room.
+      if (mgr && alertBar && mark.right < sr.right && !IsFrameInFullScreenMode2(this)) {
         std::vector<AlertSymbolItem> items;
         if (m_alertItem.strSymbol != id) {
           if (!m_alertItem.strSymbol.IsEmpty()) mgr->RemoveMarks(m_hWnd, m_alertItem.strSymbol);

@@ -920,6 +920,22 @@ TEST_F(EffectSectorPaneTest, TheEffectStripShowsTheMainSymbolsBadgeAndAlertMark)
   effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(effect->BadgeRect().right, effect->BadgeRect().left);
   EXPECT_EQ(effect->AlertMark().strSymbol, CString("2330.TW"));
+  // The frame's second full-screen mode withdraws the mark; back from it the mark returns.
+  struct FullScreen : IPaintHost {
+    explicit FullScreen(IPaintHost* host) : base(host) {}
+    IPaintHost* base;
+    CColorScheme* GetColorScheme(CWnd* w) override { return base->GetColorScheme(w); }
+    CFrameWnd* FindOwnerFrame(CWnd* w) override { return base->FindOwnerFrame(w); }
+    CGoxLog* GetAppLog() override { return base->GetAppLog(); }
+    BOOL IsPerformanceLogging() override { return base->IsPerformanceLogging(); }
+    BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return TRUE; }
+  } full(&host_);
+  SetPaintHost(&full);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  SetPaintHost(&host_);
+  EXPECT_EQ(effect->AlertMark().rect.right, effect->AlertMark().rect.left);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_LT(effect->AlertMark().rect.left, effect->AlertMark().rect.right);
   // The name's menu is the main frame's menu of the main symbol with the adding to a list.
   struct Source : IQuoteSymbolMenuSource {
     std::vector<CString> asked;

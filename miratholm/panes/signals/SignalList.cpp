@@ -163,11 +163,7 @@ std::vector<CSignalRecordPtr> CSignalListWnd::GetRows() const {
   std::vector<CSignalRecordPtr> unlisted;
   for (const CSignalRecordPtr& r : m_pData->GetSignals()) {
     if (!r) continue;
-    const int colon = r->recordId.Find(':');
-    const CString rest = colon > 0 ? r->recordId.Mid(colon) : CString();
-    const bool listed = r->recordId.Left(colon > 0 ? colon : 0) == r->alertId &&
-                        (rest.Left(4) == ":24:" || rest.Left(4) == ":25:");
-    if (listed)
+    if (CSignalUIDataManager::IsListedRecord(*r))
       byId.emplace(r->recordId, r);
     else if (m_strFilter.IsEmpty() || r->alertId == m_strFilter)
       unlisted.push_back(r);
@@ -424,6 +420,10 @@ CString CSignalListWnd::CellText(const CSignalRecord& r, int kind) const {
     case kMessage:
       text = r.message;
       if (m_pData != nullptr) m_pData->ExpandMessage(r, &text);
+      // On the tab of every group a deal of the quote library names its market after the alert.
+      if (m_strFilter.IsEmpty() && CSignalUIDataManager::IsListedRecord(r))
+        if (const CString market = CSignalUIDataManager::MarketName(r.alertId); !market.IsEmpty() && !text.IsEmpty())
+          text += "(" + market + ")";
       return text;
     default: return text;
   }

@@ -380,6 +380,10 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
   m_ids = std::move(ids);
   if (std::find(m_ids.begin(), m_ids.end(), m_selected) == m_ids.end()) m_selected.Empty();
   m_nTab = m_selected.IsEmpty() ? 0 : static_cast<int>(std::find(m_ids.begin(), m_ids.end(), m_selected) - m_ids.begin()) + 1;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_shownId = m_selected;
+  }
   m_list.Clear();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -481,8 +485,6 @@ void CSignalUIDataManager::WaitIdle() {
 void CSignalUIDataManager::TakeBatch(const CString& alertID, const std::shared_ptr<CSignalItemList>& items) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (!alertID.IsEmpty() && m_wanted.count(alertID) == 0) return;
-  // One message for a burst: the pane takes everything waiting when it comes.
-  const bool wasEmpty = m_arrived.empty() && m_arrivedAlerts.empty();
   // The quote library's call-back deals (record classes 24 and 25) go through their id's list,
   // which knows them by their sequence numbers; a symbol-alert record has no such number and
   // comes as it is.
@@ -523,7 +525,15 @@ void CSignalUIDataManager::TakeBatch(const CString& alertID, const std::shared_p
   // Only the newest can be kept anyway: a flood waits no deeper than the list is long.
   const size_t keep = static_cast<size_t>(kKeptSignals) * std::max<size_t>(1, m_wanted.size());
   if (m_arrived.size() > keep) m_arrived.erase(m_arrived.begin(), m_arrived.end() - static_cast<std::ptrdiff_t>(keep));
-  if (wasEmpty && !m_arrived.empty()) NoteNewDataLocked();
+  // A group another tab shows waits silently: the pane takes it with the next wake-up or when
+  // that tab is shown.
+  const bool shown = alertID.IsEmpty() || m_shownId.IsEmpty() || alertID == m_shownId || m_bTickerShown;
+  if (shown && !m_arrived.empty()) NoteNewDataLocked();
+}
+
+void CSignalUIDataManager::SetTickerShown(BOOL shown) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_bTickerShown = shown ? TRUE : FALSE;
 }
 
 void CSignalUIDataManager::RebuildListsLocked() {
@@ -575,6 +585,7 @@ void CSignalUIDataManager::DoSunrise() {
 }
 
 void CSignalUIDataManager::OnSunrise(const CString& alertID) {
+  GoxMainLog()(GOXLOG_INFO).Write("CSignalUIDataManager::DoSunrise");
   m_worker.Start();
   m_worker.Post([this, alertID] {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -689,8 +700,7 @@ CString CSignalUIDataManager::BuildTabName(const CString& id, bool* known) const
   CSignalRecord shown;
   shown.alertId = id;
   m_list.ExpandMessage(shown, &name);
-  CString marketName;
-  if (const int m = MarketOfAlert(id); m != 0) marketName.LoadString(m == 1 ? kStrTaiwan : m == 7 ? kStrHongKong : kStrChina);
+  const CString marketName = MarketName(id);
   if (!marketName.IsEmpty()) name += "(" + marketName + ")";
   return name;
 }
@@ -791,6 +801,8 @@ void CSignalUIDataManager::SelectTab(int index) {
   if (index == m_nTab && wanted == m_selected) return;
   SelectAlert(wanted);
   m_nTab = index;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_shownId = wanted;
 }
 
 std::shared_ptr<CSignalUIList> CSignalUIDataManager::ShownList() const {
@@ -810,6 +822,19 @@ int CSignalUIDataManager::GetCount() const {
 std::shared_ptr<CSignalItem> CSignalUIDataManager::GetItem(int row) const {
   const std::shared_ptr<CSignalUIList> list = ShownList();
   return list ? list->GetAt(row) : nullptr;
+}
+
+bool CSignalUIDataManager::IsListedRecord(const CSignalRecord& record) {
+  const int colon = record.recordId.Find(':');
+  if (colon <= 0 || record.recordId.Left(colon) != record.alertId) return false;
+  const CString rest = record.recordId.Mid(colon, 4);
+  return rest == ":24:" || rest == ":25:";
+}
+
+CString CSignalUIDataManager::MarketName(const CString& alertID) {
+  CString name;
+  if (const int m = MarketOfAlert(alertID); m != 0) name.LoadString(m == 1 ? kStrTaiwan : m == 7 ? kStrHongKong : kStrChina);
+  return name;
 }
 
 CString CSignalUIDataManager::ListedRecordId(const CSignalItem& item) {
@@ -1114,6 +1139,8 @@ void CSignalPaneWnd::SelectTab(int nTab) {
   const CString shown = nTab > 0 && nTab - 1 < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(nTab - 1)] : CString();
   m_listWnd.SetFilter(shown);
   m_data.SelectTab(nTab);
+  // The signals of the group shown now that waited while another tab showed.
+  m_data.TakeArrived();
   ApplyTabColumns();
   RelayoutClient();
   RepaintAll();
@@ -1392,7 +1419,9 @@ void CSignalPaneWnd::RelayoutClient() {
 void CSignalPaneWnd::ShowDisplay() {
   CSignalModeData* settings = GetSettings();
   if (settings == nullptr || !m_ticker.m_hWnd || !m_listWnd.m_hWnd) return;
+  m_data.SetTickerShown(settings->m_nType == 2);
   if (settings->m_nType == 2) {
+    m_data.TakeArrived();
     if (m_ticker.IsRunning() == 0) m_ticker.SetRunning(1);
     m_ticker.Pause(0);
     m_listWnd.ShowWindow(SW_HIDE);

@@ -158,6 +158,9 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // the group left goes back to its newest items.
   void SelectTab(int index);
   int GetSelectedTab() const { return m_nTab; }
+  // While the ticker shows, signals of every group wake the pane; else only those of the
+  // group the tab shows (every group on tab 0), the others wait until the pane takes them.
+  void SetTickerShown(BOOL shown);
   // The items of the list the tab shows: its group's list; on tab 0 "ALL" once there are two
   // groups, else the only group's list. Row 0 is the newest; 0 and null out of range.
   int GetCount() const;
@@ -165,6 +168,10 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // The record id a signal record of a listed item carries (classes 24 and 25 only; empty for
   // another item).
   static CString ListedRecordId(const CSignalItem& item);
+  // Whether a record was made of such an item (the alert service's records are not).
+  static bool IsListedRecord(const CSignalRecord& record);
+  // The name of an alert id's market by its suffix (empty for an id of no market).
+  static CString MarketName(const CString& alertID);
   const std::vector<CString>& GetAlertIDs() const { return m_ids; }
   // The name of a group (the quote data's, the alert catalogue's, or its id).
   CString GetAlertName(const CString& id) const { return AlertName(id); }
@@ -257,6 +264,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   int m_nHistory = 0;                          // the day's alerts asked for
   mutable std::mutex m_mutex;  // guards what the other threads touch below
   std::set<CString> m_wanted;
+  CString m_shownId;            // the group of the tab shown, empty on tab 0
+  BOOL m_bTickerShown = FALSE;
   SignalFilter m_filter;
   std::function<double(const CString&)> m_averageVolume;
   std::map<CString, double> m_averageVolumes;  // by symbol, the pane's thread only

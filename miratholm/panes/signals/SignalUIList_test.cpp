@@ -317,6 +317,29 @@ TEST(SignalUIDataManager, TheTabsReadTheirGroupsLists) {
     window.SetFilter(CString(c.selected));
     EXPECT_EQ(window.GetRowCount(), c.count) << c.tab;
   }
+  // The message of a deal names its market on the tab of every group only.
+  CString taiwan;
+  taiwan.LoadString(47337);
+  ASSERT_FALSE(taiwan.IsEmpty());
+  const CSignalRecordPtr top = window.GetRows().front();
+  const CString message = window.CellText(*top, CSignalListWnd::kMessage);
+  EXPECT_EQ(message, top->message + "(" + taiwan + ")");
+  window.SetFilter("AL000001.TW");
+  EXPECT_EQ(window.CellText(*top, CSignalListWnd::kMessage), top->message);
+  // A deal of the group of tab 2 wakes nobody while tab 1 shows; on tab 0 it does.
+  auto other = [&](unsigned index) {
+    auto item = Item(500, index);
+    item->alertID = "AL000003.TW";
+    signals.OnSignalCallBack("AL000003.TW", 1, std::make_shared<CSignalItemList>(CSignalItemList{item}));
+    signals.WaitIdle();
+  };
+  signals.SelectTab(1);
+  other(9);
+  EXPECT_FALSE(signals.HasNewData());
+  signals.SelectTab(0);
+  other(10);
+  EXPECT_TRUE(signals.HasNewData());
+  EXPECT_EQ(signals.TakeArrived(), 2);
   signals.SelectTab(2);
   EXPECT_TRUE(signals.GetItemList("AL000003.TW")->GetKeepAll());
   EXPECT_FALSE(signals.GetItemList("AL000001.TW")->GetKeepAll());
