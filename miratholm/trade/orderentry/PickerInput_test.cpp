@@ -148,7 +148,7 @@ TEST(OpenInterestClose, EachLegClosesOnItsOtherSide) {
     if (c.side2 != 0) {
       EXPECT_EQ(taken[0].SecondBS(), c.closing2) << c.dealKind;
       EXPECT_EQ(taken[0].ProdID2, c.second) << c.dealKind;
-      EXPECT_EQ(taken[0].Price, 0) << "no quote of either leg";
+      EXPECT_DOUBLE_EQ(taken[0].Price, 0.0) << "no quote of either leg";
     }
   }
   picker.DestroyWindow();

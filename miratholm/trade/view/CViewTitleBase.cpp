@@ -71,7 +71,7 @@ END_MESSAGE_MAP()
 int CTitleLabel::OnCreate(LPCREATESTRUCT lpcs) {
   if (CStatic::OnCreate(lpcs) == -1) return -1;
   LOGFONT lf{};
-  lf.lfHeight = -m_nHeight;
+  lf.lfHeight = m_nHeight;
   lf.lfWeight = FW_BOLD;
   lf.lfCharSet = DEFAULT_CHARSET;
   m_font.CreateFontIndirect(&lf);
@@ -98,16 +98,34 @@ int CTitleLabel::MeasureText(const CString& strText) {
 
 void CTitleLabel::OnPaint() {
   CPaintDC dc(this);
+  Paint(&dc);
+}
+
+void CTitleLabel::Paint(CDC* pDC) {
   CRect rc;
   GetClientRect(&rc);
-  dc.FillSolidRect(rc, m_clrBack);
+  auto* view = dynamic_cast<CViewBase*>(GetParent());
+  if (view != nullptr) {
+    // The view's background under the label, painted as the view paints it.
+    CRect at;
+    GetWindowRect(&at);
+    view->ScreenToClient(&at);
+    CRect client;
+    view->GetClientRect(&client);
+    view->ExcludeFooter(client);
+    const CPoint origin = pDC->SetViewportOrg(-at.left, -at.top);
+    view->PaintBackground(pDC, client);
+    pDC->SetViewportOrg(origin);
+  } else {
+    pDC->FillSolidRect(rc, m_clrBack);
+  }
   CString text;
   GetWindowText(text);
-  CFont* old = dc.SelectObject(&m_font);
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(m_clrText);
-  dc.DrawText(text, rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-  dc.SelectObject(old);
+  CFont* old = pDC->SelectObject(&m_font);
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(m_clrText);
+  pDC->DrawText(text, rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  pDC->SelectObject(old);
 }
 
 CButtonDisableGuard::CButtonDisableGuard(CWnd* pButton) {

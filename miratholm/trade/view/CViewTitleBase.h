@@ -47,6 +47,7 @@ constexpr UINT kRequestTimeoutMs = 60000;
 // A title-bar label: its own text and back colours, bold in its size.
 class CTitleLabel : public CStatic {
  public:
+  // nHeight: the font's cell height.
   explicit CTitleLabel(int nHeight = 12) : m_nHeight(nHeight) {}
   void SetColors(COLORREF clrText, COLORREF clrBack) {
     m_clrText = clrText;
@@ -55,6 +56,9 @@ class CTitleLabel : public CStatic {
   BOOL SetText(const CString& strText);
   // The text's width in the label's font.
   int MeasureText(const CString& strText);
+  // The label as it shows: its text on the view's own background where it stands (the view's
+  // gradient shows through), else on its back colour.
+  void Paint(CDC* pDC);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -264,7 +268,7 @@ class CViewTitleBase : public CViewBase {
   int m_nTitleOffset = 0;
   int m_nTitleHeight = 30;
   CTitleLabel m_titleLabel{20};
-  CTitleLabel m_accountLabel{16};
+  CTitleLabel m_accountLabel{18};
   CTitleLabel m_statusLabel{12};
   CComboBox m_combo;
   CButton m_queryButton;

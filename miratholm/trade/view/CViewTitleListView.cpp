@@ -9,6 +9,7 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/CDC.h"
 #include "platform/win32/codepage.h"
+#include "platform/xtp/XTPDrawHelpers.h"
 
 IMPLEMENT_DYNAMIC(CViewTitleListView, CViewTitleBase)
 
@@ -30,6 +31,10 @@ int CViewTitleListView::OnCreate(LPCREATESTRUCT lpcs) {
   m_list.SetAutoSort(FALSE);  // the view sorts in its three steps
   if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_list.SetFont(font, FALSE);
   return 0;
+}
+
+void CViewTitleListView::PaintBackground(CDC* pDC, const CRect& rc) {
+  CXTPDrawHelpers::GradientFill(pDC, rc, GetColor(6), GetColor(4), FALSE);
 }
 
 void CViewTitleListView::OnDestroy() {

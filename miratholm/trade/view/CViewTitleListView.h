@@ -41,6 +41,8 @@ class CViewTitleListView : public CViewTitleBase {
   // Frees every item's order and empties the list.
   void ClearList();
   void ClearData() override { ClearList(); }
+  // The view's background: the trade colours' gradient from top to bottom, as the report views'.
+  void PaintBackground(CDC* pDC, const CRect& rc) override;
 
   CXTListCtrl& GetList() { return m_list; }
   int GetSortColumn() const { return m_nSortColumn; }
