@@ -1,6 +1,6 @@
 // The quick report pane in a main frame of desktops: another pane's query reaches it as the
 // refresh broadcast, which it leaves alone while the frame shows the trade desktop or a special
-// one; the stock fills types show their columns.
+// one; the stock fills types show their columns; the market buttons never show.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -143,6 +143,26 @@ TEST_F(QuickReportFrameTest, TheStockFillsTypesShowTheirColumnsAndTheNormalTypeI
   EXPECT_EQ(shown(), (std::vector<int>{3, 2, 5, 4, 7, 6, 0}));
   ChooseLayout(quick, 1);
   EXPECT_EQ(shown(), (std::vector<int>{3, 2, 5, 4, 6})) << "the amount and the name hidden again";
+}
+
+// The quick report's market buttons stay hidden however many markets the accounts span; each is
+// enabled as some account has its market.
+TEST_F(QuickReportFrameTest, TheMarketButtonsNeverShowAndAreEnabledByTheAccountsMarkets) {
+  OpenPage({15});
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(quick->GetReport(), nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  ASSERT_FALSE(c->GetAccounts().empty());
+  // The stock account brings its sub-brokerage books' Hong Kong market too.
+  const bool enabled[3] = {true, false, true};
+  for (int m = 0; m < 3; ++m) {
+    CWnd* button = c->GetControl(kIdReportMarketFirst + static_cast<UINT>(m));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsWindowVisible()) << "market " << m;
+    EXPECT_EQ(button->IsWindowEnabled() != FALSE, enabled[m]) << "market " << m;
+  }
 }
 
 }  // namespace

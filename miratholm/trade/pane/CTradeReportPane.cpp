@@ -672,10 +672,13 @@ void CTradeReportController::UpdateMarketButtons() {
   for (const CTradeReportAccount& a : m_accounts)
     for (int m = 0; m < 3; ++m) present[m] = present[m] || AsksMarket(a.nType, m);
   const int k = static_cast<int>(present[0]) + static_cast<int>(present[1]) + static_cast<int>(present[2]);
+  // The quick report's market follows its report type and the selected account: its market
+  // buttons never show, though they still say which markets the accounts have.
+  const bool quick = IsQuickReportHost();
   for (int m = 0; m < 3; ++m) {
     if (!m_markets[m].GetSafeHwnd()) continue;
     m_markets[m].EnableWindow(present[m]);
-    m_markets[m].ShowWindow(present[m] && k != 1 ? SW_SHOW : SW_HIDE);
+    m_markets[m].ShowWindow(!quick && present[m] && k != 1 ? SW_SHOW : SW_HIDE);
     m_markets[m].SetCheck(m == m_nSelectedMarket ? BST_CHECKED : BST_UNCHECKED);
   }
 }
