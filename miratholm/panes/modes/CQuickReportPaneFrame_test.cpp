@@ -1,6 +1,7 @@
 // The quick report pane in a main frame of desktops: another pane's query reaches it as the
 // refresh broadcast, which it leaves alone while the frame shows the trade desktop or a special
-// one; the stock fills types show their columns; the market buttons never show.
+// one; the stock fills types show their columns; the market buttons never show; an account of
+// another market makes the report type that market's.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -162,6 +163,42 @@ TEST_F(QuickReportFrameTest, TheMarketButtonsNeverShowAndAreEnabledByTheAccounts
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->IsWindowVisible()) << "market " << m;
     EXPECT_EQ(button->IsWindowEnabled() != FALSE, enabled[m]) << "market " << m;
+  }
+}
+
+// An account of another market chosen in the combo makes the report type that market's, keeping
+// whether it shows the fills and the expanded set; the same account chosen again changes nothing.
+TEST_F(QuickReportFrameTest, AnAccountOfAnotherMarketMakesTheReportTypeThatMarkets) {
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  OpenPage({15});
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(quick->GetReport(), nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  auto* combo = dynamic_cast<CComboBox*>(c->GetControl(kIdReportAccount));
+  ASSERT_NE(combo, nullptr);
+  auto choose = [&](int type) {
+    const auto& accounts = c->GetAccounts();
+    for (size_t i = 0; i < accounts.size(); ++i)
+      if (accounts[i].nType == type) {
+        combo->SetCurSel(static_cast<int>(i));
+        quick->GetReport()->SendMessage(WM_COMMAND, MAKEWPARAM(kIdReportAccount, CBN_SELCHANGE),
+                                        reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+        return true;
+      }
+    return false;
+  };
+  struct Case {
+    int layout, type, expected;
+  };
+  for (const Case k : {Case{2, 2, 15}, Case{15, 2, 15}, Case{15, 1, 2}, Case{1, 2, 12}, Case{12, 1, 1}, Case{0, 2, 11}}) {
+    ChooseLayout(quick, k.layout);
+    ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+    ASSERT_TRUE(choose(k.type)) << k.type;
+    EXPECT_EQ(quick->GetQuickSettings()->GetLayout(), k.expected) << "type " << k.layout << ", account " << k.type;
+    EXPECT_EQ(c->GetShownMarket(), CQuickReportPaneWnd::MarketOfLayout(k.expected));
+    ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
   }
 }
 

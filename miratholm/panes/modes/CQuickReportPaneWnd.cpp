@@ -105,6 +105,28 @@ int CQuickReportPaneWnd::ToggledLayout(int layout) {
   return layout;
 }
 
+int CQuickReportPaneWnd::LayoutOfMarket(int market, bool fills, bool expanded) {
+  static constexpr int kLayouts[3][4] = {{0, 1, 2, 16}, {11, 12, 15, 18}, {9, 10, 14, 17}};
+  if (market < 0 || market > 2) return 0;
+  return kLayouts[market][(fills ? 1 : 0) + (expanded ? 2 : 0)];
+}
+
+void CQuickReportPaneWnd::FollowMarket(int market) {
+  CQuickReportModeData* md = GetQuickSettings();
+  if (md == nullptr || market < 0 || market > 2) return;
+  // The report types that show the grids keep whether they show the fills and the expanded set.
+  const int layout = md->GetLayout();
+  if (layout != m_nAppliedLayout || MarketOfLayout(layout) == market || WebPageKindOfLayout(layout) != 0 ||
+      PositionsKindOfLayout(layout) != 0 || layout == 8)
+    return;
+  const int next = LayoutOfMarket(market, IsFillsLayout(layout), IsExpandedLayout(layout));
+  md->SetLayout(next);
+  // The report shows that market already: the new type needs no second set-up.
+  m_nAppliedLayout = next;
+  MarkModified();
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+}
+
 void CQuickReportPaneWnd::ToggleExpanded() {
   CQuickReportModeData* md = GetQuickSettings();
   if (md == nullptr || ToggledLayout(md->GetLayout()) == md->GetLayout()) return;
@@ -123,6 +145,7 @@ int CQuickReportPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   }
   m_pReport->ShowWindow(SW_SHOW);
   m_pReport->GetController()->SetExpandToggle([this] { ToggleExpanded(); });
+  m_pReport->GetController()->SetMarketFollower([this](int market) { FollowMarket(market); });
   // A cancel or change that went out shows its account's orders on the trade desktop.
   m_pReport->GetController()->SetAfterSentListener([this](const COrder& order) { FollowQuickReportOrder(this, order); });
   FollowService();

@@ -57,6 +57,9 @@ class CQuickReportPaneWnd : public CModePaneBase {
   static int ToggledLayout(int layout);
   // The report's expand button: the settings take the other column set of the report type.
   void ToggleExpanded();
+  // The report type of a market (0 stocks, 1 futures and options, 2 Hong Kong) that shows the
+  // orders or the fills, normal or expanded.
+  static int LayoutOfMarket(int market, bool fills, bool expanded);
   // The hosted report (NULL before the window exists).
   CTradeReportPane* GetReport() const { return m_pReport.get(); }
   // The broker's web page of report types 6 (the order-status page) and 7 (the fill page); NULL
@@ -113,6 +116,8 @@ class CQuickReportPaneWnd : public CModePaneBase {
 
   int m_nLinked = 0;
   int m_nAppliedLayout = -1;
+  // An account of another market was chosen: the report type becomes that market's.
+  void FollowMarket(int market);
   CString m_strTsid;
   BOOL m_bConnected = FALSE;
   CTradeReportModeData m_reportData;

@@ -706,7 +706,9 @@ void CTradeReportController::OnAccountChanged() {
   CancelQueries();
   m_current = *a;
   m_nSelectedMarket = a->nType == 0 ? 0 : MarketOfAccount(a->nType);
+  const int shown = m_nShownMarket;
   SetupSources();
+  if (m_nShownMarket != shown && m_marketFollower) m_marketFollower(m_nShownMarket);
   Requery();
   ClearAccountNotices(m_current.strId, m_current.nType);
   UpdateMarketButtons();
