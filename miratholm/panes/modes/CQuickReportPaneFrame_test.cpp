@@ -1,7 +1,8 @@
 // The quick report pane in a main frame of desktops: another pane's query reaches it as the
 // refresh broadcast, which it leaves alone while the frame shows the trade desktop or a special
 // one; the stock fills types show their columns; the market buttons never show; an account of
-// another market makes the report type that market's.
+// another market makes the report type that market's; a futures order's status link opens its
+// detail.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +22,9 @@
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
+#include "miratholm/trade/pane/CTradeReportSources.h"
+#include "miratholm/trade/view/COrderDetailDlg.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/user/user_testutil.h"
 #include "sim/brokerage/BrokerageLedger.h"
@@ -200,6 +204,32 @@ TEST_F(QuickReportFrameTest, AnAccountOfAnotherMarketMakesTheReportTypeThatMarke
     EXPECT_EQ(c->GetShownMarket(), CQuickReportPaneWnd::MarketOfLayout(k.expected));
     ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
   }
+}
+
+// The status link of a futures order opens the order's detail, as a stock order's does.
+TEST_F(QuickReportFrameTest, AFuturesOrdersStatusLinkOpensItsDetail) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  const std::string number = tradetest::PlaceFutures(books, "TXFA7", "B", "1", "21990");
+  ASSERT_FALSE(number.empty());
+  OpenPage({15});
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(quick->GetReport(), nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ChooseLayout(quick, 11);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1; }));
+  std::vector<std::string> opened;
+  c->SetModalRunner([&](CDialog& dialog, COrder& order) -> INT_PTR {
+    EXPECT_NE(dynamic_cast<COrderDetailDlg*>(&dialog), nullptr);
+    opened.push_back(std::string(order.OrderNo));
+    return IDCANCEL;
+  });
+  // A status the service words itself is the link.
+  const_cast<COrder*>(c->GetSource(false)->OrderOfRow(0))->StatusKind = 2;
+  EXPECT_EQ(c->OnStatusClick(0), 1);
+  EXPECT_EQ(opened, std::vector<std::string>{number});
 }
 
 }  // namespace

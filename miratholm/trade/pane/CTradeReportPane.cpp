@@ -726,7 +726,7 @@ int CTradeReportController::ReReadOrder(const CString& orderNo, COrder* out) {
   CDealMgr* deal = DealMgr();
   const MarketQueries* queries = QueriesOf(m_nShownMarket);
   if (orderNo.IsEmpty() || account == nullptr || deal == nullptr || queries == nullptr) return -1;
-  if (m_nShownMarket == 0 || m_nShownMarket == 1) {
+  if (m_nShownMarket == 0) {
     // The order alone, asked by its number.
     ITSResult* one = AskOneOrder(orderNo);
     if (one == nullptr) return -1;
@@ -846,7 +846,9 @@ int CTradeReportController::OnStatusClick(int nRow) {
   const auto row = m_pOrderSource->GetOrderAt(nRow);
   if (!row) return 0;
   const COrder& order = row->order;
-  if (m_nShownMarket == 0) {
+  // A stock or futures and options order's link opens its detail; an overseas order's shows its
+  // code and status.
+  if (m_nShownMarket == 0 || m_nShownMarket == 1) {
     OpenOrderDetail(order);
     return 1;
   }
