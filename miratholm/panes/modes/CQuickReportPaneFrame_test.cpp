@@ -2,7 +2,7 @@
 // refresh broadcast, which it leaves alone while the frame shows the trade desktop or a special
 // one; the stock fills types show their columns; the market buttons never show; an account of
 // another market makes the report type that market's; a futures order's status link opens its
-// detail.
+// detail; showing the pane asks its report again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -230,6 +230,25 @@ TEST_F(QuickReportFrameTest, AFuturesOrdersStatusLinkOpensItsDetail) {
   const_cast<COrder*>(c->GetSource(false)->OrderOfRow(0))->StatusKind = 2;
   EXPECT_EQ(c->OnStatusClick(0), 1);
   EXPECT_EQ(opened, std::vector<std::string>{number});
+}
+
+// Shown again, or with its frame activated, the pane's report asks again: the orders that came
+// while it was hidden show without a push.
+TEST_F(QuickReportFrameTest, ShowingThePaneOrActivatingItsFrameAsksTheReportAgain) {
+  Place("2330");
+  OpenPage({15});
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(quick->GetReport(), nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1; }));
+  CPaneWnd* pane = quick;
+  Place("2330");
+  pane->OnShowPane(TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 2; }));
+  Place("2330");
+  pane->OnActivateFrame(TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 3; }));
 }
 
 }  // namespace

@@ -210,11 +210,20 @@ void CQuickReportPaneWnd::OnRefreshData() {
 void CQuickReportPaneWnd::OnShowPane(BOOL shown) {
   CModePaneBase::OnShowPane(shown);
   if (shown && m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->PostMessage(WM_PICKER_REQUERY, 0, 0);
+  if (shown) AskReportAgain();
 }
 
 void CQuickReportPaneWnd::OnActivateFrame(BOOL active) {
   CModePaneBase::OnActivateFrame(active);
   if (active && m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->PostMessage(WM_PICKER_REQUERY, 0, 0);
+  if (active) AskReportAgain();
+}
+
+void CQuickReportPaneWnd::AskReportAgain() {
+  // The report drops the pushes while it is hidden: shown again it asks again, silently. A web
+  // page, the order forms or the holdings stand in for it: nothing is asked then.
+  if (m_pWeb || m_pMiniTrade || m_pPositions) return;
+  if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->PostMessage(kMsgReportRefresh, 0, 0);
 }
 
 LRESULT CQuickReportPaneWnd::OnColorSet(WPARAM wParam, LPARAM lParam) {

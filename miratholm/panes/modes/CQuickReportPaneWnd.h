@@ -84,7 +84,7 @@ class CQuickReportPaneWnd : public CModePaneBase {
   void OnInitialUpdate() override;
   void OnModeDataChanged(CModeData* settings) override;
   // A refresh (0x605), the pane's showing and its frame's activation ask the holdings or
-  // positions shown to query again.
+  // positions shown to query again; the showing and the activation ask the report again too.
   void OnRefreshData() override;
   void OnShowPane(BOOL shown) override;
   void OnActivateFrame(BOOL active) override;
@@ -118,6 +118,8 @@ class CQuickReportPaneWnd : public CModePaneBase {
   int m_nAppliedLayout = -1;
   // An account of another market was chosen: the report type becomes that market's.
   void FollowMarket(int market);
+  // Posts the report its silent refresh (0x563 without a sender).
+  void AskReportAgain();
   CString m_strTsid;
   BOOL m_bConnected = FALSE;
   CTradeReportModeData m_reportData;
