@@ -232,9 +232,9 @@ TEST_F(QuickReportFrameTest, AFuturesOrdersStatusLinkOpensItsDetail) {
   EXPECT_EQ(opened, std::vector<std::string>{number});
 }
 
-// Shown again, or with its frame activated, the pane's report asks again: the orders that came
-// while it was hidden show without a push.
-TEST_F(QuickReportFrameTest, ShowingThePaneOrActivatingItsFrameAsksTheReportAgain) {
+// Shown again, with its frame activated or on a refresh, the pane's report asks again: the
+// orders that came while it was hidden show without a push.
+TEST_F(QuickReportFrameTest, ShowingThePaneActivatingItsFrameOrARefreshAsksTheReportAgain) {
   Place("2330");
   OpenPage({15});
   auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
@@ -249,6 +249,10 @@ TEST_F(QuickReportFrameTest, ShowingThePaneOrActivatingItsFrameAsksTheReportAgai
   Place("2330");
   pane->OnActivateFrame(TRUE);
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 3; }));
+  // A refresh (F5) presses the query button.
+  Place("2330");
+  quick->SendMessage(0x605, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 4; }));
 }
 
 }  // namespace

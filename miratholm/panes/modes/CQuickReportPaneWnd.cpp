@@ -205,6 +205,9 @@ void CQuickReportPaneWnd::OnModeDataChanged(CModeData*) { ApplyReportType(); }
 
 void CQuickReportPaneWnd::OnRefreshData() {
   if (m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->PostMessage(WM_PICKER_REFRESH, 0, 0);
+  // A refresh (F5) is the report's query button pressed.
+  if (m_pWeb || m_pMiniTrade || m_pPositions) return;
+  if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->PostMessage(WM_COMMAND, kIdReportQuery, 0);
 }
 
 void CQuickReportPaneWnd::OnShowPane(BOOL shown) {

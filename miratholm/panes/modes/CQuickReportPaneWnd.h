@@ -84,7 +84,8 @@ class CQuickReportPaneWnd : public CModePaneBase {
   void OnInitialUpdate() override;
   void OnModeDataChanged(CModeData* settings) override;
   // A refresh (0x605), the pane's showing and its frame's activation ask the holdings or
-  // positions shown to query again; the showing and the activation ask the report again too.
+  // positions shown to query again; the showing and the activation ask the report again too, and
+  // a refresh presses the report's query button.
   void OnRefreshData() override;
   void OnShowPane(BOOL shown) override;
   void OnActivateFrame(BOOL active) override;
