@@ -1,6 +1,8 @@
 // The quick report pane in a main frame of desktops: another pane's query reaches it as the
 // refresh broadcast, which it leaves alone while the frame shows the trade desktop or a special
-// one; the stock fills types show their columns.
+// one; the stock fills types show their columns; the market buttons never show; an account of
+// another market makes the report type that market's; a futures order's status link opens its
+// detail; showing the pane asks its report again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +22,9 @@
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
+#include "miratholm/trade/pane/CTradeReportSources.h"
+#include "miratholm/trade/view/COrderDetailDlg.h"
+#include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/user/user_testutil.h"
 #include "sim/brokerage/BrokerageLedger.h"
@@ -143,6 +148,111 @@ TEST_F(QuickReportFrameTest, TheStockFillsTypesShowTheirColumnsAndTheNormalTypeI
   EXPECT_EQ(shown(), (std::vector<int>{3, 2, 5, 4, 7, 6, 0}));
   ChooseLayout(quick, 1);
   EXPECT_EQ(shown(), (std::vector<int>{3, 2, 5, 4, 6})) << "the amount and the name hidden again";
+}
+
+// The quick report's market buttons stay hidden however many markets the accounts span; each is
+// enabled as some account has its market.
+TEST_F(QuickReportFrameTest, TheMarketButtonsNeverShowAndAreEnabledByTheAccountsMarkets) {
+  OpenPage({15});
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(quick->GetReport(), nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  ASSERT_FALSE(c->GetAccounts().empty());
+  // The stock account brings its sub-brokerage books' Hong Kong market too.
+  const bool enabled[3] = {true, false, true};
+  for (int m = 0; m < 3; ++m) {
+    CWnd* button = c->GetControl(kIdReportMarketFirst + static_cast<UINT>(m));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsWindowVisible()) << "market " << m;
+    EXPECT_EQ(button->IsWindowEnabled() != FALSE, enabled[m]) << "market " << m;
+  }
+}
+
+// An account of another market chosen in the combo makes the report type that market's, keeping
+// whether it shows the fills and the expanded set; the same account chosen again changes nothing.
+TEST_F(QuickReportFrameTest, AnAccountOfAnotherMarketMakesTheReportTypeThatMarkets) {
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  OpenPage({15});
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(quick->GetReport(), nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  auto* combo = dynamic_cast<CComboBox*>(c->GetControl(kIdReportAccount));
+  ASSERT_NE(combo, nullptr);
+  auto choose = [&](int type) {
+    const auto& accounts = c->GetAccounts();
+    for (size_t i = 0; i < accounts.size(); ++i)
+      if (accounts[i].nType == type) {
+        combo->SetCurSel(static_cast<int>(i));
+        quick->GetReport()->SendMessage(WM_COMMAND, MAKEWPARAM(kIdReportAccount, CBN_SELCHANGE),
+                                        reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+        return true;
+      }
+    return false;
+  };
+  struct Case {
+    int layout, type, expected;
+  };
+  for (const Case k : {Case{2, 2, 15}, Case{15, 2, 15}, Case{15, 1, 2}, Case{1, 2, 12}, Case{12, 1, 1}, Case{0, 2, 11}}) {
+    ChooseLayout(quick, k.layout);
+    ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+    ASSERT_TRUE(choose(k.type)) << k.type;
+    EXPECT_EQ(quick->GetQuickSettings()->GetLayout(), k.expected) << "type " << k.layout << ", account " << k.type;
+    EXPECT_EQ(c->GetShownMarket(), CQuickReportPaneWnd::MarketOfLayout(k.expected));
+    ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
+  }
+}
+
+// The status link of a futures order opens the order's detail, as a stock order's does.
+TEST_F(QuickReportFrameTest, AFuturesOrdersStatusLinkOpensItsDetail) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  const std::string number = tradetest::PlaceFutures(books, "TXFA7", "B", "1", "21990");
+  ASSERT_FALSE(number.empty());
+  OpenPage({15});
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(quick->GetReport(), nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ChooseLayout(quick, 11);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1; }));
+  std::vector<std::string> opened;
+  c->SetModalRunner([&](CDialog& dialog, COrder& order) -> INT_PTR {
+    EXPECT_NE(dynamic_cast<COrderDetailDlg*>(&dialog), nullptr);
+    opened.push_back(std::string(order.OrderNo));
+    return IDCANCEL;
+  });
+  // A status the service words itself is the link.
+  const_cast<COrder*>(c->GetSource(false)->OrderOfRow(0))->StatusKind = 2;
+  EXPECT_EQ(c->OnStatusClick(0), 1);
+  EXPECT_EQ(opened, std::vector<std::string>{number});
+}
+
+// Shown again, with its frame activated or on a refresh, the pane's report asks again: the
+// orders that came while it was hidden show without a push.
+TEST_F(QuickReportFrameTest, ShowingThePaneActivatingItsFrameOrARefreshAsksTheReportAgain) {
+  Place("2330");
+  OpenPage({15});
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(quick->GetReport(), nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1; }));
+  CPaneWnd* pane = quick;
+  Place("2330");
+  pane->OnShowPane(TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 2; }));
+  Place("2330");
+  pane->OnActivateFrame(TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 3; }));
+  // A refresh (F5) presses the query button.
+  Place("2330");
+  quick->SendMessage(0x605, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 4; }));
 }
 
 }  // namespace

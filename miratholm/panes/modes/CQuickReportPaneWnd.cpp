@@ -109,6 +109,28 @@ int CQuickReportPaneWnd::ToggledLayout(int layout) {
   return layout;
 }
 
+int CQuickReportPaneWnd::LayoutOfMarket(int market, bool fills, bool expanded) {
+  static constexpr int kLayouts[3][4] = {{0, 1, 2, 16}, {11, 12, 15, 18}, {9, 10, 14, 17}};
+  if (market < 0 || market > 2) return 0;
+  return kLayouts[market][(fills ? 1 : 0) + (expanded ? 2 : 0)];
+}
+
+void CQuickReportPaneWnd::FollowMarket(int market) {
+  CQuickReportModeData* md = GetQuickSettings();
+  if (md == nullptr || market < 0 || market > 2) return;
+  // The report types that show the grids keep whether they show the fills and the expanded set.
+  const int layout = md->GetLayout();
+  if (layout != m_nAppliedLayout || MarketOfLayout(layout) == market || WebPageKindOfLayout(layout) != 0 ||
+      PositionsKindOfLayout(layout) != 0 || layout == 8)
+    return;
+  const int next = LayoutOfMarket(market, IsFillsLayout(layout), IsExpandedLayout(layout));
+  md->SetLayout(next);
+  // The report shows that market already: the new type needs no second set-up.
+  m_nAppliedLayout = next;
+  MarkModified();
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+}
+
 void CQuickReportPaneWnd::ToggleExpanded() {
   CQuickReportModeData* md = GetQuickSettings();
   if (md == nullptr || ToggledLayout(md->GetLayout()) == md->GetLayout()) return;
@@ -127,6 +149,7 @@ int CQuickReportPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   }
   m_pReport->ShowWindow(SW_SHOW);
   m_pReport->GetController()->SetExpandToggle([this] { ToggleExpanded(); });
+  m_pReport->GetController()->SetMarketFollower([this](int market) { FollowMarket(market); });
   // A cancel or change that went out shows its account's orders on the trade desktop.
   m_pReport->GetController()->SetAfterSentListener([this](const COrder& order) { FollowQuickReportOrder(this, order); });
   FollowService();
@@ -186,16 +209,28 @@ void CQuickReportPaneWnd::OnModeDataChanged(CModeData*) { ApplyReportType(); }
 
 void CQuickReportPaneWnd::OnRefreshData() {
   if (m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->PostMessage(WM_PICKER_REFRESH, 0, 0);
+  // A refresh (F5) is the report's query button pressed.
+  if (m_pWeb || m_pMiniTrade || m_pPositions) return;
+  if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->PostMessage(WM_COMMAND, kIdReportQuery, 0);
 }
 
 void CQuickReportPaneWnd::OnShowPane(BOOL shown) {
   CModePaneBase::OnShowPane(shown);
   if (shown && m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->PostMessage(WM_PICKER_REQUERY, 0, 0);
+  if (shown) AskReportAgain();
 }
 
 void CQuickReportPaneWnd::OnActivateFrame(BOOL active) {
   CModePaneBase::OnActivateFrame(active);
   if (active && m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->PostMessage(WM_PICKER_REQUERY, 0, 0);
+  if (active) AskReportAgain();
+}
+
+void CQuickReportPaneWnd::AskReportAgain() {
+  // The report drops the pushes while it is hidden: shown again it asks again, silently. A web
+  // page, the order forms or the holdings stand in for it: nothing is asked then.
+  if (m_pWeb || m_pMiniTrade || m_pPositions) return;
+  if (m_pReport && m_pReport->GetSafeHwnd()) m_pReport->PostMessage(kMsgReportRefresh, 0, 0);
 }
 
 LRESULT CQuickReportPaneWnd::OnColorSet(WPARAM wParam, LPARAM lParam) {

@@ -57,6 +57,9 @@ class CQuickReportPaneWnd : public CModePaneBase {
   static int ToggledLayout(int layout);
   // The report's expand button: the settings take the other column set of the report type.
   void ToggleExpanded();
+  // The report type of a market (0 stocks, 1 futures and options, 2 Hong Kong) that shows the
+  // orders or the fills, normal or expanded.
+  static int LayoutOfMarket(int market, bool fills, bool expanded);
   // The hosted report (NULL before the window exists).
   CTradeReportPane* GetReport() const { return m_pReport.get(); }
   // The broker's web page of report types 6 (the order-status page) and 7 (the fill page); NULL
@@ -84,7 +87,8 @@ class CQuickReportPaneWnd : public CModePaneBase {
   void OnInitialUpdate() override;
   void OnModeDataChanged(CModeData* settings) override;
   // A refresh (0x605), the pane's showing and its frame's activation ask the holdings or
-  // positions shown to query again.
+  // positions shown to query again; the showing and the activation ask the report again too, and
+  // a refresh presses the report's query button.
   void OnRefreshData() override;
   void OnShowPane(BOOL shown) override;
   void OnActivateFrame(BOOL active) override;
@@ -116,6 +120,10 @@ class CQuickReportPaneWnd : public CModePaneBase {
 
   int m_nLinked = 0;
   int m_nAppliedLayout = -1;
+  // An account of another market was chosen: the report type becomes that market's.
+  void FollowMarket(int market);
+  // Posts the report its silent refresh (0x563 without a sender).
+  void AskReportAgain();
   CString m_strTsid;
   BOOL m_bConnected = FALSE;
   CTradeReportModeData m_reportData;

@@ -693,10 +693,13 @@ void CTradeReportController::UpdateMarketButtons() {
   for (const CTradeReportAccount& a : m_accounts)
     for (int m = 0; m < 3; ++m) present[m] = present[m] || AsksMarket(a.nType, m);
   const int k = static_cast<int>(present[0]) + static_cast<int>(present[1]) + static_cast<int>(present[2]);
+  // The quick report's market follows its report type and the selected account: its market
+  // buttons never show, though they still say which markets the accounts have.
+  const bool quick = IsQuickReportHost();
   for (int m = 0; m < 3; ++m) {
     if (!m_markets[m].GetSafeHwnd()) continue;
     m_markets[m].EnableWindow(present[m]);
-    m_markets[m].ShowWindow(present[m] && k != 1 ? SW_SHOW : SW_HIDE);
+    m_markets[m].ShowWindow(!quick && present[m] && k != 1 ? SW_SHOW : SW_HIDE);
     m_markets[m].SetCheck(m == m_nSelectedMarket ? BST_CHECKED : BST_UNCHECKED);
   }
 }
@@ -724,7 +727,9 @@ void CTradeReportController::OnAccountChanged() {
   CancelQueries();
   m_current = *a;
   m_nSelectedMarket = a->nType == 0 ? 0 : MarketOfAccount(a->nType);
+  const int shown = m_nShownMarket;
   SetupSources();
+  if (m_nShownMarket != shown && m_marketFollower) m_marketFollower(m_nShownMarket);
   Requery();
   ClearAccountNotices(m_current.strId, m_current.nType);
   UpdateMarketButtons();
@@ -742,7 +747,7 @@ int CTradeReportController::ReReadOrder(const CString& orderNo, COrder* out) {
   CDealMgr* deal = DealMgr();
   const MarketQueries* queries = QueriesOf(m_nShownMarket);
   if (orderNo.IsEmpty() || account == nullptr || deal == nullptr || queries == nullptr) return -1;
-  if (m_nShownMarket == 0 || m_nShownMarket == 1) {
+  if (m_nShownMarket == 0) {
     // The order alone, asked by its number.
     ITSResult* one = AskOneOrder(orderNo);
     if (one == nullptr) return -1;
@@ -862,7 +867,9 @@ int CTradeReportController::OnStatusClick(int nRow) {
   const auto row = m_pOrderSource->GetOrderAt(nRow);
   if (!row) return 0;
   const COrder& order = row->order;
-  if (m_nShownMarket == 0) {
+  // A stock or futures and options order's link opens its detail; an overseas order's shows its
+  // code and status.
+  if (m_nShownMarket == 0 || m_nShownMarket == 1) {
     OpenOrderDetail(order);
     return 1;
   }

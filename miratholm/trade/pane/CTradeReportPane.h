@@ -371,6 +371,9 @@ class CTradeReportController {
   // its action; without one the button stays hidden. It shows except for Hong Kong, whose two
   // column sets are the same.
   void SetExpandToggle(std::function<void()> toggle);
+  // A host whose report types name a market (the quick report) hears of the market an account
+  // chosen in the combo brought, when it differs from the one shown before.
+  void SetMarketFollower(std::function<void(int)> follower) { m_marketFollower = std::move(follower); }
   // Whether the report stands in the quick report pane (the host with the expand toggle).
   bool IsQuickReportHost() const { return static_cast<bool>(m_expandToggle); }
   void UpdateExpandButton();
@@ -456,6 +459,7 @@ class CTradeReportController {
   CButton m_query, m_cancelChecked, m_layout, m_close, m_notice, m_markets[3], m_expand;
   CTradeReportMenuButton m_checkMenu;
   std::function<void()> m_expandToggle;
+  std::function<void(int)> m_marketFollower;
   CStatic m_ordersCaption, m_fillsCaption, m_message;
   std::vector<CTradeReportAccount> m_accounts;
   CTradeReportAccount m_current;

@@ -315,7 +315,10 @@ int CTradeReportSource::HitCellButton(int nRow, int nItem, int nCellLeft, int x)
 BOOL CTradeReportSource::IsActionCell(int nItem, int nRow) const {
   if (m_bFills || nItem != GetColumnTable().nStatus) return FALSE;
   int sub = 0;
-  return OrderOfRow(nRow, &sub) != nullptr && sub == 0;
+  // A plain status is no link: a click on it opens nothing (its order's detail is the detail
+  // button's).
+  const COrder* order = OrderOfRow(nRow, &sub);
+  return order != nullptr && sub == 0 && order->StatusKind != 1;
 }
 
 int CTradeReportSource::SetSortColumn(CXTPReportColumn* pColumn) {

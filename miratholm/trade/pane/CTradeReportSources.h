@@ -92,7 +92,8 @@ class CTradeReportSource {
   // nItem names the cell (the order buttons by default, or the detail button).
   int HitCellButton(int nRow, int nCellLeft, int x) const { return HitCellButton(nRow, GetColumnTable().nButtons, nCellLeft, x); }
   int HitCellButton(int nRow, int nItem, int nCellLeft, int x) const;
-  // Whether a cell acts on a click: the status cell of an order's row.
+  // Whether a cell acts on a click: the status cell of an order's row whose status is a link
+  // (not plain text).
   BOOL IsActionCell(int nItem, int nRow) const;
 
   // Newest-row marks: the rows whose orders are newer than *pLast are marked (and *pLast moves to

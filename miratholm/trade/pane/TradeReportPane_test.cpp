@@ -560,6 +560,11 @@ TEST_F(TradeReportPaneTest, AStatusClickOpensTheOrdersDetailOrItsCodeAndStatus) 
   };
   click(13);
   EXPECT_TRUE(opened.empty()) << "the time cell is no link";
+  // A plain status is no link; one the service words itself opens the order's detail.
+  click(c_->GetSource(false)->GetColumnTable().nStatus);
+  EXPECT_TRUE(opened.empty()) << "a plain status opens nothing";
+  auto wordStatus = [&] { const_cast<COrder*>(c_->GetSource(false)->OrderOfRow(0))->StatusKind = 2; };
+  wordStatus();
   click(c_->GetSource(false)->GetColumnTable().nStatus);
   ASSERT_EQ(opened, std::vector<std::string>{no + "/B01-A123"});
   // The status cell asks the pane what is a link: the row's status, not the cell beside it.
@@ -579,6 +584,9 @@ TEST_F(TradeReportPaneTest, AStatusClickOpensTheOrdersDetailOrItsCodeAndStatus) 
   c_->OnMarketButton(2);
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; }));
   messages_.clear();
+  click(c_->GetSource(false)->GetColumnTable().nStatus);
+  EXPECT_TRUE(messages_.empty()) << "a plain status shows nothing";
+  wordStatus();
   click(c_->GetSource(false)->GetColumnTable().nStatus);
   EXPECT_EQ(opened.size(), 1u);
   ASSERT_EQ(messages_.size(), 1u);
