@@ -6,6 +6,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/LayoutFiles.h"
 #include "platform/controls/commctrl.h"
+#include "platform/mfc/CEdit.h"
 #include "platform/mfc/CFileFind.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
@@ -66,6 +67,20 @@ BOOL CCommonPageEditDlg::OnInitDialog() {
   SetResize(kChosen, CXTResizeRect(0.5f, 0, 1, 1));
   for (int id : {kUp, kDown, kRename, kRemove}) SetResize(id, XT_ANCHOR_TOPRIGHT, XT_ANCHOR_TOPRIGHT);
   for (int id : {IDOK, IDCANCEL}) SetResize(id, XT_ANCHOR_BOTTOMRIGHT, XT_ANCHOR_BOTTOMRIGHT);
+  // The small buttons are pictures; their tips say what they do.
+  const struct {
+    CGoxIconButton* button;
+    UINT id, bitmap;
+    int cell;
+    UINT tip;
+  } icons[] = {{&m_btnUp, kUp, 55, 3, 43615}, {&m_btnDown, kDown, 55, 4, 43616}, {&m_btnRename, kRename, 51, 3, 43617},
+               {&m_btnRemove, kRemove, 51, 1, 43618}};
+  m_tips.Create(this);
+  for (const auto& icon : icons) {
+    if (!icon.button->SubclassDlgItem(icon.id, this)) continue;
+    icon.button->SetBitmap(icon.bitmap, 16, 16, icon.cell, RGB(192, 192, 192));
+    if (m_tips.m_hWnd) m_tips.AddTool(icon.button, icon.tip);
+  }
   Fill(CString(), TVI_ROOT, m_root);
   for (const CString& name : m_names) {
     if (name.IsEmpty()) break;
@@ -236,6 +251,30 @@ BOOL CCommonPageEditDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void CCommonPageEditDlg::ChosenClicked(CPoint point) {
+  UINT flags = 0;
+  HTREEITEM item = m_right.HitTest(point, &flags);
+  m_right.SelectItem(item && (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)) ? item : nullptr);
+  UpdateButtons();
+}
+
+BOOL CCommonPageEditDlg::PreTranslateMessage(MSG* msg) {
+  if (m_tips.m_hWnd) m_tips.RelayEvent(msg);
+  // Enter and Esc end the label being edited, not the dialog.
+  if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) && m_right.m_hWnd) {
+    if (CEdit* edit = m_right.GetEditControl()) {
+      if (msg->hwnd == edit->m_hWnd) {
+        ::TranslateMessage(msg);
+        ::DispatchMessageA(msg);
+      } else {
+        edit->SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
+      }
+      return TRUE;
+    }
+  }
+  return CXTResizeDialog::PreTranslateMessage(msg);
+}
+
 BOOL CCommonPageEditDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr && hdr->idFrom == kChosen && hdr->code == TVN_ENDLABELEDIT) {
@@ -254,6 +293,14 @@ BOOL CCommonPageEditDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     CPoint point(static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos)));
     m_left.ScreenToClient(&point);
     AddDoubleClicked(point);
+    *pResult = 1;
+    return TRUE;
+  }
+  if (hdr && hdr->idFrom == kChosen && hdr->code == NM_CLICK) {
+    const DWORD pos = ::GetMessagePos();
+    CPoint point(static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos)));
+    m_right.ScreenToClient(&point);
+    ChosenClicked(point);
     *pResult = 1;
     return TRUE;
   }

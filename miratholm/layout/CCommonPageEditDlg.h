@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/xtp/CXTResizeDialog.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CTreeCtrl.h"
@@ -48,8 +50,13 @@ class CCommonPageEditDlg : public CXTResizeDialog {
   // The left tree's item of a page path, nullptr when not listed.
   HTREEITEM FindPage(const CString& path) const;
   std::vector<CString> GetChosenNames() const;
+  // A click at point (the chosen tree's client coordinates) selects the item there, or clears
+  // the selection beside the items.
+  void ChosenClicked(CPoint point);
+  CToolTipCtrl& GetTips() { return m_tips; }
 
  protected:
+  BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -68,4 +75,6 @@ class CCommonPageEditDlg : public CXTResizeDialog {
   std::map<CString, CString> m_map;
   Node m_root;
   CTreeCtrl m_left, m_right;
+  CGoxIconButton m_btnUp, m_btnDown, m_btnRename, m_btnRemove;
+  CToolTipCtrl m_tips;
 };

@@ -9,6 +9,7 @@
 
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/LayoutFiles.h"
+#include "platform/mfc/CEdit.h"
 #include "platform/display/display.h"
 #include "platform/win32/pathmap.h"
 
@@ -143,6 +144,36 @@ TEST_F(CommonPages, TwentyChosenPagesAreTheLimit) {
   dlg.AddSelected();
   EXPECT_EQ(messages.shown, std::vector<UINT>{63513});
   EXPECT_EQ(dlg.GetChosenNames().size(), 20u);
+  dlg.DestroyWindow();
+}
+
+TEST_F(CommonPages, TheChosenTreeTakesItsClicksAndTheEditedLabelItsKeys) {
+  CCommonPageEditDlg dlg({"C:\\A.goxp", "C:\\B.goxp"}, {"A", "B"}, &top);
+  ASSERT_TRUE(dlg.Create(kCommonPageDialog, &top));
+  for (UINT id : {CCommonPageEditDlg::kUp, CCommonPageEditDlg::kDown, CCommonPageEditDlg::kRename, CCommonPageEditDlg::kRemove})
+    EXPECT_NE(dynamic_cast<CGoxIconButton*>(CWnd::FromHandlePermanent(dlg.GetDlgItem(static_cast<int>(id))->m_hWnd)), nullptr) << id;
+  CTreeCtrl& chosen = dlg.GetChosenTree();
+  CRect label;
+  ASSERT_TRUE(chosen.GetItemRect(chosen.GetRootItem(), &label, TRUE));
+  dlg.ChosenClicked(label.CenterPoint());
+  EXPECT_EQ(chosen.GetSelectedItem(), chosen.GetRootItem());
+  CRect client;
+  chosen.GetClientRect(&client);
+  dlg.ChosenClicked(CPoint(client.right - 2, client.bottom - 2));
+  EXPECT_EQ(chosen.GetSelectedItem(), nullptr) << "a click beside the items clears the selection";
+  EXPECT_FALSE(dlg.GetDlgItem(CCommonPageEditDlg::kRemove)->IsWindowEnabled());
+
+  // Enter while a label is edited ends the editing, not the dialog.
+  chosen.SelectItem(chosen.GetRootItem());
+  dlg.SendMessage(WM_COMMAND, CCommonPageEditDlg::kRename);
+  CEdit* edit = chosen.GetEditControl();
+  ASSERT_NE(edit, nullptr);
+  edit->SetWindowText("Main");
+  MSG msg{edit->m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_TRUE(CWnd::WalkPreTranslateTree(dlg.m_hWnd, &msg));
+  EXPECT_TRUE(dlg.GetResultNames().empty()) << "OK did not run";
+  EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
+  EXPECT_EQ(dlg.GetChosenNames(), (std::vector<CString>{"Main", "B"}));
   dlg.DestroyWindow();
 }
 

@@ -7,6 +7,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CSymbolExplorerPages.h"
 #include "miratholm/layout/ExplorerHelpPages.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
 
@@ -157,6 +158,56 @@ void CExplorerTree::OnKeyDown(UINT key, UINT, UINT) {
   SetFocus();
 }
 
+// ---- The arrow button ----
+
+void CArrowButton::TrianglePoints(const RECT& rect, int direction, POINT out[3]) {
+  const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+  const int cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+  if (direction == 0 || direction == 1) {
+    // Half as high as wide, centred.
+    const int half = std::max(0, std::min(w / 2, h));
+    const int top = cy - half / 2, bottom = top + half;
+    if (direction == 0) {
+      out[0] = POINT{cx, top};
+      out[1] = POINT{cx - half, bottom};
+      out[2] = POINT{cx + half, bottom};
+    } else {
+      out[0] = POINT{cx, bottom};
+      out[1] = POINT{cx - half, top};
+      out[2] = POINT{cx + half, top};
+    }
+    return;
+  }
+  const int half = std::max(0, std::min(h / 2, w));
+  const int left = cx - half / 2, right = left + half;
+  if (direction == 2) {
+    out[0] = POINT{left, cy};
+    out[1] = POINT{right, cy - half};
+    out[2] = POINT{right, cy + half};
+  } else {
+    out[0] = POINT{right, cy};
+    out[1] = POINT{left, cy - half};
+    out[2] = POINT{left, cy + half};
+  }
+}
+
+void CArrowButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+  if (lpDIS == nullptr) return;
+  CXTButton::DrawItem(lpDIS);
+  const RECT& item = lpDIS->rcItem;
+  const RECT inner{item.left + 2, item.top + 2, item.right - 2, item.bottom - 2};
+  if (inner.right <= inner.left || inner.bottom <= inner.top) return;
+  POINT points[3];
+  TrianglePoints(inner, m_nDirection, points);
+  HBRUSH brush = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
+  HPEN pen = static_cast<HPEN>(::GetStockObject(BLACK_PEN));
+  HGDIOBJ oldBrush = ::SelectObject(lpDIS->hDC, brush);
+  HGDIOBJ oldPen = ::SelectObject(lpDIS->hDC, pen);
+  ::Polygon(lpDIS->hDC, points, 3);
+  ::SelectObject(lpDIS->hDC, oldPen);
+  ::SelectObject(lpDIS->hDC, oldBrush);
+}
+
 // ---- The window ----
 
 BEGIN_MESSAGE_MAP(CExplorerDlg, CDialog)
@@ -242,7 +293,8 @@ BOOL CExplorerDlg::OnInitDialog() {
   if (m_treeImages.Create(kExplorerTreeImages, 16, 1, RGB(192, 192, 192))) m_tree.SetImageList(&m_treeImages, TVSIL_NORMAL);
   if (m_tabImages.Create(kExplorerTabImages, 32, 1, RGB(192, 192, 192))) m_tabs.SetImageList(&m_tabImages);
   if (m_tips.Create(this)) m_tabs.SetToolTips(&m_tips);
-  m_arrow.Create("<", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_PUSHBUTTON, rc, this, kArrow);
+  m_arrow.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER | BS_OWNERDRAW, rc, this, kArrow);
+  m_arrow.SetDirection(2);
   SetFonts();
   if (!m_pages[0]) m_pages[0] = std::make_unique<CSymbolExplorerPage>();
   if (!m_pages[1]) m_pages[1] = std::make_unique<CListExplorerPage>();
@@ -380,9 +432,10 @@ void CExplorerDlg::SetShowTabs(BOOL show) {
 void CExplorerDlg::SetCollapsed(BOOL collapsed) {
   m_bCollapsed = collapsed;
   m_nArrow = collapsed ? 3 : 2;
+  m_arrow.SetDirection(m_nArrow);
   if (m_arrow.m_hWnd) {
-    m_arrow.SetWindowText(collapsed ? ">" : "<");
     m_arrow.Invalidate();
+    m_arrow.UpdateWindow();
   }
 }
 

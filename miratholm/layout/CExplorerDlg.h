@@ -19,6 +19,7 @@
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CTreeCtrl.h"
+#include "platform/xtp/CXTButton.h"
 
 constexpr UINT kExplorerDialog = 335;
 constexpr UINT kExplorerTreeImages = 9265;  // 16 x 16 pictures, mask colour RGB(192,192,192)
@@ -54,6 +55,20 @@ class CExplorerTree : public CTreeCtrl {
 
  private:
   BOOL IsOnItem(CPoint pt);
+};
+
+// The thin button at the explorer's right edge: the toolkit's button face with a solid black
+// triangle pointing up (0), down (1), left (2) or right (3).
+class CArrowButton : public CXTButton {
+ public:
+  void SetDirection(int direction) { m_nDirection = direction; }
+  int GetDirection() const { return m_nDirection; }
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+  // The triangle's three corners inside rect (already shrunk by the caller).
+  static void TrianglePoints(const RECT& rect, int direction, POINT out[3]);
+
+ private:
+  int m_nDirection = 2;
 };
 
 class CExplorerDlg : public CDialog {
@@ -148,7 +163,7 @@ class CExplorerDlg : public CDialog {
   CToolTipCtrl m_tips;
   std::vector<CString> m_tabTexts;  // the texts the pages gave their tabs
   BOOL m_bTabTexts = TRUE;
-  CButton m_arrow;
+  CArrowButton m_arrow;
   std::unique_ptr<CExplorerPage> m_pages[kExplorerPageCount];
   std::vector<int> m_order;
   BOOL m_bCollapsed = FALSE;

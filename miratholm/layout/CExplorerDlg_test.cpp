@@ -348,10 +348,22 @@ TEST_F(Explorer, TheStateTextRoundTripsAndKeysOutsideTheOrderHaveNoTab) {
   EXPECT_EQ(tree->GetItemHeight(), (plain + 5) & ~1);
   explorer.LoadState(0, "1:1:1");
   EXPECT_EQ(explorer.GetTabs().GetItemCount(), 1);
+  auto* arrow = dynamic_cast<CArrowButton*>(CWnd::FromHandlePermanent(explorer.GetDlgItem(CExplorerDlg::kArrow)->m_hWnd));
+  ASSERT_NE(arrow, nullptr) << "the arrow is drawn, not a caption";
+  EXPECT_EQ(arrow->GetDirection(), 2);
   explorer.SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
   EXPECT_EQ(explorer.GetArrowDirection(), 3);
+  EXPECT_EQ(arrow->GetDirection(), 3);
   explorer.SendMessage(WM_COMMAND, CExplorerDlg::kArrow);
   EXPECT_EQ(explorer.GetArrowDirection(), 2);
+  // The apex of each direction inside a 6 x 36 strip: top, bottom, left and right middle.
+  const RECT strip{2, 2, 8, 38};
+  const POINT apex[4] = {{5, 19}, {5, 22}, {2, 20}, {8, 20}};
+  for (int d = 0; d < 4; ++d) {
+    POINT p[3];
+    CArrowButton::TrianglePoints(strip, d, p);
+    EXPECT_TRUE(p[0].x == apex[d].x && p[0].y == apex[d].y) << d << ": " << p[0].x << "," << p[0].y;
+  }
 }
 
 // The frame's settings section, in memory.

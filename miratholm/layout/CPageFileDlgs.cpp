@@ -173,6 +173,12 @@ BOOL CPageFileDlg::OnInitDialog() {
   CString text;
   if (m_kind == kOpenPage && text.LoadString(kStrOpenText)) SetDlgItemText(kOpenText, text);
   if (m_kind == kSavePage && text.LoadString(kStrSaveText)) SetDlgItemText(kSaveText, text);
+  const UINT small[4] = {kUp, kDelete, kNewFolder, kRename};
+  for (int i = 0; i < 4; ++i)
+    if (GetDlgItem(static_cast<int>(small[i])) && m_btnSmall[i].SubclassDlgItem(small[i], this))
+      m_btnSmall[i].SetBitmap(51, 16, 16, i, RGB(192, 192, 192));
+  if (ViewButton() != 0 && GetDlgItem(static_cast<int>(ViewButton())) && m_btnView.SubclassDlgItem(ViewButton(), this))
+    m_btnView.SetBitmap(51, 16, 16, 4, RGB(192, 192, 192));
   m_list->CreateInPlaceOf(this, kList);
   // The dialog is resizable: the list takes the change, the button row keeps to the right, the
   // name row and OK/Cancel to the bottom (never smaller than the template).

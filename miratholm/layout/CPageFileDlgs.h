@@ -10,6 +10,7 @@
 #pragma once
 #include "miratholm/layout/CFolderListCtrl.h"
 #include "miratholm/layout/CNewPageDlg.h"
+#include "miratholm/layout/LayoutControls.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/xtp/CXTResizeDialog.h"
 
@@ -81,6 +82,9 @@ class CPageFileDlg : public CXTResizeDialog {
   CString m_strResult;
   int m_nEnd = 0;
   BOOL m_bRestricted = FALSE;
+  // The small buttons (up, delete, new folder, rename) and the View button, pictures of bitmap 51.
+  CGoxIconButton m_btnSmall[4];
+  CDropDownIconButton m_btnView;
 
   static int s_openSource;
   static CString s_openFolder[3];

@@ -297,6 +297,8 @@ TEST_F(PageFiles, TheViewChoiceIsEveryLaterDialogsAndAFavouriteGetsAFreeNumber) 
   {
     COpenPageDlg dlg(&top);
     ASSERT_TRUE(dlg.Create(202, &top));
+    EXPECT_NE(dynamic_cast<CDropDownIconButton*>(CWnd::FromHandlePermanent(dlg.GetDlgItem(CPageFileDlg::kViewOpen)->m_hWnd)), nullptr)
+        << "the View button draws its drop-down arrow";
     dlg.SendMessage(WM_COMMAND, CPageFileDlg::kViewDetails);
     EXPECT_EQ(dlg.GetList().GetDispStyle(), 4);
     dlg.DestroyWindow();

@@ -7,6 +7,8 @@
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/layout/CPageNoMap.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/DDX.h"
 #include "platform/mfc/afxmsg.h"
@@ -84,7 +86,8 @@ BOOL CPageNoPrintDlg::OnInitDialog() {
     stat->DestroyWindow();
   }
   m_html = std::make_unique<CGoxHtmlCtrl>();
-  if (m_html->Create(this, place, kHtml)) m_html->SetHtml(BuildPage());
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (m_html->Create(place, this, kHtml, 3, scheme ? scheme->GetStyle() : 0, WS_CHILD | WS_VISIBLE)) m_html->SetHtml(BuildPage());
   if (LastSize().cx > 0 && LastSize().cy > 0)
     SetWindowPos(nullptr, 0, 0, LastSize().cx, LastSize().cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   CenterWindow();
@@ -120,7 +123,10 @@ BOOL CPageNoPrintDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case kPrint: {
       CString title;
-      if (CWnd* owner = GetParentOwner()) owner->GetWindowText(title);
+      // The main frame's title, also when the page-number dialog opened this one.
+      CWnd* owner = GetPaintHost()->FindOwnerFrame(this);
+      if (owner == nullptr) owner = GetParentOwner();
+      if (owner) owner->GetWindowText(title);
       // The printer as the document views choose it: a CUPS queue or the PDF file printer.
       std::unique_ptr<CPrintDialog> dlg = NewPrintDialog(this);
       if (dlg->DoModal() != IDOK) return TRUE;

@@ -55,6 +55,7 @@ TEST_F(PageNoPrint, TheDialogShowsTheTableAndPrintsItOnPagesOfItsOwn) {
   ASSERT_NE(dlg.GetHtml(), nullptr);
   EXPECT_NE(dlg.GetHtml()->m_hWnd, nullptr);
   EXPECT_GT(dlg.GetHtml()->GetPageHeight(), 1000) << "507 rows laid out";
+  EXPECT_EQ(dlg.GetHtml()->GetKind(), 3) << "the table's own kind of HTML control";
   // Print and close are icon buttons.
   for (UINT id : {CPageNoPrintDlg::kPrint, CPageNoPrintDlg::kClose})
     EXPECT_NE(dynamic_cast<CGoxIconButton*>(dlg.GetDlgItem(static_cast<int>(id))), nullptr) << id;

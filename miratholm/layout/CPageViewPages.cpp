@@ -48,7 +48,21 @@ constexpr PageItem kPageMenu[] = {
     {0, 0, PageRule::Separator},       {59336, 6148, PageRule::Rotation},
 };
 
+// The text of the error the page file left, in the program's message box.
+void ShowPageFileError(CWnd* parent) {
+  char why[512] = {};
+  if (goxGetErrString(why, static_cast<int>(sizeof why)) > 0) GetCommonHost()->AppMessageBoxText(parent, why, 0);
+}
+
 }  // namespace
+
+void CPageViewWnd::PostHostResize() {
+  CWnd* parent = GetParent();
+  if (parent == nullptr) return;
+  CRect host;
+  parent->GetClientRect(&host);
+  parent->PostMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(host.Width(), host.Height()));
+}
 
 BOOL CPageViewWnd::IsPageFree() const {
   CPageDocData* model = GetPageDocData();
@@ -113,6 +127,7 @@ BOOL CPageViewWnd::AddBlankPage() {
   CreatePagePanes(index);
   m_tabBar->AddItem(index, page->GetName());
   m_tabBar->SelectItem(index, FALSE);
+  PostHostResize();
   GetHost()->SetModifiedLevel(2, TRUE, FALSE);
   return TRUE;
 }
@@ -160,11 +175,7 @@ void CPageViewWnd::ToggleShowPageTabs() {
   CRect client;
   GetClientRect(&client);
   LayoutView(client.Width(), client.Height());
-  if (CWnd* parent = GetParent()) {
-    CRect host;
-    parent->GetClientRect(&host);
-    parent->PostMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(host.Width(), host.Height()));
-  }
+  PostHostResize();
   Invalidate(FALSE);
 }
 
@@ -315,13 +326,17 @@ BOOL CPageViewWnd::InsertPagesFromFile(const CString& path) {
   MSXML2::IXMLDOMDocument doc;
   doc.CreateInstance(MSXML2::CLSID_DOMDocument60);
   BOOL system = FALSE;
-  if (!LoadPageFile(path, &doc, &system)) return FALSE;
+  if (!LoadPageFile(path, &doc, &system)) {
+    ShowPageFileError(this);
+    return FALSE;
+  }
   IAttrSet* root = CXmlAttrSet::Create(doc.GetdocumentElement(), false);
   CPageDocData file;
   const BOOL loaded = root && file.Load(root, system);
   if (root) root->Release();
   if (!loaded) {
     goxSetErrCode(kErrModel);
+    ShowPageFileError(this);
     return FALSE;
   }
   if (model->GetTabCount() + file.GetTabCount() > kMaxDocumentTabs) {
@@ -329,9 +344,12 @@ BOOL CPageViewWnd::InsertPagesFromFile(const CString& path) {
     return FALSE;
   }
   const int before = static_cast<int>(model->pages.size());
-  if (before + static_cast<int>(file.pages.size()) > kMaxPages &&
-      GetCommonHost()->AppMessageBoxId(this, kStrPageLimit, MB_YESNO | MB_ICONQUESTION) == IDNO)
-    return FALSE;
+  if (before + static_cast<int>(file.pages.size()) > kMaxPages) {
+    CString format, text;
+    format.LoadString(kStrPageLimit);
+    text.Format(format.GetString(), kMaxPages);
+    if (GetCommonHost()->AppMessageBoxText(this, text, MB_YESNO | MB_ICONQUESTION) == IDNO) return FALSE;
+  }
   if (CPageSplitWnd* old = GetActiveSplitWnd()) old->ShowWindow(SW_HIDE);
   SetRotationTimers(FALSE);
   ShowPanes(FALSE);
@@ -368,6 +386,8 @@ BOOL CPageViewWnd::InsertPagesFromFile(const CString& path) {
   GetClientRect(&client);
   LayoutView(client.Width(), client.Height());
   m_tabBar->SelectItem(first, FALSE);
+  PostHostResize();
+  Invalidate(FALSE);
   GetHost()->SetModifiedLevel(2, TRUE, FALSE);
   return TRUE;
 }

@@ -170,7 +170,8 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   // Page rotation on or off, every seconds.
   void SetPageRotation(BOOL on, int seconds);
   // The pages of a page file (or of the page a ".goxl" package names) after the current page;
-  // the first of them becomes current. FALSE, with the error code set, when nothing was inserted.
+  // the first of them becomes current. FALSE, with the error code set, when nothing was inserted;
+  // a file that cannot be read or holds no pages shows the error's text.
   BOOL InsertPagesFromFile(const CString& path);
   // Reads a page file or package into doc; FALSE with error code 35052 (not read), 35059 (a
   // system page the store lacks) or none (a package without its Url).
@@ -277,6 +278,8 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   void PrepareCells(CPageSplitWnd* split, CPageData* page, std::vector<CPaneWnd*>* queue, BOOL onlyNotReady);
   BOOL CreateCells(int page, CPageSplitWnd* split, CPageData* record);
   void LayoutView(int cx, int cy);
+  // The hosting view lays itself out again with its client size (the tab strip may have come or gone).
+  void PostHostResize();
   void MoveToCell(int step);
   BOOL IsEditable() const;
   BOOL MayLink() const;

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/PageTestFixture.h"
 #include "platform/xml/msxml.h"
 #include "platform/mfc/CCmdUI.h"
@@ -676,6 +678,41 @@ TEST_F(InsertPages, ThePagesOfAFileOrPackageFollowTheCurrentPageWithUniqueNames)
     EXPECT_EQ(goxGetErrCode(), b.error) << b.file;
     EXPECT_EQ(view.GetPageWndCount(), 5) << b.file;
   }
+}
+
+// Records the texts of the program's message boxes and answers yes; installed while it lives.
+struct TextBoxHost : ICommonHost {
+  TextBoxHost() : before(GetCommonHost()) { SetCommonHost(this); }
+  ~TextBoxHost() override { SetCommonHost(before); }
+  ICommonHost* before;
+  std::vector<std::string> texts;
+  int AppMessageBoxText(CWnd*, LPCSTR text, UINT) override {
+    texts.emplace_back(text);
+    return IDYES;
+  }
+};
+
+TEST_F(InsertPages, AFullDocumentTakesOnlyThePagesThatFitAndAnUnreadableFileSaysWhy) {
+  // Fourteen pages of one cell each, so that the tab limit leaves room for the file's pages.
+  for (int i = 0; i < 14; ++i) {
+    CPageArea area;
+    area.SetExtent(1000, 1000);
+    auto* page = new CPageData;
+    page->BuildFromLayout(area);
+    page->SetName(("P" + std::to_string(i)).c_str());
+    model.pages.push_back(page);
+  }
+  model.PageNo = 14;
+  const std::string path = WritePageFile("five.xml", {"A", "B", "C", "D", "E"});
+  Open();
+  TextBoxHost boxes;
+  EXPECT_FALSE(view.InsertPagesFromFile((folder + "/missing.xml").c_str()));
+  EXPECT_EQ(boxes.texts.size(), 1u) << "the reason is shown";
+  boxes.texts.clear();
+  EXPECT_TRUE(view.InsertPagesFromFile(path.c_str()));
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_NE(boxes.texts[0].find("16"), std::string::npos) << boxes.texts[0];
+  EXPECT_EQ(view.GetPageWndCount(), 16) << "yes inserts the two that fit";
 }
 
 }  // namespace
