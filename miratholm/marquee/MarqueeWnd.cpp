@@ -667,13 +667,16 @@ INT_PTR CMarqueeWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
 BOOL CMarqueeWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
   if (hdr && (hdr->code == TTN_NEEDTEXTA || hdr->code == TTN_NEEDTEXTW)) {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
+    // The flags sit after the text buffer, which is twice as long in the wide form.
+    const UINT flags = hdr->code == TTN_NEEDTEXTW ? reinterpret_cast<NMTTDISPINFOW*>(hdr)->uFlags
+                                                  : reinterpret_cast<NMTTDISPINFOA*>(hdr)->uFlags;
     UINT_PTR id = hdr->idFrom;
-    if (info->uFlags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+    if (flags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
     const int code = static_cast<int>(id);
     CMarqueeItem* item = ItemOfCode(code);
     if (!item) {
-      info->szText[0] = '\0';
+      // An item trimmed away since the tip was set up: no text, in whichever form was asked.
+      FillToolTipText(hdr, CString(), FALSE);
       if (pResult) *pResult = 0;
       return TRUE;
     }
