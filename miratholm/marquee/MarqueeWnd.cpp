@@ -17,6 +17,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/input.h"
 #include "platform/user/window.h"
@@ -725,6 +726,10 @@ CFontRef* CPaneMarqueeWnd::GetFontRef(int nStyle) { return nStyle == 0 || nStyle
 CFont* CPaneMarqueeWnd::GetFont(int nStyle) {
   CFontRef* ref = GetFontRef(nStyle);
   return ref ? ref->GetFont() : nullptr;
+}
+
+HCURSOR CPaneMarqueeWnd::LoadCursor(UINT nID) {
+  return ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCE(nID));
 }
 
 void CPaneMarqueeWnd::DrawBackground(CDC* pDC) {
