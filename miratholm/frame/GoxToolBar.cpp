@@ -513,6 +513,11 @@ IMPLEMENT_DYNCREATE(CFullScreenToolBar, CGoxToolBar)
 
 BEGIN_MESSAGE_MAP(CFullScreenToolBar, CGoxToolBar)
   ON_WM_RBUTTONDOWN()
+  ON_COMMAND_RANGE(6440, 6442, OnWindowCommand)
 END_MESSAGE_MAP()
 
 void CFullScreenToolBar::OnRButtonDown(UINT, CPoint) {}
+
+void CFullScreenToolBar::OnWindowCommand(UINT nID) {
+  if (CWnd* site = GetSite(); site && site->GetSafeHwnd()) site->SendMessage(WM_COMMAND, nID, 0);
+}

@@ -178,11 +178,13 @@ class VIdevUvadAzo : public CGoxToolBar {
 };
 
 // The full-screen toolbar 6999: the top menus 5031-5039 and the window buttons (minimise,
-// restore, close); a right click on it opens nothing.
+// restore, close); a right click on it opens nothing. The window commands 6440-6442 that reach
+// the bar itself go on to the frame, as its buttons' do.
 class CFullScreenToolBar : public CGoxToolBar {
   DECLARE_DYNCREATE(CFullScreenToolBar)
 
  protected:
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnWindowCommand(UINT nID);
   DECLARE_MESSAGE_MAP()
 };

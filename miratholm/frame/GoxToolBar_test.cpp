@@ -296,3 +296,20 @@ TEST_F(GoxToolBarTest, FunctionToolbarButtonsShowTheirPicturesAndCaptionsWhereTh
 }
 
 }  // namespace
+
+namespace {
+
+// The full-screen bar passes its window commands on to the frame, as its window buttons do.
+TEST_F(GoxToolBarTest, FullScreenBarPassesItsWindowCommandsToTheFrame) {
+  auto* bar = static_cast<CFullScreenToolBar*>(
+      frame_->GetCommandBars()->Add("full", xtpBarTop, RUNTIME_CLASS(CFullScreenToolBar)));
+  ASSERT_NE(bar, nullptr);
+  frame_->ShowWindow(SW_SHOW);
+  frame_->SetFullScreenMode(1);
+  ASSERT_EQ(frame_->GetFullScreenMode(), 1);
+  ASSERT_FALSE(frame_->IsIconic());
+  bar->SendMessage(WM_COMMAND, 6440, 0);  // minimise
+  EXPECT_TRUE(frame_->IsIconic());
+}
+
+}  // namespace

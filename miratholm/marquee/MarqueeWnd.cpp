@@ -17,6 +17,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/input.h"
 #include "platform/user/window.h"
@@ -667,13 +668,16 @@ INT_PTR CMarqueeWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
 BOOL CMarqueeWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
   if (hdr && (hdr->code == TTN_NEEDTEXTA || hdr->code == TTN_NEEDTEXTW)) {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
+    // The flags sit after the text buffer, which is twice as long in the wide form.
+    const UINT flags = hdr->code == TTN_NEEDTEXTW ? reinterpret_cast<NMTTDISPINFOW*>(hdr)->uFlags
+                                                  : reinterpret_cast<NMTTDISPINFOA*>(hdr)->uFlags;
     UINT_PTR id = hdr->idFrom;
-    if (info->uFlags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+    if (flags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
     const int code = static_cast<int>(id);
     CMarqueeItem* item = ItemOfCode(code);
     if (!item) {
-      info->szText[0] = '\0';
+      // An item trimmed away since the tip was set up: no text, in whichever form was asked.
+      FillToolTipText(hdr, CString(), FALSE);
       if (pResult) *pResult = 0;
       return TRUE;
     }
@@ -722,6 +726,10 @@ CFontRef* CPaneMarqueeWnd::GetFontRef(int nStyle) { return nStyle == 0 || nStyle
 CFont* CPaneMarqueeWnd::GetFont(int nStyle) {
   CFontRef* ref = GetFontRef(nStyle);
   return ref ? ref->GetFont() : nullptr;
+}
+
+HCURSOR CPaneMarqueeWnd::LoadCursor(UINT nID) {
+  return ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCE(nID));
 }
 
 void CPaneMarqueeWnd::DrawBackground(CDC* pDC) {

@@ -215,6 +215,8 @@ class CPaneMarqueeWnd : public CMarqueeWnd {
   void Remeasure();
   CFont* GetFont(int nStyle) override;
   CFontRef* GetFontRef(int nStyle) override;
+  // The hand and background cursors from the resource module that holds them.
+  HCURSOR LoadCursor(UINT nID) override;
   void DrawBackground(CDC* pDC) override;
 
  protected:

@@ -1,13 +1,16 @@
 // The marquee strip: speed table, entering and wrapping, hit codes over repeated copies, the
 // refresh that trims scrolled-away items, dragging, the hover pause, and the pulse of its own
-// thread moving the strip.
+// thread moving the strip, and the tool-tip text of an item.
 #include "miratholm/marquee/MarqueeWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <thread>
 
+#include "platform/controls/commctrl.h"
 #include "platform/user/user_testutil.h"
 
 namespace {
@@ -191,6 +194,47 @@ TEST_F(MarqueeTest, ItsOwnPulseMovesTheStripAndPausingStopsIt) {
   usertest::Pump();
   EXPECT_EQ(m.GetScrollPos(), at);
   m.DestroyWindow();
+}
+
+TEST_F(MarqueeTest, ToolTipTextNamesTheItemInEitherFormAndNothingOnceItIsGone) {
+  TestMarquee m;
+  Make(m, 200);
+  m.loadCount = 2;
+  Ticks(m, 1);
+  ASSERT_EQ(m.GetItems(0).size(), 2u);
+  // A tool named by a window: the id of that window is the hit code (item 1, part 1).
+  HWND byWindow = Child(m.m_hWnd, {0, 0, 1, 1}, WS_CHILD, 11);
+  ASSERT_NE(byWindow, nullptr);
+  const struct {
+    UINT code;
+    bool viaWindow;
+    UINT_PTR id;
+    const char* expected;
+  } cases[] = {
+      {TTN_NEEDTEXTA, false, 1, "MarqueeItemName"},  {TTN_NEEDTEXTW, false, 11, "MarqueeItemName"},
+      {TTN_NEEDTEXTW, true, 0, "MarqueeItemName"},   {TTN_NEEDTEXTA, true, 0, "MarqueeItemName"},
+      {TTN_NEEDTEXTA, false, 21, ""},                {TTN_NEEDTEXTW, false, 21, ""},
+  };
+  for (const auto& c : cases) {
+    // A request that still holds an older tip's text.
+    NMTTDISPINFOW wide{};
+    NMTTDISPINFOA narrow{};
+    for (auto& ch : wide.szText) ch = L'\x6587';  // not one byte wide
+    std::memset(narrow.szText, 'x', sizeof narrow.szText);
+    NMHDR* hdr = c.code == TTN_NEEDTEXTW ? &wide.hdr : &narrow.hdr;
+    hdr->hwndFrom = nullptr;
+    hdr->code = c.code;
+    hdr->idFrom = c.viaWindow ? reinterpret_cast<UINT_PTR>(byWindow) : c.id;
+    (c.code == TTN_NEEDTEXTW ? wide.uFlags : narrow.uFlags) = c.viaWindow ? TTF_IDISHWND : 0;
+    m.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(hdr));
+    std::string text;
+    if (c.code == TTN_NEEDTEXTW) {
+      for (int k = 0; k < 80 && wide.szText[k]; ++k) text += static_cast<char>(wide.szText[k]);
+    } else {
+      text.assign(narrow.szText, strnlen(narrow.szText, sizeof narrow.szText));
+    }
+    EXPECT_EQ(text, c.expected) << c.code << " " << c.viaWindow << " " << c.id;
+  }
 }
 
 }  // namespace

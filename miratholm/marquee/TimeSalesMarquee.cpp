@@ -278,6 +278,7 @@ void CTimeSalesMarqueeItem::CopyFrom(const CMarqueeItem* pOther) {
 BEGIN_MESSAGE_MAP(CTimeSalesMarqueeWnd, CPaneMarqueeWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
+  ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CTimeSalesMarqueeWnd::~CTimeSalesMarqueeWnd() { CAlertTSEventRegistry::Get().RemoveListener(this); }
@@ -402,4 +403,20 @@ void CTimeSalesMarqueeWnd::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CTimeSalesMarqueeWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
   if (!ClickSymbol(point, TRUE)) CPaneMarqueeWnd::OnLButtonDblClk(nFlags, point);
+}
+
+void CTimeSalesMarqueeWnd::OnContextMenu(CWnd*, CPoint point) {
+  CWnd* parent = GetParent();
+  CPoint client = point;
+  ScreenToClient(&client);
+  auto* item = dynamic_cast<CTimeSalesMarqueeItem*>(ItemAtPart(client, 1));
+  if (parent && item && item->GetKey() >= 0) {
+    if (m_onAlertMenu) {
+      const int busy = SetBusy(1);
+      m_onAlertMenu(parent, point.x, point.y, item->GetSymbol(), item->GetKey());
+      SetBusy(busy);
+    }
+    return;
+  }
+  OnBackgroundContextMenu(parent, point.x, point.y);
 }

@@ -166,6 +166,10 @@ class CTimeSalesMarqueeWnd : public CPaneMarqueeWnd, public IAlertTSListener {
   }
   // A click on a real alert's name hands its symbol to the host (the page's linked panes).
   void SetSymbolHandler(std::function<void(const CString&, BOOL bDouble)> h) { m_onSymbol = std::move(h); }
+  // A right click on a real alert's name: the host's menu for that alert (its symbol and the
+  // list's key), shown while the strip stands still. Elsewhere the background menu.
+  using AlertMenuHandler = std::function<void(CWnd* pParent, int x, int y, const CString& symbol, int key)>;
+  void SetAlertMenuHandler(AlertMenuHandler h) { m_onAlertMenu = std::move(h); }
   // For the tests: the queue under the lock.
   template <typename F>
   void WithQueue(F f) {
@@ -180,6 +184,7 @@ class CTimeSalesMarqueeWnd : public CPaneMarqueeWnd, public IAlertTSListener {
  protected:
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   DECLARE_MESSAGE_MAP()
 
   CTimeSalesMarqueeItem* MakeFilledItem();
@@ -189,4 +194,5 @@ class CTimeSalesMarqueeWnd : public CPaneMarqueeWnd, public IAlertTSListener {
   std::mutex m_lock;
   CAlertTickerQueue m_queue;
   std::function<void(const CString&, BOOL)> m_onSymbol;
+  AlertMenuHandler m_onAlertMenu;
 };

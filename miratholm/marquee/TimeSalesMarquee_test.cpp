@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -230,6 +231,25 @@ TEST_F(TimeSalesTest, TheStripShowsTheNewestAlertOrAPlaceholderThatCannotBeClick
   EXPECT_EQ(std::string((LPCSTR)alert->GetPriceText()), "585.50");
   EXPECT_EQ(alert->GetState(), 2);
   EXPECT_EQ(std::string((LPCSTR)alert->GetToolTipText(1)), "N2330.TW 585.50");
+  // A right click on the alert's name opens the alert's menu with the strip held still; on the
+  // placeholder's name or the empty background the pane's menu.
+  std::vector<std::string> menus;
+  m.SetAlertMenuHandler([&](CWnd*, int, int, const CString& symbol, int key) {
+    menus.push_back("alert " + std::string((LPCSTR)symbol) + " " + std::to_string(key) + " busy " +
+                    std::to_string(m.IsBusy()));
+  });
+  m.SetMenuHandler([&](CWnd*, int, int) { menus.push_back("pane"); });
+  m.SetScrollPos(0);
+  const int y = 8;
+  const int onAlert = placeholder->GetWidth() + alert->m_rect.left + 1;
+  ASSERT_EQ(m.HitTest(onAlert, y), 11);
+  for (const int x : {onAlert, placeholder->m_rect.left + 1, 2}) {
+    CPoint screen(x, y);
+    m.ClientToScreen(&screen);
+    m.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m.m_hWnd), MAKELPARAM(screen.x, screen.y));
+  }
+  EXPECT_EQ(menus, (std::vector<std::string>{"alert 2330.TW 2330 busy 1", "pane", "pane"}));
+  EXPECT_EQ(m.IsBusy(), 0);
   m.DestroyWindow();
 }
 

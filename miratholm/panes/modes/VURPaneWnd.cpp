@@ -299,6 +299,10 @@ void VURPaneWnd::RebuildMarquee() {
   if (!marquee->CreateView(this)) return;
   marquee->ApplySettings(md);
   marquee->SetSymbolHandler([this](const CString& symbol, BOOL dbl) { OnAlertLink(symbol, dbl ? 1 : 0); });
+  // Right clicks on the strip: an alert's name gives the alert's symbol menu, the rest the pane's.
+  marquee->SetAlertMenuHandler(
+      [this](CWnd*, int x, int y, const CString& symbol, int) { ShowGridSymbolMenu(CPoint(x, y), symbol); });
+  marquee->SetMenuHandler([this](CWnd*, int x, int y) { OnContextMenu(this, CPoint(x, y)); });
   m_pMarquee = std::move(marquee);
 }
 
