@@ -228,12 +228,14 @@ class CViewTabContainer : public CViewBase {
     CString strClass, strCaption;
     DWORD dwFooter = 0, dwViewData = 0;
     int nNoTitle = 0;
+    int nIconIndex = -1;  // the tab's image; -1: none
     CString strSettings;  // the entry's section as read: the view reads its own keys from it
     CViewBase* pView = nullptr;
   };
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnTabSelChange(NMHDR*, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
   CViewBase* MakeInnerView(Entry& entry);

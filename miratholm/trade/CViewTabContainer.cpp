@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CViewTabContainer, CViewBase)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_DESTROY()
+ON_WM_ERASEBKGND()
 ON_NOTIFY(TCN_SELCHANGE, kInnerTabsId, OnTabSelChange)
 END_MESSAGE_MAP()
 
@@ -66,6 +67,9 @@ void CViewTabContainer::OnDestroy() {
   if (m_pTabs && ::IsWindow(m_pTabs->m_hWnd)) m_pTabs->DestroyWindow();
   CViewBase::OnDestroy();
 }
+
+// The tab control covers the whole view: erasing under it would only flicker.
+BOOL CViewTabContainer::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CViewTabContainer::OnSize(UINT nType, int cx, int cy) {
   CViewBase::OnSize(nType, cx, cy);
@@ -106,6 +110,7 @@ void CViewTabContainer::DoPropExchange(CXTPPropExchange* pPX) {
     e.dwFooter = static_cast<DWORD>(ReadEntryInt(section.get(), "Footer", 0));
     e.dwViewData = static_cast<DWORD>(ReadEntryInt(section.get(), "ViewData", 0));
     e.nNoTitle = ReadEntryInt(section.get(), "NoTitle", 0);
+    e.nIconIndex = ReadEntryInt(section.get(), "IconIndex", -1);
     if (auto* xml = dynamic_cast<CXTPPropExchangeXMLNode*>(section.get())) e.strSettings = xml->GetXML(FALSE);
     CRuntimeClass* cls = CRuntimeClass::FromName(e.strClass);
     if (cls == nullptr || !cls->IsDerivedFrom(RUNTIME_CLASS(CViewBase)) || cls->IsDerivedFrom(RUNTIME_CLASS(CViewTabContainer)))
@@ -114,7 +119,7 @@ void CViewTabContainer::DoPropExchange(CXTPPropExchange* pPX) {
   }
   if (m_pTabs) {
     m_pTabs->DeleteAllItems();
-    for (size_t i = 0; i < m_entries.size(); ++i) m_pTabs->InsertItem(static_cast<int>(i), m_entries[i].strCaption);
+    for (size_t i = 0; i < m_entries.size(); ++i) m_pTabs->InsertItem(static_cast<int>(i), m_entries[i].strCaption, nullptr, m_entries[i].nIconIndex);
   }
   const int init = ReadEntryInt(pPX, "InitView", 0);
   if (!SelectInnerTab(init) && !m_entries.empty()) SelectInnerTab(m_entries.front().nNumber);

@@ -12,6 +12,7 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/controls/commctrl.h"
 #include "platform/xtp/CXTPPropExchange.h"
+#include "platform/xtp/CXTPTabControl.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/pathmap.h"
@@ -211,10 +212,16 @@ TEST(ViewUtilities, ATabContainerTellsTheViewItLeavesAndDropsTheClicksOfATabChan
   ASSERT_TRUE(container.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 280), &frame, 59648));
   CXTPPropExchangeXMLNode entry(TRUE, nullptr, "View-0");
   entry.SetCompactMode(TRUE);
-  ASSERT_TRUE(entry.LoadFromString("<View-0 ViewData='2' InitView='1'><View-0 Class='CTabProbeView' Description='Orders'/>"
+  ASSERT_TRUE(entry.LoadFromString("<View-0 ViewData='2' InitView='1'><View-0 Class='CTabProbeView' Description='Orders' IconIndex='3'/>"
                                    "<View-1 Class='CTabProbeView' Description='Fills' Note='own'/></View-0>"));
   container.DoPropExchange(&entry);
   EXPECT_EQ(container.GetCurrentTabCaption(), "Fills");
+  auto* tabs = dynamic_cast<CXTPTabControl*>(CWnd::FromHandlePermanent(::GetDlgItem(container.GetSafeHwnd(), 6946)));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->GetItemCount(), 2);
+  EXPECT_EQ(tabs->GetItem(0)->GetImageIndex(), 3);
+  EXPECT_EQ(tabs->GetItem(1)->GetImageIndex(), -1) << "no image without one";
+  EXPECT_TRUE(container.SendMessage(WM_ERASEBKGND, 0, 0)) << "the tabs cover the view: nothing to erase";
   auto* fills = dynamic_cast<CTabProbeView*>(container.GetInnerView(1));
   ASSERT_NE(fills, nullptr);
   EXPECT_EQ(std::string(fills->note.GetString()), "own") << "the view read its own section";
