@@ -1184,6 +1184,20 @@ TEST_F(ChartToolsTest, AStepPastTheViewScrollsTheChart) {
   EXPECT_TRUE(chart_->IsFollowingLastBar());
 }
 
+// A new symbol and the zoom reset bring the chart back to following its newest bar, also after
+// a drawing's anchor left it.
+TEST_F(ChartToolsTest, ANewSymbolAndTheZoomResetFollowTheNewestBar) {
+  const std::function<void()> cases[] = {[this] { chart_->OnSymbolChanged(); },
+                                         [this] { chart_->OnZoomCommand(kKChartZoomReset); }};
+  for (const auto& run : cases) {
+    chart_->SetFollowLastBar(FALSE);
+    run();
+    Pump();
+    EXPECT_TRUE(chart_->IsFollowingLastBar());
+    EXPECT_EQ(chart_->GetEnd(), chart_->GetTotal() - 1);
+  }
+}
+
 // The frame's inspector tool gets the lines of the anchor's bar: its date, the symbol's name and
 // its prices first, as the pane's own inspector shows them for that bar.
 TEST_F(ChartToolsTest, TheInspectorToolGetsTheLinesOfTheAnchorsBar) {

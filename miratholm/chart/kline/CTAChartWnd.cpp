@@ -12,6 +12,7 @@
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTANewsListWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -800,6 +801,20 @@ void CTAChartWnd::OnSymbolChanged() {
   CStockKey* key = GetStockKey();
   m_nFreq = GetEffectiveFreq(key, settings);
   Reload(key, m_nFreq, FALSE);
+  FollowNewestBar();
+}
+
+void CTAChartWnd::FollowNewestBar() {
+  CDrawToolMgr* mgr = GetToolMgr();
+  const std::vector<GoxHistData>& bars = m_pTAObj->GetCalcBars();
+  const int area = GetToolAreaIndex();
+  if (mgr && mgr->IsCurrentToolBoundTo(this) && !bars.empty() && area >= 0) {
+    const GoxHistData& last = bars.back();
+    NotifyToolLastValue(area, static_cast<double>(last.nClose), last.nDate, last.nTime);
+    RefreshToolAfterData(FALSE);
+  }
+  SetFollowLastBar(TRUE);
+  Redraw();
 }
 
 void CTAChartWnd::OnRefresh() {
@@ -885,6 +900,7 @@ void CTAChartWnd::OnZoomCommand(UINT id) {
     while (settings->GetStatusIdx() < kDefaultZoomLevel && settings->IncStatusIdx()) {
     }
     Reload(key, m_nFreq, FALSE);
+    FollowNewestBar();
     // The keys go on to the pane, which holds the chart's keyboard handling.
     if (CKChartPaneWnd* pane = GetKChartPane(); pane && pane->m_hWnd) pane->SetFocus();
     return;

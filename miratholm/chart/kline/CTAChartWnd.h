@@ -208,6 +208,8 @@ class CTAChartWnd : public CTABaseWnd {
   void Relayout(BOOL save);
   void Redraw();
   void Prepare(CStockKey* key, int step, BOOL atEnd);
+  // The current tool, while it works here, moves to the newest bar, and the chart follows it.
+  void FollowNewestBar();
   int BarsInView() const;
   int WarmUp() const;
   void EndSplitterDrag(BOOL apply);
