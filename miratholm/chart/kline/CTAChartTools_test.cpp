@@ -1185,8 +1185,8 @@ TEST_F(ChartToolsTest, AStepPastTheViewScrollsTheChart) {
 }
 
 // A new symbol and the zoom reset bring the chart back to following its newest bar, also after
-// a drawing's anchor left it.
-TEST_F(ChartToolsTest, ANewSymbolAndTheZoomResetFollowTheNewestBar) {
+// a drawing's anchor left it; a new frequency does so while a tool works in the chart.
+TEST_F(ChartToolsTest, ANewSymbolFrequencyOrZoomResetFollowsTheNewestBar) {
   const std::function<void()> cases[] = {[this] { chart_->OnSymbolChanged(); },
                                          [this] { chart_->OnZoomCommand(kKChartZoomReset); }};
   for (const auto& run : cases) {
@@ -1195,6 +1195,17 @@ TEST_F(ChartToolsTest, ANewSymbolAndTheZoomResetFollowTheNewestBar) {
     Pump();
     EXPECT_TRUE(chart_->IsFollowingLastBar());
     EXPECT_EQ(chart_->GetEnd(), chart_->GetTotal() - 1);
+  }
+  for (const BOOL bound : {FALSE, TRUE}) {
+    if (bound) {
+      mgr_tools_.SelectTool(kToolTrend);
+      chart_->BindCurrentTool();
+    }
+    chart_->SetFollowLastBar(FALSE);
+    pane_->GetKChartModeData()->SetFreq(bound ? 9 : 10);
+    chart_->OnFreqChanged();
+    Pump();
+    EXPECT_EQ(bound, chart_->IsFollowingLastBar());
   }
 }
 

@@ -857,6 +857,13 @@ void CTAChartWnd::OnFreqChanged() {
   m_nFreq = GetEffectiveFreq(key, settings);
   Relayout(TRUE);
   Reload(key, m_nFreq, FALSE);
+  // A tool working here takes the new frequency's bars from their newest one.
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (mgr && mgr->IsCurrentToolBoundTo(this)) {
+    ReleaseTool();
+    BindCurrentTool();
+    FollowNewestBar();
+  }
 }
 
 void CTAChartWnd::OnIndicatorChanged() {
