@@ -804,13 +804,38 @@ void CTAChartWnd::OnSymbolChanged() {
   FollowNewestBar();
 }
 
+const GoxHistData* CTAChartWnd::NewestBar() const {
+  // The rows after the newest bar are the empty slots kept for new ones.
+  const std::vector<GoxHistData>& bars = m_pTAObj->GetCalcBars();
+  for (size_t i = bars.size(); i-- > 0;)
+    if (bars[i].nDate > 0) return &bars[i];
+  return nullptr;
+}
+
+void CTAChartWnd::TellToolNewestBar(int oldEnd) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  const GoxHistData* last = NewestBar();
+  const int area = GetToolAreaIndex();
+  if (!mgr || !mgr->IsCurrentToolBoundTo(this) || !IsFollowingLastBar() || !last || area < 0 ||
+      m_nEnd < m_pTAObj->GetBarCount() - 1)
+    return;
+  NotifyToolLastValue(area, static_cast<double>(last->nClose), last->nDate, last->nTime);
+  if (mgr->IsInspectorSelected()) RefreshToolAfterData(FALSE);
+  // A drag begun on bars that have since moved would end on the wrong ones: it is dropped.
+  if (m_nEnd != oldEnd && IsToolCapturing()) {
+    mgr->AbortTracking(this);
+    ReleaseTool();
+    BindCurrentTool();
+    Invalidate(FALSE);
+  }
+}
+
 void CTAChartWnd::FollowNewestBar() {
   CDrawToolMgr* mgr = GetToolMgr();
-  const std::vector<GoxHistData>& bars = m_pTAObj->GetCalcBars();
+  const GoxHistData* last = NewestBar();
   const int area = GetToolAreaIndex();
-  if (mgr && mgr->IsCurrentToolBoundTo(this) && !bars.empty() && area >= 0) {
-    const GoxHistData& last = bars.back();
-    NotifyToolLastValue(area, static_cast<double>(last.nClose), last.nDate, last.nTime);
+  if (mgr && mgr->IsCurrentToolBoundTo(this) && last && area >= 0) {
+    NotifyToolLastValue(area, static_cast<double>(last->nClose), last->nDate, last->nTime);
     RefreshToolAfterData(FALSE);
   }
   SetFollowLastBar(TRUE);
@@ -1083,6 +1108,7 @@ void CTAChartWnd::DoUpdateTick(int hint) {
     SetRepaintPending(TRUE);
     return;
   }
+  TellToolNewestBar(oldEnd);
   if (changed || added > 0 || full || oldTotal != m_nTotal) {
     Invalidate(FALSE);
     return;
