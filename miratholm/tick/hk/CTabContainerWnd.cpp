@@ -61,9 +61,14 @@ void CTabContainerWnd::Layout() {
   if (!m_hWnd) return;
   RECT c;
   GetClientRect(&c);
-  const int strip = std::min<int>(kStripHeight, c.bottom);
-  if (m_strip.m_hWnd) m_strip.MoveWindow(0, 0, c.right, strip);
-  if (CTickChildWnd* w = GetCurWnd(); w && w->m_hWnd) w->MoveWindow(0, strip, c.right, std::max<int>(0, c.bottom - strip));
+  c.left += kMargin;
+  c.top += kMargin;
+  c.right -= kMargin;
+  c.bottom -= kMargin;
+  const int width = std::max<int>(0, c.right - c.left);
+  const int stripTop = std::max<int>(c.top, c.bottom - kStripHeight);
+  if (m_strip.m_hWnd) m_strip.MoveWindow(c.left, stripTop, width, std::max<int>(0, c.bottom - stripTop));
+  if (CTickChildWnd* w = GetCurWnd(); w && w->m_hWnd) w->MoveWindow(c.left, c.top, width, std::max<int>(0, stripTop - c.top));
 }
 
 BOOL CTabContainerWnd::SelectTab(int tab) {
