@@ -401,6 +401,12 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     EXPECT_EQ(client.right - 1, w.right);
     EXPECT_EQ(s.top, w.bottom);
   }
+  // The user's change of tab hands the drawing tools to the chart module shown.
+  for (int tab : {1, 0}) {
+    tabs->ChangeTab(tab);
+    Pump();
+    EXPECT_EQ(tabs->GetTabWnd(tab), page_.GetActiveChart()) << tab;
+  }
   // The first container opens on the named price levels; the price-volume table is its second tab.
   auto* first = dynamic_cast<CTabContainerWnd*>(page_.GetModule(5));
   ASSERT_NE(first, nullptr);

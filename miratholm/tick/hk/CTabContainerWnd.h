@@ -18,6 +18,8 @@ class CTabContainerWnd : public CTickNoToolChildWnd {
   // The four classes and caption ids; a null class (caption -1) leaves the place empty.
   void SetTabs(CRuntimeClass* const classes[kTabs], const int captions[kTabs]);
   BOOL SelectTab(int tab);
+  // The user's change of tab: a chart module leaving gives up the drawing tools, one coming takes them.
+  void ChangeTab(int tab);
   int GetCurTab() const { return m_nCur; }
   CTickChildWnd* GetTabWnd(int tab) const { return tab >= 0 && tab < kTabs ? m_tabs[static_cast<size_t>(tab)] : nullptr; }
   CTickChildWnd* GetCurWnd() const { return GetTabWnd(m_nCur); }
