@@ -2,6 +2,9 @@
 // mark that opens the alert bar, and the news slot's headlines, their mouse and their scrolling.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "platform/mfc/CDC.h"
 
 namespace {
 
@@ -43,6 +46,17 @@ TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
   // Two rows fit: no scroll bar.
   ASSERT_NE(nullptr, chart->GetNewsScrollBar());
   EXPECT_FALSE(chart->GetNewsScrollBar()->IsWindowVisible());
+  {
+    // The time column begins right after the marker column, as wide as ">>" in the list's font.
+    list->Invalidate();
+    list->UpdateWindow();
+    CClientDC dc(list);
+    CFontSelector fs(&dc, pane_->settings.GetFont(0)->GetFont());
+    const int marker = static_cast<int>(dc.GetTextExtent(">>").cx);
+    int row = -1, column = -1, x = 0;
+    while (x < 100 && !(list->HitTest(CPoint(x, list->GetRowHeight() / 2), &row, &column) && column == 1)) ++x;
+    EXPECT_EQ(marker, x);
+  }
   list->ScrollBy(6);
   EXPECT_EQ(1, list->GetSelectedItem());
   Pump();
@@ -219,7 +233,7 @@ TEST_F(KChartPaneTest, TheNewsSlotScrollsItsHeadlinesByItsBar) {
   EXPECT_EQ(list->GetTopItem(), bar->GetScrollPos());
   EXPECT_EQ(list->GetItemCount() - list->GetVisibleRows(), list->GetTopItem());
   // The main frame's second full-screen mode shows no bar (the list takes the whole panel) and
-  // no selection marker (the time starts at the row's left edge).
+  // no selection marker (its column keeps the grid's least width of 10 pixels before the time).
   auto* panel = dynamic_cast<CTANewsPanelWnd*>(chart->GetDlgItem(9090));
   ASSERT_NE(nullptr, panel);
   host_.fullScreen2 = true;
@@ -231,7 +245,8 @@ TEST_F(KChartPaneTest, TheNewsSlotScrollsItsHeadlinesByItsBar) {
   list->GetWindowRect(&lr);
   EXPECT_EQ(pr.right, lr.right - lr.left);
   int column = -1;
-  EXPECT_TRUE(list->HitTest(POINT{1, list->GetRowHeight() / 2}, nullptr, &column));
+  EXPECT_FALSE(list->HitTest(POINT{9, list->GetRowHeight() / 2}, nullptr, &column));
+  EXPECT_TRUE(list->HitTest(POINT{10, list->GetRowHeight() / 2}, nullptr, &column));
   EXPECT_EQ(1, column);
   host_.fullScreen2 = false;
   panel->RecalcLayout();

@@ -1251,6 +1251,52 @@ TEST_F(ChartToolsTest, AStepPastTheViewScrollsTheChart) {
   EXPECT_TRUE(chart_->IsFollowingLastBar());
 }
 
+// A new symbol and the zoom reset bring the chart back to following its newest bar, also after
+// a drawing's anchor left it; a new frequency does so while a tool works in the chart.
+TEST_F(ChartToolsTest, ANewSymbolFrequencyOrZoomResetFollowsTheNewestBar) {
+  const std::function<void()> cases[] = {[this] { chart_->OnSymbolChanged(); },
+                                         [this] { chart_->OnZoomCommand(kKChartZoomReset); }};
+  for (const auto& run : cases) {
+    chart_->SetFollowLastBar(FALSE);
+    run();
+    Pump();
+    EXPECT_TRUE(chart_->IsFollowingLastBar());
+    EXPECT_EQ(chart_->GetEnd(), chart_->GetTotal() - 1);
+  }
+  for (const BOOL bound : {FALSE, TRUE}) {
+    if (bound) {
+      mgr_tools_.SelectTool(kToolTrend);
+      chart_->BindCurrentTool();
+    }
+    chart_->SetFollowLastBar(FALSE);
+    pane_->GetKChartModeData()->SetFreq(bound ? 9 : 10);
+    chart_->OnFreqChanged();
+    Pump();
+    EXPECT_EQ(bound, chart_->IsFollowingLastBar());
+  }
+}
+
+// A tick tells the tool working in the chart the newest bar, only while the chart follows it.
+TEST_F(ChartToolsTest, ATickTellsTheBoundToolTheNewestBarWhileTheChartFollowsIt) {
+  std::vector<int> told;
+  mgr_tools_.inspectAt = [&told](CToolPaneBase*, int, const CToolChartPos& pos) { told.push_back(pos.nDate); };
+  mgr_tools_.SelectTool(kToolTrend);
+  chart_->BindCurrentTool();
+  for (const BOOL follow : {FALSE, TRUE}) {
+    told.clear();
+    chart_->SetFollowLastBar(follow);
+    src_.Deal(sym_, follow ? 32460 : 32400, follow ? 1210 : 1200, 5);
+    Pump();
+    if (follow) {
+      ASSERT_EQ(1u, told.size());
+      EXPECT_EQ(20250310, told[0]);
+    } else {
+      EXPECT_TRUE(told.empty());
+    }
+  }
+  mgr_tools_.inspectAt = nullptr;
+}
+
 // The frame's inspector tool gets the lines of the anchor's bar: its date, the symbol's name and
 // its prices first, as the pane's own inspector shows them for that bar.
 TEST_F(ChartToolsTest, TheInspectorToolGetsTheLinesOfTheAnchorsBar) {

@@ -12,6 +12,7 @@
 #include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTANewsListWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -800,6 +801,45 @@ void CTAChartWnd::OnSymbolChanged() {
   CStockKey* key = GetStockKey();
   m_nFreq = GetEffectiveFreq(key, settings);
   Reload(key, m_nFreq, FALSE);
+  FollowNewestBar();
+}
+
+const GoxHistData* CTAChartWnd::NewestBar() const {
+  // The rows after the newest bar are the empty slots kept for new ones.
+  const std::vector<GoxHistData>& bars = m_pTAObj->GetCalcBars();
+  for (size_t i = bars.size(); i-- > 0;)
+    if (bars[i].nDate > 0) return &bars[i];
+  return nullptr;
+}
+
+void CTAChartWnd::TellToolNewestBar(int oldEnd) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  const GoxHistData* last = NewestBar();
+  const int area = GetToolAreaIndex();
+  if (!mgr || !mgr->IsCurrentToolBoundTo(this) || !IsFollowingLastBar() || !last || area < 0 ||
+      m_nEnd < m_pTAObj->GetBarCount() - 1)
+    return;
+  NotifyToolLastValue(area, static_cast<double>(last->nClose), last->nDate, last->nTime);
+  if (mgr->IsInspectorSelected()) RefreshToolAfterData(FALSE);
+  // A drag begun on bars that have since moved would end on the wrong ones: it is dropped.
+  if (m_nEnd != oldEnd && IsToolCapturing()) {
+    mgr->AbortTracking(this);
+    ReleaseTool();
+    BindCurrentTool();
+    Invalidate(FALSE);
+  }
+}
+
+void CTAChartWnd::FollowNewestBar() {
+  CDrawToolMgr* mgr = GetToolMgr();
+  const GoxHistData* last = NewestBar();
+  const int area = GetToolAreaIndex();
+  if (mgr && mgr->IsCurrentToolBoundTo(this) && last && area >= 0) {
+    NotifyToolLastValue(area, static_cast<double>(last->nClose), last->nDate, last->nTime);
+    RefreshToolAfterData(FALSE);
+  }
+  SetFollowLastBar(TRUE);
+  Redraw();
 }
 
 void CTAChartWnd::OnRefresh() {
@@ -842,6 +882,13 @@ void CTAChartWnd::OnFreqChanged() {
   m_nFreq = GetEffectiveFreq(key, settings);
   Relayout(TRUE);
   Reload(key, m_nFreq, FALSE);
+  // A tool working here takes the new frequency's bars from their newest one.
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (mgr && mgr->IsCurrentToolBoundTo(this)) {
+    ReleaseTool();
+    BindCurrentTool();
+    FollowNewestBar();
+  }
 }
 
 void CTAChartWnd::OnIndicatorChanged() {
@@ -885,6 +932,7 @@ void CTAChartWnd::OnZoomCommand(UINT id) {
     while (settings->GetStatusIdx() < kDefaultZoomLevel && settings->IncStatusIdx()) {
     }
     Reload(key, m_nFreq, FALSE);
+    FollowNewestBar();
     // The keys go on to the pane, which holds the chart's keyboard handling.
     if (CKChartPaneWnd* pane = GetKChartPane(); pane && pane->m_hWnd) pane->SetFocus();
     return;
@@ -1060,6 +1108,7 @@ void CTAChartWnd::DoUpdateTick(int hint) {
     SetRepaintPending(TRUE);
     return;
   }
+  TellToolNewestBar(oldEnd);
   if (changed || added > 0 || full || oldTotal != m_nTotal) {
     Invalidate(FALSE);
     return;

@@ -208,6 +208,12 @@ class CTAChartWnd : public CTABaseWnd {
   void Relayout(BOOL save);
   void Redraw();
   void Prepare(CStockKey* key, int step, BOOL atEnd);
+  // The current tool, while it works here, moves to the newest bar, and the chart follows it.
+  void FollowNewestBar();
+  // After a tick, while the chart follows its newest bar: the bound tool is told that bar.
+  void TellToolNewestBar(int oldEnd);
+  // The model's newest row that holds a bar; NULL without bars.
+  const GoxHistData* NewestBar() const;
   int BarsInView() const;
   int WarmUp() const;
   void EndSplitterDrag(BOOL apply);

@@ -258,9 +258,9 @@ void CTANewsListWnd::Draw(CDC* dc, const RECT& client) {
   CFontRef* font = m_settings ? m_settings->GetFont(0) : nullptr;
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   const int h = GetRowHeight();
-  // The second full-screen mode shows no selection marker.
+  // The second full-screen mode shows no selection marker; its column keeps the grid's least width.
   const bool marked = !(m_hWnd && IsFrameInFullScreenMode2(this));
-  const int marker = marked ? static_cast<int>(dc->GetTextExtent(">>").cx) + 2 : 0;
+  const int marker = marked ? static_cast<int>(dc->GetTextExtent(">>").cx) : kMinColumnWidth;
   const int timeW = static_cast<int>(dc->GetTextExtent("00/00 00:00").cx + dc->GetTextExtent("國").cx);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   const COLORREF oldColor = dc->SetTextColor(scheme->GetColor(kColText));

@@ -91,6 +91,7 @@ class CTANewsListWnd : public CWnd {
   int m_days = 0;
   int m_nTop = 0, m_nSelected = 0;
   int m_nHoverRow = -1, m_nHoverCol = -1;
+  static constexpr int kMinColumnWidth = 10;  // the grid's least column width
   RECT m_hit[3][kMaxHitRows] = {};  // the cells' clickable rectangles as last drawn (column 0 none)
   CString m_tipText;
   void InvalidateRow(int row);

@@ -383,6 +383,30 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     Pump();
     EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible()) << tab;
   }
+  {
+    // The tabs lie along the bottom, 20 pixels high inside a one-pixel margin; the window above.
+    CWnd* strip = tabs->GetDlgItem(9115);
+    ASSERT_NE(strip, nullptr);
+    RECT client, s, w;
+    tabs->GetClientRect(&client);
+    strip->GetWindowRect(&s);
+    tabs->ScreenToClient(&s);
+    tabs->GetCurWnd()->GetWindowRect(&w);
+    tabs->ScreenToClient(&w);
+    EXPECT_EQ(client.bottom - 1, s.bottom);
+    EXPECT_EQ(20, s.bottom - s.top);
+    EXPECT_EQ(1, s.left);
+    EXPECT_EQ(1, w.left);
+    EXPECT_EQ(1, w.top);
+    EXPECT_EQ(client.right - 1, w.right);
+    EXPECT_EQ(s.top, w.bottom);
+  }
+  // The user's change of tab hands the drawing tools to the chart module shown.
+  for (int tab : {1, 0}) {
+    tabs->ChangeTab(tab);
+    Pump();
+    EXPECT_EQ(tabs->GetTabWnd(tab), page_.GetActiveChart()) << tab;
+  }
   // The first container opens on the named price levels; the price-volume table is its second tab.
   auto* first = dynamic_cast<CTabContainerWnd*>(page_.GetModule(5));
   ASSERT_NE(first, nullptr);

@@ -3,6 +3,9 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
+#include "miratholm/tick/hk/CTickKHKModuleWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -61,9 +64,14 @@ void CTabContainerWnd::Layout() {
   if (!m_hWnd) return;
   RECT c;
   GetClientRect(&c);
-  const int strip = std::min<int>(kStripHeight, c.bottom);
-  if (m_strip.m_hWnd) m_strip.MoveWindow(0, 0, c.right, strip);
-  if (CTickChildWnd* w = GetCurWnd(); w && w->m_hWnd) w->MoveWindow(0, strip, c.right, std::max<int>(0, c.bottom - strip));
+  c.left += kMargin;
+  c.top += kMargin;
+  c.right -= kMargin;
+  c.bottom -= kMargin;
+  const int width = std::max<int>(0, c.right - c.left);
+  const int stripTop = std::max<int>(c.top, c.bottom - kStripHeight);
+  if (m_strip.m_hWnd) m_strip.MoveWindow(c.left, stripTop, width, std::max<int>(0, c.bottom - stripTop));
+  if (CTickChildWnd* w = GetCurWnd(); w && w->m_hWnd) w->MoveWindow(c.left, c.top, width, std::max<int>(0, stripTop - c.top));
 }
 
 BOOL CTabContainerWnd::SelectTab(int tab) {
@@ -83,11 +91,31 @@ BOOL CTabContainerWnd::SelectTab(int tab) {
   return TRUE;
 }
 
+namespace {
+// The chart modules among the tabs: they take the drawing tools while shown.
+bool IsToolModule(CTickChildWnd* w) {
+  return w && w->m_hWnd && (dynamic_cast<CTickChartHKModuleWnd*>(w) || dynamic_cast<CTickKHKModuleWnd*>(w));
+}
+}  // namespace
+
+void CTabContainerWnd::ChangeTab(int tab) {
+  CTickPaneWnd* pane = FindHostingTickPane(this);
+  if (CTickChildWnd* old = GetCurWnd(); IsToolModule(old)) {
+    if (pane) pane->SetActiveChartWnd(old);
+    old->OnToolsEnabled(FALSE);
+  }
+  SelectTab(tab);
+  if (CTickChildWnd* now = GetCurWnd(); IsToolModule(now)) {
+    if (pane) pane->SetActiveChartWnd(now);
+    now->OnToolsEnabled(TRUE);
+  }
+}
+
 BOOL CTabContainerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
   if (nm && nm->idFrom == kStripId && nm->code == static_cast<UINT>(TCN_SELCHANGE)) {
     const int at = m_strip.GetCurSel();
-    if (at >= 0 && at < kTabs) SelectTab(m_tabOf[static_cast<size_t>(at)]);
+    if (at >= 0 && at < kTabs) ChangeTab(m_tabOf[static_cast<size_t>(at)]);
     if (result) *result = 0;
     return TRUE;
   }

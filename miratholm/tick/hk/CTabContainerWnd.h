@@ -1,5 +1,5 @@
 // A module that shows one of up to four tick windows under a tab strip: the tab container of the
-// Hong Kong page. Each tab's window is made from its runtime class with the container's owner
+// Hong Kong page, its tabs along the bottom. Each tab's window is made from its runtime class with the container's owner
 // pane as its own, created when its tab is first shown; notifications, symbol changes and the
 // page's refresh tick go to the shown one, and a tab change shows the chosen window.
 #pragma once
@@ -12,11 +12,14 @@ class CTabContainerWnd : public CTickNoToolChildWnd {
   DECLARE_DYNCREATE(CTabContainerWnd)
 
  public:
-  enum { kTabs = 4, kStripId = 101, kStripHeight = 18 };
+  // The tab strip lies along the bottom edge inside a one-pixel margin; the windows take the rest.
+  enum { kTabs = 4, kStripId = 9115, kStripHeight = 20, kMargin = 1 };
   ~CTabContainerWnd() override;
   // The four classes and caption ids; a null class (caption -1) leaves the place empty.
   void SetTabs(CRuntimeClass* const classes[kTabs], const int captions[kTabs]);
   BOOL SelectTab(int tab);
+  // The user's change of tab: a chart module leaving gives up the drawing tools, one coming takes them.
+  void ChangeTab(int tab);
   int GetCurTab() const { return m_nCur; }
   CTickChildWnd* GetTabWnd(int tab) const { return tab >= 0 && tab < kTabs ? m_tabs[static_cast<size_t>(tab)] : nullptr; }
   CTickChildWnd* GetCurWnd() const { return GetTabWnd(m_nCur); }
