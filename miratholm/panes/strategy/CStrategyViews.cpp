@@ -11,6 +11,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CNumSpinCtrl.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -30,6 +31,7 @@
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CEdit.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CMenu.h"
@@ -493,7 +495,7 @@ namespace {
 // rows taken go back to the caller.
 class CStrategyLookDlg : public CDialog {
  public:
-  enum : UINT { kIdList = 1202, kIdMonth = 671, kIdGap = 670, kIdOK = 741 };
+  enum : UINT { kIdList = 1202, kIdMonth = 671, kIdGap = 670, kIdOK = 741, kIdCalc = 740, kIdEdit = 1121, kIdSpin = 1222, kIdAuto = 731 };
   CStrategyLookDlg(CWnd* parent, CStrategyPane* pane, StrategyQuotes* quotes)
       : CDialog(kTemplate, parent), m_pane(pane), m_quotes(quotes) {
     RegisterTemplate();
@@ -503,7 +505,8 @@ class CStrategyLookDlg : public CDialog {
  protected:
   static constexpr UINT kTemplate = 413;
   static constexpr int kLookColumns = 8;
-  static constexpr UINT kIdsFirstHead = 38070, kIdsPickOne = 37359;
+  static constexpr UINT kIdsFirstHead = 38070, kIdsPickOne = 37359, kIdsNoRatio = 37351, kIdsParamRange = 39000;
+  static constexpr double kParamLow = 0, kParamHigh = 20;
   static void RegisterTemplate() {
     static bool done = false;
     if (done) return;
@@ -516,6 +519,11 @@ class CStrategyLookDlg : public CDialog {
         .ComboBox(kIdGap, 132, 7, 50, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
         .Control("SysListView32", kIdList, "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL, 7, 24,
                  466, 180)
+        .LText(-1, Text("參數"), 7, 212, 20, 10)
+        .EditText(kIdEdit, 28, 210, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP)
+        .Control("msctls_updown32", kIdSpin, "", UDS_ALIGNRIGHT | UDS_ARROWKEYS | WS_VISIBLE, 68, 210, 10, 12)
+        .CheckBox(kIdAuto, Text("自動"), 200, 212, 40, 10)
+        .PushButton(kIdCalc, Text("計算"), 309, 210, 50, 14)
         .PushButton(kIdOK, Text("確定"), 366, 210, 50, 14)
         .PushButton(IDCANCEL, Text("取消"), 423, 210, 50, 14);
     DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kTemplate), t);
@@ -547,8 +555,84 @@ class CStrategyLookDlg : public CDialog {
     m_gap.SetCurSel(0);
     m_gap.EnableWindow(gap);
     if (CWnd* label = GetDlgItem(650)) label->EnableWindow(gap);
+    // The calculation parameter: 0.5 to 20 in halves, 2 at first; the automatic recalculation on
+    // quotes stays off and out of sight.
+    m_edit.SubclassDlgItem(kIdEdit, this);
+    m_spin.SubclassDlgItem(kIdSpin, this);
+    m_spin.SetBuddy(&m_edit);
+    m_spin.SetRangeAndDelta(0.5, 20, 0.5);
+    m_spin.SetValue(2.0, TRUE);
+    if (CWnd* check = GetDlgItem(kIdAuto)) {
+      check->SendMessage(BM_SETCHECK, m_bAuto ? BST_CHECKED : BST_UNCHECKED);
+      check->EnableWindow(FALSE);
+      check->ShowWindow(SW_HIDE);
+    }
+    m_edit.GetWindowText(m_strEdit);
     if (!Fill()) EndDialog(IDCANCEL);
     return TRUE;
+  }
+  // The parameter as the spin holds it: its buddy's text when that is a number.
+  double ParamValue() {
+    if (!m_spin.GetSafeHwnd()) return 2.0;
+    CString text;
+    m_edit.GetWindowText(text);
+    char* end = nullptr;
+    const double v = std::strtod(text.GetString(), &end);
+    return end != text.GetString() ? v : m_spin.GetValue();
+  }
+  void SetSpinValue(double v) {
+    if (m_spin.GetSafeHwnd()) m_spin.SetValue(v, TRUE);
+    if (m_edit.GetSafeHwnd()) {
+      m_edit.SetSel(0, -1);
+      m_edit.SendMessage(EM_SCROLLCARET);
+    }
+  }
+  // Every row's figures again from the present quotes; a parameter outside (0, 20] is refused
+  // with a message from the calculate button and silently replaced by the last one otherwise.
+  void Recalculate(bool error) {
+    double v = ParamValue();
+    if (!(v > kParamLow) || v > kParamHigh) {
+      SetSpinValue(s_lastParam);
+      if (error) {
+        CString format, text;
+        format.LoadString(kIdsParamRange);
+        text.Format(format, static_cast<int>(kParamLow), static_cast<int>(kParamHigh));
+        if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxText(this, text, MB_OK);
+        return;
+      }
+      v = s_lastParam;
+    }
+    for (size_t i = 0; i < m_packs.size(); ++i) CalcRow(i);
+    s_lastParam = v;
+  }
+  // One row's figures: its legs priced again, the statistics written into its cells.
+  void CalcRow(size_t i) {
+    if (i >= m_packs.size()) return;
+    StrategyPack& p = m_packs[i];
+    for (StrategyLeg& l : p.legs) l.premium = m_quotes->LegPrice(l);
+    const RuleMarket& market = m_quotes->Market(m_month.GetSafeHwnd() ? std::max(0, m_month.GetCurSel()) : 0);
+    CString noRatio;
+    noRatio.LoadString(kIdsNoRatio);
+    const std::array<std::string, 7> cells =
+        StrategyLookTexts(CalcStrategyStats(p, market.price, m_quotes->Sigma(std::max(0, m_month.GetCurSel())), Today()),
+                          noRatio.GetString());
+    for (size_t k = 0; k < cells.size(); ++k) {
+      m_rows[i][k + 1] = Text(cells[k]);
+      if (m_list.GetSafeHwnd() && static_cast<int>(i) < m_list.GetItemCount())
+        m_list.SetItemText(static_cast<int>(i), static_cast<int>(k + 1), m_rows[i][k + 1]);
+    }
+  }
+  // At most one decimal: a text with two or more after its last point goes back to the last
+  // accepted one, the caret at its end.
+  void CheckDecimals() {
+    CString text;
+    m_edit.GetWindowText(text);
+    const std::string t = text.GetString();
+    const size_t dot = t.rfind('.');
+    if (dot == std::string::npos || t.size() - dot - 1 <= 1) return;
+    m_edit.SetWindowText(m_strEdit);
+    const int end = m_strEdit.GetLength();
+    m_edit.SetSel(end, end);
   }
   bool Fill() {
     m_list.DeleteAllItems();
@@ -569,8 +653,10 @@ class CStrategyLookDlg : public CDialog {
         text += (text.empty() ? "" : "／") + LegText(l);
         ids.push_back(l.id);
       }
+      CString noRatio;
+      noRatio.LoadString(kIdsNoRatio);
       const std::array<std::string, 7> cells =
-          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today()), "--");
+          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today()), noRatio.GetString());
       std::array<CString, kLookColumns> row;
       row[0] = Text(text);
       for (size_t k = 0; k < cells.size(); ++k) row[k + 1] = Text(cells[k]);
@@ -667,6 +753,22 @@ class CStrategyLookDlg : public CDialog {
       if (!Fill()) EndDialog(IDCANCEL);
       return TRUE;
     }
+    if (id == kIdCalc && code == BN_CLICKED) {
+      Recalculate(true);
+      return TRUE;
+    }
+    if (id == kIdAuto && code == BN_CLICKED) {
+      m_bAuto = !m_bAuto;
+      return TRUE;
+    }
+    if (id == kIdEdit && code == EN_CHANGE) {
+      m_edit.GetWindowText(m_strEdit);
+      return TRUE;
+    }
+    if (id == kIdEdit && code == EN_UPDATE) {
+      CheckDecimals();
+      return TRUE;
+    }
     if (id == kIdOK && code == BN_CLICKED) {
       m_taken.clear();
       for (int i = m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list.GetNextItem(i, LVNI_SELECTED))
@@ -686,6 +788,12 @@ class CStrategyLookDlg : public CDialog {
   StrategyQuotes* m_quotes;
   CComboBox m_month, m_gap;
   CListCtrl m_list;
+  CEdit m_edit;
+  CNumSpinCtrl m_spin;
+  CString m_strEdit;  // the last text the parameter's edit accepted
+  bool m_bAuto = false;
+  // The last parameter a recalculation took, shared by every look-up.
+  static inline double s_lastParam = 2.0;
   std::vector<StrategyPack> m_packs;
   std::vector<std::array<CString, kLookColumns>> m_rows;  // the texts of the rows, in row order
   int m_sortColumn = 0;

@@ -613,6 +613,77 @@ TEST_F(StrategyView, TheLookUpTitlesItsColumnsMarksTheBestAndSortsByAClick) {
   EXPECT_EQ(taken.size(), 1u);
 }
 
+// What the parameter's edit showed after each step of the look-up dialog.
+struct ParamStage {
+  bool done = false;
+  std::string initial, afterTwoDecimals, afterOneDecimal, afterZero;
+};
+ParamStage& Param() {
+  static ParamStage s;
+  return s;
+}
+
+std::string WindowText(HWND h) {
+  char buf[64] = "";
+  ::GetWindowTextA(h, buf, sizeof buf);
+  return buf;
+}
+
+void CALLBACK RunParamStep(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = ::GetActiveWindow();
+  HWND edit = dialog ? ::GetDlgItem(dialog, 1121) : nullptr;
+  ParamStage& s = Param();
+  if (edit == nullptr || !::IsWindowVisible(dialog) || s.done) return;
+  s.done = true;
+  s.initial = WindowText(edit);
+  ::SetWindowTextA(edit, "2.55");
+  s.afterTwoDecimals = WindowText(edit);
+  ::SetWindowTextA(edit, "2.5");
+  s.afterOneDecimal = WindowText(edit);
+  ::SetWindowTextA(edit, "0");
+  ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(740, BN_CLICKED), 0);
+  s.afterZero = WindowText(edit);
+  ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+// The look-up's calculation parameter: 2 at first, one decimal at most, and the calculate button
+// refuses a value that is not above 0 with its message and puts the last accepted value back.
+TEST_F(StrategyView, TheLookUpParameterKeepsOneDecimalAndRefusesZero) {
+  SimManualClock clock(SimMsFromDate(20260601, 10 * 3600));
+  SimMarketOptions o;
+  o.clock = &clock;
+  o.minuteDays = 1;
+  o.universe.activityScale = 0.05;
+  SimMarket market(o);
+  ASSERT_TRUE(HalpSetDataSource(&market));
+  struct Common : ICommonHost {
+    std::vector<std::string> shown;
+    int AppMessageBoxText(CWnd*, LPCSTR text, UINT) override {
+      shown.emplace_back(text);
+      return IDOK;
+    }
+  } common;
+  SetCommonHost(&common);
+  Load("<View-0 Class='CViewStrategy'><Strategy Name='A' ClassRule='CRule02'/></View-0>", 600);
+  Param() = ParamStage{};
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, RunParamStep);
+  std::vector<StrategyPack> taken;
+  view_.LookUp(0, &parent_, &taken);
+  ::KillTimer(nullptr, timer);
+  SetCommonHost(nullptr);
+  HalpSetDataSource(nullptr);
+  const ParamStage& s = Param();
+  ASSERT_TRUE(s.done) << "the dialog never came up";
+  EXPECT_EQ(s.initial, "2");
+  EXPECT_EQ(s.afterTwoDecimals, "2") << "two decimals go back to the last text";
+  EXPECT_EQ(s.afterOneDecimal, "2.5");
+  CString format, message;
+  format.LoadString(39000);
+  message.Format(format, 0, 20);
+  EXPECT_EQ(common.shown, (std::vector<std::string>{message.GetString()}));
+  EXPECT_EQ(s.afterZero, "2") << "the last accepted value";
+}
+
 // The futures rules order the mini-index futures of the month index, whatever futures the
 // option months relate to.
 TEST_F(StrategyView, TheFuturesRulesTakeTheMiniIndexFutures) {
