@@ -12,6 +12,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CNumSpinCtrl.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -547,8 +548,9 @@ class CStrategyLookDlg : public CDialog {
       head.LoadString(kIdsFirstHead + static_cast<UINT>(i));
       m_list.InsertColumn(i, head, i ? LVCFMT_RIGHT : LVCFMT_LEFT, widths[i]);
     }
-    const RuleMarket& market = m_quotes->Market(0);
-    for (size_t i = 0; i < market.chain.Months().size() && i < 2; ++i) m_month.AddString(Text(i ? "次月" : "近月"));
+    // Both months always: a rule that cannot build the next month from the months listed closes
+    // the dialog rather than show an empty list.
+    for (int i = 0; i < 2; ++i) m_month.AddString(Text(i ? "次月" : "近月"));
     m_month.SetCurSel(0);
     const bool gap = m_pane->m_pRule->UsesStrikeGap();
     for (int g : {100, 200, 300, 400, 500}) m_gap.SetItemData(m_gap.AddString(Text(std::to_string(g))), (DWORD_PTR)g);
@@ -568,8 +570,35 @@ class CStrategyLookDlg : public CDialog {
       check->ShowWindow(SW_HIDE);
     }
     m_edit.GetWindowText(m_strEdit);
-    if (!Fill()) EndDialog(IDCANCEL);
+    if (!Fill()) {
+      EndDialog(IDCANCEL);
+      return TRUE;
+    }
+    // The trade library's notices of a new option or futures list refill the rows.
+    if (CStockMgr2* mgr = StockMgr()) mgr->AddNotifyWnd(m_hWnd);
     return TRUE;
+  }
+  static constexpr UINT kMsgQuote = 0x464, kMsgTrade = 0x537;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_DESTROY) {
+      if (CStockMgr2* mgr = StockMgr()) mgr->RemoveNotifyWnd(m_hWnd);
+    } else if (message == kMsgTrade) {
+      // -6 is the list notice: 5 the options' list, 10 the futures', which matters only once a
+      // row had a futures leg.
+      if (static_cast<int>(wParam) == -6 && (lParam == 5 || (lParam == 10 && m_bFutures)) && !Fill()) EndDialog(IDCANCEL);
+      return 1;
+    } else if (message == kMsgQuote) {
+      const char* symbol = reinterpret_cast<const char*>(lParam);
+      if (m_bAuto && !m_packs.empty() && wParam >= 4 && wParam <= 6 && symbol != nullptr && *symbol != 0)
+        for (size_t i = 0; i < m_packs.size(); ++i)
+          for (const StrategyLeg& l : m_packs[i].legs)
+            if (l.id == symbol) {
+              CalcRow(i);
+              break;
+            }
+      return 1;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
   }
   // The parameter as the spin holds it: its buddy's text when that is a number.
   double ParamValue() {
@@ -651,6 +680,7 @@ class CStrategyLookDlg : public CDialog {
       for (StrategyLeg& l : p.legs) {
         l.premium = m_quotes->LegPrice(l);
         text += (text.empty() ? "" : "／") + LegText(l);
+        if (l.kind == LegKind::kFutures) m_bFutures = true;  // never cleared
         ids.push_back(l.id);
       }
       CString noRatio;
@@ -792,6 +822,7 @@ class CStrategyLookDlg : public CDialog {
   CNumSpinCtrl m_spin;
   CString m_strEdit;  // the last text the parameter's edit accepted
   bool m_bAuto = false;
+  bool m_bFutures = false;  // a row has had a futures leg
   // The last parameter a recalculation took, shared by every look-up.
   static inline double s_lastParam = 2.0;
   std::vector<StrategyPack> m_packs;

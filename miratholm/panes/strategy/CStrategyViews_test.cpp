@@ -617,6 +617,7 @@ TEST_F(StrategyView, TheLookUpTitlesItsColumnsMarksTheBestAndSortsByAClick) {
 struct ParamStage {
   bool done = false;
   std::string initial, afterTwoDecimals, afterOneDecimal, afterZero;
+  std::string cellAfterFuturesNotice, cellAfterOptionsNotice;
 };
 ParamStage& Param() {
   static ParamStage s;
@@ -643,12 +644,34 @@ void CALLBACK RunParamStep(HWND, UINT, UINT_PTR, DWORD) {
   ::SetWindowTextA(edit, "0");
   ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(740, BN_CLICKED), 0);
   s.afterZero = WindowText(edit);
+  // A list notice of the trade library refills the rows: the options' always, the futures' only
+  // once a row had a futures leg (a bull call spread has none).
+  HWND list = ::GetDlgItem(dialog, 1202);
+  char mark[] = "x";
+  LVITEMA cell{};
+  cell.iSubItem = 1;
+  cell.pszText = mark;
+  ::SendMessageA(list, LVM_SETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&cell));
+  auto cellText = [list] {
+    char buf[64] = "";
+    LVITEMA item{};
+    item.iSubItem = 1;
+    item.pszText = buf;
+    item.cchTextMax = sizeof buf;
+    ::SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
+    return std::string(buf);
+  };
+  ::SendMessageA(dialog, 0x537, static_cast<WPARAM>(-6), 10);
+  s.cellAfterFuturesNotice = cellText();
+  ::SendMessageA(dialog, 0x537, static_cast<WPARAM>(-6), 5);
+  s.cellAfterOptionsNotice = cellText();
   ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 // The look-up's calculation parameter: 2 at first, one decimal at most, and the calculate button
-// refuses a value that is not above 0 with its message and puts the last accepted value back.
-TEST_F(StrategyView, TheLookUpParameterKeepsOneDecimalAndRefusesZero) {
+// refuses a value that is not above 0 with its message and puts the last accepted value back;
+// the trade library's list notices refill the rows.
+TEST_F(StrategyView, TheLookUpParameterKeepsOneDecimalRefusesZeroAndListNoticesRefill) {
   SimManualClock clock(SimMsFromDate(20260601, 10 * 3600));
   SimMarketOptions o;
   o.clock = &clock;
@@ -682,6 +705,9 @@ TEST_F(StrategyView, TheLookUpParameterKeepsOneDecimalAndRefusesZero) {
   message.Format(format, 0, 20);
   EXPECT_EQ(common.shown, (std::vector<std::string>{message.GetString()}));
   EXPECT_EQ(s.afterZero, "2") << "the last accepted value";
+  EXPECT_EQ(s.cellAfterFuturesNotice, "x");
+  EXPECT_NE(s.cellAfterOptionsNotice, "x");
+  EXPECT_FALSE(s.cellAfterOptionsNotice.empty());
 }
 
 // The futures rules order the mini-index futures of the month index, whatever futures the
