@@ -1243,7 +1243,8 @@ LRESULT CViewStrategyDeal::OnDockingPaneNotify(WPARAM code, LPARAM data) {
   return 0;
 }
 
-void CViewStrategyDeal::PaintBackground(CDC* pDC, const CRect& rc) { FillGradient(pDC, rc, RGB(236, 240, 248), RGB(214, 222, 236)); }
+// The trade colours' view gradient, colour 6 at the top to colour 4 at the bottom.
+void CViewStrategyDeal::PaintBackground(CDC* pDC, const CRect& rc) { FillGradient(pDC, rc, GetColor(6), GetColor(4)); }
 
 void CViewStrategyDeal::SetKeepSent(bool keep) {
   m_keepSent = keep;

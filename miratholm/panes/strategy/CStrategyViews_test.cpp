@@ -769,6 +769,24 @@ TEST(StrategyDealView, LegsAreRemovedOnlyWhenTheUserSaysYes) {
   }
 }
 
+// The strategy-order view paints the trade colours' gradient, colour 6 at its top to colour 4
+// at its bottom.
+TEST(StrategyDealView, TheBackgroundTakesTheTradeColours) {
+  CViewStrategyDeal view;
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CBitmap bmp;
+  CClientDC screen(nullptr);
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 40, 200));
+  CBitmap* old = dc.SelectObject(&bmp);
+  view.PaintBackground(&dc, CRect(0, 0, 40, 200));
+  for (const auto& [y, index] : {std::pair{0, 6}, std::pair{199, 4}}) {
+    const COLORREF got = dc.GetPixel(5, y), want = GetColor(index);
+    for (int shift : {0, 8, 16}) EXPECT_NEAR((got >> shift) & 0xFF, (want >> shift) & 0xFF, 2) << y;
+  }
+  dc.SelectObject(old);
+}
+
 // A strategy file that is missing or is no strategy file adds nothing and is reported.
 TEST(StrategyDealView, AnUnreadableStrategyFileIsReportedAndAddsNothing) {
   ASSERT_TRUE(controlstest::StartHeadlessDisplay());
