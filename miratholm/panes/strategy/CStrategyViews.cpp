@@ -1743,8 +1743,14 @@ void CViewStrategyDeal::EditRow(int row, long long quantity, double price) {
   Recalculate();
 }
 
+bool CViewStrategyDeal::NoneTicked() {
+  if (std::any_of(m_rows.begin(), m_rows.end(), [](const DealLeg& r) { return r.checked; })) return false;
+  if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(this, kIdsTickFirst, MB_OK);
+  return true;
+}
+
 BOOL CViewStrategyDeal::SendChecked() {
-  if (m_rows.empty()) return FALSE;
+  if (m_rows.empty() || NoneTicked()) return FALSE;
   std::vector<size_t> went;
   std::optional<COrder> first;
   std::vector<CString> refused;
@@ -2034,10 +2040,8 @@ void CViewStrategyDeal::OnCommandId(UINT id) {
     case kIdFOK: SetConditions('F'); break;
     case kIdTickAll: SetAllChecks(true); break;
     case kIdDelete: {
-      if (std::none_of(m_rows.begin(), m_rows.end(), [](const DealLeg& r) { return r.checked; })) {
-        Status("請勾選要刪除的商品");
-        break;
-      }
+      if (m_rows.empty()) break;
+      if (NoneTicked()) break;
       if (AskRemove("確定刪除勾選的商品？")) DeleteChecked();
       break;
     }

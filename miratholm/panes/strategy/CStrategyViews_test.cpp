@@ -787,6 +787,48 @@ TEST(StrategyDealView, TheBackgroundTakesTheTradeColours) {
   dc.SelectObject(old);
 }
 
+// Sending or deleting rows of which none is ticked tells the user to tick them and leaves every
+// row; without rows neither says anything.
+TEST(StrategyDealView, SendingOrDeletingWithNothingTickedAsksForATick) {
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+  ControlsRegisterClasses();
+  struct Common : ICommonHost {
+    std::vector<UINT> shown;
+    int AppMessageBoxId(CWnd*, UINT id, UINT) override {
+      shown.push_back(id);
+      return IDOK;
+    }
+  } common;
+  SetCommonHost(&common);
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 600), &parent, 5));
+  int asked = 0;
+  view.SetQuestion([&](CWnd*, const CString&) {
+    ++asked;
+    return IDYES;
+  });
+  for (UINT command : {CViewStrategyDeal::kIdSend, CViewStrategyDeal::kIdDelete}) {
+    view.Rows().clear();
+    common.shown.clear();
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+    EXPECT_TRUE(common.shown.empty()) << command;
+    DealLeg r;
+    r.leg = StrategyLeg{};
+    r.leg.id = "TXO28000A7.TF";
+    r.checked = false;
+    view.Rows().push_back(r);
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+    EXPECT_EQ(common.shown, (std::vector<UINT>{CViewStrategyDeal::kIdsTickFirst})) << command;
+    EXPECT_EQ(view.Rows().size(), 1u) << command;
+  }
+  EXPECT_EQ(asked, 0);
+  view.DestroyWindow();
+  parent.DestroyWindow();
+  SetCommonHost(nullptr);
+}
+
 // A strategy file that is missing or is no strategy file adds nothing and is reported.
 TEST(StrategyDealView, AnUnreadableStrategyFileIsReportedAndAddsNothing) {
   ASSERT_TRUE(controlstest::StartHeadlessDisplay());
