@@ -910,7 +910,7 @@ BOOL CStrategyStatDlg::CreatePanel(CWnd* parent, UINT id) {
   for (CWnd* w : {static_cast<CWnd*>(&m_stParam), static_cast<CWnd*>(&m_edParam), static_cast<CWnd*>(&m_btCalc),
                   static_cast<CWnd*>(&m_list)})
     w->SetFont(font);
-  m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
+  m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
   const char* heads[] = {"項目", "數值", "項目", "數值"};
   for (int i = 0; i < 4; ++i) m_list.InsertColumn(i, Text(heads[i]), i % 2 ? LVCFMT_RIGHT : LVCFMT_LEFT, 80);
   m_setting = true;
