@@ -39,6 +39,7 @@
 #include "platform/mfc/CTime.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
+#include "platform/xtp/CXTResizeDialog.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPPropExchange.h"
@@ -494,11 +495,11 @@ StrategyPack CViewStrategy::BestPackOf(int tile) {
 namespace {
 // The look-up dialog: the tile rule's candidates of a month and gap with their figures; the
 // rows taken go back to the caller.
-class CStrategyLookDlg : public CDialog {
+class CStrategyLookDlg : public CXTResizeDialog {
  public:
   enum : UINT { kIdList = 1202, kIdMonth = 671, kIdGap = 670, kIdOK = 741, kIdCalc = 740, kIdEdit = 1121, kIdSpin = 1222, kIdAuto = 731 };
   CStrategyLookDlg(CWnd* parent, CStrategyPane* pane, StrategyQuotes* quotes)
-      : CDialog(kTemplate, parent), m_pane(pane), m_quotes(quotes) {
+      : CXTResizeDialog(kTemplate, parent), m_pane(pane), m_quotes(quotes) {
     RegisterTemplate();
   }
   std::vector<StrategyPack> m_taken;
@@ -512,25 +513,29 @@ class CStrategyLookDlg : public CDialog {
     static bool done = false;
     if (done) return;
     done = true;
-    DialogTemplate t(0, 0, 480, 230, Text("策略查詢"), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    // One row of choices and buttons over the list; the list takes what the dialog grows by,
+    // the buttons keep to the right edge.
+    DialogTemplate t(0, 0, 480, 230, Text("策略查詢"), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
     t.Font(9, "MS Shell Dlg")
         .LText(-1, Text("月份"), 7, 9, 20, 10)
-        .ComboBox(kIdMonth, 28, 7, 60, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
-        .LText(650, Text("履約價差"), 96, 9, 34, 10)
-        .ComboBox(kIdGap, 132, 7, 50, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
+        .ComboBox(kIdMonth, 28, 7, 50, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
+        .LText(650, Text("履約價差"), 84, 9, 34, 10)
+        .ComboBox(kIdGap, 120, 7, 44, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
+        .LText(-1, Text("參數"), 172, 9, 20, 10)
+        .EditText(kIdEdit, 194, 7, 34, 12, ES_AUTOHSCROLL | WS_TABSTOP)
+        .Control("msctls_updown32", kIdSpin, "", UDS_ALIGNRIGHT | UDS_ARROWKEYS | WS_VISIBLE, 228, 7, 10, 12)
+        .CheckBox(kIdAuto, Text("自動"), 244, 9, 28, 10)
+        .PushButton(kIdCalc, Text("計算"), 309, 6, 50, 14)
+        .PushButton(kIdOK, Text("確定"), 366, 6, 50, 14)
+        .PushButton(IDCANCEL, Text("取消"), 423, 6, 50, 14)
         .Control("SysListView32", kIdList, "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL, 7, 24,
-                 466, 180)
-        .LText(-1, Text("參數"), 7, 212, 20, 10)
-        .EditText(kIdEdit, 28, 210, 40, 12, ES_AUTOHSCROLL | WS_TABSTOP)
-        .Control("msctls_updown32", kIdSpin, "", UDS_ALIGNRIGHT | UDS_ARROWKEYS | WS_VISIBLE, 68, 210, 10, 12)
-        .CheckBox(kIdAuto, Text("自動"), 200, 212, 40, 10)
-        .PushButton(kIdCalc, Text("計算"), 309, 210, 50, 14)
-        .PushButton(kIdOK, Text("確定"), 366, 210, 50, 14)
-        .PushButton(IDCANCEL, Text("取消"), 423, 210, 50, 14);
+                 466, 199);
     DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kTemplate), t);
   }
   BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
+    CXTResizeDialog::OnInitDialog();
+    SetResize(kIdList, CXTResizeRect(0, 0, 1, 1));
+    for (int id : {static_cast<int>(kIdCalc), static_cast<int>(kIdOK), static_cast<int>(kIdAuto), IDCANCEL}) SetResize(id, CXTResizeRect(1, 0, 1, 0));
     if (!m_pane || !m_pane->m_pRule) {
       EndDialog(IDCANCEL);
       return TRUE;
@@ -598,7 +603,7 @@ class CStrategyLookDlg : public CDialog {
             }
       return 1;
     }
-    return CDialog::WindowProc(message, wParam, lParam);
+    return CXTResizeDialog::WindowProc(message, wParam, lParam);
   }
   // The parameter as the spin holds it: its buddy's text when that is a number.
   double ParamValue() {
@@ -770,7 +775,7 @@ class CStrategyLookDlg : public CDialog {
       }
       return TRUE;
     }
-    return CDialog::OnNotify(wParam, lParam, pResult);
+    return CXTResizeDialog::OnNotify(wParam, lParam, pResult);
   }
 
  public:
@@ -810,7 +815,7 @@ class CStrategyLookDlg : public CDialog {
       EndDialog(IDOK);
       return TRUE;
     }
-    return CDialog::OnCommand(wParam, lParam);
+    return CXTResizeDialog::OnCommand(wParam, lParam);
   }
 
  private:

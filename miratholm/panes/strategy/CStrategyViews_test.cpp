@@ -618,6 +618,7 @@ struct ParamStage {
   bool done = false;
   std::string initial, afterTwoDecimals, afterOneDecimal, afterZero;
   std::string cellAfterFuturesNotice, cellAfterOptionsNotice;
+  int listGrewX = 0, listGrewY = 0, okMovedX = 0, okMovedY = 0;
 };
 ParamStage& Param() {
   static ParamStage s;
@@ -665,12 +666,25 @@ void CALLBACK RunParamStep(HWND, UINT, UINT_PTR, DWORD) {
   s.cellAfterFuturesNotice = cellText();
   ::SendMessageA(dialog, 0x537, static_cast<WPARAM>(-6), 5);
   s.cellAfterOptionsNotice = cellText();
+  // A larger dialog: the list takes the growth, the buttons keep to the right edge.
+  HWND ok = ::GetDlgItem(dialog, 741);
+  RECT box{}, listBefore{}, okBefore{}, listAfter{}, okAfter{};
+  ::GetWindowRect(dialog, &box);
+  ::GetWindowRect(list, &listBefore);
+  ::GetWindowRect(ok, &okBefore);
+  ::MoveWindow(dialog, box.left, box.top, box.right - box.left + 120, box.bottom - box.top + 60, TRUE);
+  ::GetWindowRect(list, &listAfter);
+  ::GetWindowRect(ok, &okAfter);
+  s.listGrewX = (listAfter.right - listAfter.left) - (listBefore.right - listBefore.left);
+  s.listGrewY = (listAfter.bottom - listAfter.top) - (listBefore.bottom - listBefore.top);
+  s.okMovedX = okAfter.left - okBefore.left;
+  s.okMovedY = okAfter.top - okBefore.top;
   ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 // The look-up's calculation parameter: 2 at first, one decimal at most, and the calculate button
 // refuses a value that is not above 0 with its message and puts the last accepted value back;
-// the trade library's list notices refill the rows.
+// the trade library's list notices refill the rows; the list takes the dialog's growth.
 TEST_F(StrategyView, TheLookUpParameterKeepsOneDecimalRefusesZeroAndListNoticesRefill) {
   SimManualClock clock(SimMsFromDate(20260601, 10 * 3600));
   SimMarketOptions o;
@@ -708,6 +722,10 @@ TEST_F(StrategyView, TheLookUpParameterKeepsOneDecimalRefusesZeroAndListNoticesR
   EXPECT_EQ(s.cellAfterFuturesNotice, "x");
   EXPECT_NE(s.cellAfterOptionsNotice, "x");
   EXPECT_FALSE(s.cellAfterOptionsNotice.empty());
+  EXPECT_EQ(s.listGrewX, 120);
+  EXPECT_EQ(s.listGrewY, 60);
+  EXPECT_EQ(s.okMovedX, 120);
+  EXPECT_EQ(s.okMovedY, 0);
 }
 
 // The futures rules order the mini-index futures of the month index, whatever futures the
