@@ -1060,6 +1060,17 @@ CViewStrategyDeal::~CViewStrategyDeal() = default;
 
 void CViewStrategyDeal::SetTradeType(DWORD dwType) { CViewBase::SetTradeType(dwType); }
 
+CButton* CViewStrategyDeal::ActionButton(UINT id) const {
+  for (const auto& b : m_buttons)
+    if (b && b->GetSafeHwnd() && static_cast<UINT>(b->GetDlgCtrlID()) == id) return b.get();
+  return nullptr;
+}
+
+void CViewStrategyDeal::SetTradeService(LPCSTR, BOOL bConnected) {
+  for (UINT id : {static_cast<UINT>(kIdLoad), static_cast<UINT>(kIdSave)})
+    if (CButton* b = ActionButton(id)) b->EnableWindow(bConnected);
+}
+
 int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
   ModifyStyle(0, WS_CLIPCHILDREN);
   if (CViewBase::OnCreate(lpcs) == -1) return -1;

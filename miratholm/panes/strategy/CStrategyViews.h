@@ -237,6 +237,9 @@ class CViewStrategyDeal : public CViewBase {
   // strategy view of the group), read once.
   void DoPropExchange(CXTPPropExchange* pPX) override;
   void SetTradeType(DWORD dwType) override;
+  // The strategy files are loaded and saved only while the trade service is connected.
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  CButton* ActionButton(UINT id) const;
   const std::vector<int>& StrategyButtonRefs() const { return m_buttonRefs; }
   // Sent legs stay in the grid while the keep box is ticked.
   void SetKeepSent(bool keep);

@@ -806,7 +806,7 @@ TEST(StrategyDealView, TheBackgroundTakesTheTradeColours) {
 }
 
 // Sending or deleting rows of which none is ticked tells the user to tick them and leaves every
-// row; without rows neither says anything.
+// row; without rows neither says anything. The file buttons follow the trade connection.
 TEST(StrategyDealView, SendingOrDeletingWithNothingTickedAsksForATick) {
   ASSERT_TRUE(controlstest::StartHeadlessDisplay());
   ControlsRegisterClasses();
@@ -842,6 +842,13 @@ TEST(StrategyDealView, SendingOrDeletingWithNothingTickedAsksForATick) {
     EXPECT_EQ(view.Rows().size(), 1u) << command;
   }
   EXPECT_EQ(asked, 0);
+  // The strategy files follow the trade connection.
+  for (BOOL connected : {FALSE, TRUE})
+    for (UINT id : {static_cast<UINT>(CViewStrategyDeal::kIdLoad), static_cast<UINT>(CViewStrategyDeal::kIdSave)}) {
+      view.SetTradeService("TS", connected);
+      ASSERT_NE(view.ActionButton(id), nullptr) << id;
+      EXPECT_EQ(view.ActionButton(id)->IsWindowEnabled(), connected) << id;
+    }
   view.DestroyWindow();
   parent.DestroyWindow();
   SetCommonHost(nullptr);
