@@ -1695,7 +1695,16 @@ BOOL CViewStrategyDeal::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   if (pResult != nullptr) *pResult = 0;
   if (hdr->code == NM_KEYDOWN) {
     const int row = m_pGrid->GetFocusedRowIndex();
-    if (reinterpret_cast<const NMKEY*>(lParam)->nVKey == VK_DELETE && row >= 0 && row < static_cast<int>(m_rows.size())) {
+    const UINT key = reinterpret_cast<const NMKEY*>(lParam)->nVKey;
+    if (key == VK_SPACE && row >= 0 && row < static_cast<int>(m_rows.size())) {
+      // Space ticks or unticks the focused leg, as a click on its box does.
+      m_rows[(size_t)row].checked = !m_rows[(size_t)row].checked;
+      PostMessage(kMsgRepopulate);
+      Recalculate();
+      if (pResult != nullptr) *pResult = 1;
+      return TRUE;
+    }
+    if (key == VK_DELETE && row >= 0 && row < static_cast<int>(m_rows.size())) {
       // The grid is still in its key: the rows are built again after it.
       m_rows.erase(m_rows.begin() + row);
       WatchRows();

@@ -806,7 +806,8 @@ TEST(StrategyDealView, TheBackgroundTakesTheTradeColours) {
 }
 
 // Sending or deleting rows of which none is ticked tells the user to tick them and leaves every
-// row; without rows neither says anything. The file buttons follow the trade connection.
+// row; without rows neither says anything. Space and Delete act on the grid's focused row. The
+// file buttons follow the trade connection.
 TEST(StrategyDealView, SendingOrDeletingWithNothingTickedAsksForATick) {
   ASSERT_TRUE(controlstest::StartHeadlessDisplay());
   ControlsRegisterClasses();
@@ -842,6 +843,35 @@ TEST(StrategyDealView, SendingOrDeletingWithNothingTickedAsksForATick) {
     EXPECT_EQ(view.Rows().size(), 1u) << command;
   }
   EXPECT_EQ(asked, 0);
+  // Space on the grid ticks or unticks the focused row; Delete removes it.
+  view.Rows().clear();
+  for (const char* id : {"TXO28000A7.TF", "TXO28100A7.TF"}) {
+    DealLeg r;
+    r.leg.id = id;
+    r.checked = false;
+    view.Rows().push_back(r);
+  }
+  view.SendMessage(CViewStrategyDeal::kMsgRepopulate);
+  CLombReportCtrl* grid = view.GetGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->GetRows()->GetCount(), 2);
+  grid->SetFocusedRow(grid->GetRows()->GetAt(1));
+  auto key = [&](UINT vk) {
+    NMKEY nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = CViewStrategyDeal::kIdGrid;
+    nm.hdr.code = NM_KEYDOWN;
+    nm.nVKey = vk;
+    view.SendMessage(WM_NOTIFY, CViewStrategyDeal::kIdGrid, reinterpret_cast<LPARAM>(&nm));
+  };
+  key(VK_SPACE);
+  EXPECT_FALSE(view.Rows()[0].checked);
+  EXPECT_TRUE(view.Rows()[1].checked);
+  key(VK_SPACE);
+  EXPECT_FALSE(view.Rows()[1].checked);
+  key(VK_DELETE);
+  ASSERT_EQ(view.Rows().size(), 1u);
+  EXPECT_EQ(view.Rows()[0].leg.id, "TXO28000A7.TF");
   // The strategy files follow the trade connection.
   for (BOOL connected : {FALSE, TRUE})
     for (UINT id : {static_cast<UINT>(CViewStrategyDeal::kIdLoad), static_cast<UINT>(CViewStrategyDeal::kIdSave)}) {
