@@ -950,7 +950,8 @@ BOOL CStrategyStatDlg::OnEraseBkgnd(CDC* dc) {
 void CStrategyStatDlg::OnSize(UINT, int cx, int cy) {
   if (!m_list.GetSafeHwnd()) return;
   m_list.MoveWindow(0, 28, cx, std::max(0, cy - 28));
-  const int w = std::max(10, (cx - 2 * ::GetSystemMetrics(SM_CXBORDER) - 4) / 4);
+  // Four equal columns over the list's inside.
+  const int w = std::max(10, (cx - 2 * ::GetSystemMetrics(SM_CXBORDER)) / 4);
   for (int i = 0; i < 4; ++i) m_list.SetColumnWidth(i, w);
 }
 

@@ -428,6 +428,10 @@ TEST_F(StrategyView, TheStatisticsParameterStaysWithinItsRangeAndStepsByHalves) 
   EXPECT_EQ(text(), "6.5");
   EXPECT_DOUBLE_EQ(stats.GetParameter(), 6.5);
 
+  // Four equal columns share the list's width inside its border.
+  stats.MoveWindow(0, 0, 402, 200);
+  for (int c = 0; c < 4; ++c)
+    EXPECT_EQ(stats.List().GetColumnWidth(c), (402 - 2 * ::GetSystemMetrics(SM_CXBORDER)) / 4) << c;
   stats.SendMessage(WM_COMMAND, MAKEWPARAM(CStrategyStatDlg::kIdCalc, BN_CLICKED), 0);
   usertest::Pump();
   EXPECT_TRUE(panel.got.empty()) << "no window linked";
