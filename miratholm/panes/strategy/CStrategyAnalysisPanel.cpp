@@ -50,6 +50,7 @@ BEGIN_MESSAGE_MAP(CStrategyAnalysisPanel, CWnd)
   ON_CBN_SELCHANGE(CStrategyAnalysisPanel::kIdKind, OnKindChange)
   ON_CBN_SELCHANGE(CStrategyAnalysisPanel::kIdSeries, OnSeriesChange)
   ON_EN_CHANGE(CStrategyAnalysisPanel::kIdDaysEdit, OnDaysEdit)
+  ON_NOTIFY(LVN_ITEMCHANGED, CStrategyAnalysisPanel::kIdTable, OnTableItemChanged)
 END_MESSAGE_MAP()
 
 BOOL CStrategyAnalysisPanel::CreatePanel(CWnd* parent, UINT id) {
@@ -292,4 +293,14 @@ void CStrategyAnalysisPanel::OnDaysEdit() {
   CString t;
   m_edDays.GetWindowText(t);
   TypeDays(t);
+}
+
+// The row the user selects is remembered by its price, so that a refill after a new day count
+// or a quote keeps it selected.
+void CStrategyAnalysisPanel::OnTableItemChanged(NMHDR* hdr, LRESULT* result) {
+  *result = 0;
+  const auto* item = reinterpret_cast<const NMLISTVIEW*>(hdr);
+  if (m_setting || item == nullptr || item->iItem < 0 || !(item->uNewState & LVIS_SELECTED) || (item->uOldState & LVIS_SELECTED))
+    return;
+  if (static_cast<size_t>(item->iItem) < m_analysis.prices.size()) m_selectedPrice = m_analysis.prices[size_t(item->iItem)];
 }

@@ -64,6 +64,7 @@ class CStrategyAnalysisPanel : public CWnd {
   afx_msg void OnKindChange();
   afx_msg void OnSeriesChange();
   afx_msg void OnDaysEdit();
+  afx_msg void OnTableItemChanged(NMHDR* hdr, LRESULT* result);
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   DECLARE_MESSAGE_MAP()
 

@@ -11,6 +11,8 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CNumSpinCtrl.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -30,12 +32,14 @@
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CEdit.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CTime.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/dialogtemplate.h"
+#include "platform/xtp/CXTResizeDialog.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 #include "platform/xtp/CXTPPropExchange.h"
@@ -491,11 +495,11 @@ StrategyPack CViewStrategy::BestPackOf(int tile) {
 namespace {
 // The look-up dialog: the tile rule's candidates of a month and gap with their figures; the
 // rows taken go back to the caller.
-class CStrategyLookDlg : public CDialog {
+class CStrategyLookDlg : public CXTResizeDialog {
  public:
-  enum : UINT { kIdList = 1202, kIdMonth = 671, kIdGap = 670, kIdOK = 741 };
+  enum : UINT { kIdList = 1202, kIdMonth = 671, kIdGap = 670, kIdOK = 741, kIdCalc = 740, kIdEdit = 1121, kIdSpin = 1222, kIdAuto = 731 };
   CStrategyLookDlg(CWnd* parent, CStrategyPane* pane, StrategyQuotes* quotes)
-      : CDialog(kTemplate, parent), m_pane(pane), m_quotes(quotes) {
+      : CXTResizeDialog(kTemplate, parent), m_pane(pane), m_quotes(quotes) {
     RegisterTemplate();
   }
   std::vector<StrategyPack> m_taken;
@@ -503,25 +507,35 @@ class CStrategyLookDlg : public CDialog {
  protected:
   static constexpr UINT kTemplate = 413;
   static constexpr int kLookColumns = 8;
-  static constexpr UINT kIdsFirstHead = 38070, kIdsPickOne = 37359;
+  static constexpr UINT kIdsFirstHead = 38070, kIdsPickOne = 37359, kIdsNoRatio = 37351, kIdsParamRange = 39000;
+  static constexpr double kParamLow = 0, kParamHigh = 20;
   static void RegisterTemplate() {
     static bool done = false;
     if (done) return;
     done = true;
-    DialogTemplate t(0, 0, 480, 230, Text("策略查詢"), DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    // One row of choices and buttons over the list; the list takes what the dialog grows by,
+    // the buttons keep to the right edge.
+    DialogTemplate t(0, 0, 480, 230, Text("策略查詢"), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
     t.Font(9, "MS Shell Dlg")
         .LText(-1, Text("月份"), 7, 9, 20, 10)
-        .ComboBox(kIdMonth, 28, 7, 60, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
-        .LText(650, Text("履約價差"), 96, 9, 34, 10)
-        .ComboBox(kIdGap, 132, 7, 50, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
+        .ComboBox(kIdMonth, 28, 7, 50, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
+        .LText(650, Text("履約價差"), 84, 9, 34, 10)
+        .ComboBox(kIdGap, 120, 7, 44, 100, CBS_DROPDOWNLIST | WS_TABSTOP)
+        .LText(-1, Text("參數"), 172, 9, 20, 10)
+        .EditText(kIdEdit, 194, 7, 34, 12, ES_AUTOHSCROLL | WS_TABSTOP)
+        .Control("msctls_updown32", kIdSpin, "", UDS_ALIGNRIGHT | UDS_ARROWKEYS | WS_VISIBLE, 228, 7, 10, 12)
+        .CheckBox(kIdAuto, Text("自動"), 244, 9, 28, 10)
+        .PushButton(kIdCalc, Text("計算"), 309, 6, 50, 14)
+        .PushButton(kIdOK, Text("確定"), 366, 6, 50, 14)
+        .PushButton(IDCANCEL, Text("取消"), 423, 6, 50, 14)
         .Control("SysListView32", kIdList, "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL, 7, 24,
-                 466, 180)
-        .PushButton(kIdOK, Text("確定"), 366, 210, 50, 14)
-        .PushButton(IDCANCEL, Text("取消"), 423, 210, 50, 14);
+                 466, 199);
     DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kTemplate), t);
   }
   BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
+    CXTResizeDialog::OnInitDialog();
+    SetResize(kIdList, CXTResizeRect(0, 0, 1, 1));
+    for (int id : {static_cast<int>(kIdCalc), static_cast<int>(kIdOK), static_cast<int>(kIdAuto), IDCANCEL}) SetResize(id, CXTResizeRect(1, 0, 1, 0));
     if (!m_pane || !m_pane->m_pRule) {
       EndDialog(IDCANCEL);
       return TRUE;
@@ -539,16 +553,120 @@ class CStrategyLookDlg : public CDialog {
       head.LoadString(kIdsFirstHead + static_cast<UINT>(i));
       m_list.InsertColumn(i, head, i ? LVCFMT_RIGHT : LVCFMT_LEFT, widths[i]);
     }
-    const RuleMarket& market = m_quotes->Market(0);
-    for (size_t i = 0; i < market.chain.Months().size() && i < 2; ++i) m_month.AddString(Text(i ? "次月" : "近月"));
+    // Both months always: a rule that cannot build the next month from the months listed closes
+    // the dialog rather than show an empty list.
+    for (int i = 0; i < 2; ++i) m_month.AddString(Text(i ? "次月" : "近月"));
     m_month.SetCurSel(0);
     const bool gap = m_pane->m_pRule->UsesStrikeGap();
     for (int g : {100, 200, 300, 400, 500}) m_gap.SetItemData(m_gap.AddString(Text(std::to_string(g))), (DWORD_PTR)g);
     m_gap.SetCurSel(0);
     m_gap.EnableWindow(gap);
     if (CWnd* label = GetDlgItem(650)) label->EnableWindow(gap);
-    if (!Fill()) EndDialog(IDCANCEL);
+    // The calculation parameter: 0.5 to 20 in halves, 2 at first; the automatic recalculation on
+    // quotes stays off and out of sight.
+    m_edit.SubclassDlgItem(kIdEdit, this);
+    m_spin.SubclassDlgItem(kIdSpin, this);
+    m_spin.SetBuddy(&m_edit);
+    m_spin.SetRangeAndDelta(0.5, 20, 0.5);
+    m_spin.SetValue(2.0, TRUE);
+    if (CWnd* check = GetDlgItem(kIdAuto)) {
+      check->SendMessage(BM_SETCHECK, m_bAuto ? BST_CHECKED : BST_UNCHECKED);
+      check->EnableWindow(FALSE);
+      check->ShowWindow(SW_HIDE);
+    }
+    m_edit.GetWindowText(m_strEdit);
+    if (!Fill()) {
+      EndDialog(IDCANCEL);
+      return TRUE;
+    }
+    // The trade library's notices of a new option or futures list refill the rows.
+    if (CStockMgr2* mgr = StockMgr()) mgr->AddNotifyWnd(m_hWnd);
     return TRUE;
+  }
+  static constexpr UINT kMsgQuote = 0x464, kMsgTrade = 0x537;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_DESTROY) {
+      if (CStockMgr2* mgr = StockMgr()) mgr->RemoveNotifyWnd(m_hWnd);
+    } else if (message == kMsgTrade) {
+      // -6 is the list notice: 5 the options' list, 10 the futures', which matters only once a
+      // row had a futures leg.
+      if (static_cast<int>(wParam) == -6 && (lParam == 5 || (lParam == 10 && m_bFutures)) && !Fill()) EndDialog(IDCANCEL);
+      return 1;
+    } else if (message == kMsgQuote) {
+      const char* symbol = reinterpret_cast<const char*>(lParam);
+      if (m_bAuto && !m_packs.empty() && wParam >= 4 && wParam <= 6 && symbol != nullptr && *symbol != 0)
+        for (size_t i = 0; i < m_packs.size(); ++i)
+          for (const StrategyLeg& l : m_packs[i].legs)
+            if (l.id == symbol) {
+              CalcRow(i);
+              break;
+            }
+      return 1;
+    }
+    return CXTResizeDialog::WindowProc(message, wParam, lParam);
+  }
+  // The parameter as the spin holds it: its buddy's text when that is a number.
+  double ParamValue() {
+    if (!m_spin.GetSafeHwnd()) return 2.0;
+    CString text;
+    m_edit.GetWindowText(text);
+    char* end = nullptr;
+    const double v = std::strtod(text.GetString(), &end);
+    return end != text.GetString() ? v : m_spin.GetValue();
+  }
+  void SetSpinValue(double v) {
+    if (m_spin.GetSafeHwnd()) m_spin.SetValue(v, TRUE);
+    if (m_edit.GetSafeHwnd()) {
+      m_edit.SetSel(0, -1);
+      m_edit.SendMessage(EM_SCROLLCARET);
+    }
+  }
+  // Every row's figures again from the present quotes; a parameter outside (0, 20] is refused
+  // with a message from the calculate button and silently replaced by the last one otherwise.
+  void Recalculate(bool error) {
+    double v = ParamValue();
+    if (!(v > kParamLow) || v > kParamHigh) {
+      SetSpinValue(s_lastParam);
+      if (error) {
+        CString format, text;
+        format.LoadString(kIdsParamRange);
+        text.Format(format, static_cast<int>(kParamLow), static_cast<int>(kParamHigh));
+        if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxText(this, text, MB_OK);
+        return;
+      }
+      v = s_lastParam;
+    }
+    for (size_t i = 0; i < m_packs.size(); ++i) CalcRow(i);
+    s_lastParam = v;
+  }
+  // One row's figures: its legs priced again, the statistics written into its cells.
+  void CalcRow(size_t i) {
+    if (i >= m_packs.size()) return;
+    StrategyPack& p = m_packs[i];
+    for (StrategyLeg& l : p.legs) l.premium = m_quotes->LegPrice(l);
+    const RuleMarket& market = m_quotes->Market(m_month.GetSafeHwnd() ? std::max(0, m_month.GetCurSel()) : 0);
+    CString noRatio;
+    noRatio.LoadString(kIdsNoRatio);
+    const std::array<std::string, 7> cells =
+        StrategyLookTexts(CalcStrategyStats(p, market.price, m_quotes->Sigma(std::max(0, m_month.GetCurSel())), Today()),
+                          noRatio.GetString());
+    for (size_t k = 0; k < cells.size(); ++k) {
+      m_rows[i][k + 1] = Text(cells[k]);
+      if (m_list.GetSafeHwnd() && static_cast<int>(i) < m_list.GetItemCount())
+        m_list.SetItemText(static_cast<int>(i), static_cast<int>(k + 1), m_rows[i][k + 1]);
+    }
+  }
+  // At most one decimal: a text with two or more after its last point goes back to the last
+  // accepted one, the caret at its end.
+  void CheckDecimals() {
+    CString text;
+    m_edit.GetWindowText(text);
+    const std::string t = text.GetString();
+    const size_t dot = t.rfind('.');
+    if (dot == std::string::npos || t.size() - dot - 1 <= 1) return;
+    m_edit.SetWindowText(m_strEdit);
+    const int end = m_strEdit.GetLength();
+    m_edit.SetSel(end, end);
   }
   bool Fill() {
     m_list.DeleteAllItems();
@@ -567,10 +685,13 @@ class CStrategyLookDlg : public CDialog {
       for (StrategyLeg& l : p.legs) {
         l.premium = m_quotes->LegPrice(l);
         text += (text.empty() ? "" : "／") + LegText(l);
+        if (l.kind == LegKind::kFutures) m_bFutures = true;  // never cleared
         ids.push_back(l.id);
       }
+      CString noRatio;
+      noRatio.LoadString(kIdsNoRatio);
       const std::array<std::string, 7> cells =
-          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today()), "--");
+          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today()), noRatio.GetString());
       std::array<CString, kLookColumns> row;
       row[0] = Text(text);
       for (size_t k = 0; k < cells.size(); ++k) row[k + 1] = Text(cells[k]);
@@ -654,7 +775,7 @@ class CStrategyLookDlg : public CDialog {
       }
       return TRUE;
     }
-    return CDialog::OnNotify(wParam, lParam, pResult);
+    return CXTResizeDialog::OnNotify(wParam, lParam, pResult);
   }
 
  public:
@@ -665,6 +786,22 @@ class CStrategyLookDlg : public CDialog {
     const UINT id = LOWORD(wParam), code = HIWORD(wParam);
     if ((id == kIdMonth || id == kIdGap) && code == CBN_SELCHANGE) {
       if (!Fill()) EndDialog(IDCANCEL);
+      return TRUE;
+    }
+    if (id == kIdCalc && code == BN_CLICKED) {
+      Recalculate(true);
+      return TRUE;
+    }
+    if (id == kIdAuto && code == BN_CLICKED) {
+      m_bAuto = !m_bAuto;
+      return TRUE;
+    }
+    if (id == kIdEdit && code == EN_CHANGE) {
+      m_edit.GetWindowText(m_strEdit);
+      return TRUE;
+    }
+    if (id == kIdEdit && code == EN_UPDATE) {
+      CheckDecimals();
       return TRUE;
     }
     if (id == kIdOK && code == BN_CLICKED) {
@@ -678,7 +815,7 @@ class CStrategyLookDlg : public CDialog {
       EndDialog(IDOK);
       return TRUE;
     }
-    return CDialog::OnCommand(wParam, lParam);
+    return CXTResizeDialog::OnCommand(wParam, lParam);
   }
 
  private:
@@ -686,6 +823,13 @@ class CStrategyLookDlg : public CDialog {
   StrategyQuotes* m_quotes;
   CComboBox m_month, m_gap;
   CListCtrl m_list;
+  CEdit m_edit;
+  CNumSpinCtrl m_spin;
+  CString m_strEdit;  // the last text the parameter's edit accepted
+  bool m_bAuto = false;
+  bool m_bFutures = false;  // a row has had a futures leg
+  // The last parameter a recalculation took, shared by every look-up.
+  static inline double s_lastParam = 2.0;
   std::vector<StrategyPack> m_packs;
   std::vector<std::array<CString, kLookColumns>> m_rows;  // the texts of the rows, in row order
   int m_sortColumn = 0;
@@ -771,7 +915,7 @@ BOOL CStrategyStatDlg::CreatePanel(CWnd* parent, UINT id) {
   for (CWnd* w : {static_cast<CWnd*>(&m_stParam), static_cast<CWnd*>(&m_edParam), static_cast<CWnd*>(&m_btCalc),
                   static_cast<CWnd*>(&m_list)})
     w->SetFont(font);
-  m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
+  m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
   const char* heads[] = {"項目", "數值", "項目", "數值"};
   for (int i = 0; i < 4; ++i) m_list.InsertColumn(i, Text(heads[i]), i % 2 ? LVCFMT_RIGHT : LVCFMT_LEFT, 80);
   m_setting = true;
@@ -806,7 +950,8 @@ BOOL CStrategyStatDlg::OnEraseBkgnd(CDC* dc) {
 void CStrategyStatDlg::OnSize(UINT, int cx, int cy) {
   if (!m_list.GetSafeHwnd()) return;
   m_list.MoveWindow(0, 28, cx, std::max(0, cy - 28));
-  const int w = std::max(10, (cx - 2 * ::GetSystemMetrics(SM_CXBORDER) - 4) / 4);
+  // Four equal columns over the list's inside.
+  const int w = std::max(10, (cx - 2 * ::GetSystemMetrics(SM_CXBORDER)) / 4);
   for (int i = 0; i < 4; ++i) m_list.SetColumnWidth(i, w);
 }
 
@@ -915,6 +1060,17 @@ CViewStrategyDeal::CViewStrategyDeal() : m_quotes("StrategyDeal") {}
 CViewStrategyDeal::~CViewStrategyDeal() = default;
 
 void CViewStrategyDeal::SetTradeType(DWORD dwType) { CViewBase::SetTradeType(dwType); }
+
+CButton* CViewStrategyDeal::ActionButton(UINT id) const {
+  for (const auto& b : m_buttons)
+    if (b && b->GetSafeHwnd() && static_cast<UINT>(b->GetDlgCtrlID()) == id) return b.get();
+  return nullptr;
+}
+
+void CViewStrategyDeal::SetTradeService(LPCSTR, BOOL bConnected) {
+  for (UINT id : {static_cast<UINT>(kIdLoad), static_cast<UINT>(kIdSave)})
+    if (CButton* b = ActionButton(id)) b->EnableWindow(bConnected);
+}
 
 int CViewStrategyDeal::OnCreate(LPCREATESTRUCT lpcs) {
   ModifyStyle(0, WS_CLIPCHILDREN);
@@ -1104,7 +1260,8 @@ LRESULT CViewStrategyDeal::OnDockingPaneNotify(WPARAM code, LPARAM data) {
   return 0;
 }
 
-void CViewStrategyDeal::PaintBackground(CDC* pDC, const CRect& rc) { FillGradient(pDC, rc, RGB(236, 240, 248), RGB(214, 222, 236)); }
+// The trade colours' view gradient, colour 6 at the top to colour 4 at the bottom.
+void CViewStrategyDeal::PaintBackground(CDC* pDC, const CRect& rc) { FillGradient(pDC, rc, GetColor(6), GetColor(4)); }
 
 void CViewStrategyDeal::SetKeepSent(bool keep) {
   m_keepSent = keep;
@@ -1539,7 +1696,16 @@ BOOL CViewStrategyDeal::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   if (pResult != nullptr) *pResult = 0;
   if (hdr->code == NM_KEYDOWN) {
     const int row = m_pGrid->GetFocusedRowIndex();
-    if (reinterpret_cast<const NMKEY*>(lParam)->nVKey == VK_DELETE && row >= 0 && row < static_cast<int>(m_rows.size())) {
+    const UINT key = reinterpret_cast<const NMKEY*>(lParam)->nVKey;
+    if (key == VK_SPACE && row >= 0 && row < static_cast<int>(m_rows.size())) {
+      // Space ticks or unticks the focused leg, as a click on its box does.
+      m_rows[(size_t)row].checked = !m_rows[(size_t)row].checked;
+      PostMessage(kMsgRepopulate);
+      Recalculate();
+      if (pResult != nullptr) *pResult = 1;
+      return TRUE;
+    }
+    if (key == VK_DELETE && row >= 0 && row < static_cast<int>(m_rows.size())) {
       // The grid is still in its key: the rows are built again after it.
       m_rows.erase(m_rows.begin() + row);
       WatchRows();
@@ -1603,8 +1769,14 @@ void CViewStrategyDeal::EditRow(int row, long long quantity, double price) {
   Recalculate();
 }
 
+bool CViewStrategyDeal::NoneTicked() {
+  if (std::any_of(m_rows.begin(), m_rows.end(), [](const DealLeg& r) { return r.checked; })) return false;
+  if (ICommonHost* host = GetCommonHost()) host->AppMessageBoxId(this, kIdsTickFirst, MB_OK);
+  return true;
+}
+
 BOOL CViewStrategyDeal::SendChecked() {
-  if (m_rows.empty()) return FALSE;
+  if (m_rows.empty() || NoneTicked()) return FALSE;
   std::vector<size_t> went;
   std::optional<COrder> first;
   std::vector<CString> refused;
@@ -1894,10 +2066,8 @@ void CViewStrategyDeal::OnCommandId(UINT id) {
     case kIdFOK: SetConditions('F'); break;
     case kIdTickAll: SetAllChecks(true); break;
     case kIdDelete: {
-      if (std::none_of(m_rows.begin(), m_rows.end(), [](const DealLeg& r) { return r.checked; })) {
-        Status("請勾選要刪除的商品");
-        break;
-      }
+      if (m_rows.empty()) break;
+      if (NoneTicked()) break;
       if (AskRemove("確定刪除勾選的商品？")) DeleteChecked();
       break;
     }

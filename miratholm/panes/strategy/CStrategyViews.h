@@ -237,6 +237,9 @@ class CViewStrategyDeal : public CViewBase {
   // strategy view of the group), read once.
   void DoPropExchange(CXTPPropExchange* pPX) override;
   void SetTradeType(DWORD dwType) override;
+  // The strategy files are loaded and saved only while the trade service is connected.
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  CButton* ActionButton(UINT id) const;
   const std::vector<int>& StrategyButtonRefs() const { return m_buttonRefs; }
   // Sent legs stay in the grid while the keep box is ticked.
   void SetKeepSent(bool keep);
@@ -277,6 +280,8 @@ class CViewStrategyDeal : public CViewBase {
   // A file that cannot be read or parsed adds nothing and is reported (string 63508).
   bool LoadFrom(const std::string& path);
   static constexpr UINT kIdsFileUnreadable = 63508;
+  // Sending or deleting with rows but none ticked says so (string 37462) and does nothing.
+  static constexpr UINT kIdsTickFirst = 37462;
   // The strategy store of the signed-in user: signs in when needed (FALSE when the login names
   // no store or the store refuses), saves the ticked legs, loads one saved strategy as rows.
   BOOL StoreSignIn();
@@ -321,6 +326,8 @@ class CViewStrategyDeal : public CViewBase {
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnCommandId(UINT id);
+  // TRUE, after telling the user, when no row is ticked.
+  bool NoneTicked();
   afx_msg void OnStrategyButton(UINT id) { RunStrategyButton(id); }
   afx_msg void OnKeepClicked() { m_keepSent = m_btKeep.GetCheck() == BST_CHECKED; }
   // The grid's notices: checks, changed cells, row buttons (run once the click is over), keys

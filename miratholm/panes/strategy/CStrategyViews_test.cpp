@@ -428,6 +428,10 @@ TEST_F(StrategyView, TheStatisticsParameterStaysWithinItsRangeAndStepsByHalves) 
   EXPECT_EQ(text(), "6.5");
   EXPECT_DOUBLE_EQ(stats.GetParameter(), 6.5);
 
+  // Four equal columns share the list's width inside its border.
+  stats.MoveWindow(0, 0, 402, 200);
+  for (int c = 0; c < 4; ++c)
+    EXPECT_EQ(stats.List().GetColumnWidth(c), (402 - 2 * ::GetSystemMetrics(SM_CXBORDER)) / 4) << c;
   stats.SendMessage(WM_COMMAND, MAKEWPARAM(CStrategyStatDlg::kIdCalc, BN_CLICKED), 0);
   usertest::Pump();
   EXPECT_TRUE(panel.got.empty()) << "no window linked";
@@ -613,6 +617,121 @@ TEST_F(StrategyView, TheLookUpTitlesItsColumnsMarksTheBestAndSortsByAClick) {
   EXPECT_EQ(taken.size(), 1u);
 }
 
+// What the parameter's edit showed after each step of the look-up dialog.
+struct ParamStage {
+  bool done = false;
+  std::string initial, afterTwoDecimals, afterOneDecimal, afterZero;
+  std::string cellAfterFuturesNotice, cellAfterOptionsNotice;
+  int listGrewX = 0, listGrewY = 0, okMovedX = 0, okMovedY = 0;
+};
+ParamStage& Param() {
+  static ParamStage s;
+  return s;
+}
+
+std::string WindowText(HWND h) {
+  char buf[64] = "";
+  ::GetWindowTextA(h, buf, sizeof buf);
+  return buf;
+}
+
+void CALLBACK RunParamStep(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = ::GetActiveWindow();
+  HWND edit = dialog ? ::GetDlgItem(dialog, 1121) : nullptr;
+  ParamStage& s = Param();
+  if (edit == nullptr || !::IsWindowVisible(dialog) || s.done) return;
+  s.done = true;
+  s.initial = WindowText(edit);
+  ::SetWindowTextA(edit, "2.55");
+  s.afterTwoDecimals = WindowText(edit);
+  ::SetWindowTextA(edit, "2.5");
+  s.afterOneDecimal = WindowText(edit);
+  ::SetWindowTextA(edit, "0");
+  ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(740, BN_CLICKED), 0);
+  s.afterZero = WindowText(edit);
+  // A list notice of the trade library refills the rows: the options' always, the futures' only
+  // once a row had a futures leg (a bull call spread has none).
+  HWND list = ::GetDlgItem(dialog, 1202);
+  char mark[] = "x";
+  LVITEMA cell{};
+  cell.iSubItem = 1;
+  cell.pszText = mark;
+  ::SendMessageA(list, LVM_SETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&cell));
+  auto cellText = [list] {
+    char buf[64] = "";
+    LVITEMA item{};
+    item.iSubItem = 1;
+    item.pszText = buf;
+    item.cchTextMax = sizeof buf;
+    ::SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
+    return std::string(buf);
+  };
+  ::SendMessageA(dialog, 0x537, static_cast<WPARAM>(-6), 10);
+  s.cellAfterFuturesNotice = cellText();
+  ::SendMessageA(dialog, 0x537, static_cast<WPARAM>(-6), 5);
+  s.cellAfterOptionsNotice = cellText();
+  // A larger dialog: the list takes the growth, the buttons keep to the right edge.
+  HWND ok = ::GetDlgItem(dialog, 741);
+  RECT box{}, listBefore{}, okBefore{}, listAfter{}, okAfter{};
+  ::GetWindowRect(dialog, &box);
+  ::GetWindowRect(list, &listBefore);
+  ::GetWindowRect(ok, &okBefore);
+  ::MoveWindow(dialog, box.left, box.top, box.right - box.left + 120, box.bottom - box.top + 60, TRUE);
+  ::GetWindowRect(list, &listAfter);
+  ::GetWindowRect(ok, &okAfter);
+  s.listGrewX = (listAfter.right - listAfter.left) - (listBefore.right - listBefore.left);
+  s.listGrewY = (listAfter.bottom - listAfter.top) - (listBefore.bottom - listBefore.top);
+  s.okMovedX = okAfter.left - okBefore.left;
+  s.okMovedY = okAfter.top - okBefore.top;
+  ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+// The look-up's calculation parameter: 2 at first, one decimal at most, and the calculate button
+// refuses a value that is not above 0 with its message and puts the last accepted value back;
+// the trade library's list notices refill the rows; the list takes the dialog's growth.
+TEST_F(StrategyView, TheLookUpParameterKeepsOneDecimalRefusesZeroAndListNoticesRefill) {
+  SimManualClock clock(SimMsFromDate(20260601, 10 * 3600));
+  SimMarketOptions o;
+  o.clock = &clock;
+  o.minuteDays = 1;
+  o.universe.activityScale = 0.05;
+  SimMarket market(o);
+  ASSERT_TRUE(HalpSetDataSource(&market));
+  struct Common : ICommonHost {
+    std::vector<std::string> shown;
+    int AppMessageBoxText(CWnd*, LPCSTR text, UINT) override {
+      shown.emplace_back(text);
+      return IDOK;
+    }
+  } common;
+  SetCommonHost(&common);
+  Load("<View-0 Class='CViewStrategy'><Strategy Name='A' ClassRule='CRule02'/></View-0>", 600);
+  Param() = ParamStage{};
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, RunParamStep);
+  std::vector<StrategyPack> taken;
+  view_.LookUp(0, &parent_, &taken);
+  ::KillTimer(nullptr, timer);
+  SetCommonHost(nullptr);
+  HalpSetDataSource(nullptr);
+  const ParamStage& s = Param();
+  ASSERT_TRUE(s.done) << "the dialog never came up";
+  EXPECT_EQ(s.initial, "2");
+  EXPECT_EQ(s.afterTwoDecimals, "2") << "two decimals go back to the last text";
+  EXPECT_EQ(s.afterOneDecimal, "2.5");
+  CString format, message;
+  format.LoadString(39000);
+  message.Format(format, 0, 20);
+  EXPECT_EQ(common.shown, (std::vector<std::string>{message.GetString()}));
+  EXPECT_EQ(s.afterZero, "2") << "the last accepted value";
+  EXPECT_EQ(s.cellAfterFuturesNotice, "x");
+  EXPECT_NE(s.cellAfterOptionsNotice, "x");
+  EXPECT_FALSE(s.cellAfterOptionsNotice.empty());
+  EXPECT_EQ(s.listGrewX, 120);
+  EXPECT_EQ(s.listGrewY, 60);
+  EXPECT_EQ(s.okMovedX, 120);
+  EXPECT_EQ(s.okMovedY, 0);
+}
+
 // The futures rules order the mini-index futures of the month index, whatever futures the
 // option months relate to.
 TEST_F(StrategyView, TheFuturesRulesTakeTheMiniIndexFutures) {
@@ -670,6 +789,103 @@ TEST(StrategyDealView, LegsAreRemovedOnlyWhenTheUserSaysYes) {
       EXPECT_EQ(view.Quotes().Watched(), std::vector<std::string>{"TXO28100A7.TF"});
     }
   }
+}
+
+// The strategy-order view paints the trade colours' gradient, colour 6 at its top to colour 4
+// at its bottom.
+TEST(StrategyDealView, TheBackgroundTakesTheTradeColours) {
+  CViewStrategyDeal view;
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CBitmap bmp;
+  CClientDC screen(nullptr);
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 40, 200));
+  CBitmap* old = dc.SelectObject(&bmp);
+  view.PaintBackground(&dc, CRect(0, 0, 40, 200));
+  for (const auto& [y, index] : {std::pair{0, 6}, std::pair{199, 4}}) {
+    const COLORREF got = dc.GetPixel(5, y), want = GetColor(index);
+    for (int shift : {0, 8, 16}) EXPECT_NEAR((got >> shift) & 0xFF, (want >> shift) & 0xFF, 2) << y;
+  }
+  dc.SelectObject(old);
+}
+
+// Sending or deleting rows of which none is ticked tells the user to tick them and leaves every
+// row; without rows neither says anything. Space and Delete act on the grid's focused row. The
+// file buttons follow the trade connection.
+TEST(StrategyDealView, SendingOrDeletingWithNothingTickedAsksForATick) {
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+  ControlsRegisterClasses();
+  struct Common : ICommonHost {
+    std::vector<UINT> shown;
+    int AppMessageBoxId(CWnd*, UINT id, UINT) override {
+      shown.push_back(id);
+      return IDOK;
+    }
+  } common;
+  SetCommonHost(&common);
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 600), &parent, 5));
+  int asked = 0;
+  view.SetQuestion([&](CWnd*, const CString&) {
+    ++asked;
+    return IDYES;
+  });
+  for (UINT command : {CViewStrategyDeal::kIdSend, CViewStrategyDeal::kIdDelete}) {
+    view.Rows().clear();
+    common.shown.clear();
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+    EXPECT_TRUE(common.shown.empty()) << command;
+    DealLeg r;
+    r.leg = StrategyLeg{};
+    r.leg.id = "TXO28000A7.TF";
+    r.checked = false;
+    view.Rows().push_back(r);
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+    EXPECT_EQ(common.shown, (std::vector<UINT>{CViewStrategyDeal::kIdsTickFirst})) << command;
+    EXPECT_EQ(view.Rows().size(), 1u) << command;
+  }
+  EXPECT_EQ(asked, 0);
+  // Space on the grid ticks or unticks the focused row; Delete removes it.
+  view.Rows().clear();
+  for (const char* id : {"TXO28000A7.TF", "TXO28100A7.TF"}) {
+    DealLeg r;
+    r.leg.id = id;
+    r.checked = false;
+    view.Rows().push_back(r);
+  }
+  view.SendMessage(CViewStrategyDeal::kMsgRepopulate);
+  CLombReportCtrl* grid = view.GetGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->GetRows()->GetCount(), 2);
+  grid->SetFocusedRow(grid->GetRows()->GetAt(1));
+  auto key = [&](UINT vk) {
+    NMKEY nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = CViewStrategyDeal::kIdGrid;
+    nm.hdr.code = NM_KEYDOWN;
+    nm.nVKey = vk;
+    view.SendMessage(WM_NOTIFY, CViewStrategyDeal::kIdGrid, reinterpret_cast<LPARAM>(&nm));
+  };
+  key(VK_SPACE);
+  EXPECT_FALSE(view.Rows()[0].checked);
+  EXPECT_TRUE(view.Rows()[1].checked);
+  key(VK_SPACE);
+  EXPECT_FALSE(view.Rows()[1].checked);
+  key(VK_DELETE);
+  ASSERT_EQ(view.Rows().size(), 1u);
+  EXPECT_EQ(view.Rows()[0].leg.id, "TXO28000A7.TF");
+  // The strategy files follow the trade connection.
+  for (BOOL connected : {FALSE, TRUE})
+    for (UINT id : {static_cast<UINT>(CViewStrategyDeal::kIdLoad), static_cast<UINT>(CViewStrategyDeal::kIdSave)}) {
+      view.SetTradeService("TS", connected);
+      ASSERT_NE(view.ActionButton(id), nullptr) << id;
+      EXPECT_EQ(view.ActionButton(id)->IsWindowEnabled(), connected) << id;
+    }
+  view.DestroyWindow();
+  parent.DestroyWindow();
+  SetCommonHost(nullptr);
 }
 
 // A strategy file that is missing or is no strategy file adds nothing and is reported.

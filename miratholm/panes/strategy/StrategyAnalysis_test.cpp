@@ -245,4 +245,27 @@ TEST(StrategyAnalysis, TheDaysAreOfferedForTheTableAndTheProfitChartOnly) {
   frame->DestroyWindow();
 }
 
+// A row selected in the table stays selected, by its price, when a new day count refills it.
+TEST(StrategyAnalysis, TheTableKeepsTheSelectedPriceThroughARefill) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Analysis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500)));
+  CStrategyAnalysisPanel panel;
+  ASSERT_TRUE(panel.CreatePanel(frame, 2));
+  panel.SetLegs({One(LegKind::kCall, 'B', 17000, 320, 20270120)}, {"a"}, 17020, 0.2, kToday);
+  panel.SelectTab(1);
+  CListCtrl& table = panel.Table();
+  ASSERT_GT(table.GetItemCount(), 10);
+  const int at = table.GetNextItem(-1, LVNI_SELECTED);
+  const int pick = at > 5 ? 2 : at + 5;
+  table.SetItemState(pick, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  const CString price = table.GetItemText(pick, 0);
+  panel.TypeDays("5");
+  ASSERT_EQ(panel.GetDays(), 5);
+  const int now = table.GetNextItem(-1, LVNI_SELECTED);
+  ASSERT_GE(now, 0);
+  EXPECT_EQ(std::string(table.GetItemText(now, 0)), std::string(price));
+  panel.DestroyWindow();
+  frame->DestroyWindow();
+}
+
 }  // namespace
