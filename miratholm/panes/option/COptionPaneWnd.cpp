@@ -864,8 +864,7 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       return;
     }
     // A quote line's name: that symbol's menu.
-    RECT name;
-    if (const int part = TrackHoverName(&name, client.x, client.y); part != 0 && CRect(name).PtInRect(client)) {
+    if (const int part = NameHitAt(client.x, client.y)) {
       CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
       IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
       CString id;
@@ -879,6 +878,7 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       m_menuSymbol = id;
       NotifySelectedSymbol(id, CString(), CString());
       CActivePaneScope nameScope(this);
+      const RECT& name = part == 1 ? m_rcSpotName : m_rcLinkedName;
       CPoint at(name.left, name.bottom);
       ClientToScreen(&at);
       const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
@@ -998,7 +998,7 @@ void COptionPaneWnd::OnShowType(UINT id) {
 void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   SetFocus();
   // A quote line's name: the page's linked panes show that symbol.
-  if (const int part = TrackHoverName(nullptr, point.x, point.y)) {
+  if (const int part = NameHitAt(point.x, point.y)) {
     CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
     CString id;
     if (key && key->GetID(id) && !id.IsEmpty()) SyncSymbolToPage(&id, FALSE, TRUE, CString(), -1);
@@ -1666,7 +1666,7 @@ BOOL COptionPaneWnd::OfferCellToTradePane(CPoint point, BOOL test) {
 
 void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
   // A quote line's name opens the symbol's own page.
-  if (const int part = TrackHoverName(nullptr, point.x, point.y)) {
+  if (const int part = NameHitAt(point.x, point.y)) {
     CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
     CString id;
     if (CPageViewWnd* view = GetPageViewWnd(); view && key && key->GetID(id) && !id.IsEmpty()) view->PostLinkCommand(51, id);

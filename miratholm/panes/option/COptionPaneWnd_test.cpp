@@ -1582,6 +1582,14 @@ TEST_F(OptionPaneTest, TheQuoteLinesMarkThePriceByStateAndTick) {
   EXPECT_EQ(name.left, spot.left);
   EXPECT_EQ(pane->TrackHoverName(&name, linked.right - 1, (linked.top + linked.bottom) / 2), 2);
   EXPECT_EQ(pane->TrackHoverName(&name, spot.left, spot.bottom + 40), 0);
+  // On the line but past its name (its price) the line is hovered, yet no name is hit: a click
+  // or menu there acts on nothing.
+  const int mid = (spot.top + spot.bottom) / 2;
+  ASSERT_EQ(pane->TrackHoverName(&name, spot.left + 1, mid), 1);
+  ASSERT_LT(name.right, spot.right);
+  EXPECT_EQ(pane->NameHitAt(spot.left + 1, mid), 1);
+  EXPECT_EQ(pane->NameHitAt(static_cast<int>(spot.right) - 1, mid), 0);
+  EXPECT_EQ(pane->HoverName(), 1);
 }
 
 }  // namespace
