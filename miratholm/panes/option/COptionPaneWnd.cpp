@@ -92,6 +92,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
   ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONUP()
   ON_COMMAND_RANGE(100, 299, OnRowButtonCmd)
   ON_MESSAGE(kMsgRowMenu, OnRowMenu)
@@ -1668,8 +1669,10 @@ void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
   // A quote line's name opens the symbol's own page.
   if (const int part = NameHitAt(point.x, point.y)) {
     CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
-    CString id;
-    if (CPageViewWnd* view = GetPageViewWnd(); view && key && key->GetID(id) && !id.IsEmpty()) view->PostLinkCommand(51, id);
+    if (CPageViewWnd* view = GetPageViewWnd(); view && key) {
+      const CString param = BuildSymbolLinkParam(key, nullptr, TRUE);
+      if (!param.IsEmpty()) view->PostLinkCommand(51, param);
+    }
     return;
   }
   if (const RowHit* hit = RowHitAt(point)) {

@@ -384,6 +384,7 @@ class COptionPaneWnd : public CPaneWnd {
   void LayoutLinkedInfo();
   CStockKey* LinkedLineKey() const;
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnMouseLeave();
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnRowButtonCmd(UINT id);
   afx_msg LRESULT OnRowMenu(WPARAM id, LPARAM point);

@@ -1590,6 +1590,9 @@ TEST_F(OptionPaneTest, TheQuoteLinesMarkThePriceByStateAndTick) {
   EXPECT_EQ(pane->NameHitAt(spot.left + 1, mid), 1);
   EXPECT_EQ(pane->NameHitAt(static_cast<int>(spot.right) - 1, mid), 0);
   EXPECT_EQ(pane->HoverName(), 1);
+  // Leaving the pane ends the hover.
+  pane->SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(pane->HoverName(), 0);
 }
 
 }  // namespace

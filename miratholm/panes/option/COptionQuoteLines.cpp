@@ -295,6 +295,9 @@ int COptionPaneWnd::NameHitAt(int x, int y) {
 }
 
 void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point) {
+  // The hover states end when the cursor leaves the pane.
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 1};
+  ::TrackMouseEvent(&track);
   if (m_splitDrag) {
     // The bar follows the cursor between three rows of the chain and three of the details.
     RECT client;
@@ -326,4 +329,15 @@ void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point) {
   if (m_nameHot == 0) m_rcSpotName = m_rcLinkedName = RECT{0, 0, 0, 0};
   if (before != m_nameHot) InvalidateRect(&m_rcToolbar, TRUE);
   CWnd::OnMouseMove(flags, point);
+}
+
+void COptionPaneWnd::OnMouseLeave() {
+  m_nHoverName = 0;
+  m_nameHot = 0;
+  m_rcSpotName = m_rcLinkedName = RECT{0, 0, 0, 0};
+  InvalidateRect(&m_rcToolbar, TRUE);
+  if (m_hotHit) {
+    m_hotHit = false;
+    if (m_hitHot.rc.right > m_hitHot.rc.left) InvalidateRect(&m_hitHot.rc, FALSE);
+  }
 }
