@@ -442,7 +442,8 @@ void COptionPaneWnd::UpdateScrollBar() {
 }
 
 void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
-  const int page = std::max(m_visibleRows - 1, 1);
+  // A page is the rows in view, as the wheel's.
+  const int page = std::max(m_visibleRows, 1);
   switch (code) {
     case SB_LINEUP: ScrollTo(m_top - 1); break;
     case SB_LINEDOWN: ScrollTo(m_top + 1); break;
@@ -1044,7 +1045,7 @@ BOOL COptionPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
 }
 
 void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  const int page = std::max(m_visibleRows - 1, 1);
+  const int page = std::max(m_visibleRows, 1);
   switch (key) {
     case VK_UP: ScrollTo(m_top - 1); break;
     case VK_DOWN: ScrollTo(m_top + 1); break;

@@ -226,6 +226,12 @@ TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTh
     pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(w.delta)), MAKELPARAM(100, 100));
     EXPECT_EQ(pane->TopRow(), std::min(w.top, pane->RowCount() - v)) << w.delta;
   }
+  // Page Down and the bar's page step move by the rows in view, as the wheel.
+  pane->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+  pane->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(pane->TopRow(), std::min(v, pane->RowCount() - v));
+  pane->SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+  EXPECT_EQ(pane->TopRow(), 0);
   pane->SendMessage(WM_KEYDOWN, VK_END, 0);
   pane->SelectMonth(-1);  // before the first month: the first
   EXPECT_EQ(pane->MonthIndex(), 0);
