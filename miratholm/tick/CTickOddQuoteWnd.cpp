@@ -9,6 +9,7 @@
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -66,10 +67,10 @@ CString CTickOddQuoteWnd::GetFieldLabel(int field) {
   CStockKey* key = GetStockKey();
   if (!key) return CString();
   if (field == 2) {
-    CString name, id;
-    key->GetFieldString(SF_NAME, name, 0);
+    // The symbol's title, "name(display code)", as the other windows title it.
+    CString id;
     key->GetID(id);
-    return name + "(" + id + ") " + Str(kStrTickKindNameBase + kTickKindOddQuote);
+    return GetSymbolTitleText(id, CString(), TRUE, FALSE) + " " + Str(kStrTickKindNameBase + kTickKindOddQuote);
   }
   switch (field) {
     case 3: return Str(64800);
