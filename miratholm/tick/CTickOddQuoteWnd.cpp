@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -22,7 +23,20 @@ IMPLEMENT_DYNCREATE(CTickOddQuoteWnd, CTickChildWnd)
 BEGIN_MESSAGE_MAP(CTickOddQuoteWnd, CTickChildWnd)
   ON_WM_SIZE()
   ON_WM_SETCURSOR()
+  ON_MESSAGE(kTickListChangeMsg, OnListChangeNotify)
 END_MESSAGE_MAP()
+
+LRESULT CTickOddQuoteWnd::OnListChangeNotify(WPARAM kind, LPARAM data) {
+  if (kind != 0 || !data) return 0;
+  int first = 0;
+  std::memcpy(&first, reinterpret_cast<const void*>(data), sizeof first);
+  CStockKey* key = GetStockKey();
+  if (first != 0 || !key) return 0;
+  key->UpdateQuote();
+  key->UpdateData(3);
+  if (m_hWnd) Invalidate(FALSE);
+  return 0;
+}
 
 namespace {
 
