@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -9,6 +10,7 @@
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -21,7 +23,20 @@ IMPLEMENT_DYNCREATE(CTickOddQuoteWnd, CTickChildWnd)
 BEGIN_MESSAGE_MAP(CTickOddQuoteWnd, CTickChildWnd)
   ON_WM_SIZE()
   ON_WM_SETCURSOR()
+  ON_MESSAGE(kTickListChangeMsg, OnListChangeNotify)
 END_MESSAGE_MAP()
+
+LRESULT CTickOddQuoteWnd::OnListChangeNotify(WPARAM kind, LPARAM data) {
+  if (kind != 0 || !data) return 0;
+  int first = 0;
+  std::memcpy(&first, reinterpret_cast<const void*>(data), sizeof first);
+  CStockKey* key = GetStockKey();
+  if (first != 0 || !key) return 0;
+  key->UpdateQuote();
+  key->UpdateData(3);
+  if (m_hWnd) Invalidate(FALSE);
+  return 0;
+}
 
 namespace {
 
@@ -66,10 +81,10 @@ CString CTickOddQuoteWnd::GetFieldLabel(int field) {
   CStockKey* key = GetStockKey();
   if (!key) return CString();
   if (field == 2) {
-    CString name, id;
-    key->GetFieldString(SF_NAME, name, 0);
+    // The symbol's title, "name(display code)", as the other windows title it.
+    CString id;
     key->GetID(id);
-    return name + "(" + id + ") " + Str(kStrTickKindNameBase + kTickKindOddQuote);
+    return GetSymbolTitleText(id, CString(), TRUE, FALSE) + " " + Str(kStrTickKindNameBase + kTickKindOddQuote);
   }
   switch (field) {
     case 3: return Str(64800);

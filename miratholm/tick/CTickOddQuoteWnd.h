@@ -65,6 +65,11 @@ class CTickOddQuoteWnd : public CTickChildWnd {
  protected:
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+ public:
+  // The stock manager's list notice handed on by the pane: kind 0 with a first value 0 (the
+  // lists were reloaded) reads the symbol's quote and odd-lot data again.
+  afx_msg LRESULT OnListChangeNotify(WPARAM kind, LPARAM data);
+ protected:
   DECLARE_MESSAGE_MAP()
 
   void RecalcLayout();

@@ -1477,6 +1477,12 @@ LRESULT CTickPaneWnd::OnListChangeNotify(WPARAM kind, LPARAM data) {
   if (!IsReady() || !data) return 0;
   if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(kTickKindChart)); chart && chart->m_hWnd)
     chart->OnSymbolListChanged(kind, data);
+  // A reload of the lists (kind 0) goes to the other windows as well: some read their data anew.
+  if (kind == 0)
+    for (int s = 0; s < kTickSlotCount; ++s) {
+      CTickChildWnd* c = GetChild(GetSlotKind(s));
+      if (c && c->m_hWnd && !c->HostsModuleView() && c != GetChild(kTickKindChart)) c->SendMessage(kTickListChangeMsg, kind, data);
+    }
   if (kind != 3) return 0;
   int type = 0;
   std::memcpy(&type, reinterpret_cast<const BYTE*>(data) + 72, sizeof(type));

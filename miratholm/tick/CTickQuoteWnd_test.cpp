@@ -695,6 +695,12 @@ TEST_F(TickQuoteTest, OddLotQuoteShowsTheOddLotBook) {
   const auto found = std::find_if(hits.begin(), hits.end(), [](const auto& h) { return h.field == 827; });
   ASSERT_NE(hits.end(), found);
   EXPECT_EQ(827, w->HitTest(POINT{(found->rc.left + found->rc.right) / 2, (found->rc.top + found->rc.bottom) / 2}));
+  // A reload of the symbol lists, handed to the pane, reaches the window: it reads and paints anew.
+  RECT dirty;
+  ASSERT_FALSE(w->GetUpdateRect(&dirty));
+  const int32_t reloaded = 0;
+  pane_->SendMessage(kTickListChangeMsg, 0, reinterpret_cast<LPARAM>(&reloaded));
+  EXPECT_TRUE(w->GetUpdateRect(&dirty));
 
   // A Hong Kong stock trades no odd lots: the notice, and nothing to click.
   pane_->DestroyWindow();

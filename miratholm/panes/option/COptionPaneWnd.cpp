@@ -92,6 +92,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_WM_KEYDOWN()
   ON_WM_CONTEXTMENU()
   ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONUP()
   ON_COMMAND_RANGE(100, 299, OnRowButtonCmd)
   ON_MESSAGE(kMsgRowMenu, OnRowMenu)
@@ -441,7 +442,8 @@ void COptionPaneWnd::UpdateScrollBar() {
 }
 
 void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
-  const int page = std::max(m_visibleRows - 1, 1);
+  // A page is the rows in view, as the wheel's.
+  const int page = std::max(m_visibleRows, 1);
   switch (code) {
     case SB_LINEUP: ScrollTo(m_top - 1); break;
     case SB_LINEDOWN: ScrollTo(m_top + 1); break;
@@ -864,8 +866,7 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       return;
     }
     // A quote line's name: that symbol's menu.
-    RECT name;
-    if (const int part = TrackHoverName(&name, client.x, client.y); part != 0 && CRect(name).PtInRect(client)) {
+    if (const int part = NameHitAt(client.x, client.y)) {
       CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
       IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
       CString id;
@@ -879,6 +880,7 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       m_menuSymbol = id;
       NotifySelectedSymbol(id, CString(), CString());
       CActivePaneScope nameScope(this);
+      const RECT& name = part == 1 ? m_rcSpotName : m_rcLinkedName;
       CPoint at(name.left, name.bottom);
       ClientToScreen(&at);
       const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
@@ -998,7 +1000,7 @@ void COptionPaneWnd::OnShowType(UINT id) {
 void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   SetFocus();
   // A quote line's name: the page's linked panes show that symbol.
-  if (const int part = TrackHoverName(nullptr, point.x, point.y)) {
+  if (const int part = NameHitAt(point.x, point.y)) {
     CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
     CString id;
     if (key && key->GetID(id) && !id.IsEmpty()) SyncSymbolToPage(&id, FALSE, TRUE, CString(), -1);
@@ -1043,7 +1045,7 @@ BOOL COptionPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
 }
 
 void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  const int page = std::max(m_visibleRows - 1, 1);
+  const int page = std::max(m_visibleRows, 1);
   switch (key) {
     case VK_UP: ScrollTo(m_top - 1); break;
     case VK_DOWN: ScrollTo(m_top + 1); break;
@@ -1666,10 +1668,12 @@ BOOL COptionPaneWnd::OfferCellToTradePane(CPoint point, BOOL test) {
 
 void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
   // A quote line's name opens the symbol's own page.
-  if (const int part = TrackHoverName(nullptr, point.x, point.y)) {
+  if (const int part = NameHitAt(point.x, point.y)) {
     CStockKey* key = part == 1 ? UnderlyingKey() : LinkedLineKey();
-    CString id;
-    if (CPageViewWnd* view = GetPageViewWnd(); view && key && key->GetID(id) && !id.IsEmpty()) view->PostLinkCommand(51, id);
+    if (CPageViewWnd* view = GetPageViewWnd(); view && key) {
+      const CString param = BuildSymbolLinkParam(key, nullptr, TRUE);
+      if (!param.IsEmpty()) view->PostLinkCommand(51, param);
+    }
     return;
   }
   if (const RowHit* hit = RowHitAt(point)) {

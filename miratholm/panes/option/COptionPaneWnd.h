@@ -236,8 +236,11 @@ class COptionPaneWnd : public CPaneWnd {
   // The colour id of a line's price against its reference: 28 above, 29 below, else 27.
   static int QuoteLinePriceColor(long price, long reference);
   int MeasureQuoteLine(CStockKey* key);
-  // 0 none, 1 the spot's name, 2 the linked symbol's name under the point (underlined).
+  // 0 none, 1 the spot's line, 2 the linked symbol's line under the point; out (and the line's
+  // name rectangle) is the name's own rectangle, empty without the line's symbol.
   int TrackHoverName(RECT* out, int x, int y);
+  // 1 or 2 when the point lies on that line's name itself (what a click or menu acts on), else 0.
+  int NameHitAt(int x, int y);
   int HoverName() const { return m_nHoverName; }
 
   // ---- Derived values (the model's figures) of the rows in view ----
@@ -381,6 +384,7 @@ class COptionPaneWnd : public CPaneWnd {
   void LayoutLinkedInfo();
   CStockKey* LinkedLineKey() const;
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnMouseLeave();
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnRowButtonCmd(UINT id);
   afx_msg LRESULT OnRowMenu(WPARAM id, LPARAM point);
@@ -511,6 +515,8 @@ class COptionPaneWnd : public CPaneWnd {
   RECT m_rcSpotInfo = {0, 0, 0, 0}, m_rcLinkedInfo = {0, 0, 0, 0}, m_rcSpotName = {0, 0, 0, 0},
        m_rcLinkedName = {0, 0, 0, 0};
   int m_nHoverName = 0;
+  // The name the cursor is on (NameHitAt), so a move repaints the strip only when it changes.
+  int m_nameHot = 0;
   std::string m_linkedLineId;
   // ---- The grids ----
   void LayoutGrids();

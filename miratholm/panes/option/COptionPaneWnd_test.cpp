@@ -226,6 +226,12 @@ TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTh
     pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(w.delta)), MAKELPARAM(100, 100));
     EXPECT_EQ(pane->TopRow(), std::min(w.top, pane->RowCount() - v)) << w.delta;
   }
+  // Page Down and the bar's page step move by the rows in view, as the wheel.
+  pane->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+  pane->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(pane->TopRow(), std::min(v, pane->RowCount() - v));
+  pane->SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+  EXPECT_EQ(pane->TopRow(), 0);
   pane->SendMessage(WM_KEYDOWN, VK_END, 0);
   pane->SelectMonth(-1);  // before the first month: the first
   EXPECT_EQ(pane->MonthIndex(), 0);
@@ -1582,6 +1588,17 @@ TEST_F(OptionPaneTest, TheQuoteLinesMarkThePriceByStateAndTick) {
   EXPECT_EQ(name.left, spot.left);
   EXPECT_EQ(pane->TrackHoverName(&name, linked.right - 1, (linked.top + linked.bottom) / 2), 2);
   EXPECT_EQ(pane->TrackHoverName(&name, spot.left, spot.bottom + 40), 0);
+  // On the line but past its name (its price) the line is hovered, yet no name is hit: a click
+  // or menu there acts on nothing.
+  const int mid = (spot.top + spot.bottom) / 2;
+  ASSERT_EQ(pane->TrackHoverName(&name, spot.left + 1, mid), 1);
+  ASSERT_LT(name.right, spot.right);
+  EXPECT_EQ(pane->NameHitAt(spot.left + 1, mid), 1);
+  EXPECT_EQ(pane->NameHitAt(static_cast<int>(spot.right) - 1, mid), 0);
+  EXPECT_EQ(pane->HoverName(), 1);
+  // Leaving the pane ends the hover.
+  pane->SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(pane->HoverName(), 0);
 }
 
 }  // namespace

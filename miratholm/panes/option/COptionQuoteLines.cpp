@@ -183,12 +183,18 @@ void COptionPaneWnd::DrawQuoteLine(CDC* dc, CColorScheme* scheme, RECT line, CSt
   const COLORREF nameColor = GetSymbolColor(id, scheme);
   dc->SetTextColor(nameColor);
   const int nameEnd = DrawTextPart(dc, line, x, name, true);
-  const bool hovered = m_nHoverName != 0 && ((spot && m_nHoverName == 1) || (!spot && m_nHoverName == 2));
+  // Underlined only while the cursor is on the name itself: off it the name rectangles are empty.
+  auto meets = [&line](const RECT& r) {
+    return line.left < r.right && r.left < line.right && line.top < r.bottom && r.top < line.bottom;
+  };
+  auto empty = [](const RECT& r) { return r.right <= r.left || r.bottom <= r.top; };
+  const bool hovered = m_nHoverName != 0 && ((spot && meets(m_rcSpotInfo) && !empty(m_rcSpotName)) ||
+                                             (!spot && meets(m_rcLinkedInfo) && !empty(m_rcLinkedName)));
   if (hovered) {
     const int th = static_cast<int>(dc->GetTextExtent(name).cy);
     const int y = line.top + (line.bottom - line.top + th) / 2 + 1;
-    const int right = std::min(nameEnd, static_cast<int>(spot ? m_rcSpotInfo.right : line.right));
-    dc->FillSolidRect(x, y, right - x, 1, nameColor);
+    const int width = std::min(nameEnd - x, static_cast<int>(m_rcSpotInfo.right - m_rcSpotInfo.left));
+    if (width > 0) dc->FillSolidRect(x, y, width, 1, nameColor);
   }
   x = nameEnd + kGap;
   if (x >= line.right) {
@@ -263,7 +269,9 @@ void COptionPaneWnd::DrawQuoteLine(CDC* dc, CColorScheme* scheme, RECT line, CSt
 int COptionPaneWnd::TrackHoverName(RECT* out, int x, int y) {
   const CPoint p(x, y);
   auto in = [&](const RECT& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
+  // Which line the point is on; the name's own rectangle tells whether the name itself is hit.
   const int part = in(m_rcSpotInfo) ? 1 : in(m_rcLinkedInfo) ? 2 : 0;
+  m_nHoverName = part;
   CStockKey* key = part == 1 ? UnderlyingKey() : part == 2 ? LinkedLineKey() : nullptr;
   COptionModeData* md = GetOptionModeData();
   RECT r = {0, 0, 0, 0};
@@ -276,12 +284,20 @@ int COptionPaneWnd::TrackHoverName(RECT* out, int x, int y) {
     r = {line.left, line.top, line.left + Width(&dc, md->GetLargerFont(0), name), line.bottom};
     (part == 1 ? m_rcSpotName : m_rcLinkedName) = r;
   }
-  m_nHoverName = key && r.right > r.left ? part : 0;
   if (out) *out = r;
   return m_nHoverName;
 }
 
+int COptionPaneWnd::NameHitAt(int x, int y) {
+  RECT name;
+  const int part = TrackHoverName(&name, x, y);
+  return part != 0 && CRect(name).PtInRect(CPoint(x, y)) ? part : 0;
+}
+
 void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point) {
+  // The hover states end when the cursor leaves the pane.
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 1};
+  ::TrackMouseEvent(&track);
   if (m_splitDrag) {
     // The bar follows the cursor between three rows of the chain and three of the details.
     RECT client;
@@ -307,8 +323,21 @@ void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point) {
     m_hotHit = false;
     InvalidateRect(&m_hitHot.rc, FALSE);
   }
-  const int before = m_nHoverName;
-  TrackHoverName(nullptr, point.x, point.y);
-  if (before != m_nHoverName) InvalidateRect(&m_rcToolbar, FALSE);
+  // Only the name itself is underlined: off it the name rectangles are emptied.
+  const int before = m_nameHot;
+  m_nameHot = NameHitAt(point.x, point.y);
+  if (m_nameHot == 0) m_rcSpotName = m_rcLinkedName = RECT{0, 0, 0, 0};
+  if (before != m_nameHot) InvalidateRect(&m_rcToolbar, TRUE);
   CWnd::OnMouseMove(flags, point);
+}
+
+void COptionPaneWnd::OnMouseLeave() {
+  m_nHoverName = 0;
+  m_nameHot = 0;
+  m_rcSpotName = m_rcLinkedName = RECT{0, 0, 0, 0};
+  InvalidateRect(&m_rcToolbar, TRUE);
+  if (m_hotHit) {
+    m_hotHit = false;
+    if (m_hitHot.rc.right > m_hitHot.rc.left) InvalidateRect(&m_hitHot.rc, FALSE);
+  }
 }
