@@ -198,6 +198,10 @@ TEST_F(KelvoAlert, TheDaysAlertsComeAsHistoryAndLaterOnesAsNewsInOrder) {
   std::vector<AlertItemPtr> mine = data_->GetSymbolAlerts(tsmc);
   ASSERT_EQ(mine.size(), 2u);
   EXPECT_EQ(mine[0]->recordId, "r3");  // newest first
+  // The day's records hold one copy of each text they repeat.
+  EXPECT_EQ(static_cast<LPCSTR>(mine[0]->symbol), static_cast<LPCSTR>(mine[1]->symbol));
+  EXPECT_EQ(static_cast<LPCSTR>(mine[0]->sensorName), static_cast<LPCSTR>(mine[1]->sensorName));
+  EXPECT_EQ(static_cast<LPCSTR>(mine[0]->wsText), static_cast<LPCSTR>(mine[1]->wsText));
 
   // Notices asked for twice before the loop runs come once, on the UI thread.
   data_->RequestNotify(2);

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <unordered_set>
 
 #include "clientlibs/GoxAlert/GoxAlert.h"
 #include "clientlibs/GoxJSON/GoxJSON.h"
@@ -201,8 +202,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
   void Reset() override {
     {
       std::lock_guard<std::mutex> lock(m_mu);
-      m_items.clear();
-      m_ids.clear();
+      ForgetItems();
       m_userItems.clear();
     }
     CallReset();
@@ -270,8 +270,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     StopWorker();
     {
       std::lock_guard<std::mutex> lock(m_mu);
-      m_items.clear();
-      m_ids.clear();
+      ForgetItems();
       m_userItems.clear();
       m_groups.clear();
       m_defs.clear();
@@ -315,13 +314,30 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     m_uiPosted = true;
     ::PostMessageA(m_hwnd, WM_KELVO_ALERT_UI, 0, 0);
   }
-  // Under m_mu: numbers and keeps a record whose id is new.
+  // Under m_mu: numbers and keeps a record whose id is new. The day's records repeat a few
+  // texts (the symbols, the sensors' ids and names, the side and WS captions), so a record holds
+  // the one copy already kept of each rather than a buffer of its own; the id set shares the
+  // record's id the same way.
   bool Take(const AlertItemPtr& item) {
-    const std::string id = static_cast<LPCSTR>(item->recordId);
-    if (!id.empty() && !m_ids.insert(id).second) return false;
+    if (!item->recordId.IsEmpty() && !m_ids.insert(item->recordId).second) return false;
+    for (CString* text : {&item->symbol, &item->sensorId, &item->sensorName, &item->buySellText, &item->wsText})
+      ShareText(*text);
     item->sequence = ++m_nextSeq;
     m_items.push_back(item);
     return true;
+  }
+  // Under m_mu. A text already the kept one is not written (a record taken again on a refresh
+  // may be read on the UI thread meanwhile).
+  void ShareText(CString& text) {
+    if (text.IsEmpty()) return;
+    const CString& kept = *m_texts.insert(text).first;
+    if (static_cast<LPCSTR>(kept) != static_cast<LPCSTR>(text)) text = kept;
+  }
+  // Under m_mu: the day's records are let go.
+  void ForgetItems() {
+    m_items.clear();
+    m_ids.clear();
+    m_texts.clear();
   }
   std::vector<IAlertCenterListener*> Listeners() {
     std::lock_guard<std::mutex> lock(m_mu);
@@ -387,6 +403,7 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
     {
       std::lock_guard<std::mutex> lock(m_mu);
       if (replace && m_loaded && !m_items.empty()) {
+        // The kept texts stay: the user's records taken again below hold them already.
         m_items.clear();
         m_ids.clear();
         reset = true;
@@ -505,7 +522,8 @@ class CAlertDataService final : public IKelvoSymbolAlertData, public IKelvoSymbo
   std::vector<IAlertCenterListener*> m_listeners;
   std::vector<AlertItemPtr> m_items;
   std::vector<AlertItemPtr> m_userItems;  // the user's own alerts that fired today
-  std::set<std::string> m_ids;
+  std::unordered_set<CString> m_ids;    // the records' ids (sharing their buffers)
+  std::unordered_set<CString> m_texts;  // the one kept copy of each repeated text (Take)
   int m_nextSeq = 0;
   std::vector<KelvoAlertGroup> m_groups;
   std::vector<KelvoAlertDef> m_defs;

@@ -37,11 +37,20 @@ int64_t Get(const uint8_t*& p) {
   return static_cast<int64_t>(z >> 1) ^ -static_cast<int64_t>(z & 1);
 }
 
+// Makes room for one more element, a quarter more at a time: a day's series is never done
+// growing, so a doubled block would stand half empty for much of it.
+template <typename T>
+void RoomForOne(std::vector<T>& v) {
+  if (v.size() < v.capacity()) return;
+  v.reserve(v.size() + std::max<size_t>(16, v.size() / 4));
+}
+
 }  // namespace
 
 void SimTickStore::push_back(const QuoteTick& t) {
   const size_t i = count_;
   if (i % kGroup == 0) {
+    RoomForOne(groupStart_);
     groupStart_.push_back(static_cast<uint32_t>(bytes_.size()));
     prev_ = QuoteTick{};  // a group reads from its own start
     prev_.price = 0;
@@ -52,6 +61,7 @@ void SimTickStore::push_back(const QuoteTick& t) {
   const uint8_t side = t.side == QUOTE_SIDE_NONE ? 0 : t.side == QUOTE_SIDE_BID ? 1 : t.side == QUOTE_SIDE_ASK ? 2 : 3;
   if (side == 3 || t.price == QUOTE_NOVALUE || !DefaultTerms(t.terms)) {
     bytes_.push_back(kKeptWhole);
+    RoomForOne(whole_);
     whole_.emplace_back(static_cast<uint32_t>(i), t);
   } else {
     uint8_t head = side;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,6 +79,22 @@ TEST(SimTickStore, EveryTickReadsBackAsItWasAdded) {
   store.clear();
   for (int i = 0; i < 5000; ++i) store.push_back(Tick(32400 + i, 5000 + i % 9, 3, 3LL * (i + 1), 4995, 5010, QUOTE_SIDE_ASK));
   EXPECT_LT(store.Bytes(), 5000 * sizeof(QuoteTick) / 4);
+}
+
+// Ticks kept whole (deals with terms) and the groups' starts grow a quarter at a time as the
+// packed bytes do: just past a power of two, a doubled block would stand nearly half empty.
+TEST(SimTickStore, TicksKeptWholeLeaveLittleUnused) {
+  QuoteTick t = Tick(33000, 10150, 5, 0, QUOTE_NOVALUE, QUOTE_NOVALUE, QUOTE_SIDE_NONE);
+  t.terms = QuoteDealTerms{7, 2, 1, 30, 0};
+  SimTickStore store;
+  constexpr size_t kTicks = 4097;
+  for (size_t i = 0; i < kTicks; ++i) {
+    t.time = 33000 + static_cast<int32_t>(i);
+    store.push_back(t);
+  }
+  const size_t held = kTicks * (1 + sizeof(std::pair<uint32_t, QuoteTick>)) + (kTicks / 32 + 1) * sizeof(uint32_t);
+  EXPECT_LT(store.Bytes(), held + held / 3);
+  EXPECT_EQ(store[kTicks - 2].time, t.time - 1);
 }
 
 }  // namespace
