@@ -102,16 +102,25 @@ CString CTickPMSTSWnd::CellText(int row, int field, int* color, int* back) {
 
 // ---- The chart --------------------------------------------------------------------------------
 
+namespace {
+
+// The fixed view the simulation chart always shows, whatever the pane's settings say.
+void SetFixedView(CTickModeData& settings) {
+  settings.SetLayout(1);
+  settings.SetSubchart(kTickKindPreMarketSim);
+  settings.SetShowTab(0);
+  settings.SetShowInd(0);
+  settings.SetShowBenchmark(0);
+  settings.SetChart(2);
+  settings.SetVolume(3);
+}
+
+}  // namespace
+
 CTickPMSChartWnd::CTickPMSChartWnd() {
   m_nMainSeries = TS_PREMARKET;
   m_nQuoteSeries = TS_PREMARKET;
-  m_settings.SetLayout(1);
-  m_settings.SetSubchart(kTickKindPreMarketSim);
-  m_settings.SetShowTab(0);
-  m_settings.SetShowInd(0);
-  m_settings.SetShowBenchmark(0);
-  m_settings.SetChart(2);
-  m_settings.SetVolume(3);
+  SetFixedView(m_settings);
 }
 
 CTickModeData* CTickPMSChartWnd::GetTickModeData() { return &m_settings; }
@@ -221,13 +230,7 @@ void CTickPMSChartWnd::InitOwnSettings() {
     key->GetID(id);
     m_settings.SetSymbolID(id, TRUE, FALSE);
   }
-  m_settings.SetLayout(1);
-  m_settings.SetSubchart(kTickKindPreMarketSim);
-  m_settings.SetShowTab(0);
-  m_settings.SetShowInd(0);
-  m_settings.SetShowBenchmark(0);
-  m_settings.SetChart(2);
-  m_settings.SetVolume(3);
+  SetFixedView(m_settings);
   CTickPaneWnd* pane = FindOwnerTickPane();
   if (CTickModeData* md = pane ? pane->GetTickModeData() : nullptr) {
     m_settings.SetFontSize(md->GetFontSize());

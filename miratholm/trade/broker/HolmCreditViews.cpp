@@ -10,11 +10,11 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CPositionAnswer.h"
-#include "miratholm/docview/DesktopFrame.h"
 #include "platform/mfc/CPtrArray.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/HolmAnswer.h"
 #include "miratholm/trade/broker/HolmMoney.h"
+#include "miratholm/trade/broker/RequeryReach.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -209,10 +209,8 @@ END_MESSAGE_MAP()
 const ReportColumnDef* CViewHolmStockQueryCredit::GetColumnTable(int* pCount) const { return Table(kCreditColumns, pCount); }
 
 LRESULT CViewHolmStockQueryCredit::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
-  // Another view's broadcast: only the stock kind, only for the shown tab.
-  if (wParam != 0 && lParam != 0 &&
-      (GetOwnerActiveTabWnd() != this || reinterpret_cast<HWND>(wParam) == GetSafeHwnd() || lParam != 1))
-    return 0;
+  // Another view's broadcast: only the stock kind, only for the shown tab, on any desktop.
+  if (!RequeryReaches(this, wParam, lParam, 1, false)) return 0;
   SetUserQuery(FALSE);
   if (GetPendingCount() > 0) {
     SetPendingRequery(TRUE);
@@ -414,12 +412,8 @@ void CViewHolmStockQueryHolding::GetSummary(std::vector<std::pair<CString, CStri
 }
 
 LRESULT CViewHolmStockQueryHolding::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
-  if (wParam != 0 && lParam != 0) {
-    // Another view's broadcast: only the stock kind, only for the shown tab, and only on the
-    // stock desktop (a view outside a desktop frame hears it anywhere).
-    if (GetOwnerActiveTabWnd() != this || reinterpret_cast<HWND>(wParam) == GetSafeHwnd() || lParam != 1) return 0;
-    if (IDesktopFrame* frame = FindDesktopFrame(this); frame != nullptr && frame->GetActiveDesktopID() != 3) return 0;
-  }
+  // Another view's broadcast: only the stock kind, only for the shown tab of the trade desktop.
+  if (!RequeryReaches(this, wParam, lParam, 1, true)) return 0;
   SetUserQuery(FALSE);
   if (GetPendingCount() > 0) {
     SetPendingRequery(TRUE);

@@ -18,6 +18,7 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
+#include "miratholm/trade/broker/RequeryReach.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -523,23 +524,6 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
   SetOrder(owned.release());
 }
 
-namespace {
-
-// The trade desktop, where another view's re-query broadcast is heard.
-constexpr int kRequeryDesktop = 3;
-
-// Whether a re-query reaches the view: its own (wParam or lParam 0) always; another view's
-// broadcast only of the view's kind, while the view is the shown tab, and on the trade desktop
-// (a view outside a desktop frame hears it anywhere).
-bool RequeryReaches(CViewTitleBase* pView, WPARAM wParam, LPARAM lParam, LPARAM nKind) {
-  if (wParam == 0 || lParam == 0) return true;
-  if (pView->GetOwnerActiveTabWnd() != pView || reinterpret_cast<HWND>(wParam) == pView->GetSafeHwnd() || lParam != nKind)
-    return false;
-  IDesktopFrame* frame = FindDesktopFrame(pView);
-  return frame == nullptr || frame->GetActiveDesktopID() == kRequeryDesktop;
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CViewBrevStockQueryOrder, CViewStockOrders)
 ON_WM_CREATE()
@@ -607,7 +591,7 @@ int CViewBrevStockQueryOrder::AddRows(ITSResult* pResult) {
 }
 
 LRESULT CViewBrevStockQueryOrder::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
-  if (!RequeryReaches(this, wParam, lParam, kRequeryKind)) return 1;
+  if (!RequeryReaches(this, wParam, lParam, kRequeryKind, true)) return 1;
   SetUserQuery(FALSE);
   OnRequery(0, 0);
   return 1;
@@ -708,7 +692,7 @@ BOOL CViewBrevStockQueryMatch::BuildRequest(ITSObject* pObject, ITSRequest** ppR
 int CViewBrevStockQueryMatch::AddRows(ITSResult* pResult) { return KeepAnswer(pResult, YorvPResult_QueryMatch); }
 
 LRESULT CViewBrevStockQueryMatch::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
-  if (!RequeryReaches(this, wParam, lParam, kRequeryKind)) return 1;
+  if (!RequeryReaches(this, wParam, lParam, kRequeryKind, true)) return 1;
   SetUserQuery(FALSE);
   OnRequery(0, 0);
   return 1;
@@ -1548,7 +1532,7 @@ void CViewBrevFutOptTFXQueryOI::OnAccountChange() {
 }
 
 LRESULT CViewBrevFutOptTFXQueryOI::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
-  if (!RequeryReaches(this, wParam, lParam, kRequeryKind)) return 0;
+  if (!RequeryReaches(this, wParam, lParam, kRequeryKind, true)) return 0;
   SetUserQuery(FALSE);
   if (GetPendingCount() > 0) {
     SetPendingRequery(TRUE);
