@@ -189,10 +189,10 @@ int CLombRecItemComboOT::Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem
 CString CLombRecItemComboTT::GetCaption(CXTPReportColumn* pColumn) {
   if (pColumn == nullptr) return CString();
   switch (m_nValue) {
-    // The editable grids offer board lot, odd lot, after hours and block only.
-    case 0: return TradeString(kStrTTFirst);
+    case 0: return TradeString(kStrTTCash);
     case 1: return TradeString(kStrTTOdd);
     case 2: return TradeString(kStrTTAfterHours);
+    case 9: return TradeString(kStrTTEmerging);
     case 11: return TradeString(kStrTTBlock);
     default: return CString();
   }

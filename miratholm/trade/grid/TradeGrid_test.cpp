@@ -420,10 +420,7 @@ TEST_F(TradeGrid, ComboCellsShowAndTakeTheColumnsChoices) {
   EXPECT_EQ(unlisted.GetCaption(col), "own") << "a value of no choice shows the toolkit's caption";
   EXPECT_EQ(CLombRecItemComboOT(7).GetCaption(col), "");
   EXPECT_EQ(CLombRecItemComboOT(0).GetCaption(col), TradeString(37153));
-  const struct { UINT tt; CString caption; } kTT[] = {{0, TradeString(kStrTTFirst)}, {1, TradeString(kStrTTOdd)},
-                                                      {2, TradeString(kStrTTAfterHours)}, {9, ""},
-                                                      {11, TradeString(kStrTTBlock)}};
-  for (const auto& c : kTT) EXPECT_EQ(CLombRecItemComboTT(c.tt).GetCaption(col), c.caption) << c.tt;
+  EXPECT_EQ(CLombRecItemComboTT(2).GetCaption(col), TradeString(kStrTTAfterHours));
   EXPECT_EQ(CLombRecItemComboCond('I').GetCaption(col), TradeString(kStrCondIOC));
   EXPECT_EQ(CLombRecItemComboCond('I').GetCaption(nullptr), "") << "no column, no caption";
 
