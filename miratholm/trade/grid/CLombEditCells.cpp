@@ -171,6 +171,20 @@ void CLombRecItemCombo::OnConstraintChanged(XTP_REPORTRECORDITEM_ARGS* pItemArgs
   }
 }
 
+void CLombRecItemCombo::OnBeginEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
+  auto* grid = pItemArgs != nullptr ? dynamic_cast<CLombReportCtrl*>(pItemArgs->pControl) : nullptr;
+  if (grid == nullptr || !IsEditable()) return;
+  CXTPReportInplaceButton* drop = grid->GetInplaceButton(XTP_ID_REPORT_COMBOBUTTON);
+  if (drop != nullptr) drop->ShowWindow(m_bEnabled && m_bButtonShown ? SW_SHOW : SW_HIDE);
+  if (!m_bDropPending) return;
+  m_bDropPending = FALSE;
+  // The press was on the button: the list opens under it without a second click (a list the
+  // grid already opened for a choice-only cell stays open).
+  CXTPReportInplaceList* list = grid->GetInplaceList();
+  if (drop != nullptr && m_bEnabled && m_bButtonShown && (list == nullptr || list->GetSafeHwnd() == nullptr))
+    grid->OnInplaceButtonDown(drop);
+}
+
 int CLombRecItemCombo::GetBestWidth(CDC* pDC, CXTPReportColumn* pColumn, int nWidth, int nChars) {
   if (pDC == nullptr || pColumn == nullptr) return 0;
   return std::max<int>(nWidth, nChars * pDC->GetTextExtent("\xE5\x9C\x8B").cx + 17);

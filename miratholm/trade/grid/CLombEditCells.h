@@ -44,6 +44,9 @@ class CLombRecItemCombo : public CLombBaseRecItem {
   void OnConstraintChanged(XTP_REPORTRECORDITEM_ARGS* pItemArgs, CXTPReportRecordItemConstraint* pConstraint) override;
   // The width the column needs: the text's, or nChars full-width characters and the button.
   virtual int GetBestWidth(CDC* pDC, CXTPReportColumn* pColumn, int nWidth, int nChars);
+  // The grid has started editing the cell: the drop-down button hides while the cell is
+  // disabled or its button hidden, and a press that began on the button drops the list at once.
+  virtual void OnBeginEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs);
 
   UINT GetValue() const { return m_nValue; }
   void SetValue(UINT n) { m_nValue = n; }
@@ -144,7 +147,7 @@ class CLombRecItemComboSpin : public CLombRecItemCombo {
   int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override;
   int GetBestWidth(CDC* pDC, CXTPReportColumn* pColumn, int nWidth, int nChars) override;
   // The grid starts editing the cell: its spin control is placed at the cell's arrows.
-  virtual void OnBeginEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs);
+  void OnBeginEdit(XTP_REPORTRECORDITEM_ARGS* pItemArgs) override;
   // The drop-down button opens the column's picker (a CLombReportCol's), fed by the cell's row
   // when the row provides picker data; without a picker nothing opens.
   void OnInplaceButtonDown(CXTPReportInplaceButton* pButton) override;

@@ -329,7 +329,7 @@ constexpr UINT kSpinId = 0;
 
 void CLombReportCtrl::EditItem(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
   CXTPReportControl::EditItem(pItemArgs);
-  auto* cell = pItemArgs != nullptr ? dynamic_cast<CLombRecItemComboSpin*>(pItemArgs->pItem) : nullptr;
+  auto* cell = pItemArgs != nullptr ? dynamic_cast<CLombRecItemCombo*>(pItemArgs->pItem) : nullptr;
   if (cell == nullptr || m_activeItem.pItem != cell) return;
   cell->OnBeginEdit(&m_activeItem);
 }

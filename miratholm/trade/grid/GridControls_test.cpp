@@ -183,3 +183,36 @@ TEST(TransparentStatic, NewTextRepaintsTheParentUnderItAndDrawsWithoutABrush) {
 }
 
 }  // namespace
+
+TEST_F(GridControls, AComboPressedOnItsButtonDropsItsListWithoutASecondClick) {
+  for (const char* c : {"Cash", "Margin"}) col_->GetEditOptions()->AddConstraint(c, 0);
+  col_->GetEditOptions()->AddComboButton();
+  auto* rec = new CXTPReportRecord;
+  auto* cell = new CLombRecItemComboOT(0);
+  rec->AddItem(cell);
+  grid_.AddRecord(rec);
+  grid_.Populate();
+  grid_.AllowEdit(TRUE);
+  usertest::Pump();
+  XTP_REPORTRECORDITEM_ARGS args(&grid_, grid_.GetRows()->GetAt(0), col_);
+  const auto listOpen = [&] { return grid_.GetInplaceList()->GetSafeHwnd() != nullptr; };
+  // A press beside the button: an ordinary edit, the list stays shut.
+  grid_.EditItem(&args);
+  ASSERT_EQ(cell, grid_.GetActiveItem()->pItem);
+  EXPECT_FALSE(listOpen());
+  grid_.EndEditing(TRUE);
+  cell->SetButtonRect(CRect(104, 0, 121, 20));
+  cell->OnMouseMove(kLombPressFlag, CPoint(110, 5));
+  ASSERT_TRUE(cell->IsDropPending());
+  grid_.EditItem(&args);
+  EXPECT_TRUE(listOpen()) << "the press on the button drops the list";
+  EXPECT_FALSE(cell->IsDropPending());
+  grid_.EndEditing(TRUE);
+  // A hidden button stays hidden while the cell is edited.
+  cell->SetButtonShown(FALSE);
+  grid_.EditItem(&args);
+  CXTPReportInplaceButton* drop = grid_.GetInplaceButton(XTP_ID_REPORT_COMBOBUTTON);
+  ASSERT_NE(nullptr, drop);
+  EXPECT_FALSE(drop->IsWindowVisible());
+  grid_.EndEditing(TRUE);
+}
