@@ -1,11 +1,14 @@
 // The option pane's two sides over the simulated market's TXO chain: how each grid's columns
-// take the grid's width, with and without the parity columns, in a wide and a narrow pane.
+// take the grid's width, with and without the parity columns, in a wide and a narrow pane; the
+// contracts the page keeps choose the row the quote windows show when the pane opens again; a
+// month chosen in the selector starts unsorted.
 #include "miratholm/panes/option/COptionPaneWnd.h"
 
 #include <gtest/gtest.h>
 
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
+#include "miratholm/panes/option/COptContractWnd.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
@@ -108,6 +111,92 @@ TEST_F(OptionLayoutTest, EachSidesColumnsFillItsGridWhenTheyFitAndKeepTheirWidth
     Pump();
     pane_ = nullptr;
   }
+}
+
+// A saved page's contracts are shown again while they are of the chain (either side names the
+// row, a stored empty side is no obstacle); a contract of another chain gives way to the
+// at-the-money row.
+TEST_F(OptionLayoutTest, StoredContractsOfTheChainChooseTheRowShownAtOpening) {
+  auto open = [&](const CString& call, const CString& put) {
+    pane_ = new LayoutPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetShowQuote(1);
+    pane_->settings.SetCallProdID(call);
+    pane_->settings.SetPutProdID(put);
+    EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+    pane_->OnInitialUpdate();
+    pane_->MoveWindow(0, 0, 1200, 600, TRUE);
+    Pump();
+  };
+  auto close = [&]() {
+    pane_->DestroyWindow();
+    Pump();
+    pane_ = nullptr;
+  };
+  open(CString(), CString());
+  ASSERT_GT(pane_->RowCount(), 4);
+  const int atm = pane_->SelectedRow();
+  ASSERT_GE(atm, 0);
+  const int other = atm + 2 < pane_->RowCount() ? atm + 2 : atm - 2;
+  const OptionChainRow row = pane_->Chain().Months()[static_cast<size_t>(pane_->MonthIndex())].rows[static_cast<size_t>(other)];
+  close();
+  const struct {
+    CString call, put;
+    int row;
+  } cases[] = {{CString(row.callId.c_str()), CString(), other},
+               {CString(), CString(row.putId.c_str()), other},
+               {CString("ZZZ") + row.callId.substr(3).c_str(), CString(), atm}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.call.GetString() << " / " << c.put.GetString());
+    open(c.call, c.put);
+    EXPECT_EQ(pane_->SelectedRow(), c.row);
+    ASSERT_NE(pane_->ContractWnd(), nullptr);
+    const OptionChainRow& shown = pane_->Chain().Months()[static_cast<size_t>(pane_->MonthIndex())].rows[static_cast<size_t>(c.row)];
+    EXPECT_EQ(std::string(pane_->ContractWnd()->CallSymbol().GetString()), shown.callId);
+    EXPECT_EQ(std::string(pane_->settings.GetCallProdID().GetString()), shown.callId);
+    close();
+  }
+}
+
+// Choosing another group (here a strike) drops the sort (kept unsorted in the page); choosing the month shown
+// changes nothing.
+TEST_F(OptionLayoutTest, AnotherGroupChosenStartsUnsortedTheSameGroupKeepsTheSort) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+  pane_->OnInitialUpdate();
+  pane_->MoveWindow(0, 0, 1200, 600, TRUE);
+  Pump();
+  pane_->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdByStrike, 0);  // the selector lists the strikes
+  Pump();
+  ASSERT_GT(pane_->Chain().Months().size(), 1u);
+  auto* selector = static_cast<CComboBox*>(pane_->GetDlgItem(COptionPaneWnd::kIdGroupSelector));
+  ASSERT_NE(selector, nullptr);
+  auto choose = [&](int month) {
+    selector->SetCurSel(month);
+    pane_->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdGroupSelector, CBN_SELCHANGE), reinterpret_cast<LPARAM>(selector->m_hWnd));
+  };
+  const int shown = pane_->MonthIndex();
+  pane_->SortByColumn(true, 49);
+  ASSERT_EQ(pane_->SortState(), 2);
+  choose(shown);
+  EXPECT_EQ(pane_->SortState(), 2);
+  EXPECT_EQ(pane_->settings.GetSortColumn(), 49);
+  choose(shown == 0 ? 1 : 0);
+  EXPECT_EQ(pane_->MonthIndex(), shown == 0 ? 1 : 0);
+  EXPECT_EQ(pane_->SortState(), 0);
+  EXPECT_EQ(pane_->settings.GetSortColumn(), -1);
+  EXPECT_EQ(pane_->settings.GetAscending(), 0);
+  const std::vector<OptionChainRow>& rows = pane_->Chain().Months()[static_cast<size_t>(pane_->MonthIndex())].rows;
+  bool up = true, down = true;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    up = up && rows[i - 1].strike <= rows[i].strike;
+    down = down && rows[i - 1].strike >= rows[i].strike;
+  }
+  EXPECT_TRUE(up || down) << "the strikes' own order";
+  pane_->DestroyWindow();
+  Pump();
+  pane_ = nullptr;
 }
 
 }  // namespace

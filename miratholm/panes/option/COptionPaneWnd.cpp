@@ -327,7 +327,15 @@ void COptionPaneWnd::FillGroupSelector() {
 
 void COptionPaneWnd::OnGroupSelected() {
   const int sel = m_cbGroup.GetCurSel();
-  if (sel >= 0 && sel != m_month) SelectMonth(sel);
+  if (sel >= 0 && sel != m_month) {
+    // Another month starts in strike order: a sort chosen for one month says nothing of the next.
+    if (m_sortState) {
+      m_sortState = 0;
+      m_sortColumn = 0;
+      if (COptionModeData* md = GetOptionModeData()) md->SetSort(m_sortCall ? 1 : 0, -1, 0);
+    }
+    SelectMonth(sel);
+  }
   SetFocus();
 }
 
@@ -625,6 +633,17 @@ void COptionPaneWnd::RecalcLayout() {
 int COptionPaneWnd::SelectedRow() const {
   if (IsSpreadView() || RowCount() == 0) return -1;
   if (m_selRow >= 0 && m_selRow < RowCount()) return m_selRow;
+  // The contracts the page keeps (the last ones shown, also from a saved page) name the row
+  // while they are of this month's chain; others give way to the at-the-money row.
+  if (COptionModeData* md = const_cast<COptionPaneWnd*>(this)->GetOptionModeData()) {
+    const CString call = md->GetCallProdID(), put = md->GetPutProdID();
+    const std::vector<OptionChainRow>& rows = m_chain.Months()[static_cast<size_t>(m_month)].rows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const bool callHit = !call.IsEmpty() && call.CompareNoCase(rows[i].callId.c_str()) == 0;
+      const bool putHit = !put.IsEmpty() && put.CompareNoCase(rows[i].putId.c_str()) == 0;
+      if (callHit || putHit) return static_cast<int>(i);
+    }
+  }
   const int atm = m_chain.AtTheMoneyRow(m_month, AtTheMoneyPrice());
   return atm >= 0 ? atm : 0;
 }
