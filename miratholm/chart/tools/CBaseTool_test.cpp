@@ -180,6 +180,8 @@ TEST(ToolGeometry, FibonacciArcsStayInsideTheirStrokeRegion) {
   HGDIOBJ oldPen = ::SelectObject(hdc, wide);
   CDC dc;
   dc.Attach(hdc);
+  // A raster operation the caller left set does not keep a stored figure from being drawn.
+  ::SetROP2(hdc, R2_NOP);
   CFibArcTool arc;
   CToolObject o;
   o.nType = kToolFibArc;

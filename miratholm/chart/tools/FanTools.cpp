@@ -157,7 +157,8 @@ BOOL CFibArcTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* d
     DrawSegment(dc, l.x, l.y, r.x, r.y, xorMode, area);
     dc->SelectObject(old);
   }
-  if (xorMode) dc->SetROP2(R2_NOT);
+  // The arcs replace what lies under them unless inverted, whatever mode the caller left set.
+  dc->SetROP2(xorMode ? R2_NOT : R2_COPYPEN);
   const double radius = std::hypot(r.x - l.x, r.y - l.y);
   for (double q : kFibRatios) {
     const double t = radius * q;
