@@ -366,7 +366,7 @@ BOOL CGoxToolBar::BuildSymbolEntryGroup() {
   auto* combo = AddGroupControl(new CSymbolComboBox, kSymbolCombo);
   if (auto* frame = dynamic_cast<CMainFrame*>(GetSite())) {
     combo->SetSearchHandler([frame](const CString& text) { frame->StartSymbolSearch(text.GetString()); });
-    combo->SetEditHandler([frame] { frame->ArmSymbolSearch(); });
+    combo->SetEditHandler([frame] { frame->RestartSymbolSearch(); });
     combo->SetActivePaneModeQuery([frame] { return frame->GetActivePaneMode(); });
   }
   combo->SetDropDownItemCount(20);

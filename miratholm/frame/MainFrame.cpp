@@ -444,6 +444,10 @@ void CMainFrame::ArmSymbolSearch() {
   if (m_hWnd && !m_nSearchTimer && SymbolTextToSearch(nullptr)) m_nSearchTimer = SetTimer(kIdSearchTimer, 500, nullptr);
 }
 
+void CMainFrame::RestartSymbolSearch() {
+  if (m_hWnd && SymbolTextToSearch(nullptr)) m_nSearchTimer = SetTimer(kIdSearchTimer, 500, nullptr);
+}
+
 void CMainFrame::FollowLoginStateNow() {
   const BOOL wasLoggedIn = m_bLoginSeen;
   FollowLoginState(VornIsLogin());

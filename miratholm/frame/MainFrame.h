@@ -162,8 +162,11 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // Typed-code search: starts a background search for the text (the last searched text from
   // then on); its result refills the symbol combo's list when it is still the last text.
   BOOL StartSymbolSearch(const std::string& text);
-  // Starts the search timer when the symbol box holds text not yet searched (its edit changed).
+  // Starts the search timer when the symbol box holds text not yet searched (idle time).
   void ArmSymbolSearch();
+  // The symbol box's text changed: the search timer starts afresh, so that the search runs for
+  // the whole text half a second after the last key rather than for the first keys of it.
+  void RestartSymbolSearch();
   // The exchanges a search looks in, in order: the user's own choice (UserDefExch), else the
   // login's default exchanges; then the login's other exchanges not yet in it.
   static std::vector<int> BuildExchangeOrder();

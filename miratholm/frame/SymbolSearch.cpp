@@ -519,6 +519,13 @@ void CSymbolComboBoxList::OnSizing(UINT fwSide, LPRECT pRect) {
   (void)fwSide;
 }
 
+void CSymbolComboEdit::PreSubclassWindow() {
+  CXTPControlComboBoxEditCtrl::PreSubclassWindow();
+  // A composition still open is dropped when the box takes the focus and finished when it goes,
+  // so that no half-typed characters stay behind in the symbol box.
+  SendMessage(EM_SETIMESTATUS, EMSIS_COMPOSITIONSTRING, EIMES_CANCELCOMPSTRINFOCUS | EIMES_COMPLETECOMPSTRKILLFOCUS);
+}
+
 LRESULT CSymbolComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_IME_STARTCOMPOSITION) m_bComposing = TRUE;
   else if (message == WM_IME_ENDCOMPOSITION || message == WM_KILLFOCUS) m_bComposing = FALSE;

@@ -140,6 +140,7 @@ class CSymbolComboEdit : public CXTPControlComboBoxEditCtrl {
   BOOL IsComposing() const { return m_bComposing; }
 
  protected:
+  void PreSubclassWindow() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL m_bComposing = FALSE;
 };

@@ -881,6 +881,9 @@ TEST_F(SymbolSearchTest, CaretClickAndDeleteInTheBox) {
   ASSERT_NE(chartMode, CSymbolComboBox::kEffectPaneMode);
   HWND edit = combo->GetEditWindow();
   ASSERT_NE(edit, nullptr);
+  // An open composition is dropped on focus and finished on focus loss.
+  EXPECT_EQ(::SendMessageA(edit, EM_GETIMESTATUS, EMSIS_COMPOSITIONSTRING, 0),
+            EIMES_CANCELCOMPSTRINFOCUS | EIMES_COMPLETECOMPSTRKILLFOCUS);
   // The window the frame gives its focus to: the one the box hands the keys back to.
   frame->SetFocus();
   usertest::Pump();
