@@ -301,6 +301,37 @@ TEST_F(ChartToolsTest, ACommentTakesItsTextFromTheEditDialog) {
   CCommentTool::runDialog = nullptr;
 }
 
+// A stored comment is its text in its box: the frame shows only while the box is placed.
+TEST_F(ChartToolsTest, AStoredCommentShowsItsTextWithoutAFrame) {
+  CCommentTool::runDialog = [&](CCommentTextDlg& dlg) {
+    Change(dlg, "note", 12, 0, 0, RGB(0, 0, 255));
+    return IDOK;
+  };
+  mgr_tools_.SelectTool(kToolComment);
+  Drag(At(0.2, 0.2), At(0.5, 0.6));
+  CCommentTool::runDialog = nullptr;
+  mgr_tools_.SelectTool(0);
+  ASSERT_EQ(1u, Objects().size());
+  auto* tool = dynamic_cast<CCommentTool*>(mgr_tools_.FindTool(kToolComment).get());
+  ASSERT_NE(nullptr, tool);
+  POINT pts[2];
+  RECT area;
+  ASSERT_TRUE(tool->ObjectPoints(chart_, Objects()[0], 2, pts, &area, nullptr));
+  chart_->Invalidate(FALSE);
+  chart_->UpdateWindow();
+  const RECT box = {std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
+                    std::max(pts[0].y, pts[1].y)};
+  const COLORREF frame = chart_->GetSchemeColor(282);
+  HDC dc = ::GetDC(chart_->m_hWnd);
+  int framed = 0, text = 0;
+  for (int y = box.top; y < box.bottom; ++y) framed += ::GetPixel(dc, box.left, y) == frame;
+  for (int y = box.top; y < box.top + 20; ++y)
+    for (int x = box.left; x < box.right; ++x) text += ::GetPixel(dc, x, y) == RGB(0, 0, 255);
+  ::ReleaseDC(chart_->m_hWnd, dc);
+  EXPECT_LT(framed, (box.bottom - box.top) / 2);
+  EXPECT_GT(text, 0);
+}
+
 // The selection tool's picked drawing takes a line style and width from the line dialog and
 // colours from the colour dialog; a cancelled dialog changes nothing.
 TEST_F(ChartToolsTest, TheStyleDialogsRestyleThePickedDrawing) {

@@ -624,6 +624,18 @@ BOOL CBaseTool::IsNearSegment(POINT a, POINT b, int x, int y) {
   return IsNearLine(b.x - a.x, b.y - a.y, a.x, a.y, x, y);
 }
 
+BOOL CBaseTool::InSegmentRegion(POINT a, POINT b, int x, int y) {
+  if (x < std::min(a.x, b.x) - 1 || x > std::max(a.x, b.x) + 1 || y < std::min(a.y, b.y) - 1 ||
+      y > std::max(a.y, b.y) + 1)
+    return FALSE;
+  const int64_t dx = b.x - a.x, dy = b.y - a.y;
+  if (dx == 0 && dy == 0) return TRUE;
+  // The line's offset from the point along the minor axis, times the major extent: within one
+  // pixel when it is at most the major extent.
+  if (std::abs(dx) >= std::abs(dy)) return std::abs((y - a.y) * dx - (x - a.x) * dy) <= std::abs(dx);
+  return std::abs((x - a.x) * dy - (y - a.y) * dx) <= std::abs(dy);
+}
+
 void CBaseTool::DrawSegment(CDC* dc, int x1, int y1, int x2, int y2, BOOL xorMode, const RECT* clip) {
   const int saved = dc->SaveDC();
   if (clip) dc->IntersectClipRect(clip);

@@ -85,7 +85,7 @@ struct ShapeCase {
 
 // A shape drawn between two points: a rectangle's fill of -1 is scheme colour 0; a rectangle
 // without width or height and a circle of one point draw nothing; the feedback of a circle is
-// the inverted rectangle through its points.
+// the inverted rectangle through its points; an arrow is filled, inverted or in its colour.
 TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
   SchemeChart chart;
   const ShapeCase cases[] = {
@@ -95,6 +95,10 @@ TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
       {kToolCircle, {5, 5}, {5, 5}, FALSE, {5, 5}, RGB(0, 0, 0)},
       {kToolCircle, {2, 2}, {15, 15}, TRUE, {2, 2}, RGB(255, 255, 255)},
       {kToolCircle, {2, 2}, {15, 15}, FALSE, {2, 2}, RGB(0, 0, 0)},
+      // An up arrow of size 2 at (10, 12): its shaft's inside, inverted as feedback, in its
+      // colour when stored.
+      {kToolArrowUp, {10, 12}, {10, 12}, TRUE, {10, 12}, RGB(255, 255, 255)},
+      {kToolArrowUp, {10, 12}, {10, 12}, FALSE, {10, 12}, chart.GetSchemeColor(278)},
   };
   for (const ShapeCase& c : cases) {
     HDC hdc = ::CreateCompatibleDC(nullptr);
@@ -105,11 +109,13 @@ TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
     HGDIOBJ oldPen = ::SelectObject(hdc, white);
     CDC dc;
     dc.Attach(hdc);
-    CShapeTool shape(c.type);
+    std::unique_ptr<CDrawingTool> shape;
+    if (c.type == kToolArrowUp) shape = std::make_unique<CMarkTool>(c.type);
+    else shape = std::make_unique<CShapeTool>(c.type);
     CToolObject o;
     o.nType = c.type;
     const RECT area = {0, 0, 20, 20};
-    shape.DrawShape(&chart, o, &dc, c.a.x, c.a.y, c.b.x, c.b.y, &area, c.xorMode);
+    shape->DrawShape(&chart, o, &dc, c.a.x, c.a.y, c.b.x, c.b.y, &area, c.xorMode);
     EXPECT_EQ(c.expect, ::GetPixel(hdc, c.probe.x, c.probe.y))
         << c.type << " " << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y << (c.xorMode ? " inverted" : "");
     dc.Detach();
@@ -148,7 +154,8 @@ TEST(ToolGeometry, FansAreHitAlongTheirLines) {
 }
 
 // A comment's lines: its pieces between line feeds (an empty one included), each wider than
-// the box broken after the last character that fits, a two-byte character never split.
+// the box broken after the last character that fits, a two-byte character never split; none
+// in a box narrower than one character.
 TEST(ToolGeometry, ACommentWrapsItsLinesAtTheBoxWidth) {
   HDC hdc = ::CreateCompatibleDC(nullptr);
   CDC dc;
@@ -162,6 +169,8 @@ TEST(ToolGeometry, ACommentWrapsItsLinesAtTheBoxWidth) {
   EXPECT_EQ(3u, dbcs.size());
   for (const CString& l : dbcs) EXPECT_EQ(2, l.GetLength());
   EXPECT_TRUE(CCommentTool::WrapText(&dc, "", three).empty());
+  // A box narrower than one character shows nothing.
+  EXPECT_TRUE(CCommentTool::WrapText(&dc, "abc", 1).empty());
   dc.Detach();
   ::DeleteDC(hdc);
 }
@@ -283,6 +292,26 @@ TEST(ToolValueText, ReadsAsTheCLibraryWritesIt) {
     FormatToolValue(c.value, c.decimals, &got);
     EXPECT_STREQ(got, want) << c.value << " with " << c.decimals;
   }
+}
+
+// A Gann fan dragged from (20, 60) up to (60, 20) is hit on its box's outline and within one
+// pixel of its lines, each taken inside the part of the area the fan spreads into.
+TEST(ToolGeometry, AGannFanIsHitOnItsBoxAndWithinAPixelOfItsLines) {
+  SchemeChart chart;
+  const RECT area = {0, 0, 200, 100};
+  const BoxHitCase cases[] = {
+      {kToolGann, {70, 10}, TRUE},   // on the diagonal, past the box
+      {kToolGann, {70, 11}, TRUE},   // a pixel beside it
+      {kToolGann, {70, 12}, FALSE},  // two pixels beside it
+      {kToolGann, {40, 20}, TRUE},   // the box's top edge
+      {kToolGann, {21, 40}, FALSE},  // a pixel inside the box, a pixel and a half off the steepest line
+      {kToolGann, {10, 70}, FALSE},  // the diagonal's other half, behind the first point
+  };
+  CGannTool gann;
+  CToolObject o;
+  o.nType = kToolGann;
+  for (const BoxHitCase& c : cases)
+    EXPECT_EQ(c.hit, gann.HitShape(&chart, o, {20, 60}, {60, 20}, area, c.pt)) << c.pt.x << "," << c.pt.y;
 }
 
 }  // namespace

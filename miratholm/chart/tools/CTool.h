@@ -122,6 +122,9 @@ class CBaseTool : public CTool {
   static BOOL IsNearLine(int dx, int dy, int x0, int y0, int x, int y);
   // Whether (x, y) lies within 2 pixels of the segment a-b.
   static BOOL IsNearSegment(POINT a, POINT b, int x, int y);
+  // Whether (x, y) lies in the hit region of the segment a-b: the band one pixel either side of
+  // it (measured along its minor axis), from one pixel before a to one pixel past b.
+  static BOOL InSegmentRegion(POINT a, POINT b, int x, int y);
   static void DrawSegment(CDC* dc, int x1, int y1, int x2, int y2, BOOL xorMode, const RECT* clip);
 
  protected:

@@ -43,13 +43,32 @@ BOOL CCommentTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* 
   return TRUE;
 }
 
+// A stored comment is its text alone: the frame shows only while it is placed.
+void CCommentTool::DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn*) {
+  POINT pts[2] = {};
+  RECT area;
+  if (!ObjectPoints(chart, obj, 2, pts, &area, nullptr)) return;
+  RECT box = {std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
+              std::max(pts[0].y, pts[1].y)};
+  box.left = std::max(box.left, area.left);
+  box.top = std::max(box.top, area.top);
+  box.right = std::min(box.right, area.right);
+  box.bottom = std::min(box.bottom, area.bottom);
+  if (box.left >= box.right || box.top >= box.bottom) return;
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(&area);
+  DrawCommentText(chart, dc, obj, box);
+  dc->RestoreDC(saved);
+}
+
 void CCommentTool::DrawCommentText(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, const RECT& box) {
   if (obj.strText.IsEmpty()) return;
   CFont font;
   LOGFONT lf = {};
   if (CFont* label = chart->GetLabelFont()) label->GetLogFont(&lf);
-  // The comment's own size in points at the screen's 96 pixels an inch.
-  lf.lfHeight = -(std::clamp(obj.nFontSize, 6, 72) * 96 + 36) / 72;
+  // The comment's own size in points at the device's pixels an inch (a printer's too).
+  const int dpi = dc->GetDeviceCaps(LOGPIXELSY) > 0 ? dc->GetDeviceCaps(LOGPIXELSY) : 96;
+  lf.lfHeight = -(std::clamp(obj.nFontSize, 6, 72) * dpi + 36) / 72;
   lf.lfWidth = 0;
   lf.lfWeight = obj.nFontStyle > 0 && (obj.nFontStyle & 1) ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = obj.nFontStyle > 0 && (obj.nFontStyle & 2) ? 1 : 0;
@@ -59,7 +78,7 @@ void CCommentTool::DrawCommentText(CToolPaneBase* chart, CDC* dc, const CToolObj
   dc->SelectObject(&font);
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(obj.crText);
-  RECT text = {box.left + 3, box.top + 2, box.right - 3, box.bottom - 2};
+  RECT text = box;
   dc->IntersectClipRect(&text);
   const UINT align = obj.nAlign == 1 ? DT_CENTER : obj.nAlign == 2 ? DT_RIGHT : DT_LEFT;
   CString shown = obj.strText;
@@ -97,8 +116,8 @@ std::vector<CString> CCommentTool::WrapText(CDC* dc, const CString& text, int wi
         if (sz.cx > width) break;
         fits = cut = next;
       }
-      if (fits == from && from < end)  // not even one character fits: it goes alone
-        fits = from + ((static_cast<unsigned char>(s[from]) & 0x80) && from + 1 < end ? 2 : 1);
+      // Not even one character fits: the box shows nothing more.
+      if (fits == from && from < end) return lines;
       lines.emplace_back(s + from, fits - from);
       from = fits;
     } while (from < end);
@@ -203,9 +222,16 @@ int CCommentTool::EditComment(CToolPaneBase* chart, int position) {
                   position);
     chart->SaveToolList();
     chart->BroadcastToolMsg(chart->GetToolDataKey());
-  } else {
+  } else if (answer == IDCANCEL) {
     // Every preview is taken back: the list is read from the tab's text again.
     chart->ReloadToolList();
+  } else if (answer == -1) {
+    // The dialog could not run: the tool leaves the cursor alone from now on.
+    m_bNoCursor = 1;
+    return 0;
+  } else {
+    chart->Invalidate(FALSE);
+    return 1;
   }
   chart->Invalidate(FALSE);
   return 0;

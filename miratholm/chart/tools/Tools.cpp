@@ -396,10 +396,17 @@ BOOL CGannTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, c
   const bool inBox = pt.x >= box.left && pt.x < box.right && pt.y >= box.top && pt.y < box.bottom;
   const bool inInner = pt.x >= box.left + 1 && pt.x < box.right - 1 && pt.y >= box.top + 1 && pt.y < box.bottom - 1;
   if (inBox && !inInner) return TRUE;
+  // Each line's region stays inside the part of the area the fan spreads into.
+  RECT extent = area;
+  if (a.x < b.x) extent.left = a.x;
+  else extent.right = a.x + 1;
+  if (a.y < b.y) extent.top = a.y;
+  else extent.bottom = a.y + 1;
+  if (!Inside(extent, pt)) return FALSE;
   POINT lines[9][2];
   const int n = FanLines(a, b, area, lines);
   for (int i = 0; i < n; ++i)
-    if (IsNearSegment(lines[i][0], lines[i][1], pt.x, pt.y)) return TRUE;
+    if (InSegmentRegion(lines[i][0], lines[i][1], pt.x, pt.y)) return TRUE;
   return FALSE;
 }
 
@@ -576,14 +583,13 @@ BOOL CMarkTool::DrawShape(CToolPaneBase* chart, const CToolObject&, CDC* dc, int
   const int saved = dc->SaveDC();
   dc->IntersectClipRect(area);
   const COLORREF colour = chart->GetSchemeColor(m_nType == kToolArrowUp ? kColArrowUp : kColArrowDown);
-  CBrush fill;
+  CBrush fill(colour);
   CPen pen(PS_SOLID, 1, colour);
+  // The feedback inverts the whole arrow, its inside too, with the DC's pen.
+  dc->SelectObject(&fill);
   if (xorMode) {
     dc->SetROP2(R2_NOT);
-    dc->SelectStockObject(NULL_BRUSH);
   } else {
-    fill.CreateSolidBrush(colour);
-    dc->SelectObject(&fill);
     dc->SelectObject(&pen);
     dc->SetROP2(R2_COPYPEN);
   }

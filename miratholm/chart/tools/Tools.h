@@ -222,6 +222,7 @@ class CCommentTool : public CDrawingTool, public ICommentTool {
   int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override;
   BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
                  BOOL xorMode) override;
+  void DrawObject(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, CRgn* clip) override;
   BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
   void AfterCommit(CToolPaneBase* chart) override;
   BOOL OnSetCursor(CToolPaneBase* chart, UINT hit, UINT message) override;
@@ -239,8 +240,9 @@ class CCommentTool : public CDrawingTool, public ICommentTool {
   // The text in the box, word-wrapped and aligned in the comment's font.
   static void DrawCommentText(CToolPaneBase* chart, CDC* dc, const CToolObject& obj, const RECT& box);
   // The lines a comment shows in a box of that width: its pieces between line feeds, each one
-  // wider than the box broken after the last character that fits (at least one; a byte with
-  // the high bit set starts a two-byte character, which is never split).
+  // wider than the box broken after the last character that fits (a byte with the high bit set
+  // starts a two-byte character, which is never split); where not even one character fits the
+  // lines end there.
   static std::vector<CString> WrapText(CDC* dc, const CString& text, int width);
   // Runs the edit dialog (a test stands in for the user here); IDOK, IDCANCEL or -1.
   static std::function<INT_PTR(CCommentTextDlg&)> runDialog;
