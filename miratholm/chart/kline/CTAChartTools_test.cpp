@@ -312,24 +312,33 @@ TEST_F(ChartToolsTest, AStoredCommentShowsItsTextWithoutAFrame) {
   CCommentTool::runDialog = nullptr;
   mgr_tools_.SelectTool(0);
   ASSERT_EQ(1u, Objects().size());
+  const CToolObject comment = Objects()[0];
   auto* tool = dynamic_cast<CCommentTool*>(mgr_tools_.FindTool(kToolComment).get());
   ASSERT_NE(nullptr, tool);
   POINT pts[2];
   RECT area;
-  ASSERT_TRUE(tool->ObjectPoints(chart_, Objects()[0], 2, pts, &area, nullptr));
-  chart_->Invalidate(FALSE);
-  chart_->UpdateWindow();
+  ASSERT_TRUE(tool->ObjectPoints(chart_, comment, 2, pts, &area, nullptr));
   const RECT box = {std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
                     std::max(pts[0].y, pts[1].y)};
-  const COLORREF frame = chart_->GetSchemeColor(282);
-  HDC dc = ::GetDC(chart_->m_hWnd);
-  int framed = 0, text = 0;
-  for (int y = box.top; y < box.bottom; ++y) framed += ::GetPixel(dc, box.left, y) == frame;
-  for (int y = box.top; y < box.top + 20; ++y)
-    for (int x = box.left; x < box.right; ++x) text += ::GetPixel(dc, x, y) == RGB(0, 0, 255);
-  ::ReleaseDC(chart_->m_hWnd, dc);
-  EXPECT_LT(framed, (box.bottom - box.top) / 2);
-  EXPECT_GT(text, 0);
+  // The box's edges and its text, painted with the comment and without it.
+  const auto paint = [&](std::vector<COLORREF>* edges, int* text) {
+    chart_->Invalidate(FALSE);
+    chart_->UpdateWindow();
+    HDC dc = ::GetDC(chart_->m_hWnd);
+    for (int y = box.top + 30; y < box.bottom; ++y) edges->push_back(::GetPixel(dc, box.left, y));
+    for (int x = box.left; x < box.right; ++x) edges->push_back(::GetPixel(dc, x, box.bottom - 1));
+    *text = 0;
+    for (int y = box.top; y < box.top + 20; ++y)
+      for (int x = box.left; x < box.right; ++x) *text += ::GetPixel(dc, x, y) == RGB(0, 0, 255);
+    ::ReleaseDC(chart_->m_hWnd, dc);
+  };
+  std::vector<COLORREF> with, without;
+  int textWith = 0, textWithout = 0;
+  paint(&with, &textWith);
+  chart_->RemoveToolObjects(nullptr);
+  paint(&without, &textWithout);
+  EXPECT_TRUE(with == without);
+  EXPECT_GT(textWith, textWithout);
 }
 
 // The selection tool's picked drawing takes a line style and width from the line dialog and
