@@ -12,6 +12,15 @@
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/quick/QTProductPanel.h"
 
+namespace {
+
+// The ladder trades board lots: the day's odd-lot orders (trade types 1 and 11) are not its
+// orders, and neither they nor the after-hours ones (2) are cancelled from it.
+bool IsOddLotType(int tt) { return tt == 1 || tt == 11; }
+bool IsLadderCancellable(const COrder& o) { return !IsOddLotType(o.TT) && o.TT != 2; }
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CQuickTradeBook, CWnd)
   ON_MESSAGE(kMsgQuickOrdersDone, OnOrdersDone)
   ON_MESSAGE(kMsgQuickPositionsDone, OnPositionsDone)
@@ -196,7 +205,7 @@ BOOL CQuickTradeBook::CancelPriceOrders(double price, int side) {
   for (const COrder& o : m_orders) {
     const bool atPrice = market ? o.PT == 4 || !(o.Price > 0) : std::llround(o.Price * 100) == std::llround(price * 100);
     if (o.BS == side && o.RemainVol > 0 && o.ProdID == m_symbol && !o.OrderNo.IsEmpty() && atPrice &&
-        !m_cancelling.count(o.OrderNo.GetString()))
+        IsLadderCancellable(o) && !m_cancelling.count(o.OrderNo.GetString()))
       cancels.push_back(o);
   }
   return SendCancels(&cancels, market ? "market" : FormatOrderPrice(price).GetString());
@@ -206,7 +215,7 @@ BOOL CQuickTradeBook::CancelSideOrders(int side) {
   std::vector<COrder> cancels;
   for (const COrder& o : m_orders)
     if ((side == 'N' || o.BS == side) && o.RemainVol > 0 && o.ProdID == m_symbol && !o.OrderNo.IsEmpty() &&
-        !m_cancelling.count(o.OrderNo.GetString()))
+        IsLadderCancellable(o) && !m_cancelling.count(o.OrderNo.GetString()))
       cancels.push_back(o);
   return SendCancels(&cancels, side == 'B' ? "buys" : side == 'S' ? "sells" : "both sides");
 }
@@ -357,7 +366,7 @@ LRESULT CQuickTradeBook::OnOrdersDone(WPARAM, LPARAM lTag) {
         const auto* rec = static_cast<const YorvP_RECORD*>(records.GetAt(i));
         COrder o;
         if (!rec || !(stock ? o.ImportQueryResData(rec) : o.ImportQueryFutOptData(rec))) continue;
-        if (o.ProdID != m_symbol) continue;
+        if (o.ProdID != m_symbol || (stock && IsOddLotType(o.TT))) continue;
         // The rows name the customer without the branch: the orders are the queried account's.
         o.AccDeal = m_account;
         o.TSID = tsid;
@@ -449,8 +458,9 @@ BOOL CQuickTradeBook::UpdateOneOrder(const CString& orderNo) {
         COrder o;
         if (!rec || !(stock ? o.ImportQueryResData(rec) : o.ImportQueryFutOptData(rec)) || o.OrderNo != orderNo) continue;
         updated = TRUE;
-        // Another symbol's order changes nothing here; one cleared away stays away.
-        if (o.ProdID != m_symbol || m_trimmed.count(o.OrderNo.GetString())) break;
+        // Another symbol's order, or an odd-lot one, changes nothing here; one cleared away stays
+        // away.
+        if (o.ProdID != m_symbol || (stock && IsOddLotType(o.TT)) || m_trimmed.count(o.OrderNo.GetString())) break;
         o.AccDeal = m_account;
         o.TSID = deal->GetActServiceTSID();
         auto same = std::find_if(m_orders.begin(), m_orders.end(), [&](const COrder& x) { return x.OrderNo == orderNo; });

@@ -425,6 +425,36 @@ TEST_F(QuickLadder, AStockBuyAndSellAtLadderPricesAreTrackedFilledAndCancelled) 
   EXPECT_EQ(ladder_->GetCellText(0, CQTLadderWnd::kColBuys), "");
 }
 
+// The day's odd-lot orders of the symbol are not the ladder's: they show in no row and a side's
+// cancel leaves them working.
+TEST_F(QuickLadder, OddLotOrdersOfTheDayStayOffTheLadderAndItsCancels) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 2));
+  sim::LedgerOrderRequest odd;
+  odd.aid = "A123";
+  odd.tt = "1";
+  odd.ot = "0";
+  odd.bs = "B";
+  odd.stock = "2330";
+  odd.priceType = "L";
+  odd.price = "579";
+  odd.cond = "R";
+  odd.quantity = "500";
+  ASSERT_TRUE(server_->Ledger().PlaceOrder(odd).ok());
+  Push();
+  const int r579 = ladder_->FindPriceRow(579);
+  ASSERT_GE(r579, 0);
+  EXPECT_EQ(ladder_->GetCellText(r579, CQTLadderWnd::kColBuys), "");
+  EXPECT_EQ(ladder_->GetCellText(-1, CQTLadderWnd::kColBuys), "");
+  DoubleClick(r579, CQTLadderWnd::kColBid);
+  Settle();
+  ASSERT_EQ(Orders().size(), 2u);
+  EXPECT_EQ(ladder_->GetCellText(r579, CQTLadderWnd::kColBuys), "2(0)");
+  Button(CQTLadderWnd::kIdCancelBuys)->SendMessage(BM_CLICK);
+  Settle();
+  EXPECT_EQ(Orders()[1]["qcancel"], "2000") << book_->GetStatus().GetString();
+  EXPECT_EQ(Orders()[0]["qcancel"], "0") << "the odd-lot buy works on";
+}
+
 // The rows are the ladder grid's own rows: one ladder row per price, whose cells read what the
 // ladder shows. The cancel buttons show where orders of their side work; the totals row and the
 // market rows take no order; the cell under the pointer is framed (the price never is), the last
