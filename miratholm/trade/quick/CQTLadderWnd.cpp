@@ -185,7 +185,9 @@ void CQTLadderWnd::SetFontSize(int step) {
   step = std::clamp(step, 0, 3);
   if (step == m_fontStep && m_font.m_hObject) return;
   m_fontStep = step;
-  static constexpr int kHeights[4] = {-11, -12, -14, -16};
+  // Step 0 is the largest, as the window's size and its quick bar's rows are for it; the rows'
+  // 22 pixels hold a 16-pixel font at most.
+  static constexpr int kHeights[4] = {-16, -14, -12, -11};
   CFont font;
   font.CreateFont(kHeights[step], 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");

@@ -134,6 +134,24 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
 
 // Across the edges of the tick steps every row stays on the grid: a row above an edge is a whole
 // number of the upper step's ticks, and neighbouring rows lie one tick of the lower one apart.
+// The font size steps go from the largest (0) to the smallest (3), as the window's sizes do.
+TEST(QuickLadderRows, TheFontShrinksFromStepZeroToStepThree) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Fonts", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 700)));
+  CQTLadderWnd ladder;
+  ASSERT_TRUE(ladder.CreateLadder(frame, CRect(0, 0, 400, 600)));
+  int previous = 1000;
+  for (int step = 0; step < 4; ++step) {
+    ladder.SetFontSize(step);
+    CFont* font = ladder.GetGrid().GetPaintManager()->GetTextFont();
+    LOGFONT lf{};
+    font->GetLogFont(&lf);
+    EXPECT_LT(std::abs(lf.lfHeight), previous) << step;
+    previous = std::abs(lf.lfHeight);
+  }
+  frame->DestroyWindow();
+}
+
 TEST(QuickLadderRows, RowsStayOnTheTicksAcrossTheStepsEdges) {
   auto* frame = new CFrameWnd;
   ASSERT_TRUE(frame->Create(nullptr, "Edges", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 700)));
