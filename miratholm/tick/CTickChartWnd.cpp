@@ -446,23 +446,22 @@ void CTickChartWnd::BuildSessionTable(CStockKey* key) {
   // With the related list shown, the related symbols' sessions widen the chart's.
   CTickModeData* md = GetTickModeData();
   if (!md || !md->GetShowBenchmark() || GetCompareListIndex() != 1) return;
+  std::vector<TickSessionTable> related;
   for (CStockKey* c : m_compareKeys) {
     if (!c) continue;
     int theirs[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) theirs[i] = c->GetTradeTime(i);
-    TickSessionTable related = BuildTickSessions(theirs, extra);
-    if (related.Count() == 0) {
+    related.push_back(BuildTickSessions(theirs, extra));
+    if (related.back().Count() == 0) {
+      related.pop_back();
       CString id;
       c->GetID(id);
       CString text;
       text.Format("BenchMark Symbol (%s) gets no trade time section", static_cast<LPCSTR>(id));
       GoxMainLog()(64).Text(text);
-      continue;
     }
-    // Every related session keeps the chart's minutes after its close.
-    for (int i = 0; i + 1 < related.Count(); ++i) related.ends[static_cast<size_t>(i)] += static_cast<unsigned>(extra * 60);
-    m_sessions = MergeRelatedSessions(m_sessions, related);
   }
+  if (!related.empty()) m_sessions = MergeRelatedSessionTables(m_sessions, related, extra);
 }
 
 void CTickChartWnd::DetermineAxisMode() {
@@ -1099,6 +1098,15 @@ RECT CTickChartWnd::OnNewTicks() {
     CalcFirstTick();
     if (old != m_nFirstTick) whole = true;
   }
+  // An index's deals from the end of its first session on (its closing figures) repaint the
+  // whole chart.
+  if (key && key->GetSymbolType() == 2) {
+    const int series = m_bTickAxis ? m_nMainSeries : m_nQuoteSeries;
+    const int n = GetTickCurrentIndex(key, series);
+    const int firstEnd = key->GetTradeTime(0) % 10000;
+    const long t = n > 0 ? GetTickField(key, series, n - 1, SF_TIME) : kTickNoValue;
+    if (IsValue(t) && t > 0 && firstEnd > 0 && t >= (firstEnd / 100) * 3600L + (firstEnd % 100) * 60L) whole = true;
+  }
   CalcAverageLine();
   BOOL priceChanged = FALSE, volumeChanged = FALSE;
   CPaintStepTimer priceTimer;
@@ -1134,6 +1142,49 @@ RECT CTickChartWnd::OnNewTicks() {
           std::min(static_cast<int>(client.right), std::max(x0, x1) + pad), std::min(client.bottom, l.chart.bottom + pad)};
 }
 
+BOOL CTickChartWnd::CompareConcerns(CStockKey* c, WPARAM kind, LPARAM data) {
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  if (!c || !rec || kind < HALPS_SUNRISE || kind > HALPS_SYMBOLTICKLISTCHANGE) return FALSE;
+  CString id, readId;
+  c->GetID(id);
+  c->GetReadID(readId);
+  const CString sym(rec->Symbol());
+  if (sym.CompareNoCase(id) != 0 && (readId.IsEmpty() || sym.CompareNoCase(readId) != 0)) return FALSE;
+  // Only the series its line is drawn from concern a compare symbol's line.
+  auto drawn = [this](int series) { return series == m_nMainSeries || series == m_nQuoteSeries; };
+  if (kind == HALPS_SYMBOLTICK) {
+    const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+    if (n == 0) return TRUE;
+    for (int i = 0; i < n; ++i)
+      if (drawn(rec->GetInt16(24 + 2 * i))) return TRUE;
+    return FALSE;
+  }
+  if (kind == HALPS_SYMBOLTICKLISTCHANGE) return drawn(rec->GetInt16(20));
+  return TRUE;
+}
+
+BOOL CTickChartWnd::ReplaceCompareKey(size_t at) {
+  if (at >= m_compareKeys.size() || !m_compareKeys[at]) return FALSE;
+  CString id;
+  m_compareKeys[at]->GetID(id);
+  if (id.IsEmpty()) return FALSE;
+  delete m_compareKeys[at];
+  m_compareKeys[at] = nullptr;
+  // AddCompareKey appends: the new key takes the old one's place.
+  if (!AddCompareKey(id)) return FALSE;
+  m_compareKeys[at] = m_compareKeys.back();
+  m_compareKeys.pop_back();
+  return TRUE;
+}
+
+BOOL CTickChartWnd::QuoteStateChanged(CStockKey* key) {
+  // The title line shows the quote state: a new one repaints the chart.
+  const int state = static_cast<int>(key->GetField(SF_STATE));
+  if (state == m_nLastStatus) return FALSE;
+  m_nLastStatus = state;
+  return TRUE;
+}
+
 void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   m_rcLastDirty = RECT{0, 0, 0, 0};
   if (!m_hWnd || !IsWindowVisible()) return;
@@ -1153,13 +1204,21 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
   };
   // The compare symbols' keys take the notification; a change of theirs repaints the price area.
-  for (CStockKey* c : m_compareKeys) {
+  for (size_t ci = 0; ci < m_compareKeys.size(); ++ci) {
+    CStockKey* c = m_compareKeys[ci];
     if (!c) continue;
-    c->OnHalpSDataNotify(kind, data);
-    if (!rec || kind < HALPS_SUNRISE || kind > HALPS_SYMBOLTICKLISTCHANGE) continue;
-    CString cid;
-    c->GetID(cid);
-    if (CString(rec->Symbol()).CompareNoCase(cid) != 0) continue;
+    const BOOL concerned = c->OnHalpSDataNotify(kind, data) != 0;
+    if ((kind == HALPS_EXCHCHANGE || kind == HALPS_EXCHSYMBOLCHANGE) && concerned) {
+      // A new day or a changed symbol of the compare symbol's exchange: a fresh key, and its
+      // prices may move the scale.
+      ReplaceCompareKey(ci);
+      BOOL grew = FALSE;
+      CalcPriceValue(&grew);
+      RecalcAllLabels(nullptr);
+      dirty = client;
+      continue;
+    }
+    if (!CompareConcerns(c, kind, data)) continue;
     if (kind == HALPS_SUNRISE) c->UpdateQuote();
     // Its prices may widen the scale: then everything moves.
     BOOL grew = FALSE;
@@ -1192,11 +1251,10 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       break;
     case HALPS_TICKRESET:
       if (matches()) {
-        if (kind == HALPS_TICKRESET) {
-          InitChartDrawSecs();
-          if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
-        }
+        InitChartDrawSecs();
+        if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
         dirty = OnNewTicks();
+        if (QuoteStateChanged(key)) dirty = client;
       }
       break;
     case HALPS_SYMBOLTICK:
@@ -1217,10 +1275,7 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
           }
         }
       }
-      if (matches() && static_cast<int>(key->GetField(SF_STATE)) != m_nLastStatus) {
-        m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
-        dirty = client;
-      }
+      if (matches() && QuoteStateChanged(key)) dirty = client;
       break;
     case HALPS_SYMBOLTICKLISTCHANGE:
       if (ConcernsSeries(kind, data)) {

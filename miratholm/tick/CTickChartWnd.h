@@ -321,6 +321,11 @@ class CTickChartWnd : public CTickChildWnd {
   BOOL ReloadCompareKeys();
   BOOL AddCompareKey(const CString& symbol);
   void ReleaseCompareKeys();
+  // A fresh key for the compare symbol at position at (null there when none can be made).
+  BOOL ReplaceCompareKey(size_t at);
+  // Whether a quote notification of kinds 3 to 6 concerns the line of compare key c: its symbol,
+  // and for new ticks and changed series one of the series the line is drawn from.
+  BOOL CompareConcerns(CStockKey* c, WPARAM kind, LPARAM data);
   const std::vector<CStockKey*>& GetCompareKeys() const { return m_compareKeys; }
   int GetCompareListIndex();
   // A compare symbol's price on the chart's scale: the benchmark list scales it by the two
@@ -502,6 +507,8 @@ class CTickChartWnd : public CTickChildWnd {
   void RecalcAxisAndLabels();
   // New ticks of the symbol; the dirty part of the client.
   RECT OnNewTicks();
+  // Whether the quote state (field 5) differs from the one the chart last showed; remembers it.
+  BOOL QuoteStateChanged(CStockKey* key);
   BOOL ConcernsSeries(WPARAM kind, LPARAM data);
   void CalcAverageLine();
   void CalcPriceLabels(CDC* dc);
