@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "miratholm/tick/TickPaneTestRig.h"
 #include "miratholm/common/paint/CMemDCCache.h"
@@ -76,4 +77,23 @@ TEST_F(TickPaneTest, TheOddLotLineLeadsInAtTheReferencePrice) {
   Pump();
   const RECT d = chart->GetLastDirty();
   EXPECT_LE(d.left, leadIn);
+}
+
+// The tip that names the lines under the mouse hands a wide-text tool tip the whole text, however
+// long the names are.
+TEST_F(TickPaneTest, TheLinesTipGivesAWideToolTipTheWholeText) {
+  const std::string name(120, 'N');
+  const int sym = src_.AddSymbol("9999.TW", name, QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  Deal(sym, 32400, 10000);
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetSymbolID("9999.TW", TRUE, FALSE); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  NMTTDISPINFOW info = {};
+  info.hdr.idFrom = (2u << 16) | 1u;  // the own line under the mouse
+  info.hdr.code = TTN_NEEDTEXTW;
+  chart->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+  const wchar_t* text = info.lpszText ? info.lpszText : info.szText;
+  EXPECT_EQ(std::wstring(name.begin(), name.end()), std::wstring(text));
 }

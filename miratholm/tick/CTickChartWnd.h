@@ -603,6 +603,7 @@ class CTickChartWnd : public CTickChildWnd {
   std::unique_ptr<CToolYValueWnd> m_valueTips[2];  // the time tip, the value tip
   std::vector<CStockKey*> m_compareKeys;
   CString m_strTipText;
+  std::vector<wchar_t> m_tipTextW;  // the wide tip text the tool tip was last handed
   CTickCdpLine m_cdp[4];
   DWORD m_nCdpRetryAt = 0;  // when to ask for the levels again; 0: not to
   std::unique_ptr<CTickCondEvaluator> m_pCondEvaluator;
