@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
+#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/tick/TickPaneTestRig.h"
 
 using namespace tick_test;
@@ -83,4 +84,47 @@ TEST_F(TickPaneTest, ABenchmarksNotificationsRepaintByItsSeriesAndItsExchange) {
   CString id;
   chart->GetCompareKeys()[0]->GetID(id);
   EXPECT_STREQ("OTC.TW", id);
+}
+
+// With the odd-lot difference bars on, a new odd-lot deal repaints its own bar, and every bar
+// when its difference is larger than the ones they were drawn for.
+TEST_F(TickPaneTest, ANewOddLotDealRepaintsItsDifferenceBar) {
+  src_.Info(sym_).oddTradeTime[0] = 9101330;
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  Deal(sym_, 32400, 100000, 5);
+  Deal(sym_, 36000, 101000, 5);
+  src_.OddDeal(sym_, 36600, 101500, 120);
+  src_.OddDeal(sym_, 39600, 100000, 300);  // the largest difference: 10.00
+  Pump();
+  Open(1, 800, 500, [](CTickModeData& s) {
+    s.SetSubchart(1);
+    s.SetVolume(2);
+    s.SetOddPriceDif(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  RECT area;
+  int zero = 0;
+  ASSERT_TRUE(chart->LayoutOddDifArea(l, &area, &zero));
+  CMemDCCache cache;
+  RECT client;
+  chart->GetClientRect(&client);
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  ASSERT_NE(nullptr, dc);
+  chart->OnDraw(dc);
+  const int x = TickTimeToX(chart->GetSessions(), 43200, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
+  src_.OddDeal(sym_, 43200, 101200, 10);  // 2.00 dearer: its own bar only
+  Pump();
+  RECT d = chart->GetLastDirty();
+  EXPECT_LE(d.left, x - 1);
+  EXPECT_GE(d.right, x + 2);
+  EXPECT_GT(d.left, area.left);
+  src_.OddDeal(sym_, 43260, 99000, 10);  // 20.00 cheaper: every bar is drawn anew
+  Pump();
+  d = chart->GetLastDirty();
+  EXPECT_LE(d.left, area.left);
+  EXPECT_GE(d.right, area.right);
 }

@@ -1267,8 +1267,8 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
         for (int i = 0; i < n; ++i) odd = odd || rec->GetInt16(24 + 2 * i) == TS_ODD;
         TickChartLayout l;
         if (odd && GetLayout(&l)) {
-          const RECT stretch = GetOddPriceStretch(l);
-          if (stretch.right > stretch.left) {
+          for (const RECT& stretch : {GetOddPriceStretch(l), GetOddDifUpdateRect(l)}) {
+            if (stretch.right <= stretch.left) continue;
             if (dirty.right <= dirty.left) dirty = stretch;
             else dirty = RECT{std::min(dirty.left, stretch.left), std::min(dirty.top, stretch.top),
                               std::max(dirty.right, stretch.right), std::max(dirty.bottom, stretch.bottom)};
@@ -1490,12 +1490,32 @@ int CTickChartWnd::SignedValueToY(double v, int top, int bottom, double max) {
   return std::max(top, (bottom - 1) - d / 2 - static_cast<int>(v * d / (2 * max)));
 }
 
+RECT CTickChartWnd::GetOddDifUpdateRect(const TickChartLayout& l) {
+  RECT out = {0, 0, 0, 0};
+  CTickModeData* md = GetTickModeData();
+  CStockKey* key = GetStockKey();
+  RECT area;
+  int zero = 0;
+  if (!md || !key || !md->GetOddPriceDif() || !HasOddLotTradeTime(key) || !LayoutOddDifArea(l, &area, &zero)) return out;
+  const std::vector<std::pair<unsigned, long>> difs = GetOddPriceDifs();
+  if (difs.empty()) return out;
+  long max = 0;
+  for (const auto& d : difs) max = std::max(max, std::labs(d.second));
+  // A larger difference than the bars were drawn for rescales every bar; else only the newest
+  // one is new. A bar below the zero line ends one pixel under the area's bottom.
+  if (max != m_nOddDifPaintedMax) return RECT{area.left, area.top, area.right, area.bottom + 1};
+  const int x = XOfTime(difs.back().first, area);
+  return RECT{std::max(static_cast<int>(area.left), x - 1), area.top, std::min(static_cast<int>(area.right), x + 2),
+              area.bottom + 1};
+}
+
 void CTickChartWnd::DrawOddPriceDif(CDC* dc, RECT area, int zero) {
   CColorScheme* scheme = GetColorScheme();
   if (!dc || !scheme) return;
   const std::vector<std::pair<unsigned, long>> difs = GetOddPriceDifs();
   long max = 0;
   for (const auto& d : difs) max = std::max(max, std::labs(d.second));
+  m_nOddDifPaintedMax = max;
   if (max == 0) return;
   const BOOL belowPrices = m_nVolumeMode == 1;
   for (const auto& [t, v] : difs) {

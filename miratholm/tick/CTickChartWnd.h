@@ -227,6 +227,9 @@ class CTickChartWnd : public CTickChildWnd {
   // The y of a signed value on a band whose middle is 0 and whose ends are +-max.
   static int SignedValueToY(double v, int top, int bottom, double max);
   void DrawOddPriceDif(CDC* dc, RECT area, int zero);
+  // What a new odd-lot deal repaints of the difference bars: its own bar, or every bar when its
+  // difference is larger than the ones they were drawn for; empty while they are not shown.
+  RECT GetOddDifUpdateRect(const TickChartLayout& l);
   // VolumeScale 1: linear; any other value: logarithmic.
   BOOL IsLinearVolumeScale();
   // The value at the top of the volume axis: the largest volume, or on the logarithmic scale the
@@ -603,6 +606,7 @@ class CTickChartWnd : public CTickChildWnd {
   std::unique_ptr<CToolYValueWnd> m_valueTips[2];  // the time tip, the value tip
   std::vector<CStockKey*> m_compareKeys;
   CString m_strTipText;
+  long m_nOddDifPaintedMax = 0;  // the largest odd-lot difference the bars were last drawn for
   std::vector<wchar_t> m_tipTextW;  // the wide tip text the tool tip was last handed
   CTickCdpLine m_cdp[4];
   DWORD m_nCdpRetryAt = 0;  // when to ask for the levels again; 0: not to
