@@ -128,3 +128,26 @@ TEST_F(TickPaneTest, ANewOddLotDealRepaintsItsDifferenceBar) {
   EXPECT_LE(d.left, area.left);
   EXPECT_GE(d.right, area.right);
 }
+
+// On the tick axis a new deal may bring its minute's label: the time axis under it is repainted
+// with the line.
+TEST_F(TickPaneTest, ATickAxisDealRepaintsTheTimeAxisUnderIt) {
+  for (int i = 0; i < 20; ++i) Deal(sym_, 32400 + 20 * i, 100000 + 100 * (i % 3));
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(3);
+    s.SetChart(3);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  ASSERT_GT(l.timeAxis.bottom, l.timeAxis.top);
+  RECT client;
+  chart->GetClientRect(&client);
+  Deal(sym_, 32400 + 20 * 20, 100100);  // 09:06:40, a new minute
+  const RECT d = chart->GetLastDirty();
+  EXPECT_GT(d.right - d.left, 0);
+  EXPECT_LT(d.right - d.left, client.right - client.left);
+  EXPECT_LE(d.top, l.timeAxis.top);
+  EXPECT_GE(d.bottom, l.timeAxis.bottom);
+}

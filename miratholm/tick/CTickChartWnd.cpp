@@ -1138,8 +1138,18 @@ RECT CTickChartWnd::OnNewTicks() {
   const int x0 = from >= 0 ? xOf(from) : l.pricePlot.left, x1 = n > 0 ? xOf(n - 1) : l.pricePlot.right;
   CTickModeData* md = GetTickModeData();
   const int pad = 3 + (md ? md->GetLineWidth() : 1);
-  return {std::max(static_cast<int>(client.left), std::min(x0, x1) - pad), l.chart.top - pad,
-          std::min(static_cast<int>(client.right), std::max(x0, x1) + pad), std::min(client.bottom, l.chart.bottom + pad)};
+  RECT out = {std::max(static_cast<int>(client.left), std::min(x0, x1) - pad), l.chart.top - pad,
+              std::min(static_cast<int>(client.right), std::max(x0, x1) + pad), std::min(client.bottom, l.chart.bottom + pad)};
+  if (m_bTickAxis && l.timeAxis.bottom > l.timeAxis.top) {
+    // The tick axis labels the minutes at their deals, centred there: a new deal may bring one.
+    CClientDC dc(this);
+    const int half = DigitWidth(&dc, "00:00") / 2;
+    out.left = std::max(static_cast<int>(client.left), std::min(static_cast<int>(out.left), std::min(x0, x1) - half));
+    out.right = std::min(static_cast<int>(client.right), std::max(static_cast<int>(out.right), std::max(x0, x1) + half + 1));
+    out.top = std::min(out.top, l.timeAxis.top);
+    out.bottom = std::max(out.bottom, l.timeAxis.bottom);
+  }
+  return out;
 }
 
 BOOL CTickChartWnd::CompareConcerns(CStockKey* c, WPARAM kind, LPARAM data) {
