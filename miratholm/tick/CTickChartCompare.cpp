@@ -42,6 +42,7 @@ int CTickChartWnd::GetCompareListIndex() {
 void CTickChartWnd::ReleaseCompareKeys() {
   for (CStockKey* k : m_compareKeys) delete k;
   m_compareKeys.clear();
+  m_compareDrawn.clear();
 }
 
 BOOL CTickChartWnd::AddCompareKey(const CString& symbol) {
@@ -65,6 +66,9 @@ BOOL CTickChartWnd::ReloadCompareKeys() {
   if (list.GetCount() == 0 || !md->GetShowBenchmark()) return TRUE;
   for (int i = 0; i < list.GetCount(); ++i)
     if (list.IsShown(i)) AddCompareKey(list.GetSymbolAt(i));
+  // The next full paint draws every line whole.
+  m_compareDrawn.clear();
+  for (CStockKey* k : m_compareKeys) m_compareDrawn.push_back(k ? k->GetTickCurrentIndex(m_nQuoteSeries) : 0);
   return TRUE;
 }
 

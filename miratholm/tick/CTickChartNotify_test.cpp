@@ -151,3 +151,38 @@ TEST_F(TickPaneTest, ATickAxisDealRepaintsTheTimeAxisUnderIt) {
   EXPECT_LE(d.top, l.timeAxis.top);
   EXPECT_GE(d.bottom, l.timeAxis.bottom);
 }
+
+// A benchmark's new deal repaints the stretch of its line from the minute drawn last to the
+// newest, not the whole price area.
+TEST_F(TickPaneTest, ABenchmarksDealRepaintsOnlyItsNewStretch) {
+  const int index = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.SetGroups({QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  for (int i = 0; i < 20; ++i) {
+    Deal(sym_, 32400 + 60 * i, 100000 + 100 * (i % 3));
+    Deal(index, 32400 + 60 * i, 2000000 - 1000 * (i % 3));
+  }
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(3);
+    s.SetShowBenchmark(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_EQ(1u, chart->GetCompareKeys().size());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const int x = TickTimeToX(chart->GetSessions(), 32400 + 60 * 20, l.pricePlot.left + CTickChartWnd::kTimeInset,
+                            l.pricePlot.right);
+  Deal(index, 32400 + 60 * 20, 1999000);
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol("TSE.TW");
+  rec.SetInt32(20, 2);
+  rec.SetInt16(24, 1);
+  rec.SetInt16(26, 50);
+  pane_->SendMessage(WM_HALP_DATANOTIFY, HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(&rec));
+  const RECT d = chart->GetLastDirty();
+  EXPECT_LE(d.left, x);
+  EXPECT_GE(d.right, x);
+  EXPECT_LT(d.right - d.left, (l.pricePlot.right - l.pricePlot.left) / 4);
+}

@@ -1184,7 +1184,29 @@ BOOL CTickChartWnd::ReplaceCompareKey(size_t at) {
   if (!AddCompareKey(id)) return FALSE;
   m_compareKeys[at] = m_compareKeys.back();
   m_compareKeys.pop_back();
+  if (at < m_compareDrawn.size()) m_compareDrawn[at] = m_compareKeys[at]->GetTickCurrentIndex(m_nQuoteSeries);
   return TRUE;
+}
+
+RECT CTickChartWnd::CompareStretch(size_t at, const TickChartLayout& l) {
+  CStockKey* c = at < m_compareKeys.size() ? m_compareKeys[at] : nullptr;
+  if (!c || m_bTickAxis || IsSecsMode()) return l.pricePlot;
+  if (m_compareDrawn.size() != m_compareKeys.size()) m_compareDrawn.assign(m_compareKeys.size(), 0);
+  // Its line gains the stretch from the last minute drawn to the newest; before its first minute
+  // the line leads in from the first session's start.
+  const int n = c->GetTickCurrentIndex(m_nQuoteSeries);
+  const int from = std::min(m_compareDrawn[at], n) - 1;
+  m_compareDrawn[at] = n;
+  const RECT& p = l.pricePlot;
+  auto xOf = [&](int i) {
+    const long t = c->GetTickField(m_nQuoteSeries, i, SF_TIME);
+    return IsValue(t) && t > 0 ? XOfTime(static_cast<unsigned>(t), p) : LeadInX(p);
+  };
+  const int x0 = from >= 0 ? xOf(from) : LeadInX(p), x1 = n > 0 ? xOf(n - 1) : p.right;
+  CTickModeData* md = GetTickModeData();
+  const int pad = 3 + (md ? md->GetLineWidth() : 1);
+  return RECT{std::max(static_cast<int>(p.left), std::min(x0, x1) - pad), l.chart.top - pad,
+              std::min(static_cast<int>(p.right), std::max(x0, x1) + pad), l.chart.bottom + pad};
 }
 
 BOOL CTickChartWnd::QuoteStateChanged(CStockKey* key) {
@@ -1239,8 +1261,11 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     if (grew) {
       RecalcAllLabels(nullptr);
       dirty = client;
-    } else if (GetLayout(&cl) && dirty.right <= dirty.left) {
-      dirty = cl.pricePlot;
+    } else if (GetLayout(&cl)) {
+      const RECT part = kind == HALPS_SYMBOLTICK ? CompareStretch(ci, cl) : cl.pricePlot;
+      if (dirty.right <= dirty.left) dirty = part;
+      else dirty = RECT{std::min(dirty.left, part.left), std::min(dirty.top, part.top), std::max(dirty.right, part.right),
+                        std::max(dirty.bottom, part.bottom)};
     }
   }
   switch (kind) {

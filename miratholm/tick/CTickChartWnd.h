@@ -329,6 +329,9 @@ class CTickChartWnd : public CTickChildWnd {
   // Whether a quote notification of kinds 3 to 6 concerns the line of compare key c: its symbol,
   // and for new ticks and changed series one of the series the line is drawn from.
   BOOL CompareConcerns(CStockKey* c, WPARAM kind, LPARAM data);
+  // What new minutes of compare key at change of its line: from the last minute drawn to the
+  // newest (the price area in the tick and seconds views); remembers the newest as drawn.
+  RECT CompareStretch(size_t at, const TickChartLayout& l);
   const std::vector<CStockKey*>& GetCompareKeys() const { return m_compareKeys; }
   int GetCompareListIndex();
   // A compare symbol's price on the chart's scale: the benchmark list scales it by the two
@@ -606,6 +609,7 @@ class CTickChartWnd : public CTickChildWnd {
   std::unique_ptr<CToolYValueWnd> m_valueTips[2];  // the time tip, the value tip
   std::vector<CStockKey*> m_compareKeys;
   CString m_strTipText;
+  std::vector<int> m_compareDrawn;  // per compare key, the minutes its line was drawn to
   long m_nOddDifPaintedMax = 0;  // the largest odd-lot difference the bars were last drawn for
   std::vector<wchar_t> m_tipTextW;  // the wide tip text the tool tip was last handed
   CTickCdpLine m_cdp[4];
