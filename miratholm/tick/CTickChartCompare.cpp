@@ -42,6 +42,7 @@ int CTickChartWnd::GetCompareListIndex() {
 void CTickChartWnd::ReleaseCompareKeys() {
   for (CStockKey* k : m_compareKeys) delete k;
   m_compareKeys.clear();
+  m_compareDrawn.clear();
 }
 
 BOOL CTickChartWnd::AddCompareKey(const CString& symbol) {
@@ -65,6 +66,9 @@ BOOL CTickChartWnd::ReloadCompareKeys() {
   if (list.GetCount() == 0 || !md->GetShowBenchmark()) return TRUE;
   for (int i = 0; i < list.GetCount(); ++i)
     if (list.IsShown(i)) AddCompareKey(list.GetSymbolAt(i));
+  // The next full paint draws every line whole.
+  m_compareDrawn.clear();
+  for (CStockKey* k : m_compareKeys) m_compareDrawn.push_back(k ? k->GetTickCurrentIndex(m_nQuoteSeries) : 0);
   return TRUE;
 }
 
@@ -253,12 +257,17 @@ BOOL CTickChartWnd::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
   m_strTipText = upper % 10 == kCdpTipKind ? GetCdpTipText(static_cast<int>(upper / 10))
                                            : GetLinesTipText(static_cast<int>(hdr->idFrom & 0xFF));
   if (hdr->code == TTN_NEEDTEXTW) {
+    // The whole text in a buffer of the chart's: the notification's own holds 79 characters, too
+    // few for the names of several lines.
     auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
-    WCHAR wide[80] = {};
-    int n = m_strTipText.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, m_strTipText, m_strTipText.GetLength(), wide, 79);
+    const int length = m_strTipText.GetLength();
+    std::vector<WCHAR> wide(static_cast<size_t>(length) + 1);
+    int n = length == 0 ? 0 : ::MultiByteToWideChar(CP_ACP, 0, m_strTipText, length, wide.data(), length);
     if (n < 0) n = 0;
-    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
-    info->szText[n] = 0;
+    m_tipTextW.assign(wide.begin(), wide.begin() + n);
+    m_tipTextW.push_back(0);
+    info->lpszText = m_tipTextW.data();
+    info->szText[0] = 0;
   } else {
     auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
     info->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_strTipText));

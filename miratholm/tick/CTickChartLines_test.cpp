@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "miratholm/tick/TickPaneTestRig.h"
 #include "miratholm/common/paint/CMemDCCache.h"
@@ -40,4 +41,59 @@ TEST_F(TickPaneTest, TheAverageLineHasItsOwnColourAndWidth) {
   }
   EXPECT_GT(pixels, 0);
   EXPECT_GE(thickest, 2);
+}
+
+// The odd-lot line leads in at the reference price from the first session's start to the minute
+// of its first deal, and a new odd-lot deal repaints that lead-in with the line.
+TEST_F(TickPaneTest, TheOddLotLineLeadsInAtTheReferencePrice) {
+  for (int i = 0; i < 10; ++i) Deal(sym_, 32400 + 60 * i, 101000 + 100 * i);
+  for (int i = 0; i < 5; ++i) src_.OddDeal(sym_, 34200 + 30 + 60 * i, 96300, 10);
+  Pump();
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(1);
+    s.SetOddPrice(1);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const RECT& p = l.pricePlot;
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  ASSERT_NE(nullptr, dc);
+  chart->OnDraw(dc);
+  const COLORREF odd = host_.scheme.GetColor(612);
+  const int refY = chart->PriceToY(100000, p);
+  const TickSessionTable& sessions = chart->GetSessions();
+  ASSERT_GT(sessions.Count(), 0);
+  auto xOf = [&](unsigned t) { return TickTimeToX(sessions, t, p.left + CTickChartWnd::kTimeInset, p.right); };
+  const int leadIn = TickTimeToX(sessions, sessions.starts.front(), p.left, p.right), minute = xOf(34200);
+  ASSERT_GT(minute, leadIn + 10);
+  for (int x : {leadIn + 2, (leadIn + minute) / 2, minute - 1}) EXPECT_EQ(odd, dc->GetPixel(x, refY)) << x;
+  EXPECT_EQ(odd, dc->GetPixel(xOf(34200 + 30 + 120), chart->PriceToY(96300, p)));
+  src_.OddDeal(sym_, 34200 + 30 + 60 * 5, 96300, 10);
+  Pump();
+  const RECT d = chart->GetLastDirty();
+  EXPECT_LE(d.left, leadIn);
+}
+
+// The tip that names the lines under the mouse hands a wide-text tool tip the whole text, however
+// long the names are.
+TEST_F(TickPaneTest, TheLinesTipGivesAWideToolTipTheWholeText) {
+  const std::string name(120, 'N');
+  const int sym = src_.AddSymbol("9999.TW", name, QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  Deal(sym, 32400, 10000);
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetSymbolID("9999.TW", TRUE, FALSE); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  NMTTDISPINFOW info = {};
+  info.hdr.idFrom = (2u << 16) | 1u;  // the own line under the mouse
+  info.hdr.code = TTN_NEEDTEXTW;
+  chart->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+  const wchar_t* text = info.lpszText ? info.lpszText : info.szText;
+  EXPECT_EQ(std::wstring(name.begin(), name.end()), std::wstring(text));
 }

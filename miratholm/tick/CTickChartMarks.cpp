@@ -272,6 +272,8 @@ RECT CTickChartWnd::GetOddPriceStretch(const TickChartLayout& l) {
     last = x;
   }
   if (first < 0) return out;
+  // The lead-in at the reference price starts at the first session's start.
+  if (GetReferencePrice(key) != kTickNoValue && m_sessions.Count() > 0) first = std::min(first, LeadInX(l.pricePlot));
   // The segment into the newest deal starts at the one before it: the whole line's stretch.
   return RECT{std::max(static_cast<int>(l.pricePlot.left), first - 2), l.pricePlot.top,
               std::min(static_cast<int>(l.pricePlot.right), last + 3), l.pricePlot.bottom};
@@ -295,6 +297,20 @@ void CTickChartWnd::DrawOddPriceLine(CDC* dc, const TickChartLayout& l) {
     pts.push_back(pt);
   }
   if (pts.empty()) return;
+  // The line leads in at the reference price from the first session's start to the minute of
+  // the first odd-lot deal, as the board lot's line does.
+  const int ref = GetReferencePrice(key);
+  if (ref != kTickNoValue && m_sessions.Count() > 0) {
+    const int refY = TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
+    for (int i = 0; i < n; ++i) {
+      const long t = GetTickField(key, TS_ODD, i, SF_TIME), price = GetTickField(key, TS_ODD, i, SF_PRICE);
+      if (t == kTickNoValue || t <= 0 || price == kTickNoValue || price <= 0) continue;
+      if (!InSessions(m_sessions, static_cast<unsigned>(t))) continue;
+      const int minuteX = XOfTime(static_cast<unsigned>(t / 60 * 60), p);
+      pts.insert(pts.begin(), {POINT{LeadInX(p), refY}, POINT{std::min(minuteX, static_cast<int>(pts.front().x)), refY}});
+      break;
+    }
+  }
   const int lineWidth = std::clamp(md->GetLineWidth(), 1, 4);
   CPen pen(PS_SOLID | PS_ENDCAP_FLAT, lineWidth, scheme->GetColor(kColOddPrice));
   CPenSelector ps(dc, &pen);

@@ -446,23 +446,22 @@ void CTickChartWnd::BuildSessionTable(CStockKey* key) {
   // With the related list shown, the related symbols' sessions widen the chart's.
   CTickModeData* md = GetTickModeData();
   if (!md || !md->GetShowBenchmark() || GetCompareListIndex() != 1) return;
+  std::vector<TickSessionTable> related;
   for (CStockKey* c : m_compareKeys) {
     if (!c) continue;
     int theirs[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) theirs[i] = c->GetTradeTime(i);
-    TickSessionTable related = BuildTickSessions(theirs, extra);
-    if (related.Count() == 0) {
+    related.push_back(BuildTickSessions(theirs, extra));
+    if (related.back().Count() == 0) {
+      related.pop_back();
       CString id;
       c->GetID(id);
       CString text;
       text.Format("BenchMark Symbol (%s) gets no trade time section", static_cast<LPCSTR>(id));
       GoxMainLog()(64).Text(text);
-      continue;
     }
-    // Every related session keeps the chart's minutes after its close.
-    for (int i = 0; i + 1 < related.Count(); ++i) related.ends[static_cast<size_t>(i)] += static_cast<unsigned>(extra * 60);
-    m_sessions = MergeRelatedSessions(m_sessions, related);
   }
+  if (!related.empty()) m_sessions = MergeRelatedSessionTables(m_sessions, related, extra);
 }
 
 void CTickChartWnd::DetermineAxisMode() {
@@ -1099,6 +1098,15 @@ RECT CTickChartWnd::OnNewTicks() {
     CalcFirstTick();
     if (old != m_nFirstTick) whole = true;
   }
+  // An index's deals from the end of its first session on (its closing figures) repaint the
+  // whole chart.
+  if (key && key->GetSymbolType() == 2) {
+    const int series = m_bTickAxis ? m_nMainSeries : m_nQuoteSeries;
+    const int n = GetTickCurrentIndex(key, series);
+    const int firstEnd = key->GetTradeTime(0) % 10000;
+    const long t = n > 0 ? GetTickField(key, series, n - 1, SF_TIME) : kTickNoValue;
+    if (IsValue(t) && t > 0 && firstEnd > 0 && t >= (firstEnd / 100) * 3600L + (firstEnd % 100) * 60L) whole = true;
+  }
   CalcAverageLine();
   BOOL priceChanged = FALSE, volumeChanged = FALSE;
   CPaintStepTimer priceTimer;
@@ -1130,8 +1138,83 @@ RECT CTickChartWnd::OnNewTicks() {
   const int x0 = from >= 0 ? xOf(from) : l.pricePlot.left, x1 = n > 0 ? xOf(n - 1) : l.pricePlot.right;
   CTickModeData* md = GetTickModeData();
   const int pad = 3 + (md ? md->GetLineWidth() : 1);
-  return {std::max(static_cast<int>(client.left), std::min(x0, x1) - pad), l.chart.top - pad,
-          std::min(static_cast<int>(client.right), std::max(x0, x1) + pad), std::min(client.bottom, l.chart.bottom + pad)};
+  RECT out = {std::max(static_cast<int>(client.left), std::min(x0, x1) - pad), l.chart.top - pad,
+              std::min(static_cast<int>(client.right), std::max(x0, x1) + pad), std::min(client.bottom, l.chart.bottom + pad)};
+  if (m_bTickAxis && l.timeAxis.bottom > l.timeAxis.top) {
+    // The tick axis labels the minutes at their deals, centred there: a new deal may bring one.
+    CClientDC dc(this);
+    const int half = DigitWidth(&dc, "00:00") / 2;
+    out.left = std::max(static_cast<int>(client.left), std::min(static_cast<int>(out.left), std::min(x0, x1) - half));
+    out.right = std::min(static_cast<int>(client.right), std::max(static_cast<int>(out.right), std::max(x0, x1) + half + 1));
+    out.top = std::min(out.top, l.timeAxis.top);
+    out.bottom = std::max(out.bottom, l.timeAxis.bottom);
+  }
+  return out;
+}
+
+BOOL CTickChartWnd::CompareConcerns(CStockKey* c, WPARAM kind, LPARAM data) {
+  const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+  if (!c || !rec || kind < HALPS_SUNRISE || kind > HALPS_SYMBOLTICKLISTCHANGE) return FALSE;
+  CString id, readId;
+  c->GetID(id);
+  c->GetReadID(readId);
+  const CString sym(rec->Symbol());
+  if (sym.CompareNoCase(id) != 0 && (readId.IsEmpty() || sym.CompareNoCase(readId) != 0)) return FALSE;
+  // Only the series its line is drawn from concern a compare symbol's line.
+  auto drawn = [this](int series) { return series == m_nMainSeries || series == m_nQuoteSeries; };
+  if (kind == HALPS_SYMBOLTICK) {
+    const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
+    if (n == 0) return TRUE;
+    for (int i = 0; i < n; ++i)
+      if (drawn(rec->GetInt16(24 + 2 * i))) return TRUE;
+    return FALSE;
+  }
+  if (kind == HALPS_SYMBOLTICKLISTCHANGE) return drawn(rec->GetInt16(20));
+  return TRUE;
+}
+
+BOOL CTickChartWnd::ReplaceCompareKey(size_t at) {
+  if (at >= m_compareKeys.size() || !m_compareKeys[at]) return FALSE;
+  CString id;
+  m_compareKeys[at]->GetID(id);
+  if (id.IsEmpty()) return FALSE;
+  delete m_compareKeys[at];
+  m_compareKeys[at] = nullptr;
+  // AddCompareKey appends: the new key takes the old one's place.
+  if (!AddCompareKey(id)) return FALSE;
+  m_compareKeys[at] = m_compareKeys.back();
+  m_compareKeys.pop_back();
+  if (at < m_compareDrawn.size()) m_compareDrawn[at] = m_compareKeys[at]->GetTickCurrentIndex(m_nQuoteSeries);
+  return TRUE;
+}
+
+RECT CTickChartWnd::CompareStretch(size_t at, const TickChartLayout& l) {
+  CStockKey* c = at < m_compareKeys.size() ? m_compareKeys[at] : nullptr;
+  if (!c || m_bTickAxis || IsSecsMode()) return l.pricePlot;
+  if (m_compareDrawn.size() != m_compareKeys.size()) m_compareDrawn.assign(m_compareKeys.size(), 0);
+  // Its line gains the stretch from the last minute drawn to the newest; before its first minute
+  // the line leads in from the first session's start.
+  const int n = c->GetTickCurrentIndex(m_nQuoteSeries);
+  const int from = std::min(m_compareDrawn[at], n) - 1;
+  m_compareDrawn[at] = n;
+  const RECT& p = l.pricePlot;
+  auto xOf = [&](int i) {
+    const long t = c->GetTickField(m_nQuoteSeries, i, SF_TIME);
+    return IsValue(t) && t > 0 ? XOfTime(static_cast<unsigned>(t), p) : LeadInX(p);
+  };
+  const int x0 = from >= 0 ? xOf(from) : LeadInX(p), x1 = n > 0 ? xOf(n - 1) : p.right;
+  CTickModeData* md = GetTickModeData();
+  const int pad = 3 + (md ? md->GetLineWidth() : 1);
+  return RECT{std::max(static_cast<int>(p.left), std::min(x0, x1) - pad), l.chart.top - pad,
+              std::min(static_cast<int>(p.right), std::max(x0, x1) + pad), l.chart.bottom + pad};
+}
+
+BOOL CTickChartWnd::QuoteStateChanged(CStockKey* key) {
+  // The title line shows the quote state: a new one repaints the chart.
+  const int state = static_cast<int>(key->GetField(SF_STATE));
+  if (state == m_nLastStatus) return FALSE;
+  m_nLastStatus = state;
+  return TRUE;
 }
 
 void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
@@ -1153,13 +1236,21 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     return sym.CompareNoCase(id) == 0 || (!readId.IsEmpty() && sym.CompareNoCase(readId) == 0);
   };
   // The compare symbols' keys take the notification; a change of theirs repaints the price area.
-  for (CStockKey* c : m_compareKeys) {
+  for (size_t ci = 0; ci < m_compareKeys.size(); ++ci) {
+    CStockKey* c = m_compareKeys[ci];
     if (!c) continue;
-    c->OnHalpSDataNotify(kind, data);
-    if (!rec || kind < HALPS_SUNRISE || kind > HALPS_SYMBOLTICKLISTCHANGE) continue;
-    CString cid;
-    c->GetID(cid);
-    if (CString(rec->Symbol()).CompareNoCase(cid) != 0) continue;
+    const BOOL concerned = c->OnHalpSDataNotify(kind, data) != 0;
+    if ((kind == HALPS_EXCHCHANGE || kind == HALPS_EXCHSYMBOLCHANGE) && concerned) {
+      // A new day or a changed symbol of the compare symbol's exchange: a fresh key, and its
+      // prices may move the scale.
+      ReplaceCompareKey(ci);
+      BOOL grew = FALSE;
+      CalcPriceValue(&grew);
+      RecalcAllLabels(nullptr);
+      dirty = client;
+      continue;
+    }
+    if (!CompareConcerns(c, kind, data)) continue;
     if (kind == HALPS_SUNRISE) c->UpdateQuote();
     // Its prices may widen the scale: then everything moves.
     BOOL grew = FALSE;
@@ -1170,8 +1261,11 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     if (grew) {
       RecalcAllLabels(nullptr);
       dirty = client;
-    } else if (GetLayout(&cl) && dirty.right <= dirty.left) {
-      dirty = cl.pricePlot;
+    } else if (GetLayout(&cl)) {
+      const RECT part = kind == HALPS_SYMBOLTICK ? CompareStretch(ci, cl) : cl.pricePlot;
+      if (dirty.right <= dirty.left) dirty = part;
+      else dirty = RECT{std::min(dirty.left, part.left), std::min(dirty.top, part.top), std::max(dirty.right, part.right),
+                        std::max(dirty.bottom, part.bottom)};
     }
   }
   switch (kind) {
@@ -1192,11 +1286,10 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       break;
     case HALPS_TICKRESET:
       if (matches()) {
-        if (kind == HALPS_TICKRESET) {
-          InitChartDrawSecs();
-          if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
-        }
+        InitChartDrawSecs();
+        if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
         dirty = OnNewTicks();
+        if (QuoteStateChanged(key)) dirty = client;
       }
       break;
     case HALPS_SYMBOLTICK:
@@ -1209,18 +1302,15 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
         for (int i = 0; i < n; ++i) odd = odd || rec->GetInt16(24 + 2 * i) == TS_ODD;
         TickChartLayout l;
         if (odd && GetLayout(&l)) {
-          const RECT stretch = GetOddPriceStretch(l);
-          if (stretch.right > stretch.left) {
+          for (const RECT& stretch : {GetOddPriceStretch(l), GetOddDifUpdateRect(l)}) {
+            if (stretch.right <= stretch.left) continue;
             if (dirty.right <= dirty.left) dirty = stretch;
             else dirty = RECT{std::min(dirty.left, stretch.left), std::min(dirty.top, stretch.top),
                               std::max(dirty.right, stretch.right), std::max(dirty.bottom, stretch.bottom)};
           }
         }
       }
-      if (matches() && static_cast<int>(key->GetField(SF_STATE)) != m_nLastStatus) {
-        m_nLastStatus = static_cast<int>(key->GetField(SF_STATE));
-        dirty = client;
-      }
+      if (matches() && QuoteStateChanged(key)) dirty = client;
       break;
     case HALPS_SYMBOLTICKLISTCHANGE:
       if (ConcernsSeries(kind, data)) {
@@ -1435,12 +1525,32 @@ int CTickChartWnd::SignedValueToY(double v, int top, int bottom, double max) {
   return std::max(top, (bottom - 1) - d / 2 - static_cast<int>(v * d / (2 * max)));
 }
 
+RECT CTickChartWnd::GetOddDifUpdateRect(const TickChartLayout& l) {
+  RECT out = {0, 0, 0, 0};
+  CTickModeData* md = GetTickModeData();
+  CStockKey* key = GetStockKey();
+  RECT area;
+  int zero = 0;
+  if (!md || !key || !md->GetOddPriceDif() || !HasOddLotTradeTime(key) || !LayoutOddDifArea(l, &area, &zero)) return out;
+  const std::vector<std::pair<unsigned, long>> difs = GetOddPriceDifs();
+  if (difs.empty()) return out;
+  long max = 0;
+  for (const auto& d : difs) max = std::max(max, std::labs(d.second));
+  // A larger difference than the bars were drawn for rescales every bar; else only the newest
+  // one is new. A bar below the zero line ends one pixel under the area's bottom.
+  if (max != m_nOddDifPaintedMax) return RECT{area.left, area.top, area.right, area.bottom + 1};
+  const int x = XOfTime(difs.back().first, area);
+  return RECT{std::max(static_cast<int>(area.left), x - 1), area.top, std::min(static_cast<int>(area.right), x + 2),
+              area.bottom + 1};
+}
+
 void CTickChartWnd::DrawOddPriceDif(CDC* dc, RECT area, int zero) {
   CColorScheme* scheme = GetColorScheme();
   if (!dc || !scheme) return;
   const std::vector<std::pair<unsigned, long>> difs = GetOddPriceDifs();
   long max = 0;
   for (const auto& d : difs) max = std::max(max, std::labs(d.second));
+  m_nOddDifPaintedMax = max;
   if (max == 0) return;
   const BOOL belowPrices = m_nVolumeMode == 1;
   for (const auto& [t, v] : difs) {

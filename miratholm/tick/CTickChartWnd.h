@@ -227,6 +227,9 @@ class CTickChartWnd : public CTickChildWnd {
   // The y of a signed value on a band whose middle is 0 and whose ends are +-max.
   static int SignedValueToY(double v, int top, int bottom, double max);
   void DrawOddPriceDif(CDC* dc, RECT area, int zero);
+  // What a new odd-lot deal repaints of the difference bars: its own bar, or every bar when its
+  // difference is larger than the ones they were drawn for; empty while they are not shown.
+  RECT GetOddDifUpdateRect(const TickChartLayout& l);
   // VolumeScale 1: linear; any other value: logarithmic.
   BOOL IsLinearVolumeScale();
   // The value at the top of the volume axis: the largest volume, or on the logarithmic scale the
@@ -321,6 +324,14 @@ class CTickChartWnd : public CTickChildWnd {
   BOOL ReloadCompareKeys();
   BOOL AddCompareKey(const CString& symbol);
   void ReleaseCompareKeys();
+  // A fresh key for the compare symbol at position at (null there when none can be made).
+  BOOL ReplaceCompareKey(size_t at);
+  // Whether a quote notification of kinds 3 to 6 concerns the line of compare key c: its symbol,
+  // and for new ticks and changed series one of the series the line is drawn from.
+  BOOL CompareConcerns(CStockKey* c, WPARAM kind, LPARAM data);
+  // What new minutes of compare key at change of its line: from the last minute drawn to the
+  // newest (the price area in the tick and seconds views); remembers the newest as drawn.
+  RECT CompareStretch(size_t at, const TickChartLayout& l);
   const std::vector<CStockKey*>& GetCompareKeys() const { return m_compareKeys; }
   int GetCompareListIndex();
   // A compare symbol's price on the chart's scale: the benchmark list scales it by the two
@@ -502,6 +513,8 @@ class CTickChartWnd : public CTickChildWnd {
   void RecalcAxisAndLabels();
   // New ticks of the symbol; the dirty part of the client.
   RECT OnNewTicks();
+  // Whether the quote state (field 5) differs from the one the chart last showed; remembers it.
+  BOOL QuoteStateChanged(CStockKey* key);
   BOOL ConcernsSeries(WPARAM kind, LPARAM data);
   void CalcAverageLine();
   void CalcPriceLabels(CDC* dc);
@@ -596,6 +609,9 @@ class CTickChartWnd : public CTickChildWnd {
   std::unique_ptr<CToolYValueWnd> m_valueTips[2];  // the time tip, the value tip
   std::vector<CStockKey*> m_compareKeys;
   CString m_strTipText;
+  std::vector<int> m_compareDrawn;  // per compare key, the minutes its line was drawn to
+  long m_nOddDifPaintedMax = 0;  // the largest odd-lot difference the bars were last drawn for
+  std::vector<wchar_t> m_tipTextW;  // the wide tip text the tool tip was last handed
   CTickCdpLine m_cdp[4];
   DWORD m_nCdpRetryAt = 0;  // when to ask for the levels again; 0: not to
   std::unique_ptr<CTickCondEvaluator> m_pCondEvaluator;

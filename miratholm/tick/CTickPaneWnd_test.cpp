@@ -1170,7 +1170,7 @@ TEST_F(TickPaneTest, OddLotDealsAreALineOfTheirOwn) {
   chart->OnDraw(dc);
   const RECT stretch = chart->GetOddPriceStretch(l);
   ASSERT_GT(stretch.right, stretch.left);
-  const int x = (stretch.left + stretch.right) / 2;
+  const int x = stretch.right - 4;  // on the line between the last two deals
   EXPECT_EQ(host_.scheme.GetColor(612), dc->GetPixel(x, y));
   src_.OddDeal(sym_, 33000 + 60 * 10, 96400, 10);
   Pump();

@@ -169,6 +169,19 @@ TickSessionTable MergeRelatedSessions(const TickSessionTable& chart, const TickS
   return out;
 }
 
+TickSessionTable MergeRelatedSessionTables(const TickSessionTable& chart, const std::vector<TickSessionTable>& related,
+                                           int extraMinutes) {
+  const unsigned extra = static_cast<unsigned>(extraMinutes * 60);
+  auto extended = [extra](TickSessionTable t) {
+    for (int i = 0; i + 1 < t.Count(); ++i) t.ends[static_cast<size_t>(i)] += extra;
+    return t;
+  };
+  TickSessionTable out = extended(chart);
+  for (const TickSessionTable& r : related) out = MergeRelatedSessions(out, extended(r));
+  for (int i = 0; i + 1 < out.Count(); ++i) out.ends[static_cast<size_t>(i)] -= extra;
+  return out;
+}
+
 std::vector<TickAxisLabel> TickMinuteAxisLabels(const TickSessionTable& sessions, int extraMinutes, int* joined) {
   std::vector<TickAxisLabel> out;
   *joined = -1;

@@ -27,6 +27,13 @@ TickSessionTable BuildTickSessions(const int tradeTimes[4], int extraMinutes);
 // over, one that starts earlier and reaches into it only moves its start earlier.
 TickSessionTable MergeRelatedSessions(const TickSessionTable& chart, const TickSessionTable& related);
 
+// The chart's sessions widened by every related symbol's (each table as BuildTickSessions gives
+// it): the sessions are merged with the minutes after the close on every one of them, and only
+// then does every session but the last lose those minutes again, so that a session a related
+// symbol took over ends at its real end as the chart's own do.
+TickSessionTable MergeRelatedSessionTables(const TickSessionTable& chart, const std::vector<TickSessionTable>& related,
+                                           int extraMinutes);
+
 // A time of day as the sessions count it: after midnight, within a session that runs past it,
 // the time counts on from 24:00.
 unsigned TickSessionTime(const TickSessionTable& s, unsigned t);

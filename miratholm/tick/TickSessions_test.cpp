@@ -285,6 +285,33 @@ TEST(TickSessions, RelatedSessionsWidenTheChartsPairByPair) {
   }
 }
 
+// The related symbols' sessions are merged with the minutes after the close on every session;
+// then only the chart's last session keeps them, whichever symbol's session it ended as.
+TEST(TickSessions, MergedRelatedSessionsKeepTheMinutesAfterTheCloseOnlyAtTheEnd) {
+  const int chart[4] = {9001130, 13001500, 0, 0};
+  const int wider[4] = {8451145, 13001510, 0, 0};
+  const int inside[4] = {9301100, 13301400, 0, 0};
+  const int oneDay[4] = {9001330, 0, 0, 0};
+  const int earlyDay[4] = {8451345, 0, 0, 0};
+  struct Case {
+    const int* chart;
+    std::vector<const int*> related;
+    std::vector<unsigned> starts, ends;
+  } cases[] = {
+      {chart, {wider}, {31500, 46800}, {42300, 54600}},
+      {chart, {inside}, {32400, 46800}, {41400, 54600}},
+      {chart, {inside, wider}, {31500, 46800}, {42300, 54600}},
+      {oneDay, {earlyDay}, {31500}, {50100}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TickSessionTable> related;
+    for (const int* r : c.related) related.push_back(BuildTickSessions(r, 10));
+    const TickSessionTable m = MergeRelatedSessionTables(BuildTickSessions(c.chart, 10), related, 10);
+    EXPECT_EQ(c.starts, m.starts) << c.related.size() << " " << c.related[0][0];
+    EXPECT_EQ(c.ends, m.ends) << c.related.size() << " " << c.related[0][0];
+  }
+}
+
 // The minute axis's labels: whole hours by their number, the day's end with its minutes after
 // its hour, a session's odd start with its minutes, the end of a session joined to the next
 // start, and the minutes after the close left out.
