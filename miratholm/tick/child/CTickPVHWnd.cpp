@@ -106,13 +106,60 @@ BOOL CTickPVHWnd::FoldTicks(BOOL restart) {
   return folded;
 }
 
-void CTickPVHWnd::LoadHistory() { m_history.RemoveAll(); }
+long CTickPVHWnd::HistoryDate(CStockKey* key, int kind) {
+  // The day the history records of a kind were made: the newest date among them.
+  long date = 0;
+  const int n = key ? key->GetDBItemCount(kind, "") : 0;
+  for (int i = 0; i < n; ++i) date = std::max(date, key->GetDBItemDateAt(kind, i, ""));
+  return date;
+}
+
+void CTickPVHWnd::LoadHistory() {
+  m_history.RemoveAll();
+  CStockKey* key = GetStockKey();
+  if (!key || !FindOwnerTickPane()) return;
+  double scale = 1.0;
+  for (int i = key->GetDecimalPt(); i > 0; --i) scale *= 10.0;
+  BOOL missing = FALSE;
+  if (!CheckHistoryDate(key, &missing)) return;
+  const int kind = missing ? kPVHHistoryOlder : kPVHHistoryOfDay;
+  const double unit = static_cast<double>(key->GetField(128));
+  const int type = key->GetSymbolType();
+  const int n = key->GetDBItemCount(kind, "");
+  auto toPrice = [scale](const CString& t) { return static_cast<long>(std::atof(t.GetString()) * scale + 0.5); };
+  for (int i = 0; i < n; ++i) {
+    const CStringArray* a = key->GetDBItemStringArrayAt(kind, i, "");
+    if (!a || a->GetSize() < 2) continue;
+    const long price = toPrice(a->GetAt(0));
+    // A record with no unit size holds no shares it could be counted in.
+    const double volume = unit > 0 && !Missing(static_cast<long>(unit)) ? std::atof(a->GetAt(1).GetString()) / unit : 0.0;
+    if (price <= 0 || volume <= 0) continue;
+    long upper = price, lower = price;
+    if (a->GetSize() >= 4) {
+      upper = toPrice(a->GetAt(2));
+      lower = toPrice(a->GetAt(3));
+    }
+    const CSession session(price, upper, lower, volume, 0.0, 0.0);
+    if ((type == 6 ? m_history.fnAddRange(session) : m_history.fnAddRangeVerT(session)) == 0) break;
+  }
+}
 
 BOOL CTickPVHWnd::CheckHistoryDate(CStockKey* key, BOOL* missingToday) {
   if (missingToday) *missingToday = FALSE;
-  // The history's date is not known without the library's history sessions: not comparable.
-  (void)key;
-  return FALSE;
+  if (!key) return FALSE;
+  // The quote library gives the quote day itself (yyyymmdd) as field 3.
+  const long day = key->GetField(SF_DATE);
+  if (day <= 0 || Missing(day)) return FALSE;
+  HistoryDate(key, kPVHHistoryOlder);
+  const long h = HistoryDate(key, kPVHHistoryOfDay);
+  if (h <= 0) return FALSE;
+  if (missingToday) *missingToday = day != h;
+  return TRUE;
+}
+
+void CTickPVHWnd::RequestHistory(CStockKey* key) {
+  key->UpdateDBData(kPVHHistoryOlder, "");
+  key->UpdateDBData(kPVHHistoryOfDay, "");
 }
 
 BOOL CTickPVHWnd::IncludesToday(CStockKey* key) {
@@ -443,6 +490,7 @@ void CTickPVHWnd::Reload(BOOL resetZoom, BOOL wantTicks) {
   CStockKey* key = GetStockKey();
   if (key && IsSupported()) {
     if (wantTicks) key->UpdateTick(kDealSeries, 0, 0);
+    RequestHistory(key);
     FoldTicks(TRUE);
     LoadHistory();
     BuildDisplay(key);
@@ -475,7 +523,10 @@ void CTickPVHWnd::RedrawNow() {
   ClearDisplay();
   m_bLaidOut = FALSE;
   if (!FindOwnerTickPane()) return;
-  if (CStockKey* key = GetStockKey()) BuildDisplay(key);
+  if (CStockKey* key = GetStockKey()) {
+    RequestHistory(key);
+    BuildDisplay(key);
+  }
   ApplyZoom(FALSE);
   UpdateLayout(FALSE);
   UpdateRange();
@@ -494,6 +545,7 @@ void CTickPVHWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     case 2:
       if (!mine) return;
       key->UpdateTick(kDealSeries, 0, 0);
+      RequestHistory(key);
       Redraw();
       return;
     case 3:
