@@ -10,6 +10,7 @@
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -261,4 +262,34 @@ TEST_F(PVHTest, HistorySessionsByTheirDay) {
     pane_->DestroyWindow();
     pane_ = nullptr;
   }
+}
+
+// End-of-day data of a trading quote: without the companion program's bridge the window shows
+// its content; with it the notice, and no link into the companion for a Taiwan stock.
+TEST_F(PVHTest, EndOfDayNoticeNeedsTheCompanionBridge) {
+  src_.Deal(sym_, 9 * 3600 + 1, 100000, 5);
+  struct Restore {
+    ~Restore() {
+      CExchAuthUtil::ClearRights();
+      CTickChildWnd::CompanionLink() = CTickCompanionLink();
+    }
+  } restore;
+  Open(kTickKindPVHChart);
+  CTickPVHWnd* w = Wnd();
+  RECT client;
+  w->GetClientRect(&client);
+  CClientDC dc(w);
+  EXPECT_FALSE(w->DrawQuoteStatusNotice(&dc, client)) << "real-time data";
+  CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD);
+  EXPECT_FALSE(w->DrawQuoteStatusNotice(&dc, client)) << "no bridge";
+  BOOL companionShows = TRUE;
+  CTickCompanionLink& link = CTickChildWnd::CompanionLink();
+  link.tradeSwitch = [] { return TRUE; };
+  link.checkEod = [&](int) { return companionShows; };
+  EXPECT_TRUE(w->DrawQuoteStatusNotice(&dc, client)) << "the companion shows the exchange itself";
+  companionShows = FALSE;
+  EXPECT_TRUE(w->DrawQuoteStatusNotice(&dc, client));
+  EXPECT_EQ(nullptr, w->GetCompanionLinkLabel()) << "a link only for US stocks";
+  CExchAuthUtil::ClearRights();
+  EXPECT_FALSE(w->DrawQuoteStatusNotice(&dc, client));
 }
