@@ -42,7 +42,6 @@ namespace {
 
 constexpr UINT kStrBidTitle = 39007;
 constexpr UINT kStrAskTitle = 39008;
-constexpr UINT kStrNotOffered = 62907;
 constexpr int kFrameColor = 395;
 constexpr int kRowCount = 10;
 
@@ -370,11 +369,8 @@ BOOL CTickOddQuoteWnd::DrawNoDataNotice(CDC* dc) {
   RECT r;
   GetClientRect(&r);
   dc->FillSolidRect(&r, m_pScheme->GetColor(kTqBack));
-  CString text = Str(kStrNotOffered);
-  const CString name = Str(kStrTickKindNameBase + kTickKindOddQuote);
-  // The resource text names the kind with one %s, filled in literally.
-  const int at = text.Find("%s");
-  text = at >= 0 ? text.Left(at) + name + text.Mid(at + 2) : text + name;
+  // The notice names the kind the pane was asked for.
+  const CString text = NoDataNoticeText();
   CFontRef* font = md->GetFont(0);
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   dc->SetBkMode(TRANSPARENT);
