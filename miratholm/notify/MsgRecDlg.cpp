@@ -1,5 +1,6 @@
 #include "miratholm/notify/MsgRecDlg.h"
 
+#include "platform/mfc/CWinApp.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
 
@@ -65,7 +66,9 @@ CMsgRecDlg::CMsgRecDlg(CWnd* pParent) : CXTResizeDialog(IDD_MSG_REC, pParent) { 
 
 BOOL CMsgRecDlg::OnInitDialog() {
   CXTResizeDialog::OnInitDialog();
-  HICON icon = ::LoadIcon(nullptr, IDI_APPLICATION);
+  // The program's own icon, as its other dialogs show it.
+  HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(2) : nullptr;
+  if (!icon) icon = ::LoadIcon(nullptr, IDI_APPLICATION);
   SetIcon(icon, TRUE);
   SetIcon(icon, FALSE);
   CRect rc(7, 7, 293, 171);

@@ -42,7 +42,6 @@ namespace {
 
 constexpr UINT kStrBidTitle = 39007;
 constexpr UINT kStrAskTitle = 39008;
-constexpr UINT kStrNotOffered = 62907;
 constexpr int kFrameColor = 395;
 constexpr int kRowCount = 10;
 
@@ -70,6 +69,12 @@ const std::vector<int>& CTickOddQuoteWnd::TableFields() {
   static const std::vector<int> fields = {2,   3,   228, 229, 860, 861, 48,  6002, 848, 849,
                                           0,   862, 863, 864, 851, 852, 850, 0,    847, 0};
   return fields;
+}
+
+int CTickOddQuoteWnd::BookSideArrow() {
+  CStockKey* key = GetStockKey();
+  const long side = key ? key->GetField(826) : 0;
+  return side == '1' ? -1 : side == '2' ? 1 : 0;
 }
 
 bool CTickOddQuoteWnd::HasOddTime() {
@@ -156,6 +161,26 @@ CTickOddQuoteWnd::Cell CTickOddQuoteWnd::GetFieldCell(int field) {
     oddPrice(c);
     // A market-price order stands at the best price with a value no price can have.
     if ((field == 827 || field == 837) && v == kTickQuoteSpecialPrice) c.color = kTqNeutral, c.back = 0;
+    const long side = key->GetField(826);
+    if (field == 848 && (side == '1' || side == '2')) {
+      // The side of the odd-lot match: the bid side's arrow points down, the ask side's up.
+      c.mark = side == '1' ? "v" : "^";
+      c.markColor = side == '1' ? kTqDown : kTqUp;
+    }
+    if (field == 228 && c.text != "--") {
+      // Trial matching and a one-sided match carry a letter; otherwise the trend of the price.
+      const long prev = key->GetField(867);
+      if (key->GetField(872) == '1') {
+        c.mark = "s";
+        c.markColor = kTqFlat;
+      } else if (side == '1' || side == '2') {
+        c.mark = "*";
+        c.markColor = 451;
+      } else if (!Missing(prev)) {
+        c.mark = prev < v ? "^" : prev == v ? "=" : "v";
+        c.markColor = prev < v ? kTqUp : prev == v ? kTqFlat : kTqDown;
+      }
+    }
     return c;
   }
   if (field == 48) {
@@ -344,11 +369,8 @@ BOOL CTickOddQuoteWnd::DrawNoDataNotice(CDC* dc) {
   RECT r;
   GetClientRect(&r);
   dc->FillSolidRect(&r, m_pScheme->GetColor(kTqBack));
-  CString text = Str(kStrNotOffered);
-  const CString name = Str(kStrTickKindNameBase + kTickKindOddQuote);
-  // The resource text names the kind with one %s, filled in literally.
-  const int at = text.Find("%s");
-  text = at >= 0 ? text.Left(at) + name + text.Mid(at + 2) : text + name;
+  // The notice names the kind the pane was asked for.
+  const CString text = NoDataNoticeText();
   CFontRef* font = md->GetFont(0);
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   dc->SetBkMode(TRANSPARENT);
@@ -407,9 +429,24 @@ void CTickOddQuoteWnd::DrawFieldLabel(CDC* dc, const RECT& rc, int field) {
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   RECT r = rc;
   if (field == 2) {
-    // The title runs over the empty cell beside it.
+    // The title runs over the empty cell beside it, the symbol's status badge right after it.
     r.right = m_table.right;
     dc->DrawText(text, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    CRect badge(std::min(r.right, static_cast<LONG>(r.left + GetTextWidth(dc, 0, text, FALSE))), r.top, r.right,
+                r.bottom);
+    DrawSymbolMarkBadge(dc, &badge, GetStockKey(), m_pScheme);
+  } else if ((field == 827 || field == 837) && BookSideArrow() != 0) {
+    // The book's titles point the way of the odd-lot match, on the side facing the prices.
+    const int side = BookSideArrow();
+    const int w = std::min(static_cast<int>(r.right - r.left), GetTextWidth(dc, 1, "s", FALSE));
+    const int x = field == 827 ? r.right - w : r.left;
+    const int ah = std::max(1, static_cast<int>(r.bottom - r.top) - 4);
+    DrawUpDownArrow(dc, side > 0, m_pScheme->GetColor(side > 0 ? kTqUp : kTqDown), x, r.top + 2, w, ah, ah);
+    RECT t = r;
+    if (field == 827) t.right -= w;
+    else t.left += w;
+    dc->DrawText(text, &t, (field == 827 ? DT_RIGHT : DT_LEFT) | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
+                               DT_NOPREFIX);
   } else if (field == 6002) {
     // The after-hours section's title stands in a frame.
     r.right = std::min(m_table.right, rc.left + GetTextWidth(dc, 0, text, FALSE) + 8);
@@ -527,8 +564,10 @@ void CTickOddQuoteWnd::DrawBook(CDC* dc, const RECT& band) {
   int narrow[4] = {};
   narrow[0] = tw(858) + paren;
   narrow[3] = tw(859) + paren;
-  narrow[1] = GetTextWidth(dc, 0, GetFieldLabel(827), FALSE);
-  narrow[2] = GetTextWidth(dc, 0, GetFieldLabel(837), FALSE);
+  // A title with the side's arrow beside it needs one digit more.
+  const int arrowW = BookSideArrow() != 0 ? GetTextWidth(dc, 1, "0", FALSE) : 0;
+  narrow[1] = GetTextWidth(dc, 0, GetFieldLabel(827), FALSE) + arrowW;
+  narrow[2] = GetTextWidth(dc, 0, GetFieldLabel(837), FALSE) + arrowW;
   long maxVol = 0;
   for (int k = 0; k < 5; ++k) {
     narrow[0] = std::max(narrow[0], tw(832 + k) + paren);

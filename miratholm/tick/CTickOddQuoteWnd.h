@@ -81,6 +81,8 @@ class CTickOddQuoteWnd : public CTickChildWnd {
   void DrawBook(CDC* dc, const RECT& band);
   int RowHeight(CDC* dc);
   bool HasOddTime();
+  // The arrow the book titles wear for the odd-lot match side: -1 down (bid), 1 up (ask), 0 none.
+  int BookSideArrow();
   void Repaint();
 
   std::vector<int> m_fields;

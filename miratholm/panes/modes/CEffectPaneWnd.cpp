@@ -275,6 +275,60 @@ void CEffectPaneWnd::RangeDates(int today, int* start, int* end) {
   if (*start > *end) std::swap(*start, *end);
 }
 
+BOOL CEffectPaneWnd::TodayBarOf(CStockKey* key, GoxHistData* out) {
+  if (key == nullptr) return FALSE;
+  effect::TodayQuote q;
+  q.valid = key->IsQuoteValid() && key->GetTickCurrentIndex(TS_TICK) > 0;
+  const long date = key->GetField(SF_DATE);
+  q.date = date != kNoValue && date > 0 ? static_cast<int>(date) : 0;
+  q.status = key->GetField(SF_STATE);
+  q.last = key->GetField(SF_PRICE);
+  if (q.valid) q.tickPrice = key->GetTickField(TS_TICK, key->GetTickCurrentIndex(TS_TICK) - 1, SF_PRICE);
+  q.open = key->GetField(SF_OPEN);
+  q.high = key->GetField(SF_HIGH);
+  q.low = key->GetField(SF_LOW);
+  q.bid = key->GetField(SF_BID);
+  q.symbolType = key->GetSymbolType();
+  return effect::BuildTodayBar(q, out) ? TRUE : FALSE;
+}
+
+void CEffectPaneWnd::FillSeries(const std::vector<GoxHistData>& bars, Series* series) const {
+  series->dates.clear();
+  series->percent.clear();
+  double first = 0;
+  for (const GoxHistData& b : bars) {
+    if (b.nDate < m_start || b.nDate > m_end || b.nClose == 0 || b.nClose == kNoValue || b.nClose == 0x7FFFFFFF) continue;
+    if (first == 0) first = b.nClose;
+    series->dates.push_back(b.nDate);
+    series->percent.push_back((b.nClose - first) * 100.0 / first);
+  }
+}
+
+BOOL CEffectPaneWnd::RenewTodayBars(WPARAM kind, LPARAM data) {
+  CEffectModeData* md = GetEffectSettings();
+  if (md == nullptr || (kind != 4 && kind != 5 && kind != 6)) return FALSE;
+  std::vector<CEffectCompareWnd::Symbol> symbols = m_chart.Symbols();
+  static constexpr int kDeals[] = {1};
+  BOOL renewed = FALSE;
+  for (CEffectCompareWnd::Symbol& cs : symbols) {
+    CStockKey* key = cs.id.empty() ? nullptr : m_pool.GetPoolStockKey(cs.id.c_str());
+    GoxHistData today;
+    if (!key || !DataNotifyConcerns(kind, data, key, kDeals) || !TodayBarOf(key, &today)) continue;
+    const std::vector<GoxHistData> before = cs.bars;
+    effect::MergeTodayBar(&cs.bars, today, m_end, md->m_nFreqType);
+    const auto sameBar = [](const GoxHistData& a, const GoxHistData& b) {
+      return a.nDate == b.nDate && a.nOpen == b.nOpen && a.nHigh == b.nHigh && a.nLow == b.nLow && a.nClose == b.nClose;
+    };
+    const bool same = before.size() == cs.bars.size() && (before.empty() || sameBar(before.back(), cs.bars.back()));
+    if (same) continue;
+    for (Series& series : m_series)
+      if (series.symbol == cs.id) FillSeries(cs.bars, &series);
+    renewed = TRUE;
+  }
+  if (renewed) m_chart.SetSeries(md->m_nFreqType, m_start, m_end, std::move(symbols));
+  return renewed;
+}
+
 void CEffectPaneWnd::Reload() {
   CEffectModeData* md = GetEffectSettings();
   m_series.clear();
@@ -344,31 +398,10 @@ void CEffectPaneWnd::Reload() {
     delete[] bars;
     bars = nullptr;
     // The current trading day from the quote: the history may not hold it yet.
-    if (key) {
-      effect::TodayQuote q;
-      q.valid = key->IsQuoteValid() && key->GetTickCurrentIndex(TS_TICK) > 0;
-      const long date = key->GetField(SF_DATE);
-      q.date = date != kNoValue && date > 0 ? static_cast<int>(date) : 0;
-      q.status = key->GetField(SF_STATE);
-      q.last = key->GetField(SF_PRICE);
-      if (q.valid) q.tickPrice = key->GetTickField(TS_TICK, key->GetTickCurrentIndex(TS_TICK) - 1, SF_PRICE);
-      q.open = key->GetField(SF_OPEN);
-      q.high = key->GetField(SF_HIGH);
-      q.low = key->GetField(SF_LOW);
-      q.bid = key->GetField(SF_BID);
-      q.symbolType = key->GetSymbolType();
-      GoxHistData today;
-      if (effect::BuildTodayBar(q, &today)) effect::MergeTodayBar(&cs.bars, today, m_end, md->m_nFreqType);
-    }
-    const std::vector<GoxHistData> merged = cs.bars;
+    GoxHistData today;
+    if (key && TodayBarOf(key, &today)) effect::MergeTodayBar(&cs.bars, today, m_end, md->m_nFreqType);
+    FillSeries(cs.bars, &series);
     chartSymbols.push_back(std::move(cs));
-    double first = 0;
-    for (const GoxHistData& b : merged) {
-      if (b.nDate < m_start || b.nDate > m_end || b.nClose == 0 || b.nClose == kNoValue || b.nClose == 0x7FFFFFFF) continue;
-      if (first == 0) first = b.nClose;
-      series.dates.push_back(b.nDate);
-      series.percent.push_back((b.nClose - first) * 100.0 / first);
-    }
     m_series.push_back(std::move(series));
   }
   m_chart.SetSeries(md->m_nFreqType, m_start, m_end, std::move(chartSymbols));
@@ -1362,10 +1395,15 @@ LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
       prices.push_back(key ? ReferencePrice(key) : static_cast<long>(kNoValue));
     }
     m_chart.SetReferencePrices(prices);
+    // A symbol's deals move its line's current period to the price of the day.
+    const BOOL renewed = RenewTodayBars(kind, data);
     // The strip's figures move with the main symbol's quote and deals (tick kind 1) and with its
     // bars (kind 10); other notices leave them as they are.
     static constexpr int kDeals[] = {1};
-    if (kind != 10 && !DataNotifyConcerns(kind, data, m_pMain, kDeals)) return 1;
+    if (kind != 10 && !DataNotifyConcerns(kind, data, m_pMain, kDeals)) {
+      if (renewed) NoteDataRepaint();
+      return 1;
+    }
     ComputeLatestBars();
   }
   NoteDataRepaint();

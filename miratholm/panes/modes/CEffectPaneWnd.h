@@ -197,6 +197,13 @@ class CEffectPaneWnd : public CModePaneBase {
 
  private:
   void ComputeLatestBars();
+  // The current day's bar of a symbol from its quote; FALSE without one.
+  static BOOL TodayBarOf(CStockKey* key, GoxHistData* out);
+  // A symbol's line in percent of the range's first close.
+  void FillSeries(const std::vector<GoxHistData>& bars, Series* series) const;
+  // Deals of the chart's symbols (kinds 4 to 6 of tick kind 1) merged into their current
+  // period; TRUE when a line changed.
+  BOOL RenewTodayBars(WPARAM kind, LPARAM data);
   // The chart window fills the pane between the info strip and the period bar.
   RECT ChartRect();
   void PlaceChart();

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -344,3 +345,38 @@ TEST_F(EffectPaneTest, AListHandedToThePaneBecomesItsWatchList) {
 }
 
 }  // namespace
+
+// The lines follow the day's deals: the current period of the main symbol and of a compared one
+// takes each new price without the series being loaded again.
+TEST_F(EffectPaneTest, TheLinesFollowTheDaysDeals) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  ASSERT_NE(md, nullptr);
+  md->m_arOthersID.RemoveAll();
+  md->m_arOthersID.Add("2317.TW");
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  Play(5);
+  const auto lastClose = [&](size_t slot) {
+    const auto& symbols = effect->Chart().Symbols();
+    return slot < symbols.size() && !symbols[slot].bars.empty() ? symbols[slot].bars.back().nClose : 0;
+  };
+  const auto price = [&](const char* symbol) {
+    CStockKey* key = nullptr;
+    CStockMgr::Get()->CreateStockKey(symbol, &key, 1);
+    const long p = key ? key->GetField(48) : 0;
+    delete key;
+    return p;
+  };
+  ASSERT_EQ(2u, effect->Chart().Symbols().size());
+  const int loaded[2] = {lastClose(0), lastClose(1)};
+  ASSERT_GT(loaded[0], 0);
+  ASSERT_GT(loaded[1], 0);
+  const char* const ids[2] = {"2330.TW", "2317.TW"};
+  for (size_t slot = 0; slot < 2; ++slot) {
+    for (int i = 0; i < 120 && price(ids[slot]) == loaded[slot]; ++i) Play(5);
+    ASSERT_NE(price(ids[slot]), loaded[slot]) << ids[slot] << " never traded at another price";
+    EXPECT_EQ(price(ids[slot]), lastClose(slot)) << ids[slot];
+  }
+}

@@ -4,6 +4,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
@@ -57,6 +58,8 @@ BEGIN_MESSAGE_MAP(CQuickReportPaneWnd, CModePaneBase)
   ON_WM_SIZE()
   ON_WM_TIMER()
   ON_WM_CONTEXTMENU()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_RBUTTONDOWN()
   ON_COMMAND(kCmdSyncTradeBar, OnSyncTradeBar)
   ON_MESSAGE(kMsgLinkedSymbol, OnLinkedSymbol)
   ON_MESSAGE(kMsgDealType, OnDealType)
@@ -452,6 +455,18 @@ void CQuickReportPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   }
   menu.AppendMenu(MF_STRING, kCmdPaneSettings, Acp("設定..."));
   TrackPaneMenu(&menu, point);
+}
+
+void CQuickReportPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
+  CPaneFrame* frame = GetPaneFrame();
+  if (CPageViewWnd* view = GetPageViewWnd(); view && frame) view->ActivatePaneFrameOf(frame);
+  CModePaneBase::OnLButtonDown(flags, point);
+}
+
+void CQuickReportPaneWnd::OnRButtonDown(UINT flags, CPoint point) {
+  CPaneFrame* frame = GetPaneFrame();
+  if (CPageViewWnd* view = GetPageViewWnd(); view && frame) view->ActivatePaneFrameOf(frame);
+  CModePaneBase::OnRButtonDown(flags, point);
 }
 
 void CQuickReportPaneWnd::OnSyncTradeBar() {

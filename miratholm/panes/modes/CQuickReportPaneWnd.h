@@ -97,6 +97,9 @@ class CQuickReportPaneWnd : public CModePaneBase {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  // A press on the pane itself (no report covers it) makes its frame the page's active one.
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnRButtonDown(UINT flags, CPoint point);
   afx_msg void OnSyncTradeBar();
   afx_msg LRESULT OnLinkedSymbol(WPARAM, LPARAM);
   afx_msg LRESULT OnDealType(WPARAM, LPARAM);

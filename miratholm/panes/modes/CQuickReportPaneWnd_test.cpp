@@ -359,6 +359,29 @@ TEST_F(QuickReportPaneTest, AReportTypePastTheKnownOnesShowsNoChild) {
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
 }
 
+// With no report over it, a press on the pane makes its frame the page's active one.
+TEST_F(QuickReportPaneTest, APressOnThePaneActivatesItsFrame) {
+  CPageData* page = modepane_test::MakePage({15, 0});
+  ASSERT_TRUE(page->GetActiveTabSet(0)->AddNewModeData(15));
+  auto* md = dynamic_cast<CQuickReportModeData*>(page->GetActiveTabSet(0)->GetModeData(15));
+  ASSERT_NE(md, nullptr);
+  LoadModeXml("<Mode Layout='19'/>", *md);
+  model_.pages.push_back(page);
+  model_.PageNo = 1;
+  view_.SetHost(&host_page_);
+  ASSERT_TRUE(view_.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 1));
+  view_.OnInitialUpdate();
+  Pump();
+  auto* quick = dynamic_cast<CQuickReportPaneWnd*>(Pane(0));
+  ASSERT_NE(quick, nullptr);
+  for (UINT press : {static_cast<UINT>(WM_LBUTTONDOWN), static_cast<UINT>(WM_RBUTTONDOWN)}) {
+    view_.ActivatePaneFrameOf(view_.GetPaneFrame(1));
+    ASSERT_EQ(view_.GetPaneFrame(1), view_.GetActivePaneFrame());
+    quick->SendMessage(press, press == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(view_.GetPaneFrame(0), view_.GetActivePaneFrame()) << press;
+  }
+}
+
 // Report types 3, 5 and 13 show the stock account's holdings, type 4 the open positions, in
 // place of the report; another type brings the report back.
 TEST_F(QuickReportPaneTest, HoldingAndPositionTypesShowTheAccountsHoldingsAndPositions) {

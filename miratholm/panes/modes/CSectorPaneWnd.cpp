@@ -779,7 +779,7 @@ void CSectorPaneWnd::Draw(CDC* dc) {
     CFontRef* big = md->GetLargerFont(0);
     CFontSelector fs(dc, big ? big->GetFont() : nullptr);
     const int right = m_divider.right > m_divider.left ? m_divider.left : client.right;
-    RECT tr = {client.left + 4, client.top, right, client.top + th};
+    RECT tr = {client.left + 2, client.top, right, client.top + th};
     dc->SetTextColor(Color(kColTitle));
     dc->DrawText(m_catalogue.Empty() ? Acp("沒有類股資料") : m_title, &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }

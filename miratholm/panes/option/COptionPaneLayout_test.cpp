@@ -200,3 +200,40 @@ TEST_F(OptionLayoutTest, AnotherGroupChosenStartsUnsortedTheSameGroupKeepsTheSor
 }
 
 }  // namespace
+
+// The bar above the detail windows follows a drag only within its limits, from the selector's
+// or the rows' top to the detail windows' bottom less a quote line, and shows the sizing cursor
+// over itself and while it is dragged.
+TEST_F(OptionLayoutTest, TheDetailBarMovesOnlyWithinItsLimitsAndShowsTheSizingCursor) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  pane_->settings.SetShowQuote(1);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+  pane_->OnInitialUpdate();
+  pane_->MoveWindow(0, 0, 1200, 600, TRUE);
+  Pump();
+  const RECT bar = pane_->SeparatorRect();
+  ASSERT_GT(bar.right, bar.left);
+  int low = 0, high = 0;
+  pane_->GetSplitLimits(&low, &high);
+  ASSERT_LT(low, bar.top);
+  ASSERT_GT(high, bar.bottom);
+  const RECT spot = pane_->SpotInfoRect();
+  EXPECT_GT(spot.bottom, spot.top);
+  const int x = (bar.left + bar.right) / 2, middle = bar.top + 1;
+  EXPECT_TRUE(pane_->SetSplitCursor(CPoint(x, middle)));
+  EXPECT_FALSE(pane_->SetSplitCursor(CPoint(x, middle + 20)));
+  pane_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, middle));
+  const struct {
+    int y;      // where the cursor goes
+    int top;    // the bar's top then
+  } moves[] = {{high + 1, bar.top}, {low - 1, bar.top}, {high, high - 1}, {low, low - 1}, {middle + 10, middle + 9}};
+  for (const auto& m : moves) {
+    pane_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, m.y));
+    EXPECT_EQ(m.top, pane_->SeparatorRect().top) << m.y;
+  }
+  // Dragged, the cursor stays the sizing one off the bar too.
+  EXPECT_TRUE(pane_->SetSplitCursor(CPoint(x + 1, middle + 40)));
+  pane_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, middle + 10));
+  EXPECT_EQ(middle + 9, CRect(pane_->settings.GetSeparator()).top);
+}

@@ -1713,6 +1713,8 @@ BOOL COptionPaneWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
     CPoint p;
     ::GetCursorPos(&p);
     ScreenToClient(&p);
+    // The bar above the detail windows shows that it can be dragged.
+    if (m_showDetail && SetSplitCursor(p)) return TRUE;
     // The frame shows its order cursor over a cell its trade pane takes.
     if (OfferCellToTradePane(p, TRUE) || OfferArbitrageCell(p, TRUE) || OfferSpreadCell(p, TRUE)) return TRUE;
   }

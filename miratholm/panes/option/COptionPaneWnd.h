@@ -395,6 +395,15 @@ class COptionPaneWnd : public CPaneWnd {
   const RowHit* RowHitAt(CPoint point) const;
   void DrawSplitBar();
   void DefaultSplitter();
+ public:
+  // Where the bar's middle may be dragged: from 2 pixels below the group selector (below the
+  // top of the chain's rows when the selector has no height) to the bottom of the detail
+  // windows less a quote line's height and 2 pixels.
+  void GetSplitLimits(int* low, int* high);
+  // The vertical sizing cursor over the bar and while it is dragged; FALSE (nothing set)
+  // elsewhere or without a bar.
+  BOOL SetSplitCursor(CPoint point);
+ protected:
   void DrawMonthTabs(CDC* dc, CColorScheme* scheme);
   void DrawHeader(CDC* dc, CColorScheme* scheme);
   void DrawRows(CDC* dc, CColorScheme* scheme);

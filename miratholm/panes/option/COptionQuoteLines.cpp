@@ -299,19 +299,20 @@ void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point) {
   TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 1};
   ::TrackMouseEvent(&track);
   if (m_splitDrag) {
-    // The bar follows the cursor between three rows of the chain and three of the details.
-    RECT client;
-    GetClientRect(&client);
-    const int low = m_rcToolbar.bottom + 4 * m_rowHeight, high = client.bottom - 3 * m_rowHeight;
-    const int top = point.y - m_dragOffset;
-    if (top >= low && top <= high && top != m_rcSeparator.top) {
+    // The bar's middle follows the cursor (where on the bar it was taken) within its limits;
+    // beyond them it stays where it is.
+    int low = 0, high = 0;
+    GetSplitLimits(&low, &high);
+    const int y = point.y - m_dragOffset + 1;
+    if (y >= low && y <= high && y - 1 != m_rcSeparator.top) {
       DrawSplitBar();
-      m_rcSeparator.top = top;
-      m_rcSeparator.bottom = top + 2;
+      m_rcSeparator.top = y - 1;
+      m_rcSeparator.bottom = y + 1;
       m_splitMoved = true;
       DrawSplitBar();
     }
   }
+  if (m_showDetail) SetSplitCursor(point);
   // The row button under the cursor is raised.
   const RowHit* hit = RowHitAt(point);
   if (hit && (hit->id != m_hitHot.id || !m_hotHit)) {

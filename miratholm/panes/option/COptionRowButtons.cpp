@@ -271,6 +271,26 @@ void COptionPaneWnd::DrawSplitBar() {
   dc.InvertRect(&r);
 }
 
+void COptionPaneWnd::GetSplitLimits(int* low, int* high) {
+  *low = m_rcBody.top + 2;
+  if (m_cbGroup.GetSafeHwnd() && m_cbGroup.IsWindowVisible()) {
+    CRect combo;
+    m_cbGroup.GetWindowRect(&combo);
+    ScreenToClient(&combo);
+    if (combo.Height() > 0) *low = combo.bottom + 2;
+  }
+  *high = m_rcDetail.bottom - (m_rcSpotInfo.bottom - m_rcSpotInfo.top) - 2;
+}
+
+BOOL COptionPaneWnd::SetSplitCursor(CPoint point) {
+  if (Empty(m_rcSeparator)) return FALSE;
+  const bool onBar = point.x >= m_rcSeparator.left && point.x < m_rcSeparator.right && point.y >= m_rcSeparator.top &&
+                     point.y < m_rcSeparator.bottom;
+  if (!onBar && !(m_splitDrag && m_splitMoved)) return FALSE;
+  ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+  return TRUE;
+}
+
 void COptionPaneWnd::DefaultSplitter() {
   RECT client = {0, 0, 0, 0};
   if (m_hWnd) GetClientRect(&client);

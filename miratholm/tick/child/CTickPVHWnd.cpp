@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/layout/LayoutControls.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -31,7 +32,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr long kPvNoValue = static_cast<long>(static_cast<int>(0x80000000u));
-constexpr int kColBack = 20, kColText = 21, kColFrame = 70, kColGrid = 73, kColNotice = 120;
+constexpr int kColBack = 20, kColText = 21, kColFrame = 70, kColGrid = 73, kColNotice = 120, kColLink = 550;
 constexpr int kButtonSize = 16;
 // The quote library keeps the day's deals in its deal series; the histogram folds those.
 constexpr int kDealSeries = TS_TICK;
@@ -106,13 +107,60 @@ BOOL CTickPVHWnd::FoldTicks(BOOL restart) {
   return folded;
 }
 
-void CTickPVHWnd::LoadHistory() { m_history.RemoveAll(); }
+long CTickPVHWnd::HistoryDate(CStockKey* key, int kind) {
+  // The day the history records of a kind were made: the newest date among them.
+  long date = 0;
+  const int n = key ? key->GetDBItemCount(kind, "") : 0;
+  for (int i = 0; i < n; ++i) date = std::max(date, key->GetDBItemDateAt(kind, i, ""));
+  return date;
+}
+
+void CTickPVHWnd::LoadHistory() {
+  m_history.RemoveAll();
+  CStockKey* key = GetStockKey();
+  if (!key || !FindOwnerTickPane()) return;
+  double scale = 1.0;
+  for (int i = key->GetDecimalPt(); i > 0; --i) scale *= 10.0;
+  BOOL missing = FALSE;
+  if (!CheckHistoryDate(key, &missing)) return;
+  const int kind = missing ? kPVHHistoryOlder : kPVHHistoryOfDay;
+  const double unit = static_cast<double>(key->GetField(128));
+  const int type = key->GetSymbolType();
+  const int n = key->GetDBItemCount(kind, "");
+  auto toPrice = [scale](const CString& t) { return static_cast<long>(std::atof(t.GetString()) * scale + 0.5); };
+  for (int i = 0; i < n; ++i) {
+    const CStringArray* a = key->GetDBItemStringArrayAt(kind, i, "");
+    if (!a || a->GetSize() < 2) continue;
+    const long price = toPrice(a->GetAt(0));
+    // A record with no unit size holds no shares it could be counted in.
+    const double volume = unit > 0 && !Missing(static_cast<long>(unit)) ? std::atof(a->GetAt(1).GetString()) / unit : 0.0;
+    if (price <= 0 || volume <= 0) continue;
+    long upper = price, lower = price;
+    if (a->GetSize() >= 4) {
+      upper = toPrice(a->GetAt(2));
+      lower = toPrice(a->GetAt(3));
+    }
+    const CSession session(price, upper, lower, volume, 0.0, 0.0);
+    if ((type == 6 ? m_history.fnAddRange(session) : m_history.fnAddRangeVerT(session)) == 0) break;
+  }
+}
 
 BOOL CTickPVHWnd::CheckHistoryDate(CStockKey* key, BOOL* missingToday) {
   if (missingToday) *missingToday = FALSE;
-  // The history's date is not known without the library's history sessions: not comparable.
-  (void)key;
-  return FALSE;
+  if (!key) return FALSE;
+  // The quote library gives the quote day itself (yyyymmdd) as field 3.
+  const long day = key->GetField(SF_DATE);
+  if (day <= 0 || Missing(day)) return FALSE;
+  HistoryDate(key, kPVHHistoryOlder);
+  const long h = HistoryDate(key, kPVHHistoryOfDay);
+  if (h <= 0) return FALSE;
+  if (missingToday) *missingToday = day != h;
+  return TRUE;
+}
+
+void CTickPVHWnd::RequestHistory(CStockKey* key) {
+  key->UpdateDBData(kPVHHistoryOlder, "");
+  key->UpdateDBData(kPVHHistoryOfDay, "");
 }
 
 BOOL CTickPVHWnd::IncludesToday(CStockKey* key) {
@@ -410,22 +458,66 @@ BOOL CTickPVHWnd::DrawQuoteStatusNotice(CDC* dc, RECT rc) {
   if (!dc || !key || !md || !m_pScheme || !pane) return FALSE;
   const int exch = key->GetExchID();
   const int st = static_cast<int>(key->GetField(714));
-  const int tt = static_cast<int>(key->GetField(5));
-  if (!CExchAuthUtil::IsInTradingTime(tt)) return FALSE;
-  // The end-of-day notice belongs to the companion US-market program, which this build does not
-  // bridge to: the window then shows its content.
-  if (CExchAuthUtil::IsEOD(exch, st) || !CExchAuthUtil::IsTWClose(exch, st)) return FALSE;
-  CString title, suffix;
+  const BOOL trading = CExchAuthUtil::IsInTradingTime(static_cast<int>(key->GetField(5)));
+  CString title, text;
   title.LoadString(kStrTickKindNameBase + static_cast<UINT>(GetDlgCtrlID()));
-  suffix.LoadString(64615);
   CFontRef* font = md->GetFont(0);
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   const COLORREF oldText = dc->SetTextColor(m_pScheme->GetColor(kColText));
   const int oldMode = dc->SetBkMode(TRANSPARENT);
-  dc->DrawText(title + suffix, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-  dc->SetBkMode(oldMode);
-  dc->SetTextColor(oldText);
-  return TRUE;
+  const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+  auto done = [&](BOOL drawn) {
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldText);
+    return drawn;
+  };
+  if (CExchAuthUtil::IsEOD(exch, st) && trading) {
+    // End-of-day data: without the companion program's bridge the window shows its content.
+    const CTickCompanionLink& link = CompanionLink();
+    if (!link.checkEod && !link.execTick) return done(FALSE);
+    text.LoadString(64614);
+    text = title + text;
+    if (!link.tradeSwitch || !link.tradeSwitch() || (link.checkEod && link.checkEod(exch))) {
+      DeleteLink();
+      dc->DrawText(text, &rc, format);
+      return done(TRUE);
+    }
+    // The notice above the centre line, and for US stocks the link into the companion below it.
+    const CSize size = dc->GetTextExtent(text);
+    const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
+    const int w = static_cast<int>(size.cx), h = static_cast<int>(size.cy);
+    RECT above = {cx - w / 2, cy - h / 2 - h, cx + w / 2, cy};
+    dc->DrawText(text, &above, format);
+    if (exch != 12) {
+      DeleteLink();
+      return done(TRUE);
+    }
+    CString label;
+    label.LoadString(64619);
+    if (!m_pLink) {
+      m_pLink = new CLinkLabel;
+      m_pLink->m_bLinkMode = TRUE;
+      if (!m_pLink->Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kMsgLinkLabelClicked)) {
+        DeleteLink();
+        return done(TRUE);
+      }
+    }
+    m_pLink->SetText(label);
+    if (font) m_pLink->SetFont(font->GetFont(), FALSE);
+    m_pLink->SetBackColor(m_pScheme->GetColor(kColBack));
+    m_pLink->SetTextColor(m_pScheme->GetColor(kColText));
+    m_pLink->SetLinkColor(m_pScheme->GetColor(kColLink));
+    const CSize ls = dc->GetTextExtent(label);
+    const int w2 = static_cast<int>(ls.cx), h2 = static_cast<int>(ls.cy);
+    m_pLink->MoveWindow(cx - w2 / 2, cy + h / 2, 2 * (w2 / 2), h2 - h / 2, FALSE);
+    m_pLink->Invalidate();
+    return done(TRUE);
+  }
+  DeleteLink();
+  if (!CExchAuthUtil::IsTWClose(exch, st) || !trading) return done(FALSE);
+  text.LoadString(64615);
+  dc->DrawText(title + text, &rc, format);
+  return done(TRUE);
 }
 
 // ---- Slots -------------------------------------------------------------------------------------
@@ -443,6 +535,7 @@ void CTickPVHWnd::Reload(BOOL resetZoom, BOOL wantTicks) {
   CStockKey* key = GetStockKey();
   if (key && IsSupported()) {
     if (wantTicks) key->UpdateTick(kDealSeries, 0, 0);
+    RequestHistory(key);
     FoldTicks(TRUE);
     LoadHistory();
     BuildDisplay(key);
@@ -475,7 +568,10 @@ void CTickPVHWnd::RedrawNow() {
   ClearDisplay();
   m_bLaidOut = FALSE;
   if (!FindOwnerTickPane()) return;
-  if (CStockKey* key = GetStockKey()) BuildDisplay(key);
+  if (CStockKey* key = GetStockKey()) {
+    RequestHistory(key);
+    BuildDisplay(key);
+  }
   ApplyZoom(FALSE);
   UpdateLayout(FALSE);
   UpdateRange();
@@ -494,6 +590,7 @@ void CTickPVHWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     case 2:
       if (!mine) return;
       key->UpdateTick(kDealSeries, 0, 0);
+      RequestHistory(key);
       Redraw();
       return;
     case 3:

@@ -41,10 +41,16 @@ class CTickPVHWnd : public CTickChildWnd {
   void ClearDisplay();
   // Folds the day's deals not yet folded (all of them again when restarting); TRUE when one was.
   BOOL FoldTicks(BOOL restart);
-  // The history sessions of the quote library's database; the library serves none, so the
-  // history stays empty and its date cannot be compared.
+  // The history sessions of the quote library's database records: those of kind 9 when the
+  // records of kind 9 are dated the quote day, else those of kind 1. Each record holds price,
+  // volume in shares and, optionally, the upper and lower price of its range.
   void LoadHistory();
+  // FALSE when the quote time or the history's date is not known; else TRUE, and the flag
+  // tells whether the history is of another day than the quote's.
   BOOL CheckHistoryDate(CStockKey* key, BOOL* missingToday);
+  static constexpr int kPVHHistoryOlder = 1;
+  static constexpr int kPVHHistoryOfDay = 9;
+  const CSessionArray& GetHistory() const { return m_history; }
   BOOL IncludesToday(CStockKey* key);
   void BuildDisplay(CStockKey* key);
   int ApplyZoom(BOOL reset);
@@ -99,6 +105,8 @@ class CTickPVHWnd : public CTickChildWnd {
   void DrawBackground(CDC* dc, int scale) override;
 
  protected:
+  static long HistoryDate(CStockKey* key, int kind);
+  static void RequestHistory(CStockKey* key);
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);

@@ -10,6 +10,7 @@
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -230,4 +231,65 @@ TEST_F(PVHTest, ChartLines) {
   EXPECT_TRUE(c->GetDrawnLines()[2].current);
   // Price 1000.00 holds 5 + 1 shares, 1000.05 holds 2: its line is shorter.
   EXPECT_GT(c->GetDrawnLines()[0].x, c->GetDrawnLines()[1].x);
+}
+
+// Frequency 2 reads the library's history sessions: those of kind 9 alone when they are dated
+// the quote day; the older ones of kind 1 together with today's deals when they are not.
+TEST_F(PVHTest, HistorySessionsByTheirDay) {
+  struct Case {
+    int32_t date;      // the date of the kind-9 records
+    long price;        // the one history session read
+    int display;       // sessions shown at frequency 2
+  };
+  const Case cases[] = {{20250310, 99000, 1}, {20250307, 98000, 3}};
+  for (const Case& c : cases) {
+    src_.DBRecords(sym_, CTickPVHWnd::kPVHHistoryOfDay, {{c.date, {"990.00", "40", "991.00", "989.00"}}});
+    src_.DBRecords(sym_, CTickPVHWnd::kPVHHistoryOlder, {{20250307, {"980.00", "25"}}, {20250307, {"0", "3"}}});
+    Open(kTickKindPVHTable);
+    src_.Deal(sym_, 9 * 3600 + 1, 100000, 3);
+    src_.Deal(sym_, 9 * 3600 + 2, 100050, 2);
+    Pump();
+    CTickPVHWnd* w = Wnd();
+    w->SendMessage(WM_COMMAND, kPVHCmdFreq2);
+    ASSERT_EQ(1, w->GetHistory().GetSize()) << c.date;  // the record without a price is left out
+    EXPECT_EQ(c.price, w->GetHistory().fnGetSession(0, 1)->m_price) << c.date;
+    EXPECT_EQ(c.display, w->GetDisplay().GetSize()) << c.date;
+    EXPECT_EQ(c.display == 1 ? 0 : 1, w->IncludesToday(pane_->GetStockKey()) ? 1 : 0) << c.date;
+    if (c.display == 1) {
+      EXPECT_EQ(99100, w->GetDisplay().fnGetSession(0, 1)->m_upper);
+      EXPECT_EQ(40.0, w->GetDisplay().GetTotalVolume());
+    }
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+  }
+}
+
+// End-of-day data of a trading quote: without the companion program's bridge the window shows
+// its content; with it the notice, and no link into the companion for a Taiwan stock.
+TEST_F(PVHTest, EndOfDayNoticeNeedsTheCompanionBridge) {
+  src_.Deal(sym_, 9 * 3600 + 1, 100000, 5);
+  struct Restore {
+    ~Restore() {
+      CExchAuthUtil::ClearRights();
+      CTickChildWnd::CompanionLink() = CTickCompanionLink();
+    }
+  } restore;
+  Open(kTickKindPVHChart);
+  CTickPVHWnd* w = Wnd();
+  RECT client;
+  w->GetClientRect(&client);
+  CClientDC dc(w);
+  EXPECT_FALSE(w->DrawQuoteStatusNotice(&dc, client)) << "real-time data";
+  CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD);
+  EXPECT_FALSE(w->DrawQuoteStatusNotice(&dc, client)) << "no bridge";
+  BOOL companionShows = TRUE;
+  CTickCompanionLink& link = CTickChildWnd::CompanionLink();
+  link.tradeSwitch = [] { return TRUE; };
+  link.checkEod = [&](int) { return companionShows; };
+  EXPECT_TRUE(w->DrawQuoteStatusNotice(&dc, client)) << "the companion shows the exchange itself";
+  companionShows = FALSE;
+  EXPECT_TRUE(w->DrawQuoteStatusNotice(&dc, client));
+  EXPECT_EQ(nullptr, w->GetCompanionLinkLabel()) << "a link only for US stocks";
+  CExchAuthUtil::ClearRights();
+  EXPECT_FALSE(w->DrawQuoteStatusNotice(&dc, client));
 }

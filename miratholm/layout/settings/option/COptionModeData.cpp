@@ -86,7 +86,9 @@ void COptionModeData::SetSpreadQuoteGridColWidth(const CUIntArray& v) { CopyMode
 
 BOOL COptionModeData::GetSymbolID(CString* out) {
   if (!out) return FALSE;
-  *out = m_strSymbolID.IsEmpty() ? COptionTable::Get().GetFirstSymbol() : m_strSymbolID;
+  // Without an underlying of its own the pane takes the table's first and keeps it.
+  if (m_strSymbolID.IsEmpty()) m_strSymbolID = COptionTable::Get().GetFirstSymbol();
+  *out = m_strSymbolID;
   return !out->IsEmpty();
 }
 

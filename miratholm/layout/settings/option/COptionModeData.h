@@ -26,7 +26,8 @@ class COptionModeData : public CModeData {
   void Validate() override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
-  // The stored symbol, or the first symbol of the option table when none is stored.
+  // The stored symbol; when none is stored, the first symbol of the option table, which the
+  // settings then keep.
   BOOL GetSymbolID(CString* out) override;
   // Only a symbol of the option table is taken.
   BOOL SetSymbolID(const CString& symbol, BOOL force, BOOL testOnly) override;

@@ -193,3 +193,18 @@ TEST(OptionTable, ClassesMonthsAndContracts) {
 }
 
 }  // namespace
+
+// Without an underlying of its own the settings take the table's first and keep it: a table
+// whose first contract changes later does not move the pane.
+TEST_F(OptionModeData, TheFirstUnderlyingTakenIsKept) {
+  COptionModeData d;
+  CString symbol;
+  ASSERT_TRUE(d.GetSymbolID(&symbol));
+  EXPECT_STREQ("TXO18000A7", symbol.GetString());
+  COptionTable::Get().SetRows({{"TXO", "TXO", "202701", "P18000", "TXO18000M7"}});
+  ASSERT_TRUE(d.GetSymbolID(&symbol));
+  EXPECT_STREQ("TXO18000A7", symbol.GetString());
+  COptionModeData none;
+  COptionTable::Get().SetRows({});
+  EXPECT_FALSE(none.GetSymbolID(&symbol));
+}
