@@ -286,6 +286,9 @@ class CTAObj {
                         std::vector<std::pair<int, int>>* points) const;
 
   // ---- Quote header ----
+  // The width of the symbol title in the settings' larger label font: rect's right becomes its
+  // left plus the width of the symbol's display name (with its code as the settings show it).
+  void MeasureSymbolTitle(CDC* dc, CModeData* settings, RECT* rect) const;
   // The header line above the main chart for header record 1, or 2 when that one is later (the
   // record before it is the change's reference): name and frequency, date, open, high, low and
   // close (close only on tick charts), volume and change. An item that does not fit ends the
