@@ -836,6 +836,7 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
     const std::vector<GoxHistData>* bars = m_model ? &m_model->GetCalcBars() : nullptr;
     const int noValue = static_cast<int>(0x80000000);
     const bool data = k == 2007;
+    double drawnMax = 0;
     for (int p = std::max(first, 0); p < end; p++) {
       if (data && GetOutputBar(p)->GetDate() < 1) break;
       double v = GetOutputBar(p)->GetValue(0);
@@ -855,8 +856,10 @@ void CTAIndFormula::Draw(CDC* dc, const RECT& plot, int first, int last, double 
       if (y == y0) y--;
       dc->FillSolidRect(left, y, bodyWidth, y0 - y, color(c));
       if (y0 - y >= 3 && bodyWidth >= 3) dc->FillSolidRect(left + 1, y + 1, bodyWidth - 2, y0 - y - 2, Blend(bg, color(c), 0.6));
+      drawnMax = std::max(drawnMax, v);
     }
-    for (int l = 1; l < 3 && !data; l++)
+    // Averages of a view without any volume would only trace its floor.
+    for (int l = 1; l < 3 && !data && drawnMax > 0; l++)
       if (GetParam(l) != 0) DrawLine(dc, r, first, last, end, top, bottom, l, color(221 + l), lineWidth);
     return;
   }

@@ -262,6 +262,42 @@ TEST(TAIndKinds, DrawingByChartStyle) {
   }
 }
 
+// The volume's averages follow the bars drawn: a view whose bars all traded nothing has neither.
+TEST(TAIndKinds, VolumeAveragesOnlyOverDrawnVolume) {
+  struct Scheme : CColorScheme {
+    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
+  } scheme;
+  CTAObj model;
+  model.SetColorScheme(&scheme);
+  CTABarSeries bars;
+  for (int i = 0; i < 4; i++) {
+    CTABar b;
+    b.date = 20240601 + i;
+    bars.Add(b);
+  }
+  for (double volume : {0.0, 20.0}) {
+    CTAIndicatorPtr ind = CreateTAIndicator(&model, 2001, 1, 2, 3, 0, "");
+    ASSERT_TRUE(ind && ind->PrepareOutput(bars, 0, 4));
+    for (int r = 0; r < 4; r++)
+      for (unsigned l = 0; l < 3; l++) ind->GetOutputBar(r)->SetValue(volume * (l == 2 ? 1.5 : 1.0), l);
+    ind->SetBarCount(4);
+    CDC dc;
+    CBitmap bm;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, 81, 61));
+    CBitmap* old = dc.SelectObject(&bm);
+    dc.FillSolidRect(0, 0, 81, 61, RGB(255, 255, 255));
+    ind->Draw(&dc, {0, 0, 80, 60}, 0, 3, 40, 0, 11, 1);
+    for (int id : {21, 222, 223}) {
+      int n = 0;
+      for (int y = 0; y < 61; y++)
+        for (int x = 0; x < 81; x++) n += dc.GetPixel(x, y) == scheme.GetColor(id);
+      EXPECT_EQ(volume > 0, n > 0) << "volume " << volume << " colour " << id;
+    }
+    dc.SelectObject(old);
+  }
+}
+
 TEST(TAIndKinds, DecimalScaleLabelsInteriorWholeSteps) {
   CTABarSeries bars;
   for (int i = 0; i < 3; i++) {

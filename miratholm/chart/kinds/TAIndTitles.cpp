@@ -12,6 +12,7 @@
 #include "miratholm/chart/taobj/TAObjText.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/paint/QuoteCellPaint.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/NumberText.h"
@@ -349,7 +350,8 @@ CString CTAIndFormula::FormatValueText(const CStockAttr* attr, double value, int
   if (k == 2009) {
     double v = value / p;
     if (t >= 2 && t <= 4) v *= 10000;
-    FormatNumberKM(v, &s, FALSE);
+    // From ten billion on the sum is written in hundred millions or trillions with the unit word.
+    FormatHugeValue(&v, &s, 1, FALSE);
     return s;
   }
   if (k == 2010) {

@@ -106,6 +106,15 @@ TEST(TAIndTitles, ValueTextsByKind) {
     }
     EXPECT_EQ(CString(c.text), f->FormatValueText(&attr, c.value, 0, c.decimals, c.two)) << c.kind;
   }
+  // The price-volume sum names ten billion and more in hundred millions, a trillion and more in
+  // trillions.
+  CTAIndFormula k2009(*FindTAKindInfo(1001), TAIndicatorDesc(2009, 0, "", {0, 0, 0}), nullptr);
+  EXPECT_EQ(CString("123"), k2009.FormatValueText(&attr, 123, 0, 0, TRUE));
+  CString hundredMillions, trillions;
+  hundredMillions.LoadString(41062);
+  trillions.LoadString(41115);
+  EXPECT_EQ(CString("3") + hundredMillions, k2009.FormatValueText(&attr, 3.4e10, 0, 0, TRUE));
+  EXPECT_EQ(CString("-2") + trillions, k2009.FormatValueText(&attr, -2.1e14, 0, 2, TRUE));
   CTAIndFormula k210(*FindTAKindInfo(1001), TAIndicatorDesc(210, 0, "", {0, 0, 0}), nullptr);
   EXPECT_EQ(CString("keep"), k210.GetValueUnit(&attr, 0, 0, "keep"));
   EXPECT_EQ(CString("%"), k210.GetValueUnit(&attr, 2, 0, "keep"));

@@ -23,6 +23,7 @@ class CModeData;
 class CColorScheme;
 class CDC;
 class CFont;
+class CFontRef;
 class CKChartMainSetting;
 class CSubChartSetting;
 
@@ -37,6 +38,26 @@ using CInspectGroup = std::vector<CInspectLine>;
 
 using CTASeriesRef = std::shared_ptr<CTAInstantSeries>;
 using CTAIndicatorRef = std::shared_ptr<CTAIndicator>;
+
+// What the two-symbol chart asks of the cursor texts: the cursor's bar position, value, date and
+// time, the view's first and last positions, the area, where the labels go and the font that
+// measures them; the out fields take the bar's date and time, the two texts and their points.
+struct TACursorTextRequest {
+  CStockKey* key = nullptr;
+  CDC* dc = nullptr;
+  int position = 0;
+  double value = 0;
+  int date = 0, time = 0;
+  int first = 0, last = 0;
+  int area = 0;
+  RECT areaRect = {};
+  int valueX = 0;
+  int dateBaseY = 0;
+  CFontRef* font = nullptr;
+  int outTime = 0, outDate = 0;
+  CString valueText, dateText;
+  POINT valuePt = {}, datePt = {};
+};
 
 class CTAObj {
  public:
@@ -265,6 +286,9 @@ class CTAObj {
                         std::vector<std::pair<int, int>>* points) const;
 
   // ---- Quote header ----
+  // The width of the symbol title in the settings' larger label font: rect's right becomes its
+  // left plus the width of the symbol's display name (with its code as the settings show it).
+  void MeasureSymbolTitle(CDC* dc, CModeData* settings, RECT* rect) const;
   // The header line above the main chart for header record 1, or 2 when that one is later (the
   // record before it is the change's reference): name and frequency, date, open, high, low and
   // close (close only on tick charts), volume and change. An item that does not fit ends the
@@ -380,6 +404,10 @@ class CTAObj {
   void CalcCursorLabels(CStockKey* key, CDC* dc, int barOffset, double value, int area, RECT areaRect, int x,
                         int yBase, CFont* font, CString* valueText, CString* dateText, POINT* valuePt,
                         POINT* datePt, BOOL logScale);
+  // The two-symbol chart's cursor texts: the value at the cursor's height and the date (and
+  // time) of the bar of the cursor's date and time, with the points they are drawn at. Nothing
+  // without a key, K-line settings or bars.
+  void CalcCursorValueText(TACursorTextRequest& request) const;
   // The time axis' labels: a step from the changes in view (with chooseStep; 0 month, 1 day,
   // 2 hour, 3 30 minutes, 4 15 minutes, 5 5 minutes, 6 minute), then one label per change of
   // that step that leaves room after the previous one. 0 without bars.

@@ -8,6 +8,7 @@
 #include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chart/taobj/TAObjText.h"
 #include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/layout/settings/kchart/CKChartModeData.h"
 
 namespace {
 
@@ -148,4 +149,42 @@ int CTAObj::AddTACursorLines(CStockKey* key, const CTAInstantSeries* bars, int a
     ++total;
   }
   return total;
+}
+
+void CTAObj::CalcCursorValueText(TACursorTextRequest& r) const {
+  auto* settings = dynamic_cast<CKChartModeData*>(m_pModeData);
+  if (!r.key || !settings) return;
+  CTASeriesRef s = GetKSeries();
+  if (!s || !s->GetData() || r.area < 0) return;
+  const int freq = GetFreq(r.key);
+  const auto* rec = static_cast<const GoxHistData*>(s->GetData());
+  const int i = FindBarByDateTime(freq, r.date, r.time, rec,
+                                  std::min(s->GetCountWithOffset(), s->GetCountWithStart()));
+  r.outDate = r.date;
+  r.outTime = r.time;
+  if (i >= 0) {
+    r.outDate = DisplayDate(rec[i]);
+    r.outTime = rec[i].nTime;
+  }
+  int y = 0;
+  if (r.area >= 1) {
+    if (r.area > static_cast<int>(m_vecSubTA.size())) return;
+    CTAIndicator& ind = *m_vecSubTA[static_cast<size_t>(r.area - 1)];
+    y = ind.ValueToY(r.areaRect, r.value);
+    r.valueText = ind.GetOutputCount() > 0 ? ind.FormatAxisValue(r.key, r.value) : NoValueText();
+  } else {
+    double scale = 1.0;
+    for (int d = r.key->GetDecimalPt(); d > 0; --d) scale *= 10.0;
+    r.valueText.Format("%.*f", m_nAreaDecimals[0], r.value / scale);
+    y = ValueToY(r.value, r.areaRect, GetAreaMax(0), GetAreaMin(0), settings->GetCoordType() == 2);
+  }
+  r.valuePt = {r.valueX, y};
+  const int d = r.outDate, t = r.outTime;
+  if (d == 0)
+    r.dateText = NoValueText();
+  else if (CFrequencyUtility::IsTick(freq) || CFrequencyUtility::IsMin(freq))
+    r.dateText.Format("%02d/%02d %02d:%02d", d / 100 % 100, d % 100, t / 10000, t / 100 % 100);
+  else
+    r.dateText.Format("%d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
+  r.datePt = {BarToX(r.areaRect, r.position, r.first, r.last), r.dateBaseY + 2};
 }

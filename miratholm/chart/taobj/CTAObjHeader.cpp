@@ -341,3 +341,14 @@ void CTAObj::DrawQuoteStatus(HeaderState& st) {
   st.Text(st.value, mark.text, GetColor(mark.color), std::max(w, st.Width(st.value, mark.text)));
   st.rect.left += w;
 }
+
+void CTAObj::MeasureSymbolTitle(CDC* dc, CModeData* settings, RECT* rect) const {
+  if (!dc || !settings || !rect) return;
+  CFontRef* font = settings->GetLargerFont(0);
+  if (!font) return;
+  CString id, name;
+  settings->GetSymbolID(&id);
+  const auto* kchart = dynamic_cast<CKChartModeData*>(settings);
+  FormatSymbolName(&name, id, "", kchart ? kchart->GetShowSymbolID() : TRUE);
+  rect->right = rect->left + static_cast<int>(font->CalcTextSizeCached(dc, name).cx);
+}

@@ -707,6 +707,34 @@ TEST_F(TAPaintTest, QuoteHeaderItemsFitOrEndTheLine) {
   obj.SetModeData(&mode);
 }
 
+// The symbol title measures as wide as the header draws the name: the alert mark sits 2 pixels
+// after it.
+TEST_F(TAPaintTest, TheSymbolTitleMeasuresTheNameTheHeaderDraws) {
+  struct SymbolMode : FreqMode {
+    BOOL GetSymbolID(CString* out) override {
+      *out = "2330.TW";
+      return TRUE;
+    }
+  } symbolMode;
+  Load({Bar(20240527, 10, 14, 8, 12), Bar(20240528, 12, 13, 9, 10)}, 2);
+  symbolMode.SetFontSize(12);
+  symbolMode.SetTextFontFace("Arial");
+  symbolMode.SetDigitFontFace("Arial");
+  obj.SetModeData(&symbolMode);
+  GoxHistData bars[3] = {};
+  Canvas(600, 20);
+  obj.DrawQuoteHeader(&dc, &key, bars, {0, 0, 600, 20}, FALSE, RGB(0, 0, 255), FALSE);
+  const RECT mark = obj.GetAlertMarkRect();
+  RECT title = {5, 0, 5, 20};
+  obj.MeasureSymbolTitle(&dc, &symbolMode, &title);
+  EXPECT_GT(title.right, 5);
+  EXPECT_EQ(5 + mark.left - 2, title.right);
+  RECT untouched = {5, 0, 9, 20};
+  obj.MeasureSymbolTitle(&dc, nullptr, &untouched);
+  EXPECT_EQ(9, untouched.right);
+  obj.SetModeData(&mode);
+}
+
 TEST(TADuel, FindBarByPeriod) {
   const std::vector<std::pair<int, int>> dates = {{20240603, 90000}, {20240604, 90100}, {0, 0},
                                                   {20240607, 93000}, {20240701, 90000}, {20240702, 90100}};

@@ -10,6 +10,7 @@
 #include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/goxStockApi.h"
 #include "miratholm/chart/taobj/CTAObj.h"
+#include "miratholm/chart/taobj/TAObjText.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
@@ -368,6 +369,77 @@ TEST_F(TAObjTest, CursorDatesAndDayCounts) {
     obj.GetCursorDayCount(d.date, 8, &n);
     EXPECT_EQ(d.days, n) << d.bar << " " << d.date;
   }
+}
+
+// The two-symbol chart's cursor texts: the bar of the cursor's date, the value on the main
+// area's axis (logarithmic with the frequency's coordinate type 2) or the sub-chart's, and the
+// no-value text where there is nothing to show.
+TEST_F(TAObjTest, CursorValueTextsOfTheTwoSymbolChart) {
+  Start(20240603, 8);
+  src.SetHistory(sym, QUOTE_FREQ_DAY,
+                 {Bar(20240527, 100, 110, 90, 105, 10), Bar(20240528, 105, 120, 100, 118, 20),
+                  Bar(20240529, 118, 125, 115, 120, 30)});
+  SetUpKey();
+  ASSERT_TRUE(obj.LoadHistData(nullptr, &key, 100, FALSE, 0));
+  ASSERT_TRUE(obj.PrepareViewData(&key, 10, 3, 0, 0, FALSE));
+  obj.SetAreaMax(0, 200);
+  obj.SetAreaMin(0, 100);
+  obj.SetAreaDecimals(0, 1);
+  TACursorTextRequest plain;
+  plain.key = &key;
+  plain.position = 2;
+  plain.value = 150;
+  plain.first = 0;
+  plain.last = 9;
+  plain.areaRect = {0, 0, 100, 100};
+  plain.valueX = 60;
+  plain.dateBaseY = 80;
+  plain.outDate = -1;
+  TACursorTextRequest r = plain;
+  obj.CalcCursorValueText(r);
+  EXPECT_EQ(-1, r.outDate);  // no K-line settings
+  CKChartModeData settings;
+  settings.SetFreq(8);
+  obj.SetModeData(&settings);
+  double scale = 1.0;
+  for (int d = key.GetDecimalPt(); d > 0; --d) scale *= 10.0;
+  CString value;
+  value.Format("%.1f", 150 / scale);
+  struct Case {
+    int date, area, coord;
+    const char* dateText;
+    bool noValue;
+  } cases[] = {
+      {20240529, 0, 1, "2024/05/29", false},
+      {20240101, 0, 2, "2024/01/01", false},  // no such bar: the cursor's own date
+      {0, 0, 1, nullptr, false},
+      {20240528, 1, 1, "2024/05/28", true},  // the sub-chart has not calculated
+  };
+  auto sub = std::make_shared<CloseSum>(&obj);
+  obj.GetSubTA() = {sub};
+  for (const Case& c : cases) {
+    settings.GetMainSetting(8)->SetCoord(c.coord);
+    r = plain;
+    r.date = c.date;
+    r.area = c.area;
+    obj.CalcCursorValueText(r);
+    EXPECT_EQ(c.date, r.outDate);
+    EXPECT_EQ(c.dateText ? CString(c.dateText) : tatext::NoValueText(), r.dateText) << c.date;
+    EXPECT_EQ(c.noValue ? tatext::NoValueText() : value, r.valueText) << c.date;
+    const int y = c.area ? sub->ValueToY(plain.areaRect, 150)
+                         : CTAObj::ValueToY(150, plain.areaRect, 200, 100, c.coord == 2);
+    EXPECT_EQ(60, r.valuePt.x);
+    EXPECT_EQ(y, r.valuePt.y) << c.date;
+    EXPECT_EQ(CTAObj::BarToX(plain.areaRect, 2, 0, 9), r.datePt.x);
+    EXPECT_EQ(82, r.datePt.y);
+  }
+  // An area without its indicator gets no texts.
+  r = plain;
+  r.area = 2;
+  r.date = 20240529;
+  obj.CalcCursorValueText(r);
+  EXPECT_TRUE(r.valueText.IsEmpty() && r.dateText.IsEmpty());
+  obj.SetModeData(&mode);
 }
 
 TEST_F(TAObjTest, FullDayWindowDropsItsOldestBarForToday) {
