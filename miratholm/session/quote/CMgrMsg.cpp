@@ -331,6 +331,27 @@ void CMgrMsg::ConnectRouteChannels(BOOL bConnect) {
   Broadcast(WM_MSG_NOTIFY, 7, 0);
 }
 
+BOOL CMgrMsg::RefreshTradeService(const char* tsName, const char* /*second*/, BOOL detach) {
+  const int n = m_pAccounts && tsName ? m_pAccounts->FindService(tsName) : -1;
+  if (n < 0) return FALSE;
+  if (detach) {
+    RefTradeAccounts(n, FALSE);
+    ConnectTradeService(n, FALSE);
+  } else {
+    ConnectTradeService(n, TRUE);
+    RefTradeAccounts(n, TRUE);
+  }
+  return TRUE;
+}
+
+BOOL CMgrMsg::AttachTradeService(const char* tsName) {
+  const int n = m_pAccounts && tsName ? m_pAccounts->FindService(tsName) : -1;
+  if (n < 0) return FALSE;
+  ConnectTradeService(n, TRUE);
+  RefTradeAccounts(n, TRUE);
+  return TRUE;
+}
+
 CMsgSymbol* CMgrMsg::FindSymbol(const CString& id, const CString& key) {
   std::lock_guard<std::recursive_mutex> lk(m_mapMu);
   auto it = m_symbols.find(std::string(id) + std::string(key));

@@ -184,6 +184,19 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
   EXPECT_EQ(msg->GetRefCount("TSMSG", "9801-1"), 1);
   EXPECT_FALSE(msg->AddRef("", "x", 0));
 
+  // A login again of the second service: its messages are let go and its channel closed before,
+  // and opened and counted once after; an unknown service changes nothing.
+  ASSERT_TRUE(msg->RefreshTradeService("TS2", "", TRUE));
+  EXPECT_EQ(msg->GetChannelCount(), 1);
+  EXPECT_FALSE(msg->IsSubscribed("TSMSG2", "9802-1"));
+  EXPECT_TRUE(msg->IsSubscribed("TSMSG", "9801-1"));
+  ASSERT_TRUE(msg->RefreshTradeService("TS2", "", FALSE));
+  EXPECT_EQ(msg->GetChannelCount(), 2);
+  EXPECT_EQ(msg->GetRefCount("TSMSG2", "9802-1"), 1);
+  EXPECT_FALSE(msg->RefreshTradeService("TS9", "", TRUE));
+  EXPECT_FALSE(msg->AttachTradeService("TS9"));
+  EXPECT_EQ(msg->GetChannelCount(), 2);
+
   // The second service disconnects: its channel closes, the first one's stays.
   ASSERT_TRUE(msg->Connect(0, 1));
   EXPECT_EQ(msg->GetChannelCount(), 1);
