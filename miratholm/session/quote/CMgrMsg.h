@@ -145,6 +145,9 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
   void StopWorker();
   void WorkerMain();
   void ProcessTradeMsg(unsigned handle);
+  // A push record's text, and the key of the message it names (header codes 3 and 4: MsgID and
+  // MsgKey run together); false when it cannot be read or names no message.
+  bool ReadPushRecord(unsigned handle, std::string* data, std::string* symbolKey);
   // One push's data into its message, then to every listener; the maps are held by the caller.
   void DeliverTradeMsg(CMsgSymbol* s, const char* data);
   int DataMode() const;

@@ -104,6 +104,17 @@ class CSink : public ITradeMsgSink {
   }
 };
 
+// The module with its pushes handed to its window instead, while toWindow is set: the road a
+// push record takes when the library posts it (kind 10) rather than calling the module.
+class CWindowPushMgrMsg : public CMgrMsg {
+ public:
+  std::atomic<bool> toWindow{false};
+  bool TradeMsgNotify(int kind, unsigned handle) override {
+    if (!toWindow || kind != 10) return CMgrMsg::TradeMsgNotify(kind, handle);
+    return ::PostMessageA(m_hWnd, WM_MSG_NOTIFY, 10, static_cast<LPARAM>(handle)) != FALSE;
+  }
+};
+
 TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService) {
   sim::SimPeers peers;
   ASSERT_TRUE(peers.Start()) << peers.error();
@@ -126,7 +137,7 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
   // Two accounts of one user on one channel, and a second service with its own channel.
   accounts.accounts = {{0, "9801-1", "U1", "TSMSG"}, {0, "9801-9", "U1", "TSMSG"}, {1, "9802-1", "U2", "TSMSG2"}};
 
-  auto msg = std::make_unique<CMgrMsg>();
+  auto msg = std::make_unique<CWindowPushMgrMsg>();
   msg->SetAccountSource(&accounts);
   BOOL cont = TRUE;
   ASSERT_TRUE(msg->InitPre(&cont));
@@ -161,6 +172,14 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
     EXPECT_EQ(sink.texts.front().rfind("1\x06" "2\x07", 0), 0u) << "an order report";
     EXPECT_NE(sink.texts.front().find("\x07" "9\x06" "2330"), std::string::npos);
   }
+
+  // A push record posted to the module's window reaches the windows as kind 10 with its text.
+  msg->toWindow = true;
+  o.quantity = "3";
+  placed = books.PlaceOrder(o);
+  ASSERT_TRUE(placed.ok()) << placed.code;
+  ASSERT_TRUE(PumpUntil([&] { return windows.Has(10, "TSMSG"); }));
+  msg->toWindow = false;
 
   // The login server's text to the user reaches the listeners as a text push.
   peers.Login().SendText("demo", "market closes early");
