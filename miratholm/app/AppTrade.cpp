@@ -137,9 +137,15 @@ void CYorvModule::AttachPushModule(CMgrMsg* msg) {
   m_msg = msg;
   if (!msg) {
     m_yorv.SetServiceConnListener([this](int i, BOOL connected) { ServiceConnChanged(i, connected); });
+    m_yorv.SetServiceReLoginListener(nullptr);
     m_reports.SetPushRoad(nullptr);
     return;
   }
+  // A login again of a connected service lets go of its accounts' messages first, so that the
+  // connect after it counts each message once; a failed one takes them up again.
+  m_yorv.SetServiceReLoginListener([this](int i, BOOL before) {
+    if (m_msg && m_msg->GetConnMsg() != 0) m_msg->RefreshTradeService(m_yorv.GetServiceTSID(i), "", before);
+  });
   m_reports.SetPushRoad([this](const COrder& o) { return PushCarriesAccount(m_msg, o.TSID, o.AccDeal); });
   msg->SetAccountSource(&m_accounts);
   m_yorv.SetServiceConnListener([this](int i, BOOL connected) {

@@ -26,6 +26,7 @@ class CTradeAccountSource : public ITradeAccountSource {
   CString GetTSID(int nService) override;
   int GetAccountCount(int nService) override;
   BOOL FillAccount(int nService, int i, BYTE* pRecord) override;
+  int FindService(const CString& tsid) override { return m_yorv.FindServiceIndex(tsid); }
 
  private:
   CMgrYorv2& m_yorv;

@@ -11,6 +11,7 @@
 #include "miratholm/common/quotelist/CColumnWidthTracker.h"
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/LargeNumber.h"
 #include "miratholm/common/text/NumberText.h"
 #include "miratholm/common/text/QuoteValueText.h"
@@ -36,12 +37,6 @@ bool IsBasePriceSymbol(CStockKey* key) {
   return type == 12 || (type == 16 && key->GetExchID() == 12);
 }
 
-// The symbol's base price: field 176 for the emerging board, else the unit of field 128.
-int SymbolBasePrice(CStockKey* key) {
-  CString t = "--";
-  return static_cast<int>(key->GetFieldString(key->GetSymbolType() == 12 ? 176 : 128, t, 0));
-}
-
 int ClampToInt(double v) {
   if (!(v > -9.2e18 && v < 9.2e18)) return kNo;
   return static_cast<int>(static_cast<long long>(v));  // 64-bit range, then 32 bits
@@ -49,7 +44,7 @@ int ClampToInt(double v) {
 
 // V = atof(T) x base, then the quote format with base; reference is field 13 unless given.
 void QuoteFormatWithBase(CStockKey* key, int field, int& value, CString& text, int reference) {
-  const int b = SymbolBasePrice(key);
+  const int b = GetSymbolBasePrice(key);
   if (b == kNo) return;
   value = ClampToInt(std::atof(text.GetString()) * b);
   CString id;

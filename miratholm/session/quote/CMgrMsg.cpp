@@ -331,6 +331,27 @@ void CMgrMsg::ConnectRouteChannels(BOOL bConnect) {
   Broadcast(WM_MSG_NOTIFY, 7, 0);
 }
 
+BOOL CMgrMsg::RefreshTradeService(const char* tsName, const char* /*second*/, BOOL detach) {
+  const int n = m_pAccounts && tsName ? m_pAccounts->FindService(tsName) : -1;
+  if (n < 0) return FALSE;
+  if (detach) {
+    RefTradeAccounts(n, FALSE);
+    ConnectTradeService(n, FALSE);
+  } else {
+    ConnectTradeService(n, TRUE);
+    RefTradeAccounts(n, TRUE);
+  }
+  return TRUE;
+}
+
+BOOL CMgrMsg::AttachTradeService(const char* tsName) {
+  const int n = m_pAccounts && tsName ? m_pAccounts->FindService(tsName) : -1;
+  if (n < 0) return FALSE;
+  ConnectTradeService(n, TRUE);
+  RefTradeAccounts(n, TRUE);
+  return TRUE;
+}
+
 CMsgSymbol* CMgrMsg::FindSymbol(const CString& id, const CString& key) {
   std::lock_guard<std::recursive_mutex> lk(m_mapMu);
   auto it = m_symbols.find(std::string(id) + std::string(key));
@@ -495,6 +516,23 @@ LRESULT CMgrMsg::OnMsgNotify(WPARAM wParam, LPARAM lParam) { return OnDataNotify
 
 LRESULT CMgrMsg::OnDataNotify(WPARAM wParam, LPARAM lParam) {
   if (m_bClosing) return 0;
+  if (wParam == 10) {
+    // A push record handed to the window: its message takes the record as its instance text and
+    // the windows are told; the record's handle is read here, not through a notification block.
+    std::string data, symbolKey;
+    if (!ReadPushRecord(static_cast<unsigned>(lParam), &data, &symbolKey)) return 0;
+    CMsgSymbol* s = nullptr;
+    {
+      std::lock_guard<std::recursive_mutex> lk(m_mapMu);
+      auto it = m_symbols.find(symbolKey);
+      if (it == m_symbols.end()) return 0;
+      s = it->second;
+      s->SetDynamicInstData(data.c_str());
+    }
+    // Symbols are deleted on this thread only: the pointer holds through the broadcast.
+    Broadcast(WM_MSG_NOTIFY, 10, reinterpret_cast<LPARAM>(s));
+    return 1;
+  }
   BYTE block[MSG_NOTIFY_BLOCK] = {};
   int kind = -1;
   if (!YorvMGetNotify(lParam, block, &kind) || kind != static_cast<int>(wParam)) return 0;
@@ -627,26 +665,34 @@ void CMgrMsg::WorkerMain() {
   }
 }
 
-void CMgrMsg::ProcessTradeMsg(unsigned handle) {
+bool CMgrMsg::ReadPushRecord(unsigned handle, std::string* data, std::string* symbolKey) {
   long len = YorvMGetDynamicDataLength(handle);
-  if (len < 1) return;
+  if (len < 1) return false;
   std::string buf(static_cast<size_t>(len), '\0');
   int ok = 0;
-  if (!YorvMGetDynamicData(handle, buf.data(), &ok) || !ok) return;
+  if (!YorvMGetDynamicData(handle, buf.data(), &ok) || !ok) return false;
   // The header section names the symbol: code 3 its id, 4 its key.
   const std::unique_ptr<dynfield::FieldMap> header = dynfield::ParseFieldMapHead(buf);
-  if (!header) return;
+  if (!header) return false;
   const auto value = [&](int code) {
     const auto it = header->find(code);
     return it == header->end() ? std::string() : it->second;
   };
   const std::string id = value(3), key = value(4);
-  if (id.empty() || key.empty()) return;
+  if (id.empty() || key.empty()) return false;
+  *data = std::move(buf);
+  *symbolKey = id + key;
+  return true;
+}
+
+void CMgrMsg::ProcessTradeMsg(unsigned handle) {
+  std::string data, symbolKey;
+  if (!ReadPushRecord(handle, &data, &symbolKey)) return;
   // The symbol stays while the maps are held: the UI thread cannot delete it meanwhile.
   std::lock_guard<std::recursive_mutex> maps(m_mapMu);
-  auto it = m_symbols.find(id + key);
+  auto it = m_symbols.find(symbolKey);
   if (it == m_symbols.end()) return;
-  DeliverTradeMsg(it->second, buf.c_str());
+  DeliverTradeMsg(it->second, data.c_str());
 }
 
 void CMgrMsg::DeliverTradeMsg(CMsgSymbol* s, const char* data) {

@@ -63,6 +63,13 @@ class ITradeAccountSource {
   virtual int GetAccountCount(int nService) = 0;
   // Fills the 5232-byte account record of account i; FALSE when there is none.
   virtual BOOL FillAccount(int nService, int i, BYTE* pRecord) = 0;
+  // The index of the service of that TSID; -1 when there is none. Without an override, the
+  // services from 0 on are asked until one is missing.
+  virtual int FindService(const CString& tsid) {
+    for (int n = 0; HasService(n); ++n)
+      if (GetTSID(n) == tsid) return n;
+    return -1;
+  }
 };
 
 class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
@@ -81,6 +88,14 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
   void SetAccountSource(ITradeAccountSource* source) { m_pAccounts = source; }
   void SetConnMsg(int n) { m_nConnMsg = n; }
   int GetConnMsg() const { return m_nConnMsg; }
+  // A trade service named by its TSID, around a login again of the same service (the second
+  // text is not used): detach releases its accounts' messages and closes its channels; otherwise
+  // its channels open and its accounts' messages are counted again. The [App] ConnMsg setting is
+  // the caller's to weigh. FALSE when no service has that TSID.
+  BOOL RefreshTradeService(const char* tsName, const char* second, BOOL detach);
+  // Opens the channels of the service's accounts and counts their messages; FALSE when no
+  // service has that TSID.
+  BOOL AttachTradeService(const char* tsName);
   void RegisterWnd(UINT msg, HWND hWnd);
   void UnregisterWnd(UINT msg, HWND hWnd);
   BOOL AddRef(const char* msgId, const char* msgKey, int owner);
@@ -130,6 +145,9 @@ class CMgrMsg : public CMgrBase, public ITradeMsgEvent {
   void StopWorker();
   void WorkerMain();
   void ProcessTradeMsg(unsigned handle);
+  // A push record's text, and the key of the message it names (header codes 3 and 4: MsgID and
+  // MsgKey run together); false when it cannot be read or names no message.
+  bool ReadPushRecord(unsigned handle, std::string* data, std::string* symbolKey);
   // One push's data into its message, then to every listener; the maps are held by the caller.
   void DeliverTradeMsg(CMsgSymbol* s, const char* data);
   int DataMode() const;

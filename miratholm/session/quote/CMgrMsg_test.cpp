@@ -104,6 +104,17 @@ class CSink : public ITradeMsgSink {
   }
 };
 
+// The module with its pushes handed to its window instead, while toWindow is set: the road a
+// push record takes when the library posts it (kind 10) rather than calling the module.
+class CWindowPushMgrMsg : public CMgrMsg {
+ public:
+  std::atomic<bool> toWindow{false};
+  bool TradeMsgNotify(int kind, unsigned handle) override {
+    if (!toWindow || kind != 10) return CMgrMsg::TradeMsgNotify(kind, handle);
+    return ::PostMessageA(m_hWnd, WM_MSG_NOTIFY, 10, static_cast<LPARAM>(handle)) != FALSE;
+  }
+};
+
 TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService) {
   sim::SimPeers peers;
   ASSERT_TRUE(peers.Start()) << peers.error();
@@ -126,7 +137,7 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
   // Two accounts of one user on one channel, and a second service with its own channel.
   accounts.accounts = {{0, "9801-1", "U1", "TSMSG"}, {0, "9801-9", "U1", "TSMSG"}, {1, "9802-1", "U2", "TSMSG2"}};
 
-  auto msg = std::make_unique<CMgrMsg>();
+  auto msg = std::make_unique<CWindowPushMgrMsg>();
   msg->SetAccountSource(&accounts);
   BOOL cont = TRUE;
   ASSERT_TRUE(msg->InitPre(&cont));
@@ -162,6 +173,14 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
     EXPECT_NE(sink.texts.front().find("\x07" "9\x06" "2330"), std::string::npos);
   }
 
+  // A push record posted to the module's window reaches the windows as kind 10 with its text.
+  msg->toWindow = true;
+  o.quantity = "3";
+  placed = books.PlaceOrder(o);
+  ASSERT_TRUE(placed.ok()) << placed.code;
+  ASSERT_TRUE(PumpUntil([&] { return windows.Has(10, "TSMSG"); }));
+  msg->toWindow = false;
+
   // The login server's text to the user reaches the listeners as a text push.
   peers.Login().SendText("demo", "market closes early");
   auto textPush = [&] {
@@ -183,6 +202,19 @@ TEST(MgrMsg, PushesReachTheWindowsAndListenersAndADisconnectClosesOnlyItsService
   msg->RemoveRef("TSMSG", "9801-1");
   EXPECT_EQ(msg->GetRefCount("TSMSG", "9801-1"), 1);
   EXPECT_FALSE(msg->AddRef("", "x", 0));
+
+  // A login again of the second service: its messages are let go and its channel closed before,
+  // and opened and counted once after; an unknown service changes nothing.
+  ASSERT_TRUE(msg->RefreshTradeService("TS2", "", TRUE));
+  EXPECT_EQ(msg->GetChannelCount(), 1);
+  EXPECT_FALSE(msg->IsSubscribed("TSMSG2", "9802-1"));
+  EXPECT_TRUE(msg->IsSubscribed("TSMSG", "9801-1"));
+  ASSERT_TRUE(msg->RefreshTradeService("TS2", "", FALSE));
+  EXPECT_EQ(msg->GetChannelCount(), 2);
+  EXPECT_EQ(msg->GetRefCount("TSMSG2", "9802-1"), 1);
+  EXPECT_FALSE(msg->RefreshTradeService("TS9", "", TRUE));
+  EXPECT_FALSE(msg->AttachTradeService("TS9"));
+  EXPECT_EQ(msg->GetChannelCount(), 2);
 
   // The second service disconnects: its channel closes, the first one's stays.
   ASSERT_TRUE(msg->Connect(0, 1));

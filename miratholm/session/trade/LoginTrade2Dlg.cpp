@@ -395,6 +395,21 @@ void CLoginTrade2Dlg::OnOK() {
   if (password.IsEmpty()) return Refuse(59388, IDC_TRADE_PASSWORD);
   if (!m_pModule) return;
   if (CDealMgr* deal = DealMgr()) deal->SetTradeSimType(SimTypeOfMode(m_nSimMode));
+  // The login waits for the service in a message loop, where the login button (then captioned
+  // to stop) is pressed again: that press stops the login under way instead of starting one.
+  if (m_pModule->TradeConnState(m_nIndex) != 0) {
+    if (MgrVorn* vorn = GetMgrVorn()) vorn->NotifyAppInitState(3);
+    m_bCancelling = TRUE;
+    if (m_pModule->Tracker().IsWaiting()) {
+      m_pModule->Tracker().Abort();
+    } else {
+      m_pModule->ConnectService(m_nIndex, FALSE, TRUE);
+      ShowMessage(Text(37062));
+    }
+    SetLoginIdle(TRUE);
+    return;
+  }
+  m_bCancelling = FALSE;
   int result = StartLogin();
   if (result == 1) {
     m_pModule->TradeConnState(m_nIndex, 2, FALSE);
@@ -424,7 +439,8 @@ void CLoginTrade2Dlg::OnOK() {
   CString error = m_pModule->GetErrorText();
   if (error.IsEmpty()) error = Text(37047);
   ShowMessage(error);
-  if (result == 0) {
+  // A login the user stopped says so in the messages only.
+  if (result == 0 && !m_bCancelling) {
     Ask(error, MB_OK | MB_ICONWARNING);
     SetDlgItemText(IDC_TRADE_PASSWORD, "");
     GetDlgItem(IDC_TRADE_PASSWORD)->SetFocus();

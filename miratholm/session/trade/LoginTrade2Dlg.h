@@ -112,6 +112,7 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   int m_nIdType = 0;
   int m_nSimMode = 0;
   BOOL m_bModeless = FALSE;
+  BOOL m_bCancelling = FALSE;  // the login under way was stopped by the user
   CComboBox m_branch;
   // The identity edits take their whole text when they get the focus, by a click as by a key,
   // so that a remembered identity typed again replaces itself instead of being doubled.

@@ -425,6 +425,40 @@ TEST_F(TradeLoginDlg, TheFuturesOptionsContinuationAsksTheOwnerForTheNextLogin) 
   owner.DestroyWindow();
 }
 
+// The login button pressed again while the login waits for the service stops that login: the
+// service stays disconnected, the message area says the login was stopped and no box is shown.
+// Pressed while the service is connected, it disconnects the service.
+TEST_F(TradeLoginDlg, PressingLoginAgainWhileALoginWaitsStopsIt) {
+  server_->Stop();
+  sim::BrokerageConfig config;
+  config.keysFile = KeyFile();
+  config.delayMs = 600000;  // the answer never comes before the stop
+  server_ = std::make_unique<sim::BrokerageServer>(config);
+  ASSERT_TRUE(server_->Start());
+  server_->AddAccount({"A123", "pw1", "B01", "C01", "name"});
+  Start(2);
+  server_->SetFault(sim::BrokerageFault::Delay);
+  dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "A123");
+  dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "pw1");
+  dlg_->m_strLastBox.Empty();
+  // The second press waits in the queue for the login's message loop.
+  dlg_->PostMessage(WM_COMMAND, IDOK, 0);
+  dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(module_.TradeConnState(0), 0);
+  EXPECT_NE(dlg_->m_nResult, IDOK);
+  EXPECT_TRUE(dlg_->m_strLastBox.IsEmpty()) << dlg_->m_strLastBox;
+  EXPECT_NE(std::string(dlg_->GetMessages()).find(Text(37062)), std::string::npos) << dlg_->GetMessages();
+  CString caption;
+  dlg_->GetDlgItemText(IDOK, caption);
+  EXPECT_EQ(std::string(caption), Text(37074));
+
+  server_->ClearFaults();
+  module_.TradeConnState(0, 2, TRUE);
+  dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(module_.TradeConnState(0), 0);
+  EXPECT_NE(dlg_->m_nResult, IDOK);
+}
+
 }  // namespace
 
 namespace {

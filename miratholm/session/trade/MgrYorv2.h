@@ -105,6 +105,10 @@ class CMgrYorv2 : public CMgrBase {
   // Told (service index, TRUE) after a connect and (index, FALSE) after a disconnect that went
   // through, before the service's accounts are cleared: the push-message module follows them.
   void SetServiceConnListener(std::function<void(int, BOOL)> fn) { m_connListener = std::move(fn); }
+  // Told around a login again of a connected service: (i, TRUE) before the login, while the
+  // service still holds the accounts it had; (i, FALSE) after a login that failed, which leaves
+  // those accounts. A login that goes through tells the connection listener instead.
+  void SetServiceReLoginListener(std::function<void(int, BOOL)> fn) { m_reLoginListener = std::move(fn); }
   // After a fill: the holdings of service i's accounts of that account type are read again and
   // told to the login server, on the service's worker thread. FALSE for an index out of range.
   BOOL RequestHoldingRefresh(int i, int accountType);
@@ -266,6 +270,7 @@ class CMgrYorv2 : public CMgrBase {
   std::map<int, std::pair<int, CString>> m_loggedInAs;
   CString m_strPrimary, m_strSecond;
   std::function<void(int, BOOL)> m_connListener;
+  std::function<void(int, BOOL)> m_reLoginListener;
   HoldingsListener m_holdingsListener;
   int m_nSignChecks = 0;
 };

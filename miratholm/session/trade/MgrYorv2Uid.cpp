@@ -41,7 +41,11 @@ int CMgrYorv2::AskPassword(CWnd* owner, const CString& uid, CString* password) {
 
 BOOL CMgrYorv2::ReLoginService(LPCSTR tsid, int i, CWnd* owner, int method) {
   if (FindServiceIndex(tsid) < 0 || GetServiceTSID(i) != tsid) return FALSE;
-  if (!HandleConn(i, owner, FALSE, method, 1)) return FALSE;
+  if (m_reLoginListener) m_reLoginListener(i, TRUE);
+  if (!HandleConn(i, owner, FALSE, method, 1)) {
+    if (m_reLoginListener) m_reLoginListener(i, FALSE);
+    return FALSE;
+  }
   if (m_connListener) m_connListener(i, TRUE);
   TradeConnState(i, 2, TRUE);
   SetupTypeCA(i, 2);
@@ -55,7 +59,11 @@ BOOL CMgrYorv2::ReconnectService(LPCSTR tsid, int i, CWnd* owner, int method) {
   if (!service->GetTSObject() && !service->InitTSObject()) return FALSE;
   CString before = service->TradeUID(CString());
   // A failed login leaves the current one as it is.
-  if (!HandleConn(i, owner, TRUE, method, 1)) return FALSE;
+  if (m_reLoginListener) m_reLoginListener(i, TRUE);
+  if (!HandleConn(i, owner, TRUE, method, 1)) {
+    if (m_reLoginListener) m_reLoginListener(i, FALSE);
+    return FALSE;
+  }
   CString now = service->TradeUID(CString());
   // The new login is a first login of its own: the identity entry holds its user alone.
   if (CTradeUidEntry* entry = TradeUidStore().FindEntry(tsid)) {

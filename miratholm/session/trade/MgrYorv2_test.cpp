@@ -779,3 +779,25 @@ TEST_F(TradeModule, ALoginThatDemandsANewerProgramStartsTheUpgrade) {
   }
   SetSessionHost(nullptr);
 }
+
+// A login again of a connected service tells the re-login listener before it, so that the push
+// messages of the accounts it holds are let go, and the connection listener after it; a failed
+// one tells the re-login listener again, which takes them up as they were.
+TEST_F(TradeModule, ALoginAgainIsToldAroundTheLogin) {
+  GetUserSettings().m_trade.m_strTradeIVACNO = "A123";
+  GetUserSettings().m_trade.m_strTradePWD = "pw1";
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+  std::vector<std::string> told;
+  module_.SetServiceReLoginListener(
+      [&](int i, BOOL before) { told.push_back("relogin " + std::to_string(i) + (before ? " before" : " after")); });
+  module_.SetServiceConnListener(
+      [&](int i, BOOL connected) { told.push_back("conn " + std::to_string(i) + (connected ? " up" : " down")); });
+  EXPECT_TRUE(module_.ReLoginService("BRK", 0, nullptr, -1)) << module_.GetErrorText();
+  EXPECT_EQ(told, (std::vector<std::string>{"relogin 0 before", "conn 0 up"}));
+  told.clear();
+  GetUserSettings().m_trade.m_strTradePWD = "wrong";
+  EXPECT_FALSE(module_.ReLoginService("BRK", 0, nullptr, -1));
+  EXPECT_EQ(told, (std::vector<std::string>{"relogin 0 before", "relogin 0 after"}));
+  module_.SetServiceReLoginListener(nullptr);
+  module_.SetServiceConnListener(nullptr);
+}
