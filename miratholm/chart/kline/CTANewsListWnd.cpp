@@ -24,6 +24,7 @@
 
 BEGIN_MESSAGE_MAP(CTANewsListWnd, CWnd)
   ON_WM_CREATE()
+  ON_WM_SIZE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
@@ -217,29 +218,70 @@ int CTANewsListWnd::GetVisibleRows() const {
   return std::max(0, static_cast<int>(r.bottom - r.top) / GetRowHeight());
 }
 
-BOOL CTANewsListWnd::NeedsScrollBar() const { return m_nTop > 0 || GetItemCount() > GetVisibleRows(); }
+// A list scrolled past its last page moves back to show a full one as soon as it is resized, so
+// only rows that do not all fit want a bar.
+BOOL CTANewsListWnd::NeedsScrollBar() const { return GetItemCount() > GetVisibleRows(); }
 
 void CTANewsListWnd::ScrollBy(int kind, int position) {
   const int n = GetItemCount(), rows = std::max(1, GetVisibleRows());
-  const int maxTop = std::max(0, n - rows);
+  const bool below = m_nTop + rows < n;  // items remain under the last visible row
   switch (kind) {
-    case 0: m_nTop = std::max(0, m_nTop - 1); break;
-    case 1: m_nTop = std::min(maxTop, m_nTop + 1); break;
-    case 2: m_nTop = std::max(0, m_nTop - rows); break;
-    case 3: m_nTop = std::min(maxTop, m_nTop + rows); break;
-    case 4: m_nTop = std::clamp(position, 0, maxTop); break;
-    case 5:
-      if (m_nSelected > 0) --m_nSelected;
-      if (m_nSelected < m_nTop) m_nTop = m_nSelected;
+    case 0:
+      if (m_nTop > 0) --m_nTop;
       break;
-    case 6:
-      if (m_nSelected < n - 1) ++m_nSelected;
-      if (m_nSelected >= m_nTop + rows) m_nTop = m_nSelected - rows + 1;
+    case 1:
+      if (below) ++m_nTop;
       break;
+    case 2: m_nTop -= std::min(m_nTop, rows); break;
+    case 3:
+      if (below) m_nTop += std::min(rows, n - (m_nTop + rows));
+      break;
+    case 4:
+      if (position < 0 || position >= n) return;
+      m_nTop = position;
+      break;
+    case 5: {
+      const int old = m_nSelected;
+      if (old <= 0) {
+        m_nTop = 0;
+        break;
+      }
+      m_nSelected = old - 1;
+      if (old <= m_nTop) {
+        m_nTop = m_nSelected;  // above the view or its first row: the new one opens the view
+      } else if (old >= m_nTop + rows) {
+        m_nTop = std::max(0, m_nSelected - rows + 1);  // below the view: the new one closes it
+      }
+      break;
+    }
+    case 6: {
+      const int old = m_nSelected;
+      if (old >= n - 1) {
+        if (old >= m_nTop + rows) m_nTop = std::max(0, n - rows);
+        break;
+      }
+      m_nSelected = old + 1;
+      if (old < m_nTop) {
+        m_nTop = m_nSelected;
+      } else if (old == m_nTop + rows - 1) {
+        ++m_nTop;
+      } else if (old >= m_nTop + rows) {
+        m_nTop = std::max(0, m_nSelected - rows + 1);
+      }
+      break;
+    }
     default: return;
   }
   if (m_hWnd) Invalidate(FALSE);
   if (onScrolled) onScrolled();
+}
+
+void CTANewsListWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  // Grown past the last item, the list shows a full last page instead of empty rows.
+  const int n = GetItemCount(), rows = GetVisibleRows();
+  if (m_nTop + rows > n) m_nTop = std::max(0, n - rows);
+  Invalidate(FALSE);
 }
 
 void CTANewsListWnd::OnPaint() {

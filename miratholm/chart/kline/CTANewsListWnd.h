@@ -72,6 +72,7 @@ class CTANewsListWnd : public CWnd {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnRButtonDown(UINT flags, CPoint pt);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);

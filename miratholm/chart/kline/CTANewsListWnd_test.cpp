@@ -1,0 +1,72 @@
+// The chart's headline list: how the selection keys and the scroll position move its rows, and
+// how a resize keeps its last page full.
+#include <string>
+
+#include "miratholm/chart/kline/KChartPaneFixture_test.h"
+
+namespace {
+
+class NewsListTest : public KChartPaneTest {
+ protected:
+  // A daily chart with 30 headlines of 2330.TW in its news slot; the list.
+  CTANewsListWnd* OpenList() {
+    for (int i = 0; i < 30; ++i) {
+      QuoteNews n;
+      n.id = i + 1;
+      n.date = 20250310 - i % 5;
+      n.time = 90000 + i * 100;
+      n.provider = "CNA";
+      n.title = "TSMC headline " + std::to_string(i);
+      n.symbols = "2330.TW";
+      src_.AddNews(n, "text");
+    }
+    CTAChartWnd* chart =
+        OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+    return chart ? chart->GetNewsList() : nullptr;
+  }
+  void Select(CTANewsListWnd* list, int item) {
+    while (list->GetSelectedItem() < item) list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  }
+};
+
+TEST_F(NewsListTest, TheSelectionKeysBringTheNewSelectionIntoView) {
+  CTANewsListWnd* list = OpenList();
+  ASSERT_NE(nullptr, list);
+  const int rows = list->GetVisibleRows(), n = list->GetItemCount();
+  ASSERT_GT(rows, 2);
+  ASSERT_GT(n, rows + 8);
+  // Down with the selection above the view: the next item opens the view.
+  Select(list, 3);
+  list->ScrollBy(4, 8);
+  ASSERT_EQ(8, list->GetTopItem());
+  list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(4, list->GetSelectedItem());
+  EXPECT_EQ(4, list->GetTopItem());
+  // Up with the selection below the view: the item before it closes the view.
+  Select(list, rows + 5);
+  list->ScrollBy(4, 0);
+  list->SendMessage(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(rows + 4, list->GetSelectedItem());
+  EXPECT_EQ(5, list->GetTopItem());
+}
+
+TEST_F(NewsListTest, AScrollPositionOutsideTheItemsIsIgnoredAndAResizeFillsTheLastPage) {
+  CTANewsListWnd* list = OpenList();
+  ASSERT_NE(nullptr, list);
+  const int n = list->GetItemCount();
+  list->ScrollBy(4, 4);
+  for (int p : {-1, n, n + 3}) {
+    list->ScrollBy(4, p);
+    EXPECT_EQ(4, list->GetTopItem()) << p;
+  }
+  // Showing the last page, the list moves up as it grows taller: no empty rows below the last.
+  list->ScrollBy(4, n - list->GetVisibleRows());
+  ASSERT_EQ(n - list->GetVisibleRows(), list->GetTopItem());
+  RECT r;
+  list->GetWindowRect(&r);
+  list->SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + 2 * list->GetRowHeight(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(n - list->GetVisibleRows(), list->GetTopItem());
+}
+
+}  // namespace
