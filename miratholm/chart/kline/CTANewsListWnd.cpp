@@ -159,6 +159,24 @@ BOOL CTANewsListWnd::OnNewsNotice(const NEWS_NOTICE* notice) {
   return TRUE;
 }
 
+BOOL CTANewsListWnd::ReloadLive() {
+  if (m_liveFrom.IsEmpty()) return FALSE;
+  const CString selected = SelectedKey();
+  m_nTop = 0;
+  std::unique_ptr<CNewsHeadlineList> held = std::move(m_live);
+  LoadLive();
+  // The same number of headlines is the same list: the one shown stays.
+  const BOOL fresh = m_live && (!held || m_live->GetCount() != held->GetCount());
+  if (!fresh) {
+    if (held) m_live = std::move(held);
+  } else {
+    RestoreSelection(selected);
+  }
+  if (m_hWnd) Invalidate(FALSE);
+  if (onScrolled) onScrolled();
+  return fresh;
+}
+
 int CTANewsListWnd::GetLiveCount() const { return m_live ? m_live->GetCount() : 0; }
 
 BOOL CTANewsListWnd::Reload() {

@@ -34,6 +34,10 @@ class CTANewsListWnd : public CWnd {
   // added.
   BOOL OnNewsNotice(const NEWS_NOTICE* notice);
   int GetLiveCount() const;
+  // The providers' headlines of the live days read again (a provider joined the news list): the
+  // list returns to its top; TRUE when their number changed, the selected headline then found
+  // again wherever it now is.
+  BOOL ReloadLive();
   // The news notification of the list's symbol reads the headlines again: the list returns to
   // its top, the selected headline stays selected wherever it now is.
   BOOL Reload();

@@ -69,4 +69,38 @@ TEST_F(NewsListTest, AScrollPositionOutsideTheItemsIsIgnoredAndAResizeFillsTheLa
   EXPECT_EQ(n - list->GetVisibleRows(), list->GetTopItem());
 }
 
+// A provider the news list did not know brings its headlines of the symbol into the live rows;
+// the selected headline stays selected.
+TEST_F(KChartPaneTest, ANewProviderBringsItsHeadlinesIntoTheList) {
+  auto news = [](int id, int time, const char* provider, const char* title) {
+    QuoteNews n;
+    n.id = id;
+    n.date = kToday;
+    n.time = time;
+    n.provider = provider;
+    n.title = title;
+    n.symbols = "2330.TW";
+    return n;
+  };
+  src_.AddNews(news(1, 93000, "CNA", "TSMC raises its outlook"), "one");
+  src_.AddNews(news(2, 94000, "CNA", "TSMC board meets"), "two");
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CTANewsListWnd* list = chart->GetNewsList();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(2, list->GetLiveCount());
+  list->ScrollBy(6);
+  CString time, selected;
+  ASSERT_TRUE(list->GetItemTexts(list->GetSelectedItem(), &time, &selected));
+  const QuoteNews fresh = news(3, 110000, "MDJ", "TSMC ships a new node");
+  src_.AddNews(fresh, "three");
+  src_.PushNews(fresh);
+  for (int i = 0; i < 5; ++i) Pump();
+  EXPECT_EQ(3, list->GetLiveCount());
+  CString now;
+  ASSERT_TRUE(list->GetItemTexts(list->GetSelectedItem(), &time, &now));
+  EXPECT_EQ(selected, now);
+}
+
 }  // namespace

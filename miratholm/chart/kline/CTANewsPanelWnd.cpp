@@ -57,8 +57,13 @@ BOOL CTANewsPanelWnd::OnDataNotify(int kind, const void* data) {
   BOOL changed = FALSE;
   switch (kind) {
     case HALPS_NEWSPROVIDERS:
-      // A provider the list did not know: the symbol's headlines are read again.
-      changed = !m_strSymbol.IsEmpty() && m_list.Reload();
+      // A provider the list did not know: the symbol's headlines are read again, the live ones
+      // and the stock news of the earlier days.
+      if (!m_strSymbol.IsEmpty()) {
+        const BOOL live = m_list.ReloadLive();
+        const BOOL stock = m_list.Reload();
+        changed = live || stock;
+      }
       break;
     case HALPS_NEWSHEADLINE:
     case HALPS_NEWSHEADLINES:
