@@ -225,9 +225,22 @@ BOOL CTANewsListWnd::GetItemTexts(int i, CString* time, CString* title) const {
   return TRUE;
 }
 
-int CTANewsListWnd::GetRowHeight() const {
+void CTANewsListWnd::MeasureRowHeight() {
   CFontRef* f = m_settings ? m_settings->GetFont(0) : nullptr;
-  return (f ? std::max(1, f->GetHeight()) : 12) + 2;
+  if (!m_hWnd || !f || !f->GetFont()) return;
+  CClientDC dc(this);
+  CFontSelector fs(&dc, f->GetFont());
+  m_nTextHeight = static_cast<int>(dc.GetTextExtent("國").cy);
+}
+
+int CTANewsListWnd::GetRowHeight() const {
+  // A grid row (the text, a pixel of margin above and below, its line) and two pixels more.
+  int text = m_nTextHeight;
+  if (text <= 0) {
+    CFontRef* f = m_settings ? m_settings->GetFont(0) : nullptr;
+    text = f ? std::max(1, f->GetHeight()) : 12;
+  }
+  return text + 5;
 }
 
 int CTANewsListWnd::GetVisibleRows() const {
@@ -385,6 +398,7 @@ void CTANewsListWnd::InvalidateRow(int row) {
 int CTANewsListWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   SetTimer(kHoverTimer, 300, nullptr);
+  MeasureRowHeight();
   EnableToolTips(TRUE);
   return 0;
 }

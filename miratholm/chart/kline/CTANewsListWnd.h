@@ -23,7 +23,13 @@ class CTANewsListWnd : public CWnd {
   CTANewsListWnd();
   ~CTANewsListWnd() override;
 
-  void SetModeData(CKChartModeData* settings) { m_settings = settings; }
+  void SetModeData(CKChartModeData* settings) {
+    m_settings = settings;
+    MeasureRowHeight();
+  }
+  // The text height of the rows: that of "國" in the pane's text font, measured again when the
+  // font changes (nothing is measured without settings, a text font or a window).
+  void MeasureRowHeight();
   // The headlines of symbol over days days from date (yyyymmdd): the news providers' live
   // headlines for the days the news cache holds, newest first, then the stock news of the
   // earlier days; TRUE when the query changed and the headlines were read anew (an unchanged
@@ -88,6 +94,7 @@ class CTANewsListWnd : public CWnd {
 
  private:
   CKChartModeData* m_settings = nullptr;
+  int m_nTextHeight = -1;  // measured text height of a row; -1 until measured
   void LoadLive();
   std::unique_ptr<CStockNews> m_news;
   std::unique_ptr<CNewsHeadlineList> m_live;

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "platform/mfc/CDC.h"
 
 namespace {
 
@@ -67,6 +70,24 @@ TEST_F(NewsListTest, AScrollPositionOutsideTheItemsIsIgnoredAndAResizeFillsTheLa
   list->SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + 2 * list->GetRowHeight(),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_EQ(n - list->GetVisibleRows(), list->GetTopItem());
+}
+
+// A row is as high as "國" in the pane's text font, with its margins, its line and two pixels
+// more; a larger font makes the rows taller.
+TEST_F(NewsListTest, TheRowsAreAsHighAsTheTextOfThePanesFont) {
+  CTANewsListWnd* list = OpenList();
+  ASSERT_NE(nullptr, list);
+  auto measured = [&] {
+    CClientDC dc(list);
+    CFontSelector fs(&dc, pane_->settings.GetFont(0)->GetFont());
+    return static_cast<int>(dc.GetTextExtent("國").cy) + 5;
+  };
+  EXPECT_EQ(measured(), list->GetRowHeight());
+  const int before = list->GetRowHeight();
+  pane_->settings.SetFontSize(20);
+  Chart()->OnFontChanged();
+  EXPECT_EQ(measured(), list->GetRowHeight());
+  EXPECT_GT(list->GetRowHeight(), before);
 }
 
 // A provider the news list did not know brings its headlines of the symbol into the live rows;

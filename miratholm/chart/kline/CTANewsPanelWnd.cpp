@@ -103,6 +103,7 @@ void CTANewsPanelWnd::ClearData() {
 }
 
 void CTANewsPanelWnd::OnFontChanged() {
+  m_list.MeasureRowHeight();
   RecalcLayout();
   if (!m_hWnd) return;
   Invalidate(FALSE);
