@@ -6,6 +6,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(NewsListTest, TheRowsAreAsHighAsTheTextOfThePanesFont) {
   auto measured = [&] {
     CClientDC dc(list);
     CFontSelector fs(&dc, pane_->settings.GetFont(0)->GetFont());
-    return static_cast<int>(dc.GetTextExtent("國").cy) + 5;
+    return static_cast<int>(dc.GetTextExtent(CString(ACP("國"))).cy) + 5;
   };
   EXPECT_EQ(measured(), list->GetRowHeight());
   const int before = list->GetRowHeight();
