@@ -1,7 +1,8 @@
 // CTANewsListWnd: the headline list a K-line chart shows in its last area when the settings show
-// the news slot, an owner-drawn grid of three fixed columns without a header. It lists the stock news of the chart's symbol over the days its visible bars
-// cover, one headline a row (a selection marker, MM/DD HH:MM and the title), newest first as the
-// quote library hands them; the wheel and the arrow keys move through the rows, a click on a
+// the news slot, an owner-drawn grid of three fixed columns without a header. It lists the
+// headlines of the chart's symbol over the days its visible bars cover, one a row (a selection
+// marker, MM/DD HH:MM and the title): the news providers' live headlines, then the stock news of
+// the earlier days; the wheel and the arrow keys move through the rows, a click on a
 // headline's time or title (or Enter) opens its article in the main frame's news window. The row
 // under the mouse is underlined; every press goes on to the chart, which selects the news area.
 // UI thread only.
