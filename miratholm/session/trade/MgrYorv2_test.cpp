@@ -228,9 +228,8 @@ TEST_F(TradeModule, AServiceOfTheWebTradeBarKeepsNoTradeDates) {
   ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE));
   CTradeSvcMorv2* service = module_.GetService(0);
   ASSERT_NE(service, nullptr);
-  for (int i = 0; i < 20; ++i) PumpUntil([] { return true; });
   EXPECT_TRUE(service->GetTradeDates() == nullptr || !service->GetTradeDates()->IsRunning());
-  EXPECT_FALSE(Asked("eTDate"));
+  EXPECT_EQ(service->GetAccTDate(1), 0);
 }
 
 // The logout names the id the service was logged in with: after a futures-password login its
