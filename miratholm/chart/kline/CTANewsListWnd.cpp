@@ -236,14 +236,14 @@ void CTANewsListWnd::MeasureRowHeight() {
   m_nFixedRowHeight = static_cast<int>(dc.GetTextExtent(CString(ACP("國"))).cy);
 }
 
-int CTANewsListWnd::GetFontHeight() {
+int CTANewsListWnd::TextFontHeight() const {
   CFontRef* f = m_settings ? m_settings->GetFont(0) : nullptr;
   return f ? std::max(1, f->GetHeight()) : 12;
 }
 
 int CTANewsListWnd::RowHeight() const {
   // The grid's row (the text, a pixel of margin above and below, its line) and two pixels more.
-  const int text = m_nFixedRowHeight != -1 ? m_nFixedRowHeight : const_cast<CTANewsListWnd*>(this)->GetFontHeight();
+  const int text = m_nFixedRowHeight != -1 ? m_nFixedRowHeight : TextFontHeight();
   return text + 2 * m_nVerticalMargin + 1 + 2;
 }
 

@@ -64,7 +64,7 @@ class CTANewsListWnd : public CGridWnd {
   int GetTopItem() const { return m_nTop; }
   int GetSelectedItem() const { return m_nSelected; }
   int GetRowHeight() override { return RowHeight(); }
-  int GetFontHeight() override;
+  int GetFontHeight() override { return TextFontHeight(); }
   void RecalcColumns() override;
   void DrawBackground(CDC* dc, const RECT* area) override;
   void DrawRow(int row, const RECT* rowRect, CDC* dc) override;
@@ -116,6 +116,7 @@ class CTANewsListWnd : public CGridWnd {
   CString m_tipText;
   void InvalidateListRow(int row);
   int RowHeight() const;
+  int TextFontHeight() const;  // the settings' text font height, 12 without settings
   // What identifies the selected headline across a reload (empty while the newest is selected),
   // and the selection found again by it.
   CString SelectedKey() const;
