@@ -21,11 +21,11 @@
 #include "miratholm/quote/CStockNews.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
 
-BEGIN_MESSAGE_MAP(CTANewsListWnd, CWnd)
+BEGIN_MESSAGE_MAP(CTANewsListWnd, CGridWnd)
   ON_WM_CREATE()
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
   ON_WM_LBUTTONDOWN()
   ON_WM_RBUTTONDOWN()
   ON_WM_MOUSEMOVE()
@@ -46,7 +46,11 @@ std::string Field(const char* p, size_t n) {
 
 }  // namespace
 
-CTANewsListWnd::CTANewsListWnd() = default;
+CTANewsListWnd::CTANewsListWnd() {
+  // No header, and the three columns all fixed: the list never scrolls sideways.
+  ShowHeader(FALSE);
+  SetFixedColumns(3);
+}
 
 CTANewsListWnd::~CTANewsListWnd() = default;
 
@@ -158,6 +162,24 @@ BOOL CTANewsListWnd::OnNewsNotice(const NEWS_NOTICE* notice) {
   return TRUE;
 }
 
+BOOL CTANewsListWnd::ReloadLive() {
+  if (m_liveFrom.IsEmpty()) return FALSE;
+  const CString selected = SelectedKey();
+  m_nTop = 0;
+  std::unique_ptr<CNewsHeadlineList> held = std::move(m_live);
+  LoadLive();
+  // The same number of headlines is the same list: the one shown stays.
+  const BOOL fresh = m_live && (!held || m_live->GetCount() != held->GetCount());
+  if (!fresh) {
+    if (held) m_live = std::move(held);
+  } else {
+    RestoreSelection(selected);
+  }
+  if (m_hWnd) Invalidate(FALSE);
+  if (onScrolled) onScrolled();
+  return fresh;
+}
+
 int CTANewsListWnd::GetLiveCount() const { return m_live ? m_live->GetCount() : 0; }
 
 BOOL CTANewsListWnd::Reload() {
@@ -206,99 +228,191 @@ BOOL CTANewsListWnd::GetItemTexts(int i, CString* time, CString* title) const {
   return TRUE;
 }
 
-int CTANewsListWnd::GetRowHeight() const {
+void CTANewsListWnd::MeasureRowHeight() {
   CFontRef* f = m_settings ? m_settings->GetFont(0) : nullptr;
-  return (f ? std::max(1, f->GetHeight()) : 12) + 2;
+  if (!m_hWnd || !f || !f->GetFont()) return;
+  CClientDC dc(this);
+  CFontSelector fs(&dc, f->GetFont());
+  m_nFixedRowHeight = static_cast<int>(dc.GetTextExtent(CString(ACP("國"))).cy);
+}
+
+int CTANewsListWnd::TextFontHeight() const {
+  CFontRef* f = m_settings ? m_settings->GetFont(0) : nullptr;
+  return f ? std::max(1, f->GetHeight()) : 12;
+}
+
+int CTANewsListWnd::RowHeight() const {
+  // The grid's row (the text, a pixel of margin above and below, its line) and two pixels more.
+  const int text = m_nFixedRowHeight != -1 ? m_nFixedRowHeight : TextFontHeight();
+  return text + 2 * m_nVerticalMargin + 1 + 2;
+}
+
+void CTANewsListWnd::AddColumns() {
+  if (GetColumnCount() > 0) return;
+  AddColumn(CString(ACP("符號")), 0, TRUE);
+  AddColumn(CString(ACP("時間")), 0, TRUE);
+  AddColumn(CString(ACP("標題")), 0, TRUE);
+  EnableToolTips(TRUE);
+  RecalcLayout();
+}
+
+void CTANewsListWnd::UpdateColumnWidths() {
+  if (!m_hWnd || GetColumnCount() < 3) return;
+  CClientDC dc(this);
+  CFontRef* font = m_settings ? m_settings->GetFont(0) : nullptr;
+  CFontSelector fs(&dc, font ? font->GetFont() : nullptr);
+  // The second full-screen mode shows no selection marker: its column keeps the grid's least width.
+  const int marker = IsFrameInFullScreenMode2(this) ? 0 : static_cast<int>(dc.GetTextExtent(CString(">>")).cx);
+  const int time = static_cast<int>(dc.GetTextExtent(CString("00/00 00:00")).cx +
+                                    dc.GetTextExtent(CString(ACP("國"))).cx);
+  SetColumnWidth(0, marker, FALSE);
+  SetColumnWidth(1, time, FALSE);
+  SetColumnWidth(2, std::max(0, ClientWidth() - m_columns[0].width - m_columns[1].width), FALSE);
+}
+
+void CTANewsListWnd::RecalcColumns() {
+  UpdateColumnWidths();
+  // Left to right as wide as they are, the one reaching the edge cut there; what is left over
+  // goes to the last.
+  const int right = ClientWidth();
+  int x = 0, last = -1;
+  for (int i = 0; i < m_nColumnCount; ++i) {
+    CGridColumn& c = m_columns[i];
+    if (!c.visible) {
+      c.rect = RECT{};
+      c.shown = c.whole = FALSE;
+      continue;
+    }
+    const int left = std::min(x, right);
+    x += std::max(0, c.width);
+    c.rect = RECT{left, 0, std::min(x, right), 0};
+    c.shown = left < right;
+    c.whole = x <= right;
+    last = i;
+  }
+  if (last >= 0 && x < right) m_columns[last].rect.right = right;
 }
 
 int CTANewsListWnd::GetVisibleRows() const {
   RECT r = {};
   if (m_hWnd) GetClientRect(&r);
-  return std::max(0, static_cast<int>(r.bottom - r.top) / GetRowHeight());
+  return std::max(0, static_cast<int>(r.bottom - r.top) / RowHeight());
 }
 
-BOOL CTANewsListWnd::NeedsScrollBar() const { return m_nTop > 0 || GetItemCount() > GetVisibleRows(); }
+// A list scrolled past its last page moves back to show a full one as soon as it is resized, so
+// only rows that do not all fit want a bar.
+BOOL CTANewsListWnd::NeedsScrollBar() const { return GetItemCount() > GetVisibleRows(); }
 
 void CTANewsListWnd::ScrollBy(int kind, int position) {
   const int n = GetItemCount(), rows = std::max(1, GetVisibleRows());
-  const int maxTop = std::max(0, n - rows);
+  const bool below = m_nTop + rows < n;  // items remain under the last visible row
   switch (kind) {
-    case 0: m_nTop = std::max(0, m_nTop - 1); break;
-    case 1: m_nTop = std::min(maxTop, m_nTop + 1); break;
-    case 2: m_nTop = std::max(0, m_nTop - rows); break;
-    case 3: m_nTop = std::min(maxTop, m_nTop + rows); break;
-    case 4: m_nTop = std::clamp(position, 0, maxTop); break;
-    case 5:
-      if (m_nSelected > 0) --m_nSelected;
-      if (m_nSelected < m_nTop) m_nTop = m_nSelected;
+    case 0:
+      if (m_nTop > 0) --m_nTop;
       break;
-    case 6:
-      if (m_nSelected < n - 1) ++m_nSelected;
-      if (m_nSelected >= m_nTop + rows) m_nTop = m_nSelected - rows + 1;
+    case 1:
+      if (below) ++m_nTop;
       break;
+    case 2: m_nTop -= std::min(m_nTop, rows); break;
+    case 3:
+      if (below) m_nTop += std::min(rows, n - (m_nTop + rows));
+      break;
+    case 4:
+      if (position < 0 || position >= n) return;
+      m_nTop = position;
+      break;
+    case 5: {
+      const int old = m_nSelected;
+      if (old <= 0) {
+        m_nTop = 0;
+        break;
+      }
+      m_nSelected = old - 1;
+      if (old <= m_nTop) {
+        m_nTop = m_nSelected;  // above the view or its first row: the new one opens the view
+      } else if (old >= m_nTop + rows) {
+        m_nTop = std::max(0, m_nSelected - rows + 1);  // below the view: the new one closes it
+      }
+      break;
+    }
+    case 6: {
+      const int old = m_nSelected;
+      if (old >= n - 1) {
+        if (old >= m_nTop + rows) m_nTop = std::max(0, n - rows);
+        break;
+      }
+      m_nSelected = old + 1;
+      if (old < m_nTop) {
+        m_nTop = m_nSelected;
+      } else if (old == m_nTop + rows - 1) {
+        ++m_nTop;
+      } else if (old >= m_nTop + rows) {
+        m_nTop = std::max(0, m_nSelected - rows + 1);
+      }
+      break;
+    }
     default: return;
   }
   if (m_hWnd) Invalidate(FALSE);
   if (onScrolled) onScrolled();
 }
 
-void CTANewsListWnd::OnPaint() {
-  CPaintDC paint(this);
-  RECT client;
-  GetClientRect(&client);
-  Draw(&paint, client);
+void CTANewsListWnd::OnSize(UINT type, int cx, int cy) {
+  CGridWnd::OnSize(type, cx, cy);
+  // Grown past the last item, the list shows a full last page instead of empty rows.
+  const int n = GetItemCount(), rows = GetVisibleRows();
+  if (m_nTop + rows > n) m_nTop = std::max(0, n - rows);
+  Invalidate(FALSE);
 }
 
-void CTANewsListWnd::Draw(CDC* dc, const RECT& client) {
+void CTANewsListWnd::DrawBackground(CDC* dc, const RECT* area) {
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
-  if (!dc || !scheme) return;
-  for (auto& column : m_hit)
-    for (RECT& r : column) r = RECT{};
-  dc->FillSolidRect(&client, scheme->GetColor(kColBack));
+  if (dc && area && scheme) dc->FillSolidRect(area, scheme->GetColor(kColBack));
+}
+
+void CTANewsListWnd::DrawRow(int row, const RECT* rowRect, CDC* dc) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!dc || !rowRect || !scheme) return;
+  if (row >= 0 && row < kMaxHitRows)
+    for (auto& column : m_hit) column[row] = RECT{};
+  dc->FillSolidRect(rowRect, scheme->GetColor((m_nTop + row) % 2 == 0 ? kColEven : kColOdd));
+  CGridWnd::DrawRow(row, rowRect, dc);
+}
+
+void CTANewsListWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  const int i = m_nTop + row;
+  CString time, title;
+  if (!dc || !cell || !scheme || !GetItemTexts(i, &time, &title)) return;
+  // The second full-screen mode draws no selection marker.
+  if (col == 0 && IsFrameInFullScreenMode2(this)) return;
   CFontRef* font = m_settings ? m_settings->GetFont(0) : nullptr;
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-  const int h = GetRowHeight();
-  // The second full-screen mode shows no selection marker; its column keeps the grid's least width.
-  const bool marked = !(m_hWnd && IsFrameInFullScreenMode2(this));
-  const int marker = marked ? static_cast<int>(dc->GetTextExtent(">>").cx) : kMinColumnWidth;
-  const int timeW = static_cast<int>(dc->GetTextExtent("00/00 00:00").cx + dc->GetTextExtent("國").cx);
+  const COLORREF text = scheme->GetColor(kColText);
+  const COLORREF oldColor = dc->SetTextColor(row == m_nHoverRow ? scheme->GetColor(kColHover) : text);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
-  const COLORREF oldColor = dc->SetTextColor(scheme->GetColor(kColText));
-  const COLORREF text = scheme->GetColor(kColText), hover = scheme->GetColor(kColHover);
-  for (int row = 0; client.top + row * h < client.bottom; ++row) {
-    const int i = m_nTop + row;
-    RECT r = {client.left, client.top + row * h, client.right, client.top + (row + 1) * h};
-    dc->FillSolidRect(&r, scheme->GetColor(i % 2 == 0 ? kColEven : kColOdd));
-    CString time, title;
-    if (!GetItemTexts(i, &time, &title)) continue;
-    RECT c0 = {r.left, r.top, r.left + marker, r.bottom};
-    RECT c1 = {c0.right, r.top, c0.right + timeW, r.bottom};
-    RECT c2 = {c1.right, r.top, r.right, r.bottom};
-    const UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS;
-    dc->SetTextColor(row == m_nHoverRow ? hover : text);
-    if (marked && i == m_nSelected) dc->DrawText(CString(">>"), &c0, fmt);
-    dc->DrawText(time, &c1, fmt);
-    dc->DrawText(title, &c2, fmt);
-    if (row >= kMaxHitRows) continue;
-    // A short title is clickable on its text only, a cut one on its whole cell.
-    RECT t2 = c2;
-    const int w = static_cast<int>(dc->GetTextExtent(title).cx);
-    if (w <= c2.right - c2.left) t2.right = c2.left + w;
-    m_hit[1][row] = c1;
-    m_hit[2][row] = t2;
-    if (row == m_nHoverRow) {
-      for (const RECT* cell : {&c1, &t2}) {
-        RECT line = {cell->left, cell->bottom - 1, cell->right, cell->bottom};
-        dc->FillSolidRect(&line, text);
-      }
-    }
-  }
-  dc->SetTextColor(oldColor);
+  const CString shown = col == 0 ? CString(i == m_nSelected ? ">>" : "  ") : col == 1 ? time : title;
+  RECT at = *cell;
+  dc->DrawText(shown, &at, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
   dc->SetBkMode(oldMode);
+  dc->SetTextColor(oldColor);
+  if (col < 1 || col > 2 || row < 0 || row >= kMaxHitRows) return;
+  // The time is clickable on its whole cell; a short title on its text only, a cut one on its
+  // whole cell.
+  RECT hit = *cell;
+  if (col == 2) {
+    const int w = static_cast<int>(dc->GetTextExtent(title).cx);
+    if (w <= cell->right - cell->left) hit.right = cell->left + w;
+  }
+  m_hit[col][row] = hit;
+  if (row == m_nHoverRow) {
+    const RECT line = {hit.left, cell->bottom - 1, hit.right, cell->bottom};
+    dc->FillSolidRect(&line, text);
+  }
 }
 
 BOOL CTANewsListWnd::HitTest(POINT pt, int* row, int* column) const {
-  const int h = GetRowHeight();
+  const int h = RowHeight();
   if (pt.y < 0 || h <= 0) return FALSE;
   const int r = pt.y / h;
   if (r >= GetVisibleRows() || r >= kMaxHitRows || m_nTop + r >= GetItemCount()) return FALSE;
@@ -313,19 +427,19 @@ BOOL CTANewsListWnd::HitTest(POINT pt, int* row, int* column) const {
   return FALSE;
 }
 
-void CTANewsListWnd::InvalidateRow(int row) {
+void CTANewsListWnd::InvalidateListRow(int row) {
   if (!m_hWnd || row < 0) return;
   RECT client;
   GetClientRect(&client);
-  const int h = GetRowHeight();
+  const int h = RowHeight();
   RECT r = {client.left, client.top + row * h, client.right, client.top + (row + 1) * h};
   InvalidateRect(&r, FALSE);
 }
 
 int CTANewsListWnd::OnCreate(LPCREATESTRUCT cs) {
-  if (CWnd::OnCreate(cs) == -1) return -1;
+  if (CGridWnd::OnCreate(cs) == -1) return -1;
   SetTimer(kHoverTimer, 300, nullptr);
-  EnableToolTips(TRUE);
+  MeasureRowHeight();
   return 0;
 }
 
@@ -333,26 +447,27 @@ void CTANewsListWnd::OnMouseMove(UINT flags, CPoint pt) {
   int row = -1, column = -1;
   if (HitTest(pt, &row, &column)) {
     if (row != m_nHoverRow) {
-      InvalidateRow(m_nHoverRow);
-      InvalidateRow(row);
+      InvalidateListRow(m_nHoverRow);
+      InvalidateListRow(row);
     }
   } else {
-    InvalidateRow(m_nHoverRow);
+    InvalidateListRow(m_nHoverRow);
   }
   m_nHoverRow = row;
   m_nHoverCol = column;
-  CWnd::OnMouseMove(flags, pt);
+  // Then the grid's own handling: the dragging of a column edge.
+  CGridWnd::OnMouseMove(flags, pt);
 }
 
 void CTANewsListWnd::OnTimer(UINT_PTR id) {
   if (id != kHoverTimer) {
-    CWnd::OnTimer(id);
+    CGridWnd::OnTimer(id);
     return;
   }
   POINT p;
   ::GetCursorPos(&p);
   if (m_nHoverRow < 0 || ::WindowFromPoint(p) == m_hWnd) return;
-  InvalidateRow(m_nHoverRow);
+  InvalidateListRow(m_nHoverRow);
   m_nHoverRow = m_nHoverCol = -1;
 }
 
@@ -394,7 +509,7 @@ BOOL CTANewsListWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (pResult) *pResult = 0;
     return TRUE;
   }
-  return CWnd::OnNotify(wParam, lParam, pResult);
+  return CGridWnd::OnNotify(wParam, lParam, pResult);
 }
 
 void CTANewsListWnd::OnLButtonDown(UINT flags, CPoint pt) {

@@ -1,7 +1,8 @@
 // CTANewsListWnd: the headline list a K-line chart shows in its last area when the settings show
-// the news slot. It lists the stock news of the chart's symbol over the days its visible bars
-// cover, one headline a row (a selection marker, MM/DD HH:MM and the title), newest first as the
-// quote library hands them; the wheel and the arrow keys move through the rows, a click on a
+// the news slot, an owner-drawn grid of three fixed columns without a header. It lists the
+// headlines of the chart's symbol over the days its visible bars cover, one a row (a selection
+// marker, MM/DD HH:MM and the title): the news providers' live headlines, then the stock news of
+// the earlier days; the wheel and the arrow keys move through the rows, a click on a
 // headline's time or title (or Enter) opens its article in the main frame's news window. The row
 // under the mouse is underlined; every press goes on to the chart, which selects the news area.
 // UI thread only.
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "miratholm/common/controls/CGridWnd.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
 
@@ -18,12 +20,24 @@ class CNewsHeadlineList;
 struct StockNewsHeadline;
 struct NEWS_NOTICE;
 
-class CTANewsListWnd : public CWnd {
+class CTANewsListWnd : public CGridWnd {
  public:
   CTANewsListWnd();
   ~CTANewsListWnd() override;
 
-  void SetModeData(CKChartModeData* settings) { m_settings = settings; }
+  void SetModeData(CKChartModeData* settings) {
+    m_settings = settings;
+    MeasureRowHeight();
+  }
+  // The text height of the rows: that of "國" in the pane's text font, measured again when the
+  // font changes (nothing is measured without settings, a text font or a window).
+  void MeasureRowHeight();
+  // The marker, time and title columns, once, when the panel has made the list; the list's tips
+  // start with them.
+  void AddColumns();
+  // The marker as wide as ">>" (the grid's least width in the second full-screen mode), the time
+  // as "00/00 00:00" and one more character, the title the rest of the width.
+  void UpdateColumnWidths();
   // The headlines of symbol over days days from date (yyyymmdd): the news providers' live
   // headlines for the days the news cache holds, newest first, then the stock news of the
   // earlier days; TRUE when the query changed and the headlines were read anew (an unchanged
@@ -34,6 +48,10 @@ class CTANewsListWnd : public CWnd {
   // added.
   BOOL OnNewsNotice(const NEWS_NOTICE* notice);
   int GetLiveCount() const;
+  // The providers' headlines of the live days read again (a provider joined the news list): the
+  // list returns to its top; TRUE when their number changed, the selected headline then found
+  // again wherever it now is.
+  BOOL ReloadLive();
   // The news notification of the list's symbol reads the headlines again: the list returns to
   // its top, the selected headline stays selected wherever it now is.
   BOOL Reload();
@@ -45,7 +63,12 @@ class CTANewsListWnd : public CWnd {
   BOOL GetItemTexts(int i, CString* time, CString* title) const;
   int GetTopItem() const { return m_nTop; }
   int GetSelectedItem() const { return m_nSelected; }
-  int GetRowHeight() const;
+  int GetRowHeight() override { return RowHeight(); }
+  int GetFontHeight() override { return TextFontHeight(); }
+  void RecalcColumns() override;
+  void DrawBackground(CDC* dc, const RECT* area) override;
+  void DrawRow(int row, const RECT* rowRect, CDC* dc) override;
+  void DrawCell(int row, int col, const RECT* cell, CDC* dc) override;
   int GetVisibleRows() const;
   // kind 0 line up, 1 line down, 2 page up, 3 page down, 4 to the row at position, 5 previous
   // item, 6 next item.
@@ -58,7 +81,6 @@ class CTANewsListWnd : public CWnd {
   // The selected headline's article, shown by the main frame; FALSE without one.
   BOOL OpenSelected();
 
-  void Draw(CDC* dc, const RECT& client);
   // The visible row and column (1 the time, 2 the title) of a client point on a drawn headline's
   // cell: the time's whole cell, the title's text (its whole cell when the text is cut). FALSE
   // elsewhere, past the whole rows shown and from row kMaxHitRows on.
@@ -69,9 +91,8 @@ class CTANewsListWnd : public CWnd {
   INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
 
  protected:
-  afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnRButtonDown(UINT flags, CPoint pt);
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
@@ -91,10 +112,11 @@ class CTANewsListWnd : public CWnd {
   int m_days = 0;
   int m_nTop = 0, m_nSelected = 0;
   int m_nHoverRow = -1, m_nHoverCol = -1;
-  static constexpr int kMinColumnWidth = 10;  // the grid's least column width
   RECT m_hit[3][kMaxHitRows] = {};  // the cells' clickable rectangles as last drawn (column 0 none)
   CString m_tipText;
-  void InvalidateRow(int row);
+  void InvalidateListRow(int row);
+  int RowHeight() const;
+  int TextFontHeight() const;  // the settings' text font height, 12 without settings
   // What identifies the selected headline across a reload (empty while the newest is selected),
   // and the selection found again by it.
   CString SelectedKey() const;

@@ -34,11 +34,12 @@ BOOL CTANewsPanelWnd::PreCreateWindow(CREATESTRUCT& cs) {
 int CTANewsPanelWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   const RECT none = {0, 0, 0, 0};
-  if (!m_list.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, kListId)) return -1;
+  if (!m_list.Create(this, none, kListId)) return -1;
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
   if (!m_bar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, none, this, kBarId, nullptr,
                     scheme ? scheme->GetStyle() : 0))
     return -1;
+  m_list.AddColumns();
   // The keys and the wheel scroll the list itself: the bar follows.
   m_list.onScrolled = [this] { RecalcLayout(); };
   return 0;
@@ -57,8 +58,13 @@ BOOL CTANewsPanelWnd::OnDataNotify(int kind, const void* data) {
   BOOL changed = FALSE;
   switch (kind) {
     case HALPS_NEWSPROVIDERS:
-      // A provider the list did not know: the symbol's headlines are read again.
-      changed = !m_strSymbol.IsEmpty() && m_list.Reload();
+      // A provider the list did not know: the symbol's headlines are read again, the live ones
+      // and the stock news of the earlier days.
+      if (!m_strSymbol.IsEmpty()) {
+        const BOOL live = m_list.ReloadLive();
+        const BOOL stock = m_list.Reload();
+        changed = live || stock;
+      }
       break;
     case HALPS_NEWSHEADLINE:
     case HALPS_NEWSHEADLINES:
@@ -98,6 +104,7 @@ void CTANewsPanelWnd::ClearData() {
 }
 
 void CTANewsPanelWnd::OnFontChanged() {
+  m_list.MeasureRowHeight();
   RecalcLayout();
   if (!m_hWnd) return;
   Invalidate(FALSE);
@@ -196,7 +203,7 @@ void CTANewsPanelWnd::Print(CDC* dc, int scale) {
   const RECT lr = at(m_list);
   const CPoint origin = dc->GetViewportOrg();
   dc->SetViewportOrg(origin.x + lr.left * scale, origin.y + lr.top * scale);
-  m_list.Draw(dc, RECT{0, 0, lr.right - lr.left, lr.bottom - lr.top});
+  m_list.DrawAll(dc);
   dc->SetViewportOrg(origin.x, origin.y);
   if (m_bar.m_hWnd && m_bar.IsWindowVisible()) {
     const RECT br = at(m_bar);

@@ -78,15 +78,21 @@ BOOL CTradeSvcMorv2::RequestHoldingRefresh(int accountType, CHoldingRefresh::Lis
 BOOL CTradeSvcMorv2::StartProcTradeData() {
   if (m_strTSID.IsEmpty() || !m_pTS) return FALSE;
   if (m_dates) m_dates->Stop();
-  else m_dates = std::make_unique<CTradeDates>(m_strTSID, m_pTS);
-  for (int i = 0;; ++i) {
-    YorvP_ACCOUNT_INFO account{};
-    if (!m_pTS->GetAccount(i, &account)) break;
-    std::memset(account.Password, 0, sizeof account.Password);
-    m_dates->FindDateNode(account.Type, TRUE);
+  // A service that trades through its web trade bar alone keeps no trade data of its own: its
+  // status is told, but no worker asks for its trade dates.
+  CDealMgr* deal = DealMgr();
+  const bool barOnly = deal != nullptr && deal->GetTradeBarType(m_strTSID) != 0;
+  if (!barOnly) {
+    if (!m_dates) m_dates = std::make_unique<CTradeDates>(m_strTSID, m_pTS);
+    for (int i = 0;; ++i) {
+      YorvP_ACCOUNT_INFO account{};
+      if (!m_pTS->GetAccount(i, &account)) break;
+      std::memset(account.Password, 0, sizeof account.Password);
+      m_dates->FindDateNode(account.Type, TRUE);
+    }
   }
   if (!VornSetTSStatus(m_strTSID, 1)) Log()(8).Write("CTradeSvcMorv2::StartProcTradeData() VornSetTSStatus fail.\n");
-  if (!m_dates->Start()) Log()(8).Write("CTradeSvcMorv2::StartProcTradeData() StartThread fail.\n");
+  if (!barOnly && !m_dates->Start()) Log()(8).Write("CTradeSvcMorv2::StartProcTradeData() StartThread fail.\n");
   return TRUE;
 }
 

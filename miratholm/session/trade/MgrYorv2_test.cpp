@@ -219,6 +219,19 @@ TEST_F(TradeModule, ALoginKeepsTheServicesTradeDates) {
   EXPECT_EQ(dates->GetTDateCount(), 0);
 }
 
+// A service that trades through its web trade bar alone is logged in and keeps no trade dates
+// of its own: no worker asks for them.
+TEST_F(TradeModule, AServiceOfTheWebTradeBarKeepsNoTradeDates) {
+  Stop();
+  Start("<ServiceInfo><Config Name='TradeBarType'>1</Config></ServiceInfo>");
+  ASSERT_EQ(DealMgr()->GetTradeBarType("BRK"), 1);
+  ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE));
+  CTradeSvcMorv2* service = module_.GetService(0);
+  ASSERT_NE(service, nullptr);
+  EXPECT_TRUE(service->GetTradeDates() == nullptr || !service->GetTradeDates()->IsRunning());
+  EXPECT_EQ(service->GetAccTDate(1), 0);
+}
+
 // The logout names the id the service was logged in with: after a futures-password login its
 // futures id, whose accounts the trade API then forgets; after a normal login the normal id.
 TEST_F(TradeModule, ALogoutNamesTheIdOfItsLogin) {

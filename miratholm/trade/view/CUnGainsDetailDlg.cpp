@@ -1,6 +1,7 @@
 #include "miratholm/trade/view/CUnGainsDetailDlg.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
@@ -138,6 +139,9 @@ int CUnGainsDetailDlg::FillFromHolding() {
   const int credit = CreditType();
   for (const auto& lot : m_pHolding->lots) m_pGrid->AddRecord(new VURDetailReportRec2(lot.get(), FALSE, credit));
   if (!m_pHolding->lots.empty()) m_pGrid->AddRecord(new VURDetailReportRec2(m_pTotal.get(), TRUE));
+  // Columns that do not all fit take the room from the order number first, down to 180 pixels.
+  const std::pair<int, int> fit{3, 180};
+  m_pGrid->AutoFitColumns(TRUE, &fit);
   m_pGrid->Populate();
   return static_cast<int>(m_pHolding->lots.size());
 }
@@ -339,6 +343,9 @@ int CUnGainsDetailDlg::ParseDetail(const CString& strXml) {
     shown = static_cast<int>(m_pRequeried->lots.size());
     break;
   }
+  // The lots asked for again give up the order number's room first, down to 60 pixels.
+  const std::pair<int, int> fit{3, 60};
+  m_pGrid->AutoFitColumns(TRUE, &fit);
   m_pGrid->Populate();
   return shown;
 }

@@ -88,4 +88,18 @@ TEST_F(UnGainsDetail, ARefusalSaysWhyAndTheTimeOutEndsTheQuestionSilently) {
   dialog.DestroyWindow();
 }
 
+// Lots asked for again whose columns do not all fit take the room from the order number first,
+// down to 60 pixels.
+TEST_F(UnGainsDetail, TheRequeriedLotsTakeTheirRoomFromTheOrderNumberFirst) {
+  CUnGainsDetailDlg dialog(frame_);
+  ASSERT_NO_FATAL_FAILURE(Open(dialog, "Gains"));
+  CXTPReportColumn* number = dialog.GetGrid()->GetColumns()->Find(3);
+  ASSERT_NE(number, nullptr);
+  ASSERT_GT(number->GetWidth(), 60);
+  ASSERT_TRUE(dialog.Requery());
+  ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
+  EXPECT_EQ(number->GetWidth(), 60);
+  dialog.DestroyWindow();
+}
+
 }  // namespace

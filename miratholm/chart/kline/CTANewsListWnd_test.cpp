@@ -1,0 +1,128 @@
+// The chart's headline list: how the selection keys and the scroll position move its rows, and
+// how a resize keeps its last page full.
+#include <string>
+
+#include "miratholm/chart/kline/KChartPaneFixture_test.h"
+#include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/style/CFontRef.h"
+#include "platform/mfc/CDC.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+class NewsListTest : public KChartPaneTest {
+ protected:
+  // A daily chart with 30 headlines of 2330.TW in its news slot; the list.
+  CTANewsListWnd* OpenList() {
+    for (int i = 0; i < 30; ++i) {
+      QuoteNews n;
+      n.id = i + 1;
+      n.date = 20250310 - i % 5;
+      n.time = 90000 + i * 100;
+      n.provider = "CNA";
+      n.title = "TSMC headline " + std::to_string(i);
+      n.symbols = "2330.TW";
+      src_.AddNews(n, "text");
+    }
+    CTAChartWnd* chart =
+        OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+    return chart ? chart->GetNewsList() : nullptr;
+  }
+  void Select(CTANewsListWnd* list, int item) {
+    while (list->GetSelectedItem() < item) list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  }
+};
+
+TEST_F(NewsListTest, TheSelectionKeysBringTheNewSelectionIntoView) {
+  CTANewsListWnd* list = OpenList();
+  ASSERT_NE(nullptr, list);
+  const int rows = list->GetVisibleRows(), n = list->GetItemCount();
+  ASSERT_GT(rows, 2);
+  ASSERT_GT(n, rows + 8);
+  // Down with the selection above the view: the next item opens the view.
+  Select(list, 3);
+  list->ScrollBy(4, 8);
+  ASSERT_EQ(8, list->GetTopItem());
+  list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(4, list->GetSelectedItem());
+  EXPECT_EQ(4, list->GetTopItem());
+  // Up with the selection below the view: the item before it closes the view.
+  Select(list, rows + 5);
+  list->ScrollBy(4, 0);
+  list->SendMessage(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(rows + 4, list->GetSelectedItem());
+  EXPECT_EQ(5, list->GetTopItem());
+}
+
+TEST_F(NewsListTest, AScrollPositionOutsideTheItemsIsIgnoredAndAResizeFillsTheLastPage) {
+  CTANewsListWnd* list = OpenList();
+  ASSERT_NE(nullptr, list);
+  const int n = list->GetItemCount();
+  list->ScrollBy(4, 4);
+  for (int p : {-1, n, n + 3}) {
+    list->ScrollBy(4, p);
+    EXPECT_EQ(4, list->GetTopItem()) << p;
+  }
+  // Showing the last page, the list moves up as it grows taller: no empty rows below the last.
+  list->ScrollBy(4, n - list->GetVisibleRows());
+  ASSERT_EQ(n - list->GetVisibleRows(), list->GetTopItem());
+  RECT r;
+  list->GetWindowRect(&r);
+  list->SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + 2 * list->GetRowHeight(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(n - list->GetVisibleRows(), list->GetTopItem());
+}
+
+// A row is as high as "國" in the pane's text font, with its margins, its line and two pixels
+// more; a larger font makes the rows taller.
+TEST_F(NewsListTest, TheRowsAreAsHighAsTheTextOfThePanesFont) {
+  CTANewsListWnd* list = OpenList();
+  ASSERT_NE(nullptr, list);
+  auto measured = [&] {
+    CClientDC dc(list);
+    CFontSelector fs(&dc, pane_->settings.GetFont(0)->GetFont());
+    return static_cast<int>(dc.GetTextExtent(CString(ACP("國"))).cy) + 5;
+  };
+  EXPECT_EQ(measured(), list->GetRowHeight());
+  const int before = list->GetRowHeight();
+  pane_->settings.SetFontSize(20);
+  Chart()->OnFontChanged();
+  EXPECT_EQ(measured(), list->GetRowHeight());
+  EXPECT_GT(list->GetRowHeight(), before);
+}
+
+// A provider the news list did not know brings its headlines of the symbol into the live rows;
+// the selected headline stays selected.
+TEST_F(KChartPaneTest, ANewProviderBringsItsHeadlinesIntoTheList) {
+  auto news = [](int id, int time, const char* provider, const char* title) {
+    QuoteNews n;
+    n.id = id;
+    n.date = kToday;
+    n.time = time;
+    n.provider = provider;
+    n.title = title;
+    n.symbols = "2330.TW";
+    return n;
+  };
+  src_.AddNews(news(1, 93000, "CNA", "TSMC raises its outlook"), "one");
+  src_.AddNews(news(2, 94000, "CNA", "TSMC board meets"), "two");
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CTANewsListWnd* list = chart->GetNewsList();
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(2, list->GetLiveCount());
+  list->ScrollBy(6);
+  CString time, selected;
+  ASSERT_TRUE(list->GetItemTexts(list->GetSelectedItem(), &time, &selected));
+  const QuoteNews fresh = news(3, 110000, "MDJ", "TSMC ships a new node");
+  src_.AddNews(fresh, "three");
+  src_.PushNews(fresh);
+  for (int i = 0; i < 5; ++i) Pump();
+  EXPECT_EQ(3, list->GetLiveCount());
+  CString now;
+  ASSERT_TRUE(list->GetItemTexts(list->GetSelectedItem(), &time, &now));
+  EXPECT_EQ(selected, now);
+}
+
+}  // namespace
