@@ -183,6 +183,9 @@ class VIdevUvadAzo : public CGoxToolBar {
 // the bar itself go on to the frame, as its buttons' do.
 class CFullScreenToolBar : public CGoxToolBar {
   DECLARE_DYNCREATE(CFullScreenToolBar)
+ public:
+  // The window buttons after the loaded ones.
+  void RemoveGroupPlaceholders() override;
 
  protected:
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
