@@ -59,22 +59,32 @@ BOOL CMainFrame::CreateFullScreenToolBar() {
   if (!bar) return FALSE;
   bar->SetBarID(kIdFullScreenToolBar);
   // Full screen hides the menu bar: the delivered top menus go with the window buttons.
+  // The window buttons follow as the bar's own content.
   if (!bar->LoadButtons({5031, 5032, 5033, 5034, 5035, 5036, 5037, 5038, 5039})) return FALSE;
+  bar->SetVisible(FALSE);
+  return TRUE;
+}
+
+// After the loaded buttons: the minimise, restore and close buttons at the bar's right end (the
+// ones of an earlier load go first, so the bar holds each once).
+void CFullScreenToolBar::RemoveGroupPlaceholders() {
+  CGoxToolBar::RemoveGroupPlaceholders();
+  CXTPControls* controls = GetControls();
+  if (controls == nullptr) return;
   const struct {
     UINT id;
     const char* glyph;
     const char* tip;
   } buttons[] = {{kCmdFullScreenMinimize, "0", "最小化"}, {kCmdFullScreenLeave, "2", "還原"}, {kCmdFullScreenClose, "r", "關閉"}};
   for (const auto& b : buttons) {
+    while (CXTPControl* old = controls->FindControl(static_cast<int>(b.id))) controls->Remove(old);
     auto* control = new CGlyphButton;
     control->SetID(static_cast<int>(b.id));
     control->SetCaption(b.glyph);
     control->SetTooltip(ACP(b.tip));
     control->SetFlags(CGlyphButton::kGlyphFlags);
-    if (!bar->GetControls()->Add(control, static_cast<int>(b.id))) return FALSE;
+    controls->Add(control, static_cast<int>(b.id));
   }
-  bar->SetVisible(FALSE);
-  return TRUE;
 }
 
 CXTPToolBar* CMainFrame::GetFullScreenToolBar() const {

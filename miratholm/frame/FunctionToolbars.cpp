@@ -54,7 +54,7 @@ const std::vector<FunctionToolBar>& FunctionToolBars() {
       // The window, tools and trade menus.
       {6, {6258, 6259, 6260}, "視窗"},
       // The report desktop's colour styles and the symbol entry (its box and first button at the
-      // right end); the report pages and the font buttons come before them (SetUpMatchReportBar).
+      // right end); the report pages and the font buttons come before them (CMatchReportToolBar).
       {kSlotMatchReport, {6287, 6288, CGoxToolBar::kGroupSymbolEntry}, "成交回報"},
       {kSlotWeb, {}, "網頁"},
   };
@@ -91,25 +91,6 @@ int SlotOfToggle(UINT nID) {
   }
 }
 
-// The match-report bar's commands: the report pages (module number + 6267), their pop-up, the
-// font-size buttons the match-report pane takes (6105 larger, 6106 smaller, 6107 default).
-constexpr UINT kReportPageBase = 6267;
-constexpr UINT kCmdFirstReportButton = 6275, kCmdLastReportButton = 6280;
-constexpr UINT kCmdReportPagesPopup = 6290;
-constexpr DWORD_PTR kReportButtonTag = 6267;
-constexpr UINT kMatchReportFontButtons[] = {6105, 6106, 6107};
-constexpr DWORD kFlagManualUpdate = 0x8, kFlagNoMovable = 0x10;
-
-
-// The text of a report page's string: its second line when it has one, else the whole text.
-CString SecondLine(const CString& text) {
-  const int first = text.Find('\n');
-  if (first < 0) return text;
-  CString rest = text.Mid(first + 1);
-  const int next = rest.Find('\n');
-  return next < 0 ? rest : rest.Left(next);
-}
-
 }  // namespace
 
 std::vector<int> CMainFrame::GetMatchReportTypes() {
@@ -132,104 +113,18 @@ std::vector<int> CMainFrame::GetMatchReportTypes() {
   return types;
 }
 
-void CMainFrame::SetUpMatchReportBar(CXTPToolBar* pBar) {
-  CXTPControls* controls = pBar != nullptr ? pBar->GetControls() : nullptr;
-  if (controls == nullptr) return;
-  // Of the symbol entry the box and its first button stay, at the bar's right end.
-  for (UINT id = CGoxToolBar::kFirstSymbolButton + 1; id <= CGoxToolBar::kLastSymbolButton; ++id)
-    while (CXTPControl* c = controls->FindControl(static_cast<int>(id))) controls->Remove(c);
-  for (UINT id : {static_cast<UINT>(CGoxToolBar::kSymbolCombo), static_cast<UINT>(CGoxToolBar::kFirstSymbolButton)})
-    if (CXTPControl* c = controls->FindControl(static_cast<int>(id))) c->SetFlags(xtpFlagRightAlign | kFlagManualUpdate | kFlagNoMovable);
-  for (auto it = std::rbegin(kMatchReportFontButtons); it != std::rend(kMatchReportFontButtons); ++it) {
-    CXTPControl* c = controls->Add(xtpControlButton, static_cast<int>(*it), nullptr, 0);
-    if (c == nullptr) continue;
-    c->SetStyle(xtpButtonIcon);
-    c->SetBeginGroup(TRUE);
-  }
-  RebuildMatchReportButtons();
-}
-
 BOOL CMainFrame::RebuildMatchReportButtons() {
-  CXTPToolBar* bar = GetToolBarSlot(kSlotMatchReport);
-  CXTPControls* controls = bar != nullptr ? bar->GetControls() : nullptr;
-  if (controls == nullptr) return FALSE;
-  while (CXTPControl* c = controls->FindControl(static_cast<int>(kCmdReportPagesPopup))) controls->Remove(c);
-  for (UINT id = kCmdFirstReportButton; id <= kCmdLastReportButton; ++id)
-    while (CXTPControl* c = controls->FindControl(static_cast<int>(id))) controls->Remove(c);
-  // A page's button may share its id with one of the bar's own (6287, 6288): the tag tells the
-  // report buttons of the last build apart.
-  for (int i = controls->GetCount() - 1; i >= 0; --i)
-    if (CXTPControl* c = controls->GetAt(i); c != nullptr && c->GetTag() == kReportButtonTag) controls->Remove(c);
-  std::vector<int> types;
-  for (int t : GetMatchReportTypes())
-    if (!ResourceStringFirstLine(static_cast<UINT>(t) + kReportPageBase).IsEmpty()) types.push_back(t);
-  for (auto it = types.rbegin(); it != types.rend(); ++it) {
-    const UINT id = static_cast<UINT>(*it) + kReportPageBase;
-    CXTPControl* c = controls->Add(xtpControlButton, static_cast<int>(id), nullptr, 0);
-    if (c == nullptr) continue;
-    const CString caption = ResourceStringFirstLine(id);
-    c->SetStyle(xtpButtonCaption);
-    c->SetCaption(caption);
-    c->SetTooltip(caption);
-    c->SetTag(kReportButtonTag);
-  }
-  auto* popup = static_cast<CXTPControlPopup*>(
-      controls->Add(CXTPControlPopup::CreateControlPopup(xtpControlPopup), static_cast<int>(kCmdReportPagesPopup), nullptr, 0));
-  if (popup == nullptr) return FALSE;
-  popup->SetStyle(xtpButtonCaption);
-  popup->SetCaption(ResourceStringFirstLine(kCmdReportPagesPopup));
-  popup->SetTooltip("");
-  CMenu menu;
-  if (!types.empty() && menu.CreatePopupMenu()) {
-    for (int t : types) {
-      CString text;
-      text.LoadString(static_cast<UINT>(t) + kReportPageBase);
-      menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(t) + kReportPageBase, SecondLine(text));
-    }
-    popup->SetCommandBar(&menu);
-  }
-  if (bar->GetSafeHwnd()) bar->OnRecalcLayout();
-  return TRUE;
+  auto* bar = dynamic_cast<CMatchReportToolBar*>(GetToolBarSlot(kSlotMatchReport));
+  return bar != nullptr && bar->RebuildReportButtons();
 }
-
-namespace {
-
-constexpr UINT kCmdFirstWebTopMenu = 7130;
-constexpr int kMaxTopMenus = 10;
-
-}  // namespace
 
 void CMainFrame::RemoveHtmlTopMenus() {
-  CXTPToolBar* bar = GetToolBarSlot(kSlotWeb);
-  CXTPControls* controls = bar != nullptr ? bar->GetControls() : nullptr;
-  if (controls == nullptr) return;
-  for (UINT id = kCmdFirstWebTopMenu; id < kCmdFirstWebTopMenu + kMaxTopMenus; ++id) {
-    CXTPControl* c = controls->FindControl(static_cast<int>(id));
-    if (c == nullptr) break;
-    controls->Remove(c);
-  }
+  if (auto* bar = dynamic_cast<CHtmlToolBar*>(GetToolBarSlot(kSlotWeb))) bar->RemoveTopMenus();
 }
 
 BOOL CMainFrame::ShowHtmlTopMenus(int nMenuKind) {
-  CXTPToolBar* bar = GetToolBarSlot(kSlotWeb);
-  CXTPControls* controls = bar != nullptr ? bar->GetControls() : nullptr;
-  if (controls == nullptr || !m_menus.HasConfiguration() || nMenuKind < 0 || nMenuKind > 2) return FALSE;
-  RemoveHtmlTopMenus();
-  const int n = std::min(m_menus.GetTopMenuCount(), kMaxTopMenus);
-  // Each is added at the front, so the last goes first and the bar reads in the menus' order.
-  for (int i = n - 1; i >= 0; --i) {
-    // Named before it is added: the ids have no strings of their own.
-    CXTPControlPopup* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
-    CString caption;
-    caption.Format("%s", m_menus.GetTopMenuTitle(i).c_str());
-    popup->SetCaption(caption);
-    popup->SetTooltip(caption);
-    popup->SetStyle(xtpButtonCaption);
-    if (HMENU menu = m_menus.GetTopMenu(i)) popup->SetCommandBar(CMenu::FromHandle(menu));
-    controls->Add(popup, static_cast<int>(kCmdFirstWebTopMenu) + i, nullptr, 0);
-  }
-  if (bar->GetSafeHwnd()) bar->OnRecalcLayout();
-  return TRUE;
+  auto* bar = dynamic_cast<CHtmlToolBar*>(GetToolBarSlot(kSlotWeb));
+  return bar != nullptr && bar->ShowTopMenus(m_menus, nMenuKind);
 }
 
 CXTPToolBar* CMainFrame::GetToolBarSlot(int nSlot) const {
@@ -261,12 +156,13 @@ BOOL CMainFrame::CreateFunctionToolBars() {
     const UINT id = kSlotBarIds[def.slot];
     if (CXTPToolBar* old = bars->GetToolBar(id)) bars->Remove(old);
     const bool floating = def.slot == kSlotFloatingSymbols;
-    auto* bar = static_cast<CGoxToolBar*>(
-        bars->Add(BarName(id, def.fallbackName), floating ? xtpBarFloating : xtpBarTop, RUNTIME_CLASS(CGoxToolBar)));
+    CRuntimeClass* kind = def.slot == kSlotMatchReport ? RUNTIME_CLASS(CMatchReportToolBar)
+                          : def.slot == kSlotWeb         ? RUNTIME_CLASS(CHtmlToolBar)
+                                                         : RUNTIME_CLASS(CGoxToolBar);
+    auto* bar = static_cast<CGoxToolBar*>(bars->Add(BarName(id, def.fallbackName), floating ? xtpBarFloating : xtpBarTop, kind));
     if (bar == nullptr) return FALSE;
     bar->SetBarID(id);
     if (!bar->LoadButtons(def.buttons)) return FALSE;
-    if (def.slot == kSlotMatchReport) SetUpMatchReportBar(bar);
     // The floating bar only floats; the match-report and web bars show on their own occasions.
     if (floating) bar->EnableDocking(xtpFlagFloating);
     if (floating || def.slot == kSlotMatchReport || def.slot == kSlotWeb) bar->SetVisible(FALSE);

@@ -1,12 +1,15 @@
 #include "miratholm/frame/GoxToolBar.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/TextUtil.h"
+#include "miratholm/frame/FunctionMenus.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "platform/xtp/CXTPCommandBars.h"
@@ -520,4 +523,136 @@ void CFullScreenToolBar::OnRButtonDown(UINT, CPoint) {}
 
 void CFullScreenToolBar::OnWindowCommand(UINT nID) {
   if (CWnd* site = GetSite(); site && site->GetSafeHwnd()) site->SendMessage(WM_COMMAND, nID, 0);
+}
+
+// ---- The match-report toolbar and the web toolbar ---------------------------------------------
+
+namespace {
+
+// The report pages' commands (module number + 6267), their pop-up, and the font-size buttons the
+// match-report pane takes (6105 larger, 6106 smaller, 6107 default).
+constexpr UINT kReportPageBase = 6267;
+constexpr UINT kCmdFirstReportButton = 6275, kCmdLastReportButton = 6280;
+constexpr UINT kCmdReportPagesPopup = 6290;
+constexpr DWORD_PTR kReportButtonTag = 6267;
+constexpr UINT kMatchReportFontButtons[] = {6105, 6106, 6107};
+constexpr DWORD kFlagManualUpdate = 0x8, kFlagNoMovable = 0x10;
+
+// The text of a report page's string: its second line when it has one, else the whole text.
+CString SecondLine(const CString& text) {
+  const int first = text.Find('\n');
+  if (first < 0) return text;
+  CString rest = text.Mid(first + 1);
+  const int next = rest.Find('\n');
+  return next < 0 ? rest : rest.Left(next);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CMatchReportToolBar, CGoxToolBar)
+
+BEGIN_MESSAGE_MAP(CMatchReportToolBar, CGoxToolBar)
+  ON_WM_RBUTTONDOWN()
+END_MESSAGE_MAP()
+
+void CMatchReportToolBar::OnRButtonDown(UINT, CPoint) {}
+
+void CMatchReportToolBar::RemoveGroupPlaceholders() {
+  CGoxToolBar::RemoveGroupPlaceholders();
+  CXTPControls* controls = GetControls();
+  if (controls == nullptr) return;
+  // Of the symbol entry the box and its first button stay, at the bar's right end.
+  for (UINT id = kFirstSymbolButton + 1; id <= kLastSymbolButton; ++id)
+    while (CXTPControl* c = controls->FindControl(static_cast<int>(id))) controls->Remove(c);
+  for (UINT id : {static_cast<UINT>(kSymbolCombo), static_cast<UINT>(kFirstSymbolButton)})
+    if (CXTPControl* c = controls->FindControl(static_cast<int>(id))) c->SetFlags(xtpFlagRightAlign | kFlagManualUpdate | kFlagNoMovable);
+  for (auto it = std::rbegin(kMatchReportFontButtons); it != std::rend(kMatchReportFontButtons); ++it) {
+    while (CXTPControl* c = controls->FindControl(static_cast<int>(*it))) controls->Remove(c);
+    CXTPControl* c = controls->Add(xtpControlButton, static_cast<int>(*it), nullptr, 0);
+    if (c == nullptr) continue;
+    c->SetStyle(xtpButtonIcon);
+    c->SetBeginGroup(TRUE);
+  }
+  RebuildReportButtons();
+}
+
+BOOL CMatchReportToolBar::RebuildReportButtons() {
+  CXTPControls* controls = GetControls();
+  if (controls == nullptr) return FALSE;
+  while (CXTPControl* c = controls->FindControl(static_cast<int>(kCmdReportPagesPopup))) controls->Remove(c);
+  for (UINT id = kCmdFirstReportButton; id <= kCmdLastReportButton; ++id)
+    while (CXTPControl* c = controls->FindControl(static_cast<int>(id))) controls->Remove(c);
+  // A page's button may share its id with one of the bar's own (6287, 6288): the tag tells the
+  // report buttons of the last build apart.
+  for (int i = controls->GetCount() - 1; i >= 0; --i)
+    if (CXTPControl* c = controls->GetAt(i); c != nullptr && c->GetTag() == kReportButtonTag) controls->Remove(c);
+  std::vector<int> types;
+  for (int t : CMainFrame::GetMatchReportTypes())
+    if (!ResourceStringFirstLine(static_cast<UINT>(t) + kReportPageBase).IsEmpty()) types.push_back(t);
+  for (auto it = types.rbegin(); it != types.rend(); ++it) {
+    const UINT id = static_cast<UINT>(*it) + kReportPageBase;
+    CXTPControl* c = controls->Add(xtpControlButton, static_cast<int>(id), nullptr, 0);
+    if (c == nullptr) continue;
+    const CString caption = ResourceStringFirstLine(id);
+    c->SetStyle(xtpButtonCaption);
+    c->SetCaption(caption);
+    c->SetTooltip(caption);
+    c->SetTag(kReportButtonTag);
+  }
+  auto* popup = static_cast<CXTPControlPopup*>(
+      controls->Add(CXTPControlPopup::CreateControlPopup(xtpControlPopup), static_cast<int>(kCmdReportPagesPopup), nullptr, 0));
+  if (popup == nullptr) return FALSE;
+  popup->SetStyle(xtpButtonCaption);
+  popup->SetCaption(ResourceStringFirstLine(kCmdReportPagesPopup));
+  popup->SetTooltip("");
+  CMenu menu;
+  if (!types.empty() && menu.CreatePopupMenu()) {
+    for (int t : types) {
+      CString text;
+      text.LoadString(static_cast<UINT>(t) + kReportPageBase);
+      menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(t) + kReportPageBase, SecondLine(text));
+    }
+    popup->SetCommandBar(&menu);
+  }
+  if (GetSafeHwnd()) OnRecalcLayout();
+  return TRUE;
+}
+
+IMPLEMENT_DYNCREATE(CHtmlToolBar, CGoxToolBar)
+
+BEGIN_MESSAGE_MAP(CHtmlToolBar, CGoxToolBar)
+  ON_WM_RBUTTONDOWN()
+END_MESSAGE_MAP()
+
+void CHtmlToolBar::OnRButtonDown(UINT, CPoint) {}
+
+void CHtmlToolBar::RemoveTopMenus() {
+  CXTPControls* controls = GetControls();
+  if (controls == nullptr) return;
+  for (UINT id = kFirstTopMenu; id < kFirstTopMenu + kMaxTopMenus; ++id) {
+    CXTPControl* c = controls->FindControl(static_cast<int>(id));
+    if (c == nullptr) break;
+    controls->Remove(c);
+  }
+}
+
+BOOL CHtmlToolBar::ShowTopMenus(const CFunctionMenus& menus, int nMenuKind) {
+  CXTPControls* controls = GetControls();
+  if (controls == nullptr || !menus.HasConfiguration() || nMenuKind < 0 || nMenuKind > 2) return FALSE;
+  RemoveTopMenus();
+  const int n = std::min(menus.GetTopMenuCount(), kMaxTopMenus);
+  // Each is added at the front, so the last goes first and the bar reads in the menus' order.
+  for (int i = n - 1; i >= 0; --i) {
+    // Named before it is added: the ids have no strings of their own.
+    CXTPControlPopup* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
+    CString caption;
+    caption.Format("%s", menus.GetTopMenuTitle(i).c_str());
+    popup->SetCaption(caption);
+    popup->SetTooltip(caption);
+    popup->SetStyle(xtpButtonCaption);
+    if (HMENU menu = menus.GetTopMenu(i)) popup->SetCommandBar(CMenu::FromHandle(menu));
+    controls->Add(popup, static_cast<int>(kFirstTopMenu) + i, nullptr, 0);
+  }
+  if (GetSafeHwnd()) OnRecalcLayout();
+  return TRUE;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
@@ -310,6 +311,13 @@ TEST_F(GoxToolBarTest, FullScreenBarPassesItsWindowCommandsToTheFrame) {
   ASSERT_FALSE(frame_->IsIconic());
   bar->SendMessage(WM_COMMAND, 6440, 0);  // minimise
   EXPECT_TRUE(frame_->IsIconic());
+  // Its window buttons follow the loaded ones, once however often the bar is loaded.
+  for (int load = 0; load < 2; ++load) {
+    ASSERT_TRUE(bar->LoadButtons({5031, 5032}));
+    std::vector<int> ids;
+    for (int i = 0; i < bar->GetControlCount(); ++i) ids.push_back(bar->GetControl(i)->GetID());
+    EXPECT_EQ(ids, (std::vector<int>{5031, 5032, 6440, 6441, 6442})) << load;
+  }
 }
 
 }  // namespace

@@ -61,7 +61,3 @@ void CMainFrame::RestoreHelpPaneAfterTrade() {
   ShowDocumentInHelpPane();
 }
 
-LRESULT CMainFrame::OnShowList(WPARAM wParam, LPARAM lParam) {
-  CView* pView = GetCurrentView();
-  return pView != nullptr && pView->GetSafeHwnd() ? pView->SendMessage(WM_GOX_SETLIST, wParam, lParam) : 0;
-}

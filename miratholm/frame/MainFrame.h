@@ -1044,8 +1044,6 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
 
  protected:
   BOOL CreateFunctionToolBars();
-  // The match-report bar's own content after its buttons are loaded.
-  void SetUpMatchReportBar(CXTPToolBar* pBar);
   // What a control the toolkit makes for a bar becomes (WM_XTP_CREATECONTROL).
   afx_msg LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
   afx_msg void OnPopupControlCommand(UINT nID);

@@ -1092,6 +1092,56 @@ TEST_F(FrameAccessorsTest, SymbolListChoosersFollowThePaneAndHandItTheChosenList
   EXPECT_EQ(Rows(a), (std::pair<int, std::string>{1, "Beta"}));
 }
 
+// A list handed to the frame (0x602) goes to the current view; the choosers take it for the
+// active pane's mode, unless the pane is a quote pane that keeps its own group.
+TEST_F(FrameAccessorsTest, AListHandedToTheFrameMovesTheChoosersUnlessTheQuotePaneKeepsItsGroup) {
+  CRuntimeClass* const paneClass = GetPaneWndClass(4);
+  CRuntimeClass* const settingsClass = GetModeDataClass(4);
+  SetPaneWndClass(4, RUNTIME_CLASS(CQuotePaneWnd));
+  SetModeDataClass(4, RUNTIME_CLASS(CQuoteModeData));
+  struct Restore {
+    CRuntimeClass *pane, *settings;
+    ~Restore() {
+      SetPaneWndClass(4, pane);
+      SetModeDataClass(4, settings);
+    }
+  } restore{paneClass, settingsClass};
+  MakeStockMgr();
+  CGoxSymbolListMgr* lists = stocks_->GetSymbolListMgr();
+  ASSERT_NE(lists, nullptr);
+  lists->AddSymbolList("L1", 1, "Alpha", "2330.TW", FALSE);
+  lists->AddSymbolList("L2", 1, "Beta", "2317.TW,2330.TW", FALSE);
+  MakeFrame();
+  frame_->SetCustomBar(0, {5001}, 0);
+  auto* bar = dynamic_cast<CGoxToolBar*>(frame_->GetCustomToolBar(0));
+  ASSERT_NE(bar, nullptr);
+  CSymbolGroupSelector* chooser = bar->GetGroupSelector();
+  ASSERT_NE(chooser, nullptr);
+  frame_->SyncSymbolCombos();
+  ASSERT_EQ(frame_->GetActivePaneMode(), 4);
+  auto* quotes = dynamic_cast<CQuoteModeData*>(ActivePaneSettings());
+  ASSERT_NE(quotes, nullptr);
+  frame_->SetSymbolComboList(4, nullptr);
+  const CListID alpha(1, "L1"), beta(1, "L2");
+  const struct {
+    BOOL lockGroup;
+    const CListID* list;
+    LRESULT result;
+    std::string chosen;  // the chooser's list afterwards
+  } cases[] = {
+      {FALSE, nullptr, 0, ""},      // nothing handed: nothing moves
+      {FALSE, &beta, 1, "Beta"},    // the choosers follow the list
+      {TRUE, &alpha, 1, "Beta"},    // a quote pane keeping its group keeps them where they are
+      {FALSE, &alpha, 1, "Alpha"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    quotes->SetLockGroup(c.lockGroup);
+    EXPECT_EQ(frame_->SendMessage(WM_GOX_SETLIST, reinterpret_cast<WPARAM>(c.list), 0), c.result);
+    EXPECT_EQ(Rows(chooser).second, c.chosen);
+  }
+}
+
 TEST_F(FrameAccessorsTest, DesktopsOpenTheirPagesWhileTheShownDesktopStays) {
   MakeFrame();
   ASSERT_EQ(frame_->GetActiveDesktopID(), 0);

@@ -67,10 +67,13 @@ BOOL CMainFrame::OpenRecentItem(int nIndex) {
   const CString path = m_recentList.GetAt(nIndex);
   if (path.IsEmpty()) return FALSE;
   if (OpenRecentTradeModule(path)) return TRUE;
-  CString url;
-  if (ReadPageFileUrl(path, url) && OpenDocumentByUrl(url, 0)) return TRUE;
-  m_recentList.Remove(path);
-  return FALSE;
+  // One that does not open says so and leaves the list.
+  if (OpenUrlInDocument(path, 0) == nullptr) {
+    m_recentList.Remove(path);
+    return FALSE;
+  }
+  SyncSymbolCombos();
+  return TRUE;
 }
 
 void CMainFrame::OnRecentItem(UINT nID) { OpenRecentItem(static_cast<int>(nID - kRecentFirstCommand)); }

@@ -26,6 +26,7 @@
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CgoxView.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/SearchDialogUser_test.h"
 #include "miratholm/layout/CPageNoMap.h"
@@ -425,6 +426,7 @@ TEST_F(MenuCommandsTest, TheMatchReportBarShowsTheReportFunctionsPagesBeforeItsO
   CMainFrame::RememberDeliveredConfiguration(config);
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(frame_->SetUpMenuBar());
+    ASSERT_NE(dynamic_cast<CMatchReportToolBar*>(frame_->GetToolBarSlot(9)), nullptr);
     // Module 3 has no page string and gets no button; module 1 (the common pages) has one.
     EXPECT_EQ(CMainFrame::GetMatchReportTypes(), (std::vector<int>{8, 3, 10, 9, 1}));
     EXPECT_EQ(ids(), with({"6290", "6275", "6277", "6276", "6268"})) << round;
@@ -703,6 +705,7 @@ TEST_F(MenuCommandsTest, TheWebBarCarriesTheTopMenusOnTheSpecialDesktops) {
     }
     return got;
   };
+  ASSERT_NE(dynamic_cast<CHtmlToolBar*>(frame_->GetToolBarSlot(10)), nullptr);
   for (int kind : {4, 5, 6, 5}) {
     frame_->SetHtmlBarLayout(kind);
     EXPECT_EQ(popups(), (std::vector<std::string>{"7130:Quotes+", "7131:Charts+", "7132:Trade+"})) << kind;

@@ -23,12 +23,15 @@
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "platform/user/monitor.h"
 #include "platform/xtp/CXTPControl.h"
 
 namespace {
 
 constexpr int kQuotePaneMode = 4;
+constexpr int kTickPaneMode = 1;
+constexpr int kSpecialGroupList = 3;  // a list of the special groups (CListID type 3)
 
 // Report codes open their module pages, and only while logged in.
 UINT ReportCodeCommand(int code) {
@@ -437,6 +440,27 @@ void CMainFrame::FollowActivePaneInSymbolCombos() {
   for (int slot = 0; slot < kChooserSlots && !changed; ++slot)
     if (CGoxToolBar* bar = ChooserBar(this, slot)) changed = bar->GetGroupSelector()->GetPaneKind() != m_nSyncedMode;
   if (changed) SyncSymbolCombos();
+}
+
+// A list handed to the frame (a pane's group, a chooser): the symbol-list choosers take it for the
+// active pane's mode, then the current view shows it. A tick pane takes no list of the special
+// groups; a quote pane that keeps its own group leaves the choosers on that group.
+LRESULT CMainFrame::OnShowList(WPARAM wParam, LPARAM lParam) {
+  CView* view = GetCurrentView();
+  const auto* list = reinterpret_cast<const CListID*>(wParam);
+  if (view == nullptr || !view->GetSafeHwnd() || list == nullptr) return 0;
+  CPageViewWnd* page = nullptr;
+  CPaneFrame* pane = ActivePageAndPane(this, &page);
+  CPaneModeSet* set = pane != nullptr && pane->GetActivePane() != nullptr ? pane->GetActiveModeSet() : nullptr;
+  if (set == nullptr) return 0;
+  const int mode = set->GetMode();
+  if (mode == kTickPaneMode && list->GetType() == kSpecialGroupList) return 1;
+  auto* quote = dynamic_cast<CQuoteModeData*>(set->GetActiveModeData());
+  const CListID* own = quote != nullptr ? quote->GetListID(TRUE) : nullptr;
+  const BOOL keepsGroup = quote != nullptr && quote->IsGroupLocked() && (own == nullptr || !own->IsEqualGroup(*list));
+  if (!keepsGroup) SetSymbolComboList(mode, list);
+  view->SendMessage(WM_GOX_SETLIST, wParam, lParam);
+  return 1;
 }
 
 void CMainFrame::SyncSymbolCombos() {

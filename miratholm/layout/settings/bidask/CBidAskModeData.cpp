@@ -120,11 +120,7 @@ std::vector<unsigned> CBidAskModeData::GetShownChartIDs() const {
   return ids;
 }
 
-namespace {
-// Walks the sub-groups of group kind 4 that hold symbols, in order, with each one's place in its
-// top-level group and its symbols; stops when the visitor answers true.
-template <typename Visit>
-bool WalkMarketGroups(Visit visit) {
+bool CBidAskModeData::WalkMarketGroups(const MarketGroupVisit& visit) {
   CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
   if (lists == nullptr) return false;
   const int tops = lists->GetGroupCount(4, 0);
@@ -147,16 +143,15 @@ bool WalkMarketGroups(Visit visit) {
         SymbolInfo info{};
         if (lists->GetGroupSymbolInfo(hSub, k, &info)) symbols.emplace_back(info.szSymbol);
       }
-      if (visit(i, symbols)) return true;
+      if (visit(i, CString(sub.szName), symbols)) return true;
     }
   }
   return false;
 }
-}  // namespace
 
 BOOL CBidAskModeData::IsMarketSymbol(const CString& symbol) {
   if (symbol.IsEmpty()) return FALSE;
-  return WalkMarketGroups([&](int, const std::vector<CString>& symbols) {
+  return WalkMarketGroups([&](int, const CString&, const std::vector<CString>& symbols) {
     return !symbols.empty() && std::strcmp(symbols.back().GetString(), symbol.GetString()) == 0;
   });
 }
@@ -164,7 +159,7 @@ BOOL CBidAskModeData::IsMarketSymbol(const CString& symbol) {
 int CBidAskModeData::MarketGroupIndex(const CString& symbol) {
   int found = -1;
   if (symbol.IsEmpty()) return found;
-  WalkMarketGroups([&](int place, const std::vector<CString>& symbols) {
+  WalkMarketGroups([&](int place, const CString&, const std::vector<CString>& symbols) {
     CString joined;
     for (const CString& s : symbols) joined += (joined.IsEmpty() ? "" : ",") + s;
     if (joined != symbol) return false;

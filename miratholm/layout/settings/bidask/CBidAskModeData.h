@@ -4,6 +4,7 @@
 // offers (ChartID, in order) and marks (SelectChartID), persisted as attributes of the mode's
 // element. UI thread only.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "miratholm/layout/settings/CModeData.h"
@@ -49,6 +50,12 @@ class CBidAskModeData : public CModeData {
   void SetChartID(const CUIntArray& v);
   void SetSelectChartID(const CUIntArray& v);
   CString GetID() const { return m_strID; }
+  // Called with a sub-group's place inside its top-level group, its name and its symbols in order;
+  // answering true stops the walk.
+  using MarketGroupVisit = std::function<bool(int place, const CString& name, const std::vector<CString>& symbols)>;
+  // Walks the sub-groups of group kind 4 that hold symbols, in the symbol-list manager's order;
+  // true when a visit stopped it.
+  static bool WalkMarketGroups(const MarketGroupVisit& visit);
   // Whether the symbol closes one of the symbol-list manager's groups of group kind 4 (the last
   // symbol read of a sub-group): the market statistics symbols the pane can show.
   static BOOL IsMarketSymbol(const CString& symbol);

@@ -1,8 +1,5 @@
 #include "miratholm/layout/settings/sheets/bidask/CBidAskModePropertySheet.h"
 
-#include "clientlibs/HalpProxy/HalpRecords.h"
-#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
-#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/WndDCHelpers.h"
 #include "miratholm/layout/settings/ModeDataAttrs.h"
 #include "platform/mfc/CDC.h"
@@ -160,37 +157,20 @@ void CBidAskGeneralPage::FillMarkets() {
   m_strMarketSymbols.Empty();
   m_cbMarket.ResetContent();
   CBidAskModeData* d = Data();
-  CGoxSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
-  if (!d || !lists) return;
+  if (!d) return;
   int select = -1;
-  const int tops = lists->GetGroupCount(4, 0);
-  for (int t = 0; t < tops; ++t) {
-    HalpGroupInfo top{};
-    int hTop = 0;
-    if (!lists->GetGroupInfo(4, 0, t, &top) || !lists->GetGroupHandle(4, top.szID, &hTop, 0)) continue;
-    const int subs = lists->GetGroupCount(4, hTop);
-    for (int s = 0; s < subs; ++s) {
-      HalpGroupInfo sub{};
-      int hSub = 0;
-      if (!lists->GetGroupInfo(4, hTop, s, &sub)) continue;
-      CString path;
-      path.Format("%s,%s", top.szID, sub.szID);
-      if (!lists->GetGroupHandle(4, path, &hSub, 0)) continue;
-      const int count = lists->GetGroupSymbolCount(hSub);
-      if (count <= 0) continue;
-      CString symbols;
-      for (int k = 0; k < count; ++k) {
-        SymbolInfo info{};
-        if (!lists->GetGroupSymbolInfo(hSub, k, &info)) continue;
-        if (!symbols.IsEmpty()) symbols += ",";
-        symbols += info.szSymbol;
-      }
-      const int at = m_cbMarket.AddString(sub.szName);
-      if (!m_strMarketSymbols.IsEmpty()) m_strMarketSymbols += ",";
-      m_strMarketSymbols += symbols;
-      if (select < 0 && symbols == d->GetID()) select = at;
+  CBidAskModeData::WalkMarketGroups([&](int, const CString& name, const std::vector<CString>& list) {
+    CString symbols;
+    for (const CString& s : list) {
+      if (!symbols.IsEmpty()) symbols += ",";
+      symbols += s;
     }
-  }
+    const int at = m_cbMarket.AddString(name);
+    if (!m_strMarketSymbols.IsEmpty()) m_strMarketSymbols += ",";
+    m_strMarketSymbols += symbols;
+    if (select < 0 && symbols == d->GetID()) select = at;
+    return false;
+  });
   m_cbMarket.SetCurSel(select >= 0 ? select : 0);
 }
 
