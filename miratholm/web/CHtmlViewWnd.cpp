@@ -407,6 +407,13 @@ void CHtmlViewWnd::OnDestroy() {
 LRESULT CHtmlViewWnd::OnRefresh(WPARAM, LPARAM) {
   ResetHtmlData();
   if (m_hQuoteList) m_pool1.UpdateStocksData(1, m_strQuoteList);
+  // The page's single symbols ask for their quote and data afresh.
+  for (const auto& entry : m_pool2Symbols)
+    if (CStockKey* key = m_pool2.GetPoolStockKey(entry.first)) {
+      key->ClearBuffer(1);
+      key->UpdateQuote();
+      key->UpdateData(1);
+    }
   if (m_pHtmlCtrl) m_pHtmlCtrl->Refresh();
   return 0;
 }
