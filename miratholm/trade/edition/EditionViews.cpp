@@ -122,13 +122,13 @@ constexpr int kCenter = DT_CENTER | DT_VCENTER;
 const ReportColumnDef kOrderColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 114, -1, false, kCenter, false, true, false},
-    ECOL(2, kStrColStatus, 80, kCenter, true),     ECOL(3, kStrColOrderNo, 80, kCenter, true),
-    ECOL(4, kStrColAccount, 90, kCenter, true),    ECOL(5, kStrColKind, 50, kCenter, true),
-    ECOL(6, kStrColSymbol, 110, kCenter, true),    ECOL(7, kStrColSide, 70, kCenter, true),
-    ECOL(8, kStrColCond, 50, kCenter, true),       ECOL(9, kStrColPrice, 70, kRight, true),
-    ECOL(10, kStrColOrdered, 70, kRight, true),    ECOL(11, kStrColWorking, 70, kRight, true),
-    ECOL(12, kStrColFilled, 70, kRight, true),     ECOL(13, kStrColTime, 100, kCenter, true),
-    ECOL(14, kStrColMessage, 120, kCenter, true),
+    ECOL(2, kStrColStatus, 180, kCenter, true),    ECOL(3, kStrColOrderNo, 180, kCenter, true),
+    ECOL(4, kStrColAccount, 180, kCenter, true),   ECOL(5, kStrColKind, 180, kCenter, true),
+    ECOL(6, kStrColSymbol, 180, kCenter, true),    ECOL(7, kStrColSide, 180, kCenter, true),
+    ECOL(8, kStrColCond, 60, kCenter, true),       ECOL(9, kStrColPrice, 180, kRight, true),
+    ECOL(10, kStrColOrdered, 180, kRight, true),   ECOL(11, kStrColWorking, 180, kRight, true),
+    ECOL(12, kStrColFilled, 180, kRight, true),    ECOL(13, kStrColTime, 180, kCenter, true),
+    ECOL(14, kStrColMessage, 180, kCenter, true),
 };
 
 const ReportColumnDef kFillColumns[] = {
@@ -216,6 +216,31 @@ CReportRecordItemNumber* PriceCell(const COrder& o, double price) {
   return new CReportRecordItemNumber(price, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals).GetString(), -1, "",
                                      "", 0);
 }
+
+// Where an unpriced order stands among the prices when sorted: below every price, a cash or
+// odd-lot order by its price type (1-3, then the others), an after-hours order with the
+// others, any other trade kind last.
+int UnpricedSortCode(const COrder& o) {
+  if (o.TT < 0) return -5;
+  if (o.TT == 0 || o.TT == 1) return o.PT >= 1 && o.PT <= 3 ? -o.PT : -4;
+  return o.TT == 2 ? -4 : -5;
+}
+
+// A text cell that sorts by two whole-number keys in turn (the row's codes, not its words).
+class CBrevKeyedTextItem : public CLombBaseRecItemText {
+ public:
+  CBrevKeyedTextItem(const CString& text, int key1, int key2) : CLombBaseRecItemText(text), m_key1(key1), m_key2(key2) {}
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override {
+    if (int r = CompareTotalRowRule(pColumn, pItem)) return r;
+    auto* other = dynamic_cast<CBrevKeyedTextItem*>(pItem);
+    if (other == nullptr) return CLombBaseRecItemText::Compare(pColumn, pItem);
+    if (m_key1 != other->m_key1) return m_key1 < other->m_key1 ? -1 : 1;
+    return m_key2 == other->m_key2 ? 0 : m_key2 < other->m_key2 ? -1 : 1;
+  }
+
+ private:
+  int m_key1, m_key2;
+};
 
 // The row buttons of an order still working: cancel, change of quantity and, for an order
 // whose price can change, change of price.
@@ -508,16 +533,27 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
   AddItem(new CXTPReportRecordItemText(o.StatusText));                            // 2
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 3
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 4
-  AddItem(new CReportRecordTypeSortItem(TradeCodeText(o.TT)));                    // 5
+  AddItem(new CBrevKeyedTextItem(TradeCodeText(o.TT), o.TT, 0));                  // 5
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 6
-  auto* side = new CReportRecordTypeSortItem(StockSideText(o));
+  // The side sorts by its code, one side's orders by their credit type.
+  auto* side = new CBrevKeyedTextItem(StockSideText(o), o.BS, o.OT);
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 7
   AddItem(new CXTPReportRecordItemText(GetCondText(o.Cond)));                     // 8
-  AddItem(PriceCell(o, o.Price));                                                 // 9
-  AddItem(QtyCell(o.Vol, unit, suffix));                                          // 10
-  AddItem(QtyCell(o.RemainVol, unit, suffix));                                    // 11
-  AddItem(QtyCell(o.MatchVol, unit, suffix));                                     // 12
+  CReportRecordItemNumber* price = PriceCell(o, o.Price);
+  if (o.Price <= 0) price->SetValue(UnpricedSortCode(o));
+  AddItem(price);                                                                 // 9
+  // Odd-lot shares sort as thousandths of a lot among the lots.
+  for (int qty : {o.Vol, o.RemainVol, o.MatchVol}) {                              // 10, 11, 12
+    CReportRecordItemNumber* cell = QtyCell(qty, unit, suffix);
+    if (o.TT == 1) {
+      CString shown;
+      shown.Format("%d", qty / unit);
+      cell->SetCaption(shown);
+      cell->SetValue(qty / unit * 0.001);
+    }
+    AddItem(cell);
+  }
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 13
   auto* note = new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText);
   AddItem(note);                                                                  // 14
