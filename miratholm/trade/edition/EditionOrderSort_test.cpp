@@ -55,3 +55,18 @@ TEST(EditionOrderSort, TheOrdersSortByTheirCodesNotTheirWords) {
   EXPECT_LT(Order(*limit, *oddLot, 5), 0) << "cash (0) before odd lot (1)";
   EXPECT_LT(Order(*oddLot, *block, 5), 0) << "odd lot (1) before block (11)";
 }
+
+// A fill's side sorts by its code, then by the credit type.
+TEST(EditionOrderSort, TheFillsSideSortsByItsCodeThenTheCreditType) {
+  auto fill = [](char side, int credit) {
+    auto* o = new COrder;
+    o->BS = side;
+    o->OT = credit;
+    o->MatchVol = 1000;
+    return std::make_unique<CBrevStockQueryMatchRec>(o, 1000.0);
+  };
+  auto cashBuy = fill('B', 0), marginBuy = fill('B', 5), cashSale = fill('S', 0);
+  EXPECT_LT(cashBuy->GetItem(3)->Compare(nullptr, marginBuy->GetItem(3)), 0);
+  EXPECT_LT(marginBuy->GetItem(3)->Compare(nullptr, cashSale->GetItem(3)), 0);
+  EXPECT_GT(cashSale->GetItem(3)->Compare(nullptr, cashBuy->GetItem(3)), 0);
+}

@@ -132,10 +132,10 @@ const ReportColumnDef kOrderColumns[] = {
 };
 
 const ReportColumnDef kFillColumns[] = {
-    ECOL(0, kStrColOrderNo, 80, kCenter, true),    ECOL(1, kStrColAccount, 90, kCenter, true),
-    ECOL(2, kStrColSymbol, 110, kCenter, true),    ECOL(3, kStrColSide, 70, kCenter, true),
-    ECOL(4, kStrColFillQty, 70, kRight, true),     ECOL(5, kStrColFillPrice, 70, kRight, true),
-    ECOL(6, kStrColFillAmount, 90, kRight, true),  ECOL(7, kStrColFillTime, 150, kCenter, true),
+    ECOL(0, kStrColOrderNo, 180, kCenter, true),   ECOL(1, kStrColAccount, 180, kCenter, true),
+    ECOL(2, kStrColSymbol, 180, kCenter, true),    ECOL(3, kStrColSide, 180, kCenter, true),
+    ECOL(4, kStrColFillQty, 180, kRight, true),    ECOL(5, kStrColFillPrice, 180, kRight, true),
+    ECOL(6, kStrColFillAmount, 180, kRight, true), ECOL(7, kStrColFillTime, 180, kCenter, true),
 };
 
 const ReportColumnDef kFutOrderColumns[] = {
@@ -677,7 +677,8 @@ CBrevStockQueryMatchRec::CBrevStockQueryMatchRec(COrder* pOrder, double dAmount)
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 0
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 1
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 2
-  auto* side = new CReportRecordTypeSortItem(StockSideText(o));
+  // The side sorts by its code, one side's fills by their credit type.
+  auto* side = new CBrevKeyedTextItem(StockSideText(o), o.BS, o.OT);
   // A fill's side always in its colour, whatever the service's row colours.
   side->SetTextColor(GetColor(o.BS == 'B' ? 0 : o.BS == 'S' ? 1 : 5));
   AddItem(side);  // 3
