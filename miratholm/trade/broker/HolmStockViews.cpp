@@ -217,13 +217,18 @@ const ReportColumnDef kRtTransColumns[] = {
 // The fill's identity sorts; its figures as corrected and as they were do not. All centred.
 #define HCOL_FIXED(item, caption) \
   { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, false, kCenter, false, true, true }
+// The fill's identity at its header's widths: the account and the symbol wide, the date and the
+// numbers narrow.
+#define HCOL_WIDE(item, caption, width) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, kCenter, false, true, true }
 const ReportColumnDef kPersonalInfoColumns[] = {
-    HCOL(0, kStrColTradeAccount, kCenter), HCOL(1, kStrColMatchDate, kCenter),   HCOL(2, kStrColOrderNo, kCenter),
-    HCOL(3, kStrColTransNo, kCenter),      HCOL(4, kStrColStock, kCenter),       HCOL_FIXED(5, kStrColNewQty),
+    HCOL_WIDE(0, kStrColTradeAccount, 180), HCOL_WIDE(1, kStrColMatchDate, 70), HCOL_WIDE(2, kStrColOrderNo, 70),
+    HCOL_WIDE(3, kStrColTransNo, 70),       HCOL_WIDE(4, kStrColStock, 180),    HCOL_FIXED(5, kStrColNewQty),
     HCOL_FIXED(6, kStrColNewAmt),          HCOL_FIXED(7, kStrColSide),           HCOL_FIXED(8, kStrColNewSfid),
     HCOL_FIXED(9, kStrColOrgQty),          HCOL_FIXED(10, kStrColOrgAmt),        HCOL_FIXED(11, kStrColOrgKind),
     HCOL_FIXED(12, kStrColOrgSfid)};
 #undef HCOL_FIXED
+#undef HCOL_WIDE
 
 #undef HCOL
 #undef HCOL_HIDDEN
