@@ -421,8 +421,14 @@ int CViewHolmStockHisMatch::AddRows(ITSResult*) {
   return shown;
 }
 
+CString CViewHolmStockHisMatch::TotalText(int64_t cents) {
+  CString whole;
+  whole.Format("%.0f", static_cast<double>(cents) / 100.0);
+  return COrderUtil::ConvertNumber(whole, -1);
+}
+
 void CViewHolmStockHisMatch::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
-  for (int i = 0; i < 8; ++i) pairs.emplace_back(BrokerString(kStrHisMatchSumFirst + i), holm::FormatCents(m_totals[i]));
+  for (int i = 0; i < 8; ++i) pairs.emplace_back(BrokerString(kStrHisMatchSumFirst + i), TotalText(m_totals[i]));
 }
 
 // ---- Margin detail ----
