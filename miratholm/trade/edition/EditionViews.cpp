@@ -486,12 +486,16 @@ void CBrevOrdersView::MakeSelectButton() {
   CRect select, batch;
   m_gridButtons[0].GetWindowRect(&select);
   ScreenToClient(&select);
+  // Room for the caption and the mark.
+  select.right = select.left + 72;
   m_gridButtons[4].GetWindowRect(&batch);
   ScreenToClient(&batch);
   CString caption;
   m_gridButtons[0].GetWindowText(caption);
-  m_gridButtons[0].SetWindowText(caption + " v");
-  for (int i = 1; i <= 3; ++i) m_gridButtons[i].ShowWindow(SW_HIDE);
+  // The four check buttons give way to the select button, which draws its drop-down mark.
+  for (int i = 0; i <= 3; ++i) m_gridButtons[i].DestroyWindow();
+  if (m_select.Create(caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, select, this, 750))
+    m_select.SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   m_gridButtons[4].MoveWindow(select.right + 4, batch.top, batch.Width(), batch.Height());
 }
 
@@ -516,7 +520,7 @@ void CBrevOrdersView::OnSelectMenu() {
   for (UINT id : {UINT(kSelectBuys), UINT(kSelectSells), UINT(kSelectAll), UINT(kSelectNone)})
     menu.AppendMenu(MF_STRING, id, TradeString(id));
   CRect rc;
-  m_gridButtons[0].GetWindowRect(&rc);
+  m_select.GetWindowRect(&rc);
   const UINT command = TrackSelectMenu(&menu, CPoint(rc.left, rc.bottom));
   menu.DestroyMenu();
   RunSelectCommand(command);
