@@ -187,7 +187,7 @@ const ReportColumnDef kRealizedColumns[] = {
     HCOL(3, kStrColMarket, kCenter),   HCOL(4, kStrColKind, kCenter),      HCOL(5, kStrColPrice, kRight),
     HCOL(6, kStrColQty, kRight),       HCOL_HIDDEN(7, kStrColPayNet, kRight), HCOL(8, kStrColCost, kRight),
     HCOL(9, kStrColRecValue, kRight),  HCOL(10, kStrColGains, kRight),     HCOL(11, kStrColRate, kRight),
-    {RUNTIME_CLASS(CLombReportCol), 12, kStrColDetail, 38, -1, false, kCenter, false, true, false}};
+    {RUNTIME_CLASS(CLombReportCol), 12, kStrColDetail, 38, -1, false, kRight, false, true, false}};
 
 const ReportColumnDef kRealizedCalcColumns[] = {
     HCOL(0, kStrColAccount, kCenter),   HCOL(1, kStrColSymbol, kCenter),     HCOL_HIDDEN(2, kStrColTradeDate, kCenter),
