@@ -194,7 +194,7 @@ const ReportColumnDef kRealizedCalcColumns[] = {
     HCOL(3, kStrColMarket, kCenter),    HCOL(4, kStrColKind, kCenter),       HCOL(5, kStrColPrice, kRight),
     HCOL(6, kStrColQty, kRight),        HCOL(7, kStrColPayNet, kRight),      HCOL(8, kStrColCost, kRight),
     HCOL(9, kStrColCalcValue, kRight),  HCOL(10, kStrColCalcGains, kRight),  HCOL(11, kStrColCalcRate, kRight),
-    {RUNTIME_CLASS(CLombReportCol), 12, kStrColDetail, 38, -1, false, kCenter, false, true, false}};
+    {RUNTIME_CLASS(CLombReportCol), 12, kStrColDetail, 38, -1, false, kRight, false, true, false}};
 
 const ViewFieldDef kRtTransFields[] = {
     {0, "AID", 1, 1},      {1, "StockID", 1, 1}, {2, "StockName", 1, 1}, {3, "Market", 1, 1},  {4, "OT", 1, 1},
