@@ -1,11 +1,16 @@
 #include "miratholm/web/CF10ProfileView.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -36,6 +41,10 @@ BEGIN_MESSAGE_MAP(CF10ProfileView, CHtmlViewWnd)
   ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSizeCmd)
   ON_UPDATE_COMMAND_UI(6113, OnUpdateDisabled)
   ON_UPDATE_COMMAND_UI(6117, OnUpdateDisabled)
+  ON_COMMAND(6118, OnAddSymbolToList)
+  ON_COMMAND(6123, OnAddSymbolToList)
+  ON_UPDATE_COMMAND_UI(6118, OnUpdateEnabled)
+  ON_MESSAGE(WM_STOCKMGR_SESSION, OnSymbolListChanged)
 END_MESSAGE_MAP()
 
 namespace {
@@ -451,6 +460,33 @@ void CF10ProfileView::OnUpdateFontSizeCmd(CCmdUI* pCmdUI) {
   CFontMgr2* fonts = GetFontMgr();
   if (pCmdUI->m_nID == 6107 || fonts == nullptr) pCmdUI->Enable(TRUE);
   else pCmdUI->Enable(fonts->CanStepFontSize(GetFontSize(), pCmdUI->m_nID == 6105));
+}
+
+void CF10ProfileView::OnUpdateEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CF10ProfileView::OnAddSymbolToList() {
+  CStockMgr* stocks = CStockMgr::Get();
+  if (m_pStockKey == nullptr || stocks == nullptr || m_strSymbol.IsEmpty()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  const CString symbol = m_strSymbol, list = SharedListID();
+  CGoxSymbolListMgr::DoSymbolAddUI(stocks->GetSymbolListMgr(), stocks->GetSymbolTableMgr(),
+                                   m_wndQuote.GetSafeHwnd() ? m_wndQuote.GetSafeHwnd() : GetSafeHwnd(), symbol, list);
+}
+
+LRESULT CF10ProfileView::OnSymbolListChanged(WPARAM wParam, LPARAM lParam) {
+  if (wParam != 3 || lParam == 0) return static_cast<LRESULT>(wParam);
+  // The change record: its kind at 72, its text after it.
+  const auto* rec = reinterpret_cast<const unsigned char*>(lParam);
+  int32_t kind = 0;
+  std::memcpy(&kind, rec + 72, sizeof kind);
+  const char* text = reinterpret_cast<const char*>(rec + 76);
+  if (kind != 18 || *text == '\0') return static_cast<LRESULT>(wParam);
+  char* end = nullptr;
+  const long change = std::strtol(text, &end, 10);
+  if (end == text) return 0;
+  if (change == 2 || change == 3) LoadPage();
+  return 1;
 }
 
 void CF10ProfileView::OnOpenSymbolPage(UINT id) {

@@ -103,6 +103,11 @@ class CF10ProfileView : public CHtmlViewWnd {
   afx_msg void OnFontSizeCmd(UINT id);
   afx_msg void OnUpdateFontSizeCmd(CCmdUI* pCmdUI);
   afx_msg void OnOpenSymbolPage(UINT id);
+  // 6118 and 6123: the strip's symbol into one of the user's lists (the shared list offered).
+  afx_msg void OnAddSymbolToList();
+  afx_msg void OnUpdateEnabled(CCmdUI* pCmdUI);
+  // A symbol-list change: a notice of kind 18 that names change 2 or 3 loads the page anew.
+  afx_msg LRESULT OnSymbolListChanged(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   // The profile page's address of a symbol; empty without the address template.

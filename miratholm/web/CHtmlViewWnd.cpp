@@ -11,6 +11,8 @@
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "platform/mfc/CCmdUI.h"
 #include "miratholm/common/style/PrintHeader.h"
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/CTime.h"
@@ -38,6 +40,21 @@ BEGIN_MESSAGE_MAP(CHtmlViewWnd, CChildViewWnd)
   ON_MESSAGE(0x605, OnRefresh)
   ON_MESSAGE(0x464, OnDataNotify)
   ON_MESSAGE(0x601, OnLinkSymbol)
+  ON_MESSAGE(0x604, OnColorSetChange)
+  ON_COMMAND(6113, OnCopy)
+  ON_UPDATE_COMMAND_UI(6113, OnUpdateEnabled)
+  ON_UPDATE_COMMAND_UI(6203, OnUpdateEnabled)
+  ON_COMMAND(6204, OnPrevSymbol)
+  ON_COMMAND(6205, OnNextSymbol)
+  ON_UPDATE_COMMAND_UI_RANGE(6204, 6205, OnUpdateStepSymbol)
+  ON_UPDATE_COMMAND_UI_RANGE(6102, 6104, OnUpdateDisabled)
+  ON_UPDATE_COMMAND_UI_RANGE(6108, 6112, OnUpdateDisabled)
+  ON_UPDATE_COMMAND_UI_RANGE(6114, 6116, OnUpdateDisabled)
+  ON_UPDATE_COMMAND_UI(6118, OnUpdateDisabled)
+  ON_UPDATE_COMMAND_UI_RANGE(5022, 5023, OnUpdateDisabled)
+  ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+  ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSize)
+  ON_COMMAND_RANGE(6477, 6478, OnOpenSymbolPage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -215,7 +232,12 @@ BOOL CHtmlViewWnd::NavigateInPlace(const CString& strUrl) {
 }
 
 void CHtmlViewWnd::LoadUrl(const CString& url, const CString& headers) {
-  if (m_pHtmlCtrl && !url.IsEmpty()) m_pHtmlCtrl->Navigate(url, 0, nullptr, headers, nullptr, 0);
+  if (m_pHtmlCtrl == nullptr || url.IsEmpty()) return;
+  // The help marker only tells the docking pane what the page is; the server never sees it.
+  CString load = url;
+  load.Replace(";KelvoHELP", "");
+  load = GetCommonHost()->ExpandMacros(load, nullptr);
+  m_pHtmlCtrl->Navigate(load, 0, nullptr, headers, nullptr, 0);
 }
 
 BOOL CHtmlViewWnd::NavigateTo(const CString& url, BOOL bKeepScheme, BOOL bRecordHistory) {
@@ -326,12 +348,16 @@ void CHtmlViewWnd::BuildStyleText() {
   CString style;
   scheme->GetBlockText(style);
   // The page's font sizes around the view's normal size.
+  // The page's font sizes around the view's normal size, a step of the size table apart.
   const int normal = m_nFontSize;
+  CFontMgr2* fonts = GetFontMgr();
+  auto step = [fonts](int size, int steps) { return fonts ? fonts->StepFontSize(size, steps) : size + steps; };
+  const int small = step(normal, -1), xsmall = step(small, -1), xxsmall = step(xsmall, -1);
   const struct {
     LPCSTR key;
     int size;
-  } sizes[] = {{"[FONTSIZE_SMALL]", normal - 1}, {"[FONTSIZE_NORMAL]", normal},     {"[FONTSIZE_LARGE]", normal + 2},
-               {"[FONTSIZE_XSMALL]", normal - 2}, {"[FONTSIZE_XXSMALL]", normal - 3}, {"[FONTSIZE_XXXSMALL]", normal - 4}};
+  } sizes[] = {{"[FONTSIZE_SMALL]", small},     {"[FONTSIZE_NORMAL]", normal},    {"[FONTSIZE_LARGE]", step(normal, 1)},
+               {"[FONTSIZE_XSMALL]", xsmall},   {"[FONTSIZE_XXSMALL]", xxsmall}, {"[FONTSIZE_XXXSMALL]", step(xxsmall, -1)}};
   for (const auto& s : sizes) {
     CString n;
     n.Format("%d", s.size);
@@ -381,6 +407,13 @@ void CHtmlViewWnd::OnDestroy() {
 LRESULT CHtmlViewWnd::OnRefresh(WPARAM, LPARAM) {
   ResetHtmlData();
   if (m_hQuoteList) m_pool1.UpdateStocksData(1, m_strQuoteList);
+  // The page's single symbols ask for their quote and data afresh.
+  for (const auto& entry : m_pool2Symbols)
+    if (CStockKey* key = m_pool2.GetPoolStockKey(entry.first)) {
+      key->ClearBuffer(1);
+      key->UpdateQuote();
+      key->UpdateData(1);
+    }
   if (m_pHtmlCtrl) m_pHtmlCtrl->Refresh();
   return 0;
 }
@@ -994,4 +1027,66 @@ void CHtmlViewWnd::PrintScaled(CDC* pDC, int nKind, const std::function<void(CDC
   if (nKind == 1 || nKind == 2) pDC->SetViewportOrg((horz - w * f) / 2, 200);
   draw(pDC, f);
   pDC->RestoreDC(saved);
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+void CHtmlViewWnd::OnCopy() {
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->Copy();
+}
+
+void CHtmlViewWnd::OnUpdateEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CHtmlViewWnd::OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+
+void CHtmlViewWnd::OnPrevSymbol() {
+  if (!m_strPrevSymbol.IsEmpty()) SetSymbol(CString(m_strPrevSymbol));
+}
+
+void CHtmlViewWnd::OnNextSymbol() {
+  if (!m_strNextSymbol.IsEmpty()) SetSymbol(CString(m_strNextSymbol));
+}
+
+void CHtmlViewWnd::OnUpdateStepSymbol(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(!(pCmdUI->m_nID == 6204 ? m_strPrevSymbol : m_strNextSymbol).IsEmpty());
+}
+
+void CHtmlViewWnd::OnFontSize(UINT id) {
+  // The page takes the view's sizes only once it has asked for the style mode.
+  if (m_nStyleMode == 0) return;
+  CFontMgr2* fonts = GetFontMgr();
+  const int before = m_nFontSize;
+  int size = kDefaultFontSize;
+  if (id != 6107) size = fonts ? fonts->StepFontSize(before, id == 6105 ? 1 : -1) : before;
+  if (size <= 0) size = before;
+  SetFontSize(size);
+  if (m_nFontSize == before) return;
+  CRect rc;
+  GetClientRect(&rc);
+  OnResize(rc.Width(), rc.Height());
+  UpdateFontStyle();
+  FireEvent("OnSetCSS");
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->PostMessage(1325, 0, 0);
+}
+
+void CHtmlViewWnd::OnUpdateFontSize(CCmdUI* pCmdUI) {
+  CFontMgr2* fonts = GetFontMgr();
+  if (m_nStyleMode != 1) pCmdUI->Enable(FALSE);
+  else if (pCmdUI->m_nID == 6107 || fonts == nullptr) pCmdUI->Enable(TRUE);
+  else pCmdUI->Enable(fonts->CanStepFontSize(m_nFontSize, pCmdUI->m_nID == 6105));
+}
+
+LRESULT CHtmlViewWnd::OnColorSetChange(WPARAM, LPARAM) {
+  CStockMgr* stocks = CStockMgr::Get();
+  CColorScheme* scheme = stocks ? stocks->GetColorScheme() : nullptr;
+  if (m_nStyleMode == 0 || scheme == nullptr) return 0;
+  UpdateFontStyle();
+  FireEvent("OnSetCSS");
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->Invalidate();
+  return 0;
+}
+
+void CHtmlViewWnd::OnOpenSymbolPage(UINT id) {
+  if (m_strSymbolID.IsEmpty() || !AcceptsSymbol(m_strSymbolID, 0)) return;
+  GetCommonHost()->OpenSymbolPage(nullptr, m_strSymbolID, id == 6477 ? 1 : 0, -1);
 }

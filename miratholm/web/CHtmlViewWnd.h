@@ -179,6 +179,18 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   afx_msg LRESULT OnDataNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnColorSetChange(WPARAM, LPARAM);
+  afx_msg void OnCopy();
+  afx_msg void OnUpdateEnabled(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateDisabled(CCmdUI* pCmdUI);
+  afx_msg void OnPrevSymbol();
+  afx_msg void OnNextSymbol();
+  // 6204 and 6205 while the page has named a previous or next symbol.
+  afx_msg void OnUpdateStepSymbol(CCmdUI* pCmdUI);
+  // 6105 larger, 6106 smaller, 6107 the default size; only once the page is in the style mode.
+  afx_msg void OnFontSize(UINT id);
+  afx_msg void OnUpdateFontSize(CCmdUI* pCmdUI);
+  afx_msg void OnOpenSymbolPage(UINT id);
   DECLARE_MESSAGE_MAP()
 
  private:

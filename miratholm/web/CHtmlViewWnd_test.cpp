@@ -15,6 +15,7 @@
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/layout/ExplorerPage.h"
 #include "platform/gdi/surface.h"
+#include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/win32/codepage.h"
@@ -279,3 +280,44 @@ TEST_F(HtmlView, APrintedPagesWordsAreTextInThePdf) {
 }
 
 }  // namespace
+
+namespace {
+
+struct EnabledProbe : CCmdUI {
+  BOOL enabled = -1;
+  void Enable(BOOL on) override { enabled = on; }
+};
+
+BOOL EnabledIn(CCmdTarget* target, UINT id) {
+  EnabledProbe ui;
+  ui.m_nID = id;
+  ui.DoUpdate(target, FALSE);
+  return ui.enabled;
+}
+
+}  // namespace
+
+// The symbol steps follow the symbols the page named; the font commands wait for the page to
+// ask for the style mode, then step the size along the size table and back to the default.
+TEST_F(HtmlView, TheSymbolStepsAndFontCommandsFollowThePage) {
+  for (UINT id : {6204u, 6205u}) EXPECT_FALSE(EnabledIn(view, id)) << id;
+  view->SetPrevNextSymbols("", "2317.TW");
+  EXPECT_FALSE(EnabledIn(view, 6204));
+  EXPECT_TRUE(EnabledIn(view, 6205));
+  for (UINT id : {6113u, 6203u}) EXPECT_TRUE(EnabledIn(view, id)) << id;
+  for (UINT id : {6102u, 6110u, 6115u, 6118u, 5023u}) EXPECT_FALSE(EnabledIn(view, id)) << id;
+
+  const int normal = view->GetFontSize();
+  for (UINT id : {6105u, 6106u, 6107u}) EXPECT_FALSE(EnabledIn(view, id)) << id;
+  view->SendMessage(WM_COMMAND, 6105, 0);
+  EXPECT_EQ(view->GetFontSize(), normal) << "no style mode yet";
+  view->SetStyleMode("0", "1");
+  EXPECT_TRUE(EnabledIn(view, 6105));
+  view->SendMessage(WM_COMMAND, 6105, 0);
+  EXPECT_EQ(view->GetFontSize(), GetFontMgr()->StepFontSize(normal, 1));
+  view->SendMessage(WM_COMMAND, 6107, 0);
+  EXPECT_EQ(view->GetFontSize(), CHtmlViewWnd::kDefaultFontSize);
+  view->SetFontSize(32);
+  EXPECT_FALSE(EnabledIn(view, 6105)) << "the largest size";
+  EXPECT_TRUE(EnabledIn(view, 6106));
+}

@@ -87,6 +87,9 @@ struct FlatTable {
   FlatColumn* columns;
   int count;
 };
+// The grouped pages' quantity caption (lots, or shares for sales-menu kind 0).
+UINT g_groupedVolume = 50058;
+
 FlatTable TableOf(int page) {
   if (page == 2) return {g_query, static_cast<int>(std::size(g_query))};
   if (page == 3) return {g_merged, static_cast<int>(std::size(g_merged))};
@@ -155,6 +158,7 @@ CString CFillLayout::Caption(int page, int i) {
 
 void CFillLayout::SetSalesMenuKind(int kind) {
   // Lots for the sales desks' menus (kind 1 or 2), shares for kind 0.
+  g_groupedVolume = kind == 0 ? 50053 : 50058;
   for (int page : {0, 2, 3}) {
     const FlatTable t = TableOf(page);
     for (int i = 0; i < t.count; ++i)
@@ -189,7 +193,8 @@ void CFillLayout::ApplyColors(ReportColorStylePtr colors) {
 COLORREF CFillLayout::GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) {
   if (colors == nullptr) return 0;
   // Each page's block: the four figure colours, then the pairs of figures 5 and 6.
-  const int first = m_nPage == 2 ? 44 : m_nPage == 3 ? 65 : 7;
+  // The grouped pages (4 and 5) share the fill query's block.
+  const int first = m_nPage == 0 ? 7 : m_nPage == 3 ? 65 : 44;
   int id = 1;
   if (nItemId >= 50011 && nItemId <= 50014) id = first + static_cast<int>(nItemId - 50011);
   if (nItemId == 50015 || nItemId == 50016) id = first + 4 + static_cast<int>(nItemId - 50015) * 2 + (bFlag ? 0 : 1);
@@ -409,8 +414,7 @@ const std::vector<CString>& CGroupedFillLayout::GroupedKeys(int page) {
 
 CString CGroupedFillLayout::GroupedCaption(int page, int i) {
   if (i < 0 || i >= static_cast<int>(GroupedKeys(page).size())) return CString();
-  // The shares' caption is the one of the sales desks' menus (they count in trading units).
-  if (ColumnOf(page, i) == kVolume) return ReportText(50058);
+  if (ColumnOf(page, i) == kVolume) return ReportText(g_groupedVolume);
   return ReportText((page == 4 ? 58330u : 58360u) + static_cast<UINT>(i));
 }
 
@@ -424,6 +428,10 @@ CString CGroupedFillLayout::GetTitle() { return ReportText(GetPage() == 4 ? 5832
 
 BOOL CGroupedFillLayout::AddColumns() {
   if (!HasGridWindow()) return FALSE;
+  if (IPaintHost* host = GetPaintHost()) {
+    const int kind = host->GetSalesMenuKind(m_pGrid);
+    if (kind >= 0) SetSalesMenuKind(kind);
+  }
   const int page = GetPage();
   const ReportColumnShape shape{[page](int i) { return GroupedCaption(page, i); },
                                 [page](int i) { return GroupedAlign(page, i); }, [](int) { return 80; }};
@@ -470,11 +478,6 @@ void CGroupedFillLayout::SetLivePrice(CXTPReportRecord* rec, const CStockKey* ke
   item->SetStyleTextColors(tone, colors->GetStyle());
   // The limit colour comes on top of the style's.
   if (up || down) item->SetTextColor(colors->GetStyleColor(up ? kColorUpLimit : kColorDownLimit));
-}
-
-COLORREF CGroupedFillLayout::GetColumnColor(UINT, ReportColorStylePtr colors, BOOL bFlag) {
-  // Summary figures: rising (a credit) or falling (a debit) as the flag says.
-  return colors != nullptr ? colors->GetStyleColor(bFlag ? 3 : 4) : 0;
 }
 
 BOOL CGroupedFillLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) {

@@ -111,8 +111,6 @@ class CGroupedFillLayout : public CFillLayout {
 
   void SaveLayout() override;
   CString GetTitle() override;
-  // The summary figures rise with bFlag and fall without it.
-  COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return GroupedKeys(GetPage()); }
   BOOL AddColumns() override;
   BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;

@@ -627,8 +627,16 @@ TEST_F(ReportLayout, TheFlatFillPagesCaptionsAndFigureColoursFollowThePage) {
     EXPECT_EQ(CString(grid_.GetColumns()->GetAt(6)->GetCaption()), ReportText(k.ordered)) << k.kind;
     EXPECT_EQ(CString(grid_.GetColumns()->GetAt(9)->GetCaption()), ReportText(k.filled)) << k.kind;
     EXPECT_EQ(CFillLayout::Caption(2, 3), ReportText(k.filled)) << "every page's table, kind " << k.kind;
+    // The grouped pages' quantity column: lots for the sales desks, shares for kind 0.
+    for (int page : {4, 5}) {
+      std::unique_ptr<CFillLayout> grouped = MakeFillLayout(page, &grid_, &fonts_, "ReportLayoutTest");
+      ASSERT_TRUE(grouped->AddColumns());
+      EXPECT_EQ(CString(grid_.GetColumns()->GetAt(page == 4 ? 4 : 3)->GetCaption()), ReportText(k.kind == 0 ? 50053 : 50058))
+          << page << " kind " << k.kind;
+    }
   }
   SetPaintHost(nullptr);
+  CFillLayout::SetSalesMenuKind(1);  // the tables are shared: leave them as a sales desk's
   const struct {
     int page;
     UINT id;
@@ -636,7 +644,8 @@ TEST_F(ReportLayout, TheFlatFillPagesCaptionsAndFigureColoursFollowThePage) {
     int color;
   } colors[] = {{0, 50011, TRUE, 7},   {0, 50014, FALSE, 10}, {0, 50015, TRUE, 11}, {0, 50015, FALSE, 12},
                 {0, 50016, TRUE, 13},  {0, 50016, FALSE, 14}, {0, 50099, TRUE, 1},  {2, 50012, TRUE, 45},
-                {2, 50015, FALSE, 49}, {3, 50013, TRUE, 67},  {3, 50016, FALSE, 72}};
+                {2, 50015, FALSE, 49}, {3, 50013, TRUE, 67},  {3, 50016, FALSE, 72}, {4, 50012, TRUE, 45},
+                {4, 50016, TRUE, 50},  {5, 50015, FALSE, 49}, {5, 50099, FALSE, 1}};
   for (const auto& c : colors) {
     std::unique_ptr<CFillLayout> layout = MakeFillLayout(c.page, &grid_, &fonts_, "ReportLayoutTest");
     EXPECT_EQ(layout->GetColumnColor(c.id, colors_, c.flag), colors_->GetStyleColor(c.color)) << c.page << " " << c.id;

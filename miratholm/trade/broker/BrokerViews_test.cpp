@@ -469,6 +469,12 @@ TEST_F(BrokerViews, RowsFollowTheAnswersAccountAndAViewMadeAnewShowsTheKeptAnswe
   }
   EXPECT_EQ(HolmSignColor(0), RGB(0, 0, 0));
   EXPECT_EQ(HolmSignColor(-1), RGB(0, 128, 0));
+  // The totals under the grid are whole amounts.
+  const struct {
+    int64_t cents;
+    const char* shown;
+  } totals[] = {{12345, "123"}, {12355, "124"}, {123456789, "1,234,568"}, {-12345, "-123"}, {0, "0"}};
+  for (const auto& c : totals) EXPECT_EQ(CViewHolmStockHisMatch::TotalText(c.cents), CString(c.shown)) << c.cents;
 
   // Another account's rows are not this answer's: the grid empties without a request, and
   // the queried account shows them again.

@@ -145,7 +145,7 @@ int CHolmAccountView::OnCreate(LPCREATESTRUCT lpcs) {
     x += 74;
   }
   if (m_bSideMenu) {
-    if (!m_sideButton.Create("", child | BS_PUSHBUTTON | BS_CENTER, CRect(x, 3, x + 90, 27), this, kSideMenuButtonId))
+    if (!m_sideButton.Create("", child | BS_PUSHBUTTON, CRect(x, 3, x + 90, 27), this, kSideMenuButtonId))
       return -1;
     if (font != nullptr) m_sideButton.SetFont(font, FALSE);
     UpdateSideCaption();
@@ -793,7 +793,8 @@ void CHolmAccountView::UpdateSideCaption() {
   CString text;
   if ((m_nSides & kSideBuys) != 0) text = BrokerString(kStrSideBuys);
   if ((m_nSides & kSideSells) != 0) text += (text.IsEmpty() ? "" : "/") + BrokerString(kStrSideSells);
-  m_sideButton.SetWindowText(text + " v");
+  // The button draws its drop-down mark beside the caption.
+  m_sideButton.SetWindowText(text);
 }
 
 UINT CHolmAccountView::TrackSideMenu(CMenu* pMenu, CPoint point) {

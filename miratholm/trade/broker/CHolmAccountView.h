@@ -23,6 +23,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/trade/broker/CDropMenuButton.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
@@ -264,7 +265,7 @@ class CHolmAccountView : public CViewTitleReport {
   CComboBox m_kindCombo;
   CComboBox m_modeCombo;
   CListCtrl m_summary;
-  CButton m_sideButton;
+  CDropMenuButton m_sideButton;
 
  private:
   // The grid's one record of virtual rows, and the sort table (stored row indexes in shown

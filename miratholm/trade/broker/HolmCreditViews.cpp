@@ -150,9 +150,9 @@ const ReportColumnDef kHoldingColumns[] = {
 const ReportColumnDef kQuotaColumns[] = {
     HCOL(0, kStrColStock, 180, kCenter),            HCOL_FIXED(1, kStrColQuota, 60, kCenter),
     HCOL_FIXED(2, kStrColQuotaUsed, 60, kCenter),   HCOL_FIXED(3, kStrColQuota, 60, kCenter),
-    HCOL_FIXED(4, kStrColQuotaUsed, 60, kCenter),   HCOL(5, kStrColQuotaStart, 80, kCenter),
-    HCOL(6, kStrColQuotaEnd, 80, kCenter),          HCOL(7, kStrColQuotaUpdate, 80, kCenter),
-    HCOL(8, kStrColQuotaNote, 120, kCenter),        HCOL(9, kStrColQuotaStatus, 120, kCenter)};
+    HCOL_FIXED(4, kStrColQuotaUsed, 60, kCenter),   HCOL(5, kStrColQuotaStart, 180, kCenter),
+    HCOL(6, kStrColQuotaEnd, 180, kCenter),         HCOL(7, kStrColQuotaUpdate, 180, kCenter),
+    HCOL(8, kStrColQuotaNote, 180, kCenter),        HCOL(9, kStrColQuotaStatus, 180, kCenter)};
 
 const ViewFieldDef kQuotaFields[] = {
     {0, "StockID", 1, 1},    {1, "StockName", 1, 1}, {2, "CRQuota", 1, 1},  {3, "CRUsed", 1, 1},

@@ -187,14 +187,14 @@ const ReportColumnDef kRealizedColumns[] = {
     HCOL(3, kStrColMarket, kCenter),   HCOL(4, kStrColKind, kCenter),      HCOL(5, kStrColPrice, kRight),
     HCOL(6, kStrColQty, kRight),       HCOL_HIDDEN(7, kStrColPayNet, kRight), HCOL(8, kStrColCost, kRight),
     HCOL(9, kStrColRecValue, kRight),  HCOL(10, kStrColGains, kRight),     HCOL(11, kStrColRate, kRight),
-    {RUNTIME_CLASS(CLombReportCol), 12, kStrColDetail, 38, -1, false, kCenter, false, true, false}};
+    {RUNTIME_CLASS(CLombReportCol), 12, kStrColDetail, 38, -1, false, kRight, false, true, false}};
 
 const ReportColumnDef kRealizedCalcColumns[] = {
     HCOL(0, kStrColAccount, kCenter),   HCOL(1, kStrColSymbol, kCenter),     HCOL_HIDDEN(2, kStrColTradeDate, kCenter),
     HCOL(3, kStrColMarket, kCenter),    HCOL(4, kStrColKind, kCenter),       HCOL(5, kStrColPrice, kRight),
     HCOL(6, kStrColQty, kRight),        HCOL(7, kStrColPayNet, kRight),      HCOL(8, kStrColCost, kRight),
     HCOL(9, kStrColCalcValue, kRight),  HCOL(10, kStrColCalcGains, kRight),  HCOL(11, kStrColCalcRate, kRight),
-    {RUNTIME_CLASS(CLombReportCol), 12, kStrColDetail, 38, -1, false, kCenter, false, true, false}};
+    {RUNTIME_CLASS(CLombReportCol), 12, kStrColDetail, 38, -1, false, kRight, false, true, false}};
 
 const ViewFieldDef kRtTransFields[] = {
     {0, "AID", 1, 1},      {1, "StockID", 1, 1}, {2, "StockName", 1, 1}, {3, "Market", 1, 1},  {4, "OT", 1, 1},
@@ -217,13 +217,18 @@ const ReportColumnDef kRtTransColumns[] = {
 // The fill's identity sorts; its figures as corrected and as they were do not. All centred.
 #define HCOL_FIXED(item, caption) \
   { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, false, kCenter, false, true, true }
+// The fill's identity at its header's widths: the account and the symbol wide, the date and the
+// numbers narrow.
+#define HCOL_WIDE(item, caption, width) \
+  { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, true, kCenter, false, true, true }
 const ReportColumnDef kPersonalInfoColumns[] = {
-    HCOL(0, kStrColTradeAccount, kCenter), HCOL(1, kStrColMatchDate, kCenter),   HCOL(2, kStrColOrderNo, kCenter),
-    HCOL(3, kStrColTransNo, kCenter),      HCOL(4, kStrColStock, kCenter),       HCOL_FIXED(5, kStrColNewQty),
+    HCOL_WIDE(0, kStrColTradeAccount, 180), HCOL_WIDE(1, kStrColMatchDate, 70), HCOL_WIDE(2, kStrColOrderNo, 70),
+    HCOL_WIDE(3, kStrColTransNo, 70),       HCOL_WIDE(4, kStrColStock, 180),    HCOL_FIXED(5, kStrColNewQty),
     HCOL_FIXED(6, kStrColNewAmt),          HCOL_FIXED(7, kStrColSide),           HCOL_FIXED(8, kStrColNewSfid),
     HCOL_FIXED(9, kStrColOrgQty),          HCOL_FIXED(10, kStrColOrgAmt),        HCOL_FIXED(11, kStrColOrgKind),
     HCOL_FIXED(12, kStrColOrgSfid)};
 #undef HCOL_FIXED
+#undef HCOL_WIDE
 
 #undef HCOL
 #undef HCOL_HIDDEN
@@ -416,8 +421,14 @@ int CViewHolmStockHisMatch::AddRows(ITSResult*) {
   return shown;
 }
 
+CString CViewHolmStockHisMatch::TotalText(int64_t cents) {
+  CString whole;
+  whole.Format("%.0f", static_cast<double>(cents) / 100.0);
+  return COrderUtil::ConvertNumber(whole, -1);
+}
+
 void CViewHolmStockHisMatch::GetSummary(std::vector<std::pair<CString, CString>>& pairs) {
-  for (int i = 0; i < 8; ++i) pairs.emplace_back(BrokerString(kStrHisMatchSumFirst + i), holm::FormatCents(m_totals[i]));
+  for (int i = 0; i < 8; ++i) pairs.emplace_back(BrokerString(kStrHisMatchSumFirst + i), TotalText(m_totals[i]));
 }
 
 // ---- Margin detail ----

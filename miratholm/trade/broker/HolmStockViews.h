@@ -35,6 +35,8 @@ class CViewHolmStockHisMatch : public CHolmAccountView {
   // The eight totals in hundredths: bought and sold quantity, bought and sold amount, paid and
   // received net amount, gains, net.
   const int64_t* GetTotals() const { return m_totals; }
+  // A total as the list under the grid shows it: rounded to a whole amount, digits grouped.
+  static CString TotalText(int64_t cents);
   void OnInitialUpdate() override;
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
 

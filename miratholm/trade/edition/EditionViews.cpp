@@ -122,20 +122,20 @@ constexpr int kCenter = DT_CENTER | DT_VCENTER;
 const ReportColumnDef kOrderColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 114, -1, false, kCenter, false, true, false},
-    ECOL(2, kStrColStatus, 80, kCenter, true),     ECOL(3, kStrColOrderNo, 80, kCenter, true),
-    ECOL(4, kStrColAccount, 90, kCenter, true),    ECOL(5, kStrColKind, 50, kCenter, true),
-    ECOL(6, kStrColSymbol, 110, kCenter, true),    ECOL(7, kStrColSide, 70, kCenter, true),
-    ECOL(8, kStrColCond, 50, kCenter, true),       ECOL(9, kStrColPrice, 70, kRight, true),
-    ECOL(10, kStrColOrdered, 70, kRight, true),    ECOL(11, kStrColWorking, 70, kRight, true),
-    ECOL(12, kStrColFilled, 70, kRight, true),     ECOL(13, kStrColTime, 100, kCenter, true),
-    ECOL(14, kStrColMessage, 120, kCenter, true),
+    ECOL(2, kStrColStatus, 180, kCenter, true),    ECOL(3, kStrColOrderNo, 180, kCenter, true),
+    ECOL(4, kStrColAccount, 180, kCenter, true),   ECOL(5, kStrColKind, 180, kCenter, true),
+    ECOL(6, kStrColSymbol, 180, kCenter, true),    ECOL(7, kStrColSide, 180, kCenter, true),
+    ECOL(8, kStrColCond, 60, kCenter, true),       ECOL(9, kStrColPrice, 180, kRight, true),
+    ECOL(10, kStrColOrdered, 180, kRight, true),   ECOL(11, kStrColWorking, 180, kRight, true),
+    ECOL(12, kStrColFilled, 180, kRight, true),    ECOL(13, kStrColTime, 180, kCenter, true),
+    ECOL(14, kStrColMessage, 180, kCenter, true),
 };
 
 const ReportColumnDef kFillColumns[] = {
-    ECOL(0, kStrColOrderNo, 80, kCenter, true),    ECOL(1, kStrColAccount, 90, kCenter, true),
-    ECOL(2, kStrColSymbol, 110, kCenter, true),    ECOL(3, kStrColSide, 70, kCenter, true),
-    ECOL(4, kStrColFillQty, 70, kRight, true),     ECOL(5, kStrColFillPrice, 70, kRight, true),
-    ECOL(6, kStrColFillAmount, 90, kRight, true),  ECOL(7, kStrColFillTime, 150, kCenter, true),
+    ECOL(0, kStrColOrderNo, 180, kCenter, true),   ECOL(1, kStrColAccount, 180, kCenter, true),
+    ECOL(2, kStrColSymbol, 180, kCenter, true),    ECOL(3, kStrColSide, 180, kCenter, true),
+    ECOL(4, kStrColFillQty, 180, kRight, true),    ECOL(5, kStrColFillPrice, 180, kRight, true),
+    ECOL(6, kStrColFillAmount, 180, kRight, true), ECOL(7, kStrColFillTime, 180, kCenter, true),
 };
 
 const ReportColumnDef kFutOrderColumns[] = {
@@ -216,6 +216,31 @@ CReportRecordItemNumber* PriceCell(const COrder& o, double price) {
   return new CReportRecordItemNumber(price, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals).GetString(), -1, "",
                                      "", 0);
 }
+
+// Where an unpriced order stands among the prices when sorted: below every price, a cash or
+// odd-lot order by its price type (1-3, then the others), an after-hours order with the
+// others, any other trade kind last.
+int UnpricedSortCode(const COrder& o) {
+  if (o.TT < 0) return -5;
+  if (o.TT == 0 || o.TT == 1) return o.PT >= 1 && o.PT <= 3 ? -o.PT : -4;
+  return o.TT == 2 ? -4 : -5;
+}
+
+// A text cell that sorts by two whole-number keys in turn (the row's codes, not its words).
+class CBrevKeyedTextItem : public CLombBaseRecItemText {
+ public:
+  CBrevKeyedTextItem(const CString& text, int key1, int key2) : CLombBaseRecItemText(text), m_key1(key1), m_key2(key2) {}
+  int Compare(CXTPReportColumn* pColumn, CXTPReportRecordItem* pItem) override {
+    if (int r = CompareTotalRowRule(pColumn, pItem)) return r;
+    auto* other = dynamic_cast<CBrevKeyedTextItem*>(pItem);
+    if (other == nullptr) return CLombBaseRecItemText::Compare(pColumn, pItem);
+    if (m_key1 != other->m_key1) return m_key1 < other->m_key1 ? -1 : 1;
+    return m_key2 == other->m_key2 ? 0 : m_key2 < other->m_key2 ? -1 : 1;
+  }
+
+ private:
+  int m_key1, m_key2;
+};
 
 // The row buttons of an order still working: cancel, change of quantity and, for an order
 // whose price can change, change of price.
@@ -461,12 +486,16 @@ void CBrevOrdersView::MakeSelectButton() {
   CRect select, batch;
   m_gridButtons[0].GetWindowRect(&select);
   ScreenToClient(&select);
+  // Room for the caption and the mark.
+  select.right = select.left + 72;
   m_gridButtons[4].GetWindowRect(&batch);
   ScreenToClient(&batch);
   CString caption;
   m_gridButtons[0].GetWindowText(caption);
-  m_gridButtons[0].SetWindowText(caption + " v");
-  for (int i = 1; i <= 3; ++i) m_gridButtons[i].ShowWindow(SW_HIDE);
+  // The four check buttons give way to the select button, which draws its drop-down mark.
+  for (int i = 0; i <= 3; ++i) m_gridButtons[i].DestroyWindow();
+  if (m_select.Create(caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, select, this, 750))
+    m_select.SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   m_gridButtons[4].MoveWindow(select.right + 4, batch.top, batch.Width(), batch.Height());
 }
 
@@ -491,7 +520,7 @@ void CBrevOrdersView::OnSelectMenu() {
   for (UINT id : {UINT(kSelectBuys), UINT(kSelectSells), UINT(kSelectAll), UINT(kSelectNone)})
     menu.AppendMenu(MF_STRING, id, TradeString(id));
   CRect rc;
-  m_gridButtons[0].GetWindowRect(&rc);
+  m_select.GetWindowRect(&rc);
   const UINT command = TrackSelectMenu(&menu, CPoint(rc.left, rc.bottom));
   menu.DestroyMenu();
   RunSelectCommand(command);
@@ -508,16 +537,27 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
   AddItem(new CXTPReportRecordItemText(o.StatusText));                            // 2
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 3
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 4
-  AddItem(new CReportRecordTypeSortItem(TradeCodeText(o.TT)));                    // 5
+  AddItem(new CBrevKeyedTextItem(TradeCodeText(o.TT), o.TT, 0));                  // 5
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 6
-  auto* side = new CReportRecordTypeSortItem(StockSideText(o));
+  // The side sorts by its code, one side's orders by their credit type.
+  auto* side = new CBrevKeyedTextItem(StockSideText(o), o.BS, o.OT);
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 7
   AddItem(new CXTPReportRecordItemText(GetCondText(o.Cond)));                     // 8
-  AddItem(PriceCell(o, o.Price));                                                 // 9
-  AddItem(QtyCell(o.Vol, unit, suffix));                                          // 10
-  AddItem(QtyCell(o.RemainVol, unit, suffix));                                    // 11
-  AddItem(QtyCell(o.MatchVol, unit, suffix));                                     // 12
+  CReportRecordItemNumber* price = PriceCell(o, o.Price);
+  if (o.Price <= 0) price->SetValue(UnpricedSortCode(o));
+  AddItem(price);                                                                 // 9
+  // Odd-lot shares sort as thousandths of a lot among the lots.
+  for (int qty : {o.Vol, o.RemainVol, o.MatchVol}) {                              // 10, 11, 12
+    CReportRecordItemNumber* cell = QtyCell(qty, unit, suffix);
+    if (o.TT == 1) {
+      CString shown;
+      shown.Format("%d", qty / unit);
+      cell->SetCaption(shown);
+      cell->SetValue(qty / unit * 0.001);
+    }
+    AddItem(cell);
+  }
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 13
   auto* note = new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText);
   AddItem(note);                                                                  // 14
@@ -641,7 +681,8 @@ CBrevStockQueryMatchRec::CBrevStockQueryMatchRec(COrder* pOrder, double dAmount)
   AddItem(new CXTPReportRecordItemText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo));  // 0
   AddItem(new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI));  // 1
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), o.ProdID));        // 2
-  auto* side = new CReportRecordTypeSortItem(StockSideText(o));
+  // The side sorts by its code, one side's fills by their credit type.
+  auto* side = new CBrevKeyedTextItem(StockSideText(o), o.BS, o.OT);
   // A fill's side always in its colour, whatever the service's row colours.
   side->SetTextColor(GetColor(o.BS == 'B' ? 0 : o.BS == 'S' ? 1 : 5));
   AddItem(side);  // 3

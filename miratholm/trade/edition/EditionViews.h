@@ -13,6 +13,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/trade/broker/CDropMenuButton.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/StockQueryViews.h"
 #include "platform/mfc/CButton.h"
@@ -173,6 +174,7 @@ class CBrevOrdersView : public CBrevDayView<CViewStockOrders> {
   afx_msg void OnSelectMenu();
   virtual UINT TrackSelectMenu(CMenu* pMenu, CPoint point);
   int UpdateDisplay() override;
+  CDropMenuButton m_select;
 
  private:
   int m_nAccountColumn;

@@ -300,7 +300,11 @@ class CTradeReportController {
   static int LookupReportAction(int nType, int nCode);
   bool IsSelectedAccount(const CString& strId, int nType) const;
   bool IsListedAccount(const CString& strId, int nType) const;
+  // 0x46e: wParam 3 a trade-manager record (code 18: a service logged out or in), wParam 8 a
+  // service's connection; 1 when handled.
   LRESULT OnConnectionNotify(WPARAM nKind, LPARAM lParam);
+  // A service logged out: its queries stop and the pane lists none of its accounts.
+  void OnServiceGone(const CString& strTsid);
   void OnNoticeClicked();
   const std::set<std::pair<std::string, int>>& GetNotices() const { return m_notices; }
   void OnTimer(UINT_PTR nId);

@@ -617,21 +617,38 @@ void CTradeReportController::OnNoticeClicked() {
   UpdateMarketButtons();
 }
 
+void CTradeReportController::OnServiceGone(const CString& strTsid) {
+  CancelQueries();
+  StopNotice();
+  FillAccounts(strTsid, FALSE);
+  UpdateMarketButtons();
+  UpdateNoticeIcon();
+}
+
 LRESULT CTradeReportController::OnConnectionNotify(WPARAM nKind, LPARAM lParam) {
-  if (!m_pOwner->GetSafeHwnd() || nKind != 8 || lParam == 0) return 0;
+  if (!m_pOwner->GetSafeHwnd() || (nKind != 3 && nKind != 8) || lParam == 0) return 0;
+  if (nKind == 3) {
+    // A trade-manager record: its code at 72, its text ("<change> <service>") after it. Change
+    // 0 is a service logged out, 2 one logged in.
+    const auto* rec = reinterpret_cast<const unsigned char*>(lParam);
+    int32_t code = 0;
+    std::memcpy(&code, rec + 72, sizeof code);
+    const CString text = Field(reinterpret_cast<const char*>(rec + 76), 256);
+    if (code != 18 || text.IsEmpty()) return 1;
+    int change = 0;
+    char tsid[64] = {};
+    const int read = std::sscanf(text.GetString(), "%d %63s", &change, tsid);
+    if (read < 1) return 1;
+    if (change == 0) OnServiceGone(tsid);
+    else if (change == 2) OnServiceChanged(tsid, TRUE);
+    return 1;
+  }
   const auto* notice = reinterpret_cast<const CTradeReportConnNotice*>(lParam);
   const CString tsid = Field(notice->szKey, sizeof notice->szKey);
-  if (tsid.IsEmpty()) return 0;
-  if (notice->nState != 0) {
-    OnServiceChanged(tsid, TRUE);
-  } else {
-    CancelQueries();
-    StopNotice();
-    FillAccounts(tsid, FALSE);
-    UpdateMarketButtons();
-    UpdateNoticeIcon();
-  }
-  return 0;
+  if (tsid.IsEmpty()) return 1;
+  if (notice->nState != 0) OnServiceChanged(tsid, TRUE);
+  else OnServiceGone(tsid);
+  return 1;
 }
 
 void CTradeReportController::TickRefreshSoon() {

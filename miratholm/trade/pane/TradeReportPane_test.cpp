@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -1731,4 +1732,30 @@ TEST_F(TradeReportPaneTest, TheAccountListDropsAsWideAsItsWidestAccount) {
   const int extent = dc.GetTextExtent(wide).cx;
   dc.SelectObject(old);
   EXPECT_GE(combo.GetDroppedWidth(), extent);
+}
+
+// The trade manager's service record: change 0 of the service empties the accounts, change 2
+// lists them again; another code or a text without a change number changes nothing.
+TEST_F(TradeReportPaneTest, TheTradeManagersLogoutAndLoginOfTheServiceFollowTheAccounts) {
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_EQ(c_->GetAccounts().size(), 2u);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  struct Record {
+    char head[72] = {};
+    int32_t code = 0;
+    char text[256] = {};
+  };
+  const struct {
+    int code;
+    const char* text;
+    size_t accounts;
+  } steps[] = {{4, "0 BRK", 2}, {18, "x BRK", 2}, {18, "0 BRK", 0}, {18, "2 BRK", 2}};
+  for (const auto& s : steps) {
+    Record r;
+    r.code = s.code;
+    std::strncpy(r.text, s.text, sizeof r.text - 1);
+    EXPECT_EQ(pane_->SendMessage(kMsgReportConnection, 3, reinterpret_cast<LPARAM>(&r)), 1) << s.text;
+    EXPECT_EQ(c_->GetAccounts().size(), s.accounts) << s.code << " " << s.text;
+    ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  }
 }
