@@ -4,6 +4,7 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -81,12 +82,22 @@ TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
   }
 }
 
-// Hovering the symbol title underlines it; moving off ends it.
+// Hovering the symbol title underlines it; moving off ends it. The title is as wide as the symbol's
+// name in the larger label font, so the quote texts after it in the band are not part of it.
 TEST_F(KChartPaneTest, HoveringTheSymbolTitleMarksIt) {
   CTAChartWnd* chart = OpenOnDays(60);
   ASSERT_NE(nullptr, chart);
-  const RECT title = chart->GetSymbolRect();
+  const RECT title = chart->GetSymbolRect(), band = chart->GetQuoteRect();
   ASSERT_LT(title.left, title.right);
+  CClientDC dc(chart);
+  CFontRef* large = chart->GetModeData()->GetLargerFont(0);
+  ASSERT_NE(nullptr, large);
+  CString name;
+  FormatSymbolName(&name, "2330.TW", "", chart->GetModeData()->GetShowSymbolID());
+  EXPECT_EQ(title.left + large->CalcTextSizeCached(&dc, name).cx, title.right);
+  ASSERT_LT(title.right + 4, band.right);
+  chart->OnHover(title.right + 2, (title.top + title.bottom) / 2);
+  EXPECT_FALSE(chart->IsSymbolHovered());
   chart->OnHover(title.left + 2, (title.top + title.bottom) / 2);
   EXPECT_TRUE(chart->IsSymbolHovered());
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {

@@ -231,7 +231,7 @@ int CTAChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vecto
   a.low = pos->anBarValue[2];
   a.close = pos->anBarValue[3];
   std::vector<CInspectLine> lines;
-  m_pTAObj->GetInspectorText(key, model, a, &lines, 0, 0);
+  m_pTAObj->GetInspectorText(key, model, a, &lines, 1, 5);
   for (const CInspectLine& l : lines) out->push_back({l.label, l.value, l.color});
   return static_cast<int>(out->size());
 }

@@ -182,7 +182,15 @@ void CTAChartWnd::CalcFrameRects(const RECT& client) {
   r.bottom = m_rcTime.top;
   m_rcScale.bottom = r.bottom;
   m_rcRegion = r;
-  SetSymbolRect(m_rcQuote);
+  MeasureSymbolArea();
+}
+
+void CTAChartWnd::MeasureSymbolArea() {
+  // Only the symbol's name takes clicks and hover, not the quote texts drawn after it in the band.
+  RECT title = m_rcQuote;
+  CClientDC dc(m_hWnd ? this : nullptr);
+  m_pTAObj->MeasureSymbolTitle(&dc, GetModeData(), &title);
+  SetSymbolRect(title);
 }
 
 void CTAChartWnd::LayoutAreas(const RECT& region, BOOL saveRatios) {
@@ -482,6 +490,7 @@ void CTAChartWnd::Redraw() {
 
 void CTAChartWnd::Reload(CStockKey* key, int freq, BOOL keep) {
   LoadAndPrepare(key, freq, keep);
+  MeasureSymbolArea();
   RefreshNews();
   SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
   Redraw();

@@ -36,6 +36,7 @@ class CTAChartWnd : public CTABaseWnd {
 
   // ---- Geometry ----
   void CalcFrameRects(const RECT& client);
+  void MeasureSymbolArea();
   void LayoutAreas(const RECT& region, BOOL saveRatios);
   void SaveAreaRatios(const RECT* areas, int count);
   int GetAreaCount() const override;
