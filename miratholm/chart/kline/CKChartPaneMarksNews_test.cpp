@@ -9,7 +9,8 @@
 
 namespace {
 
-// The news slot lists the stock news of the chart's symbol over the days of the visible bars.
+// The news slot lists the stock news of the chart's symbol for the newest bar: the days after the
+// bar before it (Friday 03/07) up to today, Monday 03/10.
 TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
   auto news = [](int id, int date, int time, const char* title, const char* symbols) {
     QuoteNews n;
@@ -21,7 +22,8 @@ TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
     n.symbols = symbols;
     return n;
   };
-  src_.AddNews(news(1, 20250305, 93000, "TSMC raises its outlook", "2330.TW"), "one");
+  src_.AddNews(news(1, 20250308, 93000, "TSMC raises its outlook", "2330.TW"), "one");
+  src_.AddNews(news(5, 20250307, 93000, "TSMC on the bar before", "2330.TW"), "five");
   src_.AddNews(news(2, 20250310, 101500, "TSMC board meets", "2330.TW,2317.TW"), "two");
   src_.AddNews(news(3, 20250306, 110000, "Hon Hai ships", "2317.TW"), "three");
   src_.AddNews(news(4, 20230102, 90000, "An old TSMC story", "2330.TW"), "four");
@@ -42,7 +44,7 @@ TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
     rows.push_back(std::string(time) + " " + std::string(title));
   }
   std::sort(rows.begin(), rows.end());
-  EXPECT_EQ("03/05 09:30 TSMC raises its outlook", rows[0]);
+  EXPECT_EQ("03/08 09:30 TSMC raises its outlook", rows[0]);
   EXPECT_EQ("03/10 10:15 TSMC board meets", rows[1]);
   // Two rows fit: no scroll bar.
   ASSERT_NE(nullptr, chart->GetNewsScrollBar());
@@ -423,8 +425,8 @@ TEST_F(KChartPaneTest, AnAnnouncedHeadlineKeepsTheSelectedOneSelected) {
     n.symbols = "2330.TW";
     return n;
   };
-  src_.AddNews(news(1, 20250305, 93000, "TSMC raises its outlook"), "one");
-  src_.AddNews(news(2, 20250307, 101500, "TSMC board meets"), "two");
+  src_.AddNews(news(1, 20250308, 93000, "TSMC raises its outlook"), "one");
+  src_.AddNews(news(2, 20250309, 101500, "TSMC board meets"), "two");
   CTAChartWnd* chart =
       OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
   ASSERT_NE(nullptr, chart);

@@ -450,29 +450,31 @@ void CTAChartWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
 void CTAChartWnd::RefreshNews() {
   CStockKey* key = GetStockKey();
   if (!IsNewsShown() || !key) return;
-  const auto& bars = m_pTAObj->GetCalcBars();
-  int first = 0, last = 0;
-  for (int i = GetFirstRow(); i <= GetLastRow() && i < static_cast<int>(bars.size()); ++i) {
-    if (i < 0 || bars[static_cast<size_t>(i)].nDate <= 0) continue;
-    if (first == 0) first = bars[static_cast<size_t>(i)].nDate;
-    last = bars[static_cast<size_t>(i)].nDate;
-  }
-  const int today = key->GetTradingDate();
-  if (last == 0 || (today > 0 && m_nEnd >= m_pTAObj->GetBarCount() - 1)) last = std::max(last, today);
-  if (first == 0) first = last;
-  if (first <= 0) return;
-  auto day = [](int d) {
+  // The live date: the quote's end date while the quote is valid, else the trading date.
+  const long live = key->IsQuoteValid() ? key->GetEndDate() : static_cast<long>(key->GetTradingDate());
+  if (live == QUOTE_NOVALUE) return;
+  // The headlines are those of the bar at the model's news position, the newest bar unless a
+  // drawing tool is current: the days from the bar before it up to its date.
+  CKChartPaneWnd* pane = GetKChartPane();
+  const BOOL newest = !pane || pane->GetCurrentToolType() <= 0;
+  int end = 0, days = 0;
+  m_pTAObj->GetCursorDate(m_nEnd, static_cast<int>(live), &end, newest);
+  if (end != 0 && end != 19700101) m_pTAObj->GetCursorDayCount(end, m_nFreq, &days);
+  // The list reads its days forward from the first one.
+  int first = end;
+  if (days > 1) {
     std::tm t = {};
-    t.tm_year = d / 10000 - 1900;
-    t.tm_mon = d / 100 % 100 - 1;
-    t.tm_mday = d % 100;
+    t.tm_year = end / 10000 - 1900;
+    t.tm_mon = end / 100 % 100 - 1;
+    t.tm_mday = end % 100 - (days - 1);
     t.tm_hour = 12;
-    return static_cast<long long>(std::mktime(&t)) / 86400;
-  };
+    std::mktime(&t);
+    first = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  }
   CString id, date;
   key->GetID(id);
   date.Format("%d", first);
-  m_newsPanel.SetQuery(id, date, static_cast<int>(day(last) - day(first)) + 1);
+  m_newsPanel.SetQuery(id, date, std::max(days, 0));
 }
 
 void CTAChartWnd::Redraw() {
