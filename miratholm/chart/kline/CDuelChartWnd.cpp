@@ -47,7 +47,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kColBack = 20, kColRegion = 41, kColFrame = 70, kColGrid = 73, kColAxisText = 74;
+constexpr int kColBack = 20, kColRegion = 41, kColGrid = 73, kColAxisText = 74;
 constexpr int kColCompare = 222, kColMain = 223;
 constexpr UINT kStrCompareSymbol = 43681;
 constexpr UINT kCommandChooseCompare = 8636;
@@ -1031,8 +1031,8 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
     dc->SetBkMode(oldMode);
     return;
   }
-  const COLORREF frame = scheme->GetColor(kColFrame);
-  dc->Draw3dRect(&m_rcPlot, frame, frame);
+  m_mainTitle.SetColorScheme(scheme);
+  m_mainTitle.DrawDuelFrame(dc, &m_rcPlot);
   const BOOL same = IsSameSymbol();
   const RECT inner = PlotInner();
   // The value scales share the main scale's rows, round values of the main symbol at the right;
