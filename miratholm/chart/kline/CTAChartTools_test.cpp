@@ -1359,6 +1359,10 @@ TEST_F(ChartToolsTest, TheNewsSlotFollowsTheInspectedBarWhileAToolIsCurrent) {
   std::vector<CToolInspectLine> rows;
   ASSERT_GT(chart_->GetInspectorText(0, &pos, &rows), 5);
   EXPECT_EQ(std::vector<std::string>{"On the fifth"}, titles());
+  // A new symbol (here the same one again) brings the news position back to the newest bar.
+  chart_->OnSymbolChanged();
+  Pump();
+  EXPECT_EQ(std::vector<std::string>{"On the eighth"}, titles());
 }
 
 namespace {

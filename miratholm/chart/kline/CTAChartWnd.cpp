@@ -804,6 +804,7 @@ void CTAChartWnd::InitChart() {
   if (m_nSelArea == 0 && !IsMainShown()) m_nSelArea = 1;
   Relayout(FALSE);
   Reload(key, m_nFreq, FALSE);
+  ResetNewsToNewest();
   GiveAlertFont();
 }
 
@@ -812,7 +813,13 @@ void CTAChartWnd::OnSymbolChanged() {
   CStockKey* key = GetStockKey();
   m_nFreq = GetEffectiveFreq(key, settings);
   Reload(key, m_nFreq, FALSE);
+  ResetNewsToNewest();
   FollowNewestBar();
+}
+
+void CTAChartWnd::ResetNewsToNewest() {
+  m_pTAObj->SetCursorToLastBar();
+  RefreshNews();
 }
 
 const GoxHistData* CTAChartWnd::NewestBar() const {
@@ -943,6 +950,7 @@ void CTAChartWnd::OnZoomCommand(UINT id) {
     while (settings->GetStatusIdx() < kDefaultZoomLevel && settings->IncStatusIdx()) {
     }
     Reload(key, m_nFreq, FALSE);
+    ResetNewsToNewest();
     FollowNewestBar();
     // The keys go on to the pane, which holds the chart's keyboard handling.
     if (CKChartPaneWnd* pane = GetKChartPane(); pane && pane->m_hWnd) pane->SetFocus();

@@ -168,8 +168,11 @@ class CTAChartWnd : public CTABaseWnd {
   // The news slot is shown and its area holds the panel.
   BOOL IsNewsShown() const;
   enum { kNewsPanelId = 9090 };
-  // The list asks for the symbol's stock news over the days the visible bars cover.
+  // The list asks for the stock news of the bar at the model's news position: the days after the
+  // bar before it up to its date.
   void RefreshNews();
+  // The model's news position goes back to the newest bar, and the news slot with it.
+  void ResetNewsToNewest();
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
