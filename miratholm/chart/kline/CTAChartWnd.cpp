@@ -447,7 +447,7 @@ void CTAChartWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   m_newsPanel.SendMessage(WM_VSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(news.m_hWnd));
 }
 
-void CTAChartWnd::RefreshNews() {
+void CTAChartWnd::RefreshNews(BOOL force) {
   CStockKey* key = GetStockKey();
   if (!IsNewsShown() || !key) return;
   // The live date: the quote's end date while the quote is valid, else the trading date.
@@ -473,6 +473,9 @@ void CTAChartWnd::RefreshNews() {
   }
   CString id, date;
   key->GetID(id);
+  // The list is asked again only for another bar or symbol: the inspector asks on every move.
+  if (!force && id == m_newsQuery.symbol && end == m_newsQuery.date && days == m_newsQuery.days) return;
+  m_newsQuery = {id, end, days};
   date.Format("%d", first);
   m_newsPanel.SetQuery(id, date, std::max(days, 0));
 }
@@ -819,7 +822,7 @@ void CTAChartWnd::OnSymbolChanged() {
 
 void CTAChartWnd::ResetNewsToNewest() {
   m_pTAObj->SetCursorToLastBar();
-  RefreshNews();
+  RefreshNews(TRUE);
 }
 
 const GoxHistData* CTAChartWnd::NewestBar() const {

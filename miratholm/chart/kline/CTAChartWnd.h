@@ -170,7 +170,8 @@ class CTAChartWnd : public CTABaseWnd {
   enum { kNewsPanelId = 9090 };
   // The list asks for the stock news of the bar at the model's news position: the days after the
   // bar before it up to its date.
-  void RefreshNews();
+  // With force the list reads again even for the query it holds.
+  void RefreshNews(BOOL force = FALSE);
   // The model's news position goes back to the newest bar, and the news slot with it.
   void ResetNewsToNewest();
 
@@ -239,6 +240,11 @@ class CTAChartWnd : public CTABaseWnd {
   int m_nReserveWidth = 0;
   int m_nFreq = 8;
   RECT m_rcQuote = {}, m_rcScale = {}, m_rcTime = {}, m_rcRegion = {}, m_rcNews = {};
+  // The news list's last query: symbol, the bar's date and the day count.
+  struct NewsQuery {
+    CString symbol;
+    int date = 0, days = -1;
+  } m_newsQuery;
   RECT m_rcArea[kKChartAreaCount] = {};
   RECT m_rcPrevTitle[kKChartAreaCount] = {};
   std::map<int, int> m_areaCount;
