@@ -291,7 +291,8 @@ BOOL TACalcEMV(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
   if (bars.GetCount() == 0) return FALSE;
   int n = TAParam(params, 0);
   int end = End(bars, out);
-  std::vector<double> e(static_cast<size_t>(end), 0.0), q(static_cast<size_t>(end), 0.0);
+  std::vector<double> e(static_cast<size_t>(end), 0.0);
+  // The average's running sum moves only on bars with a date.
   double a = M, t = 0;
   for (int i = 0; i < end; ++i) {
     const CTABar* b = bars.GetAt(i);
@@ -308,13 +309,10 @@ BOOL TACalcEMV(const CTABarSeries& bars, CTAOutputTable& out, const TAParams& pa
       // Without a period there is no average.
       if (n > 0 && i <= n) {
         t += a;
-        if (i == n) {
-          q[static_cast<size_t>(n)] = t;
-          avg = t / n;
-        }
+        if (i == n) avg = t / n;
       } else if (n > 0) {
-        q[static_cast<size_t>(i)] = q[static_cast<size_t>(i - 1)] - e[static_cast<size_t>(i - n)] + a;
-        avg = q[static_cast<size_t>(i)] / n;
+        t = t - e[static_cast<size_t>(i - n)] + a;
+        avg = t / n;
       }
     }
     out.SetRowValues(i, a, avg, M);

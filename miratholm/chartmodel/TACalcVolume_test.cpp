@@ -63,6 +63,12 @@ TEST(TACalcVolume, HandComputedRows) {
   CTAOutputTable& emv = Compute(HLCV({{10, 8, 9, 1}, {12, 10, 11, 1}, {14, 12, 13, 1}, {13, 11, 12, 1}}), With(TACalcEMV, {2}));
   ExpectLine(emv, 0, {M, 4, 4, -2});
   ExpectLine(emv, 1, {M, M, 4, 1});
+  // A bar without a date gets no value and leaves the average's running sum as it was.
+  CTABarSeries emvGap = HLCV({{10, 8, 9, 1}, {12, 10, 11, 1}, {14, 12, 13, 1}, {14, 12, 13, 1}, {13, 11, 12, 1}});
+  emvGap.GetAt(3)->date = 0;
+  CTAOutputTable& emv2 = Compute(emvGap, With(TACalcEMV, {2}));
+  ExpectLine(emv2, 0, {M, 4, 4, M, -2});
+  ExpectLine(emv2, 1, {M, M, 4, M, 1});
   CTABarSeries rising = HLCV({{10, 10, 10, 5}, {20, 20, 20, 10}});
   ExpectLine(Compute(rising, From(TACalcNVI, 0)), 0, {1, 1});
   ExpectLine(Compute(rising, From(TACalcPVI, 0)), 0, {1, 2});

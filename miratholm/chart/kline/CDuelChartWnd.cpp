@@ -47,7 +47,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kColBack = 20, kColRegion = 41, kColFrame = 70, kColGrid = 73, kColAxisText = 74;
+constexpr int kColBack = 20, kColRegion = 41, kColGrid = 73, kColAxisText = 74;
 constexpr int kColCompare = 222, kColMain = 223;
 constexpr UINT kStrCompareSymbol = 43681;
 constexpr UINT kCommandChooseCompare = 8636;
@@ -201,14 +201,15 @@ void CDuelChartWnd::Layout() {
     const int w = static_cast<int>(text->CalcTextSize(&dc, name).cx);
     return RECT{line.left, line.top, std::min(static_cast<int>(line.right), static_cast<int>(line.left) + w), line.bottom};
   };
-  CString main, compare;
-  settings->GetSymbolID(&main);
+  // The main symbol's name is measured by the main model, as its header draws it.
+  CString compare;
   settings->GetCurrentCompareSymbol(&compare);
   if (two) {
     m_rcCmpLine = m_rcBand;
     m_rcCmpLine.top += lineH / 2;
     m_rcBand.bottom -= lineH / 2;
-    m_rcMainTitle = nameRect(m_rcBand, main);
+    m_rcMainTitle = m_rcBand;
+    m_mainTitle.MeasureSymbolTitle(&dc, settings, &m_rcMainTitle);
     m_rcCmpTitle = nameRect(m_rcCmpLine, compare);
     if (!IsEmptyRect(m_rcCmpBadge)) {
       const int dx = m_rcCmpBadge.right - m_rcCmpBadge.left + 8;
@@ -216,7 +217,8 @@ void CDuelChartWnd::Layout() {
       m_rcCmpTitle.right += dx;
     }
   } else {
-    m_rcMainTitle = nameRect(m_rcBand, main);
+    m_rcMainTitle = m_rcBand;
+    m_mainTitle.MeasureSymbolTitle(&dc, settings, &m_rcMainTitle);
   }
   // The base moves the stored rectangle past the main badge.
   SetSymbolRect(m_rcMainTitle);
@@ -1031,8 +1033,8 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& client) {
     dc->SetBkMode(oldMode);
     return;
   }
-  const COLORREF frame = scheme->GetColor(kColFrame);
-  dc->Draw3dRect(&m_rcPlot, frame, frame);
+  m_mainTitle.SetColorScheme(scheme);
+  m_mainTitle.DrawDuelFrame(dc, &m_rcPlot);
   const BOOL same = IsSameSymbol();
   const RECT inner = PlotInner();
   // The value scales share the main scale's rows, round values of the main symbol at the right;

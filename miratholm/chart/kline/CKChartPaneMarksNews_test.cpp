@@ -4,11 +4,13 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/SymbolNames.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
 
-// The news slot lists the stock news of the chart's symbol over the days of the visible bars.
+// The news slot lists the stock news of the chart's symbol for the newest bar: the days after the
+// bar before it (Friday 03/07) up to today, Monday 03/10.
 TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
   auto news = [](int id, int date, int time, const char* title, const char* symbols) {
     QuoteNews n;
@@ -20,7 +22,8 @@ TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
     n.symbols = symbols;
     return n;
   };
-  src_.AddNews(news(1, 20250305, 93000, "TSMC raises its outlook", "2330.TW"), "one");
+  src_.AddNews(news(1, 20250308, 93000, "TSMC raises its outlook", "2330.TW"), "one");
+  src_.AddNews(news(5, 20250307, 93000, "TSMC on the bar before", "2330.TW"), "five");
   src_.AddNews(news(2, 20250310, 101500, "TSMC board meets", "2330.TW,2317.TW"), "two");
   src_.AddNews(news(3, 20250306, 110000, "Hon Hai ships", "2317.TW"), "three");
   src_.AddNews(news(4, 20230102, 90000, "An old TSMC story", "2330.TW"), "four");
@@ -41,7 +44,7 @@ TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
     rows.push_back(std::string(time) + " " + std::string(title));
   }
   std::sort(rows.begin(), rows.end());
-  EXPECT_EQ("03/05 09:30 TSMC raises its outlook", rows[0]);
+  EXPECT_EQ("03/08 09:30 TSMC raises its outlook", rows[0]);
   EXPECT_EQ("03/10 10:15 TSMC board meets", rows[1]);
   // Two rows fit: no scroll bar.
   ASSERT_NE(nullptr, chart->GetNewsScrollBar());
@@ -81,12 +84,22 @@ TEST_F(KChartPaneTest, TheNewsSlotListsTheSymbolsHeadlines) {
   }
 }
 
-// Hovering the symbol title underlines it; moving off ends it.
+// Hovering the symbol title underlines it; moving off ends it. The title is as wide as the symbol's
+// name in the larger label font, so the quote texts after it in the band are not part of it.
 TEST_F(KChartPaneTest, HoveringTheSymbolTitleMarksIt) {
   CTAChartWnd* chart = OpenOnDays(60);
   ASSERT_NE(nullptr, chart);
-  const RECT title = chart->GetSymbolRect();
+  const RECT title = chart->GetSymbolRect(), band = chart->GetQuoteRect();
   ASSERT_LT(title.left, title.right);
+  CClientDC dc(chart);
+  CFontRef* large = chart->GetModeData()->GetLargerFont(0);
+  ASSERT_NE(nullptr, large);
+  CString name;
+  FormatSymbolName(&name, "2330.TW", "", chart->GetModeData()->GetShowSymbolID());
+  EXPECT_EQ(title.left + large->CalcTextSizeCached(&dc, name).cx, title.right);
+  ASSERT_LT(title.right + 4, band.right);
+  chart->OnHover(title.right + 2, (title.top + title.bottom) / 2);
+  EXPECT_FALSE(chart->IsSymbolHovered());
   chart->OnHover(title.left + 2, (title.top + title.bottom) / 2);
   EXPECT_TRUE(chart->IsSymbolHovered());
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
@@ -412,8 +425,8 @@ TEST_F(KChartPaneTest, AnAnnouncedHeadlineKeepsTheSelectedOneSelected) {
     n.symbols = "2330.TW";
     return n;
   };
-  src_.AddNews(news(1, 20250305, 93000, "TSMC raises its outlook"), "one");
-  src_.AddNews(news(2, 20250307, 101500, "TSMC board meets"), "two");
+  src_.AddNews(news(1, 20250308, 93000, "TSMC raises its outlook"), "one");
+  src_.AddNews(news(2, 20250309, 101500, "TSMC board meets"), "two");
   CTAChartWnd* chart =
       OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
   ASSERT_NE(nullptr, chart);

@@ -231,8 +231,11 @@ int CTAChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vecto
   a.low = pos->anBarValue[2];
   a.close = pos->anBarValue[3];
   std::vector<CInspectLine> lines;
-  m_pTAObj->GetInspectorText(key, model, a, &lines, 0, 0);
+  m_pTAObj->GetInspectorText(key, model, a, &lines, 1, 5);
   for (const CInspectLine& l : lines) out->push_back({l.label, l.value, l.color});
+  // The inspected bar is the model's news position now: while a tool is current the news slot
+  // lists that bar's headlines.
+  RefreshNews();
   return static_cast<int>(out->size());
 }
 

@@ -19,6 +19,7 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/kline/CTANewsListWnd.h"
 #include "miratholm/chart/kline/CTLBChartWnd.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolDataFile.h"
@@ -1351,6 +1352,57 @@ TEST_F(ChartToolsTest, TheInspectorToolGetsTheLinesOfTheAnchorsBar) {
   name.LoadString(39016);
   EXPECT_EQ(name, rows[1].label);
   EXPECT_EQ(0, chart_->GetInspectorText(9, &pos, &rows));
+}
+
+// While a drawing tool is current the news slot lists the headlines of the bar the inspector
+// stands on, the days after the bar before it up to its date; with no tool, the newest bar's
+// (today, Monday 03/10, after Friday's).
+TEST_F(ChartToolsTest, TheNewsSlotFollowsTheInspectedBarWhileAToolIsCurrent) {
+  const struct {
+    int id, date;
+    const char* title;
+  } headlines[] = {{1, 20250305, "On the fifth"}, {2, 20250304, "On the fourth"}, {3, 20250308, "On the eighth"}};
+  for (const auto& h : headlines) {
+    QuoteNews n;
+    n.id = h.id;
+    n.date = h.date;
+    n.time = 100000;
+    n.provider = "CNA";
+    n.title = h.title;
+    n.symbols = "2330.TW";
+    src_.AddNews(n, "text");
+    src_.PushNews(n);
+  }
+  // Today's first deal makes today's bar, after Friday 03/07's.
+  src_.Deal(sym_, 32400, 1200, 5);
+  Pump();
+  pane_->settings.GetSubChartSetting(8, 5)->SetShown(TRUE);
+  chart_->OnIndicatorChanged();
+  Pump();
+  CTANewsListWnd* list = chart_->GetNewsList();
+  ASSERT_NE(nullptr, list);
+  ASSERT_TRUE(chart_->IsNewsShown());
+  auto titles = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+      CString time, title;
+      if (list->GetItemTexts(i, &time, &title)) out.push_back(std::string(title));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(std::vector<std::string>{"On the eighth"}, titles());
+  mgr_tools_.SelectTool(kToolTrend);
+  CToolChartPos pos;
+  BOOL inRange = FALSE;
+  ASSERT_TRUE(chart_->ResolveAnchor(0, 8, 20250305, 0, 0.0, &pos, &inRange));
+  std::vector<CToolInspectLine> rows;
+  ASSERT_GT(chart_->GetInspectorText(0, &pos, &rows), 5);
+  EXPECT_EQ(std::vector<std::string>{"On the fifth"}, titles());
+  // A new symbol (here the same one again) brings the news position back to the newest bar.
+  chart_->OnSymbolChanged();
+  Pump();
+  EXPECT_EQ(std::vector<std::string>{"On the eighth"}, titles());
 }
 
 namespace {

@@ -182,7 +182,15 @@ void CTAChartWnd::CalcFrameRects(const RECT& client) {
   r.bottom = m_rcTime.top;
   m_rcScale.bottom = r.bottom;
   m_rcRegion = r;
-  SetSymbolRect(m_rcQuote);
+  MeasureSymbolArea();
+}
+
+void CTAChartWnd::MeasureSymbolArea() {
+  // Only the symbol's name takes clicks and hover, not the quote texts drawn after it in the band.
+  RECT title = m_rcQuote;
+  CClientDC dc(m_hWnd ? this : nullptr);
+  m_pTAObj->MeasureSymbolTitle(&dc, GetModeData(), &title);
+  SetSymbolRect(title);
 }
 
 void CTAChartWnd::LayoutAreas(const RECT& region, BOOL saveRatios) {
@@ -439,32 +447,37 @@ void CTAChartWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   m_newsPanel.SendMessage(WM_VSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(news.m_hWnd));
 }
 
-void CTAChartWnd::RefreshNews() {
+void CTAChartWnd::RefreshNews(BOOL force) {
   CStockKey* key = GetStockKey();
   if (!IsNewsShown() || !key) return;
-  const auto& bars = m_pTAObj->GetCalcBars();
-  int first = 0, last = 0;
-  for (int i = GetFirstRow(); i <= GetLastRow() && i < static_cast<int>(bars.size()); ++i) {
-    if (i < 0 || bars[static_cast<size_t>(i)].nDate <= 0) continue;
-    if (first == 0) first = bars[static_cast<size_t>(i)].nDate;
-    last = bars[static_cast<size_t>(i)].nDate;
-  }
-  const int today = key->GetTradingDate();
-  if (last == 0 || (today > 0 && m_nEnd >= m_pTAObj->GetBarCount() - 1)) last = std::max(last, today);
-  if (first == 0) first = last;
-  if (first <= 0) return;
-  auto day = [](int d) {
+  // The live date: the quote's end date while the quote is valid, else the trading date.
+  const long live = key->IsQuoteValid() ? key->GetEndDate() : static_cast<long>(key->GetTradingDate());
+  if (live == QUOTE_NOVALUE) return;
+  // The headlines are those of the bar at the model's news position, the newest bar unless a
+  // drawing tool is current: the days from the bar before it up to its date.
+  CKChartPaneWnd* pane = GetKChartPane();
+  const BOOL newest = !pane || pane->GetCurrentToolType() <= 0;
+  int end = 0, days = 0;
+  m_pTAObj->GetCursorDate(m_nEnd, static_cast<int>(live), &end, newest);
+  if (end != 0 && end != 19700101) m_pTAObj->GetCursorDayCount(end, m_nFreq, &days);
+  // The list reads its days forward from the first one.
+  int first = end;
+  if (days > 1) {
     std::tm t = {};
-    t.tm_year = d / 10000 - 1900;
-    t.tm_mon = d / 100 % 100 - 1;
-    t.tm_mday = d % 100;
+    t.tm_year = end / 10000 - 1900;
+    t.tm_mon = end / 100 % 100 - 1;
+    t.tm_mday = end % 100 - (days - 1);
     t.tm_hour = 12;
-    return static_cast<long long>(std::mktime(&t)) / 86400;
-  };
+    std::mktime(&t);
+    first = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  }
   CString id, date;
   key->GetID(id);
+  // The list is asked again only for another bar or symbol: the inspector asks on every move.
+  if (!force && id == m_newsQuery.symbol && end == m_newsQuery.date && days == m_newsQuery.days) return;
+  m_newsQuery = {id, end, days};
   date.Format("%d", first);
-  m_newsPanel.SetQuery(id, date, static_cast<int>(day(last) - day(first)) + 1);
+  m_newsPanel.SetQuery(id, date, std::max(days, 0));
 }
 
 void CTAChartWnd::Redraw() {
@@ -482,6 +495,7 @@ void CTAChartWnd::Redraw() {
 
 void CTAChartWnd::Reload(CStockKey* key, int freq, BOOL keep) {
   LoadAndPrepare(key, freq, keep);
+  MeasureSymbolArea();
   RefreshNews();
   SetScrollInfo(m_nTotal, m_nVisible, m_nBegin);
   Redraw();
@@ -793,6 +807,7 @@ void CTAChartWnd::InitChart() {
   if (m_nSelArea == 0 && !IsMainShown()) m_nSelArea = 1;
   Relayout(FALSE);
   Reload(key, m_nFreq, FALSE);
+  ResetNewsToNewest();
   GiveAlertFont();
 }
 
@@ -801,7 +816,13 @@ void CTAChartWnd::OnSymbolChanged() {
   CStockKey* key = GetStockKey();
   m_nFreq = GetEffectiveFreq(key, settings);
   Reload(key, m_nFreq, FALSE);
+  ResetNewsToNewest();
   FollowNewestBar();
+}
+
+void CTAChartWnd::ResetNewsToNewest() {
+  m_pTAObj->SetCursorToLastBar();
+  RefreshNews(TRUE);
 }
 
 const GoxHistData* CTAChartWnd::NewestBar() const {
@@ -932,6 +953,7 @@ void CTAChartWnd::OnZoomCommand(UINT id) {
     while (settings->GetStatusIdx() < kDefaultZoomLevel && settings->IncStatusIdx()) {
     }
     Reload(key, m_nFreq, FALSE);
+    ResetNewsToNewest();
     FollowNewestBar();
     // The keys go on to the pane, which holds the chart's keyboard handling.
     if (CKChartPaneWnd* pane = GetKChartPane(); pane && pane->m_hWnd) pane->SetFocus();

@@ -36,6 +36,7 @@ class CTAChartWnd : public CTABaseWnd {
 
   // ---- Geometry ----
   void CalcFrameRects(const RECT& client);
+  void MeasureSymbolArea();
   void LayoutAreas(const RECT& region, BOOL saveRatios);
   void SaveAreaRatios(const RECT* areas, int count);
   int GetAreaCount() const override;
@@ -167,8 +168,12 @@ class CTAChartWnd : public CTABaseWnd {
   // The news slot is shown and its area holds the panel.
   BOOL IsNewsShown() const;
   enum { kNewsPanelId = 9090 };
-  // The list asks for the symbol's stock news over the days the visible bars cover.
-  void RefreshNews();
+  // The list asks for the stock news of the bar at the model's news position: the days after the
+  // bar before it up to its date.
+  // With force the list reads again even for the query it holds.
+  void RefreshNews(BOOL force = FALSE);
+  // The model's news position goes back to the newest bar, and the news slot with it.
+  void ResetNewsToNewest();
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -235,6 +240,11 @@ class CTAChartWnd : public CTABaseWnd {
   int m_nReserveWidth = 0;
   int m_nFreq = 8;
   RECT m_rcQuote = {}, m_rcScale = {}, m_rcTime = {}, m_rcRegion = {}, m_rcNews = {};
+  // The news list's last query: symbol, the bar's date and the day count.
+  struct NewsQuery {
+    CString symbol;
+    int date = 0, days = -1;
+  } m_newsQuery;
   RECT m_rcArea[kKChartAreaCount] = {};
   RECT m_rcPrevTitle[kKChartAreaCount] = {};
   std::map<int, int> m_areaCount;
