@@ -579,9 +579,20 @@ void CFXTableViewWnd::OnActivateFrame(BOOL bActive) {
 
 void CFXTableViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo* pInfo) {
   if (!m_table.m_hWnd) return;
-  PrintViewPage(&m_table, pDC, nKind, pInfo, [&](int) {
+  PrintViewPage(&m_table, pDC, nKind, pInfo, [&](int d) {
     CRect client;
     m_table.GetClientRect(&client);
     m_table.Draw(pDC, CRect(0, 0, client.right - 16, client.bottom - 16));
+    // The scroll bars go onto the paper at their places, as the screen shows them.
+    for (BOOL vert : {TRUE, FALSE}) {
+      CFlatScrollbar& bar = m_table.GetScrollBar(vert);
+      if (!bar.m_hWnd) continue;
+      CRect at;
+      bar.GetWindowRect(&at);
+      m_table.ScreenToClient(&at);
+      const CPoint old = pDC->OffsetViewportOrg(d * at.left, d * at.top);
+      bar.Printing(pDC);
+      pDC->SetViewportOrg(old.x, old.y);
+    }
   });
 }
