@@ -656,6 +656,7 @@ BOOL CgoxApp::DoInitApp() {
   GetAppDefaults().Load();
   GetAppDefaults().Install();
   CStockMgr::Get()->SetUserDefaultsReloader([] { GetAppDefaults().Load(); });
+  CStockMgr::Get()->SetAutoPlayListLoader([](const CString& folder) { GetAutoPlayListSet().Load(folder); });
   CStockMgr::Get()->SetColorListsReloader([] {
     if (CFrameMgr* fm = ::GetFrameMgr()) {
       fm->ReloadSymbolColorLists();

@@ -118,6 +118,7 @@ BOOL CStockMgr::InitListAndTitleMgrs() {
   if (!m_pListMgr || !m_pListMgr->Init(m_userFolder, 0, 1, 0, nullptr, 0, 0)) return FALSE;
   if (!m_pTitleMgr || !m_pTitleMgr->Init(m_userFolder)) return FALSE;
   m_pTitleMgr->InitVersion(1);
+  if (m_loadAutoPlay) m_loadAutoPlay(m_userFolder);
   return TRUE;
 }
 

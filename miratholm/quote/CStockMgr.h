@@ -181,6 +181,10 @@ class CStockMgr : public CWnd, public IStockMgr {
   // again, after the symbol categories came and the colour files were brought up to date; the
   // application installs it.
   void SetColorListsReloader(std::function<void()> reload) { m_reloadColorLists = std::move(reload); }
+  // What reads the user's page auto-play lists from a user data folder: the list and title set-up
+  // calls it with the manager's folder, so a login that moves to the account's folders reads the
+  // account's lists. The application installs it.
+  void SetAutoPlayListLoader(std::function<void(const CString& folder)> load) { m_loadAutoPlay = std::move(load); }
   int LookUpNameGetSymbolID(const CString& name, CString* out);
   int IsReady() const { return m_bReady; }
   BOOL CreateFixPageStockKey(const char* symbol, CStockKey** out);
@@ -300,6 +304,7 @@ class CStockMgr : public CWnd, public IStockMgr {
   CColorScheme* m_pColorScheme = nullptr;
   std::function<void()> m_reloadUserDefaults;
   std::function<void()> m_reloadColorLists;
+  std::function<void(const CString&)> m_loadAutoPlay;
   int m_nDataMode = 0;
   int m_nLastStatus = 0;
   CString m_userFolder;

@@ -311,6 +311,17 @@ TEST_F(StockMgrTest, TitleSetsAreChosenByPositionAndIdWithTheDefaultInPlaceOfUnk
 
 namespace {
 
+// The list and title set-up, at start and at every login, reads the auto-play lists of the
+// manager's user folder (the account's own when settings follow the account).
+TEST_F(StockMgrTest, TheListAndTitleSetUpReadsTheAutoPlayListsOfTheUserFolder) {
+  std::vector<std::string> folders;
+  mgr.SetAutoPlayListLoader([&](const CString& folder) { folders.push_back(folder.GetString()); });
+  ASSERT_TRUE(mgr.InitListAndTitleMgrs());
+  mgr.SetAutoPlayListLoader({});
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders[0], mgr.GetUserFolder().GetString());
+}
+
 TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
   HWND a = MakeRecordingWindow();
   mgr.AddNotifyWnd(a);
