@@ -43,6 +43,7 @@
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/docview/CAutoPlayList.h"
+#include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/docview/CFixViewWnd.h"
 #include "miratholm/docview/CNoticeBar.h"
@@ -657,6 +658,7 @@ BOOL CgoxApp::DoInitApp() {
   GetAppDefaults().Install();
   CStockMgr::Get()->SetUserDefaultsReloader([] { GetAppDefaults().Load(); });
   CStockMgr::Get()->SetAutoPlayListLoader([](const CString& folder) { GetAutoPlayListSet().Load(folder); });
+  CStockMgr::Get()->SetPageNumbersLoader([](const CString& folder) { GetPageNoMap()->Load(folder); });
   CStockMgr::Get()->SetColorListsReloader([] {
     if (CFrameMgr* fm = ::GetFrameMgr()) {
       fm->ReloadSymbolColorLists();

@@ -316,6 +316,7 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         if (type == 4 && m_pListMgr) m_pListMgr->UpdateGoxSymbolList();
         if (type == 5 && m_pTitleMgr) m_pTitleMgr->Update();
         if (type == 12) GetSysParam().Reload();
+        if (type == 13 && m_loadPageNumbers) m_loadPageNumbers(m_userFolder);
         if (type == 14 && m_reloadUserDefaults) m_reloadUserDefaults();
         int initState = 0;
         // The login's exchange rights may have changed with it: the alert filter reads them anew.
@@ -361,6 +362,7 @@ void CStockMgr::OnLogin() {
   m_nMiratMode = VornGetDrixInfo(&drix) ? MiratModeFromDrix(drix) : 0;
   UpdateMatchReportMode(2);
   FollowAccountFolders();
+  if (m_loadPageNumbers) m_loadPageNumbers(m_userFolder);
   ApplyInitRule();
   InitListAndTitleMgrs();
 }

@@ -185,6 +185,10 @@ class CStockMgr : public CWnd, public IStockMgr {
   // calls it with the manager's folder, so a login that moves to the account's folders reads the
   // account's lists. The application installs it.
   void SetAutoPlayListLoader(std::function<void(const CString& folder)> load) { m_loadAutoPlay = std::move(load); }
+  // What reads the user's page numbers from a user data folder: at every login (after the
+  // folders may have moved to the account's) and when the session says they changed (session
+  // message type 13). The application installs it.
+  void SetPageNumbersLoader(std::function<void(const CString& folder)> load) { m_loadPageNumbers = std::move(load); }
   int LookUpNameGetSymbolID(const CString& name, CString* out);
   int IsReady() const { return m_bReady; }
   BOOL CreateFixPageStockKey(const char* symbol, CStockKey** out);
@@ -305,6 +309,7 @@ class CStockMgr : public CWnd, public IStockMgr {
   std::function<void()> m_reloadUserDefaults;
   std::function<void()> m_reloadColorLists;
   std::function<void(const CString&)> m_loadAutoPlay;
+  std::function<void(const CString&)> m_loadPageNumbers;
   int m_nDataMode = 0;
   int m_nLastStatus = 0;
   CString m_userFolder;

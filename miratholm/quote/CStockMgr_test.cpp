@@ -344,6 +344,15 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
   SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec));
   EXPECT_EQ(1, reloads);
   mgr.SetUserDefaultsReloader({});
+  // Type 13: the page numbers changed elsewhere and are read again from the user folder.
+  std::vector<std::string> pageFolders;
+  mgr.SetPageNumbersLoader([&](const CString& folder) { pageFolders.push_back(folder.GetString()); });
+  type = 13;
+  std::memcpy(rec + 72, &type, 4);
+  SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec));
+  mgr.SetPageNumbersLoader({});
+  ASSERT_EQ(pageFolders.size(), 1u);
+  EXPECT_EQ(pageFolders[0], mgr.GetUserFolder().GetString());
   // Type 18 with the number 2: the login's data-server information is in, the server group's
   // services are made (the logout below lets them go) and the exchange rights are read anew;
   // another number does neither.
@@ -395,7 +404,7 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
     EXPECT_EQ(1, SendMessage(self, WM_STOCKMGR_SESSION, kind, 0)) << kind;
   std::vector<WPARAM> kinds;
   for (const Received& r : Log()) kinds.push_back(r.kind);
-  EXPECT_EQ((std::vector<WPARAM>{3, 3, 3, 3, 0, 0, 8, 9, 42}), kinds);
+  EXPECT_EQ((std::vector<WPARAM>{3, 3, 3, 3, 3, 0, 0, 8, 9, 42}), kinds);
   mgr.RemoveNotifyWnd(a);
   DestroyWindow(a);
 }
