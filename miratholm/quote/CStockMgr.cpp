@@ -318,6 +318,11 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         if (type == 12) GetSysParam().Reload();
         if (type == 13 && m_loadPageNumbers) m_loadPageNumbers(m_userFolder);
         if (type == 14 && m_reloadUserDefaults) m_reloadUserDefaults();
+        if (type == 19 && m_reloadMenuConfig) {
+          const CString text = textAt(76, 64);
+          const int comma = text.Find(',');
+          if (!text.IsEmpty() && (comma < 0 ? text : text.Left(comma)) == m_editionTag) m_reloadMenuConfig();
+        }
         int initState = 0;
         // The login's exchange rights may have changed with it: the alert filter reads them anew.
         if (type == 18 && std::atoi(textAt(76, 64)) == 2) LoadExchAuthList();

@@ -189,6 +189,10 @@ class CStockMgr : public CWnd, public IStockMgr {
   // folders may have moved to the account's) and when the session says they changed (session
   // message type 13). The application installs it.
   void SetPageNumbersLoader(std::function<void(const CString& folder)> load) { m_loadPageNumbers = std::move(load); }
+  // What reads the menu and address configuration of the user authorisation again, when the
+  // session says it changed for this edition (session message type 19, whose text's first
+  // ","-field is the edition tag). The application installs it.
+  void SetMenuConfigReloader(std::function<void()> reload) { m_reloadMenuConfig = std::move(reload); }
   int LookUpNameGetSymbolID(const CString& name, CString* out);
   int IsReady() const { return m_bReady; }
   BOOL CreateFixPageStockKey(const char* symbol, CStockKey** out);
@@ -310,6 +314,7 @@ class CStockMgr : public CWnd, public IStockMgr {
   std::function<void()> m_reloadColorLists;
   std::function<void(const CString&)> m_loadAutoPlay;
   std::function<void(const CString&)> m_loadPageNumbers;
+  std::function<void()> m_reloadMenuConfig;
   int m_nDataMode = 0;
   int m_nLastStatus = 0;
   CString m_userFolder;
