@@ -115,7 +115,15 @@ BOOL CStockMgr::Init() {
 }
 
 BOOL CStockMgr::InitListAndTitleMgrs() {
-  if (!m_pListMgr || !m_pListMgr->Init(m_userFolder, 0, 1, 0, nullptr, 0, 0)) return FALSE;
+  // An edition names its own symbol-list strings and tells the list manager it is one.
+  CStringArray editionTexts;
+  const int edition = m_editionTag.IsEmpty() ? 0 : 1;
+  for (UINT id = 47271; edition && id <= 47276; ++id) {
+    CString text;
+    text.LoadString(id);
+    editionTexts.Add(text);
+  }
+  if (!m_pListMgr || !m_pListMgr->Init(m_userFolder, 0, 1, edition, &editionTexts, 0, edition)) return FALSE;
   if (!m_pTitleMgr || !m_pTitleMgr->Init(m_userFolder)) return FALSE;
   m_pTitleMgr->InitVersion(1);
   if (m_loadAutoPlay) m_loadAutoPlay(m_userFolder);
