@@ -13,6 +13,8 @@
 #include "clientlibs/GoxAlert/KelvoSymbolAlertData.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/layout/CSysMsgLinkDlg.h"
 #include "miratholm/layout/settings/vur/TriggerSources.h"
 #include "miratholm/panes/strategy/StrategyStore.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -139,6 +141,32 @@ MainFrameServiceHooks SessionServiceHooks() {
 }
 
 }  // namespace
+
+namespace {
+
+class CAppSysMsgLinkHost : public ISysMsgLinkHost {
+ public:
+  CString BuildPageRequestHeaders() override {
+    CString headers;
+    if (MgrVorn* vorn = GetMgrVorn()) vorn->BuildPageRequestHeaders(headers);
+    return headers;
+  }
+  CString GetServiceTSID() override { return ServiceTsid(0); }
+};
+
+}  // namespace
+
+void ShowSysMsgLinkDialog(const CString& address) {
+  static CAppSysMsgLinkHost host;
+  SetSysMsgLinkHost(&host);
+  HWND hSession = GetSessionHost()->GetSessionWnd();
+  CWnd* session = hSession ? CWnd::FromHandle(hSession) : nullptr;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(session)) return;
+  CSysMsgLinkDlg dialog(session);
+  dialog.SetLinkAddress(address);
+  GetSessionHost()->RunModal(&dialog);
+}
 
 void InstallTriggerSourceCheck() {
   SetTriggerSourceZeroCheck([] {

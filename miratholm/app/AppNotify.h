@@ -31,6 +31,11 @@ void RegisterMatchReportPanes();
 // order-routing service whose login names a strategy store.
 void InstallTriggerSourceCheck();
 
+// The link dialog of a system message announcing a page, over the session window under the
+// modal-dialog guard: its address gets the first trade service's id for "@TSID" and opens with
+// the login server's page headers.
+void ShowSysMsgLinkDialog(const CString& address);
+
 // The session's message list (command 1922): made with the session, its window on first use.
 CMsgRecDlg& GetMsgRecDlg();
 BOOL ShowMessageHistory(HWND session);

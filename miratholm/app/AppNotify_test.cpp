@@ -11,6 +11,8 @@
 
 #include "miratholm/app/AppNotifySettings.h"
 #include "miratholm/app/SessionCommands.h"
+#include "miratholm/layout/CSysMsgLinkDlg.h"
+#include "miratholm/session/SessionHost.h"
 #include "miratholm/layout/settings/vur/TriggerSources.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/UserSettings.h"
@@ -168,6 +170,28 @@ TEST(AppNotify, TheReportSettingsDialogKeepsTheFiveSettings) {
   dlg.DestroyWindow();
   GetUserSettings() = CUserSettings();
   DisplayShutdown();
+}
+
+// A system message of its own page runs its link dialog with the page's address; without a
+// trade service "@TSID" becomes empty.
+TEST(AppNotify, TheLinkDialogOfASystemMessageRunsWithItsAddress) {
+  struct Host : ISessionHost {
+    std::vector<std::string> addresses, opened;
+    INT_PTR RunModal(CDialog* dialog) override {
+      if (auto* link = dynamic_cast<CSysMsgLinkDlg*>(dialog)) {
+        addresses.push_back(link->GetLinkAddress().GetString());
+        opened.push_back(link->BuildAddress().GetString());
+      }
+      return IDCANCEL;
+    }
+  } host;
+  ISessionHost* before = GetSessionHost();
+  SetSessionHost(&host);
+  ShowSysMsgLinkDialog("http://127.0.0.1/msg?id=@TSID");
+  SetSessionHost(before);
+  ASSERT_EQ(host.addresses.size(), 1u);
+  EXPECT_EQ(host.addresses[0], "http://127.0.0.1/msg?id=@TSID");
+  EXPECT_EQ(host.opened[0], "http://127.0.0.1/msg?id=");
 }
 
 }  // namespace

@@ -232,6 +232,8 @@ void CAppSessionHost::PostPopupMessage(int kind, const CString& text, int) {
   GetSessionDiag().AddCommLog(kind, text);
 }
 
+void CAppSessionHost::ShowSysMsgLink(const CString& address) { ShowSysMsgLinkDialog(address); }
+
 void CAppSessionHost::ShowPopup(int kind, const CString& title, const CString& body) {
   GoxMainLog()(GOXLOG_INFO).Write("Session notice: %s", body.GetString());
   if (m_frames == nullptr) return;

@@ -64,6 +64,7 @@ class CAppSessionHost : public ISessionHost {
   void SetRTVersionOverride(int version) { m_rtVersion = version; }
   void ShowPopup(int kind, const CString& title, const CString& body) override;
   void ShowMessagePopup(const CString& title, const CString& text, const CString& link) override;
+  void ShowSysMsgLink(const CString& address) override;
   void SetSessionConnState(int state) override { m_sessionState = state; }
   int GetSessionConnState() override { return m_sessionState; }
   void Logout(int mode) override;

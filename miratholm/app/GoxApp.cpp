@@ -43,6 +43,8 @@
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/docview/CAutoPlayList.h"
+#include "miratholm/docview/CUserMenuConfig.h"
+#include "miratholm/layout/CPageNoMap.h"
 #include "miratholm/docview/CGoxPrintDialog.h"
 #include "miratholm/docview/CFixViewWnd.h"
 #include "miratholm/docview/CNoticeBar.h"
@@ -656,6 +658,9 @@ BOOL CgoxApp::DoInitApp() {
   GetAppDefaults().Load();
   GetAppDefaults().Install();
   CStockMgr::Get()->SetUserDefaultsReloader([] { GetAppDefaults().Load(); });
+  CStockMgr::Get()->SetAutoPlayListLoader([](const CString& folder) { GetAutoPlayListSet().Load(folder); });
+  CStockMgr::Get()->SetPageNumbersLoader([](const CString& folder) { GetPageNoMap()->Load(folder); });
+  CStockMgr::Get()->SetMenuConfigReloader([] { GetUserMenuConfig().Reload(); });
   CStockMgr::Get()->SetColorListsReloader([] {
     if (CFrameMgr* fm = ::GetFrameMgr()) {
       fm->ReloadSymbolColorLists();

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -342,8 +343,17 @@ void CFXTableWnd::OnPaint() {
   CRect clip;
   dc.GetClipBox(&clip);
   CRect area(0, 0, client.right - kBar, client.bottom - kBar);
-  clip.IntersectRect(&clip, &area);
-  Draw(&dc, clip);
+  if (!clip.IntersectRect(&clip, &area)) return;
+  // Drawn off screen in the DC every table shares, then copied: a quote that repaints a row and
+  // a column never flickers.
+  static CMemDCCache cache;
+  CDC* mem = cache.GetMemDC(client.Width(), client.Height(), FALSE);
+  if (mem == nullptr) {
+    Draw(&dc, clip);
+    return;
+  }
+  Draw(mem, clip);
+  dc.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
 }
 
 void CFXTableWnd::Draw(CDC* pDC, const CRect& clip) {
@@ -579,9 +589,20 @@ void CFXTableViewWnd::OnActivateFrame(BOOL bActive) {
 
 void CFXTableViewWnd::OnPrint(CDC* pDC, int nKind, int, CPrintInfo* pInfo) {
   if (!m_table.m_hWnd) return;
-  PrintViewPage(&m_table, pDC, nKind, pInfo, [&](int) {
+  PrintViewPage(&m_table, pDC, nKind, pInfo, [&](int d) {
     CRect client;
     m_table.GetClientRect(&client);
     m_table.Draw(pDC, CRect(0, 0, client.right - 16, client.bottom - 16));
+    // The scroll bars go onto the paper at their places, as the screen shows them.
+    for (BOOL vert : {TRUE, FALSE}) {
+      CFlatScrollbar& bar = m_table.GetScrollBar(vert);
+      if (!bar.m_hWnd) continue;
+      CRect at;
+      bar.GetWindowRect(&at);
+      m_table.ScreenToClient(&at);
+      const CPoint old = pDC->OffsetViewportOrg(d * at.left, d * at.top);
+      bar.Printing(pDC);
+      pDC->SetViewportOrg(old.x, old.y);
+    }
   });
 }

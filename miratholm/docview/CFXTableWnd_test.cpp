@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "miratholm/docview/CNavigationViewWnd.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DocTestHost.h"
@@ -144,6 +145,32 @@ TEST_F(FXTableView, ModuleSixWithoutADocumentShowsTheBaseCurrencyAlone) {
   EXPECT_EQ(table.GetRowKeyCount(), 0);
   table.Invalidate();
   table.UpdateWindow();
+  top.DestroyWindow();
+}
+
+// A printed page carries the table's scroll bars at their places, scaled with the table.
+TEST_F(FXTableView, ThePrintedPageCarriesTheScrollBars) {
+  CWnd top;
+  ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+  auto* view = new CFXTableViewWnd;  // deletes itself with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &top, 1));
+  CClientDC screen(&top);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  const int horz = mem.GetDeviceCaps(HORZRES), vert = mem.GetDeviceCaps(VERTRES);
+  ASSERT_GT(horz, 0);
+  ASSERT_GT(vert, 0);
+  CBitmap page;
+  ASSERT_TRUE(page.CreateCompatibleBitmap(&screen, horz, vert));
+  CBitmap* old = mem.SelectObject(&page);
+  const COLORREF paper = RGB(1, 2, 3);
+  mem.FillSolidRect(0, 0, horz, vert, paper);
+  view->OnPrint(&mem, 0, 0, nullptr);
+  const int d = NavPrintScale(600, 400, horz, vert);
+  // The middle of the vertical bar (right edge, 16 wide) and of the horizontal one (bottom edge).
+  EXPECT_NE(mem.GetPixel(d * (600 - 8), d * 150), paper);
+  EXPECT_NE(mem.GetPixel(d * 300, d * (400 - 8)), paper);
+  mem.SelectObject(old);
   top.DestroyWindow();
 }
 

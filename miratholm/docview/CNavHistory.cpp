@@ -6,7 +6,6 @@
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CTempFileStore.h"
 #include "miratholm/docview/CgoxDoc.h"
-#include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/DocHost.h"
 
 
@@ -172,10 +171,29 @@ BOOL CNavHistory::SaveCurrentState(CgoxDoc* pDoc) {
   CNavRecord* record = GetCurrentRecord();
   if (!record || !pDoc) return FALSE;
   if (record->GetUrlInfo().GetScheme() != kSchemePage) {
-    // A module view keeps what it can tell of its own state with the record.
-    CgoxView* view = FindGoxView(pDoc);
-    auto* child = view ? dynamic_cast<CChildViewWnd*>(view->GetHostedWnd()) : nullptr;
-    if (child && child->GetSafeHwnd()) record->SetViewState(child->GetViewState());
+    auto* child = dynamic_cast<CChildViewWnd*>(pDoc->GetChildViewWnd());
+    if (!child || record->GetUrlInfo().GetScheme() != kSchemeModule) return TRUE;
+    CString symbol;
+    if (child->GetLinkQuery(symbol)) {
+      // A rate view whose user chose another tenor: the location's query becomes it, and the
+      // recent-list step brings the record up to date.
+      CString text = pDoc->GetUrlInfo().GetUrl();
+      const int query = text.Find('?');
+      if (query >= 0) text = text.Left(query + 1) + symbol;
+      CUrlInfo url = pDoc->GetUrlInfo();
+      if (url.Parse(text)) pDoc->SetUrlInfo(url);
+      pDoc->AddToRecentList();
+      return TRUE;
+    }
+    // A module view keeps what it can tell of its own state in the tag of the location, where
+    // its view finds it again when the record is shown anew.
+    const CString state = child->GetViewState();
+    if (!state.IsEmpty()) {
+      CUrlInfo url = record->GetUrlInfo();
+      url.SetTag(state);
+      pDoc->SetUrlInfo(url);
+      record->SetUrlInfo(pDoc->GetUrlInfo());
+    }
     return TRUE;
   }
   record->SetModifiedLevel(pDoc->GetModifiedLevel());
@@ -187,12 +205,28 @@ BOOL CNavHistory::SaveCurrentState(CgoxDoc* pDoc) {
   return TRUE;
 }
 
+CString CNavHistory::SavedPageTarget(const CString& key) const {
+  CString target = "page://" + key;
+  // A profile or Hong Kong view opened to follow the symbol takes the symbol it shows now back
+  // to the kept page.
+  CgoxDoc* cur = GetDocHost()->GetCurrentDoc(m_pOwner);
+  if (!cur) return target;
+  const CUrlInfo& url = cur->GetUrlInfo();
+  const BOOL follows = (url.GetScheme() == kSchemeHttpF10 ||
+                        (url.GetScheme() == kSchemeModule && cur->GetModuleId() == 16)) &&
+                       url.GetQuery().Find(";SetSymbolToDoc") >= 0;
+  auto* child = follows ? dynamic_cast<CChildViewWnd*>(cur->GetChildViewWnd()) : nullptr;
+  CString symbol;
+  if (child && child->GetActiveSymbol(symbol)) target.Format("Page://%s?%s", (LPCSTR)key, (LPCSTR)symbol);
+  return target;
+}
+
 BOOL CNavHistory::Restore(CNavRecord* pRecord) {
   if (!m_pOwner || !pRecord) return FALSE;
   const CString key = pRecord->GetSavedStateKey();
   CgoxDoc* doc = nullptr;
   if (!key.IsEmpty()) {
-    doc = GetDocHost()->OpenUrlInDocument(m_pOwner, "page://" + key, 13);
+    doc = GetDocHost()->OpenUrlInDocument(m_pOwner, SavedPageTarget(key), 13);
     if (!doc) return FALSE;
     doc->SetUrlInfo(pRecord->GetUrlInfo());
     doc->SetTitle(pRecord->GetTitle());

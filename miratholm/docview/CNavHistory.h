@@ -1,6 +1,7 @@
 // The back and forward history of one document, as a browser keeps it: one record per location
 // shown, with the document's title and, for pages, the key under which the page's edited state
-// was kept in the page-file store. Going to a record reopens its location through the main frame;
+// was kept in the page-file store; a module view's own state travels as the tag of the record's
+// URL. Going to a record reopens its location through the main frame;
 // while that runs the record is pending, so that the document being opened does not record
 // itself again. A record that owns a stored state deletes it from the store when it goes.
 //
@@ -31,17 +32,12 @@ class CNavRecord {
   void SetModifiedLevel(int nLevel) { m_nModifiedLevel = nLevel; }
   CString GetSavedStateKey() const { return m_strKey; }
   void SetSavedStateKey(const CString& strKey) { m_strKey = strKey; }
-  // What a module view kept of its own state when the document left the record (its view
-  // reads it back when the record is shown again); empty for none.
-  CString GetViewState() const { return m_strViewState; }
-  void SetViewState(const CString& state) { m_strViewState = state; }
 
  private:
   CUrlInfo m_url;
   CString m_strTitle;
   int m_nModifiedLevel = 0;
   CString m_strKey;
-  CString m_strViewState;
 };
 
 class CNavHistory {
@@ -84,6 +80,8 @@ class CNavHistory {
  private:
   CUrlInfo RecordedUrlOf(CgoxDoc* pDoc) const;
   BOOL Restore(CNavRecord* pRecord);
+  // What opens a kept page again: its key, or the key with the symbol a following view shows.
+  CString SavedPageTarget(const CString& key) const;
 
   CgoxDoc* m_pOwner = nullptr;
   CPtrArray m_records;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CTempFileStore.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DocTestHost.h"
@@ -141,6 +142,95 @@ TEST_F(Navigation, CommandsAreRefusedInPrintPreviewAndOnDesktopTwo) {
   doc.SetHelpMode(TRUE);
   ASSERT_TRUE(history.UpdateCurrent(&doc));
   EXPECT_STREQ(history.GetCurrentRecord()->GetUrlInfo().GetUrl(), CString(kChartPageUrl) + kHelpTag);
+}
+
+// A module view as the history sees it: the state it keeps, the tenor it links to, the symbol
+// it shows.
+class StatefulView : public CChildViewWnd {
+ public:
+  CString state, linkQuery, symbol;
+  CString GetViewState() override { return state; }
+  BOOL GetLinkQuery(CString& query) override {
+    query = linkQuery;
+    return !linkQuery.IsEmpty();
+  }
+  BOOL GetActiveSymbol(CString& s) override {
+    s = symbol;
+    return !symbol.IsEmpty();
+  }
+};
+
+TEST_F(Navigation, AModuleViewKeepsItsStateInTheTagOfItsLocation) {
+  StatefulView view;
+  host.childView = &view;
+  struct Case {
+    const char* url;
+    const char* state;
+    const char* linkQuery;
+    const char* wantUrl;
+    const char* wantTag;
+    int wantRecent;
+  } cases[] = {
+      {"module://7?2330", "3&2", "", "module://7?2330", "3&2", 0},
+      {"module://7?2330", "", "", "module://7?2330", "old", 0},  // nothing to keep: the tag stays
+      {"module://40?1M", "", "3M", "module://40?3M", "old", 1},  // a rate view's tenor
+      {"http://x/y", "3&2", "", "http://x/y", "old", 0},        // not a module location
+  };
+  for (const Case& c : cases) {
+    CgoxDoc doc;
+    CUrlInfo url = Url(c.url);
+    url.SetTag("old");
+    doc.SetUrlInfo(url);
+    CNavHistory& history = doc.GetNavHistory();
+    ASSERT_TRUE(history.RecordDocument(&doc));
+    view.state = c.state;
+    view.linkQuery = c.linkQuery;
+    host.recent = 0;
+    ASSERT_TRUE(history.SaveCurrentState(&doc)) << c.url;
+    EXPECT_STREQ(history.GetCurrentRecord()->GetUrlInfo().GetUrl(), c.wantUrl) << c.url;
+    EXPECT_STREQ(history.GetCurrentRecord()->GetUrlInfo().GetTag(), c.wantTag) << c.url;
+    EXPECT_STREQ(doc.GetUrlInfo().GetTag(), c.wantTag) << c.url;
+    EXPECT_EQ(host.recent, c.wantRecent) << c.url;
+  }
+  host.childView = nullptr;
+}
+
+TEST_F(Navigation, AKeptPageReopensWithTheSymbolAFollowingProfileShows) {
+  CgoxDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(kTickPageUrl));
+  ASSERT_TRUE(doc.LeaveCurrentRecord());
+  ASSERT_TRUE(doc.OnOpenDocument(kChartPageUrl));
+  CNavHistory& history = doc.GetNavHistory();
+  const CString key = history.GetAt(0)->GetSavedStateKey();
+  ASSERT_FALSE(key.IsEmpty());
+
+  StatefulView view;
+  view.symbol = "2330";
+  CgoxDoc profile;
+  host.childView = &view;
+  host.currentDoc = &profile;
+  host.failOpens = true;  // only what is asked for counts here
+  struct Case {
+    const char* front;
+    const char* want;
+  } cases[] = {
+      {"http-F10://profile?2317;SetSymbolToDoc", "Page://%s?2330"},
+      {"http-F10://profile?2317", "page://%s"},                 // not following the symbol
+      {"http://profile?2317;SetSymbolToDoc", "page://%s"},      // not a profile
+  };
+  for (const Case& c : cases) {
+    profile.SetUrlInfo(Url(c.front));
+    history.AddRecord(Url(kChartPageUrl), "t")->SetSavedStateKey(key);
+    ASSERT_TRUE(history.AddRecord(Url(kTradePageUrl), "t"));
+    host.opened.clear();
+    EXPECT_FALSE(history.GoBack());
+    CString want;
+    want.Format(c.want, (LPCSTR)key);
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_STREQ(host.opened[0].c_str(), want) << c.front;
+  }
+  host.childView = nullptr;
+  host.currentDoc = nullptr;
 }
 
 }  // namespace

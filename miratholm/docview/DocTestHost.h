@@ -22,6 +22,7 @@ class DocTestHost : public IDocHost {
 
   CgoxDoc* OpenUrlInDocument(CgoxDoc* pDoc, const CString& strUrl, int) override {
     ++opens;
+    opened.push_back(std::string((LPCSTR)strUrl));
     if (failOpens) return nullptr;
     pDoc->LeaveCurrentRecord();
     return pDoc->OnOpenDocument(strUrl) ? pDoc : nullptr;
@@ -65,7 +66,13 @@ class DocTestHost : public IDocHost {
     return TRUE;
   }
 
+  CWnd* GetChildViewWnd(CgoxDoc*) override { return childView; }
+  CgoxDoc* GetCurrentDoc(CgoxDoc* pDoc) override { return currentDoc ? currentDoc : pDoc; }
+
   int opens = 0;
+  std::vector<std::string> opened;  // what each open was asked for
+  CWnd* childView = nullptr;        // every document's hosted window
+  CgoxDoc* currentDoc = nullptr;    // the frame's front document; the asking one when NULL
   bool failOpens = false;
   int answer = IDNO;
   std::vector<std::string> asked;

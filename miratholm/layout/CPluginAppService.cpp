@@ -42,9 +42,11 @@ CPluginAppService::~CPluginAppService() {
 
 void CPluginAppService::Bind(CWnd* pOwner) {
   m_pOwner = pOwner;
+  // The quick-trade service first: the order service is made only once it stands.
   auto* quick = GetPluginAppHost()->CreateQuickTradeService();
-  auto* order = GetPluginAppHost()->CreateOrderService();
-  if (quick == nullptr || order == nullptr || !quick->Init() || !order->Init(pOwner)) {
+  const bool quickUp = quick != nullptr && quick->Init();
+  auto* order = quickUp ? GetPluginAppHost()->CreateOrderService() : nullptr;
+  if (!quickUp || order == nullptr || !order->Init(pOwner)) {
     if (quick != nullptr) quick->Shutdown();
     delete quick;
     delete order;

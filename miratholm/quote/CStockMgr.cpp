@@ -115,9 +115,18 @@ BOOL CStockMgr::Init() {
 }
 
 BOOL CStockMgr::InitListAndTitleMgrs() {
-  if (!m_pListMgr || !m_pListMgr->Init(m_userFolder, 0, 1, 0, nullptr, 0, 0)) return FALSE;
+  // An edition names its own symbol-list strings and tells the list manager it is one.
+  CStringArray editionTexts;
+  const int edition = m_editionTag.IsEmpty() ? 0 : 1;
+  for (UINT id = 47271; edition && id <= 47276; ++id) {
+    CString text;
+    text.LoadString(id);
+    editionTexts.Add(text);
+  }
+  if (!m_pListMgr || !m_pListMgr->Init(m_userFolder, 0, 1, edition, &editionTexts, 0, edition)) return FALSE;
   if (!m_pTitleMgr || !m_pTitleMgr->Init(m_userFolder)) return FALSE;
   m_pTitleMgr->InitVersion(1);
+  if (m_loadAutoPlay) m_loadAutoPlay(m_userFolder);
   return TRUE;
 }
 
@@ -315,7 +324,13 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         if (type == 4 && m_pListMgr) m_pListMgr->UpdateGoxSymbolList();
         if (type == 5 && m_pTitleMgr) m_pTitleMgr->Update();
         if (type == 12) GetSysParam().Reload();
+        if (type == 13 && m_loadPageNumbers) m_loadPageNumbers(m_userFolder);
         if (type == 14 && m_reloadUserDefaults) m_reloadUserDefaults();
+        if (type == 19 && m_reloadMenuConfig) {
+          const CString text = textAt(76, 64);
+          const int comma = text.Find(',');
+          if (!text.IsEmpty() && (comma < 0 ? text : text.Left(comma)) == m_editionTag) m_reloadMenuConfig();
+        }
         int initState = 0;
         // The login's exchange rights may have changed with it: the alert filter reads them anew.
         if (type == 18 && std::atoi(textAt(76, 64)) == 2) LoadExchAuthList();
@@ -360,6 +375,7 @@ void CStockMgr::OnLogin() {
   m_nMiratMode = VornGetDrixInfo(&drix) ? MiratModeFromDrix(drix) : 0;
   UpdateMatchReportMode(2);
   FollowAccountFolders();
+  if (m_loadPageNumbers) m_loadPageNumbers(m_userFolder);
   ApplyInitRule();
   InitListAndTitleMgrs();
 }

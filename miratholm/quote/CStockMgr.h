@@ -181,6 +181,18 @@ class CStockMgr : public CWnd, public IStockMgr {
   // again, after the symbol categories came and the colour files were brought up to date; the
   // application installs it.
   void SetColorListsReloader(std::function<void()> reload) { m_reloadColorLists = std::move(reload); }
+  // What reads the user's page auto-play lists from a user data folder: the list and title set-up
+  // calls it with the manager's folder, so a login that moves to the account's folders reads the
+  // account's lists. The application installs it.
+  void SetAutoPlayListLoader(std::function<void(const CString& folder)> load) { m_loadAutoPlay = std::move(load); }
+  // What reads the user's page numbers from a user data folder: at every login (after the
+  // folders may have moved to the account's) and when the session says they changed (session
+  // message type 13). The application installs it.
+  void SetPageNumbersLoader(std::function<void(const CString& folder)> load) { m_loadPageNumbers = std::move(load); }
+  // What reads the menu and address configuration of the user authorisation again, when the
+  // session says it changed for this edition (session message type 19, whose text's first
+  // ","-field is the edition tag). The application installs it.
+  void SetMenuConfigReloader(std::function<void()> reload) { m_reloadMenuConfig = std::move(reload); }
   int LookUpNameGetSymbolID(const CString& name, CString* out);
   int IsReady() const { return m_bReady; }
   BOOL CreateFixPageStockKey(const char* symbol, CStockKey** out);
@@ -300,6 +312,9 @@ class CStockMgr : public CWnd, public IStockMgr {
   CColorScheme* m_pColorScheme = nullptr;
   std::function<void()> m_reloadUserDefaults;
   std::function<void()> m_reloadColorLists;
+  std::function<void(const CString&)> m_loadAutoPlay;
+  std::function<void(const CString&)> m_loadPageNumbers;
+  std::function<void()> m_reloadMenuConfig;
   int m_nDataMode = 0;
   int m_nLastStatus = 0;
   CString m_userFolder;

@@ -311,6 +311,17 @@ TEST_F(StockMgrTest, TitleSetsAreChosenByPositionAndIdWithTheDefaultInPlaceOfUnk
 
 namespace {
 
+// The list and title set-up, at start and at every login, reads the auto-play lists of the
+// manager's user folder (the account's own when settings follow the account).
+TEST_F(StockMgrTest, TheListAndTitleSetUpReadsTheAutoPlayListsOfTheUserFolder) {
+  std::vector<std::string> folders;
+  mgr.SetAutoPlayListLoader([&](const CString& folder) { folders.push_back(folder.GetString()); });
+  ASSERT_TRUE(mgr.InitListAndTitleMgrs());
+  mgr.SetAutoPlayListLoader({});
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders[0], mgr.GetUserFolder().GetString());
+}
+
 TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
   HWND a = MakeRecordingWindow();
   mgr.AddNotifyWnd(a);
@@ -333,6 +344,36 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
   SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec));
   EXPECT_EQ(1, reloads);
   mgr.SetUserDefaultsReloader({});
+  // Type 13: the page numbers changed elsewhere and are read again from the user folder.
+  std::vector<std::string> pageFolders;
+  mgr.SetPageNumbersLoader([&](const CString& folder) { pageFolders.push_back(folder.GetString()); });
+  type = 13;
+  std::memcpy(rec + 72, &type, 4);
+  SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec));
+  mgr.SetPageNumbersLoader({});
+  ASSERT_EQ(pageFolders.size(), 1u);
+  EXPECT_EQ(pageFolders[0], mgr.GetUserFolder().GetString());
+  // Type 19: the menu configuration is read again only for a text that names this edition.
+  int menuReloads = 0;
+  mgr.SetMenuConfigReloader([&] { ++menuReloads; });
+  const CString edition = mgr.GetEditionTag();
+  mgr.SetEditionTag("EDT");
+  type = 19;
+  std::memcpy(rec + 72, &type, 4);
+  const struct {
+    const char* text;
+    int reloads;
+  } editions[] = {{"EDT,2026", 1}, {"EDT", 1}, {"OTHER,EDT", 0}, {"", 0}};
+  for (const auto& e : editions) {
+    menuReloads = 0;
+    std::memset(rec + 76, 0, 64);
+    std::memcpy(rec + 76, e.text, std::strlen(e.text));
+    SendMessage(self, WM_STOCKMGR_SESSION, STOCKMGR_SESSION_MESSAGE, reinterpret_cast<LPARAM>(rec));
+    EXPECT_EQ(e.reloads, menuReloads) << e.text;
+  }
+  std::memset(rec + 76, 0, 64);
+  mgr.SetEditionTag(edition);
+  mgr.SetMenuConfigReloader({});
   // Type 18 with the number 2: the login's data-server information is in, the server group's
   // services are made (the logout below lets them go) and the exchange rights are read anew;
   // another number does neither.
@@ -384,7 +425,7 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
     EXPECT_EQ(1, SendMessage(self, WM_STOCKMGR_SESSION, kind, 0)) << kind;
   std::vector<WPARAM> kinds;
   for (const Received& r : Log()) kinds.push_back(r.kind);
-  EXPECT_EQ((std::vector<WPARAM>{3, 3, 3, 3, 0, 0, 8, 9, 42}), kinds);
+  EXPECT_EQ((std::vector<WPARAM>{3, 3, 3, 3, 3, 3, 3, 3, 3, 0, 0, 8, 9, 42}), kinds);
   mgr.RemoveNotifyWnd(a);
   DestroyWindow(a);
 }

@@ -26,6 +26,8 @@ class CNoticeHost : public sessiontest::CRecordingHost {
  public:
   std::vector<std::string> notices, titles;
   std::vector<int> kinds;
+  std::vector<std::string> links;
+  void ShowSysMsgLink(const CString& address) override { links.push_back(address.GetString()); }
   void ShowPopup(int kind, const CString& title, const CString& body) override {
     notices.push_back(body.GetString());
     titles.push_back(title.GetString());
@@ -147,6 +149,29 @@ TEST(DiffMessage, NewSystemMessagesReachThePopup) {
   EXPECT_EQ(host.notices[0], "12/19 08:30 Market opens late\n12/18 20:00 Maintenance tonight\n");
   CString version, file, url, text;
   EXPECT_FALSE(rig.vorn->FindLatestUpdate("SysMsgUpdate", version, file, url, text)) << "kept only from version notices";
+  SetSessionHost(&rig.host);
+}
+
+// A message of its own page (one entry, time ending in -1) opens its link dialog with the page's
+// address, and only when the user asked for the messages; it never reaches the popup.
+TEST(DiffMessage, AMessageOfItsOwnPageOpensTheLinkDialogWhenAsked) {
+  SessionRig rig(2);
+  ASSERT_TRUE(rig.Start());
+  CNoticeHost host;
+  host.session = rig.host.session;
+  SetSessionHost(&host);
+  sim::LoginUpdateItem item;
+  item.name = "SysMsgUpdate";
+  item.entries = {{"Read this", "20261219083000-1", "http://127.0.0.1/msg/@TSID", ""}};
+  rig.server->SetUpdateList({item});
+  GetUserSettings().m_strUserName = "demo";
+  GetUserSettings().m_strPassword = "demo1234";
+  ASSERT_TRUE(rig.vorn->Connect(TRUE, 1));
+  ASSERT_TRUE(PumpUntil([&] { return host.applied == 1; }));
+  ASSERT_TRUE(rig.vorn->RequestMessageCheck());
+  ASSERT_TRUE(PumpUntil([&] { return !host.links.empty(); }));
+  EXPECT_EQ(host.links[0], "http://127.0.0.1/msg/@TSID");
+  EXPECT_TRUE(host.notices.empty());
   SetSessionHost(&rig.host);
 }
 

@@ -871,9 +871,8 @@ void MgrVorn::DiffMessage() {
       if (i == 0) {
         std::string time = e[1].GetString();
         if (time.size() >= 2 && time.compare(time.size() - 2, 2, "-1") == 0 && item.entries.size() == 1) {
-          // A message of its own page: shown only when the user asked; there is no link dialog
-          // here, so the page opens as the popup's link.
-          if (requested) GetSessionHost()->ShowPopup(2, e[1], e[2]);
+          // A message of its own page: its link dialog, shown only when the user asked.
+          if (requested) GetSessionHost()->ShowSysMsgLink(e[2]);
           return;
         }
         title = e[1];

@@ -31,6 +31,9 @@ class ISessionHost {
   // A popup of the session window (kind 0: a notice, 2: system messages with a link) with its
   // title and body.
   virtual void ShowPopup(int kind, const CString& title, const CString& body) {}
+  // The link dialog of a system message that announces a page of its own, run modally over the
+  // session window; the address is the page's.
+  virtual void ShowSysMsgLink(const CString& address) {}
   // The message pop-up of an instance message: its title, text ("\r\n" line ends) and link
   // ("source,date,address").
   virtual void ShowMessagePopup(const CString& title, const CString& text, const CString& link) {}

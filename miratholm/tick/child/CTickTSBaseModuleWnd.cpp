@@ -63,7 +63,7 @@ void CTickTSBaseModuleWnd::OnInitialUpdate() {
     // Only a record of this very address: the history's current record may still be another's.
     CNavRecord* record = doc->GetNavHistory().GetPendingRecord();
     if (record && record->GetUrlInfo().GetUrl().CompareNoCase(doc->GetUrlInfo().GetUrl()) == 0)
-      RestoreViewState(record->GetViewState());
+      RestoreViewState(record->GetUrlInfo().GetTag());
   }
   RecalcLayout();
   FireTradeDate();

@@ -281,7 +281,7 @@ void CHKModuleViewWnd::OnInitialUpdate() {
   if (CgoxDoc* doc = GetDocument()) {
     CNavRecord* record = doc->GetNavHistory().GetPendingRecord();
     if (record && record->GetUrlInfo().GetUrl().CompareNoCase(doc->GetUrlInfo().GetUrl()) == 0)
-      m_page.RestoreTabState(record->GetViewState());
+      m_page.RestoreTabState(record->GetUrlInfo().GetTag());
   }
   m_page.OnInitialUpdate();
   m_page.SetHostView(this);
