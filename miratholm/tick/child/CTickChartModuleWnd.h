@@ -131,8 +131,12 @@ class CTickChartChequeSymbolRateModuleWnd : public CTickChartModuleWnd {
   CString FormatPriceLabel(CStockKey* key, int v) override;
   // The traded rates' axis shows the rates themselves whatever the label setting.
   BOOL IsPercentLabel() override { return FALSE; }
+  // The deal's own rows and the value under the cursor: a rate has no average price, and only
+  // the underwritten rates show the minute of the deal and its volume.
+  int GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows) override;
 
  protected:
+  virtual BOOL ShowsMinuteRows() { return FALSE; }
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
@@ -147,6 +151,9 @@ class CTickChartChequeAccRateModuleWnd : public CTickChartChequeSymbolRateModule
  public:
   // The underwritten rates' axis follows the label setting (change ratios with YLabel 2).
   BOOL IsPercentLabel() override { return CTickChartWnd::IsPercentLabel(); }
+
+ protected:
+  BOOL ShowsMinuteRows() override { return TRUE; }
 };
 
 class CTickChartPaneModuleWnd : public CTickPaneWnd {
