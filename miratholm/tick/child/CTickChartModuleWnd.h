@@ -52,6 +52,12 @@ class CTickChartModuleWnd : public CTickChartWnd {
   virtual BOOL IsHostViewReady();
   // With the tools the focus goes to the chart's pane first.
   void OnToolsEnabled(BOOL enable) override;
+
+ protected:
+  // Shown or hidden, the chart leaves a tool half drawn: the frame's tools go back to the
+  // pointer and the pane's chart is told so.
+  afx_msg void OnShowWindow(BOOL show, UINT status);
+  DECLARE_MESSAGE_MAP()
 };
 
 // The day's deals minute by minute: one point at the volume-weighted rate of the minute's

@@ -699,3 +699,24 @@ TEST_F(DealViewTest, TheRateChartsInspectorRows) {
     c.view->DestroyWindow();
   }
 }
+
+// A module chart that is hidden or shown leaves no tool half drawn: the frame's tools go back to
+// the pointer.
+TEST_F(DealViewTest, AModuleChartShownOrHiddenPutsTheToolsBackToThePointer) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  auto* view = static_cast<CTickChartBaseModuleWnd*>(RUNTIME_CLASS(CTickChartBaseModuleWnd)->CreateObject());
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 113));
+  view->OnInitialUpdate();
+  view->GetPane().ChangeModuleSymbol("SIRQ.TW");
+  Pump();
+  auto* chart = dynamic_cast<CTickChartModuleWnd*>(view->GetPane().GetModuleChart());
+  ASSERT_NE(chart, nullptr);
+  for (int show : {SW_HIDE, SW_SHOW}) {
+    ASSERT_TRUE(tools.SelectTool(2));
+    ASSERT_EQ(2, tools.GetCurrentToolType());
+    chart->ShowWindow(show);
+    EXPECT_EQ(0, tools.GetCurrentToolType()) << show;
+  }
+  view->DestroyWindow();
+}
