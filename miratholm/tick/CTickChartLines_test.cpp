@@ -70,8 +70,9 @@ TEST_F(TickPaneTest, TheOddLotLineLeadsInAtTheReferencePrice) {
   ASSERT_GT(sessions.Count(), 0);
   auto xOf = [&](unsigned t) { return TickTimeToX(sessions, t, p.left + CTickChartWnd::kTimeInset, p.right); };
   const int leadIn = TickTimeToX(sessions, sessions.starts.front(), p.left, p.right), minute = xOf(34200);
-  ASSERT_GT(minute, leadIn + 10);
-  for (int x : {leadIn + 2, (leadIn + minute) / 2, minute - 1}) EXPECT_EQ(odd, dc->GetPixel(x, refY)) << x;
+  // The price line's own lead-in covers the first ten pixels at the same height.
+  ASSERT_GT(minute, leadIn + 24);
+  for (int x : {leadIn + 12, (leadIn + minute) / 2, minute - 1}) EXPECT_EQ(odd, dc->GetPixel(x, refY)) << x;
   EXPECT_EQ(odd, dc->GetPixel(xOf(34200 + 30 + 120), chart->PriceToY(96300, p)));
   src_.OddDeal(sym_, 34200 + 30 + 60 * 5, 96300, 10);
   Pump();
@@ -96,4 +97,33 @@ TEST_F(TickPaneTest, TheLinesTipGivesAWideToolTipTheWholeText) {
   chart->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
   const wchar_t* text = info.lpszText ? info.lpszText : info.szText;
   EXPECT_EQ(std::wstring(name.begin(), name.end()), std::wstring(text));
+}
+
+// The price line is painted over the odd-lot and compare lines: where they meet, the price shows.
+TEST_F(TickPaneTest, ThePriceLineStaysOverTheOddLotLine) {
+  for (int i = 0; i < 10; ++i) Deal(sym_, 34200 + 60 * i, 100000);
+  for (int i = 0; i < 10; ++i) src_.OddDeal(sym_, 34200 + 60 * i, 100000, 10);
+  Pump();
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetYScale(1);
+    s.SetOddPrice(1);
+    s.SetShowAvgLine(0);
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const RECT& p = l.pricePlot;
+  RECT client;
+  chart->GetClientRect(&client);
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(client.right, client.bottom, TRUE);
+  ASSERT_NE(nullptr, dc);
+  chart->OnDraw(dc);
+  const COLORREF odd = host_.scheme.GetColor(612);
+  const TickSessionTable& sessions = chart->GetSessions();
+  const int x = TickTimeToX(sessions, 34200 + 60 * 5, p.left + CTickChartWnd::kTimeInset, p.right);
+  const COLORREF at = dc->GetPixel(x, chart->PriceToY(100000, p));
+  EXPECT_NE(odd, at);
+  EXPECT_NE(host_.scheme.GetColor(41), at);
 }

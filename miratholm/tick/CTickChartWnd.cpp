@@ -1445,17 +1445,7 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
     }
     const int type = key->GetSymbolType(), sub = key->GetSubType();
     if (IsValidPrice(m_nPriceTop, type, sub) && IsValidPrice(m_nPriceBottom, type, sub)) {
-      CPaintStepTimer priceTimer;
-      DrawSeries(dc, l);
-      if (!m_bTickAxis) LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
-      CPaintStepTimer benchTimer;
-      DrawBenchMarks(dc, l);
-      if (CTickModeData* md = GetTickModeData(); md && md->GetShowBenchmark() && !m_compareKeys.empty())
-        LogStepIfSlow(benchTimer, "TickChart DrawBenchMark");
-      CPaintStepTimer oddTimer;
-      DrawOddPriceLine(dc, l);
-      if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && !IsTickLineChart())
-        LogStepIfSlow(oddTimer, "TickChart DoDrawOddPriceData");
+      DrawSeries(dc, l, TRUE);
     }
     if (CTickModeData* md = GetTickModeData(); md && md->GetOddPriceDif() && HasOddLotTradeTime(key)) {
       RECT area;
@@ -1913,7 +1903,18 @@ void CTickChartWnd::DrawVolume(CDC* dc, const TickChartLayout& l) {
   }
 }
 
-void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
+void CTickChartWnd::DrawPriceOverlays(CDC* dc, const TickChartLayout& l) {
+  CPaintStepTimer benchTimer;
+  DrawBenchMarks(dc, l);
+  if (CTickModeData* md = GetTickModeData(); md && md->GetShowBenchmark() && !m_compareKeys.empty())
+    LogStepIfSlow(benchTimer, "TickChart DrawBenchMark");
+  CPaintStepTimer oddTimer;
+  DrawOddPriceLine(dc, l);
+  if (CTickModeData* md = GetTickModeData(); md && md->GetOddPrice() && !IsTickLineChart())
+    LogStepIfSlow(oddTimer, "TickChart DoDrawOddPriceData");
+}
+
+void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l, BOOL overlays) {
   CColorScheme* scheme = GetColorScheme();
   CTickModeData* md = GetTickModeData();
   CStockKey* key = GetStockKey();
@@ -1953,7 +1954,10 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
     v = std::vector<POINT>(v.begin() + static_cast<std::ptrdiff_t>(a), v.begin() + static_cast<std::ptrdiff_t>(b));
   };
   trim(pts);
-  if (pts.empty()) return;
+  if (pts.empty()) {
+    if (overlays) DrawPriceOverlays(dc, l);
+    return;
+  }
   // The average price first, so that the price line stays on top of it.
   if (!m_bTickAxis && !IsSecsMode() && md && md->GetShowAvgLine() && m_avgPoints.size() > 1) {
     std::vector<POINT> avg;
@@ -1967,8 +1971,11 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
     trim(avg);
     if (avg.size() > 1) dc->Polyline(avg.data(), static_cast<int>(avg.size()));
   }
+  if (overlays) DrawPriceOverlays(dc, l);
+  CPaintStepTimer priceTimer;
   if (!m_bTickAxis && !IsSecsMode()) {
     DrawTimePriceLine(dc, key, p);
+    LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
     return;
   }
   const long last = key ? key->GetField(SF_PRICE) : kTickNoValue;
@@ -1981,5 +1988,6 @@ void CTickChartWnd::DrawSeries(CDC* dc, const TickChartLayout& l) {
   } else {
     dc->Polyline(pts.data(), static_cast<int>(pts.size()));
   }
+  if (!m_bTickAxis) LogStepIfSlow(priceTimer, "TickChart DrawMinPrice");
 }
 

@@ -526,7 +526,10 @@ class CTickChartWnd : public CTickChildWnd {
   void DrawPriceLabel(CDC* dc, CStockKey* key, int price, const RECT& labels, int y, BOOL ratio);
   void DrawRefPriceLine(CDC* dc, const RECT& area, int y);
   void DrawVolumeLabels(CDC* dc, const TickChartLayout& l);
-  void DrawSeries(CDC* dc, const TickChartLayout& l);
+  // The average and price lines; with overlays, the compare and odd-lot lines between them, so
+  // that the price line stays on top.
+  void DrawSeries(CDC* dc, const TickChartLayout& l, BOOL overlays = FALSE);
+  void DrawPriceOverlays(CDC* dc, const TickChartLayout& l);
   // The minute price line in the Chart setting's style over the price plot; charts of other data
   // draw their own line.
   virtual void DrawMinPrice(CDC* dc, CStockKey* key, const RECT& plot);

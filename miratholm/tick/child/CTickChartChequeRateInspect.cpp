@@ -1,5 +1,6 @@
 // The deal chart's inspector rows: the minute's values from the buckets, with the rates in the
 // chart's four decimals and the volumes as counted (the money-market volumes have no lots).
+#include <algorithm>
 #include <cstdio>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -84,5 +85,17 @@ int CTickChartChequeRateModuleWnd::GetInspectorRows(POINT pt, std::vector<CTickI
       add(kStrValue, rateText(v), TickColorVsRef(ref, static_cast<long>(v)));
     }
   }
+  return static_cast<int>(rows->size());
+}
+
+int CTickChartChequeSymbolRateModuleWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows) {
+  CTickChartModuleWnd::GetInspectorRows(pt, rows);
+  const CString average = Label(40006), minute = Label(39125), minuteVolume = Label(39126);
+  const BOOL minuteRows = ShowsMinuteRows();
+  rows->erase(std::remove_if(rows->begin(), rows->end(),
+                             [&](const CTickInspectRow& r) {
+                               return r.label == average || (!minuteRows && (r.label == minute || r.label == minuteVolume));
+                             }),
+              rows->end());
   return static_cast<int>(rows->size());
 }

@@ -12,6 +12,7 @@
 #include "miratholm/chart/tools/CTool.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/tick/child/CTickChartModuleWnd.h"
+#include "platform/mfc/afxmsg.h"
 
 namespace {
 constexpr UINT kStrTickToolTip = 43756;
@@ -55,6 +56,18 @@ BOOL CTickChartModuleWnd::CanUseTool(int type) {
   std::shared_ptr<CTool> tool = mgr ? (type < 0 ? mgr->GetCurrentTool() : mgr->FindTool(type)) : nullptr;
   if (!tool || !AcceptsDrawingTools() || !IsHostViewReady()) return FALSE;
   return TickToolMaskFits(tool->GetPaneMask(), GetPaneKindMask());
+}
+
+BEGIN_MESSAGE_MAP(CTickChartModuleWnd, CTickChartWnd)
+  ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+void CTickChartModuleWnd::OnShowWindow(BOOL show, UINT status) {
+  if (CDrawToolMgr* mgr = GetToolMgr()) {
+    mgr->SelectTool(0);
+    if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SendMessage(kTickToolsEnableMsg, 0, 1);
+  }
+  CTickChartWnd::OnShowWindow(show, status);
 }
 
 void CTickChartModuleWnd::OnToolsEnabled(BOOL enable) {

@@ -52,6 +52,12 @@ class CTickChartModuleWnd : public CTickChartWnd {
   virtual BOOL IsHostViewReady();
   // With the tools the focus goes to the chart's pane first.
   void OnToolsEnabled(BOOL enable) override;
+
+ protected:
+  // Shown or hidden, the chart leaves a tool half drawn: the frame's tools go back to the
+  // pointer and the pane's chart is told so.
+  afx_msg void OnShowWindow(BOOL show, UINT status);
+  DECLARE_MESSAGE_MAP()
 };
 
 // The day's deals minute by minute: one point at the volume-weighted rate of the minute's
@@ -131,8 +137,12 @@ class CTickChartChequeSymbolRateModuleWnd : public CTickChartModuleWnd {
   CString FormatPriceLabel(CStockKey* key, int v) override;
   // The traded rates' axis shows the rates themselves whatever the label setting.
   BOOL IsPercentLabel() override { return FALSE; }
+  // The deal's own rows and the value under the cursor: a rate has no average price, and only
+  // the underwritten rates show the minute of the deal and its volume.
+  int GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows) override;
 
  protected:
+  virtual BOOL ShowsMinuteRows() { return FALSE; }
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
@@ -147,6 +157,9 @@ class CTickChartChequeAccRateModuleWnd : public CTickChartChequeSymbolRateModule
  public:
   // The underwritten rates' axis follows the label setting (change ratios with YLabel 2).
   BOOL IsPercentLabel() override { return CTickChartWnd::IsPercentLabel(); }
+
+ protected:
+  BOOL ShowsMinuteRows() override { return TRUE; }
 };
 
 class CTickChartPaneModuleWnd : public CTickPaneWnd {

@@ -660,3 +660,63 @@ TEST_F(DealViewTest, TheRateLineLeavesTheLeadInTowardsTheFirstMinute) {
   // The falling line starts at the lead-in's end, an hour of the axis left of the first minute.
   EXPECT_LT(firstDown + 50, firstUp);
 }
+
+// The rate charts' inspector: no average-price row; the minute of the deal and its volume only
+// on the underwritten rates.
+TEST_F(DealViewTest, TheRateChartsInspectorRows) {
+  const int traded = src_.AddSymbol("rit01.TW", "rit01", QUOTE_EXCH_TSE, QUOTE_TYPE_CHEQUE, 2, 15000);
+  src_.Info(traded).decimalPt = 4;
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  const int accepted = sym_ + 1;  // ri01.TW, added right after the deal symbol
+  for (int sym : {traded, accepted})
+    for (int i = 0; i < 5; ++i) src_.Deal(sym, 9 * 3600 + 60 * i + 10, 15000 + 10 * i, 5 + i);
+  Pump();
+  struct Case {
+    CTickChartBaseModuleWnd* view;
+    bool minuteRows;
+  } const cases[] = {{new CTickChartChequeSymbolRateBaseModuleWnd, false}, {new CTickChartChequeAccRateBaseModuleWnd, true}};
+  auto has = [](const std::vector<CTickInspectRow>& rows, UINT id) {
+    CString label;
+    label.LoadString(id);
+    return std::any_of(rows.begin(), rows.end(), [&](const CTickInspectRow& r) { return r.label == label; });
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 109));
+    c.view->OnInitialUpdate();
+    Pump();
+    c.view->GetPane().GetTickModeData()->SetShowAvgLine(1);
+    auto* chart = dynamic_cast<CTickChartChequeSymbolRateModuleWnd*>(c.view->GetPane().GetModuleChart());
+    ASSERT_NE(chart, nullptr);
+    TickChartLayout l;
+    ASSERT_TRUE(chart->GetLayout(&l));
+    std::vector<CTickInspectRow> rows;
+    ASSERT_GE(chart->GetInspectorRows(POINT{l.pricePlot.left + 3, l.pricePlot.top + 5}, &rows), 5);
+    EXPECT_TRUE(has(rows, 39001));
+    EXPECT_FALSE(has(rows, 40006)) << c.minuteRows;
+    EXPECT_EQ(has(rows, 39125), c.minuteRows);
+    EXPECT_EQ(has(rows, 39126), c.minuteRows);
+    c.view->DestroyWindow();
+  }
+}
+
+// A module chart that is hidden or shown leaves no tool half drawn: the frame's tools go back to
+// the pointer.
+TEST_F(DealViewTest, AModuleChartShownOrHiddenPutsTheToolsBackToThePointer) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  auto* view = static_cast<CTickChartBaseModuleWnd*>(RUNTIME_CLASS(CTickChartBaseModuleWnd)->CreateObject());
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 113));
+  view->OnInitialUpdate();
+  view->GetPane().ChangeModuleSymbol("SIRQ.TW");
+  Pump();
+  auto* chart = dynamic_cast<CTickChartModuleWnd*>(view->GetPane().GetModuleChart());
+  ASSERT_NE(chart, nullptr);
+  for (int show : {SW_HIDE, SW_SHOW}) {
+    ASSERT_TRUE(tools.SelectTool(2));
+    ASSERT_EQ(2, tools.GetCurrentToolType());
+    chart->ShowWindow(show);
+    EXPECT_EQ(0, tools.GetCurrentToolType()) << show;
+  }
+  view->DestroyWindow();
+}
