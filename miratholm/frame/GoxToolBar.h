@@ -11,55 +11,7 @@
 #include "miratholm/frame/ToolbarControls.h"
 #include "platform/xtp/CXTPCommandBar.h"
 
-class CGoxSymbolListMgr;
-class CListID;
-
-// The list-category combo and the list combo of group 5001: the categories are the user's
-// lists (46001, and 46004 when account lists exist) and the symbol groups of the quote service;
-// a category's lists follow in the list combo.
-class CSymbolGroupSelector {
- public:
-  static constexpr int kUserLists = 1;
-  static constexpr int kAccountLists = 6;
-  // Stores the combos and empties the category combo. FALSE without both combos.
-  BOOL Bind(CXTPControlComboBox* pCategories, CXTPControlComboBox* pLists);
-  // The categories a pane of the kind chooses from (kinds 1, 4, 5, 8, 10, 11, 12 and 16; other
-  // kinds none): the user-list entries, then the groups of category 1 (kind 4: categories 1 and 3).
-  void FillCategories(int nPaneKind);
-  // The lists of a category row into the list combo.
-  void FillLists(int nCategoryRow);
-  // Reads the category (1 or 3) or the lists again; with bRefresh the combos are refilled and
-  // keep their selection. FALSE for another category.
-  BOOL ReloadCategory(int nCategory, BOOL bRefresh);
-  BOOL ReloadUserLists(int nKind, BOOL bKeepSelection);
-  int GetPaneKind() const { return m_nPaneKind; }
-  // The lists a pane of the mode chooses from, with pList's category and list chosen (the
-  // categories are filled again only for another mode); nothing chosen for NULL or a list the
-  // chooser does not offer (the built-in lists, a symbol text).
-  void ShowList(int nMode, const CListID* pList);
-  // The list the chosen rows stand for; FALSE without a chosen list.
-  BOOL GetChosenList(CListID& out) const;
-  // The category row chosen: its lists are filled, none chosen.
-  void ChooseCategory(int nRow);
-  // Another chooser's rows: the same category (its lists filled) and list.
-  void FollowRows(int nCategoryRow, int nListRow);
-  // The categories and lists read again, the chosen ones kept where they are still offered.
-  void Reload();
-  CXTPControlComboBox* GetCategoryCombo() const { return m_pCategories; }
-  CXTPControlComboBox* GetListCombo() const { return m_pLists; }
-  BOOL IsBoundTo(const CXTPControlComboBox* pCategories, const CXTPControlComboBox* pLists) const {
-    return m_pCategories != nullptr && m_pCategories == pCategories && m_pLists == pLists;
-  }
-
- private:
-  static CGoxSymbolListMgr* ListMgr();
-  CXTPControlComboBox* m_pCategories = nullptr;
-  CXTPControlComboBox* m_pLists = nullptr;
-  int m_nPaneKind = 0;
-  std::vector<CString> m_listIds;  // the id of each row of the list combo
-  // The category row's list type (1 user, 6 account, 2 or 3 a group's) and, for a group, its id.
-  int CategoryType(int nRow, CString* pGroupId) const;
-};
+class CListComboPair;
 
 class CGoxToolBar : public CXTPToolBar {
   DECLARE_DYNCREATE(CGoxToolBar)
@@ -110,7 +62,7 @@ class CGoxToolBar : public CXTPToolBar {
   // The symbol combo's edit window; NULL without group 5011.
   CWnd* GetSymbolComboEdit() const;
   // The chooser of group 5001, while the bar still holds the combos it fills.
-  CSymbolGroupSelector* GetGroupSelector() const;
+  CListComboPair* GetGroupSelector() const;
   CXTPControlComboBox* GetListCategoryCombo() const { return FindById<CXTPControlComboBox>(kListCategoryCombo); }
   CXTPControlComboBox* GetListCombo() const { return FindById<CXTPControlComboBox>(kListCombo); }
   CToolbarComboBox* GetPaneModeCombo() const { return FindById<CToolbarComboBox>(kPaneModeCombo); }
@@ -156,7 +108,7 @@ class CGoxToolBar : public CXTPToolBar {
 
   std::vector<UINT> m_buttonIds;  // the ids the bar was asked to make
   int m_nCaptionMode = 0;
-  std::unique_ptr<CSymbolGroupSelector> m_pSelector;
+  std::unique_ptr<CListComboPair> m_pSelector;
   BOOL m_bListsBuilt = FALSE;
   BOOL m_bSymbolBuilt = FALSE;
   BOOL m_bPaneModeBuilt = FALSE;
