@@ -55,6 +55,21 @@
 
 namespace {
 
+// The session window's object: the thread's main window, through which every message that no
+// window under it took is offered to the session.
+class CSessionWindow : public CWnd {
+ public:
+  explicit CSessionWindow(CFrameMgr* mgr) : m_mgr(mgr) {}
+  BOOL PreTranslateMessage(MSG* pMsg) override { return m_mgr->PreTranslateSessionMessage(pMsg); }
+
+ private:
+  CFrameMgr* m_mgr;
+};
+
+}  // namespace
+
+namespace {
+
 CFrameMgr* g_frameMgr = nullptr;
 // A further command-bar notification of the toolkit, which the session takes and ignores.
 constexpr UINT kMsgCommandBarsNotice = 10337;
@@ -116,7 +131,7 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   // The hot keys of minimode.xml, heard through the keyboard hook.
   InitHotKeys(FALSE);
   // The plug-ins' service object, bound to this window before any main frame can load one.
-  m_sessionWnd = std::make_unique<CWnd>();
+  m_sessionWnd = std::make_unique<CSessionWindow>(this);
   m_sessionWnd->Attach(m_hWnd);
   m_appService = std::make_unique<CPluginAppService>();
   m_appService->Bind(m_sessionWnd.get());
@@ -128,6 +143,10 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   }
   SetTimer(m_hWnd, kAlertResetTimerId, kAlertResetPeriodMs, nullptr);
   if (m_morv && !m_morv->InitPos(m_hWnd)) return FALSE;
+  // The connection modules map objects of their own on this window for their libraries; the
+  // session's object takes it back, so that what reaches the window as the thread's main window
+  // (the pre-translation of messages) is the session's.
+  m_sessionWnd->Attach(m_hWnd);
   // With the modules up, the quote service's clock sets the status bars' clocks.
   if (m_morv) m_quoteClock = HalpAddTimerEvent(OnQuoteTimerEvent) != FALSE;
   // The stock manager's hidden window is a child of the session window.

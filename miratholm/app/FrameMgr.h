@@ -178,6 +178,11 @@ class CFrameMgr {
   void HidePluginWindows();
   void RestorePluginWindows();
   void ShowPluginWindows(BOOL show);
+  // What the session window does with a message before it is dispatched (it is the thread's
+  // main window, so windows outside every main frame, a plug-in's own, come here too): the
+  // alert history, the mini window while it replaces the frames, then the plug-ins. TRUE when
+  // one of them took it.
+  BOOL PreTranslateSessionMessage(MSG* pMsg);
   const std::vector<IKelvoPlugin*>& HiddenPlugins() const { return m_hiddenPlugins; }
   // The mini view's window (made on the way to the mini view, released on the way out); FALSE
   // when there is none to show or hide.
