@@ -802,6 +802,8 @@ void MgrVorn::StartNextConfigJob() {
     auto dl = std::make_unique<CHttpDownloadThread>();
     std::string backup = std::filesystem::path(GetConfigFolder()).parent_path().string() + "/Backup";
     dl->SetBackupFolder(backup.c_str());
+    // Configuration files come in beside the session's other traffic: half the default rate.
+    dl->SetRateLimit(5120);
     dl->SetNotifyWindow(m_hWnd);
     if (dl->SetJob(m_currentJob.url.c_str(), m_currentJob.target.c_str(), 0) && dl->OpenSession() && dl->Start()) {
       m_pDownload = std::move(dl);
