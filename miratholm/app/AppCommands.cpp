@@ -200,6 +200,16 @@ void CFrameMgr::RestorePluginWindows() {
   });
 }
 
+BOOL CFrameMgr::PreTranslateSessionMessage(MSG* pMsg) {
+  if (!pMsg) return FALSE;
+  if (MgrAlert* alerts = GetMgrAlert())
+    if (alerts->getAlertMgr()->AlertHistPreTranslateMessage(pMsg)) return TRUE;
+  if (m_mini && m_mini->GetHwnd() && m_views.ViewState() == 1 && m_views.PreviousViewState() == 0 &&
+      m_mini->PreTranslateMessage(pMsg))
+    return TRUE;
+  return GetPluginRegistry().PreTranslateMessage(pMsg);
+}
+
 void CFrameMgr::ShowPluginWindows(BOOL show) {
   GetPluginRegistry().ForEachPlugin([show](IKelvoPlugin* p) { p->Show(show ? TRUE : FALSE); });
 }

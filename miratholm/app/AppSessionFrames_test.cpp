@@ -112,6 +112,20 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   EXPECT_TRUE(mgr->AttachAlertLibraries());
   EXPECT_NE(service->GetService(18), nullptr);
   EXPECT_NE(service->GetService(17), nullptr);
+  // The plug-in sees every message the program pre-translates once, a frame's or one of a window
+  // outside every frame (its own), after the frame.
+  auto log = FindPluginExport<const char* (*)()>(entry->module, "TestPluginLog");
+  ASSERT_NE(log, nullptr);
+  log();
+  CWnd outside;
+  ASSERT_TRUE(outside.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  for (HWND target : {frame->m_hWnd, outside.m_hWnd}) {
+    MSG mine{target, WM_USER + 77, 0, 0, 0, {0, 0}}, other{target, WM_USER + 78, 0, 0, 0, {0, 0}};
+    EXPECT_TRUE(app.PreTranslateMessage(&mine));
+    EXPECT_FALSE(app.PreTranslateMessage(&other));
+    EXPECT_EQ(std::string(log()), "pre");
+  }
+  outside.DestroyWindow();
   EXPECT_TRUE(mgr->CheckWilmPlugin());
   ASSERT_NE(service->GetPluginUpdateGuard(), nullptr);
   EXPECT_EQ(service->GetPluginUpdateGuard()->GetPluginVersion(), 7);

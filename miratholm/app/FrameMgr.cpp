@@ -55,6 +55,21 @@
 
 namespace {
 
+// The session window's object: the thread's main window, through which every message that no
+// window under it took is offered to the session.
+class CSessionWindow : public CWnd {
+ public:
+  explicit CSessionWindow(CFrameMgr* mgr) : m_mgr(mgr) {}
+  BOOL PreTranslateMessage(MSG* pMsg) override { return m_mgr->PreTranslateSessionMessage(pMsg); }
+
+ private:
+  CFrameMgr* m_mgr;
+};
+
+}  // namespace
+
+namespace {
+
 CFrameMgr* g_frameMgr = nullptr;
 // A further command-bar notification of the toolkit, which the session takes and ignores.
 constexpr UINT kMsgCommandBarsNotice = 10337;
@@ -116,7 +131,7 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   // The hot keys of minimode.xml, heard through the keyboard hook.
   InitHotKeys(FALSE);
   // The plug-ins' service object, bound to this window before any main frame can load one.
-  m_sessionWnd = std::make_unique<CWnd>();
+  m_sessionWnd = std::make_unique<CSessionWindow>(this);
   m_sessionWnd->Attach(m_hWnd);
   m_appService = std::make_unique<CPluginAppService>();
   m_appService->Bind(m_sessionWnd.get());
@@ -128,8 +143,16 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   }
   SetTimer(m_hWnd, kAlertResetTimerId, kAlertResetPeriodMs, nullptr);
   if (m_morv && !m_morv->InitPos(m_hWnd)) return FALSE;
+  // The connection modules map objects of their own on this window for their libraries; the
+  // session's object takes it back, so that what reaches the window as the thread's main window
+  // (the pre-translation of messages) is the session's.
+  m_sessionWnd->Attach(m_hWnd);
   // With the modules up, the quote service's clock sets the status bars' clocks.
-  if (m_morv) m_quoteClock = HalpAddTimerEvent(OnQuoteTimerEvent) != FALSE;
+  if (m_morv) {
+    m_serverClock = std::make_unique<CServerClock>();
+    m_serverClock->Update(true);
+    m_quoteClock = HalpAddTimerEvent(OnQuoteTimerEvent) != FALSE;
+  }
   // The stock manager's hidden window is a child of the session window.
   if (CStockMgr* stocks = CStockMgr::Get())
     if (!stocks->CreateWnd(m_hWnd, STOCKMGR_WINDOW_ID) || !stocks->Init()) return FALSE;
@@ -337,6 +360,8 @@ void CFrameMgr::CloseAll() {
   for (int i = n - 1; i >= 1; --i) SendMessageA(frames[static_cast<size_t>(i)], WM_CLOSE, 0, 0);
   PostMessageA(frames[0], WM_CLOSE, 0, 0);
 }
+
+time_t CFrameMgr::GetServerTime(BOOL bResync) { return m_serverClock ? m_serverClock->Now(bResync != FALSE) : 0; }
 
 void CFrameMgr::OnFrameDestroyed(HWND frame) {
   m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), frame), m_frames.end());
@@ -552,6 +577,7 @@ void CFrameMgr::OnDestroy() {
   EndMiniMode();
   if (m_quoteClock) HalpRemoveTimerEvent();
   m_quoteClock = false;
+  m_serverClock.reset();
   // The display setting of the session goes with the other settings of the user.
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, m_settingsKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
@@ -622,7 +648,8 @@ LRESULT CALLBACK CFrameMgr::SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
         self->OnTenMinuteStep();
         self->CheckUpgradeOffers();
       } else if (wp == kAlertResetTimerId) {
-        time_t t = self->m_clock.GetTime(time(nullptr));
+        // The morning reset goes by the server's time of day, read again for it.
+        time_t t = self->GetServerTime(TRUE);
         struct tm lt = {};
         int x = (t != 0 && localtime_r(&t, &lt)) ? lt.tm_hour * 10000 + lt.tm_min * 100 + lt.tm_sec : 0;
         self->OnAlertResetTick(x);

@@ -15,6 +15,7 @@
 #include "miratholm/frame/plugins/KelvoPlugin.h"
 #include "miratholm/app/SessionCommands.h"
 #include "miratholm/app/SessionTimers.h"
+#include "miratholm/session/quote/CServerClock.h"
 #include "platform/windows.h"
 
 // A second start asks for one more main frame (also handed over as the text "1924").
@@ -129,6 +130,9 @@ class CFrameMgr {
   CDialog* GetActiveLoginDialog() const { return m_activeLogin; }
   CSessionTimers& Timers() { return m_timers; }
   CSessionClock& Clock() { return m_clock; }
+  // The quote server's time as the server clock estimates it (bResync: read the server's date and
+  // time again); 0 while the quote service's modules have not started the clock.
+  time_t GetServerTime(BOOL bResync);
 
   // The session commands (menus of the session icon and commands the main frames forward) and
   // the view states of the hot keys.
@@ -178,6 +182,11 @@ class CFrameMgr {
   void HidePluginWindows();
   void RestorePluginWindows();
   void ShowPluginWindows(BOOL show);
+  // What the session window does with a message before it is dispatched (it is the thread's
+  // main window, so windows outside every main frame, a plug-in's own, come here too): the
+  // alert history, the mini window while it replaces the frames, then the plug-ins. TRUE when
+  // one of them took it.
+  BOOL PreTranslateSessionMessage(MSG* pMsg);
   const std::vector<IKelvoPlugin*>& HiddenPlugins() const { return m_hiddenPlugins; }
   // The mini view's window (made on the way to the mini view, released on the way out); FALSE
   // when there is none to show or hide.
@@ -329,6 +338,7 @@ class CFrameMgr {
   CSessionTimers m_timers;
   CSessionClock m_clock;
   bool m_quoteClock = false;  // the quote service's clock event is registered
+  std::unique_ptr<CServerClock> m_serverClock;  // made when the quote service's modules start
   mutable std::mutex m_mu;
   std::vector<std::string> m_inbox;
   CString m_externalLogin;

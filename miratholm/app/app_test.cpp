@@ -1569,6 +1569,19 @@ TEST_F(AppRun, TheStatusBarsClockShowsTheMarketsTime) {
     return market;
   });
   EXPECT_TRUE(market) << "clock " << bar->GetClockText().GetString() << ", market " << text(HalpGetServerTime());
+  // The session's server clock, which the morning alert reset goes by, reads the market's time
+  // of day too.
+  {
+    const time_t st = mgr->GetServerTime(TRUE);
+    ASSERT_NE(st, 0);
+    struct tm stm = {};
+    ASSERT_NE(localtime_r(&st, &stm), nullptr);
+    const int hhmmss = HalpGetServerTime();
+    const int clock = stm.tm_hour * 3600 + stm.tm_min * 60 + stm.tm_sec;
+    const int quote = hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+    const int apart = std::abs(clock - quote);
+    EXPECT_LE(std::min(apart, 24 * 3600 - apart), 2) << text(hhmmss);
+  }
   // Unless the machine keeps the market's zone, its own time differs by hours.
   const time_t now = time(nullptr);
   struct tm lt = {};

@@ -97,8 +97,9 @@ TEST_F(MainFrameTest, PluginLoadsFromThePluginFolderReceivesItsCommandsAndUnload
   registry.BroadcastUIAction(5, nullptr);
   MSG mine{frame->m_hWnd, WM_USER + 77, 0, 0, 0, {0, 0}};
   MSG other{frame->m_hWnd, WM_USER + 78, 0, 0, 0, {0, 0}};
-  EXPECT_TRUE(frame->PreTranslateMessage(&mine));
-  EXPECT_FALSE(frame->PreTranslateMessage(&other));
+  EXPECT_TRUE(registry.PreTranslateMessage(&mine));
+  EXPECT_FALSE(registry.PreTranslateMessage(&other));
+  EXPECT_FALSE(frame->PreTranslateMessage(&mine)) << "the session window offers it to the plug-ins";
   EXPECT_EQ(log(), "cmd1 cmd0:A123456789 action5 pre");
 
   // It closes itself: advised off and finished, the library stays; the next open starts it anew.

@@ -12,7 +12,7 @@
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/frame/GoxToolBar.h"
-#include "miratholm/frame/LastPageRestoreDlg.h"
+#include "miratholm/common/controls/CCheckListDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/NewsBarConfig.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -268,18 +268,21 @@ void CMainFrame::OnRestoreLastUrls() {
   m_bLastUrlsDone = TRUE;
   std::vector<std::pair<CString, CString>> pages;
   if (!LoadLastUrls(pages)) return;
-  m_pRestoreDlg = std::make_unique<CLastPageRestoreDlg>();
-  m_pRestoreDlg->SetPages(pages);
+  m_pRestoreDlg = std::make_unique<CCheckListDlg>();
+  for (const auto& [title, url] : pages) {
+    m_pRestoreDlg->m_pairs.Add(title);
+    m_pRestoreDlg->m_pairs.Add(url);
+  }
   EnableWindow(FALSE);
   if (GetSysParam().GetLastPage()) {
-    if (!m_pRestoreDlg->Show(this)) {
+    if (!m_pRestoreDlg->Create(this)) {
       EnableWindow(TRUE);
       m_pRestoreDlg.reset();
       return;
     }
   } else {
     for (const auto& [title, url] : pages)
-      if (!title.IsEmpty() && !url.IsEmpty()) m_pRestoreDlg->GetChosen().push_back(title + ";" + url);
+      if (!title.IsEmpty() && !url.IsEmpty()) m_pRestoreDlg->m_selection.Add(title + ";" + url);
     PostMessage(WM_COMMAND, kCmdOpenLastUrls, 0);
   }
   IncModalDialogDepth();
@@ -293,8 +296,9 @@ void CMainFrame::OnOpenLastUrls() {
   SetWindowPos(nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
   SetForegroundWindow();
   BringWindowToTop();
-  std::unique_ptr<CLastPageRestoreDlg> dlg = std::move(m_pRestoreDlg);
-  const std::vector<CString> chosen = dlg->GetChosen();
+  std::unique_ptr<CCheckListDlg> dlg = std::move(m_pRestoreDlg);
+  std::vector<CString> chosen;
+  for (int i = 0; i < dlg->m_selection.GetSize(); ++i) chosen.push_back(dlg->m_selection[i]);
   if (dlg->GetSafeHwnd()) dlg->DestroyWindow();
   dlg.reset();
   if (chosen.empty()) return;

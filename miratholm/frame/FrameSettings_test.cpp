@@ -30,7 +30,7 @@
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/GoxToolBar.h"
-#include "miratholm/frame/LastPageRestoreDlg.h"
+#include "miratholm/common/controls/CCheckListDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "platform/controls/controls.h"
@@ -467,14 +467,14 @@ TEST_F(FrameSettingsTest, TheRestoreDialogReopensTheTickedPagesAndWaitsForAModal
   frame->EnableWindow(TRUE);
   frame->SendMessage(WM_TIMER, kIdRestoreTimer, 0);
   usertest::Pump();
-  CLastPageRestoreDlg* dlg = frame->GetLastPageRestoreDlg();
+  CCheckListDlg* dlg = frame->GetLastPageRestoreDlg();
   ASSERT_NE(dlg, nullptr);
   EXPECT_TRUE(dlg->IsWindowVisible());
   EXPECT_FALSE(frame->IsWindowEnabled());
   EXPECT_EQ(GetModalDialogDepth(), 1);
-  ASSERT_EQ(dlg->GetList().GetCount(), 2);
+  ASSERT_EQ(dlg->m_list.GetCount(), 2);
   // The user unticks desktop 0's page and presses OK: the chart page opens in desktop 0.
-  dlg->GetList().SetCheck(0, 0);
+  dlg->m_list.SetCheck(0, 0);
   dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   usertest::Pump();
   EXPECT_EQ(frame->GetLastPageRestoreDlg(), nullptr);

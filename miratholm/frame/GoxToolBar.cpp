@@ -4,8 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
-#include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/controls/CListComboPair.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/TextUtil.h"
@@ -18,194 +17,9 @@
 
 namespace {
 
-constexpr UINT kIdsUserLists = 46001;
-constexpr UINT kIdsAccountLists = 46004;
 constexpr int kFavoriteEntryFirst = 25311;
 
-// Pane kinds whose panes take symbol lists.
-bool TakesLists(int kind) {
-  static constexpr int kKinds[] = {1, 4, 5, 8, 10, 11, 12, 16};
-  return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
-}
-
-// A category row's data: the list kind for the user's lists, else 100 * category + group index.
-constexpr DWORD_PTR kGroupRowBase = 100;
-
 }  // namespace
-
-// ---- The symbol-list chooser ----------------------------------------------------------------------
-
-CGoxSymbolListMgr* CSymbolGroupSelector::ListMgr() { return g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr; }
-
-BOOL CSymbolGroupSelector::Bind(CXTPControlComboBox* pCategories, CXTPControlComboBox* pLists) {
-  if (!pCategories || !pLists) return FALSE;
-  m_pCategories = pCategories;
-  m_pLists = pLists;
-  m_pCategories->ResetContent();
-  return TRUE;
-}
-
-void CSymbolGroupSelector::FillCategories(int nPaneKind) {
-  m_nPaneKind = nPaneKind;
-  if (!m_pCategories) return;
-  m_pCategories->ResetContent();
-  if (m_pLists) m_pLists->ResetContent();
-  m_listIds.clear();
-  if (!TakesLists(nPaneKind)) return;
-  CGoxSymbolListMgr* mgr = ListMgr();
-  CString text;
-  if (text.LoadString(kIdsUserLists)) m_pCategories->SetItemData(m_pCategories->AddString(text), kUserLists);
-  if (mgr && mgr->GetGoxSymbolListCount(kAccountLists) > 0 && text.LoadString(kIdsAccountLists))
-    m_pCategories->SetItemData(m_pCategories->AddString(text), kAccountLists);
-  if (!mgr) return;
-  for (int category : {1, 3}) {
-    if (category == 3 && nPaneKind != 4) break;
-    for (int i = 0; i < mgr->GetGroupCount(category, 0); ++i) {
-      HalpGroupInfo info = {};
-      if (!mgr->GetGroupInfo(category, 0, i, &info)) continue;
-      const CString name(info.szName, static_cast<int>(strnlen(info.szName, sizeof info.szName)));
-      m_pCategories->SetItemData(m_pCategories->AddString(name), kGroupRowBase * static_cast<DWORD_PTR>(category) + static_cast<DWORD_PTR>(i));
-    }
-  }
-}
-
-void CSymbolGroupSelector::FillLists(int nCategoryRow) {
-  if (!m_pCategories || !m_pLists) return;
-  m_pLists->ResetContent();
-  m_listIds.clear();
-  CGoxSymbolListMgr* mgr = ListMgr();
-  if (!mgr || nCategoryRow < 0 || nCategoryRow >= m_pCategories->GetCount()) return;
-  const DWORD_PTR data = m_pCategories->GetItemData(nCategoryRow);
-  if (data == kUserLists || data == kAccountLists) {
-    const int kind = static_cast<int>(data);
-    for (int i = 0; i < mgr->GetGoxSymbolListCount(kind); ++i) {
-      GoxSymbolListInfo info = {};
-      if (!mgr->GetGoxSymbolListInfo(i, &info, kind)) continue;
-      m_pLists->AddString(CString(info.szName, static_cast<int>(strnlen(info.szName, sizeof info.szName))));
-      m_listIds.emplace_back(info.szID, static_cast<int>(strnlen(info.szID, sizeof info.szID)));
-    }
-    return;
-  }
-  // A group's sub-groups.
-  const int category = static_cast<int>(data / kGroupRowBase);
-  HalpGroupInfo group = {};
-  if (!mgr->GetGroupInfo(category, 0, static_cast<int>(data % kGroupRowBase), &group)) return;
-  int handle = 0;
-  if (!mgr->GetGroupHandle(category, group.szID, &handle, 0)) return;
-  for (int i = 0; i < mgr->GetGroupCount(category, handle); ++i) {
-    HalpGroupInfo info = {};
-    if (!mgr->GetGroupInfo(category, handle, i, &info)) continue;
-    m_pLists->AddString(CString(info.szName, static_cast<int>(strnlen(info.szName, sizeof info.szName))));
-    m_listIds.emplace_back(info.szID, static_cast<int>(strnlen(info.szID, sizeof info.szID)));
-  }
-}
-
-int CSymbolGroupSelector::CategoryType(int nRow, CString* pGroupId) const {
-  if (!m_pCategories || nRow < 0 || nRow >= m_pCategories->GetCount()) return 0;
-  const DWORD_PTR data = m_pCategories->GetItemData(nRow);
-  if (data == kUserLists || data == kAccountLists) return static_cast<int>(data);
-  CGoxSymbolListMgr* mgr = ListMgr();
-  const int category = static_cast<int>(data / kGroupRowBase);
-  HalpGroupInfo group = {};
-  if (!mgr || !mgr->GetGroupInfo(category, 0, static_cast<int>(data % kGroupRowBase), &group)) return 0;
-  if (pGroupId) *pGroupId = CString(group.szID, static_cast<int>(strnlen(group.szID, sizeof group.szID)));
-  return category == 1 ? LISTID_GROUP : LISTID_SPECIAL;
-}
-
-// A group list's id names the group, a comma and the sub-group (whose own id may carry the
-// group's already).
-namespace {
-CString SubGroupPart(const CString& groupId, const CString& subId) {
-  const CString prefix = groupId + ",";
-  return subId.Left(prefix.GetLength()) == prefix ? subId.Mid(prefix.GetLength()) : subId;
-}
-}  // namespace
-
-void CSymbolGroupSelector::ShowList(int nMode, const CListID* pList) {
-  if (!m_pCategories || !m_pLists) return;
-  if (nMode != m_nPaneKind || m_pCategories->GetCount() == 0) FillCategories(nMode);
-  int categoryRow = -1;
-  CString groupId, subId;
-  if (pList != nullptr) {
-    const int type = pList->GetType();
-    if (type == LISTID_GROUP || type == LISTID_SPECIAL) {
-      const int comma = pList->GetID().Find(',');
-      groupId = comma >= 0 ? pList->GetID().Left(comma) : pList->GetID();
-      subId = comma >= 0 ? pList->GetID().Mid(comma + 1) : CString();
-    }
-    for (int row = 0; row < m_pCategories->GetCount() && categoryRow < 0; ++row) {
-      CString id;
-      if (CategoryType(row, &id) == type && (type == LISTID_USER || type == LISTID_ACCOUNT || id == groupId))
-        categoryRow = row;
-    }
-  }
-  m_pCategories->SetCurSel(categoryRow);
-  FillLists(categoryRow);
-  int listRow = -1;
-  if (categoryRow >= 0) {
-    const CString want = groupId.IsEmpty() ? pList->GetID() : subId;
-    for (size_t i = 0; i < m_listIds.size() && listRow < 0; ++i)
-      if ((groupId.IsEmpty() ? m_listIds[i] : SubGroupPart(groupId, m_listIds[i])) == want) listRow = static_cast<int>(i);
-  }
-  m_pLists->SetCurSel(listRow);
-}
-
-BOOL CSymbolGroupSelector::GetChosenList(CListID& out) const {
-  if (!m_pCategories || !m_pLists) return FALSE;
-  const int listRow = m_pLists->GetCurSel();
-  CString groupId;
-  const int type = CategoryType(m_pCategories->GetCurSel(), &groupId);
-  if (type == 0 || listRow < 0 || listRow >= static_cast<int>(m_listIds.size())) return FALSE;
-  const CString& id = m_listIds[static_cast<size_t>(listRow)];
-  out.SetData(type, groupId.IsEmpty() ? id : groupId + "," + SubGroupPart(groupId, id), TRUE);
-  return TRUE;
-}
-
-void CSymbolGroupSelector::ChooseCategory(int nRow) {
-  if (!m_pCategories) return;
-  m_pCategories->SetCurSel(nRow);
-  FillLists(nRow);
-}
-
-void CSymbolGroupSelector::FollowRows(int nCategoryRow, int nListRow) {
-  if (!m_pCategories || !m_pLists) return;
-  if (m_pCategories->GetCurSel() != nCategoryRow || m_pLists->GetCount() == 0) ChooseCategory(nCategoryRow);
-  m_pLists->SetCurSel(nListRow < m_pLists->GetCount() ? nListRow : -1);
-}
-
-void CSymbolGroupSelector::Reload() {
-  if (!m_pCategories || !m_pLists) return;
-  CListID chosen;
-  const BOOL had = GetChosenList(chosen);
-  FillCategories(m_nPaneKind);
-  ShowList(m_nPaneKind, had ? &chosen : nullptr);
-}
-
-BOOL CSymbolGroupSelector::ReloadCategory(int nCategory, BOOL bRefresh) {
-  if (nCategory != 1 && nCategory != 3) return FALSE;
-  if (bRefresh && m_pCategories) {
-    const int category = m_pCategories->GetCurSel();
-    const int list = m_pLists ? m_pLists->GetCurSel() : -1;
-    m_pCategories->ShowDropDown(FALSE);
-    if (m_pLists) m_pLists->ShowDropDown(FALSE);
-    FillCategories(m_nPaneKind);
-    m_pCategories->SetCurSel(category);
-    FillLists(category);
-    if (m_pLists) m_pLists->SetCurSel(list);
-  }
-  return TRUE;
-}
-
-BOOL CSymbolGroupSelector::ReloadUserLists(int nKind, BOOL bKeepSelection) {
-  if (nKind != kUserLists && nKind != kAccountLists) return FALSE;
-  if (!m_pCategories || !m_pLists) return TRUE;
-  const int row = m_pCategories->GetCurSel();
-  if (row < 0 || m_pCategories->GetItemData(row) != static_cast<DWORD_PTR>(nKind)) return TRUE;
-  const CString chosen = m_pLists->GetCurSel() >= 0 ? m_pLists->GetLBText(m_pLists->GetCurSel()) : CString();
-  FillLists(row);
-  if (bKeepSelection && !chosen.IsEmpty()) m_pLists->SetCurSel(m_pLists->FindStringExact(-1, chosen));
-  return TRUE;
-}
 
 // ---- The toolbar ----------------------------------------------------------------------------------
 
@@ -350,10 +164,10 @@ BOOL CGoxToolBar::BuildSymbolListsGroup() {
   auto* lists = AddGroupControl(new CToolbarComboBox, kListCombo);
   CXTPControl* button = GetControls()->Add(xtpControlButton, kListButton);
   if (m_nCaptionMode == 1) button->SetStyle(xtpButtonIconAndCaption);
-  auto selector = std::make_unique<CSymbolGroupSelector>();
-  if (!selector->Bind(categories, lists)) return FALSE;
-  m_pSelector = std::move(selector);
-  m_pSelector->FillCategories(1);
+  m_pSelector = std::make_unique<CListComboPair>();
+  m_pSelector->Attach(categories, lists);
+  // Sized for the widest source a pane offers.
+  m_pSelector->FillGroupCombo(1);
   CWindowDC dc(this);
   const int wide = WideCharWidth(&dc);
   CFont* old = dc.SelectObject(GetPaintManager()->GetRegularFont());
@@ -361,7 +175,7 @@ BOOL CGoxToolBar::BuildSymbolListsGroup() {
   AutoSizeComboDropDown(lists, &dc, TRUE, 8 * wide);
   dc.SelectObject(old);
   // Empty until the frame fills it for the active pane.
-  m_pSelector->FillCategories(0);
+  m_pSelector->FillGroupCombo(0);
   return TRUE;
 }
 
@@ -431,8 +245,10 @@ CWnd* CGoxToolBar::GetSymbolComboEdit() const {
   return combo ? combo->GetEditCtrl() : nullptr;
 }
 
-CSymbolGroupSelector* CGoxToolBar::GetGroupSelector() const {
-  return m_pSelector && m_pSelector->IsBoundTo(GetListCategoryCombo(), GetListCombo()) ? m_pSelector.get() : nullptr;
+CListComboPair* CGoxToolBar::GetGroupSelector() const {
+  const bool bound = m_pSelector && m_pSelector->GetGroupCombo() != nullptr &&
+                     m_pSelector->GetGroupCombo() == GetListCategoryCombo() && m_pSelector->GetListCombo() == GetListCombo();
+  return bound ? m_pSelector.get() : nullptr;
 }
 
 BOOL CGoxToolBar::RefillPaneModeCombo() {
@@ -480,10 +296,10 @@ void CGoxToolBar::OnRButtonDown(UINT, CPoint point) {
 }
 
 LRESULT CGoxToolBar::OnDataNotice(WPARAM wParam, LPARAM lParam) {
-  // Groups of category 1 or 3 changed: the chooser reads them again.
+  // Groups of type 1 or 3 changed: the pair reads them again, keeping its choice.
   const auto* data = reinterpret_cast<const uint16_t*>(lParam);
   if ((wParam == 13 || wParam == 14) && data && (*data == 1 || *data == 3))
-    if (CSymbolGroupSelector* selector = GetGroupSelector()) selector->ReloadCategory(*data, TRUE);
+    if (CListComboPair* pair = GetGroupSelector()) pair->LoadGroups(*data, TRUE);
   return 0;
 }
 

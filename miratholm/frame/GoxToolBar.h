@@ -11,56 +11,7 @@
 #include "miratholm/frame/ToolbarControls.h"
 #include "platform/xtp/CXTPCommandBar.h"
 
-class CFunctionMenus;
-class CGoxSymbolListMgr;
-class CListID;
-
-// The list-category combo and the list combo of group 5001: the categories are the user's
-// lists (46001, and 46004 when account lists exist) and the symbol groups of the quote service;
-// a category's lists follow in the list combo.
-class CSymbolGroupSelector {
- public:
-  static constexpr int kUserLists = 1;
-  static constexpr int kAccountLists = 6;
-  // Stores the combos and empties the category combo. FALSE without both combos.
-  BOOL Bind(CXTPControlComboBox* pCategories, CXTPControlComboBox* pLists);
-  // The categories a pane of the kind chooses from (kinds 1, 4, 5, 8, 10, 11, 12 and 16; other
-  // kinds none): the user-list entries, then the groups of category 1 (kind 4: categories 1 and 3).
-  void FillCategories(int nPaneKind);
-  // The lists of a category row into the list combo.
-  void FillLists(int nCategoryRow);
-  // Reads the category (1 or 3) or the lists again; with bRefresh the combos are refilled and
-  // keep their selection. FALSE for another category.
-  BOOL ReloadCategory(int nCategory, BOOL bRefresh);
-  BOOL ReloadUserLists(int nKind, BOOL bKeepSelection);
-  int GetPaneKind() const { return m_nPaneKind; }
-  // The lists a pane of the mode chooses from, with pList's category and list chosen (the
-  // categories are filled again only for another mode); nothing chosen for NULL or a list the
-  // chooser does not offer (the built-in lists, a symbol text).
-  void ShowList(int nMode, const CListID* pList);
-  // The list the chosen rows stand for; FALSE without a chosen list.
-  BOOL GetChosenList(CListID& out) const;
-  // The category row chosen: its lists are filled, none chosen.
-  void ChooseCategory(int nRow);
-  // Another chooser's rows: the same category (its lists filled) and list.
-  void FollowRows(int nCategoryRow, int nListRow);
-  // The categories and lists read again, the chosen ones kept where they are still offered.
-  void Reload();
-  CXTPControlComboBox* GetCategoryCombo() const { return m_pCategories; }
-  CXTPControlComboBox* GetListCombo() const { return m_pLists; }
-  BOOL IsBoundTo(const CXTPControlComboBox* pCategories, const CXTPControlComboBox* pLists) const {
-    return m_pCategories != nullptr && m_pCategories == pCategories && m_pLists == pLists;
-  }
-
- private:
-  static CGoxSymbolListMgr* ListMgr();
-  CXTPControlComboBox* m_pCategories = nullptr;
-  CXTPControlComboBox* m_pLists = nullptr;
-  int m_nPaneKind = 0;
-  std::vector<CString> m_listIds;  // the id of each row of the list combo
-  // The category row's list type (1 user, 6 account, 2 or 3 a group's) and, for a group, its id.
-  int CategoryType(int nRow, CString* pGroupId) const;
-};
+class CListComboPair;
 
 class CGoxToolBar : public CXTPToolBar {
   DECLARE_DYNCREATE(CGoxToolBar)
@@ -111,7 +62,7 @@ class CGoxToolBar : public CXTPToolBar {
   // The symbol combo's edit window; NULL without group 5011.
   CWnd* GetSymbolComboEdit() const;
   // The chooser of group 5001, while the bar still holds the combos it fills.
-  CSymbolGroupSelector* GetGroupSelector() const;
+  CListComboPair* GetGroupSelector() const;
   CXTPControlComboBox* GetListCategoryCombo() const { return FindById<CXTPControlComboBox>(kListCategoryCombo); }
   CXTPControlComboBox* GetListCombo() const { return FindById<CXTPControlComboBox>(kListCombo); }
   CToolbarComboBox* GetPaneModeCombo() const { return FindById<CToolbarComboBox>(kPaneModeCombo); }
@@ -157,7 +108,7 @@ class CGoxToolBar : public CXTPToolBar {
 
   std::vector<UINT> m_buttonIds;  // the ids the bar was asked to make
   int m_nCaptionMode = 0;
-  std::unique_ptr<CSymbolGroupSelector> m_pSelector;
+  std::unique_ptr<CListComboPair> m_pSelector;
   BOOL m_bListsBuilt = FALSE;
   BOOL m_bSymbolBuilt = FALSE;
   BOOL m_bPaneModeBuilt = FALSE;
@@ -183,50 +134,9 @@ class VIdevUvadAzo : public CGoxToolBar {
 // the bar itself go on to the frame, as its buttons' do.
 class CFullScreenToolBar : public CGoxToolBar {
   DECLARE_DYNCREATE(CFullScreenToolBar)
- public:
-  // The window buttons after the loaded ones.
-  void RemoveGroupPlaceholders() override;
 
  protected:
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnWindowCommand(UINT nID);
-  DECLARE_MESSAGE_MAP()
-};
-
-// The report desktop's toolbar 7001: the report pages' pop-up 6290 and a button for each report
-// page of the match-report menu, in its order, then the font buttons 6105-6107 the match-report
-// pane takes, the loaded buttons and, at the right end, the symbol box with its first button. A
-// right click on it opens nothing.
-class CMatchReportToolBar : public CGoxToolBar {
-  DECLARE_DYNCREATE(CMatchReportToolBar)
- public:
-  // The bar's own content after the groups' placeholders went; laid out again when the bar is
-  // given its buttons anew, so nothing is there twice.
-  void RemoveGroupPlaceholders() override;
-  // Pop-up 6290 and the report buttons (6275-6280) of the report pages (CMainFrame::
-  // GetMatchReportTypes whose strings are not empty) made again at the bar's front.
-  BOOL RebuildReportButtons();
-
- protected:
-  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
-  DECLARE_MESSAGE_MAP()
-};
-
-// The toolbar 7010 of the special desktops, which hide the menu bar: the frame's top menus as
-// its pop-ups 7130-7139 on request. A right click on it opens nothing.
-class CHtmlToolBar : public CGoxToolBar {
-  DECLARE_DYNCREATE(CHtmlToolBar)
- public:
-  static constexpr UINT kFirstTopMenu = 7130;
-  static constexpr int kMaxTopMenus = 10;
-  // The old pop-ups removed, then one pop-up for each of the first ten top menus of the
-  // configuration, in their order, each named by its menu's title; FALSE without a
-  // configuration or for a menu kind outside 0..2 (the kinds the desktops 4-6 ask for).
-  BOOL ShowTopMenus(const CFunctionMenus& menus, int nMenuKind);
-  // Removes pop-up 7130, then 7131 and so on, up to the first id the bar lacks.
-  void RemoveTopMenus();
-
- protected:
-  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "miratholm/common/controls/CListComboPair.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
@@ -171,23 +172,21 @@ TEST_F(GoxToolBarTest, FavouriteGroupsComboRowsCarryTheirIndex) {
   EXPECT_FALSE(CGoxToolBar::IsFloatingToolBar(bar_));
 }
 
-TEST_F(GoxToolBarTest, SymbolListsGroupOffersTheUsersListsOnlyToPanesThatTakeLists) {
+TEST_F(GoxToolBarTest, SymbolListsGroupBindsItsListPairToItsTwoCombos) {
   ASSERT_TRUE(bar_->LoadButtons({5001}));
   EXPECT_EQ(Ids(), (std::vector<int>{5002, 5003, 5004, 5005}));
-  CSymbolGroupSelector* selector = bar_->GetGroupSelector();
+  CListComboPair* selector = bar_->GetGroupSelector();
   ASSERT_NE(selector, nullptr);
   EXPECT_EQ(bar_->GetListCategoryCombo()->GetCount(), 0) << "empty until the frame fills it for the active pane";
-  for (int kind : {1, 4, 16}) {
-    selector->FillCategories(kind);
-    ASSERT_GE(bar_->GetListCategoryCombo()->GetCount(), 1) << kind;
-    EXPECT_EQ(bar_->GetListCategoryCombo()->GetItemData(0), 1u) << kind;
-  }
-  for (int kind : {0, 2, 3, 6}) {
-    selector->FillCategories(kind);
+  EXPECT_EQ(selector->GetGroupCombo(), bar_->GetListCategoryCombo());
+  EXPECT_EQ(selector->GetListCombo(), bar_->GetListCombo());
+  // Without a symbol-list manager no pane is offered anything (the sources per pane kind are the
+  // pair's own tests).
+  for (int kind : {0, 1, 2, 3, 4, 6, 16}) {
+    selector->FillGroupCombo(kind);
     EXPECT_EQ(bar_->GetListCategoryCombo()->GetCount(), 0) << kind;
   }
-  EXPECT_FALSE(selector->ReloadCategory(2, TRUE));
-  EXPECT_TRUE(selector->ReloadCategory(1, TRUE));
+  EXPECT_TRUE(selector->LoadGroups(1, TRUE));
 }
 
 // The user's own toolbar with the symbol entry and a plain button, icon and caption: the group

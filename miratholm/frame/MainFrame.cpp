@@ -9,7 +9,7 @@
 #include "miratholm/frame/ToolbarButtonsSheet.h"
 #include "miratholm/frame/NewsEmbed.h"
 #include "miratholm/frame/PluginColorService.h"
-#include "miratholm/frame/LastPageRestoreDlg.h"
+#include "miratholm/common/controls/CCheckListDlg.h"
 #include "miratholm/frame/MainFrameServices.h"
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"

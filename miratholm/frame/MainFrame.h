@@ -44,7 +44,7 @@ class CgoxDoc;
 class CgoxDocTemplate;
 class CGoxHtmlCtrl;
 class CPluginColorService;
-class CLastPageRestoreDlg;
+class CCheckListDlg;
 class CKelvoPane;
 class CXTPControlPopup;
 class CLombView;
@@ -433,7 +433,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL LoadLastUrls(std::vector<std::pair<CString, CString>>& out);
   // Posts 6013; without the UseLastPage parameter nothing will be restored.
   void ScheduleLastUrlRestore();
-  CLastPageRestoreDlg* GetLastPageRestoreDlg() const { return m_pRestoreDlg.get(); }
+  CCheckListDlg* GetLastPageRestoreDlg() const { return m_pRestoreDlg.get(); }
   // ---- Lifecycle and bar layouts (MainFrameLifecycle.cpp, MainFrameBars.cpp) ----
   // Right after the window is made: the bars as saved (else the default layout), the settings,
   // desktop 0 for open modes 0 and 1 when logged in, the place of pCopyFrom (when given), then
@@ -1194,7 +1194,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   CCommonPages m_commonPages;
   BOOL m_bLastUrlsDone = FALSE;
   UINT_PTR m_nRestoreTimer = 0;
-  std::unique_ptr<CLastPageRestoreDlg> m_pRestoreDlg;
+  std::unique_ptr<CCheckListDlg> m_pRestoreDlg;
   CgoxDocTemplate* m_pTradeTemplate = nullptr;
   CLombView* m_pTradeView = nullptr;
   std::unique_ptr<CTradeLayoutDoc> m_pTradeLayout;

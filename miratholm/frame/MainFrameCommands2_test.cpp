@@ -22,6 +22,7 @@
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxCommon/goxCommon.h"
+#include "miratholm/common/controls/CListComboPair.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
@@ -991,8 +992,8 @@ class FrameAccessorsTest : public FrameCommandsTest {
 };
 
 // A chooser's rows: (chosen category's data or -1, chosen list's text or "").
-std::pair<int, std::string> Rows(CSymbolGroupSelector* chooser) {
-  CXTPControlComboBox* categories = chooser->GetCategoryCombo();
+std::pair<int, std::string> Rows(CListComboPair* chooser) {
+  CXTPControlComboBox* categories = chooser->GetGroupCombo();
   CXTPControlComboBox* lists = chooser->GetListCombo();
   const int c = categories->GetCurSel(), l = lists->GetCurSel();
   return {c >= 0 ? static_cast<int>(categories->GetItemData(c)) : -1, l >= 0 ? std::string(lists->GetLBText(l)) : ""};
@@ -1022,12 +1023,12 @@ TEST_F(FrameAccessorsTest, SymbolListChoosersFollowThePaneAndHandItTheChosenList
   auto* first = dynamic_cast<CGoxToolBar*>(frame_->GetCustomToolBar(0));
   auto* second = dynamic_cast<CGoxToolBar*>(frame_->GetCustomToolBar(1));
   ASSERT_TRUE(first != nullptr && second != nullptr);
-  CSymbolGroupSelector* a = first->GetGroupSelector();
-  CSymbolGroupSelector* b = second->GetGroupSelector();
+  CListComboPair* a = first->GetGroupSelector();
+  CListComboPair* b = second->GetGroupSelector();
   ASSERT_TRUE(a != nullptr && b != nullptr);
-  ASSERT_EQ(a->GetCategoryCombo()->GetCount(), 0);
+  ASSERT_EQ(a->GetGroupCombo()->GetCount(), 0);
   frame_->UpdateIdleUI(FALSE);
-  EXPECT_GE(a->GetCategoryCombo()->GetCount(), 1) << "new choosers follow the quote pane at the idle update";
+  EXPECT_GE(a->GetGroupCombo()->GetCount(), 1) << "new choosers follow the quote pane at the idle update";
   const CListID beta(1, "L2"), unknown(1, "L9"), symbols(5, "2330.TW"), group(2, "G1,S1");
   const struct {
     int mode;
@@ -1045,24 +1046,25 @@ TEST_F(FrameAccessorsTest, SymbolListChoosersFollowThePaneAndHandItTheChosenList
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     frame_->SetSymbolComboList(c.mode, c.list);
-    for (CSymbolGroupSelector* chooser : {a, b}) {
+    for (CListComboPair* chooser : {a, b}) {
       if (c.categories < 0) {
-        EXPECT_GE(chooser->GetCategoryCombo()->GetCount(), 1);
+        EXPECT_GE(chooser->GetGroupCombo()->GetCount(), 1);
       }
-      else EXPECT_EQ(chooser->GetCategoryCombo()->GetCount(), c.categories);
+      else EXPECT_EQ(chooser->GetGroupCombo()->GetCount(), c.categories);
       EXPECT_EQ(Rows(chooser), c.rows);
     }
   }
 
-  // The user picks the category in one chooser (the other follows, no list chosen), then a list
+  // The user picks the category in one chooser (the other follows, its first list chosen), then a list
   // (the other follows), then hands it to the page: the quote pane shows it, and the choosers
   // show the pane's list after the pane changed.
   frame_->SyncSymbolCombos();
-  ASSERT_EQ(a->GetCategoryCombo()->GetCount(), b->GetCategoryCombo()->GetCount());
-  a->GetCategoryCombo()->SetCurSel(0);
-  a->GetCategoryCombo()->OnExecute();
-  EXPECT_EQ(Rows(a), (std::pair<int, std::string>{1, ""}));
-  EXPECT_EQ(Rows(b), (std::pair<int, std::string>{1, ""}));
+  ASSERT_EQ(a->GetGroupCombo()->GetCount(), b->GetGroupCombo()->GetCount());
+  a->GetGroupCombo()->SetCurSel(0);
+  a->GetGroupCombo()->OnExecute();
+  EXPECT_EQ(a->GetListCombo()->GetCurSel(), 0);
+  EXPECT_EQ(Rows(a).first, 1);
+  EXPECT_EQ(Rows(b), Rows(a));
   const int betaRow = b->GetListCombo()->FindStringExact(-1, "Beta");
   ASSERT_GE(betaRow, 0);
   b->GetListCombo()->SetCurSel(betaRow);
@@ -1115,7 +1117,7 @@ TEST_F(FrameAccessorsTest, AListHandedToTheFrameMovesTheChoosersUnlessTheQuotePa
   frame_->SetCustomBar(0, {5001}, 0);
   auto* bar = dynamic_cast<CGoxToolBar*>(frame_->GetCustomToolBar(0));
   ASSERT_NE(bar, nullptr);
-  CSymbolGroupSelector* chooser = bar->GetGroupSelector();
+  CListComboPair* chooser = bar->GetGroupSelector();
   ASSERT_NE(chooser, nullptr);
   frame_->SyncSymbolCombos();
   ASSERT_EQ(frame_->GetActivePaneMode(), 4);

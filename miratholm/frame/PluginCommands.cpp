@@ -84,8 +84,8 @@ void CMainFrame::ShowPluginNotInstalled(const CString& strLibrary) {
   goxDoModal(&dialog);
 }
 
+// The plug-ins see the frame's messages after the frame, through the session window.
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
-  if (GetPluginRegistry().PreTranslateMessage(pMsg)) return TRUE;
   if (InspectorPreTranslate(pMsg)) return TRUE;
   return PreTranslateKeys(pMsg);
 }

@@ -8,6 +8,7 @@
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "miratholm/common/controls/CListComboPair.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
@@ -402,7 +403,7 @@ void CMainFrame::SetSymbolComboList(int nMode, const CListID* pList) {
   for (int slot = 0; slot < kChooserSlots; ++slot) {
     CGoxToolBar* bar = ChooserBar(this, slot);
     if (bar == nullptr) continue;
-    bar->GetGroupSelector()->ShowList(nMode, pList);
+    bar->GetGroupSelector()->SelectListID(nMode, pList);
     if (bar->GetSafeHwnd()) {
       bar->Invalidate(FALSE);
       bar->UpdateWindow();
@@ -413,7 +414,11 @@ void CMainFrame::SetSymbolComboList(int nMode, const CListID* pList) {
 void CMainFrame::ResetSymbolCombos() {
   for (int slot = 0; slot < kChooserSlots; ++slot)
     if (CGoxToolBar* bar = ChooserBar(this, slot)) {
-      bar->GetGroupSelector()->Reload();
+      CListComboPair* pair = bar->GetGroupSelector();
+      pair->LoadGroups(1, TRUE);
+      pair->LoadGroups(3, TRUE);
+      pair->ReloadLists1(TRUE);
+      pair->ReloadLists6(TRUE);
       if (bar->GetSafeHwnd()) bar->Invalidate(FALSE);
     }
 }
@@ -438,7 +443,7 @@ void CMainFrame::FollowActivePaneInSymbolCombos() {
   BOOL changed = pane != m_pSyncedPane || (set != nullptr ? set->GetMode() : 0) != m_nSyncedMode;
   // A chooser made since (a toolbar given the group) has not been set yet.
   for (int slot = 0; slot < kChooserSlots && !changed; ++slot)
-    if (CGoxToolBar* bar = ChooserBar(this, slot)) changed = bar->GetGroupSelector()->GetPaneKind() != m_nSyncedMode;
+    if (CGoxToolBar* bar = ChooserBar(this, slot)) changed = bar->GetGroupSelector()->GetMode() != m_nSyncedMode;
   if (changed) SyncSymbolCombos();
 }
 
@@ -479,24 +484,29 @@ BOOL CMainFrame::OnSymbolListChooser(UINT nID, NMHDR* pNotify, LRESULT* pResult)
   const auto* nm = reinterpret_cast<const NMXTPCONTROL*>(pNotify);
   CXTPControl* control = nm != nullptr ? nm->pControl : nullptr;
   auto* sender = control != nullptr ? dynamic_cast<CGoxToolBar*>(control->GetParent()) : nullptr;
-  CSymbolGroupSelector* chooser = sender != nullptr ? sender->GetGroupSelector() : nullptr;
+  CListComboPair* chooser = sender != nullptr ? sender->GetGroupSelector() : nullptr;
   if (chooser == nullptr) return FALSE;
   if (pResult != nullptr) *pResult = 1;
   if (nID == CGoxToolBar::kListButton) {
     CListID list;
     CView* current = GetCurrentView();
     // The view has the list only for the duration of the call.
-    if (chooser->GetChosenList(list) && current != nullptr && current->GetSafeHwnd())
+    chooser->GetSelectedListID(&list);
+    if (current != nullptr && current->GetSafeHwnd())
       current->SendMessage(WM_GOX_SETLIST, reinterpret_cast<WPARAM>(&list), 0);
     return TRUE;
   }
-  if (nID == CGoxToolBar::kListCategoryCombo) chooser->ChooseCategory(chooser->GetCategoryCombo()->GetCurSel());
-  const int category = chooser->GetCategoryCombo()->GetCurSel();
-  const int list = chooser->GetListCombo()->GetCurSel();
+  // The sender shows its new source; every other pair takes the same rows.
+  const bool group = nID == CGoxToolBar::kListCategoryCombo;
+  if (group) chooser->OnGroupComboChanged(chooser->GetGroupCombo(), FALSE);
+  const int position = group ? chooser->GetGroupCombo()->GetCurSel() : chooser->GetListCombo()->GetCurSel();
   for (int slot = 0; slot < kChooserSlots; ++slot) {
     CGoxToolBar* bar = ChooserBar(this, slot);
-    if (bar == nullptr || bar == sender) continue;
-    bar->GetGroupSelector()->FollowRows(category, nID == CGoxToolBar::kListCategoryCombo ? -1 : list);
+    if (bar == nullptr || (group && bar == sender)) continue;
+    if (group)
+      bar->GetGroupSelector()->SyncGroupSelection(position);
+    else
+      bar->GetGroupSelector()->SyncListSelection(position);
     if (bar->GetSafeHwnd()) bar->Invalidate(FALSE);
   }
   return TRUE;

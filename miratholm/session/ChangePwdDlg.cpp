@@ -1,5 +1,7 @@
 #include "miratholm/session/ChangePwdDlg.h"
 
+#include <vector>
+
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/session/LoginDlg.h"
 #include "miratholm/session/MgrVorn.h"
@@ -11,17 +13,18 @@
 namespace {
 void RegisterTemplate() {
   static const bool registered = [] {
-    DialogTemplate t(0, 0, 200, 104, LoadSessionText(37308), WS_POPUP | WS_CAPTION | DS_MODALFRAME);
+    DialogTemplate t(0, 0, 200, 116, LoadSessionText(37308), WS_POPUP | WS_CAPTION | DS_MODALFRAME);
     t.Font(9, "MS Shell Dlg")
         .LText(IDC_PWD_NOTICE, "", 8, 6, 184, 10)
-        .LText(6961, LoadSessionText(37309), 8, 22, 70, 10)
-        .EditText(IDC_PWD_OLD, 82, 20, 110, 13, ES_AUTOHSCROLL | ES_PASSWORD)
-        .LText(6962, LoadSessionText(37310), 8, 40, 70, 10)
-        .EditText(IDC_PWD_NEW, 82, 38, 110, 13, ES_AUTOHSCROLL | ES_PASSWORD)
-        .LText(6963, LoadSessionText(37311), 8, 58, 70, 10)
-        .EditText(IDC_PWD_CONFIRM, 82, 56, 110, 13, ES_AUTOHSCROLL | ES_PASSWORD)
-        .DefPushButton(IDOK, LoadSessionText(900), 82, 80, 54, 14)
-        .PushButton(IDCANCEL, LoadSessionText(901), 138, 80, 54, 14);
+        .LText(IDC_PWD_RULE, "", 8, 18, 92, 10)
+        .LText(6961, LoadSessionText(37309), 8, 34, 70, 10)
+        .EditText(IDC_PWD_OLD, 82, 32, 110, 13, ES_AUTOHSCROLL | ES_PASSWORD)
+        .LText(6962, LoadSessionText(37310), 8, 52, 70, 10)
+        .EditText(IDC_PWD_NEW, 82, 50, 110, 13, ES_AUTOHSCROLL | ES_PASSWORD)
+        .LText(6963, LoadSessionText(37311), 8, 70, 70, 10)
+        .EditText(IDC_PWD_CONFIRM, 82, 68, 110, 13, ES_AUTOHSCROLL | ES_PASSWORD)
+        .DefPushButton(IDOK, LoadSessionText(900), 82, 92, 54, 14)
+        .PushButton(IDCANCEL, LoadSessionText(901), 138, 92, 54, 14);
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_CHANGE_PWD), t) != FALSE;
   }();
   (void)registered;
@@ -45,15 +48,78 @@ BOOL CChangePwdDlg::OnInitDialog() {
   static_cast<CEdit*>(GetDlgItem(IDC_PWD_OLD))->SetLimitText(16);
   static_cast<CEdit*>(GetDlgItem(IDC_PWD_NEW))->SetLimitText(12);
   static_cast<CEdit*>(GetDlgItem(IDC_PWD_CONFIRM))->SetLimitText(12);
+  // The notice: a trade service that holds its login for a change says so in red; a login
+  // refused for an expired password names that.
   CWnd* notice = GetDlgItem(IDC_PWD_NOTICE);
-  if (m_bExpired || m_nNotice != 0) {
-    notice->SetWindowText(LoadSessionText(37051));
-  } else {
-    notice->ShowWindow(SW_HIDE);
+  m_bNoticeShown = m_nNotice != 0 || m_bExpired;
+  if (m_bNoticeShown) notice->SetWindowText(LoadSessionText(m_nNotice != 0 ? 37064 : 37051));
+  notice->ShowWindow(m_bNoticeShown ? SW_SHOW : SW_HIDE);
+  notice->EnableWindow(m_bNoticeShown);
+  // The service's length rule, where it gives both ends.
+  CWnd* rule = GetDlgItem(IDC_PWD_RULE);
+  int shortest = 0, longest = 0;
+  const BOOL ruled = GetLengthLimits(&shortest, &longest) && shortest != 0 && longest != 0;
+  if (ruled) {
+    CString text;
+    text.Format(LoadSessionText(38141), shortest, longest);
+    rule->SetWindowText(text);
+    CRect rc;
+    rule->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    rc.right = 2 * rc.right;
+    rule->MoveWindow(&rc, FALSE);
   }
+  rule->ShowWindow(ruled ? SW_SHOW : SW_HIDE);
+  rule->EnableWindow(ruled);
+  StackShownRows();
   CenterWindow();
   GetDlgItem(IDC_PWD_OLD)->SetFocus();
   return FALSE;
+}
+
+BEGIN_MESSAGE_MAP(CChangePwdDlg, CDialog)
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+HBRUSH CChangePwdDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+  if (m_bNoticeShown && pWnd != nullptr && pWnd->GetDlgCtrlID() == IDC_PWD_NOTICE) pDC->SetTextColor(RGB(255, 0, 0));
+  return brush;
+}
+
+void CChangePwdDlg::StackShownRows() {
+  // The rows in their resource order; the gap below a row is the one the resource gives it.
+  const std::vector<std::vector<int>> rows = {{IDC_PWD_NOTICE}, {IDC_PWD_RULE},         {6961, IDC_PWD_OLD},
+                                              {6962, IDC_PWD_NEW}, {6963, IDC_PWD_CONFIRM}, {IDOK, IDCANCEL}};
+  auto top = [this](int id) {
+    CRect rc;
+    GetDlgItem(id)->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    return rc.top;
+  };
+  std::vector<int> tops;
+  for (const auto& row : rows) tops.push_back(top(row[0]));
+  int y = tops[0];
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if ((GetDlgItem(rows[i][0])->GetStyle() & WS_VISIBLE) == 0) continue;
+    const int dy = y - tops[i];
+    for (int id : rows[i]) {
+      CWnd* w = GetDlgItem(id);
+      CRect rc;
+      w->GetWindowRect(&rc);
+      ScreenToClient(&rc);
+      rc.OffsetRect(0, dy);
+      w->MoveWindow(&rc, FALSE);
+    }
+    y = tops[i] + dy + (i + 1 < rows.size() ? tops[i + 1] - tops[i] : 0);
+  }
+  // What the hidden rows left free comes off the dialog's height.
+  const int unused = tops.back() - top(IDOK);
+  if (unused > 0) {
+    CRect rc;
+    GetWindowRect(&rc);
+    SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height() - unused, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 int CChangePwdDlg::Ask(const CString& text, UINT type) {

@@ -11,6 +11,7 @@ enum {
   IDC_PWD_NEW = 6512,
   IDC_PWD_CONFIRM = 6513,
   IDC_PWD_NOTICE = 6964,
+  IDC_PWD_RULE = 6527,
 };
 
 class CChangePwdDlg : public CDialog {
@@ -38,5 +39,12 @@ class CChangePwdDlg : public CDialog {
   // none (the login password).
   virtual BOOL GetLengthLimits(int* pMin, int* pMax) const { return FALSE; }
   void Finish(int code);
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  DECLARE_MESSAGE_MAP()
   BOOL m_bModeless = FALSE;
+
+ private:
+  // The shown rows one below the other from the notice's place, the dialog as tall as they need.
+  void StackShownRows();
+  BOOL m_bNoticeShown = FALSE;
 };

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <strings.h>
 #include <fstream>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/common/system/CAuthRecordMap.h"
+#include "miratholm/common/system/HostInfo.h"
 #include "miratholm/common/net/CHttpDownloadThread.h"
 #include "miratholm/session/AppList.h"
 #include "miratholm/session/ChangePwdDlg.h"
@@ -69,25 +69,16 @@ CString ExtraValue(const char* name) {
   return buf;
 }
 
-// The machine's network adapters' hardware addresses, each as six "%03d" groups.
+// The machine's network adapters' hardware addresses as the login takes them: the texts of the
+// address list joined with ";" (an error text in their place when the adapters cannot be read).
 std::string MacAddresses() {
+  CStringArray list;
+  GetMacAddressList(&list);
   std::string out;
-  DIR* d = opendir("/sys/class/net");
-  if (d == nullptr) return out;
-  while (dirent* e = readdir(d)) {
-    if (e->d_name[0] == '.' || std::strcmp(e->d_name, "lo") == 0) continue;
-    std::ifstream f(std::string("/sys/class/net/") + e->d_name + "/address");
-    std::string text;
-    if (!std::getline(f, text)) continue;
-    unsigned b[6];
-    if (std::sscanf(text.c_str(), "%x:%x:%x:%x:%x:%x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6) continue;
-    char mac[32];
-    std::snprintf(mac, sizeof(mac), "%03u-%03u-%03u-%03u-%03u-%03u", b[0] & 255, b[1] & 255, b[2] & 255,
-                  b[3] & 255, b[4] & 255, b[5] & 255);
-    if (!out.empty()) out += ";";
-    out += mac;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    if (i > 0) out += ";";
+    out += list[i].GetString();
   }
-  closedir(d);
   return out;
 }
 
@@ -811,6 +802,8 @@ void MgrVorn::StartNextConfigJob() {
     auto dl = std::make_unique<CHttpDownloadThread>();
     std::string backup = std::filesystem::path(GetConfigFolder()).parent_path().string() + "/Backup";
     dl->SetBackupFolder(backup.c_str());
+    // Configuration files come in beside the session's other traffic: half the default rate.
+    dl->SetRateLimit(5120);
     dl->SetNotifyWindow(m_hWnd);
     if (dl->SetJob(m_currentJob.url.c_str(), m_currentJob.target.c_str(), 0) && dl->OpenSession() && dl->Start()) {
       m_pDownload = std::move(dl);

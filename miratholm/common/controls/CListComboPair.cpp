@@ -261,7 +261,7 @@ void CListComboPair::SelectGroupMember(const CString& text, int k, int groupType
   }
 }
 
-void CListComboPair::SelectListID(int mode, CListID* id) {
+void CListComboPair::SelectListID(int mode, const CListID* id) {
   FillGroupCombo(mode);
   if (!m_pGroupCombo || !m_pListCombo) return;
   if (!id) {

@@ -34,12 +34,14 @@ class CListComboPair {
   BOOL SyncGroupSelection(int position);
   BOOL SyncListSelection(int position);
   void GetSelectedListID(CListID* out) const;
-  void SelectListID(int mode, CListID* id);
+  void SelectListID(int mode, const CListID* id);
   int FindMember(int index, const CString& text) const;
   int FindList(const CString& text, int listType) const;
 
   int GetShownGroupSel() const { return m_nShownGroupSel; }
   int GetMode() const { return m_nMode; }
+  CXTPControlComboBox* GetGroupCombo() const { return m_pGroupCombo; }
+  CXTPControlComboBox* GetListCombo() const { return m_pListCombo; }
 
  private:
   static CGoxSymbolListMgr* ListMgr();

@@ -53,6 +53,10 @@ class CScriptedMgrYorv2 : public CMgrYorv2 {
   int opened = 0;
   int notice = -1;
   std::string box;
+  // What the dialog showed above the rows: the notice's and the length rule's texts ("" hidden).
+  std::string noticeText, ruleText;
+  // The old-password row stands right below the rule line.
+  bool rowBelowRule = false;
 
  protected:
   int AskPwdAlert(const CString& alert) override {
@@ -63,6 +67,18 @@ class CScriptedMgrYorv2 : public CMgrYorv2 {
     ++opened;
     notice = dlg->m_nNotice;
     if (!dlg->CreateModeless(nullptr)) return IDCANCEL;
+    auto shown = [dlg](int id) {
+      CWnd* w = dlg->GetDlgItem(id);
+      CString text;
+      if (w->GetStyle() & WS_VISIBLE) w->GetWindowText(text);
+      return std::string(text.GetString());
+    };
+    noticeText = shown(IDC_PWD_NOTICE);
+    ruleText = shown(IDC_PWD_RULE);
+    CRect rule, old;
+    dlg->GetDlgItem(IDC_PWD_RULE)->GetWindowRect(&rule);
+    dlg->GetDlgItem(IDC_PWD_OLD)->GetWindowRect(&old);
+    rowBelowRule = old.top > rule.top && old.top - rule.bottom < rule.Height() * 2;
     dlg->SetDlgItemText(IDC_PWD_OLD, typed.old);
     dlg->SetDlgItemText(IDC_PWD_NEW, typed.fresh);
     dlg->SetDlgItemText(IDC_PWD_CONFIRM, typed.confirm);
@@ -130,6 +146,12 @@ TEST_F(TradePassword, ADueChangeOpensTheDialogAndTheNextLoginUsesTheNewPassword)
   EXPECT_EQ(std::string(module_.GetErrorText()), Text(62212));
   EXPECT_EQ(module_.opened, 1);
   EXPECT_EQ(module_.notice, 1);
+  // The held login's notice and the broker's length rule stand above the rows.
+  EXPECT_EQ(module_.noticeText, Text(37064));
+  char rule[128];
+  std::snprintf(rule, sizeof rule, Text(38141).c_str(), 6, 8);
+  EXPECT_EQ(module_.ruleText, rule);
+  EXPECT_TRUE(module_.rowBelowRule);
   EXPECT_EQ(module_.box, Text(37197));
   EXPECT_EQ(Password(), "fresh9");
   EXPECT_FALSE(server_->Account("A123")->mustChangePassword);

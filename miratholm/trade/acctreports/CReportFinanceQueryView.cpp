@@ -138,9 +138,9 @@ void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
   if (const CreditSummary* summary = m_store.GetCreditSummary()) {
-    // The eight credit figures in the band's three columns (two, two and four of them), with the
+    // The eight credit figures in the band's three columns (three, two and three of them), with the
     // ratio at today's prices beside the one the summary holds.
-    m_helper.DrawCreditSummaryBand(&dc, m_panel, summary, rc, branch + " - " + GetReportLogin().account,
+    m_helper.DrawCreditSummaryBand(&dc, m_creditPanel, summary, rc, branch + " - " + GetReportLogin().account,
                                    m_colorStyle.GetStyleColor(kColorAccount), m_fontSet);
     return;
   }

@@ -83,4 +83,5 @@ class CReportFinanceQueryView : public CReportGridView {
   COrderHelper m_store = MakeReportAnswerStore();
   std::unique_ptr<CFinanceQueryPreLayout> m_layout;
   CCaptionValuePanel m_panel;  // the summary
+  CReportSummaryPanel m_creditPanel;  // the credit figures in the account strip
 };

@@ -172,16 +172,17 @@ void CReportHelper::CreditSummaryTexts(const CreditSummary& summary, const CStri
   out[7] = shown ? Grouped(v[3]) : CString("--");
 }
 
-void CReportHelper::DrawCreditSummaryBand(CDC* pDC, CCaptionValuePanel& band, const CreditSummary* summary, const CRect& rc,
+void CReportHelper::DrawCreditSummaryBand(CDC* pDC, CReportSummaryPanel& band, const CreditSummary* summary, const CRect& rc,
                                           const CString& account, COLORREF text, const CReportFontSet& fonts) const {
   if (pDC == nullptr || summary == nullptr) return;
-  band.SetShape(3, 8, 1);
+  band.SetLayout(3, 8);
   CString texts[8];
   CreditSummaryTexts(*summary, account, texts);
   COLORREF colours[8];
   std::fill(std::begin(colours), std::end(colours), text);
-  band.SetCells(texts, nullptr, colours);
-  band.Draw(rc.left, rc.top, rc.right, rc.bottom, pDC, fonts.GetTextFont(), fonts.GetDigitFont(), 50020);
+  band.SetTexts(texts, colours);
+  const BOOL plainStatus = texts[5] != ReportText(50358) && texts[5] != ReportText(50359);
+  band.Draw(rc, pDC, fonts.GetTextFont(), fonts.GetDigitFont(), 50020, plainStatus);
 }
 
 void CReportHelper::DrawFillSummaryBand(CDC* pDC, CReportLayoutHandler* pLayout, CCaptionValuePanel& band,

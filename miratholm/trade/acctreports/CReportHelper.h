@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "miratholm/common/controls/CReportSummaryPanel.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportFontSet.h"
@@ -52,9 +53,10 @@ class CReportHelper {
   // both in percent ("166.25% (170.40%)"); A; B; the status's name; C; D. Without figures (a
   // negative status) every figure is "--" and the status empty.
   void CreditSummaryTexts(const CreditSummary& summary, const CString& account, CString out[8]) const;
-  // The credit band: the eight texts in the given colour, two, two and four a column, captions
-  // from UI string 50020 on; nothing without a DC or a summary.
-  void DrawCreditSummaryBand(CDC* pDC, CCaptionValuePanel& band, const CreditSummary* summary, const CRect& rc,
+  // The credit band: the eight texts in the given colour, three, two and three a column,
+  // captions from UI string 50020 on, a status that calls for action (1 or 2) in red; nothing
+  // without a DC or a summary.
+  void DrawCreditSummaryBand(CDC* pDC, CReportSummaryPanel& band, const CreditSummary* summary, const CRect& rc,
                              const CString& account, COLORREF text, const CReportFontSet& fonts) const;
   // The fill band: the day's margin fills' amounts with their shares beside them, captions from
   // UI string 50011 on, coloured by the handler's summary colours (a net below 0 as a loss);

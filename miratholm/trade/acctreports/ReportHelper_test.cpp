@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "miratholm/trade/acctreports/CReportHelper.h"
+#include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
@@ -154,6 +156,42 @@ TEST_F(ReportHelperWindows, TheFillBandTakesTheHandlersColoursAndALossForANegati
                                                    {50015, TRUE}, {50016, TRUE}, {50015, FALSE}};
   EXPECT_EQ(layout.asked, want);
   EXPECT_EQ(band.GetCells(), 6);
+}
+
+// The credit band draws its status in red while it calls for action (statuses 1 and 2), else in
+// the band's colour like every other figure.
+TEST(ReportHelper, TheCreditBandsStatusIsRedWhileItCallsForAction) {
+  class ColourDC : public CDC {
+   public:
+    std::vector<std::pair<CString, COLORREF>> drawn;
+    int DrawText(LPCTSTR text, int count, LPRECT rc, UINT format) override {
+      if ((format & DT_CALCRECT) == 0) {
+        drawn.emplace_back(CString(text, count < 0 ? static_cast<int>(std::strlen(text)) : count), GetTextColor());
+      }
+      return CDC::DrawText(text, count, rc, format);
+    }
+  };
+  const COLORREF blue = RGB(0, 0, 200), red = RGB(255, 0, 0);
+  const CReportFontSet fonts;
+  for (const auto& [status, want] : std::vector<std::pair<int, COLORREF>>{{0, blue}, {1, red}, {2, red}, {3, blue}}) {
+    CreditSummary summary;
+    summary.status = status;
+    CReportHelper helper;
+    CReportSummaryPanel band;
+    ColourDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    helper.DrawCreditSummaryBand(&dc, band, &summary, CRect(0, 0, 1200, 200), "acct", blue, fonts);
+    const CString name = ReportText(50357 + static_cast<UINT>(status));
+    bool seen = false;
+    for (const auto& [text, colour] : dc.drawn)
+      if (text == name) {
+        seen = true;
+        EXPECT_EQ(colour, want) << status;
+      } else if (text == "acct") {
+        EXPECT_EQ(colour, blue) << status;
+      }
+    EXPECT_TRUE(seen) << status;
+  }
 }
 
 // The menu's choices: all columns shown when one was hidden, else hidden but one; a column's
