@@ -11,6 +11,7 @@
 #include "miratholm/frame/ToolbarControls.h"
 #include "platform/xtp/CXTPCommandBar.h"
 
+class CFunctionMenus;
 class CListComboPair;
 
 class CGoxToolBar : public CXTPToolBar {
@@ -134,9 +135,50 @@ class VIdevUvadAzo : public CGoxToolBar {
 // the bar itself go on to the frame, as its buttons' do.
 class CFullScreenToolBar : public CGoxToolBar {
   DECLARE_DYNCREATE(CFullScreenToolBar)
+ public:
+  // The window buttons after the loaded ones.
+  void RemoveGroupPlaceholders() override;
 
  protected:
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnWindowCommand(UINT nID);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The report desktop's toolbar 7001: the report pages' pop-up 6290 and a button for each report
+// page of the match-report menu, in its order, then the font buttons 6105-6107 the match-report
+// pane takes, the loaded buttons and, at the right end, the symbol box with its first button. A
+// right click on it opens nothing.
+class CMatchReportToolBar : public CGoxToolBar {
+  DECLARE_DYNCREATE(CMatchReportToolBar)
+ public:
+  // The bar's own content after the groups' placeholders went; laid out again when the bar is
+  // given its buttons anew, so nothing is there twice.
+  void RemoveGroupPlaceholders() override;
+  // Pop-up 6290 and the report buttons (6275-6280) of the report pages (CMainFrame::
+  // GetMatchReportTypes whose strings are not empty) made again at the bar's front.
+  BOOL RebuildReportButtons();
+
+ protected:
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The toolbar 7010 of the special desktops, which hide the menu bar: the frame's top menus as
+// its pop-ups 7130-7139 on request. A right click on it opens nothing.
+class CHtmlToolBar : public CGoxToolBar {
+  DECLARE_DYNCREATE(CHtmlToolBar)
+ public:
+  static constexpr UINT kFirstTopMenu = 7130;
+  static constexpr int kMaxTopMenus = 10;
+  // The old pop-ups removed, then one pop-up for each of the first ten top menus of the
+  // configuration, in their order, each named by its menu's title; FALSE without a
+  // configuration or for a menu kind outside 0..2 (the kinds the desktops 4-6 ask for).
+  BOOL ShowTopMenus(const CFunctionMenus& menus, int nMenuKind);
+  // Removes pop-up 7130, then 7131 and so on, up to the first id the bar lacks.
+  void RemoveTopMenus();
+
+ protected:
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 };
