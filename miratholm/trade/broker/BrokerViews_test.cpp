@@ -595,6 +595,15 @@ TEST(HolmRtTransCells, ARateIsTrimmedAndZeroIsBare) {
   }
 }
 
+// A merged row is one per side, order type and symbol; the margin and short order types merge
+// whether the answer writes them 1 and 2 or 5 and 6.
+TEST(HolmRtTransCells, TheMergeKeyIsSideOrderTypeAndSymbol) {
+  const struct { int side; const char* ot; const char* symbol; const char* key; } cases[] = {
+      {'B', "0", "2330", "66_0_2330"}, {'S', "1", "2330", "83_5_2330"}, {'S', "5", "2330", "83_5_2330"},
+      {'B', "2", "2317", "66_6_2317"}, {'B', "16", "2317", "66_16_2317"}, {'N', "", "", "78_0_"}};
+  for (const auto& c : cases) EXPECT_EQ(RtTransMergeKey(c.side, c.ot, c.symbol), c.key) << c.ot;
+}
+
 // The day's transactions are virtual rows: a header click sorts the fills either way and the
 // totals row stays last.
 TEST_F(BrokerViews, TheDaysTransactionsSortEitherWayWithTheTotalsLast) {

@@ -690,6 +690,14 @@ CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const 
 
 // ---- The day's transactions ----
 
+CString RtTransMergeKey(int nSide, LPCSTR pszOT, LPCSTR pszSymbol) {
+  int ot = pszOT != nullptr ? std::atoi(pszOT) : 0;
+  if (ot == 1 || ot == 2) ot += 4;
+  CString key;
+  key.Format("%d_%d_%s", nSide, ot, pszSymbol != nullptr ? pszSymbol : "");
+  return key;
+}
+
 CViewHolmStockRtTrans::CViewHolmStockRtTrans() {
   m_bVirtualRows = TRUE;
   m_bSymbol = m_bCsv = m_bResolveSymbol = TRUE;
@@ -760,8 +768,7 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
     for (int i = 16; i <= 23; ++i) amounts[i - 4] = CentsOf(At(f, static_cast<size_t>(i)));  // CRInt .. Gain
     amounts[21] = CentsOf(At(f, 25));
     const int64_t gain = amounts[19];
-    CString key;
-    key.Format("%d_%d_%s", side, ot, At(f, 1).GetString());
+    const CString key = RtTransMergeKey(side, At(f, 4), At(f, 1));
     auto found = merged ? byKey.find(key) : byKey.end();
     if (found == byKey.end()) {
       Shown row;
