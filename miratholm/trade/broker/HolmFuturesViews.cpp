@@ -396,6 +396,8 @@ CViewHolmTFXBuySellReport::CViewHolmTFXBuySellReport()
   m_nSummaryRows = 4;
   m_summaryRowPairs = {5, 3, 3, 3};
   m_summaryWidths.assign(10, 90);
+  // The report's title row holds the query and the account only: it has no export button.
+  m_bCsv = FALSE;
   SetTitleText(BrokerString(kStrTitleFutBuySell));
 }
 

@@ -54,6 +54,12 @@ TEST_F(HolmFuturesViews, TheBuySellTotalsAreFourRowsAndShowForADayWithoutFills) 
   }
 }
 
+// The buy/sell report has no export button; the past day trades have theirs.
+TEST_F(HolmFuturesViews, OnlyTheDayTradeRecordsHaveAnExportButton) {
+  EXPECT_EQ(MakeView<CViewHolmTFXBuySellReport>()->GetCsvButton().GetSafeHwnd(), nullptr);
+  EXPECT_NE(MakeView<CViewHolmTFXHisDayTradeQuery>()->GetCsvButton().GetSafeHwnd(), nullptr);
+}
+
 TEST_F(HolmFuturesViews, ThePastWithdrawalsTotalIsWholeDollarsAndZeroForNone) {
   auto* view = MakeView<CViewHolmTFXHisWithdraw>();
   ASSERT_TRUE(RunQuery(view));
