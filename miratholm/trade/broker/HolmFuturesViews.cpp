@@ -15,6 +15,7 @@
 #include "miratholm/trade/broker/HolmMoney.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -305,9 +306,9 @@ int CHolmFutRecordView::AddRows(ITSResult*) {
       rec->AddItem(cell);
     }
     rec->SetOrder(nullptr);
-    // The side colours its cell as the trade colours do: buys as gains, sells as losses.
+    // The side in the trade colours of buys and sells: any side not a buy is a sale.
     for (int i = 0; i < m_nColumns; ++i)
-      if (m_pColumns[i].kind == kSide) rec->SetGains(side == 'B' ? 1 : -1, {i});
+      if (m_pColumns[i].kind == kSide) rec->SetItemColor(i, GetColor(side == 'B' ? 0 : 1));
     m_pGrid->AddRecord(rec);
     if (m_nSumField >= 0) sum += holm::CentsOf(f[static_cast<size_t>(m_nSumField)]);
     ++shown;

@@ -10,6 +10,8 @@
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/HolmFuturesViews.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
+#include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 
 namespace {
 
@@ -46,6 +48,16 @@ TEST_F(HolmFuturesViews, TheBuySellTotalsAreFourRowsAndShowForADayWithoutFills) 
   for (const auto& l : labels) EXPECT_EQ(totals->GetItemText(l.row, l.col), BrokerString(l.label)) << l.row << " " << l.col;
   EXPECT_EQ(totals->GetItemText(1, 6), "");
   EXPECT_EQ(totals->GetItemText(1, 5), "3") << "the futures and options contracts together";
+  EXPECT_EQ(DrawnColor(view->GetGrid(), 0, 4), GetColor(0)) << "a buy in the buy colour";
+  ASSERT_NO_FATAL_FAILURE(Fill("S", 1, 22100));
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Rows(view->GetGrid()), 2);
+  CLombReportCtrl* grid = view->GetGrid();
+  for (int row = 0; row < 2; ++row) {
+    CXTPReportRecordItem* side = grid->GetRows()->GetAt(row)->GetRecord()->GetItem(4);
+    const bool buy = side->GetCaption(grid->GetColumns()->Find(4)) == TradeString(kStrBuy);
+    EXPECT_EQ(DrawnColor(grid, row, 4), GetColor(buy ? 0 : 1)) << row;
+  }
   // Fee and tax as the brokerage writes them, grouped.
   for (int item : {7, 8}) {
     const CString text = Cell(view->GetGrid(), 0, item);
