@@ -217,7 +217,6 @@ CHolmFutRecordView::CHolmFutRecordView(LPCSTR pszQueryId, const Column* pColumns
       m_nSumField(nSumField) {
   m_bFutures = TRUE;
   m_bDates = nDateParams > 0;
-  m_bCsv = TRUE;
   // Another account is asked for at once; the totals shown stay until its answer.
   m_bQueryOnAccountChange = TRUE;
   m_nSummaryRows = (nTotals + 1) / 2;
@@ -397,8 +396,6 @@ CViewHolmTFXBuySellReport::CViewHolmTFXBuySellReport()
   m_nSummaryRows = 4;
   m_summaryRowPairs = {5, 3, 3, 3};
   m_summaryWidths.assign(10, 90);
-  // The report's title row holds the query and the account only: it has no export button.
-  m_bCsv = FALSE;
   SetTitleText(BrokerString(kStrTitleFutBuySell));
 }
 
@@ -409,6 +406,8 @@ void CViewHolmTFXBuySellReport::FillParams(ITSParam* pParam) {
 
 CViewHolmTFXHisDayTradeQuery::CViewHolmTFXHisDayTradeQuery()
     : CHolmFutRecordView("efQueryHisDayTrade", kHisDayTradeColumns, Count(kHisDayTradeColumns), 2, nullptr, 0, -1) {
+  // Of the futures records only the past day trades are exported from their title row.
+  m_bCsv = TRUE;
   SetTitleText(BrokerString(kStrTitleFutHisDayTrade));
 }
 

@@ -66,9 +66,11 @@ TEST_F(HolmFuturesViews, TheBuySellTotalsAreFourRowsAndShowForADayWithoutFills) 
   }
 }
 
-// The buy/sell report has no export button; the past day trades have theirs.
-TEST_F(HolmFuturesViews, OnlyTheDayTradeRecordsHaveAnExportButton) {
+// Of the futures records only the past day trades have an export button.
+TEST_F(HolmFuturesViews, OnlyThePastDayTradesHaveAnExportButton) {
   EXPECT_EQ(MakeView<CViewHolmTFXBuySellReport>()->GetCsvButton().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(MakeView<CViewHolmTFXHisWithdraw>()->GetCsvButton().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(MakeView<CViewHolmTFXOpen>()->GetCsvButton().GetSafeHwnd(), nullptr);
   EXPECT_NE(MakeView<CViewHolmTFXHisDayTradeQuery>()->GetCsvButton().GetSafeHwnd(), nullptr);
 }
 
