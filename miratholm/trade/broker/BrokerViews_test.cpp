@@ -792,7 +792,7 @@ TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
       {MakeView<CViewHolmTFXBuySellReport>(), 2, 6, "3", 7, "4"},
       {MakeView<CViewHolmTFXHisDayTradeQuery>(), 1, 4, "1", 0, ""},
       {MakeView<CViewHolmTFXHisWithdraw>(), 1, 8, "12,000", 0, "12,000"},
-      {MakeView<CViewHolmTFXOpen>(), 1, 13, "", 0, ""},
+      {MakeView<CViewHolmTFXOpen>(), 1, 13, "10,000", 0, ""},  // the gain a whole number
   };
   for (Case& c : cases) {
     const char* name = c.view->GetRuntimeClass()->m_lpszClassName;

@@ -286,9 +286,7 @@ int CHolmFutRecordView::AddRows(ITSResult*) {
         case kConverted: cell = HolmTextCell(COrderUtil::ConvertNumber(v, -1)); break;
         case kTrimmed: cell = HolmTextCell(CStrUtil::TrimNumberString(COrderUtil::ConvertNumber(v, -1))); break;
         case kNumber: cell = new CReportRecordItemNumber(std::atof(v), "%0.f", -1, "", "", 0); break;
-        case kWhole: cell = HolmIntCell(std::atoi(v)); break;
         case kPrice4: cell = HolmPriceCell(std::atof(v), 4); break;
-        case kAmount: cell = HolmCentsCell(holm::CentsOf(v)); break;
         case kSide:
           side = CTradeViewParser::ParseBS(v);
           cell = HolmTextCell(side == 'B' ? TradeString(kStrBuy) : TradeString(kStrSell));
@@ -378,8 +376,8 @@ const C::Column kDayTradeColumns[] = {
     {"CommYM", kStrColContractMonth, C::kText, true},     {"BS", kStrColSide, C::kSide, true},
     {"CP", 62169, C::kText, true},                        {"OptionStrikePrice", kStrColStrike, C::kText, true},
     {"Cost", kStrColMatchPrice, C::kPrice4, true},        {"SettleCost", 62158, C::kPrice4, true},
-    {"Fee", kStrColFee, C::kAmount, true},                {"Tax", 62170, C::kAmount, true},
-    {"DayTradeQty", 61217, C::kWhole, true},              {"Gain", 62171, C::kAmount, true}};
+    {"Fee", kStrColFee, C::kNumber, true},                {"Tax", 62170, C::kNumber, true},
+    {"DayTradeQty", 61217, C::kNumber, true},             {"Gain", 62171, C::kNumber, true}};
 const C::Total kDayTradeTotals[] = {{nullptr, 62186}};
 
 template <size_t N>

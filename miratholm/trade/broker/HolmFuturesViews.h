@@ -53,7 +53,7 @@ class CHolmFutRecordView : public CHolmAccountView {
  public:
   // kConverted: the text grouped as it came; kTrimmed: grouped and trimmed of trailing zeros;
   // kNumber: the number as a whole, grouped.
-  enum Kind { kText, kDate, kMonth, kTime, kWhole, kPrice4, kAmount, kSide, kCurrency, kConverted, kTrimmed, kNumber };
+  enum Kind { kText, kDate, kMonth, kTime, kPrice4, kSide, kCurrency, kConverted, kTrimmed, kNumber };
   struct Column {
     const char* field;
     UINT caption;
