@@ -22,6 +22,7 @@
 #include "miratholm/trade/broker/CHolmViewStockSubscription.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "clientlibs/goxUtil/CStrUtil.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
@@ -772,6 +773,17 @@ TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
   EXPECT_EQ(trans->GetTotals()[0], "4") << "futures contracts";
   EXPECT_EQ(trans->GetTotals()[1], std::to_string(fees).c_str());
   EXPECT_EQ(trans->GetTotals()[8], "4");
+  // Prices to four places; fee and tax to the cent without trailing zeros; the side in its colour.
+  for (int row = 0; row < 2; ++row) {
+    CXTPReportRecord* rec = grid->GetRows()->GetAt(row)->GetRecord();
+    auto text = [&](int item) { return rec->GetItem(item)->GetCaption(grid->GetColumns()->Find(item)); };
+    EXPECT_TRUE(text(7) == "22,000.0000" || text(7) == "22,050.0000") << text(7).GetString();
+    for (int item : {9, 10}) {
+      EXPECT_EQ(text(item), CStrUtil::TrimNumberString(text(item))) << item;
+      EXPECT_NE(text(item), "") << item;
+    }
+    EXPECT_EQ(DrawnColor(grid, row, 6), GetColor(text(6) == TradeString(kStrBuy) ? 0 : 1)) << row;
+  }
   ASSERT_NE(trans->GetSummaryList(), nullptr);
   EXPECT_EQ(trans->GetSummaryList()->GetItemCount(), 6);
   // The totals stay with the summary through a service change.

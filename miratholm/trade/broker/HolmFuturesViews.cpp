@@ -48,7 +48,7 @@ const ReportColumnDef kTransColumns[] = {
 
 // The record fields of a futures fill (the trade API's historical fills of the futures market).
 enum TransField {
-  kTDate = 0, kComm = 2, kCommName = 3, kSide = 4, kPrice = 5, kQty = 6, kComm2 = 7, kCommName2 = 8, kSide2 = 9,
+  kTDate = 0, kTradeType = 1, kComm = 2, kCommName = 3, kSide = 4, kPrice = 5, kQty = 6, kComm2 = 7, kCommName2 = 8, kSide2 = 9,
   kPrice2 = 10, kQty2 = 11, kOrderNo = 12, kFee = 14, kTax = 15, kOffset = 20, kPremium = 25, kMonth = 26, kStrike = 27
 };
 
@@ -110,6 +110,10 @@ int CViewHolmTFXPositionState::AddRows(ITSResult*) {
 
 // ---- Transactions ----
 
+bool FuturesFillHasSecondLeg(int nTradeType, const CString& strSecondSymbol) {
+  return (nTradeType == 8 || nTradeType == 10) && !strSecondSymbol.IsEmpty();
+}
+
 long FuturesFillDate(long nRaw) {
   if (nRaw <= 0) return 0;
   return nRaw < 1000000 ? nRaw + 20000000 : nRaw;
@@ -163,20 +167,28 @@ int CViewHolmTFXQueryTrans::AddRows(ITSResult* pResult) {
     const auto* r = static_cast<const YorvP_RECORD*>(records.GetAt(i));
     if (r == nullptr) continue;
     const long date = FuturesFillDate(std::strtol(r->Field(kTDate), nullptr, 10));
+    // Fee, tax and premium to the cent, grouped and without trailing zeros.
+    auto money = [&](int field) {
+      CString t;
+      t.Format("%.2f", std::atof(r->Field(field)));
+      return HolmTextCell(CStrUtil::TrimNumberString(COrderUtil::ConvertNumber(t, -1)));
+    };
+    auto sideColor = [&](int field) { return GetColor(std::atoi(r->Field(field)) == 1 || r->Field(field) == "B" ? 0 : 1); };
     auto* rec = NewRow({HolmDateCell(date), HolmTextCell(r->Field(kOrderNo)),
                         HolmTextCell(COrderUtil::FormatSymbolString(r->Field(kComm), r->Field(kCommName), 1)),
                         HolmTextCell(r->Field(kMonth)), HolmTextCell(r->Field(kStrike)),
                         HolmTextCell(OffsetText(r->Field(kOffset))), HolmTextCell(SideText(r->Field(kSide))),
-                        HolmPriceCell(std::atof(r->Field(kPrice)), 2), HolmIntCell(std::atoi(r->Field(kQty))),
-                        HolmCentsCell(holm::CentsOf(r->Field(kFee))), HolmCentsCell(holm::CentsOf(r->Field(kTax))),
-                        HolmCentsCell(holm::CentsOf(r->Field(kPremium)))});
+                        HolmPriceCell(std::atof(r->Field(kPrice)), 4), HolmIntCell(std::atoi(r->Field(kQty))),
+                        money(kFee), money(kTax), money(kPremium)});
+    rec->SetItemColor(6, sideColor(kSide));
     // A combination's second leg is a row of its own under the fill.
-    if (!r->Field(kComm2).IsEmpty()) {
+    if (FuturesFillHasSecondLeg(std::atoi(r->Field(kTradeType)), r->Field(kComm2))) {
       auto* leg = NewRow({HolmTextCell(""), HolmTextCell(r->Field(kOrderNo)),
                           HolmTextCell(COrderUtil::FormatSymbolString(r->Field(kComm2), r->Field(kCommName2), 1)),
                           HolmTextCell(""), HolmTextCell(""), HolmTextCell(""), HolmTextCell(SideText(r->Field(kSide2))),
-                          HolmPriceCell(std::atof(r->Field(kPrice2)), 2), HolmIntCell(std::atoi(r->Field(kQty2))),
+                          HolmPriceCell(std::atof(r->Field(kPrice2)), 4), HolmIntCell(std::atoi(r->Field(kQty2))),
                           HolmTextCell(""), HolmTextCell(""), HolmTextCell("")});
+      leg->SetItemColor(6, sideColor(kSide2));
       rec->GetChilds()->Add(leg);
     }
     m_pGrid->AddRecord(rec);

@@ -23,6 +23,9 @@ class CViewHolmTFXPositionState : public CHolmAccountView {
 // A futures fill's trade date as YYYYMMDD: a two-digit year (YYMMDD) is of this century; 0 for
 // none (0 or less).
 long FuturesFillDate(long nRaw);
+// Whether a fill shows its second leg as a child row: only the trade types of a combination
+// (8 and 10) with a second-leg symbol.
+bool FuturesFillHasSecondLeg(int nTradeType, const CString& strSecondSymbol);
 
 class CViewHolmTFXQueryTrans : public CHolmAccountView {
   DECLARE_DYNCREATE(CViewHolmTFXQueryTrans)

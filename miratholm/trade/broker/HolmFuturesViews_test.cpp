@@ -66,6 +66,13 @@ TEST_F(HolmFuturesViews, TheBuySellTotalsAreFourRowsAndShowForADayWithoutFills) 
   }
 }
 
+// Only a combination's fill (trade types 8 and 10) with a second-leg symbol gets a child row.
+TEST(FuturesFills, OnlyACombinationWithASecondSymbolHasASecondLeg) {
+  const struct { int type; const char* symbol; bool leg; } cases[] = {
+      {8, "TXFB7", true}, {10, "TXFB7", true}, {8, "", false}, {0, "TXFB7", false}, {1, "TXFB7", false}, {9, "TXFB7", false}};
+  for (const auto& c : cases) EXPECT_EQ(FuturesFillHasSecondLeg(c.type, c.symbol), c.leg) << c.type << " " << c.symbol;
+}
+
 // Of the futures records only the past day trades have an export button.
 TEST_F(HolmFuturesViews, OnlyThePastDayTradesHaveAnExportButton) {
   EXPECT_EQ(MakeView<CViewHolmTFXBuySellReport>()->GetCsvButton().GetSafeHwnd(), nullptr);
