@@ -596,6 +596,15 @@ TEST(HolmRtTransCells, ARateIsTrimmedAndZeroIsBare) {
   }
 }
 
+// The fee shows to the whole dollar, the two taxes cut to whole dollars, the other amounts to the
+// cent without trailing zeros; all grouped.
+TEST(HolmRtTransCells, TheFeeAndTaxesAreWholeDollars) {
+  const struct { int item; int64_t cents; const char* text; } cases[] = {
+      {7, 123456, "1,235"}, {7, 0, "0"}, {7, 40, "0"},       {8, 123499, "1,234"}, {9, -99, "0"},
+      {9, -150099, "-1,500"}, {12, 123450, "1,234.5"}, {17, 0, "0"}, {19, -2500, "-25"}};
+  for (const auto& c : cases) EXPECT_EQ(RtTransAmountText(c.item, c.cents), c.text) << c.item << " " << c.cents;
+}
+
 // A merged row is one per side, order type and symbol; the margin and short order types merge
 // whether the answer writes them 1 and 2 or 5 and 6.
 TEST(HolmRtTransCells, TheMergeKeyIsSideOrderTypeAndSymbol) {
