@@ -756,6 +756,11 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(view->GetCategory(), 0);
   EXPECT_EQ(Rows(grid), 3);
+  // A dropped service takes the list and the use of the category buttons.
+  EXPECT_TRUE(view->GetCategoryButton(0).IsWindowEnabled());
+  view->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+  EXPECT_EQ(Rows(grid), 0);
+  for (int i : {0, 1}) EXPECT_FALSE(view->GetCategoryButton(i).IsWindowEnabled()) << i;
   EXPECT_TRUE(messages_.empty());
 }
 
