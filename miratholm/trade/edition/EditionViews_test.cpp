@@ -462,6 +462,8 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_TRUE(view->HasTotal());
+  EXPECT_FALSE(grid->GetColumns()->Find(1)->IsVisible()) << "the price column starts hidden";
+  EXPECT_TRUE(grid->GetColumns()->Find(0)->IsVisible());
   double value = 0;
   int rows = 0;
   for (int i = 0; i < Rows(grid); ++i) {
