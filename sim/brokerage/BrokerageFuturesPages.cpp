@@ -492,6 +492,7 @@ void AddFuturesPages(BrokeragePages& pages, BrokerageFuturesLedger& books) {
                                   {"F8", LedgerMoney(f["bs"] == "B" ? -amount - costs : amount - costs)},
                                   {"Currency", "TWD"}, {"OrderNo", f["order_no"]}, {"CommName", f["name"]},
                                   {"CommYM", ContractMonthOf(f["comm"])}, {"OptionStrikePrice", ""},
+                                  {"BS", f["bs"]},
                                   {"MatchPrice", f["price"]}, {"Qty", f["qty"]}, {"Fee", f["fee"]}, {"Tax", f["tax"]}});
       const int k = f["product_type"] == "1" ? 1 : 0;
       qty[k] += LedgerReal(f["qty"]);

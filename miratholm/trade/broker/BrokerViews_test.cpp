@@ -22,6 +22,7 @@
 #include "miratholm/trade/broker/CHolmViewStockSubscription.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "clientlibs/goxUtil/CStrUtil.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
@@ -595,6 +596,24 @@ TEST(HolmRtTransCells, ARateIsTrimmedAndZeroIsBare) {
   }
 }
 
+// The fee shows to the whole dollar, the two taxes cut to whole dollars, the other amounts to the
+// cent without trailing zeros; all grouped.
+TEST(HolmRtTransCells, TheFeeAndTaxesAreWholeDollars) {
+  const struct { int item; int64_t cents; const char* text; } cases[] = {
+      {7, 123456, "1,235"}, {7, 0, "0"}, {7, 40, "0"},       {8, 123499, "1,234"}, {9, -99, "0"},
+      {9, -150099, "-1,500"}, {12, 123450, "1,234.5"}, {17, 0, "0"}, {19, -2500, "-25"}};
+  for (const auto& c : cases) EXPECT_EQ(RtTransAmountText(c.item, c.cents), c.text) << c.item << " " << c.cents;
+}
+
+// A merged row is one per side, order type and symbol; the margin and short order types merge
+// whether the answer writes them 1 and 2 or 5 and 6.
+TEST(HolmRtTransCells, TheMergeKeyIsSideOrderTypeAndSymbol) {
+  const struct { int side; const char* ot; const char* symbol; const char* key; } cases[] = {
+      {'B', "0", "2330", "66_0_2330"}, {'S', "1", "2330", "83_5_2330"}, {'S', "5", "2330", "83_5_2330"},
+      {'B', "2", "2317", "66_6_2317"}, {'B', "16", "2317", "66_16_2317"}, {'N', "", "", "78_0_"}};
+  for (const auto& c : cases) EXPECT_EQ(RtTransMergeKey(c.side, c.ot, c.symbol), c.key) << c.ot;
+}
+
 // The day's transactions are virtual rows: a header click sorts the fills either way and the
 // totals row stays last.
 TEST_F(BrokerViews, TheDaysTransactionsSortEitherWayWithTheTotalsLast) {
@@ -763,6 +782,17 @@ TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
   EXPECT_EQ(trans->GetTotals()[0], "4") << "futures contracts";
   EXPECT_EQ(trans->GetTotals()[1], std::to_string(fees).c_str());
   EXPECT_EQ(trans->GetTotals()[8], "4");
+  // Prices to four places; fee and tax to the cent without trailing zeros; the side in its colour.
+  for (int row = 0; row < 2; ++row) {
+    CXTPReportRecord* rec = grid->GetRows()->GetAt(row)->GetRecord();
+    auto text = [&](int item) { return rec->GetItem(item)->GetCaption(grid->GetColumns()->Find(item)); };
+    EXPECT_TRUE(text(7) == "22,000.0000" || text(7) == "22,050.0000") << text(7).GetString();
+    for (int item : {9, 10}) {
+      EXPECT_EQ(text(item), CStrUtil::TrimNumberString(text(item))) << item;
+      EXPECT_NE(text(item), "") << item;
+    }
+    EXPECT_EQ(DrawnColor(grid, row, 6), GetColor(text(6) == TradeString(kStrBuy) ? 0 : 1)) << row;
+  }
   ASSERT_NE(trans->GetSummaryList(), nullptr);
   EXPECT_EQ(trans->GetSummaryList()->GetItemCount(), 6);
   // The totals stay with the summary through a service change.
@@ -783,7 +813,7 @@ TEST_F(BrokerViews, TheFuturesPositionAndTransactionsAreTheBooks) {
       {MakeView<CViewHolmTFXBuySellReport>(), 2, 6, "3", 7, "4"},
       {MakeView<CViewHolmTFXHisDayTradeQuery>(), 1, 4, "1", 0, ""},
       {MakeView<CViewHolmTFXHisWithdraw>(), 1, 8, "12,000", 0, "12,000"},
-      {MakeView<CViewHolmTFXOpen>(), 1, 13, "", 0, ""},
+      {MakeView<CViewHolmTFXOpen>(), 1, 13, "10,000", 0, ""},  // the gain a whole number
   };
   for (Case& c : cases) {
     const char* name = c.view->GetRuntimeClass()->m_lpszClassName;

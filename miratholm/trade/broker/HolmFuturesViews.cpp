@@ -15,6 +15,7 @@
 #include "miratholm/trade/broker/HolmMoney.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -47,7 +48,7 @@ const ReportColumnDef kTransColumns[] = {
 
 // The record fields of a futures fill (the trade API's historical fills of the futures market).
 enum TransField {
-  kTDate = 0, kComm = 2, kCommName = 3, kSide = 4, kPrice = 5, kQty = 6, kComm2 = 7, kCommName2 = 8, kSide2 = 9,
+  kTDate = 0, kTradeType = 1, kComm = 2, kCommName = 3, kSide = 4, kPrice = 5, kQty = 6, kComm2 = 7, kCommName2 = 8, kSide2 = 9,
   kPrice2 = 10, kQty2 = 11, kOrderNo = 12, kFee = 14, kTax = 15, kOffset = 20, kPremium = 25, kMonth = 26, kStrike = 27
 };
 
@@ -109,6 +110,10 @@ int CViewHolmTFXPositionState::AddRows(ITSResult*) {
 
 // ---- Transactions ----
 
+bool FuturesFillHasSecondLeg(int nTradeType, const CString& strSecondSymbol) {
+  return (nTradeType == 8 || nTradeType == 10) && !strSecondSymbol.IsEmpty();
+}
+
 long FuturesFillDate(long nRaw) {
   if (nRaw <= 0) return 0;
   return nRaw < 1000000 ? nRaw + 20000000 : nRaw;
@@ -162,20 +167,28 @@ int CViewHolmTFXQueryTrans::AddRows(ITSResult* pResult) {
     const auto* r = static_cast<const YorvP_RECORD*>(records.GetAt(i));
     if (r == nullptr) continue;
     const long date = FuturesFillDate(std::strtol(r->Field(kTDate), nullptr, 10));
+    // Fee, tax and premium to the cent, grouped and without trailing zeros.
+    auto money = [&](int field) {
+      CString t;
+      t.Format("%.2f", std::atof(r->Field(field)));
+      return HolmTextCell(CStrUtil::TrimNumberString(COrderUtil::ConvertNumber(t, -1)));
+    };
+    auto sideColor = [&](int field) { return GetColor(std::atoi(r->Field(field)) == 1 || r->Field(field) == "B" ? 0 : 1); };
     auto* rec = NewRow({HolmDateCell(date), HolmTextCell(r->Field(kOrderNo)),
                         HolmTextCell(COrderUtil::FormatSymbolString(r->Field(kComm), r->Field(kCommName), 1)),
                         HolmTextCell(r->Field(kMonth)), HolmTextCell(r->Field(kStrike)),
                         HolmTextCell(OffsetText(r->Field(kOffset))), HolmTextCell(SideText(r->Field(kSide))),
-                        HolmPriceCell(std::atof(r->Field(kPrice)), 2), HolmIntCell(std::atoi(r->Field(kQty))),
-                        HolmCentsCell(holm::CentsOf(r->Field(kFee))), HolmCentsCell(holm::CentsOf(r->Field(kTax))),
-                        HolmCentsCell(holm::CentsOf(r->Field(kPremium)))});
+                        HolmPriceCell(std::atof(r->Field(kPrice)), 4), HolmIntCell(std::atoi(r->Field(kQty))),
+                        money(kFee), money(kTax), money(kPremium)});
+    rec->SetItemColor(6, sideColor(kSide));
     // A combination's second leg is a row of its own under the fill.
-    if (!r->Field(kComm2).IsEmpty()) {
+    if (FuturesFillHasSecondLeg(std::atoi(r->Field(kTradeType)), r->Field(kComm2))) {
       auto* leg = NewRow({HolmTextCell(""), HolmTextCell(r->Field(kOrderNo)),
                           HolmTextCell(COrderUtil::FormatSymbolString(r->Field(kComm2), r->Field(kCommName2), 1)),
                           HolmTextCell(""), HolmTextCell(""), HolmTextCell(""), HolmTextCell(SideText(r->Field(kSide2))),
-                          HolmPriceCell(std::atof(r->Field(kPrice2)), 2), HolmIntCell(std::atoi(r->Field(kQty2))),
+                          HolmPriceCell(std::atof(r->Field(kPrice2)), 4), HolmIntCell(std::atoi(r->Field(kQty2))),
                           HolmTextCell(""), HolmTextCell(""), HolmTextCell("")});
+      leg->SetItemColor(6, sideColor(kSide2));
       rec->GetChilds()->Add(leg);
     }
     m_pGrid->AddRecord(rec);
@@ -216,7 +229,6 @@ CHolmFutRecordView::CHolmFutRecordView(LPCSTR pszQueryId, const Column* pColumns
       m_nSumField(nSumField) {
   m_bFutures = TRUE;
   m_bDates = nDateParams > 0;
-  m_bCsv = TRUE;
   // Another account is asked for at once; the totals shown stay until its answer.
   m_bQueryOnAccountChange = TRUE;
   m_nSummaryRows = (nTotals + 1) / 2;
@@ -286,9 +298,7 @@ int CHolmFutRecordView::AddRows(ITSResult*) {
         case kConverted: cell = HolmTextCell(COrderUtil::ConvertNumber(v, -1)); break;
         case kTrimmed: cell = HolmTextCell(CStrUtil::TrimNumberString(COrderUtil::ConvertNumber(v, -1))); break;
         case kNumber: cell = new CReportRecordItemNumber(std::atof(v), "%0.f", -1, "", "", 0); break;
-        case kWhole: cell = HolmIntCell(std::atoi(v)); break;
         case kPrice4: cell = HolmPriceCell(std::atof(v), 4); break;
-        case kAmount: cell = HolmCentsCell(holm::CentsOf(v)); break;
         case kSide:
           side = CTradeViewParser::ParseBS(v);
           cell = HolmTextCell(side == 'B' ? TradeString(kStrBuy) : TradeString(kStrSell));
@@ -305,9 +315,9 @@ int CHolmFutRecordView::AddRows(ITSResult*) {
       rec->AddItem(cell);
     }
     rec->SetOrder(nullptr);
-    // The side colours its cell as the trade colours do: buys as gains, sells as losses.
+    // The side in the trade colours of buys and sells: any side not a buy is a sale.
     for (int i = 0; i < m_nColumns; ++i)
-      if (m_pColumns[i].kind == kSide) rec->SetGains(side == 'B' ? 1 : -1, {i});
+      if (m_pColumns[i].kind == kSide) rec->SetItemColor(i, GetColor(side == 'B' ? 0 : 1));
     m_pGrid->AddRecord(rec);
     if (m_nSumField >= 0) sum += holm::CentsOf(f[static_cast<size_t>(m_nSumField)]);
     ++shown;
@@ -378,8 +388,8 @@ const C::Column kDayTradeColumns[] = {
     {"CommYM", kStrColContractMonth, C::kText, true},     {"BS", kStrColSide, C::kSide, true},
     {"CP", 62169, C::kText, true},                        {"OptionStrikePrice", kStrColStrike, C::kText, true},
     {"Cost", kStrColMatchPrice, C::kPrice4, true},        {"SettleCost", 62158, C::kPrice4, true},
-    {"Fee", kStrColFee, C::kAmount, true},                {"Tax", 62170, C::kAmount, true},
-    {"DayTradeQty", 61217, C::kWhole, true},              {"Gain", 62171, C::kAmount, true}};
+    {"Fee", kStrColFee, C::kNumber, true},                {"Tax", 62170, C::kNumber, true},
+    {"DayTradeQty", 61217, C::kNumber, true},             {"Gain", 62171, C::kNumber, true}};
 const C::Total kDayTradeTotals[] = {{nullptr, 62186}};
 
 template <size_t N>
@@ -406,6 +416,8 @@ void CViewHolmTFXBuySellReport::FillParams(ITSParam* pParam) {
 
 CViewHolmTFXHisDayTradeQuery::CViewHolmTFXHisDayTradeQuery()
     : CHolmFutRecordView("efQueryHisDayTrade", kHisDayTradeColumns, Count(kHisDayTradeColumns), 2, nullptr, 0, -1) {
+  // Of the futures records only the past day trades are exported from their title row.
+  m_bCsv = TRUE;
   SetTitleText(BrokerString(kStrTitleFutHisDayTrade));
 }
 

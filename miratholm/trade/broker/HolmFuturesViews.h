@@ -23,6 +23,9 @@ class CViewHolmTFXPositionState : public CHolmAccountView {
 // A futures fill's trade date as YYYYMMDD: a two-digit year (YYMMDD) is of this century; 0 for
 // none (0 or less).
 long FuturesFillDate(long nRaw);
+// Whether a fill shows its second leg as a child row: only the trade types of a combination
+// (8 and 10) with a second-leg symbol.
+bool FuturesFillHasSecondLeg(int nTradeType, const CString& strSecondSymbol);
 
 class CViewHolmTFXQueryTrans : public CHolmAccountView {
   DECLARE_DYNCREATE(CViewHolmTFXQueryTrans)
@@ -53,7 +56,7 @@ class CHolmFutRecordView : public CHolmAccountView {
  public:
   // kConverted: the text grouped as it came; kTrimmed: grouped and trimmed of trailing zeros;
   // kNumber: the number as a whole, grouped.
-  enum Kind { kText, kDate, kMonth, kTime, kWhole, kPrice4, kAmount, kSide, kCurrency, kConverted, kTrimmed, kNumber };
+  enum Kind { kText, kDate, kMonth, kTime, kPrice4, kSide, kCurrency, kConverted, kTrimmed, kNumber };
   struct Column {
     const char* field;
     UINT caption;

@@ -10,6 +10,8 @@
 #include "miratholm/trade/broker/BrokerStrings.h"
 #include "miratholm/trade/broker/HolmFuturesViews.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
+#include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/grid/TradeStrings.h"
 
 namespace {
 
@@ -46,12 +48,37 @@ TEST_F(HolmFuturesViews, TheBuySellTotalsAreFourRowsAndShowForADayWithoutFills) 
   for (const auto& l : labels) EXPECT_EQ(totals->GetItemText(l.row, l.col), BrokerString(l.label)) << l.row << " " << l.col;
   EXPECT_EQ(totals->GetItemText(1, 6), "");
   EXPECT_EQ(totals->GetItemText(1, 5), "3") << "the futures and options contracts together";
+  EXPECT_EQ(DrawnColor(view->GetGrid(), 0, 4), GetColor(0)) << "a buy in the buy colour";
+  ASSERT_NO_FATAL_FAILURE(Fill("S", 1, 22100));
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Rows(view->GetGrid()), 2);
+  CLombReportCtrl* grid = view->GetGrid();
+  for (int row = 0; row < 2; ++row) {
+    CXTPReportRecordItem* side = grid->GetRows()->GetAt(row)->GetRecord()->GetItem(4);
+    const bool buy = side->GetCaption(grid->GetColumns()->Find(4)) == TradeString(kStrBuy);
+    EXPECT_EQ(DrawnColor(grid, row, 4), GetColor(buy ? 0 : 1)) << row;
+  }
   // Fee and tax as the brokerage writes them, grouped.
   for (int item : {7, 8}) {
     const CString text = Cell(view->GetGrid(), 0, item);
     EXPECT_EQ(text, COrderUtil::ConvertNumber(text, -1)) << item;
     EXPECT_NE(text, "") << item;
   }
+}
+
+// Only a combination's fill (trade types 8 and 10) with a second-leg symbol gets a child row.
+TEST(FuturesFills, OnlyACombinationWithASecondSymbolHasASecondLeg) {
+  const struct { int type; const char* symbol; bool leg; } cases[] = {
+      {8, "TXFB7", true}, {10, "TXFB7", true}, {8, "", false}, {0, "TXFB7", false}, {1, "TXFB7", false}, {9, "TXFB7", false}};
+  for (const auto& c : cases) EXPECT_EQ(FuturesFillHasSecondLeg(c.type, c.symbol), c.leg) << c.type << " " << c.symbol;
+}
+
+// Of the futures records only the past day trades have an export button.
+TEST_F(HolmFuturesViews, OnlyThePastDayTradesHaveAnExportButton) {
+  EXPECT_EQ(MakeView<CViewHolmTFXBuySellReport>()->GetCsvButton().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(MakeView<CViewHolmTFXHisWithdraw>()->GetCsvButton().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(MakeView<CViewHolmTFXOpen>()->GetCsvButton().GetSafeHwnd(), nullptr);
+  EXPECT_NE(MakeView<CViewHolmTFXHisDayTradeQuery>()->GetCsvButton().GetSafeHwnd(), nullptr);
 }
 
 TEST_F(HolmFuturesViews, ThePastWithdrawalsTotalIsWholeDollarsAndZeroForNone) {

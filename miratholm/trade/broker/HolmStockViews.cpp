@@ -690,6 +690,28 @@ CString CViewHolmStockRealizedCalc::FormatOrderType(int nKind, int nSide) const 
 
 // ---- The day's transactions ----
 
+CString RtTransAmountText(int nItem, int64_t nCents) {
+  CString t;
+  if (nItem == 7) {
+    // The fee to the whole dollar.
+    t.Format("%.0f", static_cast<double>(nCents) / 100.0);
+  } else if (nItem == 8 || nItem == 9) {
+    // The taxes in whole dollars, cut toward zero.
+    t.Format("%lld", static_cast<long long>(nCents / 100));
+  } else {
+    return holm::FormatCents(nCents);
+  }
+  return t == "0" || t == "-0" ? CString("0") : COrderUtil::ConvertNumber(t, -1);
+}
+
+CString RtTransMergeKey(int nSide, LPCSTR pszOT, LPCSTR pszSymbol) {
+  int ot = pszOT != nullptr ? std::atoi(pszOT) : 0;
+  if (ot == 1 || ot == 2) ot += 4;
+  CString key;
+  key.Format("%d_%d_%s", nSide, ot, pszSymbol != nullptr ? pszSymbol : "");
+  return key;
+}
+
 CViewHolmStockRtTrans::CViewHolmStockRtTrans() {
   m_bVirtualRows = TRUE;
   m_bSymbol = m_bCsv = m_bResolveSymbol = TRUE;
@@ -760,8 +782,7 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
     for (int i = 16; i <= 23; ++i) amounts[i - 4] = CentsOf(At(f, static_cast<size_t>(i)));  // CRInt .. Gain
     amounts[21] = CentsOf(At(f, 25));
     const int64_t gain = amounts[19];
-    CString key;
-    key.Format("%d_%d_%s", side, ot, At(f, 1).GetString());
+    const CString key = RtTransMergeKey(side, At(f, 4), At(f, 1));
     auto found = merged ? byKey.find(key) : byKey.end();
     if (found == byKey.end()) {
       Shown row;
@@ -802,7 +823,11 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
         HolmTextCell(r.account), HolmTextCell(r.symbol), HolmTextCell(r.market),
         HolmTextCell(HolmTradeKindText(r.kind, r.side)), HolmTextCell(r.orderNo),
         HolmPriceCell(static_cast<double>(r.price) / 100.0, 2), PlainQtyCell(r.qty)};
-    for (int i = 7; i <= 19; ++i) cells.push_back(HolmCentsCell(r.amounts[i]));
+    for (int i = 7; i <= 19; ++i) {
+      auto* cell = HolmCentsCell(r.amounts[i]);
+      cell->SetCaption(RtTransAmountText(i, r.amounts[i]));
+      cells.push_back(cell);
+    }
     cells.push_back(new CPlainNumberCell(static_cast<double>(r.rate) / 100.0, TrimmedRateText(r.rate)));
     cells.push_back(HolmCentsCell(r.amounts[21]));
     auto* rec = NewRow(cells);
@@ -816,7 +841,7 @@ int CViewHolmStockRtTrans::AddRows(ITSResult*) {
     std::vector<CXTPReportRecordItem*> cells = {HolmTotalCell(BrokerString(kStrTotal)), HolmTotalCell(""), HolmTotalCell(""),
                                                 HolmTotalCell(""), HolmTotalCell(""), HolmTotalCell(""),
                                                 HolmTotalCell(PlainQtyText(totals[6]))};
-    for (int i = 7; i <= 19; ++i) cells.push_back(HolmTotalCell(holm::FormatCents(totals[i])));
+    for (int i = 7; i <= 19; ++i) cells.push_back(HolmTotalCell(RtTransAmountText(i, totals[i])));
     // The totals' rate is the summed gain over the summed cost, as a merged row's.
     const int64_t totalRate = SummedRate(totals[19], totals[18]);
     cells.push_back(HolmTotalCell(TrimmedRateText(totalRate)));

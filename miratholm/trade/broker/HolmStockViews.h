@@ -134,6 +134,14 @@ class CViewHolmStockRealizedCalc : public CViewHolmStockRealized {
 // per transaction.
 constexpr int kRtModeMerged = 0;
 constexpr int kRtModeDetail = 1;
+// The merged row's key of a transaction: side, order type and symbol. The answer's order types
+// 1 and 2 are the margin purchase and short sale that other answers write 5 and 6, so they merge
+// with those.
+CString RtTransMergeKey(int nSide, LPCSTR pszOT, LPCSTR pszSymbol);
+// An amount cell of the day's transactions (column items 7 to 19, in hundredths): the fee in
+// whole dollars, the two taxes cut to whole dollars, the others to the cent without trailing
+// zeros; each grouped.
+CString RtTransAmountText(int nItem, int64_t nCents);
 
 class CViewHolmStockRtTrans : public CHolmAccountView {
   DECLARE_DYNCREATE(CViewHolmStockRtTrans)

@@ -301,6 +301,13 @@ int CViewBrevWarnStock::ParseResult(ITSResult* pResult) {
   return 1;
 }
 
+void CViewBrevWarnStock::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CHolmAccountView::SetTradeService(pszServiceId, bConnected);
+  if (bConnected) return;
+  for (CButton& b : m_categoryButtons)
+    if (b.GetSafeHwnd() != nullptr) b.EnableWindow(FALSE);
+}
+
 void CViewBrevWarnStock::SetCategory(int nCategory) {
   m_nCategory = nCategory;
   RebuildRows();

@@ -43,6 +43,9 @@ class CViewBrevWarnStock : public CHolmAccountView {
   int ParseResult(ITSResult* pResult) override;
   int GetCategory() const { return m_nCategory; }
   CComboBox& GetGroupCombo() { return m_groupCombo; }
+  // A dropped service takes the list: the category buttons wait for the next one.
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  CButton& GetCategoryButton(int i) { return m_categoryButtons[i]; }
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;

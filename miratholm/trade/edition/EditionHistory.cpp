@@ -10,6 +10,7 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "platform/mfc/CPtrArray.h"
@@ -162,6 +163,9 @@ CHolmAccountRec* NewRow(std::vector<CXTPReportRecordItem*> cells, int side, int 
   return rec;
 }
 
+// A stock side in the trade colours: a buy, a sale, or neither.
+COLORREF StockSideColor(int side) { return GetColor(side == 'B' ? 0 : side == 'S' ? 1 : 5); }
+
 double TimeKey(const CString& date, const CString& time) {
   CString digits;
   for (int i = 0; i < time.GetLength(); ++i)
@@ -273,12 +277,14 @@ int CViewBrevStockHisMatch::AddRows(ITSResult*) {
     if (!m_strQuerySymbol.IsEmpty() && r.Field(2).CompareNoCase(m_strQuerySymbol) != 0) continue;
     const int side = SideOf(Int(r, 3)), ot = Int(r, 4);
     const CString name = r.Field(15).IsEmpty() ? r.Field(2) : r.Field(15);
-    m_pGrid->AddRecord(NewRow({KeyedCell(BrevDateTimeText(r.Field(0), r.Field(8)), TimeKey(r.Field(0), r.Field(8))),
-                               KeyedCell(TradeKindText(Int(r, 1)), Int(r, 1)),
-                               KeyedCell(FormatOTString(ot) + GetSideText(side), side * 100 + ot),
-                               new CReportRecordItemProdID(COrderUtil::FormatSymbolString(r.Field(2), name, 1), r.Field(2)),
-                               CountCell(Int(r, 6), 0), PriceCell(Num(r, 5)), CountCell(Num(r, 7), 0)},
-                              side, 2));
+    CHolmAccountRec* rec = NewRow({KeyedCell(BrevDateTimeText(r.Field(0), r.Field(8)), TimeKey(r.Field(0), r.Field(8))),
+                                   KeyedCell(TradeKindText(Int(r, 1)), Int(r, 1)),
+                                   KeyedCell(FormatOTString(ot) + GetSideText(side), side * 100 + ot),
+                                   new CReportRecordItemProdID(COrderUtil::FormatSymbolString(r.Field(2), name, 1), r.Field(2)),
+                                   CountCell(Int(r, 6), 0), PriceCell(Num(r, 5)), CountCell(Num(r, 7), 0)},
+                                  side, 2);
+    rec->SetItemColor(2, StockSideColor(side));
+    m_pGrid->AddRecord(rec);
     ++shown;
   }
   return shown;
@@ -335,7 +341,7 @@ int CViewBrevStockHisOrder::AddRows(ITSResult*) {
           static_cast<CXTPReportRecordItem*>(status)})
       rec->AddItem(c);
     rec->SetOrder(nullptr);
-    rec->SetGains(side == 'B' ? 1 : side == 'S' ? -1 : 0, {3});
+    rec->SetItemColor(3, StockSideColor(side));
     m_pGrid->AddRecord(rec);
     ++shown;
   }

@@ -1041,7 +1041,8 @@ void CViewBrevStockHolding::BuildColumns() {
   std::vector<ReportColumnDef> rows;
   const int kRightAlign = DT_RIGHT | DT_VCENTER;
   rows.push_back({RUNTIME_CLASS(CLombReportCol), 0, kStrColHoldSymbol, 180, -1, true, DT_CENTER | DT_VCENTER, false, true, true});
-  rows.push_back({RUNTIME_CLASS(CLombReportCol), 1, kStrColHoldPrice, 64, -1, true, kRightAlign, false, true, true});
+  // The current price is carried for the value and the orders it loads, not shown at first.
+  rows.push_back({RUNTIME_CLASS(CLombReportCol), 1, kStrColHoldPrice, 64, -1, true, kRightAlign, false, false, true});
   // Each column takes its leaf's caption; the header shows the kinds and sides above them.
   std::vector<UINT> leaves;
   for (const TreeHeaderNode& n : HoldingHeaderNodes()) {

@@ -26,6 +26,7 @@
 #include "miratholm/trade/edition/EditionHistory.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
 #include "miratholm/trade/edition/EditionHoldingOrders.h"
@@ -462,6 +463,8 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_TRUE(view->HasTotal());
+  EXPECT_FALSE(grid->GetColumns()->Find(1)->IsVisible()) << "the price column starts hidden";
+  EXPECT_TRUE(grid->GetColumns()->Find(0)->IsVisible());
   double value = 0;
   int rows = 0;
   for (int i = 0; i < Rows(grid); ++i) {
@@ -561,6 +564,15 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   const auto booked = books.Query("SELECT qty FROM fills WHERE aid = 'A123'", {});
   ASSERT_EQ(Rows(grid), static_cast<int>(booked.size()));
   ASSERT_EQ(Rows(grid), 3);
+  // The side in the trade colour of buys and sells, in the fills' and the orders' lists.
+  auto sideColors = [](CLombReportCtrl* g, int item) {
+    for (int row = 0; row < g->GetRows()->GetCount(); ++row) {
+      const CString side = g->GetRows()->GetAt(row)->GetRecord()->GetItem(item)->GetCaption(g->GetColumns()->Find(item));
+      const int kind = side.Find(TradeString(kStrBuy)) >= 0 ? 0 : side.Find(TradeString(kStrSell)) >= 0 ? 1 : 5;
+      EXPECT_EQ(DrawnColor(g, row, item), GetColor(kind)) << row << " " << side.GetString();
+    }
+  };
+  sideColors(grid, 2);
   struct Case {
     int kind, rows;
   } kinds[] = {{4, 3}, {0, 2}, {1, 1}, {2, 0}};  // every kind, board lots, odd lots, after hours
@@ -617,6 +629,7 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   ASSERT_EQ(Rows(grid), static_cast<int>(books.Query("SELECT oid FROM orders WHERE aid = 'A123'", {}).size()));
   ASSERT_EQ(Rows(grid), 4);
   EXPECT_FALSE(grid->GetColumns()->Find(9)->IsVisible()) << "the fills' price stays hidden";
+  sideColors(grid, 3);
   int odd = -1;
   for (int i = 0; i < Rows(grid); ++i)
     if (Cell(grid, i, 5) == "400") odd = i;
@@ -756,6 +769,11 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(view->GetCategory(), 0);
   EXPECT_EQ(Rows(grid), 3);
+  // A dropped service takes the list and the use of the category buttons.
+  EXPECT_TRUE(view->GetCategoryButton(0).IsWindowEnabled());
+  view->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
+  EXPECT_EQ(Rows(grid), 0);
+  for (int i : {0, 1}) EXPECT_FALSE(view->GetCategoryButton(i).IsWindowEnabled()) << i;
   EXPECT_TRUE(messages_.empty());
 }
 
