@@ -54,7 +54,7 @@ TEST_F(HTCTableTest, TypeTwoListsTheDealsInEitherOrder) {
   CString caption;
   t->GetOrderButton().GetWindowText(caption);
   EXPECT_TRUE(caption.IsEmpty()) << caption.GetString();
-  EXPECT_EQ(BS_OWNERDRAW, t->GetOrderButton().GetButtonStyle() & 0x0F);
+  EXPECT_EQ(static_cast<UINT>(BS_OWNERDRAW), t->GetOrderButton().GetButtonStyle() & 0x0F);
   EXPECT_TRUE(t->GetScrollBar().IsWindowVisible());
   int first, last;
   t->GetVisibleRange(true, &first, &last);
