@@ -481,6 +481,18 @@ TEST_F(AlertPathTest, TheGridsCaptionsComeFromTheStringsAndItNeedsBothServices) 
   EXPECT_LT(tabs.Height(), 40);
   EXPECT_EQ(rows.top, title.bottom);
   EXPECT_EQ(rows.bottom, tabs.top);
+  // Each list-mode caption fits inside its button, clear of the two-pixel border.
+  for (const auto& b : buttons) {
+    CWnd* button = pane.GetDlgItem(b.first);
+    CString text;
+    button->GetWindowText(text);
+    CRect inside;
+    button->GetClientRect(&inside);
+    CClientDC dc(button);
+    CFont* old = dc.SelectObject(button->GetFont());
+    EXPECT_LE(dc.GetTextExtent(text).cx, inside.Width() - 4) << b.first;
+    dc.SelectObject(old);
+  }
   // The search sits clear of the pane's title buttons and goes when the buttons leave no room.
   CAlertSearchBar& search = grid.GetSearchBar();
   ASSERT_TRUE(search.GetStyle() & WS_VISIBLE);

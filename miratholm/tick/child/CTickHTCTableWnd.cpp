@@ -36,7 +36,7 @@ namespace {
 
 constexpr int kNo = static_cast<int>(0x80000000u);
 constexpr UINT kScrollId = 7609, kIdOrder = 1103;
-constexpr UINT kStrNotice = 40123, kStrMissing = 63881, kStrOverflow = 63880, kStrOrder = 63885;
+constexpr UINT kStrNotice = 40123, kStrMissing = 63881, kStrOverflow = 63880, kBmpOrder = 7656;
 constexpr UINT kStrNewestFirst = 40120, kStrOldestFirst = 40121, kStrDate = 41110, kStrBuy = 40240, kStrSell = 40241;
 constexpr int kColBack = 20, kColText = 21, kColCell = 27, kColBuy = 28, kColSell = 29, kColHeader = 92;
 constexpr UINT kLeft = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
@@ -557,9 +557,10 @@ int CTickHTCTableWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_scroll.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollId, nullptr,
                        style))
     return -1;
-  if (!m_btnOrder.Create(Load(kStrOrder), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_AUTOCHECKBOX | BS_PUSHLIKE,
-                         RECT{}, this, kIdOrder))
-    return -1;
+  // A 16 x 16 corner holds no caption: the button wears the row order's picture.
+  if (!m_btnOrder.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, RECT{}, this, kIdOrder)) return -1;
+  m_btnOrder.SetBitmap(kBmpOrder, 16, 16, 0, RGB(192, 192, 192));
+  m_btnOrder.SetDisplayStyle(2, TRUE);
   m_pToolTip = new CGoxToolTip;
   if (!m_pToolTip->Create(this)) {
     delete m_pToolTip;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "platform/mfc/CButton.h"
 
@@ -85,6 +86,6 @@ class CTickHTCTableWnd : public CTickChildWnd {
   bool m_bHasMarker = false;
   bool m_bScrollSet = false;
   CFlatScrollbar m_scroll;
-  CButton m_btnOrder;
+  CGoxTwoStateBtn m_btnOrder;
   CGoxToolTip* m_pToolTip = nullptr;  // owned
 };

@@ -50,6 +50,11 @@ TEST_F(HTCTableTest, TypeTwoListsTheDealsInEitherOrder) {
   EXPECT_TRUE(align & DT_RIGHT);
   Paint();
   EXPECT_TRUE(t->GetOrderButton().IsWindowVisible());
+  // The 16 x 16 corner holds a picture: a caption would be cut off there.
+  CString caption;
+  t->GetOrderButton().GetWindowText(caption);
+  EXPECT_TRUE(caption.IsEmpty()) << caption.GetString();
+  EXPECT_EQ(static_cast<UINT>(BS_OWNERDRAW), t->GetOrderButton().GetButtonStyle() & 0x0F);
   EXPECT_TRUE(t->GetScrollBar().IsWindowVisible());
   int first, last;
   t->GetVisibleRange(true, &first, &last);

@@ -39,7 +39,7 @@ constexpr int kSeriesTicks = 39, kSeriesStats = 40;
 constexpr UINT kScrollId = 7600, kIdPanel = 1101, kIdList = 1102, kIdOrder = 39464;
 constexpr UINT kStrNotice = 40123, kStrStatsTitle = 40119, kStrStatsSample = 40122;
 constexpr UINT kStrTime = 63879, kStrOverflow = 63880, kStrMissing = 63881;
-constexpr UINT kStrPanel = 63883, kStrList = 63884, kStrOrder = 63885;
+constexpr UINT kStrPanel = 63883, kStrList = 63884, kBmpOrder = 7656;
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColTitle = 92, kColBook = 91;
 
 CString Load(UINT id) {
@@ -367,7 +367,7 @@ void CTickHTSTableWnd::OnDraw(CDC* dc) {
   GetClientRect(&client);
   const RECT box = PaintBox(dc);
   if (!IsEditing()) {
-    for (CButton* b : {&m_viewButtons[0], &m_viewButtons[1], &m_orderButton})
+    for (CButton* b : {&m_viewButtons[0], &m_viewButtons[1], static_cast<CButton*>(&m_orderButton)})
       if (b->m_hWnd) b->ShowWindow(SW_HIDE);
     if (m_scroll.m_hWnd) m_scroll.ShowWindow(SW_HIDE);
     PaintThroughMemDC(dc, box, [&](CDC* target) { DrawNotice(target, client); });
@@ -680,9 +680,11 @@ int CTickHTSTableWnd::OnCreate(LPCREATESTRUCT cs) {
                                none, this, kIdPanel) ||
       !m_viewButtons[1].Create(Load(kStrList), WS_CHILD | WS_CLIPSIBLINGS | BS_CENTER | BS_AUTORADIOBUTTON | BS_PUSHLIKE, none,
                                this, kIdList) ||
-      !m_orderButton.Create(Load(kStrOrder), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_AUTOCHECKBOX | BS_PUSHLIKE,
-                            none, this, kIdOrder))
+      !m_orderButton.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, none, this, kIdOrder))
     return -1;
+  // The order button is 16 pixels wide: it wears the row order's picture, not a caption.
+  m_orderButton.SetBitmap(kBmpOrder, 16, 16, 0, RGB(192, 192, 192));
+  m_orderButton.SetDisplayStyle(2, TRUE);
   SetView(m_nView);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "platform/mfc/CButton.h"
 
@@ -93,5 +94,5 @@ class CTickHTSTableWnd : public CTickChildWnd {
   BOOL m_bBars = FALSE;
   CFlatScrollbar m_scroll;
   CButton m_viewButtons[2];
-  CButton m_orderButton;
+  CGoxTwoStateBtn m_orderButton;
 };

@@ -50,6 +50,13 @@ TEST_F(HTSTableTest, TheListShowsTheDealsInEitherOrder) {
   EXPECT_LT(t->GetDrawnRows().size(), 30u) << "the view scrolls";
   EXPECT_EQ(29, t->GetDrawnRows().back()) << "oldest first shows the newest rows at the end";
   EXPECT_TRUE(t->GetScrollBar().IsWindowVisible());
+  // The 16-pixel order button holds a picture: a caption would be cut off there.
+  CWnd* order = t->GetDlgItem(39464);
+  ASSERT_NE(order, nullptr);
+  CString caption;
+  order->GetWindowText(caption);
+  EXPECT_TRUE(caption.IsEmpty()) << caption.GetString();
+  EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), order->GetStyle() & 0x0F);
   t->SendMessage(WM_COMMAND, 39464);
   Pump();
   EXPECT_TRUE(t->IsNewestFirst());

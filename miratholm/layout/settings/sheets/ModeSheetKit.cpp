@@ -21,6 +21,11 @@
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 
+namespace {
+// "No symbol %s": the text that named none, and the form a full symbol takes.
+constexpr UINT kStrSymbolNotFound = 39121;
+}  // namespace
+
 CString SheetString(UINT id) {
   CString s;
   s.LoadString(id);
@@ -368,7 +373,18 @@ int AddAvailableToChosen(CWnd* page, CListBox& available, CCheckListBox& chosen,
 
 BOOL ResolveSymbolBox(CWnd* page, const CString& text, CWnd& edit, CString& id, CString& shown) {
   CString symbol, display;
-  if (!ResolveSymbolAndText(page, text, &symbol, &display)) return FALSE;
+  if (!ResolveSymbolAndText(page, text, &symbol, &display)) {
+    // A text that names no symbol is told, not dropped: the box keeps it for the user to mend.
+    CString typed = text;
+    typed.Trim();
+    ICommonHost* host = GetCommonHost();
+    if (!typed.IsEmpty() && host) {
+      CString message;
+      message.Format(SheetString(kStrSymbolNotFound), typed.GetString());
+      host->AppMessageBoxText(page, message, MB_OK | MB_ICONWARNING);
+    }
+    return FALSE;
+  }
   id = symbol;
   shown = display;
   edit.SetWindowText(display);

@@ -126,7 +126,7 @@ inline BOOL ResolveWhileBusy(BOOL& busy, const SymbolResolver& resolve, const CS
   return ok;
 }
 // The symbol box's text looked up: TRUE with the symbol in id, its shown text in shown and in the
-// edit; FALSE (nothing changed) when it does not resolve.
+// edit; FALSE (nothing changed) when it does not resolve, a text that is not blank being told to the user.
 BOOL ResolveSymbolBox(CWnd* page, const CString& text, CWnd& edit, CString& id, CString& shown);
 // A symbol-box page's messages before dispatch: the box's keys (resolve should run the look-up
 // busy, see ResolveWhileBusy) and the tip window's relay. TRUE when pMsg was taken.

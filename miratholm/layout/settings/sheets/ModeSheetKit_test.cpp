@@ -7,11 +7,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "platform/controls/controls.h"
+#include "platform/mfc/CEdit.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/codepage.h"
 
@@ -66,6 +69,41 @@ TEST(ShownListName, AListTheSymbolListsDoNotKnowYetSaysSo) {
     list.SetData(c.type, c.id, FALSE);
     EXPECT_EQ(c.shown, ShownListName(c.name, list)) << c.type << " " << c.id;
   }
+}
+
+TEST(SymbolBox, ATextThatNamesNoSymbolIsToldAndKeptAndABlankOneIsNot) {
+  CWnd page;
+  ASSERT_TRUE(page.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 100), nullptr, 0));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 20), &page, 1121));
+  struct Messages : ICommonHost {
+    std::vector<CString> shown;
+    int AppMessageBoxText(CWnd*, LPCSTR text, UINT) override {
+      shown.push_back(text);
+      return IDOK;
+    }
+  } messages;
+  ICommonHost* before = GetCommonHost();
+  SetCommonHost(&messages);
+  CString told;
+  told.Format(39121, "ZZZZ");
+  const struct {
+    const char* typed;
+    std::vector<CString> shown;
+  } cases[] = {{" ZZZZ ", {told}}, {"   ", {}}};
+  for (const auto& c : cases) {
+    messages.shown.clear();
+    edit.SetWindowText(c.typed);
+    CString id = "2330.TW", text = "2330 TSMC", inBox;
+    EXPECT_FALSE(ResolveSymbolBox(&page, c.typed, edit, id, text)) << c.typed;
+    edit.GetWindowText(inBox);
+    EXPECT_EQ(inBox, c.typed);
+    EXPECT_EQ(id, "2330.TW");
+    EXPECT_EQ(text, "2330 TSMC");
+    EXPECT_EQ(messages.shown, c.shown) << c.typed;
+  }
+  SetCommonHost(before);
+  page.DestroyWindow();
 }
 
 TEST(CheckListEdit, AnEntryMovesWithItsDataAndCheckAndADeletedOnesPlaceIsTaken) {
