@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/text/OrderText.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
@@ -105,11 +106,11 @@ CString OffsetText(int offset) {
   return offset == 0 ? TradeString(37276) : offset == 1 ? TradeString(37277) : offset == 3 ? TradeString(37278) : CString();
 }
 
-// A stock order's side: the kind with the side for odd lots and the like, else the credit kind.
+// A stock order's side, the same in its order and fill rows: the credit kind, the side and, for
+// odd lots and the like, the trade kind in brackets ("融資買進", "賣出(零股)").
 CString StockSideText(const COrder& o) {
-  if (o.TT == 1 || o.TT == 11)
-    return GetTradeTypeText(o.TT) + (o.BS == 'B' || o.BS == 'S' ? GetSideText(o.BS) : TradeString(kStrNoSide));
-  return FormatOTString(o.OT) + GetSideText(o.BS);
+  CString text;
+  return *FormatOrderSummary(&text, &o, 7);
 }
 
 }  // namespace
@@ -373,7 +374,7 @@ void CQuickStockMatchQuery::FillCells(const COrder& o, int, int) {
   SetText(0, AccountOf(o));
   SetText(1, GetTradeTypeText(o.TT));
   SetText(2, o.FormatSymbolString(1));
-  SetText(3, FormatOTString(o.OT) + GetSideText(o.BS));
+  SetText(3, StockSideText(o));
   ColorSide(3, o, FALSE);
   SetText(4, PriceText(o.Price, o));
   SetText(5, VolumeText(o.MatchVol, o, false));

@@ -475,7 +475,9 @@ void CViewTitleReport::WidenColumnsToContent() {
     for (int r = 0; r < records->GetCount(); ++r)
       if (CXTPReportRecordItem* item = records->GetAt(r)->GetItem(col))
         widest = std::max<int>(widest, dc.GetTextExtent(COrderUtil::ConvertNumber(item->GetCaption(col), -1)).cx);
-    const int want = std::max<int>(widest, dc.GetTextExtent(col->GetCaption()).cx + w0 / 2);
+    // A cell draws its text 3 pixels in from either side: a column as wide as its widest text
+    // alone ends that text in an ellipsis.
+    const int want = std::max<int>(widest + 2 * 3, dc.GetTextExtent(col->GetCaption()).cx + w0 / 2);
     if (col->GetWidth() < want) col->SetWidth(want);
   }
   dc.SelectObject(old);
