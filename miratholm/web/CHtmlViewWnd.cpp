@@ -1,6 +1,8 @@
 #include "miratholm/web/CHtmlViewWnd.h"
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "clientlibs/GoxLog/GoxLog.h"
@@ -18,6 +20,7 @@
 #include "platform/mfc/CTime.h"
 #include "miratholm/common/system/BrowserLauncher.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CDownloadRunDlg.h"
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/docview/DesktopFrame.h"
@@ -157,7 +160,7 @@ CString CHtmlMenuData::ExpandTemplate(const CString& url, const CString& replace
 
 // ---- The view ------------------------------------------------------------------------------
 
-CHtmlViewWnd::CHtmlViewWnd() = default;
+CHtmlViewWnd::CHtmlViewWnd() : m_pDownloadDlg(std::make_unique<CDownloadRunDlg>(this)) {}
 
 CHtmlViewWnd::~CHtmlViewWnd() { delete m_pMenuData; }
 
@@ -930,7 +933,16 @@ BOOL CHtmlViewWnd::OnHtmlDataNotify(const char* data) {
 void CHtmlViewWnd::DownloadFile(int, const CString& url, int, BOOL* pDone) {
   *pDone = FALSE;
   const CString expanded = GetCommonHost()->ExpandMacros(url, nullptr);
-  if (!expanded.IsEmpty()) *pDone = DownloadToFolder(expanded, nullptr);
+  if (!expanded.IsEmpty()) *pDone = DownloadToTemp(expanded);
+}
+
+BOOL CHtmlViewWnd::DownloadToTemp(const CString& url) {
+  const CString name = CleanDownloadName(url);
+  if (url.IsEmpty() || name.IsEmpty()) return FALSE;
+  const std::string target = std::string(DownloadFolderPath().GetString()) + "/" + name.GetString();
+  ::unlink(target.c_str());
+  m_pDownloadDlg->SetSource(url, WinPathFromPosix(target).c_str());
+  return m_pDownloadDlg->DoModal() == IDOK;
 }
 
 // ---- Symbol pages and link groups --------------------------------------------------------------

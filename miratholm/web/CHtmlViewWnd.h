@@ -13,6 +13,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
@@ -20,6 +21,7 @@
 #include "miratholm/docview/CChildViewWnd.h"
 
 class CGoxHtmlCtrl;
+class CDownloadRunDlg;
 
 // The HTML menu's data of a view: menu and group keys, the two pane texts, the replacement list.
 class CHtmlMenuData {
@@ -152,6 +154,11 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   void RemoveHtmlData(const CString& a, const CString& b, const CString& c) override;
   void ClearHtmlData(const CString& a, const CString& b, const CString& c) override;
   void DownloadFile(int, const CString& url, int, BOOL* pDone) override;
+  // The file a page asks for, fetched by the view's download dialog into the Download folder
+  // under its cleaned name (an older file of that name deleted first); TRUE when the dialog
+  // ends with IDOK. The folder is the user's own, not the shared temporary one, where another
+  // user could stand a link of that name in the way.
+  BOOL DownloadToTemp(const CString& url);
   void RequestLinkGroup(const int* pGroup) override { SetLinkGroup(pGroup); }
   int GetHtmlDataCount() const { return static_cast<int>(m_htmlData.size()); }
 
@@ -215,4 +222,5 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
     CString a, b, c, data;
   };
   std::map<CString, HtmlDataEntry> m_htmlData;  // by "[a][b][c]"
+  std::unique_ptr<CDownloadRunDlg> m_pDownloadDlg;  // one for the view's life, reused
 };

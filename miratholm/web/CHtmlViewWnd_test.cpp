@@ -1,8 +1,11 @@
 #include "miratholm/web/CHtmlViewWnd.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <cstdlib>
 #include <map>
@@ -277,6 +280,52 @@ TEST_F(HtmlView, APrintedPagesWordsAreTextInThePdf) {
     if (c != ' ' && c != '\n' && c != '\f') joined += c;
   EXPECT_NE(joined.find("台積電本季營收創新高"), std::string::npos) << text;
   EXPECT_EQ(text.find("NotOnThePage"), std::string::npos) << "a script's text is no word of the page";
+}
+
+// A file a page asks for goes through the view's download dialog into the Download folder under
+// its cleaned name: an older file of that name is gone first, a fetched file matching its digest
+// is kept and never made runnable, and a failed fetch answers FALSE.
+TEST_F(HtmlView, APagesDownloadGoesThroughTheDownloadDialog) {
+  const std::string body(3000, 'y');
+  httplib::Server server;
+  server.Get("/files/setup.exe", [&body](const httplib::Request&, httplib::Response& r) {
+    r.set_header("Last-Modified", "Tue, 02 Jan 2024 03:04:05 GMT");
+    // SHA-256 of 3000 'y'.
+    r.set_header("Digest", "SHA-256=AkydXBtFlH0iEYQdh16ZXGWJEln0wpIYOWvYFLr45aU=");
+    r.set_content(body, "application/octet-stream");
+  });
+  server.Get("/gone/setup.exe", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  setenv("GOX_OPEN_COMMAND", "true", 1);
+  const std::string target = GetDataRoot() + "/Download/setup.exe";
+  std::filesystem::create_directories(GetDataRoot() + "/Download");
+  const struct {
+    const char* where;
+    BOOL done;
+  } cases[] = {{"files", TRUE}, {"gone", FALSE}};
+  for (const auto& c : cases) {
+    std::ofstream(target) << "older";
+    CString url;
+    url.Format("http://127.0.0.1:%d/%s/setup.exe", port, c.where);
+    BOOL done = !c.done;
+    view->DownloadFile(0, url, 0, &done);
+    EXPECT_EQ(done, c.done) << c.where;
+    std::ifstream in(target);
+    const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, c.done ? body : std::string()) << c.where << ": the older file is deleted first";
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+      EXPECT_EQ(st.st_mode & 0111, 0u) << c.where;
+    }
+  }
+  BOOL done = TRUE;
+  view->DownloadFile(0, "http://127.0.0.1/", 0, &done);
+  EXPECT_FALSE(done) << "an address that names no file";
+  unsetenv("GOX_OPEN_COMMAND");
+  server.stop();
+  t.join();
 }
 
 }  // namespace
