@@ -347,4 +347,25 @@ TEST_F(PageFiles, TheViewChoiceIsEveryLaterDialogsAndAFavouriteGetsAFreeNumber) 
   EXPECT_STREQ(name.GetString(), "Quote");
 }
 
+// Every small button of the dialogs shows a picture: up, delete, new folder, rename and View take
+// cells 0 to 4 of one strip, and a cell that is all mask colour leaves its button blank.
+TEST_F(PageFiles, EverySmallButtonHasAPictureInTheStrip) {
+  CBitmap strip;
+  ASSERT_TRUE(strip.LoadBitmap(51));
+  BITMAP info{};
+  ASSERT_TRUE(strip.GetBitmap(&info));
+  ASSERT_GE(info.bmWidth, 5 * 16);
+  CClientDC screen(nullptr);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap* old = mem.SelectObject(&strip);
+  for (int cell = 0; cell < 5; ++cell) {
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) drawn += (mem.GetPixel(cell * 16 + x, y) & 0xFFFFFF) != RGB(192, 192, 192);
+    EXPECT_GT(drawn, 0) << "cell " << cell;
+  }
+  mem.SelectObject(old);
+}
+
 }  // namespace
