@@ -626,7 +626,9 @@ void CTAIndFormula::DrawValueLabels(CDC* dc, const CStockAttr* attr, const RECT&
   CFontSelector sel(dc, font);
   const int h = dc->GetTextExtent(CString("9")).cy;
   if (h <= 0 || rect.bottom - rect.top < h) return;
-  const COLORREF bg = m_model ? m_model->GetColor(0) : 0;
+  // The chart region's own background: the label covers the lines behind it, and its text in the
+  // line colour stays readable whatever that colour is.
+  const COLORREF bg = m_model ? m_model->GetColor(41) : 0;
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   std::vector<RECT> placed;
   const int lines = std::min(GetDrawnLineCount(), m_lineCount);
