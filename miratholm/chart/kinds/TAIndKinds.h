@@ -65,7 +65,7 @@ class CTAIndFormula : public CTAIndicator {
   // right edge; a label that would overlap one already placed is left out. The state kinds, which
   // draw boxes, have none.
   void DrawValueLabels(CDC* dc, const CStockAttr* attr, const RECT& rect, CFont* font, int newest, int priceDecimals,
-                       double top, double bottom) override;
+                       double top, double bottom, std::vector<RECT>* taken = nullptr) override;
   // The decimal-step labels of the other kinds over the stored range: a whole step of 1, 2 or 5
   // times a power of ten, the range widened to whole steps, interior values labelled.
   void BuildDecimalScale(const RECT& area, int textHeight, int priceDecimals);

@@ -617,7 +617,7 @@ BOOL CTAIndFormula::GetInspectorHeader(std::vector<TAInspectorRow>* rows) {
 }
 
 void CTAIndFormula::DrawValueLabels(CDC* dc, const CStockAttr* attr, const RECT& rect, CFont* font, int newest,
-                                    int priceDecimals, double top, double bottom) {
+                                    int priceDecimals, double top, double bottom, std::vector<RECT>* taken) {
   const int k = GetKind();
   if (!dc || !attr || IsStateKind(k) || top <= bottom || newest < 0 || newest >= GetOutputCount() ||
       newest >= GetBarCount())
@@ -626,9 +626,12 @@ void CTAIndFormula::DrawValueLabels(CDC* dc, const CStockAttr* attr, const RECT&
   CFontSelector sel(dc, font);
   const int h = dc->GetTextExtent(CString("9")).cy;
   if (h <= 0 || rect.bottom - rect.top < h) return;
-  const COLORREF bg = m_model ? m_model->GetColor(0) : 0;
+  // The chart region's own background: the label covers the lines behind it, and its text in the
+  // line colour stays readable whatever that colour is.
+  const COLORREF bg = m_model ? m_model->GetColor(41) : 0;
   const int oldMode = dc->SetBkMode(TRANSPARENT);
-  std::vector<RECT> placed;
+  std::vector<RECT> own;
+  std::vector<RECT>& placed = taken ? *taken : own;
   const int lines = std::min(GetDrawnLineCount(), m_lineCount);
   for (int l = 0; l < lines; ++l) {
     if (k == 2001 && GetParam(l) == 0) continue;  // an average without a period is not drawn

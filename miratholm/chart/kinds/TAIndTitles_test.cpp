@@ -5,10 +5,13 @@
 
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "miratholm/chart/kinds/TAIndKinds.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chartmodel/TABar.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/QuoteTestSource.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "platform/mfc/CDC.h"
 #include "platform/win32/resstrings.h"
 
 namespace {
@@ -142,6 +145,70 @@ TEST(TAIndTitles, InspectorRowsCarryTheTrend) {
   ASSERT_EQ(2, p->GetInspectorLines(&attr, 7, 0, &rows, 0));
   EXPECT_EQ(CString("--"), rows[0].value);
   EXPECT_EQ(0, p->GetInspectorLines(nullptr, 1, 0, &rows, 0));
+}
+
+// The newest value's label sits on the chart region's background (colour 41): on another colour a
+// line drawn in that colour would leave its label unreadable. Overlays sharing a list of placed
+// labels never cover one another.
+TEST(TAIndTitles, ValueLabelsOnTheChartBackgroundApart) {
+  struct Scheme : CColorScheme {
+    COLORREF GetColor(int id) override { return RGB(id % 256, id / 256, 7); }
+  } scheme;
+  CTAObj model;
+  model.SetColorScheme(&scheme);
+  CStockAttr attr;
+  CTAIndicatorPtr p = CreateTAIndicator(&model, 3003, 0, 20, 0, 0, "");
+  ASSERT_TRUE(p);
+  p->GetOutput().Add(new CTAOutputLine(20240601, 0, {50.0}));
+  p->SetBarCount(1);
+  CDC dc;
+  CBitmap bm;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, 100, 60));
+  CBitmap* old = dc.SelectObject(&bm);
+  dc.FillSolidRect(0, 0, 100, 60, RGB(255, 255, 255));
+  p->DrawValueLabels(&dc, &attr, {0, 0, 100, 60}, nullptr, 0, 0, 100, 0);
+  int back = 0, other = 0, frame = 0;
+  for (int y = 0; y < 60; y++)
+    for (int x = 0; x < 100; x++) {
+      const COLORREF c = dc.GetPixel(x, y);
+      back += c == scheme.GetColor(41);
+      other += c == scheme.GetColor(0);
+      frame += c == p->GetLineColor(0);
+    }
+  dc.SelectObject(old);
+  EXPECT_GT(back, 0);
+  EXPECT_GT(frame, 0);
+  EXPECT_EQ(0, other);
+
+  // A second average a little above the first: its label would cover the first one's; with its
+  // own list it is drawn, with the shared one it is left out, and one apart is drawn either way.
+  struct Case {
+    double value;
+    bool shared;
+    bool drawn;
+  } cases[] = {{51.0, false, true}, {51.0, true, false}, {90.0, true, true}};
+  for (const Case& c : cases) {
+    CTAIndicatorPtr first = CreateTAIndicator(&model, 3003, 0, 20, 0, 0, "");
+    CTAIndicatorPtr second = CreateTAIndicator(&model, 3004, 0, 60, 0, 0, "");
+    ASSERT_TRUE(first && second);
+    first->GetOutput().Add(new CTAOutputLine(20240601, 0, {50.0}));
+    second->GetOutput().Add(new CTAOutputLine(20240601, 0, {c.value}));
+    first->SetBarCount(1);
+    second->SetBarCount(1);
+    ASSERT_NE(first->GetLineColor(0), second->GetLineColor(0));
+    old = dc.SelectObject(&bm);
+    dc.FillSolidRect(0, 0, 100, 60, RGB(255, 255, 255));
+    std::vector<RECT> placed;
+    std::vector<RECT>* taken = c.shared ? &placed : nullptr;
+    first->DrawValueLabels(&dc, &attr, {0, 0, 100, 60}, nullptr, 0, 0, 100, 0, taken);
+    second->DrawValueLabels(&dc, &attr, {0, 0, 100, 60}, nullptr, 0, 0, 100, 0, taken);
+    int seen = 0;
+    for (int y = 0; y < 60; y++)
+      for (int x = 0; x < 100; x++) seen += dc.GetPixel(x, y) == second->GetLineColor(0);
+    dc.SelectObject(old);
+    EXPECT_EQ(c.drawn, seen > 0) << c.value << " " << c.shared;
+  }
 }
 
 class TAIndTitlesQuote : public mira::test::QuoteTest {};

@@ -483,10 +483,12 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, CModeData* settings, RECT ar
   for (auto& ind : m_vecMainTA) ind->Draw(dc, plot, first, last, m_dAreaMax[0], m_dAreaMin[0], w, lw);
   if (valueLabels) {
     const int newest = std::min(last, s->GetCount() + s->GetOffset() - 1);
+    // The overlays share the value column: one list of placed labels keeps them apart.
+    std::vector<RECT> placed;
     for (auto& ind : m_vecMainTA) {
       const int k = ind->GetKind();
       if (k >= 3001 && k <= 3006 && !maLabels) continue;
-      ind->DrawValueLabels(dc, key, plot, font, newest, key->GetDecimalPt(), m_dAreaMax[0], m_dAreaMin[0]);
+      ind->DrawValueLabels(dc, key, plot, font, newest, key->GetDecimalPt(), m_dAreaMax[0], m_dAreaMin[0], &placed);
     }
   }
   if (periodMarks && CalcMAPeriodMarks(plot)) {

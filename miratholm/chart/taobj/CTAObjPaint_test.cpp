@@ -37,6 +37,7 @@ struct Scheme : CColorScheme {
       case 73: return RGB(128, 128, 128);
       case 28: return RGB(250, 0, 0);
       case 29: return RGB(0, 250, 0);
+      case 41: return RGB(1, 2, 3);
       case 216: return RGB(200, 100, 0);
       case 250: return RGB(90, 0, 90);
       case 222: return RGB(255, 255, 0);
@@ -1165,11 +1166,11 @@ TEST_F(TAPaintTest, ValueLabelsFollowTheirSwitches) {
        4);
   Canvas(100, 80);
   const RECT area = {0, 0, 62, 32}, label = {62, 0, 100, 32}, subArea = {0, 32, 62, 80}, subLabel = {62, 32, 100, 80};
-  // A label's box is filled with the background colour 0, black in this scheme; nothing else is.
+  // A label's box is filled with the chart region's background, colour 41; nothing else is.
   auto labelled = [this](const RECT& r) {
     int n = 0;
     for (int y = r.top; y < r.bottom; y++)
-      for (int x = r.left; x < r.right; x++) n += dc.GetPixel(x, y) == RGB(0, 0, 0);
+      for (int x = r.left; x < r.right; x++) n += dc.GetPixel(x, y) == RGB(1, 2, 3);
     return n > 0;
   };
   struct Case {

@@ -70,9 +70,11 @@ class CTAIndicator {
   virtual void CalcScale(int from, int to, const RECT& area, int textHeight, int priceDecimals,
                          const CStockKey* key = nullptr) {}
   // Paints the values of the newest bar `newest` beside the right edge of `rect`, each at its
-  // height on the range top..bottom, in its line's colour; the base has no lines to label.
+  // height on the range top..bottom, in its line's colour; the base has no lines to label. When
+  // several indicators share the rectangle they pass one `taken` list: a label never covers one
+  // placed before it, and each placed label is added.
   virtual void DrawValueLabels(CDC* dc, const CStockAttr* attr, const RECT& rect, CFont* font, int newest,
-                               int priceDecimals, double top, double bottom) {}
+                               int priceDecimals, double top, double bottom, std::vector<RECT>* taken = nullptr) {}
   // Paints the labels of the indicator's axis into the label rectangle (and grid lines across
   // the area); the base has none.
   virtual void DrawScale(CDC* dc, const RECT& area, const RECT& label, CFont* font, BOOL grid) {}
