@@ -631,6 +631,21 @@ TEST_F(PlayedDay, MoneyMarketDealsCarryTheirTermsAndRatesDoNot) {
   }
 }
 
+// Money-market volumes are face value in dollars, dealt in whole millions; the client's quote
+// formatting shows these symbol types in millions, so a deal must carry at least one million.
+TEST_F(PlayedDay, MoneyMarketVolumesAreFaceValueInWholeMillions) {
+  for (const char* id : {"SIRQ.TW", "rit01.TW", "ri12.TW"}) {
+    const std::vector<QuoteTick> ticks = Ticks(Sym(id));
+    ASSERT_FALSE(ticks.empty()) << id;
+    for (const QuoteTick& t : ticks) {
+      ASSERT_GE(t.volume, 1000000) << id;
+      ASSERT_EQ(t.volume % 1000000, 0) << id << " " << t.volume;
+    }
+    const QuoteTick& last = ticks.back();
+    EXPECT_GE(last.totalVolume, static_cast<int64_t>(ticks.size()) * 1000000) << id;
+  }
+}
+
 TEST_F(PlayedDay, ExchangesAnnounceTheirSessions) {
   std::map<int, std::vector<int32_t>> byExchange;
   for (const CheckingSink::Event& e : sink_->events)
@@ -1018,7 +1033,7 @@ TEST(SimHistoryStorage, EveryValueServedIsTheOneOfTheHistoryKeptWhole) {
     oneCore = std::make_unique<SimHistory>(universe, 7, today, 20);
   }).join();
   ASSERT_NE(oneCore, nullptr);
-  constexpr uint64_t kKeptWhole = 1207612853428268411ull;  // 2025-01-01 is no trading day
+  constexpr uint64_t kKeptWhole = 8048553775332937138ull;  // 2025-01-01 is no trading day
   EXPECT_EQ(HistoryDigest(history, universe, today, later), kKeptWhole);
   EXPECT_EQ(HistoryDigest(pastFirst, universe, today, later), kKeptWhole);
   EXPECT_EQ(HistoryDigest(*oneCore, universe, today, later), kKeptWhole);
