@@ -145,14 +145,10 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
   if (m_nVolumeMode != 0) {
     CString unit;
     GetVolumeUnitText(key, unit);
-    // Money-market volumes have no lots: they read as counted (the quote formatting would take
-    // them for shares and show them in thousands).
-    const bool counted = key->GetSymbolType() == QUOTE_TYPE_CHEQUE;
     auto volumeText = [&](long v, int field) {
       CString out = none;
       if (Value(v)) {
-        if (counted) out.Format("%ld", std::max(v, 0L));
-        else FormatStockFieldValue(key, &out, static_cast<double>(std::max(v, 0L)), field, nullptr, 0);
+        FormatStockFieldValue(key, &out, static_cast<double>(std::max(v, 0L)), field, nullptr, 0);
         out += unit;
       }
       return out;
@@ -231,8 +227,7 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
       CString unit, v = none;
       GetVolumeUnitText(key, unit);
       if (m_nVolumeMax > 0) {
-        if (key->GetSymbolType() == QUOTE_TYPE_CHEQUE) v.Format("%d", static_cast<int>(f * m_nVolumeMax));
-        else FormatStockFieldValue(key, &v, static_cast<int>(f * m_nVolumeMax), SF_VOLUME, nullptr, 0);
+        FormatStockFieldValue(key, &v, static_cast<int>(f * m_nVolumeMax), SF_VOLUME, nullptr, 0);
         v += unit;
       }
       add(kStrValue, v, kColFlat);

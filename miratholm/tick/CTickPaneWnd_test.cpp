@@ -270,13 +270,13 @@ TEST_F(TickPaneTest, TheInspectorsValueTipsStandAtTheAxes) {
   EXPECT_FALSE(chart->GetValueTip(1)->IsWindowVisible());
 }
 
-// Money-market volumes have no lots: the inspector shows them as counted, not in thousands.
-TEST_F(TickPaneTest, InspectorShowsMoneyMarketVolumesAsCounted) {
+// Money-market volumes are face value in dollars: the inspector shows them in millions.
+TEST_F(TickPaneTest, InspectorShowsMoneyMarketVolumesInMillions) {
   const int cp = src_.AddSymbol("rit01.TW", "CP", QUOTE_EXCH_TSE, QUOTE_TYPE_CHEQUE, 2, 15000);
   src_.Info(cp).decimalPt = 4;
   src_.Info(cp).tradeTime[0] = 9001330;
   src_.Event(QUOTE_EVENT_TABLE, 0, 0);
-  for (int i = 0; i < 5; ++i) Deal(cp, 32400 + 60 * i, 15000 + i, 40);
+  for (int i = 0; i < 5; ++i) Deal(cp, 32400 + 60 * i, 15000 + i, 40000000);
   Open(2, 800, 500, [](CTickModeData& s) {
     s.SetSymbolID("rit01.TW", TRUE, FALSE);
     s.SetVolume(2);
@@ -293,10 +293,10 @@ TEST_F(TickPaneTest, InspectorShowsMoneyMarketVolumesAsCounted) {
   total.LoadString(39006);
   for (const CTickInspectRow& r : rows) {
     if (r.label == volume) {
-      EXPECT_EQ(r.value.Left(2), CString("40"));
+      EXPECT_EQ(r.value, CString("40"));
     }
     if (r.label == total) {
-      EXPECT_EQ(r.value.Left(3), CString("120"));
+      EXPECT_EQ(r.value, CString("120"));
     }
   }
 }

@@ -736,10 +736,19 @@ int32_t SimMarket::DealVolume(int sym, double scale) {
   double v = d.dealSize * scale * std::exp(0.9 * L.rng.Normal() - 0.405);
   if (L.rng.Chance(0.02)) v *= 8;  // now and then a block
   v = std::min(v, 1.0e9);
+  if (d.dayVolumeLimit > 0) {
+    // A deal takes at most a sixteenth of the room the day has left, so the total never passes
+    // the limit; once less than a unit is left there is no deal (0).
+    const int64_t room = d.dayVolumeLimit - L.snap.totalVolume;
+    const int64_t most = room / 16 / d.unit * d.unit;
+    if (most < d.unit) return 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(std::llround(v / d.unit) * d.unit, d.unit, most));
+  }
   return std::max<int32_t>(d.unit, static_cast<int32_t>(std::lround(v / d.unit)) * d.unit);
 }
 
 void SimMarket::Deal(int sym, int32_t time, int32_t price, int32_t volume, char side) {
+  if (volume <= 0) return;  // a day already at its volume limit
   const SimSymbolDef& d = universe_->At(sym);
   Live& L = live_[static_cast<size_t>(sym)];
   QuoteSnapshot& q = L.snap;

@@ -631,6 +631,33 @@ TEST_F(PlayedDay, MoneyMarketDealsCarryTheirTermsAndRatesDoNot) {
   }
 }
 
+// Money-market volumes are face value in dollars, dealt in whole millions; the client's quote
+// formatting shows these symbol types in millions, so a deal must carry at least one million. The
+// day's total goes out as a 32-bit figure, so it must stay within one, and every total shown (each
+// deal's and the quote's) is the sum of the day's deals so far.
+TEST_F(PlayedDay, MoneyMarketVolumesAreFaceValueInWholeMillions) {
+  int symbols = 0;
+  for (int sym = 0; sym < market_->Universe().Count(); ++sym) {
+    const std::string& id = market_->Universe().At(sym).info.id;
+    if (market_->Universe().At(sym).info.symbolType != QUOTE_TYPE_CHEQUE) continue;
+    ++symbols;
+    const std::vector<QuoteTick> ticks = Ticks(sym);
+    ASSERT_FALSE(ticks.empty()) << id;
+    int64_t sum = 0;
+    for (const QuoteTick& t : ticks) {
+      ASSERT_GE(t.volume, 1000000) << id;
+      ASSERT_EQ(t.volume % 1000000, 0) << id << " " << t.volume;
+      sum += t.volume;
+      ASSERT_EQ(t.totalVolume, sum) << id << " at " << t.time;
+    }
+    EXPECT_LE(sum, int64_t{INT32_MAX}) << id;
+    QuoteSnapshot q;
+    ASSERT_TRUE(market_->GetSnapshot(sym, q)) << id;
+    EXPECT_EQ(q.totalVolume, sum) << id;
+  }
+  EXPECT_EQ(symbols, 11);
+}
+
 TEST_F(PlayedDay, ExchangesAnnounceTheirSessions) {
   std::map<int, std::vector<int32_t>> byExchange;
   for (const CheckingSink::Event& e : sink_->events)
@@ -1018,7 +1045,7 @@ TEST(SimHistoryStorage, EveryValueServedIsTheOneOfTheHistoryKeptWhole) {
     oneCore = std::make_unique<SimHistory>(universe, 7, today, 20);
   }).join();
   ASSERT_NE(oneCore, nullptr);
-  constexpr uint64_t kKeptWhole = 1207612853428268411ull;  // 2025-01-01 is no trading day
+  constexpr uint64_t kKeptWhole = 14554914272596883408ull;  // 2025-01-01 is no trading day
   EXPECT_EQ(HistoryDigest(history, universe, today, later), kKeptWhole);
   EXPECT_EQ(HistoryDigest(pastFirst, universe, today, later), kKeptWhole);
   EXPECT_EQ(HistoryDigest(*oneCore, universe, today, later), kKeptWhole);

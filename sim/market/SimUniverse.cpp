@@ -634,7 +634,12 @@ void SimUniverse::AddStockDerivatives() {
 void SimUniverse::AddMoneyMarket() {
   // The secondary commercial-paper deals (SIRQ.TW: one record per deal, with its terms) and the
   // quoted rates of five tenors, for each of two series (rit: the traded, ri: the accepted
-  // rates). Rates are percent with four decimals: 1.5000% is 15000.
+  // rates). Rates are percent with four decimals: 1.5000% is 15000. Volumes are face value in
+  // dollars, dealt in whole millions: the quote formatting of these symbol types shows them in
+  // millions, so a figure already counted in millions would print as 0. The day's total goes
+  // out as a 32-bit figure (the stock key's volume fields, the signal and rank-list records), so
+  // a day deals some hundreds of millions and never passes 2^31 - 1.
+  constexpr double kMillion = 1e6;
   struct M {
     const char* id;
     const char* name;
@@ -666,9 +671,11 @@ void SimUniverse::AddMoneyMarket() {
     d.beta = 0;
     d.factor = SIM_FACTOR_TW;
     d.activity = d.info.subType == 1 ? 0.08 : 0.01;
-    d.dealSize = 50;  // millions of face value
-    d.depth = 200;
-    d.dailyVolume = d.info.subType == 1 ? 60000 : 5000;
+    d.unit = static_cast<int32_t>(kMillion);
+    d.dealSize = 2 * kMillion;
+    d.depth = 20 * kMillion;
+    d.dailyVolume = (d.info.subType == 1 ? 500 : 120) * kMillion;
+    d.dayVolumeLimit = INT32_MAX;
     d.amountFactor = 1;
     Add(d);
   }

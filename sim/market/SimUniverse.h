@@ -50,6 +50,7 @@ struct SimSymbolDef {
   double amountFactor = 1;     // currency per (price 1.0 x volume 1)
   double weight = 0;           // shares outstanding, millions (index weight)
   double dailyVolume = 0;      // typical volume of a day, in units
+  int64_t dayVolumeLimit = 0;  // the day's total volume stays within this; 0 no limit
   double dailyAmount = 0;      // indices: typical turnover of their market (0: price x volume)
   int32_t baseOpenInterest = 0;
   // Indices computed from members.

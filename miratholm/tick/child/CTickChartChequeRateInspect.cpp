@@ -1,5 +1,5 @@
 // The deal chart's inspector rows: the minute's values from the buckets, with the rates in the
-// chart's four decimals and the volumes as counted (the money-market volumes have no lots).
+// chart's four decimals and the volumes as the quote shows its volume field.
 #include <algorithm>
 #include <cstdio>
 
@@ -21,10 +21,10 @@ CString Label(UINT id) {
   return s;
 }
 
-CString Number(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof(buf), "%.0f", v < 0 ? 0.0 : v);
-  return buf;
+CString VolumeText(CStockKey* key, double v) {
+  CString text;
+  FormatStockFieldValue(key, &text, v < 0 || v == -2147483648.0 ? 0.0 : v, SF_VOLUME, nullptr, 0);
+  return text;
 }
 }  // namespace
 
@@ -70,8 +70,11 @@ int CTickChartChequeRateModuleWnd::GetInspectorRows(POINT pt, std::vector<CTickI
   CString unit;
   GetVolumeUnitText(key, unit);
   if (m_nVolumeMode != 0) {
-    if (!IsTickAxis()) add(kStrMinuteVolume, "+" + Number(m_buckets.volume[b]) + unit, kColFlat);
-    add(kStrTotal, Number(m_buckets.total[b]) + unit, kColFlat);
+    if (!IsTickAxis()) {
+      const CString volume = VolumeText(key, m_buckets.volume[b]);
+      add(kStrMinuteVolume, (m_buckets.volume[b] > 0 ? "+" : "") + volume + unit, kColFlat);
+    }
+    add(kStrTotal, VolumeText(key, m_buckets.total[b]) + unit, kColFlat);
   }
   // The value at the point's height.
   const bool inVolume = m_nVolumeMode == 1 && pt.y >= l.volumePlot.top && pt.y < l.volumePlot.bottom;
@@ -79,7 +82,7 @@ int CTickChartChequeRateModuleWnd::GetInspectorRows(POINT pt, std::vector<CTickI
   if (pt.y >= area.top && pt.y < area.bottom && area.bottom - 1 > area.top) {
     const double f = static_cast<double>(area.bottom - 1 - pt.y) / (area.bottom - 1 - area.top);
     if (inVolume) {
-      add(kStrValue, GetVolumeMax() > 0 ? Number(f * GetVolumeMax()) + unit : CString("--"), kColFlat);
+      add(kStrValue, GetVolumeMax() > 0 ? VolumeText(key, f * GetVolumeMax()) + unit : CString("--"), kColFlat);
     } else if (GetPriceTop() > GetPriceBottom()) {
       const double v = GetPriceBottom() + f * (static_cast<double>(GetPriceTop()) - GetPriceBottom());
       add(kStrValue, rateText(v), TickColorVsRef(ref, static_cast<long>(v)));

@@ -260,8 +260,9 @@ TEST_F(DealViewTest, TheDealChartsTitleBandStandsAboveItsAreas) {
 // The inspector reads the minute under the point from the buckets: its rate in four decimals
 // and its volumes as counted; left of the plot there are no rows.
 TEST_F(DealViewTest, TheInspectorRowsAreTheMinutesBucket) {
-  src_.Deal(sym_, 9 * 3600 + 10, 15000, 10, QUOTE_SIDE_ASK, QuoteDealTerms{1, 2, 1, 10, 0});
-  src_.Deal(sym_, 9 * 3600 + 20, 15200, 30, QUOTE_SIDE_ASK, QuoteDealTerms{2, 2, 2, 10, 0});
+  // Face value in dollars; the rows show it in millions.
+  src_.Deal(sym_, 9 * 3600 + 10, 15000, 10000000, QUOTE_SIDE_ASK, QuoteDealTerms{1, 2, 1, 10, 0});
+  src_.Deal(sym_, 9 * 3600 + 20, 15200, 30000000, QUOTE_SIDE_ASK, QuoteDealTerms{2, 2, 2, 10, 0});
   view_ = new CTickChartChequeRateBaseModuleWnd;
   ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 107));
   view_->OnInitialUpdate();
@@ -282,7 +283,8 @@ TEST_F(DealViewTest, TheInspectorRowsAreTheMinutesBucket) {
   EXPECT_EQ(value(39122), CString("09:00"));
   EXPECT_EQ(value(39001), CString("1.5150"));
   ASSERT_NE(Chart()->GetVolumeMode(), 0);
-  EXPECT_EQ(value(39006).Left(2), CString("40"));
+  EXPECT_EQ(value(39006), CString("40"));
+  EXPECT_EQ(value(39126), CString("+40"));
 }
 
 // The traded-rate view shows the data date of its chart as soon as the chart is painted, not
