@@ -113,8 +113,14 @@ class CGoxHtmlCtrl : public CWnd {
   BOOL RunScript(LPCSTR szScript, CString* pResult, int ms = 10000);
   // The shown page's body part.
   BOOL GetHtmlBody(CString& body);
-  // 0 when the page completed within ms milliseconds, 1 otherwise.
+  // 0 when the page completed within ms milliseconds, 1 otherwise. The wait runs the web engine
+  // only, never the window's messages: a window that must stay live asks for the notice below.
   int WaitForDocComplete(int ms);
+  // Each document the engine completes posts nMsg (wParam 0, lParam 0) to hWnd; NULL: none.
+  void SetCompleteNotify(HWND hWnd, UINT nMsg) {
+    m_hCompleteNotify = hWnd;
+    m_nCompleteMsg = nMsg;
+  }
   void Stop();
   void Refresh();
   BOOL IsLoading() const;
@@ -207,6 +213,8 @@ class CGoxHtmlCtrl : public CWnd {
   BOOL m_bScript = FALSE;
   std::unique_ptr<Script> m_script;
   CHtmlExternal* m_pExternal = nullptr;
+  HWND m_hCompleteNotify = nullptr;
+  UINT m_nCompleteMsg = 0;
   // From WM_DESTROY on no field window is made: one made while the window goes would not be
   // destroyed with it.
   BOOL m_bClosing = FALSE;

@@ -97,6 +97,9 @@ BOOL CGoxHtmlCtrl::EnsureScriptView() {
     m_script->complete = true;
     m_strLocation = Acp(url);
     if (m_pExternal) m_pExternal->OnDocumentComplete(Acp(url));
+    // Posted, not called: the engine is in the middle of its own dispatch here, and an answer
+    // the owner would wait for (a script's) could not come until it returns.
+    if (m_hCompleteNotify && ::IsWindow(m_hCompleteNotify)) ::PostMessage(m_hCompleteNotify, m_nCompleteMsg, 0, 0);
   };
   ev.titleChanged = [this](const std::string& url, const std::string& title) {
     m_strLocation = Acp(url);

@@ -163,3 +163,16 @@ TEST_F(ScriptHtml, APostCarriesItsBodyAndTheTrustedHostsHeaders) {
 }
 
 }  // namespace
+
+// A page set while the one before it has not started yet (the blank page a view shows at once,
+// then its own) still completes: the one the engine drops is not waited for.
+TEST_F(ScriptHtml, APageSetOverOneNotYetStartedCompletes) {
+  ASSERT_TRUE(html.SetHtml("<html><body></body></html>"));
+  ASSERT_TRUE(html.SetHtml("<html><head><title>second</title></head><body>b</body></html>"));
+  EXPECT_EQ(html.WaitForDocComplete(30000), 0);
+  EXPECT_FALSE(html.IsLoading());
+  // The document that stands is the second page's.
+  CString body;
+  ASSERT_TRUE(html.GetHtmlBody(body));
+  EXPECT_EQ(body, "b");
+}

@@ -35,6 +35,8 @@ namespace {
 CSize g_lastScrollArea(0, 0);
 
 constexpr UINT kHtmlId = 6501;
+// The page's control posts this when a document completes.
+constexpr UINT kDocCompleteMsg = WM_APP + 0x2F1;
 constexpr int kRecordSize = 130;
 
 // The integer after the first double quote of a token ("V1=\"12\"" gives 12).
@@ -104,6 +106,7 @@ BEGIN_MESSAGE_MAP(CFixViewWnd, CTextViewWnd)
   ON_WM_SIZE()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(0x46E, OnSymbolListChange)
+  ON_MESSAGE(kDocCompleteMsg, OnDocComplete)
   ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
   ON_UPDATE_COMMAND_UI(kCmdFontLarger, OnUpdateFontSize)
   ON_UPDATE_COMMAND_UI(kCmdFontSmaller, OnUpdateFontSize)
@@ -197,6 +200,7 @@ BOOL CFixViewWnd::CreateContent() {
   CRect client;
   GetClientRect(&client);
   if (!html->Create(this, client, kHtmlId)) return FALSE;
+  html->SetCompleteNotify(m_hWnd, kDocCompleteMsg);
   html->SetHtml("<html><body></body></html>");
   m_pHtml = std::move(html);
   return TRUE;
@@ -217,6 +221,7 @@ BOOL CFixViewWnd::Redraw() {
 BOOL CFixViewWnd::ShowHtml(const CString& strHtml) {
   if (!m_pHtml || strHtml.IsEmpty()) return FALSE;
   m_strHtml = strHtml;
+  m_bRestorePending = FALSE;
   return m_pHtml->SetHtml(strHtml);
 }
 
@@ -484,14 +489,26 @@ BOOL CFixViewWnd::ApplyStyle() {
   BuildStyleText(style);
   WrapHtmlPage(m_strHeadText + style, m_strBody, &page);
   m_strHtml = page;
-  if (!m_pHtml->SetHtml(page)) return FALSE;
-  // Cells written before the new document stands go into the old one and are lost; the wait
-  // pumps messages, and on a busy machine the web engine's load can take a few seconds.
-  m_pHtml->WaitForDocComplete(10000);
+  // Cells written before the new document stands would go into the old one and be lost: until
+  // the engine reports it complete they are only kept, then all go in at once. Waiting for it
+  // here would hold the whole program while the engine loads.
+  m_bRestorePending = TRUE;
+  if (!m_pHtml->SetHtml(page)) {
+    m_bRestorePending = FALSE;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+LRESULT CFixViewWnd::OnDocComplete(WPARAM, LPARAM) {
+  // A notice from a page the styled one replaced comes while the engine still loads: the styled
+  // page's own follows.
+  if (!m_bRestorePending || !m_pHtml || m_pHtml->IsLoading()) return 0;
+  m_bRestorePending = FALSE;
   // The page was loaded anew: the cells it held go back in.
   std::vector<std::pair<CString, std::pair<CString, int>>> cells(m_cells.begin(), m_cells.end());
   if (!cells.empty()) WriteCells(cells);
-  return TRUE;
+  return 1;
 }
 
 BOOL CFixViewWnd::LoadTemplate() {
@@ -507,7 +524,7 @@ BOOL CFixViewWnd::LoadTemplate() {
 }
 
 int CFixViewWnd::WriteCells(const std::vector<std::pair<CString, std::pair<CString, int>>>& cells) {
-  if (!m_pHtml || !m_pHtml->IsScriptEnabled() || cells.empty()) return 0;
+  if (!m_pHtml || !m_pHtml->IsScriptEnabled() || cells.empty() || m_bRestorePending) return 0;
   CString list;
   for (const auto& [id, cell] : cells) {
     const char* cls = cell.second == 1 ? "tr" : cell.second == 2 ? "tg" : "";
@@ -525,7 +542,8 @@ int CFixViewWnd::WriteCells(const std::vector<std::pair<CString, std::pair<CStri
 BOOL CFixViewWnd::SetCell(const CString& strId, LPCSTR szText, int nFlag) {
   if (strId.IsEmpty() || !m_bTemplate) return FALSE;
   const std::pair<CString, int> cell(szText ? szText : "", nFlag == 1 || nFlag == 2 ? nFlag : 0);
-  if (WriteCells({{strId, cell}}) != 1) return FALSE;
+  // While the page loads the cell is kept and goes in with the others when it stands.
+  if (!m_bRestorePending && WriteCells({{strId, cell}}) != 1) return FALSE;
   m_cells[strId] = cell;
   return TRUE;
 }

@@ -71,8 +71,11 @@ class CFixViewWnd : public CTextViewWnd {
   static BOOL ParseTemplateXml(LPCSTR szXml, CString& strHtml);
   // The colour scheme's style block with the font sizes put in.
   void BuildStyleText(CString& strStyle);
-  // The page again with the head text and the style, the cells written back.
+  // The page again with the head text and the style; the cells go back in when the engine
+  // reports the new document complete (nothing waits for it).
   BOOL ApplyStyle();
+  // A styled page was set whose document has not completed yet.
+  BOOL IsRestorePending() const { return m_bRestorePending; }
   BOOL HasTemplate() const { return m_bTemplate; }
   CFontSetting& GetFontSetting() { return m_font; }
   // The cells as the page holds them: id -> (text, flag).
@@ -107,6 +110,8 @@ class CFixViewWnd : public CTextViewWnd {
   afx_msg LRESULT OnDataNotify(WPARAM wParam, LPARAM lParam);
   // The stock manager's symbol-list notice (0x46E).
   afx_msg LRESULT OnSymbolListChange(WPARAM wParam, LPARAM lParam);
+  // The page's control completed a document.
+  afx_msg LRESULT OnDocComplete(WPARAM wParam, LPARAM lParam);
   afx_msg void OnFontSize(UINT nID);
   afx_msg void OnUpdateFontSize(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
@@ -138,6 +143,7 @@ class CFixViewWnd : public CTextViewWnd {
   CString m_strHeadText;  // before the style text in the head; emptied with each template
   CFontSetting m_font;
   std::map<CString, std::pair<CString, int>> m_cells;
+  BOOL m_bRestorePending = FALSE;
 };
 
 class CFixViewExWnd : public CFixViewWnd, public CHtmlExternal {

@@ -161,6 +161,25 @@ TEST_F(FixView, TheTemplatesCellsTakeTheTextAndColourClassOfThePage) {
   EXPECT_TRUE(DomBecomes("up 1.5|tr;flat|;12345678|;set|tg")) << Dom();
 }
 
+// Opening a template page never waits for the web engine: the view is back while its document
+// still loads, and the cells go in when the engine reports it complete; so does a restyle.
+TEST_F(FixView, OpeningAndRestylingLeaveThePageLoadingAndFillItWhenComplete) {
+  view = new CFixViewExWnd;
+  view->SetSymbol("8050.HK");
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &top, 0xE900));
+  view->OnInitialUpdate();
+  ASSERT_TRUE(view->HasTemplate());
+  EXPECT_TRUE(view->GetHtmlCtrl()->IsLoading());
+  EXPECT_TRUE(view->IsRestorePending());
+  EXPECT_TRUE(DomBecomes("up 1.5|tr;下跌<b>|tg;12345678|;keep|")) << Dom();
+  EXPECT_FALSE(view->IsRestorePending());
+  // A cell set while the restyled page loads goes in with the others.
+  ASSERT_TRUE(view->ApplyStyle());
+  EXPECT_TRUE(view->GetHtmlCtrl()->IsLoading());
+  EXPECT_TRUE(view->SetCell("sp009", "set", 1));
+  EXPECT_TRUE(DomBecomes("up 1.5|tr;下跌<b>|tg;12345678|;set|tr")) << Dom();
+}
+
 // A view out of sight gives its key up and takes it again when shown; a symbol-list notice (0 and
 // a zero value) makes a view without a key try again, any other notice leaves it.
 TEST_F(FixView, TheKeyFollowsTheViewsActivationAndTheListNotice) {

@@ -132,10 +132,11 @@ struct WpeView final : View::Impl {
   // Loads waiting for their cookies to be stored.
   unsigned pendingCookies = 0;
   WebKitURIRequest* pendingLoad = nullptr;
-  // Loads asked for whose start the engine has not reported yet. Until it has, a finish that
+  // A load was asked for whose start the engine has not reported yet. Until it has, a finish that
   // arrives belongs to the page being replaced: reporting it would let the caller write into a
-  // document that is about to go.
-  unsigned startsAwaited = 0;
+  // document that is about to go. A flag, not a count: a load asked for before the one before it
+  // started replaces it, and the engine reports no start for the one it dropped.
+  bool startAwaited = false;
 
   wpe_view_backend* Backend() const { return wpe_view_backend_exportable_fdo_get_view_backend(exportable); }
 
@@ -166,7 +167,7 @@ struct WpeView final : View::Impl {
     if (pendingCookies || !pendingLoad) return;
     WebKitURIRequest* r = pendingLoad;
     pendingLoad = nullptr;
-    ++startsAwaited;
+    startAwaited = true;
     webkit_web_view_load_request(view, r);
     g_object_unref(r);
   }
@@ -223,8 +224,8 @@ const wpe_view_backend_exportable_fdo_client kClient = {nullptr, nullptr, OnExpo
 
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent ev, gpointer data) {
   auto* impl = static_cast<WpeView*>(data);
-  if (ev == WEBKIT_LOAD_STARTED && impl->startsAwaited > 0) --impl->startsAwaited;
-  if (ev == WEBKIT_LOAD_FINISHED && impl->startsAwaited == 0 && impl->events.loaded)
+  if (ev == WEBKIT_LOAD_STARTED) impl->startAwaited = false;
+  if (ev == WEBKIT_LOAD_FINISHED && !impl->startAwaited && impl->events.loaded)
     impl->events.loaded(Str(webkit_web_view_get_uri(view)));
 }
 
@@ -250,7 +251,7 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   if (impl->events.beforeNavigate &&
       !impl->events.beforeNavigate(url, type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)) {
     // A refused top-level load never starts: it is no longer awaited.
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && impl->startsAwaited > 0) --impl->startsAwaited;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) impl->startAwaited = false;
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
@@ -472,12 +473,12 @@ void WpeView::LoadUrl(const std::string& url, const std::vector<Header>& headers
 }
 
 void WpeView::LoadHtml(const std::string& html, const std::string& baseUrl) {
-  ++startsAwaited;
+  startAwaited = true;
   webkit_web_view_load_html(view, html.c_str(), baseUrl.empty() ? "about:blank" : baseUrl.c_str());
 }
 
 void WpeView::Stop() {
-  startsAwaited = 0;
+  startAwaited = false;
   webkit_web_view_stop_loading(view);
 }
 void WpeView::Reload() { webkit_web_view_reload(view); }
@@ -491,7 +492,7 @@ bool WpeView::GoForward() {
   webkit_web_view_go_forward(view);
   return true;
 }
-bool WpeView::IsLoading() const { return webkit_web_view_is_loading(view) || pendingLoad || startsAwaited > 0; }
+bool WpeView::IsLoading() const { return webkit_web_view_is_loading(view) || pendingLoad || startAwaited; }
 std::string WpeView::Url() const { return Str(webkit_web_view_get_uri(view)); }
 std::string WpeView::Title() const { return Str(webkit_web_view_get_title(view)); }
 
