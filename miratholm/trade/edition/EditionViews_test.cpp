@@ -1103,6 +1103,11 @@ class CPricedHoldingDetail : public CViewBrevStockHoldingDetail {
     if (pReference != nullptr) *pReference = 0;
     return strSymbol == "2330" ? 600.0 : 0.0;
   }
+  // The rows of an answer holding the given records.
+  void Answer(std::vector<YorvP_RECORD> records) {
+    m_records = std::move(records);
+    RebuildRows();
+  }
   // The summary's percentage as the list shows it, after the account's percentage was r.
   CString RatioAfter(double r, const std::function<void()>& change) {
     m_dRatio = r;
@@ -1146,6 +1151,19 @@ TEST_F(EditionViews, ThePositionsAreTheBooksValuedAtTheLastPrice) {
   // The percentage belongs to the rows it came with: none when the service goes.
   EXPECT_EQ(view->RatioAfter(12.5, [view] { view->SetTradeService("", FALSE); }), "--");
   EXPECT_EQ(Rows(grid), 0);
+}
+
+TEST_F(EditionViews, APositionNamesItsOwnAccountNotTheSelectedOne) {
+  auto* view = MakeView<CPricedHoldingDetail>();
+  ASSERT_TRUE(RunQuery(view));
+  const TradeAccount* selected = view->GetSelectedAccount();
+  ASSERT_NE(selected, nullptr);
+  view->Answer({Row({{1, "A123"}, {2, "0"}, {3, "2330"}, {6, "500"}, {12, "1000"}}),
+                Row({{1, "Z999"}, {2, "0"}, {3, "2317"}, {6, "100"}, {12, "1000"}})});
+  CXTPReportRecords* records = view->GetGrid()->GetRecords();
+  ASSERT_EQ(records->GetCount(), 3);
+  EXPECT_EQ(records->GetAt(0)->GetItem(0)->GetCaption(nullptr), selected->strDisplay);
+  EXPECT_EQ(records->GetAt(1)->GetItem(0)->GetCaption(nullptr), "") << "no account entry offers Z999";
 }
 
 TEST_F(EditionViews, ThePersonalPageIsTheBrokeragesPageOfTheQueriedAccount) {
