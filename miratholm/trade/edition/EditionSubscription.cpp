@@ -444,11 +444,9 @@ BOOL CViewBrevStockAskBuy::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResu
     if (haveAccount) {
       CBrevStockAskBuyDlg dialog(static_cast<UINT>(nm->pt.x), m_records[index], account, this);
       std::memset(account.Password, 0, sizeof account.Password);
-      // What was sent changes the list.
-      if (RunAskDialog(dialog) == IDOK) {
-        SetUserQuery(FALSE);
-        Query();
-      }
+      // What was sent changes the list: asked again once this notification has returned, as a
+      // re-query that is not the user's.
+      if (RunAskDialog(dialog) == IDOK) PostMessage(WM_TRADE_REQUERY, 0, 0);
     }
     if (pResult != nullptr) *pResult = 1;
     return TRUE;

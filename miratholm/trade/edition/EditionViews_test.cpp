@@ -976,6 +976,45 @@ TEST_F(EditionViews, ARequeryBroadcastReachesOnlyTheSubscriptionsListShownOnTheT
   EXPECT_TRUE(messages_.empty()) << "a re-query is not the user's";
 }
 
+// A subscriptions list whose confirmation dialog ends as a test says, without showing it.
+class CAnsweredAskBuy : public CViewBrevStockAskBuy {
+ public:
+  INT_PTR RunAskDialog(CBrevStockAskBuyDlg&) override {
+    ++opened;
+    return answer;
+  }
+  INT_PTR answer = IDCANCEL;
+  int opened = 0;
+};
+
+TEST_F(EditionViews, AConfirmedSubscriptionCommandAsksForTheListAgainAfterItsClick) {
+  server_->Ledger().AddUnderwritingIssue("6666", "NewCo", 50.0, 2000, "20991231");
+  auto* view = MakeView<CAnsweredAskBuy>();
+  ASSERT_TRUE(RunQuery(view));
+  CXTPReportRow* row = view->GetGrid()->GetRows()->GetAt(0);
+  ASSERT_NE(row, nullptr);
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.hdr.hwndFrom = view->GetGrid()->GetSafeHwnd();
+  nm.hdr.idFrom = kReportGridId;
+  nm.hdr.code = kNotifyCellButton;
+  nm.pRow = row;
+  nm.pItem = row->GetRecord()->GetItem(0);
+  nm.pt = CPoint(6909, 0);
+  for (const INT_PTR answer : {INT_PTR(IDCANCEL), INT_PTR(IDOK)}) {
+    view->answer = answer;
+    const size_t asked = server_->Requests().size();
+    EXPECT_EQ(view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm)), 1);
+    EXPECT_EQ(view->GetPendingCount(), 0) << "nothing is asked while the click is handled";
+    if (answer == IDOK) {
+      ASSERT_TRUE(PumpUntil([&] { return server_->Requests().size() > asked; }));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+    EXPECT_EQ(server_->Requests().size(), asked + (answer == IDOK ? 1 : 0)) << answer;
+  }
+  EXPECT_EQ(view->opened, 2);
+  EXPECT_TRUE(messages_.empty()) << "the list asked again is not the user's query";
+}
+
 // Subscriptions of an account type that needs a certificate: the confirmation dialog has the
 // certificate plug-in sign what it sends, and the brokerage takes a request only when the
 // signature covers it.
