@@ -896,6 +896,13 @@ TEST_F(EditionViews, TheSettlementsAreTheBooksNetOfEachTradeDate) {
   EXPECT_DOUBLE_EQ(day->GetDays()[0].net, static_cast<double>(net));
   EXPECT_EQ(Cell(day->GetGrid(), 0, net < 0 ? 6 : 5), COrderUtil::ConvertNumber(std::to_string(std::llabs(net)).c_str(), -1));
   EXPECT_EQ(Cell(day->GetGrid(), 0, net < 0 ? 5 : 6), "");
+  // The file holds all eight columns, a hidden one too.
+  CString full;
+  ASSERT_TRUE(day->BuildCsv(full));
+  day->GetGrid()->GetColumns()->Find(7)->SetVisible(FALSE);
+  ASSERT_TRUE(day->BuildCsv(csv));
+  EXPECT_EQ(csv, full);
+  EXPECT_FALSE(day->GetGrid()->GetColumns()->Find(7)->IsVisible()) << "and it stays hidden";
   EXPECT_TRUE(messages_.empty());
 }
 
