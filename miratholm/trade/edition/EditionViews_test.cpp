@@ -810,8 +810,10 @@ TEST_F(EditionViews, TheStockOrdersAndFillsAskAgainForAStockBroadcastAndANewAcco
 TEST_F(EditionViews, TheLendingRowsAreTheStatementsAndTheTotalsSumThem) {
   TradeTheDay();
   auto* view = MakeView<CBrevViewStockQueryTrans>();
-  ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 1);
+  EXPECT_FALSE(grid->GetColumns()->Find(1)->IsVisible()) << "one account: no account column, answer or not";
+  ASSERT_TRUE(RunQuery(view));
   const auto fills = server_->Ledger().Query("SELECT price, qty, fee FROM fills WHERE aid = 'A123'", {});
   ASSERT_EQ(fills.size(), 3u);
   ASSERT_EQ(Rows(grid), 4) << "a row per fill and the totals";
