@@ -491,6 +491,19 @@ int CBrevViewStockBusinessTran::AddRows(ITSResult*) {
   return static_cast<int>(m_days.size());
 }
 
+BOOL CBrevViewStockBusinessTran::BuildCsv(CString& out) {
+  CXTPReportColumns* cols = m_pGrid->GetColumns();
+  std::vector<CXTPReportColumn*> hidden;
+  for (int i = 0; i < cols->GetCount(); ++i)
+    if (CXTPReportColumn* col = cols->GetAt(i); col != nullptr && !col->IsVisible()) {
+      col->SetVisible(TRUE);
+      hidden.push_back(col);
+    }
+  const BOOL built = CHolmAccountView::BuildCsv(out);
+  for (CXTPReportColumn* col : hidden) col->SetVisible(FALSE);
+  return built;
+}
+
 // ---- Pages of the brokerage ----
 
 namespace {

@@ -96,6 +96,8 @@ class CBrevViewStockBusinessTran : public CHolmAccountView {
     CString note;
   };
   const std::vector<DaySums>& GetDays() const { return m_days; }
+  // The file holds all eight columns, those the user hid too.
+  BOOL BuildCsv(CString& out) override;
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;

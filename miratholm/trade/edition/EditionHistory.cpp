@@ -476,6 +476,17 @@ void CBrevViewStockQueryTrans::SetTradeService(LPCSTR pszServiceId, BOOL bConnec
     const long today = GetMarketToday();
     SetDateRange(today, today);
   }
+  // The service's accounts decide whether rows need to name theirs, before any answer.
+  ApplyAccountColumn();
+}
+
+void CBrevViewStockQueryTrans::OnInitialUpdate() {
+  CBrevHisView::OnInitialUpdate();
+  ApplyAccountColumn();
+}
+
+void CBrevViewStockQueryTrans::ApplyAccountColumn() {
+  if (m_pGrid->GetSafeHwnd() != nullptr) ApplyColumnVisibility({{1, GetAccountCombo().GetCount() > 1}});
 }
 
 BOOL CBrevViewStockQueryTrans::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
@@ -496,7 +507,7 @@ int CBrevViewStockQueryTrans::AddRows(ITSResult*) {
   // The rows are the selected account's (the account asked for): its name as the combo shows it.
   const TradeAccount* account = GetSelectedAccount();
   const CString accountText = account != nullptr ? account->strDisplay : CString();
-  ApplyColumnVisibility({{1, GetAccountCombo().GetCount() > 1}});
+  ApplyAccountColumn();
   int shown = 0;
   for (const YorvP_RECORD& r : m_records) {
     COrder o;

@@ -111,6 +111,9 @@ class CBrevViewStockQueryTrans : public CBrevHisView {
   const std::vector<long long>& GetTotals() const { return m_totals; }
   // A dropped service puts the date pickers back on the day.
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  void OnInitialUpdate() override;
+  // The account column only where the combo offers more than one account.
+  void ApplyAccountColumn();
 
  protected:
   const ReportColumnDef* GetColumnTable(int* pCount) const override;

@@ -207,12 +207,11 @@ int CViewBrevStockHoldingDetail::AddRows(ITSResult*) {
   const bool merged = IsMerged();
   m_rows = BuildBrevPositionRows(m_records, merged);
   m_dRatio = m_rows.empty() ? 0 : m_rows.front().ratio;
-  const TradeAccount* account = GetSelectedAccount();
   for (size_t i = 0; i < m_rows.size(); ++i) {
     const BrevPositionRow& r = m_rows[i];
     const int kind = r.DisplayKind();
     auto* rec = new CHolmAccountRec;
-    auto* accountCell = new CLombBaseRecItemText(account != nullptr ? account->strDisplay : r.account);
+    auto* accountCell = new CLombBaseRecItemText(AccountDisplayText(r.account));
     accountCell->SetItemData(i);
     rec->AddItem(accountCell);
     rec->AddItem(new CReportRecordItemProdID(r.name.IsEmpty() ? r.symbol : COrderUtil::FormatSymbolString(r.symbol, r.name, 1),
@@ -249,6 +248,20 @@ int CViewBrevStockHoldingDetail::AddRows(ITSResult*) {
     price->SetCaption(TradeString(merged ? UINT(kStrColAvgPrice) : UINT(kStrColDetailPrice)));
   RefreshQuotes();
   return static_cast<int>(m_rows.size());
+}
+
+CString CViewBrevStockHoldingDetail::AccountDisplayText(const CString& strAccount) {
+  // A row names its own account: an answer may carry positions of accounts the combo does not
+  // offer, and those must not be shown under the selected account's name. The answer names the
+  // account without the branch that the combo's trade id ("branch-account") puts in front.
+  CComboBox& combo = GetAccountCombo();
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    const auto* a = static_cast<const TradeAccount*>(combo.GetItemDataPtr(i));
+    if (a == nullptr || strAccount.IsEmpty()) continue;
+    const int dash = a->strId.Find('-');
+    if (a->strId == strAccount || (dash >= 0 && a->strId.Mid(dash + 1) == strAccount)) return a->strDisplay;
+  }
+  return CString();
 }
 
 double CViewBrevStockHoldingDetail::RefreshQuotes() {

@@ -38,6 +38,8 @@ class CViewBrevStockHoldingDetail : public CHolmAccountView {
   virtual double LastPrice(const CString& strSymbol, double* pReference);
   // Reads the prices again and values the rows; the total gain.
   double RefreshQuotes();
+  // The display text of the account-combo entry of an account id; empty when none offers it.
+  CString AccountDisplayText(const CString& strAccount);
   // The file names each row's account even where a single account hides its column.
   BOOL BuildCsv(CString& out) override;
 

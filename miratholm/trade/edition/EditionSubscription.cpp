@@ -308,7 +308,11 @@ void CBrevAskBuyDetail::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   dc.FillSolidRect(&rc, RGB(255, 255, 255));
+  // A sunken double frame: shadow over highlight outside, the other way round one pixel in.
   dc.Draw3dRect(&rc, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  CRect inner = rc;
+  inner.DeflateRect(1, 1);
+  dc.Draw3dRect(&inner, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
   CRect content(rc.left + 6, rc.top + 6, rc.right - 8, rc.bottom - 8);
   if (m_items.empty() || content.IsRectEmpty()) return;
   // Each column as wide as its wider text, the spare width shared out evenly.
@@ -444,11 +448,9 @@ BOOL CViewBrevStockAskBuy::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResu
     if (haveAccount) {
       CBrevStockAskBuyDlg dialog(static_cast<UINT>(nm->pt.x), m_records[index], account, this);
       std::memset(account.Password, 0, sizeof account.Password);
-      // What was sent changes the list.
-      if (RunAskDialog(dialog) == IDOK) {
-        SetUserQuery(FALSE);
-        Query();
-      }
+      // What was sent changes the list: asked again once this notification has returned, as a
+      // re-query that is not the user's.
+      if (RunAskDialog(dialog) == IDOK) PostMessage(WM_TRADE_REQUERY, 0, 0);
     }
     if (pResult != nullptr) *pResult = 1;
     return TRUE;

@@ -810,8 +810,10 @@ TEST_F(EditionViews, TheStockOrdersAndFillsAskAgainForAStockBroadcastAndANewAcco
 TEST_F(EditionViews, TheLendingRowsAreTheStatementsAndTheTotalsSumThem) {
   TradeTheDay();
   auto* view = MakeView<CBrevViewStockQueryTrans>();
-  ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(view->GetAccountCombo().GetCount(), 1);
+  EXPECT_FALSE(grid->GetColumns()->Find(1)->IsVisible()) << "one account: no account column, answer or not";
+  ASSERT_TRUE(RunQuery(view));
   const auto fills = server_->Ledger().Query("SELECT price, qty, fee FROM fills WHERE aid = 'A123'", {});
   ASSERT_EQ(fills.size(), 3u);
   ASSERT_EQ(Rows(grid), 4) << "a row per fill and the totals";
@@ -896,6 +898,13 @@ TEST_F(EditionViews, TheSettlementsAreTheBooksNetOfEachTradeDate) {
   EXPECT_DOUBLE_EQ(day->GetDays()[0].net, static_cast<double>(net));
   EXPECT_EQ(Cell(day->GetGrid(), 0, net < 0 ? 6 : 5), COrderUtil::ConvertNumber(std::to_string(std::llabs(net)).c_str(), -1));
   EXPECT_EQ(Cell(day->GetGrid(), 0, net < 0 ? 5 : 6), "");
+  // The file holds all eight columns, a hidden one too.
+  CString full;
+  ASSERT_TRUE(day->BuildCsv(full));
+  day->GetGrid()->GetColumns()->Find(7)->SetVisible(FALSE);
+  ASSERT_TRUE(day->BuildCsv(csv));
+  EXPECT_EQ(csv, full);
+  EXPECT_FALSE(day->GetGrid()->GetColumns()->Find(7)->IsVisible()) << "and it stays hidden";
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -974,6 +983,45 @@ TEST_F(EditionViews, ARequeryBroadcastReachesOnlyTheSubscriptionsListShownOnTheT
   }
   frame_->active = nullptr;
   EXPECT_TRUE(messages_.empty()) << "a re-query is not the user's";
+}
+
+// A subscriptions list whose confirmation dialog ends as a test says, without showing it.
+class CAnsweredAskBuy : public CViewBrevStockAskBuy {
+ public:
+  INT_PTR RunAskDialog(CBrevStockAskBuyDlg&) override {
+    ++opened;
+    return answer;
+  }
+  INT_PTR answer = IDCANCEL;
+  int opened = 0;
+};
+
+TEST_F(EditionViews, AConfirmedSubscriptionCommandAsksForTheListAgainAfterItsClick) {
+  server_->Ledger().AddUnderwritingIssue("6666", "NewCo", 50.0, 2000, "20991231");
+  auto* view = MakeView<CAnsweredAskBuy>();
+  ASSERT_TRUE(RunQuery(view));
+  CXTPReportRow* row = view->GetGrid()->GetRows()->GetAt(0);
+  ASSERT_NE(row, nullptr);
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.hdr.hwndFrom = view->GetGrid()->GetSafeHwnd();
+  nm.hdr.idFrom = kReportGridId;
+  nm.hdr.code = kNotifyCellButton;
+  nm.pRow = row;
+  nm.pItem = row->GetRecord()->GetItem(0);
+  nm.pt = CPoint(6909, 0);
+  for (const INT_PTR answer : {INT_PTR(IDCANCEL), INT_PTR(IDOK)}) {
+    view->answer = answer;
+    const size_t asked = server_->Requests().size();
+    EXPECT_EQ(view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm)), 1);
+    EXPECT_EQ(view->GetPendingCount(), 0) << "nothing is asked while the click is handled";
+    if (answer == IDOK) {
+      ASSERT_TRUE(PumpUntil([&] { return server_->Requests().size() > asked; }));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+    EXPECT_EQ(server_->Requests().size(), asked + (answer == IDOK ? 1 : 0)) << answer;
+  }
+  EXPECT_EQ(view->opened, 2);
+  EXPECT_TRUE(messages_.empty()) << "the list asked again is not the user's query";
 }
 
 // Subscriptions of an account type that needs a certificate: the confirmation dialog has the
@@ -1103,6 +1151,11 @@ class CPricedHoldingDetail : public CViewBrevStockHoldingDetail {
     if (pReference != nullptr) *pReference = 0;
     return strSymbol == "2330" ? 600.0 : 0.0;
   }
+  // The rows of an answer holding the given records.
+  void Answer(std::vector<YorvP_RECORD> records) {
+    m_records = std::move(records);
+    RebuildRows();
+  }
   // The summary's percentage as the list shows it, after the account's percentage was r.
   CString RatioAfter(double r, const std::function<void()>& change) {
     m_dRatio = r;
@@ -1146,6 +1199,19 @@ TEST_F(EditionViews, ThePositionsAreTheBooksValuedAtTheLastPrice) {
   // The percentage belongs to the rows it came with: none when the service goes.
   EXPECT_EQ(view->RatioAfter(12.5, [view] { view->SetTradeService("", FALSE); }), "--");
   EXPECT_EQ(Rows(grid), 0);
+}
+
+TEST_F(EditionViews, APositionNamesItsOwnAccountNotTheSelectedOne) {
+  auto* view = MakeView<CPricedHoldingDetail>();
+  ASSERT_TRUE(RunQuery(view));
+  const TradeAccount* selected = view->GetSelectedAccount();
+  ASSERT_NE(selected, nullptr);
+  view->Answer({Row({{1, "A123"}, {2, "0"}, {3, "2330"}, {6, "500"}, {12, "1000"}}),
+                Row({{1, "Z999"}, {2, "0"}, {3, "2317"}, {6, "100"}, {12, "1000"}})});
+  CXTPReportRecords* records = view->GetGrid()->GetRecords();
+  ASSERT_EQ(records->GetCount(), 3);
+  EXPECT_EQ(records->GetAt(0)->GetItem(0)->GetCaption(nullptr), selected->strDisplay);
+  EXPECT_EQ(records->GetAt(1)->GetItem(0)->GetCaption(nullptr), "") << "no account entry offers Z999";
 }
 
 TEST_F(EditionViews, ThePersonalPageIsTheBrokeragesPageOfTheQueriedAccount) {
