@@ -143,6 +143,11 @@ void CQuickReportPaneWnd::ToggleExpanded() {
   ApplyReportType();
 }
 
+BOOL CQuickReportPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CModePaneBase::PreCreateWindow(cs);
+}
+
 int CQuickReportPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CModePaneBase::OnCreate(cs) == -1) return -1;
   m_pReport = std::make_unique<CTradeReportPane>();

@@ -80,6 +80,8 @@ class CQuickReportPaneWnd : public CModePaneBase {
 
  protected:
   BOOL RunSettingsSheet(CModeData* settings) override;
+  // The pane's own painting stays off the hosted report, which covers the client area.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
   void OnLayoutChanged() override;
   // The page's settings reach the pane only once its frame lists it: the report type is applied

@@ -359,6 +359,14 @@ TEST_F(QuickReportPaneTest, AReportTypePastTheKnownOnesShowsNoChild) {
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy(); }));
 }
 
+// The pane paints its background: it must clip its hosted report, or a page's repaint wipes the
+// report until the report itself repaints.
+TEST_F(QuickReportPaneTest, ThePanesOwnPaintingLeavesTheReportShown) {
+  CQuickReportPaneWnd* quick = OpenQuick();
+  ASSERT_NE(quick, nullptr);
+  EXPECT_NE(0u, quick->GetStyle() & static_cast<DWORD>(WS_CLIPCHILDREN));
+}
+
 // With no report over it, a press on the pane makes its frame the page's active one.
 TEST_F(QuickReportPaneTest, APressOnThePaneActivatesItsFrame) {
   CPageData* page = modepane_test::MakePage({15, 0});

@@ -29,6 +29,9 @@ struct MemberQuote {
 // Reads the fields of a row from a key (nullptr: no key); the time with option 1 when the pane
 // has a first index key.
 MemberQuote ReadMemberQuote(CStockKey* key, bool hasIndex);
+// The time column's text: with the pane's index beside the list the column is sized for hours
+// and minutes, so a clock text "HH:MM:SS" loses its seconds there; other texts stay.
+CString MemberTimeText(const CString& clock, bool hasIndex);
 
 struct MemberRow {
   CString name = "--", time = "--", price = "--", change = "--", changeRatio = "--";

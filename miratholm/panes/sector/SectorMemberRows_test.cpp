@@ -70,6 +70,15 @@ TEST(SectorMemberRows, TheRowTakesItsTextsFromTheQuoteWithTheNoValueRules) {
   EXPECT_FALSE(MemberRowEquals(row, moved));
 }
 
+TEST(SectorMemberRows, TheTimeLosesItsSecondsBesideTheIndex) {
+  struct {
+    const char* clock;
+    bool hasIndex;
+    const char* shown;
+  } cases[] = {{"10:00:31", true, "10:00"}, {"10:00:31", false, "10:00:31"}, {"--", true, "--"}, {"10:00", true, "10:00"}};
+  for (const auto& c : cases) EXPECT_EQ(CString(c.shown), MemberTimeText(c.clock, c.hasIndex)) << c.clock << c.hasIndex;
+}
+
 TEST(SectorMemberRows, TheValueColumnsTexts) {
   struct {
     long volume;
