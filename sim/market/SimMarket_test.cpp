@@ -1696,13 +1696,16 @@ TEST(SimMarketStats, TheIndexSeriesTotalsItsExchangesOrdersAndDealsEachMinute) {
     market.GetStatSeries(ix, kind, 0, r);
     return r.empty() ? QuoteStatRow{} : r.back();
   };
-  // The stocks' own totals, from their snapshots.
-  QuoteStatRow stocks;
+  // The stocks' own totals, from their snapshots, and the warrants' deals: the money-market
+  // rates (face values in dollars) are none of the exchange's warrants.
+  QuoteStatRow stocks, warrants;
   const int16_t exch = market.Universe().At(ix).info.exchId;
   for (const SimSymbolDef& d : market.Universe().Symbols()) {
-    if (d.kind != SIM_KIND_STOCK || d.info.exchId != exch || d.info.id[0] == 'Z') continue;
+    if (d.info.exchId != exch || d.info.id[0] == 'Z') continue;
     QuoteSnapshot q;
     market.GetSnapshot(d.info.index, q);
+    if (d.kind == SIM_KIND_WARRANT && d.info.symbolType != QUOTE_TYPE_CHEQUE) warrants.dealVolume += q.totalVolume;
+    if (d.kind != SIM_KIND_STOCK) continue;
     for (const QuoteBookLevel& b : q.bids) stocks.bidVolume += b.price != NV ? b.volume : 0;
     for (const QuoteBookLevel& a : q.asks) stocks.askVolume += a.price != NV ? a.volume : 0;
     stocks.dealVolume += q.totalVolume;
@@ -1721,6 +1724,7 @@ TEST(SimMarketStats, TheIndexSeriesTotalsItsExchangesOrdersAndDealsEachMinute) {
   EXPECT_EQ(now.bidVolume, s.bidVolume + f.bidVolume + w.bidVolume);
   EXPECT_EQ(now.dealCount, s.dealCount + f.dealCount + w.dealCount);
   EXPECT_GT(w.dealCount + w.bidCount, 0) << "the exchange lists warrants";
+  EXPECT_EQ(w.dealVolume, warrants.dealVolume);
   const QuoteStatRow big = last(QUOTE_STAT_LARGER), small = last(QUOTE_STAT_SMALLER);
   EXPECT_GT(big.dealVolume, 0);
   EXPECT_GT(small.dealVolume, 0);
