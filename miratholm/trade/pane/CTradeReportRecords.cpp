@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "clientlibs/goxTrade/COrder.h"
-#include "miratholm/common/text/OrderText.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
@@ -13,6 +12,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
+#include "miratholm/trade/records/RowCells.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/xtp/CXTPReportRow.h"
 
@@ -104,13 +104,6 @@ CString NumberOf(const COrder& o) { return o.OrderNo.IsEmpty() ? o.OID : o.Order
 
 CString OffsetText(int offset) {
   return offset == 0 ? TradeString(37276) : offset == 1 ? TradeString(37277) : offset == 3 ? TradeString(37278) : CString();
-}
-
-// A stock order's side, the same in its order and fill rows: the credit kind, the side and, for
-// odd lots and the like, the trade kind in brackets ("融資買進", "賣出(零股)").
-CString StockSideText(const COrder& o) {
-  CString text;
-  return *FormatOrderSummary(&text, &o, 7);
 }
 
 }  // namespace
@@ -304,7 +297,7 @@ void CQuickStockAuthQuery::FillCells(const COrder& o, int, int) {
   SetText(0, AccountOf(o));
   SetText(1, GetTradeTypeText(o.TT));
   SetText(4, o.ProdID);
-  SetText(5, StockSideText(o));
+  SetText(5, rowcells::StockSideText(o));
   ColorSide(5, o, FALSE);
   SetText(6, GetCondText(o.Cond));
   SetText(7, o.Price != 0 ? PriceText(o.Price, o) : GetPriceTypeText(&o));
@@ -374,7 +367,7 @@ void CQuickStockMatchQuery::FillCells(const COrder& o, int, int) {
   SetText(0, AccountOf(o));
   SetText(1, GetTradeTypeText(o.TT));
   SetText(2, o.FormatSymbolString(1));
-  SetText(3, StockSideText(o));
+  SetText(3, rowcells::StockSideText(o));
   ColorSide(3, o, FALSE);
   SetText(4, PriceText(o.Price, o));
   SetText(5, VolumeText(o.MatchVol, o, false));

@@ -6,6 +6,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
 #include "miratholm/trade/pane/report_testutil.h"
+#include "miratholm/trade/records/QueryRecords.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -16,8 +17,8 @@ struct StockFillProbe : CQuickStockMatchQuery {
 };
 
 // The credit kind, the side and, for odd lots and the like, the trade kind in brackets, in the
-// order row's side cell and the fill row's alike.
-TEST(TradeReportSides, StockOrderAndFillRowsNameTheCreditKindSideAndTradeKind) {
+// order row's side cell, the fill row's and the order query view's row alike.
+TEST(TradeReportSides, StockOrderFillAndQueryRowsNameTheCreditKindSideAndTradeKind) {
   CStockOrderSource orders(nullptr, nullptr);
   CStockMatchSource fills(nullptr, nullptr);
   reporttest::StockOrderProbe order(new COrder, &orders, TRUE);
@@ -43,6 +44,9 @@ TEST(TradeReportSides, StockOrderAndFillRowsNameTheCreditKindSideAndTradeKind) {
     fill.Fill(o);
     EXPECT_EQ(std::string(order.GetCellText(5)), ACP(c.side)) << c.side;
     EXPECT_EQ(std::string(fill.GetCellText(3)), ACP(c.side)) << c.side;
+    CStockQueryOrderRec query(FALSE, new CPtrArray, new COrder(o), TRUE, nullptr);
+    ASSERT_NE(query.GetItem(6), nullptr);
+    EXPECT_EQ(std::string(query.GetItem(6)->GetCaption(nullptr)), ACP(c.side)) << c.side;
   }
 }
 

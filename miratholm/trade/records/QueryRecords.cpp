@@ -108,9 +108,7 @@ CStockQueryOrderRec::CStockQueryOrderRec(BOOL bChecked, CPtrArray* pButtons, COr
                                                 : GetTradeTypeText(o.TT)));  // 5
   CString side = futures ? FutOptOffsetText(o.Offset) + GetSideText(o.BS) +
                                (twoLegs ? CString("/") + GetSideText(o.SecondBS()) : CString())
-                 : o.TT == 1 || o.TT == 11
-                     ? GetTradeTypeText(o.TT) + (o.BS == 'B' || o.BS == 'S' ? GetSideText(o.BS) : TradeString(kStrNoSide))
-                     : rowcells::OTText(o, TRUE);
+                         : rowcells::StockSideText(o);
   auto* sideCell = new CReportRecordTypeSortItem(side);
   ApplySideTextColor(sideCell, &o, FALSE);
   AddItem(sideCell);                                                     // 6

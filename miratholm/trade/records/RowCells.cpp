@@ -2,6 +2,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/CTradeServiceLomb.h"
+#include "miratholm/common/text/OrderText.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "platform/mfc/COleDateTime.h"
@@ -88,6 +89,11 @@ int OpenVolume(const COrder& o) { return (o.Flags & 0x2) != 0 ? o.Vol - o.Remain
 CString OTText(const COrder& o, BOOL bWithSide) {
   CDealMgr* deal = DealMgr();
   return o.FormatOTString(deal != nullptr ? deal->GetCreditType() : 0, bWithSide, FALSE);
+}
+
+CString StockSideText(const COrder& o) {
+  CString text;
+  return *FormatOrderSummary(&text, &o, 7);
 }
 
 CString UnitText(const COrder& o) { return o.TT == 1 ? TradeString(kStrShares) : CString(); }

@@ -34,6 +34,9 @@ CXTPReportRecordItem* Blank();
 // The order type as the trade API words it in the service's credit mode, with the side (the
 // no-side text for none) when asked: the views' own wording, so rows and views agree.
 CString OTText(const COrder& o, BOOL bWithSide);
+// A stock order's side as its order, fill and query rows all word it: the credit kind, the side
+// and, for odd lots and the like, the trade kind in brackets ("融資買進", "賣出(零股)").
+CString StockSideText(const COrder& o);
 // The side text of a side character: buy, sell, or the no-side text.
 CString SideText(int bs);
 // A side cell: coloured always by the side when bAlways, then by the service's side colouring.

@@ -272,7 +272,7 @@ TEST(OrderRows, AFuturesOrderShowsItsMarketOffsetAndEachLegsSide) {
        TradeString(37276) + GetSideText('B') + "/" + GetSideText('S')},
       {6, 0, "TXFB7", 'S', 'B', 1, TradeString(kStrMarketFutures),
        TradeString(37277) + GetSideText('S') + "/" + GetSideText('B')},
-      {0, 1, "", 'B', 0, 0, GetTradeTypeText(1), GetTradeTypeText(1) + GetSideText('B')},
+      {0, 1, "", 'B', 0, 0, GetTradeTypeText(1), CString(ACP("買進(零股)"))},
   };
   for (const Case& c : cases) {
     auto* o = new COrder;

@@ -810,7 +810,10 @@ int CViewPlaxStockUnGains::ParseUnGains(const CString& strXml) {
     }
   }
   m_pGrid->Populate();
-  WidenColumnsToContent();
+  // The columns fill the grid's width; when they do not all fit, the account column gives up its
+  // room first, down to 60 pixels.
+  const std::pair<int, int> fit{0, 60};
+  m_pGrid->AutoFitColumns(TRUE, &fit);
   return 1;
 }
 
