@@ -78,6 +78,8 @@ class IDocHost {
   virtual BOOL OpenUrl(CgoxDoc* pDoc, const CString& strUrl, int nFlags) { return FALSE; }
   // Opens the URL in a document of the main frame (the history's restore); NULL on failure.
   virtual CgoxDoc* OpenUrlInDocument(CgoxDoc* pDoc, const CString& strUrl, int nFlags) { return nullptr; }
+  // The document the main frame of pDoc shows in front; pDoc itself where nothing else is known.
+  virtual CgoxDoc* GetCurrentDoc(CgoxDoc* pDoc) { return pDoc; }
   // Hands the document to the main frame's recent list; FALSE without one.
   virtual BOOL AddToRecentList(CgoxDoc* pDoc) { return FALSE; }
   // Width of the monitor nearest to the main frame; 0 when unknown.
