@@ -30,6 +30,7 @@
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/frame/MatchReportRowPage.h"
@@ -312,6 +313,18 @@ void InitSessionPopups(HWND session) {
     return state == 2 || state == 3 ? TRUE : FALSE;
   };
   web.m_login = [session] { PostMessageA(session, WM_COMMAND, ID_TRAY_DEFAULT, 0); };
+  // The trade web-login dialog of the active service takes the handed-over login once.
+  web.m_markWebLogin = [] {
+    CDealMgr* deals = DealMgr();
+    if (CBrokerServiceInfo* info = deals ? GetBrokerServiceInfo(deals->GetActServiceTSID()) : nullptr)
+      info->m_bLaunchLoginPending = TRUE;
+  };
+  // The trade API's stock manager reloads the trade data (0 or 1), as its panes are told.
+  web.m_reload = [](int kind) {
+    CStockMgr2* trade = ::StockMgr();
+    if (trade != nullptr && trade->GetSafeHwnd() != nullptr)
+      ::PostMessageA(trade->GetSafeHwnd(), WM_STOCKMGR2_REFRESH, static_cast<WPARAM>(kind), 0);
+  };
   // The web side ends the session, not the program: its frames stay, logged out.
   web.m_logout = [session] {
     if (ISessionHost* host = GetSessionHost()) host->Logout(1);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/trade/mini/CMiniTradeTabDlg.h"
@@ -39,6 +40,10 @@ TEST(OrderDialog, ShownForAFrameWithTheOrdersTab) {
   CMiniTradeTabDlg* dlg = GetOrderDialog();
   ASSERT_NE(dlg, nullptr);
   EXPECT_TRUE(dlg->IsWindowVisible());
+  // Listed for the message boxes' owner (taken out and put back).
+  EXPECT_EQ(goxRemoveFilterHwnd(dlg->GetSafeHwnd()), 1);
+  HWND listed = dlg->GetSafeHwnd();
+  goxSetFilterHwnd(&listed, 1, 1);
   CRect rc;
   dlg->GetWindowRect(&rc);
   EXPECT_NEAR(rc.CenterPoint().x, 500, 1);

@@ -1361,6 +1361,9 @@ BOOL ShowOrderDialog(HWND session, HWND frame, const COrder* order) {
   if (!dlg) {
     auto dialog = std::make_unique<CMiniTradeTabDlg>();
     if (!dialog->CreateDlg(CWnd::FromHandle(session))) return FALSE;
+    // The program's message boxes may be owned by it while it is the window in front.
+    HWND self = dialog->GetSafeHwnd();
+    goxSetFilterHwnd(&self, 1, 1);
     dlg = std::move(dialog);
     made = TRUE;
   }

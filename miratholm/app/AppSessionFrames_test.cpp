@@ -6,6 +6,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/MelkHook/MelkHook.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/app/AppSettingsHosts.h"
@@ -1006,9 +1007,26 @@ TEST_F(AppRun, OtherProgramsCommandTextsReachTheWebLoginAndTheSymbolBox) {
   Pump([&] { return mgr->ExternalLoginText() == "loginGorv,a%3DA1"; });
   EXPECT_EQ(mgr->ExternalLoginText(), CString("loginGorv,a%3DA1"));
   EXPECT_GE(s_boxes, 1) << "said in a message box";
+  // The reload reaches the trade panes through the trade API's stock manager.
+  static WPARAM s_reloads;
+  s_reloads = 99;
+  WNDCLASSA listenerClass = {};
+  listenerClass.lpszClassName = "TradeReloadListener";
+  listenerClass.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_STOCKMGR2_REFRESH) s_reloads = w;
+    return DefWindowProcA(h, m, w, l);
+  };
+  RegisterClassA(&listenerClass);
+  HWND listener = CreateWindowExA(0, "TradeReloadListener", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(listener, nullptr);
+  ASSERT_NE(::StockMgr(), nullptr);
+  ::StockMgr()->AddNotifyWnd(listener);
   mgr->PostHandOff("reloadGorv,,a%3DB456%3Bc%3DT2");  // an empty field is no field
-  Pump([&] { return GetWebLoginHandoff().LaunchToken() == "T2"; });
+  Pump([&] { return GetWebLoginHandoff().LaunchToken() == "T2" && s_reloads != 99; });
   EXPECT_EQ(GetWebLoginHandoff().LaunchToken(), CString("T2"));
+  EXPECT_EQ(s_reloads, 0u);
+  if (::StockMgr() != nullptr) ::StockMgr()->RemoveNotifyWnd(listener);
+  DestroyWindow(listener);
   EXPECT_EQ(GetUserSettings().m_trade.m_strTradePID, CString("B456"));
   const auto shown = [&] {
     CMainFrame* frame = mgr->FindActiveMainFrame();

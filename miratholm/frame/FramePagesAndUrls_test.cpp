@@ -2,6 +2,7 @@
 // the recent documents, page files, and the URLs it runs, opens outside or refuses, with the
 // companions' pages the menus tag.
 #include "miratholm/frame/MainFrameFixture_test.h"
+#include "miratholm/docview/DocHost.h"
 
 namespace {
 
@@ -407,6 +408,26 @@ TEST_F(MainFrameTest, UrlsTaggedInTheMenusOpenTheCompanionsPage) {
   EXPECT_EQ(opened.size(), 1u);
   ASSERT_NE(frame->GetCurrentDoc(), nullptr);
   EXPECT_EQ(std::string(frame->GetCurrentDoc()->GetUrlInfo().GetUrl()), kTickPageUrl);
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// The documents ask the frame which page it shows in front: a document of a desktop not shown
+// hears of the shown desktop's page, and one without a frame hears of itself.
+TEST_F(MainFrameTest, TheDocumentsHostAnswersWithTheFramesFrontDocument) {
+  CMainFrame* frame = Make("");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->GetActiveDesktopID(), 0);
+  CgoxDoc* front = frame->GetCurrentDoc();
+  ASSERT_NE(front, nullptr);
+  ASSERT_NE(frame->FindDesktopFrame(1), nullptr);
+  CgoxDoc* behind = frame->FindDesktopFrame(1)->GetGoxDoc();
+  ASSERT_NE(behind, nullptr);
+  ASSERT_NE(behind, front);
+  EXPECT_EQ(GetDocHost()->GetCurrentDoc(behind), front);
+  EXPECT_EQ(GetDocHost()->GetCurrentDoc(front), front);
+  CgoxDoc loose;
+  EXPECT_EQ(GetDocHost()->GetCurrentDoc(&loose), &loose);
   frame->DestroyWindow();
   usertest::Pump();
 }

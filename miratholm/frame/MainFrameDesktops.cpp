@@ -37,6 +37,13 @@ class CFrameDocHost : public CDocViewHost {
     auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame(pDoc));
     return frame ? frame->OpenUrlInDocument(strUrl, nFlags) : nullptr;
   }
+  // The front document of the frame that shows pDoc: a kept page reopens with the symbol the
+  // page in front shows now, not the one it was left with.
+  CgoxDoc* GetCurrentDoc(CgoxDoc* pDoc) override {
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame(pDoc));
+    CgoxDoc* current = frame ? frame->GetCurrentDoc() : nullptr;
+    return current ? current : pDoc;
+  }
   // The home command (6480): the active desktop's home page, opened through the frame.
   BOOL GetDesktopHomeUrl(CgoxDoc* pDoc, CString& strUrl) override {
     auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame(pDoc));

@@ -742,6 +742,8 @@ int CTickChartChequeAccRateBaseModuleWnd::OnCreate(LPCREATESTRUCT cs) {
 CFontRef* CTickChartChequeAccRateBaseModuleWnd::GetRadioBarFont(BOOL larger) {
   CTickModeData* md = GetPane().GetTickModeData();
   if (!md) return nullptr;
+  // Settings read with no font size yet have no fonts to measure the bar in.
+  if (md->GetFontSize() <= 0) md->Validate();
   return larger ? md->GetLargerFont(0) : md->GetFont(0);
 }
 
@@ -782,7 +784,8 @@ void CTickChartChequeAccRateBaseModuleWnd::OnDestroy() {
 void CTickChartChequeAccRateBaseModuleWnd::RecalcLayout(int left, int top, int right, int bottom) {
   if (!m_wndButtons.m_hWnd || !GetPane().m_hWnd) return;
   CRect bar;
-  m_wndButtons.RecalcLayout(&bar, left, top, right, bottom, TRUE);
+  // Only measured here: the bar places its own children when the move below sizes it.
+  m_wndButtons.RecalcLayout(&bar, left, top, right, bottom, FALSE);
   m_wndButtons.MoveWindow(&bar, TRUE);
   GetPane().MoveWindow(left, bar.bottom, right - left, std::max<int>(bottom - static_cast<int>(bar.bottom), 0), TRUE);
 }

@@ -366,6 +366,21 @@ TEST_F(DealViewTest, TheUnderwrittenRateViewPrintsItsHeaderAndItsBar) {
   view->DestroyWindow();
 }
 
+// Settings that have no font size yet are checked before the button bar takes its fonts, so
+// the bar is measured in a real size.
+TEST_F(DealViewTest, TheButtonBarsFontsComeFromCheckedSettings) {
+  auto* view = new CTickChartChequeAccRateBaseModuleWnd;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 115));
+  view->OnInitialUpdate();
+  Pump();
+  CTickModeData* settings = view->GetPane().GetTickModeData();
+  ASSERT_NE(settings, nullptr);
+  settings->SetFontSize(0);
+  ASSERT_NE(view->GetRadioBarFont(FALSE), nullptr);
+  EXPECT_GT(settings->GetFontSize(), 0);
+  view->DestroyWindow();
+}
+
 TEST(RateViews, TenorSymbolsAreFoundWithoutRegardToCase) {
   EXPECT_EQ(FindRateSymbolIndex(kTradedRateSymbols, "RIT06.TW"), 2);
   EXPECT_EQ(FindRateSymbolIndex(kAcceptedRateSymbols, "ri03.tw"), 1);
