@@ -101,8 +101,8 @@ bool CTAObj::FillCalcViewFromSeries(CTABarSeries& view, const CTAIndicator* indi
 // reads them until then.
 void CTAObj::FillCalcViewWithBars() {
   if (m_calcViewHoldsBars) return;
-  FillCalcViewFromBars(m_calcView, m_vecKData);
-  m_calcViewHoldsBars = true;
+  // A view left short by a memory failure is filled afresh by the next pass.
+  m_calcViewHoldsBars = FillCalcViewFromBars(m_calcView, m_vecKData);
 }
 
 // One indicator's full calculation. A failure or an exception of the indicator is its own: the
