@@ -333,6 +333,7 @@ class CTAObj {
   BOOL CalcSubChartTA(CStockKey* key, int from, int to);
   BOOL CalcSubChartTAInstant(CStockAttr* key, int from, int to, int newBars);
   CTABarSeries& GetCalcView() { return m_calcView; }
+  static bool ResizeCalcView(CTABarSeries& view, int n);
   static bool FillCalcViewFromBars(CTABarSeries& view, const std::vector<GoxHistData>& bars);
   static bool FillCalcViewFromSeries(CTABarSeries& view, const CTAIndicator* indicator, const CTAInstantSeries& data,
                                      int rows, int valueScaleClass);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include <cstdio>
 #include "clientlibs/goxStock/CStockKey.h"
@@ -43,15 +44,25 @@ int DataEnd(const CTAInstantSeries& s) {
 
 }  // namespace
 
-bool CTAObj::FillCalcViewFromBars(CTABarSeries& view, const std::vector<GoxHistData>& bars) {
-  int n = static_cast<int>(bars.size());
-  if (view.GetCount() != n) {
-    view.RemoveAll();
+// A view that cannot be made whole is left empty: the fill then reports the missing records.
+bool CTAObj::ResizeCalcView(CTABarSeries& view, int n) {
+  view.RemoveAll();
+  try {
     view.Reserve(n);
     for (int i = 0; i < n; i++) view.Add(CTABar());
+  } catch (const std::bad_alloc&) {
+    view.RemoveAll();
+    return false;
   }
+  return true;
+}
+
+bool CTAObj::FillCalcViewFromBars(CTABarSeries& view, const std::vector<GoxHistData>& bars) {
+  int n = static_cast<int>(bars.size());
+  if (view.GetCount() != n) ResizeCalcView(view, n);
   for (int i = 0; i < n; i++) {
     CTABar* b = view.GetAt(i);
+    if (!b) return false;
     const GoxHistData& r = bars[static_cast<size_t>(i)];
     b->date = r.nDate;
     b->time = r.nTime;
@@ -67,15 +78,12 @@ bool CTAObj::FillCalcViewFromBars(CTABarSeries& view, const std::vector<GoxHistD
 bool CTAObj::FillCalcViewFromSeries(CTABarSeries& view, const CTAIndicator* indicator, const CTAInstantSeries& data,
                                     int rows, int cls) {
   if (!indicator || !data.GetData()) return false;
-  if (view.GetCount() != rows) {
-    view.RemoveAll();
-    view.Reserve(rows);
-    for (int i = 0; i < rows; i++) view.Add(CTABar());
-  }
+  if (view.GetCount() != rows) ResizeCalcView(view, rows);
   int width = cls >= 2 && cls <= 5 ? cls - 1 : 0;
   int size = data.GetElementSize();
   for (int i = 0; i < rows; i++) {
     CTABar* b = view.GetAt(i);
+    if (!b) return false;
     const auto* rec = static_cast<const unsigned char*>(data.GetElement(i));
     int date = 0;
     std::memcpy(&date, rec, sizeof(int));
@@ -93,8 +101,8 @@ bool CTAObj::FillCalcViewFromSeries(CTABarSeries& view, const CTAIndicator* indi
 // reads them until then.
 void CTAObj::FillCalcViewWithBars() {
   if (m_calcViewHoldsBars) return;
-  FillCalcViewFromBars(m_calcView, m_vecKData);
-  m_calcViewHoldsBars = true;
+  // A view left short by a memory failure is filled afresh by the next pass.
+  m_calcViewHoldsBars = FillCalcViewFromBars(m_calcView, m_vecKData);
 }
 
 // One indicator's full calculation. A failure or an exception of the indicator is its own: the

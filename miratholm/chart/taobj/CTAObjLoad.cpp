@@ -392,7 +392,12 @@ GoxHistData* CTAObj::FetchRecords(CStockKey* key, int date, int time, int serial
 
 int CTAObj::MergeTodayIntoAdjusted(CStockKey* key, GoxHistData*& rec, int n, int capacity) {
   int f = GetFreq(key);
-  int end = TodayOf(key);
+  // The period the quote's values end in; before the day has dealt, its trading date.
+  int end = 0;
+  if (key) {
+    const long e = key->GetEndDate();
+    end = e > 0 ? static_cast<int>(e) : TodayOf(key);
+  }
   if (!key || !key->IsQuoteValid() || !CFrequencyUtility::IsValid(f) || end == 0 || !rec || n <= 0) return n;
   // The library's history already holds the current period.
   if (key->GetHistAckDate(f) == end || !m_pInstantK || m_nInstantCount <= 0) return n;
