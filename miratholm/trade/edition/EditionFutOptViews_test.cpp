@@ -717,6 +717,14 @@ TEST_F(EditionFutOptViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
   }
 }
 
+// The open-interest grid keeps the price now and the last price with its rows but never shows
+// them, before any answer too.
+TEST_F(EditionFutOptViews, TheOpenInterestGridHidesItsLivePriceColumnsFromTheStart) {
+  auto* oi = MakeView<CViewBrevFutOptTFXQueryOI>();
+  ASSERT_EQ(oi->GetGrid()->GetRecords()->GetCount(), 0);
+  for (int item : {13, 17}) EXPECT_FALSE(oi->GetGrid()->GetColumns()->Find(item)->IsVisible()) << "column " << item;
+}
+
 // A price typed over a market row makes it a limit: its time in force turns from IOC to ROD and
 // the list offers ROD again.
 TEST_F(EditionFutOptViews, APriceTypedOverAMarketRowTakesTheLimitTimeInForce) {

@@ -1261,11 +1261,11 @@ const ReportColumnDef kOIColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), 10, kStrColFutFillPrice, 60, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 11, kStrColContracts, 60, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 12, kStrColContracts, 60, -1, true, kRight, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 13, kStrColRefPrice, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 13, kStrColRefPrice, 64, -1, true, kRight, false, false, true},
     {RUNTIME_CLASS(CLombReportCol), 14, kStrColListedPrice, 64, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 15, kStrColOIGain, 60, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 16, kStrColOIMargin, 64, -1, true, kCenter, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 17, kStrColLastPrice, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 17, kStrColLastPrice, 60, -1, true, kRight, false, false, true},
 };
 
 // A contract's last price as its cell shows it: "0" without one.
