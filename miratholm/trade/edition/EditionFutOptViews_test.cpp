@@ -717,6 +717,45 @@ TEST_F(EditionFutOptViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
   }
 }
 
+// The open-interest grid keeps the price now and the last price with its rows but never shows
+// them, before any answer too.
+TEST_F(EditionFutOptViews, TheOpenInterestGridHidesItsLivePriceColumnsFromTheStart) {
+  auto* oi = MakeView<CViewBrevFutOptTFXQueryOI>();
+  ASSERT_EQ(oi->GetGrid()->GetRecords()->GetCount(), 0);
+  for (int item : {13, 17}) EXPECT_FALSE(oi->GetGrid()->GetColumns()->Find(item)->IsVisible()) << "column " << item;
+}
+
+// A price typed over a market row makes it a limit: its time in force turns from IOC to ROD and
+// the list offers ROD again.
+TEST_F(EditionFutOptViews, APriceTypedOverAMarketRowTakesTheLimitTimeInForce) {
+  auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  COrder market;
+  market.DealType = 1;
+  market.ProdID = "TXFA7";
+  market.BS = 'B';
+  market.Vol = 1;
+  market.PT = 4;
+  market.Cond = 'I';
+  market.AccDeal = "F01-A123";
+  ASSERT_TRUE(view->AddOrder(new COrder(market)));
+  COrderEntryRec* row = view->GetRow(0);
+  const int item = row->PriceItem();
+  row->GetItem(item)->OnEditChanged(nullptr, "18000");
+  XTP_NM_REPORTRECORDITEM nm{};
+  nm.hdr.hwndFrom = view->GetGrid()->GetSafeHwnd();
+  nm.hdr.idFrom = kMultiGridId;
+  nm.hdr.code = XTP_NM_REPORT_VALUECHANGED;
+  view->GetGrid()->Populate();
+  nm.pRow = view->GetGrid()->GetRows()->GetAt(0);
+  nm.pColumn = view->GetGrid()->GetColumns()->Find(item);
+  view->SendMessage(WM_NOTIFY, kMultiGridId, reinterpret_cast<LPARAM>(&nm));
+  const COrder& o = *view->GetRow(0)->GetOrder();
+  EXPECT_EQ(o.PT, 0);
+  EXPECT_DOUBLE_EQ(o.Price, 18000.0);
+  EXPECT_EQ(o.Cond, 'R');
+  EXPECT_EQ(CString(view->GetRow(0)->GetItem(CViewBrevTradeMFutOpt::kCondItem)->GetCaption(nullptr)), CViewBrevTradeMFutOpt::CondText('R'));
+}
+
 // A broker whose futures account type needs a certificate (withdrawals and their cancels go
 // signed) and that names its currency.
 class SignedWithdrawals : public EditionFutOptViews {

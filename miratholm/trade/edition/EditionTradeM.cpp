@@ -1309,6 +1309,23 @@ BOOL CViewBrevTradeMFutOpt::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRes
       return TRUE;
     }
   }
-  return CViewBrevTradeM::OnNotify(wParam, lParam, pResult);
+  // A price typed over a market row makes it a limit again: its time in force and their list follow.
+  COrderEntryRec* priced = nullptr;
+  int typeBefore = 0;
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    auto* row = nm->pRow != nullptr ? dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()) : nullptr;
+    if (row != nullptr && row->GetOrder() != nullptr && nm->pColumn != nullptr && nm->pColumn->GetItemIndex() == row->PriceItem()) {
+      priced = row;
+      typeBefore = row->GetOrder()->PT;
+    }
+  }
+  const BOOL handled = CViewBrevTradeM::OnNotify(wParam, lParam, pResult);
+  if (priced != nullptr && typeBefore != 0 && priced->GetOrder() != nullptr && priced->GetOrder()->PT == 0) {
+    COrder* order = priced->GetOrder();
+    order->Cond = CondForPriceType(order->Cond, order->PT, order->TT);
+    ListRowChoices(priced);
+  }
+  return handled;
 }
 

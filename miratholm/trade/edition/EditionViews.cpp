@@ -1186,18 +1186,20 @@ enum : UINT {
   kStrExportButton = 57890,
   kStrEdTitleFutFills = 62291,
   kStrEdTitleOI = 62292,
-  kStrColGain = 62293,
-  kStrColDeposit = 62294,
   kStrOpenGain = 62295,
   kStrColTradeDate = 61060,
   kStrColFutFillPrice = 61018,
   kStrColRefPrice = 61105,
-  kStrColPriceNow = 64264,
   kStrTotalBoughtQty = 62296,
   kStrTotalSoldQty = 62297,
   kStrColOrderId = 62069,
   kStrColListedPrice = 62034,
   kStrColLastPrice = 37929,
+  kStrColOICheck = 37920,
+  kStrColOISide = 37922,
+  kStrColOISymbol = 37923,
+  kStrColOIGain = 61214,
+  kStrColOIMargin = 37930,
 };
 
 constexpr UINT kCmdClosePosition = 6904;
@@ -1246,24 +1248,24 @@ const ReportColumnDef kFutFillColumns[] = {
 };
 
 const ReportColumnDef kOIColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColOICheck, 36, -1, false, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 38, -1, false, kCenter, false, true, false},
     {RUNTIME_CLASS(CLombReportCol), 2, kStrColAccount, 70, -1, true, kCenter, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 3, kStrColTradeDate, 70, -1, true, kCenter, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 4, kStrColOrderId, 70, -1, true, kCenter, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 5, kStrColOrderNo, 70, -1, true, kCenter, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 6, kStrColFutSide, 60, -1, true, kCenter, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 7, kStrColFutSymbol, 180, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 6, kStrColOISide, 60, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 7, kStrColOISymbol, 180, -1, true, kCenter, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 8, kStrColContractName, 70, -1, true, kCenter, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 9, kStrColStrike, 70, -1, true, kCenter, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 10, kStrColAvgPrice, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 10, kStrColFutFillPrice, 60, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 11, kStrColContracts, 60, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 12, kStrColContracts, 60, -1, true, kRight, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 13, kStrColPriceNow, 64, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 13, kStrColRefPrice, 64, -1, true, kRight, false, false, true},
     {RUNTIME_CLASS(CLombReportCol), 14, kStrColListedPrice, 64, -1, true, kRight, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 15, kStrColGain, 60, -1, true, kRight, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 16, kStrColDeposit, 64, -1, true, kCenter, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), 17, kStrColLastPrice, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 15, kStrColOIGain, 60, -1, true, kRight, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 16, kStrColOIMargin, 64, -1, true, kCenter, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 17, kStrColLastPrice, 60, -1, true, kRight, false, false, true},
 };
 
 // A contract's last price as its cell shows it: "0" without one.
