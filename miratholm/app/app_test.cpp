@@ -550,6 +550,11 @@ TEST(MaintenanceSwitches, EachDoesItsJob) {
   EXPECT_EQ(RegDword(HKEY_LOCAL_MACHINE, vorn, "EnableSelectHost"), 3u);
   EXPECT_EQ(RegString(HKEY_CURRENT_USER, id.AppKey() + "\\Setting", "ApPath"), "C:\\prog\\miratholm");
   EXPECT_EQ(run({"/Rollback"}), 1);
+  // The start stops when the XML document component cannot be made (the box answers itself
+  // without a display); the switch counts whatever the check says.
+  EXPECT_TRUE(m.CheckComponent());
+  EXPECT_FALSE(m.CheckComponent("{00000000-0000-0000-0000-0000000000AB}"));
+  EXPECT_EQ(run({"/CheckComponent"}), 1);
 }
 
 // /Install puts the program in the applications menu of the user's XDG data folder (XDG_DATA_HOME,
