@@ -10,6 +10,8 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/WembProxy/WembProxy.h"
 #include "miratholm/app/AppLookup.h"
+#include "miratholm/app/AppTrade.h"
+#include "miratholm/app/GoxApp.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/session/SessionHost.h"
@@ -157,6 +159,12 @@ void ShowCommStatusDialog() {
     // manager.
     CCommStatusDlg::SetNotifyRegistrar([](HWND h, bool on) {
       if (CStockMgr* stocks = CStockMgr::Get()) on ? stocks->AddNotifyWnd(h) : stocks->RemoveNotifyWnd(h);
+    });
+    CCommStatusDlg::SetTradeServerSource([](CString& host, CString& path) {
+      auto* app = dynamic_cast<CgoxApp*>(AfxGetApp());
+      if (!HasEditionTag() || app == nullptr || app->TradeModule() == nullptr) return FALSE;
+      app->TradeModule()->Yorv().GetServerAddress(host, path, 0, TRUE);
+      return TRUE;
     });
     g_commStatus = std::make_unique<CCommStatusDlg>();
     g_commStatus->SetConnState(g_commState, g_commText);

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "miratholm/app/GoxApp.h"
 #include "miratholm/sched/BackHistSource.h"
+#include "miratholm/session/ConfigChangeNotice.h"
 #include "miratholm/sched/HistScheduleDlg.h"
 #include "platform/win32/pathmap.h"
 
@@ -33,6 +35,18 @@ void CreateSessionScheduler(HWND session, const std::string& settingsKey) {
   s.dialog->m_configPath = root + "/Configuration.xml";
   s.dialog->m_storeKey = settingsKey;
   s.dialog->m_source = s.source.get();
+  SetConfigChangeHandler([](const std::string& notice) {
+    const auto* app = dynamic_cast<CgoxApp*>(AfxGetApp());
+    if (app != nullptr) ReloadSessionScheduler(notice, app->Identity().product);
+  });
+}
+
+BOOL ReloadSessionScheduler(const std::string& notice, const std::string& product) {
+  SessionScheduler& s = The();
+  const size_t comma = notice.find(',');
+  if (!s.dialog || product.empty() || notice.substr(0, comma) != product) return FALSE;
+  s.dialog->ReloadHistSchedule(comma == std::string::npos ? "" : notice.c_str() + comma + 1);
+  return TRUE;
 }
 
 void StartSessionScheduler() {
@@ -66,6 +80,7 @@ void DestroySessionScheduler() {
     s.dialog->StopHistScheduler();
     if (s.dialog->GetSafeHwnd()) s.dialog->DestroyWindow();
   }
+  SetConfigChangeHandler(nullptr);
   s.dialog.reset();
   s.placed = false;
   s.source.reset();

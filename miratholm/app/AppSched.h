@@ -19,3 +19,6 @@ void StopSessionScheduler();
 BOOL ShowSessionScheduler();
 void DestroySessionScheduler();
 CHistScheduleDlg* SessionSchedulerDialog();
+// The login server's configuration-change notice "<product>,<rest>": for this product the
+// schedule is loaded again and the scheduler restarted; TRUE when it was.
+BOOL ReloadSessionScheduler(const std::string& notice, const std::string& product);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppRegistry.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
@@ -27,6 +28,7 @@
 #include "platform/win32/files.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/resstrings.h"
 #include "platform/xml/xmltext.h"
 
 BOOL CMorvMgr::InitPre() {
@@ -390,6 +392,18 @@ std::string LocalToday() {
 const char kInternetSettings[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
 }  // namespace
+
+BOOL CMorvMgr::CheckComponent(const char* documentClass) {
+  MSXML2::IXMLDOMDocument doc;
+  if (SUCCEEDED(doc.CreateInstance(documentClass))) return TRUE;
+  char format[512] = {};
+  LoadStringA(nullptr, 38970, format, sizeof format);
+  CString text;
+  text.Format(format, "C001", "MSXML2 error");
+  AppMessageBox(nullptr, text, MB_OK);
+  GoxMainLog()(GOXLOG_ERROR).Write("CMorvMgr::CheckComponent() : Create MSXML2 fail(C001)");
+  return FALSE;
+}
 
 int CMorvMgr::ProcessInstallerCommand(const CAppCommandLine& cmd, const CAppIdentity& id, std::string* console) {
   CGoxLog& log = GoxMainLog();

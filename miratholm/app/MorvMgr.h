@@ -81,7 +81,10 @@ class CMorvMgr {
   // running program); /Uninstall removes an entry it wrote.
   int ProcessInstallerCommand(const CAppCommandLine& cmd, const CAppIdentity& id, std::string* console);
   void SetProgramPath(std::string programPath) { m_programPath = std::move(programPath); }
-  BOOL CheckComponent() { return TRUE; }
+  // Whether the XML document component the program reads its files with can be made; when it
+  // cannot, the user is told (the program cannot run without it). documentClass names the class.
+  BOOL CheckComponent(const char* documentClass = kXmlDocumentClass);
+  static constexpr const char* kXmlDocumentClass = "{F5078F32-C551-11D3-89B9-0000F81FE221}";
 
  private:
   std::vector<IMorvModule*> m_modules;

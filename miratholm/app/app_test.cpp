@@ -1,4 +1,5 @@
 #include "miratholm/app/AppRun_test.h"
+#include "miratholm/app/AppSched.h"
 #include "miratholm/app/AppWebLogin.h"
 #include "miratholm/session/UserSettings.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
@@ -550,6 +551,22 @@ TEST(MaintenanceSwitches, EachDoesItsJob) {
   EXPECT_EQ(RegDword(HKEY_LOCAL_MACHINE, vorn, "EnableSelectHost"), 3u);
   EXPECT_EQ(RegString(HKEY_CURRENT_USER, id.AppKey() + "\\Setting", "ApPath"), "C:\\prog\\miratholm");
   EXPECT_EQ(run({"/Rollback"}), 1);
+  // The start stops when the XML document component cannot be made (the box answers itself
+  // without a display); the switch counts whatever the check says.
+  EXPECT_TRUE(m.CheckComponent());
+  EXPECT_FALSE(m.CheckComponent("{00000000-0000-0000-0000-0000000000AB}"));
+  EXPECT_EQ(run({"/CheckComponent"}), 1);
+}
+
+// The login server's configuration-change notice reloads the schedule only for this product.
+TEST(SessionScheduler, AConfigurationChangeOfThisProductReloadsTheSchedule) {
+  EXPECT_FALSE(ReloadSessionScheduler("MiratHolm,sched", "MiratHolm")) << "no scheduler yet";
+  CreateSessionScheduler(nullptr, "Software\\MiratHolm\\SchedNoticeTest");
+  for (const char* other : {"Other,sched", "MiratHolmX,sched", ""})
+    EXPECT_FALSE(ReloadSessionScheduler(other, "MiratHolm")) << other;
+  EXPECT_TRUE(ReloadSessionScheduler("MiratHolm,sched", "MiratHolm"));
+  EXPECT_TRUE(ReloadSessionScheduler("MiratHolm", "MiratHolm"));
+  DestroySessionScheduler();
 }
 
 // /Install puts the program in the applications menu of the user's XDG data folder (XDG_DATA_HOME,

@@ -1,5 +1,7 @@
 #include "miratholm/session/MgrVorn.h"
 
+#include "miratholm/session/ConfigChangeNotice.h"
+
 #include <chrono>
 
 #include <pugixml.hpp>
@@ -446,6 +448,19 @@ LRESULT MgrVorn::OnDataNotify(WPARAM type, LPARAM data) {
   return result;
 }
 
+namespace {
+
+std::function<void(const std::string&)>& ConfigChangeHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+
+}  // namespace
+
+void SetConfigChangeHandler(std::function<void(const std::string& text)> handler) {
+  ConfigChangeHandler() = std::move(handler);
+}
+
 LRESULT MgrVorn::OnSystemCommand(const BYTE* record) {
   int command = 0;
   std::memcpy(&command, record + 72, sizeof(command));
@@ -476,6 +491,9 @@ LRESULT MgrVorn::OnSystemCommand(const BYTE* record) {
     case 33: PostSessionCommand(1927); break;
     case 21: host->UpgradeContinue(2); break;
     case 32: PostSessionCommand(1911); break;
+    case 19:
+      if (ConfigChangeHandler()) ConfigChangeHandler()(text);
+      break;
     case 34: host->SetActReportOptions(text.c_str()); break;
     case 35:
       // A server never sets the stored password: the command is refused and logged.

@@ -25,6 +25,9 @@ namespace {
 
 constexpr UINT_PTR kCounterTimer = 430, kWaitCloseTimer = 431;
 std::function<void(HWND, bool)> g_registrar;
+std::function<BOOL(CString&, CString&)> g_tradeServer;
+
+BOOL TradeServer(CString& host, CString& path) { return g_tradeServer && g_tradeServer(host, path); }
 
 CString Text(UINT id) {
   std::string_view s;
@@ -230,6 +233,10 @@ CCommStatusDlg::~CCommStatusDlg() {
 
 void CCommStatusDlg::SetNotifyRegistrar(std::function<void(HWND, bool)> registrar) { g_registrar = std::move(registrar); }
 
+void CCommStatusDlg::SetTradeServerSource(std::function<BOOL(CString& host, CString& path)> source) {
+  g_tradeServer = std::move(source);
+}
+
 BOOL CCommStatusDlg::CreateModeless(CWnd* pParent) {
   if (!CDialog::Create(IDD_COMMSTATUS, pParent)) return FALSE;
   ShowWindow(SW_SHOW);
@@ -278,8 +285,9 @@ void CCommStatusDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CCommStatusDlg::RefreshServerInfo() {
   if (!m_hWnd) return;
-  // The program has no edition tag: its trade server is not shown.
-  SetDlgItemText(IDC_COMM_TRADE_SERVER, " - ");
+  CString host, path;
+  TradeServer(host, path);
+  SetDlgItemText(IDC_COMM_TRADE_SERVER, host + " - " + path);
   CString id = LoginText(29), name = LoginText(30), group;
   if (!id.IsEmpty()) group = name.IsEmpty() ? id : id + "[" + name + "]";
   SetDlgItemText(IDC_COMM_GROUP, group);
@@ -395,7 +403,8 @@ void CCommStatusDlg::OnTest() {
   std::string target;
   if (sel == 4) {
     CString host, path;
-    if (MgrVorn* vorn = GetMgrVorn()) vorn->GetCurrentServer(host, path);
+    if (!TradeServer(host, path))
+      if (MgrVorn* vorn = GetMgrVorn()) vorn->GetCurrentServer(host, path);
     target = std::string(host);
   }
   target = CleanTarget(std::string(CString(target.c_str()).Trim()));

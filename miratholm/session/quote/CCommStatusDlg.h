@@ -99,6 +99,10 @@ class CCommStatusDlg : public CXTResizeDialog {
   CServerGroupWaitDlg* GetWaitDlg() const { return m_pWait.get(); }
   // How the dialog is registered with the stock manager's notify windows (set by the program).
   static void SetNotifyRegistrar(std::function<void(HWND, bool)> registrar);
+  // Where the program carries its edition tag the trade module holds the session: the source
+  // answers TRUE with the trade module's current server and path; otherwise FALSE, and the
+  // login server's is the one shown and tested.
+  static void SetTradeServerSource(std::function<BOOL(CString& host, CString& path)> source);
   // The IPv4 addresses of the machine, each followed by a blank; "Undefined" when unreadable.
   static CString LocalAddresses();
 

@@ -148,6 +148,19 @@ TEST_F(CommStatusTest, ShowsTheConnectionTheServersAndTheLiveCounters) {
   targets->SetCurSel(0);
   dlg->SendMessage(WM_COMMAND, IDC_COMM_TEST, 0);
   EXPECT_FALSE(dlg->IsTestRunning());
+
+  // With the edition tag the trade module's server is shown as server - path; without it none.
+  for (const BOOL tagged : {TRUE, FALSE}) {
+    CCommStatusDlg::SetTradeServerSource([tagged](CString& host, CString& path) {
+      if (!tagged) return FALSE;
+      host = "trade.example";
+      path = "/ts";
+      return TRUE;
+    });
+    dlg->SetConnState(3, "Connected");
+    EXPECT_EQ(std::string(dlg->GetItemText(IDC_COMM_TRADE_SERVER)), tagged ? "trade.example - /ts" : " - ");
+  }
+  CCommStatusDlg::SetTradeServerSource(nullptr);
 }
 
 TEST_F(CommStatusTest, TheGroupDialogOffersTheOtherGroupsAndSwitches) {
