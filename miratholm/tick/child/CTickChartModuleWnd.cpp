@@ -473,13 +473,19 @@ void CTickChartBaseModuleWnd::OnPrint(CDC* dc, int kind, int, CPrintInfo*) {
   GetClientRect(&rc);
   const int w = rc.right, h = rc.bottom;
   if (w <= 0 || h <= 0) return;
-  const int horz = dc->GetDeviceCaps(HORZRES), vert = dc->GetDeviceCaps(VERTRES);
-  const int s = CHtmlViewWnd::PrintScale(w, h, horz, vert);
+  PrintScaled(dc, kind, CHtmlViewWnd::PrintScale(w, h, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)), 200);
+}
+
+void CTickChartBaseModuleWnd::PrintScaled(CDC* dc, int kind, int s, int top) {
+  RECT rc;
+  GetClientRect(&rc);
+  const int w = rc.right, h = rc.bottom;
   const int saved = dc->SaveDC();
   dc->SetMapMode(MM_ISOTROPIC);
   dc->SetWindowExt(w, h);
   dc->SetViewportExt(w * s, h * s);
-  if ((kind & 0xffff) == 1 || (kind & 0xffff) == 2) dc->SetViewportOrg((horz - w * s) / 2, 200);
+  if ((kind & 0xffff) == 1 || (kind & 0xffff) == 2)
+    dc->SetViewportOrg((dc->GetDeviceCaps(HORZRES) - w * s) / 2, top);
   PrintContent(dc, s);
   dc->RestoreDC(saved);
 }
@@ -696,6 +702,20 @@ BOOL CTickChartChequeSymbolRateBaseModuleWnd::OnCommand(WPARAM wParam, LPARAM lP
     return TRUE;
   }
   return CTickChartBaseModuleWnd::OnCommand(wParam, lParam);
+}
+
+int CTickChartChequeSymbolRateBaseModuleWnd::PrintScale(int cx, int cy, int horz, int vert) {
+  if (cx <= 0 || cy <= 0) return 1;
+  const int f = vert * cx < horz * cy ? (vert - 300) / cy : (horz - 400) / cx;
+  return f < 1 ? 1 : f;
+}
+
+void CTickChartChequeSymbolRateBaseModuleWnd::OnPrint(CDC* dc, int kind, int, CPrintInfo*) {
+  if (!dc) return;
+  RECT rc;
+  GetClientRect(&rc);
+  if (rc.right <= 0 || rc.bottom <= 0) return;
+  PrintScaled(dc, kind, PrintScale(rc.right, rc.bottom, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)), 150);
 }
 
 void CTickChartChequeSymbolRateBaseModuleWnd::PrintContent(CDC* dc, int scale) {

@@ -229,6 +229,9 @@ class CTickChartBaseModuleWnd : public CChildViewWnd {
   virtual void OnFontChanged(UINT id) { (void)id; }
   // What the view prints at the DC's scale: the chart pane at its place.
   virtual void PrintContent(CDC* dc, int scale);
+  // The view's content at scale s, centred `top` pixels below the paper's edge for the print
+  // kinds 1 and 2.
+  void PrintScaled(CDC* dc, int kind, int s, int top);
   // Moves the DC's origin to a child's place in the view (scaled) while draw runs.
   void PrintAt(CDC* dc, CWnd* child, int scale, const std::function<void()>& draw);
   // The height of a filter page of `lines` rows of the pane's larger fonts (at least 12 pixels
@@ -304,6 +307,10 @@ class CTickChartChequeSymbolRateBaseModuleWnd : public CTickChartBaseModuleWnd {
   // The panel's own font choice: the font commands step it beside the pane's.
   CFontSetting& GetFontSetting() { return m_fontSetting; }
   void RecalcLayout();
+  // This view leaves 300 pixels of the paper's height and 400 of its width around a page, and
+  // a 150-pixel top margin on a printed one.
+  void OnPrint(CDC* dc, int kind, int param, CPrintInfo* info) override;
+  static int PrintScale(int cx, int cy, int horz, int vert);
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -737,3 +737,19 @@ TEST_F(DealViewTest, AModuleChartShownOrHiddenPutsTheToolsBackToThePointer) {
   }
   view->DestroyWindow();
 }
+
+// The traded-rate view fits a page leaving 300 pixels of the paper's height or 400 of its width,
+// whichever side limits it, and never prints below the view's own size.
+TEST(TradedRateViewPrintScale, LeavesItsOwnMargins) {
+  const struct {
+    int cx, cy, horz, vert, scale;
+  } cases[] = {
+      {100, 100, 5000, 1000, 7},  // the height limits: (1000 - 300) / 100
+      {100, 100, 1000, 5000, 6},  // the width limits: (1000 - 400) / 100
+      {1000, 1000, 500, 500, 1},  // a page smaller than the view
+      {0, 100, 5000, 5000, 1},    // no client area
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CTickChartChequeSymbolRateBaseModuleWnd::PrintScale(c.cx, c.cy, c.horz, c.vert), c.scale)
+        << c.cx << "x" << c.cy << " on " << c.horz << "x" << c.vert;
+}
