@@ -928,6 +928,89 @@ TEST_F(X11, MinimiseIconifiesThroughTheWindowManagerAndItsChangesComeBack) {
   StopXvfb(&srv);
 }
 
+// Rows whose colours tell their place: the left third and the rest of row y differ, and both
+// change with y and with the generation, so a row or a part put in the wrong place shows.
+int g_rowsGeneration = 0;
+COLORREF RowColour(int y, bool left) {
+  int g = g_rowsGeneration * 40;
+  return left ? RGB(y & 0xFF, (y >> 8) + g, 0x20) : RGB(0x20 + g, y >> 8, y & 0xFF);
+}
+LRESULT CALLBACK RowsProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT rc;
+    GetClientRect(h, &rc);
+    for (int y = ps.rcPaint.top; y < ps.rcPaint.bottom; ++y) {
+      for (bool left : {true, false}) {
+        RECT r = {left ? 0 : rc.right / 3, y, left ? rc.right / 3 : rc.right, y + 1};
+        HBRUSH b = CreateSolidBrush(RowColour(y, left));
+        FillRect(dc, &r, b);
+        DeleteObject(b);
+      }
+    }
+    EndPaint(h, &ps);
+    return 0;
+  }
+  if (m == WM_ERASEBKGND) return 1;
+  return DefWindowProcA(h, m, wp, lp);
+}
+
+uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// A window larger than the shared segment's band: a whole frame and a frame of two parts travel
+// band by band, every row and column in its place (a screen of its own, wide enough for four).
+TEST_F(X11, LargeFramesArriveWholeThroughTheSharedBand) {
+  Server srv = StartXvfb({"-screen", "0", "1600x1200x24"});
+  ASSERT_FALSE(srv.display.empty());
+  std::unique_ptr<X11Backend> be = X11Backend::Open(srv.display.c_str(), "x11_test");
+  ASSERT_TRUE(be);
+  Display* look = XOpenDisplay(srv.display.c_str());
+  ASSERT_TRUE(look);
+  SetUserBackend(be.get());
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = RowsProc;
+  wc.lpszClassName = "X11Rows";
+  RegisterClassA(&wc);
+  g_rowsGeneration = 0;
+  const int W = 1600, H = 1200;
+  HWND h = CreateWindowExA(0, "X11Rows", "", WS_POPUP | WS_VISIBLE, 0, 0, W, H, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(h);
+  Window w = be->XWindowOf(h);
+  UpdateWindow(h);
+  auto Shows = [&](int x, int y) { return PixelOf(w, x, y, look) == Rgb(RowColour(y, x < W / 3)); };
+  const int rows[] = {0, 1, 255, 256, 326, 327, 328, 654, 655, 1199};
+  const int cols[] = {0, 532, 533, 534, 1599};
+  EXPECT_TRUE(PumpUntil([&] { return Shows(W - 1, H - 1); }));
+  for (int y : rows)
+    for (int x : cols) EXPECT_TRUE(Shows(x, y)) << x << "," << y << " " << std::hex << PixelOf(w, x, y, look);
+  // Two large parts in one frame: the second's rows follow the first's in the band.
+  g_rowsGeneration = 1;
+  RECT a = {0, 20, 800, 820}, b = {820, 150, 1600, 1190};
+  InvalidateRect(h, &a, FALSE);
+  InvalidateRect(h, &b, FALSE);
+  UpdateWindow(h);
+  EXPECT_TRUE(PumpUntil([&] { return Shows(W - 1, 1189) && Shows(0, 20); }));
+  for (int y : {20, 150, 400, 819, 1189}) {
+    for (int x : {0, 799, 820, 1599}) {
+      bool inside = (x < 800 && y >= 20 && y < 820) || (x >= 820 && y >= 150 && y < 1190);
+      if (inside) {
+        EXPECT_TRUE(Shows(x, y)) << x << "," << y << " " << std::hex << PixelOf(w, x, y, look);
+      }
+    }
+  }
+  // Only a band of rows is shared, not the window's 7.7 MB.
+  if (be->UsesShm()) {
+    EXPECT_LE(be->SharedBytesOf(h), size_t{2} << 20);
+  }
+  DestroyWindow(h);
+  HeadlessPump();
+  SetUserBackend(g_backend.get());
+  XCloseDisplay(look);
+  be.reset();
+  StopXvfb(&srv);
+}
+
 // The other two ways pixels travel: plain XPutImage when the server has no MIT-SHM, and a
 // conversion for screens whose pixels are not 32-bit 0x00RRGGBB (here 16-bit 5-6-5).
 TEST_F(X11, PixelsArriveWithoutShmAndOnSixteenBitScreens) {

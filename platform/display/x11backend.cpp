@@ -73,6 +73,12 @@ constexpr long kPointerGrabMask =
 
 // Frames smaller than this go as plain images (see PutFrame).
 constexpr size_t kShmMinPixels = 64 * 1024;
+// The shared segment holds a band of rows this large, not the whole window: a large frame goes
+// through it band by band, waiting for the server to read one before the next is written. A
+// window-sized segment would keep a second copy of the window resident for the little saved
+// round trips (a full frame of a 1600 x 1000 window is four bands, for no measurable cost in time).
+constexpr size_t kShmBandBytes = 2 << 20;
+constexpr int kShmMinBandRows = 16;
 
 // Motif window-manager hints: the only widely honoured way to ask for no decoration.
 constexpr long kMwmHintsDecorations = 1L << 1;
@@ -796,12 +802,14 @@ struct X11Backend::Impl {
 
   // ---- Pixels (xmu held) ------------------------------------------------------------------
 
+  // A segment as wide as the surface and a band high (fewer rows when the surface has fewer).
   bool EnsureShm(Top* t, int w, int h) {
-    if (t->shmImage && t->shmImage->width >= w && t->shmImage->height >= h) return true;
-    FreeShm(t);
     // Rounded up, so a window being resized does not get a new segment at every step.
     int iw = (w + 63) & ~63;
-    int ih = (h + 63) & ~63;
+    int ih = std::min(std::max(kShmMinBandRows, static_cast<int>(kShmBandBytes / (static_cast<size_t>(iw) * 4))),
+                      (h + 63) & ~63);
+    if (t->shmImage && t->shmImage->width >= w && t->shmImage->height >= ih) return true;
+    FreeShm(t);
     XImage* img = XShmCreateImage(dpy, visual, depth, ZPixmap, nullptr, &t->shm, iw, ih);
     if (!img) return false;
     size_t bytes = static_cast<size_t>(img->bytes_per_line) * img->height;
@@ -846,7 +854,13 @@ struct X11Backend::Impl {
     size_t pixels = 0;
     for (int i = 0; i < n; ++i) pixels += static_cast<size_t>(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
     bool shm = fastPixels && shmAvailable && pixels >= kShmMinPixels && EnsureShm(t, s->Width(), s->Height());
-    if (shm && t->shmPending) XSync(dpy, False);  // the previous frame has been read
+    if (shm && t->shmPending) {
+      XSync(dpy, False);  // the previous frame has been read
+      t->shmPending = false;
+    }
+    XImage* img = shm ? t->shmImage : nullptr;
+    int bandRows = img ? img->height : 0;
+    int used = 0;  // rows of the segment holding pixels the server may not have read yet
     for (int i = 0; i < n; ++i) {
       const RECT& r = rects[i];
       int x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
@@ -855,13 +869,21 @@ struct X11Backend::Impl {
         PutPixels(t, s, x, y, w, h);
         continue;
       }
-      XImage* img = t->shmImage;
-      for (int row = 0; row < h; ++row) {
-        std::memcpy(img->data + static_cast<size_t>(y + row) * img->bytes_per_line + static_cast<size_t>(x) * 4,
-                    s->Row(y + row) + x, static_cast<size_t>(w) * 4);
+      for (int done = 0; done < h;) {
+        int rows = std::min(h - done, bandRows);
+        if (used + rows > bandRows) {
+          XSync(dpy, False);  // the band is read: it can be written over
+          used = 0;
+        }
+        for (int row = 0; row < rows; ++row) {
+          std::memcpy(img->data + static_cast<size_t>(used + row) * img->bytes_per_line + static_cast<size_t>(x) * 4,
+                      s->Row(y + done + row) + x, static_cast<size_t>(w) * 4);
+        }
+        XShmPutImage(dpy, t->win, gc, img, x, used, x, y + done, w, rows, False);
+        t->shmPending = true;
+        used += rows;
+        done += rows;
       }
-      XShmPutImage(dpy, t->win, gc, img, x, y, x, y, w, h, False);
-      t->shmPending = true;
     }
   }
 
@@ -1822,6 +1844,13 @@ void X11Backend::Sync() {
 bool X11Backend::UsesShm() const {
   std::lock_guard<std::mutex> lk(impl_->xmu);
   return impl_->shmAvailable;
+}
+
+size_t X11Backend::SharedBytesOf(HWND hwnd) const {
+  std::lock_guard<std::mutex> lk(impl_->xmu);
+  Impl::Top* t = impl_->Find(hwnd);
+  if (!t || !t->shmImage) return 0;
+  return static_cast<size_t>(t->shmImage->bytes_per_line) * t->shmImage->height;
 }
 
 bool X11Backend::HasInputMethod() const {

@@ -60,6 +60,8 @@ class X11Backend : public UserBackend {
   // For tests: the X window of a top-level (0 when it has none), and how pixels travel.
   unsigned long XWindowOf(HWND hwnd) const;
   bool UsesShm() const;
+  // For tests: the size of the segment a top-level's frames are shared through (0 when none).
+  size_t SharedBytesOf(HWND hwnd) const;
   // For tests: the bounding shape the server holds for a top-level's X window, as rectangles
   // (FALSE when the window is not shaped or the server has no Shape extension).
   bool ServerShape(HWND hwnd, std::vector<RECT>* rects) const;
