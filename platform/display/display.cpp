@@ -40,22 +40,6 @@ RECT VirtualScreen(UserBackend* b) {
   return r;
 }
 
-// Copies the part of src starting at (sx, sy) to dst at (dx, dy), w x h, clipped to both.
-void CopyPixels(const GdiSurface& src, int sx, int sy, GdiSurface* dst, int dx, int dy, int w, int h) {
-  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
-  if (sx + w > src.Width()) w = src.Width() - sx;
-  if (sy + h > src.Height()) h = src.Height() - sy;
-  if (dx + w > dst->Width()) w = dst->Width() - dx;
-  if (dy + h > dst->Height()) h = dst->Height() - dy;
-  if (w <= 0 || h <= 0) return;
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(dst->Row(dy + y) + dx, src.Row(sy + y) + sx, static_cast<size_t>(w) * 4);
-  }
-}
-
 // The rectangles of a top-level window's region as it takes effect (window coordinates); FALSE
 // when none does (a minimised window shows its minimised form whole). rects may be NULL.
 bool WindowRegionRects(HWND hwnd, std::vector<RECT>* rects) {
@@ -77,24 +61,57 @@ bool WindowRegionRects(HWND hwnd, std::vector<RECT>* rects) {
   return shaped;
 }
 
-// Copies the pixels of a top-level window's surface to dst with (dx, dy) added, within the
-// window's region when it has one in effect.
-void CopyWindowPixels(HWND hwnd, const GdiSurface& src, GdiSurface* dst, int dx, int dy) {
-  std::vector<RECT> rects;
-  if (!WindowRegionRects(hwnd, &rects)) {
-    CopyPixels(src, 0, 0, dst, dx, dy, src.Width(), src.Height());
-    return;
-  }
-  for (const RECT& r : rects)
-    CopyPixels(src, r.left, r.top, dst, r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top);
-}
+// A screenshot: top-level surfaces laid over a background, bottom first, made a row at a time as
+// the file is written so the picture is never held whole (a screen is megabytes).
+struct ShotLayer {
+  const GdiSurface* surface;
+  int dx, dy;                // where the surface's (0, 0) lands in the picture
+  std::vector<RECT> rects;   // window coordinates shown; empty = the whole surface
+  bool shaped;
+};
+struct Shot {
+  int width = 0, height = 0;
+  uint32_t background = 0;
+  std::vector<ShotLayer> layers;
 
-BOOL WriteSurface(const GdiSurface& s, const char* path) {
-  errno = 0;
-  if (s.WritePng(path)) return TRUE;
-  if (errno) SetLastErrorFromErrno(errno);
-  else SetLastError(ERROR_WRITE_FAULT);
-  return FALSE;
+  void Add(HWND hwnd, const GdiSurface& src, int dx, int dy) {
+    ShotLayer l{&src, dx, dy, {}, WindowRegionRects(hwnd, nullptr)};
+    if (l.shaped) WindowRegionRects(hwnd, &l.rects);
+    layers.push_back(std::move(l));
+  }
+  // Row y of the picture: the background, then each layer's part of the row within its rects.
+  static void RowAt(void* self, int y, uint32_t* row) {
+    const Shot* shot = static_cast<const Shot*>(self);
+    std::fill(row, row + shot->width, shot->background);
+    for (const ShotLayer& l : shot->layers) {
+      int sy = y - l.dy;
+      if (sy < 0 || sy >= l.surface->Height()) continue;
+      auto span = [&](int left, int right) {  // window x from left to right
+        left = std::max({left, 0, -l.dx});
+        right = std::min({right, l.surface->Width(), shot->width - l.dx});
+        if (right > left)
+          std::memcpy(row + left + l.dx, l.surface->Row(sy) + left, static_cast<size_t>(right - left) * 4);
+      };
+      if (!l.shaped) {
+        span(0, l.surface->Width());
+        continue;
+      }
+      for (const RECT& r : l.rects)
+        if (sy >= r.top && sy < r.bottom) span(r.left, r.right);
+    }
+  }
+  BOOL Write(const char* path) {
+    errno = 0;
+    if (GdiSurface::WritePngRows(path, width, height, &Shot::RowAt, this)) return TRUE;
+    if (errno) SetLastErrorFromErrno(errno);
+    else SetLastError(ERROR_WRITE_FAULT);
+    return FALSE;
+  }
+};
+
+uint32_t DesktopPixel() {
+  COLORREF desk = GetSysColor(COLOR_DESKTOP);
+  return (GetRValue(desk) << 16) | (GetGValue(desk) << 8) | GetBValue(desk);
 }
 
 BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM lp) {
@@ -170,43 +187,45 @@ BOOL DisplayScreenshot(HWND hwnd, const char* pngPath) {
     RECT rw, rt;
     GetWindowRect(hwnd, &rw);
     GetWindowRect(root, &rt);
-    GdiSurface part(rw.right - rw.left, rw.bottom - rw.top);
+    Shot part;
+    part.width = rw.right - rw.left;
+    part.height = rw.bottom - rw.top;
     auto self = std::find(tops.begin(), tops.end(), root);
     if (WindowRegionRects(root, nullptr)) {
       // Around a shaped window the screen shows what lies beneath it.
-      COLORREF desk = GetSysColor(COLOR_DESKTOP);
-      part.Clear((GetRValue(desk) << 16) | (GetGValue(desk) << 8) | GetBValue(desk));
+      part.background = DesktopPixel();
       for (auto it = tops.rbegin(); self != tops.end() && it != tops.rend() && *it != root; ++it) {
         if (!IsWindowVisible(*it)) continue;
         GdiSurface* s = UserGetWindowSurface(*it);
         RECT r;
         if (!s || !GetWindowRect(*it, &r)) continue;
-        CopyWindowPixels(*it, *s, &part, r.left - rw.left, r.top - rw.top);
+        part.Add(*it, *s, r.left - rw.left, r.top - rw.top);
       }
     }
-    CopyWindowPixels(root, *top, &part, rt.left - rw.left, rt.top - rw.top);
+    part.Add(root, *top, rt.left - rw.left, rt.top - rw.top);
     if (self == tops.end()) self = tops.begin();  // not on the desktop's list: nothing is above it
     for (auto it = std::make_reverse_iterator(self); it != tops.rend(); ++it) {
       if (!IsWindowVisible(*it)) continue;
       GdiSurface* s = UserGetWindowSurface(*it);
       RECT r;
       if (!s || !GetWindowRect(*it, &r)) continue;
-      CopyWindowPixels(*it, *s, &part, r.left - rw.left, r.top - rw.top);
+      part.Add(*it, *s, r.left - rw.left, r.top - rw.top);
     }
-    return WriteSurface(part, pngPath);
+    return part.Write(pngPath);
   }
 
   UserBackend* b = GetUserBackend();
   RECT screen = VirtualScreen(b);
-  GdiSurface shot(screen.right - screen.left, screen.bottom - screen.top);
-  COLORREF desk = GetSysColor(COLOR_DESKTOP);
-  shot.Clear((GetRValue(desk) << 16) | (GetGValue(desk) << 8) | GetBValue(desk));
+  Shot shot;
+  shot.width = screen.right - screen.left;
+  shot.height = screen.bottom - screen.top;
+  shot.background = DesktopPixel();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     if (!IsWindowVisible(*it)) continue;
     GdiSurface* s = UserGetWindowSurface(*it);
     RECT r;
     if (!s || !GetWindowRect(*it, &r)) continue;
-    CopyWindowPixels(*it, *s, &shot, r.left - screen.left, r.top - screen.top);
+    shot.Add(*it, *s, r.left - screen.left, r.top - screen.top);
   }
-  return WriteSurface(shot, pngPath);
+  return shot.Write(pngPath);
 }

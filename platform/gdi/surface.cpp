@@ -86,7 +86,17 @@ void GdiSurface::Clear(uint32_t pixel) {
 }
 
 bool GdiSurface::WritePng(const std::string& utf8Path) const {
-  if (width_ <= 0 || height_ <= 0) return false;
+  return WritePngRows(
+      utf8Path, width_, height_,
+      [](void* self, int y, uint32_t* row) {
+        const GdiSurface* s = static_cast<const GdiSurface*>(self);
+        std::memcpy(row, s->Row(y), static_cast<size_t>(s->width_) * sizeof(uint32_t));
+      },
+      const_cast<GdiSurface*>(this));
+}
+
+bool GdiSurface::WritePngRows(const std::string& utf8Path, int width, int height, RowSource rowAt, void* context) {
+  if (width <= 0 || height <= 0 || !rowAt) return false;
   FILE* f = std::fopen(utf8Path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -96,17 +106,18 @@ bool GdiSurface::WritePng(const std::string& utf8Path) const {
     std::fclose(f);
     return false;
   }
-  std::vector<uint8_t> row(static_cast<size_t>(width_) * 3);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width));
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
   bool ok = false;
   if (setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, f);
-    png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height_; ++y) {
-      const uint32_t* src = Row(y);
-      for (int x = 0; x < width_; ++x) {
-        uint32_t p = src[x];
+    for (int y = 0; y < height; ++y) {
+      rowAt(context, y, pixels.data());
+      for (int x = 0; x < width; ++x) {
+        uint32_t p = pixels[x];
         row[x * 3] = static_cast<uint8_t>(p >> 16);
         row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
         row[x * 3 + 2] = static_cast<uint8_t>(p);

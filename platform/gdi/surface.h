@@ -35,6 +35,10 @@ class GdiSurface {
   void Clear(uint32_t pixel);
   // The picture as an 8-bit RGB PNG file (UTF-8 path).
   bool WritePng(const std::string& utf8Path) const;
+  // A picture made row by row as it is written, so no copy of the whole of it is held: rowAt
+  // fills row y (width pixels, 0x00RRGGBB) each time it is called, top row first.
+  using RowSource = void (*)(void* context, int y, uint32_t* row);
+  static bool WritePngRows(const std::string& utf8Path, int width, int height, RowSource rowAt, void* context);
 
  private:
   uint32_t* bits_ = nullptr;
