@@ -199,6 +199,61 @@ TEST_F(OptionLayoutTest, AnotherGroupChosenStartsUnsortedTheSameGroupKeepsTheSor
   pane_ = nullptr;
 }
 
+// A chain by month chooses its month in the group selector (item data 2, a strike's 1); another
+// month is measured afresh: widths dragged for the last one give way, and both sides show from
+// their first column.
+TEST_F(OptionLayoutTest, TheGroupSelectorListsTheMonthsAndAnotherMonthMeasuresItsColumnsAfresh) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+  pane_->OnInitialUpdate();
+  pane_->MoveWindow(0, 0, 700, 600, TRUE);
+  Pump();
+  ASSERT_EQ(pane_->ChainType(), 1);
+  ASSERT_GT(pane_->Chain().Months().size(), 1u);
+  auto* selector = static_cast<CComboBox*>(pane_->GetDlgItem(COptionPaneWnd::kIdGroupSelector));
+  ASSERT_NE(selector, nullptr);
+  EXPECT_TRUE(selector->IsWindowVisible());
+  ASSERT_EQ(selector->GetCount(), static_cast<int>(pane_->Chain().Months().size()));
+  for (int i = 0; i < selector->GetCount(); ++i) {
+    CString text;
+    selector->GetLBText(i, text);
+    EXPECT_EQ(std::string(text.GetString()), pane_->Chain().Months()[static_cast<size_t>(i)].label);
+    EXPECT_EQ(selector->GetItemData(i), 2u);
+  }
+  EXPECT_EQ(selector->GetCurSel(), pane_->MonthIndex());
+  for (COptionGridWnd* g : {&pane_->CallGrid(), &pane_->PutGrid()}) {
+    CUIntArray computed;
+    g->GetComputedWidths(computed);
+    ASSERT_GT(computed.GetSize(), 2);
+    g->SetColumnWidthAndStore(0, static_cast<int>(computed[0]) + 60);
+    g->ScrollToColumn(2);
+  }
+  pane_->SetAutoColumnWidth(false);
+  const int next = pane_->MonthIndex() == 0 ? 1 : 0;
+  selector->SetCurSel(next);
+  pane_->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdGroupSelector, CBN_SELCHANGE), reinterpret_cast<LPARAM>(selector->m_hWnd));
+  EXPECT_EQ(pane_->MonthIndex(), next);
+  EXPECT_TRUE(pane_->IsAutoColumnWidth());
+  for (COptionGridWnd* g : {&pane_->CallGrid(), &pane_->PutGrid()}) {
+    SCOPED_TRACE(g->GetDlgCtrlID());
+    CUIntArray computed, current;
+    g->GetComputedWidths(computed);
+    g->GetCurrentWidths(current);
+    ASSERT_EQ(current.GetSize(), computed.GetSize());
+    for (INT_PTR i = 0; i < computed.GetSize(); ++i) EXPECT_EQ(current[i], computed[i]) << i;
+    int whole = 0;
+    EXPECT_EQ(g->GetFirstVisibleColumn(whole), 0);
+  }
+  CUIntArray computed;
+  pane_->CallGrid().GetComputedWidths(computed);
+  ASSERT_GT(pane_->settings.GetCallGridColWidth().GetSize(), 0);
+  EXPECT_EQ(pane_->settings.GetCallGridColWidth()[0], computed[0]);
+  pane_->DestroyWindow();
+  Pump();
+  pane_ = nullptr;
+}
+
 }  // namespace
 
 // The bar above the detail windows follows a drag only within its limits, from the selector's

@@ -320,8 +320,12 @@ void COptionPaneWnd::FillGroupSelector() {
   }
   if (!m_cbGroup.GetSafeHwnd()) return;
   m_cbGroup.ResetContent();
-  if (m_chainType != 2) return;
-  for (const OptionMonth& g : m_chain.Months()) m_cbGroup.AddString(CString(g.label.c_str()));
+  // The months of a chain by month, the strikes of a chain by strike; the item data tells which.
+  const DWORD_PTR kind = m_chainType == 2 ? 1 : 2;
+  for (const OptionMonth& g : m_chain.Months()) {
+    const int item = m_cbGroup.AddString(CString(g.label.c_str()));
+    if (item >= 0) m_cbGroup.SetItemData(item, kind);
+  }
   if (m_month >= 0) m_cbGroup.SetCurSel(m_month);
 }
 
@@ -334,7 +338,19 @@ void COptionPaneWnd::OnGroupSelected() {
       m_sortColumn = 0;
       if (COptionModeData* md = GetOptionModeData()) md->SetSort(m_sortCall ? 1 : 0, -1, 0);
     }
+    // Its columns are measured afresh and shown from the first one; widths the user dragged
+    // for the last group give way.
+    SetAutoColumnWidth(true);
     SelectMonth(sel);
+    if (!IsSpreadView()) {
+      RebuildColumns();
+      for (COptionGridWnd* g : {&m_gridCall, &m_gridPut}) {
+        g->SetFitMode(1);
+        g->ScrollToColumn(0);
+      }
+      RecalcLayout();
+      RedrawGrids();
+    }
   }
   SetFocus();
 }
@@ -412,7 +428,7 @@ void COptionPaneWnd::SelectMonth(int index) {
   if (m_gridMode) RebuildColumns();  // the columns are the strike's months
   if (COptionModeData* md = GetOptionModeData()) {
     md->SetActiveItem(CString((std::to_string(m_chainType) + "," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
-  if (m_cbGroup.GetSafeHwnd() && m_chainType == 2) m_cbGroup.SetCurSel(index);
+  if (m_cbGroup.GetSafeHwnd() && m_cbGroup.GetCurSel() != index) m_cbGroup.SetCurSel(index);
   if (m_cbSpreadMonth.GetSafeHwnd()) m_cbSpreadMonth.SetCurSel(index);
   }
   CentreOnAtTheMoney();

@@ -803,7 +803,7 @@ TEST_F(OptionPaneTest, TheChainByStrikeListsAStrikesMonths) {
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdByMonth, 0);
   EXPECT_EQ(pane->ChainType(), 1);
   EXPECT_EQ(pane->Chain().Months().size(), byMonth.Months().size());
-  EXPECT_FALSE(selector->IsWindowVisible());
+  EXPECT_EQ(selector->GetCount(), static_cast<int>(byMonth.Months().size()));  // now the months
 }
 
 TEST_F(OptionPaneTest, AServiceNoticeTurnsTheOnceASecondPassOffAndOn) {
