@@ -392,6 +392,16 @@ void CNewsDetailWnd::AppendArticleHtml(CString* out) {
   *out += "<tr><td>" + m_strHtml + "</td></tr>";
 }
 
+void CNewsDetailWnd::GetPrintRect(RECT* out) {
+  if (!out) return;
+  *out = RECT{0, 0, 0, 0};
+  const int h = m_html.GetSafeHwnd() ? m_html.GetPageHeight() : 0;
+  if (h <= 0) return;
+  CRect rc;
+  m_html.GetClientRect(&rc);
+  *out = RECT{0, 0, rc.Width() + 16, h + 16};
+}
+
 void CNewsDetailWnd::PrintDraw(CDC* dc, int scale) {
   CRect rc;
   GetClientRect(&rc);

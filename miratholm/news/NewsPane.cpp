@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -471,6 +472,7 @@ void CNewsPaneWnd::OnInitialUpdate() {
   m_split.MoveWindow(0, 0, rc.Width(), rc.Height());
   ApplyDisplayType();
   UpdateMarqueeRunning();
+  RefreshListName();
   CPaneWnd::OnInitialUpdate();
 }
 
@@ -656,6 +658,7 @@ LRESULT CNewsPaneWnd::OnGroupChanged(WPARAM wParam, LPARAM) {
   CListID* mine = s->GetListID(TRUE);
   if (mine && mine->GetID() == id->GetID() && mine->GetType() == id->GetType()) return 0;
   s->SetListID(id);
+  RefreshListName();
   m_marquee.ClearNews();
   m_ticker.Reset();
   QueryHeadlines(&m_list);
@@ -697,6 +700,7 @@ LRESULT CNewsPaneWnd::OnLinkMessage(WPARAM wParam, LPARAM) {
   s->m_arProvider.RemoveAll();
   s->m_arProvider.Add(reinterpret_cast<LPCSTR>(wParam));
   s->m_nFilterProvider = 1;
+  RefreshListName();
   ReloadHeadlines();
   for (CNewsChildWnd* c : m_split.Cells()) c->OnInitialUpdate();
   ApplyDisplayType();
@@ -733,20 +737,52 @@ BOOL CNewsPaneWnd::SetShowDetail(BOOL show) {
 }
 
 BOOL CNewsPaneWnd::FocusChild(int which) {
+  // By the cells' kinds: the list is the first cell, the article the second one below it (an
+  // article alone in the pane is not the list's neighbour).
+  const std::vector<CNewsChildWnd*> cells = m_split.Cells();
   if (which == 1) {
-    CNewsTitleWnd* l = m_split.GetList();
-    if (!l) return FALSE;
-    l->SetFocus();
-    if (CNewsDetailWnd* d = m_split.GetDetail()) d->Invalidate(FALSE);
-    return TRUE;
+    BOOL done = FALSE;
+    if (auto* l = cells.empty() ? nullptr : dynamic_cast<CNewsTitleWnd*>(cells[0])) {
+      l->SetFocus();
+      done = TRUE;
+    }
+    if (cells.size() > 1) {
+      cells[1]->Invalidate(FALSE);
+      done = TRUE;
+    }
+    return done;
   }
-  if (which == 4) {
-    CNewsDetailWnd* d = m_split.GetDetail();
-    if (!d) return FALSE;
-    d->SetFocus();
-    return TRUE;
+  if (which == 4 && cells.size() > 1) {
+    if (auto* d = dynamic_cast<CNewsDetailWnd*>(cells[1])) {
+      d->SetFocus();
+      return TRUE;
+    }
   }
   return FALSE;
+}
+
+int CNewsPaneWnd::GetPrintPageCount(int scale, int, int top, int, int bottom, int multiPage, int) {
+  if (!multiPage) return 1;
+  CNewsDetailWnd* last = nullptr;
+  for (CNewsChildWnd* c : m_split.Cells())
+    if (auto* d = dynamic_cast<CNewsDetailWnd*>(c)) last = d;
+  // Without an article the list prints on one page.
+  if (!last || bottom == top) return 1;
+  RECT r;
+  last->GetPrintRect(&r);
+  return (r.bottom - r.top) * scale / (bottom - top) + 2;
+}
+
+void CNewsPaneWnd::OnShowPane(BOOL shown) {
+  CPaneWnd::OnShowPane(shown);
+  m_marquee.SetBusy(shown ? 0 : 1);
+  if (shown && m_marquee.GetSafeHwnd()) m_marquee.Invalidate(TRUE);
+}
+
+void CNewsPaneWnd::RefreshListName() {
+  CNewsModeData* s = GetNewsModeData();
+  CStockMgr* mgr = CStockMgr::Get();
+  if (s && mgr && mgr->GetSymbolListMgr()) s->GetListID(FALSE)->SetNameAndList(mgr->GetSymbolListMgr());
 }
 
 void CNewsPaneWnd::SetArticleCaptionActive(BOOL on) {
@@ -898,6 +934,7 @@ BOOL CNewsPaneWnd::ApplySettings(CNewsModeData* current, CNewsModeData* edited) 
     QueryHeadlines(&m_list);
     GiveMarquee(TRUE);
     ResetChildren();
+    RefreshListName();
   } else if (layout) {
     for (CNewsChildWnd* c : m_split.Cells()) c->OnFontChanged();
     m_marquee.Remeasure();

@@ -144,6 +144,9 @@ class CNewsDetailWnd : public CNewsChildWnd {
   void InvalidateAll();
   void AppendArticleHtml(CString* out);
   void PrintDraw(CDC* dc, int scale);
+  // The size the whole article needs on paper: its page's width and laid-out height, with a
+  // margin of 16; empty while the page has no height.
+  void GetPrintRect(RECT* out);
   // The article's selected text to the clipboard; FALSE when nothing is selected.
   BOOL CopySelection();
   int GetCaptionHeight();
@@ -325,6 +328,10 @@ class CNewsPaneWnd : public CPaneWnd {
   // laid out by an HTML control of its own for the time of the print.
   void PrintOwnContent(CDC* dc, int scale) override;
   void Draw(CDC* dc) override { Paint(dc, 1); }
+  // One page, or as many as the article needs at the scale on pages (bottom - top) high.
+  int GetPrintPageCount(int scale, int left, int top, int right, int bottom, int multiPage, int) override;
+  // A hidden pane's marquee stops drawing; shown again it repaints.
+  void OnShowPane(BOOL shown) override;
   BOOL CopySelection() override;
   void OnActivateFrame(BOOL active) override;
   // The space key belongs to the pane (it opens the selected headline), not to the page.
@@ -366,6 +373,8 @@ class CNewsPaneWnd : public CPaneWnd {
   // The ticker queue takes the list anew (reset) or only the headlines newer than it took.
   void GiveMarquee(BOOL reset);
   void FillFilters(CNewsSourceList& src, CStringArray& symbols, CStringArray& codes);
+  // The watch list's name and symbols as the symbol lists know them now.
+  void RefreshListName();
 
   CNewsSplitWnd m_split;
   CNewsPaneMarqueeWnd m_marquee;
