@@ -677,7 +677,8 @@ void COptionPaneWnd::UpdateDetailWindows() {
       return;
     }
     if (wnd) return;
-    auto* q = new COptQuotePaneWnd;
+    COptQuotePaneWnd* q = id == COptQuotePaneWnd::kCallId ? static_cast<COptQuotePaneWnd*>(new CCallQuotePaneWnd)
+                                                          : new CPutQuotePaneWnd;
     // The fonts first: the tick windows measure their rows when they are created.
     if (md) q->SetFontSettings(md->GetFontSize(), md->GetTextFontFace(), md->GetDigitFontFace());
     q->ResetTickModeData();

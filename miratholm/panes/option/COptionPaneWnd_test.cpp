@@ -1516,8 +1516,8 @@ TEST_F(OptionPaneTest, TheQuoteWindowsHandTheirMenuAndTheFramesCommandsOn) {
   ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   for (COptQuotePaneWnd* q : {pane->CallQuoteWnd(), pane->PutQuoteWnd()}) {
     ASSERT_NE(q, nullptr);
-    // The quote table is the option's own kind of it.
-    EXPECT_NE(dynamic_cast<COptReportTickQuoteWnd*>(q->GetChild(kTickKindQuote)), nullptr);
+    // Each side's window and quote table are that side's own kinds.
+    EXPECT_TRUE(q->GetChild(kTickKindQuote)->IsKindOf(q == pane->CallQuoteWnd() ? RUNTIME_CLASS(CCallReportTickQuoteWnd) : RUNTIME_CLASS(CPutReportTickQuoteWnd)));
     pane->recordMenus = true;
     pane->menusFrom.clear();
     CRect rc;
