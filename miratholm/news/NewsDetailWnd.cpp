@@ -487,10 +487,7 @@ void CNewsDetailWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 void CNewsDetailWnd::OnClose9077() {
-  CNewsPaneWnd* pane = GetPane();
-  if (!pane) return;
-  pane->SetShowDetail(FALSE);
-  pane->MarkModified(2);
+  if (CNewsPaneWnd* pane = GetPane()) pane->PostMessage(CNewsPaneWnd::kMsgCloseArticle, 0, 0);
 }
 
 void CNewsDetailWnd::OnLock() {

@@ -724,3 +724,49 @@ TEST_F(NewsWindowsTest, FocusByTheCellsKindsPagesByTheArticleAndTheWatchListsNam
 }
 
 }  // namespace
+
+namespace {
+
+// The list and the article are the panes of the pane's splitter, made from the pane's cell
+// classes as they are needed; the article's close button takes the article cell away once its
+// click is done, and opening it again makes a new one that shows the headline.
+TEST_F(NewsWindowsTest, TheCellsAreTheSplittersPanesMadeAndMergedAsShown) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetType(2);
+  pane->settings.m_nShowDetailWnd = 1;
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 115));
+  pane->OnInitialUpdate();
+  Pump();
+  CNewsSplitWnd& split = pane->Split();
+  EXPECT_TRUE(split.IsKindOf(RUNTIME_CLASS(CPaneSplitWnd)));
+  ASSERT_EQ(2, split.GetPaneCount());
+  EXPECT_TRUE(split.GetPane(0)->IsKindOf(pane->GetChildClass(0)));
+  EXPECT_TRUE(split.GetPane(1)->IsKindOf(pane->GetChildClass(1)));
+  CNewsDetailWnd* detail = split.GetDetail();
+  ASSERT_NE(nullptr, detail);
+  CWnd* close = detail->GetDlgItem(CNewsDetailWnd::kClose);
+  ASSERT_NE(nullptr, close);
+  detail->SendMessage(WM_COMMAND, MAKEWPARAM(CNewsDetailWnd::kClose, BN_CLICKED), reinterpret_cast<LPARAM>(close->GetSafeHwnd()));
+  Pump();
+  EXPECT_EQ(0, pane->settings.m_nShowDetailWnd);
+  EXPECT_EQ(1, split.GetPaneCount());
+  EXPECT_EQ(nullptr, split.GetDetail());
+  pane->ShowArticle(2, TRUE);
+  Pump();
+  ASSERT_EQ(2, split.GetPaneCount());
+  ASSERT_NE(nullptr, split.GetDetail());
+  EXPECT_TRUE(split.GetPane(1)->IsKindOf(RUNTIME_CLASS(CNewsDetailWnd)));
+  EXPECT_EQ(2, split.GetDetail()->GetShownIndex());
+  // The article alone, and the list back on top of it.
+  split.ShowArticleOnly();
+  ASSERT_EQ(1, split.GetPaneCount());
+  EXPECT_TRUE(split.IsArticleOnly());
+  split.ApplyLayout(TRUE, TRUE);
+  ASSERT_EQ(2, split.GetPaneCount());
+  EXPECT_NE(nullptr, split.GetList());
+  EXPECT_EQ(split.GetPane(0), split.GetList());
+}
+
+}  // namespace
