@@ -254,6 +254,46 @@ TEST_F(OptionLayoutTest, TheGroupSelectorListsTheMonthsAndAnotherMonthMeasuresIt
   pane_ = nullptr;
 }
 
+// The pane's menu is menu 9150: the spread view turns its listing and export items off, the
+// listing and the view shown carry the check marks, and resetting the system page is offered on
+// a system page only.
+TEST_F(OptionLayoutTest, ThePanesMenuIsItsMenuResourceSetForTheView) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+  pane_->OnInitialUpdate();
+  pane_->MoveWindow(0, 0, 1200, 600, TRUE);
+  Pump();
+  const struct {
+    UINT show, listing;
+    bool grayed;
+  } cases[] = {{COptionPaneWnd::kCmdShowBoth, COptionPaneWnd::kCmdByMonth, false},
+               {COptionPaneWnd::kCmdShowSpread, COptionPaneWnd::kCmdByMonth, true},
+               {COptionPaneWnd::kCmdShowCalls, COptionPaneWnd::kCmdByStrike, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.show);
+    pane_->SendMessage(WM_COMMAND, c.show, 0);
+    if (c.listing == COptionPaneWnd::kCmdByStrike) pane_->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdByStrike, 0);
+    CMenu loaded;
+    CMenu* menu = nullptr;
+    ASSERT_TRUE(pane_->BuildPaneMenu(loaded, &menu));
+    ASSERT_NE(menu, nullptr);
+    for (UINT pos : {0u, 2u})
+      EXPECT_EQ(c.grayed, (menu->GetMenuState(pos, MF_BYPOSITION) & MF_GRAYED) != 0) << pos;
+    EXPECT_EQ(menu->GetMenuItemID(2), COptionPaneWnd::kCmdExport);
+    ASSERT_NE(menu->GetSubMenu(0), nullptr);
+    ASSERT_NE(menu->GetSubMenu(1), nullptr);
+    EXPECT_NE(menu->GetSubMenu(0)->GetMenuState(c.listing, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_NE(menu->GetSubMenu(1)->GetMenuState(c.show, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(menu->GetMenuState(COptionPaneWnd::kCmdResetSystemPage, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_NE(menu->GetMenuState(COptionPaneWnd::kCmdSettings, MF_BYCOMMAND), static_cast<UINT>(-1));
+    loaded.DestroyMenu();
+  }
+  pane_->DestroyWindow();
+  Pump();
+  pane_ = nullptr;
+}
+
 }  // namespace
 
 // The bar above the detail windows follows a drag only within its limits, from the selector's

@@ -21,6 +21,8 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/sheets/option/COptionModePropertySheet.h"
@@ -99,6 +101,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_MESSAGE(kMsgRowLink, OnRowLink)
   ON_COMMAND_RANGE(kCmdShowBoth, kCmdShowSpread, OnShowType)
   ON_COMMAND(kCmdSettings, OnSettings)
+  ON_COMMAND(kCmdResetSystemPage, OnResetSystemPage)
   ON_COMMAND_RANGE(kCmdByMonth, kCmdByStrike, OnChainType)
   ON_COMMAND_RANGE(kCmdExport, kCmdExportActive, OnExportQuote)
   ON_CBN_SELCHANGE(kIdGroupSelector, OnGroupSelected)
@@ -954,31 +957,45 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       return;
     }
   }
-  CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  menu.AppendMenu(MF_STRING, kCmdShowBoth, Acp("買賣權"));
-  menu.AppendMenu(MF_STRING, kCmdShowCalls, Acp("買權"));
-  menu.AppendMenu(MF_STRING, kCmdShowPuts, Acp("賣權"));
-  menu.AppendMenu(MF_STRING, kCmdShowSpread, Acp("價差"));
-  menu.CheckMenuRadioItem(kCmdShowBoth, kCmdShowSpread, kCmdShowBoth + static_cast<UINT>(m_showType - 1), MF_BYCOMMAND);
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING | (IsSpreadView() ? MF_GRAYED : 0), kCmdByMonth, Acp("依月份"));
-  menu.AppendMenu(MF_STRING | (IsSpreadView() ? MF_GRAYED : 0), kCmdByStrike, Acp("依履約價"));
-  menu.CheckMenuRadioItem(kCmdByMonth, kCmdByStrike, m_chainType == 2 ? kCmdByStrike : kCmdByMonth, MF_BYCOMMAND);
-  menu.AppendMenu(MF_SEPARATOR);
-  if (g_strategyOpener) menu.AppendMenu(MF_STRING, kCmdStrategy, Acp("策略分析..."));
-  menu.AppendMenu(MF_STRING | (IsSpreadView() ? MF_GRAYED : 0), kCmdExport, Acp("匯出至試算表"));
-  menu.AppendMenu(MF_STRING, kCmdSettings, Acp("設定..."));
-  AppendUserSettingsMenuItem(&menu);
-  TrimContextMenu(&menu);
+  CMenu loaded;
+  CMenu* menu = nullptr;
+  if (!BuildPaneMenu(loaded, &menu)) return;
   if (point.x == -1 && point.y == -1) {
     // From the keyboard: at the pane's top left corner.
     point = CPoint(0, 0);
     ClientToScreen(&point);
   }
-  const UINT id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
-  menu.DestroyMenu();
+  const UINT id = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+  loaded.DestroyMenu();
   if (id != 0) SendMessage(WM_COMMAND, id, 0);
+}
+
+BOOL COptionPaneWnd::BuildPaneMenu(CMenu& loaded, CMenu** popup) {
+  if (!LoadLayoutMenu(kMenuPane, loaded)) return FALSE;
+  CMenu* menu = loaded.GetSubMenu(0);
+  if (!menu) return FALSE;
+  // The spread view lists by month and exports nothing: its listing and export items are off.
+  const UINT state = MF_BYPOSITION | (IsSpreadView() ? MF_GRAYED : MF_ENABLED);
+  for (UINT pos : {0u, 2u}) menu->EnableMenuItem(pos, state);
+  if (IsSpreadView()) menu->EnableMenuItem(4, MF_BYPOSITION | MF_GRAYED);
+  if (CMenu* types = menu->GetSubMenu(0))
+    types->CheckMenuRadioItem(kCmdByMonth, kCmdByStrike, m_chainType == 2 ? kCmdByStrike : kCmdByMonth, MF_BYCOMMAND);
+  if (CMenu* shows = menu->GetSubMenu(1))
+    shows->CheckMenuRadioItem(kCmdShowBoth, kCmdShowSpread, kCmdShowBoth + static_cast<UINT>(m_showType - 1), MF_BYCOMMAND);
+  // Resetting the system page is offered on a system page only.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
+  if (!doc || !doc->System) menu->DeleteMenu(kCmdResetSystemPage, MF_BYCOMMAND);
+  if (g_strategyOpener) menu->InsertMenu(kCmdSettings, MF_BYCOMMAND | MF_STRING, kCmdStrategy, Acp("策略分析..."));
+  AppendUserSettingsMenuItem(menu);
+  TrimContextMenu(menu);
+  *popup = menu;
+  return TRUE;
+}
+
+void COptionPaneWnd::OnResetSystemPage() {
+  if (CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr; frame && frame->m_hWnd)
+    frame->PostMessage(WM_COMMAND, 6122, 0);
 }
 
 void COptionPaneWnd::OnSettings() {

@@ -162,6 +162,10 @@ class COptionPaneWnd : public CPaneWnd {
   // list" (6120) after it; the contract becomes the one 6120 adds. FALSE off a contract or
   // without the frame's menu.
   BOOL BuildCellMenu(CPoint point, CMenu& menu);
+  // The pane's own menu (menu 9150's first popup), its items enabled and checked for the pane
+  // as it is; FALSE when the menu is missing.
+  static constexpr UINT kMenuPane = 9150, kCmdResetSystemPage = 6121;
+  BOOL BuildPaneMenu(CMenu& loaded, CMenu** popup);
   const CString& MenuSymbol() const { return m_menuSymbol; }
   int RowHeight() const { return m_rowHeight; }
   // The parity column cell under a client point: its row and column id (FALSE elsewhere).
@@ -337,6 +341,7 @@ class COptionPaneWnd : public CPaneWnd {
   virtual void AddSymbolToUserList(const CString& symbol, const CString& list);
   afx_msg void OnShowType(UINT id);
   afx_msg void OnSettings();
+  afx_msg void OnResetSystemPage();
   afx_msg void OnChainType(UINT id);
   afx_msg void OnExportQuote(UINT id);
   afx_msg void OnGroupSelected();
