@@ -98,7 +98,7 @@ class CNewsTitleWnd : public CNewsChildWnd {
   void AppendCaptionHtml(CString& out);
   void AppendRowsHtml(CString& out);
   void PrintDraw(CDC* dc, int scale);
-  CNewsHeadlineGrid& Grid() { return m_grid; }
+  CNewsTitleGrid& Grid() { return m_grid; }
   BOOL IsScrollBarShown() const { return m_scroll.GetSafeHwnd() && m_scroll.IsWindowVisible(); }
   // The tip the mouse shows over a control of the window; empty without one.
   CString GetControlTip(UINT id);
@@ -129,7 +129,7 @@ class CNewsTitleWnd : public CNewsChildWnd {
   CGoxIconButton m_newest;
   CGoxToolTip m_tip;
   CFlatScrollbar m_scroll;
-  CNewsHeadlineGrid m_grid;
+  CNewsTitleGrid m_grid;
   int m_nLastOpened = -1;
 };
 

@@ -744,6 +744,8 @@ TEST_F(NewsWindowsTest, TheCellsAreTheSplittersPanesMadeAndMergedAsShown) {
   ASSERT_EQ(2, split.GetPaneCount());
   EXPECT_TRUE(split.GetPane(0)->IsKindOf(pane->GetChildClass(0)));
   EXPECT_TRUE(split.GetPane(1)->IsKindOf(pane->GetChildClass(1)));
+  // The list's grid finds the pane's settings itself.
+  EXPECT_EQ(&pane->settings, split.GetList()->Grid().GetNewsModeData());
   CNewsDetailWnd* detail = split.GetDetail();
   ASSERT_NE(nullptr, detail);
   CWnd* close = detail->GetDlgItem(CNewsDetailWnd::kClose);
