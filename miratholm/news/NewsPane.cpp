@@ -14,6 +14,7 @@
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 #include "miratholm/quote/CStockList.h"
@@ -110,19 +111,22 @@ CNewsChildWnd* CNewsSplitWnd::Cell(int i) const { return dynamic_cast<CNewsChild
 BOOL CNewsSplitWnd::CreateCells(CNewsPaneWnd* pane) {
   m_pane = pane;
   if (GetPaneCount() > 0) return TRUE;
-  // The list alone to start with; the article is added below it when the display type asks.
-  m_pPaneClass = pane ? pane->GetChildClass(0) : nullptr;
+  if (!pane) return FALSE;
+  CNewsPaneArea area;
+  area.SetBar(kBar);
+  area.SetBorder(kBorder);
+  // The extent of the pane's cell in the page, else the pane as it stands.
   CRect rc;
-  GetClientRect(&rc);
-  m_area.m_size = rc.Size();
-  m_area.m_nPaneCount = 1;
-  m_area.m_rcPane[0] = RECT{kBorder, kBorder, std::max<int>(kBorder, rc.right - kBorder), std::max<int>(kBorder, rc.bottom - kBorder)};
-  if (!CreatePaneWindow(0, m_area.m_rcPane[0], GetNextPaneID(), 0)) {
-    m_area.m_nPaneCount = 0;
-    return FALSE;
-  }
+  if (CPaneModeSet* set = pane->GetModeDataSet()) set->GetRect(&rc);
+  if (rc.IsRectEmpty()) pane->GetClientRect(&rc);
+  area.SetExtent(std::max<int>(rc.Width(), 2 * kBorder + 2), std::max<int>(rc.Height(), 2 * kBorder + 2));
+  CNewsModeData* s = pane->GetNewsModeData();
+  int top = 1, down = 1;
+  if (s) s->GetSplitSizes(&top, &down);
+  area.Layout(TRUE, s && s->GetType() == 2, &top, &down);
+  CRuntimeClass* classes[2] = {pane->GetChildClass(0), pane->GetChildClass(1)};
+  if (!CreatePanes(area, nullptr, classes)) return FALSE;
   m_active = Cell(0);
-  SaveLastArea();
   return TRUE;
 }
 

@@ -241,6 +241,13 @@ class CNewsPaneMarqueeWnd : public CNewsMarqueeWnd {
 // split by the mouse: a divider let go at the top or bottom edge merges the cell it closes
 // away (the article alone, or the list alone); a single cell keeps a strip at the edge where
 // the other one was, and pulling the divider out of that strip splits the pane again.
+// The layout the pane builds for its first cells: one cell, or the list above the article in
+// the proportion top : down, a border of 1 around each.
+class CNewsPaneArea : public CPaneSplitArea {
+ public:
+  void Layout(BOOL split, BOOL two, int* top, int* down) { LayoutPanes(split, two, top, down); }
+};
+
 class CNewsSplitWnd : public CPaneSplitWnd {
   DECLARE_DYNCREATE(CNewsSplitWnd)
 
@@ -251,7 +258,8 @@ class CNewsSplitWnd : public CPaneSplitWnd {
   // A divider let go this close to the top or bottom edge merges the cell it closes away.
   static constexpr int kMergeBand = 8;
   CNewsSplitWnd();
-  // The list cell, made from the pane's first cell class.
+  // The first cells, from the pane's cell classes: the list, with the article below it for
+  // display type 2.
   BOOL CreateCells(CNewsPaneWnd* pane);
   // One cell (the list) or two (the list above the article); a missing kind of cell is made.
   void ApplyLayout(BOOL show, BOOL two);
