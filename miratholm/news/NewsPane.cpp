@@ -331,11 +331,31 @@ void CNewsSplitWnd::OnSize(UINT type, int cx, int cy) {
   Place();
 }
 
+void CNewsSplitWnd::OnDrawPaneBorder(CDC* dc, CWnd*, const CRect& rc) {
+  if (!dc) return;
+  const COLORREF back = Color(this, kColBack, RGB(0, 0, 0));
+  CPen pen(PS_SOLID, 3, back);
+  CPen* old = dc->SelectObject(&pen);
+  CRect frame = rc;
+  frame.InflateRect(1, 1);
+  dc->Draw3dRect(&frame, back, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  dc->MoveTo(rc.right, rc.top);
+  dc->LineTo(rc.right, rc.bottom);
+  CRect client;
+  GetClientRect(&client);
+  if (frame.bottom == client.bottom) {
+    dc->MoveTo(frame.left, frame.bottom);
+    dc->LineTo(frame.right, frame.bottom);
+  }
+  dc->SelectObject(old);
+}
+
 void CNewsSplitWnd::OnPaint() {
   CPaintDC dc(this);
   CRect rc;
   GetClientRect(&rc);
   dc.FillSolidRect(&rc, Color(this, kColBack, RGB(0, 0, 0)));
+  for (int i = 0; i < GetPaneCount(); ++i) OnDrawPaneBorder(&dc, GetPane(i), GetPaneRect(i));
   // The divider, and the strip a single cell leaves where it rests, show a raised edge.
   CRect bar = GetSplitHandle();
   if (GetPaneCount() == 2) bar = CRect(0, m_divider, rc.right, m_divider + kBar);

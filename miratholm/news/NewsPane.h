@@ -295,6 +295,8 @@ class CNewsSplitWnd : public CPaneSplitWnd {
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Each cell's frame in the news background colour, lit along its lower right.
+  void OnDrawPaneBorder(CDC* dc, CWnd* cell, const CRect& rc) override;
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
