@@ -294,6 +294,37 @@ TEST_F(OptionLayoutTest, ThePanesMenuIsItsMenuResourceSetForTheView) {
   pane_ = nullptr;
 }
 
+// The page-cycling timer moves a page at a time and wraps to the top; it leaves the rows alone
+// while a menu or the settings sheet holds the cycling or a column is being resized.
+TEST_F(OptionLayoutTest, TheCycleTimerMovesAPageUnlessHeldOrAColumnIsResized) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+  pane_->OnInitialUpdate();
+  pane_->MoveWindow(0, 0, 1200, 300, TRUE);
+  Pump();
+  const int n = pane_->RowCount(), v = pane_->VisibleRows();
+  ASSERT_GT(v, 0);
+  ASSERT_GT(n, v);
+  pane_->ScrollTo(0);
+  const struct {
+    bool held, tracking;
+    int top;  // after the tick
+  } ticks[] = {{true, false, 0}, {false, true, 0}, {false, false, std::min(v, n - v)}};
+  for (const auto& t : ticks) {
+    pane_->HoldCycling(t.held);
+    pane_->CallGrid().SetTracking(t.tracking ? TRUE : FALSE);
+    pane_->SendMessage(WM_TIMER, COptionPaneWnd::kCycleTimer, 0);
+    EXPECT_EQ(t.top, pane_->TopRow()) << t.held << t.tracking;
+  }
+  pane_->ScrollTo(n - v);
+  pane_->SendMessage(WM_TIMER, COptionPaneWnd::kCycleTimer, 0);
+  EXPECT_EQ(0, pane_->TopRow()) << "from the last page back to the top";
+  pane_->DestroyWindow();
+  Pump();
+  pane_ = nullptr;
+}
+
 }  // namespace
 
 // The bar above the detail windows follows a drag only within its limits, from the selector's

@@ -539,6 +539,8 @@ void COptionPaneWnd::OnTimer(UINT_PTR id) {
     CPaneWnd::OnTimer(id);
     return;
   }
+  // Not while a menu or the settings sheet is open, nor while a column is being resized.
+  if (m_cycleHeld || m_gridCall.IsTracking() || m_gridPut.IsTracking()) return;
   const int n = RowCount(), v = m_visibleRows;
   if (n <= v || v <= 0) return;
   ScrollTo(NextCyclePage(m_top, v, n));
@@ -922,7 +924,9 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       const RECT& name = part == 1 ? m_rcSpotName : m_rcLinkedName;
       CPoint at(name.left, name.bottom);
       ClientToScreen(&at);
+      m_cycleHeld = true;
       const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+      m_cycleHeld = false;
       menu.DestroyMenu();
       if (cmd == kCmdAddToList) {
         OnAddToList();
@@ -943,7 +947,9 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     CMenu symbolMenu;
     if (BuildCellMenu(client, symbolMenu)) {
       NotifySelectedSymbol(m_menuSymbol, CString(), CString());
+      m_cycleHeld = true;
       const UINT id = static_cast<UINT>(symbolMenu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+      m_cycleHeld = false;
       symbolMenu.DestroyMenu();
       if (id == kCmdAddToList) {
         OnAddToList();
@@ -965,7 +971,9 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     point = CPoint(0, 0);
     ClientToScreen(&point);
   }
+  m_cycleHeld = true;
   const UINT id = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+  m_cycleHeld = false;
   loaded.DestroyMenu();
   if (id != 0) SendMessage(WM_COMMAND, id, 0);
 }

@@ -104,6 +104,8 @@ class COptionPaneWnd : public CPaneWnd {
   const std::string& Underlying() const { return m_underlying; }
   int MonthIndex() const { return m_month; }
   int TopRow() const { return m_top; }
+  // Held while a menu of the pane or its settings sheet is open: the pages do not cycle.
+  void HoldCycling(bool held) { m_cycleHeld = held; }
   int VisibleRows() const { return m_visibleRows; }
   int RowCount() const;
   const std::vector<std::string>& SubscribedIds() const { return m_subscribed; }
@@ -433,6 +435,7 @@ class COptionPaneWnd : public CPaneWnd {
   OptionChain m_chain;
   int m_month = -1;
   int m_top = 0;
+  bool m_cycleHeld = false;
   int m_visibleRows = 0;
   bool m_centred = false;
   std::vector<UINT> m_columns;  // the call side's fields; the put side adds the arbitrage ids
