@@ -880,9 +880,7 @@ void CNewsPaneWnd::OnShowPane(BOOL shown) {
 }
 
 void CNewsPaneWnd::RefreshListName() {
-  CNewsModeData* s = GetNewsModeData();
-  CStockMgr* mgr = CStockMgr::Get();
-  if (s && mgr && mgr->GetSymbolListMgr()) s->GetListID(FALSE)->SetNameAndList(mgr->GetSymbolListMgr());
+  if (CNewsModeData* s = GetNewsModeData()) s->RefreshWatchListName();
 }
 
 void CNewsPaneWnd::SetArticleCaptionActive(BOOL on) {
