@@ -26,7 +26,7 @@ class CNewsBarTitleWnd : public CWnd {
   void OnColorChanged();
   int GetRowHeight() { return m_grid.GetSafeHwnd() ? m_grid.GetRowHeight() : 0; }
   void Print(CDC* dc, int scale);
-  CNewsHeadlineGrid& Grid() { return m_grid; }
+  CNewsBarGridWnd& Grid() { return m_grid; }
   BOOL IsScrollBarShown() const { return m_scroll.GetSafeHwnd() && m_scroll.IsWindowVisible(); }
 
  protected:
@@ -47,7 +47,7 @@ class CNewsBarTitleWnd : public CWnd {
   void OpenHeadline(int index);
 
   CFlatScrollbar m_scroll;
-  CNewsHeadlineGrid m_grid;
+  CNewsBarGridWnd m_grid;
 };
 
 class CNewsBarWnd : public CWnd {

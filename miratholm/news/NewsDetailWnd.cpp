@@ -392,6 +392,16 @@ void CNewsDetailWnd::AppendArticleHtml(CString* out) {
   *out += "<tr><td>" + m_strHtml + "</td></tr>";
 }
 
+void CNewsDetailWnd::GetPrintRect(RECT* out) {
+  if (!out) return;
+  *out = RECT{0, 0, 0, 0};
+  const int h = m_html.GetSafeHwnd() ? m_html.GetPageHeight() : 0;
+  if (h <= 0) return;
+  CRect rc;
+  m_html.GetClientRect(&rc);
+  *out = RECT{0, 0, rc.Width() + 16, h + 16};
+}
+
 void CNewsDetailWnd::PrintDraw(CDC* dc, int scale) {
   CRect rc;
   GetClientRect(&rc);
@@ -477,10 +487,7 @@ void CNewsDetailWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 void CNewsDetailWnd::OnClose9077() {
-  CNewsPaneWnd* pane = GetPane();
-  if (!pane) return;
-  pane->SetShowDetail(FALSE);
-  pane->MarkModified(2);
+  if (CNewsPaneWnd* pane = GetPane()) pane->PostMessage(CNewsPaneWnd::kMsgCloseArticle, 0, 0);
 }
 
 void CNewsDetailWnd::OnLock() {

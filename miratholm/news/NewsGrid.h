@@ -114,3 +114,15 @@ class CNewsHeadlineGrid : public CGridWnd {
   NEWS_HEADER m_topHeader{};
   std::vector<CRect> m_timeRects, m_titleRects;
 };
+
+class CNewsModeData;
+
+// The news pane's headline list grid: its settings are the pane's, three parents up (title
+// window, split window, pane).
+class CNewsTitleGrid : public CNewsHeadlineGrid {
+ public:
+  virtual CNewsModeData* GetNewsModeData();
+};
+
+// The news bar's headline grid.
+class CNewsBarGridWnd : public CNewsHeadlineGrid {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -13,6 +14,7 @@
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/sheets/news/CNewsModePropertySheet.h"
 #include "miratholm/quote/CStockList.h"
@@ -68,9 +70,21 @@ BOOL CNewsChildWnd::PreTranslateMessage(MSG* pMsg) {
   return CWnd::PreTranslateMessage(pMsg);
 }
 
+BOOL CNewsChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(0);
+  return CWnd::PreCreateWindow(cs);
+}
+
+IMPLEMENT_DYNAMIC(CNewsChildWnd, CWnd)
+IMPLEMENT_DYNCREATE(CNewsTitleWnd, CNewsChildWnd)
+IMPLEMENT_DYNCREATE(CNewsDetailWnd, CNewsChildWnd)
+
 // ---- Split window ----
 
-BEGIN_MESSAGE_MAP(CNewsSplitWnd, CWnd)
+IMPLEMENT_DYNCREATE(CNewsSplitWnd, CPaneSplitWnd)
+
+BEGIN_MESSAGE_MAP(CNewsSplitWnd, CPaneSplitWnd)
   ON_WM_SIZE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
@@ -81,24 +95,86 @@ BEGIN_MESSAGE_MAP(CNewsSplitWnd, CWnd)
   ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
+CNewsSplitWnd::CNewsSplitWnd() {
+  m_area.SetBar(kBar);
+  m_area.SetBorder(kBorder);
+  m_lastArea = m_area;
+}
+
+BOOL CNewsSplitWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CPaneSplitWnd::PreCreateWindow(cs);
+}
+
+CNewsChildWnd* CNewsSplitWnd::Cell(int i) const { return dynamic_cast<CNewsChildWnd*>(GetPane(i)); }
+
 BOOL CNewsSplitWnd::CreateCells(CNewsPaneWnd* pane) {
   m_pane = pane;
-  const CString cls = AfxRegisterWndClass(0);
-  if (!m_list.GetSafeHwnd() &&
-      !m_list.CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, m_hWnd, reinterpret_cast<HMENU>(1)))
-    return FALSE;
-  if (!m_detail.GetSafeHwnd() &&
-      !m_detail.CreateEx(0, cls, "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, m_hWnd, reinterpret_cast<HMENU>(2)))
-    return FALSE;
-  m_active = &m_list;
+  if (GetPaneCount() > 0) return TRUE;
+  if (!pane) return FALSE;
+  CNewsPaneArea area;
+  area.SetBar(kBar);
+  area.SetBorder(kBorder);
+  // The extent of the pane's cell in the page, else the pane as it stands.
+  CRect rc;
+  if (CPaneModeSet* set = pane->GetModeDataSet()) set->GetRect(&rc);
+  if (rc.IsRectEmpty()) pane->GetClientRect(&rc);
+  area.SetExtent(std::max<int>(rc.Width(), 2 * kBorder + 2), std::max<int>(rc.Height(), 2 * kBorder + 2));
+  CNewsModeData* s = pane->GetNewsModeData();
+  int top = 1, down = 1;
+  if (s) s->GetSplitSizes(&top, &down);
+  area.Layout(TRUE, s && s->GetType() == 2, &top, &down);
+  CRuntimeClass* classes[2] = {pane->GetChildClass(0), pane->GetChildClass(1)};
+  if (!CreatePanes(area, nullptr, classes)) return FALSE;
+  m_active = Cell(0);
   return TRUE;
 }
 
 std::vector<CNewsChildWnd*> CNewsSplitWnd::Cells() {
   std::vector<CNewsChildWnd*> cells;
-  if (!m_articleOnly && m_list.GetSafeHwnd()) cells.push_back(&m_list);
-  if ((m_two || m_articleOnly) && m_detail.GetSafeHwnd()) cells.push_back(&m_detail);
+  for (int i = 0; i < GetPaneCount(); ++i)
+    if (CNewsChildWnd* c = Cell(i); c && c->GetSafeHwnd()) cells.push_back(c);
   return cells;
+}
+
+CNewsTitleWnd* CNewsSplitWnd::GetList() { return dynamic_cast<CNewsTitleWnd*>(GetPane(0)); }
+
+CNewsDetailWnd* CNewsSplitWnd::GetDetail() {
+  for (int i = 0; i < GetPaneCount(); ++i)
+    if (auto* d = dynamic_cast<CNewsDetailWnd*>(GetPane(i))) return d;
+  return nullptr;
+}
+
+BOOL CNewsSplitWnd::IsArticleOnly() { return GetPaneCount() == 1 && GetDetail() != nullptr; }
+
+BOOL CNewsSplitWnd::AddCell() {
+  if (!m_pane || GetPaneCount() != 1) return FALSE;
+  const bool listThere = GetList() != nullptr;
+  m_pPaneClass = m_pane->GetChildClass(listThere ? 1 : 0);
+  CRect rc;
+  GetClientRect(&rc);
+  CWnd* made = CreatePaneWindow(1, CRect(0, 0, 0, 0), GetNextPaneID(), 0);
+  if (!made) return FALSE;
+  m_area.m_nPaneCount = 2;
+  // The article stays below: a list added to it goes on top.
+  if (!listThere) std::swap(m_pPaneWnd[0], m_pPaneWnd[1]);
+  if (m_pane->IsReady())
+    if (auto* c = dynamic_cast<CNewsChildWnd*>(made)) c->OnInitialUpdate();
+  return TRUE;
+}
+
+void CNewsSplitWnd::RemoveCell(int i) {
+  if (i < 0 || i >= GetPaneCount() || GetPaneCount() < 2) return;
+  CWnd* gone = GetPane(i);
+  if (m_active == gone) m_active = nullptr;
+  // The other cell takes the room of the one going (the article from below, the list from above).
+  const int keep = i == 0 ? 1 : 0;
+  if (!Merge(keep, i == 0 ? MERGE_TOP : MERGE_BOTTOM)) {
+    for (int k = i; k + 1 < AREA_MAX_PANES; ++k) m_pPaneWnd[k] = m_pPaneWnd[k + 1];
+    m_pPaneWnd[AREA_MAX_PANES - 1] = nullptr;
+    m_area.m_nPaneCount -= 1;
+    if (gone && gone->GetSafeHwnd()) gone->DestroyWindow();
+  }
 }
 
 int CNewsSplitWnd::SplitAt(int top, int bottom, int bar, int topSize, int downSize) {
@@ -132,9 +208,11 @@ int CNewsSplitWnd::ScaleDivider(int y, int oldCy, int newCy, int u, int v) {
 
 int CNewsSplitWnd::GetMinHeight() {
   int h = 2 * kBorder;
-  if (m_two) return h + m_list.GetMinHeight() + kBar + m_detail.GetMinHeight();
-  if (m_articleOnly) return h + kBar + m_detail.GetMinHeight();
-  return h + kBar + (m_list.GetSafeHwnd() ? m_list.GetMinHeight() : 0);
+  CNewsTitleWnd* list = GetList();
+  CNewsDetailWnd* detail = GetDetail();
+  if (GetPaneCount() == 2 && list && detail) return h + list->GetMinHeight() + kBar + detail->GetMinHeight();
+  if (IsArticleOnly()) return h + kBar + detail->GetMinHeight();
+  return h + kBar + (list ? list->GetMinHeight() : 0);
 }
 
 BOOL CNewsSplitWnd::DragDivider(int y, int top, int bottom, int u, int v, int* out) {
@@ -155,11 +233,9 @@ int CNewsSplitWnd::DropType(int y, int cy) {
 }
 
 void CNewsSplitWnd::ApplyLayout(BOOL show, BOOL two) {
-  if (!m_pane || !show) return;
-  if (m_articleOnly && m_list.GetSafeHwnd()) m_list.ShowWindow(SW_SHOW);
-  m_articleOnly = FALSE;
-  m_two = two && m_detail.GetSafeHwnd();
-  if (m_two) {
+  if (!m_pane || !show || GetPaneCount() == 0) return;
+  if (two) {
+    if (GetPaneCount() == 1 && AddCell()) m_active = Cell(0);
     CNewsModeData* s = m_pane->GetNewsModeData();
     CRect rc;
     GetClientRect(&rc);
@@ -168,23 +244,22 @@ void CNewsSplitWnd::ApplyLayout(BOOL show, BOOL two) {
     // The article goes below the single list cell, which spans the client inside the border.
     m_divider = SplitAt(rc.top + kBorder, rc.bottom - kBorder, kBar, top, down);
     m_extentCy = rc.Height();
-    m_detail.ShowWindow(SW_SHOW);
   } else {
-    m_detail.ShowWindow(SW_HIDE);
-    m_active = &m_list;
+    // The article merged into the list; an article alone first gets the list on top of it.
+    if (IsArticleOnly()) AddCell();
+    if (GetPaneCount() == 2) RemoveCell(1);
+    m_active = GetList();
     if (CPaneFrame* f = m_pane->GetPaneFrame())
-      if (f->IsActivePaneFrame() && m_list.GetSafeHwnd()) m_list.SetFocus();
+      if (f->IsActivePaneFrame() && GetList()) GetList()->SetFocus();
   }
   Place();
 }
 
 void CNewsSplitWnd::ShowArticleOnly() {
-  if (!m_pane || !m_detail.GetSafeHwnd()) return;
-  m_two = FALSE;
-  m_articleOnly = TRUE;
-  if (m_list.GetSafeHwnd()) m_list.ShowWindow(SW_HIDE);
-  m_detail.ShowWindow(SW_SHOW);
-  SetActiveCell(&m_detail);
+  if (!m_pane || GetPaneCount() == 0) return;
+  if (GetPaneCount() == 1 && GetList()) AddCell();
+  if (GetPaneCount() == 2) RemoveCell(0);
+  if (CNewsDetailWnd* d = GetDetail()) SetActiveCell(d);
   Place();
 }
 
@@ -193,29 +268,33 @@ void CNewsSplitWnd::SetDivider(int y) {
   Place();
 }
 
-CRect CNewsSplitWnd::GetSplitHandle() const {
+CRect CNewsSplitWnd::GetSplitHandle() {
   CRect rc;
-  if (!m_hWnd || m_two || GetCellCount() == 0) return CRect();
+  if (!m_hWnd || GetPaneCount() != 1) return CRect();
   GetClientRect(&rc);
-  if (m_articleOnly) return CRect(0, 0, rc.right, std::min<int>(rc.bottom, 1 + kBar));
+  if (IsArticleOnly()) return CRect(0, 0, rc.right, std::min<int>(rc.bottom, 1 + kBar));
   return CRect(0, std::max<int>(0, rc.bottom - 1 - kBar), rc.right, rc.bottom);
 }
 
+// The cells' rectangles from the divider (two cells) or the strip a single cell leaves.
 void CNewsSplitWnd::Place() {
   if (!m_hWnd) return;
   CRect rc;
   GetClientRect(&rc);
-  const int w = std::max(rc.Width() - 2, 0);
-  if (m_two) {
+  const int w = std::max(rc.Width() - 2, 0), right = 1 + w;
+  m_area.m_size = rc.Size();
+  if (GetPaneCount() == 2) {
     const int y = std::clamp(m_divider, 0, rc.Height());
-    m_list.MoveWindow(1, 1, w, std::max(y - 1, 0));
-    m_detail.MoveWindow(1, y + kBar, w, std::max(rc.Height() - y - kBar - 1, 0));
-  } else if (m_articleOnly) {
+    m_area.m_rcPane[0] = RECT{1, 1, right, std::max(y, 1)};
+    m_area.m_rcPane[1] = RECT{1, y + kBar, right, std::max<int>(y + kBar, rc.Height() - 1)};
+  } else if (IsArticleOnly()) {
     // The strip above the article is where the list is pulled down again.
-    m_detail.MoveWindow(1, 1 + kBar, w, std::max(rc.Height() - 2 - kBar, 0));
-  } else if (m_list.GetSafeHwnd()) {
-    m_list.MoveWindow(1, 1, w, std::max(rc.Height() - 2 - kBar, 0));
+    m_area.m_rcPane[0] = RECT{1, 1 + kBar, right, std::max<int>(1 + kBar, rc.Height() - 1)};
+  } else if (GetPaneCount() == 1) {
+    m_area.m_rcPane[0] = RECT{1, 1, right, std::max<int>(1, rc.Height() - 1 - kBar)};
   }
+  for (int i = 0; i < GetPaneCount(); ++i) SetPaneWindowPos(i);
+  SaveLastArea();
   Invalidate(FALSE);
 }
 
@@ -223,19 +302,21 @@ void CNewsSplitWnd::SetActiveCell(CNewsChildWnd* cell) {
   if (cell == m_active) return;
   if (m_active) {
     m_active->SetActive(FALSE);
-    if (m_active == &m_list) m_list.SetGridFocus(FALSE);
+    if (auto* l = dynamic_cast<CNewsTitleWnd*>(m_active)) l->SetGridFocus(FALSE);
   }
   m_active = cell;
-  if (cell == &m_list) m_list.SetGridFocus(TRUE);
+  if (auto* l = dynamic_cast<CNewsTitleWnd*>(cell)) l->SetGridFocus(TRUE);
 }
 
 void CNewsSplitWnd::OnSize(UINT type, int cx, int cy) {
   if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && GetCellCount() > 0 && cy != m_extentCy) {
     // Too small for the cells: they stay where they were.
     if (cy < GetMinHeight()) return;
-    if (m_two) {
-      if (m_extentCy > 0) {
-        m_divider = ScaleDivider(m_divider, m_extentCy, cy, m_list.GetMinHeight(), m_detail.GetMinHeight());
+    if (GetPaneCount() == 2) {
+      CNewsTitleWnd* list = GetList();
+      CNewsDetailWnd* detail = GetDetail();
+      if (m_extentCy > 0 && list && detail) {
+        m_divider = ScaleDivider(m_divider, m_extentCy, cy, list->GetMinHeight(), detail->GetMinHeight());
       } else if (m_pane) {
         CNewsModeData* s = m_pane->GetNewsModeData();
         int top = 1, down = 1;
@@ -250,14 +331,34 @@ void CNewsSplitWnd::OnSize(UINT type, int cx, int cy) {
   Place();
 }
 
+void CNewsSplitWnd::OnDrawPaneBorder(CDC* dc, CWnd*, const CRect& rc) {
+  if (!dc) return;
+  const COLORREF back = Color(this, kColBack, RGB(0, 0, 0));
+  CPen pen(PS_SOLID, 3, back);
+  CPen* old = dc->SelectObject(&pen);
+  CRect frame = rc;
+  frame.InflateRect(1, 1);
+  dc->Draw3dRect(&frame, back, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  dc->MoveTo(rc.right, rc.top);
+  dc->LineTo(rc.right, rc.bottom);
+  CRect client;
+  GetClientRect(&client);
+  if (frame.bottom == client.bottom) {
+    dc->MoveTo(frame.left, frame.bottom);
+    dc->LineTo(frame.right, frame.bottom);
+  }
+  dc->SelectObject(old);
+}
+
 void CNewsSplitWnd::OnPaint() {
   CPaintDC dc(this);
   CRect rc;
   GetClientRect(&rc);
   dc.FillSolidRect(&rc, Color(this, kColBack, RGB(0, 0, 0)));
+  for (int i = 0; i < GetPaneCount(); ++i) OnDrawPaneBorder(&dc, GetPane(i), GetPaneRect(i));
   // The divider, and the strip a single cell leaves where it rests, show a raised edge.
   CRect bar = GetSplitHandle();
-  if (m_two) bar = CRect(0, m_divider, rc.right, m_divider + kBar);
+  if (GetPaneCount() == 2) bar = CRect(0, m_divider, rc.right, m_divider + kBar);
   if (!bar.IsRectEmpty()) {
     bar.DeflateRect(1, 0);
     dc.FillSolidRect(&bar, ::GetSysColor(COLOR_BTNFACE));
@@ -266,10 +367,10 @@ void CNewsSplitWnd::OnPaint() {
 }
 
 void CNewsSplitWnd::OnSetFocus(CWnd*) {
-  if (m_articleOnly && m_detail.GetSafeHwnd())
-    m_detail.SetFocus();
-  else if (m_list.GetSafeHwnd())
-    m_list.SetFocus();
+  if (CNewsTitleWnd* l = GetList())
+    l->SetFocus();
+  else if (CNewsDetailWnd* d = GetDetail())
+    d->SetFocus();
 }
 
 BOOL CNewsSplitWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT msg) {
@@ -282,23 +383,20 @@ BOOL CNewsSplitWnd::OnSetCursor(CWnd* wnd, UINT hit, UINT msg) {
 
 void CNewsSplitWnd::OnLButtonDown(UINT, CPoint pt) {
   if (!m_pane || !m_pane->IsReady()) return;
-  if (m_two) {
+  if (GetPaneCount() == 2) {
     if (pt.y < m_divider - kBar / 2 || pt.y > m_divider + kBar + kBar / 2) return;
   } else {
     CRect handle = GetSplitHandle();
     handle.InflateRect(0, 1);
-    if (handle.IsRectEmpty() || !handle.PtInRect(pt) || !m_detail.GetSafeHwnd() || !m_list.GetSafeHwnd()) return;
+    if (handle.IsRectEmpty() || !handle.PtInRect(pt)) return;
     // The divider comes out of the strip: both cells, the one pulled out as small as it may be.
-    const BOOL fromTop = m_articleOnly;
-    m_articleOnly = FALSE;
-    m_two = TRUE;
+    const BOOL fromTop = IsArticleOnly();
+    if (!AddCell()) return;
     m_pulled = TRUE;
-    m_list.ShowWindow(SW_SHOW);
-    m_detail.ShowWindow(SW_SHOW);
     CRect rc;
     GetClientRect(&rc);
     rc.DeflateRect(0, 2 * kBorder);
-    const int u = m_list.GetMinHeight(), v = m_detail.GetMinHeight();
+    const int u = GetList()->GetMinHeight(), v = GetDetail()->GetMinHeight();
     m_divider = fromTop ? std::min<int>(rc.bottom, rc.top + u) : std::max<int>(rc.top, rc.bottom - v);
     m_extentCy = rc.Height() + 4 * kBorder;
     Place();
@@ -308,7 +406,7 @@ void CNewsSplitWnd::OnLButtonDown(UINT, CPoint pt) {
 }
 
 void CNewsSplitWnd::OnMouseMove(UINT flags, CPoint pt) {
-  if (!m_pane || !m_pane->IsReady() || !m_dragging || !m_two) {
+  if (!m_pane || !m_pane->IsReady() || !m_dragging || GetPaneCount() != 2) {
     CWnd::OnMouseMove(flags, pt);
     return;
   }
@@ -317,8 +415,7 @@ void CNewsSplitWnd::OnMouseMove(UINT flags, CPoint pt) {
   rc.DeflateRect(0, 2 * kBorder);
   int y = 0;
   // Neither cell able to keep its height: the divider stays.
-  if (DragDivider(pt.y, rc.top, rc.bottom, m_list.GetMinHeight(), m_detail.GetMinHeight(), &y))
-    SetDivider(y);
+  if (DragDivider(pt.y, rc.top, rc.bottom, GetList()->GetMinHeight(), GetDetail()->GetMinHeight(), &y)) SetDivider(y);
 }
 
 void CNewsSplitWnd::OnLButtonUp(UINT flags, CPoint pt) {
@@ -341,11 +438,8 @@ void CNewsSplitWnd::OnLButtonUp(UINT flags, CPoint pt) {
         m_pane->ApplyDisplayType();
         SetDivider(y);
       }
-      CRect a, b;
-      m_list.GetWindowRect(&a);
-      m_detail.GetWindowRect(&b);
-      s->m_nTopSize = a.Height();
-      s->m_nDownSize = b.Height();
+      s->m_nTopSize = m_area.m_rcPane[0].bottom - m_area.m_rcPane[0].top;
+      s->m_nDownSize = m_area.m_rcPane[1].bottom - m_area.m_rcPane[1].top;
       s->SetType(2);
       s->m_nShowDetailWnd = 1;
       m_pane->MarkModified(2);
@@ -412,6 +506,7 @@ BEGIN_MESSAGE_MAP(CNewsPaneWnd, CPaneWnd)
   ON_MESSAGE(0x604, OnColorSetChanged)
   ON_MESSAGE(0x605, OnRefresh)
   ON_MESSAGE(0x608, OnLinkMessage)
+  ON_MESSAGE(kMsgCloseArticle, OnCloseArticle)
   ON_COMMAND_RANGE(6105, 6107, OnFontSize)
   ON_COMMAND(6115, OnSettings)
   ON_COMMAND(6121, OnSaveOverSystemPage)
@@ -471,6 +566,7 @@ void CNewsPaneWnd::OnInitialUpdate() {
   m_split.MoveWindow(0, 0, rc.Width(), rc.Height());
   ApplyDisplayType();
   UpdateMarqueeRunning();
+  RefreshListName();
   CPaneWnd::OnInitialUpdate();
 }
 
@@ -656,6 +752,7 @@ LRESULT CNewsPaneWnd::OnGroupChanged(WPARAM wParam, LPARAM) {
   CListID* mine = s->GetListID(TRUE);
   if (mine && mine->GetID() == id->GetID() && mine->GetType() == id->GetType()) return 0;
   s->SetListID(id);
+  RefreshListName();
   m_marquee.ClearNews();
   m_ticker.Reset();
   QueryHeadlines(&m_list);
@@ -697,9 +794,16 @@ LRESULT CNewsPaneWnd::OnLinkMessage(WPARAM wParam, LPARAM) {
   s->m_arProvider.RemoveAll();
   s->m_arProvider.Add(reinterpret_cast<LPCSTR>(wParam));
   s->m_nFilterProvider = 1;
+  RefreshListName();
   ReloadHeadlines();
   for (CNewsChildWnd* c : m_split.Cells()) c->OnInitialUpdate();
   ApplyDisplayType();
+  return 0;
+}
+
+LRESULT CNewsPaneWnd::OnCloseArticle(WPARAM, LPARAM) {
+  SetShowDetail(FALSE);
+  MarkModified(2);
   return 0;
 }
 
@@ -733,20 +837,50 @@ BOOL CNewsPaneWnd::SetShowDetail(BOOL show) {
 }
 
 BOOL CNewsPaneWnd::FocusChild(int which) {
+  // By the cells' kinds: the list is the first cell, the article the second one below it (an
+  // article alone in the pane is not the list's neighbour).
+  const std::vector<CNewsChildWnd*> cells = m_split.Cells();
   if (which == 1) {
-    CNewsTitleWnd* l = m_split.GetList();
-    if (!l) return FALSE;
-    l->SetFocus();
-    if (CNewsDetailWnd* d = m_split.GetDetail()) d->Invalidate(FALSE);
-    return TRUE;
+    BOOL done = FALSE;
+    if (auto* l = cells.empty() ? nullptr : dynamic_cast<CNewsTitleWnd*>(cells[0])) {
+      l->SetFocus();
+      done = TRUE;
+    }
+    if (cells.size() > 1) {
+      cells[1]->Invalidate(FALSE);
+      done = TRUE;
+    }
+    return done;
   }
-  if (which == 4) {
-    CNewsDetailWnd* d = m_split.GetDetail();
-    if (!d) return FALSE;
-    d->SetFocus();
-    return TRUE;
+  if (which == 4 && cells.size() > 1) {
+    if (auto* d = dynamic_cast<CNewsDetailWnd*>(cells[1])) {
+      d->SetFocus();
+      return TRUE;
+    }
   }
   return FALSE;
+}
+
+int CNewsPaneWnd::GetPrintPageCount(int scale, int, int top, int, int bottom, int multiPage, int) {
+  if (!multiPage) return 1;
+  CNewsDetailWnd* last = nullptr;
+  for (CNewsChildWnd* c : m_split.Cells())
+    if (auto* d = dynamic_cast<CNewsDetailWnd*>(c)) last = d;
+  // Without an article the list prints on one page.
+  if (!last || bottom == top) return 1;
+  RECT r;
+  last->GetPrintRect(&r);
+  return (r.bottom - r.top) * scale / (bottom - top) + 2;
+}
+
+void CNewsPaneWnd::OnShowPane(BOOL shown) {
+  CPaneWnd::OnShowPane(shown);
+  m_marquee.SetBusy(shown ? 0 : 1);
+  if (shown && m_marquee.GetSafeHwnd()) m_marquee.Invalidate(TRUE);
+}
+
+void CNewsPaneWnd::RefreshListName() {
+  if (CNewsModeData* s = GetNewsModeData()) s->RefreshWatchListName();
 }
 
 void CNewsPaneWnd::SetArticleCaptionActive(BOOL on) {
@@ -898,6 +1032,7 @@ BOOL CNewsPaneWnd::ApplySettings(CNewsModeData* current, CNewsModeData* edited) 
     QueryHeadlines(&m_list);
     GiveMarquee(TRUE);
     ResetChildren();
+    RefreshListName();
   } else if (layout) {
     for (CNewsChildWnd* c : m_split.Cells()) c->OnFontChanged();
     m_marquee.Remeasure();

@@ -15,6 +15,7 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/common/system/DesktopMail.h"
 #include "miratholm/marquee/NewsMarquee.h"
+#include "miratholm/layout/CPaneSplitWnd.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/quote/news/CNewsTickerQueue.h"
 #include "miratholm/news/NewsGrid.h"
@@ -27,6 +28,8 @@ void RegisterNewsPaneMode();
 
 // The base of the pane's cells.
 class CNewsChildWnd : public CWnd {
+  DECLARE_DYNAMIC(CNewsChildWnd)
+
  public:
   virtual BOOL SetActive(BOOL active);
   virtual void OnInitialUpdate() {}
@@ -42,6 +45,11 @@ class CNewsChildWnd : public CWnd {
   CNewsModeData* Settings() const;
   CNewsHeadlineList* List() const;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // A cell of the split window: the object goes with its window.
+  void PostNcDestroy() override { delete this; }
 
  private:
   int m_nActive = 0;
@@ -65,6 +73,8 @@ class CNewsHtml : public CGoxHtmlCtrl {
 };
 
 class CNewsTitleWnd : public CNewsChildWnd {
+  DECLARE_DYNCREATE(CNewsTitleWnd)
+
  public:
   static constexpr UINT kNewestButton = 9073, kScrollBar = 9074, kGrid = 9075;
 
@@ -88,7 +98,7 @@ class CNewsTitleWnd : public CNewsChildWnd {
   void AppendCaptionHtml(CString& out);
   void AppendRowsHtml(CString& out);
   void PrintDraw(CDC* dc, int scale);
-  CNewsHeadlineGrid& Grid() { return m_grid; }
+  CNewsTitleGrid& Grid() { return m_grid; }
   BOOL IsScrollBarShown() const { return m_scroll.GetSafeHwnd() && m_scroll.IsWindowVisible(); }
   // The tip the mouse shows over a control of the window; empty without one.
   CString GetControlTip(UINT id);
@@ -119,11 +129,13 @@ class CNewsTitleWnd : public CNewsChildWnd {
   CGoxIconButton m_newest;
   CGoxToolTip m_tip;
   CFlatScrollbar m_scroll;
-  CNewsHeadlineGrid m_grid;
+  CNewsTitleGrid m_grid;
   int m_nLastOpened = -1;
 };
 
 class CNewsDetailWnd : public CNewsChildWnd {
+  DECLARE_DYNCREATE(CNewsDetailWnd)
+
  public:
   static constexpr UINT kHtml = 9081, kClose = 9077, kLock = 9078, kMail = 9085;
   // The article's context menu: copy the selection, select the whole article.
@@ -144,6 +156,9 @@ class CNewsDetailWnd : public CNewsChildWnd {
   void InvalidateAll();
   void AppendArticleHtml(CString* out);
   void PrintDraw(CDC* dc, int scale);
+  // The size the whole article needs on paper: its page's width and laid-out height, with a
+  // margin of 16; empty while the page has no height.
+  void GetPrintRect(RECT* out);
   // The article's selected text to the clipboard; FALSE when nothing is selected.
   BOOL CopySelection();
   int GetCaptionHeight();
@@ -226,21 +241,34 @@ class CNewsPaneMarqueeWnd : public CNewsMarqueeWnd {
 // split by the mouse: a divider let go at the top or bottom edge merges the cell it closes
 // away (the article alone, or the list alone); a single cell keeps a strip at the edge where
 // the other one was, and pulling the divider out of that strip splits the pane again.
-class CNewsSplitWnd : public CWnd {
+// The layout the pane builds for its first cells: one cell, or the list above the article in
+// the proportion top : down, a border of 1 around each.
+class CNewsPaneArea : public CPaneSplitArea {
+ public:
+  void Layout(BOOL split, BOOL two, int* top, int* down) { LayoutPanes(split, two, top, down); }
+};
+
+class CNewsSplitWnd : public CPaneSplitWnd {
+  DECLARE_DYNCREATE(CNewsSplitWnd)
+
  public:
   static constexpr int kBar = 4;
   // The border around the cells.
   static constexpr int kBorder = 1;
   // A divider let go this close to the top or bottom edge merges the cell it closes away.
   static constexpr int kMergeBand = 8;
+  CNewsSplitWnd();
+  // The first cells, from the pane's cell classes: the list, with the article below it for
+  // display type 2.
   BOOL CreateCells(CNewsPaneWnd* pane);
+  // One cell (the list) or two (the list above the article); a missing kind of cell is made.
   void ApplyLayout(BOOL show, BOOL two);
   // The article alone in the pane (display type 4).
   void ShowArticleOnly();
-  BOOL IsArticleOnly() const { return m_articleOnly; }
-  int GetCellCount() const { return m_two ? 2 : (m_articleOnly || m_list.GetSafeHwnd() ? 1 : 0); }
-  CNewsTitleWnd* GetList() { return !m_articleOnly && m_list.GetSafeHwnd() ? &m_list : nullptr; }
-  CNewsDetailWnd* GetDetail() { return (m_two || m_articleOnly) && m_detail.GetSafeHwnd() ? &m_detail : nullptr; }
+  BOOL IsArticleOnly();
+  int GetCellCount() const { return GetPaneCount(); }
+  CNewsTitleWnd* GetList();
+  CNewsDetailWnd* GetDetail();
   void SetActiveCell(CNewsChildWnd* cell);
   std::vector<CNewsChildWnd*> Cells();
   // Where the list ends when the article is added below a cell from top to bottom: the cell's
@@ -263,9 +291,12 @@ class CNewsSplitWnd : public CWnd {
   int GetDivider() const { return m_divider; }
   void SetDivider(int y);
   // With one cell, the strip along the edge the other cell is pulled out of; empty with two.
-  CRect GetSplitHandle() const;
+  CRect GetSplitHandle();
 
  protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Each cell's frame in the news background colour, lit along its lower right.
+  void OnDrawPaneBorder(CDC* dc, CWnd* cell, const CRect& rc) override;
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -277,13 +308,14 @@ class CNewsSplitWnd : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  CNewsChildWnd* Cell(int i) const;
+  // Makes the missing kind of cell below the one there is; the list always ends up on top.
+  BOOL AddCell();
+  // Cell i goes: the other cell takes its room.
+  void RemoveCell(int i);
   void Place();
   CNewsPaneWnd* m_pane = nullptr;
-  CNewsTitleWnd m_list;
-  CNewsDetailWnd m_detail;
   CNewsChildWnd* m_active = nullptr;
-  BOOL m_two = FALSE;
-  BOOL m_articleOnly = FALSE;
   BOOL m_dragging = FALSE;
   BOOL m_pulled = FALSE;  // the drag split a single cell
   int m_divider = 0;  // the list's bottom; the bar follows it
@@ -296,11 +328,16 @@ class CNewsPaneWnd : public CPaneWnd {
  public:
   static constexpr int kMode = 11;
   static constexpr UINT kSplit = 9071, kMarquee = 9082, kPrintPage = 9084;
+  // The article's close button asks for this: the article cell goes once the button's own
+  // message is done, as the cell and its button go with it.
+  static constexpr UINT kMsgCloseArticle = WM_APP + 0x1d5;
 
   CNewsPaneWnd();
   ~CNewsPaneWnd() override;
 
   virtual CNewsModeData* GetNewsModeData();
+  // The class of split cell i: 0 the headline list, 1 the article.
+  CRuntimeClass* GetChildClass(int i) const { return i >= 0 && i < 2 ? m_childClasses[i] : nullptr; }
   CNewsHeadlineList* GetHeadlineList() const { return m_list; }
   void ShowArticle(int index, BOOL force);
   BOOL SetShowDetail(BOOL show);
@@ -325,6 +362,10 @@ class CNewsPaneWnd : public CPaneWnd {
   // laid out by an HTML control of its own for the time of the print.
   void PrintOwnContent(CDC* dc, int scale) override;
   void Draw(CDC* dc) override { Paint(dc, 1); }
+  // One page, or as many as the article needs at the scale on pages (bottom - top) high.
+  int GetPrintPageCount(int scale, int left, int top, int right, int bottom, int multiPage, int) override;
+  // A hidden pane's marquee stops drawing; shown again it repaints.
+  void OnShowPane(BOOL shown) override;
   BOOL CopySelection() override;
   void OnActivateFrame(BOOL active) override;
   // The space key belongs to the pane (it opens the selected headline), not to the page.
@@ -344,6 +385,7 @@ class CNewsPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnColorSetChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   afx_msg LRESULT OnLinkMessage(WPARAM text, LPARAM);
+  afx_msg LRESULT OnCloseArticle(WPARAM, LPARAM);
   afx_msg void OnFontSize(UINT id);
   afx_msg void OnSettings();
   afx_msg void OnSaveOverSystemPage();
@@ -366,7 +408,10 @@ class CNewsPaneWnd : public CPaneWnd {
   // The ticker queue takes the list anew (reset) or only the headlines newer than it took.
   void GiveMarquee(BOOL reset);
   void FillFilters(CNewsSourceList& src, CStringArray& symbols, CStringArray& codes);
+  // The watch list's name and symbols as the symbol lists know them now.
+  void RefreshListName();
 
+  CRuntimeClass* m_childClasses[2] = {RUNTIME_CLASS(CNewsTitleWnd), RUNTIME_CLASS(CNewsDetailWnd)};
   CNewsSplitWnd m_split;
   CNewsPaneMarqueeWnd m_marquee;
   CNewsHeadlineList* m_list = nullptr;

@@ -51,8 +51,9 @@ int CNewsTitleWnd::OnCreate(LPCREATESTRUCT cs) {
     return -1;
   CNewsHeadlineGrid::Host host;
   host.list = [this] { return List(); };
+  // The grid's rows take the text font of the pane's settings, which the grid finds itself.
   host.font = [this]() -> CFontRef* {
-    CNewsModeData* s = Settings();
+    CNewsModeData* s = m_grid.GetNewsModeData();
     return s ? s->GetFont(0) : nullptr;
   };
   host.clicked = [this](int i) { OnRowClicked(i); };
@@ -437,4 +438,12 @@ CString CNewsTitleWnd::GetControlTip(UINT id) {
   CWnd* control = GetDlgItem(static_cast<int>(id));
   if (m_tip.m_hWnd && control) m_tip.GetText(text, this, reinterpret_cast<UINT_PTR>(control->m_hWnd));
   return text;
+}
+
+CNewsModeData* CNewsTitleGrid::GetNewsModeData() {
+  CWnd* title = GetParent();
+  CWnd* split = title ? title->GetParent() : nullptr;
+  CWnd* pane = split ? split->GetParent() : nullptr;
+  auto* news = pane ? DYNAMIC_DOWNCAST(CNewsPaneWnd, pane) : nullptr;
+  return news ? news->GetNewsModeData() : nullptr;
 }

@@ -665,3 +665,110 @@ TEST_F(NewsWindowsTest, ThePrintedPaneIsAPageOfItsCaptionRowsAndArticle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list takes the focus as the first cell, the article as the second one below it; the
+// printed pages follow the article's length; a hidden pane's marquee stops drawing; the watch
+// list's name is read from the symbol lists when the pane opens.
+TEST_F(NewsWindowsTest, FocusByTheCellsKindsPagesByTheArticleAndTheWatchListsName) {
+  ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_NAMED", LISTID_USER, "named list", "2330.TW", FALSE));
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetType(2);
+  pane->settings.m_nShowDetailWnd = 1;
+  pane->settings.m_nFilterSymbol = 1;
+  CListID named(LISTID_USER, "ID_NAMED");
+  pane->settings.SetListID(&named);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 114));
+  pane->OnInitialUpdate();
+  Pump();
+  EXPECT_STREQ("named list", pane->settings.GetListID(FALSE)->GetName());
+  ASSERT_NE(nullptr, pane->Split().GetDetail());
+  RECT article;
+  pane->Split().GetDetail()->GetPrintRect(&article);
+  ASSERT_GT(article.bottom, 16);
+  const int h = article.bottom - article.top;
+  const struct {
+    int scale, top, bottom, multiPage, pages;
+  } counts[] = {{1, 0, 100, 0, 1}, {1, 0, 100, 1, h / 100 + 2}, {2, 50, 150, 1, 2 * h / 100 + 2}};
+  for (const auto& c : counts)
+    EXPECT_EQ(c.pages, pane->GetPrintPageCount(c.scale, 0, c.top, 0, c.bottom, c.multiPage, 0)) << c.scale << " " << c.multiPage;
+  for (BOOL shown : {FALSE, TRUE}) {
+    pane->OnShowPane(shown);
+    EXPECT_EQ(shown ? 0 : 1, pane->Marquee().IsBusy()) << shown;
+  }
+  // Both cells, the list alone, the article alone.
+  const struct {
+    int layout;  // 2 both, 1 the list, 4 the article
+    BOOL list, article;
+  } focus[] = {{2, TRUE, TRUE}, {1, TRUE, FALSE}, {4, FALSE, FALSE}};
+  for (const auto& f : focus) {
+    if (f.layout == 4)
+      pane->Split().ShowArticleOnly();
+    else
+      pane->Split().ApplyLayout(TRUE, f.layout == 2);
+    ::SetFocus(nullptr);
+    EXPECT_EQ(f.list, pane->FocusChild(1)) << f.layout;
+    if (f.list) {
+      EXPECT_EQ(pane->Split().GetList()->m_hWnd, ::GetFocus()) << f.layout;
+    }
+    EXPECT_EQ(f.article, pane->FocusChild(4)) << f.layout;
+    if (f.article) {
+      EXPECT_EQ(pane->Split().GetDetail()->m_hWnd, ::GetFocus()) << f.layout;
+    }
+  }
+  pane->Split().ApplyLayout(TRUE, FALSE);
+  EXPECT_EQ(1, pane->GetPrintPageCount(1, 0, 0, 0, 100, 1, 0)) << "no article: one page";
+}
+
+}  // namespace
+
+namespace {
+
+// The list and the article are the panes of the pane's splitter, made from the pane's cell
+// classes as they are needed; the article's close button takes the article cell away once its
+// click is done, and opening it again makes a new one that shows the headline.
+TEST_F(NewsWindowsTest, TheCellsAreTheSplittersPanesMadeAndMergedAsShown) {
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetType(2);
+  pane->settings.m_nShowDetailWnd = 1;
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 115));
+  pane->OnInitialUpdate();
+  Pump();
+  CNewsSplitWnd& split = pane->Split();
+  EXPECT_TRUE(split.IsKindOf(RUNTIME_CLASS(CPaneSplitWnd)));
+  ASSERT_EQ(2, split.GetPaneCount());
+  EXPECT_TRUE(split.GetPane(0)->IsKindOf(pane->GetChildClass(0)));
+  EXPECT_TRUE(split.GetPane(1)->IsKindOf(pane->GetChildClass(1)));
+  // The list's grid finds the pane's settings itself.
+  EXPECT_EQ(&pane->settings, split.GetList()->Grid().GetNewsModeData());
+  CNewsDetailWnd* detail = split.GetDetail();
+  ASSERT_NE(nullptr, detail);
+  CWnd* close = detail->GetDlgItem(CNewsDetailWnd::kClose);
+  ASSERT_NE(nullptr, close);
+  detail->SendMessage(WM_COMMAND, MAKEWPARAM(CNewsDetailWnd::kClose, BN_CLICKED), reinterpret_cast<LPARAM>(close->GetSafeHwnd()));
+  Pump();
+  EXPECT_EQ(0, pane->settings.m_nShowDetailWnd);
+  EXPECT_EQ(1, split.GetPaneCount());
+  EXPECT_EQ(nullptr, split.GetDetail());
+  pane->ShowArticle(2, TRUE);
+  Pump();
+  ASSERT_EQ(2, split.GetPaneCount());
+  ASSERT_NE(nullptr, split.GetDetail());
+  EXPECT_TRUE(split.GetPane(1)->IsKindOf(RUNTIME_CLASS(CNewsDetailWnd)));
+  EXPECT_EQ(2, split.GetDetail()->GetShownIndex());
+  // The article alone, and the list back on top of it.
+  split.ShowArticleOnly();
+  ASSERT_EQ(1, split.GetPaneCount());
+  EXPECT_TRUE(split.IsArticleOnly());
+  split.ApplyLayout(TRUE, TRUE);
+  ASSERT_EQ(2, split.GetPaneCount());
+  EXPECT_NE(nullptr, split.GetList());
+  EXPECT_EQ(split.GetPane(0), split.GetList());
+}
+
+}  // namespace

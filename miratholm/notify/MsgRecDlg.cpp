@@ -42,12 +42,9 @@ int CMsgRecordItemDate::GetGroupCaptionID(CXTPReportColumn*) {
 }
 
 CMsgRecord::CMsgRecord(MsgRecData* msg) : m_msg(msg) {
-  CXTPReportRecordItem* title = AddItem(new CXTPReportRecordItemText(msg ? static_cast<LPCSTR>(msg->Title) : ""));
+  AddItem(new CXTPReportRecordItemText(msg ? static_cast<LPCSTR>(msg->Title) : ""));
   AddItem(new CMsgRecordItemDate(msg ? msg->Time : COleDateTime::GetCurrentTime()));
-  const CString content = msg ? msg->Content : CString();
-  SetPreviewItem(new CXTPReportRecordItemText(content));
-  // The report shows no preview lines: the text is the title's tool tip as well.
-  title->SetTooltip(content);
+  SetPreviewItem(new CXTPReportRecordItemText(msg ? static_cast<LPCSTR>(msg->Content) : ""));
 }
 
 CMsgRecord::~CMsgRecord() { delete m_msg; }
@@ -84,6 +81,8 @@ BOOL CMsgRecDlg::OnInitDialog() {
   SetResize(IDOK, CXTResizeRect(1, 1, 1, 1));
   SetResize(IDC_MSGREC_WEB, CXTResizeRect(1, 1, 1, 1));
   SetResize(IDC_MSGREC_REPORT, CXTResizeRect(0, 0, 1, 1));
+  // Each message's text on the line under its title and time.
+  m_report.EnablePreviewMode(TRUE);
   m_report.SetGridStyle(FALSE, xtpReportGridSolid);
   m_report.SetGridStyle(TRUE, xtpReportGridNoLines);
   if (CXTPReportPaintManager* pm = m_report.GetPaintManager()) {

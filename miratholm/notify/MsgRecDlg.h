@@ -1,6 +1,6 @@
 // The message list: a resizable modeless dialog (template 238) with a report of every stored
 // instant message, grouped by age (today, earlier this month, earlier this year, earlier years)
-// and newest first, each row the title and time with the text as its preview (and tool tip), and
+// and newest first, each row the title and time with the text on a preview line below them, and
 // a button (6965) that opens the message web page. Its window loads the history files once when
 // it is created; later messages are added live. OK and Cancel hide it.
 #pragma once

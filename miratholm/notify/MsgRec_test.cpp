@@ -6,6 +6,7 @@
 
 #include "platform/xtp/CXTPReportPaintManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -281,6 +282,56 @@ TEST_F(MsgRecDlgTest, ListsStoredMessagesNewestFirstAndAddsNewOnes) {
     }
     dlg.DestroyWindow();
   }
+}
+
+// Each message's text shows on a line of its own under its title and time; a message without
+// text keeps a single line.
+TEST_F(MsgRecDlgTest, EachMessagesTextShowsOnAPreviewLineUnderItsRow) {
+  CPtrArray store;
+  store.Add(Msg("with text", COleDateTime(2020, 5, 1, 9, 0, 0)));
+  MsgRecData* bare = Msg("without text", COleDateTime(2020, 5, 1, 8, 0, 0));
+  bare->Content.Empty();
+  store.Add(bare);
+  ExchangeMsgRecFilesIn(dir, FALSE, &store, "");
+  Free(store);
+  CMsgRecDlg dlg;
+  dlg.m_folder = dir;
+  ASSERT_TRUE(dlg.Open(nullptr));
+  HeadlessPump();
+  CXTPReportControl& report = dlg.Report();
+  EXPECT_TRUE(report.IsPreviewModeEnabled());
+  CRect rc;
+  report.GetClientRect(&rc);
+  CClientDC screen(&report);
+  CDC mem;
+  CBitmap bmp;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height()));
+  CBitmap* old = mem.SelectObject(&bmp);
+  report.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem.GetSafeHdc()), PRF_CLIENT);
+  const int line = report.GetPaintManager()->GetRowHeight(&mem, nullptr);
+  int messages = 0;
+  CXTPReportRows* rows = report.GetRows();
+  for (int i = 0; i < rows->GetCount(); ++i) {
+    CXTPReportRow* r = rows->GetAt(i);
+    if (r->IsGroupRow()) continue;
+    ++messages;
+    const bool text = !static_cast<CMsgRecord*>(r->GetRecord())->Message()->Content.IsEmpty();
+    SCOPED_TRACE(text ? "with text" : "without text");
+    EXPECT_EQ(r->GetHeight(&mem, rc.Width()), text ? 2 * line : line);
+    if (!text) continue;
+    // The lower line carries ink: the message's text.
+    const CRect row = r->GetRect();
+    ASSERT_EQ(row.Height(), 2 * line);
+    const COLORREF back = mem.GetPixel(row.right - 2, row.top + line + line / 2);
+    int inked = 0;
+    for (int y = row.top + line; y < row.bottom - 1; ++y)
+      for (int x = row.left; x < std::min<int>(row.right, row.left + 200); ++x) inked += mem.GetPixel(x, y) != back;
+    EXPECT_GT(inked, 0);
+  }
+  EXPECT_EQ(messages, 2);
+  mem.SelectObject(old);
+  dlg.DestroyWindow();
 }
 
 }  // namespace

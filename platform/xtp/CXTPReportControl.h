@@ -109,6 +109,10 @@ class CXTPReportControl : public CWnd {
   CRect GetGroupByRect() const { return m_rcGroupByArea; }
   void ShowHeader(BOOL bShow = TRUE);
   BOOL IsHeaderVisible() const { return m_bHeaderVisible; }
+  // In preview mode a row whose record has a preview item with text shows that text on a line
+  // of its own under its cells.
+  void EnablePreviewMode(BOOL bEnable) { m_bPreviewMode = bEnable; }
+  BOOL IsPreviewModeEnabled() const { return m_bPreviewMode; }
   void ShowFooter(BOOL bShow = TRUE);
   void ShowGroupBy(BOOL bShow = TRUE);
   // Saves or restores the column layout: per column (by item index, in display order) its width,
@@ -239,6 +243,7 @@ class CXTPReportControl : public CWnd {
   BOOL m_bHeaderCapture = FALSE;
   BOOL m_bChanged = TRUE;
   BOOL m_bHeaderVisible = TRUE;
+  BOOL m_bPreviewMode = FALSE;
   BOOL m_bFooterVisible = FALSE;
   BOOL m_bGroupByVisible = FALSE;
   BOOL m_bMultipleSelection = TRUE;

@@ -7,6 +7,7 @@
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportHeader.h"
+#include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
 
@@ -100,7 +101,44 @@ void CXTPReportPaintManager::SetGridStyle(BOOL bVertical, XTPReportGridStyle gri
 
 int CXTPReportPaintManager::GetRowHeight(CDC*, CXTPReportRow*) { return m_nRowHeight; }
 
-int CXTPReportPaintManager::GetRowHeight(CDC* pDC, CXTPReportRow* pRow, int) { return GetRowHeight(pDC, pRow); }
+int CXTPReportPaintManager::GetRowHeight(CDC* pDC, CXTPReportRow* pRow, int) {
+  return GetRowHeight(pDC, pRow) + GetPreviewHeight(pDC, pRow);
+}
+
+namespace {
+
+CXTPReportRecordItem* PreviewItem(CXTPReportRow* pRow) {
+  CXTPReportControl* control = pRow ? pRow->GetControl() : nullptr;
+  if (!control || !control->IsPreviewModeEnabled() || !pRow->GetRecord()) return nullptr;
+  CXTPReportRecordItem* item = pRow->GetRecord()->GetPreviewItem();
+  return item && !item->GetCaption(nullptr).IsEmpty() ? item : nullptr;
+}
+
+}  // namespace
+
+int CXTPReportPaintManager::GetPreviewHeight(CDC*, CXTPReportRow* pRow) { return PreviewItem(pRow) ? m_nRowHeight : 0; }
+
+void CXTPReportPaintManager::DrawPreview(CDC* pDC, CXTPReportRow* pRow, CRect rcPreview) {
+  CXTPReportRecordItem* item = PreviewItem(pRow);
+  if (!pDC || !item || rcPreview.IsRectEmpty()) return;
+  XTP_REPORTRECORDITEM_DRAWARGS args;
+  args.pDC = pDC;
+  args.pControl = pRow->GetControl();
+  args.pRow = pRow;
+  args.pItem = item;
+  args.rcItem = rcPreview;
+  XTP_REPORTRECORDITEM_METRICS metrics;
+  pRow->GetItemMetrics(&args, &metrics);
+  if (metrics.clrBackground != XTP_REPORT_COLOR_DEFAULT) pDC->FillSolidRect(rcPreview, metrics.clrBackground);
+  CFont* old = pDC->SelectObject(&m_fontText);
+  pDC->SetTextColor(metrics.clrForeground);
+  pDC->SetBkMode(TRANSPARENT);
+  // Indented as a preview is, on one line that ends in "..." when it does not fit.
+  CRect text = rcPreview;
+  text.DeflateRect(std::min(m_nTreeIndent, text.Width() / 2), 0, 2, 0);
+  pDC->DrawText(item->GetCaption(nullptr), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  pDC->SelectObject(old);
+}
 
 int CXTPReportPaintManager::GetHeaderHeight(CXTPReportControl*, CDC*, int) { return m_nHeaderHeight; }
 

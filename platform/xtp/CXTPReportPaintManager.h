@@ -35,7 +35,12 @@ class CXTPReportPaintManager : public CCmdTarget {
 
   // ---- Metrics ----
   virtual int GetRowHeight(CDC* pDC, CXTPReportRow* pRow);
+  // The row's height with its preview line, when it shows one.
   virtual int GetRowHeight(CDC* pDC, CXTPReportRow* pRow, int nTotalWidth);
+  // The height of the row's preview line: 0 outside preview mode or without preview text.
+  virtual int GetPreviewHeight(CDC* pDC, CXTPReportRow* pRow);
+  // The preview text in the lower part of the row, in the preview item's colours.
+  virtual void DrawPreview(CDC* pDC, CXTPReportRow* pRow, CRect rcPreview);
   virtual int GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth);
   int GetHeaderHeight() const { return m_nHeaderHeight; }
   virtual int GetFooterHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth);

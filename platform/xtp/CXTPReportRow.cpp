@@ -102,7 +102,9 @@ void CXTPReportRow::Draw(CDC* pDC, CRect rcRow, int nLeftOffset) {
   args.pDC = pDC;
   args.pControl = m_pControl;
   args.pRow = this;
-  int bottom = rcRow.bottom - 1;  // the last pixel row is the grid line
+  // The last pixel row is the grid line; a preview line takes the part above it.
+  const int preview = pm->GetPreviewHeight(pDC, this);
+  int bottom = rcRow.bottom - 1 - preview;
   int x = rcRow.left - nLeftOffset;
   BOOL anyTree = m_pControl->GetRows()->IsVirtualMode() ? FALSE : TRUE;
   for (int i = 0; i < cols->GetCount(); ++i) {
@@ -142,8 +144,9 @@ void CXTPReportRow::Draw(CDC* pDC, CRect rcRow, int nLeftOffset) {
       GetItemMetrics(&args, &metrics);
       if (metrics.clrBackground != XTP_REPORT_COLOR_DEFAULT) pDC->FillSolidRect(rcItem, metrics.clrBackground);
     }
-    pm->DrawGrid(pDC, TRUE, CRect(rcItem.right - 1, rcRow.top, rcItem.right, rcRow.bottom));
+    pm->DrawGrid(pDC, TRUE, CRect(rcItem.right - 1, rcRow.top, rcItem.right, preview > 0 ? bottom : rcRow.bottom));
   }
+  if (preview > 0) pm->DrawPreview(pDC, this, CRect(rcRow.left, bottom, rcRow.right, rcRow.bottom - 1));
   pm->DrawGrid(pDC, FALSE, CRect(rcRow.left, rcRow.bottom - 1, rcRow.right, rcRow.bottom));
   if (IsFocused() && ::GetFocus() == m_pControl->GetSafeHwnd()) {
     CRect rcFocus(rcRow.left, rcRow.top, std::min<int>(rcRow.right, x), bottom);

@@ -21,6 +21,11 @@ END_MESSAGE_MAP()
 COptQuotePaneWnd::COptQuotePaneWnd() = default;
 
 IMPLEMENT_DYNCREATE(COptReportTickQuoteWnd, CTickQuoteWnd)
+IMPLEMENT_DYNCREATE(CCallReportTickQuoteWnd, COptReportTickQuoteWnd)
+IMPLEMENT_DYNCREATE(CPutReportTickQuoteWnd, COptReportTickQuoteWnd)
+IMPLEMENT_DYNAMIC(COptQuotePaneWnd, CTickPaneWnd)
+IMPLEMENT_DYNCREATE(CCallQuotePaneWnd, COptQuotePaneWnd)
+IMPLEMENT_DYNCREATE(CPutQuotePaneWnd, COptQuotePaneWnd)
 
 BEGIN_MESSAGE_MAP(COptReportTickQuoteWnd, CTickQuoteWnd)
   ON_WM_SETCURSOR()
@@ -47,6 +52,14 @@ BOOL COptReportTickQuoteWnd::OnSetCursor(CWnd*, UINT, UINT) {
 
 CRuntimeClass* COptQuotePaneWnd::GetChildWndClass(int kind) {
   return kind == kTickKindQuote ? RUNTIME_CLASS(COptReportTickQuoteWnd) : nullptr;
+}
+
+CRuntimeClass* CCallQuotePaneWnd::GetChildWndClass(int kind) {
+  return kind == kTickKindQuote ? RUNTIME_CLASS(CCallReportTickQuoteWnd) : nullptr;
+}
+
+CRuntimeClass* CPutQuotePaneWnd::GetChildWndClass(int kind) {
+  return kind == kTickKindQuote ? RUNTIME_CLASS(CPutReportTickQuoteWnd) : nullptr;
 }
 
 bool COptQuotePaneWnd::OnTitleSymbol(CPoint point) {

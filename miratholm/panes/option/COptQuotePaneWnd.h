@@ -19,7 +19,17 @@ class COptReportTickQuoteWnd : public CTickQuoteWnd {
   DECLARE_MESSAGE_MAP()
 };
 
+// The call window's and the put window's own kinds of it.
+class CCallReportTickQuoteWnd : public COptReportTickQuoteWnd {
+  DECLARE_DYNCREATE(CCallReportTickQuoteWnd)
+};
+class CPutReportTickQuoteWnd : public COptReportTickQuoteWnd {
+  DECLARE_DYNCREATE(CPutReportTickQuoteWnd)
+};
+
 class COptQuotePaneWnd : public CTickPaneWnd {
+  DECLARE_DYNAMIC(COptQuotePaneWnd)
+
  public:
   static constexpr UINT kCallId = 9140, kPutId = 9141;
 
@@ -58,4 +68,20 @@ class COptQuotePaneWnd : public CTickPaneWnd {
   CTickModeData m_modeData;
   int m_fontSize = 0;
   CString m_textFace, m_digitFace;
+};
+
+// The call window (9140) and the put window (9141): the same window, each with its own kind of
+// quote table.
+class CCallQuotePaneWnd : public COptQuotePaneWnd {
+  DECLARE_DYNCREATE(CCallQuotePaneWnd)
+
+ public:
+  CRuntimeClass* GetChildWndClass(int kind) override;
+};
+
+class CPutQuotePaneWnd : public COptQuotePaneWnd {
+  DECLARE_DYNCREATE(CPutQuotePaneWnd)
+
+ public:
+  CRuntimeClass* GetChildWndClass(int kind) override;
 };

@@ -199,6 +199,132 @@ TEST_F(OptionLayoutTest, AnotherGroupChosenStartsUnsortedTheSameGroupKeepsTheSor
   pane_ = nullptr;
 }
 
+// A chain by month chooses its month in the group selector (item data 2, a strike's 1); another
+// month is measured afresh: widths dragged for the last one give way, and both sides show from
+// their first column.
+TEST_F(OptionLayoutTest, TheGroupSelectorListsTheMonthsAndAnotherMonthMeasuresItsColumnsAfresh) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+  pane_->OnInitialUpdate();
+  pane_->MoveWindow(0, 0, 700, 600, TRUE);
+  Pump();
+  ASSERT_EQ(pane_->ChainType(), 1);
+  ASSERT_GT(pane_->Chain().Months().size(), 1u);
+  auto* selector = static_cast<CComboBox*>(pane_->GetDlgItem(COptionPaneWnd::kIdGroupSelector));
+  ASSERT_NE(selector, nullptr);
+  EXPECT_TRUE(selector->IsWindowVisible());
+  ASSERT_EQ(selector->GetCount(), static_cast<int>(pane_->Chain().Months().size()));
+  for (int i = 0; i < selector->GetCount(); ++i) {
+    CString text;
+    selector->GetLBText(i, text);
+    EXPECT_EQ(std::string(text.GetString()), pane_->Chain().Months()[static_cast<size_t>(i)].label);
+    EXPECT_EQ(selector->GetItemData(i), 2u);
+  }
+  EXPECT_EQ(selector->GetCurSel(), pane_->MonthIndex());
+  for (COptionGridWnd* g : {&pane_->CallGrid(), &pane_->PutGrid()}) {
+    CUIntArray computed;
+    g->GetComputedWidths(computed);
+    ASSERT_GT(computed.GetSize(), 2);
+    g->SetColumnWidthAndStore(0, static_cast<int>(computed[0]) + 60);
+    g->ScrollToColumn(2);
+  }
+  pane_->SetAutoColumnWidth(false);
+  const int next = pane_->MonthIndex() == 0 ? 1 : 0;
+  selector->SetCurSel(next);
+  pane_->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdGroupSelector, CBN_SELCHANGE), reinterpret_cast<LPARAM>(selector->m_hWnd));
+  EXPECT_EQ(pane_->MonthIndex(), next);
+  EXPECT_TRUE(pane_->IsAutoColumnWidth());
+  for (COptionGridWnd* g : {&pane_->CallGrid(), &pane_->PutGrid()}) {
+    SCOPED_TRACE(g->GetDlgCtrlID());
+    CUIntArray computed, current;
+    g->GetComputedWidths(computed);
+    g->GetCurrentWidths(current);
+    ASSERT_EQ(current.GetSize(), computed.GetSize());
+    for (INT_PTR i = 0; i < computed.GetSize(); ++i) EXPECT_EQ(current[i], computed[i]) << i;
+    int whole = 0;
+    EXPECT_EQ(g->GetFirstVisibleColumn(whole), 0);
+  }
+  CUIntArray computed;
+  pane_->CallGrid().GetComputedWidths(computed);
+  ASSERT_GT(pane_->settings.GetCallGridColWidth().GetSize(), 0);
+  EXPECT_EQ(pane_->settings.GetCallGridColWidth()[0], computed[0]);
+  pane_->DestroyWindow();
+  Pump();
+  pane_ = nullptr;
+}
+
+// The pane's menu is menu 9150: the spread view turns its listing and export items off, the
+// listing and the view shown carry the check marks, and resetting the system page is offered on
+// a system page only.
+TEST_F(OptionLayoutTest, ThePanesMenuIsItsMenuResourceSetForTheView) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+  pane_->OnInitialUpdate();
+  pane_->MoveWindow(0, 0, 1200, 600, TRUE);
+  Pump();
+  const struct {
+    UINT show, listing;
+    bool grayed;
+  } cases[] = {{COptionPaneWnd::kCmdShowBoth, COptionPaneWnd::kCmdByMonth, false},
+               {COptionPaneWnd::kCmdShowSpread, COptionPaneWnd::kCmdByMonth, true},
+               {COptionPaneWnd::kCmdShowCalls, COptionPaneWnd::kCmdByStrike, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.show);
+    pane_->SendMessage(WM_COMMAND, c.show, 0);
+    if (c.listing == COptionPaneWnd::kCmdByStrike) pane_->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdByStrike, 0);
+    CMenu loaded;
+    CMenu* menu = nullptr;
+    ASSERT_TRUE(pane_->BuildPaneMenu(loaded, &menu));
+    ASSERT_NE(menu, nullptr);
+    for (UINT pos : {0u, 2u})
+      EXPECT_EQ(c.grayed, (menu->GetMenuState(pos, MF_BYPOSITION) & MF_GRAYED) != 0) << pos;
+    EXPECT_EQ(menu->GetMenuItemID(2), COptionPaneWnd::kCmdExport);
+    ASSERT_NE(menu->GetSubMenu(0), nullptr);
+    ASSERT_NE(menu->GetSubMenu(1), nullptr);
+    EXPECT_NE(menu->GetSubMenu(0)->GetMenuState(c.listing, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_NE(menu->GetSubMenu(1)->GetMenuState(c.show, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(menu->GetMenuState(COptionPaneWnd::kCmdResetSystemPage, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_NE(menu->GetMenuState(COptionPaneWnd::kCmdSettings, MF_BYCOMMAND), static_cast<UINT>(-1));
+    loaded.DestroyMenu();
+  }
+  pane_->DestroyWindow();
+  Pump();
+  pane_ = nullptr;
+}
+
+// The page-cycling timer moves a page at a time and wraps to the top; it leaves the rows alone
+// while a menu or the settings sheet holds the cycling or a column is being resized.
+TEST_F(OptionLayoutTest, TheCycleTimerMovesAPageUnlessHeldOrAColumnIsResized) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+  pane_->OnInitialUpdate();
+  pane_->MoveWindow(0, 0, 1200, 300, TRUE);
+  Pump();
+  const int n = pane_->RowCount(), v = pane_->VisibleRows();
+  ASSERT_GT(v, 0);
+  ASSERT_GT(n, v);
+  pane_->ScrollTo(0);
+  const struct {
+    bool held, tracking;
+    int top;  // after the tick
+  } ticks[] = {{true, false, 0}, {false, true, 0}, {false, false, std::min(v, n - v)}};
+  for (const auto& t : ticks) {
+    pane_->HoldCycling(t.held);
+    pane_->CallGrid().SetTracking(t.tracking ? TRUE : FALSE);
+    pane_->SendMessage(WM_TIMER, COptionPaneWnd::kCycleTimer, 0);
+    EXPECT_EQ(t.top, pane_->TopRow()) << t.held << t.tracking;
+  }
+  pane_->ScrollTo(n - v);
+  pane_->SendMessage(WM_TIMER, COptionPaneWnd::kCycleTimer, 0);
+  EXPECT_EQ(0, pane_->TopRow()) << "from the last page back to the top";
+  pane_->DestroyWindow();
+  Pump();
+  pane_ = nullptr;
+}
+
 }  // namespace
 
 // The bar above the detail windows follows a drag only within its limits, from the selector's

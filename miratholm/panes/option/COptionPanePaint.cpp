@@ -181,7 +181,7 @@ void COptionPaneWnd::DrawGridRows(CDC* dc, CColorScheme* scheme) {
 
 void COptionPaneWnd::DrawMonthTabs(CDC* dc, CColorScheme* scheme) {
   m_monthTabs.clear();
-  if (m_chainType == 2) return;  // the strike selector stands in the tabs' place
+  if (!IsSpreadView()) return;  // the group selector stands in the tabs' place
   const int top = m_rcToolbar.top + m_rowHeight;
   int x = std::max(m_tabsLeft, static_cast<int>(m_rcToolbar.left) + 2);
   // In the spread view the tabs end where its controls begin.

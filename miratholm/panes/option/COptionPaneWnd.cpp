@@ -21,6 +21,8 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/LayoutMenus.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/sheets/option/COptionModePropertySheet.h"
@@ -99,6 +101,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
   ON_MESSAGE(kMsgRowLink, OnRowLink)
   ON_COMMAND_RANGE(kCmdShowBoth, kCmdShowSpread, OnShowType)
   ON_COMMAND(kCmdSettings, OnSettings)
+  ON_COMMAND(kCmdResetSystemPage, OnResetSystemPage)
   ON_COMMAND_RANGE(kCmdByMonth, kCmdByStrike, OnChainType)
   ON_COMMAND_RANGE(kCmdExport, kCmdExportActive, OnExportQuote)
   ON_CBN_SELCHANGE(kIdGroupSelector, OnGroupSelected)
@@ -320,8 +323,12 @@ void COptionPaneWnd::FillGroupSelector() {
   }
   if (!m_cbGroup.GetSafeHwnd()) return;
   m_cbGroup.ResetContent();
-  if (m_chainType != 2) return;
-  for (const OptionMonth& g : m_chain.Months()) m_cbGroup.AddString(CString(g.label.c_str()));
+  // The months of a chain by month, the strikes of a chain by strike; the item data tells which.
+  const DWORD_PTR kind = m_chainType == 2 ? 1 : 2;
+  for (const OptionMonth& g : m_chain.Months()) {
+    const int item = m_cbGroup.AddString(CString(g.label.c_str()));
+    if (item >= 0) m_cbGroup.SetItemData(item, kind);
+  }
   if (m_month >= 0) m_cbGroup.SetCurSel(m_month);
 }
 
@@ -334,7 +341,19 @@ void COptionPaneWnd::OnGroupSelected() {
       m_sortColumn = 0;
       if (COptionModeData* md = GetOptionModeData()) md->SetSort(m_sortCall ? 1 : 0, -1, 0);
     }
+    // Its columns are measured afresh and shown from the first one; widths the user dragged
+    // for the last group give way.
+    SetAutoColumnWidth(true);
     SelectMonth(sel);
+    if (!IsSpreadView()) {
+      RebuildColumns();
+      for (COptionGridWnd* g : {&m_gridCall, &m_gridPut}) {
+        g->SetFitMode(1);
+        g->ScrollToColumn(0);
+      }
+      RecalcLayout();
+      RedrawGrids();
+    }
   }
   SetFocus();
 }
@@ -412,7 +431,7 @@ void COptionPaneWnd::SelectMonth(int index) {
   if (m_gridMode) RebuildColumns();  // the columns are the strike's months
   if (COptionModeData* md = GetOptionModeData()) {
     md->SetActiveItem(CString((std::to_string(m_chainType) + "," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
-  if (m_cbGroup.GetSafeHwnd() && m_chainType == 2) m_cbGroup.SetCurSel(index);
+  if (m_cbGroup.GetSafeHwnd() && m_cbGroup.GetCurSel() != index) m_cbGroup.SetCurSel(index);
   if (m_cbSpreadMonth.GetSafeHwnd()) m_cbSpreadMonth.SetCurSel(index);
   }
   CentreOnAtTheMoney();
@@ -520,6 +539,8 @@ void COptionPaneWnd::OnTimer(UINT_PTR id) {
     CPaneWnd::OnTimer(id);
     return;
   }
+  // Not while a menu or the settings sheet is open, nor while a column is being resized.
+  if (m_cycleHeld || m_gridCall.IsTracking() || m_gridPut.IsTracking()) return;
   const int n = RowCount(), v = m_visibleRows;
   if (n <= v || v <= 0) return;
   ScrollTo(NextCyclePage(m_top, v, n));
@@ -661,7 +682,8 @@ void COptionPaneWnd::UpdateDetailWindows() {
       return;
     }
     if (wnd) return;
-    auto* q = new COptQuotePaneWnd;
+    COptQuotePaneWnd* q = id == COptQuotePaneWnd::kCallId ? static_cast<COptQuotePaneWnd*>(new CCallQuotePaneWnd)
+                                                          : new CPutQuotePaneWnd;
     // The fonts first: the tick windows measure their rows when they are created.
     if (md) q->SetFontSettings(md->GetFontSize(), md->GetTextFontFace(), md->GetDigitFontFace());
     q->ResetTickModeData();
@@ -902,7 +924,9 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       const RECT& name = part == 1 ? m_rcSpotName : m_rcLinkedName;
       CPoint at(name.left, name.bottom);
       ClientToScreen(&at);
+      m_cycleHeld = true;
       const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
+      m_cycleHeld = false;
       menu.DestroyMenu();
       if (cmd == kCmdAddToList) {
         OnAddToList();
@@ -923,7 +947,9 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     CMenu symbolMenu;
     if (BuildCellMenu(client, symbolMenu)) {
       NotifySelectedSymbol(m_menuSymbol, CString(), CString());
+      m_cycleHeld = true;
       const UINT id = static_cast<UINT>(symbolMenu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+      m_cycleHeld = false;
       symbolMenu.DestroyMenu();
       if (id == kCmdAddToList) {
         OnAddToList();
@@ -937,31 +963,47 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       return;
     }
   }
-  CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  menu.AppendMenu(MF_STRING, kCmdShowBoth, Acp("買賣權"));
-  menu.AppendMenu(MF_STRING, kCmdShowCalls, Acp("買權"));
-  menu.AppendMenu(MF_STRING, kCmdShowPuts, Acp("賣權"));
-  menu.AppendMenu(MF_STRING, kCmdShowSpread, Acp("價差"));
-  menu.CheckMenuRadioItem(kCmdShowBoth, kCmdShowSpread, kCmdShowBoth + static_cast<UINT>(m_showType - 1), MF_BYCOMMAND);
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING | (IsSpreadView() ? MF_GRAYED : 0), kCmdByMonth, Acp("依月份"));
-  menu.AppendMenu(MF_STRING | (IsSpreadView() ? MF_GRAYED : 0), kCmdByStrike, Acp("依履約價"));
-  menu.CheckMenuRadioItem(kCmdByMonth, kCmdByStrike, m_chainType == 2 ? kCmdByStrike : kCmdByMonth, MF_BYCOMMAND);
-  menu.AppendMenu(MF_SEPARATOR);
-  if (g_strategyOpener) menu.AppendMenu(MF_STRING, kCmdStrategy, Acp("策略分析..."));
-  menu.AppendMenu(MF_STRING | (IsSpreadView() ? MF_GRAYED : 0), kCmdExport, Acp("匯出至試算表"));
-  menu.AppendMenu(MF_STRING, kCmdSettings, Acp("設定..."));
-  AppendUserSettingsMenuItem(&menu);
-  TrimContextMenu(&menu);
+  CMenu loaded;
+  CMenu* menu = nullptr;
+  if (!BuildPaneMenu(loaded, &menu)) return;
   if (point.x == -1 && point.y == -1) {
     // From the keyboard: at the pane's top left corner.
     point = CPoint(0, 0);
     ClientToScreen(&point);
   }
-  const UINT id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
-  menu.DestroyMenu();
+  m_cycleHeld = true;
+  const UINT id = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+  m_cycleHeld = false;
+  loaded.DestroyMenu();
   if (id != 0) SendMessage(WM_COMMAND, id, 0);
+}
+
+BOOL COptionPaneWnd::BuildPaneMenu(CMenu& loaded, CMenu** popup) {
+  if (!LoadLayoutMenu(kMenuPane, loaded)) return FALSE;
+  CMenu* menu = loaded.GetSubMenu(0);
+  if (!menu) return FALSE;
+  // The spread view lists by month and exports nothing: its listing and export items are off.
+  const UINT state = MF_BYPOSITION | (IsSpreadView() ? MF_GRAYED : MF_ENABLED);
+  for (UINT pos : {0u, 2u}) menu->EnableMenuItem(pos, state);
+  if (IsSpreadView()) menu->EnableMenuItem(4, MF_BYPOSITION | MF_GRAYED);
+  if (CMenu* types = menu->GetSubMenu(0))
+    types->CheckMenuRadioItem(kCmdByMonth, kCmdByStrike, m_chainType == 2 ? kCmdByStrike : kCmdByMonth, MF_BYCOMMAND);
+  if (CMenu* shows = menu->GetSubMenu(1))
+    shows->CheckMenuRadioItem(kCmdShowBoth, kCmdShowSpread, kCmdShowBoth + static_cast<UINT>(m_showType - 1), MF_BYCOMMAND);
+  // Resetting the system page is offered on a system page only.
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
+  if (!doc || !doc->System) menu->DeleteMenu(kCmdResetSystemPage, MF_BYCOMMAND);
+  if (g_strategyOpener) menu->InsertMenu(kCmdSettings, MF_BYCOMMAND | MF_STRING, kCmdStrategy, Acp("策略分析..."));
+  AppendUserSettingsMenuItem(menu);
+  TrimContextMenu(menu);
+  *popup = menu;
+  return TRUE;
+}
+
+void COptionPaneWnd::OnResetSystemPage() {
+  if (CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr; frame && frame->m_hWnd)
+    frame->PostMessage(WM_COMMAND, 6122, 0);
 }
 
 void COptionPaneWnd::OnSettings() {

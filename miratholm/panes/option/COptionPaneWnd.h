@@ -104,6 +104,8 @@ class COptionPaneWnd : public CPaneWnd {
   const std::string& Underlying() const { return m_underlying; }
   int MonthIndex() const { return m_month; }
   int TopRow() const { return m_top; }
+  // Held while a menu of the pane or its settings sheet is open: the pages do not cycle.
+  void HoldCycling(bool held) { m_cycleHeld = held; }
   int VisibleRows() const { return m_visibleRows; }
   int RowCount() const;
   const std::vector<std::string>& SubscribedIds() const { return m_subscribed; }
@@ -162,6 +164,10 @@ class COptionPaneWnd : public CPaneWnd {
   // list" (6120) after it; the contract becomes the one 6120 adds. FALSE off a contract or
   // without the frame's menu.
   BOOL BuildCellMenu(CPoint point, CMenu& menu);
+  // The pane's own menu (menu 9150's first popup), its items enabled and checked for the pane
+  // as it is; FALSE when the menu is missing.
+  static constexpr UINT kMenuPane = 9150, kCmdResetSystemPage = 6121;
+  BOOL BuildPaneMenu(CMenu& loaded, CMenu** popup);
   const CString& MenuSymbol() const { return m_menuSymbol; }
   int RowHeight() const { return m_rowHeight; }
   // The parity column cell under a client point: its row and column id (FALSE elsewhere).
@@ -337,6 +343,7 @@ class COptionPaneWnd : public CPaneWnd {
   virtual void AddSymbolToUserList(const CString& symbol, const CString& list);
   afx_msg void OnShowType(UINT id);
   afx_msg void OnSettings();
+  afx_msg void OnResetSystemPage();
   afx_msg void OnChainType(UINT id);
   afx_msg void OnExportQuote(UINT id);
   afx_msg void OnGroupSelected();
@@ -428,6 +435,7 @@ class COptionPaneWnd : public CPaneWnd {
   OptionChain m_chain;
   int m_month = -1;
   int m_top = 0;
+  bool m_cycleHeld = false;
   int m_visibleRows = 0;
   bool m_centred = false;
   std::vector<UINT> m_columns;  // the call side's fields; the put side adds the arbitrage ids

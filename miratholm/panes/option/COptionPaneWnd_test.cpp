@@ -803,7 +803,7 @@ TEST_F(OptionPaneTest, TheChainByStrikeListsAStrikesMonths) {
   pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdByMonth, 0);
   EXPECT_EQ(pane->ChainType(), 1);
   EXPECT_EQ(pane->Chain().Months().size(), byMonth.Months().size());
-  EXPECT_FALSE(selector->IsWindowVisible());
+  EXPECT_EQ(selector->GetCount(), static_cast<int>(byMonth.Months().size()));  // now the months
 }
 
 TEST_F(OptionPaneTest, AServiceNoticeTurnsTheOnceASecondPassOffAndOn) {
@@ -1516,8 +1516,8 @@ TEST_F(OptionPaneTest, TheQuoteWindowsHandTheirMenuAndTheFramesCommandsOn) {
   ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   for (COptQuotePaneWnd* q : {pane->CallQuoteWnd(), pane->PutQuoteWnd()}) {
     ASSERT_NE(q, nullptr);
-    // The quote table is the option's own kind of it.
-    EXPECT_NE(dynamic_cast<COptReportTickQuoteWnd*>(q->GetChild(kTickKindQuote)), nullptr);
+    // Each side's window and quote table are that side's own kinds.
+    EXPECT_TRUE(q->GetChild(kTickKindQuote)->IsKindOf(q == pane->CallQuoteWnd() ? RUNTIME_CLASS(CCallReportTickQuoteWnd) : RUNTIME_CLASS(CPutReportTickQuoteWnd)));
     pane->recordMenus = true;
     pane->menusFrom.clear();
     CRect rc;

@@ -216,9 +216,9 @@ void COptionPaneWnd::ExpireSpreadHighlights(long long now) {
 
 void COptionPaneWnd::LayoutSpreadControls() {
   LayoutSelectors();
-  // A chain by strike chooses its strike where the month tabs stand.
+  // The month or strike is chosen right of the product selector; the spread view has its own.
   if (m_cbGroup.GetSafeHwnd()) {
-    if (m_chainType == 2 && !IsSpreadView()) {
+    if (!IsSpreadView()) {
       COptionModeData* md = GetOptionModeData();
       CFontRef* font = md ? md->GetFont(1) : nullptr;
       if (font && font->GetFont()) m_cbGroup.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()), FALSE);

@@ -42,44 +42,6 @@ void RegisterTemplate() {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSignCheckLabel, CStatic)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
-
-void CSignCheckLabel::PreSubclassWindow() {
-  CStatic::PreSubclassWindow();
-  LOGFONT lf{};
-  lf.lfHeight = -kTextHeight;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font, FALSE);
-}
-
-void CSignCheckLabel::SetText(const CString& text) {
-  if (!GetSafeHwnd()) return;
-  SetWindowText(text);
-  // No background of its own: the parent paints the face under it first.
-  if (CWnd* parent = GetParent()) {
-    CRect rc;
-    GetWindowRect(&rc);
-    parent->ScreenToClient(&rc);
-    parent->RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  }
-}
-
-void CSignCheckLabel::OnPaint() {
-  CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  CString text;
-  GetWindowText(text);
-  CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(m_clrText);
-  dc.DrawText(text, rc, DT_LEFT | DT_TOP | DT_NOPREFIX | DT_WORDBREAK);
-  if (old) dc.SelectObject(old);
-}
-
 BEGIN_MESSAGE_MAP(CSignCheckDlg, CDialog)
   ON_WM_TIMER()
 END_MESSAGE_MAP()

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "miratholm/common/controls/CTitleLabelSmall.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CStatic.h"
@@ -14,33 +15,6 @@
 
 class CMgrYorv2;
 class CProgressCtrlEx;
-
-// A label of small text drawn over the dialog's face (no background of its own), in its text
-// colour, one line per "\r\n".
-class CSignCheckLabel : public CStatic {
- public:
-  static constexpr int kTextHeight = 12;
-  void SetColors(COLORREF text, COLORREF back) {
-    m_clrText = text;
-    m_clrBack = back;
-  }
-  COLORREF GetTextColor() const { return m_clrText; }
-  // Kept with the text colour; the label paints no background of its own.
-  COLORREF GetBackColor() const { return m_clrBack; }
-  // The text shown at once, over the parent's freshly painted face.
-  void SetText(const CString& text);
-
- protected:
-  void PreSubclassWindow() override;
-  afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-  DECLARE_MESSAGE_MAP()
-
- private:
-  CFont m_font;
-  COLORREF m_clrText = RGB(0, 0, 0);
-  COLORREF m_clrBack = RGB(0, 0, 0);
-};
 
 enum {
   IDD_SIGN_CHECK = 237,
@@ -66,7 +40,7 @@ class CSignCheckDlg : public CDialog {
   const CString& GetMessages() const { return m_strMessages; }
   // The busy bar over the placeholder control; NULL before the dialog starts and after it ends.
   CProgressCtrlEx* GetBusyBar() const { return m_pBusy.get(); }
-  CSignCheckLabel& GetLabel() { return m_label; }
+  CTitleLabelSmall& GetLabel() { return m_label; }
   int m_nResult = -1;
 
  protected:
@@ -82,7 +56,7 @@ class CSignCheckDlg : public CDialog {
   CMgrYorv2* m_pModule = nullptr;
   HICON m_hIcon = nullptr;
   std::unique_ptr<CProgressCtrlEx> m_pBusy;
-  CSignCheckLabel m_label;
+  CTitleLabelSmall m_label;
   CString m_strTSID;
   CString m_strMessages;
   int m_nChecks = 0;

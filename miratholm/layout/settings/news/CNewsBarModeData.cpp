@@ -16,20 +16,34 @@ bool SameIds(const CStringArray& a, const CStringArray& b) {
 
 }  // namespace
 
-CNewsBarModeData::CNewsBarModeData() : m_nFontSize(GetDefaultFontSize()) {}
+IMPLEMENT_DYNCREATE(CNewsBarModeData, CModeData)
 
-void CNewsBarModeData::CopyFrom(const CNewsBarModeData& o) {
+CNewsBarModeData::CNewsBarModeData() { m_font.SetFontSize(GetDefaultFontSize()); }
+
+void CNewsBarModeData::Validate() {
+  CModeData::Validate();
+  if (m_nRows < kMinRows || m_nRows > kMaxRows) m_nRows = kMinRows;
+}
+
+void CNewsBarModeData::CopyFrom(const CModeData* other) {
+  const auto* o = dynamic_cast<const CNewsBarModeData*>(other);
+  if (!o || o == this) return;
+  CopyBaseFrom(other);
+  Assign(*o);
+}
+
+void CNewsBarModeData::Assign(const CNewsBarModeData& o) {
   if (&o == this) return;
   m_nRows = o.m_nRows;
-  m_nFontSize = o.m_nFontSize;
-  m_strTextFontFace = o.m_strTextFontFace;
+  m_font.SetFontSize(o.GetFontSize());
+  m_font.SetTextFontFace(o.GetTextFontFace());
   m_nFilterProvider = o.m_nFilterProvider;
   m_nFilterCat = o.m_nFilterCat;
   m_arProvider.Copy(o.m_arProvider);
   m_arCat.Copy(o.m_arCat);
 }
 
-void CNewsBarModeData::SetRows(int rows) { m_nRows = rows < kMinRows || rows > kMaxRows ? kMinRows : rows; }
+void CNewsBarModeData::SetRows(int rows) { m_nRows = rows; }
 
 BOOL CNewsBarModeData::Load(IAttrSet* set) {
   if (!set) return FALSE;
@@ -37,10 +51,14 @@ BOOL CNewsBarModeData::Load(IAttrSet* set) {
   const CNewsBarModeData defaults;
   int rows = defaults.m_nRows;
   h.GetOptionalAttr("Rows", rows, defaults.m_nRows);
-  SetRows(rows);
-  h.GetOptionalAttr("FontSize", m_nFontSize, defaults.m_nFontSize);
-  if (m_nFontSize <= 0) m_nFontSize = defaults.m_nFontSize;
-  h.GetOptionalAttr("TextFontFace", m_strTextFontFace, "");
+  // The stored form serves the frame's profile, read with the rows checked.
+  m_nRows = rows < kMinRows || rows > kMaxRows ? kMinRows : rows;
+  int size = defaults.GetFontSize();
+  h.GetOptionalAttr("FontSize", size, defaults.GetFontSize());
+  m_font.SetFontSize(size <= 0 ? defaults.GetFontSize() : size);
+  CString face;
+  h.GetOptionalAttr("TextFontFace", face, "");
+  m_font.SetTextFontFace(face);
   h.GetOptionalAttr("FilterProvider", m_nFilterProvider, 0);
   h.GetOptionalAttr("FilterCat", m_nFilterCat, 0);
   m_nFilterProvider = m_nFilterProvider != 0;
@@ -55,8 +73,8 @@ BOOL CNewsBarModeData::Save(IAttrSet* set) const {
   if (!set) return FALSE;
   CAttrSetHelper h(set);
   h.SetAttr("Rows", m_nRows);
-  h.SetAttr("FontSize", m_nFontSize);
-  h.SetAttr("TextFontFace", static_cast<LPCSTR>(m_strTextFontFace));
+  h.SetAttr("FontSize", GetFontSize());
+  h.SetAttr("TextFontFace", static_cast<LPCSTR>(GetTextFontFace()));
   h.SetAttr("FilterProvider", m_nFilterProvider);
   h.SetAttr("FilterCat", m_nFilterCat);
   h.SetAttr("arProvider", m_arProvider);

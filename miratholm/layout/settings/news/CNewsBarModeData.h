@@ -3,27 +3,42 @@
 // and categories, with the chosen ids. Kept as attributes (Rows, FontSize, TextFontFace,
 // FilterProvider, FilterCat, arProvider, arCat). UI thread only.
 #pragma once
+#include "miratholm/layout/settings/CModeData.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CStringArray.h"
 
 class IAttrSet;
 
-class CNewsBarModeData {
+// A settings object of the common base, so that it carries the base's font and takes part in
+// its copy and validation; no pane mode names it.
+class CNewsBarModeData : public CModeData {
+  DECLARE_DYNCREATE(CNewsBarModeData)
+
  public:
   static constexpr int kMinRows = 3;
   static constexpr int kMaxRows = 10;
 
   CNewsBarModeData();
-  CNewsBarModeData(const CNewsBarModeData& other) { CopyFrom(other); }
+  CNewsBarModeData(const CNewsBarModeData& other) : CModeData() { CopyFrom(other); }
   CNewsBarModeData& operator=(const CNewsBarModeData& other) {
     CopyFrom(other);
     return *this;
   }
 
-  void CopyFrom(const CNewsBarModeData& other);
+  // The base's font check, then rows outside 3..10 become 3.
+  void Validate() override;
+  // The base's part, then the bar's own (other is a CNewsBarModeData).
+  void CopyFrom(const CModeData* other) override;
+  // The rows, the font, the filter flags and the id lists.
+  void Assign(const CNewsBarModeData& other);
+  void CopyFrom(const CNewsBarModeData& other) { Assign(other); }
   // A missing or bad value keeps its default; FALSE without a set.
+  using CModeData::Load;
+  using CModeData::Save;
   BOOL Load(IAttrSet* set);
   BOOL Save(IAttrSet* set) const;
+  BOOL Load(IAttrSet* set, int) override { return Load(set); }
+  BOOL Save(IAttrSet* set, int) override { return static_cast<const CNewsBarModeData*>(this)->Save(set); }
   // TRUE when the rows, the two filter flags or the id lists differ.
   BOOL Differs(const CNewsBarModeData& other) const;
   // TRUE when the filter differs: the two flags or the id lists (in count, or an id at the same
@@ -35,12 +50,11 @@ class CNewsBarModeData {
   static void SplitIds(const CString& text, CStringArray& ids);
 
   int GetRows() const { return m_nRows; }
-  // A count outside 3..10 gives the default 3.
+  // Unchecked: the dialog offers 3..10 only, and Validate puts any other count back to 3.
   void SetRows(int rows);
-  int GetFontSize() const { return m_nFontSize; }
-  void SetFontSize(int size) { m_nFontSize = size; }
-  const CString& GetTextFontFace() const { return m_strTextFontFace; }
-  void SetTextFontFace(const CString& face) { m_strTextFontFace = face; }
+  // The base's font, read from a const copy too.
+  int GetFontSize() const { return const_cast<CFontSetting&>(m_font).FontSize(); }
+  const CString& GetTextFontFace() const { return const_cast<CFontSetting&>(m_font).TextFontFace(); }
   void SetProviderIds(const CStringArray& ids) { m_arProvider.Copy(ids); }
   void SetCategoryIds(const CStringArray& ids) { m_arCat.Copy(ids); }
 
@@ -51,6 +65,4 @@ class CNewsBarModeData {
 
  private:
   int m_nRows = kMinRows;
-  int m_nFontSize = 0;
-  CString m_strTextFontFace;
 };

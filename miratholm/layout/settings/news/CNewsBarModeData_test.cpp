@@ -118,3 +118,47 @@ TEST(NewsBarModeData, OnlyTheFilterMakesAFilterDifference) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bar's settings are settings of the common base: a copy through the base takes the bar's
+// own values with the base's, and the base's check puts the rows back into 3..10 and gives a
+// missing font size the default.
+TEST(NewsBarModeData, CopiesAndChecksThroughTheSettingsBase) {
+  CNewsBarModeData from;
+  from.SetRows(9);
+  from.SetFontSize(16);
+  from.SetTextFontFace("Face");
+  from.m_nFilterCat = 1;
+  from.m_arCat.Add("A01");
+  from.m_nUseSystemFont = 1;
+  CNewsBarModeData to;
+  CModeData* base = &to;
+  base->CopyFrom(&from);
+  EXPECT_EQ(to.GetRows(), 9);
+  EXPECT_EQ(to.GetFontSize(), 16);
+  EXPECT_EQ(to.GetTextFontFace(), "Face");
+  EXPECT_EQ(to.m_nUseSystemFont, 1);
+  EXPECT_FALSE(to.IsFilterDifferent(&from));
+  EXPECT_TRUE(to.IsKindOf(RUNTIME_CLASS(CModeData)));
+  const struct {
+    int rows, size;
+    int wantRows;
+    bool defaultSize;
+  } cases[] = {{11, 0, 3, true}, {10, 16, 10, false}, {3, 16, 3, false}};
+  for (const auto& c : cases) {
+    CNewsBarModeData d;
+    d.CopyFrom(from);
+    d.SetFontSize(c.size);
+    d.SetRows(c.rows);
+    base = &d;
+    base->Validate();
+    EXPECT_EQ(d.GetRows(), c.wantRows) << c.rows;
+    if (c.defaultSize)
+      EXPECT_GT(d.GetFontSize(), 0) << c.rows;
+    else
+      EXPECT_EQ(d.GetFontSize(), c.size) << c.rows;
+  }
+}
+
+}  // namespace

@@ -101,6 +101,10 @@ void CNewsModeData::SetSplitSizes(const int* top, const int* down) {
   if (down) m_nDownSize = *down;
 }
 
+void CNewsModeData::RefreshWatchListName() {
+  if (g_pStockMgr && g_pStockMgr->GetSymbolListMgr()) m_listID.SetNameAndList(g_pStockMgr->GetSymbolListMgr());
+}
+
 CListID* CNewsModeData::GetListID(BOOL resolve) {
   ResolveListID(&m_listID, resolve);
   return &m_listID;

@@ -31,6 +31,8 @@ class CNewsModeData : public CModeData {
   void Validate() override;
   // Stores a user list's symbols as a symbol list of the stock manager; FALSE for other lists.
   BOOL SaveWatchList();
+  // The watch list's name and symbols as the stock manager's symbol lists hold them now.
+  void RefreshWatchListName();
   void CopyFrom(const CModeData* other) override;
   // The fonts and the watch list only: the display and the filters stay.
   void ResetToDefaults() override;
