@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -56,6 +58,14 @@ constexpr UINT kChartId = 9206;
 CMemDCCache& Cache() {
   static CMemDCCache cache;
   return cache;
+}
+
+// The pane's quote log lines by category (the symbol's price before its values reload, and the
+// key's answer to the reload).
+CGoxLog& QuoteLog(const char* category) {
+  static CGoxLog pane16(nullptr, "Pane16", "Pane16", TRUE, FALSE);
+  static CGoxLog pane10(nullptr, "Pane10", "Pane10", TRUE, FALSE);
+  return std::strcmp(category, "Pane16") == 0 ? pane16 : pane10;
 }
 
 CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
@@ -304,29 +314,73 @@ void CEffectPaneWnd::FillSeries(const std::vector<GoxHistData>& bars, Series* se
   }
 }
 
-BOOL CEffectPaneWnd::RenewTodayBars(WPARAM kind, LPARAM data) {
+BOOL CEffectPaneWnd::ReloadSymbolSeries(CStockKey* key) {
   CEffectModeData* md = GetEffectSettings();
-  if (md == nullptr || (kind != 4 && kind != 5 && kind != 6)) return FALSE;
+  if (md == nullptr || key == nullptr) return FALSE;
+  CString keyId;
+  key->GetID(keyId, 0);
   std::vector<CEffectCompareWnd::Symbol> symbols = m_chart.Symbols();
-  static constexpr int kDeals[] = {1};
   BOOL renewed = FALSE;
   for (CEffectCompareWnd::Symbol& cs : symbols) {
-    CStockKey* key = cs.id.empty() ? nullptr : m_pool.GetPoolStockKey(cs.id.c_str());
-    GoxHistData today;
-    if (!key || !DataNotifyConcerns(kind, data, key, kDeals) || !TodayBarOf(key, &today)) continue;
-    const std::vector<GoxHistData> before = cs.bars;
-    effect::MergeTodayBar(&cs.bars, today, m_end, md->m_nFreqType);
-    const auto sameBar = [](const GoxHistData& a, const GoxHistData& b) {
-      return a.nDate == b.nDate && a.nOpen == b.nOpen && a.nHigh == b.nHigh && a.nLow == b.nLow && a.nClose == b.nClose;
+    if (cs.id.empty() || keyId.CompareNoCase(cs.id.c_str()) != 0) continue;
+    Series series;
+    CEffectCompareWnd::Symbol loaded = LoadChartSymbol(cs.id, cs.colorId, &series);
+    const auto sameBar = [](const GoxHistData& x, const GoxHistData& y) {
+      return x.nDate == y.nDate && x.nOpen == y.nOpen && x.nHigh == y.nHigh && x.nLow == y.nLow && x.nClose == y.nClose;
     };
-    const bool same = before.size() == cs.bars.size() && (before.empty() || sameBar(before.back(), cs.bars.back()));
+    const bool same = loaded.bars.size() == cs.bars.size() &&
+                      std::equal(loaded.bars.begin(), loaded.bars.end(), cs.bars.begin(), sameBar);
     if (same) continue;
-    for (Series& series : m_series)
-      if (series.symbol == cs.id) FillSeries(cs.bars, &series);
+    cs.bars = std::move(loaded.bars);
+    for (Series& s : m_series)
+      if (s.symbol == cs.id) s = series;
     renewed = TRUE;
   }
   if (renewed) m_chart.SetSeries(md->m_nFreqType, m_start, m_end, std::move(symbols));
   return renewed;
+}
+
+CEffectCompareWnd::Symbol CEffectPaneWnd::LoadChartSymbol(const std::string& id, int colorId, Series* series) {
+  CEffectModeData* md = GetEffectSettings();
+  CEffectCompareWnd::Symbol cs;
+  cs.id = id;
+  cs.colorId = colorId;
+  series->symbol = id;
+  CStockKey* key = id.empty() || md == nullptr ? nullptr : m_pool.GetPoolStockKey(id.c_str());
+  if (key == nullptr) {
+    FillSeries(cs.bars, series);
+    return cs;
+  }
+  CString name;
+  key->GetName(name);
+  cs.name = md->m_nShowSymbolID ? id + " " + std::string(name.GetString()) : std::string(name.GetString());
+  cs.decimals = key->GetDecimalPt();
+  cs.quoteValid = key->IsQuoteValid() != FALSE;
+  cs.reference = ReferencePrice(key);
+  cs.spread = key->FindSpread(1, &cs.precision);
+  cs.trimZeros = key->GetExchID() == 12;
+  const long mark = key->GetField(SF_STATE), sub = key->GetField(SF_NOTICE);
+  cs.mark = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
+  cs.subMark = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
+  // The periods of the range and ten more, ending on its last day: the base bar may lie before
+  // the range's first day, and days without trading leave periods without a bar.
+  const int keyFreq = FrequencyOf(key);
+  const int periods = effect::CountPeriods(keyFreq, m_start, m_end) + 10;
+  GoxHistData* bars = nullptr;
+  int n = key->GetNewHistData(keyFreq, m_end, 0, periods, 0, &bars, true, true);
+  // A symbol without adjusted bars falls back on the plain ones.
+  if (n <= 0 && keyFreq > 10) {
+    delete[] bars;
+    bars = nullptr;
+    n = key->GetNewHistData(keyFreq - 3, m_end, 0, periods, 0, &bars, true, true);
+  }
+  if (bars && n > 0) cs.bars.assign(bars, bars + n);
+  delete[] bars;
+  // The current trading day from the quote: the history may not hold it yet.
+  GoxHistData today;
+  if (TodayBarOf(key, &today)) effect::MergeTodayBar(&cs.bars, today, m_end, md->m_nFreqType);
+  FillSeries(cs.bars, series);
+  return cs;
 }
 
 void CEffectPaneWnd::Reload() {
@@ -362,46 +416,10 @@ void CEffectPaneWnd::Reload() {
     if (key) key->UpdateQuote();
   }
   RangeDates(Today(), &m_start, &m_end);
-  const int freq = Frequency();
   std::vector<CEffectCompareWnd::Symbol> chartSymbols;
   for (size_t slot = 0; slot < symbols.size(); ++slot) {
-    const std::string& s = symbols[slot];
     Series series;
-    series.symbol = s;
-    CStockKey* key = s.empty() ? nullptr : m_pool.GetPoolStockKey(s.c_str());
-    GoxHistData* bars = nullptr;
-    const int keyFreq = key ? FrequencyOf(key) : freq;
-    int n = key ? key->GetNewHistData(keyFreq, -1, 0, 2000, 0, &bars, true, true) : 0;
-    // A symbol without adjusted bars falls back on the plain ones.
-    if (n <= 0 && keyFreq > 10 && key) {
-      delete[] bars;
-      bars = nullptr;
-      n = key->GetNewHistData(freq - 3, -1, 0, 2000, 0, &bars, true, true);
-    }
-    CEffectCompareWnd::Symbol cs;
-    cs.id = s;
-    cs.colorId = colors[slot];
-    if (key) {
-      CString name;
-      key->GetName(name);
-      cs.name = md->m_nShowSymbolID ? s + " " + std::string(name.GetString()) : std::string(name.GetString());
-      cs.decimals = key->GetDecimalPt();
-      cs.quoteValid = key->IsQuoteValid() != FALSE;
-      cs.reference = ReferencePrice(key);
-      cs.spread = key->FindSpread(1, &cs.precision);
-      cs.trimZeros = key->GetExchID() == 12;
-      const long mark = key->GetField(SF_STATE), sub = key->GetField(SF_NOTICE);
-      cs.mark = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
-      cs.subMark = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
-    }
-    if (bars && n > 0) cs.bars.assign(bars, bars + n);
-    delete[] bars;
-    bars = nullptr;
-    // The current trading day from the quote: the history may not hold it yet.
-    GoxHistData today;
-    if (key && TodayBarOf(key, &today)) effect::MergeTodayBar(&cs.bars, today, m_end, md->m_nFreqType);
-    FillSeries(cs.bars, &series);
-    chartSymbols.push_back(std::move(cs));
+    chartSymbols.push_back(LoadChartSymbol(symbols[slot], colors[slot], &series));
     m_series.push_back(std::move(series));
   }
   m_chart.SetSeries(md->m_nFreqType, m_start, m_end, std::move(chartSymbols));
@@ -1378,7 +1396,28 @@ void CEffectPaneWnd::OnRange(UINT id) {
 }
 
 LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
-  if (!IsReady() || m_pool.DoHalpSDataNotify(kind, data) == 0) return 0;
+  if (!IsReady() || GetEffectSettings() == nullptr) return 0;
+  // The main symbol's key answers first; a notice it does not take goes to the compared
+  // symbols' keys, and the first that takes it is the one whose line it renews.
+  CStockKey* target = nullptr;
+  int taken = 0;
+  if (m_pMain) {
+    QuoteLog("Pane16")(256).Write("Before Sunrise lPrice: %d\n", static_cast<int>(m_pMain->GetField(SF_PRICE)));
+    taken = m_pMain->OnHalpSDataNotify(kind, data);
+    if (kind == 3) {
+      const char* text = reinterpret_cast<const char*>(data);
+      const CString symbol = text ? CString(text, static_cast<int>(strnlen(text, 20))) : CString();
+      QuoteLog("Pane10")(256).Write("Surise %s%d\n", symbol.GetString(), taken);
+    }
+    if (taken) target = m_pMain;
+  }
+  for (const CEffectCompareWnd::Symbol& s : m_chart.Symbols()) {
+    CStockKey* key = s.id.empty() ? nullptr : m_pool.GetPoolStockKey(s.id.c_str());
+    if (key == nullptr || key == m_pMain || !key->OnHalpSDataNotify(kind, data)) continue;
+    ++taken;
+    if (target == nullptr) target = key;
+  }
+  if (taken == 0) return 0;
   if (!IsWindowVisible()) {
     SetNeedRefresh(TRUE);
     return 0;
@@ -1395,11 +1434,12 @@ LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
       prices.push_back(key ? ReferencePrice(key) : static_cast<long>(kNoValue));
     }
     m_chart.SetReferencePrices(prices);
-    // A symbol's deals move its line's current period to the price of the day.
-    const BOOL renewed = RenewTodayBars(kind, data);
+    // The deals of a symbol (tick kind 1) or its rebuilt bars load its line anew.
+    static constexpr int kDeals[] = {1};
+    const bool ticks = (kind == 4 || kind == 5 || kind == 6) && DataNotifyConcerns(kind, data, target, kDeals);
+    const BOOL renewed = (ticks || kind == 10 || kind == 13 || kind == 14) ? ReloadSymbolSeries(target) : FALSE;
     // The strip's figures move with the main symbol's quote and deals (tick kind 1) and with its
     // bars (kind 10); other notices leave them as they are.
-    static constexpr int kDeals[] = {1};
     if (kind != 10 && !DataNotifyConcerns(kind, data, m_pMain, kDeals)) {
       if (renewed) NoteDataRepaint();
       return 1;

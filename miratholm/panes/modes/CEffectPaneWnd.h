@@ -201,9 +201,11 @@ class CEffectPaneWnd : public CModePaneBase {
   static BOOL TodayBarOf(CStockKey* key, GoxHistData* out);
   // A symbol's line in percent of the range's first close.
   void FillSeries(const std::vector<GoxHistData>& bars, Series* series) const;
-  // Deals of the chart's symbols (kinds 4 to 6 of tick kind 1) merged into their current
-  // period; TRUE when a line changed.
-  BOOL RenewTodayBars(WPARAM kind, LPARAM data);
+  // One symbol's chart entry: its names and figures, its bars over the range with the current
+  // day merged in, and its percent line.
+  CEffectCompareWnd::Symbol LoadChartSymbol(const std::string& id, int colorId, Series* series);
+  // The symbol of the key loads its line anew; TRUE when the line changed.
+  BOOL ReloadSymbolSeries(CStockKey* key);
   // The chart window fills the pane between the info strip and the period bar.
   RECT ChartRect();
   void PlaceChart();

@@ -13,6 +13,7 @@
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/tools/CEffectCompareWnd.h"
+#include "miratholm/panes/tools/EffectSeries.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -378,5 +379,82 @@ TEST_F(EffectPaneTest, TheLinesFollowTheDaysDeals) {
     for (int i = 0; i < 120 && price(ids[slot]) == loaded[slot]; ++i) Play(5);
     ASSERT_NE(price(ids[slot]), loaded[slot]) << ids[slot] << " never traded at another price";
     EXPECT_EQ(price(ids[slot]), lastClose(slot)) << ids[slot];
+  }
+}
+
+// A notice of a compared symbol's deals or rebuilt bars loads that symbol's line anew from its
+// history; one of other series leaves the line as it is, and the main symbol's line is untouched.
+TEST_F(EffectPaneTest, ACompareSymbolsTickNoticeLoadsItsLineAnew) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  ASSERT_NE(md, nullptr);
+  md->m_arOthersID.RemoveAll();
+  md->m_arOthersID.Add("2317.TW");
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  Play(5);
+  ASSERT_EQ(2u, effect->Chart().Symbols().size());
+  const std::vector<GoxHistData> loaded = effect->Chart().Symbols()[1].bars;
+  const size_t mainBars = effect->Chart().Symbols()[0].bars.size();
+  ASSERT_GT(loaded.size(), 2u);
+  const struct {
+    int kind;
+    std::vector<int16_t> kinds;
+    bool reloads;
+  } kCases[] = {{4, {}, true}, {5, {1}, true}, {6, {1}, true}, {5, {2, 3}, false}, {6, {2}, false}};
+  for (const auto& c : kCases) {
+    // The line the chart holds is one bar short of the history.
+    std::vector<CEffectCompareWnd::Symbol> stale = effect->Chart().Symbols();
+    stale[1].bars.assign(loaded.begin(), loaded.begin() + 1);
+    effect->Chart().SetSeries(md->m_nFreqType, 0, 99991231, stale);
+    char rec[64] = {};
+    std::strncpy(rec, "2317.TW", 19);
+    if (c.kind == 6) {
+      std::memcpy(rec + 20, c.kinds.data(), 2);
+    } else {
+      const int32_t n = static_cast<int32_t>(c.kinds.size());
+      std::memcpy(rec + 20, &n, 4);
+      if (n) std::memcpy(rec + 24, c.kinds.data(), 2 * c.kinds.size());
+    }
+    EXPECT_EQ(1, effect->SendMessage(WM_HALP_DATANOTIFY, static_cast<WPARAM>(c.kind), reinterpret_cast<LPARAM>(rec)))
+        << c.kind;
+    for (int i = 0; i < 20 && c.reloads && effect->Chart().Symbols()[1].bars.size() < 2; ++i) Play(1);
+    const std::vector<GoxHistData>& now = effect->Chart().Symbols()[1].bars;
+    if (c.reloads) {
+      ASSERT_EQ(loaded.size(), now.size()) << c.kind << " " << c.kinds.size();
+      EXPECT_EQ(loaded.front().nDate, now.front().nDate) << c.kind;
+    } else {
+      EXPECT_EQ(1u, now.size()) << c.kind << " " << c.kinds.size();
+    }
+    EXPECT_EQ(mainBars, effect->Chart().Symbols()[0].bars.size()) << c.kind;
+  }
+}
+
+// Each symbol's history is asked for the range's periods and ten more, ending on its last day,
+// not for every bar the symbol has.
+TEST_F(EffectPaneTest, TheHistoryAskedCoversTheRangeAndTenPeriodsMore) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  ASSERT_NE(md, nullptr);
+  md->m_arOthersID.RemoveAll();
+  const struct {
+    int freqType, rangeType;
+  } kCases[] = {{0, 0}, {0, 3}, {1, 5}, {2, 9}};
+  for (const auto& c : kCases) {
+    md->m_nFreqType = c.freqType;
+    md->m_nRangeMode = 0;
+    md->m_nRangeType = c.rangeType;
+    effect->SetMainSymbol("2330.TW");
+    effect->Reload();
+    int start = 0, end = 0;
+    effect->RangeDates(20260601, &start, &end);  // the market's day in this rig
+    const auto& bars = effect->Chart().Symbols().at(0).bars;
+    ASSERT_FALSE(bars.empty()) << c.freqType << " " << c.rangeType;
+    const size_t asked = static_cast<size_t>(effect::CountPeriods(8 + c.freqType, start, end) + 10);
+    EXPECT_LE(bars.size(), asked + 1) << c.freqType << " " << c.rangeType;  // and the current day
+    EXPECT_LE(bars.back().nDate, end);
   }
 }
