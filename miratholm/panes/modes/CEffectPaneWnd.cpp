@@ -41,6 +41,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -137,6 +138,7 @@ int CEffectPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   const RECT none = {0, 0, 0, 0};
   if (!m_chart.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kChartId)) return -1;
   if (!m_periodBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kPeriodBarId)) return -1;
+  EnableToolTips(TRUE);
   return 0;
 }
 
@@ -1069,15 +1071,63 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
   RECT lr = m_rcBadge;
   dc->DrawText(label, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   strip->left += side + 4;
-  // Its tip names the mark.
+}
+
+INT_PTR CEffectPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  if (pTI == nullptr || !m_chart.m_hWnd) return -1;
+  if (!CRect(m_rcBadge).PtInRect(point)) return static_cast<INT_PTR>(pTI->uId);
+  pTI->hwnd = m_hWnd;
+  pTI->uId = 1;
+  pTI->rect = m_rcBadge;
+  pTI->lpszText = LPSTR_TEXTCALLBACK;
+  return 1;
+}
+
+CString CEffectPaneWnd::BadgeTipText() {
+  if (!m_pMain) return CString();
+  const long mark = m_pMain->GetField(SF_STATE), sub = m_pMain->GetField(SF_NOTICE);
+  const char m = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
+  const char sm = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
   CString tip;
-  if (!m_printing && (GetSymbolMarkTipText(m, sm, &tip) || GetQuoteStatusTip(static_cast<int>(mark), tip))) {
-    if (!m_tips) {
-      m_tips = std::make_unique<CGoxToolTip>();
-      if (!m_tips->Create(this)) m_tips.reset();
-    }
-    if (m_tips) m_tips->AddRectTool(this, tip, CRect(m_rcBadge), 1);
+  if (!GetSymbolMarkTipText(m, sm, &tip) && !GetQuoteStatusTip(static_cast<int>(mark), tip)) tip.Empty();
+  return tip.GetLength() > 79 ? tip.Left(79) : tip;
+}
+
+BOOL CEffectPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* nm = reinterpret_cast<NMHDR*>(lParam);
+  if (nm == nullptr || (nm->code != TTN_NEEDTEXTA && nm->code != TTN_NEEDTEXTW))
+    return CModePaneBase::OnNotify(wParam, lParam, pResult);
+  CToolTipCtrl* tip = AfxGetThreadToolTip();
+  if (tip == nullptr || !tip->m_hWnd) return FALSE;
+  tip->SetMaxTipWidth(500);
+  tip->ModifyStyle(0, TTS_NOPREFIX);
+  // Long tips stay over the windows that the pointer leads them across.
+  const UINT keep = SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+  ::SetWindowPos(nm->hwndFrom, HWND_TOP, 0, 0, 0, 0, keep);
+  CPoint at;
+  ::GetCursorPos(&at);
+  ScreenToClient(&at);
+  // The strip's badge, or the chart's own badge of the main symbol while the strip is hidden.
+  CPoint inChart = at;
+  if (m_chart.m_hWnd) MapWindowPoints(&m_chart, &inChart, 1);
+  const bool hit = CRect(m_rcBadge).PtInRect(at) || (m_chart.m_hWnd && m_chart.HitTestBadge(inChart) == 0);
+  const CString text = hit ? BadgeTipText() : CString();
+  if (nm->code == TTN_NEEDTEXTW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(nm);
+    WCHAR wide[80] = {};
+    int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
+    if (n < 0) n = 0;
+    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
+    info->szText[n] = 0;
+  } else {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(nm);
+    const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), 79);
+    std::memcpy(info->szText, static_cast<LPCSTR>(text), n);
+    info->szText[n] = '\0';
   }
+  ::SetWindowPos(nm->hwndFrom, HWND_TOP, 0, 0, 0, 0, keep);
+  if (pResult) *pResult = 0;
+  return TRUE;
 }
 
 void CEffectPaneWnd::OnMouseMove(UINT flags, CPoint point) {

@@ -98,6 +98,10 @@ class CEffectPaneWnd : public CModePaneBase {
   BOOL GetActiveSymbol(CString* symbol) override;
   // A locked pane takes only the symbol it already shows; a free one any.
   BOOL QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) override;
+  // The strip's badge is tool 1 of the thread's tip; its text names the mark (or the quote
+  // status), asked for when the tip shows.
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+  CString BadgeTipText();
 
   // The frequency code of the settings' FreqType (8 day, 9 week, 10 month; 11-13 adjusted).
   int Frequency();
@@ -167,6 +171,7 @@ class CEffectPaneWnd : public CModePaneBase {
   // A refresh asks the quote service again for every symbol's quote and bars before the reload.
   void OnRefreshData() override;
   CMemDCCache* MemDCCache() override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();

@@ -18,6 +18,7 @@
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CToolTipCtrl.h"
 
 namespace {
 
@@ -457,4 +458,42 @@ TEST_F(EffectPaneTest, TheHistoryAskedCoversTheRangeAndTenPeriodsMore) {
     EXPECT_LE(bars.size(), asked + 1) << c.freqType << " " << c.rangeType;  // and the current day
     EXPECT_LE(bars.back().nDate, end);
   }
+}
+
+// The strip's badge is a tool of the thread's tip: over it the tip names the symbol's mark,
+// off it the tip goes; a point off the badge leaves the tool id as it was.
+TEST_F(EffectPaneTest, TheBadgesTipNamesTheMark) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->GetEffectSettings()->m_nDrawTitle = 1;
+  ASSERT_TRUE(effect->SetMainSymbol("1440.TW"));
+  Play(2);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const CRect badge(effect->BadgeRect());
+  ASSERT_FALSE(badge.IsRectEmpty());
+  ASSERT_FALSE(effect->BadgeTipText().IsEmpty());
+  TOOLINFOA ti = {};
+  ti.uId = 7;
+  EXPECT_EQ(7, effect->OnToolHitTest(CPoint(badge.right + 40, badge.top), &ti));
+  EXPECT_EQ(1, effect->OnToolHitTest(badge.CenterPoint(), &ti));
+  EXPECT_EQ(1u, ti.uId);
+  EXPECT_EQ(effect->m_hWnd, ti.hwnd);
+  EXPECT_EQ(-1, effect->OnToolHitTest(badge.CenterPoint(), nullptr));
+
+  CPoint screen = badge.CenterPoint();
+  effect->ClientToScreen(&screen);
+  ASSERT_TRUE(::SetCursorPos(screen.x, screen.y));
+  MSG m{effect->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(badge.CenterPoint().x, badge.CenterPoint().y), 0, {}};
+  effect->PreTranslateMessage(&m);
+  CToolTipCtrl* tip = AfxGetThreadToolTip();
+  ASSERT_NE(tip, nullptr);
+  tip->SendMessage(WM_TIMER, TOOLTIP_TIMER_SHOW);
+  char text[128] = {};
+  ::GetWindowTextA(tip->m_hWnd, text, sizeof text);
+  EXPECT_STREQ(effect->BadgeTipText().GetString(), text);
+  EXPECT_EQ(500, tip->GetMaxTipWidth());
+  m.lParam = MAKELPARAM(badge.right + 40, badge.top);
+  effect->PreTranslateMessage(&m);
+  EXPECT_FALSE(::IsWindowVisible(tip->m_hWnd));
 }
