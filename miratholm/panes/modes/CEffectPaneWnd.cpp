@@ -27,6 +27,7 @@
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/panes/tools/EffectSeries.h"
 #include "platform/mfc/CTime.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -51,10 +52,10 @@ constexpr UINT kCmdFreqFirst = 8611, kCmdFreqLast = 8616;
 constexpr UINT kCmdPrevSymbol = 6204, kCmdNextSymbol = 6205;
 constexpr UINT kCmdHidePrice = 60074, kCmdDrawTitle = 60075;
 constexpr UINT kCmdRangeFirst = 60026, kCmdRangeLast = 60035;
-// The preset periods' names: 1, 2, 3, 6 months, the year to date, 1 to 5 years.
-constexpr UINT kStrRangeNames = 60012;
 constexpr int kBarHeight = 20;
 constexpr UINT kChartId = 9206;
+// The pane's context menu.
+constexpr UINT kMenuId = 9653;
 
 CMemDCCache& Cache() {
   static CMemDCCache cache;
@@ -1228,27 +1229,27 @@ void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, cmd, 0);
     return;
   }
-  CMenu menu, ranges;
-  if (!menu.CreatePopupMenu() || !ranges.CreatePopupMenu()) return;
-  static const char* const kFreqs[] = {"日線", "週線", "月線", "還原日線", "還原週線", "還原月線"};
+  CMenu menu;
+  if (!LoadLayoutMenu(kMenuId, menu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) {
+    menu.DestroyMenu();
+    return;
+  }
+  // The items show the settings in use.
   for (UINT i = 0; i < 6; ++i)
-    menu.AppendMenu(MF_STRING | (md->m_nFreqType == static_cast<int>(i) ? MF_CHECKED : 0), kCmdFreqFirst + i, Acp(kFreqs[i]));
-  // The presets read as the settings sheet names them.
+    popup->CheckMenuItem(kCmdFreqFirst + i, MF_BYCOMMAND | (md->m_nFreqType == static_cast<int>(i) ? MF_CHECKED : MF_UNCHECKED));
   for (UINT i = 0; i < 10; ++i)
-    ranges.AppendMenu(MF_STRING | (md->m_nRangeMode == 0 && md->m_nRangeType == static_cast<int>(i) ? MF_CHECKED : 0),
-                      kCmdRangeFirst + i, LoadResString(kStrRangeNames + i));
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(ranges.Detach()), Acp("期間"));
-  menu.AppendMenu(MF_STRING | (md->m_nDrawTitle ? MF_CHECKED : 0), kCmdDrawTitle, Acp("顯示標題"));
-  menu.AppendMenu(MF_STRING | (md->m_nHidePrice ? MF_CHECKED : 0), kCmdHidePrice, Acp("隱藏價格"));
-  menu.AppendMenu(MF_STRING, kCmdPrevSymbol, Acp("上一檔"));
-  menu.AppendMenu(MF_STRING, kCmdNextSymbol, Acp("下一檔"));
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING, kCmdAddCompare, Acp("加入比較商品"));
-  menu.AppendMenu(MF_STRING | (CountCompareSymbols() ? 0 : MF_GRAYED), kCmdRemoveCompare, Acp("移除比較商品"));
-  menu.AppendMenu(MF_STRING | (m_pMain ? 0 : MF_GRAYED), kCmdAddToList, Acp("加入自選股"));
-  AppendSettingsItems(&menu);
-  TrackPaneMenu(&menu, point);
+    popup->CheckMenuItem(kCmdRangeFirst + i, MF_BYCOMMAND | (md->m_nRangeMode == 0 && md->m_nRangeType == static_cast<int>(i)
+                                                                 ? MF_CHECKED
+                                                                 : MF_UNCHECKED));
+  popup->CheckMenuItem(kCmdDrawTitle, MF_BYCOMMAND | (md->m_nDrawTitle ? MF_CHECKED : MF_UNCHECKED));
+  popup->CheckMenuItem(kCmdHidePrice, MF_BYCOMMAND | (md->m_nHidePrice ? MF_CHECKED : MF_UNCHECKED));
+  popup->EnableMenuItem(kCmdRemoveCompare, MF_BYCOMMAND | (CountCompareSymbols() ? MF_ENABLED : MF_GRAYED));
+  popup->EnableMenuItem(kCmdAddToList, MF_BYCOMMAND | (m_pMain ? MF_ENABLED : MF_GRAYED));
+  AppendSettingsItems(popup);
+  TrackPaneMenu(popup, point);
+  menu.DestroyMenu();
 }
 
 void CEffectPaneWnd::OnStepCommand(UINT id) { StepSymbol(id == kCmdNextSymbol); }

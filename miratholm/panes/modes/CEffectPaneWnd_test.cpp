@@ -10,6 +10,7 @@
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/tools/CEffectCompareWnd.h"
@@ -18,6 +19,7 @@
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CToolTipCtrl.h"
 
 namespace {
@@ -496,4 +498,54 @@ TEST_F(EffectPaneTest, TheBadgesTipNamesTheMark) {
   m.lParam = MAKELPARAM(badge.right + 40, badge.top);
   effect->PreTranslateMessage(&m);
   EXPECT_FALSE(::IsWindowVisible(tip->m_hWnd));
+}
+
+// A right click off the strip's name opens the pane's menu: the frequencies first, the one in
+// use checked, then the presets, the toggles, stepping, the compared symbols and the font and
+// settings items.
+TEST_F(EffectPaneTest, TheContextMenuShowsTheFrequencyInUse) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->GetEffectSettings()->m_nFreqType = 1;
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  struct Seen {
+    UINT first = 0;
+    bool weekChecked = false, dayChecked = true;
+    std::vector<UINT> present;
+  };
+  static Seen s_seen;
+  s_seen = Seen{};
+  HHOOK watch = ::SetWindowsHookExA(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && cwp != nullptr) {
+          if (cwp->message == WM_INITMENUPOPUP && s_seen.first == 0) {
+            const HMENU m = reinterpret_cast<HMENU>(cwp->wParam);
+            s_seen.first = ::GetMenuItemID(m, 0);
+            s_seen.weekChecked = (::GetMenuState(m, 8612, MF_BYCOMMAND) & MF_CHECKED) != 0;
+            s_seen.dayChecked = (::GetMenuState(m, 8611, MF_BYCOMMAND) & MF_CHECKED) != 0;
+            for (UINT id : {60028u, 60074u, 60075u, 6204u, 6205u, 6123u, 6134u, 6118u, 6105u, 6115u})
+              if (::GetMenuState(m, id, MF_BYCOMMAND) != static_cast<UINT>(-1)) s_seen.present.push_back(id);
+          }
+          if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) ::EndMenu();
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+      },
+      nullptr, ::GetCurrentThreadId());
+  CRect rc;
+  effect->GetWindowRect(&rc);
+  effect->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(effect->m_hWnd), MAKELPARAM(rc.right - 5, rc.bottom - 30));
+  ::UnhookWindowsHookEx(watch);
+  EXPECT_EQ(8611u, s_seen.first);
+  EXPECT_TRUE(s_seen.weekChecked);
+  EXPECT_FALSE(s_seen.dayChecked);
+  EXPECT_EQ((std::vector<UINT>{60028u, 60074u, 60075u, 6204u, 6205u, 6123u, 6134u, 6118u, 6105u, 6115u}), s_seen.present);
+  // The menu is the resource's, where the words of its items can be changed.
+  CMenu menu;
+  ASSERT_TRUE(LoadLayoutMenu(9653, menu));
+  ASSERT_NE(nullptr, menu.GetSubMenu(0));
+  EXPECT_EQ(8611u, menu.GetSubMenu(0)->GetMenuItemID(0));
+  menu.DestroyMenu();
 }
