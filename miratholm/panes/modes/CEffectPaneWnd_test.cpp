@@ -549,3 +549,30 @@ TEST_F(EffectPaneTest, TheContextMenuShowsTheFrequencyInUse) {
   EXPECT_EQ(8611u, menu.GetSubMenu(0)->GetMenuItemID(0));
   menu.DestroyMenu();
 }
+
+// The user's drawings on the chart are stored in the tab's tool data under the main symbol;
+// another main symbol has drawings of its own.
+TEST_F(EffectPaneTest, TheChartsDrawingsAreKeptUnderTheMainSymbol) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  CEffectCompareWnd& chart = effect->Chart();
+  EXPECT_EQ(CString("2330.TW"), chart.GetToolDataKey());
+  CToolObject line;
+  line.nType = 1;
+  line.nFreq = chart.GetToolFreq();
+  line.anchors[0].nDate = 20260504;
+  line.anchors[1].nDate = 20260529;
+  line.anchors[1].dValue = 3.5;
+  ASSERT_TRUE(chart.AddToolObject(line));
+  ASSERT_NE(nullptr, chart.GetToolList());
+  EXPECT_EQ(1u, chart.GetToolList()->size());
+  EXPECT_NE(-1, chart.GetModeDataSet()->GetToolDataCommand().Find("2330.TW"));
+  ASSERT_TRUE(effect->SetMainSymbol("2317.TW"));
+  ASSERT_NE(nullptr, chart.GetToolList());
+  EXPECT_TRUE(chart.GetToolList()->empty());
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  ASSERT_NE(nullptr, chart.GetToolList());
+  EXPECT_EQ(1u, chart.GetToolList()->size());
+}

@@ -476,6 +476,10 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
 
 // ---- The chart surface of the tools ------------------------------------------------------------
 
+CString CEffectCompareWnd::GetToolDataKey() {
+  return m_symbols.empty() ? CString() : CString(m_symbols.front().id.c_str());
+}
+
 namespace {
 
 CString Str(UINT id) {

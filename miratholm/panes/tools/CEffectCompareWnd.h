@@ -111,6 +111,8 @@ class CEffectCompareWnd : public CToolPaneBase {
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   int GetToolFreq() override { return 8 + m_freqType; }
+  // The user's drawings of the chart are kept under the main symbol in the tab's tool data.
+  CString GetToolDataKey() override;
   BOOL SupportsInspectorTool() override { return TRUE; }
   int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
   BOOL HasBarAt(const CToolChartPos* pos) override;
