@@ -279,6 +279,18 @@ TEST_F(EffectPaneTest, TheChartLabelsItsPeriodsAndAnEmptyChartItsRange) {
   chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   ASSERT_FALSE(chart.Axis().empty());
   EXPECT_EQ((std::vector<std::string>{"2025/12", "2026/01", "2/02", "3/02"}), texts());
+  {
+    // Each label hangs from a tick mark one pixel wide at the strip's top, under the frame.
+    RECT plot;
+    ASSERT_TRUE(chart.GetAreaRect(&plot, 0));
+    CClientDC dc(&chart);
+    const COLORREF axis = host_.scheme.GetColor(74);
+    for (const auto& label : chart.DateLabels()) {
+      EXPECT_EQ(axis, dc.GetPixel(label.first, plot.bottom + 1)) << label.second.GetString();
+      EXPECT_EQ(axis, dc.GetPixel(label.first, plot.bottom + 3)) << label.second.GetString();
+      EXPECT_NE(axis, dc.GetPixel(label.first + 1, plot.bottom + 1)) << label.second.GetString();
+    }
+  }
   chart.SetSeries(0, 20260110, 20260320, {});
   chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   ASSERT_TRUE(chart.Axis().empty());

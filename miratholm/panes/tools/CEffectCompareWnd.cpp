@@ -336,7 +336,8 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   }
   if (m_onScreen) SyncAlertMarks(dc, std::move(marks));
   const int legendBottom = rowTop + h + 2;
-  const int dateStrip = h + 6;
+  // The date strip under the plot's frame: half a line of tick marks, then the labels' line.
+  const int dateStrip = h / 2 + h + 5;
   RECT plot = {c.left + 4, legendBottom + 2, c.right - 4, c.bottom - dateStrip};
   effect::Labels labels = ValueScale(plot, h);
   const int labelW = static_cast<int>(dc->GetTextExtent(CString((labels.widest.empty() ? "-100%" : labels.widest).c_str())).cx) + 8;
@@ -406,6 +407,8 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   if (!dates.empty()) {
     dc->SetTextColor(color(kColAxis));
     const int gap = static_cast<int>(dc->GetTextExtent(CString("99")).cx);
+    const int halfNine = static_cast<int>(dc->GetTextExtent(CString("9")).cx) / 2;
+    const int stripTop = plot.bottom + 1;
     const int lastIndex = static_cast<int>(dates.size()) - 1;
     CString format;
     format.LoadString(41204);
@@ -422,8 +425,12 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
         if (r.left < o.right && o.left < r.right) return true;
       placed.push_back(r);
       if (m_onScreen) m_dateLabels.emplace_back(xi, text);
-      RECT tr = r;
-      dc->DrawText(text, &tr, DT_LEFT | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
+      // A tick mark half a line long from the strip's top, the text under it.
+      const int th = static_cast<int>(dc->GetTextExtent(text).cy);
+      dc->FillSolidRect(xi, stripTop, 1, th / 2, color(kColAxis));
+      RECT tr = {xi - halfNine, stripTop + th / 2 + 2, static_cast<int>(plot.right) - 1,
+                 stripTop + th / 2 + 2 + th};
+      dc->DrawText(text, &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       if (m_look.grid) {
         dc->MoveTo(xi, plot.top);
         dc->LineTo(xi, plot.bottom);
