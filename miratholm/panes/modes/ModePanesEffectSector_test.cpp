@@ -106,7 +106,7 @@ TEST_F(EffectSectorPaneTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
   for (auto& s : symbols)
     for (int d = 0; d < 5; ++d) {
       GoxHistData b{};
-      b.nDate = 20260105 + d;
+      b.nDate = b.nDate2 = 20260105 + d;
       b.nClose = 10000 + 100 * d;
       s.bars.push_back(b);
     }
@@ -132,6 +132,59 @@ TEST_F(EffectSectorPaneTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
   chart.SetSeries(0, 20260101, 20260131, symbols);
   chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(chart.AlertMarks().size(), 1u);
+  chart.DestroyWindow();
+}
+
+// The legend's first entry starts at the chart's left: the badge two pixels in, as high as wide,
+// centred in the row; the main symbol's alert mark after its name, centred too. A compared
+// symbol without bars shows its name and "--" but no alert mark.
+TEST_F(EffectSectorPaneTest, TheEffectLegendPlacesTheBadgeAndTheMarks) {
+  alertmarktest::AlertList alerts;
+  EffectAlertBar bar;
+  SetQuoteAlertBarSource(&bar);
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&alerts, nullptr));
+  struct Cleanup {
+    ~Cleanup() {
+      FiniKelvoSymbolAlertMgr();
+      SetQuoteAlertBarSource(nullptr);
+    }
+  } cleanup;
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 84));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  const struct {
+    bool hidePrice;
+  } kCases[] = {{false}, {true}};
+  for (const auto& c : kCases) {
+    look.hidePrice = c.hidePrice;
+    chart.SetLook(look);
+    std::vector<CEffectCompareWnd::Symbol> symbols(2);
+    symbols[0].id = "2330.TW";
+    symbols[0].mark = '2';
+    symbols[1].id = "2317.TW";  // no bars
+    for (int d = 0; d < 5; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nClose = 10000 + 100 * d;
+      symbols[0].bars.push_back(b);
+    }
+    chart.SetSeries(0, 20260101, 20260131, symbols);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT plot;
+    ASSERT_TRUE(chart.GetAreaRect(&plot, 0));
+    const int row = plot.top - 2;  // the legend's one row ends 2 pixels above the plot
+    const RECT b = chart.BadgeRect(0);
+    EXPECT_EQ(2, b.left) << c.hidePrice;
+    EXPECT_EQ(b.right - b.left, b.bottom - b.top) << c.hidePrice;
+    EXPECT_LE(std::abs((b.top - 0) - (row - b.bottom)), 1) << c.hidePrice;
+    ASSERT_EQ(1u, chart.AlertMarks().size()) << c.hidePrice;
+    const RECT m = chart.AlertMarks()[0].rect;
+    EXPECT_EQ(CString("2330.TW"), chart.AlertMarks()[0].strSymbol);
+    EXPECT_GT(m.left, b.right) << c.hidePrice;
+    EXPECT_LE(std::abs((m.top - 0) - (row - m.bottom)), 1) << c.hidePrice;
+  }
   chart.DestroyWindow();
 }
 
@@ -189,7 +242,7 @@ TEST_F(EffectSectorPaneTest, TheEffectChartsPlotStartsBelowTheLegendsLastRow) {
   const int h = 14;  // the row's text height without a font
   const struct {
     int width, rows;
-  } kCases[] = {{700, 1}, {200, 2}};
+  } kCases[] = {{700, 1}, {150, 2}};
   for (const auto& c : kCases) {
     chart.MoveWindow(0, 0, c.width, 300);
     chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
