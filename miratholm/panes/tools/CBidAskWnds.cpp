@@ -1134,6 +1134,7 @@ IMPLEMENT_DYNCREATE(CBidAskSplitWnd, CPaneSplitWnd)
 
 BEGIN_MESSAGE_MAP(CBidAskSplitWnd, CPaneSplitWnd)
   ON_WM_ERASEBKGND()
+  ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 IBidAskHost* CBidAskSplitWnd::Host() const { return dynamic_cast<IBidAskHost*>(GetParent()); }
@@ -1235,6 +1236,29 @@ void CBidAskSplitWnd::OnDrawPaneBorder(CDC* dc, CWnd*, const CRect& rc) {
   frame.InflateRect(1, 1);
   const COLORREF c = host ? host->BidAskColor(kColBack) : RGB(0, 0, 0);
   dc->Draw3dRect(&frame, c, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  // The bar's own lines in the background colour: down the cell's right edge, and along its
+  // bottom where the cell ends the window.
+  CPen pen(PS_SOLID, 3, c);
+  CPen* old = dc->SelectObject(&pen);
+  dc->MoveTo(rc.right, rc.top);
+  dc->LineTo(rc.right, rc.bottom);
+  CRect client;
+  GetClientRect(&client);
+  if (rc.bottom == client.bottom) {
+    dc->MoveTo(rc.left, rc.bottom);
+    dc->LineTo(rc.right, rc.bottom);
+  }
+  dc->SelectObject(old);
+}
+
+void CBidAskSplitWnd::OnMouseMove(UINT flags, CPoint point) {
+  // No bar is dragged before the pane is up, nor in a window too small to hold one.
+  auto* pane = dynamic_cast<CPaneWnd*>(GetParent());
+  if (pane == nullptr || !pane->IsReady()) return;
+  CRect client;
+  GetClientRect(&client);
+  if (client.Width() <= 4 || client.Height() <= 4) return;
+  CPaneSplitWnd::OnMouseMove(flags, point);
 }
 
 BOOL CBidAskSplitWnd::OnEraseBkgnd(CDC* dc) {
