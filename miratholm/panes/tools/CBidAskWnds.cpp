@@ -14,6 +14,7 @@
 #include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
@@ -828,7 +829,8 @@ void CBidAskQuoteTable::UpdateScroll() {
   m_bottom = std::clamp(m_bottom, std::min(n - 1, std::max(m_visible - 1, 0)), n - 1);
   m_scrollShown = n > m_visible && m_visible > 0;
   if (m_scroll.m_hWnd) {
-    m_scroll.MoveWindow(client.right - 15, 0, 15, client.Height());
+    // In the frame's second full-screen mode the bar stands just outside the right edge.
+    m_scroll.MoveWindow(IsFrameInFullScreenMode2(this) ? client.right : client.right - 15, 0, 15, client.Height());
     m_scroll.ShowWindow(m_scrollShown ? SW_SHOW : SW_HIDE);
     SCROLLINFO si{};
     si.cbSize = sizeof si;
