@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29;
+constexpr int kColBack = 20, kColText = 21;
 constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74, kColDots = 73, kColToolPen = 349;
 
 bool SameRect(const RECT& a, const RECT& b) {
