@@ -365,6 +365,12 @@ CEffectCompareWnd::Symbol CEffectPaneWnd::LoadChartSymbol(const std::string& id,
   const long mark = key->GetField(SF_STATE), sub = key->GetField(SF_NOTICE);
   cs.mark = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
   cs.subMark = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
+  // Every line is measured against the main symbol's periods: without a main symbol no symbol
+  // gets bars.
+  if (m_pMain == nullptr) {
+    FillSeries(cs.bars, series);
+    return cs;
+  }
   // The periods of the range and ten more, ending on its last day: the base bar may lie before
   // the range's first day, and days without trading leave periods without a bar.
   const int keyFreq = FrequencyOf(key);

@@ -588,3 +588,29 @@ TEST_F(EffectPaneTest, TheChartsDrawingsAreKeptUnderTheMainSymbol) {
   ASSERT_NE(nullptr, chart.GetToolList());
   EXPECT_EQ(1u, chart.GetToolList()->size());
 }
+
+// Without a main symbol (none set, no watch list rows) the compared symbols get no lines: every
+// line is measured over the main symbol's range.
+TEST_F(EffectPaneTest, WithoutAMainSymbolNoLineIsLoaded) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  ASSERT_NE(md, nullptr);
+  CListID empty(LISTID_BASEATTR, "");
+  md->SetListID(&empty);
+  md->m_arOthersID.RemoveAll();
+  md->m_arOthersID.Add("2317.TW");
+  const struct {
+    const char* main;
+    bool lines;
+  } kCases[] = {{"", false}, {"2330.TW", true}};
+  for (const auto& c : kCases) {
+    if (*c.main) md->SetSymbolID(c.main, TRUE, TRUE);
+    else md->ClearSymbol();
+    effect->Reload();
+    const auto& symbols = effect->Chart().Symbols();
+    ASSERT_EQ(2u, symbols.size()) << c.main;
+    EXPECT_EQ(c.lines, !symbols[1].bars.empty()) << c.main;
+  }
+}
