@@ -3,6 +3,8 @@
 // windows and member grid, and a clicked member handed to the linked panes.
 #include <gtest/gtest.h>
 
+#include "platform/mfc/CToolTipCtrl.h"
+
 #include <fstream>
 
 #include <set>
@@ -36,6 +38,9 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/panes/sector/SectorValues.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "miratholm/panes/sector/SectorMemberRows.h"
 #include "miratholm/panes/sector/CSectorMemberGrid.h"
 #include "miratholm/panes/sector/CSectorBarChartWnd.h"
@@ -184,6 +189,61 @@ TEST_F(EffectSectorPaneTest, TheEffectLegendPlacesTheBadgeAndTheMarks) {
     EXPECT_EQ(CString("2330.TW"), chart.AlertMarks()[0].strSymbol);
     EXPECT_GT(m.left, b.right) << c.hidePrice;
     EXPECT_LE(std::abs((m.top - 0) - (row - m.bottom)), 1) << c.hidePrice;
+  }
+  chart.DestroyWindow();
+}
+
+// A badge of the legend is a tool of the thread's tip: over it the tip names the mark (the
+// quote status for a status badge); off every badge the tool id stays as it was.
+TEST_F(EffectSectorPaneTest, TheEffectLegendsBadgeTipsNameTheMark) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 85));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  std::vector<CEffectCompareWnd::Symbol> symbols(2);
+  symbols[0].id = "2330.TW";
+  symbols[0].mark = '2';
+  symbols[1].id = "0700.HK";
+  symbols[1].mark = 10;
+  for (auto& s : symbols)
+    for (int d = 0; d < 3; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nClose = 10000 + 100 * d;
+      s.bars.push_back(b);
+    }
+  chart.SetSeries(0, 20260101, 20260131, symbols);
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CString markTip, statusTip;
+  ASSERT_TRUE(GetSymbolMarkTipText('2', 0, &markTip));
+  ASSERT_TRUE(GetQuoteStatusTip(10, statusTip));
+  const struct {
+    size_t slot;
+    CString tip;
+  } kCases[] = {{0, markTip}, {1, statusTip}};
+  for (const auto& c : kCases) {
+    const CRect badge(chart.BadgeRect(c.slot));
+    ASSERT_FALSE(badge.IsRectEmpty()) << c.slot;
+    TOOLINFOA ti = {};
+    ti.uId = 7;
+    EXPECT_EQ(7, chart.OnToolHitTest(CPoint(badge.left, 200), &ti)) << c.slot;
+    EXPECT_EQ(1, chart.OnToolHitTest(badge.CenterPoint(), &ti)) << c.slot;
+    EXPECT_TRUE(CRect(ti.rect) == badge) << c.slot;
+    CPoint screen = badge.CenterPoint();
+    chart.ClientToScreen(&screen);
+    ASSERT_TRUE(::SetCursorPos(screen.x, screen.y));
+    MSG m{chart.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(badge.CenterPoint().x, badge.CenterPoint().y), 0, {}};
+    chart.PreTranslateMessage(&m);
+    CToolTipCtrl* tip = AfxGetThreadToolTip();
+    ASSERT_NE(tip, nullptr);
+    tip->SendMessage(WM_TIMER, TOOLTIP_TIMER_SHOW);
+    char text[128] = {};
+    ::GetWindowTextA(tip->m_hWnd, text, sizeof text);
+    EXPECT_STREQ(c.tip.Left(79).GetString(), text) << c.slot;
+    m.lParam = MAKELPARAM(badge.left, 200);
+    chart.PreTranslateMessage(&m);
   }
   chart.DestroyWindow();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
@@ -18,6 +19,7 @@
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
 
@@ -43,6 +45,7 @@ CMemDCCache& CompareMemDC() {
 IMPLEMENT_DYNCREATE(CEffectCompareWnd, CToolPaneBase)
 
 BEGIN_MESSAGE_MAP(CEffectCompareWnd, CToolPaneBase)
+  ON_WM_CREATE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_CONTEXTMENU()
@@ -55,6 +58,64 @@ END_MESSAGE_MAP()
 
 CEffectCompareWnd::CEffectCompareWnd() = default;
 CEffectCompareWnd::~CEffectCompareWnd() = default;
+
+int CEffectCompareWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CToolPaneBase::OnCreate(cs) == -1) return -1;
+  // The badges are tools of the thread's tip.
+  EnableToolTips(TRUE);
+  return 0;
+}
+
+INT_PTR CEffectCompareWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  if (pTI == nullptr) return -1;
+  const int slot = HitTestBadge(point);
+  if (slot < 0) return static_cast<INT_PTR>(pTI->uId);
+  pTI->hwnd = m_hWnd;
+  pTI->uId = 1;
+  pTI->rect = m_badges[static_cast<size_t>(slot)];
+  pTI->lpszText = LPSTR_TEXTCALLBACK;
+  return 1;
+}
+
+CString CEffectCompareWnd::BadgeTipText(size_t slot) const {
+  CString tip;
+  if (slot >= m_symbols.size()) return tip;
+  const Symbol& s = m_symbols[slot];
+  if (!GetSymbolMarkTipText(s.mark, s.subMark, &tip) && !GetQuoteStatusTip(static_cast<unsigned char>(s.mark), tip))
+    tip.Empty();
+  return tip.GetLength() > 79 ? tip.Left(79) : tip;
+}
+
+BOOL CEffectCompareWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* nm = reinterpret_cast<NMHDR*>(lParam);
+  if (nm == nullptr || (nm->code != TTN_NEEDTEXTA && nm->code != TTN_NEEDTEXTW))
+    return CToolPaneBase::OnNotify(wParam, lParam, pResult);
+  CToolTipCtrl* tip = AfxGetThreadToolTip();
+  if (tip == nullptr || !tip->m_hWnd) return FALSE;
+  tip->SetMaxTipWidth(500);
+  tip->ModifyStyle(0, TTS_NOPREFIX);
+  ::SetWindowPos(nm->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  CPoint at;
+  ::GetCursorPos(&at);
+  ScreenToClient(&at);
+  const int slot = HitTestBadge(at);
+  const CString text = slot >= 0 ? BadgeTipText(static_cast<size_t>(slot)) : CString();
+  if (nm->code == TTN_NEEDTEXTW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(nm);
+    WCHAR wide[80] = {};
+    int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
+    if (n < 0) n = 0;
+    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
+    info->szText[n] = 0;
+  } else {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(nm);
+    const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), 79);
+    std::memcpy(info->szText, static_cast<LPCSTR>(text), n);
+    info->szText[n] = '\0';
+  }
+  if (pResult) *pResult = 0;
+  return TRUE;
+}
 
 void CEffectCompareWnd::OnDestroy() {
   // The marks go with the window.
@@ -323,15 +384,6 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
       }
       m_badges[i] = r;
       L.left += kuo + 6;
-      // The badge's tip names the mark (window paints only).
-      CString tip;
-      if (m_onScreen && GetSymbolMarkTipText(s.mark, s.subMark, &tip)) {
-        if (!m_alertTip) {
-          m_alertTip = std::make_unique<CGoxToolTip>();
-          if (!m_alertTip->Create(this)) m_alertTip.reset();
-        }
-        if (m_alertTip) m_alertTip->AddRectTool(this, tip, CRect(r), static_cast<UINT>(100 + i));
-      }
     }
     dc->SetTextColor(SymbolColor(i));
     const auto text = [&](CFont* f, const CString& t, UINT flags) {
