@@ -8,6 +8,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/global/SysParam.h"
@@ -466,6 +467,11 @@ LRESULT CBidAskPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
       else m_rows.fallback = true;
     }
     if (!rebuilt) m_rows.AppendNewest(m_pKey);
+  }
+  // While the page's bars are dragged the cells keep their picture; the pane repaints afterwards.
+  if (CPageViewWnd* view = GetPageViewWnd(); view && view->IsSplitterTracking()) {
+    SetNeedRefresh(TRUE);
+    return r;
   }
   NoteDataRepaint();
   if (m_split.m_hWnd && m_split.GetPaneCount() > 0) m_split.RefreshChildren(false);

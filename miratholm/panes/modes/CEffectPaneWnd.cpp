@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -25,6 +27,7 @@
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/panes/tools/EffectSeries.h"
 #include "platform/mfc/CTime.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -39,6 +42,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -48,14 +52,22 @@ constexpr UINT kCmdFreqFirst = 8611, kCmdFreqLast = 8616;
 constexpr UINT kCmdPrevSymbol = 6204, kCmdNextSymbol = 6205;
 constexpr UINT kCmdHidePrice = 60074, kCmdDrawTitle = 60075;
 constexpr UINT kCmdRangeFirst = 60026, kCmdRangeLast = 60035;
-// The preset periods' names: 1, 2, 3, 6 months, the year to date, 1 to 5 years.
-constexpr UINT kStrRangeNames = 60012;
 constexpr int kBarHeight = 20;
 constexpr UINT kChartId = 9206;
+// The pane's context menu.
+constexpr UINT kMenuId = 9653;
 
 CMemDCCache& Cache() {
   static CMemDCCache cache;
   return cache;
+}
+
+// The pane's quote log lines by category (the symbol's price before its values reload, and the
+// key's answer to the reload).
+CGoxLog& QuoteLog(const char* category) {
+  static CGoxLog pane16(nullptr, "Pane16", "Pane16", TRUE, FALSE);
+  static CGoxLog pane10(nullptr, "Pane10", "Pane10", TRUE, FALSE);
+  return std::strcmp(category, "Pane16") == 0 ? pane16 : pane10;
 }
 
 CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
@@ -127,6 +139,7 @@ int CEffectPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   const RECT none = {0, 0, 0, 0};
   if (!m_chart.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kChartId)) return -1;
   if (!m_periodBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, none, this, kPeriodBarId)) return -1;
+  EnableToolTips(TRUE);
   return 0;
 }
 
@@ -304,29 +317,79 @@ void CEffectPaneWnd::FillSeries(const std::vector<GoxHistData>& bars, Series* se
   }
 }
 
-BOOL CEffectPaneWnd::RenewTodayBars(WPARAM kind, LPARAM data) {
+BOOL CEffectPaneWnd::ReloadSymbolSeries(CStockKey* key) {
   CEffectModeData* md = GetEffectSettings();
-  if (md == nullptr || (kind != 4 && kind != 5 && kind != 6)) return FALSE;
+  if (md == nullptr || key == nullptr) return FALSE;
+  CString keyId;
+  key->GetID(keyId, 0);
   std::vector<CEffectCompareWnd::Symbol> symbols = m_chart.Symbols();
-  static constexpr int kDeals[] = {1};
   BOOL renewed = FALSE;
   for (CEffectCompareWnd::Symbol& cs : symbols) {
-    CStockKey* key = cs.id.empty() ? nullptr : m_pool.GetPoolStockKey(cs.id.c_str());
-    GoxHistData today;
-    if (!key || !DataNotifyConcerns(kind, data, key, kDeals) || !TodayBarOf(key, &today)) continue;
-    const std::vector<GoxHistData> before = cs.bars;
-    effect::MergeTodayBar(&cs.bars, today, m_end, md->m_nFreqType);
-    const auto sameBar = [](const GoxHistData& a, const GoxHistData& b) {
-      return a.nDate == b.nDate && a.nOpen == b.nOpen && a.nHigh == b.nHigh && a.nLow == b.nLow && a.nClose == b.nClose;
+    if (cs.id.empty() || keyId.CompareNoCase(cs.id.c_str()) != 0) continue;
+    Series series;
+    CEffectCompareWnd::Symbol loaded = LoadChartSymbol(cs.id, cs.colorId, &series);
+    const auto sameBar = [](const GoxHistData& x, const GoxHistData& y) {
+      return x.nDate == y.nDate && x.nOpen == y.nOpen && x.nHigh == y.nHigh && x.nLow == y.nLow && x.nClose == y.nClose;
     };
-    const bool same = before.size() == cs.bars.size() && (before.empty() || sameBar(before.back(), cs.bars.back()));
+    const bool same = loaded.bars.size() == cs.bars.size() &&
+                      std::equal(loaded.bars.begin(), loaded.bars.end(), cs.bars.begin(), sameBar);
     if (same) continue;
-    for (Series& series : m_series)
-      if (series.symbol == cs.id) FillSeries(cs.bars, &series);
+    cs.bars = std::move(loaded.bars);
+    for (Series& s : m_series)
+      if (s.symbol == cs.id) s = series;
     renewed = TRUE;
   }
   if (renewed) m_chart.SetSeries(md->m_nFreqType, m_start, m_end, std::move(symbols));
   return renewed;
+}
+
+CEffectCompareWnd::Symbol CEffectPaneWnd::LoadChartSymbol(const std::string& id, int colorId, Series* series) {
+  CEffectModeData* md = GetEffectSettings();
+  CEffectCompareWnd::Symbol cs;
+  cs.id = id;
+  cs.colorId = colorId;
+  series->symbol = id;
+  CStockKey* key = id.empty() || md == nullptr ? nullptr : m_pool.GetPoolStockKey(id.c_str());
+  if (key == nullptr) {
+    FillSeries(cs.bars, series);
+    return cs;
+  }
+  CString name;
+  key->GetName(name);
+  cs.name = md->m_nShowSymbolID ? id + " " + std::string(name.GetString()) : std::string(name.GetString());
+  cs.decimals = key->GetDecimalPt();
+  cs.quoteValid = key->IsQuoteValid() != FALSE;
+  cs.reference = ReferencePrice(key);
+  cs.spread = key->FindSpread(1, &cs.precision);
+  cs.trimZeros = key->GetExchID() == 12;
+  const long mark = key->GetField(SF_STATE), sub = key->GetField(SF_NOTICE);
+  cs.mark = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
+  cs.subMark = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
+  // Every line is measured against the main symbol's periods: without a main symbol no symbol
+  // gets bars.
+  if (m_pMain == nullptr) {
+    FillSeries(cs.bars, series);
+    return cs;
+  }
+  // The periods of the range and ten more, ending on its last day: the base bar may lie before
+  // the range's first day, and days without trading leave periods without a bar.
+  const int keyFreq = FrequencyOf(key);
+  const int periods = effect::CountPeriods(keyFreq, m_start, m_end) + 10;
+  GoxHistData* bars = nullptr;
+  int n = key->GetNewHistData(keyFreq, m_end, 0, periods, 0, &bars, true, true);
+  // A symbol without adjusted bars falls back on the plain ones.
+  if (n <= 0 && keyFreq > 10) {
+    delete[] bars;
+    bars = nullptr;
+    n = key->GetNewHistData(keyFreq - 3, m_end, 0, periods, 0, &bars, true, true);
+  }
+  if (bars && n > 0) cs.bars.assign(bars, bars + n);
+  delete[] bars;
+  // The current trading day from the quote: the history may not hold it yet.
+  GoxHistData today;
+  if (TodayBarOf(key, &today)) effect::MergeTodayBar(&cs.bars, today, m_end, md->m_nFreqType);
+  FillSeries(cs.bars, series);
+  return cs;
 }
 
 void CEffectPaneWnd::Reload() {
@@ -362,46 +425,10 @@ void CEffectPaneWnd::Reload() {
     if (key) key->UpdateQuote();
   }
   RangeDates(Today(), &m_start, &m_end);
-  const int freq = Frequency();
   std::vector<CEffectCompareWnd::Symbol> chartSymbols;
   for (size_t slot = 0; slot < symbols.size(); ++slot) {
-    const std::string& s = symbols[slot];
     Series series;
-    series.symbol = s;
-    CStockKey* key = s.empty() ? nullptr : m_pool.GetPoolStockKey(s.c_str());
-    GoxHistData* bars = nullptr;
-    const int keyFreq = key ? FrequencyOf(key) : freq;
-    int n = key ? key->GetNewHistData(keyFreq, -1, 0, 2000, 0, &bars, true, true) : 0;
-    // A symbol without adjusted bars falls back on the plain ones.
-    if (n <= 0 && keyFreq > 10 && key) {
-      delete[] bars;
-      bars = nullptr;
-      n = key->GetNewHistData(freq - 3, -1, 0, 2000, 0, &bars, true, true);
-    }
-    CEffectCompareWnd::Symbol cs;
-    cs.id = s;
-    cs.colorId = colors[slot];
-    if (key) {
-      CString name;
-      key->GetName(name);
-      cs.name = md->m_nShowSymbolID ? s + " " + std::string(name.GetString()) : std::string(name.GetString());
-      cs.decimals = key->GetDecimalPt();
-      cs.quoteValid = key->IsQuoteValid() != FALSE;
-      cs.reference = ReferencePrice(key);
-      cs.spread = key->FindSpread(1, &cs.precision);
-      cs.trimZeros = key->GetExchID() == 12;
-      const long mark = key->GetField(SF_STATE), sub = key->GetField(SF_NOTICE);
-      cs.mark = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
-      cs.subMark = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
-    }
-    if (bars && n > 0) cs.bars.assign(bars, bars + n);
-    delete[] bars;
-    bars = nullptr;
-    // The current trading day from the quote: the history may not hold it yet.
-    GoxHistData today;
-    if (key && TodayBarOf(key, &today)) effect::MergeTodayBar(&cs.bars, today, m_end, md->m_nFreqType);
-    FillSeries(cs.bars, &series);
-    chartSymbols.push_back(std::move(cs));
+    chartSymbols.push_back(LoadChartSymbol(symbols[slot], colors[slot], &series));
     m_series.push_back(std::move(series));
   }
   m_chart.SetSeries(md->m_nFreqType, m_start, m_end, std::move(chartSymbols));
@@ -1051,15 +1078,63 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
   RECT lr = m_rcBadge;
   dc->DrawText(label, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   strip->left += side + 4;
-  // Its tip names the mark.
+}
+
+INT_PTR CEffectPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  if (pTI == nullptr || !m_chart.m_hWnd) return -1;
+  if (!CRect(m_rcBadge).PtInRect(point)) return static_cast<INT_PTR>(pTI->uId);
+  pTI->hwnd = m_hWnd;
+  pTI->uId = 1;
+  pTI->rect = m_rcBadge;
+  pTI->lpszText = LPSTR_TEXTCALLBACK;
+  return 1;
+}
+
+CString CEffectPaneWnd::BadgeTipText() {
+  if (!m_pMain) return CString();
+  const long mark = m_pMain->GetField(SF_STATE), sub = m_pMain->GetField(SF_NOTICE);
+  const char m = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
+  const char sm = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
   CString tip;
-  if (!m_printing && (GetSymbolMarkTipText(m, sm, &tip) || GetQuoteStatusTip(static_cast<int>(mark), tip))) {
-    if (!m_tips) {
-      m_tips = std::make_unique<CGoxToolTip>();
-      if (!m_tips->Create(this)) m_tips.reset();
-    }
-    if (m_tips) m_tips->AddRectTool(this, tip, CRect(m_rcBadge), 1);
+  if (!GetSymbolMarkTipText(m, sm, &tip) && !GetQuoteStatusTip(static_cast<int>(mark), tip)) tip.Empty();
+  return tip.GetLength() > 79 ? tip.Left(79) : tip;
+}
+
+BOOL CEffectPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* nm = reinterpret_cast<NMHDR*>(lParam);
+  if (nm == nullptr || (nm->code != TTN_NEEDTEXTA && nm->code != TTN_NEEDTEXTW))
+    return CModePaneBase::OnNotify(wParam, lParam, pResult);
+  CToolTipCtrl* tip = AfxGetThreadToolTip();
+  if (tip == nullptr || !tip->m_hWnd) return FALSE;
+  tip->SetMaxTipWidth(500);
+  tip->ModifyStyle(0, TTS_NOPREFIX);
+  // Long tips stay over the windows that the pointer leads them across.
+  const UINT keep = SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+  ::SetWindowPos(nm->hwndFrom, HWND_TOP, 0, 0, 0, 0, keep);
+  CPoint at;
+  ::GetCursorPos(&at);
+  ScreenToClient(&at);
+  // The strip's badge, or the chart's own badge of the main symbol while the strip is hidden.
+  CPoint inChart = at;
+  if (m_chart.m_hWnd) MapWindowPoints(&m_chart, &inChart, 1);
+  const bool hit = CRect(m_rcBadge).PtInRect(at) || (m_chart.m_hWnd && m_chart.HitTestBadge(inChart) == 0);
+  const CString text = hit ? BadgeTipText() : CString();
+  if (nm->code == TTN_NEEDTEXTW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(nm);
+    WCHAR wide[80] = {};
+    int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
+    if (n < 0) n = 0;
+    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
+    info->szText[n] = 0;
+  } else {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(nm);
+    const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), 79);
+    std::memcpy(info->szText, static_cast<LPCSTR>(text), n);
+    info->szText[n] = '\0';
   }
+  ::SetWindowPos(nm->hwndFrom, HWND_TOP, 0, 0, 0, 0, keep);
+  if (pResult) *pResult = 0;
+  return TRUE;
 }
 
 void CEffectPaneWnd::OnMouseMove(UINT flags, CPoint point) {
@@ -1160,27 +1235,27 @@ void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, cmd, 0);
     return;
   }
-  CMenu menu, ranges;
-  if (!menu.CreatePopupMenu() || !ranges.CreatePopupMenu()) return;
-  static const char* const kFreqs[] = {"日線", "週線", "月線", "還原日線", "還原週線", "還原月線"};
+  CMenu menu;
+  if (!LoadLayoutMenu(kMenuId, menu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) {
+    menu.DestroyMenu();
+    return;
+  }
+  // The items show the settings in use.
   for (UINT i = 0; i < 6; ++i)
-    menu.AppendMenu(MF_STRING | (md->m_nFreqType == static_cast<int>(i) ? MF_CHECKED : 0), kCmdFreqFirst + i, Acp(kFreqs[i]));
-  // The presets read as the settings sheet names them.
+    popup->CheckMenuItem(kCmdFreqFirst + i, MF_BYCOMMAND | (md->m_nFreqType == static_cast<int>(i) ? MF_CHECKED : MF_UNCHECKED));
   for (UINT i = 0; i < 10; ++i)
-    ranges.AppendMenu(MF_STRING | (md->m_nRangeMode == 0 && md->m_nRangeType == static_cast<int>(i) ? MF_CHECKED : 0),
-                      kCmdRangeFirst + i, LoadResString(kStrRangeNames + i));
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(ranges.Detach()), Acp("期間"));
-  menu.AppendMenu(MF_STRING | (md->m_nDrawTitle ? MF_CHECKED : 0), kCmdDrawTitle, Acp("顯示標題"));
-  menu.AppendMenu(MF_STRING | (md->m_nHidePrice ? MF_CHECKED : 0), kCmdHidePrice, Acp("隱藏價格"));
-  menu.AppendMenu(MF_STRING, kCmdPrevSymbol, Acp("上一檔"));
-  menu.AppendMenu(MF_STRING, kCmdNextSymbol, Acp("下一檔"));
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING, kCmdAddCompare, Acp("加入比較商品"));
-  menu.AppendMenu(MF_STRING | (CountCompareSymbols() ? 0 : MF_GRAYED), kCmdRemoveCompare, Acp("移除比較商品"));
-  menu.AppendMenu(MF_STRING | (m_pMain ? 0 : MF_GRAYED), kCmdAddToList, Acp("加入自選股"));
-  AppendSettingsItems(&menu);
-  TrackPaneMenu(&menu, point);
+    popup->CheckMenuItem(kCmdRangeFirst + i, MF_BYCOMMAND | (md->m_nRangeMode == 0 && md->m_nRangeType == static_cast<int>(i)
+                                                                 ? MF_CHECKED
+                                                                 : MF_UNCHECKED));
+  popup->CheckMenuItem(kCmdDrawTitle, MF_BYCOMMAND | (md->m_nDrawTitle ? MF_CHECKED : MF_UNCHECKED));
+  popup->CheckMenuItem(kCmdHidePrice, MF_BYCOMMAND | (md->m_nHidePrice ? MF_CHECKED : MF_UNCHECKED));
+  popup->EnableMenuItem(kCmdRemoveCompare, MF_BYCOMMAND | (CountCompareSymbols() ? MF_ENABLED : MF_GRAYED));
+  popup->EnableMenuItem(kCmdAddToList, MF_BYCOMMAND | (m_pMain ? MF_ENABLED : MF_GRAYED));
+  AppendSettingsItems(popup);
+  TrackPaneMenu(popup, point);
+  menu.DestroyMenu();
 }
 
 void CEffectPaneWnd::OnStepCommand(UINT id) { StepSymbol(id == kCmdNextSymbol); }
@@ -1378,7 +1453,28 @@ void CEffectPaneWnd::OnRange(UINT id) {
 }
 
 LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
-  if (!IsReady() || m_pool.DoHalpSDataNotify(kind, data) == 0) return 0;
+  if (!IsReady() || GetEffectSettings() == nullptr) return 0;
+  // The main symbol's key answers first; a notice it does not take goes to the compared
+  // symbols' keys, and the first that takes it is the one whose line it renews.
+  CStockKey* target = nullptr;
+  int taken = 0;
+  if (m_pMain) {
+    QuoteLog("Pane16")(256).Write("Before Sunrise lPrice: %d\n", static_cast<int>(m_pMain->GetField(SF_PRICE)));
+    taken = m_pMain->OnHalpSDataNotify(kind, data);
+    if (kind == 3) {
+      const char* text = reinterpret_cast<const char*>(data);
+      const CString symbol = text ? CString(text, static_cast<int>(strnlen(text, 20))) : CString();
+      QuoteLog("Pane10")(256).Write("Surise %s%d\n", symbol.GetString(), taken);
+    }
+    if (taken) target = m_pMain;
+  }
+  for (const CEffectCompareWnd::Symbol& s : m_chart.Symbols()) {
+    CStockKey* key = s.id.empty() ? nullptr : m_pool.GetPoolStockKey(s.id.c_str());
+    if (key == nullptr || key == m_pMain || !key->OnHalpSDataNotify(kind, data)) continue;
+    ++taken;
+    if (target == nullptr) target = key;
+  }
+  if (taken == 0) return 0;
   if (!IsWindowVisible()) {
     SetNeedRefresh(TRUE);
     return 0;
@@ -1395,11 +1491,12 @@ LRESULT CEffectPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
       prices.push_back(key ? ReferencePrice(key) : static_cast<long>(kNoValue));
     }
     m_chart.SetReferencePrices(prices);
-    // A symbol's deals move its line's current period to the price of the day.
-    const BOOL renewed = RenewTodayBars(kind, data);
+    // The deals of a symbol (tick kind 1) or its rebuilt bars load its line anew.
+    static constexpr int kDeals[] = {1};
+    const bool ticks = (kind == 4 || kind == 5 || kind == 6) && DataNotifyConcerns(kind, data, target, kDeals);
+    const BOOL renewed = (ticks || kind == 10 || kind == 13 || kind == 14) ? ReloadSymbolSeries(target) : FALSE;
     // The strip's figures move with the main symbol's quote and deals (tick kind 1) and with its
     // bars (kind 10); other notices leave them as they are.
-    static constexpr int kDeals[] = {1};
     if (kind != 10 && !DataNotifyConcerns(kind, data, m_pMain, kDeals)) {
       if (renewed) NoteDataRepaint();
       return 1;

@@ -98,6 +98,10 @@ class CEffectPaneWnd : public CModePaneBase {
   BOOL GetActiveSymbol(CString* symbol) override;
   // A locked pane takes only the symbol it already shows; a free one any.
   BOOL QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) override;
+  // The strip's badge is tool 1 of the thread's tip; its text names the mark (or the quote
+  // status), asked for when the tip shows.
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+  CString BadgeTipText();
 
   // The frequency code of the settings' FreqType (8 day, 9 week, 10 month; 11-13 adjusted).
   int Frequency();
@@ -167,6 +171,7 @@ class CEffectPaneWnd : public CModePaneBase {
   // A refresh asks the quote service again for every symbol's quote and bars before the reload.
   void OnRefreshData() override;
   CMemDCCache* MemDCCache() override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();
@@ -201,9 +206,11 @@ class CEffectPaneWnd : public CModePaneBase {
   static BOOL TodayBarOf(CStockKey* key, GoxHistData* out);
   // A symbol's line in percent of the range's first close.
   void FillSeries(const std::vector<GoxHistData>& bars, Series* series) const;
-  // Deals of the chart's symbols (kinds 4 to 6 of tick kind 1) merged into their current
-  // period; TRUE when a line changed.
-  BOOL RenewTodayBars(WPARAM kind, LPARAM data);
+  // One symbol's chart entry: its names and figures, its bars over the range with the current
+  // day merged in, and its percent line.
+  CEffectCompareWnd::Symbol LoadChartSymbol(const std::string& id, int colorId, Series* series);
+  // The symbol of the key loads its line anew; TRUE when the line changed.
+  BOOL ReloadSymbolSeries(CStockKey* key);
   // The chart window fills the pane between the info strip and the period bar.
   RECT ChartRect();
   void PlaceChart();

@@ -10,13 +10,17 @@
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/effect/CEffectModeData.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/tools/CEffectCompareWnd.h"
+#include "miratholm/panes/tools/EffectSeries.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/CToolTipCtrl.h"
 
 namespace {
 
@@ -275,6 +279,18 @@ TEST_F(EffectPaneTest, TheChartLabelsItsPeriodsAndAnEmptyChartItsRange) {
   chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   ASSERT_FALSE(chart.Axis().empty());
   EXPECT_EQ((std::vector<std::string>{"2025/12", "2026/01", "2/02", "3/02"}), texts());
+  {
+    // Each label hangs from a tick mark one pixel wide at the strip's top, under the frame.
+    RECT plot;
+    ASSERT_TRUE(chart.GetAreaRect(&plot, 0));
+    CClientDC dc(&chart);
+    const COLORREF axis = host_.scheme.GetColor(74);
+    for (const auto& label : chart.DateLabels()) {
+      EXPECT_EQ(axis, dc.GetPixel(label.first, plot.bottom + 1)) << label.second.GetString();
+      EXPECT_EQ(axis, dc.GetPixel(label.first, plot.bottom + 3)) << label.second.GetString();
+      EXPECT_NE(axis, dc.GetPixel(label.first + 1, plot.bottom + 1)) << label.second.GetString();
+    }
+  }
   chart.SetSeries(0, 20260110, 20260320, {});
   chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   ASSERT_TRUE(chart.Axis().empty());
@@ -378,5 +394,223 @@ TEST_F(EffectPaneTest, TheLinesFollowTheDaysDeals) {
     for (int i = 0; i < 120 && price(ids[slot]) == loaded[slot]; ++i) Play(5);
     ASSERT_NE(price(ids[slot]), loaded[slot]) << ids[slot] << " never traded at another price";
     EXPECT_EQ(price(ids[slot]), lastClose(slot)) << ids[slot];
+  }
+}
+
+// A notice of a compared symbol's deals or rebuilt bars loads that symbol's line anew from its
+// history; one of other series leaves the line as it is, and the main symbol's line is untouched.
+TEST_F(EffectPaneTest, ACompareSymbolsTickNoticeLoadsItsLineAnew) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  ASSERT_NE(md, nullptr);
+  md->m_arOthersID.RemoveAll();
+  md->m_arOthersID.Add("2317.TW");
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  Play(5);
+  ASSERT_EQ(2u, effect->Chart().Symbols().size());
+  const std::vector<GoxHistData> loaded = effect->Chart().Symbols()[1].bars;
+  const size_t mainBars = effect->Chart().Symbols()[0].bars.size();
+  ASSERT_GT(loaded.size(), 2u);
+  const struct {
+    int kind;
+    std::vector<int16_t> kinds;
+    bool reloads;
+  } kCases[] = {{4, {}, true}, {5, {1}, true}, {6, {1}, true}, {5, {2, 3}, false}, {6, {2}, false}};
+  for (const auto& c : kCases) {
+    // The line the chart holds is one bar short of the history.
+    std::vector<CEffectCompareWnd::Symbol> stale = effect->Chart().Symbols();
+    stale[1].bars.assign(loaded.begin(), loaded.begin() + 1);
+    effect->Chart().SetSeries(md->m_nFreqType, 0, 99991231, stale);
+    char rec[64] = {};
+    std::strncpy(rec, "2317.TW", 19);
+    if (c.kind == 6) {
+      std::memcpy(rec + 20, c.kinds.data(), 2);
+    } else {
+      const int32_t n = static_cast<int32_t>(c.kinds.size());
+      std::memcpy(rec + 20, &n, 4);
+      if (n) std::memcpy(rec + 24, c.kinds.data(), 2 * c.kinds.size());
+    }
+    EXPECT_EQ(1, effect->SendMessage(WM_HALP_DATANOTIFY, static_cast<WPARAM>(c.kind), reinterpret_cast<LPARAM>(rec)))
+        << c.kind;
+    for (int i = 0; i < 20 && c.reloads && effect->Chart().Symbols()[1].bars.size() < 2; ++i) Play(1);
+    const std::vector<GoxHistData>& now = effect->Chart().Symbols()[1].bars;
+    if (c.reloads) {
+      ASSERT_EQ(loaded.size(), now.size()) << c.kind << " " << c.kinds.size();
+      EXPECT_EQ(loaded.front().nDate, now.front().nDate) << c.kind;
+    } else {
+      EXPECT_EQ(1u, now.size()) << c.kind << " " << c.kinds.size();
+    }
+    EXPECT_EQ(mainBars, effect->Chart().Symbols()[0].bars.size()) << c.kind;
+  }
+}
+
+// Each symbol's history is asked for the range's periods and ten more, ending on its last day,
+// not for every bar the symbol has.
+TEST_F(EffectPaneTest, TheHistoryAskedCoversTheRangeAndTenPeriodsMore) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  ASSERT_NE(md, nullptr);
+  md->m_arOthersID.RemoveAll();
+  const struct {
+    int freqType, rangeType;
+  } kCases[] = {{0, 0}, {0, 3}, {1, 5}, {2, 9}};
+  for (const auto& c : kCases) {
+    md->m_nFreqType = c.freqType;
+    md->m_nRangeMode = 0;
+    md->m_nRangeType = c.rangeType;
+    effect->SetMainSymbol("2330.TW");
+    effect->Reload();
+    int start = 0, end = 0;
+    effect->RangeDates(20260601, &start, &end);  // the market's day in this rig
+    const auto& bars = effect->Chart().Symbols().at(0).bars;
+    ASSERT_FALSE(bars.empty()) << c.freqType << " " << c.rangeType;
+    const size_t asked = static_cast<size_t>(effect::CountPeriods(8 + c.freqType, start, end) + 10);
+    EXPECT_LE(bars.size(), asked + 1) << c.freqType << " " << c.rangeType;  // and the current day
+    EXPECT_LE(bars.back().nDate, end);
+  }
+}
+
+// The strip's badge is a tool of the thread's tip: over it the tip names the symbol's mark,
+// off it the tip goes; a point off the badge leaves the tool id as it was.
+TEST_F(EffectPaneTest, TheBadgesTipNamesTheMark) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->GetEffectSettings()->m_nDrawTitle = 1;
+  ASSERT_TRUE(effect->SetMainSymbol("1440.TW"));
+  Play(2);
+  effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const CRect badge(effect->BadgeRect());
+  ASSERT_FALSE(badge.IsRectEmpty());
+  ASSERT_FALSE(effect->BadgeTipText().IsEmpty());
+  TOOLINFOA ti = {};
+  ti.uId = 7;
+  EXPECT_EQ(7, effect->OnToolHitTest(CPoint(badge.right + 40, badge.top), &ti));
+  EXPECT_EQ(1, effect->OnToolHitTest(badge.CenterPoint(), &ti));
+  EXPECT_EQ(1u, ti.uId);
+  EXPECT_EQ(effect->m_hWnd, ti.hwnd);
+  EXPECT_EQ(-1, effect->OnToolHitTest(badge.CenterPoint(), nullptr));
+
+  CPoint screen = badge.CenterPoint();
+  effect->ClientToScreen(&screen);
+  ASSERT_TRUE(::SetCursorPos(screen.x, screen.y));
+  MSG m{effect->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(badge.CenterPoint().x, badge.CenterPoint().y), 0, {}};
+  effect->PreTranslateMessage(&m);
+  CToolTipCtrl* tip = AfxGetThreadToolTip();
+  ASSERT_NE(tip, nullptr);
+  tip->SendMessage(WM_TIMER, TOOLTIP_TIMER_SHOW);
+  char text[128] = {};
+  ::GetWindowTextA(tip->m_hWnd, text, sizeof text);
+  EXPECT_STREQ(effect->BadgeTipText().GetString(), text);
+  EXPECT_EQ(500, tip->GetMaxTipWidth());
+  m.lParam = MAKELPARAM(badge.right + 40, badge.top);
+  effect->PreTranslateMessage(&m);
+  EXPECT_FALSE(::IsWindowVisible(tip->m_hWnd));
+}
+
+// A right click off the strip's name opens the pane's menu: the frequencies first, the one in
+// use checked, then the presets, the toggles, stepping, the compared symbols and the font and
+// settings items.
+TEST_F(EffectPaneTest, TheContextMenuShowsTheFrequencyInUse) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  effect->GetEffectSettings()->m_nFreqType = 1;
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  struct Seen {
+    UINT first = 0;
+    bool weekChecked = false, dayChecked = true;
+    std::vector<UINT> present;
+  };
+  static Seen s_seen;
+  s_seen = Seen{};
+  HHOOK watch = ::SetWindowsHookExA(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && cwp != nullptr) {
+          if (cwp->message == WM_INITMENUPOPUP && s_seen.first == 0) {
+            const HMENU m = reinterpret_cast<HMENU>(cwp->wParam);
+            s_seen.first = ::GetMenuItemID(m, 0);
+            s_seen.weekChecked = (::GetMenuState(m, 8612, MF_BYCOMMAND) & MF_CHECKED) != 0;
+            s_seen.dayChecked = (::GetMenuState(m, 8611, MF_BYCOMMAND) & MF_CHECKED) != 0;
+            for (UINT id : {60028u, 60074u, 60075u, 6204u, 6205u, 6123u, 6134u, 6118u, 6105u, 6115u})
+              if (::GetMenuState(m, id, MF_BYCOMMAND) != static_cast<UINT>(-1)) s_seen.present.push_back(id);
+          }
+          if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) ::EndMenu();
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+      },
+      nullptr, ::GetCurrentThreadId());
+  CRect rc;
+  effect->GetWindowRect(&rc);
+  effect->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(effect->m_hWnd), MAKELPARAM(rc.right - 5, rc.bottom - 30));
+  ::UnhookWindowsHookEx(watch);
+  EXPECT_EQ(8611u, s_seen.first);
+  EXPECT_TRUE(s_seen.weekChecked);
+  EXPECT_FALSE(s_seen.dayChecked);
+  EXPECT_EQ((std::vector<UINT>{60028u, 60074u, 60075u, 6204u, 6205u, 6123u, 6134u, 6118u, 6105u, 6115u}), s_seen.present);
+  // The menu is the resource's, where the words of its items can be changed.
+  CMenu menu;
+  ASSERT_TRUE(LoadLayoutMenu(9653, menu));
+  ASSERT_NE(nullptr, menu.GetSubMenu(0));
+  EXPECT_EQ(8611u, menu.GetSubMenu(0)->GetMenuItemID(0));
+  menu.DestroyMenu();
+}
+
+// The user's drawings on the chart are stored in the tab's tool data under the main symbol;
+// another main symbol has drawings of its own.
+TEST_F(EffectPaneTest, TheChartsDrawingsAreKeptUnderTheMainSymbol) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  CEffectCompareWnd& chart = effect->Chart();
+  EXPECT_EQ(CString("2330.TW"), chart.GetToolDataKey());
+  CToolObject line;
+  line.nType = 1;
+  line.nFreq = chart.GetToolFreq();
+  line.anchors[0].nDate = 20260504;
+  line.anchors[1].nDate = 20260529;
+  line.anchors[1].dValue = 3.5;
+  ASSERT_TRUE(chart.AddToolObject(line));
+  ASSERT_NE(nullptr, chart.GetToolList());
+  EXPECT_EQ(1u, chart.GetToolList()->size());
+  EXPECT_NE(-1, chart.GetModeDataSet()->GetToolDataCommand().Find("2330.TW"));
+  ASSERT_TRUE(effect->SetMainSymbol("2317.TW"));
+  ASSERT_NE(nullptr, chart.GetToolList());
+  EXPECT_TRUE(chart.GetToolList()->empty());
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  ASSERT_NE(nullptr, chart.GetToolList());
+  EXPECT_EQ(1u, chart.GetToolList()->size());
+}
+
+// Without a main symbol (none set, no watch list rows) the compared symbols get no lines: every
+// line is measured over the main symbol's range.
+TEST_F(EffectPaneTest, WithoutAMainSymbolNoLineIsLoaded) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  ASSERT_NE(md, nullptr);
+  CListID empty(LISTID_BASEATTR, "");
+  md->SetListID(&empty);
+  md->m_arOthersID.RemoveAll();
+  md->m_arOthersID.Add("2317.TW");
+  const struct {
+    const char* main;
+    bool lines;
+  } kCases[] = {{"", false}, {"2330.TW", true}};
+  for (const auto& c : kCases) {
+    if (*c.main) md->SetSymbolID(c.main, TRUE, TRUE);
+    else md->ClearSymbol();
+    effect->Reload();
+    const auto& symbols = effect->Chart().Symbols();
+    ASSERT_EQ(2u, symbols.size()) << c.main;
+    EXPECT_EQ(c.lines, !symbols[1].bars.empty()) << c.main;
   }
 }

@@ -371,3 +371,44 @@ TEST_F(BidAskPaneTest, TheBidAskPanesQuickCodesChooseTheFramesTool) {
 }
 
 }  // namespace
+
+namespace {
+
+// The table's scroll bar stands at its right edge, and just outside it in the frame's second
+// full-screen mode.
+TEST_F(BidAskPaneTest, TheQuoteTablesScrollBarLeavesTheTableInTheSecondFullScreenMode) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(3600);
+  ASSERT_TRUE(bidask);
+  CBidAskQuoteTable* table = bidask->Splitter().GetTable();
+  ASSERT_TRUE(table);
+  struct FullScreen : IPaintHost {
+    explicit FullScreen(IPaintHost* host) : base(host) {}
+    IPaintHost* base;
+    BOOL on = FALSE;
+    CColorScheme* GetColorScheme(CWnd* w) override { return base->GetColorScheme(w); }
+    CFrameWnd* FindOwnerFrame(CWnd* w) override { return base->FindOwnerFrame(w); }
+    CGoxLog* GetAppLog() override { return base->GetAppLog(); }
+    BOOL IsPerformanceLogging() override { return base->IsPerformanceLogging(); }
+    BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return on; }
+  } full(GetPaintHost());
+  SetPaintHost(&full);
+  const struct {
+    BOOL fullScreen;
+    int right;  // the bar's left edge from the table's right edge
+  } kCases[] = {{FALSE, -15}, {TRUE, 0}};
+  for (const auto& c : kCases) {
+    full.on = c.fullScreen;
+    CRect client;
+    table->GetClientRect(&client);
+    table->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    CWnd* bar = table->GetDlgItem(8058);
+    ASSERT_NE(nullptr, bar);
+    CRect r;
+    bar->GetWindowRect(&r);
+    table->ScreenToClient(&r);
+    EXPECT_EQ(client.right + c.right, r.left) << c.fullScreen;
+  }
+  SetPaintHost(full.base);
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 // windows and member grid, and a clicked member handed to the linked panes.
 #include <gtest/gtest.h>
 
+#include "platform/mfc/CToolTipCtrl.h"
+
 #include <fstream>
 
 #include <set>
@@ -36,6 +38,9 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/panes/sector/SectorValues.h"
+#include "miratholm/common/paint/QuoteStatusBadges.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "miratholm/panes/sector/SectorMemberRows.h"
 #include "miratholm/panes/sector/CSectorMemberGrid.h"
 #include "miratholm/panes/sector/CSectorBarChartWnd.h"
@@ -106,7 +111,7 @@ TEST_F(EffectSectorPaneTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
   for (auto& s : symbols)
     for (int d = 0; d < 5; ++d) {
       GoxHistData b{};
-      b.nDate = 20260105 + d;
+      b.nDate = b.nDate2 = 20260105 + d;
       b.nClose = 10000 + 100 * d;
       s.bars.push_back(b);
     }
@@ -132,6 +137,114 @@ TEST_F(EffectSectorPaneTest, TheEffectLegendCarriesBadgesAndAlertMarks) {
   chart.SetSeries(0, 20260101, 20260131, symbols);
   chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(chart.AlertMarks().size(), 1u);
+  chart.DestroyWindow();
+}
+
+// The legend's first entry starts at the chart's left: the badge two pixels in, as high as wide,
+// centred in the row; the main symbol's alert mark after its name, centred too. A compared
+// symbol without bars shows its name and "--" but no alert mark.
+TEST_F(EffectSectorPaneTest, TheEffectLegendPlacesTheBadgeAndTheMarks) {
+  alertmarktest::AlertList alerts;
+  EffectAlertBar bar;
+  SetQuoteAlertBarSource(&bar);
+  ASSERT_TRUE(InitKelvoSymbolAlertMgr(&alerts, nullptr));
+  struct Cleanup {
+    ~Cleanup() {
+      FiniKelvoSymbolAlertMgr();
+      SetQuoteAlertBarSource(nullptr);
+    }
+  } cleanup;
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 84));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  const struct {
+    bool hidePrice;
+  } kCases[] = {{false}, {true}};
+  for (const auto& c : kCases) {
+    look.hidePrice = c.hidePrice;
+    chart.SetLook(look);
+    std::vector<CEffectCompareWnd::Symbol> symbols(2);
+    symbols[0].id = "2330.TW";
+    symbols[0].mark = '2';
+    symbols[1].id = "2317.TW";  // no bars
+    for (int d = 0; d < 5; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nClose = 10000 + 100 * d;
+      symbols[0].bars.push_back(b);
+    }
+    chart.SetSeries(0, 20260101, 20260131, symbols);
+    chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT plot;
+    ASSERT_TRUE(chart.GetAreaRect(&plot, 0));
+    const int row = plot.top - 2;  // the legend's one row ends 2 pixels above the plot
+    const RECT b = chart.BadgeRect(0);
+    EXPECT_EQ(2, b.left) << c.hidePrice;
+    EXPECT_EQ(b.right - b.left, b.bottom - b.top) << c.hidePrice;
+    EXPECT_LE(std::abs((b.top - 0) - (row - b.bottom)), 1) << c.hidePrice;
+    ASSERT_EQ(1u, chart.AlertMarks().size()) << c.hidePrice;
+    const RECT m = chart.AlertMarks()[0].rect;
+    EXPECT_EQ(CString("2330.TW"), chart.AlertMarks()[0].strSymbol);
+    EXPECT_GT(m.left, b.right) << c.hidePrice;
+    EXPECT_LE(std::abs((m.top - 0) - (row - m.bottom)), 1) << c.hidePrice;
+  }
+  chart.DestroyWindow();
+}
+
+// A badge of the legend is a tool of the thread's tip: over it the tip names the mark (the
+// quote status for a status badge); off every badge the tool id stays as it was.
+TEST_F(EffectSectorPaneTest, TheEffectLegendsBadgeTipsNameTheMark) {
+  CEffectCompareWnd chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 300), &parent_, 85));
+  CEffectCompareWnd::Look look;
+  look.color = [this](int id) { return host_.scheme.GetColor(id); };
+  look.scheme = &host_.scheme;
+  chart.SetLook(look);
+  std::vector<CEffectCompareWnd::Symbol> symbols(2);
+  symbols[0].id = "2330.TW";
+  symbols[0].mark = '2';
+  symbols[1].id = "0700.HK";
+  symbols[1].mark = 10;
+  for (auto& s : symbols)
+    for (int d = 0; d < 3; ++d) {
+      GoxHistData b{};
+      b.nDate = b.nDate2 = 20260105 + d;
+      b.nClose = 10000 + 100 * d;
+      s.bars.push_back(b);
+    }
+  chart.SetSeries(0, 20260101, 20260131, symbols);
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CString markTip, statusTip;
+  ASSERT_TRUE(GetSymbolMarkTipText('2', 0, &markTip));
+  ASSERT_TRUE(GetQuoteStatusTip(10, statusTip));
+  const struct {
+    size_t slot;
+    CString tip;
+  } kCases[] = {{0, markTip}, {1, statusTip}};
+  for (const auto& c : kCases) {
+    const CRect badge(chart.BadgeRect(c.slot));
+    ASSERT_FALSE(badge.IsRectEmpty()) << c.slot;
+    TOOLINFOA ti = {};
+    ti.uId = 7;
+    EXPECT_EQ(7, chart.OnToolHitTest(CPoint(badge.left, 200), &ti)) << c.slot;
+    EXPECT_EQ(1, chart.OnToolHitTest(badge.CenterPoint(), &ti)) << c.slot;
+    EXPECT_TRUE(CRect(ti.rect) == badge) << c.slot;
+    CPoint screen = badge.CenterPoint();
+    chart.ClientToScreen(&screen);
+    ASSERT_TRUE(::SetCursorPos(screen.x, screen.y));
+    MSG m{chart.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(badge.CenterPoint().x, badge.CenterPoint().y), 0, {}};
+    chart.PreTranslateMessage(&m);
+    CToolTipCtrl* tip = AfxGetThreadToolTip();
+    ASSERT_NE(tip, nullptr);
+    tip->SendMessage(WM_TIMER, TOOLTIP_TIMER_SHOW);
+    char text[128] = {};
+    ::GetWindowTextA(tip->m_hWnd, text, sizeof text);
+    EXPECT_STREQ(c.tip.Left(79).GetString(), text) << c.slot;
+    m.lParam = MAKELPARAM(badge.left, 200);
+    chart.PreTranslateMessage(&m);
+  }
   chart.DestroyWindow();
 }
 
@@ -189,7 +302,7 @@ TEST_F(EffectSectorPaneTest, TheEffectChartsPlotStartsBelowTheLegendsLastRow) {
   const int h = 14;  // the row's text height without a font
   const struct {
     int width, rows;
-  } kCases[] = {{700, 1}, {200, 2}};
+  } kCases[] = {{700, 1}, {150, 2}};
   for (const auto& c : kCases) {
     chart.MoveWindow(0, 0, c.width, 300);
     chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

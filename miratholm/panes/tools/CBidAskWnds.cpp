@@ -14,6 +14,7 @@
 #include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
@@ -828,7 +829,8 @@ void CBidAskQuoteTable::UpdateScroll() {
   m_bottom = std::clamp(m_bottom, std::min(n - 1, std::max(m_visible - 1, 0)), n - 1);
   m_scrollShown = n > m_visible && m_visible > 0;
   if (m_scroll.m_hWnd) {
-    m_scroll.MoveWindow(client.right - 15, 0, 15, client.Height());
+    // In the frame's second full-screen mode the bar stands just outside the right edge.
+    m_scroll.MoveWindow(IsFrameInFullScreenMode2(this) ? client.right : client.right - 15, 0, 15, client.Height());
     m_scroll.ShowWindow(m_scrollShown ? SW_SHOW : SW_HIDE);
     SCROLLINFO si{};
     si.cbSize = sizeof si;
@@ -1134,6 +1136,7 @@ IMPLEMENT_DYNCREATE(CBidAskSplitWnd, CPaneSplitWnd)
 
 BEGIN_MESSAGE_MAP(CBidAskSplitWnd, CPaneSplitWnd)
   ON_WM_ERASEBKGND()
+  ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 IBidAskHost* CBidAskSplitWnd::Host() const { return dynamic_cast<IBidAskHost*>(GetParent()); }
@@ -1235,6 +1238,29 @@ void CBidAskSplitWnd::OnDrawPaneBorder(CDC* dc, CWnd*, const CRect& rc) {
   frame.InflateRect(1, 1);
   const COLORREF c = host ? host->BidAskColor(kColBack) : RGB(0, 0, 0);
   dc->Draw3dRect(&frame, c, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  // The bar's own lines in the background colour: down the cell's right edge, and along its
+  // bottom where the cell ends the window.
+  CPen pen(PS_SOLID, 3, c);
+  CPen* old = dc->SelectObject(&pen);
+  dc->MoveTo(rc.right, rc.top);
+  dc->LineTo(rc.right, rc.bottom);
+  CRect client;
+  GetClientRect(&client);
+  if (rc.bottom == client.bottom) {
+    dc->MoveTo(rc.left, rc.bottom);
+    dc->LineTo(rc.right, rc.bottom);
+  }
+  dc->SelectObject(old);
+}
+
+void CBidAskSplitWnd::OnMouseMove(UINT flags, CPoint point) {
+  // No bar is dragged before the pane is up, nor in a window too small to hold one.
+  auto* pane = dynamic_cast<CPaneWnd*>(GetParent());
+  if (pane == nullptr || !pane->IsReady()) return;
+  CRect client;
+  GetClientRect(&client);
+  if (client.Width() <= 4 || client.Height() <= 4) return;
+  CPaneSplitWnd::OnMouseMove(flags, point);
 }
 
 BOOL CBidAskSplitWnd::OnEraseBkgnd(CDC* dc) {

@@ -232,6 +232,7 @@ class CBidAskSplitWnd : public CPaneSplitWnd {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void OnDrawPaneBorder(CDC* dc, CWnd* pane, const CRect& rc) override;
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:

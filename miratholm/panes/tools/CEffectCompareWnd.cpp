@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
@@ -12,16 +13,19 @@
 #include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/panes/tools/EffectSeries.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
-constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29;
+constexpr int kColBack = 20, kColText = 21;
 constexpr int kColChart = 41, kColGrid = 70, kColAxis = 74, kColDots = 73, kColToolPen = 349;
 
 bool SameRect(const RECT& a, const RECT& b) {
@@ -41,6 +45,7 @@ CMemDCCache& CompareMemDC() {
 IMPLEMENT_DYNCREATE(CEffectCompareWnd, CToolPaneBase)
 
 BEGIN_MESSAGE_MAP(CEffectCompareWnd, CToolPaneBase)
+  ON_WM_CREATE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_CONTEXTMENU()
@@ -53,6 +58,64 @@ END_MESSAGE_MAP()
 
 CEffectCompareWnd::CEffectCompareWnd() = default;
 CEffectCompareWnd::~CEffectCompareWnd() = default;
+
+int CEffectCompareWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CToolPaneBase::OnCreate(cs) == -1) return -1;
+  // The badges are tools of the thread's tip.
+  EnableToolTips(TRUE);
+  return 0;
+}
+
+INT_PTR CEffectCompareWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  if (pTI == nullptr) return -1;
+  const int slot = HitTestBadge(point);
+  if (slot < 0) return static_cast<INT_PTR>(pTI->uId);
+  pTI->hwnd = m_hWnd;
+  pTI->uId = 1;
+  pTI->rect = m_badges[static_cast<size_t>(slot)];
+  pTI->lpszText = LPSTR_TEXTCALLBACK;
+  return 1;
+}
+
+CString CEffectCompareWnd::BadgeTipText(size_t slot) const {
+  CString tip;
+  if (slot >= m_symbols.size()) return tip;
+  const Symbol& s = m_symbols[slot];
+  if (!GetSymbolMarkTipText(s.mark, s.subMark, &tip) && !GetQuoteStatusTip(static_cast<unsigned char>(s.mark), tip))
+    tip.Empty();
+  return tip.GetLength() > 79 ? tip.Left(79) : tip;
+}
+
+BOOL CEffectCompareWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* nm = reinterpret_cast<NMHDR*>(lParam);
+  if (nm == nullptr || (nm->code != TTN_NEEDTEXTA && nm->code != TTN_NEEDTEXTW))
+    return CToolPaneBase::OnNotify(wParam, lParam, pResult);
+  CToolTipCtrl* tip = AfxGetThreadToolTip();
+  if (tip == nullptr || !tip->m_hWnd) return FALSE;
+  tip->SetMaxTipWidth(500);
+  tip->ModifyStyle(0, TTS_NOPREFIX);
+  ::SetWindowPos(nm->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  CPoint at;
+  ::GetCursorPos(&at);
+  ScreenToClient(&at);
+  const int slot = HitTestBadge(at);
+  const CString text = slot >= 0 ? BadgeTipText(static_cast<size_t>(slot)) : CString();
+  if (nm->code == TTN_NEEDTEXTW) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(nm);
+    WCHAR wide[80] = {};
+    int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
+    if (n < 0) n = 0;
+    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
+    info->szText[n] = 0;
+  } else {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(nm);
+    const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), 79);
+    std::memcpy(info->szText, static_cast<LPCSTR>(text), n);
+    info->szText[n] = '\0';
+  }
+  if (pResult) *pResult = 0;
+  return TRUE;
+}
 
 void CEffectCompareWnd::OnDestroy() {
   // The marks go with the window.
@@ -249,94 +312,202 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   CFontSelector fs(dc, m_look.font ? m_look.font->GetFont() : nullptr);
   dc->SetBkMode(TRANSPARENT);
   const int h = m_look.font ? m_look.font->GetHeight() : 14;
-  // The legend row: each symbol's badge, name, alert mark, price and change over the range, the
-  // name in its line colour's swatch, the figures in the colour of the change.
-  int x = c.left + 4, rowTop = c.top;
+  // The legend: for each symbol in its line colour its badge, name, alert mark, price and change
+  // over the range, the main symbol first, the compared ones wrapping onto rows 2 pixels apart
+  // where the row has no room. Names are in the text font, figures in the digit font.
+  CFont* textFont = m_look.font ? m_look.font->GetFont() : nullptr;
+  CFont* digitFont = m_look.digitFont ? m_look.digitFont->GetFont() : textFont;
+  const auto extent = [&](CFont* f, const CString& t) {
+    CFontSelector sel(dc, f);
+    return dc->GetTextExtent(t);
+  };
+  CString rowSample;
+  if (!rowSample.LoadString(60066) || rowSample.IsEmpty()) rowSample = "9";
+  const int rowH = std::max(static_cast<int>(extent(textFont, rowSample).cy), static_cast<int>(extent(digitFont, rowSample).cy));
+  const int entryH = std::max(static_cast<int>(extent(digitFont, CString("9")).cy), static_cast<int>(extent(textFont, rowSample).cy));
+  const int w9 = static_cast<int>(extent(digitFont, CString("9")).cx), half = w9 / 2;
+  const int dash = static_cast<int>(extent(digitFont, CString("--")).cx);
+  const int kuo = static_cast<int>(extent(textFont, CString(Utf8ToAcp("國").c_str())).cy);
+  const bool fullScreen2 = m_onScreen && IsFrameInFullScreenMode2(this) != FALSE;
+  const int markSize = m_look.font ? kuo - 1 : 16;
+  IKelvoSymbolAlertMgr* alertMgr = GetIKelvoSymbolAlertMgr();
+  const bool alertBar = alertMgr && GetQuoteAlertBar(this) != nullptr;
+  RECT L = {c.left, c.top, c.right, c.top + rowH};
+  const auto newRow = [&] { L = RECT{c.left, L.bottom + 2, c.right, L.bottom + 2 + rowH}; };
   m_badges.assign(m_symbols.size(), RECT{0, 0, 0, 0});
   std::vector<AlertSymbolItem> marks;
-  const int markSize = std::max(h - 1, 8);
   for (size_t i = 0; i < m_symbols.size(); ++i) {
     const Symbol& s = m_symbols[i];
-    char buf[96];
     const std::string label = s.name.empty() ? s.id : s.name;
     const std::vector<GoxHistData>& bars = m_trimmed[i];
-    // The price and its change against the base bar; with the prices hidden, neither.
+    const bool hasData = !bars.empty() && !m_axis.empty();
     std::string priceText, changeText;
     const bool endsBefore =
         !bars.empty() && effect::RangeLastKey(m_end, m_freqType) < effect::PeriodKey(bars.front().nDate, m_freqType);
     effect::LegendFigures(s.reference, bars.empty() ? 0 : bars.front().nClose, s.decimals, s.precision, s.trimZeros,
                           endsBefore, &priceText, &changeText);
-    std::snprintf(buf, sizeof buf, "%s %s", priceText.c_str(), changeText.c_str());
-    const CString name(label.c_str()), figures(m_look.hidePrice ? "" : buf);
-    // The figures in the colour of the change.
-    const double last = changeText.size() > 1 && changeText[1] == '+' ? 1 : changeText.size() > 1 && changeText[1] == '-' ? -1 : 0;
+    if (!hasData) changeText = "--";
+    const CString name(label.c_str()), price(priceText.c_str()), change(changeText.c_str());
+    const int n = static_cast<int>(extent(textFont, name).cx), pw = static_cast<int>(extent(digitFont, price).cx);
+    const int cw = hasData ? static_cast<int>(extent(digitFont, change).cx) : dash;
     CString badgeLabel;
     COLORREF badgeBack = 0, badgeText = 0;
     // A trading mark's badge first, else the quote status's (a halted Hong Kong symbol).
     const bool badge = m_look.scheme && (GetSymbolMarkBadge(s.mark, s.subMark, &badgeLabel, &badgeBack, &badgeText, m_look.scheme) ||
                                          GetQuoteStatusBadge(static_cast<unsigned char>(s.mark), badgeLabel, badgeBack, badgeText,
-                                                             m_look.scheme));
-    const int nameW = static_cast<int>(dc->GetTextExtent(name).cx);
-    const int w = 14 + (badge ? h + 6 : 0) + nameW + 4 + markSize + 4 + static_cast<int>(dc->GetTextExtent(figures).cx) + 14;
-    if (x > c.left + 4 && x + w > c.right) x = c.left + 4, rowTop += h + 4;  // the legend wraps, 2 pixels lower
-    RECT sw = {x, rowTop + h / 2 - 1, x + 10, rowTop + h / 2 + 2};
-    dc->FillSolidRect(&sw, SymbolColor(i));
-    x += 14;
+                                                             m_look.scheme)) &&
+                       !badgeLabel.IsEmpty();
+    const int badgeW = badge ? kuo + 6 : 0;
+    // A compared symbol starts a new row when its entry does not fit in what is left of this one
+    // (its badge with it, so that the badge stays beside its name).
+    if (i > 0) {
+      const int need = m_look.hidePrice ? n + w9 : hasData ? w9 + half + n + pw + cw : dash + half + n + pw + w9;
+      if (L.left > c.left && L.right - L.left < need + badgeW) newRow();
+    }
+    L.bottom = L.top + entryH;
+    const int lh = static_cast<int>(L.bottom - L.top);
     if (badge) {
-      // A square as high as the text, framed and lettered in the mark's colours.
-      const RECT b = {x, rowTop + 1, x + h, rowTop + h + 1};
-      dc->FillSolidRect(&b, badgeBack);
-      CBrush frame(badgeText);
-      dc->FrameRect(&b, &frame);
+      const int t = static_cast<int>(L.top) + (lh - kuo - 1) / 2;
+      const RECT r = {L.left + 2, t, L.left + 3 + kuo, t + kuo + 1};
+      dc->FillSolidRect(&r, badgeBack);
+      // The frame runs along the top and left edges and just outside the right and bottom ones.
+      const int bw = static_cast<int>(r.right - r.left) + 1, bh = static_cast<int>(r.bottom - r.top) + 1;
+      dc->FillSolidRect(r.left, r.top, bw, 1, badgeText);
+      dc->FillSolidRect(r.left, r.top, 1, bh, badgeText);
+      dc->FillSolidRect(r.right, r.top, 1, bh, badgeText);
+      dc->FillSolidRect(r.left, r.bottom, bw, 1, badgeText);
       dc->SetTextColor(badgeText);
-      RECT lr = b;
-      dc->DrawText(badgeLabel, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      m_badges[i] = b;
-      x += h + 6;
-      // The badge's tip names the mark (window paints only).
-      CString tip;
-      if (m_onScreen && GetSymbolMarkTipText(s.mark, s.subMark, &tip)) {
-        if (!m_alertTip) {
-          m_alertTip = std::make_unique<CGoxToolTip>();
-          if (!m_alertTip->Create(this)) m_alertTip.reset();
-        }
-        if (m_alertTip) m_alertTip->AddRectTool(this, tip, CRect(b), static_cast<UINT>(100 + i));
+      RECT lr = r;
+      {
+        CFontSelector sel(dc, textFont);
+        dc->DrawText(badgeLabel, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       }
+      m_badges[i] = r;
+      L.left += kuo + 6;
     }
     dc->SetTextColor(SymbolColor(i));
-    RECT nr = {x, rowTop, c.right, rowTop + h + 2};
-    dc->DrawText(name, &nr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    x += nameW + 4;
-    // The alert mark right after the name, when it fits in the row.
-    if (x + markSize <= c.right) {
+    const auto text = [&](CFont* f, const CString& t, UINT flags) {
+      CFontSelector sel(dc, f);
+      RECT r = L;
+      dc->DrawText(t, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | flags);
+    };
+    const auto drawName = [&] { text(textFont, name, DT_NOPREFIX); };
+    const auto drawPrice = [&] { text(digitFont, price, 0); };
+    const auto drawChange = [&] { text(digitFont, hasData ? change : CString("--"), 0); };
+    const auto drawFitPrice = [&] {
+      CFontSelector sel(dc, digitFont);
+      const CString fitted(effect::FitTextWithDots(priceText, static_cast<int>(L.right - L.left), pw,
+                                                   static_cast<int>(dc->GetTextExtent(CString(".")).cx),
+                                                   static_cast<int>(dc->GetTextExtent(price.Left(1)).cx))
+                               .c_str());
+      RECT r = L;
+      dc->DrawText(fitted, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+    };
+    // The alert mark after the name: the main symbol's only where it fits and the alert bar is
+    // there, the compared ones' wherever the entry shows it (none in the second full-screen mode).
+    const auto mark = [&] {
       AlertSymbolItem item;
       item.strSymbol = s.id.c_str();
-      item.rect = {x, rowTop + (h + 2 - markSize) / 2, x + markSize, rowTop + (h + 2 - markSize) / 2 + markSize};
       item.nIndex = static_cast<int>(i);
+      if (i == 0) {
+        if (fullScreen2) return;
+        if (L.right >= L.left + markSize && alertBar) {
+          item.rect = {L.left, L.top + (lh - markSize) / 2, L.left + markSize, L.bottom - (lh - markSize) / 2};
+          L.left += half + markSize;
+        }
+      } else {
+        const int side = fullScreen2 ? 0 : markSize;
+        item.rect = {L.left, L.top, L.left + side, L.bottom};
+        L.left += half + side + 1;
+      }
       marks.push_back(item);
+    };
+    const int d = static_cast<int>(L.right - L.left);
+    if (!hasData) {
+      // Without bars: name, price and "--", no mark.
+      if (m_look.hidePrice) {
+        drawName();
+        L.left += n + w9 + 1;
+      } else if (static_cast<int>(c.right - c.left) >= n + half + pw + dash + w9 && d >= n + half + pw + dash + w9) {
+        drawName();
+        L.left += half + 1 + n;
+        drawPrice();
+        L.left += half + 1 + pw;
+        drawChange();
+        L.left += half + 1 + dash;
+      } else if (d >= n + pw + w9) {
+        drawName();
+        L.left += half + 1 + n;
+        drawPrice();
+        L.left += half + 1 + pw;
+      } else if (d < n + half + 1) {
+        drawName();
+        L.left = L.right;
+      } else {
+        drawName();
+        L.left += half + 1 + n;
+        drawFitPrice();
+        L.left = L.right;
+      }
+    } else if (m_look.hidePrice) {
+      drawName();
+      L.left += n + w9 + 1;
+      mark();
+    } else if (i == 0) {
+      if (d >= n + pw + cw + w9 + half) {
+        drawName();
+        L.left += n + half + 1;
+        mark();
+        drawPrice();
+        L.left += pw + half + 1;
+        drawChange();
+        L.left += cw + half + 1;
+      } else if (d >= n + pw + w9) {
+        drawName();
+        L.left += n + half + 1;
+        mark();
+        drawPrice();
+        L.left += pw + half + 1;
+      } else if (d >= n + half + 1) {
+        mark();
+        drawName();
+        L.left += n + half + 1;
+        drawFitPrice();
+        L.left = L.right;
+      } else {
+        drawName();
+      }
+    } else {
+      const int total = w9 + half + n + pw + cw;
+      if (d >= total) {
+        drawName();
+        L.left += half + n + 1;
+        mark();
+        drawPrice();
+        L.left += half + pw + 1;
+        drawChange();
+        L.left += half + cw + 1;
+      } else if (d >= n + w9 + pw) {
+        drawName();
+        L.left += half + n + 1;
+        mark();
+        drawPrice();
+        L.left += half + pw + 1;
+      } else if (d < half + n + 1) {
+        drawName();
+      } else {
+        drawName();
+        L.left += half + n + 1;
+        mark();
+        drawFitPrice();
+        L.left = L.right;
+      }
     }
-    x += markSize + 4;
-    dc->SetTextColor(last == effect::kNoValue || last == 0 ? color(kColFlat) : last > 0 ? color(kColUp) : color(kColDown));
-    // Where the row is too narrow for the figures the change goes first, then the price is
-    // shortened with dots.
-    CString shown = figures;
-    const int room = static_cast<int>(c.right) - x;
-    if (!figures.IsEmpty() && static_cast<int>(dc->GetTextExtent(figures).cx) > room) {
-      const CString price(priceText.c_str());
-      const int priceW = static_cast<int>(dc->GetTextExtent(price).cx);
-      shown = priceW <= room ? price
-                             : CString(effect::FitTextWithDots(priceText, room, priceW,
-                                                               static_cast<int>(dc->GetTextExtent(CString(".")).cx),
-                                                               static_cast<int>(dc->GetTextExtent(price.Left(1)).cx))
-                                           .c_str());
-    }
-    RECT tr = {x, rowTop, c.right, rowTop + h + 2};
-    dc->DrawText(shown, &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    x += static_cast<int>(dc->GetTextExtent(shown).cx) + 14;
   }
   if (m_onScreen) SyncAlertMarks(dc, std::move(marks));
-  const int legendBottom = rowTop + h + 2;
-  const int dateStrip = h + 6;
+  const int legendBottom = static_cast<int>(L.bottom);
+  // The date strip under the plot's frame: half a line of tick marks, then the labels' line.
+  const int dateStrip = h / 2 + h + 5;
   RECT plot = {c.left + 4, legendBottom + 2, c.right - 4, c.bottom - dateStrip};
   effect::Labels labels = ValueScale(plot, h);
   const int labelW = static_cast<int>(dc->GetTextExtent(CString((labels.widest.empty() ? "-100%" : labels.widest).c_str())).cx) + 8;
@@ -406,6 +577,8 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   if (!dates.empty()) {
     dc->SetTextColor(color(kColAxis));
     const int gap = static_cast<int>(dc->GetTextExtent(CString("99")).cx);
+    const int halfNine = static_cast<int>(dc->GetTextExtent(CString("9")).cx) / 2;
+    const int stripTop = plot.bottom + 1;
     const int lastIndex = static_cast<int>(dates.size()) - 1;
     CString format;
     format.LoadString(41204);
@@ -422,8 +595,12 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
         if (r.left < o.right && o.left < r.right) return true;
       placed.push_back(r);
       if (m_onScreen) m_dateLabels.emplace_back(xi, text);
-      RECT tr = r;
-      dc->DrawText(text, &tr, DT_LEFT | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
+      // A tick mark half a line long from the strip's top, the text under it.
+      const int th = static_cast<int>(dc->GetTextExtent(text).cy);
+      dc->FillSolidRect(xi, stripTop, 1, th / 2, color(kColAxis));
+      RECT tr = {xi - halfNine, stripTop + th / 2 + 2, static_cast<int>(plot.right) - 1,
+                 stripTop + th / 2 + 2 + th};
+      dc->DrawText(text, &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       if (m_look.grid) {
         dc->MoveTo(xi, plot.top);
         dc->LineTo(xi, plot.bottom);
@@ -475,6 +652,10 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
 }
 
 // ---- The chart surface of the tools ------------------------------------------------------------
+
+CString CEffectCompareWnd::GetToolDataKey() {
+  return m_symbols.empty() ? CString() : CString(m_symbols.front().id.c_str());
+}
 
 namespace {
 

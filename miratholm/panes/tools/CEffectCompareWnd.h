@@ -90,6 +90,10 @@ class CEffectCompareWnd : public CToolPaneBase {
   // holds a client point (-1 none).
   RECT BadgeRect(size_t i) const;
   int HitTestBadge(POINT pt) const;
+  // The badges are tool 1 of the thread's tip; the text names the symbol's mark or its quote
+  // status (the compared symbols' badges before the main one's).
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
+  CString BadgeTipText(size_t slot) const;
   // The alert marks the chart keeps with the manager (symbol and rectangle), as last drawn.
   const std::vector<AlertSymbolItem>& AlertMarks() const { return m_marks; }
 
@@ -111,6 +115,8 @@ class CEffectCompareWnd : public CToolPaneBase {
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   int GetToolFreq() override { return 8 + m_freqType; }
+  // The user's drawings of the chart are kept under the main symbol in the tab's tool data.
+  CString GetToolDataKey() override;
   BOOL SupportsInspectorTool() override { return TRUE; }
   int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
   BOOL HasBarAt(const CToolChartPos* pos) override;
@@ -135,6 +141,8 @@ class CEffectCompareWnd : public CToolPaneBase {
   double ShownScaleMin() const { return m_scaleMin; }
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);

@@ -34,6 +34,22 @@ int DaysInMonth(int year, int month) {
   return leap ? 29 : 28;
 }
 
+int CountPeriods(int freq, int start, int end) {
+  switch (freq) {
+    case 8:
+    case 11: return static_cast<int>(duel::DayNumber(end) - duel::DayNumber(start)) + 1;
+    case 9:
+    case 12: {
+      // Each date back by its day of the week, so that both stand on the Saturday before their week.
+      const long a = duel::DayNumber(start) - DayOfWeek1(start), b = duel::DayNumber(end) - DayOfWeek1(end);
+      return static_cast<int>((b - a) / 7) + 1;
+    }
+    case 10:
+    case 13: return (end / 10000 - start / 10000) * 12 + end / 100 % 100 - start / 100 % 100 + 1;
+    default: return 0;
+  }
+}
+
 bool BuildTodayBar(const TodayQuote& q, GoxHistData* out) {
   *out = GoxHistData{};
   if (!q.valid || q.date <= 0) return false;

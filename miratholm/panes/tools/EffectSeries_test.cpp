@@ -182,3 +182,14 @@ TEST(EffectSeries, TodaysBarJoinsTheBars) {
   effect::MergeTodayBar(&none, closeless, 20250312, 0);
   EXPECT_EQ(1u, none.size());
 }
+
+TEST(EffectSeries, PeriodsCountedOverTheRange) {
+  // 2026-01-03 is a Saturday, the 4th a Sunday: weeks run Sunday to Saturday.
+  const struct {
+    int freq, start, end, periods;
+  } kCases[] = {{8, 20260105, 20260109, 5},  {11, 20260101, 20261231, 365}, {8, 20260105, 20260105, 1},
+                {9, 20260105, 20260109, 1},  {12, 20260104, 20260110, 1},   {9, 20260103, 20260104, 2},
+                {9, 20251229, 20260126, 5},  {10, 20251215, 20260105, 2},   {13, 20250105, 20260105, 13},
+                {10, 20260301, 20260331, 1}, {7, 20260101, 20260105, 0},    {14, 20260101, 20260105, 0}};
+  for (const auto& c : kCases) EXPECT_EQ(c.periods, CountPeriods(c.freq, c.start, c.end)) << c.freq << " " << c.start;
+}
