@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/PageViewHost.h"
@@ -70,8 +71,12 @@ std::vector<std::vector<std::string>> SectorCatalogue::TableRows() const {
 SectorCatalogue ReadSectorCatalogue() {
   SectorCatalogue cat;
   // The money-flow records: group name, group code, sub-group marker, sub-group name and code,
-  // ..., member symbol, member name.
-  if (CPtrArray* rows = CStockKey::GetInfoArray(kMoneyFlowInfo)) {
+  // ..., member symbol, member name. Asked once; its arrival and changes come as notice 11.
+  CStockKey::AddInfoData(kMoneyFlowInfo);
+  CPtrArray* rows = CStockKey::GetInfoArray(kMoneyFlowInfo);
+  if (rows == nullptr || rows->GetSize() == 0)
+    GoxMainLog()(64).Write("CSectorPaneWnd  InitInfoGroupData - Info_MoneyFlow is empty !");
+  if (rows != nullptr) {
     for (INT_PTR i = 0; i < rows->GetSize(); ++i) {
       const auto* r = static_cast<const CStringArray*>(rows->GetAt(i));
       if (r == nullptr || r->GetSize() <= 5) continue;
@@ -1116,6 +1121,26 @@ void CSectorPaneWnd::OnSubGroup(UINT id) {
 
 LRESULT CSectorPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!IsReady()) return 0;
+  if (kind == HALPS_INFOCHANGE && data != 0) {
+    int16_t type = 0;
+    std::memcpy(&type, reinterpret_cast<const void*>(data), sizeof type);
+    if (type != kMoneyFlowInfo) return 0;
+    // The catalogue came or changed: a pane that shows members keeps them; one without reads
+    // its sector anew.
+    m_catalogue = ReadSectorCatalogue();
+    if (!m_catalogue.Empty()) CSectorGroupTable::Get().SetRows(m_catalogue.TableRows());
+    if (m_members.empty()) {
+      if (!IsWindowVisible()) {
+        SetNeedRefresh(TRUE);
+        return 0;
+      }
+      BuildMemberList();
+      if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+      Layout();
+      RepaintWindows();
+    }
+    return 0;
+  }
   // The index windows keep their own keys.
   BOOL idx = FALSE;
   if (m_idxShown && IsWindowVisible()) {

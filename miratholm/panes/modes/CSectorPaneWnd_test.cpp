@@ -176,4 +176,20 @@ TEST_F(SectorPaneTest, AnOrderByTheBarColumnFollowsTheChartKind) {
   }
 }
 
+// The catalogue is the quote service's money-flow table (26); a new table reaches the pane as
+// notice 11 and is read again, the members shown staying.
+TEST_F(SectorPaneTest, TheCatalogueIsTheMoneyFlowTableReadAgainWhenItChanges) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  EXPECT_EQ(sector->Catalogue().groups, (std::vector<std::string>{"1"}));
+  ASSERT_FALSE(sector->Members().empty());
+  const std::vector<std::string> members = sector->Members();
+  server_->PutInfoData(26, "G\t7\t0\t\t\t2330.TW\tTSMC\nG\t7\t0\t\t\t2317.TW\tHon Hai\n");
+  Play(1);
+  EXPECT_EQ(sector->Catalogue().groups, (std::vector<std::string>{"7"}));
+  EXPECT_EQ(sector->Catalogue().membersOf.at("7,"), (std::vector<std::string>{"2330.TW", "2317.TW"}));
+  EXPECT_EQ(sector->Members(), members) << "the shown members stay";
+}
+
 }  // namespace
