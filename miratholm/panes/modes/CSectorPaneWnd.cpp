@@ -177,7 +177,47 @@ CStockKey* CSectorPaneWnd::GetMemberStockKey(int i) {
 }
 
 CStockKey* CSectorPaneWnd::GetIndexStockKey(int n) {
-  return n == 0 || n == 1 ? m_pool.GetPoolStockKey(kIndexSymbols[n]) : nullptr;
+  if ((n != 0 && n != 1) || m_indexSymbols[n].empty()) return nullptr;
+  return m_pool.GetPoolStockKey(m_indexSymbols[n].c_str());
+}
+
+void CSectorPaneWnd::SetupIndexKeys(const std::string& group) {
+  for (std::string& s : m_indexSymbols) {
+    if (!s.empty() && std::find(m_members.begin(), m_members.end(), s) == m_members.end())
+      m_pool.DelPoolStockKey(s.c_str());
+    s.clear();
+  }
+  m_national = FALSE;
+  m_marketCode.Empty();
+  if (CStockKey* first = MemberKey(0)) first->GetSubExchange(m_marketCode);
+  std::vector<std::string> added;  // the keys this look-up put into the pool
+  const auto add = [&](const char* symbol) {
+    if (m_pool.GetPoolStockKey(symbol) != nullptr) return true;
+    if (m_pool.AddPoolStockKey(symbol, FALSE, TRUE, TRUE, FALSE) == nullptr) return false;
+    added.emplace_back(symbol);
+    return true;
+  };
+  if (group == "1") {
+    const char* index = m_marketCode == "T" ? "TSE.TW" : m_marketCode == "O" ? "OTC.TW" : nullptr;
+    if (index && add(index)) m_indexSymbols[0] = index;
+  } else if (group == "2") {
+    // Both markets' indices or none: the shares are of the two markets together.
+    if (add("000001.SH") && add("399106.SZ")) {
+      m_indexSymbols[0] = "000001.SH";
+      m_indexSymbols[1] = "399106.SZ";
+    } else {
+      for (const std::string& s : added) m_pool.DelPoolStockKey(s.c_str());
+    }
+  } else if (group == "3") {
+    if (add("HSI.HK")) m_indexSymbols[0] = "HSI.HK";
+  } else if (group == "4") {
+    m_national = TRUE;
+  }
+  for (const std::string& s : m_indexSymbols)
+    if (CStockKey* key = s.empty() ? nullptr : m_pool.GetPoolStockKey(s.c_str())) {
+      key->UpdateQuote();
+      key->UpdateTick(1, 0, 0);
+    }
 }
 
 int CSectorPaneWnd::SelectedMember() {
@@ -297,12 +337,6 @@ BOOL CSectorPaneWnd::BuildMemberList() {
   m_title = CString(m_catalogue.groupName[group].c_str()) + " " + CString(m_catalogue.subName[sub].c_str());
   std::string csv;
   for (const std::string& s : m_catalogue.membersOf[sub]) csv += (csv.empty() ? "" : ",") + s;
-  // The markets' indices: their volume is the whole the scatter chart's shares are of.
-  for (const char* index : kIndexSymbols) {
-    if (m_pool.GetPoolStockKey(index) == nullptr && m_pool.AddPoolStockKey(index) == nullptr) continue;
-    if (CStockKey* key = m_pool.GetPoolStockKey(index)) key->UpdateQuote();
-    if (!csv.empty()) csv += std::string(",") + index;
-  }
   if (!csv.empty()) {
     if (m_hList == 0) m_hList = m_pool.AddQuoteListWithData(csv.c_str(), 1, 0, 1);
     else m_pool.UpdateQuoteListWithData(m_hList, csv.c_str(), 1, 0);
@@ -315,6 +349,7 @@ BOOL CSectorPaneWnd::BuildMemberList() {
     key->UpdateQuote();
     m_members.push_back(s);
   }
+  SetupIndexKeys(group);
   // The active member the page kept stays selected.
   m_selected = m_members.empty() ? -1 : 0;
   const CString active = md->GetActiveSymbolID(0);

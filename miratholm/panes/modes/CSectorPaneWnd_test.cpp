@@ -192,4 +192,45 @@ TEST_F(SectorPaneTest, TheCatalogueIsTheMoneyFlowTableReadAgainWhenItChanges) {
   EXPECT_EQ(sector->Members(), members) << "the shown members stay";
 }
 
+// The index keys follow the group: "1" the index of its first member's Taiwan market, "2" the
+// Shanghai and Shenzhen indices only together, "3" Hang Seng, "4" none (the national indices).
+TEST_F(SectorPaneTest, TheIndexKeysAreTheGroupsMarkets) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  std::string otc;
+  std::vector<QuoteSymbolInfo> symbols;
+  market_->GetSymbols(symbols);
+  for (const QuoteSymbolInfo& i : symbols)
+    if (otc.empty() && i.exchId == QUOTE_EXCH_OTC && i.symbolType == QUOTE_TYPE_STOCK) otc = i.id;
+  ASSERT_FALSE(otc.empty());
+  server_->PutInfoData(26, "A\t1\t1\tL\t1\t2330.TW\tx\nA\t1\t1\tO\t2\t" + otc +
+                               "\tx\nB\t2\t0\t\t\t000001.SH\tx\nC\t3\t0\t\t\t0005.hk\tx\nD\t4\t0\t\t\t2330.TW\tx\n");
+  Play(1);
+  struct Case {
+    const char* sub;
+    const char* index0;
+    const char* index1;
+    const char* market;
+    BOOL national;
+  } cases[] = {{"1,1", "TSE.TW", "", "T", FALSE},
+               {"1,2", "OTC.TW", "", "O", FALSE},
+               {"2,", "", "", "", FALSE},  // the market has no Shenzhen index: neither
+               {"3,", "HSI.HK", "", "", FALSE},
+               {"4,", "", "", "T", TRUE}};
+  CSectorModeData* md = sector->GetSectorSettings();
+  for (const Case& c : cases) {
+    md->SetGroupSubIdx(c.sub);
+    md->SetGroupIdx(CString(c.sub).Left(1));
+    ASSERT_TRUE(sector->BuildMemberList()) << c.sub;
+    EXPECT_EQ(sector->IndexSymbol(0), c.index0) << c.sub;
+    EXPECT_EQ(sector->IndexSymbol(1), c.index1) << c.sub;
+    EXPECT_EQ(sector->GetIndexStockKey(0) != nullptr, *c.index0 != 0) << c.sub;
+    EXPECT_EQ(sector->GetIndexStockKey(1), nullptr) << c.sub;
+    EXPECT_EQ(std::string(sector->MarketCode().GetString()), c.market) << c.sub;
+    EXPECT_EQ(sector->IsNationalIndex(), c.national) << c.sub;
+    EXPECT_NE(sector->GetMemberStockKey(0), nullptr) << c.sub << ": the member keeps its key";
+  }
+}
+
 }  // namespace
