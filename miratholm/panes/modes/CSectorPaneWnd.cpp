@@ -864,10 +864,26 @@ void CSectorPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   m_dragTarget = !grip.IsRectEmpty() && grip.PtInRect(point) ? 1 : !gripH1.IsRectEmpty() && gripH1.PtInRect(point) ? 2 : 0;
   if (m_dragTarget) {
     SetCapture();
+    DrawTracker();
     m_dragPressed = TRUE;
     m_dragMoved = FALSE;
   }
   CModePaneBase::OnLButtonDown(flags, point);
+}
+
+void CSectorPaneWnd::DrawTracker() {
+  const CRect r(m_dragTarget == 1 ? m_divider : m_dragTarget == 2 ? m_dividerH1 : RECT{});
+  if (r.IsRectEmpty() || !m_hWnd) return;
+  // The divider lies between the pane's children, so the pane's own DC reaches all of it.
+  CClientDC dc(this);
+  CBrushSelector brush(&dc, CDC::GetHalftoneBrush());
+  dc.PatBlt(r.left, r.top, r.Width(), r.Height(), PATINVERT);
+  m_trackerShown = !m_trackerShown;
+}
+
+void CSectorPaneWnd::EraseTracker() {
+  if (m_trackerShown) DrawTracker();
+  m_trackerShown = FALSE;
 }
 
 void CSectorPaneWnd::OnMouseMove(UINT flags, CPoint point) {
@@ -878,18 +894,21 @@ void CSectorPaneWnd::OnMouseMove(UINT flags, CPoint point) {
     // The divider between the index windows keeps 50 pixels from the top and 20 from the scatter
     // chart (50 from the bottom without it).
     const int limit = m_dividerH2.bottom > m_dividerH2.top ? m_dividerH2.top - 20 : client.bottom - 50;
+    // The tracker follows the mouse; the divider's line stays where it was until the drag ends.
     if (m_dragTarget == 2 && point.y >= 50 && point.y <= limit && point.y != m_dividerH1.top + 1) {
+      EraseTracker();
       InvalidateRect(&m_dividerH1, FALSE);
       m_dividerH1.top = point.y - 1;
       m_dividerH1.bottom = point.y + 1;
-      InvalidateRect(&m_dividerH1, FALSE);
+      DrawTracker();
     }
     // The divider keeps 50 pixels from either side; the windows follow when it is let go.
     if (m_dragTarget == 1 && point.x >= 50 && point.x <= client.right - 50 && point.x != m_divider.left + 1) {
+      EraseTracker();
       InvalidateRect(&m_divider, FALSE);
       m_divider.left = point.x - 1;
       m_divider.right = point.x + 1;
-      InvalidateRect(&m_divider, FALSE);
+      DrawTracker();
     }
   }
   CModePaneBase::OnMouseMove(flags, point);
@@ -898,6 +917,7 @@ void CSectorPaneWnd::OnMouseMove(UINT flags, CPoint point) {
 void CSectorPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
   if (m_dragPressed) {
     ReleaseCapture();
+    EraseTracker();
     const BOOL moved = m_dragMoved;
     m_dragPressed = m_dragMoved = FALSE;
     CRect client;
@@ -1056,6 +1076,7 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   // A menu ends a divider drag where it began.
   if (m_dragPressed) {
     ReleaseCapture();
+    EraseTracker();
     m_dragPressed = m_dragMoved = FALSE;
     m_dragTarget = 0;
     Layout();

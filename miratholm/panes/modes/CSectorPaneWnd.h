@@ -204,6 +204,11 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   int m_sortColumn = -1, m_sortType = 0;
   int m_selected = -1;
   std::string m_indexSymbols[2];
+  // The drag's tracker: the divider's rectangle inverted where the mouse takes it (drawn twice,
+  // gone again).
+  BOOL m_trackerShown = FALSE;
+  void DrawTracker();
+  void EraseTracker();
   CString m_marketCode;
   BOOL m_national = FALSE;
   // Chooses and subscribes the index keys of the group; after the members are known.

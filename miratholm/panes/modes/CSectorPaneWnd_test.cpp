@@ -233,4 +233,43 @@ TEST_F(SectorPaneTest, TheIndexKeysAreTheGroupsMarkets) {
   }
 }
 
+// A press on the divider shows the tracker (the divider's rectangle inverted on the window);
+// it follows the mouse and is gone when the button is let go.
+TEST_F(SectorPaneTest, TheDividersTrackerFollowsTheDragAndGoesWithIt) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  CRect client0;
+  sector->GetClientRect(&client0);
+  if (sector->Divider().IsRectEmpty()) {
+    sector->GetSectorSettings()->SetShowScatter(1);
+    sector->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client0.Width(), client0.Height()));
+  }
+  ASSERT_FALSE(sector->Divider().IsRectEmpty());
+  sector->UpdateWindow();
+  CRect client;
+  sector->GetClientRect(&client);
+  const int y = client.Height() / 2;
+  const auto column = [&](int x) {
+    CClientDC dc(sector);
+    std::vector<COLORREF> out;
+    for (int dy = 0; dy < 4; ++dy) out.push_back(dc.GetPixel(x, y + dy));
+    return out;
+  };
+  const int from = sector->Divider().left + 1, to = from - 40;
+  const std::vector<COLORREF> atFrom = column(from), atTo = column(to);
+  sector->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, y));
+  EXPECT_NE(column(from), atFrom) << "the tracker on the divider";
+  sector->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, y));
+  EXPECT_NE(column(to), atTo) << "the tracker under the mouse";
+  sector->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to, y));
+  sector->UpdateWindow();
+  EXPECT_EQ(sector->Divider().left + 1, to);
+  // Let go, no tracker is left: a whole repaint changes nothing.
+  const std::vector<COLORREF> leftFrom = column(from), leftTo = column(to);
+  sector->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_EQ(column(from), leftFrom);
+  EXPECT_EQ(column(to), leftTo);
+}
+
 }  // namespace
