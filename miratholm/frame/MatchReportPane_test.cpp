@@ -34,6 +34,7 @@
 #include "miratholm/frame/MatchReportPage_test.h"
 #include "miratholm/marquee/MarqueePushLogin_test.h"
 #include "miratholm/marquee/MarqueeTestUtil.h"
+#include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/trade/reports/MatchReportPane.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -300,6 +301,21 @@ TEST_F(MatchReportPaneTest, ThePaneShowsItsKindsRefreshesFollowsTheStateAndOpens
     EXPECT_EQ(pane->SendMessage(kMsgOpenReportRow, reinterpret_cast<WPARAM>(&open), 0), c.opened) << c.market;
   }
   EXPECT_EQ(pane->SendMessage(kMsgOpenReportRow, 0, 0), FALSE);
+
+  // Pushes of the known kinds are answered as taken; others and an empty record are not.
+  {
+    CMsgSymbol foreign;
+    foreign.m_strMsgID = "NOSUCH";
+    const struct {
+      WPARAM kind;
+      bool record;
+      LRESULT answer;
+    } pushes[] = {{0, true, 1}, {2, true, 1}, {3, true, 1}, {5, true, 0}, {2, false, 0}};
+    for (const auto& c : pushes)
+      EXPECT_EQ(pane->SendMessage(kMsgPushNotice, c.kind, c.record ? reinterpret_cast<LPARAM>(&foreign) : 0), c.answer)
+          << c.kind;
+    EXPECT_EQ(grid.GetRowCount(), 2) << "a push of another message adds nothing";
+  }
 
   // A new trading day empties the list; other data notices do not.
   pane->SendMessage(0x464, 2, 0);

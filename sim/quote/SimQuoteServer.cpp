@@ -788,6 +788,25 @@ int SimQuoteServer::GetInfoData(int id, std::string& out) const {
     out += sim_rank::IndustryRows(symbols);  // the A shares' industries of the ranked lists
     return 1;
   }
+  if (id == 26) {
+    // The money-flow catalogue: group "1" (the Taiwan markets) with a sub-group of each
+    // industry, one record a member stock: group name, group code, "1" (it has sub-groups),
+    // sub-group name, sub-group code, the member's symbol and name.
+    std::vector<QuoteGroupInfo> groups;
+    market_->GetGroups(groups);
+    std::vector<QuoteSymbolInfo> symbols;
+    market_->GetSymbols(symbols);
+    for (const QuoteGroupInfo& g : groups) {
+      if (g.type != 1) continue;
+      for (int m : g.members) {
+        if (m < 0 || m >= static_cast<int>(symbols.size())) continue;
+        const QuoteSymbolInfo& s = symbols[static_cast<size_t>(m)];
+        if (s.id.size() < 3 || s.id.compare(s.id.size() - 3, 3, ".TW") != 0) continue;
+        out += "台股產業\t1\t1\t" + g.name + "\t" + g.id + "\t" + s.id + "\t" + s.name + "\n";
+      }
+    }
+    return 1;
+  }
   if (id == 17) {
     std::vector<QuoteSymbolInfo> all;
     market_->GetSymbols(all);

@@ -79,6 +79,8 @@ class SimQuoteServer : public IQuoteDataSource, private IQuoteDataSink {
 
   // Info data (IQuoteDataSource::GetInfoData): the symbol kinds of the symbol colours (6: code,
   // name), the industries of the market's groups (25), its
+  // money-flow catalogue of the Taiwan industries (26: group name, group code "1", "1", the
+  // industry's name and code, a member's symbol and name), its
   // option products (17: market, product, "1", the underlying's name, the underlying), the
   // product multipliers of the futures market (12: product, currency per point, a contract's
   // name), the near futures an option underlying's arbitrage runs against (21: the underlying,

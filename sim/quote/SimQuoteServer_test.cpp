@@ -127,6 +127,44 @@ TEST(SimQuoteServerHtml, TheProfileNamesTheIndustry) {
   EXPECT_NE(html.find("<td>半導體</td>"), std::string::npos) << html;
 }
 
+// The money-flow catalogue (26): one record a Taiwan industry member, in group "1" with the
+// industry as its sub-group, the member's symbol and name last.
+TEST(SimQuoteServerInfo, TheMoneyFlowCatalogueListsTheTaiwanIndustriesMembers) {
+  QuietDay day(3);
+  std::string text;
+  ASSERT_EQ(day.server.GetInfoData(26, text), 1);
+  std::vector<QuoteSymbolInfo> symbols;
+  day.market.GetSymbols(symbols);
+  int rows = 0;
+  bool tsmc = false;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    std::vector<std::string> f;
+    for (size_t p = at;;) {
+      const size_t tab = text.find('\t', p);
+      f.push_back(text.substr(p, (tab == std::string::npos || tab > end ? end : tab) - p));
+      if (tab == std::string::npos || tab > end) break;
+      p = tab + 1;
+    }
+    at = end + 1;
+    ASSERT_EQ(f.size(), 7u) << text.substr(0, 200);
+    EXPECT_EQ(f[1], "1");
+    EXPECT_EQ(f[2], "1");
+    EXPECT_FALSE(f[3].empty());
+    EXPECT_EQ(f[5].substr(f[5].size() - 3), ".TW");
+    for (const QuoteSymbolInfo& i : symbols) {
+      if (i.id == f[5]) {
+        EXPECT_EQ(i.name, f[6]) << f[5];
+      }
+    }
+    tsmc = tsmc || f[5] == "2330.TW";
+    ++rows;
+  }
+  EXPECT_GT(rows, 5);
+  EXPECT_TRUE(tsmc);
+}
+
 // The quote server keeps the market's ranked lists: it answers them as the market ranks them,
 // names their industries in information table 25, and tells their changes while the client's
 // RT channel is up.

@@ -14,8 +14,10 @@
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CQuickCodeMap.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
 #include "miratholm/layout/settings/sheets/bidask/CBidAskModePropertySheet.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
@@ -30,13 +32,13 @@ constexpr char kDefaultSymbol[] = "TSE.TW";
 constexpr UINT kStrKindBase = 42029;
 constexpr int kCodeSetBidAsk = 5;
 constexpr UINT kCmdInspectorTool = 6244, kCmdModifyTool = 6231;
+constexpr UINT kMenuId = 8501, kMsgToolBroadcast = 0x603;
 
 CMemDCCache& Cache() {
   static CMemDCCache cache;
   return cache;
 }
 
-CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
 }  // namespace
 
@@ -61,6 +63,7 @@ BEGIN_MESSAGE_MAP(CBidAskPaneWnd, CModePaneBase)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnSchemeChanged)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
+  ON_MESSAGE(kMsgToolBroadcast, OnToolBroadcast)
 END_MESSAGE_MAP()
 
 CBidAskPaneWnd::CBidAskPaneWnd() : CModePaneBase(kMode), m_pool(0) {}
@@ -273,6 +276,19 @@ BOOL CBidAskPaneWnd::RunSettingsSheet(CModeData* settings) {
 
 // ---- Painting ---------------------------------------------------------------------------------
 
+BOOL CBidAskPaneWnd::SymbolAuthorized() {
+  // The user's rights on the symbol's exchange: without them the title reads in the warning
+  // colour.
+  CBidAskModeData* md = GetBidAskSettings();
+  CStockMgr* mgr = CStockMgr::Get();
+  CString id = md ? md->GetID() : CString();
+  if (m_pKey) m_pKey->GetID(id);
+  if (mgr == nullptr || id.IsEmpty()) return TRUE;
+  int auth = 1;
+  mgr->CheckSymbolExchAuth(id, &auth);
+  return auth != 0 ? TRUE : FALSE;
+}
+
 void CBidAskPaneWnd::Draw(CDC* dc) {
   if (dc == nullptr) return;
   CRect client;
@@ -285,7 +301,7 @@ void CBidAskPaneWnd::Draw(CDC* dc) {
   if (th > 0) {
     CFontRef* big = md->GetLargerFont(0);
     CFontSelector fs(dc, big ? big->GetFont() : nullptr);
-    dc->SetTextColor(Color(m_pKey ? kColText : kColNoRight));
+    dc->SetTextColor(Color(SymbolAuthorized() ? kColText : kColNoRight));
     RECT tr = {client.left + 2, client.top, client.right, client.top + th};
     dc->DrawText(BandText(), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
@@ -368,30 +384,47 @@ int CBidAskPaneWnd::NextSpaceFrequency(int freq) { return freq == 105 ? 101 : fr
 void CBidAskPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   CMenu menu;
   if (!BuildPaneMenu(menu)) return;
-  AppendSettingsItems(&menu);
-  TrackPaneMenu(&menu, point);
+  CMenu* popup = menu.GetSubMenu(0);
+  RemoveSystemPageCommand(popup);
+  AppendUserSettingsMenuItem(popup);
+  TrackPaneMenu(popup, point);
+  menu.DestroyMenu();
 }
 
 BOOL CBidAskPaneWnd::BuildPaneMenu(CMenu& menu) {
   CBidAskModeData* md = GetBidAskSettings();
-  if (md == nullptr || !menu.CreatePopupMenu()) return FALSE;
-  static const char* const kFreqs[] = {"一分鐘", "五分鐘", "每筆"};
+  if (md == nullptr || !LoadLayoutMenu(kMenuId, menu)) return FALSE;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) {
+    menu.DestroyMenu();
+    return FALSE;
+  }
   static const int kFreqCodes[] = {101, 105, 115};
   for (UINT i = 0; i < 3; ++i)
-    menu.AppendMenu(MF_STRING | (md->GetFreq() == kFreqCodes[i] ? MF_CHECKED : 0), kCmdFreqFirst + i, Acp(kFreqs[i]));
-  menu.AppendMenu(MF_SEPARATOR);
+    popup->CheckMenuItem(kCmdFreqFirst + i, MF_BYCOMMAND | (md->GetFreq() == kFreqCodes[i] ? MF_CHECKED : MF_UNCHECKED));
   // Only the kinds the chart's tabs offer.
   const std::vector<unsigned> shown = md->GetShownChartIDs();
   for (UINT i = 0; i <= kCmdKindLast - kCmdKindFirst; ++i) {
-    if (std::find(shown.begin(), shown.end(), i) == shown.end()) continue;
-    CString name;
-    name.LoadString(kStrKindBase + i + 1);
-    menu.AppendMenu(MF_STRING | (md->GetType() == static_cast<int>(i) + 1 ? MF_CHECKED : 0) | (md->GetShowChart() ? 0 : MF_GRAYED),
-                    kCmdKindFirst + i, name);
+    if (std::find(shown.begin(), shown.end(), i) == shown.end()) {
+      popup->DeleteMenu(kCmdKindFirst + i, MF_BYCOMMAND);
+      continue;
+    }
+    popup->CheckMenuItem(kCmdKindFirst + i, MF_BYCOMMAND | (md->GetType() == static_cast<int>(i) + 1 ? MF_CHECKED : MF_UNCHECKED));
+    popup->EnableMenuItem(kCmdKindFirst + i, MF_BYCOMMAND | (md->GetShowChart() ? MF_ENABLED : MF_GRAYED));
   }
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING | (md->GetShowTitle() ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
+  popup->CheckMenuItem(kCmdShowTitle, MF_BYCOMMAND | (md->GetShowTitle() ? MF_CHECKED : MF_UNCHECKED));
   return TRUE;
+}
+
+LRESULT CBidAskPaneWnd::OnToolBroadcast(WPARAM, LPARAM lParam) {
+  // The drawing tool was chosen anew: the chart takes it again at its newest row.
+  if (lParam == 1)
+    if (CBidAskChart* chart = m_split.m_hWnd ? m_split.GetChart() : nullptr) {
+      chart->ReleaseTool();
+      chart->BindCurrentTool();
+      chart->ReportNewestPoint(TRUE);
+    }
+  return 1;
 }
 
 void CBidAskPaneWnd::OnFrequency(UINT id) {

@@ -47,8 +47,9 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   // The space key with only the table shown steps the rows' sampling: five minutes, one minute,
   // every deal, and back.
   static int NextSpaceFrequency(int freq);
-  // The pane's menu without the settings items: the samplings, the chart kinds its tabs offer and
-  // the title band. FALSE without settings.
+  // The pane's menu (menu 8501; its items in the first submenu): the samplings, the chart kinds
+  // its tabs offer (the others removed), the title band, the fonts and the settings. FALSE
+  // without settings or the menu.
   BOOL BuildPaneMenu(CMenu& menu);
 
   const bidask::Rows& StatRows() const { return m_rows; }
@@ -78,6 +79,8 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   void OnRefreshData() override;
   CMemDCCache* MemDCCache() override;
 
+  // Whether the user may see the symbol's exchange (TRUE when it cannot be told).
+  BOOL SymbolAuthorized();
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnDestroy();
@@ -91,6 +94,7 @@ class CBidAskPaneWnd : public CModePaneBase, public IBidAskHost {
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnSchemeChanged(WPARAM w, LPARAM l);
   afx_msg LRESULT OnShowSymbol(WPARAM wParam, LPARAM);
+  afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/layout/settings/bidask/CBidAskModeData.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/panes/tools/CBidAskWnds.h"
 #include "platform/mfc/CMenu.h"
@@ -125,8 +128,9 @@ TEST_F(BidAskKeysTest, TheMenuOffersTheKindsOfTheTabs) {
     CMenu menu;
     std::vector<UINT> out;
     if (!bidask->BuildPaneMenu(menu)) return out;
-    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) {
-      const UINT id = menu.GetMenuItemID(i);
+    CMenu* popup = menu.GetSubMenu(0);
+    for (int i = 0; popup != nullptr && i < static_cast<int>(popup->GetMenuItemCount()); ++i) {
+      const UINT id = popup->GetMenuItemID(i);
       if (id >= CBidAskPaneWnd::kCmdKindFirst && id <= CBidAskPaneWnd::kCmdKindLast) out.push_back(id - CBidAskPaneWnd::kCmdKindFirst);
     }
     menu.DestroyMenu();
@@ -138,6 +142,47 @@ TEST_F(BidAskKeysTest, TheMenuOffersTheKindsOfTheTabs) {
   ids.Add(7);
   bidask->GetBidAskSettings()->SetChartID(ids);
   EXPECT_EQ((std::vector<UINT>{2, 7}), kinds());
+}
+
+// The title reads in colour 21, in 25 while the user has no rights on the symbol's exchange;
+// the tool broadcast (0x603) is answered.
+TEST_F(BidAskKeysTest, TheTitleWarnsWithoutExchangeRights) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({7}));
+  auto* bidask = dynamic_cast<CBidAskPaneWnd*>(Pane(0));
+  ASSERT_TRUE(bidask);
+  CStockMgr* mgr = CStockMgr::Get();
+  ASSERT_TRUE(mgr && mgr->GetSymbolTableMgr());
+  CColorScheme* scheme = bidask->Scheme();
+  ASSERT_NE(scheme, nullptr);
+  CRect client, split;
+  bidask->GetClientRect(&client);
+  bidask->Splitter().GetWindowRect(&split);
+  bidask->ScreenToClient(&split);
+  const int band = split.top;
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  auto count = [&](int color) {
+    bidask->Draw(CDC::FromHandle(mem));
+    int n = 0;
+    for (int y = 0; y < band; ++y)
+      for (int x = 0; x < client.Width(); ++x) n += ::GetPixel(mem, x, y) == scheme->GetColor(color);
+    return n;
+  };
+  ASSERT_GT(band, 0);
+  // (A few edge pixels of the text may happen to match the other colour.)
+  const int text = count(21);
+  EXPECT_GT(text, 10 * count(25));
+  mgr->GetSymbolTableMgr()->InitAuthorizedExch("NONE");
+  EXPECT_GT(count(25), 10 * count(21));
+  EXPECT_GT(count(25), text / 2);
+  mgr->GetSymbolTableMgr()->InitAuthorizedExch(nullptr);
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  for (LPARAM flag : {0, 1}) EXPECT_EQ(bidask->SendMessage(0x603, 0, flag), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -182,6 +183,12 @@ void CModePaneBase::AppendSettingsItems(CMenu* menu) {
   menu->AppendMenu(MF_STRING, kCmdFontDefault, CString(Utf8ToAcp("預設字型").c_str()));
   menu->AppendMenu(MF_SEPARATOR);
   menu->AppendMenu(MF_STRING, kCmdPaneSettings, CString(Utf8ToAcp("設定...").c_str()));
+}
+
+void CModePaneBase::RemoveSystemPageCommand(CMenu* menu) {
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
+  if (menu != nullptr && doc != nullptr && !doc->System) menu->DeleteMenu(kCmdRestoreSystemPage, MF_BYCOMMAND);
 }
 
 void CModePaneBase::TrackPaneMenu(CMenu* menu, CPoint point) {

@@ -56,6 +56,8 @@ class CModePaneBase : public CPaneWnd {
   BOOL IsMenuOpen() const { return m_nMenuOpen > 0; }
   // The item of the settings sheet (6115) and, on a system page, of restoring it (6121).
   void AppendSettingsItems(CMenu* menu);
+  // Only a system page can be saved as the shipped one: elsewhere its item (6121) goes.
+  void RemoveSystemPageCommand(CMenu* menu);
   // Counted repaints caused by data notifications that concerned the pane.
   int DataRepaints() const { return m_nDataRepaints; }
 

@@ -1,11 +1,15 @@
 #include "miratholm/panes/modes/CQuickReportPaneWnd.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/sheets/report/CQuickReportModePropertySheet.h"
 #include "miratholm/trade/mini/CBrokerWebPageDlg.h"
@@ -15,6 +19,7 @@
 #include "miratholm/trade/orderentry/CStockHoldingDlg.h"
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/trade/reports/QuickReportFollow.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/win32/codepage.h"
@@ -23,6 +28,9 @@ namespace {
 
 constexpr int kColBack = 20, kColText = 21;
 constexpr UINT kStrPrinted = 59499, kStrSyncTradeBar = 62985;
+constexpr UINT kMenuId = 9652, kCmdPaneZoom = 6206;
+// The trade-login notice's record: the service at 0, its state from byte 32.
+constexpr size_t kTradeLoginStateAt = 32;
 constexpr UINT kReportId = 2, kWebPageId = 3, kMiniTradeId = 4, kPositionsId = 5;
 constexpr UINT kMsgTradeBar = 0x537;
 constexpr int kTradeBarSymbol = -18, kTradeBarShowOrder = -11;
@@ -40,8 +48,6 @@ BOOL ActiveService(CString* tsid) {
   ts->Release();
   return ok;
 }
-
-CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
 }  // namespace
 
@@ -61,6 +67,8 @@ BEGIN_MESSAGE_MAP(CQuickReportPaneWnd, CModePaneBase)
   ON_WM_LBUTTONDOWN()
   ON_WM_RBUTTONDOWN()
   ON_COMMAND(kCmdSyncTradeBar, OnSyncTradeBar)
+  ON_COMMAND(kCmdPaneZoom, OnPaneZoom)
+  ON_MESSAGE(WM_STOCKMGR_SESSION, OnStockMgrNotice)
   ON_MESSAGE(kMsgLinkedSymbol, OnLinkedSymbol)
   ON_MESSAGE(kMsgDealType, OnDealType)
   ON_MESSAGE(kMsgTradeBar, OnTradeBar)
@@ -452,14 +460,39 @@ void CQuickReportPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   CQuickReportModeData* md = GetQuickSettings();
   if (md == nullptr) return;
   CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
+  if (!LoadLayoutMenu(kMenuId, menu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) return;
+  RemoveSystemPageCommand(popup);
   if (md->GetLayout() == 8) {
     CString text;
     text.LoadString(kStrSyncTradeBar);
-    menu.AppendMenu(MF_STRING | (md->m_nSyncTradeBar ? MF_CHECKED : 0), kCmdSyncTradeBar, text);
+    popup->InsertMenu(kCmdPaneSettings, MF_BYCOMMAND | MF_STRING | (md->m_nSyncTradeBar ? MF_CHECKED : 0), kCmdSyncTradeBar, text);
   }
-  menu.AppendMenu(MF_STRING, kCmdPaneSettings, Acp("設定..."));
-  TrackPaneMenu(&menu, point);
+  TrackPaneMenu(popup, point);
+  menu.DestroyMenu();
+}
+
+void CQuickReportPaneWnd::OnPaneZoom() {
+  // The page view shows this cell alone, or all of them again.
+  if (CPageViewWnd* view = GetPageViewWnd(); view && view->m_hWnd) view->SendMessage(WM_COMMAND, kCmdPaneZoom, 0);
+}
+
+LRESULT CQuickReportPaneWnd::OnStockMgrNotice(WPARAM wParam, LPARAM lParam) {
+  // A trade service logged in (or out): the order forms start again on its accounts.
+  if (!IsReady() || wParam != STOCKMGR_SESSION_TRADELOGIN || lParam == 0) return 0;
+  int32_t state = 0;
+  std::memcpy(&state, reinterpret_cast<const char*>(lParam) + kTradeLoginStateAt, sizeof state);
+  CQuickReportModeData* md = GetQuickSettings();
+  if (state == 0 || md == nullptr || md->GetLayout() != 8) return 0;
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+  ShowMiniTrade(FALSE);
+  ShowMiniTrade(TRUE);
+  CRect rc;
+  GetClientRect(&rc);
+  SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.Width(), rc.Height()));
+  Invalidate(FALSE);
+  return 0;
 }
 
 void CQuickReportPaneWnd::OnLButtonDown(UINT flags, CPoint point) {

@@ -103,6 +103,8 @@ class CQuickReportPaneWnd : public CModePaneBase {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
   afx_msg void OnSyncTradeBar();
+  afx_msg void OnPaneZoom();
+  afx_msg LRESULT OnStockMgrNotice(WPARAM, LPARAM);
   afx_msg LRESULT OnLinkedSymbol(WPARAM, LPARAM);
   afx_msg LRESULT OnDealType(WPARAM, LPARAM);
   afx_msg LRESULT OnTradeBar(WPARAM, LPARAM);

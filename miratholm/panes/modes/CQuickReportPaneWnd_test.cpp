@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include <chrono>
 #include <climits>
 #include <memory>
@@ -717,6 +720,65 @@ TEST_F(QuickReportPaneTest, ThePagesOrderFormsAreItsFirstQuickReportOfTypeEight)
     settings(1)->SetLayout(c.layout1);
     EXPECT_EQ(view_.FindQuickReportPane(TRUE), c.found < 0 ? nullptr : Pane(c.found)) << c.layout0 << " " << c.layout1;
   }
+}
+
+std::vector<UINT> g_menuIds;
+
+// The items of the pane's context menu, each by its command (0 a separator).
+std::vector<UINT> MenuOf(CWnd* pane) {
+  g_menuIds.clear();
+  HHOOK watch = ::SetWindowsHookExA(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && cwp != nullptr) {
+          if (cwp->message == WM_INITMENUPOPUP && g_menuIds.empty()) {
+            const HMENU m = reinterpret_cast<HMENU>(cwp->wParam);
+            for (int i = 0; i < ::GetMenuItemCount(m); ++i) g_menuIds.push_back(::GetMenuItemID(m, i));
+          }
+          if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) ::EndMenu();
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+      },
+      nullptr, ::GetCurrentThreadId());
+  CRect rc;
+  pane->GetWindowRect(&rc);
+  pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(rc.left + 5, rc.top + 5));
+  ::UnhookWindowsHookEx(watch);
+  return g_menuIds;
+}
+
+// The context menu is menu 9652: the trade-bar link before the settings item only for report
+// type 8, the page's save item only on a system page. A trade login renews type 8's forms.
+TEST_F(QuickReportPaneTest, TheMenuIsTheResourcesAndATradeLoginRenewsTheOrderForms) {
+  auto* quick = OpenKept([](CQuickReportModeData& md) { LoadModeXml("<Mode Layout='8'/>", md); });
+  ASSERT_NE(quick, nullptr);
+  EXPECT_EQ(MenuOf(quick), (std::vector<UINT>{6206, 0, 25520, 6115}));
+  model_.System = TRUE;
+  EXPECT_EQ(MenuOf(quick), (std::vector<UINT>{6206, 0, 25520, 6115, 6121}));
+  kept_->SetLayout(0);
+  EXPECT_EQ(MenuOf(quick), (std::vector<UINT>{6206, 0, 6115, 6121}));
+  model_.System = FALSE;
+  kept_->SetLayout(8);
+
+  ASSERT_NE(quick->GetMiniTrade(), nullptr);
+  struct Case {
+    WPARAM kind;
+    int32_t state;
+    int layout;
+    bool renewed;
+  } cases[] = {{8, 1, 8, true}, {8, 0, 8, false}, {3, 1, 8, false}, {8, 1, 0, false}};
+  for (const Case& c : cases) {
+    kept_->SetLayout(c.layout);
+    const HWND before = quick->GetMiniTrade()->GetSafeHwnd();
+    char record[512] = "BRK";
+    std::memcpy(record + 32, &c.state, sizeof c.state);
+    quick->SendMessage(0x46e, c.kind, reinterpret_cast<LPARAM>(record));
+    ASSERT_NE(quick->GetMiniTrade(), nullptr);
+    EXPECT_EQ(quick->GetMiniTrade()->GetSafeHwnd() != before, c.renewed) << c.kind << " " << c.state << " " << c.layout;
+    EXPECT_TRUE(quick->GetMiniTrade()->IsWindowVisible());
+  }
+  kept_->SetLayout(8);
 }
 
 }  // namespace

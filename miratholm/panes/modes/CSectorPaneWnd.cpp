@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/PageViewHost.h"
@@ -70,8 +71,12 @@ std::vector<std::vector<std::string>> SectorCatalogue::TableRows() const {
 SectorCatalogue ReadSectorCatalogue() {
   SectorCatalogue cat;
   // The money-flow records: group name, group code, sub-group marker, sub-group name and code,
-  // ..., member symbol, member name.
-  if (CPtrArray* rows = CStockKey::GetInfoArray(kMoneyFlowInfo)) {
+  // ..., member symbol, member name. Asked once; its arrival and changes come as notice 11.
+  CStockKey::AddInfoData(kMoneyFlowInfo);
+  CPtrArray* rows = CStockKey::GetInfoArray(kMoneyFlowInfo);
+  if (rows == nullptr || rows->GetSize() == 0)
+    GoxMainLog()(64).Write("CSectorPaneWnd  InitInfoGroupData - Info_MoneyFlow is empty !");
+  if (rows != nullptr) {
     for (INT_PTR i = 0; i < rows->GetSize(); ++i) {
       const auto* r = static_cast<const CStringArray*>(rows->GetAt(i));
       if (r == nullptr || r->GetSize() <= 5) continue;
@@ -172,7 +177,47 @@ CStockKey* CSectorPaneWnd::GetMemberStockKey(int i) {
 }
 
 CStockKey* CSectorPaneWnd::GetIndexStockKey(int n) {
-  return n == 0 || n == 1 ? m_pool.GetPoolStockKey(kIndexSymbols[n]) : nullptr;
+  if ((n != 0 && n != 1) || m_indexSymbols[n].empty()) return nullptr;
+  return m_pool.GetPoolStockKey(m_indexSymbols[n].c_str());
+}
+
+void CSectorPaneWnd::SetupIndexKeys(const std::string& group) {
+  for (std::string& s : m_indexSymbols) {
+    if (!s.empty() && std::find(m_members.begin(), m_members.end(), s) == m_members.end())
+      m_pool.DelPoolStockKey(s.c_str());
+    s.clear();
+  }
+  m_national = FALSE;
+  m_marketCode.Empty();
+  if (CStockKey* first = MemberKey(0)) first->GetSubExchange(m_marketCode);
+  std::vector<std::string> added;  // the keys this look-up put into the pool
+  const auto add = [&](const char* symbol) {
+    if (m_pool.GetPoolStockKey(symbol) != nullptr) return true;
+    if (m_pool.AddPoolStockKey(symbol, FALSE, TRUE, TRUE, FALSE) == nullptr) return false;
+    added.emplace_back(symbol);
+    return true;
+  };
+  if (group == "1") {
+    const char* index = m_marketCode == "T" ? "TSE.TW" : m_marketCode == "O" ? "OTC.TW" : nullptr;
+    if (index && add(index)) m_indexSymbols[0] = index;
+  } else if (group == "2") {
+    // Both markets' indices or none: the shares are of the two markets together.
+    if (add("000001.SH") && add("399106.SZ")) {
+      m_indexSymbols[0] = "000001.SH";
+      m_indexSymbols[1] = "399106.SZ";
+    } else {
+      for (const std::string& s : added) m_pool.DelPoolStockKey(s.c_str());
+    }
+  } else if (group == "3") {
+    if (add("HSI.HK")) m_indexSymbols[0] = "HSI.HK";
+  } else if (group == "4") {
+    m_national = TRUE;
+  }
+  for (const std::string& s : m_indexSymbols)
+    if (CStockKey* key = s.empty() ? nullptr : m_pool.GetPoolStockKey(s.c_str())) {
+      key->UpdateQuote();
+      key->UpdateTick(1, 0, 0);
+    }
 }
 
 int CSectorPaneWnd::SelectedMember() {
@@ -292,12 +337,6 @@ BOOL CSectorPaneWnd::BuildMemberList() {
   m_title = CString(m_catalogue.groupName[group].c_str()) + " " + CString(m_catalogue.subName[sub].c_str());
   std::string csv;
   for (const std::string& s : m_catalogue.membersOf[sub]) csv += (csv.empty() ? "" : ",") + s;
-  // The markets' indices: their volume is the whole the scatter chart's shares are of.
-  for (const char* index : kIndexSymbols) {
-    if (m_pool.GetPoolStockKey(index) == nullptr && m_pool.AddPoolStockKey(index) == nullptr) continue;
-    if (CStockKey* key = m_pool.GetPoolStockKey(index)) key->UpdateQuote();
-    if (!csv.empty()) csv += std::string(",") + index;
-  }
   if (!csv.empty()) {
     if (m_hList == 0) m_hList = m_pool.AddQuoteListWithData(csv.c_str(), 1, 0, 1);
     else m_pool.UpdateQuoteListWithData(m_hList, csv.c_str(), 1, 0);
@@ -310,6 +349,7 @@ BOOL CSectorPaneWnd::BuildMemberList() {
     key->UpdateQuote();
     m_members.push_back(s);
   }
+  SetupIndexKeys(group);
   // The active member the page kept stays selected.
   m_selected = m_members.empty() ? -1 : 0;
   const CString active = md->GetActiveSymbolID(0);
@@ -824,10 +864,26 @@ void CSectorPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
   m_dragTarget = !grip.IsRectEmpty() && grip.PtInRect(point) ? 1 : !gripH1.IsRectEmpty() && gripH1.PtInRect(point) ? 2 : 0;
   if (m_dragTarget) {
     SetCapture();
+    DrawTracker();
     m_dragPressed = TRUE;
     m_dragMoved = FALSE;
   }
   CModePaneBase::OnLButtonDown(flags, point);
+}
+
+void CSectorPaneWnd::DrawTracker() {
+  const CRect r(m_dragTarget == 1 ? m_divider : m_dragTarget == 2 ? m_dividerH1 : RECT{});
+  if (r.IsRectEmpty() || !m_hWnd) return;
+  // The divider lies between the pane's children, so the pane's own DC reaches all of it.
+  CClientDC dc(this);
+  CBrushSelector brush(&dc, CDC::GetHalftoneBrush());
+  dc.PatBlt(r.left, r.top, r.Width(), r.Height(), PATINVERT);
+  m_trackerShown = !m_trackerShown;
+}
+
+void CSectorPaneWnd::EraseTracker() {
+  if (m_trackerShown) DrawTracker();
+  m_trackerShown = FALSE;
 }
 
 void CSectorPaneWnd::OnMouseMove(UINT flags, CPoint point) {
@@ -838,18 +894,21 @@ void CSectorPaneWnd::OnMouseMove(UINT flags, CPoint point) {
     // The divider between the index windows keeps 50 pixels from the top and 20 from the scatter
     // chart (50 from the bottom without it).
     const int limit = m_dividerH2.bottom > m_dividerH2.top ? m_dividerH2.top - 20 : client.bottom - 50;
+    // The tracker follows the mouse; the divider's line stays where it was until the drag ends.
     if (m_dragTarget == 2 && point.y >= 50 && point.y <= limit && point.y != m_dividerH1.top + 1) {
+      EraseTracker();
       InvalidateRect(&m_dividerH1, FALSE);
       m_dividerH1.top = point.y - 1;
       m_dividerH1.bottom = point.y + 1;
-      InvalidateRect(&m_dividerH1, FALSE);
+      DrawTracker();
     }
     // The divider keeps 50 pixels from either side; the windows follow when it is let go.
     if (m_dragTarget == 1 && point.x >= 50 && point.x <= client.right - 50 && point.x != m_divider.left + 1) {
+      EraseTracker();
       InvalidateRect(&m_divider, FALSE);
       m_divider.left = point.x - 1;
       m_divider.right = point.x + 1;
-      InvalidateRect(&m_divider, FALSE);
+      DrawTracker();
     }
   }
   CModePaneBase::OnMouseMove(flags, point);
@@ -858,6 +917,7 @@ void CSectorPaneWnd::OnMouseMove(UINT flags, CPoint point) {
 void CSectorPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
   if (m_dragPressed) {
     ReleaseCapture();
+    EraseTracker();
     const BOOL moved = m_dragMoved;
     m_dragPressed = m_dragMoved = FALSE;
     CRect client;
@@ -1016,6 +1076,7 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   // A menu ends a divider drag where it began.
   if (m_dragPressed) {
     ReleaseCapture();
+    EraseTracker();
     m_dragPressed = m_dragMoved = FALSE;
     m_dragTarget = 0;
     Layout();
@@ -1116,6 +1177,26 @@ void CSectorPaneWnd::OnSubGroup(UINT id) {
 
 LRESULT CSectorPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!IsReady()) return 0;
+  if (kind == HALPS_INFOCHANGE && data != 0) {
+    int16_t type = 0;
+    std::memcpy(&type, reinterpret_cast<const void*>(data), sizeof type);
+    if (type != kMoneyFlowInfo) return 0;
+    // The catalogue came or changed: a pane that shows members keeps them; one without reads
+    // its sector anew.
+    m_catalogue = ReadSectorCatalogue();
+    if (!m_catalogue.Empty()) CSectorGroupTable::Get().SetRows(m_catalogue.TableRows());
+    if (m_members.empty()) {
+      if (!IsWindowVisible()) {
+        SetNeedRefresh(TRUE);
+        return 0;
+      }
+      BuildMemberList();
+      if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
+      Layout();
+      RepaintWindows();
+    }
+    return 0;
+  }
   // The index windows keep their own keys.
   BOOL idx = FALSE;
   if (m_idxShown && IsWindowVisible()) {

@@ -75,6 +75,10 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   int GetMemberCount() override { return static_cast<int>(m_order.size()); }
   CStockKey* GetMemberStockKey(int i) override;
   CStockKey* GetIndexStockKey(int n) override;
+  CStockKey* GetMarketSecondIndexKey() override {
+    CStockKey* key = GetIndexStockKey(1);
+    return key != nullptr ? key : m_dynamic.SecondIndexKey();
+  }
   CColorScheme* SectorScheme() override { return Scheme(); }
   COLORREF SectorColor(int id) override { return Color(id); }
   // While the divider is dragged the windows wait (they paint once it is let go).
@@ -95,8 +99,8 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   void ShowIndexSymbolMenu(const CString& symbol, POINT screen) override;
   void MarkSectorModified(int level) override { MarkModified(level); }
   std::vector<std::string> GroupSymbols(const char* key) override;
-  // The listed market's sectors: index key 0 is that market's index.
-  CString MarketCode() override { return "T"; }
+  // The market of the first member ("T" listed, "O" over the counter; empty without members).
+  CString MarketCode() override { return m_marketCode; }
   void ShowInIdxInfo(const CString& symbol) override;
   // The index windows: the related list and the second list (shown with "ShowIdxInfo").
   CSectorIdxInfoWnd& RelatedList() { return m_idxRelated; }
@@ -107,8 +111,11 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   CSectorMemberGrid& MemberGrid() { return m_grid; }
   CSectorBarChartWnd& BarChart() { return m_chart; }
   CSectorDynamicWnd& DynamicChart() { return m_dynamic; }
-  // The index keys' symbols: the listed market's index, then the over-the-counter one.
-  static constexpr const char* kIndexSymbols[2] = {"TSE.TW", "OTC.TW"};
+  // The index symbols of the group (slot 0, slot 1; empty when none): group "1" the index of its
+  // first member's Taiwan market, "2" the Shanghai and Shenzhen indices, "3" Hang Seng, "4"
+  // none (the national indices' group).
+  const std::string& IndexSymbol(int n) const { return m_indexSymbols[n & 1]; }
+  BOOL IsNationalIndex() const { return m_national; }
 
   const SectorCatalogue& Catalogue() const { return m_catalogue; }
   // Resolves the settings' group and sub-group to its members and subscribes them; TRUE with
@@ -196,6 +203,16 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   std::vector<int> m_order;
   int m_sortColumn = -1, m_sortType = 0;
   int m_selected = -1;
+  std::string m_indexSymbols[2];
+  // The drag's tracker: the divider's rectangle inverted where the mouse takes it (drawn twice,
+  // gone again).
+  BOOL m_trackerShown = FALSE;
+  void DrawTracker();
+  void EraseTracker();
+  CString m_marketCode;
+  BOOL m_national = FALSE;
+  // Chooses and subscribes the index keys of the group; after the members are known.
+  void SetupIndexKeys(const std::string& group);
   CString m_title;
   CString m_menuSymbol;  // the symbol of the last member menu
   CSectorTabCtrl m_tabs;

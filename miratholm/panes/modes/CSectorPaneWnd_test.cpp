@@ -176,4 +176,100 @@ TEST_F(SectorPaneTest, AnOrderByTheBarColumnFollowsTheChartKind) {
   }
 }
 
+// The catalogue is the quote service's money-flow table (26); a new table reaches the pane as
+// notice 11 and is read again, the members shown staying.
+TEST_F(SectorPaneTest, TheCatalogueIsTheMoneyFlowTableReadAgainWhenItChanges) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  EXPECT_EQ(sector->Catalogue().groups, (std::vector<std::string>{"1"}));
+  ASSERT_FALSE(sector->Members().empty());
+  const std::vector<std::string> members = sector->Members();
+  server_->PutInfoData(26, "G\t7\t0\t\t\t2330.TW\tTSMC\nG\t7\t0\t\t\t2317.TW\tHon Hai\n");
+  Play(1);
+  EXPECT_EQ(sector->Catalogue().groups, (std::vector<std::string>{"7"}));
+  EXPECT_EQ(sector->Catalogue().membersOf.at("7,"), (std::vector<std::string>{"2330.TW", "2317.TW"}));
+  EXPECT_EQ(sector->Members(), members) << "the shown members stay";
+}
+
+// The index keys follow the group: "1" the index of its first member's Taiwan market, "2" the
+// Shanghai and Shenzhen indices only together, "3" Hang Seng, "4" none (the national indices).
+TEST_F(SectorPaneTest, TheIndexKeysAreTheGroupsMarkets) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  std::string otc;
+  std::vector<QuoteSymbolInfo> symbols;
+  market_->GetSymbols(symbols);
+  for (const QuoteSymbolInfo& i : symbols)
+    if (otc.empty() && i.exchId == QUOTE_EXCH_OTC && i.symbolType == QUOTE_TYPE_STOCK) otc = i.id;
+  ASSERT_FALSE(otc.empty());
+  server_->PutInfoData(26, "A\t1\t1\tL\t1\t2330.TW\tx\nA\t1\t1\tO\t2\t" + otc +
+                               "\tx\nB\t2\t0\t\t\t000001.SH\tx\nC\t3\t0\t\t\t0005.hk\tx\nD\t4\t0\t\t\t2330.TW\tx\n");
+  Play(1);
+  struct Case {
+    const char* sub;
+    const char* index0;
+    const char* index1;
+    const char* market;
+    BOOL national;
+  } cases[] = {{"1,1", "TSE.TW", "", "T", FALSE},
+               {"1,2", "OTC.TW", "", "O", FALSE},
+               {"2,", "", "", "", FALSE},  // the market has no Shenzhen index: neither
+               {"3,", "HSI.HK", "", "", FALSE},
+               {"4,", "", "", "T", TRUE}};
+  CSectorModeData* md = sector->GetSectorSettings();
+  for (const Case& c : cases) {
+    md->SetGroupSubIdx(c.sub);
+    md->SetGroupIdx(CString(c.sub).Left(1));
+    ASSERT_TRUE(sector->BuildMemberList()) << c.sub;
+    EXPECT_EQ(sector->IndexSymbol(0), c.index0) << c.sub;
+    EXPECT_EQ(sector->IndexSymbol(1), c.index1) << c.sub;
+    EXPECT_EQ(sector->GetIndexStockKey(0) != nullptr, *c.index0 != 0) << c.sub;
+    EXPECT_EQ(sector->GetIndexStockKey(1), nullptr) << c.sub;
+    EXPECT_EQ(std::string(sector->MarketCode().GetString()), c.market) << c.sub;
+    EXPECT_EQ(sector->IsNationalIndex(), c.national) << c.sub;
+    EXPECT_NE(sector->GetMemberStockKey(0), nullptr) << c.sub << ": the member keeps its key";
+  }
+}
+
+// A press on the divider shows the tracker (the divider's rectangle inverted on the window);
+// it follows the mouse and is gone when the button is let go.
+TEST_F(SectorPaneTest, TheDividersTrackerFollowsTheDragAndGoesWithIt) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  CRect client0;
+  sector->GetClientRect(&client0);
+  if (sector->Divider().IsRectEmpty()) {
+    sector->GetSectorSettings()->SetShowScatter(1);
+    sector->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client0.Width(), client0.Height()));
+  }
+  ASSERT_FALSE(sector->Divider().IsRectEmpty());
+  sector->UpdateWindow();
+  CRect client;
+  sector->GetClientRect(&client);
+  const int y = client.Height() / 2;
+  const auto column = [&](int x) {
+    CClientDC dc(sector);
+    std::vector<COLORREF> out;
+    for (int dy = 0; dy < 4; ++dy) out.push_back(dc.GetPixel(x, y + dy));
+    return out;
+  };
+  const int from = sector->Divider().left + 1, to = from - 40;
+  const std::vector<COLORREF> atFrom = column(from), atTo = column(to);
+  sector->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, y));
+  EXPECT_NE(column(from), atFrom) << "the tracker on the divider";
+  sector->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, y));
+  EXPECT_NE(column(to), atTo) << "the tracker under the mouse";
+  sector->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to, y));
+  sector->UpdateWindow();
+  EXPECT_EQ(sector->Divider().left + 1, to);
+  // Let go, no tracker is left: a whole repaint changes nothing.
+  const std::vector<COLORREF> leftFrom = column(from), leftTo = column(to);
+  sector->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_EQ(column(from), leftFrom);
+  EXPECT_EQ(column(to), leftTo);
+}
+
 }  // namespace

@@ -1179,13 +1179,13 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     EXPECT_NE(tip.find(name.GetString()), std::string::npos) << tip;
     EXPECT_NE(tip.find(value.GetString()), std::string::npos) << tip;
   }
-  // The third kind: each member's share of both markets' volume today less its share over the
-  // ten days before, in percent points.
+  // The third kind: each member's share of the market's volume today less its ten-day share.
   sector->SelectChartKind(3, FALSE);
   PaintedPixels(sector, host_.scheme.GetColor(20), true);
   {
+    CStockKey* second = sector->GetMarketSecondIndexKey();
     const double market = static_cast<double>(sector->GetIndexStockKey(0)->GetField(SF_TOTALVOL)) +
-                          static_cast<double>(sector->GetIndexStockKey(1)->GetField(SF_TOTALVOL));
+                          (second ? static_cast<double>(second->GetField(SF_TOTALVOL)) : 0.0);
     int measured = 0;
     for (int i = 0; i < n; ++i) {
       CStockKey* key = sector->GetMemberStockKey(i);
@@ -1350,7 +1350,7 @@ TEST_F(ModePanesTest, TheSectorsWindowsShowItsMembersAndTheirMarketShares) {
     dyn.SelectView(view);
     PaintedPixels(sector, host_.scheme.GetColor(20), true);
     const double market = static_cast<double>(sector->GetIndexStockKey(0)->GetField(SF_TOTALVOL)) +
-                          static_cast<double>(sector->GetIndexStockKey(1)->GetField(SF_TOTALVOL));
+                          static_cast<double>(sector->GetMarketSecondIndexKey()->GetField(SF_TOTALVOL));
     std::vector<int> industries;
     for (const QuoteGroupInfo& g : market_->Universe().Groups())
       if (g.type == 6) industries = g.members;

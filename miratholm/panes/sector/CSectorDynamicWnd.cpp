@@ -80,7 +80,7 @@ std::vector<sector::MinuteBar> MinuteBars(CStockKey* key) {
 }  // namespace
 
 double SectorMarketVolume(ISectorHost* host, bool* indexValid) {
-  return SectorMarketVolume(host->GetIndexStockKey(0), host->GetIndexStockKey(1), indexValid);
+  return SectorMarketVolume(host->GetIndexStockKey(0), host->GetMarketSecondIndexKey(), indexValid);
 }
 
 double SectorMarketVolume(CStockKey* first, CStockKey* second, bool* indexValid) {

@@ -19,8 +19,11 @@ class ISectorHost {
   // The members in the shown order: position i of every window is the same member.
   virtual int GetMemberCount() = 0;
   virtual CStockKey* GetMemberStockKey(int i) = 0;
-  // Index key 0 the market of the members, 1 the other market of the same country (or NULL).
+  // The group's index keys (slot 0, slot 1; NULL when the group has none there).
   virtual CStockKey* GetIndexStockKey(int n) = 0;
+  // The index whose volume joins index key 0's in the market's volume: index key 1, else the
+  // other market of the same country the scatter chart takes (NULL when none).
+  virtual CStockKey* GetMarketSecondIndexKey() { return GetIndexStockKey(1); }
   virtual CColorScheme* SectorScheme() = 0;
   virtual COLORREF SectorColor(int id) = 0;
   // While the pane's divider is dragged its windows do not paint.

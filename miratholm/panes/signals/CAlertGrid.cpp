@@ -1065,10 +1065,9 @@ BOOL CAlertGrid::AutoFitColumn(int column) {
 void CAlertGrid::StoreColumnWidths() {
   // The page keeps every width the user set; the others stay the grid's to fit.
   if (m_pSettings == nullptr) return;
-  CUIntArray* widths = m_pSettings->GetColumnWidths();
-  widths->SetSize(static_cast<INT_PTR>(m_columns.size()));
+  m_pSettings->ResizeColumnWidths(static_cast<int>(m_columns.size()));
   for (size_t i = 0; i < m_columns.size(); ++i)
-    widths->SetAt(static_cast<INT_PTR>(i), m_columns[i].fixed ? static_cast<UINT>(m_columns[i].width) : 0u);
+    m_pSettings->SetColumnWidth(static_cast<int>(i), m_columns[i].fixed ? m_columns[i].width : 0, FALSE);
   if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane))
     if (CPaneFrame* frame = pane->GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
 }

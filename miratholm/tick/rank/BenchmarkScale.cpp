@@ -1,6 +1,7 @@
 #include "miratholm/tick/rank/BenchmarkScale.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -259,38 +260,173 @@ bool BenchSplitY(long v, long lo, long hi, long r, int top, int bottom, int* y, 
   return true;
 }
 
-std::vector<long> BenchLabels(long lo, long hi, long r, int height, int rowHeight, const BenchPriceSteps& steps) {
+namespace {
+
+// Labels a rectangle can hold, each H + 1 apart; -1 when not even the first fits.
+int LabelCapacity(int top, int bottom, int H) { return (bottom - H / 2 - top - 1) / (H + 1); }
+
+// A whole number of units a step that brings the labels of a span down to `limit`; FALSE when no
+// step or no label results.
+bool LabelStep(long span, long u, int capacity, int limit, long* step, long* count) {
+  if (u <= 0 || capacity < 0) return false;
+  const long g = span / u, c = std::max(capacity, 1);
+  *step = (g + c - 1) / c * u;
+  if (*step <= 0) return false;
+  *count = span / *step;
+  if (*count <= 0) return false;
+  while (*count > limit) {
+    *step = *count / limit < 3 ? u * (*step / u + 1) : *step * (*count / limit);
+    *count = span / *step;
+  }
+  if (limit != 3) *count = span / *step - 1;
+  return true;
+}
+
+long UnitOf(long v) {
+  int digits = 0;
+  for (long x = std::labs(v); x > 0; x /= 10) ++digits;
+  long u = 1;
+  for (int i = 4; i < digits; ++i) u *= 10;
+  return u;
+}
+
+bool IndexLike(int type) { return type == 2 || type == 3 || type == 4 || type == 15; }
+
+}  // namespace
+
+std::string BenchIndexLabelText(long v, long reference, long top, int decimals) {
+  // The index shows as many decimals as its unit leaves: each digit beyond four drops one.
+  const long u = UnitOf(std::min(reference, top));
+  int z = 0;
+  for (long x = u; x > 1; x /= 10) ++z;
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  char text[64];
+  if (z < decimals)
+    std::snprintf(text, sizeof text, "%.*f", decimals - z, static_cast<double>(v) / scale);
+  else
+    std::snprintf(text, sizeof text, "%.f", static_cast<double>(v) / scale);
+  return text;
+}
+
+bool BenchIsIndexLike(int symbolType) { return IndexLike(symbolType); }
+
+std::vector<long> BenchAxisLabels(const BenchLabelInput& in, const BenchPriceSteps& steps) {
   std::vector<long> out;
-  if (hi <= lo || height <= 0 || rowHeight <= 0) return out;
-  // One label less than the plot holds, so that whole steps keep their distance; steps of 1, 2
-  // or 5 times a power of ten ticks.
-  const int capacity = std::max(1, (height - rowHeight / 2 - 1) / (rowHeight + 1) - 1);
-  const long unit = std::max(1L, steps.spread(hi));
-  const long need = std::max(1L, ((hi - lo) / unit + capacity - 1) / capacity);
-  long nice = 1;
-  while (nice < need) {
-    if (nice * 2 >= need) nice *= 2;
-    else if (nice * 5 >= need) nice *= 5;
-    else nice *= 10;
+  const long top = in.top, bottom = in.bottom, r = in.reference;
+  if (top == 0 && bottom == 0) return out;
+  if (top == bottom) {
+    // Only a fixed percent band, which a single price cannot fill, names its top.
+    if (in.yScale == 4 && Valid(r) && r > 0 && in.percent > 0) out.push_back(top);
+    return out;
   }
-  const long step = nice * unit;
-  const long base = lo < r && r < hi ? r : lo;
-  auto fits = [&](long v) {
-    if (v < lo || v > hi || out.size() >= 10) return false;
-    const int y = BenchValueToY(v, lo, hi, 0, height);
-    return std::all_of(out.begin(), out.end(),
-                       [&](long w) { return std::abs(BenchValueToY(w, lo, hi, 0, height) - y) > rowHeight + 1; });
+  if (top < bottom || in.plotBottom <= in.plotTop) return out;
+  auto add = [&](long v) {
+    if (out.size() < 10) out.push_back(v);
   };
-  // The reference first, then whole steps either side of it, then the ends where they fit.
-  out.push_back(base);
-  for (long k = 1; k <= 10; ++k) {
-    const long up = steps.atOrAbove(base + k * step), down = steps.atOrBelow(base - k * step);
-    if (up < hi && fits(up)) out.push_back(up);
-    if (down > lo && fits(down)) out.push_back(down);
+  const bool split = Valid(r) && bottom < r && r < top;
+  const int pt = in.plotTop, pb = in.plotBottom;
+  int H = std::max(in.labelHeight, 1);
+  if (!split) {
+    auto y = [&](long v) { return BenchValueToY(v, bottom, top, pt, pb); };
+    long step = 0, count = 0;
+    if (in.symbolType == 17) {
+      // Whole tens of the rate's last shown decimals.
+      long u = 10;
+      if (in.decimals >= 5) {
+        u = 1;
+        for (int i = 3; i < in.decimals; ++i) u *= 10;
+      }
+      if (!LabelStep(top - bottom, u, LabelCapacity(pt, pb, H), 8, &step, &count)) return out;
+      const long base = (bottom + 9) / 10 * 10;
+      int yLast = 3000;
+      for (long i = 0; i <= count + 1; ++i) {
+        const long v = base + i * step;
+        if (v < bottom || v > top || !(H + 1 < yLast - y(v))) continue;
+        add(v);
+        yLast = y(v);
+      }
+      return out;
+    }
+    if (IndexLike(in.symbolType)) return out;
+    const long u = std::max(1L, steps.spread(top));
+    if (LabelStep(top - bottom, u, LabelCapacity(pt, pb, H), 7, &step, &count)) {
+      const int yTop = y(top);
+      int yLast = 3000;
+      for (long j = 0; j <= count + 1; ++j) {
+        const long v = bottom + j * step;
+        if (v < top && H + 1 < yLast - y(v) && H + 1 < y(v) - yTop) {
+          add(v);
+          yLast = y(v);
+        }
+      }
+    }
+    add(top);
+    return out;
   }
-  if (fits(hi)) out.push_back(hi);
-  if (fits(lo)) out.push_back(lo);
-  std::sort(out.begin(), out.end());
+  if (in.symbolType == 17) return out;
+  // The split row between the parts above and below the reference.
+  auto splitAt = [&](long ref) {
+    const double q = static_cast<double>(top - ref) / static_cast<double>(ref - bottom);
+    return pt + static_cast<int>((pb - pt - 1) * q / (q + 1));
+  };
+  if (IndexLike(in.symbolType)) {
+    H *= 2;
+    // The reference rounded to the index's unit, the labels whole steps of it either side.
+    const long u = UnitOf(std::min(r, top));
+    const long rr = r % u * 2 >= u ? (r / u + 1) * u : r / u * u;
+    if (rr <= bottom || rr >= top) return out;
+    const int s = splitAt(rr);
+    auto y = [&](long v) { return v < rr ? BenchValueToY(v, bottom, rr, s, pb) : BenchValueToY(std::min(v, top), rr, top, pt, s + 1); };
+    long step1 = 0, count1 = -1, step2 = 0, count2 = -1;
+    if (!LabelStep(top - rr, u, LabelCapacity(pt, s + 1, H), 3, &step1, &count1)) count1 = -1;
+    if (!LabelStep(rr - bottom, u, LabelCapacity(s, pb, H), 3, &step2, &count2)) count2 = -1;
+    int yLast = std::min(s + 1 + H + 2, pb + H / 2);
+    for (long k = 0; k <= count1; ++k) {
+      const long v = rr + k * step1;
+      if (v <= top && H + 1 < yLast - y(v)) {
+        add(v);
+        yLast = y(v);
+      }
+    }
+    if (H + 1 < yLast - y(top)) add(top);
+    yLast = s - 1;
+    for (long k = 1; k <= count2 + 1 && count2 >= 0; ++k) {
+      const long v = rr - k * step2;
+      if (v >= bottom && H + 1 < y(v) - yLast) {
+        add(v);
+        yLast = y(v);
+      }
+    }
+    if (H + 1 < y(bottom) - yLast) add(bottom);
+    return out;
+  }
+  if (pb - pt < H / 2) return out;
+  const int s = splitAt(r);
+  auto y = [&](long v) { return v < r ? BenchValueToY(v, bottom, r, s, pb) : BenchValueToY(std::min(v, top), r, top, pt, s + 1); };
+  long step1 = 0, count1 = 0, step2 = 0, count2 = 0;
+  if (!LabelStep(top - r, std::max(1L, steps.spread(top)), LabelCapacity(pt, s + 1, H), 3, &step1, &count1)) count1 = 0;
+  if (!LabelStep(r - bottom, std::max(1L, steps.spread(r)), LabelCapacity(s, pb, H), 3, &step2, &count2)) count2 = 0;
+  add(r);
+  int yLast = y(r);
+  const int yTop = y(top), yBottom = y(bottom);
+  for (long k = 1; k <= count1; ++k) {
+    const long v = steps.atOrAbove(r + k * step1);
+    if (v < top && H + 1 < std::abs(yLast - y(v)) && H + 1 < std::abs(y(v) - yTop)) {
+      add(v);
+      yLast = y(v);
+    }
+  }
+  if (H + 1 < std::abs(yLast - yTop)) add(top);
+  yLast = s - 1;
+  for (long k = 1; k <= count2; ++k) {
+    const long v = steps.atOrBelow(r - k * step2);
+    if (v > bottom && H + 1 < std::abs(y(v) - yLast) && H + 1 < std::abs(yBottom - y(v))) {
+      add(v);
+      yLast = y(v);
+    }
+  }
+  if (H + 1 < std::abs(yBottom - yLast)) add(bottom);
   return out;
 }
 

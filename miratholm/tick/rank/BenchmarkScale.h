@@ -70,9 +70,27 @@ int BenchValueToY(long v, long lo, long hi, int top, int bottom);
 // Split mapping: values below r in the lower part [lo, r], the others in the upper [r, hi]; the
 // split row from the ratio of the two spans. FALSE when r is not inside the range.
 bool BenchSplitY(long v, long lo, long hi, long r, int top, int bottom, int* y, int* split);
-// Up to ten label values from bottom to top, at least rowHeight + 1 pixels apart on a plot of
-// `height` rows: the reference and steps of whole ticks either side of it.
-std::vector<long> BenchLabels(long lo, long hi, long r, int height, int rowHeight, const BenchPriceSteps& steps);
+// The y axis's label values (at most ten, in the order found) for a range on a plot, labels
+// labelHeight + 1 pixels apart at least. Plain mapping (the reference not inside the range):
+// whole ticks up from the bottom and the top (type 17: whole tens of its last decimals; indices
+// none). Split at the reference: the reference, ticks above and below it, the top and the
+// bottom (indices: steps of their unit from the rounded reference, at twice the spacing;
+// type 17 none).
+struct BenchLabelInput {
+  long top = 0, bottom = 0;
+  long reference = kBenchNoValue;
+  int symbolType = 0;
+  int decimals = 0;
+  int yScale = 1, percent = 5;
+  int plotTop = 0, plotBottom = 0;
+  int labelHeight = 1;
+};
+std::vector<long> BenchAxisLabels(const BenchLabelInput& in, const BenchPriceSteps& steps);
+// Symbol types 2, 3, 4 and 15 chart as indices.
+bool BenchIsIndexLike(int symbolType);
+// An index's label: its value with the decimals its unit leaves (one fewer for each digit of
+// the smaller of reference and top beyond four).
+std::string BenchIndexLabelText(long v, long reference, long top, int decimals);
 
 // ---- The quote and summary tables ----
 // Both tables share three cells a row, each a title part T and a value part V wide at least:

@@ -136,15 +136,47 @@ TEST(BenchmarkScale, MappingsAndLabels) {
   ASSERT_TRUE(BenchSplitY(100, 100, 250, 150, 0, 100, &y, &split));
   EXPECT_EQ(99, y);
   EXPECT_FALSE(BenchSplitY(100, 100, 250, 100, 0, 100, &y, &split));
-  const std::vector<long> labels = BenchLabels(9500, 10500, 10000, 300, 14, Fives());
-  ASSERT_GE(labels.size(), 3u);
-  EXPECT_LE(labels.size(), 10u);
-  EXPECT_TRUE(std::is_sorted(labels.begin(), labels.end()));
-  EXPECT_NE(labels.end(), std::find(labels.begin(), labels.end(), 10000L));
-  for (size_t i = 1; i < labels.size(); ++i) {
-    EXPECT_GT(BenchValueToY(labels[i - 1], 9500, 10500, 0, 300) - BenchValueToY(labels[i], 9500, 10500, 0, 300), 15);
-    EXPECT_EQ(0, labels[i] % 5);
+}
+
+// The four label forms: plain ticks up from the bottom and the top; type 17 whole tens; split
+// at the reference ticks either side with both ends; an index's unit steps at double spacing;
+// an index plain and type 17 split have none.
+TEST(BenchmarkScale, AxisLabelsTakeTheFormOfMappingAndSymbol) {
+  struct Case {
+    const char* what;
+    long top, bottom, reference;
+    int type, yScale;
+    std::vector<long> want;
+  } cases[] = {
+      {"plain ticks", 10500, 10000, 9900, 1, 1,
+       {10000, 10065, 10130, 10195, 10260, 10325, 10390, 10455, 10500}},
+      {"type 17 tens", 30500, 30000, 29000, 17, 1,
+       {30000, 30060, 30120, 30180, 30240, 30300, 30360, 30420, 30480}},
+      {"index plain", 10500, 10000, 9900, 2, 1, {}},
+      {"split ticks", 10500, 9500, 10000, 1, 1, {10000, 10130, 10260, 10390, 10500, 9870, 9740, 9610, 9500}},
+      {"index split", 1050000, 950000, 1000000, 15, 1,
+       {1000000, 1013000, 1026000, 1039000, 1050000, 987000, 974000, 961000, 950000}},
+      {"type 17 split", 30500, 29500, 30000, 17, 1, {}},
+      {"one price, percent band", 10000, 10000, 10000, 1, 4, {10000}},
+      {"one price", 10000, 10000, 10000, 1, 1, {}},
+  };
+  for (const Case& c : cases) {
+    BenchLabelInput in;
+    in.top = c.top;
+    in.bottom = c.bottom;
+    in.reference = c.reference;
+    in.symbolType = c.type;
+    in.decimals = 3;
+    in.yScale = c.yScale;
+    in.plotTop = 0;
+    in.plotBottom = 300;
+    in.labelHeight = 14;
+    EXPECT_EQ(c.want, BenchAxisLabels(in, Fives())) << c.what;
   }
+  // An index drops a decimal for each digit of its unit.
+  EXPECT_EQ("10130", BenchIndexLabelText(1013000, 1000000, 1050000, 2));
+  EXPECT_EQ("101.3", BenchIndexLabelText(1013000, 1000000, 1050000, 4));
+  EXPECT_EQ("98.76", BenchIndexLabelText(9876, 9900, 10000, 2));
 }
 
 // The axis kind: Chart 3 the tick axis, 2 the time axis; otherwise symbol type 17 (not the

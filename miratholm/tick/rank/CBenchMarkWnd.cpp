@@ -119,8 +119,20 @@ void CBenchMarkWnd::Recalc() {
       }
   const BenchPriceSteps steps = Steps();
   if (!BenchCalcRange(in, steps, &m_top, &m_bottom)) m_top = m_bottom = 0;
-  if (m_top != m_bottom && m_plot.bottom > m_plot.top)
-    m_labels = BenchLabels(m_bottom, m_top, in.reference, m_plot.bottom - m_plot.top, std::max(m_labelHeight, 1), steps);
+  if (m_plot.bottom > m_plot.top) {
+    BenchLabelInput li;
+    li.top = m_top;
+    li.bottom = m_bottom;
+    li.reference = k->GetField(6);
+    li.symbolType = type;
+    li.decimals = k->GetDecimalPt();
+    li.yScale = in.yScale;
+    li.percent = in.percent;
+    li.plotTop = m_plot.top;
+    li.plotBottom = m_plot.bottom;
+    li.labelHeight = std::max(m_labelHeight, 1);
+    m_labels = BenchAxisLabels(li, steps);
+  }
   if (m_tickAxis) {
     m_firstTick = BenchKeepLastTickVisible(n, m_firstTick, m_plot.right - m_plot.left, m_pixels);
     CollectTickTimes();
@@ -388,6 +400,33 @@ int CBenchMarkWnd::DrawQuoteTable(CDC* dc, RECT area) {
   return 2 * h;
 }
 
+CString CBenchMarkWnd::LabelText(long v) const {
+  CStockKey* k = GetBenchmarkKey();
+  if (!k) return CString();
+  if (BenchIsIndexLike(k->GetSymbolType()))
+    return BenchIndexLabelText(v, k->GetField(6), m_top, k->GetDecimalPt()).c_str();
+  CString text;
+  k->GetPriceString(static_cast<int>(v), text, 0);
+  return text;
+}
+
+int CBenchMarkWnd::MeasureLabels(CDC* dc) const {
+  CStockKey* k = GetBenchmarkKey();
+  const int wide = dc->GetTextExtent("00.00").cx;
+  if (!k) return wide + dc->GetTextExtent("0").cx;
+  const long r = k->GetField(6);
+  if (m_top == 0 && m_bottom == 0) {
+    // No range yet: room for the reference price (an index without one measures nothing).
+    if (!Valid(r) && BenchIsIndexLike(k->GetSymbolType())) return 0;
+    return dc->GetTextExtent(LabelText(r)).cx;
+  }
+  int width = 0;
+  // The ten label slots: those without a value hold 0 and are measured as such.
+  for (size_t i = 0; i < 10; ++i)
+    width = std::max(width, static_cast<int>(dc->GetTextExtent(LabelText(i < m_labels.size() ? m_labels[i] : 0)).cx));
+  return width;
+}
+
 int CBenchMarkWnd::MapY(long v) const {
   CStockKey* k = GetBenchmarkKey();
   const long r = k ? k->GetField(6) : kBenchNoValue;
@@ -406,12 +445,7 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
   const int h = hh.cy;
   m_labelHeight = h * 108 / 100;
   // Label strip at the left, time strip at the bottom.
-  int labelWidth = dc->GetTextExtent("00.00").cx;
-  for (long v : m_labels) {
-    CString s;
-    k->GetPriceString(static_cast<int>(v), s, 0);
-    labelWidth = std::max(labelWidth, static_cast<int>(dc->GetTextExtent(s).cx));
-  }
+  const int labelWidth = std::max(MeasureLabels(dc), 2);
   RECT P = {area.left + 1 + labelWidth + 3, area.top + h / 2 + 3, area.right - 4, area.bottom - h - h / 2 - 3};
   if (P.right - P.left < 3 * h || P.bottom - P.top < h) return;
   const bool moved = P.top != m_plot.top || P.bottom != m_plot.bottom || P.left != m_plot.left || P.right != m_plot.right;
@@ -462,8 +496,7 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
   if (m_top != m_bottom) {
     for (long v : m_labels) {
       const int y = MapY(v);
-      CString text;
-      k->GetPriceString(static_cast<int>(v), text, 0);
+      const CString text = LabelText(v);
       int color = 27;
       if (v == k->GetField(10)) color = 347;
       else if (v == k->GetField(11)) color = 348;

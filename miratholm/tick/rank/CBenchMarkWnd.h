@@ -114,6 +114,10 @@ class CBenchMarkWnd : public CTickChildWnd {
   int DrawQuoteTable(CDC* dc, RECT area);
   void DrawChart(CDC* dc, RECT area);
   int MapY(long v) const;
+  // A value label's text: an index in its own decimals, any other symbol as its price.
+  CString LabelText(long v) const;
+  // The label strip's width: the widest label (before a range, the reference price's).
+  int MeasureLabels(CDC* dc) const;
 
   // The tick axis: the first shown deal, the shown deals' times (field 47) and the step.
   void UpdateFirstTick();

@@ -263,6 +263,8 @@ void CQuoteListGridWnd::OnLButtonDown(UINT flags, CPoint pt) {
                                                              m_owner->RowAt(at) >= 0 && col >= 0 &&
                                                              m_owner->m_fields[static_cast<size_t>(col)] == 2)
     mgr->OnMarkMouse(1, m_hWnd, &at, 0);
+  // Only a click on the name under the mouse hands its symbol on; any row click selects.
+  if (col == 0 && m_hoverRow >= 0 && m_owner->RowAt(at) == m_hoverRow) m_owner->HandOverRowSymbol(m_hoverRow);
   CGridWnd::OnLButtonDown(flags, pt);
 }
 

@@ -4,7 +4,8 @@
 // the grid paints the header (the sort column's arrow) and the rows (alternate backgrounds, the
 // selection marker before the first column), and turns the mouse into the base grid's
 // notifications to the list: a header click (GRIDN_HEADERCLICK) sorts, a row click
-// (GRIDN_ROWCLICK) selects, a double click opens a row's symbol (the name column) or offers the
+// (GRIDN_ROWCLICK) selects, a click on the name under the mouse hands its symbol to the pane's
+// page, a double click opens a row's symbol (the name column) or offers the
 // cell to the trade pane (the others), whose cursor shows over a cell it takes; the wheel pages the list (WM_VSCROLL), the context menu and the row
 // tips are the list's. A column of width 0 is hidden and takes no room. UI thread only.
 #pragma once

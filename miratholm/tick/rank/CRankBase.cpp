@@ -6,6 +6,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
@@ -717,15 +718,52 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
     if (two && m_layout == 1) ++line;  // a blank line between the stacked tables
   }
   dc->SelectClipRgn(nullptr);
-  if (!two && m_keys[0]) {
+  if (!two) {
     // One table has no title band: the ranking's time stands in the top band, at its right.
-    RECT band = {R.right - 150, R.top - kRankBandHeight, R.right, R.top};
-    CString label, when;
-    label.LoadString(62543);
-    m_keys[0]->GetFieldString(47, when);
-    if (band.left > R.left) text(textFont, band, label + ": " + when, m_pScheme->GetColor(27), DT_LEFT);
+    const RECT band = {R.right - 150, R.top - static_cast<LONG>(kRankBandHeight), R.right, R.top};
+    if (band.left > R.left) DrawTitleInfo(dc, 0, band);
   }
   dc->SetBkMode(oldMode);
+}
+
+void CRankBase::DrawTitleInfo(CDC* dc, int table, const RECT& band) {
+  CTickModeData* md = GetTickModeData();
+  if (!m_keys[table] || !md) return;
+  CString label, when;
+  label.LoadString(62543);
+  m_keys[table]->GetFieldString(47, when);
+  CFontSelector fs(dc, md->GetSmallerFont(0) ? md->GetSmallerFont(0)->GetFont() : nullptr);
+  dc->SetTextColor(m_pScheme->GetColor(27));
+  RECT c = band;
+  c.left += 2;
+  c.right -= 2;
+  dc->DrawText(label + ": " + when, &c, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+}
+
+void CTransIndustryRank::DrawTitleInfo(CDC* dc, int table, const RECT& band) {
+  // The screen's default size, not the pane's: the time reads the same at any pane font.
+  CFontRef* font = nullptr;
+  CFontMgr2* fonts = GetFontMgr();
+  if (!fonts || !fonts->GetTextFont(fonts->GetDefaultFontSize(), &font) || !font || !font->GetFont()) return;
+  CString label, when;
+  label.LoadString(62543);
+  label += ": ";
+  if (m_keys[table]) m_keys[table]->GetFieldString(47, when);
+  CFontSelector fs(dc, font->GetFont());
+  const COLORREF oldText = dc->SetTextColor(m_pScheme->GetColor(27));
+  const COLORREF oldBk = dc->SetBkColor(m_pScheme->GetColor(20));
+  const int oldMode = dc->SetBkMode(OPAQUE);
+  const UINT fmt = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+  RECT l = band;
+  l.left += 4;
+  l.right = std::min<LONG>(band.right, l.left + dc->GetTextExtent(label).cx);
+  dc->DrawText(label, &l, fmt);
+  RECT v = band;
+  v.left = l.right;
+  if (v.left < v.right) dc->DrawText(when, &v, fmt);
+  dc->SetBkMode(oldMode);
+  dc->SetBkColor(oldBk);
+  dc->SetTextColor(oldText);
 }
 
 int CRankBase::DrawCellMark(CDC* dc, const RECT& cell, UINT id) {

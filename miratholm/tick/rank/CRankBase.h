@@ -149,6 +149,8 @@ class CRankBase : public CTickChildWnd {
   void MeasureWidths();
   // After the titles and the rows are measured: a table may want a column wider still.
   virtual void WidenMeasuredColumns(CDC*) {}
+  // The ranking's data time ("time: hh:mm") in a band of a one-table ranking.
+  virtual void DrawTitleInfo(CDC* dc, int table, const RECT& band);
   // A view scrolled to its end stays at the end when the window is resized.
   virtual bool StaysAtEndOnResize() const { return false; }
   int CalcExtraWidth(int available) const;
@@ -227,6 +229,8 @@ int GetColumnCount(int) const override { return 3; }
   void WidenMeasuredColumns(CDC* dc) override;
   int GetColumnId(int table, int column) const override;
   int GetTableCount() const override { return 1; }
+  // The label from the band's left, the time after it, in the screen's default text size.
+  void DrawTitleInfo(CDC* dc, int table, const RECT& band) override;
   void SelectListKeys() override;
   void BuildRows() override;
   void OnRowClick(int table, int row, BOOL dbl) override;

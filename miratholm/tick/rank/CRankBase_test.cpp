@@ -22,6 +22,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/text/LargeNumber.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
@@ -909,3 +910,50 @@ TEST_F(RankTest, TheBenchmarkOnTheTickAxis) {
   bench->RedrawNow();
   EXPECT_FALSE(bench->IsTickAxis());
 }
+
+namespace {
+
+// The industry ranking's data time in the top band's right end: the label from 4 pixels in, in
+// colour 27, at the screen's default text size whatever the pane's font.
+TEST_F(ListRankTest, TheIndustryRankTimeKeepsTheDefaultTextSize) {
+  auto* rank = Open<CTransIndustryRank>(kTickKindIndustryRank);
+  ASSERT_NE(nullptr, rank);
+  ASSERT_NE(nullptr, rank->GetListKey(0));
+  RECT client;
+  rank->GetClientRect(&client);
+  const RECT band = {client.right - 150, 0, client.right, kRankBandHeight};
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  CColorScheme* scheme = rank->GetColorScheme();
+  ASSERT_NE(nullptr, scheme);
+  auto ink = [&] {
+    rank->DrawBackground(CDC::FromHandle(mem), 1);
+    std::vector<POINT> out;
+    for (LONG y = band.top; y < band.bottom; ++y)
+      for (LONG x = band.left; x < band.right; ++x)
+        if (::GetPixel(mem, x, y) == scheme->GetColor(27)) out.push_back(POINT{x, y});
+    return out;
+  };
+  const std::vector<POINT> normal = ink();
+  ASSERT_GT(normal.size(), 10u);
+  LONG left = band.right;
+  for (const POINT& p : normal) left = std::min(left, p.x);
+  EXPECT_GE(left, band.left + 4);
+  EXPECT_LE(left, band.left + 6);
+  pane_->settings.SetFontSize(GetDefaultFontSize() + 8);
+  rank->RedrawNow();
+  const std::vector<POINT> larger = ink();
+  ASSERT_EQ(normal.size(), larger.size());
+  for (size_t i = 0; i < normal.size(); ++i) {
+    EXPECT_EQ(normal[i].x, larger[i].x) << i;
+    EXPECT_EQ(normal[i].y, larger[i].y) << i;
+  }
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+}
+
+}  // namespace

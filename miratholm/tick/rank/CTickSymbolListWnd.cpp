@@ -551,6 +551,10 @@ void CTickSymbolListWnd::OnRowClicked(int row) {
   if (row < 0 || p >= static_cast<int>(m_order.size())) return;
   m_sel = p;
   InvalidateList();
+}
+
+void CTickSymbolListWnd::HandOverRowSymbol(int p) {
+  if (p < 0 || p >= static_cast<int>(m_order.size()) || IsFrameInFullScreenMode2(this)) return;
   if (CTickPaneWnd* pane = FindOwnerTickPane())
     pane->NotifySelectedSymbol(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])].c_str(), CString(), CString());
 }

@@ -191,8 +191,11 @@ class CTickSymbolListWnd : public CTickChildWnd {
   bool OnAlertIcon(POINT pt) const;
   // The window the alert icons are registered with: the grid's.
   HWND IconWnd() const { return m_grid.m_hWnd; }
-  // A row clicked in the grid (a view row): selected, its symbol announced.
+  // A row clicked in the grid (a view row): selected.
   void OnRowClicked(int row);
+  // The name at a list position was clicked: its symbol goes to the pane's page (not in
+  // full-screen mode 2).
+  void HandOverRowSymbol(int position);
   // A double click at a grid point: the name column opens the row's symbol, another data cell
   // is offered to the trade pane.
   void OnGridDoubleClick(POINT pt);

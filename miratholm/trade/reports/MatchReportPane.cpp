@@ -605,12 +605,14 @@ LRESULT CMatchReportPaneWnd::OnRefresh(WPARAM, LPARAM) {
 }
 
 LRESULT CMatchReportPaneWnd::OnPushNotice(WPARAM wParam, LPARAM lParam) {
-  if (!IsReady() || lParam == 0 || wParam < 1 || wParam > 4) return 0;
+  // Every push of a known kind is answered as taken, the pane ready or not.
+  if (lParam == 0 || wParam > 4) return 0;
+  if (wParam == 0 || !IsReady()) return 1;
   const auto* msg = reinterpret_cast<const CMsgSymbol*>(lParam);
   const ActReportBook book = Services().book ? Services().book(msg->m_nOwner) : ActReportBook();
   auto accept = [this](const CString& msgId, const CString& account, int kind) { return IsOwnPush(msgId, account, kind); };
   if (ApplyMatchReportPush(m_grid, wParam, msg, book, accept) && m_grid.m_hWnd) m_grid.Invalidate(FALSE);
-  return 0;
+  return 1;
 }
 
 LRESULT CMatchReportPaneWnd::OnDataNotice(WPARAM wParam, LPARAM) {

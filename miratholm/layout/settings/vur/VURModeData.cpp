@@ -28,6 +28,11 @@ void Codes(CStringArray& to, std::initializer_list<int> codes) {
 }
 void DefaultFields(CStringArray& v) { Codes(v, {2, 3, 4, 5, 6, 7, 8, 9, 11}); }
 void DefaultAlertFields(CStringArray& v) { Codes(v, {2, 3, 4, 6, -1, -8, -3}); }
+// One slot a column the pane can show, none sized yet.
+void DefaultWidths(CUIntArray& v) {
+  v.SetSize(VURModeData::kFieldFlags);
+  for (int i = 0; i < VURModeData::kFieldFlags; ++i) v.SetAt(i, 0u);
+}
 
 // The ticker's speed level (0 to 6) is written as it is; Load reads it last (a missing value
 // gives level 4, one off the levels leaves the level as it was).
@@ -73,7 +78,7 @@ const ModeFieldTable& VURModeData::Fields() {
       ModeInt("SortColumn", &VURModeData::m_nSortColumn, -999),
       ModeInt("Ascending", &VURModeData::m_nAscending, 0),
       ModeInt("FirstCol", &VURModeData::m_nFirstCol, -1),
-      ModeUInts("ColumnWidth", &VURModeData::m_arColumnWidth),
+      ModeUInts("ColumnWidth", &VURModeData::m_arColumnWidth, DefaultWidths),
       ModeInt("AutoCol", &VURModeData::m_nAutoCol, 1),
       ModeTexts("SelectField", &VURModeData::m_arSelectField, DefaultFields),
       ModeTexts("CheckField", &VURModeData::m_arCheckField, DefaultFields),
@@ -85,7 +90,44 @@ const ModeFieldTable& VURModeData::Fields() {
 
 VURModeData::VURModeData() : CModeData(5) { ResetModeFields(*this, Fields()); }
 
-void VURModeData::CopyFrom(const VURModeData& o) { CopyModeFields(*this, o, Fields()); }
+void VURModeData::CopyFrom(const VURModeData& o) {
+  CopyModeFields(*this, o, Fields());
+  m_strSymbolID = o.m_strSymbolID;  // the link and extra texts belong to the tab they were made for
+}
+
+BOOL VURModeData::GetSymbolID(CString* out) {
+  if (out) *out = m_strSymbolID;
+  return m_strSymbolID.IsEmpty() ? FALSE : TRUE;
+}
+
+BOOL VURModeData::IsSymbolValid() {
+  int type = 0;
+  return g_pStockMgr && g_pStockMgr->LookUpSymbolGetInt(110, m_strSymbolID, CString(), &type) ? TRUE : FALSE;
+}
+
+void VURModeData::ResetSharedSettingsKeepList() {
+  if (!m_nUseUserFont) {
+    m_font.SetFontSize(0);
+    m_font.SetTextFontFace("");
+    m_font.SetDigitFontFace("");
+  }
+  if (m_listID.GetType() != LISTID_USER)
+    m_nUseUserList = 1;
+  else
+    m_listID.SetData(LISTID_USER, "", TRUE);
+}
+
+void VURModeData::SetColumnWidth(int index, int width, BOOL padded) {
+  if (index < 0 || index >= m_arColumnWidth.GetSize()) return;
+  m_arColumnWidth.SetAt(index, static_cast<UINT>(padded ? width + 6 : width));
+}
+
+void VURModeData::ResizeColumnWidths(int count) {
+  if (count < 0 || count == m_arColumnWidth.GetSize()) return;
+  m_arColumnWidth.RemoveAll();
+  m_arColumnWidth.SetSize(count);
+  for (int i = 0; i < count; ++i) m_arColumnWidth.SetAt(i, 0u);
+}
 
 void VURModeData::CopyFrom(const CModeData* other) {
   const auto* o = dynamic_cast<const VURModeData*>(other);

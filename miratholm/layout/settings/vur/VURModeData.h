@@ -37,6 +37,22 @@ class VURModeData : public CModeData {
   void SetListID(CListID* id) override;
   BOOL HasListID() override { return TRUE; }
   BOOL IsSymbolLocked() override { return m_nLockSymbol; }
+  // The symbol of the tab lives only in memory; it is cleared on load unless a link holds it.
+  BOOL GetSymbolID(CString* out) override;
+  BOOL IsSymbolValid() override;
+  void ClearSymbol() override { m_strSymbolID.Empty(); }
+  void ClearOrphanSymbol() override {
+    if (m_strLinkText.IsEmpty()) m_strSymbolID.Empty();
+  }
+  // The pane asks no options of its settings.
+  virtual BOOL QueryPaneOption() { return FALSE; }
+  // As ResetSharedSettings for the font; a chosen list (any other than the empty user list)
+  // stays with the tab, which then keeps its own list.
+  virtual void ResetSharedSettingsKeepList();
+  const CString& GetLinkText() const { return m_strLinkText; }
+  void SetLinkText(const CString& v) { m_strLinkText = v; }
+  const CString& GetExtraText() const { return m_strExtraText; }
+  void SetExtraText(const CString& v) { m_strExtraText = v; }
 
   // The pane draws only the alert list (type 1).
   BOOL AcceptsUIType(int type) const { return type == 1; }
@@ -89,6 +105,11 @@ class VURModeData : public CModeData {
   // The alert grid's column widths the user dragged, one a grid column; 0 (or none): the
   // grid's own fit.
   CUIntArray* GetColumnWidths() { return &m_arColumnWidth; }
+  // Stores width (plus the 6-pixel cell padding when padded) for a column inside the array;
+  // nothing while the array is empty.
+  void SetColumnWidth(int index, int width, BOOL padded);
+  // A new column count starts every width over at 0; the same count keeps them.
+  void ResizeColumnWidths(int count);
   // The alert grid's columns follow their contents: they widen for each new alert, and a tab
   // change, a search or a re-sort fits them again, the user's widths too.
   int GetAutoCol() const { return m_nAutoCol; }
@@ -137,5 +158,6 @@ class VURModeData : public CModeData {
   bool m_bActiveChosen = false;
   CUIntArray m_arColumnWidth;
   CListID m_listID;
+  CString m_strSymbolID, m_strLinkText, m_strExtraText;
   CStringArray m_arSelectField, m_arCheckField, m_arAlertSelectField, m_arAlertCheckField;
 };

@@ -269,4 +269,47 @@ TEST(VURModeData, FontListAndFlagsAreWrittenOnlyWhenInUseAndResetKeepsTheRest) {
   EXPECT_EQ(4, d.GetColumn());
 }
 
+// Widths: one slot a column from the start, the padding on request, a new count starts over;
+// the symbol lives in memory only and an unlinked one goes; keeping the list keeps a chosen one.
+TEST(VURModeData, ColumnWidthsSymbolAndKeptList) {
+  VURModeData d;
+  EXPECT_EQ(VURModeData::kFieldFlags, d.GetColumnWidths()->GetSize());
+  d.SetColumnWidth(3, 40, TRUE);
+  d.SetColumnWidth(4, 40, FALSE);
+  d.SetColumnWidth(21, 40, FALSE);  // outside: ignored
+  EXPECT_EQ(46u, d.GetColumnWidths()->GetAt(3));
+  EXPECT_EQ(40u, d.GetColumnWidths()->GetAt(4));
+  d.ResizeColumnWidths(VURModeData::kFieldFlags);  // same count: kept
+  EXPECT_EQ(46u, d.GetColumnWidths()->GetAt(3));
+  d.ResizeColumnWidths(5);
+  EXPECT_EQ("0,0,0,0,0,", ModeListText(*d.GetColumnWidths()));
+  d.ResizeColumnWidths(0);
+  d.SetColumnWidth(0, 10, FALSE);  // nothing stored while empty
+  EXPECT_EQ(0, d.GetColumnWidths()->GetSize());
+
+  CString symbol = "x";
+  EXPECT_FALSE(d.GetSymbolID(&symbol));
+  EXPECT_TRUE(symbol.IsEmpty());
+  EXPECT_FALSE(d.QueryPaneOption());
+
+  struct Case {
+    int listType, useUserList;
+    int wantType, wantUseUserList;
+  };
+  for (const Case& c : {Case{4, 0, 4, 1}, Case{LISTID_USER, 0, LISTID_USER, 0}, Case{6, 1, 6, 1}}) {
+    VURModeData k;
+    k.SetFontSize(14);
+    CListID list(c.listType, "ab");
+    k.SetListID(&list);
+    k.m_nUseUserList = c.useUserList;
+    k.ResetSharedSettingsKeepList();
+    EXPECT_EQ(0, k.GetFontSize()) << c.listType;
+    EXPECT_EQ(c.wantType, k.GetListID(FALSE)->GetType()) << c.listType;
+    EXPECT_EQ(c.wantUseUserList, k.m_nUseUserList) << c.listType;
+    if (c.listType == LISTID_USER) {
+      EXPECT_EQ(CString(""), k.GetListID(FALSE)->GetID());
+    }
+  }
+}
+
 }  // namespace
