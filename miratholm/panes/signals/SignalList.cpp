@@ -530,7 +530,7 @@ void CSignalListWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
     case kVolume: color = scheme->GetColor(VolumeColor(*item)); break;
     case kMessage: {
       auto* pane = dynamic_cast<CSignalPaneWnd*>(GetParent());
-      color = pane != nullptr ? pane->GetAlertColor(item->alertId) : scheme->GetColor(27);
+      color = pane != nullptr ? pane->GetItemColor(item->alertId) : scheme->GetColor(27);
       break;
     }
     default: break;

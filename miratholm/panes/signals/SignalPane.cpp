@@ -1012,7 +1012,39 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
-CSignalPaneWnd::CSignalPaneWnd() = default;
+namespace {
+int SignalAlertGroupCount() {
+  IAlertCatalogue* catalogue = GetAlertCatalogue();
+  return catalogue != nullptr ? static_cast<int>(catalogue->GetAlertGroups(12).size()) : 0;
+}
+}
+
+CSignalPaneWnd::CSignalPaneWnd()
+    : m_nBaseTables(SignalAlertGroupCount()), m_baseTables(static_cast<size_t>(m_nBaseTables)) {}
+
+void CSignalPaneWnd::LoadBaseTables() {
+  IAlertCatalogue* catalogue = GetAlertCatalogue();
+  for (int i = 0; i < m_nBaseTables; ++i) {
+    std::vector<CAlertDefRecord>& table = m_baseTables[static_cast<size_t>(i)];
+    table.clear();
+    if (catalogue == nullptr || i >= static_cast<int>(std::size(kAlertMarkets))) continue;
+    CAlertDefRecord* records = nullptr;
+    int count = 0;
+    if (catalogue->GetBaseAttrs(kAlertMarkets[i], kAlertDefKind, &records, &count, 1) && records != nullptr)
+      table.assign(records, records + std::max(0, count));
+    delete[] records;
+  }
+}
+
+COLORREF CSignalPaneWnd::GetItemColor(const CString& strAlertId) {
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (scheme == nullptr) return 0;
+  for (const std::vector<CAlertDefRecord>& table : m_baseTables)
+    for (const CAlertDefRecord& r : table)
+      if (strAlertId == CString(std::string(r.szID, strnlen(r.szID, sizeof r.szID)).c_str()))
+        return scheme->GetColor(r.nDisplayClass == 0 ? 28 : r.nDisplayClass == 1 ? 29 : 27);
+  return scheme->GetColor(27);
+}
 
 CSignalPaneWnd::~CSignalPaneWnd() = default;
 
@@ -1079,6 +1111,7 @@ void CSignalPaneWnd::OnInitialUpdate() {
   m_ticker.UpdateSpeed();
   RelayoutClient();
   ShowDisplay();
+  LoadBaseTables();
 }
 
 CString CSignalPaneWnd::GetTabTitle(int nTab) const {
@@ -1609,14 +1642,28 @@ LRESULT CSignalPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {
   int code = 0;
   std::memcpy(&code, reinterpret_cast<const char*>(lParam) + kListNotifyCodeOffset, sizeof code);
   if (code != kAlertGroupsChanged) return 0;
-  // The alert groups' definitions may have changed: read them again.
+  // The alert groups' definitions may have changed: read them again, the colours' tables too.
+  m_nBaseTables = SignalAlertGroupCount();
+  m_baseTables.assign(static_cast<size_t>(m_nBaseTables), {});
+  LoadBaseTables();
   m_data.SetModeData(GetSettings());
   RestartDisplays();
   return 0;
 }
 
 LRESULT CSignalPaneWnd::OnColorsChanged(WPARAM, LPARAM) {
-  if (IsReady()) RepaintAll();
+  if (!IsReady()) return 0;
+  RepaintAll();
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (scheme != nullptr) {
+    if (m_scroll.GetSafeHwnd()) m_scroll.ColorSetChange(scheme->GetStyle());
+    if (m_tabs.GetSafeHwnd()) {
+      m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
+      m_tabs.Invalidate(TRUE);
+    }
+  }
+  m_prevColumn.Redraw();
+  m_nextColumn.Redraw();
   return 0;
 }
 
@@ -1655,13 +1702,6 @@ LRESULT CSignalPaneWnd::OnDataNotify(WPARAM kind, LPARAM) {
 
 void CSignalPaneWnd::MarkModified() {
   if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
-}
-
-COLORREF CSignalPaneWnd::GetAlertColor(const CString& strAlertId) {
-  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
-  if (scheme == nullptr) return 0;
-  const int direction = m_data.GetAlertDirection(strAlertId);
-  return scheme->GetColor(direction == 0 ? 28 : direction == 1 ? 29 : 27);
 }
 
 void CSignalPaneWnd::ShowMarqueeMenu(CWnd*, int x, int y) {

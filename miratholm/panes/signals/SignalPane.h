@@ -29,6 +29,7 @@
 #include "miratholm/marquee/SignalMarquee.h"
 #include "miratholm/panes/signals/SignalUIList.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/settings/sheets/CAlertListBox.h"
 #include "miratholm/quote/CSignalCallBackDataAdapter.h"
 
 class CCmdUI;
@@ -501,9 +502,16 @@ class CSignalPaneWnd : public CPaneWnd {
   // The pane's settings take the new ones: new groups are listened to and the list and the
   // strip start again, new fonts measured again, the type and the speed shown; TRUE.
   BOOL ApplySettings(const CSignalModeData* pNew);
-  // Scheme colour 28, 29 or 27 for an alert whose definition has direction 0, 1 or another (or
-  // none); 0 without a colour scheme.
-  COLORREF GetAlertColor(const CString& strAlertId);
+  // Scheme colour 28, 29 or 27 for an item whose id the pane's alert definitions hold with
+  // display class 0, 1 or another (or hold not); 0 without a colour scheme. The first matching
+  // record of the first table holding the id counts.
+  COLORREF GetItemColor(const CString& strAlertId);
+  // The alert definitions the colours come from: one table per alert group of the signal pane
+  // (the catalogue's groups of type 12, counted when the pane is made and again when the groups
+  // change), at most three, of the markets 1, 7 and 8 in that order.
+  int GetBaseTableCount() const { return m_nBaseTables; }
+  const std::vector<CAlertDefRecord>& GetBaseTable(int i) const { return m_baseTables[static_cast<size_t>(i)]; }
+  void LoadBaseTables();
   // The marquee menu (9165, its first popup: the speed commands, the font size, the settings
   // sheet) at a screen point, the ticker held meanwhile; the chosen command comes to the pane.
   void ShowMarqueeMenu(CWnd* pParent, int x, int y);
@@ -619,6 +627,8 @@ class CSignalPaneWnd : public CPaneWnd {
   std::unique_ptr<CFontRef> m_ownFonts[2];
   std::unique_ptr<CFontRef> m_ownTitleFont;
   CString m_strMenuSymbol;
+  int m_nBaseTables = 0;
+  std::vector<std::vector<CAlertDefRecord>> m_baseTables;  // m_nBaseTables of them
 };
 
 // Pane mode 8 becomes the signal pane.
