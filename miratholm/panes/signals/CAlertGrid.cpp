@@ -1,5 +1,9 @@
 #include "miratholm/panes/signals/CAlertGrid.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "miratholm/common/controls/CGridWnd.h"
 
 #include <algorithm>
@@ -40,6 +44,12 @@ constexpr UINT kCmdPaneShowTitle = 7502;  // the pane's title switch
 
 
 constexpr int kPad = 8;
+constexpr int kPaneScrollWidth = 16;
+// The quote library's notice of new tick-size rules; the stock manager's list notice and its
+// record (the list type, then the text to the record's end), list type 18 the alert server's.
+constexpr int kDataNotifyTickRules = 15;
+constexpr int kListNotifyKind = 3, kListNoticeAlerts = 18;
+constexpr size_t kListNoticeTypeOffset = 72, kListNoticeTextOffset = 76, kListNoticeSize = 512;
 constexpr UINT kIdsSourceCaption = 63863, kIdsNoSource = 64125;
 constexpr UINT kIdsTitle = 63855;
 constexpr UINT kIdsTabAll = 47858, kIdsTabSide1 = 64129, kIdsTabSide2 = 64130, kIdsBySymbol = 64133, kIdsAllAlerts = 64134;
@@ -56,6 +66,7 @@ AlertCellFacts FactsOf(const CString& symbol) {
   f.decimals = sym->decimalPt;
   f.symbolType = sym->symbolType;
   f.ruleId = sym->spreadRule;
+  f.priceMode = sym->subType;
   f.volumeUnit = std::max(1, static_cast<int>(sym->lotSize));
   f.name = sym->name.c_str();
   return f;
@@ -502,6 +513,28 @@ void CAlertGrid::OnRefresh() {
   if (IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData()) data->RequestRefresh(0);
 }
 
+int CAlertGrid::OnDataNotify(int kind, void*) {
+  if (kind == kDataNotifyTickRules && m_hWnd) Invalidate(FALSE);
+  return 0;
+}
+
+BOOL CAlertGrid::IsAlertRefreshNotice(int kind, const void* record) {
+  if (kind != kListNotifyKind || record == nullptr) return FALSE;
+  const auto* bytes = static_cast<const char*>(record);
+  int32_t type = 0;
+  std::memcpy(&type, bytes + kListNoticeTypeOffset, sizeof type);
+  if (type != kListNoticeAlerts) return FALSE;
+  const std::string text(bytes + kListNoticeTextOffset, strnlen(bytes + kListNoticeTextOffset, kListNoticeSize - kListNoticeTextOffset));
+  int number = 0;
+  char word[2] = {};
+  return std::sscanf(text.c_str(), "%d %1s", &number, word) >= 1 && number == 2;
+}
+
+int CAlertGrid::OnListNotify(int kind, void* record) {
+  if (IsAlertRefreshNotice(kind, record)) OnRefresh();
+  return 0;
+}
+
 void CAlertGrid::Layout(const RECT* client, const RECT* title, int) {
   if (client == nullptr || !m_hWnd) return;
   if (title != nullptr) m_title = *title;
@@ -516,6 +549,9 @@ void CAlertGrid::Layout(const RECT* client, const RECT* title, int) {
   if (m_tabs.GetSafeHwnd()) m_tabs.MoveWindow(rc.left, tabTop, rc.Width(), rc.bottom - tabTop);
   const int top = std::max(static_cast<int>(rc.top), static_cast<int>(m_title.bottom));
   MoveWindow(rc.left, top, rc.Width(), std::max(0, tabTop - top));
+  // Rows or columns out of view: the pane's scroll bar takes a column at the right.
+  if (HasHiddenRows() || ColumnsWiderThan(0))
+    MoveWindow(rc.left, top, std::max(0, rc.Width() - kPaneScrollWidth), std::max(0, tabTop - top));
   LayoutTitle();
   UpdateScroll();
 }

@@ -179,6 +179,41 @@ TEST(AlertGridCells, TextsOfTimesPricesVolumesAndMessages) {
   }
 }
 
+// The fields no column shows, and the bid and ask of the symbols whose prices may be negative
+// (type 6, sub type 1): rounded away from zero, "--" for the no-price mark.
+TEST(AlertGridCells, PreviousCloseUnitDecimalsAndNegativePrices) {
+  CString none;
+  ASSERT_TRUE(none.LoadString(39118));
+  struct {
+    int field, symbolType, priceMode;
+    double bid;
+    const char* want;  // nullptr: the empty-cell text
+    int value;
+  } cases[] = {
+      {kAlertFieldPreviousClose, 1, 0, 0, "590.250000", 59025},
+      {kAlertFieldVolumeUnit, 1, 0, 0, "1000", 1000},
+      {kAlertFieldDecimals, 1, 0, 0, nullptr, 2},
+      {kAlertFieldBid, 6, 1, -12.5, "-12.50", -1250},
+      {kAlertFieldBid, 6, 1, -9999999.99, "--", INT_MIN},
+      {kAlertFieldBid, 6, 1, 0, "0.00", 0},
+      {kAlertFieldBid, 1, 0, -12.5, nullptr, INT_MIN},
+      {kAlertFieldBid, 1, 0, 0, nullptr, INT_MIN},
+  };
+  for (const auto& c : cases) {
+    AlertCellFacts facts;
+    facts.decimals = 2;
+    facts.symbolType = c.symbolType;
+    facts.priceMode = c.priceMode;
+    facts.volumeUnit = 1000;
+    auto a = Alert("2330.TW", 1, 600);
+    a->previousClose = 590.25;
+    a->bid = c.bid;
+    CString text;
+    EXPECT_EQ(AlertCellText(*a, c.field, &text, facts), c.value) << c.field << " " << c.bid;
+    EXPECT_EQ(text, c.want != nullptr ? CString(c.want) : none) << c.field << " " << c.bid;
+  }
+}
+
 // Cells without a value keep the empty-cell text; a deal's volume (no sensor) counts in lots
 // unless its kind says it is given as it is; futures count contracts.
 TEST(AlertGridCells, EmptyCellsVolumeKindsAndUnits) {
@@ -821,6 +856,60 @@ TEST_F(AlertPathTest, TheGridsColumnTableIsTheAlertColumnsAndItPaintsTheRowsInVi
     COLORREF color;
   } kRows[] = {{24 + h + r / 2, RGB(24, 24, 24)}, {24 + h + r + r / 2, RGB(0, 0, 0)}, {24 + h + 2 * r + r / 2, RGB(0, 0, 0)}};
   for (const auto& row : kRows) EXPECT_EQ(dc->GetPixel(1, row.y), row.color) << row.y;
+  grid.Close();
+  pane.DestroyWindow();
+}
+
+TEST(AlertGridNotices, OnlyTheAlertServersListNoticeNumberTwoAsksForARefresh) {
+  const struct {
+    int kind, type;
+    const char* text;
+    BOOL refresh;
+  } cases[] = {
+      {3, 18, "2 alerts", TRUE}, {3, 18, "2", TRUE},  {3, 18, "1 alerts", FALSE}, {3, 18, "", FALSE},
+      {3, 18, "x 2", FALSE},     {3, 17, "2 x", FALSE}, {2, 18, "2 x", FALSE},
+  };
+  for (const auto& c : cases) {
+    std::vector<char> record(512, 0);
+    std::memcpy(record.data() + 72, &c.type, sizeof c.type);
+    std::strcpy(record.data() + 76, c.text);
+    EXPECT_EQ(CAlertGrid::IsAlertRefreshNotice(c.kind, record.data()), c.refresh) << c.kind << " " << c.type << " " << c.text;
+  }
+  EXPECT_FALSE(CAlertGrid::IsAlertRefreshNotice(3, nullptr));
+  // A text filling the record to its end is read no further.
+  std::vector<char> full(512, '2');
+  const int type = 18;
+  std::memcpy(full.data() + 72, &type, sizeof type);
+  EXPECT_FALSE(CAlertGrid::IsAlertRefreshNotice(3, full.data()));
+}
+
+TEST_F(AlertPathTest, TheGridLeavesThePanesScrollBarItsColumnWhileRowsOrColumnsAreOutOfView) {
+  NoticePane pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 2000, 600), nullptr, 0));
+  CAlertGrid grid;
+  const CRect title(0, 0, 2000, 24);
+  ASSERT_TRUE(grid.Create(&pane, &title, &title, 0));
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  for (int i = 0; i < 6; ++i) {
+    AlertItemPtr a = Alert("2330.TW", 1, 600, "AL000001.TW", "high", 10 + i);
+    a->recordId.Format("R%d", i);
+    a->wsText = GetTriggerSourceName(0);
+    grid.OnAlertItem(a);
+  }
+  grid.Refresh();
+  ASSERT_EQ(grid.GetRowCount(), 6);
+  const struct {
+    int width, height;
+    bool narrowed;
+  } cases[] = {{2000, 600, false}, {120, 600, true}, {2000, 24 + 60, true}};
+  for (const auto& c : cases) {
+    const CRect client(0, 0, c.width, c.height);
+    grid.Layout(&client, &title, 0);
+    CRect rc;
+    grid.GetWindowRect(&rc);
+    EXPECT_EQ(rc.Width(), c.narrowed ? c.width - 16 : c.width) << c.width << "x" << c.height;
+  }
   grid.Close();
   pane.DestroyWindow();
 }
