@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
@@ -1383,6 +1384,14 @@ void CAlertGrid::DrawGrid(CDC* pDC, const CRect& rc) {
 
 void CAlertGrid::DrawBackground(CDC* pDC, const RECT* area) { pDC->FillSolidRect(area, Color(20)); }
 
+int CAlertGrid::GetArrowWidth() const { return m_pFonts[0] != nullptr ? m_pFonts[0]->GetDigitWidth() : 8; }
+
+CRect CAlertGrid::SortArrowBox(const CRect& text, int arrowWidth) {
+  CRect box(text.left, text.top + 2, text.right - 3, text.bottom - 7);
+  box.left = box.right - arrowWidth;
+  return box;
+}
+
 void CAlertGrid::DrawHeaderCell(int col, const RECT* rect, CDC* pDC) {
   if (col < 0 || col >= GetColumnCount()) return;
   // The header, with the sort arrow of list mode 1.
@@ -1396,10 +1405,14 @@ void CAlertGrid::DrawHeaderCell(int col, const RECT* rect, CDC* pDC) {
   text.DeflateRect(3, 1);
   if (col == m_hotHeaderCol) pDC->FillSolidRect(&text, Color(51));
   if (m_rows.GetListMode() == 1 && sortState > 0 && c.field == sortField) {
-    const CString arrow = ACP(sortState == 1 ? "▼" : "▲");
-    pDC->SetTextColor(Color(56));
-    pDC->DrawText(arrow, &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-    text.right -= pDC->GetTextExtent(arrow).cx + 2;
+    // The raised triangle of the sort at the right, a digit of the text font wide: up while
+    // ascending, down while descending.
+    const int arrowWidth = GetArrowWidth();
+    const CRect box = SortArrowBox(text, arrowWidth);
+    if (box.left > text.left) DrawSortArrow(pDC, sortState != 1 ? 1 : 0, box.left, box.top, box.right, box.bottom);
+    text.top += 2;
+    text.right -= arrowWidth + 8;
+    text.bottom -= 1;
   }
   pDC->SetTextColor(Color(56));
   // A header cell no wider than an ideograph and its ellipsis shows the ellipsis alone.

@@ -146,6 +146,11 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   int GetFontHeight() override { return m_nRowHeight; }
   void DrawBackground(CDC* pDC, const RECT* area) override;
   void DrawHeaderCell(int col, const RECT* cell, CDC* pDC) override;
+  // Where a header cell's sort arrow goes: at the right of the cell's text rectangle, less 2 at
+  // the top, 3 at the right and 7 at the bottom, arrowWidth wide.
+  static CRect SortArrowBox(const CRect& text, int arrowWidth);
+  // The arrow's width: the widest digit of the text font.
+  int GetArrowWidth() const;
   void DrawRow(int row, const RECT* rowRect, CDC* pDC) override;
   void DrawCell(int row, int col, const RECT* cell, CDC* pDC) override;
   CToolTipTabCtrl& GetTabs() { return m_tabs; }

@@ -914,6 +914,41 @@ TEST_F(AlertPathTest, TheGridLeavesThePanesScrollBarItsColumnWhileRowsOrColumnsA
   pane.DestroyWindow();
 }
 
+TEST_F(AlertPathTest, TheSortedHeaderCellShowsARaisedTriangleUpWhileAscending) {
+  NoticePane pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  const CRect title(0, 0, 600, 24), area(0, 24, 600, 224);
+  CAlertGrid grid;
+  ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+  VURModeData settings;
+  settings.SetSortField(1);
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  int price = -1;
+  for (int c = 0; c < grid.GetColumnCount(); ++c)
+    if (grid.GetColumnField(c) == kAlertFieldPrice) price = c;
+  ASSERT_GE(price, 0);
+  const CRect cell(0, 0, 80, 24), text(3, 1, 77, 23);
+  CDC* dc = GetGridMemDC(100, 30, TRUE);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(CAlertGrid::SortArrowBox(text, 8), CRect(66, 3, 74, 16));
+  const CRect box = CAlertGrid::SortArrowBox(text, grid.GetArrowWidth());
+  ASSERT_GT(box.left, text.left);
+  const int mid = box.left + box.Width() / 2, third = box.top + box.Height() / 3;
+  // Descending: the top edge dark; ascending: the bottom edge light.
+  const struct {
+    int state, y;
+    COLORREF want;
+  } cases[] = {{1, third, RGB(0, 0, 0)}, {2, box.bottom, RGB(255, 255, 255)}};
+  for (const auto& c : cases) {
+    while (grid.GetRows().GetSortState() != c.state) grid.ClickHeader(price);
+    dc->FillSolidRect(CRect(0, 0, 100, 30), RGB(1, 2, 3));
+    grid.DrawHeaderCell(price, &cell, dc);
+    EXPECT_EQ(dc->GetPixel(mid, c.y), c.want) << c.state;
+  }
+  grid.Close();
+  pane.DestroyWindow();
+}
+
 TEST(AlertGridColumns, DefaultWidthsByField) {
   // Widths by bytes: 10 a byte in the text font ("國" 20), 6 in the digit font ("8" 6).
   auto measure = [](const CString& t, int font) { return t.GetLength() * (font == 0 ? 10 : 6); };
