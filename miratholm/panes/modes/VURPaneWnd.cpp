@@ -543,6 +543,10 @@ void VURPaneWnd::SetTitleFlag(int flag) {
   if (VURModeData* md = GetVURSettings()) md->SetShowTitle(flag);
 }
 
+void VURPaneWnd::ShowTitleIfHidden() {
+  if (GetTitleFlag() == 0) OnShowTitle();
+}
+
 void VURPaneWnd::OnLayoutChanged() {
   m_fitWidths.clear();
   if (VURModeData* md = GetVURSettings(); md && m_pMarquee) {

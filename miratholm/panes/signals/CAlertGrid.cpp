@@ -41,7 +41,6 @@ namespace {
 
 constexpr int kEdgeSlack = 3;       // how near a column's edge the mouse takes hold of it
 constexpr int kMinColumnWidth = 8;
-constexpr UINT kCmdPaneShowTitle = 7502;  // the pane's title switch
 
 
 constexpr int kPad = 8;
@@ -107,6 +106,8 @@ CString CaptionOf(int code, int nameField) {
 
 // The symbol code and the name fields: links to the symbol.
 bool IsLinkField(int f) { return f == kAlertFieldSymbol || f == kAlertFieldName || (f >= 155 && f <= 157) || f == 164; }
+// The name cells, which carry the symbol's alert mark.
+bool IsMarkLinkField(int f) { return f == kAlertFieldName || (f >= 155 && f <= 157) || f == 164; }
 
 bool IsTextField(int f) {
   return f == kAlertFieldSymbol || f == kAlertFieldName || f == kAlertFieldExchange || (f >= 155 && f <= 157) ||
@@ -1124,18 +1125,26 @@ void CAlertGrid::OnLButtonDown(UINT, CPoint point) {
     ClickHeader(ColumnAt(point.x));
     return;
   }
-  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(1, m_hWnd, &point, m_rows.GetTab());
   const int v = (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
   const int row = m_nTop + v, col = ColumnAt(point.x);
-  if (row < 0 || row >= static_cast<int>(m_shown.size()) || col < 0 || !IsLinkField(GetColumnField(col))) return;
+  const int field = col >= 0 ? GetColumnField(col) : kAlertFieldNone;
   // Only a link the mouse was over: a click elsewhere in the cell links nothing.
-  if (m_hoverCol != col || m_hoverRow != v) return;
-  // The page's linked panes follow the clicked symbol.
-  if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane)) {
+  if (row >= 0 && row < static_cast<int>(m_shown.size()) && col >= 0 && IsLinkField(field) && m_hoverCol == col &&
+      m_hoverRow == v) {
+    // The page's linked panes follow the clicked symbol.
     const CString symbol = m_shown[static_cast<size_t>(row)]->symbol;
-    pane->LinkSymbolToPage(symbol);
-    pane->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+    if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) host->SetHoverSymbol(symbol);
+    if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane)) {
+      pane->LinkSymbolToPage(symbol);
+      pane->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+    }
   }
+  // A click on a name cell opens its symbol's marks.
+  if (IsMarkLinkField(field) && ShowsAlertMarks())
+    if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) {
+      mgr->OnMarkMouse(1, m_hWnd, &point, m_rows.GetTab());
+      if (m_pFonts[0] != nullptr) mgr->SetMarkFont(m_pFonts[0]->GetFont(), m_hWnd);
+    }
 }
 
 BOOL CAlertGrid::HitTestLink(CPoint point, bool alertName, int* row, int* col, int* field, CString* text) const {
@@ -1190,10 +1199,8 @@ void CAlertGrid::OnLButtonDblClk(UINT, CPoint point) {
   int row = -1, col = -1, field = kAlertFieldNone;
   CString text;
   if (!HitTestLink(point, true, &row, &col, &field, &text)) return;
-  // The search shows in the title band: a pane without its title shows it (the pane's title
-  // switch, posted so that the pane relays itself out after this click).
-  if (m_pSettings != nullptr && m_pSettings->GetShowTitle() == 0 && m_pPane != nullptr && m_pPane->GetSafeHwnd())
-    m_pPane->PostMessage(WM_COMMAND, kCmdPaneShowTitle, 0);
+  // The search shows in the title band: a pane without its title shows it.
+  if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) host->ShowTitleIfHidden();
   const bool alert = field == -1;
   if (m_searchBar.GetSafeHwnd()) m_searchBar.SetModeAndText(alert ? 1 : 0, text);
   else Search(alert ? 1 : 0, text);
@@ -1211,11 +1218,17 @@ void CAlertGrid::OnMouseMove(UINT, CPoint point) {
   TrackMouseEvent(&tme);
   int row = -1, col = -1, field = kAlertFieldNone;
   CString text;
-  if (HitTestLink(point, false, &row, &col, &field, &text)) SetHover(row, col);
-  else SetHover(-1, -1);
+  if (HitTestLink(point, false, &row, &col, &field, &text)) {
+    SetHover(row, col);
+    if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane))
+      host->SetHoverSymbol(m_shown[static_cast<size_t>(m_nTop + row)]->symbol);
+  } else {
+    SetHover(-1, -1);
+  }
   // The header cell under the mouse is lit; anywhere else none is.
   SetHotHeader(point.y >= 0 && point.y < m_nHeaderHeight ? ColumnAt(point.x) : -1);
-  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
+  if (ShowsAlertMarks())
+    if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
 }
 
 LRESULT CAlertGrid::OnMouseLeave(WPARAM, LPARAM) {
@@ -1241,6 +1254,9 @@ BOOL CAlertGrid::ShowRowSymbolMenu(CPoint screen) {
   auto* pane = dynamic_cast<CPaneWnd*>(m_pPane);
   if (!link || symbol.IsEmpty() || source == nullptr || pane == nullptr || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol)))
     return FALSE;
+  // The menu's symbol is the pane's symbol under the mouse, its cell the hovered one.
+  SetHover(row - m_nTop, col);
+  if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) host->SetHoverSymbol(symbol);
   // The menu sits under the cell, at its left.
   int left = 0;
   for (int c = 0; c < col; ++c) left += m_columns[static_cast<size_t>(c)].width;
@@ -1295,7 +1311,11 @@ int CAlertGrid::MarkColumn() const {
   return -1;
 }
 
-BOOL CAlertGrid::ShowsAlertMarks() const { return m_pSettings != nullptr && MarkColumn() >= 0 && m_rows.GetListMode() == 1; }
+BOOL CAlertGrid::ShowsAlertMarks() const {
+  // A frame shown full screen without its toolbar has no room for them.
+  return m_pSettings != nullptr && !IsFrameInFullScreenMode2(const_cast<CAlertGrid*>(this)) && MarkColumn() >= 0 &&
+         m_rows.GetListMode() == 1;
+}
 
 CRect CAlertGrid::MarkRect(int visibleRow) const {
   const int c = MarkColumn();

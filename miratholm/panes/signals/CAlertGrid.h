@@ -44,6 +44,10 @@ class IAlertGridMenuHost {
   virtual ~IAlertGridMenuHost() = default;
   // FALSE: no menu was shown.
   virtual BOOL ShowGridSymbolMenu(CPoint screen, const CString& symbol) = 0;
+  // The symbol of the link under the mouse, clicked or under the context menu.
+  virtual void SetHoverSymbol(const CString&) {}
+  // A search asked for from the grid shows in the title band: a pane without it shows it.
+  virtual void ShowTitleIfHidden() {}
 };
 
 class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterListener, public ISearchBarListener {

@@ -15,6 +15,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/panes/signals/SignalPane.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "miratholm/layout/settings/ModeDataTestKit.h"
@@ -649,10 +650,15 @@ TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
 }
 
 // A pane that answers the grid's column notices as the time-and-sales pane does.
-class NoticePane : public CWnd {
+class NoticePane : public CWnd, public IAlertGridMenuHost {
  public:
   CAlertGrid* grid = nullptr;
   std::vector<WPARAM> kinds, commands;
+  CString hovered;
+  int titleAsked = 0;
+  BOOL ShowGridSymbolMenu(CPoint, const CString&) override { return FALSE; }
+  void SetHoverSymbol(const CString& symbol) override { hovered = symbol; }
+  void ShowTitleIfHidden() override { ++titleAsked; }
   BOOL OnCommand(WPARAM wParam, LPARAM) override {
     commands.push_back(wParam);
     return TRUE;
@@ -780,6 +786,7 @@ TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
   grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
   EXPECT_EQ(grid.GetHoverRow(), 0);
   EXPECT_EQ(grid.GetHoverColumn(), 0);
+  EXPECT_EQ(std::string(pane.hovered), "2330.TW");  // the pane keeps the symbol under the mouse
   grid.SendMessage(WM_MOUSEMOVE, 0, at(priceX, y));
   EXPECT_EQ(grid.GetHoverColumn(), -1);
   grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
@@ -797,19 +804,29 @@ TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
   EXPECT_FALSE(grid.ShowsAlertMarks());
   grid.SetListMode(1);
   EXPECT_TRUE(grid.ShowsAlertMarks());
+  {
+    // Nor while the frame shows full screen without its toolbar.
+    struct FullScreen : IPaintHost {
+      CFrameWnd frame;
+      CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
+      BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return TRUE; }
+    } full;
+    IPaintHost* before = GetPaintHost();
+    SetPaintHost(&full);
+    EXPECT_FALSE(grid.ShowsAlertMarks());
+    SetPaintHost(before);
+  }
   grid.SetListMode(0);
   CString typed;
   grid.SendMessage(WM_LBUTTONDBLCLK, 0, at(priceX, y));
   grid.GetSearchBar().GetEdit().GetWindowText(typed);
   EXPECT_TRUE(typed.IsEmpty());
-  usertest::Pump();
-  EXPECT_TRUE(pane.commands.empty());
+  EXPECT_EQ(pane.titleAsked, 0);
   grid.SendMessage(WM_LBUTTONDBLCLK, 0, at(5, y));
   grid.GetSearchBar().GetEdit().GetWindowText(typed);
   EXPECT_EQ(std::string(typed), "2330");
-  // The search shows in the title band: a pane without its title is asked to show it.
-  usertest::Pump();
-  EXPECT_EQ(pane.commands, std::vector<WPARAM>{7502});
+  // The search shows in the title band: the pane is asked to show its title if it is hidden.
+  EXPECT_EQ(pane.titleAsked, 1);
   grid.Close();
   pane.DestroyWindow();
 }
