@@ -356,6 +356,12 @@ BOOL CAlertGridRows::Add(const AlertItemPtr& item) {
   return TRUE;
 }
 
+void CAlertGridRows::SortBySequence() {
+  std::lock_guard<std::mutex> lock(m_mu);
+  std::stable_sort(m_all.begin(), m_all.end(),
+                   [](const AlertItemPtr& a, const AlertItemPtr& b) { return a->sequence > b->sequence; });
+}
+
 void CAlertGridRows::Clear(bool keepNames) {
   std::lock_guard<std::mutex> lock(m_mu);
   m_all.clear();

@@ -95,6 +95,9 @@ class CAlertGridRows {
   BOOL Add(const AlertItemPtr& item);
   // Every alert gone; with keepNames the alert names each symbol had stay for the search.
   void Clear(bool keepNames = false);
+  // Every alert in the order the service numbered them, the highest number first (alerts of one
+  // number keep their order): the order of list mode 0 once a batch came in out of turn.
+  void SortBySequence();
   int GetAllCount() const;
 
   // UI thread: what is shown.

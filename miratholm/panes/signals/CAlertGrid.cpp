@@ -719,6 +719,7 @@ void CAlertGrid::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
   m_nHistory = 0;
   for (const AlertItemPtr& i : items)  // newest last: each goes to the front in turn
     if (i && !i->symbol.IsEmpty() && IsSymbolInWatchList(i->symbol) && MatchesTriggerSource(*i)) m_rows.Add(i);
+  if (m_rows.GetListMode() == 0) m_rows.SortBySequence();
   Refresh();
 }
 
@@ -739,6 +740,7 @@ LRESULT CAlertGrid::OnResetAll(WPARAM, LPARAM) {
 
 LRESULT CAlertGrid::OnRowsChanged(WPARAM, LPARAM) {
   if (m_pSettings == nullptr || m_pPane == nullptr) return 0;
+  m_rows.SortBySequence();
   MeasureFonts();
   Refresh();
   if (m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
@@ -746,6 +748,7 @@ LRESULT CAlertGrid::OnRowsChanged(WPARAM, LPARAM) {
 }
 
 LRESULT CAlertGrid::OnViewReset(WPARAM, LPARAM) {
+  m_rows.SortBySequence();
   Refresh();
   if (m_pPane == nullptr || !m_pPane->GetSafeHwnd()) return 0;
   m_pPane->PostMessage(kMsgAlertGridRebuild);

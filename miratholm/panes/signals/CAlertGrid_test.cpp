@@ -128,6 +128,20 @@ TEST(AlertGridRows, AResetKeepsTheAlertNamesAndTheBySymbolRowsAnswerInEitherMode
   EXPECT_EQ(rows.GetRowCount(), 0);
 }
 
+// List mode 0 goes back to the service's numbering: the highest number first, alerts of one
+// number in the order they came.
+TEST(AlertGridRows, ListModeZeroSortsByTheAlertsSequenceHighestFirst) {
+  CAlertGridRows rows;
+  const struct {
+    const char* symbol;
+    int seq;
+  } added[] = {{"A", 3}, {"B", 1}, {"C", 2}, {"D", 3}, {"E", 0}};
+  for (const auto& a : added) rows.Add(Alert(a.symbol, 1, 600, "AL000001.TW", "high", a.seq));
+  EXPECT_EQ(Symbols(rows.GetRowsOf(0)), (std::vector<CString>{"E", "D", "C", "B", "A"}));
+  rows.SortBySequence();
+  EXPECT_EQ(Symbols(rows.GetRowsOf(0)), (std::vector<CString>{"D", "A", "C", "B", "E"}));
+}
+
 TEST(AlertGridRows, TheWatchListCheckTakesTheListsSymbolsOnlyWhileItFilters) {
   AlertWatchList off, noList, empty, listed;
   noList.filter = empty.filter = listed.filter = true;
