@@ -308,8 +308,8 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
     for (INT_PTR i = 0; i < settings->GetExchIDs().GetSize(); ++i) filter.markets.push_back(settings->GetExchIDs()[i]);
     filter.byWatchList = settings->m_nSymbolList != 0;
     filter.conditions = settings->GetConditions();
-    // The watch list as the stock manager resolves it now; a list it cannot give lets nothing
-    // through while the filter is on.
+    // The watch list as the stock manager resolves it now; while it cannot give the list, the
+    // symbols resolved before stay.
     CStockList* list = nullptr;
     if (filter.byWatchList && CStockMgr::Get() != nullptr &&
         CStockMgr::Get()->CreateStockListFor(settings->GetListID(TRUE), &list, TRUE) && list != nullptr) {
@@ -320,6 +320,9 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
         if (!s.IsEmpty()) filter.watch.insert(s);
       }
       list->Release();
+    } else {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      filter.watch = m_filter.watch;
     }
   }
   {
