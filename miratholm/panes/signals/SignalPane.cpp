@@ -394,6 +394,11 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
     m_arrived.clear();
     RebuildListsLocked();
   }
+  {
+    // Other groups, other names: the name column measures afresh.
+    std::lock_guard<std::mutex> lock(m_longestMutex);
+    m_strLongest.Empty();
+  }
   if (active) Activate(TRUE);
   return TRUE;
 }
@@ -538,6 +543,20 @@ void CSignalUIDataManager::SetTickerShown(BOOL shown) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_bTickerShown = shown ? TRUE : FALSE;
 }
+
+CString CSignalUIDataManager::GetLongestText() const {
+  std::lock_guard<std::mutex> lock(m_longestMutex);
+  return m_strLongest;
+}
+
+BOOL CSignalUIDataManager::SetLongestText(const CString& text) {
+  std::lock_guard<std::mutex> lock(m_longestMutex);
+  if (text.GetLength() <= m_strLongest.GetLength()) return FALSE;
+  m_strLongest = text;
+  return TRUE;
+}
+
+CString CSignalUIDataManager::GetSampleText() { return ACP("國國國國國國國國國國國國國國國國國國國國"); }
 
 void CSignalUIDataManager::RebuildListsLocked() {
   m_lists.clear();

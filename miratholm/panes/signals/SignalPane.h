@@ -186,6 +186,11 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // again on every call (from the alert catalogue's name or the id), so the name shows as soon
   // as the quote data has it.
   CString GetTabName(const CString& id) const;
+  // The longest name the list has painted since the groups last changed (a text replaces it only
+  // when longer), which widens the name column; the sample the list measures long texts by.
+  CString GetLongestText() const;
+  BOOL SetLongestText(const CString& text);
+  static CString GetSampleText();
   // The item list of an alert id, or of every id ("ALL"); null for an id the settings do not
   // name. The worker merges each batch that passes the filter into its id's list, and what that
   // list takes into "ALL": only those items become new signals.
@@ -278,6 +283,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   BOOL m_bNewData = FALSE;
   // A live batch came in time order: the ticker starts its turn again at the newest signal.
   BOOL m_bTurnAgain = FALSE;
+  mutable std::mutex m_longestMutex;
+  CString m_strLongest;  // under m_longestMutex
   CTaskQueue m_worker;  // last: it stops before the members its tasks touch go
 };
 
@@ -374,7 +381,8 @@ class CSignalListWnd : public CGridWnd {
   int GetHoverRow() const { return m_nHoverRow; }
   // The row (in view) whose name link lies under a client point, -1 for none.
   int LinkRowAt(CPoint point);
-  // The longest name seen, measured for the name column; TRUE when text is longer (in bytes).
+  // The longest name seen (the manager keeps it), measured for the name column; TRUE when text
+  // is longer (in bytes).
   BOOL UpdateNameSample(const CString& text);
 
   // The tip of a row in view: one line a visible column, its caption and its text (the name
@@ -418,7 +426,7 @@ class CSignalListWnd : public CGridWnd {
   std::vector<int> m_selected{kPrice, kChange, kChangeRatio, kVolume, kTotalVolume};
   bool m_bMessage = true;
   CString m_strFilter;
-  CString m_strNameSample;
+  BOOL m_bLongerName = FALSE;  // a paint met a name longer than the manager's longest
   std::vector<int> m_stored;  // the tab's set: eight widths or none
   int m_nTop = 0;
   int m_nPageAnchor = 0;
