@@ -11,6 +11,7 @@
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/marquee/SpreadRules.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
@@ -516,7 +517,10 @@ void CAlertGrid::OnRefresh() {
 }
 
 int CAlertGrid::OnDataNotify(int kind, void*) {
-  if (kind == kDataNotifyTickRules && m_hWnd) Invalidate(FALSE);
+  if (kind != kDataNotifyTickRules) return 0;
+  // The prices are written again by the new rules, read at their next use.
+  GetSpreadRuleTable()->Reset();
+  if (m_hWnd) Invalidate(FALSE);
   return 0;
 }
 

@@ -75,8 +75,9 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   void DrawTitle(CDC* pDC, const RECT* rect, CFont* font) override;
   int GetSymbols(CString& out) override;
   void OnShown(BOOL shown) override;
-  // The quote library's notices: new tick-size rules (kind 15) repaint the prices; the symbol
-  // facts behind the cells are read at each paint, so other kinds leave nothing to forget.
+  // The quote library's notices: new tick-size rules (kind 15) are read again and the prices
+  // repainted; the symbol facts behind the cells are read at each paint, so other kinds leave
+  // nothing to forget.
   int OnDataNotify(int kind, void* data) override;
   // The stock manager's list notices (kind 3): one of list type 18 whose text starts with the
   // number 2 (the alert server's alerts changed) makes the data service read them again.

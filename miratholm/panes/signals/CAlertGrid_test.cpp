@@ -16,6 +16,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/marquee/SpreadRules.h"
 #include "miratholm/panes/signals/SignalPane.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "miratholm/layout/settings/ModeDataTestKit.h"
@@ -978,6 +979,26 @@ TEST_F(AlertPathTest, TheSortedHeaderCellShowsARaisedTriangleUpWhileAscending) {
   }
   grid.Close();
   pane.DestroyWindow();
+}
+
+// New tick-size rules (the quote library's notice 15) are read again at their next use; other
+// notices keep the rules read.
+TEST_F(AlertPathTest, TheTickRulesNoticeReadsTheRulesAgain) {
+  CAlertGrid grid;
+  const struct {
+    int kind;
+    bool kept;
+  } cases[] = {{1, true}, {2, true}, {12, true}, {15, false}};
+  for (const auto& c : cases) {
+    GetSpreadRuleTable()->Reset();
+    const short rule = 1;
+    int decimals = 2;
+    GetTickSize(1000, &decimals, &rule, nullptr);
+    ASSERT_GT(GetSpreadRuleTable()->GetCount(), 0);
+    EXPECT_EQ(grid.OnDataNotify(c.kind, nullptr), 0);
+    EXPECT_EQ(GetSpreadRuleTable()->GetCount() > 0, c.kept) << c.kind;
+  }
+  GetSpreadRuleTable()->Reset();
 }
 
 TEST(AlertGridColumns, DefaultWidthsByField) {
