@@ -591,6 +591,26 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   pane_->SelectTab(0);
   ASSERT_TRUE(list.NeedsVScroll());
   EXPECT_TRUE(pane_->GetScrollBar().IsWindowVisible());
+  {
+    // Full screen without the toolbar: no tab strip, no scroll bar, the list to the bottom.
+    struct FullScreen : FrameSchemeHost {
+      BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return TRUE; }
+    } full;
+    SetPaintHost(&full);
+    CRect client;
+    pane_->GetClientRect(&client);
+    pane_->Layout(client.Width(), client.Height());
+    EXPECT_FALSE(pane_->GetScrollBar().IsWindowVisible());
+    EXPECT_FALSE(pane_->GetTopButton().IsWindowVisible());
+    EXPECT_FALSE(pane_->GetTabs().IsWindowVisible());
+    CRect shown;
+    list.GetWindowRect(&shown);
+    pane_->ScreenToClient(&shown);
+    EXPECT_EQ(shown.bottom, client.bottom);
+    SetPaintHost(&colors_);
+    pane_->Layout(client.Width(), client.Height());
+    EXPECT_TRUE(pane_->GetScrollBar().IsWindowVisible());
+  }
   list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
   EXPECT_EQ(list.GetTopRow(), list.GetVisibleRowCount());
   EXPECT_EQ(pane_->GetScrollBar().GetScrollPos(), list.GetTopRow());

@@ -1419,7 +1419,8 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
   const bool list = settings == nullptr || settings->m_nType != 2;
   // The strip shows while it has a choice to offer (two tabs or more), never in the frame's
   // second full-screen mode.
-  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 2 && !IsFrameInFullScreenMode2(this);
+  const bool fullScreen = IsFrameInFullScreenMode2(this) != FALSE;
+  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 2 && !fullScreen;
   constexpr int kTabHeight = 18, kSide = 16;
   const int title = list ? TitleHeight() : 0;
   const int listHeight = std::max(0, cy - title - (tabs ? kTabHeight : 0));
@@ -1438,15 +1439,17 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
     m_prevColumn.ShowWindow(wide ? SW_SHOW : SW_HIDE);
     m_nextColumn.ShowWindow(wide ? SW_SHOW : SW_HIDE);
   }
-  const int topHeight = scroll && m_top.GetSafeHwnd() ? std::min(header, std::max(0, listHeight - buttons)) : 0;
+  // Full screen without the toolbar the rows scroll by keys and wheel alone.
+  const bool bar = scroll && !fullScreen;
+  const int topHeight = bar && m_top.GetSafeHwnd() ? std::min(header, std::max(0, listHeight - buttons)) : 0;
   if (m_top.GetSafeHwnd()) {
-    m_top.MoveWindow(scroll ? cx - kSide : 0, title + buttons, scroll ? kSide : 0, topHeight);
-    m_top.ShowWindow(scroll ? SW_SHOW : SW_HIDE);
+    m_top.MoveWindow(bar ? cx - kSide : 0, title + buttons, bar ? kSide : 0, topHeight);
+    m_top.ShowWindow(bar ? SW_SHOW : SW_HIDE);
   }
   if (m_scroll.GetSafeHwnd()) {
     const int top = title + buttons + topHeight;
-    m_scroll.MoveWindow(scroll ? cx - kSide : 0, top, scroll ? kSide : 0, scroll ? std::max(0, title + listHeight - top) : 0);
-    m_scroll.ShowWindow(scroll ? SW_SHOW : SW_HIDE);
+    m_scroll.MoveWindow(bar ? cx - kSide : 0, top, bar ? kSide : 0, bar ? std::max(0, title + listHeight - top) : 0);
+    m_scroll.ShowWindow(bar ? SW_SHOW : SW_HIDE);
   }
   // Columns that fit start at the tab's default first column again, which it keeps.
   if (list && !wide && m_listWnd.GetFirstColumn() != m_listWnd.GetFixedColumns()) {
