@@ -29,6 +29,7 @@
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/mfc/CMenu.h"
@@ -401,6 +402,34 @@ TEST_F(SignalPaneTest, ItemColoursComeFromOneDefinitionTablePerAlertGroupAndFoll
   EXPECT_EQ(pane_->GetScrollBar().GetColorStyle(), scheme->GetStyle());
   EXPECT_EQ(pane_->GetTabs().GetBKStyle(), scheme->GetStyle());
   EXPECT_EQ(pane_->GetTabs().GetBKColor(), scheme->GetColor(20));
+}
+
+// A signal's symbol menu is the main frame's with the pane's own last item: the symbol added to
+// one of the user's lists.
+TEST_F(SignalPaneTest, TheSymbolMenuEndsWithAddingTheSymbolToAList) {
+  struct Source : IQuoteSymbolMenuSource {
+    HMENU CreateSymbolMenu(CStockKey*, const CString&) override {
+      HMENU menu = CreatePopupMenu();
+      AppendMenuA(menu, MF_STRING, 8041, "frame");
+      return menu;
+    }
+  } source;
+  IQuoteSymbolMenuSource* before = GetQuoteSymbolMenuSource();
+  SetQuoteSymbolMenuSource(&source);
+  CMenu menu;
+  const BOOL built = pane_->BuildSymbolMenu("2330.TW", menu);
+  SetQuoteSymbolMenuSource(before);
+  ASSERT_TRUE(built);
+  const int n = menu.GetMenuItemCount();
+  ASSERT_GT(n, 1);
+  EXPECT_EQ(menu.GetMenuItemID(n - 1), CSignalPaneWnd::kCmdAddMenuSymbol);
+  CString text, want;
+  menu.GetMenuString(n - 1, text, MF_BYPOSITION);
+  want.LoadString(40031);
+  EXPECT_EQ(text, want);
+  menu.DestroyMenu();
+  CMenu none;
+  EXPECT_FALSE(pane_->BuildSymbolMenu("", none));
 }
 
 TEST_F(SignalPaneTest, ACellWhosePageHoldsNoSettingsStartsFromTheDefaults) {

@@ -13,6 +13,7 @@
 #include "clientlibs/goxStock/CStaticKey.h"
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/paint/FieldColor.h"
@@ -45,6 +46,7 @@ constexpr int kSignalMode = 8;
 constexpr UINT kCmdFontLarger = 6105, kCmdFontSmaller = 6106, kCmdFontDefault = 6107;
 constexpr UINT kCmdSettings = 6115;
 constexpr UINT kCmdDefaultWidths = 9174;
+constexpr UINT kStrAddToList = 40031;
 constexpr UINT kCmdSpeedFirst = 9166, kCmdSpeedLast = 9168;
 constexpr UINT kMsgRefresh = 0x605;
 constexpr UINT kMsgListNotify = 0x46E;
@@ -1028,6 +1030,7 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
   ON_COMMAND(kCmdSettings, OnSettingsSheet)
   ON_COMMAND(kCmdDefaultWidths, OnDefaultWidths)
+  ON_COMMAND(kCmdAddMenuSymbol, OnAddMenuSymbol)
   ON_WM_TIMER()
   ON_WM_VSCROLL()
   ON_WM_MOUSEWHEEL()
@@ -1756,13 +1759,32 @@ void CSignalPaneWnd::ShowMarqueeMenu(CWnd*, int x, int y) {
   if (id != 0) SendMessage(WM_COMMAND, id, 0);
 }
 
-void CSignalPaneWnd::ShowSymbolMenu(CWnd*, int x, int y, const CString& strSymbol) {
-  m_strMenuSymbol = strSymbol;
+BOOL CSignalPaneWnd::BuildSymbolMenu(const CString& strSymbol, CMenu& menu) {
   IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
   HMENU handle = source != nullptr && !strSymbol.IsEmpty() ? source->CreateSymbolMenu(nullptr, strSymbol) : nullptr;
-  if (handle == nullptr) return;
-  CMenu menu;
+  if (handle == nullptr) return FALSE;
   menu.Attach(handle);
+  // The symbol may join one of the user's lists.
+  const CString add = LoadResString(kStrAddToList);
+  if (!add.IsEmpty()) menu.AppendMenu(MF_STRING, kCmdAddMenuSymbol, add);
+  return TRUE;
+}
+
+void CSignalPaneWnd::OnAddMenuSymbol() {
+  CStockMgr* mgr = CStockMgr::Get();
+  if (mgr == nullptr || m_strMenuSymbol.IsEmpty()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CString list;
+  if (CSignalModeData* settings = GetSettings())
+    if (CListID* id = settings->GetListID(TRUE)) list = id->ToString();
+  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, m_strMenuSymbol, list);
+}
+
+void CSignalPaneWnd::ShowSymbolMenu(CWnd*, int x, int y, const CString& strSymbol) {
+  m_strMenuSymbol = strSymbol;
+  CMenu menu;
+  if (!BuildSymbolMenu(strSymbol, menu)) return;
   NotifySelectedSymbol(strSymbol, CString(), CString());
   UINT id = 0;
   {
@@ -1772,6 +1794,10 @@ void CSignalPaneWnd::ShowSymbolMenu(CWnd*, int x, int y, const CString& strSymbo
     m_ticker.SetBusy(hold);
   }
   menu.DestroyMenu();
+  if (id == kCmdAddMenuSymbol) {
+    OnAddMenuSymbol();
+    return;
+  }
   // The symbol menu's commands are the main frame's (they may close or replace this pane).
   if (id != 0)
     if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);

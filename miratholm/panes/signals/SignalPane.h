@@ -33,6 +33,7 @@
 #include "miratholm/quote/CSignalCallBackDataAdapter.h"
 
 class CCmdUI;
+class CMenu;
 class CFontRef;
 class CSignalModeData;
 
@@ -527,6 +528,10 @@ class CSignalPaneWnd : public CPaneWnd {
   // chosen command goes to the main frame. The symbol is the last menu symbol either way.
   void ShowSymbolMenu(CWnd* pParent, int x, int y, const CString& strSymbol);
   const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
+  // The main frame's menu of a symbol with the pane's own item after it: the symbol added to
+  // one of the user's lists (command 6120, on the last menu symbol); FALSE without the frame's.
+  static constexpr UINT kCmdAddMenuSymbol = 6120;
+  BOOL BuildSymbolMenu(const CString& strSymbol, CMenu& menu);
   // Any thread: a group whose stored signals were loaded again (empty: every group) waits for
   // the pane, which is told by message kMsgListReloaded.
   void QueueReloadedList(const CString& alertID);
@@ -594,6 +599,7 @@ class CSignalPaneWnd : public CPaneWnd {
   afx_msg void OnFontSize(UINT nID);
   afx_msg void OnSettingsSheet();
   afx_msg void OnDefaultWidths();
+  afx_msg void OnAddMenuSymbol();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
