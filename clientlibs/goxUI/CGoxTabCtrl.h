@@ -39,6 +39,8 @@ class CGoxTabCtrl : public CWnd {
   // The previous selection; the parent is not told.
   int SetCurSel(int nIndex);
   void SetBKColor(int nStyle, COLORREF crBack);
+  COLORREF GetBKColor() const { return m_crBack; }
+  int GetBKStyle() const { return m_nBkStyle; }
   // The bitmap set (1 or 2) and optionally the style (0 .. 5).
   void SetTabBitmap(int nSet, int nStyle = -1);
   void SetTabRotate(BOOL bRotate);

@@ -29,6 +29,7 @@
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
 #include "platform/mfc/CMenu.h"
@@ -62,22 +63,33 @@ CAlertDefRecord Def(short market, const char* id, const char* name, short cls) {
   return r;
 }
 
-// The alert definitions of the Taiwan market: new highs red, new lows green, bursts neither.
+// The alert definitions of the Taiwan market: new highs red, new lows green, bursts neither; one
+// Hong Kong and one mainland definition; the signal pane's alert groups (unnamed markets).
 class TestCatalogue : public IAlertCatalogue {
  public:
-  std::vector<CAlertGroup> GetAlertGroups(int) override { return {}; }
+  std::vector<CAlertGroup> GetAlertGroups(int type) override {
+    return type == 12 ? std::vector<CAlertGroup>(static_cast<size_t>(groups)) : std::vector<CAlertGroup>{};
+  }
   BOOL GetBaseAttrs(int market, int kind, CAlertDefRecord** records, int* count, int) override {
     *records = nullptr;
     *count = 0;
-    if (market != 1 || kind != 21) return FALSE;
-    const CAlertDefRecord all[] = {Def(1, "AL000001.TW", "New high", 0), Def(1, "AL000002.TW", "New low", 1),
-                                   Def(1, "AL000003.TW", "Burst", burstClass)};
-    *records = new CAlertDefRecord[3];
-    std::copy(std::begin(all), std::end(all), *records);
-    *count = 3;
+    if (kind != 21) return FALSE;
+    std::vector<CAlertDefRecord> all;
+    if (market == 1)
+      all = {Def(1, "AL000001.TW", "New high", 0), Def(1, "AL000002.TW", "New low", 1),
+             Def(1, "AL000003.TW", "Burst", burstClass)};
+    else if (market == 7)
+      all = {Def(7, "AL000009.HK", "New low", 1), Def(7, "AL000001.TW", "Stray", 1)};
+    else if (market == 8)
+      all = {Def(8, "AL000009.SH", "New high", 0)};
+    if (all.empty()) return FALSE;
+    *records = new CAlertDefRecord[all.size()];
+    std::copy(all.begin(), all.end(), *records);
+    *count = static_cast<int>(all.size());
     return TRUE;
   }
   short burstClass = 2;
+  int groups = 3;
 };
 
 class SignalPaneTest : public usertest::UserTest {
@@ -175,7 +187,7 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
     const char* id;
     int color;
   } colours[] = {{"AL000001.TW", 28}, {"AL000003.TW", 27}, {"AL000009.TW", 27}};
-  for (const auto& c : colours) EXPECT_EQ(pane_->GetAlertColor(c.id), scheme->GetColor(c.color)) << c.id;
+  for (const auto& c : colours) EXPECT_EQ(pane_->GetItemColor(c.id), scheme->GetColor(c.color)) << c.id;
 
   // The market moves and the quote library hands over symbol-alert records: those of the
   // pane's groups with a symbol are taken, an unknown symbol without quotes.
@@ -229,7 +241,7 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   for (int code : {18, 26}) {
     std::memcpy(notice.data() + 72, &code, sizeof code);
     pane_->SendMessage(0x46E, 3, reinterpret_cast<LPARAM>(notice.data()));
-    EXPECT_EQ(pane_->GetAlertColor("AL000003.TW"), scheme->GetColor(code == 26 ? 29 : 27)) << code;
+    EXPECT_EQ(pane_->GetItemColor("AL000003.TW"), scheme->GetColor(code == 26 ? 29 : 27)) << code;
   }
 
   // A refresh starts the strip again; a new day empties the list.
@@ -361,6 +373,65 @@ TEST_F(SignalPaneTest, TheAlertServersSensorsFeedThePaneWithTheDaysAlertsAndNewO
 
 // A page file holding a signal cell but no settings for it: the pane starts from the defaults
 // and shows their list, as a new pane does.
+TEST_F(SignalPaneTest, ItemColoursComeFromOneDefinitionTablePerAlertGroupAndFollowTheSchemesStyle) {
+  CColorScheme* scheme = frame_->GetFrameColorScheme();
+  ASSERT_NE(scheme, nullptr);
+  // The first table holding an id decides; a market beyond the tables' count is not read.
+  const struct {
+    int groups;
+    const char* id;
+    int color;
+  } cases[] = {
+      {3, "AL000001.TW", 28}, {3, "AL000009.HK", 29}, {3, "AL000009.SH", 28}, {3, "AL000003.TW", 27},
+      {3, "AL000404.TW", 27}, {2, "AL000009.HK", 29}, {2, "AL000009.SH", 27}, {0, "AL000001.TW", 27},
+  };
+  std::vector<char> notice(128, 0);
+  const int code = 26;
+  std::memcpy(notice.data() + 72, &code, sizeof code);
+  for (const auto& c : cases) {
+    catalogue_.groups = c.groups;
+    pane_->SendMessage(0x46E, 3, reinterpret_cast<LPARAM>(notice.data()));
+    EXPECT_EQ(pane_->GetBaseTableCount(), c.groups);
+    EXPECT_EQ(pane_->GetItemColor(c.id), scheme->GetColor(c.color)) << c.groups << " " << c.id;
+  }
+
+  // A new colour set reaches the scroll bar and the tab strip's background.
+  ASSERT_NE(scheme->GetStyle(), 2);
+  scheme->SetStyle(2);
+  pane_->SendMessage(WM_COLORSET_CHANGED, 0, 0);
+  EXPECT_EQ(pane_->GetScrollBar().GetColorStyle(), scheme->GetStyle());
+  EXPECT_EQ(pane_->GetTabs().GetBKStyle(), scheme->GetStyle());
+  EXPECT_EQ(pane_->GetTabs().GetBKColor(), scheme->GetColor(20));
+}
+
+// A signal's symbol menu is the main frame's with the pane's own last item: the symbol added to
+// one of the user's lists.
+TEST_F(SignalPaneTest, TheSymbolMenuEndsWithAddingTheSymbolToAList) {
+  struct Source : IQuoteSymbolMenuSource {
+    HMENU CreateSymbolMenu(CStockKey*, const CString&) override {
+      HMENU menu = CreatePopupMenu();
+      AppendMenuA(menu, MF_STRING, 8041, "frame");
+      return menu;
+    }
+  } source;
+  IQuoteSymbolMenuSource* before = GetQuoteSymbolMenuSource();
+  SetQuoteSymbolMenuSource(&source);
+  CMenu menu;
+  const BOOL built = pane_->BuildSymbolMenu("2330.TW", menu);
+  SetQuoteSymbolMenuSource(before);
+  ASSERT_TRUE(built);
+  const int n = menu.GetMenuItemCount();
+  ASSERT_GT(n, 1);
+  EXPECT_EQ(menu.GetMenuItemID(n - 1), CSignalPaneWnd::kCmdAddMenuSymbol);
+  CString text, want;
+  menu.GetMenuString(n - 1, text, MF_BYPOSITION);
+  want.LoadString(40031);
+  EXPECT_EQ(text, want);
+  menu.DestroyMenu();
+  CMenu none;
+  EXPECT_FALSE(pane_->BuildSymbolMenu("", none));
+}
+
 TEST_F(SignalPaneTest, ACellWhosePageHoldsNoSettingsStartsFromTheDefaults) {
   // The new pane's (the page the bare one replaces).
   const int type = pane_->GetSettings()->m_nType;
@@ -549,6 +620,26 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
   pane_->SelectTab(0);
   ASSERT_TRUE(list.NeedsVScroll());
   EXPECT_TRUE(pane_->GetScrollBar().IsWindowVisible());
+  {
+    // Full screen without the toolbar: no tab strip, no scroll bar, the list to the bottom.
+    struct FullScreen : FrameSchemeHost {
+      BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return TRUE; }
+    } full;
+    SetPaintHost(&full);
+    CRect client;
+    pane_->GetClientRect(&client);
+    pane_->Layout(client.Width(), client.Height());
+    EXPECT_FALSE(pane_->GetScrollBar().IsWindowVisible());
+    EXPECT_FALSE(pane_->GetTopButton().IsWindowVisible());
+    EXPECT_FALSE(pane_->GetTabs().IsWindowVisible());
+    CRect shown;
+    list.GetWindowRect(&shown);
+    pane_->ScreenToClient(&shown);
+    EXPECT_EQ(shown.bottom, client.bottom);
+    SetPaintHost(&colors_);
+    pane_->Layout(client.Width(), client.Height());
+    EXPECT_TRUE(pane_->GetScrollBar().IsWindowVisible());
+  }
   list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
   EXPECT_EQ(list.GetTopRow(), list.GetVisibleRowCount());
   EXPECT_EQ(pane_->GetScrollBar().GetScrollPos(), list.GetTopRow());

@@ -543,6 +543,10 @@ void VURPaneWnd::SetTitleFlag(int flag) {
   if (VURModeData* md = GetVURSettings()) md->SetShowTitle(flag);
 }
 
+void VURPaneWnd::ShowTitleIfHidden() {
+  if (GetTitleFlag() == 0) OnShowTitle();
+}
+
 void VURPaneWnd::OnLayoutChanged() {
   m_fitWidths.clear();
   if (VURModeData* md = GetVURSettings(); md && m_pMarquee) {
@@ -572,13 +576,8 @@ void VURPaneWnd::Relayout() {
   if (m_pGrid && m_pGrid->GetSafeHwnd()) {
     // The grid's title strip holds its buttons and search: it is never less than 24 high.
     const CRect title(client.left, client.top, client.right, client.top + std::max(TitleHeight(), 24));
+    // The grid leaves the row scroll bar its column while rows or columns are out of view.
     m_pGrid->Layout(&client, &title, 0);
-    // Rows out of view: the row scroll bar takes the column at the right.
-    if (m_pGrid->HasHiddenRows()) {
-      CRect narrow = client;
-      narrow.right = std::max(narrow.left, narrow.right - kScrollWidth);
-      m_pGrid->Layout(&narrow, &title, 0);
-    }
   }
   LayoutRowScroll();
   if (m_pMarquee) {
@@ -1200,6 +1199,7 @@ void VURPaneWnd::OnModeDataChanged(CModeData* edited) {
 
 LRESULT VURPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!IsReady()) return 0;
+  if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->OnDataNotify(static_cast<int>(kind), reinterpret_cast<void*>(data));
   if (m_pool.DoHalpSDataNotify(kind, data) == 0) return 0;
   if (!IsWindowVisible()) {
     SetNeedRefresh(TRUE);
@@ -1226,8 +1226,10 @@ LRESULT VURPaneWnd::OnAlertsWaiting(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT VURPaneWnd::OnListChange(WPARAM, LPARAM) {
-  if (IsReady()) Resubscribe();
+LRESULT VURPaneWnd::OnListChange(WPARAM wParam, LPARAM lParam) {
+  if (!IsReady()) return 0;
+  if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->OnListNotify(static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
+  Resubscribe();
   return 0;
 }
 

@@ -164,6 +164,11 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   // the alert set-up (6426); FALSE without the frame's menu.
   BOOL BuildGridSymbolMenu(const CString& symbol, CMenu& menu);
   BOOL ShowGridSymbolMenu(CPoint screen, const CString& symbol) override;
+  // The alert grid's symbol under the mouse (its link hovered, clicked or under the menu).
+  void SetHoverSymbol(const CString& symbol) override { m_strHoverSymbol = symbol; }
+  const CString& GetHoverSymbol() const { return m_strHoverSymbol; }
+  // The title band shown when it is hidden (laid out again, the page marked).
+  void ShowTitleIfHidden() override;
   // The alert set-up asked for a symbol (6426 of a symbol menu): the program opens its alert
   // set-up window for it. Unset: nothing.
   using AlertSetupHandler = std::function<void(const CString& symbol)>;
@@ -247,6 +252,7 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   DECLARE_MESSAGE_MAP()
 
  private:
+  CString m_strHoverSymbol;
   // The alert grid while UIType is 1, none otherwise.
   void RebuildContent();
   void RebuildMarquee();

@@ -362,6 +362,19 @@ TEST_F(TimeSalesPaneTest, TheTitleNamesTheAlertListOrTheNamedQuoteList) {
   }
 }
 
+// A search asked for from the alert grid shows the title band when it is hidden, and only then.
+TEST_F(TimeSalesPaneTest, TheGridsSearchShowsAHiddenTitleOnce) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  VURModeData* md = ts->GetVURSettings();
+  ASSERT_NE(md, nullptr);
+  for (int shown : {0, 1}) {
+    md->SetShowTitle(shown);
+    ts->ShowTitleIfHidden();
+    EXPECT_EQ(md->GetShowTitle(), 1) << shown;
+  }
+}
+
 }  // namespace
 
 // Commands 9292 and 9293 show every alert or one row a symbol: a change starts at the top row with

@@ -1,5 +1,7 @@
 #include "miratholm/panes/signals/AlertGridRows.h"
 
+#include "miratholm/common/text/ValueValidity.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,11 +24,26 @@ int Scaled(double v, int decimals) {
   return s > -2147483647.0 && s < 2147483647.0 ? static_cast<int>(s) : kNoValue;
 }
 
-// The price with as many decimals as its tick needs (a tick of 0.05 two, of 0.5 one, of 1 none).
+// Whether a scaled price may be shown: above 0, or any value for the symbols whose prices may
+// be 0 or negative.
+bool ValidPrice(int scaled, const AlertCellFacts& f) {
+  return IsValidPrice(scaled, f.symbolType, f.priceMode) != FALSE;
+}
+
+// The price with as many decimals as its tick needs (a tick of 0.05 two, of 0.5 one, of 1 none);
+// a negative one as its magnitude with a minus sign.
 CString PriceText(double v, const AlertCellFacts& f) {
   CString text;
   const int scaled = Scaled(v, f.decimals);
-  if (scaled == kNoValue || scaled <= 0) return text;
+  if (scaled == kNoValue || !ValidPrice(scaled, f)) return text;
+  if (scaled < 0) {
+    text = PriceText(-v, f);
+    return text.IsEmpty() ? text : "-" + text;
+  }
+  if (scaled == 0) {
+    text.Format("%.*f", f.symbolType == 0 ? 0 : f.decimals, 0.0);
+    return text;
+  }
   int shown = f.decimals;
   if (f.symbolType == 0) {
     shown = 0;
@@ -199,10 +216,29 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
         *text = "--";
         return kNoValue;
       }
-      const CString t = PriceText(x, f);
-      put(t);
-      return t.IsEmpty() ? kNoValue : Scaled(x, d);
+      const int s = Scaled(x, d);
+      if (s == kNoValue || !ValidPrice(s, f)) return kNoValue;
+      if (x < 0) {
+        // Below 0 the rounding goes away from zero, as above it.
+        const double bias = 1.0 / std::pow(10.0, d + 1);
+        const double low = (x - bias) * std::pow(10.0, d);
+        if (low <= -2147483647.0) return kNoValue;
+        if (static_cast<int>(low) == -999999999) {
+          *text = "--";
+          return kNoValue;
+        }
+      }
+      put(PriceText(x, f));
+      return s;
     }
+    case kAlertFieldPreviousClose: {
+      const int s = Scaled(r.previousClose, d);
+      if (s == kNoValue || !ValidPrice(s, f)) return kNoValue;
+      text->Format("%f", r.previousClose);
+      return s;
+    }
+    case kAlertFieldVolumeUnit: text->Format("%d", unit); return unit;
+    case kAlertFieldDecimals: return d;
     case kAlertFieldChange: {
       const int p = Scaled(r.price, d), c = Scaled(r.previousClose, d);
       if (p == kNoValue || c == kNoValue || p <= 0 || c <= 0) return kNoValue;
@@ -318,6 +354,12 @@ BOOL CAlertGridRows::Add(const AlertItemPtr& item) {
     rows.insert(at, item);
   }
   return TRUE;
+}
+
+void CAlertGridRows::SortBySequence() {
+  std::lock_guard<std::mutex> lock(m_mu);
+  std::stable_sort(m_all.begin(), m_all.end(),
+                   [](const AlertItemPtr& a, const AlertItemPtr& b) { return a->sequence > b->sequence; });
 }
 
 void CAlertGridRows::Clear(bool keepNames) {

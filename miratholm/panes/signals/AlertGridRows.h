@@ -19,6 +19,9 @@
 constexpr int kAlertFieldSymbol = 1, kAlertFieldName = 2, kAlertFieldTriggerTime = 47, kAlertFieldPrice = 48,
               kAlertFieldBid = 49, kAlertFieldAsk = 50, kAlertFieldVolume = 51, kAlertFieldTotalVolume = 52,
               kAlertFieldChange = 78, kAlertFieldChangeRatio = 79, kAlertFieldExchange = 112;
+// Fields no column shows, which the cells answer too: the previous close, the volume unit and
+// the price decimals.
+constexpr int kAlertFieldPreviousClose = 6, kAlertFieldVolumeUnit = 186, kAlertFieldDecimals = 1005;
 constexpr int kAlertFieldNone = INT_MIN;
 // Column code -> field id (0x80000000 for a code that gives no column; codes -1 to -9 are their
 // own field ids: alert name, alert count, buy/sell text, bar volume, ratio, ratio change,
@@ -42,6 +45,7 @@ struct AlertCellFacts {
   CString name;       // the symbol's name
   CString exchange;   // its exchange's name
   int volumeUnit = 1; // shares a volume counts in (a lot); never below 1
+  int priceMode = 0;  // the symbol's sub type: type 6 sub type 1 prices may be 0 or negative
 };
 using AlertFactsFn = AlertCellFacts (*)(const CString& symbol);
 int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text, const AlertCellFacts& facts,
@@ -91,6 +95,9 @@ class CAlertGridRows {
   BOOL Add(const AlertItemPtr& item);
   // Every alert gone; with keepNames the alert names each symbol had stay for the search.
   void Clear(bool keepNames = false);
+  // Every alert in the order the service numbered them, the highest number first (alerts of one
+  // number keep their order): the order of list mode 0 once a batch came in out of turn.
+  void SortBySequence();
   int GetAllCount() const;
 
   // UI thread: what is shown.

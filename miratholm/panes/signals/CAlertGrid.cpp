@@ -1,11 +1,17 @@
 #include "miratholm/panes/signals/CAlertGrid.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "miratholm/common/controls/CGridWnd.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/marquee/SpreadRules.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
@@ -36,10 +42,15 @@ namespace {
 
 constexpr int kEdgeSlack = 3;       // how near a column's edge the mouse takes hold of it
 constexpr int kMinColumnWidth = 8;
-constexpr UINT kCmdPaneShowTitle = 7502;  // the pane's title switch
 
 
 constexpr int kPad = 8;
+constexpr int kPaneScrollWidth = 16;
+// The quote library's notice of new tick-size rules; the stock manager's list notice and its
+// record (the list type, then the text to the record's end), list type 18 the alert server's.
+constexpr int kDataNotifyTickRules = 15;
+constexpr int kListNotifyKind = 3, kListNoticeAlerts = 18;
+constexpr size_t kListNoticeTypeOffset = 72, kListNoticeTextOffset = 76, kListNoticeSize = 512;
 constexpr UINT kIdsSourceCaption = 63863, kIdsNoSource = 64125;
 constexpr UINT kIdsTitle = 63855;
 constexpr UINT kIdsTabAll = 47858, kIdsTabSide1 = 64129, kIdsTabSide2 = 64130, kIdsBySymbol = 64133, kIdsAllAlerts = 64134;
@@ -56,6 +67,7 @@ AlertCellFacts FactsOf(const CString& symbol) {
   f.decimals = sym->decimalPt;
   f.symbolType = sym->symbolType;
   f.ruleId = sym->spreadRule;
+  f.priceMode = sym->subType;
   f.volumeUnit = std::max(1, static_cast<int>(sym->lotSize));
   f.name = sym->name.c_str();
   return f;
@@ -95,6 +107,8 @@ CString CaptionOf(int code, int nameField) {
 
 // The symbol code and the name fields: links to the symbol.
 bool IsLinkField(int f) { return f == kAlertFieldSymbol || f == kAlertFieldName || (f >= 155 && f <= 157) || f == 164; }
+// The name cells, which carry the symbol's alert mark.
+bool IsMarkLinkField(int f) { return f == kAlertFieldName || (f >= 155 && f <= 157) || f == 164; }
 
 bool IsTextField(int f) {
   return f == kAlertFieldSymbol || f == kAlertFieldName || f == kAlertFieldExchange || (f >= 155 && f <= 157) ||
@@ -502,6 +516,31 @@ void CAlertGrid::OnRefresh() {
   if (IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData()) data->RequestRefresh(0);
 }
 
+int CAlertGrid::OnDataNotify(int kind, void*) {
+  if (kind != kDataNotifyTickRules) return 0;
+  // The prices are written again by the new rules, read at their next use.
+  GetSpreadRuleTable()->Reset();
+  if (m_hWnd) Invalidate(FALSE);
+  return 0;
+}
+
+BOOL CAlertGrid::IsAlertRefreshNotice(int kind, const void* record) {
+  if (kind != kListNotifyKind || record == nullptr) return FALSE;
+  const auto* bytes = static_cast<const char*>(record);
+  int32_t type = 0;
+  std::memcpy(&type, bytes + kListNoticeTypeOffset, sizeof type);
+  if (type != kListNoticeAlerts) return FALSE;
+  const std::string text(bytes + kListNoticeTextOffset, strnlen(bytes + kListNoticeTextOffset, kListNoticeSize - kListNoticeTextOffset));
+  int number = 0;
+  char word[2] = {};
+  return std::sscanf(text.c_str(), "%d %1s", &number, word) >= 1 && number == 2;
+}
+
+int CAlertGrid::OnListNotify(int kind, void* record) {
+  if (IsAlertRefreshNotice(kind, record)) OnRefresh();
+  return 0;
+}
+
 void CAlertGrid::Layout(const RECT* client, const RECT* title, int) {
   if (client == nullptr || !m_hWnd) return;
   if (title != nullptr) m_title = *title;
@@ -516,6 +555,9 @@ void CAlertGrid::Layout(const RECT* client, const RECT* title, int) {
   if (m_tabs.GetSafeHwnd()) m_tabs.MoveWindow(rc.left, tabTop, rc.Width(), rc.bottom - tabTop);
   const int top = std::max(static_cast<int>(rc.top), static_cast<int>(m_title.bottom));
   MoveWindow(rc.left, top, rc.Width(), std::max(0, tabTop - top));
+  // Rows or columns out of view: the pane's scroll bar takes a column at the right.
+  if (HasHiddenRows() || ColumnsWiderThan(0))
+    MoveWindow(rc.left, top, std::max(0, rc.Width() - kPaneScrollWidth), std::max(0, tabTop - top));
   LayoutTitle();
   UpdateScroll();
 }
@@ -681,6 +723,7 @@ void CAlertGrid::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
   m_nHistory = 0;
   for (const AlertItemPtr& i : items)  // newest last: each goes to the front in turn
     if (i && !i->symbol.IsEmpty() && IsSymbolInWatchList(i->symbol) && MatchesTriggerSource(*i)) m_rows.Add(i);
+  if (m_rows.GetListMode() == 0) m_rows.SortBySequence();
   Refresh();
 }
 
@@ -701,6 +744,7 @@ LRESULT CAlertGrid::OnResetAll(WPARAM, LPARAM) {
 
 LRESULT CAlertGrid::OnRowsChanged(WPARAM, LPARAM) {
   if (m_pSettings == nullptr || m_pPane == nullptr) return 0;
+  m_rows.SortBySequence();
   MeasureFonts();
   Refresh();
   if (m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
@@ -708,6 +752,7 @@ LRESULT CAlertGrid::OnRowsChanged(WPARAM, LPARAM) {
 }
 
 LRESULT CAlertGrid::OnViewReset(WPARAM, LPARAM) {
+  m_rows.SortBySequence();
   Refresh();
   if (m_pPane == nullptr || !m_pPane->GetSafeHwnd()) return 0;
   m_pPane->PostMessage(kMsgAlertGridRebuild);
@@ -1086,18 +1131,26 @@ void CAlertGrid::OnLButtonDown(UINT, CPoint point) {
     ClickHeader(ColumnAt(point.x));
     return;
   }
-  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(1, m_hWnd, &point, m_rows.GetTab());
   const int v = (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
   const int row = m_nTop + v, col = ColumnAt(point.x);
-  if (row < 0 || row >= static_cast<int>(m_shown.size()) || col < 0 || !IsLinkField(GetColumnField(col))) return;
+  const int field = col >= 0 ? GetColumnField(col) : kAlertFieldNone;
   // Only a link the mouse was over: a click elsewhere in the cell links nothing.
-  if (m_hoverCol != col || m_hoverRow != v) return;
-  // The page's linked panes follow the clicked symbol.
-  if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane)) {
+  if (row >= 0 && row < static_cast<int>(m_shown.size()) && col >= 0 && IsLinkField(field) && m_hoverCol == col &&
+      m_hoverRow == v) {
+    // The page's linked panes follow the clicked symbol.
     const CString symbol = m_shown[static_cast<size_t>(row)]->symbol;
-    pane->LinkSymbolToPage(symbol);
-    pane->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+    if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) host->SetHoverSymbol(symbol);
+    if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane)) {
+      pane->LinkSymbolToPage(symbol);
+      pane->SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
+    }
   }
+  // A click on a name cell opens its symbol's marks.
+  if (IsMarkLinkField(field) && ShowsAlertMarks())
+    if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) {
+      mgr->OnMarkMouse(1, m_hWnd, &point, m_rows.GetTab());
+      if (m_pFonts[0] != nullptr) mgr->SetMarkFont(m_pFonts[0]->GetFont(), m_hWnd);
+    }
 }
 
 BOOL CAlertGrid::HitTestLink(CPoint point, bool alertName, int* row, int* col, int* field, CString* text) const {
@@ -1152,10 +1205,8 @@ void CAlertGrid::OnLButtonDblClk(UINT, CPoint point) {
   int row = -1, col = -1, field = kAlertFieldNone;
   CString text;
   if (!HitTestLink(point, true, &row, &col, &field, &text)) return;
-  // The search shows in the title band: a pane without its title shows it (the pane's title
-  // switch, posted so that the pane relays itself out after this click).
-  if (m_pSettings != nullptr && m_pSettings->GetShowTitle() == 0 && m_pPane != nullptr && m_pPane->GetSafeHwnd())
-    m_pPane->PostMessage(WM_COMMAND, kCmdPaneShowTitle, 0);
+  // The search shows in the title band: a pane without its title shows it.
+  if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) host->ShowTitleIfHidden();
   const bool alert = field == -1;
   if (m_searchBar.GetSafeHwnd()) m_searchBar.SetModeAndText(alert ? 1 : 0, text);
   else Search(alert ? 1 : 0, text);
@@ -1173,11 +1224,17 @@ void CAlertGrid::OnMouseMove(UINT, CPoint point) {
   TrackMouseEvent(&tme);
   int row = -1, col = -1, field = kAlertFieldNone;
   CString text;
-  if (HitTestLink(point, false, &row, &col, &field, &text)) SetHover(row, col);
-  else SetHover(-1, -1);
+  if (HitTestLink(point, false, &row, &col, &field, &text)) {
+    SetHover(row, col);
+    if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane))
+      host->SetHoverSymbol(m_shown[static_cast<size_t>(m_nTop + row)]->symbol);
+  } else {
+    SetHover(-1, -1);
+  }
   // The header cell under the mouse is lit; anywhere else none is.
   SetHotHeader(point.y >= 0 && point.y < m_nHeaderHeight ? ColumnAt(point.x) : -1);
-  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
+  if (ShowsAlertMarks())
+    if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnMarkMouse(0, m_hWnd, &point, 0);
 }
 
 LRESULT CAlertGrid::OnMouseLeave(WPARAM, LPARAM) {
@@ -1203,6 +1260,9 @@ BOOL CAlertGrid::ShowRowSymbolMenu(CPoint screen) {
   auto* pane = dynamic_cast<CPaneWnd*>(m_pPane);
   if (!link || symbol.IsEmpty() || source == nullptr || pane == nullptr || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol)))
     return FALSE;
+  // The menu's symbol is the pane's symbol under the mouse, its cell the hovered one.
+  SetHover(row - m_nTop, col);
+  if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) host->SetHoverSymbol(symbol);
   // The menu sits under the cell, at its left.
   int left = 0;
   for (int c = 0; c < col; ++c) left += m_columns[static_cast<size_t>(c)].width;
@@ -1257,7 +1317,11 @@ int CAlertGrid::MarkColumn() const {
   return -1;
 }
 
-BOOL CAlertGrid::ShowsAlertMarks() const { return m_pSettings != nullptr && MarkColumn() >= 0 && m_rows.GetListMode() == 1; }
+BOOL CAlertGrid::ShowsAlertMarks() const {
+  // A frame shown full screen without its toolbar has no room for them.
+  return m_pSettings != nullptr && !IsFrameInFullScreenMode2(const_cast<CAlertGrid*>(this)) && MarkColumn() >= 0 &&
+         m_rows.GetListMode() == 1;
+}
 
 CRect CAlertGrid::MarkRect(int visibleRow) const {
   const int c = MarkColumn();
@@ -1346,6 +1410,14 @@ void CAlertGrid::DrawGrid(CDC* pDC, const CRect& rc) {
 
 void CAlertGrid::DrawBackground(CDC* pDC, const RECT* area) { pDC->FillSolidRect(area, Color(20)); }
 
+int CAlertGrid::GetArrowWidth() const { return m_pFonts[0] != nullptr ? m_pFonts[0]->GetDigitWidth() : 8; }
+
+CRect CAlertGrid::SortArrowBox(const CRect& text, int arrowWidth) {
+  CRect box(text.left, text.top + 2, text.right - 3, text.bottom - 7);
+  box.left = box.right - arrowWidth;
+  return box;
+}
+
 void CAlertGrid::DrawHeaderCell(int col, const RECT* rect, CDC* pDC) {
   if (col < 0 || col >= GetColumnCount()) return;
   // The header, with the sort arrow of list mode 1.
@@ -1359,10 +1431,14 @@ void CAlertGrid::DrawHeaderCell(int col, const RECT* rect, CDC* pDC) {
   text.DeflateRect(3, 1);
   if (col == m_hotHeaderCol) pDC->FillSolidRect(&text, Color(51));
   if (m_rows.GetListMode() == 1 && sortState > 0 && c.field == sortField) {
-    const CString arrow = ACP(sortState == 1 ? "▼" : "▲");
-    pDC->SetTextColor(Color(56));
-    pDC->DrawText(arrow, &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-    text.right -= pDC->GetTextExtent(arrow).cx + 2;
+    // The raised triangle of the sort at the right, a digit of the text font wide: up while
+    // ascending, down while descending.
+    const int arrowWidth = GetArrowWidth();
+    const CRect box = SortArrowBox(text, arrowWidth);
+    if (box.left > text.left) DrawSortArrow(pDC, sortState != 1 ? 1 : 0, box.left, box.top, box.right, box.bottom);
+    text.top += 2;
+    text.right -= arrowWidth + 8;
+    text.bottom -= 1;
   }
   pDC->SetTextColor(Color(56));
   // A header cell no wider than an ideograph and its ellipsis shows the ellipsis alone.

@@ -44,6 +44,10 @@ class IAlertGridMenuHost {
   virtual ~IAlertGridMenuHost() = default;
   // FALSE: no menu was shown.
   virtual BOOL ShowGridSymbolMenu(CPoint screen, const CString& symbol) = 0;
+  // The symbol of the link under the mouse, clicked or under the context menu.
+  virtual void SetHoverSymbol(const CString&) {}
+  // A search asked for from the grid shows in the title band: a pane without it shows it.
+  virtual void ShowTitleIfHidden() {}
 };
 
 class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterListener, public ISearchBarListener {
@@ -71,6 +75,15 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   void DrawTitle(CDC* pDC, const RECT* rect, CFont* font) override;
   int GetSymbols(CString& out) override;
   void OnShown(BOOL shown) override;
+  // The quote library's notices: new tick-size rules (kind 15) are read again and the prices
+  // repainted; the symbol facts behind the cells are read at each paint, so other kinds leave
+  // nothing to forget.
+  int OnDataNotify(int kind, void* data) override;
+  // The stock manager's list notices (kind 3): one of list type 18 whose text starts with the
+  // number 2 (the alert server's alerts changed) makes the data service read them again.
+  int OnListNotify(int kind, void* record) override;
+  // Whether a list notice's record (type at byte 72, text from byte 76) asks for that.
+  static BOOL IsAlertRefreshNotice(int kind, const void* record);
 
   // ---- IAlertCenterListener (the service's thread or the UI thread) ----
   void OnAlertItem(const AlertItemPtr& item) override;
@@ -138,6 +151,11 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   int GetFontHeight() override { return m_nRowHeight; }
   void DrawBackground(CDC* pDC, const RECT* area) override;
   void DrawHeaderCell(int col, const RECT* cell, CDC* pDC) override;
+  // Where a header cell's sort arrow goes: at the right of the cell's text rectangle, less 2 at
+  // the top, 3 at the right and 7 at the bottom, arrowWidth wide.
+  static CRect SortArrowBox(const CRect& text, int arrowWidth);
+  // The arrow's width: the widest digit of the text font.
+  int GetArrowWidth() const;
   void DrawRow(int row, const RECT* rowRect, CDC* pDC) override;
   void DrawCell(int row, int col, const RECT* cell, CDC* pDC) override;
   CToolTipTabCtrl& GetTabs() { return m_tabs; }

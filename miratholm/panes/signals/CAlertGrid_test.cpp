@@ -15,6 +15,8 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/style/PaintHost.h"
+#include "miratholm/marquee/SpreadRules.h"
 #include "miratholm/panes/signals/SignalPane.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "miratholm/layout/settings/ModeDataTestKit.h"
@@ -127,6 +129,20 @@ TEST(AlertGridRows, AResetKeepsTheAlertNamesAndTheBySymbolRowsAnswerInEitherMode
   EXPECT_EQ(rows.GetRowCount(), 0);
 }
 
+// List mode 0 goes back to the service's numbering: the highest number first, alerts of one
+// number in the order they came.
+TEST(AlertGridRows, ListModeZeroSortsByTheAlertsSequenceHighestFirst) {
+  CAlertGridRows rows;
+  const struct {
+    const char* symbol;
+    int seq;
+  } added[] = {{"A", 3}, {"B", 1}, {"C", 2}, {"D", 3}, {"E", 0}};
+  for (const auto& a : added) rows.Add(Alert(a.symbol, 1, 600, "AL000001.TW", "high", a.seq));
+  EXPECT_EQ(Symbols(rows.GetRowsOf(0)), (std::vector<CString>{"E", "D", "C", "B", "A"}));
+  rows.SortBySequence();
+  EXPECT_EQ(Symbols(rows.GetRowsOf(0)), (std::vector<CString>{"D", "A", "C", "B", "E"}));
+}
+
 TEST(AlertGridRows, TheWatchListCheckTakesTheListsSymbolsOnlyWhileItFilters) {
   AlertWatchList off, noList, empty, listed;
   noList.filter = empty.filter = listed.filter = true;
@@ -176,6 +192,41 @@ TEST(AlertGridCells, TextsOfTimesPricesVolumesAndMessages) {
   for (int field : {kAlertFieldSymbol, kAlertFieldPrice, kAlertFieldVolume, -1, -7}) {
     EXPECT_EQ(AlertCellText(*a, field, &text, facts), INT_MIN) << field;
     EXPECT_EQ(text, none) << field;
+  }
+}
+
+// The fields no column shows, and the bid and ask of the symbols whose prices may be negative
+// (type 6, sub type 1): rounded away from zero, "--" for the no-price mark.
+TEST(AlertGridCells, PreviousCloseUnitDecimalsAndNegativePrices) {
+  CString none;
+  ASSERT_TRUE(none.LoadString(39118));
+  struct {
+    int field, symbolType, priceMode;
+    double bid;
+    const char* want;  // nullptr: the empty-cell text
+    int value;
+  } cases[] = {
+      {kAlertFieldPreviousClose, 1, 0, 0, "590.250000", 59025},
+      {kAlertFieldVolumeUnit, 1, 0, 0, "1000", 1000},
+      {kAlertFieldDecimals, 1, 0, 0, nullptr, 2},
+      {kAlertFieldBid, 6, 1, -12.5, "-12.50", -1250},
+      {kAlertFieldBid, 6, 1, -9999999.99, "--", INT_MIN},
+      {kAlertFieldBid, 6, 1, 0, "0.00", 0},
+      {kAlertFieldBid, 1, 0, -12.5, nullptr, INT_MIN},
+      {kAlertFieldBid, 1, 0, 0, nullptr, INT_MIN},
+  };
+  for (const auto& c : cases) {
+    AlertCellFacts facts;
+    facts.decimals = 2;
+    facts.symbolType = c.symbolType;
+    facts.priceMode = c.priceMode;
+    facts.volumeUnit = 1000;
+    auto a = Alert("2330.TW", 1, 600);
+    a->previousClose = 590.25;
+    a->bid = c.bid;
+    CString text;
+    EXPECT_EQ(AlertCellText(*a, c.field, &text, facts), c.value) << c.field << " " << c.bid;
+    EXPECT_EQ(text, c.want != nullptr ? CString(c.want) : none) << c.field << " " << c.bid;
   }
 }
 
@@ -614,10 +665,15 @@ TEST_F(AlertPathTest, OnlyTheAlertsOfTheSelectedTriggerSourcesReachTheGrid) {
 }
 
 // A pane that answers the grid's column notices as the time-and-sales pane does.
-class NoticePane : public CWnd {
+class NoticePane : public CWnd, public IAlertGridMenuHost {
  public:
   CAlertGrid* grid = nullptr;
   std::vector<WPARAM> kinds, commands;
+  CString hovered;
+  int titleAsked = 0;
+  BOOL ShowGridSymbolMenu(CPoint, const CString&) override { return FALSE; }
+  void SetHoverSymbol(const CString& symbol) override { hovered = symbol; }
+  void ShowTitleIfHidden() override { ++titleAsked; }
   BOOL OnCommand(WPARAM wParam, LPARAM) override {
     commands.push_back(wParam);
     return TRUE;
@@ -745,6 +801,7 @@ TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
   grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
   EXPECT_EQ(grid.GetHoverRow(), 0);
   EXPECT_EQ(grid.GetHoverColumn(), 0);
+  EXPECT_EQ(std::string(pane.hovered), "2330.TW");  // the pane keeps the symbol under the mouse
   grid.SendMessage(WM_MOUSEMOVE, 0, at(priceX, y));
   EXPECT_EQ(grid.GetHoverColumn(), -1);
   grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
@@ -762,19 +819,29 @@ TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
   EXPECT_FALSE(grid.ShowsAlertMarks());
   grid.SetListMode(1);
   EXPECT_TRUE(grid.ShowsAlertMarks());
+  {
+    // Nor while the frame shows full screen without its toolbar.
+    struct FullScreen : IPaintHost {
+      CFrameWnd frame;
+      CFrameWnd* FindOwnerFrame(CWnd*) override { return &frame; }
+      BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return TRUE; }
+    } full;
+    IPaintHost* before = GetPaintHost();
+    SetPaintHost(&full);
+    EXPECT_FALSE(grid.ShowsAlertMarks());
+    SetPaintHost(before);
+  }
   grid.SetListMode(0);
   CString typed;
   grid.SendMessage(WM_LBUTTONDBLCLK, 0, at(priceX, y));
   grid.GetSearchBar().GetEdit().GetWindowText(typed);
   EXPECT_TRUE(typed.IsEmpty());
-  usertest::Pump();
-  EXPECT_TRUE(pane.commands.empty());
+  EXPECT_EQ(pane.titleAsked, 0);
   grid.SendMessage(WM_LBUTTONDBLCLK, 0, at(5, y));
   grid.GetSearchBar().GetEdit().GetWindowText(typed);
   EXPECT_EQ(std::string(typed), "2330");
-  // The search shows in the title band: a pane without its title is asked to show it.
-  usertest::Pump();
-  EXPECT_EQ(pane.commands, std::vector<WPARAM>{7502});
+  // The search shows in the title band: the pane is asked to show its title if it is hidden.
+  EXPECT_EQ(pane.titleAsked, 1);
   grid.Close();
   pane.DestroyWindow();
 }
@@ -823,6 +890,115 @@ TEST_F(AlertPathTest, TheGridsColumnTableIsTheAlertColumnsAndItPaintsTheRowsInVi
   for (const auto& row : kRows) EXPECT_EQ(dc->GetPixel(1, row.y), row.color) << row.y;
   grid.Close();
   pane.DestroyWindow();
+}
+
+TEST(AlertGridNotices, OnlyTheAlertServersListNoticeNumberTwoAsksForARefresh) {
+  const struct {
+    int kind, type;
+    const char* text;
+    BOOL refresh;
+  } cases[] = {
+      {3, 18, "2 alerts", TRUE}, {3, 18, "2", TRUE},  {3, 18, "1 alerts", FALSE}, {3, 18, "", FALSE},
+      {3, 18, "x 2", FALSE},     {3, 17, "2 x", FALSE}, {2, 18, "2 x", FALSE},
+  };
+  for (const auto& c : cases) {
+    std::vector<char> record(512, 0);
+    std::memcpy(record.data() + 72, &c.type, sizeof c.type);
+    std::strcpy(record.data() + 76, c.text);
+    EXPECT_EQ(CAlertGrid::IsAlertRefreshNotice(c.kind, record.data()), c.refresh) << c.kind << " " << c.type << " " << c.text;
+  }
+  EXPECT_FALSE(CAlertGrid::IsAlertRefreshNotice(3, nullptr));
+  // A text filling the record to its end is read no further.
+  std::vector<char> full(512, '2');
+  const int type = 18;
+  std::memcpy(full.data() + 72, &type, sizeof type);
+  EXPECT_FALSE(CAlertGrid::IsAlertRefreshNotice(3, full.data()));
+}
+
+TEST_F(AlertPathTest, TheGridLeavesThePanesScrollBarItsColumnWhileRowsOrColumnsAreOutOfView) {
+  NoticePane pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 2000, 600), nullptr, 0));
+  CAlertGrid grid;
+  const CRect title(0, 0, 2000, 24);
+  ASSERT_TRUE(grid.Create(&pane, &title, &title, 0));
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  for (int i = 0; i < 6; ++i) {
+    AlertItemPtr a = Alert("2330.TW", 1, 600, "AL000001.TW", "high", 10 + i);
+    a->recordId.Format("R%d", i);
+    a->wsText = GetTriggerSourceName(0);
+    grid.OnAlertItem(a);
+  }
+  grid.Refresh();
+  ASSERT_EQ(grid.GetRowCount(), 6);
+  const struct {
+    int width, height;
+    bool narrowed;
+  } cases[] = {{2000, 600, false}, {120, 600, true}, {2000, 24 + 60, true}};
+  for (const auto& c : cases) {
+    const CRect client(0, 0, c.width, c.height);
+    grid.Layout(&client, &title, 0);
+    CRect rc;
+    grid.GetWindowRect(&rc);
+    EXPECT_EQ(rc.Width(), c.narrowed ? c.width - 16 : c.width) << c.width << "x" << c.height;
+  }
+  grid.Close();
+  pane.DestroyWindow();
+}
+
+TEST_F(AlertPathTest, TheSortedHeaderCellShowsARaisedTriangleUpWhileAscending) {
+  NoticePane pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  const CRect title(0, 0, 600, 24), area(0, 24, 600, 224);
+  CAlertGrid grid;
+  ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+  VURModeData settings;
+  settings.SetSortField(1);
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  int price = -1;
+  for (int c = 0; c < grid.GetColumnCount(); ++c)
+    if (grid.GetColumnField(c) == kAlertFieldPrice) price = c;
+  ASSERT_GE(price, 0);
+  const CRect cell(0, 0, 80, 24), text(3, 1, 77, 23);
+  CDC* dc = GetGridMemDC(100, 30, TRUE);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(CAlertGrid::SortArrowBox(text, 8), CRect(66, 3, 74, 16));
+  const CRect box = CAlertGrid::SortArrowBox(text, grid.GetArrowWidth());
+  ASSERT_GT(box.left, text.left);
+  const int mid = box.left + box.Width() / 2, third = box.top + box.Height() / 3;
+  // Descending: the top edge dark; ascending: the bottom edge light.
+  const struct {
+    int state, y;
+    COLORREF want;
+  } cases[] = {{1, third, RGB(0, 0, 0)}, {2, box.bottom, RGB(255, 255, 255)}};
+  for (const auto& c : cases) {
+    while (grid.GetRows().GetSortState() != c.state) grid.ClickHeader(price);
+    dc->FillSolidRect(CRect(0, 0, 100, 30), RGB(1, 2, 3));
+    grid.DrawHeaderCell(price, &cell, dc);
+    EXPECT_EQ(dc->GetPixel(mid, c.y), c.want) << c.state;
+  }
+  grid.Close();
+  pane.DestroyWindow();
+}
+
+// New tick-size rules (the quote library's notice 15) are read again at their next use; other
+// notices keep the rules read.
+TEST_F(AlertPathTest, TheTickRulesNoticeReadsTheRulesAgain) {
+  CAlertGrid grid;
+  const struct {
+    int kind;
+    bool kept;
+  } cases[] = {{1, true}, {2, true}, {12, true}, {15, false}};
+  for (const auto& c : cases) {
+    GetSpreadRuleTable()->Reset();
+    const short rule = 1;
+    int decimals = 2;
+    GetTickSize(1000, &decimals, &rule, nullptr);
+    ASSERT_GT(GetSpreadRuleTable()->GetCount(), 0);
+    EXPECT_EQ(grid.OnDataNotify(c.kind, nullptr), 0);
+    EXPECT_EQ(GetSpreadRuleTable()->GetCount() > 0, c.kept) << c.kind;
+  }
+  GetSpreadRuleTable()->Reset();
 }
 
 TEST(AlertGridColumns, DefaultWidthsByField) {

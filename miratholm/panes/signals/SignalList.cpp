@@ -55,7 +55,6 @@ const Sample kSamples[CSignalListWnd::kKinds] = {
     {"-00.000", "漲幅%..."}, {"9999.", "單量..."},        {"999999.", "總量..."}, {nullptr, "訊息訊息"}};
 // The text by which the name column is measured while no longer name was seen: twenty
 // double-byte characters.
-constexpr const char* kLongSample = "國國國國國國國國國國國國國國國國國國國國";
 constexpr const char* kNarrowCell = "國...";
 
 bool LeftAligned(int kind) {
@@ -280,10 +279,11 @@ int CSignalListWnd::MeasureColumn(int col) {
   const Sample& s = kSamples[kind];
   int width = s.digits != nullptr ? extent(1, ACP(s.digits)) : 0;
   CString text = s.text != nullptr ? CString(ACP(s.text)) : CString();
-  if (kind == kMessage) text = ACP(kLongSample);
+  if (kind == kMessage) text = CSignalUIDataManager::GetSampleText();
   if (!text.IsEmpty()) width = std::max(width, extent(0, text));
   // The longest name seen widens the name column; a short one leaves the sample's width.
-  if (kind == kName && !m_strNameSample.IsEmpty()) width = std::max(width, extent(0, m_strNameSample));
+  const CString longest = m_pData != nullptr ? m_pData->GetLongestText() : CString();
+  if (kind == kName && !longest.IsEmpty()) width = std::max(width, extent(0, longest));
   return width;
 }
 
@@ -389,8 +389,8 @@ BOOL CSignalListWnd::CanScrollColumns(int dir) {
 }
 
 BOOL CSignalListWnd::UpdateNameSample(const CString& text) {
-  if (text.GetLength() <= m_strNameSample.GetLength()) return FALSE;
-  m_strNameSample = text;
+  if (m_pData == nullptr || !m_pData->SetLongestText(text)) return FALSE;
+  m_bLongerName = TRUE;
   return TRUE;
 }
 
@@ -432,10 +432,10 @@ CString CSignalListWnd::CellText(const CSignalRecord& r, int kind) const {
 // ---- Painting --------------------------------------------------------------------------------
 
 void CSignalListWnd::OnPaint() {
-  const int before = m_strNameSample.GetLength();
+  m_bLongerName = FALSE;
   CGridWnd::OnPaint();
   // A name longer than any before widens the name column once, after the paint that met it.
-  if (m_strNameSample.GetLength() != before) {
+  if (m_bLongerName) {
     RecalcColumns();
     Invalidate(FALSE);
   }
@@ -443,9 +443,9 @@ void CSignalListWnd::OnPaint() {
 
 void CSignalListWnd::Print(CDC* pDC) {
   if (pDC == nullptr || !m_hWnd) return;
-  const int before = m_strNameSample.GetLength();
+  m_bLongerName = FALSE;
   DrawAll(pDC);
-  if (m_strNameSample.GetLength() != before) {
+  if (m_bLongerName) {
     RecalcColumns();
     Invalidate(FALSE);
   }
@@ -530,7 +530,7 @@ void CSignalListWnd::DrawCell(int row, int col, const RECT* cell, CDC* dc) {
     case kVolume: color = scheme->GetColor(VolumeColor(*item)); break;
     case kMessage: {
       auto* pane = dynamic_cast<CSignalPaneWnd*>(GetParent());
-      color = pane != nullptr ? pane->GetAlertColor(item->alertId) : scheme->GetColor(27);
+      color = pane != nullptr ? pane->GetItemColor(item->alertId) : scheme->GetColor(27);
       break;
     }
     default: break;

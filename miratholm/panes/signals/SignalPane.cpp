@@ -13,6 +13,7 @@
 #include "clientlibs/goxStock/CStaticKey.h"
 #include "clientlibs/goxStock/CStockAttr.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/paint/FieldColor.h"
@@ -45,6 +46,7 @@ constexpr int kSignalMode = 8;
 constexpr UINT kCmdFontLarger = 6105, kCmdFontSmaller = 6106, kCmdFontDefault = 6107;
 constexpr UINT kCmdSettings = 6115;
 constexpr UINT kCmdDefaultWidths = 9174;
+constexpr UINT kStrAddToList = 40031;
 constexpr UINT kCmdSpeedFirst = 9166, kCmdSpeedLast = 9168;
 constexpr UINT kMsgRefresh = 0x605;
 constexpr UINT kMsgListNotify = 0x46E;
@@ -308,8 +310,8 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
     for (INT_PTR i = 0; i < settings->GetExchIDs().GetSize(); ++i) filter.markets.push_back(settings->GetExchIDs()[i]);
     filter.byWatchList = settings->m_nSymbolList != 0;
     filter.conditions = settings->GetConditions();
-    // The watch list as the stock manager resolves it now; a list it cannot give lets nothing
-    // through while the filter is on.
+    // The watch list as the stock manager resolves it now; while it cannot give the list, the
+    // symbols resolved before stay.
     CStockList* list = nullptr;
     if (filter.byWatchList && CStockMgr::Get() != nullptr &&
         CStockMgr::Get()->CreateStockListFor(settings->GetListID(TRUE), &list, TRUE) && list != nullptr) {
@@ -320,6 +322,9 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
         if (!s.IsEmpty()) filter.watch.insert(s);
       }
       list->Release();
+    } else {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      filter.watch = m_filter.watch;
     }
   }
   {
@@ -390,6 +395,11 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
     m_wanted = std::set<CString>(m_ids.begin(), m_ids.end());
     m_arrived.clear();
     RebuildListsLocked();
+  }
+  {
+    // Other groups, other names: the name column measures afresh.
+    std::lock_guard<std::mutex> lock(m_longestMutex);
+    m_strLongest.Empty();
   }
   if (active) Activate(TRUE);
   return TRUE;
@@ -535,6 +545,20 @@ void CSignalUIDataManager::SetTickerShown(BOOL shown) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_bTickerShown = shown ? TRUE : FALSE;
 }
+
+CString CSignalUIDataManager::GetLongestText() const {
+  std::lock_guard<std::mutex> lock(m_longestMutex);
+  return m_strLongest;
+}
+
+BOOL CSignalUIDataManager::SetLongestText(const CString& text) {
+  std::lock_guard<std::mutex> lock(m_longestMutex);
+  if (text.GetLength() <= m_strLongest.GetLength()) return FALSE;
+  m_strLongest = text;
+  return TRUE;
+}
+
+CString CSignalUIDataManager::GetSampleText() { return ACP("國國國國國國國國國國國國國國國國國國國國"); }
 
 void CSignalUIDataManager::RebuildListsLocked() {
   m_lists.clear();
@@ -1006,13 +1030,46 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_COMMAND_RANGE(kCmdFontLarger, kCmdFontDefault, OnFontSize)
   ON_COMMAND(kCmdSettings, OnSettingsSheet)
   ON_COMMAND(kCmdDefaultWidths, OnDefaultWidths)
+  ON_COMMAND(kCmdAddMenuSymbol, OnAddMenuSymbol)
   ON_WM_TIMER()
   ON_WM_VSCROLL()
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
-CSignalPaneWnd::CSignalPaneWnd() = default;
+namespace {
+int SignalAlertGroupCount() {
+  IAlertCatalogue* catalogue = GetAlertCatalogue();
+  return catalogue != nullptr ? static_cast<int>(catalogue->GetAlertGroups(12).size()) : 0;
+}
+}
+
+CSignalPaneWnd::CSignalPaneWnd()
+    : m_nBaseTables(SignalAlertGroupCount()), m_baseTables(static_cast<size_t>(m_nBaseTables)) {}
+
+void CSignalPaneWnd::LoadBaseTables() {
+  IAlertCatalogue* catalogue = GetAlertCatalogue();
+  for (int i = 0; i < m_nBaseTables; ++i) {
+    std::vector<CAlertDefRecord>& table = m_baseTables[static_cast<size_t>(i)];
+    table.clear();
+    if (catalogue == nullptr || i >= static_cast<int>(std::size(kAlertMarkets))) continue;
+    CAlertDefRecord* records = nullptr;
+    int count = 0;
+    if (catalogue->GetBaseAttrs(kAlertMarkets[i], kAlertDefKind, &records, &count, 1) && records != nullptr)
+      table.assign(records, records + std::max(0, count));
+    delete[] records;
+  }
+}
+
+COLORREF CSignalPaneWnd::GetItemColor(const CString& strAlertId) {
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (scheme == nullptr) return 0;
+  for (const std::vector<CAlertDefRecord>& table : m_baseTables)
+    for (const CAlertDefRecord& r : table)
+      if (strAlertId == CString(std::string(r.szID, strnlen(r.szID, sizeof r.szID)).c_str()))
+        return scheme->GetColor(r.nDisplayClass == 0 ? 28 : r.nDisplayClass == 1 ? 29 : 27);
+  return scheme->GetColor(27);
+}
 
 CSignalPaneWnd::~CSignalPaneWnd() = default;
 
@@ -1079,6 +1136,7 @@ void CSignalPaneWnd::OnInitialUpdate() {
   m_ticker.UpdateSpeed();
   RelayoutClient();
   ShowDisplay();
+  LoadBaseTables();
 }
 
 CString CSignalPaneWnd::GetTabTitle(int nTab) const {
@@ -1364,7 +1422,8 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
   const bool list = settings == nullptr || settings->m_nType != 2;
   // The strip shows while it has a choice to offer (two tabs or more), never in the frame's
   // second full-screen mode.
-  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 2 && !IsFrameInFullScreenMode2(this);
+  const bool fullScreen = IsFrameInFullScreenMode2(this) != FALSE;
+  const bool tabs = list && settings != nullptr && settings->m_nShowTab && GetTabCount() >= 2 && !fullScreen;
   constexpr int kTabHeight = 18, kSide = 16;
   const int title = list ? TitleHeight() : 0;
   const int listHeight = std::max(0, cy - title - (tabs ? kTabHeight : 0));
@@ -1383,15 +1442,17 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
     m_prevColumn.ShowWindow(wide ? SW_SHOW : SW_HIDE);
     m_nextColumn.ShowWindow(wide ? SW_SHOW : SW_HIDE);
   }
-  const int topHeight = scroll && m_top.GetSafeHwnd() ? std::min(header, std::max(0, listHeight - buttons)) : 0;
+  // Full screen without the toolbar the rows scroll by keys and wheel alone.
+  const bool bar = scroll && !fullScreen;
+  const int topHeight = bar && m_top.GetSafeHwnd() ? std::min(header, std::max(0, listHeight - buttons)) : 0;
   if (m_top.GetSafeHwnd()) {
-    m_top.MoveWindow(scroll ? cx - kSide : 0, title + buttons, scroll ? kSide : 0, topHeight);
-    m_top.ShowWindow(scroll ? SW_SHOW : SW_HIDE);
+    m_top.MoveWindow(bar ? cx - kSide : 0, title + buttons, bar ? kSide : 0, topHeight);
+    m_top.ShowWindow(bar ? SW_SHOW : SW_HIDE);
   }
   if (m_scroll.GetSafeHwnd()) {
     const int top = title + buttons + topHeight;
-    m_scroll.MoveWindow(scroll ? cx - kSide : 0, top, scroll ? kSide : 0, scroll ? std::max(0, title + listHeight - top) : 0);
-    m_scroll.ShowWindow(scroll ? SW_SHOW : SW_HIDE);
+    m_scroll.MoveWindow(bar ? cx - kSide : 0, top, bar ? kSide : 0, bar ? std::max(0, title + listHeight - top) : 0);
+    m_scroll.ShowWindow(bar ? SW_SHOW : SW_HIDE);
   }
   // Columns that fit start at the tab's default first column again, which it keeps.
   if (list && !wide && m_listWnd.GetFirstColumn() != m_listWnd.GetFixedColumns()) {
@@ -1609,14 +1670,28 @@ LRESULT CSignalPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {
   int code = 0;
   std::memcpy(&code, reinterpret_cast<const char*>(lParam) + kListNotifyCodeOffset, sizeof code);
   if (code != kAlertGroupsChanged) return 0;
-  // The alert groups' definitions may have changed: read them again.
+  // The alert groups' definitions may have changed: read them again, the colours' tables too.
+  m_nBaseTables = SignalAlertGroupCount();
+  m_baseTables.assign(static_cast<size_t>(m_nBaseTables), {});
+  LoadBaseTables();
   m_data.SetModeData(GetSettings());
   RestartDisplays();
   return 0;
 }
 
 LRESULT CSignalPaneWnd::OnColorsChanged(WPARAM, LPARAM) {
-  if (IsReady()) RepaintAll();
+  if (!IsReady()) return 0;
+  RepaintAll();
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  if (scheme != nullptr) {
+    if (m_scroll.GetSafeHwnd()) m_scroll.ColorSetChange(scheme->GetStyle());
+    if (m_tabs.GetSafeHwnd()) {
+      m_tabs.SetBKColor(scheme->GetStyle(), scheme->GetColor(20));
+      m_tabs.Invalidate(TRUE);
+    }
+  }
+  m_prevColumn.Redraw();
+  m_nextColumn.Redraw();
   return 0;
 }
 
@@ -1657,13 +1732,6 @@ void CSignalPaneWnd::MarkModified() {
   if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
 }
 
-COLORREF CSignalPaneWnd::GetAlertColor(const CString& strAlertId) {
-  CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
-  if (scheme == nullptr) return 0;
-  const int direction = m_data.GetAlertDirection(strAlertId);
-  return scheme->GetColor(direction == 0 ? 28 : direction == 1 ? 29 : 27);
-}
-
 void CSignalPaneWnd::ShowMarqueeMenu(CWnd*, int x, int y) {
   CSignalModeData* settings = GetSettings();
   if (settings == nullptr) return;
@@ -1691,13 +1759,32 @@ void CSignalPaneWnd::ShowMarqueeMenu(CWnd*, int x, int y) {
   if (id != 0) SendMessage(WM_COMMAND, id, 0);
 }
 
-void CSignalPaneWnd::ShowSymbolMenu(CWnd*, int x, int y, const CString& strSymbol) {
-  m_strMenuSymbol = strSymbol;
+BOOL CSignalPaneWnd::BuildSymbolMenu(const CString& strSymbol, CMenu& menu) {
   IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
   HMENU handle = source != nullptr && !strSymbol.IsEmpty() ? source->CreateSymbolMenu(nullptr, strSymbol) : nullptr;
-  if (handle == nullptr) return;
-  CMenu menu;
+  if (handle == nullptr) return FALSE;
   menu.Attach(handle);
+  // The symbol may join one of the user's lists.
+  const CString add = LoadResString(kStrAddToList);
+  if (!add.IsEmpty()) menu.AppendMenu(MF_STRING, kCmdAddMenuSymbol, add);
+  return TRUE;
+}
+
+void CSignalPaneWnd::OnAddMenuSymbol() {
+  CStockMgr* mgr = CStockMgr::Get();
+  if (mgr == nullptr || m_strMenuSymbol.IsEmpty()) return;
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  CString list;
+  if (CSignalModeData* settings = GetSettings())
+    if (CListID* id = settings->GetListID(TRUE)) list = id->ToString();
+  CGoxSymbolListMgr::DoSymbolAddUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(), m_hWnd, m_strMenuSymbol, list);
+}
+
+void CSignalPaneWnd::ShowSymbolMenu(CWnd*, int x, int y, const CString& strSymbol) {
+  m_strMenuSymbol = strSymbol;
+  CMenu menu;
+  if (!BuildSymbolMenu(strSymbol, menu)) return;
   NotifySelectedSymbol(strSymbol, CString(), CString());
   UINT id = 0;
   {
@@ -1707,6 +1794,10 @@ void CSignalPaneWnd::ShowSymbolMenu(CWnd*, int x, int y, const CString& strSymbo
     m_ticker.SetBusy(hold);
   }
   menu.DestroyMenu();
+  if (id == kCmdAddMenuSymbol) {
+    OnAddMenuSymbol();
+    return;
+  }
   // The symbol menu's commands are the main frame's (they may close or replace this pane).
   if (id != 0)
     if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);

@@ -29,9 +29,11 @@
 #include "miratholm/marquee/SignalMarquee.h"
 #include "miratholm/panes/signals/SignalUIList.h"
 #include "miratholm/layout/CPaneWnd.h"
+#include "miratholm/layout/settings/sheets/CAlertListBox.h"
 #include "miratholm/quote/CSignalCallBackDataAdapter.h"
 
 class CCmdUI;
+class CMenu;
 class CFontRef;
 class CSignalModeData;
 
@@ -185,6 +187,11 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // again on every call (from the alert catalogue's name or the id), so the name shows as soon
   // as the quote data has it.
   CString GetTabName(const CString& id) const;
+  // The longest name the list has painted since the groups last changed (a text replaces it only
+  // when longer), which widens the name column; the sample the list measures long texts by.
+  CString GetLongestText() const;
+  BOOL SetLongestText(const CString& text);
+  static CString GetSampleText();
   // The item list of an alert id, or of every id ("ALL"); null for an id the settings do not
   // name. The worker merges each batch that passes the filter into its id's list, and what that
   // list takes into "ALL": only those items become new signals.
@@ -277,6 +284,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   BOOL m_bNewData = FALSE;
   // A live batch came in time order: the ticker starts its turn again at the newest signal.
   BOOL m_bTurnAgain = FALSE;
+  mutable std::mutex m_longestMutex;
+  CString m_strLongest;  // under m_longestMutex
   CTaskQueue m_worker;  // last: it stops before the members its tasks touch go
 };
 
@@ -373,7 +382,8 @@ class CSignalListWnd : public CGridWnd {
   int GetHoverRow() const { return m_nHoverRow; }
   // The row (in view) whose name link lies under a client point, -1 for none.
   int LinkRowAt(CPoint point);
-  // The longest name seen, measured for the name column; TRUE when text is longer (in bytes).
+  // The longest name seen (the manager keeps it), measured for the name column; TRUE when text
+  // is longer (in bytes).
   BOOL UpdateNameSample(const CString& text);
 
   // The tip of a row in view: one line a visible column, its caption and its text (the name
@@ -417,7 +427,7 @@ class CSignalListWnd : public CGridWnd {
   std::vector<int> m_selected{kPrice, kChange, kChangeRatio, kVolume, kTotalVolume};
   bool m_bMessage = true;
   CString m_strFilter;
-  CString m_strNameSample;
+  BOOL m_bLongerName = FALSE;  // a paint met a name longer than the manager's longest
   std::vector<int> m_stored;  // the tab's set: eight widths or none
   int m_nTop = 0;
   int m_nPageAnchor = 0;
@@ -501,9 +511,16 @@ class CSignalPaneWnd : public CPaneWnd {
   // The pane's settings take the new ones: new groups are listened to and the list and the
   // strip start again, new fonts measured again, the type and the speed shown; TRUE.
   BOOL ApplySettings(const CSignalModeData* pNew);
-  // Scheme colour 28, 29 or 27 for an alert whose definition has direction 0, 1 or another (or
-  // none); 0 without a colour scheme.
-  COLORREF GetAlertColor(const CString& strAlertId);
+  // Scheme colour 28, 29 or 27 for an item whose id the pane's alert definitions hold with
+  // display class 0, 1 or another (or hold not); 0 without a colour scheme. The first matching
+  // record of the first table holding the id counts.
+  COLORREF GetItemColor(const CString& strAlertId);
+  // The alert definitions the colours come from: one table per alert group of the signal pane
+  // (the catalogue's groups of type 12, counted when the pane is made and again when the groups
+  // change), at most three, of the markets 1, 7 and 8 in that order.
+  int GetBaseTableCount() const { return m_nBaseTables; }
+  const std::vector<CAlertDefRecord>& GetBaseTable(int i) const { return m_baseTables[static_cast<size_t>(i)]; }
+  void LoadBaseTables();
   // The marquee menu (9165, its first popup: the speed commands, the font size, the settings
   // sheet) at a screen point, the ticker held meanwhile; the chosen command comes to the pane.
   void ShowMarqueeMenu(CWnd* pParent, int x, int y);
@@ -511,6 +528,10 @@ class CSignalPaneWnd : public CPaneWnd {
   // chosen command goes to the main frame. The symbol is the last menu symbol either way.
   void ShowSymbolMenu(CWnd* pParent, int x, int y, const CString& strSymbol);
   const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
+  // The main frame's menu of a symbol with the pane's own item after it: the symbol added to
+  // one of the user's lists (command 6120, on the last menu symbol); FALSE without the frame's.
+  static constexpr UINT kCmdAddMenuSymbol = 6120;
+  BOOL BuildSymbolMenu(const CString& strSymbol, CMenu& menu);
   // Any thread: a group whose stored signals were loaded again (empty: every group) waits for
   // the pane, which is told by message kMsgListReloaded.
   void QueueReloadedList(const CString& alertID);
@@ -578,6 +599,7 @@ class CSignalPaneWnd : public CPaneWnd {
   afx_msg void OnFontSize(UINT nID);
   afx_msg void OnSettingsSheet();
   afx_msg void OnDefaultWidths();
+  afx_msg void OnAddMenuSymbol();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
@@ -619,6 +641,8 @@ class CSignalPaneWnd : public CPaneWnd {
   std::unique_ptr<CFontRef> m_ownFonts[2];
   std::unique_ptr<CFontRef> m_ownTitleFont;
   CString m_strMenuSymbol;
+  int m_nBaseTables = 0;
+  std::vector<std::vector<CAlertDefRecord>> m_baseTables;  // m_nBaseTables of them
 };
 
 // Pane mode 8 becomes the signal pane.

@@ -355,4 +355,32 @@ TEST(SignalUIDataManager, TheTabsReadTheirGroupsLists) {
   signals.OnDestroy();
 }
 
+// The longest name painted is kept by the manager, replaced only by a longer one, and forgotten
+// when the groups change; the list's name column measures it.
+TEST(SignalUIDataManager, TheLongestNameStaysUntilALongerOneOrNewGroups) {
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  settings.SetAlertIDs(ids);
+  CSignalUIDataManager signals(nullptr);
+  signals.SetModeData(&settings);
+  CSignalListWnd window;
+  window.SetSource(&signals);
+  const struct {
+    const char* text;
+    BOOL taken;
+    const char* longest;
+  } cases[] = {{"TSMC", TRUE, "TSMC"}, {"GW", FALSE, "TSMC"}, {"MEDI", FALSE, "TSMC"}, {"TSMC(2330)", TRUE, "TSMC(2330)"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(window.UpdateNameSample(c.text), c.taken) << c.text;
+    EXPECT_EQ(std::string(signals.GetLongestText()), c.longest) << c.text;
+  }
+  EXPECT_EQ(CSignalUIDataManager::GetSampleText().GetLength(), 40);
+  ids.Add("AL000003.TW");
+  settings.SetAlertIDs(ids);
+  signals.SetModeData(&settings);
+  EXPECT_TRUE(signals.GetLongestText().IsEmpty());
+  signals.OnDestroy();
+}
+
 }  // namespace
