@@ -388,6 +388,33 @@ TEST_F(BrokerViews, TheDayTradeGainsShowOnlyTheDayTradesWithTheirLegs) {
   ASSERT_EQ(messages_.size(), 1u);
 }
 
+// The day trades are virtual rows; their kind column sorts by the credit kind's code, not by its
+// text, either way, and the totals row stays last.
+TEST_F(BrokerViews, TheDayTradesSortByTheCreditKindsCode) {
+  Trade("A123", "2317", "B", "3", 101);
+  Trade("A123", "2317", "S", "3", 103);
+  Trade("A123", "2330", "B", "0", 590);
+  Trade("A123", "2330", "S", "0", 592);
+  auto* view = MakeView<CViewHolmStockDayTradeQuery>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_TRUE(grid->IsVirtualMode());
+  ASSERT_EQ(Rows(grid), 3);
+  for (int r = 0; r < 2; ++r) {
+    auto* key = dynamic_cast<CXTPReportRecordItemNumber*>(view->StoredRowRecord(r)->GetItem(3));
+    ASSERT_NE(key, nullptr) << "the kind cell keys by its code";
+    EXPECT_EQ(key->GetValue(), r == 0 ? 5 : 0);
+  }
+  for (bool up : {true, false}) {
+    grid->GetColumns()->SetSortColumn(grid->GetColumns()->Find(3), up);
+    NMHDR nm{grid->GetSafeHwnd(), kReportGridId, static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)};
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(Cell(grid, up ? 0 : 1, 3), HolmTradeKindText(0, 'S')) << up;
+    EXPECT_EQ(Cell(grid, up ? 1 : 0, 3), HolmTradeKindText(5, 'S')) << up;
+    EXPECT_EQ(Cell(grid, 2, 0), BrokerString(kStrTotal) + ":") << up;
+  }
+}
+
 // The realised and day-trade views over every account at once, narrowed by credit kind and side.
 TEST_F(BrokerViews, TheGainsViewsShowEveryAccountAndNarrowByCreditKindAndSide) {
   TradeTheDay();
