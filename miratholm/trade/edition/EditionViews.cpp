@@ -25,6 +25,7 @@
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/records/RowCells.h"
+#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -560,8 +561,45 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
   }
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 13
   auto* note = new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText);
+  // The link spans the first nine characters of the message, and the cell is red.
+  if (CViewBrevStockQueryOrder::HasReplyLink(o)) {
+    note->SetTextColor(RGB(255, 0, 0));
+    note->AddHyperlink(new CXTPReportHyperlink(0, 9));
+  }
   AddItem(note);                                                                  // 14
   SetOrder(owned.release());
+}
+
+BOOL CViewBrevStockQueryOrder::HasReplyLink(const COrder& order) { return !order.OrderNo.IsEmpty(); }
+
+BOOL CViewBrevStockQueryOrder::IsLinkCell(int nItemIndex, int nRow) {
+  if (nItemIndex != kMessageItem || m_pGrid == nullptr) return FALSE;
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  CXTPReportRow* row = rows != nullptr && nRow >= 0 && nRow < rows->GetCount() ? rows->GetAt(nRow) : nullptr;
+  const auto* rec = row != nullptr ? dynamic_cast<const CStockTradeRec*>(row->GetRecord()) : nullptr;
+  return rec != nullptr && rec->GetOrder() != nullptr && HasReplyLink(*rec->GetOrder());
+}
+
+void CViewBrevStockQueryOrder::OpenReplyDetail(const COrder& order) {
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  const COrder copy = order;
+  CViewErrMsgBox::ShowForOrder(this, frame != nullptr ? frame->GetActiveTradePaneKey() : CString(), &copy);
+}
+
+BOOL CViewBrevStockQueryOrder::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == static_cast<UINT>(XTP_NM_REPORT_HYPERLINK)) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    // Only the message cell's link opens the reply; it asks the service about the row's order.
+    if (nm->nHyperlink >= 0 && nm->pRow != nullptr && nm->pItem != nullptr && nm->pItem->GetIndex() == kMessageItem &&
+        IsLinkCell(kMessageItem, nm->pRow->GetIndex())) {
+      const auto* rec = dynamic_cast<const CStockTradeRec*>(nm->pRow->GetRecord());
+      OpenReplyDetail(*rec->GetOrder());
+    }
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CBrevOrdersView::OnNotify(wParam, lParam, pResult);
 }
 
 

@@ -205,8 +205,16 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   void OnInitialUpdate() override;
   // The kind of the stock views' re-query broadcast.
   static constexpr LPARAM kRequeryKind = 1;
+  // The message column: red and a link to the service's reply for an order the service can be
+  // asked about (one with an order number).
+  static constexpr int kMessageItem = 14;
+  static BOOL HasReplyLink(const COrder& order);
+  BOOL IsLinkCell(int nItemIndex, int nRow) override;
 
  protected:
+  // Asks the service for the order's reply and shows it (the order is a copy the box keeps).
+  virtual void OpenReplyDetail(const COrder& order);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   // A re-query: the view's own always; another view's broadcast only of the stock kind while
   // the view is the shown tab on the trade desktop. A choice of account asks for it at once.

@@ -282,6 +282,50 @@ TEST_F(EditionViews, TheStockOrdersSelectMenuChecksTheWorkingOrdersOfASide) {
   }
 }
 
+// The stock orders with the reply box's opening caught here.
+class CStockReplyProbe : public CViewBrevStockQueryOrder {
+ public:
+  std::vector<CString> asked;
+
+ protected:
+  void OpenReplyDetail(const COrder& order) override { asked.push_back(order.OrderNo); }
+};
+
+// An order's message cell is a red link to the service's reply; only a click on that link asks
+// about the row's order.
+TEST_F(EditionViews, TheStockOrdersMessageLinksToTheServicesReply) {
+  TradeTheDay();
+  auto* view = MakeView<CStockReplyProbe>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_GT(Rows(grid), 0);
+  CXTPReportRow* row = grid->GetRows()->GetAt(0);
+  const auto* rec = dynamic_cast<CStockTradeRec*>(row->GetRecord());
+  ASSERT_NE(rec, nullptr);
+  ASSERT_FALSE(rec->GetOrder()->OrderNo.IsEmpty());
+  CXTPReportRecordItem* message = row->GetRecord()->GetItem(CViewBrevStockQueryOrder::kMessageItem);
+  EXPECT_EQ(message->GetHyperlinksCount(), 1);
+  EXPECT_EQ(message->GetTextColor(), RGB(255, 0, 0));
+  EXPECT_TRUE(view->IsLinkCell(CViewBrevStockQueryOrder::kMessageItem, 0));
+  EXPECT_FALSE(view->IsLinkCell(2, 0));
+  auto click = [&](int item, int link) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = static_cast<UINT>(XTP_NM_REPORT_HYPERLINK);
+    nm.pRow = row;
+    nm.pItem = row->GetRecord()->GetItem(item);
+    nm.nHyperlink = link;
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  click(CViewBrevStockQueryOrder::kMessageItem, -1);
+  click(2, 0);
+  EXPECT_TRUE(view->asked.empty());
+  click(CViewBrevStockQueryOrder::kMessageItem, 0);
+  ASSERT_EQ(view->asked.size(), 1u);
+  EXPECT_EQ(view->asked[0], rec->GetOrder()->OrderNo);
+}
+
 // The time-in-force column shows but on the block-trade desktop and in simulated trading.
 TEST_F(EditionViews, TheOrdersTimeInForceColumnFollowsTheDesktopAndSimulatedTrading) {
   TradeTheDay();
