@@ -38,8 +38,9 @@ IMPLEMENT_DYNCREATE(CBrevViewStockQueryTrans, CBrevHisView)
 namespace {
 
 enum : UINT {
-  kStrTitleHisMatch = 62310,
-  kStrTitleHisOrder = 62311,
+  // The past fills and the past orders share one title.
+  kStrTitleHisMatch = 37314,
+  kStrTitleHisOrder = 37314,
   kStrTitleFutHisMatch = 62312,
   kStrKindAll = 37293,
   kStrKindWhole = 37287,

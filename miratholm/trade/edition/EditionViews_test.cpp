@@ -733,6 +733,12 @@ TEST_F(EditionViews, ARefusedPastOrdersStatusLinksToTheExchangesReason) {
   }
 }
 
+// The past fills and the past orders carry one title.
+TEST_F(EditionViews, ThePastFillsAndOrdersShareOneTitle) {
+  CViewTitleBase* views[] = {MakeView<CViewBrevStockHisMatch>(), MakeView<CViewBrevStockHisOrder>()};
+  for (CViewTitleBase* v : views) EXPECT_EQ(v->GetTitleText(), TradeString(37314)) << v->GetRuntimeClass()->m_lpszClassName;
+}
+
 TEST_F(EditionViews, TheCreditQuotasAreTheBrokeragesForEveryAccount) {
   struct Case {
     const char* value;
