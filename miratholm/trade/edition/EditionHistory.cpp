@@ -226,7 +226,7 @@ BOOL CBrevHisView::CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECOR
 
 CString CBrevHisView::GetCsvCellText(int nItemIndex, const CString& shown) const {
   // A spreadsheet sums the quantities: no quantity is a count of none there.
-  return nItemIndex == GetCountColumn() && shown == "--" ? CString("0") : shown;
+  return IsCountColumn(nItemIndex) && shown == "--" ? CString("0") : shown;
 }
 
 void CBrevHisView::FillDateParams(ITSParam* pParam, int nKindCode) {

@@ -739,6 +739,17 @@ TEST_F(EditionViews, ThePastFillsAndOrdersShareOneTitle) {
   for (CViewTitleBase* v : views) EXPECT_EQ(v->GetTitleText(), TradeString(37314)) << v->GetRuntimeClass()->m_lpszClassName;
 }
 
+// The past orders' file writes no quantity ("--") as 0 in the three quantity columns only.
+TEST_F(EditionViews, ThePastOrdersFileWritesNoQuantityAsZero) {
+  auto* view = MakeView<CViewBrevStockHisOrder>();
+  const struct {
+    int item;
+    const char* shown;
+    const char* written;
+  } cases[] = {{5, "--", "0"}, {7, "--", "0"}, {8, "--", "0"}, {8, "1,000", "1,000"}, {9, "--", "--"}, {6, "--", "--"}};
+  for (const auto& c : cases) EXPECT_EQ(view->GetCsvCellText(c.item, c.shown), c.written) << c.item;
+}
+
 TEST_F(EditionViews, TheCreditQuotasAreTheBrokeragesForEveryAccount) {
   struct Case {
     const char* value;
