@@ -371,6 +371,48 @@ TEST_F(EditionFutOptViews, TheSelectMenuChecksTheWorkingOrdersOfASide) {
   }
 }
 
+// The futures orders with the reply box's opening caught here.
+class CFutReplyProbe : public CViewBrevTFXQueryOrder {
+ public:
+  std::vector<CString> asked;
+
+ protected:
+  void OpenReplyDetail(const COrder& order) override { asked.push_back(order.OrderNo); }
+};
+
+// An order's status cell is a red link to the service's reply; a click on that link, and only
+// on it, asks about the row's order.
+TEST_F(EditionFutOptViews, TheFuturesOrdersStatusLinksToTheServicesReply) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  tradetest::PlaceFutures(books, "TXFA7", "B", "1", "21000");
+  auto* view = MakeView<CFutReplyProbe>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1);
+  CXTPReportRow* row = grid->GetRows()->GetAt(0);
+  const auto* rec = dynamic_cast<CStockTradeRec*>(row->GetRecord());
+  ASSERT_NE(rec, nullptr);
+  CXTPReportRecordItem* status = row->GetRecord()->GetItem(CViewBrevTFXQueryOrder::kStatusItem);
+  EXPECT_EQ(status->GetHyperlinksCount(), 1);
+  EXPECT_EQ(status->GetTextColor(), RGB(255, 0, 0));
+  EXPECT_TRUE(view->IsLinkCell(CViewBrevTFXQueryOrder::kStatusItem, 0));
+  EXPECT_FALSE(view->IsLinkCell(19, 0));
+  for (int item : {19, CViewBrevTFXQueryOrder::kStatusItem}) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = static_cast<UINT>(XTP_NM_REPORT_HYPERLINK);
+    nm.pRow = row;
+    nm.pItem = row->GetRecord()->GetItem(item);
+    nm.nHyperlink = 0;
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  }
+  ASSERT_EQ(view->asked.size(), 1u);
+  EXPECT_EQ(view->asked[0], rec->GetOrder()->OrderNo);
+}
+
 TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);

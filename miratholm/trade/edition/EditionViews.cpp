@@ -527,6 +527,46 @@ void CBrevOrdersView::OnSelectMenu() {
   RunSelectCommand(command);
 }
 
+void BrevMarkReplyLink(CXTPReportRecordItem* pCell) {
+  pCell->SetTextColor(RGB(255, 0, 0));
+  pCell->AddHyperlink(new CXTPReportHyperlink(0, 9));
+}
+
+BOOL CBrevOrdersView::HasReplyLink(const COrder& order) { return !order.OrderNo.IsEmpty(); }
+
+BOOL CBrevOrdersView::IsLinkCell(int nItemIndex, int nRow) {
+  if (nItemIndex != m_nLinkItem || m_pGrid == nullptr) return FALSE;
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  CXTPReportRow* row = rows != nullptr && nRow >= 0 && nRow < rows->GetCount() ? rows->GetAt(nRow) : nullptr;
+  const auto* rec = row != nullptr ? dynamic_cast<CStockTradeRec*>(row->GetRecord()) : nullptr;
+  // The rows made the link where the order has one (a second leg's row has none).
+  CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(m_nLinkItem) : nullptr;
+  return cell != nullptr && cell->GetHyperlinksCount() > 0 && rec->GetOrder() != nullptr;
+}
+
+void CBrevOrdersView::OpenReplyDetail(const COrder& order) {
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  const COrder copy = order;
+  CViewErrMsgBox::ShowForOrder(this, frame != nullptr ? frame->GetActiveTradePaneKey() : CString(), &copy);
+}
+
+BOOL CBrevOrdersView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == static_cast<UINT>(XTP_NM_REPORT_HYPERLINK)) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    // Only the message cell's link opens the reply; it asks the service about the row's order.
+    if (nm->nHyperlink >= 0 && nm->pRow != nullptr && nm->pItem != nullptr && nm->pItem->GetIndex() == m_nLinkItem &&
+        IsLinkCell(m_nLinkItem, nm->pRow->GetIndex())) {
+      const auto* rec = dynamic_cast<const CStockTradeRec*>(nm->pRow->GetRecord());
+      OpenReplyDetail(*rec->GetOrder());
+    }
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CBrevDayView<CViewStockOrders>::OnNotify(wParam, lParam, pResult);
+}
+
+
 // ---- Today's stock orders ----
 
 CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
@@ -561,47 +601,10 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
   }
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 13
   auto* note = new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText);
-  // The link spans the first nine characters of the message, and the cell is red.
-  if (CViewBrevStockQueryOrder::HasReplyLink(o)) {
-    note->SetTextColor(RGB(255, 0, 0));
-    note->AddHyperlink(new CXTPReportHyperlink(0, 9));
-  }
+  if (CBrevOrdersView::HasReplyLink(o)) BrevMarkReplyLink(note);
   AddItem(note);                                                                  // 14
   SetOrder(owned.release());
 }
-
-BOOL CViewBrevStockQueryOrder::HasReplyLink(const COrder& order) { return !order.OrderNo.IsEmpty(); }
-
-BOOL CViewBrevStockQueryOrder::IsLinkCell(int nItemIndex, int nRow) {
-  if (nItemIndex != kMessageItem || m_pGrid == nullptr) return FALSE;
-  CXTPReportRows* rows = m_pGrid->GetRows();
-  CXTPReportRow* row = rows != nullptr && nRow >= 0 && nRow < rows->GetCount() ? rows->GetAt(nRow) : nullptr;
-  const auto* rec = row != nullptr ? dynamic_cast<const CStockTradeRec*>(row->GetRecord()) : nullptr;
-  return rec != nullptr && rec->GetOrder() != nullptr && HasReplyLink(*rec->GetOrder());
-}
-
-void CViewBrevStockQueryOrder::OpenReplyDetail(const COrder& order) {
-  IDesktopFrame* frame = FindDesktopFrame(this);
-  const COrder copy = order;
-  CViewErrMsgBox::ShowForOrder(this, frame != nullptr ? frame->GetActiveTradePaneKey() : CString(), &copy);
-}
-
-BOOL CViewBrevStockQueryOrder::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == static_cast<UINT>(XTP_NM_REPORT_HYPERLINK)) {
-    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    // Only the message cell's link opens the reply; it asks the service about the row's order.
-    if (nm->nHyperlink >= 0 && nm->pRow != nullptr && nm->pItem != nullptr && nm->pItem->GetIndex() == kMessageItem &&
-        IsLinkCell(kMessageItem, nm->pRow->GetIndex())) {
-      const auto* rec = dynamic_cast<const CStockTradeRec*>(nm->pRow->GetRecord());
-      OpenReplyDetail(*rec->GetOrder());
-    }
-    if (pResult != nullptr) *pResult = 1;
-    return TRUE;
-  }
-  return CBrevOrdersView::OnNotify(wParam, lParam, pResult);
-}
-
 
 BEGIN_MESSAGE_MAP(CViewBrevStockQueryOrder, CViewStockOrders)
 ON_WM_CREATE()
@@ -615,7 +618,7 @@ ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
 END_MESSAGE_MAP()
 
-CViewBrevStockQueryOrder::CViewBrevStockQueryOrder() : CBrevOrdersView(4) { SetTitleText(TradeString(kStrEdTitleOrders)); }
+CViewBrevStockQueryOrder::CViewBrevStockQueryOrder() : CBrevOrdersView(4, kMessageItem) { SetTitleText(TradeString(kStrEdTitleOrders)); }
 
 void CViewBrevStockQueryOrder::SetTradeType(DWORD dwType) {
   // Stock orders only, whatever the layout's trade type says.
@@ -847,7 +850,9 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
   const UINT offset = o.Offset == 0 ? 37276 : o.Offset == 1 ? 37277 : o.Offset == 3 ? 37278 : 0;
   AddItem(new CXTPReportRecordItemText(offset != 0 ? TradeString(offset) : CString()));  // 15
   AddItem(new CXTPReportRecordItemText(GetCondText(o.Cond)));                     // 16
-  AddItem(new CXTPReportRecordItemText(o.StatusText));                            // 17
+  auto* status = new CXTPReportRecordItemText(o.StatusText);
+  if (CBrevOrdersView::HasReplyLink(o)) BrevMarkReplyLink(status);
+  AddItem(status);                                                                // 17
   AddItem(new CXTPReportRecordItemText(GetPriceTypeText(&o)));                    // 18
   AddItem(new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText));  // 19
   COrder* order = owned.release();
@@ -882,7 +887,7 @@ ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
 END_MESSAGE_MAP()
 
-CViewBrevTFXQueryOrder::CViewBrevTFXQueryOrder() : CBrevOrdersView(2) {
+CViewBrevTFXQueryOrder::CViewBrevTFXQueryOrder() : CBrevOrdersView(2, kStatusItem) {
   CViewStockQuery::SetTradeType(1);
   SetTitleText(TradeString(kStrEdTitleFutOrders));
 }
