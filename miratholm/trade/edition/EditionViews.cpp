@@ -96,10 +96,10 @@ enum : UINT {
   kStrColFutSymbol = 61034,
   kStrColFutSide = 61022,
   kStrColContracts = 61035,
-  kStrColFutFilled = 62202,
+  kStrColFutOrdered = 62202,
   kStrColContractName = 62168,
   kStrColStrike = 62167,
-  kStrColAvgPrice = 61102,
+  kStrColCancelled = 61102,
   kStrColOffset = 61038,
   kStrColFutStatus = 62203,
   kStrColFutPriceType = 62204,
@@ -146,10 +146,10 @@ const ReportColumnDef kFutOrderColumns[] = {
     ECOL(4, kStrColKind, 60, kCenter, true),        ECOL(5, kStrColFutSymbol, 130, kCenter, true),
     ECOL(6, kStrColContractName, 70, kCenter, true), ECOL(7, kStrColStrike, 70, kCenter, true),
     ECOL(8, kStrColFutSide, 50, kCenter, true),     ECOL(9, kStrColPrice, 70, kRight, true),
-    ECOL(10, kStrColFutFilled, 60, kRight, true),
+    ECOL(10, kStrColFutOrdered, 60, kRight, true),
     // The contracts still working; kept for the export and the sort, not shown.
-    {RUNTIME_CLASS(CLombReportCol), 11, kStrColFutFilled, 70, -1, true, kRight, false, false, true},
-    ECOL(12, kStrColAvgPrice, 70, kRight, true),
+    {RUNTIME_CLASS(CLombReportCol), 11, kStrColFutOrdered, 70, -1, true, kRight, false, false, true},
+    ECOL(12, kStrColCancelled, 70, kRight, true),
     ECOL(13, kStrColContracts, 60, kRight, true),   ECOL(14, kStrColTime, 90, kCenter, true),
     ECOL(15, kStrColOffset, 50, kCenter, true),     ECOL(16, kStrColCond, 50, kCenter, true),
     ECOL(17, kStrColFutStatus, 80, kCenter, true),  ECOL(18, kStrColFutPriceType, 60, kCenter, true),
@@ -698,6 +698,8 @@ BOOL CViewBrevStockQueryOrder::Refilter() {
     FillOrderAccount(order.get());
     order->PriceDecimals = 2;
     if (!rec.Field(24).IsEmpty()) order->Price2 = std::atof(rec.Field(24).GetString());
+    // The contracts the order no longer offers: ordered less what is left of it after cancels.
+    if (!rec.Field(18).IsEmpty()) order->CancelVol = std::max(0, order->Vol - std::atoi(rec.Field(18).GetString()));
     // A market order's price cannot change, nor can an odd lot's, an after-hours or a block trade's.
     const bool priceChange = order->TT != 1 && order->TT != 2 && order->TT != 11 && order->PT != 4;
     CPtrArray* buttons = OrderButtons(*order, priceChange);
@@ -841,11 +843,15 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 8
   AddItem(PriceCell(o, o.Price));                                                 // 9
-  AddItem(QtyCell(o.MatchVol, 1, ""));                                            // 10
+  // Ordered, still working (kept hidden), cancelled (blank at none) and filled ("--" at none).
+  AddItem(new CReportRecordItemNumber(o.Vol, -1, "", "", 0));                      // 10
   AddItem(new CReportRecordItemNumber(std::max(0, o.RemainVol), -1, "", "", 0));  // 11
-  if (o.MatchVol < 1) AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));
-  else AddItem(new CReportRecordItemNumber(o.Price2, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals).GetString(), -1, "", "", 0));  // 12
-  AddItem(QtyCell(o.Vol, 1, ""));                                                 // 13
+  auto* cancelled = new CReportRecordItemNumber(o.CancelVol, -1, "", "", 0);
+  cancelled->SetBlankWhenZero(TRUE);
+  AddItem(cancelled);                                                             // 12
+  auto* filled = new CReportRecordItemNumber(o.MatchVol, -1, "", "", 0);
+  if (o.MatchVol < 1) filled->SetCaption("--");
+  AddItem(filled);                                                                // 13
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 14
   const UINT offset = o.Offset == 0 ? 37276 : o.Offset == 1 ? 37277 : o.Offset == 3 ? 37278 : 0;
   AddItem(new CXTPReportRecordItemText(offset != 0 ? TradeString(offset) : CString()));  // 15
