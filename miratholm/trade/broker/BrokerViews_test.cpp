@@ -264,6 +264,42 @@ TEST_F(BrokerViews, ARealisedRowsDetailButtonShowsTheLinesBehindIt) {
   view->SetOpenDetail(nullptr, {});
 }
 
+// The detail dialog makes its grids as it is created and lays them out from its placeholder: the
+// upper grid at its top, 125 pixels high, the lower one 131 pixels below it; the calculator's
+// lower grid hides the matched credit amounts.
+TEST_F(BrokerViews, TheDetailDialogLaysItsGridsOutFromItsPlaceholder) {
+  auto* view = MakeView<CViewHolmStockRealized>();
+  RealizedDetailLine line;
+  line.fields = {{"AID", "B01-A123"}, {"TDate", "20270104"}, {"Qty", "1000"}, {"Gains", "-500"}};
+  for (const char* owner : {"CViewHolmStockRealized", "CViewHolmStockRealizedCalc"}) {
+    SCOPED_TRACE(owner);
+    CHolmStockRealizedDetailDlg dialog({line}, {line, line}, owner, view);
+    ASSERT_TRUE(dialog.Create(kRealizedDetailDialog, view));
+    CWnd* placeholder = dialog.GetDlgItem(CHolmStockRealizedDetailDlg::kPlaceholder);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_FALSE(placeholder->IsWindowVisible());
+    CRect place, upper, lower;
+    placeholder->GetWindowRect(&place);
+    dialog.ScreenToClient(&place);
+    ASSERT_NE(dialog.GetUpperGrid()->GetSafeHwnd(), nullptr);
+    dialog.GetUpperGrid()->GetWindowRect(&upper);
+    dialog.ScreenToClient(&upper);
+    dialog.GetLowerGrid()->GetWindowRect(&lower);
+    dialog.ScreenToClient(&lower);
+    EXPECT_EQ(upper.top, place.top);
+    EXPECT_EQ(upper.Height(), 125);
+    EXPECT_EQ(upper.Width(), place.Width());
+    EXPECT_EQ(lower.top, place.bottom + 131);
+    EXPECT_EQ(dialog.GetUpperGrid()->GetRows()->GetCount(), 1);
+    EXPECT_EQ(dialog.GetLowerGrid()->GetRows()->GetCount(), 2);
+    EXPECT_EQ(dialog.GetLowerGrid()->GetColumns()->Find(15)->IsVisible(), CString(owner) == "CViewHolmStockRealized");
+    CString title;
+    dialog.GetWindowText(title);
+    EXPECT_EQ(title, BrokerString(kStrColAccount) + ":B01-A123");
+    dialog.DestroyWindow();
+  }
+}
+
 // The realised-gains views of the probe: each tells which lines its detail button would show.
 template <class V>
 class CDetailProbe : public V {
