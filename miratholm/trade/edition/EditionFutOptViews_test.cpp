@@ -770,14 +770,14 @@ TEST_F(EditionFutOptViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
   EXPECT_FALSE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kOffsetItem));
 
   // The price-for-all button puts every row at the market, with a time in force it keeps.
-  CWnd* marketAll = view->GetDlgItem(kMultiSidePriceId);
+  CWnd* marketAll = view->GetDlgItem(kBrevMarketAllId);
   ASSERT_NE(marketAll, nullptr);
   CString caption;
   marketAll->GetWindowText(caption);
   EXPECT_EQ(caption, TradeString(37477));
   choose(limitRow, CViewBrevTradeMFutOpt::kCondItem, CViewBrevTradeMFutOpt::CondText('R'));
   ASSERT_TRUE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kCondItem));
-  view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiSidePriceId, BN_CLICKED), reinterpret_cast<LPARAM>(marketAll->GetSafeHwnd()));
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kBrevMarketAllId, BN_CLICKED), reinterpret_cast<LPARAM>(marketAll->GetSafeHwnd()));
   for (CXTPReportRecord* rec : {limitRow, marketRow}) {
     const COrder* o = dynamic_cast<CStockTradeRec*>(rec)->GetOrder();
     EXPECT_EQ(o->PT, 4);

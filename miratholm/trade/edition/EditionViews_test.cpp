@@ -1842,7 +1842,7 @@ TEST_F(EditionViews, AStockRowsCreditTypeListsWhatItsAccountTrades) {
   COrder afterHours = order;
   afterHours.TT = 2;
   ASSERT_TRUE(view->AddOrder(new COrder(afterHours)));
-  view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiSidePriceId, BN_CLICKED), 0);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kBrevMarketAllId, BN_CLICKED), 0);
   ASSERT_EQ(view->GetRowCount(), 2);
   for (int i = 0; i < 2; ++i) {
     const COrder* o = view->GetRow(i)->GetOrder();
