@@ -433,6 +433,24 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersStatusLinksToTheServicesReply) {
   EXPECT_EQ(view->asked[0], rec->GetOrder()->OrderNo);
 }
 
+// A contract withdrawn from a partly filled order shows as cancelled beside the ordered and the
+// filled ones.
+TEST_F(EditionFutOptViews, AWithdrawnContractShowsAsCancelled) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  const std::string partly = tradetest::PlaceFutures(books, "TXFA7", "S", "4", "22050");
+  ASSERT_TRUE(books.Fill(partly, 1, 22050).ok());
+  ASSERT_TRUE(books.ChangeOrder("A123", partly, "", 1, "1", "", "").ok());
+  auto* view = MakeView<CViewBrevTFXQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Rows(view->GetGrid()), 1);
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 10), "4");
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 12), "1");
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 13), "1");
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 11), "2") << "two still working";
+}
+
 TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
@@ -442,7 +460,8 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   };
   ASSERT_TRUE(books.Fill(order("B", "3", "22000"), 3, 22000).ok());
   order("S", "2", "22100");
-  ASSERT_TRUE(books.Fill(order("S", "4", "22050"), 1, 22050).ok());
+  const std::string partly = order("S", "4", "22050");
+  ASSERT_TRUE(books.Fill(partly, 1, 22050).ok());
 
   auto* view = MakeView<CViewBrevTFXQueryOrder>();
   ASSERT_EQ(view->GetAccountCombo().GetCount(), 1) << "only the futures account";

@@ -698,8 +698,6 @@ BOOL CViewBrevStockQueryOrder::Refilter() {
     FillOrderAccount(order.get());
     order->PriceDecimals = 2;
     if (!rec.Field(24).IsEmpty()) order->Price2 = std::atof(rec.Field(24).GetString());
-    // The contracts the order no longer offers: ordered less what is left of it after cancels.
-    if (!rec.Field(18).IsEmpty()) order->CancelVol = std::max(0, order->Vol - std::atoi(rec.Field(18).GetString()));
     // A market order's price cannot change, nor can an odd lot's, an after-hours or a block trade's.
     const bool priceChange = order->TT != 1 && order->TT != 2 && order->TT != 11 && order->PT != 4;
     CPtrArray* buttons = OrderButtons(*order, priceChange);
@@ -934,6 +932,8 @@ BOOL CViewBrevTFXQueryOrder::Refilter() {
     order->PriceDecimals = order->DealType == 2 ? 1 : 0;
     if (rec.Field(11) == "M") order->PT = 4;
     if (!rec.Field(24).IsEmpty()) order->Price2 = std::atof(rec.Field(24).GetString());
+    // The contracts the order no longer offers: ordered less what is left of it after cancels.
+    if (!rec.Field(18).IsEmpty()) order->CancelVol = std::max(0, order->Vol - std::atoi(rec.Field(18).GetString()));
     order->NoteText = rec.Field(30);  // the answer's message
     CPtrArray* buttons = OrderButtons(*order, order->PT != 4);
     const BOOL checkable = order->RemainVol > 0;
