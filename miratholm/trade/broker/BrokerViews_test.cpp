@@ -264,6 +264,42 @@ TEST_F(BrokerViews, ARealisedRowsDetailButtonShowsTheLinesBehindIt) {
   view->SetOpenDetail(nullptr, {});
 }
 
+// The detail dialog makes its grids as it is created and lays them out from its placeholder: the
+// upper grid at its top, 125 pixels high, the lower one 131 pixels below it; the calculator's
+// lower grid hides the matched credit amounts.
+TEST_F(BrokerViews, TheDetailDialogLaysItsGridsOutFromItsPlaceholder) {
+  auto* view = MakeView<CViewHolmStockRealized>();
+  RealizedDetailLine line;
+  line.fields = {{"AID", "B01-A123"}, {"TDate", "20270104"}, {"Qty", "1000"}, {"Gains", "-500"}};
+  for (const char* owner : {"CViewHolmStockRealized", "CViewHolmStockRealizedCalc"}) {
+    SCOPED_TRACE(owner);
+    CHolmStockRealizedDetailDlg dialog({line}, {line, line}, owner, view);
+    ASSERT_TRUE(dialog.Create(kRealizedDetailDialog, view));
+    CWnd* placeholder = dialog.GetDlgItem(CHolmStockRealizedDetailDlg::kPlaceholder);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_FALSE(placeholder->IsWindowVisible());
+    CRect place, upper, lower;
+    placeholder->GetWindowRect(&place);
+    dialog.ScreenToClient(&place);
+    ASSERT_NE(dialog.GetUpperGrid()->GetSafeHwnd(), nullptr);
+    dialog.GetUpperGrid()->GetWindowRect(&upper);
+    dialog.ScreenToClient(&upper);
+    dialog.GetLowerGrid()->GetWindowRect(&lower);
+    dialog.ScreenToClient(&lower);
+    EXPECT_EQ(upper.top, place.top);
+    EXPECT_EQ(upper.Height(), 125);
+    EXPECT_EQ(upper.Width(), place.Width());
+    EXPECT_EQ(lower.top, place.bottom + 131);
+    EXPECT_EQ(dialog.GetUpperGrid()->GetRows()->GetCount(), 1);
+    EXPECT_EQ(dialog.GetLowerGrid()->GetRows()->GetCount(), 2);
+    EXPECT_EQ(dialog.GetLowerGrid()->GetColumns()->Find(15)->IsVisible(), CString(owner) == "CViewHolmStockRealized");
+    CString title;
+    dialog.GetWindowText(title);
+    EXPECT_EQ(title, BrokerString(kStrColAccount) + ":B01-A123");
+    dialog.DestroyWindow();
+  }
+}
+
 // The realised-gains views of the probe: each tells which lines its detail button would show.
 template <class V>
 class CDetailProbe : public V {
@@ -386,6 +422,33 @@ TEST_F(BrokerViews, TheDayTradeGainsShowOnlyTheDayTradesWithTheirLegs) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(Rows(grid), 0);
   ASSERT_EQ(messages_.size(), 1u);
+}
+
+// The day trades are virtual rows; their kind column sorts by the credit kind's code, not by its
+// text, either way, and the totals row stays last.
+TEST_F(BrokerViews, TheDayTradesSortByTheCreditKindsCode) {
+  Trade("A123", "2317", "B", "3", 101);
+  Trade("A123", "2317", "S", "3", 103);
+  Trade("A123", "2330", "B", "0", 590);
+  Trade("A123", "2330", "S", "0", 592);
+  auto* view = MakeView<CViewHolmStockDayTradeQuery>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_TRUE(grid->IsVirtualMode());
+  ASSERT_EQ(Rows(grid), 3);
+  for (int r = 0; r < 2; ++r) {
+    auto* key = dynamic_cast<CXTPReportRecordItemNumber*>(view->StoredRowRecord(r)->GetItem(3));
+    ASSERT_NE(key, nullptr) << "the kind cell keys by its code";
+    EXPECT_EQ(key->GetValue(), r == 0 ? 5 : 0);
+  }
+  for (bool up : {true, false}) {
+    grid->GetColumns()->SetSortColumn(grid->GetColumns()->Find(3), up);
+    NMHDR nm{grid->GetSafeHwnd(), kReportGridId, static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)};
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(Cell(grid, up ? 0 : 1, 3), HolmTradeKindText(0, 'S')) << up;
+    EXPECT_EQ(Cell(grid, up ? 1 : 0, 3), HolmTradeKindText(5, 'S')) << up;
+    EXPECT_EQ(Cell(grid, 2, 0), BrokerString(kStrTotal) + ":") << up;
+  }
 }
 
 // The realised and day-trade views over every account at once, narrowed by credit kind and side.

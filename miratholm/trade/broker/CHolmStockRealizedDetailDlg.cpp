@@ -26,7 +26,9 @@ void RegisterDetailTemplate() {
   if (registered) return;
   registered = true;
   DialogTemplate t(0, 0, 480, 260, BrokerString(kStrColDetail).GetString());
+  // The placeholder marks where the grids go: its top and width, the lower grid below it.
   t.Font(9, "MS Shell Dlg")
+      .LText(CHolmStockRealizedDetailDlg::kPlaceholder, "", 5, 5, 470, 0)
       .PushButton(CHolmStockRealizedDetailDlg::kRefresh, TradeString(kStrQuery).GetString(), 366, 240, 50, 14)
       .PushButton(CHolmStockRealizedDetailDlg::kClose, TradeString(kStrDetailClose).GetString(), 422, 240, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kRealizedDetailDialog), t);
@@ -159,6 +161,7 @@ RealizedDetailLine ReadDetailLine(const MSXML2::IXMLDOMNode& element) {
 }
 
 BEGIN_MESSAGE_MAP(CHolmStockRealizedDetailDlg, CDialog)
+ON_WM_CREATE()
 ON_BN_CLICKED(kRefresh, OnRefresh)
 ON_BN_CLICKED(kClose, OnClose2)
 ON_WM_DESTROY()
@@ -179,28 +182,41 @@ void CHolmStockRealizedDetailDlg::SetRows(const std::vector<RealizedDetailLine>&
   m_lower = lower;
 }
 
+int CHolmStockRealizedDetailDlg::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CDialog::OnCreate(lpcs) == -1) return -1;
+  m_pUpper = std::make_unique<CLombReportCtrl>();
+  m_pLower = std::make_unique<CLombReportCtrl>();
+  if (!m_pUpper->CreateControl(this, kUpperGrid, CRect(0, 0, 0, 0), 32, 16, 74, 0x50810115) ||
+      !m_pLower->CreateControl(this, kLowerGrid, CRect(0, 0, 0, 0), 32, 16, 74, 0x50810115))
+    return -1;
+  BuildColumns(m_pUpper.get(), false, true);
+  BuildColumns(m_pLower.get(), true, true);
+  return 0;
+}
+
 BOOL CHolmStockRealizedDetailDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (!m_upper.empty()) SetWindowText(BrokerString(kStrColAccount) + ":" + m_upper.front().Get("AID"));
   CRect client;
   GetClientRect(&client);
+  CRect place(8, 8, client.right - 8, 8);
+  if (CWnd* placeholder = GetDlgItem(kPlaceholder)) {
+    placeholder->GetWindowRect(&place);
+    ScreenToClient(&place);
+    placeholder->ShowWindow(SW_HIDE);
+  }
   CRect button(0, client.bottom - 30, 0, client.bottom);
   if (CWnd* refresh = GetDlgItem(kRefresh)) {
     refresh->GetWindowRect(&button);
     ScreenToClient(&button);
   }
-  const int top = 8, width = client.Width() - 16;
-  m_pUpper = std::make_unique<CLombReportCtrl>();
-  m_pLower = std::make_unique<CLombReportCtrl>();
-  if (!m_pUpper->CreateControl(this, kUpperGrid, CRect(8, top, 8 + width, top + 125), 32, 16, 74, 0x50810115) ||
-      !m_pLower->CreateControl(this, kLowerGrid, CRect(8, top + 131, 8 + width, std::max<int>(top + 140, button.top - 6)),
-                               32, 16, 74, 0x50810115)) {
-    EndDialog(IDCANCEL);
-    return TRUE;
-  }
-  BuildColumns(m_pUpper.get(), false, true);
+  if (m_pUpper && m_pUpper->GetSafeHwnd() != nullptr)
+    m_pUpper->MoveWindow(CRect(place.left, place.top, place.right, place.top + 125));
+  if (m_pLower && m_pLower->GetSafeHwnd() != nullptr)
+    m_pLower->MoveWindow(CRect(place.left, place.bottom + 131, place.right, std::max<int>(place.bottom + 131, button.top - 6)));
   // The matched credit amounts belong to the realised view's own lines, not the calculator's.
-  BuildColumns(m_pLower.get(), true, m_strOwnerClass == "CViewHolmStockRealized");
-  if (!m_upper.empty()) SetWindowText(BrokerString(kStrColAccount) + ":" + m_upper.front().Get("AID"));
+  if (m_pLower)
+    if (CXTPReportColumn* credit = m_pLower->GetColumns()->Find(15)) credit->SetVisible(m_strOwnerClass == "CViewHolmStockRealized");
   Fill();
   return TRUE;
 }
@@ -212,8 +228,10 @@ void CHolmStockRealizedDetailDlg::Fill() {
   for (const RealizedDetailLine& l : m_lower) m_pLower->AddRecord(new CHolmStockRealizedDetailRec(l, TRUE));
   const std::pair<int, int> giving{3, 60};
   for (CLombReportCtrl* grid : {m_pUpper.get(), m_pLower.get()}) {
-    grid->Populate();
     grid->AutoFitColumns(TRUE, &giving);
+    grid->Populate();
+    grid->ExpandAll();
+    grid->RedrawControl();
   }
 }
 

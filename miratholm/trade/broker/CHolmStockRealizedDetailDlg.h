@@ -39,7 +39,7 @@ CString RealizedOrderTypeText(int nCreditType, int nKind, int nSide);
 
 class CHolmStockRealizedDetailDlg : public CDialog {
  public:
-  enum { kUpperGrid = 1142, kLowerGrid = 1143, kRefresh = 1101, kClose = 1102 };
+  enum { kUpperGrid = 1142, kLowerGrid = 1143, kRefresh = 1101, kClose = 1102, kPlaceholder = 654 };
   CHolmStockRealizedDetailDlg(const std::vector<RealizedDetailLine>& upper, const std::vector<RealizedDetailLine>& lower,
                               const CString& strOwnerClass, CWnd* pParent);
   ~CHolmStockRealizedDetailDlg() override;
@@ -51,6 +51,7 @@ class CHolmStockRealizedDetailDlg : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnRefresh();
   afx_msg void OnClose2();
   afx_msg void OnDestroy();

@@ -119,6 +119,17 @@ CXTPReportRecordItem* TrimmedRateCell(int64_t rate) {
   return cell;
 }
 
+// A trade's credit kind and side: it sorts by the kind's code, not by its text.
+class CKindCell : public CXTPReportRecordItemNumber {
+ public:
+  CKindCell(int kind, const CString& text) : CXTPReportRecordItemNumber(kind), m_strText(text) {}
+  CString GetCaption(CXTPReportColumn*) override { return m_strText; }
+
+ private:
+  CString m_strText;
+};
+CXTPReportRecordItem* KindCell(int kind, int side) { return new CKindCell(kind, HolmTradeKindText(kind, side)); }
+
 BOOL SymbolPasses(const CString& filter, const CString& stock) { return filter.IsEmpty() || filter.CompareNoCase(stock) == 0; }
 
 // ---- Field tables ----
@@ -259,6 +270,7 @@ const std::vector<std::pair<UINT, int>>& CreditKindItems() {
 }
 
 CViewHolmStockDayTradeQuery::CViewHolmStockDayTradeQuery() {
+  m_bVirtualRows = TRUE;
   m_bDates = m_bSymbol = m_bCsv = TRUE;
   m_bAllAccounts = m_bSideMenu = TRUE;
   // The query asks only for a symbol the quotes know.
@@ -308,7 +320,7 @@ int CViewHolmStockDayTradeQuery::AddRows(ITSResult*) {
     const int64_t tax = static_cast<int64_t>(LongAt(f, 15)) * 100;
     const int64_t cost = CentsOf(At(f, 9)), value = CentsOf(At(f, 10)), gains = CentsOf(At(f, 11));
     auto* rec = NewRow({HolmTextCell(At(f, 0)), HolmTextCell(SymbolText(At(f, 2), At(f, 3))), HolmDateCell(date),
-                        HolmTextCell(HolmTradeKindText(kind, side)), QtyCell(qty),
+                        KindCell(kind, side), QtyCell(qty),
                         PriceText(RealAt(buy, 2), TRUE), PriceText(RealAt(sell, 2), TRUE),
                         HolmCentsCell(buyFee, TRUE), HolmCentsCell(sellFee, TRUE), HolmCentsCell(tax, TRUE),
                         HolmCentsCell(CentsOf(At(d, 4)), TRUE), HolmCentsCell(CentsOf(At(d, 5)), TRUE),

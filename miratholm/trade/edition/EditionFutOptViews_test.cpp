@@ -204,6 +204,26 @@ TEST(EditionOpenInterest, ARowNamesItsContractAndAnOptionsStrike) {
 
 // A day's futures or options order names its kind by its legs: one or two, futures or options;
 // a pair's row is its first leg, and a row under it shows the second leg's contract and side.
+// An order's counts: ordered, cancelled (blank at none), filled ("--" at none).
+TEST(EditionFutOrderRows, AnOrderShowsOrderedCancelledAndFilledContracts) {
+  const struct {
+    int vol, cancelled, filled;
+    const char *ordered, *cancelledText, *filledText;
+  } cases[] = {{5, 2, 3, "5", "2", "3"}, {4, 0, 0, "4", "", "--"}, {6, 6, 0, "6", "6", "--"}};
+  for (const auto& c : cases) {
+    auto* o = new COrder;
+    o->DealType = 1;
+    o->ProdID = "TXFA7";
+    o->Vol = c.vol;
+    o->CancelVol = c.cancelled;
+    o->MatchVol = c.filled;
+    CBrevTFXQueryOrderRec row(o, new CPtrArray, FALSE);
+    EXPECT_EQ(row.GetItem(10)->GetCaption(nullptr), c.ordered);
+    EXPECT_EQ(row.GetItem(12)->GetCaption(nullptr), c.cancelledText) << c.vol;
+    EXPECT_EQ(row.GetItem(13)->GetCaption(nullptr), c.filledText) << c.vol;
+  }
+}
+
 TEST(EditionFutOrderRows, AnOrderNamesItsKindAndAPairBothSides) {
   struct Case {
     int dealType;
@@ -371,6 +391,66 @@ TEST_F(EditionFutOptViews, TheSelectMenuChecksTheWorkingOrdersOfASide) {
   }
 }
 
+// The futures orders with the reply box's opening caught here.
+class CFutReplyProbe : public CViewBrevTFXQueryOrder {
+ public:
+  std::vector<CString> asked;
+
+ protected:
+  void OpenReplyDetail(const COrder& order) override { asked.push_back(order.OrderNo); }
+};
+
+// An order's status cell is a red link to the service's reply; a click on that link, and only
+// on it, asks about the row's order.
+TEST_F(EditionFutOptViews, TheFuturesOrdersStatusLinksToTheServicesReply) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  tradetest::PlaceFutures(books, "TXFA7", "B", "1", "21000");
+  auto* view = MakeView<CFutReplyProbe>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1);
+  CXTPReportRow* row = grid->GetRows()->GetAt(0);
+  const auto* rec = dynamic_cast<CStockTradeRec*>(row->GetRecord());
+  ASSERT_NE(rec, nullptr);
+  CXTPReportRecordItem* status = row->GetRecord()->GetItem(CViewBrevTFXQueryOrder::kStatusItem);
+  EXPECT_EQ(status->GetHyperlinksCount(), 1);
+  EXPECT_EQ(status->GetTextColor(), RGB(255, 0, 0));
+  EXPECT_TRUE(view->IsLinkCell(CViewBrevTFXQueryOrder::kStatusItem, 0));
+  EXPECT_FALSE(view->IsLinkCell(19, 0));
+  for (int item : {19, CViewBrevTFXQueryOrder::kStatusItem}) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = static_cast<UINT>(XTP_NM_REPORT_HYPERLINK);
+    nm.pRow = row;
+    nm.pItem = row->GetRecord()->GetItem(item);
+    nm.nHyperlink = 0;
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  }
+  ASSERT_EQ(view->asked.size(), 1u);
+  EXPECT_EQ(view->asked[0], rec->GetOrder()->OrderNo);
+}
+
+// A contract withdrawn from a partly filled order shows as cancelled beside the ordered and the
+// filled ones.
+TEST_F(EditionFutOptViews, AWithdrawnContractShowsAsCancelled) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  const std::string partly = tradetest::PlaceFutures(books, "TXFA7", "S", "4", "22050");
+  ASSERT_TRUE(books.Fill(partly, 1, 22050).ok());
+  ASSERT_TRUE(books.ChangeOrder("A123", partly, "", 1, "1", "", "").ok());
+  auto* view = MakeView<CViewBrevTFXQueryOrder>();
+  ASSERT_TRUE(RunQuery(view));
+  ASSERT_EQ(Rows(view->GetGrid()), 1);
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 10), "4");
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 12), "1");
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 13), "1");
+  EXPECT_EQ(Cell(view->GetGrid(), 0, 11), "2") << "two still working";
+}
+
 TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
@@ -380,7 +460,8 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   };
   ASSERT_TRUE(books.Fill(order("B", "3", "22000"), 3, 22000).ok());
   order("S", "2", "22100");
-  ASSERT_TRUE(books.Fill(order("S", "4", "22050"), 1, 22050).ok());
+  const std::string partly = order("S", "4", "22050");
+  ASSERT_TRUE(books.Fill(partly, 1, 22050).ok());
 
   auto* view = MakeView<CViewBrevTFXQueryOrder>();
   ASSERT_EQ(view->GetAccountCombo().GetCount(), 1) << "only the futures account";
@@ -392,6 +473,13 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   for (int i = 0; i < 3; ++i) working.emplace_back(Cell(grid, i, 11).GetString());
   std::sort(working.begin(), working.end());
   EXPECT_EQ(working, (std::vector<std::string>{"0", "2", "3"}));
+  // Ordered, cancelled (none) and filled ("--" for none) of each order.
+  std::vector<std::string> counts;
+  for (int i = 0; i < 3; ++i)
+    counts.push_back(std::string(Cell(grid, i, 10).GetString()) + "/" + Cell(grid, i, 12).GetString() + "/" +
+                     Cell(grid, i, 13).GetString());
+  std::sort(counts.begin(), counts.end());
+  EXPECT_EQ(counts, (std::vector<std::string>{"2//--", "3//3", "4//1"}));
   EXPECT_EQ(Cell(grid, 0, 6), "TXF01") << "the contract's name";
   const CString placed = Cell(grid, 0, 14);
   EXPECT_EQ(placed.GetLength(), 23) << placed << ": the date, the time and its milliseconds";
@@ -701,14 +789,14 @@ TEST_F(EditionFutOptViews, TheFuturesRowsChooseTheirOpenCloseAndTimeInForce) {
   EXPECT_FALSE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kOffsetItem));
 
   // The price-for-all button puts every row at the market, with a time in force it keeps.
-  CWnd* marketAll = view->GetDlgItem(kMultiSidePriceId);
+  CWnd* marketAll = view->GetDlgItem(kBrevMarketAllId);
   ASSERT_NE(marketAll, nullptr);
   CString caption;
   marketAll->GetWindowText(caption);
   EXPECT_EQ(caption, TradeString(37477));
   choose(limitRow, CViewBrevTradeMFutOpt::kCondItem, CViewBrevTradeMFutOpt::CondText('R'));
   ASSERT_TRUE(view->ApplyChoice(limitRow, CViewBrevTradeMFutOpt::kCondItem));
-  view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiSidePriceId, BN_CLICKED), reinterpret_cast<LPARAM>(marketAll->GetSafeHwnd()));
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kBrevMarketAllId, BN_CLICKED), reinterpret_cast<LPARAM>(marketAll->GetSafeHwnd()));
   for (CXTPReportRecord* rec : {limitRow, marketRow}) {
     const COrder* o = dynamic_cast<CStockTradeRec*>(rec)->GetOrder();
     EXPECT_EQ(o->PT, 4);

@@ -38,8 +38,9 @@ IMPLEMENT_DYNCREATE(CBrevViewStockQueryTrans, CBrevHisView)
 namespace {
 
 enum : UINT {
-  kStrTitleHisMatch = 62310,
-  kStrTitleHisOrder = 62311,
+  // The past fills and the past orders share one title.
+  kStrTitleHisMatch = 37314,
+  kStrTitleHisOrder = 37314,
   kStrTitleFutHisMatch = 62312,
   kStrKindAll = 37293,
   kStrKindWhole = 37287,
@@ -225,7 +226,7 @@ BOOL CBrevHisView::CopyAnswerRecords(ITSResult* pResult, std::vector<YorvP_RECOR
 
 CString CBrevHisView::GetCsvCellText(int nItemIndex, const CString& shown) const {
   // A spreadsheet sums the quantities: no quantity is a count of none there.
-  return nItemIndex == GetCountColumn() && shown == "--" ? CString("0") : shown;
+  return IsCountColumn(nItemIndex) && shown == "--" ? CString("0") : shown;
 }
 
 void CBrevHisView::FillDateParams(ITSParam* pParam, int nKindCode) {

@@ -25,7 +25,7 @@ class CBrevHisView : public CHolmAccountView {
   DECLARE_DYNAMIC(CBrevHisView)
  public:
   CBrevHisView();
-  // The file writes a fill quantity shown as "--" as 0; every other cell as shown.
+  // The file writes a quantity shown as "--" as 0; every other cell as shown.
   CString GetCsvCellText(int nItemIndex, const CString& shown) const override;
 
  protected:
@@ -36,6 +36,8 @@ class CBrevHisView : public CHolmAccountView {
   void FillDateParams(ITSParam* pParam, int nKindCode);
   // The item of the fills' quantity column (-1: none).
   virtual int GetCountColumn() const { return -1; }
+  // The quantity columns the file writes as numbers: the fills' one by default.
+  virtual BOOL IsCountColumn(int nItemIndex) const { return nItemIndex == GetCountColumn(); }
 };
 
 // Past stock fills: time, trade kind, credit kind and side, symbol, quantity, price, amount.
@@ -75,6 +77,8 @@ class CViewBrevStockHisOrder : public CBrevHisView {
   int AddRows(ITSResult* pResult) override;
   int GetGivingColumn() const override { return 4; }
   BOOL IsTextColumn(int nItemIndex) const override { return nItemIndex <= 4 || nItemIndex == 10; }
+  // The ordered, the second and the filled quantity.
+  BOOL IsCountColumn(int nItemIndex) const override { return nItemIndex == 5 || nItemIndex == 7 || nItemIndex == 8; }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
  private:

@@ -70,3 +70,16 @@ TEST(EditionOrderSort, TheFillsSideSortsByItsCodeThenTheCreditType) {
   EXPECT_LT(marginBuy->GetItem(3)->Compare(nullptr, cashSale->GetItem(3)), 0);
   EXPECT_GT(cashSale->GetItem(3)->Compare(nullptr, cashBuy->GetItem(3)), 0);
 }
+
+// Only an order the service can be asked about (one with an order number) links its message.
+TEST(EditionOrderSort, OnlyAnOrderWithANumberLinksItsMessage) {
+  for (const char* number : {"A0001", ""}) {
+    auto* o = new COrder;
+    o->OrderNo = number;
+    o->NoteText = "accepted by the exchange";
+    CBrevStockQueryOrderRec rec(o, nullptr, TRUE);
+    const bool linked = *number != '\0';
+    EXPECT_EQ(rec.GetItem(CViewBrevStockQueryOrder::kMessageItem)->GetHyperlinksCount(), linked ? 1 : 0) << number;
+    EXPECT_EQ(rec.GetItem(CViewBrevStockQueryOrder::kMessageItem)->GetTextColor() == RGB(255, 0, 0), linked) << number;
+  }
+}

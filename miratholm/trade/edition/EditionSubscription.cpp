@@ -44,6 +44,7 @@ enum : UINT {
   kStrCloseButton = 907,
   kStrSignRefused = 62023,
   kStrAccountRefused = 62026,
+  kStrNotReadable = 62024,
   kStrCodeLabel = 37438,
   kStrCodeTextLabel = 37439,
 };
@@ -280,6 +281,11 @@ CString SendSubscriptionCommand(UINT nCommand, const YorvP_RECORD& rec, const Yo
       // A refusal that says nothing is still a refusal.
       reason = TradeString(kStrNotSent);
     }
+  } else {
+    // An accepted command is taken only once its answer reads as the command's.
+    CPtrArray records;
+    if (!(nCommand == kApplyCommand ? YorvPResult_Purchase(result, &records) : YorvPResult_PurchaseCancel(result, &records)))
+      reason = TradeString(kStrNotReadable);
   }
   if (result != nullptr) result->Release();
   if (request != nullptr) request->Release();

@@ -129,7 +129,8 @@ BrevOrderRefusal BrevCheckOrderForSend(const COrder& o, int nLotUnit) {
 
 BEGIN_MESSAGE_MAP(CViewBrevTradeM, CViewTradeM)
 ON_WM_CREATE()
-ON_BN_CLICKED(kMultiSendId, OnSendEdition)
+ON_BN_CLICKED(kMultiSendId, OnButton753)
+ON_BN_CLICKED(kBrevSendId, OnSendEdition)
 ON_BN_CLICKED(kMultiSaveId, OnSaveEdition)
 ON_MESSAGE(kMsgRowCommand, OnRowCommand)
 END_MESSAGE_MAP()
@@ -419,7 +420,18 @@ int CViewBrevTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
   AllowTextEdits(m_pGrid);
   if (m_bMarketForAll && m_sidePrice.GetSafeHwnd() != nullptr) m_sidePrice.SetWindowText(TradeString(kBrevStrMarketAll));
+  // The market-for-all grids send from 755 and put every row at the market from 753; the
+  // limit-for-all grid keeps the base's 752 and 753.
+  if (m_bMarketForAll) {
+    if (m_send.GetSafeHwnd() != nullptr) m_send.SetDlgCtrlID(kBrevSendId);
+    if (m_sidePrice.GetSafeHwnd() != nullptr) m_sidePrice.SetDlgCtrlID(kBrevMarketAllId);
+  }
   return 0;
+}
+
+void CViewBrevTradeM::OnButton753() {
+  if (m_bMarketForAll) PriceAllRows();
+  else SendCheckedOrders();
 }
 
 void CViewBrevTradeM::SetRowMarket(COrderEntryRec* pRow) { SetRowPriceType(pRow, 4); }

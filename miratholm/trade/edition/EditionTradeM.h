@@ -36,6 +36,10 @@ class CBrevStockTradeRec : public COrderEntryRec {
   void SetCurrentPrice(double dPrice);
 };
 
+// The market-for-all grids' buttons: every row at the market, and the checked orders sent.
+constexpr UINT kBrevMarketAllId = 753;
+constexpr UINT kBrevSendId = 755;
+
 class CViewBrevTradeM : public CViewTradeM {
   DECLARE_DYNCREATE(CViewBrevTradeM)
  public:
@@ -84,6 +88,8 @@ class CViewBrevTradeM : public CViewTradeM {
   BOOL m_bMarketForAll = TRUE;  // the price-for-all button sets the market price
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnSendEdition() { SendCheckedOrders(); }
+  // 753: the market for all rows, or the send of the limit-for-all grid.
+  afx_msg void OnButton753();
   afx_msg void OnSaveEdition();
   // A row's button, after its click (wParam the command, lParam the row's index).
   afx_msg LRESULT OnRowCommand(WPARAM wParam, LPARAM lParam);

@@ -260,7 +260,7 @@ TEST_F(EditionTradeMView, SimulatedTradingTakesStockRowsAsLimitOrders) {
     EXPECT_DOUBLE_EQ(buy.Price, sim == 0 ? 580.0 : 0.0) << sim;
     EXPECT_EQ(buy.Cond, sim == 0 ? 'R' : 'I') << sim;
     EXPECT_EQ(sell.Cond, sim == 0 ? 'R' : 'F') << sim;
-    view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiSidePriceId, BN_CLICKED), 0);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kBrevMarketAllId, BN_CLICKED), 0);
     EXPECT_EQ(buy.PT, sim == 0 ? 1 : 4) << sim;
     EXPECT_EQ(sell.PT, sim == 0 ? 2 : 4) << sim;
     EXPECT_DOUBLE_EQ(sell.Price, 0.0) << sim;
@@ -269,4 +269,24 @@ TEST_F(EditionTradeMView, SimulatedTradingTakesStockRowsAsLimitOrders) {
   StockMgrStop();
   HalpSetDataSource(nullptr);
   HalpFini();
+}
+
+// The market-for-all grids (stock, futures) send from 755 and put the rows at the market from
+// 753; the Hong Kong grid keeps its send at 753 and its limit-for-all at 752.
+TEST_F(EditionTradeMView, TheGridsButtonsCarryTheirOwnIds) {
+  struct Case {
+    CViewBrevTradeM* view;
+    UINT send, priceAll;
+  } cases[] = {{MakeView<CViewBrevTradeM>(), kBrevSendId, kBrevMarketAllId},
+               {MakeView<CViewBrevTradeMFutOpt>(), kBrevSendId, kBrevMarketAllId},
+               {MakeView<CViewBrevHKTradeM>(), kMultiSendId, CViewBrevHKTradeM::kLimitAllCommand}};
+  for (const Case& c : cases) {
+    CWnd* send = c.view->GetDlgItem(c.send);
+    ASSERT_NE(send, nullptr) << c.send;
+    CString text;
+    send->GetWindowText(text);
+    EXPECT_EQ(text, OrderEntryString(kStrSendChecked)) << c.send;
+    EXPECT_NE(c.view->GetDlgItem(c.priceAll), nullptr) << c.priceAll;
+    c.view->DestroyWindow();
+  }
 }

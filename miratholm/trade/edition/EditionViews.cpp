@@ -25,6 +25,7 @@
 #include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/records/RowCells.h"
+#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportControl.h"
@@ -95,10 +96,10 @@ enum : UINT {
   kStrColFutSymbol = 61034,
   kStrColFutSide = 61022,
   kStrColContracts = 61035,
-  kStrColFutFilled = 62202,
+  kStrColFutOrdered = 62202,
   kStrColContractName = 62168,
   kStrColStrike = 62167,
-  kStrColAvgPrice = 61102,
+  kStrColCancelled = 61102,
   kStrColOffset = 61038,
   kStrColFutStatus = 62203,
   kStrColFutPriceType = 62204,
@@ -145,10 +146,10 @@ const ReportColumnDef kFutOrderColumns[] = {
     ECOL(4, kStrColKind, 60, kCenter, true),        ECOL(5, kStrColFutSymbol, 130, kCenter, true),
     ECOL(6, kStrColContractName, 70, kCenter, true), ECOL(7, kStrColStrike, 70, kCenter, true),
     ECOL(8, kStrColFutSide, 50, kCenter, true),     ECOL(9, kStrColPrice, 70, kRight, true),
-    ECOL(10, kStrColFutFilled, 60, kRight, true),
+    ECOL(10, kStrColFutOrdered, 60, kRight, true),
     // The contracts still working; kept for the export and the sort, not shown.
-    {RUNTIME_CLASS(CLombReportCol), 11, kStrColFutFilled, 70, -1, true, kRight, false, false, true},
-    ECOL(12, kStrColAvgPrice, 70, kRight, true),
+    {RUNTIME_CLASS(CLombReportCol), 11, kStrColFutOrdered, 70, -1, true, kRight, false, false, true},
+    ECOL(12, kStrColCancelled, 70, kRight, true),
     ECOL(13, kStrColContracts, 60, kRight, true),   ECOL(14, kStrColTime, 90, kCenter, true),
     ECOL(15, kStrColOffset, 50, kCenter, true),     ECOL(16, kStrColCond, 50, kCenter, true),
     ECOL(17, kStrColFutStatus, 80, kCenter, true),  ECOL(18, kStrColFutPriceType, 60, kCenter, true),
@@ -526,6 +527,46 @@ void CBrevOrdersView::OnSelectMenu() {
   RunSelectCommand(command);
 }
 
+void BrevMarkReplyLink(CXTPReportRecordItem* pCell) {
+  pCell->SetTextColor(RGB(255, 0, 0));
+  pCell->AddHyperlink(new CXTPReportHyperlink(0, 9));
+}
+
+BOOL CBrevOrdersView::HasReplyLink(const COrder& order) { return !order.OrderNo.IsEmpty(); }
+
+BOOL CBrevOrdersView::IsLinkCell(int nItemIndex, int nRow) {
+  if (nItemIndex != m_nLinkItem || m_pGrid == nullptr) return FALSE;
+  CXTPReportRows* rows = m_pGrid->GetRows();
+  CXTPReportRow* row = rows != nullptr && nRow >= 0 && nRow < rows->GetCount() ? rows->GetAt(nRow) : nullptr;
+  const auto* rec = row != nullptr ? dynamic_cast<CStockTradeRec*>(row->GetRecord()) : nullptr;
+  // The rows made the link where the order has one (a second leg's row has none).
+  CXTPReportRecordItem* cell = rec != nullptr ? rec->GetItem(m_nLinkItem) : nullptr;
+  return cell != nullptr && cell->GetHyperlinksCount() > 0 && rec->GetOrder() != nullptr;
+}
+
+void CBrevOrdersView::OpenReplyDetail(const COrder& order) {
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  const COrder copy = order;
+  CViewErrMsgBox::ShowForOrder(this, frame != nullptr ? frame->GetActiveTradePaneKey() : CString(), &copy);
+}
+
+BOOL CBrevOrdersView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kReportGridId && hdr->code == static_cast<UINT>(XTP_NM_REPORT_HYPERLINK)) {
+    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+    // Only the message cell's link opens the reply; it asks the service about the row's order.
+    if (nm->nHyperlink >= 0 && nm->pRow != nullptr && nm->pItem != nullptr && nm->pItem->GetIndex() == m_nLinkItem &&
+        IsLinkCell(m_nLinkItem, nm->pRow->GetIndex())) {
+      const auto* rec = dynamic_cast<const CStockTradeRec*>(nm->pRow->GetRecord());
+      OpenReplyDetail(*rec->GetOrder());
+    }
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CBrevDayView<CViewStockOrders>::OnNotify(wParam, lParam, pResult);
+}
+
+
 // ---- Today's stock orders ----
 
 CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
@@ -560,10 +601,10 @@ CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pBut
   }
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 13
   auto* note = new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText);
+  if (CBrevOrdersView::HasReplyLink(o)) BrevMarkReplyLink(note);
   AddItem(note);                                                                  // 14
   SetOrder(owned.release());
 }
-
 
 BEGIN_MESSAGE_MAP(CViewBrevStockQueryOrder, CViewStockOrders)
 ON_WM_CREATE()
@@ -577,7 +618,7 @@ ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
 END_MESSAGE_MAP()
 
-CViewBrevStockQueryOrder::CViewBrevStockQueryOrder() : CBrevOrdersView(4) { SetTitleText(TradeString(kStrEdTitleOrders)); }
+CViewBrevStockQueryOrder::CViewBrevStockQueryOrder() : CBrevOrdersView(4, kMessageItem) { SetTitleText(TradeString(kStrEdTitleOrders)); }
 
 void CViewBrevStockQueryOrder::SetTradeType(DWORD dwType) {
   // Stock orders only, whatever the layout's trade type says.
@@ -800,16 +841,22 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 8
   AddItem(PriceCell(o, o.Price));                                                 // 9
-  AddItem(QtyCell(o.MatchVol, 1, ""));                                            // 10
+  // Ordered, still working (kept hidden), cancelled (blank at none) and filled ("--" at none).
+  AddItem(new CReportRecordItemNumber(o.Vol, -1, "", "", 0));                      // 10
   AddItem(new CReportRecordItemNumber(std::max(0, o.RemainVol), -1, "", "", 0));  // 11
-  if (o.MatchVol < 1) AddItem(new CReportRecordItemNumber(CString("--"), -1, "", "", 0));
-  else AddItem(new CReportRecordItemNumber(o.Price2, MakeDecimalFormat(o.PriceDecimals < 0 ? 2 : o.PriceDecimals).GetString(), -1, "", "", 0));  // 12
-  AddItem(QtyCell(o.Vol, 1, ""));                                                 // 13
+  auto* cancelled = new CReportRecordItemNumber(o.CancelVol, -1, "", "", 0);
+  cancelled->SetBlankWhenZero(TRUE);
+  AddItem(cancelled);                                                             // 12
+  auto* filled = new CReportRecordItemNumber(o.MatchVol, -1, "", "", 0);
+  if (o.MatchVol < 1) filled->SetCaption("--");
+  AddItem(filled);                                                                // 13
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 14
   const UINT offset = o.Offset == 0 ? 37276 : o.Offset == 1 ? 37277 : o.Offset == 3 ? 37278 : 0;
   AddItem(new CXTPReportRecordItemText(offset != 0 ? TradeString(offset) : CString()));  // 15
   AddItem(new CXTPReportRecordItemText(GetCondText(o.Cond)));                     // 16
-  AddItem(new CXTPReportRecordItemText(o.StatusText));                            // 17
+  auto* status = new CXTPReportRecordItemText(o.StatusText);
+  if (CBrevOrdersView::HasReplyLink(o)) BrevMarkReplyLink(status);
+  AddItem(status);                                                                // 17
   AddItem(new CXTPReportRecordItemText(GetPriceTypeText(&o)));                    // 18
   AddItem(new CXTPReportRecordItemText(o.NoteText == "0" ? CString() : o.NoteText));  // 19
   COrder* order = owned.release();
@@ -844,7 +891,7 @@ ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
 END_MESSAGE_MAP()
 
-CViewBrevTFXQueryOrder::CViewBrevTFXQueryOrder() : CBrevOrdersView(2) {
+CViewBrevTFXQueryOrder::CViewBrevTFXQueryOrder() : CBrevOrdersView(2, kStatusItem) {
   CViewStockQuery::SetTradeType(1);
   SetTitleText(TradeString(kStrEdTitleFutOrders));
 }
@@ -885,6 +932,8 @@ BOOL CViewBrevTFXQueryOrder::Refilter() {
     order->PriceDecimals = order->DealType == 2 ? 1 : 0;
     if (rec.Field(11) == "M") order->PT = 4;
     if (!rec.Field(24).IsEmpty()) order->Price2 = std::atof(rec.Field(24).GetString());
+    // The contracts the order no longer offers: ordered less what is left of it after cancels.
+    if (!rec.Field(18).IsEmpty()) order->CancelVol = std::max(0, order->Vol - std::atoi(rec.Field(18).GetString()));
     order->NoteText = rec.Field(30);  // the answer's message
     CPtrArray* buttons = OrderButtons(*order, order->PT != 4);
     const BOOL checkable = order->RemainVol > 0;

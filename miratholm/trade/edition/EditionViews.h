@@ -151,8 +151,13 @@ class CBrevDayView : public Base {
 // column shown only when the combo offers more than one account.
 class CBrevOrdersView : public CBrevDayView<CViewStockOrders> {
  public:
-  // nAccountColumn: the account column's item.
-  explicit CBrevOrdersView(int nAccountColumn) : m_nAccountColumn(nAccountColumn) {}
+  // nAccountColumn: the account column's item; nLinkItem: the item whose cell links an order to
+  // the service's reply.
+  CBrevOrdersView(int nAccountColumn, int nLinkItem) : m_nAccountColumn(nAccountColumn), m_nLinkItem(nLinkItem) {}
+  // An order the service can be asked about (one with an order number) links to its reply.
+  static BOOL HasReplyLink(const COrder& order);
+  // The link cell of a row whose order links.
+  BOOL IsLinkCell(int nItemIndex, int nRow) override;
   BOOL HasAllAccountsItem() const override { return TRUE; }
   // A cancel or a change of quantity (6902) or price (6903): at least one order; a change
   // through the change dialog of the one order.
@@ -174,11 +179,19 @@ class CBrevOrdersView : public CBrevDayView<CViewStockOrders> {
   afx_msg void OnSelectMenu();
   virtual UINT TrackSelectMenu(CMenu* pMenu, CPoint point);
   int UpdateDisplay() override;
+  // Asks the service for the order's reply and shows it (the order is a copy the box keeps).
+  virtual void OpenReplyDetail(const COrder& order);
+  // A click on the link cell's link opens the row's order's reply.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   CDropMenuButton m_select;
 
  private:
   int m_nAccountColumn;
+  int m_nLinkItem;
 };
+
+// The link over the first nine characters of a reply cell, and its red.
+void BrevMarkReplyLink(CXTPReportRecordItem* pCell);
 
 // ---- Today's stock orders ----
 
@@ -205,6 +218,8 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   void OnInitialUpdate() override;
   // The kind of the stock views' re-query broadcast.
   static constexpr LPARAM kRequeryKind = 1;
+  // The message column: red and a link to the service's reply.
+  static constexpr int kMessageItem = 14;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -275,6 +290,8 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   DECLARE_DYNCREATE(CViewBrevTFXQueryOrder)
  public:
   CViewBrevTFXQueryOrder();
+  // The status column: red and a link to the service's reply on an order's first row.
+  static constexpr int kStatusItem = 17;
   void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
   BOOL Refilter() override;

@@ -282,6 +282,50 @@ TEST_F(EditionViews, TheStockOrdersSelectMenuChecksTheWorkingOrdersOfASide) {
   }
 }
 
+// The stock orders with the reply box's opening caught here.
+class CStockReplyProbe : public CViewBrevStockQueryOrder {
+ public:
+  std::vector<CString> asked;
+
+ protected:
+  void OpenReplyDetail(const COrder& order) override { asked.push_back(order.OrderNo); }
+};
+
+// An order's message cell is a red link to the service's reply; only a click on that link asks
+// about the row's order.
+TEST_F(EditionViews, TheStockOrdersMessageLinksToTheServicesReply) {
+  TradeTheDay();
+  auto* view = MakeView<CStockReplyProbe>();
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_GT(Rows(grid), 0);
+  CXTPReportRow* row = grid->GetRows()->GetAt(0);
+  const auto* rec = dynamic_cast<CStockTradeRec*>(row->GetRecord());
+  ASSERT_NE(rec, nullptr);
+  ASSERT_FALSE(rec->GetOrder()->OrderNo.IsEmpty());
+  CXTPReportRecordItem* message = row->GetRecord()->GetItem(CViewBrevStockQueryOrder::kMessageItem);
+  EXPECT_EQ(message->GetHyperlinksCount(), 1);
+  EXPECT_EQ(message->GetTextColor(), RGB(255, 0, 0));
+  EXPECT_TRUE(view->IsLinkCell(CViewBrevStockQueryOrder::kMessageItem, 0));
+  EXPECT_FALSE(view->IsLinkCell(2, 0));
+  auto click = [&](int item, int link) {
+    XTP_NM_REPORTRECORDITEM nm{};
+    nm.hdr.hwndFrom = grid->GetSafeHwnd();
+    nm.hdr.idFrom = kReportGridId;
+    nm.hdr.code = static_cast<UINT>(XTP_NM_REPORT_HYPERLINK);
+    nm.pRow = row;
+    nm.pItem = row->GetRecord()->GetItem(item);
+    nm.nHyperlink = link;
+    view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
+  };
+  click(CViewBrevStockQueryOrder::kMessageItem, -1);
+  click(2, 0);
+  EXPECT_TRUE(view->asked.empty());
+  click(CViewBrevStockQueryOrder::kMessageItem, 0);
+  ASSERT_EQ(view->asked.size(), 1u);
+  EXPECT_EQ(view->asked[0], rec->GetOrder()->OrderNo);
+}
+
 // The time-in-force column shows but on the block-trade desktop and in simulated trading.
 TEST_F(EditionViews, TheOrdersTimeInForceColumnFollowsTheDesktopAndSimulatedTrading) {
   TradeTheDay();
@@ -687,6 +731,23 @@ TEST_F(EditionViews, ARefusedPastOrdersStatusLinksToTheExchangesReason) {
     EXPECT_TRUE(DisplayScreenshot(box.GetSafeHwnd(), (std::string(keep) + "/hisorder-box.png").c_str()));
     box.DestroyWindow();
   }
+}
+
+// The past fills and the past orders carry one title.
+TEST_F(EditionViews, ThePastFillsAndOrdersShareOneTitle) {
+  CViewTitleBase* views[] = {MakeView<CViewBrevStockHisMatch>(), MakeView<CViewBrevStockHisOrder>()};
+  for (CViewTitleBase* v : views) EXPECT_EQ(v->GetTitleText(), TradeString(37314)) << v->GetRuntimeClass()->m_lpszClassName;
+}
+
+// The past orders' file writes no quantity ("--") as 0 in the three quantity columns only.
+TEST_F(EditionViews, ThePastOrdersFileWritesNoQuantityAsZero) {
+  auto* view = MakeView<CViewBrevStockHisOrder>();
+  const struct {
+    int item;
+    const char* shown;
+    const char* written;
+  } cases[] = {{5, "--", "0"}, {7, "--", "0"}, {8, "--", "0"}, {8, "1,000", "1,000"}, {9, "--", "--"}, {6, "--", "--"}};
+  for (const auto& c : cases) EXPECT_EQ(view->GetCsvCellText(c.item, c.shown), c.written) << c.item;
 }
 
 TEST_F(EditionViews, TheCreditQuotasAreTheBrokeragesForEveryAccount) {
@@ -1781,7 +1842,7 @@ TEST_F(EditionViews, AStockRowsCreditTypeListsWhatItsAccountTrades) {
   COrder afterHours = order;
   afterHours.TT = 2;
   ASSERT_TRUE(view->AddOrder(new COrder(afterHours)));
-  view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiSidePriceId, BN_CLICKED), 0);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kBrevMarketAllId, BN_CLICKED), 0);
   ASSERT_EQ(view->GetRowCount(), 2);
   for (int i = 0; i < 2; ++i) {
     const COrder* o = view->GetRow(i)->GetOrder();
