@@ -140,6 +140,24 @@ TEST(HKQuoteModule, FitLabelTextGivesWayOnlyBelowBothWidths) {
     EXPECT_EQ(CTickQuoteHKModuleWnd::FitLabelText("Bid", c.box, c.width, c.sample), CString(c.shown)) << c.box;
 }
 
+// The comparison module rebuilds only on the pane's own notices, repaints a listed symbol's
+// row on that symbol's notices and leaves the header sort's bulk fill to the list.
+TEST(HKCompareModule, NoticesRebuildRepaintARowOrFillTheSort) {
+  using W = CTickHKModuleCompareWnd;
+  const struct {
+    WPARAM kind;
+    BOOL mine;
+    W::NotifyAction action;
+  } cases[] = {{1, TRUE, W::kRebuild},  {2, FALSE, W::kNone}, {8, TRUE, W::kRebuild}, {13, TRUE, W::kRebuild},
+               {14, FALSE, W::kNone},   {3, FALSE, W::kRow},  {4, FALSE, W::kRow},    {6, TRUE, W::kRow},
+               {26, FALSE, W::kBulkFill}, {11, TRUE, W::kNone}, {24, TRUE, W::kNone}};
+  for (const auto& c : cases) EXPECT_EQ(W::ActionFor(c.kind, c.mine), c.action) << c.kind << " " << c.mine;
+  const std::vector<std::string> listed = {"0005.hk", "0700.hk", "0700.HK"};
+  EXPECT_EQ(W::FindListed(listed, "0700.Hk"), 1);
+  EXPECT_EQ(W::FindListed(listed, "0941.hk"), -1);
+  EXPECT_EQ(W::FindListed(listed, nullptr), -1);
+}
+
 TEST(HKSymbolInfo, PageTextsGiveAtMostTwoPiecesOfNineteen) {
   const struct {
     const char* text;
@@ -615,6 +633,17 @@ TEST_F(HKPageTest, TheQuoteModulesRebuildAndRepaintOnTheirSymbolsNotices) {
     EXPECT_EQ(CTickQuoteHKModuleWnd::NotifyRepaints(key, c.kind, reinterpret_cast<LPARAM>(&rec), c.mine), c.rebuilds)
         << c.kind << " " << c.symbol << " " << c.count;
   }
+  // It is a form of the quote table, and a deal notice refills its values without a repaint.
+  CTickChildWnd* ratioWnd = page_.GetModule(3);
+  ASSERT_NE(ratioWnd, nullptr);
+  EXPECT_TRUE(ratioWnd->IsKindOf(RUNTIME_CLASS(CTickQuoteWnd)));
+  HalpNotifyRecord deal;
+  deal.Clear();
+  deal.SetSymbol("0700.hk");
+  deal.SetInt32(20, 1);
+  deal.SetInt16(24, 1);
+  EXPECT_EQ(CTickQuoteHKModuleWnd::NotifyEffects(key, HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(&deal), TRUE),
+            CTickQuoteHKModuleWnd::kRefill);
 }
 
 // The history keeps the containers' tabs; a page given that text opens on them, and texts
