@@ -62,6 +62,8 @@ class CHKPageWnd : public CTickPaneWnd {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnPageDataNotify(WPARAM kind, LPARAM data);
+  // The pane notification of the drawing tools (0x603), passed on to the tab containers.
+  afx_msg LRESULT OnPaneToolsNotify(WPARAM, LPARAM lParam);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   DECLARE_MESSAGE_MAP()
 

@@ -384,19 +384,28 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     EXPECT_EQ(bidAsk->GetVisibleRows() < CTickBidAskWnd::kLevels, bidAsk->IsScrollBarShown());
   }
 
-  // The second tab container opens on the intraday chart; its second tab is the K-line chart.
+  // The second tab container opens on the derivatives; its third tab is the intraday chart, the
+  // fourth the K-line chart.
   auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
   ASSERT_NE(tabs, nullptr);
+  EXPECT_NE(dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetCurWnd()), nullptr);
+  EXPECT_EQ(page_.GetChartWnd(), nullptr) << "no chart while a list shows";
+  ASSERT_TRUE(tabs->SelectTab(2));
+  Pump();
   auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(tabs->GetCurWnd());
   ASSERT_NE(chart, nullptr);
   EXPECT_TRUE(chart->m_hWnd && chart->IsWindowVisible());
   EXPECT_EQ(chart->GetTimeMap().GetEnd(1), 16 * 3600 + 10 * 60) << "the closing auction's ten minutes";
-  ASSERT_TRUE(tabs->SelectTab(1));
+  // The page's notice that the drawing tools are on reaches the chart the container shows.
+  page_.SetActiveChartWnd(nullptr);
+  page_.SendMessage(kTickToolsEnableMsg, 0, 1);
+  EXPECT_EQ(page_.GetActiveChart(), chart);
+  ASSERT_TRUE(tabs->SelectTab(3));
   Pump();
   EXPECT_FALSE(chart->IsWindowVisible());
   ASSERT_NE(tabs->GetCurWnd(), nullptr);
   EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible());
-  for (int tab : {2, 3, 0}) {
+  for (int tab : {0, 1, 2}) {
     ASSERT_TRUE(tabs->SelectTab(tab)) << tab;
     Pump();
     EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible()) << tab;
@@ -420,7 +429,7 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     EXPECT_EQ(s.top, w.bottom);
   }
   // The user's change of tab hands the drawing tools to the chart module shown.
-  for (int tab : {1, 0}) {
+  for (int tab : {3, 2}) {
     tabs->ChangeTab(tab);
     Pump();
     EXPECT_EQ(tabs->GetTabWnd(tab), page_.GetActiveChart()) << tab;
@@ -460,10 +469,10 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   EXPECT_FALSE(levels->IsWindowVisible());
   EXPECT_TRUE(first->GetCurWnd()->IsWindowVisible());
   // The list tabs are the module forms, owned by the page.
-  auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetTabWnd(2));
+  auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetTabWnd(0));
   ASSERT_NE(derived, nullptr);
   EXPECT_EQ(derived->GetOwnerWnd(), &page_);
-  auto* compare = dynamic_cast<CTickHKModuleCompareWnd*>(tabs->GetTabWnd(3));
+  auto* compare = dynamic_cast<CTickHKModuleCompareWnd*>(tabs->GetTabWnd(1));
   ASSERT_NE(compare, nullptr);
   // Their grids leave the frame's top line showing.
   for (CTickSymbolListWnd* list : {static_cast<CTickSymbolListWnd*>(derived), static_cast<CTickSymbolListWnd*>(compare)}) {
@@ -747,6 +756,8 @@ TEST_F(HKPageTest, TheIntradayChartIsTheToolSurfaceAndFeedsTheInspector) {
   Pump();
   auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
   ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(tabs->SelectTab(2));
+  Pump();
   auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(tabs->GetCurWnd());
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(page_.GetChartWnd(), chart) << "the page's tools act on its intraday chart";
@@ -793,14 +804,14 @@ TEST_F(HKPageTest, TheIntradayChartIsTheToolSurfaceAndFeedsTheInspector) {
   EXPECT_NE(rows[2].value, CString("--")) << "the newest deal's price";
 
   // The K-line tab is the page's chart while it shows; its owner for the tools is the page.
-  ASSERT_TRUE(tabs->SelectTab(1));
+  ASSERT_TRUE(tabs->SelectTab(3));
   Pump();
   auto* kline = dynamic_cast<CTickKHKModuleWnd*>(tabs->GetCurWnd());
   ASSERT_NE(kline, nullptr);
   EXPECT_EQ(page_.GetChartWnd(), kline);
   EXPECT_EQ(kline->GetOwnerWnd(), &page_);
   EXPECT_EQ(kline->GetPaneKindMask() & 0x2000, 0) << "no drawn lines on the module";
-  ASSERT_TRUE(tabs->SelectTab(0));
+  ASSERT_TRUE(tabs->SelectTab(2));
   Pump();
   EXPECT_EQ(page_.GetChartWnd(), chart) << "the intraday chart again once the K-line tab hides";
 }
@@ -816,6 +827,8 @@ TEST_F(HKPageTest, TheIntradayChartStepsAnchorsByDealsMinutesAndPriceTicks) {
   Pump();
   auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
   ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(tabs->SelectTab(2));
+  Pump();
   auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(tabs->GetCurWnd());
   ASSERT_NE(chart, nullptr);
   CStockKey* key = page_.GetStockKey();
