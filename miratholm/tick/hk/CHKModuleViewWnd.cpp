@@ -467,6 +467,14 @@ void CHKModuleViewWnd::OnLButtonDown(UINT flags, CPoint pt) {
       chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
   CChildViewWnd::OnLButtonDown(flags, pt);
+  // A click on the symbol's name hands the symbol on.
+  CTickModeData* settings = m_page.GetTickModeData();
+  if (!m_page.GetSafeHwnd() || !m_page.GetStockKey() || !settings) return;
+  const RECT name = GetTitleNameRect();
+  if (pt.x < name.left || pt.x >= name.right || pt.y < name.top || pt.y >= name.bottom) return;
+  CString symbol;
+  settings->GetSymbolID(&symbol);
+  HandOverSymbol(&m_page, symbol, FALSE);
 }
 
 void CHKModuleViewWnd::OnMouseLeave() {

@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
@@ -16,6 +17,7 @@
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+#include "miratholm/tick/hk/CTickHKWnd.h"
 #include "miratholm/tick/hk/CTickHKModuleListWnds.h"
 #include "miratholm/tick/hk/CTickHKModulePVHTableWnd1.h"
 #include "miratholm/tick/hk/CTickNewsHKModuleWnd.h"
@@ -315,4 +317,20 @@ void CHKPageWnd::Paint(CDC* dc, int scale) {
     c->DrawBackground(dc, scale);
     dc->OffsetViewportOrg(-scale * rc.left, -scale * rc.top);
   }
+}
+
+CPaneWnd* HandOverPane(CWnd* from) {
+  CWnd* up = from && from->GetParent() ? from->GetParent()->GetParent() : nullptr;
+  if (auto* hk = dynamic_cast<CTickHKWnd*>(up)) up = hk->GetParent();
+  auto* pane = dynamic_cast<CPaneWnd*>(up);
+  return pane && pane->GetPageViewWnd() ? pane : nullptr;
+}
+
+void HandOverSymbol(CWnd* from, const CString& symbol, BOOL apply) {
+  if (symbol.IsEmpty() || !from) return;
+  if (CPaneWnd* pane = HandOverPane(from)) {
+    pane->SyncSymbolToPage(&symbol, apply, TRUE, CString(), -1);
+    return;
+  }
+  if (IDesktopFrame* frame = FindDesktopFrame(from)) frame->StartSymbolEntryText(symbol, FALSE, 0, -1, 0);
 }

@@ -30,6 +30,8 @@
 #include "miratholm/tick/hk/CTickIndexWnd.h"
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
 #include "platform/mfc/CMenu.h"
+#include "miratholm/docview/DesktopFrame.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
 #include "miratholm/tick/hk/CTickSymbolInfoWnd.h"
@@ -719,6 +721,43 @@ TEST_F(HKPageTest, TheFontCommandsSizeAFreeViewsPage) {
   view->SendMessage(WM_COMMAND, 6106, 0);
   EXPECT_EQ(view->GetPage().GetTickModeData()->GetFontSize(), size);
   view->DestroyWindow();
+}
+
+// A desktop frame that records what goes into its symbol box.
+class CEntryDesktop : public CFrameWnd, public IDesktopFrame {
+ public:
+  int GetActiveDesktopID() const override { return 0; }
+  void SetActiveDesktopID(int) override {}
+  void AddChildFrame(CChildFrame*) override {}
+  void RemoveChildFrame(CChildFrame*) override {}
+  BOOL HasDesktopFrame(int) override { return FALSE; }
+  CChildFrame* FindDesktopFrame(int) override { return nullptr; }
+  BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
+  void StartSymbolEntryText(const CString& text, BOOL focus, int box, int, int) override {
+    entries.push_back(std::string(text.GetString()) + (focus ? "/focus" : "") + "/" + std::to_string(box));
+  }
+  std::vector<std::string> entries;
+};
+
+// A click on the title's name of a view that is a document's own puts the symbol into the main
+// frame's symbol box; a click beside it does not.
+TEST_F(HKPageTest, TheTitleNameHandsTheSymbolToTheSymbolBox) {
+  auto* frame = new CEntryDesktop;  // a frame deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Main", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 700)));
+  auto* view = new CHKModuleViewWnd;
+  view->GetPage().GetTickModeData()->SetSymbolID("0700.hk", TRUE, TRUE);
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), frame, 9003));
+  view->OnInitialUpdate();
+  Pump();
+  EXPECT_EQ(HandOverPane(&view->GetPage()), nullptr) << "no tick pane holds the view";
+  const RECT name = view->GetTitleNameRect();
+  ASSERT_LT(name.left, name.right);
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(name.right + 40, (name.top + name.bottom) / 2));
+  EXPECT_TRUE(frame->entries.empty());
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((name.left + name.right) / 2, (name.top + name.bottom) / 2));
+  EXPECT_EQ(frame->entries, (std::vector<std::string>{"0700.hk/0"}));
+  view->DestroyWindow();
+  frame->DestroyWindow();
 }
 
 TEST_F(HKPageTest, QuoteStatusBadgesForCodesTenToTwelve) {
