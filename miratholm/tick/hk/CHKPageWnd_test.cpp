@@ -756,6 +756,11 @@ TEST_F(HKPageTest, TheTitleNameHandsTheSymbolToTheSymbolBox) {
   EXPECT_TRUE(frame->entries.empty());
   view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((name.left + name.right) / 2, (name.top + name.bottom) / 2));
   EXPECT_EQ(frame->entries, (std::vector<std::string>{"0700.hk/0"}));
+  // A right click beside the name of a view that is a document's own shows no menu.
+  CPoint at, click(name.right + 40, (name.top + name.bottom) / 2);
+  view->ClientToScreen(&click);
+  CMenu menu;
+  EXPECT_EQ(view->BuildContextMenu(click, menu, &at), nullptr);
   view->DestroyWindow();
   frame->DestroyWindow();
 }
@@ -982,6 +987,16 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   view->SendMessage(WM_MOUSEMOVE, 0, over);
   view->SendMessage(WM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(view->IsHoveringName());
+  // Beside the name the pane's own menu shows where the click was.
+  {
+    CPoint at, click(name.right + 40, (name.top + name.bottom) / 2);
+    view->ClientToScreen(&click);
+    CMenu menu;
+    CMenu* shown = view->BuildContextMenu(click, menu, &at);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(at, click);
+    EXPECT_GT(shown->GetMenuItemCount(), 0u);
+  }
   // Printing draws the title's name and the page's modules where they stand.
   {
     RECT area;
