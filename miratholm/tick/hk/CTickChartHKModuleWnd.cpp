@@ -168,25 +168,11 @@ void CTickChartHKModuleWnd::OnDestroy() {
   CTickChildWnd::OnDestroy();
 }
 
-void CTickChartHKModuleWnd::ReleaseCompareKeys() {
-  for (CStockKey* k : m_compare) delete k;
-  m_compare.clear();
-}
+void CTickChartHKModuleWnd::ReleaseCompareKeys() { CHKCompareSet::Clear(m_compare); }
 
 void CTickChartHKModuleWnd::LoadCompareKeys() {
-  ReleaseCompareKeys();
   CTickPaneWnd* pane = FindOwnerTickPane();
-  CStockMgr* mgr = CStockMgr::Get();
-  if (!pane || !mgr) return;
-  const CCompareSymbolList& list = pane->GetCompareList(pane->GetCompareIndex());
-  if (list.CountShown() == 0) return;
-  for (int i = 0; i < list.GetCount(); ++i) {
-    if (!list.IsShown(i)) continue;
-    CStockKey* key = nullptr;
-    if (!mgr->CreateStockKey(list.GetSymbolAt(i), &key, 1) || !key) continue;
-    key->UpdateTick(1, 0, 0);
-    m_compare.push_back(key);
-  }
+  CHKCompareSet::Load(m_compare, pane ? &pane->GetCompareList(pane->GetCompareIndex()) : nullptr);
 }
 
 void CTickChartHKModuleWnd::AttachAll() {
