@@ -227,6 +227,8 @@ BOOL CTickChartHKModuleWnd::IsCurrentToolHere() {
 void CTickChartHKModuleWnd::OnSymbolChanged() {
   // The tool lets go of the old symbol's deals before the new ones are read.
   ReleaseTool();
+  // A press at the corner, with no keys, ends whatever the tool machinery had under way here.
+  if (m_hWnd) CTickChildWnd::OnLButtonDown(0, CPoint(0, 0));
   if (m_hWnd) Invalidate();
   FullReload();
   HandNewestTickToTool(TRUE);
