@@ -22,6 +22,7 @@
 #include "miratholm/docview/SystemPages.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/SearchDialogUser_test.h"
+#include "miratholm/tick/hk/CTaskThreadPool.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -57,9 +58,12 @@ class SymbolEntryTest : public usertest::UserTest {
     src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
     src_.AddSymbol("5347.TWO", "VIS", QUOTE_EXCH_OTC, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 9000);
     ASSERT_TRUE(HalpSetDataSource(&src_));
+    // The typed searches run on the program's task pool.
+    ASSERT_TRUE(CTaskThreadPool::Get().Start(1, 24, 1024));
   }
   void TearDown() override {
     UserTest::TearDown();
+    CTaskThreadPool::Get().Stop();
     HalpFini();
     SetPaintHost(nullptr);
   }

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -11,6 +12,7 @@
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/frame/FrameIds.h"
+#include "miratholm/tick/hk/CTaskThreadPool.h"
 #include "platform/mfc/CDC.h"
 #include "platform/user/monitor.h"
 #include "platform/win32/codepage.h"
@@ -146,44 +148,65 @@ std::vector<int> CSymbolSearcher::GetDefExchOrder() const {
   return m_order;
 }
 
-CSymbolSearcher::CSymbolSearcher() : m_worker([this] { WorkerLoop(); }) {}
+namespace {
+
+// The searches queued on the task pool and not yet taken by a worker, by number.
+struct QueuedSearch {
+  const CSymbolSearcher* searcher;
+  HWND owner;
+  std::string text;
+};
+std::mutex g_queuedLock;
+std::map<uintptr_t, QueuedSearch> g_queued;
+uintptr_t g_lastNumber = 0;
+
+}  // namespace
+
+CSymbolSearcher::CSymbolSearcher() = default;
 
 CSymbolSearcher::~CSymbolSearcher() {
-  {
-    std::lock_guard<std::mutex> lk(m_lock);
-    m_stop = true;
-    m_jobs.clear();
-  }
-  m_wake.notify_all();
-  if (m_worker.joinable()) m_worker.join();
+  std::lock_guard<std::mutex> lk(g_queuedLock);
+  for (auto it = g_queued.begin(); it != g_queued.end();) it = it->second.searcher == this ? g_queued.erase(it) : std::next(it);
 }
 
 BOOL CSymbolSearcher::StartSearch(HWND owner, const std::string& text) {
   if (!owner) return FALSE;
+  uintptr_t number = 0;
   {
-    std::lock_guard<std::mutex> lk(m_lock);
-    m_jobs.push_back(Job{owner, text});
+    std::lock_guard<std::mutex> lk(g_queuedLock);
+    number = ++g_lastNumber;
+    g_queued.emplace(number, QueuedSearch{this, owner, text});
   }
-  m_wake.notify_one();
-  return TRUE;
+  CTaskRecord task;
+  task.pArg1 = reinterpret_cast<void*>(number);
+  task.pfnRoutine = &CSymbolSearcher::RunQueued;
+  task.pArg2 = nullptr;
+  if (CTaskThreadPool::Get().Submit(&task)) return TRUE;
+  std::lock_guard<std::mutex> lk(g_queuedLock);
+  g_queued.erase(number);
+  return FALSE;
 }
 
-void CSymbolSearcher::WorkerLoop() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock<std::mutex> lk(m_lock);
-      m_wake.wait(lk, [this] { return m_stop || !m_jobs.empty(); });
-      if (m_stop) return;
-      job = std::move(m_jobs.front());
-      m_jobs.pop_front();
-    }
-    auto result = std::make_unique<CSymbolSearchResult>();
-    result->text = job.text;
-    result->ids = Search(job.text, kLimit, GetDefExchOrder());
-    // A window that went away does not take the result: it is freed here.
-    if (PostMessageA(job.owner, kMsgSymbolSearchDone, reinterpret_cast<WPARAM>(result.get()), 0)) result.release();
+void CSymbolSearcher::RunQueued(void* number, void*) {
+  HWND owner = nullptr;
+  std::string text;
+  std::vector<int> order;
+  {
+    std::lock_guard<std::mutex> lk(g_queuedLock);
+    auto it = g_queued.find(reinterpret_cast<uintptr_t>(number));
+    // Its searcher went away (or the search was dropped): no one waits for it.
+    if (it == g_queued.end()) return;
+    owner = it->second.owner;
+    text = std::move(it->second.text);
+    // The order in force when the search runs; the searcher is alive while its search is listed.
+    order = it->second.searcher->GetDefExchOrder();
+    g_queued.erase(it);
   }
+  auto result = std::make_unique<CSymbolSearchResult>();
+  result->text = text;
+  result->ids = Search(text, kLimit, order);
+  // A window that went away does not take the result: it is freed here.
+  if (PostMessageA(owner, kMsgSymbolSearchDone, reinterpret_cast<WPARAM>(result.get()), 0)) result.release();
 }
 
 // ---- The symbol combo ---------------------------------------------------------------------------

@@ -1,13 +1,12 @@
-// The typed-code search of the symbol combo: the quote library's symbol look-ups run on a worker
-// thread of the searcher, never on the UI thread; each result is posted back to the window that
+// The typed-code search of the symbol combo: the quote library's symbol look-ups run as tasks of
+// the program's task thread pool, never on the UI thread; each result is posted back to the window that
 // asked, as kMsgSymbolSearchDone with a CSymbolSearchResult* in wParam (the receiver deletes it).
 #pragma once
 #include <condition_variable>
-#include <deque>
+#include <memory>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,12 +29,13 @@ class CSymbolSearcher {
   static constexpr int kLimit = 51;  // the most identifiers a search wants
 
   CSymbolSearcher();
-  // Stops the worker: queued searches are dropped, the running one finishes first.
+  // Queued searches are dropped; a running one finishes on its worker and posts to no one.
   ~CSymbolSearcher();
   CSymbolSearcher(const CSymbolSearcher&) = delete;
   CSymbolSearcher& operator=(const CSymbolSearcher&) = delete;
 
-  // Queues a search for the text; its result goes to the owner window. FALSE without an owner.
+  // Queues a search for the text; its result goes to the owner window. FALSE without an owner
+  // or while the task pool does not run.
   BOOL StartSearch(HWND owner, const std::string& text);
   // The exchanges the searches look in, in the user's order (empty: every exchange at once);
   // a search takes the order in force when it runs.
@@ -62,18 +62,11 @@ class CSymbolSearcher {
                                               const std::string& text);
 
  private:
-  struct Job {
-    HWND owner;
-    std::string text;
-  };
-  void WorkerLoop();
-
+  // A queued search: the pool's record carries only its number, so a search the pool drops or
+  // one whose searcher has gone leaves nothing behind.
+  static void RunQueued(void* number, void*);
   mutable std::mutex m_lock;
   std::vector<int> m_order;
-  std::condition_variable m_wake;
-  std::deque<Job> m_jobs;
-  bool m_stop = false;
-  std::thread m_worker;
 };
 
 // The drop-down list of the symbol combo. The first time it drops it is as high as the user left

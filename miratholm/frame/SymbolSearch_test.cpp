@@ -34,6 +34,7 @@
 #include "platform/mfc/mfc_testutil.h"
 #include "platform/user/user_testutil.h"
 #include "platform/win32/codepage.h"
+#include "miratholm/tick/hk/CTaskThreadPool.h"
 #include "platform/xtp/CXTPPaintManager.h"
 
 #include <strings.h>
@@ -52,9 +53,13 @@ class SymbolSearchTest : public usertest::UserTest {
     src_.AddSymbol("2303.TW", "聯電", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 5000);
     src_.AddSymbol("23300.TW", "台積購", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 100);
     ASSERT_TRUE(HalpSetDataSource(&src_));
+    // The searches run on the program's task pool, started as the program starts it.
+    ASSERT_TRUE(CTaskThreadPool::Get().Start(1, 24, 1024));
   }
   void TearDown() override {
     UserTest::TearDown();
+    // A search still running finishes before the quote library goes.
+    CTaskThreadPool::Get().Stop();
     HalpFini();
     SetPaintHost(nullptr);
   }
@@ -222,6 +227,9 @@ TEST_F(SymbolSearchTest, FrameFillsTheComboFromTheWorkerAndDropsStaleResults) {
   ASSERT_EQ(combo->GetCount(), 1);
   EXPECT_EQ(std::string(combo->GetLBText(0)), "2317.TW");
   EXPECT_EQ(frame->SendMessage(kMsgSymbolSearchDone, 0, 0), 0);
+  // The searches are the task pool's: with the pool stopped none starts.
+  CTaskThreadPool::Get().Stop();
+  EXPECT_FALSE(frame->StartSymbolSearch("2303"));
   frame->DestroyWindow();
 }
 

@@ -23,13 +23,18 @@ CString& ServiceHostString() {
   return host;
 }
 
-CString* RefreshServiceHost(CString* out) {
+CString& GetLoginInfoCache() { return ServiceHostString(); }
+
+CString ReadLoginInfoText(CString& cache) {
   char buffer[128] = {};
-  if (VornGetLoginInfo(73, buffer, 127)) {
-    buffer[127] = '\0';
-    ServiceHostString() = buffer;
-  }
-  if (out) *out = ServiceHostString();
+  VornGetLoginInfo(73, buffer, 127);
+  cache = buffer;
+  return cache;
+}
+
+CString* RefreshServiceHost(CString* out) {
+  const CString text = ReadLoginInfoText(GetLoginInfoCache());
+  if (out) *out = text;
   return out;
 }
 

@@ -17,6 +17,11 @@ void SetStrategyStoreHost(const CString& host);
 // The process-wide service-host text, and its refresh from login-information item 73.
 CString& ServiceHostString();
 CString* RefreshServiceHost(CString* out);
+// The login-information text (item 73 of the login service) and its one process-wide cache,
+// which is the service-host text: the read stores what the service answers (empty when it has
+// none) into the cache and returns a copy.
+CString& GetLoginInfoCache();
+CString ReadLoginInfoText(CString& cache);
 
 class CHostSetting {
  public:

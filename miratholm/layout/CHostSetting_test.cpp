@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "clientlibs/VornProxy/VornProxy.h"
+
 namespace {
 
 TEST(HostSetting, AGroupSwitchesToItsHostOnlyWhenTheListsPair) {
@@ -28,6 +30,24 @@ TEST(HostSetting, AGroupSwitchesToItsHostOnlyWhenTheListsPair) {
     CString name;
     EXPECT_EQ(*setting->GetName(&name), CString(c.type == 9 ? "StrategyStore" : "KelvoServiceHost"));
   }
+}
+
+// The host in use is login-information item 73 as the login service answers it now, nothing
+// when it has none.
+TEST(HostSetting, TheServiceHostInUseIsTheLoginInfoText) {
+  CServiceHostSetting setting;
+  CString now;
+  const struct {
+    const char* item73;
+    const char* host;
+  } cases[] = {{"quote.example:8080", "quote.example:8080"}, {nullptr, ""}};
+  for (const auto& c : cases) {
+    ServiceHostString() = "old";
+    VornSetLoginInfo(73, c.item73);
+    EXPECT_EQ(*setting.GetCurrent(&now), CString(c.host));
+    EXPECT_EQ(GetLoginInfoCache(), CString(c.host));
+  }
+  ServiceHostString().Empty();
 }
 
 }  // namespace

@@ -103,9 +103,9 @@ BOOL PickerTime(CWnd* picker, int* hour, int* minute) {
 
 // The daily window of a group, chosen within the window its configuration allows; enabling also
 // turns its schedule on.
-class CScheduleTimeDlg : public CDialog {
+class CHistTimeRangeDlg : public CDialog {
  public:
-  CScheduleTimeDlg(CScheduleGroup* g, BOOL enable, CWnd* parent) : CDialog(IDD_SCHEDULE_TIME, parent), m_g(g), m_enable(enable) {
+  CHistTimeRangeDlg(CScheduleGroup* g, BOOL enable, CWnd* parent) : CDialog(IDD_SCHEDULE_TIME, parent), m_g(g), m_enable(enable) {
     RegisterTemplates();
     if (m_g && m_g->cfgStart != -1) {
       m_start = m_g->GetWindowStart();
@@ -494,7 +494,7 @@ void CHistScheduleDlg::RunCommand(UINT id, CScheduleGroup* g) {
 }
 
 BOOL CHistScheduleDlg::EditSchedule(CScheduleGroup* g, BOOL enable) {
-  CScheduleTimeDlg dlg(g, enable, this);
+  CHistTimeRangeDlg dlg(g, enable, this);
   return goxDoModal(&dlg) == IDOK;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/xtp/CXTPCommandBars.h"
 
 void RegisterHKModuleView() { SetModuleViewClass(CHKModuleViewWnd::kModule, RUNTIME_CLASS(CHKModuleViewWnd)); }
 
@@ -48,6 +49,7 @@ BEGIN_MESSAGE_MAP(CHKModuleViewWnd, CChildViewWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_SETCURSOR()
   ON_WM_KEYUP()
+  ON_WM_CONTEXTMENU()
   ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSize)
   ON_UPDATE_COMMAND_UI(6203, OnUpdateAlwaysEnabled)
 END_MESSAGE_MAP()
@@ -252,6 +254,43 @@ void CHKModuleViewWnd::ShowPageOrNotice() {
   for (CWnd* band : {static_cast<CWnd*>(&m_stockIndex), static_cast<CWnd*>(&m_industry)})
     if (band->m_hWnd) band->ShowWindow(shown ? SW_SHOW : SW_HIDE);
   Invalidate();
+}
+
+CMenu* CHKModuleViewWnd::BuildContextMenu(CPoint screen, CMenu& menu, CPoint* at) {
+  CPoint pt = screen;
+  ScreenToClient(&pt);
+  const RECT name = GetTitleNameRect();
+  const bool onName = pt.x >= name.left && pt.x < name.right && pt.y >= name.top && pt.y < name.bottom;
+  if (onName && m_page.GetSafeHwnd() && m_page.GetStockKey()) {
+    // The frame's menu of the symbol (announced as the selection, acting on the page's own
+    // symbol, with the item that adds it to a list), under the name.
+    if (!m_page.BuildSymbolMenu(menu)) return nullptr;
+    *at = CPoint(name.left, name.bottom);
+    ClientToScreen(at);
+    return &menu;
+  }
+  // Elsewhere only the tick pane around the Hong Kong sub-window has a menu: its own, trimmed to
+  // the sub-windows it offers.
+  auto* host = dynamic_cast<CTickHKWnd*>(GetParent());
+  CTickPaneWnd* pane = host ? host->FindOwnerTickPane() : nullptr;
+  if (!pane || !pane->GetTickModeData()) return nullptr;
+  *at = screen;
+  return pane->BuildContextMenu(menu);
+}
+
+void CHKModuleViewWnd::OnContextMenu(CWnd*, CPoint pt) {
+  CMenu menu;
+  CPoint at;
+  CMenu* shown = BuildContextMenu(pt, menu, &at);
+  if (!shown) return;
+  // The symbol's commands are the frame's; the pane's menu commands go to the pane, which runs
+  // them (the frame would hand them to its active view, which need not be that pane).
+  CWnd* owner = shown == &menu ? FindOwnerFrame(this) : nullptr;
+  if (!owner) {
+    auto* host = dynamic_cast<CTickHKWnd*>(GetParent());
+    owner = host ? static_cast<CWnd*>(host->FindOwnerTickPane()) : nullptr;
+  }
+  CXTPCommandBars::TrackPopupMenu(shown, TPM_RIGHTBUTTON, at.x, at.y, owner ? owner : this);
 }
 
 CTickModeData* CHKModuleViewWnd::GetOuterSettings() {
@@ -467,6 +506,14 @@ void CHKModuleViewWnd::OnLButtonDown(UINT flags, CPoint pt) {
       chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
   CChildViewWnd::OnLButtonDown(flags, pt);
+  // A click on the symbol's name hands the symbol on.
+  CTickModeData* settings = m_page.GetTickModeData();
+  if (!m_page.GetSafeHwnd() || !m_page.GetStockKey() || !settings) return;
+  const RECT name = GetTitleNameRect();
+  if (pt.x < name.left || pt.x >= name.right || pt.y < name.top || pt.y >= name.bottom) return;
+  CString symbol;
+  settings->GetSymbolID(&symbol);
+  HandOverSymbol(&m_page, symbol, FALSE);
 }
 
 void CHKModuleViewWnd::OnMouseLeave() {

@@ -47,6 +47,10 @@ class CHKModuleViewWnd : public CChildViewWnd {
   // most a quarter of the view; empty without a symbol.
   RECT GetTitleNameRect();
   BOOL IsHoveringName() const { return m_bHover; }
+  // The menu a right click at a screen point shows, built into menu, and where it shows; NULL for
+  // none: on the symbol's name the frame's menu of the symbol; elsewhere, inside a tick pane's
+  // Hong Kong sub-window only, that pane's own menu.
+  CMenu* BuildContextMenu(CPoint screen, CMenu& menu, CPoint* at);
   // The title strip's stock-index (id 1) and industry (id 2) bands.
   CTickIndexWnd* GetStockIndexWnd() { return &m_stockIndex; }
   CTickIndexWnd* GetIndustryWnd() { return &m_industry; }
@@ -92,6 +96,7 @@ class CHKModuleViewWnd : public CChildViewWnd {
   afx_msg void OnKeyDown(UINT key, UINT, UINT);
   afx_msg void OnKeyUp(UINT key, UINT, UINT);
   afx_msg void OnUpdateFontSize(CCmdUI* cmd);
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
  private:

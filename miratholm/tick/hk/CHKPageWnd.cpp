@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "miratholm/tick/hk/CTabContainerWnd.h"
 #include "miratholm/tick/hk/CTickBidAskWnd.h"
@@ -16,6 +17,7 @@
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+#include "miratholm/tick/hk/CTickHKWnd.h"
 #include "miratholm/tick/hk/CTickHKModuleListWnds.h"
 #include "miratholm/tick/hk/CTickHKModulePVHTableWnd1.h"
 #include "miratholm/tick/hk/CTickNewsHKModuleWnd.h"
@@ -37,6 +39,7 @@ BEGIN_MESSAGE_MAP(CHKPageWnd, CTickPaneWnd)
   ON_WM_DESTROY()
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnPageDataNotify)
+  ON_MESSAGE(kTickToolsEnableMsg, OnPaneToolsNotify)
 END_MESSAGE_MAP()
 
 namespace {
@@ -109,8 +112,8 @@ void CHKPageWnd::LayoutPage() {
 }
 
 BOOL CHKPageWnd::CreateModuleTabs() {
-  // The second tab container: the intraday chart (39051), the K-line chart (39058), the
-  // derivatives (39068) and the related symbols (39069); the chart first, so the page opens on it.
+  // The second tab container: the derivatives (39068), the related symbols (39069), the intraday
+  // chart (39051) and the K-line chart (39058); without a kept tab it opens on the derivatives.
   // The first tab container: the named price levels (39056), then the price-volume table (39071).
   if (auto* first = dynamic_cast<CTabContainerWnd*>(GetModule(5)); first && !first->GetTabWnd(0)) {
     CRuntimeClass* const classes[CTabContainerWnd::kTabs] = {RUNTIME_CLASS(CTickRSInfoHKModuleWnd),
@@ -121,19 +124,30 @@ BOOL CHKPageWnd::CreateModuleTabs() {
   auto* tabs = dynamic_cast<CTabContainerWnd*>(GetModule(8));
   if (!tabs) return FALSE;
   if (tabs->GetTabWnd(0)) return TRUE;
-  CRuntimeClass* const classes[CTabContainerWnd::kTabs] = {RUNTIME_CLASS(CTickChartHKModuleWnd), RUNTIME_CLASS(CTickKHKModuleWnd),
-                                                          RUNTIME_CLASS(CTickHKModuleDerivedWnd),
-                                                          RUNTIME_CLASS(CTickHKModuleCompareWnd)};
-  const int captions[CTabContainerWnd::kTabs] = {39051, 39058, 39068, 39069};
+  CRuntimeClass* const classes[CTabContainerWnd::kTabs] = {RUNTIME_CLASS(CTickHKModuleDerivedWnd),
+                                                          RUNTIME_CLASS(CTickHKModuleCompareWnd),
+                                                          RUNTIME_CLASS(CTickChartHKModuleWnd), RUNTIME_CLASS(CTickKHKModuleWnd)};
+  const int captions[CTabContainerWnd::kTabs] = {39068, 39069, 39051, 39058};
   tabs->SetTabs(classes, captions);
   return TRUE;
 }
 
+LRESULT CHKPageWnd::OnPaneToolsNotify(WPARAM, LPARAM lParam) {
+  // The page has no slots of its own: its tab containers pass the notice to the module shown.
+  for (int i = 0; i < kChildCount; ++i)
+    if (auto* tabs = dynamic_cast<CTabContainerWnd*>(GetModule(i)); tabs && tabs->m_hWnd)
+      tabs->SendMessage(kTickToolsEnableMsg, 13, lParam);
+  return 0;
+}
+
 CTickChildWnd* CHKPageWnd::GetChartWnd() {
   if (CTickChildWnd* chart = GetActiveChart(); chart && chart->IsWindowVisible()) return chart;
+  // The chart the second container shows; none while it shows a list.
   auto* tabs = dynamic_cast<CTabContainerWnd*>(GetModule(8));
-  CTickChildWnd* chart = tabs ? tabs->GetTabWnd(0) : nullptr;
-  return chart && chart->GetSafeHwnd() && chart->IsWindowVisible() ? chart : nullptr;
+  if (!tabs || !tabs->GetSafeHwnd()) return CTickPaneWnd::GetChartWnd();
+  CTickChildWnd* chart = tabs->GetCurWnd();
+  const bool isChart = dynamic_cast<CTickChartHKModuleWnd*>(chart) || dynamic_cast<CTickKHKModuleWnd*>(chart);
+  return isChart && chart->GetSafeHwnd() && chart->IsWindowVisible() ? chart : nullptr;
 }
 
 CString CHKPageWnd::GetTabState() {
@@ -303,4 +317,20 @@ void CHKPageWnd::Paint(CDC* dc, int scale) {
     c->DrawBackground(dc, scale);
     dc->OffsetViewportOrg(-scale * rc.left, -scale * rc.top);
   }
+}
+
+CPaneWnd* HandOverPane(CWnd* from) {
+  CWnd* up = from && from->GetParent() ? from->GetParent()->GetParent() : nullptr;
+  if (auto* hk = dynamic_cast<CTickHKWnd*>(up)) up = hk->GetParent();
+  auto* pane = dynamic_cast<CPaneWnd*>(up);
+  return pane && pane->GetPageViewWnd() ? pane : nullptr;
+}
+
+void HandOverSymbol(CWnd* from, const CString& symbol, BOOL apply) {
+  if (symbol.IsEmpty() || !from) return;
+  if (CPaneWnd* pane = HandOverPane(from)) {
+    pane->SyncSymbolToPage(&symbol, apply, TRUE, CString(), -1);
+    return;
+  }
+  if (IDesktopFrame* frame = FindDesktopFrame(from)) frame->StartSymbolEntryText(symbol, FALSE, 0, -1, 0);
 }

@@ -62,6 +62,8 @@ class CHKPageWnd : public CTickPaneWnd {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnPageDataNotify(WPARAM kind, LPARAM data);
+  // The pane notification of the drawing tools (0x603), passed on to the tab containers.
+  afx_msg LRESULT OnPaneToolsNotify(WPARAM, LPARAM lParam);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
@@ -72,3 +74,12 @@ class CHKPageWnd : public CTickPaneWnd {
   std::map<unsigned, int> m_selectedTabs;
   CTickChildWnd* m_pStrip[2] = {};
 };
+
+// Hands a symbol clicked in the Hong Kong page (or one of its modules) on: the tick pane whose
+// Hong Kong window hosts the page's view passes it to the panes linked with it on its page view
+// (apply: to the main frame as well); anywhere else the symbol goes into the main frame's symbol
+// box. Nothing for an empty symbol.
+void HandOverSymbol(CWnd* from, const CString& symbol, BOOL apply);
+// The tick pane that takes the symbol for HandOverSymbol: two parents up from the window, or the
+// tick pane that holds the CTickHKWnd found there; NULL when it is no pane on a page view.
+CPaneWnd* HandOverPane(CWnd* from);

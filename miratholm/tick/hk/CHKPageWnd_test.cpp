@@ -30,6 +30,8 @@
 #include "miratholm/tick/hk/CTickIndexWnd.h"
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
 #include "platform/mfc/CMenu.h"
+#include "miratholm/docview/DesktopFrame.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickQuoteHKModule_1Wnd.h"
 #include "miratholm/tick/hk/CTickSymbolInfoWnd.h"
@@ -138,6 +140,24 @@ TEST(HKQuoteModule, FitLabelTextGivesWayOnlyBelowBothWidths) {
   } cases[] = {{40, 30, 20, "Bid"}, {25, 30, 20, "Bid"}, {15, 30, 20, "..."}, {25, 20, 30, "Bid"}, {19, 20, 30, "..."}};
   for (const Case& c : cases)
     EXPECT_EQ(CTickQuoteHKModuleWnd::FitLabelText("Bid", c.box, c.width, c.sample), CString(c.shown)) << c.box;
+}
+
+// The comparison module rebuilds only on the pane's own notices, repaints a listed symbol's
+// row on that symbol's notices and leaves the header sort's bulk fill to the list.
+TEST(HKCompareModule, NoticesRebuildRepaintARowOrFillTheSort) {
+  using W = CTickHKModuleCompareWnd;
+  const struct {
+    WPARAM kind;
+    BOOL mine;
+    W::NotifyAction action;
+  } cases[] = {{1, TRUE, W::kRebuild},  {2, FALSE, W::kNone}, {8, TRUE, W::kRebuild}, {13, TRUE, W::kRebuild},
+               {14, FALSE, W::kNone},   {3, FALSE, W::kRow},  {4, FALSE, W::kRow},    {6, TRUE, W::kRow},
+               {26, FALSE, W::kBulkFill}, {11, TRUE, W::kNone}, {24, TRUE, W::kNone}};
+  for (const auto& c : cases) EXPECT_EQ(W::ActionFor(c.kind, c.mine), c.action) << c.kind << " " << c.mine;
+  const std::vector<std::string> listed = {"0005.hk", "0700.hk", "0700.HK"};
+  EXPECT_EQ(W::FindListed(listed, "0700.Hk"), 1);
+  EXPECT_EQ(W::FindListed(listed, "0941.hk"), -1);
+  EXPECT_EQ(W::FindListed(listed, nullptr), -1);
 }
 
 TEST(HKSymbolInfo, PageTextsGiveAtMostTwoPiecesOfNineteen) {
@@ -366,19 +386,28 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     EXPECT_EQ(bidAsk->GetVisibleRows() < CTickBidAskWnd::kLevels, bidAsk->IsScrollBarShown());
   }
 
-  // The second tab container opens on the intraday chart; its second tab is the K-line chart.
+  // The second tab container opens on the derivatives; its third tab is the intraday chart, the
+  // fourth the K-line chart.
   auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
   ASSERT_NE(tabs, nullptr);
+  EXPECT_NE(dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetCurWnd()), nullptr);
+  EXPECT_EQ(page_.GetChartWnd(), nullptr) << "no chart while a list shows";
+  ASSERT_TRUE(tabs->SelectTab(2));
+  Pump();
   auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(tabs->GetCurWnd());
   ASSERT_NE(chart, nullptr);
   EXPECT_TRUE(chart->m_hWnd && chart->IsWindowVisible());
   EXPECT_EQ(chart->GetTimeMap().GetEnd(1), 16 * 3600 + 10 * 60) << "the closing auction's ten minutes";
-  ASSERT_TRUE(tabs->SelectTab(1));
+  // The page's notice that the drawing tools are on reaches the chart the container shows.
+  page_.SetActiveChartWnd(nullptr);
+  page_.SendMessage(kTickToolsEnableMsg, 0, 1);
+  EXPECT_EQ(page_.GetActiveChart(), chart);
+  ASSERT_TRUE(tabs->SelectTab(3));
   Pump();
   EXPECT_FALSE(chart->IsWindowVisible());
   ASSERT_NE(tabs->GetCurWnd(), nullptr);
   EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible());
-  for (int tab : {2, 3, 0}) {
+  for (int tab : {0, 1, 2}) {
     ASSERT_TRUE(tabs->SelectTab(tab)) << tab;
     Pump();
     EXPECT_TRUE(tabs->GetCurWnd()->IsWindowVisible()) << tab;
@@ -402,7 +431,7 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     EXPECT_EQ(s.top, w.bottom);
   }
   // The user's change of tab hands the drawing tools to the chart module shown.
-  for (int tab : {1, 0}) {
+  for (int tab : {3, 2}) {
     tabs->ChangeTab(tab);
     Pump();
     EXPECT_EQ(tabs->GetTabWnd(tab), page_.GetActiveChart()) << tab;
@@ -442,10 +471,10 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   EXPECT_FALSE(levels->IsWindowVisible());
   EXPECT_TRUE(first->GetCurWnd()->IsWindowVisible());
   // The list tabs are the module forms, owned by the page.
-  auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetTabWnd(2));
+  auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetTabWnd(0));
   ASSERT_NE(derived, nullptr);
   EXPECT_EQ(derived->GetOwnerWnd(), &page_);
-  auto* compare = dynamic_cast<CTickHKModuleCompareWnd*>(tabs->GetTabWnd(3));
+  auto* compare = dynamic_cast<CTickHKModuleCompareWnd*>(tabs->GetTabWnd(1));
   ASSERT_NE(compare, nullptr);
   // Their grids leave the frame's top line showing.
   for (CTickSymbolListWnd* list : {static_cast<CTickSymbolListWnd*>(derived), static_cast<CTickSymbolListWnd*>(compare)}) {
@@ -615,6 +644,17 @@ TEST_F(HKPageTest, TheQuoteModulesRebuildAndRepaintOnTheirSymbolsNotices) {
     EXPECT_EQ(CTickQuoteHKModuleWnd::NotifyRepaints(key, c.kind, reinterpret_cast<LPARAM>(&rec), c.mine), c.rebuilds)
         << c.kind << " " << c.symbol << " " << c.count;
   }
+  // It is a form of the quote table, and a deal notice refills its values without a repaint.
+  CTickChildWnd* ratioWnd = page_.GetModule(3);
+  ASSERT_NE(ratioWnd, nullptr);
+  EXPECT_TRUE(ratioWnd->IsKindOf(RUNTIME_CLASS(CTickQuoteWnd)));
+  HalpNotifyRecord deal;
+  deal.Clear();
+  deal.SetSymbol("0700.hk");
+  deal.SetInt32(20, 1);
+  deal.SetInt16(24, 1);
+  EXPECT_EQ(CTickQuoteHKModuleWnd::NotifyEffects(key, HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(&deal), TRUE),
+            CTickQuoteHKModuleWnd::kRefill);
 }
 
 // The history keeps the containers' tabs; a page given that text opens on them, and texts
@@ -683,6 +723,48 @@ TEST_F(HKPageTest, TheFontCommandsSizeAFreeViewsPage) {
   view->DestroyWindow();
 }
 
+// A desktop frame that records what goes into its symbol box.
+class CEntryDesktop : public CFrameWnd, public IDesktopFrame {
+ public:
+  int GetActiveDesktopID() const override { return 0; }
+  void SetActiveDesktopID(int) override {}
+  void AddChildFrame(CChildFrame*) override {}
+  void RemoveChildFrame(CChildFrame*) override {}
+  BOOL HasDesktopFrame(int) override { return FALSE; }
+  CChildFrame* FindDesktopFrame(int) override { return nullptr; }
+  BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
+  void StartSymbolEntryText(const CString& text, BOOL focus, int box, int, int) override {
+    entries.push_back(std::string(text.GetString()) + (focus ? "/focus" : "") + "/" + std::to_string(box));
+  }
+  std::vector<std::string> entries;
+};
+
+// A click on the title's name of a view that is a document's own puts the symbol into the main
+// frame's symbol box; a click beside it does not.
+TEST_F(HKPageTest, TheTitleNameHandsTheSymbolToTheSymbolBox) {
+  auto* frame = new CEntryDesktop;  // a frame deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Main", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 700)));
+  auto* view = new CHKModuleViewWnd;
+  view->GetPage().GetTickModeData()->SetSymbolID("0700.hk", TRUE, TRUE);
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), frame, 9003));
+  view->OnInitialUpdate();
+  Pump();
+  EXPECT_EQ(HandOverPane(&view->GetPage()), nullptr) << "no tick pane holds the view";
+  const RECT name = view->GetTitleNameRect();
+  ASSERT_LT(name.left, name.right);
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(name.right + 40, (name.top + name.bottom) / 2));
+  EXPECT_TRUE(frame->entries.empty());
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((name.left + name.right) / 2, (name.top + name.bottom) / 2));
+  EXPECT_EQ(frame->entries, (std::vector<std::string>{"0700.hk/0"}));
+  // A right click beside the name of a view that is a document's own shows no menu.
+  CPoint at, click(name.right + 40, (name.top + name.bottom) / 2);
+  view->ClientToScreen(&click);
+  CMenu menu;
+  EXPECT_EQ(view->BuildContextMenu(click, menu, &at), nullptr);
+  view->DestroyWindow();
+  frame->DestroyWindow();
+}
+
 TEST_F(HKPageTest, QuoteStatusBadgesForCodesTenToTwelve) {
   CString label, text;
   COLORREF a = 0, b = 0, c = 1;
@@ -718,6 +800,8 @@ TEST_F(HKPageTest, TheIntradayChartIsTheToolSurfaceAndFeedsTheInspector) {
   Pump();
   auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
   ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(tabs->SelectTab(2));
+  Pump();
   auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(tabs->GetCurWnd());
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(page_.GetChartWnd(), chart) << "the page's tools act on its intraday chart";
@@ -764,14 +848,14 @@ TEST_F(HKPageTest, TheIntradayChartIsTheToolSurfaceAndFeedsTheInspector) {
   EXPECT_NE(rows[2].value, CString("--")) << "the newest deal's price";
 
   // The K-line tab is the page's chart while it shows; its owner for the tools is the page.
-  ASSERT_TRUE(tabs->SelectTab(1));
+  ASSERT_TRUE(tabs->SelectTab(3));
   Pump();
   auto* kline = dynamic_cast<CTickKHKModuleWnd*>(tabs->GetCurWnd());
   ASSERT_NE(kline, nullptr);
   EXPECT_EQ(page_.GetChartWnd(), kline);
   EXPECT_EQ(kline->GetOwnerWnd(), &page_);
   EXPECT_EQ(kline->GetPaneKindMask() & 0x2000, 0) << "no drawn lines on the module";
-  ASSERT_TRUE(tabs->SelectTab(0));
+  ASSERT_TRUE(tabs->SelectTab(2));
   Pump();
   EXPECT_EQ(page_.GetChartWnd(), chart) << "the intraday chart again once the K-line tab hides";
 }
@@ -787,6 +871,8 @@ TEST_F(HKPageTest, TheIntradayChartStepsAnchorsByDealsMinutesAndPriceTicks) {
   Pump();
   auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
   ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(tabs->SelectTab(2));
+  Pump();
   auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(tabs->GetCurWnd());
   ASSERT_NE(chart, nullptr);
   CStockKey* key = page_.GetStockKey();
@@ -901,6 +987,16 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   view->SendMessage(WM_MOUSEMOVE, 0, over);
   view->SendMessage(WM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(view->IsHoveringName());
+  // Beside the name the pane's own menu shows where the click was.
+  {
+    CPoint at, click(name.right + 40, (name.top + name.bottom) / 2);
+    view->ClientToScreen(&click);
+    CMenu menu;
+    CMenu* shown = view->BuildContextMenu(click, menu, &at);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(at, click);
+    EXPECT_GT(shown->GetMenuItemCount(), 0u);
+  }
   // Printing draws the title's name and the page's modules where they stand.
   {
     RECT area;

@@ -5,6 +5,8 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/tick/CCompareSymbolList.h"
 
 namespace {
 
@@ -223,6 +225,24 @@ BOOL CHKTimeMap::FindTickAtTime(CStockKey* key, const RECT& rc, int x, int secon
   }
   *index = last;
   return last >= 0;
+}
+
+void CHKCompareSet::Clear(std::vector<CStockKey*>& keys) {
+  for (CStockKey* k : keys) delete k;
+  keys.clear();
+}
+
+void CHKCompareSet::Load(std::vector<CStockKey*>& keys, const CCompareSymbolList* list) {
+  Clear(keys);
+  CStockMgr* mgr = CStockMgr::Get();
+  if (!list || !mgr || list->CountShown() == 0) return;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    if (!list->IsShown(i)) continue;
+    CStockKey* key = nullptr;
+    if (!mgr->CreateStockKey(list->GetSymbolAt(i), &key, 1) || !key) continue;
+    key->UpdateTick(1, 0, 0);
+    keys.push_back(key);
+  }
 }
 
 BOOL CHKCompareSet::IsShown() const { return m_pSettings && m_pSettings->GetShowBenchmark(); }

@@ -2,6 +2,8 @@
 // minutes its last session runs on for the closing auction) laid end to end, so the lunch break
 // takes no width, and the searches that find a deal by column or by time in tick list 1.
 #pragma once
+#include <vector>
+
 #include "platform/win32/wintypes.h"
 
 class CStockKey;
@@ -71,9 +73,16 @@ class CHKTimeMap {
 // The compare symbols as the chart handles their notifications: the key being handled (the
 // component's key), a copy of the window's time map, and whether their updates are followed at
 // all (they are drawn and widen the price range either way).
+class CCompareSymbolList;
+
 class CHKCompareSet : public CHKChartComponent {
  public:
   virtual void SetCurrentKey(CStockKey* key) { m_pKey = key; }
+  // Empties keys, then gives each entry of the list marked shown a key from the stock manager
+  // with its deals subscribed; nothing while no entry is marked.
+  static void Load(std::vector<CStockKey*>& keys, const CCompareSymbolList* list);
+  // Releases every key and empties the array.
+  static void Clear(std::vector<CStockKey*>& keys);
   void SetTimeMap(const CHKTimeMap& map) { m_map = map; }
   BOOL IsShown() const;
   // Whether the current key's tick list has new deals since it was last read (reading it here).

@@ -12,6 +12,7 @@
 IMPLEMENT_DYNCREATE(CTabContainerWnd, CTickNoToolChildWnd)
 
 BEGIN_MESSAGE_MAP(CTabContainerWnd, CTickNoToolChildWnd)
+  ON_MESSAGE(kTickToolsEnableMsg, OnToolsEnable)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_DESTROY()
@@ -109,6 +110,15 @@ void CTabContainerWnd::ChangeTab(int tab) {
     if (pane) pane->SetActiveChartWnd(now);
     now->OnToolsEnabled(TRUE);
   }
+}
+
+LRESULT CTabContainerWnd::OnToolsEnable(WPARAM, LPARAM on) {
+  CTickChildWnd* now = GetCurWnd();
+  if (!IsToolModule(now)) return 0;
+  if (on == 1)
+    if (CTickPaneWnd* pane = FindHostingTickPane(this)) pane->SetActiveChartWnd(now);
+  now->OnToolsEnabled(on == 1);
+  return 0;
 }
 
 BOOL CTabContainerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -37,6 +37,9 @@ class CTabContainerWnd : public CTickNoToolChildWnd {
 
  protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // The page's drawing tools switched on (lParam 1) or off: the chart module shown takes or
+  // gives them up.
+  afx_msg LRESULT OnToolsEnable(WPARAM, LPARAM on);
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnDestroy();

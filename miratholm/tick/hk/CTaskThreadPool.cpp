@@ -167,12 +167,3 @@ bool CTaskThreadPool::IsStopping() const {
   return m_stopping;
 }
 
-// One process-wide text: the docking panes' service-host setting reads and writes the same one.
-CString& GetLoginInfoCache() { return ServiceHostString(); }
-
-CString ReadLoginInfoText(CString& cache) {
-  char buffer[128] = {};
-  VornGetLoginInfo(73, buffer, 127);
-  cache = buffer;
-  return cache;
-}

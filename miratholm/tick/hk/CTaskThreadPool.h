@@ -18,6 +18,9 @@
 #include <thread>
 #include <vector>
 
+// The login-information text and its cache (GetLoginInfoCache, ReadLoginInfoText) live with the
+// service-host setting of the docking panes, which reads them.
+#include "miratholm/layout/CHostSetting.h"
 #include "platform/mfc/afx.h"
 
 struct CTaskRecord {
@@ -82,7 +85,3 @@ class CTaskThreadPool {
   std::chrono::milliseconds m_stopLimit{60000};
 };
 
-// The login-information text (item 73 of the login service), cached for the docking panes: the
-// cache is the string their service-host setting keeps.
-CString& GetLoginInfoCache();
-CString ReadLoginInfoText(CString& cache);

@@ -168,25 +168,11 @@ void CTickChartHKModuleWnd::OnDestroy() {
   CTickChildWnd::OnDestroy();
 }
 
-void CTickChartHKModuleWnd::ReleaseCompareKeys() {
-  for (CStockKey* k : m_compare) delete k;
-  m_compare.clear();
-}
+void CTickChartHKModuleWnd::ReleaseCompareKeys() { CHKCompareSet::Clear(m_compare); }
 
 void CTickChartHKModuleWnd::LoadCompareKeys() {
-  ReleaseCompareKeys();
   CTickPaneWnd* pane = FindOwnerTickPane();
-  CStockMgr* mgr = CStockMgr::Get();
-  if (!pane || !mgr) return;
-  const CCompareSymbolList& list = pane->GetCompareList(pane->GetCompareIndex());
-  if (list.CountShown() == 0) return;
-  for (int i = 0; i < list.GetCount(); ++i) {
-    if (!list.IsShown(i)) continue;
-    CStockKey* key = nullptr;
-    if (!mgr->CreateStockKey(list.GetSymbolAt(i), &key, 1) || !key) continue;
-    key->UpdateTick(1, 0, 0);
-    m_compare.push_back(key);
-  }
+  CHKCompareSet::Load(m_compare, pane ? &pane->GetCompareList(pane->GetCompareIndex()) : nullptr);
 }
 
 void CTickChartHKModuleWnd::AttachAll() {
@@ -241,6 +227,8 @@ BOOL CTickChartHKModuleWnd::IsCurrentToolHere() {
 void CTickChartHKModuleWnd::OnSymbolChanged() {
   // The tool lets go of the old symbol's deals before the new ones are read.
   ReleaseTool();
+  // A press at the corner, with no keys, ends whatever the tool machinery had under way here.
+  if (m_hWnd) CTickChildWnd::OnLButtonDown(0, CPoint(0, 0));
   if (m_hWnd) Invalidate();
   FullReload();
   HandNewestTickToTool(TRUE);

@@ -27,6 +27,13 @@ class CTickHKModuleCompareWnd : public CTickCompareWnd {
 
  public:
   CWnd* GetOwnerWnd() override;
+  // Only the pane's own notices rebuild the list (a hidden list is built again when shown);
+  // a symbol's notice repaints its row; the bulk fill of a header sort is the list's.
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  enum NotifyAction { kNone, kRebuild, kRow, kBulkFill };
+  static NotifyAction ActionFor(WPARAM kind, BOOL mine);
+  // The first listed symbol equal to text in any case; -1 when none.
+  static int FindListed(const std::vector<std::string>& symbols, const char* text);
   // The grid leaves the module's top line showing.
   int GetGridTop() override { return 1; }
 

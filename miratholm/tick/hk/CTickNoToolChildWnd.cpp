@@ -60,9 +60,9 @@ BOOL CTickNoToolChildWnd::IsPaneReady() {
 
 void CTickNoToolChildWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
 
-void CTickNoToolChildWnd::DrawOpenFrame(CDC* dc, const RECT& rc) {
-  if (!dc || !m_pScheme) return;
-  const COLORREF c = m_pScheme->GetColor(70);
+void CTickNoToolChildWnd::DrawOpenFrame(CDC* dc, CColorScheme* scheme, const RECT& rc) {
+  if (!dc || !scheme) return;
+  const COLORREF c = scheme->GetColor(70);
   CPen thin(PS_SOLID, 1, c), thick(PS_SOLID, 2, c);
   CPen* old = dc->SelectObject(&thick);
   dc->MoveTo(rc.left, rc.bottom);

@@ -17,7 +17,9 @@ class CTickNoToolChildWnd : public CTickChildWnd {
   CTickPaneWnd* FindTickPane() { return FindOwnerTickPane(nullptr); }
   // The page's own tick pane for a window inside a Hong Kong page (FindOwnerTickPane).
   BOOL IsPaneReady() override;
-  void DrawOpenFrame(CDC* dc, const RECT& rc);
+  void DrawOpenFrame(CDC* dc, const RECT& rc) { DrawOpenFrame(dc, m_pScheme, rc); }
+  // The same frame for the modules that derive from other tick windows.
+  static void DrawOpenFrame(CDC* dc, CColorScheme* scheme, const RECT& rc);
 
   // The tick pane that hosts a module: the nearest tick pane above it, or, when that pane is a
   // page inside a module view that sits in another tick pane (directly or in its Hong Kong

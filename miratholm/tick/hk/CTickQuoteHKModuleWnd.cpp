@@ -9,10 +9,18 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/tick/hk/CTickNoToolChildWnd.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
 #include "platform/win32/codepage.h"
 
-IMPLEMENT_DYNCREATE(CTickQuoteHKModuleWnd, CTickNoToolChildWnd)
+IMPLEMENT_DYNCREATE(CTickQuoteHKModuleWnd, CTickQuoteWnd)
+
+BEGIN_MESSAGE_MAP(CTickQuoteHKModuleWnd, CTickQuoteWnd)
+  ON_MESSAGE(0x607, OnToolBroadcast)
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -44,21 +52,29 @@ void CTickQuoteHKModuleWnd::RefreshPendingRatio() {
 }
 
 void CTickQuoteHKModuleWnd::OnSymbolChanged() {
-  if (CStockKey* key = GetStockKey()) key->UpdateQuote();
+  // Only the table's tick-table, info-data and bar-value work; its layout is not used here.
+  if (GetStockKey()) {
+    RequestInfoData();
+    RequestDetailTicks();
+    LoadDealerQuotes();
+    RefillBarValues(true);
+  }
   if (m_hWnd) Invalidate();
 }
 
-BOOL CTickQuoteHKModuleWnd::NotifyRepaints(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine) {
-  if (!key) return FALSE;
+int CTickQuoteHKModuleWnd::NotifyEffects(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine) {
+  if (!key) return 0;
   const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
   const int type = key->GetSymbolType();
   const bool table9 = type == 12 || type == 27;
   // The symbol types whose quote table follows a tick table of its own (5 or 9).
   const bool ticks = (type >= 2 && type <= 4) || type == 11 || type == 15 || table9;
   switch (kind) {
-    case HALPS_SUNRISE: return NotifyConcerns(key, data);
+    case HALPS_EXCHCHANGE: case HALPS_EXCHSYMBOLCHANGE: return mine ? kInfo | kRequest : 0;
+    case HALPS_SUNRISE:
+      return CTickNoToolChildWnd::NotifyConcerns(key, data) ? kInfo | kRefill | kRebuild | kRepaint : 0;
     case HALPS_TICKRESET: case HALPS_SYMBOLTICK: {
-      if (!NotifyConcerns(key, data) || !ticks) return FALSE;
+      if (!CTickNoToolChildWnd::NotifyConcerns(key, data)) return 0;
       const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
       bool ratio = n == 0, dealers = false;
       for (int i = 0; i < n; ++i) {
@@ -66,27 +82,47 @@ BOOL CTickQuoteHKModuleWnd::NotifyRepaints(CStockKey* key, WPARAM kind, LPARAM d
         ratio = ratio || s == HALP_SERIES_TICK;
         dealers = dealers || s == HALP_SERIES_BROKER;
       }
-      return ratio || dealers;
+      int e = ratio ? kRefill : 0;
+      if (!ticks) return e;
+      if (table9 && dealers) e |= kRebuild;
+      return ratio || dealers ? e | kRepaint : e;
     }
     case HALPS_SYMBOLTICKLISTCHANGE: {
-      if (!NotifyConcerns(key, data)) return FALSE;
+      if (!CTickNoToolChildWnd::NotifyConcerns(key, data)) return 0;
       const int s = rec->GetInt16(20);
-      return s == HALP_SERIES_TICK || s == HALP_SERIES_BROKER;
+      if (s == HALP_SERIES_TICK) return kRefill | kRepaint;
+      if (s == HALP_SERIES_BROKER) return table9 ? kRebuild | kRepaint : kRepaint;
+      return 0;
     }
     case HALPS_INFOCHANGE: {
-      if (!mine || !data) return FALSE;
+      if (!mine || !data) return 0;
       const int info = *reinterpret_cast<const int16_t*>(data);
-      return (info == 1 && type == 12) || (info == 5 && type == 27);
+      return (info == 1 && type == 12) || (info == 5 && type == 27) ? kRebuild | kRepaint : 0;
     }
-    default: return FALSE;
+    default: return 0;
   }
 }
 
 void CTickQuoteHKModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
-  // The ratio is read afresh at every paint: a Hong Kong stock's deal notices leave the picture
-  // until its deal list changes, the page's timer repaints or anything else invalidates it.
-  if (!FindOwnerTickPane() || !NotifyRepaints(GetStockKey(), kind, data, mine)) return;
-  if (m_hWnd) Invalidate();
+  // A Hong Kong stock's deal notices refill the ratio values but leave the picture until its
+  // deal list changes, the page's timer repaints or anything else invalidates it.
+  if (!FindOwnerTickPane()) return;
+  const int e = NotifyEffects(GetStockKey(), kind, data, mine);
+  if (e & kInfo) RequestInfoData();
+  if (e & kRequest) RequestDetailTicks();
+  if (e & kRefill) RefillBarValues(true);
+  if (e & kRebuild) LoadDealerQuotes();
+  if ((e & kRepaint) && m_hWnd) Invalidate();
+}
+
+void CTickQuoteHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  if (CTickNoToolChildWnd::ReleaseHostChartTool(this)) CWnd::OnLButtonDown(flags, pt);
+}
+
+void CTickQuoteHKModuleWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }
+
+void CTickQuoteHKModuleWnd::DrawAll(CDC* dc, const RECT& area) {
+  if (dc) DrawContent(dc, area);
 }
 
 CString CTickQuoteHKModuleWnd::FitLabelText(const CString& text, int box, int width, int sample) {
@@ -106,16 +142,17 @@ BOOL CTickQuoteHKModuleWnd::DrawRatioBand(CDC* dc, CStockKey* key, const RECT& b
   // first deal the bar is empty and the texts stay empty.
   IPaintHost* host = GetPaintHost();
   if (key->GetExchID() == 7 && host && !host->IsRealTimeExchange(7)) return TRUE;
-  double inner = 0, outer = 0;
+  // The values the base keeps from the stock key: the two trade sides, the newest bucket's two.
+  double v[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < 4 && i < m_barValues.size(); ++i) v[i] = std::max(0, m_barValues[i]);
+  const double inner = v[0], outer = v[1];
   if (key->GetTickCurrentIndex(1) > 0) {
-    inner = std::max<long>(0, key->GetField(14) == static_cast<long>(static_cast<int>(0x80000000)) ? 0 : key->GetField(14));
-    outer = std::max<long>(0, key->GetField(15) == static_cast<long>(static_cast<int>(0x80000000)) ? 0 : key->GetField(15));
     CString f80;
     key->GetFieldString(80, f80);
     RatioTexts(f80, inner, outer, m_left, m_right);
   }
   RECT bar{band.left, band.top + 2, band.right, band.top + text->GetHeight()};
-  DrawRatioBar(dc, m_pScheme, m_right, m_left, inner, 0, outer, 0, 0, 0, FALSE, digit, bar, FALSE, 0);
+  DrawRatioBar(dc, m_pScheme, m_right, m_left, inner, 0, outer, v[2], 0, v[3], FALSE, digit, bar, FALSE, 0);
   return TRUE;
 }
 
@@ -196,7 +233,7 @@ void CTickQuoteHKModuleWnd::OnDraw(CDC* dc) {
     if (!IsPaneReady()) return;
     target->FillSolidRect(&box, m_pScheme->GetColor(20));
     DrawContent(target, RECT{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3});
-    DrawOpenFrame(target, client);
+    CTickNoToolChildWnd::DrawOpenFrame(target, m_pScheme, client);
   });
 }
 
@@ -207,6 +244,6 @@ void CTickQuoteHKModuleWnd::DrawBackground(CDC* dc, int) {
   dc->FillSolidRect(&client, m_pScheme->GetColor(20));
   if (IsPaneReady() && GetStockKey()) {
     DrawContent(dc, RECT{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3});
-    DrawOpenFrame(dc, client);
+    CTickNoToolChildWnd::DrawOpenFrame(dc, m_pScheme, client);
   }
 }

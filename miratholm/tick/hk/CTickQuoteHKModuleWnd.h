@@ -1,10 +1,12 @@
 // The quote module of the Hong Kong page: the symbol's trade-side ratio as a bar across the
 // top and, below it, the two complementary percentages with their labels. Only Hong Kong
-// stocks show content; any other symbol shows background and frame only.
+// stocks show content; any other symbol shows background and frame only. A form of the quote
+// table: it keeps the table's symbol work (tick tables, info data, the bar values) and draws the
+// ratio in place of the table; clicks and the drawing-tool broadcast follow the other modules.
 #pragma once
-#include "miratholm/tick/hk/CTickNoToolChildWnd.h"
+#include "miratholm/tick/CTickQuoteWnd.h"
 
-class CTickQuoteHKModuleWnd : public CTickNoToolChildWnd {
+class CTickQuoteHKModuleWnd : public CTickQuoteWnd {
   DECLARE_DYNCREATE(CTickQuoteHKModuleWnd)
 
  public:
@@ -15,13 +17,23 @@ class CTickQuoteHKModuleWnd : public CTickNoToolChildWnd {
   void OnShowChanged(BOOL show) override {
     if (show) OnSymbolChanged();
   }
+  // The table's painting slot: the ratio content only.
+  void DrawAll(CDC* dc, const RECT& area) override;
+  // The four values the bar is drawn from (the two trade sides, the newest bucket's two).
+  const std::vector<int>& GetRatioValues() const { return m_barValues; }
   // The page's refresh timer: repaints at once while the ratio still reads 0.00% or 100.00%
   // or has no text.
   void RefreshPendingRatio();
   // Whether a data notification repaints the module: the symbol's reload, its deal list or
   // dealer list changing, and for the symbol types whose quote follows a tick table of their own
   // also their deal notices; the dealers' names of market-maker and dealer quotes arriving.
-  static BOOL NotifyRepaints(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine);
+  static BOOL NotifyRepaints(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine) {
+    return (NotifyEffects(key, kind, data, mine) & kRepaint) != 0;
+  }
+  // What a notification does: ask for the info data, the tick table, refill the ratio values,
+  // read a bond's dealers again (table 9), repaint.
+  enum { kInfo = 16, kRequest = 1, kRefill = 2, kRebuild = 4, kRepaint = 8 };
+  static int NotifyEffects(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine);
   // The two texts from field 80's text ("55.20%"): 100 minus it, and it; both "0.00%" when it
   // is missing, "--" or the two trade sides sum to 0.
   static void RatioTexts(const CString& field80, double inner, double outer, CString& left, CString& right);
@@ -30,6 +42,12 @@ class CTickQuoteHKModuleWnd : public CTickNoToolChildWnd {
   static CString FitLabelText(const CString& text, int box, int width, int sample);
   const CString& GetLeftText() const { return m_left; }
   const CString& GetRightText() const { return m_right; }
+
+ protected:
+  afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  DECLARE_MESSAGE_MAP()
 
  private:
   BOOL DrawContent(CDC* dc, const RECT& rc);
