@@ -26,6 +26,7 @@ class CFlatScrollbar : public CWnd {
   int GetScrollPos() const { return m_si.nPos; }
   void GetScrollRange(LPINT lpMinPos, LPINT lpMaxPos) const;
   void ColorSetChange(int nColorStyle);
+  int GetColorStyle() const { return m_nColorStyle; }
   // Draws the bar as it looks now into pDC at its client origin.
   void Printing(CDC* pDC);
 
