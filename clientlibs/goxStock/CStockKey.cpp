@@ -481,8 +481,16 @@ long CStockKey::GetField(int f) const {
     case SF_UNIT: return 1;
     default: break;
   }
+  // An emerging-board stock's shares per lot, the unit its book volumes count in.
+  if (f == 176 && m_sym->symbolType == QUOTE_TYPE_EMERGING) return m_sym->lotSize;
   if (!m_data || !m_data->loaded) return QUOTE_NOVALUE;
   const QuoteSnapshot& s = m_data->snap;
+  if ((f == 1002 || f == 1003) && m_sym->symbolType == QUOTE_TYPE_EMERGING) {
+    // The odd shares beyond the whole lots at the best bid (1002) or ask (1003): the book
+    // holds whole lots only.
+    const QuoteBookLevel& best = f == 1002 ? s.bids[0] : s.asks[0];
+    return best.price == QUOTE_NOVALUE ? QUOTE_NOVALUE : 0;
+  }
   // The quote's own figures first: a quote row reads them for every cell at each update, and
   // none of them is one of the book, statistics or trial fields below.
   switch (f) {

@@ -1217,6 +1217,10 @@ void CGoxHtmlCtrl::OnMouseMove(UINT nFlags, CPoint point) {
 }
 
 void CGoxHtmlCtrl::OnLButtonDown(UINT, CPoint point) {
+  if (m_bNoticeParent) {
+    if (CWnd* parent = GetParent()) parent->SendMessage(kHtmlClickNotice, 0, 0);
+    if (!m_hWnd) return;
+  }
   if (m_script) return ScriptMouse(WM_LBUTTONDOWN, point, 0);
   if (!m_container || !m_container->Doc()) return;
   litehtml::position::vector boxes;

@@ -125,6 +125,16 @@ class CGoxHtmlCtrl : public CWnd {
   void Refresh();
   BOOL IsLoading() const;
 
+  // ---- Focus and clicks ----
+  // While set, the control takes no keyboard focus: a focus given to it goes back to the window
+  // that had it.
+  void SetNoFocus(BOOL bNoFocus) { m_bNoFocus = bNoFocus; }
+  BOOL IsNoFocus() const { return m_bNoFocus; }
+  // While set, a left press in the control first sends kHtmlClickNotice (wParam 0, lParam 0)
+  // to its parent, so a host can activate whatever holds it.
+  static constexpr UINT kHtmlClickNotice = 0x52E;
+  void SetNoticeParent(BOOL bNotice) { m_bNoticeParent = bNotice; }
+
  protected:
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -218,4 +228,6 @@ class CGoxHtmlCtrl : public CWnd {
   // From WM_DESTROY on no field window is made: one made while the window goes would not be
   // destroyed with it.
   BOOL m_bClosing = FALSE;
+  BOOL m_bNoFocus = FALSE;
+  BOOL m_bNoticeParent = FALSE;
 };

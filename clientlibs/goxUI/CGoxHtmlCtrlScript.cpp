@@ -498,6 +498,10 @@ void CGoxHtmlCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CGoxHtmlCtrl::OnSetFocus(CWnd* pOldWnd) {
+  if (m_bNoFocus) {
+    if (pOldWnd && pOldWnd->m_hWnd != m_hWnd && ::IsWindow(pOldWnd->m_hWnd)) ::SetFocus(pOldWnd->m_hWnd);
+    return;
+  }
   CWnd::OnSetFocus(pOldWnd);
   if (m_script && m_script->view) m_script->view->SetFocused(true);
 }

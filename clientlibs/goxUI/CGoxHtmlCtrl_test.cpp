@@ -352,3 +352,45 @@ TEST_F(Html, DragSelectsTextSelectAllAndCopy) {
   ASSERT_TRUE(html.SetHtml("<p>Other</p>"));
   EXPECT_FALSE(html.IsSelectedNow());
 }
+
+namespace {
+
+class CClickCounter : public CWnd {
+ public:
+  int notices = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == CGoxHtmlCtrl::kHtmlClickNotice) ++notices;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+}  // namespace
+
+// A control told to take no focus hands it back; one told to notice its parent tells it of each
+// press before handling it.
+TEST(HtmlFocus, NoFocusHandsTheFocusBackAndPressesAreNoticed) {
+  CClickCounter top;
+  ASSERT_TRUE(top.CreateEx(0, nullptr, "html", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+  CGoxHtmlCtrl html;
+  ASSERT_TRUE(html.Create(&top, CRect(0, 0, 200, 100), 1));
+  ASSERT_TRUE(html.SetHtml("<p>x</p>"));
+  struct Case {
+    BOOL noFocus, notice;
+    bool focused;
+    int notices;
+  };
+  const Case cases[] = {{FALSE, FALSE, true, 0}, {TRUE, TRUE, false, 1}};
+  for (const Case& c : cases) {
+    top.notices = 0;
+    top.SetFocus();
+    html.SetNoFocus(c.noFocus);
+    html.SetNoticeParent(c.notice);
+    html.SetFocus();
+    EXPECT_EQ(c.focused, ::GetFocus() == html.m_hWnd) << c.noFocus;
+    html.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    html.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(c.notices, top.notices) << c.notice;
+  }
+  html.DestroyWindow();
+  top.DestroyWindow();
+}

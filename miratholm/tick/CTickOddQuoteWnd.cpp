@@ -209,6 +209,7 @@ CTickOddQuoteWnd::Cell CTickOddQuoteWnd::GetFieldCell(int field) {
     case 863: case 864:
       if (!Missing(v) && v > 0) c.color = kTqUp;
       else if (!Missing(v) && v < 0) c.color = kTqDown;
+      else if (field == 864) c.color = kTqFlat;
       if (field == 863 && !Missing(v)) c.triangle = v > 0 ? 1 : v < 0 ? -1 : 0;
       if (field == 864 && !Missing(v)) c.text += "%";
       return c;
@@ -251,6 +252,21 @@ void CTickOddQuoteWnd::DistributeWidths(int room, int* w, int n) {
     }
     room -= kept;
     idx = rest;
+  }
+}
+
+void CTickOddQuoteWnd::PlaceWideBook(int left, const int* w, int gap, Span* out) {
+  // The three gaps fall between each volume and its bar and between the two gap columns; a gap
+  // wider than 15 lends all but 10 pixels of it to the bar beside it.
+  int x = left;
+  for (int c = 0; c < 8; ++c) {
+    if (c == 1 || c == 4 || c == 7) x += gap;
+    out[c] = Span{x, x + w[c]};
+    x += w[c];
+  }
+  if (gap > 15) {
+    out[1].left -= gap - 10;
+    out[6].right += gap - 10;
   }
 }
 
@@ -618,11 +634,17 @@ void CTickOddQuoteWnd::DrawBook(CDC* dc, const RECT& band) {
     const int top = band.top + r * h, bottom = top + h;
     if (bottom > band.bottom + 1) break;
     RECT cell[8];
-    int x = band.left;
-    for (int c = 0; c < n; ++c) {
-      if (c > 0 && !(useWide && (c == 4 || c == 5))) x += useWide ? (c == 3 ? 0 : gap / 2) : gap;
-      cell[c] = Rect(x, top, x + cols[c], bottom);
-      x += cols[c];
+    if (useWide) {
+      Span spans[8];
+      PlaceWideBook(band.left, cols, gap, spans);
+      for (int c = 0; c < 8; ++c) cell[c] = Rect(spans[c].left, top, spans[c].right, bottom);
+    } else {
+      int x = band.left;
+      for (int c = 0; c < n; ++c) {
+        if (c > 0) x += gap;
+        cell[c] = Rect(x, top, x + cols[c], bottom);
+        x += cols[c];
+      }
     }
     const int bidVol = 0, bidPrice = useWide ? 2 : 1, askPrice = useWide ? 5 : 2, askVol = n - 1;
     if (r == 0) {

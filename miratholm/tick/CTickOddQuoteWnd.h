@@ -50,6 +50,12 @@ class CTickOddQuoteWnd : public CTickChildWnd {
   // others share what is left, again and again; gap grows when there is room for all.
   static void FitNarrowBook(int width, int* gap, int* w);
   static void DistributeWidths(int room, int* w, int n);
+  // The wide book's eight columns (bid volume, bar, price, two gap columns, ask price, bar,
+  // volume) from left, each [left, right).
+  struct Span {
+    int left = 0, right = 0;
+  };
+  static void PlaceWideBook(int left, const int* w, int gap, Span* out);
   // The two percentages of the ratio band ("0.00%" when there is nothing to share).
   static void RatioTexts(long a, long b, CString* left, CString* right);
 

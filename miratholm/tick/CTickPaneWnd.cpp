@@ -175,6 +175,21 @@ void CTickPaneWnd::SetActiveChartWnd(CTickChildWnd* chart) {
   m_hActiveChart = h;
 }
 
+void CTickPaneWnd::OnChartChildShown(CTickChildWnd* chart, BOOL show) {
+  if (!chart || !chart->GetSafeHwnd() || chart != GetChartWnd()) return;
+  CDrawToolMgr* mgr = chart->GetToolMgr();
+  if (!mgr) return;
+  if (!show) {
+    mgr->ReleaseWnd(chart);
+    return;
+  }
+  const int tool = mgr->IsInspectorSelected() && chart->CanUseTool(kToolInspector) ? kToolInspector : 0;
+  mgr->SelectTool(tool);
+  mgr->BindTool(chart);
+  CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr;
+  if (frame && frame->m_hWnd) frame->SendMessage(kTickToolsEnableMsg, static_cast<WPARAM>(tool), 1);
+}
+
 int CTickPaneWnd::GetSlotKind(int slot) const {
   return slot >= 0 && slot < kTickSlotCount && m_slotChild[slot] >= 0 ? m_slotChild[slot] + 1 : 0;
 }

@@ -265,6 +265,10 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   void SetActiveChartWnd(CTickChildWnd* chart);
   // The chart made active, while it is a window.
   CTickChildWnd* GetActiveChart() const;
+  // A window holding the pane's chart was shown or hidden: shown, the tools bind to the chart
+  // (the data inspector again when it was chosen and the chart takes it, else no tool) and the
+  // main frame hears of it; hidden, the tools let go of it. Nothing for any other window.
+  void OnChartChildShown(CTickChildWnd* chart, BOOL show);
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

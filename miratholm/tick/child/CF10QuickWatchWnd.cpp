@@ -2,6 +2,8 @@
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -11,6 +13,8 @@ IMPLEMENT_DYNCREATE(CF10QuickWatchWnd, CTickChildWnd)
 
 BEGIN_MESSAGE_MAP(CTickF10ProfileView, CF10ProfileView)
   ON_WM_VSCROLL()
+  ON_WM_SETFOCUS()
+  ON_MESSAGE(CGoxHtmlCtrl::kHtmlClickNotice, OnPageClicked)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CF10QuickWatchWnd, CTickChildWnd)
@@ -67,6 +71,28 @@ void CTickF10ProfileView::OnVScroll(UINT code, UINT, CScrollBar*) {
   if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->SendMessage(WM_VSCROLL, code, 0);
 }
 
+void CTickF10ProfileView::SetNoFocus(BOOL noFocus) {
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl()) ctrl->SetNoFocus(noFocus);
+}
+
+LRESULT CTickF10ProfileView::OnPageClicked(WPARAM, LPARAM) {
+  auto* host = dynamic_cast<CTickChildWnd*>(GetParent());
+  CTickPaneWnd* pane = host ? host->FindOwnerTickPane() : nullptr;
+  CPaneFrame* frame = pane ? pane->GetPaneFrame() : nullptr;
+  if (CPageViewWnd* view = frame ? frame->GetPageViewWnd() : nullptr) view->ActivatePaneFrameOf(frame);
+  return 1;
+}
+
+void CTickF10ProfileView::OnSetFocus(CWnd* old) {
+  CGoxHtmlCtrl* ctrl = GetHtmlCtrl();
+  if (!ctrl || !ctrl->IsNoFocus()) {
+    CF10ProfileView::OnSetFocus(old);
+    return;
+  }
+  auto* host = dynamic_cast<CTickChildWnd*>(GetParent());
+  if (CTickPaneWnd* pane = host ? host->FindOwnerTickPane() : nullptr; pane && pane->m_hWnd) pane->SetFocus();
+}
+
 // ---- The tick window ---------------------------------------------------------------------------
 
 int CF10QuickWatchWnd::OnCreate(LPCREATESTRUCT cs) {
@@ -76,6 +102,7 @@ int CF10QuickWatchWnd::OnCreate(LPCREATESTRUCT cs) {
     m_pView = nullptr;  // a window that went on creation deleted its view with it
     return -1;
   }
+  if (CGoxHtmlCtrl* ctrl = m_pView->GetHtmlCtrl()) ctrl->SetNoticeParent(TRUE);
   return 0;
 }
 
@@ -118,7 +145,9 @@ void CF10QuickWatchWnd::OnColorSchemeChanged() {
   if (m_pView && m_pView->m_hWnd) m_pView->PostMessage(kMsgColorScheme, 0, 0);
 }
 
+// A hidden page must not take the keyboard from the window the user works in.
 void CF10QuickWatchWnd::OnShowChanged(BOOL show) {
+  if (m_pView && m_pView->m_hWnd) m_pView->SetNoFocus(!show);
   if (show && GetTickModeData()) OnSymbolChanged();
 }
 

@@ -17,11 +17,17 @@ class CTickF10ProfileView : public CF10ProfileView {
   // The style text built again; the page hears "OnSetCSS".
   void ApplyPaneFonts();
   const CString& GetLoadedUrl() const { return GetUrl(); }
+  // The page takes the keyboard focus or not.
+  void SetNoFocus(BOOL noFocus);
 
  protected:
   // Backspace, space and the up arrow go to the tick pane; the rest as the view does.
   BOOL OnKeyCommand(UINT vk) override;
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  // A press in the page makes the tick pane holding it the active pane of its page.
+  afx_msg LRESULT OnPageClicked(WPARAM, LPARAM);
+  // While the page takes no focus the focus goes to the tick pane.
+  afx_msg void OnSetFocus(CWnd* old);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/DocTestHost.h"
@@ -138,4 +139,34 @@ TEST_F(QuickWatchTest, ThePicturePrintsThePage) {
   ::SelectObject(mem, old);
   ::DeleteObject(bmp);
   ::DeleteDC(mem);
+}
+
+// Hidden, the page takes no focus (the tick pane gets it); shown again, it does.
+TEST_F(QuickWatchTest, AHiddenPageTakesNoFocus) {
+  pane_ = new TestPane;
+  pane_->settings.SetFontSize(12);
+  pane_->settings.SetLayout(1);
+  pane_->settings.SetSubchart(kTickKindQuickWatch);
+  CUIntArray kinds;
+  kinds.Add(kTickKindQuickWatch);
+  pane_->settings.SetRotatePaneIDs(kinds);
+  pane_->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 600), &parent_, 101));
+  pane_->OnInitialUpdate();
+  Pump();
+  auto* w = dynamic_cast<CF10QuickWatchWnd*>(pane_->GetChild(kTickKindQuickWatch));
+  ASSERT_TRUE(w && w->GetView() && w->GetView()->GetHtmlCtrl());
+  CGoxHtmlCtrl* ctrl = w->GetView()->GetHtmlCtrl();
+  struct Case {
+    BOOL shown;
+    HWND focus;
+  };
+  const Case cases[] = {{FALSE, pane_->m_hWnd}, {TRUE, ctrl->m_hWnd}};
+  for (const Case& c : cases) {
+    w->OnShowChanged(c.shown);
+    Pump();
+    parent_.SetFocus();
+    w->GetView()->SetFocus();
+    EXPECT_EQ(c.focus, ::GetFocus()) << c.shown;
+  }
 }

@@ -13,6 +13,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "platform/mfc/CDC.h"
@@ -1190,6 +1191,19 @@ void CTickBATableWnd::GetPriceColors(int p, COLORREF* text, COLORREF* back, BOOL
   else if (p < r) *text = m_pScheme->GetColor(kColDown);
 }
 
+CString CTickBATableWnd::EmergingLevelText(long lots, long unit, long rest, int subType, BOOL blocked) {
+  if (blocked || Missing(lots) || Missing(unit) || Missing(rest) || unit <= 0) return CString("--");
+  if (lots == 0) return CString("0");
+  const long long shares = static_cast<long long>(lots) * unit + rest;
+  CString text;
+  if (subType == 602) {
+    text.Format("%lld", shares / unit);
+    return text;
+  }
+  text.Format(rest != 0 ? "%.3f" : "%.0f", static_cast<double>(shares) / static_cast<double>(unit));
+  return text;
+}
+
 CString CTickBATableWnd::ValueText(int f, BOOL detailTotals, long* value) {
   CStockKey* key = GetStockKey();
   if (value) *value = kBaNoValue;
@@ -1199,6 +1213,10 @@ CString CTickBATableWnd::ValueText(int f, BOOL detailTotals, long* value) {
     const long v = key->GetField(f);
     if (value) *value = v;
     if (Missing(v) || v == 0) return CString("--");
+    // An emerging-board stock's best prices show only when they are prices of the board.
+    if ((f == 17 || f == 27) && key->GetSymbolType() == 12 &&
+        !IsValidPrice(static_cast<int>(v), key->GetSymbolType(), key->GetSubType()))
+      return CString("--");
     key->GetPriceString(static_cast<int>(v), text);
     return text;
   }
@@ -1206,6 +1224,25 @@ CString CTickBATableWnd::ValueText(int f, BOOL detailTotals, long* value) {
     const long v = key->GetField(f);
     if (value) *value = v;
     if (Missing(v)) return CString("--");
+    const int type = key->GetSymbolType();
+    if (type == 12 || (type == 16 && key->GetExchID() == 12)) {
+      // Quoted in lots of the symbol's base price: the shown number times the base is the value.
+      CString shown;
+      if (type == 12 && (f == 22 || f == 32)) {
+        CString v1;
+        key->GetExtAttrField(8, "V1", v1);
+        shown = EmergingLevelText(v, key->GetField(176), key->GetField(f == 22 ? 1002 : 1003), key->GetSubType(),
+                                  !v1.IsEmpty() && std::atof(v1) == 0);
+      } else {
+        key->GetFieldString(f, shown, 0);
+      }
+      if (shown == "--") return shown;
+      const int base = GetSymbolBasePrice(key);
+      const double raw = std::atof(shown) * (Missing(base) ? 1.0 : static_cast<double>(base));
+      if (value) *value = static_cast<long>(std::llround(raw));
+      FormatStockFieldValue(key, &text, raw, 51, nullptr, 0);
+      return text;
+    }
     FormatStockFieldValue(key, &text, static_cast<double>(v), 51, nullptr, 0);
     return text;
   }

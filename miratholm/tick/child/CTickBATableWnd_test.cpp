@@ -116,6 +116,25 @@ TEST(BATableFit, ColumnsShareTheWidthOrKeepTheirOwn) {
   }
 }
 
+// An emerging-board stock's best-level volume: lots and odd shares over the unit.
+TEST(BATableEmerging, BestLevelVolumesCountLotsAndOddShares) {
+  const long none = static_cast<long>(0x80000000u);
+  struct Case {
+    long lots, unit, rest;
+    int sub;
+    BOOL blocked;
+    const char* text;
+  };
+  const Case cases[] = {
+      {5, 1000, 0, 1, FALSE, "5"},        {5, 1000, 250, 1, FALSE, "5.250"}, {5, 1000, 250, 602, FALSE, "5"},
+      {0, 1000, 0, 1, FALSE, "0"},        {5, 1000, 0, 1, TRUE, "--"},       {none, 1000, 0, 1, FALSE, "--"},
+      {5, none, 0, 1, FALSE, "--"},       {5, 1000, none, 1, FALSE, "--"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CString(c.text), CTickBATableWnd::EmergingLevelText(c.lots, c.unit, c.rest, c.sub, c.blocked))
+        << c.lots << "/" << c.rest << "/" << c.sub;
+}
+
 TEST(BATableLabels, EachLabelIdShowsItsStringByItsOptions) {
   struct Case {
     int id;

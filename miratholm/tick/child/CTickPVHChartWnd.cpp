@@ -369,6 +369,33 @@ void CTickPVHChartWnd::OnColorSchemeChanged() {
   if (m_hWnd) Invalidate();
 }
 
+// The chart reads the deals the pane keeps; it asks for no series of its own.
+void CTickPVHChartWnd::OnSymbolChanged() {
+  Reload(TRUE, FALSE);
+  if (m_scroll.m_hWnd && m_pScheme) m_scroll.ColorSetChange(m_pScheme->GetStyle());
+  if (m_hWnd) Invalidate();
+}
+
+// Shown again, the chart folds the day only once the symbol has traded today.
+void CTickPVHChartWnd::OnShowChanged(BOOL show) {
+  if (!show) {
+    SaveZoomSetting();
+    return;
+  }
+  LoadFreqSetting();
+  LoadZoomSetting();
+  CStockKey* key = GetStockKey();
+  if (key && IsSupported() && key->GetTickCurrentIndex(1) > 0) {
+    Reload(FALSE, FALSE);
+    if (m_scroll.m_hWnd && m_pScheme) m_scroll.ColorSetChange(m_pScheme->GetStyle());
+  } else {
+    ClearSessions();
+    ClearDisplay();
+    m_bLaidOut = FALSE;
+  }
+  if (m_hWnd) Invalidate();
+}
+
 int CTickPVHChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickPVHWnd::OnCreate(cs) == -1) return -1;
   const int style = m_pScheme ? m_pScheme->GetStyle() : 0;

@@ -39,6 +39,9 @@ class CTickPVHChartWnd : public CTickPVHWnd {
 
   // ---- CTickChildWnd ----
   void OnColorSchemeChanged() override;
+  void OnSymbolChanged() override;
+  void OnShowChanged(BOOL show) override;
+  const CFlatScrollbar& GetScrollBar() const { return m_scroll; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);

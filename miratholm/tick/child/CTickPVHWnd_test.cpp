@@ -293,3 +293,26 @@ TEST_F(PVHTest, EndOfDayNoticeNeedsTheCompanionBridge) {
   CExchAuthUtil::ClearRights();
   EXPECT_FALSE(w->DrawQuoteStatusNotice(&dc, client));
 }
+
+// The chart shown again folds nothing before the symbol's first deal of the day, and then takes
+// the sessions; a new symbol brings the scroll bar to the scheme's style.
+TEST_F(PVHTest, ChartWaitsForTheDaysFirstDealAndFollowsTheStyle) {
+  src_.DBRecords(sym_, CTickPVHWnd::kPVHHistoryOfDay, {{20250310, {"990.00", "40", "991.00", "989.00"}}});
+  Open(kTickKindPVHChart);
+  auto* c = dynamic_cast<CTickPVHChartWnd*>(Wnd());
+  ASSERT_NE(nullptr, c);
+  pane_->settings.SetPVHFreq(2);
+  c->OnShowChanged(TRUE);
+  EXPECT_EQ(0, c->GetDisplay().GetSize());
+  EXPECT_EQ(-1, c->GetHigh());
+  src_.Deal(sym_, 9 * 3600 + 1, 100000, 3);
+  Pump();
+  c->OnShowChanged(TRUE);
+  EXPECT_EQ(1, c->GetDisplay().GetSize());
+  EXPECT_NE(-1, c->GetHigh());
+
+  host_.scheme.SetStyle(2);
+  c->OnSymbolChanged();
+  EXPECT_EQ(2, c->GetScrollBar().GetColorStyle());
+  host_.scheme.SetStyle(0);
+}

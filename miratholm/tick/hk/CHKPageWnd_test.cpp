@@ -21,6 +21,7 @@
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
 #include "miratholm/tick/hk/CTickHKWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/tick/hk/CTickNewsHKModuleWnd.h"
 #include "miratholm/tick/child/CTickNewsHeadlineGrid.h"
@@ -1038,6 +1039,44 @@ TEST_F(HKPageTest, TheHostWindowMakesItsViewOnceWithThePanesSymbol) {
   EXPECT_EQ(nullptr, host.GetShownAttr());
   host.OnShowChanged(TRUE);
   EXPECT_EQ(view, host.GetHostedView()) << "made once";
+  host.DestroyWindow();
+  pane.DestroyWindow();
+}
+
+// The host shown and hidden takes the page's chart with it when that is the pane's chart: the
+// tools bind to it on show and let go of it on hide; another chart of the pane is left alone.
+TEST_F(HKPageTest, TheHostHandsThePagesChartToTheToolsAsItShowsAndHides) {
+  for (int i = 0; i < 30; ++i) src_.Deal(hk_, 34200 + i * 60, 380000 + (i % 7) * 200, 100 + i);
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  auto* heap = new HostPane;
+  HostPane& pane = *heap;
+  pane.settings.SetFontSize(12);
+  pane.settings.SetLayout(1);
+  pane.settings.SetSymbolID("0700.hk", TRUE, FALSE);
+  ASSERT_TRUE(pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 700), &parent_, 9001));
+  pane.OnInitialUpdate();
+  Pump();
+  CTickHKWnd host;
+  host.SetOwnerPane(&pane);
+  ASSERT_TRUE(host.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &pane, 9002));
+  host.OnShowChanged(TRUE);
+  Pump();
+  ASSERT_TRUE(host.GetHostedView() && host.GetHostedView()->GetPageWnd());
+  CTickChildWnd* chart = host.GetHostedView()->GetPage().GetChartWnd();
+  ASSERT_NE(nullptr, chart);
+  pane.SetActiveChartWnd(chart);
+  ASSERT_EQ(chart, pane.GetChartWnd());
+  host.ShowWindow(SW_HIDE);
+  EXPECT_NE(static_cast<CToolPaneBase*>(chart), tools.GetBoundWnd()) << "hidden, the tools let go";
+  host.ShowWindow(SW_SHOW);
+  EXPECT_EQ(static_cast<CToolPaneBase*>(chart), tools.GetBoundWnd()) << "shown, the tools bind";
+  // Not the pane's chart: nothing changes.
+  pane.SetActiveChartWnd(nullptr);
+  tools.ReleaseWnd(chart);
+  host.ShowWindow(SW_HIDE);
+  host.ShowWindow(SW_SHOW);
+  EXPECT_NE(static_cast<CToolPaneBase*>(chart), tools.GetBoundWnd());
   host.DestroyWindow();
   pane.DestroyWindow();
 }

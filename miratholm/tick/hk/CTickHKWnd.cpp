@@ -6,6 +6,8 @@
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/hk/CHKModuleViewWnd.h"
+#include "miratholm/tick/hk/CHKPageWnd.h"
+#include "miratholm/tick/hk/CTabContainerWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
 #include "platform/mfc/afxmsg.h"
@@ -17,6 +19,7 @@ BEGIN_MESSAGE_MAP(CTickHKWnd, CTickChildWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_KEYDOWN()
   ON_WM_SETFOCUS()
+  ON_WM_SHOWWINDOW()
   ON_WM_CANCELMODE()
   ON_WM_DESTROY()
   ON_MESSAGE(0x603, OnToolsMsg)
@@ -159,6 +162,26 @@ void CTickHKWnd::OnKeyDown(UINT key, UINT, UINT) {
 
 void CTickHKWnd::OnSetFocus(CWnd*) {
   if (CTickPaneWnd* pane = FindOwnerTickPane(); pane && pane->GetSafeHwnd()) pane->SetFocus();
+}
+
+// The page's chart shows and hides with this window: when it is the pane's chart, the pane
+// binds the tools to it or lets them go.
+void CTickHKWnd::OnShowWindow(BOOL show, UINT status) {
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  CTickChildWnd* chart = pane ? pane->GetChartWnd() : nullptr;
+  if (chart && m_pView && m_pView->GetPageWnd()) {
+    // This window is not visible yet while it is being shown: the page's chart is the one that
+    // shows within the page, whatever its ancestors do.
+    CHKPageWnd& page = m_pView->GetPage();
+    auto shows = [](CWnd* w) { return w && w->GetSafeHwnd() && (w->GetStyle() & WS_VISIBLE) != 0; };
+    CTickChildWnd* own = page.GetActiveChart();
+    if (!shows(own)) {
+      auto* tabs = dynamic_cast<CTabContainerWnd*>(page.GetModule(8));
+      own = tabs ? tabs->GetTabWnd(0) : nullptr;
+    }
+    if (shows(own) && own == chart) pane->OnChartChildShown(chart, show);
+  }
+  CWnd::OnShowWindow(show, status);
 }
 
 void CTickHKWnd::OnCancelMode() { CToolPaneBase::OnCancelMode(); }

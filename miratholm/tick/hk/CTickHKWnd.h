@@ -48,6 +48,7 @@ class CTickHKWnd : public CTickChildWnd {
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnSetFocus(CWnd* old);
+  afx_msg void OnShowWindow(BOOL show, UINT status);
   afx_msg void OnCancelMode();
   afx_msg void OnDestroy();
   afx_msg LRESULT OnToolsMsg(WPARAM, LPARAM);
