@@ -309,6 +309,7 @@ TEST_F(EffectSectorPaneTest, TheEffectChartsPlotStartsBelowTheLegendsLastRow) {
     RECT plot;
     ASSERT_TRUE(chart.GetAreaRect(&plot, 0)) << c.width;
     EXPECT_EQ(plot.top, c.rows * (h + 2) + (c.rows - 1) * 2 + 2) << c.width;
+    EXPECT_EQ(3, plot.left) << c.width;  // two pixels in, inside the frame
   }
   chart.DestroyWindow();
 }

@@ -508,17 +508,21 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   const int legendBottom = static_cast<int>(L.bottom);
   // The date strip under the plot's frame: half a line of tick marks, then the labels' line.
   const int dateStrip = h / 2 + h + 5;
-  RECT plot = {c.left + 4, legendBottom + 2, c.right - 4, c.bottom - dateStrip};
+  // Two pixels in from the client's edges and one more inside the frame; the percent labels'
+  // column at the right, as wide as the widest label in the digit font, two pixels from the
+  // plot's frame.
+  RECT plot = {c.left + 3, legendBottom + 2, c.right - 3, c.bottom - dateStrip};
   effect::Labels labels = ValueScale(plot, h);
-  const int labelW = static_cast<int>(dc->GetTextExtent(CString((labels.widest.empty() ? "-100%" : labels.widest).c_str())).cx) + 8;
-  plot.right -= labelW;
+  const int labelW =
+      static_cast<int>(extent(digitFont, CString((labels.widest.empty() ? "-100%" : labels.widest).c_str())).cx);
+  plot.right = c.right - 2 - labelW - 3;
   if (m_onScreen) m_hasPlot = false;
   if (plot.right - plot.left < 20 || plot.bottom - plot.top < 20) return;
   labels = ValueScale(plot, h);
   if (m_onScreen) {
     m_hasPlot = true;
     m_plot = plot;
-    m_labelCol = {plot.right, plot.top, c.right, plot.bottom};
+    m_labelCol = {c.right - 2 - labelW, plot.top, c.right - 2, plot.bottom};
     m_dateStrip = {plot.left, plot.bottom, plot.right, c.bottom};
     m_scaleMax = labels.max, m_scaleMin = labels.min;
   }
@@ -553,7 +557,8 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
       dc->MoveTo(plot.left, y);
       dc->LineTo(plot.right, y);
     }
-    RECT lr = {plot.right + 4, y - h / 2 - 1, c.right, y + h / 2 + 1};
+    RECT lr = {c.right - 2 - labelW, y - h / 2 - 1, c.right, y + h / 2 + 1};
+    CFontSelector digits(dc, digitFont);
     dc->DrawText(CString(text.c_str()), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   const int last = static_cast<int>(m_axis.size()) - 1;
