@@ -580,6 +580,8 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   }
   if (m_onScreen) m_dateLabels.clear();
   if (!dates.empty()) {
+    // The labels are measured and written in the digit font.
+    CFontSelector dateFont(dc, digitFont);
     dc->SetTextColor(color(kColAxis));
     const int gap = static_cast<int>(dc->GetTextExtent(CString("99")).cx);
     const int halfNine = static_cast<int>(dc->GetTextExtent(CString("9")).cx) / 2;
