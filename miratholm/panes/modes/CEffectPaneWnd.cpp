@@ -102,6 +102,9 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
   ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_CHAR()
+  ON_WM_KILLFOCUS()
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdFreqFirst, kCmdFreqLast, OnFrequency)
   ON_COMMAND_RANGE(kCmdRangeFirst, kCmdRangeLast, OnRange)
@@ -1189,11 +1192,33 @@ BOOL CEffectPaneWnd::WantsKey(const MSG* msg) {
 }
 
 void CEffectPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  // The chart's drawing tool has the keys first; a key it takes is not the pane's.
+  if (m_chart.m_hWnd && m_chart.RouteKeyToTool(WM_KEYDOWN, key, repeat, flags)) return;
   if (key == VK_PRIOR || key == VK_NEXT) StepSymbol(key == VK_NEXT);
   else if (key == VK_DELETE) OnRemoveCompare();
   // The arrows move the data inspector while it works in the chart.
   else if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && m_chart.StepInspector(key)) return;
   else CModePaneBase::OnKeyDown(key, repeat, flags);
+}
+
+void CEffectPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  if (m_chart.m_hWnd && m_chart.RouteKeyToTool(WM_KEYUP, key, repeat, flags)) return;
+  CModePaneBase::OnKeyUp(key, repeat, flags);
+}
+
+void CEffectPaneWnd::OnChar(UINT key, UINT repeat, UINT flags) {
+  if (m_chart.m_hWnd && m_chart.RouteKeyToTool(WM_CHAR, key, repeat, flags)) return;
+  CModePaneBase::OnChar(key, repeat, flags);
+}
+
+void CEffectPaneWnd::OnKillFocus(CWnd* next) {
+  CModePaneBase::OnKillFocus(next);
+  // A figure half drawn in the chart is given up with the focus.
+  if (m_chart.m_hWnd && m_chart.IsToolCapturing()) {
+    m_chart.SendMessage(WM_CANCELMODE);
+    m_chart.ReleaseTool();
+    Invalidate(FALSE);
+  }
 }
 
 BOOL CEffectPaneWnd::BuildNameSymbolMenu(CMenu& menu) {

@@ -177,6 +177,9 @@ class CEffectPaneWnd : public CModePaneBase {
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKillFocus(CWnd* next);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnFrequency(UINT id);
   afx_msg void OnRange(UINT id);
