@@ -213,7 +213,8 @@ void CEffectPaneWnd::PlaceChart() {
   CEffectCompareWnd::Look look;
   look.color = [this](int id) { return Color(id); };
   look.scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
-  look.font = md ? md->GetFont(0) : nullptr;
+  // Both of the chart's fonts one size below the pane's.
+  look.font = md ? md->GetSmallerFont(0) : nullptr;
   look.digitFont = md ? md->GetSmallerFont(1) : nullptr;
   look.lineWidth = md ? md->m_nLineWidth : 1;
   look.grid = md && md->m_nDrawGrid;
