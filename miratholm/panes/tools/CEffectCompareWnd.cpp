@@ -410,8 +410,9 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
       item.strSymbol = s.id.c_str();
       item.nIndex = static_cast<int>(i);
       if (i == 0) {
-        if (fullScreen2) return;
-        if (L.right >= L.left + markSize && alertBar) {
+        // Where it has no room, and in the second full-screen mode, it keeps its registration
+        // with an empty rectangle.
+        if (!fullScreen2 && L.right >= L.left + markSize && alertBar) {
           item.rect = {L.left, L.top + (lh - markSize) / 2, L.left + markSize, L.bottom - (lh - markSize) / 2};
           L.left += half + markSize;
         }
