@@ -673,8 +673,11 @@ BOOL CEffectPaneWnd::QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) {
 }
 
 BOOL CEffectPaneWnd::GetActiveSymbol(CString* symbol) {
-  CEffectModeData* md = GetEffectSettings();
-  return md && symbol ? md->GetSymbolID(symbol) : FALSE;
+  // The symbol the pane shows: its main key's (none while the pane is hidden or the symbol is
+  // unknown to the quote service).
+  if (symbol == nullptr || m_pMain == nullptr) return FALSE;
+  m_pMain->GetID(*symbol, 0);
+  return !symbol->IsEmpty();
 }
 
 BOOL CEffectPaneWnd::SetMainSymbol(const CString& symbol) {

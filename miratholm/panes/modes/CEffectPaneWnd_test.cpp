@@ -661,3 +661,26 @@ TEST_F(EffectPaneTest, AKeyTheChartsToolTakesIsNotThePanes) {
     EXPECT_FALSE(effect->Chart().IsToolCapturing()) << c.tool;
   }
 }
+
+// The pane's active symbol is the one it shows: a symbol the quote service does not know gives
+// none, and so does the hidden pane, which holds no keys.
+TEST_F(EffectPaneTest, TheActiveSymbolIsTheOneShown) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  const struct {
+    const char* symbol;
+    BOOL shown;
+    BOOL active;
+  } kCases[] = {{"2330.TW", TRUE, TRUE}, {"NOSUCH.XX", TRUE, FALSE}, {"2317.TW", FALSE, FALSE}};
+  for (const auto& c : kCases) {
+    ASSERT_TRUE(effect->SetMainSymbol(c.symbol)) << c.symbol;
+    if (!c.shown) effect->OnShowPane(FALSE);
+    CString active;
+    EXPECT_EQ(c.active, effect->GetActiveSymbol(&active)) << c.symbol;
+    if (c.active) {
+      EXPECT_EQ(CString(c.symbol), active);
+    }
+    if (!c.shown) effect->OnShowPane(TRUE);
+  }
+}
