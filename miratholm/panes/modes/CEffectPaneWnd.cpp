@@ -219,6 +219,7 @@ void CEffectPaneWnd::PlaceChart() {
   look.lineWidth = md ? md->m_nLineWidth : 1;
   look.grid = md && md->m_nDrawGrid;
   look.hidePrice = md && md->m_nHidePrice;
+  if (md) look.fontSize = md->GetFontSize(), look.textFace = md->GetTextFontFace();
   m_chart.SetLook(std::move(look));
 }
 
@@ -1083,6 +1084,14 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
   dc->FrameRect(&m_rcBadge, &frame);
   dc->SetTextColor(text);
   RECT lr = m_rcBadge;
+  // The letter two points smaller than the pane's text.
+  CFontRef* letters = nullptr;
+  if (CEffectModeData* md = GetEffectSettings(); md && md->GetFontSize() > 2) {
+    m_badgeFont.SetFontSize(md->GetFontSize() - 2);
+    m_badgeFont.SetTextFontFace(md->GetTextFontFace());
+    letters = m_badgeFont.GetFont(0, FALSE);
+  }
+  CFontSelector sel(dc, letters ? letters->GetFont() : nullptr);
   dc->DrawText(label, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   strip->left += side + 4;
 }

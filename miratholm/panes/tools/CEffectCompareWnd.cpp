@@ -379,7 +379,13 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
       dc->SetTextColor(badgeText);
       RECT lr = r;
       {
-        CFontSelector sel(dc, textFont);
+        CFontRef* letters = nullptr;
+        if (m_look.fontSize > 2) {
+          m_badgeFont.SetFontSize(m_look.fontSize - 2);
+          m_badgeFont.SetTextFontFace(m_look.textFace);
+          letters = m_badgeFont.GetFont(0, FALSE);
+        }
+        CFontSelector sel(dc, letters ? letters->GetFont() : textFont);
         dc->DrawText(badgeLabel, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       }
       m_badges[i] = r;
