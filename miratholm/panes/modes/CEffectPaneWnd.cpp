@@ -102,6 +102,9 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
   ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_CHAR()
+  ON_WM_KILLFOCUS()
   ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(kCmdFreqFirst, kCmdFreqLast, OnFrequency)
   ON_COMMAND_RANGE(kCmdRangeFirst, kCmdRangeLast, OnRange)
@@ -210,11 +213,13 @@ void CEffectPaneWnd::PlaceChart() {
   CEffectCompareWnd::Look look;
   look.color = [this](int id) { return Color(id); };
   look.scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
-  look.font = md ? md->GetFont(0) : nullptr;
+  // Both of the chart's fonts one size below the pane's.
+  look.font = md ? md->GetSmallerFont(0) : nullptr;
   look.digitFont = md ? md->GetSmallerFont(1) : nullptr;
   look.lineWidth = md ? md->m_nLineWidth : 1;
   look.grid = md && md->m_nDrawGrid;
   look.hidePrice = md && md->m_nHidePrice;
+  if (md) look.fontSize = md->GetFontSize(), look.textFace = md->GetTextFontFace();
   m_chart.SetLook(std::move(look));
 }
 
@@ -669,8 +674,11 @@ BOOL CEffectPaneWnd::QueryAcceptsSymbol(const CString* symbol, BOOL* accepted) {
 }
 
 BOOL CEffectPaneWnd::GetActiveSymbol(CString* symbol) {
-  CEffectModeData* md = GetEffectSettings();
-  return md && symbol ? md->GetSymbolID(symbol) : FALSE;
+  // The symbol the pane shows: its main key's (none while the pane is hidden or the symbol is
+  // unknown to the quote service).
+  if (symbol == nullptr || m_pMain == nullptr) return FALSE;
+  m_pMain->GetID(*symbol, 0);
+  return !symbol->IsEmpty();
 }
 
 BOOL CEffectPaneWnd::SetMainSymbol(const CString& symbol) {
@@ -1076,6 +1084,14 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
   dc->FrameRect(&m_rcBadge, &frame);
   dc->SetTextColor(text);
   RECT lr = m_rcBadge;
+  // The letter two points smaller than the pane's text.
+  CFontRef* letters = nullptr;
+  if (CEffectModeData* md = GetEffectSettings(); md && md->GetFontSize() > 2) {
+    m_badgeFont.SetFontSize(md->GetFontSize() - 2);
+    m_badgeFont.SetTextFontFace(md->GetTextFontFace());
+    letters = m_badgeFont.GetFont(0, FALSE);
+  }
+  CFontSelector sel(dc, letters ? letters->GetFont() : nullptr);
   dc->DrawText(label, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   strip->left += side + 4;
 }
@@ -1189,11 +1205,33 @@ BOOL CEffectPaneWnd::WantsKey(const MSG* msg) {
 }
 
 void CEffectPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  // The chart's drawing tool has the keys first; a key it takes is not the pane's.
+  if (m_chart.m_hWnd && m_chart.RouteKeyToTool(WM_KEYDOWN, key, repeat, flags)) return;
   if (key == VK_PRIOR || key == VK_NEXT) StepSymbol(key == VK_NEXT);
   else if (key == VK_DELETE) OnRemoveCompare();
   // The arrows move the data inspector while it works in the chart.
   else if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && m_chart.StepInspector(key)) return;
   else CModePaneBase::OnKeyDown(key, repeat, flags);
+}
+
+void CEffectPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  if (m_chart.m_hWnd && m_chart.RouteKeyToTool(WM_KEYUP, key, repeat, flags)) return;
+  CModePaneBase::OnKeyUp(key, repeat, flags);
+}
+
+void CEffectPaneWnd::OnChar(UINT key, UINT repeat, UINT flags) {
+  if (m_chart.m_hWnd && m_chart.RouteKeyToTool(WM_CHAR, key, repeat, flags)) return;
+  CModePaneBase::OnChar(key, repeat, flags);
+}
+
+void CEffectPaneWnd::OnKillFocus(CWnd* next) {
+  CModePaneBase::OnKillFocus(next);
+  // A figure half drawn in the chart is given up with the focus.
+  if (m_chart.m_hWnd && m_chart.IsToolCapturing()) {
+    m_chart.SendMessage(WM_CANCELMODE);
+    m_chart.ReleaseTool();
+    Invalidate(FALSE);
+  }
 }
 
 BOOL CEffectPaneWnd::BuildNameSymbolMenu(CMenu& menu) {

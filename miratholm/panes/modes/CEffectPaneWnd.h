@@ -14,6 +14,7 @@
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxStock/GoxStockRecords.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/layout/CDateRangeEdit.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/panes/tools/CEffectCompareWnd.h"
@@ -177,6 +178,9 @@ class CEffectPaneWnd : public CModePaneBase {
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKillFocus(CWnd* next);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnFrequency(UINT id);
   afx_msg void OnRange(UINT id);
@@ -250,6 +254,7 @@ class CEffectPaneWnd : public CModePaneBase {
   std::vector<StripItem> m_stripItems;
   RECT m_rcBadge = {0, 0, 0, 0}, m_rcName = {0, 0, 0, 0};
   AlertSymbolItem m_alertItem;
+  CFontSetting m_badgeFont;  // the badge's letter
   std::unique_ptr<CGoxToolTip> m_tips;
   bool m_printing = false, m_tracking = false, m_hover = false;
   bool m_dataReload = false;  // a reload for new data, not for the user's choice

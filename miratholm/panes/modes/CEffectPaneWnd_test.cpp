@@ -8,6 +8,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/LayoutMenus.h"
@@ -612,5 +613,74 @@ TEST_F(EffectPaneTest, WithoutAMainSymbolNoLineIsLoaded) {
     const auto& symbols = effect->Chart().Symbols();
     ASSERT_EQ(2u, symbols.size()) << c.main;
     EXPECT_EQ(c.lines, !symbols[1].bars.empty()) << c.main;
+  }
+}
+
+// The chart's drawing tool has the pane's keys first: with a figure half drawn in the chart,
+// Delete is the tool's and removes no compared symbol, and the pane losing the focus gives the
+// figure up; without one Delete removes the box's symbol.
+TEST_F(EffectPaneTest, AKeyTheChartsToolTakesIsNotThePanes) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  CEffectModeData* md = effect->GetEffectSettings();
+  ASSERT_NE(md, nullptr);
+  md->m_arOthersID.RemoveAll();
+  md->m_arOthersID.Add("2317.TW");
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  std::vector<UINT> notices;
+  effect->onNotice = [&](UINT id) { notices.push_back(id); };
+  // The symbol box names the compared symbol that Delete removes.
+  struct Box : IQuoteSymbolBox {
+    CString GetSymbolBoxText() override { return "2317.TW"; }
+    BOOL ResolveSymbolText(const CString& t, CString& id) override {
+      id = t;
+      return !t.IsEmpty();
+    }
+  } box;
+  SetQuoteSymbolBox(&box);
+  struct Unset {
+    ~Unset() { SetQuoteSymbolBox(nullptr); }
+  } unset;
+  const struct {
+    bool tool;
+    int left;  // compare symbols after Delete
+  } kCases[] = {{true, 1}, {false, 0}};
+  for (const auto& c : kCases) {
+    if (c.tool) {
+      tools.SelectTool(kToolTrend);
+      effect->Chart().BindCurrentTool();
+      ASSERT_TRUE(tools.IsCurrentToolBoundTo(&effect->Chart()));
+      effect->Chart().SetToolCapture(TRUE);
+    }
+    effect->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(c.left, effect->CountCompareSymbols()) << c.tool;
+    effect->SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(effect->Chart().IsToolCapturing()) << c.tool;
+  }
+}
+
+// The pane's active symbol is the one it shows: a symbol the quote service does not know gives
+// none, and so does the hidden pane, which holds no keys.
+TEST_F(EffectPaneTest, TheActiveSymbolIsTheOneShown) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  const struct {
+    const char* symbol;
+    BOOL shown;
+    BOOL active;
+  } kCases[] = {{"2330.TW", TRUE, TRUE}, {"NOSUCH.XX", TRUE, FALSE}, {"2317.TW", FALSE, FALSE}};
+  for (const auto& c : kCases) {
+    ASSERT_TRUE(effect->SetMainSymbol(c.symbol)) << c.symbol;
+    if (!c.shown) effect->OnShowPane(FALSE);
+    CString active;
+    EXPECT_EQ(c.active, effect->GetActiveSymbol(&active)) << c.symbol;
+    if (c.active) {
+      EXPECT_EQ(CString(c.symbol), active);
+    }
+    if (!c.shown) effect->OnShowPane(TRUE);
   }
 }

@@ -190,6 +190,21 @@ TEST_F(EffectSectorPaneTest, TheEffectLegendPlacesTheBadgeAndTheMarks) {
     EXPECT_GT(m.left, b.right) << c.hidePrice;
     EXPECT_LE(std::abs((m.top - 0) - (row - m.bottom)), 1) << c.hidePrice;
   }
+  // In the frame's second full-screen mode the main symbol's mark stays registered, withdrawn.
+  struct FullScreen : IPaintHost {
+    explicit FullScreen(IPaintHost* host) : base(host) {}
+    IPaintHost* base;
+    CColorScheme* GetColorScheme(CWnd* w) override { return base->GetColorScheme(w); }
+    CFrameWnd* FindOwnerFrame(CWnd* w) override { return base->FindOwnerFrame(w); }
+    CGoxLog* GetAppLog() override { return base->GetAppLog(); }
+    BOOL IsPerformanceLogging() override { return base->IsPerformanceLogging(); }
+    BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return TRUE; }
+  } full(&host_);
+  SetPaintHost(&full);
+  chart.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  SetPaintHost(&host_);
+  ASSERT_EQ(1u, chart.AlertMarks().size());
+  EXPECT_EQ(chart.AlertMarks()[0].rect.left, chart.AlertMarks()[0].rect.right);
   chart.DestroyWindow();
 }
 
@@ -309,6 +324,7 @@ TEST_F(EffectSectorPaneTest, TheEffectChartsPlotStartsBelowTheLegendsLastRow) {
     RECT plot;
     ASSERT_TRUE(chart.GetAreaRect(&plot, 0)) << c.width;
     EXPECT_EQ(plot.top, c.rows * (h + 2) + (c.rows - 1) * 2 + 2) << c.width;
+    EXPECT_EQ(3, plot.left) << c.width;  // two pixels in, inside the frame
   }
   chart.DestroyWindow();
 }

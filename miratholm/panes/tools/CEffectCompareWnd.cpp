@@ -379,7 +379,13 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
       dc->SetTextColor(badgeText);
       RECT lr = r;
       {
-        CFontSelector sel(dc, textFont);
+        CFontRef* letters = nullptr;
+        if (m_look.fontSize > 2) {
+          m_badgeFont.SetFontSize(m_look.fontSize - 2);
+          m_badgeFont.SetTextFontFace(m_look.textFace);
+          letters = m_badgeFont.GetFont(0, FALSE);
+        }
+        CFontSelector sel(dc, letters ? letters->GetFont() : textFont);
         dc->DrawText(badgeLabel, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       }
       m_badges[i] = r;
@@ -410,8 +416,9 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
       item.strSymbol = s.id.c_str();
       item.nIndex = static_cast<int>(i);
       if (i == 0) {
-        if (fullScreen2) return;
-        if (L.right >= L.left + markSize && alertBar) {
+        // Where it has no room, and in the second full-screen mode, it keeps its registration
+        // with an empty rectangle.
+        if (!fullScreen2 && L.right >= L.left + markSize && alertBar) {
           item.rect = {L.left, L.top + (lh - markSize) / 2, L.left + markSize, L.bottom - (lh - markSize) / 2};
           L.left += half + markSize;
         }
@@ -508,17 +515,21 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   const int legendBottom = static_cast<int>(L.bottom);
   // The date strip under the plot's frame: half a line of tick marks, then the labels' line.
   const int dateStrip = h / 2 + h + 5;
-  RECT plot = {c.left + 4, legendBottom + 2, c.right - 4, c.bottom - dateStrip};
+  // Two pixels in from the client's edges and one more inside the frame; the percent labels'
+  // column at the right, as wide as the widest label in the digit font, two pixels from the
+  // plot's frame.
+  RECT plot = {c.left + 3, legendBottom + 2, c.right - 3, c.bottom - dateStrip};
   effect::Labels labels = ValueScale(plot, h);
-  const int labelW = static_cast<int>(dc->GetTextExtent(CString((labels.widest.empty() ? "-100%" : labels.widest).c_str())).cx) + 8;
-  plot.right -= labelW;
+  const int labelW =
+      static_cast<int>(extent(digitFont, CString((labels.widest.empty() ? "-100%" : labels.widest).c_str())).cx);
+  plot.right = c.right - 2 - labelW - 3;
   if (m_onScreen) m_hasPlot = false;
   if (plot.right - plot.left < 20 || plot.bottom - plot.top < 20) return;
   labels = ValueScale(plot, h);
   if (m_onScreen) {
     m_hasPlot = true;
     m_plot = plot;
-    m_labelCol = {plot.right, plot.top, c.right, plot.bottom};
+    m_labelCol = {c.right - 2 - labelW, plot.top, c.right - 2, plot.bottom};
     m_dateStrip = {plot.left, plot.bottom, plot.right, c.bottom};
     m_scaleMax = labels.max, m_scaleMin = labels.min;
   }
@@ -553,7 +564,8 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
       dc->MoveTo(plot.left, y);
       dc->LineTo(plot.right, y);
     }
-    RECT lr = {plot.right + 4, y - h / 2 - 1, c.right, y + h / 2 + 1};
+    RECT lr = {c.right - 2 - labelW, y - h / 2 - 1, c.right, y + h / 2 + 1};
+    CFontSelector digits(dc, digitFont);
     dc->DrawText(CString(text.c_str()), &lr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   const int last = static_cast<int>(m_axis.size()) - 1;
@@ -575,6 +587,8 @@ void CEffectCompareWnd::Paint(CDC* dc, const RECT& c) {
   }
   if (m_onScreen) m_dateLabels.clear();
   if (!dates.empty()) {
+    // The labels are measured and written in the digit font.
+    CFontSelector dateFont(dc, digitFont);
     dc->SetTextColor(color(kColAxis));
     const int gap = static_cast<int>(dc->GetTextExtent(CString("99")).cx);
     const int halfNine = static_cast<int>(dc->GetTextExtent(CString("9")).cx) / 2;

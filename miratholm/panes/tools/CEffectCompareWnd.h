@@ -21,6 +21,7 @@
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "platform/mfc/CWnd.h"
 
 class CColorScheme;
@@ -60,6 +61,9 @@ class CEffectCompareWnd : public CToolPaneBase {
     CFontRef* digitFont = nullptr;  // the axis labels that follow a tool (one size smaller)
     int lineWidth = 1;
     bool grid = true, hidePrice = false;
+    // The pane's font size and text face: the badges' letters are two points smaller.
+    int fontSize = 0;
+    CString textFace;
   };
 
   CEffectCompareWnd();
@@ -192,6 +196,7 @@ class CEffectCompareWnd : public CToolPaneBase {
   // The labels' own copy of the digit font (the labels repaint with it at any time).
   CFont* LabelFont();
   CToolLabelFont m_labelFont;
+  CFontSetting m_badgeFont;  // the badges' letters
   CToolChartPos m_inspected;  // where the inspector stands, once it stood anywhere
   bool m_hasInspected = false;
 };
