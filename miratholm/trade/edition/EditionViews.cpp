@@ -12,9 +12,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <cstring>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
@@ -682,6 +685,72 @@ void CViewBrevStockQueryOrder::OnAccountChange() {
   // The account chosen is asked for at once.
   OnSelChangeAccount();
   PostMessage(WM_TRADE_REQUERY, 0, 0);
+}
+
+BOOL CViewBrevStockQueryOrder::MergeOrderRecord(const YorvP_RECORD& rec) {
+  const CString number = rec.Field(8);
+  for (YorvP_RECORD& kept : m_records)
+    if (!number.IsEmpty() && kept.Field(8) == number && kept.Field(21) == rec.Field(21)) {
+      kept = rec;
+      return FALSE;
+    }
+  m_records.insert(m_records.begin(), rec);
+  return TRUE;
+}
+
+BOOL CViewBrevStockQueryOrder::MergeNoticeOrder(const CString& strAccount, const CString& strOrderNo) {
+  CDealMgr* deal = DealMgr();
+  const TradeAccount* account = FindAccount(strAccount);
+  if (!m_bHasAnswer || strOrderNo.IsEmpty() || deal == nullptr || account == nullptr) return FALSE;
+  ITSObject* ts = deal->GetTSObject(deal->GetActServiceTSID());
+  if (ts == nullptr) return FALSE;
+  YorvP_ACCOUNT_INFO block{};
+  ITSResult* result = nullptr;
+  BOOL answered = FALSE;
+  if (deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5')) {
+    YorvP_QUERYORDERNO_INFO info{};
+    info.Flag = 1;
+    YorvCopyField(info.OrderNo, sizeof info.OrderNo, strOrderNo);
+    answered = YorvPGet_QueryOrderMatch2(ts, &block, &info, &result);
+  }
+  std::memset(&block, 0, sizeof block);  // the block holds the password
+  ts->Release();
+  std::vector<YorvP_RECORD> rows = answered ? CopyRecords(result, YorvPResult_QueryAll) : std::vector<YorvP_RECORD>{};
+  if (result != nullptr) result->Release();
+  BOOL merged = FALSE;
+  for (const YorvP_RECORD& rec : rows)
+    if (rec.Field(8) == strOrderNo) {
+      MergeOrderRecord(rec);
+      merged = TRUE;
+    }
+  if (!merged) return FALSE;
+  // The rows again, each checked one still checked.
+  std::set<CString> checked;
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    if (rec != nullptr && rec->GetOrder() != nullptr && rec->GetItem(0) != nullptr && rec->GetItem(0)->IsChecked())
+      checked.insert(rec->GetOrder()->OrderNo + "|" + rec->GetOrder()->AccDeal);
+  }
+  Refilter();
+  records = m_pGrid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    CXTPReportRecordItem* check = rec != nullptr ? rec->GetItem(0) : nullptr;
+    if (check != nullptr && check->IsEditable() && rec->GetOrder() != nullptr &&
+        checked.count(rec->GetOrder()->OrderNo + "|" + rec->GetOrder()->AccDeal) != 0)
+      m_pGrid->SetRecordCheck(rec, 0, TRUE);
+  }
+  m_pGrid->Populate();
+  return TRUE;
+}
+
+BOOL CViewBrevStockQueryOrder::OnMatchReport(const YorvNotifyRecord* pRecord) {
+  if (pRecord == nullptr) return FALSE;
+  auto text = [](const char* field, size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); };
+  if (MergeNoticeOrder(text(pRecord->Account, sizeof pRecord->Account), text(pRecord->OrderNo, sizeof pRecord->OrderNo)))
+    return TRUE;
+  return CBrevOrdersView::OnMatchReport(pRecord);
 }
 
 BOOL CViewBrevStockQueryOrder::Refilter() {

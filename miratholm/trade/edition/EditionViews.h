@@ -220,6 +220,13 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   static constexpr LPARAM kRequeryKind = 1;
   // The message column: red and a link to the service's reply.
   static constexpr int kMessageItem = 14;
+  // A fill notice of an order of the kept answer: that order alone asked again and merged into
+  // the answer in place (a new order first), the rows shown again with their check marks. FALSE
+  // when the order cannot be asked, and the view asks for the whole list instead.
+  BOOL MergeNoticeOrder(const CString& strAccount, const CString& strOrderNo);
+  // The order row into the kept answer: the row of that order number replaced, a new one first.
+  // TRUE when it is a new order.
+  BOOL MergeOrderRecord(const YorvP_RECORD& rec);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -232,6 +239,7 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
   int UpdateDisplay() override;
+  BOOL OnMatchReport(const YorvNotifyRecord* pRecord) override;
 
  private:
   BrevOrderTotals m_totals;

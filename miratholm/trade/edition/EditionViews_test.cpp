@@ -31,6 +31,7 @@
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
 #include "miratholm/trade/edition/EditionHoldingOrders.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
@@ -324,6 +325,33 @@ TEST_F(EditionViews, TheStockOrdersMessageLinksToTheServicesReply) {
   click(CViewBrevStockQueryOrder::kMessageItem, 0);
   ASSERT_EQ(view->asked.size(), 1u);
   EXPECT_EQ(view->asked[0], rec->GetOrder()->OrderNo);
+}
+
+// A fill notice of a listed order asks for that order alone and merges it in place: its row shows
+// the fill and keeps its check mark, and no other order is fetched.
+TEST_F(EditionViews, AFillNoticeMergesItsOrderInPlace) {
+  const std::string tsmc = Place("2330", "B", "0", "2", "580");
+  auto* view = MakeView<CViewBrevStockQueryOrder>();
+  frame_->active = view;
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1);
+  const CString before = Cell(grid, 0, 12);
+  grid->SetRecordCheck(grid->GetRecords()->GetAt(0), 0, TRUE);
+  Place("2317", "B", "0", "1", "99");
+  ASSERT_TRUE(server_->Ledger().Fill(tsmc, 1000, 580).ok());
+  const size_t asked = server_->Requests().size();
+  YorvNotifyRecord fill{};
+  YorvCopyField(fill.TSID, sizeof fill.TSID, DealMgr()->GetActServiceTSID());
+  YorvCopyField(fill.Account, sizeof fill.Account, "B01-A123");
+  YorvCopyField(fill.OrderNo, sizeof fill.OrderNo, tsmc.c_str());
+  StockMgr()->Broadcast(WM_TRADE_PUSH, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&fill));
+  ASSERT_TRUE(PumpUntil([&] { return Cell(grid, 0, 12) != before; }));
+  usertest::Pump();
+  EXPECT_EQ(Rows(grid), 1) << "the other order is not fetched";
+  EXPECT_EQ(server_->Requests().size(), asked + 1) << "one order asked for";
+  EXPECT_TRUE(grid->GetRecords()->GetAt(0)->GetItem(0)->IsChecked()) << "the check mark stays";
+  frame_->active = nullptr;
 }
 
 // The time-in-force column shows but on the block-trade desktop and in simulated trading.
