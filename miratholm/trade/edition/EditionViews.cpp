@@ -570,6 +570,89 @@ BOOL CBrevOrdersView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 
+BOOL CBrevOrdersView::MergeOrderRecord(const YorvP_RECORD& rec) {
+  const CString number = rec.Field(m_nNumberField);
+  for (YorvP_RECORD& kept : m_records)
+    if (!number.IsEmpty() && kept.Field(m_nNumberField) == number && kept.Field(m_nAccountField) == rec.Field(m_nAccountField)) {
+      kept = rec;
+      return FALSE;
+    }
+  m_records.insert(m_records.begin(), rec);
+  return TRUE;
+}
+
+BOOL CBrevOrdersView::MergeNoticeOrder(const CString& strAccount, const CString& strOrderNo) {
+  CDealMgr* deal = DealMgr();
+  const TradeAccount* account = FindAccount(strAccount);
+  if (!m_bHasAnswer || strOrderNo.IsEmpty() || deal == nullptr || account == nullptr) return FALSE;
+  ITSObject* ts = deal->GetTSObject(deal->GetActServiceTSID());
+  if (ts == nullptr) return FALSE;
+  YorvP_ACCOUNT_INFO block{};
+  std::vector<YorvP_RECORD> rows;
+  const BOOL answered =
+      deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5') && AskOneOrder(ts, &block, strOrderNo, &rows);
+  std::memset(&block, 0, sizeof block);  // the block holds the password
+  ts->Release();
+  BOOL merged = FALSE;
+  for (const YorvP_RECORD& rec : rows)
+    if (answered && rec.Field(m_nNumberField) == strOrderNo) {
+      MergeOrderRecord(rec);
+      merged = TRUE;
+    }
+  if (!merged) return FALSE;
+  // The rows again, each checked one still checked.
+  std::set<CString> checked;
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    if (rec != nullptr && rec->GetOrder() != nullptr && rec->GetItem(0) != nullptr && rec->GetItem(0)->IsChecked())
+      checked.insert(rec->GetOrder()->OrderNo + "|" + rec->GetOrder()->AccDeal);
+  }
+  Refilter();
+  records = m_pGrid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    CXTPReportRecordItem* check = rec != nullptr ? rec->GetItem(0) : nullptr;
+    if (check != nullptr && check->IsEditable() && rec->GetOrder() != nullptr &&
+        checked.count(rec->GetOrder()->OrderNo + "|" + rec->GetOrder()->AccDeal) != 0)
+      m_pGrid->SetRecordCheck(rec, 0, TRUE);
+  }
+  m_pGrid->Populate();
+  return TRUE;
+}
+
+BOOL CBrevOrdersView::OnMatchReport(const YorvNotifyRecord* pRecord) {
+  if (pRecord == nullptr) return FALSE;
+  auto text = [](const char* field, size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); };
+  if (MergeNoticeOrder(text(pRecord->Account, sizeof pRecord->Account), text(pRecord->OrderNo, sizeof pRecord->OrderNo)))
+    return TRUE;
+  return CBrevDayView<CViewStockOrders>::OnMatchReport(pRecord);
+}
+
+BOOL CViewBrevStockQueryOrder::AskOneOrder(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount,
+                                           const CString& strOrderNo, std::vector<YorvP_RECORD>* pRows) {
+  YorvP_QUERYORDERNO_INFO info{};
+  info.Flag = 1;
+  YorvCopyField(info.OrderNo, sizeof info.OrderNo, strOrderNo);
+  ITSResult* result = nullptr;
+  const BOOL answered = YorvPGet_QueryOrderMatch2(pObject, pAccount, &info, &result);
+  if (answered) *pRows = CopyRecords(result, YorvPResult_QueryAll);
+  if (result != nullptr) result->Release();
+  return answered;
+}
+
+BOOL CViewBrevTFXQueryOrder::AskOneOrder(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount,
+                                         const CString& strOrderNo, std::vector<YorvP_RECORD>* pRows) {
+  YorvP_TFX_QUERYORDERNO_INFO info{};
+  info.Flag = 1;
+  YorvCopyField(info.OrderNo, sizeof info.OrderNo, strOrderNo);
+  ITSResult* result = nullptr;
+  const BOOL answered = YorvPGet_TFXQueryOrderMatch2(pObject, pAccount, &info, &result);
+  if (answered) *pRows = CopyRecords(result, YorvPResult_TFXQueryAll);
+  if (result != nullptr) result->Release();
+  return answered;
+}
+
 // ---- Today's stock orders ----
 
 CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
@@ -685,72 +768,6 @@ void CViewBrevStockQueryOrder::OnAccountChange() {
   // The account chosen is asked for at once.
   OnSelChangeAccount();
   PostMessage(WM_TRADE_REQUERY, 0, 0);
-}
-
-BOOL CViewBrevStockQueryOrder::MergeOrderRecord(const YorvP_RECORD& rec) {
-  const CString number = rec.Field(8);
-  for (YorvP_RECORD& kept : m_records)
-    if (!number.IsEmpty() && kept.Field(8) == number && kept.Field(21) == rec.Field(21)) {
-      kept = rec;
-      return FALSE;
-    }
-  m_records.insert(m_records.begin(), rec);
-  return TRUE;
-}
-
-BOOL CViewBrevStockQueryOrder::MergeNoticeOrder(const CString& strAccount, const CString& strOrderNo) {
-  CDealMgr* deal = DealMgr();
-  const TradeAccount* account = FindAccount(strAccount);
-  if (!m_bHasAnswer || strOrderNo.IsEmpty() || deal == nullptr || account == nullptr) return FALSE;
-  ITSObject* ts = deal->GetTSObject(deal->GetActServiceTSID());
-  if (ts == nullptr) return FALSE;
-  YorvP_ACCOUNT_INFO block{};
-  ITSResult* result = nullptr;
-  BOOL answered = FALSE;
-  if (deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5')) {
-    YorvP_QUERYORDERNO_INFO info{};
-    info.Flag = 1;
-    YorvCopyField(info.OrderNo, sizeof info.OrderNo, strOrderNo);
-    answered = YorvPGet_QueryOrderMatch2(ts, &block, &info, &result);
-  }
-  std::memset(&block, 0, sizeof block);  // the block holds the password
-  ts->Release();
-  std::vector<YorvP_RECORD> rows = answered ? CopyRecords(result, YorvPResult_QueryAll) : std::vector<YorvP_RECORD>{};
-  if (result != nullptr) result->Release();
-  BOOL merged = FALSE;
-  for (const YorvP_RECORD& rec : rows)
-    if (rec.Field(8) == strOrderNo) {
-      MergeOrderRecord(rec);
-      merged = TRUE;
-    }
-  if (!merged) return FALSE;
-  // The rows again, each checked one still checked.
-  std::set<CString> checked;
-  CXTPReportRecords* records = m_pGrid->GetRecords();
-  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
-    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
-    if (rec != nullptr && rec->GetOrder() != nullptr && rec->GetItem(0) != nullptr && rec->GetItem(0)->IsChecked())
-      checked.insert(rec->GetOrder()->OrderNo + "|" + rec->GetOrder()->AccDeal);
-  }
-  Refilter();
-  records = m_pGrid->GetRecords();
-  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
-    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
-    CXTPReportRecordItem* check = rec != nullptr ? rec->GetItem(0) : nullptr;
-    if (check != nullptr && check->IsEditable() && rec->GetOrder() != nullptr &&
-        checked.count(rec->GetOrder()->OrderNo + "|" + rec->GetOrder()->AccDeal) != 0)
-      m_pGrid->SetRecordCheck(rec, 0, TRUE);
-  }
-  m_pGrid->Populate();
-  return TRUE;
-}
-
-BOOL CViewBrevStockQueryOrder::OnMatchReport(const YorvNotifyRecord* pRecord) {
-  if (pRecord == nullptr) return FALSE;
-  auto text = [](const char* field, size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); };
-  if (MergeNoticeOrder(text(pRecord->Account, sizeof pRecord->Account), text(pRecord->OrderNo, sizeof pRecord->OrderNo)))
-    return TRUE;
-  return CBrevOrdersView::OnMatchReport(pRecord);
 }
 
 BOOL CViewBrevStockQueryOrder::Refilter() {
@@ -961,6 +978,8 @@ ON_CBN_SELCHANGE(672, OnFilterChange)
 END_MESSAGE_MAP()
 
 CViewBrevTFXQueryOrder::CViewBrevTFXQueryOrder() : CBrevOrdersView(2, kStatusItem) {
+  m_nNumberField = 3;
+  m_nAccountField = 1;
   CViewStockQuery::SetTradeType(1);
   SetTitleText(TradeString(kStrEdTitleFutOrders));
 }
