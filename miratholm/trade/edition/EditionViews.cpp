@@ -124,7 +124,7 @@ constexpr int kCenter = DT_CENTER | DT_VCENTER;
   { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, sortable, align, false, true, true }
 
 const ReportColumnDef kOrderColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, 0, false, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 114, -1, false, kCenter, false, true, false},
     ECOL(2, kStrColStatus, 180, kCenter, true),    ECOL(3, kStrColOrderNo, 180, kCenter, true),
     ECOL(4, kStrColAccount, 180, kCenter, true),   ECOL(5, kStrColKind, 180, kCenter, true),
@@ -143,7 +143,7 @@ const ReportColumnDef kFillColumns[] = {
 };
 
 const ReportColumnDef kFutOrderColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, 0, false, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 114, -1, false, kCenter, false, true, false},
     ECOL(2, kStrColAccount, 80, kCenter, true),     ECOL(3, kStrColOrderNo, 70, kCenter, true),
     ECOL(4, kStrColKind, 60, kCenter, true),        ECOL(5, kStrColFutSymbol, 130, kCenter, true),
