@@ -837,6 +837,7 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   EXPECT_EQ(server_->Requests()[asked].page, "eCaveator");
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 3);
+  EXPECT_TRUE(grid->IsVirtualMode()) << "one record serves every row";
   const int honHai = Cell(grid, 0, 0).Find("2317") != -1 ? 0 : Cell(grid, 1, 0).Find("2317") != -1 ? 1 : 2;
   EXPECT_EQ(Cell(grid, honHai, 1), "three notices");
   EXPECT_EQ(Cell(grid, honHai, 2), "B");
@@ -858,6 +859,12 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(view->GetCategory(), 0);
   EXPECT_EQ(Rows(grid), 3);
+  // The groups asked for again come with every group selected.
+  Select(view->GetGroupCombo(), 1, view, 672);
+  static_cast<CHolmAccountView*>(view)->OnInitialUpdate();
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_EQ(view->GetGroupCombo().GetCurSel(), 0);
+  ASSERT_TRUE(RunQuery(view));
   // A dropped service takes the list and the use of the category buttons.
   EXPECT_TRUE(view->GetCategoryButton(0).IsWindowEnabled());
   view->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
