@@ -635,6 +635,7 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   CLombReportCtrl* grid = fills->GetGrid();
   const auto booked = books.Query("SELECT qty FROM fills WHERE aid = 'A123'", {});
   ASSERT_EQ(Rows(grid), static_cast<int>(booked.size()));
+  EXPECT_TRUE(grid->IsVirtualMode()) << "one record serves every row";
   ASSERT_EQ(Rows(grid), 3);
   // The side in the trade colour of buys and sells, in the fills' and the orders' lists.
   auto sideColors = [](CLombReportCtrl* g, int item) {
@@ -721,15 +722,17 @@ TEST_F(EditionViews, ARefusedPastOrdersStatusLinksToTheExchangesReason) {
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 2);
+  EXPECT_TRUE(grid->IsVirtualMode()) << "one record serves every row";
   const int bad = Cell(grid, 0, 4).Find("2330") >= 0 ? 0 : 1, good = 1 - bad;
-  CXTPReportRow* badRow = grid->GetRows()->GetAt(bad);
-  CXTPReportRecordItem* badStatus = badRow->GetRecord()->GetItem(CViewBrevStockHisOrder::kStatusItem);
-  EXPECT_EQ(badStatus->GetHyperlinksCount(), 1);
-  EXPECT_EQ(grid->GetRows()->GetAt(good)->GetRecord()->GetItem(CViewBrevStockHisOrder::kStatusItem)->GetHyperlinksCount(), 0);
+  // One record serves every row: each row is asked for as it is used.
+  auto statusOf = [&](int row) { return grid->GetRows()->GetAt(row)->GetRecord()->GetItem(CViewBrevStockHisOrder::kStatusItem); };
+  EXPECT_EQ(statusOf(bad)->GetHyperlinksCount(), 1);
+  EXPECT_EQ(statusOf(good)->GetHyperlinksCount(), 0);
   EXPECT_TRUE(view->IsLinkCell(CViewBrevStockHisOrder::kStatusItem, bad));
   EXPECT_FALSE(view->IsLinkCell(CViewBrevStockHisOrder::kStatusItem, good));
   EXPECT_FALSE(view->IsLinkCell(4, bad)) << "only the status cell";
-  auto click = [&](CXTPReportRow* row, int item, int link) {
+  auto click = [&](int index, int item, int link) {
+    CXTPReportRow* row = grid->GetRows()->GetAt(index);
     XTP_NM_REPORTRECORDITEM nm{};
     nm.hdr.hwndFrom = grid->GetSafeHwnd();
     nm.hdr.idFrom = kReportGridId;
@@ -740,10 +743,10 @@ TEST_F(EditionViews, ARefusedPastOrdersStatusLinksToTheExchangesReason) {
     view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
   };
   messages_.clear();
-  click(badRow, CViewBrevStockHisOrder::kStatusItem, -1);  // the cell, not its link
-  click(grid->GetRows()->GetAt(good), CViewBrevStockHisOrder::kStatusItem, 0);
+  click(bad, CViewBrevStockHisOrder::kStatusItem, -1);  // the cell, not its link
+  click(good, CViewBrevStockHisOrder::kStatusItem, 0);
   EXPECT_TRUE(messages_.empty());
-  click(badRow, CViewBrevStockHisOrder::kStatusItem, 0);
+  click(bad, CViewBrevStockHisOrder::kStatusItem, 0);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], CViewErrMsgBox::FormatText("E311", "price beyond the day's limit").GetString());
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
