@@ -80,6 +80,7 @@ ON_BN_CLICKED(kQueryButtonId, OnQueryAll)
 END_MESSAGE_MAP()
 
 CViewBrevQueryQuota::CViewBrevQueryQuota() {
+  m_bVirtualRows = TRUE;
   // A typed symbol must be one the quotes know.
   m_bSymbol = m_bResolveSymbol = TRUE;
   m_bNoAccount = TRUE;

@@ -795,6 +795,7 @@ TEST_F(EditionViews, TheCreditQuotasAreTheBrokeragesForEveryAccount) {
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), static_cast<int>(server_->Ledger().Query("SELECT stock FROM stocks", {}).size()));
+  EXPECT_TRUE(grid->IsVirtualMode()) << "one record serves every row";
   // A symbol the quotes do not know asks nothing.
   CHalpTestSource quotes;
   quotes.AddSymbol("2317.TW", "HonHai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
