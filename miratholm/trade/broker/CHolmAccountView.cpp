@@ -470,6 +470,11 @@ class CHolmVirtualRec : public CHolmAccountRec {
       mine->SetValue(theirs != nullptr ? theirs->GetCaption(nullptr) : CString());
       mine->SetTextColor(theirs != nullptr ? theirs->GetTextColor() : XTP_REPORT_COLOR_DEFAULT);
       mine->SetBold(theirs != nullptr && theirs->IsBold());
+      // The row's links are its own: a link cell shows and clicks as the row's cell does.
+      mine->RemoveHyperlinks();
+      for (int l = 0; theirs != nullptr && l < theirs->GetHyperlinksCount(); ++l)
+        if (const CXTPReportHyperlink* link = theirs->GetHyperlinkAt(l))
+          mine->AddHyperlink(new CXTPReportHyperlink(link->m_nHyperTextBegin, link->m_nHyperTextLen));
     }
     if (shown != nullptr) CopyLookOf(*shown);
   }

@@ -80,6 +80,7 @@ ON_BN_CLICKED(kQueryButtonId, OnQueryAll)
 END_MESSAGE_MAP()
 
 CViewBrevQueryQuota::CViewBrevQueryQuota() {
+  m_bVirtualRows = TRUE;
   // A typed symbol must be one the quotes know.
   m_bSymbol = m_bResolveSymbol = TRUE;
   m_bNoAccount = TRUE;
@@ -199,6 +200,7 @@ ON_CBN_SELCHANGE(kGroupComboId, OnGroupChange)
 END_MESSAGE_MAP()
 
 CViewBrevWarnStock::CViewBrevWarnStock() {
+  m_bVirtualRows = TRUE;
   // A typed symbol must be one the quotes know.
   m_bSymbol = m_bResolveSymbol = TRUE;
   m_bNoAccount = TRUE;
@@ -281,9 +283,7 @@ int CViewBrevWarnStock::ParseResult(ITSResult* pResult) {
     for (CButton& b : m_categoryButtons) b.EnableWindow(pResult != nullptr);
     return rows;
   }
-  // The groups: the combo keeps the selected group when the new list still has it.
-  const int sel = m_groupCombo.GetCurSel();
-  const CString selected = sel > 0 && sel - 1 < static_cast<int>(m_groupIds.size()) ? m_groupIds[sel - 1] : CString();
+  // The groups anew, every group selected.
   m_groupCombo.ResetContent();
   m_groupIds.clear();
   m_groupCombo.AddString(TradeString(kStrAllGroups));
@@ -291,9 +291,8 @@ int CViewBrevWarnStock::ParseResult(ITSResult* pResult) {
   holm::ForEachRow(pResult->GetXml(), [&](const MSXML2::IXMLDOMNode& node) {
     const holm::Fields f = holm::ReadFields(node, kGroupFields);
     if (At(f, 0).IsEmpty()) return;
-    const int i = m_groupCombo.AddString(At(f, 1).IsEmpty() ? At(f, 0) : At(f, 1));
+    m_groupCombo.AddString(At(f, 1).IsEmpty() ? At(f, 0) : At(f, 1));
     m_groupIds.push_back(At(f, 0));
-    if (At(f, 0) == selected) m_groupCombo.SetCurSel(i);
   });
   m_bGroupsNext = false;
   // The kept list of the desktop, narrowed by the groups now known.

@@ -16,6 +16,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionAccountViews.h"
 #include "miratholm/trade/edition/EditionHistory.h"
@@ -449,6 +450,32 @@ TEST_F(EditionFutOptViews, AWithdrawnContractShowsAsCancelled) {
   EXPECT_EQ(Cell(view->GetGrid(), 0, 12), "1");
   EXPECT_EQ(Cell(view->GetGrid(), 0, 13), "1");
   EXPECT_EQ(Cell(view->GetGrid(), 0, 11), "2") << "two still working";
+}
+
+// A fill notice of a listed futures order asks for that order alone and merges it in place; no
+// other order is fetched.
+TEST_F(EditionFutOptViews, AFuturesFillNoticeMergesItsOrderInPlace) {
+  sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
+  books.AddContract("TXFA7", "TXF01", "0", 22000, 200, 100000);
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
+  const std::string first = tradetest::PlaceFutures(books, "TXFA7", "B", "3", "22000");
+  auto* view = MakeView<CViewBrevTFXQueryOrder>();
+  frame_->active = view;
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1);
+  ASSERT_EQ(Cell(grid, 0, 13), "--");
+  tradetest::PlaceFutures(books, "TXFA7", "S", "1", "22100");
+  ASSERT_TRUE(books.Fill(first, 2, 22000).ok());
+  YorvNotifyRecord fill{};
+  YorvCopyField(fill.TSID, sizeof fill.TSID, DealMgr()->GetActServiceTSID());
+  YorvCopyField(fill.Account, sizeof fill.Account, "F01-A123");
+  YorvCopyField(fill.OrderNo, sizeof fill.OrderNo, first.c_str());
+  StockMgr()->Broadcast(WM_TRADE_PUSH, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&fill));
+  ASSERT_TRUE(PumpUntil([&] { return Cell(grid, 0, 13) == "2"; }));
+  usertest::Pump();
+  EXPECT_EQ(Rows(grid), 1) << "the other order is not fetched";
+  frame_->active = nullptr;
 }
 
 TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {

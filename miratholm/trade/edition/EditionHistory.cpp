@@ -253,6 +253,8 @@ const ReportColumnDef kLendingColumns[] = {
 // Fields: 0 date, 1 trade kind, 2 symbol, 3 side number, 4 credit code, 5 price, 6 quantity,
 // 7 amount, 8 clock, 13 order number, 15 name.
 CViewBrevStockHisMatch::CViewBrevStockHisMatch() {
+  // One grid record serves every row.
+  m_bVirtualRows = TRUE;
   // A typed symbol must be one the quotes know.
   m_bSymbol = m_bResolveSymbol = TRUE;
   m_kindItems = {{kStrKindAll, 4}, {kStrKindWhole, 0}, {kStrKindAfterHours, 2}, {kStrKindOdd, 1}};
@@ -297,6 +299,8 @@ int CViewBrevStockHisMatch::AddRows(ITSResult*) {
 // 7 ordered, 8 order number, 9 filled, 10 left in force, 12 and 13 the order's date and clock,
 // 15 state text, 16 the fills' price, 18 refusal code.
 CViewBrevStockHisOrder::CViewBrevStockHisOrder() {
+  // One grid record serves every row.
+  m_bVirtualRows = TRUE;
   // A typed symbol must be one the quotes know.
   m_bSymbol = m_bResolveSymbol = TRUE;
   m_kindItems = {{kStrKindAll, 4}, {kStrKindWhole, 0}, {kStrKindAfterHours, 2}, {kStrKindOdd, 1}};
@@ -349,10 +353,9 @@ int CViewBrevStockHisOrder::AddRows(ITSResult*) {
   return shown;
 }
 
-const CBrevHisOrderRec* CViewBrevStockHisOrder::RefusedRow(int nRow) const {
-  CXTPReportRows* rows = m_pGrid != nullptr ? m_pGrid->GetRows() : nullptr;
-  CXTPReportRow* row = rows != nullptr && nRow >= 0 && nRow < rows->GetCount() ? rows->GetAt(nRow) : nullptr;
-  const auto* rec = row != nullptr ? dynamic_cast<const CBrevHisOrderRec*>(row->GetRecord()) : nullptr;
+const CBrevHisOrderRec* CViewBrevStockHisOrder::RefusedRow(int nRow) {
+  // The grid's one record shows the kept row behind the grid row.
+  const auto* rec = dynamic_cast<const CBrevHisOrderRec*>(StoredRowRecord(StoredIndexOf(nRow)));
   return rec != nullptr && rec->IsRefused() ? rec : nullptr;
 }
 

@@ -82,7 +82,7 @@ class CViewBrevStockHisOrder : public CBrevHisView {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
  private:
-  const CBrevHisOrderRec* RefusedRow(int nRow) const;
+  const CBrevHisOrderRec* RefusedRow(int nRow);
 };
 
 // Past futures and options fills: date, side, contract, contracts, price and order number; a

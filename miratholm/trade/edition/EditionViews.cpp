@@ -12,9 +12,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <cstring>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/acctreports/CTreeReportHeader.h"
 #include "miratholm/trade/broker/CHolmAccountView.h"
@@ -121,7 +124,7 @@ constexpr int kCenter = DT_CENTER | DT_VCENTER;
   { RUNTIME_CLASS(CLombReportCol), item, caption, width, -1, sortable, align, false, true, true }
 
 const ReportColumnDef kOrderColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, 0, false, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 114, -1, false, kCenter, false, true, false},
     ECOL(2, kStrColStatus, 180, kCenter, true),    ECOL(3, kStrColOrderNo, 180, kCenter, true),
     ECOL(4, kStrColAccount, 180, kCenter, true),   ECOL(5, kStrColKind, 180, kCenter, true),
@@ -140,7 +143,7 @@ const ReportColumnDef kFillColumns[] = {
 };
 
 const ReportColumnDef kFutOrderColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, -1, false, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColCheck, 36, 0, false, kLeft, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), 1, kStrColButtons, 114, -1, false, kCenter, false, true, false},
     ECOL(2, kStrColAccount, 80, kCenter, true),     ECOL(3, kStrColOrderNo, 70, kCenter, true),
     ECOL(4, kStrColKind, 60, kCenter, true),        ECOL(5, kStrColFutSymbol, 130, kCenter, true),
@@ -567,6 +570,89 @@ BOOL CBrevOrdersView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 
+BOOL CBrevOrdersView::MergeOrderRecord(const YorvP_RECORD& rec) {
+  const CString number = rec.Field(m_nNumberField);
+  for (YorvP_RECORD& kept : m_records)
+    if (!number.IsEmpty() && kept.Field(m_nNumberField) == number && kept.Field(m_nAccountField) == rec.Field(m_nAccountField)) {
+      kept = rec;
+      return FALSE;
+    }
+  m_records.insert(m_records.begin(), rec);
+  return TRUE;
+}
+
+BOOL CBrevOrdersView::MergeNoticeOrder(const CString& strAccount, const CString& strOrderNo) {
+  CDealMgr* deal = DealMgr();
+  const TradeAccount* account = FindAccount(strAccount);
+  if (!m_bHasAnswer || strOrderNo.IsEmpty() || deal == nullptr || account == nullptr) return FALSE;
+  ITSObject* ts = deal->GetTSObject(deal->GetActServiceTSID());
+  if (ts == nullptr) return FALSE;
+  YorvP_ACCOUNT_INFO block{};
+  std::vector<YorvP_RECORD> rows;
+  const BOOL answered =
+      deal->BuildRequestAccInfo(ts, &block, account->strId, account->strKey, '5') && AskOneOrder(ts, &block, strOrderNo, &rows);
+  std::memset(&block, 0, sizeof block);  // the block holds the password
+  ts->Release();
+  BOOL merged = FALSE;
+  for (const YorvP_RECORD& rec : rows)
+    if (answered && rec.Field(m_nNumberField) == strOrderNo) {
+      MergeOrderRecord(rec);
+      merged = TRUE;
+    }
+  if (!merged) return FALSE;
+  // The rows again, each checked one still checked.
+  std::set<CString> checked;
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    if (rec != nullptr && rec->GetOrder() != nullptr && rec->GetItem(0) != nullptr && rec->GetItem(0)->IsChecked())
+      checked.insert(rec->GetOrder()->OrderNo + "|" + rec->GetOrder()->AccDeal);
+  }
+  Refilter();
+  records = m_pGrid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    CXTPReportRecordItem* check = rec != nullptr ? rec->GetItem(0) : nullptr;
+    if (check != nullptr && check->IsEditable() && rec->GetOrder() != nullptr &&
+        checked.count(rec->GetOrder()->OrderNo + "|" + rec->GetOrder()->AccDeal) != 0)
+      m_pGrid->SetRecordCheck(rec, 0, TRUE);
+  }
+  m_pGrid->Populate();
+  return TRUE;
+}
+
+BOOL CBrevOrdersView::OnMatchReport(const YorvNotifyRecord* pRecord) {
+  if (pRecord == nullptr) return FALSE;
+  auto text = [](const char* field, size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); };
+  if (MergeNoticeOrder(text(pRecord->Account, sizeof pRecord->Account), text(pRecord->OrderNo, sizeof pRecord->OrderNo)))
+    return TRUE;
+  return CBrevDayView<CViewStockOrders>::OnMatchReport(pRecord);
+}
+
+BOOL CViewBrevStockQueryOrder::AskOneOrder(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount,
+                                           const CString& strOrderNo, std::vector<YorvP_RECORD>* pRows) {
+  YorvP_QUERYORDERNO_INFO info{};
+  info.Flag = 1;
+  YorvCopyField(info.OrderNo, sizeof info.OrderNo, strOrderNo);
+  ITSResult* result = nullptr;
+  const BOOL answered = YorvPGet_QueryOrderMatch2(pObject, pAccount, &info, &result);
+  if (answered) *pRows = CopyRecords(result, YorvPResult_QueryAll);
+  if (result != nullptr) result->Release();
+  return answered;
+}
+
+BOOL CViewBrevTFXQueryOrder::AskOneOrder(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount,
+                                         const CString& strOrderNo, std::vector<YorvP_RECORD>* pRows) {
+  YorvP_TFX_QUERYORDERNO_INFO info{};
+  info.Flag = 1;
+  YorvCopyField(info.OrderNo, sizeof info.OrderNo, strOrderNo);
+  ITSResult* result = nullptr;
+  const BOOL answered = YorvPGet_TFXQueryOrderMatch2(pObject, pAccount, &info, &result);
+  if (answered) *pRows = CopyRecords(result, YorvPResult_TFXQueryAll);
+  if (result != nullptr) result->Release();
+  return answered;
+}
+
 // ---- Today's stock orders ----
 
 CBrevStockQueryOrderRec::CBrevStockQueryOrderRec(COrder* pOrder, CPtrArray* pButtons, BOOL bCheckable) {
@@ -892,6 +978,8 @@ ON_CBN_SELCHANGE(672, OnFilterChange)
 END_MESSAGE_MAP()
 
 CViewBrevTFXQueryOrder::CViewBrevTFXQueryOrder() : CBrevOrdersView(2, kStatusItem) {
+  m_nNumberField = 3;
+  m_nAccountField = 1;
   CViewStockQuery::SetTradeType(1);
   SetTitleText(TradeString(kStrEdTitleFutOrders));
 }

@@ -185,6 +185,23 @@ class CBrevOrdersView : public CBrevDayView<CViewStockOrders> {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   CDropMenuButton m_select;
 
+ public:
+  // A fill notice of an order of the kept answer: that order alone asked again and merged into
+  // the answer in place (a new order first), the rows shown again with their check marks. FALSE
+  // when the order cannot be asked, and the view asks for the whole list instead.
+  BOOL MergeNoticeOrder(const CString& strAccount, const CString& strOrderNo);
+  // The order row into the kept answer: the row of that order number and account replaced, a
+  // new one first. TRUE when it is a new order.
+  BOOL MergeOrderRecord(const YorvP_RECORD& rec);
+
+ protected:
+  BOOL OnMatchReport(const YorvNotifyRecord* pRecord) override;
+  // The rows of that one order as the service answers now; FALSE when it does not answer.
+  virtual BOOL AskOneOrder(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount, const CString& strOrderNo,
+                           std::vector<YorvP_RECORD>* pRows) = 0;
+  // The fields of a row's order number and account.
+  int m_nNumberField = 8, m_nAccountField = 21;
+
  private:
   int m_nAccountColumn;
   int m_nLinkItem;
@@ -232,6 +249,8 @@ class CViewBrevStockQueryOrder : public CBrevOrdersView {
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
   int UpdateDisplay() override;
+  BOOL AskOneOrder(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount, const CString& strOrderNo,
+                   std::vector<YorvP_RECORD>* pRows) override;
 
  private:
   BrevOrderTotals m_totals;
@@ -292,6 +311,12 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
   CViewBrevTFXQueryOrder();
   // The status column: red and a link to the service's reply on an order's first row.
   static constexpr int kStatusItem = 17;
+
+ protected:
+  BOOL AskOneOrder(ITSObject* pObject, const YorvP_ACCOUNT_INFO* pAccount, const CString& strOrderNo,
+                   std::vector<YorvP_RECORD>* pRows) override;
+
+ public:
   void SetTradeType(DWORD dwType) override;
   BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsFutOptAccount(pAccount); }
   BOOL Refilter() override;

@@ -31,6 +31,7 @@
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
 #include "miratholm/trade/edition/EditionHoldingOrders.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
+#include "clientlibs/YorvObj/YorvObj.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/orderentry/CTradeBarFutOpt.h"
@@ -326,6 +327,33 @@ TEST_F(EditionViews, TheStockOrdersMessageLinksToTheServicesReply) {
   EXPECT_EQ(view->asked[0], rec->GetOrder()->OrderNo);
 }
 
+// A fill notice of a listed order asks for that order alone and merges it in place: its row shows
+// the fill and keeps its check mark, and no other order is fetched.
+TEST_F(EditionViews, AFillNoticeMergesItsOrderInPlace) {
+  const std::string tsmc = Place("2330", "B", "0", "2", "580");
+  auto* view = MakeView<CViewBrevStockQueryOrder>();
+  frame_->active = view;
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 1);
+  const CString before = Cell(grid, 0, 12);
+  grid->SetRecordCheck(grid->GetRecords()->GetAt(0), 0, TRUE);
+  Place("2317", "B", "0", "1", "99");
+  ASSERT_TRUE(server_->Ledger().Fill(tsmc, 1000, 580).ok());
+  const size_t asked = server_->Requests().size();
+  YorvNotifyRecord fill{};
+  YorvCopyField(fill.TSID, sizeof fill.TSID, DealMgr()->GetActServiceTSID());
+  YorvCopyField(fill.Account, sizeof fill.Account, "B01-A123");
+  YorvCopyField(fill.OrderNo, sizeof fill.OrderNo, tsmc.c_str());
+  StockMgr()->Broadcast(WM_TRADE_PUSH, YORV_NOTIFY_FILL, reinterpret_cast<LPARAM>(&fill));
+  ASSERT_TRUE(PumpUntil([&] { return Cell(grid, 0, 12) != before; }));
+  usertest::Pump();
+  EXPECT_EQ(Rows(grid), 1) << "the other order is not fetched";
+  EXPECT_EQ(server_->Requests().size(), asked + 1) << "one order asked for";
+  EXPECT_TRUE(grid->GetRecords()->GetAt(0)->GetItem(0)->IsChecked()) << "the check mark stays";
+  frame_->active = nullptr;
+}
+
 // The time-in-force column shows but on the block-trade desktop and in simulated trading.
 TEST_F(EditionViews, TheOrdersTimeInForceColumnFollowsTheDesktopAndSimulatedTrading) {
   TradeTheDay();
@@ -607,6 +635,7 @@ TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
   CLombReportCtrl* grid = fills->GetGrid();
   const auto booked = books.Query("SELECT qty FROM fills WHERE aid = 'A123'", {});
   ASSERT_EQ(Rows(grid), static_cast<int>(booked.size()));
+  EXPECT_TRUE(grid->IsVirtualMode()) << "one record serves every row";
   ASSERT_EQ(Rows(grid), 3);
   // The side in the trade colour of buys and sells, in the fills' and the orders' lists.
   auto sideColors = [](CLombReportCtrl* g, int item) {
@@ -693,15 +722,17 @@ TEST_F(EditionViews, ARefusedPastOrdersStatusLinksToTheExchangesReason) {
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 2);
+  EXPECT_TRUE(grid->IsVirtualMode()) << "one record serves every row";
   const int bad = Cell(grid, 0, 4).Find("2330") >= 0 ? 0 : 1, good = 1 - bad;
-  CXTPReportRow* badRow = grid->GetRows()->GetAt(bad);
-  CXTPReportRecordItem* badStatus = badRow->GetRecord()->GetItem(CViewBrevStockHisOrder::kStatusItem);
-  EXPECT_EQ(badStatus->GetHyperlinksCount(), 1);
-  EXPECT_EQ(grid->GetRows()->GetAt(good)->GetRecord()->GetItem(CViewBrevStockHisOrder::kStatusItem)->GetHyperlinksCount(), 0);
+  // One record serves every row: each row is asked for as it is used.
+  auto statusOf = [&](int row) { return grid->GetRows()->GetAt(row)->GetRecord()->GetItem(CViewBrevStockHisOrder::kStatusItem); };
+  EXPECT_EQ(statusOf(bad)->GetHyperlinksCount(), 1);
+  EXPECT_EQ(statusOf(good)->GetHyperlinksCount(), 0);
   EXPECT_TRUE(view->IsLinkCell(CViewBrevStockHisOrder::kStatusItem, bad));
   EXPECT_FALSE(view->IsLinkCell(CViewBrevStockHisOrder::kStatusItem, good));
   EXPECT_FALSE(view->IsLinkCell(4, bad)) << "only the status cell";
-  auto click = [&](CXTPReportRow* row, int item, int link) {
+  auto click = [&](int index, int item, int link) {
+    CXTPReportRow* row = grid->GetRows()->GetAt(index);
     XTP_NM_REPORTRECORDITEM nm{};
     nm.hdr.hwndFrom = grid->GetSafeHwnd();
     nm.hdr.idFrom = kReportGridId;
@@ -712,10 +743,10 @@ TEST_F(EditionViews, ARefusedPastOrdersStatusLinksToTheExchangesReason) {
     view->SendMessage(WM_NOTIFY, kReportGridId, reinterpret_cast<LPARAM>(&nm));
   };
   messages_.clear();
-  click(badRow, CViewBrevStockHisOrder::kStatusItem, -1);  // the cell, not its link
-  click(grid->GetRows()->GetAt(good), CViewBrevStockHisOrder::kStatusItem, 0);
+  click(bad, CViewBrevStockHisOrder::kStatusItem, -1);  // the cell, not its link
+  click(good, CViewBrevStockHisOrder::kStatusItem, 0);
   EXPECT_TRUE(messages_.empty());
-  click(badRow, CViewBrevStockHisOrder::kStatusItem, 0);
+  click(bad, CViewBrevStockHisOrder::kStatusItem, 0);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], CViewErrMsgBox::FormatText("E311", "price beyond the day's limit").GetString());
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep != nullptr && *keep != '\0') {
@@ -764,6 +795,7 @@ TEST_F(EditionViews, TheCreditQuotasAreTheBrokeragesForEveryAccount) {
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), static_cast<int>(server_->Ledger().Query("SELECT stock FROM stocks", {}).size()));
+  EXPECT_TRUE(grid->IsVirtualMode()) << "one record serves every row";
   // A symbol the quotes do not know asks nothing.
   CHalpTestSource quotes;
   quotes.AddSymbol("2317.TW", "HonHai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 10000);
@@ -809,6 +841,7 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   EXPECT_EQ(server_->Requests()[asked].page, "eCaveator");
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(Rows(grid), 3);
+  EXPECT_TRUE(grid->IsVirtualMode()) << "one record serves every row";
   const int honHai = Cell(grid, 0, 0).Find("2317") != -1 ? 0 : Cell(grid, 1, 0).Find("2317") != -1 ? 1 : 2;
   EXPECT_EQ(Cell(grid, honHai, 1), "three notices");
   EXPECT_EQ(Cell(grid, honHai, 2), "B");
@@ -830,6 +863,12 @@ TEST_F(EditionViews, TheWarningStocksNarrowByGroupAndCategoryWithoutAsking) {
   ASSERT_TRUE(RunQuery(view));
   EXPECT_EQ(view->GetCategory(), 0);
   EXPECT_EQ(Rows(grid), 3);
+  // The groups asked for again come with every group selected.
+  Select(view->GetGroupCombo(), 1, view, 672);
+  static_cast<CHolmAccountView*>(view)->OnInitialUpdate();
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+  EXPECT_EQ(view->GetGroupCombo().GetCurSel(), 0);
+  ASSERT_TRUE(RunQuery(view));
   // A dropped service takes the list and the use of the category buttons.
   EXPECT_TRUE(view->GetCategoryButton(0).IsWindowEnabled());
   view->SetTradeService(DealMgr()->GetActServiceTSID(), FALSE);
