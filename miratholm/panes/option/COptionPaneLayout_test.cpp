@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
 #include "miratholm/panes/option/COptContractWnd.h"
@@ -320,6 +322,41 @@ TEST_F(OptionLayoutTest, TheCycleTimerMovesAPageUnlessHeldOrAColumnIsResized) {
   pane_->ScrollTo(n - v);
   pane_->SendMessage(WM_TIMER, COptionPaneWnd::kCycleTimer, 0);
   EXPECT_EQ(0, pane_->TopRow()) << "from the last page back to the top";
+  pane_->DestroyWindow();
+  Pump();
+  pane_ = nullptr;
+}
+
+// While a menu or the settings sheet holds the pane, a contract's quote repaints nothing; the
+// hold's end repaints the grids once.
+TEST_F(OptionLayoutTest, AQuoteUnderAnOpenMenuRepaintsWhenTheMenuCloses) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+  pane_->OnInitialUpdate();
+  pane_->MoveWindow(0, 0, 1200, 500, TRUE);
+  Pump();
+  ASSERT_GT(pane_->VisibleRows(), 2);
+  const OptionChainRow& row =
+      pane_->Chain().Months()[static_cast<size_t>(pane_->MonthIndex())].rows[static_cast<size_t>(pane_->TopRow() + 1)];
+  char id[32] = {};
+  std::strncpy(id, row.callId.c_str(), sizeof id - 1);
+  RECT dirty;
+  const struct {
+    const char* step;
+    bool hold, quote;
+    bool repainted, pending;
+  } steps[] = {{"a quote under the menu", true, true, false, true},
+               {"the menu closes", false, false, true, false},
+               {"a quote", false, true, true, false}};
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.step);
+    for (COptionGridWnd* g : {&pane_->CallGrid(), &pane_->PutGrid()}) g->ValidateRect(nullptr);
+    pane_->HoldCycling(st.hold);
+    if (st.quote) pane_->SendMessage(WM_HALP_DATANOTIFY, 3, reinterpret_cast<LPARAM>(id));
+    EXPECT_EQ(st.repainted, pane_->CallGrid().GetUpdateRect(&dirty) != FALSE);
+    EXPECT_EQ(st.pending, pane_->IsRefreshPending());
+  }
   pane_->DestroyWindow();
   Pump();
   pane_ = nullptr;

@@ -924,9 +924,9 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       const RECT& name = part == 1 ? m_rcSpotName : m_rcLinkedName;
       CPoint at(name.left, name.bottom);
       ClientToScreen(&at);
-      m_cycleHeld = true;
+      HoldCycling(true);
       const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
-      m_cycleHeld = false;
+      HoldCycling(false);
       menu.DestroyMenu();
       if (cmd == kCmdAddToList) {
         OnAddToList();
@@ -947,9 +947,9 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     CMenu symbolMenu;
     if (BuildCellMenu(client, symbolMenu)) {
       NotifySelectedSymbol(m_menuSymbol, CString(), CString());
-      m_cycleHeld = true;
+      HoldCycling(true);
       const UINT id = static_cast<UINT>(symbolMenu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
-      m_cycleHeld = false;
+      HoldCycling(false);
       symbolMenu.DestroyMenu();
       if (id == kCmdAddToList) {
         OnAddToList();
@@ -971,9 +971,9 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     point = CPoint(0, 0);
     ClientToScreen(&point);
   }
-  m_cycleHeld = true;
+  HoldCycling(true);
   const UINT id = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
-  m_cycleHeld = false;
+  HoldCycling(false);
   loaded.DestroyMenu();
   if (id != 0) SendMessage(WM_COMMAND, id, 0);
 }
@@ -1001,6 +1001,13 @@ BOOL COptionPaneWnd::BuildPaneMenu(CMenu& loaded, CMenu** popup) {
   return TRUE;
 }
 
+void COptionPaneWnd::HoldCycling(bool held) {
+  m_cycleHeld = held;
+  if (held || !m_refreshPending) return;
+  m_refreshPending = false;
+  RedrawGrids();
+}
+
 void COptionPaneWnd::OnResetSystemPage() {
   if (CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr; frame && frame->m_hWnd)
     frame->PostMessage(WM_COMMAND, 6122, 0);
@@ -1014,9 +1021,11 @@ void COptionPaneWnd::OnSettings() {
   if (!guard.CanShowDialog(this)) return;
   COptionModePropertySheet sheet(this);
   sheet.m_data.CopyFrom(md);
-  // The page cycling waits while the sheet is open.
+  // The page cycling and the repaints wait while the sheet is open.
   KillTimer(kCycleTimer);
+  HoldCycling(true);
   const INT_PTR answer = sheet.DoModal();
+  HoldCycling(false);
   if (answer == IDOK) {
     md->CopyFrom(&sheet.m_data);
     if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
@@ -1176,6 +1185,11 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     const char* text = reinterpret_cast<const char*>(data);
     if (text && kind >= 3 && kind <= 6) OnSpreadSymbolUpdate(std::string(text, strnlen(text, 20)), NowSeconds());
     else RecalcSpreadRows(true);
+  }
+  // Under an open menu or sheet the repaint waits for it to close.
+  if (m_cycleHeld) {
+    m_refreshPending = true;
+    return 0;
   }
   // A new futures or spot price can move the at-the-money row before the first centring.
   if (!m_centred && underlying) CentreOnAtTheMoney();

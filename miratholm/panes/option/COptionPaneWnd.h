@@ -104,8 +104,10 @@ class COptionPaneWnd : public CPaneWnd {
   const std::string& Underlying() const { return m_underlying; }
   int MonthIndex() const { return m_month; }
   int TopRow() const { return m_top; }
-  // Held while a menu of the pane or its settings sheet is open: the pages do not cycle.
-  void HoldCycling(bool held) { m_cycleHeld = held; }
+  // Held while a menu of the pane or its settings sheet is open: the pages do not cycle, and
+  // quote updates put their repaint off until the hold ends, which repaints once when any came.
+  void HoldCycling(bool held);
+  bool IsRefreshPending() const { return m_refreshPending; }
   int VisibleRows() const { return m_visibleRows; }
   int RowCount() const;
   const std::vector<std::string>& SubscribedIds() const { return m_subscribed; }
@@ -436,6 +438,7 @@ class COptionPaneWnd : public CPaneWnd {
   int m_month = -1;
   int m_top = 0;
   bool m_cycleHeld = false;
+  bool m_refreshPending = false;
   int m_visibleRows = 0;
   bool m_centred = false;
   std::vector<UINT> m_columns;  // the call side's fields; the put side adds the arbitrage ids

@@ -213,9 +213,9 @@ LRESULT COptionPaneWnd::OnRowMenu(WPARAM id, LPARAM point) {
   CActivePaneScope scope(this);
   CPoint at(static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)));
   ClientToScreen(&at);
-  m_cycleHeld = true;
+  HoldCycling(true);
   const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
-  m_cycleHeld = false;
+  HoldCycling(false);
   menu.DestroyMenu();
   if (cmd == kCmdAddToList) {
     OnAddToList();
