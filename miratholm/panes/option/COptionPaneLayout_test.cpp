@@ -399,4 +399,13 @@ TEST_F(OptionLayoutTest, TheDetailBarMovesOnlyWithinItsLimitsAndShowsTheSizingCu
   EXPECT_TRUE(pane_->SetSplitCursor(CPoint(x + 1, middle + 40)));
   pane_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, middle + 10));
   EXPECT_EQ(middle + 9, CRect(pane_->settings.GetSeparator()).top);
+  // A taller or shorter pane keeps the bar at its share of the chain area.
+  const RECT body = pane_->BodyRect(), detail = pane_->DetailRect();
+  const double share = static_cast<double>(pane_->SeparatorRect().top - body.top) / (detail.bottom - body.top);
+  for (int height : {900, 450}) {
+    pane_->MoveWindow(0, 0, 1200, height, TRUE);
+    Pump();
+    const RECT b = pane_->BodyRect(), d = pane_->DetailRect();
+    EXPECT_NEAR(share * (d.bottom - b.top), pane_->SeparatorRect().top - b.top, 1.5) << height;
+  }
 }

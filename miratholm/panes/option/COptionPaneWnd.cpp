@@ -593,10 +593,20 @@ void COptionPaneWnd::RecalcLayout() {
   // at least three rows stay on either side.
   m_rcDetail = {0, 0, 0, 0};
   if (m_showDetail && !IsSpreadView()) {
-    if (md && !CRect(md->GetSeparator()).IsRectEmpty()) m_rcSeparator = md->GetSeparator();
-    else DefaultSplitter();
+    int want = 0;
+    const int extent = m_rcBody.bottom - m_rcBody.top;
+    if (md && !CRect(md->GetSeparator()).IsRectEmpty()) {
+      want = md->GetSeparator().top;
+      // The bar keeps its share of the chain area when the pane changes its height.
+      if (m_splitExtent <= 0 && extent > 6 * m_rowHeight) m_splitExtent = extent;
+      if (m_splitExtent > 0 && m_splitExtent != extent && extent > 0)
+        want = m_rcBody.top + static_cast<int>(static_cast<long long>(want - m_rcBody.top) * extent / m_splitExtent);
+    } else {
+      DefaultSplitter();
+      want = m_rcSeparator.top;
+    }
     const int low = m_rcBody.top + 3 * m_rowHeight, high = m_rcBody.bottom - 3 * m_rowHeight;
-    const int top = high > low ? std::clamp(static_cast<int>(m_rcSeparator.top), low, high) : (m_rcBody.top + m_rcBody.bottom) / 2;
+    const int top = high > low ? std::clamp(want, low, high) : (m_rcBody.top + m_rcBody.bottom) / 2;
     m_rcSeparator = {client.left + 2, top, client.right - 2, top + 2};
     m_rcDetail = {client.left, m_rcSeparator.bottom + 1, client.right, m_rcBody.bottom};
     m_rcBody.bottom = m_rcSeparator.top - 1;

@@ -280,6 +280,8 @@ class COptionPaneWnd : public CPaneWnd {
   void OnRowButton(UINT id);
   // The bar between the chain and the detail windows (empty without them).
   const RECT& SeparatorRect() const { return m_rcSeparator; }
+  const RECT& BodyRect() const { return m_rcBody; }
+  const RECT& DetailRect() const { return m_rcDetail; }
   // The label at the toolbar's left while the at-the-money call is flagged (empty otherwise).
   const RECT& AtmLabelRect() const { return m_rcAtmLabel; }
 
@@ -439,6 +441,7 @@ class COptionPaneWnd : public CPaneWnd {
   int m_top = 0;
   bool m_cycleHeld = false;
   bool m_refreshPending = false;
+  int m_splitExtent = 0;  // the chain area's height the stored bar was placed for
   int m_visibleRows = 0;
   bool m_centred = false;
   std::vector<UINT> m_columns;  // the call side's fields; the put side adds the arbitrage ids

@@ -255,6 +255,8 @@ void COptionPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
     DrawSplitBar();  // off the screen again
     if (m_splitMoved) {
       if (COptionModeData* md = GetOptionModeData()) md->SetSeparator(m_rcSeparator);
+      // Stored for the chain area as it stands now (the bar above it included).
+      m_splitExtent = m_rcDetail.bottom - m_rcBody.top;
       if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
       RecalcLayout();
       ScrollTo(m_top);
