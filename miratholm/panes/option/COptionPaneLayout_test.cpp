@@ -8,12 +8,17 @@
 
 #include <cstring>
 
+#include "clientlibs/goxUI/CGoxCustomizeComboBox.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
 #include "miratholm/panes/option/COptContractWnd.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
 #include "sim/market/SimMarket.h"
 
 namespace {
@@ -224,6 +229,20 @@ TEST_F(OptionLayoutTest, TheGroupSelectorListsTheMonthsAndAnotherMonthMeasuresIt
     EXPECT_EQ(selector->GetItemData(i), 2u);
   }
   EXPECT_EQ(selector->GetCurSel(), pane_->MonthIndex());
+  // Its field in the strip's header colours, as the other selectors'.
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(pane_);
+  ASSERT_NE(nullptr, scheme);
+  {
+    CClientDC screen(nullptr);
+    CDC mem;
+    CBitmap bmp;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 200, 60));
+    CBitmap* old = mem.SelectObject(&bmp);
+    static_cast<CGoxCustomizeComboBox*>(selector)->Printing(&mem);
+    EXPECT_EQ(scheme->GetColor(50), mem.GetPixel(2, 2));
+    mem.SelectObject(old);
+  }
   for (COptionGridWnd* g : {&pane_->CallGrid(), &pane_->PutGrid()}) {
     CUIntArray computed;
     g->GetComputedWidths(computed);

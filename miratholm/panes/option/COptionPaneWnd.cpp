@@ -1517,12 +1517,14 @@ void COptionPaneWnd::LayoutSelectors() {
   for (CGoxCustomizeComboBox* c : {&m_cbProduct, &m_cbSideCall, &m_cbSidePut, &m_cbLinked}) {
     if (!c->GetSafeHwnd()) continue;
     if (font && font->GetFont()) c->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()), FALSE);
-    if (scheme) {
+  }
+  // Every selector of the strip in the header colours, the spread view's too.
+  if (scheme)
+    for (CGoxCustomizeComboBox* c : {&m_cbProduct, &m_cbGroup, &m_cbSideCall, &m_cbSidePut, &m_cbLinked, &m_cbGap, &m_cbSpreadMonth}) {
       c->SetComboBackClr(scheme->GetColor(kColHeaderBack));
       c->SetComboForeClr(scheme->GetColor(kColHeaderText));
       c->SetComboBorderClr(scheme->GetColor(52));
     }
-  }
   // The product selector heads the strip's second row; the month tabs follow it.
   m_tabsLeft = m_rcToolbar.left + 2;
   if (m_cbProduct.GetSafeHwnd()) {
