@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "clientlibs/goxUI/CGoxCustomizeComboBox.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -379,6 +382,49 @@ TEST_F(OptionLayoutTest, AQuoteUnderAnOpenMenuRepaintsWhenTheMenuCloses) {
   pane_->DestroyWindow();
   Pump();
   pane_ = nullptr;
+}
+
+// A stored month or strike that the chain no longer lists gives the first one, which is stored
+// in its place; the first row is kept under the same key, as the pages of earlier versions kept
+// it under the month alone.
+TEST_F(OptionLayoutTest, AStoredGroupNoLongerListedGivesTheFirstAndIsStoredAgain) {
+  const struct {
+    const char* item;
+    const char* scroll;  // %s: the first group's label
+    int type, top;
+  } cases[] = {{"1,209912", "1,%s,4", 1, 4}, {"2,1", "2,%s,1", 2, 1}, {"garbage", "%s,3", 1, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    pane_ = new LayoutPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetType(c.type);
+    pane_->settings.SetActiveItem(c.item);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 300), &parent_, 106));
+    // The first group's label, as the chain of this underlying lists it.
+    pane_->OnInitialUpdate();
+    Pump();
+    ASSERT_FALSE(pane_->Chain().Months().empty());
+    const std::string first = pane_->Chain().Months()[0].label;
+    EXPECT_EQ(0, pane_->MonthIndex());
+    EXPECT_EQ(std::to_string(c.type) + "," + first, std::string(pane_->settings.GetActiveItem().GetString()));
+    pane_->DestroyWindow();
+    Pump();
+    // Opened again with the first row stored for that group.
+    char scroll[64];
+    std::snprintf(scroll, sizeof scroll, c.scroll, first.c_str());
+    pane_ = new LayoutPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetType(c.type);
+    pane_->settings.SetActiveItem((std::to_string(c.type) + "," + first).c_str());
+    pane_->settings.SetScrollPosInfo(scroll);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 300), &parent_, 106));
+    pane_->OnInitialUpdate();
+    Pump();
+    EXPECT_EQ(std::min(c.top, std::max(pane_->RowCount() - pane_->VisibleRows(), 0)), pane_->TopRow()) << scroll;
+    pane_->DestroyWindow();
+    Pump();
+    pane_ = nullptr;
+  }
 }
 
 }  // namespace

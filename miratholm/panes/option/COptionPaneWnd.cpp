@@ -279,32 +279,29 @@ void COptionPaneWnd::LoadChain() {
     }
   }
   if (m_chainType == 2) m_chain = byStrike;
-  // The stored month ("1,yyyymm") or strike ("2,strike") and first row ("label,row") when they
-  // still exist; a chain by strike starts at the strike nearest the money.
+  // The stored month ("1,yyyymm") or strike ("2,strike") and its first row ("1,yyyymm,row")
+  // when they still exist; else the first month or strike, which is then stored.
   int month = m_chain.Months().empty() ? -1 : 0;
-  if (m_chainType == 2 && month == 0) {
-    double best = 0;
-    const double price = AtTheMoneyPrice();
-    for (size_t i = 0; price > 0 && i < m_chain.Months().size(); ++i) {
-      const double gap = std::fabs(std::atof(m_chain.Months()[i].label.c_str()) - price);
-      if (i == 0 || gap < best) {
-        best = gap;
-        month = static_cast<int>(i);
-      }
-    }
-  }
   int top = -1;
-  if (md) {
+  if (md && month >= 0) {
     const CString item = md->GetActiveItem();
     const int comma = item.Find(',');
-    if (comma >= 0 && std::atoi(item.Left(comma).GetString()) == m_chainType) {
-      const int found = m_chain.FindMonth(std::string(item.Mid(comma + 1).GetString()));
-      if (found >= 0) month = found;
+    int found = -1;
+    if (comma > 0 && std::atoi(item.Left(comma).GetString()) == m_chainType)
+      found = m_chain.FindMonth(std::string(item.Mid(comma + 1).GetString()));
+    if (found >= 0) {
+      month = found;
+    } else {
+      md->SetActiveItem(CString(ActiveItemKey(month).c_str()));
     }
-    const CString scroll = md->GetScrollPosInfo();
-    const int sc = scroll.Find(',');
-    if (sc > 0 && month >= 0 && std::string(scroll.Left(sc).GetString()) == m_chain.Months()[static_cast<size_t>(month)].label)
-      top = std::atoi(scroll.Mid(sc + 1).GetString());
+    const std::string scroll = md->GetScrollPosInfo().GetString();
+    // Pages written before the key carried the listing name the month alone.
+    for (const std::string& key : {ActiveItemKey(month), m_chain.Months()[static_cast<size_t>(month)].label}) {
+      if (scroll.size() > key.size() && scroll.compare(0, key.size(), key) == 0 && scroll[key.size()] == ',') {
+        top = std::atoi(scroll.c_str() + key.size() + 1);
+        break;
+      }
+    }
   }
   m_month = month;
   m_top = std::max(top, 0);
@@ -430,7 +427,7 @@ void COptionPaneWnd::SelectMonth(int index) {
   RebuildSpreadView();
   if (m_gridMode) RebuildColumns();  // the columns are the strike's months
   if (COptionModeData* md = GetOptionModeData()) {
-    md->SetActiveItem(CString((std::to_string(m_chainType) + "," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
+    md->SetActiveItem(CString(ActiveItemKey(index).c_str()));
   if (m_cbGroup.GetSafeHwnd() && m_cbGroup.GetCurSel() != index) m_cbGroup.SetCurSel(index);
   if (m_cbSpreadMonth.GetSafeHwnd()) m_cbSpreadMonth.SetCurSel(index);
   }
@@ -485,12 +482,16 @@ void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   SaveScrollPos();
 }
 
+std::string COptionPaneWnd::ActiveItemKey(int group) const {
+  if (group < 0 || group >= static_cast<int>(m_chain.Months().size())) return std::string();
+  return std::to_string(m_chainType) + "," + m_chain.Months()[static_cast<size_t>(group)].label;
+}
+
 void COptionPaneWnd::SaveScrollPos() {
   COptionModeData* md = GetOptionModeData();
-  if (!md || RowCount() == 0) return;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s,%d", m_chain.Months()[static_cast<size_t>(m_month)].label.c_str(), m_top);
-  md->SetScrollPosInfo(CString(buf));
+  // In grid mode the rows are the fields: nothing to keep.
+  if (!md || m_gridMode || RowCount() == 0) return;
+  md->SetScrollPosInfo(CString((ActiveItemKey(m_month) + "," + std::to_string(m_top)).c_str()));
 }
 
 void COptionPaneWnd::SubscribeVisibleRows() {

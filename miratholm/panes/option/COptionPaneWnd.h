@@ -377,6 +377,8 @@ class COptionPaneWnd : public CPaneWnd {
   void SubscribeVisibleRows();
   void RestartCycleTimer();
   void SaveScrollPos();
+  // "<listing>,<label>" of a month or strike: the key of ActiveItem and of ScrollPosInfo.
+  std::string ActiveItemKey(int group) const;
   void RecalcLayout();
   // Creates or destroys the contract window as the settings and the show type say, places it
   // and hands it the selected row's contracts.
