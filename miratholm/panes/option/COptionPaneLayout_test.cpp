@@ -427,6 +427,30 @@ TEST_F(OptionLayoutTest, AStoredGroupNoLongerListedGivesTheFirstAndIsStoredAgain
   }
 }
 
+// Another month chosen in the selector shows that month's first contracts in the detail
+// windows, which the page keeps.
+TEST_F(OptionLayoutTest, AnotherMonthShowsItsFirstContractsInTheDetailWindows) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  pane_->settings.SetShowQuote(1);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+  pane_->OnInitialUpdate();
+  pane_->MoveWindow(0, 0, 1200, 600, TRUE);
+  Pump();
+  ASSERT_GT(pane_->Chain().Months().size(), 1u);
+  auto* selector = static_cast<CComboBox*>(pane_->GetDlgItem(COptionPaneWnd::kIdGroupSelector));
+  ASSERT_NE(selector, nullptr);
+  const int next = pane_->MonthIndex() == 0 ? 1 : 0;
+  selector->SetCurSel(next);
+  pane_->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdGroupSelector, CBN_SELCHANGE), reinterpret_cast<LPARAM>(selector->m_hWnd));
+  const OptionChainRow& first = pane_->Chain().Months()[static_cast<size_t>(next)].rows.front();
+  EXPECT_EQ(first.callId, std::string(pane_->settings.GetCallProdID().GetString()));
+  EXPECT_EQ(first.putId, std::string(pane_->settings.GetPutProdID().GetString()));
+  pane_->DestroyWindow();
+  Pump();
+  pane_ = nullptr;
+}
+
 }  // namespace
 
 // The bar above the detail windows follows a drag only within its limits, from the selector's

@@ -343,6 +343,8 @@ void COptionPaneWnd::OnGroupSelected() {
     SetAutoColumnWidth(true);
     SelectMonth(sel);
     if (!IsSpreadView()) {
+      // The detail windows start again from the group's first contracts.
+      if (RowCount() > 0) m_selRow = 0;
       RebuildColumns();
       for (COptionGridWnd* g : {&m_gridCall, &m_gridPut}) {
         g->SetFitMode(1);
