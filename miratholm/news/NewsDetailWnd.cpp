@@ -500,6 +500,11 @@ void CNewsDetailWnd::OnLock() {
 
 void CNewsDetailWnd::OnMail() { MailArticle(); }
 
+CMailAttachment& CNewsDetailWnd::MailAttachment() {
+  CNewsPaneWnd* pane = GetPane();
+  return pane ? pane->MailAttachment() : m_mailFile;
+}
+
 std::vector<std::string> CNewsDetailWnd::PrepareMail() {
   NEWS_HEADER h;
   CNewsHeadlineList* list = List();
@@ -510,7 +515,8 @@ std::vector<std::string> CNewsDetailWnd::PrepareMail() {
   body.Format("<html><body>%s</body></html>", static_cast<LPCSTR>(m_strHtml));
   // The page goes along as a file, which a mail program shows as it was laid out.
   const std::string page(static_cast<LPCSTR>(body), static_cast<size_t>(body.GetLength()));
-  const std::string attached = m_mailFile.Write("article.htm", page) ? m_mailFile.Path() : std::string();
+  CMailAttachment& file = MailAttachment();
+  const std::string attached = file.Write("article.htm", page) ? file.Path() : std::string();
   return DesktopMailArguments(subject, body, attached);
 }
 

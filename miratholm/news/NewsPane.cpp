@@ -736,11 +736,17 @@ LRESULT CNewsPaneWnd::OnSymbolListChanged(WPARAM wParam, LPARAM lParam) {
   int32_t kind = 0;
   std::memcpy(&kind, reinterpret_cast<const char*>(lParam) + 72, sizeof kind);
   if (kind != 4) return 0;
+  const CListID before = *s->GetListID(FALSE);
   m_marquee.ClearNews();
   ReloadHeadlines();
   ResetChildren();
   ShowArticle(0, TRUE);
   RedrawChildren();
+  // A watch list that went gives way to the default list: the page keeps that one.
+  if (*s->GetListID(FALSE) != before) {
+    RefreshListName();
+    MarkModified(1);
+  }
   return 0;
 }
 

@@ -172,7 +172,9 @@ class CNewsDetailWnd : public CNewsChildWnd {
   // an attached page; empty without an article. The attachment is written as it is prepared.
   std::vector<std::string> PrepareMail();
   void MailArticle();
-  const CMailAttachment& MailAttachment() const { return m_mailFile; }
+  // The attachment of the article last mailed; the pane keeps it, so that it outlasts the
+  // article cell while the mail program still reads it.
+  CMailAttachment& MailAttachment();
   CNewsHtml& Html() { return m_html; }
 
   void OnFontChanged() override;
@@ -215,7 +217,7 @@ class CNewsDetailWnd : public CNewsChildWnd {
   int m_nCaptionActive = 0;
   int m_nLocked = 0;
   CString m_strHtml;
-  CMailAttachment m_mailFile;
+  CMailAttachment m_mailFile;  // without a pane
 };
 
 // The pane's ticker: the marquee takes its headlines one at a time from the pane's ticker queue,
@@ -338,6 +340,8 @@ class CNewsPaneWnd : public CPaneWnd {
   virtual CNewsModeData* GetNewsModeData();
   // The class of split cell i: 0 the headline list, 1 the article.
   CRuntimeClass* GetChildClass(int i) const { return i >= 0 && i < 2 ? m_childClasses[i] : nullptr; }
+  // The article's mail attachment, kept as long as the pane.
+  CMailAttachment& MailAttachment() { return m_mailFile; }
   CNewsHeadlineList* GetHeadlineList() const { return m_list; }
   void ShowArticle(int index, BOOL force);
   BOOL SetShowDetail(BOOL show);
@@ -416,6 +420,7 @@ class CNewsPaneWnd : public CPaneWnd {
   CNewsPaneMarqueeWnd m_marquee;
   CNewsHeadlineList* m_list = nullptr;
   CNewsTickerQueue m_ticker;
+  CMailAttachment m_mailFile;
   NEWS_HEADER m_pending{};
   BOOL m_bMarqueeSuspended = FALSE;
 };

@@ -748,10 +748,16 @@ TEST_F(NewsWindowsTest, TheCellsAreTheSplittersPanesMadeAndMergedAsShown) {
   EXPECT_EQ(&pane->settings, split.GetList()->Grid().GetNewsModeData());
   CNewsDetailWnd* detail = split.GetDetail();
   ASSERT_NE(nullptr, detail);
+  // The article mailed: its page stays on disk after the article cell goes, for the mail
+  // program to read.
+  ASSERT_FALSE(detail->PrepareMail().empty());
+  const std::string attached = detail->MailAttachment().Path();
+  ASSERT_FALSE(attached.empty());
   CWnd* close = detail->GetDlgItem(CNewsDetailWnd::kClose);
   ASSERT_NE(nullptr, close);
   detail->SendMessage(WM_COMMAND, MAKEWPARAM(CNewsDetailWnd::kClose, BN_CLICKED), reinterpret_cast<LPARAM>(close->GetSafeHwnd()));
   Pump();
+  EXPECT_TRUE(std::filesystem::exists(attached));
   EXPECT_EQ(0, pane->settings.m_nShowDetailWnd);
   EXPECT_EQ(1, split.GetPaneCount());
   EXPECT_EQ(nullptr, split.GetDetail());

@@ -6,12 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "clientlibs/goxUI/CGoxCustomizeComboBox.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
 #include "miratholm/panes/option/COptContractWnd.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
 #include "sim/market/SimMarket.h"
 
 namespace {
@@ -222,6 +232,20 @@ TEST_F(OptionLayoutTest, TheGroupSelectorListsTheMonthsAndAnotherMonthMeasuresIt
     EXPECT_EQ(selector->GetItemData(i), 2u);
   }
   EXPECT_EQ(selector->GetCurSel(), pane_->MonthIndex());
+  // Its field in the strip's header colours, as the other selectors'.
+  CColorScheme* scheme = GetPaintHost()->GetColorScheme(pane_);
+  ASSERT_NE(nullptr, scheme);
+  {
+    CClientDC screen(nullptr);
+    CDC mem;
+    CBitmap bmp;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 200, 60));
+    CBitmap* old = mem.SelectObject(&bmp);
+    static_cast<CGoxCustomizeComboBox*>(selector)->Printing(&mem);
+    EXPECT_EQ(scheme->GetColor(50), mem.GetPixel(2, 2));
+    mem.SelectObject(old);
+  }
   for (COptionGridWnd* g : {&pane_->CallGrid(), &pane_->PutGrid()}) {
     CUIntArray computed;
     g->GetComputedWidths(computed);
@@ -325,6 +349,108 @@ TEST_F(OptionLayoutTest, TheCycleTimerMovesAPageUnlessHeldOrAColumnIsResized) {
   pane_ = nullptr;
 }
 
+// While a menu or the settings sheet holds the pane, a contract's quote repaints nothing; the
+// hold's end repaints the grids once.
+TEST_F(OptionLayoutTest, AQuoteUnderAnOpenMenuRepaintsWhenTheMenuCloses) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+  pane_->OnInitialUpdate();
+  pane_->MoveWindow(0, 0, 1200, 500, TRUE);
+  Pump();
+  ASSERT_GT(pane_->VisibleRows(), 2);
+  const OptionChainRow& row =
+      pane_->Chain().Months()[static_cast<size_t>(pane_->MonthIndex())].rows[static_cast<size_t>(pane_->TopRow() + 1)];
+  char id[32] = {};
+  std::strncpy(id, row.callId.c_str(), sizeof id - 1);
+  RECT dirty;
+  const struct {
+    const char* step;
+    bool hold, quote;
+    bool repainted, pending;
+  } steps[] = {{"a quote under the menu", true, true, false, true},
+               {"the menu closes", false, false, true, false},
+               {"a quote", false, true, true, false}};
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.step);
+    for (COptionGridWnd* g : {&pane_->CallGrid(), &pane_->PutGrid()}) g->ValidateRect(nullptr);
+    pane_->HoldCycling(st.hold);
+    if (st.quote) pane_->SendMessage(WM_HALP_DATANOTIFY, 3, reinterpret_cast<LPARAM>(id));
+    EXPECT_EQ(st.repainted, pane_->CallGrid().GetUpdateRect(&dirty) != FALSE);
+    EXPECT_EQ(st.pending, pane_->IsRefreshPending());
+  }
+  pane_->DestroyWindow();
+  Pump();
+  pane_ = nullptr;
+}
+
+// A stored month or strike that the chain no longer lists gives the first one, which is stored
+// in its place; the first row is kept under the same key, as the pages of earlier versions kept
+// it under the month alone.
+TEST_F(OptionLayoutTest, AStoredGroupNoLongerListedGivesTheFirstAndIsStoredAgain) {
+  const struct {
+    const char* item;
+    const char* scroll;  // %s: the first group's label
+    int type, top;
+  } cases[] = {{"1,209912", "1,%s,4", 1, 4}, {"2,1", "2,%s,1", 2, 1}, {"garbage", "%s,3", 1, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    pane_ = new LayoutPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetType(c.type);
+    pane_->settings.SetActiveItem(c.item);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 300), &parent_, 106));
+    // The first group's label, as the chain of this underlying lists it.
+    pane_->OnInitialUpdate();
+    Pump();
+    ASSERT_FALSE(pane_->Chain().Months().empty());
+    const std::string first = pane_->Chain().Months()[0].label;
+    EXPECT_EQ(0, pane_->MonthIndex());
+    EXPECT_EQ(std::to_string(c.type) + "," + first, std::string(pane_->settings.GetActiveItem().GetString()));
+    pane_->DestroyWindow();
+    Pump();
+    // Opened again with the first row stored for that group.
+    char scroll[64];
+    std::snprintf(scroll, sizeof scroll, c.scroll, first.c_str());
+    pane_ = new LayoutPane;
+    pane_->settings.SetFontSize(12);
+    pane_->settings.SetType(c.type);
+    pane_->settings.SetActiveItem((std::to_string(c.type) + "," + first).c_str());
+    pane_->settings.SetScrollPosInfo(scroll);
+    ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 300), &parent_, 106));
+    pane_->OnInitialUpdate();
+    Pump();
+    EXPECT_EQ(std::min(c.top, std::max(pane_->RowCount() - pane_->VisibleRows(), 0)), pane_->TopRow()) << scroll;
+    pane_->DestroyWindow();
+    Pump();
+    pane_ = nullptr;
+  }
+}
+
+// Another month chosen in the selector shows that month's first contracts in the detail
+// windows, which the page keeps.
+TEST_F(OptionLayoutTest, AnotherMonthShowsItsFirstContractsInTheDetailWindows) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  pane_->settings.SetShowQuote(1);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &parent_, 106));
+  pane_->OnInitialUpdate();
+  pane_->MoveWindow(0, 0, 1200, 600, TRUE);
+  Pump();
+  ASSERT_GT(pane_->Chain().Months().size(), 1u);
+  auto* selector = static_cast<CComboBox*>(pane_->GetDlgItem(COptionPaneWnd::kIdGroupSelector));
+  ASSERT_NE(selector, nullptr);
+  const int next = pane_->MonthIndex() == 0 ? 1 : 0;
+  selector->SetCurSel(next);
+  pane_->SendMessage(WM_COMMAND, MAKEWPARAM(COptionPaneWnd::kIdGroupSelector, CBN_SELCHANGE), reinterpret_cast<LPARAM>(selector->m_hWnd));
+  const OptionChainRow& first = pane_->Chain().Months()[static_cast<size_t>(next)].rows.front();
+  EXPECT_EQ(first.callId, std::string(pane_->settings.GetCallProdID().GetString()));
+  EXPECT_EQ(first.putId, std::string(pane_->settings.GetPutProdID().GetString()));
+  pane_->DestroyWindow();
+  Pump();
+  pane_ = nullptr;
+}
+
 }  // namespace
 
 // The bar above the detail windows follows a drag only within its limits, from the selector's
@@ -362,4 +488,13 @@ TEST_F(OptionLayoutTest, TheDetailBarMovesOnlyWithinItsLimitsAndShowsTheSizingCu
   EXPECT_TRUE(pane_->SetSplitCursor(CPoint(x + 1, middle + 40)));
   pane_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, middle + 10));
   EXPECT_EQ(middle + 9, CRect(pane_->settings.GetSeparator()).top);
+  // A taller or shorter pane keeps the bar at its share of the chain area.
+  const RECT body = pane_->BodyRect(), detail = pane_->DetailRect();
+  const double share = static_cast<double>(pane_->SeparatorRect().top - body.top) / (detail.bottom - body.top);
+  for (int height : {900, 450}) {
+    pane_->MoveWindow(0, 0, 1200, height, TRUE);
+    Pump();
+    const RECT b = pane_->BodyRect(), d = pane_->DetailRect();
+    EXPECT_NEAR(share * (d.bottom - b.top), pane_->SeparatorRect().top - b.top, 1.5) << height;
+  }
 }

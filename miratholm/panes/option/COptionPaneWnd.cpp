@@ -279,32 +279,29 @@ void COptionPaneWnd::LoadChain() {
     }
   }
   if (m_chainType == 2) m_chain = byStrike;
-  // The stored month ("1,yyyymm") or strike ("2,strike") and first row ("label,row") when they
-  // still exist; a chain by strike starts at the strike nearest the money.
+  // The stored month ("1,yyyymm") or strike ("2,strike") and its first row ("1,yyyymm,row")
+  // when they still exist; else the first month or strike, which is then stored.
   int month = m_chain.Months().empty() ? -1 : 0;
-  if (m_chainType == 2 && month == 0) {
-    double best = 0;
-    const double price = AtTheMoneyPrice();
-    for (size_t i = 0; price > 0 && i < m_chain.Months().size(); ++i) {
-      const double gap = std::fabs(std::atof(m_chain.Months()[i].label.c_str()) - price);
-      if (i == 0 || gap < best) {
-        best = gap;
-        month = static_cast<int>(i);
-      }
-    }
-  }
   int top = -1;
-  if (md) {
+  if (md && month >= 0) {
     const CString item = md->GetActiveItem();
     const int comma = item.Find(',');
-    if (comma >= 0 && std::atoi(item.Left(comma).GetString()) == m_chainType) {
-      const int found = m_chain.FindMonth(std::string(item.Mid(comma + 1).GetString()));
-      if (found >= 0) month = found;
+    int found = -1;
+    if (comma > 0 && std::atoi(item.Left(comma).GetString()) == m_chainType)
+      found = m_chain.FindMonth(std::string(item.Mid(comma + 1).GetString()));
+    if (found >= 0) {
+      month = found;
+    } else {
+      md->SetActiveItem(CString(ActiveItemKey(month).c_str()));
     }
-    const CString scroll = md->GetScrollPosInfo();
-    const int sc = scroll.Find(',');
-    if (sc > 0 && month >= 0 && std::string(scroll.Left(sc).GetString()) == m_chain.Months()[static_cast<size_t>(month)].label)
-      top = std::atoi(scroll.Mid(sc + 1).GetString());
+    const std::string scroll = md->GetScrollPosInfo().GetString();
+    // Pages written before the key carried the listing name the month alone.
+    for (const std::string& key : {ActiveItemKey(month), m_chain.Months()[static_cast<size_t>(month)].label}) {
+      if (scroll.size() > key.size() && scroll.compare(0, key.size(), key) == 0 && scroll[key.size()] == ',') {
+        top = std::atoi(scroll.c_str() + key.size() + 1);
+        break;
+      }
+    }
   }
   m_month = month;
   m_top = std::max(top, 0);
@@ -346,6 +343,8 @@ void COptionPaneWnd::OnGroupSelected() {
     SetAutoColumnWidth(true);
     SelectMonth(sel);
     if (!IsSpreadView()) {
+      // The detail windows start again from the group's first contracts.
+      if (RowCount() > 0) m_selRow = 0;
       RebuildColumns();
       for (COptionGridWnd* g : {&m_gridCall, &m_gridPut}) {
         g->SetFitMode(1);
@@ -430,7 +429,7 @@ void COptionPaneWnd::SelectMonth(int index) {
   RebuildSpreadView();
   if (m_gridMode) RebuildColumns();  // the columns are the strike's months
   if (COptionModeData* md = GetOptionModeData()) {
-    md->SetActiveItem(CString((std::to_string(m_chainType) + "," + m_chain.Months()[static_cast<size_t>(index)].label).c_str()));
+    md->SetActiveItem(CString(ActiveItemKey(index).c_str()));
   if (m_cbGroup.GetSafeHwnd() && m_cbGroup.GetCurSel() != index) m_cbGroup.SetCurSel(index);
   if (m_cbSpreadMonth.GetSafeHwnd()) m_cbSpreadMonth.SetCurSel(index);
   }
@@ -485,12 +484,16 @@ void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   SaveScrollPos();
 }
 
+std::string COptionPaneWnd::ActiveItemKey(int group) const {
+  if (group < 0 || group >= static_cast<int>(m_chain.Months().size())) return std::string();
+  return std::to_string(m_chainType) + "," + m_chain.Months()[static_cast<size_t>(group)].label;
+}
+
 void COptionPaneWnd::SaveScrollPos() {
   COptionModeData* md = GetOptionModeData();
-  if (!md || RowCount() == 0) return;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s,%d", m_chain.Months()[static_cast<size_t>(m_month)].label.c_str(), m_top);
-  md->SetScrollPosInfo(CString(buf));
+  // In grid mode the rows are the fields: nothing to keep.
+  if (!md || m_gridMode || RowCount() == 0) return;
+  md->SetScrollPosInfo(CString((ActiveItemKey(m_month) + "," + std::to_string(m_top)).c_str()));
 }
 
 void COptionPaneWnd::SubscribeVisibleRows() {
@@ -593,10 +596,20 @@ void COptionPaneWnd::RecalcLayout() {
   // at least three rows stay on either side.
   m_rcDetail = {0, 0, 0, 0};
   if (m_showDetail && !IsSpreadView()) {
-    if (md && !CRect(md->GetSeparator()).IsRectEmpty()) m_rcSeparator = md->GetSeparator();
-    else DefaultSplitter();
+    int want = 0;
+    const int extent = m_rcBody.bottom - m_rcBody.top;
+    if (md && !CRect(md->GetSeparator()).IsRectEmpty()) {
+      want = md->GetSeparator().top;
+      // The bar keeps its share of the chain area when the pane changes its height.
+      if (m_splitExtent <= 0 && extent > 6 * m_rowHeight) m_splitExtent = extent;
+      if (m_splitExtent > 0 && m_splitExtent != extent && extent > 0)
+        want = m_rcBody.top + static_cast<int>(static_cast<long long>(want - m_rcBody.top) * extent / m_splitExtent);
+    } else {
+      DefaultSplitter();
+      want = m_rcSeparator.top;
+    }
     const int low = m_rcBody.top + 3 * m_rowHeight, high = m_rcBody.bottom - 3 * m_rowHeight;
-    const int top = high > low ? std::clamp(static_cast<int>(m_rcSeparator.top), low, high) : (m_rcBody.top + m_rcBody.bottom) / 2;
+    const int top = high > low ? std::clamp(want, low, high) : (m_rcBody.top + m_rcBody.bottom) / 2;
     m_rcSeparator = {client.left + 2, top, client.right - 2, top + 2};
     m_rcDetail = {client.left, m_rcSeparator.bottom + 1, client.right, m_rcBody.bottom};
     m_rcBody.bottom = m_rcSeparator.top - 1;
@@ -924,9 +937,9 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       const RECT& name = part == 1 ? m_rcSpotName : m_rcLinkedName;
       CPoint at(name.left, name.bottom);
       ClientToScreen(&at);
-      m_cycleHeld = true;
+      HoldCycling(true);
       const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
-      m_cycleHeld = false;
+      HoldCycling(false);
       menu.DestroyMenu();
       if (cmd == kCmdAddToList) {
         OnAddToList();
@@ -947,9 +960,9 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     CMenu symbolMenu;
     if (BuildCellMenu(client, symbolMenu)) {
       NotifySelectedSymbol(m_menuSymbol, CString(), CString());
-      m_cycleHeld = true;
+      HoldCycling(true);
       const UINT id = static_cast<UINT>(symbolMenu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
-      m_cycleHeld = false;
+      HoldCycling(false);
       symbolMenu.DestroyMenu();
       if (id == kCmdAddToList) {
         OnAddToList();
@@ -971,9 +984,9 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     point = CPoint(0, 0);
     ClientToScreen(&point);
   }
-  m_cycleHeld = true;
+  HoldCycling(true);
   const UINT id = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
-  m_cycleHeld = false;
+  HoldCycling(false);
   loaded.DestroyMenu();
   if (id != 0) SendMessage(WM_COMMAND, id, 0);
 }
@@ -1001,6 +1014,13 @@ BOOL COptionPaneWnd::BuildPaneMenu(CMenu& loaded, CMenu** popup) {
   return TRUE;
 }
 
+void COptionPaneWnd::HoldCycling(bool held) {
+  m_cycleHeld = held;
+  if (held || !m_refreshPending) return;
+  m_refreshPending = false;
+  RedrawGrids();
+}
+
 void COptionPaneWnd::OnResetSystemPage() {
   if (CWnd* frame = GetPaintHost() ? GetPaintHost()->FindOwnerFrame(this) : nullptr; frame && frame->m_hWnd)
     frame->PostMessage(WM_COMMAND, 6122, 0);
@@ -1014,9 +1034,11 @@ void COptionPaneWnd::OnSettings() {
   if (!guard.CanShowDialog(this)) return;
   COptionModePropertySheet sheet(this);
   sheet.m_data.CopyFrom(md);
-  // The page cycling waits while the sheet is open.
+  // The page cycling and the repaints wait while the sheet is open.
   KillTimer(kCycleTimer);
+  HoldCycling(true);
   const INT_PTR answer = sheet.DoModal();
+  HoldCycling(false);
   if (answer == IDOK) {
     md->CopyFrom(&sheet.m_data);
     if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
@@ -1176,6 +1198,11 @@ LRESULT COptionPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     const char* text = reinterpret_cast<const char*>(data);
     if (text && kind >= 3 && kind <= 6) OnSpreadSymbolUpdate(std::string(text, strnlen(text, 20)), NowSeconds());
     else RecalcSpreadRows(true);
+  }
+  // Under an open menu or sheet the repaint waits for it to close.
+  if (m_cycleHeld) {
+    m_refreshPending = true;
+    return 0;
   }
   // A new futures or spot price can move the at-the-money row before the first centring.
   if (!m_centred && underlying) CentreOnAtTheMoney();
@@ -1493,12 +1520,14 @@ void COptionPaneWnd::LayoutSelectors() {
   for (CGoxCustomizeComboBox* c : {&m_cbProduct, &m_cbSideCall, &m_cbSidePut, &m_cbLinked}) {
     if (!c->GetSafeHwnd()) continue;
     if (font && font->GetFont()) c->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()), FALSE);
-    if (scheme) {
+  }
+  // Every selector of the strip in the header colours, the spread view's too.
+  if (scheme)
+    for (CGoxCustomizeComboBox* c : {&m_cbProduct, &m_cbGroup, &m_cbSideCall, &m_cbSidePut, &m_cbLinked, &m_cbGap, &m_cbSpreadMonth}) {
       c->SetComboBackClr(scheme->GetColor(kColHeaderBack));
       c->SetComboForeClr(scheme->GetColor(kColHeaderText));
       c->SetComboBorderClr(scheme->GetColor(52));
     }
-  }
   // The product selector heads the strip's second row; the month tabs follow it.
   m_tabsLeft = m_rcToolbar.left + 2;
   if (m_cbProduct.GetSafeHwnd()) {

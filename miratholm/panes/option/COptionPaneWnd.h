@@ -104,8 +104,10 @@ class COptionPaneWnd : public CPaneWnd {
   const std::string& Underlying() const { return m_underlying; }
   int MonthIndex() const { return m_month; }
   int TopRow() const { return m_top; }
-  // Held while a menu of the pane or its settings sheet is open: the pages do not cycle.
-  void HoldCycling(bool held) { m_cycleHeld = held; }
+  // Held while a menu of the pane or its settings sheet is open: the pages do not cycle, and
+  // quote updates put their repaint off until the hold ends, which repaints once when any came.
+  void HoldCycling(bool held);
+  bool IsRefreshPending() const { return m_refreshPending; }
   int VisibleRows() const { return m_visibleRows; }
   int RowCount() const;
   const std::vector<std::string>& SubscribedIds() const { return m_subscribed; }
@@ -278,6 +280,8 @@ class COptionPaneWnd : public CPaneWnd {
   void OnRowButton(UINT id);
   // The bar between the chain and the detail windows (empty without them).
   const RECT& SeparatorRect() const { return m_rcSeparator; }
+  const RECT& BodyRect() const { return m_rcBody; }
+  const RECT& DetailRect() const { return m_rcDetail; }
   // The label at the toolbar's left while the at-the-money call is flagged (empty otherwise).
   const RECT& AtmLabelRect() const { return m_rcAtmLabel; }
 
@@ -373,6 +377,8 @@ class COptionPaneWnd : public CPaneWnd {
   void SubscribeVisibleRows();
   void RestartCycleTimer();
   void SaveScrollPos();
+  // "<listing>,<label>" of a month or strike: the key of ActiveItem and of ScrollPosInfo.
+  std::string ActiveItemKey(int group) const;
   void RecalcLayout();
   // Creates or destroys the contract window as the settings and the show type say, places it
   // and hands it the selected row's contracts.
@@ -436,6 +442,8 @@ class COptionPaneWnd : public CPaneWnd {
   int m_month = -1;
   int m_top = 0;
   bool m_cycleHeld = false;
+  bool m_refreshPending = false;
+  int m_splitExtent = 0;  // the chain area's height the stored bar was placed for
   int m_visibleRows = 0;
   bool m_centred = false;
   std::vector<UINT> m_columns;  // the call side's fields; the put side adds the arbitrage ids

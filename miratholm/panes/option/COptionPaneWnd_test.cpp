@@ -243,7 +243,7 @@ TEST_F(OptionPaneTest, ModeSixOpensTheNearMonthAroundTheMoneyAndSubscribesOnlyTh
   const std::string label = pane->Chain().Months()[1].label;
   EXPECT_EQ(std::string(pane->settings.GetActiveItem().GetString()), "1," + label);
   EXPECT_EQ(std::string(pane->settings.GetScrollPosInfo().GetString()),
-            label + "," + std::to_string(pane->TopRow()));
+            "1," + label + "," + std::to_string(pane->TopRow()));
   // A click on a month's tab picks it; a click elsewhere changes nothing.
   CPaintDC dc(pane);
   pane->Draw(&dc);

@@ -213,9 +213,9 @@ LRESULT COptionPaneWnd::OnRowMenu(WPARAM id, LPARAM point) {
   CActivePaneScope scope(this);
   CPoint at(static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)));
   ClientToScreen(&at);
-  m_cycleHeld = true;
+  HoldCycling(true);
   const UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this));
-  m_cycleHeld = false;
+  HoldCycling(false);
   menu.DestroyMenu();
   if (cmd == kCmdAddToList) {
     OnAddToList();
@@ -255,6 +255,8 @@ void COptionPaneWnd::OnLButtonUp(UINT flags, CPoint point) {
     DrawSplitBar();  // off the screen again
     if (m_splitMoved) {
       if (COptionModeData* md = GetOptionModeData()) md->SetSeparator(m_rcSeparator);
+      // Stored for the chain area as it stands now (the bar above it included).
+      m_splitExtent = m_rcDetail.bottom - m_rcBody.top;
       if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
       RecalcLayout();
       ScrollTo(m_top);
