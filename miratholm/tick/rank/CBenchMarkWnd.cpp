@@ -448,6 +448,16 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
   const int labelWidth = std::max(MeasureLabels(dc), 2);
   RECT P = {area.left + 1 + labelWidth + 3, area.top + h / 2 + 3, area.right - 4, area.bottom - h - h / 2 - 3};
   if (P.right - P.left < 3 * h || P.bottom - P.top < h) return;
+  // A fixed percent band: the plot is the part of the band the snapped range covers.
+  long bandTop = 0, bandBottom = 0;
+  if (md->GetYScale() == 4 && m_top != m_bottom &&
+      BenchExactPercentBand(k->GetField(6), md->GetPercent() > 0 ? md->GetPercent() : 5, k->GetSymbolType(), Steps(),
+                            &bandTop, &bandBottom)) {
+    int top = P.top, bottom = P.bottom;
+    BenchFitPlotToBand(m_top, m_bottom, bandTop, bandBottom, &top, &bottom);
+    P.top = top;
+    P.bottom = bottom;
+  }
   const bool moved = P.top != m_plot.top || P.bottom != m_plot.bottom || P.left != m_plot.left || P.right != m_plot.right;
   m_plot = P;
   if (moved) Recalc();  // the labels follow the plot's height
