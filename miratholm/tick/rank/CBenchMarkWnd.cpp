@@ -1,6 +1,7 @@
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -400,9 +401,22 @@ int CBenchMarkWnd::DrawQuoteTable(CDC* dc, RECT area) {
   return 2 * h;
 }
 
-CString CBenchMarkWnd::LabelText(long v) const {
+bool CBenchMarkWnd::PercentLabels() {
+  CTickModeData* md = GetTickModeData();
+  return md != nullptr && md->GetYLabel() == 2;
+}
+
+CString CBenchMarkWnd::LabelText(long v) {
   CStockKey* k = GetBenchmarkKey();
   if (!k) return CString();
+  if (PercentLabels()) {
+    // The change against the reference, in hundredths of a percent; none without either.
+    const long r = k->GetField(6);
+    CString text;
+    if (!Valid(r) || r < 0 || !Valid(v)) return text;
+    k->GetPriceChangeRatioString(static_cast<int>(std::llround((v - r) * 10000.0 / r)), text);
+    return text;
+  }
   if (BenchIsIndexLike(k->GetSymbolType()))
     return BenchIndexLabelText(v, k->GetField(6), m_top, k->GetDecimalPt()).c_str();
   CString text;
@@ -410,11 +424,19 @@ CString CBenchMarkWnd::LabelText(long v) const {
   return text;
 }
 
-int CBenchMarkWnd::MeasureLabels(CDC* dc) const {
+int CBenchMarkWnd::MeasureLabels(CDC* dc) {
   CStockKey* k = GetBenchmarkKey();
   const int wide = dc->GetTextExtent("00.00").cx;
   if (!k) return wide + dc->GetTextExtent("0").cx;
   const long r = k->GetField(6);
+  if (PercentLabels()) {
+    if (!Valid(r) || r < 0) return wide + dc->GetTextExtent("0").cx;
+    if (m_top == 0 && m_bottom == 0) return wide;
+    int width = 0;
+    for (long v : m_labels)
+      if (v != 0) width = std::max(width, static_cast<int>(dc->GetTextExtent(LabelText(v)).cx));
+    return width;
+  }
   if (m_top == 0 && m_bottom == 0) {
     // No range yet: room for the reference price (an index without one measures nothing).
     if (!Valid(r) && BenchIsIndexLike(k->GetSymbolType())) return 0;
@@ -513,7 +535,7 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
       else if (Valid(r)) color = v > r ? 28 : v < r ? 29 : 27;
       dc->SetTextColor(m_pScheme->GetColor(color));
       RECT t = {area.left, y - h / 2, P.left - 3, y - h / 2 + h};
-      dc->DrawText(text, &t, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+      if (!text.IsEmpty()) dc->DrawText(text, &t, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
       if (std::abs(y - P.top) > 3 && v != r) DrawDottedLine(dc, P.left + 1, y, P.right, y, 0xAA, m_pScheme->GetColor(73), back);
     }
     if (Valid(r) && r > m_bottom && r < m_top)
