@@ -6,6 +6,7 @@
 #include "miratholm/layout/CPageSplitWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/sheets/user/CUserModePropertySheet.h"
@@ -21,8 +22,7 @@ namespace {
 constexpr char kMainPageMacro[] = "[WEB.MAINPAGE]";
 // What a pane without a page of its own says: where its page is set.
 constexpr UINT kStrNoPageHint = 36125;
-
-CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+constexpr UINT kMenuId = 9651;
 
 CString MainPagePath() { return GetCommonHost()->GetMainPagePath(); }
 
@@ -187,10 +187,19 @@ BOOL CUserPaneWnd::RunSettingsSheet(CModeData* settings) {
 
 void CUserPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (GetUserSettings() == nullptr) return;
+  // No menu while the cell or the page rotates its tabs.
+  CPaneFrame* frame = GetPaneFrame();
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
+  if (frame == nullptr || frame->IsRotating() || doc == nullptr || doc->Rotate) return;
   CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  menu.AppendMenu(MF_STRING | (CanOpenSettings(TRUE) ? 0 : MF_GRAYED), kCmdPaneSettings, Acp("設定..."));
-  TrackPaneMenu(&menu, point);
+  if (!LoadLayoutMenu(kMenuId, menu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) return;
+  RemoveSystemPageCommand(popup);
+  popup->EnableMenuItem(kCmdPaneSettings, MF_BYCOMMAND | (CanOpenSettings(TRUE) ? MF_ENABLED : MF_GRAYED));
+  TrackPaneMenu(popup, point);
+  menu.DestroyMenu();
 }
 
 CString CUserPaneWnd::GetWarrantFilter() {
