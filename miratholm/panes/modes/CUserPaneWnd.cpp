@@ -23,6 +23,7 @@ constexpr char kMainPageMacro[] = "[WEB.MAINPAGE]";
 // What a pane without a page of its own says: where its page is set.
 constexpr UINT kStrNoPageHint = 36125;
 constexpr UINT kMenuId = 9651;
+constexpr UINT kMsgListChange = 0x46e, kMsgGroupChange = 0x602, kMsgRefresh = 0x605;
 
 CString MainPagePath() { return GetCommonHost()->GetMainPagePath(); }
 
@@ -73,8 +74,38 @@ BEGIN_MESSAGE_MAP(CUserPaneWnd, CModePaneBase)
   ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_WM_CONTEXTMENU()
+  ON_WM_LBUTTONDOWN()
   ON_UPDATE_COMMAND_UI(CUserPaneWnd::kCmdPageCommand, OnUpdatePageCommand)
+  ON_MESSAGE(kMsgListChange, OnListChange)
+  ON_MESSAGE(kMsgGroupChange, OnGroupChange)
+  ON_MESSAGE(WM_COLORSET_CHANGED, OnHostColors)
+  ON_MESSAGE(kMsgRefresh, OnHostRefresh)
 END_MESSAGE_MAP()
+
+// The page's own script hears of a changed symbol list; a group change is the page's own
+// business; a new colour set and a refresh are the host's (the pane itself draws nothing).
+LRESULT CUserPaneWnd::OnListChange(WPARAM, LPARAM) {
+  if (m_pSink && m_pSink->GetSafeHwnd()) m_pSink->FireEvent("OnUserListChange");
+  return 0;
+}
+
+LRESULT CUserPaneWnd::OnGroupChange(WPARAM, LPARAM) { return 0; }
+
+LRESULT CUserPaneWnd::OnHostColors(WPARAM, LPARAM) {
+  if (m_pSink && m_pSink->GetSafeHwnd()) m_pSink->Invalidate(TRUE);
+  return 0;
+}
+
+LRESULT CUserPaneWnd::OnHostRefresh(WPARAM, LPARAM) {
+  if (m_pSink && m_pSink->GetSafeHwnd()) m_pSink->SendMessage(kMsgRefresh, 0, 0);
+  return 0;
+}
+
+void CUserPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
+  CPaneFrame* frame = GetPaneFrame();
+  if (CPageViewWnd* view = GetPageViewWnd(); view && frame) view->ActivatePaneFrameOf(frame);
+  CModePaneBase::OnLButtonDown(flags, point);
+}
 
 // The page view's command 6113 has nothing to act on while the pane shows the empty page or the
 // program's own main page.

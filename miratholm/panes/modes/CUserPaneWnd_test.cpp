@@ -164,4 +164,33 @@ TEST_F(UserAndQuickPaneTest, TheUserPanesMenuIsTheResources) {
   model_.System = FALSE;
 }
 
+int g_hostRefreshes = 0;
+WNDPROC g_hostProc = nullptr;
+
+LRESULT CALLBACK HostSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == 0x605) ++g_hostRefreshes;
+  return ::CallWindowProcA(g_hostProc, h, m, w, l);
+}
+
+// The pane draws nothing of its own: a new colour set repaints its page's host and a refresh
+// is the host's; a group change is answered and dropped.
+TEST_F(UserAndQuickPaneTest, TheUserPanePassesColoursAndRefreshesToItsHost) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({13}));
+  auto* user = dynamic_cast<CUserPaneWnd*>(Pane(0));
+  ASSERT_TRUE(user);
+  HWND host = ::GetDlgItem(user->m_hWnd, CUserPaneWnd::kHostId);
+  ASSERT_NE(host, nullptr);
+  ::UpdateWindow(host);
+  RECT dirty{};
+  ASSERT_FALSE(::GetUpdateRect(host, &dirty, FALSE));
+  user->SendMessage(0x604, 0, 0);
+  EXPECT_TRUE(::GetUpdateRect(host, &dirty, FALSE)) << "the host repaints in the new colours";
+  g_hostRefreshes = 0;
+  g_hostProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostSpy)));
+  user->SendMessage(0x605, 0, 0);
+  EXPECT_EQ(user->SendMessage(0x602, 0, 0), 0);
+  ::SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProc));
+  EXPECT_EQ(g_hostRefreshes, 1);
+}
+
 }  // namespace
