@@ -130,7 +130,7 @@ int CUserPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   CPageData* page = frame ? frame->GetPageData() : nullptr;
   CUserHtmlSink* sink = page && page->IsWarrantRule() ? new CUserHtmlSinkEx : new CUserHtmlSink;
   sink->SetHost(this);
-  if (!sink->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kHostId)) {
+  if (!sink->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kHostId)) {
     delete sink;
     return -1;
   }
