@@ -23,6 +23,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/layout/settings/sheets/sector/CSectorModePropertySheet.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -38,6 +39,8 @@ constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 constexpr UINT kCmdSubFirst = 9501, kCmdSubLast = 9700;
 constexpr UINT kCmdShowHeader = 7503, kCmdShowUpDown = 7505, kCmdShowSuttle = 7506;
 constexpr int kMoneyFlowInfo = 26;
+constexpr UINT kMenuId = 8422;
+constexpr size_t kNoticeCodeAt = 72;  // the stock manager's list notice: its code
 constexpr int kTabsHeight = 18;
 constexpr int kChartColumn = 9;  // the member list's bar column
 
@@ -154,6 +157,7 @@ BEGIN_MESSAGE_MAP(CSectorPaneWnd, CModePaneBase)
   ON_COMMAND(6120, OnAddMenuSymbol)
   ON_COMMAND_RANGE(kCmdShowHeader, kCmdShowSuttle, OnGridToggle)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
+  ON_MESSAGE(WM_STOCKMGR_SESSION, OnListChange)
 END_MESSAGE_MAP()
 
 CSectorPaneWnd::CSectorPaneWnd() : CModePaneBase(kMode), m_pool(0) {}
@@ -1120,8 +1124,25 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     }
   }
   CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  UINT id = kCmdSubFirst;
+  if (!BuildPaneMenu(menu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  RemoveSystemPageCommand(popup);
+  AppendUserSettingsMenuItem(popup);
+  // (A command may close the pane: nothing of it is touched after the menu.)
+  TrackPaneMenu(popup, point);
+  menu.DestroyMenu();
+}
+
+BOOL CSectorPaneWnd::BuildPaneMenu(CMenu& menu) {
+  CSectorModeData* md = GetSectorSettings();
+  if (md == nullptr || !LoadLayoutMenu(kMenuId, menu)) return FALSE;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) {
+    menu.DestroyMenu();
+    return FALSE;
+  }
+  // The catalogue's groups first, each with its sub-groups to choose from.
+  UINT id = kCmdSubFirst, at = 0;
   for (const std::string& g : m_catalogue.groups) {
     CMenu sub;
     if (!sub.CreatePopupMenu()) continue;
@@ -1130,15 +1151,30 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point) {
       sub.AppendMenu(MF_STRING | (md->GetGroupSubIdx() == key.c_str() ? MF_CHECKED : 0), id++,
                      CString(m_catalogue.subName[key].c_str()));
     }
-    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), CString(m_catalogue.groupName[g].c_str()));
+    popup->InsertMenu(at++, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()),
+                      CString(m_catalogue.groupName[g].c_str()));
   }
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(MF_STRING | (md->GetShowTitle() ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
-  menu.AppendMenu(MF_STRING | (md->GetShowHeader() ? MF_CHECKED : 0), kCmdShowHeader, Acp("顯示欄位標題"));
-  menu.AppendMenu(MF_STRING | (md->GetShowUpDownSymbol() ? MF_CHECKED : 0), kCmdShowUpDown, Acp("顯示漲跌符號"));
-  menu.AppendMenu(MF_STRING | (md->GetShowSuttle() ? MF_CHECKED : 0), kCmdShowSuttle, Acp("顯示價格標記"));
-  AppendSettingsItems(&menu);
-  TrackPaneMenu(&menu, point);
+  if (at > 0) popup->InsertMenu(at, MF_BYPOSITION | MF_SEPARATOR);
+  const auto check = [popup](UINT cmd, int on) { popup->CheckMenuItem(cmd, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
+  check(kCmdShowTitle, md->GetShowTitle());
+  check(kCmdShowHeader, md->GetShowHeader());
+  check(kCmdShowUpDown, md->GetShowUpDownSymbol());
+  check(kCmdShowSuttle, md->GetShowSuttle());
+  return TRUE;
+}
+
+LRESULT CSectorPaneWnd::OnListChange(WPARAM wParam, LPARAM lParam) {
+  if (!IsReady() || wParam != 3 || lParam == 0) return 0;
+  int32_t code = 0;
+  std::memcpy(&code, reinterpret_cast<const char*>(lParam) + kNoticeCodeAt, sizeof code);
+  if (code == 18 && m_idxShown) {
+    // The server group changed: the index windows and the scatter chart read their lists anew.
+    for (CWnd* w : {static_cast<CWnd*>(&m_idxRelated), static_cast<CWnd*>(&m_idxSecond), static_cast<CWnd*>(&m_dynamic)})
+      if (w->GetSafeHwnd()) w->SendMessage(WM_STOCKMGR_SESSION, wParam, lParam);
+  } else if ((code == 28 || code == 29) && m_grid.GetSafeHwnd()) {
+    m_grid.Invalidate(FALSE);
+  }
+  return 0;
 }
 
 void CSectorPaneWnd::OnGridToggle(UINT id) {

@@ -118,6 +118,9 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   BOOL IsNationalIndex() const { return m_national; }
 
   const SectorCatalogue& Catalogue() const { return m_catalogue; }
+  // The pane's menu (menu 8422, its items in the first submenu) with the catalogue's groups and
+  // sub-groups before them; FALSE without settings or the menu.
+  BOOL BuildPaneMenu(CMenu& menu);
   // Resolves the settings' group and sub-group to its members and subscribes them; TRUE with
   // members.
   BOOL BuildMemberList();
@@ -180,6 +183,9 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   // The strip's rotation button turns the measures' rotation on and off.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
+  // The stock manager's list notices (kind 3): a server-group change (18) reaches the index
+  // windows and the scatter chart, the list changes 28 and 29 repaint the grid.
+  afx_msg LRESULT OnListChange(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -13,6 +13,7 @@
 #include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/panes/modes/CSectorPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
+#include "platform/mfc/CMenu.h"
 
 namespace {
 
@@ -270,6 +271,38 @@ TEST_F(SectorPaneTest, TheDividersTrackerFollowsTheDragAndGoesWithIt) {
   sector->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   EXPECT_EQ(column(from), leftFrom);
   EXPECT_EQ(column(to), leftTo);
+}
+
+// The pane's menu is menu 8422 after the catalogue's groups; the list notices: a server-group
+// change (18) reaches the index windows, the list changes (28, 29) repaint the grid.
+TEST_F(SectorPaneTest, TheMenuIsTheResourcesAndListNoticesRepaintTheGrid) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  {
+    CMenu menu;
+    ASSERT_TRUE(sector->BuildPaneMenu(menu));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    std::vector<UINT> ids;
+    for (int i = 0; i < static_cast<int>(popup->GetMenuItemCount()); ++i) ids.push_back(popup->GetMenuItemID(i));
+    const size_t groups = sector->Catalogue().groups.size();
+    ASSERT_GT(ids.size(), groups);
+    for (size_t i = 0; i < groups; ++i) EXPECT_EQ(ids[i], static_cast<UINT>(-1)) << "a group's sub-menu";
+    EXPECT_EQ(std::vector<UINT>(ids.begin() + static_cast<long>(groups), ids.end()),
+              (std::vector<UINT>{0, 7502, 7503, 7505, 7506, 0, 6105, 6106, 6107, 0, 6115, 6121}));
+    menu.DestroyMenu();
+  }
+  CWnd& grid = sector->MemberGrid();
+  ASSERT_TRUE(grid.GetSafeHwnd());
+  char record[512] = {};
+  for (int32_t code : {28, 29, 17}) {
+    std::memcpy(record + 72, &code, sizeof code);
+    grid.UpdateWindow();
+    sector->SendMessage(0x46E, 3, reinterpret_cast<LPARAM>(record));
+    RECT dirty{};
+    EXPECT_EQ(::GetUpdateRect(grid.m_hWnd, &dirty, FALSE) != FALSE, code != 17) << code;
+  }
 }
 
 }  // namespace

@@ -290,17 +290,13 @@ void CTimeSalesAlertGridView::LayoutAndRefill(const CRect& view, const CRect& ba
 void CTimeSalesAlertGridView::Layout(const CRect& view, const CRect& band) {
   const int n = GridCount();
   if (n == 0) return;
-  // Below the band, 2 pixels in from either side. A gap of the pane's background stands
-  // between grids: the last number of one and the first text of the next would otherwise read
-  // as one.
-  constexpr int kGap = 8;
+  // Below the band, 2 pixels in from either side; one pixel between the grids.
   const int top = view.top + band.Height(), left = view.left + 2, right = view.right - 2;
-  const int w = std::max((right - left - (n - 1) * kGap) / n, 1);
+  const int w = std::max((right - left - n - 1) / n, 1);
   for (int i = 0; i < n; ++i) {
     CTradeAlertGridWnd* g = Grid(i);
-    const int x = left + i * (w + kGap);
-    const int width = i == n - 1 ? std::max(right - x, 1) : w;
-    g->MoveWindow(x, top, width, std::max(view.bottom - top, 0), FALSE);
+    const int x = left + i * (w + 1);
+    g->MoveWindow(x, top, w, std::max(view.bottom - top, 0), FALSE);
     g->RecalcLayout();
     g->ShowWindow(SW_SHOWNA);
     g->Invalidate(FALSE);

@@ -163,14 +163,11 @@ TEST_F(TimeSalesAlertViewTest, GridsStandSideBySideAndPausedDealsWaitForTheNextN
     view_.Grid(i)->GetWindowRect(&r);
     parent_.ScreenToClient(&r);
     EXPECT_EQ(r.top, band.Height());
-    if (i == 0) {
-      EXPECT_EQ(r.left, 2);
-    } else {
-      EXPECT_GT(r.left, prev.right);
-    }
+    // (596 pixels less one a grid and one: 118 each, one pixel apart)
+    EXPECT_EQ(r.left, i == 0 ? 2 : prev.right + 1) << i;
+    EXPECT_EQ(r.Width(), 118) << i;
     prev = r;
   }
-  EXPECT_EQ(prev.right, view.right - 2);
   ASSERT_TRUE(view_.Init());
   TradeAlertRecord rec;
   rec.price = 100;

@@ -6,6 +6,7 @@
 #include "miratholm/layout/CPageSplitWnd.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/layout/settings/sheets/user/CUserModePropertySheet.h"
@@ -21,8 +22,8 @@ namespace {
 constexpr char kMainPageMacro[] = "[WEB.MAINPAGE]";
 // What a pane without a page of its own says: where its page is set.
 constexpr UINT kStrNoPageHint = 36125;
-
-CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+constexpr UINT kMenuId = 9651;
+constexpr UINT kMsgListChange = 0x46e, kMsgGroupChange = 0x602, kMsgRefresh = 0x605;
 
 CString MainPagePath() { return GetCommonHost()->GetMainPagePath(); }
 
@@ -73,8 +74,38 @@ BEGIN_MESSAGE_MAP(CUserPaneWnd, CModePaneBase)
   ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_WM_CONTEXTMENU()
+  ON_WM_LBUTTONDOWN()
   ON_UPDATE_COMMAND_UI(CUserPaneWnd::kCmdPageCommand, OnUpdatePageCommand)
+  ON_MESSAGE(kMsgListChange, OnListChange)
+  ON_MESSAGE(kMsgGroupChange, OnGroupChange)
+  ON_MESSAGE(WM_COLORSET_CHANGED, OnHostColors)
+  ON_MESSAGE(kMsgRefresh, OnHostRefresh)
 END_MESSAGE_MAP()
+
+// The page's own script hears of a changed symbol list; a group change is the page's own
+// business; a new colour set and a refresh are the host's (the pane itself draws nothing).
+LRESULT CUserPaneWnd::OnListChange(WPARAM, LPARAM) {
+  if (m_pSink && m_pSink->GetSafeHwnd()) m_pSink->FireEvent("OnUserListChange");
+  return 0;
+}
+
+LRESULT CUserPaneWnd::OnGroupChange(WPARAM, LPARAM) { return 0; }
+
+LRESULT CUserPaneWnd::OnHostColors(WPARAM, LPARAM) {
+  if (m_pSink && m_pSink->GetSafeHwnd()) m_pSink->Invalidate(TRUE);
+  return 0;
+}
+
+LRESULT CUserPaneWnd::OnHostRefresh(WPARAM, LPARAM) {
+  if (m_pSink && m_pSink->GetSafeHwnd()) m_pSink->SendMessage(kMsgRefresh, 0, 0);
+  return 0;
+}
+
+void CUserPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
+  CPaneFrame* frame = GetPaneFrame();
+  if (CPageViewWnd* view = GetPageViewWnd(); view && frame) view->ActivatePaneFrameOf(frame);
+  CModePaneBase::OnLButtonDown(flags, point);
+}
 
 // The page view's command 6113 has nothing to act on while the pane shows the empty page or the
 // program's own main page.
@@ -99,7 +130,7 @@ int CUserPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   CPageData* page = frame ? frame->GetPageData() : nullptr;
   CUserHtmlSink* sink = page && page->IsWarrantRule() ? new CUserHtmlSinkEx : new CUserHtmlSink;
   sink->SetHost(this);
-  if (!sink->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kHostId)) {
+  if (!sink->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kHostId)) {
     delete sink;
     return -1;
   }
@@ -187,10 +218,19 @@ BOOL CUserPaneWnd::RunSettingsSheet(CModeData* settings) {
 
 void CUserPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (GetUserSettings() == nullptr) return;
+  // No menu while the cell or the page rotates its tabs.
+  CPaneFrame* frame = GetPaneFrame();
+  CPageViewWnd* view = GetPageViewWnd();
+  CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
+  if (frame == nullptr || frame->IsRotating() || doc == nullptr || doc->Rotate) return;
   CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  menu.AppendMenu(MF_STRING | (CanOpenSettings(TRUE) ? 0 : MF_GRAYED), kCmdPaneSettings, Acp("設定..."));
-  TrackPaneMenu(&menu, point);
+  if (!LoadLayoutMenu(kMenuId, menu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) return;
+  RemoveSystemPageCommand(popup);
+  popup->EnableMenuItem(kCmdPaneSettings, MF_BYCOMMAND | (CanOpenSettings(TRUE) ? MF_ENABLED : MF_GRAYED));
+  TrackPaneMenu(popup, point);
+  menu.DestroyMenu();
 }
 
 CString CUserPaneWnd::GetWarrantFilter() {

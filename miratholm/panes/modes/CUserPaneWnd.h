@@ -65,6 +65,11 @@ class CUserPaneWnd : public CModePaneBase, public IUserSinkHost {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnUpdatePageCommand(CCmdUI* cmd);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg LRESULT OnListChange(WPARAM, LPARAM);
+  afx_msg LRESULT OnGroupChange(WPARAM, LPARAM);
+  afx_msg LRESULT OnHostColors(WPARAM, LPARAM);
+  afx_msg LRESULT OnHostRefresh(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

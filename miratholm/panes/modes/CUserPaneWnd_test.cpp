@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "miratholm/layout/settings/report/CReportModeData.h"
 #include "miratholm/layout/settings/user/CUserPaneModeData.h"
 #include "miratholm/panes/modes/CQuickReportPaneWnd.h"
@@ -121,6 +123,74 @@ TEST_F(UserAndQuickPaneTest, TheUserPaneDisablesThePageCommandOnTheEmptyAndMainP
     ui.DoUpdate(user, FALSE);
     EXPECT_EQ(c.enabled, ui.enabled) << c.address;
   }
+}
+
+std::vector<UINT> g_userMenu;
+
+// The context menu is menu 9651, its save item on a system page only; none while the page
+// rotates its tabs.
+TEST_F(UserAndQuickPaneTest, TheUserPanesMenuIsTheResources) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({13}));
+  auto* user = dynamic_cast<CUserPaneWnd*>(Pane(0));
+  ASSERT_TRUE(user);
+  const auto menu = [&] {
+    g_userMenu.clear();
+    HHOOK watch = ::SetWindowsHookExA(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+          const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+          if (code == HC_ACTION && cwp != nullptr) {
+            if (cwp->message == WM_INITMENUPOPUP && g_userMenu.empty()) {
+              const HMENU m = reinterpret_cast<HMENU>(cwp->wParam);
+              for (int i = 0; i < ::GetMenuItemCount(m); ++i) g_userMenu.push_back(::GetMenuItemID(m, i));
+            }
+            if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) ::EndMenu();
+          }
+          return ::CallNextHookEx(nullptr, code, wp, lp);
+        },
+        nullptr, ::GetCurrentThreadId());
+    CRect rc;
+    user->GetWindowRect(&rc);
+    user->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(user->m_hWnd), MAKELPARAM(rc.left + 5, rc.top + 5));
+    ::UnhookWindowsHookEx(watch);
+    return g_userMenu;
+  };
+  EXPECT_EQ(menu(), (std::vector<UINT>{6115}));
+  model_.System = TRUE;
+  EXPECT_EQ(menu(), (std::vector<UINT>{6115, 6121}));
+  model_.Rotate = TRUE;
+  EXPECT_TRUE(menu().empty()) << "no menu while the page rotates";
+  model_.Rotate = FALSE;
+  model_.System = FALSE;
+}
+
+int g_hostRefreshes = 0;
+WNDPROC g_hostProc = nullptr;
+
+LRESULT CALLBACK HostSpy(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == 0x605) ++g_hostRefreshes;
+  return ::CallWindowProcA(g_hostProc, h, m, w, l);
+}
+
+// The pane draws nothing of its own: a new colour set repaints its page's host and a refresh
+// is the host's; a group change is answered and dropped.
+TEST_F(UserAndQuickPaneTest, TheUserPanePassesColoursAndRefreshesToItsHost) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({13}));
+  auto* user = dynamic_cast<CUserPaneWnd*>(Pane(0));
+  ASSERT_TRUE(user);
+  HWND host = ::GetDlgItem(user->m_hWnd, CUserPaneWnd::kHostId);
+  ASSERT_NE(host, nullptr);
+  ::UpdateWindow(host);
+  RECT dirty{};
+  ASSERT_FALSE(::GetUpdateRect(host, &dirty, FALSE));
+  user->SendMessage(0x604, 0, 0);
+  EXPECT_TRUE(::GetUpdateRect(host, &dirty, FALSE)) << "the host repaints in the new colours";
+  g_hostRefreshes = 0;
+  g_hostProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostSpy)));
+  user->SendMessage(0x605, 0, 0);
+  EXPECT_EQ(user->SendMessage(0x602, 0, 0), 0);
+  ::SetWindowLongPtrA(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProc));
+  EXPECT_EQ(g_hostRefreshes, 1);
 }
 
 }  // namespace

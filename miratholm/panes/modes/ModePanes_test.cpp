@@ -263,11 +263,11 @@ TEST_F(ModePanesTest, TheDealListsBlocksAreGridsOverOneRingOfDeals) {
   EXPECT_EQ(first->GetDlgCtrlID(), 9032);
   EXPECT_EQ(second->GetDlgCtrlID(), 9033);
   EXPECT_EQ(second->GetPage(), 1);
-  // The blocks stand apart: the pane's background shows between them.
+  // The blocks stand one pixel apart.
   CRect r1, r2;
   first->GetWindowRect(&r1);
   second->GetWindowRect(&r2);
-  EXPECT_GE(r2.left - r1.right, 4);
+  EXPECT_EQ(r2.left - r1.right, 1);
   const int lines = first->GetVisibleRowCount();
   ASSERT_GT(lines, 0);
   // The first line shows the oldest row kept; its symbol is one of the list's, its time a clock.

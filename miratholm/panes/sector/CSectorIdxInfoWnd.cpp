@@ -1,6 +1,8 @@
 #include "miratholm/panes/sector/CSectorIdxInfoWnd.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
@@ -26,6 +28,9 @@ namespace {
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29;
 constexpr UINT kMarkTimer = 2;
 constexpr long kNone = sector::kNoField;
+// The stock manager's list notice (0x46E, kind 3): its code from byte 72.
+constexpr UINT kMsgListNotice = 0x46E;
+constexpr size_t kListNoticeCodeAt = 72;
 
 // The fields whose colour follows the symbol's change.
 bool FollowsChange(int field) {
@@ -51,7 +56,24 @@ BEGIN_MESSAGE_MAP(CSectorIdxInfoWnd, CWnd)
   ON_WM_CONTEXTMENU()
   ON_WM_TIMER()
   ON_WM_DESTROY()
+  ON_MESSAGE(kMsgListNotice, OnListNotice)
 END_MESSAGE_MAP()
+
+LRESULT CSectorIdxInfoWnd::OnListNotice(WPARAM wParam, LPARAM lParam) {
+  // The stock manager's list notices: a server-group change lays the window out again (its
+  // columns may want other widths), the list changes 28 and 29 repaint the grid.
+  if (wParam != 3 || lParam == 0 || !m_hWnd) return 0;
+  int32_t code = 0;
+  std::memcpy(&code, reinterpret_cast<const char*>(lParam) + kListNoticeCodeAt, sizeof code);
+  if (code == 18) {
+    PlaceChildren();
+    SetTop(m_top);
+    Invalidate(FALSE);
+  } else if ((code == 28 || code == 29) && m_grid.GetSafeHwnd()) {
+    m_grid.Invalidate(FALSE);
+  }
+  return 0;
+}
 
 CSectorIdxInfoWnd::~CSectorIdxInfoWnd() {
   if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);

@@ -102,6 +102,7 @@ class CSectorIdxInfoWnd : public CWnd {
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnListNotice(WPARAM wParam, LPARAM lParam);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 

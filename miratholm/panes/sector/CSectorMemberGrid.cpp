@@ -272,9 +272,17 @@ void CSectorMemberGrid::ReloadRow(int row, CStockKey* key, const CString& symbol
     const long until = Now() + 1;
     const CString* cells[][2] = {
         {&was.time, &r.time}, {&was.price, &r.price}, {&was.change, &r.change}, {&was.changeRatio, &r.changeRatio}};
+    std::vector<int> changed;
     for (int c = 1; c <= 4; ++c)
-      if (*cells[c - 1][0] != *cells[c - 1][1]) r.markUntil[c] = until;
-    if (was.volume != r.volume) r.markUntil[5] = until;
+      if (*cells[c - 1][0] != *cells[c - 1][1]) changed.push_back(c);
+    if (was.volume != r.volume) changed.push_back(5);
+    for (int c : changed) r.markUntil[c] = until;
+    m_rowSymbols[static_cast<size_t>(row)] = symbol;
+    // The changed cells of a shown row are painted marked at once; while the page's border is
+    // dragged they wait for the pane's repaint.
+    if (m_hWnd && !(m_host && m_host->IsDraggingSplitter()))
+      for (int c : changed) FlashCell(row, c);
+    return;
   }
   m_rowSymbols[static_cast<size_t>(row)] = q.present ? symbol : CString();
 }

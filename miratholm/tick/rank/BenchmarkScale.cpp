@@ -162,6 +162,23 @@ int BenchTickToX(int i, int first, int left, int pixels) {
   return left + 1 + (i - first) * pixels;
 }
 
+bool BenchExactPercentBand(long r, int percent, int symbolType, const BenchPriceSteps& steps, long* top, long* bottom) {
+  *top = *bottom = 0;
+  if (!Valid(r) || r < 0) return false;
+  const double x = (1 + percent / 100.0) * r, y = (1 - percent / 100.0) * r;
+  *top = static_cast<long>(x + 0.0001);
+  *bottom = std::max(static_cast<long>(y + 0.0001), steps.spread(0));
+  if (symbolType == 17) AlignType17(top, bottom, steps);
+  return *top > *bottom;
+}
+
+void BenchFitPlotToBand(long top, long bottom, long bandTop, long bandBottom, int* plotTop, int* plotBottom) {
+  if (bandTop <= bandBottom || (top == bandTop && bottom == bandBottom)) return;
+  const int t = BenchValueToY(top, bandBottom, bandTop, *plotTop, *plotBottom);
+  *plotBottom = BenchValueToY(bottom, bandBottom, bandTop, t, *plotBottom) + 1;
+  *plotTop = t;
+}
+
 bool BenchCalcRange(const BenchRangeInput& in, const BenchPriceSteps& steps, long* top, long* bottom) {
   *top = *bottom = 0;
   const bool limits = Valid(in.upLimit) && Valid(in.downLimit);

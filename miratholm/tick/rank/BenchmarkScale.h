@@ -65,6 +65,13 @@ struct BenchRangeInput {
 // The plot's range; FALSE (0/0) when no rule gives one.
 bool BenchCalcRange(const BenchRangeInput& in, const BenchPriceSteps& steps, long* top, long* bottom);
 
+// The fixed percent band of YScale 4 as it is, not snapped to ticks: the reference plus and
+// minus the percent; FALSE without a valid reference.
+bool BenchExactPercentBand(long r, int percent, int symbolType, const BenchPriceSteps& steps, long* top, long* bottom);
+// The plot of the snapped range inside the exact band: its top and bottom rows move to where
+// the range's ends fall in the band (nothing when they are the same).
+void BenchFitPlotToBand(long top, long bottom, long bandTop, long bandBottom, int* plotTop, int* plotBottom);
+
 // Plain mapping of v in [lo, hi] onto rows top .. bottom - 1.
 int BenchValueToY(long v, long lo, long hi, int top, int bottom);
 // Split mapping: values below r in the lower part [lo, r], the others in the upper [r, hi]; the

@@ -138,6 +138,26 @@ TEST(BenchmarkScale, MappingsAndLabels) {
   EXPECT_FALSE(BenchSplitY(100, 100, 250, 100, 0, 100, &y, &split));
 }
 
+// A fixed percent band: the exact band is the reference plus and minus the percent; the plot of
+// a snapped range narrower than the band covers only the range's part of it.
+TEST(BenchmarkScale, TheSnappedRangeTakesItsPartOfTheExactBand) {
+  long top = 0, bottom = 0;
+  ASSERT_TRUE(BenchExactPercentBand(10000, 5, 1, Fives(), &top, &bottom));
+  EXPECT_EQ(10500, top);
+  EXPECT_EQ(9500, bottom);
+  EXPECT_FALSE(BenchExactPercentBand(kBenchNoValue, 5, 1, Fives(), &top, &bottom));
+  struct Case {
+    long top, bottom;
+    int plotTop, plotBottom;
+  } cases[] = {{10450, 9550, 5, 97}, {10500, 9500, 0, 101}};
+  for (const Case& c : cases) {
+    int t = 0, b = 101;
+    BenchFitPlotToBand(c.top, c.bottom, 10500, 9500, &t, &b);
+    EXPECT_EQ(c.plotTop, t) << c.top;
+    EXPECT_EQ(c.plotBottom, b) << c.top;
+  }
+}
+
 // The four label forms: plain ticks up from the bottom and the top; type 17 whole tens; split
 // at the reference ticks either side with both ends; an index's unit steps at double spacing;
 // an index plain and type 17 split have none.

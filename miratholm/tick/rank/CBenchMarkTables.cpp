@@ -22,7 +22,7 @@ constexpr long kNone = static_cast<long>(static_cast<int>(0x80000000u));
 // Columns: the orders' or deals' count, their volume, the volume per order or deal.
 constexpr int kRows[3][3] = {{40, 41, 117}, {42, 43, 118}, {97, 98, 119}};
 constexpr UINT kColumnTitles[3] = {42031, 42032, 42030};
-constexpr UINT kRowTitles[4] = {40431, 40432, 40433, 40443};
+constexpr UINT kRowTitles[4] = {39011, 39012, 39001, 40443};
 constexpr UINT kStrName = 39016, kStrTime = 39122, kStrPrice = 39001, kStrChange = 40001, kStrRatio = 40002;
 
 CString Load(UINT id) {

@@ -1,6 +1,7 @@
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -400,9 +401,22 @@ int CBenchMarkWnd::DrawQuoteTable(CDC* dc, RECT area) {
   return 2 * h;
 }
 
-CString CBenchMarkWnd::LabelText(long v) const {
+bool CBenchMarkWnd::PercentLabels() {
+  CTickModeData* md = GetTickModeData();
+  return md != nullptr && md->GetYLabel() == 2;
+}
+
+CString CBenchMarkWnd::LabelText(long v) {
   CStockKey* k = GetBenchmarkKey();
   if (!k) return CString();
+  if (PercentLabels()) {
+    // The change against the reference, in hundredths of a percent; none without either.
+    const long r = k->GetField(6);
+    CString text;
+    if (!Valid(r) || r < 0 || !Valid(v)) return text;
+    k->GetPriceChangeRatioString(static_cast<int>(std::llround((v - r) * 10000.0 / r)), text);
+    return text;
+  }
   if (BenchIsIndexLike(k->GetSymbolType()))
     return BenchIndexLabelText(v, k->GetField(6), m_top, k->GetDecimalPt()).c_str();
   CString text;
@@ -410,11 +424,19 @@ CString CBenchMarkWnd::LabelText(long v) const {
   return text;
 }
 
-int CBenchMarkWnd::MeasureLabels(CDC* dc) const {
+int CBenchMarkWnd::MeasureLabels(CDC* dc) {
   CStockKey* k = GetBenchmarkKey();
   const int wide = dc->GetTextExtent("00.00").cx;
   if (!k) return wide + dc->GetTextExtent("0").cx;
   const long r = k->GetField(6);
+  if (PercentLabels()) {
+    if (!Valid(r) || r < 0) return wide + dc->GetTextExtent("0").cx;
+    if (m_top == 0 && m_bottom == 0) return wide;
+    int width = 0;
+    for (long v : m_labels)
+      if (v != 0) width = std::max(width, static_cast<int>(dc->GetTextExtent(LabelText(v)).cx));
+    return width;
+  }
   if (m_top == 0 && m_bottom == 0) {
     // No range yet: room for the reference price (an index without one measures nothing).
     if (!Valid(r) && BenchIsIndexLike(k->GetSymbolType())) return 0;
@@ -448,6 +470,16 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
   const int labelWidth = std::max(MeasureLabels(dc), 2);
   RECT P = {area.left + 1 + labelWidth + 3, area.top + h / 2 + 3, area.right - 4, area.bottom - h - h / 2 - 3};
   if (P.right - P.left < 3 * h || P.bottom - P.top < h) return;
+  // A fixed percent band: the plot is the part of the band the snapped range covers.
+  long bandTop = 0, bandBottom = 0;
+  if (md->GetYScale() == 4 && m_top != m_bottom &&
+      BenchExactPercentBand(k->GetField(6), md->GetPercent() > 0 ? md->GetPercent() : 5, k->GetSymbolType(), Steps(),
+                            &bandTop, &bandBottom)) {
+    int top = P.top, bottom = P.bottom;
+    BenchFitPlotToBand(m_top, m_bottom, bandTop, bandBottom, &top, &bottom);
+    P.top = top;
+    P.bottom = bottom;
+  }
   const bool moved = P.top != m_plot.top || P.bottom != m_plot.bottom || P.left != m_plot.left || P.right != m_plot.right;
   m_plot = P;
   if (moved) Recalc();  // the labels follow the plot's height
@@ -503,7 +535,7 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
       else if (Valid(r)) color = v > r ? 28 : v < r ? 29 : 27;
       dc->SetTextColor(m_pScheme->GetColor(color));
       RECT t = {area.left, y - h / 2, P.left - 3, y - h / 2 + h};
-      dc->DrawText(text, &t, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+      if (!text.IsEmpty()) dc->DrawText(text, &t, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
       if (std::abs(y - P.top) > 3 && v != r) DrawDottedLine(dc, P.left + 1, y, P.right, y, 0xAA, m_pScheme->GetColor(73), back);
     }
     if (Valid(r) && r > m_bottom && r < m_top)

@@ -19,6 +19,9 @@ class CBenchMarkWnd : public CTickChildWnd {
   DECLARE_DYNCREATE(CBenchMarkWnd)
 
  public:
+  // A value label's text: with percent labels (YLabel 2) the change against the reference
+  // (empty without either), else an index in its own decimals, any other symbol as its price.
+  CString LabelText(long v);
   CBenchMarkWnd();
   ~CBenchMarkWnd() override;
 
@@ -114,10 +117,9 @@ class CBenchMarkWnd : public CTickChildWnd {
   int DrawQuoteTable(CDC* dc, RECT area);
   void DrawChart(CDC* dc, RECT area);
   int MapY(long v) const;
-  // A value label's text: an index in its own decimals, any other symbol as its price.
-  CString LabelText(long v) const;
+  bool PercentLabels();
   // The label strip's width: the widest label (before a range, the reference price's).
-  int MeasureLabels(CDC* dc) const;
+  int MeasureLabels(CDC* dc);
 
   // The tick axis: the first shown deal, the shown deals' times (field 47) and the step.
   void UpdateFirstTick();

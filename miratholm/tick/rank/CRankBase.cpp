@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -147,9 +148,24 @@ void CExchSelWnd::Redraw() {
   UpdateWindow();
 }
 
+CDC* CExchSelWnd::GetMemDC(int cx, int cy, BOOL exact) {
+  // One off-screen DC for every selector: they paint one at a time.
+  static CMemDCCache cache;
+  return cache.GetMemDC(cx, cy, exact);
+}
+
 void CExchSelWnd::OnPaint() {
   CPaintDC dc(this);
-  PaintBackground(&dc);
+  RECT rc, clip;
+  GetClientRect(&rc);
+  dc.GetClipBox(&clip);
+  CDC* mem = GetMemDC(rc.right - rc.left, rc.bottom - rc.top, FALSE);
+  if (mem == nullptr) {
+    PaintBackground(&dc);
+    return;
+  }
+  PaintBackground(mem);
+  dc.BitBlt(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, mem, clip.left, clip.top, SRCCOPY);
 }
 
 HBRUSH CExchSelWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT type) {

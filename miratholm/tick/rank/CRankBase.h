@@ -38,6 +38,8 @@ class CExchSelWnd : public CWnd {
   void SyncButtons(BOOL sync);
   void SetScheme(CColorScheme* scheme) { m_scheme = scheme; }
   virtual void PaintBackground(CDC* dc);
+  // The off-screen DC the selectors paint through (NULL when none can be had).
+  virtual CDC* GetMemDC(int cx, int cy, BOOL exact);
   void DrawTo(CDC* dc, int scale);
   void Redraw();
   CButton& GetButton(int index) { return index == 1 ? m_second : m_first; }

@@ -957,3 +957,27 @@ TEST_F(ListRankTest, TheIndustryRankTimeKeepsTheDefaultTextSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value labels: an index's in the decimals its unit leaves; with percent labels the change
+// against the reference, none for a missing value.
+TEST_F(RankTest, TheBenchmarksLabelsAreIndexValuesOrPercentChanges) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark);
+  ASSERT_NE(nullptr, bench);
+  bench->RedrawNow();
+  CStockKey* index = bench->GetBenchmarkKey();
+  ASSERT_NE(nullptr, index);
+  const long r = index->GetField(6);
+  ASSERT_GT(r, 0);
+  EXPECT_EQ(std::string(bench->LabelText(r).GetString()),
+            BenchIndexLabelText(r, r, bench->GetTop(), index->GetDecimalPt()));
+  pane_->settings.SetYLabel(2);
+  const std::string up = bench->LabelText(r + r / 50).GetString();
+  EXPECT_NE(up.find("2.00"), std::string::npos) << up;
+  EXPECT_EQ('%', up.back()) << up;
+  EXPECT_TRUE(bench->LabelText(kBenchNoValue).IsEmpty());
+  pane_->settings.SetYLabel(1);
+}
+
+}  // namespace
