@@ -823,6 +823,16 @@ TEST_F(HKPageTest, TheIntradayChartIsTheToolSurfaceAndFeedsTheInspector) {
   EXPECT_EQ(chart->HitTestArea(&inVolume, nullptr, FALSE), 1);
   EXPECT_EQ(chart->HitTestArea(&above, nullptr, TRUE), 0) << "above the plot with the outside flag";
   EXPECT_EQ(chart->HitTestArea(&above, nullptr, FALSE), -1);
+  {
+    // Outside the main frame's current view the chart is no tool surface.
+    struct NoView : pane_test::Host<> {
+      BOOL HasCurrentHostedView(CWnd*) override { return FALSE; }
+    } noView;
+    SetPaintHost(&noView);
+    std::vector<CTickInspectRow> none;
+    EXPECT_EQ(chart->GetInspectorLines(POINT{1, 1}, &none), 0);
+    SetPaintHost(&host_);
+  }
 
   // A point right of the deals takes the newest deal.
   const int newest = page_.GetStockKey()->GetTickCurrentIndex(1) - 1;
