@@ -756,6 +756,15 @@ TEST_F(HKPageTest, TheTitleNameHandsTheSymbolToTheSymbolBox) {
   EXPECT_TRUE(frame->entries.empty());
   view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((name.left + name.right) / 2, (name.top + name.bottom) / 2));
   EXPECT_EQ(frame->entries, (std::vector<std::string>{"0700.hk/0"}));
+  // The frame's data inspector reaches the chart the page shows.
+  auto* tabs = dynamic_cast<CTabContainerWnd*>(view->GetPage().GetModule(8));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(tabs->SelectTab(2));
+  Pump();
+  view->GetPage().SetActiveChartWnd(nullptr);
+  EXPECT_TRUE(view->OnToolCommand(6244));
+  EXPECT_EQ(view->GetPage().GetActiveChart(), tabs->GetCurWnd());
+  EXPECT_FALSE(view->OnToolCommand(6232));
   // A right click beside the name of a view that is a document's own shows no menu.
   CPoint at, click(name.right + 40, (name.top + name.bottom) / 2);
   view->ClientToScreen(&click);
