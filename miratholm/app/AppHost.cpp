@@ -79,6 +79,12 @@ BOOL CAppHost::IsInPrintPreview(CWnd* pWnd) {
   return view && view->IsInPrintPreview();
 }
 
+BOOL CAppHost::HasCurrentHostedView(CWnd* pWnd) {
+  auto* frame = dynamic_cast<CMainFrame*>(FindOwnerFrame(pWnd));
+  auto* view = frame && frame->GetCurrentDoc() ? dynamic_cast<CgoxView*>(frame->GetCurrentView()) : nullptr;
+  return view && view->GetHostedWnd();
+}
+
 CColorScheme* CAppHost::GetColorScheme(CWnd* pWnd) {
   // A frame's windows are made while the frame itself is being made, before the frame manager
   // lists it: the window's own top-level frame answers first.

@@ -56,6 +56,8 @@ class CAppHost : public ICommonHost, public IPaintHost {
   CGoxLog* GetAppLog() override;
   BOOL IsPerformanceLogging() override { return m_bLogPerformance; }
   BOOL IsFullScreenNoToolBar(CFrameWnd* pFrame) override;
+  // The window's main frame has a current document whose view holds a window.
+  BOOL HasCurrentHostedView(CWnd* pWnd) override;
   // The current view of the window's main frame (FindOwnerFrame) shows its print preview.
   BOOL IsInPrintPreview(CWnd* pWnd) override;
   // The rights the login gave (CDirectoryExchAuthUtil): without real-time rights the painters

@@ -9,6 +9,7 @@
 #include "miratholm/common/text/TextUtil.h"
 #include "miratholm/docview/CPageHostWnd.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/docview/CgoxView.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CPageViewWnd.h"
@@ -103,6 +104,11 @@ void CMainFrame::OnDrawToolCommand(UINT nID) {
   m_pToolMgr->SelectTool(type);
   keepInTab(type);
   SetSplitButtonChoiceOfTool(nID);
+  // A view of its own hears of the tool chosen (the Hong Kong view hands the data inspector to
+  // the chart its page shows).
+  if (CgoxDoc* doc = GetCurrentDoc(); doc != nullptr && doc->GetPageDocData() == nullptr)
+    if (auto* docView = dynamic_cast<CgoxView*>(GetCurrentView()))
+      if (auto* child = dynamic_cast<CChildViewWnd*>(docView->GetHostedWnd())) child->OnToolCommand(static_cast<int>(nID));
   chart->Invalidate(FALSE);
   if (type == kToolInspector) {
     // The bar opens beside the chart at once, at the pointer when it is over the chart.

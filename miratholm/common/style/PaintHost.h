@@ -33,6 +33,9 @@ class IPaintHost {
   // Whether the current view of the window's main frame is in print preview; FALSE without a
   // frame or a current view.
   virtual BOOL IsInPrintPreview(CWnd* pWnd) { return FALSE; }
+  // Whether the window's main frame has a current document whose view holds a window; a host
+  // that knows no main frame answers TRUE.
+  virtual BOOL HasCurrentHostedView(CWnd* pWnd) { return TRUE; }
 
   // ---- Stock manager ----
   // Value nKind of a symbol in the symbol table (172 the category code); FALSE when unknown.

@@ -256,6 +256,12 @@ void CHKModuleViewWnd::ShowPageOrNotice() {
   Invalidate();
 }
 
+BOOL CHKModuleViewWnd::OnToolCommand(int id) {
+  if (id != 6231 + 13 || !m_page.GetSafeHwnd()) return FALSE;
+  m_page.SendMessage(0x603, 13, 1);
+  return TRUE;
+}
+
 CMenu* CHKModuleViewWnd::BuildContextMenu(CPoint screen, CMenu& menu, CPoint* at) {
   CPoint pt = screen;
   ScreenToClient(&pt);

@@ -56,6 +56,9 @@ class CHKModuleViewWnd : public CChildViewWnd {
   CTickIndexWnd* GetIndustryWnd() { return &m_industry; }
 
   void OnInitialUpdate() override;
+  // The frame chose a drawing tool for the page's chart: the data inspector (6244) goes on to the
+  // page, whose tab containers hand it to the chart they show.
+  BOOL OnToolCommand(int id) override;
   // The page's tabs, kept with the navigation record when the document leaves it.
   CString GetViewState() override { return m_page.GetTabState(); }
   void OnActivateFrame(BOOL active) override;

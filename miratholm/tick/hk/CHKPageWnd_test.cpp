@@ -757,6 +757,15 @@ TEST_F(HKPageTest, TheTitleNameHandsTheSymbolToTheSymbolBox) {
   EXPECT_TRUE(frame->entries.empty());
   view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((name.left + name.right) / 2, (name.top + name.bottom) / 2));
   EXPECT_EQ(frame->entries, (std::vector<std::string>{"0700.hk/0"}));
+  // The frame's data inspector reaches the chart the page shows.
+  auto* tabs = dynamic_cast<CTabContainerWnd*>(view->GetPage().GetModule(8));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(tabs->SelectTab(2));
+  Pump();
+  view->GetPage().SetActiveChartWnd(nullptr);
+  EXPECT_TRUE(view->OnToolCommand(6244));
+  EXPECT_EQ(view->GetPage().GetActiveChart(), tabs->GetCurWnd());
+  EXPECT_FALSE(view->OnToolCommand(6232));
   // A right click beside the name of a view that is a document's own shows no menu.
   CPoint at, click(name.right + 40, (name.top + name.bottom) / 2);
   view->ClientToScreen(&click);
@@ -824,6 +833,16 @@ TEST_F(HKPageTest, TheIntradayChartIsTheToolSurfaceAndFeedsTheInspector) {
   EXPECT_EQ(chart->HitTestArea(&inVolume, nullptr, FALSE), 1);
   EXPECT_EQ(chart->HitTestArea(&above, nullptr, TRUE), 0) << "above the plot with the outside flag";
   EXPECT_EQ(chart->HitTestArea(&above, nullptr, FALSE), -1);
+  {
+    // Outside the main frame's current view the chart is no tool surface.
+    struct NoView : pane_test::Host<> {
+      BOOL HasCurrentHostedView(CWnd*) override { return FALSE; }
+    } noView;
+    SetPaintHost(&noView);
+    std::vector<CTickInspectRow> none;
+    EXPECT_EQ(chart->GetInspectorLines(POINT{1, 1}, &none), 0);
+    SetPaintHost(&host_);
+  }
 
   // A point right of the deals takes the newest deal.
   const int newest = page_.GetStockKey()->GetTickCurrentIndex(1) - 1;

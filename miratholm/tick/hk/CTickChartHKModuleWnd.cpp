@@ -270,12 +270,11 @@ void CTickChartHKModuleWnd::OnShowWindow(BOOL show, UINT status) {
   auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd());
   CTickPaneWnd* pane = FindOwnerTickPane();
   if (host && pane) {
-    // While it shows the chart is the pane's chart for the tools; hidden it gives the place back.
-    if (show) host->SetActiveChartWnd(this);
-    else if (host->GetActiveChart() == this) host->SetActiveChartWnd(nullptr);
-    // The pane's tool bar offers the inspector for the chart that shows.
+    // A page inside another tick pane: the outer pane's tools take this chart.
+    if (host->GetActiveChart() != pane->GetChartWnd()) host->SetActiveChartWnd(this);
+    // Shown, the page's tab container hands the tools to it.
     if (show && pane->GetSafeHwnd()) pane->SendMessage(0x603, 13, 1);
-    if (!show || !pane->GetChartWnd()) ReleaseTool();
+    if (!pane->GetChartWnd()) ReleaseTool();
   }
   CWnd::OnShowWindow(show, status);
 }

@@ -10,6 +10,7 @@
 #include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/TickToolSurface.h"
@@ -55,6 +56,9 @@ bool Inside(const RECT& r, const POINT& p) { return p.x >= r.left && p.x < r.rig
 }  // namespace
 
 BOOL CTickChartHKModuleWnd::IsViewToolReady() {
+  // The tools work in the main frame's current view only.
+  IPaintHost* host = GetPaintHost();
+  if (!host || !host->HasCurrentHostedView(this)) return FALSE;
   if (!m_hWnd || !IsWindowVisible() || !GetStockKey()) return FALSE;
   AttachAll();
   RECT a[CHKChartLayout::kAreaCount];

@@ -18,6 +18,11 @@ class CTickHKModuleDerivedWnd : public CTickDerivedWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   // A click lets go of the tool on the hosting pane's chart first.
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  // The other buttons and the cursor get default processing only: no tool routing here.
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message) { return CWnd::OnSetCursor(wnd, hit, message); }
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt) { CWnd::OnLButtonUp(flags, pt); }
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt) { CWnd::OnLButtonDblClk(flags, pt); }
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt) { CWnd::OnRButtonDown(flags, pt); }
   afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }
   DECLARE_MESSAGE_MAP()
 };
@@ -41,6 +46,11 @@ class CTickHKModuleCompareWnd : public CTickCompareWnd {
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   // A click lets go of the tool on the hosting pane's chart first.
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  // The other buttons and the cursor get default processing only: no tool routing here.
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message) { return CWnd::OnSetCursor(wnd, hit, message); }
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt) { CWnd::OnLButtonUp(flags, pt); }
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt) { CWnd::OnLButtonDblClk(flags, pt); }
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt) { CWnd::OnRButtonDown(flags, pt); }
   afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }
   DECLARE_MESSAGE_MAP()
 };

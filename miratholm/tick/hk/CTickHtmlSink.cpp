@@ -161,6 +161,10 @@ void CTickHtmlSink::OnInitialUpdate() {
     if (!GetCommonHost()->GetUrlByType(kUrlTypeTickPage, pattern) || pattern.IsEmpty()) return;
     CStockKey* key = pane->GetStockKey();
     if (!key) return;
+    // The pages know a symbol by its read id where it has one.
+    CString readId;
+    key->GetReadID(readId);
+    if (!readId.IsEmpty()) m_strSymbol = readId;
     const BOOL market = m_strSymbol == LoadText(kStrMarketSymbol);
     const CString url = BuildPageUrl(pattern, m_nPageKind, market, key->GetSymbolType(), key->GetSubType());
     SetCurrentUrl(GetCommonHost()->ExpandMacros(url, m_strSymbol));

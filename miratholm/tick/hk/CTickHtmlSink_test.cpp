@@ -67,6 +67,19 @@ TEST_F(TickHtmlTest, PageWindowsBorrowThePanesOneSinkInTurn) {
   EXPECT_EQ(0, CTickHtmlSink::SinkCount());
 }
 
+// A symbol the quote service also names by a read id (a near-month future) gives the page that id.
+TEST_F(TickHtmlTest, ThePageAddressNamesTheSymbolsReadId) {
+  ASSERT_NO_FATAL_FAILURE(Open("FITX*1.TF", {32}));
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  CString readId;
+  key->GetReadID(readId);
+  ASSERT_NE(CString("FITX*1.TF"), readId);
+  CTickHtmlSink* sink = CTickHtmlSink::FindForPane(pane_);
+  ASSERT_NE(nullptr, sink);
+  EXPECT_EQ(sink->GetUrl().Right(readId.GetLength() + 1), "=" + readId);
+}
+
 TEST(TickHtmlRules, PageAddressFontSizesAndBasicInfoOffer) {
   const CString pattern = "http://h/info?page=%d&type=%d&sub=%d&x=%%";
   EXPECT_EQ(CString("http://h/info?page=11&type=16&sub=202&x=%"), CTickHtmlSink::BuildPageUrl(pattern, 11, FALSE, 16, 202));

@@ -37,6 +37,17 @@ BOOL CTickKHKModuleWnd::HasLiveActiveView() {
   return hosted && ::IsWindow(hosted->GetSafeHwnd());
 }
 
+void CTickKHKModuleWnd::OnToolsEnabled(BOOL enable) {
+  if (!enable) return;
+  CStockKey* key = GetStockKey();
+  CTAObj* model = GetModel();
+  int close = 0, date = 0, time = 0;
+  if (!key || !model || !model->GetEdgeBar(key, &close, &date, &time, TRUE)) return;
+  BindCurrentTool();
+  NotifyToolLastValue(1, close, date, time);
+  RefreshToolAfterData(TRUE);
+}
+
 BOOL CTickKHKModuleWnd::CanUseTool(int type) {
   CDrawToolMgr* mgr = GetToolMgr();
   std::shared_ptr<CTool> tool = mgr ? (type < 0 ? mgr->GetCurrentTool() : mgr->FindTool(type)) : nullptr;
@@ -112,11 +123,11 @@ void CTickKHKModuleWnd::OnShowWindow(BOOL show, UINT status) {
   auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd());
   CTickPaneWnd* pane = FindOwnerTickPane();
   if (host && pane) {
-    // While it shows the module is the page's chart for the tools; hidden it gives the place back.
-    if (show) host->SetActiveChartWnd(this);
-    else if (host->GetActiveChart() == this) host->SetActiveChartWnd(nullptr);
+    // A page inside another tick pane: the outer pane's tools take this chart.
+    if (host->GetChartWnd() != pane->GetChartWnd()) host->SetActiveChartWnd(this);
+    // Shown, the page's tab container hands the tools to it.
     if (show && pane->GetSafeHwnd()) pane->SendMessage(kMsgChartShown, 13, 1);
-    if (!show) ReleaseTool();
+    if (!pane->GetChartWnd()) ReleaseTool();
   }
   CWnd::OnShowWindow(show, status);
 }

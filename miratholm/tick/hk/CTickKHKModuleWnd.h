@@ -16,8 +16,9 @@ class CTickKHKModuleWnd : public CTickKWnd {
   // keeps no drawn objects.
   int GetPaneKindMask() override { return 0x1001; }
   CWnd* GetOwnerWnd() override;
-  // The page binds the tools itself when the module shows; the tick pane's hand-over is not its.
-  void OnToolsEnabled(BOOL) override {}
+  // Switched on, the current tool binds here and takes the last visible bar; unlike the K-line
+  // window it is not released first and the chart does not start following the newest bar.
+  void OnToolsEnabled(BOOL enable) override;
   // The tool (the current one for -1) fits the module and its main frame has a live view; the
   // module need not lie in the focused pane.
   BOOL CanUseTool(int type) override;
