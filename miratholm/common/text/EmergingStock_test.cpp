@@ -52,7 +52,10 @@ TEST_F(EmergingStockTest, UnitWord) {
 TEST_F(EmergingStockTest, BasePrice) {
   CStockKey* stock = Key("2330.TW");
   EXPECT_EQ(stock->GetField(128), GetSymbolBasePrice(stock));
-  EXPECT_EQ(static_cast<int>(0x80000000u), GetSymbolBasePrice(Key("6999.EM")));  // no field 176
+  // An emerging-board stock's base is its field 176, the shares of a lot its volumes count in.
+  CStockKey* emerging = Key("6999.EM");
+  EXPECT_EQ(emerging->GetField(176), GetSymbolBasePrice(emerging));
+  EXPECT_GT(GetSymbolBasePrice(emerging), 0);
   EXPECT_EQ(static_cast<int>(0x80000000u), GetSymbolBasePrice(nullptr));
 }
 
