@@ -1082,6 +1082,11 @@ TEST_F(HKPageTest, TheHostHandsThePagesChartToTheToolsAsItShowsAndHides) {
   host.OnShowChanged(TRUE);
   Pump();
   ASSERT_TRUE(host.GetHostedView() && host.GetHostedView()->GetPageWnd());
+  // The page opens on the derivatives list: its intraday chart is the second container's tab 2.
+  auto* tabs = dynamic_cast<CTabContainerWnd*>(host.GetHostedView()->GetPage().GetModule(8));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(tabs->SelectTab(2));
+  Pump();
   CTickChildWnd* chart = host.GetHostedView()->GetPage().GetChartWnd();
   ASSERT_NE(nullptr, chart);
   pane.SetActiveChartWnd(chart);

@@ -177,7 +177,7 @@ void CTickHKWnd::OnShowWindow(BOOL show, UINT status) {
     CTickChildWnd* own = page.GetActiveChart();
     if (!shows(own)) {
       auto* tabs = dynamic_cast<CTabContainerWnd*>(page.GetModule(8));
-      own = tabs ? tabs->GetTabWnd(0) : nullptr;
+      own = tabs ? tabs->GetCurWnd() : nullptr;  // the second container's shown tab
     }
     if (shows(own) && own == chart) pane->OnChartChildShown(chart, show);
   }
