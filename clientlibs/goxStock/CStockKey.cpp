@@ -333,6 +333,10 @@ void CStockKey::ReleaseBasket() {
 
 void CStockKey::Unbind() {
   ReleaseBasket();  // before the entry is given back, so that the core may drop it
+  // A past day belongs to the symbol it was asked for.
+  ClearHistDailyData();
+  m_histReqFreq = 0;
+  m_histReqDate = 0;
   if (m_data) {
     if (m_private) m_data->Release();
     else CHalpCore::Get().Unref(m_data);
@@ -1120,6 +1124,13 @@ int CStockKey::OnHalpSDataNotify(WPARAM wKind, LPARAM lData) {
       if (kind == HALPS_TICKRESET) DropHistory();
       return 1;
     }
+    case HALPS_HISTDAILY:
+    case HALPS_HISTDAILYTA: {
+      char id[21];
+      std::memcpy(id, d, 20);
+      id[20] = 0;
+      return strcasecmp(id, m_sym->id.c_str()) == 0 ? 1 : 0;
+    }
     case HALPS_EXCHCHANGE: {
       int16_t ex;
       std::memcpy(&ex, d, 2);
@@ -1520,6 +1531,92 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
   return TRUE;
 }
 
+// ---- History day --------------------------------------------------------------------------------
+
+namespace {
+constexpr int kHistDailyFreqTicks = 1;
+constexpr int kHistMinuteFreq = 2, kHistDayFreq = 8;
+}  // namespace
+
+bool CStockKey::AddHistDailyDataRequest(int nFreq, long nDate) {
+  if (nFreq != kHistDailyFreqTicks || nDate <= 0 || !m_sym || IsRankListKey()) return false;
+  m_histReqFreq = nFreq;
+  m_histReqDate = nDate;
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol(m_sym->id.c_str());
+  rec.SetInt16(20, static_cast<int16_t>(nFreq));
+  rec.SetInt32(24, static_cast<int32_t>(nDate));
+  CHalpCore::Get().QueueRecordNotice(HALPS_HISTDAILY, rec);
+  CHalpCore::Get().QueueRecordNotice(HALPS_HISTDAILYTA, rec);
+  return true;
+}
+
+bool CStockKey::TakeHistDay() {
+  if (m_histReqDate <= 0 || !m_data) return false;
+  if (m_histDay && m_histDayDate == m_histReqDate) return true;
+  const int day = static_cast<int>(m_histReqDate);
+  std::vector<GoxHistData> bars;
+  GoxHistData* got = nullptr;
+  const int n = GetNewHistData(kHistMinuteFreq, day, 0, 1000, 0, &got, false, true);
+  for (int i = 0; i < n; ++i)
+    if (got[i].nDate == day) bars.push_back(got[i]);
+  delete[] got;
+  got = nullptr;
+  int prevClose = QUOTE_NOVALUE;
+  const int d = GetNewHistData(kHistDayFreq, day, 0, 1, 0, &got, true, false);
+  if (d > 0 && got[d - 1].nDate < day) prevClose = got[d - 1].nClose;
+  delete[] got;
+  auto key = std::make_unique<CStockKey>();
+  if (!fnMakePastDay(key.get(), this, day, bars.data(), static_cast<int>(bars.size()), prevClose)) return false;
+  m_histDay = std::move(key);
+  m_histDayDate = m_histReqDate;
+  m_histTicks = m_histTA = false;
+  return true;
+}
+
+BOOL CStockKey::UpdateHistDailyData() {
+  if (!TakeHistDay()) return FALSE;
+  m_histTicks = true;
+  return TRUE;
+}
+
+BOOL CStockKey::UpdateHistDailyTAData() {
+  if (!TakeHistDay()) return FALSE;
+  m_histTA = true;
+  return TRUE;
+}
+
+void CStockKey::ClearHistDailyData() {
+  m_histDay.reset();
+  m_histDayDate = 0;
+  m_histTicks = m_histTA = false;
+}
+
+int CStockKey::GetHistDailyTickCurrentIndex(int nSeries) const {
+  if (!m_histDay || !(nSeries == TS_MINUTE ? m_histTA : m_histTicks)) return -1;
+  return m_histDay->GetTickCurrentIndex(nSeries);
+}
+
+long CStockKey::GetHistDailyTickField(int nSeries, int nIndex, int nField) const {
+  if (GetHistDailyTickCurrentIndex(nSeries) < 0) return QUOTE_NOVALUE;
+  return m_histDay->GetTickField(nSeries, nIndex, nField);
+}
+
+long CStockKey::GetHistDailyTickFieldString(int nSeries, int nIndex, int nField, CString& text, int nForm) const {
+  if (GetHistDailyTickCurrentIndex(nSeries) < 0) return QUOTE_NOVALUE;
+  return m_histDay->GetTickFieldString(nSeries, nIndex, nField, text, nForm);
+}
+
+long CStockKey::GetHistDailyField(int nField) const {
+  return m_histDay && m_histTicks ? m_histDay->GetField(nField) : QUOTE_NOVALUE;
+}
+
+long CStockKey::GetHistDailyFieldString(int nField, CString& text, int nForm) const {
+  if (!m_histDay || !m_histTicks) return QUOTE_NOVALUE;
+  return m_histDay->GetFieldString(nField, text, nForm);
+}
+
 BOOL CStockKey::UpdateDBData(int nType, LPCSTR) {
   std::vector<DBRecord>& to = m_dbRecords[nType];
   to.clear();
@@ -1562,6 +1659,14 @@ long CStockKey::GetDBItemDateAt(int nType, int i, LPCSTR) const {
   const auto it = m_dbRecords.find(nType);
   if (it == m_dbRecords.end() || i < 0 || i >= static_cast<int>(it->second.size())) return -1;
   return it->second[static_cast<size_t>(i)].date;
+}
+
+long CStockKey::GetDBDataDate(int nType, LPCSTR) const {
+  const auto it = m_dbRecords.find(nType);
+  long date = 0;
+  if (it != m_dbRecords.end())
+    for (const DBRecord& r : it->second) date = std::max(date, r.date);
+  return date;
 }
 
 BOOL CStockKey::UpdateNotsequenceTick(int nSeries) {

@@ -587,7 +587,25 @@ CTickDerivedWnd::CTickDerivedWnd() {
   m_listKind = 18;
 }
 
-std::vector<std::string> CTickDerivedWnd::LoadSymbols(CStockKey* key) { return Relation(key, {2, 3, 4}); }
+std::vector<std::string> CTickDerivedWnd::LoadSymbols(CStockKey* key) {
+  // The quote service's relations of the symbol (data item 35): the entry coded "1" names the
+  // derivatives in its last text; of several such entries the last one read counts.
+  std::vector<std::string> out;
+  if (!key || !key->UpdateDBData(kDBRelations, "")) return out;
+  for (int i = 0; i < key->GetDBItemCount(kDBRelations, ""); ++i) {
+    const CStringArray* a = key->GetDBItemStringArrayAt(kDBRelations, i, "");
+    if (!a || a->GetSize() < 1 || a->GetAt(0).CompareNoCase("1") != 0) continue;
+    out.clear();
+    const std::string list(a->GetAt(a->GetSize() - 1).GetString());
+    size_t start = 0;
+    while (start <= list.size()) {
+      const size_t comma = std::min(list.find(',', start), list.size());
+      if (comma > start) out.push_back(list.substr(start, comma - start));
+      start = comma + 1;
+    }
+  }
+  return out;
+}
 
 IMPLEMENT_DYNCREATE(CTickCompareWnd, CTickSymbolListWnd)
 

@@ -209,6 +209,8 @@ class CTickSymbolListWnd : public CTickChildWnd {
   afx_msg LRESULT OnFillDone(WPARAM how, LPARAM);
 };
 
+constexpr int kDBRelations = 35;  // the quote service's relations of a symbol
+
 class CTickDerivedWnd : public CTickSymbolListWnd {
   DECLARE_DYNCREATE(CTickDerivedWnd)
 
