@@ -216,6 +216,8 @@ class CTickDerivedWnd : public CTickSymbolListWnd {
 
  public:
   CTickDerivedWnd();
+  // The derivatives the relations' entries name (the entries of data item 35).
+  static std::vector<std::string> DerivativesOf(const std::vector<const CStringArray*>& entries);
 
  protected:
   std::vector<std::string> LoadSymbols(CStockKey* key) override;
