@@ -12,6 +12,7 @@
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/LargeNumber.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "platform/mfc/CDC.h"
@@ -87,9 +88,7 @@ BOOL CTickQuoteHKModule_1Wnd::BuildRows() {
       switch (r) {
         case 8: {
           double v = 0;
-          if (key->GetStockValue(v) && v > 0)
-            text = v >= 1e8 ? Number(v / 1e8, "%.2f") + ACP("億") : v >= 1e4 ? Number(v / 1e4, "%.2f") + ACP("萬")
-                                                               : Number(v, "%.0f");
+          if (key->GetStockValue(v) && v > 0) FormatLargeNumber(v, &text, FALSE);
           break;
         }
         case 9: {
