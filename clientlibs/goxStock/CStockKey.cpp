@@ -70,13 +70,16 @@ int32_t Clamp32(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
+// The quote's 52-week high and low, worked out from the day bars.
+constexpr int kField52WeekHigh = 188, kField52WeekLow = 189;
+
 bool IsPriceField(int f) {
   switch (f) {
     case SF_REFERENCE: case SF_OPEN: case SF_HIGH: case SF_LOW: case SF_UPLIMIT: case SF_DOWNLIMIT:
     case SF_PRICE: case SF_BID: case SF_ASK: case SF_AVGPRICE: case SF_COMPARE: case SF_ODDPRICE:
     case SF_DAYAVGPRICE: case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
     case SF_BARLOW: case SF_ODDLAST: case SF_DERIVEDBID: case SF_DERIVEDASK: case SF_BIDALLPRICE: case SF_ASKALLPRICE:
-    case SF_SIMPRICE:
+    case SF_SIMPRICE: case kField52WeekHigh: case kField52WeekLow:
       return true;
     default:
       return (f >= SF_BID1 && f < SF_BID1 + 5) || (f >= SF_ASK1 && f < SF_ASK1 + 5) || (f >= SF_BID6 && f < SF_BID6 + 5) ||
@@ -483,6 +486,8 @@ long CStockKey::GetField(int f) const {
   switch (f) {
     case SF_LOTSIZE: return m_sym->lotSize;
     case SF_UNIT: return 1;
+    case kField52WeekHigh: return YearExtreme(true);
+    case kField52WeekLow: return YearExtreme(false);
     default: break;
   }
   if (!m_data || !m_data->loaded) return QUOTE_NOVALUE;
@@ -1702,6 +1707,22 @@ BOOL CStockKey::IsTickUpdated(int nSeries) const {
 int CStockKey::GetTickCount() const { return m_data ? m_data->ticks.Size() : 0; }
 
 // ---- K-line history ----------------------------------------------------------------------------
+
+long CStockKey::YearExtreme(bool high) const {
+  const long today = m_data && m_data->loaded && m_data->snap.tradeDate > 0 ? m_data->snap.tradeDate : QUOTE_NOVALUE;
+  if (today == QUOTE_NOVALUE) return QUOTE_NOVALUE;
+  long best = QUOTE_NOVALUE;
+  auto take = [&](int32_t v) {
+    if (v == QUOTE_NOVALUE || v <= 0) return;
+    if (best == QUOTE_NOVALUE || (high ? v > best : v < best)) best = v;
+  };
+  std::vector<QuoteBar> bars;
+  if (FetchHistory(QUOTE_FREQ_DAY, bars))
+    for (const QuoteBar& b : bars)
+      if (b.date > today - 10000 && b.date < today) take(high ? b.high : b.low);
+  take(high ? m_data->snap.high : m_data->snap.low);
+  return best;
+}
 
 bool CStockKey::FetchHistory(int sourceFreq, std::vector<QuoteBar>& out) const {
   auto it = m_hist.find(sourceFreq);

@@ -311,6 +311,9 @@ class CStockKey : public CStockAttr {
   void Unbind();
   // Fills the history cache of a frequency on first use (hence const).
   bool FetchHistory(int sourceFreq, std::vector<QuoteBar>& out) const;
+  // The highest high (or lowest low) of the day bars of the year up to the trading date, today's
+  // included; QUOTE_NOVALUE without any.
+  long YearExtreme(bool high) const;
   void AppendToday(int nFreq, std::vector<GoxHistData>& bars) const;
 
   HalpSymbolData* m_data = nullptr;

@@ -283,6 +283,43 @@ TEST_F(HKPageTest, TheTurnoverRowTakesTheUnitWordsOfItsSize) {
   }
 }
 
+// The 52-week high and low rows: the day bars of the year before the trading date and today's
+// deals; an older bar does not count.
+TEST_F(HKPageTest, TheYearsHighAndLowRowsTakeTheLastYearsBarsAndToday) {
+  auto bar = [](int date, int high, int low) {
+    QuoteBar b;
+    b.date = date;
+    b.open = b.close = (high + low) / 2;
+    b.high = high;
+    b.low = low;
+    b.volume = 10;
+    return b;
+  };
+  src_.SetHistory(hk_, QUOTE_FREQ_DAY,
+                  {bar(20240308, 999000, 100000), bar(20240311, 420000, 360000), bar(20250307, 400000, 350000)});
+  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
+  ASSERT_NE(values, nullptr);
+  struct Case {
+    int price;  // a deal of today
+    const char* high;
+    const char* low;
+  } cases[] = {{380000, "420.000", "350.000"}, {430000, "430.000", "350.000"}, {340000, "430.000", "340.000"}};
+  for (const Case& c : cases) {
+    src_.Deal(hk_, 34000, c.price, 100);
+    Pump();
+    ASSERT_TRUE(values->BuildRows());
+    CString text;
+    values->GetRowText(14, text);
+    EXPECT_EQ(text, CString(c.high)) << c.price;
+    values->GetRowText(15, text);
+    EXPECT_EQ(text, CString(c.low)) << c.price;
+  }
+}
+
 TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   // The page takes the symbol of a module URL as the module view hands it over.
   page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);

@@ -36,8 +36,9 @@ constexpr UINT kStrShares = 42151;
 
 // The plain quote field of a row, 0 for a computed row. The board lot (每手) is the quote
 // library's lot-size field.
+// Fields 188 and 189 are the quote's 52-week high and low.
 constexpr int kRowField[CTickQuoteHKModule_1Wnd::kRows] = {48, 78, 79, 7, 8, 9, 6, 52, 0, 0, 77,
-                                                          0, 0,  0,  0, 0, 130, 0, 0, SF_LOTSIZE, 0, 0};
+                                                          0, 0,  0,  188, 189, 130, 0, 0, SF_LOTSIZE, 0, 0};
 
 CString Number(double v, const char* fmt) {
   char buf[64];
