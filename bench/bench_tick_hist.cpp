@@ -92,7 +92,8 @@ void BM_HistDayLoadAndFirstPaint(benchmark::State& state) {
     chart->ShowDay(i++ % 2 ? 20250227 : 20250226);
     chart->UpdateWindow();
   }
-  state.counters["bars"] = static_cast<double>(chart->GetBars().size());
+  CStockKey* day = chart->GetStockKey();
+  state.counters["bars"] = day ? static_cast<double>(day->GetTickCurrentIndex(TS_MINUTE)) : 0.0;
 }
 BENCHMARK(BM_HistDayLoadAndFirstPaint)->Unit(benchmark::kMillisecond);
 

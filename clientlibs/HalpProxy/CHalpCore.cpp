@@ -1287,6 +1287,12 @@ void CHalpCore::QueueMsgData(int value) {
   PostWake();
 }
 
+void CHalpCore::QueueRecordNotice(int kind, const HalpNotifyRecord& rec) {
+  m_uiNotices.push_back(Notice{kind, -1, 0, {0, 0, 0, 0}, static_cast<int>(m_uiRecs.size())});
+  m_uiRecs.push_back(rec);
+  PostWake();
+}
+
 void CHalpCore::ReloadEntries(const std::vector<HalpSymbolPtr>& syms, bool clearSeries) {
   bool queued = false;
   for (const HalpSymbolPtr& sym : syms) {

@@ -106,6 +106,8 @@ class CHalpCore : public IQuoteDataSink {
 
   // ---- Notifications built on the UI thread ----
   void QueueMsgData(int value);
+  // A notification of a record made whole by the caller, sent with the next drain.
+  void QueueRecordNotice(int kind, const HalpNotifyRecord& rec);
   // Reads the entries of the symbols again from the source and tells the windows: kind 3 (the
   // values were reloaded), or with clearSeries the series are emptied first and read whole again
   // (kind 4). Symbols without an entry have nothing buffered and are left alone.

@@ -31,8 +31,10 @@ enum : int {
   HALPS_FIXPAGE = 24,            // symbol text, int16 page at 20, changed cells from 22 (HalpFixPage.h)
   HALPS_BACKPROC = 26,           // int32 total, done, handle, finished
   HALPS_HTMLDATA = 39,           // texts at 0 (symbol), 20 (data name) and 37 (parameter) (HalpHtmlData.h)
+  HALPS_HISTDAILY = 42,          // symbol text at 0, int16 frequency at 20, int32 day at 24: a past day's deals
   HALPS_WARNINGMSG = 47,         // int16 warning type at 0, int32 parameter at 4, byte 1 on / 0 off at 8
   HALPS_MSGDATA = 49,            // int16 value at 0, text at 2
+  HALPS_HISTDAILYTA = 50,        // as kind 42: the past day's minute data
 };
 
 // Status codes of kind 0.

@@ -70,13 +70,16 @@ int32_t Clamp32(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
+// The quote's 52-week high and low, worked out from the day bars.
+constexpr int kField52WeekHigh = 188, kField52WeekLow = 189;
+
 bool IsPriceField(int f) {
   switch (f) {
     case SF_REFERENCE: case SF_OPEN: case SF_HIGH: case SF_LOW: case SF_UPLIMIT: case SF_DOWNLIMIT:
     case SF_PRICE: case SF_BID: case SF_ASK: case SF_AVGPRICE: case SF_COMPARE: case SF_ODDPRICE:
     case SF_DAYAVGPRICE: case SF_ODDREFERENCE: case SF_ODDUPLIMIT: case SF_ODDDOWNLIMIT: case SF_BAROPEN: case SF_BARHIGH:
     case SF_BARLOW: case SF_ODDLAST: case SF_DERIVEDBID: case SF_DERIVEDASK: case SF_BIDALLPRICE: case SF_ASKALLPRICE:
-    case SF_SIMPRICE:
+    case SF_SIMPRICE: case kField52WeekHigh: case kField52WeekLow:
       return true;
     default:
       return (f >= SF_BID1 && f < SF_BID1 + 5) || (f >= SF_ASK1 && f < SF_ASK1 + 5) || (f >= SF_BID6 && f < SF_BID6 + 5) ||
@@ -333,6 +336,10 @@ void CStockKey::ReleaseBasket() {
 
 void CStockKey::Unbind() {
   ReleaseBasket();  // before the entry is given back, so that the core may drop it
+  // A past day belongs to the symbol it was asked for.
+  ClearHistDailyData();
+  m_histReqFreq = 0;
+  m_histReqDate = 0;
   if (m_data) {
     if (m_private) m_data->Release();
     else CHalpCore::Get().Unref(m_data);
@@ -479,6 +486,8 @@ long CStockKey::GetField(int f) const {
   switch (f) {
     case SF_LOTSIZE: return m_sym->lotSize;
     case SF_UNIT: return 1;
+    case kField52WeekHigh: return YearExtreme(true);
+    case kField52WeekLow: return YearExtreme(false);
     default: break;
   }
   // An emerging-board stock's shares per lot, the unit its book volumes count in.
@@ -1128,6 +1137,13 @@ int CStockKey::OnHalpSDataNotify(WPARAM wKind, LPARAM lData) {
       if (kind == HALPS_TICKRESET) DropHistory();
       return 1;
     }
+    case HALPS_HISTDAILY:
+    case HALPS_HISTDAILYTA: {
+      char id[21];
+      std::memcpy(id, d, 20);
+      id[20] = 0;
+      return strcasecmp(id, m_sym->id.c_str()) == 0 ? 1 : 0;
+    }
     case HALPS_EXCHCHANGE: {
       int16_t ex;
       std::memcpy(&ex, d, 2);
@@ -1528,6 +1544,92 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
   return TRUE;
 }
 
+// ---- History day --------------------------------------------------------------------------------
+
+namespace {
+constexpr int kHistDailyFreqTicks = 1;
+constexpr int kHistMinuteFreq = 2, kHistDayFreq = 8;
+}  // namespace
+
+bool CStockKey::AddHistDailyDataRequest(int nFreq, long nDate) {
+  if (nFreq != kHistDailyFreqTicks || nDate <= 0 || !m_sym || IsRankListKey()) return false;
+  m_histReqFreq = nFreq;
+  m_histReqDate = nDate;
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol(m_sym->id.c_str());
+  rec.SetInt16(20, static_cast<int16_t>(nFreq));
+  rec.SetInt32(24, static_cast<int32_t>(nDate));
+  CHalpCore::Get().QueueRecordNotice(HALPS_HISTDAILY, rec);
+  CHalpCore::Get().QueueRecordNotice(HALPS_HISTDAILYTA, rec);
+  return true;
+}
+
+bool CStockKey::TakeHistDay() {
+  if (m_histReqDate <= 0 || !m_data) return false;
+  if (m_histDay && m_histDayDate == m_histReqDate) return true;
+  const int day = static_cast<int>(m_histReqDate);
+  std::vector<GoxHistData> bars;
+  GoxHistData* got = nullptr;
+  const int n = GetNewHistData(kHistMinuteFreq, day, 0, 1000, 0, &got, false, true);
+  for (int i = 0; i < n; ++i)
+    if (got[i].nDate == day) bars.push_back(got[i]);
+  delete[] got;
+  got = nullptr;
+  int prevClose = QUOTE_NOVALUE;
+  const int d = GetNewHistData(kHistDayFreq, day, 0, 1, 0, &got, true, false);
+  if (d > 0 && got[d - 1].nDate < day) prevClose = got[d - 1].nClose;
+  delete[] got;
+  auto key = std::make_unique<CStockKey>();
+  if (!fnMakePastDay(key.get(), this, day, bars.data(), static_cast<int>(bars.size()), prevClose)) return false;
+  m_histDay = std::move(key);
+  m_histDayDate = m_histReqDate;
+  m_histTicks = m_histTA = false;
+  return true;
+}
+
+BOOL CStockKey::UpdateHistDailyData() {
+  if (!TakeHistDay()) return FALSE;
+  m_histTicks = true;
+  return TRUE;
+}
+
+BOOL CStockKey::UpdateHistDailyTAData() {
+  if (!TakeHistDay()) return FALSE;
+  m_histTA = true;
+  return TRUE;
+}
+
+void CStockKey::ClearHistDailyData() {
+  m_histDay.reset();
+  m_histDayDate = 0;
+  m_histTicks = m_histTA = false;
+}
+
+int CStockKey::GetHistDailyTickCurrentIndex(int nSeries) const {
+  if (!m_histDay || !(nSeries == TS_MINUTE ? m_histTA : m_histTicks)) return -1;
+  return m_histDay->GetTickCurrentIndex(nSeries);
+}
+
+long CStockKey::GetHistDailyTickField(int nSeries, int nIndex, int nField) const {
+  if (GetHistDailyTickCurrentIndex(nSeries) < 0) return QUOTE_NOVALUE;
+  return m_histDay->GetTickField(nSeries, nIndex, nField);
+}
+
+long CStockKey::GetHistDailyTickFieldString(int nSeries, int nIndex, int nField, CString& text, int nForm) const {
+  if (GetHistDailyTickCurrentIndex(nSeries) < 0) return QUOTE_NOVALUE;
+  return m_histDay->GetTickFieldString(nSeries, nIndex, nField, text, nForm);
+}
+
+long CStockKey::GetHistDailyField(int nField) const {
+  return m_histDay && m_histTicks ? m_histDay->GetField(nField) : QUOTE_NOVALUE;
+}
+
+long CStockKey::GetHistDailyFieldString(int nField, CString& text, int nForm) const {
+  if (!m_histDay || !m_histTicks) return QUOTE_NOVALUE;
+  return m_histDay->GetFieldString(nField, text, nForm);
+}
+
 BOOL CStockKey::UpdateDBData(int nType, LPCSTR) {
   std::vector<DBRecord>& to = m_dbRecords[nType];
   to.clear();
@@ -1572,6 +1674,14 @@ long CStockKey::GetDBItemDateAt(int nType, int i, LPCSTR) const {
   return it->second[static_cast<size_t>(i)].date;
 }
 
+long CStockKey::GetDBDataDate(int nType, LPCSTR) const {
+  const auto it = m_dbRecords.find(nType);
+  long date = 0;
+  if (it != m_dbRecords.end())
+    for (const DBRecord& r : it->second) date = std::max(date, r.date);
+  return date;
+}
+
 BOOL CStockKey::UpdateNotsequenceTick(int nSeries) {
   if (!m_data) return FALSE;
   if ((nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK) && !m_private && !m_data->live &&
@@ -1605,6 +1715,22 @@ BOOL CStockKey::IsTickUpdated(int nSeries) const {
 int CStockKey::GetTickCount() const { return m_data ? m_data->ticks.Size() : 0; }
 
 // ---- K-line history ----------------------------------------------------------------------------
+
+long CStockKey::YearExtreme(bool high) const {
+  const long today = m_data && m_data->loaded && m_data->snap.tradeDate > 0 ? m_data->snap.tradeDate : QUOTE_NOVALUE;
+  if (today == QUOTE_NOVALUE) return QUOTE_NOVALUE;
+  long best = QUOTE_NOVALUE;
+  auto take = [&](int32_t v) {
+    if (v == QUOTE_NOVALUE || v <= 0) return;
+    if (best == QUOTE_NOVALUE || (high ? v > best : v < best)) best = v;
+  };
+  std::vector<QuoteBar> bars;
+  if (FetchHistory(QUOTE_FREQ_DAY, bars))
+    for (const QuoteBar& b : bars)
+      if (b.date > today - 10000 && b.date < today) take(high ? b.high : b.low);
+  take(high ? m_data->snap.high : m_data->snap.low);
+  return best;
+}
 
 bool CStockKey::FetchHistory(int sourceFreq, std::vector<QuoteBar>& out) const {
   auto it = m_hist.find(sourceFreq);

@@ -152,6 +152,31 @@ class CStockKey : public CStockAttr {
   BOOL IsDefaultTickUpdated() const { return IsTickUpdated(TS_TICK); }
   int GetTickCount() const;
 
+  // ---- History day ----
+  // The store of one past trading day of the symbol. A request names the day (frequency 1: its
+  // deals); the library then tells of the day's deals (notification 42) and of its minute data
+  // (50), each with the symbol, the frequency and the day, and UpdateHistDailyData /
+  // UpdateHistDailyTAData take what was asked into the store that the reads see. The day's
+  // deals are the market's one-minute bars of that day played as their open, high, low and
+  // close; its quote the day's figures against the previous close. false for a frequency other
+  // than 1, no day or a key without a symbol.
+  bool AddHistDailyDataRequest(int nFreq, long nDate);
+  BOOL UpdateHistDailyData();
+  BOOL UpdateHistDailyTAData();
+  void ClearHistDailyData();
+  // The day asked for last (0 none) and the day the store holds (0 none).
+  long GetHistDailyRequestDate() const { return m_histReqDate; }
+  long GetHistDailyDate() const { return m_histDay ? m_histDayDate : 0; }
+  // Series 1 the deals, 50 the minute bars (there once the minute data is taken in); -1 without
+  // a day.
+  int GetHistDailyTickCurrentIndex(int nSeries) const;
+  long GetHistDailyTickField(int nSeries, int nIndex, int nField) const;
+  long GetHistDailyTickFieldString(int nSeries, int nIndex, int nField, CString& text, int nForm = 0) const;
+  long GetHistDailyField(int nField) const;
+  long GetHistDailyFieldString(int nField, CString& text, int nForm = 0) const;
+  // The store's day as a key of its own (its quote and series), or none.
+  CStockKey* GetHistDailyKey() const { return m_histDay && m_histTicks ? m_histDay.get() : nullptr; }
+
   // ---- Database records (type 17: a Hong Kong stock's credit rates) ----
   // Reads the symbol's records of the type afresh (szName: the family within the type, "" all).
   BOOL UpdateDBData(int nType, LPCSTR szName);
@@ -161,6 +186,9 @@ class CStockKey : public CStockAttr {
   CStringArray* GetDBItemStringArrayAt(int nType, int i, LPCSTR szName);
   // The date (yyyymmdd) of record i; -1 out of range.
   long GetDBItemDateAt(int nType, int i, LPCSTR szName) const;
+  // The day the records of a type read last were made (yyyymmdd): the newest of their dates;
+  // 0 when none are held.
+  long GetDBDataDate(int nType, LPCSTR szName) const;
   // A block type's records as one text (type 15: the symbol's fundamentals, an HTML body): the
   // texts of the records read by the last UpdateDBData, in order; FALSE (and empty) when none.
   BOOL GetDBBlockData(int nType, CString& out, LPCSTR szName) const;
@@ -283,6 +311,9 @@ class CStockKey : public CStockAttr {
   void Unbind();
   // Fills the history cache of a frequency on first use (hence const).
   bool FetchHistory(int sourceFreq, std::vector<QuoteBar>& out) const;
+  // The highest high (or lowest low) of the day bars of the year up to the trading date, today's
+  // included; QUOTE_NOVALUE without any.
+  long YearExtreme(bool high) const;
   void AppendToday(int nFreq, std::vector<GoxHistData>& bars) const;
 
   HalpSymbolData* m_data = nullptr;
@@ -342,4 +373,11 @@ class CStockKey : public CStockAttr {
     std::shared_ptr<CStringArray> texts;
   };
   std::map<int, std::vector<DBRecord>> m_dbRecords;  // by type
+  // The history-day store: the day asked for, the day held and which of its parts were taken.
+  int m_histReqFreq = 0;
+  long m_histReqDate = 0;
+  std::unique_ptr<CStockKey> m_histDay;
+  long m_histDayDate = 0;
+  bool m_histTicks = false, m_histTA = false;
+  bool TakeHistDay();
 };

@@ -840,6 +840,81 @@ TEST_F(StockKeyTest, HistoryEndsWithTodayFromTheLiveQuote) {
   EXPECT_EQ(3, k->GetHistDataCount(GOX_FREQ_DAY));
 }
 
+
+TEST_F(StockKeyTest, HistoryDayStoreAnswersARequestWithTwoNotificationsAndHoldsThatDay) {
+  src.SetHistory(tsmc, QUOTE_FREQ_DAY, {Bar(20240529, 100, 110, 90, 105, 10), Bar(20240531, 105, 120, 100, 118, 20)});
+  src.SetHistory(tsmc, QUOTE_FREQ_MIN1,
+                 {Bar(20240529, 100, 101, 99, 100, 4, 90100), Bar(20240531, 106, 108, 105, 107, 8, 90100),
+                  Bar(20240531, 107, 109, 104, 108, 4, 90200)});
+  CStockkeyPoolMgr pool(0);
+  pool.Init("quote");
+  g_pool = &pool;
+  ASSERT_TRUE(HalpSInit(pane, 1, "", "", 0));
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  ASSERT_TRUE(k);
+  Pump();
+  g_seen.clear();
+  // Only the deals' frequency and a real day are asked for.
+  EXPECT_FALSE(k->AddHistDailyDataRequest(2, 20240531));
+  EXPECT_FALSE(k->AddHistDailyDataRequest(1, 0));
+  ASSERT_TRUE(k->AddHistDailyDataRequest(1, 20240531));
+  EXPECT_EQ(-1, k->GetHistDailyTickCurrentIndex(1));
+  EXPECT_EQ(QUOTE_NOVALUE, k->GetHistDailyField(SF_PRICE));
+  Pump();
+  std::vector<int> kinds;
+  for (const Seen& s : g_seen) kinds.push_back(s.kind);
+  EXPECT_EQ((std::vector<int>{HALPS_HISTDAILY, HALPS_HISTDAILYTA}), kinds);
+  ASSERT_EQ(2u, g_seen.size());
+  EXPECT_EQ("2330.TW", g_seen[0].symbol);
+
+  // The deals come first; the minute series with the minute data.
+  ASSERT_TRUE(k->UpdateHistDailyData());
+  EXPECT_EQ(20240531, k->GetHistDailyDate());
+  EXPECT_EQ(8, k->GetHistDailyTickCurrentIndex(1));
+  EXPECT_EQ(-1, k->GetHistDailyTickCurrentIndex(TS_MINUTE));
+  struct FieldCase {
+    int field;
+    long value;
+  } fields[] = {{SF_DATE, 20240531}, {SF_REFERENCE, 105}, {SF_OPEN, 106}, {SF_HIGH, 109},
+                {SF_LOW, 104},       {SF_PRICE, 108},     {SF_TOTALVOL, 12}};
+  for (const FieldCase& c : fields) EXPECT_EQ(c.value, k->GetHistDailyField(c.field)) << c.field;
+  EXPECT_EQ(106, k->GetHistDailyTickField(1, 0, SF_PRICE));
+  EXPECT_EQ(108, k->GetHistDailyTickField(1, 7, SF_PRICE));
+  CString text;
+  EXPECT_EQ(108, k->GetHistDailyTickFieldString(1, 7, SF_PRICE, text));
+  EXPECT_EQ(QUOTE_NOVALUE, k->GetHistDailyTickField(1, 8, SF_PRICE));
+  // Today's quote stays the live one.
+  EXPECT_NE(20240531, k->GetField(SF_DATE));
+  ASSERT_TRUE(k->UpdateHistDailyTAData());
+  EXPECT_EQ(2, k->GetHistDailyTickCurrentIndex(TS_MINUTE));
+
+  // Another day replaces the store once it is taken in; clearing empties it.
+  ASSERT_TRUE(k->AddHistDailyDataRequest(1, 20240529));
+  EXPECT_EQ(20240531, k->GetHistDailyDate());
+  ASSERT_TRUE(k->UpdateHistDailyData());
+  EXPECT_EQ(4, k->GetHistDailyTickCurrentIndex(1));
+  EXPECT_EQ(QUOTE_NOVALUE, k->GetHistDailyField(SF_REFERENCE));  // no day before it
+  k->ClearHistDailyData();
+  EXPECT_EQ(-1, k->GetHistDailyTickCurrentIndex(1));
+  EXPECT_EQ(0, k->GetHistDailyDate());
+  Pump();
+}
+
+
+TEST_F(StockKeyTest, DBDataDateIsTheNewestDayOfTheRecordsRead) {
+  src.DBRecords(tsmc, 9, {{20240530, {"585", "1000"}}, {20240531, {"586", "2000"}}, {20240529, {"584", "10"}}});
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  ASSERT_TRUE(k);
+  EXPECT_EQ(0, k->GetDBDataDate(9, "")) << "nothing read yet";
+  ASSERT_TRUE(k->UpdateDBData(9, ""));
+  ASSERT_TRUE(k->UpdateDBData(1, ""));
+  EXPECT_EQ(20240531, k->GetDBDataDate(9, ""));
+  EXPECT_EQ(0, k->GetDBDataDate(1, "")) << "a type without records";
+  k->ReleaseDBData(9, "");
+  EXPECT_EQ(0, k->GetDBDataDate(9, ""));
+}
+
 }  // namespace
 
 TEST(StockAttrFormat, ScaledNumbersWithTheirDecimalsAndSign) {

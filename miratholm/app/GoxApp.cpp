@@ -57,6 +57,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/multichart/CMultiChartPaneWnd.h"
+#include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/TickChildKinds.h"
 #include "miratholm/tick/rank/TickRankKinds.h"
@@ -649,6 +650,19 @@ BOOL CgoxApp::DoInitApp() {
     return bridge != nullptr && bridge->Execk(symbol);
   };
   SetPaneProgramServices(std::move(paneServices));
+  // The tick windows' end-of-day notice and its link into the companion, through the same bridge.
+  CTickCompanionLink& tickLink = CTickChildWnd::CompanionLink();
+  tickLink.bridge = []() -> BOOL { return GetSessionCompanion() != nullptr; };
+  // The trade configuration names no switch that turns the companion's functions off.
+  tickLink.tradeSwitch = []() -> BOOL { return TRUE; };
+  tickLink.checkEod = [](int exchange) -> BOOL {
+    CCompanionBridge* bridge = GetSessionCompanion();
+    return bridge == nullptr || bridge->CheckEOD(exchange);
+  };
+  tickLink.execTick = [](const CString& symbol) -> BOOL {
+    CCompanionBridge* bridge = GetSessionCompanion();
+    return bridge != nullptr && bridge->ExecTick(symbol);
+  };
   RegisterNewsPaneMode();
   RegisterMatchReportPanes();
   InstallTriggerSourceCheck();

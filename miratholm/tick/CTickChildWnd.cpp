@@ -111,7 +111,7 @@ BOOL CTickChildWnd::DrawDataStatusNotice(CDC* dc, CStockKey* key) {
   const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
   if (CExchAuthUtil::IsEOD(exch, market)) {
     const CTickCompanionLink& link = CompanionLink();
-    if (!link.checkEod && !link.execTick) return FALSE;
+    if (!link.HasBridge()) return FALSE;
     CString text = notice(kStrEodOnly);
     if (!link.tradeSwitch || !link.tradeSwitch() || (link.checkEod && link.checkEod(exch))) {
       DeleteLink();

@@ -24,9 +24,11 @@ class CTickPaneWnd;
 // What the tick windows ask of the companion program for US markets; the session sets it when
 // the program's bridge exists (empty members: no bridge).
 struct CTickCompanionLink {
+  std::function<BOOL()> bridge;                // the bridge exists now (it comes and goes with the session)
   std::function<BOOL()> tradeSwitch;           // the trade configuration switch is on
   std::function<BOOL(int exchange)> checkEod;  // the companion itself shows the exchange's data
   std::function<BOOL(const CString& symbol)> execTick;
+  BOOL HasBridge() const { return bridge && bridge(); }
 };
 
 // One line of the data inspector: a label, its value and the value's colour.

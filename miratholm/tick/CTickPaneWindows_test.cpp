@@ -252,6 +252,7 @@ TEST_F(TickPaneTest, DataStatusNoticesAndTheCompanionLink) {
   std::vector<CString> opened;
   BOOL companionShows = TRUE;
   CTickCompanionLink& link = CTickChildWnd::CompanionLink();
+  link.bridge = [] { return TRUE; };
   link.tradeSwitch = [] { return TRUE; };
   link.checkEod = [&](int) { return companionShows; };
   link.execTick = [&](const CString& s) {

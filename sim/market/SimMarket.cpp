@@ -1516,6 +1516,9 @@ std::string SimMarket::BrokerTable() {
 bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out) const {
   out.clear();
   if (type == kSimDBTradingDays) return SimTradingDayRecords(*this, sym, out);
+  if ((type == kSimDBPriceVolume || type == kSimDBPriceVolumeWithToday) && sym >= 0 && sym < universe_->Count())
+    return SimPriceVolumeRecords(*this, sym, universe_->At(sym).info.decimalPt, type == kSimDBPriceVolumeWithToday,
+                                 out);
   if ((type == 37 || type == 38) && sym >= 0 && sym < universe_->Count()) {
     const SimSymbolDef& me = universe_->At(sym);
     std::vector<int> list;
@@ -1548,6 +1551,24 @@ bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out)
     }
     r.texts = {joined};
     out.push_back(std::move(r));
+    return true;
+  }
+  if (type == kSimDBRelations && sym >= 0 && sym < universe_->Count()) {
+    // Entry "1": the symbol's derivatives (its warrants, then its futures, then its options);
+    // entry "2": its underlying. Each entry's last text is the list.
+    const SimSymbolDef& me = universe_->At(sym);
+    std::string joined;
+    for (SimKind kind : {SIM_KIND_WARRANT, SIM_KIND_FUTURE, SIM_KIND_OPTION})
+      for (const SimSymbolDef& d : universe_->Symbols())
+        if (d.kind == kind && d.info.underlyingId == me.info.id && d.info.index != sym)
+          joined += (joined.empty() ? "" : ",") + d.info.id;
+    int32_t today = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      today = SimDateFromDays(days_);
+    }
+    if (!joined.empty()) out.push_back(QuoteDBRecord{today, {"1", joined}});
+    if (!me.info.underlyingId.empty()) out.push_back(QuoteDBRecord{today, {"2", me.info.underlyingId}});
     return true;
   }
   if (type == 15) return FundamentalsRecord(sym, out);

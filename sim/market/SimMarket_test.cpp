@@ -1503,11 +1503,67 @@ TEST(SimMarketSource, RelatedListsNameFundsDerivativesAndBaskets) {
   EXPECT_EQ("2330.TW", related("CDF*1.TF"));
   EXPECT_EQ("FITX*1.TF", related("TSE.TW"));
   EXPECT_EQ("TSE.TW", related("FITX*1.TF"));
+  // The relations (type 35): entry "1" the derivatives, entry "2" the underlying.
+  auto relations = [&](const char* id) {
+    std::vector<QuoteDBRecord> recs;
+    EXPECT_TRUE(market.GetDBRecords(market.Find(id), 35, recs)) << id;
+    std::vector<std::string> out;
+    for (const QuoteDBRecord& r : recs) out.push_back(r.texts.front() + ":" + r.texts.back());
+    return out;
+  };
+  EXPECT_EQ((std::vector<std::string>{"1:03001P.TW,03002P.TW,03003P.TW,CDF*1.TF"}), relations("2330.TW"));
+  EXPECT_EQ((std::vector<std::string>{"2:2330.TW"}), relations("03002P.TW"));
+  EXPECT_EQ((std::vector<std::string>{}), relations("2317.TW"));
   // Nothing related: no record; other types and symbols outside the table: none either.
   EXPECT_EQ("", list("000001.SH", 38));
   std::vector<QuoteDBRecord> recs;
   EXPECT_FALSE(market.GetDBRecords(-1, 37, recs));
   EXPECT_FALSE(market.GetDBRecords(market.Find("2330.TW"), 36, recs));
+}
+
+// The price-volume sessions (database types 1 and 9): the minutes' volumes at their closes, a
+// record a price from the lowest; type 9 takes today in once the day is closed, and the records'
+// date tells which day they reach.
+TEST(SimMarketSource, PriceVolumeSessionsOfTheHistoryAndOfTheClosedDay) {
+  SimManualClock clock(At(20240603, 8, 0));
+  SimMarket market(Options(&clock, 1, 1));
+  const int sym = market.Find("2330.TW");
+  auto read = [&](int type, int32_t* date, int64_t* total) {
+    std::vector<QuoteDBRecord> recs;
+    EXPECT_TRUE(market.GetDBRecords(sym, type, recs));
+    *date = recs.empty() ? 0 : recs[0].date;
+    *total = 0;
+    double last = -1;
+    for (const QuoteDBRecord& r : recs) {
+      EXPECT_EQ(2u, r.texts.size());
+      EXPECT_EQ(*date, r.date);
+      const double price = std::atof(r.texts[0].c_str());
+      EXPECT_GT(price, last) << "lowest price first, each price once";
+      last = price;
+      *total += std::atoll(r.texts[1].c_str());
+    }
+    return recs.size();
+  };
+  std::vector<QuoteBar> bars;
+  ASSERT_TRUE(market.GetHistory(sym, QUOTE_FREQ_MIN1, 20240531, 400 * 300, bars));
+  int64_t minutes = 0;
+  for (const QuoteBar& b : bars) minutes += b.close > 0 && b.close != QUOTE_NOVALUE ? b.volume : 0;
+  int32_t date1 = 0, date9 = 0;
+  int64_t total1 = 0, total9 = 0;
+  ASSERT_GT(read(1, &date1, &total1), 0u);
+  read(9, &date9, &total9);
+  EXPECT_EQ(20240531, date1);
+  EXPECT_EQ(20240531, date9) << "before the close the day is not in it";
+  EXPECT_EQ(minutes, total1);
+  EXPECT_EQ(total1, total9);
+  market.AdvanceTo(At(20240603, 14, 0));
+  read(1, &date1, &total1);
+  read(9, &date9, &total9);
+  EXPECT_EQ(20240531, date1);
+  EXPECT_EQ(20240603, date9);
+  QuoteSnapshot q;
+  ASSERT_TRUE(market.GetSnapshot(sym, q));
+  EXPECT_EQ(total1 + q.totalVolume, total9) << "the closed day's deals added";
 }
 
 TEST(SimMarketSource, PushesOnlyWhatIsSubscribedUntilTheSinkLetsGo) {

@@ -11,3 +11,17 @@ constexpr int kSimDBTradingDays = 47;
 
 // From the source's own one-minute history of sym; false when it keeps none.
 bool SimTradingDayRecords(const IQuoteDataSource& source, int sym, std::vector<QuoteDBRecord>& out);
+
+// Database types 1 and 9 of a symbol: the price-volume sessions of its one-minute history, a
+// record a price, lowest first, its texts the price (decimal, the symbol's places) and the volume
+// dealt at it (each minute's volume at the minute's close). Type 1 holds the days before today;
+// type 9 also today once the symbol's day is closed (before that it is type 1's). Each record's
+// date is the newest day the sessions hold, so GetDBDataDate tells whether today is in them.
+constexpr int kSimDBPriceVolume = 1, kSimDBPriceVolumeWithToday = 9;
+bool SimPriceVolumeRecords(const IQuoteDataSource& source, int sym, int decimalPt, bool withToday,
+                           std::vector<QuoteDBRecord>& out);
+
+// Database type 35 of a symbol: its relations, an entry a relation, each entry's first text its
+// code and its last text the related symbols joined by commas: "1" the derivatives (warrants,
+// futures, options on it), "2" its underlying.
+constexpr int kSimDBRelations = 35;

@@ -720,10 +720,39 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!GetAdvSeriesKinds(AdvID(), &k)) return 0;
   LRESULT r = m_pIndexKey ? m_pIndexKey->OnHalpSDataNotify(kind, data) : 0;
   bool changed = false;
+  // The index chart read again from the index's series as the library now holds them.
+  auto indexReload = [&] {
+    RequestAdvTicks(TRUE, FALSE);
+    ResetIndexChart();
+    InitAdvRanges(TRUE, FALSE);
+    ComputeIndexSeries(TRUE, FALSE);
+  };
+  if (kind == 2 && r > 0) {
+    // The index symbol itself changed: the keys are taken again.
+    if (!IsWindowVisible()) {
+      SetNeedRefresh(TRUE);
+      return r;
+    }
+    if (SubscribeAdvKeys()) {
+      indexReload();
+      NoteDataRepaint();
+      Invalidate(FALSE);
+    }
+    return r;
+  }
+  if (r > 0 && (kind == 3 || kind == 6) && KeyMatches(kind, data, m_pIndexKey, k.indexA, k.indexB)) {
+    if (kind == 3) {
+      indexReload();
+    } else {
+      ResetIndexChart();
+      InitAdvRanges(TRUE, TRUE);
+      ComputeIndexSeries(TRUE, FALSE);
+    }
+    changed = true;
+  }
   // The index's breadth series move with its deals: they are asked again when those change.
   const bool asked = k.indexA != TS_TICK && (kind == 4 || kind == 5) && KeyMatches(kind, data, m_pIndexKey, TS_TICK, TS_TICK);
-  if (r > 0 && (kind == 3 || kind == 4 || kind == 5 || kind == 6) &&
-      (asked || KeyMatches(kind, data, m_pIndexKey, k.indexA, k.indexB))) {
+  if (r > 0 && (kind == 4 || kind == 5) && (asked || KeyMatches(kind, data, m_pIndexKey, k.indexA, k.indexB))) {
     if (asked) RequestAdvTicks(TRUE, FALSE);
     const bool ticks = m_pIndexKey->GetTickCurrentIndex(k.indexA) > 0 && m_pIndexKey->GetTickCurrentIndex(k.indexB) > 0;
     if ((kind == 4 || kind == 5) && ticks && AdvID() <= 10 && HasBreadth()) {

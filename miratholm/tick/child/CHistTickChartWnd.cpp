@@ -37,7 +37,8 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kHistNoValue = static_cast<int>(0x80000000u);
-constexpr int kFreqMinute = 2, kFreqDay = 8;
+constexpr int kFreqMinute = 2;
+constexpr int kHistDailyFreq = 1;  // the history-day store's frequency of a day's deals
 constexpr int kMaxMinuteBars = 20000;
 constexpr UINT kStrNoDate = 63749;  // the shown day is not a trading day of the list
 constexpr UINT kStrNotOffered = 62907;
@@ -76,7 +77,7 @@ BOOL CHistTickChartWnd::IsDateAvailable(int day, const std::vector<int>& days) {
 
 // ---- Data --------------------------------------------------------------------------------------
 
-CHistTickChartWnd::CHistTickChartWnd() : m_nPrevClose(kHistNoValue) {
+CHistTickChartWnd::CHistTickChartWnd() {
   // The chart's own look: one chart, no tabs, indicators or compare lines, the minute line.
   m_settings.SetLayout(1);
   m_settings.SetSubchart(kTickKindHistChart);
@@ -91,7 +92,26 @@ CHistTickChartWnd::~CHistTickChartWnd() = default;
 
 CStockKey* CHistTickChartWnd::GetPaneKey() { return CTickChildWnd::GetStockKey(); }
 
-CStockKey* CHistTickChartWnd::GetStockKey() { return m_bHasDay ? &m_dayKey : nullptr; }
+CStockKey* CHistTickChartWnd::GetStockKey() {
+  CStockKey* key = GetPaneKey();
+  if (!key || m_nHistDate <= 0 || key->GetHistDailyDate() != m_nHistDate) return nullptr;
+  return key->GetHistDailyKey();
+}
+
+BOOL CHistTickChartWnd::HasDay() { return GetStockKey() != nullptr; }
+
+int CHistTickChartWnd::GetPreviousClose() {
+  CStockKey* key = GetPaneKey();
+  return key && HasDay() ? static_cast<int>(key->GetHistDailyField(SF_REFERENCE)) : kHistNoValue;
+}
+
+void CHistTickChartWnd::RequestDay() {
+  CStockKey* key = GetPaneKey();
+  if (!key || m_nHistDate <= 0) return;
+  key->AddHistDailyDataRequest(kHistDailyFreq, m_nHistDate);
+  key->UpdateHistDailyData();
+  key->UpdateHistDailyTAData();
+}
 
 void CHistTickChartWnd::SyncSettingsFromPane() {
   CTickPaneWnd* pane = FindOwnerTickPane();
@@ -182,32 +202,21 @@ void CHistTickChartWnd::LoadDateList() {
 BOOL CHistTickChartWnd::ShowDay(int day) {
   CStockKey* key = GetPaneKey();
   m_nHistDate = day;
-  m_bars.clear();
-  m_nPrevClose = kHistNoValue;
-  m_bHasDay = FALSE;
-  if (day <= 0) return FALSE;
+  if (day <= 0) {
+    if (key) key->ClearHistDailyData();
+    return FALSE;
+  }
   if (m_pButton) m_pButton->SetCurrentDay(CTime(NoonOf(day) - 12 * 3600));
   if (!IsDateAvailable(day, m_days)) {
     // Nothing is asked of the quote library for a day outside the list: the chart says so.
+    if (key) key->ClearHistDailyData();
     if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) ReleaseTool();
     CTickChartWnd::OnSymbolChanged();
     if (m_hWnd) Invalidate();
     return FALSE;
   }
-  if (key) {
-    GoxHistData* bars = nullptr;
-    const int n = key->GetNewHistData(kFreqMinute, day, 0, 1000, 0, &bars, false, true);
-    for (int i = 0; i < n; ++i)
-      if (bars[i].nDate == day) m_bars.push_back(bars[i]);
-    delete[] bars;
-    bars = nullptr;
-    const int d = key->GetNewHistData(kFreqDay, day, 0, 1, 0, &bars, true, false);
-    if (d > 0) m_nPrevClose = bars[d - 1].nClose;
-    delete[] bars;
-    // The chart reads the day through a key of its own.
-    m_bHasDay = CStockKey::fnMakePastDay(&m_dayKey, key, day, m_bars.data(), static_cast<int>(m_bars.size()), m_nPrevClose);
-  }
-  if (m_bHasDay) {
+  RequestDay();
+  if (HasDay()) {
     if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) ReleaseTool();
     CTickChartWnd::OnSymbolChanged();
   }
@@ -225,9 +234,7 @@ void CHistTickChartWnd::UpdateButtonRange() {
 
 void CHistTickChartWnd::Reload() {
   SyncSettingsFromPane();
-  m_bHasDay = FALSE;
-  m_bars.clear();
-  m_nPrevClose = kHistNoValue;
+  if (CStockKey* key = GetPaneKey()) key->ClearHistDailyData();
   if (!GetPaneKey() || !IsSupported()) return;
   LoadDateList();
   UpdateButtonRange();
@@ -252,14 +259,14 @@ void CHistTickChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
     return;
   }
   // Elsewhere the chart becomes the pane's chart for the data inspector.
-  if (m_bHasDay) TickChartTakeTools(this);
+  if (HasDay()) TickChartTakeTools(this);
   CTickChartWnd::OnLButtonDown(flags, pt);
 }
 
 void CHistTickChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
   CDrawToolMgr* mgr = GetToolMgr();
   TickChartLayout l;
-  if (!m_bHasDay || !mgr || !FindOwnerTickPane() || !IsSupported() || !GetLayout(&l) ||
+  if (!HasDay() || !mgr || !FindOwnerTickPane() || !IsSupported() || !GetLayout(&l) ||
       !(pt.x >= l.pricePlot.left && pt.x < l.pricePlot.right && pt.y >= l.pricePlot.top && pt.y < l.pricePlot.bottom)) {
     CTickChartWnd::OnLButtonDblClk(flags, pt);
     return;
@@ -283,15 +290,34 @@ LRESULT CHistTickChartWnd::OnDatePicked(WPARAM, LPARAM time) {
 
 void CHistTickChartWnd::OnSymbolChanged() {
   Reload();
-  if (!m_bHasDay) CTickChartWnd::OnSymbolChanged();
+  if (!HasDay()) CTickChartWnd::OnSymbolChanged();
   if (m_hWnd) Invalidate();
 }
 
-void CHistTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
+void CHistTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   CStockKey* key = GetPaneKey();
-  if (kind != HALPS_SUNRISE || !data || !key) return;
+  if (!data || !key) return;
   CString id;
   key->GetID(id);
+  if (kind == HALPS_HISTDAILY || kind == HALPS_HISTDAILYTA) {
+    // The library tells of the day asked for: only that day's record of this symbol's deals.
+    const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+    if (!mine || !IsSupported() || CString(rec->Symbol()).CompareNoCase(id) != 0 ||
+        rec->GetInt16(20) != kHistDailyFreq || rec->GetInt32(24) != m_nHistDate || m_nHistDate <= 0)
+      return;
+    const BOOL had = HasDay();
+    if (kind == HALPS_HISTDAILY) key->UpdateHistDailyData();
+    else key->UpdateHistDailyTAData();
+    // The chart reads the day once it is there.
+    if (had || !HasDay()) return;
+    if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) ReleaseTool();
+    CTickChartWnd::OnSymbolChanged();
+    if (!m_hWnd) return;
+    if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+    else Invalidate();
+    return;
+  }
+  if (kind != HALPS_SUNRISE) return;
   if (CString(reinterpret_cast<const char*>(data)).CompareNoCase(id) != 0) return;
   // A new trading day: yesterday becomes a past day to offer.
   const int day = m_nHistDate;
@@ -310,7 +336,7 @@ void CHistTickChartWnd::OnShowChanged(BOOL show) {
   const int day = m_nHistDate;
   Reload();
   if (day > 0 && day != m_nHistDate) ShowDay(day);
-  if (!m_bHasDay) CTickChartWnd::OnShowChanged(TRUE);
+  if (!HasDay()) CTickChartWnd::OnShowChanged(TRUE);
   if (m_hWnd) Invalidate();
 }
 
@@ -320,12 +346,22 @@ void CHistTickChartWnd::OnSettingsChanged() {
 }
 
 void CHistTickChartWnd::RedrawNow() {
-  const int day = m_nHistDate;
-  Reload();
-  if (day > 0 && day != m_nHistDate) ShowDay(day);
-  if (!m_hWnd) return;
-  Invalidate();
-  UpdateWindow();
+  // A full reload: the store and the list of days are read afresh, and the day comes back with
+  // the library's notifications.
+  CStockKey* key = GetPaneKey();
+  if (key) {
+    key->ClearHistDailyData();
+    key->ReleaseDBData(kDBTradingDays, GetRecentMonthsKey().GetString());
+    if (IsSupported()) LoadDateList();
+  }
+  if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) ReleaseTool();
+  CTickChartWnd::OnSymbolChanged();
+  if (m_hWnd) {
+    Invalidate();
+    UpdateWindow();
+  }
+  if (key && IsSupported() && m_nHistDate > 0 && IsDateAvailable(m_nHistDate, m_days))
+    key->AddHistDailyDataRequest(kHistDailyFreq, m_nHistDate);
 }
 
 // ---- Painting ----------------------------------------------------------------------------------

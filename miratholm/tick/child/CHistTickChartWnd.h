@@ -1,11 +1,13 @@
 // CHistTickChartWnd: tick-window kind 43, the intraday chart of one past trading day of the
 // pane's symbol, picked from the calendar button in its title row. It is the tick pane's
-// intraday chart (CTickChartWnd) over a private key of that day: the quote library's one-minute
-// bars of the day rebuilt as its deals and minutes, the previous day's close as the reference,
-// so the chart's seconds buckets, price and volume areas, labels, alert lines and the data
-// inspector work on the past day as on today. The days offered are those whose one-minute
-// history the quote library holds; a picked day outside them (today or a later day among them)
-// is never asked for: the chart shows a notice below the title row instead. The chart keeps its own settings
+// intraday chart (CTickChartWnd) over the quote library's history-day store of the pane's key:
+// the window asks for the day (AddHistDailyDataRequest, then takes in what is there), the
+// library tells of the day's deals and minute data (notifications 42 and 50) and the chart then
+// reads that day's deals and quote, so its seconds buckets, price and volume areas, labels,
+// alert lines and the data inspector work on the past day as on today. The days offered are the
+// quote server's trading days, else those whose one-minute history the library holds; a picked
+// day outside them (today or a later day among them) is never asked for: the store is cleared
+// and the chart shows a notice below the title row instead. The chart keeps its own settings
 // (no compare lines, no order marks of today). UI thread only.
 #pragma once
 #include <functional>
@@ -81,8 +83,12 @@ class CHistTickChartWnd : public CTickChartWnd {
   int GetReferenceDay();
   int GetHistDate() const { return m_nHistDate; }
   const std::vector<int>& GetDays() const { return m_days; }
-  const std::vector<GoxHistData>& GetBars() const { return m_bars; }
-  int GetPreviousClose() const { return m_nPrevClose; }
+  // The shown day's reference (the close of the day before it) as the store gives it.
+  int GetPreviousClose();
+  // Asks the quote library for the shown day and takes in what it holds of it.
+  void RequestDay();
+  // Whether the store holds the shown day (the chart then draws it).
+  BOOL HasDay();
   BOOL IsShownDayAvailable() const { return IsDateAvailable(m_nHistDate, m_days); }
   CHistDateButton* GetDateButton() const { return m_pButton.get(); }
   RECT GetButtonRect() const { return m_rcButton; }
@@ -102,8 +108,8 @@ class CHistTickChartWnd : public CTickChartWnd {
   void OnSettingsChanged() override;
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
-  BOOL OffersInspector() override { return m_bHasDay; }
-  int GetCdpDay() override { return m_bHasDay ? m_nHistDate : 0; }
+  BOOL OffersInspector() override { return HasDay(); }
+  int GetCdpDay() override { return HasDay() ? m_nHistDate : 0; }
   int CalcTopBand(CDC* dc, const RECT& client) override;
   void DrawTopBand(CDC* dc, const RECT& band) override;
   int CalcBottomBand(CDC* dc, const RECT& client) override;
@@ -124,15 +130,11 @@ class CHistTickChartWnd : public CTickChartWnd {
   void DrawNoDateNotice(CDC* dc, const RECT& area);
   int TitleHeight(CDC* dc);
   // The shown day's key (its quote and deals), or none.
-  CStockKey* GetHistKey() { return m_bHasDay ? &m_dayKey : nullptr; }
+  CStockKey* GetHistKey() { return GetStockKey(); }
 
   std::unique_ptr<CHistDateButton> m_pButton;
   std::vector<int> m_days;
-  std::vector<GoxHistData> m_bars;
-  CStockKey m_dayKey;
-  BOOL m_bHasDay = FALSE;
   CTickModeData m_settings;
   int m_nHistDate = 0;
-  int m_nPrevClose;
   RECT m_rcButton = {};
 };

@@ -26,6 +26,12 @@ class TestPane : public CTickPaneWnd {
   CTickModeData* GetTickModeData() override { return &settings; }
 };
 
+// The minutes of the day the chart shows (0 without one).
+int Minutes(CHistTickChartWnd* c) {
+  CStockKey* k = c->GetStockKey();
+  return k ? k->GetTickCurrentIndex(TS_MINUTE) : 0;
+}
+
 CTime Day(int y, int m, int d) { return CTime(y, m, d, 0, 0, 0); }
 int DayOfTime(const CTime& t) { return t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay(); }
 
@@ -119,7 +125,7 @@ TEST_F(HistChartTest, ShowsAHeldPastDayAndANoticeForOthers) {
   ASSERT_TRUE(c->m_hWnd);
   EXPECT_EQ((std::vector<int>{20250307, 20250306}), c->GetDays());
   EXPECT_EQ(20250307, c->GetHistDate());
-  EXPECT_EQ(30u, c->GetBars().size());
+  EXPECT_EQ(30, Minutes(c));
   EXPECT_EQ(100500, c->GetPreviousClose());
   CTime pick = Day(2025, 3, 6);
   EXPECT_EQ(1, c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&pick)));
@@ -130,7 +136,7 @@ TEST_F(HistChartTest, ShowsAHeldPastDayAndANoticeForOthers) {
     c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&bad));
     EXPECT_EQ(DayOfTime(bad), c->GetHistDate());
     EXPECT_FALSE(c->IsShownDayAvailable());
-    EXPECT_TRUE(c->GetBars().empty());
+    EXPECT_EQ(0, Minutes(c));
     EXPECT_EQ(nullptr, c->GetStockKey()) << "no day's key: nothing of it is drawn";
     CClientDC dc(c);
     RECT client;
@@ -140,12 +146,44 @@ TEST_F(HistChartTest, ShowsAHeldPastDayAndANoticeForOthers) {
   }
   c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&pick));
   EXPECT_EQ(20250306, c->GetHistDate());
-  EXPECT_EQ(30u, c->GetBars().size()) << "a listed day again shows its bars";
+  EXPECT_EQ(30, Minutes(c)) << "a listed day again shows its bars";
   EXPECT_EQ(0, c->SendMessage(kHistDatePickedMsg, 0, 0));
   // The picker's range runs from the oldest held day to the default day.
   ASSERT_NE(nullptr, c->GetDateButton());
   EXPECT_EQ(Day(2025, 3, 6).GetTime(), c->GetDateButton()->GetMin().GetTime());
   EXPECT_EQ(Day(2025, 3, 7).GetTime(), c->GetDateButton()->GetMax().GetTime());
+}
+
+// The day is the quote library's history-day store of the pane's key: a full reload empties it
+// and asks again, and the day comes back with the library's notifications of that day; a
+// notification of another day or symbol is not taken in.
+TEST_F(HistChartTest, AFullReloadGetsTheDayBackThroughTheLibrarysNotifications) {
+  Open();
+  CHistTickChartWnd* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  ASSERT_TRUE(c->HasDay());
+  EXPECT_EQ(20250307, c->GetPaneKey()->GetHistDailyDate());
+  c->RedrawNow();
+  EXPECT_FALSE(c->HasDay()) << "the store was emptied and the day asked for again";
+  EXPECT_EQ(20250307, c->GetPaneKey()->GetHistDailyRequestDate());
+  struct Case {
+    const char* symbol;
+    int freq, day;
+  } ignored[] = {{"2317.TW", 1, 20250307}, {"2330.TW", 2, 20250307}, {"2330.TW", 1, 20250306}};
+  for (const Case& k : ignored) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetSymbol(k.symbol);
+    rec.SetInt16(20, static_cast<int16_t>(k.freq));
+    rec.SetInt32(24, k.day);
+    c->OnHalpDataNotify(HALPS_HISTDAILY, reinterpret_cast<LPARAM>(&rec), TRUE);
+    EXPECT_FALSE(c->HasDay()) << k.symbol << " " << k.freq << " " << k.day;
+  }
+  Pump();
+  ASSERT_TRUE(c->HasDay());
+  EXPECT_EQ(20250307, c->GetStockKey()->GetField(SF_DATE));
+  EXPECT_EQ(100500, c->GetPreviousClose());
+  EXPECT_EQ(120, c->GetStockKey()->GetTickCurrentIndex(1));
 }
 
 // The calendar's pick reaches the chart as the picked day.
@@ -177,7 +215,7 @@ TEST_F(HistChartTest, CalendarPickReachesTheChart) {
   c->OnShowChanged(FALSE);
   c->OnShowChanged(TRUE);
   EXPECT_EQ(20250306, c->GetHistDate());
-  EXPECT_EQ(30u, c->GetBars().size());
+  EXPECT_EQ(30, Minutes(c));
 }
 
 // The chart is the intraday chart over the past day: its key holds the day's minutes as deals

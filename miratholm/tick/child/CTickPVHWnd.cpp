@@ -107,13 +107,7 @@ BOOL CTickPVHWnd::FoldTicks(BOOL restart) {
   return folded;
 }
 
-long CTickPVHWnd::HistoryDate(CStockKey* key, int kind) {
-  // The day the history records of a kind were made: the newest date among them.
-  long date = 0;
-  const int n = key ? key->GetDBItemCount(kind, "") : 0;
-  for (int i = 0; i < n; ++i) date = std::max(date, key->GetDBItemDateAt(kind, i, ""));
-  return date;
-}
+long CTickPVHWnd::HistoryDate(CStockKey* key, int kind) { return key ? key->GetDBDataDate(kind, "") : 0; }
 
 void CTickPVHWnd::LoadHistory() {
   m_history.RemoveAll();
@@ -474,7 +468,7 @@ BOOL CTickPVHWnd::DrawQuoteStatusNotice(CDC* dc, RECT rc) {
   if (CExchAuthUtil::IsEOD(exch, st) && trading) {
     // End-of-day data: without the companion program's bridge the window shows its content.
     const CTickCompanionLink& link = CompanionLink();
-    if (!link.checkEod && !link.execTick) return done(FALSE);
+    if (!link.HasBridge()) return done(FALSE);
     text.LoadString(64614);
     text = title + text;
     if (!link.tradeSwitch || !link.tradeSwitch() || (link.checkEod && link.checkEod(exch))) {

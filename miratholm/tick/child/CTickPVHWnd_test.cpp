@@ -284,6 +284,7 @@ TEST_F(PVHTest, EndOfDayNoticeNeedsTheCompanionBridge) {
   EXPECT_FALSE(w->DrawQuoteStatusNotice(&dc, client)) << "no bridge";
   BOOL companionShows = TRUE;
   CTickCompanionLink& link = CTickChildWnd::CompanionLink();
+  link.bridge = [] { return TRUE; };
   link.tradeSwitch = [] { return TRUE; };
   link.checkEod = [&](int) { return companionShows; };
   EXPECT_TRUE(w->DrawQuoteStatusNotice(&dc, client)) << "the companion shows the exchange itself";

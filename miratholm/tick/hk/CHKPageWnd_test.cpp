@@ -280,6 +280,67 @@ TEST(HKBidAsk, ScrollRequestsMoveTheFirstLevel) {
     EXPECT_EQ(c.want, CTickBidAskWnd::ScrollTo(c.code, c.pos, c.offset, c.visible)) << c.code << " " << c.offset;
 }
 
+// The quote values' turnover row: the unit word of ten thousands or hundred millions, at the
+// places each size of number has.
+TEST_F(HKPageTest, TheTurnoverRowTakesTheUnitWordsOfItsSize) {
+  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
+  ASSERT_NE(values, nullptr);
+  struct Case {
+    int volume;  // shares dealt at 380.000, the turnover adding up
+    const char* number;
+    UINT word;
+  } cases[] = {{20, "7.60", 41461}, {280, "114", 41461}, {100000, "3.81", 41463}};
+  for (const Case& c : cases) {
+    src_.Deal(hk_, 34000, 380000, c.volume);
+    Pump();
+    ASSERT_TRUE(values->BuildRows());
+    CString text;
+    values->GetRowText(8, text);
+    EXPECT_EQ(text, CString(c.number) + LoadResString(c.word)) << c.volume;
+  }
+}
+
+// The 52-week high and low rows: the day bars of the year before the trading date and today's
+// deals; an older bar does not count.
+TEST_F(HKPageTest, TheYearsHighAndLowRowsTakeTheLastYearsBarsAndToday) {
+  auto bar = [](int date, int high, int low) {
+    QuoteBar b;
+    b.date = date;
+    b.open = b.close = (high + low) / 2;
+    b.high = high;
+    b.low = low;
+    b.volume = 10;
+    return b;
+  };
+  src_.SetHistory(hk_, QUOTE_FREQ_DAY,
+                  {bar(20240308, 999000, 100000), bar(20240311, 420000, 360000), bar(20250307, 400000, 350000)});
+  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
+  ASSERT_NE(values, nullptr);
+  struct Case {
+    int price;  // a deal of today
+    const char* high;
+    const char* low;
+  } cases[] = {{380000, "420.000", "350.000"}, {430000, "430.000", "350.000"}, {340000, "430.000", "340.000"}};
+  for (const Case& c : cases) {
+    src_.Deal(hk_, 34000, c.price, 100);
+    Pump();
+    ASSERT_TRUE(values->BuildRows());
+    CString text;
+    values->GetRowText(14, text);
+    EXPECT_EQ(text, CString(c.high)) << c.price;
+    values->GetRowText(15, text);
+    EXPECT_EQ(text, CString(c.low)) << c.price;
+  }
+}
+
 TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   // The page takes the symbol of a module URL as the module view hands it over.
   page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
@@ -506,6 +567,9 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   // The board lot is the symbol's lot size, in shares.
   EXPECT_EQ(values->GetRowText(19, text), 500);
   EXPECT_EQ(text, CString("500") + LoadResString(42151));
+  // The turnover in the unit words of ten thousands and hundred millions.
+  values->GetRowText(8, text);
+  EXPECT_EQ(text, CString("--")) << "nothing dealt yet";
 
   // The symbol information: the notice's first two pieces.
   auto* info = dynamic_cast<CTickSymbolInfoWnd*>(page_.GetModule(1));

@@ -12,6 +12,7 @@
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/text/LargeNumber.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "platform/mfc/CDC.h"
@@ -35,8 +36,9 @@ constexpr UINT kStrShares = 42151;
 
 // The plain quote field of a row, 0 for a computed row. The board lot (每手) is the quote
 // library's lot-size field.
+// Fields 188 and 189 are the quote's 52-week high and low.
 constexpr int kRowField[CTickQuoteHKModule_1Wnd::kRows] = {48, 78, 79, 7, 8, 9, 6, 52, 0, 0, 77,
-                                                          0, 0,  0,  0, 0, 130, 0, 0, SF_LOTSIZE, 0, 0};
+                                                          0, 0,  0,  188, 189, 130, 0, 0, SF_LOTSIZE, 0, 0};
 
 CString Number(double v, const char* fmt) {
   char buf[64];
@@ -87,9 +89,7 @@ BOOL CTickQuoteHKModule_1Wnd::BuildRows() {
       switch (r) {
         case 8: {
           double v = 0;
-          if (key->GetStockValue(v) && v > 0)
-            text = v >= 1e8 ? Number(v / 1e8, "%.2f") + ACP("億") : v >= 1e4 ? Number(v / 1e4, "%.2f") + ACP("萬")
-                                                               : Number(v, "%.0f");
+          if (key->GetStockValue(v) && v > 0) FormatLargeNumber(v, &text, FALSE);
           break;
         }
         case 9: {

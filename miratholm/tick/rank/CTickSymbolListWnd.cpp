@@ -591,7 +591,36 @@ CTickDerivedWnd::CTickDerivedWnd() {
   m_listKind = 18;
 }
 
-std::vector<std::string> CTickDerivedWnd::LoadSymbols(CStockKey* key) { return Relation(key, {2, 3, 4}); }
+std::vector<std::string> CTickDerivedWnd::DerivativesOf(const std::vector<const CStringArray*>& entries) {
+  // The entry coded "1" names the derivatives in its last text (an entry of its code alone names
+  // none); of several such entries the last one read counts.
+  std::vector<std::string> out;
+  for (const CStringArray* a : entries) {
+    if (!a || a->GetSize() < 1 || a->GetAt(0).CompareNoCase("1") != 0) continue;
+    if (a->GetSize() < 2) {
+      out.clear();
+      continue;
+    }
+    out.clear();
+    const std::string list(a->GetAt(a->GetSize() - 1).GetString());
+    size_t start = 0;
+    while (start <= list.size()) {
+      const size_t comma = std::min(list.find(',', start), list.size());
+      if (comma > start) out.push_back(list.substr(start, comma - start));
+      start = comma + 1;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> CTickDerivedWnd::LoadSymbols(CStockKey* key) {
+  // The quote service's relations of the symbol (data item 35).
+  if (!key || !key->UpdateDBData(kDBRelations, "")) return {};
+  std::vector<const CStringArray*> entries;
+  for (int i = 0; i < key->GetDBItemCount(kDBRelations, ""); ++i)
+    entries.push_back(key->GetDBItemStringArrayAt(kDBRelations, i, ""));
+  return DerivativesOf(entries);
+}
 
 IMPLEMENT_DYNCREATE(CTickCompareWnd, CTickSymbolListWnd)
 

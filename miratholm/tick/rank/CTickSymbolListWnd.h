@@ -212,11 +212,15 @@ class CTickSymbolListWnd : public CTickChildWnd {
   afx_msg LRESULT OnFillDone(WPARAM how, LPARAM);
 };
 
+constexpr int kDBRelations = 35;  // the quote service's relations of a symbol
+
 class CTickDerivedWnd : public CTickSymbolListWnd {
   DECLARE_DYNCREATE(CTickDerivedWnd)
 
  public:
   CTickDerivedWnd();
+  // The derivatives the relations' entries name (the entries of data item 35).
+  static std::vector<std::string> DerivativesOf(const std::vector<const CStringArray*>& entries);
 
  protected:
   std::vector<std::string> LoadSymbols(CStockKey* key) override;
