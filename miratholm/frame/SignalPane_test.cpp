@@ -432,6 +432,27 @@ TEST_F(SignalPaneTest, TheSymbolMenuEndsWithAddingTheSymbolToAList) {
   EXPECT_FALSE(pane_->BuildSymbolMenu("", none));
 }
 
+// The pane menu: restoring the page only on a system page (this page is none), the speeds only
+// for the ticker.
+TEST_F(SignalPaneTest, ThePaneMenuOffersThePageRestoreOnASystemPageOnly) {
+  CMenu resource;
+  ASSERT_TRUE(LoadLayoutMenu(CSignalPaneWnd::kMenuId, resource));
+  ASSERT_NE(resource.GetSubMenu(0), nullptr);
+  EXPECT_NE(resource.GetSubMenu(0)->GetMenuState(6121, MF_BYCOMMAND), static_cast<UINT>(-1));
+  resource.DestroyMenu();
+  for (int type : {1, 2}) {
+    pane_->GetSettings()->m_nType = type;
+    CMenu menu;
+    ASSERT_TRUE(pane_->BuildPaneMenu(menu));
+    EXPECT_EQ(menu.GetMenuState(6121, MF_BYCOMMAND), static_cast<UINT>(-1)) << type;
+    const int last = static_cast<int>(menu.GetMenuItemCount()) - 1;
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(menu.GetMenuState(static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR, 0u) << type;
+    EXPECT_EQ((menu.GetMenuState(9167, MF_BYCOMMAND) & MF_GRAYED) != 0, type == 1) << type;
+    menu.DestroyMenu();
+  }
+}
+
 TEST_F(SignalPaneTest, ACellWhosePageHoldsNoSettingsStartsFromTheDefaults) {
   // The new pane's (the page the bare one replaces).
   const int type = pane_->GetSettings()->m_nType;

@@ -24,6 +24,7 @@
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -47,6 +48,8 @@ constexpr UINT kCmdFontLarger = 6105, kCmdFontSmaller = 6106, kCmdFontDefault = 
 constexpr UINT kCmdSettings = 6115;
 constexpr UINT kCmdDefaultWidths = 9174;
 constexpr UINT kStrAddToList = 40031;
+// Restoring a system page: the pane's command, and the main frame's that does it.
+constexpr UINT kCmdRestorePage = 6121, kCmdRestorePageFrame = 6122;
 constexpr UINT kCmdSpeedFirst = 9166, kCmdSpeedLast = 9168;
 constexpr UINT kMsgRefresh = 0x605;
 constexpr UINT kMsgListNotify = 0x46E;
@@ -1031,6 +1034,7 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_COMMAND(kCmdSettings, OnSettingsSheet)
   ON_COMMAND(kCmdDefaultWidths, OnDefaultWidths)
   ON_COMMAND(kCmdAddMenuSymbol, OnAddMenuSymbol)
+  ON_COMMAND(kCmdRestorePage, OnRestorePage)
   ON_WM_TIMER()
   ON_WM_VSCROLL()
   ON_WM_MOUSEWHEEL()
@@ -1732,27 +1736,51 @@ void CSignalPaneWnd::MarkModified() {
   if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
 }
 
-void CSignalPaneWnd::ShowMarqueeMenu(CWnd*, int x, int y) {
+BOOL CSignalPaneWnd::BuildPaneMenu(CMenu& menu) {
   CSignalModeData* settings = GetSettings();
-  if (settings == nullptr) return;
-  CActivePaneScope scope(this);
-  CMenu menu;
-  if (!LoadLayoutMenu(kMenuId, menu)) return;
-  CMenu* popup = menu.GetSubMenu(0);
+  CMenu resource;
+  if (settings == nullptr || !LoadLayoutMenu(kMenuId, resource)) return FALSE;
+  CMenu* popup = resource.GetSubMenu(0);
   if (popup == nullptr) {
-    menu.DestroyMenu();
-    return;
+    resource.DestroyMenu();
+    return FALSE;
   }
-  AppendUserSettingsMenuItem(popup);
-  TrimContextMenu(popup);
+  HMENU handle = popup->Detach();
+  resource.RemoveMenu(0, MF_BYPOSITION);
+  resource.DestroyMenu();
+  if (!menu.Attach(handle)) return FALSE;
+  // Restoring the page is offered on a system page only; a separator left last goes with it.
+  CPageViewWnd* view = GetPageViewWnd();
+  IPageViewHost* host = view != nullptr ? view->GetHost() : nullptr;
+  if (host == nullptr || host->GetSystemPageName().IsEmpty())
+    for (int pos = static_cast<int>(menu.GetMenuItemCount()) - 1; pos >= 0; --pos)
+      if (menu.GetMenuItemID(pos) == kCmdRestorePage) {
+        menu.RemoveMenu(static_cast<UINT>(pos), MF_BYPOSITION);
+        const int last = static_cast<int>(menu.GetMenuItemCount()) - 1;
+        if (last >= 0 && (menu.GetMenuState(static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR) != 0)
+          menu.RemoveMenu(static_cast<UINT>(last), MF_BYPOSITION);
+      }
+  AppendUserSettingsMenuItem(&menu);
+  TrimContextMenu(&menu);
   const BOOL ticker = settings->m_nType == 2;
   for (UINT id = kCmdSpeedFirst; id <= kCmdSpeedLast; ++id) {
-    popup->EnableMenuItem(id, MF_BYCOMMAND | (ticker ? MF_ENABLED : MF_GRAYED));
-    popup->CheckMenuItem(id, MF_BYCOMMAND | (ticker && settings->m_nSpeed == static_cast<int>(id - 9165) ? MF_CHECKED : MF_UNCHECKED));
+    menu.EnableMenuItem(id, MF_BYCOMMAND | (ticker ? MF_ENABLED : MF_GRAYED));
+    menu.CheckMenuItem(id, MF_BYCOMMAND | (ticker && settings->m_nSpeed == static_cast<int>(id - 9165) ? MF_CHECKED : MF_UNCHECKED));
   }
+  return TRUE;
+}
+
+void CSignalPaneWnd::OnRestorePage() {
+  if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, kCmdRestorePageFrame, 0);
+}
+
+void CSignalPaneWnd::ShowMarqueeMenu(CWnd*, int x, int y) {
+  CActivePaneScope scope(this);
+  CMenu menu;
+  if (!BuildPaneMenu(menu)) return;
   const int hold = m_ticker.SetBusy(1);
   m_bMenuOpen = TRUE;
-  const UINT id = static_cast<UINT>(popup->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, this));
+  const UINT id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, this));
   m_bMenuOpen = FALSE;
   m_ticker.SetBusy(hold);
   menu.DestroyMenu();

@@ -524,6 +524,9 @@ class CSignalPaneWnd : public CPaneWnd {
   // The marquee menu (9165, its first popup: the speed commands, the font size, the settings
   // sheet) at a screen point, the ticker held meanwhile; the chosen command comes to the pane.
   void ShowMarqueeMenu(CWnd* pParent, int x, int y);
+  // The pane's menu as the marquee menu shows it: restoring the page only on a system page, the
+  // user-settings item, the speed commands enabled and checked only for the ticker.
+  BOOL BuildPaneMenu(CMenu& menu);
   // The main frame's symbol menu of a symbol at a screen point, the ticker held meanwhile; the
   // chosen command goes to the main frame. The symbol is the last menu symbol either way.
   void ShowSymbolMenu(CWnd* pParent, int x, int y, const CString& strSymbol);
@@ -600,6 +603,8 @@ class CSignalPaneWnd : public CPaneWnd {
   afx_msg void OnSettingsSheet();
   afx_msg void OnDefaultWidths();
   afx_msg void OnAddMenuSymbol();
+  // Restoring the system page is the main frame's work.
+  afx_msg void OnRestorePage();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
