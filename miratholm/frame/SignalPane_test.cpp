@@ -999,6 +999,20 @@ TEST_F(SignalPaneTest, TheTitleLineTakesTheLargerFont) {
   pane_->GetList().GetWindowRect(&list);
   pane_->ScreenToClient(&list);
   EXPECT_EQ(list.top, h / 2 + h);
+  // A larger font: the title line grows and the list moves under it; the widths kept in the old
+  // size go.
+  pane_->GetSettings()->SetColumnWidths(0, {40, 80, 50, 50, 50, 50, 50, 90});
+  const int size = pane_->GetSettings()->GetFontSize();
+  int grown = h;
+  for (int i = 0; i < 4 && grown == h; ++i) {
+    pane_->SendMessage(WM_COMMAND, 6105, 0);
+    grown = pane_->TitleFont()->DoCalcTextSize(nullptr, Utf8ToAcp("國").c_str()).cy;
+  }
+  ASSERT_GT(grown, h) << size << " " << pane_->GetSettings()->GetFontSize();
+  pane_->GetList().GetWindowRect(&list);
+  pane_->ScreenToClient(&list);
+  EXPECT_EQ(list.top, grown / 2 + grown);
+  EXPECT_TRUE(pane_->GetSettings()->GetColumnWidths(0).empty());
   Apply({"AL000001.TW", "AL000003.TW"}, 1, 2);
   pane_->GetList().GetWindowRect(&list);
   pane_->ScreenToClient(&list);

@@ -1866,6 +1866,13 @@ void CSignalPaneWnd::OnFontSize(UINT nID) {
   ResolveFonts();
   m_listWnd.Relayout();
   m_ticker.Remeasure();
+  // Widths measured in the old size no longer fit: every tab takes fitted widths and its first
+  // column again, and the title line's new height moves the list.
+  m_listWnd.SetFitMode(1);
+  settings->SetAllColumnWidths({});
+  for (int tab = 0; tab < static_cast<int>(IdsOf(settings).size()) + 1; ++tab) settings->SetStartColumn(tab, 0);
+  m_listWnd.SetColumns(settings);
+  ApplyTabColumns();
   RepaintAll();
   MarkModified();
 }
