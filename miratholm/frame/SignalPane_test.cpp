@@ -657,6 +657,8 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
     list.GetWindowRect(&shown);
     pane_->ScreenToClient(&shown);
     EXPECT_EQ(shown.bottom, client.bottom);
+    list.ScrollTo(5);
+    EXPECT_EQ(list.GetTopRow(), 0) << "the newest rows stay in view";
     SetPaintHost(&colors_);
     pane_->Layout(client.Width(), client.Height());
     EXPECT_TRUE(pane_->GetScrollBar().IsWindowVisible());

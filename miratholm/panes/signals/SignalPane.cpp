@@ -1352,6 +1352,11 @@ int CSignalPaneWnd::TitleHeight() {
 
 void CSignalPaneWnd::UpdateScroll() {
   if (!m_scroll.GetSafeHwnd()) return;
+  // Full screen without the toolbar there is no scroll bar: the list stays on its newest rows.
+  if (m_listWnd.m_hWnd && m_listWnd.GetTopRow() != 0 && IsFrameInFullScreenMode2(this)) {
+    m_listWnd.ScrollTo(0);
+    return;
+  }
   SCROLLINFO si{};
   si.cbSize = sizeof si;
   si.fMask = SIF_ALL;
@@ -1446,7 +1451,7 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
     m_prevColumn.ShowWindow(wide ? SW_SHOW : SW_HIDE);
     m_nextColumn.ShowWindow(wide ? SW_SHOW : SW_HIDE);
   }
-  // Full screen without the toolbar the rows scroll by keys and wheel alone.
+  // Full screen without the toolbar the list has no scroll bar and stays on its newest rows.
   const bool bar = scroll && !fullScreen;
   const int topHeight = bar && m_top.GetSafeHwnd() ? std::min(header, std::max(0, listHeight - buttons)) : 0;
   if (m_top.GetSafeHwnd()) {
