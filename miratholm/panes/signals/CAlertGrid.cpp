@@ -1068,6 +1068,15 @@ BOOL CAlertGrid::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
 }
 
 void CAlertGrid::OnLButtonUp(UINT flags, CPoint point) {
+  if (m_pressedHeader >= 0) {
+    const int pressed = m_pressedHeader;
+    m_pressedHeader = -1;
+    if (GetCapture() == this) ReleaseCapture();
+    // Released outside the cell pressed: no sort, the cell is only drawn again.
+    if (point.y >= 0 && point.y < m_nHeaderHeight && ColumnAt(point.x) == pressed) ClickHeader(pressed);
+    else Invalidate(FALSE);
+    return;
+  }
   if (m_dragColumn < 0) {
     CWnd::OnLButtonUp(flags, point);
     return;
@@ -1129,7 +1138,9 @@ void CAlertGrid::OnLButtonDown(UINT, CPoint point) {
     return;
   }
   if (point.y < m_nHeaderHeight) {
-    ClickHeader(ColumnAt(point.x));
+    // The header cell is pressed; the release inside it sorts.
+    m_pressedHeader = ColumnAt(point.x);
+    if (m_pressedHeader >= 0) SetCapture();
     return;
   }
   const int v = (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);

@@ -277,6 +277,7 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   void NotifyPane(UINT kind, UINT_PTR idFrom, UINT code);
   BOOL m_bTracking = FALSE;
   int m_dragColumn = -1, m_dragStartX = 0, m_dragStartWidth = 0;  // a column edge being dragged
+  int m_pressedHeader = -1;  // the header cell the button went down on
   CString m_tipText;       // the last tip's text, alive while the tip control reads it
   std::wstring m_tipWide;
   BOOL m_bListening = FALSE;

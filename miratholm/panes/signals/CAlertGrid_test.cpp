@@ -962,6 +962,19 @@ TEST_F(AlertPathTest, TheSortedHeaderCellShowsARaisedTriangleUpWhileAscending) {
   const CRect cell(0, 0, 80, 24), text(3, 1, 77, 23);
   CDC* dc = GetGridMemDC(100, 30, TRUE);
   ASSERT_NE(dc, nullptr);
+  // A press sorts on its release inside the same header cell; released elsewhere it does not.
+  int x = 0;
+  for (int c = 0; c < price; ++c) x += grid.GetColumnWidth(c);
+  x += grid.GetColumnWidth(price) / 2;
+  const int header = grid.GetHeaderHeight() / 2, below = grid.GetHeaderHeight() + 30;
+  const struct {
+    int upY, state;
+  } presses[] = {{below, 0}, {header, 1}, {below, 1}, {header, 2}};
+  for (const auto& p : presses) {
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, header));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, p.upY));
+    EXPECT_EQ(grid.GetRows().GetSortState(), p.state) << p.upY;
+  }
   EXPECT_EQ(CAlertGrid::SortArrowBox(text, 8), CRect(66, 3, 74, 16));
   const CRect box = CAlertGrid::SortArrowBox(text, grid.GetArrowWidth());
   ASSERT_GT(box.left, text.left);
