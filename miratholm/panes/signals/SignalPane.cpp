@@ -278,14 +278,22 @@ double SignalAverageVolume(const CString& symbol) {
 }
 
 void CSignalUIDataManager::SetAverageVolumeReader(std::function<double(const CString&)> reader) {
+  std::lock_guard<std::mutex> lock(m_averageMutex);
   m_averageVolume = std::move(reader);
   m_averageVolumes.clear();
 }
 
 double CSignalUIDataManager::AverageVolume(const CString& symbol) {
-  auto it = m_averageVolumes.find(symbol);
-  if (it != m_averageVolumes.end()) return it->second;
-  const double v = m_averageVolume ? m_averageVolume(symbol) : SignalAverageVolume(symbol);
+  std::function<double(const CString&)> reader;
+  {
+    std::lock_guard<std::mutex> lock(m_averageMutex);
+    auto it = m_averageVolumes.find(symbol);
+    if (it != m_averageVolumes.end()) return it->second;
+    reader = m_averageVolume;
+  }
+  // Read without the lock: the worker and the pane's thread may both ask.
+  const double v = reader ? reader(symbol) : SignalAverageVolume(symbol);
+  std::lock_guard<std::mutex> lock(m_averageMutex);
   m_averageVolumes.emplace(symbol, v);
   return v;
 }
@@ -297,7 +305,10 @@ BOOL CSignalUIDataManager::PassesFloors(const CSignalRecord& record) {
 
 BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
   SignalFilter filter;
-  m_averageVolumes.clear();
+  {
+    std::lock_guard<std::mutex> lock(m_averageMutex);
+    m_averageVolumes.clear();
+  }
   if (settings != nullptr) {
     for (int c = 0; c < SignalFilter::kClasses; ++c) {
       filter.price[c] = {settings->GetFilterByPrice(c) > 0, settings->GetPrice(c)};
@@ -503,9 +514,13 @@ void CSignalUIDataManager::TakeBatch(const CString& alertID, const std::shared_p
   // comes as it is.
   CSignalItemList passed;
   std::map<CString, CSignalItemList> byId;
+  // A call-back deal carries its own price: the floors judge it here, before a list takes it.
+  const auto averageVolume = [this](const CString& symbol) { return AverageVolume(symbol); };
   for (const std::shared_ptr<CSignalItem>& item : *items)
     if (item && !item->symbol.IsEmpty() && m_wanted.count(item->alertID) != 0 && m_filter.Passes(item->symbol) &&
-        m_filter.PassesCondition(*item, m_groups)) {
+        m_filter.PassesCondition(*item, m_groups) &&
+        ((item->recordClass != 24 && item->recordClass != 25) ||
+         m_filter.PassesFloors(item->symbol, item->value, averageVolume))) {
       passed.push_back(item);
       if (item->recordClass == 24 || item->recordClass == 25) byId[item->alertID].push_back(item);
     }

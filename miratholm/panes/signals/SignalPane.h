@@ -274,8 +274,9 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   CString m_shownId;            // the group of the tab shown, empty on tab 0
   BOOL m_bTickerShown = FALSE;
   SignalFilter m_filter;
-  std::function<double(const CString&)> m_averageVolume;
-  std::map<CString, double> m_averageVolumes;  // by symbol, the pane's thread only
+  std::mutex m_averageMutex;
+  std::function<double(const CString&)> m_averageVolume;  // under m_averageMutex
+  std::map<CString, double> m_averageVolumes;  // by symbol, under m_averageMutex
   std::vector<std::shared_ptr<CSignalItem>> m_arrived;
   std::vector<AlertItemPtr> m_arrivedAlerts;
   std::map<CString, std::shared_ptr<CSignalUIList>> m_lists;  // by alert id and "ALL", under m_mutex

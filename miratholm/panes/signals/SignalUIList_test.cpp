@@ -383,4 +383,44 @@ TEST(SignalUIDataManager, TheLongestNameStaysUntilALongerOneOrNewGroups) {
   signals.OnDestroy();
 }
 
+// A call-back deal meets the price and average-volume floors before its id's list takes it: one
+// below them never enters a list.
+TEST(SignalUIDataManager, CallBackDealsMeetTheFloorsBeforeAListTakesThem) {
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  settings.SetAlertIDs(ids);
+  settings.SetFilterByPrice(1, 5);
+  settings.SetPrice(50000, 5);
+  CSignalUIDataManager signals(nullptr);
+  signals.SetAverageVolumeReader([](const CString&) { return 3000.0; });
+  signals.SetModeData(&settings);
+  const struct {
+    int price;
+    unsigned index;
+    int taken;
+  } cases[] = {{49999, 1, 0}, {50000, 2, 1}, {0, 3, 0}};
+  for (const auto& c : cases) {
+    auto item = Item(100 + static_cast<int>(c.index), c.index);
+    item->value = c.price;
+    signals.OnSignalCallBack("AL000001.TW", 1, std::make_shared<CSignalItemList>(CSignalItemList{item}));
+    signals.WaitIdle();
+    EXPECT_EQ(signals.TakeArrived(), c.taken) << c.price;
+  }
+  EXPECT_EQ(signals.GetItemList("AL000001.TW")->GetCount(), 1);
+  EXPECT_EQ(signals.GetItemList("ALL")->GetCount(), 1);
+  // The average-volume floor the same way.
+  settings.SetFilterByPrice(0, 5);
+  settings.SetFilterByAvgVol(1, 5);
+  settings.SetAvgVol(5000, 5);
+  signals.SetModeData(&settings);
+  auto quiet = Item(200, 9);
+  quiet->value = 60000;
+  signals.OnSignalCallBack("AL000001.TW", 1, std::make_shared<CSignalItemList>(CSignalItemList{quiet}));
+  signals.WaitIdle();
+  EXPECT_EQ(signals.TakeArrived(), 0);
+  EXPECT_EQ(signals.GetItemList("AL000001.TW")->GetCount(), 1);  // the same groups keep their lists
+  signals.OnDestroy();
+}
+
 }  // namespace
