@@ -238,6 +238,8 @@ BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
   IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData();
   // The marks beside the names need the manager: without it the grid takes no alerts either.
   if (data == nullptr || GetIKelvoSymbolAlertMgr() == nullptr) return FALSE;
+  // The tick-size rules as the quote service gives them now, read at their next use.
+  GetSpreadRuleTable()->Reset();
   if (m_bListening) {
     data->CancelHistory(m_nHistory);
     data->RemoveListener(this);

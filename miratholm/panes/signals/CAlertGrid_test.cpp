@@ -1011,6 +1011,15 @@ TEST_F(AlertPathTest, TheTickRulesNoticeReadsTheRulesAgain) {
     EXPECT_EQ(grid.OnDataNotify(c.kind, nullptr), 0);
     EXPECT_EQ(GetSpreadRuleTable()->GetCount() > 0, c.kept) << c.kind;
   }
+  // New settings read the rules again too.
+  const short rule = 1;
+  int decimals = 2;
+  GetTickSize(1000, &decimals, &rule, nullptr);
+  ASSERT_GT(GetSpreadRuleTable()->GetCount(), 0);
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  EXPECT_EQ(GetSpreadRuleTable()->GetCount(), 0);
+  grid.Close();
   GetSpreadRuleTable()->Reset();
 }
 
