@@ -167,6 +167,7 @@ BOOL CAlertGrid::Create(CWnd* pPane, const RECT* rect, const RECT* titleRect, in
       !m_btnBySymbol.Create(bySymbolCaption, button, CRect(0, 0, 0, 0), pPane, kBySymbolButtonId) ||
       !m_searchBar.Create(pPane, kSearchBarId))
     return FALSE;
+  ApplyButtonColors();
   m_searchBar.SetListener(this);
   m_note = std::make_unique<CAlertNoteDlg>(pPane);
   if (!m_note->Create(CAlertNoteDlg::IDD, pPane)) return FALSE;
@@ -506,12 +507,22 @@ void CAlertGrid::OnColorSchemeChanged() {
   if (!m_hWnd) return;
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnWindowColorsChanged(m_hWnd);
   CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  ApplyButtonColors();
   if (m_searchBar.GetSafeHwnd()) m_searchBar.OnColorChange();
   if (m_tabs.GetSafeHwnd()) {
     m_tabs.SetBKColor(scheme != nullptr ? scheme->GetStyle() : 0, Color(20));
     m_tabs.Invalidate(FALSE);
   }
   Invalidate(FALSE);
+}
+
+void CAlertGrid::ApplyButtonColors() {
+  for (CGoxTwoStateTextBtn* b : {&m_btnAll, &m_btnBySymbol}) {
+    b->SetTowStateFaceColor(Color(480), Color(481));
+    b->SetTwoStateTextColor(Color(482), Color(483));
+    b->SetTowStateBorderColor(Color(480), Color(480));
+    if (b->GetSafeHwnd()) b->Invalidate(FALSE);
+  }
 }
 
 void CAlertGrid::OnRefresh() {

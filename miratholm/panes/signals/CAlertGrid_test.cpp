@@ -15,6 +15,7 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/marquee/SpreadRules.h"
 #include "miratholm/panes/signals/SignalPane.h"
@@ -1021,6 +1022,44 @@ TEST_F(AlertPathTest, TheTickRulesNoticeReadsTheRulesAgain) {
   EXPECT_EQ(GetSpreadRuleTable()->GetCount(), 0);
   grid.Close();
   GetSpreadRuleTable()->Reset();
+}
+
+// The list-mode buttons wear the scheme's colours, again after a new colour set, and the
+// pressed one is the mode shown.
+TEST_F(AlertPathTest, TheListModeButtonsTakeTheSchemesColoursAndShowTheMode) {
+  struct Host : IPaintHost {
+    CColorScheme scheme;
+    CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  } host;
+  ASSERT_TRUE(host.scheme.LoadStyle(0));
+  IPaintHost* before = GetPaintHost();
+  SetPaintHost(&host);
+  NoticePane pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  const CRect title(0, 0, 600, 24), area(0, 24, 600, 224);
+  CAlertGrid grid;
+  ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int mode : {0, 1}) {
+      CGoxTwoStateTextBtn& b = grid.GetModeButton(mode);
+      EXPECT_EQ(b.GetFaceColor(0), host.scheme.GetColor(480)) << pass;
+      EXPECT_EQ(b.GetFaceColor(1), host.scheme.GetColor(481)) << pass;
+      EXPECT_EQ(b.GetTextColor(0), host.scheme.GetColor(482)) << pass;
+      EXPECT_EQ(b.GetTextColor(1), host.scheme.GetColor(483)) << pass;
+    }
+    ASSERT_TRUE(host.scheme.LoadStyle(1));
+    grid.OnColorSchemeChanged();
+  }
+  for (int mode : {1, 0}) {
+    grid.SetListMode(mode);
+    EXPECT_EQ(grid.GetModeButton(mode).GetCheck(), 1) << mode;
+    EXPECT_EQ(grid.GetModeButton(1 - mode).GetCheck(), 0) << mode;
+  }
+  grid.Close();
+  pane.DestroyWindow();
+  SetPaintHost(before);
 }
 
 TEST(AlertGridColumns, DefaultWidthsByField) {
