@@ -1566,6 +1566,17 @@ void CAlertGrid::Print(CDC* pDC, int scale) {
   const CPoint old = pDC->OffsetViewportOrg(rc.left * scale, rc.top * scale);
   DrawGrid(pDC, CRect(0, 0, rc.Width(), rc.Height()));
   pDC->SetViewportOrg(old);
+  // The title's list-mode buttons print where they stand while the title shows.
+  if (m_pSettings != nullptr && m_pSettings->GetShowTitle())
+    for (CGoxTwoStateTextBtn* b : {&m_btnAll, &m_btnBySymbol}) {
+      if (!b->GetSafeHwnd() || !b->IsWindowVisible()) continue;
+      CRect br;
+      b->GetWindowRect(&br);
+      m_pPane->ScreenToClient(&br);
+      const CPoint o = pDC->OffsetViewportOrg(br.left * scale, br.top * scale);
+      b->Printing(pDC);
+      pDC->SetViewportOrg(o);
+    }
   if (m_tabs.GetSafeHwnd()) {
     CRect tr;
     m_tabs.GetWindowRect(&tr);

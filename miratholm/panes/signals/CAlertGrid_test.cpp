@@ -1057,6 +1057,18 @@ TEST_F(AlertPathTest, TheListModeButtonsTakeTheSchemesColoursAndShowTheMode) {
     EXPECT_EQ(grid.GetModeButton(mode).GetCheck(), 1) << mode;
     EXPECT_EQ(grid.GetModeButton(1 - mode).GetCheck(), 0) << mode;
   }
+  // A printed pane shows the buttons where they stand, the pressed one in its face.
+  pane.ShowWindow(SW_SHOWNA);
+  grid.Layout(&area, &title, 0);
+  CRect pressed;
+  grid.GetModeButton(0).GetWindowRect(&pressed);
+  pane.ScreenToClient(&pressed);
+  ASSERT_FALSE(pressed.IsRectEmpty());
+  CDC* dc = GetGridMemDC(600, 300, TRUE);
+  ASSERT_NE(dc, nullptr);
+  dc->FillSolidRect(CRect(0, 0, 600, 300), RGB(1, 2, 3));
+  grid.Print(dc, 1);
+  EXPECT_EQ(dc->GetPixel(pressed.left + 2, pressed.top + 2), host.scheme.GetColor(481));
   grid.Close();
   pane.DestroyWindow();
   SetPaintHost(before);
