@@ -285,9 +285,18 @@ void CAlertGrid::ResolveFonts() {
     }
     m_pFonts[i] = f;
   }
+  // The buttons and the search take the text face one size step smaller.
+  m_pSmallFont = m_pSettings != nullptr ? m_pSettings->GetSmallerFont(0) : nullptr;
+  if (m_pSmallFont == nullptr || m_pSmallFont->GetFont() == nullptr) {
+    CString face = m_pSettings != nullptr ? m_pSettings->GetTextFontFace() : CString();
+    if (face.IsEmpty()) face = kDefaultFace;
+    const int size = m_pSettings != nullptr && m_pSettings->GetFontSize() > 0 ? m_pSettings->GetFontSize() : kDefaultSize;
+    m_ownSmallFont.reset(CFontMgr2::CreateFontRef(face, GetFontMgr()->StepFontSize(size, -1), FALSE));
+    m_pSmallFont = m_ownSmallFont.get();
+  }
   if (m_tabs.GetSafeHwnd() && m_pFonts[0] != nullptr) m_tabs.SetTabFont(m_pFonts[0]->GetFont(), TRUE);
   for (CWnd* w : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnBySymbol), static_cast<CWnd*>(&m_searchBar)})
-    if (w->GetSafeHwnd() && m_pFonts[0] != nullptr) w->SetFont(m_pFonts[0]->GetFont());
+    if (w->GetSafeHwnd() && m_pSmallFont != nullptr && m_pSmallFont->GetFont() != nullptr) w->SetFont(m_pSmallFont->GetFont());
   MeasureFonts();
 }
 

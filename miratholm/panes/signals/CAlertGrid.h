@@ -144,6 +144,9 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   // The header cell under the mouse (-1 none), drawn lit.
   int GetHotHeaderColumn() const { return m_hotHeaderCol; }
   CGoxTwoStateTextBtn& GetModeButton(int mode) { return mode == 1 ? m_btnBySymbol : m_btnAll; }
+  // The text face one size step smaller: the list-mode buttons' and the search's font.
+  CFontRef* GetSmallFont() const { return m_pSmallFont; }
+  CFontRef* GetTextFont() const { return m_pFonts[0]; }
 
   // ---- The grid's parts: its columns are the alert columns (the leading symbol columns fixed,
   // the others from the first scrolled one), its rows the shown alerts from the top row ----
@@ -287,6 +290,8 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   BOOL m_bListening = FALSE;
   CFontRef* m_pFonts[2] = {};
   std::unique_ptr<CFontRef> m_ownFonts[2];
+  CFontRef* m_pSmallFont = nullptr;  // the buttons' and the search's
+  std::unique_ptr<CFontRef> m_ownSmallFont;
   CGoxTwoStateTextBtn m_btnAll, m_btnBySymbol;
   CAlertSearchBar m_searchBar;
   std::unique_ptr<CAlertNoteDlg> m_note;

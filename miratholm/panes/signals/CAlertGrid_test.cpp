@@ -16,6 +16,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/marquee/SpreadRules.h"
 #include "miratholm/panes/signals/SignalPane.h"
@@ -1052,6 +1053,10 @@ TEST_F(AlertPathTest, TheListModeButtonsTakeTheSchemesColoursAndShowTheMode) {
     ASSERT_TRUE(host.scheme.LoadStyle(1));
     grid.OnColorSchemeChanged();
   }
+  // Their font is the text face a size smaller.
+  ASSERT_TRUE(grid.GetSmallFont() != nullptr && grid.GetTextFont() != nullptr);
+  EXPECT_LT(grid.GetSmallFont()->GetHeight(), grid.GetTextFont()->GetHeight());
+  EXPECT_EQ(grid.GetModeButton(0).GetFont(), grid.GetSmallFont()->GetFont());
   for (int mode : {1, 0}) {
     grid.SetListMode(mode);
     EXPECT_EQ(grid.GetModeButton(mode).GetCheck(), 1) << mode;
