@@ -596,7 +596,9 @@ void CAlertGrid::LayoutTitle() {
   heading.LoadString(kIdsTitle);
   // The buttons follow the heading; each is three ideographs and two blanks wide.
   const int x0 = m_title.left + width(heading) + width(ACP("國")) + 40;
-  const int w = width(ACP("國國國  "));
+  // The buttons are measured in their own, smaller font.
+  const CString sample = ACP("國國國  ");
+  const int w = static_cast<int>(m_pSmallFont != nullptr ? m_pSmallFont->DoCalcTextSize(&dc, sample).cx : width(sample));
   m_btnAll.MoveWindow(x0, m_title.top + 2, w, h);
   m_btnBySymbol.MoveWindow(x0 + w + 3, m_title.top + 2, w, h);
   // The search sits at the right end, clear of the pane's two title buttons, while there is

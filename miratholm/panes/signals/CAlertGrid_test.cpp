@@ -1065,6 +1065,13 @@ TEST_F(AlertPathTest, TheListModeButtonsTakeTheSchemesColoursAndShowTheMode) {
   // A printed pane shows the buttons where they stand, the pressed one in its face.
   pane.ShowWindow(SW_SHOWNA);
   grid.Layout(&area, &title, 0);
+  {
+    // Each button is three ideographs and two blanks wide in that font.
+    CClientDC measure(&grid);
+    CRect all;
+    grid.GetModeButton(0).GetWindowRect(&all);
+    EXPECT_EQ(all.Width(), static_cast<int>(grid.GetSmallFont()->DoCalcTextSize(&measure, Utf8ToAcp("國國國  ").c_str()).cx));
+  }
   CRect pressed;
   grid.GetModeButton(0).GetWindowRect(&pressed);
   pane.ScreenToClient(&pressed);
