@@ -1444,7 +1444,13 @@ void CAlertGrid::DrawGrid(CDC* pDC, const CRect& rc) {
   pDC->SetBkMode(oldMode);
 }
 
-void CAlertGrid::DrawBackground(CDC* pDC, const RECT* area) { pDC->FillSolidRect(area, Color(20)); }
+void CAlertGrid::DrawBackground(CDC* pDC, const RECT* area) {
+  // The header band in the header's colour (also past the last column), the rest in the grid's.
+  CRect all(*area);
+  CRect header(all.left, all.top, all.right, std::min(static_cast<int>(all.bottom), static_cast<int>(all.top) + m_nHeaderHeight));
+  pDC->FillSolidRect(&header, Color(50));
+  if (header.bottom < all.bottom) pDC->FillSolidRect(CRect(all.left, header.bottom, all.right, all.bottom), Color(20));
+}
 
 int CAlertGrid::GetArrowWidth() const { return m_pFonts[0] != nullptr ? m_pFonts[0]->GetDigitWidth() : 8; }
 

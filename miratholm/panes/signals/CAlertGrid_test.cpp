@@ -1081,6 +1081,12 @@ TEST_F(AlertPathTest, TheListModeButtonsTakeTheSchemesColoursAndShowTheMode) {
   dc->FillSolidRect(CRect(0, 0, 600, 300), RGB(1, 2, 3));
   grid.Print(dc, 1);
   EXPECT_EQ(dc->GetPixel(pressed.left + 2, pressed.top + 2), host.scheme.GetColor(481));
+  // The header band keeps the header's colour past the last column, the grid below its own.
+  int columns = 0;
+  for (int c = 0; c < grid.GetColumnCount(); ++c) columns += grid.GetColumnWidth(c);
+  ASSERT_LT(columns + 5, area.Width());
+  EXPECT_EQ(dc->GetPixel(area.right - 3, area.top + grid.GetHeaderHeight() / 2), host.scheme.GetColor(50));
+  EXPECT_EQ(dc->GetPixel(area.right - 3, area.bottom - 3), host.scheme.GetColor(20));
   grid.Close();
   pane.DestroyWindow();
   SetPaintHost(before);
