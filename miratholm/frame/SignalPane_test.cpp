@@ -393,6 +393,9 @@ TEST_F(SignalPaneTest, ItemColoursComeFromOneDefinitionTablePerAlertGroupAndFoll
     pane_->SendMessage(0x46E, 3, reinterpret_cast<LPARAM>(notice.data()));
     EXPECT_EQ(pane_->GetBaseTableCount(), c.groups);
     EXPECT_EQ(pane_->GetItemColor(c.id), scheme->GetColor(c.color)) << c.groups << " " << c.id;
+    // The ticker reads the same tables.
+    const int direction = pane_->GetDataManager().GetAlertDirection(c.id);
+    EXPECT_EQ(direction == 0 ? 28 : direction == 1 ? 29 : 27, c.color) << c.groups << " " << c.id;
   }
 
   // A new colour set reaches the scroll bar and the tab strip's background.

@@ -892,7 +892,9 @@ void CSignalUIDataManager::ExpandMessage(const CSignalRecord& record, CString* p
   m_list.ExpandMessage(record, pMessage);
 }
 
-int CSignalUIDataManager::GetAlertDirection(const CString& strAlertId) { return m_list.GetAlertDirection(strAlertId); }
+int CSignalUIDataManager::GetAlertDirection(const CString& strAlertId) {
+  return m_direction ? m_direction(strAlertId) : m_list.GetAlertDirection(strAlertId);
+}
 
 // ---- The pane ------------------------------------------------------------------------------------
 
@@ -1080,14 +1082,18 @@ void CSignalPaneWnd::LoadBaseTables() {
   }
 }
 
+int CSignalPaneWnd::GetItemDisplayClass(const CString& strAlertId) const {
+  for (const std::vector<CAlertDefRecord>& table : m_baseTables)
+    for (const CAlertDefRecord& r : table)
+      if (strAlertId == CString(std::string(r.szID, strnlen(r.szID, sizeof r.szID)).c_str())) return r.nDisplayClass;
+  return -1;
+}
+
 COLORREF CSignalPaneWnd::GetItemColor(const CString& strAlertId) {
   CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
   if (scheme == nullptr) return 0;
-  for (const std::vector<CAlertDefRecord>& table : m_baseTables)
-    for (const CAlertDefRecord& r : table)
-      if (strAlertId == CString(std::string(r.szID, strnlen(r.szID, sizeof r.szID)).c_str()))
-        return scheme->GetColor(r.nDisplayClass == 0 ? 28 : r.nDisplayClass == 1 ? 29 : 27);
-  return scheme->GetColor(27);
+  const int cls = GetItemDisplayClass(strAlertId);
+  return scheme->GetColor(cls == 0 ? 28 : cls == 1 ? 29 : 27);
 }
 
 CSignalPaneWnd::~CSignalPaneWnd() = default;
@@ -1100,6 +1106,8 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_listWnd.SetSource(&m_data);
   if (!m_ticker.Create(this, kTickerId)) return -1;
   m_ticker.SetDataManager(&m_data);
+  // The ticker colours its items by the pane's alert definitions, as the list does.
+  m_data.SetDirectionSource([this](const CString& id) { return GetItemDisplayClass(id); });
   m_ticker.SetMenuHandler([this](CWnd* parent, int x, int y) { ShowMarqueeMenu(parent, x, y); });
   m_ticker.SetSymbolMenuHandler([this](CWnd* parent, int x, int y, const CString& symbol) { ShowSymbolMenu(parent, x, y, symbol); });
   m_ticker.SetSymbolHandler([this](const CString& symbol, BOOL bDouble) {

@@ -201,6 +201,9 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   CSignalRecordPtr GetNextTickerSignal() override;
   void ExpandMessage(const CSignalRecord& record, CString* pMessage) override;
   int GetAlertDirection(const CString& strAlertId) override;
+  // Where the directions come from instead of the groups' own definitions (the pane's alert
+  // definition tables); the pane's thread only.
+  void SetDirectionSource(std::function<int(const CString&)> source) { m_direction = std::move(source); }
 
   // ---- The adapter's and the service's threads ----
   // A batch is only queued here: the manager's own worker filters it (exchanges, watch list,
@@ -285,6 +288,7 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   BOOL m_bNewData = FALSE;
   // A live batch came in time order: the ticker starts its turn again at the newest signal.
   BOOL m_bTurnAgain = FALSE;
+  std::function<int(const CString&)> m_direction;
   mutable std::mutex m_longestMutex;
   CString m_strLongest;  // under m_longestMutex
   CTaskQueue m_worker;  // last: it stops before the members its tasks touch go
@@ -516,6 +520,8 @@ class CSignalPaneWnd : public CPaneWnd {
   // display class 0, 1 or another (or hold not); 0 without a colour scheme. The first matching
   // record of the first table holding the id counts.
   COLORREF GetItemColor(const CString& strAlertId);
+  // The display class of the first definition of an id in those tables; -1 for none.
+  int GetItemDisplayClass(const CString& strAlertId) const;
   // The alert definitions the colours come from: one table per alert group of the signal pane
   // (the catalogue's groups of type 12, counted when the pane is made and again when the groups
   // change), at most three, of the markets 1, 7 and 8 in that order.
