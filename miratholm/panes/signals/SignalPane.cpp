@@ -258,6 +258,19 @@ BOOL SignalFilter::PassesFloors(const CString& symbol, int priceValue,
   return TRUE;
 }
 
+BOOL SignalWatchListSymbols(CListID* id, std::set<CString>* out) {
+  CStockList* list = nullptr;
+  if (out == nullptr || CStockMgr::Get() == nullptr || !CStockMgr::Get()->CreateStockListFor(id, &list, TRUE) || list == nullptr)
+    return FALSE;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    CString s;
+    list->GetSymbolID(i, s, FALSE);
+    out->insert(s);
+  }
+  list->Release();
+  return TRUE;
+}
+
 double SignalAverageVolume(const CString& symbol) {
   CHalpCore& core = CHalpCore::Get();
   const HalpSourceUse src;  // the pane's worker may ask too: the source stays while it reads
@@ -326,16 +339,15 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
     filter.conditions = settings->GetConditions();
     // The watch list as the stock manager resolves it now; while it cannot give the list, the
     // symbols resolved before stay.
-    CStockList* list = nullptr;
-    if (filter.byWatchList && CStockMgr::Get() != nullptr &&
-        CStockMgr::Get()->CreateStockListFor(settings->GetListID(TRUE), &list, TRUE) && list != nullptr) {
-      for (int i = 0; i < list->GetCount(); ++i) {
-        CString s;
-        list->GetSymbolID(i, s, FALSE);
+    std::set<CString> symbols;
+    const BOOL resolved = filter.byWatchList &&
+                          (m_watchReader ? m_watchReader(settings->GetListID(TRUE), &symbols)
+                                         : SignalWatchListSymbols(settings->GetListID(TRUE), &symbols));
+    if (resolved) {
+      for (CString s : symbols) {
         s.MakeUpper();
         if (!s.IsEmpty()) filter.watch.insert(s);
       }
-      list->Release();
     } else {
       std::lock_guard<std::mutex> lock(m_mutex);
       filter.watch = m_filter.watch;

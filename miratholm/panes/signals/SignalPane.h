@@ -35,6 +35,7 @@
 class CCmdUI;
 class CMenu;
 class CFontRef;
+class CListID;
 class CSignalModeData;
 
 // The pane's messages, posted by its event adapter: the day began again or the lists were
@@ -116,6 +117,8 @@ struct SignalFilter {
 // The average daily volume of a symbol over its last five whole trading days before today, from
 // the quote library's day bars; 0 when it has none.
 double SignalAverageVolume(const CString& symbol);
+// The symbols of a watch list as the stock manager resolves it now; FALSE when it cannot.
+BOOL SignalWatchListSymbols(CListID* id, std::set<CString>* out);
 
 class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackListener, public IAlertCenterListener {
  public:
@@ -231,6 +234,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // Where the floors' average volumes come from (the quote library's day bars unless a test
   // sets its own); each symbol is asked once while the settings last.
   void SetAverageVolumeReader(std::function<double(const CString&)> reader);
+  // Where the watch list's symbols come from (SignalWatchListSymbols unless a test sets its own).
+  void SetWatchListReader(std::function<BOOL(CListID*, std::set<CString>*)> reader) { m_watchReader = std::move(reader); }
 
  private:
   // Tells the adapter that signals wait (the first of a burst only); under m_mutex.
@@ -289,6 +294,7 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // A live batch came in time order: the ticker starts its turn again at the newest signal.
   BOOL m_bTurnAgain = FALSE;
   std::function<int(const CString&)> m_direction;
+  std::function<BOOL(CListID*, std::set<CString>*)> m_watchReader;
   mutable std::mutex m_longestMutex;
   CString m_strLongest;  // under m_longestMutex
   CTaskQueue m_worker;  // last: it stops before the members its tasks touch go

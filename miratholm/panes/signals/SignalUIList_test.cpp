@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "miratholm/panes/signals/SignalPane.h"
 
@@ -420,6 +422,38 @@ TEST(SignalUIDataManager, CallBackDealsMeetTheFloorsBeforeAListTakesThem) {
   signals.WaitIdle();
   EXPECT_EQ(signals.TakeArrived(), 0);
   EXPECT_EQ(signals.GetItemList("AL000001.TW")->GetCount(), 1);  // the same groups keep their lists
+  signals.OnDestroy();
+}
+
+// The watch-list filter takes the list's symbols as the stock manager gives them; while it cannot
+// give the list, the symbols it gave before stay.
+TEST(SignalUIDataManager, AWatchListThatCannotBeResolvedKeepsTheSymbolsResolvedBefore) {
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  settings.SetAlertIDs(ids);
+  settings.m_nSymbolList = 1;
+  CSignalUIDataManager signals(nullptr);
+  BOOL gives = TRUE;
+  signals.SetWatchListReader([&gives](CListID*, std::set<CString>* out) {
+    if (gives) out->insert("2330.tw");
+    return gives;
+  });
+  unsigned index = 0;
+  auto passes = [&](const char* symbol) {
+    ++index;
+    auto item = Item(100 + static_cast<int>(index), index);
+    item->symbol = symbol;
+    signals.OnSignalCallBack("AL000001.TW", 1, std::make_shared<CSignalItemList>(CSignalItemList{item}));
+    signals.WaitIdle();
+    return signals.TakeArrived() == 1;
+  };
+  for (BOOL resolvable : {TRUE, FALSE}) {
+    gives = resolvable;
+    signals.SetModeData(&settings);
+    EXPECT_TRUE(passes("2330.TW")) << resolvable;
+    EXPECT_FALSE(passes("6488.TW")) << resolvable;
+  }
   signals.OnDestroy();
 }
 
