@@ -665,6 +665,26 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
     SetPaintHost(&colors_);
     pane_->Layout(client.Width(), client.Height());
     EXPECT_TRUE(pane_->GetScrollBar().IsWindowVisible());
+    // A printed pane shows its scroll bar where it stands.
+    CRect barRect;
+    pane_->GetScrollBar().GetWindowRect(&barRect);
+    pane_->ScreenToClient(&barRect);
+    std::vector<COLORREF> printed, own;
+    CDC* dc = GetGridMemDC(client.Width(), client.Height(), TRUE);
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(client, RGB(1, 2, 3));
+    pane_->Paint(dc, 1);
+    for (int y = 0; y < barRect.Height(); y += 3)
+      for (int x = 0; x < barRect.Width(); x += 3) printed.push_back(dc->GetPixel(barRect.left + x, barRect.top + y));
+    dc = GetGridMemDC(barRect.Width(), barRect.Height(), TRUE);
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(CRect(0, 0, barRect.Width(), barRect.Height()), RGB(1, 2, 3));
+    pane_->GetScrollBar().Printing(dc);
+    for (int y = 0; y < barRect.Height(); y += 3)
+      for (int x = 0; x < barRect.Width(); x += 3) own.push_back(dc->GetPixel(x, y));
+    ASSERT_FALSE(own.empty());
+    EXPECT_NE(std::count(own.begin(), own.end(), RGB(1, 2, 3)), static_cast<std::ptrdiff_t>(own.size()));
+    EXPECT_EQ(printed, own);
   }
   list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
   EXPECT_EQ(list.GetTopRow(), list.GetVisibleRowCount());

@@ -1603,8 +1603,9 @@ void CSignalPaneWnd::Paint(CDC* pDC, int scale) {
     draw();
     pDC->SetViewportOrg(old);
   };
-  DrawTitleLine(pDC);
+  Draw(pDC);
   at(m_listWnd, [&] { m_listWnd.Print(pDC); });
+  at(m_scroll, [&] { m_scroll.Printing(pDC); });
   for (CSignalImageButton* button : {&m_prevColumn, &m_nextColumn})
     at(*button, [&] {
       CRect rc;
