@@ -393,6 +393,9 @@ TEST_F(SignalPaneTest, ItemColoursComeFromOneDefinitionTablePerAlertGroupAndFoll
     pane_->SendMessage(0x46E, 3, reinterpret_cast<LPARAM>(notice.data()));
     EXPECT_EQ(pane_->GetBaseTableCount(), c.groups);
     EXPECT_EQ(pane_->GetItemColor(c.id), scheme->GetColor(c.color)) << c.groups << " " << c.id;
+    // The ticker reads the same tables.
+    const int direction = pane_->GetDataManager().GetAlertDirection(c.id);
+    EXPECT_EQ(direction == 0 ? 28 : direction == 1 ? 29 : 27, c.color) << c.groups << " " << c.id;
   }
 
   // A new colour set reaches the scroll bar and the tab strip's background.
@@ -430,6 +433,27 @@ TEST_F(SignalPaneTest, TheSymbolMenuEndsWithAddingTheSymbolToAList) {
   menu.DestroyMenu();
   CMenu none;
   EXPECT_FALSE(pane_->BuildSymbolMenu("", none));
+}
+
+// The pane menu: restoring the page only on a system page (this page is none), the speeds only
+// for the ticker.
+TEST_F(SignalPaneTest, ThePaneMenuOffersThePageRestoreOnASystemPageOnly) {
+  CMenu resource;
+  ASSERT_TRUE(LoadLayoutMenu(CSignalPaneWnd::kMenuId, resource));
+  ASSERT_NE(resource.GetSubMenu(0), nullptr);
+  EXPECT_NE(resource.GetSubMenu(0)->GetMenuState(6121, MF_BYCOMMAND), static_cast<UINT>(-1));
+  resource.DestroyMenu();
+  for (int type : {1, 2}) {
+    pane_->GetSettings()->m_nType = type;
+    CMenu menu;
+    ASSERT_TRUE(pane_->BuildPaneMenu(menu));
+    EXPECT_EQ(menu.GetMenuState(6121, MF_BYCOMMAND), static_cast<UINT>(-1)) << type;
+    const int last = static_cast<int>(menu.GetMenuItemCount()) - 1;
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(menu.GetMenuState(static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR, 0u) << type;
+    EXPECT_EQ((menu.GetMenuState(9167, MF_BYCOMMAND) & MF_GRAYED) != 0, type == 1) << type;
+    menu.DestroyMenu();
+  }
 }
 
 TEST_F(SignalPaneTest, ACellWhosePageHoldsNoSettingsStartsFromTheDefaults) {
@@ -636,9 +660,31 @@ TEST_F(SignalPaneTest, TheListHasATabPerGroupTheChosenColumnsScrollsAndRotatesIt
     list.GetWindowRect(&shown);
     pane_->ScreenToClient(&shown);
     EXPECT_EQ(shown.bottom, client.bottom);
+    list.ScrollTo(5);
+    EXPECT_EQ(list.GetTopRow(), 0) << "the newest rows stay in view";
     SetPaintHost(&colors_);
     pane_->Layout(client.Width(), client.Height());
     EXPECT_TRUE(pane_->GetScrollBar().IsWindowVisible());
+    // A printed pane shows its scroll bar where it stands.
+    CRect barRect;
+    pane_->GetScrollBar().GetWindowRect(&barRect);
+    pane_->ScreenToClient(&barRect);
+    std::vector<COLORREF> printed, own;
+    CDC* dc = GetGridMemDC(client.Width(), client.Height(), TRUE);
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(client, RGB(1, 2, 3));
+    pane_->Paint(dc, 1);
+    for (int y = 0; y < barRect.Height(); y += 3)
+      for (int x = 0; x < barRect.Width(); x += 3) printed.push_back(dc->GetPixel(barRect.left + x, barRect.top + y));
+    dc = GetGridMemDC(barRect.Width(), barRect.Height(), TRUE);
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(CRect(0, 0, barRect.Width(), barRect.Height()), RGB(1, 2, 3));
+    pane_->GetScrollBar().Printing(dc);
+    for (int y = 0; y < barRect.Height(); y += 3)
+      for (int x = 0; x < barRect.Width(); x += 3) own.push_back(dc->GetPixel(x, y));
+    ASSERT_FALSE(own.empty());
+    EXPECT_NE(std::count(own.begin(), own.end(), RGB(1, 2, 3)), static_cast<std::ptrdiff_t>(own.size()));
+    EXPECT_EQ(printed, own);
   }
   list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
   EXPECT_EQ(list.GetTopRow(), list.GetVisibleRowCount());
@@ -978,6 +1024,20 @@ TEST_F(SignalPaneTest, TheTitleLineTakesTheLargerFont) {
   pane_->GetList().GetWindowRect(&list);
   pane_->ScreenToClient(&list);
   EXPECT_EQ(list.top, h / 2 + h);
+  // A larger font: the title line grows and the list moves under it; the widths kept in the old
+  // size go.
+  pane_->GetSettings()->SetColumnWidths(0, {40, 80, 50, 50, 50, 50, 50, 90});
+  const int size = pane_->GetSettings()->GetFontSize();
+  int grown = h;
+  for (int i = 0; i < 4 && grown == h; ++i) {
+    pane_->SendMessage(WM_COMMAND, 6105, 0);
+    grown = pane_->TitleFont()->DoCalcTextSize(nullptr, Utf8ToAcp("國").c_str()).cy;
+  }
+  ASSERT_GT(grown, h) << size << " " << pane_->GetSettings()->GetFontSize();
+  pane_->GetList().GetWindowRect(&list);
+  pane_->ScreenToClient(&list);
+  EXPECT_EQ(list.top, grown / 2 + grown);
+  EXPECT_TRUE(pane_->GetSettings()->GetColumnWidths(0).empty());
   Apply({"AL000001.TW", "AL000003.TW"}, 1, 2);
   pane_->GetList().GetWindowRect(&list);
   pane_->ScreenToClient(&list);

@@ -47,7 +47,8 @@ BOOL ReadSignalCallBackBlock(const void* data, size_t length, SignalCallBackBloc
     return FALSE;
   };
   if (length < kSignalBlockHead) return refuse("shorter than its head");
-  if (At<int32_t>(p, 37) != 26) return refuse("not signal data");
+  // Another kind of data on the same service is not ours: passed over without a word.
+  if (At<int32_t>(p, 37) != 26) return FALSE;
   const uint32_t size = At<uint32_t>(p, 41), count = At<uint32_t>(p, 49);
   b.firstIndex = At<uint32_t>(p, 45);
   // The sizes come from the wire: the records must lie inside the block.

@@ -167,6 +167,7 @@ BOOL CAlertGrid::Create(CWnd* pPane, const RECT* rect, const RECT* titleRect, in
       !m_btnBySymbol.Create(bySymbolCaption, button, CRect(0, 0, 0, 0), pPane, kBySymbolButtonId) ||
       !m_searchBar.Create(pPane, kSearchBarId))
     return FALSE;
+  ApplyButtonColors();
   m_searchBar.SetListener(this);
   m_note = std::make_unique<CAlertNoteDlg>(pPane);
   if (!m_note->Create(CAlertNoteDlg::IDD, pPane)) return FALSE;
@@ -238,6 +239,8 @@ BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
   IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData();
   // The marks beside the names need the manager: without it the grid takes no alerts either.
   if (data == nullptr || GetIKelvoSymbolAlertMgr() == nullptr) return FALSE;
+  // The tick-size rules as the quote service gives them now, read at their next use.
+  GetSpreadRuleTable()->Reset();
   if (m_bListening) {
     data->CancelHistory(m_nHistory);
     data->RemoveListener(this);
@@ -282,9 +285,18 @@ void CAlertGrid::ResolveFonts() {
     }
     m_pFonts[i] = f;
   }
+  // The buttons and the search take the text face one size step smaller.
+  m_pSmallFont = m_pSettings != nullptr ? m_pSettings->GetSmallerFont(0) : nullptr;
+  if (m_pSmallFont == nullptr || m_pSmallFont->GetFont() == nullptr) {
+    CString face = m_pSettings != nullptr ? m_pSettings->GetTextFontFace() : CString();
+    if (face.IsEmpty()) face = kDefaultFace;
+    const int size = m_pSettings != nullptr && m_pSettings->GetFontSize() > 0 ? m_pSettings->GetFontSize() : kDefaultSize;
+    m_ownSmallFont.reset(CFontMgr2::CreateFontRef(face, GetFontMgr()->StepFontSize(size, -1), FALSE));
+    m_pSmallFont = m_ownSmallFont.get();
+  }
   if (m_tabs.GetSafeHwnd() && m_pFonts[0] != nullptr) m_tabs.SetTabFont(m_pFonts[0]->GetFont(), TRUE);
   for (CWnd* w : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnBySymbol), static_cast<CWnd*>(&m_searchBar)})
-    if (w->GetSafeHwnd() && m_pFonts[0] != nullptr) w->SetFont(m_pFonts[0]->GetFont());
+    if (w->GetSafeHwnd() && m_pSmallFont != nullptr && m_pSmallFont->GetFont() != nullptr) w->SetFont(m_pSmallFont->GetFont());
   MeasureFonts();
 }
 
@@ -504,12 +516,22 @@ void CAlertGrid::OnColorSchemeChanged() {
   if (!m_hWnd) return;
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) mgr->OnWindowColorsChanged(m_hWnd);
   CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
+  ApplyButtonColors();
   if (m_searchBar.GetSafeHwnd()) m_searchBar.OnColorChange();
   if (m_tabs.GetSafeHwnd()) {
     m_tabs.SetBKColor(scheme != nullptr ? scheme->GetStyle() : 0, Color(20));
     m_tabs.Invalidate(FALSE);
   }
   Invalidate(FALSE);
+}
+
+void CAlertGrid::ApplyButtonColors() {
+  for (CGoxTwoStateTextBtn* b : {&m_btnAll, &m_btnBySymbol}) {
+    b->SetTowStateFaceColor(Color(480), Color(481));
+    b->SetTwoStateTextColor(Color(482), Color(483));
+    b->SetTowStateBorderColor(Color(480), Color(480));
+    if (b->GetSafeHwnd()) b->Invalidate(FALSE);
+  }
 }
 
 void CAlertGrid::OnRefresh() {
@@ -574,7 +596,9 @@ void CAlertGrid::LayoutTitle() {
   heading.LoadString(kIdsTitle);
   // The buttons follow the heading; each is three ideographs and two blanks wide.
   const int x0 = m_title.left + width(heading) + width(ACP("國")) + 40;
-  const int w = width(ACP("國國國  "));
+  // The buttons are measured in their own, smaller font.
+  const CString sample = ACP("國國國  ");
+  const int w = static_cast<int>(m_pSmallFont != nullptr ? m_pSmallFont->DoCalcTextSize(&dc, sample).cx : width(sample));
   m_btnAll.MoveWindow(x0, m_title.top + 2, w, h);
   m_btnBySymbol.MoveWindow(x0 + w + 3, m_title.top + 2, w, h);
   // The search sits at the right end, clear of the pane's two title buttons, while there is
@@ -1068,6 +1092,15 @@ BOOL CAlertGrid::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
 }
 
 void CAlertGrid::OnLButtonUp(UINT flags, CPoint point) {
+  if (m_pressedHeader >= 0) {
+    const int pressed = m_pressedHeader;
+    m_pressedHeader = -1;
+    if (GetCapture() == this) ReleaseCapture();
+    // Released outside the cell pressed: no sort, the cell is only drawn again.
+    if (point.y >= 0 && point.y < m_nHeaderHeight && ColumnAt(point.x) == pressed) ClickHeader(pressed);
+    else Invalidate(FALSE);
+    return;
+  }
   if (m_dragColumn < 0) {
     CWnd::OnLButtonUp(flags, point);
     return;
@@ -1128,7 +1161,9 @@ void CAlertGrid::OnLButtonDown(UINT, CPoint point) {
     return;
   }
   if (point.y < m_nHeaderHeight) {
-    ClickHeader(ColumnAt(point.x));
+    // The header cell is pressed; the release inside it sorts.
+    m_pressedHeader = ColumnAt(point.x);
+    if (m_pressedHeader >= 0) SetCapture();
     return;
   }
   const int v = (point.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
@@ -1408,7 +1443,13 @@ void CAlertGrid::DrawGrid(CDC* pDC, const CRect& rc) {
   pDC->SetBkMode(oldMode);
 }
 
-void CAlertGrid::DrawBackground(CDC* pDC, const RECT* area) { pDC->FillSolidRect(area, Color(20)); }
+void CAlertGrid::DrawBackground(CDC* pDC, const RECT* area) {
+  // The header band in the header's colour (also past the last column), the rest in the grid's.
+  CRect all(*area);
+  CRect header(all.left, all.top, all.right, std::min(static_cast<int>(all.bottom), static_cast<int>(all.top) + m_nHeaderHeight));
+  pDC->FillSolidRect(&header, Color(50));
+  if (header.bottom < all.bottom) pDC->FillSolidRect(CRect(all.left, header.bottom, all.right, all.bottom), Color(20));
+}
 
 int CAlertGrid::GetArrowWidth() const { return m_pFonts[0] != nullptr ? m_pFonts[0]->GetDigitWidth() : 8; }
 
@@ -1541,6 +1582,17 @@ void CAlertGrid::Print(CDC* pDC, int scale) {
   const CPoint old = pDC->OffsetViewportOrg(rc.left * scale, rc.top * scale);
   DrawGrid(pDC, CRect(0, 0, rc.Width(), rc.Height()));
   pDC->SetViewportOrg(old);
+  // The title's list-mode buttons print where they stand while the title shows.
+  if (m_pSettings != nullptr && m_pSettings->GetShowTitle())
+    for (CGoxTwoStateTextBtn* b : {&m_btnAll, &m_btnBySymbol}) {
+      if (!b->GetSafeHwnd() || !b->IsWindowVisible()) continue;
+      CRect br;
+      b->GetWindowRect(&br);
+      m_pPane->ScreenToClient(&br);
+      const CPoint o = pDC->OffsetViewportOrg(br.left * scale, br.top * scale);
+      b->Printing(pDC);
+      pDC->SetViewportOrg(o);
+    }
   if (m_tabs.GetSafeHwnd()) {
     CRect tr;
     m_tabs.GetWindowRect(&tr);

@@ -22,6 +22,7 @@
 #include "miratholm/common/controls/CGridWnd.h"
 #include "miratholm/common/controls/CToolTipTabCtrl.h"
 #include "miratholm/panes/signals/AlertGridRows.h"
+#include "clientlibs/goxUI/CGoxTwoStateTextBtn.h"
 #include "miratholm/panes/signals/ITSPaneContent.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CEdit.h"
@@ -142,6 +143,10 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   int GetHoverColumn() const { return m_hoverCol; }
   // The header cell under the mouse (-1 none), drawn lit.
   int GetHotHeaderColumn() const { return m_hotHeaderCol; }
+  CGoxTwoStateTextBtn& GetModeButton(int mode) { return mode == 1 ? m_btnBySymbol : m_btnAll; }
+  // The text face one size step smaller: the list-mode buttons' and the search's font.
+  CFontRef* GetSmallFont() const { return m_pSmallFont; }
+  CFontRef* GetTextFont() const { return m_pFonts[0]; }
 
   // ---- The grid's parts: its columns are the alert columns (the leading symbol columns fixed,
   // the others from the first scrolled one), its rows the shown alerts from the top row ----
@@ -238,6 +243,8 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   int DefaultWidth(const Column& c) const;
   void ResolveFonts();
   void LayoutTitle();
+  // The list-mode buttons in the scheme's colours: faces 480 and 481, texts 482 and 483, border 480.
+  void ApplyButtonColors();
   void UpdateScroll();
   BOOL m_bOuterScroll = FALSE;
   // What the pane was last told of the rows: their count, the top row and the rows in view.
@@ -277,12 +284,15 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   void NotifyPane(UINT kind, UINT_PTR idFrom, UINT code);
   BOOL m_bTracking = FALSE;
   int m_dragColumn = -1, m_dragStartX = 0, m_dragStartWidth = 0;  // a column edge being dragged
+  int m_pressedHeader = -1;  // the header cell the button went down on
   CString m_tipText;       // the last tip's text, alive while the tip control reads it
   std::wstring m_tipWide;
   BOOL m_bListening = FALSE;
   CFontRef* m_pFonts[2] = {};
   std::unique_ptr<CFontRef> m_ownFonts[2];
-  CButton m_btnAll, m_btnBySymbol;
+  CFontRef* m_pSmallFont = nullptr;  // the buttons' and the search's
+  std::unique_ptr<CFontRef> m_ownSmallFont;
+  CGoxTwoStateTextBtn m_btnAll, m_btnBySymbol;
   CAlertSearchBar m_searchBar;
   std::unique_ptr<CAlertNoteDlg> m_note;
   int m_nSearchMode = 0;

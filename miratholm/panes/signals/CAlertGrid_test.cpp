@@ -15,6 +15,8 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/marquee/SpreadRules.h"
 #include "miratholm/panes/signals/SignalPane.h"
@@ -962,6 +964,19 @@ TEST_F(AlertPathTest, TheSortedHeaderCellShowsARaisedTriangleUpWhileAscending) {
   const CRect cell(0, 0, 80, 24), text(3, 1, 77, 23);
   CDC* dc = GetGridMemDC(100, 30, TRUE);
   ASSERT_NE(dc, nullptr);
+  // A press sorts on its release inside the same header cell; released elsewhere it does not.
+  int x = 0;
+  for (int c = 0; c < price; ++c) x += grid.GetColumnWidth(c);
+  x += grid.GetColumnWidth(price) / 2;
+  const int header = grid.GetHeaderHeight() / 2, below = grid.GetHeaderHeight() + 30;
+  const struct {
+    int upY, state;
+  } presses[] = {{below, 0}, {header, 1}, {below, 1}, {header, 2}};
+  for (const auto& p : presses) {
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, header));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, p.upY));
+    EXPECT_EQ(grid.GetRows().GetSortState(), p.state) << p.upY;
+  }
   EXPECT_EQ(CAlertGrid::SortArrowBox(text, 8), CRect(66, 3, 74, 16));
   const CRect box = CAlertGrid::SortArrowBox(text, grid.GetArrowWidth());
   ASSERT_GT(box.left, text.left);
@@ -998,7 +1013,83 @@ TEST_F(AlertPathTest, TheTickRulesNoticeReadsTheRulesAgain) {
     EXPECT_EQ(grid.OnDataNotify(c.kind, nullptr), 0);
     EXPECT_EQ(GetSpreadRuleTable()->GetCount() > 0, c.kept) << c.kind;
   }
+  // New settings read the rules again too.
+  const short rule = 1;
+  int decimals = 2;
+  GetTickSize(1000, &decimals, &rule, nullptr);
+  ASSERT_GT(GetSpreadRuleTable()->GetCount(), 0);
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  EXPECT_EQ(GetSpreadRuleTable()->GetCount(), 0);
+  grid.Close();
   GetSpreadRuleTable()->Reset();
+}
+
+// The list-mode buttons wear the scheme's colours, again after a new colour set, and the
+// pressed one is the mode shown.
+TEST_F(AlertPathTest, TheListModeButtonsTakeTheSchemesColoursAndShowTheMode) {
+  struct Host : IPaintHost {
+    CColorScheme scheme;
+    CColorScheme* GetColorScheme(CWnd*) override { return &scheme; }
+  } host;
+  ASSERT_TRUE(host.scheme.LoadStyle(0));
+  IPaintHost* before = GetPaintHost();
+  SetPaintHost(&host);
+  NoticePane pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 300), nullptr, 0));
+  const CRect title(0, 0, 600, 24), area(0, 24, 600, 224);
+  CAlertGrid grid;
+  ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int mode : {0, 1}) {
+      CGoxTwoStateTextBtn& b = grid.GetModeButton(mode);
+      EXPECT_EQ(b.GetFaceColor(0), host.scheme.GetColor(480)) << pass;
+      EXPECT_EQ(b.GetFaceColor(1), host.scheme.GetColor(481)) << pass;
+      EXPECT_EQ(b.GetTextColor(0), host.scheme.GetColor(482)) << pass;
+      EXPECT_EQ(b.GetTextColor(1), host.scheme.GetColor(483)) << pass;
+    }
+    ASSERT_TRUE(host.scheme.LoadStyle(1));
+    grid.OnColorSchemeChanged();
+  }
+  // Their font is the text face a size smaller.
+  ASSERT_TRUE(grid.GetSmallFont() != nullptr && grid.GetTextFont() != nullptr);
+  EXPECT_LT(grid.GetSmallFont()->GetHeight(), grid.GetTextFont()->GetHeight());
+  EXPECT_EQ(grid.GetModeButton(0).GetFont(), grid.GetSmallFont()->GetFont());
+  for (int mode : {1, 0}) {
+    grid.SetListMode(mode);
+    EXPECT_EQ(grid.GetModeButton(mode).GetCheck(), 1) << mode;
+    EXPECT_EQ(grid.GetModeButton(1 - mode).GetCheck(), 0) << mode;
+  }
+  // A printed pane shows the buttons where they stand, the pressed one in its face.
+  pane.ShowWindow(SW_SHOWNA);
+  grid.Layout(&area, &title, 0);
+  {
+    // Each button is three ideographs and two blanks wide in that font.
+    CClientDC measure(&grid);
+    CRect all;
+    grid.GetModeButton(0).GetWindowRect(&all);
+    EXPECT_EQ(all.Width(), static_cast<int>(grid.GetSmallFont()->DoCalcTextSize(&measure, Utf8ToAcp("國國國  ").c_str()).cx));
+  }
+  CRect pressed;
+  grid.GetModeButton(0).GetWindowRect(&pressed);
+  pane.ScreenToClient(&pressed);
+  ASSERT_FALSE(pressed.IsRectEmpty());
+  CDC* dc = GetGridMemDC(600, 300, TRUE);
+  ASSERT_NE(dc, nullptr);
+  dc->FillSolidRect(CRect(0, 0, 600, 300), RGB(1, 2, 3));
+  grid.Print(dc, 1);
+  EXPECT_EQ(dc->GetPixel(pressed.left + 2, pressed.top + 2), host.scheme.GetColor(481));
+  // The header band keeps the header's colour past the last column, the grid below its own.
+  int columns = 0;
+  for (int c = 0; c < grid.GetColumnCount(); ++c) columns += grid.GetColumnWidth(c);
+  ASSERT_LT(columns + 5, area.Width());
+  EXPECT_EQ(dc->GetPixel(area.right - 3, area.top + grid.GetHeaderHeight() / 2), host.scheme.GetColor(50));
+  EXPECT_EQ(dc->GetPixel(area.right - 3, area.bottom - 3), host.scheme.GetColor(20));
+  grid.Close();
+  pane.DestroyWindow();
+  SetPaintHost(before);
 }
 
 TEST(AlertGridColumns, DefaultWidthsByField) {

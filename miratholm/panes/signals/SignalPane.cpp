@@ -24,6 +24,7 @@
 #include "miratholm/common/text/StringUtil.h"
 #include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -47,6 +48,8 @@ constexpr UINT kCmdFontLarger = 6105, kCmdFontSmaller = 6106, kCmdFontDefault = 
 constexpr UINT kCmdSettings = 6115;
 constexpr UINT kCmdDefaultWidths = 9174;
 constexpr UINT kStrAddToList = 40031;
+// Restoring a system page: the pane's command, and the main frame's that does it.
+constexpr UINT kCmdRestorePage = 6121, kCmdRestorePageFrame = 6122;
 constexpr UINT kCmdSpeedFirst = 9166, kCmdSpeedLast = 9168;
 constexpr UINT kMsgRefresh = 0x605;
 constexpr UINT kMsgListNotify = 0x46E;
@@ -255,6 +258,19 @@ BOOL SignalFilter::PassesFloors(const CString& symbol, int priceValue,
   return TRUE;
 }
 
+BOOL SignalWatchListSymbols(CListID* id, std::set<CString>* out) {
+  CStockList* list = nullptr;
+  if (out == nullptr || CStockMgr::Get() == nullptr || !CStockMgr::Get()->CreateStockListFor(id, &list, TRUE) || list == nullptr)
+    return FALSE;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    CString s;
+    list->GetSymbolID(i, s, FALSE);
+    out->insert(s);
+  }
+  list->Release();
+  return TRUE;
+}
+
 double SignalAverageVolume(const CString& symbol) {
   CHalpCore& core = CHalpCore::Get();
   const HalpSourceUse src;  // the pane's worker may ask too: the source stays while it reads
@@ -275,14 +291,22 @@ double SignalAverageVolume(const CString& symbol) {
 }
 
 void CSignalUIDataManager::SetAverageVolumeReader(std::function<double(const CString&)> reader) {
+  std::lock_guard<std::mutex> lock(m_averageMutex);
   m_averageVolume = std::move(reader);
   m_averageVolumes.clear();
 }
 
 double CSignalUIDataManager::AverageVolume(const CString& symbol) {
-  auto it = m_averageVolumes.find(symbol);
-  if (it != m_averageVolumes.end()) return it->second;
-  const double v = m_averageVolume ? m_averageVolume(symbol) : SignalAverageVolume(symbol);
+  std::function<double(const CString&)> reader;
+  {
+    std::lock_guard<std::mutex> lock(m_averageMutex);
+    auto it = m_averageVolumes.find(symbol);
+    if (it != m_averageVolumes.end()) return it->second;
+    reader = m_averageVolume;
+  }
+  // Read without the lock: the worker and the pane's thread may both ask.
+  const double v = reader ? reader(symbol) : SignalAverageVolume(symbol);
+  std::lock_guard<std::mutex> lock(m_averageMutex);
   m_averageVolumes.emplace(symbol, v);
   return v;
 }
@@ -294,7 +318,10 @@ BOOL CSignalUIDataManager::PassesFloors(const CSignalRecord& record) {
 
 BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
   SignalFilter filter;
-  m_averageVolumes.clear();
+  {
+    std::lock_guard<std::mutex> lock(m_averageMutex);
+    m_averageVolumes.clear();
+  }
   if (settings != nullptr) {
     for (int c = 0; c < SignalFilter::kClasses; ++c) {
       filter.price[c] = {settings->GetFilterByPrice(c) > 0, settings->GetPrice(c)};
@@ -312,16 +339,15 @@ BOOL CSignalUIDataManager::SetModeData(CSignalModeData* settings) {
     filter.conditions = settings->GetConditions();
     // The watch list as the stock manager resolves it now; while it cannot give the list, the
     // symbols resolved before stay.
-    CStockList* list = nullptr;
-    if (filter.byWatchList && CStockMgr::Get() != nullptr &&
-        CStockMgr::Get()->CreateStockListFor(settings->GetListID(TRUE), &list, TRUE) && list != nullptr) {
-      for (int i = 0; i < list->GetCount(); ++i) {
-        CString s;
-        list->GetSymbolID(i, s, FALSE);
+    std::set<CString> symbols;
+    const BOOL resolved = filter.byWatchList &&
+                          (m_watchReader ? m_watchReader(settings->GetListID(TRUE), &symbols)
+                                         : SignalWatchListSymbols(settings->GetListID(TRUE), &symbols));
+    if (resolved) {
+      for (CString s : symbols) {
         s.MakeUpper();
         if (!s.IsEmpty()) filter.watch.insert(s);
       }
-      list->Release();
     } else {
       std::lock_guard<std::mutex> lock(m_mutex);
       filter.watch = m_filter.watch;
@@ -500,9 +526,13 @@ void CSignalUIDataManager::TakeBatch(const CString& alertID, const std::shared_p
   // comes as it is.
   CSignalItemList passed;
   std::map<CString, CSignalItemList> byId;
+  // A call-back deal carries its own price: the floors judge it here, before a list takes it.
+  const auto averageVolume = [this](const CString& symbol) { return AverageVolume(symbol); };
   for (const std::shared_ptr<CSignalItem>& item : *items)
     if (item && !item->symbol.IsEmpty() && m_wanted.count(item->alertID) != 0 && m_filter.Passes(item->symbol) &&
-        m_filter.PassesCondition(*item, m_groups)) {
+        m_filter.PassesCondition(*item, m_groups) &&
+        ((item->recordClass != 24 && item->recordClass != 25) ||
+         m_filter.PassesFloors(item->symbol, item->value, averageVolume))) {
       passed.push_back(item);
       if (item->recordClass == 24 || item->recordClass == 25) byId[item->alertID].push_back(item);
     }
@@ -874,7 +904,9 @@ void CSignalUIDataManager::ExpandMessage(const CSignalRecord& record, CString* p
   m_list.ExpandMessage(record, pMessage);
 }
 
-int CSignalUIDataManager::GetAlertDirection(const CString& strAlertId) { return m_list.GetAlertDirection(strAlertId); }
+int CSignalUIDataManager::GetAlertDirection(const CString& strAlertId) {
+  return m_direction ? m_direction(strAlertId) : m_list.GetAlertDirection(strAlertId);
+}
 
 // ---- The pane ------------------------------------------------------------------------------------
 
@@ -1031,6 +1063,7 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
   ON_COMMAND(kCmdSettings, OnSettingsSheet)
   ON_COMMAND(kCmdDefaultWidths, OnDefaultWidths)
   ON_COMMAND(kCmdAddMenuSymbol, OnAddMenuSymbol)
+  ON_COMMAND(kCmdRestorePage, OnRestorePage)
   ON_WM_TIMER()
   ON_WM_VSCROLL()
   ON_WM_MOUSEWHEEL()
@@ -1061,14 +1094,18 @@ void CSignalPaneWnd::LoadBaseTables() {
   }
 }
 
+int CSignalPaneWnd::GetItemDisplayClass(const CString& strAlertId) const {
+  for (const std::vector<CAlertDefRecord>& table : m_baseTables)
+    for (const CAlertDefRecord& r : table)
+      if (strAlertId == CString(std::string(r.szID, strnlen(r.szID, sizeof r.szID)).c_str())) return r.nDisplayClass;
+  return -1;
+}
+
 COLORREF CSignalPaneWnd::GetItemColor(const CString& strAlertId) {
   CColorScheme* scheme = GetPaintHost()->GetColorScheme(this);
   if (scheme == nullptr) return 0;
-  for (const std::vector<CAlertDefRecord>& table : m_baseTables)
-    for (const CAlertDefRecord& r : table)
-      if (strAlertId == CString(std::string(r.szID, strnlen(r.szID, sizeof r.szID)).c_str()))
-        return scheme->GetColor(r.nDisplayClass == 0 ? 28 : r.nDisplayClass == 1 ? 29 : 27);
-  return scheme->GetColor(27);
+  const int cls = GetItemDisplayClass(strAlertId);
+  return scheme->GetColor(cls == 0 ? 28 : cls == 1 ? 29 : 27);
 }
 
 CSignalPaneWnd::~CSignalPaneWnd() = default;
@@ -1081,6 +1118,8 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_listWnd.SetSource(&m_data);
   if (!m_ticker.Create(this, kTickerId)) return -1;
   m_ticker.SetDataManager(&m_data);
+  // The ticker colours its items by the pane's alert definitions, as the list does.
+  m_data.SetDirectionSource([this](const CString& id) { return GetItemDisplayClass(id); });
   m_ticker.SetMenuHandler([this](CWnd* parent, int x, int y) { ShowMarqueeMenu(parent, x, y); });
   m_ticker.SetSymbolMenuHandler([this](CWnd* parent, int x, int y, const CString& symbol) { ShowSymbolMenu(parent, x, y, symbol); });
   m_ticker.SetSymbolHandler([this](const CString& symbol, BOOL bDouble) {
@@ -1348,6 +1387,11 @@ int CSignalPaneWnd::TitleHeight() {
 
 void CSignalPaneWnd::UpdateScroll() {
   if (!m_scroll.GetSafeHwnd()) return;
+  // Full screen without the toolbar there is no scroll bar: the list stays on its newest rows.
+  if (m_listWnd.m_hWnd && m_listWnd.GetTopRow() != 0 && IsFrameInFullScreenMode2(this)) {
+    m_listWnd.ScrollTo(0);
+    return;
+  }
   SCROLLINFO si{};
   si.cbSize = sizeof si;
   si.fMask = SIF_ALL;
@@ -1442,7 +1486,7 @@ void CSignalPaneWnd::Layout(int cx, int cy) {
     m_prevColumn.ShowWindow(wide ? SW_SHOW : SW_HIDE);
     m_nextColumn.ShowWindow(wide ? SW_SHOW : SW_HIDE);
   }
-  // Full screen without the toolbar the rows scroll by keys and wheel alone.
+  // Full screen without the toolbar the list has no scroll bar and stays on its newest rows.
   const bool bar = scroll && !fullScreen;
   const int topHeight = bar && m_top.GetSafeHwnd() ? std::min(header, std::max(0, listHeight - buttons)) : 0;
   if (m_top.GetSafeHwnd()) {
@@ -1559,8 +1603,9 @@ void CSignalPaneWnd::Paint(CDC* pDC, int scale) {
     draw();
     pDC->SetViewportOrg(old);
   };
-  DrawTitleLine(pDC);
+  Draw(pDC);
   at(m_listWnd, [&] { m_listWnd.Print(pDC); });
+  at(m_scroll, [&] { m_scroll.Printing(pDC); });
   for (CSignalImageButton* button : {&m_prevColumn, &m_nextColumn})
     at(*button, [&] {
       CRect rc;
@@ -1732,27 +1777,51 @@ void CSignalPaneWnd::MarkModified() {
   if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
 }
 
-void CSignalPaneWnd::ShowMarqueeMenu(CWnd*, int x, int y) {
+BOOL CSignalPaneWnd::BuildPaneMenu(CMenu& menu) {
   CSignalModeData* settings = GetSettings();
-  if (settings == nullptr) return;
-  CActivePaneScope scope(this);
-  CMenu menu;
-  if (!LoadLayoutMenu(kMenuId, menu)) return;
-  CMenu* popup = menu.GetSubMenu(0);
+  CMenu resource;
+  if (settings == nullptr || !LoadLayoutMenu(kMenuId, resource)) return FALSE;
+  CMenu* popup = resource.GetSubMenu(0);
   if (popup == nullptr) {
-    menu.DestroyMenu();
-    return;
+    resource.DestroyMenu();
+    return FALSE;
   }
-  AppendUserSettingsMenuItem(popup);
-  TrimContextMenu(popup);
+  HMENU handle = popup->Detach();
+  resource.RemoveMenu(0, MF_BYPOSITION);
+  resource.DestroyMenu();
+  if (!menu.Attach(handle)) return FALSE;
+  // Restoring the page is offered on a system page only; a separator left last goes with it.
+  CPageViewWnd* view = GetPageViewWnd();
+  IPageViewHost* host = view != nullptr ? view->GetHost() : nullptr;
+  if (host == nullptr || host->GetSystemPageName().IsEmpty())
+    for (int pos = static_cast<int>(menu.GetMenuItemCount()) - 1; pos >= 0; --pos)
+      if (menu.GetMenuItemID(pos) == kCmdRestorePage) {
+        menu.RemoveMenu(static_cast<UINT>(pos), MF_BYPOSITION);
+        const int last = static_cast<int>(menu.GetMenuItemCount()) - 1;
+        if (last >= 0 && (menu.GetMenuState(static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR) != 0)
+          menu.RemoveMenu(static_cast<UINT>(last), MF_BYPOSITION);
+      }
+  AppendUserSettingsMenuItem(&menu);
+  TrimContextMenu(&menu);
   const BOOL ticker = settings->m_nType == 2;
   for (UINT id = kCmdSpeedFirst; id <= kCmdSpeedLast; ++id) {
-    popup->EnableMenuItem(id, MF_BYCOMMAND | (ticker ? MF_ENABLED : MF_GRAYED));
-    popup->CheckMenuItem(id, MF_BYCOMMAND | (ticker && settings->m_nSpeed == static_cast<int>(id - 9165) ? MF_CHECKED : MF_UNCHECKED));
+    menu.EnableMenuItem(id, MF_BYCOMMAND | (ticker ? MF_ENABLED : MF_GRAYED));
+    menu.CheckMenuItem(id, MF_BYCOMMAND | (ticker && settings->m_nSpeed == static_cast<int>(id - 9165) ? MF_CHECKED : MF_UNCHECKED));
   }
+  return TRUE;
+}
+
+void CSignalPaneWnd::OnRestorePage() {
+  if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, kCmdRestorePageFrame, 0);
+}
+
+void CSignalPaneWnd::ShowMarqueeMenu(CWnd*, int x, int y) {
+  CActivePaneScope scope(this);
+  CMenu menu;
+  if (!BuildPaneMenu(menu)) return;
   const int hold = m_ticker.SetBusy(1);
   m_bMenuOpen = TRUE;
-  const UINT id = static_cast<UINT>(popup->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, this));
+  const UINT id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, this));
   m_bMenuOpen = FALSE;
   m_ticker.SetBusy(hold);
   menu.DestroyMenu();
@@ -1838,6 +1907,13 @@ void CSignalPaneWnd::OnFontSize(UINT nID) {
   ResolveFonts();
   m_listWnd.Relayout();
   m_ticker.Remeasure();
+  // Widths measured in the old size no longer fit: every tab takes fitted widths and its first
+  // column again, and the title line's new height moves the list.
+  m_listWnd.SetFitMode(1);
+  settings->SetAllColumnWidths({});
+  for (int tab = 0; tab < static_cast<int>(IdsOf(settings).size()) + 1; ++tab) settings->SetStartColumn(tab, 0);
+  m_listWnd.SetColumns(settings);
+  ApplyTabColumns();
   RepaintAll();
   MarkModified();
 }

@@ -35,6 +35,7 @@
 class CCmdUI;
 class CMenu;
 class CFontRef;
+class CListID;
 class CSignalModeData;
 
 // The pane's messages, posted by its event adapter: the day began again or the lists were
@@ -116,6 +117,8 @@ struct SignalFilter {
 // The average daily volume of a symbol over its last five whole trading days before today, from
 // the quote library's day bars; 0 when it has none.
 double SignalAverageVolume(const CString& symbol);
+// The symbols of a watch list as the stock manager resolves it now; FALSE when it cannot.
+BOOL SignalWatchListSymbols(CListID* id, std::set<CString>* out);
 
 class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackListener, public IAlertCenterListener {
  public:
@@ -201,6 +204,9 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   CSignalRecordPtr GetNextTickerSignal() override;
   void ExpandMessage(const CSignalRecord& record, CString* pMessage) override;
   int GetAlertDirection(const CString& strAlertId) override;
+  // Where the directions come from instead of the groups' own definitions (the pane's alert
+  // definition tables); the pane's thread only.
+  void SetDirectionSource(std::function<int(const CString&)> source) { m_direction = std::move(source); }
 
   // ---- The adapter's and the service's threads ----
   // A batch is only queued here: the manager's own worker filters it (exchanges, watch list,
@@ -228,6 +234,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   // Where the floors' average volumes come from (the quote library's day bars unless a test
   // sets its own); each symbol is asked once while the settings last.
   void SetAverageVolumeReader(std::function<double(const CString&)> reader);
+  // Where the watch list's symbols come from (SignalWatchListSymbols unless a test sets its own).
+  void SetWatchListReader(std::function<BOOL(CListID*, std::set<CString>*)> reader) { m_watchReader = std::move(reader); }
 
  private:
   // Tells the adapter that signals wait (the first of a burst only); under m_mutex.
@@ -274,8 +282,9 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   CString m_shownId;            // the group of the tab shown, empty on tab 0
   BOOL m_bTickerShown = FALSE;
   SignalFilter m_filter;
-  std::function<double(const CString&)> m_averageVolume;
-  std::map<CString, double> m_averageVolumes;  // by symbol, the pane's thread only
+  std::mutex m_averageMutex;
+  std::function<double(const CString&)> m_averageVolume;  // under m_averageMutex
+  std::map<CString, double> m_averageVolumes;  // by symbol, under m_averageMutex
   std::vector<std::shared_ptr<CSignalItem>> m_arrived;
   std::vector<AlertItemPtr> m_arrivedAlerts;
   std::map<CString, std::shared_ptr<CSignalUIList>> m_lists;  // by alert id and "ALL", under m_mutex
@@ -284,6 +293,8 @@ class CSignalUIDataManager : public ISignalTickerSource, public ISignalCallBackL
   BOOL m_bNewData = FALSE;
   // A live batch came in time order: the ticker starts its turn again at the newest signal.
   BOOL m_bTurnAgain = FALSE;
+  std::function<int(const CString&)> m_direction;
+  std::function<BOOL(CListID*, std::set<CString>*)> m_watchReader;
   mutable std::mutex m_longestMutex;
   CString m_strLongest;  // under m_longestMutex
   CTaskQueue m_worker;  // last: it stops before the members its tasks touch go
@@ -515,6 +526,8 @@ class CSignalPaneWnd : public CPaneWnd {
   // display class 0, 1 or another (or hold not); 0 without a colour scheme. The first matching
   // record of the first table holding the id counts.
   COLORREF GetItemColor(const CString& strAlertId);
+  // The display class of the first definition of an id in those tables; -1 for none.
+  int GetItemDisplayClass(const CString& strAlertId) const;
   // The alert definitions the colours come from: one table per alert group of the signal pane
   // (the catalogue's groups of type 12, counted when the pane is made and again when the groups
   // change), at most three, of the markets 1, 7 and 8 in that order.
@@ -524,6 +537,9 @@ class CSignalPaneWnd : public CPaneWnd {
   // The marquee menu (9165, its first popup: the speed commands, the font size, the settings
   // sheet) at a screen point, the ticker held meanwhile; the chosen command comes to the pane.
   void ShowMarqueeMenu(CWnd* pParent, int x, int y);
+  // The pane's menu as the marquee menu shows it: restoring the page only on a system page, the
+  // user-settings item, the speed commands enabled and checked only for the ticker.
+  BOOL BuildPaneMenu(CMenu& menu);
   // The main frame's symbol menu of a symbol at a screen point, the ticker held meanwhile; the
   // chosen command goes to the main frame. The symbol is the last menu symbol either way.
   void ShowSymbolMenu(CWnd* pParent, int x, int y, const CString& strSymbol);
@@ -600,6 +616,8 @@ class CSignalPaneWnd : public CPaneWnd {
   afx_msg void OnSettingsSheet();
   afx_msg void OnDefaultWidths();
   afx_msg void OnAddMenuSymbol();
+  // Restoring the system page is the main frame's work.
+  afx_msg void OnRestorePage();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);

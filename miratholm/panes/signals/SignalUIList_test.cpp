@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
 #include "miratholm/panes/signals/SignalPane.h"
 
@@ -380,6 +382,78 @@ TEST(SignalUIDataManager, TheLongestNameStaysUntilALongerOneOrNewGroups) {
   settings.SetAlertIDs(ids);
   signals.SetModeData(&settings);
   EXPECT_TRUE(signals.GetLongestText().IsEmpty());
+  signals.OnDestroy();
+}
+
+// A call-back deal meets the price and average-volume floors before its id's list takes it: one
+// below them never enters a list.
+TEST(SignalUIDataManager, CallBackDealsMeetTheFloorsBeforeAListTakesThem) {
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  settings.SetAlertIDs(ids);
+  settings.SetFilterByPrice(1, 5);
+  settings.SetPrice(50000, 5);
+  CSignalUIDataManager signals(nullptr);
+  signals.SetAverageVolumeReader([](const CString&) { return 3000.0; });
+  signals.SetModeData(&settings);
+  const struct {
+    int price;
+    unsigned index;
+    int taken;
+  } cases[] = {{49999, 1, 0}, {50000, 2, 1}, {0, 3, 0}};
+  for (const auto& c : cases) {
+    auto item = Item(100 + static_cast<int>(c.index), c.index);
+    item->value = c.price;
+    signals.OnSignalCallBack("AL000001.TW", 1, std::make_shared<CSignalItemList>(CSignalItemList{item}));
+    signals.WaitIdle();
+    EXPECT_EQ(signals.TakeArrived(), c.taken) << c.price;
+  }
+  EXPECT_EQ(signals.GetItemList("AL000001.TW")->GetCount(), 1);
+  EXPECT_EQ(signals.GetItemList("ALL")->GetCount(), 1);
+  // The average-volume floor the same way.
+  settings.SetFilterByPrice(0, 5);
+  settings.SetFilterByAvgVol(1, 5);
+  settings.SetAvgVol(5000, 5);
+  signals.SetModeData(&settings);
+  auto quiet = Item(200, 9);
+  quiet->value = 60000;
+  signals.OnSignalCallBack("AL000001.TW", 1, std::make_shared<CSignalItemList>(CSignalItemList{quiet}));
+  signals.WaitIdle();
+  EXPECT_EQ(signals.TakeArrived(), 0);
+  EXPECT_EQ(signals.GetItemList("AL000001.TW")->GetCount(), 1);  // the same groups keep their lists
+  signals.OnDestroy();
+}
+
+// The watch-list filter takes the list's symbols as the stock manager gives them; while it cannot
+// give the list, the symbols it gave before stay.
+TEST(SignalUIDataManager, AWatchListThatCannotBeResolvedKeepsTheSymbolsResolvedBefore) {
+  CSignalModeData settings;
+  CStringArray ids;
+  ids.Add("AL000001.TW");
+  settings.SetAlertIDs(ids);
+  settings.m_nSymbolList = 1;
+  CSignalUIDataManager signals(nullptr);
+  BOOL gives = TRUE;
+  signals.SetWatchListReader([&gives](CListID*, std::set<CString>* out) {
+    if (gives) out->insert("2330.tw");
+    return gives;
+  });
+  unsigned index = 0;
+  auto passes = [&](const char* symbol) {
+    ++index;
+    auto item = Item(100 + static_cast<int>(index), index);
+    item->symbol = symbol;
+    signals.OnSignalCallBack("AL000001.TW", 1, std::make_shared<CSignalItemList>(CSignalItemList{item}));
+    signals.WaitIdle();
+    return signals.TakeArrived() == 1;
+  };
+  for (BOOL resolvable : {TRUE, FALSE}) {
+    gives = resolvable;
+    signals.SetModeData(&settings);
+    EXPECT_TRUE(passes("2330.TW")) << resolvable;
+    EXPECT_FALSE(passes("6488.TW")) << resolvable;
+  }
   signals.OnDestroy();
 }
 

@@ -379,6 +379,11 @@ void CSignalModeData::Validate() {
   CModeData::Validate();
 }
 
+CListID* CSignalModeData::GetListID(BOOL resolve) {
+  ResolveListID(&m_listID, resolve);
+  return &m_listID;
+}
+
 void CSignalModeData::SetListID(CListID* id) {
   if (id) m_listID.SetData(id->GetType(), id->GetID(), FALSE);
 }

@@ -38,7 +38,8 @@ class CSignalModeData : public CModeData {
   void ResetToDefaults() override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
-  CListID* GetListID(BOOL) override { return &m_listID; }
+  // The watch list, resolved by the stock manager first (its name and symbols as they are now).
+  CListID* GetListID(BOOL resolve) override;
   void SetListID(CListID* id) override;
   BOOL HasListID() override { return TRUE; }
   // The list commands wait for the signal list to be turned on.

@@ -8,6 +8,7 @@
 
 #include "clientlibs/goxUtil/CXmlDoc.h"
 
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/layout/settings/ModeDataTestKit.h"
 #include "platform/win32/codepage.h"
 
@@ -328,6 +329,33 @@ TEST(SignalModeData, TakesNoSymbolAndAcceptsEveryListType) {
   EXPECT_EQ("unchanged", std::string(symbol.GetString()));
   EXPECT_FALSE(d.IsSymbolValid());
   for (int type : {0, 1, 3}) EXPECT_TRUE(d.AcceptsListType(type)) << type;
+}
+
+// The watch list the pane reads is the stock manager's resolution of the kept id: a list the
+// manager cannot load names one it can.
+TEST(SignalModeData, TheWatchListIsResolvedByTheStockManager) {
+  struct Resolver : IStockMgr {
+    int LookUpSymbolGetValue(int, const CString&, const CString&, long*) override { return 0; }
+    int LookUpSymbolGetString(int, const CString&, const CString&, CString&) override { return 0; }
+    int LookUpSymbolGetInt(int, const CString&, const CString&, int*) override { return 0; }
+    CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override {
+      *out = symbol;
+      return out;
+    }
+    CGoxSymbolListMgr* GetSymbolListMgr() override { return nullptr; }
+    CSymbolTableMgr* GetSymbolTableMgr() override { return nullptr; }
+    BOOL ResolveListID(CGoxSymbolListMgr*, CListID* id, int) override {
+      if (id->GetID() == "GONE") id->SetData(1, "ID_1", FALSE);
+      return TRUE;
+    }
+  } mgr;
+  IStockMgr* saved = g_pStockMgr;
+  g_pStockMgr = &mgr;
+  CSignalModeData d;
+  CListID gone(1, "GONE");
+  d.SetListID(&gone);
+  EXPECT_EQ(std::string(d.GetListID(TRUE)->GetID()), "ID_1");
+  g_pStockMgr = saved;
 }
 
 }  // namespace
