@@ -8,6 +8,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -373,6 +374,13 @@ void COddTickChart::OnSettingsChanged() {
 }
 
 void COddTickChart::RedrawNow() {
+  // A tool bound here is bound again and follows the newest deal from the fresh data on.
+  if (CDrawToolMgr* mgr = m_hWnd ? GetToolMgr() : nullptr; mgr && mgr->IsCurrentToolBoundTo(this)) {
+    ReleaseTool();
+    BindCurrentTool();
+    SetFollowLastBar(TRUE);
+  }
+  m_tips.Hide();
   Reload();
   if (!m_hWnd) return;
   Invalidate();

@@ -336,6 +336,20 @@ TEST_F(OddChartTest, ADoubleClickTogglesTheInspectorAndTellsTheFrame) {
   ::DestroyWindow(host_.frame.Detach());
 }
 
+// Redrawn at once, a chart holding the tool binds it again and follows the newest deal.
+TEST_F(OddChartTest, RedrawNowBindsTheToolAgainAndFollowsTheNewest) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  ASSERT_TRUE(tools.BindTool(c));
+  c->SetFollowLastBar(FALSE);
+  c->RedrawNow();
+  EXPECT_TRUE(tools.IsCurrentToolBoundTo(c));
+  EXPECT_TRUE(c->IsFollowingLastBar());
+}
+
 // The watermark over the body names a halted symbol, a delayed market with its minutes, and a
 // market of end-of-day data; a trading symbol has none.
 TEST_F(OddChartTest, TheStatusWatermarkNamesHaltedDelayedAndEndOfDay) {
