@@ -414,6 +414,11 @@ BOOL COddTickChart::IsNotifyForChart(WPARAM kind, LPARAM data) {
 
 void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   if (!GetStockKey() || !GetTickModeData()) return;
+  // An inspector that follows the newest deal moves on to it.
+  auto follow = [this] {
+    CDrawToolMgr* mgr = m_hWnd ? GetToolMgr() : nullptr;
+    if (mgr && mgr->IsCurrentToolBoundTo(this) && IsFollowingLastBar()) MoveInspectorToLastTick(FALSE);
+  };
   switch (kind) {
     case 1:
     case 2:
@@ -425,6 +430,7 @@ void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     case HALPS_SYMBOLTICKLISTCHANGE:
       if (!IsNotifyForChart(kind, data)) return;
       Reload();
+      if (kind == HALPS_SUNRISE) follow();
       Repaint();
       return;
     case HALPS_TICKRESET:
@@ -432,6 +438,7 @@ void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       if (!IsNotifyForChart(kind, data)) return;
       CalcValueRange();
       CalcVolumeMax();
+      follow();
       Repaint();
       return;
     default: return;

@@ -350,6 +350,32 @@ TEST_F(OddChartTest, RedrawNowBindsTheToolAgainAndFollowsTheNewest) {
   EXPECT_TRUE(c->IsFollowingLastBar());
 }
 
+// A new odd-lot deal moves an inspector that follows the newest deal; one left elsewhere stays.
+TEST_F(OddChartTest, AnInspectorFollowingTheNewestDealMovesOn) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  int moves = 0;
+  tools.inspectAt = [&](CToolPaneBase*, int, const CToolChartPos&) { ++moves; };
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100500, 120);
+  Pump();
+  ASSERT_TRUE(tools.BindTool(c));
+  struct Case {
+    BOOL follow;
+    bool moved;
+  };
+  int t = 9 * 3600 + 16 * 60;
+  for (const Case& k : {Case{TRUE, true}, Case{FALSE, false}}) {
+    c->SetFollowLastBar(k.follow);
+    moves = 0;
+    src_.OddDeal(sym_, t += 60, 100600, 10);
+    Pump();
+    EXPECT_EQ(k.moved, moves > 0) << k.follow;
+  }
+}
+
 // The watermark over the body names a halted symbol, a delayed market with its minutes, and a
 // market of end-of-day data; a trading symbol has none.
 TEST_F(OddChartTest, TheStatusWatermarkNamesHaltedDelayedAndEndOfDay) {
