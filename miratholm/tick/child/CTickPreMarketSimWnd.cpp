@@ -410,8 +410,13 @@ void CTickPreMarketSimWnd::LoadButtonPictures() {
   if (s < 0) return;
   if (s > 5) s = 3;
   const COLORREF mask = RGB(192, 192, 192);
-  if (m_btnList.m_hWnd) m_btnList.SetBitmap(kBmpList + static_cast<UINT>(s), 32, 16, 0, mask), m_btnList.Invalidate();
-  if (m_btnChart.m_hWnd) m_btnChart.SetBitmap(kBmpChart + static_cast<UINT>(s), 32, 16, 0, mask), m_btnChart.Invalidate();
+  const UINT ids[2] = {kBmpList + static_cast<UINT>(s), kBmpChart + static_cast<UINT>(s)};
+  CGoxTwoStateBtn* buttons[2] = {&m_btnList, &m_btnChart};
+  for (int i = 0; i < 2; ++i) {
+    if (!buttons[i]->m_hWnd) continue;
+    buttons[i]->SetBitmap(ids[i], 32, 16, 0, mask);
+    buttons[i]->Invalidate();
+  }
 }
 
 void CTickPreMarketSimWnd::ShowButtons(bool show) {
