@@ -52,7 +52,8 @@ TEST_F(EmergingStockTest, UnitWord) {
 TEST_F(EmergingStockTest, BasePrice) {
   CStockKey* stock = Key("2330.TW");
   EXPECT_EQ(stock->GetField(128), GetSymbolBasePrice(stock));
-  EXPECT_EQ(static_cast<int>(0x80000000u), GetSymbolBasePrice(Key("6999.EM")));  // no field 176
+  // An emerging-board stock's field 176: its shares per lot.
+  EXPECT_EQ(Key("6999.EM")->GetField(13), GetSymbolBasePrice(Key("6999.EM")));
   EXPECT_EQ(static_cast<int>(0x80000000u), GetSymbolBasePrice(nullptr));
 }
 
