@@ -246,3 +246,12 @@ int CStockAttr::CalcPriceRatio(int a, int b) const {
   // Rounded half away from zero, as the change percent shows it.
   return static_cast<int>(std::llround((static_cast<double>(a) - b) * 10000.0 / b));
 }
+
+void CStockAttr::GetFieldString(int nField, long nValue, CString& out) {
+  if (nValue == QUOTE_NOVALUE) {
+    out = "--";
+    return;
+  }
+  if (nField >= 117 && nField <= 120) out.Format("%.2f", static_cast<double>(nValue) / 100.0);
+  else out.Format("%ld", nValue);
+}

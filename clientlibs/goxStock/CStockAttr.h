@@ -53,6 +53,10 @@ class CStockAttr {
   BOOL GetPriceString(int nPrice, CString& out, int nForm = 0) const;
   BOOL GetPriceChangeString(int nChange, CString& out) const;
   BOOL GetPriceChangeRatioString(int nRatio, CString& out) const;
+  // The text of a statistics field's value without a symbol: "--" for 0x80000000; the volume
+  // averages 117-119 and their difference 120, kept in hundredths, with two decimals; any other
+  // field as a whole number.
+  static void GetFieldString(int nField, long nValue, CString& out);
   // a - b, and (a - b) / b in hundredths of a percent; 0x80000000 when either is missing.
   int CalcPriceDiff(int a, int b) const;
   int CalcPriceRatio(int a, int b) const;

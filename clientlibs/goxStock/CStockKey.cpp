@@ -1409,6 +1409,22 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
                         : nSeries == TS_TRIAL ? m_data->trials[i]
                         : nSeries == TS_SINGLE ? m_data->singles[i]
                                                : m_data->cancels[i];
+    if (nSeries == TS_ODD && f == SF_ODDPRICEDIFF) {
+      // The odd-lot price less the board lot's of that moment: its last deal at or before.
+      const HalpTickSeries& board = m_data->ticks;
+      int lo = 0, hi = board.Size();
+      while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (board[mid].Time() <= t.Time()) lo = mid + 1;
+        else hi = mid;
+      }
+      for (int j = lo - 1; j >= 0; --j) {
+        const int32_t bp = board[j].price;
+        if (bp == QUOTE_NOVALUE || bp <= 0) continue;
+        return t.price == QUOTE_NOVALUE || t.price <= 0 ? QUOTE_NOVALUE : t.price - bp;
+      }
+      return QUOTE_NOVALUE;
+    }
     switch (f) {
       case SF_TIME: return t.Time();
       case SF_PRICE: case SF_ODDPRICE: return t.price;
@@ -1473,7 +1489,7 @@ long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int
     text = "--";
     return v;
   }
-  if (queue ? i == 0 : IsPriceField(f)) FormatScaled(text, v, GetDecimalPt(), false);
+  if (queue ? i == 0 : IsPriceField(f) || (nSeries == TS_ODD && f == SF_ODDPRICEDIFF)) FormatScaled(text, v, GetDecimalPt(), false);
   else if (f == SF_TIME && !queue) TimeText(text, static_cast<int>(v));
   else if ((f == SF_SIDE || f == SF_BOOKSIDE) && !queue) text = CString(static_cast<char>(v), 1);
   else {

@@ -1205,3 +1205,19 @@ TEST_F(StockKeyTest, DealsAsHistoryTicksExtraDataAndTheMinuteCache) {
   key.ClearMinTickCache();
   EXPECT_TRUE(key.GetMinTickData(GOX_FREQ_MIN5).empty());
 }
+
+// A statistics field's text without a symbol: averages in hundredths, counts whole.
+TEST(StockAttrText, StatisticsFieldsWithoutASymbol) {
+  struct Case {
+    int field;
+    long value;
+    const char* text;
+  };
+  const Case cases[] = {{40, 1234, "1234"}, {117, 1234, "12.34"}, {120, -5, "-0.05"}, {97, 0, "0"},
+                        {41, QUOTE_NOVALUE, "--"}};
+  for (const Case& c : cases) {
+    CString t;
+    CStockAttr::GetFieldString(c.field, c.value, t);
+    EXPECT_EQ(CString(c.text), t) << c.field;
+  }
+}

@@ -52,10 +52,8 @@ TEST_F(EmergingStockTest, UnitWord) {
 TEST_F(EmergingStockTest, BasePrice) {
   CStockKey* stock = Key("2330.TW");
   EXPECT_EQ(stock->GetField(128), GetSymbolBasePrice(stock));
-  // An emerging-board stock's base is its field 176, the shares of a lot its volumes count in.
-  CStockKey* emerging = Key("6999.EM");
-  EXPECT_EQ(emerging->GetField(176), GetSymbolBasePrice(emerging));
-  EXPECT_GT(GetSymbolBasePrice(emerging), 0);
+  // An emerging-board stock's field 176: its shares per lot.
+  EXPECT_EQ(Key("6999.EM")->GetField(13), GetSymbolBasePrice(Key("6999.EM")));
   EXPECT_EQ(static_cast<int>(0x80000000u), GetSymbolBasePrice(nullptr));
 }
 

@@ -8,6 +8,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -373,6 +374,13 @@ void COddTickChart::OnSettingsChanged() {
 }
 
 void COddTickChart::RedrawNow() {
+  // A tool bound here is bound again and follows the newest deal from the fresh data on.
+  if (CDrawToolMgr* mgr = m_hWnd ? GetToolMgr() : nullptr; mgr && mgr->IsCurrentToolBoundTo(this)) {
+    ReleaseTool();
+    BindCurrentTool();
+    SetFollowLastBar(TRUE);
+  }
+  m_tips.Hide();
   Reload();
   if (!m_hWnd) return;
   Invalidate();
@@ -406,6 +414,11 @@ BOOL COddTickChart::IsNotifyForChart(WPARAM kind, LPARAM data) {
 
 void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   if (!GetStockKey() || !GetTickModeData()) return;
+  // An inspector that follows the newest deal moves on to it.
+  auto follow = [this] {
+    CDrawToolMgr* mgr = m_hWnd ? GetToolMgr() : nullptr;
+    if (mgr && mgr->IsCurrentToolBoundTo(this) && IsFollowingLastBar()) MoveInspectorToLastTick(FALSE);
+  };
   switch (kind) {
     case 1:
     case 2:
@@ -417,6 +430,7 @@ void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     case HALPS_SYMBOLTICKLISTCHANGE:
       if (!IsNotifyForChart(kind, data)) return;
       Reload();
+      if (kind == HALPS_SUNRISE) follow();
       Repaint();
       return;
     case HALPS_TICKRESET:
@@ -424,6 +438,7 @@ void COddTickChart::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       if (!IsNotifyForChart(kind, data)) return;
       CalcValueRange();
       CalcVolumeMax();
+      follow();
       Repaint();
       return;
     default: return;
@@ -852,6 +867,53 @@ void COddTickChart::DrawVolumeBars(CDC* dc, RECT area) {
   }
 }
 
+void COddTickChart::SetPriceDiffArea() {
+  m_rcDif = RECT{};
+  if (IsEmptyRect(m_rcBody) || IsEmptyRect(m_rcVolume)) return;
+  const int h = m_rcVolume.bottom - m_rcVolume.top, zero = m_rcVolume.top;
+  m_rcDif = RECT{m_rcBody.left, zero - h / 2, m_rcBody.right, zero - h / 2 + h};
+}
+
+void COddTickChart::DrawPriceDiffBars(CDC* dc) {
+  if (IsEmptyRect(m_rcDif) || m_sections.empty()) return;
+  CStockKey* key = GetStockKey();
+  if (!key) return;
+  // Each odd-lot deal against the board lot's price of its moment: its last deal at or before it.
+  std::vector<std::pair<unsigned, long>> difs;
+  const int odd = key->GetTickCurrentIndex(kOddStream), board = key->GetTickCurrentIndex(TS_TICK);
+  long boardPrice = kOddNoValue;
+  for (int i = 0, j = 0; i < odd; ++i) {
+    const long t = key->GetTickField(kOddStream, i, SF_TIME), p = key->GetTickField(kOddStream, i, SF_PRICE);
+    if (!IsValidDaySeconds(static_cast<int>(t))) continue;
+    for (; j < board; ++j) {
+      const long bt = key->GetTickField(TS_TICK, j, SF_TIME);
+      if (!Missing(bt) && bt > t) break;
+      const long bp = key->GetTickField(TS_TICK, j, SF_PRICE);
+      if (!Missing(bp) && bp > 0) boardPrice = bp;
+    }
+    if (Missing(p) || p <= 0 || Missing(boardPrice)) continue;
+    difs.emplace_back(static_cast<unsigned>(t), p - boardPrice);
+  }
+  long max = 0;
+  for (const auto& d : difs) max = std::max(max, std::labs(d.second));
+  if (max <= 0) return;
+  const int zero = m_rcVolume.top, half = (m_rcDif.bottom - m_rcDif.top) / 2;
+  // The bars stand at their deals' x, as the volume bars do.
+  RECT axis = m_rcVolume;
+  axis.left += 10;
+  CPen up(PS_SOLID, 1, m_pScheme->GetColor(76)), down(PS_SOLID, 1, m_pScheme->GetColor(77));
+  CPenSelector ps(dc, &up);
+  for (const auto& [t, d] : difs) {
+    if (!IsValidDaySeconds(static_cast<int>(t)) || d == 0) continue;
+    const int len = std::max(1, static_cast<int>(static_cast<double>(std::labs(d)) * half / static_cast<double>(max)));
+    const int x = X(static_cast<int>(t), axis);
+    dc->SelectObject(d > 0 ? &up : &down);
+    dc->MoveTo(x, zero);
+    dc->LineTo(x, d > 0 ? zero - len : zero + len);
+    ++m_nDrawnDifBars;
+  }
+}
+
 void COddTickChart::DrawHighLowLabels(CDC* dc) {
   CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
@@ -945,6 +1007,7 @@ void COddTickChart::DrawStatusWatermark(CDC* dc, const RECT& body) {
 void COddTickChart::DrawChart(CDC* dc, const RECT& client) {
   m_bDrewNotice = FALSE;
   m_nDrawnPoints = 0;
+  m_nDrawnDifBars = 0;
   dc->FillSolidRect(&client, m_pScheme->GetColor(kColBack));
   if (!GetStockKey() || !GetTickModeData()) return;
   if (DrawOddNotice(dc, client)) {
@@ -969,6 +1032,8 @@ void COddTickChart::DrawChart(CDC* dc, const RECT& client) {
   if (GetTickModeData()->GetShowTickChartForOdd()) DrawBoardLotLine(dc, m_rcPrice);
   DrawPriceLine(dc, m_rcPrice);
   DrawVolumeBars(dc, m_rcVolume);
+  SetPriceDiffArea();
+  if (GetTickModeData()->GetShowOddPriceDifForOdd()) DrawPriceDiffBars(dc);
   DrawHighLowLabels(dc);
 }
 

@@ -66,6 +66,11 @@ class COddTickChart : public CTickChildWnd {
   RECT GetOptionsButtonRect() const { return m_rcButton; }
   // Whether the last paint drew the odd-lot price line (a point per deal drawn) and the notice.
   int GetDrawnPoints() const { return m_nDrawnPoints; }
+  // The difference bars of the last paint (each odd-lot deal's price less the board lot's of
+  // that moment) and the band they stood in: the body's width, as high as the volume area and
+  // centred on its top edge.
+  int GetDrawnDifBars() const { return m_nDrawnDifBars; }
+  RECT GetPriceDiffArea() const { return m_rcDif; }
   BOOL DrewNotice() const { return m_bDrewNotice; }
 
   // The large notice over the body while the symbol's trading is marked, halted, delayed or its
@@ -166,6 +171,8 @@ class COddTickChart : public CTickChildWnd {
   void DrawBoardLotLine(CDC* dc, RECT area);
   void DrawPriceLine(CDC* dc, RECT area);
   void DrawVolumeBars(CDC* dc, RECT area);
+  void SetPriceDiffArea();
+  void DrawPriceDiffBars(CDC* dc);
   void DrawHighLowLabels(CDC* dc);
   BOOL DrawOddNotice(CDC* dc, const RECT& client);
   BOOL IsNotifyForChart(WPARAM kind, LPARAM data);
@@ -183,6 +190,8 @@ class COddTickChart : public CTickChildWnd {
   RECT m_rcTitle = {}, m_rcButton = {}, m_rcBody = {}, m_rcPrice = {}, m_rcPriceLabels = {}, m_rcVolume = {},
        m_rcVolumeLabels = {}, m_rcTime = {};
   int m_nDrawnPoints = 0;
+  int m_nDrawnDifBars = 0;
+  RECT m_rcDif = {};
   BOOL m_bDrewNotice = FALSE;
   CTickCursorTips m_tips{8999};
   CString m_strTip;

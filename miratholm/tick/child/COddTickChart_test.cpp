@@ -111,6 +111,34 @@ TEST_F(OddChartTest, TheLastSectionIsExtendedAsTheBoardLotChart) {
   EXPECT_EQ(13 * 3600 + 37 * 60, c->GetSections().back().end);
 }
 
+// The difference bars: one per odd-lot deal priced apart from the board lot's last deal, in a
+// band as high as the volume area centred on its top; none while the option is off.
+TEST_F(OddChartTest, DifferenceBarsFollowTheOption) {
+  src_.Deal(sym_, 9 * 3600 + 60, 100000, 5);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100500, 120);
+  src_.OddDeal(sym_, 9 * 3600 + 20 * 60, 99500, 300);
+  src_.OddDeal(sym_, 9 * 3600 + 30 * 60, 100000, 50);  // at the board lot's price: no bar
+  struct Case {
+    BOOL on;
+    int bars;
+  };
+  for (const Case& k : {Case{TRUE, 2}, Case{FALSE, 0}}) {
+    Open("2330.TW");
+    pane_->settings.SetShowOddPriceDifForOdd(k.on);
+    Pump();
+    Paint();
+    COddTickChart* c = Chart();
+    ASSERT_NE(nullptr, c);
+    EXPECT_EQ(k.bars, c->GetDrawnDifBars()) << k.on;
+    const RECT band = c->GetPriceDiffArea(), volume = c->GetVolumeRect(), body = c->GetBodyRect();
+    EXPECT_EQ(volume.bottom - volume.top, band.bottom - band.top);
+    EXPECT_EQ(volume.top, band.top + (volume.bottom - volume.top) / 2);
+    EXPECT_EQ(body.left, band.left);
+    pane_->DestroyWindow();
+    pane_ = nullptr;
+  }
+}
+
 // Odd-lot deals draw the line through their prices; the range holds them and the reference.
 TEST_F(OddChartTest, DrawsTheOddLotDeals) {
   Open("2330.TW");
@@ -306,6 +334,46 @@ TEST_F(OddChartTest, ADoubleClickTogglesTheInspectorAndTellsTheFrame) {
   EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{13, 1}, {0, 1}}), g_toolNotices);
   ::SetWindowLongPtrA(host_.frame.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
   ::DestroyWindow(host_.frame.Detach());
+}
+
+// Redrawn at once, a chart holding the tool binds it again and follows the newest deal.
+TEST_F(OddChartTest, RedrawNowBindsTheToolAgainAndFollowsTheNewest) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  ASSERT_TRUE(tools.BindTool(c));
+  c->SetFollowLastBar(FALSE);
+  c->RedrawNow();
+  EXPECT_TRUE(tools.IsCurrentToolBoundTo(c));
+  EXPECT_TRUE(c->IsFollowingLastBar());
+}
+
+// A new odd-lot deal moves an inspector that follows the newest deal; one left elsewhere stays.
+TEST_F(OddChartTest, AnInspectorFollowingTheNewestDealMovesOn) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  int moves = 0;
+  tools.inspectAt = [&](CToolPaneBase*, int, const CToolChartPos&) { ++moves; };
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100500, 120);
+  Pump();
+  ASSERT_TRUE(tools.BindTool(c));
+  struct Case {
+    BOOL follow;
+    bool moved;
+  };
+  int t = 9 * 3600 + 16 * 60;
+  for (const Case& k : {Case{TRUE, true}, Case{FALSE, false}}) {
+    c->SetFollowLastBar(k.follow);
+    moves = 0;
+    src_.OddDeal(sym_, t += 60, 100600, 10);
+    Pump();
+    EXPECT_EQ(k.moved, moves > 0) << k.follow;
+  }
 }
 
 // The watermark over the body names a halted symbol, a delayed market with its minutes, and a

@@ -330,7 +330,7 @@ void COddTickChart::MoveInspectorToLastTick(BOOL bind) {
     --i;
   if (i < 0) return;
   if (bind) BindCurrentTool();
-  NotifyToolLastValue(1, static_cast<double>(key->GetTickField(kOddStream, i, SF_PRICE)), date, i);
+  NotifyToolLastValue(0, static_cast<double>(key->GetTickField(kOddStream, i, SF_PRICE)), date, i);
   RefreshToolAfterData(FALSE);
   SetFollowLastBar(TRUE);
 }

@@ -130,9 +130,7 @@ CString CTickBATableWnd::StatText(int field, long value) {
     FormatScaledValue(static_cast<int>(value), text);
     return text;
   }
-  // The averages and their difference are kept in hundredths.
-  if (field >= 117 && field <= 120) text.Format("%.2f", value / 100.0);
-  else text.Format("%ld", value);
+  CStockAttr::GetFieldString(field, value, text);
   return text;
 }
 

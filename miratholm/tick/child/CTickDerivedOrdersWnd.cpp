@@ -191,12 +191,23 @@ void CTickDerivedOrdersWnd::OnDraw(CDC* dc) {
   });
 }
 
-void CTickDerivedOrdersWnd::DrawBackground(CDC* dc, int) {
+void CTickDerivedOrdersWnd::DrawBackground(CDC* dc, int scale) {
+  m_bPrintedScroll = FALSE;
   if (!dc || !m_hWnd || !m_pScheme) return;
   RECT client;
   GetClientRect(&client);
   dc->FillSolidRect(&client, m_pScheme->GetColor(20));
-  if (IsPaneReady()) DrawTable(dc, client);
+  if (!IsPaneReady()) return;
+  DrawTable(dc, client);
+  // More deals than rows fit below the titles: the picture shows the scroll bar at the right.
+  CStockKey* key = GetStockKey();
+  const RECT value = GetAreaRect(dc, FALSE);
+  const int h = GetFontHeight(dc, 1, TRUE, TRUE);
+  if (!key || !m_scroll.m_hWnd || h <= 0 || key->GetTickCurrentIndex(TS_TICK) <= (value.bottom - value.top) / h) return;
+  const POINT old = dc->SetViewportOrg((client.right - 16) * scale, client.top * scale);
+  m_scroll.Printing(dc);
+  dc->SetViewportOrg(old.x, old.y);
+  m_bPrintedScroll = TRUE;
 }
 
 void CTickDerivedOrdersWnd::OnSymbolChanged() {

@@ -22,6 +22,8 @@ class CTickDerivedOrdersWnd : public CTickChildWnd {
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;
   void DrawBackground(CDC* dc, int scale) override;
+  // Whether the last picture held the scroll bar (more deals than rows).
+  BOOL PrintedScrollBar() const { return m_bPrintedScroll; }
   void OnSymbolChanged() override;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
   void OnSettingsChanged() override;
@@ -48,4 +50,5 @@ class CTickDerivedOrdersWnd : public CTickChildWnd {
   int m_layout = 0;
   int m_count = 0;
   int m_widths[7] = {};
+  BOOL m_bPrintedScroll = FALSE;
 };

@@ -97,3 +97,26 @@ TEST_F(DerivedOrdersTest, OtherSymbolsHaveNoColumns) {
   ASSERT_NO_FATAL_FAILURE(Open("2330.TW"));
   EXPECT_EQ(0, Wnd()->GetColumnCount());
 }
+
+// The pane's picture holds the scroll bar once more deals exist than rows fit below the titles.
+TEST_F(DerivedOrdersTest, ThePictureShowsTheScrollBarForMoreDealsThanRows) {
+  ASSERT_NO_FATAL_FAILURE(Open("FITX*1.TF"));
+  CClientDC screen(Wnd());
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 500, 200));
+  CBitmap* old = mem.SelectObject(&bmp);
+  struct Case {
+    int deals;
+    BOOL printed;
+  };
+  int done = 0;
+  for (const Case& c : {Case{1, FALSE}, Case{40, TRUE}}) {
+    for (; done < c.deals; ++done) src_.Deal(fut_, 9 * 3600 + done, 2000000 + done, 1);
+    Pump();
+    Wnd()->DrawBackground(&mem, 1);
+    EXPECT_EQ(c.printed, Wnd()->PrintedScrollBar()) << c.deals;
+  }
+  mem.SelectObject(old);
+}

@@ -30,15 +30,17 @@ END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CTickPreMarketSimWnd, CTickChildWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
-  ON_WM_LBUTTONDOWN()
+  ON_COMMAND(1101, OnListButton)
+  ON_COMMAND(1102, OnChartButton)
   ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT kListId = 7710, kChartId = 7711;
-constexpr UINT kStrKindTitle = 39090, kStrNoKind = 62907, kStrList = 63812, kStrChart = 63813;
+constexpr UINT kListId = 7710, kChartId = 7711, kListButtonId = 1101, kChartButtonId = 1102;
+constexpr UINT kBmpList = 7662, kBmpChart = 7668;
+constexpr UINT kStrKindTitle = 39090, kStrNoKind = 62907;
 constexpr int kExtraMinutes = 2;
 
 // Only the first four columns' layout shows: the simulation has no further columns.
@@ -51,7 +53,6 @@ CString Load(UINT id) {
   return s;
 }
 bool IsValue(long v) { return v != LONG_MIN && v != kTickNoValue; }
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // The pane's font size and faces into a window's own settings.
 void CopyFonts(CTickChildWnd* w, CTickModeData& own) {
@@ -384,6 +385,13 @@ int CTickPreMarketSimWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
   CTickModeData* md = GetTickModeData();
   if (!md) return -1;
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER;
+  if (!m_btnList.Create("", style, RECT{}, this, kListButtonId) ||
+      !m_btnChart.Create("", style | WS_GROUP, RECT{}, this, kChartButtonId))
+    return -1;
+  m_btnList.SetDisplayStyle(2, FALSE);
+  m_btnChart.SetDisplayStyle(2, FALSE);
+  LoadButtonPictures();
   m_pList = std::make_unique<CTickPMSTSWnd>();
   m_pChart = std::make_unique<CTickPMSChartWnd>();
   m_pList->SetOwnerPane(this);
@@ -391,13 +399,49 @@ int CTickPreMarketSimWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_pList->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kListId) ||
       !m_pChart->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kChartId))
     return -1;
-  m_nView = md->GetPreMarketSim();
+  m_nView = md->GetPreMarketSim() == 2 ? 2 : 1;
   ApplyView();
   return 0;
 }
 
+void CTickPreMarketSimWnd::LoadButtonPictures() {
+  if (!m_pScheme) return;
+  int s = m_pScheme->GetStyle();
+  if (s < 0) return;
+  if (s > 5) s = 3;
+  const COLORREF mask = RGB(192, 192, 192);
+  const UINT ids[2] = {kBmpList + static_cast<UINT>(s), kBmpChart + static_cast<UINT>(s)};
+  CGoxTwoStateBtn* buttons[2] = {&m_btnList, &m_btnChart};
+  for (int i = 0; i < 2; ++i) {
+    if (!buttons[i]->m_hWnd) continue;
+    buttons[i]->SetBitmap(ids[i], 32, 16, 0, mask);
+    buttons[i]->Invalidate();
+  }
+}
+
+void CTickPreMarketSimWnd::ShowButtons(bool show) {
+  if (!show) {
+    m_btnList.SetCheck(0);
+    m_btnChart.SetCheck(0);
+  }
+  if (m_btnList.m_hWnd) m_btnList.ShowWindow(show ? SW_SHOW : SW_HIDE);
+  if (m_btnChart.m_hWnd) m_btnChart.ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+RECT CTickPreMarketSimWnd::GetButtonRect(int i) {
+  CGoxTwoStateBtn& b = GetButton(i);
+  RECT r = {};
+  if (!b.m_hWnd) return r;
+  b.GetWindowRect(&r);
+  ScreenToClient(&r);
+  return r;
+}
+
+// The shown view's button stands up, the other is held down.
 void CTickPreMarketSimWnd::ApplyView() {
   if (!m_pList || !m_pList->m_hWnd || !m_pChart || !m_pChart->m_hWnd) return;
+  m_btnList.SetCheck(m_nView == 1 ? 0 : 1);
+  m_btnChart.SetCheck(m_nView == 2 ? 0 : 1);
   m_pList->ShowWindow(m_nView == 1 ? SW_SHOW : SW_HIDE);
   m_pChart->ShowWindow(m_nView == 2 ? SW_SHOW : SW_HIDE);
 }
@@ -405,7 +449,12 @@ void CTickPreMarketSimWnd::ApplyView() {
 void CTickPreMarketSimWnd::SetView(int view) {
   view = view == 2 ? 2 : 1;
   CTickModeData* md = GetTickModeData();
-  if (!md || view == m_nView) return;
+  if (!md) return;
+  if (view == m_nView) {
+    // A press on the shown view's button toggled it: it stands up again.
+    ApplyView();
+    return;
+  }
   m_nView = view;
   md->SetPreMarketSim(view);
   ApplyView();
@@ -414,18 +463,21 @@ void CTickPreMarketSimWnd::SetView(int view) {
   if (m_hWnd) Invalidate(TRUE);
 }
 
+void CTickPreMarketSimWnd::OnListButton() { SetView(1); }
+void CTickPreMarketSimWnd::OnChartButton() { SetView(2); }
+
 void CTickPreMarketSimWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || !GetStockKey()) return;
+  // A strip of 2 pixels, then the row of the view buttons, 32 wide every 36 pixels.
   const RECT row{0, 2, cx, 22};
   if (row.bottom > cy) return;  // too low for the buttons: the windows keep their place
-  // Two buttons of 32 or the label's width, 4 pixels apart.
-  CClientDC dc(this);
-  int left = row.left + 2;
+  CGoxTwoStateBtn* buttons[2] = {&m_btnList, &m_btnChart};
   for (int i = 0; i < 2; ++i) {
-    const int w = std::max(32, GetTextWidth(&dc, 0, Load(i == 0 ? kStrList : kStrChart), TRUE) + 12);
-    m_buttons[i] = RECT{left, row.top + 1, left + w, row.bottom - 1};
-    left += w + 4;
+    const int left = row.left + 36 * i;
+    if (!buttons[i]->m_hWnd || left + 32 > row.right) continue;
+    buttons[i]->MoveWindow(left, row.top, 32, row.bottom - row.top, TRUE);
+    buttons[i]->ShowWindow(SW_SHOW);
   }
   m_content = RECT{0, row.bottom, cx, cy};
   if (m_pList && m_pList->m_hWnd) m_pList->MoveWindow(&m_content, TRUE);
@@ -435,9 +487,11 @@ void CTickPreMarketSimWnd::OnSize(UINT type, int cx, int cy) {
 BOOL CTickPreMarketSimWnd::DrawNoDataNotice(CDC* dc) {
   if (!m_pList || !m_pChart || !m_pList->m_hWnd || !m_pChart->m_hWnd) return FALSE;
   if (IsPreMarketSymbol()) {
+    ShowButtons(true);
     ApplyView();
     return FALSE;
   }
+  ShowButtons(false);
   m_pList->ShowWindow(SW_HIDE);
   m_pChart->ShowWindow(SW_HIDE);
   RECT rc;
@@ -460,23 +514,8 @@ void CTickPreMarketSimWnd::OnDraw(CDC* dc) {
   const RECT box = PaintBox(dc);
   PaintThroughMemDC(dc, box, [&](CDC* target) {
     target->FillSolidRect(&box, m_pScheme->GetColor(20));
-    if (DrawNoDataNotice(target) || !GetStockKey()) return;
-    DrawButtons(target);
+    DrawNoDataNotice(target);
   });
-}
-
-void CTickPreMarketSimWnd::DrawButtons(CDC* dc) {
-  CFontRef* f = GetPaneFont(0, TRUE);
-  CFontSelector fs(dc, f ? f->GetFont() : nullptr);
-  const int mode = dc->SetBkMode(TRANSPARENT);
-  // The button of the shown view is the raised one.
-  for (int i = 0; i < 2; ++i) {
-    const bool shown = m_nView == i + 1;
-    dc->FillSolidRect(&m_buttons[i], m_pScheme->GetColor(shown ? 92 : 70));
-    dc->SetTextColor(m_pScheme->GetColor(shown ? 20 : 21));
-    dc->DrawText(Load(i == 0 ? kStrList : kStrChart), &m_buttons[i], DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  }
-  dc->SetBkMode(mode);
 }
 
 void CTickPreMarketSimWnd::DrawBackground(CDC* dc, int scale) {
@@ -485,18 +524,20 @@ void CTickPreMarketSimWnd::DrawBackground(CDC* dc, int scale) {
   GetClientRect(&rc);
   dc->FillSolidRect(&rc, m_pScheme->GetColor(20));
   if (DrawNoDataNotice(dc) || !GetStockKey()) return;
-  // The picture holds the view buttons, then the shown view at its place.
-  DrawButtons(dc);
+  // The picture holds the view buttons, then the shown view, each at its place.
+  for (int i = 0; i < 2; ++i) {
+    CGoxTwoStateBtn& b = GetButton(i);
+    if (!b.m_hWnd) continue;
+    const RECT r = GetButtonRect(i);
+    const POINT old = dc->SetViewportOrg(r.left * scale, r.top * scale);
+    b.Printing(dc);
+    dc->SetViewportOrg(old.x, old.y);
+  }
   CTickChildWnd* shown = m_nView == 1 ? static_cast<CTickChildWnd*>(m_pList.get()) : m_pChart.get();
   if (!shown || !shown->m_hWnd) return;
   const POINT old = dc->SetViewportOrg(m_content.left * scale, m_content.top * scale);
   shown->DrawBackground(dc, scale);
   dc->SetViewportOrg(old.x, old.y);
-}
-
-void CTickPreMarketSimWnd::OnLButtonDown(UINT, CPoint pt) {
-  if (Inside(m_buttons[0], pt)) SetView(1);
-  else if (Inside(m_buttons[1], pt)) SetView(2);
 }
 
 void CTickPreMarketSimWnd::OnSymbolChanged() {
@@ -528,6 +569,7 @@ void CTickPreMarketSimWnd::OnSettingsChanged() {
 void CTickPreMarketSimWnd::OnColorSchemeChanged() {
   if (m_pList) m_pList->OnColorSchemeChanged();
   if (m_pChart) m_pChart->OnColorSchemeChanged();
+  LoadButtonPictures();
   if (m_hWnd) Invalidate();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickTSWnd.h"
@@ -104,9 +105,10 @@ class CTickPreMarketSimWnd : public CTickChildWnd {
   void SetView(int view);
   CTickPMSTSWnd* GetList() { return m_pList.get(); }
   CTickPMSChartWnd* GetChart() { return m_pChart.get(); }
-  RECT GetButtonRect(int i) const { return m_buttons[i == 1 ? 1 : 0]; }
-  // The two view buttons, the shown view's raised (on screen and in the pane's picture).
-  void DrawButtons(CDC* dc);
+  // The view buttons: 0 the list's (1101), 1 the chart's (1102); the shown view's is the one
+  // not held down.
+  CGoxTwoStateBtn& GetButton(int i) { return i == 1 ? m_btnChart : m_btnList; }
+  RECT GetButtonRect(int i);
 
   // ---- CTickChildWnd ----
   void OnDraw(CDC* dc) override;
@@ -122,16 +124,21 @@ class CTickPreMarketSimWnd : public CTickChildWnd {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
-  afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnListButton();
+  afx_msg void OnChartButton();
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);
   DECLARE_MESSAGE_MAP()
 
  private:
   void ApplyView();
+  // The buttons' pictures for the scheme's colour style.
+  void LoadButtonPictures();
+  void ShowButtons(bool show);
   std::unique_ptr<CTickPMSTSWnd> m_pList;
   std::unique_ptr<CTickPMSChartWnd> m_pChart;
+  CGoxTwoStateBtn m_btnChart;
+  CGoxTwoStateBtn m_btnList;
   int m_nView = 1;
-  RECT m_buttons[2] = {};
   RECT m_content = {};
 };

@@ -112,9 +112,31 @@ TEST_F(PreMarketTest, TheTrialMatchesAsListOrChart) {
   EXPECT_TRUE(list->IsWindowVisible());
   EXPECT_EQ(4, list->GetRowCount());
   EXPECT_EQ(1, Wnd()->GetView());
-  const RECT chartButton = Wnd()->GetButtonRect(1);
-  Wnd()->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(chartButton.left + 2, chartButton.top + 2));
-  EXPECT_EQ(2, Wnd()->GetView());
+  // The buttons: 32 wide every 36 pixels under a strip of 2; the shown view's stands up.
+  struct Want {
+    int view;     // after pressing
+    int pressed;  // the button pressed
+    int listCheck, chartCheck;
+  };
+  const Want wants[] = {{1, 0, 0, 1}, {2, 1, 1, 0}, {2, 1, 1, 0}};
+  for (const Want& w : wants) {
+    CGoxTwoStateBtn& b = Wnd()->GetButton(w.pressed);
+    b.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    b.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    Pump();
+    EXPECT_EQ(w.view, Wnd()->GetView()) << w.pressed;
+    EXPECT_EQ(w.listCheck, Wnd()->GetButton(0).GetCheck()) << w.pressed;
+    EXPECT_EQ(w.chartCheck, Wnd()->GetButton(1).GetCheck()) << w.pressed;
+  }
+  const RECT listButton = Wnd()->GetButtonRect(0), chartButton = Wnd()->GetButtonRect(1);
+  const int placed[2][4] = {{0, 2, 32, 22}, {36, 2, 68, 22}};
+  for (int i = 0; i < 2; ++i) {
+    const RECT& r = i == 0 ? listButton : chartButton;
+    EXPECT_EQ(placed[i][0], r.left) << i;
+    EXPECT_EQ(placed[i][1], r.top) << i;
+    EXPECT_EQ(placed[i][2], r.right) << i;
+    EXPECT_EQ(placed[i][3], r.bottom) << i;
+  }
   EXPECT_EQ(2, pane_->settings.GetPreMarketSim());
   Paint();
   EXPECT_TRUE(Wnd()->GetChart()->IsWindowVisible());
@@ -143,8 +165,13 @@ TEST_F(PreMarketTest, ThePicturePaintsTheViewButtons) {
   ASSERT_GT(list.right, list.left);
   CColorScheme* scheme = GetPaintHost()->GetColorScheme(Wnd());
   ASSERT_NE(scheme, nullptr);
-  EXPECT_EQ(mem.GetPixel(list.left + 1, list.top + 1), scheme->GetColor(92)) << "the shown view's button";
-  EXPECT_EQ(mem.GetPixel(chart.left + 1, chart.top + 1), scheme->GetColor(70));
+  // Each button's picture is there: its ink differs from the window's background.
+  for (const RECT& r : {list, chart}) {
+    int ink = 0;
+    for (int x = r.left; x < r.right; ++x)
+      for (int y = r.top; y < r.bottom; ++y) ink += mem.GetPixel(x, y) != scheme->GetColor(20);
+    EXPECT_GT(ink, 20) << r.left;
+  }
   mem.SelectObject(old);
 }
 
@@ -153,6 +180,8 @@ TEST_F(PreMarketTest, AStockShowsTheNoticeAndNoWindows) {
   Paint();
   EXPECT_FALSE(Wnd()->GetList()->IsWindowVisible());
   EXPECT_FALSE(Wnd()->GetChart()->IsWindowVisible());
+  EXPECT_FALSE(Wnd()->GetButton(0).IsWindowVisible());
+  EXPECT_FALSE(Wnd()->GetButton(1).IsWindowVisible());
 }
 
 // A simulated match without shares shows the no-figure text in the flat colour; one with shares

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "clientlibs/HalpProxy/HalpDBItem.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -372,18 +371,53 @@ void CTickRSInfoWnd::OnColorSchemeChanged() {
   if (m_hWnd) Invalidate();
 }
 
+BOOL CTickRSInfoWnd::ConcernsSymbol(int kind, const void* payload) {
+  CStockKey* key = GetStockKey();
+  if (!key || !payload || !(kind == 3 || kind == 4 || kind == 5 || kind == 8)) return FALSE;
+  // Kind 3 carries the symbol text alone, the others a record that starts with it.
+  const CString sym(kind == HALPS_SUNRISE ? static_cast<const char*>(payload)
+                                          : static_cast<const HalpNotifyRecord*>(payload)->Symbol());
+  CString id, readId;
+  key->GetID(id);
+  key->GetReadID(readId);
+  return id.CompareNoCase(sym) == 0 || (!readId.IsEmpty() && readId.CompareNoCase(sym) == 0);
+}
+
+void CTickRSInfoWnd::Redraw() {
+  if (!m_hWnd) return;
+  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+  else Invalidate();
+}
+
 void CTickRSInfoWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   CStockKey* key = GetStockKey();
-  if (!mine || !key || !m_hWnd) return;
-  if (kind == HALPS_SUNRISE) {
-    OnSymbolChanged();
-    return;
-  }
-  if ((kind == HALPS_TICKRESET || kind == HALPS_SYMBOLTICK) && UpdateCurrentItem()) {
-    // The levels come once the server has worked them out: asked again while there are none.
-    if (m_items.size() <= 1) LoadItems();
-    UpdateScroll(4);
-    Invalidate();
+  if (!mine || !FindOwnerTickPane() || !m_hWnd) return;
+  const void* payload = reinterpret_cast<const void*>(data);
+  switch (kind) {
+    case 3:
+      if (!ConcernsSymbol(3, payload)) return;
+      OnSymbolChanged();
+      Redraw();
+      return;
+    case 4:
+    case 5:
+      if (!key || !ConcernsSymbol(static_cast<int>(kind), payload) || !UpdateCurrentItem()) return;
+      // The levels come once the server has worked them out: asked again while there are none.
+      if (m_items.size() <= 1) LoadItems();
+      UpdateScroll(4);
+      Redraw();
+      return;
+    case 8:
+      if (!ConcernsSymbol(8, payload)) return;
+      LoadItems();
+      MeasureColumns();
+      UpdateScroll(4);
+      Redraw();
+      return;
+    case HALPS_INFOCHANGE:
+      Redraw();
+      return;
+    default: return;
   }
 }
 

@@ -49,6 +49,10 @@ class CTickRSInfoWnd : public CTickChildWnd {
   void DrawBackground(CDC* dc, int scale) override;
   void OnSymbolChanged() override;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  // Kinds 3, 4, 5 and 8 name a symbol first: whether it is the pane's (id or second id).
+  BOOL ConcernsSymbol(int kind, const void* payload);
+  // A repaint, or the pane marked for one while a page splitter is dragged.
+  void Redraw();
   void OnSettingsChanged() override;
   void OnColorSchemeChanged() override;
   void OnShowChanged(BOOL show) override;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
@@ -109,4 +111,21 @@ TEST_F(RSInfoTest, AHandScrollEndsTheTracking) {
   Wnd()->SendMessage(WM_COMMAND, MAKEWPARAM(CTickRSInfoWnd::kLocateId, BN_CLICKED), reinterpret_cast<LPARAM>(locate.m_hWnd));
   EXPECT_TRUE(Wnd()->IsTracking());
   EXPECT_TRUE(locate.SendMessage(BM_GETSTATE) & BST_PUSHED);
+}
+
+// A reload notice starts the tracking again only when it names the pane's symbol.
+TEST_F(RSInfoTest, OnlyTheSymbolsOwnReloadStartsTheTrackingAgain) {
+  ASSERT_NO_FATAL_FAILURE(Open(60));
+  Wnd()->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_FALSE(Wnd()->IsTracking());
+  struct Case {
+    const char* symbol;
+    bool tracking;
+  };
+  for (const Case& c : {Case{"9999.TW", false}, Case{"2330.tw", true}}) {
+    char payload[64] = {};
+    std::snprintf(payload, sizeof payload, "%s", c.symbol);
+    Wnd()->OnHalpDataNotify(3, reinterpret_cast<LPARAM>(payload), TRUE);
+    EXPECT_EQ(c.tracking, Wnd()->IsTracking() != FALSE) << c.symbol;
+  }
 }

@@ -36,11 +36,11 @@ constexpr UINT kScrollId = 7600;
 constexpr UINT kIdDeals = 1101, kIdSimulated = 1102;
 constexpr UINT kStrDeals = 64801, kStrSimulated = 64816, kStrTitle = 64817, kStrTotal = 64818, kStrSimShares = 64819;
 constexpr UINT kStrShares = 37588, kStrTooNarrow = 40066, kStrMarketPrice = 63703, kStrNoData = 62907;
-constexpr UINT kStrClosed = 64615;
+constexpr UINT kStrClosed = 64615, kStrPriceDiff = 63030;
 constexpr UINT kCellFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
 constexpr int kColTitle = 92, kColRadioText = 22;
 
-const int kColumns[2][6] = {{47, 49, 50, 48, 51, 52}, {47, 49, 50, 48, 51, 0}};
+const int kColumns[2][7] = {{47, 49, 50, 48, SF_ODDPRICEDIFF, 51, 52}, {47, 49, 50, 48, SF_ODDPRICEDIFF, 51, 0}};
 
 bool Missing(long v) { return static_cast<int>(v) == kTickQuoteNoValue; }
 bool Meets(const RECT& a, const RECT& b) {
@@ -99,6 +99,7 @@ CString CTickTSOddWnd::GetColumnTitle(int field) {
     case 50: return Load(39008);
     case 51: return Load(GetListChoice() == 1 ? kStrSimShares : kStrShares);
     case 52: return Load(kStrTotal);
+    case SF_ODDPRICEDIFF: return Load(kStrPriceDiff);
     default: return CString();
   }
 }
@@ -124,6 +125,7 @@ CString CTickTSOddWnd::CellText(int row, int field, int* color, int* back) {
   };
   switch (field) {
     case 47: key->GetTickFieldString(series, row, 47, text); return text;
+    case SF_ODDPRICEDIFF: key->GetTickFieldString(series, row, field, text); return text;
     case 48: priceRule(key->GetTickFieldString(series, row, 48, text)); return text;
     case 49:
     case 50: {

@@ -1,7 +1,8 @@
 // CTickTSOddWnd: tick-window kind 45, the time-and-sales list of the symbol's odd-lot deals.
 // A title line names the symbol and holds two radio buttons that choose the odd-lot deals or the
 // simulated matching (the setting OddTSSimulate); below it one row per deal, oldest at the top,
-// with time, bid, ask, price, shares and (for the deals) the total shares, the share counts
+// with time, bid, ask, price, its difference to the board lot's price, shares and (for the
+// deals) the total shares, the share counts
 // grouped by four digits. While the newest row is in view new deals keep the list at its end;
 // a user who scrolled up keeps his rows. Column widths only grow between resets. UI thread only.
 #pragma once
@@ -25,7 +26,7 @@ class CTickTSOddWnd : public CTickChildWnd {
   // serve.
   int GetSeries();
   int GetRowCount();
-  int GetColumnCount() const { return m_set == 0 ? 6 : 5; }
+  int GetColumnCount() const { return m_set == 0 ? 7 : 6; }
   const int* GetColumns() const;
   CString GetColumnTitle(int field);
   CString CellText(int row, int field, int* color, int* back);
@@ -78,7 +79,7 @@ class CTickTSOddWnd : public CTickChildWnd {
   CButton m_choice[2];
   CBrush m_backBrush;
   int m_set = 0;
-  int m_widths[6] = {};
+  int m_widths[7] = {};
   int m_lastRow = -1;
   RECT m_client = {}, m_title = {}, m_header = {}, m_rows = {};
   int m_titleHeight = 0, m_rowHeight = 0;

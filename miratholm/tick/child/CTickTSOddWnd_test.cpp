@@ -87,10 +87,10 @@ TEST_F(OddTSTest, RowsAreTheOddLotDeals) {
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4}), l->GetDrawnRows());
   int color, back;
   EXPECT_STREQ("14", l->CellText(4, 51, &color, &back).GetString());
-  EXPECT_EQ(6, l->GetColumnCount());
+  EXPECT_EQ(7, l->GetColumnCount());
   l->SendMessage(WM_COMMAND, 1102);
   EXPECT_EQ(1, pane_->settings.GetOddTSSimulate());
-  EXPECT_EQ(5, l->GetColumnCount());
+  EXPECT_EQ(6, l->GetColumnCount());
   EXPECT_EQ(0, l->GetRowCount());
   CString sim;
   sim.LoadString(64819);
@@ -129,4 +129,22 @@ TEST_F(OddTSTest, SymbolWithoutOddLotTradingShowsTheNotice) {
   Paint();
   EXPECT_TRUE(List()->DrewNotice());
   EXPECT_TRUE(List()->GetDrawnRows().empty());
+}
+
+// The difference column: each odd-lot deal's price less the board lot's last deal at or before
+// it; "--" before the board lot's first deal.
+TEST_F(OddTSTest, TheDifferenceColumnComparesWithTheBoardLotsLastDeal) {
+  src_.OddDeal(sym_, 9 * 3600 + 30, 100500, 10);
+  src_.Deal(sym_, 9 * 3600 + 60, 100000, 5);
+  src_.OddDeal(sym_, 9 * 3600 + 90, 100500, 10);
+  src_.Deal(sym_, 9 * 3600 + 120, 101000, 5);
+  src_.OddDeal(sym_, 9 * 3600 + 150, 100500, 10);
+  Open();
+  CTickTSOddWnd* l = List();
+  ASSERT_EQ(3, l->GetRowCount());
+  EXPECT_EQ(SF_ODDPRICEDIFF, l->GetColumns()[4]);
+  int color, back;
+  const char* want[] = {"--", "5.00", "-5.00"};
+  for (int r = 0; r < 3; ++r) EXPECT_STREQ(want[r], l->CellText(r, SF_ODDPRICEDIFF, &color, &back).GetString()) << r;
+  EXPECT_EQ(27, color);
 }
