@@ -133,13 +133,15 @@ CGdiObject* CDC::SelectObject(CGdiObject* pObject) {
   if (pObject == nullptr) return nullptr;
   return CGdiObject::FromHandle(SelectObject(pObject->m_hObject));
 }
-CPen* CDC::SelectObject(CPen* pPen) { return static_cast<CPen*>(SelectObject(static_cast<CGdiObject*>(pPen))); }
+// The object given back is of the kind selected, or none: the handle the DC held may have been
+// deleted since it was selected, and its temporary is then of no kind at all.
+CPen* CDC::SelectObject(CPen* pPen) { return dynamic_cast<CPen*>(SelectObject(static_cast<CGdiObject*>(pPen))); }
 CBrush* CDC::SelectObject(CBrush* pBrush) {
-  return static_cast<CBrush*>(SelectObject(static_cast<CGdiObject*>(pBrush)));
+  return dynamic_cast<CBrush*>(SelectObject(static_cast<CGdiObject*>(pBrush)));
 }
-CFont* CDC::SelectObject(CFont* pFont) { return static_cast<CFont*>(SelectObject(static_cast<CGdiObject*>(pFont))); }
+CFont* CDC::SelectObject(CFont* pFont) { return dynamic_cast<CFont*>(SelectObject(static_cast<CGdiObject*>(pFont))); }
 CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
-  return static_cast<CBitmap*>(SelectObject(static_cast<CGdiObject*>(pBitmap)));
+  return dynamic_cast<CBitmap*>(SelectObject(static_cast<CGdiObject*>(pBitmap)));
 }
 int CDC::SelectObject(CRgn* pRgn) {
   // Selecting a region sets the clip; GDI answers the region type through the handle.

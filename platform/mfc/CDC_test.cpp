@@ -47,6 +47,20 @@ TEST_F(CDCTest, SelectObjectReturnsThePreviousObjectOfItsKind) {
   EXPECT_EQ(dc.GetCurrentBitmap(), &bitmap);
 }
 
+// A font deleted while the DC still held it is of no kind when the next font takes its place:
+// nothing comes back to select again (never a font that is not one).
+TEST_F(CDCTest, AFontDeletedWhileSelectedComesBackAsNothing) {
+  auto* gone = new CFont;
+  ASSERT_TRUE(gone->CreatePointFont(90, "Sans"));
+  CFont* original = dc.SelectObject(gone);
+  ASSERT_NE(original, nullptr);
+  delete gone;
+  CFont next;
+  ASSERT_TRUE(next.CreatePointFont(100, "Sans"));
+  EXPECT_EQ(dc.SelectObject(&next), nullptr);
+  dc.SelectObject(original);
+}
+
 TEST_F(CDCTest, SolidRectsAnd3dFramesOwnTheirCorners) {
   const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), white = RGB(255, 255, 255);
   dc.Draw3dRect(2, 2, 10, 8, red, blue);
