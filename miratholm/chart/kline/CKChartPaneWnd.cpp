@@ -382,6 +382,17 @@ void CKChartPaneWnd::UpdateInspector() {
   m_inspector.SetData(groups);
 }
 
+void CKChartPaneWnd::ShowInspectorLines(const std::vector<CInspectGroup>& groups) {
+  auto* chart = dynamic_cast<CTAChartWnd*>(m_pChartWnd);
+  if (!chart || !m_inspector.m_hWnd || !m_inspector.IsWindowVisible()) return;
+  std::vector<RECT> areas;
+  for (int i = 0; i < chart->GetAreaCount(); ++i) areas.push_back(chart->GetArea(i));
+  m_inspector.SetShowMainLines(chart->HasMainArea());
+  m_inspector.SetAreas(areas);
+  m_inspector.SetData(groups);
+  m_inspector.UpdateWindow();
+}
+
 void CKChartPaneWnd::GrowForFullScreen(RECT* r) {
   // The second full-screen mode keeps the bars and the buttons just outside the visible area.
   if (!GetKChartModeData() || !m_hWnd || !IsFrameInFullScreenMode2(this)) return;

@@ -45,6 +45,8 @@ constexpr UINT kKChartRefresh = 0x605;
 // The stock manager's notice to every registered pane: wParam 3 with its change record.
 constexpr UINT kKChartStockNotice = 0x46e;
 constexpr UINT kKChartFreqMenu = 8600;
+// The context menu of a chart that shows only its end-of-day notice.
+constexpr UINT kKChartEODMenu = 8540;
 constexpr UINT kKChartFullSheet = 6115;
 
 // The newest history bars of the pane's frequency.
@@ -143,6 +145,8 @@ class CKChartPaneWnd : public CPaneWnd {
   void LayoutInspector(RECT* r);
   // The column takes the chart's area rectangles and the inspector lines of the bar it shows.
   void UpdateInspector();
+  // The K-line chart's inspector column takes these lines and repaints at once.
+  void ShowInspectorLines(const std::vector<CInspectGroup>& groups);
 
   // ---- Settings ----
   // Commands 6115 (every page) and 8555 (the overlay and sub-chart pages): the settings sheet on

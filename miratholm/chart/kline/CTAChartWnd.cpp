@@ -519,6 +519,9 @@ BOOL CTAChartWnd::LoadAndPrepare(CStockKey* key, int freq, BOOL keep) {
   m_pTAObj->RemoveSubTADataTypes(key);
   if (!m_pTAObj->LoadHistData(scheme, key, v, keep, 1)) return FALSE;
   m_pTAObj->ClearTALists();
+  // The settings' registry answers the indicator parameters of this frequency to everything that
+  // asks by kind (a newly chosen slot indicator, the parameter dialogs).
+  settings->RegisterCurrentParams();
   m_pTAObj->BuildTAList(key);
   m_pTAObj->AddSubTADataTypes(key);
   const int bars = m_pTAObj->GetBarCount();
@@ -773,9 +776,10 @@ BOOL CTAChartWnd::ReloadIndicators(CStockKey* key) {
   if (!key) return FALSE;
   m_pTAObj->RemoveSubTADataTypes(key);
   m_pTAObj->ClearTALists();
+  CKChartModeData* settings = GetModeData();
+  if (settings) settings->RegisterCurrentParams();
   m_pTAObj->BuildTAList(key);
   m_pTAObj->AddSubTADataTypes(key);
-  CKChartModeData* settings = GetModeData();
   m_bAnyMA = FALSE;
   if (CKChartMainSetting* main = settings ? settings->GetMainSetting(m_nFreq) : nullptr)
     for (int i = 0; i < 6; ++i) m_bAnyMA = m_bAnyMA || main->IsMAShown(i);
