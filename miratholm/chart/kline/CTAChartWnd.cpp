@@ -477,7 +477,10 @@ void CTAChartWnd::RefreshNews(BOOL force) {
   if (!force && id == m_newsQuery.symbol && end == m_newsQuery.date && days == m_newsQuery.days) return;
   m_newsQuery = {id, end, days};
   date.Format("%d", first);
-  m_newsPanel.SetQuery(id, date, std::max(days, 0));
+  // A bar before today has only the stock news archive; today's bar alone the providers' live
+  // news; a range up to today both.
+  const int mode = end < live ? 1 : days < 2 ? 0 : 2;
+  m_newsPanel.SetQuery(id, date, std::max(days, 0), mode);
 }
 
 void CTAChartWnd::Redraw() {
