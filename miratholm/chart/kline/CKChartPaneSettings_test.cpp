@@ -9,6 +9,8 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/kline/CTLBChartWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "platform/mfc/CMenu.h"
@@ -144,6 +146,47 @@ TEST_F(KChartParamsTest, AnEndOfDaySymbolsIntradayChartOffersOnlyTheNoticeMenu) 
     EXPECT_TRUE(Holds(m, 6115));
     EXPECT_FALSE(Holds(m, 8602));
   }
+}
+
+// The pane's keys go to the drawing tools first: without a tool manager serving the pane the
+// chart takes none of them, in either key layout (Page Up and Down of the second still step the
+// symbol); with one, Home resets the zoom.
+TEST_F(KChartParamsTest, WithoutAToolManagerThePaneTakesNoChartKeys) {
+  struct Case {
+    int layout;
+    bool manager;
+    bool reset;
+  };
+  for (const Case& c : std::vector<Case>{{0, false, false}, {1, false, false}, {0, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.layout << " " << c.manager);
+    if (pane_) {
+      pane_->DestroyWindow();
+      Pump();
+      pane_ = nullptr;
+    }
+    CDrawToolMgr tools;
+    if (c.manager) {
+      ASSERT_TRUE(tools.CreateTools(&parent_));
+    }
+    GetSysParam().SetKeyBoardType(c.layout);
+    ASSERT_NO_FATAL_FAILURE(Open(8));
+    pane_->SendMessage(WM_COMMAND, kKChartZoomIn, 0);
+    pane_->SendMessage(WM_COMMAND, kKChartZoomIn, 0);
+    Pump();
+    const int zoomed = pane_->settings.GetStatusIdx();
+    ASSERT_NE(3, zoomed);
+    pane_->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    if (c.layout == 1) {
+      BOOL handled = FALSE;
+      EXPECT_FALSE(pane_->TranslateHotKey(VK_ADD, &handled));
+    }
+    Pump();
+    EXPECT_EQ(c.reset ? 3 : zoomed, pane_->settings.GetStatusIdx());
+    pane_->DestroyWindow();
+    Pump();
+    pane_ = nullptr;
+  }
+  GetSysParam().SetKeyBoardType(0);
 }
 
 }  // namespace

@@ -1088,6 +1088,8 @@ void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   }
   if (layout != 0) return;
   auto post = [this](UINT id) { PostMessage(WM_COMMAND, id, 0); };
+  // The keys are the drawing tools' first: without their manager the chart takes none.
+  if (GetCurrentToolType() < 0) return;
   if (GetCurrentToolType() > 0) {
     // A drawing tool is current: Ctrl with + and - still sets the bar width; every key goes on
     // to the tool.
@@ -1118,6 +1120,7 @@ BOOL CKChartPaneWnd::KeyDownLayout1(UINT key, UINT repeat, UINT flags) {
     run(K::StepSymbol, key == VK_PRIOR ? 6204 : 6205);
     return TRUE;
   }
+  if (GetCurrentToolType() < 0) return FALSE;
   if (GetCurrentToolType() > 0) {
     // A drawing tool is current: the bar width and the inspector keys still act; every key goes
     // on to the tool.
