@@ -11,6 +11,7 @@
 #include "miratholm/chart/kline/CTLBChartWnd.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "platform/mfc/CMenu.h"
@@ -187,6 +188,31 @@ TEST_F(KChartParamsTest, WithoutAToolManagerThePaneTakesNoChartKeys) {
     pane_ = nullptr;
   }
   GetSysParam().SetKeyBoardType(0);
+}
+
+// A linked pane's symbol (0x608) is taken even while the settings lock the symbol; a symbol to
+// show (0x601) is not.
+TEST_F(KChartParamsTest, ALinkedSymbolPassesTheSymbolLock) {
+  src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
+  struct Case {
+    UINT msg;
+    const char* shown;
+  };
+  for (const Case& c : {Case{WM_PANE_SHOW_SYMBOL, "2330.TW"}, Case{kKChartLinkSymbol, "2317.TW"}}) {
+    SCOPED_TRACE(c.msg);
+    if (pane_) {
+      pane_->DestroyWindow();
+      Pump();
+      pane_ = nullptr;
+    }
+    ASSERT_NO_FATAL_FAILURE(Open(8));
+    pane_->settings.SetLockSymbol(TRUE);
+    pane_->SendMessage(c.msg, reinterpret_cast<WPARAM>("2317.TW"), 0);
+    pane_->SendMessage(c.msg, reinterpret_cast<WPARAM>(""), 0);
+    CString id;
+    pane_->settings.GetSymbolID(&id);
+    EXPECT_STREQ(c.shown, id);
+  }
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_WM_SYSKEYDOWN()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
+  ON_MESSAGE(kKChartLinkSymbol, OnLinkSymbol)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorChanged)
   ON_MESSAGE(kKChartRefresh, OnRefresh)
   ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
@@ -571,6 +572,12 @@ LRESULT CKChartPaneWnd::OnShowSymbol(WPARAM symbol, LPARAM) {
   // The alert bar showed the old symbol's alerts.
   HideQuoteAlertBar(this);
   ChangeSymbol(CString(text), FALSE);
+  return 0;
+}
+
+LRESULT CKChartPaneWnd::OnLinkSymbol(WPARAM symbol, LPARAM) {
+  const char* text = reinterpret_cast<const char*>(symbol);
+  if (text && *text) ChangeSymbol(CString(text), TRUE);
   return 0;
 }
 

@@ -42,6 +42,8 @@ constexpr UINT kKChartZoomReset = 8554;
 constexpr UINT kKChartSettingsButton = 8555;
 constexpr UINT kKChartFreqButton = 8558;
 constexpr UINT kKChartRefresh = 0x605;
+// A linked pane's symbol (wParam the text), taken even while the settings lock the symbol.
+constexpr UINT kKChartLinkSymbol = 0x608;
 // The stock manager's notice to every registered pane: wParam 3 with its change record.
 constexpr UINT kKChartStockNotice = 0x46e;
 constexpr UINT kKChartFreqMenu = 8600;
@@ -233,6 +235,7 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg LRESULT OnHalpDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM symbol, LPARAM);
+  afx_msg LRESULT OnLinkSymbol(WPARAM symbol, LPARAM);
   afx_msg LRESULT OnColorChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   // 0x602: the synchronisation group's new list (wParam a CListID*); 1 when the pane took it.
