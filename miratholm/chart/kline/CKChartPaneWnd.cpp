@@ -83,6 +83,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
   ON_MESSAGE(kKChartLinkSymbol, OnLinkSymbol)
+  ON_MESSAGE(WM_PANE_MODE_CHANGED, OnInspectorNotice)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorChanged)
   ON_MESSAGE(kKChartRefresh, OnRefresh)
   ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
@@ -578,6 +579,12 @@ LRESULT CKChartPaneWnd::OnShowSymbol(WPARAM symbol, LPARAM) {
 LRESULT CKChartPaneWnd::OnLinkSymbol(WPARAM symbol, LPARAM) {
   const char* text = reinterpret_cast<const char*>(symbol);
   if (text && *text) ChangeSymbol(CString(text), TRUE);
+  return 0;
+}
+
+LRESULT CKChartPaneWnd::OnInspectorNotice(WPARAM, LPARAM flag) {
+  // The main frame tells the active pane that the data inspector was switched on or off.
+  if (m_pChartWnd && m_pChartWnd->m_hWnd) m_pChartWnd->OnSubChartChange(flag == 1);
   return 0;
 }
 

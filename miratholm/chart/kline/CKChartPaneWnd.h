@@ -236,6 +236,7 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg LRESULT OnHalpDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM symbol, LPARAM);
   afx_msg LRESULT OnLinkSymbol(WPARAM symbol, LPARAM);
+  afx_msg LRESULT OnInspectorNotice(WPARAM tool, LPARAM flag);
   afx_msg LRESULT OnColorChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   // 0x602: the synchronisation group's new list (wParam a CListID*); 1 when the pane took it.

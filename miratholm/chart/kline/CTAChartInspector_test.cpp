@@ -41,3 +41,19 @@ TEST_F(KChartPaneTest, TheInspectedBarsLinesShowInTheInspectorColumnAtOnce) {
 }
 
 }  // namespace
+
+// The main frame's word that the data inspector was switched on (0x603, flag 1) starts the
+// inspector on the newest bar; any other flag leaves the chart where it is.
+TEST_F(KChartPaneTest, TheInspectorSwitchedOnStartsOnTheNewestBar) {
+  CTAChartWnd* chart = OpenOnDays(100);
+  ASSERT_NE(nullptr, chart);
+  struct Case {
+    LPARAM flag;
+    BOOL follows;
+  };
+  for (const Case& c : {Case{0, FALSE}, Case{2, FALSE}, Case{1, TRUE}}) {
+    chart->SetFollowLastBar(FALSE);
+    pane_->SendMessage(WM_PANE_MODE_CHANGED, 13, c.flag);
+    EXPECT_EQ(c.follows, chart->IsFollowingLastBar()) << c.flag;
+  }
+}

@@ -858,6 +858,11 @@ void CTAChartWnd::TellToolNewestBar(int oldEnd) {
   }
 }
 
+void CTAChartWnd::OnSubChartChange(BOOL anchor) {
+  if (anchor) FollowNewestBar();
+  else RefreshToolAfterData(TRUE);
+}
+
 void CTAChartWnd::FollowNewestBar() {
   CDrawToolMgr* mgr = GetToolMgr();
   const GoxHistData* last = NewestBar();
