@@ -408,12 +408,21 @@ void CKChartPaneWnd::Relayout(RECT r) {
   GrowForFullScreen(&r);
   LayoutScrollBars(r);
   if (!m_pChartWnd || !m_pChartWnd->m_hWnd) return;
+  // The data inspector's area before and after the move: one that only now has room starts the
+  // inspector again on the newest bar.
+  CDrawToolMgr* tools = m_pChartWnd->GetToolMgr();
+  const bool inspecting = tools && tools->IsInspectorSelected();
+  CToolAreaInfo info;
+  const BOOL had = inspecting && m_pChartWnd->GetAreaInfo(m_pChartWnd->GetToolAreaIndex(), &info);
   const RECT c = GetChartRect(r);
   RECT now;
   m_pChartWnd->GetWindowRect(&now);
   ScreenToClient(&now);
   if (now.left != c.left || now.top != c.top || now.right != c.right || now.bottom != c.bottom)
     m_pChartWnd->MoveWindow(c.left, c.top, c.right - c.left, c.bottom - c.top, TRUE);
+  if (inspecting && GetFocus() == this && !had &&
+      m_pChartWnd->GetAreaInfo(m_pChartWnd->GetToolAreaIndex(), &info))
+    m_pChartWnd->OnSubChartChange(TRUE);
 }
 
 void CKChartPaneWnd::OnSize(UINT type, int cx, int cy) {

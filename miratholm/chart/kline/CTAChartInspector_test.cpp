@@ -57,3 +57,27 @@ TEST_F(KChartPaneTest, TheInspectorSwitchedOnStartsOnTheNewestBar) {
     EXPECT_EQ(c.follows, chart->IsFollowingLastBar()) << c.flag;
   }
 }
+
+// A relayout that gives the data inspector's area room again starts it on the newest bar; with
+// another tool, or with room before as after, the chart stays where it was.
+TEST_F(KChartPaneTest, ARelayoutThatGivesTheInspectorRoomStartsItOnTheNewestBar) {
+  CTAChartWnd* chart = OpenOnDays(100);
+  ASSERT_NE(nullptr, chart);
+  struct Case {
+    bool inspector;
+    int fromHeight;
+    BOOL follows;
+  };
+  for (const Case& c : {Case{false, 24, FALSE}, Case{true, 400, FALSE}, Case{true, 24, TRUE}}) {
+    SCOPED_TRACE(testing::Message() << c.inspector << " " << c.fromHeight);
+    tools_.SelectTool(c.inspector ? 13 : 0);
+    pane_->SetFocus();
+    pane_->Relayout(RECT{0, 0, 600, c.fromHeight});
+    CToolAreaInfo info;
+    ASSERT_EQ(c.fromHeight > 100, chart->GetAreaInfo(0, &info) != FALSE);
+    chart->SetFollowLastBar(FALSE);
+    pane_->Relayout(RECT{0, 0, 600, 400});
+    EXPECT_EQ(c.follows, chart->IsFollowingLastBar());
+  }
+  tools_.SelectTool(0);
+}
