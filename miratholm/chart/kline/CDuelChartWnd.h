@@ -94,6 +94,7 @@ class CDuelChartWnd : public CTABaseWnd {
   // ---- CTABaseWnd ----
   void InitChart() override;
   void OnDataNotify(int kind, const void* data, int keyAnswer) override;
+  void UpdateHighLowPrice() override { CalcRanges(); }
   BOOL OnShowChanged(BOOL shown) override;
   // A new symbol or a refresh rebuilds the chart and hands a drawing tool working in it the
   // newest bar.

@@ -310,6 +310,7 @@ void CKChartSimpleAction::Execute(CPaneWnd* wnd) {
         if (type == 3 || type == 6) break;
         s->SetShowHighLowPrice(!s->GetShowHighLowPrice());
         if (CTABaseWnd* chart = pane->GetChartWnd()) {
+          chart->UpdateHighLowPrice();
           BOOL changed = FALSE;
           chart->CalcKChartInfo(TRUE, &changed);
         }

@@ -516,6 +516,13 @@ CMenu* CKChartPaneWnd::BuildContextMenu(CPoint screen, CMenu& menu) {
     TrimContextMenu(&menu);
     return &menu;
   }
+  if (IsEODIntradayChart()) {
+    // The notice has no areas to act on: the plain menu, as it is.
+    if (!LoadLayoutMenu(kKChartEODMenu, menu)) return nullptr;
+    CMenu* eod = menu.GetSubMenu(0);
+    if (eod) TrimContextMenu(eod);
+    return eod;
+  }
   if (!LoadLayoutMenu(kKChartFreqMenu, menu)) return nullptr;
   CMenu* m = menu.GetSubMenu(0);
   if (!m) return nullptr;

@@ -82,6 +82,8 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
   ON_WM_SYSKEYDOWN()
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnHalpDataNotify)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
+  ON_MESSAGE(kKChartLinkSymbol, OnLinkSymbol)
+  ON_MESSAGE(WM_PANE_MODE_CHANGED, OnInspectorNotice)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnColorChanged)
   ON_MESSAGE(kKChartRefresh, OnRefresh)
   ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
@@ -382,6 +384,17 @@ void CKChartPaneWnd::UpdateInspector() {
   m_inspector.SetData(groups);
 }
 
+void CKChartPaneWnd::ShowInspectorLines(const std::vector<CInspectGroup>& groups) {
+  auto* chart = dynamic_cast<CTAChartWnd*>(m_pChartWnd);
+  if (!chart || !m_inspector.m_hWnd || !m_inspector.IsWindowVisible()) return;
+  std::vector<RECT> areas;
+  for (int i = 0; i < chart->GetAreaCount(); ++i) areas.push_back(chart->GetArea(i));
+  m_inspector.SetShowMainLines(chart->HasMainArea());
+  m_inspector.SetAreas(areas);
+  m_inspector.SetData(groups);
+  m_inspector.UpdateWindow();
+}
+
 void CKChartPaneWnd::GrowForFullScreen(RECT* r) {
   // The second full-screen mode keeps the bars and the buttons just outside the visible area.
   if (!GetKChartModeData() || !m_hWnd || !IsFrameInFullScreenMode2(this)) return;
@@ -395,12 +408,21 @@ void CKChartPaneWnd::Relayout(RECT r) {
   GrowForFullScreen(&r);
   LayoutScrollBars(r);
   if (!m_pChartWnd || !m_pChartWnd->m_hWnd) return;
+  // The data inspector's area before and after the move: one that only now has room starts the
+  // inspector again on the newest bar.
+  CDrawToolMgr* tools = m_pChartWnd->GetToolMgr();
+  const bool inspecting = tools && tools->IsInspectorSelected();
+  CToolAreaInfo info;
+  const BOOL had = inspecting && m_pChartWnd->GetAreaInfo(m_pChartWnd->GetToolAreaIndex(), &info);
   const RECT c = GetChartRect(r);
   RECT now;
   m_pChartWnd->GetWindowRect(&now);
   ScreenToClient(&now);
   if (now.left != c.left || now.top != c.top || now.right != c.right || now.bottom != c.bottom)
     m_pChartWnd->MoveWindow(c.left, c.top, c.right - c.left, c.bottom - c.top, TRUE);
+  if (inspecting && GetFocus() == this && !had &&
+      m_pChartWnd->GetAreaInfo(m_pChartWnd->GetToolAreaIndex(), &info))
+    m_pChartWnd->OnSubChartChange(TRUE);
 }
 
 void CKChartPaneWnd::OnSize(UINT type, int cx, int cy) {
@@ -560,6 +582,18 @@ LRESULT CKChartPaneWnd::OnShowSymbol(WPARAM symbol, LPARAM) {
   // The alert bar showed the old symbol's alerts.
   HideQuoteAlertBar(this);
   ChangeSymbol(CString(text), FALSE);
+  return 0;
+}
+
+LRESULT CKChartPaneWnd::OnLinkSymbol(WPARAM symbol, LPARAM) {
+  const char* text = reinterpret_cast<const char*>(symbol);
+  if (text && *text) ChangeSymbol(CString(text), TRUE);
+  return 0;
+}
+
+LRESULT CKChartPaneWnd::OnInspectorNotice(WPARAM, LPARAM flag) {
+  // The main frame tells the active pane that the data inspector was switched on or off.
+  if (m_pChartWnd && m_pChartWnd->m_hWnd) m_pChartWnd->OnSubChartChange(flag == 1);
   return 0;
 }
 
@@ -1077,6 +1111,8 @@ void CKChartPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   }
   if (layout != 0) return;
   auto post = [this](UINT id) { PostMessage(WM_COMMAND, id, 0); };
+  // The keys are the drawing tools' first: without their manager the chart takes none.
+  if (GetCurrentToolType() < 0) return;
   if (GetCurrentToolType() > 0) {
     // A drawing tool is current: Ctrl with + and - still sets the bar width; every key goes on
     // to the tool.
@@ -1107,6 +1143,7 @@ BOOL CKChartPaneWnd::KeyDownLayout1(UINT key, UINT repeat, UINT flags) {
     run(K::StepSymbol, key == VK_PRIOR ? 6204 : 6205);
     return TRUE;
   }
+  if (GetCurrentToolType() < 0) return FALSE;
   if (GetCurrentToolType() > 0) {
     // A drawing tool is current: the bar width and the inspector keys still act; every key goes
     // on to the tool.

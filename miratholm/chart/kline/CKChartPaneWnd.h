@@ -42,9 +42,13 @@ constexpr UINT kKChartZoomReset = 8554;
 constexpr UINT kKChartSettingsButton = 8555;
 constexpr UINT kKChartFreqButton = 8558;
 constexpr UINT kKChartRefresh = 0x605;
+// A linked pane's symbol (wParam the text), taken even while the settings lock the symbol.
+constexpr UINT kKChartLinkSymbol = 0x608;
 // The stock manager's notice to every registered pane: wParam 3 with its change record.
 constexpr UINT kKChartStockNotice = 0x46e;
 constexpr UINT kKChartFreqMenu = 8600;
+// The context menu of a chart that shows only its end-of-day notice.
+constexpr UINT kKChartEODMenu = 8540;
 constexpr UINT kKChartFullSheet = 6115;
 
 // The newest history bars of the pane's frequency.
@@ -143,6 +147,8 @@ class CKChartPaneWnd : public CPaneWnd {
   void LayoutInspector(RECT* r);
   // The column takes the chart's area rectangles and the inspector lines of the bar it shows.
   void UpdateInspector();
+  // The K-line chart's inspector column takes these lines and repaints at once.
+  void ShowInspectorLines(const std::vector<CInspectGroup>& groups);
 
   // ---- Settings ----
   // Commands 6115 (every page) and 8555 (the overlay and sub-chart pages): the settings sheet on
@@ -229,6 +235,8 @@ class CKChartPaneWnd : public CPaneWnd {
   afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg LRESULT OnHalpDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnShowSymbol(WPARAM symbol, LPARAM);
+  afx_msg LRESULT OnLinkSymbol(WPARAM symbol, LPARAM);
+  afx_msg LRESULT OnInspectorNotice(WPARAM tool, LPARAM flag);
   afx_msg LRESULT OnColorChanged(WPARAM, LPARAM);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   // 0x602: the synchronisation group's new list (wParam a CListID*); 1 when the pane took it.

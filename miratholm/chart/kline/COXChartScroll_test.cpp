@@ -60,3 +60,32 @@ TEST_F(KChartPaneTest, PointAndFigureGridWithoutTheValueScaleReachesTheRightMarg
     }
   }
 }
+
+// The inspector on the newest visible column keeps the tools following the newest column; on
+// any other column, or with no grid, they stop following.
+TEST_F(KChartPaneTest, PointAndFigureInspectorFollowsTheNewestOnlyOnTheLastVisibleColumn) {
+  OpenOnDays(200, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(3); });
+  ASSERT_NE(nullptr, pane_);
+  auto* ox = dynamic_cast<COXChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, ox);
+  ASSERT_TRUE(ox->GetData().IsReady());
+  const RECT g = ox->GetGridRect();
+  const int c = ox->GetCellSize();
+  int lastCol = -1;
+  for (int i = 0; i < ox->GetColumnsFit(); ++i)
+    if (ox->GetData().GetVisibleColumn(i)) lastCol = i;
+  ASSERT_GT(lastCol, 0);
+  struct Case {
+    int column;
+    int area;
+    BOOL follows;
+  };
+  for (const Case& t : {Case{lastCol, 0, TRUE}, Case{0, 0, FALSE}, Case{lastCol, 1, FALSE}}) {
+    ox->SetFollowLastBar(t.area == 1);
+    const POINT q = {g.left + c * t.column + c / 2, (g.top + g.bottom) / 2};
+    CToolChartPos pos;
+    ASSERT_TRUE(ox->PointToAnchor(0, &q, &pos));
+    ox->OnInspectorMoved(t.area, &pos);
+    EXPECT_EQ(t.area == 1 ? TRUE : t.follows, ox->IsFollowingLastBar()) << t.column << " " << t.area;
+  }
+}

@@ -126,6 +126,14 @@ BOOL COXChartWnd::ResolveAnchor(int area, int freq, int date, int time, double v
   return FALSE;
 }
 
+void COXChartWnd::OnInspectorMoved(int area, const CToolChartPos* pos) {
+  if (area != 0 || !pos || !HasToolGrid() || !m_data.IsReady() || VisibleColumns() <= 0) return;
+  // The column positions carry the column's sequence where bars carry their time.
+  const COXColumn* last = nullptr;
+  for (int i = VisibleColumns() - 1; i >= 0 && !last; --i) last = m_data.GetVisibleColumn(i);
+  SetFollowLastBar(last && last->date == pos->nDate && last->sequence == pos->nTime);
+}
+
 BOOL COXChartWnd::StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) {
   if (area != 0 || !pos || !out || !HasToolGrid() || !m_data.IsReady() || VisibleColumns() <= 0) return FALSE;
   int index = pos->nBar + bars;

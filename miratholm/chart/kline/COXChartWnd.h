@@ -87,6 +87,8 @@ class COXChartWnd : public CTABaseWnd {
   BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;
   // The visible column of that date and sequence; with date -10 the first whose boxes hold value.
   BOOL ResolveAnchor(int area, int freq, int date, int time, double value, CToolChartPos* out, BOOL* inRange) override;
+  // The inspector on the newest visible column keeps the tools following the newest column.
+  void OnInspectorMoved(int area, const CToolChartPos* pos) override;
   // By columns (onto the column's top for X, bottom for O) or rows, scrolling the chart at its edges.
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
   void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;

@@ -86,6 +86,11 @@ class CTABaseWnd : public CToolPaneBase {
   // Draws the whole chart as the window shows it into dc.
   virtual void Print(CDC* dc, int scale);
   virtual BOOL CalcKChartInfo(BOOL full, BOOL* changed);
+  // The high and low marks follow a change of ShowHighLowPrice (a chart that keeps its own).
+  virtual void UpdateHighLowPrice() {}
+  // The data inspector was switched on (anchor: it starts on the newest bar) or the sub-charts
+  // changed under the drawings.
+  virtual void OnSubChartChange(BOOL anchor) {}
   virtual void GetAreaRectByIndex(int index, RECT* out);
   virtual void ScrollByBars(int step) {}
   virtual void ToggleMaximizeArea() {}

@@ -233,6 +233,14 @@ int CTAChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vecto
   std::vector<CInspectLine> lines;
   m_pTAObj->GetInspectorText(key, model, a, &lines, 1, 5);
   for (const CInspectLine& l : lines) out->push_back({l.label, l.value, l.color});
+  // The pane's inspector column shows the inspected bar's lines at once, for the chart type.
+  CKChartPaneWnd* pane = GetKChartPane();
+  CKChartModeData* settings = GetModeData();
+  if (pane && settings && IsDataAuthorized() && pane->IsInspectorShown()) {
+    std::vector<CInspectGroup> groups;
+    m_pTAObj->GetInspectorLines(key, model, a, &groups, settings->GetChartType(m_nFreq));
+    pane->ShowInspectorLines(groups);
+  }
   // The inspected bar is the model's news position now: while a tool is current the news slot
   // lists that bar's headlines.
   RefreshNews();

@@ -1399,10 +1399,13 @@ TEST_F(ChartToolsTest, TheNewsSlotFollowsTheInspectedBarWhileAToolIsCurrent) {
   std::vector<CToolInspectLine> rows;
   ASSERT_GT(chart_->GetInspectorText(0, &pos, &rows), 5);
   EXPECT_EQ(std::vector<std::string>{"On the fifth"}, titles());
+  // A bar before today is asked of the stock news alone; today's bar over its days of both.
+  EXPECT_EQ(1, list->GetMode());
   // A new symbol (here the same one again) brings the news position back to the newest bar.
   chart_->OnSymbolChanged();
   Pump();
   EXPECT_EQ(std::vector<std::string>{"On the eighth"}, titles());
+  EXPECT_EQ(2, list->GetMode());
 }
 
 namespace {

@@ -477,7 +477,10 @@ void CTAChartWnd::RefreshNews(BOOL force) {
   if (!force && id == m_newsQuery.symbol && end == m_newsQuery.date && days == m_newsQuery.days) return;
   m_newsQuery = {id, end, days};
   date.Format("%d", first);
-  m_newsPanel.SetQuery(id, date, std::max(days, 0));
+  // A bar before today has only the stock news archive; today's bar alone the providers' live
+  // news; a range up to today both.
+  const int mode = end < live ? 1 : days < 2 ? 0 : 2;
+  m_newsPanel.SetQuery(id, date, std::max(days, 0), mode);
 }
 
 void CTAChartWnd::Redraw() {
@@ -519,6 +522,9 @@ BOOL CTAChartWnd::LoadAndPrepare(CStockKey* key, int freq, BOOL keep) {
   m_pTAObj->RemoveSubTADataTypes(key);
   if (!m_pTAObj->LoadHistData(scheme, key, v, keep, 1)) return FALSE;
   m_pTAObj->ClearTALists();
+  // The settings' registry answers the indicator parameters of this frequency to everything that
+  // asks by kind (a newly chosen slot indicator, the parameter dialogs).
+  settings->RegisterCurrentParams();
   m_pTAObj->BuildTAList(key);
   m_pTAObj->AddSubTADataTypes(key);
   const int bars = m_pTAObj->GetBarCount();
@@ -773,9 +779,10 @@ BOOL CTAChartWnd::ReloadIndicators(CStockKey* key) {
   if (!key) return FALSE;
   m_pTAObj->RemoveSubTADataTypes(key);
   m_pTAObj->ClearTALists();
+  CKChartModeData* settings = GetModeData();
+  if (settings) settings->RegisterCurrentParams();
   m_pTAObj->BuildTAList(key);
   m_pTAObj->AddSubTADataTypes(key);
-  CKChartModeData* settings = GetModeData();
   m_bAnyMA = FALSE;
   if (CKChartMainSetting* main = settings ? settings->GetMainSetting(m_nFreq) : nullptr)
     for (int i = 0; i < 6; ++i) m_bAnyMA = m_bAnyMA || main->IsMAShown(i);
@@ -849,6 +856,11 @@ void CTAChartWnd::TellToolNewestBar(int oldEnd) {
     BindCurrentTool();
     Invalidate(FALSE);
   }
+}
+
+void CTAChartWnd::OnSubChartChange(BOOL anchor) {
+  if (anchor) FollowNewestBar();
+  else RefreshToolAfterData(TRUE);
 }
 
 void CTAChartWnd::FollowNewestBar() {

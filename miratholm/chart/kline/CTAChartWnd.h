@@ -127,6 +127,7 @@ class CTAChartWnd : public CTABaseWnd {
   void NormalizeAreaName(CString& name) override;
   int FindAreaByName(const CString& name, BOOL exact) override;
   BOOL GetAreaInfo(int area, CToolAreaInfo* out) override;
+  void OnSubChartChange(BOOL anchor) override;
   BOOL PointToAnchor(int area, const POINT* pt, CToolChartPos* out) override;
   BOOL FormatAreaValue(int area, double value, CString* out) override;
   BOOL AnchorToViewPoint(int area, POINT* out, const CToolChartPos* pos, BOOL clamp) override;

@@ -75,12 +75,14 @@ int DaysBetween(int from, int to) { return static_cast<int>((DaySeconds(to) - Da
 
 }  // namespace
 
-BOOL CTANewsListWnd::SetQuery(const CString& symbol, const CString& date, int days) {
-  if ((m_news || m_live) && symbol == m_symbol && date == m_date && days == m_days) return FALSE;
-  const bool changed = symbol != m_symbol || date != m_date || days != m_days;
+BOOL CTANewsListWnd::SetQuery(const CString& symbol, const CString& date, int days, int mode) {
+  if (mode < 0 || mode > 2) return FALSE;
+  if ((m_news || m_live) && symbol == m_symbol && date == m_date && days == m_days && mode == m_mode) return FALSE;
+  const bool changed = symbol != m_symbol || date != m_date || days != m_days || mode != m_mode;
   m_symbol = symbol;
   m_date = date;
   m_days = days;
+  m_mode = mode;
   m_nTop = 0;
   if (changed) m_nSelected = 0;
   m_news.reset();
@@ -96,11 +98,16 @@ BOOL CTANewsListWnd::SetQuery(const CString& symbol, const CString& date, int da
   const int last = DayOf(DaySeconds(first) + static_cast<std::time_t>(days - 1) * 86400);
   // The days from the news cache's first one on are the providers'; the stock news keeps the
   // days before them.
-  int stockDays = days;
+  int stockDays = mode == 0 ? 0 : days;
   CString oldest;
   CNewsCage* cage = mgr->GetNewsCage();
-  if (cage && cage->GetFirstNewsDay(&oldest) && std::atoi(oldest.GetString()) > 0 &&
-      std::atoi(oldest.GetString()) <= last) {
+  if (mode == 0) {
+    // Provider news alone, over the whole range.
+    m_liveFrom.Format("%d", first);
+    m_liveTo.Format("%d", last);
+    LoadLive();
+  } else if (mode == 2 && cage && cage->GetFirstNewsDay(&oldest) && std::atoi(oldest.GetString()) > 0 &&
+             std::atoi(oldest.GetString()) <= last) {
     const int liveFirst = std::max(first, std::atoi(oldest.GetString()));
     m_liveFrom.Format("%d", liveFirst);
     m_liveTo.Format("%d", last);

@@ -38,11 +38,12 @@ class CTANewsListWnd : public CGridWnd {
   // The marker as wide as ">>" (the grid's least width in the second full-screen mode), the time
   // as "00/00 00:00" and one more character, the title the rest of the width.
   void UpdateColumnWidths();
-  // The headlines of symbol over days days from date (yyyymmdd): the news providers' live
-  // headlines for the days the news cache holds, newest first, then the stock news of the
-  // earlier days; TRUE when the query changed and the headlines were read anew (an unchanged
-  // query keeps the list).
-  BOOL SetQuery(const CString& symbol, const CString& date, int days);
+  // The headlines of symbol over days days from date (yyyymmdd) by mode: 0 the news providers'
+  // live headlines alone, 1 the stock news alone, 2 the live headlines for the days the news
+  // cache holds, newest first, then the stock news of the earlier days; TRUE when the query
+  // changed and the headlines were read anew (an unchanged query keeps the list).
+  BOOL SetQuery(const CString& symbol, const CString& date, int days, int mode = 2);
+  int GetMode() const { return m_mode; }
   // A provider's new headline (notice of a news notification) joins the live rows when it is the
   // list's symbol's and within its days (the selected headline stays selected); TRUE when it was
   // added.
@@ -110,6 +111,7 @@ class CTANewsListWnd : public CGridWnd {
   CString m_liveFrom, m_liveTo;  // yyyymmdd, the days of the live rows
   CString m_symbol, m_date;
   int m_days = 0;
+  int m_mode = 2;
   int m_nTop = 0, m_nSelected = 0;
   int m_nHoverRow = -1, m_nHoverCol = -1;
   RECT m_hit[3][kMaxHitRows] = {};  // the cells' clickable rectangles as last drawn (column 0 none)

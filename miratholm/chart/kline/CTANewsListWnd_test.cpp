@@ -125,4 +125,29 @@ TEST_F(KChartPaneTest, ANewProviderBringsItsHeadlinesIntoTheList) {
   EXPECT_EQ(selected, now);
 }
 
+// The three query modes: the providers' live headlines alone, the stock news alone, or the live
+// ones for the days the news cache holds and the stock news of the earlier days. The chart asks
+// for both over the newest bar's days.
+TEST_F(NewsListTest, TheModeChoosesTheProvidersTheStockNewsOrBoth) {
+  CTANewsListWnd* list = OpenList();
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ(2, list->GetMode());
+  const CString symbol = list->GetSymbol();
+  // The 30 headlines lie in the news cache's days: both modes that read the providers take them
+  // from there; the stock news alone reads them from the archive.
+  struct Case {
+    int mode;
+    BOOL read;
+    int live, stock, modeAfter;
+  };
+  for (const Case& c : {Case{1, TRUE, 0, 30, 1}, Case{0, TRUE, 30, 0, 0}, Case{2, TRUE, 30, 0, 2},
+                        Case{3, FALSE, 30, 0, 2}}) {
+    SCOPED_TRACE(c.mode);
+    EXPECT_EQ(c.read, list->SetQuery(symbol, "20250301", 10, c.mode));
+    EXPECT_EQ(c.live, list->GetLiveCount());
+    EXPECT_EQ(c.stock, list->GetItemCount() - list->GetLiveCount());
+    EXPECT_EQ(c.modeAfter, list->GetMode());
+  }
+}
+
 }  // namespace

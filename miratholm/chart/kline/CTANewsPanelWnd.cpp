@@ -45,11 +45,11 @@ int CTANewsPanelWnd::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
-BOOL CTANewsPanelWnd::SetQuery(const CString& symbol, const CString& date, int days) {
+BOOL CTANewsPanelWnd::SetQuery(const CString& symbol, const CString& date, int days, int mode) {
   m_strSymbol = symbol;
   m_strDate = date;
   m_nDays = days;
-  const BOOL read = m_list.SetQuery(symbol, date, days);
+  const BOOL read = m_list.SetQuery(symbol, date, days, mode);
   RecalcLayout();
   return read;
 }

@@ -24,7 +24,7 @@ class CTANewsPanelWnd : public CWnd {
 
   // The headlines of symbol over days days from date (yyyymmdd); the panel is laid out again.
   // TRUE when the list read them anew.
-  BOOL SetQuery(const CString& symbol, const CString& date, int days);
+  BOOL SetQuery(const CString& symbol, const CString& date, int days, int mode = 2);
   // The quote library's news notifications (kind, record); TRUE when the list changed.
   BOOL OnDataNotify(int kind, const void* data);
   // Enter opens the selected headline, Up and Down move the selection; FALSE for other keys.

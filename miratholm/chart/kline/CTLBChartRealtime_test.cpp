@@ -20,3 +20,30 @@ TEST_F(KChartPaneTest, TheThreeLineBreakDayOfABidQuotedSymbolClosesAtItsBid) {
   ASSERT_GT(m.GetLineCount(), 0);
   EXPECT_EQ(1100.0, m.GetLine(m.GetLineCount() - 1).GetValue(0)) << "the bid, not the last deal";
 }
+
+// Each new minute line takes one of the empty slots right of the newest line, so the view stands
+// still; once they are used up the chart keeps three again.
+TEST_F(KChartPaneTest, NewMinuteLinesUseUpTheThreeLineBreakChartsReserveThenItStartsAgain) {
+  src_.SetHistory(sym_, QUOTE_FREQ_MIN1, Minutes(120, 1000));
+  Start();
+  Deal(sym_, 32410, 1000);
+  Open(2, 600, 400, 1, [](CKChartModeData& s) { s.SetChartTypeAll(6); });
+  auto* tlb = dynamic_cast<CTLBChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, tlb);
+  ASSERT_EQ(3, tlb->GetReserve());
+  std::vector<int> reserves;
+  int lines = tlb->GetModel().GetLineCount();
+  for (int i = 1; i <= 12 && reserves.size() < 5; ++i) {
+    const int last = tlb->GetLastLine();
+    Deal(sym_, 32405 + 60 * i, 1000 + 10 * i);
+    const int now = tlb->GetModel().GetLineCount();
+    if (now == lines + 1) {
+      reserves.push_back(tlb->GetReserve());
+      if (tlb->GetReserve() > 0 && tlb->GetTotal() > tlb->GetSlots()) {
+        EXPECT_EQ(last, tlb->GetLastLine()) << i;
+      }
+    }
+    lines = now;
+  }
+  EXPECT_EQ((std::vector<int>{2, 1, 0, 3, 2}), reserves);
+}

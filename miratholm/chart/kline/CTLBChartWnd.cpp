@@ -155,6 +155,7 @@ BOOL CTLBChartWnd::Reload() {
   m_history.clear();
   m_nFreq = GetEffectiveFreq(key, settings);
   m_model.SetFreq(m_nFreq);
+  if (settings) settings->RegisterCurrentParams();
   if (key && settings) {
     // The newest bars of the history; today's bars follow from the quote (UpdateRealtime).
     m_model.SetRealtimeBars({});
@@ -196,7 +197,16 @@ void CTLBChartWnd::UpdateRealtime() {
   const int n = m_model.GetLineCount();
   const bool atNewest = m_nLast >= n - 1;
   const int fromEnd = n - 1 - m_nLast;
-  BuildViewLines();
+  const int added = BuildViewLines() - n;
+  // On tick and minute charts new lines fill the empty slots kept right of the newest, so the
+  // view stands still; once the newest line has run past them a minute chart keeps three again
+  // (a tick chart goes on without, never below none).
+  if ((CFrequencyUtility::IsTick(m_nFreq) || CFrequencyUtility::IsMin(m_nFreq)) && added > 0) {
+    int reserve = m_nReserve - added;
+    if (m_nReserve + m_nLast - added - m_nTotal + 1 < 0 && CFrequencyUtility::IsMin(m_nFreq))
+      reserve = CalcReserveLines(m_nVisible);
+    m_nReserve = std::max(0, reserve);
+  }
   if (!atNewest) m_nLast = m_model.GetLineCount() - 1 - fromEnd;
   PlaceView(atNewest);
   CalcRange(FALSE);
@@ -223,9 +233,11 @@ int CTLBChartWnd::BuildViewLines() {
   }
   if (key && key->IsQuoteValid() && day > 0 && !Missing(day)) {
     if (CFrequencyUtility::IsMin(m_nFreq)) {
-      const bool haveToday = !bars.empty() && bars.back().nDate >= day;
       auto* ta = dynamic_cast<CTAStockKey*>(key);
-      if (ta && !haveToday && ta->UpdateMinTickData(m_nFreq)) {
+      if (ta && ta->UpdateMinTickData(m_nFreq) && !ta->GetMinTickData(m_nFreq).empty()) {
+        // The history read at loading holds today's minutes only as far as they had come: the
+        // live minute bars give all of today's.
+        while (!bars.empty() && bars.back().nDate >= day) bars.pop_back();
         for (const GoxMinTick& m : ta->GetMinTickData(m_nFreq)) {
           if (m.nClose <= 0 || Missing(m.nClose)) continue;
           GoxHistData b = {};

@@ -24,6 +24,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/chart/kline/CDuelChartWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/chart/kline/CKChartPaneAction.h"
 #include "miratholm/chart/kline/CSubChartDlg.h"
@@ -185,6 +186,8 @@ class KChartPaneTest : public pane_test::Fixture<KChartHost> {
     sym_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
     other_ = src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 1000);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("kchartpane", 900, 500));
+    // The main frame's drawing-tool manager, which the pane's keys need.
+    ASSERT_TRUE(tools_.CreateTools(&parent_));
   }
   void Start() { ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_)); }
   void TearDown() override { StopAll(pane_); }
@@ -245,4 +248,5 @@ class KChartPaneTest : public pane_test::Fixture<KChartHost> {
   LateSource src_;
   int sym_ = 0, other_ = 0;
   TestPane* pane_ = nullptr;
+  CDrawToolMgr tools_;
 };
