@@ -176,6 +176,11 @@ LRESULT CTradeReportController::OnRequestDone(LPARAM lTag) {
       if (!m_bSilent) CViewTitleBase::ShowViewMessage(m_pOwner, text, MB_OK | MB_ICONSTOP);
     }
     result->Release();
+  } else {
+    // A question that ended without an answer says so like a refused one.
+    const CString text = Text(37490);
+    SetMessage(text);
+    if (!m_bSilent) CViewTitleBase::ShowViewMessage(m_pOwner, text, MB_OK | MB_ICONSTOP);
   }
   if (done.what != Asked::kOneOrder) done.pRequest->Release();
   if (m_pending.empty()) {
