@@ -43,6 +43,10 @@
 
 using namespace trade_report_pane;
 
+namespace {
+constexpr UINT kStrQueryGotNoAnswer = 60080;
+}  // namespace
+
 // ---- Queries ----
 
 void CTradeReportController::EnableQueryButtons(BOOL bEnable) {
@@ -177,8 +181,9 @@ LRESULT CTradeReportController::OnRequestDone(LPARAM lTag) {
     }
     result->Release();
   } else {
-    // A question that ended without an answer says so like a refused one.
-    const CString text = Text(37490);
+    // A question that ended without an answer says so like a refused one (the resource table's
+    // no-answer text).
+    const CString text = Text(kStrQueryGotNoAnswer);
     SetMessage(text);
     if (!m_bSilent) CViewTitleBase::ShowViewMessage(m_pOwner, text, MB_OK | MB_ICONSTOP);
   }
