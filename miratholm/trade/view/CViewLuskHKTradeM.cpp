@@ -172,6 +172,7 @@ BOOL CViewLuskHKTradeM::CreateColumns() {
   // The trade kind is the form's when it orders in the special session only; the stock form
   // names it itself.
   if (CXTPReportColumn* kind = cols->Find(Rec::kTradeKind)) kind->SetVisible(FALSE);
+  if (CXTPReportColumn* price = cols->Find(Rec::kPrice)) price->SetVisible(GetTradeType() != 2);
   return TRUE;
 }
 
@@ -223,6 +224,13 @@ void CViewLuskHKTradeM::DoPropExchange(CXTPPropExchange* pPX) {
   }
   std::vector<COrder> orders = ReadBucketSection(section.get());
   if (!orders.empty()) AddBucketOrders(orders);
+}
+
+void CViewLuskHKTradeM::SetTradeType(DWORD dwType) {
+  CViewTradeM::SetTradeType(dwType);
+  if (m_pGrid == nullptr || m_pGrid->GetColumns() == nullptr) return;
+  if (CXTPReportColumn* price = m_pGrid->GetColumns()->Find(Rec::kPrice)) price->SetVisible(GetTradeType() != 2);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
 BOOL CViewLuskHKTradeM::TakesBucketOrder(const COrder& order) const { return order.DealType == 0 || order.DealType == 4; }

@@ -56,6 +56,9 @@ class CViewLuskHKTradeM : public CViewTradeM {
   void DoPropExchange(CXTPPropExchange* pPX) override;
   // Taiwan and Hong Kong stock orders of a bucket file.
   BOOL TakesBucketOrder(const COrder& order) const override;
+  // The after-hours trade type (2) trades at the close: its rows have no price to give, and the
+  // price column goes.
+  void SetTradeType(DWORD dwType) override;
 
  protected:
   BOOL CreateColumns() override;

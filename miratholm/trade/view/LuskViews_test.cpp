@@ -12,6 +12,7 @@
 #include "miratholm/trade/view/CViewLuskHKTradeM.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "miratholm/trade/view/QueryViewsTestRig.h"
+#include "platform/xtp/CXTPReportColumn.h"
 
 namespace {
 
@@ -93,6 +94,20 @@ TEST(LuskSendChecks, TheBatchAndTheRowButtonAskForAPriceApart) {
   for (const auto& c : cases) {
     EXPECT_STREQ(LuskCheckOrder(c.order, 400).pszCheck, c.batch) << c.what;
     EXPECT_STREQ(LuskCheckOrder(c.order, 400, TRUE).pszCheck, c.row) << c.what;
+  }
+}
+
+TEST_F(QueryViews, TheOrderListHasNoPriceColumnForTheAfterHoursTradeType) {
+  auto* view = MakeView<CViewLuskHKTradeM>();
+  CXTPReportColumn* price = view->GetGrid()->GetColumns()->Find(CLuskHKStockTradeRec::kPrice);
+  ASSERT_NE(price, nullptr);
+  const struct {
+    DWORD type;
+    bool shown;
+  } cases[] = {{2, false}, {0, true}, {1, true}, {2, false}};
+  for (const auto& c : cases) {
+    view->SetTradeType(c.type);
+    EXPECT_EQ(price->IsVisible() != FALSE, c.shown) << c.type;
   }
 }
 
