@@ -26,6 +26,7 @@
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/frame/MainFrameServices.h"
+#include "miratholm/frame/TradePane.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/trade/TradeSvcInitDlg.h"
 #include "miratholm/common/global/IStockMgr.h"
@@ -74,6 +75,7 @@ BOOL TradeSessionCommand(UINT id) {
 
 CYorvModule::~CYorvModule() {
   if (g_running == this) g_running = nullptr;
+  if (m_bNamesServices) CTradePane::SetServiceNamer(nullptr);
   if (m_lists.GetSafeHwnd() != nullptr) m_lists.DestroyWindow();
   if (m_reports.GetSafeHwnd() != nullptr) m_reports.DestroyWindow();
   if (m_yorv.GetSafeHwnd() != nullptr) m_yorv.DestroyWindow();
@@ -96,6 +98,12 @@ BOOL CYorvModule::InitPos(HWND parent) {
     GoxMainLog()(GOXLOG_ERROR).Write("Trade services cannot start: the program runs without them");
     return TRUE;
   }
+  // The trade panes list their services by the names the module gives them.
+  CTradePane::SetServiceNamer([this](const CString& tsid) {
+    const CTradeSvcMorv2* service = m_yorv.FindService(tsid);
+    return service != nullptr ? service->GetName() : CString();
+  });
+  m_bNamesServices = true;
   // The accounts' holdings become their account lists.
   if (m_lists.Create(&m_session)) m_yorv.SetHoldingsListener(m_lists.MakeListener());
   // (The push-message module's listener, when it came first, does the same and more.)

@@ -127,6 +127,8 @@ class CYorvModule : public IMorvModule {
   void ServiceConnChanged(int i, BOOL connected);
   CMgrYorv2 m_yorv;
   CTradeAccountSource m_accounts{m_yorv};
+  // The trade panes ask this module for their services' names while it runs.
+  bool m_bNamesServices = false;
   CMgrMsg* m_msg = nullptr;
   HWND m_stockWnd = nullptr;
   CWnd m_session;

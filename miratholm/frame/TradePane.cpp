@@ -307,6 +307,20 @@ CTradePane::PageOpener& PageOpenerSlot() {
 
 void CTradePane::SetPageOpener(PageOpener opener) { PageOpenerSlot() = std::move(opener); }
 
+namespace {
+CTradePane::ServiceNamer& ServiceNamerSlot() {
+  static CTradePane::ServiceNamer namer;
+  return namer;
+}
+}  // namespace
+
+void CTradePane::SetServiceNamer(ServiceNamer namer) { ServiceNamerSlot() = std::move(namer); }
+
+CString CTradePane::GetServiceName() const {
+  const ServiceNamer& namer = ServiceNamerSlot();
+  return m_strServiceId.IsEmpty() || !namer ? CString() : namer(m_strServiceId);
+}
+
 BOOL CTradePane::OpenServicePage() const {
   CDealMgr* deals = DealMgr();
   ITSConfig* config = deals != nullptr && !m_strServiceId.IsEmpty() ? deals->GetConfigObject(m_strServiceId) : nullptr;
@@ -619,7 +633,10 @@ int CTradePaneMgr::CountTradePanes(int* pReports) const {
 
 CString CTradePaneMgr::GetTradePaneTitle(const CTradePane* pPane) const {
   if (pPane == nullptr) return CString();
-  // The service's name tells the panes apart: its id, as the trade API names it.
+  // The service's display name tells the panes apart; a service the trade connection module
+  // does not name goes by the pane's title and the service's id, so no entry is blank.
+  const CString name = pPane->GetServiceName();
+  if (!name.IsEmpty()) return name;
   CString title = pPane->GetTitle();
   if (!pPane->GetServiceId().IsEmpty()) title += " " + pPane->GetServiceId();
   return title;

@@ -250,6 +250,12 @@ class CTradePane : public CXTPDockingPane {
   // Where a service page goes (for tests); the outside browser by default.
   using PageOpener = std::function<BOOL(const CString&)>;
   static void SetPageOpener(PageOpener opener);
+  // The display name of the pane's service, as the trade connection module lists it; "" for a
+  // pane without a service or a service the module does not know.
+  CString GetServiceName() const;
+  // Who knows the services' display names (the trade connection module); none: no names.
+  using ServiceNamer = std::function<CString(const CString& strTsid)>;
+  static void SetServiceNamer(ServiceNamer namer);
 
  private:
   int m_nKind;

@@ -202,6 +202,23 @@ TEST_F(TradePaneTest, EveryServiceHasAHiddenPaneBesideTheReportPaneUntilTheFrame
   EXPECT_EQ(Profile(5, "ReportBarTradeModeProp", "Direction"), 3);
 }
 
+TEST_F(TradePaneTest, PaneListsNameTheServicesAsTheTradeModuleDoes) {
+  host_.services = {"TS1", "TS2"};
+  CTradePane::SetServiceNamer([](const CString& tsid) { return tsid == "TS1" ? CString("Broker One") : CString(); });
+  CMainFrame* frame = Make();
+  ASSERT_NE(frame, nullptr);
+  CTradePaneMgr* mgr = frame->GetDockingPaneManager();
+  CTradePane* one = mgr->FindTradePane(6600);
+  CTradePane* two = mgr->FindTradePane(6601);
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(std::string(one->GetServiceName()), "Broker One");
+  EXPECT_EQ(std::string(mgr->GetTradePaneTitle(one)), "Broker One");
+  EXPECT_EQ(std::string(two->GetServiceName()), "");
+  EXPECT_EQ(std::string(mgr->GetTradePaneTitle(two)), std::string(two->GetTitle()) + " TS2") << "never a blank entry";
+  CTradePane::SetServiceNamer(nullptr);
+}
+
 TEST_F(TradePaneTest, StoredDirectionsAndVisibilityComeBackAndTheDockCommandsAreKept) {
   const struct {
     int storedOrder, storedReport, visible;  // -99: nothing stored

@@ -812,8 +812,9 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
     CGoxLogMgr::WriteProcEnd(kLogCategory, "Detail");
     return 1;
   }
-  if ((nCommand != 6901 && nCommand != 6902) || order.RemainVol <= 0) return 0;
-  if (nCommand == 6902 && m_nShownMarket == 2) return 0;
+  if ((nCommand != 6901 && nCommand != 6902 && nCommand != 6903) || order.RemainVol <= 0) return 0;
+  if (nCommand != 6901 && m_nShownMarket == 2) return 0;
+  if (nCommand == 6903 && !CTradeReportSource::OffersPriceChange(m_nShownMarket, order)) return 0;
   // The row shows the order as the last answer gave it: the cancel or change is built from the
   // order as the service holds it now, under its own number, and refused when it works no more.
   COrder now;
@@ -830,11 +831,12 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
   order.AccDeal = m_current.strId;
   order.AccKey = m_current.strKey;
   order.TSID = m_strTsid;
-  const char* name = nCommand == 6901 ? "Cancel" : "Modify";
+  const char* name = nCommand == 6901 ? "Cancel" : nCommand == 6902 ? "Modify" : "ModifyPrice";
   CGoxLogMgr::WriteProcStart(kLogCategory, name);
   BOOL sent = FALSE;
   CDealMgr* deal = DealMgr();
   COrderModifyDlg modify(&order, m_pOwner);
+  modify.SetPriceOnly(nCommand == 6903);
   if (deal != nullptr && (nCommand == 6901 || RunModal(modify, order) == IDOK)) {
     int out = 0;
     sent = deal->SendOrder(&order, nCommand == 6901 ? AUTH_CANCEL : AUTH_MODIFY, &out, m_pOwner->GetTopLevelParent());

@@ -43,6 +43,10 @@
 
 using namespace trade_report_pane;
 
+namespace {
+constexpr UINT kStrQueryGotNoAnswer = 60080;
+}  // namespace
+
 // ---- Queries ----
 
 void CTradeReportController::EnableQueryButtons(BOOL bEnable) {
@@ -176,6 +180,12 @@ LRESULT CTradeReportController::OnRequestDone(LPARAM lTag) {
       if (!m_bSilent) CViewTitleBase::ShowViewMessage(m_pOwner, text, MB_OK | MB_ICONSTOP);
     }
     result->Release();
+  } else {
+    // A question that ended without an answer says so like a refused one (the resource table's
+    // no-answer text).
+    const CString text = Text(kStrQueryGotNoAnswer);
+    SetMessage(text);
+    if (!m_bSilent) CViewTitleBase::ShowViewMessage(m_pOwner, text, MB_OK | MB_ICONSTOP);
   }
   if (done.what != Asked::kOneOrder) done.pRequest->Release();
   if (m_pending.empty()) {

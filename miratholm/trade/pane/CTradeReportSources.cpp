@@ -271,6 +271,15 @@ std::vector<COrder> CTradeReportSource::CollectCheckedOrders() const {
   return out;
 }
 
+bool CTradeReportSource::OffersPriceChange(int nMarket, const COrder& o) {
+  // A stock order's price changes unless it trades at a fixed price (odd lots, the day's odd
+  // lots, the after-hours fixed price) or at the market; a futures or options order's unless
+  // it is priced by range with a condition other than rest-of-day. Overseas orders never.
+  if (nMarket == 0) return o.TT != 1 && o.TT != 11 && o.TT != 2 && o.PT != 4;
+  if (nMarket == 1) return !(o.PT == 2 && o.Cond != 'R');
+  return false;
+}
+
 bool CTradeReportSource::StillWorks(const COrder& o) const {
   return o.RemainVol > 0 && (m_nMarket != 2 || (o.Flags & ORDER_FLAG_CANCELLABLE) != 0);
 }
@@ -285,6 +294,7 @@ std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow
   if (order == nullptr || sub != 0 || !StillWorks(*order)) return out;
   out.emplace_back(6901, TradeString(kStrCancelButton));
   if (m_nMarket != 2) out.emplace_back(6902, TradeString(kStrModifyButton));
+  if (OffersPriceChange(m_nMarket, *order)) out.emplace_back(6903, TradeString(kStrModifyPrice));
   return out;
 }
 

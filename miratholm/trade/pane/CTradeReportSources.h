@@ -83,8 +83,10 @@ class CTradeReportSource {
   // The orders of the checked rows, in row order.
   std::vector<COrder> CollectCheckedOrders() const;
   // The in-cell buttons of a row (command, caption): a working order's cancel and, except for
-  // Hong Kong, its change button.
+  // Hong Kong, its change button and, where its price may change, its change-price button.
   std::vector<std::pair<int, CString>> GetCellButtons(int nRow) const;
+  // Whether a working order of that market offers its change-price button (6903).
+  static bool OffersPriceChange(int nMarket, const COrder& order);
   // The detail button of an order's row (its own row, of a stock or futures and options order
   // whose status is plain text): command 6914.
   std::vector<std::pair<int, CString>> GetDetailButtons(int nRow) const;

@@ -610,16 +610,18 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
     auto* buttons = dynamic_cast<CTradeReportButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
     ASSERT_NE(buttons, nullptr);
     const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
-    EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 2 : 0) << i;
+    EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 3 : 0) << i;
     if (isWorking) {
-      // Cancel and change as pictures in small slots; a click finds its button by the slot.
+      // Cancel, change and change price as pictures in small slots; a click finds its button by
+      // the slot.
       EXPECT_EQ(buttons->GetButtonWidth(), CTradeReportButtonsItem::kButtonWidth);
       EXPECT_EQ(buttons->GetButton(0)->nImage, 4);
       EXPECT_EQ(buttons->GetButton(1)->nImage, 9);
+      EXPECT_EQ(buttons->GetButton(2)->nImage, 10);
       CTradeReportSource* source = c_->GetSource(false);
       const struct {
         int x, command;
-      } hits[] = {{100, 6901}, {118, 6901}, {119, 6902}, {137, 6902}, {138, 0}, {99, 0}};
+      } hits[] = {{100, 6901}, {118, 6901}, {119, 6902}, {137, 6902}, {138, 6903}, {156, 6903}, {157, 0}, {99, 0}};
       for (const auto& h : hits) EXPECT_EQ(source->HitCellButton(i, 100, h.x), h.command) << h.x;
     }
     (isWorking ? workingRow : doneRow) = i;
@@ -645,6 +647,16 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
   EXPECT_EQ(account, "B01-A123");
   EXPECT_EQ(c_->OnRowCommand(6902, doneRow), 0) << "nothing left to change";
   EXPECT_EQ(asked, 2);
+  // The change-price button asks the same dialog for a price alone.
+  bool priceOnly = false;
+  c_->SetModalRunner([&](CDialog& dialog, COrder& order) -> INT_PTR {
+    auto* modify = dynamic_cast<COrderModifyDlg*>(&dialog);
+    priceOnly = modify != nullptr && modify->IsPriceOnly();
+    return ApplyOrderModify(order, TRUE, "565", 1000).IsEmpty() ? IDOK : IDCANCEL;
+  });
+  EXPECT_EQ(c_->OnRowCommand(6903, workingRow), 1);
+  EXPECT_TRUE(priceOnly);
+  EXPECT_EQ(std::atof(price().c_str()), 565.0);
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderAt(0).has_value(); }));
 }
 

@@ -102,11 +102,14 @@ BOOL COrderModifyDlg::OnInitDialog() {
   SetDlgItemText(kSummary, summary);
   SetDlgItemText(kPriceEdit, FormatOrderPrice(m_pOrder->Price));
   CheckRadioButton(kPriceRadio, kCutRadio, kPriceRadio);
+  if (m_bPriceOnly)
+    for (int id : {kCutRadio, kCutEdit})
+      if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
   return TRUE;
 }
 
 void COrderModifyDlg::OnOK() {
-  const BOOL price = IsDlgButtonChecked(kPriceRadio) == BST_CHECKED;
+  const BOOL price = m_bPriceOnly || IsDlgButtonChecked(kPriceRadio) == BST_CHECKED;
   CString entry;
   GetDlgItemText(price ? kPriceEdit : kCutEdit, entry);
   COrder changed = *m_pOrder;

@@ -27,6 +27,9 @@ class COrderModifyDlg : public CDialog {
   enum { kSummary = 1001, kPriceRadio = 1002, kPriceEdit = 1003, kCutRadio = 1004, kCutEdit = 1005, kReason = 1006 };
   // The order stays the caller's; OK writes the change into it.
   COrderModifyDlg(COrder* pOrder, CWnd* pParent);
+  // Only a new price (a row's change-price button): the cut is not offered.
+  void SetPriceOnly(BOOL bPriceOnly) { m_bPriceOnly = bPriceOnly; }
+  BOOL IsPriceOnly() const { return m_bPriceOnly; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -34,4 +37,5 @@ class COrderModifyDlg : public CDialog {
 
  private:
   COrder* m_pOrder;
+  BOOL m_bPriceOnly = FALSE;
 };

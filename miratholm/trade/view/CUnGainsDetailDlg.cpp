@@ -9,6 +9,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/view/CAvgCostDlg.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/records/UnGainsRecords.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
@@ -45,6 +46,9 @@ const ReportColumnDef kLotColumns[] = {
 };
 #undef DCOL
 
+constexpr UINT kExportPicture = 94;
+constexpr UINT kStrExportTip = 57890;
+
 void RegisterDetailTemplate() {
   static bool registered = false;
   if (registered) return;
@@ -56,7 +60,7 @@ void RegisterDetailTemplate() {
       .LText(CUnGainsDetailDlg::kCaption, "", 296, 7, 160, 12)
       .LText(CUnGainsDetailDlg::kGridPlace, "", 7, 24, 506, 190)
       .LText(CUnGainsDetailDlg::kFooter, "", 7, 222, 396, 12)
-      .PushButton(CUnGainsDetailDlg::kExport, TradeString(57890).GetString(), 409, 220, 50, 14)
+      .PushButton(CUnGainsDetailDlg::kExport, "", 443, 218, 16, 16, BS_OWNERDRAW)
       .PushButton(CUnGainsDetailDlg::kClose, TradeString(kStrDetailClose).GetString(), 463, 220, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCEA(kUnGainsDetailDialog), t);
 }
@@ -91,6 +95,13 @@ BOOL CUnGainsDetailDlg::OnInitDialog() {
   if (m_pHolding == nullptr) {
     EndDialog(IDCANCEL);
     return TRUE;
+  }
+  // The caption in the trade screens' title colour; the export button is the export picture with
+  // its name as the tip.
+  if (m_captionLabel.SubclassDlgItem(kCaption, this)) m_captionLabel.SetColors(GetColor(41), 0);
+  if (m_exportButton.SubclassDlgItem(kExport, this)) {
+    m_exportButton.SetBitmap(kExportPicture, 24, 24, 0, RGB(192, 192, 192));
+    if (m_exportTip.Create(this)) m_exportTip.AddWindowTool(&m_exportButton, TradeString(kStrExportTip));
   }
   CRect rc(0, 0, 0, 0);
   if (CWnd* place = GetDlgItem(kGridPlace)) {

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
+#include "miratholm/common/controls/CTitleLabelSmall.h"
 
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "platform/mfc/CDialog.h"
@@ -47,6 +50,8 @@ class CUnGainsDetailDlg : public CDialog {
   // The lot rows and, with at least one lot, the total row.
   int FillFromHolding();
   CLombReportCtrl* GetGrid() const { return m_pGrid.get(); }
+  CTitleLabelSmall& GetCaptionLabel() { return m_captionLabel; }
+  CGoxIconButton& GetExportButton() { return m_exportButton; }
   // The grid as CSV text (every column but the cost button); FALSE without rows.
   BOOL BuildCsvText(CString& out) const;
   BOOL ExportCsv();
@@ -67,6 +72,9 @@ class CUnGainsDetailDlg : public CDialog {
   const CUnGainsData* m_pHolding = nullptr;
   CString m_strCaption;
   std::unique_ptr<CLombReportCtrl> m_pGrid;
+  CTitleLabelSmall m_captionLabel;
+  CGoxIconButton m_exportButton;
+  CGoxToolTip m_exportTip;
   std::unique_ptr<CUnGainsData> m_pTotal;
   std::vector<YorvP_ACCOUNT_INFO> m_accounts;
   // The lots of the last re-query: rows point at them.

@@ -91,19 +91,31 @@ int MostUnits(const COrder& o) {
 
 }  // namespace
 
-LuskRefusal LuskCheckOrder(const COrder& o, int nLot) {
+LuskRefusal LuskCheckOrder(const COrder& o, int nLot, BOOL bRowSend) {
   if (o.BS != 'B' && o.BS != 'S') return {kStrSideNeeded, "CHECK_BS"};
   const int kind = o.DealType;
-  // A price is needed but by the trade types and price kinds that bring their own.
-  if (o.Price == 0.0 && (kind == 5 || (kind == 0 && o.PT == 0 && o.TT != 2) || ((kind == 1 || kind == 2) && o.PT == 0) ||
-                         (kind == 4 && o.OT == kHKOrderEnhancedLimit && o.PT != 4)))
-    return {kStrPriceNeeded, "CHECK_PRICE"};
-  if (o.Vol == 0) return {kStrVolumeNeeded, "CHECK_VOL"};
   const int unit = nLot > 0 ? nLot : 1;
   // Board lots go in whole lots, odd lots stay under one.
-  if (o.Vol < 0 || ((kind == 0 || kind == 4) && o.TT != 1 && o.Vol % unit != 0) || (kind == 0 && o.TT == 1 && o.Vol >= unit))
-    return {kStrVolumeUnit, "CHECK_VOL"};
-  if (kind == 5 && o.Vol >= unit && o.Vol % unit != 0) return {kStrVolumeUnit, "CHECK_ZERO"};
+  const auto volume = [&]() -> LuskRefusal {
+    if (o.Vol == 0) return {kStrVolumeNeeded, "CHECK_VOL"};
+    if (o.Vol < 0 || ((kind == 0 || kind == 4) && o.TT != 1 && o.Vol % unit != 0) ||
+        (kind == 0 && o.TT == 1 && o.Vol >= unit))
+      return {kStrVolumeUnit, "CHECK_VOL"};
+    return {};
+  };
+  if (bRowSend)
+    if (const LuskRefusal r = volume(); r.nText != 0) return r;
+  // A price is needed but by the trade types and price kinds that bring their own. An options
+  // pair with both legs on one side has no spread to price from: a batch wants its price
+  // whatever the price kind, the row's own button only without a quote to take it from.
+  const BOOL sameLegSides = kind == 3 && o.BS == o.SecondBS();
+  const BOOL needsPrice = kind == 5 || (kind == 0 && o.PT == 0 && o.TT != 2) || ((kind == 1 || kind == 2) && o.PT == 0) ||
+                          (sameLegSides && (!bRowSend || o.PT == 0)) ||
+                          (bRowSend && kind == 4 && o.OT == kHKOrderEnhancedLimit && o.PT != 4);
+  if (o.Price == 0.0 && needsPrice) return {kStrPriceNeeded, "CHECK_PRICE"};
+  if (!bRowSend)
+    if (const LuskRefusal r = volume(); r.nText != 0) return r;
+  if (!bRowSend && kind == 5 && o.Vol >= unit && o.Vol % unit != 0) return {kStrVolumeUnit, "CHECK_ZERO"};
   return {};
 }
 
@@ -160,6 +172,7 @@ BOOL CViewLuskHKTradeM::CreateColumns() {
   // The trade kind is the form's when it orders in the special session only; the stock form
   // names it itself.
   if (CXTPReportColumn* kind = cols->Find(Rec::kTradeKind)) kind->SetVisible(FALSE);
+  if (CXTPReportColumn* price = cols->Find(Rec::kPrice)) price->SetVisible(GetTradeType() != 2);
   return TRUE;
 }
 
@@ -211,6 +224,13 @@ void CViewLuskHKTradeM::DoPropExchange(CXTPPropExchange* pPX) {
   }
   std::vector<COrder> orders = ReadBucketSection(section.get());
   if (!orders.empty()) AddBucketOrders(orders);
+}
+
+void CViewLuskHKTradeM::SetTradeType(DWORD dwType) {
+  CViewTradeM::SetTradeType(dwType);
+  if (m_pGrid == nullptr || m_pGrid->GetColumns() == nullptr) return;
+  if (CXTPReportColumn* price = m_pGrid->GetColumns()->Find(Rec::kPrice)) price->SetVisible(GetTradeType() != 2);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
 BOOL CViewLuskHKTradeM::TakesBucketOrder(const COrder& order) const { return order.DealType == 0 || order.DealType == 4; }
@@ -321,7 +341,7 @@ BOOL CViewLuskHKTradeM::RunRowCommand(CLuskHKStockTradeRec* pRow, UINT nCommand)
   if (nCommand != Rec::kCmdSendRow) return FALSE;
   const COrder& o = *pRow->GetOrder();
   const int lot = o.DealType == 4 ? CViewTrade::HKLotShares(o.ProdID) : TaiwanLot(o);
-  if (const LuskRefusal r = LuskCheckOrder(o, lot); r.nText != 0) {
+  if (const LuskRefusal r = LuskCheckOrder(o, lot, TRUE); r.nText != 0) {
     Refuse(pRow, OrderEntryString(r.nText), r.pszCheck, TRUE);
     return FALSE;
   }

@@ -23,12 +23,14 @@ class CLuskHKStockTradeRec : public COrderEntryRec {
 };
 
 // The first refusal of the list's send checks for one order (the string id of its message and the
-// log category), or {0, ""} when it passes; nLot is the order's shares per quantity unit.
+// log category), or {0, ""} when it passes; nLot is the order's shares per quantity unit. A row's
+// own send button (bRowSend) checks the volume before the price and lets a quote-priced order go
+// without a price: an options pair with legs on one side, a Hong Kong enhanced limit order.
 struct LuskRefusal {
   UINT nText = 0;
   const char* pszCheck = "";
 };
-LuskRefusal LuskCheckOrder(const COrder& order, int nLot);
+LuskRefusal LuskCheckOrder(const COrder& order, int nLot, BOOL bRowSend = FALSE);
 
 class CViewLuskHKTradeM : public CViewTradeM {
   DECLARE_DYNCREATE(CViewLuskHKTradeM)
@@ -54,6 +56,9 @@ class CViewLuskHKTradeM : public CViewTradeM {
   void DoPropExchange(CXTPPropExchange* pPX) override;
   // Taiwan and Hong Kong stock orders of a bucket file.
   BOOL TakesBucketOrder(const COrder& order) const override;
+  // The after-hours trade type (2) trades at the close: its rows have no price to give, and the
+  // price column goes.
+  void SetTradeType(DWORD dwType) override;
 
  protected:
   BOOL CreateColumns() override;

@@ -12,6 +12,7 @@
 #include "miratholm/trade/view/CViewLuskHKTradeM.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "miratholm/trade/view/QueryViewsTestRig.h"
+#include "platform/xtp/CXTPReportColumn.h"
 
 namespace {
 
@@ -61,6 +62,53 @@ TEST_F(QueryViews, AHongKongHoldingsSellOfAServiceThatDoesNotTradeIsRefused) {
   std::vector<COrder> stopped{o};
   EXPECT_EQ(view->ConfirmCommand(6904, stopped), 15);
   EXPECT_EQ(view->GetLastRefusal(), TradeString(37021));
+}
+
+TEST(LuskSendChecks, TheBatchAndTheRowButtonAskForAPriceApart) {
+  const auto order = [](int kind, int side, int side2, double price, int pt, int ot = 0, int vol = 2) {
+    COrder o;
+    o.DealType = kind;
+    o.BS = side;
+    o.QtyAry[5] = side2;
+    o.Price = price;
+    o.PT = pt;
+    o.OT = ot;
+    o.Vol = vol;
+    return o;
+  };
+  const struct {
+    const char* what;
+    COrder order;
+    const char* batch;
+    const char* row;
+  } cases[] = {
+      {"a pair with legs apart needs no price", order(3, 'B', 'S', 0, 0), "", ""},
+      {"a pair with legs on one side, own price", order(3, 'B', 'B', 0, 0), "CHECK_PRICE", "CHECK_PRICE"},
+      {"a pair with legs on one side, quoted", order(3, 'S', 'S', 0, 1), "CHECK_PRICE", ""},
+      {"a pair with legs on one side and a price", order(3, 'S', 'S', 12.5, 0), "", ""},
+      {"an enhanced limit order from the quote", order(4, 'B', 0, 0, 4, 12, 400), "", ""},
+      {"an enhanced limit order without one", order(4, 'B', 0, 0, 1, 12, 400), "", "CHECK_PRICE"},
+      {"no volume and no price: the row asks the volume first", order(1, 'B', 0, 0, 0, 0, 0), "CHECK_PRICE",
+       "CHECK_VOL"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(LuskCheckOrder(c.order, 400).pszCheck, c.batch) << c.what;
+    EXPECT_STREQ(LuskCheckOrder(c.order, 400, TRUE).pszCheck, c.row) << c.what;
+  }
+}
+
+TEST_F(QueryViews, TheOrderListHasNoPriceColumnForTheAfterHoursTradeType) {
+  auto* view = MakeView<CViewLuskHKTradeM>();
+  CXTPReportColumn* price = view->GetGrid()->GetColumns()->Find(CLuskHKStockTradeRec::kPrice);
+  ASSERT_NE(price, nullptr);
+  const struct {
+    DWORD type;
+    bool shown;
+  } cases[] = {{2, false}, {0, true}, {1, true}, {2, false}};
+  for (const auto& c : cases) {
+    view->SetTradeType(c.type);
+    EXPECT_EQ(price->IsVisible() != FALSE, c.shown) << c.type;
+  }
 }
 
 }  // namespace

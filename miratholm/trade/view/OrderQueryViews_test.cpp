@@ -132,6 +132,12 @@ TEST_F(QueryViews, TheSingleFilterOrderViewListsEveryOrderOfItsTradeType) {
   EXPECT_EQ(view->GetGrid()->GetRecords()->GetCount(), 2);
   view->SetTradeType(1);
   EXPECT_EQ(view->GetTitleText(), TradeString(kStrTitleQueryNextFut));
+  // The five grid buttons are the toolkit's, in the theme's look with a focus rectangle.
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_NE(view->GetGridButton(i).GetSafeHwnd(), nullptr) << i;
+    EXPECT_EQ(view->GetGridButton(i).GetDlgCtrlID(), 750 + i);
+    EXPECT_EQ(view->GetGridButton(i).GetXButtonStyle(), 0x1010u) << i;
+  }
 }
 
 TEST_F(QueryViews, ARowsLinkShowsTheServicesMessageForItsOrder) {

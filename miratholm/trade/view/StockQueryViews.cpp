@@ -293,6 +293,7 @@ int CViewStockOrders::OnCreate(LPCREATESTRUCT lpcs) {
                                  CRect(x, 3, x + widths[i], 27), this, 750 + i))
       return -1;
     if (CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT))) m_gridButtons[i].SetFont(font, FALSE);
+    m_gridButtons[i].SetXButtonStyle(BS_XT_WINXP_COMPAT | BS_XT_SHOWFOCUS, FALSE);
     x += widths[i] + 4;
   }
   // The filters of the stock view; the edition's order views make their own in their place.

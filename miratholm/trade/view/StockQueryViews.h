@@ -8,6 +8,7 @@
 
 #include "miratholm/trade/view/CViewTitleReport.h"
 #include "platform/mfc/CEdit.h"
+#include "platform/xtp/CXTButton.h"
 
 class ITSParam;
 
@@ -71,6 +72,8 @@ class CViewStockOrders : public CViewStockQuery {
   // still working. A change asks again.
   CComboBox& GetTradeTypeCombo() { return m_tradeTypeCombo; }
   CComboBox& GetStatusCombo() { return m_statusCombo; }
+  // The grid buttons 750-754: check all, none, the buys, the sells; cancel the checked orders.
+  CXTButton& GetGridButton(int nIndex) { return m_gridButtons[nIndex]; }
   // Whether an order passes the filters (every order without them).
   BOOL PassesFilters(const COrder& order) const;
   // Whether the view lists only the pre-orders (orders booked outside the trading hours), in
@@ -92,7 +95,8 @@ class CViewStockOrders : public CViewStockQuery {
   afx_msg void OnCheckSells() { CheckBySide(FALSE); }
   afx_msg void OnCancelChecked() { CancelChecked(); }
   DECLARE_MESSAGE_MAP()
-  CButton m_gridButtons[5];
+  // The toolkit's buttons, in the flat look of the theme's buttons with a focus rectangle.
+  CXTButton m_gridButtons[5];
   CComboBox m_tradeTypeCombo, m_statusCombo;
   BOOL m_bPreOrderView = FALSE;
   // The kind of rows the columns were built for (the pre-order rows have cells of their own).

@@ -1257,7 +1257,7 @@ TEST(OrderList, TheSendChecksComeInTheirOrder) {
       {"an odd lot under one lot", order(0, 'S', 575, 500, 1), 1000, ""},
       {"an odd lot of a whole lot", order(0, 'S', 575, 1000, 1), 1000, "CHECK_VOL"},
       {"an at-auction order needs no price", order(4, 'B', 0, 400, 0, 0, 10), 400, ""},
-      {"an enhanced limit order does", order(4, 'B', 0, 400, 0, 0, 12), 400, "CHECK_PRICE"},
+      {"a batch leaves an enhanced limit order's price to the service", order(4, 'B', 0, 400, 0, 0, 12), 400, ""},
       {"kind 5: 500 under one unit passes", order(5, 'B', 10, 500), 1000, ""},
       {"kind 5: 1500 is no whole unit", order(5, 'B', 10, 1500), 1000, "CHECK_ZERO"},
   };

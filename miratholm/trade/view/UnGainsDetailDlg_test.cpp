@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/records/UnGainsRecords.h"
 #include "miratholm/trade/view/CUnGainsDetailDlg.h"
 #include "miratholm/trade/view/StockQueryViews.h"
@@ -99,6 +100,21 @@ TEST_F(UnGainsDetail, TheRequeriedLotsTakeTheirRoomFromTheOrderNumberFirst) {
   ASSERT_TRUE(dialog.Requery());
   ASSERT_TRUE(PumpUntil([&] { return !dialog.IsQuerying(); }));
   EXPECT_EQ(number->GetWidth(), 60);
+  dialog.DestroyWindow();
+}
+
+TEST_F(UnGainsDetail, TheCaptionTakesTheTitleColourAndExportIsThePicture) {
+  CUnGainsDetailDlg dialog(frame_);
+  ASSERT_NO_FATAL_FAILURE(Open(dialog, "Gains"));
+  CWnd* caption = dialog.GetDlgItem(CUnGainsDetailDlg::kCaption);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(caption->GetSafeHwnd()), &dialog.GetCaptionLabel());
+  EXPECT_EQ(dialog.GetCaptionLabel().GetTextColor(), GetColor(41));
+  EXPECT_EQ(dialog.GetCaptionLabel().GetBackColor(), 0u);
+  CWnd* exportButton = dialog.GetDlgItem(CUnGainsDetailDlg::kExport);
+  ASSERT_NE(exportButton, nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(exportButton->GetSafeHwnd()), &dialog.GetExportButton());
+  EXPECT_EQ(exportButton->GetStyle() & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
   dialog.DestroyWindow();
 }
 
