@@ -11,6 +11,7 @@
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "clientlibs/goxGraphic/CDrawFunc.h"
+#include "miratholm/common/controls/ToolTipText.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/global/SysParam.h"
@@ -1647,19 +1648,7 @@ BOOL CTickPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     tip->SetMaxTipWidth(500);
     tip->ModifyStyle(0, TTS_NOPREFIX);
     const CString text = GetBadgeTipText();
-    if (nm->code == TTN_NEEDTEXTW) {
-      auto* info = reinterpret_cast<NMTTDISPINFOW*>(nm);
-      WCHAR wide[80] = {};
-      int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
-      if (n < 0) n = 0;
-      for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
-      info->szText[n] = 0;
-    } else {
-      auto* info = reinterpret_cast<NMTTDISPINFOA*>(nm);
-      const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), 79);
-      std::memcpy(info->szText, static_cast<LPCSTR>(text), n);
-      info->szText[n] = '\0';
-    }
+    FillToolTipText(nm, text, FALSE);
     ::SetWindowPos(tip->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (pResult) *pResult = 0;
     return TRUE;

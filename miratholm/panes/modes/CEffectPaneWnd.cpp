@@ -12,6 +12,7 @@
 #include "clientlibs/goxStock/GoxStockRecords.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CListID.h"
+#include "miratholm/common/controls/ToolTipText.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -1135,19 +1136,7 @@ BOOL CEffectPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (m_chart.m_hWnd) MapWindowPoints(&m_chart, &inChart, 1);
   const bool hit = CRect(m_rcBadge).PtInRect(at) || (m_chart.m_hWnd && m_chart.HitTestBadge(inChart) == 0);
   const CString text = hit ? BadgeTipText() : CString();
-  if (nm->code == TTN_NEEDTEXTW) {
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(nm);
-    WCHAR wide[80] = {};
-    int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
-    if (n < 0) n = 0;
-    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
-    info->szText[n] = 0;
-  } else {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(nm);
-    const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), 79);
-    std::memcpy(info->szText, static_cast<LPCSTR>(text), n);
-    info->szText[n] = '\0';
-  }
+  FillToolTipText(nm, text, FALSE);
   ::SetWindowPos(nm->hwndFrom, HWND_TOP, 0, 0, 0, 0, keep);
   if (pResult) *pResult = 0;
   return TRUE;

@@ -8,6 +8,7 @@
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolYValueWnd.h"
+#include "miratholm/common/controls/ToolTipText.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/QuoteStatusBadges.h"
@@ -100,19 +101,7 @@ BOOL CEffectCompareWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   ScreenToClient(&at);
   const int slot = HitTestBadge(at);
   const CString text = slot >= 0 ? BadgeTipText(static_cast<size_t>(slot)) : CString();
-  if (nm->code == TTN_NEEDTEXTW) {
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(nm);
-    WCHAR wide[80] = {};
-    int n = text.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, 79);
-    if (n < 0) n = 0;
-    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
-    info->szText[n] = 0;
-  } else {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(nm);
-    const size_t n = std::min<size_t>(static_cast<size_t>(text.GetLength()), 79);
-    std::memcpy(info->szText, static_cast<LPCSTR>(text), n);
-    info->szText[n] = '\0';
-  }
+  FillToolTipText(nm, text, FALSE);
   if (pResult) *pResult = 0;
   return TRUE;
 }
