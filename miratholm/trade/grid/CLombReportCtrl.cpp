@@ -75,6 +75,8 @@ void CLombReportCtrl::SetEmptyText(const CString& text) {
 }
 
 void CLombReportCtrl::OnDraw(CDC* pDC) {
+  // A right-to-left grid draws its texts in that reading order.
+  if ((GetExStyle() & WS_EX_RTLREADING) != 0) pDC->SetTextAlign(TA_RTLREADING);
   const CString shared = m_pPaintManager->m_strNoItems;
   m_pPaintManager->m_strNoItems = m_strEmpty;
   if (m_bCustomBack) {

@@ -314,6 +314,33 @@ TEST_F(TradeGrid, AllGridsShareOnePainter) {
   second.DestroyWindow();
 }
 
+// A grid with the right-to-left reading style draws its texts in that order; others as the DC was.
+TEST_F(TradeGrid, ARightToLeftGridDrawsItsTextsRightToLeft) {
+  struct DrawnGrid : CLombReportCtrl {
+    using CLombReportCtrl::OnDraw;
+  };
+  const struct {
+    DWORD exStyle;
+    UINT align;
+  } cases[] = {{0, TA_LEFT}, {WS_EX_RTLREADING, TA_RTLREADING}};
+  for (const auto& c : cases) {
+    DrawnGrid grid;
+    ASSERT_TRUE(grid.CreateControl(parent_, 6948, CRect(0, 0, 100, 100), 16, 16, 76, 0x50810115));
+    grid.ModifyStyleEx(WS_EX_RTLREADING, c.exStyle);
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, 100, 100);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    grid.OnDraw(CDC::FromHandle(mem));
+    EXPECT_EQ(::GetTextAlign(mem) & TA_RTLREADING, c.align) << c.exStyle;
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    grid.DestroyWindow();
+  }
+}
+
 // A DC that measures as a memory DC does and keeps each text it draws with its place and flags.
 class TextDC : public CDC {
  public:
