@@ -335,9 +335,12 @@ TEST_F(CellRows, CommandButtonsStandSideBySideFromTheCellsLeftEdge) {
   EXPECT_EQ(CRect(38, 0, 76, 20), row->GetButton(2)->rc);
   EXPECT_EQ(CRect(76, 0, 114, 20), row->GetButton(3)->rc);
   row->OnMouseMove(kLombPressFlag, CPoint(40, 5), &grid_);
-  row->OnMouseMove(kLombReleaseFlag, CPoint(40, 5), &grid_);
+  EXPECT_TRUE(row->GetButton(2)->bPressed);
+  auto click = Click(row, CPoint(40, 5), CRect(0, 0, 200, 20));
+  row->OnClick(&click);
   ASSERT_EQ(1u, parent_->notes.size());
   EXPECT_EQ(CPoint(6902, 0), parent_->notes[0].second);
+  EXPECT_FALSE(row->GetButton(2)->bPressed);
 }
 
 TEST_F(CellRows, ButtonRowsReportThePressedButtonsUntilTheOwnerTakesOne) {
