@@ -343,6 +343,39 @@ TEST_F(CellRows, CommandButtonsStandSideBySideFromTheCellsLeftEdge) {
   EXPECT_FALSE(row->GetButton(2)->bPressed);
 }
 
+// A command button with a picture shows it from the grid's picture set inside its frame; one
+// without a picture and caption shows only the button face there.
+TEST_F(CellRows, ACommandButtonShowsItsPictureFromTheGridsSet) {
+  auto* buttons = new CPtrArray;
+  buttons->Add(MakeCellButton(6901, "", 4));
+  buttons->Add(MakeCellButton(6902, ""));
+  auto* row = Add(new CLombButtonsItem(buttons));
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 200, 20);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  XTP_REPORTRECORDITEM_DRAWARGS draw;
+  draw.pDC = CDC::FromHandle(mem);
+  draw.pControl = &grid_;
+  draw.pRow = grid_.GetRows()->Find(row->GetRecord());
+  draw.pColumn = col_;
+  draw.pItem = row;
+  draw.rcItem = CRect(0, 0, 200, 20);
+  row->Draw(&draw);
+  auto otherThanFace = [&](int left) {
+    int n = 0;
+    for (int x = left + 3; x < left + 35; ++x)
+      for (int y = 3; y < 17; ++y) n += ::GetPixel(mem, x, y) != ::GetSysColor(COLOR_BTNFACE);
+    return n;
+  };
+  EXPECT_GT(otherThanFace(0), 0) << "the picture";
+  EXPECT_EQ(otherThanFace(38), 0) << "no picture, no caption";
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+}
+
 TEST_F(CellRows, ButtonRowsReportThePressedButtonsUntilTheOwnerTakesOne) {
   auto* row = Add(new CLombTextButtonsItem(Buttons({{6901, -1}, {6902, -1}, {6914, -1}}), 50));
   Paint(row, CRect(0, 0, 200, 20));

@@ -11,6 +11,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
@@ -329,6 +330,17 @@ TEST_F(TradeGrid, AllGridsShareOnePainter) {
   EXPECT_EQ(second.GetPaintManager(), grid_.GetPaintManager());
   EXPECT_NE(dynamic_cast<CLombRepPaintMgr*>(grid_.GetPaintManager()), nullptr);
   second.DestroyWindow();
+}
+
+// A grid shows the pictures of the shared set its picture id names: 76 the small one, any other
+// the large one.
+TEST_F(TradeGrid, AGridTakesTheSharedPictureSetItsPictureIdNames) {
+  EXPECT_EQ(grid_.GetImageManager(), GetSharedImageManager(FALSE));
+  CLombReportCtrl small;
+  ASSERT_TRUE(small.CreateControl(parent_, 6948, CRect(0, 0, 100, 100), 16, 16, 76, 0x50810115));
+  EXPECT_EQ(small.GetImageManager(), GetSharedImageManager(TRUE));
+  EXPECT_NE(GetSharedImageManager(TRUE), GetSharedImageManager(FALSE));
+  small.DestroyWindow();
 }
 
 // A grid with the right-to-left reading style draws its texts in that order; others as the DC was.
