@@ -237,14 +237,30 @@ CString CLombButtonsItem::GetButtonTooltip(CPoint pt) const {
   return CString();
 }
 
+int CLombButtonsItem::DrawButtonImage(CXTPReportPaintManager* pPaintManager, CDC* pDC, CXTPReportControl* pControl,
+                                      const CRect& rc, int nImage) {
+  return pPaintManager != nullptr ? pPaintManager->DrawBitmap(pDC, pControl, rc, nImage).cx : 0;
+}
+
 int CLombButtonsItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
   if (pDrawArgs == nullptr || pDrawArgs->pDC == nullptr || pDrawArgs->pControl == nullptr) return 0;
   CDC* dc = pDrawArgs->pDC;
+  const CRect cell = pDrawArgs->rcItem;
+  // The frames reach one pixel over the row's top line.
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(CRect(cell.left, cell.top - 1, cell.right, cell.bottom));
   XTP_REPORTRECORDITEM_METRICS metrics;
   if (pDrawArgs->pRow != nullptr) pDrawArgs->pRow->GetItemMetrics(pDrawArgs, &metrics);
-  const CRect cell = pDrawArgs->rcItem;
   if (metrics.clrBackground != XTP_REPORT_COLOR_DEFAULT) dc->FillSolidRect(cell, metrics.clrBackground);
-  CFont* old = dc->SelectObject(&pDrawArgs->pControl->GetPaintManager()->m_fontText);
+  if (GetButtonCount() == 0) {
+    dc->RestoreDC(saved);
+    // A row without buttons looks as any cell of the focused, selected row.
+    if (pDrawArgs->pRow != nullptr && pDrawArgs->pRow->IsSelected() && ::GetFocus() == pDrawArgs->pControl->GetSafeHwnd())
+      return CLombBaseRecItem::Draw(pDrawArgs);
+    return 0;
+  }
+  CXTPReportPaintManager* paint = pDrawArgs->pControl->GetPaintManager();
+  CFont* old = dc->SelectObject(&paint->m_fontText);
   dc->SetBkMode(TRANSPARENT);
   int x = cell.left;
   for (int i = 0; i < GetButtonCount(); ++i) {
@@ -255,36 +271,49 @@ int CLombButtonsItem::Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) {
     x += m_nButtonWidth;
     const BOOL down = b->bPressed || i == m_nPressed;
     dc->FillSolidRect(b->rc, ::GetSysColor(COLOR_BTNFACE));
+    CRect inner = b->rc;
     if (b->bFramed && down) {
       dc->Draw3dRect(b->rc, ::GetSysColor(COLOR_3DDKSHADOW), ::GetSysColor(COLOR_WINDOW));
+      inner.DeflateRect(1, 1);
     } else if (b->bFramed) {
-      CRect frame = b->rc;
-      dc->Draw3dRect(frame, ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_3DDKSHADOW));
-      frame.DeflateRect(1, 1);
-      dc->Draw3dRect(frame, ::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_BTNSHADOW));
+      dc->Draw3dRect(inner, ::GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_3DDKSHADOW));
+      inner.DeflateRect(1, 1);
+      dc->Draw3dRect(inner, ::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_BTNSHADOW));
+      inner.DeflateRect(1, 1);
     }
+    if (b->nImage != -1) {
+      DrawButtonImage(paint, dc, pDrawArgs->pControl, inner, b->nImage);
+      continue;
+    }
+    // A button without a picture shows its caption, as the rows that build text-only buttons want.
     CRect text = b->rc;
     if (down) text.OffsetRect(1, 1);
     dc->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
     dc->DrawText(b->strCaption, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   dc->SelectObject(old);
+  dc->RestoreDC(saved);
   return x - cell.left;
 }
 
-void CLombButtonsItem::OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl* pControl) {
-  if (nFlags == kLombPressFlag) {
-    m_nPressed = -1;
-    for (int i = 0; i < GetButtonCount(); ++i)
-      if (GetButton(i) != nullptr && GetButton(i)->rc.PtInRect(point)) m_nPressed = i;
-    return;
+void CLombButtonsItem::OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl*) {
+  if (nFlags != kLombPressFlag && nFlags != kLombReleaseFlag) return;
+  for (int i = 0; i < GetButtonCount(); ++i)
+    if (CellButtonInfo* b = GetButton(i)) b->bPressed = nFlags == kLombPressFlag && b->rc.PtInRect(point);
+}
+
+void CLombButtonsItem::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
+  m_lastAnswer = 0;
+  if (pClickArgs == nullptr || pClickArgs->pControl == nullptr) return;
+  CXTPReportControl* control = pClickArgs->pControl;
+  for (int i = 0; i < GetButtonCount(); ++i) {
+    CellButtonInfo* b = GetButton(i);
+    if (b == nullptr || !b->bPressed) continue;
+    b->bPressed = FALSE;
+    CPoint command(b->nId, 0);
+    CXTPReportRow* row = GetRecord() != nullptr ? control->GetRows()->Find(GetRecord()) : nullptr;
+    m_lastAnswer = control->SendMessageToParent(row, this, pClickArgs->pColumn, kNotifyCellButton, &command);
+    // The owner that took this button's command stops the others.
+    if (m_lastAnswer != 0) return;
   }
-  if (nFlags != kLombReleaseFlag) return;
-  const int pressed = m_nPressed;
-  m_nPressed = -1;
-  CellButtonInfo* b = GetButton(pressed);
-  if (b == nullptr || pControl == nullptr || !b->rc.PtInRect(point)) return;
-  CXTPReportRow* row = pControl->GetRows()->Find(GetRecord());
-  CPoint command(b->nId, 0);
-  pControl->SendMessageToParent(row, this, pControl->GetColumns()->Find(GetIndex()), kNotifyCellButton, &command);
 }

@@ -7,6 +7,8 @@
 
 #include "platform/xtp/CXTPReportRecordItem.h"
 
+class CXTPReportPaintManager;
+
 // Notification codes of the cells (the toolkit's own are negative).
 constexpr UINT kNotifyCellButton = 1376;   // a button of the cell was clicked
 constexpr UINT kNotifyCellChanged = 1377;  // the cell's choice or check changed
@@ -132,22 +134,31 @@ struct CellButtonInfo {
 };
 
 // A row of small buttons (the pointer array of CellButtonInfo* is the cell's, and deleted with
-// it). A press marks the button under the point, the release clicks it: the parent gets 1376
-// with the button's command id as the point's x.
+// it). A press holds the button under the point down and lets the others up; the click that
+// follows reports each held button to the parent with 1376 and the button's command id as the
+// point's x, until the parent takes one (a non-zero answer). The release lets every button up.
 class CLombButtonsItem : public CLombBaseRecItem {
  public:
   explicit CLombButtonsItem(CPtrArray* pButtons, int nButtonWidth = 38);
   ~CLombButtonsItem() override;
   int Draw(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs) override;
   void OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl* pControl = nullptr) override;
+  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override;
   int GetButtonCount() const;
   CellButtonInfo* GetButton(int i) const;
   CString GetButtonTooltip(CPoint pt) const;
+  // The parent's answer to the last click's report (0 when nothing was reported).
+  LRESULT GetLastClickAnswer() const { return m_lastAnswer; }
 
  protected:
+  // Draws a button's picture from the grid's image list; the width it took.
+  virtual int DrawButtonImage(CXTPReportPaintManager* pPaintManager, CDC* pDC, CXTPReportControl* pControl,
+                              const CRect& rc, int nImage);
+
   CPtrArray* m_pButtons;
   int m_nButtonWidth;
-  int m_nPressed = -1;
+  int m_nPressed = -1;  // a button a subclass draws down besides the held ones
+  LRESULT m_lastAnswer = 0;
 };
 
 // Makes a button descriptor for a button array.

@@ -14,6 +14,7 @@
 #include "miratholm/trade/grid/TradeRow.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CScrollBar.h"
+#include "platform/xtp/CXTPImageManager.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportInplaceControls.h"
@@ -58,9 +59,14 @@ CLombReportCtrl::CLombReportCtrl() {
   SetReportHeader(new CCustomReportHeader(this, GetColumns()));
 }
 
-BOOL CLombReportCtrl::CreateControl(CWnd* pParent, UINT nId, CRect rc, int, int, UINT, DWORD dwStyle) {
+BOOL CLombReportCtrl::CreateControl(CWnd* pParent, UINT nId, CRect rc, int, int, UINT nBitmapId, DWORD dwStyle) {
   if (!Create(dwStyle, rc, pParent, nId)) return FALSE;
   SetPaintManager(GetSharedPaintManager());
+  // The grids' pictures: the small set for its picture, the large one otherwise. The control
+  // releases its image set, so it gets a reference of its own.
+  CXTPImageManager* images = GetSharedImageManager(nBitmapId == 76);
+  images->InternalAddRef();
+  SetImageManager(images);
   // Single-row focus, editing in the cells.
   SetMultipleSelection(FALSE);
   FocusSubItems(TRUE);
@@ -75,6 +81,8 @@ void CLombReportCtrl::SetEmptyText(const CString& text) {
 }
 
 void CLombReportCtrl::OnDraw(CDC* pDC) {
+  // A right-to-left grid draws its texts in that reading order.
+  if ((GetExStyle() & WS_EX_RTLREADING) != 0) pDC->SetTextAlign(TA_RTLREADING);
   const CString shared = m_pPaintManager->m_strNoItems;
   m_pPaintManager->m_strNoItems = m_strEmpty;
   if (m_bCustomBack) {

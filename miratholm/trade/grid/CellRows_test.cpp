@@ -335,9 +335,45 @@ TEST_F(CellRows, CommandButtonsStandSideBySideFromTheCellsLeftEdge) {
   EXPECT_EQ(CRect(38, 0, 76, 20), row->GetButton(2)->rc);
   EXPECT_EQ(CRect(76, 0, 114, 20), row->GetButton(3)->rc);
   row->OnMouseMove(kLombPressFlag, CPoint(40, 5), &grid_);
-  row->OnMouseMove(kLombReleaseFlag, CPoint(40, 5), &grid_);
+  EXPECT_TRUE(row->GetButton(2)->bPressed);
+  auto click = Click(row, CPoint(40, 5), CRect(0, 0, 200, 20));
+  row->OnClick(&click);
   ASSERT_EQ(1u, parent_->notes.size());
   EXPECT_EQ(CPoint(6902, 0), parent_->notes[0].second);
+  EXPECT_FALSE(row->GetButton(2)->bPressed);
+}
+
+// A command button with a picture shows it from the grid's picture set inside its frame; one
+// without a picture and caption shows only the button face there.
+TEST_F(CellRows, ACommandButtonShowsItsPictureFromTheGridsSet) {
+  auto* buttons = new CPtrArray;
+  buttons->Add(MakeCellButton(6901, "", 4));
+  buttons->Add(MakeCellButton(6902, ""));
+  auto* row = Add(new CLombButtonsItem(buttons));
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 200, 20);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  XTP_REPORTRECORDITEM_DRAWARGS draw;
+  draw.pDC = CDC::FromHandle(mem);
+  draw.pControl = &grid_;
+  draw.pRow = grid_.GetRows()->Find(row->GetRecord());
+  draw.pColumn = col_;
+  draw.pItem = row;
+  draw.rcItem = CRect(0, 0, 200, 20);
+  row->Draw(&draw);
+  auto otherThanFace = [&](int left) {
+    int n = 0;
+    for (int x = left + 3; x < left + 35; ++x)
+      for (int y = 3; y < 17; ++y) n += ::GetPixel(mem, x, y) != ::GetSysColor(COLOR_BTNFACE);
+    return n;
+  };
+  EXPECT_GT(otherThanFace(0), 0) << "the picture";
+  EXPECT_EQ(otherThanFace(38), 0) << "no picture, no caption";
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
 }
 
 TEST_F(CellRows, ButtonRowsReportThePressedButtonsUntilTheOwnerTakesOne) {

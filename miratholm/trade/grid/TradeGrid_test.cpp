@@ -11,6 +11,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/grid/CLombButtonRows.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
@@ -295,15 +296,32 @@ TEST_F(TradeGrid, AButtonCellClicksOnlyWhatWasPressedInside) {
   rec->AddItem(cell);
   grid_.AddRecord(rec);
   grid_.Populate();
-  cell->GetButton(0)->rc = CRect(0, 0, 36, 20);
-  cell->GetButton(1)->rc = CRect(38, 0, 74, 20);
-  cell->OnMouseMove(kLombPressFlag, CPoint(40, 5), &grid_);
-  cell->OnMouseMove(kLombReleaseFlag, CPoint(40, 5), &grid_);
-  cell->OnMouseMove(kLombReleaseFlag, CPoint(10, 5), &grid_);  // never pressed
-  cell->OnMouseMove(kLombPressFlag, CPoint(10, 5), &grid_);
-  cell->OnMouseMove(kLombReleaseFlag, CPoint(50, 5), &grid_);  // released elsewhere
-  ASSERT_EQ(parent_->notes.size(), 1u);
-  EXPECT_EQ(parent_->notes[0], std::make_pair((int)kNotifyCellButton, 6902));
+  usertest::Pump();
+  CXTPReportRow* row = grid_.GetRows()->GetAt(0);
+  ASSERT_NE(row, nullptr);
+  const CRect at = row->GetItemRect(cell);
+  ASSERT_FALSE(at.IsRectEmpty());
+  const int y = at.CenterPoint().y, below = grid_.GetReportRectangle().bottom - 2;
+  // The press holds a button down and the click on the row reports the held one, wherever in the
+  // cell the button goes up; a press between the buttons or a release off the rows reports nothing.
+  const struct {
+    int downX, upX, upY;
+    int reported;  // 0: nothing
+  } cases[] = {{40, 40, y, 6902}, {10, 40, y, 6901}, {37, 40, y, 0}, {10, 10, below, 0}};
+  for (const auto& c : cases) {
+    parent_->notes.clear();
+    cell->GetButton(0)->rc = CRect(at.left, at.top, at.left + 36, at.bottom);
+    cell->GetButton(1)->rc = CRect(at.left + 38, at.top, at.left + 74, at.bottom);
+    grid_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.left + c.downX, y));
+    grid_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.left + c.upX, c.upY));
+    std::vector<std::pair<int, int>> want;
+    if (c.reported != 0) want.emplace_back((int)kNotifyCellButton, c.reported);
+    std::vector<std::pair<int, int>> got;
+    for (const auto& n : parent_->notes)
+      if (n.first == (int)kNotifyCellButton) got.push_back(n);
+    EXPECT_EQ(got, want) << c.downX << " -> " << c.upX;
+    EXPECT_FALSE(cell->GetButton(0)->bPressed || cell->GetButton(1)->bPressed) << "the release lets every button up";
+  }
 }
 
 TEST_F(TradeGrid, AllGridsShareOnePainter) {
@@ -312,6 +330,44 @@ TEST_F(TradeGrid, AllGridsShareOnePainter) {
   EXPECT_EQ(second.GetPaintManager(), grid_.GetPaintManager());
   EXPECT_NE(dynamic_cast<CLombRepPaintMgr*>(grid_.GetPaintManager()), nullptr);
   second.DestroyWindow();
+}
+
+// A grid shows the pictures of the shared set its picture id names: 76 the small one, any other
+// the large one.
+TEST_F(TradeGrid, AGridTakesTheSharedPictureSetItsPictureIdNames) {
+  EXPECT_EQ(grid_.GetImageManager(), GetSharedImageManager(FALSE));
+  CLombReportCtrl small;
+  ASSERT_TRUE(small.CreateControl(parent_, 6948, CRect(0, 0, 100, 100), 16, 16, 76, 0x50810115));
+  EXPECT_EQ(small.GetImageManager(), GetSharedImageManager(TRUE));
+  EXPECT_NE(GetSharedImageManager(TRUE), GetSharedImageManager(FALSE));
+  small.DestroyWindow();
+}
+
+// A grid with the right-to-left reading style draws its texts in that order; others as the DC was.
+TEST_F(TradeGrid, ARightToLeftGridDrawsItsTextsRightToLeft) {
+  struct DrawnGrid : CLombReportCtrl {
+    using CLombReportCtrl::OnDraw;
+  };
+  const struct {
+    DWORD exStyle;
+    UINT align;
+  } cases[] = {{0, TA_LEFT}, {WS_EX_RTLREADING, TA_RTLREADING}};
+  for (const auto& c : cases) {
+    DrawnGrid grid;
+    ASSERT_TRUE(grid.CreateControl(parent_, 6948, CRect(0, 0, 100, 100), 16, 16, 76, 0x50810115));
+    grid.ModifyStyleEx(WS_EX_RTLREADING, c.exStyle);
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, 100, 100);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    grid.OnDraw(CDC::FromHandle(mem));
+    EXPECT_EQ(::GetTextAlign(mem) & TA_RTLREADING, c.align) << c.exStyle;
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    grid.DestroyWindow();
+  }
 }
 
 // A DC that measures as a memory DC does and keeps each text it draws with its place and flags.

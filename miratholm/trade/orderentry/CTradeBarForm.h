@@ -22,6 +22,12 @@ struct OrderPriceLimits;
 constexpr UINT WM_TRADEBAR_MESSAGE = 0x537;
 constexpr int kTradeBarSendOrder = -1;
 constexpr int kTradeBarServiceState = -5;
+// A form asks its view to show one of the view's footers: lParam points to the note, whose index
+// counts from the view's own footer number.
+constexpr int kTradeBarShowFooter = -7;
+struct TradeBarFooterNote {
+  int nIndex = 0;
+};
 constexpr int kTradeBarHeight = 64;
 
 class CTradeBarForm : public CWnd {

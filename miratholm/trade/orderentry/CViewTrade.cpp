@@ -130,6 +130,10 @@ LRESULT CViewTrade::OnTradeBarMessage(WPARAM wParam, LPARAM lParam) {
       // The form's service changed state: it is told the active service and whether it trades.
       if (lParam != 0) ShowActiveService();
       return 0;
+    case kTradeBarShowFooter:
+      if (const auto* note = reinterpret_cast<const TradeBarFooterNote*>(lParam))
+        LoadFooter(GetFooterId() + static_cast<DWORD>(note->nIndex));
+      return 0;
     default:
       return 0;
   }

@@ -379,7 +379,8 @@ class CTradePaneFrame : public CFrameWnd, public IDesktopFrame {
 class OrderEntry : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
+    ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(
+        server_, 5000000, "<ServiceInfo><Footer Id='2' Height='22'>&lt;b&gt;Note&lt;/b&gt;</Footer></ServiceInfo>"));
     frame_ = new CFrameWnd;
     ASSERT_TRUE(frame_->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 300)));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartService(frame_->GetSafeHwnd()));
@@ -440,6 +441,18 @@ class OrderEntry : public ::testing::Test {
   CDealMgr* deal_ = nullptr;
   std::vector<std::string> messages_, forms_;
 };
+
+// A form's footer note shows the view's footer of that index; a note without data shows none.
+TEST_F(OrderEntry, AFormsFooterNoteShowsTheViewsFooterOfThatIndex) {
+  view_->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(kTradeBarShowFooter), 0);
+  EXPECT_EQ(view_->GetFooterWnd(), nullptr);
+  view_->SetFooterId(1);  // the note's index counts from the view's own footer
+  TradeBarFooterNote note;
+  note.nIndex = 1;
+  EXPECT_EQ(view_->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(kTradeBarShowFooter), reinterpret_cast<LPARAM>(&note)), 0);
+  ASSERT_NE(view_->GetFooterWnd(), nullptr);
+  EXPECT_EQ(view_->GetFooterWndHeight(), 22);
+}
 
 // The form's fields flow onto the next row where it is narrow; a label goes with its field, so
 // no row ends in a label whose field stands on the next.

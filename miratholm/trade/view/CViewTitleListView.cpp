@@ -119,8 +119,12 @@ BOOL CViewTitleListView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
   if (hdr != nullptr && hdr->idFrom == kTradeListId) {
     if (hdr->code == LVN_COLUMNCLICK) {
       const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
-      if (column != m_nSortColumn) SortByColumn(column, TRUE);
-      else if (m_bSortAscending) SortByColumn(column, FALSE);
+      if (column != m_nSortColumn) {
+        // Another column takes the direction the header shows now, so a descending look carries over.
+        BOOL held = TRUE;
+        if (const CXTHeaderCtrl* header = m_list.GetFlatHeaderCtrl()) header->GetSortedCol(&held);
+        SortByColumn(column, held);
+      } else if (m_bSortAscending) SortByColumn(column, FALSE);
       else SortByColumn(-1, TRUE);
       if (pResult != nullptr) *pResult = 0;
       return TRUE;

@@ -1,8 +1,8 @@
 // CViewTitleListView: a query view whose rows are the items of a list control (id 1202) under
 // the title bar instead of a report grid. Each item holds one COrder as its item data, owned by
-// the view; clearing the list frees them. A header click sorts by that column's text, a second
-// click on it sorts descending and a third one brings the rows back in the order they were
-// added (each order's RowIndex). Subclasses give the columns (SetupList) and add the items
+// the view; clearing the list frees them. A header click sorts by that column's text in the
+// direction the header shows, a second click on it sorts descending and a third one brings the
+// rows back in the order they were added (each order's RowIndex). Subclasses give the columns (SetupList) and add the items
 // (AddOrderItem).
 //
 // UI thread only.
