@@ -566,7 +566,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
         for (size_t i = 0; i < m_packs.size(); ++i)
           for (const StrategyLeg& l : m_packs[i].legs)
             if (l.id == symbol) {
-              CalcRow(i);
+              CalcRow(i, Band());
               break;
             }
       return 1;
@@ -581,6 +581,11 @@ class CStrategyLookDlg : public CXTResizeDialog {
     char* end = nullptr;
     const double v = std::strtod(text.GetString(), &end);
     return end != text.GetString() ? v : m_spin.GetValue();
+  }
+  // The parameter a calculation takes: the spin's when it lies in (0, 20], else the last accepted.
+  double Band() {
+    const double v = ParamValue();
+    return v > kParamLow && v <= kParamHigh ? v : s_lastParam;
   }
   void SetSpinValue(double v) {
     if (m_spin.GetSafeHwnd()) m_spin.SetValue(v, TRUE);
@@ -604,11 +609,11 @@ class CStrategyLookDlg : public CXTResizeDialog {
       }
       v = s_lastParam;
     }
-    for (size_t i = 0; i < m_packs.size(); ++i) CalcRow(i);
+    for (size_t i = 0; i < m_packs.size(); ++i) CalcRow(i, v);
     s_lastParam = v;
   }
   // One row's figures: its legs priced again, the statistics written into its cells.
-  void CalcRow(size_t i) {
+  void CalcRow(size_t i, double band) {
     if (i >= m_packs.size()) return;
     StrategyPack& p = m_packs[i];
     for (StrategyLeg& l : p.legs) l.premium = m_quotes->LegPrice(l);
@@ -616,7 +621,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
     CString noRatio;
     noRatio.LoadString(kIdsNoRatio);
     const std::array<std::string, 7> cells =
-        StrategyLookTexts(CalcStrategyStats(p, market.price, m_quotes->Sigma(std::max(0, m_month.GetCurSel())), Today()),
+        StrategyLookTexts(CalcStrategyStats(p, market.price, m_quotes->Sigma(std::max(0, m_month.GetCurSel())), Today(), band),
                           noRatio.GetString());
     for (size_t k = 0; k < cells.size(); ++k) {
       m_rows[i][k + 1] = Text(cells[k]);
@@ -644,7 +649,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
     const double gap = m_pane->m_pRule->UsesStrikeGap() && m_gap.GetCurSel() >= 0 ? (double)m_gap.GetItemData(m_gap.GetCurSel()) : 0;
     const RuleMarket& market = m_quotes->Market(month);
     if (!m_pane->m_pRule->BuildPacks(market, gap, &m_packs, month)) return false;
-    const double sigma = m_quotes->Sigma(month);
+    const double sigma = m_quotes->Sigma(month), band = Band();
     int best = 0;
     std::vector<std::string> ids;
     for (size_t i = 0; i < m_packs.size(); ++i) {
@@ -659,7 +664,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
       CString noRatio;
       noRatio.LoadString(kIdsNoRatio);
       const std::array<std::string, 7> cells =
-          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today()), noRatio.GetString());
+          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today(), band), noRatio.GetString());
       std::array<CString, kLookColumns> row;
       row[0] = Text(text);
       for (size_t k = 0; k < cells.size(); ++k) row[k + 1] = Text(cells[k]);

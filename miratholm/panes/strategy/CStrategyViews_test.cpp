@@ -622,6 +622,7 @@ struct ParamStage {
   bool done = false;
   std::string initial, afterTwoDecimals, afterOneDecimal, afterZero;
   std::string cellAfterFuturesNotice, cellAfterOptionsNotice;
+  std::string expectedNarrow, expectedWide, expectedNarrowAgain;
   int listGrewX = 0, listGrewY = 0, okMovedX = 0, okMovedY = 0;
 };
 ParamStage& Param() {
@@ -652,6 +653,22 @@ void CALLBACK RunParamStep(HWND, UINT, UINT_PTR, DWORD) {
   // A list notice of the trade library refills the rows: the options' always, the futures' only
   // once a row had a futures leg (a bull call spread has none).
   HWND list = ::GetDlgItem(dialog, 1202);
+  // The parameter is the band of likely prices the expected profit is taken over.
+  auto expectedAt = [&](const char* band) {
+    ::SetWindowTextA(edit, band);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(740, BN_CLICKED), 0);
+    char buf[64] = "";
+    LVITEMA item{};
+    item.iSubItem = 2;
+    item.pszText = buf;
+    item.cchTextMax = sizeof buf;
+    ::SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
+    return std::string(buf);
+  };
+  s.expectedNarrow = expectedAt("0.5");
+  s.expectedWide = expectedAt("20");
+  s.expectedNarrowAgain = expectedAt("0.5");
+  expectedAt("2");
   char mark[] = "x";
   LVITEMA cell{};
   cell.iSubItem = 1;
@@ -723,6 +740,9 @@ TEST_F(StrategyView, TheLookUpParameterKeepsOneDecimalRefusesZeroAndListNoticesR
   message.Format(format, 0, 20);
   EXPECT_EQ(common.shown, (std::vector<std::string>{message.GetString()}));
   EXPECT_EQ(s.afterZero, "2") << "the last accepted value";
+  EXPECT_FALSE(s.expectedNarrow.empty());
+  EXPECT_NE(s.expectedNarrow, s.expectedWide) << "the parameter reaches the statistics";
+  EXPECT_EQ(s.expectedNarrow, s.expectedNarrowAgain);
   EXPECT_EQ(s.cellAfterFuturesNotice, "x");
   EXPECT_NE(s.cellAfterOptionsNotice, "x");
   EXPECT_FALSE(s.cellAfterOptionsNotice.empty());
