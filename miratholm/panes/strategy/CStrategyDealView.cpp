@@ -64,6 +64,7 @@ BEGIN_MESSAGE_MAP(CViewStrategyDeal, CViewBase)
   ON_COMMAND_RANGE(1312, 1312, OnCommandId)
   ON_COMMAND_RANGE(CViewStrategyDeal::kFirstStrategyButton, CViewStrategyDeal::kLastStrategyButton, OnStrategyButton)
   ON_MESSAGE(CViewStrategyDeal::kMsgLegButton, OnLegButton)
+  ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnGridHeaderClick)
   ON_MESSAGE(kMsgSpinChoiceChanged, OnPriceKindChosen)
   ON_MESSAGE(CViewStrategyDeal::kMsgRepopulate, OnRepopulate)
   ON_MESSAGE(CViewStrategyDeal::kIdRecalc, OnRecalc)
@@ -575,6 +576,16 @@ void CViewStrategyDeal::SetAllChecks(bool on) {
   for (DealLeg& r : m_rows) r.checked = on;
   Repopulate();
   Recalculate();
+}
+
+LRESULT CViewStrategyDeal::OnGridHeaderClick(WPARAM column, LPARAM) {
+  auto* col = reinterpret_cast<CXTPReportColumn*>(column);
+  if (col == nullptr || m_pGrid == nullptr || m_pGrid->GetColumns()->IndexOf(col) < 0 ||
+      col->GetItemIndex() != COrderEntryRec::kSgCheck)
+    return 0;
+  m_bCheckAll = !m_bCheckAll;
+  SetAllChecks(m_bCheckAll);
+  return 1;
 }
 
 void CViewStrategyDeal::DeleteChecked() {

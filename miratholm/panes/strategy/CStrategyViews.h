@@ -334,6 +334,8 @@ class CViewStrategyDeal : public CViewBase {
   // (Delete removes the focused leg), a click (the edit line shows the row), a double click.
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg LRESULT OnLegButton(WPARAM command, LPARAM row);
+  // A click on the tick column's header flips the view's all-ticked flag onto every leg.
+  afx_msg LRESULT OnGridHeaderClick(WPARAM column, LPARAM);
   // A price kind of a leg's price cell chosen (the cell's own message, with its click).
   afx_msg LRESULT OnPriceKindChosen(WPARAM clickArgs, LPARAM);
   afx_msg LRESULT OnRepopulate(WPARAM, LPARAM) {

@@ -896,6 +896,35 @@ TEST(StrategyDealView, SendingOrDeletingWithNothingTickedAsksForATick) {
   key(VK_DELETE);
   ASSERT_EQ(view.Rows().size(), 1u);
   EXPECT_EQ(view.Rows()[0].leg.id, "TXO28000A7.TF");
+  // A click on the tick column's header ticks every leg, the next one unticks them; another
+  // column's header ticks nothing.
+  DealLeg second;
+  second.leg.id = "TXO28100A7.TF";
+  second.checked = false;
+  view.Rows().push_back(second);
+  view.SendMessage(CViewStrategyDeal::kMsgRepopulate);
+  // The grid tells its parent of a header click with the column.
+  auto clickHeader = [&](int item) {
+    CXTPReportColumn* col = grid->GetColumns()->Find(item);
+    ASSERT_NE(col, nullptr) << item;
+    view.SendMessage(WM_LOMB_HEADER_CLICK, reinterpret_cast<WPARAM>(col), 0);
+  };
+  auto ticks = [&] {
+    std::vector<bool> t;
+    for (const DealLeg& r : view.Rows()) t.push_back(r.checked);
+    return t;
+  };
+  const struct {
+    int item;
+    std::vector<bool> after;
+  } clicks[] = {{COrderEntryRec::kSgSymbol, {false, false}},
+                {COrderEntryRec::kSgCheck, {true, true}},
+                {COrderEntryRec::kSgSymbol, {true, true}},
+                {COrderEntryRec::kSgCheck, {false, false}}};
+  for (const auto& c : clicks) {
+    clickHeader(c.item);
+    EXPECT_EQ(ticks(), c.after) << c.item;
+  }
   // The strategy files follow the trade connection.
   for (BOOL connected : {FALSE, TRUE})
     for (UINT id : {static_cast<UINT>(CViewStrategyDeal::kIdLoad), static_cast<UINT>(CViewStrategyDeal::kIdSave)}) {
