@@ -1111,13 +1111,13 @@ void CViewStrategyDeal::OnCommandId(UINT id) {
       break;
     case kIdPriceMenu:
     {
-      // The condition items are captioned by the conditions' own strings.
+      // The price and condition items are captioned by their strings.
       auto caption = [](UINT ids) {
         CString s;
         s.LoadString(ids);
         return AcpToUtf8(static_cast<LPCSTR>(s));
       };
-      PopupMenu(kIdPriceMenu, {{kIdLimitPrices, "依報價限價"}, {kIdMarketPrices, "全部市價"}, {0, ""}, {kIdROD, caption(37279)},
+      PopupMenu(kIdPriceMenu, {{kIdLimitPrices, caption(37494)}, {kIdMarketPrices, caption(37495)}, {0, ""}, {kIdROD, caption(37279)},
                                {kIdIOC, caption(37283)}, {kIdFOK, caption(37282)}});
     }
       break;

@@ -477,6 +477,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
   static constexpr int kLookColumns = 8;
   static constexpr UINT kIdsFirstHead = 38070, kIdsPickOne = 37359, kIdsNoRatio = 37351, kIdsParamRange = 39000;
   static constexpr double kParamLow = 0, kParamHigh = 20;
+  static constexpr UINT kIdsNearMonth = 37492, kIdsNextMonth = 37493;
   static void RegisterTemplate() {
     static bool done = false;
     if (done) return;
@@ -523,7 +524,11 @@ class CStrategyLookDlg : public CXTResizeDialog {
     }
     // Both months always: a rule that cannot build the next month from the months listed closes
     // the dialog rather than show an empty list.
-    for (int i = 0; i < 2; ++i) m_month.AddString(Text(i ? "次月" : "近月"));
+    for (UINT ids : {kIdsNearMonth, kIdsNextMonth}) {
+      CString month;
+      month.LoadString(ids);
+      m_month.AddString(month);
+    }
     m_month.SetCurSel(0);
     const bool gap = m_pane->m_pRule->UsesStrikeGap();
     for (int g : {100, 200, 300, 400, 500}) m_gap.SetItemData(m_gap.AddString(Text(std::to_string(g))), (DWORD_PTR)g);

@@ -509,6 +509,7 @@ namespace {
 struct LookStage {
   int stage = 0;
   std::string head1, firstBefore, firstAfter, lastBefore;
+  std::vector<std::string> months;
   int rows = 0;
   COLORREF bestText = 0, bestBack = 0;
 };
@@ -540,6 +541,12 @@ void CALLBACK RunLookStep(HWND, UINT, UINT_PTR, DWORD) {
   column.cchTextMax = sizeof head;
   ::SendMessageA(list, LVM_GETCOLUMNA, 1, reinterpret_cast<LPARAM>(&column));
   s.head1 = head;
+  HWND month = ::GetDlgItem(dialog, 671);
+  for (int i = 0; i < static_cast<int>(::SendMessageA(month, CB_GETCOUNT, 0, 0)); ++i) {
+    char text[64] = "";
+    ::SendMessageA(month, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    s.months.emplace_back(text);
+  }
   s.rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
   // The best combination is the row selected at first; its colours as the list asks for them.
   const int best = static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
@@ -607,6 +614,10 @@ TEST_F(StrategyView, TheLookUpTitlesItsColumnsMarksTheBestAndSortsByAClick) {
   CString head;
   head.LoadString(38071);
   EXPECT_EQ(s.head1, std::string(head));
+  CString nearMonth, nextMonth;
+  nearMonth.LoadString(37492);
+  nextMonth.LoadString(37493);
+  EXPECT_EQ(s.months, (std::vector<std::string>{nearMonth.GetString(), nextMonth.GetString()}));
   ASSERT_GE(s.rows, 2);
   EXPECT_EQ(s.bestText, RGB(255, 0, 0));
   EXPECT_EQ(s.bestBack, RGB(255, 225, 96));
@@ -832,6 +843,50 @@ TEST(StrategyDealView, TheBackgroundTakesTheTradeColours) {
 // Sending or deleting rows of which none is ticked tells the user to tick them and leaves every
 // row; without rows neither says anything. Space and Delete act on the grid's focused row. The
 // file buttons follow the trade connection.
+// The price button's menu: the two price items and the three conditions, captioned by their
+// strings.
+TEST(StrategyDealView, ThePriceMenuIsCaptionedByItsStrings) {
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+  ControlsRegisterClasses();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 600), &parent, 5));
+  static std::vector<std::pair<UINT, std::string>> s_items;
+  s_items.clear();
+  HHOOK watch = ::SetWindowsHookExA(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && cwp != nullptr) {
+          if (cwp->message == WM_INITMENUPOPUP && s_items.empty()) {
+            const HMENU menu = reinterpret_cast<HMENU>(cwp->wParam);
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+              char text[128] = "";
+              ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+              s_items.emplace_back(::GetMenuItemID(menu, i), text);
+            }
+          }
+          if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) ::EndMenu();
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+      },
+      nullptr, ::GetCurrentThreadId());
+  view.SendMessage(WM_COMMAND, MAKEWPARAM(CViewStrategyDeal::kIdPriceMenu, BN_CLICKED), 0);
+  ::UnhookWindowsHookEx(watch);
+  auto text = [](UINT ids) {
+    CString s;
+    s.LoadString(ids);
+    return std::string(s.GetString());
+  };
+  const std::vector<std::pair<UINT, std::string>> want = {
+      {CViewStrategyDeal::kIdLimitPrices, text(37494)}, {CViewStrategyDeal::kIdMarketPrices, text(37495)}, {0, ""},
+      {CViewStrategyDeal::kIdROD, text(37279)}, {CViewStrategyDeal::kIdIOC, text(37283)}, {CViewStrategyDeal::kIdFOK, text(37282)}};
+  EXPECT_EQ(s_items, want);
+  view.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 TEST(StrategyDealView, SendingOrDeletingWithNothingTickedAsksForATick) {
   ASSERT_TRUE(controlstest::StartHeadlessDisplay());
   ControlsRegisterClasses();
