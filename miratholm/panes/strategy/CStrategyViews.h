@@ -344,7 +344,9 @@ class CViewStrategyDeal : public CViewBase {
   }
   afx_msg LRESULT OnPositionsDone(WPARAM, LPARAM tag);
   afx_msg LRESULT OnDockingPaneNotify(WPARAM code, LPARAM data);
-  afx_msg LRESULT OnRecalc(WPARAM, LPARAM) {
+  // The statistics dialog's recalculation; a series colour is the analysis panel's.
+  afx_msg LRESULT OnRecalc(WPARAM wParam, LPARAM lParam) {
+    if (wParam < 0x10000) return m_analysis.GetSafeHwnd() ? m_analysis.SendMessage(CStrategyAnalysisPanel::kMsgPanel, wParam, lParam) : 0;
     Recalculate();
     return 0;
   }
