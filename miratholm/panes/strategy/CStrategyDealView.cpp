@@ -468,7 +468,10 @@ void CViewStrategyDeal::Recalculate() {
   const std::vector<DealLeg> valued = ValuedRows(m_rows);
   const StrategyPack pack = CheckedPack(valued);
   const double sigma = m_quotes.Sigma(0);
-  m_stats.Show(StrategyStatFigures(pack, market.price, sigma, Today(), m_stats.GetParameter()));
+  CString noRatio;
+  noRatio.LoadString(CStrategyStatDlg::kIdsNoRatio);
+  const std::array<std::string, 10> figures =
+      StrategyStatFigures(pack, market.price, sigma, Today(), m_stats.GetParameter(), noRatio.GetString());
   // The analysis takes each ticked row as a leg of its own.
   std::vector<StrategyPack> legs;
   std::vector<std::string> names;
@@ -481,6 +484,7 @@ void CViewStrategyDeal::Recalculate() {
     colours.push_back(r.colour);
   }
   m_analysis.SetLegs(std::move(legs), std::move(names), market.price, sigma, Today(), std::move(colours));
+  m_stats.Show(figures, StrategyStatGreeks(m_analysis.Analysis(), market.price));
 }
 
 void CViewStrategyDeal::OnTimer(UINT_PTR id) {

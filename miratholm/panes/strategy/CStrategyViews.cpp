@@ -896,6 +896,17 @@ BOOL CStrategyStatDlg::CreatePanel(CWnd* parent, UINT id) {
   m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
   const char* heads[] = {"項目", "數值", "項目", "數值"};
   for (int i = 0; i < 4; ++i) m_list.InsertColumn(i, Text(heads[i]), i % 2 ? LVCFMT_RIGHT : LVCFMT_LEFT, 80);
+  // Ten figure rows labelled by their strings; the greeks beside the first five, the delta ratio
+  // on the seventh.
+  for (int row = 0; row < kFigureRows; ++row) {
+    CString label;
+    label.LoadString(kIdsFirstFigure + static_cast<UINT>(row));
+    m_list.InsertItem(row, label);
+    if (row < 5 || row == 6) {
+      label.LoadString(row < 5 ? kIdsFirstGreek + static_cast<UINT>(row) : kIdsDeltaRatio);
+      m_list.SetItemText(row, 2, label);
+    }
+  }
   m_setting = true;
   m_spin.SetValue(2, TRUE);
   m_edParam.GetWindowText(m_lastText);
@@ -933,18 +944,11 @@ void CStrategyStatDlg::OnSize(UINT, int cx, int cy) {
   for (int i = 0; i < 4; ++i) m_list.SetColumnWidth(i, w);
 }
 
-void CStrategyStatDlg::Show(const std::vector<StatFigure>& figures) {
+void CStrategyStatDlg::Show(const std::array<std::string, 10>& figures, const std::array<std::string, 7>& greeks) {
   if (!m_list.GetSafeHwnd()) return;
-  m_list.DeleteAllItems();
-  // The figures fill the left pair of columns, then the right pair.
-  const size_t half = (figures.size() + 1) / 2;
-  for (size_t i = 0; i < half; ++i) {
-    const int row = m_list.InsertItem(static_cast<int>(i), Text(figures[i].label));
-    m_list.SetItemText(row, 1, Text(figures[i].value));
-    if (i + half < figures.size()) {
-      m_list.SetItemText(row, 2, Text(figures[i + half].label));
-      m_list.SetItemText(row, 3, Text(figures[i + half].value));
-    }
+  for (int row = 0; row < kFigureRows && row < m_list.GetItemCount(); ++row) {
+    m_list.SetItemText(row, 1, Text(figures[size_t(row)]));
+    if (row < 5 || row == 6) m_list.SetItemText(row, 3, Text(greeks[size_t(row)]));
   }
 }
 

@@ -157,7 +157,10 @@ class CStrategyStatDlg : public CWnd {
   enum : UINT { kIdList = 1202, kIdParam = 1121, kIdSpin = 1222, kIdCalc = 759 };
   static constexpr UINT kMsgRecalc = 0x5B0;
   BOOL CreatePanel(CWnd* parent, UINT id);
-  void Show(const std::vector<StatFigure>& figures);
+  // Column 1 of the ten figure rows and column 3 of rows 0-4 and 6.
+  void Show(const std::array<std::string, 10>& figures, const std::array<std::string, 7>& greeks);
+  static constexpr int kFigureRows = 10;
+  static constexpr UINT kIdsFirstFigure = 37339, kIdsFirstGreek = 37354, kIdsDeltaRatio = 37371, kIdsNoRatio = 37351;
   // The window the recalculation button asks; none: the button does nothing.
   void SetPanelWindow(HWND panel) { m_panel = panel; }
   // The spin's value; 2 while there is no window.

@@ -400,6 +400,17 @@ TEST_F(StrategyView, TheStatisticsParameterStaysWithinItsRangeAndStepsByHalves) 
   CStrategyStatDlg stats;
   ASSERT_TRUE(stats.CreatePanel(&parent_, 9));
   EXPECT_DOUBLE_EQ(stats.GetParameter(), 2);
+  // Ten figure rows labelled 37339-37348; beside the first five the greeks 37354-37358, beside
+  // the seventh the delta ratio 37371.
+  ASSERT_EQ(stats.List().GetItemCount(), 10);
+  for (int row = 0; row < 10; ++row) {
+    CString want, wantRight;
+    want.LoadString(37339 + static_cast<UINT>(row));
+    if (row < 5) wantRight.LoadString(37354 + static_cast<UINT>(row));
+    if (row == 6) wantRight.LoadString(37371);
+    EXPECT_EQ(std::string(stats.List().GetItemText(row, 0)), std::string(want)) << row;
+    EXPECT_EQ(std::string(stats.List().GetItemText(row, 2)), std::string(wantRight)) << row;
+  }
   auto text = [&] {
     CString t;
     stats.ParamEdit().GetWindowText(t);
