@@ -118,6 +118,9 @@ class CDealMgr {
   // The unit converter the active service lists for a product (its ServiceInfo's TradeUnit
   // elements); null when it lists none. The converter lives as long as the deal manager.
   const CTradeUnitConverter* GetTradeUnitConverter(const CString& prodId);
+  // The report branch id of a branch in the active service (its ServiceInfo's ReportBranch
+  // elements, BID and RBID); FALSE, out untouched, when the service lists none for it.
+  BOOL BID2RBID(const CString& bid, CString& out);
   // The open/close offsets an order of a deal type may carry, in the order the offset choices
   // list them: futures and options (1, 2) 0 open, 1 close, 2 day trade, 3 automatic; their
   // two-leg orders (3, 6) 0, 1, 2; every other deal type none.

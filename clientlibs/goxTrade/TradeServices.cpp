@@ -118,6 +118,23 @@ const CTradeUnitConverter* CDealMgr::GetTradeUnitConverter(const CString& prodId
   return it == service->second.end() ? nullptr : it->second.get();
 }
 
+BOOL CDealMgr::BID2RBID(const CString& bid, CString& out) {
+  if (bid.IsEmpty()) return FALSE;
+  ITSObject* ts = GetTSObject(nullptr);
+  if (!ts) return FALSE;
+  const CString xml = ts->GetServiceInfo();
+  ts->Release();
+  pugi::xml_document doc;
+  if (xml.IsEmpty() || !doc.load_string(xml.GetString())) return FALSE;
+  for (pugi::xml_node e : doc.child("ServiceInfo").children("ReportBranch")) {
+    const std::string rbid = e.attribute("RBID").as_string();
+    if (rbid.empty() || bid.CompareNoCase(e.attribute("BID").as_string()) != 0) continue;
+    out = rbid.c_str();
+    return TRUE;
+  }
+  return FALSE;
+}
+
 std::vector<int> CDealMgr::GetOffSetAry(int dealType) {
   switch (dealType) {
     case 1: case 2: return {0, 1, 2, 3};

@@ -168,6 +168,7 @@ class TradeServiceTest : public ::testing::Test {
     out << "<TradeServices><Service TSID='BRK' Name='Broker'><ServiceInfo>"
            "<TradeConfig Credit='2' HKOrderTypes='3' HKPriceKinds='1'/>"
            "<TradeUnit Symbol='6610' Unit='1000' Small='股' Big='張'/><TradeUnit Unit='5'/>"
+           "<ReportBranch BID='B01' RBID='R901'/><ReportBranch BID='B02'/>"
            "<Config Name='TradeBarSeq'>6, 0,9,x,1,0,7</Config>"
            "<Message Id='10011' Name='TT11Hint' Text='Odd lots match every minute'/>"
            "</ServiceInfo></Service><Service TSID='PLAIN' Name='Plain'/></TradeServices>";
@@ -225,6 +226,24 @@ TEST_F(TradeServiceTest, AccountsStateAndLastChoices) {
   mgr_->strViewAccLastTradeIDFutOpt = "F01-A123";
   EXPECT_STREQ("F01-A123", DealMgr()->strViewAccLastTradeIDFutOpt.GetString());
   EXPECT_TRUE(DealMgr()->strAccLastTradeID.IsEmpty());
+}
+
+// A branch's report branch id from the active service's table; none for a branch it does not
+// list, an entry without an id, or a service without a table.
+TEST_F(TradeServiceTest, ReportBranchIdsComeFromTheServiceTable) {
+  const struct {
+    const char* service;
+    const char* bid;
+    bool found;
+    const char* rbid;
+  } cases[] = {{"BRK", "B01", true, "R901"}, {"BRK", "b01", true, "R901"}, {"BRK", "B02", false, "keep"},
+               {"BRK", "B03", false, "keep"}, {"BRK", "", false, "keep"},      {"PLAIN", "B01", false, "keep"}};
+  for (const auto& c : cases) {
+    mgr_->SetActServiceTSID(c.service);
+    CString out = "keep";
+    EXPECT_EQ(c.found, mgr_->BID2RBID(c.bid, out) != FALSE) << c.service << " " << c.bid;
+    EXPECT_STREQ(c.rbid, out.GetString()) << c.service << " " << c.bid;
+  }
 }
 
 TEST_F(TradeServiceTest, ConfigurationCreditModeAndUnitConverters) {

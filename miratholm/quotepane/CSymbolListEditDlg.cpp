@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr UINT kBitmapButtons = 55;  // 16 x 16 cells: + x < up down > tick o
+constexpr UINT kBitmapButtons = 55;  // 16 x 16 cells: 2 search, 3 up, 4 down, 7 delete, 8 add before, 9 add after, 10 replace
 constexpr COLORREF kMask = RGB(192, 192, 192);
 constexpr UINT kStrSearchTip = 43610;
 constexpr UINT kStrCaption = 43640;
@@ -19,9 +19,9 @@ const struct {
   UINT id;
   int cell;
   UINT tip;
-} kButtons[9] = {{IDC_SLE_PREV, 2, 43641},   {IDC_SLE_NEXT, 5, 43642},   {IDC_SLE_DELETE, 1, 43618},
-                 {IDC_SLE_UP, 3, 43615},     {IDC_SLE_DOWN, 4, 43616},   {IDC_SLE_SEARCH, 7, kStrSearchTip},
-                 {IDC_SLE_BEFORE, 0, 43643}, {IDC_SLE_AFTER, 0, 43644},  {IDC_SLE_REPLACE, 6, 43645}};
+} kButtons[9] = {{IDC_SLE_PREV, 3, 43641},   {IDC_SLE_NEXT, 4, 43642},   {IDC_SLE_DELETE, 7, 43618},
+                 {IDC_SLE_UP, 3, 43615},     {IDC_SLE_DOWN, 4, 43616},   {IDC_SLE_SEARCH, 2, kStrSearchTip},
+                 {IDC_SLE_BEFORE, 8, 43643}, {IDC_SLE_AFTER, 9, 43644},  {IDC_SLE_REPLACE, 10, 43645}};
 
 CString Text(UINT id) {
   CString s;
@@ -50,6 +50,12 @@ CSymbolListEditDlg::CSymbolListEditDlg(const CString& currentSymbol, BOOL atFirs
     : CDialog(IDD_SYMBOL_LIST_EDIT, pane), m_strCurrent(currentSymbol), m_bFirst(atFirst), m_bLast(atLast),
       m_pPane(pane) {
   RegisterTemplate();
+}
+
+int CSymbolListEditDlg::ButtonCell(UINT id) {
+  for (const auto& b : kButtons)
+    if (b.id == id) return b.cell;
+  return -1;
 }
 
 BOOL CSymbolListEditDlg::OnInitDialog() {

@@ -33,6 +33,8 @@ class CSymbolListEditDlg : public CDialog {
   BOOL IsAtLast() const { return m_bLast; }
   // What a button does (its id), as a click would.
   void DoButton(UINT id);
+  // The cell of the shared button strip (bitmap 55) a button (its id) shows; -1 for none.
+  static int ButtonCell(UINT id);
 
  protected:
   BOOL OnInitDialog() override;

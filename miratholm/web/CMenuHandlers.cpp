@@ -155,7 +155,9 @@ void CMenuCustomHandler::ReplaceAccountPlaceholders(CString& url, LPCSTR tsid) {
     SplitAccount(account.strAccount, TRUE, branch, number);
     url.Replace("[BID]", branch);
     url.Replace("[AID]", number);
-    // The trade API has no report branch table here: "[RBID]" stays as it is.
+    // A branch the trade API cannot map leaves "[RBID]" as it is.
+    CString rbid;
+    if (url.Find("[RBID]") >= 0 && DealMgr() && DealMgr()->BID2RBID(branch, rbid)) url.Replace("[RBID]", rbid);
   }
   url.Replace("[DispID]", UrlEncoded(account.strDispID));
   url.Replace("[DispUID]", UrlEncoded(account.strDispUID));
@@ -429,6 +431,8 @@ BOOL CSelfCmdRunner::SplitViewSetting(const CString& text, LPCSTR tsid, CString&
     query.Replace("[BID]", UrlEncoded(branch));
     query.Replace("[AID]", UrlEncoded(number));
     query.Replace("[SKEY]", UrlEncoded(IniText("Web", "SiteKey")));
+    CString rbid;
+    if (query.Find("[RBID]") >= 0 && DealMgr() && DealMgr()->BID2RBID(branch, rbid)) query.Replace("[RBID]", UrlEncoded(rbid));
   }
   return TRUE;
 }

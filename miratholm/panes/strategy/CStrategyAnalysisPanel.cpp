@@ -51,6 +51,7 @@ BEGIN_MESSAGE_MAP(CStrategyAnalysisPanel, CWnd)
   ON_CBN_SELCHANGE(CStrategyAnalysisPanel::kIdSeries, OnSeriesChange)
   ON_EN_CHANGE(CStrategyAnalysisPanel::kIdDaysEdit, OnDaysEdit)
   ON_NOTIFY(LVN_ITEMCHANGED, CStrategyAnalysisPanel::kIdTable, OnTableItemChanged)
+  ON_MESSAGE(CStrategyAnalysisPanel::kMsgPanel, OnPanelMessage)
 END_MESSAGE_MAP()
 
 BOOL CStrategyAnalysisPanel::CreatePanel(CWnd* parent, UINT id) {
@@ -178,12 +179,38 @@ void CStrategyAnalysisPanel::Show() {
       e.contract = m_legs[i].legs.front().id;
     }
     e.series.colour = AnalysisLegColour(i < m_colours.size() && m_colours[i] >= 0 ? size_t(m_colours[i]) : i);
+    const std::string key = std::string(1, e.side) + e.contract;
+    for (const auto& [leg, colour] : m_setColours)
+      if (leg == key) e.series.colour = colour;
     e.series.width = 1;
   }
   m_legSet.Load(m_analysis);
   m_legSet.kind = m_kind;
   m_legSet.choice = m_choice;
   if (m_chart.GetSafeHwnd()) m_chart.Invalidate(FALSE);
+}
+
+LRESULT CStrategyAnalysisPanel::OnPanelMessage(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == 1) {
+    Recalculate();
+    return 0;
+  }
+  if (wParam >= 0x10000) return 0;
+  const size_t series = LOWORD(wParam);
+  const auto colour = static_cast<COLORREF>(lParam);
+  if (series == 0) {
+    m_legSet.total.colour = colour;
+  } else if (series - 1 < m_legSet.legs.size()) {
+    StrategyLegEntry& e = m_legSet.legs[series - 1];
+    e.series.colour = colour;
+    const std::string key = std::string(1, e.side) + e.contract;
+    std::erase_if(m_setColours, [&](const auto& c) { return c.first == key; });
+    m_setColours.emplace_back(key, colour);
+  } else {
+    return 0;
+  }
+  if (m_tab == 0 && m_chart.GetSafeHwnd()) m_chart.Invalidate(FALSE);
+  return 0;
 }
 
 void CStrategyAnalysisPanel::FillTable() {

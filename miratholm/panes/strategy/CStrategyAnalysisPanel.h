@@ -30,6 +30,9 @@ int TakeAnalysisColour(std::array<unsigned char, kAnalysisPaletteSize>* uses);
 class CStrategyAnalysisPanel : public CWnd {
  public:
   enum : UINT { kIdTab = 6946, kIdDays = 6951, kIdDaysEdit = 719, kIdKind = 680, kIdSeries = 681, kIdTable = 7016 };
+  // A series colour (wParam below 0x10000: 0 the total, n leg n - 1; lParam the colour) or, with
+  // wParam's high word 1, a recalculation.
+  static constexpr UINT kMsgPanel = 0x5B0;
   BOOL CreatePanel(CWnd* parent, UINT id);
   // The legs (each a pack of one row's units) and their names; the days stay when they are
   // still within the legs' limit, else they become the limit (today).
@@ -66,6 +69,7 @@ class CStrategyAnalysisPanel : public CWnd {
   afx_msg void OnDaysEdit();
   afx_msg void OnTableItemChanged(NMHDR* hdr, LRESULT* result);
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg LRESULT OnPanelMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -86,6 +90,8 @@ class CStrategyAnalysisPanel : public CWnd {
   std::vector<StrategyPack> m_legs;
   std::vector<std::string> m_names;
   std::vector<int> m_colours;
+  // Colours set for a leg, kept by its side and contract while the legs come and go.
+  std::vector<std::pair<std::string, COLORREF>> m_setColours;
   StrategyAnalysis m_analysis;
   double m_u = 0, m_sigma = 0;
   int32_t m_today = 0;

@@ -64,6 +64,7 @@ BEGIN_MESSAGE_MAP(CViewStrategyDeal, CViewBase)
   ON_COMMAND_RANGE(1312, 1312, OnCommandId)
   ON_COMMAND_RANGE(CViewStrategyDeal::kFirstStrategyButton, CViewStrategyDeal::kLastStrategyButton, OnStrategyButton)
   ON_MESSAGE(CViewStrategyDeal::kMsgLegButton, OnLegButton)
+  ON_MESSAGE(WM_LOMB_HEADER_CLICK, OnGridHeaderClick)
   ON_MESSAGE(kMsgSpinChoiceChanged, OnPriceKindChosen)
   ON_MESSAGE(CViewStrategyDeal::kMsgRepopulate, OnRepopulate)
   ON_MESSAGE(CViewStrategyDeal::kIdRecalc, OnRecalc)
@@ -467,7 +468,10 @@ void CViewStrategyDeal::Recalculate() {
   const std::vector<DealLeg> valued = ValuedRows(m_rows);
   const StrategyPack pack = CheckedPack(valued);
   const double sigma = m_quotes.Sigma(0);
-  m_stats.Show(StrategyStatFigures(pack, market.price, sigma, Today(), m_stats.GetParameter()));
+  CString noRatio;
+  noRatio.LoadString(CStrategyStatDlg::kIdsNoRatio);
+  const std::array<std::string, 10> figures =
+      StrategyStatFigures(pack, market.price, sigma, Today(), m_stats.GetParameter(), noRatio.GetString());
   // The analysis takes each ticked row as a leg of its own.
   std::vector<StrategyPack> legs;
   std::vector<std::string> names;
@@ -480,6 +484,7 @@ void CViewStrategyDeal::Recalculate() {
     colours.push_back(r.colour);
   }
   m_analysis.SetLegs(std::move(legs), std::move(names), market.price, sigma, Today(), std::move(colours));
+  m_stats.Show(figures, StrategyStatGreeks(m_analysis.Analysis(), market.price));
 }
 
 void CViewStrategyDeal::OnTimer(UINT_PTR id) {
@@ -575,6 +580,16 @@ void CViewStrategyDeal::SetAllChecks(bool on) {
   for (DealLeg& r : m_rows) r.checked = on;
   Repopulate();
   Recalculate();
+}
+
+LRESULT CViewStrategyDeal::OnGridHeaderClick(WPARAM column, LPARAM) {
+  auto* col = reinterpret_cast<CXTPReportColumn*>(column);
+  if (col == nullptr || m_pGrid == nullptr || m_pGrid->GetColumns()->IndexOf(col) < 0 ||
+      col->GetItemIndex() != COrderEntryRec::kSgCheck)
+    return 0;
+  m_bCheckAll = !m_bCheckAll;
+  SetAllChecks(m_bCheckAll);
+  return 1;
 }
 
 void CViewStrategyDeal::DeleteChecked() {
@@ -1100,13 +1115,13 @@ void CViewStrategyDeal::OnCommandId(UINT id) {
       break;
     case kIdPriceMenu:
     {
-      // The condition items are captioned by the conditions' own strings.
+      // The price and condition items are captioned by their strings.
       auto caption = [](UINT ids) {
         CString s;
         s.LoadString(ids);
         return AcpToUtf8(static_cast<LPCSTR>(s));
       };
-      PopupMenu(kIdPriceMenu, {{kIdLimitPrices, "依報價限價"}, {kIdMarketPrices, "全部市價"}, {0, ""}, {kIdROD, caption(37279)},
+      PopupMenu(kIdPriceMenu, {{kIdLimitPrices, caption(37494)}, {kIdMarketPrices, caption(37495)}, {0, ""}, {kIdROD, caption(37279)},
                                {kIdIOC, caption(37283)}, {kIdFOK, caption(37282)}});
     }
       break;

@@ -477,6 +477,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
   static constexpr int kLookColumns = 8;
   static constexpr UINT kIdsFirstHead = 38070, kIdsPickOne = 37359, kIdsNoRatio = 37351, kIdsParamRange = 39000;
   static constexpr double kParamLow = 0, kParamHigh = 20;
+  static constexpr UINT kIdsNearMonth = 37492, kIdsNextMonth = 37493;
   static void RegisterTemplate() {
     static bool done = false;
     if (done) return;
@@ -523,7 +524,11 @@ class CStrategyLookDlg : public CXTResizeDialog {
     }
     // Both months always: a rule that cannot build the next month from the months listed closes
     // the dialog rather than show an empty list.
-    for (int i = 0; i < 2; ++i) m_month.AddString(Text(i ? "次月" : "近月"));
+    for (UINT ids : {kIdsNearMonth, kIdsNextMonth}) {
+      CString month;
+      month.LoadString(ids);
+      m_month.AddString(month);
+    }
     m_month.SetCurSel(0);
     const bool gap = m_pane->m_pRule->UsesStrikeGap();
     for (int g : {100, 200, 300, 400, 500}) m_gap.SetItemData(m_gap.AddString(Text(std::to_string(g))), (DWORD_PTR)g);
@@ -566,7 +571,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
         for (size_t i = 0; i < m_packs.size(); ++i)
           for (const StrategyLeg& l : m_packs[i].legs)
             if (l.id == symbol) {
-              CalcRow(i);
+              CalcRow(i, Band());
               break;
             }
       return 1;
@@ -581,6 +586,11 @@ class CStrategyLookDlg : public CXTResizeDialog {
     char* end = nullptr;
     const double v = std::strtod(text.GetString(), &end);
     return end != text.GetString() ? v : m_spin.GetValue();
+  }
+  // The parameter a calculation takes: the spin's when it lies in (0, 20], else the last accepted.
+  double Band() {
+    const double v = ParamValue();
+    return v > kParamLow && v <= kParamHigh ? v : s_lastParam;
   }
   void SetSpinValue(double v) {
     if (m_spin.GetSafeHwnd()) m_spin.SetValue(v, TRUE);
@@ -604,11 +614,11 @@ class CStrategyLookDlg : public CXTResizeDialog {
       }
       v = s_lastParam;
     }
-    for (size_t i = 0; i < m_packs.size(); ++i) CalcRow(i);
+    for (size_t i = 0; i < m_packs.size(); ++i) CalcRow(i, v);
     s_lastParam = v;
   }
   // One row's figures: its legs priced again, the statistics written into its cells.
-  void CalcRow(size_t i) {
+  void CalcRow(size_t i, double band) {
     if (i >= m_packs.size()) return;
     StrategyPack& p = m_packs[i];
     for (StrategyLeg& l : p.legs) l.premium = m_quotes->LegPrice(l);
@@ -616,7 +626,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
     CString noRatio;
     noRatio.LoadString(kIdsNoRatio);
     const std::array<std::string, 7> cells =
-        StrategyLookTexts(CalcStrategyStats(p, market.price, m_quotes->Sigma(std::max(0, m_month.GetCurSel())), Today()),
+        StrategyLookTexts(CalcStrategyStats(p, market.price, m_quotes->Sigma(std::max(0, m_month.GetCurSel())), Today(), band),
                           noRatio.GetString());
     for (size_t k = 0; k < cells.size(); ++k) {
       m_rows[i][k + 1] = Text(cells[k]);
@@ -644,7 +654,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
     const double gap = m_pane->m_pRule->UsesStrikeGap() && m_gap.GetCurSel() >= 0 ? (double)m_gap.GetItemData(m_gap.GetCurSel()) : 0;
     const RuleMarket& market = m_quotes->Market(month);
     if (!m_pane->m_pRule->BuildPacks(market, gap, &m_packs, month)) return false;
-    const double sigma = m_quotes->Sigma(month);
+    const double sigma = m_quotes->Sigma(month), band = Band();
     int best = 0;
     std::vector<std::string> ids;
     for (size_t i = 0; i < m_packs.size(); ++i) {
@@ -659,7 +669,7 @@ class CStrategyLookDlg : public CXTResizeDialog {
       CString noRatio;
       noRatio.LoadString(kIdsNoRatio);
       const std::array<std::string, 7> cells =
-          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today()), noRatio.GetString());
+          StrategyLookTexts(CalcStrategyStats(p, market.price, sigma, Today(), band), noRatio.GetString());
       std::array<CString, kLookColumns> row;
       row[0] = Text(text);
       for (size_t k = 0; k < cells.size(); ++k) row[k + 1] = Text(cells[k]);
@@ -886,6 +896,17 @@ BOOL CStrategyStatDlg::CreatePanel(CWnd* parent, UINT id) {
   m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
   const char* heads[] = {"項目", "數值", "項目", "數值"};
   for (int i = 0; i < 4; ++i) m_list.InsertColumn(i, Text(heads[i]), i % 2 ? LVCFMT_RIGHT : LVCFMT_LEFT, 80);
+  // Ten figure rows labelled by their strings; the greeks beside the first five, the delta ratio
+  // on the seventh.
+  for (int row = 0; row < kFigureRows; ++row) {
+    CString label;
+    label.LoadString(kIdsFirstFigure + static_cast<UINT>(row));
+    m_list.InsertItem(row, label);
+    if (row < 5 || row == 6) {
+      label.LoadString(row < 5 ? kIdsFirstGreek + static_cast<UINT>(row) : kIdsDeltaRatio);
+      m_list.SetItemText(row, 2, label);
+    }
+  }
   m_setting = true;
   m_spin.SetValue(2, TRUE);
   m_edParam.GetWindowText(m_lastText);
@@ -923,18 +944,11 @@ void CStrategyStatDlg::OnSize(UINT, int cx, int cy) {
   for (int i = 0; i < 4; ++i) m_list.SetColumnWidth(i, w);
 }
 
-void CStrategyStatDlg::Show(const std::vector<StatFigure>& figures) {
+void CStrategyStatDlg::Show(const std::array<std::string, 10>& figures, const std::array<std::string, 7>& greeks) {
   if (!m_list.GetSafeHwnd()) return;
-  m_list.DeleteAllItems();
-  // The figures fill the left pair of columns, then the right pair.
-  const size_t half = (figures.size() + 1) / 2;
-  for (size_t i = 0; i < half; ++i) {
-    const int row = m_list.InsertItem(static_cast<int>(i), Text(figures[i].label));
-    m_list.SetItemText(row, 1, Text(figures[i].value));
-    if (i + half < figures.size()) {
-      m_list.SetItemText(row, 2, Text(figures[i + half].label));
-      m_list.SetItemText(row, 3, Text(figures[i + half].value));
-    }
+  for (int row = 0; row < kFigureRows && row < m_list.GetItemCount(); ++row) {
+    m_list.SetItemText(row, 1, Text(figures[size_t(row)]));
+    if (row < 5 || row == 6) m_list.SetItemText(row, 3, Text(greeks[size_t(row)]));
   }
 }
 

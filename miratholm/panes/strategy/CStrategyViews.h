@@ -157,7 +157,10 @@ class CStrategyStatDlg : public CWnd {
   enum : UINT { kIdList = 1202, kIdParam = 1121, kIdSpin = 1222, kIdCalc = 759 };
   static constexpr UINT kMsgRecalc = 0x5B0;
   BOOL CreatePanel(CWnd* parent, UINT id);
-  void Show(const std::vector<StatFigure>& figures);
+  // Column 1 of the ten figure rows and column 3 of rows 0-4 and 6.
+  void Show(const std::array<std::string, 10>& figures, const std::array<std::string, 7>& greeks);
+  static constexpr int kFigureRows = 10;
+  static constexpr UINT kIdsFirstFigure = 37339, kIdsFirstGreek = 37354, kIdsDeltaRatio = 37371, kIdsNoRatio = 37351;
   // The window the recalculation button asks; none: the button does nothing.
   void SetPanelWindow(HWND panel) { m_panel = panel; }
   // The spin's value; 2 while there is no window.
@@ -334,6 +337,8 @@ class CViewStrategyDeal : public CViewBase {
   // (Delete removes the focused leg), a click (the edit line shows the row), a double click.
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg LRESULT OnLegButton(WPARAM command, LPARAM row);
+  // A click on the tick column's header flips the view's all-ticked flag onto every leg.
+  afx_msg LRESULT OnGridHeaderClick(WPARAM column, LPARAM);
   // A price kind of a leg's price cell chosen (the cell's own message, with its click).
   afx_msg LRESULT OnPriceKindChosen(WPARAM clickArgs, LPARAM);
   afx_msg LRESULT OnRepopulate(WPARAM, LPARAM) {
@@ -342,7 +347,9 @@ class CViewStrategyDeal : public CViewBase {
   }
   afx_msg LRESULT OnPositionsDone(WPARAM, LPARAM tag);
   afx_msg LRESULT OnDockingPaneNotify(WPARAM code, LPARAM data);
-  afx_msg LRESULT OnRecalc(WPARAM, LPARAM) {
+  // The statistics dialog's recalculation; a series colour is the analysis panel's.
+  afx_msg LRESULT OnRecalc(WPARAM wParam, LPARAM lParam) {
+    if (wParam < 0x10000) return m_analysis.GetSafeHwnd() ? m_analysis.SendMessage(CStrategyAnalysisPanel::kMsgPanel, wParam, lParam) : 0;
     Recalculate();
     return 0;
   }

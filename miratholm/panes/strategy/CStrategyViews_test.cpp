@@ -400,6 +400,17 @@ TEST_F(StrategyView, TheStatisticsParameterStaysWithinItsRangeAndStepsByHalves) 
   CStrategyStatDlg stats;
   ASSERT_TRUE(stats.CreatePanel(&parent_, 9));
   EXPECT_DOUBLE_EQ(stats.GetParameter(), 2);
+  // Ten figure rows labelled 37339-37348; beside the first five the greeks 37354-37358, beside
+  // the seventh the delta ratio 37371.
+  ASSERT_EQ(stats.List().GetItemCount(), 10);
+  for (int row = 0; row < 10; ++row) {
+    CString want, wantRight;
+    want.LoadString(37339 + static_cast<UINT>(row));
+    if (row < 5) wantRight.LoadString(37354 + static_cast<UINT>(row));
+    if (row == 6) wantRight.LoadString(37371);
+    EXPECT_EQ(std::string(stats.List().GetItemText(row, 0)), std::string(want)) << row;
+    EXPECT_EQ(std::string(stats.List().GetItemText(row, 2)), std::string(wantRight)) << row;
+  }
   auto text = [&] {
     CString t;
     stats.ParamEdit().GetWindowText(t);
@@ -509,6 +520,7 @@ namespace {
 struct LookStage {
   int stage = 0;
   std::string head1, firstBefore, firstAfter, lastBefore;
+  std::vector<std::string> months;
   int rows = 0;
   COLORREF bestText = 0, bestBack = 0;
 };
@@ -540,6 +552,12 @@ void CALLBACK RunLookStep(HWND, UINT, UINT_PTR, DWORD) {
   column.cchTextMax = sizeof head;
   ::SendMessageA(list, LVM_GETCOLUMNA, 1, reinterpret_cast<LPARAM>(&column));
   s.head1 = head;
+  HWND month = ::GetDlgItem(dialog, 671);
+  for (int i = 0; i < static_cast<int>(::SendMessageA(month, CB_GETCOUNT, 0, 0)); ++i) {
+    char text[64] = "";
+    ::SendMessageA(month, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    s.months.emplace_back(text);
+  }
   s.rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
   // The best combination is the row selected at first; its colours as the list asks for them.
   const int best = static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
@@ -607,6 +625,10 @@ TEST_F(StrategyView, TheLookUpTitlesItsColumnsMarksTheBestAndSortsByAClick) {
   CString head;
   head.LoadString(38071);
   EXPECT_EQ(s.head1, std::string(head));
+  CString nearMonth, nextMonth;
+  nearMonth.LoadString(37492);
+  nextMonth.LoadString(37493);
+  EXPECT_EQ(s.months, (std::vector<std::string>{nearMonth.GetString(), nextMonth.GetString()}));
   ASSERT_GE(s.rows, 2);
   EXPECT_EQ(s.bestText, RGB(255, 0, 0));
   EXPECT_EQ(s.bestBack, RGB(255, 225, 96));
@@ -622,6 +644,7 @@ struct ParamStage {
   bool done = false;
   std::string initial, afterTwoDecimals, afterOneDecimal, afterZero;
   std::string cellAfterFuturesNotice, cellAfterOptionsNotice;
+  std::string expectedNarrow, expectedWide, expectedNarrowAgain;
   int listGrewX = 0, listGrewY = 0, okMovedX = 0, okMovedY = 0;
 };
 ParamStage& Param() {
@@ -652,6 +675,22 @@ void CALLBACK RunParamStep(HWND, UINT, UINT_PTR, DWORD) {
   // A list notice of the trade library refills the rows: the options' always, the futures' only
   // once a row had a futures leg (a bull call spread has none).
   HWND list = ::GetDlgItem(dialog, 1202);
+  // The parameter is the band of likely prices the expected profit is taken over.
+  auto expectedAt = [&](const char* band) {
+    ::SetWindowTextA(edit, band);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(740, BN_CLICKED), 0);
+    char buf[64] = "";
+    LVITEMA item{};
+    item.iSubItem = 2;
+    item.pszText = buf;
+    item.cchTextMax = sizeof buf;
+    ::SendMessageA(list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
+    return std::string(buf);
+  };
+  s.expectedNarrow = expectedAt("0.5");
+  s.expectedWide = expectedAt("20");
+  s.expectedNarrowAgain = expectedAt("0.5");
+  expectedAt("2");
   char mark[] = "x";
   LVITEMA cell{};
   cell.iSubItem = 1;
@@ -723,6 +762,9 @@ TEST_F(StrategyView, TheLookUpParameterKeepsOneDecimalRefusesZeroAndListNoticesR
   message.Format(format, 0, 20);
   EXPECT_EQ(common.shown, (std::vector<std::string>{message.GetString()}));
   EXPECT_EQ(s.afterZero, "2") << "the last accepted value";
+  EXPECT_FALSE(s.expectedNarrow.empty());
+  EXPECT_NE(s.expectedNarrow, s.expectedWide) << "the parameter reaches the statistics";
+  EXPECT_EQ(s.expectedNarrow, s.expectedNarrowAgain);
   EXPECT_EQ(s.cellAfterFuturesNotice, "x");
   EXPECT_NE(s.cellAfterOptionsNotice, "x");
   EXPECT_FALSE(s.cellAfterOptionsNotice.empty());
@@ -812,6 +854,50 @@ TEST(StrategyDealView, TheBackgroundTakesTheTradeColours) {
 // Sending or deleting rows of which none is ticked tells the user to tick them and leaves every
 // row; without rows neither says anything. Space and Delete act on the grid's focused row. The
 // file buttons follow the trade connection.
+// The price button's menu: the two price items and the three conditions, captioned by their
+// strings.
+TEST(StrategyDealView, ThePriceMenuIsCaptionedByItsStrings) {
+  ASSERT_TRUE(controlstest::StartHeadlessDisplay());
+  ControlsRegisterClasses();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0));
+  CViewStrategyDeal view;
+  ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 600), &parent, 5));
+  static std::vector<std::pair<UINT, std::string>> s_items;
+  s_items.clear();
+  HHOOK watch = ::SetWindowsHookExA(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && cwp != nullptr) {
+          if (cwp->message == WM_INITMENUPOPUP && s_items.empty()) {
+            const HMENU menu = reinterpret_cast<HMENU>(cwp->wParam);
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+              char text[128] = "";
+              ::GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+              s_items.emplace_back(::GetMenuItemID(menu, i), text);
+            }
+          }
+          if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) ::EndMenu();
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+      },
+      nullptr, ::GetCurrentThreadId());
+  view.SendMessage(WM_COMMAND, MAKEWPARAM(CViewStrategyDeal::kIdPriceMenu, BN_CLICKED), 0);
+  ::UnhookWindowsHookEx(watch);
+  auto text = [](UINT ids) {
+    CString s;
+    s.LoadString(ids);
+    return std::string(s.GetString());
+  };
+  const std::vector<std::pair<UINT, std::string>> want = {
+      {CViewStrategyDeal::kIdLimitPrices, text(37494)}, {CViewStrategyDeal::kIdMarketPrices, text(37495)}, {0, ""},
+      {CViewStrategyDeal::kIdROD, text(37279)}, {CViewStrategyDeal::kIdIOC, text(37283)}, {CViewStrategyDeal::kIdFOK, text(37282)}};
+  EXPECT_EQ(s_items, want);
+  view.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 TEST(StrategyDealView, SendingOrDeletingWithNothingTickedAsksForATick) {
   ASSERT_TRUE(controlstest::StartHeadlessDisplay());
   ControlsRegisterClasses();
@@ -876,6 +962,35 @@ TEST(StrategyDealView, SendingOrDeletingWithNothingTickedAsksForATick) {
   key(VK_DELETE);
   ASSERT_EQ(view.Rows().size(), 1u);
   EXPECT_EQ(view.Rows()[0].leg.id, "TXO28000A7.TF");
+  // A click on the tick column's header ticks every leg, the next one unticks them; another
+  // column's header ticks nothing.
+  DealLeg second;
+  second.leg.id = "TXO28100A7.TF";
+  second.checked = false;
+  view.Rows().push_back(second);
+  view.SendMessage(CViewStrategyDeal::kMsgRepopulate);
+  // The grid tells its parent of a header click with the column.
+  auto clickHeader = [&](int item) {
+    CXTPReportColumn* col = grid->GetColumns()->Find(item);
+    ASSERT_NE(col, nullptr) << item;
+    view.SendMessage(WM_LOMB_HEADER_CLICK, reinterpret_cast<WPARAM>(col), 0);
+  };
+  auto ticks = [&] {
+    std::vector<bool> t;
+    for (const DealLeg& r : view.Rows()) t.push_back(r.checked);
+    return t;
+  };
+  const struct {
+    int item;
+    std::vector<bool> after;
+  } clicks[] = {{COrderEntryRec::kSgSymbol, {false, false}},
+                {COrderEntryRec::kSgCheck, {true, true}},
+                {COrderEntryRec::kSgSymbol, {true, true}},
+                {COrderEntryRec::kSgCheck, {false, false}}};
+  for (const auto& c : clicks) {
+    clickHeader(c.item);
+    EXPECT_EQ(ticks(), c.after) << c.item;
+  }
   // The strategy files follow the trade connection.
   for (BOOL connected : {FALSE, TRUE})
     for (UINT id : {static_cast<UINT>(CViewStrategyDeal::kIdLoad), static_cast<UINT>(CViewStrategyDeal::kIdSave)}) {

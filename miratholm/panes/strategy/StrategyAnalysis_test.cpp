@@ -269,3 +269,40 @@ TEST(StrategyAnalysis, TheTableKeepsTheSelectedPriceThroughARefill) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panel's message: a series colour for the total or a leg, which the leg keeps through a
+// new set of legs, or a recalculation; a series beyond the legs changes nothing.
+TEST(StrategyAnalysis, ThePanelMessageSetsSeriesColoursAndRecalculates) {
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Analysis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 500)));
+  CStrategyAnalysisPanel panel;
+  ASSERT_TRUE(panel.CreatePanel(frame, 2));
+  const StrategyPack a = One(LegKind::kCall, 'B', 17000, 320, 20270120), b = One(LegKind::kPut, 'S', 16800, 90, 20270120);
+  panel.SetLegs({a, b}, {"a", "b"}, 17020, 0.2, kToday);
+  const COLORREF before0 = panel.LegSet().legs[0].series.colour;
+  const struct {
+    WPARAM series;
+    COLORREF colour;
+  } sets[] = {{0, RGB(1, 2, 3)}, {2, RGB(4, 5, 6)}, {3, RGB(7, 8, 9)}};
+  for (const auto& c : sets) panel.SendMessage(CStrategyAnalysisPanel::kMsgPanel, c.series, static_cast<LPARAM>(c.colour));
+  EXPECT_EQ(panel.LegSet().total.colour, RGB(1, 2, 3));
+  EXPECT_EQ(panel.LegSet().legs[0].series.colour, before0);
+  EXPECT_EQ(panel.LegSet().legs[1].series.colour, RGB(4, 5, 6));
+  // The legs again, the other way round: the sold put keeps its colour.
+  panel.SetLegs({b, a}, {"b", "a"}, 17020, 0.2, kToday);
+  EXPECT_EQ(panel.LegSet().legs[0].series.colour, RGB(4, 5, 6));
+  EXPECT_EQ(panel.LegSet().total.colour, RGB(1, 2, 3));
+  // High word 1: the analysis is made again from the legs.
+  const size_t points = panel.Analysis().prices.size();
+  ASSERT_GT(points, 0u);
+  panel.SelectKind(0);
+  panel.SendMessage(CStrategyAnalysisPanel::kMsgPanel, 0x10000, 0);
+  EXPECT_EQ(panel.Analysis().prices.size(), points);
+  EXPECT_EQ(panel.LegSet().total.points.size(), points);
+  panel.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+}  // namespace

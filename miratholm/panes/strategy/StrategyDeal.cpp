@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 std::vector<DealLeg> DealLegsOfPack(const StrategyPack& pack) {
   std::vector<DealLeg> rows;
@@ -126,44 +127,55 @@ std::string Fixed(double v, int decimals) {
 }
 }  // namespace
 
-std::vector<StatFigure> StrategyStatFigures(const StrategyPack& pack, double u, double sigma, int32_t today, double width) {
-  std::vector<StatFigure> out;
-  if (pack.legs.empty() || !(u > 0)) return out;
-  int32_t nearest = 0;
-  for (const StrategyLeg& l : pack.legs)
-    if (l.IsOption() && l.expiry > 0 && (nearest == 0 || l.expiry < nearest)) nearest = l.expiry;
-  const double t = nearest ? std::max(YearsBetween(today, nearest), 1.0 / 365) : 30.0 / 365;
-  const double s = sigma > 0 ? sigma : 0.2;
-  const double spread = width * s * std::sqrt(t);
-  const double lo = u * std::exp(-spread), hi = u * std::exp(spread);
-  const ProfitRange r = ProfitExtremes(pack, lo, hi);
-  const double net = NetPremium(pack);
-  const gox_option::Greeks g = PackGreeks(pack, u, s, today);
-  // The chance of profit at expiry: the lognormal weight of the prices with a profit, summed
-  // over a fine grid of the range.
-  const int n = 400;
-  double win = 0, all = 0, expected = 0;
-  for (int i = 0; i <= n; ++i) {
-    const double x = -spread + 2 * spread * i / n;
-    const double w = std::exp(-0.5 * (x / (s * std::sqrt(t))) * (x / (s * std::sqrt(t))));
-    const double p = ProfitAtExpiry(pack, u * std::exp(x));
-    all += w;
-    expected += w * p;
-    if (p > 0) win += w;
+std::array<std::string, 10> StrategyStatFigures(const StrategyPack& pack, double u, double sigma, int32_t today, double band,
+                                                const std::string& noRatio) {
+  std::array<std::string, 10> out;
+  out[1] = Fixed(u > 0 ? u : 0, 2);
+  if (pack.legs.empty()) {
+    out = {"0.00", out[1], "0.00", "", "0.00%", "0", "0", "0", "0", noRatio};
+    return out;
   }
-  std::string be;
-  for (double b : BreakEvens(pack, lo, hi)) be += (be.empty() ? "" : ", ") + Fixed(b, 1);
-  out.push_back({net >= 0 ? "權利金支出" : "權利金收入", Fixed(std::fabs(net), 1)});
-  out.push_back({"最大獲利", r.unboundedProfit ? "無限" : Fixed(r.maxProfit, 1)});
-  out.push_back({"最大損失", r.unboundedLoss ? "無限" : Fixed(r.maxLoss, 1)});
-  out.push_back({"損益兩平", be.empty() ? "--" : be});
-  out.push_back({"獲利機率", all > 0 ? Fixed(100 * win / all, 2) + "%" : "--"});
-  out.push_back({"期望損益", all > 0 ? Fixed(expected / all, 2) : "--"});
-  out.push_back({"Delta", Fixed(g.delta, 3)});
-  out.push_back({"Gamma", Fixed(g.gamma, 4)});
-  out.push_back({"Theta", Fixed(g.theta, 2)});
-  out.push_back({"Vega", Fixed(g.vega, 2)});
-  out.push_back({"價格區間", Fixed(lo, 0) + " - " + Fixed(hi, 0)});
+  const StrategyStats st = CalcStrategyStats(pack, u, sigma > 0 ? sigma : 0.2, today, band);
+  out[0] = Fixed(st.stat[0], 2);
+  out[2] = Fixed(st.stat[1], 2);
+  for (double b : st.values) out[3] += (out[3].empty() ? "" : ",") + Fixed(b, 2);
+  out[4] = std::isfinite(st.stat[2]) ? Fixed(st.stat[2] * 100, 2) + "%" : "--";
+  out[5] = Fixed(st.stat[3], 0);
+  out[6] = Fixed(st.stat[4], 0);
+  out[7] = Fixed(st.stat[5], 0);
+  // The price of the largest loss: the profit is linear between the strikes, so the lowest lies
+  // at a strike or at no price at all; none when the loss grows without end.
+  double worstAt = std::numeric_limits<double>::quiet_NaN();
+  if (std::isfinite(st.stat[5])) {
+    double worst = ProfitAtExpiry(pack, 0.0);
+    worstAt = 0;
+    for (const StrategyLeg& l : pack.legs)
+      if (l.IsOption() && ProfitAtExpiry(pack, l.strike) < worst) worst = ProfitAtExpiry(pack, l.strike), worstAt = l.strike;
+  }
+  out[8] = Fixed(worstAt, 0);
+  out[9] = !std::isfinite(st.stat[3]) || !std::isfinite(st.stat[5]) ? "--"
+           : st.stat[5] == 0                                       ? noRatio
+                                                                   : Fixed(std::fabs(st.stat[3] / st.stat[5]), 2);
+  return out;
+}
+
+std::array<std::string, 7> StrategyStatGreeks(const StrategyAnalysis& a, double u) {
+  std::array<std::string, 7> out{"0", "0", "0", "0", "0", "", "0"};
+  if (a.prices.empty() || a.legs.empty()) return out;
+  size_t at = 0;
+  for (size_t i = 1; i < a.prices.size(); ++i)
+    if (std::fabs(a.prices[i] - u) < std::fabs(a.prices[at] - u)) at = i;
+  for (int kind = 1; kind <= 5; ++kind) {
+    const std::vector<double>& v = a.total.values[size_t(kind)];
+    out[size_t(kind - 1)] = at < v.size() ? Fixed(v[at], kind == 2 ? 4 : 2) : "--";
+  }
+  double bought = 0, sold = 0;
+  for (const AnalysisSeries& leg : a.legs) {
+    const double d = at < leg.values[1].size() ? leg.values[1][at] : 0;
+    if (d > 0) bought += d;
+    else sold += std::fabs(d);
+  }
+  out[6] = bought != 0 && sold != 0 ? Fixed(bought / sold, 2) : "--";
   return out;
 }
 

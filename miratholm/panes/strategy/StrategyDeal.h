@@ -3,10 +3,12 @@
 // grid: strikes moved to the next listed strike, quantities multiplied, conditions set for all
 // legs, prices from the quotes. Plain data; the view keeps its rows here. UI thread only.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
 #include "miratholm/panes/option/OptionChain.h"
+#include "miratholm/panes/strategy/StrategyAnalysis.h"
 #include "miratholm/panes/strategy/StrategyModel.h"
 
 constexpr int kDealMaxQuantity = 1000;
@@ -54,13 +56,20 @@ std::vector<char> ConditionChoices(int priceType);
 // limit takes the given quote price and ROD.
 void SetPriceType(DealLeg* row, int priceType, double quote);
 
-// The statistics of the ticked legs: each figure's label and value text. The parameter is the
-// width, in standard deviations of the underlying over the legs' nearest expiry, of the price
-// range over which the extremes and the chance of profit are taken.
-struct StatFigure {
-  std::string label, value;
-};
-std::vector<StatFigure> StrategyStatFigures(const StrategyPack& pack, double u, double sigma, int32_t today, double width);
+// The statistics list's figures of the ticked legs (its column 1, rows 0-9), from the look-up's
+// statistics (CalcStrategyStats, the parameter its band): the net premium "%.2f"; the
+// underlying's price; the expected profit "%.2f"; the break-evens "%.2f" joined with ","; the
+// chance of profit "%.2f%%"; the largest profit, its price, the largest loss and its price
+// "%.0f"; the largest profit over the largest loss "%.2f" (noRatio without a loss). Without legs
+// the same formats of 0 ("--" stands for a figure that is not a number).
+std::array<std::string, 10> StrategyStatFigures(const StrategyPack& pack, double u, double sigma, int32_t today, double band,
+                                                const std::string& noRatio);
+
+// The statistics list's column 3 from the analysis: rows 0-4 the total's value kinds 1-5 at the
+// analysis price nearest u ("%.4f" for kind 2, "%.2f" the others); row 6 the legs' positive
+// deltas over their negative ones "%.2f", "--" when either sum is 0; "0" in those rows without
+// legs (row 5 stays empty).
+std::array<std::string, 7> StrategyStatGreeks(const StrategyAnalysis& a, double u);
 
 // The statistics parameter's text after an edit: above 20 becomes "20", not above 0 (or no
 // number) "0.5"; otherwise the text as typed.

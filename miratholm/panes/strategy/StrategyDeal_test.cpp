@@ -126,20 +126,46 @@ TEST(StrategyDeal, QuantitiesConditionsAndPriceTypes) {
 }
 
 TEST(StrategyDeal, StatisticsFiguresOfABullCallSpread) {
-  // Bought 17100 at 80, sold 17200 at 40: paid 40, at most 60 won and 40 lost, even at 17140.
+  // Bought 17100 at 80, sold 17200 at 40: paid 40, at most 60 won (at 17200 up) and 40 lost (at
+  // 17100 down), even at 17140.
   const StrategyPack pack{{Leg(true, 'B', 17100, 80), Leg(true, 'S', 17200, 40)}};
-  const std::vector<StatFigure> f = StrategyStatFigures(pack, 17150, 0.2, 20261230, 2);
-  ASSERT_GE(f.size(), 10u);
-  EXPECT_EQ(f[0].label, "權利金支出");
-  EXPECT_EQ(f[0].value, "40.0");
-  EXPECT_EQ(f[1].value, "60.0");
-  EXPECT_EQ(f[2].value, "-40.0");
-  EXPECT_EQ(f[3].value, "17140.0");
-  // The money is a little above the break-even: the chance of profit is just above a half.
-  const double chance = std::stod(f[4].value);
-  EXPECT_GT(chance, 50);
+  const std::array<std::string, 10> f = StrategyStatFigures(pack, 17150, 0.2, 20261230, 2, "none");
+  EXPECT_EQ(f[0], "40.00");
+  EXPECT_EQ(f[1], "17150.00");
+  EXPECT_EQ(f[3], "17140.00");
+  EXPECT_EQ(f[5], "60");
+  EXPECT_EQ(f[6], "17200");
+  EXPECT_EQ(f[7], "40");
+  EXPECT_EQ(f[8], "0");
+  EXPECT_EQ(f[9], "1.50");
+  // The money is a little above the break-even: the chance of profit is about a half.
+  const double chance = std::stod(f[4]);
+  EXPECT_GT(chance, 45);
   EXPECT_LT(chance, 60);
-  EXPECT_TRUE(StrategyStatFigures({}, 17150, 0.2, 20261230, 2).empty());
+  EXPECT_EQ(f[4].back(), '%');
+  // A wider band reaches the far prices: the expected profit moves.
+  EXPECT_NE(f[2], StrategyStatFigures(pack, 17150, 0.2, 20261230, 20, "none")[2]);
+  EXPECT_EQ(StrategyStatFigures({}, 17150, 0.2, 20261230, 2, "none"),
+            (std::array<std::string, 10>{"0.00", "17150.00", "0.00", "", "0.00%", "0", "0", "0", "0", "none"}));
+}
+
+// The greeks column: the total's kinds 1-5 at the price nearest the underlying, and the ratio of
+// the legs' positive to negative deltas.
+TEST(StrategyDeal, StatisticsGreeksAtThePriceNearestTheUnderlying) {
+  StrategyAnalysis a;
+  a.prices = {17000, 17100, 17200};
+  AnalysisSeries bought, sold;
+  for (size_t k = 0; k < size_t(kAnalysisKinds); ++k) {
+    bought.values[k] = {0.1 * double(k), 0.2 * double(k), 0.3 * double(k)};
+    sold.values[k] = {-0.05 * double(k), -0.1 * double(k), -0.15 * double(k)};
+    a.total.values[k] = {1.0 * double(k), 2.0 * double(k) + 0.12345, 3.0 * double(k)};
+  }
+  a.legs = {bought, sold};
+  const std::array<std::string, 7> g = StrategyStatGreeks(a, 17120);
+  EXPECT_EQ(g, (std::array<std::string, 7>{"2.12", "4.1235", "6.12", "8.12", "10.12", "", "2.00"}));
+  a.legs = {bought};
+  EXPECT_EQ(StrategyStatGreeks(a, 17120)[6], "--") << "no leg sold short of delta";
+  EXPECT_EQ(StrategyStatGreeks(StrategyAnalysis{}, 17120), (std::array<std::string, 7>{"0", "0", "0", "0", "0", "", "0"}));
 }
 
 TEST(StrategyDeal, ParameterTextIsKeptInRange) {

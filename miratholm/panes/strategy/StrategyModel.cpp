@@ -163,11 +163,13 @@ std::string Fixed(const char* format, double v) {
 }
 }  // namespace
 
-StrategyStats CalcStrategyStats(const StrategyPack& pack, double u, double sigma, int32_t today) {
+StrategyStats CalcStrategyStats(const StrategyPack& pack, double u, double sigma, int32_t today, double band) {
   StrategyStats out;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   out.stat.fill(nan);
-  if (pack.legs.empty() || !(u > 0) || !(sigma > 0)) return out;
+  if (pack.legs.empty() || !(u > 0) || !(sigma > 0) || !(band > 0)) return out;
+  // Past 40 standard deviations no double holds any mass.
+  band = std::min(band, 40.0);
   // The horizon: the nearest option expiry, at least a day.
   double t = 0;
   for (const StrategyLeg& l : pack.legs)
@@ -176,38 +178,38 @@ StrategyStats CalcStrategyStats(const StrategyPack& pack, double u, double sigma
       t = t > 0 ? std::min(t, y) : y;
     }
   t = std::max(t, 1.0 / 365.0);
-  const double sd = sigma * std::sqrt(t);
+  const double sd = sigma * std::sqrt(t), mu = std::log(u) - sd * sd / 2;
   out.stat[0] = NetPremium(pack);
-  // The expected payoff of a leg is its undiscounted Black value at the horizon.
-  double expected = 0;
-  for (const StrategyLeg& l : pack.legs) {
-    const double value = l.IsOption() ? gox_option::BlackPrice(l.kind == LegKind::kCall, u, l.strike, sigma, t) : u;
-    expected += l.Sign() * (value - l.premium);
-  }
-  out.stat[1] = expected;
-  // The profit is linear between the strikes and the break-evens: each stretch lies wholly above
-  // or below 0, its probability the lognormal mass between its ends.
-  std::vector<double> cuts;
+  // The likely prices [lowest, highest]; within them the profit is linear between the strikes and
+  // the break-evens, so each stretch lies wholly above or below 0 and its share of the expected
+  // profit follows from the lognormal mass and the partial mean of the price over it.
+  const double lowest = std::exp(mu - band * sd), highest = std::exp(mu + band * sd);
   // Beyond the highest strike the profit moves a whole point a point: its last crossing lies
   // within the sum of every price of the pack above it.
   double reach = u;
+  std::vector<double> cuts{lowest, highest};
   for (const StrategyLeg& l : pack.legs) {
     reach += std::fabs(l.premium) + std::fabs(l.strike);
-    if (l.IsOption() && l.strike > 0) cuts.push_back(l.strike);
+    if (l.IsOption()) cuts.push_back(l.strike);
   }
-  for (double b : BreakEvens(pack, 0.0, reach * 2 + 1)) cuts.push_back(b);
+  for (double b : BreakEvens(pack, 0.0, std::max(reach * 2 + 1, highest))) cuts.push_back(b);
+  std::erase_if(cuts, [&](double c) { return !(c >= lowest && c <= highest); });
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-  std::erase_if(cuts, [](double c) { return !(c > 0); });
-  auto above = [&](double x) { return NormalCdf((std::log(u / x) - sd * sd / 2) / sd); };  // P(S > x)
-  double win = 0, lo = 0;
-  for (size_t i = 0; i <= cuts.size(); ++i) {
-    const double hi = i < cuts.size() ? cuts[i] : std::numeric_limits<double>::infinity();
-    const double mid = i < cuts.size() ? (lo > 0 ? (lo + hi) / 2 : hi / 2) : (lo > 0 ? lo * 2 : u);
-    if (ProfitAtExpiry(pack, mid) > 0) win += (lo > 0 ? above(lo) : 1.0) - (std::isfinite(hi) ? above(hi) : 0.0);
-    lo = hi;
+  auto z = [&](double x) { return (std::log(x) - mu) / sd; };
+  double mass = 0, win = 0, expected = 0;
+  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const double a = cuts[i], b = cuts[i + 1];
+    const double pa = ProfitAtExpiry(pack, a), pb = ProfitAtExpiry(pack, b);
+    const double slope = (pb - pa) / (b - a);
+    const double prob = NormalCdf(z(b)) - NormalCdf(z(a));
+    const double partialMean = u * (NormalCdf(z(b) - sd) - NormalCdf(z(a) - sd));  // E[S; a < S < b]
+    mass += prob;
+    expected += (pa - slope * a) * prob + slope * partialMean;
+    if (ProfitAtExpiry(pack, (a + b) / 2) > 0) win += prob;
   }
-  out.stat[2] = std::clamp(win, 0.0, 1.0);
+  out.stat[1] = mass > 0 ? expected / mass : nan;
+  out.stat[2] = mass > 0 ? std::clamp(win / mass, 0.0, 1.0) : nan;
   // The largest profit and loss and the break-evens are the payoff's over every price, not only
   // the likely ones: a vertical spread whose strikes lie beyond the likely prices still gains its
   // width less its debit above them and loses its debit below them.

@@ -69,21 +69,22 @@ double NetPremium(const StrategyPack& pack);
 
 // The statistics of a pack that the look-up list shows, at the nearest option expiry (the legs
 // at their intrinsic values, as ProfitAtExpiry), with the underlying's price then lognormal
-// around u (no drift: a futures price) at volatility sigma:
+// around u (no drift: a futures price) at volatility sigma, and the likely prices those within
+// band standard deviations of the log price's mean (the look-up's calculation parameter):
 //   1 the net premium (NetPremium);
-//   2 the expected profit;
-//   3 the probability of a profit above 0;
+//   2 the expected profit and 3 the probability of a profit above 0, both over the likely
+//     prices (the distribution cut there and scaled to a whole);
 //   4 the largest profit (0 when the pack gains nowhere) and 5 the price it is taken at, 6 the
 //     largest loss (a positive amount; 0 when the pack loses nowhere), over every price from 0
 //     up, infinite when the profit or loss goes on growing with the price;
 // and the break-even prices over every price (BreakEvens). All NaN (no prices) for a pack
-// without legs, a price or sigma that is not positive; a pack without option legs is taken a
-// day out.
+// without legs, a price, sigma or band that is not positive; a pack without option legs is
+// taken a day out.
 struct StrategyStats {
   std::array<double, 6> stat{};
   std::vector<double> values;
 };
-StrategyStats CalcStrategyStats(const StrategyPack& pack, double u, double sigma, int32_t today);
+StrategyStats CalcStrategyStats(const StrategyPack& pack, double u, double sigma, int32_t today, double band);
 
 // The look-up list's columns 1 to 7 of the statistics: statistics 1 and 2 "%.2f", statistic 3
 // times 100 "%.2f%%", statistics 4 and 6 "%.2f", 4 divided by 6 "%.4f" (noRatio when 6 is 0),

@@ -149,8 +149,8 @@ TEST(StrategyRules, TheFuturesSeriesIsTheMiniIndexContractsNearestFirst) {
 }
 
 // The look-up list's statistics on generated packs against a direct integration of the profit
-// at the horizon over the lognormal density of the price (a fine grid in log price), and the
-// largest profit and loss against a fine grid of every price.
+// at the horizon over the lognormal density of the price cut at the band of standard deviations
+// (a fine grid in log price), and the largest profit and loss against a fine grid of every price.
 TEST(StrategyStats, ExpectedProfitProbabilityAndExtremesMatchADirectIntegration) {
   std::mt19937 rng(34104);
   const int32_t today = 20260601;
@@ -172,22 +172,28 @@ TEST(StrategyStats, ExpectedProfitProbabilityAndExtremesMatchADirectIntegration)
       }
     }
     const double u = 16500 + static_cast<double>(rng() % 800), sigma = 0.1 + 0.01 * static_cast<double>(rng() % 30);
-    const StrategyStats st = CalcStrategyStats(p, u, sigma, today);
+    // The bands the parameter takes: its least, its start, a middle one and its most.
+    const double bands[] = {0.5, 2.0, 7.5, 20.0};
+    const double band = bands[round % 4];
+    const StrategyStats st = CalcStrategyStats(p, u, sigma, today, band);
     double t = 0;
     for (const StrategyLeg& l : p.legs)
       if (l.IsOption()) t = t > 0 ? std::min(t, YearsBetween(today, l.expiry)) : YearsBetween(today, l.expiry);
     t = std::max(t, 1.0 / 365);
     const double sd = sigma * std::sqrt(t), mu = std::log(u) - sd * sd / 2;
-    // z over +-9 standard deviations, midpoint rule.
-    double expected = 0, win = 0;
+    // z over the band (no mass past 9 standard deviations), midpoint rule, scaled to a whole.
+    double expected = 0, win = 0, mass = 0;
     const int steps = 60000;
-    const double dz = 18.0 / steps;
+    const double reach = std::min(band, 9.0), dz = 2 * reach / steps;
     for (int i = 0; i < steps; ++i) {
-      const double z = -9 + (i + 0.5) * dz, w = std::exp(-z * z / 2) / std::sqrt(2 * M_PI) * dz;
+      const double z = -reach + (i + 0.5) * dz, w = std::exp(-z * z / 2) / std::sqrt(2 * M_PI) * dz;
       const double profit = ProfitAtExpiry(p, std::exp(mu + sd * z));
       expected += profit * w;
+      mass += w;
       if (profit > 0) win += w;
     }
+    expected /= mass;
+    win /= mass;
     double net = 0;
     for (const StrategyLeg& l : p.legs)
       if (l.IsOption()) net += l.Sign() * l.premium;
@@ -235,13 +241,14 @@ TEST(StrategyStats, ExpectedProfitProbabilityAndExtremesMatchADirectIntegration)
     EXPECT_EQ(values, texts[6]);
   }
   // Without legs, a price or a volatility: no figures.
-  const StrategyStats none = CalcStrategyStats(StrategyPack{}, 16000, 0.2, today);
+  const StrategyStats none = CalcStrategyStats(StrategyPack{}, 16000, 0.2, today, 2);
   EXPECT_TRUE(std::isnan(none.stat[0]));
   EXPECT_EQ("--", StrategyLookTexts(none, "none")[5]);
   StrategyPack call;
   call.legs.push_back(Opt(true, 'B', 16000, 100));
-  EXPECT_TRUE(std::isnan(CalcStrategyStats(call, 0, 0.2, today).stat[1]));
-  EXPECT_TRUE(std::isnan(CalcStrategyStats(call, 16000, 0, today).stat[1]));
+  EXPECT_TRUE(std::isnan(CalcStrategyStats(call, 0, 0.2, today, 2).stat[1]));
+  EXPECT_TRUE(std::isnan(CalcStrategyStats(call, 16000, 0, today, 2).stat[1]));
+  EXPECT_TRUE(std::isnan(CalcStrategyStats(call, 16000, 0.2, today, 0).stat[1]));
 }
 
 // Vertical spreads in, at and out of the money, bought for a debit and sold for a credit: the
@@ -274,7 +281,7 @@ TEST(StrategyStats, AVerticalSpreadsFiguresAreItsOwn) {
     StrategyPack p;
     p.legs.push_back(Opt(c.call, c.lowSide, c.k1, c.p1, 20261216));
     p.legs.push_back(Opt(c.call, c.lowSide == 'B' ? 'S' : 'B', c.k2, c.p2, 20261216));
-    const std::array<std::string, 7> t = StrategyLookTexts(CalcStrategyStats(p, 30000, 0.2, today), "none");
+    const std::array<std::string, 7> t = StrategyLookTexts(CalcStrategyStats(p, 30000, 0.2, today, 2), "none");
     EXPECT_EQ(c.maxProfit, t[3]) << c.name;
     EXPECT_EQ(c.maxLoss, t[4]) << c.name;
     EXPECT_EQ(c.ratio, t[5]) << c.name;

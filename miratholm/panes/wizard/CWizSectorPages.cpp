@@ -136,6 +136,11 @@ void CWizSectorGroupPage::FillSubGroups() {
   m_cbSubGroup.SetCurSel(static_cast<int>(at));
 }
 
+BOOL CWizSectorGroupPage::OnSetActive() {
+  wizpage::AddFinishCancelKeys(GetParent());
+  return CModePropertyPage::OnSetActive();
+}
+
 void CWizSectorGroupPage::OnGroup() {
   const CString key = SelectedGroupKey();
   if (key.IsEmpty()) return;

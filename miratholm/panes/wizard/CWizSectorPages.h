@@ -39,6 +39,8 @@ class CWizSectorGroupPage : public CModePropertyPage {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // The first step: the sheet's Finish and Cancel answer Alt+K and Alt+C.
+  BOOL OnSetActive() override;
   void OnOK() override {}
   afx_msg void OnPaint();
   afx_msg void OnGroup();

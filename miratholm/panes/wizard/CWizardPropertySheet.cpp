@@ -426,6 +426,7 @@ BOOL CWizardPropertySheet::OnInitDialog() {
   m_stepList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, at, this,
                     kStepList);
   m_stepList.SetFont(GetFont());
+  m_stepTips.Create(this);
   for (auto [id, rect] : {std::pair<int, CRect*>{ID_WIZBACK, &m_rcBack}, {ID_WIZNEXT, &m_rcNext}}) {
     if (CWnd* button = GetDlgItem(id)) {
       button->GetWindowRect(rect);
@@ -443,6 +444,26 @@ void CWizardPropertySheet::FillStepList() {
   for (int i = 1; i < GetPageCount(); ++i) m_stepList.AddString("  " + PageCaption(GetPage(i)));
   m_stepList.AddString(SheetString(kStrFinishStep));
   m_stepList.SetCurSel(std::max(0, GetActiveIndex()));
+  if (!m_stepTips.GetSafeHwnd()) return;
+  for (int entry = 0; entry < m_stepList.GetCount(); ++entry) {
+    const CString tip = StepTip(entry);
+    CRect rc;
+    if (tip.IsEmpty() || m_stepList.GetItemRect(entry, &rc) == LB_ERR) m_stepTips.DelTool(&m_stepList, static_cast<UINT_PTR>(entry + 1));
+    else m_stepTips.AddRectTool(&m_stepList, tip, rc, static_cast<UINT>(entry + 1));
+  }
+}
+
+CString CWizardPropertySheet::StepTip(int entry) const {
+  // The first tip string of each mode's pages; the modes not named have none.
+  static constexpr struct {
+    int mode;
+    UINT firstTip;
+  } kTips[] = {{8, 47222}, {9, 47226}};
+  CString tip;
+  if (entry < 1 || entry >= GetPageCount()) return tip;
+  for (const auto& t : kTips)
+    if (t.mode == m_nChosen) tip.LoadString(t.firstTip + static_cast<UINT>(entry - 1));
+  return tip;
 }
 
 void CWizardPropertySheet::UpdateButtons() {

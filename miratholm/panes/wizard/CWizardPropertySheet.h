@@ -41,6 +41,7 @@
 #include "miratholm/panes/wizard/CWizUserLinkPage.h"
 #include "clientlibs/goxUI/CGifAnimation.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CListBox.h"
 
@@ -172,6 +173,9 @@ class CWizardPropertySheet : public CModePropertySheet {
   // The step list: the mode, the mode's pages (their captions), Finish; the active page's entry
   // selected.
   void FillStepList();
+  // The tip of step entry (1 the mode's first page), empty for none.
+  CString StepTip(int entry) const;
+  CGoxToolTip& StepTips() { return m_stepTips; }
   // A copy of the chosen mode's settings for the caller, of the mode's own class.
   std::unique_ptr<CModeData> TakeResult() const;
   // A page of the wizard's own takes its working values from the chosen mode's object before it
@@ -198,6 +202,7 @@ class CWizardPropertySheet : public CModePropertySheet {
   int m_nChosen = 0;
   std::unique_ptr<CModePropertySheet> m_modeSheet;
   CListBox m_stepList;
+  CGoxToolTip m_stepTips;  // a tip over each page entry of the modes that have them
   CRect m_rcBack, m_rcNext;  // where Back and Next stand as the sheet laid them out
 };
 

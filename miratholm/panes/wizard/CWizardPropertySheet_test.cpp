@@ -212,6 +212,38 @@ TEST_F(WizardTest, NoModeRefusedAndAnotherModeReplacesThePages) {
   SetCommonHost(previous);
 }
 
+// The signal and sector modes' page entries of the step list carry their tips; the mode's entry
+// and Finish none.
+TEST_F(WizardTest, TheSignalAndSectorStepsCarryTheirTips) {
+  Wizard wizard(&owner_, nullptr, 0, nullptr, false);
+  wizard.steps.push_back([&](Wizard* w) {
+    const struct {
+      int mode;
+      UINT firstTip;
+      int pages;
+    } cases[] = {{8, 47222, 4}, {9, 47226, 3}};
+    auto* steps = static_cast<CListBox*>(w->GetDlgItem(CWizardPropertySheet::kStepList));
+    ASSERT_NE(nullptr, steps);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.mode);
+      ASSERT_TRUE(w->ChooseMode(c.mode));
+      w->FillStepList();
+      ASSERT_EQ(c.pages + 1, w->GetPageCount());
+      for (int entry = 0; entry <= c.pages + 1; ++entry) {
+        CString want, shown;
+        if (entry >= 1 && entry <= c.pages) want.LoadString(c.firstTip + static_cast<UINT>(entry - 1));
+        EXPECT_STREQ(want, w->StepTip(entry)) << entry;
+        w->StepTips().GetText(shown, steps, static_cast<UINT_PTR>(entry + 1));
+        EXPECT_STREQ(want, shown) << entry;
+      }
+    }
+    ASSERT_TRUE(w->ChooseMode(12));
+    EXPECT_TRUE(w->StepTip(1).IsEmpty());
+    w->Press(IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, wizard.DoModal());
+}
+
 // The mode page hides the modes the login lacks and closes up after them; Next and Finish wait
 // for a mode; the step list names the mode, its pages and Finish, follows the pages, and its
 // entries turn the pages or finish.

@@ -28,7 +28,7 @@ void RegisterTemplates() {
         .EditText(IDC_ACC_UID, 54, 8, 100, 13, ES_AUTOHSCROLL | ES_UPPERCASE)
         .LText(-1, Text(37487), 8, 27, 44, 10)
         .EditText(IDC_ACC_PASSWORD, 54, 25, 100, 13, ES_AUTOHSCROLL | ES_PASSWORD)
-        .PushButton(IDC_ACC_ADD, Text(37494), 160, 8, 52, 14)
+        .PushButton(IDC_ACC_ADD, Text(37484), 160, 8, 52, 14)
         .LText(IDC_ACC_LABEL, "", 8, 44, 204, 10)
         .ListBox(IDC_ACC_LIST, 8, 56, 176, 106, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP)
         .Control(0x0080, IDC_ACC_UP, "", BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 190, 56, 22, 16)
@@ -37,7 +37,7 @@ void RegisterTemplates() {
         .Control(0x0080, IDC_ACC_LOGIN, "", BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 190, 110, 22, 16)
         .Control(0x0080, IDC_ACC_LOGOUT, "", BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 190, 128, 22, 16)
         .PushButton(IDC_ACC_CLOSE, Text(47051), 190, 148, 22, 14);
-    DialogTemplate login(0, 0, 190, 92, Text(37495), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    DialogTemplate login(0, 0, 190, 92, Text(37485), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     login.Font(9, "MS Shell Dlg")
         .LText(-1, Text(37488), 8, 10, 50, 10)
         .EditText(IDC_ACC_UID, 60, 8, 122, 13, ES_AUTOHSCROLL | ES_UPPERCASE)
@@ -46,7 +46,7 @@ void RegisterTemplates() {
         .EditText(IDC_ACC_STATUS, 8, 46, 174, 13, ES_READONLY | ES_AUTOHSCROLL)
         .DefPushButton(IDOK, Text(37074), 68, 70, 54, 14)
         .PushButton(IDCANCEL, Text(37073), 128, 70, 54, 14);
-    DialogTemplate password(0, 0, 180, 62, Text(37495), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    DialogTemplate password(0, 0, 180, 62, Text(37485), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     password.Font(9, "MS Shell Dlg")
         .LText(-1, Text(37488), 8, 10, 50, 10)
         .LText(IDC_ACC_UID, "", 60, 10, 112, 10)

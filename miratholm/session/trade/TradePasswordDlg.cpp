@@ -18,7 +18,7 @@ CString Text(UINT id) {
 
 void RegisterTemplate() {
   static const bool registered = [] {
-    DialogTemplate t(0, 0, 180, 78, Text(37495), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    DialogTemplate t(0, 0, 180, 78, Text(37485), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     t.Font(9, "MS Shell Dlg")
         .LText(-1, Text(37488), 8, 10, 50, 10)
         .EditText(IDC_ACC_UID, 60, 8, 112, 13, ES_AUTOHSCROLL | ES_UPPERCASE)
