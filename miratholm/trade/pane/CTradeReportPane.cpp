@@ -812,8 +812,14 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
     CGoxLogMgr::WriteProcEnd(kLogCategory, "Detail");
     return 1;
   }
-  if ((nCommand != 6901 && nCommand != 6902) || order.RemainVol <= 0) return 0;
+  if ((nCommand != 6901 && nCommand != 6902 && nCommand != 6903) || order.RemainVol <= 0) return 0;
   if (nCommand == 6902 && m_nShownMarket == 2) return 0;
+  // A stock order acts only through the buttons its service allows it.
+  if (m_nShownMarket == 0 || nCommand == 6903) {
+    const auto buttons = m_pOrderSource->GetCellButtons(nRow);
+    if (std::none_of(buttons.begin(), buttons.end(), [nCommand](const auto& b) { return b.first == static_cast<int>(nCommand); }))
+      return 0;
+  }
   // The row shows the order as the last answer gave it: the cancel or change is built from the
   // order as the service holds it now, under its own number, and refused when it works no more.
   COrder now;
@@ -830,14 +836,23 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
   order.AccDeal = m_current.strId;
   order.AccKey = m_current.strKey;
   order.TSID = m_strTsid;
-  const char* name = nCommand == 6901 ? "Cancel" : "Modify";
+  const char* name = nCommand == 6901 ? "Cancel" : nCommand == 6902 ? "Modify" : "ModifyPrice";
   CGoxLogMgr::WriteProcStart(kLogCategory, name);
   BOOL sent = FALSE;
   CDealMgr* deal = DealMgr();
-  COrderModifyDlg modify(&order, m_pOwner);
+  // A stock order's change button cuts its quantity and its price button gives a new price; a
+  // futures or options order's change button offers both.
+  const int only = nCommand == 6903 ? COrderModifyDlg::kOnlyPrice
+                   : m_nShownMarket == 0 ? COrderModifyDlg::kOnlyCut
+                                         : COrderModifyDlg::kBoth;
+  COrderModifyDlg modify(&order, m_pOwner, only);
   if (deal != nullptr && (nCommand == 6901 || RunModal(modify, order) == IDOK)) {
     int out = 0;
-    sent = deal->SendOrder(&order, nCommand == 6901 ? AUTH_CANCEL : AUTH_MODIFY, &out, m_pOwner->GetTopLevelParent());
+    const int option = nCommand == 6901   ? AUTH_CANCEL
+                       : nCommand == 6902 ? AUTH_MODIFY
+                       : deal->IsTradeSimType(0) ? AUTH_MODIFY_PRICE_SIM
+                                                 : AUTH_MODIFY_PRICE;
+    sent = deal->SendOrder(&order, option, &out, m_pOwner->GetTopLevelParent());
     if (!sent && !order.StatusText.IsEmpty()) SetMessage(order.StatusText);
   }
   CGoxLogMgr::WriteProcEnd(kLogCategory, name);

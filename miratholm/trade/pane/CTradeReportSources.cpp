@@ -271,8 +271,21 @@ std::vector<COrder> CTradeReportSource::CollectCheckedOrders() const {
   return out;
 }
 
+std::vector<int> StockOrderCommands(const COrder& o) {
+  // The ones its service allows: cancel, change the quantity, and change the price except for
+  // odd lots (trade types 1, 2 and 11) and a market order.
+  std::vector<int> out;
+  if ((o.Flags & ORDER_FLAG_CANCELLABLE) != 0) out.push_back(6901);
+  if ((o.Flags & ORDER_FLAG_MODIFIABLE) != 0) out.push_back(6902);
+  if ((o.Flags & ORDER_FLAG_PRICE_MODIFIABLE) != 0 && o.TT != 1 && o.TT != 2 && o.TT != 11 && o.PT != 4)
+    out.push_back(6903);
+  return out;
+}
+
 bool CTradeReportSource::StillWorks(const COrder& o) const {
-  return o.RemainVol > 0 && (m_nMarket != 2 || (o.Flags & ORDER_FLAG_CANCELLABLE) != 0);
+  // Futures and options orders work while lots are left; a stock or Hong Kong order while its
+  // service marks it cancellable.
+  return o.RemainVol > 0 && (m_nMarket == 1 || (o.Flags & ORDER_FLAG_CANCELLABLE) != 0);
 }
 
 std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow) const {
@@ -282,7 +295,15 @@ std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow
   const COrder* order = OrderOfRow(nRow, &sub);
   // A Hong Kong order is cancelled from here, never changed; a second leg's row acts through
   // its order's row.
-  if (order == nullptr || sub != 0 || !StillWorks(*order)) return out;
+  if (order == nullptr || sub != 0) return out;
+  if (m_nMarket == 0) {
+    for (int command : StockOrderCommands(*order))
+      out.emplace_back(command, TradeString(command == 6901   ? kStrCancelButton
+                                            : command == 6902 ? kStrModifyButton
+                                                              : kStrModifyPrice));
+    return out;
+  }
+  if (!StillWorks(*order)) return out;
   out.emplace_back(6901, TradeString(kStrCancelButton));
   if (m_nMarket != 2) out.emplace_back(6902, TradeString(kStrModifyButton));
   return out;

@@ -610,16 +610,18 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
     auto* buttons = dynamic_cast<CTradeReportButtonsItem*>(rec->GetItem(c_->GetSource(false)->GetColumnTable().nButtons));
     ASSERT_NE(buttons, nullptr);
     const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
-    EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 2 : 0) << i;
+    EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 3 : 0) << i;
     if (isWorking) {
-      // Cancel and change as pictures in small slots; a click finds its button by the slot.
+      // Cancel, change and change the price as pictures in small slots; a click finds its button
+      // by the slot.
       EXPECT_EQ(buttons->GetButtonWidth(), CTradeReportButtonsItem::kButtonWidth);
       EXPECT_EQ(buttons->GetButton(0)->nImage, 4);
       EXPECT_EQ(buttons->GetButton(1)->nImage, 9);
+      EXPECT_EQ(buttons->GetButton(2)->nImage, 10);
       CTradeReportSource* source = c_->GetSource(false);
       const struct {
         int x, command;
-      } hits[] = {{100, 6901}, {118, 6901}, {119, 6902}, {137, 6902}, {138, 0}, {99, 0}};
+      } hits[] = {{100, 6901}, {118, 6901}, {119, 6902}, {137, 6902}, {138, 6903}, {156, 6903}, {157, 0}, {99, 0}};
       for (const auto& h : hits) EXPECT_EQ(source->HitCellButton(i, 100, h.x), h.command) << h.x;
     }
     (isWorking ? workingRow : doneRow) = i;
@@ -628,23 +630,35 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
   int asked = 0;
   std::string account;
   const char* entry = nullptr;  // the dialog's new price; none: closed without OK
+  int only = -2;                // what the dialog offered
   c_->SetModalRunner([&](CDialog& dialog, COrder& order) -> INT_PTR {
-    EXPECT_NE(dynamic_cast<COrderModifyDlg*>(&dialog), nullptr);
+    auto* modify = dynamic_cast<COrderModifyDlg*>(&dialog);
+    EXPECT_NE(modify, nullptr);
     ++asked;
+    only = modify != nullptr ? modify->GetOnly() : -2;
     account = order.AccDeal.GetString();
     if (entry == nullptr) return IDCANCEL;
-    return ApplyOrderModify(order, TRUE, entry, 1000).IsEmpty() ? IDOK : IDCANCEL;
+    return ApplyOrderModify(order, only == COrderModifyDlg::kOnlyPrice, entry, 1000).IsEmpty() ? IDOK : IDCANCEL;
   });
-  auto price = [&] { return server_->Ledger().Query("SELECT price FROM orders WHERE order_no = ?1", {working})[0]["price"]; };
-  EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 0);
+  auto book = [&](const char* column) {
+    return server_->Ledger().Query("SELECT price, qcancel FROM orders WHERE order_no = ?1", {working})[0][column];
+  };
+  EXPECT_EQ(c_->OnRowCommand(6903, workingRow), 0);
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(std::atof(price().c_str()), 575.0) << "closed without OK";
+  EXPECT_EQ(only, COrderModifyDlg::kOnlyPrice) << "the price button gives a new price";
+  EXPECT_EQ(std::atof(book("price").c_str()), 575.0) << "closed without OK";
   entry = "570";
-  EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 1);
-  EXPECT_EQ(std::atof(price().c_str()), 570.0);
+  EXPECT_EQ(c_->OnRowCommand(6903, workingRow), 1);
+  EXPECT_EQ(std::atof(book("price").c_str()), 570.0);
   EXPECT_EQ(account, "B01-A123");
+  // The change button takes lots off what is still working.
+  entry = "1";
+  EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 1);
+  EXPECT_EQ(only, COrderModifyDlg::kOnlyCut);
+  EXPECT_EQ(book("qcancel"), "1000");
   EXPECT_EQ(c_->OnRowCommand(6902, doneRow), 0) << "nothing left to change";
-  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(c_->OnRowCommand(6903, doneRow), 0);
+  EXPECT_EQ(asked, 3);
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderAt(0).has_value(); }));
 }
 
