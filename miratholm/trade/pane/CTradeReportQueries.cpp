@@ -77,6 +77,10 @@ BOOL CTradeReportController::StartRequest(ITSRequest* pRequest, Asked what, cons
 BOOL CTradeReportController::Query(BOOL bSilent) { return QueryGrids(bSilent, true, true); }
 
 BOOL CTradeReportController::QueryGrids(BOOL bSilent, bool bOrders, bool bFills) {
+  // A hidden quick report asks nothing by itself: it asks again when it shows.
+  if (bSilent && IsQuickReportHost() && m_pOwner != nullptr && m_pOwner->GetSafeHwnd() != nullptr &&
+      !m_pOwner->IsWindowVisible())
+    return FALSE;
   m_bSilent = bSilent;
   const CTradeReportAccount* account = GetSelectedAccount();
   CDealMgr* deal = DealMgr();
