@@ -57,7 +57,12 @@ void CTradeReportController::OnQueryButton() {
     Query(FALSE);
     return;
   }
-  const UINT id = !m_bConnected ? kPaneNotConnected : m_combo.GetCount() == 0 ? kPaneNoAccount : kPaneChooseAccount;
+  // Not connected is what the active service says now, not what the pane last heard.
+  CDealMgr* deal = DealMgr();
+  const int state = deal != nullptr ? deal->TradeConnState(deal->GetActServiceTSID()) : 0;
+  const UINT id = state != 2 && state != 3 ? kPaneNotConnected
+                  : m_combo.GetCount() == 0 ? kPaneNoAccount
+                                            : kPaneChooseAccount;
   CViewTitleBase::ShowViewMessage(m_pOwner, Text(id), MB_OK | MB_ICONEXCLAMATION);
   m_combo.SetFocus();
 }

@@ -148,9 +148,22 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   EXPECT_TRUE(c_->GetFillsGrid()->GetEmptyText().IsEmpty());
   c_->GetOrdersGrid()->UpdateWindow();
   EXPECT_TRUE(c_->GetOrdersGrid()->GetPaintManager()->m_strNoItems.IsEmpty()) << "the shared painter keeps its own";
-  pane_->SendMessage(WM_COMMAND, kIdReportQuery);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], std::string(TradeString(37449)));
+  // The query button weighs the active service as it is now: connected, the empty combo is what
+  // it names; a service that is not there is not connected.
+  const CString active = DealMgr()->GetActServiceTSID();
+  const struct {
+    const char* service;
+    UINT text;
+  } presses[] = {{nullptr, 37450}, {"OFF", 37449}};
+  for (const auto& p : presses) {
+    messages_.clear();
+    if (p.service != nullptr) DealMgr()->SetActServiceTSID(p.service);
+    pane_->SendMessage(WM_COMMAND, kIdReportQuery);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], std::string(TradeString(p.text))) << p.text;
+  }
+  DealMgr()->SetActServiceTSID(active);
+  messages_.clear();
 
   pane_->OnServiceChanged("BRK", TRUE);
   ASSERT_EQ(c_->GetAccounts().size(), 2u);
