@@ -38,7 +38,7 @@ enum AUTH_OPTION { AUTH_NEW = 0, AUTH_CANCEL = 1, AUTH_MODIFY = 2, AUTH_MODIFY_P
 // Bits of COrder::Flags of an imported order that the trade service lets the user cancel or modify.
 #define ORDER_FLAG_CANCELLABLE 0x100u
 #define ORDER_FLAG_MODIFIABLE 0x200u
-// Bit of COrder::Flags of an imported stock order whose price the trade service lets the user change.
+// Bit of COrder::Flags of an imported order whose price the trade service lets the user change.
 #define ORDER_FLAG_PRICE_MODIFIABLE 0x800u
 // Bit of COrder::Flags of a leg the strategy-order view made: the order grids lay it out as a
 // strategy leg (its contract changed by a button of its own).

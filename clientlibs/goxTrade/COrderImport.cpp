@@ -149,7 +149,8 @@ BOOL COrder::ImportMatchResData(const YorvP_RECORD* rec) {
 // Day's futures or options order: 0 date, 1 account, 2 order id, 3 order number, 4 product
 // type, 5/6 first leg and name, 7 side, 8/9 second leg and name, 10 its side, 11 price type,
 // 12 price, 13/14 creation date and clock, 15 condition, 16 offset, 17 ordered, 18 ordered less
-// cancelled, 19 filled, 21 1 when closed, 22 state text.
+// cancelled, 19 filled, 21 1 when closed, 22 state text, 28 bits 1 cancellable, 2 changeable and
+// 4 price changeable.
 BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
   if (!HasSymbol(rec, 5)) return FALSE;
   const YorvP_RECORD& r = *rec;
@@ -173,6 +174,11 @@ BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
   MatchVol = Int(r, 19);
   int open = Int(r, 18) - MatchVol;
   RemainVol = Int(r, 21) == 1 || open < 0 ? 0 : open;
+  const int bits = Int(r, 28);
+  Flags &= ~(ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE | ORDER_FLAG_PRICE_MODIFIABLE);
+  if (bits & 1) Flags |= ORDER_FLAG_CANCELLABLE;
+  if (bits & 2) Flags |= ORDER_FLAG_MODIFIABLE;
+  if (bits & 4) Flags |= ORDER_FLAG_PRICE_MODIFIABLE;
   StatusText = r.Field(22);
   StatusKind = 1;
   return TRUE;

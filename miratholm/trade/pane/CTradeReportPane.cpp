@@ -814,12 +814,10 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
   }
   if ((nCommand != 6901 && nCommand != 6902 && nCommand != 6903) || order.RemainVol <= 0) return 0;
   if (nCommand == 6902 && m_nShownMarket == 2) return 0;
-  // A stock order acts only through the buttons its service allows it.
-  if (m_nShownMarket == 0 || nCommand == 6903) {
-    const auto buttons = m_pOrderSource->GetCellButtons(nRow);
-    if (std::none_of(buttons.begin(), buttons.end(), [nCommand](const auto& b) { return b.first == static_cast<int>(nCommand); }))
-      return 0;
-  }
+  // An order acts only through the buttons its service allows it.
+  const auto buttons = m_pOrderSource->GetCellButtons(nRow);
+  if (std::none_of(buttons.begin(), buttons.end(), [nCommand](const auto& b) { return b.first == static_cast<int>(nCommand); }))
+    return 0;
   // The row shows the order as the last answer gave it: the cancel or change is built from the
   // order as the service holds it now, under its own number, and refused when it works no more.
   COrder now;

@@ -283,9 +283,8 @@ std::vector<int> StockOrderCommands(const COrder& o) {
 }
 
 bool CTradeReportSource::StillWorks(const COrder& o) const {
-  // Futures and options orders work while lots are left; a stock or Hong Kong order while its
-  // service marks it cancellable.
-  return o.RemainVol > 0 && (m_nMarket == 1 || (o.Flags & ORDER_FLAG_CANCELLABLE) != 0);
+  // An order works while lots are left and its service marks it cancellable.
+  return o.RemainVol > 0 && (o.Flags & ORDER_FLAG_CANCELLABLE) != 0;
 }
 
 std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow) const {
@@ -305,7 +304,8 @@ std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow
   }
   if (!StillWorks(*order)) return out;
   out.emplace_back(6901, TradeString(kStrCancelButton));
-  if (m_nMarket != 2) out.emplace_back(6902, TradeString(kStrModifyButton));
+  // A futures or options order is changed while its service allows it.
+  if (m_nMarket == 1 && (order->Flags & ORDER_FLAG_MODIFIABLE) != 0) out.emplace_back(6902, TradeString(kStrModifyButton));
   return out;
 }
 
