@@ -440,9 +440,8 @@ TEST_F(SendOrderTest, FuturesOrdersGoToTheFuturesBook) {
     EXPECT_EQ(x.Vol, 2);
     EXPECT_EQ(x.RemainVol, 2);
     EXPECT_DOUBLE_EQ(x.Price, 18000);
-    EXPECT_EQ(x.Flags & (ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE | ORDER_FLAG_PRICE_MODIFIABLE),
-              ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE)
-        << "the service lets a working order be cancelled and changed";
+    const unsigned actions = ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE | ORDER_FLAG_PRICE_MODIFIABLE;
+    EXPECT_EQ(x.Flags & actions, actions) << "the service lets a working order be cancelled and changed";
     COrder none;
     EXPECT_FALSE(none.ImportQueryFutOptData(nullptr));
   }

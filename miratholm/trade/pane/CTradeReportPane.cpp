@@ -838,18 +838,16 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
   CGoxLogMgr::WriteProcStart(kLogCategory, name);
   BOOL sent = FALSE;
   CDealMgr* deal = DealMgr();
-  // A stock order's change button cuts its quantity and its price button gives a new price; a
-  // futures or options order's change button offers both.
-  const int only = nCommand == 6903 ? COrderModifyDlg::kOnlyPrice
-                   : m_nShownMarket == 0 ? COrderModifyDlg::kOnlyCut
-                                         : COrderModifyDlg::kBoth;
+  // The change button cuts the lots still working and the price button gives a new price.
+  const int only = nCommand == 6903 ? COrderModifyDlg::kOnlyPrice : COrderModifyDlg::kOnlyCut;
   COrderModifyDlg modify(&order, m_pOwner, only);
   if (deal != nullptr && (nCommand == 6901 || RunModal(modify, order) == IDOK)) {
     int out = 0;
-    const int option = nCommand == 6901   ? AUTH_CANCEL
-                       : nCommand == 6902 ? AUTH_MODIFY
-                       : deal->IsTradeSimType(0) ? AUTH_MODIFY_PRICE_SIM
-                                                 : AUTH_MODIFY_PRICE;
+    // A price change of a stock order on a simulated service goes as the simulated one.
+    const int option = nCommand == 6901                                      ? AUTH_CANCEL
+                       : nCommand == 6902                                    ? AUTH_MODIFY
+                       : m_nShownMarket == 0 && deal->IsTradeSimType(0) ? AUTH_MODIFY_PRICE_SIM
+                                                                             : AUTH_MODIFY_PRICE;
     sent = deal->SendOrder(&order, option, &out, m_pOwner->GetTopLevelParent());
     if (!sent && !order.StatusText.IsEmpty()) SetMessage(order.StatusText);
   }

@@ -282,6 +282,18 @@ std::vector<int> StockOrderCommands(const COrder& o) {
   return out;
 }
 
+std::vector<int> FutOptOrderCommands(const COrder& o) {
+  // A two-leg options order (kind 3) changes its lots only at the market price and never its
+  // price; a market order's price changes only while it stays in force for the day (ROD).
+  std::vector<int> out;
+  const bool market = o.PT == 4;
+  if ((o.Flags & ORDER_FLAG_CANCELLABLE) != 0) out.push_back(6901);
+  if ((o.Flags & ORDER_FLAG_MODIFIABLE) != 0 && (o.DealType != 3 || market)) out.push_back(6902);
+  if ((o.Flags & ORDER_FLAG_PRICE_MODIFIABLE) != 0 && o.DealType != 3 && (!market || o.Cond == 'R'))
+    out.push_back(6903);
+  return out;
+}
+
 bool CTradeReportSource::StillWorks(const COrder& o) const {
   // An order works while lots are left and its service marks it cancellable.
   return o.RemainVol > 0 && (o.Flags & ORDER_FLAG_CANCELLABLE) != 0;
@@ -302,10 +314,16 @@ std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow
                                                               : kStrModifyPrice));
     return out;
   }
+  if (m_nMarket == 1) {
+    if (!StillWorks(*order)) return out;
+    for (int command : FutOptOrderCommands(*order))
+      out.emplace_back(command, TradeString(command == 6901   ? kStrCancelButton
+                                            : command == 6902 ? kStrModifyButton
+                                                              : kStrModifyPrice));
+    return out;
+  }
   if (!StillWorks(*order)) return out;
   out.emplace_back(6901, TradeString(kStrCancelButton));
-  // A futures or options order is changed while its service allows it.
-  if (m_nMarket == 1 && (order->Flags & ORDER_FLAG_MODIFIABLE) != 0) out.emplace_back(6902, TradeString(kStrModifyButton));
   return out;
 }
 

@@ -160,6 +160,8 @@ TRADE_REPORT_SOURCE(COverseasMatchSource, 2, true)
 // The commands of a stock order's row buttons, in their order: 6901 cancel, 6902 change the
 // quantity, 6903 change the price, each as the order's service allows it.
 std::vector<int> StockOrderCommands(const COrder& o);
+// The same for a futures or options order.
+std::vector<int> FutOptOrderCommands(const COrder& o);
 
 // The source of a market's grid; NULL for another market.
 std::unique_ptr<CTradeReportSource> MakeTradeReportSource(int nMarket, bool bFills, CLombReportCtrl* pGrid,

@@ -35,3 +35,32 @@ TEST(TradeReportButtons, AStockOrdersButtonsAreTheOnesItsServiceAllows) {
     EXPECT_EQ(StockOrderCommands(o), c.commands) << c.flags << " " << c.tt << " " << c.pt;
   }
 }
+
+TEST(TradeReportButtons, AFuturesOrdersButtonsFollowItsKindPriceTypeAndDuration) {
+  constexpr unsigned kAll = ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE | ORDER_FLAG_PRICE_MODIFIABLE;
+  const struct {
+    unsigned flags;
+    int kind, pt, cond;
+    std::vector<int> commands;
+  } cases[] = {
+      {kAll, 1, 0, 'R', {6901, 6902, 6903}},
+      {0, 1, 0, 'R', {}},
+      {ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE, 1, 0, 'R', {6901, 6902}},
+      {ORDER_FLAG_PRICE_MODIFIABLE, 2, 0, 'I', {6903}},
+      // A two-leg options order: its lots change only at the market price, its price never.
+      {kAll, 3, 0, 'R', {6901}},
+      {kAll, 3, 4, 'R', {6901, 6902}},
+      // A market order's price changes only while it stays for the day.
+      {kAll, 1, 4, 'I', {6901, 6902}},
+      {kAll, 1, 4, 'R', {6901, 6902, 6903}},
+      {kAll, 6, 0, 'F', {6901, 6902, 6903}},
+  };
+  for (const auto& c : cases) {
+    COrder o;
+    o.Flags = c.flags;
+    o.DealType = c.kind;
+    o.PT = c.pt;
+    o.Cond = c.cond;
+    EXPECT_EQ(FutOptOrderCommands(o), c.commands) << c.flags << " " << c.kind << " " << c.pt << " " << char(c.cond);
+  }
+}
