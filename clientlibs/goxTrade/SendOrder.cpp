@@ -543,6 +543,7 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, 
     if (ts) ts->Release();
     std::memset(&account, 0, sizeof account);
   }
-  if (pOut) *pOut = sent > 0 && option == AUTH_NEW ? 1 : 0;
+  // The result says whether anything went, so that a caller follows up only then.
+  if (pOut) *pOut = sent > 0 ? 1 : 0;
   return sent > 0 ? TRUE : FALSE;
 }

@@ -244,7 +244,7 @@ TEST_F(SendOrderTest, AConfirmedOrderReachesTheLedgerAndCanBeCancelled) {
 
   ASSERT_TRUE(server_->Ledger().Fill(static_cast<LPCSTR>(o.OrderNo), 1000, 580.0).ok());
   ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_CANCEL, &out, nullptr)) << o.StatusText;
-  EXPECT_EQ(out, 0) << "only new orders open the order view";
+  EXPECT_EQ(out, 1) << "a sent cancel is followed up as a sent order is";
   rows = Orders();
   EXPECT_EQ(rows[0]["qcancel"], "1000") << "the filled lot stays, the rest is cancelled";
   std::string logs = Logs();

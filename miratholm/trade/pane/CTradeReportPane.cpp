@@ -848,7 +848,7 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
                        : nCommand == 6902                                    ? AUTH_MODIFY
                        : m_nShownMarket == 0 && deal->IsTradeSimType(0) ? AUTH_MODIFY_PRICE_SIM
                                                                              : AUTH_MODIFY_PRICE;
-    sent = deal->SendOrder(&order, option, &out, m_pOwner->GetTopLevelParent());
+    sent = deal->SendOrder(&order, option, &out, m_pOwner->GetTopLevelParent()) && out != 0;
     if (!sent && !order.StatusText.IsEmpty()) SetMessage(order.StatusText);
   }
   CGoxLogMgr::WriteProcEnd(kLogCategory, name);
@@ -926,8 +926,9 @@ int CTradeReportController::CancelChecked() {
   int n = 0;
   for (auto& o : orders) n += (o->Flags & ORDER_FLAG_SENT) ? 1 : 0;
   CGoxLogMgr::WriteProcEnd(kLogCategory, "CancelChecked");
-  if (sent) Query(TRUE);
-  if (sent && n > 0 && m_afterSent) m_afterSent(*orders.front());
+  // Only what the service took is followed up: the list asked again, the order's view shown.
+  if (sent && out != 0) Query(TRUE);
+  if (sent && out != 0 && n > 0 && m_afterSent) m_afterSent(*orders.front());
   return n;
 }
 
