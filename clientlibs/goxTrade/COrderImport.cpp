@@ -87,8 +87,8 @@ BOOL COrder::ImportStockHoldingRec(const YorvP_RECORD* rec) {
 }
 
 // Day's order: 0 date, 1 trade type, 2 symbol, 3 side, 4 order type, 5 price type, 6 price,
-// 7 ordered, 8 order number, 10 filled, 11 cancelled, 13/14 creation date and clock, 15 1 when
-// the order is closed, 16 state text, 17 order id, 19 code text, 21 account, 22 ordered less
+// 7 ordered, 8 order number, 10 filled, 11 cancelled, 12 bits 1 cancellable, 2 quantity and 4
+// price changeable, 13/14 creation date and clock, 15 1 when the order is closed, 16 state text, 17 order id, 19 code text, 21 account, 22 ordered less
 // cancelled, 33 condition, 37 the symbol's name.
 BOOL COrder::ImportQueryResData(const YorvP_RECORD* rec) {
   if (!HasSymbol(rec, 2)) return FALSE;
@@ -105,6 +105,11 @@ BOOL COrder::ImportQueryResData(const YorvP_RECORD* rec) {
   MatchVol = Int(r, 10);
   int open = Int(r, 22) - MatchVol;
   RemainVol = Int(r, 15) == 1 || open < 0 ? 0 : open;
+  const int bits = Int(r, 12);
+  Flags &= ~(ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE | ORDER_FLAG_PRICE_MODIFIABLE);
+  if (bits & 1) Flags |= ORDER_FLAG_CANCELLABLE;
+  if (bits & 2) Flags |= ORDER_FLAG_MODIFIABLE;
+  if (bits & 4) Flags |= ORDER_FLAG_PRICE_MODIFIABLE;
   OrderTime = COrderUtil::ConvertTime(Int(r, 13), Int(r, 14));
   Stamp(*this, Int(r, 0), OrderTime);
   StatusCode = Int(r, 15);
@@ -144,7 +149,8 @@ BOOL COrder::ImportMatchResData(const YorvP_RECORD* rec) {
 // Day's futures or options order: 0 date, 1 account, 2 order id, 3 order number, 4 product
 // type, 5/6 first leg and name, 7 side, 8/9 second leg and name, 10 its side, 11 price type,
 // 12 price, 13/14 creation date and clock, 15 condition, 16 offset, 17 ordered, 18 ordered less
-// cancelled, 19 filled, 21 1 when closed, 22 state text.
+// cancelled, 19 filled, 21 1 when closed, 22 state text, 28 bits 1 cancellable, 2 changeable and
+// 4 price changeable.
 BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
   if (!HasSymbol(rec, 5)) return FALSE;
   const YorvP_RECORD& r = *rec;
@@ -168,6 +174,11 @@ BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
   MatchVol = Int(r, 19);
   int open = Int(r, 18) - MatchVol;
   RemainVol = Int(r, 21) == 1 || open < 0 ? 0 : open;
+  const int bits = Int(r, 28);
+  Flags &= ~(ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE | ORDER_FLAG_PRICE_MODIFIABLE);
+  if (bits & 1) Flags |= ORDER_FLAG_CANCELLABLE;
+  if (bits & 2) Flags |= ORDER_FLAG_MODIFIABLE;
+  if (bits & 4) Flags |= ORDER_FLAG_PRICE_MODIFIABLE;
   StatusText = r.Field(22);
   StatusKind = 1;
   return TRUE;

@@ -27,6 +27,8 @@ const char* OptionName(int option) {
     case AUTH_NEW: return "new";
     case AUTH_CANCEL: return "cancel";
     case AUTH_MODIFY: return "modify";
+    case AUTH_MODIFY_PRICE: return "modify price";
+    case AUTH_MODIFY_PRICE_SIM: return "modify price (simulated)";
     default: return "?";
   }
 }
@@ -372,7 +374,15 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) 
 
 BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, BOOL bNoConfirm) {
   if (pOut) *pOut = 0;
-  if (!orders || orders->GetSize() == 0 || option < AUTH_NEW || option > AUTH_MODIFY) return FALSE;
+  const bool priceOnly = option == AUTH_MODIFY_PRICE || option == AUTH_MODIFY_PRICE_SIM;
+  if (!orders || orders->GetSize() == 0 || ((option < AUTH_NEW || option > AUTH_MODIFY) && !priceOnly)) return FALSE;
+  // A price change is a change that names its price, whatever else the order carries.
+  if (priceOnly) {
+    for (INT_PTR i = 0; i < orders->GetSize(); ++i)
+      if (auto* o = static_cast<COrder*>(orders->GetAt(i))) o->ChangeKind = ORDER_CHANGE_PRICE;
+    OrderLog()(64).Write("SendOrder %s: %d order(s)", OptionName(option), static_cast<int>(orders->GetSize()));
+    option = AUTH_MODIFY;
+  }
   OrderConfirmFn confirm;
   {
     std::lock_guard<std::mutex> lock(mu_);
@@ -533,6 +543,7 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, 
     if (ts) ts->Release();
     std::memset(&account, 0, sizeof account);
   }
-  if (pOut) *pOut = sent > 0 && option == AUTH_NEW ? 1 : 0;
+  // The result says whether anything went, so that a caller follows up only then.
+  if (pOut) *pOut = sent > 0 ? 1 : 0;
   return sent > 0 ? TRUE : FALSE;
 }

@@ -244,7 +244,7 @@ TEST_F(SendOrderTest, AConfirmedOrderReachesTheLedgerAndCanBeCancelled) {
 
   ASSERT_TRUE(server_->Ledger().Fill(static_cast<LPCSTR>(o.OrderNo), 1000, 580.0).ok());
   ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_CANCEL, &out, nullptr)) << o.StatusText;
-  EXPECT_EQ(out, 0) << "only new orders open the order view";
+  EXPECT_EQ(out, 1) << "a sent cancel is followed up as a sent order is";
   rows = Orders();
   EXPECT_EQ(rows[0]["qcancel"], "1000") << "the filled lot stays, the rest is cancelled";
   std::string logs = Logs();
@@ -440,6 +440,8 @@ TEST_F(SendOrderTest, FuturesOrdersGoToTheFuturesBook) {
     EXPECT_EQ(x.Vol, 2);
     EXPECT_EQ(x.RemainVol, 2);
     EXPECT_DOUBLE_EQ(x.Price, 18000);
+    const unsigned actions = ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE | ORDER_FLAG_PRICE_MODIFIABLE;
+    EXPECT_EQ(x.Flags & actions, actions) << "the service lets a working order be cancelled and changed";
     COrder none;
     EXPECT_FALSE(none.ImportQueryFutOptData(nullptr));
   }
@@ -546,6 +548,30 @@ TEST_F(SendOrderTest, ASpreadsChangeGoesOutAsTheKindItNames) {
   EXPECT_EQ(book("qcancel"), "1");
 }
 
+// A price change sends the order's price as its new price even when the order was last set to
+// take a volume off; the simulated service's option changes it alike.
+TEST_F(SendOrderTest, APriceChangeOptionSendsTheNewPrice) {
+  Start(false);
+  const struct {
+    int option;
+    double price;
+  } cases[] = {{AUTH_MODIFY_PRICE, 579}, {AUTH_MODIFY_PRICE_SIM, 578}};
+  for (const auto& c : cases) {
+    COrder o = Buy(2000, 580);
+    ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
+    o.ChangeKind = ORDER_CHANGE_VOLUME;
+    o.Vol = 1000;
+    o.Price = c.price;
+    ASSERT_TRUE(mgr_->SendOrder(&o, c.option, nullptr, nullptr)) << o.StatusText;
+    const sim::LedgerRows rows = Orders();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_DOUBLE_EQ(std::atof(rows.back().at("price").c_str()), c.price) << c.option;
+    EXPECT_EQ(rows.back().at("qcancel"), "0") << c.option;
+  }
+  COrder none = Buy(1000, 580);
+  EXPECT_FALSE(mgr_->SendOrder(&none, 3, nullptr, nullptr)) << "no such option";
+}
+
 TEST_F(SendOrderTest, ForeignOrdersGoToTheForeignBook) {
   Start(false);
   server_->ForeignLedger().AddAccount("A123", 1000000, "BANK-HK");
@@ -648,6 +674,8 @@ TEST_F(SendOrderTest, QueriedOrdersFillsAndHoldingsImport) {
   EXPECT_EQ(orders[0].RemainVol, 2000);
   EXPECT_NE(orders[0].OrderTime, 0);
   EXPECT_EQ(orders[0].Cond, 'R');
+  const unsigned actions = ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE | ORDER_FLAG_PRICE_MODIFIABLE;
+  EXPECT_EQ(orders[0].Flags & actions, actions) << "a working order can be cancelled and changed";
 
   auto fills = run(YorvPRequest_QueryMatch, YorvPResult_QueryMatch,
                    [](COrder& x, const YorvP_RECORD* r) { return x.ImportMatchResData(r) != FALSE; });

@@ -47,6 +47,7 @@ PageAttrs OrderAttrs(LedgerRow& o) {
           {"UpdateTime", o["update_time"]},
           {"CanCancel", s.open},
           {"CanModify", s.open},
+          {"CanHigh", s.open},
           {"State", s.state},
           {"StateMsg", s.stateMsg},
           {"AvgPrice", s.avgPrice},

@@ -170,7 +170,7 @@ TEST_F(StockDay, OrdersFillsAndEveryListAgree) {
   EXPECT_STREQ(buy->Qunmatched, "1000");
   EXPECT_STREQ(buy->Qderived, "1000");  // the lot taken off
   EXPECT_STREQ(buy->State, "40");
-  EXPECT_STREQ(buy->Flags, "3");
+  EXPECT_STREQ(buy->Flags, "7");  // may be cancelled, cut and given a new price
   EXPECT_STREQ(buy->BS, "1");
   EXPECT_STREQ(buy->AvgPrice, "580.00");
   ASSERT_NE(buy->Fills, nullptr);

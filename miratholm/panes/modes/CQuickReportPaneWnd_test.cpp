@@ -151,6 +151,26 @@ std::string CellKinds(CXTPReportRecord* rec) {
   return kinds;
 }
 
+// A hidden quick report's new type asks nothing; shown again it asks.
+TEST_F(QuickReportPaneTest, AHiddenReportAsksNothingUntilItShows) {
+  const std::string order = Place("2330", 2000, 580);
+  CQuickReportPaneWnd* quick = OpenQuick();
+  ASSERT_NE(quick, nullptr);
+  CTradeReportController* c = quick->GetReport()->GetController();
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1; }));
+  ASSERT_TRUE(server_->Ledger().Fill(order, 1000, 580.0).ok());
+  quick->ShowWindow(SW_HIDE);
+  ChooseLayout(quick, 1);
+  EXPECT_TRUE(c->GetLayoutStyle()->ShowsFills());
+  EXPECT_FALSE(c->IsBusy());
+  Pump();
+  EXPECT_EQ(c->GetFillRowCount(), 0);
+  quick->ShowWindow(SW_SHOW);
+  CPaneWnd* pane = quick;
+  pane->OnShowPane(TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetFillRowCount() == 1; }));
+}
+
 TEST_F(QuickReportPaneTest, OrdersAndFillsArriveByPushMarkedNewestAndARowCancelReachesTheBrokerage) {
   const std::string first = Place("2330", 2000, 580);
   ASSERT_FALSE(first.empty());

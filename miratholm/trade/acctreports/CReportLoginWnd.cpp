@@ -6,6 +6,8 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -182,12 +184,20 @@ CReportLoginWnd::~CReportLoginWnd() {
 
 int CReportLoginWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
+  // The font manager's text font at the largest size of its size table.
   LOGFONT lf{};
-  lf.lfHeight = -16;
+  lf.lfHeight = -kLoginFontSize;
   lf.lfCharSet = DEFAULT_CHARSET;
+  CFontRef* ref = nullptr;
+  if (CFontMgr2* fonts = GetFontMgr(); fonts != nullptr && fonts->GetTextFont(fonts->GetMaxFontSize2(), &ref) &&
+                                       ref != nullptr && ref->GetHFont() != nullptr)
+    ::GetObject(ref->GetHFont(), sizeof lf, &lf);
   m_font.CreateFontIndirect(&lf);
+  // Each edit sits in a bordered frame one pixel wider all round.
+  for (int i = 0; i < 4; ++i)
+    if (!m_frames[i].Create("", WS_CHILD | WS_BORDER | WS_TABSTOP, CRect(0, 0, 0, 0), this, kFrameFirst + i)) return -1;
   for (int i = 0; i < 4; ++i) {
-    const DWORD style = WS_CHILD | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | (i > 0 ? ES_PASSWORD : 0);
+    const DWORD style = WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | (i > 0 ? ES_PASSWORD : 0);
     if (!m_edits[i].Create(style, CRect(0, 0, 0, 0), this, kAccount + i)) return -1;
     m_edits[i].SetFont(&m_font);
   }
@@ -260,8 +270,16 @@ void CReportLoginWnd::Layout() {
     m_rcCaption[i] = CRect(cx - w, top, cx, top + heights[i]);
     edits[i] = CRect(cx, top, cx + w, top + heights[i]);
     above = m_rcCaption[i].bottom;
+    if (m_frames[i].GetSafeHwnd() != nullptr) {
+      CRect frame = edits[i];
+      frame.InflateRect(1, 1);
+      m_frames[i].MoveWindow(frame);
+      m_frames[i].ShowWindow(i < rows ? SW_SHOW : SW_HIDE);
+    }
     if (m_edits[i].GetSafeHwnd() != nullptr) {
       m_edits[i].MoveWindow(edits[i]);
+      if (m_frames[i].GetSafeHwnd() != nullptr)
+        m_edits[i].SetWindowPos(&m_frames[i], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       m_edits[i].ShowWindow(i < rows ? SW_SHOW : SW_HIDE);
     }
   }

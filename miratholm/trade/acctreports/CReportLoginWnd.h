@@ -16,6 +16,7 @@
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CStatic.h"
 
 constexpr UINT kMsgReportLoginFocus = 0x5F6;
 constexpr UINT kMsgReportLoginCancel = 0x5F7;
@@ -52,6 +53,10 @@ class CReportLoginWnd : public CWnd {
   COLORREF GetBackColor();
   COLORREF GetInkColor();
   enum { kOk = 1101, kPwdPage = 1102, kClear = 1103, kAccount = 1121, kPassword = 1122, kNew = 1123, kConfirm = 1124 };
+  // The bordered frames around the edits, one per row.
+  enum { kFrameFirst = 1141 };
+  // The panel's font height when no font manager answers: its size table's largest size.
+  static constexpr int kLoginFontSize = 32;
   CReportLoginWnd();
   ~CReportLoginWnd() override;
 
@@ -94,6 +99,7 @@ class CReportLoginWnd : public CWnd {
 
   CReportLoginButton m_ok, m_pwdPage, m_clear;
   CReportLoginEdit m_edits[4];
+  CStatic m_frames[4];
   CFont m_font;
   CString m_strTitle, m_captions[4];
   CRect m_rcTitle, m_rcCaption[4];

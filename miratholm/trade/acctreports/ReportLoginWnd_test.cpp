@@ -161,3 +161,40 @@ TEST_F(ReportLoginPanel, EscapeOnThePasswordPageGoesToTheChangeOfPassword) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each shown edit sits in a bordered frame one pixel wider all round (the edit itself has no
+// border), and the panel writes in the size table's largest text font.
+TEST_F(ReportLoginPanel, EachShownEditSitsInABorderedFrameInTheLargestFont) {
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    CReportLoginWnd panel;
+    panel.SetMode(mode);
+    ASSERT_TRUE(panel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 9710));
+    panel.SetTitle("Report");
+    const int rows = mode == 1 ? 4 : 2;
+    for (int i = 0; i < 4; ++i) {
+      CWnd* frame = panel.GetDlgItem(CReportLoginWnd::kFrameFirst + i);
+      CWnd* edit = panel.GetDlgItem(CReportLoginWnd::kAccount + i);
+      ASSERT_NE(frame, nullptr) << i;
+      ASSERT_NE(edit, nullptr) << i;
+      EXPECT_NE(frame->GetStyle() & WS_BORDER, 0u) << i;
+      EXPECT_EQ(edit->GetStyle() & WS_BORDER, 0u) << i;
+      EXPECT_EQ(frame->IsWindowVisible() != FALSE, i < rows) << i;
+      if (i >= rows) continue;
+      CRect f, e;
+      frame->GetWindowRect(&f);
+      edit->GetWindowRect(&e);
+      e.InflateRect(1, 1);
+      EXPECT_EQ(f, e) << i;
+      LOGFONT lf{};
+      ASSERT_NE(edit->GetFont(), nullptr);
+      ASSERT_NE(::GetObject(static_cast<HFONT>(edit->GetFont()->GetSafeHandle()), sizeof lf, &lf), 0);
+      EXPECT_EQ(std::abs(lf.lfHeight), CReportLoginWnd::kLoginFontSize) << i;
+    }
+    panel.DestroyWindow();
+  }
+}
+
+}  // namespace

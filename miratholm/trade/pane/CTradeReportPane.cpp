@@ -813,8 +813,11 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
     return 1;
   }
   if ((nCommand != 6901 && nCommand != 6902 && nCommand != 6903) || order.RemainVol <= 0) return 0;
-  if (nCommand != 6901 && m_nShownMarket == 2) return 0;
-  if (nCommand == 6903 && !CTradeReportSource::OffersPriceChange(m_nShownMarket, order)) return 0;
+  if (nCommand == 6902 && m_nShownMarket == 2) return 0;
+  // An order acts only through the buttons its service allows it.
+  const auto buttons = m_pOrderSource->GetCellButtons(nRow);
+  if (std::none_of(buttons.begin(), buttons.end(), [nCommand](const auto& b) { return b.first == static_cast<int>(nCommand); }))
+    return 0;
   // The row shows the order as the last answer gave it: the cancel or change is built from the
   // order as the service holds it now, under its own number, and refused when it works no more.
   COrder now;
@@ -835,11 +838,17 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
   CGoxLogMgr::WriteProcStart(kLogCategory, name);
   BOOL sent = FALSE;
   CDealMgr* deal = DealMgr();
-  COrderModifyDlg modify(&order, m_pOwner);
-  modify.SetPriceOnly(nCommand == 6903);
+  // The change button cuts the lots still working and the price button gives a new price.
+  const int only = nCommand == 6903 ? COrderModifyDlg::kOnlyPrice : COrderModifyDlg::kOnlyCut;
+  COrderModifyDlg modify(&order, m_pOwner, only);
   if (deal != nullptr && (nCommand == 6901 || RunModal(modify, order) == IDOK)) {
     int out = 0;
-    sent = deal->SendOrder(&order, nCommand == 6901 ? AUTH_CANCEL : AUTH_MODIFY, &out, m_pOwner->GetTopLevelParent());
+    // A price change of a stock order on a simulated service goes as the simulated one.
+    const int option = nCommand == 6901                                      ? AUTH_CANCEL
+                       : nCommand == 6902                                    ? AUTH_MODIFY
+                       : m_nShownMarket == 0 && deal->IsTradeSimType(0) ? AUTH_MODIFY_PRICE_SIM
+                                                                             : AUTH_MODIFY_PRICE;
+    sent = deal->SendOrder(&order, option, &out, m_pOwner->GetTopLevelParent()) && out != 0;
     if (!sent && !order.StatusText.IsEmpty()) SetMessage(order.StatusText);
   }
   CGoxLogMgr::WriteProcEnd(kLogCategory, name);
@@ -917,8 +926,9 @@ int CTradeReportController::CancelChecked() {
   int n = 0;
   for (auto& o : orders) n += (o->Flags & ORDER_FLAG_SENT) ? 1 : 0;
   CGoxLogMgr::WriteProcEnd(kLogCategory, "CancelChecked");
-  if (sent) Query(TRUE);
-  if (sent && n > 0 && m_afterSent) m_afterSent(*orders.front());
+  // Only what the service took is followed up: the list asked again, the order's view shown.
+  if (sent && out != 0) Query(TRUE);
+  if (sent && out != 0 && n > 0 && m_afterSent) m_afterSent(*orders.front());
   return n;
 }
 

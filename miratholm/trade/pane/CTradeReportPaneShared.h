@@ -147,11 +147,9 @@ inline const MarketQueries* QueriesOf(int market) {
   return market == 0 ? &kStock : market == 1 ? &kFutures : market == 2 ? &kHongKong : nullptr;
 }
 
-// Whether an order of the answer can still be cancelled from its row: a Hong Kong order only
-// while the books mark it cancellable.
-inline bool StillWorks(const COrder& o, int market) {
-  return o.RemainVol > 0 && (market != 2 || (o.Flags & ORDER_FLAG_CANCELLABLE) != 0);
-}
+// Whether an order of the answer can still be cancelled from its row: while lots are left and its
+// service marks it cancellable.
+inline bool StillWorks(const COrder& o, int) { return o.RemainVol > 0 && (o.Flags & ORDER_FLAG_CANCELLABLE) != 0; }
 
 // The orders grid's header: a click on a column's title (pressed and let go there, no drag) goes
 // to the pane as NM_CLICK with the column and no row (the check column's title checks rows).

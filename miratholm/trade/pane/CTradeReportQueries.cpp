@@ -61,7 +61,12 @@ void CTradeReportController::OnQueryButton() {
     Query(FALSE);
     return;
   }
-  const UINT id = !m_bConnected ? kPaneNotConnected : m_combo.GetCount() == 0 ? kPaneNoAccount : kPaneChooseAccount;
+  // Not connected is what the active service says now, not what the pane last heard.
+  CDealMgr* deal = DealMgr();
+  const int state = deal != nullptr ? deal->TradeConnState(deal->GetActServiceTSID()) : 0;
+  const UINT id = state != 2 && state != 3 ? kPaneNotConnected
+                  : m_combo.GetCount() == 0 ? kPaneNoAccount
+                                            : kPaneChooseAccount;
   CViewTitleBase::ShowViewMessage(m_pOwner, Text(id), MB_OK | MB_ICONEXCLAMATION);
   m_combo.SetFocus();
 }
@@ -81,6 +86,10 @@ BOOL CTradeReportController::StartRequest(ITSRequest* pRequest, Asked what, cons
 BOOL CTradeReportController::Query(BOOL bSilent) { return QueryGrids(bSilent, true, true); }
 
 BOOL CTradeReportController::QueryGrids(BOOL bSilent, bool bOrders, bool bFills) {
+  // A hidden quick report asks nothing by itself: it asks again when it shows.
+  if (bSilent && IsQuickReportHost() && m_pOwner != nullptr && m_pOwner->GetSafeHwnd() != nullptr &&
+      !m_pOwner->IsWindowVisible())
+    return FALSE;
   m_bSilent = bSilent;
   const CTradeReportAccount* account = GetSelectedAccount();
   CDealMgr* deal = DealMgr();

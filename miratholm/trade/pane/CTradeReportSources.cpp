@@ -271,17 +271,32 @@ std::vector<COrder> CTradeReportSource::CollectCheckedOrders() const {
   return out;
 }
 
-bool CTradeReportSource::OffersPriceChange(int nMarket, const COrder& o) {
-  // A stock order's price changes unless it trades at a fixed price (odd lots, the day's odd
-  // lots, the after-hours fixed price) or at the market; a futures or options order's unless
-  // it is priced by range with a condition other than rest-of-day. Overseas orders never.
-  if (nMarket == 0) return o.TT != 1 && o.TT != 11 && o.TT != 2 && o.PT != 4;
-  if (nMarket == 1) return !(o.PT == 2 && o.Cond != 'R');
-  return false;
+std::vector<int> StockOrderCommands(const COrder& o) {
+  // The ones its service allows: cancel, change the quantity, and change the price except for
+  // odd lots (trade types 1, 2 and 11) and a market order.
+  std::vector<int> out;
+  if ((o.Flags & ORDER_FLAG_CANCELLABLE) != 0) out.push_back(6901);
+  if ((o.Flags & ORDER_FLAG_MODIFIABLE) != 0) out.push_back(6902);
+  if ((o.Flags & ORDER_FLAG_PRICE_MODIFIABLE) != 0 && o.TT != 1 && o.TT != 2 && o.TT != 11 && o.PT != 4)
+    out.push_back(6903);
+  return out;
+}
+
+std::vector<int> FutOptOrderCommands(const COrder& o) {
+  // A two-leg options order (kind 3) changes its lots only at the market price and never its
+  // price; a market order's price changes only while it stays in force for the day (ROD).
+  std::vector<int> out;
+  const bool market = o.PT == 4;
+  if ((o.Flags & ORDER_FLAG_CANCELLABLE) != 0) out.push_back(6901);
+  if ((o.Flags & ORDER_FLAG_MODIFIABLE) != 0 && (o.DealType != 3 || market)) out.push_back(6902);
+  if ((o.Flags & ORDER_FLAG_PRICE_MODIFIABLE) != 0 && o.DealType != 3 && (!market || o.Cond == 'R'))
+    out.push_back(6903);
+  return out;
 }
 
 bool CTradeReportSource::StillWorks(const COrder& o) const {
-  return o.RemainVol > 0 && (m_nMarket != 2 || (o.Flags & ORDER_FLAG_CANCELLABLE) != 0);
+  // An order works while lots are left and its service marks it cancellable.
+  return o.RemainVol > 0 && (o.Flags & ORDER_FLAG_CANCELLABLE) != 0;
 }
 
 std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow) const {
@@ -291,10 +306,24 @@ std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow
   const COrder* order = OrderOfRow(nRow, &sub);
   // A Hong Kong order is cancelled from here, never changed; a second leg's row acts through
   // its order's row.
-  if (order == nullptr || sub != 0 || !StillWorks(*order)) return out;
+  if (order == nullptr || sub != 0) return out;
+  if (m_nMarket == 0) {
+    for (int command : StockOrderCommands(*order))
+      out.emplace_back(command, TradeString(command == 6901   ? kStrCancelButton
+                                            : command == 6902 ? kStrModifyButton
+                                                              : kStrModifyPrice));
+    return out;
+  }
+  if (m_nMarket == 1) {
+    if (!StillWorks(*order)) return out;
+    for (int command : FutOptOrderCommands(*order))
+      out.emplace_back(command, TradeString(command == 6901   ? kStrCancelButton
+                                            : command == 6902 ? kStrModifyButton
+                                                              : kStrModifyPrice));
+    return out;
+  }
+  if (!StillWorks(*order)) return out;
   out.emplace_back(6901, TradeString(kStrCancelButton));
-  if (m_nMarket != 2) out.emplace_back(6902, TradeString(kStrModifyButton));
-  if (OffersPriceChange(m_nMarket, *order)) out.emplace_back(6903, TradeString(kStrModifyPrice));
   return out;
 }
 

@@ -82,11 +82,9 @@ class CTradeReportSource {
   void CheckRows(int nWhich);
   // The orders of the checked rows, in row order.
   std::vector<COrder> CollectCheckedOrders() const;
-  // The in-cell buttons of a row (command, caption): a working order's cancel and, except for
-  // Hong Kong, its change button and, where its price may change, its change-price button.
+  // The in-cell buttons of a row (command, caption): those of a working order's cancel, change
+  // and change-price its service allows it.
   std::vector<std::pair<int, CString>> GetCellButtons(int nRow) const;
-  // Whether a working order of that market offers its change-price button (6903).
-  static bool OffersPriceChange(int nMarket, const COrder& order);
   // The detail button of an order's row (its own row, of a stock or futures and options order
   // whose status is plain text): command 6914.
   std::vector<std::pair<int, CString>> GetDetailButtons(int nRow) const;
@@ -158,6 +156,12 @@ TRADE_REPORT_SOURCE(CStockMatchSource, 0, true)
 TRADE_REPORT_SOURCE(CFutOptMatchSource, 1, true)
 TRADE_REPORT_SOURCE(COverseasMatchSource, 2, true)
 #undef TRADE_REPORT_SOURCE
+
+// The commands of a stock order's row buttons, in their order: 6901 cancel, 6902 change the
+// quantity, 6903 change the price, each as the order's service allows it.
+std::vector<int> StockOrderCommands(const COrder& o);
+// The same for a futures or options order.
+std::vector<int> FutOptOrderCommands(const COrder& o);
 
 // The source of a market's grid; NULL for another market.
 std::unique_ptr<CTradeReportSource> MakeTradeReportSource(int nMarket, bool bFills, CLombReportCtrl* pGrid,

@@ -148,9 +148,22 @@ TEST_F(TradeReportPaneTest, TheAccountsOrdersAndFillsShowAndAPushBringsTheFillMa
   EXPECT_TRUE(c_->GetFillsGrid()->GetEmptyText().IsEmpty());
   c_->GetOrdersGrid()->UpdateWindow();
   EXPECT_TRUE(c_->GetOrdersGrid()->GetPaintManager()->m_strNoItems.IsEmpty()) << "the shared painter keeps its own";
-  pane_->SendMessage(WM_COMMAND, kIdReportQuery);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], std::string(TradeString(37449)));
+  // The query button weighs the active service as it is now: connected, the empty combo is what
+  // it names; a service that is not there is not connected.
+  const CString active = DealMgr()->GetActServiceTSID();
+  const struct {
+    const char* service;
+    UINT text;
+  } presses[] = {{nullptr, 37450}, {"OFF", 37449}};
+  for (const auto& p : presses) {
+    messages_.clear();
+    if (p.service != nullptr) DealMgr()->SetActServiceTSID(p.service);
+    pane_->SendMessage(WM_COMMAND, kIdReportQuery);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], std::string(TradeString(p.text))) << p.text;
+  }
+  DealMgr()->SetActServiceTSID(active);
+  messages_.clear();
 
   pane_->OnServiceChanged("BRK", TRUE);
   ASSERT_EQ(c_->GetAccounts().size(), 2u);
@@ -612,8 +625,8 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
     const bool isWorking = std::string(c_->GetOrderAt(i)->OrderNo) == working;
     EXPECT_EQ(buttons->GetButtonCount(), isWorking ? 3 : 0) << i;
     if (isWorking) {
-      // Cancel, change and change price as pictures in small slots; a click finds its button by
-      // the slot.
+      // Cancel, change and change the price as pictures in small slots; a click finds its button
+      // by the slot.
       EXPECT_EQ(buttons->GetButtonWidth(), CTradeReportButtonsItem::kButtonWidth);
       EXPECT_EQ(buttons->GetButton(0)->nImage, 4);
       EXPECT_EQ(buttons->GetButton(1)->nImage, 9);
@@ -630,33 +643,35 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
   int asked = 0;
   std::string account;
   const char* entry = nullptr;  // the dialog's new price; none: closed without OK
-  c_->SetModalRunner([&](CDialog& dialog, COrder& order) -> INT_PTR {
-    EXPECT_NE(dynamic_cast<COrderModifyDlg*>(&dialog), nullptr);
-    ++asked;
-    account = order.AccDeal.GetString();
-    if (entry == nullptr) return IDCANCEL;
-    return ApplyOrderModify(order, TRUE, entry, 1000).IsEmpty() ? IDOK : IDCANCEL;
-  });
-  auto price = [&] { return server_->Ledger().Query("SELECT price FROM orders WHERE order_no = ?1", {working})[0]["price"]; };
-  EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 0);
-  EXPECT_EQ(asked, 1);
-  EXPECT_EQ(std::atof(price().c_str()), 575.0) << "closed without OK";
-  entry = "570";
-  EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 1);
-  EXPECT_EQ(std::atof(price().c_str()), 570.0);
-  EXPECT_EQ(account, "B01-A123");
-  EXPECT_EQ(c_->OnRowCommand(6902, doneRow), 0) << "nothing left to change";
-  EXPECT_EQ(asked, 2);
-  // The change-price button asks the same dialog for a price alone.
-  bool priceOnly = false;
+  int only = -2;                // what the dialog offered
   c_->SetModalRunner([&](CDialog& dialog, COrder& order) -> INT_PTR {
     auto* modify = dynamic_cast<COrderModifyDlg*>(&dialog);
-    priceOnly = modify != nullptr && modify->IsPriceOnly();
-    return ApplyOrderModify(order, TRUE, "565", 1000).IsEmpty() ? IDOK : IDCANCEL;
+    EXPECT_NE(modify, nullptr);
+    ++asked;
+    only = modify != nullptr ? modify->GetOnly() : -2;
+    account = order.AccDeal.GetString();
+    if (entry == nullptr) return IDCANCEL;
+    return ApplyOrderModify(order, only == COrderModifyDlg::kOnlyPrice, entry, 1000).IsEmpty() ? IDOK : IDCANCEL;
   });
+  auto book = [&](const char* column) {
+    return server_->Ledger().Query("SELECT price, qcancel FROM orders WHERE order_no = ?1", {working})[0][column];
+  };
+  EXPECT_EQ(c_->OnRowCommand(6903, workingRow), 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(only, COrderModifyDlg::kOnlyPrice) << "the price button gives a new price";
+  EXPECT_EQ(std::atof(book("price").c_str()), 575.0) << "closed without OK";
+  entry = "570";
   EXPECT_EQ(c_->OnRowCommand(6903, workingRow), 1);
-  EXPECT_TRUE(priceOnly);
-  EXPECT_EQ(std::atof(price().c_str()), 565.0);
+  EXPECT_EQ(std::atof(book("price").c_str()), 570.0);
+  EXPECT_EQ(account, "B01-A123");
+  // The change button takes lots off what is still working.
+  entry = "1";
+  EXPECT_EQ(c_->OnRowCommand(6902, workingRow), 1);
+  EXPECT_EQ(only, COrderModifyDlg::kOnlyCut);
+  EXPECT_EQ(book("qcancel"), "1000");
+  EXPECT_EQ(c_->OnRowCommand(6902, doneRow), 0) << "nothing left to change";
+  EXPECT_EQ(c_->OnRowCommand(6903, doneRow), 0);
+  EXPECT_EQ(asked, 3);
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderAt(0).has_value(); }));
 }
 

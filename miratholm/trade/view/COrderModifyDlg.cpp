@@ -84,7 +84,8 @@ CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, in
   return CString();
 }
 
-COrderModifyDlg::COrderModifyDlg(COrder* pOrder, CWnd* pParent) : CDialog(kOrderModifyDialog, pParent), m_pOrder(pOrder) {
+COrderModifyDlg::COrderModifyDlg(COrder* pOrder, CWnd* pParent, int nOnly)
+    : CDialog(kOrderModifyDialog, pParent), m_pOrder(pOrder), m_nOnly(nOnly) {
   RegisterModifyTemplate();
 }
 
@@ -101,15 +102,17 @@ BOOL COrderModifyDlg::OnInitDialog() {
                  TradeString(kStrModifyWorking).GetString(), m_pOrder->RemainVol / unit);
   SetDlgItemText(kSummary, summary);
   SetDlgItemText(kPriceEdit, FormatOrderPrice(m_pOrder->Price));
-  CheckRadioButton(kPriceRadio, kCutRadio, kPriceRadio);
-  if (m_bPriceOnly)
-    for (int id : {kCutRadio, kCutEdit})
+  CheckRadioButton(kPriceRadio, kCutRadio, m_nOnly == kOnlyCut ? kCutRadio : kPriceRadio);
+  // A dialog for one change leaves the other's choice and entry out of reach.
+  const int off[2][2] = {{kCutRadio, kCutEdit}, {kPriceRadio, kPriceEdit}};
+  if (m_nOnly == kOnlyPrice || m_nOnly == kOnlyCut)
+    for (int id : off[m_nOnly == kOnlyPrice ? 0 : 1])
       if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
   return TRUE;
 }
 
 void COrderModifyDlg::OnOK() {
-  const BOOL price = m_bPriceOnly || IsDlgButtonChecked(kPriceRadio) == BST_CHECKED;
+  const BOOL price = IsDlgButtonChecked(kPriceRadio) == BST_CHECKED;
   CString entry;
   GetDlgItemText(price ? kPriceEdit : kCutEdit, entry);
   COrder changed = *m_pOrder;

@@ -25,11 +25,11 @@ CString ApplyOrderModify(COrder& order, BOOL bPrice, const CString& strEntry, in
 class COrderModifyDlg : public CDialog {
  public:
   enum { kSummary = 1001, kPriceRadio = 1002, kPriceEdit = 1003, kCutRadio = 1004, kCutEdit = 1005, kReason = 1006 };
+  // What the dialog offers: both changes, only a new price, or only a cut.
+  enum { kBoth = -1, kOnlyPrice = 0, kOnlyCut = 1 };
   // The order stays the caller's; OK writes the change into it.
-  COrderModifyDlg(COrder* pOrder, CWnd* pParent);
-  // Only a new price (a row's change-price button): the cut is not offered.
-  void SetPriceOnly(BOOL bPriceOnly) { m_bPriceOnly = bPriceOnly; }
-  BOOL IsPriceOnly() const { return m_bPriceOnly; }
+  COrderModifyDlg(COrder* pOrder, CWnd* pParent, int nOnly = kBoth);
+  int GetOnly() const { return m_nOnly; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -37,5 +37,5 @@ class COrderModifyDlg : public CDialog {
 
  private:
   COrder* m_pOrder;
-  BOOL m_bPriceOnly = FALSE;
+  int m_nOnly;
 };
