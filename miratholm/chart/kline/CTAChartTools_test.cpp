@@ -33,6 +33,8 @@
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "platform/display/headlessinput.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/user/menu.h"
 #include "platform/user/backend.h"
 #include "platform/user/input.h"
 
@@ -1472,3 +1474,96 @@ TEST_F(ChartToolsTest, KeysOnTheirWayToADrawingToolAndTheEndOfDayChart) {
 }
 
 }  // namespace
+
+// A rectangle shows nine grab squares: each corner and edge square grabs the anchor or the edge
+// that lies under it, whichever way the box was drawn, and the centre grabs the whole box.
+TEST_F(ChartToolsTest, TheSquaresOfABoxGrabWhatLiesUnderThem) {
+  auto* modify = dynamic_cast<CModifyTool*>(mgr_tools_.FindTool(kToolModify).get());
+  ASSERT_NE(nullptr, modify);
+  const POINT tl = At(0.2, 0.3), br = At(0.5, 0.6);
+  // Squares: 0 top-left, 1 top-middle, 2 top-right, 3 middle-left, 4 middle-right, 5 bottom-left,
+  // 6 bottom-middle, 7 bottom-right, 8 centre.
+  const struct {
+    POINT from, to;
+    int square, code;
+  } cases[] = {{tl, br, 0, 2}, {tl, br, 1, 3}, {tl, br, 4, 9}, {tl, br, 5, 8}, {tl, br, 7, 6}, {tl, br, 8, 1},
+               {br, tl, 0, 6}, {br, tl, 1, 7}, {br, tl, 3, 9}, {br, tl, 2, 8}, {br, tl, 7, 2}};
+  for (const auto& c : cases) {
+    chart_->GetToolList()->clear();
+    mgr_tools_.SelectTool(kToolRect);
+    Drag(c.from, c.to);
+    ASSERT_EQ(1u, Objects().size());
+    const CToolObject box = Objects()[0];
+    POINT p0, p1;
+    BOOL loaded = FALSE;
+    ASSERT_TRUE(modify->AnchorToPoint(chart_, box, box.anchors[0], &p0, &loaded));
+    ASSERT_TRUE(modify->AnchorToPoint(chart_, box, box.anchors[1], &p1, &loaded));
+    const int l = std::min(p0.x, p1.x), t = std::min(p0.y, p1.y), r = std::max(p0.x, p1.x), b = std::max(p0.y, p1.y);
+    const int mx = l + (r - l) / 2, my = t + (b - t) / 2;
+    const POINT squares[9] = {{l, t}, {mx, t}, {r, t}, {l, my}, {r, my}, {l, b}, {mx, b}, {r, b}, {mx, my}};
+    const POINT at = squares[c.square];
+    EXPECT_EQ(c.code, modify->HitTestHandles(chart_, at.x + 3, at.y - 3, box)) << c.square << " " << c.code;
+    EXPECT_EQ(0, modify->HitTestHandles(chart_, at.x + 3, at.y - 6, box)) << c.square;
+  }
+}
+
+// Dragging a box's top-middle square changes only the value of the anchor on that edge; the
+// corner beside it takes one anchor's bar and the other's value.
+TEST_F(ChartToolsTest, ABoxEdgeDraggedMovesOnlyItsEdge) {
+  auto* modify = dynamic_cast<CModifyTool*>(mgr_tools_.FindTool(kToolModify).get());
+  ASSERT_NE(nullptr, modify);
+  const struct {
+    int square;  // 1 top-middle, 2 top-right
+    bool bar1, value0;
+  } cases[] = {{1, false, true}, {2, true, true}};
+  for (const auto& c : cases) {
+    chart_->GetToolList()->clear();
+    mgr_tools_.SelectTool(kToolRect);
+    Drag(At(0.2, 0.3), At(0.5, 0.6));
+    ASSERT_EQ(1u, Objects().size());
+    const CToolObject before = Objects()[0];
+    POINT p0, p1;
+    BOOL loaded = FALSE;
+    ASSERT_TRUE(modify->AnchorToPoint(chart_, before, before.anchors[0], &p0, &loaded));
+    ASSERT_TRUE(modify->AnchorToPoint(chart_, before, before.anchors[1], &p1, &loaded));
+    const POINT grab = {c.square == 1 ? p0.x + (p1.x - p0.x) / 2 : p1.x, p0.y};
+    const int step = chart_->GetBarWidth();
+    mgr_tools_.SelectTool(kToolModify);
+    Drag(grab, {grab.x + 4 * step, grab.y - 30});
+    ASSERT_EQ(1u, Objects().size());
+    const CToolObject after = Objects()[0];
+    EXPECT_EQ(before.anchors[0].nDate, after.anchors[0].nDate) << c.square;
+    EXPECT_EQ(c.value0, before.anchors[0].dValue != after.anchors[0].dValue) << c.square;
+    EXPECT_EQ(c.bar1, before.anchors[1].nDate != after.anchors[1].nDate) << c.square;
+    EXPECT_EQ(before.anchors[1].dValue, after.anchors[1].dValue) << c.square;
+  }
+}
+
+// A trend line's end dragged onto its other end stops short: the line never shrinks to a point.
+TEST_F(ChartToolsTest, ATrendLineEndIsNotDraggedOntoItsOtherEnd) {
+  mgr_tools_.SelectTool(kToolLine);
+  Drag(At(0.2, 0.3), At(0.6, 0.7));
+  ASSERT_EQ(1u, Objects().size());
+  const CToolObject line = Objects()[0];
+  auto* modify = dynamic_cast<CModifyTool*>(mgr_tools_.FindTool(kToolModify).get());
+  POINT p0, p1;
+  BOOL loaded = FALSE;
+  ASSERT_TRUE(modify->AnchorToPoint(chart_, line, line.anchors[0], &p0, &loaded));
+  ASSERT_TRUE(modify->AnchorToPoint(chart_, line, line.anchors[1], &p1, &loaded));
+  EXPECT_EQ(6, modify->HitTestHandles(chart_, p1.x, p1.y, line));
+  mgr_tools_.SelectTool(kToolModify);
+  Drag(p1, p0);
+  ASSERT_EQ(1u, Objects().size());
+  const CToolObject after = Objects()[0];
+  EXPECT_EQ(line.anchors[0], after.anchors[0]);
+  EXPECT_FALSE(after.anchors[1].nDate == line.anchors[0].nDate && after.anchors[1].dValue == line.anchors[0].dValue);
+}
+
+// The picked drawing's menu holds the colour and the line commands the chart carries out.
+TEST_F(ChartToolsTest, ThePickedDrawingsMenuHoldsItsStyleCommands) {
+  CMenu menu;
+  ASSERT_TRUE(menu.Attach(UserLoadResourceMenu(CModifyTool::kMenuSelected)));
+  CMenu* popup = menu.GetSubMenu(0);
+  ASSERT_NE(nullptr, popup);
+  for (UINT id : {kCmdToolColors, kCmdToolLine}) EXPECT_NE(0xFFFFFFFFu, popup->GetMenuState(id, MF_BYCOMMAND)) << id;
+}
