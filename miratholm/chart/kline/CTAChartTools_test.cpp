@@ -1567,3 +1567,30 @@ TEST_F(ChartToolsTest, ThePickedDrawingsMenuHoldsItsStyleCommands) {
   ASSERT_NE(nullptr, popup);
   for (UINT id : {kCmdToolColors, kCmdToolLine}) EXPECT_NE(0xFFFFFFFFu, popup->GetMenuState(id, MF_BYCOMMAND)) << id;
 }
+
+// Another tool chosen and the selection tool again, or a data update, drop the picked drawing:
+// Delete then keeps it.
+TEST_F(ChartToolsTest, ThePickedDrawingIsDroppedByActivationAndDataUpdates) {
+  auto* modify = dynamic_cast<CModifyTool*>(mgr_tools_.FindTool(kToolModify).get());
+  ASSERT_NE(nullptr, modify);
+  const std::function<void()> drops[] = {[&] {
+                                           mgr_tools_.SelectTool(kToolLine);
+                                           mgr_tools_.SelectTool(kToolModify);
+                                         },
+                                         [&] { modify->RefreshAfterData(chart_, TRUE); }};
+  for (size_t i = 0; i < std::size(drops); ++i) {
+    chart_->GetToolList()->clear();
+    mgr_tools_.SelectTool(kToolRect);
+    const POINT a = At(0.2, 0.3), b = At(0.5, 0.6);
+    Drag(a, b);
+    ASSERT_EQ(1u, Objects().size());
+    mgr_tools_.SelectTool(kToolModify);
+    Click({(a.x + b.x) / 2, (a.y + b.y) / 2});
+    ASSERT_EQ(0, modify->GetSelected()) << i;
+    drops[i]();
+    EXPECT_EQ(-1, modify->GetSelected()) << i;
+    Key(VK_DELETE, TRUE);
+    Key(VK_DELETE, FALSE);
+    EXPECT_EQ(1u, Objects().size()) << i;
+  }
+}

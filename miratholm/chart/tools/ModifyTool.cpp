@@ -323,7 +323,25 @@ void CModifyTool::EndMove(CToolPaneBase* chart, BOOL keep) {
   if (chart && ::IsWindow(chart->GetSafeHwnd())) chart->Invalidate(FALSE);
 }
 
-void CModifyTool::AbortTracking(CToolPaneBase* chart) { EndMove(chart, FALSE); }
+void CModifyTool::AbortTracking(CToolPaneBase* chart) {
+  // The list keeps the drawing as it was before the drag; nothing stays picked.
+  m_nSelected = -1;
+  EndMove(chart, FALSE);
+  CBaseTool::AbortTracking(chart);
+}
+
+void CModifyTool::Activate(BOOL active) {
+  CBaseTool::Activate(active);
+  // Selecting the tool, or another one, starts without a picked drawing.
+  m_nSelected = -1;
+  CToolPaneBase* chart = m_pMgr ? m_pMgr->GetBoundWnd() : nullptr;
+  if (chart && ::IsWindow(chart->GetSafeHwnd())) chart->Invalidate(TRUE);
+}
+
+void CModifyTool::EndDrag() {
+  m_nSelected = -1;
+  CBaseTool::EndDrag();
+}
 
 int CModifyTool::OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT, UINT) {
   if (m_bMoving && chart->IsToolCapturing()) {

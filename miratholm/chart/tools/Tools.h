@@ -277,6 +277,8 @@ class CModifyTool : public CBaseTool {
   BOOL DrawTracking(CToolPaneBase* chart, CDC* dc, BOOL erase) override;
   BOOL OnSetCursor(CToolPaneBase* chart, UINT hit, UINT message) override;
   void AttachWnd(CToolPaneBase* chart, BOOL attach) override;
+  void Activate(BOOL active) override;
+  void EndDrag() override;
 
   // The right-click menu on a picked drawing: its first popup holds the colour and line commands.
   static constexpr UINT kMenuSelected = 25152;
