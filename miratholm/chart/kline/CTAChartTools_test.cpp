@@ -1594,3 +1594,16 @@ TEST_F(ChartToolsTest, ThePickedDrawingIsDroppedByActivationAndDataUpdates) {
     EXPECT_EQ(1u, Objects().size()) << i;
   }
 }
+
+// With the selection tool and no drag, the status bar follows the position under the mouse.
+TEST_F(ChartToolsTest, TheSelectionToolTellsThePositionUnderTheMouse) {
+  std::vector<CString> told;
+  mgr_tools_.showStatus = [&told](const CString& text) { told.push_back(text); };
+  mgr_tools_.SelectTool(kToolModify);
+  const POINT p = Screen(At(0.4, 0.5));
+  UserInjectMouse(p.x, p.y, USER_MOUSE_MOVE, 0);
+  Pump();
+  mgr_tools_.showStatus = nullptr;
+  ASSERT_FALSE(told.empty());
+  EXPECT_FALSE(told.back().IsEmpty());
+}

@@ -208,7 +208,11 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
       return kToolTakeCapture;
     }
     case WM_MOUSEMOVE: {
-      if (!m_bMoving || !chart->IsToolCapturing()) return kToolNotHandled;
+      if (!m_bMoving || !chart->IsToolCapturing()) {
+        // Without a drag the status bar tells the date, time and value under the mouse.
+        TrackCursor(chart, x, y, nullptr, FALSE);
+        return kToolNotHandled;
+      }
       std::vector<CToolObject>* list = chart->GetToolList();
       if (!list || m_nSelected < 0 || m_nSelected >= static_cast<int>(list->size())) return kToolHandled;
       CToolAreaInfo info;
