@@ -1607,3 +1607,41 @@ TEST_F(ChartToolsTest, TheSelectionToolTellsThePositionUnderTheMouse) {
   ASSERT_FALSE(told.empty());
   EXPECT_FALSE(told.back().IsEmpty());
 }
+
+// A box dragged by its centre square moves both corners by the bars the mouse moved, a comment
+// as much as a rectangle.
+TEST_F(ChartToolsTest, ABoxDraggedByItsCentreMovesBothCorners) {
+  CCommentTool::runDialog = [](CCommentTextDlg&) -> INT_PTR { return IDCANCEL; };
+  for (int type : {static_cast<int>(kToolRect), static_cast<int>(kToolComment)}) {
+    chart_->GetToolList()->clear();
+    mgr_tools_.SelectTool(kToolRect);
+    Drag(At(0.2, 0.3), At(0.5, 0.6));
+    ASSERT_EQ(1u, Objects().size());
+    (*chart_->GetToolList())[0].nType = type;
+    const CToolObject before = Objects()[0];
+    auto* modify = dynamic_cast<CModifyTool*>(mgr_tools_.FindTool(kToolModify).get());
+    POINT p0, p1;
+    BOOL loaded = FALSE;
+    ASSERT_TRUE(modify->AnchorToPoint(chart_, before, before.anchors[0], &p0, &loaded));
+    ASSERT_TRUE(modify->AnchorToPoint(chart_, before, before.anchors[1], &p1, &loaded));
+    const POINT centre = {std::min(p0.x, p1.x) + std::abs(p0.x - p1.x) / 2, std::min(p0.y, p1.y) + std::abs(p0.y - p1.y) / 2};
+    ASSERT_EQ(1, modify->HitTestHandles(chart_, centre.x, centre.y, before)) << type;
+    mgr_tools_.SelectTool(kToolModify);
+    // A press on empty chart first: the drag's press is no second click of a double click.
+    Click(At(0.9, 0.05));
+    const POINT end = {centre.x + 3 * chart_->GetBarWidth(), centre.y};
+    const int bars = PosAt(end).nBar - PosAt(centre).nBar;
+    ASSERT_GT(bars, 0);
+    Drag(centre, end);
+    ASSERT_EQ(1u, Objects().size());
+    const CToolObject after = Objects()[0];
+    for (int i = 0; i < 2; ++i) {
+      CToolChartPos was, now;
+      BOOL in = FALSE;
+      ASSERT_TRUE(chart_->ResolveAnchor(0, 8, before.anchors[i].nDate, before.anchors[i].nTime, 0, &was, &in));
+      ASSERT_TRUE(chart_->ResolveAnchor(0, 8, after.anchors[i].nDate, after.anchors[i].nTime, 0, &now, &in));
+      EXPECT_EQ(bars, now.nBar - was.nBar) << type << " anchor " << i;
+    }
+  }
+  CCommentTool::runDialog = nullptr;
+}
