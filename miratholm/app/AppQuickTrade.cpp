@@ -1046,7 +1046,10 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
   if (!m_settings.m_colors.empty()) v.colors = m_settings.m_colors;
   // The sheet works on a copy: Cancel, from any page, changes nothing.
   CQTSettingDlg4 sheet(this, &v);
-  if (sheet.DoModal() != IDOK) return FALSE;
+  if (sheet.DoModal() != IDOK) {
+    GoxMainLog()(64).Write("CQuickTradeDlg3::RunSettingsSheet()--User Click Cancel");
+    return FALSE;
+  }
   m_settings.m_volList = UIntListText(v.vol);
   m_settings.m_dblClk = v.dblClk;
   m_settings.m_rbtnDel = v.rbtnDel;
@@ -1057,8 +1060,8 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
   m_settings.m_fontSize = v.fontSize;
   m_settings.m_colors = v.colors;
   SaveQuickTradeNoConfirm(m_settings.m_index, m_settings.m_showCom != 0);
-  GoxMainLog()(64).Write("CQuickTradeDlg3::RunSettingsSheet()--Window %d takes its settings, confirmation %s",
-                         m_settings.m_index, m_settings.m_showCom ? "off" : "on");
+  GoxMainLog()(64).Write("CQuickTradeDlg3::RunSettingsSheet()--User Save the ConfirmCheck Setting : %s",
+                         m_settings.m_showCom ? "TRUE" : "FALSE");
   ApplySettingsToLadder();
   if (m_settings.m_fontSize != fontBefore) ApplyFontSize();
   ShowOrderFields();

@@ -9,27 +9,112 @@
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/user/input.h"
-#include "platform/win32/codepage.h"
+#include "platform/user/menu.h"
 #include "platform/win32/wintime.h"
 
 namespace {
 
 constexpr int kColHandle = 21;
-constexpr int kHandleHalf = 3;
+// A handle is a square 8 pixels wide about its point.
+constexpr int kHandleHalf = 4;
 
+// Which anchors a whole drawing moves by: the first only for the one-point drawings.
 int AnchorsOf(int type) {
   switch (type) {
     case kToolVert:
     case kToolHorz:
     case kToolArrowUp:
     case kToolArrowDown:
-    case kToolComment:
     case kToolFibSection: return 1;
     default: return 2;
   }
 }
 
+bool InSquare(POINT c, int x, int y) {
+  return x >= c.x - kHandleHalf && x <= c.x + kHandleHalf && y >= c.y - kHandleHalf && y <= c.y + kHandleHalf;
+}
+
+struct Box {
+  int left, top, w, h;
+};
+
+Box BoxOf(POINT p0, POINT p1) {
+  return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p0.x - p1.x), std::abs(p0.y - p1.y)};
+}
+
+// The eight squares of a box, corners and edge middles from top-left to bottom-right.
+void BoxSquares(const Box& b, POINT (*out)[8]) {
+  const int mx = b.left + b.w / 2, my = b.top + b.h / 2, r = b.left + b.w, d = b.top + b.h;
+  const POINT sq[8] = {{b.left, b.top}, {mx, b.top}, {r, b.top}, {b.left, my}, {r, my}, {b.left, d}, {mx, d}, {r, d}};
+  std::copy(std::begin(sq), std::end(sq), std::begin(*out));
+}
+
+// What each square grabs, by the box's orientation (where anchor 0 lies against anchor 1): the
+// square over anchor 0 moves anchor 0, the edges move the anchor whose bar or value they show.
+constexpr int kBoxCodes[4][8] = {
+    {2, 3, 4, 5, 9, 8, 7, 6}, {4, 3, 2, 9, 5, 6, 7, 8}, {8, 7, 6, 5, 9, 2, 3, 4}, {6, 7, 8, 9, 5, 4, 3, 2}};
+
+int BoxOrientation(POINT p0, POINT p1) {
+  if (p0.x < p1.x) return p0.y < p1.y ? 0 : 2;
+  return p0.y < p1.y ? 1 : 3;
+}
+
 }  // namespace
+
+int CModifyTool::HandleClassOf(int type) {
+  switch (type) {
+    case kToolVert:
+    case kToolHorz:
+    case kToolFibSection:
+    case kToolArrowUp:
+    case kToolArrowDown: return 1;
+    case kToolRect:
+    case kToolCircle:
+    case kToolComment: return 3;
+    default: return type >= 1 && type <= 12 ? 2 : 0;
+  }
+}
+
+LPCSTR CModifyTool::CursorOf(int hit, int handleClass, POINT p0, POINT p1) {
+  const bool falling = (p0.y <= p1.y && p0.x <= p1.x) || (p0.y > p1.y && p0.x > p1.x);
+  switch (hit) {
+    case 1: return IDC_SIZEALL;
+    case 2:
+    case 6:
+      if (handleClass != 3) return IDC_CROSS;
+      return falling ? IDC_SIZENWSE : IDC_SIZENESW;
+    case 3:
+    case 7: return IDC_SIZENS;
+    case 5:
+    case 9: return IDC_SIZEWE;
+    case 4:
+    case 8: return falling ? IDC_SIZENESW : IDC_SIZENWSE;
+    default: return nullptr;
+  }
+}
+
+BOOL CModifyTool::HandlePoints(CToolPaneBase* chart, const CToolObject& obj, POINT* p0, POINT* p1) {
+  BOOL loaded = FALSE;
+  if (!AnchorToPoint(chart, obj, obj.anchors[0], p0, &loaded)) return FALSE;
+  *p1 = *p0;
+  if (AnchorsOf(obj.nType) > 1 && !AnchorToPoint(chart, obj, obj.anchors[1], p1, &loaded)) return FALSE;
+  return TRUE;
+}
+
+int CModifyTool::HitTestHandles(CToolPaneBase* chart, int x, int y, const CToolObject& obj) {
+  const int cls = HandleClassOf(obj.nType);
+  POINT p0, p1;
+  if (!chart || cls == 0 || !HandlePoints(chart, obj, &p0, &p1)) return 0;
+  if (cls == 1) return InSquare(p0, x, y) ? 2 : 0;
+  if (cls == 2) return InSquare(p1, x, y) ? 6 : InSquare(p0, x, y) ? 2 : 0;
+  const Box b = BoxOf(p0, p1);
+  if (InSquare({b.left + b.w / 2, b.top + b.h / 2}, x, y)) return 1;
+  POINT sq[8];
+  BoxSquares(b, &sq);
+  for (int i = 0; i < 8; ++i)
+    if (InSquare(sq[i], x, y)) return kBoxCodes[BoxOrientation(p0, p1)][i];
+  return 0;
+}
 
 BOOL CModifyTool::MoveObject(CToolPaneBase* chart, const CToolObject& from, int anchor, int bars, double value,
                              CToolObject* out) {
@@ -56,30 +141,20 @@ BOOL CModifyTool::MoveObject(CToolPaneBase* chart, const CToolObject& from, int 
   return TRUE;
 }
 
-int CModifyTool::HitHandle(CToolPaneBase* chart, const CToolObject& obj, POINT pt) {
-  auto* drawing = dynamic_cast<CDrawingTool*>(m_pMgr ? m_pMgr->FindTool(obj.nType).get() : nullptr);
-  if (!drawing) return -1;
-  const int n = AnchorsOf(obj.nType);
-  for (int i = 0; i < n; ++i) {
-    POINT p;
-    BOOL loaded = FALSE;
-    if (AnchorToPoint(chart, obj, obj.anchors[i], &p, &loaded) && loaded && std::abs(p.x - pt.x) <= kHandleHalf + 1 &&
-        std::abs(p.y - pt.y) <= kHandleHalf + 1)
-      return i;
-  }
-  return -1;
-}
-
-int CModifyTool::HitObject(CToolPaneBase* chart, POINT pt) {
+int CModifyTool::HitObject(CToolPaneBase* chart, POINT pt, int* hit) {
+  if (hit) *hit = 0;
   std::vector<CToolObject>* list = chart->GetToolList();
   if (!list || !m_pMgr) return -1;
-  // The drawing on top (the last listed) first.
+  // The drawing on top (the last listed) first; a handle of a drawing wins over its body.
   for (int i = static_cast<int>(list->size()) - 1; i >= 0; --i) {
     const CToolObject& obj = (*list)[i];
     std::shared_ptr<CTool> tool = m_pMgr->FindTool(obj.nType);
-    if (!tool) continue;
-    if (m_nSelected == i && HitHandle(chart, obj, pt) >= 0) return i;
-    if (tool->HitTestObject(chart, &pt, obj, FALSE, TRUE)) return i;
+    if (!tool || obj.nFreq != chart->GetToolFreq()) continue;
+    int code = obj.nFreq == chart->GetToolFreq() ? HitTestHandles(chart, pt.x, pt.y, obj) : 0;
+    if (code == 0 && tool->HitTestObject(chart, &pt, obj, FALSE, TRUE)) code = 1;
+    if (code == 0) continue;
+    if (hit) *hit = code;
+    return i;
   }
   return -1;
 }
@@ -97,7 +172,8 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
   POINT pt = {x, y};
   switch (message) {
     case WM_LBUTTONDOWN: {
-      const int hit = HitObject(chart, pt);
+      int code = 0;
+      const int hit = HitObject(chart, pt, &code);
       // A double click on a comment opens its edit dialog.
       const DWORD now = ::GetTickCount();
       std::vector<CToolObject>* objs = chart->GetToolList();
@@ -120,7 +196,8 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
         return kToolNotHandled;
       }
       const CToolObject& obj = (*chart->GetToolList())[hit];
-      m_nAnchor = HitHandle(chart, obj, pt);
+      m_nHit = code;
+      m_nAnchor = code == 2 ? 0 : code == 6 ? 1 : -1;
       m_nStartArea = chart->FindAreaByName(obj.strArea, TRUE);
       POINT at = pt;
       if (m_nStartArea < 0 || !chart->PointToAnchor(m_nStartArea, &at, &m_posStart)) return kToolHandled;
@@ -131,7 +208,11 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
       return kToolTakeCapture;
     }
     case WM_MOUSEMOVE: {
-      if (!m_bMoving || !chart->IsToolCapturing()) return kToolNotHandled;
+      if (!m_bMoving || !chart->IsToolCapturing()) {
+        // Without a drag the status bar tells the date, time and value under the mouse.
+        TrackCursor(chart, x, y, nullptr, FALSE);
+        return kToolNotHandled;
+      }
       std::vector<CToolObject>* list = chart->GetToolList();
       if (!list || m_nSelected < 0 || m_nSelected >= static_cast<int>(list->size())) return kToolHandled;
       CToolAreaInfo info;
@@ -141,9 +222,44 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
       CToolChartPos now;
       if (!chart->PointToAnchor(m_nStartArea, &at, &now)) return kToolHandled;
       CToolObject moved;
-      if (MoveObject(chart, (*list)[m_nSelected], m_nAnchor, now.nBar - m_posStart.nBar, now.dValue - m_posStart.dValue,
-                     &moved) &&
-          moved != m_moving) {
+      BOOL ok = FALSE;
+      if (m_nHit == 1 || m_nHit == 2 || m_nHit == 6) {
+        ok = MoveObject(chart, (*list)[m_nSelected], m_nAnchor, now.nBar - m_posStart.nBar,
+                        now.dValue - m_posStart.dValue, &moved);
+      } else {
+        // A box edge or corner takes the bar or the value under the cursor, the other stays.
+        moved = m_moving;
+        CToolObjectAnchor& a0 = moved.anchors[0];
+        CToolObjectAnchor& a1 = moved.anchors[1];
+        auto takeBar = [&now](CToolObjectAnchor& a) {
+          a.nBar = now.nBar;
+          a.nDate = now.nDate;
+          a.nTime = now.nTime;
+        };
+        const double value = ToolStoredValue(now.dValue);
+        switch (m_nHit) {
+          case 3: a0.dValue = value; break;
+          case 7: a1.dValue = value; break;
+          case 5: takeBar(a0); break;
+          case 9: takeBar(a1); break;
+          case 4:
+            takeBar(a1);
+            a0.dValue = value;
+            break;
+          case 8:
+            takeBar(a0);
+            a1.dValue = value;
+            break;
+          default: break;
+        }
+        ok = TRUE;
+      }
+      if (ok && moved.nType == kToolLine && m_nAnchor >= 0) {
+        // A trend line is never dragged into a single point.
+        POINT p0, p1;
+        if (HandlePoints(chart, moved, &p0, &p1) && p0.x == p1.x && p0.y == p1.y) ok = FALSE;
+      }
+      if (ok && moved != m_moving) {
         // The outline moves in XOR over the picture; the chart repaints once the drag ends.
         CClientDC dc(chart);
         if (m_bGhost) DrawGhost(chart, &dc, m_moving);
@@ -155,18 +271,22 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
     case WM_RBUTTONUP: {
       // On a drawing: its colour and line commands, which the chart carries out.
       const int hit = HitObject(chart, pt);
+      chart->Invalidate(FALSE);
       if (hit < 0) return kToolNotHandled;
       m_nSelected = hit;
       m_hSelectedIn = chart->GetSafeHwnd();
-      chart->Invalidate(FALSE);
+      m_obj = (*chart->GetToolList())[hit];
+      // Arrows and comments take no colour or line style of their own here.
+      if (m_obj.nType == kToolArrowUp || m_obj.nType == kToolArrowDown || m_obj.nType == kToolComment)
+        return kToolHandled;
       chart->UpdateWindow();
       CMenu menu;
-      if (!menu.CreatePopupMenu()) return kToolHandled;
-      menu.AppendMenu(MF_STRING, kCmdToolColors, ACP("顏色..."));
-      menu.AppendMenu(MF_STRING, kCmdToolLine, ACP("線條..."));
+      CMenu* popup = menu.Attach(UserLoadResourceMenu(kMenuSelected)) ? menu.GetSubMenu(0) : nullptr;
+      if (!popup) return kToolHandled;
       POINT screen = pt;
       chart->ClientToScreen(&screen);
-      menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, chart);
+      popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, chart);
+      menu.DestroyMenu();
       return kToolHandled;
     }
     case WM_LBUTTONUP:
@@ -195,6 +315,7 @@ BOOL CModifyTool::DrawGhost(CToolPaneBase* chart, CDC* dc, const CToolObject& ob
 void CModifyTool::EndMove(CToolPaneBase* chart, BOOL keep) {
   const BOOL was = m_bMoving;
   m_bMoving = 0;
+  m_nHit = 0;
   m_bGhost = 0;
   std::vector<CToolObject>* list = chart ? chart->GetToolList() : nullptr;
   if (was && keep && list && m_nSelected >= 0 && m_nSelected < static_cast<int>(list->size()) &&
@@ -206,7 +327,25 @@ void CModifyTool::EndMove(CToolPaneBase* chart, BOOL keep) {
   if (chart && ::IsWindow(chart->GetSafeHwnd())) chart->Invalidate(FALSE);
 }
 
-void CModifyTool::AbortTracking(CToolPaneBase* chart) { EndMove(chart, FALSE); }
+void CModifyTool::AbortTracking(CToolPaneBase* chart) {
+  // The list keeps the drawing as it was before the drag; nothing stays picked.
+  m_nSelected = -1;
+  EndMove(chart, FALSE);
+  CBaseTool::AbortTracking(chart);
+}
+
+void CModifyTool::Activate(BOOL active) {
+  CBaseTool::Activate(active);
+  // Selecting the tool, or another one, starts without a picked drawing.
+  m_nSelected = -1;
+  CToolPaneBase* chart = m_pMgr ? m_pMgr->GetBoundWnd() : nullptr;
+  if (chart && ::IsWindow(chart->GetSafeHwnd())) chart->Invalidate(TRUE);
+}
+
+void CModifyTool::EndDrag() {
+  m_nSelected = -1;
+  CBaseTool::EndDrag();
+}
 
 int CModifyTool::OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT, UINT) {
   if (m_bMoving && chart->IsToolCapturing()) {
@@ -235,28 +374,60 @@ BOOL CModifyTool::DrawTracking(CToolPaneBase* chart, CDC* dc, BOOL erase) {
   if (obj.nFreq != chart->GetToolFreq()) return FALSE;
   // The chart painted over the dragged outline: it goes back.
   if (m_bMoving && m_bGhost) m_bGhost = DrawGhost(chart, dc, m_moving);
-  // The handles of the selected drawing, one at each anchor.
-  const COLORREF colour = chart->GetSchemeColor(kColHandle);
-  for (int i = 0; i < AnchorsOf(obj.nType); ++i) {
-    POINT p;
-    BOOL loaded = FALSE;
-    if (!AnchorToPoint(chart, obj, obj.anchors[i], &p, &loaded) || !loaded) continue;
-    const RECT r = {p.x - kHandleHalf, p.y - kHandleHalf, p.x + kHandleHalf + 1, p.y + kHandleHalf + 1};
-    dc->FillSolidRect(&r, colour);
-  }
+  DrawHandles(chart, dc, obj);
   return TRUE;
+}
+
+void CModifyTool::DrawHandles(CToolPaneBase* chart, CDC* dc, const CToolObject& obj) {
+  const int cls = HandleClassOf(obj.nType);
+  POINT p0, p1;
+  if (cls == 0 || !HandlePoints(chart, obj, &p0, &p1)) return;
+  std::vector<POINT> squares;
+  const int saved = dc->SaveDC();
+  CPen pen(PS_SOLID, 1, chart->GetSchemeColor(kColHandle));
+  dc->SelectObject(&pen);
+  dc->SelectStockObject(HOLLOW_BRUSH);
+  if (cls == 1 && obj.nType == kToolFibSection) {
+    // A square on every section line.
+    auto* sections = dynamic_cast<CFibSectionTool*>(m_pMgr ? m_pMgr->FindTool(kToolFibSection).get() : nullptr);
+    RECT all;
+    if (sections && chart->GetAreaRect(&all, -1))
+      for (const auto& section : sections->Sections(chart, p0.x, all)) squares.push_back({section.first, p0.y});
+  } else if (cls == 1) {
+    squares.push_back(p0);
+  } else if (cls == 2) {
+    squares.push_back(p0);
+    squares.push_back(p1);
+  } else {
+    const Box b = BoxOf(p0, p1);
+    dc->MoveTo(b.left, b.top);
+    dc->LineTo(b.left + b.w, b.top + b.h);
+    POINT sq[8];
+    BoxSquares(b, &sq);
+    squares.assign(std::begin(sq), std::end(sq));
+    squares.push_back({b.left + b.w / 2, b.top + b.h / 2});
+  }
+  for (const POINT& p : squares) dc->Rectangle(p.x - kHandleHalf, p.y - kHandleHalf, p.x + kHandleHalf, p.y + kHandleHalf);
+  dc->RestoreDC(saved);
 }
 
 BOOL CModifyTool::OnSetCursor(CToolPaneBase* chart, UINT, UINT) {
   POINT pt;
   ::GetCursorPos(&pt);
   chart->ScreenToClient(&pt);
-  // Over a drawing the cursor tells it can be moved; elsewhere the chart keeps its own.
-  if (m_bMoving || HitObject(chart, pt) >= 0) {
-    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
-    return TRUE;
+  // Over a drawing the cursor tells what a drag would change; elsewhere the chart keeps its own.
+  int code = m_nHit;
+  const CToolObject* obj = m_bMoving ? &m_moving : nullptr;
+  if (!obj) {
+    const int hit = HitObject(chart, pt, &code);
+    if (hit < 0) return FALSE;
+    obj = &(*chart->GetToolList())[hit];
   }
-  return FALSE;
+  POINT p0 = {}, p1 = {};
+  HandlePoints(chart, *obj, &p0, &p1);
+  LPCSTR cursor = CursorOf(code, HandleClassOf(obj->nType), p0, p1);
+  ::SetCursor(::LoadCursor(nullptr, cursor ? cursor : IDC_SIZEALL));
+  return TRUE;
 }
 
 BOOL CModifyTool::GetSelectedStyle(CToolPaneBase* chart, CToolObject* style, int* type) {

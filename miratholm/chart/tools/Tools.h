@@ -277,8 +277,21 @@ class CModifyTool : public CBaseTool {
   BOOL DrawTracking(CToolPaneBase* chart, CDC* dc, BOOL erase) override;
   BOOL OnSetCursor(CToolPaneBase* chart, UINT hit, UINT message) override;
   void AttachWnd(CToolPaneBase* chart, BOOL attach) override;
+  void Activate(BOOL active) override;
+  void EndDrag() override;
 
+  // The right-click menu on a picked drawing: its first popup holds the colour and line commands.
+  static constexpr UINT kMenuSelected = 25152;
   int GetSelected() const { return m_nSelected; }
+  // What a client point grabs of a drawing's handles: 0 nothing, 1 the centre of a box, 2 anchor
+  // 0, 6 anchor 1, and for a box (rectangle, circle, comment) 3/7 the edge on anchor 0's/1's
+  // value, 5/9 the edge on anchor 0's/1's bar, 4 the corner of anchor 1's bar and anchor 0's
+  // value, 8 the corner of anchor 0's bar and anchor 1's value.
+  int HitTestHandles(CToolPaneBase* chart, int x, int y, const CToolObject& obj);
+  // How a type is grabbed: 1 one handle, 2 a handle at each end, 3 a box of nine, 0 none.
+  static int HandleClassOf(int type);
+  // The cursor a grabbed part shows (0 for none).
+  static LPCSTR CursorOf(int hit, int handleClass, POINT p0, POINT p1);
   // The selected drawing's style (line style, width, fill and line colours) and type; FALSE
   // without a selection in the chart.
   BOOL GetSelectedStyle(CToolPaneBase* chart, CToolObject* style, int* type);
@@ -291,8 +304,11 @@ class CModifyTool : public CBaseTool {
                          CToolObject* out);
 
  private:
-  int HitObject(CToolPaneBase* chart, POINT pt);
-  int HitHandle(CToolPaneBase* chart, const CToolObject& obj, POINT pt);
+  // The drawing under the point (the last listed first) and what of it is grabbed.
+  int HitObject(CToolPaneBase* chart, POINT pt, int* hit = nullptr);
+  // The handle points of a drawing: the ends, or a box's eight squares and centre.
+  BOOL HandlePoints(CToolPaneBase* chart, const CToolObject& obj, POINT* p0, POINT* p1);
+  void DrawHandles(CToolPaneBase* chart, CDC* dc, const CToolObject& obj);
   void EndMove(CToolPaneBase* chart, BOOL keep);
   // The moved drawing's outline in XOR; FALSE when it cannot be placed.
   BOOL DrawGhost(CToolPaneBase* chart, CDC* dc, const CToolObject& obj);
@@ -302,6 +318,7 @@ class CModifyTool : public CBaseTool {
   BYTE m_bMoving = 0;
   BYTE m_bGhost = 0;
   int m_nAnchor = -1;
+  int m_nHit = 0;
   CToolObject m_moving;
   CToolChartPos m_posStart;
   int m_nStartArea = -1;
