@@ -108,7 +108,7 @@ bool GdiSurface::WritePngRows(const std::string& utf8Path, int width, int height
   }
   std::vector<uint32_t> pixels(static_cast<size_t>(width));
   std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-  bool ok = false;
+  volatile bool ok = false;  // set after the setjmp, read after a longjmp
   if (setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, f);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
