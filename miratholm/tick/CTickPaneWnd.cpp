@@ -384,7 +384,9 @@ BOOL CTickPaneWnd::ChangeSymbol(BOOL force) {
   m_pool.AddPoolStockKey(symbol, FALSE, TRUE, TRUE, FALSE);
   m_pStockKey = m_pool.GetPoolStockKey(symbol);
   if (!m_pStockKey) return FALSE;
-  ReloadCompareLists(symbol.CompareNoCase(m_strCompareSymbol) == 0);
+  // A new symbol takes the flags it keeps in its stock data; the same symbol keeps the current.
+  SyncCompareLists(symbol.CompareNoCase(m_strCompareSymbol) != 0);
+  ApplySymbolIndicator();
   m_strCompareSymbol = symbol;
   m_pStockKey->UpdateQuote();
   m_pStockKey->UpdateTick(TS_TICK, 0, 0);
