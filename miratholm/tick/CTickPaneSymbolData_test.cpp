@@ -6,6 +6,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/controls/SymbolTypeValueDlg.h"
+#include "miratholm/quote/CStockList.h"
 #include "miratholm/tick/CCompareSymbolList.h"
 #include "miratholm/tick/TickPaneTestRig.h"
 
@@ -131,4 +132,19 @@ TEST_F(TickPaneTest, TheIndicatorFollowsWhatTheSymbolTypeKeeps) {
     EXPECT_TRUE(CStockKey::fnSymbolTypeGetInt(&key, name, &kept));
     EXPECT_EQ(c.want, kept) << c.ind;
   }
+}
+
+// The pane keeps the stock list of its list id and takes a new one with a new list id.
+TEST_F(TickPaneTest, ThePaneKeepsTheStockListOfItsListId) {
+  auto* pane = Open(2);
+  CStockList* first = pane->GetStockList();
+  ASSERT_NE(nullptr, first);
+  CListID list(LISTID_BASEATTR, "2454.TW,2317.TW");
+  EXPECT_EQ(1, pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&list), 0));
+  CStockList* taken = pane->GetStockList();
+  ASSERT_NE(nullptr, taken);
+  EXPECT_EQ(2, taken->GetCount());
+  EXPECT_STREQ("2317.TW", pane->GetNeighbourSymbol("2454.TW", TRUE));
+  EXPECT_EQ(taken, pane->GetStockList());  // kept while the list id stays
+  EXPECT_EQ(0, pane->SendMessage(0x602, reinterpret_cast<WPARAM>(pane->settings.GetListID(TRUE)), 0));
 }

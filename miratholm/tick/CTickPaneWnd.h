@@ -93,6 +93,10 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // Commands 6204/6205: the previous or next symbol of the watch list, wrapping at its ends.
   void StepSymbol(BOOL next);
   CString GetNeighbourSymbol(const CString& current, BOOL next);
+  // The stock list of the settings' list id that the symbol steps go through, kept while the
+  // list id stays; RecreateStockList asks the stock manager for it again (FALSE when it cannot).
+  CStockList* GetStockList() const { return m_pStockList; }
+  BOOL RecreateStockList();
 
   // ---- Sub-windows ----
   void RefreshSubchartTabs();
@@ -401,6 +405,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   CTickGroupList m_groups;
   CCompareSymbolList m_compareLists[2] = {CCompareSymbolList(0), CCompareSymbolList(1)};
   int m_nCompareIndex = 0;
+  CStockList* m_pStockList = nullptr;  // reference held by the pane
+  CString m_strStockListId;            // the list id it was made for
   CString m_strCompareSymbol;  // the symbol the lists belong to
   RECT m_rcBand = {};
   RECT m_rcGroupButton = {};  // the band's menu button, drawn by the pane
