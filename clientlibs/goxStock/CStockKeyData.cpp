@@ -5,7 +5,7 @@
 // line ends and backslashes in names and strings are written as \t, \n and \\. Array entries
 // keep their order. A line that does not read is skipped, so a damaged file loses that line only.
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
