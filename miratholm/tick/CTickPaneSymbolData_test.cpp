@@ -148,3 +148,44 @@ TEST_F(TickPaneTest, ThePaneKeepsTheStockListOfItsListId) {
   EXPECT_EQ(taken, pane->GetStockList());  // kept while the list id stays
   EXPECT_EQ(0, pane->SendMessage(0x602, reinterpret_cast<WPARAM>(pane->settings.GetListID(TRUE)), 0));
 }
+
+// What the user ticks in the compare dialog is what the symbol keeps.
+TEST_F(TickPaneTest, TheCompareDialogsChoiceIsKeptWithTheSymbol) {
+  src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.AddSymbol("OTC.TW", "OTC index", QUOTE_EXCH_OTC, QUOTE_TYPE_INDEX, 1, 2000000);
+  src_.SetGroups({QuoteGroupInfo{4, "OTC.TW", "OTC", {sym_}}, QuoteGroupInfo{4, "TSE.TW", "Index", {sym_, other_}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Pump();
+  struct DialogPane : tick_test::TestPane {
+    INT_PTR RunCompareDialog(CCompareSymbolDlg* dlg) override {
+      if (!dlg->Create(kCompareSymbolDialog, this)) return IDCANCEL;
+      dlg->GetSymbolList().SetCheck(0, 0);
+      dlg->GetSymbolList().SetCheck(1, 1);
+      dlg->SendMessage(WM_COMMAND, IDOK, 0);
+      if (dlg->m_hWnd) dlg->DestroyWindow();
+      return IDOK;
+    }
+  };
+  auto* pane = new DialogPane;
+  pane_ = pane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetLayout(2);
+  pane->settings.SetShowBenchmark(1);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent_, 101));
+  pane->OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(2, pane->GetCompareList(0).GetCount());
+  EXPECT_TRUE(pane->RunCommand(kCmdCompareSymbols));
+  CStockKey::fnStockDataFlush();  // read back from the file
+  CStockKey key;
+  ASSERT_TRUE(key.Setup("2330.TW", 0, nullptr, "", 1, false));
+  CCompareSymbolList kept(0);
+  kept.LoadFromStockKey(&key);
+  EXPECT_EQ(Items({{"TSE.TW", 0}, {"OTC.TW", 1}}), kept.GetItems());
+  CString indexName;
+  indexName.LoadString(39114);
+  int index = -1;
+  EXPECT_TRUE(CStockKey::fnStockDataGetInt(&key, indexName, &index));
+  EXPECT_EQ(0, index);
+}
