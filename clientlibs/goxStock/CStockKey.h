@@ -304,6 +304,30 @@ class CStockKey : public CStockAttr {
   BOOL IsRankListKey() const { return !m_listId.empty(); }
   const std::string& GetListId() const { return m_listId; }
 
+  // ---- The symbol's own data (kept on disk under the data root) ----
+  // Each symbol keeps, per name, an integer, a string array and an integer array that the panes
+  // store their per-symbol choices in; each symbol type (type and sub type) keeps integers the
+  // same way. Changes stay in memory until fnUpdateStockFile / fnUpdateSymbolFile writes the
+  // symbol's (type's) file. Reads of a missing name or index answer FALSE (or 0) and leave the
+  // output alone. A key without a symbol keeps nothing. UI thread only.
+  static BOOL fnStockDataSetInt(CStockKey* pKey, LPCSTR szName, int nValue);
+  static BOOL fnStockDataGetInt(CStockKey* pKey, LPCSTR szName, int* pValue);
+  static BOOL fnStockDataRemoveInt(CStockKey* pKey, LPCSTR szName);
+  static BOOL fnStockDataArrayAddString(CStockKey* pKey, LPCSTR szName, LPCSTR szValue);
+  static BOOL fnStockDataArrayAddInt(CStockKey* pKey, LPCSTR szName, int nValue);
+  static BOOL fnStockDataRemoveStringArray(CStockKey* pKey, LPCSTR szName);
+  static BOOL fnStockDataRemoveIntArray(CStockKey* pKey, LPCSTR szName);
+  static int fnStockDataGetSizeOfStringArray(CStockKey* pKey, LPCSTR szName);
+  static int fnStockDataGetSizeOfIntArray(CStockKey* pKey, LPCSTR szName);
+  static BOOL fnStockDataGetStringFromArray(CStockKey* pKey, LPCSTR szName, int nIndex, CString& out);
+  static BOOL fnStockDataGetIntFromArray(CStockKey* pKey, LPCSTR szName, int nIndex, int* pValue);
+  static BOOL fnUpdateStockFile(CStockKey* pKey);
+  static BOOL fnSymbolTypeSetInt(CStockKey* pKey, LPCSTR szName, int nValue);
+  static BOOL fnSymbolTypeGetInt(CStockKey* pKey, LPCSTR szName, int* pValue);
+  static BOOL fnUpdateSymbolFile(CStockKey* pKey);
+  // Forgets what was read from the files (the next access reads them again).
+  static void fnStockDataFlush();
+
   HalpSymbolData* Data() const { return m_data; }
 
  protected:

@@ -4,4 +4,7 @@
 
 int goxStockHalpSDataNotify(HWND, WPARAM, LPARAM) { return 0; }
 
-void goxStockFini() { CStockKey::FreeInfoData(); }
+void goxStockFini() {
+  CStockKey::FreeInfoData();
+  CStockKey::fnStockDataFlush();  // what was not written is dropped with the session
+}

@@ -16,6 +16,7 @@
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/WembProxy/WembProxy.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/system/CAuthRecordMap.h"
 #include "miratholm/common/system/HostInfo.h"
 #include "miratholm/common/net/CHttpDownloadThread.h"
@@ -579,7 +580,10 @@ int MgrVorn::ApplyLoginResult(CWnd* pOwner, BOOL bSkip) {
   for (const auto& [kindNo, name] : {std::pair<int, const char*>{0, "Exch"}, {1, "News"}, {2, "App"}}) {
     unsigned char* records = nullptr;
     int count = 0;
-    if (VornGetLoginInfoAuth(kindNo, &records, &count)) SaveAuthList(name, records, count);
+    if (VornGetLoginInfoAuth(kindNo, &records, &count)) {
+      SaveAuthList(name, records, count);
+      if (kindNo == 0) ApplyQuoteRights(records, count);
+    }
     delete[] records;
   }
   ApplyExchangeRights();
@@ -691,6 +695,25 @@ BOOL MgrVorn::SaveAuthList(const CString& kind, const unsigned char* records, in
   }
   if (!joined.empty()) RegWriteText("Settings", (std::string(kind.GetString()) + "Auth").c_str(), joined);
   return TRUE;
+}
+
+void MgrVorn::ApplyQuoteRights(const unsigned char* records, int count) {
+  CExchAuthUtil::ClearRights();
+  for (int i = 0; records != nullptr && i < count; ++i) {
+    const unsigned char* r = records + static_cast<size_t>(i) * 412;
+    int valid = 0;
+    std::memcpy(&valid, r + 84, sizeof(valid));
+    std::string exch = Field(r, 282, 65);
+    if (exch.empty()) exch = Field(r, 0, 65);
+    char* end = nullptr;
+    const long id = std::strtol(exch.c_str(), &end, 10);
+    if (exch.empty() || *end != '\0' || id <= 0 || id > 0x7fff) continue;
+    // A lapsed authorisation, or one whose sign does not say real time, leaves the exchange's
+    // quotes at the previous close.
+    const std::string sign = Field(r, 347, 65);
+    const bool realTime = valid == 1 && (sign.empty() || strcasecmp(sign.c_str(), "RT") == 0);
+    CExchAuthUtil::SetRight(static_cast<int>(id), realTime ? EXCH_RIGHT_RT : EXCH_RIGHT_EOD);
+  }
 }
 
 void MgrVorn::ApplyExchangeRights() {

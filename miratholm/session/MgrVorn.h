@@ -61,6 +61,10 @@ class MgrVorn : public CMgrBase {
   void CompleteLogin();
   CString BuildLoginData();
   BOOL SaveAuthList(const CString& kind, const unsigned char* records, int count);
+  // The quote rights of each exchange from the login's exchange authorisations (records of 412
+  // bytes): real time while the record is valid and signed "RT" (or unsigned), else the previous
+  // close only; exchanges without a record stay real time.
+  static void ApplyQuoteRights(const unsigned char* records, int count);
   static UINT GetLoginErrorTextId(int code);
   // Whether a failed login may be tried again on another host.
   static BOOL IsRetryableCode(int code);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/session/AppList.h"
 #include "miratholm/session/session_testutil.h"
 #include "sim/peers/peers_testutil.h"
@@ -135,6 +136,37 @@ TEST_F(MgrVornTest, TheErrorTableAndWhichFailuresMayTryAnotherHost) {
     EXPECT_EQ(MgrVorn::GetLoginErrorTextId(c.code), c.id) << c.code;
     EXPECT_EQ(MgrVorn::IsRetryableCode(c.code), c.retry) << c.code;
   }
+}
+
+// The login's exchange authorisations give each exchange its quote rights; the demo user's are
+// all real time.
+TEST_F(MgrVornTest, ExchangeAuthorisationsGiveTheQuoteRights) {
+  struct Rec { const char* id; int valid; const char* real; const char* sign; int exch; int right; } recs[] = {
+      {"1", 1, "1", "RT", 1, EXCH_RIGHT_RT},  {"7", 1, "7", "", 7, EXCH_RIGHT_RT},
+      {"HK", 1, "8", "rt", 8, EXCH_RIGHT_RT}, {"12", 1, "", "EOD", 12, EXCH_RIGHT_EOD},
+      {"10", 0, "10", "RT", 10, EXCH_RIGHT_EOD}, {"US", 0, "", "", 0, EXCH_RIGHT_RT}};
+  constexpr int n = sizeof(recs) / sizeof(recs[0]);
+  std::vector<unsigned char> data(n * 412);
+  for (int i = 0; i < n; ++i) {
+    unsigned char* r = data.data() + i * 412;
+    std::strcpy(reinterpret_cast<char*>(r), recs[i].id);
+    std::memcpy(r + 84, &recs[i].valid, 4);
+    std::strcpy(reinterpret_cast<char*>(r + 282), recs[i].real);
+    std::strcpy(reinterpret_cast<char*>(r + 347), recs[i].sign);
+  }
+  CExchAuthUtil::SetRight(3, EXCH_RIGHT_DELAY, 15);  // a right of an earlier login goes
+  MgrVorn::ApplyQuoteRights(data.data(), n);
+  for (const Rec& r : recs) {
+    if (r.exch) {
+      EXPECT_EQ(r.right, CExchAuthUtil::GetRight(r.exch)) << r.id;
+    }
+  }
+  EXPECT_EQ(EXCH_RIGHT_RT, CExchAuthUtil::GetRight(3));
+
+  CExchAuthUtil::SetRight(1, EXCH_RIGHT_EOD);
+  ASSERT_EQ(SilentLogin("demo", "demo1234"), 2);
+  for (int exch : {1, 2, 3, 4, 7, 10}) EXPECT_EQ(EXCH_RIGHT_RT, CExchAuthUtil::GetRight(exch)) << exch;
+  CExchAuthUtil::ClearRights();
 }
 
 TEST_F(MgrVornTest, TheLoginDataDocumentCarriesTheStoredResult) {

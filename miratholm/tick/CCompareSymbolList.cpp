@@ -13,6 +13,8 @@ namespace {
 constexpr UINT kStrBenchmarkList = 60520;
 constexpr UINT kStrRelatedList = 60521;
 constexpr UINT kStrTickOne = 43516;
+constexpr UINT kStrBenchmarkStore = 39115;
+constexpr UINT kStrRelatedStore = 39116;
 constexpr int kRelationRelated = 7;
 
 void RegisterCompareTemplate() {
@@ -63,6 +65,50 @@ void CCompareSymbolList::LoadFromServer(CStockKey* key) {
     m_items.emplace_back(id, m_nKind == 1 ? 1 : (list->GetRowTag(i) == 1 ? 1 : 0));
   }
   list->Release();
+}
+
+CString CCompareSymbolList::StoreName(int kind) {
+  if (kind != 0 && kind != 1) return CString();
+  const UINT id = kind == 0 ? kStrBenchmarkStore : kStrRelatedStore;
+  CString name;
+  // Without the string table the list still has a name of its own.
+  if (!name.LoadString(id) || name.IsEmpty()) name.Format("%u", id);
+  return name;
+}
+
+BOOL CCompareSymbolList::IsStoredIn(CStockKey* key) const {
+  const CString name = StoreName(m_nKind);
+  return key && !name.IsEmpty() && CStockKey::fnStockDataGetSizeOfStringArray(key, name) > 0;
+}
+
+void CCompareSymbolList::SaveToStockKey(CStockKey* key) const {
+  const CString name = StoreName(m_nKind);
+  if (!key || name.IsEmpty()) return;
+  CStockKey::fnStockDataRemoveInt(key, name);
+  CStockKey::fnStockDataRemoveStringArray(key, name);
+  CStockKey::fnStockDataRemoveIntArray(key, name);
+  CStockKey::fnStockDataSetInt(key, name, m_nKind);
+  for (const auto& item : m_items) {
+    CStockKey::fnStockDataArrayAddString(key, name, item.first);
+    CStockKey::fnStockDataArrayAddInt(key, name, item.second ? 1 : 0);
+  }
+  CStockKey::fnUpdateStockFile(key);
+}
+
+void CCompareSymbolList::LoadFromStockKey(CStockKey* key) {
+  const CString name = StoreName(m_nKind);
+  if (!key || name.IsEmpty()) return;
+  m_items.clear();
+  int kind = m_nKind;
+  if (CStockKey::fnStockDataGetInt(key, name, &kind)) m_nKind = kind;
+  const int n = CStockKey::fnStockDataGetSizeOfStringArray(key, name);
+  for (int i = 0; i < n; ++i) {
+    CString id;
+    CStockKey::fnStockDataGetStringFromArray(key, name, i, id);
+    int shown = 0;
+    CStockKey::fnStockDataGetIntFromArray(key, name, i, &shown);
+    m_items.emplace_back(id, shown == 1 ? 1 : 0);
+  }
 }
 
 // ---- The dialog -------------------------------------------------------------------------------

@@ -37,6 +37,15 @@ class CCompareSymbolList {
   // symbols of relation 7 (kind 1: all shown) of a key's symbol; the items stay as they were
   // when no list comes back.
   void LoadFromServer(CStockKey* key);
+  // The list as the symbol keeps it in its stock data (under message string 39115 for kind 0,
+  // 39116 for kind 1): the kind, the ids in order and their flags. Saving writes the symbol's
+  // stock file; loading replaces the items. Nothing without a key or for another kind.
+  void SaveToStockKey(CStockKey* key) const;
+  void LoadFromStockKey(CStockKey* key);
+  // Whether the symbol's stock data holds a list of this kind.
+  BOOL IsStoredIn(CStockKey* key) const;
+  // The name a list of a kind is kept under; empty for another kind.
+  static CString StoreName(int kind);
 
  private:
   int m_nKind;

@@ -19,6 +19,7 @@ TEST_F(TickPaneTest, TheChartPartsUnderAPoint) {
     Open(2, 800, 500, [volume, chartKind](CTickModeData& s) {
       s.SetVolume(volume);
       s.SetChart(chartKind);
+      s.SetShowInd(0);  // nothing below the volume plot
     });
     CTickChartWnd* chart = Chart();
     ASSERT_NE(nullptr, chart);

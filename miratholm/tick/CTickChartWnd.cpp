@@ -1173,6 +1173,17 @@ BOOL CTickChartWnd::CompareConcerns(CStockKey* c, WPARAM kind, LPARAM data) {
   return TRUE;
 }
 
+void CTickChartWnd::RescaleForCompare() {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !md->GetShowBenchmark()) return;
+  // A compare symbol that starts over may no longer need the room its old prices took.
+  m_nPriceTop = INT_MIN;
+  m_nPriceBottom = INT_MAX;
+  BOOL grew = FALSE;
+  CalcPriceValue(&grew);
+  RecalcAllLabels(nullptr);
+}
+
 BOOL CTickChartWnd::ReplaceCompareKey(size_t at) {
   if (at >= m_compareKeys.size() || !m_compareKeys[at]) return FALSE;
   CString id;
@@ -1244,14 +1255,18 @@ void CTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       // A new day or a changed symbol of the compare symbol's exchange: a fresh key, and its
       // prices may move the scale.
       ReplaceCompareKey(ci);
-      BOOL grew = FALSE;
-      CalcPriceValue(&grew);
-      RecalcAllLabels(nullptr);
+      RescaleForCompare();
       dirty = client;
       continue;
     }
     if (!CompareConcerns(c, kind, data)) continue;
-    if (kind == HALPS_SUNRISE) c->UpdateQuote();
+    if (kind == HALPS_SUNRISE) {
+      // Its values were loaded again: the scale is worked out afresh, so it may shrink too.
+      c->UpdateQuote();
+      RescaleForCompare();
+      dirty = client;
+      continue;
+    }
     // Its prices may widen the scale: then everything moves.
     BOOL grew = FALSE;
     CPaintStepTimer benchTimer;

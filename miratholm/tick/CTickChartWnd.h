@@ -326,6 +326,8 @@ class CTickChartWnd : public CTickChildWnd {
   void ReleaseCompareKeys();
   // A fresh key for the compare symbol at position at (null there when none can be made).
   BOOL ReplaceCompareKey(size_t at);
+  // The price scale and labels worked out afresh after a compare symbol started over.
+  void RescaleForCompare();
   // Whether a quote notification of kinds 3 to 6 concerns the line of compare key c: its symbol,
   // and for new ticks and changed series one of the series the line is drawn from.
   BOOL CompareConcerns(CStockKey* c, WPARAM kind, LPARAM data);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,12 +15,14 @@
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/common/controls/SymbolTypeValueDlg.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "platform/mfc/CListBox.h"
+#include "platform/win32/pathmap.h"
 #include "platform/win32/resstrings.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -56,7 +59,13 @@ class TickIndicatorTest : public pane_test::Fixture<> {
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickind", 900, 600));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
-  void TearDown() override { StopAll(pane_); }
+  void TearDown() override {
+    StopAll(pane_);
+    // The indicator kinds the symbol types kept are not the next test's.
+    CStockKey::fnStockDataFlush();
+    std::error_code ec;
+    std::filesystem::remove_all(GetDataRoot() + "/StockData", ec);
+  }
   // Minutes 0..n-1 of the morning: advancing issues rise by one a minute, declining ones fall.
   void Minutes(int n) {
     for (int i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/controls/SymbolTypeValueDlg.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -344,16 +345,75 @@ void CTickPaneWnd::AddSymbolToUserList(const CString& symbol, const CString& lis
                                    frame ? frame->GetSafeHwnd() : m_hWnd, symbol, list);
 }
 
-void CTickPaneWnd::ReloadCompareLists(BOOL sameSymbol) {
-  for (int i = 0; i < 2; ++i) {
+namespace {
+constexpr UINT kStrCompareIndexStore = 39114;
+constexpr UINT kStrIndicatorTypeStore = 39117;
+
+CString CompareIndexName() {
+  CString name;
+  if (!name.LoadString(kStrCompareIndexStore) || name.IsEmpty()) name.Format("%u", kStrCompareIndexStore);
+  return name;
+}
+}  // namespace
+
+BOOL CTickPaneWnd::SyncCompareLists(BOOL bReload) {
+  int index = 0;
+  if (m_pStockKey && !CStockKey::fnStockDataGetInt(m_pStockKey, CompareIndexName(), &index)) index = 0;
+  BOOL ok = TRUE;
+  for (int i : {1, 0}) {
+    CCompareSymbolList& current = m_compareLists[i];
+    if (!m_pStockKey) {
+      current.Clear();
+      ok = FALSE;
+      continue;
+    }
     CCompareSymbolList fresh(i);
     fresh.LoadFromServer(m_pStockKey);
-    if (sameSymbol) m_compareLists[i].CopyShownTo(&fresh);
-    m_compareLists[i] = fresh;
+    if (fresh.GetCount() > 0) {
+      if (bReload || current.GetCount() == 0) {
+        CCompareSymbolList stored(i);
+        if (stored.IsStoredIn(m_pStockKey)) {
+          stored.LoadFromStockKey(m_pStockKey);
+          stored.CopyShownTo(&fresh);
+        }
+      } else {
+        current.CopyShownTo(&fresh);
+      }
+    }
+    // An empty answer empties what the symbol keeps for the list as well.
+    fresh.SaveToStockKey(m_pStockKey);
+    current = fresh;
   }
-  // The related list is the active one only when the benchmark list is empty.
-  if (m_compareLists[m_nCompareIndex].GetCount() == 0 && m_compareLists[1 - m_nCompareIndex].GetCount() > 0)
-    m_nCompareIndex = 1 - m_nCompareIndex;
+  if (index != 1 || m_compareLists[1].GetCount() == 0) index = 0;
+  m_nCompareIndex = index;
+  return ok;
+}
+
+void CTickPaneWnd::ApplySymbolIndicator() {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !m_pStockKey) return;
+  const int type = m_pStockKey->GetSymbolType(), sub = m_pStockKey->GetSubType();
+  const CSymbolTypeValueDlg values(FALSE, type, sub, 0);
+  CString name;
+  if (!name.LoadString(kStrIndicatorTypeStore) || name.IsEmpty()) name.Format("%u", kStrIndicatorTypeStore);
+  const int start = md->GetInd();
+  int ind = start;
+  if (!values.IsValueAllowed(type, sub, ind)) {
+    if (!CStockKey::fnSymbolTypeGetInt(m_pStockKey, name, &ind)) ind = 0;
+    if (!values.IsValueAllowed(type, sub, ind)) ind = values.GetDefaultValue(type, sub);
+  }
+  CStockKey::fnSymbolTypeSetInt(m_pStockKey, name, ind);
+  CStockKey::fnUpdateSymbolFile(m_pStockKey);
+  md->SetInd(ind);
+  if (ind != start) MarkModified(1);
+}
+
+void CTickPaneWnd::SaveCompareListIndex() {
+  if (!m_pStockKey) return;
+  const CString name = CompareIndexName();
+  CStockKey::fnStockDataRemoveInt(m_pStockKey, name);
+  CStockKey::fnStockDataSetInt(m_pStockKey, name, m_nCompareIndex);
+  CStockKey::fnUpdateStockFile(m_pStockKey);
 }
 
 BOOL CTickPaneWnd::OpenCompareDialog() {
@@ -367,6 +427,8 @@ BOOL CTickPaneWnd::OpenCompareDialog() {
   md->SetShowBenchmark(dlg.GetShow() ? 1 : 0);
   m_nCompareIndex = dlg.GetActive() == 1 ? 1 : 0;
   for (int i = 0; i < 2; ++i) m_compareLists[i] = dlg.GetList(i);
+  SaveCompareListIndex();
+  for (int i = 0; i < 2; ++i) m_compareLists[i].SaveToStockKey(m_pStockKey);
   for (int s = 0; s < kTickSlotCount; ++s)
     if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(GetSlotKind(s))); chart && chart->m_hWnd)
       chart->OnChartSettingsChanged();

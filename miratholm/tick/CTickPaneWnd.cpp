@@ -142,6 +142,7 @@ END_MESSAGE_MAP()
 CTickPaneWnd::CTickPaneWnd() : m_pool(0) { std::fill(std::begin(m_slotChild), std::end(m_slotChild), -1); }
 
 CTickPaneWnd::~CTickPaneWnd() {
+  if (m_pStockList) m_pStockList->Release();
   delete m_pAlertTip;
   for (CTickChildWnd*& c : m_childWnds) {
     delete c;
@@ -263,6 +264,10 @@ void CTickPaneWnd::OnDestroy() {
   for (CTickChildWnd* c : m_childWnds)
     if (c && c->m_hWnd) c->DestroyWindow();
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
+  if (m_pStockList) {
+    m_pStockList->Release();
+    m_pStockList = nullptr;
+  }
   m_pStockKey = nullptr;
   m_pool.ClearPoolStockKey();
   if (m_tabCtrl.m_hWnd) m_tabCtrl.DestroyWindow();
@@ -285,6 +290,7 @@ void CTickPaneWnd::OnInitialUpdate() {
     if (md) md->Validate();
   }
   if (!IsReady()) m_pool.Init("TickPane");
+  if (!m_pStockList) RecreateStockList();
   if (!m_pStockKey) ChangeSymbol(FALSE);
   BuildGroupInfo();
   RefreshSubchartTabs();
@@ -336,6 +342,7 @@ void CTickPaneWnd::OnShowPane(BOOL shown) {
     m_pool.ClearPoolStockKey();
     m_strPoolSymbol.Empty();
   }
+  if (m_pStockList) m_pStockList->Activate(shown);
 }
 
 void CTickPaneWnd::OnActivateFrame(BOOL active) {
@@ -385,7 +392,9 @@ BOOL CTickPaneWnd::ChangeSymbol(BOOL force) {
   m_pool.AddPoolStockKey(symbol, FALSE, TRUE, TRUE, FALSE);
   m_pStockKey = m_pool.GetPoolStockKey(symbol);
   if (!m_pStockKey) return FALSE;
-  ReloadCompareLists(symbol.CompareNoCase(m_strCompareSymbol) == 0);
+  // A new symbol takes the flags it keeps in its stock data; the same symbol keeps the current.
+  SyncCompareLists(symbol.CompareNoCase(m_strCompareSymbol) != 0);
+  ApplySymbolIndicator();
   m_strCompareSymbol = symbol;
   m_pStockKey->UpdateQuote();
   m_pStockKey->UpdateTick(TS_TICK, 0, 0);
@@ -456,9 +465,12 @@ BOOL CTickPaneWnd::SetSymbol(const CString& symbol, BOOL force, BOOL always) {
 CString CTickPaneWnd::GetNeighbourSymbol(const CString& current, BOOL next) {
   CTickModeData* md = GetTickModeData();
   CStockMgr* mgr = CStockMgr::Get();
-  CStockList* list = nullptr;
   CString out;
-  if (!md || !mgr || !mgr->CreateStockListFor(md->GetListID(TRUE), &list, TRUE) || !list) return out;
+  if (!md || !mgr) return out;
+  // Settings applied since may name another list.
+  const CString listId = md->GetListID(TRUE) ? md->GetListID(TRUE)->ToString() : CString();
+  if ((!m_pStockList || listId != m_strStockListId) && !RecreateStockList()) return out;
+  CStockList* list = m_pStockList;
   const int n = list->GetCount();
   int at = -1;
   for (int i = 0; i < n && at < 0; ++i) {
@@ -470,8 +482,22 @@ CString CTickPaneWnd::GetNeighbourSymbol(const CString& current, BOOL next) {
     const int row = at < 0 ? 0 : next ? (at + 1) % n : (at + n - 1) % n;
     list->GetSymbolID(row, out, FALSE);
   }
-  list->Release();
   return out;
+}
+
+BOOL CTickPaneWnd::RecreateStockList() {
+  if (m_pStockList) {
+    m_pStockList->Release();
+    m_pStockList = nullptr;
+  }
+  CTickModeData* md = GetTickModeData();
+  CStockMgr* mgr = CStockMgr::Get();
+  CStockList* list = nullptr;
+  if (!md || !mgr || !mgr->CreateStockListFor(md->GetListID(TRUE), &list, TRUE) || !list) return FALSE;
+  m_pStockList = list;
+  m_strStockListId = md->GetListID(TRUE) ? md->GetListID(TRUE)->ToString() : CString();
+  m_pStockList->Activate(m_hWnd && IsWindowVisible() ? TRUE : FALSE);
+  return TRUE;
 }
 
 void CTickPaneWnd::StepSymbol(BOOL next) {
@@ -1564,6 +1590,7 @@ LRESULT CTickPaneWnd::OnGroupChangeMsg(WPARAM list, LPARAM) {
   if (id->GetType() != 3) {
     if (id == md->GetListID(TRUE)) return 0;
     md->SetListID(id);
+    if (!RecreateStockList()) return 0;
   }
   MarkModified(1);
   return 1;

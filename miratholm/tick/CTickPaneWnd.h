@@ -93,6 +93,10 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // Commands 6204/6205: the previous or next symbol of the watch list, wrapping at its ends.
   void StepSymbol(BOOL next);
   CString GetNeighbourSymbol(const CString& current, BOOL next);
+  // The stock list of the settings' list id that the symbol steps go through, kept while the
+  // list id stays; RecreateStockList asks the stock manager for it again (FALSE when it cannot).
+  CStockList* GetStockList() const { return m_pStockList; }
+  BOOL RecreateStockList();
 
   // ---- Sub-windows ----
   void RefreshSubchartTabs();
@@ -182,9 +186,18 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // The benchmark (0) and related (1) lists of the pane's symbol, and which the chart draws.
   CCompareSymbolList& GetCompareList(int i) { return m_compareLists[i == 1 ? 1 : 0]; }
   int GetCompareIndex() const { return m_nCompareIndex; }
-  // Both lists again from the stock manager; the user's flags stay for the symbols that stay
-  // while the symbol is the same.
-  void ReloadCompareLists(BOOL sameSymbol);
+  // Both lists again from the stock manager, each keeping the user's flags for the symbols that
+  // stay: those the symbol's stock data holds when bReload (or while the list is empty), else
+  // the current list's. Each list is written back into the symbol's stock data; the active
+  // index is the one the symbol stores (0 while the related list is empty). FALSE when a list
+  // could not be synced (no key).
+  BOOL SyncCompareLists(BOOL bReload);
+  // The active index into the symbol's stock data.
+  void SaveCompareListIndex();
+  // The indicator under the chart (Ind) as the symbol's type keeps it: a kind the type does not
+  // allow gives way to the type's stored kind, else to the type's default; the result is stored
+  // for the type.
+  void ApplySymbolIndicator();
   // Command 7511: the compare-symbol dialog; what the user chose goes to the settings and the
   // chart. FALSE when nothing changed or the dialog was cancelled.
   BOOL OpenCompareDialog();
@@ -392,6 +405,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   CTickGroupList m_groups;
   CCompareSymbolList m_compareLists[2] = {CCompareSymbolList(0), CCompareSymbolList(1)};
   int m_nCompareIndex = 0;
+  CStockList* m_pStockList = nullptr;  // reference held by the pane
+  CString m_strStockListId;            // the list id it was made for
   CString m_strCompareSymbol;  // the symbol the lists belong to
   RECT m_rcBand = {};
   RECT m_rcGroupButton = {};  // the band's menu button, drawn by the pane

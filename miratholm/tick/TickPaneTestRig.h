@@ -4,14 +4,17 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "platform/win32/pathmap.h"
 
 namespace tick_test {
 
@@ -23,6 +26,13 @@ class TestPane : public CTickPaneWnd {
 
 inline constexpr int kToday = 20250310;
 
+// What a test's panes kept with their symbols and symbol types is not the next test's.
+inline void ForgetSymbolData() {
+  CStockKey::fnStockDataFlush();
+  std::error_code ec;
+  std::filesystem::remove_all(GetDataRoot() + "/StockData", ec);
+}
+
 class TickPaneTest : public pane_test::Fixture<> {
  protected:
   void SetUp() override {
@@ -33,7 +43,10 @@ class TickPaneTest : public pane_test::Fixture<> {
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickpane", 900, 600));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
-  void TearDown() override { StopAll(pane_); }
+  void TearDown() override {
+    StopAll(pane_);
+    ForgetSymbolData();
+  }
   TestPane* Open(int layout, int w = 800, int h = 500, const std::function<void(CTickModeData&)>& adjust = {}) {
     pane_ = new TestPane;
     CTickModeData& s = pane_->settings;
