@@ -13,6 +13,7 @@
 #include "clientlibs/HalpProxy/HalpConnect.h"
 #include "miratholm/app/TimeCost.h"
 #include "miratholm/frame/BarThemes.h"
+#include "miratholm/frame/GoxToolBar.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/SymbolSearch.h"
 #include "miratholm/app/AppCloseChoice.h"
@@ -128,6 +129,8 @@ BOOL CFrameMgr::Init(int addAP, int timerInterval) {
   // Every frame's bars and pop-ups take the program's command-bar theme.
   CXTPPaintManager::XTPPaintManager();
   CXTPPaintManager::SetCustomTheme(new CAppMenuTheme);
+  // The bars write in the 9-point system face.
+  CGoxToolBar::SetToolbarFont(CXTPPaintManager::XTPPaintManager()->GetRegularFont());
   // The hot keys of minimode.xml, heard through the keyboard hook.
   InitHotKeys(FALSE);
   // The plug-ins' service object, bound to this window before any main frame can load one.

@@ -23,6 +23,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/system/ShellCmd.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/docview/CNoticeBar.h"
 #include "miratholm/docview/CPageHostWnd.h"
@@ -1047,9 +1048,11 @@ TEST_F(FrameSettingsTest, TheToolManagerKeepsTheCurrentToolAndTheWindowItWorksIn
 TEST_F(FrameSettingsTest, TheLoginsNoticeShowsUntilTheUserAsksNotToSeeItAgain) {
   const std::string page = "<html><head><title>Notice one</title></head><body>Markets open at nine.</body></html>";
   ASSERT_TRUE(login_.LogIn(page));
+  GetBarFontSetting()->SetFontSize(10);
   CMainFrame* frame = Make(6);
   ASSERT_NE(frame, nullptr);
   usertest::Pump();
+  EXPECT_EQ(GetBarFontSetting()->FontSize(), 15);  // the frame sets the shared bar font it hands its bars
   CNoticeBar* bar = frame->GetNoticeBar();
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(bar->IsVisible());

@@ -1,11 +1,13 @@
 #include "miratholm/frame/GoxToolBar.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
 #include "miratholm/common/controls/CListComboPair.h"
 #include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/TextUtil.h"
 #include "miratholm/frame/FunctionMenus.h"
@@ -286,6 +288,22 @@ int CGoxToolBar::FindFavouritesControlIndex(CXTPCommandBar* pBar) {
   for (int i = 0; i < pBar->GetControlCount(); ++i)
     if (pBar->GetControl(i)->GetID() == kFavoriteEntryFirst) return i;
   return -1;
+}
+
+BOOL CGoxToolBar::SetToolbarFont(CFont* pFont) {
+  if (pFont == nullptr) return FALSE;
+  pFont->DeleteObject();
+  HDC screen = ::GetDC(nullptr);
+  int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+  if (dpi <= 0) dpi = 96;
+  LOGFONT lf = {};
+  lf.lfHeight = -((9 * dpi + 36) / 72);  // 9 points, rounded to the nearest pixel
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  const CString& face = GetFontMgr()->GetSystemFaceName();
+  std::strncpy(lf.lfFaceName, face.GetString(), sizeof(lf.lfFaceName) - 1);
+  return pFont->CreateFontIndirect(&lf);
 }
 
 void CGoxToolBar::OnRButtonDown(UINT, CPoint point) {

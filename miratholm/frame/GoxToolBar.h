@@ -82,6 +82,9 @@ class CGoxToolBar : public CXTPToolBar {
   static BOOL IsFloatingToolBar(CXTPCommandBar* pBar);
   // The index of the favourites' first entry control (25311) on the bar; -1 without one.
   static int FindFavouritesControlIndex(CXTPCommandBar* pBar);
+  // Re-creates the font as the bars' 9-point font in the font manager's system face; FALSE
+  // without a font or when it cannot be made.
+  static BOOL SetToolbarFont(CFont* pFont);
 
  protected:
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "miratholm/common/controls/CListComboPair.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/ToolbarButtonsSheet.h"
@@ -80,6 +81,26 @@ TEST_F(GoxToolBarTest, GroupButtonsBecomeTheirGroupsOnceAndPlainButtonsTakeCapti
   EXPECT_EQ(Ids(), (std::vector<int>{6001, 5023}));
   EXPECT_EQ(bar_->GetControl(0)->GetStyle(), xtpButtonAutomatic);
   EXPECT_TRUE(bar_->RefillPaneModeCombo());
+}
+
+// The bars' font: 9 points at the screen's resolution in the font manager's system face,
+// replacing whatever the font was.
+TEST_F(GoxToolBarTest, ToolbarFontIsNinePointsInTheSystemFace) {
+  EXPECT_FALSE(CGoxToolBar::SetToolbarFont(nullptr));
+  const CString oldFace = GetFontMgr()->GetSystemFaceName();
+  GetFontMgr()->GetSystemFaceName() = "Sans";
+  CFont font;
+  font.CreateFont(30, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Serif");
+  ASSERT_TRUE(CGoxToolBar::SetToolbarFont(&font));
+  HDC screen = ::GetDC(nullptr);
+  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+  ::ReleaseDC(nullptr, screen);
+  LOGFONT lf = {};
+  ASSERT_NE(font.GetLogFont(&lf), 0);
+  EXPECT_EQ(lf.lfHeight, -((9 * dpi + 36) / 72));
+  EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+  EXPECT_STREQ(lf.lfFaceName, "Sans");
+  GetFontMgr()->GetSystemFaceName() = oldFace;
 }
 
 TEST_F(GoxToolBarTest, CreateRequestsByKindAndCaptionMode) {

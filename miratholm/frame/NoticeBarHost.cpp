@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "miratholm/common/style/CFontSetting.h"
+#include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/docview/CNewsArticleHtml.h"
 #include "miratholm/docview/CNoticeBar.h"
 #include "miratholm/frame/MainFrame.h"
@@ -11,9 +12,10 @@
 BOOL CMainFrame::CreateNoticeBar() {
   if (m_pNoticeBar != nullptr) return TRUE;
   auto bar = std::make_unique<CNoticeBar>();
-  CFontSetting font;
-  font.SetFontSize(15);
-  if (!bar->Create(this, CNoticeBar::kTitleId, CNoticeBar::kBarId, &font, m_nColorSet)) return FALSE;
+  // The docked bars share the program's bar font, which the frame sets to size 15.
+  CFontSetting* font = GetBarFontSetting();
+  font->SetFontSize(15);
+  if (!bar->Create(this, CNoticeBar::kTitleId, CNoticeBar::kBarId, font, m_nColorSet)) return FALSE;
   m_pNoticeBar = bar.release();
   return TRUE;
 }

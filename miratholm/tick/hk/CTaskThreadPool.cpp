@@ -4,8 +4,15 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/layout/CHostSetting.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/sync.h"
 
-CTaskThreadPool::~CTaskThreadPool() { Stop(); }
+CTaskThreadPool::CTaskThreadPool() : m_hSyncMutex(CreateMutex(nullptr, FALSE, "ClientSync_ThreadPool")) {}
+
+CTaskThreadPool::~CTaskThreadPool() {
+  Stop();
+  if (m_hSyncMutex != nullptr) CloseHandle(m_hSyncMutex);
+}
 
 CTaskThreadPool& CTaskThreadPool::Get() {
   static CTaskThreadPool pool;

@@ -32,7 +32,7 @@ struct CTaskRecord {
 
 class CTaskThreadPool {
  public:
-  CTaskThreadPool() = default;
+  CTaskThreadPool();
   virtual ~CTaskThreadPool();
   CTaskThreadPool(const CTaskThreadPool&) = delete;
   CTaskThreadPool& operator=(const CTaskThreadPool&) = delete;
@@ -83,5 +83,7 @@ class CTaskThreadPool {
   unsigned m_nMaxThreads = 24;
   unsigned m_nCapacity = 1024;
   std::chrono::milliseconds m_stopLimit{60000};
+  // The pool's named mutex, held for the pool's life; other processes of the program can open it.
+  HANDLE m_hSyncMutex = nullptr;
 };
 

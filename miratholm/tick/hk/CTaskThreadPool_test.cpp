@@ -9,6 +9,9 @@
 
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/layout/CHostSetting.h"
+#include "platform/win32/files.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/sync.h"
 
 namespace {
 
@@ -26,6 +29,14 @@ void Blocker(void* a, void*) {
 }
 
 void Count(void* a, void*) { static_cast<Gate*>(a)->ran++; }
+
+// The pool holds its named mutex from construction, before any start.
+TEST(TaskThreadPool, HoldsItsNamedMutexFromConstruction) {
+  CTaskThreadPool pool;
+  HANDLE h = OpenMutex(SYNCHRONIZE, FALSE, "ClientSync_ThreadPool");
+  ASSERT_NE(h, nullptr);
+  CloseHandle(h);
+}
 
 TEST(TaskThreadPool, StartsOnceAndRefusesABadRange) {
   CTaskThreadPool pool;
