@@ -100,13 +100,27 @@ void CMainFrame::OnClosePreview() {
   if (CGoxPreviewView* preview = pView != nullptr ? pView->GetPrintPreview() : nullptr) preview->Close();
 }
 
+namespace {
+// A combo box whose list is dropped (the key lands on the combo or on its edit) closes the list
+// on Escape; the page stays where it is.
+bool InDroppedCombo(HWND hWnd) {
+  for (int depth = 0; hWnd != nullptr && depth < 2; ++depth, hWnd = ::GetParent(hWnd)) {
+    char name[16] = {};
+    if (::GetClassNameA(hWnd, name, sizeof name) > 0 && strcasecmp(name, "ComboBox") == 0)
+      return ::SendMessage(hWnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  }
+  return false;
+}
+}  // namespace
+
 // Escape is the frame's key wherever it is pressed in the frame's desktops (the dialogs, the
-// bars and their edit fields keep their own Escape).
+// bars and their edit fields keep their own Escape, a dropped combo list closes on it).
 BOOL CMainFrame::TranslateFrameKey(const MSG* pMsg) {
   if (pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_ESCAPE) return FALSE;
   if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_MENU) < 0) return FALSE;
   if (m_hWndMDIClient == nullptr || pMsg->hwnd == nullptr) return FALSE;
   if (pMsg->hwnd != m_hWndMDIClient && !::IsChild(m_hWndMDIClient, pMsg->hwnd)) return FALSE;
+  if (InDroppedCombo(pMsg->hwnd)) return FALSE;
   SendMessage(WM_COMMAND, kCmdEscape, 0);
   return TRUE;
 }

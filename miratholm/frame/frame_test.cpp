@@ -829,6 +829,21 @@ TEST_F(MainFrameTest, EscapeInADesktopStopsTheAutoPlayAndElseGoesBackAPage) {
   // The status bar is no desktop: nothing happens.
   EXPECT_FALSE(escape(frame->GetMainStatusBar()->m_hWnd));
   EXPECT_EQ(shown(), kChartPageUrl);
+  // A pane's combo with its list dropped keeps the key: the list closes, the page stays.
+  HWND combo = ::CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 0, 0, 80, 120,
+                                 frame->GetCurrentView()->m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_NE(combo, nullptr);
+  ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("202701"));
+  ::SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  ASSERT_NE(::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+  EXPECT_FALSE(escape(combo));
+  EXPECT_EQ(shown(), kChartPageUrl);
+  ::SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  EXPECT_TRUE(escape(combo)) << "a closed combo leaves Escape to the frame";
+  EXPECT_EQ(shown(), kTickPageUrl);
+  ::DestroyWindow(combo);
+  ASSERT_TRUE(frame->OpenUrl(chart, 0));
+  ASSERT_EQ(shown(), kChartPageUrl);
   EXPECT_TRUE(escape(frame->GetCurrentView()->m_hWnd));
   EXPECT_EQ(shown(), kTickPageUrl);
   // The history of the page goes both ways through the frame (the toolbar's and the keys' commands).

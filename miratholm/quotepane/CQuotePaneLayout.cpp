@@ -131,6 +131,10 @@ void CQuotePaneWnd::Layout(int cx, int cy, BOOL full) {
     }
     m_cbGroupType.ShowWindow(showCombos && groups ? SW_SHOW : SW_HIDE);
     m_cbGroup.ShowWindow(showCombos ? SW_SHOW : SW_HIDE);
+    // The band under the combos is painted afresh; a combo that neither moved nor changed its
+    // showing gets no paint of its own and would show as a blank strip.
+    if (showCombos) m_cbGroup.Invalidate(FALSE);
+    if (showCombos && groups) m_cbGroupType.Invalidate(FALSE);
   }
   // The links at the right of the band.
   m_rcEditListLink.SetRectEmpty();

@@ -154,3 +154,24 @@ TEST_F(QuotePaneTest, TheGridsOfAMatrixArePartedByALineOnlyWithoutGridLines) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace quotepane_test;
+
+// A new layout (the pane resized, or shown again on a page gone back to) repaints the list combo:
+// the band under it is painted afresh, and a combo left as it was would show as a blank strip.
+TEST_F(QuotePaneTest, ANewLayoutRepaintsTheListCombo) {
+  TestPane* pane = Open();
+  CWnd* combo = pane->GetDlgItem(IDC_QUOTE_LIST_COMBO);
+  ASSERT_NE(nullptr, combo);
+  ASSERT_TRUE(combo->IsWindowVisible());
+  HeadlessPump();
+  ::ValidateRect(combo->m_hWnd, nullptr);
+  RECT dirty{};
+  ASSERT_FALSE(::GetUpdateRect(combo->m_hWnd, &dirty, FALSE));
+  pane->MoveWindow(0, 0, 640, 320, FALSE);  // the pane itself is not repainted: the combo must be
+  EXPECT_TRUE(::GetUpdateRect(combo->m_hWnd, &dirty, FALSE));
+}
+
+}  // namespace
