@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "platform/win32/atomicfile.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
@@ -116,27 +118,15 @@ BOOL Write(const std::string& path) {
   if (!store) return FALSE;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return FALSE;
-    for (const auto& [name, v] : store->ints) out << "I\t" << Escape(name) << '\t' << v << '\n';
-    for (const auto& [name, list] : store->strings)
-      for (const auto& v : list) out << "S\t" << Escape(name) << '\t' << Escape(v) << '\n';
-    for (const auto& [name, list] : store->intArrays)
-      for (int v : list) out << "N\t" << Escape(name) << '\t' << v << '\n';
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(tmp, ec);
-      return FALSE;
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return FALSE;
-  }
-  return TRUE;
+  // Written whole through a temporary file renamed over the old one (flushed first), so a crash
+  // while saving leaves the last saved store, never half of one.
+  std::ostringstream out;
+  for (const auto& [name, v] : store->ints) out << "I\t" << Escape(name) << '\t' << v << '\n';
+  for (const auto& [name, list] : store->strings)
+    for (const auto& v : list) out << "S\t" << Escape(name) << '\t' << Escape(v) << '\n';
+  for (const auto& [name, list] : store->intArrays)
+    for (int v : list) out << "N\t" << Escape(name) << '\t' << v << '\n';
+  return AtomicWriteFile(path, out.str(), 0644) == 0 ? TRUE : FALSE;
 }
 
 std::string Name(LPCSTR name) { return name ? std::string(name) : std::string(); }
