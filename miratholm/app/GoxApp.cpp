@@ -649,6 +649,13 @@ BOOL CgoxApp::DoInitApp() {
     CCompanionBridge* bridge = GetSessionCompanion();
     return bridge != nullptr && bridge->Execk(symbol);
   };
+  paneServices.companionBridge = []() -> BOOL { return GetSessionCompanion() != nullptr; };
+  // The trade configuration names no switch that turns the companion's functions off.
+  paneServices.companionSwitch = []() -> BOOL { return TRUE; };
+  paneServices.companionCheckEod = [](int exchange) -> BOOL {
+    CCompanionBridge* bridge = GetSessionCompanion();
+    return bridge == nullptr || bridge->CheckEOD(exchange);
+  };
   SetPaneProgramServices(std::move(paneServices));
   // The tick windows' end-of-day notice and its link into the companion, through the same bridge.
   CTickCompanionLink& tickLink = CTickChildWnd::CompanionLink();

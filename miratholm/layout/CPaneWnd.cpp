@@ -11,6 +11,7 @@
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CListID.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageSplitWnd.h"
@@ -296,6 +297,15 @@ void CPaneWnd::AppendOpenTickAndKMenuItems(CMenu* menu) {
   menu->AppendMenu(MF_SEPARATOR);
   AppendString(menu, 8041, 40056);
   AppendString(menu, 8042, 40057);
+}
+
+BOOL CPaneWnd::OffersOpenTickAndK(CStockKey* key) {
+  const PaneProgramServices& services = ProgramServices();
+  if (key == nullptr || !services.companionBridge || !services.companionBridge()) return FALSE;
+  const int exch = key->GetExchID();
+  if (!CExchAuthUtil::IsEOD(exch, static_cast<int>(key->GetField(714)))) return FALSE;
+  if (!services.companionSwitch || !services.companionSwitch()) return FALSE;
+  return !(services.companionCheckEod && services.companionCheckEod(exch));
 }
 
 void CPaneWnd::AppendSymbolPriceMenuItem(CMenu* menu) {

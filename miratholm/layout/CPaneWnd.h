@@ -49,6 +49,10 @@ struct PaneProgramServices {
   // The companion US-market program opens its tick or K-line window for a symbol; FALSE
   // without its named-pipe bridge.
   std::function<BOOL(const CString& symbol)> companionTick, companionK;
+  // The bridge exists now (it comes and goes with the session); the trade configuration's
+  // switch of the companion's functions; the companion shows the exchange's data itself.
+  std::function<BOOL()> companionBridge, companionSwitch;
+  std::function<BOOL(int exchange)> companionCheckEod;
 };
 void SetPaneProgramServices(PaneProgramServices services);
 
@@ -142,6 +146,10 @@ class CPaneWnd : public CWnd {
   void NotifySyncGroup();
   void AppendUserSettingsMenuItem(CMenu* menu);
   void AppendOpenTickAndKMenuItems(CMenu* menu);
+  // The open-tick-and-K items are offered for the key: the companion's bridge is there, the
+  // key's exchange is end-of-day for the user, the trade switch is on and the companion does
+  // not show that exchange's data itself.
+  static BOOL OffersOpenTickAndK(CStockKey* key);
   void AppendSymbolPriceMenuItem(CMenu* menu);
   // A command chosen from a pane's own menu: the price alert (6426) for the key, any other goes
   // to the main frame that owns the pane. TRUE but for a failed price alert.

@@ -221,10 +221,21 @@ void CHtmlViewWnd::OnInitialUpdate() {
   GetUserKey(m_strUrl, headers);
   m_strPrevSymbol.Empty();
   m_strNextSymbol.Empty();
-  m_pool1.Init("");
-  m_pool2.Init("");
+  InitStockPools();
   m_pHtmlCtrl->SetStandingHeaders(headers);
   LoadUrl(url, headers);
+}
+
+void CHtmlViewWnd::InitStockPools() {
+  m_pool1.Init("");
+  m_pool2.Init("");
+}
+
+void CHtmlViewWnd::OnHostShow(BOOL shown) {
+  if (shown) return;
+  m_pool2.ClearPoolStockKey();
+  m_pool2Symbols.clear();
+  RemoveQuoteList();
 }
 
 BOOL CHtmlViewWnd::NavigateInPlace(const CString& strUrl) {

@@ -70,6 +70,15 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   // The page's HTML-data subscriptions end (Reset: the library's copies are dropped too).
   void DropHtmlData();
   void ResetHtmlData();
+  // Both stock-key pools start afresh under the program-wide pool setting every pane uses.
+  void InitStockPools();
+  // The hosting pane was shown or hidden: hidden, the page's single symbols and its quote list
+  // are dropped, so a pane out of view holds no subscriptions; shown, nothing (the page asks
+  // again when it loads).
+  void OnHostShow(BOOL shown);
+  // The page's single symbols and whether its quote list is held.
+  int GetPageSymbolCount() const { return static_cast<int>(m_pool2Symbols.size()); }
+  BOOL HasQuoteList() const { return m_hQuoteList != 0; }
   // The style text from the view's font (the page reads it as "CSSTYPE").
   void UpdateFontStyle();
   const CString& GetFontStyle() const { return m_strStyleText; }

@@ -581,6 +581,47 @@ void CAdvPaneWnd::CheckAdvHistoryAge() {
   if (newest != kMissing && std::abs(newest - static_cast<long>(last->time)) > 30) store.Count(adv) = 0;
 }
 
+bool CAdvPaneWnd::MarketRestarted() const {
+  return m_pIndexKey != nullptr && m_pIndexKey->GetField(SF_STATE) == '1';
+}
+
+void CAdvPaneWnd::PutTodayRecord() {
+  const int adv = AdvID();
+  Kinds k;
+  if (adv < 1 || adv > 10 || m_pIndexKey == nullptr || !GetAdvSeriesKinds(adv, &k)) return;
+  const int p = m_pIndexKey->GetTickCurrentIndex(k.indexA) - 1, q = m_pIndexKey->GetTickCurrentIndex(k.indexB) - 1;
+  if (p < 0) return;
+  auto field = [&](int kind, int i, int f) {
+    const long v = i < 0 ? kMissing : m_pIndexKey->GetTickField(kind, i, f);
+    return v == kMissing || v < 0 ? 0.0 : static_cast<double>(v);
+  };
+  auto ratio = [&](int kind, int i, int fx, int fy) {
+    const long x = i < 0 ? kMissing : m_pIndexKey->GetTickField(kind, i, fx);
+    const long y = i < 0 ? kMissing : m_pIndexKey->GetTickField(kind, i, fy);
+    if (x == kMissing || y == kMissing || x + y == 0) return kNoValue;
+    return 100.0 * static_cast<double>(x) / (static_cast<double>(x) + static_cast<double>(y));
+  };
+  AdvHistoryRec rec;
+  const long time = m_pIndexKey->GetTickField(k.indexA, p, SF_TIME);
+  rec.time = time == kMissing ? 0 : static_cast<int>(time);
+  switch (adv) {
+    case 1: case 2: case 6: rec.v1 = IndexA(p), rec.v2 = IndexB(q); break;
+    case 3: case 4: case 5: rec.v1 = ratio(k.indexA, p, 72, 74), rec.v2 = ratio(k.indexA, q, 73, 75); break;
+    case 7: case 8: rec.v1 = field(k.indexA, p, 73), rec.v2 = field(k.indexA, p, 75); break;
+    default: rec.v1 = field(k.indexA, p, adv == 9 ? 165 : 166); break;
+  }
+  AdvHistoryStore::Get().Put(adv, 0, rec);
+}
+
+void CAdvPaneWnd::RestartFromToday() {
+  const int adv = AdvID();
+  if (adv < 1 || adv > 10) return;
+  AdvHistoryStore::Get().Count(adv) = 0;
+  m_nBreadthPoints = 0;
+  PutTodayRecord();
+  CopyBreadthPoint(0);
+}
+
 void CAdvPaneWnd::CreateAdvKeys() {
   SubscribeAdvKeys();
   RequestAdvTicks(TRUE, TRUE);
@@ -592,11 +633,13 @@ void CAdvPaneWnd::CreateAdvKeys() {
   const int adv = AdvID();
   if (adv >= 1 && adv <= 10 && HasBreadth() && GetAdvSeriesKinds(adv, &k)) {
     CheckAdvHistoryAge();
-    if (BreadthTicks(k.breadthA) > 0) {
+    if (BreadthTicks(k.breadthA) > 0 && !MarketRestarted()) {
       SeedBreadthHistory();
       RescaleBreadth();
       AppendBreadthRecord();
       ComputeIndexSeries(FALSE, TRUE);
+    } else {
+      RestartFromToday();
     }
   }
 }
@@ -747,6 +790,10 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
       ResetIndexChart();
       InitAdvRanges(TRUE, TRUE);
       ComputeIndexSeries(TRUE, FALSE);
+      // A series the index no longer has, or a market that starts over, leaves the breadth
+      // history nothing to join: it starts again from today's figures.
+      const bool none = m_pIndexKey->GetTickCurrentIndex(k.indexA) <= 0 && m_pIndexKey->GetTickCurrentIndex(k.indexB) <= 0;
+      if (none || MarketRestarted()) RestartFromToday();
     }
     changed = true;
   }
@@ -766,6 +813,7 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
       InitAdvRanges(TRUE, FALSE);
     }
     ComputeIndexSeries(TRUE, FALSE);
+    if (MarketRestarted()) RestartFromToday();
     changed = true;
   }
   if (r <= 0 && AdvID() <= 10 && m_pBreadthKey) {
@@ -775,6 +823,7 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
         RequestAdvTicks(TRUE, TRUE);
         AdvanceBreadth();
       }
+      if (MarketRestarted()) RestartFromToday();
       changed = true;
     }
   } else if (m_bCensus && m_pIndexKey != nullptr && (kind == 3 || kind == 4 || kind == 5) &&
@@ -1323,7 +1372,7 @@ std::vector<CAdvPaneWnd::TitlePart> CAdvPaneWnd::TitleParts() {
     return parts;
   }
   // The breadth chart's newest point: its time, then its values with their labels.
-  const bool restarted = m_pIndexKey && m_pIndexKey->GetField(SF_MARKETSTATE) == '1';
+  const bool restarted = MarketRestarted();
   const int last = m_nBreadthPoints - 1;
   if ((BreadthTicks(k.breadthA) > 0 || BreadthTicks(k.breadthB) > 0) && !restarted && last >= 0 &&
       last < static_cast<int>(m_breadthTimes.size())) {

@@ -164,6 +164,13 @@ class CAdvPaneWnd : public CModePaneBase {
   void CopyBreadthPoint(int i);
   void ExtendIndexRange(int pass, double value, double up, double down);
   void CheckAdvHistoryAge();
+  // The index's market state '1': the breadth chart is made from the index chart alone.
+  bool MarketRestarted() const;
+  // Record 0 of the indicator's history from the index's newest ticks.
+  void PutTodayRecord();
+  // The history starts again from today's record alone: the breadth series hold it at index 0
+  // while the breadth point count is 0.
+  void RestartFromToday();
   // The breadth series as the breadth key or the index gives them.
   bool HasBreadth() const { return m_pBreadthKey != nullptr || m_bCensus; }
   int BreadthTicks(int kind) const;

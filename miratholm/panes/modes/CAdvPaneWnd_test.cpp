@@ -60,3 +60,53 @@ TEST_F(AdvPaneTest, AChangeOfTheIndexSymbolReloadsTheIndexChart) {
   EXPECT_EQ(before, adv->DataRepaints());
   EXPECT_TRUE(adv->NeedsRefresh());
 }
+
+namespace {
+
+HalpNotifyRecord SeriesListChange(const char* symbol, int series) {
+  HalpNotifyRecord rec;
+  rec.Clear();
+  std::memcpy(rec.data, symbol, std::strlen(symbol));
+  rec.SetInt16(20, static_cast<int16_t>(series));
+  return rec;
+}
+
+}  // namespace
+
+// Before the open the index has dealt nothing yet.
+class AdvPaneBeforeOpenTest : public AdvPaneTest {
+ protected:
+  AdvPaneBeforeOpenTest() { clock_.Set(SimMsFromDate(20260601, 8 * 3600)); }
+};
+
+// A change of the index's series list that leaves the index without its series starts the breadth
+// history again from today's figures; while the index has them, the history stays.
+void ExpectSeriesListChange(CAdvPaneWnd* adv, bool restarts) {
+  ASSERT_NE(adv, nullptr);
+  ASSERT_NE(adv->IndexKey(), nullptr);
+  ASSERT_EQ(adv->IndexKey()->GetTickCurrentIndex(1) > 0, !restarts);
+  AdvHistoryStore& store = AdvHistoryStore::Get();
+  for (int i = 0; i < 3; ++i) {
+    AdvHistoryRec rec;
+    rec.time = 9 * 3600 + i;
+    rec.v1 = 100 + i;
+    store.Put(1, i, rec);
+  }
+  store.Count(1) = 3;
+  HalpNotifyRecord rec = SeriesListChange("TSE.TW", 1);
+  adv->SendMessage(WM_HALP_DATANOTIFY, 6, reinterpret_cast<LPARAM>(&rec));
+  EXPECT_EQ(store.Count(1), restarts ? 0 : 3);
+  if (restarts) {
+    EXPECT_EQ(adv->BreadthPoints(), 0);
+  }
+}
+
+TEST_F(AdvPaneBeforeOpenTest, AnIndexWithoutItsSeriesStartsTheBreadthHistoryAgain) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  ExpectSeriesListChange(dynamic_cast<CAdvPaneWnd*>(Pane(0)), true);
+}
+
+TEST_F(AdvPaneTest, AnIndexWithItsSeriesKeepsTheBreadthHistory) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  ExpectSeriesListChange(dynamic_cast<CAdvPaneWnd*>(Pane(0)), false);
+}

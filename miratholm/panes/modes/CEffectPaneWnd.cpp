@@ -125,12 +125,24 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CModePaneBase)
   ON_MESSAGE(WM_COLORSET_CHANGED, OnSchemeChanged)
   ON_MESSAGE(WM_PANE_SHOW_SYMBOL, OnShowSymbol)
   ON_MESSAGE(WM_PANE_SHOW_LIST, OnShowList)
+  ON_MESSAGE(WM_PANE_MODE_CHANGED, OnPaneNotice)
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CEffectPaneWnd::CEffectPaneWnd() : CModePaneBase(kMode), m_pool(0) {}
+
+namespace {
+// The companion's tick and K-line windows (answered by the pane base).
+constexpr UINT kCmdCompanionTick = 8041, kCmdCompanionK = 8042;
+}  // namespace
+
+// The main frame's tool notice is the chart's: a tool chosen again takes its newest period.
+LRESULT CEffectPaneWnd::OnPaneNotice(WPARAM wParam, LPARAM lParam) {
+  if (m_chart.GetSafeHwnd()) m_chart.SendMessage(WM_PANE_MODE_CHANGED, wParam, lParam);
+  return 0;
+}
 
 CEffectPaneWnd::~CEffectPaneWnd() = default;
 
@@ -1245,6 +1257,7 @@ void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   if (m_pMain != nullptr && client.x >= n.left && client.x < n.right && client.y >= n.top && client.y < n.bottom) {
     CMenu symbolMenu;
     if (!BuildNameSymbolMenu(symbolMenu)) return;
+    if (OffersOpenTickAndK(m_pMain)) AppendOpenTickAndKMenuItems(&symbolMenu);
     CString id;
     m_pMain->GetID(id, 0);
     NotifySelectedSymbol(id, CString(), CString());
@@ -1258,6 +1271,7 @@ void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     symbolMenu.DestroyMenu();
     // Adding to a list is the pane's; the symbol menu's other commands are the main frame's.
     if (cmd == kCmdAddToList) OnAddToList();
+    else if (cmd == kCmdCompanionTick || cmd == kCmdCompanionK) SendMessage(WM_COMMAND, cmd, 0);
     else if (cmd != 0)
       if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, cmd, 0);
     return;
@@ -1280,6 +1294,8 @@ void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   popup->CheckMenuItem(kCmdHidePrice, MF_BYCOMMAND | (md->m_nHidePrice ? MF_CHECKED : MF_UNCHECKED));
   popup->EnableMenuItem(kCmdRemoveCompare, MF_BYCOMMAND | (CountCompareSymbols() ? MF_ENABLED : MF_GRAYED));
   popup->EnableMenuItem(kCmdAddToList, MF_BYCOMMAND | (m_pMain ? MF_ENABLED : MF_GRAYED));
+  // An end-of-day US symbol opens its tick and K-line windows in the companion program.
+  if (m_pMain != nullptr && OffersOpenTickAndK(m_pMain)) AppendOpenTickAndKMenuItems(popup);
   AppendSettingsItems(popup);
   TrackPaneMenu(popup, point);
   menu.DestroyMenu();

@@ -202,6 +202,7 @@ class CEffectPaneWnd : public CModePaneBase {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg LRESULT OnPaneNotice(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

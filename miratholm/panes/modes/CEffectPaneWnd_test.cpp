@@ -8,6 +8,8 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CListID.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -683,4 +685,81 @@ TEST_F(EffectPaneTest, TheActiveSymbolIsTheOneShown) {
     }
     if (!c.shown) effect->OnShowPane(TRUE);
   }
+}
+
+// The main frame's tool notice reaches the chart: a tool chosen again takes the newest period.
+TEST_F(EffectPaneTest, AToolChosenAgainFollowsTheChartsNewestPeriod) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_NE(effect, nullptr);
+  CEffectCompareWnd& chart = effect->Chart();
+  std::vector<CEffectCompareWnd::Symbol> symbols(1);
+  symbols[0].id = "2330.TW";
+  for (const int d : {20260105, 20260106, 20260107}) {
+    GoxHistData b{};
+    b.nDate = b.nDate2 = d;
+    b.nClose = 10000 + d % 100;
+    symbols[0].bars.push_back(b);
+  }
+  chart.SetSeries(0, 20260101, 20260110, symbols);
+  ASSERT_FALSE(chart.Axis().empty());
+  for (const LPARAM chosen : {0, 1}) {
+    chart.SetFollowLastBar(FALSE);
+    effect->SendMessage(0x603, 0, chosen);
+    EXPECT_EQ(chart.IsFollowingLastBar(), chosen == 1 ? TRUE : FALSE) << chosen;
+  }
+}
+
+std::vector<UINT> g_effectMenu;
+
+// An end-of-day symbol's menu offers the companion's tick and K-line windows while the companion's
+// bridge is there, its switch is on and it does not show that exchange's data itself.
+TEST_F(EffectPaneTest, AnEndOfDaySymbolOffersTheCompanionsWindows) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({16}));
+  auto* effect = dynamic_cast<CEffectPaneWnd*>(Pane(0));
+  ASSERT_TRUE(effect);
+  ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
+  const auto menu = [&] {
+    g_effectMenu.clear();
+    HHOOK watch = ::SetWindowsHookExA(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+          const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
+          if (code == HC_ACTION && cwp != nullptr) {
+            if (cwp->message == WM_INITMENUPOPUP && g_effectMenu.empty()) {
+              const HMENU m = reinterpret_cast<HMENU>(cwp->wParam);
+              for (UINT id : {8041u, 8042u})
+                if (::GetMenuState(m, id, MF_BYCOMMAND) != static_cast<UINT>(-1)) g_effectMenu.push_back(id);
+              g_effectMenu.push_back(0);
+            }
+            if (cwp->message == WM_ENTERIDLE && cwp->wParam == MSGF_MENU) ::EndMenu();
+          }
+          return ::CallNextHookEx(nullptr, code, wp, lp);
+        },
+        nullptr, ::GetCurrentThreadId());
+    CRect rc;
+    effect->GetWindowRect(&rc);
+    effect->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(effect->m_hWnd), MAKELPARAM(rc.right - 5, rc.bottom - 30));
+    ::UnhookWindowsHookEx(watch);
+    return g_effectMenu;
+  };
+  const struct {
+    bool bridge, eod, on, companionShows, offered;
+  } kCases[] = {{true, true, true, false, true},   {false, true, true, false, false},
+                {true, false, true, false, false}, {true, true, false, false, false},
+                {true, true, true, true, false}};
+  for (const auto& c : kCases) {
+    PaneProgramServices services;
+    const bool bridge = c.bridge, on = c.on, shows = c.companionShows;
+    services.companionBridge = [bridge]() -> BOOL { return bridge; };
+    services.companionSwitch = [on]() -> BOOL { return on; };
+    services.companionCheckEod = [shows](int) -> BOOL { return shows; };
+    SetPaneProgramServices(services);
+    CExchAuthUtil::ClearRights();
+    if (c.eod) CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD);
+    EXPECT_EQ(menu(), c.offered ? (std::vector<UINT>{8041u, 8042u, 0}) : (std::vector<UINT>{0}))
+        << c.bridge << c.eod << c.on << c.companionShows;
+  }
+  CExchAuthUtil::ClearRights();
+  SetPaneProgramServices(PaneProgramServices{});
 }

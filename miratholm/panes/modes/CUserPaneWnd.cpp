@@ -181,12 +181,19 @@ void CUserPaneWnd::OnInitialUpdate() {
   if (GetUserSettings() == nullptr || m_pSink == nullptr) return;
   CRect rc;
   GetClientRect(&rc);
+  m_pSink->SetScroll(GetUserSettings()->GetShowScroll());
   m_pSink->MoveWindow(0, 0, rc.Width(), rc.Height(), TRUE);
+  m_pSink->InitStockPools();
   m_pSink->SetPaneParam(GetUserSettings()->GetPageParam());
   Navigate();
 }
 
-void CUserPaneWnd::OnShowPane(BOOL shown) { CModePaneBase::OnShowPane(shown); }
+// A hidden pane's page holds no quote subscriptions; showing the tab runs OnInitialUpdate (the
+// pane is never ready), which loads the page and so subscribes again.
+void CUserPaneWnd::OnShowPane(BOOL shown) {
+  CModePaneBase::OnShowPane(shown);
+  if (m_pSink) m_pSink->OnHostShow(shown);
+}
 
 void CUserPaneWnd::Draw(CDC* dc) {
   if (dc == nullptr) return;

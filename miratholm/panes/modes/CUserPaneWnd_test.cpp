@@ -193,4 +193,23 @@ TEST_F(UserAndQuickPaneTest, TheUserPanePassesColoursAndRefreshesToItsHost) {
   EXPECT_EQ(g_hostRefreshes, 1);
 }
 
+// A hidden pane's page gives up its quote subscriptions; shown again, they stay with the page.
+TEST_F(UserAndQuickPaneTest, HidingTheUserPaneDropsItsPagesSubscriptions) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({13}));
+  auto* user = dynamic_cast<CUserPaneWnd*>(Pane(0));
+  ASSERT_TRUE(user && user->Sink());
+  CUserHtmlSink* sink = user->Sink();
+  sink->AddSymbols("2330.TW", "");
+  sink->AddQuoteList("2330.TW,2317.TW");
+  ASSERT_EQ(sink->GetPageSymbolCount(), 1);
+  ASSERT_TRUE(sink->HasQuoteList());
+  user->OnShowPane(TRUE);
+  EXPECT_EQ(sink->GetPageSymbolCount(), 1);
+  EXPECT_TRUE(sink->HasQuoteList());
+  user->OnShowPane(FALSE);
+  EXPECT_EQ(sink->GetPageSymbolCount(), 0);
+  EXPECT_FALSE(sink->HasQuoteList());
+  EXPECT_TRUE(sink->AddSymbols("2330.TW", "")) << "the page may subscribe again";
+}
+
 }  // namespace

@@ -55,6 +55,7 @@ BEGIN_MESSAGE_MAP(CEffectCompareWnd, CToolPaneBase)
   ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
   ON_WM_DESTROY()
   ON_WM_SETCURSOR()
+  ON_MESSAGE(0x603, OnPaneNotifyMsg)
 END_MESSAGE_MAP()
 
 CEffectCompareWnd::CEffectCompareWnd() = default;
@@ -960,6 +961,17 @@ BOOL CEffectCompareWnd::StepInspector(UINT key) {
   if ((bars == 0 && steps == 0) || !StepAnchor(0, &m_inspected, &next, bars, steps)) return FALSE;
   MoveInspector(0, next);
   return TRUE;
+}
+
+void CEffectCompareWnd::OnPaneNotify(BOOL chosen) {
+  if (!chosen) return;
+  BindCurrentTool();
+  NotifyToolOfLastPeriod(TRUE);
+}
+
+LRESULT CEffectCompareWnd::OnPaneNotifyMsg(WPARAM, LPARAM lParam) {
+  OnPaneNotify(lParam == 1);
+  return 0;
 }
 
 BOOL CEffectCompareWnd::NotifyToolOfLastPeriod(BOOL force) {

@@ -133,6 +133,8 @@ class CEffectCompareWnd : public CToolPaneBase {
   // Hands the newest period (its cumulative change) to the tool working in the chart; without
   // force only while the chart follows its newest period. FALSE when no symbol has a bar there.
   BOOL NotifyToolOfLastPeriod(BOOL force);
+  // The pane's tool notice: a tool chosen again (TRUE) takes this chart's newest period.
+  void OnPaneNotify(BOOL chosen);
   // An arrow key moves the inspector working in the chart by a period (left, right) or a value
   // step (up, down); FALSE when the inspector is not at work here.
   BOOL StepInspector(UINT key);
@@ -154,6 +156,7 @@ class CEffectCompareWnd : public CToolPaneBase {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnPaneNotifyMsg(WPARAM, LPARAM lParam);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
   DECLARE_MESSAGE_MAP()
 
