@@ -92,7 +92,9 @@ SectorCatalogue ReadSectorCatalogue() {
         subs.push_back(key);
         cat.subName[key] = hasSub ? (*r)[3].GetString() : "";
       }
-      cat.membersOf[key].emplace_back((*r)[r->GetSize() - 2].GetString());
+      const std::string member = (*r)[r->GetSize() - 2].GetString();
+      cat.membersOf[key].push_back(member);
+      cat.memberName[member] = (*r)[r->GetSize() - 1].GetString();
     }
   }
   if (!cat.Empty()) return cat;
@@ -178,6 +180,23 @@ void CSectorPaneWnd::OnDestroy() {
 
 CStockKey* CSectorPaneWnd::GetMemberStockKey(int i) {
   return i >= 0 && i < static_cast<int>(m_order.size()) ? MemberKey(m_order[static_cast<size_t>(i)]) : nullptr;
+}
+
+BOOL CSectorPaneWnd::GetMemberName(int i, CString& name) {
+  name.Empty();
+  if (i < 0 || i >= static_cast<int>(m_order.size())) return FALSE;
+  const int row = m_order[static_cast<size_t>(i)];
+  if (row < 0 || row >= static_cast<int>(m_memberNames.size())) return FALSE;
+  name = m_memberNames[static_cast<size_t>(row)].c_str();
+  return TRUE;
+}
+
+void CSectorPaneWnd::RebuildMemberNames() {
+  m_memberNames.clear();
+  for (const std::string& symbol : m_members) {
+    const auto named = m_catalogue.memberName.find(symbol);
+    m_memberNames.push_back(named != m_catalogue.memberName.end() && !named->second.empty() ? named->second : symbol);
+  }
 }
 
 CStockKey* CSectorPaneWnd::GetIndexStockKey(int n) {
@@ -315,6 +334,39 @@ void CSectorPaneWnd::ShowIndexSymbolMenu(const CString& symbol, POINT screen) {
     if (CFrameWnd* frame = GetPaintHost()->FindOwnerFrame(this)) frame->PostMessage(WM_COMMAND, id, 0);
 }
 
+int CSectorPaneWnd::NotifiedMemberRow(WPARAM kind, LPARAM data) {
+  if (data == 0) return -1;
+  static constexpr int kDeals[] = {1};
+  for (int i = 0; i < static_cast<int>(m_order.size()); ++i)
+    if (DataNotifyConcerns(kind, data, GetMemberStockKey(i), kDeals)) return i;
+  return -1;
+}
+
+void CSectorPaneWnd::RepaintMemberRow(int row) {
+  CStockKey* key = GetMemberStockKey(row);
+  if (key == nullptr) return;
+  key->UpdateQuote();
+  if (!m_grid.GetSafeHwnd()) return;
+  if (m_grid.IsRowCurrent(key, row)) return;
+  m_grid.RefreshRow(row, TRUE);
+  const BOOL widened = m_chart.GetSafeHwnd() ? m_chart.Recalc() : FALSE;
+  NoteDataRepaint();
+  // While the page's borders are dragged the pane repaints once they are let go.
+  CPageViewWnd* view = GetPageViewWnd();
+  if (view != nullptr && view->IsSplitterTracking()) {
+    SetNeedRefresh(TRUE);
+    return;
+  }
+  m_grid.InvalidateRow(row - m_grid.TopRow(), TRUE);
+  if (m_chart.GetSafeHwnd()) {
+    RECT bar;
+    m_chart.GetSlotRect(row, &bar);
+    if (widened || bar.right <= bar.left || bar.bottom <= bar.top) m_chart.Invalidate(FALSE);
+    else m_chart.InvalidateRect(&bar, FALSE);
+    m_chart.UpdateWindow();
+  }
+}
+
 CStockKey* CSectorPaneWnd::MemberKey(int row) const {
   if (row < 0 || row >= static_cast<int>(m_members.size())) return nullptr;
   return m_pool.GetPoolStockKey(m_members[static_cast<size_t>(row)].c_str());
@@ -322,6 +374,7 @@ CStockKey* CSectorPaneWnd::MemberKey(int row) const {
 
 BOOL CSectorPaneWnd::BuildMemberList() {
   m_members.clear();
+  m_memberNames.clear();
   m_order.clear();
   CSectorModeData* md = GetSectorSettings();
   if (md == nullptr || m_catalogue.Empty()) return FALSE;
@@ -353,6 +406,7 @@ BOOL CSectorPaneWnd::BuildMemberList() {
     key->UpdateQuote();
     m_members.push_back(s);
   }
+  RebuildMemberNames();
   SetupIndexKeys(group);
   // The active member the page kept stays selected.
   m_selected = m_members.empty() ? -1 : 0;
@@ -1221,6 +1275,7 @@ LRESULT CSectorPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
     // its sector anew.
     m_catalogue = ReadSectorCatalogue();
     if (!m_catalogue.Empty()) CSectorGroupTable::Get().SetRows(m_catalogue.TableRows());
+    RebuildMemberNames();
     if (m_members.empty()) {
       if (!IsWindowVisible()) {
         SetNeedRefresh(TRUE);
@@ -1245,6 +1300,15 @@ LRESULT CSectorPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!IsWindowVisible()) {
     SetNeedRefresh(TRUE);
     return 0;
+  }
+  // A member's own quote or deals: its row alone is read again and repainted, and nothing at all
+  // when what the row shows did not change (the order stays unsorted, so no other row moves).
+  if (kind >= 3 && kind <= 6 && !m_sortType) {
+    const int row = NotifiedMemberRow(kind, data);
+    if (row >= 0) {
+      RepaintMemberRow(row);
+      return 1;
+    }
   }
   if (kind == 1 || kind == 2) BuildMemberList();
   else if (m_sortType) Resort();

@@ -38,6 +38,8 @@ struct SectorCatalogue {
   std::map<std::string, std::vector<std::string>> subsOf;
   std::map<std::string, std::vector<std::string>> membersOf;
   std::map<std::string, std::string> groupName, subName;
+  // The member's name as the catalogue gives it, by member symbol.
+  std::map<std::string, std::string> memberName;
   bool Empty() const { return groups.empty(); }
   // The rows of the sector-group table: group name, group key, "0" for none, sub name, sub key.
   std::vector<std::vector<std::string>> TableRows() const;
@@ -74,6 +76,9 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   CSectorModeData* SectorSettings() override { return GetSectorSettings(); }
   int GetMemberCount() override { return static_cast<int>(m_order.size()); }
   CStockKey* GetMemberStockKey(int i) override;
+  // The catalogue's name of the member at a shown position (its symbol when the catalogue names
+  // it not); empty outside.
+  BOOL GetMemberName(int i, CString& name) override;
   CStockKey* GetIndexStockKey(int n) override;
   CStockKey* GetMarketSecondIndexKey() override {
     CStockKey* key = GetIndexStockKey(1);
@@ -199,6 +204,12 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   // The divider's share of the width from the settings' "SeparateRate" (0.5 without one).
   void LoadDividerRatio();
   CStockKey* MemberKey(int row) const;
+  // The shown position of the member a quote or deal notification concerns; -1 for none.
+  int NotifiedMemberRow(WPARAM kind, LPARAM data);
+  // The member names again from the catalogue, one per member row.
+  void RebuildMemberNames();
+  // The member's quote asked again; its row and bar repainted when what they show changed.
+  void RepaintMemberRow(int row);
   // The selected member changed: the index windows list what relates to it.
   void OnSelectionChanged(int before);
 
@@ -206,6 +217,7 @@ class CSectorPaneWnd : public CModePaneBase, public ISectorHost {
   CStockkeyPoolMgr m_pool;
   int m_hList = 0;
   std::vector<std::string> m_members;
+  std::vector<std::string> m_memberNames;  // by member row
   std::vector<int> m_order;
   int m_sortColumn = -1, m_sortType = 0;
   int m_selected = -1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/sector/CSectorModeData.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
@@ -303,6 +304,54 @@ TEST_F(SectorPaneTest, TheMenuIsTheResourcesAndListNoticesRepaintTheGrid) {
     RECT dirty{};
     EXPECT_EQ(::GetUpdateRect(grid.m_hWnd, &dirty, FALSE) != FALSE, code != 17) << code;
   }
+}
+
+// A member's notice repaints that member's row only when what it shows changed; a notice of the
+// index reads every row again.
+TEST_F(SectorPaneTest, AMembersNoticeRepaintsOnlyAChangedRow) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  Play(10);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  ASSERT_GT(sector->GetMemberCount(), 0);
+  ASSERT_NE(sector->GetIndexStockKey(0), nullptr);
+  CString member, index;
+  sector->GetMemberStockKey(0)->GetID(member, 0);
+  sector->GetIndexStockKey(0)->GetID(index, 0);
+  CWnd& grid = sector->MemberGrid();
+  for (const CString& symbol : {member, index}) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    std::memcpy(rec.data, symbol.GetString(), static_cast<size_t>(symbol.GetLength()));
+    sector->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const int before = sector->DataRepaints();
+    sector->SendMessage(WM_HALP_DATANOTIFY, 3, reinterpret_cast<LPARAM>(&rec));
+    RECT dirty{};
+    const bool repainted = ::GetUpdateRect(grid.m_hWnd, &dirty, FALSE) != FALSE;
+    EXPECT_EQ(repainted, symbol == index) << symbol.GetString();
+    EXPECT_EQ(sector->DataRepaints() > before, symbol == index) << symbol.GetString();
+  }
+}
+
+// The names of the members are the catalogue's, by the shown order; none outside the members.
+TEST_F(SectorPaneTest, TheMembersNamesAreTheCatalogues) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({9}));
+  Play(1);
+  auto* sector = dynamic_cast<CSectorPaneWnd*>(Pane(0));
+  ASSERT_TRUE(sector);
+  ASSERT_GT(sector->GetMemberCount(), 0);
+  const auto& names = sector->Catalogue().memberName;
+  for (int i = 0; i < sector->GetMemberCount(); ++i) {
+    CString symbol, name;
+    sector->GetMemberStockKey(i)->GetID(symbol, 0);
+    ASSERT_TRUE(sector->GetMemberName(i, name));
+    const auto named = names.find(symbol.GetString());
+    ASSERT_NE(named, names.end()) << symbol.GetString();
+    EXPECT_EQ(std::string(name.GetString()), named->second) << i;
+  }
+  CString outside = "x";
+  EXPECT_FALSE(sector->GetMemberName(sector->GetMemberCount(), outside));
+  EXPECT_TRUE(outside.IsEmpty());
 }
 
 }  // namespace

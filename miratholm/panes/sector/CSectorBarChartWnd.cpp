@@ -173,7 +173,7 @@ void CSectorBarChartWnd::Paint(CDC* dc, const CRect& rect) {
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
   std::vector<CString> names(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i)
-    if (CStockKey* k = m_host->GetMemberStockKey(i)) k->GetName(names[static_cast<size_t>(i)]);
+    m_host->GetMemberName(i, names[static_cast<size_t>(i)]);
   const int slotW = n > 0 ? std::max((plot.Width() - 2 - kGap * n) / n, 1) : 1;
   const auto width = [&](const CString& s) { return std::max(Bytes(s) * cjk, static_cast<int>(dc->GetTextExtent(s).cx)); };
   bool twoRows = false;
@@ -328,7 +328,7 @@ CString CSectorBarChartWnd::TipText(int i) const {
   CString t;
   if (md == nullptr || i < 0 || i >= Count() || md->GetType() < 1 || md->GetType() > 3) return t;
   CString name;
-  if (CStockKey* k = m_host->GetMemberStockKey(i)) k->GetName(name);
+  m_host->GetMemberName(i, name);
   const CString first = md->GetNationalIndex() ? Loaded(kStrNationalLabel, "Index") : Loaded(kStrNameLabel, "Name");
   const CString label = md->GetType() == 2   ? Loaded(kStrShareLabel, "Volume share")
                         : md->GetType() == 3 ? Loaded(kStrShareChangeLabel, "Share change")

@@ -19,6 +19,12 @@ class ISectorHost {
   // The members in the shown order: position i of every window is the same member.
   virtual int GetMemberCount() = 0;
   virtual CStockKey* GetMemberStockKey(int i) = 0;
+  // The name shown for the member at position i: the key's name unless the host names it.
+  virtual BOOL GetMemberName(int i, CString& name) {
+    name.Empty();
+    CStockKey* key = GetMemberStockKey(i);
+    return key != nullptr && key->GetName(name);
+  }
   // The group's index keys (slot 0, slot 1; NULL when the group has none there).
   virtual CStockKey* GetIndexStockKey(int n) = 0;
   // The index whose volume joins index key 0's in the market's volume: index key 1, else the
