@@ -94,7 +94,8 @@ struct HalpBaseAttr {
   char szSpotID[20];        // 188 underlying
   char szRelatedID[20];     // 208
   char szIndustry[16];      // 228
-  char reserved[1128 - 244];
+  char szWeekCode[4];       // 244 an option series' week: "W6" the standard month, "W1".."W5" weeks
+  char reserved[1128 - 248];
 };
 static_assert(sizeof(HalpBaseAttr) == 1128);
 

@@ -54,6 +54,7 @@ void HalpSymbol::FillBaseAttr(HalpBaseAttr& out) const {
   CopyText(out.szSpotID, sizeof(out.szSpotID), underlyingId);
   CopyText(out.szRelatedID, sizeof(out.szRelatedID), relatedId);
   CopyText(out.szIndustry, sizeof(out.szIndustry), industry);
+  CopyText(out.szWeekCode, sizeof(out.szWeekCode), weekCode);
 }
 
 HalpSymbolPtr HalpMakeSymbol(const QuoteSymbolInfo& info, const std::vector<QuoteSpreadTable>& tables) {
@@ -74,6 +75,7 @@ HalpSymbolPtr HalpMakeSymbol(const QuoteSymbolInfo& info, const std::vector<Quot
   s->industry = info.industry;
   s->underlyingId = info.underlyingId;
   s->relatedId = info.relatedId;
+  s->weekCode = info.weekCode;
   s->extAttrs = info.extAttrs;
   s->strike = info.strike;
   s->expiry = info.expiry;

@@ -27,6 +27,7 @@ struct HalpSymbol {
   std::string industry;
   std::string underlyingId;
   std::string relatedId;
+  std::string weekCode;
   int32_t strike = QUOTE_NOVALUE;
   int32_t expiry = 0;
   int32_t tradeTime[4] = {0, 0, 0, 0};

@@ -149,6 +149,7 @@ struct QuoteSymbolInfo {
   std::string relatedId;     // a related symbol (an index's futures, a future's index)
   int32_t strike = QUOTE_NOVALUE;  // options: strike, scaled by decimalPt
   int32_t expiry = 0;              // futures, options, warrants: last trading day, yyyymmdd
+  std::string weekCode;            // options: the series' week, "W6" the standard month, "W1".."W5" weeks
   // Trading sessions of a day in order, packed HHMM * 10000 + hhmm (09001330 is 09:00-13:30;
   // a night session 15000500 ends the next morning). Unused slots are 0.
   int32_t tradeTime[4] = {0, 0, 0, 0};

@@ -41,6 +41,7 @@ SimSharedMarket::SimSharedMarket(uint64_t seed, double speed) {
   o.seed = seed;
   o.clock = clock_.get();
   o.deferCatchUp = true;
+  o.universe.weeklyOptions = true;
   market_ = std::make_unique<SimMarket>(o);
 }
 

@@ -837,25 +837,39 @@ void SimUniverse::AddChina() {
 }
 
 void SimUniverse::AddOptionChain(double nearPoints, double nextPoints) {
-  const int32_t months[2] = {nearExpiry_, nextExpiry_};
-  const double centers[2] = {nearPoints, nextPoints};
-  const int futures[2] = {nearFuture_, nextFuture_};
-  for (int m = 0; m < 2; ++m) {
+  // A week's series expires on the first Wednesday after today that is not the month's own
+  // expiry; its week code is the week of its month (W1..W5), the months' own code W6.
+  int32_t weekly = days_ + 1;
+  while ((weekly + 3) % 7 != 2 || weekly == nearExpiry_ || weekly == nextExpiry_) ++weekly;
+  const int weekOfMonth = (SimDateFromDays(weekly) % 100 - 1) / 7 + 1;
+  const int series = options_.weeklyOptions ? 3 : 2;
+  const int32_t months[3] = {nearExpiry_, nextExpiry_, weekly};
+  const double centers[3] = {nearPoints, nextPoints, nearPoints};
+  const int futures[3] = {nearFuture_, nextFuture_, nearFuture_};
+  for (int m = 0; m < series; ++m) {
+    const bool week = m == 2;
     const double center = std::round(centers[m] / 100) * 100;
-    for (int k = -options_.strikesEachSide; k <= options_.strikesEachSide; ++k) {
+    const int each = week ? std::max(options_.strikesEachSide / 2, 1) : options_.strikesEachSide;
+    for (int k = -each; k <= each; ++k) {
       const double strike = center + 100.0 * k;
       for (int cp = 0; cp < 2; ++cp) {
         const bool call = cp == 0;
         SimSymbolDef d;
         char id[48];
-        std::snprintf(id, sizeof id, "TXO%.0f%s.TF", strike, MonthCode(months[m], !call).c_str());
+        if (week) std::snprintf(id, sizeof id, "TX%d%.0f%s.TF", weekOfMonth, strike, MonthCode(months[m], !call).c_str());
+        else std::snprintf(id, sizeof id, "TXO%.0f%s.TF", strike, MonthCode(months[m], !call).c_str());
         d.info.id = id;
+        d.info.weekCode = week ? "W" + std::to_string(weekOfMonth) : "W6";
         char name[64];
-        std::snprintf(name, sizeof name, "台指%s月%.0f%s", Ym(months[m], "").substr(4).c_str(), strike,
-                      call ? "買" : "賣");
+        if (week)
+          std::snprintf(name, sizeof name, "台指%s月W%d %.0f%s", Ym(months[m], "").substr(4).c_str(), weekOfMonth,
+                        strike, call ? "買" : "賣");
+        else
+          std::snprintf(name, sizeof name, "台指%s月%.0f%s", Ym(months[m], "").substr(4).c_str(), strike,
+                        call ? "買" : "賣");
         d.info.name = name;
-        d.info.longName = std::string("臺指選擇權 ") + Ym(months[m], "/") + (call ? " 買權 " : " 賣權 ") +
-                          std::to_string(static_cast<int>(strike));
+        d.info.longName = std::string("臺指選擇權 ") + Ym(months[m], "/") + (week ? " " + d.info.weekCode : "") +
+                          (call ? " 買權 " : " 賣權 ") + std::to_string(static_cast<int>(strike));
         d.info.exchId = QUOTE_EXCH_TAIFEX;
         d.info.symbolType = QUOTE_TYPE_OPTIONS;
         d.info.subType = call ? 1 : 2;
@@ -883,7 +897,8 @@ void SimUniverse::AddOptionChain(double nearPoints, double nextPoints) {
         d.underlying = futures[m];
         d.call = call;
         d.expiryDays = months[m];
-        d.listDays = SimDaysFromOrdinal(SimTradingOrdinal(months[m]) - 65);
+        // A week's series is listed two weeks before it expires, a month's a quarter before.
+        d.listDays = SimDaysFromOrdinal(SimTradingOrdinal(months[m]) - (week ? 10 : 65));
         d.strikePoints = strike;
         d.factor = SIM_FACTOR_TW;
         Add(d);

@@ -76,6 +76,7 @@ struct SimUniverseOptions {
   double updatesPerSecond = 0;  // > 0: every continuously traded symbol updates this often
   double activityScale = 1;     // otherwise each symbol's usual rate times this (a quieter market)
   int strikesEachSide = 10;     // option strikes on each side of the money, per month
+  bool weeklyOptions = false;   // a week's TXO series (TX1..TX5, week codes W1..W5) beside the months
 };
 
 class SimUniverse {

@@ -40,6 +40,7 @@ class OptionLayoutTest : public pane_test::Fixture<pane_test::Host<CFrameWnd>> {
     o.clock = &clock_;
     o.minuteDays = 1;
     o.universe.activityScale = 0.05;
+    o.universe.weeklyOptions = weekly_;
     market_ = std::make_unique<SimMarket>(o);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("optionlayout", 1900, 700));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(market_.get()));
@@ -50,8 +51,14 @@ class OptionLayoutTest : public pane_test::Fixture<pane_test::Host<CFrameWnd>> {
     COptionTable::Get().SetRows({});
   }
   SimManualClock clock_;
+  bool weekly_ = false;  // the market lists a week's series beside the months
   std::unique_ptr<SimMarket> market_;
   LayoutPane* pane_ = nullptr;
+};
+
+class OptionWeeklyTest : public OptionLayoutTest {
+ protected:
+  OptionWeeklyTest() { weekly_ = true; }
 };
 
 // Columns that fit share the spare room: the grid is filled from its left edge to its right,
@@ -496,5 +503,38 @@ TEST_F(OptionLayoutTest, TheDetailBarMovesOnlyWithinItsLimitsAndShowsTheSizingCu
     Pump();
     const RECT b = pane_->BodyRect(), d = pane_->DetailRect();
     EXPECT_NEAR(share * (d.bottom - b.top), pane_->SeparatorRect().top - b.top, 1.5) << height;
+  }
+}
+
+// A week's series is stored with its week code and found again by it; a stored month no longer
+// listed gives the first standard month, never a week's series; the spread view takes a week's
+// series as its month.
+TEST_F(OptionWeeklyTest, AWeeksSeriesIsKeptByItsWeekCodeAndNeverStandsInForAMonth) {
+  pane_ = new LayoutPane;
+  pane_->settings.SetFontSize(12);
+  pane_->settings.SetType(1);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 300), &parent_, 106));
+  pane_->OnInitialUpdate();
+  Pump();
+  const std::vector<OptionMonth>& months = pane_->Chain().Months();
+  ASSERT_GE(months.size(), 3u);
+  ASSERT_TRUE(pane_->HasWeeklyMonths());
+  // The week's series expires first: the first month of the chain.
+  ASSERT_TRUE(months[0].IsWeekly());
+  EXPECT_EQ(months[0].label, months[1].label) << "the same month";
+  const std::string week = "1," + months[0].label + months[0].weekCode, month = "1," + months[1].label;
+  const struct {
+    std::string stored;
+    int show, index;
+    std::string kept;
+  } cases[] = {{"1,209912", 1, 1, month}, {week, 1, 0, week}, {month, 1, 1, month}, {week, 4, 1, week}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored + " show " + std::to_string(c.show));
+    pane_->settings.SetShowType(c.show);
+    pane_->settings.SetActiveItem(c.stored.c_str());
+    pane_->OnInitialUpdate();
+    Pump();
+    EXPECT_EQ(c.index, pane_->MonthIndex());
+    EXPECT_EQ(c.kept, std::string(pane_->settings.GetActiveItem().GetString()));
   }
 }

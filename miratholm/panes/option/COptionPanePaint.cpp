@@ -160,7 +160,7 @@ void COptionPaneWnd::DrawGridHeader(CDC* dc, CColorScheme* scheme) {
   CString caption = ResText(m_chainType == 2 ? 43403 : 43404);
   if (m_gridMode)
     caption = m_month >= 0 && m_month < static_cast<int>(m_chain.Months().size())
-                  ? CString(m_chain.Months()[static_cast<size_t>(m_month)].label.c_str())
+                  ? CString(m_chain.Months()[static_cast<size_t>(m_month)].Text().c_str())
                   : CString();
   const RECT mid = {m_rcGrid.left, m_rcHeader.top, m_rcGrid.right, m_rcHeader.bottom};
   DrawCell(dc, caption, mid, DT_CENTER | DT_END_ELLIPSIS);
@@ -187,7 +187,7 @@ void COptionPaneWnd::DrawMonthTabs(CDC* dc, CColorScheme* scheme) {
   // In the spread view the tabs end where its controls begin.
   const int right = IsSpreadView() && m_spreadLeft > 0 ? m_spreadLeft - 4 : m_rcToolbar.right;
   for (size_t i = 0; i < m_chain.Months().size(); ++i) {
-    const CString label(m_chain.Months()[i].label.c_str());
+    const CString label(m_chain.Months()[i].Text().c_str());
     const int width = std::max(static_cast<int>(dc->GetTextExtent(label).cx) + 16, 60);
     RECT tab = {x, top + 1, std::min(x + width, right), top + m_rowHeight - 1};
     const bool active = static_cast<int>(i) == m_month;

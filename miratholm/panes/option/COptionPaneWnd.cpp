@@ -284,14 +284,20 @@ void COptionPaneWnd::LoadChain() {
   int month = m_chain.Months().empty() ? -1 : 0;
   int top = -1;
   if (md && month >= 0) {
-    const CString item = md->GetActiveItem();
+    const CString item = GetActiveItemKey();
     const int comma = item.Find(',');
     int found = -1;
-    if (comma > 0 && std::atoi(item.Left(comma).GetString()) == m_chainType)
-      found = m_chain.FindMonth(std::string(item.Mid(comma + 1).GetString()));
+    // A month is known by its label, a week's series by its label and week code; a strike by
+    // its text exactly.
+    if (comma > 0 && std::atoi(item.Left(comma).GetString()) == m_chainType) {
+      const std::string name = item.Mid(comma + 1).GetString();
+      found = m_chainType == 1 ? m_chain.FindMonthText(name) : m_chain.FindMonth(name);
+    }
     if (found >= 0) {
       month = found;
     } else {
+      // The first standard month, not a week's series, stands in.
+      month = m_chainType == 1 ? std::max(m_chain.DefaultMonthIndex(0), 0) : 0;
       md->SetActiveItem(CString(ActiveItemKey(month).c_str()));
     }
     const std::string scroll = md->GetScrollPosInfo().GetString();
@@ -315,7 +321,7 @@ void COptionPaneWnd::LoadChain() {
 void COptionPaneWnd::FillGroupSelector() {
   if (m_cbSpreadMonth.GetSafeHwnd()) {
     m_cbSpreadMonth.ResetContent();
-    for (const OptionMonth& g : m_chain.Months()) m_cbSpreadMonth.AddString(CString(g.label.c_str()));
+    for (const OptionMonth& g : m_chain.Months()) m_cbSpreadMonth.AddString(CString(g.Text().c_str()));
     if (m_month >= 0) m_cbSpreadMonth.SetCurSel(m_month);
   }
   if (!m_cbGroup.GetSafeHwnd()) return;
@@ -323,7 +329,7 @@ void COptionPaneWnd::FillGroupSelector() {
   // The months of a chain by month, the strikes of a chain by strike; the item data tells which.
   const DWORD_PTR kind = m_chainType == 2 ? 1 : 2;
   for (const OptionMonth& g : m_chain.Months()) {
-    const int item = m_cbGroup.AddString(CString(g.label.c_str()));
+    const int item = m_cbGroup.AddString(CString(g.Text().c_str()));
     if (item >= 0) m_cbGroup.SetItemData(item, kind);
   }
   if (m_month >= 0) m_cbGroup.SetCurSel(m_month);
@@ -486,8 +492,26 @@ void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
 
 std::string COptionPaneWnd::ActiveItemKey(int group) const {
   if (group < 0 || group >= static_cast<int>(m_chain.Months().size())) return std::string();
-  return std::to_string(m_chainType) + "," + m_chain.Months()[static_cast<size_t>(group)].label;
+  const OptionMonth& m = m_chain.Months()[static_cast<size_t>(group)];
+  return std::to_string(m_chainType) + "," + (m_chainType == 1 ? m.Text() : m.label);
 }
+
+CString COptionPaneWnd::GetActiveItemKey() {
+  COptionModeData* md = GetOptionModeData();
+  if (md == nullptr) return CString();
+  CString key = md->GetActiveItem();
+  if (m_chainType != 1 || key.Find(',') < 0) return key;
+  // The spread view takes a week's series as its month.
+  for (const OptionMonth& m : m_chain.Months()) {
+    const CString text(("1," + m.Text()).c_str());
+    if (text != key) continue;
+    if (m.IsWeekly() && md->GetShowType() == 4) key = CString(("1," + m.label).c_str());
+    break;
+  }
+  return key;
+}
+
+BOOL COptionPaneWnd::HasWeeklyMonths() const { return m_chainType == 1 && m_chain.HasWeeklyMonths(); }
 
 void COptionPaneWnd::SaveScrollPos() {
   COptionModeData* md = GetOptionModeData();

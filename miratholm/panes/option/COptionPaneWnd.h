@@ -379,6 +379,13 @@ class COptionPaneWnd : public CPaneWnd {
   void SaveScrollPos();
   // "<listing>,<label>" of a month or strike: the key of ActiveItem and of ScrollPosInfo.
   std::string ActiveItemKey(int group) const;
+ public:
+  // The stored month or strike ("1,<month>", a week's series with its week code; "2,<strike>");
+  // in the spread view a week's series stands for its month.
+  CString GetActiveItemKey();
+  // A chain by month that lists a week's series.
+  BOOL HasWeeklyMonths() const;
+ private:
   void RecalcLayout();
   // Creates or destroys the contract window as the settings and the show type say, places it
   // and hands it the selected row's contracts.

@@ -7,6 +7,7 @@
 #include <limits>
 #include <cstdlib>
 #include <map>
+#include <strings.h>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRelation.h"
@@ -26,11 +27,14 @@ std::string TrimmedText(const char* p, size_t n) {
 
 }  // namespace
 
+bool OptionMonth::IsWeekly() const { return !weekCode.empty() && strcasecmp(weekCode.c_str(), "W6") != 0; }
+
 OptionChain OptionChain::Build(const std::vector<OptionContract>& contracts) {
   std::map<int32_t, std::map<double, OptionChainRow>> byMonth;
-  std::map<int32_t, std::string> futures;
+  std::map<int32_t, std::string> futures, weeks;
   for (const OptionContract& c : contracts) {
     if (!(c.strike > 0) || c.expiry <= 0 || c.id.empty()) continue;
+    if (!weeks.count(c.expiry)) weeks[c.expiry] = c.weekCode.empty() ? "W6" : c.weekCode;
     OptionChainRow& row = byMonth[c.expiry][c.strike];
     row.strike = c.strike;
     std::string& side = c.call ? row.callId : row.putId;
@@ -45,6 +49,7 @@ OptionChain OptionChain::Build(const std::vector<OptionContract>& contracts) {
     std::snprintf(label, sizeof label, "%06d", expiry / 100);
     m.label = label;
     m.futuresId = futures[expiry];
+    m.weekCode = weeks[expiry];
     for (auto& [strike, row] : rows) m.rows.push_back(row);
     chain.m_months.push_back(std::move(m));
   }
@@ -61,7 +66,7 @@ OptionChain OptionChain::BuildByStrike(const std::vector<OptionContract>& contra
   std::map<double, std::vector<OptionChainRow>> byStrike;
   for (const OptionMonth& m : byMonth.m_months)
     for (OptionChainRow r : m.rows) {
-      r.label = m.label;
+      r.label = m.Text();
       r.futuresId = m.futuresId;
       byStrike[r.strike].push_back(std::move(r));
     }
@@ -79,6 +84,24 @@ int OptionChain::FindMonth(const std::string& label) const {
   for (size_t i = 0; i < m_months.size(); ++i)
     if (m_months[i].label == label) return static_cast<int>(i);
   return -1;
+}
+
+int OptionChain::FindMonthText(const std::string& key) const {
+  for (size_t i = 0; i < m_months.size(); ++i)
+    if (strcasecmp(m_months[i].Text().c_str(), key.c_str()) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+bool OptionChain::HasWeeklyMonths() const {
+  return std::any_of(m_months.begin(), m_months.end(), [](const OptionMonth& m) { return m.IsWeekly(); });
+}
+
+int OptionChain::DefaultMonthIndex(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_months.size()) || !m_months[static_cast<size_t>(index)].IsWeekly())
+    return index;
+  for (size_t i = static_cast<size_t>(index); i < m_months.size(); ++i)
+    if (!m_months[i].IsWeekly()) return static_cast<int>(i);
+  return index;
 }
 
 int OptionChain::AtTheMoneyRow(int month, double price) const {
@@ -130,6 +153,7 @@ std::vector<OptionContract> LoadOptionContracts(const std::string& underlying) {
     c.expiry = a.nExpiry;
     c.call = a.nSubType == kCallSubType;
     c.futuresId = TrimmedText(a.szRelatedID, sizeof a.szRelatedID);
+    c.weekCode = TrimmedText(a.szWeekCode, sizeof a.szWeekCode);
     out.push_back(std::move(c));
   }
   delete[] attrs;

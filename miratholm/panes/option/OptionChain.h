@@ -19,6 +19,7 @@ struct OptionContract {
   int32_t expiry = 0;     // last trading day, yyyymmdd
   bool call = true;
   std::string futuresId;  // the futures contract of the same month (the related symbol)
+  std::string weekCode;   // the series' week: "W6" (or none) the standard month, "W1".."W5" a week's
 };
 
 // One strike of a month: the call and the put of that strike (an id is empty when the market
@@ -34,7 +35,12 @@ struct OptionMonth {
   int32_t expiry = 0;     // yyyymmdd
   std::string label;      // "yyyymm"
   std::string futuresId;  // the month's futures contract; empty when none is named
+  std::string weekCode;   // "W6" the standard month, another code a week's series
   std::vector<OptionChainRow> rows;  // strikes ascending
+  // A week's series rather than the standard month.
+  bool IsWeekly() const;
+  // What the month is known by: its label, a week's series with its week code after it.
+  std::string Text() const { return IsWeekly() ? label + weekCode : label; }
 };
 
 class OptionChain {
@@ -52,6 +58,14 @@ class OptionChain {
   std::vector<OptionChainRow>* MutableRows(int month);
   // The month of the label, -1 when the chain has none.
   int FindMonth(const std::string& label) const;
+  // The first month whose text (label, a week's series with its week code) is the key, ignoring
+  // case; -1 for none.
+  int FindMonthText(const std::string& key) const;
+  // Whether any month is a week's series.
+  bool HasWeeklyMonths() const;
+  // The month to start from at index: a week's series gives the first standard month at or
+  // after it (index itself when none follows); out of range or standard, index unchanged.
+  int DefaultMonthIndex(int index) const;
   // Index of the row whose strike is nearest to price (the lower strike on a tie); -1 for an
   // empty month, a month out of range or a price that is not positive.
   int AtTheMoneyRow(int month, double price) const;

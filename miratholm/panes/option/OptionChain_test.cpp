@@ -18,6 +18,41 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The library's contracts carry their series' week: a market listing a week's series gives a
+// month of that week's code before the standard months (W6), known by its label and code.
+TEST(OptionChainMarket, AWeeksSeriesIsAMonthOfItsOwnKnownByItsWeekCode) {
+  for (const bool weekly : {false, true}) {
+    SCOPED_TRACE(weekly);
+    SimManualClock clock(SimMsFromDate(20260601, 10 * 3600));
+    SimMarketOptions o;
+    o.clock = &clock;
+    o.minuteDays = 1;
+    o.universe.weeklyOptions = weekly;
+    SimMarket market(o);
+    ASSERT_TRUE(HalpSetDataSource(&market));
+    const OptionChain chain = OptionChain::Build(LoadOptionContracts("TSE.TW"));
+    HalpSetDataSource(nullptr);
+    ASSERT_EQ(chain.Months().size(), weekly ? 3u : 2u);
+    EXPECT_EQ(chain.HasWeeklyMonths(), weekly);
+    const OptionMonth& first = chain.Months()[0];
+    if (!weekly) {
+      for (const OptionMonth& m : chain.Months()) EXPECT_EQ(m.weekCode, "W6");
+      EXPECT_EQ(chain.DefaultMonthIndex(0), 0);
+      continue;
+    }
+    // 2026-06-03, the first Wednesday, in the first week of June.
+    EXPECT_EQ(first.expiry, 20260603);
+    EXPECT_EQ(first.weekCode, "W1");
+    EXPECT_TRUE(first.IsWeekly());
+    EXPECT_EQ(first.Text(), first.label + "W1");
+    EXPECT_EQ(chain.Months()[1].Text(), chain.Months()[1].label);
+    EXPECT_EQ(chain.DefaultMonthIndex(0), 1) << "the first standard month";
+    EXPECT_EQ(chain.DefaultMonthIndex(2), 2);
+    EXPECT_EQ(chain.FindMonthText(first.label + "w1"), 0);
+    EXPECT_EQ(chain.FindMonthText(first.label), 1);
+  }
+}
+
 TEST(OptionChainMarket, TheNearMonthsRowsAreTheMarketsContractsOfTheNearMonth) {
   SimManualClock clock(SimMsFromDate(20260601, 10 * 3600));
   SimMarketOptions o;
