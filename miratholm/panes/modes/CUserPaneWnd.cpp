@@ -126,9 +126,11 @@ int CUserPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   // The page's own quotes are the HTML control's: the pane stays off the stock manager's list.
   if (CWnd::OnCreate(cs) == -1) return -1;
   // A warrant page's pane has the side bar of the user's lists.
+  // The page is what the host is made for: without it the pane is not made.
   CPaneFrame* frame = GetPaneFrame();
   CPageData* page = frame ? frame->GetPageData() : nullptr;
-  CUserHtmlSink* sink = page && page->IsWarrantRule() ? new CUserHtmlSinkEx : new CUserHtmlSink;
+  if (page == nullptr || GetPageViewWnd() == nullptr) return -1;
+  CUserHtmlSink* sink = page->IsWarrantRule() ? new CUserHtmlSinkEx : new CUserHtmlSink;
   sink->SetHost(this);
   if (!sink->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kHostId)) {
     delete sink;
@@ -217,8 +219,16 @@ BOOL CUserPaneWnd::RunSettingsSheet(CModeData* settings) {
   if (md == nullptr || !CanOpenSettings(TRUE)) return FALSE;
   CUserModePropertySheet sheet(this);
   sheet.m_data.CopyFrom(md);
+  const int scroll = md->GetShowScroll();
   if (RunSheet(&sheet) != IDOK) return FALSE;
   md->CopyFrom(&sheet.m_data);
+  // Other scroll bars change the page's client area: the host is laid over the pane again.
+  if (md->GetShowScroll() != scroll && m_pSink && m_pSink->GetSafeHwnd()) {
+    m_pSink->SetScroll(md->GetShowScroll());
+    CRect rc;
+    GetClientRect(&rc);
+    m_pSink->MoveWindow(0, 0, rc.Width(), rc.Height(), TRUE);
+  }
   Navigate();
   return TRUE;
 }
