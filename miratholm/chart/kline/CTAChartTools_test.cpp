@@ -701,6 +701,14 @@ TEST_F(ChartToolsTest, TheEraserAndTheSelectionToolWorkOnTheDrawingsUnderTheMous
   Key(VK_DELETE, TRUE);
   Key(VK_DELETE, FALSE);
   EXPECT_EQ(0u, Objects().size());
+  // The key's release alone deletes too.
+  mgr_tools_.SelectTool(kToolLine);
+  Drag(a, b);
+  ASSERT_EQ(1u, Objects().size());
+  mgr_tools_.SelectTool(kToolModify);
+  Click(mid);
+  Key(VK_DELETE, FALSE);
+  EXPECT_EQ(0u, Objects().size());
 }
 
 // A key pressed while the selection tool drags a drawing ends the drag where it is: the drawing
