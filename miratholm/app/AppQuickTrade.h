@@ -133,6 +133,9 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   // confirmed, the risk notice is not asked again in this run.
   void ShowHelp();
   BOOL SyncWithSettings(const CQuickTradeSettings* settings);
+  // The caption without its mark (what follows its first "(" past the start), and with the
+  // keyboard mark (string 62720 in brackets) while keyboard ordering is on.
+  void SetCaptionMark(BOOL on);
   CQuickTradeSettings& Settings() { return m_settings; }
   // Runs the settings sheet on a copy of the window's settings; on OK the window takes it and
   // the other windows the shared part. FALSE when cancelled.
@@ -179,6 +182,10 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   void RefillAccounts();
   // A caption button's place in window coordinates (empty while the caption is not drawn).
   CRect CaptionButtonRect(int which) const { return m_captionButtons[which]; }
+  // The bitmap strip a caption button is drawn from (0 for the close button, which is drawn)
+  // and the x of its picture in the strip: 16 under the mouse, 32 for keep on top while on.
+  static UINT CaptionButtonBitmap(int which);
+  int CaptionButtonImageX(int which) const;
   // The caption button at a point in window coordinates, -1 for none.
   int CaptionButtonAt(CPoint windowPoint) const;
   // The tool tip text of a caption button as it stands (keep on top or not by the setting).
@@ -240,6 +247,8 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   int m_defaultsTries = 0;
   CRect m_captionButtons[kCaptionButtons];
   int m_hotButton = -1;
+  // The picture strips of the settings, help and keep-on-top buttons, loaded on first paint.
+  HBITMAP m_captionStrips[kCaptionButtons] = {};
 };
 
 // The session's order dialog (CMiniTradeTabDlg of trade/mini): the order forms on a tab per

@@ -356,6 +356,34 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
     }
   }
   EXPECT_EQ(first->CaptionButtonTip(CQuickTradeDlg3::kCaptionTopMost), res(62721));
+  // The settings, help and keep-on-top buttons show the pictures of their bitmap strips: at
+  // rest the first, keep on top the third while it is on.
+  auto pixelsOfStrips = [first] {
+    first->RedrawCaption();
+    CWindowDC dc(first);
+    HDC strip = ::CreateCompatibleDC(nullptr);
+    int differing = 0;
+    for (int i = CQuickTradeDlg3::kCaptionSettings; i < CQuickTradeDlg3::kCaptionButtons; ++i) {
+      HBITMAP bm = ::LoadBitmapA(nullptr, MAKEINTRESOURCEA(CQuickTradeDlg3::CaptionButtonBitmap(i)));
+      if (!bm) return -1;
+      HGDIOBJ old = ::SelectObject(strip, bm);
+      const CRect b = first->CaptionButtonRect(i);
+      const int sx = first->CaptionButtonImageX(i);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+          differing += ::GetPixel(dc.GetSafeHdc(), b.left + x, b.top + y) != ::GetPixel(strip, sx + x, y);
+      ::SelectObject(strip, old);
+      ::DeleteObject(bm);
+    }
+    ::DeleteDC(strip);
+    return differing;
+  };
+  EXPECT_EQ(first->CaptionButtonImageX(CQuickTradeDlg3::kCaptionTopMost), 0);
+  EXPECT_EQ(pixelsOfStrips(), 0);
+  first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysTopMost, 0);
+  EXPECT_EQ(first->CaptionButtonImageX(CQuickTradeDlg3::kCaptionTopMost), 32);
+  EXPECT_EQ(pixelsOfStrips(), 0);
+  first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysTopMost, 0);
   CRect window;
   first->GetWindowRect(&window);
   const CPoint pin = first->CaptionButtonRect(CQuickTradeDlg3::kCaptionTopMost).CenterPoint() + window.TopLeft();
@@ -387,6 +415,22 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
     EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
   }
   EXPECT_FALSE(first->CaptionButtonTip(CQuickTradeDlg3::kCaptionSettings).IsEmpty());
+  {
+    // Keyboard ordering taken over from another window marks the caption, once, and its end
+    // takes the mark away again.
+    CString plain, marked, again;
+    second->GetWindowText(plain);
+    CQuickTradeSettings keyed = second->Settings();
+    keyed.m_keyEnable = TRUE;
+    ASSERT_TRUE(second->SyncWithSettings(&keyed));
+    ASSERT_TRUE(second->SyncWithSettings(&keyed));
+    second->GetWindowText(marked);
+    EXPECT_EQ(marked, plain + "(" + res(62720) + ")");
+    keyed.m_keyEnable = FALSE;
+    ASSERT_TRUE(second->SyncWithSettings(&keyed));
+    second->GetWindowText(again);
+    EXPECT_EQ(again, plain);
+  }
   // The side panel hides at the bar's request, the window narrowing by its three tenths, and
   // comes back.
   auto toggleSide = [](CQuickTradeDlg3* dlg) { dlg->QuickBar()->SendMessage(kMsgQuickBarSideBar, 0, 0); };
