@@ -159,6 +159,12 @@ int CToolPaneBase::GetToolAreaIndex() {
 }
 
 void CToolPaneBase::NotifyToolLastValue(int area, double value, int date, int time) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (auto* inspector = dynamic_cast<CInspectorTool*>(mgr ? mgr->GetCurrentTool().get() : nullptr);
+      inspector && SupportsInspectorTool()) {
+    inspector->OnLastValue(this, TRUE, value, date, time);
+    return;
+  }
   CToolChartPos pos;
   BOOL inRange = FALSE;
   if (ResolveAnchor(area, GetToolFreq(), date, time, value, &pos, &inRange) && inRange) MoveInspector(area, pos);
