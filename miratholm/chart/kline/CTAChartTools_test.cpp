@@ -1540,6 +1540,16 @@ TEST_F(ChartToolsTest, ABoxEdgeDraggedMovesOnlyItsEdge) {
     const POINT grab = {c.square == 1 ? p0.x + (p1.x - p0.x) / 2 : p1.x, p0.y};
     const int step = chart_->GetBarWidth();
     mgr_tools_.SelectTool(kToolModify);
+    // While dragging the cursor keeps to the drawing's area; the release lets it go.
+    RECT free, held;
+    ::GetClipCursor(&free);
+    Press(grab, USER_MOUSE_LDOWN);
+    ::GetClipCursor(&held);
+    const RECT area = chart_->GetArea(0);
+    EXPECT_EQ(CRect(Screen({area.left, area.top}), Screen({area.right, area.bottom})), CRect(held)) << c.square;
+    Press(grab, USER_MOUSE_LUP);
+    ::GetClipCursor(&held);
+    EXPECT_EQ(CRect(free), CRect(held)) << c.square;
     Drag(grab, {grab.x + 4 * step, grab.y - 30});
     ASSERT_EQ(1u, Objects().size());
     const CToolObject after = Objects()[0];

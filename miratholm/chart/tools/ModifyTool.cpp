@@ -225,6 +225,12 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
       m_moving = obj;
       m_bMoving = 1;
       m_bGhost = 0;
+      // Until the drag ends the cursor stays in the area the drawing lies in.
+      if (CToolAreaInfo info; chart->GetAreaInfo(m_nStartArea, &info)) {
+        CRect clip(info.rect);
+        chart->ClientToScreen(&clip);
+        ::ClipCursor(&clip);
+      }
       chart->Invalidate(FALSE);
       return kToolTakeCapture;
     }
@@ -335,6 +341,7 @@ BOOL CModifyTool::DrawGhost(CToolPaneBase* chart, CDC* dc, const CToolObject& ob
 
 void CModifyTool::EndMove(CToolPaneBase* chart, BOOL keep) {
   const BOOL was = m_bMoving;
+  if (was) ::ClipCursor(nullptr);
   m_bMoving = 0;
   m_nHit = 0;
   m_bGhost = 0;
