@@ -254,6 +254,13 @@ BOOL CToolPaneBase::RouteKeyToTool(UINT message, UINT key, UINT repeat, UINT fla
   return mgr->GetCurrentToolType() != 0 && (key == 32 || key == 13 || key == 8);
 }
 
+LRESULT CToolPaneBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSELEAVE && !m_bToolCapture)
+    if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsInspectorSelected() && mgr->GetCurrentTool())
+      mgr->GetCurrentTool()->OnMouseMsg(this, WM_MOUSELEAVE, 0, kToolNoPoint, kToolNoPoint);
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
 void CToolPaneBase::OnLButtonDown(UINT flags, CPoint pt) {
   if (!RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y)) Default();
 }

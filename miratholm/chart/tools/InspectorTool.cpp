@@ -236,7 +236,13 @@ int CInspectorTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, 
         return kToolHandled;
       }
       // Without a button only Shift (or the page's cross-line option) moves the inspector.
-      if (TrackCursor(chart, x, y, nullptr, FALSE) && (ShiftHeld() || IsHoverInspection(chart))) {
+      const BOOL hover = IsHoverInspection(chart);
+      if (hover) {
+        // Where the mouse leaves the chart the inspector stays.
+        TRACKMOUSEEVENT track = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, chart->GetSafeHwnd(), 0};
+        ::TrackMouseEvent(&track);
+      }
+      if (TrackCursor(chart, x, y, nullptr, FALSE) && (ShiftHeld() || hover)) {
         m_obj.anchors[0] = AnchorAt(m_posCur);
         SetUpObject(chart);
         m_cur = m_obj;

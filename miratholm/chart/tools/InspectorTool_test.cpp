@@ -3,6 +3,7 @@
 // is chosen again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,13 @@ class LinesSurface : public CToolPaneBase {
   BOOL AnchorToViewPoint(int, POINT* out, const CToolChartPos* pos, BOOL clamp) override {
     *out = POINT{pos->nBar * 10 + 5, static_cast<int>(pos->dValue)};
     return clamp || (pos->nBar >= 0 && pos->nBar < 20);
+  }
+  BOOL StepAnchor(int, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override {
+    *out = *pos;
+    out->nBar = std::clamp(pos->nBar + bars, 0, 19);
+    out->nDate = 100 + out->nBar;
+    out->dValue = pos->dValue + steps;
+    return TRUE;
   }
   int GetInspectorText(int, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override {
     out->push_back({"date", CString(std::to_string(pos->nDate).c_str()), 0});
@@ -181,6 +189,15 @@ TEST_F(InspectorToolTest, ShiftHoverMovesItAndAPressAndReleaseOnOneBarLeaveOneCr
     chart_.DrawToolFeedback(&dc);
   }
   EXPECT_EQ(kCross, At(125, 70));
+  // The right arrow steps it a bar on, the cursor along.
+  chart_.SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(shown_, "113");
+  EXPECT_EQ(kBack, At(125, 70));
+  EXPECT_EQ(kCross, At(135, 70));
+  POINT cursor;
+  ::GetCursorPos(&cursor);
+  chart_.ScreenToClient(&cursor);
+  EXPECT_EQ(135, cursor.x);
 }
 
 TEST_F(InspectorToolTest, ANewBarWaitsForTheEndOfADragAndChoosingTheToolAgainHidesTheBar) {
