@@ -60,9 +60,6 @@ std::shared_ptr<CTool> CDrawToolMgr::FindTool(int type) const {
 }
 
 int CDrawToolMgr::GetCurrentToolType() const {
-  // The K-line and tick charts feed the frame's inspector bar through paths of their own and
-  // keep their keys and tips while it is chosen: to them the inspector is no drawing tool.
-  if (m_nCurType == kToolInspector) return 0;
   std::shared_ptr<CTool> t = GetCurrentTool();
   return t ? t->GetToolType() : 0;
 }
