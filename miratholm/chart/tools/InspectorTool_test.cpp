@@ -231,3 +231,20 @@ TEST_F(InspectorToolTest, ANewBarWaitsForTheEndOfADragAndChoosingTheToolAgainHid
 }
 
 }  // namespace
+
+namespace {
+
+// Each tool chosen reports its own type: the second selection tool 0, the arrows theirs, the
+// inspector 13; type 21 has no tool.
+TEST_F(InspectorToolTest, TheChosenToolReportsItsOwnType) {
+  const struct {
+    int key, type;
+  } cases[] = {{20, 0}, {16, 16}, {15, 15}, {kToolInspector, kToolInspector}, {0, 0}};
+  for (const auto& c : cases) {
+    mgr_.SelectTool(c.key);
+    EXPECT_EQ(c.type, mgr_.GetCurrentToolType()) << c.key;
+  }
+  EXPECT_EQ(nullptr, mgr_.FindTool(21));
+}
+
+}  // namespace
