@@ -658,12 +658,10 @@ LRESULT CQuickTradeDlg3::OnEnableMsg(WPARAM wParam, LPARAM) {
 
 void CQuickTradeDlg3::OnGetMinMaxInfo(MINMAXINFO* info) {
   COwnerDrawCaptionDlg::OnGetMinMaxInfo(info);
-  // Never lower than the quick bar, the ladder's header, one row, its totals and its footer,
-  // and the status line.
-  CRect status(0, 0, 4, kStatusDlu);
-  if (m_hWnd) MapDialogRect(&status);
-  info->ptMinTrackSize.y = ::GetSystemMetrics(SM_CYFRAME) * 2 + ::GetSystemMetrics(SM_CYCAPTION) +
-                           QuickBarHeight(m_settings.m_fontSize) + status.Height() + 5 * CQTLadderWnd::kRowHeight + 8;
+  // Never lower than the frame, the caption and the quick bar (80 pixels for the largest font,
+  // 70 for the font size 2, 75 for the others); the ladder may shrink to nothing.
+  const int bar = m_settings.m_fontSize == 0 ? 80 : m_settings.m_fontSize == 2 ? 70 : 75;
+  info->ptMinTrackSize.y = ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSIZE) + bar;
 }
 
 BOOL CQuickTradeDlg3::OnInitDialog() {

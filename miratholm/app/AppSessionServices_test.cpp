@@ -319,6 +319,12 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_EQ(CQuickTradeDlg3::SizeFor(3, TRUE), CSize(464, 454));
   EXPECT_EQ(CQuickTradeDlg3::SizeFor(3, FALSE), CSize(325, 454));
   EXPECT_EQ(CQuickTradeDlg3::SizeFor(7, FALSE), CSize(469, 492));
+  {
+    // It may be made as low as its frame, caption and quick bar, the ladder left no room.
+    MINMAXINFO info = {};
+    first->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.y, ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSIZE) + 75);
+  }
   // The quick bar on top, the price and its order buttons beside it, the ladder under both
   // from the bar's bottom to the status line.
   {
