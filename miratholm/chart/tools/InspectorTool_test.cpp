@@ -248,3 +248,25 @@ TEST_F(InspectorToolTest, TheChosenToolReportsItsOwnType) {
 }
 
 }  // namespace
+
+namespace {
+
+// An inspector whose chart lies on a page that shows the cross lines.
+class CrossLinePageInspector : public CInspectorTool {
+ protected:
+  BOOL PageHoverOption(CToolPaneBase*) override { return TRUE; }
+};
+
+// On such a page the mouse alone moves the inspector.
+TEST_F(InspectorToolTest, OnAPageShowingTheCrossLinesTheMouseAloneMovesIt) {
+  CrossLinePageInspector tool;
+  tool.SetMgr(&mgr_);
+  ASSERT_TRUE(tool.ResetState());
+  EXPECT_TRUE(tool.IsHoverInspection(&chart_));
+  EXPECT_EQ(kToolNotHandled, tool.OnMouseMsg(&chart_, WM_MOUSEMOVE, 0, 35, 40));
+  EXPECT_EQ(shown_, "103");
+  EXPECT_EQ(kCross, At(35, 70));
+  EXPECT_FALSE(Tool()->IsHoverInspection(&chart_)) << "a chart on no page";
+}
+
+}  // namespace
