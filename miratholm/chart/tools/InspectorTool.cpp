@@ -383,7 +383,15 @@ void CInspectorTool::AttachWnd(CToolPaneBase* chart, BOOL attach) {
   CBaseTool::AttachWnd(chart, attach);
   if (!attach) return;
   m_bErase = 0;
-  if (m_hInspected && chart && m_hInspected != chart->GetSafeHwnd()) ResetInspector();
+  if (!m_hInspected || !chart || m_hInspected == chart->GetSafeHwnd()) return;
+  // The crosshair left on the chart inspected so far goes with it.
+  if (CToolPaneBase* before = GetInspectedChart(); Serves(before)) {
+    const CToolObject old = m_cur;
+    Clear(&m_cur.anchors[0]);
+    CClientDC dc(before);
+    MoveInspectorCross(before, &dc, old);
+  }
+  ResetInspector();
 }
 
 BOOL CInspectorTool::IsAttachedTo(CToolPaneBase* chart) {
@@ -391,7 +399,7 @@ BOOL CInspectorTool::IsAttachedTo(CToolPaneBase* chart) {
 }
 
 int CInspectorTool::GetAreaIndex(CToolPaneBase* chart) {
-  if (!chart) return -1;
+  if (!Serves(chart)) return -1;
   if (!m_hInspected) m_hInspected = chart->GetSafeHwnd();
   CToolPaneBase* inspected = GetInspectedChart();
   if (!Live(inspected)) return -1;

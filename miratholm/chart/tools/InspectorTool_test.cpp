@@ -270,3 +270,23 @@ TEST_F(InspectorToolTest, OnAPageShowingTheCrossLinesTheMouseAloneMovesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Taken to another chart, the inspector leaves no crosshair on the first and hides the bar.
+TEST_F(InspectorToolTest, MovedToAnotherChartItLeavesNoCrosshairBehind) {
+  LinesSurface other;
+  ASSERT_TRUE(other.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 100, 200, 200), &owner_, 2));
+  shift_ = true;
+  Mouse(WM_MOUSEMOVE, 35, 40);
+  ASSERT_EQ(kCross, At(35, 70));
+  other.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(75, 40));
+  EXPECT_EQ(kBack, At(35, 70));
+  EXPECT_EQ(hidden_, 1);
+  EXPECT_EQ(Tool()->GetInspectedChart(), &other);
+  EXPECT_EQ(shown_, "107");
+  other.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(75, 40));
+  other.DestroyWindow();
+}
+
+}  // namespace
