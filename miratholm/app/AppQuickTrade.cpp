@@ -1006,8 +1006,6 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
 BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
   if (!settings || !m_hWnd) return FALSE;
   m_settings.CopyShared(*settings);
-  if (m_quickBar) m_quickBar->ForwardValue(m_settings.m_volume);
-  if (m_book) m_book->SetVolume(m_settings.m_volume);
   ApplySettingsToLadder();
   SetCaptionMark(m_settings.m_keyEnable);
   return TRUE;
@@ -1121,9 +1119,8 @@ void CQuickTradeDlg3::OnVolumeChanged() {
   const int v = BarVolume();
   // The ladder's orders take the quantity as it stands (an unusable one is refused by name).
   if (m_book) m_book->SetVolume(v);
-  if (v <= 0 || v == m_settings.m_volume) return;
-  m_settings.m_volume = v;
-  if (m_owner) ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
+  // The quantity is this window's own: the session window hears of it when the window closes.
+  if (v > 0) m_settings.m_volume = v;
 }
 
 BOOL CQuickTradeDlg3::FillFromQuickBar(COrder* order, CString* reason) {

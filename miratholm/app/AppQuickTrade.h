@@ -46,7 +46,7 @@ class CQuickTradeSettings {
   // The last symbol shown and the quick bar's fields then.
   int m_lastDeal = 99;
   std::string m_lastProdId;
-  int m_volume = 0;  // the quick bar's quantity when last saved (0: none yet), shared by every window
+  int m_volume = 0;  // the quick bar's quantity when last saved (0: none yet), the window's own
   int m_lastOffset = 4, m_lastCond = 32, m_lastTT = 0, m_lastOT = 0;
   BOOL m_keyEnable = FALSE;  // the risk notice's value
   std::string m_keyCheck = "0,1,2,3,4,5,6,7,8";
@@ -59,10 +59,9 @@ class CQuickTradeSettings {
   POINT GetDlgPos();
   // Every field, the window's number too.
   void CopyFrom(const CQuickTradeSettings& other) { *this = other; }
-  // What every window shares: the quantity, the click modes, the order confirmation, the
-  // spread orders (none while keyboard ordering is on) and the keyboard ordering with its keys.
+  // What every window shares: the click modes, the order confirmation, the spread orders (none
+  // while keyboard ordering is on) and the keyboard ordering with its keys.
   void CopyShared(const CQuickTradeSettings& other) {
-    m_volume = other.m_volume;
     m_rbtnDel = other.m_rbtnDel;
     m_dblClk = other.m_dblClk;
     m_showCom = other.m_showCom;

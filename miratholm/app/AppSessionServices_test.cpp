@@ -279,7 +279,7 @@ TEST_F(AppRun, AnAlertOnASymbolNoPaneShowsFiresOnItsOwnQuotes) {
   app.ExitInstance();
 }
 
-TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClose) {
+TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtClose) {
   CgoxApp app;
   app.RuntimeFolder = m_run;
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
@@ -488,13 +488,18 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   // The presets' buttons show the settings' quantities and set the quantity; the condition
   // chosen goes with the orders.
   CQuickBarBase4* bar = quick->CurrentBar();
+  // The other window keeps its own quantity whatever this one takes.
+  const int secondVolume = mgr->QuickTradeSettings(1)->m_volume;
+  ASSERT_NE(second->QuickBar()->CurrentBar(), nullptr);
+  const UINT secondShown = second->QuickBar()->CurrentBar()->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE);
   auto barItem = [&](UINT id) { return reinterpret_cast<LPARAM>(bar->GetDlgItem(static_cast<int>(id))->GetSafeHwnd()); };
   CString preset;
   bar->GetDlgItemText(CQuickBarBase4::kPresetId + 3, preset);
   EXPECT_EQ(preset, "5");
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kPresetId + 4, BN_CLICKED), barItem(CQuickBarBase4::kPresetId + 4));
   EXPECT_EQ(bar->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), 10u);
-  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 10) << "shared as a typed quantity is";
+  EXPECT_EQ(first->Settings().m_volume, 10) << "kept as a typed quantity is";
+  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, secondVolume);
   bar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_SETCURSEL, 2);
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kCondId, CBN_SELCHANGE), barItem(CQuickBarBase4::kCondId));
   first->SetDlgItemText(IDC_QT_PRICE, "1380");
@@ -503,17 +508,17 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
     EXPECT_EQ(order.DealType, 0);
   }
   EXPECT_EQ(first->Settings().m_lastCond, 'F');
-  // A changed volume reaches the other window.
+  // A changed volume stays this window's.
   bar->SetDlgItemInt(CQuickBarBase4::kVolumeId, 7, FALSE);
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kVolumeId, EN_KILLFOCUS), barItem(CQuickBarBase4::kVolumeId));
-  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 7);
-  ASSERT_NE(second->QuickBar()->CurrentBar(), nullptr);
-  EXPECT_EQ(second->QuickBar()->CurrentBar()->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), 7u);
-  // Digits typed in the ladder are the bar's quantity, shared as a typed one is.
+  EXPECT_EQ(first->Settings().m_volume, 7);
+  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, secondVolume);
+  EXPECT_EQ(second->QuickBar()->CurrentBar()->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), secondShown);
+  // Digits typed in the ladder are the bar's quantity, kept as a typed one is.
   ASSERT_NE(first->Ladder(), nullptr);
   for (UINT key : {UINT{'1'}, UINT{VK_NUMPAD2}}) first->Ladder()->SendMessage(WM_KEYDOWN, key, 0);
   EXPECT_EQ(bar->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), 12u);
-  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 12);
+  EXPECT_EQ(first->Settings().m_volume, 12);
   EXPECT_EQ(first->Book()->GetVolume(), 12);
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     first->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
