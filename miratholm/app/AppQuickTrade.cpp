@@ -71,6 +71,7 @@ constexpr UINT_PTR kTimerQuote = 9301;
 constexpr UINT_PTR kTimerDefaults = 9302;  // the default futures products, until the quotes name them
 constexpr int kDefaultsTries = 60;
 constexpr UINT kQuoteMs = 500;
+constexpr UINT kIdsKeyboardMark = 62720;  // the caption's mark while keyboard ordering is on
 constexpr int kPriceColumnDlu = 44;  // the price and its order buttons, right of the quick bar
 constexpr int kStatusDlu = 9;        // the status line under the ladder
 
@@ -412,6 +413,8 @@ CQuickTradeDlg3::CQuickTradeDlg3()
 
 CQuickTradeDlg3::~CQuickTradeDlg3() {
   if (GetSafeHwnd()) DestroyWindow();
+  for (HBITMAP& strip : m_captionStrips)
+    if (strip) ::DeleteObject(strip);
 }
 
 BOOL CQuickTradeDlg3::CreateSlot(CWnd* parent, int slot) {
@@ -563,49 +566,40 @@ void CQuickTradeDlg3::DrawTitleBarDetail(BOOL bActive, CDC* pDC) {
     m_captionButtons[i].SetRect(right - kCaptionButtonSize, top, right, top + kCaptionButtonSize);
   }
   const COLORREF ink = ::GetSysColor(bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+  CDC strips;
+  strips.CreateCompatibleDC(pDC);
   for (int i = 0; i < kCaptionButtons; ++i) {
     const CRect& r = m_captionButtons[i];
-    const bool pressedIn = i == kCaptionTopMost && m_settings.m_topMost;
-    const bool hot = i == m_hotButton;
-    if (pressedIn) pDC->FillSolidRect(&r, ::GetSysColor(COLOR_BTNSHADOW));
-    else if (hot) pDC->FillSolidRect(&r, ::GetSysColor(COLOR_BTNFACE));
-    const COLORREF pen = hot && !pressedIn ? ::GetSysColor(COLOR_BTNTEXT) : ink;
-    const int x = r.left, y = r.top;
-    switch (i) {
-      case kCaptionClose:
-        for (int k = 0; k < 8; ++k) {
-          pDC->FillSolidRect(x + 4 + k, y + 4 + k, 2, 1, pen);
-          pDC->FillSolidRect(x + 10 - k, y + 4 + k, 2, 1, pen);
-        }
-        break;
-      case kCaptionSettings:
-        // Three sliders.
-        for (int k = 0; k < 3; ++k) {
-          pDC->FillSolidRect(x + 3, y + 4 + k * 4, 10, 1, pen);
-          pDC->FillSolidRect(x + 4 + ((k * 3) % 8), y + 3 + k * 4, 2, 3, pen);
-        }
-        break;
-      case kCaptionHelp: {
-        CRect text = r;
-        const int mode = pDC->SetBkMode(TRANSPARENT);
-        const COLORREF old = pDC->SetTextColor(pen);
-        pDC->DrawText("?", &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        pDC->SetTextColor(old);
-        pDC->SetBkMode(mode);
-        break;
-      }
-      default:
-        // A pin: upright while the window stays on top, lying down otherwise.
-        if (pressedIn) {
-          pDC->FillSolidRect(x + 5, y + 2, 6, 7, pen);
-          pDC->FillSolidRect(x + 7, y + 9, 2, 5, pen);
-        } else {
-          pDC->FillSolidRect(x + 8, y + 5, 6, 6, pen);
-          pDC->FillSolidRect(x + 2, y + 7, 6, 2, pen);
-        }
-        break;
+    if (i != kCaptionClose) {
+      // The others come from their bitmap strips.
+      if (!m_captionStrips[i]) m_captionStrips[i] = ::LoadBitmapA(nullptr, MAKEINTRESOURCEA(CaptionButtonBitmap(i)));
+      if (!m_captionStrips[i] || !strips.GetSafeHdc()) continue;
+      HGDIOBJ old = ::SelectObject(strips.GetSafeHdc(), m_captionStrips[i]);
+      pDC->BitBlt(r.left, r.top, kCaptionButtonSize, kCaptionButtonSize, &strips, CaptionButtonImageX(i), 0, SRCCOPY);
+      ::SelectObject(strips.GetSafeHdc(), old);
+      continue;
+    }
+    if (i == m_hotButton) pDC->FillSolidRect(&r, ::GetSysColor(COLOR_BTNFACE));
+    const COLORREF pen = i == m_hotButton ? ::GetSysColor(COLOR_BTNTEXT) : ink;
+    for (int k = 0; k < 8; ++k) {
+      pDC->FillSolidRect(r.left + 4 + k, r.top + 4 + k, 2, 1, pen);
+      pDC->FillSolidRect(r.left + 10 - k, r.top + 4 + k, 2, 1, pen);
     }
   }
+}
+
+UINT CQuickTradeDlg3::CaptionButtonBitmap(int which) {
+  switch (which) {
+    case kCaptionSettings: return 25145;
+    case kCaptionHelp: return 25146;
+    case kCaptionTopMost: return 25147;
+    default: return 0;
+  }
+}
+
+int CQuickTradeDlg3::CaptionButtonImageX(int which) const {
+  if (which == kCaptionTopMost && m_settings.m_topMost) return 2 * kCaptionButtonSize;
+  return which == m_hotButton ? kCaptionButtonSize : 0;
 }
 
 void CQuickTradeDlg3::SetToolTips() {
@@ -664,12 +658,10 @@ LRESULT CQuickTradeDlg3::OnEnableMsg(WPARAM wParam, LPARAM) {
 
 void CQuickTradeDlg3::OnGetMinMaxInfo(MINMAXINFO* info) {
   COwnerDrawCaptionDlg::OnGetMinMaxInfo(info);
-  // Never lower than the quick bar, the ladder's header, one row, its totals and its footer,
-  // and the status line.
-  CRect status(0, 0, 4, kStatusDlu);
-  if (m_hWnd) MapDialogRect(&status);
-  info->ptMinTrackSize.y = ::GetSystemMetrics(SM_CYFRAME) * 2 + ::GetSystemMetrics(SM_CYCAPTION) +
-                           QuickBarHeight(m_settings.m_fontSize) + status.Height() + 5 * CQTLadderWnd::kRowHeight + 8;
+  // Never lower than the frame, the caption and the quick bar (80 pixels for the largest font,
+  // 70 for the font size 2, 75 for the others); the ladder may shrink to nothing.
+  const int bar = m_settings.m_fontSize == 0 ? 80 : m_settings.m_fontSize == 2 ? 70 : 75;
+  info->ptMinTrackSize.y = ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSIZE) + bar;
 }
 
 BOOL CQuickTradeDlg3::OnInitDialog() {
@@ -998,6 +990,7 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
     if (panel) panel->Reload();
   ApplyFontSize();
   ApplyTopMost(FALSE);
+  SetCaptionMark(m_settings.m_keyEnable);
   ShowOrderFields();
   LayoutLadder();
   if (m_panels[0] && m_panels[0]->NeedsDefaults()) {
@@ -1013,10 +1006,25 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
 BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
   if (!settings || !m_hWnd) return FALSE;
   m_settings.CopyShared(*settings);
-  if (m_quickBar) m_quickBar->ForwardValue(m_settings.m_volume);
-  if (m_book) m_book->SetVolume(m_settings.m_volume);
   ApplySettingsToLadder();
+  SetCaptionMark(m_settings.m_keyEnable);
   return TRUE;
+}
+
+void CQuickTradeDlg3::SetCaptionMark(BOOL on) {
+  if (!m_hWnd) return;
+  CString caption;
+  GetWindowText(caption);
+  const int open = caption.Find('(');
+  if (open > 0) caption = caption.Left(open);
+  if (on) {
+    CString mark, marked;
+    mark.LoadString(kIdsKeyboardMark);
+    marked.Format("%s(%s)", static_cast<LPCSTR>(caption), static_cast<LPCSTR>(mark));
+    caption = marked;
+  }
+  SetWindowText(caption);
+  RedrawCaption();
 }
 
 void CQuickTradeDlg3::ApplySettingsToLadder() {
@@ -1064,6 +1072,7 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
                          m_settings.m_showCom ? "TRUE" : "FALSE");
   ApplySettingsToLadder();
   if (m_settings.m_fontSize != fontBefore) ApplyFontSize();
+  SetCaptionMark(m_settings.m_keyEnable);
   ShowOrderFields();
   if (m_owner) ::SendMessage(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
   return TRUE;
@@ -1110,9 +1119,8 @@ void CQuickTradeDlg3::OnVolumeChanged() {
   const int v = BarVolume();
   // The ladder's orders take the quantity as it stands (an unusable one is refused by name).
   if (m_book) m_book->SetVolume(v);
-  if (v <= 0 || v == m_settings.m_volume) return;
-  m_settings.m_volume = v;
-  if (m_owner) ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
+  // The quantity is this window's own: the session window hears of it when the window closes.
+  if (v > 0) m_settings.m_volume = v;
 }
 
 BOOL CQuickTradeDlg3::FillFromQuickBar(COrder* order, CString* reason) {

@@ -46,7 +46,7 @@ class CQuickTradeSettings {
   // The last symbol shown and the quick bar's fields then.
   int m_lastDeal = 99;
   std::string m_lastProdId;
-  int m_volume = 0;  // the quick bar's quantity when last saved (0: none yet), shared by every window
+  int m_volume = 0;  // the quick bar's quantity when last saved (0: none yet), the window's own
   int m_lastOffset = 4, m_lastCond = 32, m_lastTT = 0, m_lastOT = 0;
   BOOL m_keyEnable = FALSE;  // the risk notice's value
   std::string m_keyCheck = "0,1,2,3,4,5,6,7,8";
@@ -59,10 +59,9 @@ class CQuickTradeSettings {
   POINT GetDlgPos();
   // Every field, the window's number too.
   void CopyFrom(const CQuickTradeSettings& other) { *this = other; }
-  // What every window shares: the quantity, the click modes, the order confirmation, the
-  // spread orders (none while keyboard ordering is on) and the keyboard ordering with its keys.
+  // What every window shares: the click modes, the order confirmation, the spread orders (none
+  // while keyboard ordering is on) and the keyboard ordering with its keys.
   void CopyShared(const CQuickTradeSettings& other) {
-    m_volume = other.m_volume;
     m_rbtnDel = other.m_rbtnDel;
     m_dblClk = other.m_dblClk;
     m_showCom = other.m_showCom;
@@ -133,6 +132,9 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   // confirmed, the risk notice is not asked again in this run.
   void ShowHelp();
   BOOL SyncWithSettings(const CQuickTradeSettings* settings);
+  // The caption without its mark (what follows its first "(" past the start), and with the
+  // keyboard mark (string 62720 in brackets) while keyboard ordering is on.
+  void SetCaptionMark(BOOL on);
   CQuickTradeSettings& Settings() { return m_settings; }
   // Runs the settings sheet on a copy of the window's settings; on OK the window takes it and
   // the other windows the shared part. FALSE when cancelled.
@@ -179,6 +181,10 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   void RefillAccounts();
   // A caption button's place in window coordinates (empty while the caption is not drawn).
   CRect CaptionButtonRect(int which) const { return m_captionButtons[which]; }
+  // The bitmap strip a caption button is drawn from (0 for the close button, which is drawn)
+  // and the x of its picture in the strip: 16 under the mouse, 32 for keep on top while on.
+  static UINT CaptionButtonBitmap(int which);
+  int CaptionButtonImageX(int which) const;
   // The caption button at a point in window coordinates, -1 for none.
   int CaptionButtonAt(CPoint windowPoint) const;
   // The tool tip text of a caption button as it stands (keep on top or not by the setting).
@@ -240,6 +246,8 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   int m_defaultsTries = 0;
   CRect m_captionButtons[kCaptionButtons];
   int m_hotButton = -1;
+  // The picture strips of the settings, help and keep-on-top buttons, loaded on first paint.
+  HBITMAP m_captionStrips[kCaptionButtons] = {};
 };
 
 // The session's order dialog (CMiniTradeTabDlg of trade/mini): the order forms on a tab per

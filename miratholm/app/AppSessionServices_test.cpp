@@ -279,7 +279,7 @@ TEST_F(AppRun, AnAlertOnASymbolNoPaneShowsFiresOnItsOwnQuotes) {
   app.ExitInstance();
 }
 
-TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClose) {
+TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtClose) {
   CgoxApp app;
   app.RuntimeFolder = m_run;
   ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
@@ -319,6 +319,12 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   EXPECT_EQ(CQuickTradeDlg3::SizeFor(3, TRUE), CSize(464, 454));
   EXPECT_EQ(CQuickTradeDlg3::SizeFor(3, FALSE), CSize(325, 454));
   EXPECT_EQ(CQuickTradeDlg3::SizeFor(7, FALSE), CSize(469, 492));
+  {
+    // It may be made as low as its frame, caption and quick bar, the ladder left no room.
+    MINMAXINFO info = {};
+    first->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.y, ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSIZE) + 75);
+  }
   // The quick bar on top, the price and its order buttons beside it, the ladder under both
   // from the bar's bottom to the status line.
   {
@@ -356,6 +362,34 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
     }
   }
   EXPECT_EQ(first->CaptionButtonTip(CQuickTradeDlg3::kCaptionTopMost), res(62721));
+  // The settings, help and keep-on-top buttons show the pictures of their bitmap strips: at
+  // rest the first, keep on top the third while it is on.
+  auto pixelsOfStrips = [first] {
+    first->RedrawCaption();
+    CWindowDC dc(first);
+    HDC strip = ::CreateCompatibleDC(nullptr);
+    int differing = 0;
+    for (int i = CQuickTradeDlg3::kCaptionSettings; i < CQuickTradeDlg3::kCaptionButtons; ++i) {
+      HBITMAP bm = ::LoadBitmapA(nullptr, MAKEINTRESOURCEA(CQuickTradeDlg3::CaptionButtonBitmap(i)));
+      if (!bm) return -1;
+      HGDIOBJ old = ::SelectObject(strip, bm);
+      const CRect b = first->CaptionButtonRect(i);
+      const int sx = first->CaptionButtonImageX(i);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+          differing += ::GetPixel(dc.GetSafeHdc(), b.left + x, b.top + y) != ::GetPixel(strip, sx + x, y);
+      ::SelectObject(strip, old);
+      ::DeleteObject(bm);
+    }
+    ::DeleteDC(strip);
+    return differing;
+  };
+  EXPECT_EQ(first->CaptionButtonImageX(CQuickTradeDlg3::kCaptionTopMost), 0);
+  EXPECT_EQ(pixelsOfStrips(), 0);
+  first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysTopMost, 0);
+  EXPECT_EQ(first->CaptionButtonImageX(CQuickTradeDlg3::kCaptionTopMost), 32);
+  EXPECT_EQ(pixelsOfStrips(), 0);
+  first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysTopMost, 0);
   CRect window;
   first->GetWindowRect(&window);
   const CPoint pin = first->CaptionButtonRect(CQuickTradeDlg3::kCaptionTopMost).CenterPoint() + window.TopLeft();
@@ -387,6 +421,22 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
     EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
   }
   EXPECT_FALSE(first->CaptionButtonTip(CQuickTradeDlg3::kCaptionSettings).IsEmpty());
+  {
+    // Keyboard ordering taken over from another window marks the caption, once, and its end
+    // takes the mark away again.
+    CString plain, marked, again;
+    second->GetWindowText(plain);
+    CQuickTradeSettings keyed = second->Settings();
+    keyed.m_keyEnable = TRUE;
+    ASSERT_TRUE(second->SyncWithSettings(&keyed));
+    ASSERT_TRUE(second->SyncWithSettings(&keyed));
+    second->GetWindowText(marked);
+    EXPECT_EQ(marked, plain + "(" + res(62720) + ")");
+    keyed.m_keyEnable = FALSE;
+    ASSERT_TRUE(second->SyncWithSettings(&keyed));
+    second->GetWindowText(again);
+    EXPECT_EQ(again, plain);
+  }
   // The side panel hides at the bar's request, the window narrowing by its three tenths, and
   // comes back.
   auto toggleSide = [](CQuickTradeDlg3* dlg) { dlg->QuickBar()->SendMessage(kMsgQuickBarSideBar, 0, 0); };
@@ -438,13 +488,18 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
   // The presets' buttons show the settings' quantities and set the quantity; the condition
   // chosen goes with the orders.
   CQuickBarBase4* bar = quick->CurrentBar();
+  // The other window keeps its own quantity whatever this one takes.
+  const int secondVolume = mgr->QuickTradeSettings(1)->m_volume;
+  ASSERT_NE(second->QuickBar()->CurrentBar(), nullptr);
+  const UINT secondShown = second->QuickBar()->CurrentBar()->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE);
   auto barItem = [&](UINT id) { return reinterpret_cast<LPARAM>(bar->GetDlgItem(static_cast<int>(id))->GetSafeHwnd()); };
   CString preset;
   bar->GetDlgItemText(CQuickBarBase4::kPresetId + 3, preset);
   EXPECT_EQ(preset, "5");
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kPresetId + 4, BN_CLICKED), barItem(CQuickBarBase4::kPresetId + 4));
   EXPECT_EQ(bar->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), 10u);
-  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 10) << "shared as a typed quantity is";
+  EXPECT_EQ(first->Settings().m_volume, 10) << "kept as a typed quantity is";
+  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, secondVolume);
   bar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_SETCURSEL, 2);
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kCondId, CBN_SELCHANGE), barItem(CQuickBarBase4::kCondId));
   first->SetDlgItemText(IDC_QT_PRICE, "1380");
@@ -453,17 +508,17 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsShareTheirVolumeAndAreWrittenAtClos
     EXPECT_EQ(order.DealType, 0);
   }
   EXPECT_EQ(first->Settings().m_lastCond, 'F');
-  // A changed volume reaches the other window.
+  // A changed volume stays this window's.
   bar->SetDlgItemInt(CQuickBarBase4::kVolumeId, 7, FALSE);
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kVolumeId, EN_KILLFOCUS), barItem(CQuickBarBase4::kVolumeId));
-  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 7);
-  ASSERT_NE(second->QuickBar()->CurrentBar(), nullptr);
-  EXPECT_EQ(second->QuickBar()->CurrentBar()->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), 7u);
-  // Digits typed in the ladder are the bar's quantity, shared as a typed one is.
+  EXPECT_EQ(first->Settings().m_volume, 7);
+  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, secondVolume);
+  EXPECT_EQ(second->QuickBar()->CurrentBar()->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), secondShown);
+  // Digits typed in the ladder are the bar's quantity, kept as a typed one is.
   ASSERT_NE(first->Ladder(), nullptr);
   for (UINT key : {UINT{'1'}, UINT{VK_NUMPAD2}}) first->Ladder()->SendMessage(WM_KEYDOWN, key, 0);
   EXPECT_EQ(bar->GetDlgItemInt(CQuickBarBase4::kVolumeId, nullptr, FALSE), 12u);
-  EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, 12);
+  EXPECT_EQ(first->Settings().m_volume, 12);
   EXPECT_EQ(first->Book()->GetVolume(), 12);
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     first->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);

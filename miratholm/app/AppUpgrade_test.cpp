@@ -113,8 +113,8 @@ TEST(QuickTradeSettings, TheFileHoldsFiveElementsAndSharedValuesStayApart) {
   a.m_keyCheck = "0,2,4";
   a.m_spreadOrder = 1;
   a.m_fontSize = 3;
-  b.CopyShared(a);  // the volume, the click modes and the keyboard ordering only
-  EXPECT_EQ(b.m_volume, 5);
+  b.CopyShared(a);  // the click modes and the keyboard ordering only
+  EXPECT_EQ(b.m_volume, 0) << "each window's own quantity";
   EXPECT_TRUE(b.m_keyEnable);
   EXPECT_EQ(b.m_keyCheck, "0,2,4");
   EXPECT_EQ(b.m_spreadOrder, 0) << "no spread while keyboard ordering is on";

@@ -1,16 +1,16 @@
-// The frame's data-inspector tool: while it is the current drawing tool, a K-line pane's chart
-// (the K-line, point-and-figure and three-line-break charts) feeds the frame's inspector bar with
-// the lines of the bar, column or line under the mouse, and the mouse over a tick
-// pane's intraday chart with those of the deal under it. Any other chart surface that composes
-// its own lines (the effect pane's comparison chart) is asked for the position under the mouse
-// and its lines, and shows its axis labels there; when it hands over its newest bar the bar
-// shows that one. F2 over any of these charts turns it on (the
-// bar then shows the chart's newest bar, or the one under its cursor) and off; closing the bar's
-// floating frame or choosing the modify tool ends it.
+// The frame's data inspector: while it is the current drawing tool, a K-line pane's chart (the
+// K-line, point-and-figure and three-line-break charts) feeds the frame's inspector bar with the
+// lines of the bar, column or line under the mouse, and the mouse over a tick pane's intraday
+// chart with those of the deal under it. A chart surface that composes its own lines (the effect
+// pane's comparison chart) is the inspector tool's (CInspectorTool): its crosshair, drag, Shift
+// hover and keys move it there, and the tool hands the bar the surface's lines. F2 over any of
+// these charts turns it on (the bar then shows the chart's newest bar, or the one under its
+// cursor) and off; closing the bar's floating frame or choosing the modify tool ends it.
 #include <vector>
 
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTABaseWnd.h"
+#include "miratholm/chart/tools/Tools.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/layout/CPaneWnd.h"
 #include "miratholm/tick/CTickChartWnd.h"
@@ -64,11 +64,28 @@ CWnd* InspectableChartOf(HWND hWnd) {
 void CMainFrame::InspectSurface(CToolPaneBase* surface, int area, const CToolChartPos& pos, const POINT* mouse) {
   if (GetDrawToolType() != kToolInspector || !surface || !surface->m_hWnd || !m_wndInspectBar.m_hWnd) return;
   if (::GetAncestor(surface->m_hWnd, GA_ROOT) != m_hWnd) return;
+  CDrawToolMgr* mgr = m_pToolMgr->GetDrawToolMgr();
+  auto* inspector = dynamic_cast<CInspectorTool*>(mgr->GetCurrentTool().get());
+  if (inspector && surface->SupportsInspectorTool()) {
+    // The inspector tool works in the surface from now on: its crosshair and the bar go there.
+    if (mgr->GetBoundWnd() != surface) m_pToolMgr->SetToolWnd(surface, TRUE);
+    inspector->InspectAt(surface, area, pos);
+    return;
+  }
   m_pToolMgr->SetToolWnd(surface, TRUE);
   std::vector<CToolInspectLine> rows;
   surface->GetInspectorText(area, &pos, &rows);
-  surface->ShowAxisLabels(area, &pos, TRUE);
   surface->OnInspectorMoved(area, &pos);
+  ShowInspectorLines(surface, pos, surface->GetToolFreq(), area, rows, TRUE, surface->IsToolEnabled());
+  (void)mouse;
+}
+
+BOOL CMainFrame::ShowInspectorLines(CToolPaneBase* surface, const CToolChartPos& pos, int freq, int area,
+                                    const std::vector<CToolInspectLine>& rows, BOOL move, BOOL show) {
+  if (GetDrawToolType() != kToolInspector || !surface || !surface->m_hWnd || !m_wndInspectBar.m_hWnd) return FALSE;
+  if (::GetAncestor(surface->m_hWnd, GA_ROOT) != m_hWnd) return FALSE;
+  (void)freq;
+  surface->ShowAxisLabels(area, &pos, TRUE);
   // The status bar describes the position too.
   CString status;
   surface->FormatStatusText(area, &pos, &status);
@@ -76,12 +93,11 @@ void CMainFrame::InspectSurface(CToolPaneBase* surface, int area, const CToolCha
   std::vector<CInspectLine> lines;
   for (const CToolInspectLine& r : rows)
     if (lines.size() < kMaxInspectLines) lines.push_back(CInspectLine{r.label, r.value, r.color, CString()});
-  if (lines.empty()) return;
+  if (lines.empty()) return FALSE;
   POINT at = {0, 0};
-  if (mouse) at = *mouse;
-  else surface->AnchorToViewPoint(area, &at, &pos, TRUE);
-  m_wndInspectBar.ShowData(surface, at, area, area, static_cast<int>(lines.size()), lines.data(), TRUE,
-                           surface->IsToolEnabled());
+  surface->AnchorToViewPoint(area, &at, &pos, TRUE);
+  m_wndInspectBar.ShowData(surface, at, area, area, static_cast<int>(lines.size()), lines.data(), move, show);
+  return TRUE;
 }
 
 // The frame's tool manager keeps the current tool; leaving the inspector hides the bar, which
@@ -157,10 +173,11 @@ BOOL CMainFrame::InspectorPreTranslate(MSG* pMsg) {
     return TRUE;
   }
   // The chart moves its cursor when it handles the move; the bar reads it after that.
+  // (A surface that composes its own lines is the inspector tool's: it follows the mouse there
+  // with Shift held or on a page that shows the cross lines.)
   if (pMsg->message == WM_MOUSEMOVE && GetDrawToolType() == kToolInspector) {
     if (CWnd* wnd = CWnd::FromHandlePermanent(pMsg->hwnd);
-        dynamic_cast<CTABaseWnd*>(wnd) != nullptr || InspectableTickOf(wnd) != nullptr ||
-        (CToolPaneBase::InspectorSurfaceOf(wnd) == wnd && wnd != nullptr))
+        dynamic_cast<CTABaseWnd*>(wnd) != nullptr || InspectableTickOf(wnd) != nullptr)
       PostMessage(kMsgInspectChart, reinterpret_cast<WPARAM>(pMsg->hwnd), pMsg->lParam);
   }
   return FALSE;

@@ -12,6 +12,7 @@
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -325,6 +326,11 @@ class OwnLinesSurface : public CToolPaneBase {
   int GetPaneKindMask() override { return 0x1001; }
   BOOL SupportsInspectorTool() override { return TRUE; }
   int GetAreaCount() const override { return 1; }
+  BOOL GetAreaName(int area, CString* out) override {
+    if (area != 0) return FALSE;
+    *out = "main";
+    return TRUE;
+  }
   BOOL GetAreaInfo(int, CToolAreaInfo* out) override {
     if (out) GetClientRect(&out->rect);
     return TRUE;
@@ -351,12 +357,15 @@ class OwnLinesSurface : public CToolPaneBase {
     return 2;
   }
   void ShowAxisLabels(int, const CToolChartPos* pos, BOOL show) override { shownAt = show ? pos->nDate : 0; }
+  // It stands in for the chart of the page's active pane.
+  BOOL CanUseTool(int) override { return TRUE; }
   int shownAt = 0;
 };
 
 // A chart surface of another pane gets the inspector by F2 like the K-line and tick charts: the
-// bar shows the lines it composes for the position under the mouse, it shows its labels there,
-// and the newest bar it hands over moves the bar to that one.
+// bar shows the lines it composes for the position under the mouse while Shift is held (the
+// mouse alone moves nothing), it shows its labels there, and the newest bar it hands over
+// moves the bar to that one.
 TEST_F(InspectorToolTest, F2OverASurfaceWithItsOwnLinesShowsThemAndFollowsItsNewestBar) {
   CMainFrame* frame = ShowFrame(4);
   ASSERT_NE(frame, nullptr);
@@ -370,19 +379,30 @@ TEST_F(InspectorToolTest, F2OverASurfaceWithItsOwnLinesShowsThemAndFollowsItsNew
   CInspectBar* bar = frame->GetInspectBar();
   PressF2(&holder);
   ASSERT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
-  for (int x : {35, 120}) {
+  bool shift = true;
+  CDrawToolMgr::keyDown = [&shift](int key) { return key == VK_SHIFT && shift ? TRUE : FALSE; };
+  const auto moveTo = [&surface](int x) {
     MSG move = {};
     move.hwnd = surface.m_hWnd;
     move.message = WM_MOUSEMOVE;
     move.lParam = MAKELPARAM(x, 50);
     if (!CWnd::WalkPreTranslateTree(nullptr, &move)) surface.SendMessage(WM_MOUSEMOVE, 0, move.lParam);
     LoopPump();
+  };
+  for (int x : {35, 120}) {
+    moveTo(x);
     EXPECT_EQ(bar->GetChart(), &surface);
     const std::string bars = std::to_string(x / 10);
     EXPECT_EQ(BarLines(bar), (std::vector<std::string>{"date=" + std::to_string(20260100 + x / 10), "bar=" + bars}));
     EXPECT_EQ(surface.shownAt, 20260100 + x / 10);
   }
+  shift = false;
+  moveTo(200);
+  EXPECT_EQ(BarLines(bar), (std::vector<std::string>{"date=20260112", "bar=12"}));
+  CDrawToolMgr::keyDown = nullptr;
+  // The chart hands over its newest bar and then refreshes the tool, as the charts do.
   surface.NotifyToolLastValue(0, 1.5, 20260130, 30);
+  surface.RefreshToolAfterData(TRUE);
   EXPECT_EQ(BarLines(bar), (std::vector<std::string>{"date=20260130", "bar=30"}));
   PressF2(&holder);
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);

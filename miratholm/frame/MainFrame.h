@@ -674,9 +674,13 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The inspector bar shows the chart's lines for the bar at its cursor (the newest bar when the
   // cursor is not shown); nothing unless the inspector is the current tool.
   void InspectChart(CWnd* pChart, CPoint point);
-  // The bar shows a chart surface's own lines for the position (placed by the mouse point, or by
-  // the position's point when there is none) and the surface its axis labels there.
+  // The inspector goes to a position of a chart surface: the inspector tool's crosshair and the
+  // surface's own lines there (on a surface the tool does not work in, the lines alone).
   void InspectSurface(CToolPaneBase* surface, int area, const CToolChartPos& pos, const POINT* mouse);
+  // The inspector tool's lines of a chart surface for a position go to the bar (the surface
+  // shows its axis labels there); FALSE unless the inspector is the current tool of this frame.
+  BOOL ShowInspectorLines(CToolPaneBase* surface, const CToolChartPos& pos, int freq, int area,
+                          const std::vector<CToolInspectLine>& lines, BOOL move, BOOL show);
   // ---- Drawing-tool commands (DrawTools.cpp) ----
   enum : int { kCmdFirstDrawTool = 6231, kCmdLastDrawTool = 6250, kCmdFirstToolGroup = 6227, kCmdLastToolGroup = 6229 };
   // The chart of the current page's active pane, the window the tools work on; NULL without one.

@@ -29,6 +29,11 @@ BOOL CToolMgr::CreateTools(CMainFrame* pFrame) {
   m_draw.inspectAt = [this, pFrame](CToolPaneBase* chart, int area, const CToolChartPos& pos) {
     if (m_nCurrent == kToolInspector && IsCurrentToolBoundTo(chart)) pFrame->InspectSurface(chart, area, pos, nullptr);
   };
+  // The inspector tool hands the bar the lines it took from a chart surface.
+  m_draw.showInspectorLines = [pFrame](CToolPaneBase* chart, const CToolChartPos& pos, int freq, int area,
+                                       const std::vector<CToolInspectLine>& lines, BOOL move, BOOL show) {
+    return pFrame->ShowInspectorLines(chart, pos, freq, area, lines, move, show);
+  };
   m_draw.showStatus = [pFrame](const CString& text) {
     if (!pFrame->GetSafeHwnd()) return;
     if (text.IsEmpty()) pFrame->SetMessageText(static_cast<UINT>(0xE001));

@@ -701,6 +701,14 @@ TEST_F(ChartToolsTest, TheEraserAndTheSelectionToolWorkOnTheDrawingsUnderTheMous
   Key(VK_DELETE, TRUE);
   Key(VK_DELETE, FALSE);
   EXPECT_EQ(0u, Objects().size());
+  // The key's release alone deletes too.
+  mgr_tools_.SelectTool(kToolLine);
+  Drag(a, b);
+  ASSERT_EQ(1u, Objects().size());
+  mgr_tools_.SelectTool(kToolModify);
+  Click(mid);
+  Key(VK_DELETE, FALSE);
+  EXPECT_EQ(0u, Objects().size());
 }
 
 // A key pressed while the selection tool drags a drawing ends the drag where it is: the drawing
@@ -1532,6 +1540,16 @@ TEST_F(ChartToolsTest, ABoxEdgeDraggedMovesOnlyItsEdge) {
     const POINT grab = {c.square == 1 ? p0.x + (p1.x - p0.x) / 2 : p1.x, p0.y};
     const int step = chart_->GetBarWidth();
     mgr_tools_.SelectTool(kToolModify);
+    // While dragging the cursor keeps to the drawing's area; the release lets it go.
+    RECT free, held;
+    ::GetClipCursor(&free);
+    Press(grab, USER_MOUSE_LDOWN);
+    ::GetClipCursor(&held);
+    const RECT area = chart_->GetArea(0);
+    EXPECT_EQ(CRect(Screen({area.left, area.top}), Screen({area.right, area.bottom})), CRect(held)) << c.square;
+    Press(grab, USER_MOUSE_LUP);
+    ::GetClipCursor(&held);
+    EXPECT_EQ(CRect(free), CRect(held)) << c.square;
     Drag(grab, {grab.x + 4 * step, grab.y - 30});
     ASSERT_EQ(1u, Objects().size());
     const CToolObject after = Objects()[0];

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "miratholm/chart/tools/CTool.h"
 #include "platform/mfc/CString.h"
@@ -33,8 +34,9 @@ class CDrawToolMgr {
 
   std::shared_ptr<CTool> FindTool(int type) const;
   std::shared_ptr<CTool> GetCurrentTool() const { return FindTool(m_nCurType); }
+  // The current tool's own type (0 for both selection tools, 13 for the data inspector).
   int GetCurrentToolType() const;
-  // The frame's data inspector is chosen (it has no tool object here, so the type above is 0).
+  // The data inspector is chosen.
   BOOL IsInspectorSelected() const { return m_nCurType == kToolInspector; }
   // The tool registered under the type becomes current (the current one again changes nothing).
   BOOL SelectTool(int type);
@@ -63,6 +65,10 @@ class CDrawToolMgr {
   // A chart moves the frame's data inspector to a position of its own (its newest bar, a key
   // step); the frame acts only while the inspector works in that chart.
   std::function<void(CToolPaneBase*, int, const CToolChartPos&)> inspectAt;
+  // The frame's data-inspector bar shows the lines the inspector took from a chart for a
+  // position (its frequency, area, move request and show flag); FALSE when it cannot.
+  std::function<BOOL(CToolPaneBase*, const CToolChartPos&, int, int, const std::vector<CToolInspectLine>&, BOOL, BOOL)>
+      showInspectorLines;
   void InspectAt(CToolPaneBase* chart, int area, const CToolChartPos& pos);
 
   // The key codes tested at button messages, in order; the first one down is the held key.

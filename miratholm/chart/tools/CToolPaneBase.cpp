@@ -159,6 +159,12 @@ int CToolPaneBase::GetToolAreaIndex() {
 }
 
 void CToolPaneBase::NotifyToolLastValue(int area, double value, int date, int time) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (auto* inspector = dynamic_cast<CInspectorTool*>(mgr ? mgr->GetCurrentTool().get() : nullptr);
+      inspector && SupportsInspectorTool()) {
+    inspector->OnLastValue(this, TRUE, value, date, time);
+    return;
+  }
   CToolChartPos pos;
   BOOL inRange = FALSE;
   if (ResolveAnchor(area, GetToolFreq(), date, time, value, &pos, &inRange) && inRange) MoveInspector(area, pos);
@@ -246,6 +252,13 @@ BOOL CToolPaneBase::RouteKeyToTool(UINT message, UINT key, UINT repeat, UINT fla
   }
   // A drawing tool is chosen: these keys do not reach the pane.
   return mgr->GetCurrentToolType() != 0 && (key == 32 || key == 13 || key == 8);
+}
+
+LRESULT CToolPaneBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSELEAVE && !m_bToolCapture)
+    if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsInspectorSelected() && mgr->GetCurrentTool())
+      mgr->GetCurrentTool()->OnMouseMsg(this, WM_MOUSELEAVE, 0, kToolNoPoint, kToolNoPoint);
+  return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void CToolPaneBase::OnLButtonDown(UINT flags, CPoint pt) {

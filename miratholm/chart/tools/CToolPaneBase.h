@@ -167,6 +167,9 @@ class CToolPaneBase : public CWnd {
   int GetDamagedToolCount() const { return m_nDamaged; }
 
  protected:
+  // The mouse leaving the window reaches the data inspector before the window's own handler
+  // (on a page that shows the cross lines it stays on the bar where the mouse left).
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg void OnLButtonUp(UINT flags, CPoint pt);

@@ -18,7 +18,8 @@ constexpr int kColHandle = 21;
 // A handle is a square 8 pixels wide about its point.
 constexpr int kHandleHalf = 4;
 
-// Which anchors a whole drawing moves by: the first only for the one-point drawings.
+// Which anchors a whole drawing moves by: the first only for the one-point drawings, none for a
+// type that is no drawing (the inspector's, the selection tool's, an unknown one).
 int AnchorsOf(int type) {
   switch (type) {
     case kToolVert:
@@ -26,7 +27,7 @@ int AnchorsOf(int type) {
     case kToolArrowUp:
     case kToolArrowDown:
     case kToolFibSection: return 1;
-    default: return 2;
+    default: return type >= 1 && type <= 19 && type != kToolInspector && type != kToolEraser ? 2 : 0;
   }
 }
 
@@ -122,21 +123,41 @@ BOOL CModifyTool::MoveObject(CToolPaneBase* chart, const CToolObject& from, int 
   if (area < 0) return FALSE;
   CToolObject moved = from;
   const int n = AnchorsOf(from.nType);
+  if (n == 0) {
+    *out = moved;
+    return TRUE;
+  }
   if (chart->MoveObjectAnchors(area, from, n, anchor, bars, value, out)) return TRUE;
+  CToolChartPos pos[2];
+  BOOL resolved[2] = {FALSE, FALSE};
   for (int i = 0; i < n; ++i) {
-    if (anchor >= 0 && i != anchor) continue;
-    CToolObjectAnchor& a = moved.anchors[i];
-    CToolChartPos pos, stepped;
+    const CToolObjectAnchor& a = from.anchors[i];
     BOOL inRange = FALSE;
-    if (!chart->ResolveAnchor(area, from.nFreq, a.nDate, a.nTime, a.dValue, &pos, &inRange) || !inRange) return FALSE;
+    resolved[i] = chart->ResolveAnchor(area, from.nFreq, a.nDate, a.nTime, a.dValue, &pos[i], &inRange) && inRange;
+  }
+  // The anchor leading in the drag's direction moves first: to the left the left one, else the
+  // right one. One the chart cannot shift stays where it is; the other still moves.
+  int order[2] = {0, 1};
+  if (n == 2 && anchor < 0 && resolved[0] && resolved[1]) {
+    const bool zeroLeft = pos[0].nBar < pos[1].nBar;
+    if (bars < 0 ? !zeroLeft : zeroLeft) std::swap(order[0], order[1]);
+  }
+  BOOL any = FALSE;
+  for (int k = 0; k < n; ++k) {
+    const int i = order[k];
+    if ((anchor >= 0 && i != anchor) || !resolved[i]) continue;
+    CToolObjectAnchor& a = moved.anchors[i];
     if (bars != 0) {
-      if (!chart->StepAnchor(area, &pos, &stepped, bars, 0)) return FALSE;
+      CToolChartPos stepped;
+      if (!chart->StepAnchor(area, &pos[i], &stepped, bars, 0)) continue;
       a.nDate = stepped.nDate;
       a.nTime = stepped.nTime;
       a.nBar = stepped.nBar;
     }
     a.dValue = ToolStoredValue(a.dValue + value);
+    any = TRUE;
   }
+  if (!any) return FALSE;
   *out = moved;
   return TRUE;
 }
@@ -204,6 +225,12 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
       m_moving = obj;
       m_bMoving = 1;
       m_bGhost = 0;
+      // Until the drag ends the cursor stays in the area the drawing lies in.
+      if (CToolAreaInfo info; chart->GetAreaInfo(m_nStartArea, &info)) {
+        CRect clip(info.rect);
+        chart->ClientToScreen(&clip);
+        ::ClipCursor(&clip);
+      }
       chart->Invalidate(FALSE);
       return kToolTakeCapture;
     }
@@ -254,7 +281,7 @@ int CModifyTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int
         }
         ok = TRUE;
       }
-      if (ok && moved.nType == kToolLine && m_nAnchor >= 0) {
+      if (ok && (moved.nType == kToolTrend || moved.nType == kToolLine) && m_nAnchor >= 0) {
         // A trend line is never dragged into a single point.
         POINT p0, p1;
         if (HandlePoints(chart, moved, &p0, &p1) && p0.x == p1.x && p0.y == p1.y) ok = FALSE;
@@ -314,6 +341,7 @@ BOOL CModifyTool::DrawGhost(CToolPaneBase* chart, CDC* dc, const CToolObject& ob
 
 void CModifyTool::EndMove(CToolPaneBase* chart, BOOL keep) {
   const BOOL was = m_bMoving;
+  if (was) ::ClipCursor(nullptr);
   m_bMoving = 0;
   m_nHit = 0;
   m_bGhost = 0;
@@ -354,7 +382,9 @@ int CModifyTool::OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT, UI
     EndMove(chart, TRUE);
     return kToolReleaseCapture;
   }
-  if (message == WM_KEYDOWN && key == VK_DELETE && m_nSelected >= 0 && !m_bMoving &&
+  // Delete takes the picked drawing away on its press or on its release, whichever the chart
+  // hears first; with nothing picked the key only repaints.
+  if ((message == WM_KEYDOWN || message == WM_KEYUP) && key == VK_DELETE && m_nSelected >= 0 && !m_bMoving &&
       m_hSelectedIn == chart->GetSafeHwnd()) {
     std::vector<int> one = {m_nSelected};
     m_nSelected = -1;
@@ -362,6 +392,7 @@ int CModifyTool::OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT, UI
     chart->Invalidate(FALSE);
     return kToolHandled;
   }
+  if ((message == WM_KEYDOWN || message == WM_KEYUP) && key == VK_DELETE && !m_bMoving) chart->Invalidate(FALSE);
   return kToolNotHandled;
 }
 

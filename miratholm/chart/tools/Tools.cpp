@@ -88,6 +88,7 @@ std::shared_ptr<CTool> CreateDrawTool(int key) {
     case kToolArrowUp:
     case kToolArrowDown: return std::make_shared<CMarkTool>(key);
     case kToolComment: return std::make_shared<CCommentTool>();
+    case kToolInspector: return std::make_shared<CInspectorTool>(1);
     default: return nullptr;
   }
 }

@@ -253,6 +253,78 @@ class CCommentTool : public CDrawingTool, public ICommentTool {
   BYTE m_bNoCursor = 0;
 };
 
+// The data inspector: a full-size crosshair on one bar of a chart surface that composes its own
+// inspector lines, and the frame's inspector bar showing those lines. The user moves it by
+// dragging, by hovering with Shift held (alone on a page whose cross-line option is on) and with
+// the keyboard's steps; the chart's newest bar moves it too, except while dragging. Anchor 0 of
+// the object is the bar to show, anchor 1 the bar the crosshair is drawn at (an anchor of date
+// -1 is none). The crosshair lives only on the screen, in XOR: each repaint draws it again.
+class CInspectorTool : public CBaseTool {
+ public:
+  explicit CInspectorTool(BYTE showBar = 1);
+  int GetPaneMask() override { return 0x3007; }
+  int GetToolType() override { return kToolInspector; }
+  BOOL ResetState() override;
+  int OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) override;
+  int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override;
+  void AbortTracking(CToolPaneBase* chart) override;
+  BOOL OnSetCursor(CToolPaneBase* chart, UINT hit, UINT message) override;
+  BOOL DrawTracking(CToolPaneBase* chart, CDC* dc, BOOL erase) override;
+  void Activate(BOOL active) override;
+  void AttachWnd(CToolPaneBase* chart, BOOL attach) override;
+  BOOL IsAttachedTo(CToolPaneBase* chart) override;
+  int GetAreaIndex(CToolPaneBase* chart) override;
+  void RefreshAfterData(CToolPaneBase* chart, BOOL full) override;
+  void EndDrag() override;
+
+  // The chart's newest bar (newBar) or a change without one, told before RefreshAfterData.
+  void OnLastValue(CToolPaneBase* chart, BOOL newBar, double value, int date, int time);
+  // The drawn bar (anchor 1) while the chart is the inspected one.
+  BOOL GetEditedObject(CToolPaneBase* chart, CToolObjectAnchor* out);
+  void SetEditedObject(CToolPaneBase* chart, const CToolObject& obj);
+  void ApplyEdit(CToolPaneBase* chart);
+  // The inspector moves to a position of the chart (the frame's F2 opens it there).
+  BOOL InspectAt(CToolPaneBase* chart, int area, const CToolChartPos& pos);
+  // The frame's bar gets the chart's lines for anchor 0; FALSE when there is none to show.
+  BOOL UpdateInspectorBar(CToolPaneBase* chart, BOOL move, BOOL show);
+  // Forgets the inspected chart and its bar, and hides the frame's bar.
+  void ResetInspector();
+  // The crosshair over every area at the point, XOR on screen (drawn again it goes); a printer
+  // gets it once. FALSE when the point lies outside the areas.
+  BOOL DrawInspectorCross(CToolPaneBase* chart, CDC* dc, POINT pt);
+  // Hover alone moves the inspector: a chart surface on a page whose cross-line option is on.
+  BOOL IsHoverInspection(CToolPaneBase* chart);
+  CToolPaneBase* GetInspectedChart() const;
+  const CToolObject& GetCurrent() const { return m_cur; }
+  POINT GetCrossPoint() const { return m_ptCross; }
+
+  // The most lines the bar takes.
+  static constexpr size_t kMaxLines = 172;
+
+ protected:
+  // The page option of the chart's pane (the active page of the page view that holds it).
+  virtual BOOL PageHoverOption(CToolPaneBase* chart);
+
+ private:
+  void MoveInspectorCross(CToolPaneBase* chart, CDC* dc, CToolObject old);
+  void RedrawInspectorCross(CToolPaneBase* chart, CDC* dc, const CToolObject& old, POINT last);
+  void ShowCrossLabel(CToolPaneBase* chart, const CToolObjectAnchor& a, BOOL show);
+  // m_obj as the inspector's object in the tool's area; the chart becomes the inspected one.
+  void SetUpObject(CToolPaneBase* chart);
+  void TellMoved(CToolPaneBase* chart);
+  BOOL ShowFlag(CToolPaneBase* chart);
+  BOOL Serves(CToolPaneBase* chart);
+
+  CToolObject m_cur;
+  CToolObject m_prev;
+  HWND m_hInspected = nullptr;
+  int m_nPressArea = -1;
+  BOOL m_bRefreshPending = FALSE;
+  BOOL m_bPendingNewBar = FALSE;
+  POINT m_ptKept = {kToolNoPoint, kToolNoPoint};
+  BYTE m_bShowBar = 1;
+};
+
 class CEraserTool : public CBaseTool {
  public:
   int GetPaneMask() override { return 0x3006; }

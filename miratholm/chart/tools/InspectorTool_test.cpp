@@ -1,0 +1,292 @@
+// The data inspector over a chart surface that composes its own lines: its crosshair in XOR
+// (once on a printer), Shift hover, the drag, the newest bar, and the bar hidden when the tool
+// is chosen again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/CToolPaneBase.h"
+#include "miratholm/chart/tools/Tools.h"
+#include "platform/mfc/CDC.h"
+#include "platform/user/user_testutil.h"
+
+namespace {
+
+constexpr COLORREF kBack = RGB(10, 20, 30);     // scheme colour 20
+constexpr COLORREF kCross = RGB(200, 100, 50);  // scheme colour 273
+
+// One area of 200 x 100 pixels, bar n at x 10n + 5 (bars 0-19, dated 100 + n), the value the
+// pixel row; its inspector line names the bar's date.
+class LinesSurface : public CToolPaneBase {
+ public:
+  int GetPaneKindMask() override { return 0x1001; }
+  BOOL SupportsInspectorTool() override { return TRUE; }
+  BOOL IsChartSurface() override { return TRUE; }
+  int GetAreaCount() const override { return 1; }
+  BOOL GetAreaName(int area, CString* out) override {
+    if (area != 0) return FALSE;
+    *out = "Main";
+    return TRUE;
+  }
+  BOOL GetAreaRect(RECT* out, int area) override {
+    if (area > 0) return FALSE;
+    *out = RECT{0, 0, 200, 100};
+    return TRUE;
+  }
+  BOOL GetAreaInfo(int area, CToolAreaInfo* out) override {
+    if (area != 0) return FALSE;
+    if (out) {
+      out->rect = RECT{0, 0, 200, 100};
+      out->nFreq = 8;
+    }
+    return TRUE;
+  }
+  int GetDefaultArea() override { return 0; }
+  BOOL PointToAnchor(int, const POINT* pt, CToolChartPos* out) override {
+    if (pt->x < 0 || pt->x >= 200) return FALSE;
+    out->nBar = pt->x / 10;
+    out->nDate = 100 + out->nBar;
+    out->dValue = pt->y;
+    return TRUE;
+  }
+  BOOL ResolveAnchor(int, int, int date, int, double value, CToolChartPos* out, BOOL* inRange) override {
+    out->nBar = date - 100;
+    out->nDate = date;
+    out->dValue = value;
+    *inRange = out->nBar >= 0 && out->nBar < 20;
+    return TRUE;
+  }
+  BOOL AnchorToViewPoint(int, POINT* out, const CToolChartPos* pos, BOOL clamp) override {
+    *out = POINT{pos->nBar * 10 + 5, static_cast<int>(pos->dValue)};
+    return clamp || (pos->nBar >= 0 && pos->nBar < 20);
+  }
+  BOOL StepAnchor(int, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override {
+    *out = *pos;
+    out->nBar = std::clamp(pos->nBar + bars, 0, 19);
+    out->nDate = 100 + out->nBar;
+    out->dValue = pos->dValue + steps;
+    return TRUE;
+  }
+  int GetInspectorText(int, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override {
+    out->push_back({"date", CString(std::to_string(pos->nDate).c_str()), 0});
+    return 1;
+  }
+  COLORREF GetSchemeColor(int id) override { return id == 20 ? kBack : id == 273 ? kCross : RGB(0, 0, 0); }
+};
+
+class InspectorToolTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(mgr_.CreateTools(&owner_));
+    mgr_.showInspectorLines = [this](CToolPaneBase*, const CToolChartPos&, int, int,
+                                     const std::vector<CToolInspectLine>& lines, BOOL, BOOL) {
+      shown_ = lines.front().value.GetString();
+      return TRUE;
+    };
+    mgr_.hideInspectorBar = [this] { ++hidden_; };
+    CDrawToolMgr::keyDown = [this](int key) { return key == VK_SHIFT && shift_ ? TRUE : FALSE; };
+    ASSERT_TRUE(chart_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &owner_, 1));
+    Paint();
+    mgr_.SelectTool(kToolInspector);
+    hidden_ = 0;
+  }
+  void TearDown() override {
+    CDrawToolMgr::keyDown = nullptr;
+    chart_.DestroyWindow();
+    owner_.DestroyWindow();
+    UserTest::TearDown();
+  }
+  // The chart's background as its paint leaves it (the crosshair gone).
+  void Paint() {
+    HDC dc = ::GetDC(chart_.m_hWnd);
+    HBRUSH b = ::CreateSolidBrush(kBack);
+    RECT r = {0, 0, 200, 100};
+    ::FillRect(dc, &r, b);
+    ::DeleteObject(b);
+    ::ReleaseDC(chart_.m_hWnd, dc);
+  }
+  COLORREF At(int x, int y) {
+    HDC dc = ::GetDC(chart_.m_hWnd);
+    const COLORREF c = ::GetPixel(dc, x, y);
+    ::ReleaseDC(chart_.m_hWnd, dc);
+    return c;
+  }
+  void Mouse(UINT message, int x, int y) { chart_.SendMessage(message, 0, MAKELPARAM(x, y)); }
+  CInspectorTool* Tool() { return dynamic_cast<CInspectorTool*>(mgr_.FindTool(kToolInspector).get()); }
+
+  CWnd owner_;
+  CDrawToolMgr mgr_;
+  LinesSurface chart_;
+  std::string shown_;
+  int hidden_ = 0;
+  bool shift_ = false;
+};
+
+TEST_F(InspectorToolTest, TheCrosshairIsXorOnScreenAndDrawnOnceOnAPrinter) {
+  CInspectorTool* tool = Tool();
+  ASSERT_NE(tool, nullptr);
+  for (BOOL printer : {FALSE, TRUE}) {
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bm = ::CreateBitmap(200, 100, 1, 32, nullptr);
+    HGDIOBJ old = ::SelectObject(hdc, bm);
+    HBRUSH b = ::CreateSolidBrush(kBack);
+    RECT r = {0, 0, 200, 100};
+    ::FillRect(hdc, &r, b);
+    ::DeleteObject(b);
+    CDC dc;
+    dc.Attach(hdc);
+    dc.m_bPrinting = printer;
+    ::SetROP2(hdc, R2_COPYPEN);
+    ASSERT_TRUE(tool->DrawInspectorCross(&chart_, &dc, {45, 30}));
+    EXPECT_EQ(kCross, ::GetPixel(hdc, 45, 80)) << printer;
+    EXPECT_EQ(kCross, ::GetPixel(hdc, 150, 30)) << printer;
+    EXPECT_EQ(kBack, ::GetPixel(hdc, 46, 31)) << printer;
+    tool->DrawInspectorCross(&chart_, &dc, {45, 30});
+    // A second drawing takes the screen's crosshair away; the printer's stays.
+    EXPECT_EQ(printer ? kCross : kBack, ::GetPixel(hdc, 45, 80)) << printer;
+    EXPECT_EQ(R2_COPYPEN, ::GetROP2(hdc));
+    EXPECT_FALSE(tool->DrawInspectorCross(&chart_, &dc, {250, 30}));
+    dc.Detach();
+    ::SelectObject(hdc, old);
+    ::DeleteObject(bm);
+    ::DeleteDC(hdc);
+  }
+}
+
+TEST_F(InspectorToolTest, ShiftHoverMovesItAndAPressAndReleaseOnOneBarLeaveOneCrosshair) {
+  // Without Shift the mouse moves nothing.
+  Mouse(WM_MOUSEMOVE, 35, 40);
+  EXPECT_EQ(shown_, "");
+  EXPECT_EQ(kBack, At(35, 70));
+  shift_ = true;
+  Mouse(WM_MOUSEMOVE, 35, 40);
+  EXPECT_EQ(shown_, "103");
+  EXPECT_EQ(kCross, At(35, 70));
+  Mouse(WM_MOUSEMOVE, 77, 40);
+  EXPECT_EQ(shown_, "107");
+  EXPECT_EQ(kBack, At(35, 70)) << "the old crosshair goes";
+  EXPECT_EQ(kCross, At(75, 70));
+  shift_ = false;
+  Mouse(WM_MOUSEMOVE, 125, 40);
+  EXPECT_EQ(shown_, "107");
+  // A press and a release on one bar: one crosshair there.
+  Mouse(WM_LBUTTONDOWN, 125, 40);
+  EXPECT_TRUE(chart_.IsToolCapturing());
+  EXPECT_EQ(shown_, "112");
+  EXPECT_EQ(kBack, At(75, 70));
+  Mouse(WM_LBUTTONUP, 125, 40);
+  EXPECT_FALSE(chart_.IsToolCapturing());
+  EXPECT_EQ(kCross, At(125, 70));
+  // A repaint takes the crosshair off; the tool draws it again.
+  Paint();
+  {
+    CClientDC dc(&chart_);
+    chart_.DrawToolFeedback(&dc);
+  }
+  EXPECT_EQ(kCross, At(125, 70));
+  // The right arrow steps it a bar on, the cursor along.
+  chart_.SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(shown_, "113");
+  EXPECT_EQ(kBack, At(125, 70));
+  EXPECT_EQ(kCross, At(135, 70));
+  POINT cursor;
+  ::GetCursorPos(&cursor);
+  chart_.ScreenToClient(&cursor);
+  EXPECT_EQ(135, cursor.x);
+}
+
+TEST_F(InspectorToolTest, ANewBarWaitsForTheEndOfADragAndChoosingTheToolAgainHidesTheBar) {
+  Mouse(WM_LBUTTONDOWN, 35, 40);
+  Mouse(WM_MOUSEMOVE, 55, 40);
+  ASSERT_EQ(shown_, "105");
+  // The chart's newest bar, bar 15, while the user drags: the crosshair stays.
+  chart_.NotifyToolLastValue(0, 60.0, 115, 0);
+  chart_.RefreshToolAfterData(TRUE);
+  EXPECT_EQ(shown_, "105");
+  EXPECT_EQ(kCross, At(55, 80));
+  Mouse(WM_LBUTTONUP, 55, 40);
+  chart_.NotifyToolLastValue(0, 60.0, 116, 0);
+  chart_.RefreshToolAfterData(TRUE);
+  EXPECT_EQ(shown_, "116");
+  EXPECT_EQ(kBack, At(55, 80));
+  EXPECT_EQ(kCross, At(165, 80));
+  EXPECT_EQ(165, Tool()->GetCrossPoint().x);
+  // A chart that refreshes its tools the short way after a new bar moves it all the same.
+  chart_.NotifyToolLastValue(0, 60.0, 117, 0);
+  chart_.RefreshToolAfterData(FALSE);
+  EXPECT_EQ(shown_, "117");
+  EXPECT_EQ(kBack, At(165, 80));
+  EXPECT_EQ(kCross, At(175, 80));
+  // Chosen again, the inspector hides the bar and takes its crosshair off.
+  mgr_.SelectTool(kToolModify);
+  EXPECT_EQ(hidden_, 1);
+  EXPECT_EQ(kBack, At(175, 80));
+  mgr_.SelectTool(kToolInspector);
+  EXPECT_EQ(Tool()->GetInspectedChart(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Each tool chosen reports its own type: the second selection tool 0, the arrows theirs, the
+// inspector 13; type 21 has no tool.
+TEST_F(InspectorToolTest, TheChosenToolReportsItsOwnType) {
+  const struct {
+    int key, type;
+  } cases[] = {{20, 0}, {16, 16}, {15, 15}, {kToolInspector, kToolInspector}, {0, 0}};
+  for (const auto& c : cases) {
+    mgr_.SelectTool(c.key);
+    EXPECT_EQ(c.type, mgr_.GetCurrentToolType()) << c.key;
+  }
+  EXPECT_EQ(nullptr, mgr_.FindTool(21));
+}
+
+}  // namespace
+
+namespace {
+
+// An inspector whose chart lies on a page that shows the cross lines.
+class CrossLinePageInspector : public CInspectorTool {
+ protected:
+  BOOL PageHoverOption(CToolPaneBase*) override { return TRUE; }
+};
+
+// On such a page the mouse alone moves the inspector.
+TEST_F(InspectorToolTest, OnAPageShowingTheCrossLinesTheMouseAloneMovesIt) {
+  CrossLinePageInspector tool;
+  tool.SetMgr(&mgr_);
+  ASSERT_TRUE(tool.ResetState());
+  EXPECT_TRUE(tool.IsHoverInspection(&chart_));
+  EXPECT_EQ(kToolNotHandled, tool.OnMouseMsg(&chart_, WM_MOUSEMOVE, 0, 35, 40));
+  EXPECT_EQ(shown_, "103");
+  EXPECT_EQ(kCross, At(35, 70));
+  EXPECT_FALSE(Tool()->IsHoverInspection(&chart_)) << "a chart on no page";
+}
+
+}  // namespace
+
+namespace {
+
+// Taken to another chart, the inspector leaves no crosshair on the first and hides the bar.
+TEST_F(InspectorToolTest, MovedToAnotherChartItLeavesNoCrosshairBehind) {
+  LinesSurface other;
+  ASSERT_TRUE(other.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 100, 200, 200), &owner_, 2));
+  shift_ = true;
+  Mouse(WM_MOUSEMOVE, 35, 40);
+  ASSERT_EQ(kCross, At(35, 70));
+  other.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(75, 40));
+  EXPECT_EQ(kBack, At(35, 70));
+  EXPECT_EQ(hidden_, 1);
+  EXPECT_EQ(Tool()->GetInspectedChart(), &other);
+  EXPECT_EQ(shown_, "107");
+  other.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(75, 40));
+  other.DestroyWindow();
+}
+
+}  // namespace
