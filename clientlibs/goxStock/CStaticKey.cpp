@@ -22,6 +22,18 @@ int CStaticKey::GetFieldString(LPCSTR szSymbol, int nField, CString& text, int) 
     case SF_UNDERLYING: t = &sym->underlyingId; break;
     default: break;
   }
+  if (nField == SF_AREA) {
+    // The area the web pages of a symbol are kept under, by its exchange.
+    const char* area = nullptr;
+    switch (sym->exchId) {
+      case QUOTE_EXCH_TSE: case QUOTE_EXCH_OTC: case QUOTE_EXCH_TAIFEX: case QUOTE_EXCH_EMERGING: area = "A-TW"; break;
+      case QUOTE_EXCH_HK: area = "A-HK"; break;
+      case QUOTE_EXCH_SH: case QUOTE_EXCH_SZ: case QUOTE_EXCH_CHINA: area = "A-CN"; break;
+      default: return QUOTE_NOVALUE;
+    }
+    text = area;
+    return 0;
+  }
   if (t) {
     if (t->empty()) return QUOTE_NOVALUE;
     text = t->c_str();

@@ -10,7 +10,7 @@ class CStaticKey {
   explicit CStaticKey(LPCSTR szSymbol = nullptr);
 
   // The text and value of a static field of szSymbol (NULL: the key's own symbol): texts 1, 2,
-  // 81, 184, 208 (value 0), numbers 3, 6, 10, 11, 13, 128. 0x80000000 (and "--") when the
+  // 81, 136, 184, 208 (value 0), numbers 3, 6, 10, 11, 13, 128. 0x80000000 (and "--") when the
   // symbol has no such value.
   int GetFieldString(LPCSTR szSymbol, int nField, CString& text, int nForm = 0) const;
   // As CStockKey::GetExtAttrField for the key's own symbol.

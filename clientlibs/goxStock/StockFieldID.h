@@ -50,6 +50,7 @@ enum : int {
   SF_TICKMARKS = 126,   // text: the direction of the day's last deals against the deal before, oldest first
                         // ('U' up, 'D' down, 'E' equal; at most 12)
   SF_UNIT = 128,        // multiplier of volumes into shown units: 1 (volumes are in lots already)
+  SF_AREA = 136,        // text: the market area of the symbol's exchange ("A-TW", "A-HK", "A-CN")
   SF_CURRENCY = 184,    // text
   SF_UNDERLYING = 208,  // text: underlying symbol id
   SF_DERIVEDBID = 193,     // futures: best bid of the derived orders (194 its volume)

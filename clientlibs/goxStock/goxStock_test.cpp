@@ -561,6 +561,9 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
   EXPECT_EQ(1000, sk.GetFieldString("2330.TW", SF_LOTSIZE, t, 0));
   EXPECT_EQ(QUOTE_NOVALUE, sk.GetFieldString("2330.TW", SF_PRICE, t, 0));
   EXPECT_EQ(QUOTE_NOVALUE, sk.GetFieldString("9999.TW", SF_NAME, t, 0));
+  EXPECT_EQ(0, sk.GetFieldString("2330.TW", SF_AREA, t, 0));
+  EXPECT_STREQ("A-TW", t.GetString());
+  EXPECT_EQ(QUOTE_NOVALUE, sk.GetFieldString("9999.TW", SF_AREA, t, 0));
   EXPECT_EQ(1, sk.GetExtAttrField(16, "V1", t));
   EXPECT_EQ(k, pool.GetPoolStockKey("2330.TW"));
   EXPECT_EQ(nullptr, pool.GetPoolStockKey("2454.TW"));

@@ -64,6 +64,12 @@ class COrder {
   int Vol2 = 0;       // second quantity: a credit position's deducted quantity, a position's second leg
   int StatusCode = 0;
   int StatusKind = 1;  // 1: StatusText is plain text
+  // A futures or options order the exchange refused at a price (its remainder or the whole
+  // order): the flag and that price, as the day's futures orders report them.
+  bool RejectFlag = false;
+  double RejectPrice = 0;
+  // The service's code of the order's last error (NoteText holds its message); empty: none.
+  CString ErrorCode;
   std::time_t OrderTime = 0;
   // An order or fill report: the handling flags of its status code (the broker's report
   // information) and the time of the report.

@@ -150,7 +150,8 @@ BOOL COrder::ImportMatchResData(const YorvP_RECORD* rec) {
 // type, 5/6 first leg and name, 7 side, 8/9 second leg and name, 10 its side, 11 price type,
 // 12 price, 13/14 creation date and clock, 15 condition, 16 offset, 17 ordered, 18 ordered less
 // cancelled, 19 filled, 21 1 when closed, 22 state text, 28 bits 1 cancellable, 2 changeable and
-// 4 price changeable.
+// 4 price changeable, 30/31 error message and code, 40/41 refused at a price (Y or 1) and
+// that price.
 BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
   if (!HasSymbol(rec, 5)) return FALSE;
   const YorvP_RECORD& r = *rec;
@@ -181,6 +182,11 @@ BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
   if (bits & 4) Flags |= ORDER_FLAG_PRICE_MODIFIABLE;
   StatusText = r.Field(22);
   StatusKind = 1;
+  NoteText = r.Field(30);
+  ErrorCode = r.Field(31);
+  const CString reject = r.Field(40);
+  RejectFlag = reject == "1" || reject.CompareNoCase("Y") == 0;
+  RejectPrice = Num(r, 41);
   return TRUE;
 }
 

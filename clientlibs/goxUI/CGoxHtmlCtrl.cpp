@@ -44,6 +44,8 @@ BEGIN_MESSAGE_MAP(CGoxHtmlCtrl, CWnd)
   ON_WM_KILLFOCUS()
   ON_WM_TIMER()
   ON_WM_GETDLGCODE()
+  ON_WM_VSCROLL()
+  ON_MESSAGE(CGoxHtmlCtrl::kMsgRecalcScroll, OnRecalcScroll)
 END_MESSAGE_MAP()
 
 namespace {
@@ -800,7 +802,9 @@ BOOL CGoxHtmlCtrl::SetHtml(LPCSTR szHtml, LPCSTR szBaseUrl) {
   m_strLocation = szBaseUrl ? szBaseUrl : "";
   m_nScrollY = 0;
   m_bUtf8Page = FALSE;
+  m_strStatusLink.Empty();
   Relayout();
+  FireBrowserEvent(kEventTitleChange, GetTitle());
   return TRUE;
 }
 
@@ -816,6 +820,8 @@ void CGoxHtmlCtrl::Relayout() {
   m_bSelecting = FALSE;
   PlaceFields();
   Invalidate(FALSE);
+  // The own scroll bar follows a page of another size.
+  if (m_bScrollBar && IsNeedRecalcScroll()) RecalcScroll();
 }
 
 void CGoxHtmlCtrl::PlaceFields() {
@@ -1043,8 +1049,93 @@ void CGoxHtmlCtrl::SetScrollY(int y) {
   CRect r;
   GetClientRect(&r);
   m_nScrollY = std::clamp(y, 0, std::max(0, GetPageHeight() - r.Height()));
+  if (m_bScrollBar && m_hWnd) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_POS;
+    si.nPos = m_nScrollY;
+    ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
+  }
   PlaceFields();
   Invalidate(FALSE);
+}
+
+void CGoxHtmlCtrl::SetFocusToDocument() {
+  if (m_hWnd && !m_bNoFocus) SetFocus();
+}
+
+void CGoxHtmlCtrl::Set3DBorder(BOOL bBorder) {
+  if (!m_hWnd) return;
+  ModifyStyleEx(bBorder ? 0 : WS_EX_CLIENTEDGE, bBorder ? WS_EX_CLIENTEDGE : 0, SWP_FRAMECHANGED);
+}
+
+BOOL CGoxHtmlCtrl::Has3DBorder() const { return m_hWnd && (GetExStyle() & WS_EX_CLIENTEDGE) != 0; }
+
+void CGoxHtmlCtrl::SetScroll(BOOL bScroll) {
+  m_bScrollBar = bScroll;
+  RecalcScroll();
+}
+
+void CGoxHtmlCtrl::SetMustHaveScroll(BOOL bMust) {
+  m_bMustHaveScroll = bMust;
+  RecalcScroll();
+}
+
+int CGoxHtmlCtrl::GetHtmlDocWidth() const { return m_container && m_container->Doc() ? m_container->Doc()->width() : 0; }
+
+BOOL CGoxHtmlCtrl::IsNeedRecalcScroll() const {
+  return GetHtmlDocHeight() != m_nScrolledHeight || GetHtmlDocWidth() != m_nScrolledWidth;
+}
+
+void CGoxHtmlCtrl::RecalcScroll() {
+  if (!m_hWnd) return;
+  m_nScrolledHeight = GetHtmlDocHeight();
+  m_nScrolledWidth = GetHtmlDocWidth();
+  // A page with scripts scrolls itself.
+  const BOOL own = m_bScrollBar && !m_script;
+  CRect r;
+  GetClientRect(&r);
+  const BOOL taller = m_nScrolledHeight > r.Height();
+  if (!own || (!taller && !m_bMustHaveScroll)) {
+    ::ShowScrollBar(m_hWnd, SB_VERT, FALSE);
+    if (!taller) SetScrollY(0);
+    return;
+  }
+  ::ShowScrollBar(m_hWnd, SB_VERT, TRUE);
+  GetClientRect(&r);  // the bar takes its width from the client area
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (m_bMustHaveScroll ? SIF_DISABLENOSCROLL : 0);
+  si.nMin = 0;
+  si.nMax = std::max(0, m_nScrolledHeight - 1);
+  si.nPage = static_cast<UINT>(std::max(0L, static_cast<long>(r.Height())));
+  si.nPos = m_nScrollY;
+  ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
+  SetScrollY(m_nScrollY);
+}
+
+LRESULT CGoxHtmlCtrl::OnRecalcScroll(WPARAM, LPARAM) {
+  RecalcScroll();
+  return 0;
+}
+
+void CGoxHtmlCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+  if (m_script || !m_bScrollBar) return;
+  CRect r;
+  GetClientRect(&r);
+  const int page = std::max(1, static_cast<int>(r.Height()) - 40);
+  int y = m_nScrollY;
+  switch (nSBCode) {
+    case SB_LINEUP: y -= 40; break;
+    case SB_LINEDOWN: y += 40; break;
+    case SB_PAGEUP: y -= page; break;
+    case SB_PAGEDOWN: y += page; break;
+    case SB_TOP: y = 0; break;
+    case SB_BOTTOM: y = GetPageHeight(); break;
+    case SB_THUMBTRACK: case SB_THUMBPOSITION: y = static_cast<int>(nPos); break;
+    default: return;
+  }
+  SetScrollY(y);
 }
 
 void CGoxHtmlCtrl::JoinFetch() {
@@ -1214,6 +1305,24 @@ void CGoxHtmlCtrl::OnMouseMove(UINT nFlags, CPoint point) {
   }
   litehtml::position::vector boxes;
   if (m_container->Doc()->on_mouse_over(point.x, point.y + m_nScrollY, point.x, point.y, boxes)) Invalidate(FALSE);
+  // The link under the pointer goes to the owner's status line.
+  CString link;
+  for (litehtml::element::const_ptr e = m_container->Doc()->get_over_element(); e; e = e->parent()) {
+    const char* tag = e->get_tagName();
+    const char* href = tag && std::strcmp(tag, "a") == 0 ? e->get_attr("href") : nullptr;
+    if (href && *href) {
+      link = ToAcp(href).c_str();
+      break;
+    }
+  }
+  if (link != m_strStatusLink) {
+    m_strStatusLink = link;
+    FireBrowserEvent(kEventStatusText, link);
+  }
+}
+
+void CGoxHtmlCtrl::FireBrowserEvent(int nEvent, const CString& text) {
+  if (m_eventSink) m_eventSink(nEvent, text);
 }
 
 void CGoxHtmlCtrl::OnLButtonDown(UINT, CPoint point) {

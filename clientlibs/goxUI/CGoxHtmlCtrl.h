@@ -11,6 +11,7 @@
 // made to run them (EnableScript): it then shows its pages on the web engine, with their scripts,
 // and page script reaches the control's external object (CHtmlExternal) through window.external.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -134,6 +135,46 @@ class CGoxHtmlCtrl : public CWnd {
   // to its parent, so a host can activate whatever holds it.
   static constexpr UINT kHtmlClickNotice = 0x52E;
   void SetNoticeParent(BOOL bNotice) { m_bNoticeParent = bNotice; }
+  // Gives the page the keyboard focus (unless the control takes none).
+  void SetFocusToDocument();
+  // The browser's events to the owner: kEventStatusText with the address of the link under the
+  // pointer (empty when it leaves the link; pages without scripts), kEventTitleChange with the
+  // title of a page shown.
+  static constexpr int kEventStatusText = 102;
+  static constexpr int kEventTitleChange = 113;
+  void SetBrowserEventSink(std::function<void(int nEvent, const CString& text)> sink) { m_eventSink = std::move(sink); }
+
+  // ---- Behaviour switches ----
+  // The sunken client edge around the page.
+  void Set3DBorder(BOOL bBorder);
+  BOOL Has3DBorder() const;
+  // Whether a right click offers the context menu (the parent's WM_CONTEXTMENU); on at first.
+  void SetContextMenu(BOOL bMenu) { m_bContextMenu = bMenu; }
+  BOOL HasContextMenu() const { return m_bContextMenu; }
+  // While set, the keys pressed in the control are not the page's: nothing is typed, selected
+  // or copied by key.
+  void SetNoKeyDown(BOOL bNoKeyDown) { m_bNoKeyDown = bNoKeyDown; }
+  BOOL IsNoKeyDown() const { return m_bNoKeyDown; }
+  // While set, the function keys pressed in the control go on to its parent (the window's hot
+  // keys) instead of the page.
+  void SetbFilterKeyboard(BOOL bFilter) { m_bFilterKeyboard = bFilter; }
+  BOOL IsFilterKeyboard() const { return m_bFilterKeyboard; }
+  // The control's own vertical scroll bar over a page without scripts: shown while the page is
+  // taller than the control, or always with SetMustHaveScroll (a page that fits then has
+  // nothing to scroll). Off at first.
+  void SetScroll(BOOL bScroll);
+  void SetMustHaveScroll(BOOL bMust);
+  BOOL HasScroll() const { return m_bScrollBar; }
+  // The colour style (0..2; any other 0) the owner paints the scroll bar's surroundings in.
+  void SetScrollBarColor(int nStyle) { m_nColorStyle = nStyle >= 0 && nStyle <= 2 ? nStyle : 0; }
+  // Posted to the control: its scroll bar follows the page's size again.
+  static constexpr UINT kMsgRecalcScroll = 1325;
+  void RecalcScroll();
+  // The laid-out page's size, and whether it changed since the scroll bar last followed it.
+  int GetHtmlDocHeight() const { return GetPageHeight(); }
+  int GetHtmlDocWidth() const;
+  BOOL IsNeedRecalcScroll() const;
+  int GetScrollY() const { return m_nScrollY; }
 
  protected:
   afx_msg void OnPaint();
@@ -156,6 +197,8 @@ class CGoxHtmlCtrl : public CWnd {
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg UINT OnGetDlgCode();
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg LRESULT OnRecalcScroll(WPARAM, LPARAM);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   DECLARE_MESSAGE_MAP()
@@ -230,4 +273,13 @@ class CGoxHtmlCtrl : public CWnd {
   BOOL m_bClosing = FALSE;
   BOOL m_bNoFocus = FALSE;
   BOOL m_bNoticeParent = FALSE;
+  BOOL m_bContextMenu = TRUE;
+  BOOL m_bNoKeyDown = FALSE;
+  BOOL m_bFilterKeyboard = FALSE;
+  BOOL m_bScrollBar = FALSE;
+  BOOL m_bMustHaveScroll = FALSE;
+  int m_nScrolledHeight = -1, m_nScrolledWidth = -1;  // the page's size the bar last followed
+  std::function<void(int, const CString&)> m_eventSink;
+  CString m_strStatusLink;  // the link the pointer is over, as last told
+  void FireBrowserEvent(int nEvent, const CString& text);
 };

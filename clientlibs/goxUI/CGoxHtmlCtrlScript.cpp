@@ -103,6 +103,7 @@ BOOL CGoxHtmlCtrl::EnsureScriptView() {
   };
   ev.titleChanged = [this](const std::string& url, const std::string& title) {
     m_strLocation = Acp(url);
+    FireBrowserEvent(kEventTitleChange, Acp(title));
     if (m_pExternal) m_pExternal->OnPageTitleChange(Acp(url), Acp(title));
   };
   ev.beforeNavigate = [this](const std::string& url, bool topLevel) {
@@ -455,10 +456,15 @@ void CGoxHtmlCtrl::OnRButtonUp(UINT, CPoint point) {
     return;
   }
   // The context menu is the parent's: the default sends it WM_CONTEXTMENU with this window.
-  Default();
+  if (m_bContextMenu) Default();
 }
 
 void CGoxHtmlCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_bFilterKeyboard && nChar >= VK_F1 && nChar <= VK_F24) {
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
+    return;
+  }
+  if (m_bNoKeyDown) return;
   if (const unsigned sym = m_script && m_script->view ? KeysymOfVk(nChar) : 0) {
     m_script->view->Key(sym, true, Mods());
     return;
@@ -472,6 +478,7 @@ void CGoxHtmlCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CGoxHtmlCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_bNoKeyDown || (m_bFilterKeyboard && nChar >= VK_F1 && nChar <= VK_F24)) return;
   if (const unsigned sym = m_script && m_script->view ? KeysymOfVk(nChar) : 0) {
     m_script->view->Key(sym, false, Mods());
     return;
@@ -480,6 +487,7 @@ void CGoxHtmlCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CGoxHtmlCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_bNoKeyDown) return;
   // Control characters came as keys already.
   if (m_script && m_script->view && nChar >= 0x20 && nChar != 0x7F) {
     char acp[3] = {0, 0, 0};

@@ -394,3 +394,120 @@ TEST(HtmlFocus, NoFocusHandsTheFocusBackAndPressesAreNoticed) {
   html.DestroyWindow();
   top.DestroyWindow();
 }
+
+namespace {
+
+// A parent that counts the context menus and the keys its control hands it.
+class CKeyCounter : public CWnd {
+ public:
+  int menus = 0;
+  std::vector<WPARAM> keys;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CONTEXTMENU) ++menus;
+    if (message == WM_KEYDOWN) keys.push_back(wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+}  // namespace
+
+// The border, context menu, key and scroll-bar switches: each changes what the control does.
+TEST(HtmlSwitches, BorderMenuKeysAndTheOwnScrollBarFollowTheirSwitches) {
+  CKeyCounter top;
+  ASSERT_TRUE(top.CreateEx(0, nullptr, "html", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+  CGoxHtmlCtrl html;
+  ASSERT_TRUE(html.Create(&top, CRect(0, 0, 200, 100), 1));
+  ASSERT_TRUE(html.SetHtml("<body style=\"margin:0\"><p style=\"margin:0\">one two</p></body>"));
+  CRect plain;
+  html.GetClientRect(&plain);
+  html.Set3DBorder(TRUE);
+  CRect edged;
+  html.GetClientRect(&edged);
+  EXPECT_TRUE(html.Has3DBorder());
+  EXPECT_LT(edged.Width(), plain.Width());
+  html.Set3DBorder(FALSE);
+  EXPECT_FALSE(html.Has3DBorder());
+
+  // The right button offers the parent's menu only while the switch is on.
+  for (const BOOL menu : {TRUE, FALSE}) {
+    top.menus = 0;
+    html.SetContextMenu(menu);
+    html.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    html.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(top.menus, menu ? 1 : 0) << menu;
+  }
+
+  // Ctrl+A selects the page's text unless the keys are not the page's; a function key goes to
+  // the parent while the keyboard is filtered.
+  const struct {
+    BOOL noKeyDown, filter;
+    bool selected;
+    size_t parentKeys;
+  } keys[] = {{FALSE, FALSE, true, 0}, {TRUE, FALSE, false, 0}, {FALSE, TRUE, true, 1}};
+  for (const auto& k : keys) {
+    html.ClearSelection();
+    top.keys.clear();
+    html.SetNoKeyDown(k.noKeyDown);
+    html.SetbFilterKeyboard(k.filter);
+    BYTE state[256] = {};
+    state[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(state);
+    html.SendMessage(WM_KEYDOWN, 'A', 0);
+    state[VK_CONTROL] = 0;
+    ::SetKeyboardState(state);
+    html.SendMessage(WM_KEYDOWN, VK_F5, 0);
+    EXPECT_EQ(html.IsSelectedNow() != FALSE, k.selected) << k.noKeyDown << k.filter;
+    EXPECT_EQ(top.keys.size(), k.parentKeys) << k.noKeyDown << k.filter;
+  }
+  html.SetNoKeyDown(FALSE);
+  html.SetbFilterKeyboard(FALSE);
+
+  // The own scroll bar: shown for a page taller than the control, hidden for one that fits
+  // unless it must stay; the bar scrolls the page.
+  EXPECT_FALSE(html.GetStyle() & WS_VSCROLL);
+  html.SetScroll(TRUE);
+  EXPECT_FALSE(html.GetStyle() & WS_VSCROLL) << "the page fits";
+  html.SetMustHaveScroll(TRUE);
+  EXPECT_TRUE(html.GetStyle() & WS_VSCROLL);
+  html.SetMustHaveScroll(FALSE);
+  EXPECT_FALSE(html.GetStyle() & WS_VSCROLL);
+  ASSERT_TRUE(html.SetHtml("<body style=\"margin:0\"><div style=\"height:400px\">tall</div></body>"));
+  EXPECT_TRUE(html.GetStyle() & WS_VSCROLL);
+  EXPECT_FALSE(html.IsNeedRecalcScroll());
+  EXPECT_EQ(html.GetHtmlDocHeight(), 400);
+  html.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(html.GetScrollY(), 40);
+  EXPECT_EQ(::GetScrollPos(html.m_hWnd, SB_VERT), 40);
+  html.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+  CRect client;
+  html.GetClientRect(&client);
+  EXPECT_EQ(html.GetScrollY(), 400 - client.Height());
+  html.SetScroll(FALSE);
+  EXPECT_FALSE(html.GetStyle() & WS_VSCROLL);
+  html.SetScrollBarColor(2);
+  EXPECT_EQ(html.GetColorStyle(), 2);
+  html.SetScrollBarColor(7);
+  EXPECT_EQ(html.GetColorStyle(), 0);
+  html.DestroyWindow();
+  top.DestroyWindow();
+}
+
+// The owner hears a shown page's title and the link under the pointer (empty once it leaves).
+TEST(HtmlEvents, APagesTitleAndTheLinkUnderThePointerReachTheOwner) {
+  CWnd top;
+  ASSERT_TRUE(top.CreateEx(0, nullptr, "html", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr));
+  CGoxHtmlCtrl html;
+  ASSERT_TRUE(html.Create(&top, CRect(0, 0, 300, 100), 1));
+  std::vector<std::string> heard;
+  html.SetBrowserEventSink([&](int e, const CString& text) { heard.push_back(std::to_string(e) + ":" + (LPCSTR)text); });
+  ASSERT_TRUE(html.SetHtml("<html><head><title>Quotes</title></head><body style=\"margin:0\">"
+                           "<p style=\"margin:0;height:40px\"><a href=\"http://x.example/a.htm\">link</a></p>"
+                           "<p style=\"margin:0\">plain</p></body></html>"));
+  html.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 8));
+  html.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(8, 9));
+  html.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 50));
+  EXPECT_EQ(heard, (std::vector<std::string>{"113:Quotes", "102:http://x.example/a.htm", "102:"}));
+  html.SetBrowserEventSink(nullptr);
+  html.DestroyWindow();
+  top.DestroyWindow();
+}

@@ -300,8 +300,14 @@ BOOL CF10ProfileView::LoadStockKey(const CString& symbol) {
 }
 
 BOOL CF10ProfileView::HasProfileRight() {
-  // The market data must know the symbol, and the user's tick modes for its kind offer the profile.
-  return m_pStockKey != nullptr && IsProfileOffered(m_pStockKey->GetSymbolType(), m_pStockKey->GetSubType());
+  // The market data must know the symbol, the user's tick modes for its kind offer the profile,
+  // and the user may see the symbol's exchange.
+  CStockMgr* stocks = CStockMgr::Get();
+  if (m_pStockKey == nullptr || stocks == nullptr || !IsProfileOffered(m_pStockKey->GetSymbolType(), m_pStockKey->GetSubType()))
+    return FALSE;
+  int authorised = 0;
+  stocks->CheckSymbolExchAuth(m_strSymbol, &authorised);
+  return authorised != 0;
 }
 
 BOOL CF10ProfileView::IsProfileOffered(int symbolType, int subType) {

@@ -7,9 +7,13 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpHtmlData.h"
+#include "clientlibs/goxStock/CStaticKey.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -30,6 +34,7 @@
 #include "platform/com/browser/webengine.h"
 #include "miratholm/web/WebDownload.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/win32/pathmap.h"
 #include "platform/win32/registry.h"
 
@@ -201,12 +206,26 @@ int CHtmlViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
   }
   m_pHtmlCtrl->SetTrustedHosts(GetTrustedHosts());
   m_pHtmlCtrl->SetHtmlExternal(this);
+  m_pHtmlCtrl->SetBrowserEventSink([this](int nEvent, const CString& text) { OnBrowserEvent(nEvent, text); });
   CRect rc;
   GetClientRect(&rc);
   m_pHtmlCtrl->MoveWindow(rc);
   m_pHtmlCtrl->ShowWindow(SW_SHOW);
+  m_pHtmlCtrl->Set3DBorder(FALSE);
   BuildStyleText();
   return 0;
+}
+
+void CHtmlViewWnd::OnBrowserEvent(int nEvent, const CString& text) {
+  if (nEvent == CGoxHtmlCtrl::kEventStatusText) {
+    if (CFrameWnd* frame = GetParentFrame()) frame->SetMessageText(text);
+  } else if (nEvent == CGoxHtmlCtrl::kEventTitleChange && !text.IsEmpty()) {
+    if (CgoxDoc* doc = GetDocument()) doc->SetTitleAndRecord(text);
+  }
+}
+
+void CHtmlViewWnd::ApplyKeyboardFilter() {
+  if (m_pHtmlCtrl) m_pHtmlCtrl->SetbFilterKeyboard(GetSysParam().GetKeyBoardType() != 0);
 }
 
 void CHtmlViewWnd::OnInitialUpdate() {
@@ -222,6 +241,7 @@ void CHtmlViewWnd::OnInitialUpdate() {
   m_strPrevSymbol.Empty();
   m_strNextSymbol.Empty();
   InitStockPools();
+  ApplyKeyboardFilter();
   m_pHtmlCtrl->SetStandingHeaders(headers);
   LoadUrl(url, headers);
 }
@@ -391,7 +411,7 @@ void CHtmlViewWnd::OnResize(int cx, int cy) {
 }
 
 void CHtmlViewWnd::OnSetFocus(CWnd* pOldWnd) {
-  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->SetFocus();
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->SetFocusToDocument();
   else CChildViewWnd::OnSetFocus(pOldWnd);
 }
 
@@ -399,6 +419,7 @@ void CHtmlViewWnd::OnDestroy() {
   if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) {
     FireEvent("OnMiratExternalonunload");
     m_pHtmlCtrl->SetHtmlExternal(nullptr);
+    m_pHtmlCtrl->SetBrowserEventSink(nullptr);
     if (m_bOwnCtrl) {
       m_pHtmlCtrl->DestroyWindow();
       delete m_pHtmlCtrl;
@@ -419,6 +440,8 @@ void CHtmlViewWnd::OnDestroy() {
 }
 
 LRESULT CHtmlViewWnd::OnRefresh(WPARAM, LPARAM) {
+  // The page starts again at its top.
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->SetScrollY(0);
   ResetHtmlData();
   if (m_hQuoteList) m_pool1.UpdateStocksData(1, m_strQuoteList);
   // The page's single symbols ask for their quote and data afresh.
@@ -429,6 +452,7 @@ LRESULT CHtmlViewWnd::OnRefresh(WPARAM, LPARAM) {
       key->UpdateData(1);
     }
   if (m_pHtmlCtrl) m_pHtmlCtrl->Refresh();
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->PostMessage(CGoxHtmlCtrl::kMsgRecalcScroll, 0, 0);
   return 0;
 }
 
@@ -543,15 +567,53 @@ void CHtmlViewWnd::GetViewSize(CString& size) {
   size.Format("%dX%d", rc.Width(), rc.Height());
 }
 
+BOOL CHtmlViewWnd::GetHelpTopic(const CString& url, const CString& host, const CString& address, CString* pTopic) {
+  pTopic->Empty();
+  if ((host.IsEmpty() || url.Find(host) < 0) && (address.IsEmpty() || url.Find(address) < 0)) return FALSE;
+  CString path = url;
+  const int query = path.ReverseFind('?');
+  if (query >= 0) path = path.Left(query);
+  // The last segment of the path; a closing '/' names the segment before it.
+  if (!path.IsEmpty() && path[path.GetLength() - 1] == '/') path = path.Left(path.GetLength() - 1);
+  const int slash = path.ReverseFind('/');
+  if (slash < 0) return FALSE;
+  *pTopic = path.Mid(slash + 1);
+  return !pTopic->IsEmpty();
+}
+
+CString CHtmlViewWnd::WebSetting(LPCSTR szKey) {
+  char buf[1024] = {};
+  const std::string ini = WinPathFromPosix(GetDataRoot() + "/gox.ini");
+  GetPrivateProfileStringA("Web", szKey, "", buf, sizeof buf, ini.c_str());
+  CString value(buf);
+  value.Trim();
+  return value;
+}
+
 void CHtmlViewWnd::OnDocumentComplete(const CString& url) {
   const CString server = HtmlServer();
   if (url != "about:blank" && (server.IsEmpty() || url.Find(server) < 0) &&
       (m_strPageUrl.IsEmpty() || m_strPageUrl.Find(url) >= 0)) {
     CgoxDoc* doc = GetDocument();
-    const CString title = m_pHtmlCtrl ? m_pHtmlCtrl->GetTitle() : CString();
+    CString title;
+    if (GetHelpTopic(url, WebSetting("HelpSite"), WebSetting("HelpSiteAddress"), &title)) {
+      // A help page is titled by its topic, and the help pane starts over for it.
+      title.Replace('.', '_');
+      if (IDesktopFrame* frame = FindDesktopFrame(this)) {
+        CMainDockingPaneManager* panes = frame->GetHtmlPaneManager();
+        if (!panes) return;
+        m_bMenuMatched = FALSE;
+        SetHtmlPaneText(panes, 0, CString());
+        SetHtmlPaneText(panes, 1, CString());
+      }
+    } else if (m_pHtmlCtrl) {
+      title = m_pHtmlCtrl->GetTitle();
+    }
     if (doc) {
       doc->SetTitle(title);
-      if (m_strPageUrl.IsEmpty()) {
+      // A partner's page is shown but kept out of the records.
+      const CString partner = WebSetting("PartnerMarker");
+      if (m_strPageUrl.IsEmpty() && (partner.IsEmpty() || url.Find(partner) < 0)) {
         m_strPageUrl = url;
         CUrlInfo info;
         info.Parse(url);
@@ -560,6 +622,16 @@ void CHtmlViewWnd::OnDocumentComplete(const CString& url) {
       }
     }
   }
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) {
+    // An http2 page scrolls itself; an http page has the control's scroll bar.
+    if (CgoxDoc* doc = GetDocument()) {
+      const int scheme = doc->GetUrlInfo().GetScheme();
+      if (scheme == kSchemeHttp2) m_pHtmlCtrl->SetScroll(FALSE);
+      else if (scheme == kSchemeHttp) m_pHtmlCtrl->SetScroll(TRUE);
+    }
+    m_pHtmlCtrl->PostMessage(CGoxHtmlCtrl::kMsgRecalcScroll, 0, 0);
+    m_pHtmlCtrl->SetFocusToDocument();
+  }
   GoxMainLog()(64).Write("CHtmlViewWnd::OnDocumentComplete() : Url = %s", (LPCSTR)url);
 }
 
@@ -567,6 +639,27 @@ void CHtmlViewWnd::OnBeforeNavigate(const CString& url, DWORD, const CString& ta
                                     const CString&, BOOL*) {
   if (targetFrame.IsEmpty()) NavigateUrl(url, TRUE, TRUE);
   if (url.Find("http://") >= 0) GoxMainLog()(64).Write("CHtmlViewWnd::OnBeforeNavigate() : Url = %s", (LPCSTR)url);
+}
+
+void CHtmlViewWnd::UpdateScrollBars() {
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->PostMessage(CGoxHtmlCtrl::kMsgRecalcScroll, 0, 0);
+}
+
+void CHtmlViewWnd::GetSymbolLists(int, CString& lists) {
+  CStockMgr* stocks = CStockMgr::Get();
+  CGoxSymbolListMgr* mgr = stocks ? stocks->GetSymbolListMgr() : nullptr;
+  if (!mgr) return;
+  const int count = mgr->GetGoxSymbolListCount(1);
+  for (int i = 0; i < count; ++i) {
+    GoxSymbolListInfo info{};
+    if (!mgr->GetGoxSymbolListInfo(i, &info, 1)) continue;
+    CString ids;
+    mgr->GetSymbolListIDs(1, info.szID, &ids, nullptr);
+    CString piece;
+    piece.Format("%s:%s", info.szName, ids.GetString());
+    if (!lists.IsEmpty()) lists += ";";
+    lists += piece;
+  }
 }
 
 void CHtmlViewWnd::IsViewActive(BOOL* pActive) { *pActive = IsOnActiveDesktop(); }
@@ -959,15 +1052,18 @@ BOOL CHtmlViewWnd::DownloadToTemp(const CString& url) {
 // ---- Symbol pages and link groups --------------------------------------------------------------
 
 BOOL CHtmlViewWnd::AcceptsSymbol(const CString& symbol, int) {
-  CStockMgr* stocks = CStockMgr::Get();
-  CStockKey* key = nullptr;
-  if (symbol.IsEmpty() || !stocks || !stocks->CreateStockKey(symbol, &key, 1) || !key) return FALSE;
-  delete key;
-  return TRUE;
+  CString area;
+  return !symbol.IsEmpty() && CStaticKey().GetFieldString(symbol, SF_AREA, area, 0) != QUOTE_NOVALUE;
 }
 
 void CHtmlViewWnd::SetSymbol(const CString& symbol) {
-  if (!GetDocument() || !AcceptsSymbol(symbol, 0)) return;
+  CString area;
+  if (!GetDocument() || symbol.IsEmpty() || CStaticKey().GetFieldString(symbol, SF_AREA, area, 0) == QUOTE_NOVALUE) return;
+  // The page of another area starts in its own mode.
+  if (m_strArea.CompareNoCase(area) != 0) {
+    m_strArea = area;
+    m_strMode.Empty();
+  }
   m_strSymbolID = symbol;
   CString tmpl;
   if (!GetCommonHost()->GetUrlByType(4, tmpl) || tmpl.IsEmpty()) return;
@@ -981,6 +1077,10 @@ void CHtmlViewWnd::SetSymbol(const CString& symbol) {
     pos = at + 2;
   }
   url += tmpl.Mid(pos);
+  if (GetDocument()->GetUrlInfo().GetScheme() == kSchemeHttp2 && m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) {
+    m_pHtmlCtrl->SetScroll(TRUE);
+    m_pHtmlCtrl->PostMessage(CGoxHtmlCtrl::kMsgRecalcScroll, 0, 0);
+  }
   NavigateTo(GetCommonHost()->ExpandMacros(url, nullptr), FALSE, TRUE);
 }
 
@@ -1089,7 +1189,7 @@ void CHtmlViewWnd::OnFontSize(UINT id) {
   OnResize(rc.Width(), rc.Height());
   UpdateFontStyle();
   FireEvent("OnSetCSS");
-  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->PostMessage(1325, 0, 0);
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->PostMessage(CGoxHtmlCtrl::kMsgRecalcScroll, 0, 0);
 }
 
 void CHtmlViewWnd::OnUpdateFontSize(CCmdUI* pCmdUI) {
@@ -1105,7 +1205,10 @@ LRESULT CHtmlViewWnd::OnColorSetChange(WPARAM, LPARAM) {
   if (m_nStyleMode == 0 || scheme == nullptr) return 0;
   UpdateFontStyle();
   FireEvent("OnSetCSS");
-  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) m_pHtmlCtrl->Invalidate();
+  if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) {
+    m_pHtmlCtrl->SetScrollBarColor(scheme->GetStyle());
+    m_pHtmlCtrl->Invalidate();
+  }
   return 0;
 }
 

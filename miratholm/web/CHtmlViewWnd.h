@@ -106,8 +106,22 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   // A print or preview page of the view: the DC mapped so that draw (DC, factor) draws the client
   // area scaled to the paper, centred below a margin for the print kinds 1 and 2.
   void PrintScaled(CDC* pDC, int nKind, const std::function<void(CDC*, int)>& draw);
+  // The control's browser events: the link under the pointer into the frame's status line, a
+  // page's title (not empty) to the document and its history record.
+  void OnBrowserEvent(int nEvent, const CString& text);
+  // The control passes the function keys on to the view while the views' hot keys are on (the
+  // frame calls it again when that option changes).
+  void ApplyKeyboardFilter();
   // The hosts whose pages are trusted (lower case).
   std::vector<CString> GetTrustedHosts() const;
+  // The help topic of a page of the help site (its host name or address in the URL): the URL's
+  // last path segment (the one before a closing '/'), its query cut off; FALSE for another page
+  // or one without a segment.
+  static BOOL GetHelpTopic(const CString& url, const CString& host, const CString& address, CString* pTopic);
+  // A value of the [Web] section of gox.ini (HelpSite, HelpSiteAddress: the help site's host
+  // name and address; PartnerMarker: the text that keeps a partner's pages out of the records),
+  // trimmed; empty when not set.
+  static CString WebSetting(LPCSTR szKey);
 
   const CString& GetPageUrl() const { return m_strPageUrl; }
   const CString& GetPageTitle() const { return m_strPageTitle; }
@@ -138,7 +152,9 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   void OpenSymbolUrl(const CString& url) override;
   void PostGroupLink(const CString& param) override;
   void RegistryValueExists(const CString& path, BOOL* pExists) override;
-  void UpdateScrollBars() override {}
+  void UpdateScrollBars() override;
+  // The user's symbol lists as "name:ids" pieces joined by ';'.
+  void GetSymbolLists(int, CString& lists) override;
   BOOL AddQuoteList(const CString& list) override;
   BOOL AddSymbols(const CString& symbol, const CString& tickKinds) override;
   void RemoveQuoteList() override;

@@ -129,6 +129,28 @@ TEST(HtmlMenuData, ReplacementsAreLiteralAndAPieceWithoutValueRemovesItsKey) {
   EXPECT_EQ(data.ExpandTemplate("http://h/p?s=SYM&m=MK&x=%s", "SYM$2330.TW,,MK,%s$%d"), "http://h/p?s=2330.TW&m=&x=%d");
 }
 
+// A page of the help site (by host name or address) is titled by the last segment of its path.
+TEST(HtmlViewHelp, AHelpSitePageIsTitledByItsLastPathSegment) {
+  const struct {
+    const char* url;
+    BOOL found;
+    const char* topic;
+  } cases[] = {
+      {"http://help.example/guide/quote.list.htm?x=1/2", TRUE, "quote.list.htm"},
+      {"http://help.example/guide/orders/", TRUE, "orders"},
+      {"http://10.1.2.3/a/b.htm", TRUE, "b.htm"},
+      {"help.example", FALSE, ""},
+      {"http://other.example/guide/quote.htm", FALSE, ""},
+  };
+  for (const auto& c : cases) {
+    CString topic = "stale";
+    EXPECT_EQ(CHtmlViewWnd::GetHelpTopic(c.url, "help.example", "10.1.2.3", &topic), c.found) << c.url;
+    EXPECT_EQ(std::string(topic), c.topic) << c.url;
+  }
+  CString topic;
+  EXPECT_FALSE(CHtmlViewWnd::GetHelpTopic("http://help.example/a.htm", "", "", &topic));
+}
+
 TEST_F(HtmlView, TheTrustedHostsAreTheHtmlServerAndTheSetting) {
   const std::vector<CString> hosts = view->GetTrustedHosts();
   EXPECT_EQ(hosts, (std::vector<CString>{"127.0.0.1", "broker.example"}));

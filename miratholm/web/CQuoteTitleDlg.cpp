@@ -17,8 +17,8 @@ void RegisterTemplate() {
   t.Font(9, "MS Shell Dlg")
       .LText(-1, ACP("標題:"), 7, 9, 30, 8)
       .ComboBox(static_cast<int>(CQuoteTitleDlg::kIdCombo), 40, 7, 120, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
-      .PushButton(static_cast<int>(CQuoteTitleDlg::kIdNew), ACP("新增..."), 164, 6, 28, 14)
-      .PushButton(static_cast<int>(CQuoteTitleDlg::kIdEdit), ACP("編輯..."), 195, 6, 28, 14)
+      .PushButton(static_cast<int>(CQuoteTitleDlg::kIdNew), ACP("新增..."), 164, 6, 14, 14)
+      .PushButton(static_cast<int>(CQuoteTitleDlg::kIdEdit), ACP("編輯..."), 181, 6, 14, 14)
       .LText(static_cast<int>(CQuoteTitleDlg::kIdFrame), "", 7, 26, 216, 94)
       .EditText(static_cast<int>(CQuoteTitleDlg::kIdFields), 10, 29, 210, 88,
                 ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL)
@@ -92,6 +92,16 @@ BOOL CQuoteTitleDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (CWnd* frame = GetDlgItem(kIdFrame)) frame->ShowWindow(SW_HIDE);
   m_combo.SubclassDlgItem(kIdCombo, this);
+  // The new and edit buttons show their pictures alone (their captions stay their names).
+  const struct {
+    CGoxIconButton* button;
+    UINT id, bitmap;
+  } pictures[] = {{&m_new, kIdNew, 5}, {&m_edit, kIdEdit, 6}};
+  for (const auto& p : pictures)
+    if (p.button->SubclassDlgItem(p.id, this)) {
+      p.button->SetBitmap(p.bitmap, 16, 16, 0, RGB(192, 192, 192));
+      p.button->SetDisplayStyle(2);
+    }
   m_fields.SubclassDlgItem(kIdFields, this);
   FillCombo();
   UpdateEditButton();

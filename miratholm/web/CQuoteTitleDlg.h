@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDialog.h"
@@ -59,5 +60,6 @@ class CQuoteTitleDlg : public CDialog {
   CString m_strTitleID;
   CGoxTitleMgr* m_pTitles;
   CComboBox m_combo;
+  CGoxIconButton m_new, m_edit;  // picture buttons: bitmaps 5 (new) and 6 (edit)
   CEdit m_fields;
 };

@@ -7,6 +7,7 @@
 IMPLEMENT_DYNCREATE(CUserHtmlSink, CHtmlViewWnd)
 
 BEGIN_MESSAGE_MAP(CUserHtmlSink, CHtmlViewWnd)
+  ON_WM_CREATE()
   ON_MESSAGE(0x52E, OnParentNotice)
   ON_MESSAGE(0x604, OnColorSetChange)
 END_MESSAGE_MAP()
@@ -19,6 +20,23 @@ bool CtrlDown() { return (::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 CUserHtmlSink::CUserHtmlSink() = default;
 CUserHtmlSink::~CUserHtmlSink() = default;
+
+int CUserHtmlSink::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CHtmlViewWnd::OnCreate(lpcs) == -1) return -1;
+  // A press in the page activates the pane; its right button is the pane's, not the page's.
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl()) {
+    ctrl->Set3DBorder(FALSE);
+    ctrl->SetNoticeParent(TRUE);
+    ctrl->SetContextMenu(FALSE);
+    ctrl->SetScroll(m_bScroll);
+  }
+  return 0;
+}
+
+void CUserHtmlSink::SetScroll(BOOL bShow) {
+  m_bScroll = bShow;
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl()) ctrl->SetScroll(bShow);
+}
 
 void CUserHtmlSink::Navigate(const CString& url) {
   CGoxHtmlCtrl* ctrl = GetHtmlCtrl();

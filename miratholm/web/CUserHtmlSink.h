@@ -41,7 +41,9 @@ class CUserHtmlSink : public CHtmlViewWnd {
   void SetHost(IUserSinkHost* host) { m_pHost = host; }
   // Loads the address with the sign-on headers (the trusted hosts only get them).
   void Navigate(const CString& url);
-  void SetScroll(BOOL bShow) { m_bScroll = bShow; }
+  // The control's own scroll bar on or off (the pane's "ShowScroll").
+  void SetScroll(BOOL bShow);
+  BOOL GetScroll() const { return m_bScroll; }
   void SetPaneParam(const CString& param) { m_strPaneParam = param; }
   const CString& GetPaneParam() const { return m_strPaneParam; }
 
@@ -68,6 +70,7 @@ class CUserHtmlSink : public CHtmlViewWnd {
  protected:
   BOOL UsesOwnCtrl() const override { return TRUE; }
   IUserSinkHost* GetHost() const { return m_pHost; }
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg LRESULT OnParentNotice(WPARAM, LPARAM);
   // A new colour set: the page's style text is made again and the page told ("OnSetCSS").
   afx_msg LRESULT OnColorSetChange(WPARAM, LPARAM);

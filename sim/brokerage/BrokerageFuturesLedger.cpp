@@ -16,7 +16,8 @@ CREATE TABLE fut_contracts(comm TEXT PRIMARY KEY, name TEXT, product_type TEXT, 
 CREATE TABLE fut_orders(oid INTEGER PRIMARY KEY, order_no TEXT, aid TEXT, tdate TEXT, product_type TEXT,
   comm TEXT, bs TEXT, price_type TEXT, price TEXT, cond TEXT, offset TEXT, comm2 TEXT, bs2 TEXT,
   qoriginal INTEGER, qcancel INTEGER DEFAULT 0, qmatched INTEGER DEFAULT 0, amount REAL DEFAULT 0, state INTEGER,
-  create_time TEXT, update_time TEXT, cid TEXT, session TEXT, pre_order INTEGER DEFAULT 0);
+  create_time TEXT, update_time TEXT, cid TEXT, session TEXT, pre_order INTEGER DEFAULT 0,
+  reject_flag INTEGER DEFAULT 0, reject_price TEXT DEFAULT '');
 CREATE TABLE fut_events(odid INTEGER PRIMARY KEY, oid INTEGER, action INTEGER, create_time TEXT, qcancel INTEGER,
   qcurrent INTEGER, price_match TEXT, qty_match INTEGER, omid INTEGER, match_time TEXT, price_before TEXT,
   price_after TEXT);
@@ -45,6 +46,13 @@ BrokerageFuturesLedger::BrokerageFuturesLedger(const std::string& file)
   LedgerRows preOrder;
   Run("SELECT name FROM pragma_table_info('fut_orders') WHERE name = 'pre_order'", {}, &preOrder);
   if (preOrder.empty()) Run("ALTER TABLE fut_orders ADD COLUMN pre_order INTEGER DEFAULT 0", {});
+  // Books kept before the exchange refused orders at a price.
+  LedgerRows reject;
+  Run("SELECT name FROM pragma_table_info('fut_orders') WHERE name = 'reject_flag'", {}, &reject);
+  if (reject.empty()) {
+    Run("ALTER TABLE fut_orders ADD COLUMN reject_flag INTEGER DEFAULT 0", {});
+    Run("ALTER TABLE fut_orders ADD COLUMN reject_price TEXT DEFAULT ''", {});
+  }
   KeepOrderNumbersPerDay(kFuturesOrderNumbers);
 }
 
@@ -190,6 +198,26 @@ LedgerResult BrokerageFuturesLedger::ChangeOrder(const std::string& aid, const s
   } else {
     return Refuse("F203", "改單類別錯誤");
   }
+  LedgerResult r;
+  r.id = id;
+  return r;
+}
+
+LedgerResult BrokerageFuturesLedger::Reject(const std::string& orderNo, double price) {
+  Transaction tx(*this);
+  LedgerRows rows;
+  Run("SELECT oid, qoriginal, qcancel, qmatched, state FROM fut_orders WHERE order_no=?1 AND tdate=?2 ORDER BY oid DESC LIMIT 1",
+      {orderNo, Today()}, &rows);
+  if (rows.empty()) return Refuse("F201", "查無此委託");
+  LedgerRow o = rows[0];
+  const long long id = LedgerInt(o["oid"]), original = LedgerInt(o["qoriginal"]), cancelled = LedgerInt(o["qcancel"]),
+                  matched = LedgerInt(o["qmatched"]);
+  const long long left = original - cancelled - matched;
+  if (LedgerInt(o["state"]) >= 50 || left <= 0) return Refuse("F202", "委託已全部成交或已刪單");
+  const std::string stamp = NowStamp();
+  Run("UPDATE fut_orders SET qcancel=?2, state=90, reject_flag=1, reject_price=?3, update_time=?4 WHERE oid=?1",
+      {Text(id), Text(cancelled + left), LedgerMoney(price), stamp});
+  Event(id, 4, left, original - cancelled - left, "", matched, 0, "", stamp);
   LedgerResult r;
   r.id = id;
   return r;

@@ -55,6 +55,9 @@ class BrokerageFuturesLedger : public BrokerageLedgerDb {
   // sold one's otherwise), the first leg at its reference price and the second at what the net
   // price leaves (the second at its reference and the first following, when that is no price).
   LedgerResult Fill(const std::string& orderNo, long long contracts, double price);
+  // The exchange refuses what is left of a working order of the day at a price (a limit beyond
+  // the day's price band): the rest is cancelled and the order keeps the refusal and its price.
+  LedgerResult Reject(const std::string& orderNo, double price);
   // A two-leg fill with each leg's price given, price the first's (F104 for an order of one leg).
   LedgerResult Fill(const std::string& orderNo, long long contracts, double price, double secondPrice);
 

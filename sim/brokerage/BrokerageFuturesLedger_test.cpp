@@ -115,6 +115,25 @@ TEST_F(FuturesBooks, RefusalsLeaveTheBooksUnchanged) {
   EXPECT_EQ(books_.Position("F1", "TX"), 0);
 }
 
+// The exchange refuses the rest of a partly filled order at a price: the rest is cancelled, the
+// order keeps the refusal and the price, and it neither fills nor is refused again.
+TEST_F(FuturesBooks, ARefusedOrderKeepsItsPriceAndWorksNoMore) {
+  LedgerResult placed = books_.PlaceOrder(LimitOrder("TX", "B", "120", 3));
+  ASSERT_TRUE(placed.ok());
+  const std::string no = books_.Query("SELECT order_no FROM fut_orders", {})[0]["order_no"];
+  ASSERT_TRUE(books_.Fill(no, 1, 100).ok());
+  EXPECT_EQ(books_.Reject("F99999", 110).code, "F201");
+  ASSERT_TRUE(books_.Reject(no, 110).ok());
+  const LedgerRow o = books_.Query("SELECT state, qcancel, qmatched, reject_flag, reject_price FROM fut_orders", {})[0];
+  EXPECT_EQ(o.at("state"), "90");
+  EXPECT_EQ(o.at("qcancel"), "2");
+  EXPECT_EQ(o.at("qmatched"), "1");
+  EXPECT_EQ(o.at("reject_flag"), "1");
+  EXPECT_EQ(o.at("reject_price"), "110.00");
+  EXPECT_EQ(books_.Reject(no, 110).code, "F202");
+  EXPECT_EQ(books_.Fill(no, 1, 100).code, "F202");
+}
+
 }  // namespace
 
 // The futures books on a file survive kill -9 at any moment whole: every order has its placing

@@ -17,7 +17,8 @@ const char* kOrderColumns =
     "o.comm AS comm, c.name AS name, o.bs AS bs, o.price_type AS price_type, o.price AS price, o.cond AS cond, "
     "o.offset AS offset, o.comm2 AS comm2, o.bs2 AS bs2, o.qoriginal AS qoriginal, o.qcancel AS qcancel, "
     "o.qmatched AS qmatched, o.amount AS amount, o.state AS state, o.create_time AS create_time, "
-    "o.update_time AS update_time, o.cid AS cid, o.session AS session, o.pre_order AS pre_order "
+    "o.update_time AS update_time, o.cid AS cid, o.session AS session, o.pre_order AS pre_order, "
+    "o.reject_flag AS reject_flag, o.reject_price AS reject_price "
     "FROM fut_orders o LEFT JOIN fut_contracts c ON c.comm = o.comm ";
 
 // The state attributes of an order, as every order page and list reads them.
@@ -54,6 +55,8 @@ PageAttrs OrderAttrs(LedgerRow& o) {
           {"Amt", o["amount"]},
           {"CID", o["cid"]},
           {"Session", o["session"]},
+          {"RejectFlag", o["reject_flag"] == "1" ? "Y" : "N"},
+          {"RejectPrice", o["reject_price"]},
           {"Source", "W"},
           {"Code", "0"}};
 }

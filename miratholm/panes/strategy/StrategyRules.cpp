@@ -411,10 +411,11 @@ class CRuleTable : public CRuleBase {
     Ctx x;
     if (!MakeCtx(*m_def, market, month, &x)) return false;
     Legs legs;
-    if (!m_def->best(x, legs)) return false;
+    const bool whole = m_def->best(x, legs);
+    // What was found stays: a futures rule keeps its futures leg when the option leg is missing.
     m_best.legs = std::move(legs);
-    m_best.best = true;
-    return true;
+    m_best.best = whole;
+    return whole;
   }
   bool BuildPacks(const RuleMarket& market, double gap, std::vector<StrategyPack>* out, int month) override {
     Ctx x;

@@ -390,6 +390,10 @@ TEST(StrategyRules, CandidatesMonthsAndGaps) {
   noFut.futures.resize(1);
   EXPECT_FALSE(CreateRule("CRule010")->BuildBestPack(noFut, 1));
   EXPECT_FALSE(CreateRule("CRule010")->BuildPacks(noFut, 0, &packs, 1));
+  // The futures leg goes first: without a call above U the proposal is that leg alone.
+  auto r010 = CreateRule("CRule010");
+  EXPECT_FALSE(r010->BuildBestPack(Fixture(141), 0));
+  EXPECT_EQ(Legs(r010->BestPack()), "BTXF07");
   // The base rule: nothing at all.
   auto base = CreateRule("CRuleBase");
   EXPECT_FALSE(base->UsesStrikeGap());

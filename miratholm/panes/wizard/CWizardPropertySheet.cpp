@@ -454,11 +454,14 @@ void CWizardPropertySheet::FillStepList() {
 }
 
 CString CWizardPropertySheet::StepTip(int entry) const {
-  // The first tip string of each mode's pages; the modes not named have none.
+  // The first tip string of each mode's pages (the next pages' tips follow it); the modes not
+  // named have none.
   static constexpr struct {
     int mode;
     UINT firstTip;
-  } kTips[] = {{8, 47222}, {9, 47226}};
+  } kTips[] = {{1, 47200},  {2, 47205},  {3, 47207},  {4, 62670},  {5, 47212},  {6, 47215},
+               {7, 47218},  {8, 47222},  {9, 47226},  {10, 47229}, {11, 47234}, {12, 47236},
+               {13, 47238}, {14, 47239}, {15, 47241}, {16, 47242}};
   CString tip;
   if (entry < 1 || entry >= GetPageCount()) return tip;
   for (const auto& t : kTips)

@@ -212,33 +212,36 @@ TEST_F(WizardTest, NoModeRefusedAndAnotherModeReplacesThePages) {
   SetCommonHost(previous);
 }
 
-// The signal and sector modes' page entries of the step list carry their tips; the mode's entry
-// and Finish none.
-TEST_F(WizardTest, TheSignalAndSectorStepsCarryTheirTips) {
+// Every mode's page entries of the step list carry their tips (each mode's run of tip strings);
+// the mode's entry and Finish none.
+TEST_F(WizardTest, EveryModesStepsCarryTheirTips) {
   Wizard wizard(&owner_, nullptr, 0, nullptr, false);
   wizard.steps.push_back([&](Wizard* w) {
     const struct {
       int mode;
       UINT firstTip;
-      int pages;
-    } cases[] = {{8, 47222, 4}, {9, 47226, 3}};
+    } cases[] = {{1, 47200},  {2, 47205},  {3, 47207},  {4, 62670},  {5, 47212},  {6, 47215},
+                 {7, 47218},  {8, 47222},  {9, 47226},  {10, 47229}, {11, 47234}, {12, 47236},
+                 {13, 47238}, {14, 47239}, {15, 47241}, {16, 47242}};
     auto* steps = static_cast<CListBox*>(w->GetDlgItem(CWizardPropertySheet::kStepList));
     ASSERT_NE(nullptr, steps);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.mode);
       ASSERT_TRUE(w->ChooseMode(c.mode));
       w->FillStepList();
-      ASSERT_EQ(c.pages + 1, w->GetPageCount());
-      for (int entry = 0; entry <= c.pages + 1; ++entry) {
+      const int pages = w->GetPageCount() - 1;
+      ASSERT_GE(pages, 1);
+      for (int entry = 0; entry <= pages + 1; ++entry) {
         CString want, shown;
-        if (entry >= 1 && entry <= c.pages) want.LoadString(c.firstTip + static_cast<UINT>(entry - 1));
+        if (entry >= 1 && entry <= pages) {
+          want.LoadString(c.firstTip + static_cast<UINT>(entry - 1));
+          EXPECT_FALSE(want.IsEmpty()) << entry;
+        }
         EXPECT_STREQ(want, w->StepTip(entry)) << entry;
         w->StepTips().GetText(shown, steps, static_cast<UINT_PTR>(entry + 1));
         EXPECT_STREQ(want, shown) << entry;
       }
     }
-    ASSERT_TRUE(w->ChooseMode(12));
-    EXPECT_TRUE(w->StepTip(1).IsEmpty());
     w->Press(IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, wizard.DoModal());

@@ -49,24 +49,24 @@ CString* SettingOfType(CTradeSettings& t, int type) {
 
 void RegisterTemplate() {
   static const bool registered = [] {
-    DialogTemplate t(0, 0, 250, 236, Text(47201), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_THICKFRAME);
+    DialogTemplate t(0, 0, 250, 236, Text(47501), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_THICKFRAME);
     t.Font(9, "MS Shell Dlg").LText(IDC_TRADE_LOGO, "", 8, 6, 234, 12, SS_NOTIFY);
-    t.LText(IDC_TRADE_TYPE_GROUP, Text(47212), 8, 22, 50, 10);
+    t.LText(IDC_TRADE_TYPE_GROUP, Text(47512), 8, 22, 50, 10);
     const int x[4] = {60, 120, 158, 206}, cx[4] = {58, 36, 46, 38};
     for (int k = 0; k < 4; ++k)
-      t.RadioButton(IDC_TRADE_PID_RADIO + k, Text(47202 + k), x[k], 21, cx[k], 10, k == 0 ? WS_GROUP : 0);
+      t.RadioButton(IDC_TRADE_PID_RADIO + k, Text(47502 + k), x[k], 21, cx[k], 10, k == 0 ? WS_GROUP : 0);
     for (int k = 0; k < 4; ++k) {
-      t.LText(IDC_TRADE_PID_LABEL + k, Text(47202 + k), 8, 40, 50, 10);
+      t.LText(IDC_TRADE_PID_LABEL + k, Text(47502 + k), 8, 40, 50, 10);
       t.EditText(IDC_TRADE_PID + k, 60, 38, 182, 13, ES_AUTOHSCROLL);
     }
-    t.LText(IDC_TRADE_BRANCH_LABEL, Text(47206), 8, 57, 50, 10)
+    t.LText(IDC_TRADE_BRANCH_LABEL, Text(47506), 8, 57, 50, 10)
         .ComboBox(IDC_TRADE_BRANCH, 60, 55, 182, 80, CBS_DROPDOWNLIST | WS_VSCROLL)
-        .LText(-1, Text(47207), 8, 74, 50, 10)
+        .LText(-1, Text(47507), 8, 74, 50, 10)
         .EditText(IDC_TRADE_PASSWORD, 60, 72, 182, 13, ES_AUTOHSCROLL | ES_PASSWORD)
-        .CheckBox(IDC_TRADE_REMEMBER, Text(47208), 60, 90, 90, 10)
-        .CheckBox(IDC_TRADE_KEEP_PASSWORD, Text(47210), 152, 90, 90, 10)
-        .CheckBox(IDC_TRADE_FUTOPT, Text(47209), 60, 103, 182, 10)
-        .CheckBox(IDC_TRADE_MULTI_MARKET, Text(47211), 60, 116, 182, 10)
+        .CheckBox(IDC_TRADE_REMEMBER, Text(47508), 60, 90, 90, 10)
+        .CheckBox(IDC_TRADE_KEEP_PASSWORD, Text(47510), 152, 90, 90, 10)
+        .CheckBox(IDC_TRADE_FUTOPT, Text(47509), 60, 103, 182, 10)
+        .CheckBox(IDC_TRADE_MULTI_MARKET, Text(47511), 60, 116, 182, 10)
         .EditText(IDC_TRADE_MESSAGES, 8, 132, 234, 40, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER)
         .LText(IDC_TRADE_HTML_PLACE, "", 8, 176, 234, 32)
         .PushButton(IDC_TRADE_PROXY, Text(37306), 8, 214, 60, 14)

@@ -22,13 +22,13 @@ void RegisterTemplate() {
   static const bool registered = [] {
     DialogTemplate t(0, 0, 200, 104, Text(62215), WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
     t.Font(9, "MS Shell Dlg")
-        .LText(-1, Text(47212), 8, 10, 56, 10)
+        .LText(-1, Text(47512), 8, 10, 56, 10)
         .ComboBox(IDC_RELOGIN_TYPE, 66, 8, 126, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
-        .LText(-1, Text(47206), 8, 28, 56, 10)
+        .LText(-1, Text(47506), 8, 28, 56, 10)
         .ComboBox(IDC_RELOGIN_BRANCH, 66, 26, 126, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
-        .LText(-1, Text(47203), 8, 46, 56, 10)
+        .LText(-1, Text(47503), 8, 46, 56, 10)
         .EditText(IDC_RELOGIN_ACCOUNT, 66, 44, 126, 13, ES_AUTOHSCROLL)
-        .LText(-1, Text(47207), 8, 64, 56, 10)
+        .LText(-1, Text(47507), 8, 64, 56, 10)
         .EditText(IDC_RELOGIN_PASSWORD, 66, 62, 126, 13, ES_AUTOHSCROLL | ES_PASSWORD)
         .DefPushButton(IDOK, Text(37074), 78, 84, 54, 14)
         .PushButton(IDCANCEL, Text(37073), 138, 84, 54, 14);

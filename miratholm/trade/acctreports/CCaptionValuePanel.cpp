@@ -224,15 +224,17 @@ void CCaptionValuePanel::ColumnStep(int k) {
       g.caption.OffsetRect(R - g.caption.right, 0);
     }
   }
-  // Never over the previous column's values.
+  // Never over the previous column's values; the gap is taken again where the caption now
+  // stands (without values too: the third column's bounds read the second's gap).
   if (seconds || texts) {
     const int least = (seconds ? g.second.right : g.text.right) + pw;
     if (g.caption.left < least) {
       g.caption.left = least;
       g.caption.right = least + capW[k] + cw;
     }
-    gap();
-  } else {
+  }
+  gap();
+  if (!seconds && !texts) {
     const int least = k == 1 ? capW[0] + cw + L : capW[1] + 2 * cw + capW[0] + m_nGap2 + L;
     g.caption.left = std::max<int>(g.caption.left, least);
     g.caption.right = g.caption.left + capW[k] + cw;

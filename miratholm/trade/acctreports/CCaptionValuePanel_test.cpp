@@ -95,4 +95,19 @@ TEST_F(CaptionValuePanel, TextsThatDoNotFitAreShortened) {
   EXPECT_EQ(nullptr, dc.Find("123456789"));
 }
 
+// Captions alone: a second column pulled left to fit takes its gap where it now stands, and the
+// third column keeps clear of the first two by that gap.
+TEST_F(CaptionValuePanel, CaptionsAloneTakeTheSecondColumnsGapWhereItEnds) {
+  ASSERT_TRUE(panel.SetShape(3, 3, 1));
+  ASSERT_TRUE(panel.SetCells(nullptr, nullptr, nullptr));
+  // Widths 16, 32 and 16; the second column steps to 39 and is pulled back to 37 (gap 5), so the
+  // third may start at 16 + 32 + 2 * 16 + 5 = 85, where only a dot fits.
+  ASSERT_TRUE(panel.Draw(0, 0, 117, 20, &dc, nullptr, nullptr, std::vector<CString>{"aa", "bbbb", "cc"}));
+  const Drawn* second = dc.Find("bbbb");
+  const Drawn* third = dc.Find(".");
+  ASSERT_TRUE(second && third);
+  EXPECT_EQ(37, second->rc.left);
+  EXPECT_EQ(85, third->rc.left);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
+#include "clientlibs/goxUtil/CStrUtil.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
@@ -27,6 +28,7 @@
 #include "miratholm/trade/pane/CTradeReportSources.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
+#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -834,6 +836,7 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
   order.AccDeal = m_current.strId;
   order.AccKey = m_current.strKey;
   order.TSID = m_strTsid;
+  if (nCommand == 6901) TakeActingSide(&order);
   const char* name = nCommand == 6901 ? "Cancel" : nCommand == 6902 ? "Modify" : "ModifyPrice";
   CGoxLogMgr::WriteProcStart(kLogCategory, name);
   BOOL sent = FALSE;
@@ -842,6 +845,7 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
   const int only = nCommand == 6903 ? COrderModifyDlg::kOnlyPrice : COrderModifyDlg::kOnlyCut;
   COrderModifyDlg modify(&order, m_pOwner, only);
   if (deal != nullptr && (nCommand == 6901 || RunModal(modify, order) == IDOK)) {
+    if (nCommand != 6901) TakeActingSide(&order);
     int out = 0;
     // A price change of a stock order on a simulated service goes as the simulated one.
     const int option = nCommand == 6901                                      ? AUTH_CANCEL
@@ -878,10 +882,20 @@ int CTradeReportController::OnStatusClick(int nRow) {
   const auto row = m_pOrderSource->GetOrderAt(nRow);
   if (!row) return 0;
   const COrder& order = row->order;
-  // A stock or futures and options order's link opens its detail; an overseas order's shows its
-  // code and status.
-  if (m_nShownMarket == 0 || m_nShownMarket == 1) {
+  // A stock order's link opens its detail; a futures or options order's tells why it was
+  // refused, and an overseas order's shows its code and status.
+  if (m_nShownMarket == 0) {
     OpenOrderDetail(order);
+    return 1;
+  }
+  if (m_nShownMarket == 1) {
+    if (order.RejectFlag) {
+      CViewErrMsgBox::Show(m_pOwner, m_strTsid, FutOptRejectText(order), CString());
+    } else if (!order.NoteText.IsEmpty() || !order.ErrorCode.IsEmpty()) {
+      CViewErrMsgBox::Show(m_pOwner, m_strTsid, order.NoteText, order.ErrorCode);
+    } else {
+      CViewErrMsgBox::ShowForOrder(m_pOwner, m_strTsid, &order);
+    }
     return 1;
   }
   CString text;
@@ -889,6 +903,23 @@ int CTradeReportController::OnStatusClick(int nRow) {
               order.StatusText.GetString());
   CViewTitleBase::ShowViewMessage(m_pOwner, text, MB_OK | MB_ICONSTOP);
   return 1;
+}
+
+void TakeActingSide(COrder* pOrder) {
+  if (pOrder->TT == 8 || pOrder->TT == 10) std::swap(pOrder->BS, pOrder->QtyAry[5]);
+}
+
+CString FutOptRejectText(const COrder& order) {
+  // The refused price in the order's decimals, its trailing zeros cut.
+  CString format = "%f";
+  if (order.PriceDecimals >= 0) format.Format("%%.%df", order.PriceDecimals);
+  CString price;
+  price.Format(format.GetString(), order.RejectPrice);
+  price = CStrUtil::TrimNumberString(price.GetString());
+  // Partly filled before the rest was refused, or refused whole.
+  CString text;
+  text.Format(Text(order.MatchVol > 0 ? 61333 : 61334).GetString(), price.GetString());
+  return text;
 }
 
 void CTradeReportController::OpenOrderDetail(const COrder& order) {
@@ -911,6 +942,7 @@ int CTradeReportController::CancelChecked() {
     o->AccDeal = m_current.strId;
     o->AccKey = m_current.strKey;
     o->TSID = m_strTsid;
+    TakeActingSide(o.get());
     orders.push_back(std::move(o));
   }
   if (orders.empty()) {

@@ -321,7 +321,9 @@ class CTradeReportController {
   // otherwise); the change dialog writes the change into the order on IDOK.
   void SetModalRunner(std::function<INT_PTR(CDialog&, COrder&)> run) { m_runModal = std::move(run); }
   // A click on a row's status cell: a stock order opens its detail (the order's life as the
-  // service tells it), any other order shows its code and message. 1 when something opened.
+  // service tells it); a futures or options order refused at a price says at which (else its
+  // error, else the error the service gives for it); an overseas order shows its code and
+  // message. 1 when something opened.
   int OnStatusClick(int nRow);
   // The order's detail (its life as the service tells it) under the selected account.
   void OpenOrderDetail(const COrder& order);
@@ -516,3 +518,12 @@ class CTradeReportPane : public CWnd {
   std::shared_ptr<CTradeReportController> m_pController;
   HWND m_hFrame = nullptr;
 };
+
+// Why a futures or options order was refused: the refused price in the order's decimals (all of
+// them when it has none) with its trailing zeros cut, in the text of a partly filled order (61333)
+// or of one refused whole (61334).
+CString FutOptRejectText(const COrder& order);
+
+// An order of trade type 8 or 10 is cancelled and changed by its second side: the copy sent takes
+// that side and keeps its first side in the second side's place. Other orders stay as they are.
+void TakeActingSide(COrder* pOrder);

@@ -106,14 +106,17 @@ BOOL CTradeReportSource::ParseResult(ITSResult* pResult) {
   if (pResult == nullptr || records == nullptr || !records(pResult, &list)) return FALSE;
   pResult->AddRef();
   m_pHeld = pResult;
-  m_states.reserve(static_cast<size_t>(list.GetSize()));
-  // Newest first, as the pushes add theirs: by time, and of orders of the same second the later
-  // one first (the answer lists those in the order they came).
-  for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) {
+  std::vector<RowState> read;
+  read.reserve(static_cast<size_t>(list.GetSize()));
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
     RowState state = MakeState(static_cast<const YorvP_RECORD*>(list.GetAt(i)));
-    if (!state.number.empty()) m_states.push_back(std::move(state));
+    if (!state.number.empty()) read.push_back(std::move(state));
   }
-  std::stable_sort(m_states.begin(), m_states.end(), [](const RowState& a, const RowState& b) { return a.seq > b.seq; });
+  std::vector<long long> times;
+  times.reserve(read.size());
+  for (const RowState& r : read) times.push_back(r.seq);
+  m_states.reserve(read.size());
+  for (size_t i : TradeReportNaturalOrder(m_nMarket, m_bFills, times)) m_states.push_back(std::move(read[i]));
   if (sorted) {
     Sort();
   } else {
@@ -271,6 +274,17 @@ std::vector<COrder> CTradeReportSource::CollectCheckedOrders() const {
   return out;
 }
 
+std::vector<size_t> TradeReportNaturalOrder(int nMarket, bool bFills, const std::vector<long long>& times) {
+  std::vector<size_t> order(times.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Newest first, as the pushes add theirs. Of orders of the same second the later one comes
+  // first (the answer lists those in the order they came), except the day's Hong Kong orders,
+  // which keep the answer's order among themselves.
+  if (nMarket != 2 || bFills) std::reverse(order.begin(), order.end());
+  std::stable_sort(order.begin(), order.end(), [&times](size_t a, size_t b) { return times[a] > times[b]; });
+  return order;
+}
+
 std::vector<int> StockOrderCommands(const COrder& o) {
   // The ones its service allows: cancel, change the quantity, and change the price except for
   // odd lots (trade types 1, 2 and 11) and a market order.
@@ -357,7 +371,8 @@ BOOL CTradeReportSource::IsActionCell(int nItem, int nRow) const {
   // A plain status is no link: a click on it opens nothing (its order's detail is the detail
   // button's).
   const COrder* order = OrderOfRow(nRow, &sub);
-  return order != nullptr && sub == 0 && order->StatusKind != 1;
+  // A futures or options order refused at a price links to why.
+  return order != nullptr && sub == 0 && (order->StatusKind != 1 || (m_nMarket == 1 && order->RejectFlag));
 }
 
 int CTradeReportSource::SetSortColumn(CXTPReportColumn* pColumn) {

@@ -163,6 +163,11 @@ std::vector<int> StockOrderCommands(const COrder& o);
 // The same for a futures or options order.
 std::vector<int> FutOptOrderCommands(const COrder& o);
 
+// The rows of an answer in their natural order (indices into the answer) by the records' times:
+// newest first; among equal times the later record first, but the day's Hong Kong orders in the
+// answer's order.
+std::vector<size_t> TradeReportNaturalOrder(int nMarket, bool bFills, const std::vector<long long>& times);
+
 // The source of a market's grid; NULL for another market.
 std::unique_ptr<CTradeReportSource> MakeTradeReportSource(int nMarket, bool bFills, CLombReportCtrl* pGrid,
                                                           CTradeReportController* pController);

@@ -125,9 +125,20 @@ int BrokerageMarket::MatchFutures(BrokerageFuturesLedger& books) {
     QuoteSnapshot snap;
     if (!market_.GetSnapshot(it->second, snap) || snap.state != QUOTE_STATE_OPEN) continue;
     const bool sell = o.at("bs") == "S";
+    const double scale = Scale(info.decimalPt);
+    if (o.at("price_type") != "M") {
+      // A limit beyond the day's price band is refused at the band's edge.
+      char* end = nullptr;
+      const double limit = std::strtod(o.at("price").c_str(), &end);
+      const int32_t edge = sell ? snap.lowerLimit : snap.upperLimit;
+      if (end != o.at("price").c_str() && limit > 0 && edge != QUOTE_NOVALUE &&
+          (sell ? std::llround(limit * scale) < edge : std::llround(limit * scale) > edge)) {
+        books.Reject(o.at("order_no"), edge / scale);
+        continue;
+      }
+    }
     const QuoteBookLevel& best = sell ? snap.bids[0] : snap.asks[0];
     if (best.price == QUOTE_NOVALUE || best.volume <= 0) continue;
-    const double scale = Scale(info.decimalPt);
     if (o.at("price_type") != "M") {
       char* end = nullptr;
       const double limit = std::strtod(o.at("price").c_str(), &end);

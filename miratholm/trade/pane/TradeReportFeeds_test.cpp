@@ -1,0 +1,106 @@
+// What the order grids make of the day's answer: the natural order of its rows, and a futures or
+// options order the exchange refused at a price (marked, its status a link, the text of why).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/trade/pane/CTradeReportPane.h"
+#include "miratholm/trade/pane/CTradeReportSources.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+YorvP_RECORD FutOptOrder(const char* number, const char* reject, const char* price) {
+  YorvP_RECORD r;
+  r.fields.assign(42, CString());
+  r.fields[3] = number;
+  r.fields[5] = "TXFA7";
+  r.fields[17] = "2";
+  r.fields[18] = "2";
+  r.fields[22] = "ok";
+  r.fields[30] = "price out of range";
+  r.fields[31] = "F104";
+  r.fields[40] = reject;
+  r.fields[41] = price;
+  return r;
+}
+
+TEST(TradeReportFeeds, TheDayAnswerMarksARefusedOrderAndItsStatusLinks) {
+  const struct {
+    const char* reject;
+    bool refused;
+  } cases[] = {{"Y", true}, {"y", true}, {"1", true}, {"N", false}, {"", false}, {"0", false}};
+  for (const auto& c : cases) {
+    const YorvP_RECORD rec = FutOptOrder("F0001", c.reject, "17850.5");
+    COrder o;
+    ASSERT_TRUE(o.ImportQueryFutOptData(&rec));
+    EXPECT_EQ(o.RejectFlag, c.refused) << c.reject;
+    EXPECT_DOUBLE_EQ(o.RejectPrice, 17850.5);
+    EXPECT_EQ(std::string(o.NoteText), "price out of range");
+    EXPECT_EQ(std::string(o.ErrorCode), "F104");
+    CFutOptOrderSource source(nullptr, nullptr);
+    ASSERT_EQ(source.Merge(&rec), 2);
+    const int status = source.GetColumnTable().nStatus;
+    // A plain status links only when the order was refused at a price.
+    EXPECT_EQ(source.IsActionCell(status, 0) != FALSE, c.refused) << c.reject;
+    EXPECT_FALSE(source.IsActionCell(status - 1, 0));
+  }
+}
+
+TEST(TradeReportFeeds, TheTextNamesTheRefusedPriceInTheOrderDecimals) {
+  const struct {
+    int decimals, filled;
+    double price;
+    const char* text;
+  } cases[] = {
+      {3, 0, 17850.5, "委託於價格 17850.5 遭拒絕。"},
+      {3, 0, 0.125, "委託於價格 0.125 遭拒絕。"},
+      {0, 0, 17850.5, "委託於價格 17850 遭拒絕。"},
+      {-1, 0, 101.25, "委託於價格 101.25 遭拒絕。"},
+      {2, 1, 17850.0, "部分成交，其餘委託於價格 17850 遭拒絕。"},
+  };
+  for (const auto& c : cases) {
+    COrder o;
+    o.PriceDecimals = c.decimals;
+    o.MatchVol = c.filled;
+    o.RejectPrice = c.price;
+    EXPECT_EQ(std::string(FutOptRejectText(o)), ACP(c.text)) << c.decimals << " " << c.price;
+  }
+}
+
+// Newest first; among orders of one second the later record first, but the day's Hong Kong
+// orders keep the answer's order.
+TEST(TradeReportFeeds, AnAnswersRowsGoNewestFirstAndHongKongTiesKeepTheAnswersOrder) {
+  const std::vector<long long> times = {100, 300, 300, 200, 300};
+  const struct {
+    int market;
+    bool fills;
+    std::vector<size_t> rows;
+  } cases[] = {
+      {0, false, {4, 2, 1, 3, 0}}, {1, false, {4, 2, 1, 3, 0}}, {2, false, {1, 2, 4, 3, 0}},
+      {2, true, {4, 2, 1, 3, 0}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TradeReportNaturalOrder(c.market, c.fills, times), c.rows) << c.market << " " << c.fills;
+}
+
+// A cancel or change of an order of trade type 8 or 10 goes by its second side.
+TEST(TradeReportFeeds, OrdersOfTradeTypesEightAndTenActByTheirSecondSide) {
+  const struct {
+    int tt, bs, second, sent, kept;
+  } cases[] = {{8, 'B', 'S', 'S', 'B'}, {10, 'S', 'B', 'B', 'S'}, {0, 'B', 'S', 'B', 'S'}, {9, 'S', 'B', 'S', 'B'}};
+  for (const auto& c : cases) {
+    COrder o;
+    o.TT = c.tt;
+    o.BS = c.bs;
+    o.QtyAry[5] = c.second;
+    TakeActingSide(&o);
+    EXPECT_EQ(o.BS, c.sent) << c.tt;
+    EXPECT_EQ(o.SecondBS(), c.kept) << c.tt;
+  }
+}
+
+}  // namespace
