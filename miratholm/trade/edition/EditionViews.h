@@ -332,8 +332,9 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
 // ---- Holdings ----
 
 // The market value of a holding at price p: the cash shares of the day (opening plus bought
-// less sold, while a cash balance is left), the margin balance's board lots and the short
-// balance's board lots, each at p; 0 at no price.
+// less sold, while a cash balance is left; else the holding's other cash shares, IntAmt[0]),
+// the margin balance's board lots less the margin loan (Amt[0]) and the short balance's board
+// lots, each at p; 0 at no price.
 double BrevHoldingValue(const COrder& order, double dPrice);
 
 // One symbol: its price and, for cash, margin and short holdings, the opening, sellable,
@@ -410,6 +411,12 @@ class CBrevTFXQueryMatchRec : public CStockTradeRec {
  public:
   explicit CBrevTFXQueryMatchRec(COrder* pOrder, int nExtraDecimals = 0);
   CBrevTFXQueryMatchRec() = default;  // a second leg's row, filled by its parent
+  // The leg's price now (item 10, kept with the row, not shown): the contract's last price with
+  // the order's price decimals, "--" without one.
+  static CXTPReportRecordItem* CurrentPriceCell(const COrder& order, double dPrice);
+  // A quote of the contract: the price now of every row (or leg row) of that leg; TRUE when a
+  // row changed.
+  BOOL UpdateLegQuote(const CString& strContract, double dPrice);
 };
 
 class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
@@ -430,6 +437,9 @@ class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
   BOOL OnMatchReport(const YorvNotifyRecord*) override { return PostMessage(WM_TRADE_REQUERY, 0, 0); }
+  afx_msg void OnDestroy();
+  // The stock manager's quote notice (kinds 3 to 6, lParam the contract): the rows' price now.
+  afx_msg LRESULT OnQuoteNotice(WPARAM wParam, LPARAM lParam);
 
  private:
   double m_dBought = 0, m_dSold = 0;

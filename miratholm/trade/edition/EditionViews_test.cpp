@@ -28,6 +28,7 @@
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/common/controls/CMiratVariantReportCtrl.h"
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
 #include "miratholm/trade/edition/EditionHoldingOrders.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
@@ -497,6 +498,8 @@ TEST_F(EditionViews, EachHoldingQuantityMakesTheOrderItAllows) {
   held.QtyAry[7 + 3] = 3000;  // margin bought
   held.QtyAry[14] = 2000;     // short opening
   held.QtyAry[14 + 4] = 1000; // short sell ordered
+  held.QtyAry[21] = 800;      // odd opening
+  held.QtyAry[21 + 4] = 100;  // odd sell ordered
   const int unit = held.GetVolUnit();
   ASSERT_EQ(unit, 1000);
   const struct {
@@ -506,7 +509,7 @@ TEST_F(EditionViews, EachHoldingQuantityMakesTheOrderItAllows) {
     int credit, volume, tradeType;
   } cases[] = {{2, TRUE, 'S', 0, 3000, 0},   {2, FALSE, 'S', 0, 2000, 0}, {5, FALSE, 'S', 0, 2000, 0},
                {7, FALSE, 'B', 0, 0, 0},      {10, FALSE, 'S', 5, 4000, 0}, {13, FALSE, 'S', 6, 2000, 0},
-               {17, FALSE, 'B', 6, 2000, 0},  {22, FALSE, 'B', 5, 0, 0},   {24, FALSE, 'S', 0, 500, 11},
+               {17, FALSE, 'B', 6, 2000, 0},  {22, FALSE, 'B', 5, 0, 0},   {24, FALSE, 'S', 0, 700, 11},
                {8, FALSE, 'S', 0, 0, 0}};
   for (const auto& c : cases) {
     const COrder o = CViewBrevStockHolding::OrderFromHolding(held, c.item, c.dayTrade, 0);
@@ -526,6 +529,25 @@ TEST_F(EditionViews, EachHoldingQuantityMakesTheOrderItAllows) {
             (sellable - sellable % checkedUnit) / checkedUnit * checkedUnit * 1000);
   EXPECT_EQ(CViewBrevStockHolding::OrderFromHolding(checked, 10, FALSE, 0).BS, 'B');
   EXPECT_EQ(CViewBrevStockHolding::OrderFromHolding(checked, 13, FALSE, 2.7).Vol, 2) << "the cell's own value";
+
+  // The odd-lot cells are the odd-lot holding's shares; the lot-checked kind's are the odd part
+  // of its odd and cash shares of the same role.
+  held.QtyAry[21 + 3] = 30;  // odd bought
+  held.QtyAry[21 + 5] = 50;  // odd sold
+  const struct {
+    int kind;
+    const char* cells[7];
+  } odd[] = {{0, {"800", "", "", "30", "100", "50", "780"}}, {5, {"300", "", "", "30", "100", "50", "280"}}};
+  // (The lot-checked kind in lots of 1000 here.)
+  const int checkedLot = DealMgr()->GetVolUnit(5, 0);
+  DealMgr()->SetVolUnit(5, 0, 1000);
+  for (const auto& c : odd) {
+    auto* order = new COrder(held);
+    order->DealType = c.kind;
+    CBrevStockHoldingRec row(order);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(std::string(row.GetItem(24 + i)->GetCaption(nullptr)), c.cells[i]) << c.kind << " " << 24 + i;
+  }
+  DealMgr()->SetVolUnit(5, 0, checkedLot);
 }
 
 TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferencePrice) {
@@ -618,6 +640,10 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
   none.QtyAry[7 + 1] = 3500;  // a margin position: its whole lots count
   EXPECT_DOUBLE_EQ(BrevHoldingValue(none, 10.0), 3000 * 10.0);
   EXPECT_EQ(BrevHoldingValue(none, 0.0), 0.0) << "no price, no value";
+  none.Amt[0] = 12000;  // the margin loan is not the holder's
+  EXPECT_DOUBLE_EQ(BrevHoldingValue(none, 10.0), 3000 * 10.0 - 12000);
+  none.IntAmt[0] = 200;  // no cash balance: the other cash shares count
+  EXPECT_DOUBLE_EQ(BrevHoldingValue(none, 10.0), 3000 * 10.0 - 12000 + 200 * 10.0);
 }
 
 TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
@@ -1019,6 +1045,12 @@ TEST_F(EditionViews, ASubscriptionIsAppliedForAndCancelledFromItsRowAndTheListFo
   EXPECT_NE(Cell(grid, 0, 2).Find("6666"), -1);
   EXPECT_EQ(Cell(grid, 0, 4), "50.00");
   EXPECT_EQ(Cell(grid, 0, 10), "2,000");
+  // The period stands in one cell as its first and last day, one below the other.
+  EXPECT_NE(dynamic_cast<CBrevVariantReportCtrl*>(grid), nullptr);
+  auto* period = dynamic_cast<CMiratReportRecordItemVariant*>(grid->GetRecords()->GetAt(0)->GetItem(5));
+  ASSERT_NE(period, nullptr);
+  ASSERT_EQ(period->GetSubItemCount(), 2);
+  EXPECT_EQ(std::string(period->GetSubItem(1)->GetCaption(nullptr)), "2099/12/31");
 
   // The user says no: nothing is sent.
   int answer = IDCANCEL;
@@ -1844,7 +1876,8 @@ TEST_F(EditionViews, AStockRowsCreditTypeListsWhatItsAccountTrades) {
   order.AccDeal = "B01-A123";
   EXPECT_EQ(CViewBrevTradeM::CreditChoices(order), std::vector<int>{0});
   order.AccDeal = "B01-C777";
-  EXPECT_EQ(CViewBrevTradeM::CreditChoices(order), (std::vector<int>{0, 3, 4}));
+  // A service whose credit setting is not mode 2 lists margin and short as 5 and 6.
+  EXPECT_EQ(CViewBrevTradeM::CreditChoices(order), (std::vector<int>{0, 5, 6}));
   COrder odd = order;
   odd.TT = 1;
   EXPECT_EQ(CViewBrevTradeM::CreditChoices(odd), std::vector<int>{0});
@@ -1856,9 +1889,11 @@ TEST_F(EditionViews, AStockRowsCreditTypeListsWhatItsAccountTrades) {
   auto* cell = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(CBrevStockTradeRec::kCredit));
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->GetEditOptions(nullptr)->GetConstraints()->GetCount(), 3);
-  cell->SetValue(CViewBrevTradeM::CreditText(3));
+  EXPECT_EQ(CViewBrevTradeM::CreditText(5), TradeString(37158));
+  EXPECT_EQ(CViewBrevTradeM::CreditText(6), TradeString(37159));
+  cell->SetValue(CViewBrevTradeM::CreditText(5));
   ASSERT_TRUE(view->ApplyTextEdit(row, CBrevStockTradeRec::kCredit));
-  EXPECT_EQ(row->GetOrder()->OT, 3) << "margin";
+  EXPECT_EQ(row->GetOrder()->OT, 5) << "margin";
   // The cash-only account takes the row back to cash.
   auto* account = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(COrderEntryRec::kAccount));
   ASSERT_NE(account, nullptr);
