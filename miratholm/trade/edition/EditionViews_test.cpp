@@ -1384,7 +1384,7 @@ TEST_F(EditionViews, EachHoldingOrderViewProposesTheOrdersItsHoldingAllows) {
   COrder margin = h;
   margin.QtyAry[7] = 5200;      // margin opening
   margin.QtyAry[7 + 4] = 1000;  // margin sale working
-  EXPECT_EQ(volumes(kBrevHoldingSell, margin, {}).back(), "4000/0/3/S/17") << "whole lots of the margin position";
+  EXPECT_EQ(volumes(kBrevHoldingSell, margin, {}).back(), "4000/0/5/S/17") << "whole lots of the margin position";
   COrder checked = h;
   checked.DealType = 5;
   checked.QtyAry[0] = 2500;
@@ -1401,8 +1401,8 @@ TEST_F(EditionViews, EachHoldingOrderViewProposesTheOrdersItsHoldingAllows) {
   shortHeld.QtyAry[2] = 1000;       // a buy working
   shortHeld.QtyAry[14] = 3400;      // short opening
   shortHeld.QtyAry[14 + 2] = 1000;  // a cover working
-  EXPECT_EQ(volumes(kBrevHoldingBuy, shortHeld, {1, 2, 0}), (V{"1000/0/0/S/26", "2000/2/4/S/18"}));
-  EXPECT_EQ(volumes(kBrevHoldingBuy, shortHeld, {2, 0, 0}), (V{"2000/0/4/S/18"})) << "bought first only: no buy-back of a sale";
+  EXPECT_EQ(volumes(kBrevHoldingBuy, shortHeld, {1, 2, 0}), (V{"1000/0/0/S/26", "2000/2/6/S/18"}));
+  EXPECT_EQ(volumes(kBrevHoldingBuy, shortHeld, {2, 0, 0}), (V{"2000/0/6/S/18"})) << "bought first only: no buy-back of a sale";
   COrder foreignShort = shortHeld;
   foreignShort.DealType = 4;
   EXPECT_EQ(volumes(kBrevHoldingBuy, foreignShort, {}).size(), 1u) << "Buy proposes for every kind";
@@ -1419,7 +1419,7 @@ TEST_F(EditionViews, EachHoldingOrderViewProposesTheOrdersItsHoldingAllows) {
   day.QtyAry[7 + 3] = 3000;    // margin bought
   day.QtyAry[14 + 4] = 1000;   // short sale working
   day.QtyAry[14 + 5] = 2000;   // short sold
-  EXPECT_EQ(volumes(kBrevHoldingEqual, day, {1, 0, 0}), (V{"1000/0/0/S/26", "2000/0/0/B/11", "2000/0/3/B/19", "2000/0/4/S/16"}));
+  EXPECT_EQ(volumes(kBrevHoldingEqual, day, {1, 0, 0}), (V{"1000/0/0/S/26", "2000/0/0/B/11", "2000/0/5/B/19", "2000/0/6/S/16"}));
 }
 
 // The three views on the books' holdings: the rows each trade type shows, their cells, the menu,
@@ -1447,7 +1447,7 @@ TEST_F(EditionViews, TheHoldingOrderViewsProposeTheBooksHoldingsAndSendThem) {
     return out;
   };
   using V = std::vector<std::string>;
-  EXPECT_EQ(shown(grid), (V{"2317 3000 3", "2330 2000 0"})) << "board lots: the odd lot waits for its trade type";
+  EXPECT_EQ(shown(grid), (V{"2317 3000 5", "2330 2000 0"})) << "board lots: the odd lot waits for its trade type";
   ASSERT_EQ(Rows(grid), 3);
   int tsmc = -1;
   for (int i = 0; i < Rows(grid); ++i)
@@ -1522,7 +1522,7 @@ TEST_F(EditionViews, TheHoldingOrderViewsProposeTheBooksHoldingsAndSendThem) {
   // Buy: the short position, shown as the position's side, goes out as a buy of short credit.
   auto* buy = MakeView<CViewBrevStockHoldingBuy>();
   ASSERT_TRUE(RunQuery(buy));
-  EXPECT_EQ(shown(buy->GetGrid()), (V{"2317 2000 4"}));
+  EXPECT_EQ(shown(buy->GetGrid()), (V{"2317 2000 6"}));
   EXPECT_EQ(buy->GetRow(0)->GetOrder()->BS, 'S');
   EXPECT_EQ(Cell(buy->GetGrid(), 0, CBrevHoldingOrderRec::kQuantity), "2") << "in lots";
   buy->CheckAll();
@@ -1537,13 +1537,13 @@ TEST_F(EditionViews, TheHoldingOrderViewsProposeTheBooksHoldingsAndSendThem) {
   auto* equal = MakeView<CViewBrevStockHoldingEqual>();
   COrder offset;
   offset.ProdID = "2317";
-  offset.OT = 3;
+  offset.OT = 5;
   offset.BS = 'B';
   offset.Vol = 1000;
   std::vector<COrder> in{offset}, out;
   EXPECT_EQ(equal->PrepareOrders(out, CViewBrevHoldingOrders::kCmdSendRow, in), 8);
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].OT, 4);
+  EXPECT_EQ(out[0].OT, 6);
   EXPECT_EQ(out[0].BS, 'S');
   CBrevStockHoldingEqualRec rec(BrevHoldingProposal{offset, 19});
   EXPECT_EQ(CString(rec.GetItem(CBrevHoldingOrderRec::kCond)->GetCaption(nullptr)), "");
@@ -1605,7 +1605,7 @@ TEST_F(EditionViews, AQuotedHoldingsRowsArePricedFromTheQuote) {
   auto* equal = MakeView<CViewBrevStockHoldingEqual>();
   ASSERT_TRUE(equal->GetGrid()->GetRecords() != nullptr);
   COrder offset = o;
-  offset.OT = 3;
+  offset.OT = 5;
   offset.BS = 'B';
   equal->GetGrid()->AddRecord(new CBrevStockHoldingEqualRec(BrevHoldingProposal{offset, 19}));
   const int day = 1800000000;
