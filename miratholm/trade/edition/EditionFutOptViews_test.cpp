@@ -30,6 +30,7 @@
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/edition/EditionViews.h"
+#include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -550,7 +551,11 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
 
   // The open position: 3 bought less 1 sold, its gain the books' own.
   auto* oi = MakeView<CViewBrevFutOptTFXQueryOI>();
+  std::vector<int> refreshed;
+  COpenInterestDlg::SetHoldingsRefresh([&](int type) { refreshed.push_back(type); });
   ASSERT_TRUE(RunQuery(oi));
+  COpenInterestDlg::SetHoldingsRefresh(nullptr);
+  EXPECT_EQ(refreshed, std::vector<int>{2}) << "the futures holdings of every service are read again";
   {
     // The request names the trade date, the kind chosen and the user's own query.
     const std::optional<sim::BrokerageRequest> asked = server_->LastRequest();

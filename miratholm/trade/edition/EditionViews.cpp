@@ -1787,6 +1787,8 @@ BOOL CViewBrevFutOptTFXQueryOI::BuildRequest(ITSObject* pObject, ITSRequest** pp
 }
 
 int CViewBrevFutOptTFXQueryOI::AddRows(ITSResult* pResult) {
+  // An answer read: every trade service's futures and options holdings are read again.
+  if (pResult != nullptr) COpenInterestDlg::RefreshHoldings(2);
   const int shown = KeepAnswer(pResult, YorvPResult_TFXQueryOI);
   // The user's own answer: the other open-interest views of the desktop ask again.
   if (pResult != nullptr && IsUserQuery()) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kRequeryKind);
