@@ -58,7 +58,7 @@ enum : UINT {
   kStrCancelApply = 62321,
   kStrColState = 61127,
   kStrColStock = 61007,
-  kStrColKind = 62318,
+  kStrColMarket = 61128,
   kStrColPrice = 61129,
   kStrColPeriod = 61130,
   kStrColDrawDate = 61131,
@@ -92,7 +92,7 @@ enum { kSymbol = 0, kName = 1, kKind = 2, kOid = 4, kState = 6, kCanOrder = 8, k
 const ReportColumnDef kAskBuyColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), 0, kStrApply, 38, -1, false, DT_RIGHT | DT_VCENTER, false, true, false},
     SCOL(1, kStrColState, 60, DT_CENTER | DT_VCENTER, true),  SCOL(2, kStrColStock, 60, DT_CENTER | DT_VCENTER, true),
-    SCOL(3, kStrColKind, 60, DT_CENTER | DT_VCENTER, true),   SCOL(4, kStrColPrice, 60, DT_RIGHT | DT_VCENTER, true),
+    SCOL(3, kStrColMarket, 60, DT_CENTER | DT_VCENTER, true),   SCOL(4, kStrColPrice, 60, DT_RIGHT | DT_VCENTER, true),
     SCOL(5, kStrColPeriod, 60, DT_CENTER | DT_VCENTER, false), SCOL(6, kStrColDrawDate, 60, DT_CENTER | DT_VCENTER, true),
     SCOL(7, kStrColPayDate, 60, DT_CENTER | DT_VCENTER, true), SCOL(8, kStrColRefundDate, 60, DT_CENTER | DT_VCENTER, true),
     SCOL(9, kStrColListDate, 60, DT_CENTER | DT_VCENTER, true), SCOL(10, kStrColIssued, 60, DT_RIGHT | DT_VCENTER, true),
