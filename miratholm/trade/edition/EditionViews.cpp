@@ -10,6 +10,7 @@
 #include "miratholm/trade/edition/EditionTradeM.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <cstdlib>
 #include <memory>
@@ -1147,7 +1148,8 @@ CBrevStockHoldingRec::CBrevStockHoldingRec(COrder* pOrder, BOOL bDayTrade, BOOL 
       if (item == 22) linked = marginBought < shortSold;
       AddItem(HoldCell(Lots(o, Q(o, group, slots[i])), linked, i == 0 && !valid));  // 2-8, 10-16, 17-23
     }
-    if (group == 0) AddItem(HoldCell(Lots(o, o.Vol)));                              // 9
+    // The depository's shares, whole ones only.
+    if (group == 0) AddItem(HoldCell(Lots(o, static_cast<int>(std::trunc(o.Amt[1])))));  // 9
   }
   // The odd-lot holding's shares; the lot-checked kind counts its odd shares with the cash
   // holding's of the same role.

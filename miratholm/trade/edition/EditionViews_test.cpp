@@ -538,6 +538,12 @@ TEST_F(EditionViews, EachHoldingQuantityMakesTheOrderItAllows) {
     int kind;
     const char* cells[7];
   } odd[] = {{0, {"800", "", "", "30", "100", "50", "780"}}, {5, {"300", "", "", "30", "100", "50", "280"}}};
+  // The depository's shares, whole lots of them.
+  held.Amt[1] = 2500.7;
+  {
+    CBrevStockHoldingRec row(new COrder(held));
+    EXPECT_EQ(std::string(row.GetItem(9)->GetCaption(nullptr)), "2");
+  }
   // (The lot-checked kind in lots of 1000 here.)
   const int checkedLot = DealMgr()->GetVolUnit(5, 0);
   DealMgr()->SetVolUnit(5, 0, 1000);
