@@ -1163,6 +1163,8 @@ CBrevStockHoldingRec::CBrevStockHoldingRec(COrder* pOrder, BOOL bDayTrade, BOOL 
 BEGIN_MESSAGE_MAP(CViewBrevStockHolding, CViewStockQuery)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
 END_MESSAGE_MAP()
 
 CViewBrevStockHolding::CViewBrevStockHolding() { SetTitleText(TradeString(kStrEdTitleHoldings)); }
@@ -1177,7 +1179,33 @@ int CViewBrevStockHolding::OnCreate(LPCREATESTRUCT lpcs) {
   m_bar.m_totals.SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   m_bar.m_totals.InsertColumn(0, "", LVCFMT_LEFT, 110);
   m_bar.m_totals.InsertColumn(1, "", LVCFMT_RIGHT, 110);
+  // The stock manager tells the quotes of the held symbols.
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   return 0;
+}
+
+void CViewBrevStockHolding::OnDestroy() {
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
+  CViewStockQuery::OnDestroy();
+}
+
+LRESULT CViewBrevStockHolding::OnQuoteNotice(WPARAM wParam, LPARAM lParam) {
+  const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
+  if (wParam < 3 || wParam > 6 || symbol == nullptr || *symbol == '\0') return 0;
+  UpdateQuoteCells(symbol, 1);
+  if (m_bHasTotal) {
+    RecomputeTotal();
+    UpdateDisplay();
+  }
+  return 0;
+}
+
+void CViewBrevStockHolding::RecomputeTotal() {
+  m_dTotal = 0;
+  CXTPReportRecords* records = m_pGrid != nullptr ? m_pGrid->GetRecords() : nullptr;
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i)); row != nullptr && row->GetOrder() != nullptr)
+      m_dTotal += BrevHoldingValue(*row->GetOrder(), row->GetOrder()->RTPrice);
 }
 
 void CViewBrevStockHolding::OnSize(UINT nType, int cx, int cy) {
@@ -1302,6 +1330,7 @@ int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
   CPtrArray records;
   if (pResult == nullptr || !YorvPResult_QueryHolding(pResult, &records)) return 0;
   int n = 0;
+  CString symbols;
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     auto order = std::make_unique<COrder>();
     if (!order->ImportStockHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
@@ -1309,9 +1338,16 @@ int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
     CDealMgr* deal = DealMgr();
     const TradeAccount* account = GetSelectedAccount();
     const int hedge = deal != nullptr && account != nullptr ? deal->CanHedge(order->ProdID, account->strId, 0) : 0;
+    // The quotes' id of the symbol, which the price column follows.
+    CString quoteId;
+    if (COrderUtil::ConvertSymbol(order->ProdID, order->DealType, &quoteId, nullptr)) symbols += quoteId + ",";
     m_pGrid->AddRecord(new CBrevStockHoldingRec(order.release(), hedge != 0, hedge == 1));
     ++n;
   }
+  // The symbols' prices now into the rows, and the value at those prices.
+  symbols.TrimRight(',');
+  RefreshQuoteColumns(symbols, 1, 1);
+  RecomputeTotal();
   m_bHasTotal = true;
   return n;
 }

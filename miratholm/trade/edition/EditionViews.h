@@ -377,6 +377,12 @@ class CViewBrevStockHolding : public CViewStockQuery {
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
   int UpdateDisplay() override;
+  afx_msg void OnDestroy();
+  // The stock manager's quote notice (kinds 3 to 6, lParam the symbol): the rows' price now and
+  // the value at it.
+  afx_msg LRESULT OnQuoteNotice(WPARAM wParam, LPARAM lParam);
+  // The value of every row at its price now.
+  void RecomputeTotal();
 
  private:
   bool m_bHasTotal = false;

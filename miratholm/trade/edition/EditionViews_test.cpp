@@ -1598,6 +1598,22 @@ TEST_F(EditionViews, AQuotedHoldingsRowsArePricedFromTheQuote) {
     return Cell(sell->GetGrid(), 0, CBrevHoldingOrderRec::kQuote) == "590";
   }));
   EXPECT_EQ(o.Price, 0);
+  // The holdings follow the quote as well: the price now, and the value at it.
+  auto* holdings = MakeView<CViewBrevStockHolding>();
+  ASSERT_TRUE(RunQuery(holdings));
+  const COrder* tsmcHeld = nullptr;
+  for (int i = 0; i < Rows(holdings->GetGrid()); ++i)
+    if (const COrder* h = dynamic_cast<CStockTradeRec*>(holdings->GetGrid()->GetRecords()->GetAt(i))->GetOrder(); h->ProdID == "2330")
+      tsmcHeld = h;
+  ASSERT_NE(tsmcHeld, nullptr);
+  EXPECT_DOUBLE_EQ(tsmcHeld->RTPrice, 590) << "the price now, not the books' reference";
+  const double before = holdings->GetTotal();
+  src.Deal(tsmc, 93100, 59500, 1);
+  EXPECT_TRUE(PumpUntil([&] {
+    holdings->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("2330.TW"));
+    return tsmcHeld->RTPrice == 595;
+  }));
+  EXPECT_DOUBLE_EQ(holdings->GetTotal() - before, BrevHoldingValue(*tsmcHeld, 595) - BrevHoldingValue(*tsmcHeld, 590));
   frame_->serviceKind = 5;
   sell->SendMessage(0x5F3, 0, 0);
   EXPECT_EQ(sell->GetChosenCode(), 11) << "the desktop's odd lots";
