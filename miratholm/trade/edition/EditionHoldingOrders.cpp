@@ -1,4 +1,5 @@
 #include "miratholm/trade/edition/EditionHoldingOrders.h"
+#include "miratholm/trade/edition/EditionViews.h"
 
 #include <algorithm>
 #include <cstring>
@@ -475,7 +476,7 @@ void CViewBrevHoldingOrders::UncheckAll() {
 }
 
 BOOL CViewBrevHoldingOrders::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
+  return BrevRequestHoldings(pObject, ppRequest, IsUserQuery());
 }
 
 CStockKey* CViewBrevHoldingOrders::KeyOf(const CString& strProdId) {

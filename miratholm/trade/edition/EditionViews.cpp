@@ -1321,7 +1321,28 @@ BOOL CViewBrevStockHolding::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRes
 }
 
 BOOL CViewBrevStockHolding::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
+  return BrevRequestHoldings(pObject, ppRequest, IsUserQuery());
+}
+
+int BrevTradeDate(int nAccountType) {
+  CDealMgr* deal = DealMgr();
+  int midnight = 0;
+  std::time_t day = deal != nullptr && VornGetAccTDate(deal->GetActServiceTSID(), nAccountType, &midnight) && midnight > 0
+                        ? static_cast<std::time_t>(midnight)
+                        : std::time(nullptr);
+  std::tm local{};
+  localtime_r(&day, &local);
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+BOOL BrevRequestHoldings(ITSObject* pObject, ITSRequest** ppRequest, BOOL bUserQuery) {
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  param->AddInt(BrevTradeDate(1));
+  param->AddInt(bUserQuery ? 0 : 1);
+  const BOOL ok = YorvPRequest_QueryHolding(pObject, ppRequest, param);
+  param->Release();
+  return ok;
 }
 
 int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
@@ -1807,16 +1828,9 @@ BOOL CViewBrevFutOptTFXQueryOI::BuildRequest(ITSObject* pObject, ITSRequest** pp
   if (kind < 0) return FALSE;
   ITSParam* param = YorvPCreateTSParam();
   if (param == nullptr) return FALSE;
-  // The positions of the futures account's trade date (the machine's day without one), of the
-  // kind chosen, and whether the user asked or a refresh did.
-  CDealMgr* deal = DealMgr();
-  int midnight = 0;
-  std::time_t day = deal != nullptr && VornGetAccTDate(deal->GetActServiceTSID(), 2, &midnight) && midnight > 0
-                        ? static_cast<std::time_t>(midnight)
-                        : std::time(nullptr);
-  std::tm local{};
-  localtime_r(&day, &local);
-  param->AddInt((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+  // The positions of the futures account's trade date, of the kind chosen, and whether the user
+  // asked or a refresh did.
+  param->AddInt(BrevTradeDate(2));
   param->AddInt(TransformTradeType(kind));
   param->AddInt(IsUserQuery() ? 0 : 1);
   const BOOL ok = YorvPRequest_TFXQueryOI(pObject, ppRequest, param);

@@ -104,6 +104,12 @@ class CBrevFilterBar {
 
 // An amount with thousands separators and no decimals.
 CString BrevAmountText(double dAmount);
+// The trade date (YYYYMMDD) of an account type of the active trade service (1 stock, 2 futures
+// and options); the machine's day when the service gives none.
+int BrevTradeDate(int nAccountType);
+// A holdings query of the active service: its trade date for stock accounts and whether the
+// user asked (0) or a refresh did (1).
+BOOL BrevRequestHoldings(ITSObject* pObject, ITSRequest** ppRequest, BOOL bUserQuery);
 // A time (local) in the format, to the millisecond: an answer's clock of HHMMSSmmm carries them,
 // one of HHMMSS none (.000). Empty for no time.
 CString BrevMillisTimeText(std::time_t t, int nClock, const char* pszFormat);

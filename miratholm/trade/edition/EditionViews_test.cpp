@@ -561,6 +561,15 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
   auto* view = MakeView<CViewBrevStockHolding>();
   EXPECT_FALSE(view->HasTotal());
   ASSERT_TRUE(RunQuery(view));
+  {
+    // The request names the stock accounts' trade date and the user's own query.
+    std::optional<sim::BrokerageRequest> asked;
+    for (const sim::BrokerageRequest& r : server_->Requests())
+      if (r.page == "eRtPosition2") asked = r;
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->Param("p0").value_or("").size(), 8u) << "YYYYMMDD " << asked->plainBody;
+    EXPECT_EQ(asked->Param("p1"), "0");
+  }
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_TRUE(view->HasTotal());
   EXPECT_FALSE(grid->GetColumns()->Find(1)->IsVisible()) << "the price column starts hidden";
