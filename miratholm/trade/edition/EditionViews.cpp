@@ -1165,7 +1165,26 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 END_MESSAGE_MAP()
+
+LRESULT CViewBrevStockHolding::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
+  if (!RequeryReaches(this, wParam, lParam, kRequeryKind, true)) return 0;
+  SetUserQuery(FALSE);
+  if (GetPendingCount() > 0) {
+    SetPendingRequery(TRUE);
+    return 0;
+  }
+  if (m_queryButton.IsWindowEnabled() && OnAccountSelected(m_combo.GetCurSel(), TRUE)) Query();
+  return 0;
+}
+
+void CViewBrevStockHolding::OnAccountChange() {
+  // The account chosen is asked for at once.
+  OnSelChangeAccount();
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+}
 
 CViewBrevStockHolding::CViewBrevStockHolding() { SetTitleText(TradeString(kStrEdTitleHoldings)); }
 
@@ -1370,6 +1389,8 @@ int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
   RefreshQuoteColumns(symbols, 1, 1);
   RecomputeTotal();
   m_bHasTotal = true;
+  // The user's own answer: the other holdings views of the desktop ask again.
+  if (IsUserQuery()) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kRequeryKind);
   return n;
 }
 

@@ -389,6 +389,11 @@ class CViewBrevStockHolding : public CViewStockQuery {
   afx_msg LRESULT OnQuoteNotice(WPARAM wParam, LPARAM lParam);
   // The value of every row at its price now.
   void RecomputeTotal();
+  // A re-query: the view's own (wParam 0) always; another view's broadcast only of the stock
+  // kind while the view is the shown tab on the trade desktop.
+  afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnAccountChange();
+  static constexpr LPARAM kRequeryKind = 1;
 
  private:
   bool m_bHasTotal = false;

@@ -570,6 +570,26 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
     EXPECT_EQ(asked->Param("p0").value_or("").size(), 8u) << "YYYYMMDD " << asked->plainBody;
     EXPECT_EQ(asked->Param("p1"), "0");
   }
+  {
+    // Another view's broadcast asks again only for the stock kind, while the view is the shown
+    // tab, and never the view's own; a choice of account asks at once.
+    frame_->active = view;
+    const struct {
+      HWND from;
+      LPARAM kind;
+      bool asks;
+    } broadcasts[] = {{frame_->GetSafeHwnd(), 1, true}, {frame_->GetSafeHwnd(), 2, false}, {view->GetSafeHwnd(), 1, false}};
+    for (const auto& b : broadcasts) {
+      const size_t asked = server_->Requests().size();
+      view->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(b.from), b.kind);
+      ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+      EXPECT_EQ(server_->Requests().size() > asked, b.asks) << b.kind;
+    }
+    frame_->active = nullptr;
+    const size_t asked = server_->Requests().size();
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
+    ASSERT_TRUE(PumpUntil([&] { return server_->Requests().size() > asked && view->GetPendingCount() == 0; }));
+  }
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_TRUE(view->HasTotal());
   EXPECT_FALSE(grid->GetColumns()->Find(1)->IsVisible()) << "the price column starts hidden";
