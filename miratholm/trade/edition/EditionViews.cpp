@@ -1205,7 +1205,14 @@ int CViewBrevStockHolding::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CViewBrevStockHolding::OnDestroy() {
   if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
+  ReleaseQuoteKeys();
   CViewStockQuery::OnDestroy();
+}
+
+void CViewBrevStockHolding::ReleaseQuoteKeys() {
+  if (CStockMgr2* stocks = StockMgr())
+    for (const CString& id : m_quoteIds) stocks->DelPoolStockKey(id);
+  m_quoteIds.clear();
 }
 
 LRESULT CViewBrevStockHolding::OnQuoteNotice(WPARAM wParam, LPARAM lParam) {
@@ -1371,6 +1378,7 @@ int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
   if (pResult == nullptr || !YorvPResult_QueryHolding(pResult, &records)) return 0;
   int n = 0;
   CString symbols;
+  ReleaseQuoteKeys();
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     auto order = std::make_unique<COrder>();
     if (!order->ImportStockHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
@@ -1380,7 +1388,10 @@ int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
     const int hedge = deal != nullptr && account != nullptr ? deal->CanHedge(order->ProdID, account->strId, 0) : 0;
     // The quotes' id of the symbol, which the price column follows.
     CString quoteId;
-    if (COrderUtil::ConvertSymbol(order->ProdID, order->DealType, &quoteId, nullptr)) symbols += quoteId + ",";
+    if (COrderUtil::ConvertSymbol(order->ProdID, order->DealType, &quoteId, nullptr)) {
+      symbols += quoteId + ",";
+      m_quoteIds.push_back(quoteId);
+    }
     m_pGrid->AddRecord(new CBrevStockHoldingRec(order.release(), hedge != 0, hedge == 1));
     ++n;
   }

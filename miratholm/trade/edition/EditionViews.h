@@ -394,6 +394,9 @@ class CViewBrevStockHolding : public CViewStockQuery {
   afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
   afx_msg void OnAccountChange();
   static constexpr LPARAM kRequeryKind = 1;
+  // The quote ids the rows hold in the trade API's key pool, given back.
+  void ReleaseQuoteKeys();
+  std::vector<CString> m_quoteIds;
 
  private:
   bool m_bHasTotal = false;
