@@ -746,6 +746,8 @@ struct LoginRecord {
   std::map<std::string, std::string> extra;
   // The holder's futures and options account, when the brokerage names one (Type 0: none).
   YorvP_ACCOUNT_INFO futures{};
+  // The holder's Hong Kong account, when the brokerage names one (Type 0: none).
+  YorvP_ACCOUNT_INFO foreign{};
 };
 std::mutex g_loginMu;
 std::map<const ITSResult*, LoginRecord> g_logins;
@@ -869,6 +871,8 @@ bool PushPass(Service* service, PushSeen& seen, bool first, const PushWakes* nam
     if (named && missed && code != 0 && code != 100) *missed = true;
   };
   for (const YorvP_ACCOUNT_INFO& a : service->Accounts()) {
+    // A Hong Kong account has no day on the stock or futures pages: its views ask for it.
+    if (a.Type == 3) continue;
     const PushFields& f = a.Type == 2 ? kFuturesPush : kStockPush;
     std::string account = FIELD(a, TradeID);
     TSEngineCall call;
@@ -1191,6 +1195,7 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
   request->SetHook([a, loginId, request, service](Result* result) mutable {
     std::map<std::string, std::string> extra;
     YorvP_ACCOUNT_INFO futures{};
+    YorvP_ACCOUNT_INFO foreign{};
     if (result->GetResultCode() == 0) {
       // Whether the brokerage wants the password changed before the account trades.
       TSEngineCall state = request->Call();
@@ -1225,9 +1230,16 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
         futures.Type = 2;
         YorvCopyField(futures.TradeID, sizeof futures.TradeID, fut.GetString());
       }
+      // Likewise the holder's Hong Kong account (kind 3), which the Hong Kong views list.
+      const CString hk = answer.GetResultCode() == 0 ? answer.GetInfoValue("HKAccount") : CString();
+      if (!hk.IsEmpty()) {
+        foreign = a;
+        foreign.Type = 3;
+        YorvCopyField(foreign.TradeID, sizeof foreign.TradeID, hk.GetString());
+      }
     }
     std::lock_guard lk(g_loginMu);
-    g_logins[result] = LoginRecord{a, loginId, extra, futures};
+    g_logins[result] = LoginRecord{a, loginId, extra, futures, foreign};
   });
   return TRUE;
 }
@@ -1263,6 +1275,7 @@ BOOL YorvPResult_Login(ITSResult* pResult, ITSResultLogin** ppLogin) {
     login->tradeId = record.uid;
     login->accounts.push_back(record.account);
     if (record.futures.Type == 2) login->accounts.push_back(record.futures);
+    if (record.foreign.Type == 3) login->accounts.push_back(record.foreign);
     login->extra = record.extra;
   }
   *ppLogin = login;
@@ -1338,16 +1351,28 @@ BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, int n
   return MakeRequest("MIXQueryData", 2, nQueryId, pObject, ppRequest, RowOf(pParam));
 }
 
-BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, LPCSTR szQueryId, ITSParam* pParam,
-                               BOOL bSecretRow) {
+namespace {
+// A MIX query by page name under the request name given.
+BOOL PageQuery(const char* name, ITSObject* pObject, ITSRequest** ppRequest, LPCSTR szQueryId, ITSParam* pParam,
+               BOOL bSecretRow) {
   if (!szQueryId || !*szQueryId) return FALSE;
   for (const char* p = szQueryId; *p; ++p)
     if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '_' && *p != '-') return FALSE;
-  if (!MakeRequest("MIXQueryData", 6, 5, pObject, ppRequest, RowOf(pParam))) return FALSE;
+  if (!MakeRequest(name, 6, 5, pObject, ppRequest, RowOf(pParam))) return FALSE;
   Request* request = static_cast<Request*>(*ppRequest);
   request->Call().page = szQueryId;
   if (bSecretRow) request->HideRow();
   return TRUE;
+}
+}  // namespace
+
+BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, LPCSTR szQueryId, ITSParam* pParam,
+                               BOOL bSecretRow) {
+  return PageQuery("MIXQueryData", pObject, ppRequest, szQueryId, pParam, bSecretRow);
+}
+
+BOOL YorvPRequest_MIXHKQueryData(ITSObject* pObject, ITSRequest** ppRequest, LPCSTR szQueryId, ITSParam* pParam) {
+  return PageQuery("MIXHKQueryData", pObject, ppRequest, szQueryId, pParam, FALSE);
 }
 
 BOOL YorvPRequest_TFXQueryOrder(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_TFX_QUERY_INFO* pInfo) {

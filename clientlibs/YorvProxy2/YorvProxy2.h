@@ -290,6 +290,9 @@ BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, int n
 BOOL YorvPRequest_MIXQueryData(ITSObject* pObject, ITSRequest** ppRequest, LPCSTR szQueryId, ITSParam* pParam,
                                BOOL bSecretRow = FALSE);
 BOOL YorvPResult_MIXQueryData(ITSResult* pResult, CPtrArray* pRecords);
+// The same query of a Hong Kong account ("eHKBankBalance", "eHKTrans" ...): the brokerage's page
+// of that name, the result named "MIXHKQueryData".
+BOOL YorvPRequest_MIXHKQueryData(ITSObject* pObject, ITSRequest** ppRequest, LPCSTR szQueryId, ITSParam* pParam);
 
 // One futures or options order of the day asked by its serial (its order id) and number, with
 // its code and message (YorvPResult_TFXQueryOrder: per order a record of the order number,

@@ -210,6 +210,54 @@ TEST_F(TradeApi, LoginChecksIdAndPasswordWithTheBrokerage) {
   }
 }
 
+// The holder's futures and Hong Kong accounts that the brokerage names come with the login as
+// accounts of their own kinds (2 and 3), after the stock account.
+TEST_F(TradeApi, TheLoginGivesTheHoldersFuturesAndHongKongAccounts) {
+  sim::BrokerageAccount holder{"A123", "pw1", "B01", "C01", "name"};
+  holder.futuresAccount = "F01-A123";
+  holder.foreignAccount = "H01-A123";
+  server_->AddAccount(holder);
+  ITSResultLogin* login = Login("A123", "pw1");
+  ASSERT_NE(login, nullptr);
+  ASSERT_EQ(login->GetLoginCode(), 0);
+  const std::pair<int, const char*> want[] = {{1, "B01-A123"}, {2, "F01-A123"}, {3, "H01-A123"}};
+  ASSERT_EQ(login->GetAccCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    ASSERT_TRUE(login->GetAccount(i, &a));
+    EXPECT_EQ(a.Type, want[i].first) << i;
+    EXPECT_STREQ(a.TradeID, want[i].second) << i;
+    EXPECT_STREQ(a.UID, "A123") << i;
+  }
+  login->Release();
+}
+
+// A Hong Kong account's query by its page name runs that page and its result is named as the
+// Hong Kong form; a name the brokerage's pages cannot have is refused before it goes.
+TEST_F(TradeApi, AHongKongQueryByItsPageName) {
+  ITSRequest* request = nullptr;
+  EXPECT_FALSE(YorvPRequest_MIXHKQueryData(ts_, &request, "e HK", nullptr));
+  EXPECT_FALSE(YorvPRequest_MIXHKQueryData(ts_, &request, "", nullptr));
+  ITSParam* param = YorvPCreateTSParam();
+  param->AddText("SEHK");
+  param->AddText("HKD");
+  ASSERT_TRUE(YorvPRequest_MIXHKQueryData(ts_, &request, "eHKBankBalance", param));
+  param->Release();
+  YorvP_ACCOUNT_INFO a = Account();
+  a.Type = 3;
+  ASSERT_GE(request->AddAccount(&a), 0);
+  ITSResult* result = Run(request);
+  request->Release();
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->GetResultCode(), 0) << result->GetCodeMessage();
+  EXPECT_EQ(result->GetRequestName(), "MIXHKQueryData");
+  EXPECT_NE(std::string(result->GetXml()).find("<Result"), std::string::npos) << result->GetXml();
+  const std::optional<sim::BrokerageRequest> last = server_->LastRequest();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->page, "eHKBankBalance");
+  result->Release();
+}
+
 TEST_F(TradeApi, EveryPairOfTheTableRoundTrips) {
   YorvP_ACCOUNT_INFO a = Account();
   int count = 0;

@@ -163,7 +163,9 @@ class COrder {
   // one without a symbol. A holding fills QtyAry with the record's four groups of seven
   // quantities (group g at slot 7g: day's-start, position, working buys, bought, working sells,
   // sold, sellable; groups 0 cash, 1 margin, 2 short, 3 the cash holding's odd lots), Vol with the cash position,
-  // Price2 with the cost and RTPrice with the reference price.
+  // Price2 with the cost, RTPrice with the reference price, Amt[0] with the margin loan, Amt[1]
+  // with the shares at the depository and IntAmt[0] with the cash shares a holding without a
+  // cash balance is valued by.
   BOOL ImportStockHoldingRec(const YorvP_RECORD* rec);
   BOOL ImportQueryResData(const YorvP_RECORD* rec);
   BOOL ImportMatchResData(const YorvP_RECORD* rec);

@@ -65,7 +65,8 @@ void Stamp(COrder& o, int date, std::time_t created) {
 }  // namespace
 
 // Holding: 0 type, 1 symbol, 2-29 four groups of seven quantities, 31 cost, 32 name,
-// 33 reference price.
+// 33 reference price, 35 the shares held at the depository (a fraction may come with them), 36
+// the margin loan, 37 the cash shares a holding without a cash balance is valued by.
 BOOL COrder::ImportStockHoldingRec(const YorvP_RECORD* rec) {
   if (!HasSymbol(rec, 1)) return FALSE;
   const YorvP_RECORD& r = *rec;
@@ -83,6 +84,9 @@ BOOL COrder::ImportStockHoldingRec(const YorvP_RECORD* rec) {
   Price2 = Num(r, 31);
   RTPrice = Num(r, 33);
   Price = RTPrice;
+  Amt[0] = Num(r, 36);
+  Amt[1] = Num(r, 35);
+  IntAmt[0] = Int(r, 37);
   return TRUE;
 }
 

@@ -189,6 +189,10 @@ bool BuildForeignRow(const COrder& o, int option, std::vector<std::string>* row,
   return true;
 }
 
+// The credit code a stock order goes with: the brokerage codes margin 3 and short 4, which a
+// service without the credit mode 2 lists as 5 and 6.
+std::string CreditCode(const COrder& o) { return o.OT == 5 ? "3" : o.OT == 6 ? "4" : std::to_string(o.OT); }
+
 // The row of the order's request; false with the reason.
 bool BuildRow(const COrder& o, int option, std::vector<std::string>* row, std::string* error) {
   if (IsFutures(o)) return BuildFuturesRow(o, option, row, error);
@@ -217,7 +221,7 @@ bool BuildRow(const COrder& o, int option, std::vector<std::string>* row, std::s
     }
     *row = {"",
             std::to_string(o.TT),
-            std::to_string(o.OT),
+            CreditCode(o),
             SideNumber(o.BS),
             Str(o.ProdID),
             std::to_string(qty),
@@ -256,7 +260,7 @@ bool BuildRow(const COrder& o, int option, std::vector<std::string>* row, std::s
       qty = std::to_string(n);
     }
   }
-  *row = {kind, "", std::to_string(o.TT), std::to_string(o.OT), Str(o.OID), Str(o.OrderNo), Str(o.ProdID),
+  *row = {kind, "", std::to_string(o.TT), CreditCode(o), Str(o.OID), Str(o.OrderNo), Str(o.ProdID),
           SideNumber(o.BS), "", "", "", "", qty, price, pt, cond};
   return true;
 }

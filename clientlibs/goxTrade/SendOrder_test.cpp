@@ -252,6 +252,28 @@ TEST_F(SendOrderTest, AConfirmedOrderReachesTheLedgerAndCanBeCancelled) {
   EXPECT_EQ(logs.find("pw1"), std::string::npos);
 }
 
+// The grids list margin and short as 5 and 6 where the service has no credit mode 2; they go to
+// the brokerage as its margin (3) and short (4) codes, the other codes as they are.
+TEST_F(SendOrderTest, MarginAndShortGoAsTheBrokerageCodesThem) {
+  Start(false);
+  const struct {
+    int credit;
+    char side;
+    const char* sent;
+  } cases[] = {{5, 'B', "3"}, {6, 'S', "4"}, {3, 'B', "3"}, {0, 'B', "0"}};
+  size_t n = 0;
+  for (const auto& c : cases) {
+    COrder o = Buy(1000, 580);
+    o.OT = c.credit;
+    o.BS = c.side;
+    int out = -1;
+    ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_NEW, &out, nullptr)) << c.credit << " " << o.StatusText;
+    const sim::LedgerRows rows = Orders();
+    ASSERT_EQ(rows.size(), ++n) << c.credit;
+    EXPECT_EQ(rows.back().at("ot"), c.sent) << c.credit;
+  }
+}
+
 // A cancel or a change of an order filled (or cancelled) since is refused by the service, which
 // still names the order in its answer: the sender reports the refusal with its reason, not a
 // sent order, for stock and futures alike.

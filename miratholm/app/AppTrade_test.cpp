@@ -208,14 +208,16 @@ TEST(AppTrade, TheStartedProgramLogsItsTradeServiceInSilently) {
     EXPECT_TRUE(accounts.HasService(0));
     EXPECT_FALSE(accounts.HasService(1));
     EXPECT_STREQ(accounts.GetTSID(0), "SIM");
-    // The stock account and the futures account the brokerage names beside it.
-    ASSERT_EQ(accounts.GetAccountCount(0), 2);
+    // The stock account and the futures and Hong Kong accounts the brokerage names beside it.
+    ASSERT_EQ(accounts.GetAccountCount(0), 3);
     std::vector<BYTE> record(MSG_ACCOUNT_RECORD);
     ASSERT_TRUE(accounts.FillAccount(0, 0, record.data()));
     EXPECT_STREQ(reinterpret_cast<const char*>(record.data()) + 4, "B01-D0001");
     ASSERT_TRUE(accounts.FillAccount(0, 1, record.data()));
     EXPECT_STREQ(reinterpret_cast<const char*>(record.data()) + 4, "F01-D0001");
-    EXPECT_FALSE(accounts.FillAccount(0, 2, record.data()));
+    ASSERT_TRUE(accounts.FillAccount(0, 2, record.data()));
+    EXPECT_STREQ(reinterpret_cast<const char*>(record.data()) + 4, "H01-D0001");
+    EXPECT_FALSE(accounts.FillAccount(0, 3, record.data()));
     SetReQueryMsgArmed(TRUE);
     EXPECT_TRUE(trade.ConnectService(0, FALSE, TRUE));
     EXPECT_EQ(trade.TradeConnState(0), 0);

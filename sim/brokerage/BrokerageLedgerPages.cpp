@@ -378,6 +378,7 @@ bool IsSellSide(const std::string& bs) { return !bs.empty() && bs.back() == 'S';
 struct Holding {
   long long info[4][7] = {};
   double cost = 0;
+  double marginCost = 0;  // the margin purchase's cost, six tenths of it lent
 };
 
 std::map<std::string, Holding> Holdings(BrokerageLedger& ledger, const std::string& aid) {
@@ -388,6 +389,7 @@ std::map<std::string, Holding> Holdings(BrokerageLedger& ledger, const std::stri
     int g = std::atoi(h.at("grp").c_str()) & 3;
     x.info[g][1] = std::atoll(h.at("yqty").c_str());
     if (g == 0) x.cost += std::atof(h.at("cost").c_str());
+    if (g == 1) x.marginCost += std::atof(h.at("cost").c_str());
   }
   for (const LedgerRow& f : ledger.Query("SELECT stock, ot, bs, SUM(qty) AS n FROM fills WHERE aid = ?1 AND tdate = ?2 "
                                          "GROUP BY stock, ot, bs",
@@ -474,6 +476,10 @@ std::string PositionRows(BrokerageLedger& ledger, const std::string& aid, bool w
     std::snprintf(buf, sizeof buf, "%.0f", h.cost);
     row["Cost"] = buf;
     row["RefPrice"] = info["ref"];
+    // The margin loan comes off the margin position's value; the books keep no cash shares
+    // beside the balance.
+    row["MarginDeduct"] = std::to_string(std::llround(h.marginCost * 6 / 10));
+    row["AltQty"] = "0";
     std::snprintf(buf, sizeof buf, "%.0f", std::atof(info["refValue"].c_str()) * static_cast<double>(PositionOf(h, 0)));
     row["AMT"] = buf;
     if (withAccount) row["AID"] = aid;

@@ -54,7 +54,8 @@
 // passwordFailureWindowSeconds.
 // Two pages act on the accounts themselves, both only for a request whose u4 passed the check:
 // "ePwdState" answers <Data ChangePwd='0|1'/> for the (last) account, with its message channel
-// when one is set and the holder's futures account (FutAccount) when it has one (a double without
+// when one is set, the holder's futures account (FutAccount) and Hong Kong account (HKAccount) when
+// it has them (a double without
 // accounts answers it for any account, unchecked), and
 // "eChangePwd" sets that account's password to the one p0 carries as <CA0>new</CA0> (the element
 // every log masks) and clears its due change.
@@ -98,6 +99,9 @@ struct BrokerageAccount {
   // The holder's futures and options account under the same id and password ("F01-D0001"), which
   // the password-state page names as FutAccount; empty: none.
   std::string futuresAccount;
+  // The holder's Hong Kong account under the same id and password ("H01-D0001"), which the
+  // password-state page names as HKAccount; empty: none.
+  std::string foreignAccount;
 };
 
 // The push channel that carries the accounts' order and fill messages: the account-state page

@@ -249,6 +249,7 @@ bool SimPeers::Start() {
   for (const SimPeersAccount& a : config_.accounts) {
     BrokerageAccount account{a.id, a.password.empty() ? config_.demoPassword : a.password, a.branch, a.id, a.holder};
     if (!a.futuresBranch.empty()) account.futuresAccount = a.futuresBranch + "-" + a.id;
+    if (!a.foreignBranch.empty()) account.foreignAccount = a.foreignBranch + "-" + a.id;
     brokerage_->AddAccount(account);
     if (!a.futuresBranch.empty() &&
         brokerage_->FuturesLedger().Query("SELECT aid FROM fut_accounts WHERE aid = ?1", {a.id}).empty())

@@ -40,6 +40,9 @@ struct SimPeersAccount {
   // The branch of the holder's futures and options account of the same id (the account-state
   // page names it); empty: none.
   std::string futuresBranch = "F01";
+  // The branch of the holder's Hong Kong account of the same id (the account-state page names
+  // it); empty: none.
+  std::string foreignBranch = "H01";
 };
 
 struct SimPeersConfig {

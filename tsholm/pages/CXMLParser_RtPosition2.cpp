@@ -34,6 +34,9 @@ const TSFieldMapEntry* CXMLParser_RtPosition2::FieldMap() const {
     }
     if (full) {
       map.Fields(31, {"Cost", "StockName", "RefPrice", "AMT", "qtyfs"});
+      // The margin position's loan, which its value leaves out, and the cash shares a holding
+      // without a cash balance is valued by.
+      map.Fields(36, {"MarginDeduct", "AltQty"});
     } else {
       const int order[4] = {0, 3, 1, 2};  // the short form keeps group 3 after group 0
       for (int g : order) {

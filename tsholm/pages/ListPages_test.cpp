@@ -247,7 +247,8 @@ TEST_F(ListPages, RealTimePositions) {
   // Full form: group 1's position is lessened by what group 2 covers, and the other way round.
   CXMLParser_RtPosition2 full(1);
   PageRun run = RunAnswer(full,
-                          Answer("<Row StockID='2330' Qty1Info1='10' Qty1Info4='5' Qty1Info5='2' Qty2Info5='3'/>"
+                          Answer("<Row StockID='2330' Qty1Info1='10' Qty1Info4='5' Qty1Info5='2' Qty2Info5='3' "
+                                 "MarginDeduct='1200' AltQty='300'/>"
                                  "<Row StockID='1101' Qty2Info1='4' Qty2Info4='1' Qty2Info5='6' Qty1Info4='2'/>"
                                  "<Row StockID='11'/><Row StockID='2330' Qty1Info5='8'/>"),
                           &status_.block);
@@ -257,6 +258,8 @@ TEST_F(ListPages, RealTimePositions) {
   EXPECT_EQ(run.records[2][10], "10");  // 10 + 5 - min(5, 3) - 2
   EXPECT_EQ(run.records[0][3], "0");
   EXPECT_EQ(run.records[0][30], "0");
+  EXPECT_EQ(run.records[2][36], "1200") << "the margin loan";
+  EXPECT_EQ(run.records[2][37], "300") << "the cash shares without a balance";
   ASSERT_EQ(status_.Size(), 4);
   auto* empty = status_.At<TSPositionRecord>(0);
   EXPECT_STREQ(empty->Groups[2][TSPositionRecord::kPosition], "0");

@@ -233,7 +233,8 @@ void CHolmAccountView::OnQueryState(int nState) {
 }
 
 BOOL CHolmAccountView::IsAccountAccepted(const TradeAccount* pAccount) const {
-  return m_bFutures ? IsFutOptAccount(pAccount) : IsStockAccount(pAccount);
+  if (m_bFutures) return IsFutOptAccount(pAccount);
+  return m_bHKAccounts ? IsHKAccount(pAccount) : IsStockAccount(pAccount);
 }
 
 BOOL CHolmAccountView::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
@@ -242,7 +243,9 @@ BOOL CHolmAccountView::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) 
   ITSParam* param = YorvPCreateTSParam();
   if (param == nullptr) return FALSE;
   FillParams(param);
-  const BOOL ok = YorvPRequest_MIXQueryData(pObject, ppRequest, id, param);
+  // A Hong Kong account's query goes as the trade API's Hong Kong form.
+  const BOOL ok = m_bHKAccounts ? YorvPRequest_MIXHKQueryData(pObject, ppRequest, id, param)
+                                : YorvPRequest_MIXQueryData(pObject, ppRequest, id, param);
   param->Release();
   return ok;
 }

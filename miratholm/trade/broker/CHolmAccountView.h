@@ -223,6 +223,7 @@ class CHolmAccountView : public CViewTitleReport {
   BOOL m_bStore = TRUE;
   BOOL m_bQueryOnAccountChange = FALSE;
   BOOL m_bFutures = FALSE;  // futures accounts (kinds 0 and 2); else stock accounts (0, 1, 4)
+  BOOL m_bHKAccounts = FALSE;  // Hong Kong accounts (kinds 0 and 3) instead of stock accounts
   BOOL m_bNoAccount = FALSE;  // the answer is every account's: no account combo, no account asked
   BOOL m_bSummaryWithoutRows = FALSE;  // the summary list shows also when no row is shown
   BOOL m_bNoDataMessage = TRUE;        // a user query's empty answer says so

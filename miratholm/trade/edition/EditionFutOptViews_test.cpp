@@ -30,6 +30,7 @@
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
 #include "miratholm/trade/edition/EditionViews.h"
+#include "miratholm/trade/orderentry/COpenInterestDlg.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/trade/edition/EditionWithdraw.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
@@ -99,6 +100,16 @@ TEST(EditionFilters, AFuturesSpreadsLegsCountOnTheirOwnSidesAndAverageApart) {
   CBrevTFXQueryMatchRec none(empty);
   EXPECT_EQ(none.GetItem(6)->GetCaption(nullptr), "--");
   EXPECT_EQ(none.GetItem(7)->GetCaption(nullptr), "--");
+
+  // Each leg keeps its price now (item 10): "--" without a quote, and a quote of a leg's
+  // contract changes that leg's cell alone.
+  rec.GetOrder()->PriceDecimals = 1;
+  EXPECT_EQ(rec.GetItem(10)->GetCaption(nullptr), "--");
+  EXPECT_EQ(leg->GetItem(10)->GetCaption(nullptr), "--");
+  EXPECT_TRUE(rec.UpdateLegQuote("TXFB7", 201.5));
+  EXPECT_EQ(rec.GetItem(10)->GetCaption(nullptr), "--");
+  EXPECT_EQ(leg->GetItem(10)->GetCaption(nullptr), "201.5");
+  EXPECT_FALSE(rec.UpdateLegQuote("MXFA7", 99));
 }
 
 // The closing order of a position is at the market on the other side; a spread's legs swap
@@ -533,10 +544,27 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   EXPECT_DOUBLE_EQ(bought, 3);
   EXPECT_DOUBLE_EQ(sold, 1);
   EXPECT_FALSE(fills->GetGrid()->GetColumns()->Find(8)->IsVisible()) << "the open/close column is not shown";
+  for (int hidden : {1, 5, 10}) {
+    ASSERT_NE(fills->GetGrid()->GetColumns()->Find(hidden), nullptr) << hidden;
+    EXPECT_FALSE(fills->GetGrid()->GetColumns()->Find(hidden)->IsVisible()) << hidden << " is kept, not shown";
+  }
 
   // The open position: 3 bought less 1 sold, its gain the books' own.
   auto* oi = MakeView<CViewBrevFutOptTFXQueryOI>();
+  std::vector<int> refreshed;
+  COpenInterestDlg::SetHoldingsRefresh([&](int type) { refreshed.push_back(type); });
   ASSERT_TRUE(RunQuery(oi));
+  COpenInterestDlg::SetHoldingsRefresh(nullptr);
+  EXPECT_EQ(refreshed, std::vector<int>{2}) << "the futures holdings of every service are read again";
+  {
+    // The request names the trade date, the kind chosen and the user's own query.
+    const std::optional<sim::BrokerageRequest> asked = server_->LastRequest();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->page, "efPosition");
+    EXPECT_EQ(asked->Param("p0").value_or("").size(), 8u) << "YYYYMMDD";
+    EXPECT_EQ(asked->Param("p1"), std::to_string(CViewBase::TransformTradeType(7)));
+    EXPECT_EQ(asked->Param("p2"), "0");
+  }
   ASSERT_EQ(Rows(oi->GetGrid()), 1);
   EXPECT_EQ(Cell(oi->GetGrid(), 0, 11), "2");
   // The contract's name and the price the books list it at, to three decimals.

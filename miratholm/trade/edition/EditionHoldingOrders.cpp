@@ -1,4 +1,5 @@
 #include "miratholm/trade/edition/EditionHoldingOrders.h"
+#include "miratholm/trade/edition/EditionViews.h"
 
 #include <algorithm>
 #include <cstring>
@@ -71,8 +72,9 @@ enum : UINT {
   kStrTitleSell = 50480,  // Sell 0, 1/11, 2; Buy 0, 2; Equal 0, 2 follow
 };
 
-// The trade API's credit kinds of the proposals.
-constexpr int kCash = 0, kMargin = 3, kShort = 4;
+// The credit kinds of the proposals: cash, margin 5 and short 6 (the trade API sends margin and
+// short as the brokerage codes them).
+constexpr int kCash = 0, kMargin = 5, kShort = 6;
 // The price kinds of the price cells: 0 a limit price, 2 limit up, 3 limit down, 4 market.
 constexpr int kLimitUp = 2, kLimitDown = 3, kMarket = 4;
 constexpr double kMarketPriceValue = 999999999;
@@ -474,7 +476,7 @@ void CViewBrevHoldingOrders::UncheckAll() {
 }
 
 BOOL CViewBrevHoldingOrders::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
+  return BrevRequestHoldings(pObject, ppRequest, IsUserQuery());
 }
 
 CStockKey* CViewBrevHoldingOrders::KeyOf(const CString& strProdId) {

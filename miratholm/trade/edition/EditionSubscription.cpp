@@ -6,6 +6,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/controls/CMiratVariantReportCtrl.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
@@ -15,11 +16,41 @@
 #include "platform/mfc/CPtrArray.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/xtp/CXTPReportControl.h"
+#include "platform/xtp/CXTPReportPaintManager.h"
 #include "platform/xtp/CXTPReportRow.h"
 
 IMPLEMENT_DYNCREATE(CViewBrevStockAskBuy, CHolmAccountView)
+IMPLEMENT_DYNCREATE(CBrevVariantReportCtrl, CLombReportCtrl)
 
 namespace {
+
+// A row of the subscriptions' grid: as high as the trade rows, or as its tallest stacked cell
+// needs (4 pixels of room per non-empty line).
+class CBrevVariantRow : public CLombReportRow {
+ public:
+  int GetHeight(CDC* pDC, int nWidth) override {
+    const int base = CLombReportRow::GetHeight(pDC, nWidth);
+    CXTPReportRecord* record = GetRecord();
+    CXTPReportControl* control = GetControl();
+    CXTPReportPaintManager* pm = control != nullptr ? control->GetPaintManager() : nullptr;
+    if (pDC == nullptr || record == nullptr || pm == nullptr) return base;
+    CFont* old = pDC->SelectObject(&pm->m_fontText);
+    int tallest = 0;
+    for (int i = 0; i < record->GetItemCount(); ++i) {
+      auto* stacked = dynamic_cast<CMiratReportRecordItemVariant*>(record->GetItem(i));
+      if (stacked == nullptr) continue;
+      CXTPReportColumn* column = control->GetColumns()->Find(i);
+      int sum = 0;
+      for (int s = 0; s < stacked->GetSubItemCount(); ++s) {
+        const CString caption = stacked->GetSubItem(s)->GetCaption(column);
+        if (!caption.IsEmpty()) sum += pDC->GetTextExtent(caption).cy + 4;
+      }
+      tallest = std::max(tallest, sum);
+    }
+    pDC->SelectObject(old);
+    return std::max(tallest, base);
+  }
+};
 
 enum : UINT {
   kStrTitleAskBuy = 62320,
@@ -27,7 +58,7 @@ enum : UINT {
   kStrCancelApply = 62321,
   kStrColState = 61127,
   kStrColStock = 61007,
-  kStrColKind = 62318,
+  kStrColMarket = 61128,
   kStrColPrice = 61129,
   kStrColPeriod = 61130,
   kStrColDrawDate = 61131,
@@ -61,7 +92,7 @@ enum { kSymbol = 0, kName = 1, kKind = 2, kOid = 4, kState = 6, kCanOrder = 8, k
 const ReportColumnDef kAskBuyColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), 0, kStrApply, 38, -1, false, DT_RIGHT | DT_VCENTER, false, true, false},
     SCOL(1, kStrColState, 60, DT_CENTER | DT_VCENTER, true),  SCOL(2, kStrColStock, 60, DT_CENTER | DT_VCENTER, true),
-    SCOL(3, kStrColKind, 60, DT_CENTER | DT_VCENTER, true),   SCOL(4, kStrColPrice, 60, DT_RIGHT | DT_VCENTER, true),
+    SCOL(3, kStrColMarket, 60, DT_CENTER | DT_VCENTER, true),   SCOL(4, kStrColPrice, 60, DT_RIGHT | DT_VCENTER, true),
     SCOL(5, kStrColPeriod, 60, DT_CENTER | DT_VCENTER, false), SCOL(6, kStrColDrawDate, 60, DT_CENTER | DT_VCENTER, true),
     SCOL(7, kStrColPayDate, 60, DT_CENTER | DT_VCENTER, true), SCOL(8, kStrColRefundDate, 60, DT_CENTER | DT_VCENTER, true),
     SCOL(9, kStrColListDate, 60, DT_CENTER | DT_VCENTER, true), SCOL(10, kStrColIssued, 60, DT_RIGHT | DT_VCENTER, true),
@@ -70,11 +101,12 @@ const ReportColumnDef kAskBuyColumns[] = {
 
 long DateAt(const YorvP_RECORD& r, int n) { return std::atol(r.Field(n)); }
 
-CString DateText(long date) {
-  if (date < 19000101) return "--";
-  CString out;
-  out.Format("%04ld/%02ld/%02ld", date / 10000, date / 100 % 100, date % 100);
-  return out;
+// A day of the subscription period: a date cell, "--" without a date.
+CXTPReportRecordItem* PeriodDateCell(long date) {
+  CXTPReportRecordItem* cell = HolmDateCell(date);
+  if (dynamic_cast<CLombBaseRecItemDateTime*>(cell) != nullptr) return cell;
+  delete cell;
+  return new CLombBaseRecItemText("--");
 }
 
 CXTPReportRecordItem* CountCell(int count) {
@@ -89,11 +121,36 @@ CString SymbolText(const YorvP_RECORD& r) {
 
 }  // namespace
 
+CXTPReportRow* CBrevVariantReportCtrl::CreateRow() { return new CBrevVariantRow; }
+
+void CBrevVariantReportCtrl::MeasureItemWidth(CXTPReportColumn* pColumn, CXTPReportRecord* pRecord, int* pWidth) {
+  auto* stacked = pRecord != nullptr && pColumn != nullptr
+                      ? dynamic_cast<CMiratReportRecordItemVariant*>(pRecord->GetItem(pColumn))
+                      : nullptr;
+  if (stacked == nullptr) {
+    CLombReportCtrl::MeasureItemWidth(pColumn, pRecord, pWidth);
+    return;
+  }
+  // Each stacked value measured as a cell of its own.
+  CXTPReportPaintManager* pm = GetPaintManager();
+  if (pWidth == nullptr || pm == nullptr || GetSafeHwnd() == nullptr) return;
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(&pm->m_fontCaption);
+  for (int s = 0; s < stacked->GetSubItemCount(); ++s) {
+    const CString caption = stacked->GetSubItem(s) != nullptr ? stacked->GetSubItem(s)->GetCaption(pColumn) : CString();
+    if (!caption.IsEmpty()) *pWidth = std::max<int>(*pWidth, dc.GetTextExtent(COrderUtil::ConvertNumber(caption, -1)).cx);
+  }
+  dc.SelectObject(old);
+}
+
 BEGIN_MESSAGE_MAP(CViewBrevStockAskBuy, CHolmAccountView)
 ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryList)
 END_MESSAGE_MAP()
 
 CViewBrevStockAskBuy::CViewBrevStockAskBuy() {
+  // The grid whose period cells stack their two days.
+  delete m_pGrid;
+  m_pGrid = new CBrevVariantReportCtrl;
   m_bNoDataMessage = TRUE;
   SetTitleText(TradeString(kStrTitleAskBuy));
 }
@@ -137,7 +194,10 @@ int CViewBrevStockAskBuy::AddRows(ITSResult*) {
     rec->AddItem(new CReportRecordItemProdID(SymbolText(r), r.Field(kSymbol)));
     rec->AddItem(new CLombBaseRecItemText(r.Field(kKind)));
     rec->AddItem(new CReportRecordItemNumber(std::atof(r.Field(kPrice)), "%.2f", -1, "", "", 0));
-    rec->AddItem(new CLombBaseRecItemText(DateText(DateAt(r, kDate1)) + " ~ " + DateText(DateAt(r, kDate1 + 1))));
+    // The period's first and last day, one below the other.
+    auto* period = new CMiratReportRecordItemVariant;
+    for (int d = 0; d < 2; ++d) period->AddSubItem(PeriodDateCell(DateAt(r, kDate1 + d)), 0);
+    rec->AddItem(period);
     for (int d = 2; d <= 5; ++d) rec->AddItem(HolmDateCell(DateAt(r, kDate1 + d)));
     rec->AddItem(CountCell(std::atoi(r.Field(kIssued))));
     rec->AddItem(CountCell(std::atoi(r.Field(kPerApply))));

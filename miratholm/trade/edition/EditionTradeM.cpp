@@ -11,6 +11,7 @@
 #include "clientlibs/goxTrade/CLombPicker.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/ITSConfig.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
@@ -232,7 +233,7 @@ void CViewBrevTradeM::ShowAccountColumnFor(LPCSTR pszServiceId) {
 }
 
 std::vector<int> CViewBrevTradeM::CreditChoices(const COrder& order) {
-  if (order.TT == 1) return {0};
+  if (order.TT == 1 || order.TT == 11) return {0};
   BOOL credit = FALSE;
   CDealMgr* deal = DealMgr();
   if (ITSObject* ts = deal != nullptr && !order.AccDeal.IsEmpty() ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr) {
@@ -241,10 +242,23 @@ std::vector<int> CViewBrevTradeM::CreditChoices(const COrder& order) {
     std::memset(&a, 0, sizeof a);  // the record holds the password
     ts->Release();
   }
-  return credit ? std::vector<int>{0, 3, 4} : std::vector<int>{0};
+  if (!credit) return {0};
+  // The service's credit setting names its credit kinds: mode 2 its four, else margin and short.
+  ITSConfig* config = deal != nullptr ? deal->GetConfigObject() : nullptr;
+  if (config == nullptr) return {};
+  int block[4] = {};
+  const BOOL named = config->GetCreditSetting(block);
+  config->Release();
+  return named && block[1] == 2 ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0, 5, 6};
 }
 
-CString CViewBrevTradeM::CreditText(int nCredit) { return TradeString(nCredit == 3 ? 37158 : nCredit == 4 ? 37159 : 37153); }
+CString CViewBrevTradeM::CreditText(int nCredit) {
+  COrder o;
+  o.OT = nCredit;
+  CDealMgr* deal = DealMgr();
+  const CString text = o.FormatOTString(deal != nullptr ? deal->GetCreditType() : 0, FALSE, FALSE);
+  return text.IsEmpty() ? TradeString(37153) : text;
+}
 
 double CViewBrevTradeM::CurrentPriceOf(const COrder& order) {
   CStockMgr2* stocks = StockMgr();

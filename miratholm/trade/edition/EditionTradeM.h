@@ -49,8 +49,9 @@ class CViewBrevTradeM : public CViewTradeM {
   BOOL RunRowCommand(COrderEntryRec* pRow, UINT nCommand);
   // The accounts a row of that order may take: the active service's accounts of its market.
   static std::vector<CString> AccountsFor(const COrder& order);
-  // The credit types a stock row of that account may take: cash (0), and margin (3) and short
-  // (4) for an account with credit; cash alone for an odd lot.
+  // The credit types a stock row of that account may take: cash (0) alone for an account without
+  // credit or an odd lot; for an account with credit, those the service's credit setting names
+  // (mode 2: 0 to 4; else cash, margin 5 and short 6), none without a service configuration.
   static std::vector<int> CreditChoices(const COrder& order);
   static CString CreditText(int nCredit);
   // The symbol's current price from the quotes (0 without one): the last deal, else the reference.

@@ -10,12 +10,16 @@
 #include "miratholm/trade/edition/EditionTradeM.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <cstring>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "miratholm/docview/DesktopFrame.h"
@@ -1113,8 +1117,11 @@ std::vector<TreeHeaderNode> HoldingHeaderNodes() {
 double BrevHoldingValue(const COrder& o, double p) {
   if (p <= 0) return 0;
   const int unit = std::max(1, o.GetVolUnit());
-  const double cash = Q(o, 0, kPosition) > 0 ? double(Q(o, 0, kOpen) + Q(o, 0, kBought) - Q(o, 0, kSold)) * p : 0;
-  const double margin = double(Lots(o, Q(o, 1, kPosition))) * unit * p;
+  // Without a cash balance the holding's other cash shares give its value; the margin
+  // position's loan is not the holder's.
+  const double cash = Q(o, 0, kPosition) > 0 ? double(Q(o, 0, kOpen) + Q(o, 0, kBought) - Q(o, 0, kSold)) * p
+                                             : double(o.IntAmt[0]) * p;
+  const double margin = double(Lots(o, Q(o, 1, kPosition))) * unit * p - o.Amt[0];
   const double shortValue = double(Lots(o, Q(o, 2, kPosition))) * unit * p;
   return cash + margin + shortValue;
 }
@@ -1141,18 +1148,43 @@ CBrevStockHoldingRec::CBrevStockHoldingRec(COrder* pOrder, BOOL bDayTrade, BOOL 
       if (item == 22) linked = marginBought < shortSold;
       AddItem(HoldCell(Lots(o, Q(o, group, slots[i])), linked, i == 0 && !valid));  // 2-8, 10-16, 17-23
     }
-    if (group == 0) AddItem(HoldCell(Lots(o, o.Vol)));                              // 9
+    // The depository's shares, whole ones only.
+    if (group == 0) AddItem(HoldCell(Lots(o, static_cast<int>(std::trunc(o.Amt[1])))));  // 9
   }
-  // The odd shares of the cash quantities.
-  for (int i = 0; i < 6; ++i) AddItem(HoldCell(Odd(o, Q(o, 0, slots[i])), i == 0 && valid, i == 0 && !valid));  // 24-29
-  AddItem(HoldCell(Odd(o, Q(o, 0, kOpen)) + Odd(o, Q(o, 0, kBought)) - Odd(o, Q(o, 0, kSold))));  // 30
+  // The odd-lot holding's shares; the lot-checked kind counts its odd shares with the cash
+  // holding's of the same role.
+  const bool lotChecked = o.DealType == 5;
+  auto odd = [&](int slot) { return lotChecked ? Odd(o, Q(o, 3, slot) + Q(o, 0, slot)) : Q(o, 3, slot); };
+  for (int i = 0; i < 6; ++i) AddItem(HoldCell(odd(slots[i]), i == 0 && valid, i == 0 && !valid));  // 24-29
+  AddItem(HoldCell(odd(kOpen) - odd(kSold) + odd(kBought)));  // 30
   SetOrder(owned.release());
 }
 
 BEGIN_MESSAGE_MAP(CViewBrevStockHolding, CViewStockQuery)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
+ON_MESSAGE(WM_TRADE_REQUERY, OnRequeryNotice)
+ON_CBN_SELCHANGE(kAccountComboId, OnAccountChange)
 END_MESSAGE_MAP()
+
+LRESULT CViewBrevStockHolding::OnRequeryNotice(WPARAM wParam, LPARAM lParam) {
+  if (!RequeryReaches(this, wParam, lParam, kRequeryKind, true)) return 0;
+  SetUserQuery(FALSE);
+  if (GetPendingCount() > 0) {
+    SetPendingRequery(TRUE);
+    return 0;
+  }
+  if (m_queryButton.IsWindowEnabled() && OnAccountSelected(m_combo.GetCurSel(), TRUE)) Query();
+  return 0;
+}
+
+void CViewBrevStockHolding::OnAccountChange() {
+  // The account chosen is asked for at once.
+  OnSelChangeAccount();
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+}
 
 CViewBrevStockHolding::CViewBrevStockHolding() { SetTitleText(TradeString(kStrEdTitleHoldings)); }
 
@@ -1166,7 +1198,40 @@ int CViewBrevStockHolding::OnCreate(LPCREATESTRUCT lpcs) {
   m_bar.m_totals.SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   m_bar.m_totals.InsertColumn(0, "", LVCFMT_LEFT, 110);
   m_bar.m_totals.InsertColumn(1, "", LVCFMT_RIGHT, 110);
+  // The stock manager tells the quotes of the held symbols.
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   return 0;
+}
+
+void CViewBrevStockHolding::OnDestroy() {
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
+  ReleaseQuoteKeys();
+  CViewStockQuery::OnDestroy();
+}
+
+void CViewBrevStockHolding::ReleaseQuoteKeys() {
+  if (CStockMgr2* stocks = StockMgr())
+    for (const CString& id : m_quoteIds) stocks->DelPoolStockKey(id);
+  m_quoteIds.clear();
+}
+
+LRESULT CViewBrevStockHolding::OnQuoteNotice(WPARAM wParam, LPARAM lParam) {
+  const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
+  if (wParam < 3 || wParam > 6 || symbol == nullptr || *symbol == '\0') return 0;
+  UpdateQuoteCells(symbol, 1);
+  if (m_bHasTotal) {
+    RecomputeTotal();
+    UpdateDisplay();
+  }
+  return 0;
+}
+
+void CViewBrevStockHolding::RecomputeTotal() {
+  m_dTotal = 0;
+  CXTPReportRecords* records = m_pGrid != nullptr ? m_pGrid->GetRecords() : nullptr;
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i)); row != nullptr && row->GetOrder() != nullptr)
+      m_dTotal += BrevHoldingValue(*row->GetOrder(), row->GetOrder()->RTPrice);
 }
 
 void CViewBrevStockHolding::OnSize(UINT nType, int cx, int cy) {
@@ -1236,7 +1301,7 @@ COrder CViewBrevStockHolding::OrderFromHolding(const COrder& held, int nItem, BO
       if (stock) side = 'B', credit = 5;
       break;
     case 24:
-      q = std::max(0, Odd(held, open) - Odd(held, sellOrdered));
+      q = std::max(0, Q(held, 3, kOpen) - Q(held, 3, kSellOrdered));
       if (stock) side = 'S', credit = 0, o.TT = 11;
       else if (checked) side = 'S';
       break;
@@ -1282,7 +1347,28 @@ BOOL CViewBrevStockHolding::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRes
 }
 
 BOOL CViewBrevStockHolding::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_QueryHolding(pObject, ppRequest, nullptr);
+  return BrevRequestHoldings(pObject, ppRequest, IsUserQuery());
+}
+
+int BrevTradeDate(int nAccountType) {
+  CDealMgr* deal = DealMgr();
+  int midnight = 0;
+  std::time_t day = deal != nullptr && VornGetAccTDate(deal->GetActServiceTSID(), nAccountType, &midnight) && midnight > 0
+                        ? static_cast<std::time_t>(midnight)
+                        : std::time(nullptr);
+  std::tm local{};
+  localtime_r(&day, &local);
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+BOOL BrevRequestHoldings(ITSObject* pObject, ITSRequest** ppRequest, BOOL bUserQuery) {
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  param->AddInt(BrevTradeDate(1));
+  param->AddInt(bUserQuery ? 0 : 1);
+  const BOOL ok = YorvPRequest_QueryHolding(pObject, ppRequest, param);
+  param->Release();
+  return ok;
 }
 
 int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
@@ -1291,6 +1377,8 @@ int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
   CPtrArray records;
   if (pResult == nullptr || !YorvPResult_QueryHolding(pResult, &records)) return 0;
   int n = 0;
+  CString symbols;
+  ReleaseQuoteKeys();
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     auto order = std::make_unique<COrder>();
     if (!order->ImportStockHoldingRec(static_cast<const YorvP_RECORD*>(records.GetAt(i)))) continue;
@@ -1298,10 +1386,22 @@ int CViewBrevStockHolding::AddRows(ITSResult* pResult) {
     CDealMgr* deal = DealMgr();
     const TradeAccount* account = GetSelectedAccount();
     const int hedge = deal != nullptr && account != nullptr ? deal->CanHedge(order->ProdID, account->strId, 0) : 0;
+    // The quotes' id of the symbol, which the price column follows.
+    CString quoteId;
+    if (COrderUtil::ConvertSymbol(order->ProdID, order->DealType, &quoteId, nullptr)) {
+      symbols += quoteId + ",";
+      m_quoteIds.push_back(quoteId);
+    }
     m_pGrid->AddRecord(new CBrevStockHoldingRec(order.release(), hedge != 0, hedge == 1));
     ++n;
   }
+  // The symbols' prices now into the rows, and the value at those prices.
+  symbols.TrimRight(',');
+  RefreshQuoteColumns(symbols, 1, 1);
+  RecomputeTotal();
   m_bHasTotal = true;
+  // The user's own answer: the other holdings views of the desktop ask again.
+  if (IsUserQuery()) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kRequeryKind);
   return n;
 }
 
@@ -1326,6 +1426,9 @@ enum : UINT {
   kStrOpenGain = 62295,
   kStrColTradeDate = 61060,
   kStrColFutFillPrice = 61018,
+  kStrColFillOrderId = 62069,
+  kStrColLegValue = 62063,
+  kStrColLegPriceNow = 61105,
   kStrColRefPrice = 61105,
   kStrTotalBoughtQty = 62296,
   kStrTotalSoldQty = 62297,
@@ -1372,17 +1475,26 @@ CString OffsetText(int offset) {
   return id != 0 ? TradeString(id) : CString();
 }
 
-// Every column starts 70 wide; the open/close column is kept with the rows but not shown.
+// Every column starts 70 wide; the order id, the legs' values, the open/close and the legs'
+// prices now are kept with the rows but not shown.
 const ReportColumnDef kFutFillColumns[] = {
     {RUNTIME_CLASS(CLombReportCol), 0, kStrColAccount, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColFillOrderId, 70, -1, true, DT_CENTER | DT_VCENTER, false, false, true},
     {RUNTIME_CLASS(CLombReportCol), 2, kStrColOrderNo, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 3, kStrColFutSymbol, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 4, kStrColFutSide, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 5, kStrColLegValue, 70, -1, true, DT_RIGHT | DT_VCENTER, false, false, false},
     {RUNTIME_CLASS(CLombReportCol), 6, kStrColFutFillPrice, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 7, kStrColContracts, 70, -1, true, DT_RIGHT | DT_VCENTER, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), 8, kStrColOffset, 70, -1, true, DT_CENTER | DT_VCENTER, false, false, true},
     {RUNTIME_CLASS(CLombReportCol), 9, kStrColFillTime, 70, -1, true, DT_CENTER | DT_VCENTER, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), 10, kStrColLegPriceNow, 70, -1, false, DT_RIGHT | DT_VCENTER, false, false, true},
 };
+
+// A leg's value (the trade API's per-leg amount of a fill) with the order's price decimals.
+CXTPReportRecordItem* LegValueCell(const COrder& o, double value) {
+  return new CReportRecordItemNumber(value, MakeDecimalFormat(o.PriceDecimals).GetString(), -1, "", "", 0);
+}
 
 const ReportColumnDef kOIColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColOICheck, 36, -1, false, kLeft, true, true, false},
@@ -1426,11 +1538,12 @@ CBrevTFXQueryMatchRec::CBrevTFXQueryMatchRec(COrder* pOrder, int nExtraDecimals)
   auto* side = new CReportRecordTypeSortItem(GetSideText(o.BS));
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 4
-  AddItem(new CXTPReportRecordItemText(""));                                      // 5
+  AddItem(LegValueCell(o, o.StatusAlert));                                        // 5
   AddItem(FutFillPriceCell(o, o.Price, nExtraDecimals));                          // 6
   AddItem(FutFillQtyCell(o.MatchVol));                                            // 7
   AddItem(new CXTPReportRecordItemText(OffsetText(o.Offset)));                    // 8
   AddItem(TimeCell(o.OrderTime, "%H:%M:%S"));                                     // 9
+  AddItem(CurrentPriceCell(o, FutOptCurrentPrice(o.ProdID)));                     // 10
   COrder* order = owned.release();
   SetOrder(order);
   if (!rowcells::TwoLegs(*order)) return;
@@ -1442,17 +1555,44 @@ CBrevTFXQueryMatchRec::CBrevTFXQueryMatchRec(COrder* pOrder, int nExtraDecimals)
   auto* legSideCell = new CReportRecordTypeSortItem(GetSideText(legSide.BS));
   ApplySideTextColor(legSideCell, &legSide, FALSE);
   leg->AddItem(legSideCell);                                                      // 4
-  leg->AddItem(new CXTPReportRecordItemText(""));                                 // 5
+  leg->AddItem(LegValueCell(*order, order->HedgeAny));                            // 5
   leg->AddItem(FutFillPriceCell(*order, order->Price2, nExtraDecimals));          // 6
   leg->AddItem(FutFillQtyCell(order->Vol2));                                      // 7
   leg->AddItem(new CXTPReportRecordItemText(""));                                 // 8
   leg->AddItem(new CXTPReportRecordItemText(""));                                 // 9
+  leg->AddItem(CurrentPriceCell(*order, FutOptCurrentPrice(order->ProdID2)));     // 10
   leg->SetBorrowedOrder(order);
   GetChilds()->Add(leg);
 }
 
+CXTPReportRecordItem* CBrevTFXQueryMatchRec::CurrentPriceCell(const COrder& o, double dPrice) {
+  if (dPrice == kNoPriceValue || !(dPrice > 0)) return new CReportRecordItemNumber(CString("--"), -1, "", "", 0);
+  return new CReportRecordItemNumber(dPrice, MakeDecimalFormat(o.PriceDecimals).GetString(), -1, "", "", 0);
+}
+
+BOOL CBrevTFXQueryMatchRec::UpdateLegQuote(const CString& strContract, double dPrice) {
+  const COrder* o = GetOrder();
+  if (o == nullptr) return FALSE;
+  BOOL changed = FALSE;
+  auto put = [&](CXTPReportRecord* row, const CString& leg) {
+    auto* cell = row != nullptr ? dynamic_cast<CXTPReportRecordItemNumber*>(row->GetItem(10)) : nullptr;
+    if (cell == nullptr || leg.IsEmpty() || leg.CompareNoCase(strContract) != 0) return;
+    const bool priced = dPrice != kNoPriceValue && dPrice > 0;
+    CString text("--");
+    if (priced) text.Format(MakeDecimalFormat(o->PriceDecimals).GetString(), dPrice);
+    cell->SetValue(priced ? dPrice : 0);
+    cell->SetCaption(text);
+    changed = TRUE;
+  };
+  put(this, o->ProdID);
+  if (rowcells::TwoLegs(*o) && GetChilds() != nullptr && GetChilds()->GetCount() > 0) put(GetChilds()->GetAt(0), o->ProdID2);
+  return changed;
+}
+
 BEGIN_MESSAGE_MAP(CViewBrevTFXMatchOrder, CViewStockQuery)
 ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnQuoteNotice)
 ON_WM_SIZE()
 ON_CBN_SELCHANGE(671, OnFilterChange)
 ON_CBN_SELCHANGE(672, OnFilterChange)
@@ -1463,8 +1603,28 @@ CViewBrevTFXMatchOrder::CViewBrevTFXMatchOrder() {
   SetTitleText(TradeString(kStrEdTitleFutFills));
 }
 
+void CViewBrevTFXMatchOrder::OnDestroy() {
+  if (CStockMgr2* stocks = StockMgr()) stocks->RemoveNotifyWnd(GetSafeHwnd());
+  CViewStockQuery::OnDestroy();
+}
+
+LRESULT CViewBrevTFXMatchOrder::OnQuoteNotice(WPARAM wParam, LPARAM lParam) {
+  const auto* symbol = reinterpret_cast<LPCSTR>(lParam);
+  if (wParam < 3 || wParam > 6 || symbol == nullptr || *symbol == '\0' || m_pGrid == nullptr) return 1;
+  const CString contract(symbol);
+  const double price = FutOptCurrentPrice(contract);
+  BOOL changed = FALSE;
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  for (int i = 0; records != nullptr && i < records->GetCount(); ++i)
+    if (auto* row = dynamic_cast<CBrevTFXQueryMatchRec*>(records->GetAt(i))) changed |= row->UpdateLegQuote(contract, price);
+  if (changed && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return 1;
+}
+
 int CViewBrevTFXMatchOrder::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewStockQuery::OnCreate(lpcs) == -1) return -1;
+  // The stock manager tells the quotes of the listed contracts.
+  if (CStockMgr2* stocks = StockMgr()) stocks->AddNotifyWnd(GetSafeHwnd());
   return CreateBar(0, {{kStrKindAll, 7}, {kStrKindFutures, 5}, {kStrKindOptions, 6}}, {{kStrModeEach, 1}, {kStrModeGrouped, 0}},
                    false) < 0
              ? -1
@@ -1696,10 +1856,23 @@ BOOL CViewBrevFutOptTFXQueryOI::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* 
 void CViewBrevFutOptTFXQueryOI::BuildColumns() { Build(m_pGrid, kOIColumns); }
 
 BOOL CViewBrevFutOptTFXQueryOI::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
-  return YorvPRequest_TFXQueryOI(pObject, ppRequest, nullptr);
+  const int kind = GetFilters().KindItem();
+  if (kind < 0) return FALSE;
+  ITSParam* param = YorvPCreateTSParam();
+  if (param == nullptr) return FALSE;
+  // The positions of the futures account's trade date, of the kind chosen, and whether the user
+  // asked or a refresh did.
+  param->AddInt(BrevTradeDate(2));
+  param->AddInt(TransformTradeType(kind));
+  param->AddInt(IsUserQuery() ? 0 : 1);
+  const BOOL ok = YorvPRequest_TFXQueryOI(pObject, ppRequest, param);
+  param->Release();
+  return ok;
 }
 
 int CViewBrevFutOptTFXQueryOI::AddRows(ITSResult* pResult) {
+  // An answer read: every trade service's futures and options holdings are read again.
+  if (pResult != nullptr) COpenInterestDlg::RefreshHoldings(2);
   const int shown = KeepAnswer(pResult, YorvPResult_TFXQueryOI);
   // The user's own answer: the other open-interest views of the desktop ask again.
   if (pResult != nullptr && IsUserQuery()) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kRequeryKind);

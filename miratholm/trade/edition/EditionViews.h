@@ -104,6 +104,12 @@ class CBrevFilterBar {
 
 // An amount with thousands separators and no decimals.
 CString BrevAmountText(double dAmount);
+// The trade date (YYYYMMDD) of an account type of the active trade service (1 stock, 2 futures
+// and options); the machine's day when the service gives none.
+int BrevTradeDate(int nAccountType);
+// A holdings query of the active service: its trade date for stock accounts and whether the
+// user asked (0) or a refresh did (1).
+BOOL BrevRequestHoldings(ITSObject* pObject, ITSRequest** ppRequest, BOOL bUserQuery);
 // A time (local) in the format, to the millisecond: an answer's clock of HHMMSSmmm carries them,
 // one of HHMMSS none (.000). Empty for no time.
 CString BrevMillisTimeText(std::time_t t, int nClock, const char* pszFormat);
@@ -332,8 +338,9 @@ class CViewBrevTFXQueryOrder : public CBrevOrdersView {
 // ---- Holdings ----
 
 // The market value of a holding at price p: the cash shares of the day (opening plus bought
-// less sold, while a cash balance is left), the margin balance's board lots and the short
-// balance's board lots, each at p; 0 at no price.
+// less sold, while a cash balance is left; else the holding's other cash shares, IntAmt[0]),
+// the margin balance's board lots less the margin loan (Amt[0]) and the short balance's board
+// lots, each at p; 0 at no price.
 double BrevHoldingValue(const COrder& order, double dPrice);
 
 // One symbol: its price and, for cash, margin and short holdings, the opening, sellable,
@@ -376,6 +383,20 @@ class CViewBrevStockHolding : public CViewStockQuery {
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
   int UpdateDisplay() override;
+  afx_msg void OnDestroy();
+  // The stock manager's quote notice (kinds 3 to 6, lParam the symbol): the rows' price now and
+  // the value at it.
+  afx_msg LRESULT OnQuoteNotice(WPARAM wParam, LPARAM lParam);
+  // The value of every row at its price now.
+  void RecomputeTotal();
+  // A re-query: the view's own (wParam 0) always; another view's broadcast only of the stock
+  // kind while the view is the shown tab on the trade desktop.
+  afx_msg LRESULT OnRequeryNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnAccountChange();
+  static constexpr LPARAM kRequeryKind = 1;
+  // The quote ids the rows hold in the trade API's key pool, given back.
+  void ReleaseQuoteKeys();
+  std::vector<CString> m_quoteIds;
 
  private:
   bool m_bHasTotal = false;
@@ -410,6 +431,12 @@ class CBrevTFXQueryMatchRec : public CStockTradeRec {
  public:
   explicit CBrevTFXQueryMatchRec(COrder* pOrder, int nExtraDecimals = 0);
   CBrevTFXQueryMatchRec() = default;  // a second leg's row, filled by its parent
+  // The leg's price now (item 10, kept with the row, not shown): the contract's last price with
+  // the order's price decimals, "--" without one.
+  static CXTPReportRecordItem* CurrentPriceCell(const COrder& order, double dPrice);
+  // A quote of the contract: the price now of every row (or leg row) of that leg; TRUE when a
+  // row changed.
+  BOOL UpdateLegQuote(const CString& strContract, double dPrice);
 };
 
 class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
@@ -430,6 +457,9 @@ class CViewBrevTFXMatchOrder : public CBrevDayView<CViewStockQuery> {
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
   BOOL OnMatchReport(const YorvNotifyRecord*) override { return PostMessage(WM_TRADE_REQUERY, 0, 0); }
+  afx_msg void OnDestroy();
+  // The stock manager's quote notice (kinds 3 to 6, lParam the contract): the rows' price now.
+  afx_msg LRESULT OnQuoteNotice(WPARAM wParam, LPARAM lParam);
 
  private:
   double m_dBought = 0, m_dSold = 0;

@@ -28,6 +28,7 @@
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/common/controls/CMiratVariantReportCtrl.h"
 #include "miratholm/trade/edition/EditionHoldingDetail.h"
 #include "miratholm/trade/edition/EditionHoldingOrders.h"
 #include "miratholm/trade/edition/EditionSubscription.h"
@@ -497,6 +498,8 @@ TEST_F(EditionViews, EachHoldingQuantityMakesTheOrderItAllows) {
   held.QtyAry[7 + 3] = 3000;  // margin bought
   held.QtyAry[14] = 2000;     // short opening
   held.QtyAry[14 + 4] = 1000; // short sell ordered
+  held.QtyAry[21] = 800;      // odd opening
+  held.QtyAry[21 + 4] = 100;  // odd sell ordered
   const int unit = held.GetVolUnit();
   ASSERT_EQ(unit, 1000);
   const struct {
@@ -506,7 +509,7 @@ TEST_F(EditionViews, EachHoldingQuantityMakesTheOrderItAllows) {
     int credit, volume, tradeType;
   } cases[] = {{2, TRUE, 'S', 0, 3000, 0},   {2, FALSE, 'S', 0, 2000, 0}, {5, FALSE, 'S', 0, 2000, 0},
                {7, FALSE, 'B', 0, 0, 0},      {10, FALSE, 'S', 5, 4000, 0}, {13, FALSE, 'S', 6, 2000, 0},
-               {17, FALSE, 'B', 6, 2000, 0},  {22, FALSE, 'B', 5, 0, 0},   {24, FALSE, 'S', 0, 500, 11},
+               {17, FALSE, 'B', 6, 2000, 0},  {22, FALSE, 'B', 5, 0, 0},   {24, FALSE, 'S', 0, 700, 11},
                {8, FALSE, 'S', 0, 0, 0}};
   for (const auto& c : cases) {
     const COrder o = CViewBrevStockHolding::OrderFromHolding(held, c.item, c.dayTrade, 0);
@@ -526,6 +529,31 @@ TEST_F(EditionViews, EachHoldingQuantityMakesTheOrderItAllows) {
             (sellable - sellable % checkedUnit) / checkedUnit * checkedUnit * 1000);
   EXPECT_EQ(CViewBrevStockHolding::OrderFromHolding(checked, 10, FALSE, 0).BS, 'B');
   EXPECT_EQ(CViewBrevStockHolding::OrderFromHolding(checked, 13, FALSE, 2.7).Vol, 2) << "the cell's own value";
+
+  // The odd-lot cells are the odd-lot holding's shares; the lot-checked kind's are the odd part
+  // of its odd and cash shares of the same role.
+  held.QtyAry[21 + 3] = 30;  // odd bought
+  held.QtyAry[21 + 5] = 50;  // odd sold
+  const struct {
+    int kind;
+    const char* cells[7];
+  } odd[] = {{0, {"800", "", "", "30", "100", "50", "780"}}, {5, {"300", "", "", "30", "100", "50", "280"}}};
+  // The depository's shares, whole lots of them.
+  held.Amt[1] = 2500.7;
+  {
+    CBrevStockHoldingRec row(new COrder(held));
+    EXPECT_EQ(std::string(row.GetItem(9)->GetCaption(nullptr)), "2");
+  }
+  // (The lot-checked kind in lots of 1000 here.)
+  const int checkedLot = DealMgr()->GetVolUnit(5, 0);
+  DealMgr()->SetVolUnit(5, 0, 1000);
+  for (const auto& c : odd) {
+    auto* order = new COrder(held);
+    order->DealType = c.kind;
+    CBrevStockHoldingRec row(order);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(std::string(row.GetItem(24 + i)->GetCaption(nullptr)), c.cells[i]) << c.kind << " " << 24 + i;
+  }
+  DealMgr()->SetVolUnit(5, 0, checkedLot);
 }
 
 TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferencePrice) {
@@ -533,6 +561,35 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
   auto* view = MakeView<CViewBrevStockHolding>();
   EXPECT_FALSE(view->HasTotal());
   ASSERT_TRUE(RunQuery(view));
+  {
+    // The request names the stock accounts' trade date and the user's own query.
+    std::optional<sim::BrokerageRequest> asked;
+    for (const sim::BrokerageRequest& r : server_->Requests())
+      if (r.page == "eRtPosition2") asked = r;
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->Param("p0").value_or("").size(), 8u) << "YYYYMMDD " << asked->plainBody;
+    EXPECT_EQ(asked->Param("p1"), "0");
+  }
+  {
+    // Another view's broadcast asks again only for the stock kind, while the view is the shown
+    // tab, and never the view's own; a choice of account asks at once.
+    frame_->active = view;
+    const struct {
+      HWND from;
+      LPARAM kind;
+      bool asks;
+    } broadcasts[] = {{frame_->GetSafeHwnd(), 1, true}, {frame_->GetSafeHwnd(), 2, false}, {view->GetSafeHwnd(), 1, false}};
+    for (const auto& b : broadcasts) {
+      const size_t asked = server_->Requests().size();
+      view->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(b.from), b.kind);
+      ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
+      EXPECT_EQ(server_->Requests().size() > asked, b.asks) << b.kind;
+    }
+    frame_->active = nullptr;
+    const size_t asked = server_->Requests().size();
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kAccountComboId, CBN_SELCHANGE), (LPARAM)view->GetAccountCombo().GetSafeHwnd());
+    ASSERT_TRUE(PumpUntil([&] { return server_->Requests().size() > asked && view->GetPendingCount() == 0; }));
+  }
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_TRUE(view->HasTotal());
   EXPECT_FALSE(grid->GetColumns()->Find(1)->IsVisible()) << "the price column starts hidden";
@@ -618,6 +675,10 @@ TEST_F(EditionViews, TheHoldingsAreTheBooksPositionsAndTheirValueAtTheReferenceP
   none.QtyAry[7 + 1] = 3500;  // a margin position: its whole lots count
   EXPECT_DOUBLE_EQ(BrevHoldingValue(none, 10.0), 3000 * 10.0);
   EXPECT_EQ(BrevHoldingValue(none, 0.0), 0.0) << "no price, no value";
+  none.Amt[0] = 12000;  // the margin loan is not the holder's
+  EXPECT_DOUBLE_EQ(BrevHoldingValue(none, 10.0), 3000 * 10.0 - 12000);
+  none.IntAmt[0] = 200;  // no cash balance: the other cash shares count
+  EXPECT_DOUBLE_EQ(BrevHoldingValue(none, 10.0), 3000 * 10.0 - 12000 + 200 * 10.0);
 }
 
 TEST_F(EditionViews, ThePastFillsAndOrdersAreTheBooksNarrowedByKindAndSymbol) {
@@ -1019,6 +1080,12 @@ TEST_F(EditionViews, ASubscriptionIsAppliedForAndCancelledFromItsRowAndTheListFo
   EXPECT_NE(Cell(grid, 0, 2).Find("6666"), -1);
   EXPECT_EQ(Cell(grid, 0, 4), "50.00");
   EXPECT_EQ(Cell(grid, 0, 10), "2,000");
+  // The period stands in one cell as its first and last day, one below the other.
+  EXPECT_NE(dynamic_cast<CBrevVariantReportCtrl*>(grid), nullptr);
+  auto* period = dynamic_cast<CMiratReportRecordItemVariant*>(grid->GetRecords()->GetAt(0)->GetItem(5));
+  ASSERT_NE(period, nullptr);
+  ASSERT_EQ(period->GetSubItemCount(), 2);
+  EXPECT_EQ(std::string(period->GetSubItem(1)->GetCaption(nullptr)), "2099/12/31");
 
   // The user says no: nothing is sent.
   int answer = IDCANCEL;
@@ -1352,7 +1419,7 @@ TEST_F(EditionViews, EachHoldingOrderViewProposesTheOrdersItsHoldingAllows) {
   COrder margin = h;
   margin.QtyAry[7] = 5200;      // margin opening
   margin.QtyAry[7 + 4] = 1000;  // margin sale working
-  EXPECT_EQ(volumes(kBrevHoldingSell, margin, {}).back(), "4000/0/3/S/17") << "whole lots of the margin position";
+  EXPECT_EQ(volumes(kBrevHoldingSell, margin, {}).back(), "4000/0/5/S/17") << "whole lots of the margin position";
   COrder checked = h;
   checked.DealType = 5;
   checked.QtyAry[0] = 2500;
@@ -1369,8 +1436,8 @@ TEST_F(EditionViews, EachHoldingOrderViewProposesTheOrdersItsHoldingAllows) {
   shortHeld.QtyAry[2] = 1000;       // a buy working
   shortHeld.QtyAry[14] = 3400;      // short opening
   shortHeld.QtyAry[14 + 2] = 1000;  // a cover working
-  EXPECT_EQ(volumes(kBrevHoldingBuy, shortHeld, {1, 2, 0}), (V{"1000/0/0/S/26", "2000/2/4/S/18"}));
-  EXPECT_EQ(volumes(kBrevHoldingBuy, shortHeld, {2, 0, 0}), (V{"2000/0/4/S/18"})) << "bought first only: no buy-back of a sale";
+  EXPECT_EQ(volumes(kBrevHoldingBuy, shortHeld, {1, 2, 0}), (V{"1000/0/0/S/26", "2000/2/6/S/18"}));
+  EXPECT_EQ(volumes(kBrevHoldingBuy, shortHeld, {2, 0, 0}), (V{"2000/0/6/S/18"})) << "bought first only: no buy-back of a sale";
   COrder foreignShort = shortHeld;
   foreignShort.DealType = 4;
   EXPECT_EQ(volumes(kBrevHoldingBuy, foreignShort, {}).size(), 1u) << "Buy proposes for every kind";
@@ -1387,7 +1454,7 @@ TEST_F(EditionViews, EachHoldingOrderViewProposesTheOrdersItsHoldingAllows) {
   day.QtyAry[7 + 3] = 3000;    // margin bought
   day.QtyAry[14 + 4] = 1000;   // short sale working
   day.QtyAry[14 + 5] = 2000;   // short sold
-  EXPECT_EQ(volumes(kBrevHoldingEqual, day, {1, 0, 0}), (V{"1000/0/0/S/26", "2000/0/0/B/11", "2000/0/3/B/19", "2000/0/4/S/16"}));
+  EXPECT_EQ(volumes(kBrevHoldingEqual, day, {1, 0, 0}), (V{"1000/0/0/S/26", "2000/0/0/B/11", "2000/0/5/B/19", "2000/0/6/S/16"}));
 }
 
 // The three views on the books' holdings: the rows each trade type shows, their cells, the menu,
@@ -1415,7 +1482,7 @@ TEST_F(EditionViews, TheHoldingOrderViewsProposeTheBooksHoldingsAndSendThem) {
     return out;
   };
   using V = std::vector<std::string>;
-  EXPECT_EQ(shown(grid), (V{"2317 3000 3", "2330 2000 0"})) << "board lots: the odd lot waits for its trade type";
+  EXPECT_EQ(shown(grid), (V{"2317 3000 5", "2330 2000 0"})) << "board lots: the odd lot waits for its trade type";
   ASSERT_EQ(Rows(grid), 3);
   int tsmc = -1;
   for (int i = 0; i < Rows(grid); ++i)
@@ -1490,7 +1557,7 @@ TEST_F(EditionViews, TheHoldingOrderViewsProposeTheBooksHoldingsAndSendThem) {
   // Buy: the short position, shown as the position's side, goes out as a buy of short credit.
   auto* buy = MakeView<CViewBrevStockHoldingBuy>();
   ASSERT_TRUE(RunQuery(buy));
-  EXPECT_EQ(shown(buy->GetGrid()), (V{"2317 2000 4"}));
+  EXPECT_EQ(shown(buy->GetGrid()), (V{"2317 2000 6"}));
   EXPECT_EQ(buy->GetRow(0)->GetOrder()->BS, 'S');
   EXPECT_EQ(Cell(buy->GetGrid(), 0, CBrevHoldingOrderRec::kQuantity), "2") << "in lots";
   buy->CheckAll();
@@ -1505,13 +1572,13 @@ TEST_F(EditionViews, TheHoldingOrderViewsProposeTheBooksHoldingsAndSendThem) {
   auto* equal = MakeView<CViewBrevStockHoldingEqual>();
   COrder offset;
   offset.ProdID = "2317";
-  offset.OT = 3;
+  offset.OT = 5;
   offset.BS = 'B';
   offset.Vol = 1000;
   std::vector<COrder> in{offset}, out;
   EXPECT_EQ(equal->PrepareOrders(out, CViewBrevHoldingOrders::kCmdSendRow, in), 8);
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].OT, 4);
+  EXPECT_EQ(out[0].OT, 6);
   EXPECT_EQ(out[0].BS, 'S');
   CBrevStockHoldingEqualRec rec(BrevHoldingProposal{offset, 19});
   EXPECT_EQ(CString(rec.GetItem(CBrevHoldingOrderRec::kCond)->GetCaption(nullptr)), "");
@@ -1560,6 +1627,22 @@ TEST_F(EditionViews, AQuotedHoldingsRowsArePricedFromTheQuote) {
     return Cell(sell->GetGrid(), 0, CBrevHoldingOrderRec::kQuote) == "590";
   }));
   EXPECT_EQ(o.Price, 0);
+  // The holdings follow the quote as well: the price now, and the value at it.
+  auto* holdings = MakeView<CViewBrevStockHolding>();
+  ASSERT_TRUE(RunQuery(holdings));
+  const COrder* tsmcHeld = nullptr;
+  for (int i = 0; i < Rows(holdings->GetGrid()); ++i)
+    if (const COrder* h = dynamic_cast<CStockTradeRec*>(holdings->GetGrid()->GetRecords()->GetAt(i))->GetOrder(); h->ProdID == "2330")
+      tsmcHeld = h;
+  ASSERT_NE(tsmcHeld, nullptr);
+  EXPECT_DOUBLE_EQ(tsmcHeld->RTPrice, 590) << "the price now, not the books' reference";
+  const double before = holdings->GetTotal();
+  src.Deal(tsmc, 93100, 59500, 1);
+  EXPECT_TRUE(PumpUntil([&] {
+    holdings->SendMessage(WM_STOCKMGR2_QUOTE, 3, reinterpret_cast<LPARAM>("2330.TW"));
+    return tsmcHeld->RTPrice == 595;
+  }));
+  EXPECT_DOUBLE_EQ(holdings->GetTotal() - before, BrevHoldingValue(*tsmcHeld, 595) - BrevHoldingValue(*tsmcHeld, 590));
   frame_->serviceKind = 5;
   sell->SendMessage(0x5F3, 0, 0);
   EXPECT_EQ(sell->GetChosenCode(), 11) << "the desktop's odd lots";
@@ -1573,7 +1656,7 @@ TEST_F(EditionViews, AQuotedHoldingsRowsArePricedFromTheQuote) {
   auto* equal = MakeView<CViewBrevStockHoldingEqual>();
   ASSERT_TRUE(equal->GetGrid()->GetRecords() != nullptr);
   COrder offset = o;
-  offset.OT = 3;
+  offset.OT = 5;
   offset.BS = 'B';
   equal->GetGrid()->AddRecord(new CBrevStockHoldingEqualRec(BrevHoldingProposal{offset, 19}));
   const int day = 1800000000;
@@ -1844,7 +1927,8 @@ TEST_F(EditionViews, AStockRowsCreditTypeListsWhatItsAccountTrades) {
   order.AccDeal = "B01-A123";
   EXPECT_EQ(CViewBrevTradeM::CreditChoices(order), std::vector<int>{0});
   order.AccDeal = "B01-C777";
-  EXPECT_EQ(CViewBrevTradeM::CreditChoices(order), (std::vector<int>{0, 3, 4}));
+  // A service whose credit setting is not mode 2 lists margin and short as 5 and 6.
+  EXPECT_EQ(CViewBrevTradeM::CreditChoices(order), (std::vector<int>{0, 5, 6}));
   COrder odd = order;
   odd.TT = 1;
   EXPECT_EQ(CViewBrevTradeM::CreditChoices(odd), std::vector<int>{0});
@@ -1856,9 +1940,11 @@ TEST_F(EditionViews, AStockRowsCreditTypeListsWhatItsAccountTrades) {
   auto* cell = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(CBrevStockTradeRec::kCredit));
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->GetEditOptions(nullptr)->GetConstraints()->GetCount(), 3);
-  cell->SetValue(CViewBrevTradeM::CreditText(3));
+  EXPECT_EQ(CViewBrevTradeM::CreditText(5), TradeString(37158));
+  EXPECT_EQ(CViewBrevTradeM::CreditText(6), TradeString(37159));
+  cell->SetValue(CViewBrevTradeM::CreditText(5));
   ASSERT_TRUE(view->ApplyTextEdit(row, CBrevStockTradeRec::kCredit));
-  EXPECT_EQ(row->GetOrder()->OT, 3) << "margin";
+  EXPECT_EQ(row->GetOrder()->OT, 5) << "margin";
   // The cash-only account takes the row back to cash.
   auto* account = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(COrderEntryRec::kAccount));
   ASSERT_NE(account, nullptr);

@@ -64,6 +64,7 @@ int CHKMarketChoice::ItemOf(const CString& strCode) const {
 }
 
 CHolmHKMarketView::CHolmHKMarketView() {
+  m_bHKAccounts = TRUE;
   // The combo is made with the view; its items come from the broker's setting.
   m_kindItems = {{kStrAllMarkets, kHKAllMarkets}};
 }

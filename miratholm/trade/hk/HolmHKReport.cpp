@@ -159,6 +159,7 @@ END_MESSAGE_MAP()
 
 CViewHolmHKBSReport::CViewHolmHKBSReport() : m_pSecond(new CLombReportCtrl) {
   SetTitleText(BrokerString(kStrTitle));
+  m_bHKAccounts = TRUE;
   m_bCsv = TRUE;
   // Each answer names its own grid: a view made anew starts empty.
   m_bStore = FALSE;

@@ -43,6 +43,8 @@ class CViewHolmHKHoldingSell : public CViewLuskHKHolding {
   // A changed quantity or price cell goes into its row's order.
   BOOL ApplyCellValue(CXTPReportRecord* pRecord, int nItem);
   CDropMenuButton& GetSelectMenu() { return m_select; }
+  // The Hong Kong accounts (kinds 0 and 3).
+  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsHKAccount(pAccount); }
   // The market combo (671), filled from the broker's setting of the view at every initial
   // update; a change shows the kept holdings of that market without a query.
   CComboBox& GetMarketCombo() { return m_market; }

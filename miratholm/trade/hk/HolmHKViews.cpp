@@ -221,6 +221,7 @@ END_MESSAGE_MAP()
 CViewHolmHKAccBalance2::CViewHolmHKAccBalance2() {
   SetTitleText(BrokerString(kStrTitleBalance));
   m_bStore = FALSE;  // a balance view made anew starts empty
+  m_bHKAccounts = TRUE;
   // A currency without money at an exchange is an empty grid, not something to be told.
   m_bNoDataMessage = FALSE;
   // The currency combo (671); its items are the setting's currencies, filled once it exists.

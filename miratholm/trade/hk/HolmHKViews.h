@@ -166,7 +166,7 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   enum { kFilterAll = 0, kFilterOpen = 1 };
   CViewHolmHKQueryOrder();
   void SetTradeType(DWORD dwType) override;
-  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsStockAccount(pAccount); }
+  BOOL IsAccountAccepted(const TradeAccount* pAccount) const override { return IsHKAccount(pAccount); }
   // The orders of every account in one list, each row naming its account.
   BOOL HasAllAccountsItem() const override { return TRUE; }
   // The selected account; on the list of every account, the service's account the answer names

@@ -163,6 +163,12 @@ class HolmHKViews : public accounttest::AccountViewTest {
   void SetUp() override {
     if (serviceInfo_.empty()) serviceInfo_ = kHKServiceInfo;
     ASSERT_NO_FATAL_FAILURE(StartDesk(10000000, 1200));
+    // The customer's Hong Kong account (kind 3) beside the stock account: the Hong Kong views
+    // list it and not the stock one.
+    ITSObject* ts = YorvPGetTSObject("BRK");
+    ASSERT_NE(ts, nullptr);
+    tradetest::AddCustomerAccount(ts, 3, "B01-A123");
+    ts->Release();
   }
   void SeedBooks() override {
     sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
@@ -673,7 +679,7 @@ TEST_F(HolmHKViews, TheDaysFillsOfEveryAccountAndTheirQueryAsksTheSelectedListAg
                   .ok());
   ITSObject* ts = YorvPGetTSObject("BRK");
   ASSERT_NE(ts, nullptr);
-  tradetest::AddCustomerAccount(ts, 1, "B01-A124");
+  tradetest::AddCustomerAccount(ts, 3, "B01-A124");
   ts->Release();
 
   auto* fills = MakeView<CViewHolmHKQueryMatch>(kMarketsConfig);
@@ -1122,7 +1128,8 @@ TEST_F(HolmHKViews, TheOrdersOfEveryAccountNameTheirAccounts) {
   ASSERT_TRUE(hk.PlaceOrder({"A124", "0", "0005", "0", "B", "1200", "57", "L", ""}).ok());
   ITSObject* ts = YorvPGetTSObject("BRK");
   ASSERT_NE(ts, nullptr);
-  tradetest::AddCustomerAccount(ts, 1, "B01-A124");
+  tradetest::AddCustomerAccount(ts, 1, "B01-A125");  // a stock account: not on the list
+  tradetest::AddCustomerAccount(ts, 3, "B01-A124");
   ts->Release();
   auto* view = MakeView<CViewHolmHKQueryOrder>(kMarketsConfig);
   ASSERT_EQ(view->GetAccountCombo().GetCount(), 3) << "every account and the two accounts";

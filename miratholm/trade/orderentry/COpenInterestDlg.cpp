@@ -96,6 +96,10 @@ std::function<void(int)>& HoldingsRefresh() {
 
 void COpenInterestDlg::SetHoldingsRefresh(std::function<void(int accountType)> fn) { HoldingsRefresh() = std::move(fn); }
 
+void COpenInterestDlg::RefreshHoldings(int accountType) {
+  if (HoldingsRefresh()) HoldingsRefresh()(accountType);
+}
+
 CAccountPickerWnd::MessageSink& COpenInterestDlg::Sink() const { return MessageSinkOf(); }
 
 BOOL COpenInterestDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {

@@ -62,6 +62,8 @@ class COpenInterestDlg : public CAccountPickerWnd {
   // Told the account type (2) after each readable answer: the positions changed hands, so the
   // futures and options holdings of every trade service are to be read again.
   static void SetHoldingsRefresh(std::function<void(int accountType)> fn);
+  // Tells that hook (the other position views' answers change hands the same way).
+  static void RefreshHoldings(int accountType);
 
  protected:
   afx_msg void OnDestroy();
