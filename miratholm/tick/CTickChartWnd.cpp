@@ -1016,7 +1016,7 @@ void CTickChartWnd::SubscribeSideSeries(CStockKey* key, BOOL dropUnwanted) {
   CTickModeData* md = GetTickModeData();
   if (!md || !key) return;
   const bool average = md->GetShowAvgLine() || md->GetShowPriceDiff();
-  if (md->GetOddPrice() || md->GetOddPriceDif()) key->UpdateTick(TS_ODD, 0, 0);
+  if (md->GetOddPrice()) key->UpdateTick(TS_ODD, 0, 0);
   if (average)
     key->UpdateTick(kTickAverageSeries, 0, 0);
   else if (dropUnwanted)

@@ -522,7 +522,7 @@ class CTickChartWnd : public CTickChildWnd {
   BOOL ConcernsSeries(WPARAM kind, LPARAM data);
   void CalcAverageLine();
   // Asks the key for the average series (ShowAvgLine or ShowPriceDiff), the odd-lot deals
-  // (OddPrice or OddPriceDif) and the odd-lot differences (OddPriceDif); with dropUnwanted the
+  // (OddPrice) and the odd-lot differences (OddPriceDif); with dropUnwanted the
   // series a setting no longer asks for are given back.
   void SubscribeSideSeries(CStockKey* key, BOOL dropUnwanted);
   void CalcPriceLabels(CDC* dc);
