@@ -421,9 +421,14 @@ void CKChartPaneWnd::Relayout(RECT r) {
   ScreenToClient(&now);
   if (now.left != c.left || now.top != c.top || now.right != c.right || now.bottom != c.bottom)
     m_pChartWnd->MoveWindow(c.left, c.top, c.right - c.left, c.bottom - c.top, TRUE);
-  if (inspecting && GetFocus() == this && !had &&
-      m_pChartWnd->GetAreaInfo(m_pChartWnd->GetToolAreaIndex(), &info))
-    m_pChartWnd->OnSubChartChange(TRUE);
+  if (inspecting && GetFocus() == this) {
+    // With the page's cross-line option the inspector starts again after every move.
+    CPageViewWnd* view = GetPageViewWnd();
+    CPageData* page = view ? view->GetActivePage() : nullptr;
+    const bool crossLine = page && page->ShowCrossLine;
+    if ((!had && m_pChartWnd->GetAreaInfo(m_pChartWnd->GetToolAreaIndex(), &info)) || crossLine)
+      m_pChartWnd->OnSubChartChange(TRUE);
+  }
 }
 
 void CKChartPaneWnd::OnSize(UINT type, int cx, int cy) {
