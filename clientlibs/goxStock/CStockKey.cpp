@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <strings.h>
 
 #include <string>
@@ -171,6 +172,54 @@ long StateCode(const QuoteSnapshot& s, int exch) {
   if (s.simulated) return '3';
   if (s.state == QUOTE_STATE_HALTED) return exch == QUOTE_EXCH_HK ? 10 : '2';
   return '0';
+}
+
+// Series 55, the day's running average price at each minute bar's end (fields 47 and 77), and
+// series 62, each odd-lot deal's price less the board lot's of that moment (fields 47 and 66,
+// the rows of series 60): both are derived from the deals, and held while a window asks for them.
+constexpr int kSeriesAverage = 55;
+constexpr int kSeriesOddDif = 62;
+
+// The deals' volume-weighted price up to the end of minute bar i; the no-value marker before the
+// first deal. The averages of a symbol's data are kept for the deal and bar counts they were made
+// from, so that reading the whole series costs one pass over the deals.
+long MinuteAverage(const HalpSymbolData& data, int i) {
+  struct Made {
+    const HalpSymbolData* data = nullptr;
+    const void* symbol = nullptr;
+    uint32_t version = 0;
+    size_t minutes = 0;
+    int ticks = -1;
+    std::vector<long> rows;
+  };
+  static std::mutex lock;
+  static Made made[8];
+  static unsigned next = 0;
+  std::lock_guard<std::mutex> hold(lock);
+  Made* m = nullptr;
+  for (Made& e : made)
+    if (e.data == &data && e.symbol == data.Symbol().get() && e.version == data.tickVersion && e.minutes == data.minutes.size() && e.ticks == data.ticks.Size()) m = &e;
+  if (!m) {
+    m = &made[next++ % 8];
+    m->data = &data;
+    m->symbol = data.Symbol().get();
+    m->version = data.tickVersion;
+    m->minutes = data.minutes.size();
+    m->ticks = data.ticks.Size();
+    m->rows.clear();
+    double turnover = 0, volume = 0;
+    int j = 0;
+    for (const HalpMinBar& b : data.minutes) {
+      for (; j < data.ticks.Size() && data.ticks[j].Time() <= b.endTime; ++j) {
+        const HalpTick& t = data.ticks[j];
+        if (t.price == QUOTE_NOVALUE || t.price <= 0 || t.volume <= 0) continue;
+        turnover += static_cast<double>(t.price) * t.volume;
+        volume += t.volume;
+      }
+      m->rows.push_back(volume > 0 ? static_cast<long>(std::llround(turnover / volume)) : QUOTE_NOVALUE);
+    }
+  }
+  return i >= 0 && static_cast<size_t>(i) < m->rows.size() ? m->rows[static_cast<size_t>(i)] : QUOTE_NOVALUE;
 }
 
 // Days since 1970-01-01 of a yyyymmdd date.
@@ -1308,6 +1357,9 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
   switch (nSeries) {
     case TS_TICK: case TS_TABLETICKS: return m_data->ticks.Size();
     case TS_ODD: case TS_HTODD: return m_data->oddTicks.Size();
+    // Held while asked: a row a minute bar, and a row an odd-lot deal.
+    case kSeriesAverage: return m_seenTick.count(nSeries) && m_sym->symbolType != QUOTE_TYPE_INDEX ? static_cast<int>(m_data->minutes.size()) : 0;
+    case kSeriesOddDif: return m_seenTick.count(nSeries) ? m_data->oddTicks.Size() : 0;
     case TS_HTLEVELS: return GetTickCurrentIndex(TS_DETAIL);
     case TS_HTBOOK: {
       if (!m_data->loaded) return 0;
@@ -1350,6 +1402,11 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
   if (nSeries == TS_PREMARKET) return GetTickField(TS_TICK, PreMarketIndex()[static_cast<size_t>(i)], f);
   if (nSeries == TS_TABLETICKS) return GetTickField(TS_TICK, i, f);
+  if (nSeries == kSeriesAverage) {
+    if (f == SF_TIME) return m_data->minutes[static_cast<size_t>(i)].endTime;
+    return f == SF_AVGPRICE ? MinuteAverage(*m_data, i) : QUOTE_NOVALUE;
+  }
+  if (nSeries == kSeriesOddDif) return f == SF_TIME || f == SF_ODDPRICEDIFF ? GetTickField(TS_ODD, i, f) : QUOTE_NOVALUE;
   if (nSeries == TS_HTODD) {
     if (f == SF_HTGROUP) return GetTickField(TS_ODD, i, SF_TIME) / 60;
     return f == SF_TIME || f == SF_PRICE || f == SF_VOLUME ? GetTickField(TS_ODD, i, f) : QUOTE_NOVALUE;
@@ -1489,7 +1546,7 @@ long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int
     text = "--";
     return v;
   }
-  if (queue ? i == 0 : IsPriceField(f) || (nSeries == TS_ODD && f == SF_ODDPRICEDIFF)) FormatScaled(text, v, GetDecimalPt(), false);
+  if (queue ? i == 0 : IsPriceField(f) || ((nSeries == TS_ODD || nSeries == kSeriesOddDif) && f == SF_ODDPRICEDIFF)) FormatScaled(text, v, GetDecimalPt(), false);
   else if (f == SF_TIME && !queue) TimeText(text, static_cast<int>(v));
   else if ((f == SF_SIDE || f == SF_BOOKSIDE) && !queue) text = CString(static_cast<char>(v), 1);
   else {
@@ -1546,7 +1603,7 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
     held = std::move(rows);
     return TRUE;
   }
-  uint32_t ver = nSeries == TS_ODD      ? m_data->oddVersion
+  uint32_t ver = nSeries == TS_ODD || nSeries == kSeriesOddDif ? m_data->oddVersion
                  : nSeries == TS_TRIAL  ? m_data->trialVersion
                  : nSeries == TS_SINGLE ? m_data->singleVersion
                  : nSeries == TS_CANCEL ? m_data->cancelVersion

@@ -575,6 +575,52 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
   EXPECT_EQ(0, CStockKey::GetInfoArray(6)->GetSize());
 }
 
+// The average-price and odd-lot difference series hold rows only while asked: 55 a row a minute
+// bar, the deals' volume-weighted price at its end; 62 a row an odd-lot deal, its price less the
+// board lot's before it (none before the first board lot deal). An index has no average.
+TEST_F(StockKeyTest, AverageAndOddLotDifferenceSeriesWhileAsked) {
+  constexpr int kAverage = 55, kOddDif = 62;
+  src.Deal(tsmc, 32400, 58600, 3);
+  src.Deal(tsmc, 32410, 58000, 1);
+  src.Deal(tsmc, 32470, 59000, 4);
+  src.OddDeal(tsmc, 32390, 58100, 50);
+  src.OddDeal(tsmc, 32480, 58800, 20);
+  src.Deal(idx, 32400, 2010000, 7);
+  CStockkeyPoolMgr pool(0);
+  CStockKey* k = pool.AddPoolStockKey("2330.TW");
+  CStockKey* ki = pool.AddPoolStockKey("TSE.TW");
+  ASSERT_TRUE(k && ki);
+  EXPECT_EQ(0, k->GetTickCurrentIndex(kAverage));
+  EXPECT_EQ(0, k->GetTickCurrentIndex(kOddDif));
+  ASSERT_TRUE(k->UpdateTick(kAverage, 0, 0));
+  ASSERT_TRUE(k->UpdateTick(kOddDif, 0, 0));
+  ASSERT_TRUE(ki->UpdateTick(kAverage, 0, 0));
+  ASSERT_EQ(3, k->GetTickCurrentIndex(TS_MINUTE));
+  ASSERT_EQ(3, k->GetTickCurrentIndex(kAverage));
+  EXPECT_EQ(k->GetTickField(TS_MINUTE, 1, SF_TIME), k->GetTickField(kAverage, 1, SF_TIME));
+  EXPECT_EQ(58600, k->GetTickField(kAverage, 0, SF_AVGPRICE));
+  EXPECT_EQ(58450, k->GetTickField(kAverage, 1, SF_AVGPRICE));  // (58600 x 3 + 58000) / 4
+  EXPECT_EQ(58725, k->GetTickField(kAverage, 2, SF_AVGPRICE));  // and 59000 x 4, over 8
+  EXPECT_EQ(0, ki->GetTickCurrentIndex(kAverage));
+  ASSERT_EQ(2, k->GetTickCurrentIndex(kOddDif));
+  EXPECT_EQ(QUOTE_NOVALUE, k->GetTickField(kOddDif, 0, SF_ODDPRICEDIFF));
+  EXPECT_EQ(32480, k->GetTickField(kOddDif, 1, SF_TIME));
+  EXPECT_EQ(-200, k->GetTickField(kOddDif, 1, SF_ODDPRICEDIFF));
+  CString t;
+  k->GetTickFieldString(kOddDif, 1, SF_ODDPRICEDIFF, t, 0);
+  EXPECT_STREQ("-2.00", t);
+  // A new deal reaches the rows.
+  src.Deal(tsmc, 32530, 60000, 8);
+  Pump();
+  k->UpdateQuote();
+  ASSERT_EQ(4, k->GetTickCurrentIndex(kAverage));
+  EXPECT_EQ(59363, k->GetTickField(kAverage, 3, SF_AVGPRICE));
+  k->RemoveTickID(kAverage);
+  k->RemoveTickID(kOddDif);
+  EXPECT_EQ(0, k->GetTickCurrentIndex(kAverage));
+  EXPECT_EQ(0, k->GetTickCurrentIndex(kOddDif));
+}
+
 TEST_F(StockKeyTest, MoneyMarketDealsCarryTheirTermsInTickFields) {
   src.Deal(cp, 32400, 15000, 10);  // a record without terms before the first that has them
   src.Deal(cp, 32410, 15100, 20, QUOTE_SIDE_ASK, QuoteDealTerms{7, 3, 2, 28, QUOTE_DEAL_NORMAL});

@@ -188,12 +188,44 @@ int CTickChartWnd::HitTestLines(const RECT& plot, const RECT& box) {
     }
     return false;
   };
-  int code = hit(LinePoints(key, plot, FALSE)) ? 1 : 0;
+  auto points = [&](CStockKey* k, BOOL compare) {
+    if (m_bTickAxis) return TickAxisPoints(k, plot, compare);
+    std::vector<POINT> pts = LinePoints(k, plot, compare);
+    // Before its first deal a line comes in from the first session's start at its reference
+    // price (a compare symbol's brought onto the chart's scale).
+    if (!pts.empty() && !IsSecsMode() && m_sessions.Count() > 0 && Value(GetReferencePrice(k))) {
+      const double ref = compare ? ScaleCompareValue(k, GetReferencePrice(k)) : GetReferencePrice(k);
+      if (ref > 0)
+        pts.insert(pts.begin(), POINT{LeadInX(plot), TickValueToY(static_cast<int64_t>(ref), m_nPriceBottom, m_nPriceTop,
+                                                                 plot.top, plot.bottom)});
+    }
+    return pts;
+  };
+  // On a tick axis only a chart with deals has lines to hit.
+  if (m_bTickAxis && GetTickCurrentIndex(key, m_nMainSeries) <= 0) return 0;
+  int code = hit(points(key, FALSE)) ? 1 : 0;
   CTickModeData* md = GetTickModeData();
   if (md && md->GetShowBenchmark())
     for (size_t i = 0; i < m_compareKeys.size() && i < 3; ++i)
-      if (m_compareKeys[i] && hit(LinePoints(m_compareKeys[i], plot, TRUE))) code |= 1 << (2 * (i + 1));
+      if (m_compareKeys[i] && hit(points(m_compareKeys[i], TRUE))) code |= 1 << (2 * (i + 1));
   return code;
+}
+
+std::vector<POINT> CTickChartWnd::TickAxisPoints(CStockKey* key, const RECT& p, BOOL compare) {
+  std::vector<POINT> pts;
+  if (!key || !m_bTickAxis || m_nFirstTick < 0 || (m_nPriceTop == 0 && m_nPriceBottom == 0)) return pts;
+  const int step = std::max(m_nTickStep, 1);
+  const int n = compare ? key->GetTickCurrentIndex(m_nMainSeries) : GetTickCurrentIndex(key, m_nMainSeries);
+  // A deal a column from the first one shown, as the tick axis lays them out.
+  for (int i = m_nFirstTick; i < n; ++i) {
+    const int x = static_cast<int>(p.left) + 1 + (i - m_nFirstTick) * step;
+    if (x >= p.right) break;
+    const long price = compare ? key->GetTickField(m_nMainSeries, i, SF_PRICE) : GetTickField(key, m_nMainSeries, i, SF_PRICE);
+    if (!Value(price) || price <= 0) continue;
+    const double v = compare ? ScaleCompareValue(key, price) : static_cast<double>(price);
+    pts.push_back(POINT{x, TickValueToY(static_cast<int64_t>(v), m_nPriceBottom, m_nPriceTop, p.top, p.bottom)});
+  }
+  return pts;
 }
 
 CString CTickChartWnd::GetLinesTipText(int code) {

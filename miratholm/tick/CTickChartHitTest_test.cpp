@@ -1,6 +1,8 @@
 // The parts of the intraday chart that its tool tips tell apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "miratholm/tick/TickPaneTestRig.h"
 
 using namespace tick_test;
@@ -53,4 +55,25 @@ TEST_F(TickPaneTest, TheChartPartsUnderAPoint) {
     pane_ = nullptr;
     Pump();
   }
+}
+
+// On the tick axis (Chart 3) the price line is hit where a deal's column meets its price, and
+// not away from the line.
+TEST_F(TickPaneTest, TheTickAxisPriceLineIsHitAtItsDeals) {
+  for (int i = 0; i < 30; ++i) Deal(sym_, 32400 + 60 * i + 30, 100000 + 300 * ((i % 10) - 5), 5);
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetChart(3); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  ASSERT_TRUE(chart->IsTickAxis());
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  CStockKey* key = chart->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  const int first = std::max(chart->GetFirstTick(), 0), i = first + 3;
+  const int x = l.pricePlot.left + 1 + (i - first) * chart->GetTickStep();
+  const int y = TickValueToY(key->GetTickField(1, i, SF_PRICE), chart->GetPriceBottom(), chart->GetPriceTop(),
+                             l.pricePlot.top, l.pricePlot.bottom);
+  EXPECT_EQ(1, chart->HitTestLines(l.pricePlot, RECT{x - 1, y - 1, x + 1, y + 1}));
+  const int away = y > (l.pricePlot.top + l.pricePlot.bottom) / 2 ? l.pricePlot.top + 2 : l.pricePlot.bottom - 3;
+  EXPECT_EQ(0, chart->HitTestLines(l.pricePlot, RECT{x - 1, away - 1, x + 1, away + 1}));
 }

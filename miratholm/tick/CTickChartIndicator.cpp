@@ -72,7 +72,10 @@ BOOL CTickChartWnd::UpdateIndicator(BOOL reset) {
   const int count = m_bTickAxis ? ev.GetTickCount() : ev.GetMinuteCount();
   BOOL grew = FALSE;
   if (count > 0) ev.CalcRange(0, count - 1, grew);
-  return reset || ev.GetTickCount() != ticks || ev.GetMinuteCount() != minutes || ev.GetMax() != top ||
+  // Rows without a value draw nothing: while the indicator has no value range, more of them
+  // repaint nothing.
+  const bool drawn = ev.GetMax() >= ev.GetMin();
+  return reset || (drawn && (ev.GetTickCount() != ticks || ev.GetMinuteCount() != minutes)) || ev.GetMax() != top ||
          ev.GetMin() != bottom;
 }
 

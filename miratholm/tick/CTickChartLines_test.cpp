@@ -127,3 +127,36 @@ TEST_F(TickPaneTest, ThePriceLineStaysOverTheOddLotLine) {
   EXPECT_NE(odd, at);
   EXPECT_NE(host_.scheme.GetColor(41), at);
 }
+
+// The average line reads the library's average series while ShowAvgLine asks for it, and the
+// odd-lot difference series is held while OddPriceDif is on; turning a setting off gives its
+// series back.
+TEST_F(TickPaneTest, TheChartHoldsTheAverageAndOddLotDifferenceSeriesItsSettingsAskFor) {
+  for (int i = 0; i < 6; ++i) Deal(sym_, 32400 + 60 * i, 100000 + 500 * (i % 3), 5 + i);
+  src_.OddDeal(sym_, 32430, 100200, 10);
+  Open(2, 800, 500, [](CTickModeData& s) {
+    s.SetShowAvgLine(1);
+    s.SetOddPriceDif(1);
+    s.SetShowInd(0);  // some indicators read the average series too
+  });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  CStockKey* key = chart->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  ASSERT_TRUE(chart->HasAverageSeries());
+  EXPECT_EQ(key->GetTickCurrentIndex(TS_MINUTE), key->GetTickCurrentIndex(kTickAverageSeries));
+  EXPECT_EQ(1, key->GetTickCurrentIndex(kTickOddDifSeries));
+  const auto difs = chart->GetOddPriceDifs();
+  ASSERT_EQ(1u, difs.size());
+  EXPECT_EQ(200, difs[0].second);
+  pane_->settings.SetShowAvgLine(0);
+  pane_->settings.SetOddPriceDif(0);
+  chart->OnChartSettingsChanged();
+  EXPECT_FALSE(chart->HasAverageSeries());
+  EXPECT_EQ(0, key->GetTickCurrentIndex(kTickOddDifSeries));
+  pane_->settings.SetShowAvgLine(1);
+  chart->OnChartSettingsChanged();
+  EXPECT_TRUE(chart->HasAverageSeries());
+  chart->OnShowChanged(FALSE);
+  EXPECT_FALSE(chart->HasAverageSeries());
+}

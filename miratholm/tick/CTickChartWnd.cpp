@@ -928,6 +928,15 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
 void CTickChartWnd::CalcAverageLine() {
   CStockKey* key = GetStockKey();
   m_avgPoints.clear();
+  if (HasAverageSeries()) {
+    // The library's average at each minute bar's end, one row a bar.
+    const int rows = GetTickCurrentIndex(key, kTickAverageSeries);
+    for (int i = 0; i < rows; ++i) {
+      const long avg = GetTickField(key, kTickAverageSeries, i, SF_AVGPRICE);
+      if (IsValue(avg) && avg > 0) m_avgPoints.push_back(POINT{i, static_cast<int>(avg)});
+    }
+    return;
+  }
   const int n = GetTickCurrentIndex(key, m_nQuoteSeries);
   int64_t volume = 0;
   double turnover = 0;
@@ -962,8 +971,7 @@ void CTickChartWnd::ReloadAll() {
   LoadAlertPrices();
   LoadMyOrders();
   LoadCdpLines(key);
-  if (CTickModeData* md = GetTickModeData(); md && (md->GetOddPrice() || md->GetOddPriceDif()) && key)
-    key->UpdateTick(TS_ODD, 0, 0);
+  SubscribeSideSeries(key, FALSE);
   BuildExcludedTicks();
   CalcAverageLine();
   DetermineAxisMode();
@@ -996,7 +1004,27 @@ void CTickChartWnd::OnShowChanged(BOOL show) {
     ShowValueTips(POINT{0, 0}, FALSE);
     if (ITickOrderSource* orders = GetTickOrderSource(); orders && m_hWnd) orders->RemoveWatcher(m_hWnd);
     if (key) key->RemoveTickID(m_nQuoteSeries);
+    // The odd-lot deals stay: the odd-lot windows read them from the same key.
+    if (CTickModeData* md = GetTickModeData(); md && key) {
+      if (md->GetShowAvgLine() || md->GetShowPriceDiff()) key->RemoveTickID(kTickAverageSeries);
+      if (md->GetOddPriceDif()) key->RemoveTickID(kTickOddDifSeries);
+    }
   }
+}
+
+void CTickChartWnd::SubscribeSideSeries(CStockKey* key, BOOL dropUnwanted) {
+  CTickModeData* md = GetTickModeData();
+  if (!md || !key) return;
+  const bool average = md->GetShowAvgLine() || md->GetShowPriceDiff();
+  if (md->GetOddPrice()) key->UpdateTick(TS_ODD, 0, 0);
+  if (average)
+    key->UpdateTick(kTickAverageSeries, 0, 0);
+  else if (dropUnwanted)
+    key->RemoveTickID(kTickAverageSeries);
+  if (md->GetOddPriceDif())
+    key->UpdateTick(kTickOddDifSeries, 0, 0);
+  else if (dropUnwanted)
+    key->RemoveTickID(kTickOddDifSeries);
 }
 
 void CTickChartWnd::OnSymbolChanged() {
@@ -1022,8 +1050,8 @@ void CTickChartWnd::OnChartSettingsChanged() {
   ResetChartState(FALSE);
   ReloadCompareKeys();
   LoadMyOrders();
-  if (CTickModeData* md = GetTickModeData(); md && (md->GetOddPrice() || md->GetOddPriceDif()) && key)
-    key->UpdateTick(TS_ODD, 0, 0);
+  SubscribeSideSeries(key, TRUE);
+  CalcAverageLine();
   DetermineAxisMode();
   InitChartDrawSecs();
   if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nMainSeries));
@@ -1412,6 +1440,11 @@ void CTickChartWnd::DrawChart(CDC* dc, const RECT& client) {
   // Only what meets the part to be painted is drawn: a new deal repaints a narrow stretch.
   if (dc->GetClipBox(&m_rcBox) == NULLREGION || m_rcBox.right <= m_rcBox.left || m_rcBox.bottom <= m_rcBox.top)
     m_rcBox = client;
+  // Printed into the pane's image the clip box is the whole image: the chart keeps to its own
+  // client area.
+  m_rcBox = RECT{std::max(m_rcBox.left, client.left), std::max(m_rcBox.top, client.top),
+                 std::min(m_rcBox.right, client.right), std::min(m_rcBox.bottom, client.bottom)};
+  if (m_rcBox.right <= m_rcBox.left || m_rcBox.bottom <= m_rcBox.top) return;
   FillChartBack(dc, m_rcBox, kColBack);
   if (const int band = CalcTopBand(dc, client); band > 0) {
     const RECT top = {client.left, client.top, client.right, std::min(client.bottom, client.top + band)};
@@ -1483,6 +1516,13 @@ std::vector<std::pair<unsigned, long>> CTickChartWnd::GetOddPriceDifs() {
   std::vector<std::pair<unsigned, long>> out;
   CStockKey* key = GetStockKey();
   if (!key) return out;
+  if (const int rows = GetTickCurrentIndex(key, kTickOddDifSeries); rows > 0) {
+    for (int i = 0; i < rows; ++i) {
+      const long t = GetTickField(key, kTickOddDifSeries, i, SF_TIME), d = GetTickField(key, kTickOddDifSeries, i, SF_ODDPRICEDIFF);
+      if (t != kTickNoValue && t > 0 && t <= 86400 && IsValue(d)) out.emplace_back(static_cast<unsigned>(t), d);
+    }
+    return out;
+  }
   // Each odd-lot deal against the board lot's price of the moment: the last deal at or before it.
   const int odd = GetTickCurrentIndex(key, TS_ODD), board = GetTickCurrentIndex(key, TS_TICK);
   long boardPrice = kTickNoValue;

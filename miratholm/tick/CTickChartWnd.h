@@ -24,6 +24,7 @@ constexpr UINT kTickSecsDoneMsg = 0x57c;
 constexpr int kTickNoValue = static_cast<int>(0x80000000u);
 // The series of the average prices.
 constexpr int kTickAverageSeries = 55;
+constexpr int kTickOddDifSeries = 62;
 
 // The areas of the chart.
 struct TickChartLayout {
@@ -176,6 +177,7 @@ class CTickChartWnd : public CTickChildWnd {
   BOOL IsTickAxis() const { return m_bTickAxis; }
   int GetVolumeMode() const { return m_nVolumeMode; }
   int GetTickStep() const { return m_nTickStep; }
+  int GetFirstTick() const { return m_nFirstTick; }
   static int TickStepForWidth(int width) { return width <= 100 ? 1 : width > 200 ? 4 : 2; }
   // The first tick shown on a tick axis of n ticks in a plot width pixels wide at step pixels a
   // tick, the first shown until now being first (-1 none); -1 when nothing is shown.
@@ -519,6 +521,10 @@ class CTickChartWnd : public CTickChildWnd {
   BOOL QuoteStateChanged(CStockKey* key);
   BOOL ConcernsSeries(WPARAM kind, LPARAM data);
   void CalcAverageLine();
+  // Asks the key for the average series (ShowAvgLine or ShowPriceDiff), the odd-lot deals
+  // (OddPrice) and the odd-lot differences (OddPriceDif); with dropUnwanted the
+  // series a setting no longer asks for are given back.
+  void SubscribeSideSeries(CStockKey* key, BOOL dropUnwanted);
   void CalcPriceLabels(CDC* dc);
   void CalcFirstTick();
   void DrawChart(CDC* dc, const RECT& client);
@@ -550,6 +556,8 @@ class CTickChartWnd : public CTickChildWnd {
   // The points of a symbol's line in the price plot (minute view: its minute closes, seconds
   // view: its deals), the compare symbols' on the chart's scale.
   std::vector<POINT> LinePoints(CStockKey* key, const RECT& plot, BOOL compare);
+  // The deals from the first one shown, a column each, on the tick axis.
+  std::vector<POINT> TickAxisPoints(CStockKey* key, const RECT& plot, BOOL compare);
   BOOL OnToolTipText(UINT id, NMHDR* nmhdr, LRESULT* result);
   int XOfTime(unsigned t, const RECT& plot) const;
   int TimeInset(const RECT& plot) const;

@@ -102,3 +102,40 @@ TEST_F(TickPaneTest, TheQuoteStatusBadgeStandsInForAMissingMarkBadge) {
   EXPECT_GE(pane_->GetSymbolTextRect().left, badge.right);
   EXPECT_STREQ(want.Left(79), pane_->GetBadgeTipText());
 }
+
+// The screen image of the pane carries the group band's button; the printed page leaves it out
+// and still shows the band and the pane's children.
+TEST_F(TickPaneTest, ThePrintedPageLeavesOutTheGroupButton) {
+  src_.SetGroups({QuoteGroupInfo{4, "TWII", "Index", {sym_, other_}}});
+  src_.Event(QUOTE_EVENT_TABLE, 0, 0);
+  Deal(sym_, 32400, 100500);
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetShowGroupInfo(1); });
+  ASSERT_TRUE(pane_->IsGroupBandShown());
+  const RECT button = pane_->GetGroupButtonRect();
+  ASSERT_GT(button.right, button.left);
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(pane_) : nullptr;
+  ASSERT_NE(nullptr, scheme);
+  const COLORREF back = scheme->GetColor(20);
+  CClientDC screen(pane_);
+  auto drawnIn = [&](bool page, const RECT& r) {
+    CDC mem;
+    EXPECT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bmp;
+    EXPECT_TRUE(bmp.CreateCompatibleBitmap(&screen, 800, 500));
+    CBitmap* old = mem.SelectObject(&bmp);
+    mem.FillSolidRect(0, 0, 800, 500, back);
+    if (page)
+      pane_->PrintPage(&mem, 1, 1, CRect(0, 0, 800, 500), 0, 0);
+    else
+      pane_->Paint(&mem, 1);
+    int drawn = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) drawn += mem.GetPixel(x, y) != back;
+    mem.SelectObject(old);
+    return drawn;
+  };
+  EXPECT_GT(drawnIn(false, button), 10);
+  EXPECT_EQ(0, drawnIn(true, button));
+  const RECT lower{0, 300, 800, 500};
+  EXPECT_GT(drawnIn(true, lower), 20);
+}

@@ -508,7 +508,15 @@ void CTickPaneWnd::StepSymbol(BOOL next) {
   CString text = GetNeighbourSymbol(current, next);
   text.Trim();
   if (text.IsEmpty() || text.CompareNoCase(current) == 0) return;
-  if (SetSymbol(text, FALSE, FALSE)) LinkSymbolToPage(CString());
+  if (!SetSymbol(text, FALSE, FALSE)) return;
+  LinkSymbolToPage(CString());
+  // Tabs kept in step take the new symbol too; otherwise only the captions change.
+  if (CPaneFrame* frame = GetPaneFrame(); frame && frame->GetActivePane() == this) {
+    if (frame->IsMultiSync())
+      frame->ApplyActiveSymbolToTabs();
+    else
+      frame->RefreshTabTitles(TRUE);
+  }
 }
 
 // ---- Sub-windows ----------------------------------------------------------------------------
@@ -1333,10 +1341,9 @@ void CTickPaneWnd::DrawWarrantLink(CDC* dc) {
   }
 }
 
-void CTickPaneWnd::Paint(CDC* dc, int scale) {
+void CTickPaneWnd::PaintOwnParts(CDC* dc, BOOL withGroupButton) {
   CTickModeData* md = GetTickModeData();
   CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
-  if (!dc || !md || !scheme) return;
   RECT client;
   GetClientRect(&client);
   dc->FillSolidRect(&client, scheme->GetColor(kColBack));
@@ -1345,8 +1352,12 @@ void CTickPaneWnd::Paint(CDC* dc, int scale) {
   if (IsGroupBandShown() && m_rcBand.right > m_rcBand.left) {
     DrawBandFrame(dc);
     DrawGroupItems(dc);
-    DrawGroupButton(dc);
+    if (withGroupButton) DrawGroupButton(dc);
   }
+}
+
+void CTickPaneWnd::PaintChildren(CDC* dc, int scale, BOOL anyTabCount) {
+  CTickModeData* md = GetTickModeData();
   for (int s = 0; s < kTickSlotCount; ++s) {
     CTickChildWnd* c = GetChild(GetSlotKind(s));
     if (!c || !c->m_hWnd) continue;
@@ -1359,8 +1370,8 @@ void CTickPaneWnd::Paint(CDC* dc, int scale) {
     c->DrawBackground(dc, scale);
     dc->SetViewportOrg(old.x, old.y);
   }
-  // The tab strip prints itself at its place when it shows tabs.
-  if (md->GetShowTab() && m_tabCtrl.m_hWnd && m_tabCtrl.GetTabCount() > 1) {
+  // The tab strip prints itself at its place.
+  if (md->GetShowTab() && m_tabCtrl.m_hWnd && (anyTabCount || m_tabCtrl.GetTabCount() > 1)) {
     RECT r;
     m_tabCtrl.GetWindowRect(&r);
     ScreenToClient(&r);
@@ -1370,6 +1381,41 @@ void CTickPaneWnd::Paint(CDC* dc, int scale) {
       dc->SetViewportOrg(old.x, old.y);
     }
   }
+}
+
+void CTickPaneWnd::Paint(CDC* dc, int scale) {
+  CTickModeData* md = GetTickModeData();
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!dc || !md || !scheme) return;
+  RECT client;
+  GetClientRect(&client);
+  const BOOL preview = GetPaintHost()->IsInPrintPreview(this);
+  // Composed off screen at scale 1 and copied in tiles, so a printer gets small bands.
+  CDC* mem = GetMemDC(client.right - client.left, client.bottom - client.top, !preview);
+  CDC* target = mem ? mem : dc;
+  const int at = mem ? 1 : scale;
+  PaintOwnParts(target, TRUE);
+  PaintChildren(target, at, FALSE);
+  if (mem) BlitInTiles(dc, mem, 0, 0, client.right - client.left, client.bottom - client.top, preview);
+}
+
+void CTickPaneWnd::PrintPage(CDC* dc, int scale, int, const CRect&, int, int) {
+  CTickModeData* md = GetTickModeData();
+  CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr;
+  if (!dc || !md || !scheme) return;
+  RECT client;
+  GetClientRect(&client);
+  const BOOL preview = GetPaintHost()->IsInPrintPreview(this);
+  // The pane's own parts go through the memory image; the children and the tab strip print
+  // straight onto the page at its scale.
+  CDC* mem = GetMemDC(client.right - client.left, client.bottom - client.top, !preview);
+  if (mem) {
+    PaintOwnParts(mem, FALSE);
+    BlitInTiles(dc, mem, 0, 0, client.right - client.left, client.bottom - client.top, preview);
+  } else {
+    PaintOwnParts(dc, FALSE);
+  }
+  PaintChildren(dc, scale, TRUE);
 }
 
 CString CTickPaneWnd::GetSubchartTitle() {

@@ -230,6 +230,9 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // After the pane's own picture the quote table is brought up to date at once, timed.
   void OnPostPaint(CDC* dc) override;
   void Paint(CDC* dc, int scale) override;
+  // The printed page: the pane's own parts through the memory image, then the children and the
+  // tab strip straight onto the page.
+  void PrintPage(CDC* dc, int scale, int page, const CRect& cell, int x, int y) override;
   BOOL GetActiveSymbol(CString* symbol) override;
   // The character that steps the tabs (Space, or "*" with the keypad scheme) comes here before
   // the page would start symbol entry with it.
@@ -347,6 +350,10 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   // The quote-status badge before the symbol text, moving the area's left edge past it.
   void DrawTitleBadge(CDC* dc, CRect* area, CColorScheme* scheme);
   void DrawWarrantLink(CDC* dc);
+  // The background, title, link and group band (with or without the group button), and the
+  // slot children and tab strip at a scale (the tab strip also with a single tab).
+  void PaintOwnParts(CDC* dc, BOOL withGroupButton);
+  void PaintChildren(CDC* dc, int scale, BOOL anyTabCount);
   // Registers, moves and draws the alert mark at rc's left edge, which it advances when the mark
   // fits; WithdrawAlertMark takes it back (an empty area) while the title is hidden.
   void DrawAlertMark(CDC* dc, CFontRef* text, const CString& symbol, RECT& rc);

@@ -85,6 +85,7 @@ BOOL CKChartPaneWnd::ApplyModeData(CKChartModeData* live, CKChartModeData* edite
   CListID* editedList = edited->GetListID(TRUE);
   if (editedList && (!liveList || liveList->ToString() != editedList->ToString())) {
     live->SetListID(editedList);
+    RefreshWatchListName();
     // The panes of the pane's synchronisation group take the list too.
     NotifySyncGroup();
   }

@@ -215,4 +215,17 @@ TEST_F(KChartParamsTest, ALinkedSymbolPassesTheSymbolLock) {
   }
 }
 
+// A watch list shown through the page (0x602) or through a linked symbol takes the name and the
+// symbols the symbol-list manager has for it.
+TEST_F(KChartParamsTest, TheWatchListTakesItsNameFromTheListManager) {
+  ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_7", LISTID_USER, "mine", "2330.TW,", FALSE));
+  ASSERT_NO_FATAL_FAILURE(Open(8));
+  CListID list(LISTID_USER, "ID_7");
+  pane_->SendMessage(WM_PANE_SHOW_LIST, reinterpret_cast<WPARAM>(&list), 0);
+  EXPECT_STREQ("mine", pane_->settings.GetListID(TRUE)->GetName());
+  ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_7", LISTID_USER, "renamed", "2330.TW,", FALSE));
+  pane_->SendMessage(kKChartLinkSymbol, reinterpret_cast<WPARAM>("2330.TW"), 0);
+  EXPECT_STREQ("renamed", pane_->settings.GetListID(TRUE)->GetName());
+}
+
 }  // namespace

@@ -407,6 +407,7 @@ void CKChartPaneWnd::Relayout(RECT r) {
   LayoutInspector(&r);
   GrowForFullScreen(&r);
   LayoutScrollBars(r);
+  RefreshWatchListName();
   if (!m_pChartWnd || !m_pChartWnd->m_hWnd) return;
   // The data inspector's area before and after the move: one that only now has room starts the
   // inspector again on the newest bar.
@@ -420,9 +421,14 @@ void CKChartPaneWnd::Relayout(RECT r) {
   ScreenToClient(&now);
   if (now.left != c.left || now.top != c.top || now.right != c.right || now.bottom != c.bottom)
     m_pChartWnd->MoveWindow(c.left, c.top, c.right - c.left, c.bottom - c.top, TRUE);
-  if (inspecting && GetFocus() == this && !had &&
-      m_pChartWnd->GetAreaInfo(m_pChartWnd->GetToolAreaIndex(), &info))
-    m_pChartWnd->OnSubChartChange(TRUE);
+  if (inspecting && GetFocus() == this) {
+    // With the page's cross-line option the inspector starts again after every move.
+    CPageViewWnd* view = GetPageViewWnd();
+    CPageData* page = view ? view->GetActivePage() : nullptr;
+    const bool crossLine = page && page->ShowCrossLine;
+    if ((!had && m_pChartWnd->GetAreaInfo(m_pChartWnd->GetToolAreaIndex(), &info)) || crossLine)
+      m_pChartWnd->OnSubChartChange(TRUE);
+  }
 }
 
 void CKChartPaneWnd::OnSize(UINT type, int cx, int cy) {
@@ -587,8 +593,19 @@ LRESULT CKChartPaneWnd::OnShowSymbol(WPARAM symbol, LPARAM) {
 
 LRESULT CKChartPaneWnd::OnLinkSymbol(WPARAM symbol, LPARAM) {
   const char* text = reinterpret_cast<const char*>(symbol);
-  if (text && *text) ChangeSymbol(CString(text), TRUE);
+  if (text && *text) {
+    ChangeSymbol(CString(text), TRUE);
+    RefreshWatchListName();
+  }
   return 0;
+}
+
+void CKChartPaneWnd::RefreshWatchListName() {
+  // The watch list's name and symbols as the symbol-list manager now has them.
+  CKChartModeData* settings = GetKChartModeData();
+  CStockMgr* mgr = CStockMgr::Get();
+  CListID* list = settings ? settings->GetListID(TRUE) : nullptr;
+  if (list && mgr && mgr->GetSymbolListMgr()) list->SetNameAndList(mgr->GetSymbolListMgr());
 }
 
 LRESULT CKChartPaneWnd::OnInspectorNotice(WPARAM, LPARAM flag) {
@@ -917,7 +934,10 @@ LRESULT CKChartPaneWnd::OnShowList(WPARAM list, LPARAM) {
   SetModified(1);
   CString first;
   CStockMgr* mgr = CStockMgr::Get();
-  if (!mgr || !mgr->GetFirstSymbol(&first, settings->GetListID(TRUE)) || first.IsEmpty()) return 0;
+  const bool has = mgr && mgr->GetFirstSymbol(&first, settings->GetListID(TRUE)) && !first.IsEmpty();
+  // Looking up the first symbol leaves the list id bare: its name and symbols come back after.
+  RefreshWatchListName();
+  if (!has) return 0;
   HideQuoteAlertBar(this);
   return 1;
 }

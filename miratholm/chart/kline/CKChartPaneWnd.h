@@ -127,6 +127,8 @@ class CKChartPaneWnd : public CPaneWnd {
   // the right for a chart with a vertical bar).
   void GrowForFullScreen(RECT* r);
   void Relayout(RECT r);
+  // The watch list takes its name and symbols from the symbol-list manager again.
+  void RefreshWatchListName();
   RECT GetChartRect(const RECT& r);
 
   // ---- The data-inspector column ----

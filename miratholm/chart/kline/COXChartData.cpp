@@ -668,7 +668,12 @@ BOOL COXChartData::FetchLive(CStockKey* key, BOOL create, BOOL* produced) {
     }
     case OXFamily::Day: {
       const long open = key->GetField(SF_OPEN), high = key->GetField(SF_HIGH), low = key->GetField(SF_LOW);
-      const long last = key->GetField(SF_PRICE);
+      long last = key->GetField(SF_PRICE);
+      // In quote states '4' and '5' the quote's price is not the last deal's: the newest tick is.
+      if (const long state = key->GetField(SF_STATE); state == '4' || state == '5') {
+        const int ticks = key->GetTickCurrentIndex(TS_TICK);
+        last = ticks > 0 ? key->GetTickField(TS_TICK, ticks - 1, SF_PRICE) : kNoValue;
+      }
       // A quote without a deal yet holds the no-value marker: nothing joins the columns.
       if (Missing(open) || Missing(high) || Missing(low) || Missing(last) || high <= 0 || low <= 0 || last <= 0)
         return TRUE;

@@ -113,7 +113,10 @@ int CTAObj::AddMainInspectorLines(CStockKey* key, const CTAInstantSeries* bars, 
   int total = 0;
   for (auto& ind : m_vecMainTA) {
     std::vector<TAInspectorRow> rows;
-    total += ind->GetInspectorLines(key, i, key->GetDecimalPt(), &rows, 1);
+    ind->GetInspectorLines(key, i, key->GetDecimalPt(), &rows, 1);
+    // Each overlay has room for twenty lines.
+    if (rows.size() > 20) rows.resize(20);
+    total += static_cast<int>(rows.size());
     AppendRows(group, rows);
   }
   return total;
