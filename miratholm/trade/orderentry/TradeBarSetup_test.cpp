@@ -33,7 +33,8 @@ class CLayoutFrame : public CFrameWnd, public IDesktopFrame {
   CObject* FindTradePaneObject(LPCSTR) override { return layout.get(); }
   CString GetActiveTradePaneKey() override { return key; }
   void SetLayout(const char* xml) {
-    if (xml == nullptr) return layout.reset();
+    layout.reset();
+    if (xml == nullptr) return;
     layout = std::make_unique<CXTPPropExchangeXMLNode>(TRUE, nullptr, "GroupDocs");
     ASSERT_TRUE(layout->LoadFromString(xml));
   }
