@@ -319,6 +319,7 @@ struct State {
   std::map<std::pair<std::string, std::string>, std::pair<int, int>> subTTIds;
   std::map<std::pair<std::string, int>, int> subTTSessions;
   std::map<std::string, int> tsStatus;
+  std::map<std::string, std::vector<Vorn_ACCOUNTINFO>> tsAccounts;
   std::map<std::tuple<std::string, std::string, int>, std::string> holdings;
   std::deque<std::pair<int, std::string>> calls;
   VORNINFOPROC sysMsgProc = nullptr;
@@ -659,6 +660,7 @@ void VornFini() {
   s.subTTIds.clear();
   s.subTTSessions.clear();
   s.tsStatus.clear();
+  s.tsAccounts.clear();
   s.holdings.clear();
   s.calls.clear();
   s.notifyWnd = nullptr;
@@ -1124,6 +1126,55 @@ BOOL VornSetTSStatus(LPCSTR lpszTSID, int nStatus) {
   if (!lpszTSID) return FALSE;
   std::lock_guard<std::mutex> lock(S().mu);
   S().tsStatus[lpszTSID] = nStatus;
+  return TRUE;
+}
+
+int VornGetTSStatus(LPCSTR lpszTSID) {
+  if (!lpszTSID) return -1;
+  std::lock_guard<std::mutex> lock(S().mu);
+  const auto it = S().tsStatus.find(lpszTSID);
+  return it != S().tsStatus.end() ? it->second : -1;
+}
+
+BOOL VornAddTSAccount(LPCSTR lpszTSID, const Vorn_ACCOUNTINFO* pInfo) {
+  if (!lpszTSID || !*lpszTSID || !pInfo || !pInfo->AccountID[0]) return FALSE;
+  Vorn_ACCOUNTINFO copy = *pInfo;
+  // Each text ends inside its field, whatever the caller left there.
+  copy.AccountID[sizeof copy.AccountID - 1] = '\0';
+  copy.Text[sizeof copy.Text - 1] = '\0';
+  copy.UserID[sizeof copy.UserID - 1] = '\0';
+  copy.DisplayUserID[sizeof copy.DisplayUserID - 1] = '\0';
+  std::lock_guard<std::mutex> lock(S().mu);
+  std::vector<Vorn_ACCOUNTINFO>& list = S().tsAccounts[lpszTSID];
+  for (Vorn_ACCOUNTINFO& a : list)
+    if (a.Type == copy.Type && std::strcmp(a.AccountID, copy.AccountID) == 0) {
+      a = copy;
+      return TRUE;
+    }
+  list.push_back(copy);
+  return TRUE;
+}
+
+BOOL VornClearTSAccount(LPCSTR lpszTSID) {
+  if (!lpszTSID) return FALSE;
+  std::lock_guard<std::mutex> lock(S().mu);
+  S().tsAccounts.erase(lpszTSID);
+  return TRUE;
+}
+
+int VornGetTSAccountCount(LPCSTR lpszTSID) {
+  if (!lpszTSID) return 0;
+  std::lock_guard<std::mutex> lock(S().mu);
+  const auto it = S().tsAccounts.find(lpszTSID);
+  return it != S().tsAccounts.end() ? static_cast<int>(it->second.size()) : 0;
+}
+
+BOOL VornGetTSAccount(LPCSTR lpszTSID, int nIndex, Vorn_ACCOUNTINFO* pInfo) {
+  if (!lpszTSID || !pInfo || nIndex < 0) return FALSE;
+  std::lock_guard<std::mutex> lock(S().mu);
+  const auto it = S().tsAccounts.find(lpszTSID);
+  if (it == S().tsAccounts.end() || nIndex >= static_cast<int>(it->second.size())) return FALSE;
+  *pInfo = it->second[static_cast<size_t>(nIndex)];
   return TRUE;
 }
 

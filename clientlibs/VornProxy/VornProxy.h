@@ -189,4 +189,19 @@ BOOL VornGetID2SubTT(LPCSTR lpszTSID, LPCSTR lpszID, int* pKey, int* pSubKey);
 BOOL VornSetSubTT2Session(LPCSTR lpszTSID, int nSubTT, int nSession);
 int VornGetSubTT2Session(LPCSTR lpszTSID, int nSubTT);  // 0 when none
 BOOL VornSetTSStatus(LPCSTR lpszTSID, int nStatus);
+int VornGetTSStatus(LPCSTR lpszTSID);  // -1 when never set
+// A trade service's accounts as the quote and report side knows them (never a key or password).
+struct Vorn_ACCOUNTINFO {
+  int Type;
+  char AccountID[32];
+  char Text[256];  // the account record's text after its trade key (its login id)
+  char UserID[256];
+  char DisplayUserID[256];
+};
+static_assert(sizeof(Vorn_ACCOUNTINFO) == 804);
+// Appends the account (one of that id and type replaces the earlier one).
+BOOL VornAddTSAccount(LPCSTR lpszTSID, const Vorn_ACCOUNTINFO* pInfo);
+BOOL VornClearTSAccount(LPCSTR lpszTSID);
+int VornGetTSAccountCount(LPCSTR lpszTSID);
+BOOL VornGetTSAccount(LPCSTR lpszTSID, int nIndex, Vorn_ACCOUNTINFO* pInfo);
 BOOL VornSetAccountHolding(LPCSTR lpszTSID, LPCSTR lpszAccount, int nType, LPCSTR lpszList);

@@ -8,6 +8,7 @@
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/docview/CViewGroupLayout.h"
 #include "miratholm/common/store/TradeScreenKeys.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/AfxWinDefs.h"
 #include "platform/user/dialogtemplate.h"
@@ -43,6 +44,8 @@ int CTradeBookWnd::OnCreate(LPCREATESTRUCT lpcs) {
   paint->SetPosition(xtpTabPositionTop);
   m_pTabs = tabs.release();
   m_pBuckets = std::make_unique<COrderBucketStore>();
+  // The book hears the stock manager's symbol-list notices, as the other trade windows do.
+  if (CStockMgr* stocks = CStockMgr::Get()) stocks->AddNotifyWnd(m_hWnd);
   return 0;
 }
 
@@ -71,6 +74,7 @@ void CTradeBookWnd::OnDestroy() {
     m_pTabs = nullptr;
   }
   m_pBuckets.reset();
+  if (CStockMgr* stocks = CStockMgr::Get()) stocks->RemoveNotifyWnd(m_hWnd);
   CWnd::OnDestroy();
 }
 

@@ -14,6 +14,7 @@
 #include "miratholm/frame/FrameSchemeHost_test.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/frame/TradeBook.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPCommandBar.h"
@@ -277,6 +278,21 @@ TEST_F(TradeBookTest, TheDialogKeepsItsBookSizedAndDropsItWithTheWindow) {
   EXPECT_NE(dlg.GetBook(), nullptr);
   dlg.DestroyWindow();
   owner_.DestroyWindow();
+}
+
+// The book is one of the stock manager's notice windows while it lives.
+TEST_F(TradeBookTest, TheBookHearsTheStockManagerWhileItLives) {
+  CStockMgr stocks;
+  IStockMgr* before = g_pStockMgr;
+  g_pStockMgr = &stocks;
+  CTradeBookWnd* book = MakeBook(false);
+  ASSERT_NE(book, nullptr);
+  const HWND hwnd = book->GetSafeHwnd();
+  EXPECT_FALSE(stocks.AddNotifyWnd(hwnd)) << "registered when made";
+  book->DestroyWindow();
+  EXPECT_FALSE(stocks.RemoveNotifyWnd(hwnd)) << "gone with its window";
+  owner_.DestroyWindow();
+  g_pStockMgr = before;
 }
 
 }  // namespace

@@ -120,6 +120,9 @@ class CViewBase : public CWnd {
   DWORD GetFooterId() const { return m_dwFooterId; }
   void SetShowTitle(BOOL bShow) { m_bShowTitle = bShow; }
   BOOL GetShowTitle() const { return m_bShowTitle; }
+  // Whether an order view's trade bar shows its indicator (on by default).
+  void SetIndicator(BOOL bEnable) { m_bIndicator = bEnable; }
+  BOOL GetIndicator() const { return m_bIndicator; }
   BOOL IsAutoQuery() const { return m_bAutoQuery; }
   BOOL IsInitialised() const { return m_bInitialised; }
   // The owner set by the desktop, else the parent.
@@ -178,6 +181,7 @@ class CViewBase : public CWnd {
 
   int m_nTradeType = -1;
   BOOL m_bShowTitle = TRUE;
+  BOOL m_bIndicator = TRUE;
   bool m_bCheckAll = false;
   bool m_bInitialised = false;
   // Subclasses set it in their constructors: the view redoes its initial update (and its query)

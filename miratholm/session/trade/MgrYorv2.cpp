@@ -82,14 +82,27 @@ BOOL CTradeSvcMorv2::StartProcTradeData() {
   // status is told, but no worker asks for its trade dates.
   CDealMgr* deal = DealMgr();
   const bool barOnly = deal != nullptr && deal->GetTradeBarType(m_strTSID) != 0;
-  if (!barOnly) {
-    if (!m_dates) m_dates = std::make_unique<CTradeDates>(m_strTSID, m_pTS);
-    for (int i = 0;; ++i) {
-      YorvP_ACCOUNT_INFO account{};
-      if (!m_pTS->GetAccount(i, &account)) break;
-      std::memset(account.Password, 0, sizeof account.Password);
-      m_dates->FindDateNode(account.Type, TRUE);
+  if (!barOnly && !m_dates) m_dates = std::make_unique<CTradeDates>(m_strTSID, m_pTS);
+  // The login server's side learns each account (its id, type and login, never its key or
+  // password), so that quotes and reports know whose they are.
+  const int count = m_pTS->GetAccCount();
+  for (int i = 0; i < count; ++i) {
+    YorvP_ACCOUNT_INFO account{};
+    if (!m_pTS->GetAccount(i, &account)) {
+      Log()(8).Write("CTradeSvcMorv2::StartProcTradeData() GetAccount fails.\n");
+      continue;
     }
+    std::memset(account.Password, 0, sizeof account.Password);
+    std::memset(account.TradeKey, 0, sizeof account.TradeKey);
+    Vorn_ACCOUNTINFO info{};
+    info.Type = account.Type;
+    std::snprintf(info.AccountID, sizeof info.AccountID, "%s", account.TradeID);
+    std::snprintf(info.Text, sizeof info.Text, "%.*s", static_cast<int>(sizeof info.Text - 1), account.UID);
+    const CString user = m_strTradeUID.IsEmpty() ? CString(account.UID) : m_strTradeUID;
+    std::snprintf(info.UserID, sizeof info.UserID, "%s", user.GetString());
+    std::snprintf(info.DisplayUserID, sizeof info.DisplayUserID, "%s", user.GetString());
+    if (!VornAddTSAccount(m_strTSID, &info)) Log()(8).Write("CTradeSvcMorv2::StartProcTradeData() VornAddTSAccount fails.\n");
+    if (!barOnly) m_dates->FindDateNode(account.Type, TRUE);
   }
   if (!VornSetTSStatus(m_strTSID, 1)) Log()(8).Write("CTradeSvcMorv2::StartProcTradeData() VornSetTSStatus fail.\n");
   if (!barOnly && !m_dates->Start()) Log()(8).Write("CTradeSvcMorv2::StartProcTradeData() StartThread fail.\n");
@@ -102,6 +115,7 @@ BOOL CTradeSvcMorv2::StopProcTradeData() {
   m_holdings.reset();
   if (m_strTSID.IsEmpty() || !m_pTS) return FALSE;
   if (m_dates) m_dates->Stop();
+  if (!VornClearTSAccount(m_strTSID)) Log()(8).Write("CTradeSvcMorv2::StopProcTradeData() VornClearTSAccount fail.\n");
   if (!VornSetTSStatus(m_strTSID, 0)) Log()(8).Write("CTradeSvcMorv2::StopProcTradeData() VornSetTSStatus fail.\n");
   return TRUE;
 }

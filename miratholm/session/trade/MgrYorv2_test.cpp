@@ -232,6 +232,33 @@ TEST_F(TradeModule, AServiceOfTheWebTradeBarKeepsNoTradeDates) {
   EXPECT_EQ(service->GetAccTDate(1), 0);
 }
 
+// The login server's side knows the service's accounts while it is logged in (whether or not it
+// keeps trade data of its own), never their keys; a logout clears them.
+TEST_F(TradeModule, ALoginTellsTheLoginServerTheServicesAccounts) {
+  for (const bool barOnly : {false, true}) {
+    if (barOnly) {
+      Stop();
+      Start("<ServiceInfo><Config Name='TradeBarType'>1</Config></ServiceInfo>");
+    }
+    ASSERT_TRUE(module_.ConnectService(0, TRUE, TRUE)) << module_.GetErrorText();
+    ITSObject* ts = module_.GetServiceTSObject(0);
+    ASSERT_NE(ts, nullptr);
+    ASSERT_GE(ts->GetAccCount(), 1);
+    ASSERT_EQ(VornGetTSAccountCount("BRK"), ts->GetAccCount()) << barOnly;
+    YorvP_ACCOUNT_INFO a{};
+    ASSERT_TRUE(ts->GetAccount(0, &a));
+    Vorn_ACCOUNTINFO v{};
+    ASSERT_TRUE(VornGetTSAccount("BRK", 0, &v));
+    EXPECT_EQ(v.Type, a.Type);
+    EXPECT_STREQ(v.AccountID, a.TradeID);
+    EXPECT_STREQ(v.Text, a.UID);
+    EXPECT_EQ(VornGetTSStatus("BRK"), 1);
+    EXPECT_TRUE(module_.ConnectService(0, FALSE, TRUE));
+    EXPECT_EQ(VornGetTSAccountCount("BRK"), 0) << barOnly;
+    EXPECT_EQ(VornGetTSStatus("BRK"), 0);
+  }
+}
+
 // The logout names the id the service was logged in with: after a futures-password login its
 // futures id, whose accounts the trade API then forgets; after a normal login the normal id.
 TEST_F(TradeModule, ALogoutNamesTheIdOfItsLogin) {

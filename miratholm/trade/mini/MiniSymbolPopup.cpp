@@ -1,11 +1,14 @@
 #include "miratholm/trade/mini/MiniSymbolPopup.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
@@ -17,6 +20,7 @@
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
 #include "miratholm/trade/mini/MiniQuoteWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -187,6 +191,13 @@ void CMiniSymbolPopup::OnPaint() {
     }
   }
   dc.DrawText(m_strCaption, &rcText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  // The symbol's alert mark: a 16-pixel square 2 pixels after the caption text.
+  if (m_pChart->GetStockKey() != nullptr && !m_strSymbol.IsEmpty()) {
+    const int width = std::min(static_cast<int>(dc.GetTextExtent(m_strCaption).cx), static_cast<int>(rcText.Width()));
+    const int mid = (rcText.top + rcText.bottom) / 2;
+    const CRect square(rcText.left + width + 2, mid - 8, rcText.left + width + 18, mid + 8);
+    if (square.right <= close.left) DrawAlertMark(&dc, square);
+  }
   // The close button: a cross in a raised box.
   dc.Draw3dRect(&close, scheme->GetColor(436), scheme->GetColor(435));
   CPen pen(PS_SOLID, 2, scheme->GetColor(21));
@@ -199,10 +210,55 @@ void CMiniSymbolPopup::OnPaint() {
   dc.SelectObject(old);
 }
 
+void CMiniSymbolPopup::DrawAlertMark(CDC* dc, const CRect& square) {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  IAlertInspectSink* bar = mgr ? GetQuoteAlertBar(this) : nullptr;
+  if (bar == nullptr) return;
+  std::vector<AlertSymbolItem> items(1);
+  items[0].strSymbol = m_strSymbol;
+  items[0].rect = square;
+  if (m_strAlertSymbol != m_strSymbol) {
+    // A new symbol: the earlier symbol's mark goes before the new one is registered.
+    if (!m_strAlertSymbol.IsEmpty()) mgr->RemoveMarks(m_hWnd, m_strAlertSymbol);
+    if (m_pAlertTip == nullptr) {
+      auto* tip = new CGoxToolTip;
+      if (tip->Create(this)) m_pAlertTip = tip;
+      else delete tip;
+    }
+    m_strAlertSymbol = m_strSymbol;
+    m_rcAlertMark = square;
+    mgr->AddMarks(m_hWnd, &items, 0, bar, m_pAlertTip);
+  } else if (!m_rcAlertMark.EqualRect(&square)) {
+    m_rcAlertMark = square;
+    mgr->UpdateMarks(m_hWnd, &items, 0, 0);
+  }
+  mgr->DrawMarks(m_hWnd, dc, &items, 0);
+}
+
+void CMiniSymbolPopup::WithdrawAlertMark() {
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr != nullptr && !m_strAlertSymbol.IsEmpty())
+    mgr->RemoveMarks(m_hWnd, CString());
+  m_strAlertSymbol.Empty();
+  m_rcAlertMark.SetRectEmpty();
+  if (m_pAlertTip != nullptr) {
+    if (m_pAlertTip->GetSafeHwnd()) m_pAlertTip->DestroyWindow();
+    delete m_pAlertTip;
+    m_pAlertTip = nullptr;
+  }
+}
+
 void CMiniSymbolPopup::OnLButtonDown(UINT flags, CPoint pt) {
   if (GetCloseRect().PtInRect(pt)) {
     SendMessage(WM_CLOSE);
     return;
+  }
+  if (!m_rcAlertMark.IsRectEmpty() && m_rcAlertMark.PtInRect(pt)) {
+    // The manager opens the frame's alert bar on the mark's symbol.
+    if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) {
+      const POINT at{pt.x, pt.y};
+      mgr->OnMarkMouse(1, m_hWnd, &at, 0);
+      return;
+    }
   }
   if (pt.y < kFrame + kCaption) {
     // Dragging the caption band moves the popup; it then stays where the user put it.
@@ -222,6 +278,14 @@ void CMiniSymbolPopup::OnMouseMove(UINT flags, CPoint pt) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_bMoved = TRUE;
     return;
+  }
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr != nullptr && !m_strAlertSymbol.IsEmpty()) {
+    if (m_pAlertTip != nullptr && m_pAlertTip->GetSafeHwnd()) {
+      MSG msg{m_hWnd, WM_MOUSEMOVE, flags, MAKELPARAM(pt.x, pt.y), 0, {pt.x, pt.y}};
+      m_pAlertTip->RelayEvent(&msg);
+    }
+    const POINT at{pt.x, pt.y};
+    mgr->OnMarkMouse(0, m_hWnd, &at, 0);
   }
   CDialog::OnMouseMove(flags, pt);
 }
@@ -294,6 +358,7 @@ void CMiniSymbolPopup::OnCancel() { OnClose(); }
 void CMiniSymbolPopup::OnDestroy() {
   KillTimer(kFadeTimer);
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);
+  WithdrawAlertMark();
   if (m_pChart && m_pChart->GetSafeHwnd()) m_pChart->DestroyWindow();
   CDialog::OnDestroy();
 }

@@ -12,6 +12,7 @@
 class CColorScheme;
 class CMiniKelvoChartWnd;
 class COrder;
+class CToolTipCtrl;
 
 class CMiniSymbolPopup : public CDialog {
  public:
@@ -50,6 +51,10 @@ class CMiniSymbolPopup : public CDialog {
   // The mini window (whose area stops the fading) and where its focus goes back on closing.
   std::function<HWND()> miniWindow;
   CRect GetCloseRect() const;
+  // The symbol-alert mark after the caption text (client coordinates; empty while none is
+  // registered) and the symbol it is registered for.
+  const CRect& GetAlertMarkRect() const { return m_rcAlertMark; }
+  const CString& GetAlertSymbol() const { return m_strAlertSymbol; }
   // The caption's badge of a quote status (field 5) and trading sub-mark (field 12): the trading
   // mark's badge for a paused or trial-matched symbol or one under attention or disposition,
   // else the quote status's own; FALSE when neither has one.
@@ -83,6 +88,13 @@ class CMiniSymbolPopup : public CDialog {
   void LayoutChart();
   // The window's outline: inset 2 pixels with its corners cut.
   void UpdateRegion();
+  // Registers the shown symbol's alert mark at the square (moving or replacing an earlier one)
+  // and lets the alert manager draw it; nothing without the manager or the frame's alert bar.
+  void DrawAlertMark(CDC* dc, const CRect& square);
+  void WithdrawAlertMark();
+  CString m_strAlertSymbol;
+  CRect m_rcAlertMark{0, 0, 0, 0};
+  CToolTipCtrl* m_pAlertTip = nullptr;  // the tip the manager lists the mark's alerts in
   CMiniKelvoChartWnd* m_pChart = nullptr;
   CString m_strCaption;
   CString m_strSymbol;

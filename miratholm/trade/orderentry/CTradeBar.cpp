@@ -15,6 +15,7 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "platform/xtp/CXTPCommandBars.h"
+#include "platform/xtp/CXTPPropExchange.h"
 
 IMPLEMENT_DYNAMIC(CTradeBarStock, CTradeBarForm)
 IMPLEMENT_DYNAMIC(CTradeBar, CWnd)
@@ -177,6 +178,24 @@ void CTradeBarStock::SetCreditType(int nOT) {
   if (m_credit.GetSafeHwnd() != nullptr) m_credit.SetCurSel(nOT == 3 || nOT == 5 ? 1 : nOT == 4 || nOT == 6 ? 2 : 0);
 }
 
+void CTradeBarStock::SetTradeType(int nType) {
+  m_nTradeType = nType;
+  SetCreditType(nType == 1 ? 3 : 0);
+}
+
+void CTradeBarStock::SetCreditMode(int nMode, int) {
+  m_nCreditMode = nMode;
+  if (m_credit.GetSafeHwnd() == nullptr) return;
+  const int sel = m_credit.GetCurSel();
+  m_credit.ResetContent();
+  for (int ot : {0, 3, 4}) {
+    COrder o;
+    o.OT = ot;
+    m_credit.AddString(o.FormatOTString(nMode, FALSE, FALSE));
+  }
+  m_credit.SetCurSel(sel >= 0 ? sel : 0);
+}
+
 int CTradeBarStock::GetCreditType() const {
   const int sel = m_credit.GetSafeHwnd() != nullptr ? m_credit.GetCurSel() : 0;
   return sel == 1 ? 3 : sel == 2 ? 4 : 0;
@@ -283,6 +302,20 @@ BOOL CTradeBar::TradeBarCreate(CWnd* pParent) {
   m_pCommandBars->SetSite(this);
   ChangeTrade(m_nTrade, FALSE);
   return TRUE;
+}
+
+void CTradeBar::DoPropExchange(CXTPPropExchange* pPX) {
+  if (pPX == nullptr) return;
+  int kind = m_nTrade;
+  PX_Int(pPX, "Trade", kind, m_nTrade);
+  if (pPX->IsLoading() && kind != m_nTrade) ChangeTrade(kind, FALSE);
+}
+
+void CTradeBar::SetupMarketInfo(CDealMgr* pDeal, const CString& strKey) {
+  m_strMarketKey = strKey;
+  ITSObject* ts = pDeal != nullptr && !strKey.IsEmpty() ? pDeal->GetTSObject(strKey) : nullptr;
+  m_hk.SetForeignMarket(ServiceHasForeignAccount(ts));
+  if (ts != nullptr) ts->Release();
 }
 
 void CTradeBar::SetLayoutHandler(CTradeBarLayout* pHandler, const CString& strKey) {

@@ -21,8 +21,10 @@
 
 #include <memory>
 
+class CDealMgr;
 class COrder;
 class CStockHoldingDlg;
+class CXTPPropExchange;
 class CTradeBar;
 
 // The trade library's button colours: normal, pushed, highlighted and checked faces, which the
@@ -86,6 +88,13 @@ class CTradeBarStock : public CTradeBarForm {
   // The order's credit kind: 0 cash, 3 margin, 4 short (the service's order types).
   void SetCreditType(int nOT);
   int GetCreditType() const;
+  // The view's trade type: a credit order view (1) opens the form on margin orders.
+  void SetTradeType(int nType);
+  int GetTradeType() const { return m_nTradeType; }
+  // The service's credit mode (CDealMgr::GetCreditType): the credit kinds are named in its
+  // wording (mode 2 names the two kinds of credit apart).
+  void SetCreditMode(int nMode, int nValue);
+  int GetCreditMode() const { return m_nCreditMode; }
   // How the owner shows the form (the trade desktop's bar sets 4); 0 until set.
   void SetDisplayMode(int nMode) { m_nDisplayMode = nMode; }
   int GetDisplayMode() const { return m_nDisplayMode; }
@@ -115,6 +124,8 @@ class CTradeBarStock : public CTradeBarForm {
   CEdit m_symbol;
   CStatic m_labels[6];
   int m_nDisplayMode = 0;
+  int m_nTradeType = -1;
+  int m_nCreditMode = 0;
   // A board or odd lot (the trade kind) and cash, margin or short (the credit kind).
 };
 
@@ -144,6 +155,13 @@ class CTradeBar : public CWnd {
   CTradeBarLayout* GetLayoutHandler() const { return m_pLayout.get(); }
   // The bar's own command bars, sited on the bar (NULL before its window is made).
   CXTPCommandBars* GetCommandBars() const { return m_pCommandBars.get(); }
+  // The bar's settings: the trade kind it shows (loading shows that kind's form).
+  void DoPropExchange(CXTPPropExchange* pPX);
+  // The market information of the service of that key: whether it books Hong Kong stocks on
+  // foreign accounts, which the Hong Kong form lists.
+  void SetupMarketInfo(CDealMgr* pDeal, const CString& strKey);
+  const CString& GetMarketKey() const { return m_strMarketKey; }
+  BOOL IsIndicatorEnabled() const { return m_bIndicator; }
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -154,6 +172,7 @@ class CTradeBar : public CWnd {
 
   int m_nTrade = 0;
   BOOL m_bIndicator = TRUE;
+  CString m_strMarketKey;
   std::unique_ptr<CTradeBarLayout> m_pLayout;
   std::unique_ptr<CXTPCommandBars> m_pCommandBars;
   CTradeBarStock m_stock;

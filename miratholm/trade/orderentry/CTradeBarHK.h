@@ -61,6 +61,9 @@ class CTradeBarHK : public CTradeBarForm {
   // Opens the Hong Kong holding picker of the form's account; a picked holding fills the form.
   CHKHoldingDlg* OpenHoldings();
   CHKHoldingDlg* GetHoldingPicker() const { return m_picker.get(); }
+  // Whether the service books Hong Kong stocks on foreign accounts (else on its stock accounts).
+  void SetForeignMarket(bool bForeign) { m_bForeign = bForeign; }
+  bool IsForeignMarket() const { return m_bForeign; }
 
  protected:
   afx_msg void OnOrderTypeChange();

@@ -15,6 +15,9 @@
 #include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "miratholm/trade/orderentry/CViewTradeMHK.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
+#include "miratholm/docview/CTradeGroup.h"
+#include "miratholm/docview/DesktopFrame.h"
+#include "platform/xtp/CXTPPropExchange.h"
 
 IMPLEMENT_DYNCREATE(CViewTrade, CViewBase)
 IMPLEMENT_DYNCREATE(CViewTradeFutOpt, CViewTrade)
@@ -37,6 +40,9 @@ CViewHKTrade::CViewHKTrade() { m_bar.SetTrade(6); }
 
 void CViewHKTrade::SetTradeType(DWORD dwType) {
   CViewBase::SetTradeType(dwType);
+  // The markets are the active trade pane's service's, whether or not the bar has its window.
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  m_bar.SetupMarketInfo(DealMgr(), frame != nullptr ? frame->GetActiveTradePaneKey() : CString());
   if (CTradeBarHK* dlg = m_bar.GetActiveHKDlg()) dlg->RefreshQuote();
 }
 
@@ -72,7 +78,26 @@ int CViewTrade::ShowMessageFor(CWnd* pOwner, const CString& strText, UINT nType)
 int CViewTrade::OnCreate(LPCREATESTRUCT lpcs) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
   // A view without its bar still lives: it only has nothing to enter orders in.
-  if (m_bar.TradeBarCreate(this)) m_bar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  try {
+    // The active trade pane's layout names the class that places the bar's forms (the plain
+    // layout when it names none). The view keeps its bar also where the desktop shows a bar of
+    // its own: only the view's bar hands the view its orders.
+    IDesktopFrame* frame = FindDesktopFrame(this);
+    auto* layout = frame != nullptr ? dynamic_cast<CXTPPropExchange*>(frame->FindTradePaneObject("")) : nullptr;
+    if (layout != nullptr) {
+      layout->SetLoading(TRUE);
+      CString name;
+      if (!ReadTradeLayoutProp(layout, "ClassBarLayoutHandler", name) || name.IsEmpty()) name = "CTradeBarLayout";
+      CRuntimeClass* cls = CRuntimeClass::FromName(name);
+      CObject* handler = cls != nullptr && cls->IsDerivedFrom(RUNTIME_CLASS(CTradeBarLayout)) ? cls->CreateObject() : nullptr;
+      m_bar.SetLayoutHandler(handler != nullptr ? static_cast<CTradeBarLayout*>(handler) : new CTradeBarLayout,
+                             frame->GetActiveTradePaneKey());
+    }
+    m_bar.EnableIndicator(GetIndicator());
+    if (m_bar.TradeBarCreate(this)) m_bar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } catch (...) {
+    GoxMainLog()(GOXLOG_ERROR).Write("CViewTrade::OnCreate() the trade bar was not made");
+  }
   return 0;
 }
 
@@ -97,9 +122,18 @@ void CViewTrade::OnInitialUpdate() {
 void CViewTrade::SetTradeType(DWORD dwType) {
   CViewBase::SetTradeType(dwType);
   // -1 is no trade type at all: the form keeps what it was given.
-  if (dwType == static_cast<DWORD>(-1)) return;
-  // A credit order view (trade type 1) opens its stock form on margin orders.
-  if (CTradeBarStock* dlg = m_bar.GetActiveTradeDlg()) dlg->SetCreditType(dwType == 1 ? 3 : 0);
+  if (dwType == static_cast<DWORD>(-1) || m_bar.GetSafeHwnd() == nullptr) return;
+  if (CTradeBarStock* dlg = m_bar.GetActiveTradeDlg()) {
+    dlg->SetTradeType(static_cast<int>(dwType));
+    CDealMgr* deal = DealMgr();
+    dlg->SetCreditMode(deal != nullptr ? deal->GetCreditType() : 0, 0);
+  }
+}
+
+void CViewTrade::DoPropExchange(CXTPPropExchange* pPX) {
+  if (pPX == nullptr || m_bar.GetSafeHwnd() == nullptr) return;
+  CXTPPropExchangeSection bar(pPX->GetSection("TradeBar"));
+  if (bar) m_bar.DoPropExchange(bar.GetPtr());
 }
 
 void CViewTrade::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {

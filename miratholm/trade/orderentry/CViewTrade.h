@@ -24,6 +24,8 @@ class CViewTrade : public CViewBase {
 
   void OnInitialUpdate() override;
   void SetTradeType(DWORD dwType) override;
+  // The trade bar's settings, in the section "TradeBar".
+  void DoPropExchange(CXTPPropExchange* pPX) override;
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
   BOOL SelectTradeTab(int nTab) override;
   virtual BOOL LoadOrder(COrder* pOrder);

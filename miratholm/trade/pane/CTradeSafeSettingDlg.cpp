@@ -9,6 +9,7 @@
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/mfc/CEdit.h"
+#include "platform/controls/commctrl.h"
 #include "platform/user/dialogtemplate.h"
 #include "platform/win32/codepage.h"
 
@@ -67,7 +68,7 @@ void RegisterTemplates() {
       .CheckBox(kIdBox1 + 3, ACP("平倉委託再次確認"), 7, 62, 150, 10);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(CTradeSafeTFXTab::IDD), fut);
 
-  const DWORD list = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER;
+  const DWORD list = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | WS_BORDER | WS_TABSTOP;
   DialogTemplate prod(0, 0, 300, 190, ACP("商品清單"));
   prod.Font(9, "MS Shell Dlg")
       .LText(-1, ACP("禁止交易的商品"), 7, 6, 140, 10)
@@ -75,13 +76,13 @@ void RegisterTemplates() {
       .PushButton(1101, ACP("查詢"), 96, 18, 46, 13)
       .PushButton(1102, ACP("加入"), 7, 34, 66, 14)
       .PushButton(1103, ACP("移除"), 76, 34, 66, 14)
-      .ListBox(CTradeSafeProdDlg::kIdList1, 7, 52, 135, 110, list)
+      .Control(WC_LISTVIEW, CTradeSafeProdDlg::kIdList1, "", list, 7, 52, 135, 110)
       .LText(-1, ACP("可交易的商品"), 155, 6, 140, 10)
       .EditText(CTradeSafeProdDlg::kIdEdit2, 155, 18, 86, 13, ES_AUTOHSCROLL)
       .PushButton(1104, ACP("查詢"), 244, 18, 46, 13)
       .PushButton(1105, ACP("加入"), 155, 34, 66, 14)
       .PushButton(1106, ACP("移除"), 224, 34, 66, 14)
-      .ListBox(CTradeSafeProdDlg::kIdList2, 155, 52, 135, 110, list)
+      .Control(WC_LISTVIEW, CTradeSafeProdDlg::kIdList2, "", list, 155, 52, 135, 110)
       .DefPushButton(IDOK, ACP("確定"), 186, 170, 50, 14)
       .PushButton(IDCANCEL, ACP("取消"), 240, 170, 50, 14);
   DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(CTradeSafeProdDlg::IDD), prod);
@@ -145,21 +146,36 @@ void CTradeSafeProdDlg::GetProducts(CStringArray& blocked, CStringArray& allowed
 
 BOOL CTradeSafeProdDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  for (int l = 0; l < 2; ++l) {
+    CListCtrl* list = ListView(l);
+    if (list == nullptr) continue;
+    list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    CRect rc;
+    list->GetClientRect(&rc);
+    list->InsertColumn(0, "", LVCFMT_LEFT, rc.Width());
+  }
   FillList(0);
   FillList(1);
   return TRUE;
 }
 
+CListCtrl* CTradeSafeProdDlg::ListView(int nList) {
+  CListCtrl& list = m_lists[nList];
+  if (list.GetSafeHwnd() == nullptr && GetSafeHwnd() != nullptr)
+    list.SubclassDlgItem(nList == 0 ? kIdList1 : kIdList2, this);
+  return list.GetSafeHwnd() != nullptr ? &list : nullptr;
+}
+
 void CTradeSafeProdDlg::FillList(int nList) {
-  auto* list = static_cast<CListBox*>(GetDlgItem(static_cast<int>(nList == 0 ? kIdList1 : kIdList2)));
+  CListCtrl* list = ListView(nList);
   if (list == nullptr) return;
-  list->ResetContent();
+  list->DeleteAllItems();
   // A product whose name cannot be found stays in the list but has no row.
   for (auto& [key, value] : m_maps[nList]) {
     const CString name = DisplayName(value.c_str());
     if (name.IsEmpty()) continue;
-    const int row = list->AddString(name);
-    if (row >= 0) list->SetItemDataPtr(row, &value);
+    const int row = list->InsertItem(list->GetItemCount(), name);
+    if (row >= 0) list->SetItemData(row, reinterpret_cast<DWORD_PTR>(&value));
   }
 }
 
@@ -203,13 +219,13 @@ BOOL CTradeSafeProdDlg::AddProduct(int nList) {
 }
 
 BOOL CTradeSafeProdDlg::RemoveProduct(int nList) {
-  auto* list = static_cast<CListBox*>(GetDlgItem(static_cast<int>(nList == 0 ? kIdList1 : kIdList2)));
-  const int sel = list != nullptr ? list->GetCurSel() : -1;
+  CListCtrl* list = ListView(nList);
+  const int sel = list != nullptr ? list->GetSelectionMark() : -1;
   if (sel < 0) return FALSE;
-  const auto* value = static_cast<const std::string*>(list->GetItemDataPtr(sel));
+  const auto* value = reinterpret_cast<const std::string*>(list->GetItemData(sel));
   if (value == nullptr || value->empty()) return FALSE;
   m_maps[nList].erase(*value);
-  list->DeleteString(static_cast<UINT>(sel));
+  list->DeleteItem(sel);
   return TRUE;
 }
 

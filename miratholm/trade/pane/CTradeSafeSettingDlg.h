@@ -14,7 +14,7 @@
 
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CDialog.h"
-#include "platform/mfc/CListBox.h"
+#include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CPropertyPage.h"
 #include "platform/mfc/CPropertySheet.h"
 #include "platform/mfc/CStringArray.h"
@@ -43,6 +43,9 @@ class CTradeSafeProdDlg : public CDialog {
 
  private:
   void FillList(int nList);
+  // The list view of list 0 or 1 (NULL before the dialog has its window).
+  CListCtrl* ListView(int nList);
+  CListCtrl m_lists[2];
   std::map<std::string, std::string> m_maps[2];  // the symbol id, both as key and as value
   CString m_current[2];
 };

@@ -1,0 +1,130 @@
+// The single order view's bar as the active trade pane's layout sets it up, its settings and the
+// trade type it passes to the stock form.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "miratholm/docview/DesktopFrame.h"
+#include "miratholm/trade/orderentry/CViewTrade.h"
+#include "platform/mfc/CFrameWnd.h"
+#include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPPropExchange.h"
+
+namespace {
+
+// A layout handler a trade layout may name for its bar.
+class CTestBarLayout : public CTradeBarLayout {
+  DECLARE_DYNCREATE(CTestBarLayout)
+};
+IMPLEMENT_DYNCREATE(CTestBarLayout, CTradeBarLayout)
+
+// A main frame whose active trade pane holds a layout (none when it is empty) for a service key.
+class CLayoutFrame : public CFrameWnd, public IDesktopFrame {
+ public:
+  std::unique_ptr<CXTPPropExchangeXMLNode> layout;
+  CString key = "BRK";
+  int GetActiveDesktopID() const override { return 3; }
+  void SetActiveDesktopID(int) override {}
+  void AddChildFrame(CChildFrame*) override {}
+  void RemoveChildFrame(CChildFrame*) override {}
+  BOOL HasDesktopFrame(int) override { return FALSE; }
+  CChildFrame* FindDesktopFrame(int) override { return nullptr; }
+  BOOL ActivateDesktop(int, BOOL, BOOL) override { return FALSE; }
+  CObject* FindTradePaneObject(LPCSTR) override { return layout.get(); }
+  CString GetActiveTradePaneKey() override { return key; }
+  void SetLayout(const char* xml) {
+    layout.reset();
+    if (xml == nullptr) return;
+    layout = std::make_unique<CXTPPropExchangeXMLNode>(TRUE, nullptr, "GroupDocs");
+    ASSERT_TRUE(layout->LoadFromString(xml));
+  }
+};
+
+class TradeBarSetup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame_ = new CLayoutFrame;
+    ASSERT_TRUE(frame_->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 300)));
+  }
+  void TearDown() override {
+    if (::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    usertest::Pump();
+  }
+  template <class View = CViewTrade>
+  std::unique_ptr<View> MakeView() {
+    auto view = std::make_unique<View>();
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 980, 260), frame_, 59648));
+    return view;
+  }
+  CLayoutFrame* frame_ = nullptr;
+};
+
+TEST_F(TradeBarSetup, TheActivePanesLayoutNamesTheClassThatPlacesTheBarsForms) {
+  struct Case {
+    const char* layout;
+    const char* handler;  // "": none
+  } cases[] = {
+      {nullptr, ""},
+      {"<GroupDocs><InitDoc>500</InitDoc><TradeBar/></GroupDocs>", "CTradeBarLayout"},
+      {"<GroupDocs ClassBarLayoutHandler='CTestBarLayout'/>", "CTestBarLayout"},
+      {"<GroupDocs ClassBarLayoutHandler='CNoSuchLayout'/>", "CTradeBarLayout"},
+  };
+  for (const Case& c : cases) {
+    frame_->SetLayout(c.layout);
+    auto view = MakeView();
+    CTradeBar& bar = view->GetTradeBar();
+    EXPECT_NE(bar.GetSafeHwnd(), nullptr) << (c.layout ? c.layout : "no layout");
+    if (*c.handler == '\0') {
+      EXPECT_EQ(bar.GetLayoutHandler(), nullptr) << "no layout names one";
+      view->DestroyWindow();
+      continue;
+    }
+    ASSERT_NE(bar.GetLayoutHandler(), nullptr);
+    EXPECT_STREQ(bar.GetLayoutHandler()->GetRuntimeClass()->m_lpszClassName, c.handler);
+    EXPECT_EQ(bar.GetLayoutHandler()->GetKey(), "BRK");
+    view->DestroyWindow();
+  }
+}
+
+TEST_F(TradeBarSetup, TheBarsShownKindIsKeptInItsOwnSection) {
+  frame_->SetLayout("<GroupDocs/>");
+  CXTPPropExchangeXMLNode store(FALSE, nullptr, "View");
+  {
+    auto view = MakeView();
+    view->GetTradeBar().ChangeTrade(1, FALSE);
+    view->DoPropExchange(&store);
+    view->DestroyWindow();
+  }
+  EXPECT_NE(store.GetXML().Find("<TradeBar"), -1) << store.GetXML().GetString();
+  CXTPPropExchangeXMLNode load(TRUE, nullptr, "View");
+  ASSERT_TRUE(load.LoadFromString(store.GetXML()));
+  auto view = MakeView();
+  ASSERT_EQ(view->GetTradeBar().GetTrade(), 0);
+  view->DoPropExchange(&load);
+  EXPECT_EQ(view->GetTradeBar().GetTrade(), 1);
+  EXPECT_NE(view->GetTradeBar().GetActiveFutOptDlg(), nullptr);
+  view->DestroyWindow();
+}
+
+TEST_F(TradeBarSetup, TheViewsTradeTypeGoesToTheStockFormAndTheHongKongBarLearnsItsMarkets) {
+  frame_->SetLayout("<GroupDocs/>");
+  auto view = MakeView();
+  CTradeBarStock* form = view->GetTradeBar().GetActiveTradeDlg();
+  ASSERT_NE(form, nullptr);
+  view->SetTradeType(1);
+  EXPECT_EQ(form->GetTradeType(), 1);
+  EXPECT_EQ(form->GetCreditType(), 3) << "a credit view orders on margin";
+  view->SetTradeType(static_cast<DWORD>(-1));
+  EXPECT_EQ(form->GetTradeType(), 1) << "no trade type leaves the form";
+  view->SetTradeType(0);
+  EXPECT_EQ(form->GetCreditType(), 0);
+  view->DestroyWindow();
+
+  frame_->key = "HKS";
+  auto hk = MakeView<CViewHKTrade>();
+  hk->SetTradeType(2);
+  EXPECT_EQ(hk->GetTradeBar().GetMarketKey(), "HKS");
+  hk->DestroyWindow();
+}
+
+}  // namespace
