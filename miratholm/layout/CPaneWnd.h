@@ -49,6 +49,9 @@ struct PaneProgramServices {
   // The companion US-market program opens its tick or K-line window for a symbol; FALSE
   // without its named-pipe bridge.
   std::function<BOOL(const CString& symbol)> companionTick, companionK;
+  // Registers (add TRUE) or unregisters a pane's window with the stock manager, whose symbol-list
+  // change messages every pane hears.
+  std::function<void(HWND pane, BOOL add)> stockNotify;
 };
 void SetPaneProgramServices(PaneProgramServices services);
 
@@ -171,6 +174,9 @@ class CPaneWnd : public CWnd {
 
  protected:
   void PostNcDestroy() override;
+  // Every pane kind's window is registered with the stock manager once created and unregistered
+  // as it goes, whatever creation and destruction handlers the kind has.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnPaint();
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
