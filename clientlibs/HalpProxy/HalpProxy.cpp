@@ -44,9 +44,12 @@ IQuoteDataSource* HalpGetDataSource() { return CHalpCore::Get().Source(); }
 
 void HalpConnectReset();  // HalpConnect.cpp
 
+void HalpEndStartUp();  // HalpInit.cpp
+
 void HalpFini() {
   CHalpCore::Get().Reset();
   HalpConnectReset();
+  HalpEndStartUp();
 }
 
 BOOL HalpSInit(HWND hWnd, int, LPCSTR, LPCSTR, int) { return CHalpCore::Get().AddWindow(hWnd); }

@@ -14,6 +14,8 @@
 // the message-event registration, which any thread may call. Message events reach their
 // callbacks on the library's own thread.
 #pragma once
+#include <string>
+
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "platform/windows.h"
@@ -52,8 +54,24 @@ class HalpSourceUse {
   IQuoteDataSource* m_src = nullptr;
   unsigned long long m_generation = 0;
 };
-// Lets go of the source and of every window, forgets the connection side (HalpConnect.h); the
-// library is as at start.
+// The library's start-up, in this order, by the quote-data module: HalpInit with the program's
+// instance, folder and the two texts of the product's identity (FALSE for an empty folder or
+// text); HalpProcessCmdLine with the command line, which the library may ask to stop the
+// start-up by clearing *pContinue (returns 0 when it took the command line itself and nothing
+// more is to be started; *pResult its result word); HalpInitData with the data set, the
+// application's identity and its language (FALSE before HalpInit or for an empty data set);
+// HalpRegisterClassFactory, which makes the library's automation object known (this platform
+// has no system object registry: it succeeds once the data is set up). HalpFiniData and HalpFini
+// end it.
+BOOL HalpInit(HINSTANCE hInstance, LPCSTR szFolder, LPCSTR szText1, LPCSTR szText2);
+int HalpProcessCmdLine(LPCSTR szCmdLine, BOOL* pContinue, int* pResult);
+BOOL HalpInitData(LPCSTR szDataSet, LPCSTR szAppID, LPCSTR szLanguage);
+BOOL HalpRegisterClassFactory();
+void HalpFiniData();
+// The data set of HalpInitData (empty before it and after HalpFiniData).
+std::string HalpGetDataSet();
+// Lets go of the source and of every window, forgets the connection side (HalpConnect.h) and
+// the start-up's values; the library is as at start.
 void HalpFini();
 
 // Registers a window for data notifications (appended; a window already registered stays

@@ -320,6 +320,8 @@ struct State {
   std::map<std::pair<std::string, int>, int> subTTSessions;
   std::map<std::string, int> tsStatus;
   std::map<std::string, std::vector<Vorn_ACCOUNTINFO>> tsAccounts;
+  // The extra information of the last trade login (VornSetExtra, VornSetTradeExtra).
+  std::map<std::string, std::string> loginExtra, tradeExtra;
   std::map<std::tuple<std::string, std::string, int>, std::string> holdings;
   std::deque<std::pair<int, std::string>> calls;
   VORNINFOPROC sysMsgProc = nullptr;
@@ -890,6 +892,46 @@ BOOL VornGetUserExtraValue(LPCSTR, LPCSTR lpszName, LPSTR lpBuffer, int nSize) {
   return it != S().result.extras.end() && CopyOut(it->second, lpBuffer, nSize);
 }
 
+namespace {
+
+// "name=value" lines; a line without "=" or without a name is passed over.
+std::map<std::string, std::string> ParseExtraLines(const char* text) {
+  std::map<std::string, std::string> out;
+  std::string all = text ? text : "";
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    std::string line = all.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos && eq > 0) out[line.substr(0, eq)] = line.substr(eq + 1);
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+BOOL VornSetExtra(LPCSTR lpszText) {
+  std::lock_guard<std::mutex> lock(S().mu);
+  S().loginExtra = ParseExtraLines(lpszText);
+  return TRUE;
+}
+
+BOOL VornSetTradeExtra(LPCSTR lpszText) {
+  std::lock_guard<std::mutex> lock(S().mu);
+  S().tradeExtra = ParseExtraLines(lpszText);
+  return TRUE;
+}
+
+BOOL VornGetTradeExtraValue(LPCSTR, LPCSTR lpszName, LPSTR lpBuffer, int nSize) {
+  if (!lpszName) return FALSE;
+  std::lock_guard<std::mutex> lock(S().mu);
+  auto it = S().tradeExtra.find(lpszName);
+  return it != S().tradeExtra.end() && CopyOut(it->second, lpBuffer, nSize);
+}
+
 BOOL VornGetHalpSInfo(HalpSInfo& info) {
   std::lock_guard<std::mutex> lock(S().mu);
   for (int i = 0; i < HalpSInfo::COUNT; ++i) info.str[i] = S().result.hosts[static_cast<size_t>(i)].c_str();
@@ -924,8 +966,15 @@ BOOL VornServerGroupNext(LPCSTR lpszCurrent) {
   return GroupRequest("mode=next&current=" + UrlEncode(lpszCurrent ? lpszCurrent : ""));
 }
 
-BOOL VornChangePwd(LPCSTR lpszNewPassword, int) {
+BOOL VornChangePwd(LPCSTR lpszNewPassword, int nMode) {
   if (!lpszNewPassword || !*lpszNewPassword) return FALSE;
+  if (nMode == 0) {
+    // The password changed elsewhere (the trade service's): the live session only keeps it.
+    std::lock_guard<std::mutex> lock(S().mu);
+    if (!S().live) return FALSE;
+    S().live->password = lpszNewPassword;
+    return TRUE;
+  }
   // A live session changes its own user's password; after a login refused for an expired password
   // the change goes without a session, proved by the password that login used.
   std::shared_ptr<Session> ss;

@@ -146,6 +146,12 @@ BOOL VornGetLoginInfoAuth(int nKind, unsigned char** ppRecords, int* pnCount);
 // document.
 BOOL VornGetUserInfo(int nItem, LPSTR lpBuffer, int nSize, LPCSTR lpszKey = nullptr);
 BOOL VornGetUserExtraValue(LPCSTR lpszUser, LPCSTR lpszName, LPSTR lpBuffer, int nSize);
+// The extra information of a trade login, kept for the session: texts of "name=value" lines
+// (a later text takes the place of the earlier one). A value of the trade extra text by name;
+// FALSE when it has none. lpszUser is the user the login was made for ("" the session's).
+BOOL VornSetExtra(LPCSTR lpszText);
+BOOL VornSetTradeExtra(LPCSTR lpszText);
+BOOL VornGetTradeExtraValue(LPCSTR lpszUser, LPCSTR lpszName, LPSTR lpBuffer, int nSize);
 BOOL VornGetHalpSInfo(HalpSInfo& info);
 // Ids 0-20 set a text of the record; other ids are kept as further server settings.
 BOOL VornSetHalpSInfo(int nID, LPCSTR lpszValue);
@@ -156,9 +162,10 @@ BOOL VornGetDrixInfo(VORN_DRIX_INFO* pInfo);
 // hosts and kinds 29 and 30 replace the old ones. FALSE when not logged in or refused.
 BOOL VornServerGroupDefault();
 BOOL VornServerGroupNext(LPCSTR lpszCurrent);
-// Changes the password of the live session's user, or, after a login refused for an expired
-// password (code 4), of that login's user, proved by the password it used. The library keeps the
-// new password. FALSE when neither holds or the server refused.
+// Mode 1 changes the password of the live session's user, or, after a login refused for an
+// expired password (code 4), of that login's user, proved by the password it used; mode 0 only
+// tells the library a password changed elsewhere (no server call). The library keeps the new
+// password. FALSE when neither holds or the server refused.
 BOOL VornChangePwd(LPCSTR lpszNewPassword, int nMode);
 
 // Version and message checks: the update list is fetched, then notification 5 or 6 is posted.

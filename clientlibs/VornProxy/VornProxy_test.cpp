@@ -29,4 +29,16 @@ TEST(VornProxy, LoginInformationByKindAndKey) {
   VornSetLoginInfo(3, nullptr);
 }
 
+TEST(VornProxy, TheTradeLoginsExtraValuesAreKeptUntilTheNextLogin) {
+  ASSERT_TRUE(VornSetTradeExtra("MultiUID=3\r\nnoequals\n=nameless\nNote=a=b\n"));
+  char buf[16] = "";
+  ASSERT_TRUE(VornGetTradeExtraValue("", "MultiUID", buf, sizeof buf));
+  EXPECT_STREQ(buf, "3");
+  ASSERT_TRUE(VornGetTradeExtraValue("", "Note", buf, sizeof buf));
+  EXPECT_STREQ(buf, "a=b");
+  EXPECT_FALSE(VornGetTradeExtraValue("", "noequals", buf, sizeof buf));
+  ASSERT_TRUE(VornSetTradeExtra(""));
+  EXPECT_FALSE(VornGetTradeExtraValue("", "MultiUID", buf, sizeof buf)) << "the next login's text takes its place";
+}
+
 }  // namespace

@@ -731,6 +731,11 @@ class LoginAnswer final : public ITSResultLogin {
     auto it = name ? extra.find(name) : extra.end();
     return it == extra.end() ? CString() : CString(it->second.c_str());
   }
+  CString GetTradeExtraText() override {
+    std::string text;
+    for (const auto& [name, value] : extra) text += name + "=" + value + "\n";
+    return CString(text.c_str());
+  }
 
   int code = 0;
   std::string errCode, desc, tradeId, authKey;

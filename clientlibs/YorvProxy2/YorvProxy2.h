@@ -253,6 +253,10 @@ class ITSResultLogin {
   // A value of the login's trade extra information, as the brokerage gives it with the login
   // ("MultiUID": how many further user ids the login may take on); "" when absent.
   virtual CString GetTradeExtraValue(LPCSTR name) = 0;
+  // The login's extra information and its trade extra information as texts, one "name=value"
+  // line each; the login library keeps them for the session (VornSetExtra, VornSetTradeExtra).
+  virtual CString GetExtraText() { return CString(); }
+  virtual CString GetTradeExtraText() { return CString(); }
 
  protected:
   ~ITSResultLogin() = default;

@@ -240,6 +240,10 @@ class CDealMgr {
   BOOL GetTradeDefaultSetting(LPCSTR tsid, TradeDefaultSetting* setting);
   // The password length rule (0, 0 when the service has none); FALSE for null outs.
   BOOL GetPwdSetting(LPCSTR tsid, int* minLength, int* maxLength);
+  // The service's special message channel (its <MsgSpecialRef Name=".." Width=".."/>): the channel
+  // name and width; both empty or 0 when it has none. TRUE when a name and a non-zero width
+  // enable it.
+  BOOL GetMsgSpecialRefSetting(LPCSTR tsid, CString& name, int& width);
   // The version of a product the active service offers and whether its update is forced ("Y");
   // 0 and "" when it names none.
   double GetVersion(int productCode);
@@ -249,6 +253,10 @@ class CDealMgr {
   // titles show it.
   void SetMsgConnState(int state) { msgConnState_ = state; }
   int GetMsgConnState() const { return msgConnState_; }
+  // The session's login-server connection state (0-5) as its tray icon last showed it; 0 until
+  // told.
+  void SetSessionConnState(int state) { sessionConnState_ = state; }
+  int GetSessionConnState() const { return sessionConnState_; }
   // Whether the trade API runs in the given trade-simulation type (none until one is set).
   BOOL IsTradeSimType(int type);
   void SetTradeSimType(int type);
@@ -368,6 +376,7 @@ class CDealMgr {
   std::map<std::string, std::map<std::string, std::unique_ptr<CTradeUnitConverter>>> converters_;
   int nextListener_ = 0;
   std::atomic<int> msgConnState_{-1};
+  std::atomic<int> sessionConnState_{0};
   std::set<std::string> tt11Hinted_;  // the services whose odd-lot hint was shown
 };
 

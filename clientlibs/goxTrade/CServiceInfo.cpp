@@ -307,6 +307,14 @@ BOOL CDealMgr::GetTradeDefaultSetting(LPCSTR tsid, TradeDefaultSetting* setting)
   return TRUE;
 }
 
+BOOL CDealMgr::GetMsgSpecialRefSetting(LPCSTR tsid, CString& name, int& width) {
+  pugi::xml_document doc;
+  pugi::xml_node n = LoadInfo(this, tsid, &doc).child("MsgSpecialRef");
+  name = Acp(n.attribute("Name").value());
+  width = n.attribute("Width").as_int();
+  return !name.IsEmpty() && width != 0 ? TRUE : FALSE;
+}
+
 BOOL CDealMgr::GetPwdSetting(LPCSTR tsid, int* minLength, int* maxLength) {
   if (!minLength || !maxLength) return FALSE;
   pugi::xml_document doc;

@@ -72,7 +72,7 @@ class SendOrderTest : public ::testing::Test {
            "<Config Name='LoginDB'>http://b/login</Config><Config>unnamed</Config>"
            "<Source Group='1' Code='W' Text='Web'/><Source Group='1' Code='A' Text='App'/>"
            "<Source Group='3' Code='WW' Text='two letters'/><Broker Name='Phone'>0800</Broker>"
-           "<TradeDefault Values='78,0,1,x'/><Password Min='6' Max='12'/>"
+           "<TradeDefault Values='78,0,1,x'/><Password Min='6' Max='12'/><MsgSpecialRef Name='BRKALL' Width='2'/>"
            "<Version Product='10123' Number='2.5' Force='Y'/></ServiceInfo>"
         << "<TSInitData><StockServer>"
         << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
@@ -808,6 +808,12 @@ TEST_F(SendOrderTest, TheServiceFileGivesReportsViewsSourcesAndRules) {
   EXPECT_EQ(hi, 12);
   EXPECT_TRUE(mgr_->GetPwdSetting("NONE", &lo, &hi));
   EXPECT_EQ(lo + hi, 0);
+  CString special;
+  int width = 0;
+  EXPECT_TRUE(mgr_->GetMsgSpecialRefSetting("BRK", special, width));
+  EXPECT_STREQ(special, "BRKALL");
+  EXPECT_EQ(width, 2);
+  EXPECT_FALSE(mgr_->GetMsgSpecialRefSetting("NONE", special, width)) << "a service without a special channel";
   EXPECT_DOUBLE_EQ(mgr_->GetVersion(10123), 2.5);
   EXPECT_STREQ(mgr_->GetForceUpdate(10123), "Y");
   EXPECT_DOUBLE_EQ(mgr_->GetVersion(1), 0);

@@ -38,6 +38,7 @@ class CAppHost : public ICommonHost, public IPaintHost {
                          const CString& strTargetFrame) override;
   // The frame's symbol page (the first main frame when pFrame is NULL); AppLayoutHosts.cpp.
   BOOL OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, int nRetry) override;
+  BOOL OpenSymbolPageFor(CWnd* pWnd, LPCSTR szSymbol, int nMode, int nRetry) override;
   // The order-routing service mode the login gave (the stock manager's); 0 without one.
   int GetRunMode() override;
   int AppMessageBoxId(CWnd* pParent, UINT nId, UINT nType) override;

@@ -82,6 +82,10 @@ BOOL CAppHost::OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, in
   return pFrame->OpenSymbolPage(CString(szSymbol), nMode, nRetry == 1);
 }
 
+BOOL CAppHost::OpenSymbolPageFor(CWnd* pWnd, LPCSTR szSymbol, int nMode, int nRetry) {
+  return OpenSymbolPage(dynamic_cast<CMainFrame*>(FindOwnerFrame(pWnd)), szSymbol, nMode, nRetry);
+}
+
 CString CAppTradeLayoutHost::ReadLayoutFile(const CString& strServiceId, const char* suffix) {
   if (!IsPlainServiceId(strServiceId)) return CString();
   const std::string name = std::string((LPCSTR)strServiceId) + suffix;

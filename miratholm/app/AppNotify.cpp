@@ -25,6 +25,7 @@
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppNotifySettings.h"
 #include "miratholm/app/AppPush.h"
+#include "miratholm/app/AppQuote.h"
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/app/AppSymbolAlertPopup.h"
 #include "miratholm/app/AppTrade.h"
@@ -126,6 +127,10 @@ MainFrameServiceHooks SessionServiceHooks() {
     return bridge != nullptr && bridge->OpenPage(tag);
   };
   hooks.showStatusText = [](const CString& text) {
+    for (CMainFrame* frame : OpenMainFrames()) frame->GetMainStatusBar()->SetNote(text);
+  };
+  hooks.pushConnectionState = [](int state, const CString& text) {
+    GetSessionTray().SetTradeIconState(state, text);
     for (CMainFrame* frame : OpenMainFrames()) frame->GetMainStatusBar()->SetNote(text);
   };
   hooks.sessionLoggedIn = [] { return VornIsLogin(); };
@@ -287,6 +292,14 @@ void InitSessionPopups(HWND session) {
     return FALSE;
   };
   // The trade service's act-report table hides a report type with an option of 0 or less.
+  // The details link shows the order in the first main frame's trade view.
+  p.m_showOrder = [](const ActReport& r) {
+    const std::vector<CMainFrame*> frames = OpenMainFrames();
+    if (frames.empty() || r.link.IsEmpty()) return;
+    CMainFrame* frame = frames.front();
+    if (frame->IsIconic()) frame->ShowWindow(SW_RESTORE);
+    frame->RunTradeLink(r.link);
+  };
   p.m_actTable = [](const CString& tsid, int group, int reportType) {
     const CBrokerServiceInfo* info = GetBrokerServiceInfo(tsid);
     return info != nullptr ? info->GetActReportOption(group, reportType) : 1;
@@ -303,6 +316,37 @@ void InitSessionPopups(HWND session) {
     CFrameMgr* frames = GetFrameMgr();
     if (frames == nullptr || !frames->IsLoginDialogActive(FALSE)) return nullptr;
     return frames->GetActiveLoginDialog()->GetSafeHwnd();
+  };
+  // The login server hears each state with its text (code 18).
+  tray.m_hooks.tellLoginServer = [](const CString& text) { VornCall("", -1, 18, text); };
+  tray.m_hooks.commStatus = [](int state, const CString& tooltip) { NotifyCommStatus(state, tooltip); };
+  // The trade API keeps the state; the frames lay their bars out again for it.
+  tray.m_hooks.connectionState = [](int state) {
+    if (CDealMgr* deals = DealMgr()) deals->SetSessionConnState(state);
+    for (CMainFrame* frame : OpenMainFrames()) frame->RecalcLayout();
+  };
+  // A click waits while the login module runs a login step.
+  tray.m_hooks.loginBusy = []() -> BOOL {
+    MgrVorn* vorn = GetMgrVorn();
+    return vorn != nullptr && vorn->IsBusy();
+  };
+  // The trade icon shows the push connections as the first main frame's status bar has them.
+  tray.m_hooks.tradeConnectionState = [] {
+    const std::vector<CMainFrame*> frames = OpenMainFrames();
+    return frames.empty() ? -1 : frames.front()->GetMainStatusBar()->GetPushConnState();
+  };
+  tray.m_hooks.showTradePanes = [] {
+    for (CMainFrame* frame : OpenMainFrames()) frame->UpdatePushConnPane();
+  };
+  tray.m_hooks.restoreMiniWindow = []() -> BOOL {
+    CFrameMgr* frames = GetFrameMgr();
+    IMiniWindow* mini = frames ? frames->GetMiniWindow() : nullptr;
+    if (frames == nullptr || frames->ViewStates().ViewState() != 1 || mini == nullptr) return FALSE;
+    HWND wnd = mini->GetHwnd();
+    if (wnd == nullptr || !::IsWindowVisible(wnd)) return FALSE;
+    if (::IsIconic(wnd)) ::ShowWindow(wnd, SW_RESTORE);
+    ::SetForegroundWindow(wnd);
+    return TRUE;
   };
   tray.CreateTrayIcons(session, HasEditionTag());
   CWebLoginHandoff& web = GetWebLoginHandoff();

@@ -4,9 +4,11 @@
 // name, so the program never includes the simulation).
 #pragma once
 #include <string>
+#include <utility>
 
 #include "miratholm/app/MorvMgr.h"
 #include "miratholm/session/quote/CMgrHalp.h"
+#include "miratholm/session/quote/CMgrHalpQuote.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/session/quote/MgrDDE.h"
 #include "miratholm/session/MgrAlert.h"
@@ -80,6 +82,20 @@ class CAlertModule : public IMorvModule {
 };
 
 // The order-routing module.
+// The quote object's automation server (gox.ini [RT] QuoteAPI), registered last, nameless.
+class CHalpQuoteModule : public IMorvModule {
+ public:
+  CHalpQuoteModule(std::string iniPath, std::string programFolder) : m_quote(std::move(iniPath), std::move(programFolder)) {}
+  const char* Name() const override { return ""; }
+  BOOL InitPre(BOOL* pContinue) override { return m_quote.InitPre(pContinue); }
+  BOOL InitPos(HWND) override { return m_quote.InitPos(nullptr); }
+  BOOL Term() override { return m_quote.TermPre(); }
+  void WorkerExit() override { m_quote.TermPos(); }
+
+ private:
+  CMgrHalpQuote m_quote;
+};
+
 class CDrixModule : public IMorvModule {
  public:
   ~CDrixModule() override;

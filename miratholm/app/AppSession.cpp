@@ -165,8 +165,8 @@ void CAppSessionHost::OnOrderRoutingDisconnected() {
 
 void CAppSessionHost::ShowConnState(int state, const CString& text) {
   if (text.IsEmpty()) {
+    // The tray tells the communication status dialog, with the state's tooltip.
     if (m_frames != nullptr) m_frames->SetConnectionState(state);
-    NotifyCommStatus(state, CMainStatusBar::ConnectionText(state));
     return;
   }
   // A trade service's state (the text names the service) is the service's own: the login

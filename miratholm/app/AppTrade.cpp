@@ -133,6 +133,8 @@ void CYorvModule::RegisterStockMgrWnd(HWND wnd) {
 void CYorvModule::ServiceConnChanged(int i, BOOL connected) {
   m_lists.ServiceChanged(m_yorv.GetServiceTSID(i), connected);
   if (connected) {
+    // Trading is there: the session shows its trade icon and the frames their trade panes.
+    GetSessionTray().ShowTradeTrayIcon();
     // Read off the UI thread, one account after the other.
     for (int type = 1; type <= 3; ++type) m_yorv.RequestHoldingRefresh(i, type);
     return;

@@ -480,6 +480,8 @@ BOOL CgoxApp::InitInstance() {
   m_yorvModule = std::make_unique<CYorvModule>();
   m_yorvModule->AttachPushModule(&m_msgModule->Msg());
   m_morv.Register(m_yorvModule.get());
+  m_halpQuoteModule = std::make_unique<CHalpQuoteModule>(m_paths.GetIniFile(), m_id.programFolder);
+  m_morv.Register(m_halpQuoteModule.get());
   m_sessionHost = std::make_unique<CAppSessionHost>(m_frameMgr.get(), m_id.edition);
   // A run that only takes a screenshot has nobody in front of it to answer a box.
   m_sessionHost->SetUnattended(!m_cmd.screenshot.empty());
@@ -655,6 +657,9 @@ BOOL CgoxApp::DoInitApp() {
   paneServices.companionCheckEod = [](int exchange) -> BOOL {
     CCompanionBridge* bridge = GetSessionCompanion();
     return bridge == nullptr || bridge->CheckEOD(exchange);
+  };
+  paneServices.stockNotify = [](HWND pane, BOOL add) {
+    if (CStockMgr* stocks = CStockMgr::Get()) add ? stocks->AddNotifyWnd(pane) : stocks->RemoveNotifyWnd(pane);
   };
   SetPaneProgramServices(std::move(paneServices));
   // The tick windows' end-of-day notice and its link into the companion, through the same bridge.

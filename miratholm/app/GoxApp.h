@@ -121,6 +121,7 @@ class CgoxApp : public CWinApp {
   std::unique_ptr<CMsgModule> m_msgModule;
   std::unique_ptr<CDrixModule> m_drixModule;
   std::unique_ptr<CYorvModule> m_yorvModule;  // the trade road
+  std::unique_ptr<CHalpQuoteModule> m_halpQuoteModule;  // the quote object's automation server
   std::unique_ptr<CAppSessionHost> m_sessionHost;
   CLoginConfig m_login;
   bool m_localPeers = false;

@@ -1518,7 +1518,8 @@ TEST_F(AppRun, MainFramesUseTheSessionWindowsPopupsAndStatusText) {
   EXPECT_FALSE(text(kIdsPushRefused).IsEmpty());
   frame->SendMessage(kMsgPushMessage, kPushConnectionState, 101);
   EXPECT_EQ(popups.ActPopups().size(), before + 2);
-  EXPECT_TRUE(frame->GetMainStatusBar()->GetNote().IsEmpty()) << "connected again: the refusal is gone";
+  // Connected again: the refusal is gone; the status says the connections as the push pane does.
+  EXPECT_EQ(frame->GetMainStatusBar()->GetNote(), push->GetTooltip());
 
   SymbolAlertPopupRequest r;
   r.command = 2;

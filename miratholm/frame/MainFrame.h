@@ -292,7 +292,9 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void UpdateIdleUI(BOOL bFull);
   // The status bar's push pane from the push-message module's connections (a program without
   // the session window's hooks has no such pane).
-  void UpdatePushConnPane();
+  // The push pane computes the connections' state (0 none, 1 all up, 2 some or all lost) and
+  // its text; both are given back when asked for.
+  void UpdatePushConnPane(int* pState = nullptr, CString* pText = nullptr);
   // The tabs of desktops 0 and 1 that still show their first document take the title of the
   // desktop's home page, when it has one.
   void UpdateDesktopTabTitles();
@@ -1366,6 +1368,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   afx_msg LRESULT OnHandOver(WPARAM wParam, LPARAM lParam);
   // A service pane's log-in button: the session's connect command of the service.
   afx_msg LRESULT OnTradePaneLogin(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnTradeStatusAction(WPARAM wParam, LPARAM lParam);
   afx_msg void OnToggleTradePaneCmd();
   afx_msg void OnToggleReportPaneCmd();
   afx_msg void OnUpdateTradePaneSwitch(CCmdUI* pCmdUI);

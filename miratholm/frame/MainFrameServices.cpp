@@ -192,13 +192,14 @@ void CMainFrame::ApplyDisplaySettings() {
 // ---- Push-message connection ------------------------------------------------------------------
 
 // The status bar's push pane (in a program with the push-message module) from its connections.
-void CMainFrame::UpdatePushConnPane() {
+void CMainFrame::UpdatePushConnPane(int* pState, CString* pText) {
   std::vector<CPushConnInfo> conns;
   if (!Hooks().pushConnections) return;
   const BOOL module = Hooks().pushConnections(&conns);
   m_wndStatusBar.AddPushConnPane();
   int state = -1;
-  m_wndStatusBar.UpdatePushConnPane(module ? &conns : nullptr, nullptr, &state);
+  m_wndStatusBar.UpdatePushConnPane(module ? &conns : nullptr, pText, &state);
+  if (pState) *pState = state;
   // Before a trade login names any channel nothing was lost: the title says "not connected"
   // (any state but 0 and 1), never "disconnected", which the bar's state 0 would give.
   if (module && conns.empty() && state == 0) state = 2;
@@ -274,7 +275,9 @@ void CMainFrame::OnUpdateFrameTitle(BOOL) {
 
 LRESULT CMainFrame::OnPushMessage(WPARAM wParam, LPARAM lParam) {
   if (wParam != kPushConnectionState) return 0;
-  UpdatePushConnPane();
+  int state = -1;
+  CString text;
+  UpdatePushConnPane(&state, &text);
   // Every frame hears the change; the session's current one tells the user.
   const std::vector<HWND>& frames = NoticeFrames();
   if (!frames.empty() && frames.front() != m_hWnd) return 0;
@@ -291,6 +294,8 @@ LRESULT CMainFrame::OnPushMessage(WPARAM wParam, LPARAM lParam) {
   if (g_bRefusedShown && Hooks().showStatusText) Hooks().showStatusText(CString());
   g_bRefusedShown = FALSE;
   ShowYorvMsgConnMsg(lParam == 100 || lParam == 101);
+  // The session's trade icon and status follow the push connections.
+  if (state >= 0 && Hooks().pushConnectionState) Hooks().pushConnectionState(state, text);
   return 0;
 }
 

@@ -55,6 +55,9 @@ struct MainFrameServiceHooks {
   std::function<void(const CString& text)> showStatusText;
   // The push-message module's connections; FALSE without the module.
   std::function<BOOL(std::vector<CPushConnInfo>* conns)> pushConnections;
+  // The push connections changed: their state (0 none, 1 all up, 2 some or all lost) and the
+  // push pane's text, for the session's trade icon and status text.
+  std::function<void(int state, const CString& text)> pushConnectionState;
   // The session's text of the current login for the frames' titles.
   std::function<CString()> loginText;
   // Runs a shell link (handed over by a second start or the command line) in the session's

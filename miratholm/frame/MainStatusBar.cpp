@@ -295,6 +295,7 @@ void CMainStatusBar::UpdatePushConnPane(const std::vector<CPushConnInfo>* pConns
   pane->SetTooltip(tip);
   // Told often (every second): the pane is drawn again only when its light changed.
   if (m_hWnd && icons.normal != shown) InvalidateRect(pane->GetRect(), FALSE);
+  m_nPushState = state;
   if (pTip) *pTip = tip;
   if (pState) *pState = state;
 }
@@ -313,17 +314,36 @@ void CMainStatusBar::DrawPaneEntry(CDC* pDC, int nIndex, CRect rcItem) {
     return;
   }
   const BOOL enabled = pane->IsEnabled();
+  const BOOL drawText = enabled || GetDrawDisabledText();
+  // The pane's own background, inside its border unless it has none.
+  if (pane->GetBackgroundColor() != (COLORREF)-1) {
+    CRect back = rcItem;
+    if (!(pane->GetStyle() & SBPS_NOBORDERS)) back.DeflateRect(1, 1);
+    pDC->FillSolidRect(back, pane->GetBackgroundColor());
+  }
+  CFont* font = pane->GetTextFont() != nullptr ? pane->GetTextFont() : GetFont();
+  CFont* oldFont = font != nullptr && font->GetSafeHandle() != nullptr ? pDC->SelectObject(font) : nullptr;
   rcItem.DeflateRect(4, 0);
-  if (enabled || GetDrawDisabledText()) {
-    const CString text = pane->GetText();
+  const CRect margins = pane->GetMargins();
+  rcItem.DeflateRect(margins.left, margins.top, margins.right, margins.bottom);
+  const CString text = pane->GetText();
+  const HICON icon = GetPaneIcon(id);
+  const int textWidth = drawText ? pDC->GetTextExtent(text).cx : 0;
+  // Centred or right-aligned content: the text and the icon after it.
+  if (const UINT align = pane->GetTextAlignment(); align == DT_CENTER || align == DT_RIGHT) {
+    const int width = textWidth + (icon ? kIconSize + (textWidth > 0 ? 2 : 0) : 0);
+    if (width < rcItem.Width()) rcItem.left = align == DT_RIGHT ? rcItem.right - width : (rcItem.left + rcItem.right - width) / 2;
+  }
+  if (drawText) {
     pDC->SetBkMode(TRANSPARENT);
     COLORREF clr = pane->GetTextColor() != (COLORREF)-1 ? pane->GetTextColor() : ::GetSysColor(COLOR_BTNTEXT);
     if (!enabled) clr = ::GetSysColor(COLOR_GRAYTEXT);
     pDC->SetTextColor(clr);
     pDC->DrawText(text, rcItem, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | DT_NOPREFIX);
-    rcItem.left += pDC->GetTextExtent(text).cx + 2;
+    rcItem.left += textWidth + 2;
   }
-  if (HICON icon = GetPaneIcon(id); icon && rcItem.Width() >= kIconSize)
+  if (oldFont != nullptr) pDC->SelectObject(oldFont);
+  if (icon && rcItem.Width() >= kIconSize)
     ::DrawIconEx(pDC->GetSafeHdc(), rcItem.left, (rcItem.top + rcItem.bottom - kIconSize) / 2, icon, kIconSize, kIconSize, 0,
                  nullptr, DI_NORMAL);
 }

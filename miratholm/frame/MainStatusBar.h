@@ -73,6 +73,8 @@ class CMainStatusBar : public CXTPStatusBar {
   // The push pane's light and tool tip from the module's connections (NULL: no module, nothing
   // changes); *pState 0 none, 1 all connected, 2 some or none of several.
   void UpdatePushConnPane(const std::vector<CPushConnInfo>* pConns, CString* pTip, int* pState);
+  // The state the push pane last showed (as *pState above); -1 before any.
+  int GetPushConnState() const { return m_nPushState; }
   // The icon a connection pane shows now (its disabled one while disabled); NULL for none.
   HICON GetPaneIcon(UINT nID) const;
   BOOL IsAnimating() const { return m_nAnimTimer != 0; }
@@ -155,4 +157,5 @@ class CMainStatusBar : public CXTPStatusBar {
   std::function<std::time_t()> m_clockSource;
   std::map<UINT, PaneIcons> m_icons;
   std::unique_ptr<CTradePaneSwitchWnd> m_pTradeSwitch;
+  int m_nPushState = -1;
 };

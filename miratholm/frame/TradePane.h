@@ -78,6 +78,9 @@ enum : UINT {
   kMsgTradeReportLayout = 0x563,  // to the report window: lay out for the report pane's side
   kCmdTradeConnectFirst = 1950,   // 1950 + n: the session connects trade service n
   kMsgTradePaneLogin = WM_USER + 0x7A1,  // to the frame: lParam the service id text to log in
+  // To the frame from the status bar's trade pane: wParam 1 logs the active trade service in
+  // again, 2 opens the session's message list.
+  kMsgTradeStatusAction = 0x5C5,
   kCaptionServicePage = 6620,  // caption buttons of the trade panes: the service's web page,
   kCaptionHidePane = 9901,     // pin the pane away,
   kCaptionNever = 9900,        // and one the trade panes never show

@@ -191,6 +191,19 @@ LRESULT CMainFrame::OnTradePaneLogin(WPARAM, LPARAM lParam) {
   return TRUE;
 }
 
+LRESULT CMainFrame::OnTradeStatusAction(WPARAM wParam, LPARAM) {
+  constexpr UINT kIdsTradeReloginRefused = 62016, kCmdMessageList = 1922;
+  if (wParam == 1) {
+    CDealMgr* deals = DealMgr();
+    const CString tsid = deals != nullptr ? deals->GetActServiceTSID() : CString();
+    if (!OnTradePaneLogin(0, reinterpret_cast<LPARAM>(tsid.GetString())))
+      GetCommonHost()->AppMessageBoxId(this, kIdsTradeReloginRefused, MB_OK | MB_ICONWARNING);
+  } else if (wParam == 2 && m_hSession != nullptr && ::IsWindow(m_hSession)) {
+    ::PostMessageA(m_hSession, WM_COMMAND, MAKEWPARAM(kCmdMessageList, 0), 0);
+  }
+  return 0;
+}
+
 void CMainFrame::OnToggleTradePaneCmd() { m_wndStatusBar.ToggleTradePane(); }
 void CMainFrame::OnToggleReportPaneCmd() { m_wndStatusBar.ToggleReportPane(); }
 void CMainFrame::OnUpdateTradePaneSwitch(CCmdUI* pCmdUI) { m_wndStatusBar.UpdateTradePaneCmdUI(pCmdUI); }

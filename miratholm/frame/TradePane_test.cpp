@@ -896,6 +896,10 @@ TEST_F(TradePaneTest, ADisconnectedServicesFormOffersTheSessionsLogIn) {
   // A service the frame has no pane for asks nothing.
   EXPECT_FALSE(frame->SendMessage(kMsgTradePaneLogin, 0, reinterpret_cast<LPARAM>("TS9")));
   EXPECT_EQ(session.commands.size(), 1u);
+  // The status bar's trade pane opens the session's message list.
+  frame->SendMessage(kMsgTradeStatusAction, 2, 0);
+  usertest::Pump();
+  EXPECT_EQ(session.commands, (std::vector<UINT>{1951, 1922}));
   frame->SetSessionWindow(nullptr);
   frame->DestroyWindow();
   usertest::Pump();

@@ -68,6 +68,15 @@ void SetPaneWndClass(int mode, CRuntimeClass* paneClass) {
 
 void SetPaneProgramServices(PaneProgramServices services) { ProgramServices() = std::move(services); }
 
+LRESULT CPaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const PaneProgramServices& services = ProgramServices();
+  if (message == WM_NCDESTROY && m_hWnd != nullptr && services.stockNotify) services.stockNotify(m_hWnd, FALSE);
+  // WM_NCDESTROY deletes the pane inside the call: nothing of it is touched afterwards.
+  const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+  if (message == WM_CREATE && result != -1 && m_hWnd != nullptr && services.stockNotify) services.stockNotify(m_hWnd, TRUE);
+  return result;
+}
+
 IMPLEMENT_DYNCREATE(CPaneWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CPaneWnd, CWnd)
@@ -402,7 +411,8 @@ void CPaneWnd::OnModeCommand6151() {
 void CPaneWnd::OnOpenSymbolPage(UINT id) {
   CString param;
   if (!GetSymbolLinkParam(&param) || param.IsEmpty()) return;
-  GetCommonHost()->OpenSymbolPage(nullptr, param, id == 6477 ? 1 : 0, -1);
+  // The page opens in the main frame that shows this pane.
+  GetCommonHost()->OpenSymbolPageFor(this, param, id == 6477 ? 1 : 0, -1);
 }
 
 void CPaneWnd::OnOpenCompanionWindow(UINT id) {

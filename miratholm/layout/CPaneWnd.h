@@ -53,6 +53,9 @@ struct PaneProgramServices {
   // switch of the companion's functions; the companion shows the exchange's data itself.
   std::function<BOOL()> companionBridge, companionSwitch;
   std::function<BOOL(int exchange)> companionCheckEod;
+  // Registers (add TRUE) or unregisters a pane's window with the stock manager, whose symbol-list
+  // change messages every pane hears.
+  std::function<void(HWND pane, BOOL add)> stockNotify;
 };
 void SetPaneProgramServices(PaneProgramServices services);
 
@@ -179,6 +182,9 @@ class CPaneWnd : public CWnd {
 
  protected:
   void PostNcDestroy() override;
+  // Every pane kind's window is registered with the stock manager once created and unregistered
+  // as it goes, whatever creation and destruction handlers the kind has.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnPaint();
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);

@@ -158,4 +158,25 @@ TEST(PlaceholderPane, FillsItselfWithTheSchemesColourTwenty) {
   DisplayShutdown();
 }
 
+TEST(PaneWnd, EveryPaneHearsTheStockManagerFromCreationToDestruction) {
+  char arg0[] = "pane_test", arg1[] = "--headless";
+  char* argv[] = {arg0, arg1, nullptr};
+  ASSERT_TRUE(DisplayInit(2, argv));
+  std::vector<std::pair<HWND, BOOL>> told;
+  PaneProgramServices services;
+  services.stockNotify = [&told](HWND pane, BOOL add) { told.emplace_back(pane, add); };
+  SetPaneProgramServices(services);
+  // Registered once its window exists, unregistered as the window goes.
+  auto* pane = new CPlaceholderPaneWnd;  // deletes itself with its window
+  ASSERT_TRUE(pane->CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 60, 40, nullptr, nullptr));
+  const HWND hwnd = pane->GetSafeHwnd();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], std::make_pair(hwnd, TRUE));
+  pane->DestroyWindow();
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1], std::make_pair(hwnd, FALSE));
+  SetPaneProgramServices(PaneProgramServices());
+  DisplayShutdown();
+}
+
 }  // namespace

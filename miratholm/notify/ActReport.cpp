@@ -224,5 +224,13 @@ ActReport ActReportFromOrder(const COrder& o, unsigned flags) {
   r.symbolName = o.ProdName;
   r.symbolId2 = o.ProdID2;
   r.statusMessage = o.StatusKind == 1 ? o.StatusText : CString();
+  r.link = MakeReportKey(o, flags);
   return r;
+}
+
+CString MakeReportKey(const COrder& o, unsigned flags) {
+  CString link;
+  link.Format("%s:%s:%d:%d:%s:%d", "Q", o.TSID.GetString(), o.DealType, o.ExchangeID, o.AccDeal.GetString(),
+              static_cast<int>(flags & (ACT_ORDER | ACT_SEND | ACT_FILL)));
+  return link;
 }

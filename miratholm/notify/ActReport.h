@@ -36,10 +36,16 @@ struct ActReport {
   bool altLayout = false;  // foreign stock: the first of its two layouts
   char condition = 0;
   CString tsid, orderNo, secondId, symbolId, symbolName, symbolId2, statusMessage, currency, exchange, unitText;
+  // The trade link that shows the order in a main frame's trade view (MakeReportKey).
+  CString link;
 };
 
 // The report of an order record of the trade API, with the notification's flags.
 ActReport ActReportFromOrder(const COrder& order, unsigned flags);
+// The trade link of an order's pop-up, "Q:<service>:<order kind>:<exchange>:<account>:<flags>":
+// a query of the order's account in the view its report belongs to (fills the fill view, orders
+// the query view, send results the pre-order view).
+CString MakeReportKey(const COrder& order, unsigned flags);
 
 struct ReportContent {
   CString title, line1, line2;

@@ -313,6 +313,17 @@ TEST(ActReportRecords, QuantitiesOutOfRangeDropTheRecordAndAreCounted) {
   EXPECT_EQ(ActReportFromOrder(wide, ACT_ORDER).cancelledVolume, 0);
 }
 
+// A report's link queries the order's account in the trade view of its kind of report.
+TEST(ActReportRecords, AReportLinksToTheOrdersAccountInItsReportsView) {
+  COrder o;
+  o.TSID = "TS1";
+  o.DealType = 0;
+  o.ExchangeID = 2;
+  o.AccDeal = "9801234";
+  EXPECT_EQ(std::string(ActReportFromOrder(o, ACT_FILL | ACT_QUIET).link), "Q:TS1:0:2:9801234:4");
+  EXPECT_EQ(std::string(ActReportFromOrder(o, ACT_ORDER | ACT_FAILED).link), "Q:TS1:0:2:9801234:1");
+}
+
 // A two-leg order reports as a pair of its legs' market, both legs in its symbol text; only the
 // options pair's first line starts without a line break.
 TEST(ActReportRecords, ATwoLegOrderReportsAsAPairOfItsLegsMarket) {

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The connection notice's icons: its 32 x 32 picture and the 16 x 16 close mark.
+constexpr UINT kIconMsgConn = 4, kIconPopupClose = 6545;
+
 CString S(UINT id) {
   std::string_view s;
   return FindResourceString(id, &s) ? CString(std::string(s).c_str()) : CString();
@@ -90,6 +93,7 @@ void CSessionPopups::MakeFonts() {
   m_fonts = true;
   m_font15.CreateFont(15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
   m_font15Bold.CreateFont(15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  m_font18.CreateFont(18, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
   m_font18Bold.CreateFont(18, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
   HDC screen = ::GetDC(nullptr);
   int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
@@ -566,7 +570,7 @@ BOOL CSessionPopups::ShowMsgConnPopup(const CStringArray& lines) {
   const COLORREF border = RGB(0xAC, 0xA8, 0x99), black = RGB(0, 0, 0);
   Box(p, CRect(0, 0, 282, 168), RGB(0xEC, 0xE9, 0xD9), border);
   Box(p, CRect(5, 25, 277, 163), RGB(0xFE, 0xF4, 0xF4), border);
-  Text(p, CRect(50, 45, 282, 63), S(37188), &m_font18Bold, black, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  Text(p, CRect(50, 45, 282, 63), S(37188), &m_font18, black, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   int y = 70;
   for (INT_PTR i = 0; i < lines.GetSize() && i < 4; ++i) {
     CXTPPopupItem* line = Text(p, CRect(8, y, 274, 163), lines[i], &m_font18Bold, black, DT_LEFT | DT_WORDBREAK);
@@ -574,10 +578,12 @@ BOOL CSessionPopups::ShowMsgConnPopup(const CStringArray& lines) {
     line->CalculateHeight();
     y = line->GetRect().bottom;
   }
+  // The icon item is as wide as its 32 x 32 icon, so that the icon is drawn whole.
   CXTPPopupItem* icon = p->AddItem(new CXTPPopupItem(CRect(12, 30, 44, 62)));
-  icon->SetIcon(::LoadIcon(nullptr, IDI_INFORMATION));
+  icon->SetIcon(static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(kIconMsgConn), IMAGE_ICON, 32, 32, LR_SHARED)));
   Text(p, CRect(5, 0, 282, 25), "", &m_font15Bold, black, DT_VCENTER | DT_SINGLELINE);
-  CXTPPopupItem* close = Text(p, CRect(261, 4, 277, 20), "X", &m_font15Bold, black, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+  CXTPPopupItem* close = p->AddItem(new CXTPPopupItem(CRect(261, 4, 277, 20)));
+  close->SetIcon(static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(kIconPopupClose), IMAGE_ICON, 16, 16, LR_SHARED)));
   close->SetID(ID_POPUP_ACT_CLOSE);
   close->SetButton(TRUE);
   CXTPPopupItem* closeAll = Text(p, CRect(200, 4, 259, 30), S(37240), &m_font15, black, DT_LEFT | DT_SINGLELINE | DT_VCENTER);

@@ -171,6 +171,6 @@ class CSessionPopups {
   CWarningBannerPopup* m_banner = nullptr;
   CFont m_fontBanner;
   std::vector<std::unique_ptr<CXTPPopupControl>> m_buried;
-  CFont m_font15, m_font15Bold, m_font18Bold, m_fontWarning, m_fontWarningBold, m_fontMessage;
+  CFont m_font15, m_font15Bold, m_font18, m_font18Bold, m_fontWarning, m_fontWarningBold, m_fontMessage;
   bool m_fonts = false;
 };

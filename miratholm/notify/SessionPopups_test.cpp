@@ -383,6 +383,21 @@ TEST_F(PopupsTest, ConnectionNoticeAndTheSessionNoticePopup) {
   for (int i = 0; i < conn->GetItemCount(); ++i)
     for (const char* l : {"one", "two", "three", "four", "five", "six"}) lines += conn->GetItem(i)->GetCaption() == l;
   EXPECT_EQ(lines, 4);
+  // The heading is in the plain 18-pixel face; the icon and the close button show their icons.
+  CXTPPopupItem* heading = conn->GetItem(2);
+  ASSERT_NE(heading->GetTextFont(), nullptr);
+  LOGFONT lf = {};
+  heading->GetTextFont()->GetLogFont(&lf);
+  EXPECT_EQ(lf.lfHeight, 18);
+  EXPECT_LT(lf.lfWeight, FW_BOLD);
+  for (int i = 0; i < conn->GetItemCount(); ++i) {
+    CXTPPopupItem* item = conn->GetItem(i);
+    if (item->GetID() == ID_POPUP_ACT_CLOSE) {
+      EXPECT_NE(item->GetIcon(), nullptr) << "the close button";
+      EXPECT_TRUE(item->GetCaption().IsEmpty());
+    }
+  }
+  EXPECT_NE(conn->GetItem(3 + 4)->GetIcon(), nullptr) << "the picture after the four lines";
   EXPECT_EQ(conn->GetShowDelay(), 0);
   EXPECT_EQ(RectOf(conn).bottom, RectOf(popups.ActPopups()[0]).top);  // stacked with the reports
   popups.CloseAllAct();

@@ -187,6 +187,7 @@ LRESULT CSessionTray::OnTrayNotify(LPARAM lParam) {
   if (m_hooks.loginBusy && m_hooks.loginBusy()) return 1;
   if (m_hooks.anyFrameDisabled && m_hooks.anyFrameDisabled()) return 1;
   if (StopTradeNoticeIfAnimating()) return 1;
+  if (m_hooks.restoreMiniWindow && m_hooks.restoreMiniWindow()) return 1;
   if (m_hwnd) PostMessageA(m_hwnd, WM_SHOW_TRAY_MENU, 0, 0);
   return 1;
 }

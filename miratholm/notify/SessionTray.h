@@ -50,6 +50,9 @@ class CSessionTray {
     std::function<int()> tradeConnectionState;  // of the first main frame; -1 when none
     std::function<BOOL(const ActReport&)> canShowActReport;
     std::function<void()> showTradePanes;
+    // In the mini view state with the mini window shown: brings the mini window back and
+    // TRUE; else FALSE.
+    std::function<BOOL()> restoreMiniWindow;
     std::function<void(HMENU)> updateMenu;  // the commands' enabled and checked states
   } m_hooks;
 

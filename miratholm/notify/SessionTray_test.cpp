@@ -125,6 +125,14 @@ TEST_F(TrayTest, FillNoticeFlashesUntilTheNextClickWhichThenOpensTheMenu) {
   EXPECT_EQ(tray.OnTrayNotify(WM_RBUTTONUP), 1);
   HeadlessPump();
   EXPECT_EQ(session.menuRequests, 1);
+  // In the mini view with the mini window shown a click brings that window back instead.
+  int restores = 0;
+  tray.m_hooks.restoreMiniWindow = [&restores] { return ++restores, TRUE; };
+  EXPECT_EQ(tray.OnTrayNotify(WM_LBUTTONUP), 1);
+  HeadlessPump();
+  EXPECT_EQ(restores, 1);
+  EXPECT_EQ(session.menuRequests, 1);
+  tray.m_hooks.restoreMiniWindow = nullptr;
 
   // The session menu: its first command reaches the session window.
   HMENU menu = tray.SessionMenu();

@@ -256,7 +256,25 @@ void MgrVorn::SetConnState(int nState) {
   if (GetSessionHost()->GetSessionWnd() != nullptr) GetSessionHost()->ShowConnState(nState, CString());
 }
 
+namespace {
+
+// Marks the login module busy for one login step; a step inside another keeps the mark.
+class BusyStep {
+ public:
+  explicit BusyStep(std::atomic<bool>& flag) : m_flag(flag), m_was(flag.exchange(true)) {}
+  ~BusyStep() { m_flag = m_was; }
+  BusyStep(const BusyStep&) = delete;
+  BusyStep& operator=(const BusyStep&) = delete;
+
+ private:
+  std::atomic<bool>& m_flag;
+  bool m_was;
+};
+
+}  // namespace
+
 BOOL MgrVorn::Connect(int bConnect, int nMode) {
+  BusyStep busy(m_bBusy);
   ISessionHost* host = GetSessionHost();
   if (!bConnect) {
     if (nMode == 0 && VornIsLogin() && !host->IsHeadless()) {
@@ -281,6 +299,7 @@ BOOL MgrVorn::Connect(int bConnect, int nMode) {
 }
 
 BOOL MgrVorn::HandleConn(const CString& name, const CString& password, CWnd* pNotify, const char* extra) {
+  BusyStep busy(m_bBusy);
   CString host, path;
   if (!GetCurrentServer(host, path)) {
     GoxMainLog()(GOXLOG_ERROR).Write("HandleConn: Active Vorn Server Error");

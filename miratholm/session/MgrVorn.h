@@ -52,6 +52,9 @@ class MgrVorn : public CMgrBase {
   BOOL TermPos() override;
   BOOL Connect(int bConnect, int nMode) override;
   int GetConnState() override;
+  // TRUE while a login step runs (a login, the logout and its question, the wait for the
+  // product's other programs before an upgrade): the tray icon's clicks wait for it.
+  BOOL IsBusy() const { return m_bBusy.load() || m_bWaiting.load() ? TRUE : FALSE; }
   void SetConnState(int nState) override;
   LRESULT OnDataNotify(WPARAM type, LPARAM data) override;
 
@@ -164,6 +167,7 @@ class MgrVorn : public CMgrBase {
   int m_nUpgrade = 0;
   std::thread m_upgradeThread;
   std::atomic<bool> m_bWaiting{false};
+  std::atomic<bool> m_bBusy{false};
   std::function<void()> m_upgradePause;
   long m_nRegId = -1;
   std::vector<VORN_UPDATE_ITEM> m_updates;

@@ -40,12 +40,14 @@ class CXTPPopupItem : public CCmdTarget {
   void SetBold(BOOL bBold) { m_bBold = bBold; }
   // The item's font (the caller's; it must outlive the item).
   void SetTextFont(CFont* pFont) { m_pFont = pFont; }
+  CFont* GetTextFont() const { return m_pFont; }
   void SetHyperLink(BOOL bHyperLink = TRUE) { m_bHyperLink = bHyperLink; }
   BOOL IsHyperLink() const { return m_bHyperLink; }
   void SetButton(BOOL bButton = TRUE) { m_bButton = bButton; }
   BOOL IsButton() const { return m_bButton; }
   // An icon of the caller's, drawn at the item's top-left.
   void SetIcon(HICON hIcon) { m_hIcon = hIcon; }
+  HICON GetIcon() const { return m_hIcon; }
   // Grows or shrinks the item's height to its word-wrapped caption.
   void CalculateHeight();
   BOOL IsClickable() const { return m_bButton || m_bHyperLink || m_nID != 0; }

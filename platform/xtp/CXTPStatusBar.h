@@ -49,6 +49,17 @@ class CXTPStatusBarPane : public CCmdTarget {
   // The tool tip over the pane (none when empty).
   CString GetTooltip() const { return m_strTooltip; }
   void SetTooltip(LPCTSTR lpszTooltip) { m_strTooltip = lpszTooltip ? lpszTooltip : ""; }
+  // The pane's own background (-1: the bar's), text alignment (DT_LEFT, DT_CENTER or DT_RIGHT),
+  // margins inside its rectangle and text font (NULL: the bar's; the caller's, it must outlive
+  // the pane).
+  void SetBackgroundColor(COLORREF clr) { m_clrBack = clr; }
+  COLORREF GetBackgroundColor() const { return m_clrBack; }
+  void SetTextAlignment(UINT nAlign) { m_nAlign = nAlign; }
+  UINT GetTextAlignment() const { return m_nAlign; }
+  void SetMargins(const CRect& rc) { m_rcMargins = rc; }
+  CRect GetMargins() const { return m_rcMargins; }
+  void SetTextFont(CFont* pFont) { m_pFont = pFont; }
+  CFont* GetTextFont() const { return m_pFont; }
 
  private:
   friend class CXTPStatusBar;
@@ -62,6 +73,10 @@ class CXTPStatusBarPane : public CCmdTarget {
   UINT m_nStyle = SBPS_NORMAL;
   CString m_strTooltip;
   CRect m_rcPane;
+  COLORREF m_clrBack = (COLORREF)-1;
+  UINT m_nAlign = 0;  // DT_LEFT
+  CRect m_rcMargins{0, 0, 0, 0};
+  CFont* m_pFont = nullptr;
 };
 
 // A window of a pane's kind: it gets the bar as parent when the bar holds it.

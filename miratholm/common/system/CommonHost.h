@@ -53,6 +53,10 @@ class ICommonHost {
   // The kind of the frame's active desktop (GetDesktopKind of GetActiveDesktopID).
   virtual int GetActiveDesktopKind(CMainFrame* pFrame) { return 0; }
   virtual BOOL OpenSymbolPage(CMainFrame* pFrame, LPCSTR szSymbol, int nMode, int nRetry) { return FALSE; }
+  // The same in the main frame that owns pWnd (the first main frame when none does).
+  virtual BOOL OpenSymbolPageFor(CWnd* pWnd, LPCSTR szSymbol, int nMode, int nRetry) {
+    return OpenSymbolPage(nullptr, szSymbol, nMode, nRetry);
+  }
   virtual BOOL OpenUrl(CMainFrame* pFrame, CString& strUrl, int nFlags) { return FALSE; }
   // The URL template of a URL item type of the user menu configuration; FALSE when missing.
   virtual BOOL GetUrlByType(int nType, CString& strUrl) { return FALSE; }

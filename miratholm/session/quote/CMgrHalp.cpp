@@ -20,6 +20,7 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/session/MgrVorn.h"
+#include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/quote/CDataRefreshDlg.h"
@@ -119,18 +120,21 @@ std::string Trim(std::string s) {
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
-std::string Utf8ToLocal(const std::string& utf8) {
+// A UTF-8 text in the narrow code page cp (CP_ACP, 950 Big5 or 936 GB2312).
+std::string Utf8ToCodePage(const std::string& utf8, UINT cp) {
   int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
   if (n <= 0) return utf8;
   std::u16string w(static_cast<size_t>(n), u'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, w.data(), n);
-  int m = WideCharToMultiByte(CP_ACP, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  int m = WideCharToMultiByte(cp, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
   if (m <= 0) return utf8;
   std::string out(static_cast<size_t>(m), '\0');
-  WideCharToMultiByte(CP_ACP, 0, w.c_str(), -1, out.data(), m, nullptr, nullptr);
+  WideCharToMultiByte(cp, 0, w.c_str(), -1, out.data(), m, nullptr, nullptr);
   out.resize(std::strlen(out.c_str()));
   return out;
 }
+
+std::string Utf8ToLocal(const std::string& utf8) { return Utf8ToCodePage(utf8, CP_ACP); }
 
 bool IEquals(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -193,8 +197,21 @@ void CMgrHalp::SetLanguage(const char* lang) {
 BOOL CMgrHalp::InitPre(BOOL* pContinue) {
   CStepTimeCost cost("MgrHalp InitPre");
   if (pContinue) *pContinue = TRUE;
+  // The session host stands for the application object the quote library starts under.
+  ISessionHost* host = GetSessionHost();
+  if (host == nullptr) return FALSE;
   CUserSettings::LoadSaveReadRTMessages(m_handledMessages, TRUE);
-  if (LoadText(10012).IsEmpty() || LoadText(10013).IsEmpty()) return FALSE;
+  const CString text1 = LoadText(10012), text2 = LoadText(10013);
+  if (text1.IsEmpty() || text2.IsEmpty()) return FALSE;
+  std::string folder;
+  GetModuleFolder(folder);
+  if (!HalpInit(AfxGetInstanceHandle(), folder.c_str(), text1, text2)) return FALSE;
+  // The library may take the command line itself; then no data is started here.
+  if (HalpProcessCmdLine(::GetCommandLineA(), pContinue, &m_nCmdLineResult) == 0) return TRUE;
+  std::string dataSet = RegReadText("Settings", "DataSet");
+  if (dataSet.empty()) dataSet = LoadText(10018).GetString();
+  if (!HalpInitData(dataSet.c_str(), host->GetEditionIdentity(), m_strLanguage) || !HalpRegisterClassFactory())
+    return FALSE;
   return TRUE;
 }
 
@@ -225,6 +242,8 @@ BOOL CMgrHalp::TermPre() {
 
 BOOL CMgrHalp::TermPos() {
   CStepTimeCost cost("MgrHalp TermPos");
+  HalpFiniData();
+  HalpFini();
   return CMgrBase::TermPos();
 }
 
@@ -874,7 +893,11 @@ LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
     case 3: {
       // Instance messages come only in the UTF-8 form, in the module's language.
       if (!v2 || lang != std::string(m_strLanguage)) break;
-      std::string date = Trim(Value(root, "Date")), source = Trim(Value(root, "SourceID"));
+      // An instance message is written for one language: its texts are Big5 for "TW" and
+      // GB2312 for any other, whatever the machine's own code page.
+      const UINT textCp = lang == "TW" ? 950 : 936;
+      auto textOf = [&root, textCp](const char* name) { return Utf8ToCodePage(Value(root, name), textCp); };
+      std::string date = Trim(textOf("Date")), source = Trim(textOf("SourceID"));
       DWORD seq = static_cast<DWORD>(std::strtoul(Value(root, "SeqNo").c_str(), nullptr, 10));
       struct tm tm = {};
       if (date.size() != 15 || date[8] != '-' ||
@@ -903,18 +926,18 @@ LRESULT CMgrHalp::OnRTMessage(WPARAM wParam, LPARAM lParam) {
       } else if (us.m_nSysMsgSeq < static_cast<int>(seq) && seq != 0xFFFFFFFFu) {
         us.m_nSysMsgSeq = static_cast<int>(seq);
       }
-      // The texts in the local code page, with "\r\n" line ends.
-      std::string text = Utf8ToLocal(Value(root, "Text")), crlf;
+      // The text with "\r\n" line ends.
+      std::string text = textOf("Text"), crlf;
       for (size_t i = 0; i < text.size(); i++) {
         if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) crlf += '\r';
         crlf += text[i];
       }
       m_nInstanceMessages++;
-      std::string title = Utf8ToLocal(Trim(Value(root, "Title")));
+      std::string title = Trim(textOf("Title"));
       m_strLastInstanceText = (title + "\r\n" + crlf).c_str();
       // The host keeps the message in the message history and shows it in the message pop-up.
       CString link;
-      link.Format("%s,%s,%s", src.c_str(), date.c_str(), Utf8ToLocal(Trim(Value(root, "Url"))).c_str());
+      link.Format("%s,%s,%s", src.c_str(), date.c_str(), Trim(textOf("Url")).c_str());
       GetSessionHost()->ShowMessagePopup(title.c_str(), crlf.c_str(), link);
       break;
     }

@@ -2,6 +2,7 @@
 // base-data refresh with its progress, the connection and its health, server-group and data-mode
 // switching, RT messages, the relay to the stock manager, and the server clock.
 #include "miratholm/session/quote/CMgrHalp.h"
+#include "miratholm/session/SessionRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -733,6 +734,43 @@ TEST_F(MgrHalpTest, InstanceMessagesAreTakenOnceAndOnlyWhenRecent) {
   CStringList handled;
   CUserSettings::LoadSaveReadRTMessages(handled, TRUE);
   EXPECT_EQ(handled.GetCount(), 2) << "the handled keys are kept";
+}
+
+TEST_F(MgrHalpTest, TheQuoteLibraryStartsWithTheDataSetAndEndsWithTheModule) {
+  // Without a "DataSet" of the user's settings the UI string's data set is taken.
+  EXPECT_EQ(HalpGetDataSet(), std::string(sessiontest::Text(10018)));
+  halp->TermPre();
+  halp->TermPos();
+  EXPECT_TRUE(HalpGetDataSet().empty());
+  RegWriteText("Settings", "DataSet", "HK");
+  BOOL cont = TRUE;
+  ASSERT_TRUE(halp->InitPre(&cont));
+  EXPECT_TRUE(cont);
+  EXPECT_EQ(HalpGetDataSet(), "HK");
+  RegWriteText("Settings", "DataSet", "");  // the other tests log in to the default data set
+}
+
+TEST_F(MgrHalpTest, InstanceMessageTextsTakeTheCodePageOfTheirLanguage) {
+  ConnectAndPump();
+  char date[32];
+  const time_t now = std::time(nullptr);
+  struct tm tm;
+  localtime_r(&now, &tm);
+  std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &tm);
+  // The UTF-8 title "公告" (notice) becomes Big5 bytes for "TW" and GB2312 bytes for "CN".
+  const struct {
+    const char* lang;
+    const char* seq;
+    const char* title;
+  } cases[] = {{"TW", "1", "\xA4\xBD\xA7\x69"}, {"CN", "2", "\xB9\xAB\xB8\xE6"}};
+  for (const auto& c : cases) {
+    halp->SetLanguage(c.lang);
+    ASSERT_TRUE(SendRT(std::string("<RTMsg2 AppID=\"MIRATHOLM\"><ID Type=\"2\">TW-demo</ID><Type>3</Type><Lang>") +
+                       c.lang + "</Lang><Date>" + date + "</Date><SourceID>S" + c.seq + "</SourceID><SeqNo>" + c.seq +
+                       "</SeqNo><Title>\xE5\x85\xAC\xE5\x91\x8A</Title><Text>x</Text></RTMsg2>"));
+    EXPECT_EQ(std::string(halp->GetLastInstanceText()), std::string(c.title) + "\r\nx") << c.lang;
+  }
+  EXPECT_EQ(halp->GetInstanceMessageCount(), 2);
 }
 
 // Records the alert data service's calls.

@@ -7,6 +7,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/session/StepTimeCost.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/text/DynFieldText.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/mfc/afxwin.h"
@@ -190,13 +191,20 @@ BOOL CMgrMsg::ConnectTradeService(int nService, BOOL bConnect) {
   int n = m_pAccounts->GetAccountCount(nService);
   if (n < 1) return TRUE;
   if (bConnect) {
+    // A service may name a special channel of its own, opened with its last account after the
+    // accounts' channels.
+    CString special;
+    int specialWidth = 0;
+    if (CDealMgr* deals = DealMgr()) deals->GetMsgSpecialRefSetting(tsid, special, specialWidth);
+    const int passes = specialWidth != 0 && !special.IsEmpty() ? n + 1 : n;
     std::vector<BYTE> rec(MSG_ACCOUNT_RECORD);
-    for (int i = 0; i < n; i++) {
+    for (int i = 0; i < passes; i++) {
+      const bool extra = i == n;
       std::fill(rec.begin(), rec.end(), 0);
       int32_t none = -1;
       std::memcpy(rec.data(), &none, 4);
-      if (!m_pAccounts->FillAccount(nService, i, rec.data())) continue;
-      std::string channel = RecText(rec.data(), 0x850, 128);
+      if (!m_pAccounts->FillAccount(nService, extra ? n - 1 : i, rec.data())) continue;
+      std::string channel = extra ? std::string(special.GetString()) : RecText(rec.data(), 0x850, 128);
       if (channel.empty()) continue;
       std::string uid = RecText(rec.data(), 0x344, 512);
       std::string key = uid + "_" + channel;

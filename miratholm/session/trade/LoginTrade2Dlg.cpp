@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "clientlibs/goxCommon/CAutoCalcMsgBox.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -24,6 +26,8 @@ namespace {
 
 constexpr int kTypes[4] = {1, 2, 4, 8};
 constexpr UINT_PTR kFocusTimer = 2;
+constexpr UINT kIdsOk = 900;
+constexpr int kMultiMarketBoxWidth = 700;
 
 CString Text(UINT id) {
   std::string_view s;
@@ -348,7 +352,17 @@ void CLoginTrade2Dlg::OnKeepPassword() {
 void CLoginTrade2Dlg::OnMultiMarket() {
   // The user's choice lives in the per-user settings; the trade login sends it along.
   const BOOL on = IsDlgButtonChecked(IDC_TRADE_MULTI_MARKET) == BST_CHECKED;
-  if (on) Ask(Text(63502) + "\n" + Text(63503) + "\n" + Text(63504), MB_OK | MB_ICONINFORMATION);
+  if (on) {
+    m_strLastBox = Text(63502) + "\n" + Text(63503) + "\n" + Text(63504);
+    if (!GetSessionHost()->IsHeadless()) {
+      // The three paragraphs in a box sized to them.
+      CAutoCalcMsgBox box(this);
+      box.SetTitle(Text(0xE000));
+      box.SetButtonText(1, Text(kIdsOk));
+      for (int k = 0; k < 3; ++k) box.SetMsgText(k, Text(63502 + k), kMultiMarketBoxWidth);
+      goxDoModal(&box);
+    }
+  }
   CSysParam::SetUseMultiMarket(on ? 1 : 0);
 }
 

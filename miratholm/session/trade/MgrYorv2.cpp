@@ -639,6 +639,9 @@ BOOL CMgrYorv2::ChangePwd(int i, LPCSTR newPassword, LPCSTR branch, int uidMode,
           m_strError.Format("%s(%s)", static_cast<LPCSTR>(desc), static_cast<LPCSTR>(code));
       } else {
         UpdateAccountPassword(i, branch, used, newPassword);
+        // The login library keeps the new password for the session's next logins (mode 0: no
+        // change on the login server).
+        VornChangePwd(newPassword, 0);
         ok = TRUE;
       }
       result->Release();
@@ -855,9 +858,14 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
     ClearAccountFilter();
     return FALSE;
   }
+  // The login library keeps the login's extra information for the session.
+  VornSetExtra(login->GetExtraText());
+  VornSetTradeExtra(login->GetTradeExtraText());
   if (entry && entry->MainUID() == uid) {
     // The further user ids the login may take on, and those associated with it before.
-    entry->SetMultiUID(std::atoi(login->GetTradeExtraValue("MultiUID")));
+    char multi[1024] = "";
+    VornGetTradeExtraValue("", "MultiUID", multi, sizeof multi);
+    entry->SetMultiUID(std::atoi(multi));
     if (!entry->Exchange(TRUE)) Log()(64).Write("No identity file of UID %s.", static_cast<LPCSTR>(uid));
   }
   if (entry) entry->SetLoggedIn(uid, TRUE);

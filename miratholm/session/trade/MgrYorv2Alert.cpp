@@ -5,6 +5,8 @@
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/goxCommon/CAutoCalcMsgBox.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxUtil/CXMLHelper.h"
 #include "miratholm/session/SessionHost.h"
@@ -50,8 +52,13 @@ BOOL CMgrYorv2::CheckNotifyChangePwd(int i, BOOL bMatchAccount, YorvP_ACCOUNT_IN
 
 int CMgrYorv2::AskPwdAlert(const CString& alert) {
   if (GetSessionHost()->IsHeadless()) return 2;
-  CString text = alert + "\n\n" + LoadText(61348) + " / " + LoadText(61349);
-  return ::MessageBoxA(m_hWnd, text, LoadText(0xE000), MB_YESNO | MB_ICONINFORMATION) == IDYES ? 1 : 2;
+  CAutoCalcMsgBox box(CWnd::FromHandle(m_hWnd));
+  box.SetTitle(LoadText(0xE000));
+  box.SetButtonText(1, LoadText(61348));
+  box.SetButtonText(2, LoadText(61349));
+  box.ShowCancelButton(FALSE);
+  box.SetMsgText(0, alert, 700);
+  return static_cast<int>(goxDoModal(&box));
 }
 
 BOOL CMgrYorv2::CheckIsNotifyModifyPassword() {
