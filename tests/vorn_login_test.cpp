@@ -133,15 +133,21 @@ TEST_F(LoginRoad, AnExpiredPasswordIsChangedWithoutASession) {
   EXPECT_EQ(Login("expired", "old-pw-1"), 1);
   EXPECT_EQ(Login("expired", "new-pw-2"), 0);
   EXPECT_TRUE(VornIsLogin());
-  // In the session the library proves the password it now holds.
-  EXPECT_TRUE(VornChangePwd("new-pw-3", 0));
+  // Mode 0 only hands the library a password changed elsewhere: the server keeps its own.
+  const std::string beforeKeep = store.StoredHash("expired");
+  EXPECT_TRUE(VornChangePwd("kept-pw", 0));
+  EXPECT_EQ(store.StoredHash("expired"), beforeKeep);
+  // In the session mode 1 proves the password the library now holds ("kept-pw" is not the server's).
+  EXPECT_FALSE(VornChangePwd("new-pw-3", 1));
+  EXPECT_TRUE(VornChangePwd("new-pw-2", 0));
+  EXPECT_TRUE(VornChangePwd("new-pw-3", 1));
   VornLogout(wnd_);
   EXPECT_EQ(Login("expired", "new-pw-3"), 0);
   std::string hash = store.StoredHash("expired");
   EXPECT_EQ(hash.rfind("pbkdf2-sha256$1000$", 0), 0u) << hash;
   EXPECT_NE(hash.substr(19, 32), before.substr(19, 32)) << "a new password takes a new salt";
   for (const std::string& line : server_->Log())
-    for (const char* pw : {"old-pw-1", "new-pw-2", "new-pw-3", "locked-pw"})
+    for (const char* pw : {"old-pw-1", "new-pw-2", "new-pw-3", "kept-pw", "locked-pw"})
       EXPECT_EQ(line.find(pw), std::string::npos) << line;
 }
 
