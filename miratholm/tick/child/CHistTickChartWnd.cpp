@@ -225,15 +225,22 @@ BOOL CHistTickChartWnd::ShowDay(int day) {
   return TRUE;
 }
 
+// The frame's data inspector has no tool object: it works in the chart that is its pane's tool
+// surface.
+static BOOL InspectsIn(CDrawToolMgr* mgr, CHistTickChartWnd* chart) {
+  return mgr && mgr->IsInspectorSelected() && IsTickToolSurface(chart);
+}
+
 void CHistTickChartWnd::ShowInspectorBar(BOOL show) {
   CDrawToolMgr* mgr = GetToolMgr();
-  if (show || !mgr || !mgr->IsInspectorSelected() || !mgr->IsCurrentToolBoundTo(this)) return;
+  if (show || !InspectsIn(mgr, this)) return;
   if (mgr->hideInspectorBar) mgr->hideInspectorBar();
 }
 
 void CHistTickChartWnd::InspectorStep() {
   ShowInspectorBar(IsShownDayAvailable() && IsSupported() && HasDay());
-  if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this) && HasDay()) AnchorLastBar(FALSE);
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (mgr && (mgr->IsCurrentToolBoundTo(this) || InspectsIn(mgr, this)) && HasDay()) AnchorLastBar(FALSE);
 }
 
 void CHistTickChartWnd::UpdateButtonRange() {

@@ -444,3 +444,30 @@ TEST_F(HistChartTest, ANewTradingDayListKeepsThePickedDay) {
   notify("2330.TW", kDBTradingDays);
   EXPECT_EQ(20250305, c->GetHistDate());
 }
+
+// The inspector working in the chart: a picked day the list does not hold hides the frame's
+// inspector bar; a held day keeps it.
+TEST_F(HistChartTest, ADayWithoutDataHidesTheInspectorBar) {
+  src_.DBRecords(sym_, kDBTradingDays, {{20250301, {"20250307,20250306,20250304"}}});
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  int hidden = 0;
+  tools.hideInspectorBar = [&] { ++hidden; };
+  Open();
+  CHistTickChartWnd* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  c->Invalidate();
+  c->UpdateWindow();
+  Pump();
+  TickChartLayout l;
+  ASSERT_TRUE(c->GetLayout(&l));
+  c->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM((l.pricePlot.left + l.pricePlot.right) / 2, (l.pricePlot.top + l.pricePlot.bottom) / 2));
+  ASSERT_TRUE(tools.IsInspectorSelected());
+  hidden = 0;
+  CTime held = Day(2025, 3, 6);
+  c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&held));
+  EXPECT_EQ(0, hidden);
+  CTime none = Day(2025, 3, 5);
+  c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&none));
+  EXPECT_EQ(1, hidden);
+}
