@@ -181,6 +181,7 @@ void CHalpCore::Fini() {
     m_news.clear();  // headlines belong to the source that pushed them
   }
   m_entries.clear();
+  m_dbRead.clear();
   m_subCount.clear();
   m_backFills.clear();
   m_uiNotices.clear();
@@ -1048,6 +1049,19 @@ void CHalpCore::Drain() {
           for (size_t i = 0; i < m_entries.size(); i++)
             if (m_entries[i] && !m_live[i] && m_exchOf[i] == it.a) m_entries[i]->ResetSeries();
           notices.push_back(Notice{HALPS_EXCHCHANGE, -1, 0, {it.a, it.b, 0, 0}});
+          // The finished day joins the trading-day lists read of the exchange's symbols.
+          for (const auto& read : m_dbRead) {
+            const int index = read.first.first;
+            if (read.first.second != HALP_DBTYPE_TRADINGDAYS || index < 0 || index >= static_cast<int>(m_exchOf.size()) ||
+                m_exchOf[static_cast<size_t>(index)] != it.a)
+              continue;
+            HalpNotifyRecord rec;
+            rec.Clear();
+            rec.SetSymbol(read.second.c_str());
+            rec.SetInt16(20, static_cast<int16_t>(HALP_DBTYPE_TRADINGDAYS));
+            notices.push_back(Notice{HALPS_DBDATA, -1, 0, {0, 0, 0, 0}, static_cast<int>(recs.size())});
+            recs.push_back(rec);
+          }
           break;
         case kTable:
           tableChanged = true;

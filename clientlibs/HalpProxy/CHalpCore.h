@@ -108,6 +108,9 @@ class CHalpCore : public IQuoteDataSink {
   void QueueMsgData(int value);
   // A notification of a record made whole by the caller, sent with the next drain.
   void QueueRecordNotice(int kind, const HalpNotifyRecord& rec);
+  // A symbol's database records of a type were read (HalpGetDBRecords): a new day of its
+  // exchange grows its trading-day list (type HALP_DBTYPE_TRADINGDAYS), told as kind 8.
+  void NoteDBRead(int sym, int type, const std::string& id) { m_dbRead[{sym, type}] = id; }
   // Reads the entries of the symbols again from the source and tells the windows: kind 3 (the
   // values were reloaded), or with clearSeries the series are emptied first and read whole again
   // (kind 4). Symbols without an entry have nothing buffered and are left alone.
@@ -273,6 +276,7 @@ class CHalpCore : public IQuoteDataSink {
   std::vector<Stage> m_stage;
   std::vector<unsigned char> m_live;  // subscribed, by symbol index
   std::vector<int> m_exchOf;          // exchange of each symbol index
+  std::map<std::pair<int, int>, std::string> m_dbRead;  // (symbol index, database type) read so far: its id (UI thread)
   std::vector<Item> m_fifo;
   std::vector<std::string> m_linkTexts;  // texts of the kLink items (b indexes them)
   bool m_wakePosted = false;

@@ -107,8 +107,24 @@ BOOL HalpGetDBRecords(LPCSTR szSymbol, int nType, std::vector<HalpDBRecord>* out
   if (!szSymbol || !src) return FALSE;
   HalpSymbolPtr s = CHalpCore::Get().Find(szSymbol);
   if (!s) return FALSE;
+  CHalpCore::Get().NoteDBRead(s->index, nType, s->id);
   std::vector<QuoteDBRecord> recs;
-  if (!src->GetDBRecords(s->index, nType, recs)) return TRUE;
+  const bool kept = src->GetDBRecords(s->index, nType, recs);
+  if (!kept && nType == HALP_DBITEM_CDP) {
+    // A source without price-level records of its own: the levels worked out here, each the
+    // level's key, then its price.
+    HalpDBItem* items = nullptr;
+    int n = 0;
+    if (!HalpGetDBItems(szSymbol, nType, &items, &n)) return FALSE;
+    for (int i = 0; i < n; ++i) {
+      HalpDBRecord h;
+      h.texts = {items[i].szName, items[i].szValue};
+      out->push_back(std::move(h));
+    }
+    delete[] items;
+    return TRUE;
+  }
+  if (!kept) return TRUE;
   for (const QuoteDBRecord& r : recs) {
     HalpDBRecord h;
     h.date = r.date;

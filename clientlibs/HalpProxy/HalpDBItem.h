@@ -49,6 +49,7 @@ struct HalpDBRecord {
   long date = 0;  // yyyymmdd
   std::vector<std::string> texts;
 };
-// The symbol's records of a type, oldest first; FALSE without a source or for a symbol the table
+// The symbol's records of a type, oldest first (type HALP_DBITEM_CDP from a source that keeps
+// none: the price levels of HalpGetDBItems, texts {name, price}); FALSE without a source or for a symbol the table
 // does not know (out emptied); TRUE also for none.
 BOOL HalpGetDBRecords(LPCSTR szSymbol, int nType, std::vector<HalpDBRecord>* out);

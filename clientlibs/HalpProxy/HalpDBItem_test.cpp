@@ -84,6 +84,16 @@ TEST_F(HalpDBItemTest, CdpLevelsComeFromThePreviousDay) {
   EXPECT_FALSE(HalpGetDBItems("2330.TW", HALP_DBITEM_CDP, nullptr, &n));
 }
 
+// The levels read as database records: the name, then the price.
+TEST_F(HalpDBItemTest, TheLevelsAreRecordsOfTheirType) {
+  std::vector<HalpDBRecord> recs;
+  ASSERT_TRUE(HalpGetDBRecords("2330.TW", HALP_DBITEM_CDP, &recs));
+  ASSERT_EQ(4u, recs.size());
+  EXPECT_EQ((std::vector<std::string>{"AH", "120.0000"}), recs[0].texts);
+  EXPECT_EQ((std::vector<std::string>{"AL", "80.0000"}), recs[3].texts);
+  EXPECT_FALSE(HalpGetDBRecords("6488.TWO", HALP_DBITEM_CDP, &recs)) << "not ready: asked again later";
+}
+
 TEST_F(HalpDBItemTest, EveryLevelNameIsDescribed) {
   for (const char* name : {"AH", "NH", "NL", "AL"}) {
     HalpDBInfo info;

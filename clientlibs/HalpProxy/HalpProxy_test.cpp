@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpDBItem.h"
 #include "clientlibs/HalpProxy/HalpFixPage.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
 
@@ -204,6 +205,23 @@ TEST_F(HalpProxyTest, NewDayStartsTheSeriesAgainAndTellsTheExchange) {
   d = CHalpCore::Get().Acquire(CHalpCore::Get().Find("6488.TWO"));
   EXPECT_EQ(1, d->ticks.Size());  // another exchange keeps its day
   CHalpCore::Get().Unref(d);
+}
+
+// A new day grows the trading-day lists read of the exchange's symbols: kind 8 names each such
+// symbol and the list's type; a symbol whose list nobody read, or of another exchange, is not told.
+TEST_F(HalpProxyTest, NewDayTellsOfTheTradingDayListsRead) {
+  HalpSInit(w1, 1, "", "", 0);
+  std::vector<HalpDBRecord> recs;
+  ASSERT_TRUE(HalpGetDBRecords("2330.TW", HALP_DBTYPE_TRADINGDAYS, &recs));
+  ASSERT_TRUE(HalpGetDBRecords("6488.TWO", HALP_DBTYPE_TRADINGDAYS, &recs));
+  ASSERT_TRUE(HalpGetDBRecords("2317.TW", 3, &recs));
+  Pump();
+  g_got.clear();
+  src.NewDay(QUOTE_EXCH_TSE, 20240604);
+  Pump();
+  ASSERT_EQ(1u, Of(HALPS_DBDATA).size());
+  EXPECT_STREQ("2330.TW", Of(HALPS_DBDATA)[0].rec.Symbol());
+  EXPECT_EQ(HALP_DBTYPE_TRADINGDAYS, Of(HALPS_DBDATA)[0].rec.GetInt16(20));
 }
 
 TEST_F(HalpProxyTest, TableAndStatusNotifications) {

@@ -17,6 +17,7 @@ enum : int {
   HALPS_EXCHCHANGE = 1,          // int16 exchange id at 0: the exchange starts a new day
   HALPS_EXCHSYMBOLCHANGE = 2,    // HALP_NOTIFY_SYMCHANGE layout
   HALPS_SUNRISE = 3,             // symbol text at 0: the symbol's values were (re)loaded
+  HALPS_DBDATA = 8,              // symbol text at 0, int16 database type at 20: its records changed
   HALPS_TICKRESET = 4,           // symbol text, count, series: these series were rebuilt
   HALPS_SYMBOLTICK = 5,          // symbol text, count, series: quote and series updated
   HALPS_SYMBOLTICKLISTCHANGE = 6,  // symbol text, int16 series at 20 (+ start, count)
@@ -42,6 +43,9 @@ enum : int {
   HALP_STATUS_ALIVE = 100,  // the data source is live
   HALP_STATUS_DOWN = 101,   // the data source stopped or was taken away
 };
+
+// The database type of a symbol's trading-day list (its records: days, comma-separated).
+constexpr int HALP_DBTYPE_TRADINGDAYS = 47;
 
 // Codes of the series list of kinds 4 and 5 (and the series of kind 6).
 enum : int {

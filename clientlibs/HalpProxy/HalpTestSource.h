@@ -172,16 +172,19 @@ class CHalpTestSource : public IQuoteDataSource {
       q.notice = notice;
     });
   }
-  // An odd-lot deal at a time (seconds of the day).
-  void OddDeal(int sym, int32_t time, int32_t price, int32_t volume) {
+  // An odd-lot deal at a time (seconds of the day); with trial set a trial match of the odd-lot
+  // call instead (QuoteTick::simulated), which moves neither the last price nor the day's shares.
+  void OddDeal(int sym, int32_t time, int32_t price, int32_t volume, bool trial = false) {
     QuoteSnapshot snap;
     QuoteTick t;
     QuoteChange c;
     {
       std::lock_guard<std::mutex> lk(m_);
       QuoteSnapshot& q = snaps_[sym];
-      q.oddLast = price;
-      q.oddVolume += volume;
+      if (!trial) {
+        q.oddLast = price;
+        q.oddVolume += volume;
+      }
       q.time = std::max(q.time, time);
       q.seq++;
       t.time = time;
@@ -189,6 +192,7 @@ class CHalpTestSource : public IQuoteDataSource {
       t.volume = volume;
       t.totalVolume = q.oddVolume;
       t.side = QUOTE_SIDE_ASK;
+      t.simulated = trial;
       odd_[sym].push_back(t);
       q.oddTickCount = static_cast<int32_t>(odd_[sym].size());
       snap = q;

@@ -665,6 +665,7 @@ long CStockKey::GetField(int f) const {
     case SF_ODDPRICE: case SF_ODDLAST: return s.oddLast;
     case SF_ODDVOLUME: return Clamp32(s.oddVolume);
     case SF_ODDDAYVOL: return s.oddLast == QUOTE_NOVALUE ? QUOTE_NOVALUE : Clamp32(s.oddVolume);
+    case SF_ODDDEALS: return m_data->oddTicks.Size() - static_cast<int>(OddTrialIndex().size());
     case SF_ODDCHANGEPCT: return s.oddLast == QUOTE_NOVALUE ? QUOTE_NOVALUE : CalcPriceRatio(s.oddLast, s.reference);
     case SF_ODDCHANGE:
       return s.oddLast == QUOTE_NOVALUE || s.reference == QUOTE_NOVALUE ? QUOTE_NOVALUE : s.oddLast - s.reference;
@@ -1262,6 +1263,19 @@ const std::vector<int>& CStockKey::PreMarketIndex() const {
   return m_preMarket;
 }
 
+const std::vector<int>& CStockKey::OddTrialIndex() const {
+  const int n = m_data ? m_data->oddTicks.Size() : 0;
+  const uint32_t version = m_data ? m_data->oddVersion : 0;
+  if (n != m_oddTrialTicks || version != m_oddTrialVersion) {
+    m_oddTrial.clear();
+    for (int i = 0; i < n; ++i)
+      if (m_data->oddTicks[i].Simulated()) m_oddTrial.push_back(i);
+    m_oddTrialTicks = n;
+    m_oddTrialVersion = version;
+  }
+  return m_oddTrial;
+}
+
 bool CStockKey::IsIndexBoardField(int f) {
   return f == 14 || f == 15 || (f >= 40 && f <= 43) || (f >= 54 && f <= 60) || f == 97 || f == 98 || (f >= 117 && f <= 119);
 }
@@ -1373,6 +1387,7 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
     case TS_SINGLE: return m_data->singles.Size();
     case TS_CANCEL: return m_data->cancels.Size();
     case TS_PREMARKET: return static_cast<int>(PreMarketIndex().size());
+    case TS_ODDTRIAL: return static_cast<int>(OddTrialIndex().size());
     case TS_MINUTE: return static_cast<int>(m_data->minutes.size());
     case TS_BASKET: return static_cast<int>(m_data->basket.size());
     case TS_DETAIL: {
@@ -1401,6 +1416,7 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   }
   if (!m_data || i < 0 || i >= GetTickCurrentIndex(nSeries)) return QUOTE_NOVALUE;
   if (nSeries == TS_PREMARKET) return GetTickField(TS_TICK, PreMarketIndex()[static_cast<size_t>(i)], f);
+  if (nSeries == TS_ODDTRIAL) return GetTickField(TS_ODD, OddTrialIndex()[static_cast<size_t>(i)], f);
   if (nSeries == TS_TABLETICKS) return GetTickField(TS_TICK, i, f);
   if (nSeries == kSeriesAverage) {
     if (f == SF_TIME) return m_data->minutes[static_cast<size_t>(i)].endTime;
@@ -1490,6 +1506,7 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
       case SF_VOLUME: case SF_ODDVOLUME: return t.volume;
       case SF_TOTALVOL: return Clamp32(t.totalVolume);
       case SF_SIDE: return t.Side() ? t.Side() : QUOTE_NOVALUE;
+      case SF_TICKFLAGS: return t.Simulated() ? SF_TICKFLAG_TRIAL : 0;
       case SF_DEALID: case SF_DEALPAPER: case SF_DEALSIDE: case SF_DEALDAYS: case SF_DEALKIND: {
         if (nSeries != TS_TICK || static_cast<size_t>(i) >= m_data->deals.size()) return QUOTE_NOVALUE;
         const QuoteDealTerms& d = m_data->deals[static_cast<size_t>(i)];
@@ -1546,7 +1563,9 @@ long CStockKey::GetTickFieldString(int nSeries, int i, int f, CString& text, int
     text = "--";
     return v;
   }
-  if (queue ? i == 0 : IsPriceField(f) || ((nSeries == TS_ODD || nSeries == kSeriesOddDif) && f == SF_ODDPRICEDIFF)) FormatScaled(text, v, GetDecimalPt(), false);
+  if (queue ? i == 0
+            : IsPriceField(f) || ((nSeries == TS_ODD || nSeries == kSeriesOddDif || nSeries == TS_ODDTRIAL) && f == SF_ODDPRICEDIFF))
+    FormatScaled(text, v, GetDecimalPt(), false);
   else if (f == SF_TIME && !queue) TimeText(text, static_cast<int>(v));
   else if ((f == SF_SIDE || f == SF_BOOKSIDE) && !queue) text = CString(static_cast<char>(v), 1);
   else {
@@ -1603,7 +1622,7 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
     held = std::move(rows);
     return TRUE;
   }
-  uint32_t ver = nSeries == TS_ODD || nSeries == kSeriesOddDif ? m_data->oddVersion
+  uint32_t ver = nSeries == TS_ODD || nSeries == kSeriesOddDif || nSeries == TS_ODDTRIAL ? m_data->oddVersion
                  : nSeries == TS_TRIAL  ? m_data->trialVersion
                  : nSeries == TS_SINGLE ? m_data->singleVersion
                  : nSeries == TS_CANCEL ? m_data->cancelVersion

@@ -377,9 +377,14 @@ class CStockKey : public CStockAttr {
   std::string FixSymbol() const;
   // The indices of the deals that are trial matches (a TAIFEX symbol's pre-market simulation).
   const std::vector<int>& PreMarketIndex() const;
+  // The trial matches among the odd-lot deals (series TS_ODDTRIAL).
+  const std::vector<int>& OddTrialIndex() const;
   mutable std::vector<int> m_preMarket;
   mutable int m_preMarketTicks = -1;
   mutable uint32_t m_preMarketVersion = 0;
+  mutable std::vector<int> m_oddTrial;
+  mutable int m_oddTrialTicks = -1;
+  mutable uint32_t m_oddTrialVersion = 0;
   int OnFixPageNotify(const BYTE* record);
   std::string m_fixSymbol;                     // a page symbol outside the symbol table
   std::string m_listId;                        // a ranked list's id (no symbol)

@@ -99,6 +99,8 @@ enum : int {
   SF_ODDREFERENCE = 850,
   SF_ODDUPLIMIT = 853,
   SF_ODDDOWNLIMIT = 854,
+  SF_ODDDEALS = 16,     // odd-lot deals of the day (trial matches not counted)
+  SF_TICKFLAGS = 734,   // a tick's ten-bit flag set; bit 6 (SF_TICKFLAG_TRIAL) a trial match
   SF_MEMBERID = 105,    // basket series: the member's symbol id
   SF_DECIMALS = 1005,   // symbol table: decimal places of the prices
   SF_SPREADRULE = 1006, // symbol table: the tick ladder's rule (0 none)
@@ -108,6 +110,8 @@ enum : int {
   SF_BARLOW = 513,
   SF_BARCLOSE = 514,
 };
+
+constexpr int SF_TICKFLAG_TRIAL = 1 << 6;
 
 // Tick series of a stock key.
 enum : int {
@@ -122,7 +126,8 @@ enum : int {
   TS_PREMARKET = 48, // a futures or option symbol's pre-market simulation: the trial ticks of series 1
   TS_TRIAL = 49,     // a stock's trial matches of its call auctions: fields 47-52
   TS_MINUTE = 50,    // today's one-minute bars
-  TS_ODD = 60,       // odd-lot deals: fields 47-53, 66, 514, 515
+  TS_ODD = 60,       // odd-lot deals: fields 47-53, 66, 514, 515, 734
+  TS_ODDTRIAL = 59,  // the odd-lot trial matches among them (the simulated matching), same fields
   // An index's market statistics (the data source's GetStatSeries): fields 47, 40-43, 97, 98,
   // 122, 123, 311, 351-354 (QuoteStatRow) and 117 / 118 / 119 (the lots a bid / an ask order
   // and a deal, in hundredths); 34-37 and 63 its other series of QUOTE_STAT_*, 2 the whole market again or a

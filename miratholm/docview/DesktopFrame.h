@@ -39,6 +39,8 @@ class IDesktopFrame {
   virtual void RenameSelectedPageDesktopTab(const CString& strTitle) {}
   // Symbol entry opened with the text (typed characters in a view).
   virtual void StartSymbolEntryText(const CString& strText, BOOL bFocus, int nMode, int nCursor, int nFlags) {}
+  // The current view takes the symbol as if it had been entered there; FALSE when none did.
+  virtual BOOL ApplySymbolToCurrentView(const CString& strSymbol) { return FALSE; }
   virtual void StopAutoPlay() {}
   virtual BOOL IsFullScreenNoToolBar() const { return FALSE; }
   // Print preview of a view starts (FALSE) or ends (TRUE): the frame's bars make way and come back.

@@ -373,6 +373,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The window is the active desktop's frame or lies inside it.
   BOOL IsInActiveDesktop(CWnd* pWnd) const;
   void StartSymbolEntryText(const CString& strText, BOOL bFocus, int nMode, int nCursor, int nFlags) override;
+  BOOL ApplySymbolToCurrentView(const CString& strSymbol) override { return OpenSymbolInView(strSymbol, TRUE); }
   // ---- Full screen and the bars of the desktops ----
   // 0 normal, 1 full screen with the floating full-screen toolbar, 2 full screen without it.
   // Entering hides every bar and the status bar, takes away caption and sizing border and

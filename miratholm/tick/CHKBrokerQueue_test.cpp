@@ -91,3 +91,68 @@ TEST(HKBrokerQueue, ARefusedRecordLeavesNothingOfTheOneBefore) {
 }
 
 }  // namespace
+
+// The price-ladder form: the best prices, each further level one step from the book, the orders
+// and pair value of up to five levels a side, then each level's broker count and brokers.
+TEST(HKBrokerQueue, ThePriceLadderFormStepsPricesAndKeepsEachLevelsBrokers) {
+  const auto lower = [](int p) { return p - 1; };
+  const auto upper = [](int p) { return p + 1; };
+  const struct Case {
+    const char* what;
+    std::vector<long> entries;
+    std::vector<int> bidPrices, askPrices, bidOrders, askOrders, bidPairs, askPairs;
+    std::vector<int> brokers;  // every broker, bids first
+    int pairEnd;
+  } cases[] = {
+      {"both sides",
+       {1, 2, 1, 100, 101, 5, 500, 3, 300, 7, 700, 2, 1, 3, 11, 12, 13, 21, 22, 23},
+       {100, 99}, {101}, {5, 3}, {7}, {500, 300}, {700}, {11, 12, 13, 21, 22, 23}, 11},
+      {"asks alone", {1, 0, 2, 101, 4, 40, 6, 60, 1, 1, 8, 9}, {}, {101, 102}, {}, {4, 6}, {}, {40, 60}, {8, 9}, 8},
+      {"no levels", {1, 0, 0}, {}, {}, {}, {}, {}, {}, {}, 3},
+  };
+  for (const auto& c : cases) {
+    CHKBrokerQueue q;
+    ASSERT_TRUE(q.DecodeLadderEntries(c.entries, lower, upper)) << c.what;
+    EXPECT_EQ(q.GetForm(), 1) << c.what;
+    EXPECT_EQ(q.GetPairEnd(), c.pairEnd) << c.what;
+    for (int side = 0; side < 2; ++side) {
+      const auto& prices = side == 0 ? c.bidPrices : c.askPrices;
+      const auto& orders = side == 0 ? c.bidOrders : c.askOrders;
+      const auto& pairs = side == 0 ? c.bidPairs : c.askPairs;
+      ASSERT_EQ(q.GetLevelCount(side), static_cast<int>(prices.size())) << c.what;
+      for (size_t i = 0; i < prices.size(); ++i) {
+        EXPECT_EQ(q.GetLevelPrice(static_cast<int>(i), side), prices[i]) << c.what;
+        CString text;
+        EXPECT_EQ(q.GetLevelValueText(static_cast<int>(i), side, text), orders[i]) << c.what;
+        EXPECT_EQ(q.GetPairValue(static_cast<int>(i), side), pairs[i]) << c.what;
+        EXPECT_EQ(q.GetBrokerAt(static_cast<int>(i), side, q.GetBrokerCount(static_cast<int>(i), side)), kNo) << c.what;
+      }
+    }
+    EXPECT_EQ(AllBrokers(q), c.brokers) << c.what;
+    EXPECT_EQ(q.GetTotal(), static_cast<int>(c.brokers.size())) << c.what;
+  }
+  // A record whose counts name more brokers than it holds, or that stops inside its pairs, is
+  // refused whole.
+  for (const std::vector<long>& bad : std::vector<std::vector<long>>{
+           {1, 2, 1, 100, 101, 5, 500, 3, 300, 7, 700, 2, 1, 9, 11},
+           {1, 2, 1, 100, 101, 5, 500},
+           {1, 0},
+           {1, LONG_MAX, 0, 100}}) {
+    CHKBrokerQueue q;
+    EXPECT_FALSE(q.DecodeLadderEntries(bad, lower, upper));
+    ExpectEmpty(q, "refused ladder");
+    EXPECT_EQ(q.GetForm(), 0);
+  }
+}
+
+// The broker-count form of the same getters: the extra values are its pair values.
+TEST(HKBrokerQueue, TheBrokerCountFormSplitsBrokersByLevel) {
+  CHKBrokerQueue q;
+  ASSERT_TRUE(q.DecodeEntries({2, 1, 10, 1, 2, 9, 2, 1, 11, 3, 3, 61, 62, 63, 64, 65, 66, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(q.GetForm(), 0);
+  EXPECT_EQ(AllBrokers(q), (std::vector<int>{61, 62, 63, 64, 65, 66}));
+  EXPECT_EQ(q.GetBrokerAt(1, 0, 1), kNo);
+  EXPECT_EQ(q.GetPairValue(4, 0), 5);
+  EXPECT_EQ(q.GetPairValue(0, 1), 6);
+  EXPECT_EQ(q.GetPairValue(1, 1), 0);
+}

@@ -210,6 +210,7 @@ BOOL CHistTickChartWnd::ShowDay(int day) {
   if (!IsDateAvailable(day, m_days)) {
     // Nothing is asked of the quote library for a day outside the list: the chart says so.
     if (key) key->ClearHistDailyData();
+    ShowInspectorBar(FALSE);
     if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) ReleaseTool();
     CTickChartWnd::OnSymbolChanged();
     if (m_hWnd) Invalidate();
@@ -217,11 +218,29 @@ BOOL CHistTickChartWnd::ShowDay(int day) {
   }
   RequestDay();
   if (HasDay()) {
-    if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) ReleaseTool();
     CTickChartWnd::OnSymbolChanged();
+    InspectorStep();
   }
   if (m_hWnd) Invalidate();
   return TRUE;
+}
+
+// The frame's data inspector has no tool object: it works in the chart that is its pane's tool
+// surface.
+static BOOL InspectsIn(CDrawToolMgr* mgr, CHistTickChartWnd* chart) {
+  return mgr && mgr->IsInspectorSelected() && IsTickToolSurface(chart);
+}
+
+void CHistTickChartWnd::ShowInspectorBar(BOOL show) {
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (show || !InspectsIn(mgr, this)) return;
+  if (mgr->hideInspectorBar) mgr->hideInspectorBar();
+}
+
+void CHistTickChartWnd::InspectorStep() {
+  ShowInspectorBar(IsShownDayAvailable() && IsSupported() && HasDay());
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (mgr && (mgr->IsCurrentToolBoundTo(this) || InspectsIn(mgr, this)) && HasDay()) AnchorLastBar(FALSE);
 }
 
 void CHistTickChartWnd::UpdateButtonRange() {
@@ -289,6 +308,7 @@ LRESULT CHistTickChartWnd::OnDatePicked(WPARAM, LPARAM time) {
 }
 
 void CHistTickChartWnd::OnSymbolChanged() {
+  if (!IsSupported()) ShowInspectorBar(FALSE);
   Reload();
   if (!HasDay()) CTickChartWnd::OnSymbolChanged();
   if (m_hWnd) Invalidate();
@@ -310,11 +330,30 @@ void CHistTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     else key->UpdateHistDailyTAData();
     // The chart reads the day once it is there.
     if (had || !HasDay()) return;
-    if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->IsCurrentToolBoundTo(this)) ReleaseTool();
     CTickChartWnd::OnSymbolChanged();
+    InspectorStep();
     if (!m_hWnd) return;
     if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
     else Invalidate();
+    return;
+  }
+  if (kind == HALPS_DBDATA) {
+    const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
+    if (!mine || !IsSupported() || CString(rec->Symbol()).CompareNoCase(id) != 0 ||
+        rec->GetInt16(20) != kDBTradingDays)
+      return;
+    LoadDateList();
+    UpdateButtonRange();
+    const int def = DefaultDay(m_days, GetReferenceDay());
+    if (m_nHistDate == 0 || m_nHistDate > def) {
+      m_nHistDate = 0;
+      ShowDay(def);
+    } else {
+      // The user's day stays.
+      if (IsShownDayAvailable()) RequestDay();
+      InspectorStep();
+      if (m_hWnd) Invalidate();
+    }
     return;
   }
   if (kind != HALPS_SUNRISE) return;
@@ -328,6 +367,7 @@ void CHistTickChartWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
 void CHistTickChartWnd::OnShowChanged(BOOL show) {
   if (!show) {
     if (m_pButton) m_pButton->GetPopup().Close();
+    ShowInspectorBar(FALSE);
     CTickChartWnd::OnShowChanged(FALSE);
     return;
   }

@@ -90,6 +90,12 @@ class CHistTickChartWnd : public CTickChartWnd {
   // Whether the store holds the shown day (the chart then draws it).
   BOOL HasDay();
   BOOL IsShownDayAvailable() const { return IsDateAvailable(m_nHistDate, m_days); }
+  // The frame's data-inspector bar while the inspector works in this chart: hidden on FALSE;
+  // shown again by the inspector's next position.
+  void ShowInspectorBar(BOOL show);
+  // After the day's data changed: the bar follows whether the day can be shown, and an inspector
+  // bound here moves to the day's newest tick.
+  void InspectorStep();
   CHistDateButton* GetDateButton() const { return m_pButton.get(); }
   RECT GetButtonRect() const { return m_rcButton; }
   // The pane's live key of the symbol (the chart itself reads the past day's key).
@@ -102,7 +108,8 @@ class CHistTickChartWnd : public CTickChartWnd {
   CTickModeData* GetTickModeData() override { return &m_settings; }
   void OnDraw(CDC* dc) override;
   void OnSymbolChanged() override;
-  // A past day does not change: only the day's start of the symbol reloads the list of days.
+  // A past day does not change: the day's start of the symbol and a new trading-day list
+  // (kind 8) reload the list of days.
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
   void OnShowChanged(BOOL show) override;
   void OnSettingsChanged() override;

@@ -413,3 +413,61 @@ TEST_F(HistChartTest, QuoteBoxBelowTheChartShowsTheDaysFigures) {
     EXPECT_TRUE(DisplayScreenshot(nullptr, (std::string(dir) + "/hist-day-quote-box.png").c_str()));
   }
 }
+
+// A new trading-day list (kind 8 of the list's type for this symbol) is read again: a day the
+// user picked stays; one later than the new default day gives way to it. Another type or symbol
+// changes nothing.
+TEST_F(HistChartTest, ANewTradingDayListKeepsThePickedDay) {
+  src_.DBRecords(sym_, kDBTradingDays, {{20250301, {"20250307,20250306"}}});
+  Open();
+  CHistTickChartWnd* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  CTime pick = Day(2025, 3, 6);
+  ASSERT_EQ(1, c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&pick)));
+  src_.DBRecords(sym_, kDBTradingDays, {{20250301, {"20250307,20250306,20250305"}}});
+  auto notify = [&](const char* symbol, int type) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetSymbol(symbol);
+    rec.SetInt16(20, static_cast<int16_t>(type));
+    c->OnHalpDataNotify(HALPS_DBDATA, reinterpret_cast<LPARAM>(&rec), TRUE);
+  };
+  notify("2330.TW", 46);
+  notify("2317.TW", kDBTradingDays);
+  EXPECT_EQ((std::vector<int>{20250307, 20250306}), c->GetDays());
+  notify("2330.tw", kDBTradingDays);
+  EXPECT_EQ((std::vector<int>{20250307, 20250306, 20250305}), c->GetDays());
+  EXPECT_EQ(20250306, c->GetHistDate());
+  EXPECT_TRUE(c->HasDay());
+  // A list without the shown day's successors: the default day moves before the shown one.
+  src_.DBRecords(sym_, kDBTradingDays, {{20250301, {"20250305"}}});
+  notify("2330.TW", kDBTradingDays);
+  EXPECT_EQ(20250305, c->GetHistDate());
+}
+
+// The inspector working in the chart: a picked day the list does not hold hides the frame's
+// inspector bar; a held day keeps it.
+TEST_F(HistChartTest, ADayWithoutDataHidesTheInspectorBar) {
+  src_.DBRecords(sym_, kDBTradingDays, {{20250301, {"20250307,20250306,20250304"}}});
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  int hidden = 0;
+  tools.hideInspectorBar = [&] { ++hidden; };
+  Open();
+  CHistTickChartWnd* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  c->Invalidate();
+  c->UpdateWindow();
+  Pump();
+  TickChartLayout l;
+  ASSERT_TRUE(c->GetLayout(&l));
+  c->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM((l.pricePlot.left + l.pricePlot.right) / 2, (l.pricePlot.top + l.pricePlot.bottom) / 2));
+  ASSERT_TRUE(tools.IsInspectorSelected());
+  hidden = 0;
+  CTime held = Day(2025, 3, 6);
+  c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&held));
+  EXPECT_EQ(0, hidden);
+  CTime none = Day(2025, 3, 5);
+  c->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&none));
+  EXPECT_EQ(1, hidden);
+}

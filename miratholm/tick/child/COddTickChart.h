@@ -112,6 +112,10 @@ class COddTickChart : public CTickChildWnd {
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
+  // The label of an anchor of the price or volume area: the symbol, the anchored deal's time,
+  // price and day's shares so far, the board lot's open, high, low and reference, and the deal's
+  // shares; empty elsewhere or without a key.
+  void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
   BOOL IsAnchorAtLast(int area, int date, int index);
   // The day's date (yyyymmdd) from the quote's date; 0 without one.
   int GetDayDate();

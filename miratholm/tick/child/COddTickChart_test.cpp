@@ -409,3 +409,25 @@ TEST_F(OddChartTest, TheStatusWatermarkNamesHaltedDelayedAndEndOfDay) {
   }
   CExchAuthUtil::ClearRights();
 }
+
+// An anchor's label names the anchored odd-lot deal: its time, price, the day's shares so far and
+// the deal's own shares; outside the price and volume areas there is none.
+TEST_F(OddChartTest, AnAnchorsLabelNamesTheAnchoredDeal) {
+  Open("2330.TW");
+  COddTickChart* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 100500, 120);
+  src_.OddDeal(sym_, 9 * 3600 + 20 * 60, 99500, 300);
+  Pump();
+  CToolChartPos pos;
+  pos.nTime = pos.nBar = 1;
+  CString label;
+  c->FormatStatusText(0, &pos, &label);
+  CString price;
+  c->GetStockKey()->GetTickFieldString(TS_ODD, 1, SF_PRICE, price);
+  for (const CString& part : {CString("TSMC"), CString("09:20:00"), price, CString("420"), CString("300")})
+    EXPECT_GE(label.Find(part), 0) << part.GetString() << " in " << label.GetString();
+  EXPECT_LT(label.Find("09:15:00"), 0) << "the anchored deal, not the first";
+  c->FormatStatusText(2, &pos, &label);
+  EXPECT_TRUE(label.IsEmpty());
+}

@@ -28,7 +28,8 @@ constexpr int kOddNone = static_cast<int>(0x80000000u);
 constexpr int kOddStream = TS_ODD, kBoardStream = TS_MINUTE, kBoardDeals = TS_TICK;
 constexpr UINT kStrName = 39016, kStrTime = 39122, kStrPrice = 39001, kStrRatio = 40002, kStrValue = 39018;
 constexpr UINT kStrOddPrice = 63032, kStrChange = 64997, kStrChangePct = 64996, kStrShares = 64994,
-               kStrDayShares = 64995, kStrOddDif = 63031, kStrSharesUnit = 41067, kStrMissing = 39119;
+               kStrDayShares = 64995, kStrOddDif = 63031, kStrSharesUnit = 41067, kStrMissing = 39119,
+               kStrBarLabel = 64998;
 constexpr int kColFlat = 27, kColUp = 28, kColDown = 29;
 
 CString Load(UINT id) {
@@ -53,6 +54,32 @@ int VsRef(long ref, long v) {
 int BySign(long v) { return !Has(v) || v == 0 ? kColFlat : v > 0 ? kColUp : kColDown; }
 
 }  // namespace
+
+void COddTickChart::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
+  if (!out) return;
+  out->Empty();
+  CStockKey* key = GetStockKey();
+  if (!key || !pos || (area != 0 && area != 1)) return;
+  const int i = pos->nTime;
+  CString name, time, price;
+  key->GetName(name);
+  key->GetTickFieldString(kOddStream, i, SF_TIME, time);
+  key->GetTickFieldString(kOddStream, i, SF_PRICE, price);
+  auto shares = [&](int field) {
+    const long v = key->GetTickField(kOddStream, i, field);
+    CString text;
+    FormatStockFieldValue(key, &text, Has(v) ? static_cast<double>(v) : 0.0, SF_ODDVOLUME, nullptr, 0);
+    return text;
+  };
+  auto quote = [&](int field) {
+    CString text;
+    key->GetFieldString(field, text);
+    return text;
+  };
+  out->Format(Load(kStrBarLabel).GetString(), name.GetString(), time.GetString(), price.GetString(),
+              shares(SF_TOTALVOL).GetString(), quote(SF_OPEN).GetString(), quote(SF_HIGH).GetString(),
+              quote(SF_LOW).GetString(), quote(SF_REFERENCE).GetString(), shares(SF_VOLUME).GetString());
+}
 
 int COddTickChart::GetDayDate() {
   CStockKey* key = GetStockKey();

@@ -73,21 +73,24 @@ int CTickRSInfoWnd::LoadItems() {
   if (!key) return -1;
   double m = 1;
   for (int k = 0; k < static_cast<int>(key->GetDecimalPt()); ++k) m *= 10;
-  CString id;
-  key->GetID(id);
-  HalpDBItem* items = nullptr;
-  int n = 0;
-  if (!HalpGetDBItems(id, HALP_DBITEM_CDP, &items, &n)) n = 0;
+  // The levels the key read last (RefreshLevels): each record its name, then its price.
+  const int n = key->GetDBItemCount(HALP_DBITEM_CDP, "");
   for (int i = 0; i < n && static_cast<int>(m_items.size()) < kMaxItems - 1; ++i) {
-    const long price = static_cast<long>(std::atof(items[i].szValue) * m + 0.5);
-    if (price > 0 && price != kNoFigure) m_items.push_back({price, CString(items[i].szName)});
+    const CStringArray* a = key->GetDBItemStringArrayAt(HALP_DBITEM_CDP, i, "");
+    if (!a || a->GetSize() < 2) continue;
+    const long price = static_cast<long>(std::atof(a->GetAt(1).GetString()) * m + 0.5);
+    if (price > 0 && price != kNoFigure) m_items.push_back({price, a->GetAt(0)});
   }
-  delete[] items;
   CString label;
   const long cur = GetCurrentPriceItem(key, &label);
   if (cur > 0 && cur != kNoFigure) m_items.push_back({cur, label});
   if (m_items.size() > 1) SortItems(m_items);
   return static_cast<int>(m_items.size()) - 1;
+}
+
+void CTickRSInfoWnd::RefreshLevels() {
+  if (CStockKey* key = GetStockKey()) key->UpdateDBData(HALP_DBITEM_CDP, "");
+  CStockKey::AddInfoData(HALP_DBITEM_CDP);
 }
 
 BOOL CTickRSInfoWnd::UpdateCurrentItem() {
@@ -338,6 +341,7 @@ void CTickRSInfoWnd::OnSymbolChanged() {
     m_scroll.SetScrollInfo(&zero, TRUE);
   }
   ClearItems();
+  RefreshLevels();
   m_bTrack = TRUE;
   ShowTracking();
   LoadItems();
@@ -352,6 +356,14 @@ void CTickRSInfoWnd::OnShowChanged(BOOL show) {
 }
 
 void CTickRSInfoWnd::RedrawNow() {
+  if (m_scroll.m_hWnd) {
+    SCROLLINFO zero = {};
+    zero.cbSize = sizeof zero;
+    zero.fMask = SIF_ALL;
+    m_scroll.SetScrollInfo(&zero, TRUE);
+  }
+  ClearItems();
+  RefreshLevels();
   LoadItems();
   UpdateScroll(6);
   MeasureColumns();
@@ -394,6 +406,11 @@ void CTickRSInfoWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   if (!mine || !FindOwnerTickPane() || !m_hWnd) return;
   const void* payload = reinterpret_cast<const void*>(data);
   switch (kind) {
+    case HALPS_EXCHCHANGE:
+    case HALPS_EXCHSYMBOLCHANGE:
+      // The next load reads the levels afresh; nothing on screen changes yet.
+      if (key) RefreshLevels();
+      return;
     case 3:
       if (!ConcernsSymbol(3, payload)) return;
       OnSymbolChanged();
@@ -403,12 +420,16 @@ void CTickRSInfoWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     case 5:
       if (!key || !ConcernsSymbol(static_cast<int>(kind), payload) || !UpdateCurrentItem()) return;
       // The levels come once the server has worked them out: asked again while there are none.
-      if (m_items.size() <= 1) LoadItems();
+      if (m_items.size() <= 1) {
+        RefreshLevels();
+        LoadItems();
+      }
       UpdateScroll(4);
       Redraw();
       return;
     case 8:
       if (!ConcernsSymbol(8, payload)) return;
+      RefreshLevels();
       LoadItems();
       MeasureColumns();
       UpdateScroll(4);

@@ -26,7 +26,10 @@ class CTickRSInfoWnd : public CTickChildWnd {
   // Highest price first; equal prices by text, the greater first.
   static void SortItems(std::vector<CPriceLevelItem>& items);
   void ClearItems() { m_items.clear(); }
+  // Rebuilds the list from the levels the stock key holds and the current price.
   int LoadItems();
+  // Has the stock key read the symbol's levels again (and the shared table of their names).
+  void RefreshLevels();
   BOOL UpdateCurrentItem();
   int FindItemByText(const CString& text) const;
   long GetCurrentPriceItem(CStockKey* key, CString* label);

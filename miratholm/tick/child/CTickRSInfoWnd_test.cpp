@@ -1,13 +1,16 @@
 // The named price-level list over a real stock manager and the quote library's test market: the
-// day's CDP levels with the current price among them, highest first, and the locate button's
-// tracking that a hand scroll ends.
+// day's CDP levels with the current price among them, highest first, the locate button's
+// tracking that a hand scroll ends, and the levels read again on a new day.
 #include "miratholm/tick/child/CTickRSInfoWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "clientlibs/HalpProxy/HalpDBItem.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -128,4 +131,26 @@ TEST_F(RSInfoTest, OnlyTheSymbolsOwnReloadStartsTheTrackingAgain) {
     Wnd()->OnHalpDataNotify(3, reinterpret_cast<LPARAM>(payload), TRUE);
     EXPECT_EQ(c.tracking, Wnd()->IsTracking() != FALSE) << c.symbol;
   }
+}
+
+// A new day or symbol table has the stock key read the levels again for the next load; the list
+// on screen stays as it is until then.
+TEST_F(RSInfoTest, ANewDayRereadsTheLevelsForTheNextLoad) {
+  ASSERT_NO_FATAL_FAILURE(Open(400));
+  CStockKey* key = Wnd()->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  ASSERT_EQ(4, key->GetDBItemCount(HALP_DBITEM_CDP, ""));
+  EXPECT_EQ(CString("AH"), key->GetDBItemStringArrayAt(HALP_DBITEM_CDP, 0, "")->GetAt(0));
+  QuoteBar prev;
+  prev.date = 20250307;
+  prev.open = 20000, prev.high = 22000, prev.low = 18000, prev.close = 20000;
+  prev.volume = 1000;
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, {prev});
+  Wnd()->OnHalpDataNotify(1, 0, FALSE);  // not the pane's own: nothing
+  EXPECT_EQ(120.0, std::atof(key->GetDBItemStringArrayAt(HALP_DBITEM_CDP, 0, "")->GetAt(1).GetString()));
+  Wnd()->OnHalpDataNotify(1, 0, TRUE);
+  EXPECT_EQ(240.0, std::atof(key->GetDBItemStringArrayAt(HALP_DBITEM_CDP, 0, "")->GetAt(1).GetString()));
+  EXPECT_EQ((std::vector<long>{12000, 11000, 10000, 9000, 8000}), Prices());
+  Wnd()->RedrawNow();
+  EXPECT_EQ(24000, Prices().front());
 }

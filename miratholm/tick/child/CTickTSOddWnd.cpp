@@ -36,9 +36,9 @@ constexpr UINT kScrollId = 7600;
 constexpr UINT kIdDeals = 1101, kIdSimulated = 1102;
 constexpr UINT kStrDeals = 64801, kStrSimulated = 64816, kStrTitle = 64817, kStrTotal = 64818, kStrSimShares = 64819;
 constexpr UINT kStrShares = 37588, kStrTooNarrow = 40066, kStrMarketPrice = 63703, kStrNoData = 62907;
-constexpr UINT kStrClosed = 64615, kStrPriceDiff = 63030;
+constexpr UINT kStrClosed = 64615, kStrPriceDiff = 63030, kStrTrialPending = 64820, kStrDealsUnit = 39166;
 constexpr UINT kCellFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
-constexpr int kColTitle = 92, kColRadioText = 22;
+constexpr int kColTitle = 92, kColRadioText = 22, kColSeparator = 130;
 
 const int kColumns[2][7] = {{47, 49, 50, 48, SF_ODDPRICEDIFF, 51, 52}, {47, 49, 50, 48, SF_ODDPRICEDIFF, 51, 0}};
 
@@ -81,12 +81,13 @@ int CTickTSOddWnd::GetListChoice() {
   return md ? md->GetOddTSSimulate() : 0;
 }
 
-int CTickTSOddWnd::GetSeries() { return GetListChoice() == 1 ? 0 : TS_ODD; }
+int CTickTSOddWnd::GetSeries() { return GetListChoice() == 1 ? TS_ODDTRIAL : TS_ODD; }
 
 int CTickTSOddWnd::GetRowCount() {
   CStockKey* key = GetStockKey();
-  const int series = GetSeries();
-  return key && series ? key->GetTickCurrentIndex(series) : 0;
+  if (!key) return 0;
+  const int n = key->GetTickCurrentIndex(GetSeries());
+  return IsBandShown() ? std::max(0, n - 1) : n;
 }
 
 const int* CTickTSOddWnd::GetColumns() const { return kColumns[m_set]; }
@@ -110,7 +111,7 @@ CString CTickTSOddWnd::CellText(int row, int field, int* color, int* back) {
   *color = kTqFlat;
   *back = 0;
   const int series = GetSeries();
-  if (!key || !series) return text;
+  if (!key) return text;
   auto priceRule = [&](long v) {
     if (!IsValidPrice(static_cast<int>(v), key->GetSymbolType(), key->GetSubType())) {
       text = Load(kStrTickQuoteNoFigure);
@@ -175,13 +176,23 @@ void CTickTSOddWnd::Layout() {
   m_header.bottom = std::min(m_client.bottom, m_header.top + m_titleHeight);
   m_rows = m_client;
   m_rows.top = std::min(m_client.bottom, m_header.bottom + gap);
+  // Only set here: a pending trial match stays in the band until new data or a new symbol.
+  if (CStockKey* key = GetStockKey()) {
+    const int n = key->GetTickCurrentIndex(TS_ODD);
+    if (n > 0 && (key->GetTickField(TS_ODD, n - 1, SF_TICKFLAGS) & SF_TICKFLAG_TRIAL)) m_bBand = TRUE;
+  }
+  m_band = RECT{m_rows.left, m_rows.bottom, m_rows.right, m_rows.bottom};
+  if (IsBandShown() && 2 * (gap + m_titleHeight) < m_rows.bottom - m_rows.top) {
+    m_band.top = m_rows.bottom - 2 * (gap + m_titleHeight);
+    m_rows.bottom = m_band.top;
+  }
   const bool show = GetRowsPerPage() < GetRowCount() && !(GetTickModeData() && IsFrameInFullScreenMode2(this));
   if (m_scroll.m_hWnd) {
     m_scroll.MoveWindow(m_client.right - 16, m_header.bottom + gap, 16,
                         std::max(0, static_cast<int>(m_rows.bottom - m_header.bottom - gap)));
     m_scroll.ShowWindow(show ? SW_SHOW : SW_HIDE);
   }
-  if (show) m_header.right = m_rows.right = m_client.right - 16;
+  if (show) m_header.right = m_rows.right = m_band.right = m_client.right - 16;
   CClientDC dc(this);
   PlaceButtons(&dc);
 }
@@ -284,6 +295,10 @@ BOOL CTickTSOddWnd::UpdateColumnWidths() {
       int c, b;
       w = std::max(w, GetTextWidth(&dc, 1, CellText(r, kColumns[m_set][i], &c, &b), TRUE));
     }
+    if (IsBandShown()) {
+      int c, b;
+      w = std::max(w, GetTextWidth(&dc, 1, CellText(GetRowCount(), kColumns[m_set][i], &c, &b), TRUE));
+    }
     if (w > m_widths[i]) {
       m_widths[i] = w;
       changed = TRUE;
@@ -383,7 +398,7 @@ void CTickTSOddWnd::DrawRows(CDC* dc, const RECT& clip) {
   CStockKey* key = GetStockKey();
   const int series = GetSeries();
   const int count = GetRowCount();
-  if (!key || !series || count <= 0 || !Meets(clip, m_rows)) return;
+  if (!key || count <= 0 || !Meets(clip, m_rows)) return;
   int first = std::max(0, count - GetRowsPerPage());
   if (m_scroll.m_hWnd && GetRowsPerPage() < count) {
     SCROLLINFO si = {};
@@ -404,6 +419,37 @@ void CTickTSOddWnd::DrawRows(CDC* dc, const RECT& clip) {
     m_drawn.push_back(i);
     ++slot;
   }
+}
+
+void CTickTSOddWnd::DrawBand(CDC* dc) {
+  CStockKey* key = GetStockKey();
+  if (!key || !IsBandShown() || m_band.bottom <= m_band.top) return;
+  const int gap = m_titleHeight / 3;
+  const COLORREF line = m_pScheme ? m_pScheme->GetColor(kColSeparator) : RGB(255, 255, 255);
+  const RECT across = {m_client.left, 0, m_client.right, 1};
+  RECT sep = across;
+  sep.top = m_band.top + gap / 2, sep.bottom = sep.top + 1;
+  dc->FillSolidRect(&sep, line);
+  // The pending trial match: the newest entry, past the rows.
+  const int newest = GetRowCount();
+  const int top = m_band.top + gap;
+  for (int j = 0; j < GetColumnCount(); ++j) DrawCell(dc, CellRect(m_band, j, top, m_titleHeight), newest, kColumns[m_set][j]);
+  sep.top = top + m_titleHeight + gap / 2, sep.bottom = sep.top + 1;
+  dc->FillSolidRect(&sep, line);
+  CFontRef* font = GetPaneFont(0, FALSE);
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(kColRadioText));
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  const int quarter = (m_band.right - m_band.left) / 4;
+  RECT left = {m_band.left, top + m_titleHeight + gap, m_band.left + quarter, m_band.bottom};
+  RECT right = {m_band.right - quarter, left.top, m_band.right, m_band.bottom};
+  constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  dc->DrawText(Load(kStrTrialPending), &left, kCentred);
+  CString count;
+  count.Format("%d(%s)", static_cast<int>(key->GetField(SF_ODDDEALS)), Load(kStrDealsUnit).GetString());
+  dc->DrawText(count, &right, kCentred);
+  dc->SetBkMode(mode);
+  dc->SetTextColor(old);
 }
 
 void CTickTSOddWnd::Paint(CDC* dc, const RECT& clip) {
@@ -432,6 +478,7 @@ void CTickTSOddWnd::Paint(CDC* dc, const RECT& clip) {
   if (!GetTickModeData()) return;
   DrawHeader(dc);
   DrawRows(dc, clip);
+  DrawBand(dc);
 }
 
 void CTickTSOddWnd::OnDraw(CDC* dc) {
@@ -545,8 +592,10 @@ void CTickTSOddWnd::Repaint() {
 }
 
 void CTickTSOddWnd::Reload(int reason) {
+  m_bBand = FALSE;
   if (CStockKey* key = GetStockKey()) {
     key->UpdateTick(TS_ODD, 0, 0);
+    key->UpdateTick(TS_ODDTRIAL, 0, 0);
     m_reference = key->GetField(SF_ODDREFERENCE);
   }
   m_lastRow = -1;
@@ -584,7 +633,13 @@ void CTickTSOddWnd::OnColorSchemeChanged() {
 }
 
 void CTickTSOddWnd::OnShowChanged(BOOL show) {
-  if (!show) return;  // the odd-lot series stays: the pane's odd-lot line shares it
+  if (!show) {
+    if (CStockKey* key = GetStockKey()) {
+      key->RemoveTickID(TS_ODD);
+      key->RemoveTickID(TS_ODDTRIAL);
+    }
+    return;
+  }
   ResetWidths();
   MeasureHeights();
   OnSymbolChanged();
@@ -649,8 +704,9 @@ void CTickTSOddWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       if (!rec || !isSymbol(CString(rec->Symbol()))) return;
       const int n = std::clamp(static_cast<int>(rec->GetInt32(20)), 0, HALP_NOTIFY_MAXSERIES);
       bool added = n == 0 || mine;
+      // The trial matches come as odd-lot deals.
       for (int i = 0; i < n; ++i)
-        if (GetSeries() && rec->GetInt16(24 + 2 * i) == GetSeries()) added = true;
+        if (rec->GetInt16(24 + 2 * i) == HALP_SERIES_ODD) added = true;
       if (kind == HALPS_TICKRESET) {
         const long r = key->GetField(SF_ODDREFERENCE);
         const long up = key->GetField(SF_ODDUPLIMIT), down = key->GetField(SF_ODDDOWNLIMIT);
@@ -662,12 +718,17 @@ void CTickTSOddWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
           Repaint();
         }
       }
-      if (added) TicksAdded();
+      if (added) {
+        m_bBand = FALSE;
+        TicksAdded();
+      }
       return;
     }
     case HALPS_SYMBOLTICKLISTCHANGE:
       if (!rec || !isSymbol(CString(rec->Symbol()))) return;
       key->UpdateTick(TS_ODD, 0, 0);
+      key->UpdateTick(TS_ODDTRIAL, 0, 0);
+      m_bBand = FALSE;
       Layout();
       SetupScrollBar(3);
       UpdateColumnWidths();

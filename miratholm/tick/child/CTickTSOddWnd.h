@@ -4,7 +4,9 @@
 // with time, bid, ask, price, its difference to the board lot's price, shares and (for the
 // deals) the total shares, the share counts
 // grouped by four digits. While the newest row is in view new deals keep the list at its end;
-// a user who scrolled up keeps his rows. Column widths only grow between resets. UI thread only.
+// a user who scrolled up keeps his rows. Column widths only grow between resets. While the newest
+// odd-lot deal is a pending trial match it leaves the rows and stands alone in a band at the
+// bottom, with the day's deal count. UI thread only.
 #pragma once
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/tick/CTickChildWnd.h"
@@ -22,8 +24,7 @@ class CTickTSOddWnd : public CTickChildWnd {
   static CString GroupByFour(const CString& text);
   // 0 the odd-lot deals, 1 the simulated matching (the setting).
   int GetListChoice();
-  // The quote library's series of the choice; 0 for the simulated matching, which it does not
-  // serve.
+  // The quote library's series of the choice: the odd-lot deals or their trial matches.
   int GetSeries();
   int GetRowCount();
   int GetColumnCount() const { return m_set == 0 ? 7 : 6; }
@@ -38,6 +39,9 @@ class CTickTSOddWnd : public CTickChildWnd {
   // The rows the last paint drew (series indexes) and whether the notice stood instead.
   const std::vector<int>& GetDrawnRows() const { return m_drawn; }
   BOOL DrewNotice() const { return m_bNotice; }
+  // Whether the bottom band holds the newest deal (a pending trial match), and where.
+  BOOL IsBandShown() { return m_bBand && GetListChoice() == 0; }
+  const RECT& GetBandRect() const { return m_band; }
   void OnChoice(UINT id);
 
   // ---- CTickChildWnd ----
@@ -67,6 +71,7 @@ class CTickTSOddWnd : public CTickChildWnd {
   void DrawTitle(CDC* dc);
   void DrawHeader(CDC* dc);
   void DrawRows(CDC* dc, const RECT& clip);
+  void DrawBand(CDC* dc);
   void DrawCell(CDC* dc, RECT cell, int row, int field);
   RECT CellRect(const RECT& band, int column, int top, int height) const;
   int ColumnGap() const;
@@ -81,7 +86,8 @@ class CTickTSOddWnd : public CTickChildWnd {
   int m_set = 0;
   int m_widths[7] = {};
   int m_lastRow = -1;
-  RECT m_client = {}, m_title = {}, m_header = {}, m_rows = {};
+  RECT m_client = {}, m_title = {}, m_header = {}, m_rows = {}, m_band = {};
+  BOOL m_bBand = FALSE;
   int m_titleHeight = 0, m_rowHeight = 0;
   long m_reference = 0;
   long m_limits[2] = {static_cast<long>(static_cast<int>(0x80000000u)), static_cast<long>(static_cast<int>(0x80000000u))};

@@ -1,7 +1,7 @@
 // The odd-lot time-and-sales list over a real stock manager and the quote library's test
 // market: share counts grouped by four digits, the rows equal the day's odd-lot deals, the two
-// series choices, the list keeping a scrolled-up user's rows, and the notice for a symbol
-// without odd-lot trading.
+// series choices, a pending trial match standing apart in the bottom band, the list keeping a
+// scrolled-up user's rows, and the notice for a symbol without odd-lot trading.
 #include "miratholm/tick/child/CTickTSOddWnd.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +76,8 @@ TEST(OddTSText, GroupsByFourDigits) {
   for (const auto& c : cases) EXPECT_STREQ(c[1], CTickTSOddWnd::GroupByFour(c[0]).GetString()) << c[0];
 }
 
-// The rows are the odd-lot deals, oldest first; the simulated matching (not served) lists none
-// and has no total column.
+// The rows are the odd-lot deals, oldest first; the simulated matching (no trial match yet)
+// lists none and has no total column.
 TEST_F(OddTSTest, RowsAreTheOddLotDeals) {
   Open();
   Deals(5);
@@ -147,4 +147,32 @@ TEST_F(OddTSTest, TheDifferenceColumnComparesWithTheBoardLotsLastDeal) {
   const char* want[] = {"--", "5.00", "-5.00"};
   for (int r = 0; r < 3; ++r) EXPECT_STREQ(want[r], l->CellText(r, SF_ODDPRICEDIFF, &color, &back).GetString()) << r;
   EXPECT_EQ(27, color);
+}
+
+// A newest entry that is a trial match leaves the rows for the bottom band; the next deal takes
+// the band away. The simulated matching lists the trial matches and never shows the band.
+TEST_F(OddTSTest, APendingTrialMatchStandsInTheBand) {
+  Open();
+  Deals(3);
+  src_.OddDeal(sym_, 9 * 3600 + 100, 100500, 7, true);
+  Pump();
+  Paint();
+  CTickTSOddWnd* l = List();
+  ASSERT_TRUE(l->IsBandShown());
+  EXPECT_EQ(3, l->GetRowCount());
+  EXPECT_EQ((std::vector<int>{0, 1, 2}), l->GetDrawnRows());
+  const RECT band = l->GetBandRect();
+  EXPECT_GT(band.bottom, band.top);
+  CStockKey* key = l->GetStockKey();
+  EXPECT_EQ(3, key->GetField(SF_ODDDEALS));
+  int color, back;
+  EXPECT_STREQ("7", l->CellText(3, 51, &color, &back).GetString());  // the band's row
+  src_.OddDeal(sym_, 9 * 3600 + 110, 100500, 9);
+  Pump();
+  EXPECT_FALSE(l->IsBandShown());
+  EXPECT_EQ(5, l->GetRowCount());
+  l->SendMessage(WM_COMMAND, 1102);
+  EXPECT_FALSE(l->IsBandShown());
+  ASSERT_EQ(1, l->GetRowCount());
+  EXPECT_STREQ("7", l->CellText(0, 51, &color, &back).GetString());
 }

@@ -17,12 +17,16 @@
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKWnd.h"
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
+#include "miratholm/tick/rank/CTickSymbolListWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/xtp/CXTPCommandBars.h"
 
-void RegisterHKModuleView() { SetModuleViewClass(CHKModuleViewWnd::kModule, RUNTIME_CLASS(CHKModuleViewWnd)); }
+void RegisterHKModuleView() {
+  SetModuleViewClass(CHKModuleViewWnd::kModule, RUNTIME_CLASS(CHKModuleViewWnd));
+  CTickSymbolListWnd::SetSymbolHandOver(HandOverSymbol);
+}
 
 IMPLEMENT_DYNCREATE(CHKModuleViewWnd, CChildViewWnd)
 

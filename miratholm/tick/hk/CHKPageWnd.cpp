@@ -332,5 +332,8 @@ void HandOverSymbol(CWnd* from, const CString& symbol, BOOL apply) {
     pane->SyncSymbolToPage(&symbol, apply, TRUE, CString(), -1);
     return;
   }
-  if (IDesktopFrame* frame = FindDesktopFrame(from)) frame->StartSymbolEntryText(symbol, FALSE, 0, -1, 0);
+  if (IDesktopFrame* frame = FindDesktopFrame(from)) {
+    frame->StartSymbolEntryText(symbol, FALSE, 0, -1, 0);
+    if (apply) frame->ApplySymbolToCurrentView(symbol);
+  }
 }

@@ -78,7 +78,7 @@ class CHKPageWnd : public CTickPaneWnd {
 // Hands a symbol clicked in the Hong Kong page (or one of its modules) on: the tick pane whose
 // Hong Kong window hosts the page's view passes it to the panes linked with it on its page view
 // (apply: to the main frame as well); anywhere else the symbol goes into the main frame's symbol
-// box. Nothing for an empty symbol.
+// box, and with apply its current view takes it. Nothing for an empty symbol.
 void HandOverSymbol(CWnd* from, const CString& symbol, BOOL apply);
 // The tick pane that takes the symbol for HandOverSymbol: two parents up from the window, or the
 // tick pane that holds the CTickHKWnd found there; NULL when it is no pane on a page view.

@@ -801,6 +801,10 @@ class CEntryDesktop : public CFrameWnd, public IDesktopFrame {
   void StartSymbolEntryText(const CString& text, BOOL focus, int box, int, int) override {
     entries.push_back(std::string(text.GetString()) + (focus ? "/focus" : "") + "/" + std::to_string(box));
   }
+  BOOL ApplySymbolToCurrentView(const CString& symbol) override {
+    entries.push_back(std::string(symbol.GetString()) + "/view");
+    return TRUE;
+  }
   std::vector<std::string> entries;
 };
 
@@ -821,6 +825,9 @@ TEST_F(HKPageTest, TheTitleNameHandsTheSymbolToTheSymbolBox) {
   EXPECT_TRUE(frame->entries.empty());
   view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((name.left + name.right) / 2, (name.top + name.bottom) / 2));
   EXPECT_EQ(frame->entries, (std::vector<std::string>{"0700.hk/0"}));
+  // Handed over applied, the current view takes the symbol too.
+  HandOverSymbol(&view->GetPage(), "0005.hk", TRUE);
+  EXPECT_EQ(frame->entries, (std::vector<std::string>{"0700.hk/0", "0005.hk/0", "0005.hk/view"}));
   // The frame's data inspector reaches the chart the page shows.
   auto* tabs = dynamic_cast<CTabContainerWnd*>(view->GetPage().GetModule(8));
   ASSERT_NE(tabs, nullptr);

@@ -52,12 +52,17 @@ void CTickHtmlSinkBaseWnd::RedrawNow() {
 
 void CTickHtmlSinkBaseWnd::OnShowChanged(BOOL show) {
   if (!show) {
-    if (HasSinkWindow() && GetHtmlSink()->GetParent() == this) GetHtmlSink()->DropHtmlData();
+    if (HasSinkWindow() && GetHtmlSink()->GetParent() == this) {
+      GetHtmlSink()->DropHtmlData();
+      // The control gets back the focus rule it had when this window took it.
+      if (CGoxHtmlCtrl* ctrl = GetHtmlSink()->GetHtmlCtrl()) ctrl->SetNoFocus(m_bSavedNoFocus);
+    }
     return;
   }
   CTickHtmlSink* sink = CTickHtmlSink::ForPane(FindOwnerTickPane());
   if (!sink || !sink->GetSafeHwnd() || !m_hWnd) return;
   sink->SetParent(this);
+  if (CGoxHtmlCtrl* ctrl = sink->GetHtmlCtrl()) m_bSavedNoFocus = ctrl->IsNoFocus();
   CRect rc;
   GetClientRect(&rc);
   sink->MoveWindow(0, 0, rc.Width(), rc.Height(), TRUE);
@@ -76,7 +81,11 @@ void CTickHtmlSinkBaseWnd::OnSize(UINT nType, int cx, int cy) {
 
 void CTickHtmlSinkBaseWnd::OnKeyDown(UINT nChar, UINT, UINT) {
   if (!HasSinkWindow()) return;
-  if (CGoxHtmlCtrl* ctrl = GetHtmlSink()->GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->PostMessage(WM_KEYDOWN, nChar, 0);
+  CGoxHtmlCtrl* ctrl = GetHtmlSink()->GetHtmlCtrl();
+  if (!ctrl || !ctrl->GetSafeHwnd()) return;
+  // A key typed here is meant for the page: the control may take the focus from now on.
+  if (m_bSavedNoFocus) ctrl->SetNoFocus(FALSE);
+  ctrl->PostMessage(WM_KEYDOWN, nChar, 0);
 }
 
 void CTickHtmlSinkBaseWnd::OnVScroll(UINT nSBCode, UINT, CScrollBar*) {

@@ -17,6 +17,8 @@ class CTickHtmlSinkBaseWnd : public CTickChildWnd {
   explicit CTickHtmlSinkBaseWnd(int pageKind) : m_nPageKind(pageKind) {}
 
   int GetPageKind() const { return m_nPageKind; }
+  // The sink's control's no-focus setting when this window took the sink in (set without one).
+  BOOL GetSavedNoFocus() const { return m_bSavedNoFocus; }
   // The owner pane's sink when it exists (it is looked up each time: a sink whose window went
   // with another window is never used).
   CTickHtmlSink* GetHtmlSink();
@@ -40,6 +42,7 @@ class CTickHtmlSinkBaseWnd : public CTickChildWnd {
 
  private:
   int m_nPageKind = -1;
+  BOOL m_bSavedNoFocus = TRUE;
 };
 
 // The fund holdings page (tick kind 20).

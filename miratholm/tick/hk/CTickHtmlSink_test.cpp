@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/tick/hk/CTickHtmlSinkBaseWnd.h"
 #include "miratholm/tick/hk/TickHtmlTestRig.h"
 
@@ -65,6 +66,26 @@ TEST_F(TickHtmlTest, PageWindowsBorrowThePanesOneSinkInTurn) {
   pane_->DestroyWindow();
   pane_ = nullptr;
   EXPECT_EQ(0, CTickHtmlSink::SinkCount());
+}
+
+// A page window keeps the control's no-focus rule it found and gives it back when hidden; a key
+// typed into the window lets the control take the focus meanwhile.
+TEST_F(TickHtmlTest, APageWindowGivesBackTheControlsFocusRule) {
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW", {22, 32}));
+  CTickHtmlSink* sink = CTickHtmlSink::FindForPane(pane_);
+  ASSERT_NE(nullptr, sink);
+  CGoxHtmlCtrl* ctrl = sink->GetHtmlCtrl();
+  ASSERT_NE(nullptr, ctrl);
+  auto* basic = dynamic_cast<CTickBasicInfoWnd*>(pane_->GetChild(22));
+  ASSERT_NE(nullptr, basic);
+  basic->OnShowChanged(FALSE);
+  ctrl->SetNoFocus(TRUE);
+  basic->OnShowChanged(TRUE);
+  EXPECT_TRUE(basic->GetSavedNoFocus());
+  basic->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_FALSE(ctrl->IsNoFocus()) << "a typed key lets the page take the focus";
+  basic->OnShowChanged(FALSE);
+  EXPECT_TRUE(ctrl->IsNoFocus()) << "given back as it was found";
 }
 
 // A symbol the quote service also names by a read id (a near-month future) gives the page that id.

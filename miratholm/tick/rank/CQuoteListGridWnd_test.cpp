@@ -1,6 +1,7 @@
 // The quote list grid of the comparison list over the simulated market: a double click on a
 // value cell hands that row's cell to the main frame's trade pane, whose cursor shows over the
-// cells it takes; the name column is no trade cell. A name under the mouse is underlined.
+// cells it takes; the name column is no trade cell. A name under the mouse is underlined; in the
+// Hong Kong layout a clicked name is handed over.
 #include "miratholm/tick/rank/CQuoteListGridWnd.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,39 @@ TEST_F(ListGridTest, TheNameUnderTheMouseIsUnderlinedInTheSymbolsColour) {
   ::SelectObject(mem, old);
   ::DeleteObject(bmp);
   ::DeleteDC(mem);
+}
+
+// In the Hong Kong layout a click on a row's name hands its symbol over, and a double click hands
+// it over applied; the pane's own page is left alone.
+std::vector<std::string> g_handed;
+void RecordHandOver(CWnd*, const CString& symbol, BOOL apply) {
+  g_handed.push_back(std::string(symbol.GetString()) + (apply ? "/apply" : ""));
+}
+
+TEST_F(ListGridTest, TheHongKongLayoutHandsTheNameOver) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare, "2330.TW");
+  ASSERT_NE(nullptr, list);
+  CTickSymbolListWnd::SetSymbolHandOver(RecordHandOver);
+  g_handed.clear();
+  pane_->settings.SetLayout(6);
+  CQuoteListGridWnd& grid = list->GetGrid();
+  ASSERT_GT(list->GetSymbols().size(), 2u);
+  RECT row;
+  ASSERT_TRUE(grid.GetRowRect(1, &row));
+  CGridColumn name;
+  ASSERT_TRUE(grid.GetColumnInfo(0, &name));
+  CClientDC dc(&grid);
+  const CString marker = grid.GetMarker();
+  const int indent = marker.IsEmpty() ? 0 : static_cast<int>(dc.GetTextExtent(marker).cx);
+  const LPARAM at = MAKELPARAM(name.rect.left + indent + 6, (row.top + row.bottom) / 2);
+  grid.SendMessage(WM_MOUSEMOVE, 0, at);
+  ASSERT_GE(grid.GetHoverRow(), 0);
+  grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  grid.SendMessage(WM_LBUTTONUP, 0, at);
+  grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  const std::string second = list->GetShownSymbols()[1];
+  EXPECT_EQ(g_handed, (std::vector<std::string>{second, second + "/apply"}));
+  CTickSymbolListWnd::SetSymbolHandOver(nullptr);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/win32/resstrings.h"
 
 namespace {
+constexpr int kHandOverLayout = 6;  // the Hong Kong layout
 constexpr int kBar = 16;
 constexpr UINT_PTR kResubscribeTimer = 11, kMarkTimer = 12;
 constexpr DWORD kMarkMs = 1000;
@@ -512,9 +513,14 @@ BOOL CTickSymbolListWnd::OfferCell(POINT pt, BOOL test) {
 }
 
 void CTickSymbolListWnd::OpenRowSymbol(int p) {
-  CTickPaneWnd* pane = FindOwnerTickPane();
-  if (!pane || p < 0 || p >= static_cast<int>(m_order.size()) || IsFrameInFullScreenMode2(this)) return;
+  if (p < 0 || p >= static_cast<int>(m_order.size())) return;
   const CString symbol = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])].c_str();
+  if (IsHandOverLayout()) {
+    if (s_handOver) s_handOver(&m_grid, symbol, TRUE);
+    return;
+  }
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (!pane || IsFrameInFullScreenMode2(this)) return;
   CPageViewWnd* view = pane->GetPageViewWnd();
   if (view && view->GetPaneCount() > 1) {
     CString list;
@@ -553,8 +559,18 @@ void CTickSymbolListWnd::OnRowClicked(int row) {
   InvalidateList();
 }
 
+BOOL CTickSymbolListWnd::IsHandOverLayout() {
+  CTickModeData* md = GetTickModeData();
+  return md && md->GetEffectiveLayout() == kHandOverLayout;
+}
+
 void CTickSymbolListWnd::HandOverRowSymbol(int p) {
-  if (p < 0 || p >= static_cast<int>(m_order.size()) || IsFrameInFullScreenMode2(this)) return;
+  if (p < 0 || p >= static_cast<int>(m_order.size())) return;
+  if (IsHandOverLayout()) {
+    if (s_handOver) s_handOver(&m_grid, m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])].c_str(), FALSE);
+    return;
+  }
+  if (IsFrameInFullScreenMode2(this)) return;
   if (CTickPaneWnd* pane = FindOwnerTickPane())
     pane->NotifySelectedSymbol(m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])].c_str(), CString(), CString());
 }
@@ -611,6 +627,12 @@ std::vector<std::string> CTickDerivedWnd::DerivativesOf(const std::vector<const 
     }
   }
   return out;
+}
+
+void CTickDerivedWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+  if (kind == HALPS_SUNRISE)
+    if (CStockKey* key = GetStockKey()) key->UpdateDBData(kDBRelations, "");
+  CTickSymbolListWnd::OnHalpDataNotify(kind, data, mine);
 }
 
 std::vector<std::string> CTickDerivedWnd::LoadSymbols(CStockKey* key) {

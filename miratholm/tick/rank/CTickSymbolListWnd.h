@@ -51,6 +51,10 @@ class CTickSymbolListWnd : public CTickChildWnd {
   friend class CQuoteListGridWnd;
 
  public:
+  // How the Hong Kong layout hands a symbol on (from the window, apply); the Hong Kong page sets
+  // it, as the list cannot reach that page itself.
+  using SymbolHandOver = void (*)(CWnd* from, const CString& symbol, BOOL apply);
+  static void SetSymbolHandOver(SymbolHandOver fn) { s_handOver = fn; }
   CTickSymbolListWnd();
   ~CTickSymbolListWnd() override;
 
@@ -194,8 +198,10 @@ class CTickSymbolListWnd : public CTickChildWnd {
   // A row clicked in the grid (a view row): selected.
   void OnRowClicked(int row);
   // The name at a list position was clicked: its symbol goes to the pane's page (not in
-  // full-screen mode 2).
+  // full-screen mode 2); in the Hong Kong layout (effective layout 6) to the hand-over below.
   void HandOverRowSymbol(int position);
+  // Whether the owner pane shows the Hong Kong layout.
+  BOOL IsHandOverLayout();
   // A double click at a grid point: the name column opens the row's symbol, another data cell
   // is offered to the trade pane.
   void OnGridDoubleClick(POINT pt);
@@ -204,8 +210,9 @@ class CTickSymbolListWnd : public CTickChildWnd {
   BOOL OfferCell(POINT pt, BOOL test);
   // The symbol at a list position opens from the pane: on a page of several panes as the main
   // frame's link command with the pane's list, else through the page with the open flag. Not in
-  // full-screen mode 2.
+  // full-screen mode 2. In the Hong Kong layout the hand-over takes it, applied.
   void OpenRowSymbol(int position);
+  static inline SymbolHandOver s_handOver = nullptr;
 
   void OnBulkFill(const void* record);
   void AbortFill();
@@ -221,6 +228,8 @@ class CTickDerivedWnd : public CTickSymbolListWnd {
   CTickDerivedWnd();
   // The derivatives the relations' entries name (the entries of data item 35).
   static std::vector<std::string> DerivativesOf(const std::vector<const CStringArray*>& entries);
+  // A symbol's reload (kind 3) has the pane's key read its relations again first.
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
 
  protected:
   std::vector<std::string> LoadSymbols(CStockKey* key) override;
