@@ -81,7 +81,7 @@ class AdvPaneBeforeOpenTest : public AdvPaneTest {
 
 // A change of the index's series list that leaves the index without its series starts the breadth
 // history again from today's figures; while the index has them, the history stays.
-void ExpectSeriesListChange(CAdvPaneWnd* adv, bool restarts) {
+static void ExpectSeriesListChange(CAdvPaneWnd* adv, bool restarts) {
   ASSERT_NE(adv, nullptr);
   ASSERT_NE(adv->IndexKey(), nullptr);
   ASSERT_EQ(adv->IndexKey()->GetTickCurrentIndex(1) > 0, !restarts);

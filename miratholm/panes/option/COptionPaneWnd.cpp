@@ -54,14 +54,14 @@ void COptionPaneWnd::OnStrategy() {
 
 namespace {
 
-// The option table's rows of an underlying's chain: one a month.
+// The option table's rows of an underlying's chain: one a month, a week's series its own.
 std::vector<COptionTable::Row> ChainRows(const std::string& underlying, const std::vector<OptionContract>& contracts,
                                          const OptionChain& chain) {
   std::vector<COptionTable::Row> rows;
   if (contracts.empty()) return rows;
   const std::string product = OptionProductOf(contracts.front().id);
   for (const OptionMonth& m : chain.Months())
-    rows.push_back({"TF", product, m.label, product + " " + m.label, underlying});
+    rows.push_back({"TF", product, m.Text(), product + " " + m.Text(), underlying});
   return rows;
 }
 
