@@ -290,3 +290,25 @@ TEST_F(InspectorToolTest, MovedToAnotherChartItLeavesNoCrosshairBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+class NoDefaultAreaSurface : public LinesSurface {
+ public:
+  int GetDefaultArea() override { return -1; }
+};
+
+// Bound to a chart before any move, the inspector takes the chart's newest bar in its first area
+// when the chart names no default one.
+TEST_F(InspectorToolTest, AFreshInspectorFollowsTheNewestBarOfItsChart) {
+  NoDefaultAreaSurface other;
+  ASSERT_TRUE(other.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 100, 200, 200), &owner_, 2));
+  mgr_.SetToolWnd(&other, TRUE);
+  other.NotifyToolLastValue(0, 50.0, 110, 0);
+  other.RefreshToolAfterData(TRUE);
+  EXPECT_EQ(shown_, "110");
+  EXPECT_EQ(Tool()->GetInspectedChart(), &other);
+  other.DestroyWindow();
+}
+
+}  // namespace
