@@ -453,6 +453,9 @@ void CInspectorTool::OnLastValue(CToolPaneBase* chart, BOOL newBar, double value
   if (!m_hInspected) m_hInspected = chart->GetSafeHwnd();
   m_nArea = chart->FindAreaByName(m_cur.strArea, TRUE);
   if (m_nArea < 0) m_nArea = chart->GetDefaultArea();
+  // A chart that names no default area: its first area that tells its information.
+  for (int i = 0; m_nArea < 0 && i < chart->GetAreaCount(); ++i)
+    if (chart->GetAreaInfo(i, nullptr)) m_nArea = i;
   m_bPendingNewBar = newBar;
   if (newBar) {
     // While the user drags the crosshair a new bar does not take it away.

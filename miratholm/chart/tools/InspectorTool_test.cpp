@@ -234,15 +234,18 @@ TEST_F(InspectorToolTest, ANewBarWaitsForTheEndOfADragAndChoosingTheToolAgainHid
 
 namespace {
 
-// Each tool chosen reports its own type: the second selection tool 0, the arrows theirs, the
-// inspector 13; type 21 has no tool.
+// Each tool chosen reports its own type: the second selection tool 0, the arrows theirs; the
+// inspector, chosen, is told apart by IsInspectorSelected; type 21 has no tool.
 TEST_F(InspectorToolTest, TheChosenToolReportsItsOwnType) {
   const struct {
     int key, type;
-  } cases[] = {{20, 0}, {16, 16}, {15, 15}, {kToolInspector, kToolInspector}, {0, 0}};
+    bool inspector;
+  } cases[] = {{20, 0, false}, {16, 16, false}, {15, 15, false}, {kToolInspector, 0, true}, {0, 0, false}};
   for (const auto& c : cases) {
     mgr_.SelectTool(c.key);
     EXPECT_EQ(c.type, mgr_.GetCurrentToolType()) << c.key;
+    EXPECT_EQ(c.inspector, mgr_.IsInspectorSelected() != FALSE) << c.key;
+    EXPECT_EQ(c.key == kToolInspector, dynamic_cast<CInspectorTool*>(mgr_.GetCurrentTool().get()) != nullptr) << c.key;
   }
   EXPECT_EQ(nullptr, mgr_.FindTool(21));
 }
@@ -286,6 +289,28 @@ TEST_F(InspectorToolTest, MovedToAnotherChartItLeavesNoCrosshairBehind) {
   EXPECT_EQ(Tool()->GetInspectedChart(), &other);
   EXPECT_EQ(shown_, "107");
   other.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(75, 40));
+  other.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+class NoDefaultAreaSurface : public LinesSurface {
+ public:
+  int GetDefaultArea() override { return -1; }
+};
+
+// Bound to a chart before any move, the inspector takes the chart's newest bar in its first area
+// when the chart names no default one.
+TEST_F(InspectorToolTest, AFreshInspectorFollowsTheNewestBarOfItsChart) {
+  NoDefaultAreaSurface other;
+  ASSERT_TRUE(other.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 100, 200, 200), &owner_, 2));
+  mgr_.SetToolWnd(&other, TRUE);
+  other.NotifyToolLastValue(0, 50.0, 110, 0);
+  other.RefreshToolAfterData(TRUE);
+  EXPECT_EQ(shown_, "110");
+  EXPECT_EQ(Tool()->GetInspectedChart(), &other);
   other.DestroyWindow();
 }
 
