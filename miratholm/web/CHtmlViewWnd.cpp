@@ -861,6 +861,42 @@ std::function<CString()>& CHtmlViewWnd::HtmlMenuFileSource() {
   return source;
 }
 
+void CHtmlViewWnd::RunMenuCommand(const CString& command) {
+  if (command.IsEmpty() || !m_pMenuData) return;
+  for (LPCSTR symbolCommand : {"ExecTick", "ExecK", "ExecWarrant"})
+    if (command.CompareNoCase(symbolCommand) == 0) {
+      ExecSymbolCommand(m_strSymbolID, command);
+      return;
+    }
+  // Any other command is a page of the HTML server, with the menu's replacements.
+  CString url;
+  url.Format("http://%s%s", "[Mirat.HTMLSERVER]", command.GetString());
+  NavigateTo(m_pMenuData->ExpandTemplate(url, m_pMenuData->m_strReplacements), FALSE, TRUE);
+}
+
+void CHtmlViewWnd::ExecSymbolCommand(const CString& symbolText, const CString& command) {
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  if (!frame || command.IsEmpty()) return;
+  CString symbol = symbolText;
+  if (symbol.Find("[Mirat.MENUSYMBOL]") >= 0) {
+    // The symbol typed into the frame's symbol box, as the symbol table names it.
+    const CString typed = frame->GetFrameSymbolEntryText();
+    CString id;
+    CStockMgr* stocks = CStockMgr::Get();
+    if (stocks && !typed.IsEmpty() && stocks->LookUpNameGetSymbolID(typed, &id) && !id.IsEmpty()) {
+      symbol.Replace("[Mirat.MENUSYMBOL]", id);
+    } else {
+      symbol.Replace("[Mirat.MENUSYMBOL]", typed);
+    }
+  }
+  if (command.CompareNoCase("ExecTick") == 0 || command.CompareNoCase("ExecK") == 0) {
+    if (!symbol.IsEmpty()) GetCommonHost()->OpenSymbolPage(nullptr, symbol, command.CompareNoCase("ExecTick") == 0 ? 1 : 0, -1);
+  } else if (command.CompareNoCase("ExecWarrant") == 0) {
+    CString url;
+    if (GetCommonHost()->GetUrlByType(92, url) && !url.IsEmpty()) GetCommonHost()->OpenUrl(nullptr, url, 0);
+  }
+}
+
 void CHtmlViewWnd::SetHtmlMenuFileSource(std::function<CString()> source) { HtmlMenuFileSource() = std::move(source); }
 
 void CHtmlViewWnd::SetMenuPaneText(const CString& text) {
