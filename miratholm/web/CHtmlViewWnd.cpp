@@ -70,6 +70,7 @@ namespace {
 constexpr UINT kOwnCtrlId = 1;
 constexpr UINT kStrDataSet = 10018;
 constexpr UINT kStrWebTitle = 40000;
+constexpr UINT kStrDefaultSymbol = 47271;
 
 // The login's user information of the kind; FALSE (and the text empty) when it has none.
 BOOL UserInfo(int kind, CString& out) {
@@ -952,16 +953,43 @@ BOOL CHtmlViewWnd::CallNamed(const CString& name, const CString& url, CString& r
   IDesktopFrame* frame = FindDesktopFrame(this);
   if (!frame) return FALSE;
   CString target = url;
-  if (target.Find("[Mirat.MENUSYMBOL]") >= 0) {
-    const CString symbol = frame->GetFrameSymbolEntryText();
+  static const char kMacro[] = "[Mirat.MENUSYMBOL]";
+  if (target.Find(kMacro) >= 0) {
     CUrlInfo info;
     info.Parse(target);
-    if (info.GetScheme() == kSchemeHttp || symbol.IsEmpty()) {
-      target.Replace("[Mirat.MENUSYMBOL]", symbol);
-      target = GetCommonHost()->ExpandMacros(target, symbol.IsEmpty() ? nullptr : (LPCSTR)symbol);
+    const bool http = info.GetScheme() == kSchemeHttp;
+    // The symbol in the frame's symbol box as the symbol table names it, and its market.
+    CStockMgr* stocks = CStockMgr::Get();
+    const CString typed = frame->GetFrameSymbolEntryText();
+    CString symbol;
+    if (!stocks || typed.IsEmpty() || !stocks->LookUpNameGetSymbolID(typed, &symbol) || symbol.IsEmpty()) symbol = typed;
+    const int dot = symbol.Find('.');
+    const CString market = dot >= 0 ? symbol.Mid(dot + 1) : CString();
+    // A page of the HTML server shows only the markets the user has page rights for.
+    if (http) {
+      CString rights = ExtraValue("HtmlKey");
+      rights.Replace("CN", "SZ;SH");
+      if (market.IsEmpty() || rights.Find(market) < 0) symbol.Empty();
+    }
+    if (target.Find(market) < 0 && target.Find("[Mirat.HTMLSERVER]") >= 0 && target.Find("TW") < 0 &&
+        market.CompareNoCase("TE") != 0) {
+      target.Replace(kMacro, "");
+      target = GetCommonHost()->ExpandMacros(target, nullptr);
+    } else if (http) {
+      if (!symbol.IsEmpty()) {
+        target.Replace(kMacro, symbol);
+        target = GetCommonHost()->ExpandMacros(target, symbol);
+      } else {
+        // Without a symbol of the user's markets the page takes the default symbol, when the
+        // symbol table knows it.
+        CString fallback;
+        const BOOL known = stocks && stocks->LookUpNameGetSymbolID(LoadUiString(kStrDefaultSymbol), &fallback) && !fallback.IsEmpty();
+        target.Replace(kMacro, known ? "[Mirat.DEFSYMBOL0]" : "");
+        target = GetCommonHost()->ExpandMacros(target, nullptr);
+      }
     } else {
-      target.Replace("[Mirat.MENUSYMBOL]", "[Mirat.SYMBOL]");
-      target = GetCommonHost()->ExpandMacros(target, symbol);
+      target.Replace(kMacro, "[Mirat.SYMBOL]");
+      target = GetCommonHost()->ExpandMacros(target, symbol.IsEmpty() ? nullptr : (LPCSTR)symbol);
     }
   } else {
     target = GetCommonHost()->ExpandMacros(target, nullptr);

@@ -188,6 +188,15 @@ TEST_F(HtmlView, TheHtmlMenusCommandsOpenTheSymbolsPagesOrAServerPath) {
   view->GetMenuData()->m_strReplacements = "SYM$2330";
   view->RunMenuCommand("/menu/page.htm?s=SYM");
   EXPECT_EQ(view->GetNavigateCount(), before + 1);
+  // The page's named navigation: without a symbol of the user's markets an HTML-server page
+  // takes no symbol; another scheme's page takes the symbol macro.
+  host.asked.clear();
+  CString result = "x";
+  EXPECT_FALSE(view->CallNamed("Other", "http://127.0.0.1/p", result));
+  EXPECT_TRUE(result.IsEmpty());
+  EXPECT_TRUE(view->CallNamed("KelvoNavigateUrl", "http://127.0.0.1/p?s=[Mirat.MENUSYMBOL]", result));
+  EXPECT_TRUE(view->CallNamed("KelvoNavigateUrl", "page://quote?s=[Mirat.MENUSYMBOL]", result));
+  EXPECT_EQ(host.asked, (std::vector<std::string>{"url:http://127.0.0.1/p?s=", "url:page://quote?s=[Mirat.SYMBOL]"}));
   SetCommonHost(previous);
 }
 
