@@ -491,6 +491,8 @@ void CHtmlViewWnd::OnPageTitleChange(const CString& url, const CString& title) {
       m_strPageUrl.Replace("http", "http2");
     CUrlInfo info;
     info.Parse(m_strPageUrl);
+    // The first report names the page's own title.
+    if (first) info.SetTag("SET_TITLE");
     doc->SetUrlInfo(info);
     if (first) doc->AddToRecentList();
     else doc->PushAndAddToRecentList();
