@@ -350,6 +350,12 @@ BOOL CHtmlViewWnd::GetUserKey(const CString& url, CString& headers) {
   return TRUE;
 }
 
+BOOL CHtmlViewWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CChildViewWnd::PreCreateWindow(cs)) return FALSE;
+  cs.dwExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+  return TRUE;
+}
+
 BOOL CHtmlViewWnd::PreTranslateMessage(MSG* pMsg) {
   const bool key = pMsg->message == WM_CHAR || pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP;
   const HWND ctrl = m_pHtmlCtrl ? m_pHtmlCtrl->GetSafeHwnd() : nullptr;

@@ -52,6 +52,8 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   // Keys typed into the page are the page's (its forms take text); the function keys still
   // reach the frame.
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The view has no edge of its own around the page.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
   CGoxHtmlCtrl* GetHtmlCtrl() const { return m_pHtmlCtrl; }
   // Loads the URL with the sign-on headers; counts the navigation.

@@ -200,6 +200,14 @@ TEST_F(HtmlView, TheHtmlMenusCommandsOpenTheSymbolsPagesOrAServerPath) {
   SetCommonHost(previous);
 }
 
+// The view keeps no client edge of its own, asked for or not.
+TEST_F(HtmlView, TheViewHasNoEdgeOfItsOwn) {
+  auto* edged = new CHtmlViewWnd;  // deletes itself with its window
+  ASSERT_TRUE(edged->CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &frame, 2));
+  EXPECT_EQ(edged->GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+  edged->DestroyWindow();
+}
+
 TEST_F(HtmlView, TheTrustedHostsAreTheHtmlServerAndTheSetting) {
   const std::vector<CString> hosts = view->GetTrustedHosts();
   EXPECT_EQ(hosts, (std::vector<CString>{"127.0.0.1", "broker.example"}));
