@@ -68,7 +68,8 @@ class COrder {
   // order): the flag and that price, as the day's futures orders report them.
   bool RejectFlag = false;
   double RejectPrice = 0;
-  // The service's code of the order's last error (NoteText holds its message); empty: none.
+  // The service's code of the order's last error (NoteText holds its message); empty: none (the
+  // service's code 0).
   CString ErrorCode;
   std::time_t OrderTime = 0;
   // An order or fill report: the handling flags of its status code (the broker's report

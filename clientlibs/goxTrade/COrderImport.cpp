@@ -188,6 +188,7 @@ BOOL COrder::ImportQueryFutOptData(const YorvP_RECORD* rec) {
   StatusKind = 1;
   NoteText = r.Field(30);
   ErrorCode = r.Field(31);
+  if (ErrorCode == "0") ErrorCode.Empty();  // the code of an order without error
   const CString reject = r.Field(40);
   RejectFlag = reject == "1" || reject.CompareNoCase("Y") == 0;
   RejectPrice = Num(r, 41);

@@ -19,6 +19,7 @@
 #include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CUserMenuConfig.h"
 #include "miratholm/docview/CgoxDoc.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDC.h"
@@ -441,8 +442,16 @@ LRESULT CF10ProfileView::OnColorSetChange(WPARAM, LPARAM) {
   if (m_wndQuote.GetSafeHwnd()) m_wndQuote.Invalidate();
   UpdateFontStyle();
   FireEvent("OnSetCSS");
-  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->Invalidate();
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) {
+    CStockMgr* stocks = CStockMgr::Get();
+    if (CColorScheme* scheme = stocks ? stocks->GetColorScheme() : nullptr) ctrl->SetScrollBarColor(scheme->GetStyle());
+    ctrl->Invalidate();
+  }
   return 0;
+}
+
+void CF10ProfileView::RecalcPageScroll() {
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->PostMessage(CGoxHtmlCtrl::kMsgRecalcScroll, 0, 0);
 }
 
 void CF10ProfileView::OnFontSizeCmd(UINT id) {
@@ -458,8 +467,12 @@ void CF10ProfileView::OnFontSizeCmd(UINT id) {
   if (m_wndQuote.GetSafeHwnd()) m_wndQuote.Invalidate();
   UpdateFontStyle();
   // Without the right the notice page is made again in the new size.
-  if (HasProfileRight()) FireEvent("OnSetCSS");
-  else ShowNoRightPage();
+  if (HasProfileRight()) {
+    FireEvent("OnSetCSS");
+    RecalcPageScroll();
+  } else {
+    ShowNoRightPage();
+  }
 }
 
 void CF10ProfileView::OnUpdateFontSizeCmd(CCmdUI* pCmdUI) {
@@ -588,6 +601,7 @@ void CF10ProfileView::OnPageTitleChange(const CString& url, const CString& title
     doc->SetTitle(title);
     doc->AddToRecentList();
   }
+  RecalcPageScroll();
 }
 
 void CF10ProfileView::SetPageInfo(const CString& area, const CString& symbolId, const CString& mode) {
@@ -605,6 +619,8 @@ void CF10ProfileView::OnDocumentComplete(const CString&) {
     title = t;
   }
   if (CgoxDoc* doc = GetDocument()) doc->SetTitle(title);
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->SetFocusToDocument();
+  RecalcPageScroll();
 }
 
 void CF10ProfileView::GetLoginValue(const CString& name, const CString& arg, int flag, CString& value) {

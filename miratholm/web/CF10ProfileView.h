@@ -110,6 +110,8 @@ class CF10ProfileView : public CHtmlViewWnd {
   afx_msg LRESULT OnSymbolListChanged(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
+  // The control's scroll bar follows the page again (message 1325, posted).
+  void RecalcPageScroll();
   // The profile page's address of a symbol; empty without the address template.
   CString ProfileUrlFor(const CString& symbol);
   CString m_strSymbol;

@@ -70,6 +70,7 @@ namespace {
 constexpr UINT kOwnCtrlId = 1;
 constexpr UINT kStrDataSet = 10018;
 constexpr UINT kStrWebTitle = 40000;
+constexpr UINT kStrDefaultSymbol = 47271;
 
 // The login's user information of the kind; FALSE (and the text empty) when it has none.
 BOOL UserInfo(int kind, CString& out) {
@@ -360,6 +361,12 @@ BOOL CHtmlViewWnd::GetUserKey(const CString& url, CString& headers) {
   return TRUE;
 }
 
+BOOL CHtmlViewWnd::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CChildViewWnd::PreCreateWindow(cs)) return FALSE;
+  cs.dwExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+  return TRUE;
+}
+
 BOOL CHtmlViewWnd::PreTranslateMessage(MSG* pMsg) {
   const bool key = pMsg->message == WM_CHAR || pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP;
   const HWND ctrl = m_pHtmlCtrl ? m_pHtmlCtrl->GetSafeHwnd() : nullptr;
@@ -501,6 +508,8 @@ void CHtmlViewWnd::OnPageTitleChange(const CString& url, const CString& title) {
       m_strPageUrl.Replace("http", "http2");
     CUrlInfo info;
     info.Parse(m_strPageUrl);
+    // The first report names the page's own title.
+    if (first) info.SetTag("SET_TITLE");
     doc->SetUrlInfo(info);
     if (first) doc->AddToRecentList();
     else doc->PushAndAddToRecentList();
@@ -872,6 +881,42 @@ std::function<CString()>& CHtmlViewWnd::HtmlMenuFileSource() {
   return source;
 }
 
+void CHtmlViewWnd::RunMenuCommand(const CString& command) {
+  if (command.IsEmpty() || !m_pMenuData) return;
+  for (LPCSTR symbolCommand : {"ExecTick", "ExecK", "ExecWarrant"})
+    if (command.CompareNoCase(symbolCommand) == 0) {
+      ExecSymbolCommand(m_strSymbolID, command);
+      return;
+    }
+  // Any other command is a page of the HTML server, with the menu's replacements.
+  CString url;
+  url.Format("http://%s%s", "[Mirat.HTMLSERVER]", command.GetString());
+  NavigateTo(m_pMenuData->ExpandTemplate(url, m_pMenuData->m_strReplacements), FALSE, TRUE);
+}
+
+void CHtmlViewWnd::ExecSymbolCommand(const CString& symbolText, const CString& command) {
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  if (!frame || command.IsEmpty()) return;
+  CString symbol = symbolText;
+  if (symbol.Find("[Mirat.MENUSYMBOL]") >= 0) {
+    // The symbol typed into the frame's symbol box, as the symbol table names it.
+    const CString typed = frame->GetFrameSymbolEntryText();
+    CString id;
+    CStockMgr* stocks = CStockMgr::Get();
+    if (stocks && !typed.IsEmpty() && stocks->LookUpNameGetSymbolID(typed, &id) && !id.IsEmpty()) {
+      symbol.Replace("[Mirat.MENUSYMBOL]", id);
+    } else {
+      symbol.Replace("[Mirat.MENUSYMBOL]", typed);
+    }
+  }
+  if (command.CompareNoCase("ExecTick") == 0 || command.CompareNoCase("ExecK") == 0) {
+    if (!symbol.IsEmpty()) GetCommonHost()->OpenSymbolPage(nullptr, symbol, command.CompareNoCase("ExecTick") == 0 ? 1 : 0, -1);
+  } else if (command.CompareNoCase("ExecWarrant") == 0) {
+    CString url;
+    if (GetCommonHost()->GetUrlByType(92, url) && !url.IsEmpty()) GetCommonHost()->OpenUrl(nullptr, url, 0);
+  }
+}
+
 void CHtmlViewWnd::SetHtmlMenuFileSource(std::function<CString()> source) { HtmlMenuFileSource() = std::move(source); }
 
 void CHtmlViewWnd::SetMenuPaneText(const CString& text) {
@@ -927,16 +972,43 @@ BOOL CHtmlViewWnd::CallNamed(const CString& name, const CString& url, CString& r
   IDesktopFrame* frame = FindDesktopFrame(this);
   if (!frame) return FALSE;
   CString target = url;
-  if (target.Find("[Mirat.MENUSYMBOL]") >= 0) {
-    const CString symbol = frame->GetFrameSymbolEntryText();
+  static const char kMacro[] = "[Mirat.MENUSYMBOL]";
+  if (target.Find(kMacro) >= 0) {
     CUrlInfo info;
     info.Parse(target);
-    if (info.GetScheme() == kSchemeHttp || symbol.IsEmpty()) {
-      target.Replace("[Mirat.MENUSYMBOL]", symbol);
-      target = GetCommonHost()->ExpandMacros(target, symbol.IsEmpty() ? nullptr : (LPCSTR)symbol);
+    const bool http = info.GetScheme() == kSchemeHttp;
+    // The symbol in the frame's symbol box as the symbol table names it, and its market.
+    CStockMgr* stocks = CStockMgr::Get();
+    const CString typed = frame->GetFrameSymbolEntryText();
+    CString symbol;
+    if (!stocks || typed.IsEmpty() || !stocks->LookUpNameGetSymbolID(typed, &symbol) || symbol.IsEmpty()) symbol = typed;
+    const int dot = symbol.Find('.');
+    const CString market = dot >= 0 ? symbol.Mid(dot + 1) : CString();
+    // A page of the HTML server shows only the markets the user has page rights for.
+    if (http) {
+      CString rights = ExtraValue("HtmlKey");
+      rights.Replace("CN", "SZ;SH");
+      if (market.IsEmpty() || rights.Find(market) < 0) symbol.Empty();
+    }
+    if (target.Find(market) < 0 && target.Find("[Mirat.HTMLSERVER]") >= 0 && target.Find("TW") < 0 &&
+        market.CompareNoCase("TE") != 0) {
+      target.Replace(kMacro, "");
+      target = GetCommonHost()->ExpandMacros(target, nullptr);
+    } else if (http) {
+      if (!symbol.IsEmpty()) {
+        target.Replace(kMacro, symbol);
+        target = GetCommonHost()->ExpandMacros(target, symbol);
+      } else {
+        // Without a symbol of the user's markets the page takes the default symbol, when the
+        // symbol table knows it.
+        CString fallback;
+        const BOOL known = stocks && stocks->LookUpNameGetSymbolID(LoadUiString(kStrDefaultSymbol), &fallback) && !fallback.IsEmpty();
+        target.Replace(kMacro, known ? "[Mirat.DEFSYMBOL0]" : "");
+        target = GetCommonHost()->ExpandMacros(target, nullptr);
+      }
     } else {
-      target.Replace("[Mirat.MENUSYMBOL]", "[Mirat.SYMBOL]");
-      target = GetCommonHost()->ExpandMacros(target, symbol);
+      target.Replace(kMacro, "[Mirat.SYMBOL]");
+      target = GetCommonHost()->ExpandMacros(target, symbol.IsEmpty() ? nullptr : (LPCSTR)symbol);
     }
   } else {
     target = GetCommonHost()->ExpandMacros(target, nullptr);

@@ -52,6 +52,8 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   // Keys typed into the page are the page's (its forms take text); the function keys still
   // reach the frame.
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The view has no edge of its own around the page.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
   CGoxHtmlCtrl* GetHtmlCtrl() const { return m_pHtmlCtrl; }
   // Loads the URL with the sign-on headers; counts the navigation.
@@ -163,6 +165,11 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   BOOL GetTickData(const CString& symbol, const CString& fields, const CString& range, CString& data) override;
   void OpenTypedUrl(const CString& param) override;
   void RequestHtmlMenu(const CString& groupKey, const CString& menuKey) override;
+  // A command chosen in the HTML menu: "ExecTick" and "ExecK" open the tick or K-line page of
+  // the page's symbol, "ExecWarrant" the warrant page; any other is a path of the HTML server,
+  // loaded with the menu's replacements.
+  void RunMenuCommand(const CString& command);
+  void ExecSymbolCommand(const CString& symbolText, const CString& command);
   // The menu data's pane texts into the frame's help pane: the first (the help menu) and the
   // second (the topic).
   void ShowMenuPaneText();

@@ -14,6 +14,7 @@
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/layout/ExplorerPage.h"
@@ -149,6 +150,62 @@ TEST(HtmlViewHelp, AHelpSitePageIsTitledByItsLastPathSegment) {
   }
   CString topic;
   EXPECT_FALSE(CHtmlViewWnd::GetHelpTopic("http://help.example/a.htm", "", "", &topic));
+}
+
+// What the HTML menu's commands ask of the program.
+struct CMenuCommandHost : ICommonHost {
+  std::vector<std::string> asked;
+  BOOL OpenSymbolPage(CMainFrame*, LPCSTR symbol, int mode, int) override {
+    asked.push_back(std::string("page:") + symbol + ":" + std::to_string(mode));
+    return TRUE;
+  }
+  BOOL OpenUrl(CMainFrame*, CString& url, int) override {
+    asked.push_back("url:" + std::string(url));
+    return TRUE;
+  }
+  BOOL GetUrlByType(int type, CString& url) override {
+    if (type != 92) return FALSE;
+    url = "http://127.0.0.1/warrant";
+    return TRUE;
+  }
+};
+
+// The HTML menu's symbol commands open the page's symbol's tick or K-line page or the warrant
+// page; any other command is a path of the HTML server with the menu's replacements.
+TEST_F(HtmlView, TheHtmlMenusCommandsOpenTheSymbolsPagesOrAServerPath) {
+  CMenuCommandHost host;
+  ICommonHost* previous = GetCommonHost();
+  SetCommonHost(&host);
+  view->m_strSymbolID = "2330.TW";
+  view->RunMenuCommand("exectick");
+  view->RunMenuCommand("ExecK");
+  view->RunMenuCommand("ExecWarrant");
+  view->RunMenuCommand("");
+  view->m_strSymbolID.Empty();
+  view->RunMenuCommand("ExecTick");
+  EXPECT_EQ(host.asked, (std::vector<std::string>{"page:2330.TW:1", "page:2330.TW:0", "url:http://127.0.0.1/warrant"}));
+  const int before = view->GetNavigateCount();
+  view->GetMenuData()->m_strReplacements = "SYM$2330";
+  view->RunMenuCommand("/menu/page.htm?s=SYM");
+  EXPECT_EQ(view->GetNavigateCount(), before + 1);
+  // The page's named navigation: without a symbol of the user's markets an HTML-server page
+  // takes no symbol; another scheme's page takes the symbol macro.
+  host.asked.clear();
+  CString result = "x";
+  EXPECT_FALSE(view->CallNamed("Other", "http://127.0.0.1/p", result));
+  EXPECT_TRUE(result.IsEmpty());
+  EXPECT_TRUE(view->CallNamed("KelvoNavigateUrl", "http://127.0.0.1/p?s=[Mirat.MENUSYMBOL]", result));
+  EXPECT_TRUE(view->CallNamed("KelvoNavigateUrl", "page://quote?s=[Mirat.MENUSYMBOL]", result));
+  EXPECT_EQ(host.asked, (std::vector<std::string>{"url:http://127.0.0.1/p?s=", "url:page://quote?s=[Mirat.SYMBOL]"}));
+  SetCommonHost(previous);
+}
+
+// The view keeps no client edge of its own, asked for or not.
+TEST_F(HtmlView, TheViewHasNoEdgeOfItsOwn) {
+  auto* edged = new CHtmlViewWnd;  // deletes itself with its window
+  ASSERT_TRUE(edged->CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &frame, 2));
+  EXPECT_EQ(edged->GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+  edged->DestroyWindow();
 }
 
 TEST_F(HtmlView, TheTrustedHostsAreTheHtmlServerAndTheSetting) {

@@ -24,6 +24,7 @@
 #include "miratholm/trade/pane/CTradeReportPane.h"
 #include "miratholm/trade/pane/CTradeReportSources.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
+#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "sim/brokerage/BrokerageFuturesLedger.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/user/user_testutil.h"
@@ -206,8 +207,9 @@ TEST_F(QuickReportFrameTest, AnAccountOfAnotherMarketMakesTheReportTypeThatMarke
   }
 }
 
-// The status link of a futures order opens the order's detail, as a stock order's does.
-TEST_F(QuickReportFrameTest, AFuturesOrdersStatusLinkOpensItsDetail) {
+// The status link of a futures order without texts of its own opens the error box that asks the
+// service for the order's error.
+TEST_F(QuickReportFrameTest, AFuturesOrdersStatusLinkOpensItsErrorBox) {
   sim::BrokerageFuturesLedger& books = server_->FuturesLedger();
   books.AddContract("TXFA7", "TXF", "0", 22000, 200, 100000);
   ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
@@ -222,7 +224,7 @@ TEST_F(QuickReportFrameTest, AFuturesOrdersStatusLinkOpensItsDetail) {
   ASSERT_TRUE(PumpUntil([&] { return !c->IsBusy() && c->GetOrderRowCount() == 1; }));
   std::vector<std::string> opened;
   c->SetModalRunner([&](CDialog& dialog, COrder& order) -> INT_PTR {
-    EXPECT_NE(dynamic_cast<COrderDetailDlg*>(&dialog), nullptr);
+    EXPECT_NE(dynamic_cast<CViewErrMsgBox*>(&dialog), nullptr);
     opened.push_back(std::string(order.OrderNo));
     return IDCANCEL;
   });

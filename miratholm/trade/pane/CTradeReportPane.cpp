@@ -889,12 +889,17 @@ int CTradeReportController::OnStatusClick(int nRow) {
     return 1;
   }
   if (m_nShownMarket == 1) {
+    COrder shown = order;
     if (order.RejectFlag) {
-      CViewErrMsgBox::Show(m_pOwner, m_strTsid, FutOptRejectText(order), CString());
+      CViewErrMsgBox box(m_strTsid, FutOptRejectText(order), CString(), m_pOwner);
+      RunModal(box, shown);
     } else if (!order.NoteText.IsEmpty() || !order.ErrorCode.IsEmpty()) {
-      CViewErrMsgBox::Show(m_pOwner, m_strTsid, order.NoteText, order.ErrorCode);
+      CViewErrMsgBox box(m_strTsid, order.NoteText, order.ErrorCode, m_pOwner);
+      RunModal(box, shown);
     } else {
-      CViewErrMsgBox::ShowForOrder(m_pOwner, m_strTsid, &order);
+      // The box asks the service for the order's own error.
+      CViewErrMsgBox box(m_strTsid, &shown, m_pOwner);
+      RunModal(box, shown);
     }
     return 1;
   }

@@ -41,6 +41,11 @@ TEST(TradeReportFeeds, TheDayAnswerMarksARefusedOrderAndItsStatusLinks) {
     EXPECT_DOUBLE_EQ(o.RejectPrice, 17850.5);
     EXPECT_EQ(std::string(o.NoteText), "price out of range");
     EXPECT_EQ(std::string(o.ErrorCode), "F104");
+    YorvP_RECORD fine = rec;
+    fine.fields[31] = "0";
+    COrder ok;
+    ASSERT_TRUE(ok.ImportQueryFutOptData(&fine));
+    EXPECT_TRUE(ok.ErrorCode.IsEmpty()) << "code 0: no error";
     CFutOptOrderSource source(nullptr, nullptr);
     ASSERT_EQ(source.Merge(&rec), 2);
     const int status = source.GetColumnTable().nStatus;
