@@ -144,17 +144,6 @@ CViewBrevTradeM::CViewBrevTradeM() {
 CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked)
     : COrderEntryRec(pOrder, bChecked, [](int nItem, const COrder& o) -> CXTPReportRecordItem* {
         if (nItem == kButtons) return MakeRowButtons();
-        if (nItem == CViewBrevTradeMFutOpt::kOffsetItem && CViewBrevTradeMFutOpt::ShowsAutomaticOffset(o)) {
-          auto* cell = new CLombKeyedTextItem(o.Offset == 3, CViewBrevTradeMFutOpt::OffsetText(3));
-          cell->SetEditable(TRUE);
-          return cell;
-        }
-        // A futures row's open/close and time in force list that row's own choices.
-        if ((nItem == CViewBrevTradeMFutOpt::kOffsetItem || nItem == CViewBrevTradeMFutOpt::kCondItem) && CViewTrade::IsFutOptOrder(o)) {
-          auto* cell = new CBrevChoiceItem("");
-          cell->SetEditable(TRUE);
-          return cell;
-        }
         if (nItem == kCredit && !CViewTrade::IsFutOptOrder(o) && o.DealType != 4) {
           auto* cell = new CBrevChoiceItem(CViewBrevTradeM::CreditText(o.OT));
           std::vector<CString> texts;
@@ -337,7 +326,7 @@ BOOL CViewBrevTradeM::CreateColumns() {
 }
 
 void CViewBrevTradeM::ListAccounts(const COrder& order) {
-  CXTPReportColumn* col = m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr ? m_pGrid->GetColumns()->Find(COrderEntryRec::kAccount) : nullptr;
+  CXTPReportColumn* col = m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr ? m_pGrid->GetColumns()->Find(AccountItem()) : nullptr;
   if (col == nullptr) return;
   const std::vector<CString> accounts = AccountsFor(order);
   // One account leaves nothing to pick.
@@ -760,6 +749,7 @@ CViewBrevTradeMFutOpt::CViewBrevTradeMFutOpt() { m_bar.SetTrade(1); }
 
 BEGIN_MESSAGE_MAP(CViewBrevTradeMFutOpt, CViewBrevTradeM)
 ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnRowQuoteNotice)
+ON_MESSAGE(kMsgSpinChoiceChanged, OnPriceButton)
 END_MESSAGE_MAP()
 
 namespace {
@@ -1101,50 +1091,165 @@ int CViewBrevTradeMFutOpt::CondOf(const CString& strText) {
   return -1;
 }
 
+namespace {
+using F = CBrevFutOptTradeRec;
+constexpr int kFoCentre = DT_CENTER | DT_VCENTER, kFoRight = DT_RIGHT | DT_VCENTER;
+const ReportColumnDef kFutOptColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), F::kCheck, 37500, 36, 0, true, kFoCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), F::kButtons, 37508, 76, -1, false, kFoCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), F::kSend, 37518, 38, -1, false, kFoCentre, false, false, false},
+    {RUNTIME_CLASS(CLombReportCol), F::kAccount, 37502, 170, -1, true, kFoCentre, true, true, true},
+    {RUNTIME_CLASS(CLombRepColBS), F::kSide, 37504, 100, -1, true, kFoCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), F::kSymbol, 61034, 216, -1, true, kFoCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), F::kCurrent, 61105, 64, -1, true, kFoRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), F::kVolume, 37512, 96, 10, true, kFoRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPrice), F::kPrice, 37520, 196, 10, true, kFoRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), F::kOffset, 37513, 70, -1, true, kFoCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), F::kCond, 37514, 60, -1, true, kFoCentre, true, true, false},
+};
+
+CLombReportCol* FutOptColumn(CLombReportCtrl* grid, int nItem) {
+  return grid != nullptr && grid->GetColumns() != nullptr ? dynamic_cast<CLombReportCol*>(grid->GetColumns()->Find(nItem))
+                                                          : nullptr;
+}
+
+// The pickers a futures row's cells take by the order's kind: the contracts' list (-1: none).
+int FutVolumePickerType(const COrder& o) {
+  switch (o.DealType) {
+    case 0: return o.TT == 1 ? 1 : 0;
+    case 1: case 6: return 2;
+    case 2: case 3: return 4;
+    case 4: return 6;
+    case 5: return 7;
+    default: return -1;
+  }
+}
+int FutPricePickerType(const COrder& o) {
+  switch (o.DealType) {
+    case 1: case 6: return 2;
+    case 2: return 4;
+    default: return -1;  // a futures pair is priced by its legs: no list
+  }
+}
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CBrevFutOptTradeRec, COrderEntryRec)
+
+CString CBrevFutOptTradeRec::SymbolText(const COrder& o) {
+  if ((o.DealType == 3 || o.DealType == 6) && !o.ProdID2.IsEmpty()) {
+    CString merged;
+    char flag = 0;
+    COrder::MergeOptFutID(&merged, &flag, o.DealType, o.ProdID, CViewBrevTradeMFutOpt::FirstLegSide(o), o.ProdID2, o.SecondBS());
+    if (!merged.IsEmpty()) return merged;
+  }
+  return o.FormatSymbolString(0);
+}
+
+CBrevFutOptTradeRec::CBrevFutOptTradeRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(kStatus) {
+  const COrder& o = *pOrder;
+  AddItem(new CLombKeyedTextItem(bChecked, ""));
+  AddRowButtons();
+  auto* send = new CPtrArray;
+  send->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
+  AddItem(new CLombButtonsItem(send, 36));
+  auto* account = new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  account->SetEditable(TRUE);
+  AddItem(account);
+  // A two-leg order's side belongs to its legs: shown, not chosen.
+  AddSideCell(o.BS, o.DealType == 3 || o.DealType == 6);
+  AddItem(new CReportRecordItemProdID(SymbolText(o), ""));
+  AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
+  // Contracts are counted one by one: the cell is the volume itself.
+  auto* volume = new CLombRecItemComboSpinVol(o.Vol, 2, o.GetMaxVol(nullptr));
+  volume->SetDecimals(0);
+  AddItem(volume);
+  auto* price = new CLombRecItemComboSpinButton(o.Price, o.PT, TRUE, 1);
+  price->SetDecimals(o.PriceDecimals >= 0 ? o.PriceDecimals : 2);
+  price->SetSpinWithoutButton(TRUE);
+  price->SetMaxTextLength(9);
+  // A two-leg order's price is a spread: zero or below zero too; a futures pair has no drop-down.
+  if (o.DealType == 3) price->SetButtonShown(FALSE);
+  if (o.DealType == 3 || o.DealType == 6) {
+    price->SetAllowNegative(TRUE);
+    price->SetCanZero(TRUE);
+  }
+  AddItem(price);
+  if (CViewBrevTradeMFutOpt::ShowsAutomaticOffset(o)) {
+    auto* automatic = new CLombKeyedTextItem(o.Offset == 3, CViewBrevTradeMFutOpt::OffsetText(3));
+    automatic->SetEditable(TRUE);
+    AddItem(automatic);
+  } else {
+    auto* offset = new CBrevChoiceItem(CViewBrevTradeMFutOpt::OffsetText(o.Offset));
+    offset->SetEditable(TRUE);
+    AddItem(offset);
+  }
+  auto* cond = new CBrevChoiceItem(CViewBrevTradeMFutOpt::CondText(o.Cond));
+  cond->SetEditable(TRUE);
+  AddItem(cond);
+  AddTextCell("");
+  // The row keeps its quotes coming while it lives: its contract's, a pair's second leg's, a
+  // combination's own product's.
+  if (CStockMgr2* stocks = StockMgr()) {
+    std::vector<CString> ids{FutOptQuoteId(o.ProdID)};
+    if (!o.ProdID2.IsEmpty()) ids.push_back(FutOptQuoteId(o.ProdID2));
+    if (o.TT == 10) ids.push_back(FutOptQuoteId(COrderUtil::MakeFutureMProdID(o.ProdID, o.ProdID2)));
+    for (const CString& id : ids)
+      if (!id.IsEmpty() && stocks->AddPoolStockKey(id, 0) != nullptr) m_pooled.push_back(id);
+  }
+  SetOrder(pOrder);
+}
+
+CBrevFutOptTradeRec::~CBrevFutOptTradeRec() {
+  if (CStockMgr2* stocks = StockMgr())
+    for (const CString& id : m_pooled) stocks->DelPoolStockKey(id);
+}
+
+BOOL CBrevFutOptTradeRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
+  if (GetOrder() == nullptr || pNext == nullptr || (nItem != kVolume && nItem != kPrice)) return FALSE;
+  *pNext = GetSpinValue(nDirection, nItem == kPrice ? 1 : 2, dValue);
+  return nItem == kPrice ? TRUE : *pNext > 0;
+}
+
+void CBrevFutOptTradeRec::SetCurrentPrice(double dPrice) {
+  auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(kCurrent));
+  if (cell == nullptr) return;
+  // A spread of nothing comes as a hair above 0: it shows as 0.
+  const double shown = std::fabs(dPrice) < 1e-6 ? 0.0 : dPrice;
+  cell->SetValue(shown);
+  CString text;
+  text.Format("%g", shown);
+  cell->SetCaption(text);
+}
+
 BOOL CViewBrevTradeMFutOpt::CreateColumns() {
-  if (!CViewBrevTradeM::CreateColumns()) return FALSE;
-  CXTPReportColumns* columns = m_pGrid->GetColumns();
-  if (columns == nullptr) return FALSE;
-  const int kCentre = DT_CENTER | DT_VCENTER;
-  const ReportColumnDef more[] = {
-      {RUNTIME_CLASS(CLombReportCol), kOffsetItem, kStrColOffset, 70, -1, true, kCentre, true, true, false},
-      {RUNTIME_CLASS(CLombReportCol), kCondItem, kStrColCond, 60, -1, true, kCentre, true, true, false}};
-  for (const ReportColumnDef& d : more) {
-    auto* col = static_cast<CLombReportCol*>(d.pClass->CreateObject());
-    if (col == nullptr) return FALSE;
-    col->Init(d.nItemIndex, TradeString(d.nCaptionId), d.nWidth, 0, d.nIconId, d.bSortable, d.nAlignment, d.bEditable,
-              d.bVisible, d.bAutoSize);
-    // Before the last result, which stays the last column.
-    columns->InsertAt(columns->GetCount() - 1, col);
-    // A list of the codes' texts: open, close, automatic; ROD, IOC, FOK.
-    if (CXTPReportRecordItemEditOptions* options = col->GetEditOptions()) {
-      const std::vector<CString> texts = d.nItemIndex == kOffsetItem
-                                             ? std::vector<CString>{OffsetText(0), OffsetText(1), OffsetText(3)}
-                                             : std::vector<CString>{CondText('R'), CondText('I'), CondText('F')};
-      for (size_t i = 0; i < texts.size(); ++i) options->AddConstraint(texts[i], i);
-      options->m_bConstraintEdit = TRUE;
-      options->m_bAllowEdit = FALSE;
-      options->AddComboButton();
-    }
+  if (!BuildReportColumns(m_pGrid, kFutOptColumns, static_cast<int>(sizeof kFutOptColumns / sizeof kFutOptColumns[0])))
+    return FALSE;
+  if (CLombReportCol* vol = FutOptColumn(m_pGrid, F::kVolume)) vol->SetPicker(new CLombVolPicker(m_pGrid, 2, 1), FALSE);
+  if (CLombReportCol* price = FutOptColumn(m_pGrid, F::kPrice)) {
+    price->SetPicker(new CLombPricePicker2(m_pGrid, 2), FALSE);
+    // The price buttons: limit, market and the range market.
+    CXTPReportRecordItemEditOptions* options = price->GetEditOptions();
+    options->GetConstraints()->RemoveAll();
+    options->AddConstraint(TradeString(59340), 0);
+    options->AddConstraint(TradeString(59344), 4);
+    options->AddConstraint(TradeString(59344), 24);
   }
   return TRUE;
 }
 
 BOOL CViewBrevTradeMFutOpt::AddOrder(COrder* pOrder) {
+  std::unique_ptr<COrder> owned(pOrder);
   // Only futures and options orders are taken over here.
-  if (pOrder != nullptr && !CViewTrade::IsFutOptOrder(*pOrder)) {
-    delete pOrder;
-    return FALSE;
-  }
-  COrder* order = pOrder;
-  if (!CViewBrevTradeM::AddOrder(pOrder)) return FALSE;
-  CXTPReportRecords* records = m_pGrid->GetRecords();
-  auto* row = records != nullptr && records->GetCount() > 0 ? dynamic_cast<COrderEntryRec*>(records->GetAt(0)) : nullptr;
-  if (row == nullptr || row->GetOrder() != order) return TRUE;
-  // The open/close and time-in-force cells show the order's codes; their columns' lists change them.
-  if ((order->PT == 4 || order->PT == 24 || order->TT == 8) && order->Cond == 'R') order->Cond = 'I';
+  if (!owned || !CViewTrade::IsFutOptOrder(*owned) || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
+  if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
+  // A market order or a pair stays in force only as IOC or FOK.
+  if ((owned->PT == 4 || owned->PT == 24 || owned->TT == 8) && owned->Cond == 'R') owned->Cond = 'I';
+  const COrder kind(*owned);
+  auto* row = new CBrevFutOptTradeRec(owned.release(), TRUE);
+  m_pGrid->GetRecords()->InsertAt(0, row);
   ListRowChoices(row);
-  RefreshRowPrice(dynamic_cast<CBrevStockTradeRec*>(row));
+  RefreshRowPrice(row);
+  ListAccounts(kind);
   return TRUE;
 }
 
@@ -1266,17 +1371,17 @@ double CViewBrevTradeMFutOpt::SpreadPriceOf(const COrder& order, const PriceSour
   return spread != 0 ? spread : 1e-9;
 }
 
-BOOL CViewBrevTradeMFutOpt::RefreshRowPrice(CBrevStockTradeRec* pRow) {
-  if (pRow == nullptr || pRow->GetOrder() == nullptr || pRow->GetItem(CBrevStockTradeRec::kCurrent) == nullptr) return FALSE;
-  const CString before = pRow->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr);
+BOOL CViewBrevTradeMFutOpt::RefreshRowPrice(CBrevFutOptTradeRec* pRow) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr || pRow->GetItem(F::kCurrent) == nullptr) return FALSE;
+  const CString before = pRow->GetItem(F::kCurrent)->GetCaption(nullptr);
   pRow->SetCurrentPrice(SpreadPriceOf(*pRow->GetOrder(), CurrentPriceOf));
-  return pRow->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr) != before;
+  return pRow->GetItem(F::kCurrent)->GetCaption(nullptr) != before;
 }
 
 void CViewBrevTradeMFutOpt::RefreshLastPrices() {
   BOOL changed = FALSE;
   for (int i = 0; i < GetRowCount(); ++i)
-    if (RefreshRowPrice(dynamic_cast<CBrevStockTradeRec*>(GetRow(i)))) changed = TRUE;
+    if (RefreshRowPrice(dynamic_cast<CBrevFutOptTradeRec*>(GetRow(i)))) changed = TRUE;
   if (changed && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
@@ -1286,7 +1391,7 @@ LRESULT CViewBrevTradeMFutOpt::OnRowQuoteNotice(WPARAM wParam, LPARAM lParam) {
   if (wParam < 3 || wParam > 5 || symbol == nullptr || *symbol == '\0') return 1;
   BOOL changed = FALSE;
   for (int i = 0; i < GetRowCount(); ++i) {
-    auto* row = dynamic_cast<CBrevStockTradeRec*>(GetRow(i));
+    auto* row = dynamic_cast<CBrevFutOptTradeRec*>(GetRow(i));
     if (row != nullptr && row->GetOrder() != nullptr && IsSymbolAllowed(*row->GetOrder(), symbol) && RefreshRowPrice(row))
       changed = TRUE;
   }
@@ -1299,59 +1404,159 @@ int CViewBrevTradeMFutOpt::PriceAllRows() {
   for (int i = 0; i < GetRowCount(); ++i) {
     COrderEntryRec* row = GetRow(i);
     if (row == nullptr || row->GetOrder() == nullptr) continue;
-    SetRowMarket(row);
-    OnRowPriceTypeChanged(row);
+    SetRowPriceTypeFut(row, 4);
     ++changed;
   }
   Refresh();
   return changed;
 }
 
-void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {
+void CViewBrevTradeMFutOpt::SetRowPriceTypeFut(COrderEntryRec* pRow, int nPriceType) {
   COrder* order = pRow != nullptr ? pRow->GetOrder() : nullptr;
   if (order == nullptr) return;
-  const BOOL market = order->PT == 4 || order->PT == 24;
-  if (market) {
+  auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(F::kPrice));
+  if (cell != nullptr) cell->SetChoice(nPriceType);
+  order->PT = nPriceType;
+  if (nPriceType == 4 || nPriceType == 24) {
     order->Price = 0;
   } else if (const std::optional<double> fit = FitPriceOf(*order, QuoteFitPrice)) {
     // A limit takes the price that fits the quote; without a quote the typed price stays.
     order->Price = *fit;
-    if (auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(pRow->PriceItem()))) cell->SetValue(*fit);
   }
+  RefreshTimeInForceList(pRow);
+  if (cell != nullptr) {
+    cell->SetCaption("");
+    cell->SetValue(order->Price);
+  }
+}
+
+void CViewBrevTradeMFutOpt::RefreshTimeInForceList(COrderEntryRec* pRow) {
+  COrder* order = pRow != nullptr ? pRow->GetOrder() : nullptr;
+  if (order == nullptr || order->TT == 8 || pRow->GetItem(kCondItem) == nullptr) return;
   order->Cond = CondForPriceType(order->Cond, order->PT, order->TT);
   ListRowChoices(pRow);
 }
 
-BOOL CViewBrevTradeMFutOpt::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  // A list's new choice, or the automatic open/close check box's click.
-  if (hdr != nullptr && hdr->idFrom == kMultiGridId &&
-      (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged)) {
-    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    if (nm->pRow != nullptr && nm->pColumn != nullptr &&
-        (nm->pColumn->GetItemIndex() == kOffsetItem || nm->pColumn->GetItemIndex() == kCondItem)) {
-      ApplyChoice(nm->pRow->GetRecord(), nm->pColumn->GetItemIndex());
-      if (pResult != nullptr) *pResult = 0;
-      return TRUE;
-    }
-  }
-  // A price typed over a market row makes it a limit again: its time in force and their list follow.
-  COrderEntryRec* priced = nullptr;
-  int typeBefore = 0;
-  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
-    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    auto* row = nm->pRow != nullptr ? dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()) : nullptr;
-    if (row != nullptr && row->GetOrder() != nullptr && nm->pColumn != nullptr && nm->pColumn->GetItemIndex() == row->PriceItem()) {
-      priced = row;
-      typeBefore = row->GetOrder()->PT;
-    }
-  }
-  const BOOL handled = CViewBrevTradeM::OnNotify(wParam, lParam, pResult);
-  if (priced != nullptr && typeBefore != 0 && priced->GetOrder() != nullptr && priced->GetOrder()->PT == 0) {
-    COrder* order = priced->GetOrder();
-    order->Cond = CondForPriceType(order->Cond, order->PT, order->TT);
-    ListRowChoices(priced);
-  }
-  return handled;
+void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {
+  if (pRow != nullptr && pRow->GetOrder() != nullptr) SetRowPriceTypeFut(pRow, pRow->GetOrder()->PT);
 }
 
+LRESULT CViewBrevTradeMFutOpt::OnPriceButton(WPARAM wParam, LPARAM lParam) {
+  const auto* args = reinterpret_cast<const XTP_REPORTRECORDITEM_CLICKARGS*>(wParam);
+  auto* row = args != nullptr && args->pRow != nullptr ? dynamic_cast<CBrevFutOptTradeRec*>(args->pRow->GetRecord()) : nullptr;
+  if (row == nullptr) return OnSpinChoiceChanged(wParam, lParam);
+  auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(F::kPrice));
+  if (cell == nullptr || row->GetOrder() == nullptr) return 0;
+  // The limit button gives the number back to the user: the click goes on into the cell.
+  if (cell->GetChoice() == 0) {
+    row->GetOrder()->PT = 0;
+    return 0;
+  }
+  SetRowPriceTypeFut(row, cell->GetChoice());
+  return 1;
+}
+
+BOOL CViewBrevTradeMFutOpt::ApplyRowEdit(CBrevFutOptTradeRec* pRow, int nItem) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  CXTPReportRecordItem* item = pRow->GetItem(nItem);
+  if (item == nullptr) return FALSE;
+  BOOL taken = TRUE;
+  if (nItem == F::kAccount) {
+    // Only an account of the row's market is taken; the cell shows the order's own again.
+    auto* cell = dynamic_cast<CXTPReportRecordItemText*>(item);
+    const std::vector<CString> accounts = AccountsFor(o);
+    taken = cell != nullptr && std::find(accounts.begin(), accounts.end(), cell->GetValue()) != accounts.end();
+    if (taken) {
+      o.AccDeal = cell->GetValue();
+      o.AccUI = cell->GetValue();
+    }
+    if (cell != nullptr) cell->SetValue(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  } else if (nItem == F::kSide) {
+    const int side = COrderEntryRec::SideOfCell(item);
+    if (side == 0) return FALSE;
+    o.BS = side;
+  } else if (nItem == F::kVolume) {
+    auto* spin = dynamic_cast<CLombRecItemComboSpin*>(item);
+    if (spin == nullptr) return FALSE;
+    const double value = spin->GetValue();
+    const int most = o.GetMaxVol(nullptr);
+    if (value > most || value < 0) {
+      // Beyond what one order carries (or below none): the cell and the order take the most.
+      ShowMessage(COrderUtil::OrderCheckErrorString(-11, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      o.Vol = value > most ? most : o.Vol;
+      taken = FALSE;
+    } else if (value != std::floor(value)) {
+      ShowMessage(COrderUtil::OrderCheckErrorString(value > 0 ? -12 : -3, CString(), 999),
+                  MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      taken = FALSE;
+    } else {
+      o.Vol = static_cast<int>(value);
+    }
+    spin->SetValue(o.Vol);
+  } else if (nItem == F::kPrice) {
+    auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(item);
+    if (cell == nullptr) return FALSE;
+    if (cell->GetValue() == kBrevMarketMark) {
+      SetRowPriceTypeFut(pRow, 4);
+    } else {
+      const int before = o.PT;
+      cell->SetChoice(0);
+      o.PT = 0;
+      o.Price = cell->GetValue();
+      if (before != 0) RefreshTimeInForceList(pRow);
+    }
+  } else if (nItem == kOffsetItem || nItem == kCondItem) {
+    taken = ApplyChoice(pRow, nItem);
+  } else {
+    return FALSE;
+  }
+  if (taken) {
+    COrder copy(o);
+    m_lastCheck = OrderCheck{};
+    pRow->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+  }
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return taken;
+}
+
+BOOL CViewBrevTradeMFutOpt::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  const BOOL grid = hdr != nullptr && hdr->idFrom == kMultiGridId;
+  const BOOL cellNotice = grid && (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged ||
+                                   hdr->code == static_cast<UINT>(NM_CLICK));
+  if (!cellNotice) return CViewBrevTradeM::OnNotify(wParam, lParam, pResult);
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
+  auto* row = dynamic_cast<CBrevFutOptTradeRec*>(rec);
+  const int item = nm->pColumn != nullptr ? nm->pColumn->GetItemIndex() : nm->pItem != nullptr ? nm->pItem->GetIndex() : -1;
+  if (row == nullptr || row->GetOrder() == nullptr) return CViewBrevTradeM::OnNotify(wParam, lParam, pResult);
+  COrder& o = *row->GetOrder();
+  if (hdr->code == XTP_NM_REPORT_VALUECHANGED || (hdr->code == kNotifyCellChanged && item != F::kCheck)) {
+    ApplyRowEdit(row, item);
+    if (pResult != nullptr) *pResult = hdr->code == kNotifyCellChanged ? 1 : 0;
+    return TRUE;
+  }
+  if (item == F::kCheck) {
+    // The box's state is the order's checked flag.
+    o.Selected = row->IsRowChecked();
+  } else if (item == kOffsetItem && dynamic_cast<CLombKeyedTextItem*>(row->GetItem(kOffsetItem)) != nullptr) {
+    ApplyChoice(row, kOffsetItem);
+  } else if (hdr->code == static_cast<UINT>(NM_CLICK) && (item == F::kVolume || item == F::kPrice)) {
+    // The row's kind decides its picker; one of another kind is replaced.
+    CLombReportCol* col = FutOptColumn(m_pGrid, item);
+    const int type = item == F::kVolume ? FutVolumePickerType(o) : FutPricePickerType(o);
+    if (col != nullptr && (col->GetPicker() == nullptr || col->GetPicker()->GetPickerType() != type) &&
+        !(type < 0 && col->GetPicker() == nullptr)) {
+      CLombPicker* picker = nullptr;
+      if (type >= 0) picker = item == F::kVolume ? static_cast<CLombPicker*>(new CLombVolPicker(m_pGrid, type, 1))
+                                                 : static_cast<CLombPicker*>(new CLombPricePicker2(m_pGrid, type));
+      col->SetPicker(picker, TRUE);
+    }
+  }
+  if (hdr->code == kNotifyCellChanged) {
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CViewTrade::OnNotify(wParam, lParam, pResult);
+}

@@ -115,14 +115,46 @@ class CViewBrevTradeM : public CViewTradeM {
   void ShowAccountColumnFor(LPCSTR pszServiceId);
 };
 
+// A row of the edition's futures and options grid: check, the row's delete and send buttons, a
+// send button of its own (hidden), account, side, contract (a pair's legs merged), current or
+// spread price, contracts, price with its price-type buttons, open/close and time in force; the
+// last refusal stays with the row (item kStatus, no column).
+class CBrevFutOptTradeRec : public COrderEntryRec {
+  DECLARE_DYNAMIC(CBrevFutOptTradeRec)
+ public:
+  enum {
+    kCheck = 0, kButtons, kSend, kAccount, kSide, kSymbol, kCurrent, kVolume, kPrice, kOffset, kCond, kStatus
+  };
+  CBrevFutOptTradeRec(COrder* pOrder, BOOL bChecked);
+  ~CBrevFutOptTradeRec() override;
+  // The price arrows step along the contract's ladder, the contracts by one.
+  BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
+  void SetCurrentPrice(double dPrice);
+  // The contract text of a row: a two-leg order's legs merged into one id, else the symbol.
+  static CString SymbolText(const COrder& order);
+
+ private:
+  std::vector<CString> m_pooled;  // the quote ids the row keeps in the stock manager's pool
+};
+
 // The edition's multi-row view of futures and options orders: the futures trade bar's orders
 // become rows, sent on the same road (the first refused checked row stops the send).
 class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   DECLARE_DYNCREATE(CViewBrevTradeMFutOpt)
  public:
   // The row's open/close and time-in-force columns.
-  enum { kOffsetItem = 11, kCondItem = 12 };
+  enum { kOffsetItem = CBrevFutOptTradeRec::kOffset, kCondItem = CBrevFutOptTradeRec::kCond };
   CViewBrevTradeMFutOpt();
+  // The row's price type (its button and its order's): a market type (4, 24) has no price; a
+  // limit takes the fit price of its trade type's quote where it has one; the time in force and
+  // its list follow.
+  void SetRowPriceTypeFut(COrderEntryRec* pRow, int nPriceType);
+  // The time-in-force list of the row for its price type: no ROD at a market price (ROD and FOK
+  // become IOC), IOC becomes ROD at a limit; a pair (trade type 8) keeps its own.
+  void RefreshTimeInForceList(COrderEntryRec* pRow);
+  // A changed cell of the row into its order (items of CBrevFutOptTradeRec); FALSE when the cell
+  // is not one the user changes or its value was refused.
+  BOOL ApplyRowEdit(CBrevFutOptTradeRec* pRow, int nItem);
   BOOL AddOrder(COrder* pOrder) override;
   // Every row at the market: price type 4, no price, and the time in force a market order keeps.
   int PriceAllRows() override;
@@ -182,11 +214,14 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   BOOL CreateColumns() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnRowPriceTypeChanged(COrderEntryRec* pRow) override;
+  int AccountItem() const override { return CBrevFutOptTradeRec::kAccount; }
   // A quote notice refreshes only the rows it concerns.
   afx_msg LRESULT OnRowQuoteNotice(WPARAM wParam, LPARAM lParam);
+  // A price-type button of a row's price cell.
+  afx_msg LRESULT OnPriceButton(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   // The row's price column from the quotes; TRUE when its text changed.
-  BOOL RefreshRowPrice(CBrevStockTradeRec* pRow);
+  BOOL RefreshRowPrice(CBrevFutOptTradeRec* pRow);
   // The row's open/close and time-in-force cells list that row's choices.
   void ListRowChoices(COrderEntryRec* pRow);
 };

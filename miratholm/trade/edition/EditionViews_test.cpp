@@ -1863,7 +1863,7 @@ TEST_F(EditionViews, EachGridShowsTheAccountColumnForTwoOfItsAccountsAndTheCheck
       view->SetTradeService(service, TRUE);
     const std::string what = ::testing::PrintToString(c.types);
     EXPECT_EQ(shown(stocks, COrderEntryRec::kAccount), c.stock) << what;
-    EXPECT_EQ(shown(futures, COrderEntryRec::kAccount), c.futures) << what;
+    EXPECT_EQ(shown(futures, CBrevFutOptTradeRec::kAccount), c.futures) << what;
     EXPECT_EQ(shown(hk, CBrevHKTradeRec::kAccount), c.hk) << what;
   }
   ts->ClearAccounts();
