@@ -1447,13 +1447,9 @@ LRESULT CViewBrevTradeMFutOpt::OnPriceButton(WPARAM wParam, LPARAM lParam) {
   if (row == nullptr) return OnSpinChoiceChanged(wParam, lParam);
   auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(F::kPrice));
   if (cell == nullptr || row->GetOrder() == nullptr) return 0;
-  // The limit button gives the number back to the user: the click goes on into the cell.
-  if (cell->GetChoice() == 0) {
-    row->GetOrder()->PT = 0;
-    return 0;
-  }
   SetRowPriceTypeFut(row, cell->GetChoice());
-  return 1;
+  // The limit button gives the number back to the user: the click goes on into the cell.
+  return cell->GetChoice() == 0 ? 0 : 1;
 }
 
 BOOL CViewBrevTradeMFutOpt::ApplyRowEdit(CBrevFutOptTradeRec* pRow, int nItem) {
