@@ -58,8 +58,9 @@ class EditionFutOptRows : public accounttest::AccountViewTest {
   }
 };
 
-// Eleven columns in this order, item i in place i; the send column of its own is kept hidden and
-// the price column's buttons are limit, market and the range market.
+// Eleven columns in this order, item i in place i; the send column of its own is kept hidden, the
+// stretching columns share the spare width and the price column's buttons are limit, market and
+// the range market.
 TEST_F(EditionFutOptRows, TheGridHasItsElevenColumnsAndThePriceButtons) {
   auto* view = MakeView<CViewBrevTradeMFutOpt>();
   const struct {
@@ -75,7 +76,9 @@ TEST_F(EditionFutOptRows, TheGridHasItsElevenColumnsAndThePriceButtons) {
     CXTPReportColumn* col = list->GetAt(i);
     EXPECT_EQ(col->GetItemIndex(), i);
     EXPECT_EQ(CString(col->GetCaption()), TradeString(columns[i].caption)) << i;
-    EXPECT_EQ(col->GetWidth(), columns[i].width) << i;
+    // The stretching columns (account, contract, price now) take the spare width.
+    const bool stretches = i == R::kAccount || i == R::kSymbol || i == R::kCurrent;
+    EXPECT_TRUE(stretches ? col->GetWidth() >= columns[i].width : col->GetWidth() == columns[i].width) << i;
     if (i != R::kAccount) {
       EXPECT_EQ(col->IsVisible(), columns[i].visible) << i;
     }
@@ -135,11 +138,16 @@ TEST_F(EditionFutOptRows, ThePriceButtonsLeadTheTimeInForceAndTheMarketGoesToEve
   }
 }
 
-// Contracts typed in place: a whole number is the order's; a fraction is refused with its reason
-// and the cell shows the contracts again.
-TEST_F(EditionFutOptRows, ContractsTypedInPlaceAreWholeOrRefused) {
+// A row without an account takes the futures account. Contracts typed in place: a whole number
+// is the order's; a fraction is refused with its reason and the cell shows the contracts again.
+TEST_F(EditionFutOptRows, ARowTakesTheFuturesAccountAndItsContractsTypedInPlaceAreWhole) {
+  ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
   auto* view = MakeView<CViewBrevTradeMFutOpt>();
-  ASSERT_TRUE(view->AddOrder(new COrder(Futures(0, 'R'))));
+  // An order without an account takes the service's futures account.
+  COrder unnamed = Futures(0, 'R');
+  unnamed.AccDeal.Empty();
+  ASSERT_TRUE(view->AddOrder(new COrder(unnamed)));
+  EXPECT_STREQ(view->GetRow(0)->GetOrder()->AccDeal, "F01-A123");
   view->GetGrid()->Populate();
   auto* volume = dynamic_cast<CLombRecItemComboSpin*>(view->GetRow(0)->GetItem(R::kVolume));
   ASSERT_NE(volume, nullptr);

@@ -1237,10 +1237,40 @@ BOOL CViewBrevTradeMFutOpt::CreateColumns() {
   return TRUE;
 }
 
+void CViewBrevTradeMFutOpt::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CViewBrevTradeM::SetTradeService(pszServiceId, bConnected);
+  const std::pair<int, int> spread(-1, 10);
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(TRUE, &spread);
+}
+
+BOOL CViewBrevTradeMFutOpt::FillDefaultAccount(COrder* pOrder) {
+  if (pOrder == nullptr) return FALSE;
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return FALSE;
+  BOOL found = FALSE;
+  for (int i = 0; i < ts->GetAccCount() && !found; ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = -1;
+    if (ts->GetAccount(i, &a) && a.Type == 2) {
+      found = TRUE;
+      // An order that names its account keeps it.
+      if (pOrder->AccDeal.IsEmpty() && pOrder->AccUI.IsEmpty()) {
+        pOrder->AccDeal = a.TradeID;
+        pOrder->AccUI = a.TradeID;
+      }
+    }
+    std::memset(&a, 0, sizeof a);  // the record holds the password
+  }
+  ts->Release();
+  return found;
+}
+
 BOOL CViewBrevTradeMFutOpt::AddOrder(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   // Only futures and options orders are taken over here.
   if (!owned || !CViewTrade::IsFutOptOrder(*owned) || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
+  FillDefaultAccount(owned.get());
   if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
   // A market order or a pair stays in force only as IOC or FOK.
   if ((owned->PT == 4 || owned->PT == 24 || owned->TT == 8) && owned->Cond == 'R') owned->Cond = 'I';

@@ -173,6 +173,11 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   static std::vector<int> CondChoices(int nPriceType, int nTradeType = 0);
   // Futures accounts: types 0 and 2.
   BOOL IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const override;
+  // As the stock grid's; the columns are fitted again, spare width going to the stretching ones.
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  // An order without an account takes the service's first futures account (its number and
+  // text); FALSE without an order, a service or a futures account.
+  static BOOL FillDefaultAccount(COrder* pOrder);
   // The texts of an open/close code (0 open, 1 close, 2 day trade, 3 automatic) and of a time in
   // force ('R', 'I', 'F'); the code of a text (-1 for none).
   static CString OffsetText(int nOffset);
