@@ -1168,7 +1168,11 @@ CBrevFutOptTradeRec::CBrevFutOptTradeRec(COrder* pOrder, BOOL bChecked) : COrder
   price->SetSpinWithoutButton(TRUE);
   price->SetMaxTextLength(9);
   // A two-leg order's price is a spread: zero or below zero too; a futures pair has no drop-down.
-  if (o.DealType == 3) price->SetButtonShown(FALSE);
+  if (o.DealType == 3) {
+    price->SetButtonShown(FALSE);
+    // A futures pair has no range market.
+    price->SetOptionEnabled(0, 24);
+  }
   if (o.DealType == 3 || o.DealType == 6) {
     price->SetAllowNegative(TRUE);
     price->SetCanZero(TRUE);
