@@ -134,6 +134,7 @@ ON_BN_CLICKED(kMultiSendId, OnButton753)
 ON_BN_CLICKED(kBrevSendId, OnSendEdition)
 ON_BN_CLICKED(kMultiSaveId, OnSaveEdition)
 ON_MESSAGE(kMsgRowCommand, OnRowCommand)
+ON_MESSAGE(kMsgSpinChoiceChanged, OnStockPriceButton)
 END_MESSAGE_MAP()
 
 CViewBrevTradeM::CViewBrevTradeM() {
@@ -141,33 +142,91 @@ CViewBrevTradeM::CViewBrevTradeM() {
   RefreshLastPricesEvery(kCurrentPriceTimer);
 }
 
-CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked)
-    : COrderEntryRec(pOrder, bChecked, [](int nItem, const COrder& o) -> CXTPReportRecordItem* {
-        if (nItem == kButtons) return MakeRowButtons();
-        if (nItem == kCredit && !CViewTrade::IsFutOptOrder(o) && o.DealType != 4) {
-          auto* cell = new CBrevChoiceItem(CViewBrevTradeM::CreditText(o.OT));
-          std::vector<CString> texts;
-          for (int code : CViewBrevTradeM::CreditChoices(o)) texts.push_back(CViewBrevTradeM::CreditText(code));
-          cell->SetChoices(texts);
-          cell->SetEditable(texts.size() > 1);
-          return cell;
-        }
-        if (nItem == kCurrent) {
-          auto* cell = new CXTPReportRecordItemText("--");
-          cell->SetEditable(FALSE);
-          return cell;
-        }
-        return nullptr;
-      }) {}
+namespace {
+// The text of a stock order's trade type.
+CString TradeTypeText(int nTT) {
+  if (nTT >= 0 && nTT <= 2) return TradeString(kStrTTFirst + static_cast<UINT>(nTT));
+  if (nTT == 9) return TradeString(kStrTTEmerging);
+  CString text;
+  text.Format("%d", nTT);
+  return text;
+}
+}  // namespace
+
+int CBrevStockTradeRec::LotsUnitOf(const COrder& o) {
+  if (o.TT == 1 || o.TT == 11 || o.DealType == 4 || o.DealType == 5) return 1;
+  return LotUnit(o);
+}
+
+CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(kStatus) {
+  const COrder& o = *pOrder;
+  AddItem(new CLombKeyedTextItem(bChecked, ""));
+  AddRowButtons();
+  auto* send = new CPtrArray;
+  send->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
+  AddItem(new CLombButtonsItem(send, 36));
+  auto* account = new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  account->SetEditable(TRUE);
+  AddItem(account);
+  AddTextCell(TradeTypeText(o.TT));
+  // A hedged order's credit cell shows the type it goes back to: cash.
+  const int credit = o.OT == kCreditHedge ? 0 : o.OT;
+  auto* choice = new CBrevChoiceItem(CViewBrevTradeM::CreditText(credit));
+  std::vector<CString> texts;
+  for (int code : CViewBrevTradeM::CreditChoices(o)) texts.push_back(CViewBrevTradeM::CreditText(code));
+  choice->SetChoices(texts);
+  choice->SetEditable(o.TT != 1 && o.TT != 11 && texts.size() > 1);
+  AddItem(choice);
+  auto* hedge = new CLombKeyedTextItem(o.OT == kCreditHedge, TradeString(61238));
+  hedge->SetEditable(FALSE);
+  AddItem(hedge);
+  AddSideCell(o.BS);
+  AddTextCell(o.MarketName);
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
+  AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
+  const int unit = LotsUnitOf(o);
+  auto* volume = new CLombRecItemComboSpinVol(o.Vol / unit, 2, o.GetMaxVol(nullptr));
+  volume->SetDecimals(0);
+  AddItem(volume);
+  auto* price = new CLombRecItemComboSpinButton(o.Price, o.PT, o.DealType != 4, 1);
+  price->SetDecimals(o.PriceDecimals >= 0 ? o.PriceDecimals : 2);
+  price->SetSpinWithoutButton(TRUE);
+  price->SetMaxTextLength(9);
+  // After-hours trades go at the day's close: no price to give; odd lots have no market.
+  if (o.TT == 2) {
+    price->SetEnabled(FALSE);
+    price->SetEditable(FALSE);
+  }
+  if (o.TT == 1 || o.TT == 11) price->SetOptionEnabled(0, 4);
+  AddItem(price);
+  auto* cond = new CBrevChoiceItem(CViewBrevTradeMFutOpt::CondText(o.Cond));
+  cond->SetChoices({CViewBrevTradeMFutOpt::CondText('R'), CViewBrevTradeMFutOpt::CondText('I'),
+                    CViewBrevTradeMFutOpt::CondText('F')});
+  cond->SetEditable(o.TT != 1 && o.TT != 2 && o.TT != 11);
+  AddItem(cond);
+  AddTextCell(o.CurrencyName);
+  auto* typeFive = new CLombKeyedTextItem(o.PT == 5, "");
+  typeFive->SetEditable(TRUE);
+  AddItem(typeFive);
+  AddTextCell("");
+  SetOrder(pOrder);
+}
+
+BOOL CBrevStockTradeRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
+  if (GetOrder() == nullptr || pNext == nullptr || (nItem != kVolume && nItem != kPrice)) return FALSE;
+  if (nItem == kVolume) {
+    *pNext = dValue + (nDirection > 0 ? 1 : nDirection < 0 ? -1 : 0);
+    return *pNext > 0;
+  }
+  *pNext = GetSpinValue(nDirection, 1, dValue);
+  return *pNext > 0;
+}
 
 void CBrevStockTradeRec::SetCurrentPrice(double dPrice) {
-  auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(kCurrent));
+  auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(kCurrent));
   if (cell == nullptr) return;
-  CString text("--");
-  // A pair's price may be below zero; 0 is no price.
-  if (std::fabs(dPrice) >= 1e-6) text.Format("%g", dPrice);
-  else if (dPrice > 0) text = "0";
-  cell->SetValue(text);
+  cell->SetValue(dPrice > 0 && dPrice < 1e8 ? dPrice : 0);
+  if (GetOrder() != nullptr) GetOrder()->RTPrice = dPrice > 0 && dPrice < 1e8 ? dPrice : 0;
 }
 
 std::vector<CString> CViewBrevTradeM::AccountsFor(const COrder& order) {
@@ -296,33 +355,90 @@ void CViewBrevTradeM::RefreshLastPrices() {
   if (changed && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
+namespace {
+using S = CBrevStockTradeRec;
+constexpr int kStkCentre = DT_CENTER | DT_VCENTER, kStkRight = DT_RIGHT | DT_VCENTER;
+const ReportColumnDef kStockColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), S::kCheck, 37500, 36, 0, true, kStkCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), S::kButtons, 37508, 76, -1, false, kStkCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), S::kSend, 37518, 38, -1, false, kStkCentre, false, false, false},
+    {RUNTIME_CLASS(CLombReportCol), S::kAccount, 37502, 170, -1, true, kStkCentre, true, true, true},
+    {RUNTIME_CLASS(CLombReportCol), S::kTradeType, 37517, 100, -1, true, kStkCentre, false, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), S::kCredit, 61213, 80, -1, true, kStkCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColCheck), S::kHedge, 61239, 150, -1, false, kStkCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), S::kSide, 37504, 100, -1, true, kStkCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), S::kExchange, 37510, 96, -1, true, kStkCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), S::kSymbol, 62068, 180, -1, true, kStkCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), S::kCurrent, 61105, 64, -1, true, kStkRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), S::kVolume, 37506, 96, 10, true, kStkRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPrice), S::kPrice, 61039, 204, 10, true, kStkRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), S::kCond, 61040, 80, -1, true, kStkCentre, true, false, false},
+    {RUNTIME_CLASS(CLombReportCol), S::kCurrency, 37511, 64, -1, true, kStkCentre, false, true, true},
+    {RUNTIME_CLASS(CLombRepColCheck), S::kTypeFive, 37516, 80, -1, true, kStkCentre, true, true, true},
+};
+
+// The item of a row's lots and price cells in its own grid.
+int RowVolumeItem(COrderEntryRec* pRow) {
+  if (dynamic_cast<CBrevStockTradeRec*>(pRow) != nullptr) return S::kVolume;
+  if (dynamic_cast<CBrevFutOptTradeRec*>(pRow) != nullptr) return CBrevFutOptTradeRec::kVolume;
+  return pRow->VolumeItem();
+}
+int RowPriceItem(COrderEntryRec* pRow) {
+  if (dynamic_cast<CBrevStockTradeRec*>(pRow) != nullptr) return S::kPrice;
+  if (dynamic_cast<CBrevFutOptTradeRec*>(pRow) != nullptr) return CBrevFutOptTradeRec::kPrice;
+  return pRow->PriceItem();
+}
+}  // namespace
+
 BOOL CViewBrevTradeM::CreateColumns() {
-  if (!CreatePlainColumns()) return FALSE;
+  if (!BuildReportColumns(m_pGrid, kStockColumns, static_cast<int>(sizeof kStockColumns / sizeof kStockColumns[0])))
+    return FALSE;
+  const int type = m_bar.GetTrade() == 6 ? 6 : 0;
   CXTPReportColumns* columns = m_pGrid->GetColumns();
-  if (columns == nullptr) return FALSE;
-  const int kCentre = DT_CENTER | DT_VCENTER, kRight = DT_RIGHT | DT_VCENTER;
-  // The row's buttons after its check, the current price after the symbol.
-  int symbol = columns->GetCount() - 1;
-  for (int i = 0; i < columns->GetCount(); ++i)
-    if (columns->GetAt(i)->GetItemIndex() == COrderEntryRec::kSymbol) symbol = i;
-  const ReportColumnDef current{RUNTIME_CLASS(CLombReportCol), CBrevStockTradeRec::kCurrent, kStrColCurrent, 64, -1, true, kRight, false, true, false};
-  const ReportColumnDef buttons{RUNTIME_CLASS(CLombReportCol), CBrevStockTradeRec::kButtons, kStrRowActions, 76, -1, false, kCentre, false, true, false};
-  const ReportColumnDef credit{RUNTIME_CLASS(CLombReportCol), CBrevStockTradeRec::kCredit, kStrColCredit, 64, -1, true, kCentre, true, true, false};
-  // The credit type after the kind, on the stock grid (the kind stands at its item's place).
-  int kind = -1;
-  for (int i = 0; i < columns->GetCount(); ++i)
-    if (columns->GetAt(i)->GetItemIndex() == COrderEntryRec::kKind) kind = i;
-  std::vector<std::pair<int, const ReportColumnDef*>> more{{symbol + 1, &current}};
-  if (m_bar.GetTrade() == 0 && kind >= 0) more.push_back({kind + 1, &credit});
-  more.push_back({1, &buttons});
-  for (const auto& [place, def] : more) {
-    auto* col = static_cast<CLombReportCol*>(def->pClass->CreateObject());
-    if (col == nullptr) return FALSE;
-    col->Init(def->nItemIndex, TradeString(def->nCaptionId), def->nWidth, 0, def->nIconId, def->bSortable, def->nAlignment,
-              def->bEditable, def->bVisible, def->bAutoSize);
-    columns->InsertAt(place, col);
-  }
+  if (auto* vol = dynamic_cast<CLombReportCol*>(columns->Find(S::kVolume))) vol->SetPicker(new CLombVolPicker(m_pGrid, type, 1), FALSE);
+  if (auto* price = dynamic_cast<CLombReportCol*>(columns->Find(S::kPrice))) price->SetPicker(new CLombPricePicker2(m_pGrid, type), FALSE);
+  // Simulated trading takes every order for the day: no time in force to choose.
+  CDealMgr* deal = DealMgr();
+  if (CXTPReportColumn* cond = columns->Find(S::kCond)) cond->SetVisible(deal == nullptr || !deal->IsTradeSimType(0));
   return TRUE;
+}
+
+void CViewBrevTradeM::SetTradeType(DWORD dwType) {
+  CViewTrade::SetTradeType(dwType);
+  CXTPReportColumns* columns = m_pGrid != nullptr ? m_pGrid->GetColumns() : nullptr;
+  if (columns == nullptr) return;
+  auto show = [&](int item, BOOL bShown) {
+    if (CXTPReportColumn* col = columns->Find(item)) col->SetVisible(bShown);
+  };
+  if (dwType == 2) show(S::kPrice, FALSE);
+  if (m_bar.GetTrade() == 6) {
+    show(S::kTradeType, FALSE);
+    show(S::kCredit, FALSE);
+    CDealMgr* deal = DealMgr();
+    TradeDefaultSetting defaults;
+    const BOOL offered = deal != nullptr && deal->GetTradeDefaultSetting(deal->GetActServiceTSID(), &defaults) && defaults.Value[1] != 0;
+    show(S::kTypeFive, offered);
+  } else {
+    for (int item : {S::kExchange, S::kCurrency, S::kTypeFive}) show(item, FALSE);
+  }
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+void CViewBrevTradeM::UpdateHedgeState(CBrevStockTradeRec* pRow) {
+  COrder* o = pRow != nullptr ? pRow->GetOrder() : nullptr;
+  auto* hedge = o != nullptr ? dynamic_cast<CLombKeyedTextItem*>(pRow->GetItem(S::kHedge)) : nullptr;
+  if (hedge == nullptr || o->DealType != 0 || pRow->GetItem(S::kAccount) == nullptr) return;
+  CDealMgr* deal = DealMgr();
+  const BOOL allowed = o->BS == 'S' && (o->OT == 0 || o->OT == S::kCreditHedge) && o->TT == 0 && deal != nullptr &&
+                       deal->CanHedge(o->ProdID, o->AccDeal, 0) == 1;
+  if (!allowed) {
+    hedge->SetChecked(FALSE);
+    if (const CXTPReportRecordItem* credit = pRow->GetItem(S::kCredit))
+      for (int code : CreditChoices(*o))
+        if (CString(const_cast<CXTPReportRecordItem*>(credit)->GetCaption(nullptr)) == CreditText(code)) o->OT = code;
+    if (o->OT == S::kCreditHedge) o->OT = 0;
+  }
+  hedge->SetEditable(allowed);
 }
 
 void CViewBrevTradeM::ListAccounts(const COrder& order) {
@@ -397,31 +513,8 @@ BOOL CViewBrevTradeM::RunRowCommand(COrderEntryRec* pRow, UINT nCommand) {
   return sent;
 }
 
-namespace {
-// Side and symbol are typed in place as well as quantity and price.
-void AllowTextEdits(CLombReportCtrl* pGrid) {
-  if (pGrid == nullptr || pGrid->GetColumns() == nullptr) return;
-  for (int item : {COrderEntryRec::kSide, COrderEntryRec::kSymbol})
-    if (CXTPReportColumn* col = pGrid->GetColumns()->Find(item)) {
-      col->SetEditable(TRUE);
-      CXTPReportRecordItemEditOptions* options = col->GetEditOptions();
-      if (item == COrderEntryRec::kSymbol) {
-        options->m_bAllowEdit = TRUE;
-      } else {
-        // The side is picked from its list.
-        options->m_bAllowEdit = FALSE;
-        if (options->GetConstraints()->GetCount() == 0) {
-          options->AddConstraint(OrderEntryString(kStrBuySide), 'B');
-          options->AddConstraint(OrderEntryString(kStrSellSide), 'S');
-        }
-      }
-    }
-}
-}  // namespace
-
 int CViewBrevTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
-  AllowTextEdits(m_pGrid);
   if (m_bMarketForAll && m_sidePrice.GetSafeHwnd() != nullptr) m_sidePrice.SetWindowText(TradeString(kBrevStrMarketAll));
   // The market-for-all grids send from 755 and put every row at the market from 753; the
   // limit-for-all grid keeps the base's 752 and 753.
@@ -443,7 +536,7 @@ void CViewBrevTradeM::SetRowPriceType(COrderEntryRec* pRow, int nPriceType) {
   COrder* o = pRow->GetOrder();
   o->PT = nPriceType;
   o->Price = 0;
-  if (auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(pRow->PriceItem()))) {
+  if (auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(RowPriceItem(pRow)))) {
     cell->SetChoice(nPriceType);
     cell->SetValue(0);
   }
@@ -481,12 +574,9 @@ BOOL CViewBrevTradeM::AddOrder(COrder* pOrder) {
   if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
   const COrder kind(*owned);
   auto* row = new CBrevStockTradeRec(owned.release(), TRUE);
-  for (int item : {COrderEntryRec::kSide, COrderEntryRec::kSymbol, COrderEntryRec::kAccount})
-    if (CXTPReportRecordItem* cell = row->GetItem(item)) cell->SetEditable(TRUE);
   if (row->GetOrder() != nullptr) row->SetCurrentPrice(CurrentPriceOf(*row->GetOrder()));
   m_pGrid->GetRecords()->InsertAt(0, row);
-  // The layout may have rebuilt the columns since the view was made.
-  AllowTextEdits(m_pGrid);
+  UpdateHedgeState(row);
   ListAccounts(kind);
   return TRUE;
 }
@@ -497,7 +587,7 @@ BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
   if (cell == nullptr) return FALSE;
   COrder& o = *pRow->GetOrder();
   BOOL taken = FALSE;
-  if (nItem == COrderEntryRec::kSide) {
+  if (nItem == CBrevStockTradeRec::kSide) {
     if (const int side = BrevParseSide(cell->GetValue())) {
       o.BS = side;
       taken = TRUE;
@@ -513,7 +603,7 @@ BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
         taken = TRUE;
       }
     cell->SetValue(CreditText(o.OT));
-  } else if (nItem == COrderEntryRec::kAccount) {
+  } else if (nItem == CBrevStockTradeRec::kAccount) {
     // Only an account of the row's market is taken.
     const std::vector<CString> accounts = AccountsFor(o);
     if (std::find(accounts.begin(), accounts.end(), cell->GetValue()) != accounts.end()) {
@@ -532,7 +622,7 @@ BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
       credit->SetEditable(texts.size() > 1);
       credit->SetValue(CreditText(o.OT));
     }
-  } else if (nItem == COrderEntryRec::kSymbol) {
+  } else if (nItem == CBrevStockTradeRec::kSymbol) {
     CString code = cell->GetValue();
     code.Trim();
     code.MakeUpper();
@@ -562,6 +652,110 @@ BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
   return taken;
 }
 
+BOOL CViewBrevTradeM::ApplyStockEdit(CBrevStockTradeRec* pRow, int nItem, BOOL bAction) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  CXTPReportRecordItem* item = pRow->GetItem(nItem);
+  if (item == nullptr) return FALSE;
+  BOOL taken = TRUE;
+  switch (nItem) {
+    case S::kAccount:
+    case S::kCredit:
+      taken = ApplyTextEdit(pRow, nItem);
+      UpdateHedgeState(pRow);
+      break;
+    case S::kSide: {
+      if (!bAction) return FALSE;
+      const int side = COrderEntryRec::SideOfCell(item);
+      o.BS = side == 'S' ? 'S' : 'B';
+      UpdateHedgeState(pRow);
+      break;
+    }
+    case S::kHedge: {
+      // Hedged: credit type 16; cleared: the credit cell's type again.
+      if (item->IsChecked()) {
+        o.OT = S::kCreditHedge;
+      } else {
+        o.OT = 0;
+        for (int code : CreditChoices(o))
+          if (CString(pRow->GetItem(S::kCredit)->GetCaption(nullptr)) == CreditText(code)) o.OT = code;
+      }
+      break;
+    }
+    case S::kVolume: {
+      if (bAction || CapRowVolume(pRow)) break;
+      auto* spin = dynamic_cast<CLombRecItemComboSpin*>(item);
+      if (spin == nullptr) return FALSE;
+      const int unit = CBrevStockTradeRec::LotsUnitOf(o);
+      const double lots = spin->GetValue();
+      if (lots != std::floor(lots)) {
+        ShowMessage(COrderUtil::OrderCheckErrorString(-12, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+        spin->SetValue(o.Vol / unit);
+        taken = FALSE;
+      } else {
+        o.Vol = static_cast<int>(lots) * unit;
+      }
+      break;
+    }
+    case S::kPrice: {
+      if (bAction || TakeMarketMark(pRow)) break;
+      auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(item);
+      if (cell == nullptr) return FALSE;
+      // A typed price is a limit price.
+      cell->SetChoice(0);
+      o.PT = 0;
+      o.Price = cell->GetValue() > 0 && cell->GetValue() < 1e8 ? cell->GetValue() : 0;
+      break;
+    }
+    case S::kCond: {
+      const int code = CViewBrevTradeMFutOpt::CondOf(item->GetCaption(nullptr));
+      if (code < 0) return FALSE;
+      o.Cond = code;
+      break;
+    }
+    case S::kTypeFive: {
+      CDealMgr* deal = DealMgr();
+      TradeDefaultSetting defaults;
+      if (deal == nullptr || !deal->GetTradeDefaultSetting(deal->GetActServiceTSID(), &defaults) || defaults.Value[1] == 0)
+        return FALSE;
+      o.PT = item->IsChecked() ? 5 : 0;
+      break;
+    }
+    default:
+      return FALSE;
+  }
+  if (taken) {
+    COrder copy(o);
+    m_lastCheck = OrderCheck{};
+    pRow->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+  }
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return taken;
+}
+
+LRESULT CViewBrevTradeM::OnStockPriceButton(WPARAM wParam, LPARAM lParam) {
+  const auto* args = reinterpret_cast<const XTP_REPORTRECORDITEM_CLICKARGS*>(wParam);
+  auto* row = args != nullptr && args->pRow != nullptr ? dynamic_cast<CBrevStockTradeRec*>(args->pRow->GetRecord()) : nullptr;
+  if (row == nullptr) return OnSpinChoiceChanged(wParam, lParam);
+  auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(S::kPrice));
+  if (cell == nullptr || row->GetOrder() == nullptr) return 0;
+  COrder& o = *row->GetOrder();
+  o.PT = cell->GetChoice();
+  if (o.PT != 0) {
+    // A price button names the price: the order gives none.
+    o.Price = 0;
+  } else {
+    // The limit takes the price that fits the quote now, else the number the cell kept.
+    const double fit = CurrentPriceOf(o);
+    o.Price = fit > 0 ? fit : cell->GetValue() > 0 && cell->GetValue() < 1e8 ? cell->GetValue() : 0;
+    cell->SetValue(o.Price);
+  }
+  COrder copy(o);
+  m_lastCheck = OrderCheck{};
+  row->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+  return 1;
+}
+
 BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == kNotifyCellButton) {
@@ -573,28 +767,38 @@ BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (pResult != nullptr) *pResult = 0;
     return TRUE;
   }
-  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
-    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    if (nm->pRow != nullptr && nm->pColumn != nullptr && nm->pRow->GetRecord() != nullptr) {
-      const int item = nm->pColumn->GetItemIndex();
-      if (auto* row = dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord());
-          row != nullptr && ((item == row->VolumeItem() && CapRowVolume(row)) || (item == row->PriceItem() && TakeMarketMark(row)))) {
-        if (pResult != nullptr) *pResult = 0;
-        return TRUE;
-      }
-      if (item == COrderEntryRec::kSide || item == COrderEntryRec::kSymbol || item == COrderEntryRec::kAccount ||
-          item == CBrevStockTradeRec::kCredit) {
-        ApplyTextEdit(dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()), item);
-        if (pResult != nullptr) *pResult = 0;
-        return TRUE;
-      }
-    }
+  const BOOL cellNotice = hdr != nullptr && hdr->idFrom == kMultiGridId &&
+                          (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged ||
+                           hdr->code == static_cast<UINT>(NM_CLICK));
+  const auto* nm = cellNotice ? reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam) : nullptr;
+  CXTPReportRecord* rec = nm == nullptr ? nullptr : nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
+  auto* row = dynamic_cast<CBrevStockTradeRec*>(rec);
+  if (row == nullptr || row->GetOrder() == nullptr) return CViewTradeM::OnNotify(wParam, lParam, pResult);
+  const int item = nm->pColumn != nullptr ? nm->pColumn->GetItemIndex() : nm->pItem != nullptr ? nm->pItem->GetIndex() : -1;
+  if (item == S::kCheck) {
+    // The box's state is the order's checked flag.
+    row->GetOrder()->Selected = row->IsRowChecked();
+  } else if (hdr->code == XTP_NM_REPORT_VALUECHANGED) {
+    ApplyStockEdit(row, item, FALSE);
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  } else if (hdr->code == kNotifyCellChanged) {
+    const BOOL taken = ApplyStockEdit(row, item, TRUE);
+    if (pResult != nullptr) *pResult = taken ? 1 : 0;
+    return TRUE;
+  } else if (item == S::kCredit) {
+    // The list offers what the row's account takes now.
+    ApplyTextEdit(row, S::kAccount);
   }
-  return CViewTradeM::OnNotify(wParam, lParam, pResult);
+  if (hdr->code == kNotifyCellChanged) {
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CViewTrade::OnNotify(wParam, lParam, pResult);
 }
 
 BOOL CViewBrevTradeM::CapRowVolume(COrderEntryRec* pRow) {
-  auto* spin = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(pRow->VolumeItem()));
+  auto* spin = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(RowVolumeItem(pRow)));
   // The stock and futures rows count lots and contracts; the Hong Kong grid checks its shares.
   if (spin == nullptr || pRow->GetOrder() == nullptr || dynamic_cast<CBrevHKTradeRec*>(pRow) != nullptr) return FALSE;
   COrder& o = *pRow->GetOrder();
@@ -603,7 +807,9 @@ BOOL CViewBrevTradeM::CapRowVolume(COrderEntryRec* pRow) {
   if (value >= 0 && value <= most) return FALSE;
   // Beyond what one order carries (or below none): the cell and the order take the most.
   ShowMessage(COrderUtil::OrderCheckErrorString(-11, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
-  const int unit = pRow->VolumeUnit() > 0 ? pRow->VolumeUnit() : 1;
+  const int unit = dynamic_cast<CBrevStockTradeRec*>(pRow) != nullptr ? CBrevStockTradeRec::LotsUnitOf(o)
+                   : pRow->VolumeUnit() > 0                          ? pRow->VolumeUnit()
+                                                                     : 1;
   spin->SetValue(most);
   o.Vol = most * unit;
   pRow->SetStatus("");
@@ -611,7 +817,7 @@ BOOL CViewBrevTradeM::CapRowVolume(COrderEntryRec* pRow) {
 }
 
 BOOL CViewBrevTradeM::TakeMarketMark(COrderEntryRec* pRow) {
-  auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(pRow->PriceItem()));
+  auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(RowPriceItem(pRow)));
   if (cell == nullptr || pRow->GetOrder() == nullptr || dynamic_cast<CBrevHKTradeRec*>(pRow) != nullptr) return FALSE;
   if (cell->GetValue() != kBrevMarketMark) return FALSE;
   SetRowPriceType(pRow, 4);
@@ -871,7 +1077,7 @@ BOOL CViewBrevHKTradeM::CreateColumns() {
 }
 
 void CViewBrevHKTradeM::SetTradeType(DWORD dwType) {
-  CViewBrevTradeM::SetTradeType(dwType);
+  CViewTradeM::SetTradeType(dwType);
   if (m_pGrid == nullptr || m_pGrid->GetColumns() == nullptr) return;
   if (CXTPReportColumn* price = m_pGrid->GetColumns()->Find(R::kPrice)) price->SetVisible(dwType != 2);
   if (CXTPReportColumn* credit = m_pGrid->GetColumns()->Find(R::kCredit)) credit->SetVisible(FALSE);

@@ -25,15 +25,26 @@ struct BrevOrderRefusal {
 };
 BrevOrderRefusal BrevCheckOrderForSend(const COrder& order, int nLotUnit);
 
-// A row of the edition's order grids: the multi-row view's row with the row's own delete and
-// send buttons (item 1), a stock row's credit type (item 4, a list) and the symbol's current
-// price (item 8).
+// A row of the edition's stock order grid: check, the row's delete and send buttons, a send
+// button of its own (hidden), account, trade type, credit type (a list), the sell-first hedge
+// check, side, exchange, symbol, current price, lots, price with its price-type buttons, time in
+// force, currency and the check of price type 5; the last refusal stays with the row (item
+// kStatus, no column).
 class CBrevStockTradeRec : public COrderEntryRec {
   DECLARE_DYNAMIC(CBrevStockTradeRec)
  public:
-  enum { kButtons = 1, kCredit = 4, kCurrent = 8 };
+  enum {
+    kCheck = 0, kButtons, kSend, kAccount, kTradeType, kCredit, kHedge, kSide, kExchange, kSymbol, kCurrent, kVolume,
+    kPrice, kCond, kCurrency, kTypeFive, kStatus
+  };
+  enum { kCreditHedge = 16 };
   CBrevStockTradeRec(COrder* pOrder, BOOL bChecked);
   void SetCurrentPrice(double dPrice);
+  // Shares per count of the lots cell: one for odd lots (trade types 1 and 11) and the lot-checked
+  // kind, else the symbol's lot.
+  static int LotsUnitOf(const COrder& order);
+  // The price arrows step along the symbol's ladder, the lots by one.
+  BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
 };
 
 // The market-for-all grids' buttons: every row at the market, and the checked orders sent.
@@ -70,6 +81,17 @@ class CViewBrevTradeM : public CViewTradeM {
   // The accounts this grid's rows take, by the account record's type: the stock grid's 0, 1 and
   // 4; FALSE for none.
   virtual BOOL IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const;
+  // The columns the trade type shows: no price in after-hours trading (2); on the Hong Kong bar
+  // (6) no trade type or credit, and the price-type-5 check only where the user's defaults offer
+  // it; on any other bar no exchange, currency or price-type-5 check.
+  void SetTradeType(DWORD dwType) override;
+  // The sell-first hedge of a stock row: allowed for a board-lot sale in cash (or already hedged)
+  // where the service lets the account hedge the symbol; otherwise the box is cleared and the
+  // order takes the credit cell's type again. The box is changed only while allowed.
+  static void UpdateHedgeState(CBrevStockTradeRec* pRow);
+  // A changed cell of a stock row into its order; FALSE when it is not one the user changes or
+  // its value was refused.
+  BOOL ApplyStockEdit(CBrevStockTradeRec* pRow, int nItem, BOOL bAction);
   // The rows of a service that went away are cleared; the account column shows when the
   // service has at least two accounts this grid takes.
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
@@ -94,6 +116,8 @@ class CViewBrevTradeM : public CViewTradeM {
   afx_msg void OnSaveEdition();
   // A row's button, after its click (wParam the command, lParam the row's index).
   afx_msg LRESULT OnRowCommand(WPARAM wParam, LPARAM lParam);
+  // A price-type button of a stock row's price cell.
+  afx_msg LRESULT OnStockPriceButton(WPARAM wParam, LPARAM lParam);
   static constexpr UINT kMsgRowCommand = WM_APP + 0x53;
   DECLARE_MESSAGE_MAP()
   // A volume typed beyond what one order of the row carries (or below 0) is refused with its
@@ -110,7 +134,7 @@ class CViewBrevTradeM : public CViewTradeM {
   // One row's refusals of the grid's road (its status says why); TRUE when it may go.
   BOOL CheckRowForSend(COrderEntryRec* pRow, BOOL bLog = TRUE);
   // The item of the grid's account column.
-  virtual int AccountItem() const { return COrderEntryRec::kAccount; }
+  virtual int AccountItem() const { return CBrevStockTradeRec::kAccount; }
   // Shows the account column exactly when that service has two or more accounts of this grid.
   void ShowAccountColumnFor(LPCSTR pszServiceId);
 };
@@ -173,6 +197,8 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   static std::vector<int> CondChoices(int nPriceType, int nTradeType = 0);
   // Futures accounts: types 0 and 2.
   BOOL IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const override;
+  // The trade type alone: the futures columns stay as they are.
+  void SetTradeType(DWORD dwType) override { CViewTrade::SetTradeType(dwType); }
   // As the stock grid's; the columns are fitted again, spare width going to the stretching ones.
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
   // An order without an account takes the service's first futures account (its number and
