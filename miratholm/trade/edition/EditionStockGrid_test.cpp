@@ -58,7 +58,8 @@ class EditionStockRows : public accounttest::AccountViewTest {
 };
 
 // Sixteen columns, item i in place i; a stock bar shows no exchange, currency or price-type-5
-// check, and after-hours trading no price. The row counts lots and names its trade type.
+// check, and after-hours trading no price. A row without an account takes a stock account, counts
+// lots and names its trade type.
 TEST_F(EditionStockRows, TheGridHasItsSixteenColumnsByTradeType) {
   auto* view = MakeView<CViewBrevTradeM>();
   const UINT captions[] = {37500, 37508, 37518, 37502, 37517, 61213, 61239, 37504,
@@ -82,7 +83,13 @@ TEST_F(EditionStockRows, TheGridHasItsSixteenColumnsByTradeType) {
       EXPECT_EQ(list->GetAt(i)->IsVisible(), !hidden) << t.type << " " << i;
     }
   }
-  ASSERT_TRUE(view->AddOrder(new COrder(Stock('B'))));
+  // An order without an account takes the service's first stock account.
+  COrder unnamed = Stock('B');
+  unnamed.AccDeal.Empty();
+  ASSERT_TRUE(view->AddOrder(new COrder(unnamed)));
+  EXPECT_FALSE(view->GetRow(0)->GetOrder()->AccDeal.IsEmpty());
+  const std::vector<CString> accounts = CViewBrevTradeM::AccountsFor(unnamed);
+  EXPECT_NE(std::find(accounts.begin(), accounts.end(), view->GetRow(0)->GetOrder()->AccDeal), accounts.end());
   EXPECT_EQ(CString(view->GetRow(0)->GetItem(S::kVolume)->GetCaption(nullptr)), "3");
   EXPECT_EQ(CString(view->GetRow(0)->GetItem(S::kTradeType)->GetCaption(nullptr)), TradeString(kStrTTFirst));
 }

@@ -572,6 +572,7 @@ BOOL CViewBrevTradeM::AddOrder(COrder* pOrder) {
     }
   }
   if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
+  FillDefaultAccount(owned.get());
   const COrder kind(*owned);
   auto* row = new CBrevStockTradeRec(owned.release(), TRUE);
   if (row->GetOrder() != nullptr) row->SetCurrentPrice(CurrentPriceOf(*row->GetOrder()));
@@ -1453,7 +1454,7 @@ void CViewBrevTradeMFutOpt::SetTradeService(LPCSTR pszServiceId, BOOL bConnected
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(TRUE, &spread);
 }
 
-BOOL CViewBrevTradeMFutOpt::FillDefaultAccount(COrder* pOrder) {
+BOOL CViewBrevTradeM::FillDefaultAccount(COrder* pOrder) const {
   if (pOrder == nullptr) return FALSE;
   CDealMgr* deal = DealMgr();
   ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
@@ -1462,7 +1463,7 @@ BOOL CViewBrevTradeMFutOpt::FillDefaultAccount(COrder* pOrder) {
   for (int i = 0; i < ts->GetAccCount() && !found; ++i) {
     YorvP_ACCOUNT_INFO a{};
     a.Type = -1;
-    if (ts->GetAccount(i, &a) && a.Type == 2) {
+    if (ts->GetAccount(i, &a) && a.Type == DefaultAccountType()) {
       found = TRUE;
       // An order that names its account keeps it.
       if (pOrder->AccDeal.IsEmpty() && pOrder->AccUI.IsEmpty()) {

@@ -85,6 +85,11 @@ class CViewBrevTradeM : public CViewTradeM {
   // (6) no trade type or credit, and the price-type-5 check only where the user's defaults offer
   // it; on any other bar no exchange, currency or price-type-5 check.
   void SetTradeType(DWORD dwType) override;
+  // An order without an account takes the service's first account of the grid's type (its
+  // number and text): stock accounts (1) here, futures accounts (2) on the futures grid; FALSE
+  // without an order, a service or such an account.
+  BOOL FillDefaultAccount(COrder* pOrder) const;
+  virtual int DefaultAccountType() const { return 1; }
   // The sell-first hedge of a stock row: allowed for a board-lot sale in cash (or already hedged)
   // where the service lets the account hedge the symbol; otherwise the box is cleared and the
   // order takes the credit cell's type again. The box is changed only while allowed.
@@ -201,9 +206,6 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   void SetTradeType(DWORD dwType) override { CViewTrade::SetTradeType(dwType); }
   // As the stock grid's; the columns are fitted again, spare width going to the stretching ones.
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
-  // An order without an account takes the service's first futures account (its number and
-  // text); FALSE without an order, a service or a futures account.
-  static BOOL FillDefaultAccount(COrder* pOrder);
   // The texts of an open/close code (0 open, 1 close, 2 day trade, 3 automatic) and of a time in
   // force ('R', 'I', 'F'); the code of a text (-1 for none).
   static CString OffsetText(int nOffset);
@@ -246,6 +248,7 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnRowPriceTypeChanged(COrderEntryRec* pRow) override;
   int AccountItem() const override { return CBrevFutOptTradeRec::kAccount; }
+  int DefaultAccountType() const override { return 2; }
   // A quote notice refreshes only the rows it concerns.
   afx_msg LRESULT OnRowQuoteNotice(WPARAM wParam, LPARAM lParam);
   // A price-type button of a row's price cell.
