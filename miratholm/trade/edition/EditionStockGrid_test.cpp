@@ -11,6 +11,8 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
+#include "clientlibs/goxTrade/CLombPicker.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
@@ -44,12 +46,12 @@ class EditionStockRows : public accounttest::AccountViewTest {
     return o;
   }
   // The notice of an in-cell action on the top row's cell of that item.
-  static void Act(CViewBrevTradeM* pView, int nItem) {
+  static void Act(CViewBrevTradeM* pView, int nItem, UINT nCode = kNotifyCellChanged) {
     pView->GetGrid()->Populate();
     XTP_NM_REPORTRECORDITEM nm{};
     nm.hdr.hwndFrom = pView->GetGrid()->GetSafeHwnd();
     nm.hdr.idFrom = kMultiGridId;
-    nm.hdr.code = kNotifyCellChanged;
+    nm.hdr.code = nCode;
     nm.pRow = pView->GetGrid()->GetRows()->GetAt(0);
     nm.pColumn = pView->GetGrid()->GetColumns()->Find(nItem);
     nm.pItem = pView->GetRow(0)->GetItem(nItem);
@@ -123,6 +125,23 @@ TEST_F(EditionStockRows, TheSideHedgeAndPriceButtonsGoIntoTheOrder) {
     EXPECT_EQ(view->SendMessage(kMsgSpinChoiceChanged, reinterpret_cast<WPARAM>(&args), 0), 1);
     EXPECT_EQ(o.PT, button);
     EXPECT_DOUBLE_EQ(o.Price, 0);
+  }
+}
+
+// A click in the lots cell gives the column the picker of the row's kind: board lots for a
+// board-lot row, shares for an odd-lot one.
+TEST_F(EditionStockRows, TheLotsPickerFollowsTheClickedRowsKind) {
+  auto* view = MakeView<CViewBrevTradeM>();
+  auto* col = dynamic_cast<CLombReportCol*>(view->GetGrid()->GetColumns()->Find(S::kVolume));
+  ASSERT_NE(col, nullptr);
+  for (const int tt : {1, 0}) {
+    COrder o = Stock('B');
+    o.TT = tt;
+    o.Vol = tt == 1 ? 300 : 2000;
+    ASSERT_TRUE(view->AddOrder(new COrder(o)));
+    Act(view, S::kVolume, static_cast<UINT>(NM_CLICK));
+    ASSERT_NE(col->GetPicker(), nullptr);
+    EXPECT_EQ(col->GetPicker()->GetPickerType(), tt == 1 ? 1 : 0) << tt;
   }
 }
 

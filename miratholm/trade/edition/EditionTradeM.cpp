@@ -383,6 +383,18 @@ int RowVolumeItem(COrderEntryRec* pRow) {
   if (dynamic_cast<CBrevFutOptTradeRec*>(pRow) != nullptr) return CBrevFutOptTradeRec::kVolume;
   return pRow->VolumeItem();
 }
+// The picker a stock grid's lots or price cell takes for the order's kind (-1: none).
+int StockPickerType(const COrder& o, bool bVolume) {
+  switch (o.DealType) {
+    case 0: return o.TT == 1 || o.TT == 11 ? 1 : 0;
+    case 1: return 2;
+    case 2: return 4;
+    case 3: return bVolume ? 4 : -1;
+    case 4: return 6;
+    case 5: return bVolume ? 9 : 7;
+    default: return -1;
+  }
+}
 int RowPriceItem(COrderEntryRec* pRow) {
   if (dynamic_cast<CBrevStockTradeRec*>(pRow) != nullptr) return S::kPrice;
   if (dynamic_cast<CBrevFutOptTradeRec*>(pRow) != nullptr) return CBrevFutOptTradeRec::kPrice;
@@ -790,6 +802,16 @@ BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   } else if (item == S::kCredit) {
     // The list offers what the row's account takes now.
     ApplyTextEdit(row, S::kAccount);
+  } else if (item == S::kVolume || item == S::kPrice) {
+    // The row's kind decides its picker; one of another kind is replaced.
+    auto* col = dynamic_cast<CLombReportCol*>(m_pGrid->GetColumns()->Find(item));
+    const int type = StockPickerType(*row->GetOrder(), item == S::kVolume);
+    if (col != nullptr && (col->GetPicker() == nullptr ? type >= 0 : col->GetPicker()->GetPickerType() != type)) {
+      CLombPicker* picker = nullptr;
+      if (type >= 0) picker = item == S::kVolume ? static_cast<CLombPicker*>(new CLombVolPicker(m_pGrid, type, 1))
+                                                 : static_cast<CLombPicker*>(new CLombPricePicker2(m_pGrid, type));
+      col->SetPicker(picker, TRUE);
+    }
   }
   if (hdr->code == kNotifyCellChanged) {
     if (pResult != nullptr) *pResult = 1;
