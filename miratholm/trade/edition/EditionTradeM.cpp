@@ -1121,6 +1121,7 @@ BOOL CViewBrevHKTradeM::AddOrder(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
   if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
+  FillDefaultAccount(owned.get());
   auto* row = new CBrevHKTradeRec(owned.release(), TRUE);
   row->SetCurrentPrice(CurrentPriceOf(*row->GetOrder()));
   m_pGrid->GetRecords()->InsertAt(0, row);
