@@ -417,6 +417,8 @@ BOOL CViewBrevTradeM::CreateColumns() {
 
 void CViewBrevTradeM::SetTradeType(DWORD dwType) {
   CViewTrade::SetTradeType(dwType);
+  // The buttons under the bar follow the trade type as on every grid; the columns are this grid's.
+  ApplyTradeTypeColumns();
   CXTPReportColumns* columns = m_pGrid != nullptr ? m_pGrid->GetColumns() : nullptr;
   if (columns == nullptr) return;
   auto show = [&](int item, BOOL bShown) {

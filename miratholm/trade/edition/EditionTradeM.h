@@ -202,8 +202,11 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   static std::vector<int> CondChoices(int nPriceType, int nTradeType = 0);
   // Futures accounts: types 0 and 2.
   BOOL IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const override;
-  // The trade type alone: the futures columns stay as they are.
-  void SetTradeType(DWORD dwType) override { CViewTrade::SetTradeType(dwType); }
+  // The trade type alone (and the buttons under the bar): the futures columns stay as they are.
+  void SetTradeType(DWORD dwType) override {
+    CViewTrade::SetTradeType(dwType);
+    ApplyTradeTypeColumns();
+  }
   // As the stock grid's; the columns are fitted again, spare width going to the stretching ones.
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
   // The texts of an open/close code (0 open, 1 close, 2 day trade, 3 automatic) and of a time in
