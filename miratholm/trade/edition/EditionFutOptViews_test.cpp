@@ -790,7 +790,7 @@ TEST_F(EditionFutOptViews, AFuturesPairShowsItsLegsSpreadAndACombinationOnlyItsO
   auto* view = MakeView<CViewBrevTradeMFutOpt>();
   ASSERT_TRUE(view->AddOrder(new COrder(pair)));
   ASSERT_TRUE(view->AddOrder(new COrder(combination)));
-  auto shown = [&](int row) { return CString(view->GetRow(row)->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr)); };
+  auto shown = [&](int row) { return CString(view->GetRow(row)->GetItem(CBrevFutOptTradeRec::kCurrent)->GetCaption(nullptr)); };
   EXPECT_TRUE(PumpUntil([&] { return shown(1) == "50"; })) << "the far month less the near one: " << shown(1).GetString();
   EXPECT_EQ(shown(0), "48");
   src.Deal(far, 93000, 2206000, 1);
@@ -882,7 +882,7 @@ TEST_F(EditionFutOptViews, APriceTypedOverAMarketRowTakesTheLimitTimeInForce) {
   market.AccDeal = "F01-A123";
   ASSERT_TRUE(view->AddOrder(new COrder(market)));
   COrderEntryRec* row = view->GetRow(0);
-  const int item = row->PriceItem();
+  const int item = CBrevFutOptTradeRec::kPrice;
   row->GetItem(item)->OnEditChanged(nullptr, "18000");
   XTP_NM_REPORTRECORDITEM nm{};
   nm.hdr.hwndFrom = view->GetGrid()->GetSafeHwnd();
@@ -1062,7 +1062,7 @@ TEST_F(EditionFutOptViews, AFuturesRowsButtonsSendOrDeleteItAlone) {
   });
   auto* view = MakeView<CViewBrevTradeMFutOpt>();
   ASSERT_NE(view->GetGrid()->GetColumns()->Find(CBrevStockTradeRec::kButtons), nullptr);
-  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CBrevStockTradeRec::kCurrent), nullptr);
+  ASSERT_NE(view->GetGrid()->GetColumns()->Find(CBrevFutOptTradeRec::kCurrent), nullptr);
   COrder fut;
   fut.DealType = 1;
   fut.ProdID = "TXFA7";
@@ -1131,7 +1131,7 @@ TEST_F(EditionFutOptViews, ASpreadFromTheFormIsOneRowAndGoesOutWithBothLegs) {
   EXPECT_EQ(built.SecondBS(), 'S') << "the second month is sold";
   ASSERT_TRUE(view->AddOrder(new COrder(built)));
   ASSERT_EQ(view->GetRowCount(), 1);
-  EXPECT_NE(CString(view->GetRow(0)->GetItem(COrderEntryRec::kSymbol)->GetCaption(nullptr)).Find("TXFB7"), -1);
+  EXPECT_NE(CString(view->GetRow(0)->GetItem(CBrevFutOptTradeRec::kSymbol)->GetCaption(nullptr)).Find("TXFB7"), -1);
   // The same pair with one contract twice is refused by the field checks.
   COrder same = built;
   same.ProdID2 = same.ProdID;

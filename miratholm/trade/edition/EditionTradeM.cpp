@@ -134,6 +134,7 @@ ON_BN_CLICKED(kMultiSendId, OnButton753)
 ON_BN_CLICKED(kBrevSendId, OnSendEdition)
 ON_BN_CLICKED(kMultiSaveId, OnSaveEdition)
 ON_MESSAGE(kMsgRowCommand, OnRowCommand)
+ON_MESSAGE(kMsgSpinChoiceChanged, OnStockPriceButton)
 END_MESSAGE_MAP()
 
 CViewBrevTradeM::CViewBrevTradeM() {
@@ -141,44 +142,91 @@ CViewBrevTradeM::CViewBrevTradeM() {
   RefreshLastPricesEvery(kCurrentPriceTimer);
 }
 
-CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked)
-    : COrderEntryRec(pOrder, bChecked, [](int nItem, const COrder& o) -> CXTPReportRecordItem* {
-        if (nItem == kButtons) return MakeRowButtons();
-        if (nItem == CViewBrevTradeMFutOpt::kOffsetItem && CViewBrevTradeMFutOpt::ShowsAutomaticOffset(o)) {
-          auto* cell = new CLombKeyedTextItem(o.Offset == 3, CViewBrevTradeMFutOpt::OffsetText(3));
-          cell->SetEditable(TRUE);
-          return cell;
-        }
-        // A futures row's open/close and time in force list that row's own choices.
-        if ((nItem == CViewBrevTradeMFutOpt::kOffsetItem || nItem == CViewBrevTradeMFutOpt::kCondItem) && CViewTrade::IsFutOptOrder(o)) {
-          auto* cell = new CBrevChoiceItem("");
-          cell->SetEditable(TRUE);
-          return cell;
-        }
-        if (nItem == kCredit && !CViewTrade::IsFutOptOrder(o) && o.DealType != 4) {
-          auto* cell = new CBrevChoiceItem(CViewBrevTradeM::CreditText(o.OT));
-          std::vector<CString> texts;
-          for (int code : CViewBrevTradeM::CreditChoices(o)) texts.push_back(CViewBrevTradeM::CreditText(code));
-          cell->SetChoices(texts);
-          cell->SetEditable(texts.size() > 1);
-          return cell;
-        }
-        if (nItem == kCurrent) {
-          auto* cell = new CXTPReportRecordItemText("--");
-          cell->SetEditable(FALSE);
-          return cell;
-        }
-        return nullptr;
-      }) {}
+namespace {
+// The text of a stock order's trade type.
+CString TradeTypeText(int nTT) {
+  if (nTT >= 0 && nTT <= 2) return TradeString(kStrTTFirst + static_cast<UINT>(nTT));
+  if (nTT == 9) return TradeString(kStrTTEmerging);
+  CString text;
+  text.Format("%d", nTT);
+  return text;
+}
+}  // namespace
+
+int CBrevStockTradeRec::LotsUnitOf(const COrder& o) {
+  if (o.TT == 1 || o.TT == 11 || o.DealType == 4 || o.DealType == 5) return 1;
+  return LotUnit(o);
+}
+
+CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(kStatus) {
+  const COrder& o = *pOrder;
+  AddItem(new CLombKeyedTextItem(bChecked, ""));
+  AddRowButtons();
+  auto* send = new CPtrArray;
+  send->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
+  AddItem(new CLombButtonsItem(send, 36));
+  auto* account = new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  account->SetEditable(TRUE);
+  AddItem(account);
+  AddTextCell(TradeTypeText(o.TT));
+  // A hedged order's credit cell shows the type it goes back to: cash.
+  const int credit = o.OT == kCreditHedge ? 0 : o.OT;
+  auto* choice = new CBrevChoiceItem(CViewBrevTradeM::CreditText(credit));
+  std::vector<CString> texts;
+  for (int code : CViewBrevTradeM::CreditChoices(o)) texts.push_back(CViewBrevTradeM::CreditText(code));
+  choice->SetChoices(texts);
+  choice->SetEditable(o.TT != 1 && o.TT != 11 && texts.size() > 1);
+  AddItem(choice);
+  auto* hedge = new CLombKeyedTextItem(o.OT == kCreditHedge, TradeString(61238));
+  hedge->SetEditable(FALSE);
+  AddItem(hedge);
+  AddSideCell(o.BS);
+  AddTextCell(o.MarketName);
+  AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));
+  AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
+  const int unit = LotsUnitOf(o);
+  auto* volume = new CLombRecItemComboSpinVol(o.Vol / unit, 2, o.GetMaxVol(nullptr));
+  volume->SetDecimals(0);
+  AddItem(volume);
+  auto* price = new CLombRecItemComboSpinButton(o.Price, o.PT, o.DealType != 4, 1);
+  price->SetDecimals(o.PriceDecimals >= 0 ? o.PriceDecimals : 2);
+  price->SetSpinWithoutButton(TRUE);
+  price->SetMaxTextLength(9);
+  // After-hours trades go at the day's close: no price to give; odd lots have no market.
+  if (o.TT == 2) {
+    price->SetEnabled(FALSE);
+    price->SetEditable(FALSE);
+  }
+  if (o.TT == 1 || o.TT == 11) price->SetOptionEnabled(0, 4);
+  AddItem(price);
+  auto* cond = new CBrevChoiceItem(CViewBrevTradeMFutOpt::CondText(o.Cond));
+  cond->SetChoices({CViewBrevTradeMFutOpt::CondText('R'), CViewBrevTradeMFutOpt::CondText('I'),
+                    CViewBrevTradeMFutOpt::CondText('F')});
+  cond->SetEditable(o.TT != 1 && o.TT != 2 && o.TT != 11);
+  AddItem(cond);
+  AddTextCell(o.CurrencyName);
+  auto* typeFive = new CLombKeyedTextItem(o.PT == 5, "");
+  typeFive->SetEditable(TRUE);
+  AddItem(typeFive);
+  AddTextCell("");
+  SetOrder(pOrder);
+}
+
+BOOL CBrevStockTradeRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
+  if (GetOrder() == nullptr || pNext == nullptr || (nItem != kVolume && nItem != kPrice)) return FALSE;
+  if (nItem == kVolume) {
+    *pNext = dValue + (nDirection > 0 ? 1 : nDirection < 0 ? -1 : 0);
+    return *pNext > 0;
+  }
+  *pNext = GetSpinValue(nDirection, 1, dValue);
+  return *pNext > 0;
+}
 
 void CBrevStockTradeRec::SetCurrentPrice(double dPrice) {
-  auto* cell = dynamic_cast<CXTPReportRecordItemText*>(GetItem(kCurrent));
+  auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(kCurrent));
   if (cell == nullptr) return;
-  CString text("--");
-  // A pair's price may be below zero; 0 is no price.
-  if (std::fabs(dPrice) >= 1e-6) text.Format("%g", dPrice);
-  else if (dPrice > 0) text = "0";
-  cell->SetValue(text);
+  cell->SetValue(dPrice > 0 && dPrice < 1e8 ? dPrice : 0);
+  if (GetOrder() != nullptr) GetOrder()->RTPrice = dPrice > 0 && dPrice < 1e8 ? dPrice : 0;
 }
 
 std::vector<CString> CViewBrevTradeM::AccountsFor(const COrder& order) {
@@ -307,37 +355,108 @@ void CViewBrevTradeM::RefreshLastPrices() {
   if (changed && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
-BOOL CViewBrevTradeM::CreateColumns() {
-  if (!CreatePlainColumns()) return FALSE;
-  CXTPReportColumns* columns = m_pGrid->GetColumns();
-  if (columns == nullptr) return FALSE;
-  const int kCentre = DT_CENTER | DT_VCENTER, kRight = DT_RIGHT | DT_VCENTER;
-  // The row's buttons after its check, the current price after the symbol.
-  int symbol = columns->GetCount() - 1;
-  for (int i = 0; i < columns->GetCount(); ++i)
-    if (columns->GetAt(i)->GetItemIndex() == COrderEntryRec::kSymbol) symbol = i;
-  const ReportColumnDef current{RUNTIME_CLASS(CLombReportCol), CBrevStockTradeRec::kCurrent, kStrColCurrent, 64, -1, true, kRight, false, true, false};
-  const ReportColumnDef buttons{RUNTIME_CLASS(CLombReportCol), CBrevStockTradeRec::kButtons, kStrRowActions, 76, -1, false, kCentre, false, true, false};
-  const ReportColumnDef credit{RUNTIME_CLASS(CLombReportCol), CBrevStockTradeRec::kCredit, kStrColCredit, 64, -1, true, kCentre, true, true, false};
-  // The credit type after the kind, on the stock grid (the kind stands at its item's place).
-  int kind = -1;
-  for (int i = 0; i < columns->GetCount(); ++i)
-    if (columns->GetAt(i)->GetItemIndex() == COrderEntryRec::kKind) kind = i;
-  std::vector<std::pair<int, const ReportColumnDef*>> more{{symbol + 1, &current}};
-  if (m_bar.GetTrade() == 0 && kind >= 0) more.push_back({kind + 1, &credit});
-  more.push_back({1, &buttons});
-  for (const auto& [place, def] : more) {
-    auto* col = static_cast<CLombReportCol*>(def->pClass->CreateObject());
-    if (col == nullptr) return FALSE;
-    col->Init(def->nItemIndex, TradeString(def->nCaptionId), def->nWidth, 0, def->nIconId, def->bSortable, def->nAlignment,
-              def->bEditable, def->bVisible, def->bAutoSize);
-    columns->InsertAt(place, col);
+namespace {
+using S = CBrevStockTradeRec;
+constexpr int kStkCentre = DT_CENTER | DT_VCENTER, kStkRight = DT_RIGHT | DT_VCENTER;
+const ReportColumnDef kStockColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), S::kCheck, 37500, 36, 0, true, kStkCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), S::kButtons, 37508, 76, -1, false, kStkCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), S::kSend, 37518, 38, -1, false, kStkCentre, false, false, false},
+    {RUNTIME_CLASS(CLombReportCol), S::kAccount, 37502, 170, -1, true, kStkCentre, true, true, true},
+    {RUNTIME_CLASS(CLombReportCol), S::kTradeType, 37517, 100, -1, true, kStkCentre, false, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), S::kCredit, 61213, 80, -1, true, kStkCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColCheck), S::kHedge, 61239, 150, -1, false, kStkCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColBS), S::kSide, 37504, 100, -1, true, kStkCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), S::kExchange, 37510, 96, -1, true, kStkCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), S::kSymbol, 62068, 180, -1, true, kStkCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), S::kCurrent, 61105, 64, -1, true, kStkRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), S::kVolume, 37506, 96, 10, true, kStkRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPrice), S::kPrice, 61039, 204, 10, true, kStkRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), S::kCond, 61040, 80, -1, true, kStkCentre, true, false, false},
+    {RUNTIME_CLASS(CLombReportCol), S::kCurrency, 37511, 64, -1, true, kStkCentre, false, true, true},
+    {RUNTIME_CLASS(CLombRepColCheck), S::kTypeFive, 37516, 80, -1, true, kStkCentre, true, true, true},
+};
+
+// The item of a row's lots and price cells in its own grid.
+int RowVolumeItem(COrderEntryRec* pRow) {
+  if (dynamic_cast<CBrevStockTradeRec*>(pRow) != nullptr) return S::kVolume;
+  if (dynamic_cast<CBrevFutOptTradeRec*>(pRow) != nullptr) return CBrevFutOptTradeRec::kVolume;
+  return pRow->VolumeItem();
+}
+// The picker a stock grid's lots or price cell takes for the order's kind (-1: none).
+int StockPickerType(const COrder& o, bool bVolume) {
+  switch (o.DealType) {
+    case 0: return o.TT == 1 || o.TT == 11 ? 1 : 0;
+    case 1: return 2;
+    case 2: return 4;
+    case 3: return bVolume ? 4 : -1;
+    case 4: return 6;
+    case 5: return bVolume ? 9 : 7;
+    default: return -1;
   }
+}
+int RowPriceItem(COrderEntryRec* pRow) {
+  if (dynamic_cast<CBrevStockTradeRec*>(pRow) != nullptr) return S::kPrice;
+  if (dynamic_cast<CBrevFutOptTradeRec*>(pRow) != nullptr) return CBrevFutOptTradeRec::kPrice;
+  return pRow->PriceItem();
+}
+}  // namespace
+
+BOOL CViewBrevTradeM::CreateColumns() {
+  if (!BuildReportColumns(m_pGrid, kStockColumns, static_cast<int>(sizeof kStockColumns / sizeof kStockColumns[0])))
+    return FALSE;
+  const int type = m_bar.GetTrade() == 6 ? 6 : 0;
+  CXTPReportColumns* columns = m_pGrid->GetColumns();
+  if (auto* vol = dynamic_cast<CLombReportCol*>(columns->Find(S::kVolume))) vol->SetPicker(new CLombVolPicker(m_pGrid, type, 1), FALSE);
+  if (auto* price = dynamic_cast<CLombReportCol*>(columns->Find(S::kPrice))) price->SetPicker(new CLombPricePicker2(m_pGrid, type), FALSE);
+  // Simulated trading takes every order for the day: no time in force to choose.
+  CDealMgr* deal = DealMgr();
+  if (CXTPReportColumn* cond = columns->Find(S::kCond)) cond->SetVisible(deal == nullptr || !deal->IsTradeSimType(0));
   return TRUE;
 }
 
+void CViewBrevTradeM::SetTradeType(DWORD dwType) {
+  CViewTrade::SetTradeType(dwType);
+  // The buttons under the bar follow the trade type as on every grid; the columns are this grid's.
+  ApplyTradeTypeColumns();
+  CXTPReportColumns* columns = m_pGrid != nullptr ? m_pGrid->GetColumns() : nullptr;
+  if (columns == nullptr) return;
+  auto show = [&](int item, BOOL bShown) {
+    if (CXTPReportColumn* col = columns->Find(item)) col->SetVisible(bShown);
+  };
+  if (dwType == 2) show(S::kPrice, FALSE);
+  if (m_bar.GetTrade() == 6) {
+    show(S::kTradeType, FALSE);
+    show(S::kCredit, FALSE);
+    CDealMgr* deal = DealMgr();
+    TradeDefaultSetting defaults;
+    const BOOL offered = deal != nullptr && deal->GetTradeDefaultSetting(deal->GetActServiceTSID(), &defaults) && defaults.Value[1] != 0;
+    show(S::kTypeFive, offered);
+  } else {
+    for (int item : {S::kExchange, S::kCurrency, S::kTypeFive}) show(item, FALSE);
+  }
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+}
+
+void CViewBrevTradeM::UpdateHedgeState(CBrevStockTradeRec* pRow) {
+  COrder* o = pRow != nullptr ? pRow->GetOrder() : nullptr;
+  auto* hedge = o != nullptr ? dynamic_cast<CLombKeyedTextItem*>(pRow->GetItem(S::kHedge)) : nullptr;
+  if (hedge == nullptr || o->DealType != 0 || pRow->GetItem(S::kAccount) == nullptr) return;
+  CDealMgr* deal = DealMgr();
+  const BOOL allowed = o->BS == 'S' && (o->OT == 0 || o->OT == S::kCreditHedge) && o->TT == 0 && deal != nullptr &&
+                       deal->CanHedge(o->ProdID, o->AccDeal, 0) == 1;
+  if (!allowed) {
+    hedge->SetChecked(FALSE);
+    if (const CXTPReportRecordItem* credit = pRow->GetItem(S::kCredit))
+      for (int code : CreditChoices(*o))
+        if (CString(const_cast<CXTPReportRecordItem*>(credit)->GetCaption(nullptr)) == CreditText(code)) o->OT = code;
+    if (o->OT == S::kCreditHedge) o->OT = 0;
+  }
+  hedge->SetEditable(allowed);
+}
+
 void CViewBrevTradeM::ListAccounts(const COrder& order) {
-  CXTPReportColumn* col = m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr ? m_pGrid->GetColumns()->Find(COrderEntryRec::kAccount) : nullptr;
+  CXTPReportColumn* col = m_pGrid != nullptr && m_pGrid->GetColumns() != nullptr ? m_pGrid->GetColumns()->Find(AccountItem()) : nullptr;
   if (col == nullptr) return;
   const std::vector<CString> accounts = AccountsFor(order);
   // One account leaves nothing to pick.
@@ -408,31 +527,8 @@ BOOL CViewBrevTradeM::RunRowCommand(COrderEntryRec* pRow, UINT nCommand) {
   return sent;
 }
 
-namespace {
-// Side and symbol are typed in place as well as quantity and price.
-void AllowTextEdits(CLombReportCtrl* pGrid) {
-  if (pGrid == nullptr || pGrid->GetColumns() == nullptr) return;
-  for (int item : {COrderEntryRec::kSide, COrderEntryRec::kSymbol})
-    if (CXTPReportColumn* col = pGrid->GetColumns()->Find(item)) {
-      col->SetEditable(TRUE);
-      CXTPReportRecordItemEditOptions* options = col->GetEditOptions();
-      if (item == COrderEntryRec::kSymbol) {
-        options->m_bAllowEdit = TRUE;
-      } else {
-        // The side is picked from its list.
-        options->m_bAllowEdit = FALSE;
-        if (options->GetConstraints()->GetCount() == 0) {
-          options->AddConstraint(OrderEntryString(kStrBuySide), 'B');
-          options->AddConstraint(OrderEntryString(kStrSellSide), 'S');
-        }
-      }
-    }
-}
-}  // namespace
-
 int CViewBrevTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
-  AllowTextEdits(m_pGrid);
   if (m_bMarketForAll && m_sidePrice.GetSafeHwnd() != nullptr) m_sidePrice.SetWindowText(TradeString(kBrevStrMarketAll));
   // The market-for-all grids send from 755 and put every row at the market from 753; the
   // limit-for-all grid keeps the base's 752 and 753.
@@ -454,7 +550,7 @@ void CViewBrevTradeM::SetRowPriceType(COrderEntryRec* pRow, int nPriceType) {
   COrder* o = pRow->GetOrder();
   o->PT = nPriceType;
   o->Price = 0;
-  if (auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(pRow->PriceItem()))) {
+  if (auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(RowPriceItem(pRow)))) {
     cell->SetChoice(nPriceType);
     cell->SetValue(0);
   }
@@ -490,14 +586,12 @@ BOOL CViewBrevTradeM::AddOrder(COrder* pOrder) {
     }
   }
   if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
+  FillDefaultAccount(owned.get());
   const COrder kind(*owned);
   auto* row = new CBrevStockTradeRec(owned.release(), TRUE);
-  for (int item : {COrderEntryRec::kSide, COrderEntryRec::kSymbol, COrderEntryRec::kAccount})
-    if (CXTPReportRecordItem* cell = row->GetItem(item)) cell->SetEditable(TRUE);
   if (row->GetOrder() != nullptr) row->SetCurrentPrice(CurrentPriceOf(*row->GetOrder()));
   m_pGrid->GetRecords()->InsertAt(0, row);
-  // The layout may have rebuilt the columns since the view was made.
-  AllowTextEdits(m_pGrid);
+  UpdateHedgeState(row);
   ListAccounts(kind);
   return TRUE;
 }
@@ -508,7 +602,7 @@ BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
   if (cell == nullptr) return FALSE;
   COrder& o = *pRow->GetOrder();
   BOOL taken = FALSE;
-  if (nItem == COrderEntryRec::kSide) {
+  if (nItem == CBrevStockTradeRec::kSide) {
     if (const int side = BrevParseSide(cell->GetValue())) {
       o.BS = side;
       taken = TRUE;
@@ -524,7 +618,7 @@ BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
         taken = TRUE;
       }
     cell->SetValue(CreditText(o.OT));
-  } else if (nItem == COrderEntryRec::kAccount) {
+  } else if (nItem == CBrevStockTradeRec::kAccount) {
     // Only an account of the row's market is taken.
     const std::vector<CString> accounts = AccountsFor(o);
     if (std::find(accounts.begin(), accounts.end(), cell->GetValue()) != accounts.end()) {
@@ -543,7 +637,7 @@ BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
       credit->SetEditable(texts.size() > 1);
       credit->SetValue(CreditText(o.OT));
     }
-  } else if (nItem == COrderEntryRec::kSymbol) {
+  } else if (nItem == CBrevStockTradeRec::kSymbol) {
     CString code = cell->GetValue();
     code.Trim();
     code.MakeUpper();
@@ -573,6 +667,110 @@ BOOL CViewBrevTradeM::ApplyTextEdit(COrderEntryRec* pRow, int nItem) {
   return taken;
 }
 
+BOOL CViewBrevTradeM::ApplyStockEdit(CBrevStockTradeRec* pRow, int nItem, BOOL bAction) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  CXTPReportRecordItem* item = pRow->GetItem(nItem);
+  if (item == nullptr) return FALSE;
+  BOOL taken = TRUE;
+  switch (nItem) {
+    case S::kAccount:
+    case S::kCredit:
+      taken = ApplyTextEdit(pRow, nItem);
+      UpdateHedgeState(pRow);
+      break;
+    case S::kSide: {
+      if (!bAction) return FALSE;
+      const int side = COrderEntryRec::SideOfCell(item);
+      o.BS = side == 'S' ? 'S' : 'B';
+      UpdateHedgeState(pRow);
+      break;
+    }
+    case S::kHedge: {
+      // Hedged: credit type 16; cleared: the credit cell's type again.
+      if (item->IsChecked()) {
+        o.OT = S::kCreditHedge;
+      } else {
+        o.OT = 0;
+        for (int code : CreditChoices(o))
+          if (CString(pRow->GetItem(S::kCredit)->GetCaption(nullptr)) == CreditText(code)) o.OT = code;
+      }
+      break;
+    }
+    case S::kVolume: {
+      if (bAction || CapRowVolume(pRow)) break;
+      auto* spin = dynamic_cast<CLombRecItemComboSpin*>(item);
+      if (spin == nullptr) return FALSE;
+      const int unit = CBrevStockTradeRec::LotsUnitOf(o);
+      const double lots = spin->GetValue();
+      if (lots != std::floor(lots)) {
+        ShowMessage(COrderUtil::OrderCheckErrorString(-12, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+        spin->SetValue(o.Vol / unit);
+        taken = FALSE;
+      } else {
+        o.Vol = static_cast<int>(lots) * unit;
+      }
+      break;
+    }
+    case S::kPrice: {
+      if (bAction || TakeMarketMark(pRow)) break;
+      auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(item);
+      if (cell == nullptr) return FALSE;
+      // A typed price is a limit price.
+      cell->SetChoice(0);
+      o.PT = 0;
+      o.Price = cell->GetValue() > 0 && cell->GetValue() < 1e8 ? cell->GetValue() : 0;
+      break;
+    }
+    case S::kCond: {
+      const int code = CViewBrevTradeMFutOpt::CondOf(item->GetCaption(nullptr));
+      if (code < 0) return FALSE;
+      o.Cond = code;
+      break;
+    }
+    case S::kTypeFive: {
+      CDealMgr* deal = DealMgr();
+      TradeDefaultSetting defaults;
+      if (deal == nullptr || !deal->GetTradeDefaultSetting(deal->GetActServiceTSID(), &defaults) || defaults.Value[1] == 0)
+        return FALSE;
+      o.PT = item->IsChecked() ? 5 : 0;
+      break;
+    }
+    default:
+      return FALSE;
+  }
+  if (taken) {
+    COrder copy(o);
+    m_lastCheck = OrderCheck{};
+    pRow->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+  }
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return taken;
+}
+
+LRESULT CViewBrevTradeM::OnStockPriceButton(WPARAM wParam, LPARAM lParam) {
+  const auto* args = reinterpret_cast<const XTP_REPORTRECORDITEM_CLICKARGS*>(wParam);
+  auto* row = args != nullptr && args->pRow != nullptr ? dynamic_cast<CBrevStockTradeRec*>(args->pRow->GetRecord()) : nullptr;
+  if (row == nullptr) return OnSpinChoiceChanged(wParam, lParam);
+  auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(S::kPrice));
+  if (cell == nullptr || row->GetOrder() == nullptr) return 0;
+  COrder& o = *row->GetOrder();
+  o.PT = cell->GetChoice();
+  if (o.PT != 0) {
+    // A price button names the price: the order gives none.
+    o.Price = 0;
+  } else {
+    // The limit takes the price that fits the quote now, else the number the cell kept.
+    const double fit = CurrentPriceOf(o);
+    o.Price = fit > 0 ? fit : cell->GetValue() > 0 && cell->GetValue() < 1e8 ? cell->GetValue() : 0;
+    cell->SetValue(o.Price);
+  }
+  COrder copy(o);
+  m_lastCheck = OrderCheck{};
+  row->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+  return 1;
+}
+
 BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == kNotifyCellButton) {
@@ -584,28 +782,48 @@ BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (pResult != nullptr) *pResult = 0;
     return TRUE;
   }
-  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
-    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    if (nm->pRow != nullptr && nm->pColumn != nullptr && nm->pRow->GetRecord() != nullptr) {
-      const int item = nm->pColumn->GetItemIndex();
-      if (auto* row = dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord());
-          row != nullptr && ((item == row->VolumeItem() && CapRowVolume(row)) || (item == row->PriceItem() && TakeMarketMark(row)))) {
-        if (pResult != nullptr) *pResult = 0;
-        return TRUE;
-      }
-      if (item == COrderEntryRec::kSide || item == COrderEntryRec::kSymbol || item == COrderEntryRec::kAccount ||
-          item == CBrevStockTradeRec::kCredit) {
-        ApplyTextEdit(dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()), item);
-        if (pResult != nullptr) *pResult = 0;
-        return TRUE;
-      }
+  const BOOL cellNotice = hdr != nullptr && hdr->idFrom == kMultiGridId &&
+                          (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged ||
+                           hdr->code == static_cast<UINT>(NM_CLICK));
+  const auto* nm = cellNotice ? reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam) : nullptr;
+  CXTPReportRecord* rec = nm == nullptr ? nullptr : nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
+  auto* row = dynamic_cast<CBrevStockTradeRec*>(rec);
+  if (row == nullptr || row->GetOrder() == nullptr) return CViewTradeM::OnNotify(wParam, lParam, pResult);
+  const int item = nm->pColumn != nullptr ? nm->pColumn->GetItemIndex() : nm->pItem != nullptr ? nm->pItem->GetIndex() : -1;
+  if (item == S::kCheck) {
+    // The box's state is the order's checked flag.
+    row->GetOrder()->Selected = row->IsRowChecked();
+  } else if (hdr->code == XTP_NM_REPORT_VALUECHANGED) {
+    ApplyStockEdit(row, item, FALSE);
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  } else if (hdr->code == kNotifyCellChanged) {
+    const BOOL taken = ApplyStockEdit(row, item, TRUE);
+    if (pResult != nullptr) *pResult = taken ? 1 : 0;
+    return TRUE;
+  } else if (item == S::kCredit) {
+    // The list offers what the row's account takes now.
+    ApplyTextEdit(row, S::kAccount);
+  } else if (item == S::kVolume || item == S::kPrice) {
+    // The row's kind decides its picker; one of another kind is replaced.
+    auto* col = dynamic_cast<CLombReportCol*>(m_pGrid->GetColumns()->Find(item));
+    const int type = StockPickerType(*row->GetOrder(), item == S::kVolume);
+    if (col != nullptr && (col->GetPicker() == nullptr ? type >= 0 : col->GetPicker()->GetPickerType() != type)) {
+      CLombPicker* picker = nullptr;
+      if (type >= 0) picker = item == S::kVolume ? static_cast<CLombPicker*>(new CLombVolPicker(m_pGrid, type, 1))
+                                                 : static_cast<CLombPicker*>(new CLombPricePicker2(m_pGrid, type));
+      col->SetPicker(picker, TRUE);
     }
   }
-  return CViewTradeM::OnNotify(wParam, lParam, pResult);
+  if (hdr->code == kNotifyCellChanged) {
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CViewTrade::OnNotify(wParam, lParam, pResult);
 }
 
 BOOL CViewBrevTradeM::CapRowVolume(COrderEntryRec* pRow) {
-  auto* spin = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(pRow->VolumeItem()));
+  auto* spin = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(RowVolumeItem(pRow)));
   // The stock and futures rows count lots and contracts; the Hong Kong grid checks its shares.
   if (spin == nullptr || pRow->GetOrder() == nullptr || dynamic_cast<CBrevHKTradeRec*>(pRow) != nullptr) return FALSE;
   COrder& o = *pRow->GetOrder();
@@ -614,7 +832,9 @@ BOOL CViewBrevTradeM::CapRowVolume(COrderEntryRec* pRow) {
   if (value >= 0 && value <= most) return FALSE;
   // Beyond what one order carries (or below none): the cell and the order take the most.
   ShowMessage(COrderUtil::OrderCheckErrorString(-11, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
-  const int unit = pRow->VolumeUnit() > 0 ? pRow->VolumeUnit() : 1;
+  const int unit = dynamic_cast<CBrevStockTradeRec*>(pRow) != nullptr ? CBrevStockTradeRec::LotsUnitOf(o)
+                   : pRow->VolumeUnit() > 0                          ? pRow->VolumeUnit()
+                                                                     : 1;
   spin->SetValue(most);
   o.Vol = most * unit;
   pRow->SetStatus("");
@@ -622,7 +842,7 @@ BOOL CViewBrevTradeM::CapRowVolume(COrderEntryRec* pRow) {
 }
 
 BOOL CViewBrevTradeM::TakeMarketMark(COrderEntryRec* pRow) {
-  auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(pRow->PriceItem()));
+  auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(RowPriceItem(pRow)));
   if (cell == nullptr || pRow->GetOrder() == nullptr || dynamic_cast<CBrevHKTradeRec*>(pRow) != nullptr) return FALSE;
   if (cell->GetValue() != kBrevMarketMark) return FALSE;
   SetRowPriceType(pRow, 4);
@@ -760,6 +980,7 @@ CViewBrevTradeMFutOpt::CViewBrevTradeMFutOpt() { m_bar.SetTrade(1); }
 
 BEGIN_MESSAGE_MAP(CViewBrevTradeMFutOpt, CViewBrevTradeM)
 ON_MESSAGE(WM_STOCKMGR2_QUOTE, OnRowQuoteNotice)
+ON_MESSAGE(kMsgSpinChoiceChanged, OnPriceButton)
 END_MESSAGE_MAP()
 
 namespace {
@@ -881,7 +1102,7 @@ BOOL CViewBrevHKTradeM::CreateColumns() {
 }
 
 void CViewBrevHKTradeM::SetTradeType(DWORD dwType) {
-  CViewBrevTradeM::SetTradeType(dwType);
+  CViewTradeM::SetTradeType(dwType);
   if (m_pGrid == nullptr || m_pGrid->GetColumns() == nullptr) return;
   if (CXTPReportColumn* price = m_pGrid->GetColumns()->Find(R::kPrice)) price->SetVisible(dwType != 2);
   if (CXTPReportColumn* credit = m_pGrid->GetColumns()->Find(R::kCredit)) credit->SetVisible(FALSE);
@@ -902,6 +1123,7 @@ BOOL CViewBrevHKTradeM::AddOrder(COrder* pOrder) {
   std::unique_ptr<COrder> owned(pOrder);
   if (!owned || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
   if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
+  FillDefaultAccount(owned.get());
   auto* row = new CBrevHKTradeRec(owned.release(), TRUE);
   row->SetCurrentPrice(CurrentPriceOf(*row->GetOrder()));
   m_pGrid->GetRecords()->InsertAt(0, row);
@@ -1101,50 +1323,199 @@ int CViewBrevTradeMFutOpt::CondOf(const CString& strText) {
   return -1;
 }
 
+namespace {
+using F = CBrevFutOptTradeRec;
+constexpr int kFoCentre = DT_CENTER | DT_VCENTER, kFoRight = DT_RIGHT | DT_VCENTER;
+const ReportColumnDef kFutOptColumns[] = {
+    {RUNTIME_CLASS(CLombRepColCheck), F::kCheck, 37500, 36, 0, true, kFoCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), F::kButtons, 37508, 76, -1, false, kFoCentre, false, true, false},
+    {RUNTIME_CLASS(CLombReportCol), F::kSend, 37518, 38, -1, false, kFoCentre, false, false, false},
+    {RUNTIME_CLASS(CLombReportCol), F::kAccount, 37502, 170, -1, true, kFoCentre, true, true, true},
+    {RUNTIME_CLASS(CLombRepColBS), F::kSide, 37504, 100, -1, true, kFoCentre, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), F::kSymbol, 61034, 216, -1, true, kFoCentre, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), F::kCurrent, 61105, 64, -1, true, kFoRight, false, true, true},
+    {RUNTIME_CLASS(CLombRepColVol), F::kVolume, 37512, 96, 10, true, kFoRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColPrice), F::kPrice, 37520, 196, 10, true, kFoRight, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), F::kOffset, 37513, 70, -1, true, kFoCentre, true, true, false},
+    {RUNTIME_CLASS(CLombRepColOT), F::kCond, 37514, 60, -1, true, kFoCentre, true, true, false},
+};
+
+CLombReportCol* FutOptColumn(CLombReportCtrl* grid, int nItem) {
+  return grid != nullptr && grid->GetColumns() != nullptr ? dynamic_cast<CLombReportCol*>(grid->GetColumns()->Find(nItem))
+                                                          : nullptr;
+}
+
+// The pickers a futures row's cells take by the order's kind: the contracts' list (-1: none).
+int FutVolumePickerType(const COrder& o) {
+  switch (o.DealType) {
+    case 0: return o.TT == 1 ? 1 : 0;
+    case 1: case 6: return 2;
+    case 2: case 3: return 4;
+    case 4: return 6;
+    case 5: return 7;
+    default: return -1;
+  }
+}
+int FutPricePickerType(const COrder& o) {
+  switch (o.DealType) {
+    case 1: case 6: return 2;
+    case 2: return 4;
+    default: return -1;  // a futures pair is priced by its legs: no list
+  }
+}
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CBrevFutOptTradeRec, COrderEntryRec)
+
+CString CBrevFutOptTradeRec::SymbolText(const COrder& o) {
+  if ((o.DealType == 3 || o.DealType == 6) && !o.ProdID2.IsEmpty()) {
+    CString merged;
+    char flag = 0;
+    COrder::MergeOptFutID(&merged, &flag, o.DealType, o.ProdID, CViewBrevTradeMFutOpt::FirstLegSide(o), o.ProdID2, o.SecondBS());
+    if (!merged.IsEmpty()) return merged;
+  }
+  return o.FormatSymbolString(0);
+}
+
+CBrevFutOptTradeRec::CBrevFutOptTradeRec(COrder* pOrder, BOOL bChecked) : COrderEntryRec(kStatus) {
+  const COrder& o = *pOrder;
+  AddItem(new CLombKeyedTextItem(bChecked, ""));
+  AddRowButtons();
+  auto* send = new CPtrArray;
+  send->Add(MakeCellButton(kCmdSendRow, OrderEntryString(kStrRowSend)));
+  AddItem(new CLombButtonsItem(send, 36));
+  auto* account = new CXTPReportRecordItemText(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  account->SetEditable(TRUE);
+  AddItem(account);
+  // A two-leg order's side belongs to its legs: shown, not chosen.
+  AddSideCell(o.BS, o.DealType == 3 || o.DealType == 6);
+  AddItem(new CReportRecordItemProdID(SymbolText(o), ""));
+  AddItem(new CXTPReportRecordItemNumber(0.0, "%g"));
+  // Contracts are counted one by one: the cell is the volume itself.
+  auto* volume = new CLombRecItemComboSpinVol(o.Vol, 2, o.GetMaxVol(nullptr));
+  volume->SetDecimals(0);
+  AddItem(volume);
+  auto* price = new CLombRecItemComboSpinButton(o.Price, o.PT, TRUE, 1);
+  price->SetDecimals(o.PriceDecimals >= 0 ? o.PriceDecimals : 2);
+  price->SetSpinWithoutButton(TRUE);
+  price->SetMaxTextLength(9);
+  // A two-leg order's price is a spread: zero or below zero too; a futures pair has no drop-down.
+  if (o.DealType == 3) {
+    price->SetButtonShown(FALSE);
+    // A futures pair has no range market.
+    price->SetOptionEnabled(0, 24);
+  }
+  if (o.DealType == 3 || o.DealType == 6) {
+    price->SetAllowNegative(TRUE);
+    price->SetCanZero(TRUE);
+  }
+  AddItem(price);
+  if (CViewBrevTradeMFutOpt::ShowsAutomaticOffset(o)) {
+    auto* automatic = new CLombKeyedTextItem(o.Offset == 3, CViewBrevTradeMFutOpt::OffsetText(3));
+    automatic->SetEditable(TRUE);
+    AddItem(automatic);
+  } else {
+    auto* offset = new CBrevChoiceItem(CViewBrevTradeMFutOpt::OffsetText(o.Offset));
+    offset->SetEditable(TRUE);
+    AddItem(offset);
+  }
+  auto* cond = new CBrevChoiceItem(CViewBrevTradeMFutOpt::CondText(o.Cond));
+  cond->SetEditable(TRUE);
+  AddItem(cond);
+  AddTextCell("");
+  // The row keeps its quotes coming while it lives: its contract's, a pair's second leg's, a
+  // combination's own product's.
+  if (CStockMgr2* stocks = StockMgr()) {
+    std::vector<CString> ids{FutOptQuoteId(o.ProdID)};
+    if (!o.ProdID2.IsEmpty()) ids.push_back(FutOptQuoteId(o.ProdID2));
+    if (o.TT == 10) ids.push_back(FutOptQuoteId(COrderUtil::MakeFutureMProdID(o.ProdID, o.ProdID2)));
+    for (const CString& id : ids)
+      if (!id.IsEmpty() && stocks->AddPoolStockKey(id, 0) != nullptr) m_pooled.push_back(id);
+  }
+  SetOrder(pOrder);
+}
+
+CBrevFutOptTradeRec::~CBrevFutOptTradeRec() {
+  if (CStockMgr2* stocks = StockMgr())
+    for (const CString& id : m_pooled) stocks->DelPoolStockKey(id);
+}
+
+BOOL CBrevFutOptTradeRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
+  if (GetOrder() == nullptr || pNext == nullptr || (nItem != kVolume && nItem != kPrice)) return FALSE;
+  *pNext = GetSpinValue(nDirection, nItem == kPrice ? 1 : 2, dValue);
+  return nItem == kPrice ? TRUE : *pNext > 0;
+}
+
+void CBrevFutOptTradeRec::SetCurrentPrice(double dPrice) {
+  auto* cell = dynamic_cast<CXTPReportRecordItemNumber*>(GetItem(kCurrent));
+  if (cell == nullptr) return;
+  // A spread of nothing comes as a hair above 0: it shows as 0.
+  const double shown = std::fabs(dPrice) < 1e-6 ? 0.0 : dPrice;
+  cell->SetValue(shown);
+  CString text;
+  text.Format("%g", shown);
+  cell->SetCaption(text);
+}
+
 BOOL CViewBrevTradeMFutOpt::CreateColumns() {
-  if (!CViewBrevTradeM::CreateColumns()) return FALSE;
-  CXTPReportColumns* columns = m_pGrid->GetColumns();
-  if (columns == nullptr) return FALSE;
-  const int kCentre = DT_CENTER | DT_VCENTER;
-  const ReportColumnDef more[] = {
-      {RUNTIME_CLASS(CLombReportCol), kOffsetItem, kStrColOffset, 70, -1, true, kCentre, true, true, false},
-      {RUNTIME_CLASS(CLombReportCol), kCondItem, kStrColCond, 60, -1, true, kCentre, true, true, false}};
-  for (const ReportColumnDef& d : more) {
-    auto* col = static_cast<CLombReportCol*>(d.pClass->CreateObject());
-    if (col == nullptr) return FALSE;
-    col->Init(d.nItemIndex, TradeString(d.nCaptionId), d.nWidth, 0, d.nIconId, d.bSortable, d.nAlignment, d.bEditable,
-              d.bVisible, d.bAutoSize);
-    // Before the last result, which stays the last column.
-    columns->InsertAt(columns->GetCount() - 1, col);
-    // A list of the codes' texts: open, close, automatic; ROD, IOC, FOK.
-    if (CXTPReportRecordItemEditOptions* options = col->GetEditOptions()) {
-      const std::vector<CString> texts = d.nItemIndex == kOffsetItem
-                                             ? std::vector<CString>{OffsetText(0), OffsetText(1), OffsetText(3)}
-                                             : std::vector<CString>{CondText('R'), CondText('I'), CondText('F')};
-      for (size_t i = 0; i < texts.size(); ++i) options->AddConstraint(texts[i], i);
-      options->m_bConstraintEdit = TRUE;
-      options->m_bAllowEdit = FALSE;
-      options->AddComboButton();
-    }
+  if (!BuildReportColumns(m_pGrid, kFutOptColumns, static_cast<int>(sizeof kFutOptColumns / sizeof kFutOptColumns[0])))
+    return FALSE;
+  if (CLombReportCol* vol = FutOptColumn(m_pGrid, F::kVolume)) vol->SetPicker(new CLombVolPicker(m_pGrid, 2, 1), FALSE);
+  if (CLombReportCol* price = FutOptColumn(m_pGrid, F::kPrice)) {
+    price->SetPicker(new CLombPricePicker2(m_pGrid, 2), FALSE);
+    // The price buttons: limit, market and the range market.
+    CXTPReportRecordItemEditOptions* options = price->GetEditOptions();
+    options->GetConstraints()->RemoveAll();
+    options->AddConstraint(TradeString(59340), 0);
+    options->AddConstraint(TradeString(59344), 4);
+    options->AddConstraint(TradeString(59344), 24);
   }
   return TRUE;
 }
 
-BOOL CViewBrevTradeMFutOpt::AddOrder(COrder* pOrder) {
-  // Only futures and options orders are taken over here.
-  if (pOrder != nullptr && !CViewTrade::IsFutOptOrder(*pOrder)) {
-    delete pOrder;
-    return FALSE;
+void CViewBrevTradeMFutOpt::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  CViewBrevTradeM::SetTradeService(pszServiceId, bConnected);
+  const std::pair<int, int> spread(-1, 10);
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(TRUE, &spread);
+}
+
+BOOL CViewBrevTradeM::FillDefaultAccount(COrder* pOrder) const {
+  if (pOrder == nullptr) return FALSE;
+  CDealMgr* deal = DealMgr();
+  ITSObject* ts = deal != nullptr ? deal->GetTSObject(deal->GetActServiceTSID()) : nullptr;
+  if (ts == nullptr) return FALSE;
+  BOOL found = FALSE;
+  for (int i = 0; i < ts->GetAccCount() && !found; ++i) {
+    YorvP_ACCOUNT_INFO a{};
+    a.Type = -1;
+    if (ts->GetAccount(i, &a) && a.Type == DefaultAccountType()) {
+      found = TRUE;
+      // An order that names its account keeps it.
+      if (pOrder->AccDeal.IsEmpty() && pOrder->AccUI.IsEmpty()) {
+        pOrder->AccDeal = a.TradeID;
+        pOrder->AccUI = a.TradeID;
+      }
+    }
+    std::memset(&a, 0, sizeof a);  // the record holds the password
   }
-  COrder* order = pOrder;
-  if (!CViewBrevTradeM::AddOrder(pOrder)) return FALSE;
-  CXTPReportRecords* records = m_pGrid->GetRecords();
-  auto* row = records != nullptr && records->GetCount() > 0 ? dynamic_cast<COrderEntryRec*>(records->GetAt(0)) : nullptr;
-  if (row == nullptr || row->GetOrder() != order) return TRUE;
-  // The open/close and time-in-force cells show the order's codes; their columns' lists change them.
-  if ((order->PT == 4 || order->PT == 24 || order->TT == 8) && order->Cond == 'R') order->Cond = 'I';
+  ts->Release();
+  return found;
+}
+
+BOOL CViewBrevTradeMFutOpt::AddOrder(COrder* pOrder) {
+  std::unique_ptr<COrder> owned(pOrder);
+  // Only futures and options orders are taken over here.
+  if (!owned || !CViewTrade::IsFutOptOrder(*owned) || m_pGrid == nullptr || m_pGrid->GetRecords() == nullptr) return FALSE;
+  FillDefaultAccount(owned.get());
+  if (owned->Cond == ' ' || owned->Cond == 0) owned->Cond = 'R';
+  // A market order or a pair stays in force only as IOC or FOK.
+  if ((owned->PT == 4 || owned->PT == 24 || owned->TT == 8) && owned->Cond == 'R') owned->Cond = 'I';
+  const COrder kind(*owned);
+  auto* row = new CBrevFutOptTradeRec(owned.release(), TRUE);
+  m_pGrid->GetRecords()->InsertAt(0, row);
   ListRowChoices(row);
-  RefreshRowPrice(dynamic_cast<CBrevStockTradeRec*>(row));
+  RefreshRowPrice(row);
+  ListAccounts(kind);
   return TRUE;
 }
 
@@ -1266,17 +1637,17 @@ double CViewBrevTradeMFutOpt::SpreadPriceOf(const COrder& order, const PriceSour
   return spread != 0 ? spread : 1e-9;
 }
 
-BOOL CViewBrevTradeMFutOpt::RefreshRowPrice(CBrevStockTradeRec* pRow) {
-  if (pRow == nullptr || pRow->GetOrder() == nullptr || pRow->GetItem(CBrevStockTradeRec::kCurrent) == nullptr) return FALSE;
-  const CString before = pRow->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr);
+BOOL CViewBrevTradeMFutOpt::RefreshRowPrice(CBrevFutOptTradeRec* pRow) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr || pRow->GetItem(F::kCurrent) == nullptr) return FALSE;
+  const CString before = pRow->GetItem(F::kCurrent)->GetCaption(nullptr);
   pRow->SetCurrentPrice(SpreadPriceOf(*pRow->GetOrder(), CurrentPriceOf));
-  return pRow->GetItem(CBrevStockTradeRec::kCurrent)->GetCaption(nullptr) != before;
+  return pRow->GetItem(F::kCurrent)->GetCaption(nullptr) != before;
 }
 
 void CViewBrevTradeMFutOpt::RefreshLastPrices() {
   BOOL changed = FALSE;
   for (int i = 0; i < GetRowCount(); ++i)
-    if (RefreshRowPrice(dynamic_cast<CBrevStockTradeRec*>(GetRow(i)))) changed = TRUE;
+    if (RefreshRowPrice(dynamic_cast<CBrevFutOptTradeRec*>(GetRow(i)))) changed = TRUE;
   if (changed && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
@@ -1286,7 +1657,7 @@ LRESULT CViewBrevTradeMFutOpt::OnRowQuoteNotice(WPARAM wParam, LPARAM lParam) {
   if (wParam < 3 || wParam > 5 || symbol == nullptr || *symbol == '\0') return 1;
   BOOL changed = FALSE;
   for (int i = 0; i < GetRowCount(); ++i) {
-    auto* row = dynamic_cast<CBrevStockTradeRec*>(GetRow(i));
+    auto* row = dynamic_cast<CBrevFutOptTradeRec*>(GetRow(i));
     if (row != nullptr && row->GetOrder() != nullptr && IsSymbolAllowed(*row->GetOrder(), symbol) && RefreshRowPrice(row))
       changed = TRUE;
   }
@@ -1299,59 +1670,155 @@ int CViewBrevTradeMFutOpt::PriceAllRows() {
   for (int i = 0; i < GetRowCount(); ++i) {
     COrderEntryRec* row = GetRow(i);
     if (row == nullptr || row->GetOrder() == nullptr) continue;
-    SetRowMarket(row);
-    OnRowPriceTypeChanged(row);
+    SetRowPriceTypeFut(row, 4);
     ++changed;
   }
   Refresh();
   return changed;
 }
 
-void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {
+void CViewBrevTradeMFutOpt::SetRowPriceTypeFut(COrderEntryRec* pRow, int nPriceType) {
   COrder* order = pRow != nullptr ? pRow->GetOrder() : nullptr;
   if (order == nullptr) return;
-  const BOOL market = order->PT == 4 || order->PT == 24;
-  if (market) {
+  auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(F::kPrice));
+  if (cell != nullptr) cell->SetChoice(nPriceType);
+  order->PT = nPriceType;
+  if (nPriceType == 4 || nPriceType == 24) {
     order->Price = 0;
   } else if (const std::optional<double> fit = FitPriceOf(*order, QuoteFitPrice)) {
     // A limit takes the price that fits the quote; without a quote the typed price stays.
     order->Price = *fit;
-    if (auto* cell = dynamic_cast<CLombRecItemComboSpin*>(pRow->GetItem(pRow->PriceItem()))) cell->SetValue(*fit);
   }
+  RefreshTimeInForceList(pRow);
+  if (cell != nullptr) {
+    cell->SetCaption("");
+    cell->SetValue(order->Price);
+  }
+}
+
+void CViewBrevTradeMFutOpt::RefreshTimeInForceList(COrderEntryRec* pRow) {
+  COrder* order = pRow != nullptr ? pRow->GetOrder() : nullptr;
+  if (order == nullptr || order->TT == 8 || pRow->GetItem(kCondItem) == nullptr) return;
   order->Cond = CondForPriceType(order->Cond, order->PT, order->TT);
   ListRowChoices(pRow);
 }
 
-BOOL CViewBrevTradeMFutOpt::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  // A list's new choice, or the automatic open/close check box's click.
-  if (hdr != nullptr && hdr->idFrom == kMultiGridId &&
-      (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged)) {
-    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    if (nm->pRow != nullptr && nm->pColumn != nullptr &&
-        (nm->pColumn->GetItemIndex() == kOffsetItem || nm->pColumn->GetItemIndex() == kCondItem)) {
-      ApplyChoice(nm->pRow->GetRecord(), nm->pColumn->GetItemIndex());
-      if (pResult != nullptr) *pResult = 0;
-      return TRUE;
-    }
-  }
-  // A price typed over a market row makes it a limit again: its time in force and their list follow.
-  COrderEntryRec* priced = nullptr;
-  int typeBefore = 0;
-  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == XTP_NM_REPORT_VALUECHANGED) {
-    const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
-    auto* row = nm->pRow != nullptr ? dynamic_cast<COrderEntryRec*>(nm->pRow->GetRecord()) : nullptr;
-    if (row != nullptr && row->GetOrder() != nullptr && nm->pColumn != nullptr && nm->pColumn->GetItemIndex() == row->PriceItem()) {
-      priced = row;
-      typeBefore = row->GetOrder()->PT;
-    }
-  }
-  const BOOL handled = CViewBrevTradeM::OnNotify(wParam, lParam, pResult);
-  if (priced != nullptr && typeBefore != 0 && priced->GetOrder() != nullptr && priced->GetOrder()->PT == 0) {
-    COrder* order = priced->GetOrder();
-    order->Cond = CondForPriceType(order->Cond, order->PT, order->TT);
-    ListRowChoices(priced);
-  }
-  return handled;
+void CViewBrevTradeMFutOpt::OnRowPriceTypeChanged(COrderEntryRec* pRow) {
+  if (pRow != nullptr && pRow->GetOrder() != nullptr) SetRowPriceTypeFut(pRow, pRow->GetOrder()->PT);
 }
 
+LRESULT CViewBrevTradeMFutOpt::OnPriceButton(WPARAM wParam, LPARAM lParam) {
+  const auto* args = reinterpret_cast<const XTP_REPORTRECORDITEM_CLICKARGS*>(wParam);
+  auto* row = args != nullptr && args->pRow != nullptr ? dynamic_cast<CBrevFutOptTradeRec*>(args->pRow->GetRecord()) : nullptr;
+  if (row == nullptr) return OnSpinChoiceChanged(wParam, lParam);
+  auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(F::kPrice));
+  if (cell == nullptr || row->GetOrder() == nullptr) return 0;
+  SetRowPriceTypeFut(row, cell->GetChoice());
+  // The limit button gives the number back to the user: the click goes on into the cell.
+  return cell->GetChoice() == 0 ? 0 : 1;
+}
+
+BOOL CViewBrevTradeMFutOpt::ApplyRowEdit(CBrevFutOptTradeRec* pRow, int nItem) {
+  if (pRow == nullptr || pRow->GetOrder() == nullptr) return FALSE;
+  COrder& o = *pRow->GetOrder();
+  CXTPReportRecordItem* item = pRow->GetItem(nItem);
+  if (item == nullptr) return FALSE;
+  BOOL taken = TRUE;
+  if (nItem == F::kAccount) {
+    // Only an account of the row's market is taken; the cell shows the order's own again.
+    auto* cell = dynamic_cast<CXTPReportRecordItemText*>(item);
+    const std::vector<CString> accounts = AccountsFor(o);
+    taken = cell != nullptr && std::find(accounts.begin(), accounts.end(), cell->GetValue()) != accounts.end();
+    if (taken) {
+      o.AccDeal = cell->GetValue();
+      o.AccUI = cell->GetValue();
+    }
+    if (cell != nullptr) cell->SetValue(o.AccUI.IsEmpty() ? o.AccDeal : o.AccUI);
+  } else if (nItem == F::kSide) {
+    const int side = COrderEntryRec::SideOfCell(item);
+    if (side == 0) return FALSE;
+    o.BS = side;
+  } else if (nItem == F::kVolume) {
+    auto* spin = dynamic_cast<CLombRecItemComboSpin*>(item);
+    if (spin == nullptr) return FALSE;
+    const double value = spin->GetValue();
+    const int most = o.GetMaxVol(nullptr);
+    if (value > most || value < 0) {
+      // Beyond what one order carries (or below none): the cell and the order take the most.
+      ShowMessage(COrderUtil::OrderCheckErrorString(-11, CString(), 999), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      o.Vol = value > most ? most : o.Vol;
+      taken = FALSE;
+    } else if (value != std::floor(value)) {
+      ShowMessage(COrderUtil::OrderCheckErrorString(value > 0 ? -12 : -3, CString(), 999),
+                  MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      taken = FALSE;
+    } else {
+      o.Vol = static_cast<int>(value);
+    }
+    spin->SetValue(o.Vol);
+  } else if (nItem == F::kPrice) {
+    auto* cell = dynamic_cast<CLombRecItemComboSpinButton*>(item);
+    if (cell == nullptr) return FALSE;
+    if (cell->GetValue() == kBrevMarketMark) {
+      SetRowPriceTypeFut(pRow, 4);
+    } else {
+      const int before = o.PT;
+      cell->SetChoice(0);
+      o.PT = 0;
+      o.Price = cell->GetValue();
+      if (before != 0) RefreshTimeInForceList(pRow);
+    }
+  } else if (nItem == kOffsetItem || nItem == kCondItem) {
+    taken = ApplyChoice(pRow, nItem);
+  } else {
+    return FALSE;
+  }
+  if (taken) {
+    COrder copy(o);
+    m_lastCheck = OrderCheck{};
+    pRow->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+  }
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
+  return taken;
+}
+
+BOOL CViewBrevTradeMFutOpt::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  const BOOL grid = hdr != nullptr && hdr->idFrom == kMultiGridId;
+  const BOOL cellNotice = grid && (hdr->code == XTP_NM_REPORT_VALUECHANGED || hdr->code == kNotifyCellChanged ||
+                                   hdr->code == static_cast<UINT>(NM_CLICK));
+  if (!cellNotice) return CViewBrevTradeM::OnNotify(wParam, lParam, pResult);
+  const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
+  CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
+  auto* row = dynamic_cast<CBrevFutOptTradeRec*>(rec);
+  const int item = nm->pColumn != nullptr ? nm->pColumn->GetItemIndex() : nm->pItem != nullptr ? nm->pItem->GetIndex() : -1;
+  if (row == nullptr || row->GetOrder() == nullptr) return CViewBrevTradeM::OnNotify(wParam, lParam, pResult);
+  COrder& o = *row->GetOrder();
+  if (hdr->code == XTP_NM_REPORT_VALUECHANGED || (hdr->code == kNotifyCellChanged && item != F::kCheck)) {
+    ApplyRowEdit(row, item);
+    if (pResult != nullptr) *pResult = hdr->code == kNotifyCellChanged ? 1 : 0;
+    return TRUE;
+  }
+  if (item == F::kCheck) {
+    // The box's state is the order's checked flag.
+    o.Selected = row->IsRowChecked();
+  } else if (item == kOffsetItem && dynamic_cast<CLombKeyedTextItem*>(row->GetItem(kOffsetItem)) != nullptr) {
+    ApplyChoice(row, kOffsetItem);
+  } else if (hdr->code == static_cast<UINT>(NM_CLICK) && (item == F::kVolume || item == F::kPrice)) {
+    // The row's kind decides its picker; one of another kind is replaced.
+    CLombReportCol* col = FutOptColumn(m_pGrid, item);
+    const int type = item == F::kVolume ? FutVolumePickerType(o) : FutPricePickerType(o);
+    if (col != nullptr && (col->GetPicker() == nullptr || col->GetPicker()->GetPickerType() != type) &&
+        !(type < 0 && col->GetPicker() == nullptr)) {
+      CLombPicker* picker = nullptr;
+      if (type >= 0) picker = item == F::kVolume ? static_cast<CLombPicker*>(new CLombVolPicker(m_pGrid, type, 1))
+                                                 : static_cast<CLombPicker*>(new CLombPricePicker2(m_pGrid, type));
+      col->SetPicker(picker, TRUE);
+    }
+  }
+  if (hdr->code == kNotifyCellChanged) {
+    if (pResult != nullptr) *pResult = 1;
+    return TRUE;
+  }
+  return CViewTrade::OnNotify(wParam, lParam, pResult);
+}

@@ -25,15 +25,26 @@ struct BrevOrderRefusal {
 };
 BrevOrderRefusal BrevCheckOrderForSend(const COrder& order, int nLotUnit);
 
-// A row of the edition's order grids: the multi-row view's row with the row's own delete and
-// send buttons (item 1), a stock row's credit type (item 4, a list) and the symbol's current
-// price (item 8).
+// A row of the edition's stock order grid: check, the row's delete and send buttons, a send
+// button of its own (hidden), account, trade type, credit type (a list), the sell-first hedge
+// check, side, exchange, symbol, current price, lots, price with its price-type buttons, time in
+// force, currency and the check of price type 5; the last refusal stays with the row (item
+// kStatus, no column).
 class CBrevStockTradeRec : public COrderEntryRec {
   DECLARE_DYNAMIC(CBrevStockTradeRec)
  public:
-  enum { kButtons = 1, kCredit = 4, kCurrent = 8 };
+  enum {
+    kCheck = 0, kButtons, kSend, kAccount, kTradeType, kCredit, kHedge, kSide, kExchange, kSymbol, kCurrent, kVolume,
+    kPrice, kCond, kCurrency, kTypeFive, kStatus
+  };
+  enum { kCreditHedge = 16 };
   CBrevStockTradeRec(COrder* pOrder, BOOL bChecked);
   void SetCurrentPrice(double dPrice);
+  // Shares per count of the lots cell: one for odd lots (trade types 1 and 11) and the lot-checked
+  // kind, else the symbol's lot.
+  static int LotsUnitOf(const COrder& order);
+  // The price arrows step along the symbol's ladder, the lots by one.
+  BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
 };
 
 // The market-for-all grids' buttons: every row at the market, and the checked orders sent.
@@ -70,6 +81,22 @@ class CViewBrevTradeM : public CViewTradeM {
   // The accounts this grid's rows take, by the account record's type: the stock grid's 0, 1 and
   // 4; FALSE for none.
   virtual BOOL IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const;
+  // The columns the trade type shows: no price in after-hours trading (2); on the Hong Kong bar
+  // (6) no trade type or credit, and the price-type-5 check only where the user's defaults offer
+  // it; on any other bar no exchange, currency or price-type-5 check.
+  void SetTradeType(DWORD dwType) override;
+  // An order without an account takes the service's first account of the grid's type (its
+  // number and text): stock accounts (1) here, futures accounts (2) on the futures grid; FALSE
+  // without an order, a service or such an account.
+  BOOL FillDefaultAccount(COrder* pOrder) const;
+  virtual int DefaultAccountType() const { return 1; }
+  // The sell-first hedge of a stock row: allowed for a board-lot sale in cash (or already hedged)
+  // where the service lets the account hedge the symbol; otherwise the box is cleared and the
+  // order takes the credit cell's type again. The box is changed only while allowed.
+  static void UpdateHedgeState(CBrevStockTradeRec* pRow);
+  // A changed cell of a stock row into its order; FALSE when it is not one the user changes or
+  // its value was refused.
+  BOOL ApplyStockEdit(CBrevStockTradeRec* pRow, int nItem, BOOL bAction);
   // The rows of a service that went away are cleared; the account column shows when the
   // service has at least two accounts this grid takes.
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
@@ -94,6 +121,8 @@ class CViewBrevTradeM : public CViewTradeM {
   afx_msg void OnSaveEdition();
   // A row's button, after its click (wParam the command, lParam the row's index).
   afx_msg LRESULT OnRowCommand(WPARAM wParam, LPARAM lParam);
+  // A price-type button of a stock row's price cell.
+  afx_msg LRESULT OnStockPriceButton(WPARAM wParam, LPARAM lParam);
   static constexpr UINT kMsgRowCommand = WM_APP + 0x53;
   DECLARE_MESSAGE_MAP()
   // A volume typed beyond what one order of the row carries (or below 0) is refused with its
@@ -110,9 +139,31 @@ class CViewBrevTradeM : public CViewTradeM {
   // One row's refusals of the grid's road (its status says why); TRUE when it may go.
   BOOL CheckRowForSend(COrderEntryRec* pRow, BOOL bLog = TRUE);
   // The item of the grid's account column.
-  virtual int AccountItem() const { return COrderEntryRec::kAccount; }
+  virtual int AccountItem() const { return CBrevStockTradeRec::kAccount; }
   // Shows the account column exactly when that service has two or more accounts of this grid.
   void ShowAccountColumnFor(LPCSTR pszServiceId);
+};
+
+// A row of the edition's futures and options grid: check, the row's delete and send buttons, a
+// send button of its own (hidden), account, side, contract (a pair's legs merged), current or
+// spread price, contracts, price with its price-type buttons, open/close and time in force; the
+// last refusal stays with the row (item kStatus, no column).
+class CBrevFutOptTradeRec : public COrderEntryRec {
+  DECLARE_DYNAMIC(CBrevFutOptTradeRec)
+ public:
+  enum {
+    kCheck = 0, kButtons, kSend, kAccount, kSide, kSymbol, kCurrent, kVolume, kPrice, kOffset, kCond, kStatus
+  };
+  CBrevFutOptTradeRec(COrder* pOrder, BOOL bChecked);
+  ~CBrevFutOptTradeRec() override;
+  // The price arrows step along the contract's ladder, the contracts by one.
+  BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
+  void SetCurrentPrice(double dPrice);
+  // The contract text of a row: a two-leg order's legs merged into one id, else the symbol.
+  static CString SymbolText(const COrder& order);
+
+ private:
+  std::vector<CString> m_pooled;  // the quote ids the row keeps in the stock manager's pool
 };
 
 // The edition's multi-row view of futures and options orders: the futures trade bar's orders
@@ -121,8 +172,18 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   DECLARE_DYNCREATE(CViewBrevTradeMFutOpt)
  public:
   // The row's open/close and time-in-force columns.
-  enum { kOffsetItem = 11, kCondItem = 12 };
+  enum { kOffsetItem = CBrevFutOptTradeRec::kOffset, kCondItem = CBrevFutOptTradeRec::kCond };
   CViewBrevTradeMFutOpt();
+  // The row's price type (its button and its order's): a market type (4, 24) has no price; a
+  // limit takes the fit price of its trade type's quote where it has one; the time in force and
+  // its list follow.
+  void SetRowPriceTypeFut(COrderEntryRec* pRow, int nPriceType);
+  // The time-in-force list of the row for its price type: no ROD at a market price (ROD and FOK
+  // become IOC), IOC becomes ROD at a limit; a pair (trade type 8) keeps its own.
+  void RefreshTimeInForceList(COrderEntryRec* pRow);
+  // A changed cell of the row into its order (items of CBrevFutOptTradeRec); FALSE when the cell
+  // is not one the user changes or its value was refused.
+  BOOL ApplyRowEdit(CBrevFutOptTradeRec* pRow, int nItem);
   BOOL AddOrder(COrder* pOrder) override;
   // Every row at the market: price type 4, no price, and the time in force a market order keeps.
   int PriceAllRows() override;
@@ -141,6 +202,13 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   static std::vector<int> CondChoices(int nPriceType, int nTradeType = 0);
   // Futures accounts: types 0 and 2.
   BOOL IsEditableOrderType(const YorvP_ACCOUNT_INFO* pAccount) const override;
+  // The trade type alone (and the buttons under the bar): the futures columns stay as they are.
+  void SetTradeType(DWORD dwType) override {
+    CViewTrade::SetTradeType(dwType);
+    ApplyTradeTypeColumns();
+  }
+  // As the stock grid's; the columns are fitted again, spare width going to the stretching ones.
+  void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
   // The texts of an open/close code (0 open, 1 close, 2 day trade, 3 automatic) and of a time in
   // force ('R', 'I', 'F'); the code of a text (-1 for none).
   static CString OffsetText(int nOffset);
@@ -182,11 +250,15 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   BOOL CreateColumns() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnRowPriceTypeChanged(COrderEntryRec* pRow) override;
+  int AccountItem() const override { return CBrevFutOptTradeRec::kAccount; }
+  int DefaultAccountType() const override { return 2; }
   // A quote notice refreshes only the rows it concerns.
   afx_msg LRESULT OnRowQuoteNotice(WPARAM wParam, LPARAM lParam);
+  // A price-type button of a row's price cell.
+  afx_msg LRESULT OnPriceButton(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   // The row's price column from the quotes; TRUE when its text changed.
-  BOOL RefreshRowPrice(CBrevStockTradeRec* pRow);
+  BOOL RefreshRowPrice(CBrevFutOptTradeRec* pRow);
   // The row's open/close and time-in-force cells list that row's choices.
   void ListRowChoices(COrderEntryRec* pRow);
 };

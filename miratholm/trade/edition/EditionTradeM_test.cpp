@@ -197,7 +197,7 @@ TEST_F(EditionTradeMView, TheMarketMarkTypedAsAPriceIsTheMarket) {
   auto* view = MakeView<CViewBrevTradeM>();
   ASSERT_TRUE(view->AddOrder(new COrder(Stock('B'))));
   const COrder& o = *view->GetRow(0)->GetOrder();
-  const int item = view->GetRow(0)->PriceItem();
+  const int item = CBrevStockTradeRec::kPrice;
   TypeInto(view, item, "999999999");
   EXPECT_EQ(o.PT, 4);
   EXPECT_DOUBLE_EQ(o.Price, 0.0);
@@ -212,7 +212,7 @@ TEST_F(EditionTradeMView, AVolumeTypedInARowIsCappedRefusedOrTaken) {
   auto* view = MakeView<CViewBrevTradeM>();
   ASSERT_TRUE(view->AddOrder(new COrder(Stock('B'))));
   COrderEntryRec* row = view->GetRow(0);
-  const int item = row->VolumeItem();
+  const int item = CBrevStockTradeRec::kVolume;
   const int most = row->GetOrder()->GetMaxVol(nullptr);
   const std::string over = COrderUtil::OrderCheckErrorString(-11, "", 999).GetString();
   const std::string part = COrderUtil::OrderCheckErrorString(-12, "", 999).GetString();

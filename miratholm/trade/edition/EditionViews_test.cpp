@@ -1862,8 +1862,8 @@ TEST_F(EditionViews, EachGridShowsTheAccountColumnForTwoOfItsAccountsAndTheCheck
                                   static_cast<CViewBrevTradeM*>(hk)})
       view->SetTradeService(service, TRUE);
     const std::string what = ::testing::PrintToString(c.types);
-    EXPECT_EQ(shown(stocks, COrderEntryRec::kAccount), c.stock) << what;
-    EXPECT_EQ(shown(futures, COrderEntryRec::kAccount), c.futures) << what;
+    EXPECT_EQ(shown(stocks, CBrevStockTradeRec::kAccount), c.stock) << what;
+    EXPECT_EQ(shown(futures, CBrevFutOptTradeRec::kAccount), c.futures) << what;
     EXPECT_EQ(shown(hk, CBrevHKTradeRec::kAccount), c.hk) << what;
   }
   ts->ClearAccounts();
@@ -1946,10 +1946,10 @@ TEST_F(EditionViews, AStockRowsCreditTypeListsWhatItsAccountTrades) {
   ASSERT_TRUE(view->ApplyTextEdit(row, CBrevStockTradeRec::kCredit));
   EXPECT_EQ(row->GetOrder()->OT, 5) << "margin";
   // The cash-only account takes the row back to cash.
-  auto* account = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(COrderEntryRec::kAccount));
+  auto* account = dynamic_cast<CXTPReportRecordItemText*>(row->GetItem(CBrevStockTradeRec::kAccount));
   ASSERT_NE(account, nullptr);
   account->SetValue("B01-A123");
-  ASSERT_TRUE(view->ApplyTextEdit(row, COrderEntryRec::kAccount));
+  ASSERT_TRUE(view->ApplyTextEdit(row, CBrevStockTradeRec::kAccount));
   EXPECT_EQ(row->GetOrder()->AccDeal, "B01-A123");
   EXPECT_EQ(row->GetOrder()->OT, 0);
   EXPECT_EQ(CString(cell->GetCaption(nullptr)), CViewBrevTradeM::CreditText(0));
