@@ -3,6 +3,7 @@
 
 #include <pthread.h>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -864,6 +865,23 @@ void CHalpCore::OnHtmlDataChange(const std::string& symbol, const std::string& n
   if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
 }
 
+void CHalpCore::OnHistoryChange(int sym, int freq) {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (!m_wakeWnd || sym < 0 || freq < SHRT_MIN || freq > SHRT_MAX) return;
+    // Told again before the drain, it is one change.
+    for (const Item& it : m_fifo)
+      if (it.kind == kHistory && it.a == sym && it.b == freq) return;
+    m_fifo.push_back(Item{kHistory, sym, freq});
+    if (!m_wakePosted) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
+}
+
 void CHalpCore::OnRankListChange(const std::string& listId) {
   HWND wake = nullptr;
   {
@@ -1075,6 +1093,9 @@ void CHalpCore::Drain() {
         case kInfoData:
           freshInfo.push_back(it.b);
           break;
+        case kHistory:
+          notices.push_back(Notice{HALPS_HISTDATACHANGE, it.a, 0, {it.b, 0, 0, 0}});
+          break;
         case kWarning: {
           HalpNotifyRecord rec;
           rec.Clear();
@@ -1257,6 +1278,11 @@ void CHalpCore::SendNotice(const Notice& n) {
       for (int i = 0; i < count; i++) p.rec.SetInt16(24 + 2 * i, static_cast<int16_t>(codes[i]));
       break;
     }
+    case HALPS_HISTDATACHANGE:
+      if (!sym) return;
+      p.rec.SetSymbol(sym->id.c_str());
+      p.rec.SetInt16(20, static_cast<int16_t>(n.v[0]));
+      break;
     case HALPS_SYMBOLTICKLISTCHANGE:
       if (!sym) return;
       p.rec.SetSymbol(sym->id.c_str());

@@ -143,6 +143,7 @@ class CHalpCore : public IQuoteDataSink {
   void OnDirectoryChange(int type, const std::string& group) override;
   void OnInfoDataChange(int id) override;
   void OnHtmlDataChange(const std::string& symbol, const std::string& name, const std::string& param) override;
+  void OnHistoryChange(int sym, int freq) override;
   void OnRankListChange(const std::string& listId) override;
   // Ranked lists added by the windows: upper-case list id -> adds (UI thread, HalpRankList.cpp).
   std::map<std::string, int>& RankAdds() { return m_rankAdds; }
@@ -182,7 +183,7 @@ class CHalpCore : public IQuoteDataSink {
       odd.clear();
     }
   };
-  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage, kDirectory, kInfoData, kHtmlData, kWarning, kRankList };
+  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage, kDirectory, kInfoData, kHtmlData, kWarning, kRankList, kHistory };
   struct Item {
     ItemKind kind;
     int a;  // symbol index or exchange id

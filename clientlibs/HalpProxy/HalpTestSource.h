@@ -83,8 +83,11 @@ class CHalpTestSource : public IQuoteDataSource {
     return true;
   }
   void SetHistory(int sym, QuoteFreq f, std::vector<QuoteBar> bars) {
-    std::lock_guard<std::mutex> lk(m_);
-    hist_[{sym, f}] = std::move(bars);
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      hist_[{sym, f}] = std::move(bars);
+    }
+    if (sink_) sink_->OnHistoryChange(sym, f);
   }
   void SetAdjustFactors(int sym, std::vector<QuoteAdjustFactor> factors) {
     std::lock_guard<std::mutex> lk(m_);

@@ -564,6 +564,8 @@ class IQuoteDataSink {
   // The quote server's warning of a type (1 data late, 2 link broken, 3 server busy, 4 update)
   // with its parameter started (on) or ended.
   virtual void OnServerWarning(int type, int param, bool on) { (void)type, (void)param, (void)on; }
+  // The past bars of a symbol at a frequency changed (GetHistory answers the new bars now).
+  virtual void OnHistoryChange(int sym, int freq) { (void)sym, (void)freq; }
   // A ranked list changed (GetRankList answers the new ranking now).
   virtual void OnRankListChange(const std::string& listId) { (void)listId; }
   // A piece of HTML data changed (GetHtmlData answers the new content now).

@@ -1187,6 +1187,15 @@ int CStockKey::OnHalpSDataNotify(WPARAM wKind, LPARAM lData) {
       if (kind == HALPS_TICKRESET) DropHistory();
       return 1;
     }
+    case HALPS_HISTDATACHANGE: {
+      // The past bars are read again at the next request.
+      char id[21];
+      std::memcpy(id, d, 20);
+      id[20] = 0;
+      if (strcasecmp(id, m_sym->id.c_str()) != 0) return 0;
+      DropHistory();
+      return 1;
+    }
     case HALPS_HISTDAILY:
     case HALPS_HISTDAILYTA: {
       char id[21];

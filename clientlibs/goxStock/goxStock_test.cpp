@@ -890,6 +890,33 @@ TEST_F(StockKeyTest, HistoryEndsWithTodayFromTheLiveQuote) {
 }
 
 
+// New past bars of a symbol are told to its pane once (kind 10 with the frequency), and its key
+// reads them at the next request.
+TEST_F(StockKeyTest, ChangedPastBarsAreToldAndReadAgain) {
+  src.SetHistory(tsmc, QUOTE_FREQ_DAY, {Bar(20240522, 100, 110, 90, 105, 10), Bar(20240523, 105, 120, 100, 118, 20)});
+  CStockkeyPoolMgr pool(0);
+  pool.Init("quote");
+  g_pool = &pool;
+  ASSERT_TRUE(HalpSInit(pane, 1, "", "", 0));
+  ASSERT_GT(pool.AddQuoteListWithData("2330.TW", 1, 0, 1), 0);
+  CStockKey* k = pool.GetPoolStockKey("2330.TW");
+  ASSERT_TRUE(k);
+  const int before = k->GetHistDataCount(GOX_FREQ_DAY);
+  ASSERT_GE(before, 2);
+  Pump();
+  g_seen.clear();
+  const std::vector<QuoteBar> three = {Bar(20240522, 100, 110, 90, 105, 10), Bar(20240523, 105, 120, 100, 118, 20),
+                                       Bar(20240524, 118, 125, 115, 121, 30)};
+  src.SetHistory(tsmc, QUOTE_FREQ_DAY, three);
+  src.SetHistory(tsmc, QUOTE_FREQ_DAY, three);  // told again before the drain: one notice
+  src.SetHistory(mtk, QUOTE_FREQ_DAY, three);   // not subscribed
+  Pump();
+  ASSERT_EQ(1u, g_seen.size());
+  EXPECT_EQ(HALPS_HISTDATACHANGE, g_seen[0].kind);
+  EXPECT_EQ("2330.TW", g_seen[0].symbol);
+  EXPECT_EQ(before + 1, k->GetHistDataCount(GOX_FREQ_DAY));
+}
+
 TEST_F(StockKeyTest, HistoryDayStoreAnswersARequestWithTwoNotificationsAndHoldsThatDay) {
   src.SetHistory(tsmc, QUOTE_FREQ_DAY, {Bar(20240529, 100, 110, 90, 105, 10), Bar(20240531, 105, 120, 100, 118, 20)});
   src.SetHistory(tsmc, QUOTE_FREQ_MIN1,

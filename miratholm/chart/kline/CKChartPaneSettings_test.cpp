@@ -9,6 +9,7 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/kline/CTLBChartWnd.h"
+#include "miratholm/chart/taobj/CTAObj.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -226,6 +227,29 @@ TEST_F(KChartParamsTest, TheWatchListTakesItsNameFromTheListManager) {
   ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_7", LISTID_USER, "renamed", "2330.TW,", FALSE));
   pane_->SendMessage(kKChartLinkSymbol, reinterpret_cast<WPARAM>("2330.TW"), 0);
   EXPECT_STREQ("renamed", pane_->settings.GetListID(TRUE)->GetName());
+}
+
+// New past bars of the symbol reach the chart shown: it builds its view again with them.
+TEST_F(KChartParamsTest, ChangedPastBarsAreShownAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(Open(8));
+  auto* chart = dynamic_cast<CTAChartWnd*>(pane_->GetChartWnd());
+  ASSERT_NE(nullptr, chart);
+  const int before = chart->GetTAObj()->GetBarCount();
+  ASSERT_GT(before, 0);
+  std::vector<QuoteBar> bars;
+  for (int d = 1; d <= 28; ++d) {
+    QuoteBar b;
+    b.date = 20250200 + d;
+    b.open = b.high = b.low = b.close = 1000;
+    b.volume = 100;
+    bars.push_back(b);
+  }
+  QuoteBar march = bars.back();
+  march.date = 20250303;
+  bars.push_back(march);
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, bars);
+  Pump();
+  EXPECT_EQ(before + 1, chart->GetTAObj()->GetBarCount());
 }
 
 }  // namespace

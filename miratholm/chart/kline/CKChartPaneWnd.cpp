@@ -879,6 +879,9 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
       case HALPS_SYMBOLTICKLISTCHANGE:
         rebuild = mine && rec->GetInt16(20) == code;
         break;
+      case HALPS_HISTDATACHANGE:
+        if (mine) LoadHistCache(key, freq);
+        break;
       default: break;
     }
   }

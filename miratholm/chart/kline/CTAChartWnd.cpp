@@ -1054,6 +1054,14 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       if (keyAnswer == 0) break;
       Reload(key, f, FALSE);
       break;
+    case HALPS_HISTDATACHANGE:
+      // The symbol's past bars changed: the view is built again and follows the newest bar.
+      if (!data || !IsRecordOfKey(key, static_cast<const HalpNotifyRecord*>(data))) break;
+      key->RemoveHistDataType(f);
+      Reload(key, f, FALSE);
+      RefreshToolAfterData(TRUE);
+      FollowNewestBar();
+      break;
     case HALPS_SYMBOLTICK: {
       if (!data) break;
       const auto* rec = static_cast<const HalpNotifyRecord*>(data);

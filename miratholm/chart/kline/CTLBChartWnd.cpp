@@ -470,6 +470,13 @@ void CTLBChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       GoxMainLog()(256).Text("TAChart OnSunrise \n");
       Reload();
       break;
+    case HALPS_HISTDATACHANGE:
+      // The symbol's past bars changed: the lines are built again and the view follows the newest.
+      if (!rec || !IsRecordOfKey(key, rec)) break;
+      key->RemoveHistDataType(GetEffectiveFreq(key, settings));
+      Reload();
+      SetFollowLastBar(TRUE);
+      break;
     case HALPS_SYMBOLTICK: {
       if (!rec || !IsRecordOfKey(key, rec)) break;
       // A tick that moved only series this frequency does not draw from changes nothing here.
