@@ -31,8 +31,17 @@ struct YorvP_ACCOUNT_INFO;
 
 // What SendOrder does with the orders.
 // AUTH_MODIFY_PRICE changes a working order's price (its ChangeKind becomes ORDER_CHANGE_PRICE);
-// AUTH_MODIFY_PRICE_SIM is the same change on a simulated trade service.
-enum AUTH_OPTION { AUTH_NEW = 0, AUTH_CANCEL = 1, AUTH_MODIFY = 2, AUTH_MODIFY_PRICE = 12, AUTH_MODIFY_PRICE_SIM = 13 };
+// AUTH_MODIFY_PRICE_SIM is the same change on a simulated trade service. AUTH_CANCEL_PRE deletes
+// a foreign pre-order (one the brokerage holds for a later session), named by its date, id and
+// number.
+enum AUTH_OPTION {
+  AUTH_NEW = 0,
+  AUTH_CANCEL = 1,
+  AUTH_MODIFY = 2,
+  AUTH_CANCEL_PRE = 6,
+  AUTH_MODIFY_PRICE = 12,
+  AUTH_MODIFY_PRICE_SIM = 13
+};
 // Bit of COrder::Flags set for an order that went through.
 #define ORDER_FLAG_SENT 0x1u
 // Bits of COrder::Flags of an imported order that the trade service lets the user cancel or modify.
@@ -40,6 +49,9 @@ enum AUTH_OPTION { AUTH_NEW = 0, AUTH_CANCEL = 1, AUTH_MODIFY = 2, AUTH_MODIFY_P
 #define ORDER_FLAG_MODIFIABLE 0x200u
 // Bit of COrder::Flags of an imported order whose price the trade service lets the user change.
 #define ORDER_FLAG_PRICE_MODIFIABLE 0x800u
+// Bit of COrder::Flags of an imported foreign order that the trade service lets the user delete
+// as a pre-order (AUTH_CANCEL_PRE).
+#define ORDER_FLAG_PRE_CANCELLABLE 0x1000u
 // Bit of COrder::Flags of a leg the strategy-order view made: the order grids lay it out as a
 // strategy leg (its contract changed by a button of its own).
 #define ORDER_FLAG_STRATEGY 0x400u

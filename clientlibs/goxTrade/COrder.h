@@ -76,6 +76,8 @@ class COrder {
   // information) and the time of the report.
   unsigned int ReportFlags = 0;
   std::time_t ReportTime = 0;
+  // When a report's notice is due: five seconds after the report was taken.
+  std::time_t NotifyTime = 0;
   CString TSID;       // the trade service of the order
   CString AccDeal;    // trading account (the service's trade id)
   CString AccUI;      // account text shown to the user

@@ -241,9 +241,10 @@ BOOL COrder::ImportHKQueryResData(const YorvP_RECORD* rec) {
   int open = Vol - CancelVol - MatchVol;
   RemainVol = open < 0 ? 0 : open;
   int bits = Int(r, 11);
-  Flags &= ~(ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE);
+  Flags &= ~(ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE | ORDER_FLAG_PRE_CANCELLABLE);
   if (bits & 1) Flags |= ORDER_FLAG_CANCELLABLE;
   if (bits & 2) Flags |= ORDER_FLAG_MODIFIABLE;
+  if (bits & 8) Flags |= ORDER_FLAG_PRE_CANCELLABLE;
   OrderTime = COrderUtil::ConvertTime(Int(r, 12), Int(r, 13));
   Stamp(*this, Int(r, 0), OrderTime);
   StatusKind = 1;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ const char* OptionName(int option) {
     case AUTH_NEW: return "new";
     case AUTH_CANCEL: return "cancel";
     case AUTH_MODIFY: return "modify";
+    case AUTH_CANCEL_PRE: return "cancel pre-order";
     case AUTH_MODIFY_PRICE: return "modify price";
     case AUTH_MODIFY_PRICE_SIM: return "modify price (simulated)";
     default: return "?";
@@ -193,8 +195,31 @@ bool BuildForeignRow(const COrder& o, int option, std::vector<std::string>* row,
 // service without the credit mode 2 lists as 5 and 6.
 std::string CreditCode(const COrder& o) { return o.OT == 5 ? "3" : o.OT == 6 ? "4" : std::to_string(o.OT); }
 
+// The row of a foreign pre-order's deletion: its trade date (YYYYMMDD), id, number and side.
+bool BuildPreCancelRow(const COrder& o, std::vector<std::string>* row, std::string* error) {
+  if (o.DealType != 4) {
+    *error = "Only a foreign order is deleted as a pre-order";
+    return false;
+  }
+  if (o.OrderNo.IsEmpty() && o.OID.IsEmpty()) {
+    *error = "No order number";
+    return false;
+  }
+  std::string date;
+  if (o.TradeTime != 0) {
+    std::tm t{};
+    localtime_r(&o.TradeTime, &t);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", (t.tm_year + 1900) % 10000, (t.tm_mon + 1) % 100, t.tm_mday % 100);
+    date = buf;
+  }
+  *row = {date, Str(o.OID), Str(o.OrderNo), "", "", "", SideNumber(o.BS)};
+  return true;
+}
+
 // The row of the order's request; false with the reason.
 bool BuildRow(const COrder& o, int option, std::vector<std::string>* row, std::string* error) {
+  if (option == AUTH_CANCEL_PRE) return BuildPreCancelRow(o, row, error);
   if (IsFutures(o)) return BuildFuturesRow(o, option, row, error);
   if (o.DealType == 4) return BuildForeignRow(o, option, row, error);
   if (o.DealType != 0) {
@@ -344,7 +369,8 @@ CString CDealMgr::FormatOrderForm(const CPtrArray& orders, int option) {
       CString change;
       if (option == AUTH_MODIFY && ChangesPrice(*o)) change = price;
       else if (option == AUTH_MODIFY && o->Vol > 0) change = UiText(kTextDown) + " " + QuantityText(*o, o->Vol);
-      line.Format("%s %s %s %s %s", UiText(option == AUTH_CANCEL ? kTextCancel : kTextModify).GetString(),
+      line.Format("%s %s %s %s %s",
+                  UiText(option == AUTH_CANCEL || option == AUTH_CANCEL_PRE ? kTextCancel : kTextModify).GetString(),
                   static_cast<LPCSTR>(o->AccDeal), static_cast<LPCSTR>(o->OrderNo),
                   static_cast<LPCSTR>(o->FormatSymbolString(1)), change.GetString());
     }
@@ -379,7 +405,8 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner) 
 BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, BOOL bNoConfirm) {
   if (pOut) *pOut = 0;
   const bool priceOnly = option == AUTH_MODIFY_PRICE || option == AUTH_MODIFY_PRICE_SIM;
-  if (!orders || orders->GetSize() == 0 || ((option < AUTH_NEW || option > AUTH_MODIFY) && !priceOnly)) return FALSE;
+  if (!orders || orders->GetSize() == 0 || ((option < AUTH_NEW || option > AUTH_MODIFY) && !priceOnly && option != AUTH_CANCEL_PRE))
+    return FALSE;
   // A price change is a change that names its price, whatever else the order carries.
   if (priceOnly) {
     for (INT_PTR i = 0; i < orders->GetSize(); ++i)
@@ -465,7 +492,8 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, 
     } else if (BuildRow(*o, option, &values, &error)) {
       ITSParam* row = YorvPCreateTSParam();
       for (const std::string& v : values) row->AddText(v.c_str());
-      BOOL made = IsFutures(*o)       ? (option == AUTH_NEW ? YorvPRequest_TFXOrder(ts, &request, row)
+      BOOL made = option == AUTH_CANCEL_PRE ? YorvPRequest_HKCancelPreDelete(ts, &request, row)
+                  : IsFutures(*o)       ? (option == AUTH_NEW ? YorvPRequest_TFXOrder(ts, &request, row)
                                                             : YorvPRequest_TFXModifyOrder(ts, &request, row))
                   : o->DealType == 4 ? (option == AUTH_NEW ? YorvPRequest_HKOrder(ts, &request, row)
                                                             : YorvPRequest_HKModifyOrder(ts, &request, row))
@@ -503,6 +531,11 @@ BOOL CDealMgr::SendOrder(CPtrArray* orders, int option, int* pOut, CWnd* owner, 
         CString code = result->GetCodeText(), desc = result->GetCodeMessage();
         error = code.IsEmpty() ? Str(desc) : Str(desc) + "(" + Str(code) + ")";
         o->StatusCode = result->GetResultCode();
+      } else if (option == AUTH_CANCEL_PRE) {
+        // The deletion answers for the pre-order it names; the order keeps its number.
+        CPtrArray records;
+        if (!YorvPResult_HKCancelPreDelete(result, &records) || records.GetSize() == 0)
+          error = Reason(kReasonNoAnswer, "The trade service did not answer");
       } else {
         CPtrArray records;
         bool foreign = o->DealType == 4;

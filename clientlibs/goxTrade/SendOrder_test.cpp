@@ -616,6 +616,33 @@ TEST_F(SendOrderTest, ForeignOrdersGoToTheForeignBook) {
   EXPECT_NE(std::string(odd.StatusText).find("H103"), std::string::npos) << odd.StatusText;
 }
 
+// A foreign pre-order's deletion goes to the brokerage's pre-order page under the order's number,
+// and its answer is the order's result; only a foreign order is deleted so.
+TEST_F(SendOrderTest, APreOrderDeletionReachesTheForeignBrokerage) {
+  Start(false);
+  server_->ForeignLedger().AddAccount("A123", 1000000, "BANK-HK");
+  server_->ForeignLedger().AddStock("00700", "Tencent", 300, 100);
+  COrder o = Buy(200, 300);
+  o.DealType = 4;
+  o.ProdID = "00700";
+  o.ProdName = "";
+  ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_NEW, nullptr, nullptr)) << o.StatusText;
+  EXPECT_FALSE(mgr_->SendOrder(&o, AUTH_CANCEL_PRE, nullptr, nullptr)) << "a working order is no pre-order";
+  EXPECT_NE(std::string(o.StatusText).find("H501"), std::string::npos) << o.StatusText;
+  server_->ForeignLedger().HoldForNextSession(std::string(o.OrderNo));
+  o.StatusText.Empty();
+  ASSERT_TRUE(mgr_->SendOrder(&o, AUTH_CANCEL_PRE, nullptr, nullptr)) << o.StatusText;
+  const sim::LedgerRows rows =
+      server_->ForeignLedger().Query("SELECT qcancel FROM hk_orders WHERE order_no = ?1", {std::string(o.OrderNo)});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("qcancel"), "200");
+  EXPECT_FALSE(mgr_->SendOrder(&o, AUTH_CANCEL_PRE, nullptr, nullptr)) << "deleted once";
+  COrder stock = Buy(1000, 575);
+  stock.OrderNo = "A0001";
+  EXPECT_FALSE(mgr_->SendOrder(&stock, AUTH_CANCEL_PRE, nullptr, nullptr));
+  EXPECT_EQ(std::string(stock.StatusText), "Only a foreign order is deleted as a pre-order");
+}
+
 TEST_F(SendOrderTest, AnAccountThatNeedsACertificateSignsEveryOrder) {
   Start(true);
   COrder o = Buy(1000, 580);

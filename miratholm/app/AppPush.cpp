@@ -187,6 +187,7 @@ BOOL CActReportNotifyWnd::Process(int service, const CString& /*login*/, const C
   const BOOL ok = fixed ? ConvertFixedReport(text, &book, &order, &time) : ConvertPushReport(text, &book, &order, &time);
   if (!ok) return FALSE;
   ++m_shown;
+  order.NotifyTime = (m_now ? m_now() : std::time(nullptr)) + 5;
   ActReport report = ActReportFromOrder(order, order.ReportFlags);
   report.time = order.ReportTime;
   report.milliseconds = time.milliseconds;

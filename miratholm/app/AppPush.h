@@ -2,6 +2,7 @@
 // every push to its listeners on its worker thread; a push of the "text" channel is passed to
 // the session window (message 1478) and shown there as an instant message.
 #pragma once
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -82,6 +83,8 @@ class CActReportNotifyWnd : public CWnd, public ITradeMsgSink {
   // Every other converted report (order, fill, change), for the lists of reports.
   std::function<void(const COrder&)> m_report;
   std::function<void(int service, int accountType)> m_refreshHoldings;
+  // The clock that stamps a converted report's notice time (now + 5 s); std::time unless set.
+  std::function<std::time_t()> m_now;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -278,8 +280,16 @@ TEST(PushReports, CancelsGoToTheTradeApiAndFillsAskForTheHoldings) {
     std::vector<std::string> handed;
     std::vector<std::pair<int, int>> refreshed;
     std::vector<std::string> reported;
-    wnd.m_handOver = [&handed](const COrder& o) { handed.push_back(std::string(o.OrderNo)); };
-    wnd.m_report = [&reported](const COrder& o) { reported.push_back(std::string(o.OrderNo)); };
+    std::vector<std::time_t> noticeTimes;
+    wnd.m_now = [] { return std::time_t{1700000000}; };
+    wnd.m_handOver = [&handed, &noticeTimes](const COrder& o) {
+      handed.push_back(std::string(o.OrderNo));
+      noticeTimes.push_back(o.NotifyTime);
+    };
+    wnd.m_report = [&reported, &noticeTimes](const COrder& o) {
+      reported.push_back(std::string(o.OrderNo));
+      noticeTimes.push_back(o.NotifyTime);
+    };
     wnd.m_refreshHoldings = [&refreshed](int service, int type) { refreshed.push_back({service, type}); };
     ASSERT_TRUE(wnd.Create(session.GetSafeHwnd(), nullptr));
     auto fixedLine = [](const char* typeAndCode) {
@@ -330,6 +340,8 @@ TEST(PushReports, CancelsGoToTheTradeApiAndFillsAskForTheHoldings) {
         EXPECT_EQ(refreshed, (std::vector<std::pair<int, int>>{{2, c.accountType}})) << c.text;
       }
     }
+    EXPECT_EQ(noticeTimes, std::vector<std::time_t>(std::size(cases), 1700000005))
+        << "every converted report is due for its notice five seconds after it was taken";
     EXPECT_EQ(std::vector<std::string>{"A0001"}, [&] {
       handed.clear();
       record.m_strInstData = StockReport("04", "A0001", "1000").c_str();

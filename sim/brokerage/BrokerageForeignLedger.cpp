@@ -31,6 +31,7 @@ BrokerageForeignLedger::BrokerageForeignLedger(const std::string& file) : Broker
   // The cost of the shares each sale took from the holding, for the realised gains; books kept
   // before it simply have no sales' costs.
   Run("CREATE TABLE IF NOT EXISTS hk_sale_costs(omid INTEGER PRIMARY KEY, cost REAL)", {});
+  Run("CREATE TABLE IF NOT EXISTS hk_pre_orders(oid INTEGER PRIMARY KEY)", {});
   KeepOrderNumbersPerDay(kForeignOrderNumbers);
 }
 
@@ -173,6 +174,22 @@ LedgerResult BrokerageForeignLedger::ChangeOrder(const std::string& aid, const s
   }
   LedgerResult r;
   r.id = id;
+  return r;
+}
+
+void BrokerageForeignLedger::HoldForNextSession(const std::string& orderNo) {
+  Run("INSERT OR IGNORE INTO hk_pre_orders(oid) SELECT oid FROM hk_orders WHERE order_no=?1", {orderNo});
+}
+
+LedgerResult BrokerageForeignLedger::DeletePreOrder(const std::string& aid, const std::string& orderNo,
+                                                    const std::string& oid) {
+  LedgerRows rows;
+  Run("SELECT o.oid AS oid FROM hk_orders o JOIN hk_pre_orders p ON p.oid = o.oid WHERE o.aid=?1 AND "
+      "(o.order_no=?2 OR (?2='' AND CAST(o.oid AS TEXT)=?3)) LIMIT 1",
+      {aid, orderNo, oid}, &rows);
+  if (rows.empty()) return Refuse("H501", "查無此預約單");
+  LedgerResult r = ChangeOrder(aid, orderNo, oid, 0, "", "");
+  if (r.ok()) Run("DELETE FROM hk_pre_orders WHERE oid=?1", {rows[0]["oid"]});
   return r;
 }
 

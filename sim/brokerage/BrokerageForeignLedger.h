@@ -44,6 +44,10 @@ class BrokerageForeignLedger : public BrokerageLedgerDb {
   LedgerResult ChangeOrder(const std::string& aid, const std::string& orderNo, const std::string& oid, int kind,
                            const std::string& quantity, const std::string& price);
   LedgerResult Fill(const std::string& orderNo, long long shares, double price);
+  // A pre-order: an order the brokerage holds for the next session. It is not cancelled as a
+  // working order is; the pre-order deletion takes what is left of it.
+  void HoldForNextSession(const std::string& orderNo);
+  LedgerResult DeletePreOrder(const std::string& aid, const std::string& orderNo, const std::string& oid);
 
   LedgerResult Withdraw(const std::string& aid, const std::string& currency, const std::string& amount);
   LedgerResult CancelWithdrawal(const std::string& aid, const std::string& oid);

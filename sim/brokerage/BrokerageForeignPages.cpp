@@ -18,10 +18,14 @@ const char* kOrderColumns =
     "SELECT o.oid AS oid, o.order_no AS order_no, o.aid AS aid, o.tdate AS tdate, o.tt AS tt, o.stock AS stock, "
     "o.ot AS ot, o.bs AS bs, o.price_type AS price_type, o.price AS price, o.qoriginal AS qoriginal, "
     "o.qcancel AS qcancel, o.qmatched AS qmatched, o.amount AS amount, o.state AS state, "
-    "o.create_time AS create_time, o.cid AS cid FROM hk_orders o ";
+    "o.create_time AS create_time, o.cid AS cid, "
+    "EXISTS(SELECT 1 FROM hk_pre_orders p WHERE p.oid = o.oid) AS pre FROM hk_orders o ";
 
 PageAttrs OrderAttrs(LedgerRow& o) {
   PageOrderState s = PageOrderStateOf(o);
+  // A pre-order waits for its session: only its own deletion takes it back.
+  const bool pre = o["pre"] == "1";
+  const std::string working = pre ? "N" : s.open;
   return {{"TDate", o["tdate"]},
           {"TT", o["tt"]},
           {"StockID", o["stock"]},
@@ -31,12 +35,13 @@ PageAttrs OrderAttrs(LedgerRow& o) {
           {"Price", o["price"]},
           {"Qoriginal", s.original},
           {"OrderNo", o["order_no"]},
-          {"IsPreOrder", "N"},
+          {"IsPreOrder", pre ? "Y" : "N"},
           {"Qmatched", s.matched},
           {"Qnext", s.current},
           {"Qcurrent", s.current},
-          {"CanCancel", s.open},
-          {"CanModify", s.open},
+          {"CanCancel", working},
+          {"CanModify", working},
+          {"CanCancelPreDelete", pre && s.open == "Y" ? "Y" : "N"},
           {"CreateTime", o["create_time"]},
           {"State", s.state},
           {"StateMsg", s.stateMsg},
@@ -346,9 +351,13 @@ void AddForeignPages(BrokeragePages& pages, BrokerageForeignLedger& books) {
     }
     return PageData(ctx, rows);
   });
-  // The books keep no pre-orders.
-  pages.Set("eHKCancelPreDelete", [](const BrokerageRequest&, const BrokeragePageContext& ctx) {
-    return PageError(ctx, "H501", "查無此預約單");
+  // A pre-order's deletion, named by its date, id and number (p0 to p2).
+  pages.Set("eHKCancelPreDelete", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
+    std::vector<std::string> v = PageValues(r);
+    LedgerResult deleted = b->DeletePreOrder(PageFirstAccount(r), PageAt(v, 2), PageAt(v, 1));
+    if (!deleted.ok()) return PageError(ctx, deleted.code, deleted.message);
+    LedgerRow o = OrderById(*b, deleted.id);
+    return PageData(ctx, PageElement("Row", {{"TDate", o["tdate"]}, {"OID", o["oid"]}, {"OrderNo", o["order_no"]}}));
   });
   pages.Set("eHKQueryHisOrder", [b](const BrokerageRequest& r, const BrokeragePageContext& ctx) {
     std::string rows;

@@ -161,6 +161,15 @@ BOOL CAccountPickerWnd::SelectAccount(const CString& strAccount) {
   return Query(FALSE);
 }
 
+BOOL CAccountPickerWnd::SetSingleAccount(const CString& strAccount) {
+  if (m_account.GetSafeHwnd() != nullptr) {
+    m_account.ResetContent();
+    if (m_account.AddString(strAccount) >= 0) m_account.SetCurSel(0);
+  }
+  Requery();
+  return TRUE;
+}
+
 int CAccountPickerWnd::GetRowCount() const {
   return m_pReport != nullptr && m_pReport->GetRecords() != nullptr ? m_pReport->GetRecords()->GetCount() : 0;
 }

@@ -2,6 +2,7 @@
 // pages do; a pop-up picker keeps them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,31 @@ TEST(PickerLayout, ANarrowPickerNarrowsOnlyItsAccountList) {
     EXPECT_EQ(rectOf(kHoldingColumnsId).Width(), columns.Width()) << c.cx;
     EXPECT_EQ(rectOf(kHoldingColumnsId).left, columns.left - shift) << c.cx;
   }
+  picker.DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
+
+// A host that shows one given account: the list becomes that account alone, selected, whatever
+// the service listed before; before the window exists the call still answers.
+TEST(PickerSingleAccount, TheListBecomesTheGivenAccountAlone) {
+  CStockHoldingDlg unmade;
+  EXPECT_TRUE(unmade.SetSingleAccount("B01-7"));
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Trade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 400)));
+  CStockHoldingDlg picker;
+  picker.SetChildOf(frame, 101);
+  ASSERT_TRUE(picker.Create(frame, CPoint(0, 0), nullptr));
+  CComboBox& combo = picker.GetAccountCombo();
+  combo.AddString("B01-1");
+  combo.AddString("B01-2");
+  combo.SetCurSel(1);
+  EXPECT_TRUE(picker.SetSingleAccount("B01-9"));
+  ASSERT_EQ(combo.GetCount(), 1);
+  EXPECT_EQ(combo.GetCurSel(), 0);
+  CString shown;
+  combo.GetLBText(0, shown);
+  EXPECT_EQ(std::string(shown), "B01-9");
   picker.DestroyWindow();
   frame->DestroyWindow();
   usertest::Pump();

@@ -814,6 +814,7 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
     CGoxLogMgr::WriteProcEnd(kLogCategory, "Detail");
     return 1;
   }
+  if (nCommand == 6918 && m_nShownMarket == 2) return CancelPreOrder(nRow, order);
   if ((nCommand != 6901 && nCommand != 6902 && nCommand != 6903) || order.RemainVol <= 0) return 0;
   if (nCommand == 6902 && m_nShownMarket == 2) return 0;
   // An order acts only through the buttons its service allows it.
@@ -856,6 +857,26 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
     if (!sent && !order.StatusText.IsEmpty()) SetMessage(order.StatusText);
   }
   CGoxLogMgr::WriteProcEnd(kLogCategory, name);
+  if (sent) Query(TRUE);
+  if (sent && m_afterSent) m_afterSent(order);
+  return sent ? 1 : 0;
+}
+
+int CTradeReportController::CancelPreOrder(int nRow, COrder order) {
+  // Only where the service offers the pre-order's own cancel; the row's order names it.
+  const auto buttons = m_pOrderSource->GetCellButtons(nRow);
+  if (std::none_of(buttons.begin(), buttons.end(), [](const auto& b) { return b.first == 6918; })) return 0;
+  order.AccDeal = m_current.strId;
+  order.AccKey = m_current.strKey;
+  order.TSID = m_strTsid;
+  CGoxLogMgr::WriteProcStart(kLogCategory, "Cancel");
+  BOOL sent = FALSE;
+  if (CDealMgr* deal = DealMgr()) {
+    int out = 0;
+    sent = deal->SendOrder(&order, AUTH_CANCEL_PRE, &out, m_pOwner->GetTopLevelParent()) && out != 0;
+    if (!sent && !order.StatusText.IsEmpty()) SetMessage(order.StatusText);
+  }
+  CGoxLogMgr::WriteProcEnd(kLogCategory, "Cancel");
   if (sent) Query(TRUE);
   if (sent && m_afterSent) m_afterSent(order);
   return sent ? 1 : 0;

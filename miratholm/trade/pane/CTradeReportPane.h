@@ -317,6 +317,8 @@ class CTradeReportController {
   // its lots through the change dialog, 6914 opens the order's detail. 1 when the cancel or
   // change was sent or the detail opened.
   int OnRowCommand(UINT nCommand, int nRow);
+  // The overseas pre-order of the row deleted (its own cancel, 6918), when the service offers it.
+  int CancelPreOrder(int nRow, COrder order);
   // How the change and detail dialogs run over the row's order (their DoModal unless told
   // otherwise); the change dialog writes the change into the order on IDOK.
   void SetModalRunner(std::function<INT_PTR(CDialog&, COrder&)> run) { m_runModal = std::move(run); }

@@ -336,8 +336,10 @@ std::vector<std::pair<int, CString>> CTradeReportSource::GetCellButtons(int nRow
                                                               : kStrModifyPrice));
     return out;
   }
-  if (!StillWorks(*order)) return out;
-  out.emplace_back(6901, TradeString(kStrCancelButton));
+  // An overseas order is cancelled while it works; a pre-order the brokerage holds for a later
+  // session is deleted by its own cancel.
+  if (StillWorks(*order)) out.emplace_back(6901, TradeString(kStrCancelButton));
+  else if ((order->Flags & ORDER_FLAG_PRE_CANCELLABLE) != 0) out.emplace_back(6918, TradeString(kStrCancelButton));
   return out;
 }
 

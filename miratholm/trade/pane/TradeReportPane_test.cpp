@@ -545,6 +545,28 @@ TEST_F(TradeReportPaneTest, HongKongOrdersAndFillsShowAndARowsCancelReachesTheBo
     EXPECT_EQ(c_->OnRowCommand(6901, i), 0) << i;
 }
 
+// A pre-order the sub-brokerage holds for the next session offers its own cancel instead of the
+// working order's, and that cancel deletes it on the books.
+TEST_F(TradeReportPaneTest, AHongKongPreOrdersRowDeletesItByItsOwnCancel) {
+  sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
+  hk.AddAccount("A123", 500000.0, "HK-1");
+  hk.AddStock("0700", "Tencent", 320.0, 100);
+  sim::LedgerResult placed = hk.PlaceOrder({"A123", "0", "0700", "0", "B", "300", "310", "L", ""});
+  ASSERT_TRUE(placed.ok()) << placed.message;
+  const std::string pre = hk.Query("SELECT order_no FROM hk_orders WHERE oid = ?1", {std::to_string(placed.id)})[0]["order_no"];
+  hk.HoldForNextSession(pre);
+  pane_->OnServiceChanged("BRK", TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  pane_->SendMessage(WM_COMMAND, kIdReportMarketFirst + 2, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; }));
+  EXPECT_EQ(c_->GetSource(false)->HitCellButton(0, 0, 37), 6918);
+  EXPECT_EQ(c_->OnRowCommand(6901, 0), 0) << "a pre-order is not cancelled as a working order";
+  EXPECT_EQ(c_->OnRowCommand(6918, 0), 1);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+  EXPECT_EQ(hk.Query("SELECT qcancel FROM hk_orders WHERE order_no = ?1", {pre})[0]["qcancel"], "300");
+  EXPECT_EQ(c_->OnRowCommand(6918, 0), 0) << "deleted once";
+}
+
 // A click on a row's status cell: a stock order opens its detail for the selected account, a
 // Hong Kong order shows its code and status; a click on another cell opens nothing.
 TEST_F(TradeReportPaneTest, AStatusClickOpensTheOrdersDetailOrItsCodeAndStatus) {

@@ -89,6 +89,18 @@ int MostUnits(const COrder& o) {
   return o.TT == 1 ? 999 : 499;
 }
 
+// A stock order without a price that names its price by kind goes at the price its symbol's
+// quote gives that kind: 1 the day's limit up (a buy that takes the offers), 2 its limit down (a
+// sell that takes the bids), 3 the reference price. The row keeps its kind; without a quote the
+// order stays without a price and the field checks ask for one.
+void TakeQuotedPrice(COrder* pOrder) {
+  if (pOrder->DealType != 0 || pOrder->TT == 2 || pOrder->Price != 0.0 || pOrder->PT < 1 || pOrder->PT > 3) return;
+  OrderPriceLimits limits;
+  if (!ReadStockOrderQuote(StockMgr(), *pOrder, &limits)) return;
+  const double price = pOrder->PT == 1 ? limits.dUp : pOrder->PT == 2 ? limits.dDown : limits.dReference;
+  if (price > 0) pOrder->Price = price;
+}
+
 }  // namespace
 
 LuskRefusal LuskCheckOrder(const COrder& o, int nLot, BOOL bRowSend) {
@@ -285,6 +297,7 @@ int CViewLuskHKTradeM::SendCheckedOrders() {
     }
     // The fields' own rules (the tick ladder, the day's limits, a known stock) as every order has.
     COrder copy(o);
+    TakeQuotedPrice(&copy);
     m_lastCheck = OrderCheck{};
     if (!CheckFieldsQuietly(&copy)) {
       Refuse(row, m_lastCheck.Text(), m_lastCheck.field == OrderField::Quantity ? "CHECK_VOL" : "CHECK_PRICE", TRUE);
@@ -298,6 +311,7 @@ int CViewLuskHKTradeM::SendCheckedOrders() {
   for (CLuskHKStockTradeRec* row : rows) {
     copies.push_back(std::make_unique<COrder>(*row->GetOrder()));
     copies.back()->Flags = 0;
+    TakeQuotedPrice(copies.back().get());
     orders.Add(copies.back().get());
   }
   int out = 0;
@@ -347,6 +361,7 @@ BOOL CViewLuskHKTradeM::RunRowCommand(CLuskHKStockTradeRec* pRow, UINT nCommand)
   }
   COrder copy(o);
   copy.Flags = 0;
+  TakeQuotedPrice(&copy);
   // The single order road: the field checks, the trade API's confirmation and the result.
   const BOOL sent = SendSingleOrder(&copy) && (copy.Flags & ORDER_FLAG_SENT) != 0;
   if (!sent && !copy.StatusText.IsEmpty()) {

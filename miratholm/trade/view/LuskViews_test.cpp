@@ -2,12 +2,17 @@
 // whose service does not trade is not sent.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/view/CViewLuskHKHolding.h"
 #include "miratholm/trade/view/CViewLuskHKTradeM.h"
 #include "miratholm/trade/view/CViewTitleReport.h"
@@ -62,6 +67,42 @@ TEST_F(QueryViews, AHongKongHoldingsSellOfAServiceThatDoesNotTradeIsRefused) {
   std::vector<COrder> stopped{o};
   EXPECT_EQ(view->ConfirmCommand(6904, stopped), 15);
   EXPECT_EQ(view->GetLastRefusal(), TradeString(37021));
+}
+
+// A stock row without a price that names its price by kind goes at the price its quote gives
+// that kind: a sell at the day's limit down, a buy at its limit up, either at the reference.
+TEST_F(QueryViews, AZeroPriceRowOfAQuotedKindGoesAtItsQuotePrice) {
+  CHalpTestSource quotes;
+  quotes.SetDate(20250310);
+  quotes.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+  ASSERT_TRUE(HalpSetDataSource(&quotes));
+  ASSERT_TRUE(StockMgr()->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  ConfirmOrders();
+  CViewTrade::SetMessageSink([](CWnd*, const CString&, UINT) { return IDYES; });
+  COrder probe;
+  probe.ProdID = "2330";
+  OrderPriceLimits limits;
+  ASSERT_TRUE(PumpUntil([&] { return ReadStockOrderQuote(StockMgr(), probe, &limits) && limits.dDown > 0; }));
+  const struct {
+    int side, kind;
+    double price;
+  } cases[] = {{'S', 2, limits.dDown}, {'B', 1, limits.dUp}, {'S', 3, limits.dReference}};
+  for (const auto& c : cases) {
+    auto* view = MakeView<CViewLuskHKTradeM>();
+    COrder order;
+    order.ProdID = "2330";
+    order.BS = c.side;
+    order.PT = c.kind;
+    order.Vol = 1000;
+    ASSERT_TRUE(view->LoadOrders({order}));
+    view->CheckAll();
+    EXPECT_EQ(view->SendCheckedOrders(), 1) << c.kind;
+    const auto placed = server_->Ledger().Query("SELECT price FROM orders WHERE stock = '2330' ORDER BY oid DESC", {});
+    ASSERT_FALSE(placed.empty()) << c.kind;
+    EXPECT_DOUBLE_EQ(std::atof(placed[0].at("price").c_str()), c.price) << c.kind;
+  }
+  CViewTrade::SetMessageSink(nullptr);
+  HalpSetDataSource(nullptr);
 }
 
 TEST(LuskSendChecks, TheBatchAndTheRowButtonAskForAPriceApart) {
