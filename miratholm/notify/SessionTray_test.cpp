@@ -129,7 +129,10 @@ TEST_F(TrayTest, FillNoticeFlashesUntilTheNextClickWhichThenOpensTheMenu) {
   EXPECT_EQ(session.menuRequests, 1);
   // In the mini view with the mini window shown a click brings that window back instead.
   int restores = 0;
-  tray.m_hooks.restoreMiniWindow = [&restores] { return ++restores, TRUE; };
+  tray.m_hooks.restoreMiniWindow = [&restores]() -> BOOL {
+    ++restores;
+    return TRUE;
+  };
   EXPECT_EQ(tray.OnTrayNotify(WM_LBUTTONUP), 1);
   HeadlessPump();
   EXPECT_EQ(restores, 1);
