@@ -307,6 +307,11 @@ void InitSessionPopups(HWND session) {
   CSessionTray& tray = GetSessionTray();
   tray.m_hooks.commLog = [](int kind, const CString& text) { GetSessionDiag().AddCommLog(kind, text); };
   tray.m_hooks.canShowActReport = [](const ActReport& r) { return GetSessionPopups().CanShowActWarning(&r); };
+  // Connected: the settings are saved, their proxy part only when this session did not change
+  // the data mode itself (the quote module's switch is not the user's choice).
+  tray.m_hooks.saveUserSettings = [] {
+    if (CMgrHalp* halp = GetMgrHalp()) GetUserSettings().Serialize(FALSE, halp->IsDataModeChanged() ? FALSE : TRUE);
+  };
   tray.m_hooks.startScheduler = [] { StartSessionScheduler(); };
   tray.m_hooks.stopScheduler = [] { StopSessionScheduler(); };
   // A click on the icon while a modal dialog holds a main frame does nothing.

@@ -144,6 +144,11 @@ CPageViewWnd* CPaneWnd::GetPageViewWnd() const {
   return frame ? frame->GetPageViewWnd() : nullptr;
 }
 
+BOOL CPaneWnd::IsPageLocked() const {
+  CPageViewWnd* view = GetPageViewWnd();
+  return view != nullptr && view->IsPageLocked() ? TRUE : FALSE;
+}
+
 CPaneModeSet* CPaneWnd::GetModeDataSet() {
   CPaneFrame* frame = GetPaneFrame();
   return frame ? frame->FindModeSetOfPane(this) : nullptr;

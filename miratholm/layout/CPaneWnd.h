@@ -174,6 +174,8 @@ class CPaneWnd : public CWnd {
   BOOL NeedsRefresh() const { return m_nNeedRefresh; }
   BOOL IsShown() const { return m_nShown; }
   CString GetPaneName();
+  // The Lock flag of the page that shows the pane; FALSE outside a page.
+  BOOL IsPageLocked() const;
   // The pane's name when it has one, else its title: the text of its tab.
   CString GetDisplayTitle(BOOL activeTab);
   // Shows the page's link set-up cursor over a window of the pane while that set-up runs;

@@ -59,6 +59,7 @@ TEST(PaneWnd, OutsideAFrameIsUnassignedAndReadyUntilClosing) {
   EXPECT_EQ(pane.GetModeDataSet(), nullptr);
   EXPECT_EQ(pane.GetMode(), 0);
   EXPECT_EQ(pane.GetActiveModeData(), nullptr);
+  EXPECT_FALSE(pane.IsPageLocked());
   CString unassigned;
   unassigned.LoadString(kStrUnassignedTitle);
   EXPECT_STREQ(pane.GetDisplayTitle(TRUE).GetString(), unassigned.GetString());

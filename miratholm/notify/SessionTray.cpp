@@ -93,6 +93,7 @@ void CSessionTray::SetConnStateIcon(int state, LPCSTR text) {
   if (state == 0 || state == 2 || state == 3) {
     m_session.StopAnimation();
     m_session.SetIconId(state == 0 ? IDI_SESSION_STATE0 : IDI_SESSION_CONNECTED);
+    if (state == 3 && m_hooks.saveUserSettings) m_hooks.saveUserSettings();
     if (state == 3 && m_hooks.startScheduler) m_hooks.startScheduler();
     if (state == 2) logText = GetConnStateText(2);
     if (state == 0) {

@@ -43,6 +43,8 @@ class CSessionTray {
     std::function<void(int state, const CString& tooltip)> commStatus;  // the status dialog
     std::function<void(int kind, const CString& text)> commLog;
     std::function<void()> startScheduler, stopScheduler;  // logged in / disconnected
+    // Connected (state 3): the user settings are saved as the quote module has them.
+    std::function<void()> saveUserSettings;
     std::function<void(int state)> connectionState;       // the deal manager and the main frames
     std::function<void(const CString& text)> tellLoginServer;
     std::function<BOOL()> loginBusy, anyFrameDisabled;

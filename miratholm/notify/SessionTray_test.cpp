@@ -51,6 +51,7 @@ class TrayTest : public mira::test::TempHomeTest {
     auto& h = tray.m_hooks;
     h.commLog = [this](int kind, const CString& text) { logs.push_back(std::to_string(kind) + ":" + (LPCTSTR)text); };
     h.startScheduler = [this] { ++schedulerStarts; };
+    h.saveUserSettings = [this] { ++saves; };
     h.stopScheduler = [this] { ++schedulerStops; };
     h.tellLoginServer = [this](const CString& t) { told.push_back((LPCTSTR)t); };
     h.anyFrameDisabled = [this] { return disabled ? TRUE : FALSE; };
@@ -67,7 +68,7 @@ class TrayTest : public mira::test::TempHomeTest {
   CSessionWnd session;
   CSessionTray tray;
   std::vector<std::string> logs, told;
-  int schedulerStarts = 0, schedulerStops = 0;
+  int schedulerStarts = 0, schedulerStops = 0, saves = 0;
   bool disabled = false;
 };
 
@@ -86,6 +87,7 @@ TEST_F(TrayTest, ConnectionStatesSetTheSessionIcon) {
   EXPECT_TRUE(icon.GetBalloonText().IsEmpty());
   EXPECT_EQ(icon.GetTooltipText(), S(57344) + " - " + S(37379));
   EXPECT_EQ(schedulerStarts, 1);
+  EXPECT_EQ(saves, 1) << "connected: the settings are saved";
   // State 5: the tooltip and the login server only.
   tray.SetConnStateIcon(5, "slow");
   EXPECT_EQ(icon.IconId(), static_cast<UINT>(IDI_SESSION_CONNECTED));
@@ -127,7 +129,10 @@ TEST_F(TrayTest, FillNoticeFlashesUntilTheNextClickWhichThenOpensTheMenu) {
   EXPECT_EQ(session.menuRequests, 1);
   // In the mini view with the mini window shown a click brings that window back instead.
   int restores = 0;
-  tray.m_hooks.restoreMiniWindow = [&restores] { return ++restores, TRUE; };
+  tray.m_hooks.restoreMiniWindow = [&restores]() -> BOOL {
+    ++restores;
+    return TRUE;
+  };
   EXPECT_EQ(tray.OnTrayNotify(WM_LBUTTONUP), 1);
   HeadlessPump();
   EXPECT_EQ(restores, 1);

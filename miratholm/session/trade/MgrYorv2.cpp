@@ -839,7 +839,15 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
     entry->ClearCASettings(uid);
     for (int kind = 1; kind <= 3; ++kind) {
       YorvP_CASETTINGS ca{};
-      if (ts->GetCASetting(kind, &ca)) entry->AddCASetting(uid, ca);
+      if (!ts->GetCASetting(kind, &ca)) continue;
+      entry->AddCASetting(uid, ca);
+      // The signer's key is never logged.
+      auto n = [](const auto& field) { return static_cast<int>(strnlen(field, sizeof field)); };
+      Log()(64).Write("[CA] Type:%d Require:%d CLSID:%.*s Param:%.*s Msg:%.*s InitSignString:%.*s", kind, ca.Require,
+                      n(ca.CLSID), ca.CLSID, n(ca.Param), ca.Param, n(ca.Msg), ca.Msg, n(ca.InitSignString),
+                      ca.InitSignString);
+      Log()(64).Write("Signer: %.*s", n(ca.Signer), ca.Signer);
+      std::memset(ca.SignerKey, 0, sizeof ca.SignerKey);
     }
   }
   if (CheckNotifyChangePwd(i, nullptr)) {
