@@ -1,10 +1,11 @@
 // Which key and cursor messages a chart surface passes on to the window's own handling when no
-// tool takes them.
+// tool takes them, and where a drawing whose date the chart cannot find is placed.
 #include "miratholm/chart/tools/CToolPaneBase.h"
 
 #include <gtest/gtest.h>
 
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/Tools.h"
 #include "platform/user/user_testutil.h"
 
 namespace {
@@ -77,6 +78,63 @@ TEST_F(ToolPaneFallbackTest, KeysAndCursorGoToTheWindowOnlyWhereNoToolWantsThem)
       EXPECT_EQ(answer, c.answer) << c.managed << " " << c.tool;
     }
   }
+}
+
+// One area "2" whose loaded bars are dated 100..119; bar n at x 10n, the value the pixel row.
+class BarSurface : public CToolPaneBase {
+ public:
+  BOOL barFallback = TRUE;
+  int GetAreaCount() const override { return 1; }
+  BOOL GetAreaName(int area, CString* out) override {
+    *out = "2";
+    return area == 0;
+  }
+  BOOL ResolveAnchor(int, int, int date, int, double value, CToolChartPos* out, BOOL* inRange) override {
+    out->nBar = date - 100;
+    out->dValue = value;
+    *inRange = out->nBar >= 0 && out->nBar < 20;
+    return TRUE;
+  }
+  BOOL AnchorToViewPoint(int, POINT* out, const CToolChartPos* pos, BOOL) override {
+    *out = POINT{pos->nBar * 10, static_cast<int>(pos->dValue)};
+    return TRUE;
+  }
+  BOOL BarAnchorToPoint(int, const CToolObject*, const CToolObjectAnchor* a, POINT* out, BOOL*, BOOL) override {
+    if (!barFallback) return FALSE;
+    *out = POINT{a->nBar * 10, static_cast<int>(a->dValue)};
+    return TRUE;
+  }
+};
+
+TEST_F(ToolPaneFallbackTest, ADrawingWhoseDateIsNotFoundIsPlacedByItsBarNumber) {
+  BarSurface chart;
+  ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &owner_, 3));
+  CTrendTool tool(kToolTrend);
+  const struct {
+    int type, date, bar;
+    BOOL fallback, placed;
+    int x;
+  } cases[] = {
+      {kToolTrend, 105, 9, TRUE, TRUE, 50},   // found: by its date
+      {kToolTrend, 900, 7, TRUE, TRUE, 70},   // not found: by its bar
+      {kToolTrend, 900, -1, TRUE, FALSE, 0},  // placed by date and time alone
+      {kToolTrend, 900, 7, FALSE, FALSE, 0},  // a chart that cannot
+      {kToolInspector, 900, 7, TRUE, FALSE, 0},
+  };
+  for (const auto& c : cases) {
+    CToolObject obj;
+    obj.nType = c.type;
+    obj.strArea = "2";
+    const CToolObjectAnchor a = {c.date, 0, 40.0, c.bar};
+    chart.barFallback = c.fallback;
+    POINT pt = {-5, -5};
+    EXPECT_EQ(tool.AnchorToPoint(&chart, obj, a, &pt, nullptr), c.placed) << c.type << " " << c.date << " " << c.bar;
+    if (c.placed) {
+      EXPECT_EQ(pt.x, c.x) << c.date;
+      EXPECT_EQ(pt.y, 40) << c.date;
+    }
+  }
+  chart.DestroyWindow();
 }
 
 }  // namespace
