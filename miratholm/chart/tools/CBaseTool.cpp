@@ -110,8 +110,13 @@ BOOL CBaseTool::AnchorToPoint(CToolPaneBase* chart, const CToolObject& obj, cons
   CToolChartPos pos;
   BOOL inRange = FALSE;
   if (!chart->ResolveAnchor(area, obj.nFreq, anchor.nDate, anchor.nTime, anchor.dValue, &pos, &inRange)) return FALSE;
-  // A bar the chart has not loaded: the drawing is not placed (its date and time are kept).
-  if (!inRange) return FALSE;
+  // A date and time the chart cannot find: a drawing is placed by its bar number where the chart
+  // can (the inspector's mark is not); its date and time are kept.
+  if (!inRange) {
+    if (obj.nType == kToolInspector || anchor.nBar == -1) return FALSE;
+    BOOL ok = FALSE;
+    return chart->BarAnchorToPoint(area, &obj, &anchor, out, &ok, FALSE);
+  }
   const BOOL loaded = chart->AnchorToViewPoint(area, out, &pos, FALSE);
   if (onLoaded) *onLoaded = loaded;
   return loaded;

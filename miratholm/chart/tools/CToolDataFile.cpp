@@ -30,8 +30,12 @@ std::vector<std::string> Split(const std::string& text, char sep) {
   return out;
 }
 
+// An empty field reads 0; a field that holds anything but a whole number in range is damage.
 bool ReadLong(const std::string& s, long* out) {
-  if (s.empty()) return false;
+  if (s.empty()) {
+    *out = 0;
+    return true;
+  }
   errno = 0;
   char* end = nullptr;
   const long v = std::strtol(s.c_str(), &end, 10);
@@ -48,7 +52,10 @@ bool ReadInt(const std::string& s, int* out) {
 }
 
 bool ReadDouble(const std::string& s, double* out) {
-  if (s.empty()) return false;
+  if (s.empty()) {
+    *out = 0;
+    return true;
+  }
   errno = 0;
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
@@ -57,9 +64,16 @@ bool ReadDouble(const std::string& s, double* out) {
   return true;
 }
 
+// A group of other than three or four numbers leaves the anchor as it was; one that holds
+// anything but numbers is damage.
 bool ReadAnchor(const std::string& group, CToolObjectAnchor* a) {
   const std::vector<std::string> p = Split(group, '#');
-  if (p.size() != 3 && p.size() != 4) return false;
+  if (p.size() != 3 && p.size() != 4) {
+    double v = 0;
+    for (const std::string& piece : p)
+      if (!ReadDouble(piece, &v)) return false;
+    return true;
+  }
   CToolObjectAnchor r;
   if (!ReadInt(p[0], &r.nDate) || !ReadInt(p[1], &r.nTime) || !ReadDouble(p[2], &r.dValue)) return false;
   if (p.size() == 4) {
@@ -74,6 +88,12 @@ bool ReadAnchor(const std::string& group, CToolObjectAnchor* a) {
   return true;
 }
 
+bool ReadColour(const std::string& s, COLORREF* out) {
+  long v = 0;
+  if (!ReadLong(s, &v)) return false;
+  *out = static_cast<COLORREF>(v);
+  return true;
+}
 
 // Appends an item with its separator; anchors start each group of four numbers with the group
 // separator instead.
@@ -111,35 +131,40 @@ bool DecodeText(const std::string& field, CString* out) {
 }
 
 
+// Fields are read while present: an object cut short keeps its defaults for the rest, and extra
+// anchor groups or variant pieces are ignored.
 bool ParseObject(const CString& text, CToolObject* out) {
   const std::vector<std::string> f = Split(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), ':');
-  if (f.size() != 7) return false;
   CToolObject o;
+  const size_t n = f.size();
   int all = 0;
-  if (!ReadInt(f[0], &o.nType) || o.nType < 0 || o.nType > 21) return false;
-  o.strArea = f[1].c_str();
-  if (!ReadInt(f[2], &o.nFreq) || !ReadInt(f[3], &all) || (all != 0 && all != 1)) return false;
-  o.bAllAreas = static_cast<BYTE>(all);
-  const std::vector<std::string> groups = Split(f[4], ';');
-  if (groups.empty() || groups.size() > 3) return false;
-  for (size_t i = 0; i < groups.size(); ++i)
-    if (!ReadAnchor(groups[i], &o.anchors[i])) return false;
-  if (!ReadInt(f[5], &o.nReserved)) return false;
-  if (o.nType == kToolComment) {
-    const std::vector<std::string> c = Split(f[6], '?');
-    long colour = 0;
-    if (c.size() != 5 || !ReadInt(c[0], &o.nFontStyle) || !ReadInt(c[1], &o.nAlign) || !ReadLong(c[2], &colour) ||
-        !DecodeText(c[3], &o.strText) || !ReadInt(c[4], &o.nFontSize))
-      return false;
-    o.crText = static_cast<COLORREF>(colour);
-  } else {
-    const std::vector<std::string> s = Split(f[6], '#');
-    long fill = 0, line = 0;
-    if (s.size() != 4 || !ReadInt(s[0], &o.nLineStyle) || !ReadInt(s[1], &o.nLineWidth) || !ReadLong(s[2], &fill) ||
-        !ReadLong(s[3], &line))
-      return false;
-    o.crFill = static_cast<COLORREF>(fill);
-    o.crLine = static_cast<COLORREF>(line);
+  if (n > 0 && !ReadInt(f[0], &o.nType)) return false;
+  if (n > 1) o.strArea = f[1].c_str();
+  if (n > 2 && !ReadInt(f[2], &o.nFreq)) return false;
+  if (n > 3) {
+    if (!ReadInt(f[3], &all)) return false;
+    o.bAllAreas = all != 0 ? 1 : 0;
+  }
+  if (n > 4) {
+    const std::vector<std::string> groups = Split(f[4], ';');
+    for (size_t i = 0; i < groups.size() && i < 3; ++i)
+      if (!ReadAnchor(groups[i], &o.anchors[i])) return false;
+  }
+  if (n > 5 && !ReadInt(f[5], &o.nReserved)) return false;
+  if (n > 6) {
+    if (o.nType == kToolComment) {
+      const std::vector<std::string> c = Split(f[6], '?');
+      // A text that does not decode is refused: the note would come back blank or garbled.
+      if ((c.size() > 0 && !ReadInt(c[0], &o.nFontStyle)) || (c.size() > 1 && !ReadInt(c[1], &o.nAlign)) ||
+          (c.size() > 2 && !ReadColour(c[2], &o.crText)) || (c.size() > 3 && !DecodeText(c[3], &o.strText)) ||
+          (c.size() > 4 && !ReadInt(c[4], &o.nFontSize)))
+        return false;
+    } else {
+      const std::vector<std::string> st = Split(f[6], '#');
+      if ((st.size() > 0 && !ReadInt(st[0], &o.nLineStyle)) || (st.size() > 1 && !ReadInt(st[1], &o.nLineWidth)) ||
+          (st.size() > 2 && !ReadColour(st[2], &o.crFill)) || (st.size() > 3 && !ReadColour(st[3], &o.crLine)))
+        return false;
+    }
   }
   *out = o;
   return true;

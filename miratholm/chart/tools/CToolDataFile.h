@@ -16,7 +16,9 @@ namespace CToolDataFile {
 // Appends the objects of the key's section to the list (unchanged when there is none); answers
 // how many objects of the section were damaged and skipped.
 int ParseSectionItems(const CString& key, const CString& text, std::vector<CToolObject>* list);
-// FALSE (and the object left as it was) for a text that is not a whole object.
+// Reads the fields the text has (the others keep their defaults); FALSE, and the object left as
+// it was, for a field that holds something else than its number or a comment text that does not
+// decode.
 bool ParseObject(const CString& text, CToolObject* out);
 CString FormatObject(const CToolObject& obj);
 // The section body: the objects joined by "|".

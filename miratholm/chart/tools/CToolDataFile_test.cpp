@@ -1,5 +1,6 @@
 // The saved text of drawn objects: objects come back equal, sections are found and replaced by
-// their whole key, and a damaged object is skipped while the others load.
+// their whole key, an object cut short keeps its defaults, and a damaged object is skipped while
+// the others load.
 #include "miratholm/chart/tools/CToolDataFile.h"
 
 #include <gtest/gtest.h>
@@ -48,13 +49,10 @@ TEST(ToolDataFile, ObjectsComeBackEqual) {
 }
 
 TEST(ToolDataFile, ADamagedObjectIsRefusedAndTheOthersOfItsSectionLoad) {
-  const char* damaged[] = {"",
-                           "1:2:8:0",
-                           "x:2:8:0:0#0#0#0:-1:0#1#-1#-1",
-                           "1:2:8:7:0#0#0#0:-1:0#1#-1#-1",
+  const char* damaged[] = {"x:2:8:0:0#0#0#0:-1:0#1#-1#-1",
                            "1:2:8:0:0#0#abc#0:-1:0#1#-1#-1",
-                           "1:2:8:0:0#0#0#0;0#0#0#0;0#0#0#0;0#0#0#0:-1:0#1#-1#-1",
-                           "1:2:8:0:0#0#0#0:-1:0#1#-1",
+                           "1:2:8:0:0#x:-1:0#1#-1#-1",
+                           "1:2:8:0:0#0#0#0:-1:0#1#red#-1",
                            "19:2:8:0:0#0#0#0:-1:1?2?255?not base64!?12",
                            "1:2:8:0:0#0#1e999#0:-1:0#1#-1#-1",
                            "1:2:99999999999:0:0#0#0#0:-1:0#1#-1#-1"};
@@ -73,6 +71,47 @@ TEST(ToolDataFile, ADamagedObjectIsRefusedAndTheOthersOfItsSectionLoad) {
   read.clear();
   EXPECT_EQ(0, CToolDataFile::ParseSectionItems("2330.TW", "[2330.TW]" + body, &read));
   EXPECT_EQ(list, read);
+}
+
+// What an object's text lacks keeps its default; what it has too much is ignored.
+TEST(ToolDataFile, AnObjectCutShortOrOverlongReadsTheFieldsItHas) {
+  CToolObject partial;
+  partial.nType = kToolTrend;
+  partial.strArea = "2";
+  partial.nFreq = 8;
+  CToolObject all = Trend();
+  all.bAllAreas = 1;
+  CToolObject first = Trend();
+  first.anchors[1] = CToolObjectAnchor();
+  CToolObject styled = Trend();
+  styled.nLineStyle = 2;
+  styled.nLineWidth = 3;
+  styled.crFill = 5;
+  styled.crLine = CToolObject().crLine;
+  CToolObject note = Comment("hi");
+  note.crText = 0;
+  const struct {
+    CString text;
+    CToolObject want;
+  } cases[] = {
+      {"", CToolObject()},
+      {"1:2:8", partial},
+      {"1:2:8:7:20250303#0#1234.500000#10;20250307#0#1301.250000#14;0#0#0.000000#0:-1:0#1#-1#16744448", all},
+      {"1:2:8:0:20250303#0#1234.5#10;20250307#0;0#0#0#0;1#1#1#1:-1:0#1#-1#16744448:extra", first},
+      {"1:2:8:0:20250303#0#1234.5#10;20250307#0#1301.25#14:-1:2#3#5", styled},
+      {"19:2:8:0:20250305#0#1250#12:-1:1?2?0?aGk=", note},
+  };
+  for (const auto& c : cases) {
+    CToolObject o = Trend();
+    o.strText = "x";
+    ASSERT_TRUE(CToolDataFile::ParseObject(c.text, &o)) << c.text.GetString();
+    EXPECT_EQ(c.want, o) << c.text.GetString();
+  }
+  // Two separators in a row hold an object of defaults; a last separator none.
+  const CString one = CToolDataFile::FormatObject(Trend());
+  std::vector<CToolObject> read;
+  EXPECT_EQ(0, CToolDataFile::ParseSectionItems("K", "[K]" + one + "||" + one + "|", &read));
+  EXPECT_EQ((std::vector<CToolObject>{Trend(), CToolObject(), Trend()}), read);
 }
 
 TEST(ToolDataFile, SectionsAreFoundAndReplacedByTheirWholeKey) {

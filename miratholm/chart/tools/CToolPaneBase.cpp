@@ -281,20 +281,26 @@ void CToolPaneBase::OnMouseMove(UINT flags, CPoint pt) {
   if (!RouteMouseToTool(WM_MOUSEMOVE, flags, pt.x, pt.y)) Default();
 }
 void CToolPaneBase::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  // A surface with no tools to serve is not a place keys go to.
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (!mgr) return;
+  if (mgr->IsCurrentToolBoundTo(this)) BindCurrentTool();
   if (!RouteKeyToTool(WM_KEYDOWN, key, repeat, flags)) Default();
 }
 void CToolPaneBase::OnKeyUp(UINT key, UINT repeat, UINT flags) {
   if (!RouteKeyToTool(WM_KEYUP, key, repeat, flags)) Default();
 }
 void CToolPaneBase::OnChar(UINT key, UINT repeat, UINT flags) {
-  if (!RouteKeyToTool(WM_CHAR, key, repeat, flags)) Default();
+  if (RouteKeyToTool(WM_CHAR, key, repeat, flags)) return;
+  // Typing goes on to the window only while no drawing tool is chosen.
+  if (CDrawToolMgr* mgr = GetToolMgr(); mgr && mgr->GetCurrentToolType() == 0) Default();
 }
 
 BOOL CToolPaneBase::OnSetCursor(CWnd*, UINT hit, UINT message) {
+  // The tool's cursor or none: a chart that wants a cursor of its own sets it before this.
   CDrawToolMgr* mgr = GetToolMgr();
-  if (mgr && CanUseTool(-1) && mgr->OnSetCursor(this, hit, message)) return TRUE;
-  // Elsewhere the window's own cursor.
-  return static_cast<BOOL>(Default());
+  if (mgr && CanUseTool(-1)) return mgr->OnSetCursor(this, hit, message);
+  return FALSE;
 }
 
 void CToolPaneBase::OnContextMenu(CWnd*, CPoint) {

@@ -61,6 +61,12 @@ class CToolPaneBase : public CWnd {
                              BOOL* inRange) {
     return FALSE;
   }
+  // The client point of an anchor from its bar number and value, for a date and time the chart
+  // cannot find; FALSE for bar -1 (an anchor placed by date and time alone).
+  virtual BOOL BarAnchorToPoint(int area, const CToolObject* obj, const CToolObjectAnchor* anchor, POINT* out,
+                                BOOL* ok, BOOL) {
+    return FALSE;
+  }
   // A position moved by whole bars and vertical pixel steps, kept within the loaded bars.
   virtual BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) { return FALSE; }
   // The closes (or highs and lows) of the bars first..last (positions as PointToAnchor gives).

@@ -23,7 +23,7 @@ BOOL CToolYValueWnd::MeasureText(CFont* font, RECT* out) {
   CFont* old = dc.SelectObject(font);
   const CSize sz = text.IsEmpty() ? CSize(0, 0) : dc.GetTextExtent(text);
   dc.SelectObject(old);
-  out->right = sz.cx + (sz.cx ? 4 : 0);
+  out->right = sz.cx;
   out->bottom = sz.cy;
   return TRUE;
 }
@@ -52,8 +52,7 @@ void CToolYValueWnd::OnPaint() {
   dc.SetTextColor(scheme->GetColor(273));
   CString text;
   GetWindowText(text);
-  RECT t = {r.left + 2, r.top, r.right, r.bottom};
-  dc.DrawText(text, &t, DT_SINGLELINE | DT_VCENTER);
+  dc.DrawText(text, &r, DT_SINGLELINE | DT_VCENTER);
   dc.RestoreDC(saved);
 }
 
