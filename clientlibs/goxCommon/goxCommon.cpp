@@ -78,8 +78,11 @@ CString goxFillMessageText(LPCSTR szText, LPCSTR szArg1, LPCSTR szArg2, LPCSTR s
   return out;
 }
 
-INT_PTR goxDoModal(CDialog* pDlg, BOOL bOnlyOne, BOOL bRestoreFocus, BOOL /*bTopMost*/) {
-  if (pDlg == nullptr) return -1;
+namespace {
+
+template <class T>
+INT_PTR RunModal(T* pWnd, BOOL bOnlyOne, BOOL bRestoreFocus) {
+  if (pWnd == nullptr) return -1;
   if (bOnlyOne && g_modalDepth > 0) {
     goxShowMessage(nullptr, 35077);
     return -1;
@@ -87,10 +90,20 @@ INT_PTR goxDoModal(CDialog* pDlg, BOOL bOnlyOne, BOOL bRestoreFocus, BOOL /*bTop
   HWND focus = bRestoreFocus ? ::GetFocus() : nullptr;
   CancelPopups();
   g_modalDepth++;
-  INT_PTR answer = pDlg->DoModal();
+  INT_PTR answer = pWnd->DoModal();
   g_modalDepth--;
   if (focus != nullptr && ::IsWindow(focus)) ::SetFocus(focus);
   return answer;
+}
+
+}  // namespace
+
+INT_PTR goxDoModal(CDialog* pDlg, BOOL bOnlyOne, BOOL bRestoreFocus, BOOL /*bTopMost*/) {
+  return RunModal(pDlg, bOnlyOne, bRestoreFocus);
+}
+
+INT_PTR goxDoModal(CPropertySheet* pSheet, BOOL bOnlyOne, BOOL bRestoreFocus, BOOL /*bTopMost*/) {
+  return RunModal(pSheet, bOnlyOne, bRestoreFocus);
 }
 
 int goxGetModalDepth() { return g_modalDepth; }

@@ -2,6 +2,7 @@
 // state and the edition test. Everything here belongs to the UI thread.
 #pragma once
 #include "platform/mfc/afxwin.h"
+#include "platform/mfc/CPropertySheet.h"
 
 // ---- Modal dialogs ----
 // Runs the dialog modally and gives DoModal's answer. With bOnlyOne, a second dialog while
@@ -9,6 +10,8 @@
 // With bRestoreFocus the window that had the focus gets it back afterwards. bTopMost is kept
 // for callers; the window system has no always-on-top band.
 INT_PTR goxDoModal(CDialog* pDlg, BOOL bOnlyOne = FALSE, BOOL bRestoreFocus = TRUE, BOOL bTopMost = FALSE);
+// A property sheet runs the same way and counts as one of those dialogs.
+INT_PTR goxDoModal(CPropertySheet* pSheet, BOOL bOnlyOne = FALSE, BOOL bRestoreFocus = TRUE, BOOL bTopMost = FALSE);
 // How many dialogs goxDoModal is running now.
 int goxGetModalDepth();
 

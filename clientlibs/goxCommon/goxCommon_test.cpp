@@ -78,10 +78,40 @@ TEST(GoxCommon, ModalRunsRefuseASecondOnlyWhenAsked) {
   EXPECT_EQ(dlg.depth, 1);
   EXPECT_EQ(dlg.refused, -1) << "message 35077 instead of a second dialog";
   EXPECT_EQ(goxGetModalDepth(), 0);
-  EXPECT_EQ(goxDoModal(nullptr), -1);
+  EXPECT_EQ(goxDoModal(static_cast<CDialog*>(nullptr)), -1);
   // Without a display a message box answers with its default button.
   EXPECT_EQ(goxShowMessageStr(nullptr, "text", MB_YESNO), IDYES);
   EXPECT_EQ(goxShowMessage(nullptr, 35077), IDOK);
+}
+
+// A sheet counts as a dialog of the modal runs: a dialog asked for while it shows is refused.
+class CRefusingSheet : public CPropertySheet {
+ public:
+  CRefusingSheet() : CPropertySheet("Sheet") {}
+  INT_PTR refused = 0;
+  int depth = 0;
+  BOOL OnInitDialog() override {
+    const BOOL r = CPropertySheet::OnInitDialog();
+    depth = goxGetModalDepth();
+    CDialog second(kInner);
+    refused = goxDoModal(&second, TRUE);
+    EndDialog(IDCANCEL);
+    return r;
+  }
+};
+
+TEST(GoxCommon, ASheetRunsAsOneOfTheModalDialogs) {
+  DialogTemplate inner(0, 0, 80, 40, "Inner");
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(kInner), inner);
+  DialogTemplate page(0, 0, 80, 40, "Page");
+  DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(31003), page);
+  CPropertyPage one(31003);
+  CRefusingSheet sheet;
+  sheet.AddPage(&one);
+  EXPECT_EQ(goxDoModal(&sheet, TRUE), IDCANCEL);
+  EXPECT_EQ(sheet.depth, 1);
+  EXPECT_EQ(sheet.refused, -1);
+  EXPECT_EQ(goxGetModalDepth(), 0);
 }
 
 }  // namespace

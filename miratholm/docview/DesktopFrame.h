@@ -73,6 +73,9 @@ class IDesktopFrame {
   virtual BOOL GetDesktopNamedValue(char cKind, const CString& strKey, CString& strValue) { return FALSE; }
   // The symbol box's text.
   virtual CString GetFrameSymbolEntryText() { return CString(); }
+  // A page address gets ";PG," and the current document's active symbol (with "|" and its
+  // list); FALSE, the address left alone, when the document offers no symbol.
+  virtual BOOL AppendPageContext(CString& strUrl) { return FALSE; }
   // The panes that show a web page's help menu (the explorer pane); NULL when none.
   virtual CMainDockingPaneManager* GetHtmlPaneManager() { return nullptr; }
 };

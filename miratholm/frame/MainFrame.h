@@ -869,6 +869,7 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   void SetDesktopNamedValue(char cKind, const CString& strKey, const CString& strValue) override;
   BOOL GetDesktopNamedValue(char cKind, const CString& strKey, CString& strValue) override;
   CString GetFrameSymbolEntryText() override { return GetSymbolEntryText(); }
+  BOOL AppendPageContext(CString& strUrl) override { return AppendActiveSymbolToUrl(strUrl); }
   CMainDockingPaneManager* GetHtmlPaneManager() override { return m_pHelpPanes.get(); }
   // After the system parameters were read again: fonts, help pane, the frame manager's windows,
   // colours, every window of the frame (0x604, then 0x609), the inspector, the quick codes.

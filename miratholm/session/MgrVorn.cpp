@@ -760,6 +760,11 @@ BOOL MgrVorn::ApplyDetectTime() {
   return TRUE;
 }
 
+CString MgrVorn::GetDataServiceServer() const {
+  HalpSInfo info;
+  return VornGetHalpSInfo(info) ? info.str[HalpSInfo::DB] : CString();
+}
+
 void MgrVorn::RefreshHtmlHost() {
   char buf[260] = "";
   if (VornGetHtmlHost(buf, sizeof(buf))) GetSessionHost()->SetHtmlHost(buf);

@@ -87,6 +87,8 @@ class MgrVorn : public CMgrBase {
   // login gave them.
   void ApplyExchangeRights();
   CString GetExchangeRights() const { return m_strExchangeRights; }
+  // The data-service (DB) server the login assigned; empty before a login gave one.
+  CString GetDataServiceServer() const;
   int GetDetectTime() const { return m_nDetectTime; }
   BOOL ApplyDetectTime();
   void RefreshHtmlHost();

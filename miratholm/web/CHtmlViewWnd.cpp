@@ -30,7 +30,11 @@
 #include "miratholm/docview/DesktopFrame.h"
 #include "miratholm/layout/CMainDockingPaneManager.h"
 #include "miratholm/quote/CStockMgr.h"
+#include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
+#include "miratholm/quote/QuoteFrameHooks.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "platform/xtp/CXTPCommandBars.h"
 #include "platform/com/browser/webengine.h"
 #include "miratholm/web/WebDownload.h"
 #include "platform/mfc/CDC.h"
@@ -532,11 +536,67 @@ void CHtmlViewWnd::SetPageInfo(const CString& area, const CString& symbolId, con
   m_strNextSymbol.Empty();
 }
 
+void CHtmlViewWnd::FindSymbol(int mode, int, int, CString& symbol) {
+  CModalDialogGuard guard;
+  if (!guard.CanShowDialog(this)) return;
+  symbol.Empty();
+  // The program's symbol search over the stock manager's lists and table, else the library's own.
+  CStockMgr* stocks = CStockMgr::Get();
+  CGoxSymbolListMgr own;
+  CGoxSymbolListMgr* lists = stocks && stocks->GetSymbolListMgr() ? stocks->GetSymbolListMgr() : &own;
+  SymbolInfo answer{};
+  if (!CGoxSymbolListMgr::DoSearchUI(lists, stocks ? stocks->GetSymbolTableMgr() : nullptr, GetSafeHwnd(), "", &answer,
+                                     mode, nullptr))
+    return;
+  answer.szSymbol[sizeof answer.szSymbol - 1] = '\0';
+  symbol = answer.szSymbol;
+}
+
+void CHtmlViewWnd::AddSymbolToGroup(const CString& symbol) {
+  CModalDialogGuard guard;
+  if (symbol.IsEmpty() || !guard.CanShowDialog(this)) return;
+  CStockMgr* stocks = CStockMgr::Get();
+  if (!stocks) return;
+  CGoxSymbolListMgr::DoSymbolAddUI(stocks->GetSymbolListMgr(), stocks->GetSymbolTableMgr(), GetSafeHwnd(), symbol, "");
+}
+
+void CHtmlViewWnd::ShowSymbolMenu(const CString& symbol) {
+  CStockMgr* stocks = CStockMgr::Get();
+  CStockKey* key = nullptr;
+  if (!stocks || symbol.IsEmpty() || !stocks->CreateStockKey(symbol, &key, TRUE) || !key) return;
+  std::unique_ptr<CStockKey> owned(key);
+  key->UpdateQuote();
+  IDesktopFrame* frame = FindDesktopFrame(this);
+  auto* frameWnd = dynamic_cast<CWnd*>(frame);
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  CString known;
+  key->GetFieldString(1, known, 0);
+  if (!frameWnd || !source || known.IsEmpty()) return;
+  // The frame's menu of the symbol's type; its commands act on the symbol, at the cursor.
+  CMenu menu;
+  HMENU handle = source->CreateSymbolMenu(key, symbol);
+  if (!handle || !menu.Attach(handle)) return;
+  frame->SetLinkSymbol(symbol);
+  POINT at{};
+  ::GetCursorPos(&at);
+  CXTPCommandBars::TrackPopupMenu(&menu, TPM_RIGHTBUTTON, at.x, at.y, frameWnd);
+  menu.DestroyMenu();
+}
+
 void CHtmlViewWnd::OpenLink(const CString& url, const CString& flag) {
   IDesktopFrame* frame = FindDesktopFrame(this);
   if (!frame) return;
   CString target = url;
-  if (target.Find("[Mirat.MENUSYMBOL]") >= 0) target.Replace("[Mirat.MENUSYMBOL]", frame->GetFrameSymbolEntryText());
+  if (target.Find("[Mirat.MENUSYMBOL]") >= 0) {
+    // The symbol box's text as the symbol table names it; a text it does not know stays as typed.
+    const CString typed = frame->GetFrameSymbolEntryText();
+    CString id;
+    CStockMgr* stocks = CStockMgr::Get();
+    if (stocks && !typed.IsEmpty() && stocks->LookUpNameGetSymbolID(typed, &id) && !id.IsEmpty())
+      target.Replace("[Mirat.MENUSYMBOL]", id);
+    else
+      target.Replace("[Mirat.MENUSYMBOL]", typed);
+  }
   frame->PostLinkCommand(!flag.IsEmpty() && flag[0] == '1' ? 0 : 51, target);
 }
 
@@ -710,6 +770,9 @@ void CHtmlViewWnd::GetLoginValue(const CString& name, const CString& arg, int, C
     if (!names.IsEmpty()) value = names;
   }
   else if (name == "DDESERVERNAME") value = LoadUiString(47300);
+  else if (name == "DBSERVER") {
+    if (MgrVorn* vorn = GetMgrVorn()) value = vorn->GetDataServiceServer();
+  }
   else if (name == "COLORSET") {
     CStockMgr* stocks = CStockMgr::Get();
     CColorScheme* scheme = stocks ? stocks->GetColorScheme() : nullptr;
@@ -1013,6 +1076,7 @@ BOOL CHtmlViewWnd::CallNamed(const CString& name, const CString& url, CString& r
   } else {
     target = GetCommonHost()->ExpandMacros(target, nullptr);
   }
+  frame->AppendPageContext(target);
   GetCommonHost()->OpenUrl(nullptr, target, 0);
   return TRUE;
 }

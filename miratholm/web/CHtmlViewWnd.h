@@ -135,8 +135,10 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   // ---- The external object (page script) ----
   void OnPageTitleChange(const CString& url, const CString& title) override;
   void SetPageInfo(const CString& area, const CString& symbolId, const CString& mode) override;
+  void FindSymbol(int mode, int, int, CString& symbol) override;
   void OpenLink(const CString& url, const CString& flag) override;
   void PostLinkUrl(const CString& url) override;
+  void AddSymbolToGroup(const CString& symbol) override;
   void EnterSymbolText(const CString& text) override;
   void SetDesktopValues(const CString& first, const CString& second, const CString& third) override;
   void GetDesktopValue(int index, CString& value) override;
@@ -178,6 +180,7 @@ class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
   void SetMenuReplacements(const CString& list) override;
   void SetMenuPaneText2(const CString& text) override;
   void GetSymbolName(const CString& symbol, CString& name) override;
+  void ShowSymbolMenu(const CString& symbol) override;
   BOOL CallNamed(const CString& name, const CString& url, CString& result) override;
   void OpenInBrowser(const CString& url, int) override;
   void OnRefusedCall(const CString& url, const CString& name) override;

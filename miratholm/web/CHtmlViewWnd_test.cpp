@@ -12,7 +12,11 @@
 #include <sstream>
 #include <thread>
 
+#include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxSymbol/dialog_user_testutil.h"
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/session/MgrVorn.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/DesktopFrame.h"
@@ -48,8 +52,14 @@ class CTestDesktop : public CWnd, public IDesktopFrame {
     links.push_back(std::to_string(type) + ":" + (LPCSTR)text);
     return TRUE;
   }
+  BOOL AppendPageContext(CString& url) override {
+    if (context.IsEmpty()) return FALSE;
+    url += context;
+    return TRUE;
+  }
   std::map<int, CString> values;
   std::vector<std::string> links;
+  CString context;
 };
 
 class HtmlView : public ::testing::Test {
@@ -448,4 +458,57 @@ TEST_F(HtmlView, TheSymbolStepsAndFontCommandsFollowThePage) {
   view->SetFontSize(32);
   EXPECT_FALSE(EnabledIn(view, 6105)) << "the largest size";
   EXPECT_TRUE(EnabledIn(view, 6106));
+}
+
+// The page's symbol search runs the program's search dialog, refused while another dialog is
+// up; the symbol text starts empty either way.
+TEST_F(HtmlView, ThePagesSymbolSearchRunsTheSearchDialogUnlessAnotherIsUp) {
+  dlguser::g_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, dlguser::AfterInit, nullptr, GetCurrentThreadId());
+  int shown = 0;
+  dlguser::g_user = [&](HWND dlg) {
+    ++shown;
+    ::SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+  };
+  CString symbol = "old";
+  view->FindSymbol(0, 0, 0, symbol);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(symbol.IsEmpty());
+  {
+    CModalDialogGuard other;
+    symbol = "kept";
+    dlguser::g_user = [&](HWND dlg) {
+      ++shown;
+      ::SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+    };
+    view->FindSymbol(0, 0, 0, symbol);
+  }
+  dlguser::g_user = nullptr;
+  UnhookWindowsHookEx(dlguser::g_hook);
+  dlguser::g_hook = nullptr;
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(symbol, "kept");
+}
+
+// The data-service server comes from the login module; a named navigation gets the frame's page
+// context before it opens.
+TEST_F(HtmlView, TheDbServerIsTheLoginsAndANamedNavigationTakesThePageContext) {
+  MgrVorn vorn;
+  SetMgrVorn(&vorn);
+  ASSERT_TRUE(VornSetHalpSInfo(1, "db.example:8080"));
+  CString value = "x";
+  view->GetLoginValue("DBSERVER", "", 0, value);
+  EXPECT_EQ(value, "db.example:8080");
+  SetMgrVorn(nullptr);
+  view->GetLoginValue("DBSERVER", "", 0, value);
+  EXPECT_EQ(value, "db.example:8080") << "without the module the value stays";
+  VornSetHalpSInfo(1, "");
+
+  CMenuCommandHost host;
+  ICommonHost* previous = GetCommonHost();
+  SetCommonHost(&host);
+  frame.context = "?;PG,2330.TW";
+  CString result;
+  EXPECT_TRUE(view->CallNamed("KelvoNavigateUrl", "page://quote", result));
+  SetCommonHost(previous);
+  EXPECT_EQ(host.asked, (std::vector<std::string>{"url:page://quote?;PG,2330.TW"}));
 }

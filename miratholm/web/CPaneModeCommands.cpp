@@ -21,7 +21,7 @@ namespace {
 enum : int { kModeTick = 1, kModeQuote = 4, kModeTimeSales = 5, kModeOption = 6, kModeSignal = 8, kModeKChart = 10 };
 
 INT_PTR DefaultRunModal(CWnd* dlg) {
-  if (auto* sheet = dynamic_cast<CPropertySheet*>(dlg)) return sheet->DoModal();
+  if (auto* sheet = dynamic_cast<CPropertySheet*>(dlg)) return goxDoModal(sheet, 0, 1, 0);
   auto* d = dynamic_cast<CDialog*>(dlg);
   return d ? goxDoModal(d, 0, 1, 0) : 0;
 }

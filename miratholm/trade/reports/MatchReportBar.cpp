@@ -148,10 +148,10 @@ BOOL CMatchReportBarData::SaveToConfig(IAttrSet* config, const CString* currentB
     CStringArray accounts;
     GetAccounts(&accounts, nullptr);
     CString joined;
+    // A bare account takes the branch in front; any other entry is written as it is.
     for (INT_PTR i = 0; i < accounts.GetSize(); ++i) {
-      if (accounts[i].IsEmpty()) continue;
-      if (!joined.IsEmpty()) joined += ",";
-      joined += *currentBid + accounts[i];
+      if (i > 0) joined += ",";
+      joined += accounts[i].GetLength() == kAccountLength ? *currentBid + accounts[i] : accounts[i];
     }
     config->SetAttrText("BID", m_strBID);
     config->SetAttrText("Accounts", joined);

@@ -71,7 +71,7 @@ void SetAccounts(CMatchReportBarData& d, std::vector<const char*> accounts) {
 TEST(MatchReportBarSettings, AccountsAreKeptUnderTheirBranchAndComeBackOnlyForIt) {
   const CString branch("9A95");
   CMatchReportBarData d;
-  SetAccounts(d, {"0000123", "D0001"});
+  SetAccounts(d, {"0000123", "D0001", "9A950000456"});
   CUIntArray kinds;
   kinds.Add(2);
   d.SetShowTypes(&kinds);
@@ -81,13 +81,14 @@ TEST(MatchReportBarSettings, AccountsAreKeptUnderTheirBranchAndComeBackOnlyForIt
   Section s;
   ASSERT_TRUE(d.SaveToConfig(s.set, &branch));
   EXPECT_EQ(s.Get("BID"), "9A95");
-  EXPECT_EQ(s.Get("Accounts"), "9A950000123,9A95D0001");
+  EXPECT_EQ(s.Get("Accounts"), "9A950000123,D0001,9A950000456");
   EXPECT_EQ(s.Get("DisType"), "2");
   EXPECT_EQ(s.Get("MatchTextFontFace"), "Face A");
 
   CMatchReportBarData back;
   ASSERT_TRUE(back.LoadFromConfig(s.set, &branch));
-  EXPECT_EQ(AccountsOf(back), (std::vector<std::string>{"0000123", "D0001"}));
+  // Only entries under the branch come back: the short entry was written bare.
+  EXPECT_EQ(AccountsOf(back), (std::vector<std::string>{"0000123", "0000456"}));
   EXPECT_EQ(KindsOf(back), std::vector<UINT>{2});
   EXPECT_EQ(back.m_nMatchRows, 5);
   EXPECT_EQ(back.GetFontSize(), 12);
@@ -101,7 +102,7 @@ TEST(MatchReportBarSettings, AccountsAreKeptUnderTheirBranchAndComeBackOnlyForIt
   d.SetFontSize(16);
   SetAccounts(d, {"0000999"});
   ASSERT_TRUE(d.SaveToConfig(s.set, nullptr));
-  EXPECT_EQ(s.Get("Accounts"), "9A950000123,9A95D0001");
+  EXPECT_EQ(s.Get("Accounts"), "9A950000123,D0001,9A950000456");
   EXPECT_EQ(s.Get("BID"), "9A95");
   EXPECT_EQ(s.Get("MatchFontSize"), "16");
 
