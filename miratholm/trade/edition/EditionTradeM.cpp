@@ -209,7 +209,20 @@ CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked) : COrderEn
   typeFive->SetEditable(TRUE);
   AddItem(typeFive);
   AddTextCell("");
+  // The row keeps its symbol's quotes coming while it lives (listed or over the counter).
+  if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !o.ProdID.IsEmpty())
+    for (const CString& id : {o.ProdID + ".TW", o.ProdID + ".TWO"})
+      if (stocks->AddPoolStockKey(id, 0) != nullptr) {
+        m_pPool = stocks;
+        m_strPooled = id;
+        break;
+      }
   SetOrder(pOrder);
+}
+
+CBrevStockTradeRec::~CBrevStockTradeRec() {
+  // Only the manager that pooled the key gives it back (trading may have ended since).
+  if (m_pPool != nullptr && StockMgr() == m_pPool) m_pPool->DelPoolStockKey(m_strPooled);
 }
 
 BOOL CBrevStockTradeRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
@@ -1431,13 +1444,15 @@ CBrevFutOptTradeRec::CBrevFutOptTradeRec(COrder* pOrder, BOOL bChecked) : COrder
     if (o.TT == 10) ids.push_back(FutOptQuoteId(COrderUtil::MakeFutureMProdID(o.ProdID, o.ProdID2)));
     for (const CString& id : ids)
       if (!id.IsEmpty() && stocks->AddPoolStockKey(id, 0) != nullptr) m_pooled.push_back(id);
+    m_pPool = stocks;
   }
   SetOrder(pOrder);
 }
 
 CBrevFutOptTradeRec::~CBrevFutOptTradeRec() {
-  if (CStockMgr2* stocks = StockMgr())
-    for (const CString& id : m_pooled) stocks->DelPoolStockKey(id);
+  // Only the manager that pooled the keys gives them back (trading may have ended since).
+  if (m_pPool != nullptr && StockMgr() == m_pPool)
+    for (const CString& id : m_pooled) m_pPool->DelPoolStockKey(id);
 }
 
 BOOL CBrevFutOptTradeRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {

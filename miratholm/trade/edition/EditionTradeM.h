@@ -39,12 +39,19 @@ class CBrevStockTradeRec : public COrderEntryRec {
   };
   enum { kCreditHedge = 16 };
   CBrevStockTradeRec(COrder* pOrder, BOOL bChecked);
+  ~CBrevStockTradeRec() override;
   void SetCurrentPrice(double dPrice);
+  // A quote notice's price is the row's current price.
+  void SetLastPrice(double dPrice) override { SetCurrentPrice(dPrice); }
   // Shares per count of the lots cell: one for odd lots (trade types 1 and 11) and the lot-checked
   // kind, else the symbol's lot.
   static int LotsUnitOf(const COrder& order);
   // The price arrows step along the symbol's ladder, the lots by one.
   BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
+
+ private:
+  CStockMgr2* m_pPool = nullptr;  // the manager whose pool holds m_strPooled
+  CString m_strPooled;            // the quote id the row keeps in the stock manager's pool
 };
 
 // The market-for-all grids' buttons: every row at the market, and the checked orders sent.
@@ -163,6 +170,7 @@ class CBrevFutOptTradeRec : public COrderEntryRec {
   static CString SymbolText(const COrder& order);
 
  private:
+  CStockMgr2* m_pPool = nullptr;  // the manager whose pool holds m_pooled
   std::vector<CString> m_pooled;  // the quote ids the row keeps in the stock manager's pool
 };
 
