@@ -72,8 +72,6 @@ constexpr const char* kLogClass = "CViewBrevTradeM";
 // A price typed as this number asks for the market.
 constexpr double kBrevMarketMark = 999999999.0;
 constexpr UINT_PTR kCurrentPriceTimer = 9239;
-constexpr UINT kStrColCurrent = 62052;
-constexpr UINT kStrColCredit = 62335;  // 61213 is the side here  // 61105 is the reference price here
 
 int LotUnit(const COrder& o) {
   CDealMgr* deal = DealMgr();
@@ -1257,8 +1255,6 @@ BOOL CViewBrevHKTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 namespace {
 
 enum : UINT {
-  kStrColOffset = 37513,
-  kStrColCond = 37514,
   kStrOffsetAuto = 37369,
 
 };
