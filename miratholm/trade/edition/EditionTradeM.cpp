@@ -604,6 +604,9 @@ BOOL CViewBrevTradeM::AddOrder(COrder* pOrder) {
   m_pGrid->GetRecords()->InsertAt(0, row);
   UpdateHedgeState(row);
   ListAccounts(kind);
+  // A long symbol text may narrow down to 60 pixels when the columns overflow.
+  const std::pair<int, int> symbol(S::kSymbol, 60);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(FALSE, &symbol);
   return TRUE;
 }
 
