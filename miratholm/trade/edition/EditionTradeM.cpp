@@ -20,6 +20,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CTradeBarForm.h"
@@ -133,6 +134,7 @@ ON_BN_CLICKED(kBrevSendId, OnSendEdition)
 ON_BN_CLICKED(kMultiSaveId, OnSaveEdition)
 ON_MESSAGE(kMsgRowCommand, OnRowCommand)
 ON_MESSAGE(kMsgSpinChoiceChanged, OnStockPriceButton)
+ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnHandOver)
 END_MESSAGE_MAP()
 
 CViewBrevTradeM::CViewBrevTradeM() {
@@ -760,6 +762,18 @@ BOOL CViewBrevTradeM::ApplyStockEdit(CBrevStockTradeRec* pRow, int nItem, BOOL b
   }
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
   return taken;
+}
+
+LRESULT CViewBrevTradeM::OnHandOver(WPARAM wParam, LPARAM lParam) {
+  const int kind = static_cast<int>(wParam);
+  const BOOL orders = kind == kTradeBarAddOrder || kind == kTradeBarAddOrders;
+  if (orders && m_pGrid != nullptr)
+    if (auto* header = dynamic_cast<CCustomReportHeader*>(m_pGrid->GetReportHeader())) header->ResetSortOrder();
+  const LRESULT result = OnTradeBarMessage(wParam, lParam);
+  const std::pair<int, int> any(-1, 10);
+  if (orders && result != 0 && FitsColumnsOnHandOver() && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr)
+    m_pGrid->AutoFitColumns(FALSE, &any);
+  return result;
 }
 
 LRESULT CViewBrevTradeM::OnStockPriceButton(WPARAM wParam, LPARAM lParam) {

@@ -130,6 +130,10 @@ class CViewBrevTradeM : public CViewTradeM {
   afx_msg LRESULT OnRowCommand(WPARAM wParam, LPARAM lParam);
   // A price-type button of a stock row's price cell.
   afx_msg LRESULT OnStockPriceButton(WPARAM wParam, LPARAM lParam);
+  // Orders the trade bar hands over come in unsorted at the top; the stock grid fits its
+  // columns to them, the futures grid keeps its widths.
+  afx_msg LRESULT OnHandOver(WPARAM wParam, LPARAM lParam);
+  virtual BOOL FitsColumnsOnHandOver() const { return TRUE; }
   static constexpr UINT kMsgRowCommand = WM_APP + 0x53;
   DECLARE_MESSAGE_MAP()
   // A volume typed beyond what one order of the row carries (or below 0) is refused with its
@@ -260,6 +264,7 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   void OnRowPriceTypeChanged(COrderEntryRec* pRow) override;
   int AccountItem() const override { return CBrevFutOptTradeRec::kAccount; }
   int DefaultAccountType() const override { return 2; }
+  BOOL FitsColumnsOnHandOver() const override { return FALSE; }
   // A quote notice refreshes only the rows it concerns.
   afx_msg LRESULT OnRowQuoteNotice(WPARAM wParam, LPARAM lParam);
   // A price-type button of a row's price cell.
