@@ -175,4 +175,20 @@ TEST_F(EditionStockRows, AnOrderHandedOverEndsTheSortAndComesInAtTheTop) {
   HalpFini();
 }
 
+// A row sent alone is refused for its volume before its price; the checked rows' road asks for
+// the price first.
+TEST(EditionStockRoad, ARowSentAloneIsCheckedForItsVolumeBeforeItsPrice) {
+  COrder o;
+  o.ProdID = "2330";
+  o.BS = 'B';
+  o.PT = 0;
+  o.Price = 0;
+  o.Vol = 0;
+  EXPECT_STREQ(BrevCheckOrderForSend(o, 1000).pszCheck, "CHECK_PRICE");
+  EXPECT_STREQ(BrevCheckOrderForSend(o, 1000, true).pszCheck, "CHECK_VOL");
+  o.Vol = 1500;  // not a whole lot
+  EXPECT_STREQ(BrevCheckOrderForSend(o, 1000).pszCheck, "CHECK_PRICE");
+  EXPECT_STREQ(BrevCheckOrderForSend(o, 1000, true).pszCheck, "CHECK_VOL");
+}
+
 }  // namespace

@@ -108,9 +108,19 @@ int BrevParseSide(const CString& strText) {
   return 0;
 }
 
-BrevOrderRefusal BrevCheckOrderForSend(const COrder& o, int nLotUnit) {
+BrevOrderRefusal BrevCheckOrderForSend(const COrder& o, int nLotUnit, bool bVolumeFirst) {
   if (o.BS != 'B' && o.BS != 'S') return {kBrevStrSideRequired, "CHECK_BS"};
   const int kind = o.DealType;
+  const int unit = nLotUnit > 0 ? nLotUnit : 1;
+  auto volume = [&]() -> BrevOrderRefusal {
+    if (o.Vol == 0) return {kBrevStrVolumeRequired, "CHECK_VOL"};
+    // Board-lot stock orders go in whole lots; odd-lot orders (trade type 1) stay under one lot.
+    if (o.Vol < 0 || (kind == 0 && o.TT != 1 && o.Vol % unit != 0) || (kind == 0 && o.TT == 1 && o.Vol >= unit))
+      return {kBrevStrVolumeInvalid, "CHECK_VOL"};
+    return {};
+  };
+  if (bVolumeFirst)
+    if (const BrevOrderRefusal r = volume(); r.nText != 0) return r;
   // A limit pair of legs on one side is priced at the legs' sum, never 0; legs on opposite sides
   // may trade at a spread of 0.
   const bool oneSidedPair = kind == 3 && o.PT == 0 && CViewBrevTradeMFutOpt::FirstLegSide(o) == o.SecondBS();
@@ -118,11 +128,8 @@ BrevOrderRefusal BrevCheckOrderForSend(const COrder& o, int nLotUnit) {
       (kind == 5 || (kind == 0 && o.PT == 0 && o.TT != 2) || ((kind == 1 || kind == 2) && o.PT == 0) || oneSidedPair ||
        (kind == 4 && o.PT != 4 && o.TT != 2)))
     return {kBrevStrPriceRequired, "CHECK_PRICE"};
-  if (o.Vol == 0) return {kBrevStrVolumeRequired, "CHECK_VOL"};
-  const int unit = nLotUnit > 0 ? nLotUnit : 1;
-  // Board-lot stock orders go in whole lots; odd-lot orders (trade type 1) stay under one lot.
-  if (o.Vol < 0 || (kind == 0 && o.TT != 1 && o.Vol % unit != 0) || (kind == 0 && o.TT == 1 && o.Vol >= unit))
-    return {kBrevStrVolumeInvalid, "CHECK_VOL"};
+  if (!bVolumeFirst)
+    if (const BrevOrderRefusal r = volume(); r.nText != 0) return r;
   if (kind == 5 && o.Vol >= unit && o.Vol % unit != 0) return {kBrevStrVolumeInvalid, "CHECK_ZERO"};
   return {};
 }
@@ -485,7 +492,8 @@ void CViewBrevTradeM::ListAccounts(const COrder& order) {
 
 BOOL CViewBrevTradeM::CheckRowForSend(COrderEntryRec* pRow, BOOL bLog) {
   const COrder& o = *pRow->GetOrder();
-  const BrevOrderRefusal refusal = BrevCheckOrderForSend(o, LotUnit(o));
+  // A row sent alone (nothing logged) is checked for its volume before its price.
+  const BrevOrderRefusal refusal = BrevCheckOrderForSend(o, LotUnit(o), !bLog);
   if (refusal.nText != 0) {
     Refuse(pRow, refusal, TRUE, bLog);
     return FALSE;

@@ -19,11 +19,12 @@
 int BrevParseSide(const CString& strText);
 // The first refusal of the checked-row order road for one order: the string id of its message
 // and the check's log name, or 0 when the order passes. nLotUnit: shares per lot of its symbol.
+// A row sent alone is checked for its volume before its price (bVolumeFirst).
 struct BrevOrderRefusal {
   UINT nText = 0;
   const char* pszCheck = "";
 };
-BrevOrderRefusal BrevCheckOrderForSend(const COrder& order, int nLotUnit);
+BrevOrderRefusal BrevCheckOrderForSend(const COrder& order, int nLotUnit, bool bVolumeFirst = false);
 
 // A row of the edition's stock order grid: check, the row's delete and send buttons, a send
 // button of its own (hidden), account, trade type, credit type (a list), the sell-first hedge
