@@ -150,7 +150,8 @@ TEST_F(EditionStockRows, TheLotsPickerFollowsTheClickedRowsKind) {
   }
 }
 
-// An order the trade bar hands over comes in at the top of an unsorted grid.
+// An order the trade bar hands over comes in at the top of an unsorted grid; check all and
+// uncheck all then take every order with its box.
 TEST_F(EditionStockRows, AnOrderHandedOverEndsTheSortAndComesInAtTheTop) {
   // The hand-over checks the order against its quote.
   StockMgrStop();
@@ -169,6 +170,14 @@ TEST_F(EditionStockRows, AnOrderHandedOverEndsTheSortAndComesInAtTheTop) {
   EXPECT_EQ(columns->GetSortOrder()->GetCount(), 0);
   ASSERT_EQ(view->GetRowCount(), 2);
   EXPECT_EQ(view->GetRow(0)->GetOrder()->BS, 'S');
+  // Check all and uncheck all set the orders' checked flags with their boxes.
+  for (const UINT id : {kMultiUncheckAllId, kMultiCheckAllId}) {
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    for (int i = 0; i < view->GetRowCount(); ++i) {
+      EXPECT_EQ(view->GetRow(i)->GetOrder()->Selected, id == kMultiCheckAllId) << id << " " << i;
+      EXPECT_EQ(view->GetRow(i)->IsRowChecked(), id == kMultiCheckAllId) << id << " " << i;
+    }
+  }
   view->DestroyWindow();
   StockMgrStop();
   HalpSetDataSource(nullptr);

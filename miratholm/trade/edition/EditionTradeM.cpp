@@ -138,6 +138,8 @@ BEGIN_MESSAGE_MAP(CViewBrevTradeM, CViewTradeM)
 ON_WM_CREATE()
 ON_BN_CLICKED(kMultiSendId, OnButton753)
 ON_BN_CLICKED(kBrevSendId, OnSendEdition)
+ON_BN_CLICKED(kMultiCheckAllId, OnCheckAllEdition)
+ON_BN_CLICKED(kMultiUncheckAllId, OnUncheckAllEdition)
 ON_BN_CLICKED(kMultiSaveId, OnSaveEdition)
 ON_MESSAGE(kMsgRowCommand, OnRowCommand)
 ON_MESSAGE(kMsgSpinChoiceChanged, OnStockPriceButton)
@@ -558,6 +560,13 @@ int CViewBrevTradeM::OnCreate(LPCREATESTRUCT lpcs) {
     if (m_sidePrice.GetSafeHwnd() != nullptr) m_sidePrice.SetDlgCtrlID(kBrevMarketAllId);
   }
   return 0;
+}
+
+void CViewBrevTradeM::CheckAllOrders(BOOL bChecked) {
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) row->GetOrder()->Selected = bChecked != FALSE;
+  if (bChecked) CheckAll();
+  else UncheckAll();
 }
 
 void CViewBrevTradeM::OnButton753() {

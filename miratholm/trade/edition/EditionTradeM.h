@@ -124,6 +124,10 @@ class CViewBrevTradeM : public CViewTradeM {
   BOOL m_bMarketForAll = TRUE;  // the price-for-all button sets the market price
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnSendEdition() { SendCheckedOrders(); }
+  // Check all and uncheck all: the orders' checked flags with their boxes.
+  afx_msg void OnCheckAllEdition() { CheckAllOrders(TRUE); }
+  afx_msg void OnUncheckAllEdition() { CheckAllOrders(FALSE); }
+  void CheckAllOrders(BOOL bChecked);
   // 753: the market for all rows, or the send of the limit-for-all grid.
   afx_msg void OnButton753();
   afx_msg void OnSaveEdition();
