@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "clientlibs/HalpProxy/HalpProxy.h"
+#include "clientlibs/HalpProxy/HalpTestSource.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/edition/EditionTradeM.h"
 #include "miratholm/trade/grid/CLombCells.h"
@@ -15,7 +18,9 @@
 #include "clientlibs/goxTrade/CLombPicker.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/trade/orderentry/CTradeBarForm.h"
 #include "miratholm/trade/orderentry/CViewTrade.h"
+#include "miratholm/trade/orderentry/CViewTradeM.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -143,6 +148,56 @@ TEST_F(EditionStockRows, TheLotsPickerFollowsTheClickedRowsKind) {
     ASSERT_NE(col->GetPicker(), nullptr);
     EXPECT_EQ(col->GetPicker()->GetPickerType(), tt == 1 ? 1 : 0) << tt;
   }
+}
+
+// An order the trade bar hands over comes in at the top of an unsorted grid; check all and
+// uncheck all then take every order with its box.
+TEST_F(EditionStockRows, AnOrderHandedOverEndsTheSortAndComesInAtTheTop) {
+  // The hand-over checks the order against its quote.
+  StockMgrStop();
+  CHalpTestSource src;
+  src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  CStockMgr2* quotes = StockMgrStart();
+  ASSERT_TRUE(quotes->Create(nullptr, TRUE) && quotes->Init(nullptr, nullptr, nullptr, FALSE, nullptr));
+  auto* view = MakeView<CViewBrevTradeM>();
+  ASSERT_TRUE(view->AddOrder(new COrder(Stock('B'))));
+  CXTPReportColumns* columns = view->GetGrid()->GetColumns();
+  columns->GetSortOrder()->Add(columns->Find(S::kSymbol));
+  ASSERT_EQ(columns->GetSortOrder()->GetCount(), 1);
+  COrder sale = Stock('S');
+  EXPECT_EQ(view->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(kTradeBarAddOrder), reinterpret_cast<LPARAM>(&sale)), 1);
+  EXPECT_EQ(columns->GetSortOrder()->GetCount(), 0);
+  ASSERT_EQ(view->GetRowCount(), 2);
+  EXPECT_EQ(view->GetRow(0)->GetOrder()->BS, 'S');
+  // Check all and uncheck all set the orders' checked flags with their boxes.
+  for (const UINT id : {kMultiUncheckAllId, kMultiCheckAllId}) {
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    for (int i = 0; i < view->GetRowCount(); ++i) {
+      EXPECT_EQ(view->GetRow(i)->GetOrder()->Selected, id == kMultiCheckAllId) << id << " " << i;
+      EXPECT_EQ(view->GetRow(i)->IsRowChecked(), id == kMultiCheckAllId) << id << " " << i;
+    }
+  }
+  view->DestroyWindow();
+  StockMgrStop();
+  HalpSetDataSource(nullptr);
+  HalpFini();
+}
+
+// A row sent alone is refused for its volume before its price; the checked rows' road asks for
+// the price first.
+TEST(EditionStockRoad, ARowSentAloneIsCheckedForItsVolumeBeforeItsPrice) {
+  COrder o;
+  o.ProdID = "2330";
+  o.BS = 'B';
+  o.PT = 0;
+  o.Price = 0;
+  o.Vol = 0;
+  EXPECT_STREQ(BrevCheckOrderForSend(o, 1000).pszCheck, "CHECK_PRICE");
+  EXPECT_STREQ(BrevCheckOrderForSend(o, 1000, true).pszCheck, "CHECK_VOL");
+  o.Vol = 1500;  // not a whole lot
+  EXPECT_STREQ(BrevCheckOrderForSend(o, 1000).pszCheck, "CHECK_PRICE");
+  EXPECT_STREQ(BrevCheckOrderForSend(o, 1000, true).pszCheck, "CHECK_VOL");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CTradeBarForm.h"
@@ -72,8 +73,6 @@ constexpr const char* kLogClass = "CViewBrevTradeM";
 // A price typed as this number asks for the market.
 constexpr double kBrevMarketMark = 999999999.0;
 constexpr UINT_PTR kCurrentPriceTimer = 9239;
-constexpr UINT kStrColCurrent = 62052;
-constexpr UINT kStrColCredit = 62335;  // 61213 is the side here  // 61105 is the reference price here
 
 int LotUnit(const COrder& o) {
   CDealMgr* deal = DealMgr();
@@ -109,9 +108,19 @@ int BrevParseSide(const CString& strText) {
   return 0;
 }
 
-BrevOrderRefusal BrevCheckOrderForSend(const COrder& o, int nLotUnit) {
+BrevOrderRefusal BrevCheckOrderForSend(const COrder& o, int nLotUnit, bool bVolumeFirst) {
   if (o.BS != 'B' && o.BS != 'S') return {kBrevStrSideRequired, "CHECK_BS"};
   const int kind = o.DealType;
+  const int unit = nLotUnit > 0 ? nLotUnit : 1;
+  auto volume = [&]() -> BrevOrderRefusal {
+    if (o.Vol == 0) return {kBrevStrVolumeRequired, "CHECK_VOL"};
+    // Board-lot stock orders go in whole lots; odd-lot orders (trade type 1) stay under one lot.
+    if (o.Vol < 0 || (kind == 0 && o.TT != 1 && o.Vol % unit != 0) || (kind == 0 && o.TT == 1 && o.Vol >= unit))
+      return {kBrevStrVolumeInvalid, "CHECK_VOL"};
+    return {};
+  };
+  if (bVolumeFirst)
+    if (const BrevOrderRefusal r = volume(); r.nText != 0) return r;
   // A limit pair of legs on one side is priced at the legs' sum, never 0; legs on opposite sides
   // may trade at a spread of 0.
   const bool oneSidedPair = kind == 3 && o.PT == 0 && CViewBrevTradeMFutOpt::FirstLegSide(o) == o.SecondBS();
@@ -119,11 +128,8 @@ BrevOrderRefusal BrevCheckOrderForSend(const COrder& o, int nLotUnit) {
       (kind == 5 || (kind == 0 && o.PT == 0 && o.TT != 2) || ((kind == 1 || kind == 2) && o.PT == 0) || oneSidedPair ||
        (kind == 4 && o.PT != 4 && o.TT != 2)))
     return {kBrevStrPriceRequired, "CHECK_PRICE"};
-  if (o.Vol == 0) return {kBrevStrVolumeRequired, "CHECK_VOL"};
-  const int unit = nLotUnit > 0 ? nLotUnit : 1;
-  // Board-lot stock orders go in whole lots; odd-lot orders (trade type 1) stay under one lot.
-  if (o.Vol < 0 || (kind == 0 && o.TT != 1 && o.Vol % unit != 0) || (kind == 0 && o.TT == 1 && o.Vol >= unit))
-    return {kBrevStrVolumeInvalid, "CHECK_VOL"};
+  if (!bVolumeFirst)
+    if (const BrevOrderRefusal r = volume(); r.nText != 0) return r;
   if (kind == 5 && o.Vol >= unit && o.Vol % unit != 0) return {kBrevStrVolumeInvalid, "CHECK_ZERO"};
   return {};
 }
@@ -132,9 +138,12 @@ BEGIN_MESSAGE_MAP(CViewBrevTradeM, CViewTradeM)
 ON_WM_CREATE()
 ON_BN_CLICKED(kMultiSendId, OnButton753)
 ON_BN_CLICKED(kBrevSendId, OnSendEdition)
+ON_BN_CLICKED(kMultiCheckAllId, OnCheckAllEdition)
+ON_BN_CLICKED(kMultiUncheckAllId, OnUncheckAllEdition)
 ON_BN_CLICKED(kMultiSaveId, OnSaveEdition)
 ON_MESSAGE(kMsgRowCommand, OnRowCommand)
 ON_MESSAGE(kMsgSpinChoiceChanged, OnStockPriceButton)
+ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnHandOver)
 END_MESSAGE_MAP()
 
 CViewBrevTradeM::CViewBrevTradeM() {
@@ -209,7 +218,20 @@ CBrevStockTradeRec::CBrevStockTradeRec(COrder* pOrder, BOOL bChecked) : COrderEn
   typeFive->SetEditable(TRUE);
   AddItem(typeFive);
   AddTextCell("");
+  // The row keeps its symbol's quotes coming while it lives (listed or over the counter).
+  if (CStockMgr2* stocks = StockMgr(); stocks != nullptr && !o.ProdID.IsEmpty())
+    for (const CString& id : {o.ProdID + ".TW", o.ProdID + ".TWO"})
+      if (stocks->AddPoolStockKey(id, 0) != nullptr) {
+        m_pPool = stocks;
+        m_strPooled = id;
+        break;
+      }
   SetOrder(pOrder);
+}
+
+CBrevStockTradeRec::~CBrevStockTradeRec() {
+  // Only the manager that pooled the key gives it back (trading may have ended since).
+  if (m_pPool != nullptr && StockMgr() == m_pPool) m_pPool->DelPoolStockKey(m_strPooled);
 }
 
 BOOL CBrevStockTradeRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {
@@ -472,7 +494,8 @@ void CViewBrevTradeM::ListAccounts(const COrder& order) {
 
 BOOL CViewBrevTradeM::CheckRowForSend(COrderEntryRec* pRow, BOOL bLog) {
   const COrder& o = *pRow->GetOrder();
-  const BrevOrderRefusal refusal = BrevCheckOrderForSend(o, LotUnit(o));
+  // A row sent alone (nothing logged) is checked for its volume before its price.
+  const BrevOrderRefusal refusal = BrevCheckOrderForSend(o, LotUnit(o), !bLog);
   if (refusal.nText != 0) {
     Refuse(pRow, refusal, TRUE, bLog);
     return FALSE;
@@ -539,6 +562,13 @@ int CViewBrevTradeM::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
+void CViewBrevTradeM::CheckAllOrders(BOOL bChecked) {
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) row->GetOrder()->Selected = bChecked != FALSE;
+  if (bChecked) CheckAll();
+  else UncheckAll();
+}
+
 void CViewBrevTradeM::OnButton753() {
   if (m_bMarketForAll) PriceAllRows();
   else SendCheckedOrders();
@@ -593,6 +623,9 @@ BOOL CViewBrevTradeM::AddOrder(COrder* pOrder) {
   m_pGrid->GetRecords()->InsertAt(0, row);
   UpdateHedgeState(row);
   ListAccounts(kind);
+  // A long symbol text may narrow down to 60 pixels when the columns overflow.
+  const std::pair<int, int> symbol(S::kSymbol, 60);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(FALSE, &symbol);
   return TRUE;
 }
 
@@ -746,6 +779,18 @@ BOOL CViewBrevTradeM::ApplyStockEdit(CBrevStockTradeRec* pRow, int nItem, BOOL b
   }
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
   return taken;
+}
+
+LRESULT CViewBrevTradeM::OnHandOver(WPARAM wParam, LPARAM lParam) {
+  const int kind = static_cast<int>(wParam);
+  const BOOL orders = kind == kTradeBarAddOrder || kind == kTradeBarAddOrders;
+  if (orders && m_pGrid != nullptr)
+    if (auto* header = dynamic_cast<CCustomReportHeader*>(m_pGrid->GetReportHeader())) header->ResetSortOrder();
+  const LRESULT result = OnTradeBarMessage(wParam, lParam);
+  const std::pair<int, int> any(-1, 10);
+  if (orders && result != 0 && FitsColumnsOnHandOver() && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr)
+    m_pGrid->AutoFitColumns(FALSE, &any);
+  return result;
 }
 
 LRESULT CViewBrevTradeM::OnStockPriceButton(WPARAM wParam, LPARAM lParam) {
@@ -1244,8 +1289,6 @@ BOOL CViewBrevHKTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 namespace {
 
 enum : UINT {
-  kStrColOffset = 37513,
-  kStrColCond = 37514,
   kStrOffsetAuto = 37369,
 
 };
@@ -1431,13 +1474,15 @@ CBrevFutOptTradeRec::CBrevFutOptTradeRec(COrder* pOrder, BOOL bChecked) : COrder
     if (o.TT == 10) ids.push_back(FutOptQuoteId(COrderUtil::MakeFutureMProdID(o.ProdID, o.ProdID2)));
     for (const CString& id : ids)
       if (!id.IsEmpty() && stocks->AddPoolStockKey(id, 0) != nullptr) m_pooled.push_back(id);
+    m_pPool = stocks;
   }
   SetOrder(pOrder);
 }
 
 CBrevFutOptTradeRec::~CBrevFutOptTradeRec() {
-  if (CStockMgr2* stocks = StockMgr())
-    for (const CString& id : m_pooled) stocks->DelPoolStockKey(id);
+  // Only the manager that pooled the keys gives them back (trading may have ended since).
+  if (m_pPool != nullptr && StockMgr() == m_pPool)
+    for (const CString& id : m_pooled) m_pPool->DelPoolStockKey(id);
 }
 
 BOOL CBrevFutOptTradeRec::SpinStep(int nItem, double dValue, int nDirection, double* pNext) {

@@ -19,11 +19,12 @@
 int BrevParseSide(const CString& strText);
 // The first refusal of the checked-row order road for one order: the string id of its message
 // and the check's log name, or 0 when the order passes. nLotUnit: shares per lot of its symbol.
+// A row sent alone is checked for its volume before its price (bVolumeFirst).
 struct BrevOrderRefusal {
   UINT nText = 0;
   const char* pszCheck = "";
 };
-BrevOrderRefusal BrevCheckOrderForSend(const COrder& order, int nLotUnit);
+BrevOrderRefusal BrevCheckOrderForSend(const COrder& order, int nLotUnit, bool bVolumeFirst = false);
 
 // A row of the edition's stock order grid: check, the row's delete and send buttons, a send
 // button of its own (hidden), account, trade type, credit type (a list), the sell-first hedge
@@ -39,12 +40,19 @@ class CBrevStockTradeRec : public COrderEntryRec {
   };
   enum { kCreditHedge = 16 };
   CBrevStockTradeRec(COrder* pOrder, BOOL bChecked);
+  ~CBrevStockTradeRec() override;
   void SetCurrentPrice(double dPrice);
+  // A quote notice's price is the row's current price.
+  void SetLastPrice(double dPrice) override { SetCurrentPrice(dPrice); }
   // Shares per count of the lots cell: one for odd lots (trade types 1 and 11) and the lot-checked
   // kind, else the symbol's lot.
   static int LotsUnitOf(const COrder& order);
   // The price arrows step along the symbol's ladder, the lots by one.
   BOOL SpinStep(int nItem, double dValue, int nDirection, double* pNext) override;
+
+ private:
+  CStockMgr2* m_pPool = nullptr;  // the manager whose pool holds m_strPooled
+  CString m_strPooled;            // the quote id the row keeps in the stock manager's pool
 };
 
 // The market-for-all grids' buttons: every row at the market, and the checked orders sent.
@@ -116,6 +124,10 @@ class CViewBrevTradeM : public CViewTradeM {
   BOOL m_bMarketForAll = TRUE;  // the price-for-all button sets the market price
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg void OnSendEdition() { SendCheckedOrders(); }
+  // Check all and uncheck all: the orders' checked flags with their boxes.
+  afx_msg void OnCheckAllEdition() { CheckAllOrders(TRUE); }
+  afx_msg void OnUncheckAllEdition() { CheckAllOrders(FALSE); }
+  void CheckAllOrders(BOOL bChecked);
   // 753: the market for all rows, or the send of the limit-for-all grid.
   afx_msg void OnButton753();
   afx_msg void OnSaveEdition();
@@ -123,6 +135,10 @@ class CViewBrevTradeM : public CViewTradeM {
   afx_msg LRESULT OnRowCommand(WPARAM wParam, LPARAM lParam);
   // A price-type button of a stock row's price cell.
   afx_msg LRESULT OnStockPriceButton(WPARAM wParam, LPARAM lParam);
+  // Orders the trade bar hands over come in unsorted at the top; the stock grid fits its
+  // columns to them, the futures grid keeps its widths.
+  afx_msg LRESULT OnHandOver(WPARAM wParam, LPARAM lParam);
+  virtual BOOL FitsColumnsOnHandOver() const { return TRUE; }
   static constexpr UINT kMsgRowCommand = WM_APP + 0x53;
   DECLARE_MESSAGE_MAP()
   // A volume typed beyond what one order of the row carries (or below 0) is refused with its
@@ -163,6 +179,7 @@ class CBrevFutOptTradeRec : public COrderEntryRec {
   static CString SymbolText(const COrder& order);
 
  private:
+  CStockMgr2* m_pPool = nullptr;  // the manager whose pool holds m_pooled
   std::vector<CString> m_pooled;  // the quote ids the row keeps in the stock manager's pool
 };
 
@@ -252,6 +269,7 @@ class CViewBrevTradeMFutOpt : public CViewBrevTradeM {
   void OnRowPriceTypeChanged(COrderEntryRec* pRow) override;
   int AccountItem() const override { return CBrevFutOptTradeRec::kAccount; }
   int DefaultAccountType() const override { return 2; }
+  BOOL FitsColumnsOnHandOver() const override { return FALSE; }
   // A quote notice refreshes only the rows it concerns.
   afx_msg LRESULT OnRowQuoteNotice(WPARAM wParam, LPARAM lParam);
   // A price-type button of a row's price cell.
