@@ -13,6 +13,8 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/kline/CTLBChartWnd.h"
+#include "miratholm/chart/tools/CToolYValueWnd.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -252,6 +254,75 @@ TEST_F(InspectorToolTest, F2OverAKLineChartShowsItsBarsInTheInspectorBarWhichFol
   usertest::Pump();
 }
 
+
+// The three-line-break chart is a surface of the inspector tool: F2 over its pane shows the
+// lines it composes for the line under the mouse, with the value label beside its scale, and the
+// chart follows its newest line only while the inspector stands on it.
+TEST_F(InspectorToolTest, F2OverAThreeLineBreakChartShowsTheLineUnderTheMouse) {
+  StartQuotes();
+  if (HasFatalFailure()) return;
+  CMainFrame* frame = ShowFrame(3, 2);
+  ASSERT_NE(frame, nullptr);
+  CView* view = frame->GetCurrentView();
+  ASSERT_NE(view, nullptr);
+  CRect rc;
+  view->GetClientRect(&rc);
+  for (HWND child = ::GetWindow(view->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    ::ShowWindow(child, SW_HIDE);
+  auto* pane = new KChartPane;
+  pane->settings.SetFontSize(12);
+  pane->settings.SetFreq(8);
+  pane->settings.SetChartTypeAll(6);
+  pane->settings.SetSymbolID("2330.TW", TRUE, FALSE);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, rc.Width(), rc.Height()), view, 111));
+  pane->OnInitialUpdate();
+  pane->MoveWindow(0, 0, rc.Width(), rc.Height() - 1, TRUE);
+  usertest::Pump();
+  auto* chart = dynamic_cast<CTLBChartWnd*>(pane->GetChartWnd());
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(CToolPaneBase::InspectorSurfaceOf(chart), chart);
+  const int n = chart->GetModel().GetLineCount();
+  ASSERT_GE(n, 3);
+  CInspectBar* bar = frame->GetInspectBar();
+  PressF2(pane);
+  ASSERT_EQ(frame->GetDrawToolType(), CMainFrame::kToolInspector);
+  EXPECT_TRUE(bar->GetFloatingFrame()->IsWindowVisible());
+  EXPECT_EQ(bar->GetChart(), chart);
+  const RECT main = chart->GetMainRect();
+  const int y = (main.top + main.bottom) / 2;
+  // The x of a line: its anchor's point on the chart.
+  const auto lineX = [&](int line) {
+    CToolChartPos pos;
+    POINT at = {0, 0};
+    EXPECT_TRUE(chart->ResolveAnchor(0, chart->GetFreq(), chart->GetModel().GetLine(line).endDate, 0, 1, &pos, nullptr));
+    EXPECT_TRUE(chart->AnchorToViewPoint(0, &at, &pos, TRUE));
+    return static_cast<int>(at.x);
+  };
+  struct Case {
+    int line;
+    bool follows;
+  };
+  for (const Case& c : {Case{n - 3, false}, Case{n - 1, true}, Case{n - 2, false}}) {
+    MoveOver(chart, lineX(c.line), y);
+    CToolChartPos pos;
+    POINT pt = {lineX(c.line), y};
+    ASSERT_TRUE(chart->PointToAnchor(0, &pt, &pos));
+    ASSERT_EQ(pos.nBar, c.line);
+    std::vector<CToolInspectLine> rows;
+    ASSERT_GT(chart->GetInspectorText(0, &pos, &rows), 0);
+    std::vector<std::string> want;
+    for (const CToolInspectLine& r : rows) want.push_back(std::string(r.label.GetString()) + "=" + r.value.GetString());
+    EXPECT_EQ(BarLines(bar), want) << c.line;
+    ASSERT_NE(chart->GetValueLabel(), nullptr);
+    EXPECT_TRUE(chart->GetValueLabel()->IsWindowVisible()) << c.line;
+    EXPECT_EQ(chart->IsFollowingLastBar(), c.follows ? TRUE : FALSE) << c.line;
+  }
+  PressF2(chart);
+  EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
+  pane->DestroyWindow();
+  frame->DestroyWindow();
+  usertest::Pump();
+}
 
 // F2 over a tick pane's intraday chart: the bar shows the chart's lines of the deal under the
 // mouse and follows it from deal to deal; F2 again ends it.

@@ -164,6 +164,23 @@ int CTLBChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vect
   return m_model.GetInspectorText(key, m_nFreq, area, pos->nDate, pos->nTime, pos->dValue, scheme, out);
 }
 
+BOOL CTLBChartWnd::HasBarAt(const CToolChartPos* pos) {
+  return pos && pos->nBar >= 0 && pos->nBar < m_model.GetLineCount();
+}
+
+void CTLBChartWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
+  if (!pos || !HasBarAt(pos)) {
+    ShowValueLabel(0, area, CToolChartPos(), 0, FALSE);
+    return;
+  }
+  ShowValueLabel(pos->dValue, area, *pos, 0, show);
+}
+
+void CTLBChartWnd::OnInspectorMoved(int, const CToolChartPos* pos) {
+  const int n = m_model.GetLineCount();
+  SetFollowLastBar(pos && n > 0 && pos->nBar == n - 1);
+}
+
 void CTLBChartWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
   CStockKey* key = GetStockKey();
   if (area != 0 || !pos || !out || !key) return;

@@ -89,6 +89,13 @@ class CTLBChartWnd : public CTABaseWnd {
   int GetInspectorLinesAt(CPoint pt, std::vector<CInspectGroup>* groups) override;
   // The frame's data inspector: the items of the line under the anchor.
   int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
+  // The frame's inspector tool works on the chart as on any surface that composes its lines:
+  // the line under the mouse, the value label beside the scale, the newest line followed only
+  // while the inspector stands on it.
+  BOOL SupportsInspectorTool() override { return TRUE; }
+  BOOL HasBarAt(const CToolChartPos* pos) override;
+  void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
+  void OnInspectorMoved(int area, const CToolChartPos* pos) override;
 
   // The symbol title is underlined while the mouse is over it; a click on it hands the symbol to
   // the page's linked panes.

@@ -495,6 +495,22 @@ void CHolmAccountRec::CopyLookOf(const CHolmAccountRec& other) {
   SetExtraData(other.GetExtraData());
 }
 
+void CHolmAccountView::GetRowOrder(std::any& out, int nRow) {
+  out.reset();
+  CHolmAccountRec* rec = m_bVirtualRows && nRow >= 0 && nRow < StoredRowCount() ? StoredRowRecord(StoredIndexOf(nRow)) : nullptr;
+  if (rec != nullptr && rec->GetOrder() != nullptr) out = CRowOrderEntry{0, *rec->GetOrder()};
+}
+
+void CHolmAccountView::GetCellText(CString& out, int nRow, int nItemIndex) {
+  CHolmAccountRec* rec = m_bVirtualRows && nRow >= 0 && nRow < StoredRowCount() ? StoredRowRecord(StoredIndexOf(nRow)) : nullptr;
+  const CXTPReportRecordItem* item = rec != nullptr ? rec->GetItem(nItemIndex) : nullptr;
+  if (item == nullptr) {
+    CViewTitleReport::GetCellText(out, nRow, nItemIndex);
+    return;
+  }
+  out = const_cast<CXTPReportRecordItem*>(item)->GetCaption(nullptr);
+}
+
 int CHolmAccountView::StoredRowCount() const {
   return m_keptRows.empty() ? GetStoredRowCount() : static_cast<int>(m_keptRows.size());
 }

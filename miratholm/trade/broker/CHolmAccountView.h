@@ -182,6 +182,10 @@ class CHolmAccountView : public CViewTitleReport {
   virtual int GetStoredRowCount() const { return 0; }
   virtual CHolmAccountRec* MakeStoredRow(int /*nStored*/) { return nullptr; }
   void ClearGrid(CLombReportCtrl* pGrid) override;
+  // Virtual rows: the row data and cell texts are those of the stored row a grid row shows.
+  void GetRowOrder(std::any& out, int nRow) override;
+  void GetCellText(CString& out, int nRow, int nItemIndex) override;
+  int GetVirtualRowCount() override { return m_bVirtualRows ? StoredRowCount() : 0; }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -977,6 +977,12 @@ BOOL CViewHolmHKQueryOrder::CollectCheckedOrdersEx(CLombReportCtrl* pGrid, std::
   return TRUE;
 }
 
+void CViewHolmHKQueryOrder::GetRowOrder(std::any& out, int nRow) {
+  out.reset();
+  const CStockTradeRec* rec = nRow >= 0 && nRow < GetShownCount() ? StoredRow(StoredIndexOf(nRow)) : nullptr;
+  if (rec != nullptr && rec->GetOrder() != nullptr) out = CRowOrderEntry{0, *rec->GetOrder()};
+}
+
 BOOL CViewHolmHKQueryOrder::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr != nullptr && hdr->idFrom == kReportGridId && m_pGrid->IsVirtualMode()) {

@@ -203,6 +203,12 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   void SortStoredRows(int nItem, int nDirection);
   // The checked orders, in the order shown.
   BOOL CollectCheckedOrdersEx(CLombReportCtrl* pGrid, std::vector<COrder>& orders, int nCheckItem) override;
+  // The grid's one record serves every row: the pipeline takes the orders of the rows the view keeps.
+  BOOL CollectCheckedOrdersVirtual(CLombReportCtrl* pGrid, std::vector<COrder>& orders, int nCheckItem) override {
+    return CollectCheckedOrdersEx(pGrid, orders, nCheckItem);
+  }
+  void GetRowOrder(std::any& out, int nRow) override;
+  int GetVirtualRowCount() override { return GetShownCount(); }
 
  protected:
   BOOL BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) override;

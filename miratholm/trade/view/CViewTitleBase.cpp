@@ -148,6 +148,7 @@ ON_WM_TIMER()
 ON_WM_SHOWWINDOW()
 ON_WM_SIZE()
 ON_CBN_SELCHANGE(kAccountComboId, OnSelChangeAccount)
+ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateOnce)
 ON_BN_CLICKED(kQueryButtonId, OnQueryButton)
 ON_MESSAGE(WM_TRADE_REQUEST_DONE, OnRequestDone)
 ON_MESSAGE(WM_TRADE_REQUEST_RESULT, OnRequestResult)
@@ -474,6 +475,11 @@ CString CViewTitleBase::GetLastAccountId(int nKind) {
   if (nKind == 2) return deal->strViewAccLastTradeIDFutOpt;
   if (nKind == 3) return deal->strViewAccLastTradeIDHK;
   return deal->strViewAccLastTradeID;
+}
+
+LRESULT CViewTitleBase::OnInitialUpdateOnce(WPARAM, LPARAM) {
+  if (!IsInitDeferred()) OnInitialUpdate();
+  return 0;
 }
 
 void CViewTitleBase::OnSelChangeAccount() {

@@ -93,6 +93,9 @@ struct TradeAccount {
 class CViewTitleBase : public CViewBase {
   DECLARE_DYNAMIC(CViewTitleBase)
  public:
+  // A view does its initial work once; an auto-query view redoes it (and its query) each time
+  // its tab is activated. Cleared with the service's disconnection, so the next showing redoes it.
+  BOOL IsInitDeferred() const { return m_bAutoQuery ? FALSE : (m_bInitialised ? TRUE : FALSE); }
   CViewTitleBase();
   ~CViewTitleBase() override;
 
@@ -249,6 +252,8 @@ class CViewTitleBase : public CViewBase {
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSelChangeAccount();
+  // Every showing of the view's tab sends the initial update; IsInitDeferred holds it back.
+  afx_msg LRESULT OnInitialUpdateOnce(WPARAM, LPARAM);
   afx_msg void OnQueryButton();
   afx_msg LRESULT OnRequestDone(WPARAM, LPARAM);
   afx_msg LRESULT OnRequestResult(WPARAM, LPARAM);

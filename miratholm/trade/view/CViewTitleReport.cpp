@@ -370,18 +370,33 @@ int CViewTitleReport::FollowUpSend(std::vector<COrder>& orders, BOOL bSent, int 
   return 1;
 }
 
+namespace {
+// The order a virtual row's holder carries, when it is an entry of status 0.
+const COrder* HeldOrder(const std::any& holder) {
+  const auto* entry = std::any_cast<CRowOrderEntry>(&holder);
+  return entry != nullptr && entry->nStatus == 0 ? &entry->order : nullptr;
+}
+}  // namespace
+
 int CViewTitleReport::RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify) {
   auto [command, valid] = GetRowCommand(pNotify);
   const CString name = TradeActionName(command);
   CGoxLogMgr::WriteProcStart("CViewTitleReport", name);
   int result = 5;
   std::vector<COrder> orders;
-  CXTPReportRecord* rec = pNotify != nullptr ? (pNotify->pRow != nullptr ? pNotify->pRow->GetRecord()
-                                                                          : (pNotify->pItem != nullptr ? pNotify->pItem->GetRecord() : nullptr))
-                                             : nullptr;
-  auto* row = dynamic_cast<CStockTradeRec*>(rec);
-  if (row != nullptr && row->GetOrder() != nullptr) {
-    orders.push_back(*row->GetOrder());
+  if (m_pGrid != nullptr && m_pGrid->IsVirtualMode()) {
+    // One record serves every row: the view hands over the order of the notified row.
+    std::any holder;
+    if (pNotify != nullptr && pNotify->pRow != nullptr) GetRowOrder(holder, pNotify->pRow->GetIndex());
+    if (const COrder* order = HeldOrder(holder)) orders.push_back(*order);
+  } else {
+    CXTPReportRecord* rec = pNotify != nullptr ? (pNotify->pRow != nullptr ? pNotify->pRow->GetRecord()
+                                                                            : (pNotify->pItem != nullptr ? pNotify->pItem->GetRecord() : nullptr))
+                                               : nullptr;
+    auto* row = dynamic_cast<CStockTradeRec*>(rec);
+    if (row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
+  }
+  if (!orders.empty()) {
     result = !valid ? 6 : ConfirmCommand(command, orders);
     if (result == 7) {
       std::vector<COrder> final;
@@ -394,6 +409,35 @@ int CViewTitleReport::RunOrderCommand(const XTP_NM_REPORTRECORDITEM* pNotify) {
   }
   CGoxLogMgr::WriteProcEnd("CViewTitleReport", name);
   return result;
+}
+
+BOOL CViewTitleReport::CollectCheckedOrdersVirtual(CLombReportCtrl* pGrid, std::vector<COrder>& orders, int) {
+  CXTPReportRecords* records = pGrid != nullptr ? pGrid->GetRecords() : nullptr;
+  if (records == nullptr) return FALSE;
+  for (int i = 0; i < records->GetCount(); ++i) {
+    std::any holder;
+    GetRowOrder(holder, i);
+    const COrder* order = HeldOrder(holder);
+    if (order != nullptr && IsRowChecked(i)) orders.push_back(*order);
+  }
+  return TRUE;
+}
+
+BOOL CViewTitleReport::UpdateButtonStatesVirtual(XTP_NM_REPORTRECORDITEM* pNotify, BOOL bPlain, BOOL bFrame) {
+  auto* cell = pNotify != nullptr ? dynamic_cast<CLombButtonsItem*>(pNotify->pItem) : nullptr;
+  if (cell == nullptr) return FALSE;
+  const int item = pNotify->pColumn != nullptr ? pNotify->pColumn->GetItemIndex() : -1;
+  std::any holder;
+  if (pNotify->pRow != nullptr) GetRowOrder(holder, pNotify->pRow->GetIndex());
+  const CellButtonInfo* hit = nullptr;
+  for (int i = 0; i < cell->GetButtonCount(); ++i) {
+    CellButtonInfo* button = cell->GetButton(i);
+    if (button == nullptr) continue;
+    button->bFramed = bFrame && !bPlain && GetButtonStateV(item, i, button, holder) == 1;
+    if (hit == nullptr && pNotify->pt.x >= button->rc.left && pNotify->pt.x <= button->rc.right) hit = button;
+  }
+  if (hit != nullptr) pNotify->pt = CPoint(hit->nId, 0);
+  return TRUE;
 }
 
 BOOL CViewTitleReport::UpdateButtonStates(XTP_NM_REPORTRECORDITEM* pNotify, int nExtra, BOOL bPlain, BOOL bFrame) {
@@ -427,7 +471,10 @@ int CViewTitleReport::RunCheckedOrderCommand(int nCheckItem) {
   CGoxLogMgr::WriteProcStart("CViewTitleReport", name);
   std::vector<COrder> orders;
   int result = 5;
-  if (CollectCheckedOrdersEx(m_pGrid, orders, nCheckItem)) {
+  const BOOL collected = m_pGrid != nullptr && m_pGrid->IsVirtualMode()
+                            ? CollectCheckedOrdersVirtual(m_pGrid, orders, nCheckItem)
+                            : CollectCheckedOrdersEx(m_pGrid, orders, nCheckItem);
+  if (collected) {
     result = !valid ? 6 : ConfirmCommand(command, orders);
     if (result == 7) {
       std::vector<COrder> final;
@@ -524,6 +571,48 @@ BOOL CViewTitleReport::BuildCsvText(const std::vector<int>& columns, int nExtraI
   }
   out = text;
   return TRUE;
+}
+
+BOOL CViewTitleReport::BuildRecordsCsvText(const std::vector<int>& columns, int nExtraItem, CString& out) {
+  out.Empty();
+  CXTPReportColumns* cols = m_pGrid->GetColumns();
+  CXTPReportRecords* records = m_pGrid->GetRecords();
+  if (records == nullptr || records->GetCount() == 0) return FALSE;
+  CString text;
+  for (int position : columns) {
+    CXTPReportColumn* col = cols->GetAt(position);
+    if (col == nullptr || !col->IsVisible()) continue;
+    AppendCsvField(text, col->GetCaption(), TRUE);
+    if (col->GetItemIndex() == nExtraItem) AppendCsvField(text, TradeString(kStrSymbolCode), TRUE);
+  }
+  text += "\n";
+  for (int row = 0; row < records->GetCount(); ++row) {
+    for (int position : columns) {
+      CXTPReportColumn* col = cols->GetAt(position);
+      if (col == nullptr || !col->IsVisible()) continue;
+      CString cell;
+      GetCellText(cell, row, col->GetItemIndex());
+      cell.Remove(',');
+      AppendCsvField(text, cell, IsTextColumn(col->GetItemIndex()));
+      if (col->GetItemIndex() == nExtraItem) {
+        CString extra;
+        GetCellText(extra, row, 50);
+        AppendCsvField(text, extra, TRUE);
+      }
+    }
+    text += "\n";
+  }
+  out = text;
+  return TRUE;
+}
+
+BOOL CViewTitleReport::ExportRecordsToCsv(const std::vector<int>& columns, int nExtraItem) {
+  if (m_pGrid->GetSafeHwnd() == nullptr || m_pGrid->GetRecords()->GetCount() == 0) return FALSE;
+  const CString path = ChooseExportFile(this);
+  if (path.IsEmpty()) return FALSE;
+  CString text;
+  if (!BuildRecordsCsvText(columns, nExtraItem, text)) return FALSE;
+  return WriteExportFile(this, path, text);
 }
 
 BOOL CViewTitleReport::ExportRowsToCsv(const std::vector<int>& columns, int nExtraItem) {

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/records/CStockTradeRec.h"
 #include "miratholm/trade/view/CReportSummaryTable.h"
@@ -27,6 +28,13 @@ struct CellButtonInfo;
 struct XTP_NM_REPORTRECORDITEM;
 
 constexpr UINT kReportGridId = 6947;
+
+// The order behind a row of a virtual grid, as a view hands it to the command pipeline: it
+// counts only with status 0.
+struct CRowOrderEntry {
+  int nStatus = 0;
+  COrder order;
+};
 constexpr UINT WM_LINK_CELL_QUERY = 0x564;
 
 // The view is the host of rows that keep their texts as data in it (IRowDataView): such a row
@@ -109,6 +117,26 @@ class CViewTitleReport : public CViewTitleBase, public IRowDataView {
   void AddDataRow(CXTPReportRecord* pRecord, std::any data);
   // The data of the record shown at row nRow of the grid (empty for a row without any).
   std::any GetRowData(int nRow) override;
+  // ---- Virtual grids: one record serves every row, the view keeps the rows ----
+  // The row data behind a row (a CRowOrderEntry where the row shows an order); empty here.
+  virtual void GetRowOrder(std::any& out, int nRow) { out.reset(); }
+  virtual BOOL IsRowChecked(int nRow) { return FALSE; }
+  // The position in the view's rows of a drawn row (or its parent row); -1 here.
+  virtual int GetVirtualRowPosition(CXTPReportRow* pRow) { return -1; }
+  virtual void GetCellText(CString& out, int nRow, int nItemIndex) { out = " "; }
+  virtual int GetVirtualRowCount() { return 0; }
+  // A button's state from the row's order holder (UpdateButtonStatesVirtual); -1 here.
+  virtual int GetButtonStateV(int nItemIndex, int nButton, const CellButtonInfo* pButton, std::any holder) { return -1; }
+  // Copies of the orders of the checked rows whose holder has an order of status 0; FALSE
+  // without records.
+  virtual BOOL CollectCheckedOrdersVirtual(CLombReportCtrl* pGrid, std::vector<COrder>& orders, int nCheckItem);
+  // UpdateButtonStates for a virtual grid: the states come from GetButtonStateV with the
+  // notified row's holder.
+  BOOL UpdateButtonStatesVirtual(XTP_NM_REPORTRECORDITEM* pNotify, BOOL bPlain, BOOL bFrame);
+  // The virtual grid as CSV text: the header as BuildCsvText, one line per record index from
+  // GetCellText, the extra field GetCellText of item 50; no child lines.
+  BOOL BuildRecordsCsvText(const std::vector<int>& columns, int nExtraItem, CString& out);
+  BOOL ExportRecordsToCsv(const std::vector<int>& columns, int nExtraItem);
   // ---- Quotes of the rows' symbols ----
   // Subscribes the comma-separated symbols at the quote service for the length of the call and,
   // for each in turn, holds it in the trade API's key pool (with the pool flag) and brings the
