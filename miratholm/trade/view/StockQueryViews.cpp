@@ -546,6 +546,9 @@ int CViewStockOrders::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders)
       again.MatchVol = again.RemainVol = again.CancelVol = 0;
       again.StatusText.Empty();
       again.Flags = 0;
+      // Placed again it takes its price from the side it trades on: a buy from the buy-side
+      // quote, a sell from the sell-side one.
+      again.PT = again.BS == 'B' ? 1 : again.BS == 'S' ? 2 : 0;
       if (const TradeAccount* account = GetSelectedAccount()) {
         again.AccDeal = account->strId;
         again.AccKey = account->strKey;

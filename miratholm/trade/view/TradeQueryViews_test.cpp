@@ -1852,7 +1852,7 @@ TEST_F(QueryViews, AnOrdersAgainButtonHandsTheOrderAsPlacedToTheOrderForm) {
   ASSERT_TRUE(PumpUntil([&] { return !frame_->m_formOrders.empty(); }));
   const COrder& again = frame_->m_formOrders[0];
   EXPECT_STREQ(again.ProdID, "2330.TW");
-  EXPECT_EQ(again.BS, 'B');
+  EXPECT_EQ(std::make_pair(again.BS, again.PT), std::make_pair(int{'B'}, 1)) << "a buy again from the buy-side quote";
   EXPECT_EQ(again.Vol, 2000);
   EXPECT_DOUBLE_EQ(again.Price, 575);
   EXPECT_STREQ(again.AccDeal, "B01-A123");
