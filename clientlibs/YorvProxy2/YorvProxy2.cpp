@@ -736,12 +736,15 @@ class LoginAnswer final : public ITSResultLogin {
     for (const auto& [name, value] : extra) text += name + "=" + value + "\n";
     return CString(text.c_str());
   }
+  const YorvP_QUOTE_ACC_INFO* GetQuoteAccInfo() override { return hasQuote ? &quote : nullptr; }
 
   int code = 0;
   std::string errCode, desc, tradeId, authKey;
   long long serverTime = 0;
   std::vector<YorvP_ACCOUNT_INFO> accounts;
   std::map<std::string, std::string> extra;
+  bool hasQuote = false;
+  YorvP_QUOTE_ACC_INFO quote{};
 };
 
 // The login's account: branch "-" login id. Kept with the login's result for YorvPResult_Login.
@@ -751,6 +754,8 @@ struct LoginRecord {
   std::map<std::string, std::string> extra;
   // The holder's futures and options account, when the brokerage names one (Type 0: none).
   YorvP_ACCOUNT_INFO futures{};
+  // A session login's quote account, as the brokerage names it (empty rights: none asked).
+  std::string quoteRights, quoteKey;
 };
 std::mutex g_loginMu;
 std::map<const ITSResult*, LoginRecord> g_logins;
@@ -1193,9 +1198,11 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
   request->Call().checkPassword = true;
   std::memset(a.Password, 0, sizeof a.Password);
   Service* service = AsService(pObject);
-  request->SetHook([a, loginId, request, service](Result* result) mutable {
+  const bool sessionLogin = pInfo->SessionFlag == 0;
+  request->SetHook([a, loginId, request, service, sessionLogin](Result* result) mutable {
     std::map<std::string, std::string> extra;
     YorvP_ACCOUNT_INFO futures{};
+    std::string quoteRights, quoteKey;
     if (result->GetResultCode() == 0) {
       // Whether the brokerage wants the password changed before the account trades.
       TSEngineCall state = request->Call();
@@ -1230,9 +1237,14 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
         futures.Type = 2;
         YorvCopyField(futures.TradeID, sizeof futures.TradeID, fut.GetString());
       }
+      // A login that is also the session login brings the holder's quote account.
+      if (sessionLogin && answer.GetResultCode() == 0) {
+        quoteRights = static_cast<LPCSTR>(answer.GetInfoValue("QuoteExch"));
+        quoteKey = static_cast<LPCSTR>(answer.GetInfoValue("QuoteKey"));
+      }
     }
     std::lock_guard lk(g_loginMu);
-    g_logins[result] = LoginRecord{a, loginId, extra, futures};
+    g_logins[result] = LoginRecord{a, loginId, extra, futures, quoteRights, quoteKey};
   });
   return TRUE;
 }
@@ -1269,6 +1281,12 @@ BOOL YorvPResult_Login(ITSResult* pResult, ITSResultLogin** ppLogin) {
     login->accounts.push_back(record.account);
     if (record.futures.Type == 2) login->accounts.push_back(record.futures);
     login->extra = record.extra;
+    if (!record.quoteRights.empty()) {
+      login->hasQuote = true;
+      YorvCopyField(login->quote.ExchRight, sizeof login->quote.ExchRight, record.quoteRights.c_str());
+      YorvCopyField(login->quote.Key, sizeof login->quote.Key, record.quoteKey.c_str());
+      YorvCopyField(login->quote.UserIDFull, sizeof login->quote.UserIDFull, record.uid.c_str());
+    }
   }
   *ppLogin = login;
   return TRUE;
