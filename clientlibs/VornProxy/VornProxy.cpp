@@ -913,6 +913,13 @@ std::map<std::string, std::string> ParseExtraLines(const char* text) {
 
 }  // namespace
 
+BOOL VornSetUserExtra(LPCSTR lpszText) {
+  std::map<std::string, std::string> values = ParseExtraLines(lpszText);
+  std::lock_guard<std::mutex> lock(S().mu);
+  S().result.extras = std::move(values);
+  return TRUE;
+}
+
 BOOL VornSetExtra(LPCSTR lpszText) {
   std::lock_guard<std::mutex> lock(S().mu);
   S().loginExtra = ParseExtraLines(lpszText);

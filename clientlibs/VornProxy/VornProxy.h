@@ -146,6 +146,9 @@ BOOL VornGetLoginInfoAuth(int nKind, unsigned char** ppRecords, int* pnCount);
 // document.
 BOOL VornGetUserInfo(int nItem, LPSTR lpBuffer, int nSize, LPCSTR lpszKey = nullptr);
 BOOL VornGetUserExtraValue(LPCSTR lpszUser, LPCSTR lpszName, LPSTR lpBuffer, int nSize);
+// The user's extra values of a trade login that is also the session login ("name=value" lines),
+// in the place of those of the login server's login (VornGetUserExtraValue reads them).
+BOOL VornSetUserExtra(LPCSTR lpszText);
 // The extra information of a trade login, kept for the session: texts of "name=value" lines
 // (a later text takes the place of the earlier one). A value of the trade extra text by name;
 // FALSE when it has none. lpszUser is the user the login was made for ("" the session's).

@@ -736,12 +736,15 @@ class LoginAnswer final : public ITSResultLogin {
     for (const auto& [name, value] : extra) text += name + "=" + value + "\n";
     return CString(text.c_str());
   }
+  const YorvP_QUOTE_ACC_INFO* GetQuoteAccInfo() override { return hasQuote ? &quote : nullptr; }
 
   int code = 0;
   std::string errCode, desc, tradeId, authKey;
   long long serverTime = 0;
   std::vector<YorvP_ACCOUNT_INFO> accounts;
   std::map<std::string, std::string> extra;
+  bool hasQuote = false;
+  YorvP_QUOTE_ACC_INFO quote{};
 };
 
 // The login's account: branch "-" login id. Kept with the login's result for YorvPResult_Login.
@@ -753,6 +756,8 @@ struct LoginRecord {
   YorvP_ACCOUNT_INFO futures{};
   // The holder's Hong Kong account, when the brokerage names one (Type 0: none).
   YorvP_ACCOUNT_INFO foreign{};
+  // A session login's quote account, as the brokerage names it (empty rights: none asked).
+  std::string quoteRights, quoteKey;
 };
 std::mutex g_loginMu;
 std::map<const ITSResult*, LoginRecord> g_logins;
@@ -1197,10 +1202,12 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
   request->Call().checkPassword = true;
   std::memset(a.Password, 0, sizeof a.Password);
   Service* service = AsService(pObject);
-  request->SetHook([a, loginId, request, service](Result* result) mutable {
+  const bool sessionLogin = pInfo->SessionFlag == 0;
+  request->SetHook([a, loginId, request, service, sessionLogin](Result* result) mutable {
     std::map<std::string, std::string> extra;
     YorvP_ACCOUNT_INFO futures{};
     YorvP_ACCOUNT_INFO foreign{};
+    std::string quoteRights, quoteKey;
     if (result->GetResultCode() == 0) {
       // Whether the brokerage wants the password changed before the account trades.
       TSEngineCall state = request->Call();
@@ -1242,9 +1249,14 @@ BOOL YorvPRequest_Login(ITSObject* pObject, ITSRequest** ppRequest, const YorvP_
         foreign.Type = 3;
         YorvCopyField(foreign.TradeID, sizeof foreign.TradeID, hk.GetString());
       }
+      // A login that is also the session login brings the holder's quote account.
+      if (sessionLogin && answer.GetResultCode() == 0) {
+        quoteRights = static_cast<LPCSTR>(answer.GetInfoValue("QuoteExch"));
+        quoteKey = static_cast<LPCSTR>(answer.GetInfoValue("QuoteKey"));
+      }
     }
     std::lock_guard lk(g_loginMu);
-    g_logins[result] = LoginRecord{a, loginId, extra, futures, foreign};
+    g_logins[result] = LoginRecord{a, loginId, extra, futures, foreign, quoteRights, quoteKey};
   });
   return TRUE;
 }
@@ -1282,6 +1294,12 @@ BOOL YorvPResult_Login(ITSResult* pResult, ITSResultLogin** ppLogin) {
     if (record.futures.Type == 2) login->accounts.push_back(record.futures);
     if (record.foreign.Type == 3) login->accounts.push_back(record.foreign);
     login->extra = record.extra;
+    if (!record.quoteRights.empty()) {
+      login->hasQuote = true;
+      YorvCopyField(login->quote.ExchRight, sizeof login->quote.ExchRight, record.quoteRights.c_str());
+      YorvCopyField(login->quote.Key, sizeof login->quote.Key, record.quoteKey.c_str());
+      YorvCopyField(login->quote.UserIDFull, sizeof login->quote.UserIDFull, record.uid.c_str());
+    }
   }
   *ppLogin = login;
   return TRUE;

@@ -28,6 +28,9 @@
 // values; passwords, certificate signatures and tokens never reach it.
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,6 +75,40 @@ struct YorvP_ACCOUNT_INFO {
   char PwdAlert[1035];  // the password-change alert text
 };
 static_assert(sizeof(YorvP_ACCOUNT_INFO) == 5232, "account record size");
+
+// The quote account of a trade login that is also the session login: the quote rights and keys,
+// the data servers and the user's quote settings, as the login server's login would give them.
+// Each text runs to the next field.
+struct YorvP_QUOTE_ACC_INFO {
+  char ExchRight[512];       // the exchange rights
+  char NewsRight[512];
+  char AppRight[512];
+  char LastAuthTime[32];
+  char Key[1024];            // the quote service key
+  char SessionKey[256];
+  char DataServer500[512];   // the data-server entries the login library keeps (kinds 500-503)
+  char DataServer501[512];
+  char DataServer502[512];
+  int DataServerNo;          // kind 508
+  char DataServer503[512];
+  char DefExch[512];
+  char DefExchPush[512];
+  char SysMsgSeq[8];         // decimal
+  char UserIDFull[128];      // also the user's name
+  char ServerTime[32];
+  char AutoLogoutTime[32];
+  char PullFreq[512];        // the exchanges' pull frequencies
+  char TradeLoginExtra[128];
+  char LoginRecord[1216];    // kept with the trade settings
+};
+static_assert(offsetof(YorvP_QUOTE_ACC_INFO, SessionKey) == 2592 &&
+                  offsetof(YorvP_QUOTE_ACC_INFO, DataServerNo) == 4384 &&
+                  offsetof(YorvP_QUOTE_ACC_INFO, DataServer503) == 4388 &&
+                  offsetof(YorvP_QUOTE_ACC_INFO, UserIDFull) == 5932 &&
+                  offsetof(YorvP_QUOTE_ACC_INFO, PullFreq) == 6124 &&
+                  offsetof(YorvP_QUOTE_ACC_INFO, TradeLoginExtra) == 6636 &&
+                  offsetof(YorvP_QUOTE_ACC_INFO, LoginRecord) == 6764,
+              "quote account record layout");
 
 struct YorvP_LOGIN_INFO {
   int SessionFlag;   // 1: the login server holds the session
@@ -257,6 +294,15 @@ class ITSResultLogin {
   // line each; the login library keeps them for the session (VornSetExtra, VornSetTradeExtra).
   virtual CString GetExtraText() { return CString(); }
   virtual CString GetTradeExtraText() { return CString(); }
+  // A trade login that is also the session login: the user's extra information ("name=value"
+  // lines), the quote account (null when the login gives none) and the authorisation lists of
+  // kinds 0 (exchanges), 1 (news) and 2 (applications): records of 412 bytes, FALSE when absent.
+  virtual CString GetUserExtraText() { return CString(); }
+  virtual const YorvP_QUOTE_ACC_INFO* GetQuoteAccInfo() { return nullptr; }
+  // With the quote account: the help paths of the applications (id -> path) and the extra values.
+  virtual std::map<std::string, std::string> GetQuoteHelpPaths() { return {}; }
+  virtual std::map<std::string, std::string> GetQuoteExtraValues() { return {}; }
+  virtual BOOL GetAuthList(int /*kind*/, const unsigned char** /*records*/, int* /*count*/) { return FALSE; }
 
  protected:
   ~ITSResultLogin() = default;

@@ -14,6 +14,7 @@
 #include "miratholm/app/AppTrade.h"
 #include "miratholm/app/AppUpgrade.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/app/GoxApp.h"
 #include "miratholm/frame/ExchangeRightsDlg.h"
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
@@ -192,6 +193,10 @@ void CAppSessionHost::ShowStatusNote(const CString& text) {
   GoxMainLog()(GOXLOG_ERROR).Write("%s", text.GetString());
   if (m_frames != nullptr) m_frames->SetStatusNote(text);
 }
+
+BOOL CAppSessionHost::HasEditionTag() { return ::HasEditionTag(); }
+
+void CAppSessionHost::SetMessageWebUrl(const CString& url) { GetMsgRecDlg().SetWebUrl(url); }
 
 void CAppSessionHost::ShowPopupLogout(const CString& text) {
   GoxMainLog()(GOXLOG_INFO).Write("Session logout: %s", text.GetString());

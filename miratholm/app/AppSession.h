@@ -74,6 +74,8 @@ class CAppSessionHost : public ISessionHost {
   BOOL IsUnattended() override { return IsHeadless() || m_bUnattended; }
   void SetUnattended(bool bUnattended) { m_bUnattended = bUnattended; }
   CString GetEditionIdentity() override { return m_edition.c_str(); }
+  BOOL HasEditionTag() override;
+  void SetMessageWebUrl(const CString& url) override;
   void OnOrderRoutingConnected() override;
   void OnOrderRoutingDisconnected() override;
   void* GetSymbolListMgr() override;

@@ -697,6 +697,11 @@ CString MgrVorn::BuildLoginData() {
   return out.str().c_str();
 }
 
+void MgrVorn::SaveHelpPaths(const std::map<std::string, std::string>& paths) {
+  for (const auto& [id, path] : paths)
+    if (!id.empty()) RegWriteText("HelpPath", id.c_str(), path);
+}
+
 BOOL MgrVorn::SaveAuthList(const CString& kind, const unsigned char* records, int count) {
   if (records == nullptr || count <= 0) return FALSE;
   std::string joined;

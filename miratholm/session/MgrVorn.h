@@ -7,6 +7,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,6 +65,8 @@ class MgrVorn : public CMgrBase {
   void CompleteLogin();
   CString BuildLoginData();
   BOOL SaveAuthList(const CString& kind, const unsigned char* records, int count);
+  // The help paths of the applications (id -> path) in section "HelpPath".
+  void SaveHelpPaths(const std::map<std::string, std::string>& paths);
   // The quote rights of each exchange from the login's exchange authorisations (records of 412
   // bytes): real time while the record is valid and signed "RT" (or unsigned), else the previous
   // close only; exchanges without a record stay real time.

@@ -108,6 +108,10 @@ class ISessionHost {
   virtual CString GetLocalAddressText() { return "127.0.0.1"; }
   virtual CString GetVersionText2() { return "1.0.0"; }
   virtual CString GetEditionIdentity() { return "MIRATHOLM"; }
+  // Whether the program carries its edition tag: its trade login is then the session login.
+  virtual BOOL HasEditionTag() { return FALSE; }
+  // The web address of the message window, as a session login names it.
+  virtual void SetMessageWebUrl(const CString& url) {}
   virtual CString GetLanguage() { return "TW"; }
   // Headless runs: questions get their default answer instead of a message box.
   virtual BOOL IsHeadless() { return FALSE; }

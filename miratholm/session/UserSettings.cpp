@@ -1,9 +1,11 @@
 #include "miratholm/session/UserSettings.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/StoredValue.h"
@@ -318,4 +320,32 @@ CUserSettings& GetUserSettings() {
 void CUserSettings::SetDefaultExchangeSource(std::function<CString()> source) {
   std::lock_guard<std::mutex> lock(g_autoPwdMu);
   g_defaultExchanges = std::move(source);
+}
+
+void CUserSettings::ApplyTradeLoginRecord(const YorvP_QUOTE_ACC_INFO* record,
+                                          const std::map<std::string, std::string>& extra) {
+  if (record == nullptr) return;
+  auto text = [](const auto& field) { return CString(std::string(field, strnlen(field, sizeof field)).c_str()); };
+  auto put = [&](CString& to, const auto& field) {
+    CString v = text(field);
+    if (!v.IsEmpty()) to = v;
+  };
+  put(m_strExchID, record->ExchRight);
+  put(m_strNewsID, record->NewsRight);
+  put(m_strAppID, record->AppRight);
+  put(m_strLastAuthTime, record->LastAuthTime);
+  put(m_strKey, record->Key);
+  put(m_strDefExch, record->DefExch);
+  put(m_strDefExchPush, record->DefExchPush);
+  if (CString seq = text(record->SysMsgSeq); !seq.IsEmpty()) {
+    const unsigned long v = std::strtoul(seq, nullptr, 10);
+    if (v != 4294967295UL) m_nSysMsgSeq = m_nSysMsgSeqRecv = static_cast<int>(v);
+  }
+  put(m_strUserIDFull, record->UserIDFull);
+  put(m_strServerTime, record->ServerTime);
+  put(m_strAutoLogoutTime, record->AutoLogoutTime);
+  put(m_strTradeLoginExtra, record->TradeLoginExtra);
+  m_extraValues.clear();
+  for (const auto& [name, value] : extra)
+    if (!name.empty() && !value.empty()) m_extraValues[name] = value;
 }

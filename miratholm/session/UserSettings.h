@@ -5,6 +5,8 @@
 // passwords, proxy password) are protected for the current user first, and a stored secret that
 // does not unprotect is dropped. The password is stored only while automatic login is on.
 #pragma once
+
+struct YorvP_QUOTE_ACC_INFO;
 #include <functional>
 #include <map>
 #include <string>
@@ -98,6 +100,11 @@ class CUserSettings {
   CString Password(const CString& v = CString());
   CString Key(const CString& v = CString());
   CString ExchID(const CString& v = CString());
+
+  // The quote account of a trade login that is also the session login: each non-empty text
+  // replaces its field (empty ones keep the old value); the extra values become those of the
+  // record with a name and a value.
+  void ApplyTradeLoginRecord(const YorvP_QUOTE_ACC_INFO* record, const std::map<std::string, std::string>& extra);
 
   static void LoadSaveReadRTMessages(CStringList& list, BOOL bLoad);
   static DWORD LoadSaveRTMessageFlag(const char* id, DWORD value);

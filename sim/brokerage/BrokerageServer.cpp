@@ -508,8 +508,11 @@ std::optional<BrokerageAnswer> BrokerageServer::Impl::AccountPage(
     // An account the books give a credit line trades on margin and short.
     const LedgerRows credit = ledger->Query("SELECT credit_limit FROM accounts WHERE aid = ?1", {u0});
     const std::string margin = !credit.empty() && std::atoll(credit[0].at("credit_limit").c_str()) > 0 ? " Credit='1'" : "";
+    const std::string quote = it->quoteRights.empty() ? std::string()
+                                                      : " QuoteExch='" + PageEscape(it->quoteRights) + "' QuoteKey='" +
+                                                            PageEscape(it->quoteKey) + "'";
     answer.body = head.substr(0, head.size() - 1) + " ChangePwd='" + (it->mustChangePassword ? "1" : "0") + "'" +
-                  ChannelAttributes(u0) + futures + foreign + margin + "/></Result>";
+                  ChannelAttributes(u0) + futures + foreign + margin + quote + "/></Result>";
     return answer;
   }
   std::string p0 = get("p0");

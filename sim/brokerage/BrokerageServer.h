@@ -102,6 +102,10 @@ struct BrokerageAccount {
   // The holder's Hong Kong account under the same id and password ("H01-D0001"), which the
   // password-state page names as HKAccount; empty: none.
   std::string foreignAccount;
+  // The holder's quote account, for a trade login that is also the session login: its exchange
+  // rights and quote service key, which the password-state page names as QuoteExch and QuoteKey;
+  // empty: none.
+  std::string quoteRights, quoteKey;
 };
 
 // The push channel that carries the accounts' order and fill messages: the account-state page

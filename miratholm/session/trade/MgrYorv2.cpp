@@ -10,15 +10,20 @@
 
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpConnect.h"
+#include "clientlibs/HalpProxy/HalpRefresh.h"
+#include "clientlibs/WembProxy/WembProxy.h"
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/YorvObj/YorvObj.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/ITSConfig.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/global/SysParam.h"
+#include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
+#include "miratholm/session/SessionRegistry.h"
 #include "miratholm/session/StepTimeCost.h"
 #include "miratholm/session/UserSettings.h"
+#include "miratholm/session/quote/CMgrHalp.h"
 #include "miratholm/session/trade/LoginTrade2Dlg.h"
 #include "miratholm/session/trade/TradeDataQueryDlg.h"
 #include "miratholm/session/trade/TradeUidStore.h"
@@ -570,7 +575,9 @@ BOOL CMgrYorv2::HandleConn(int i, CWnd* pOwner, BOOL bFirstLogin, int method, in
   ts->AddRef();
   const CTradeSettings& t = GetUserSettings().m_trade;
   YorvP_LOGIN_INFO info{};
-  info.SessionFlag = sessionFlag == -1 ? 1 : (sessionFlag != 0);
+  // A program with an edition tag has no login server login of its own: its trade login is the
+  // session login.
+  info.SessionFlag = sessionFlag == -1 ? (GetSessionHost()->HasEditionTag() ? 0 : 1) : (sessionFlag != 0);
   info.Method = method == -1 ? MethodCodeOf(t.m_nTradeMethod) : method;
   YorvCopyField(info.BranchID, sizeof info.BranchID, t.m_strTradeBID);
   // Method 4 is the futures/options login: its own id, as its own password below.
@@ -879,8 +886,100 @@ BOOL CMgrYorv2::HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag,
   if (entry) entry->SetLoggedIn(uid, TRUE);
   Log()(64).Write("Handle Trade Date...");
   service->StartProcTradeData();
+  if (sessionFlag) return TRUE;
+  return ApplySessionLogin(login, uid, pOwner);
+}
+
+namespace {
+// The data set of a running program cannot change under it: once a session login changes it,
+// the program must restart.
+bool g_tradeRestartMark = false;
+
+CString RecordText(const char* field, size_t size) { return CString(std::string(field, strnlen(field, size)).c_str()); }
+#define RECORD_TEXT(rec, f) RecordText((rec).f, sizeof (rec).f)
+}  // namespace
+
+BOOL CMgrYorv2::IsRestartMarked() { return g_tradeRestartMark ? TRUE : FALSE; }
+
+BOOL CMgrYorv2::ApplySessionLogin(ITSResultLogin* login, const CString& uid, CWnd* pOwner) {
+  const YorvP_QUOTE_ACC_INFO* quote = login->GetQuoteAccInfo();
+  if (quote == nullptr) {
+    Log()(8).Write("CMgrYorv::HandleConnResult() GetQuoteAccInfo Failed.");
+    m_strError = InternalError(37061, __LINE__);
+    return FALSE;
+  }
+  ISessionHost* host = GetSessionHost();
+  CString rights = RECORD_TEXT(*quote, ExchRight);
+  rights.Trim();
+  if (rights.IsEmpty()) {
+    Log()(8).Write("CMgrYorv::HandleConnResult() %s(TradeUID:%s) has not any exchange right.",
+                   static_cast<LPCSTR>(RECORD_TEXT(*quote, UserIDFull)), static_cast<LPCSTR>(uid));
+    const CString text = LoadText(MgrVorn::GetLoginErrorTextId(98));
+    if (host->GetSessionWnd() != nullptr) host->ShowPopupLogout(text);
+    m_strError = text;
+    return FALSE;
+  }
+  VornSetUserExtra(login->GetUserExtraText());
+  VornSetHalpSInfo(500, RECORD_TEXT(*quote, DataServer500));
+  VornSetHalpSInfo(501, RECORD_TEXT(*quote, DataServer501));
+  VornSetHalpSInfo(502, RECORD_TEXT(*quote, DataServer502));
+  VornSetHalpSInfo(503, RECORD_TEXT(*quote, DataServer503));
+  VornSetHalpSInfo(508, std::to_string(quote->DataServerNo).c_str());
+  CUserSettings& us = GetUserSettings();
+  us.ApplyTradeLoginRecord(quote, login->GetQuoteExtraValues());
+  us.m_trade.m_strLoginRecord = RECORD_TEXT(*quote, LoginRecord);
+  if (!uid.IsEmpty()) us.m_strUserName = uid;
+  if (!us.m_trade.m_strTradePWD.IsEmpty()) us.m_strPassword = us.m_trade.m_strTradePWD;
+  MgrVorn* vorn = GetMgrVorn();
+  if (vorn != nullptr) vorn->SetSessionKey(RECORD_TEXT(*quote, SessionKey));
+  HalpSetAuth(us.m_strKey, us.m_strExchID, us.m_strNewsID, us.m_strAppID);
+  YorvSetAuth(us.m_strKey);
+  HalpMsgSetAuth(us.m_strKey);
+  char value[1024] = "";
+  CMgrHalp* halp = GetMgrHalp();
+  if (VornGetUserExtraValue("", "RTVer", value, 1023) && halp != nullptr) halp->SetRTVersion(std::atoi(value));
+  value[0] = '\0';
+  if (VornGetUserExtraValue("", "MsgWebUrl", value, 1023) && value[0] != '\0') host->SetMessageWebUrl(value);
+  const CString pullFreq = RECORD_TEXT(*quote, PullFreq);
+  if (halp != nullptr) halp->SetPullFreq(us.m_strExchID, pullFreq);
+  Log()(64).Write("ExchPullFreq: %s", static_cast<LPCSTR>(pullFreq));
+  for (const auto& [kind, name] : {std::pair<int, const char*>{0, "Exch"}, {1, "News"}, {2, "App"}}) {
+    const unsigned char* records = nullptr;
+    int count = 0;
+    if (vorn != nullptr && login->GetAuthList(kind, &records, &count)) vorn->SaveAuthList(name, records, count);
+  }
+  if (vorn != nullptr) vorn->SaveHelpPaths(login->GetQuoteHelpPaths());
+  value[0] = '\0';
+  VornGetUserExtraValue("", "DataSet", value, 1023);
+  std::string dataSet = value[0] != '\0' ? std::string(value) : std::string(LoadText(10018).GetString());
+  std::string stored = RegReadText("Settings", "DataSet");
+  if (stored.empty()) stored = LoadText(10018).GetString();
+  RegWriteText("Settings", "DataSet", dataSet);
+  if (stored != dataSet) {
+    if (us.m_nAppInitialized != 0) {
+      g_tradeRestartMark = true;
+    } else {
+      HalpSInfo info;
+      VornGetHalpSInfo(info);
+      if (!HalpRefreshBegin(info.str[HalpSInfo::DB], us.m_strKey, dataSet.c_str())) g_tradeRestartMark = true;
+    }
+  }
+  if (g_tradeRestartMark) {
+    if (!host->IsHeadless())
+      ::MessageBoxA(pOwner ? pOwner->GetSafeHwnd() : nullptr, LoadText(59347), AfxGetAppName(), MB_OK);
+    m_nLastLoginError = -1;
+    m_strError = LoadText(59347);
+    return FALSE;
+  }
+  value[0] = '\0';
+  VornGetTradeExtraValue("", "ClientIP", value, 1024);
+  if (value[0] != '\0') {
+    YorvSetIP(value);
+    Log()(64).Write("CMgrYorv::HandleConnResult() SetIP: %s.", value);
+  }
   return TRUE;
 }
+#undef RECORD_TEXT
 
 int CMgrYorv2::Ask(CWnd* owner, const CString& text, UINT type) {
   if (GetSessionHost()->IsHeadless()) return (type & 0xF) == MB_YESNO ? IDYES : IDOK;

@@ -150,6 +150,12 @@ class CMgrYorv2 : public CMgrBase {
   // method and sessionFlag -1: from the settings.
   BOOL HandleConn(int i, CWnd* pOwner, BOOL bFirstLogin, int method, int sessionFlag);
   BOOL HandleConnResult(int i, ITSResultLogin* login, BOOL sessionFlag, CWnd* pOwner, BOOL bFirstLogin);
+  // The session half of a trade login that is also the session login: the quote account's
+  // rights, keys, data servers and data set, as after a login of the login server.
+  BOOL ApplySessionLogin(ITSResultLogin* login, const CString& uid, CWnd* pOwner);
+  // Set when a session login changed the data set of a running program (process-wide, never
+  // cleared): every later session login fails until the program restarts.
+  static BOOL IsRestartMarked();
   BOOL CloseTradeConnection(int i);
   BOOL SendLogoutRequest(int i);
 

@@ -25,6 +25,7 @@
 
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/SessionHost.h"
 #include "miratholm/session/UserSettings.h"
 #include "platform/controls/controls.h"
@@ -840,4 +841,125 @@ TEST_F(TradeModule, ALoginAgainIsToldAroundTheLogin) {
   EXPECT_EQ(told, (std::vector<std::string>{"relogin 0 before", "relogin 0 after"}));
   module_.SetServiceReLoginListener(nullptr);
   module_.SetServiceConnListener(nullptr);
+}
+
+namespace {
+
+// The answer of a trade login that is also the session login: one account, its quote account
+// with the rights given, the user's data set.
+class CSessionLoginAnswer : public ITSResultLogin {
+ public:
+  CSessionLoginAnswer(const char* exch, const char* dataSet) {
+    account_.Type = 1;
+    std::strcpy(account_.TradeID, "B01-A123");
+    std::strcpy(account_.UID, "A123");
+    std::strcpy(quote_.ExchRight, exch);
+    std::strcpy(quote_.Key, "QKEY");
+    std::strcpy(quote_.NewsRight, "N1");
+    std::strcpy(quote_.LoginRecord, "record");
+    if (*dataSet) userExtra_ = std::string("DataSet=") + dataSet + "\n";
+  }
+  ULONG Release() override { return 1; }
+  int GetLoginCode() override { return 0; }
+  CString GetErrCode() override { return CString(); }
+  CString GetDesc() override { return CString(); }
+  long long GetServerTime() override { return 0; }
+  CString GetTradeID() override { return "A123"; }
+  int GetAccCount() override { return 1; }
+  BOOL GetAccount(int i, YorvP_ACCOUNT_INFO* a) override {
+    if (i != 0) return FALSE;
+    *a = account_;
+    return TRUE;
+  }
+  BOOL IsTestAccount() override { return FALSE; }
+  CString GetAuthKey() override { return CString(); }
+  CString GetForceUpdate() override { return CString(); }
+  CString GetTradeExtraValue(LPCSTR) override { return CString(); }
+  CString GetUserExtraText() override { return userExtra_.c_str(); }
+  const YorvP_QUOTE_ACC_INFO* GetQuoteAccInfo() override { return &quote_; }
+
+ private:
+  YorvP_ACCOUNT_INFO account_{};
+  YorvP_QUOTE_ACC_INFO quote_{};
+  std::string userExtra_;
+};
+
+std::string Res(UINT id) {
+  std::string_view s;
+  return FindResourceString(id, &s) ? std::string(s) : std::string();
+}
+
+class CEditionHost : public ISessionHost {
+ public:
+  BOOL IsHeadless() override { return TRUE; }
+  BOOL HasEditionTag() override { return TRUE; }
+};
+
+}  // namespace
+
+// A trade login that is also the session login sets the session up from its quote account; one
+// without exchange rights fails, and once a login changed the data set of a running program every
+// later session login fails until the program restarts.
+TEST_F(TradeModule, ATradeLoginThatIsTheSessionLoginSetsTheSessionUp) {
+  ASSERT_TRUE(module_.GetService(0)->InitTSObject());
+  CEditionHost host;
+  SetSessionHost(&host);
+  CUserSettings& us = GetUserSettings();
+  // With the edition tag a login of the settings is the session login and takes the brokerage's
+  // quote account; a holder without one gets no session.
+  sim::BrokerageAccount holder{"Q77", "pwQ", "B01", "C01", "quote"};
+  holder.quoteRights = "1,2,3";
+  holder.quoteKey = "QK77";
+  server_->AddAccount(holder);
+  for (const bool quote : {false, true}) {
+    us.m_trade.m_strTradeIVACNO = quote ? "Q77" : "A123";
+    us.m_trade.m_strTradePWD = quote ? "pwQ" : "pw1";
+    EXPECT_EQ(module_.HandleConn(0, nullptr, TRUE, -1, -1), quote ? TRUE : FALSE) << module_.GetErrorText();
+    if (quote) {
+      EXPECT_STREQ(us.m_strExchID, "1,2,3");
+      EXPECT_STREQ(us.m_strKey, "QK77");
+    }
+  }
+  us.m_trade.m_strTradeIVACNO = "A123";
+  us.m_trade.m_strTradePWD = "pw1";
+  struct Case {
+    const char* exch;
+    const char* dataSet;
+    int appInitialized;
+    BOOL ok;
+    std::string error;
+    int lastError;
+  } cases[] = {
+      {"", "", 0, FALSE, "rights", 0},
+      {"1,2", "", 0, TRUE, "", 0},
+      {"1,2", "Other", 1, FALSE, Res(59347), -1},
+      {"1,2", "Other", 0, FALSE, Res(59347), -1},
+  };
+  for (const Case& c : cases) {
+    CSessionLoginAnswer answer(c.exch, c.dataSet);
+    us.m_nAppInitialized = c.appInitialized;
+    us.m_strUserName.Empty();
+    us.m_strKey.Empty();
+    EXPECT_EQ(module_.HandleConnResult(0, &answer, FALSE, nullptr, TRUE), c.ok) << c.exch << c.dataSet;
+    // The refusal for a user without exchange rights is the login server's text of the case.
+    if (c.error == "rights") {
+      EXPECT_FALSE(CString(module_.GetErrorText()).IsEmpty());
+    } else if (!c.ok) {
+      EXPECT_EQ(std::string(module_.GetErrorText()), c.error);
+    }
+    EXPECT_EQ(module_.GetLastLoginError(), c.lastError);
+    if (c.ok) {
+      EXPECT_STREQ(us.m_strUserName, "A123");
+      EXPECT_STREQ(us.m_strPassword, "pw1");
+      EXPECT_STREQ(us.m_strKey, "QKEY");
+      EXPECT_STREQ(us.m_strExchID, "1,2");
+      EXPECT_STREQ(us.m_strNewsID, "N1");
+      EXPECT_STREQ(us.m_trade.m_strLoginRecord, "record");
+    }
+  }
+  EXPECT_TRUE(CMgrYorv2::IsRestartMarked());
+  // A login server login still holds the session: the session half is not run.
+  CSessionLoginAnswer answer("", "");
+  EXPECT_TRUE(module_.HandleConnResult(0, &answer, TRUE, nullptr, TRUE)) << module_.GetErrorText();
+  SetSessionHost(nullptr);
 }
