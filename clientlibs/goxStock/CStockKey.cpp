@@ -73,6 +73,11 @@ int32_t Clamp32(int64_t v) {
 
 // The quote's 52-week high and low, worked out from the day bars.
 constexpr int kField52WeekHigh = 188, kField52WeekLow = 189;
+// The dividend yield: the last year's dividend per share (extended attribute 30, part "DPS", in
+// the currency) over the last price (the reference before the first deal), in hundredths of a
+// percent.
+constexpr int kFieldDividendYield = 132;
+constexpr int kAttrDividend = 30;
 
 bool IsPriceField(int f) {
   switch (f) {
@@ -529,6 +534,24 @@ BOOL CStockKey::fnMakePastDay(CStockKey* pDest, const CStockKey* pSrc, int nDate
 
 // ---- Quote fields ------------------------------------------------------------------------------
 
+namespace {
+
+long DividendYield(const HalpSymbol& sym, const QuoteSnapshot& s, int decimals) {
+  const auto attr = sym.extAttrs.find(kAttrDividend);
+  if (attr == sym.extAttrs.end()) return QUOTE_NOVALUE;
+  CString text;
+  CStockKey::ParseExtAttr(attr->second.c_str(), "DPS", text);
+  char* end = nullptr;
+  const double dps = std::strtod(text.GetString(), &end);
+  if (text.IsEmpty() || text == "--" || !end || *end || !std::isfinite(dps) || dps < 0) return QUOTE_NOVALUE;
+  const int32_t price = s.last != QUOTE_NOVALUE && s.last > 0 ? s.last : s.reference;
+  if (price == QUOTE_NOVALUE || price <= 0) return QUOTE_NOVALUE;
+  const double yield = dps * std::pow(10.0, decimals) / price * 10000;
+  return yield < 2e9 ? std::lround(yield) : QUOTE_NOVALUE;
+}
+
+}  // namespace
+
 long CStockKey::GetField(int f) const {
   if (IsRankListKey()) return f == SF_TIME && m_rank.time > 0 ? m_rank.time : QUOTE_NOVALUE;
   if (!m_sym) return QUOTE_NOVALUE;
@@ -543,6 +566,7 @@ long CStockKey::GetField(int f) const {
   if (f == 176 && m_sym->symbolType == QUOTE_TYPE_EMERGING) return m_sym->lotSize;
   if (!m_data || !m_data->loaded) return QUOTE_NOVALUE;
   const QuoteSnapshot& s = m_data->snap;
+  if (f == kFieldDividendYield) return DividendYield(*m_sym, s, GetDecimalPt());
   if ((f == 1002 || f == 1003) && m_sym->symbolType == QUOTE_TYPE_EMERGING) {
     // The odd shares beyond the whole lots at the best bid (1002) or ask (1003): the book
     // holds whole lots only.
@@ -766,7 +790,7 @@ void CStockKey::FormatFieldText(int f, long v, CString& text, int nMode) const {
   } else if (f == SF_CHANGEPCT || f == SF_ODDCHANGEPCT || f == SF_SIMCHANGEPCT) {
     FormatScaled(text, v, 2, nMode == 2);
     if (nMode == 2) text += "%";
-  } else if (f == SF_OUTERPCT || f == SF_AMPLITUDE || f == SF_OUTERSHARE ||
+  } else if (f == SF_OUTERPCT || f == SF_AMPLITUDE || f == SF_OUTERSHARE || f == kFieldDividendYield ||
              ((f == 117 || f == 118 || f == 119) && m_sym && m_sym->symbolType == QUOTE_TYPE_INDEX)) {
     FormatScaled(text, v, 2, false);
   } else if (f == SF_AVGSHARE) {
@@ -1257,6 +1281,81 @@ CStockKey* CStockKey::GetRelatedStockKey() {
 
 // ---- Tick series -------------------------------------------------------------------------------
 
+const std::vector<int32_t>& CStockKey::BrokerLadder() const {
+  static const std::vector<int32_t> kNone;
+  if (!m_data) return kNone;
+  const std::vector<int32_t>& e = m_data->brokers;
+  if (m_ladderBuilt && m_ladderFrom == e) return m_ladder;
+  m_ladderBuilt = true;
+  m_ladderFrom = e;
+  m_ladder.clear();
+  if (e.size() < 2 || e[0] < 0 || e[1] < 0) return m_ladder;
+  struct Level {
+    int32_t price, orders;
+    std::vector<int32_t> brokers;
+  };
+  const size_t counts[2] = {static_cast<size_t>(e[0]), static_cast<size_t>(e[1])};
+  if (e.size() < 2 + 3 * (counts[0] + counts[1])) return m_ladder;
+  std::vector<Level> queue[2];
+  size_t at = 2 + 3 * (counts[0] + counts[1]);
+  for (int side = 0, k = 0; side < 2; ++side)
+    for (size_t i = 0; i < counts[side]; ++i, ++k) {
+      const size_t base = 2 + 3 * static_cast<size_t>(k);
+      const size_t n = static_cast<size_t>(std::max(0, e[base + 2]));
+      if (e.size() - at < n) {
+        m_ladder.clear();
+        return m_ladder;
+      }
+      queue[side].push_back({e[base], e[base + 1], std::vector<int32_t>(e.begin() + static_cast<ptrdiff_t>(at),
+                                                                         e.begin() + static_cast<ptrdiff_t>(at + n))});
+      at += n;
+    }
+  // Each side's steps run from its best level to its furthest, one valid price at a time; the
+  // walk stops where the price steps no further (a side of unpriced levels keeps its own).
+  constexpr size_t kMaxSteps = 40;
+  std::vector<Level> ladder[2];
+  for (int side = 0; side < 2; ++side) {
+    const std::vector<Level>& q = queue[side];
+    if (q.empty()) continue;
+    const int32_t last = q.back().price;
+    int32_t price = q.front().price;
+    for (size_t step = 0; step < kMaxSteps; ++step) {
+      Level l{price, 0, {}};
+      for (const Level& src : q)
+        if (src.price == price) {
+          l.orders = src.orders;
+          l.brokers = src.brokers;
+        }
+      ladder[side].push_back(std::move(l));
+      if (price == last || price <= 0 || price == QUOTE_NOVALUE) break;
+      const int next = side == 0 ? FindLowerPrice(price) : FindUpperPrice(price);
+      if (next == price || next <= 0 || (side == 0 ? next < last : next > last)) break;
+      price = next;
+    }
+  }
+  auto volumeAt = [this](int side, int32_t price) {
+    const QuoteBookLevel* book = side == 0 ? m_data->snap.bids : m_data->snap.asks;
+    for (int k = 0; k < 5; ++k)
+      if (book[k].price == price) return book[k].volume;
+    return 0;
+  };
+  m_ladder.push_back(1);
+  m_ladder.push_back(static_cast<int32_t>(ladder[0].size()));
+  m_ladder.push_back(static_cast<int32_t>(ladder[1].size()));
+  for (int side = 0; side < 2; ++side)
+    if (!ladder[side].empty()) m_ladder.push_back(ladder[side].front().price);
+  for (int side = 0; side < 2; ++side)
+    for (size_t i = 0; i < std::min<size_t>(ladder[side].size(), 5); ++i) {
+      m_ladder.push_back(ladder[side][i].orders);
+      m_ladder.push_back(volumeAt(side, ladder[side][i].price));
+    }
+  for (int side = 0; side < 2; ++side)
+    for (const Level& l : ladder[side]) m_ladder.push_back(static_cast<int32_t>(l.brokers.size()));
+  for (int side = 0; side < 2; ++side)
+    for (const Level& l : ladder[side]) m_ladder.insert(m_ladder.end(), l.brokers.begin(), l.brokers.end());
+  return m_ladder;
+}
+
 const std::vector<int>& CStockKey::PreMarketIndex() const {
   // The trial ticks among the deals, found again when the deals changed.
   const int n = m_data ? m_data->ticks.Size() : 0;
@@ -1411,6 +1510,8 @@ int CStockKey::GetTickCurrentIndex(int nSeries) const {
     case TS_BROKER:
       if (m_sym && m_sym->symbolType == QUOTE_TYPE_DEALER) return DealerQuoteCount(m_data->brokers);
       return static_cast<int>(m_data->brokers.size());
+    case TS_BROKERLADDER:
+      return static_cast<int>(BrokerLadder().size());
     case TS_QUEUEBID:
     case TS_QUEUEASK: return static_cast<int>(QueueSeries(m_data->queue[nSeries - TS_QUEUEBID]).size());
     default: return 0;
@@ -1478,6 +1579,7 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
   }
   if (nSeries == TS_BROKER && m_sym && m_sym->symbolType == QUOTE_TYPE_DEALER) return DealerQuoteField(m_data->brokers, i, f);
   if (nSeries == TS_BROKER) return f == SF_PRICE ? m_data->brokers[static_cast<size_t>(i)] : QUOTE_NOVALUE;
+  if (nSeries == TS_BROKERLADDER) return f == SF_PRICE ? BrokerLadder()[static_cast<size_t>(i)] : QUOTE_NOVALUE;
   if (nSeries == TS_BASKET) {
     // The member's symbol index; none for a member the table does not hold.
     const int member = m_data->basket[static_cast<size_t>(i)];
@@ -1636,7 +1738,7 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
                  : nSeries == TS_SINGLE ? m_data->singleVersion
                  : nSeries == TS_CANCEL ? m_data->cancelVersion
                  : nSeries == TS_DETAIL ? m_data->quoteVersion
-                 : (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK || nSeries == TS_BROKER) ? m_data->queueVersion
+                 : (nSeries == TS_QUEUEBID || nSeries == TS_QUEUEASK || nSeries == TS_BROKER || nSeries == TS_BROKERLADDER) ? m_data->queueVersion
                  : nSeries == TS_BASKET                               ? m_data->basketVersion
                                                                        : m_data->tickVersion;
   auto it = m_seenTick.find(nSeries);

@@ -382,6 +382,11 @@ class CStockKey : public CStockAttr {
   mutable std::vector<int> m_preMarket;
   mutable int m_preMarketTicks = -1;
   mutable uint32_t m_preMarketVersion = 0;
+  // The broker queue in the price-ladder form (series TS_BROKERLADDER), built from the entries
+  // of series 9 it was last built from.
+  const std::vector<int32_t>& BrokerLadder() const;
+  mutable std::vector<int32_t> m_ladder, m_ladderFrom;
+  mutable bool m_ladderBuilt = false;
   mutable std::vector<int> m_oddTrial;
   mutable int m_oddTrialTicks = -1;
   mutable uint32_t m_oddTrialVersion = 0;

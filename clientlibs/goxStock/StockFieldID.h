@@ -118,6 +118,12 @@ enum : int {
   TS_TICK = 1,       // deals: fields 47-53
   TS_DETAIL = 3,     // every price of the book with its volume: fields 48, 51 and 71
   TS_BROKER = 9,     // broker queue of a Hong Kong stock: field 48 the entry (layout in HalpSymbolData.h)
+  // The same queue in the price-ladder form, field 48 the entry: a record version, the bid and ask
+  // level counts, the best bid and best ask (only the sides with levels), the orders and volume
+  // of up to five levels a side, each level's broker count (bids first), then the brokers. Every
+  // level stands one price step further from the book than the one before; a step no broker
+  // queues at has none.
+  TS_BROKERLADDER = 44,
   TS_BASKET = 10,    // a basket's members: field 105 the member's id (kept live while asked)
   TS_QUEUEBID = 30,  // order queue at the best bid: entry 0 price, 1 count, then volumes
   TS_QUEUEASK = 31,

@@ -60,6 +60,13 @@ int CSymbolTableMgr::LookUpSymbolGetString(int nField, LPCSTR szSymbol, LPCSTR s
     case SF_CURRENCY: out = s->currency.c_str(); break;
     case SF_UNDERLYING: out = s->underlyingId.c_str(); break;
     case STF_EXCHANGE: out = ExchCode(s->exchId); break;
+    case STF_INDUSTRY:
+    case STF_SECTOR: {
+      const auto attr = s->extAttrs.find(nField);
+      if (attr == s->extAttrs.end()) return 0;
+      out = attr->second.c_str();
+      break;
+    }
     default: {
       long v;
       if (!LookUpSymbolGetValue(nField, szSymbol, szSecond, &v)) return 0;

@@ -14,6 +14,10 @@ enum : int {
   STF_SYMBOLTYPE = 110,
   STF_SUBTYPE = 111,
   STF_EXCHANGE = 112,  // number: the exchange id; text: its two-letter code
+  // Texts of a symbol's industry classification, as the market publishes them (the symbol's
+  // extended attributes of the same numbers): 191 its sector, 190 its industry within it.
+  STF_INDUSTRY = 190,
+  STF_SECTOR = 191,
 };
 
 class CSymbolTableMgr {

@@ -1,8 +1,11 @@
 #include "miratholm/tick/DealerQuotes.h"
 
+#include <algorithm>
+
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "platform/mfc/CStringArray.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 constexpr int kNoValue = static_cast<int>(0x80000000u);
@@ -22,16 +25,30 @@ void CDealerQuoteEntry::Set(const CString& code, double volume, int price) {
   m_price = price;
 }
 
-void CDealerQuoteEntry::LoadNames(CStockKey*, BOOL more) {
+CString CutAfterWideChars(const CString& text, int n) {
+  const int len = text.GetLength();
+  int wide = 0;
+  for (int i = 0; i < len;) {
+    const int step = IsDBCSLeadByte(static_cast<BYTE>(text[i])) ? 2 : 1;
+    i = std::min(len, i + step);
+    if (step == 2 && ++wide == n) return text.Left(i);
+  }
+  return text;
+}
+
+void CDealerQuoteEntry::LoadNames(CStockKey* key, BOOL more) {
   for (CString& n : m_names) n.Empty();
-  m_names[0] = m_names[1] = m_code;
+  if (!key || m_code.IsEmpty()) return;
+  if (m_infoKind == 5) m_names[0] = m_names[1] = m_code;
   const CPtrArray* table = CStockKey::GetInfoArray(m_infoKind);
   if (!table) return;
   for (INT_PTR i = 0; i < table->GetSize(); ++i) {
     const auto* row = static_cast<const CStringArray*>(table->GetAt(i));
-    if (!row || row->GetSize() < 2 || row->GetAt(0) != m_code) continue;
+    if (!row || row->GetAt(0) != m_code) continue;
+    // A kind-5 record names the code with one text; the others with at least three more.
+    if (row->GetSize() < (m_infoKind == 5 ? 2 : 4)) return;
     m_names[0] = row->GetAt(1);
-    m_names[1] = m_infoKind == 5 ? row->GetAt(1) : CString();
+    m_names[1] = m_infoKind == 5 ? CutAfterWideChars(row->GetAt(1), 4) : CString();
     if (m_infoKind != 5 && more) {
       if (row->GetSize() > 2) m_names[1] = row->GetAt(2);
       if (row->GetSize() > 3) m_names[2] = row->GetAt(3);

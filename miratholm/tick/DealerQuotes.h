@@ -19,8 +19,9 @@ class CDealerQuoteEntry {
   int GetInfoKind() const { return m_infoKind; }
   void Set(const CString& code, double volume, int price);
   // The display names of the code from the information table of the entry's kind: kind 5 has
-  // one name (both names are it); other kinds the name and, with more, its second and third
-  // texts. Without a record the names are the code.
+  // one name and its short form (cut after its fourth wide character); other kinds the name and,
+  // with more, its second and third texts. Without a record a kind-5 entry is named by its code.
+  // Nothing without a key or a code.
   void LoadNames(CStockKey* key, BOOL more = FALSE);
   double GetVolume() const { return m_volume; }
   int GetPrice() const { return m_price; }
@@ -39,6 +40,10 @@ class CDealerQuoteEntry {
   int m_price = static_cast<int>(0x80000000u);
   int m_infoKind = 1;
 };
+
+// The text up to and with its n-th double-byte character (a lead byte of the program's code
+// page and its trail byte); single-byte characters are kept and not counted. The whole text when it has no more than n wide characters.
+CString CutAfterWideChars(const CString& text, int n);
 
 constexpr int kMaxDealerQuotes = 20;
 

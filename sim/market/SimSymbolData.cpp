@@ -281,6 +281,19 @@ const SimStockRow kTaiwan[] = {
     {"00900", "富邦特選高股息30", "", 15, 5000, 'E'},
 };
 
+const SimHkProfileRow kHongKongProfiles[] = {
+    {"0005", "金融業", "銀行", 4.3},
+    {"0700", "資訊科技業", "軟件服務", 3.4},
+    {"0941", "電訊業", "電訊服務", 4.8},
+    {"1299", "金融業", "保險", 1.5},
+    {"0939", "金融業", "銀行", 0.4},
+    {"1398", "金融業", "銀行", 0.3},
+    {"2318", "金融業", "保險", 2.4},
+    {"0388", "金融業", "其他金融", 8.9},
+    {"0002", "公用事業", "電力", 3.1},
+    {"0016", "地產建築業", "地產", 3.8},
+};
+
 const SimHkRow kHongKong[] = {
     {"0005", "匯豐控股", 70, 17800, 400, true},
     {"0700", "騰訊控股", 400, 9300, 100, true},
@@ -359,5 +372,6 @@ const T* Rows(const T (&a)[N], size_t* count) {
 
 const SimStockRow* SimTaiwanStockRows(size_t* count) { return Rows(kTaiwan, count); }
 const SimHkRow* SimHongKongRows(size_t* count) { return Rows(kHongKong, count); }
+const SimHkProfileRow* SimHongKongProfiles(size_t* count) { return Rows(kHongKongProfiles, count); }
 const SimIndustryRow* SimIndustryRows(size_t* count) { return Rows(kIndustries, count); }
 const SimIndexRow* SimIndexRows(size_t* count) { return Rows(kIndices, count); }

@@ -39,5 +39,15 @@ struct SimIndexRow {
 
 const SimStockRow* SimTaiwanStockRows(size_t* count);
 const SimHkRow* SimHongKongRows(size_t* count);
+// What the Hong Kong market publishes of a stock beside its quote: its sector and its industry
+// within it, and the dividend per share it paid over the last year (HKD). Stocks without a row
+// have none of them.
+struct SimHkProfileRow {
+  const char* code;
+  const char* sector;
+  const char* industry;
+  double dividend;
+};
+const SimHkProfileRow* SimHongKongProfiles(size_t* count);
 const SimIndustryRow* SimIndustryRows(size_t* count);
 const SimIndexRow* SimIndexRows(size_t* count);

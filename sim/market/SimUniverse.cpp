@@ -731,6 +731,21 @@ void SimUniverse::AddHongKong() {
     if (r.inHsi) hsiMembers.push_back(sym);
   }
   hsi_ = AddHkIndex("HSI.hk", "恒生指數", 20000, std::move(hsiMembers));
+  // The market's profile of a stock rides on its extended attributes: 191 the sector, 190 the
+  // industry, 30 part "DPS" the last year's dividend per share.
+  size_t profiles;
+  const SimHkProfileRow* profile = SimHongKongProfiles(&profiles);
+  for (size_t i = 0; i < profiles; ++i) {
+    const std::string id = std::string(profile[i].code) + ".hk";
+    for (SimSymbolDef& d : symbols_) {
+      if (d.info.id != id) continue;
+      d.info.extAttrs[191] = profile[i].sector;
+      d.info.extAttrs[190] = profile[i].industry;
+      char dps[32];
+      std::snprintf(dps, sizeof(dps), "DPS=%.3f", profile[i].dividend);
+      d.info.extAttrs[30] = dps;
+    }
+  }
 }
 
 // A Hong Kong index at that level over its members, weighted by their shares.

@@ -234,6 +234,11 @@ class HKPageTest : public pane_test::Fixture<> {
     src_.Info(hk_).tradeTime[1] = 13001600;
     src_.Info(hk_).decimalPt = 3;
     src_.Info(hk_).lotSize = 500;
+    // The market's profile of the stock: its sector, its industry, its dividend per share.
+    src_.Info(hk_).extAttrs[191] = "資訊科技業";
+    src_.Info(hk_).extAttrs[190] = "軟件服務";
+    src_.Info(hk_).extAttrs[30] = "DPS=9.500";
+    src_.SetExchanges({{QUOTE_EXCH_HK, "HK", "香港交易所"}});
     src_.SetInfo(7, "1000\t1009\tHarbour Front\n2000\t2029\tLantau\n");
     QuoteBrokerQueue q;
     q.bid = {{380000, 4, {1001, 2005}}, {379800, 2, {1003}}};
@@ -338,6 +343,31 @@ TEST_F(HKPageTest, TheYearsHighAndLowRowsTakeTheLastYearsBarsAndToday) {
     EXPECT_EQ(text, CString(c.high)) << c.price;
     values->GetRowText(15, text);
     EXPECT_EQ(text, CString(c.low)) << c.price;
+  }
+}
+
+// The yield row: the dividend over the last price, in percent from one percent up and in parts
+// per million below; the sector row: the sector and the industry of the symbol table.
+TEST_F(HKPageTest, TheYieldAndSectorRowsReadTheMarketsProfileOfTheStock) {
+  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
+  ASSERT_NE(values, nullptr);
+  struct Case {
+    int price;
+    const char* yield;
+  } cases[] = {{380000, "2.50%"}, {1900000, "5000.0ppm"}};
+  for (const Case& c : cases) {
+    src_.Deal(hk_, 34000, c.price, 100);
+    Pump();
+    ASSERT_TRUE(values->BuildRows());
+    CString text;
+    values->GetRowText(13, text);
+    EXPECT_EQ(text, CString(c.yield)) << c.price;
+    values->GetRowText(18, text);
+    EXPECT_EQ(text, CString("資訊科技業 軟件服務"));
   }
 }
 
@@ -560,7 +590,7 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   EXPECT_EQ(text, CString("--/--")) << "no best prices yet";
   values->GetRowText(12, text);
   EXPECT_EQ(text, CString("--")) << "no daily history";
-  for (int row : {13, 17}) {
+  for (int row : {17}) {
     values->GetRowText(row, text);
     EXPECT_EQ(text, CString("--")) << "a field the quote library does not serve, row " << row;
   }

@@ -8,6 +8,8 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -33,6 +35,17 @@ constexpr int kScrollId = 9687, kBar = 16;
 // The daily history the averages are taken from: one dated item a day, its first text the close.
 constexpr int kDailyHistory = 16;
 constexpr UINT kStrShares = 42151;
+// The yield's units: a yield of at least one percent is shown as the quote gives it with a
+// percent sign, a smaller one in parts per million.
+constexpr UINT kStrPercent = 42123, kStrPerMillion = 42124;
+
+// A symbol-table text of the symbol in the Hong Kong market; empty when the table has none.
+CString HKTableText(int item, const CString& symbol) {
+  CString out;
+  if (g_pStockMgr) g_pStockMgr->LookUpSymbolGetString(item, symbol, "HK", out);
+  else CSymbolTableMgr().LookUpSymbolGetString(item, symbol, "HK", out);
+  return out;
+}
 
 // The plain quote field of a row, 0 for a computed row. The board lot (每手) is the quote
 // library's lot-size field.
@@ -103,6 +116,28 @@ BOOL CTickQuoteHKModule_1Wnd::BuildRows() {
         }
         case 11: text = DayAverage(key, 10); break;
         case 12: text = DayAverage(key, 20); break;
+        case 13: {
+          CString t;
+          if (key->GetFieldString(132, t) == kMissing) break;
+          const double v = std::atof(t);
+          CString unit;
+          if (v >= 1) {
+            unit.LoadString(kStrPercent);
+            text.Format("%s%s", t.GetString(), unit.GetString());
+          } else {
+            unit.LoadString(kStrPerMillion);
+            text.Format("%.1f%s", v * 10000, unit.GetString());
+          }
+          break;
+        }
+        case 18: {
+          CString id;
+          key->GetID(id);
+          const CString sector = HKTableText(STF_SECTOR, id);
+          const CString industry = HKTableText(STF_INDUSTRY, id);
+          if (!sector.IsEmpty() && !industry.IsEmpty()) text.Format("%s%s%s", sector.GetString(), " ", industry.GetString());
+          break;
+        }
         case 17: {
           // The price over the field-130 figure, both as the quote shows them.
           auto number = [&](int f) {

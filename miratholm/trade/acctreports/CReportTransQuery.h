@@ -8,7 +8,7 @@
 // UI thread only: pushes arrive as 0x478, the service's answers as 0x482, both through the stock
 // manager's notify list.
 #pragma once
-#include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/tick/CPaneHtmlCtrl.h"
 #include "miratholm/trade/acctreports/CCaptionValuePanel.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 
@@ -55,7 +55,7 @@ class CReportTransQuery : public CReportViewBase {
 
   void Render(const CString& body);
 
-  CGoxHtmlCtrl m_html;
+  CPaneHtmlCtrl m_html;
   CString m_body;
   CRect m_rcAccount;
   CCaptionValuePanel m_panel;  // the account line

@@ -349,4 +349,18 @@ TEST_F(ReportViews, TheStatementIsAskedAgainWhenItsChannelIsReset) {
   view->DestroyWindow();
 }
 
+// The statement's page control is a pane HTML control: the focus it is given stays with the view
+// it lies in.
+TEST_F(ReportViews, TheStatementPageHandsTheFocusToItsView) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new StatementProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
+  auto* page = dynamic_cast<CPaneHtmlCtrl*>(view->GetDlgItem(9712));
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->GetStyle() & WS_CLIPCHILDREN, 0u);
+  page->SetFocus();
+  EXPECT_EQ(CWnd::GetFocus(), view);
+  view->DestroyWindow();
+}
+
 }  // namespace
