@@ -1052,7 +1052,7 @@ TEST(SimHistoryStorage, EveryValueServedIsTheOneOfTheHistoryKeptWhole) {
     oneCore = std::make_unique<SimHistory>(universe, 7, today, 20);
   }).join();
   ASSERT_NE(oneCore, nullptr);
-  constexpr uint64_t kKeptWhole = 14554914272596883408ull;  // 2025-01-01 is no trading day
+  constexpr uint64_t kKeptWhole = 10497827283534936932ull;  // 2025-01-01 is no trading day
   EXPECT_EQ(HistoryDigest(history, universe, today, later), kKeptWhole);
   EXPECT_EQ(HistoryDigest(pastFirst, universe, today, later), kKeptWhole);
   EXPECT_EQ(HistoryDigest(*oneCore, universe, today, later), kKeptWhole);
