@@ -73,6 +73,7 @@ enum : int {
   QUOTE_TYPE_CNSTOCK = 17,  // Shanghai or Shenzhen A share; sub type 1
   QUOTE_TYPE_DEALER = 27,   // a bond quoted by dealers: its broker queue is the dealers' quotes
   QUOTE_TYPE_CHEQUE = 32,   // money-market rate (commercial paper deals): prices are rates, % x 100
+  QUOTE_TYPE_ALERT = 90,    // an alert's key ("AL000001.TW"): its name is the alert's; it never trades
 };
 enum : int {
   QUOTE_SUB_COMMON = 1,   // common share

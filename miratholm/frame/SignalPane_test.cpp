@@ -29,6 +29,10 @@
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/settings/sheets/AlertCatalogue.h"
 #include "miratholm/layout/settings/signal/CSignalModeData.h"
+#include "miratholm/common/global/IStockMgr.h"
+#include "miratholm/docview/PagePaths.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/controls/controls.h"
 #include "platform/display/display.h"
@@ -105,6 +109,12 @@ class SignalPaneTest : public usertest::UserTest {
     src_.AddSymbol("AL000134.TW", "Buys above %1", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
     src_.AddSymbol("AL000135.TW", "Sells above %1", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 0);
     ASSERT_TRUE(HalpSetDataSource(&src_));
+    // The stock manager the program runs with: the pane's lists of alert ids are its lists.
+    ASSERT_TRUE(stocksParent_.CreateEx(0, nullptr, "mgr", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    stocks_ = new CStockMgr;
+    stocks_->SetUserFolder(GetUserDataFolderPath());
+    ASSERT_TRUE(stocks_->CreateWnd(stocksParent_.m_hWnd) && stocks_->Init());
+    g_pStockMgr = stocks_;
     RegisterSignalPaneMode();
     CMainFrameInit init;
     init.frameIndex = 3;
@@ -127,6 +137,12 @@ class SignalPaneTest : public usertest::UserTest {
     usertest::Pump();
     SetAlertCatalogue(nullptr);
     HalpFini();
+    g_pStockMgr = nullptr;
+    if (stocks_ != nullptr) {
+      stocks_->Term();
+      delete stocks_;
+      stocks_ = nullptr;
+    }
     UserTest::TearDown();
     SetPaintHost(nullptr);
   }
@@ -158,6 +174,8 @@ class SignalPaneTest : public usertest::UserTest {
   FrameSchemeHost colors_;
   TestCatalogue catalogue_;
   CHalpTestSource src_;  // outlives the quote library's hold on it
+  CWnd stocksParent_;
+  CStockMgr* stocks_ = nullptr;
   int tsmc_ = -1;
   CMainFrame* frame_ = nullptr;
   CSignalPaneWnd* pane_ = nullptr;
@@ -265,6 +283,44 @@ TEST_F(SignalPaneTest, TheGroupsSignalsReachTheTickerAndTheListWithTheirMessages
   usertest::Pump();
   frame_ = nullptr;
   EXPECT_FALSE(CSignalCallBackDataAdapter::Get()->IsSubscribed("AL000002.TW"));
+}
+
+// The settings' alert ids are a list of the quote table's keys: while none of them is known, a
+// refresh and the new signals' notice do nothing; a known one lets both through again.
+TEST_F(SignalPaneTest, ARefreshAndNewSignalsWaitForAListOfTheAlertIds) {
+  CSignalUIDataManager& data = pane_->GetDataManager();
+  ASSERT_NE(pane_->GetAlertList(), nullptr);
+  EXPECT_EQ(pane_->GetAlertList()->GetCount(), 1);
+  // No condition adds a built-in alert: only an id the quote table lacks is listened to.
+  auto only = [&](std::vector<const char*> ids) {
+    CSignalModeData chosen;
+    chosen.CopyFrom(pane_->GetSettings());
+    CStringArray list;
+    for (const char* id : ids) list.Add(id);
+    chosen.SetAlertIDs(list);
+    chosen.m_nType = 2;
+    chosen.SetConditions({});
+    ASSERT_TRUE(pane_->ApplySettings(&chosen));
+  };
+  only({"AL000002.TW"});
+  EXPECT_EQ(pane_->GetAlertList(), nullptr);
+  src_.Message(2, Record("2330.TW", "AL000002.TW", 9 * 3600));
+  ASSERT_TRUE(PumpUntil([&] { return data.HasNewData() != FALSE; }));
+  for (int i = 0; i < 5; ++i) usertest::Pump();
+  EXPECT_EQ(data.GetSignalCount(), 0);
+  EXPECT_TRUE(data.HasNewData());
+
+  // The known key: the waiting signals are taken with the new groups, new ones by the notice.
+  only({"AL000001.TW", "AL000002.TW"});
+  ASSERT_NE(pane_->GetAlertList(), nullptr);
+  EXPECT_EQ(pane_->GetAlertList()->GetCount(), 1);
+  src_.Message(2, Record("2330.TW", "AL000001.TW", 9 * 3600 + 60));
+  ASSERT_TRUE(PumpUntil([&] { return data.GetSignalCount() >= 1; }));
+  EXPECT_FALSE(data.HasNewData());
+  CSignalMarqueeWnd& ticker = pane_->GetTicker();
+  ASSERT_TRUE(PumpUntil([&] { return !ticker.GetItems(0).empty(); }));
+  pane_->SendMessage(0x605, 0, 0);
+  EXPECT_TRUE(ticker.GetItems(0).empty());
 }
 
 // The simulated alert server's sensors fire on the live quotes: the day's alerts of the pane's
@@ -1100,6 +1156,9 @@ TEST_F(SignalPaneTest, AListLinkBecomesTheWatchListOnlyWhileTheListFollowsIt) {
     const char* id;
     bool taken;
   } cases[] = {{1, 1, "L1", true}, {0, 1, "L2", false}, {1, 3, "G3", false}, {1, 1, "L4", true}};
+  // The stock manager knows the user's lists linked (an unknown one it would point elsewhere).
+  for (const char* id : {"L1", "L2", "L4"})
+    ASSERT_TRUE(stocks_->GetSymbolListMgr()->AddSymbolList(id, LISTID_USER, id, "2330.TW,", FALSE));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     CSignalModeData* settings = pane_->GetSettings();

@@ -1372,7 +1372,9 @@ bool SimMarket::StatMembers(int sym, int kind, std::vector<int>& out) const {
       for (const SimSymbolDef& d : universe_->Symbols()) {
         // The money-market rates walk as warrants do but are no securities of the exchange: their
         // volumes are face values in dollars and would swamp its totals.
-        if (d.info.exchId != s.info.exchId || d.info.id[0] == 'Z' || d.info.symbolType == QUOTE_TYPE_CHEQUE) continue;
+        if (d.info.exchId != s.info.exchId || d.info.id[0] == 'Z' || d.info.symbolType == QUOTE_TYPE_CHEQUE ||
+            d.info.symbolType == QUOTE_TYPE_ALERT)
+          continue;
         const bool whole = kind == QUOTE_STAT_OWN || kind == QUOTE_STAT_MARKET;
         if ((d.kind == SIM_KIND_STOCK && d.info.symbolType != QUOTE_TYPE_DEALER && (whole || kind == QUOTE_STAT_STOCKS)) ||
             (d.kind == SIM_KIND_ETF && (whole || kind == QUOTE_STAT_FUNDS)) ||

@@ -745,8 +745,11 @@ TEST_F(PlayedDay, HongKongIndexFamiliesAreServedWithTheirMembers) {
 
 TEST_F(PlayedDay, SubIndicesComeLastAndAreTheirChosenMembers) {
   const SimUniverse& u = market_->Universe();
+  // The alert keys that follow are no securities.
   int firstOption = 0;
-  while (firstOption < u.Count() && u.At(firstOption).kind != SIM_KIND_OPTION) ++firstOption;
+  while (firstOption < u.Count() && u.At(firstOption).kind != SIM_KIND_OPTION &&
+         u.At(firstOption).info.symbolType != QUOTE_TYPE_ALERT)
+    ++firstOption;
   const int first = Sym("TSE23.TW");
   struct Case {
     const char* id;
@@ -960,8 +963,12 @@ uint64_t HistoryDigest(SimHistory& h, const SimUniverse& universe, int32_t today
     mix(static_cast<uint32_t>(h.Open(sym, dn)));
     mix(static_cast<uint32_t>(h.OpenInterest(sym, dn)));
   };
-  for (const SimSymbolDef& s : universe.Symbols()) mixDay(s.info.index, today);
+  // The alert keys never trade: what they serve is no history kept.
+  auto kept = [](const SimSymbolDef& s) { return s.info.symbolType != QUOTE_TYPE_ALERT; };
+  for (const SimSymbolDef& s : universe.Symbols())
+    if (kept(s)) mixDay(s.info.index, today);
   for (const SimSymbolDef& s : universe.Symbols()) {
+    if (!kept(s)) continue;
     const int sym = s.info.index;
     for (int32_t dn = h.FirstDays(); dn < today; dn = SimNextTradingDay(dn)) mixDay(sym, dn);
     std::vector<QuoteBar> bars;
@@ -1045,7 +1052,7 @@ TEST(SimHistoryStorage, EveryValueServedIsTheOneOfTheHistoryKeptWhole) {
     oneCore = std::make_unique<SimHistory>(universe, 7, today, 20);
   }).join();
   ASSERT_NE(oneCore, nullptr);
-  constexpr uint64_t kKeptWhole = 14554914272596883408ull;  // 2025-01-01 is no trading day
+  constexpr uint64_t kKeptWhole = 10497827283534936932ull;  // 2025-01-01 is no trading day
   EXPECT_EQ(HistoryDigest(history, universe, today, later), kKeptWhole);
   EXPECT_EQ(HistoryDigest(pastFirst, universe, today, later), kKeptWhole);
   EXPECT_EQ(HistoryDigest(*oneCore, universe, today, later), kKeptWhole);

@@ -129,6 +129,7 @@ SimUniverse::SimUniverse(int32_t days, const SimUniverseOptions& options)
   AddHongKong();
   AddChina();
   AddSubIndices();
+  AddAlerts();
 }
 
 int SimUniverse::Add(SimSymbolDef def) {
@@ -779,6 +780,43 @@ int SimUniverse::AddHkIndex(const std::string& id, const std::string& name, doub
   ix.dailyVolume = volume;
   ix.dailyAmount = amount;
   return sym;
+}
+
+void SimUniverse::AddAlerts() {
+  // The alert ids the push server's catalogue and the quote server's signals name, last so that
+  // every other symbol keeps its place. A list of alert ids is a list of these keys, and the
+  // alert's name is the key's.
+  struct Row {
+    const char* id;
+    const char* name;
+  } const rows[] = {{"AL000001.TW", "創新高"}, {"AL000002.TW", "創新低"},   {"AL000003.TW", "爆量"},
+                    {"AL900001.TW", "自訂警示"}, {"AL000134.TW", "大單"},   {"AL000135.TW", "量比突增"},
+                    {"AL000001.HK", "創新高"}, {"AL000057.HK", "大單"},     {"AL000058.HK", "量比突增"},
+                    {"AL000064.SH", "大單"},   {"AL000065.SH", "量比突增"}};
+  for (const Row& r : rows) {
+    const std::string id = r.id;
+    const bool hk = id.ends_with(".HK"), cn = id.ends_with(".SH");
+    SimSymbolDef d;
+    d.info.id = id;
+    d.info.name = r.name;
+    d.info.longName = r.name;
+    d.info.exchId = hk ? QUOTE_EXCH_HK : cn ? QUOTE_EXCH_CHINA : QUOTE_EXCH_TSE;
+    d.info.symbolType = QUOTE_TYPE_ALERT;
+    d.info.decimalPt = 2;
+    d.info.spreadTable = -1;
+    d.info.lotSize = 1;
+    d.info.multiplier = 1;
+    d.info.currency = hk ? "HKD" : cn ? "CNY" : "TWD";
+    d.schedule = hk ? SIM_SCHED_HK : cn ? SIM_SCHED_CN : SIM_SCHED_TW;
+    CopyTimes(d.info, d.schedule);
+    d.kind = SIM_KIND_WARRANT;  // a walk of its own, in no index; halted, so it never moves
+    d.halted = true;
+    d.base = 100;
+    d.vol = 0;
+    d.beta = 0;
+    d.factor = hk ? SIM_FACTOR_HK : cn ? SIM_FACTOR_CN : SIM_FACTOR_TW;
+    Add(d);
+  }
 }
 
 void SimUniverse::AddChina() {

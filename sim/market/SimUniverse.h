@@ -125,6 +125,7 @@ class SimUniverse {
   void AddHongKong();
   int AddHkIndex(const std::string& id, const std::string& name, double level, std::vector<int> members);
   void AddChina();
+  void AddAlerts();
   // Sub-indices of the Taiwan market over chosen members and one index of each industry's
   // listed stocks, after every other symbol.
   void AddSubIndices();

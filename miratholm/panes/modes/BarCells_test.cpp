@@ -14,6 +14,7 @@
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -66,6 +67,30 @@ TEST_F(BarPaneTest, TheLastShownItemStaysAndAnOfferedOneIsAppended) {
   EXPECT_EQ(host_page_.modified, 2);
   bar->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdItemFirst, 0);
   EXPECT_EQ(bar->ShownItems(), std::vector<int>{113});
+}
+
+// The context menu is menu 8301's popup with the offered items' popup at position 1, each item
+// checked while shown; the title line's item checked while it shows.
+TEST_F(BarPaneTest, ThePaneMenuIsItsResourceWithTheOfferedItemsAtPositionOne) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({2}));
+  auto* bar = dynamic_cast<CBarPaneWnd*>(Pane(0));
+  ASSERT_NE(bar, nullptr);
+  CUIntArray ids;
+  for (UINT id : {3u, 13u}) ids.Add(id);
+  bar->GetBarSettings()->SetBarIDs(ids);
+  bar->GetBarSettings()->SetShowTitle(1);
+  CMenu menu;
+  ASSERT_TRUE(bar->BuildPaneMenu(menu));
+  EXPECT_EQ(menu.GetMenuItemID(0), 7502u);
+  EXPECT_TRUE(menu.GetMenuState(7502, MF_BYCOMMAND) & MF_CHECKED);
+  CMenu* items = menu.GetSubMenu(1);
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->GetMenuItemCount(), 2);
+  EXPECT_EQ(items->GetMenuItemID(0), CBarPaneWnd::kCmdItemFirst);
+  EXPECT_TRUE(items->GetMenuState(0, MF_BYPOSITION) & MF_CHECKED);  // item 3, the default's
+  EXPECT_FALSE(items->GetMenuState(1, MF_BYPOSITION) & MF_CHECKED);
+  EXPECT_NE(menu.GetMenuState(6115, MF_BYCOMMAND), static_cast<UINT>(-1));
+  menu.DestroyMenu();
 }
 
 TEST_F(BarPaneTest, TickVolumesOfKindThirteenAreTheIndexDealsUpAndDown) {

@@ -13,6 +13,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/settings/bar/CBarModeData.h"
 #include "miratholm/layout/settings/sheets/bar/CBarModePropertySheet.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr int kColBack = 20, kColText = 21, kColNoRight = 25, kColLabel = 27;
 constexpr int kColCell = 301, kColEmpty = 302;
 constexpr UINT kStrItems = 40157;
+constexpr UINT kMenuId = 8301;
 
 CMemDCCache& Cache() {
   static CMemDCCache cache;
@@ -357,11 +359,12 @@ BOOL CBarPaneWnd::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
   return TRUE;
 }
 
-void CBarPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+BOOL CBarPaneWnd::BuildPaneMenu(CMenu& menu) {
   CBarModeData* md = GetBarSettings();
-  if (md == nullptr) return;
-  CMenu menu, items;
-  if (!menu.CreatePopupMenu() || !items.CreatePopupMenu()) return;
+  CMenu resource, items;
+  if (md == nullptr || !LoadLayoutMenu(kMenuId, resource)) return FALSE;
+  CMenu* popup = resource.GetSubMenu(0);
+  if (popup == nullptr || !items.CreatePopupMenu()) return FALSE;
   for (INT_PTR i = 0; i < md->GetBarIDs().GetSize() && kCmdItemFirst + i <= kCmdItemLast; ++i) {
     const UINT id = md->GetBarIDs()[i];
     CString label;
@@ -371,10 +374,20 @@ void CBarPaneWnd::OnContextMenu(CWnd*, CPoint point) {
   }
   CString caption;
   caption.LoadString(kStrItems);
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(items.Detach()), caption);
-  menu.AppendMenu(MF_STRING | (md->GetShowTitle() ? MF_CHECKED : 0), kCmdShowTitle, Acp("顯示標題"));
-  AppendSettingsItems(&menu);
+  popup->InsertMenu(1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(items.Detach()), caption);
+  popup->CheckMenuItem(kCmdShowTitle, MF_BYCOMMAND | (md->GetShowTitle() ? MF_CHECKED : MF_UNCHECKED));
+  RemoveSystemPageCommand(popup);
+  HMENU handle = popup->Detach();
+  resource.RemoveMenu(0, MF_BYPOSITION);
+  resource.DestroyMenu();
+  return menu.Attach(handle);
+}
+
+void CBarPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+  CMenu menu;
+  if (!BuildPaneMenu(menu)) return;
   TrackPaneMenu(&menu, point);
+  menu.DestroyMenu();
 }
 
 void CBarPaneWnd::ToggleItem(int pos) {

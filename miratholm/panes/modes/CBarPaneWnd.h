@@ -61,6 +61,11 @@ class CBarPaneWnd : public CModePaneBase {
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+ public:
+  // Menu 8301's popup with the offered items' popup at position 1 (string 40157), each checked
+  // while shown; FALSE without settings or the menu.
+  BOOL BuildPaneMenu(CMenu& menu);
+ protected:
   afx_msg void OnItemCommand(UINT id);
   afx_msg BOOL OnToolTipText(UINT id, NMHDR* hdr, LRESULT* result);
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);

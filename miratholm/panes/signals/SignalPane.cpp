@@ -1108,7 +1108,21 @@ COLORREF CSignalPaneWnd::GetItemColor(const CString& strAlertId) {
   return scheme->GetColor(cls == 0 ? 28 : cls == 1 ? 29 : 27);
 }
 
-CSignalPaneWnd::~CSignalPaneWnd() = default;
+CSignalPaneWnd::~CSignalPaneWnd() {
+  if (m_pAlertList != nullptr) m_pAlertList->Release();
+}
+
+void CSignalPaneWnd::RebuildAlertList() {
+  if (m_pAlertList != nullptr) m_pAlertList->Release();
+  m_pAlertList = nullptr;
+  CString joined;
+  for (const CString& id : IdsOf(GetSettings())) joined += (joined.IsEmpty() ? "" : ",") + id;
+  CListID list(LISTID_BASEATTR, joined);
+  CStockList* made = nullptr;
+  if (CStockMgr::Get() == nullptr || !CStockMgr::Get()->CreateStockListFor(&list, &made, TRUE) || made == nullptr) return;
+  m_pAlertList = made;
+  m_pAlertList->BuildSymbolTable();
+}
 
 CSignalModeData* CSignalPaneWnd::GetSettings() { return dynamic_cast<CSignalModeData*>(GetModeData(kSignalMode)); }
 
@@ -1202,9 +1216,10 @@ BOOL CSignalTabCtrl::GetMenuText(int nTab, CString& text) {
 // Tab 0 shows every alert; with several alerts each has a numbered tab, its name in the title
 // line. A refill keeps the tab shown while the strip still has it, else tab 0.
 void CSignalPaneWnd::RebuildTabs() {
-  if (!m_tabs.GetSafeHwnd()) return;
   CSignalModeData* settings = GetSettings();
   if (settings == nullptr) return;
+  RebuildAlertList();
+  if (!m_tabs.GetSafeHwnd()) return;
   const int keep = GetCurTab();
   const std::vector<CString>& ids = m_data.GetAlertIDs();
   m_tabs.RemoveAllTabs();
@@ -1682,7 +1697,7 @@ void CSignalPaneWnd::RestartDisplays() {
   RepaintAll();
 }
 
-LRESULT CSignalPaneWnd::OnSignalsArrived(WPARAM, LPARAM) {
+void CSignalPaneWnd::TakeNewSignals() {
   // The day's alerts may have come in already: repaint either way. Scrolled down, the rows in
   // view stay in place while the new ones come in at the top.
   const CSignalRecordPtr top = m_listWnd.m_hWnd ? m_listWnd.GetTopItem() : nullptr;
@@ -1690,6 +1705,10 @@ LRESULT CSignalPaneWnd::OnSignalsArrived(WPARAM, LPARAM) {
   m_listWnd.OnRowsAdded(top);
   RelayoutClient();
   RepaintAll();
+}
+
+LRESULT CSignalPaneWnd::OnSignalsArrived(WPARAM, LPARAM) {
+  if (m_pAlertList != nullptr) TakeNewSignals();
   return 0;
 }
 
@@ -1703,7 +1722,7 @@ LRESULT CSignalPaneWnd::OnSignalsReset(WPARAM, LPARAM) {
 }
 
 LRESULT CSignalPaneWnd::OnRefresh(WPARAM, LPARAM) {
-  if (!IsReady() || GetSettings() == nullptr) return 0;
+  if (!IsReady() || GetSettings() == nullptr || m_pAlertList == nullptr) return 0;
   // What the adapter holds of the groups is taken again (no record doubles), then shown anew.
   m_data.ReloadHeldSignals();
   RestartDisplays();
@@ -1757,19 +1776,25 @@ LRESULT CSignalPaneWnd::OnShowList(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-LRESULT CSignalPaneWnd::OnDataNotify(WPARAM kind, LPARAM) {
+LRESULT CSignalPaneWnd::OnDataNotify(WPARAM kind, LPARAM lParam) {
   CSignalModeData* settings = GetSettings();
-  if (!IsReady() || settings == nullptr || kind != HALPS_EXCHCHANGE) return 0;
-  if (!IsWindowVisible()) {
-    SetNeedRefresh(TRUE);
-    return 0;
+  if (!IsReady() || settings == nullptr) return 0;
+  if (kind == HALPS_EXCHCHANGE) {
+    if (!IsWindowVisible()) {
+      SetNeedRefresh(TRUE);
+    } else {
+      m_data.SetModeData(settings);
+      RebuildTabs();
+      m_data.ReloadHeldSignals();
+      RestartDisplays();
+      RelayoutClient();
+      ShowDisplay();
+    }
   }
-  m_data.SetModeData(settings);
-  RebuildTabs();
-  m_data.ReloadHeldSignals();
-  RestartDisplays();
-  RelayoutClient();
-  ShowDisplay();
+  if (m_pAlertList == nullptr || kind != HALPS_MSGDATA || lParam == 0) return 0;
+  int16_t value = 0;
+  std::memcpy(&value, reinterpret_cast<const void*>(lParam), sizeof value);
+  if (value == kSignalsNotice && m_data.HasNewData()) TakeNewSignals();
   return 0;
 }
 

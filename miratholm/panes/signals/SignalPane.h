@@ -43,7 +43,11 @@ class CSignalModeData;
 // pane's queue, one message per id); new signals wait in the data manager (once for a burst).
 inline constexpr UINT kMsgSignalsReset = 0x65A;
 inline constexpr UINT kMsgListReloaded = 0x65D;
+// New signals wait (one message for a burst); the quote service's message-data notice of value
+// kSignalsNotice says the same.
 inline constexpr UINT kMsgSignalsArrived = 0x65B;
+// The value of the quote service's message-data notice (kind 49) of waiting signals.
+inline constexpr int kSignalsNotice = 7;
 
 class CSignalPaneWnd;
 
@@ -528,6 +532,9 @@ class CSignalPaneWnd : public CPaneWnd {
   COLORREF GetItemColor(const CString& strAlertId);
   // The display class of the first definition of an id in those tables; -1 for none.
   int GetItemDisplayClass(const CString& strAlertId) const;
+  // The stock list of the settings' alert ids (the keys the quote table knows of them); null
+  // while none is known, and then a reload or a new signals' notice does nothing.
+  CStockList* GetAlertList() const { return m_pAlertList; }
   // The alert definitions the colours come from: one table per alert group of the signal pane
   // (the catalogue's groups of type 12, counted when the pane is made and again when the groups
   // change), at most three, of the markets 1, 7 and 8 in that order.
@@ -627,6 +634,9 @@ class CSignalPaneWnd : public CPaneWnd {
   DECLARE_MESSAGE_MAP()
 
   void RebuildTabs();
+  void RebuildAlertList();
+  // The signals that arrived since the last look, into the list.
+  void TakeNewSignals();
   // The tab's widths to the list, and its first column: its own while the columns overflow,
   // else the default one, which it keeps.
   void ApplyTabColumns();
@@ -661,6 +671,7 @@ class CSignalPaneWnd : public CPaneWnd {
   CString m_strMenuSymbol;
   int m_nBaseTables = 0;
   std::vector<std::vector<CAlertDefRecord>> m_baseTables;  // m_nBaseTables of them
+  CStockList* m_pAlertList = nullptr;
 };
 
 // Pane mode 8 becomes the signal pane.
