@@ -1,6 +1,7 @@
 #include "miratholm/app/AppQuickTrade.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -121,6 +122,19 @@ struct TextWriter : pugi::xml_writer {
 // A 16-bit field as the file gives it (a text that is no number gives 0).
 int Short(const pugi::xml_attribute& a) { return static_cast<int16_t>(std::atoi(a.value())); }
 
+// A 16-bit field whose whole text must be a number in range.
+bool ReadShortStrict(const pugi::xml_attribute& a, int* out) {
+  const char* text = a.value();
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || errno != 0 || v < -32768 || v > 32767) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0') return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
 }  // namespace
 
 std::string CQuickTradeSettings::Element() const {
@@ -240,19 +254,33 @@ BOOL CQuickTradeSettings::LoadFromText(const std::string& text) {
       int shown = m_shown ? 1 : 0;
       read(d, "Show", &shown);
       m_shown = shown != 0;
-      read(d, "XPT", &m_x);
-      read(d, "YPT", &m_y);
-      read(d, "CX", &m_cx);
-      read(d, "CY", &m_cy);
+      // The place and size are one record: a damaged one of the four puts the dialog at the origin
+      // in its default size.
+      int place[4] = {m_x, m_y, m_cx, m_cy};
+      const char* names[4] = {"XPT", "YPT", "CX", "CY"};
+      bool damaged = false;
+      for (int i = 0; i < 4; ++i)
+        if (pugi::xml_attribute a = d.attribute(names[i]); a && !ReadShortStrict(a, &place[i])) damaged = true;
+      if (damaged) place[0] = place[1] = place[2] = place[3] = 0;
+      m_x = place[0];
+      m_y = place[1];
+      m_cx = place[2];
+      m_cy = place[3];
     }
     if (pugi::xml_node c = e.child("ColorSet")) {
       read(c, "FontSize", &m_fontSize);
+      // Every element child is an item, whatever its name; a value an item lacks is the one of the
+      // item before it.
       std::string colors;
-      for (pugi::xml_node item = c.child("Item"); item; item = item.next_sibling("Item")) {
+      long bk = 0, fn = 0;
+      int index = 0;
+      for (pugi::xml_node item = c.first_child(); item; item = item.next_sibling()) {
+        if (item.type() != pugi::node_element) continue;
+        if (pugi::xml_attribute a = item.attribute("Index")) index = Short(a);
+        if (pugi::xml_attribute a = item.attribute("BKColor")) bk = std::atol(a.value());
+        if (pugi::xml_attribute a = item.attribute("FnColor")) fn = std::atol(a.value());
         if (!colors.empty()) colors += ",";
-        colors += std::to_string(std::atol(item.attribute("BKColor").value())) + "," +
-                  std::to_string(std::atol(item.attribute("FnColor").value())) + "," +
-                  std::to_string(Short(item.attribute("Index")));
+        colors += std::to_string(bk) + "," + std::to_string(fn) + "," + std::to_string(index);
       }
       if (!colors.empty()) m_colors = colors;
     }

@@ -204,6 +204,34 @@ TEST(QuickTradeSettings, TheFilesNumbersAreClampedToTheSheetsRanges) {
   }
 }
 
+// The dialog's place is one record: a damaged value of it puts the dialog at the origin and
+// keeps what was read before; colour items are the element children of ColorSet, each taking
+// a value it lacks from the item before it.
+TEST(QuickTradeSettings, ADamagedPlaceZeroesAllFourAndColourItemsCarryValuesOver) {
+  const struct {
+    const char* dlg;
+    int show, x, y, cx, cy;
+  } places[] = {
+      {"Show='1' XPT='abc' YPT='5' CX='300' CY='200'", 1, 0, 0, 0, 0},
+      {"Show='1' XPT='10' YPT='5' CX='40000' CY='200'", 1, 0, 0, 0, 0},
+      {"Show='0' XPT='10' YPT='' CX='300' CY='200'", 0, 0, 0, 0, 0},
+      {"Show='1' XPT='-10' YPT='5' CX='300' CY='200'", 1, -10, 5, 300, 200},
+  };
+  for (const auto& c : places) {
+    CQuickTradeSettings s(1);
+    s.m_shown = !c.show;
+    const std::string text = std::string("<Result><QTModeData Index='1'><DLG ") + c.dlg + " /></QTModeData></Result>";
+    ASSERT_TRUE(s.LoadFromText(text)) << c.dlg;
+    EXPECT_EQ(s.m_shown != 0, c.show != 0) << c.dlg;
+    EXPECT_EQ((std::vector<int>{s.m_x, s.m_y, s.m_cx, s.m_cy}), (std::vector<int>{c.x, c.y, c.cx, c.cy})) << c.dlg;
+  }
+  CQuickTradeSettings s(2);
+  ASSERT_TRUE(s.LoadFromText("<Result><QTModeData Index='2'><ColorSet FontSize='1'>\n\t<Item Index='0' BKColor='7' "
+                             "FnColor='255' />\n\t<Item Index='1' BKColor='9' />\n\t<Colour Index='4' FnColor='3' "
+                             "/></ColorSet></QTModeData></Result>"));
+  EXPECT_EQ(s.m_colors, "7,255,0,9,255,1,9,3,4");
+}
+
 // A dialog stored off the virtual screen (beyond its width or height, either side) comes back
 // at (0, 0), and the stored corner is forgotten; one inside keeps its place.
 TEST(QuickTradeSettings, ADialogPlacedOffTheVirtualScreenComesBackAtItsOrigin) {

@@ -138,6 +138,7 @@ std::vector<QuickProduct> QuickProductsOfList(const CString& quoteIds, BOOL stoc
 }
 
 IMPLEMENT_DYNAMIC(CGridButtonCtrlQT, CGridButtonCtrl)
+IMPLEMENT_DYNCREATE(CGridButtonCtrlStk, CGridButtonCtrlQT)
 BEGIN_MESSAGE_MAP(CGridButtonCtrlQT, CGridButtonCtrl)
   ON_MESSAGE(WM_SETFONT, OnSetFont)
   ON_WM_VSCROLL()
@@ -178,6 +179,11 @@ void CGridButtonCtrlQT::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) {
 }
 
 LRESULT CGridButtonCtrlQT::OnSetFont(WPARAM wParam, LPARAM lParam) {
+  if (!m_bFontSetsRows) {
+    const LRESULT result = Default();
+    Remeasure();
+    return result;
+  }
   if (HFONT font = reinterpret_cast<HFONT>(wParam)) {
     CClientDC dc(this);
     HGDIOBJ old = ::SelectObject(dc.m_hDC, font);
@@ -272,8 +278,8 @@ BOOL CQTProductPanel::Create(CWnd* parent, UINT id) {
 int CQTProductPanel::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   // The list measures its rows when it is made: the height ratio is set first.
-  m_grid.Configure();
-  if (!m_grid.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LVS_SHOWSELALWAYS, CRect(0, 0, 160, 100), this, kGridId))
+  m_grid->Configure();
+  if (!m_grid->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LVS_SHOWSELALWAYS, CRect(0, 0, 160, 100), this, kGridId))
     return -1;
   CString caption;
   caption.LoadString(kIdsRefresh);
@@ -324,8 +330,8 @@ BOOL CQTProductPanel::LoadList(BOOL own) {
 
 void CQTProductPanel::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
-  if (cx <= 0 || cy <= 0 || !m_grid.GetSafeHwnd()) return;
-  const int before = m_grid.GetColumnWidth(0);
+  if (cx <= 0 || cy <= 0 || !m_grid->GetSafeHwnd()) return;
+  const int before = m_grid->GetColumnWidth(0);
   // The list buttons side by side on top, the product buttons, the refresh button (or the
   // warning in its place), the summary at the bottom.
   const int c = std::max(cx - 9, 2);
@@ -334,12 +340,12 @@ void CQTProductPanel::OnSize(UINT type, int cx, int cy) {
   const int summary = SummaryHeight();
   const int gridTop = kButtonHeight + 3;
   const int refreshTop = std::max(gridTop + 3, cy - 6 - summary - kButtonHeight);
-  m_grid.MoveWindow(3, gridTop, std::max(cx - 6, 1), std::max(refreshTop - gridTop - 3, 1));
+  m_grid->MoveWindow(3, gridTop, std::max(cx - 6, 1), std::max(refreshTop - gridTop - 3, 1));
   m_refresh.MoveWindow(3, refreshTop, std::max(cx - 6, 1), kButtonHeight);
   m_warning.MoveWindow(3, refreshTop, std::max(cx - 6, 1), kButtonHeight);
   // One column as wide as the grid's inside (no horizontal scrolling).
   CRect inside;
-  m_grid.GetClientRect(&inside);
+  m_grid->GetClientRect(&inside);
   if (inside.Width() > 0 && inside.Width() != before) RefreshGrid();
 }
 
@@ -467,13 +473,13 @@ void CQTProductPanel::UpdateProfit(double now, double pointValue) {
 }
 
 void CQTProductPanel::RefreshGrid() {
-  if (!m_grid.GetSafeHwnd()) return;
+  if (!m_grid->GetSafeHwnd()) return;
   CRect inside;
-  m_grid.GetClientRect(&inside);
-  m_grid.Term();
-  m_grid.Init(1, inside.Width() > 0 ? inside.Width() : (m_stock ? 100 : 180));
-  for (size_t i = 0; i < m_products.size(); ++i) m_grid.SetGridInfo(static_cast<int>(i), m_products[i].id, nullptr, 0);
-  m_grid.Invalidate(FALSE);
+  m_grid->GetClientRect(&inside);
+  m_grid->Term();
+  m_grid->Init(1, inside.Width() > 0 ? inside.Width() : (m_stock ? 100 : 180));
+  for (size_t i = 0; i < m_products.size(); ++i) m_grid->SetGridInfo(static_cast<int>(i), m_products[i].id, nullptr, 0);
+  m_grid->Invalidate(FALSE);
 }
 
 void CQTProductPanel::SaveProducts() {
@@ -537,7 +543,7 @@ LRESULT CQTProductPanel::OnGridNotify(WPARAM wParam, LPARAM) {
   if (code == kCodeFont && !m_stock) {
     RefreshGrid();
   } else if (code == kCodePress || code == kCodeRelease) {
-    if (index < static_cast<int>(m_products.size()) && !m_grid.GetCellText(index).IsEmpty() && m_host) {
+    if (index < static_cast<int>(m_products.size()) && !m_grid->GetCellText(index).IsEmpty() && m_host) {
       const QuickProduct p = m_products[index];
       m_host->SetSymbol(p.id, p.kind);
     }

@@ -5,6 +5,8 @@
 // working, matched, failed), and for futures and options the open positions with their
 // average price and their profit at the current price.
 #pragma once
+
+#include <memory>
 #include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
@@ -97,6 +99,16 @@ class CGridButtonCtrlQT : public CGridButtonCtrl {
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
   int m_minRowHeight = 0;
+  // The futures and options buttons grow their rows with a larger font and have the panel
+  // label them again; the stock buttons only measure their rows again.
+  BOOL m_bFontSetsRows = TRUE;
+};
+
+class CGridButtonCtrlStk : public CGridButtonCtrlQT {
+  DECLARE_DYNCREATE(CGridButtonCtrlStk)
+
+ public:
+  CGridButtonCtrlStk() { m_bFontSetsRows = FALSE; }
 };
 
 // A toolkit button whose caption takes a colour of its own (-1: the toolkit's): the panel's
@@ -115,7 +127,8 @@ class CCustomButton4 : public CXTButton {
 class CQTProductPanel : public CWnd {
  public:
   // stock: the stock panel (kind 0 products, up to 100), else futures and options (up to 6).
-  explicit CQTProductPanel(BOOL stock) : m_stock(stock) {}
+  explicit CQTProductPanel(BOOL stock)
+      : m_stock(stock), m_grid(stock ? std::make_unique<CGridButtonCtrlStk>() : std::make_unique<CGridButtonCtrlQT>()) {}
   BOOL Create(CWnd* parent, UINT id);
   void SetHost(IQuickPanelHost* host) { m_host = host; }
   // A click done in the panel gives the ladder the focus back (posted, after the click's work).
@@ -149,7 +162,7 @@ class CQTProductPanel : public CWnd {
   // 2 sell; rows 6 and 7 give their value in column 1).
   int SummaryRows() const { return m_stock ? 5 : 8; }
   CString SummaryText(int row, int col) const;
-  CGridButtonCtrlQT& Grid() { return m_grid; }
+  CGridButtonCtrlQT& Grid() { return *m_grid; }
   CCustomButton4& Warning() { return m_warning; }
   BOOL IsStock() const { return m_stock; }
 
@@ -173,7 +186,7 @@ class CQTProductPanel : public CWnd {
   int PaintedRows() const { return m_stock ? SummaryRows() + 3 : SummaryRows(); }
   CString PaintedText(int row, int col) const;
   BOOL m_stock;
-  CGridButtonCtrlQT m_grid;
+  std::unique_ptr<CGridButtonCtrlQT> m_grid;
   CXTButton m_refresh, m_ownList, m_systemList;
   CCustomButton4 m_warning;
   IQuickPanelHost* m_host = nullptr;

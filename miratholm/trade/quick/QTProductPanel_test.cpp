@@ -364,6 +364,30 @@ TEST_F(QuickProductPanel, TheChosenButtonIsAPressedFaceOverItsWholeCell) {
   grid.DestroyWindow();
 }
 
+// A larger font raises the futures buttons' rows with it; the stock buttons keep rows of the
+// screen's text.
+TEST_F(QuickProductPanel, OnlyTheFuturesButtonsGrowTheirRowsWithTheirFont) {
+  LOGFONT lf = {};
+  lf.lfHeight = -40;
+  CFont big;
+  ASSERT_TRUE(big.CreateFontIndirect(&lf));
+  for (BOOL stock : {FALSE, TRUE}) {
+    auto panel = Make(stock);
+    CGridButtonCtrlQT& grid = panel->Grid();
+    EXPECT_EQ(dynamic_cast<CGridButtonCtrlStk*>(&grid) != nullptr, stock != FALSE) << stock;
+    MEASUREITEMSTRUCT before = {};
+    grid.MeasureItem(&before);
+    grid.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(big.m_hObject), FALSE);
+    MEASUREITEMSTRUCT after = {};
+    grid.MeasureItem(&after);
+    if (stock) {
+      EXPECT_EQ(after.itemHeight, before.itemHeight);
+    } else {
+      EXPECT_GE(after.itemHeight, 61u);
+    }
+  }
+}
+
 // A click done anywhere in the panel gives the ladder the focus back, once the click's own work
 // is done; a press alone, or a click elsewhere, does not.
 TEST_F(QuickProductPanel, AClickInThePanelGivesTheLadderTheFocusBack) {
