@@ -39,7 +39,8 @@ constexpr int kSeriesTicks = 39, kSeriesStats = 40;
 constexpr UINT kScrollId = 7600, kIdPanel = 1101, kIdList = 1102, kIdOrder = 39464;
 constexpr UINT kStrNotice = 40123, kStrStatsTitle = 40119, kStrStatsSample = 40122;
 constexpr UINT kStrTime = 63879, kStrOverflow = 63880, kStrMissing = 63881;
-constexpr UINT kStrPanel = 63883, kStrList = 63884, kBmpOrder = 7656;
+// The view buttons' pictures, one per colour style from these ids on.
+constexpr UINT kBmpPanel = 7644, kBmpList = 7650, kBmpOrder = 7656;
 constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColTitle = 92, kColBook = 91;
 
 CString Load(UINT id) {
@@ -367,7 +368,7 @@ void CTickHTSTableWnd::OnDraw(CDC* dc) {
   GetClientRect(&client);
   const RECT box = PaintBox(dc);
   if (!IsEditing()) {
-    for (CButton* b : {&m_viewButtons[0], &m_viewButtons[1], static_cast<CButton*>(&m_orderButton)})
+    for (CGoxTwoStateBtn* b : {&m_viewButtons[0], &m_viewButtons[1], &m_orderButton})
       if (b->m_hWnd) b->ShowWindow(SW_HIDE);
     if (m_scroll.m_hWnd) m_scroll.ShowWindow(SW_HIDE);
     PaintThroughMemDC(dc, box, [&](CDC* target) { DrawNotice(target, client); });
@@ -676,12 +677,15 @@ int CTickHTSTableWnd::OnCreate(LPCREATESTRUCT cs) {
   m_columns = ColumnsOfGroup(m_nGroup);
   MeasureHeights();
   const RECT none = {};
-  if (!m_viewButtons[0].Create(Load(kStrPanel), WS_CHILD | WS_CLIPSIBLINGS | WS_GROUP | BS_CENTER | BS_AUTORADIOBUTTON | BS_PUSHLIKE,
-                               none, this, kIdPanel) ||
-      !m_viewButtons[1].Create(Load(kStrList), WS_CHILD | WS_CLIPSIBLINGS | BS_CENTER | BS_AUTORADIOBUTTON | BS_PUSHLIKE, none,
-                               this, kIdList) ||
+  if (!m_viewButtons[0].Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP | BS_CENTER, none, this, kIdPanel) ||
+      !m_viewButtons[1].Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, none, this, kIdList) ||
       !m_orderButton.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, none, this, kIdOrder))
     return -1;
+  LoadViewButtonPictures();
+  for (CGoxTwoStateBtn& b : m_viewButtons) {
+    b.SetDisplayStyle(2, TRUE);
+    b.ShowWindow(SW_HIDE);
+  }
   // The order button is 16 pixels wide: it wears the row order's picture, not a caption.
   m_orderButton.SetBitmap(kBmpOrder, 16, 16, 0, RGB(192, 192, 192));
   m_orderButton.SetDisplayStyle(2, TRUE);
@@ -864,10 +868,20 @@ void CTickHTSTableWnd::OnSettingsChanged() {
   if (m_hWnd) Invalidate();
 }
 
+// Each view button wears its view's picture in the colour style shown (up and held cells).
+void CTickHTSTableWnd::LoadViewButtonPictures() {
+  const UINT style = static_cast<UINT>(std::clamp(m_pScheme ? m_pScheme->GetStyle() : 0, 0, 5));
+  const UINT ids[2] = {kBmpPanel + style, kBmpList + style};
+  for (int i = 0; i < 2; ++i) {
+    if (!m_viewButtons[i].m_hWnd) continue;
+    m_viewButtons[i].SetBitmap(ids[i], 32, 16, 0, RGB(192, 192, 192));
+    m_viewButtons[i].Invalidate();
+  }
+}
+
 void CTickHTSTableWnd::OnColorSchemeChanged() {
   if (!m_pScheme) return;
-  for (CButton& b : m_viewButtons)
-    if (b.m_hWnd) b.Invalidate();
+  LoadViewButtonPictures();
   if (m_scroll.m_hWnd) m_scroll.ColorSetChange(m_pScheme->GetStyle());
   if (m_hWnd) Invalidate();
 }

@@ -35,7 +35,7 @@ class CTickHTSTableWnd : public CTickChildWnd {
   BOOL PanelUsedBars() const { return m_bBars; }
   static BOOL IsEditing();
   CFlatScrollbar& GetScrollBar() { return m_scroll; }
-  CButton& GetViewButton(int i) { return m_viewButtons[i == 1 ? 1 : 0]; }
+  CGoxTwoStateBtn& GetViewButton(int i) { return m_viewButtons[i == 1 ? 1 : 0]; }
 
   void OnDraw(CDC* dc) override;
   void OnSymbolChanged() override;
@@ -61,6 +61,7 @@ class CTickHTSTableWnd : public CTickChildWnd {
   void ReloadTicks(BOOL all);
   void LayoutRects();
   void LayoutViewButtons();
+  void LoadViewButtonPictures();
   void UpdateScrollBar(int reason);
   BOOL RecalcColumnWidths();
   BOOL NeedsScroll() const;
@@ -93,6 +94,6 @@ class CTickHTSTableWnd : public CTickChildWnd {
   std::vector<int> m_drawn;
   BOOL m_bBars = FALSE;
   CFlatScrollbar m_scroll;
-  CButton m_viewButtons[2];
+  CGoxTwoStateBtn m_viewButtons[2];
   CGoxTwoStateBtn m_orderButton;
 };

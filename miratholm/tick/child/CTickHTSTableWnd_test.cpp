@@ -41,9 +41,24 @@ TEST_F(HTSTableTest, TheListShowsTheDealsInEitherOrder) {
   ASSERT_NO_FATAL_FAILURE(Open("2330.TW", 300));
   CTickHTSTableWnd* t = Table();
   EXPECT_TRUE(t->IsAvailable());
+  // The view buttons are 32 x 16 pictures side by side at the top left, the shown view's held.
+  for (int i = 0; i < 2; ++i) {
+    CGoxTwoStateBtn& b = t->GetViewButton(i);
+    CString caption;
+    b.GetWindowText(caption);
+    EXPECT_TRUE(caption.IsEmpty()) << i << caption.GetString();
+    EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), b.GetStyle() & 0x0F) << i;
+    CRect r;
+    b.GetWindowRect(&r);
+    t->ScreenToClient(&r);
+    EXPECT_EQ(CRect(1 + i * 34, 9, 33 + i * 34, 25), r) << i;
+    EXPECT_EQ(i == 0 ? 1 : 0, b.GetState()) << i;
+  }
   t->GetViewButton(1).SendMessage(BM_CLICK);
   Pump();
   ASSERT_EQ(1, t->GetView());
+  EXPECT_EQ(0, t->GetViewButton(0).GetState());
+  EXPECT_EQ(1, t->GetViewButton(1).GetState());
   EXPECT_EQ(30u, t->GetRows().size());
   Paint();
   ASSERT_FALSE(t->GetDrawnRows().empty());
