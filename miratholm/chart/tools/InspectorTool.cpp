@@ -445,6 +445,8 @@ BOOL CInspectorTool::InspectAt(CToolPaneBase* chart, int area, const CToolChartP
     CClientDC dc(chart);
     MoveInspectorCross(chart, &dc, old);
   }
+  // The chart learns where the inspector stands (on its newest bar it follows new ones).
+  chart->OnInspectorMoved(area, &pos);
   return UpdateInspectorBar(chart, TRUE, ShowFlag(chart));
 }
 
