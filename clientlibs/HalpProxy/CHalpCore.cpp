@@ -158,6 +158,7 @@ void CHalpCore::Fini() {
       m_newsFresh.clear();
       m_fixFresh.clear();
       m_dirFresh.clear();
+      m_taFresh.clear();
       m_htmlFresh.clear();
       m_htmlCache.clear();  // the copies were the source's
       m_rankFresh.clear();
@@ -882,6 +883,23 @@ void CHalpCore::OnHistoryChange(int sym, int freq) {
   if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
 }
 
+void CHalpCore::OnTADataChange(int sym, int dataType, int freq, const std::string& name) {
+  HWND wake = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_stageMutex);
+    if (!m_wakeWnd || sym < 0 || dataType < 0 || dataType > SHRT_MAX || freq < 0 || freq > SHRT_MAX ||
+        name.size() > 31 || m_taFresh.size() >= kNewsKept)
+      return;
+    m_fifo.push_back(Item{kTAData, sym, static_cast<int>(m_taFresh.size())});
+    m_taFresh.push_back(TAChange{dataType, freq, name});
+    if (!m_wakePosted) {
+      m_wakePosted = true;
+      wake = m_wakeWnd;
+    }
+  }
+  if (wake) PostMessage(wake, WM_HALP_WAKE, 0, 0);
+}
+
 void CHalpCore::OnRankListChange(const std::string& listId) {
   HWND wake = nullptr;
   {
@@ -1044,6 +1062,7 @@ void CHalpCore::Drain() {
   std::vector<QuoteNews> freshNews;
   std::vector<FixChange> freshFix;
   std::vector<std::pair<int, std::string>> freshDirs;
+  std::vector<TAChange> freshTA;
   std::vector<int> freshInfo;
   std::vector<HtmlKey> freshHtml;
   std::vector<std::string> freshRank;
@@ -1054,6 +1073,7 @@ void CHalpCore::Drain() {
     freshNews.swap(m_newsFresh);
     freshFix.swap(m_fixFresh);
     freshDirs.swap(m_dirFresh);
+    freshTA.swap(m_taFresh);
     freshHtml.swap(m_htmlFresh);
     freshRank.swap(m_rankFresh);
     m_wakePosted = false;
@@ -1096,6 +1116,18 @@ void CHalpCore::Drain() {
         case kHistory:
           notices.push_back(Notice{HALPS_HISTDATACHANGE, it.a, 0, {it.b, 0, 0, 0}});
           break;
+        case kTAData: {
+          if (it.b < 0 || it.b >= static_cast<int>(freshTA.size())) break;
+          const TAChange& c = freshTA[static_cast<size_t>(it.b)];
+          HalpNotifyRecord rec;
+          rec.Clear();
+          rec.SetInt16(20, static_cast<int16_t>(c.type));
+          rec.SetInt16(22, static_cast<int16_t>(c.freq));
+          std::memcpy(rec.data + 24, c.name.data(), c.name.size());
+          notices.push_back(Notice{HALPS_TADATACHANGE, it.a, 0, {c.type, c.freq, 0, 0}, static_cast<int>(recs.size())});
+          recs.push_back(rec);
+          break;
+        }
         case kWarning: {
           HalpNotifyRecord rec;
           rec.Clear();
@@ -1278,6 +1310,10 @@ void CHalpCore::SendNotice(const Notice& n) {
       for (int i = 0; i < count; i++) p.rec.SetInt16(24 + 2 * i, static_cast<int16_t>(codes[i]));
       break;
     }
+    case HALPS_TADATACHANGE:
+      if (!sym) return;
+      p.rec.SetSymbol(sym->id.c_str());
+      break;
     case HALPS_HISTDATACHANGE:
       if (!sym) return;
       p.rec.SetSymbol(sym->id.c_str());

@@ -144,6 +144,7 @@ class CHalpCore : public IQuoteDataSink {
   void OnInfoDataChange(int id) override;
   void OnHtmlDataChange(const std::string& symbol, const std::string& name, const std::string& param) override;
   void OnHistoryChange(int sym, int freq) override;
+  void OnTADataChange(int sym, int dataType, int freq, const std::string& name) override;
   void OnRankListChange(const std::string& listId) override;
   // Ranked lists added by the windows: upper-case list id -> adds (UI thread, HalpRankList.cpp).
   std::map<std::string, int>& RankAdds() { return m_rankAdds; }
@@ -183,7 +184,7 @@ class CHalpCore : public IQuoteDataSink {
       odd.clear();
     }
   };
-  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage, kDirectory, kInfoData, kHtmlData, kWarning, kRankList, kHistory };
+  enum ItemKind { kChange, kNewDay, kTable, kStatus, kLink, kNews, kFixPage, kDirectory, kInfoData, kHtmlData, kWarning, kRankList, kHistory, kTAData };
   struct Item {
     ItemKind kind;
     int a;  // symbol index or exchange id
@@ -323,6 +324,13 @@ class CHalpCore : public IQuoteDataSink {
   // Directory groups and info data the server announced since the last drain (under the staging
   // lock; the items' a and b index them), and the info data added.
   std::vector<std::pair<int, std::string>> m_dirFresh;
+  // Extra data series told changed since the last drain (under the staging lock): type, frequency, name.
+  struct TAChange {
+    int type;
+    int freq;
+    std::string name;
+  };
+  std::vector<TAChange> m_taFresh;
   std::map<int, int> m_infoAdds;
   // The kind-14 notifications of changed directory groups and the kind-11 ones of added info
   // data that came (HalpInfoData.cpp).

@@ -21,6 +21,7 @@ enum : int {
   HALPS_TICKRESET = 4,           // symbol text, count, series: these series were rebuilt
   HALPS_SYMBOLTICK = 5,          // symbol text, count, series: quote and series updated
   HALPS_SYMBOLTICKLISTCHANGE = 6,  // symbol text, int16 series at 20 (+ start, count)
+  HALPS_TADATACHANGE = 9,        // symbol text at 0, int16 data type at 20, int16 frequency at 22, name at 24 (31 bytes): an extra data series changed
   HALPS_HISTDATACHANGE = 10,     // symbol text at 0, int16 frequency (QuoteFreq) at 20: the symbol's past bars changed
   HALPS_INFOCHANGE = 11,         // int16 info kind at 0
   HALPS_GROUPTYPECHANGE = 13,    // int16 list kind at 0 (1 symbol groups)

@@ -62,9 +62,12 @@ class CHalpTestSource : public IQuoteDataSource {
   // An extra data series of `values` values per record for a data type and name.
   void SetTAData(int sym, int dataType, QuoteFreq f, int values, const std::string& name,
                  std::vector<QuoteTAValue> records) {
-    std::lock_guard<std::mutex> lk(m_);
-    taCounts_[{dataType, f}] = values;
-    ta_[{sym, dataType * 16 + f, name}] = std::move(records);
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      taCounts_[{dataType, f}] = values;
+      ta_[{sym, dataType * 16 + f, name}] = std::move(records);
+    }
+    if (sink_) sink_->OnTADataChange(sym, dataType, f, name);
   }
   int GetTADataValueCount(int dataType, QuoteFreq f) const override {
     std::lock_guard<std::mutex> lk(m_);

@@ -565,6 +565,11 @@ class IQuoteDataSink {
   // The quote server's warning of a type (1 data late, 2 link broken, 3 server busy, 4 update)
   // with its parameter started (on) or ended.
   virtual void OnServerWarning(int type, int param, bool on) { (void)type, (void)param, (void)on; }
+  // An extra data series of a symbol (data type, frequency, name) changed (GetTAData answers the
+  // new records now).
+  virtual void OnTADataChange(int sym, int dataType, int freq, const std::string& name) {
+    (void)sym, (void)dataType, (void)freq, (void)name;
+  }
   // The past bars of a symbol at a frequency changed (GetHistory answers the new bars now).
   virtual void OnHistoryChange(int sym, int freq) { (void)sym, (void)freq; }
   // A ranked list changed (GetRankList answers the new ranking now).

@@ -1220,6 +1220,13 @@ int CStockKey::OnHalpSDataNotify(WPARAM wKind, LPARAM lData) {
       DropHistory();
       return 1;
     }
+    case HALPS_TADATACHANGE: {
+      // The key's extra data is read anew at each request: the notice only names its symbol.
+      char id[21];
+      std::memcpy(id, d, 20);
+      id[20] = 0;
+      return strcasecmp(id, m_sym->id.c_str()) == 0 ? 1 : 0;
+    }
     case HALPS_HISTDAILY:
     case HALPS_HISTDAILYTA: {
       char id[21];

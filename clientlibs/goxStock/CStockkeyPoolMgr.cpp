@@ -172,7 +172,7 @@ int CStockkeyPoolMgr::DoHalpSDataNotify(WPARAM wKind, LPARAM lData) {
   int kind = static_cast<int>(wKind);
   if (!lData) return 0;
   if (kind == HALPS_SUNRISE || kind == HALPS_TICKRESET || kind == HALPS_SYMBOLTICK ||
-      kind == HALPS_SYMBOLTICKLISTCHANGE || kind == HALPS_HISTDATACHANGE) {
+      kind == HALPS_SYMBOLTICKLISTCHANGE || kind == HALPS_HISTDATACHANGE || kind == HALPS_TADATACHANGE) {
     // These name one symbol: only its key can take them.
     char id[21];
     std::memcpy(id, reinterpret_cast<const void*>(lData), 20);

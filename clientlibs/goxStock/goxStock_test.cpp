@@ -917,6 +917,24 @@ TEST_F(StockKeyTest, ChangedPastBarsAreToldAndReadAgain) {
   EXPECT_EQ(before + 1, k->GetHistDataCount(GOX_FREQ_DAY));
 }
 
+// A changed extra data series of a held symbol is told as kind 9 with its data type, frequency
+// and name; one of a symbol not held is not.
+TEST_F(StockKeyTest, AChangedExtraDataSeriesIsTold) {
+  CStockkeyPoolMgr pool(0);
+  pool.Init("quote");
+  g_pool = &pool;
+  ASSERT_TRUE(HalpSInit(pane, 1, "", "", 0));
+  ASSERT_GT(pool.AddQuoteListWithData("2330.TW", 1, 0, 1), 0);
+  Pump();
+  g_seen.clear();
+  src.SetTAData(tsmc, 23, QUOTE_FREQ_DAY, 1, "AB", {{20240524, 0, {5}}});
+  src.SetTAData(mtk, 23, QUOTE_FREQ_DAY, 1, "AB", {{20240524, 0, {5}}});
+  Pump();
+  ASSERT_EQ(1u, g_seen.size());
+  EXPECT_EQ(HALPS_TADATACHANGE, g_seen[0].kind);
+  EXPECT_EQ("2330.TW", g_seen[0].symbol);
+}
+
 TEST_F(StockKeyTest, HistoryDayStoreAnswersARequestWithTwoNotificationsAndHoldsThatDay) {
   src.SetHistory(tsmc, QUOTE_FREQ_DAY, {Bar(20240529, 100, 110, 90, 105, 10), Bar(20240531, 105, 120, 100, 118, 20)});
   src.SetHistory(tsmc, QUOTE_FREQ_MIN1,

@@ -1054,6 +1054,26 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       if (keyAnswer == 0) break;
       Reload(key, f, FALSE);
       break;
+    case HALPS_TADATACHANGE: {
+      // An extra data series changed: the sub-charts that show that series read it again.
+      const auto* rec = static_cast<const HalpNotifyRecord*>(data);
+      if (!rec || !IsRecordOfKey(key, rec)) break;
+      const int type = rec->GetInt16(20);
+      char name[32] = {};
+      std::memcpy(name, rec->data + 24, 31);
+      BOOL reloaded = FALSE;
+      for (CTAIndicatorRef& ind : m_pTAObj->GetSubTA()) {
+        if (!ind || GetTADataType(ind->GetKind()) != type || ind->GetParamText() != name) continue;
+        reloaded |= m_pTAObj->LoadTAData(key, ind->GetKind(), name);
+      }
+      if (!reloaded) break;
+      if (SetupSubChartData(key)) m_pTAObj->UpdateInstantSeries(key);
+      CalcCurrentTA(m_nBegin, m_nEnd);
+      CalcKChartInfo(TRUE, nullptr);
+      UpdateTimeAxis();
+      Invalidate(FALSE);
+      break;
+    }
     case HALPS_HISTDATACHANGE:
       // The symbol's past bars changed: the view is built again and follows the newest bar.
       if (!data || !IsRecordOfKey(key, static_cast<const HalpNotifyRecord*>(data))) break;
