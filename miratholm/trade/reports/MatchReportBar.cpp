@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxUtil/IAttrSet.h"
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -417,6 +418,14 @@ void CMatchReportBarWnd::Listen(BOOL on) {
       CStringArray add, remove;
       for (const std::string& a : after[kind]) add.Add(a.c_str());
       for (const std::string& a : m_subscribedKinds[kind]) remove.Add(a.c_str());
+      // The log names each kind's accounts as they are taken on, or let go when listening stops.
+      const CStringArray& named = on ? add : remove;
+      if (named.GetSize() > 0) {
+        CGoxLog& log = GoxMainLog();
+        log(256).Write("CMatchReportBarWnd::AddAccount(%s): %d\n", on ? "true" : "false", kind);
+        for (INT_PTR i = 0; i < named.GetSize(); ++i) log(256).Write("%s, ", named[i].GetString());
+        log(256).Write("\n");
+      }
       if (add.GetSize() > 0 || remove.GetSize() > 0) batch(add, remove, kind);
     }
     m_subscribedKinds = std::move(after);
@@ -526,8 +535,13 @@ LRESULT CMatchReportBarWnd::OnStateNotice(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMatchReportBarWnd::OnPushNotice(WPARAM wParam, LPARAM lParam) {
-  if (!m_bInitialized || lParam == 0 || wParam < 1 || wParam > 4) return 0;
+  if (!m_bInitialized || !m_grid.GetSafeHwnd()) return 0;
+  if (wParam == 0) return 1;
+  if (wParam > 4) return 0;
+  if (lParam == 0) return 1;
   const auto* msg = reinterpret_cast<const CMsgSymbol*>(lParam);
+  GoxMainLog()(64).Write("CMatchReportBarWnd::OnMsgNotify:%d, ID=%s, Key=%s\n", static_cast<int>(wParam),
+                         msg->m_strMsgID.GetString(), msg->m_strMsgKey.GetString());
   const CMatchReportBarServices& services = GetMatchReportBarServices();
   const ActReportBook book = services.book ? services.book(msg->m_nOwner) : ActReportBook();
   std::shared_ptr<const std::set<std::string>> shown = m_shown;
@@ -535,8 +549,10 @@ LRESULT CMatchReportBarWnd::OnPushNotice(WPARAM wParam, LPARAM lParam) {
   auto accept = [&](const CString& msgId, const CString& account, int kind) {
     return AcceptBarPush(*shown, *kinds, msgId, account, kind);
   };
-  if (ApplyMatchReportPush(m_grid, wParam, msg, book, accept) && m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
-  return 0;
+  if ((wParam == 2 || wParam == 3) && shown->count(static_cast<LPCSTR>(msg->m_strMsgKey)) == 0)
+    GoxMainLog()(64).Write("CMatchReportBarWnd::AddNotify:!IsMyID, ID=%s", msg->m_strMsgID.GetString());
+  if (ApplyMatchReportPush(m_grid, wParam, msg, book, accept)) m_grid.Invalidate(FALSE);
+  return 1;
 }
 
 LRESULT CMatchReportBarWnd::OnDataNotice(WPARAM wParam, LPARAM) {
