@@ -23,6 +23,7 @@
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/xtp/CXTPCommandBars.h"
 
 namespace {
 
@@ -487,7 +488,7 @@ BOOL CMatchReportBarWnd::ApplySettings(const CMatchReportBarData& settings) {
 void CMatchReportBarWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED || cx == 0 || cy == 0 || !m_grid.GetSafeHwnd()) return;
-  m_grid.SetWindowPos(nullptr, 0, 2, cx, std::max(0, cy - 2), SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  m_grid.SetWindowPos(nullptr, 0, 2, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 BOOL CMatchReportBarWnd::OnEraseBkgnd(CDC* dc) {
@@ -503,9 +504,9 @@ void CMatchReportBarWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!LoadLayoutMenu(kMenuId, menu)) return;
   CMenu* popup = menu.GetSubMenu(0);
   if (popup == nullptr) return;
-  const UINT id = static_cast<UINT>(popup->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+  // The toolkit's tracking: the chosen command comes to this window, which hands it to the frame.
+  CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, this);
   menu.DestroyMenu();
-  if (id != 0) SendMessage(WM_COMMAND, id, 0);
 }
 
 void CMatchReportBarWnd::OnBarCommand(UINT id) {
