@@ -703,14 +703,20 @@ void CMultiChartCell::DrawVolumeBars(CDC* dc) {
   if (!dc || m_rcVolume.bottom <= m_rcVolume.top || m_volScale <= 0) return;
   CPen pen(PS_SOLID, 1, Color(m_scheme, kColVolume, RGB(255, 255, 0)));
   CPenSelector ps(dc, &pen);
-  const int h = m_rcVolume.bottom - m_rcVolume.top;
   for (size_t i = 0; i < m_volumes.size(); ++i) {
-    const int x = TimeToX(m_rcPlot, m_volTimes[i]);
-    const int bar = static_cast<int>(m_volumes[i] * h / m_volScale);
-    if (bar <= 0) continue;
-    dc->MoveTo(x, m_rcVolume.bottom - 1);
-    dc->LineTo(x, m_rcVolume.bottom - 1 - bar);
+    if (m_volumes[i] == 0) continue;
+    const int x = TimeToX(m_rcVolume, m_volTimes[i]);
+    dc->MoveTo(x, VolumeToY(m_volumes[i], m_rcVolume));
+    dc->LineTo(x, m_rcVolume.bottom - 1);
   }
+}
+
+int CMultiChartCell::VolumeToY(long long volume, const RECT& r) const {
+  const int b = r.bottom - 1;
+  if (m_volScale == 0) return b;
+  const long long y = b - static_cast<long long>(static_cast<double>(b - r.top) * static_cast<double>(volume) /
+                                                 static_cast<double>(m_volScale));
+  return static_cast<int>(std::max<long long>(y, r.top));
 }
 
 std::vector<POINT> CMultiChartCell::LinePoints(CStockKey* key, int reference, double top, double bottom,

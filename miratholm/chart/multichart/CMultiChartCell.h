@@ -54,6 +54,8 @@ class CMultiChartCell {
   // plus one; never equal to the largest.
   BOOL CalcVolumeScale(BOOL* changed);
   long long GetVolumeScale() const { return m_volScale; }
+  // The y of a volume in a rectangle: its last row for no volume (or no scale yet), never above its top.
+  int VolumeToY(long long volume, const RECT& r) const;
 
   // ---- Layout ----
   void SetHorzRange(int left, int right);

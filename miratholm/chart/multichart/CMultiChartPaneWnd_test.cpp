@@ -63,9 +63,10 @@ class MultiChartPaneTest : public pane_test::Fixture<> {
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
   void TearDown() override { StopAll(pane_); }
-  TestPane* Open(int cols, int rows, const char* mark = nullptr) {
+  TestPane* Open(int cols, int rows, const char* mark = nullptr, bool volumes = false) {
     pane_ = new TestPane;
     CMultiChartModeData& s = pane_->settings;
+    s.SetVolChart(volumes ? 1 : 0);
     if (mark) {
       s.SetMark(1);
       s.SetMarkID(mark);
@@ -215,6 +216,35 @@ TEST_F(MultiChartPaneTest, AColumnOfTheLineShowsItsHighestAndLowestPrice) {
   for (int y = plot.top; y < plot.bottom; ++y) lit += dc.GetPixel(x, y) == line;
   // +2.4 % to -2.4 % of a +-3 % plot: four fifths of its height.
   EXPECT_GT(lit, (plot.bottom - plot.top) * 7 / 10);
+}
+
+// A minute's volume bar rises from the volume area's last row to the height its share of the
+// scale gives over the rows above that row; the scale's full volume reaches the top.
+TEST_F(MultiChartPaneTest, AVolumeBarRisesToItsShareOfTheScale) {
+  Open(3, 3, nullptr, true);
+  CMultiChartBase& grid = pane_->GetGrid();
+  src_.Deal(syms_[4], 32400 + 5 * 60 + 10, 1000, 40);
+  src_.Deal(syms_[4], 32400 + 6 * 60 + 10, 1001, 7);
+  Pump();
+  grid.Invalidate();
+  grid.UpdateWindow();
+  const CMultiChartCell& cell = grid.GetCell(4);
+  const RECT vol = cell.GetVolumeRect();
+  ASSERT_GT(vol.bottom - vol.top, 10);
+  const long long scale = cell.GetVolumeScale();
+  ASSERT_GT(scale, 40);
+  EXPECT_EQ(cell.VolumeToY(0, vol), vol.bottom - 1);
+  EXPECT_EQ(cell.VolumeToY(scale, vol), vol.top);
+  EXPECT_EQ(cell.VolumeToY(3 * scale, vol), vol.top);
+  const int b = vol.bottom - 1;
+  EXPECT_EQ(cell.VolumeToY(40, vol), b - static_cast<int>((b - vol.top) * 40.0 / static_cast<double>(scale)));
+  // A minute is stamped with its end.
+  const int x = cell.TimeToX(vol, 32400 + 6 * 60);
+  const int top = cell.VolumeToY(40, vol);
+  const COLORREF bar = host_.scheme.GetColor(75);
+  CClientDC dc(&grid);
+  EXPECT_EQ(dc.GetPixel(x, top), bar);
+  EXPECT_NE(dc.GetPixel(x, top - 1), bar);
 }
 
 // The shared scale reaches the highest and lowest deal of every minute, not only the closes, so

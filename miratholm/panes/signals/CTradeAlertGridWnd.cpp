@@ -201,13 +201,15 @@ BOOL CTradeAlertGridWnd::GetCellLook(int line, int col, CellLook* out) {
       if (value != kTradeAlertNone) look.color = PriceColor(*r, value, &look);
       break;
     case 78:
-    case 79:
-      look.text = value == kTradeAlertNone ? CString("--") : text;
-      if (value != kTradeAlertNone && value > 0) look.color = Col(kUp);
-      if (value != kTradeAlertNone && value < 0) look.color = Col(kDown);
-      if (field == 78 && value != kTradeAlertNone && value != 0) look.arrow = value > 0 ? 1 : -1;
-      if (field == 79 && value == 0) look.color = Col(kText);
+    case 79: {
+      // The ratio follows the change: both are "--" without a change and take its sign's colour.
+      const int change = field == 78 ? value : r->change;
+      look.text = change == kTradeAlertNone ? CString("--") : text;
+      if (change != kTradeAlertNone && change > 0) look.color = Col(kUp);
+      if (change != kTradeAlertNone && change < 0) look.color = Col(kDown);
+      if (field == 78 && change != kTradeAlertNone && change != 0) look.arrow = change > 0 ? 1 : -1;
       break;
+    }
     case 51:
     case 52: {
       look.text = value == kTradeAlertNone || value < 0 ? CString("--") : value == 0 ? CString("0") : text;

@@ -15,7 +15,7 @@ namespace {
 
 class GridHost : public ITradeAlertGridHost {
  public:
-  int AlertColumnField(int col) override { return col == 0 ? 51 : 52; }
+  int AlertColumnField(int col) override { return col == 0 ? first : 52; }
   int AlertColumnKind(int) override { return 2; }
   VURModeData* AlertSettings() override { return &settings; }
   // Each scheme colour id its own colour.
@@ -24,6 +24,7 @@ class GridHost : public ITradeAlertGridHost {
   void ShowAlertSymbolMenu(CPoint, int) override {}
   void ShowAlertContextMenu(CPoint) override {}
   VURModeData settings;
+  int first = 51;
 };
 
 // The grid counts its lines only inside a frame.
@@ -111,6 +112,29 @@ TEST_F(TradeAlertGridTest, TheVolumesAreShownInTheQuoteFormOfTheirType) {
       ASSERT_TRUE(grid_.GetCellLook(0, col, &look));
       EXPECT_STREQ(look.text, c.text) << c.type << " " << c.volume << " column " << col;
     }
+  }
+}
+
+// The change ratio shows "--" without a change and takes the colour of the change's sign.
+TEST_F(TradeAlertGridTest, TheChangeRatioFollowsTheChange) {
+  host_.first = 79;
+  const struct {
+    int change, ratio;
+    const char* text;
+    int colour;
+  } cases[] = {{kTradeAlertNone, 0, "--", 21}, {5, 0, "0.12%", 28}, {-5, 3, "0.12%", 29}, {0, 0, "0.12%", 21}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    auto* r = new CTradeAlertRow;
+    r->symbol = "2330.TW";
+    r->change = c.change;
+    r->ratioChange = c.ratio;
+    r->ratioText = "0.12%";
+    order_.assign(1, ring_.Add(r));
+    CTradeAlertGridWnd::CellLook look;
+    ASSERT_TRUE(grid_.GetCellLook(0, 0, &look));
+    EXPECT_STREQ(look.text, c.text);
+    EXPECT_EQ(look.color, Colour(c.colour));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/goxUtil/IAttrSet.h"
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -22,6 +23,7 @@
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/xtp/CXTPCommandBars.h"
 
 namespace {
 
@@ -417,6 +419,14 @@ void CMatchReportBarWnd::Listen(BOOL on) {
       CStringArray add, remove;
       for (const std::string& a : after[kind]) add.Add(a.c_str());
       for (const std::string& a : m_subscribedKinds[kind]) remove.Add(a.c_str());
+      // The log names each kind's accounts as they are taken on, or let go when listening stops.
+      const CStringArray& named = on ? add : remove;
+      if (named.GetSize() > 0) {
+        CGoxLog& log = GoxMainLog();
+        log(256).Write("CMatchReportBarWnd::AddAccount(%s): %d\n", on ? "true" : "false", kind);
+        for (INT_PTR i = 0; i < named.GetSize(); ++i) log(256).Write("%s, ", named[i].GetString());
+        log(256).Write("\n");
+      }
       if (add.GetSize() > 0 || remove.GetSize() > 0) batch(add, remove, kind);
     }
     m_subscribedKinds = std::move(after);
@@ -478,7 +488,7 @@ BOOL CMatchReportBarWnd::ApplySettings(const CMatchReportBarData& settings) {
 void CMatchReportBarWnd::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED || cx == 0 || cy == 0 || !m_grid.GetSafeHwnd()) return;
-  m_grid.SetWindowPos(nullptr, 0, 2, cx, std::max(0, cy - 2), SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  m_grid.SetWindowPos(nullptr, 0, 2, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 BOOL CMatchReportBarWnd::OnEraseBkgnd(CDC* dc) {
@@ -494,9 +504,9 @@ void CMatchReportBarWnd::OnContextMenu(CWnd*, CPoint point) {
   if (!LoadLayoutMenu(kMenuId, menu)) return;
   CMenu* popup = menu.GetSubMenu(0);
   if (popup == nullptr) return;
-  const UINT id = static_cast<UINT>(popup->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this));
+  // The toolkit's tracking: the chosen command comes to this window, which hands it to the frame.
+  CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, this);
   menu.DestroyMenu();
-  if (id != 0) SendMessage(WM_COMMAND, id, 0);
 }
 
 void CMatchReportBarWnd::OnBarCommand(UINT id) {
@@ -526,8 +536,13 @@ LRESULT CMatchReportBarWnd::OnStateNotice(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMatchReportBarWnd::OnPushNotice(WPARAM wParam, LPARAM lParam) {
-  if (!m_bInitialized || lParam == 0 || wParam < 1 || wParam > 4) return 0;
+  if (!m_bInitialized || !m_grid.GetSafeHwnd()) return 0;
+  if (wParam == 0) return 1;
+  if (wParam > 4) return 0;
+  if (lParam == 0) return 1;
   const auto* msg = reinterpret_cast<const CMsgSymbol*>(lParam);
+  GoxMainLog()(64).Write("CMatchReportBarWnd::OnMsgNotify:%d, ID=%s, Key=%s\n", static_cast<int>(wParam),
+                         msg->m_strMsgID.GetString(), msg->m_strMsgKey.GetString());
   const CMatchReportBarServices& services = GetMatchReportBarServices();
   const ActReportBook book = services.book ? services.book(msg->m_nOwner) : ActReportBook();
   std::shared_ptr<const std::set<std::string>> shown = m_shown;
@@ -535,8 +550,10 @@ LRESULT CMatchReportBarWnd::OnPushNotice(WPARAM wParam, LPARAM lParam) {
   auto accept = [&](const CString& msgId, const CString& account, int kind) {
     return AcceptBarPush(*shown, *kinds, msgId, account, kind);
   };
-  if (ApplyMatchReportPush(m_grid, wParam, msg, book, accept) && m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
-  return 0;
+  if ((wParam == 2 || wParam == 3) && shown->count(static_cast<LPCSTR>(msg->m_strMsgKey)) == 0)
+    GoxMainLog()(64).Write("CMatchReportBarWnd::AddNotify:!IsMyID, ID=%s", msg->m_strMsgID.GetString());
+  if (ApplyMatchReportPush(m_grid, wParam, msg, book, accept)) m_grid.Invalidate(FALSE);
+  return 1;
 }
 
 LRESULT CMatchReportBarWnd::OnDataNotice(WPARAM wParam, LPARAM) {

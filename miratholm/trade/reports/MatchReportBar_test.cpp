@@ -365,6 +365,9 @@ TEST_F(MatchReportBarTest, TheBarShowsTheFollowedAccountsReportsAndListensAnewOn
   EXPECT_EQ(list.GetRowCount(), 1);
   wnd.SendMessage(0x464, 1, 0);
   EXPECT_EQ(list.GetRowCount(), 0);
+  // The push notices answer by kind: 0 and a notice without its record are taken, others not.
+  for (const auto& [kind, answer] : std::vector<std::pair<WPARAM, LRESULT>>{{0, 1}, {2, 1}, {4, 1}, {5, 0}})
+    EXPECT_EQ(wnd.SendMessage(0x478, kind, 0), answer) << kind;
 
   // A length change while the host floats leaves its docked size alone.
   const CSize docked = bar.m_sizeDocked;
