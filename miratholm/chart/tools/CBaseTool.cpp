@@ -63,9 +63,7 @@ double ToolStoredValue(double v) {
   return std::strtod(b, nullptr);
 }
 
-namespace {
-
-CToolObjectAnchor AnchorOf(const CToolChartPos& pos) {
+CToolObjectAnchor ToolAnchorOf(const CToolChartPos& pos) {
   CToolObjectAnchor a;
   a.nDate = pos.nDate;
   a.nTime = pos.nTime;
@@ -73,8 +71,6 @@ CToolObjectAnchor AnchorOf(const CToolChartPos& pos) {
   a.nBar = pos.nBar;
   return a;
 }
-
-}  // namespace
 
 BOOL CTool::IsAttachedTo(CToolPaneBase* chart) {
   return chart && m_pMgr && m_pMgr->GetBoundWnd() == chart;
@@ -229,7 +225,7 @@ BOOL CBaseTool::TrackCursor(CToolPaneBase* chart, int x, int y, CToolObjectAncho
   // While dragging, the value under the tool stands beside the value axis.
   if (ok && IsDragging(chart) && !reset) chart->ShowValueLabel(pos.dValue, m_nArea, pos, chart->GetSchemeColor(21), TRUE);
   else chart->ShowValueLabel(-1, -1, CToolChartPos(), chart->GetSchemeColor(21), FALSE);
-  if (ok && anchor) *anchor = AnchorOf(pos);
+  if (ok && anchor) *anchor = ToolAnchorOf(pos);
   return ok;
 }
 

@@ -14,6 +14,8 @@ class CDrawToolMgr;
 
 // The value as the saved text keeps it (six decimals).
 double ToolStoredValue(double v);
+// The anchor a bar position stands for (its date, time, bar and stored value).
+CToolObjectAnchor ToolAnchorOf(const CToolChartPos& pos);
 
 class CTool {
  public:

@@ -29,15 +29,6 @@ bool ShiftHeld() {
   return ::GetAsyncKeyState(VK_SHIFT) < 0;
 }
 
-CToolObjectAnchor AnchorAt(const CToolChartPos& pos) {
-  CToolObjectAnchor a;
-  a.nDate = pos.nDate;
-  a.nTime = pos.nTime;
-  a.dValue = ToolStoredValue(pos.dValue);
-  a.nBar = pos.nBar;
-  return a;
-}
-
 }  // namespace
 
 CInspectorTool::CInspectorTool(BYTE showBar) : m_bShowBar(showBar) {
@@ -243,7 +234,7 @@ int CInspectorTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, 
         ::TrackMouseEvent(&track);
       }
       if (TrackCursor(chart, x, y, nullptr, FALSE) && (ShiftHeld() || hover)) {
-        m_obj.anchors[0] = AnchorAt(m_posCur);
+        m_obj.anchors[0] = ToolAnchorOf(m_posCur);
         SetUpObject(chart);
         m_cur = m_obj;
         CClientDC dc(chart);
@@ -255,7 +246,7 @@ int CInspectorTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, 
     }
     case WM_LBUTTONDOWN: {
       if (!TrackCursor(chart, x, y, nullptr, FALSE)) return kToolNotHandled;
-      m_obj.anchors[0] = AnchorAt(m_posCur);
+      m_obj.anchors[0] = ToolAnchorOf(m_posCur);
       SetUpObject(chart);
       m_nPressArea = m_nArea;
       m_cur = m_obj;
@@ -286,7 +277,7 @@ int CInspectorTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, 
       chart->ScreenToClient(&pt);
       CToolChartPos pos;
       if (m_nArea < 0 || !chart->PointToAnchor(m_nArea, &pt, &pos)) return kToolNotHandled;
-      m_cur.anchors[0] = AnchorAt(pos);
+      m_cur.anchors[0] = ToolAnchorOf(pos);
       {
         CClientDC dc(chart);
         MoveInspectorCross(chart, &dc, old);
@@ -438,7 +429,7 @@ BOOL CInspectorTool::InspectAt(CToolPaneBase* chart, int area, const CToolChartP
   if (chart->GetAreaInfo(area, &info)) m_nFreq = info.nFreq;
   m_nArea = area;
   const CToolObject old = m_cur;
-  m_obj.anchors[0] = AnchorAt(pos);
+  m_obj.anchors[0] = ToolAnchorOf(pos);
   SetUpObject(chart);
   m_cur = m_obj;
   {
@@ -508,7 +499,7 @@ void CInspectorTool::RefreshAfterData(CToolPaneBase* chart, BOOL full) {
     POINT kept = m_ptKept;
     if (!IsNone(kept) && m_nPressArea >= 0 && chart->PointToAnchor(m_nPressArea, &kept, &pos)) {
       const CToolObject old = m_cur;
-      m_obj.anchors[0] = AnchorAt(pos);
+      m_obj.anchors[0] = ToolAnchorOf(pos);
       m_nArea = m_nPressArea;
       SetUpObject(chart);
       m_cur = m_obj;
