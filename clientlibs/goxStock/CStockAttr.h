@@ -57,6 +57,11 @@ class CStockAttr {
   // averages 117-119 and their difference 120, kept in hundredths, with two decimals; any other
   // field as a whole number.
   static void GetFieldString(int nField, long nValue, CString& out);
+  // The library's shared tables: spreads are read from the symbol table with each price, so
+  // there is no table to load or free, and it keeps no debug trace.
+  static BOOL DebugStart() { return TRUE; }
+  static BOOL SetSpreadInfo() { return TRUE; }
+  static void FreeSpreadInfo() {}
   // a - b, and (a - b) / b in hundredths of a percent; 0x80000000 when either is missing.
   int CalcPriceDiff(int a, int b) const;
   int CalcPriceRatio(int a, int b) const;

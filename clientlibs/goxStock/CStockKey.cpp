@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <strings.h>
 
@@ -419,6 +420,7 @@ void CStockKey::Unbind() {
   }
   m_related = nullptr;
   m_relatedTried = false;
+  SetUpInnerValueStockKey(0, nullptr);
 }
 
 int CStockKey::Setup(LPCSTR szSymbol, int, const HalpBaseAttr* pBaseAttr, LPCSTR, int, bool) {
@@ -1285,6 +1287,24 @@ CStockKey* CStockKey::GetRelatedStockKey() {
   }
   return m_related;
 }
+
+BOOL CStockKey::SetUpInnerValueStockKey(int nMode, LPCSTR) {
+  const std::string spot = m_sym ? m_sym->underlyingId : std::string();
+  if (m_inner && (nMode == 0 || spot != m_inner->Symbol()->id)) {
+    CHalpCore::Get().UnsubscribeId(m_inner->Symbol()->id);
+    delete m_inner;
+    m_inner = nullptr;
+  }
+  if (nMode == 0 || spot.empty()) return FALSE;
+  if (m_inner) return TRUE;
+  auto k = std::make_unique<CStockKey>();
+  if (!k->Setup(spot.c_str(), 0, nullptr, nullptr, 1, false)) return FALSE;
+  CHalpCore::Get().SubscribeId(k->Symbol()->id);
+  m_inner = k.release();
+  return TRUE;
+}
+
+BOOL CStockKey::UpdateOtherQuote() { return m_inner ? m_inner->UpdateQuote() : FALSE; }
 
 // ---- Tick series -------------------------------------------------------------------------------
 

@@ -140,6 +140,14 @@ class CStockKey : public CStockAttr {
   // The key of the related symbol (owned by this key, subscribed while it lives); NULL when
   // there is none.
   CStockKey* GetRelatedStockKey();
+  // An inner-value warrant's values are read beside its underlying's quote: with nMode non-zero
+  // the key holds the key of its underlying (subscribed while it is held); nMode 0 gives it
+  // back. FALSE when the key has no underlying. The version text names the caller's build; the
+  // values do not depend on it.
+  BOOL SetUpInnerValueStockKey(int nMode, LPCSTR szVersion);
+  CStockKey* GetInnerValueStockKey() const { return m_inner; }
+  // Brings the held underlying's quote up to date; FALSE without one.
+  BOOL UpdateOtherQuote();
 
   // ---- Tick series ----
   int GetTickCurrentIndex(int nSeries) const;
@@ -348,6 +356,7 @@ class CStockKey : public CStockAttr {
   std::map<int, bool> m_tickUpdated;
   CStockKey* m_related = nullptr;
   bool m_relatedTried = false;
+  CStockKey* m_inner = nullptr;  // the underlying held by SetUpInnerValueStockKey
   bool m_basketHeld = false;  // the symbol is subscribed while the basket series is kept
   // Statistics series read at UpdateTick (by series).
   std::map<int, std::vector<QuoteStatRow>> m_stats;

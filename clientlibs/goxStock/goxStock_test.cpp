@@ -554,6 +554,22 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
   EXPECT_EQ(2002000, rel->GetField(SF_PRICE));
   EXPECT_EQ(nullptr, k->GetRelatedStockKey());
 
+  // An inner-value warrant holds its underlying's key, subscribed while held, once.
+  EXPECT_FALSE(kw->UpdateOtherQuote());
+  EXPECT_FALSE(k->SetUpInnerValueStockKey(1, "1.0.0"));
+  const size_t spotSubs = src.Subscribed().count(tsmc);
+  EXPECT_TRUE(kw->SetUpInnerValueStockKey(1, "1.0.0"));
+  CStockKey* inner = kw->GetInnerValueStockKey();
+  ASSERT_NE(nullptr, inner);
+  EXPECT_TRUE(kw->SetUpInnerValueStockKey(1, "1.0.0"));
+  EXPECT_EQ(inner, kw->GetInnerValueStockKey());
+  EXPECT_EQ(1u, src.Subscribed().count(tsmc));
+  EXPECT_TRUE(kw->UpdateOtherQuote());
+  EXPECT_EQ(k->GetField(SF_PRICE), inner->GetField(SF_PRICE));
+  EXPECT_FALSE(kw->SetUpInnerValueStockKey(0, nullptr));
+  EXPECT_EQ(nullptr, kw->GetInnerValueStockKey());
+  EXPECT_EQ(spotSubs, src.Subscribed().count(tsmc));
+
   // Static values, and the pool's look-up.
   CStaticKey sk("2330.TW");
   EXPECT_EQ(58500, sk.GetFieldString("2330.TW", SF_REFERENCE, t, 0));

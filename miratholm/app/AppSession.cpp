@@ -196,6 +196,12 @@ void CAppSessionHost::ShowStatusNote(const CString& text) {
 
 BOOL CAppSessionHost::HasEditionTag() { return ::HasEditionTag(); }
 
+int CAppSessionHost::GetDisplayMode() { return m_frames != nullptr ? m_frames->GetDisplayMode() : 0; }
+
+void CAppSessionHost::SetDisplayMode(int mode) {
+  if (m_frames != nullptr) m_frames->SetDisplayMode(mode);
+}
+
 void CAppSessionHost::SetMessageWebUrl(const CString& url) { GetMsgRecDlg().SetWebUrl(url); }
 
 void CAppSessionHost::ShowPopupLogout(const CString& text) {

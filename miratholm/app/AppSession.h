@@ -75,6 +75,8 @@ class CAppSessionHost : public ISessionHost {
   void SetUnattended(bool bUnattended) { m_bUnattended = bUnattended; }
   CString GetEditionIdentity() override { return m_edition.c_str(); }
   BOOL HasEditionTag() override;
+  int GetDisplayMode() override;
+  void SetDisplayMode(int mode) override;
   void SetMessageWebUrl(const CString& url) override;
   void OnOrderRoutingConnected() override;
   void OnOrderRoutingDisconnected() override;

@@ -252,6 +252,7 @@ void CgoxApp::LoadVersionInfo() {
   if (FindResourceString(43800, &lang) && !lang.empty() && strcasecmp(std::string(lang).c_str(), m_id.lang.c_str()) != 0)
     m_id.lang = std::string(lang);
   GoxMainLog()(GOXLOG_ALWAYS).Write("Gox Version: %s %s %s", m_id.edition.c_str(), m_id.lang.c_str(), m_id.version.c_str());
+  CQuotePaneWnd::SetVersionInfoText(m_id.version.c_str());
 }
 
 void CgoxApp::ShowSplash(BOOL shutdown) {

@@ -14,6 +14,7 @@ BOOL CMainFrame::CreateNewsBar() {
   });
   auto bar = std::make_unique<CNewsBarHost>();
   if (!bar->CreateBar(this)) return FALSE;
+  bar->SetCurrentView([this]() -> CWnd* { return GetCurrentView(); });
   m_pNewsBar = std::move(bar);
   ShowControlBar(m_pNewsBar.get(), FALSE, FALSE);
   return TRUE;

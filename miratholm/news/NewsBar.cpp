@@ -488,8 +488,23 @@ BOOL CNewsBarHost::CreateBar(CFrameWnd* frame) {
                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kNewsBarId))))
     return FALSE;
   DockAtBottom(frame);
+  m_bar.SetFocus();
   m_bar.EnableWindow(TRUE);
   return TRUE;
+}
+
+CSize CNewsBarHost::CalcDynamicLayout(int nLength, DWORD dwMode) {
+  // Docked, the bar spans the current view rather than the whole frame.
+  if ((dwMode & (LM_VERTDOCK | LM_HORZDOCK)) && m_initialised && m_currentView) {
+    CWnd* view = m_currentView();
+    if (view != nullptr && view->GetSafeHwnd() != nullptr) {
+      CRect rc;
+      view->GetWindowRect(&rc);
+      m_sizeDocked.cx = rc.Width();
+      LayoutChildren(m_sizeDocked.cx, m_sizeDocked.cy);
+    }
+  }
+  return CFloatingDialogBar::CalcDynamicLayout(nLength, dwMode);
 }
 
 void CNewsBarHost::Apply(const CNewsBarModeData& settings, BOOL shown, BOOL initial) {

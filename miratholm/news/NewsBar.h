@@ -5,6 +5,8 @@
 // headline that passes the filter takes its place in it. The main frame keeps the master copy
 // of its settings and hosts it in a bottom control bar (CNewsBarHost). UI thread only.
 #pragma once
+
+#include <functional>
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/layout/settings/news/CNewsBarModeData.h"
@@ -116,6 +118,9 @@ class CNewsBarHost : public CFloatingDialogBar {
   // re-laid when the font changed, the docked height taken from the rows, shown or hidden.
   void Apply(const CNewsBarModeData& settings, BOOL shown, BOOL initial);
   CNewsBarWnd& Bar() { return m_bar; }
+  // The frame's current view, whose width the docked bar takes.
+  void SetCurrentView(std::function<CWnd*()> view) { m_currentView = std::move(view); }
+  CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
 
  protected:
   void LayoutChildren(int cx, int cy) override;
@@ -127,4 +132,5 @@ class CNewsBarHost : public CFloatingDialogBar {
  private:
   CNewsBarWnd m_bar;
   BOOL m_initialised = FALSE;
+  std::function<CWnd*()> m_currentView;
 };

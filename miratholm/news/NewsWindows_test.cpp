@@ -198,6 +198,12 @@ TEST_F(NewsWindowsTest, TheBarsHostDocksAtTheBottomAsHighAsTheRows) {
   const CSize docked = host.m_sizeDocked;
   EXPECT_EQ(host.CalcDynamicLayout(120, LM_LENGTHY).cy, 120);
   EXPECT_EQ(host.m_sizeDocked, docked);
+  // Docked, it spans the frame's current view.
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_CHILD | WS_VISIBLE, 0, 0, 333, 100, frame->GetSafeHwnd(), nullptr));
+  host.SetCurrentView([&view]() -> CWnd* { return &view; });
+  EXPECT_EQ(host.CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK).cx, 333);
+  host.SetCurrentView(nullptr);
   // More rows keep the headline the user chose; another filter starts the list over.
   host.Bar().Title().Grid().SetSelection(2);
   settings.SetRows(5);

@@ -102,6 +102,8 @@ BOOL CStockMgr::Init() {
   buf[0] = 0;
   if (VornGetUserInfo(9, buf, sizeof(buf), "")) m_userInfo9 = buf;
   InitListAndTitleMgrs();
+  CStockAttr::DebugStart();
+  CStockAttr::SetSpreadInfo();
   CStockKey::SetExchInfo();
   CStockKey::SetSymbolTypeInfo();
   CStockKey::SetTADataInfo();
@@ -141,6 +143,7 @@ void CStockMgr::Term() {
     CStockKey::FreeTADataInfo();
     CStockKey::FreeSymbolTypeInfo();
     CStockKey::FreeExchInfo();
+    CStockAttr::FreeSpreadInfo();
   }
   m_notifyWnds.clear();
   if (m_pListMgr || m_pTitleMgr) GetSysParam().SetColorItems(nullptr);
@@ -278,6 +281,9 @@ LRESULT CStockMgr::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
         name[sizeof(name) - 1] = 0;
         m_pListMgr->UpdateGroup(int16At(0), name);
       }
+      break;
+    case 15:
+      CStockAttr::SetSpreadInfo();
       break;
     case 16:
     case 17:

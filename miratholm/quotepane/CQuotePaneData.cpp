@@ -90,8 +90,11 @@ void CQuotePaneWnd::SubscribeVisibleRows(int first, BOOL fullRefresh) {
     CStockKey* key = m_poolKeys.GetPoolStockKey(row.strSymbol);
     if (!key) continue;
     CString other;
-    if ((key->GetSymbolType() == 9 || innerValues) && key->GetSpotID(other) && !other.IsEmpty())
+    if ((key->GetSymbolType() == 9 || innerValues) && key->GetSpotID(other) && !other.IsEmpty()) {
       m_mapWindowRows.Add(other, row.nStockIndex);
+      key->SetUpInnerValueStockKey(1, VersionInfoText());
+      key->UpdateOtherQuote();
+    }
     if (key->GetReadID(other) && !other.IsEmpty()) m_mapWindowRows.Add(other, row.nStockIndex);
   }
   BuildUnderlyingPool(TRUE);

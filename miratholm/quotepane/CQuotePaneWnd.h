@@ -231,6 +231,13 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   BOOL IsUserList() const;
   // Whether two settings offer other groups or choose other groups from them.
   static BOOL GroupChoiceDiffers(CQuoteModeData* a, CQuoteModeData* b);
+  // The application's version text, set once at start-up; the inner-value warrants' keys are
+  // set up with it.
+  static void SetVersionInfoText(const CString& text) { VersionInfoText() = text; }
+  static CString& VersionInfoText() {
+    static CString text;
+    return text;
+  }
 
   const std::vector<CQuoteRow>& GetRows() const { return m_rows; }
   int GetRowCount() const { return m_nRowCount; }

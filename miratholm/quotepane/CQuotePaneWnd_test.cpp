@@ -1422,6 +1422,10 @@ TEST_F(QuotePaneWarrantTest, InnerValueWarrantRowsFollowTheirUnderlyingsNotices)
     pane->GetWindowRows().LookupAll(c.symbol, &rows);
     EXPECT_EQ(c.rows, rows) << c.symbol;
   }
+  // The warrant's key holds its underlying's key for the inner values.
+  CStockKey* inner = pane->GetKeyPool().GetPoolStockKey("03001.TW")->GetInnerValueStockKey();
+  ASSERT_NE(nullptr, inner);
+  EXPECT_STREQ("2330.TW", inner->Symbol()->id.c_str());
 }
 
 TEST_F(QuotePaneWarrantTest, AGearingSortReadsEveryRowsUnderlying) {

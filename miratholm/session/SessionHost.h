@@ -110,6 +110,9 @@ class ISessionHost {
   virtual CString GetEditionIdentity() { return "MIRATHOLM"; }
   // Whether the program carries its edition tag: its trade login is then the session login.
   virtual BOOL HasEditionTag() { return FALSE; }
+  // The session window's display mode (0 or 1), which the trade login dialog keeps.
+  virtual int GetDisplayMode() { return 0; }
+  virtual void SetDisplayMode(int mode) {}
   // The web address of the message window, as a session login names it.
   virtual void SetMessageWebUrl(const CString& url) {}
   virtual CString GetLanguage() { return "TW"; }

@@ -71,6 +71,8 @@ void RegisterTemplate() {
         .CheckBox(IDC_TRADE_KEEP_PASSWORD, Text(47510), 152, 90, 90, 10)
         .CheckBox(IDC_TRADE_FUTOPT, Text(47509), 60, 103, 182, 10)
         .CheckBox(IDC_TRADE_MULTI_MARKET, Text(47511), 60, 116, 182, 10)
+        .RadioButton(IDC_TRADE_MODE0, "", 0, 0, 1, 1, WS_GROUP)
+        .RadioButton(IDC_TRADE_MODE1, "", 0, 0, 1, 1, 0)
         .EditText(IDC_TRADE_MESSAGES, 8, 132, 234, 40, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER)
         .LText(IDC_TRADE_HTML_PLACE, "", 8, 176, 234, 32)
         .PushButton(IDC_TRADE_PROXY, Text(37306), 8, 214, 60, 14)
@@ -183,6 +185,10 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
     for (int k = 0; k < 4; ++k) GetDlgItem(IDC_TRADE_PID_RADIO + k)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_TRADE_TYPE_GROUP)->ShowWindow(SW_HIDE);
   }
+  // The pair carries the session window's display mode through the login; the user never sees it.
+  CheckRadioButton(IDC_TRADE_MODE0, IDC_TRADE_MODE1,
+                   GetSessionHost()->GetDisplayMode() == 1 ? IDC_TRADE_MODE1 : IDC_TRADE_MODE0);
+  for (int id : {IDC_TRADE_MODE0, IDC_TRADE_MODE1}) GetDlgItem(id)->ShowWindow(SW_HIDE);
   SetTimer(kFocusTimer, 100, nullptr);
   ReadTradeDefault();
   return FALSE;
@@ -441,6 +447,10 @@ void CLoginTrade2Dlg::OnOK() {
       return;
     }
     m_nResult = IDOK;
+    if (IsDlgButtonChecked(IDC_TRADE_MODE0) == BST_CHECKED)
+      GetSessionHost()->SetDisplayMode(0);
+    else if (IsDlgButtonChecked(IDC_TRADE_MODE1) == BST_CHECKED)
+      GetSessionHost()->SetDisplayMode(1);
     // The futures/options login follows at once when the user asked for it.
     if (t.m_nTradeFutOptContinue && m_pParentWnd != nullptr && m_pParentWnd->GetSafeHwnd() != nullptr)
       m_pParentWnd->PostMessage(WM_COMMAND, 11069, 0);

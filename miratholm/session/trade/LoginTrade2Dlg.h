@@ -34,6 +34,8 @@ enum {
   IDC_TRADE_MULTI_MARKET = 1184,
   IDC_TRADE_HTML_PLACE = 1122,  // the broker's message area's place
   IDC_TRADE_HTML = 236,         // the broker's message area
+  IDC_TRADE_MODE0 = 1162,       // the display-mode pair (hidden): modes 0 and 1
+  IDC_TRADE_MODE1 = 1163,
 };
 
 class CProxySettingDlg;

@@ -51,6 +51,9 @@ class CHeadlessHost : public ISessionHost {
   // The session's modal dialogs, when a test answers them (else the dialog's own run).
   std::function<INT_PTR(CDialog*)> modal;
   INT_PTR RunModal(CDialog* dialog) override { return modal ? modal(dialog) : ISessionHost::RunModal(dialog); }
+  int displayMode = 0, setMode = -1;
+  int GetDisplayMode() override { return displayMode; }
+  void SetDisplayMode(int mode) override { setMode = mode; }
 };
 
 class TradeLoginDlg : public ::testing::Test {
@@ -490,3 +493,18 @@ TEST_F(TradeLoginDlg, TheBrokersLoginMessageIsShownInItsArea) {
 }
 
 }  // namespace
+
+// The session window's display mode goes through the login in the hidden pair and is set back
+// when the login goes through.
+TEST_F(TradeLoginDlg, TheDisplayModeIsKeptThroughTheLogin) {
+  host_.displayMode = 1;
+  Start(2);
+  EXPECT_EQ(dlg_->IsDlgButtonChecked(IDC_TRADE_MODE1), static_cast<UINT>(BST_CHECKED));
+  EXPECT_FALSE(Visible(IDC_TRADE_MODE0));
+  EXPECT_FALSE(Visible(IDC_TRADE_MODE1));
+  dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "A123");
+  dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "pw1");
+  dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+  ASSERT_EQ(dlg_->m_nResult, IDOK);
+  EXPECT_EQ(host_.setMode, 1);
+}

@@ -446,8 +446,20 @@ BOOL CMgrYorv2::DoTradeConnect(int i, BOOL bSilent) {
   }
   if (!service->InitTSObject()) return FALSE;
   if (!HandleConn(i, this, TRUE, -1, -1)) return FALSE;
-  TradeConnState(i, 2, FALSE);
-  return TRUE;
+  if (!GetSessionHost()->HasEditionTag()) {
+    TradeConnState(i, 2, FALSE);
+    return TRUE;
+  }
+  // The trade login is the session login: the login server learns the session from it, and its
+  // login decides.
+  MgrVorn* vorn = GetMgrVorn();
+  if (vorn == nullptr) {
+    m_strError = InternalError(37061, __LINE__);
+    return FALSE;
+  }
+  VornDefaultLogin(vorn->BuildLoginData());
+  return vorn->HandleConn(service->TradeUID(CString()), GetUserSettings().m_trade.m_strTradePWD, nullptr,
+                          static_cast<LPCSTR>(service->GetTSID()));
 }
 
 BOOL CMgrYorv2::DoTradeDisconnect(int i, BOOL bSilent) {

@@ -918,6 +918,9 @@ TEST_F(TradeModule, ATradeLoginThatIsTheSessionLoginSetsTheSessionUp) {
     if (quote) {
       EXPECT_STREQ(us.m_strExchID, "1,2,3");
       EXPECT_STREQ(us.m_strKey, "QK77");
+      // The connect is the login server's to complete: without its module it is not connected.
+      EXPECT_FALSE(module_.DoTradeConnect(0, TRUE));
+      EXPECT_NE(module_.TradeConnState(0), 2);
     }
   }
   us.m_trade.m_strTradeIVACNO = "A123";
