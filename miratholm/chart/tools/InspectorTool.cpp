@@ -126,15 +126,7 @@ void CInspectorTool::MoveInspectorCross(CToolPaneBase* chart, CDC* dc, CToolObje
     }
     DrawInspectorCross(chart, dc, was);
   }
-  m_cur.anchors[1] = m_cur.anchors[0];
-  if (nowLoaded) {
-    DrawInspectorCross(chart, dc, now);
-    m_ptCross = now;
-    ShowCrossLabel(chart, m_cur.anchors[1], TRUE);
-  } else {
-    m_ptCross = {kToolNoPoint, kToolNoPoint};
-    ShowCrossLabel(chart, m_cur.anchors[1], FALSE);
-  }
+  DrawCrossAt(chart, dc, now, nowLoaded);
 }
 
 void CInspectorTool::RedrawInspectorCross(CToolPaneBase* chart, CDC* dc, const CToolObject& old, POINT last) {
@@ -150,6 +142,11 @@ void CInspectorTool::RedrawInspectorCross(CToolPaneBase* chart, CDC* dc, const C
     }
     DrawInspectorCross(chart, dc, last);
   }
+  DrawCrossAt(chart, dc, now, nowLoaded);
+}
+
+// The crosshair drawn where the inspected bar stands now (the old one already erased).
+void CInspectorTool::DrawCrossAt(CToolPaneBase* chart, CDC* dc, POINT now, BOOL nowLoaded) {
   m_cur.anchors[1] = m_cur.anchors[0];
   if (nowLoaded) {
     DrawInspectorCross(chart, dc, now);

@@ -308,6 +308,7 @@ class CInspectorTool : public CBaseTool {
  private:
   void MoveInspectorCross(CToolPaneBase* chart, CDC* dc, CToolObject old);
   void RedrawInspectorCross(CToolPaneBase* chart, CDC* dc, const CToolObject& old, POINT last);
+  void DrawCrossAt(CToolPaneBase* chart, CDC* dc, POINT now, BOOL nowLoaded);
   void ShowCrossLabel(CToolPaneBase* chart, const CToolObjectAnchor& a, BOOL show);
   // m_obj as the inspector's object in the tool's area; the chart becomes the inspected one.
   void SetUpObject(CToolPaneBase* chart);
