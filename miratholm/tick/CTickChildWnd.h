@@ -73,6 +73,8 @@ class CTickChildWnd : public CToolPaneBase {
   virtual void SetPaneNeedRefresh(BOOL need);
   virtual BOOL IsPaneSplitterTracking();
   virtual void SetOwnerPane(CWnd* pane) { m_pOwner = pane; }
+  // The pane's one HTML window, handed to every child; only the page windows keep it.
+  virtual void SetHtmlSink(CWnd* sink) {}
   virtual CWnd* GetOwnerPane();
   virtual CStockKey* GetStockKey();
   // A memory DC of at least cx x cy from the cache the tick windows share; NULL outside a pane.

@@ -219,6 +219,17 @@ void CTickPaneWnd::MarkModified(int level) {
 
 // ---- Creation -------------------------------------------------------------------------------
 
+namespace {
+
+TickHtmlSinkMaker& HtmlSinkMaker() {
+  static TickHtmlSinkMaker maker = nullptr;
+  return maker;
+}
+
+}  // namespace
+
+void SetTickHtmlSinkMaker(TickHtmlSinkMaker maker) { HtmlSinkMaker() = maker; }
+
 BOOL CTickPaneWnd::CreateChildWnds() {
   CTickChildWnd* made[kTickKindCount + 1] = {};
   for (int kind = 1; kind <= kTickKindCount; ++kind) {
@@ -230,6 +241,7 @@ BOOL CTickPaneWnd::CreateChildWnds() {
       return FALSE;
     }
     child->SetOwnerPane(this);
+    child->SetHtmlSink(m_pHtmlSink);
     made[kind - 1] = child;
   }
   for (int i = 0; i <= kTickKindCount; ++i) {
@@ -251,6 +263,11 @@ int CTickPaneWnd::OnCreate(LPCREATESTRUCT cs) {
   m_tabCtrl.ShowWindow(SW_HIDE);
   if (CColorScheme* scheme = GetPaintHost() ? GetPaintHost()->GetColorScheme(this) : nullptr)
     m_tabCtrl.SetBKColor(scheme->GetStyle(), scheme->GetColor(kColBack));
+  if (TickHtmlSinkMaker maker = HtmlSinkMaker()) {
+    m_pHtmlSink = maker(this);
+    if (!m_pHtmlSink) return -1;
+    m_hHtmlSink = m_pHtmlSink->m_hWnd;
+  }
   if (!CreateChildWnds()) return -1;
   EnableToolTips(TRUE);
   m_pQuickCodes = std::make_unique<CQuickCodeMap>();
@@ -261,6 +278,10 @@ int CTickPaneWnd::OnCreate(LPCREATESTRUCT cs) {
 void CTickPaneWnd::OnDestroy() {
   KillTimer(kTimerTabs);
   KillTimer(kTimerSymbols);
+  // The HTML window first, wherever it is lent; it may have gone already with a page child.
+  if (m_pHtmlSink && CWnd::FromHandlePermanent(m_hHtmlSink) == m_pHtmlSink) m_pHtmlSink->DestroyWindow();
+  m_pHtmlSink = nullptr;
+  m_hHtmlSink = nullptr;
   for (CTickChildWnd* c : m_childWnds)
     if (c && c->m_hWnd) c->DestroyWindow();
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->RemoveNotifyWnd(m_hWnd);

@@ -67,6 +67,12 @@ CRuntimeClass* GetTickChildClass(int kind);
 // Names the window class of a kind (1..47) that a library above this one supplies; it takes
 // precedence over the built-in table. Called at start-up, before any tick pane is made.
 void SetTickChildClass(int kind, CRuntimeClass* cls);
+// Makes a tick pane's one HTML window (a library above this one supplies it at start-up); the
+// pane calls it when it is created and hands the window to every child. Without a maker a pane
+// has no HTML window.
+class CTickPaneWnd;
+using TickHtmlSinkMaker = CWnd* (*)(CTickPaneWnd* pane);
+void SetTickHtmlSinkMaker(TickHtmlSinkMaker maker);
 
 class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   DECLARE_DYNCREATE(CTickPaneWnd)
@@ -114,6 +120,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   int FindOfferedKind(int kind) const;
   BOOL IsDefaultKinds() const { return m_bDefaultKinds; }
   CTickSubWndTabStrip& GetTabCtrl() { return m_tabCtrl; }
+  // The pane's HTML window lent to its page children; NULL without one.
+  CWnd* GetHtmlSinkWnd() const { return m_pHtmlSink; }
   // One step of the tab rotation (timer 1).
   void RotateTab();
 
@@ -391,6 +399,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   std::vector<int> m_rotationKinds;
   int m_slotChild[kTickSlotCount];
   CTickChildWnd* m_childWnds[kTickKindCount + 1] = {};
+  CWnd* m_pHtmlSink = nullptr;  // a child window of the pane tree; it goes with that tree
+  HWND m_hHtmlSink = nullptr;
   CStockKey* m_pStockKey = nullptr;  // of m_pool
   BOOL m_bTabRotating = FALSE;
   BOOL m_bSymbolRotate = FALSE;

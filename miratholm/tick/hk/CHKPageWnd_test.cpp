@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -177,6 +178,24 @@ TEST(HKSymbolInfo, PageTextsGiveAtMostTwoPiecesOfNineteen) {
     CTickSymbolInfoWnd::CutPieces(c.text, lines);
     EXPECT_EQ(lines[0], CString(c.first)) << c.text;
     EXPECT_EQ(lines[1], CString(c.second)) << c.text;
+  }
+}
+
+TEST(HKSymbolInfo, APageTextEndsAtItsFirstNul) {
+  const struct {
+    std::string bytes;
+    const char* text;
+    const char* first;
+  } cases[] = {
+      {std::string("SHORT NOTICE") + std::string(40, '\0'), "SHORT NOTICE", ""},  // no piece of 19
+      {std::string(40, '\0') + "UNSEEN NOTICE TEXT PAST THE NUL", "", ""},       // an empty page paints nothing
+      {std::string("FULL NOTICE OF NINETEEN+") + std::string(20, '\0'), "FULL NOTICE OF NINETEEN+", "FULL NOTICE OF NINE"},
+  };
+  for (const auto& c : cases) {
+    const CTickSymbolInfoWnd::Record r = CTickSymbolInfoWnd::MakeRecord(c.bytes.data(), static_cast<int>(c.bytes.size()));
+    EXPECT_EQ(r.text, CString(c.text)) << c.text;
+    EXPECT_EQ(r.lines[0], CString(c.first)) << c.text;
+    EXPECT_TRUE(r.lines[1].IsEmpty()) << c.text;
   }
 }
 

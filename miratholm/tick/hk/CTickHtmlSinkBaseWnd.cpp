@@ -23,7 +23,16 @@ BEGIN_MESSAGE_MAP(CTickHtmlSinkBaseWnd, CTickChildWnd)
   ON_MESSAGE(0x52E, OnActivatePane)
 END_MESSAGE_MAP()
 
-CTickHtmlSink* CTickHtmlSinkBaseWnd::GetHtmlSink() { return CTickHtmlSink::FindForPane(FindOwnerTickPane()); }
+CTickHtmlSink* CTickHtmlSinkBaseWnd::GetHtmlSink() {
+  // The sink leaves its pane's record when its window is destroyed (and the object with it).
+  if (!m_pHtmlSink || CTickHtmlSink::FindForPane(FindOwnerTickPane()) != m_pHtmlSink) return nullptr;
+  return m_pHtmlSink;
+}
+
+void CTickHtmlSinkBaseWnd::SetHtmlSink(CWnd* sink) {
+  m_pHtmlSink = DYNAMIC_DOWNCAST(CTickHtmlSink, sink);
+  if (m_pHtmlSink) m_pHtmlSink->UpdateFontStyle();
+}
 
 BOOL CTickHtmlSinkBaseWnd::HasSinkWindow() const {
   CTickHtmlSink* sink = const_cast<CTickHtmlSinkBaseWnd*>(this)->GetHtmlSink();
@@ -59,8 +68,8 @@ void CTickHtmlSinkBaseWnd::OnShowChanged(BOOL show) {
     }
     return;
   }
-  CTickHtmlSink* sink = CTickHtmlSink::ForPane(FindOwnerTickPane());
-  if (!sink || !sink->GetSafeHwnd() || !m_hWnd) return;
+  if (!HasSinkWindow() || !m_hWnd) return;
+  CTickHtmlSink* sink = GetHtmlSink();
   sink->SetParent(this);
   if (CGoxHtmlCtrl* ctrl = sink->GetHtmlCtrl()) m_bSavedNoFocus = ctrl->IsNoFocus();
   CRect rc;
@@ -70,6 +79,15 @@ void CTickHtmlSinkBaseWnd::OnShowChanged(BOOL show) {
   sink->UpdateFontStyle();
   sink->SetPageKind(m_nPageKind);
   OnSymbolChanged();
+}
+
+void CTickHtmlSinkBaseWnd::DrawBackground(CDC* dc, int scale) {
+  // Only the window that holds the sink has its page at this place.
+  if (!dc || !HasSinkWindow() || GetHtmlSink()->GetParent() != this) {
+    CTickChildWnd::DrawBackground(dc, scale);
+    return;
+  }
+  GetHtmlSink()->DrawPageForPrint(dc, scale);
 }
 
 void CTickHtmlSinkBaseWnd::OnSize(UINT nType, int cx, int cy) {
@@ -109,7 +127,12 @@ BOOL CTickBasicInfoWnd::IsAvailable() {
   return !key || IsOfferedFor(key->GetSymbolType(), key->GetSubType());
 }
 
+void RegisterTickHtmlSink() {
+  SetTickHtmlSinkMaker([](CTickPaneWnd* pane) -> CWnd* { return CTickHtmlSink::ForPane(pane); });
+}
+
 void RegisterTickHtmlKinds() {
+  RegisterTickHtmlSink();
   SetTickChildClass(20, RUNTIME_CLASS(CTickFundWnd));
   SetTickChildClass(22, RUNTIME_CLASS(CTickBasicInfoWnd));
   SetTickChildClass(23, RUNTIME_CLASS(CBenefitsWnd));

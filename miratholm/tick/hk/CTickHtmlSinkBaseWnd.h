@@ -1,7 +1,9 @@
 // CTickHtmlSinkBaseWnd: the base of the tick windows whose content is a server page. Such a
-// window owns no browser: while it is shown it borrows its tick pane's CTickHtmlSink, takes the
-// sink's window in, gives it its page kind and has it load the page of the pane's symbol; the
-// pane's notices go on to the sink. The page kinds' windows below only fix their kind.
+// window owns no browser: the pane hands it its one CTickHtmlSink (SetHtmlSink) when it makes its
+// children; while it is shown it takes the sink's window in, gives it its page kind and has it
+// load the page of the pane's symbol; the pane's notices go on to the sink. Without a sink (a
+// pane that lends none) every step does nothing. The page kinds' windows below only fix their
+// kind.
 //
 // UI thread only.
 #pragma once
@@ -19,9 +21,11 @@ class CTickHtmlSinkBaseWnd : public CTickChildWnd {
   int GetPageKind() const { return m_nPageKind; }
   // The sink's control's no-focus setting when this window took the sink in (set without one).
   BOOL GetSavedNoFocus() const { return m_bSavedNoFocus; }
-  // The owner pane's sink when it exists (it is looked up each time: a sink whose window went
-  // with another window is never used).
+  // The sink the pane handed over while it still lives (its window may have gone with another
+  // window, and then it is never used); NULL without one.
   CTickHtmlSink* GetHtmlSink();
+  // Keeps the pane's sink; a sink refreshes its style text from the colour scheme.
+  void SetHtmlSink(CWnd* sink) override;
 
   void OnSymbolChanged() override;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
@@ -31,6 +35,8 @@ class CTickHtmlSinkBaseWnd : public CTickChildWnd {
   // data subscriptions end (the sink stays here until another page window takes it).
   void OnShowChanged(BOOL show) override;
   void RedrawNow() override;
+  // The page as the sink shows it, printed at this window's place.
+  void DrawBackground(CDC* dc, int scale) override;
 
  protected:
   BOOL HasSinkWindow() const;
@@ -41,6 +47,7 @@ class CTickHtmlSinkBaseWnd : public CTickChildWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  CTickHtmlSink* m_pHtmlSink = nullptr;  // the pane's, not owned
   int m_nPageKind = -1;
   BOOL m_bSavedNoFocus = TRUE;
 };
@@ -90,5 +97,7 @@ class CValueAnysisWnd : public CTickHtmlSinkBaseWnd {
   CValueAnysisWnd() : CTickHtmlSinkBaseWnd(19) {}
 };
 
-// Names the page windows' classes for their tick kinds (start-up).
+// Has every tick pane make its HTML window when it is created (start-up).
+void RegisterTickHtmlSink();
+// Names the page windows' classes for their tick kinds, with the panes' HTML window (start-up).
 void RegisterTickHtmlKinds();

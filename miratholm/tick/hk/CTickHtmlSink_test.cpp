@@ -88,6 +88,25 @@ TEST_F(TickHtmlTest, APageWindowGivesBackTheControlsFocusRule) {
   EXPECT_TRUE(ctrl->IsNoFocus()) << "given back as it was found";
 }
 
+// A pane that lends no browser window: its page windows show nothing and make none of their own,
+// and the pane's notices to them go nowhere.
+TEST_F(TickHtmlTest, APaneWithoutASinkLeavesItsPageWindowsEmpty) {
+  SetTickHtmlSinkMaker(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW", {22, 32}));
+  RegisterTickHtmlSink();
+  EXPECT_EQ(nullptr, pane_->GetHtmlSinkWnd());
+  auto* basic = dynamic_cast<CTickBasicInfoWnd*>(pane_->GetChild(22));
+  ASSERT_NE(nullptr, basic);
+  ASSERT_NE(nullptr, basic->GetSafeHwnd());
+  basic->OnShowChanged(TRUE);
+  basic->OnHalpDataNotify(3, 0, TRUE);
+  basic->OnSymbolChanged();
+  Pump();
+  EXPECT_EQ(nullptr, basic->GetHtmlSink());
+  EXPECT_EQ(0, CTickHtmlSink::SinkCount());
+  EXPECT_EQ(nullptr, basic->GetWindow(GW_CHILD)) << "no browser window inside";
+}
+
 // A symbol the quote service also names by a read id (a near-month future) gives the page that id.
 TEST_F(TickHtmlTest, ThePageAddressNamesTheSymbolsReadId) {
   ASSERT_NO_FATAL_FAILURE(Open("FITX*1.TF", {32}));

@@ -1,5 +1,7 @@
 #include "miratholm/tick/hk/CTickSymbolInfoWnd.h"
 
+#include <cstring>
+
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -17,6 +19,13 @@ void CTickSymbolInfoWnd::CutPieces(const CString& text, CString lines[2]) {
     p.Trim();
     lines[piece] = p;
   }
+}
+
+CTickSymbolInfoWnd::Record CTickSymbolInfoWnd::MakeRecord(const char* bytes, int count) {
+  Record r;
+  if (bytes && count > 0) r.text = CString(bytes, static_cast<int>(strnlen(bytes, static_cast<size_t>(count))));
+  CutPieces(r.text, r.lines);
+  return r;
 }
 
 BOOL CTickSymbolInfoWnd::SubscribePages() {
@@ -47,10 +56,7 @@ BOOL CTickSymbolInfoWnd::RebuildRecords() {
     if (attr.nKind != 1 || bytes <= 0 || bytes > 1 << 20) return FALSE;
     const int got = key->ReadFixPageField(i, 0, static_cast<int>(bytes), &buf);
     if (got < kMinPageBytes || !buf) return FALSE;
-    Record r;
-    r.text = CString(buf, got);
-    CutPieces(r.text, r.lines);
-    records.push_back(r);
+    records.push_back(MakeRecord(buf, got));
   }
   m_records = std::move(records);
   return TRUE;

@@ -24,6 +24,9 @@ class CTickSymbolInfoWnd : public CTickNoToolChildWnd {
   // The first two pieces of kPieceLength characters of a page text, each trimmed; a shorter rest
   // is not kept, and a text shorter than one piece gives none.
   static void CutPieces(const CString& text, CString lines[2]);
+  // The record of a page read as bytes: its text runs to the first NUL (a page is padded with
+  // them), and its pieces are cut from that text.
+  static Record MakeRecord(const char* bytes, int count);
 
   void OnDraw(CDC* dc) override;
   void DrawBackground(CDC* dc, int scale) override;

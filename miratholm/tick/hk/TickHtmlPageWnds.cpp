@@ -16,6 +16,7 @@ IMPLEMENT_DYNCREATE(CTickIncomeWnd, CTickHtmlSinkBaseWnd)
 IMPLEMENT_DYNCREATE(CPane1NetWnd, CTickHtmlSinkBaseWnd)
 
 void RegisterTickPageKinds() {
+  RegisterTickHtmlSink();
   SetTickChildClass(10, RUNTIME_CLASS(CTickInstWnd));
   SetTickChildClass(11, RUNTIME_CLASS(CTickMarginWnd));
   SetTickChildClass(14, RUNTIME_CLASS(CTickIncomeWnd));
