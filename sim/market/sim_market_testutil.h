@@ -11,6 +11,7 @@
 
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "sim/market/SimCalendar.h"
+#include "sim/market/SimMarket.h"
 
 namespace simtest {
 
@@ -112,5 +113,14 @@ class TempDir {
 };
 
 inline int64_t At(int32_t date, int hh, int mm, int ss = 0) { return SimMsFromDate(date, hh * 3600 + mm * 60 + ss); }
+
+// A market of the given seed and activity on the given clock.
+inline SimMarketOptions Options(ISimClock* clock, uint64_t seed, double activity) {
+  SimMarketOptions o;
+  o.seed = seed;
+  o.clock = clock;
+  o.universe.activityScale = activity;
+  return o;
+}
 
 }  // namespace simtest
