@@ -1,6 +1,7 @@
 #include "miratholm/tick/hk/CHKChartScales.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -219,6 +220,15 @@ BOOL CHKPriceScale::GetMapping(const RECT& plot, RECT* upper, RECT* lower, int* 
   }
   *single = FALSE;
   return SplitAtReference(plot, upper, lower, nullptr);
+}
+
+void CHKPriceScale::FormatToolPrice(int value, CString& text) const {
+  text.Empty();
+  if (!m_pKey) return;
+  CString plain;
+  m_pKey->GetPriceString(value, text, 2);
+  m_pKey->GetPriceString(value, plain);
+  if (std::strtod(text, nullptr) == std::strtod(plain, nullptr)) text = plain;
 }
 
 BOOL CHKPriceScale::CalcLabels(CDC* dc, CWnd* wnd) {
