@@ -138,6 +138,8 @@ void CTickChartHKModuleWnd::DrawVolume(CDC* dc, const RECT& plot, const RECT& la
       if (v != 0) DrawDottedLine(dc, plot.left + 1, y, plot.right, y, 170, grid, back);
     }
   }
+  // Without rows of its own the volume plot has no bars (they would stand at the window's edge).
+  if (Empty(plot)) return;
   CPen pen(PS_SOLID, 1, m_pScheme->GetColor(75));
   CPenSelector ps(dc, &pen);
   for (size_t i = 0; i < scale.m_minutes.size() && i < scale.m_volumes.size(); ++i) {
