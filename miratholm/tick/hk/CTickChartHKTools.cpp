@@ -226,7 +226,7 @@ BOOL CTickChartHKModuleWnd::AnchorToPoint(int area, const CToolChartPos& pos, PO
     out->y = info.rect.bottom;
     return FALSE;
   }
-  out->y = static_cast<int>(PriceToYf(pos.dValue + 0.0001, upper, lower, ref, high, low, single));
+  out->y = PriceToY(static_cast<int>(pos.dValue + 0.0001), upper, lower, ref, high, low, single);
   return TRUE;
 }
 
@@ -381,7 +381,8 @@ void CTickChartHKModuleWnd::FormatStatusText(int area, const CToolChartPos* pos,
 void CTickChartHKModuleWnd::HideValueTips() {
   for (auto& tip : m_tips)
     if (tip && tip->GetSafeHwnd() && tip->IsWindowVisible())
-      tip->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      tip->SetWindowPos(nullptr, 0, 0, 0, 0,
+                        SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CTickChartHKModuleWnd::ShowValueTips(int area, const CToolChartPos& pos, BOOL show, BOOL asPrice) {
@@ -425,7 +426,7 @@ BOOL CTickChartHKModuleWnd::ShowValueTips(int area, const CToolChartPos& pos, BO
     tip->GetWindowRect(&now);
     ScreenToClient(&now);
     if (old == texts[i] && tip->IsWindowVisible() && now.left == p.x && now.top == p.y) continue;
-    tip->SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    tip->SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
     tip->ShowTextWithFont(font->GetFont());
     moved = true;
   }
