@@ -39,6 +39,11 @@ BOOL CTickChartHKModuleWnd::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CTickChartHKModuleWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  // The time and value tips beside the axes, hidden until the data inspector moves.
+  for (auto& tip : m_tips) {
+    tip = std::make_unique<CToolYValueWnd>();
+    if (!tip->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kValueTipId)) return -1;
+  }
   EnableToolTips(TRUE);
   return 0;
 }
@@ -158,8 +163,8 @@ INT_PTR CTickChartHKModuleWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) con
 }
 
 void CTickChartHKModuleWnd::OnDestroy() {
-  ReleaseCompareKeys();
   CTickChildWnd::OnDestroy();
+  ReleaseCompareKeys();
 }
 
 void CTickChartHKModuleWnd::ReleaseCompareKeys() { CHKCompareSet::Clear(m_compare); }
@@ -185,12 +190,13 @@ void CTickChartHKModuleWnd::ReadSessions() {
   if (m_sessions.Read(starts, ends)) m_map.SetSessions(starts[0], starts[1], ends[0], ends[1]);
 }
 
-void CTickChartHKModuleWnd::Recompute(BOOL) {
+void CTickChartHKModuleWnd::Recompute(BOOL labelsOnly) {
   if (!GetStockKey() || !m_hWnd) return;
-  m_price.CalcRange(m_compare, nullptr);
+  // A new size moves the labels only: the range and the minutes stand.
+  if (!labelsOnly) m_price.CalcRange(m_compare, nullptr);
   m_price.CalcLabels(nullptr, this);
   m_price.CalcLabelWidth(nullptr);
-  m_volume.BuildMinuteBuckets();
+  if (!labelsOnly) m_volume.BuildMinuteBuckets();
   m_volume.CalcMax(nullptr);
   m_volume.CalcLabels(nullptr, this);
   m_volume.CalcLabelWidth(nullptr);
@@ -203,10 +209,12 @@ void CTickChartHKModuleWnd::CopyScaleResults() {
 }
 
 void CTickChartHKModuleWnd::FullReload() {
-  m_price.m_high = m_price.m_low = 0;
-  m_volume.m_minutes.clear();
-  m_volume.m_volumes.clear();
-  m_volume.m_max = 0;
+  for (CHKPriceScale* p : {&m_price, &m_shownPrice}) p->m_high = p->m_low = 0;
+  for (CHKVolumeScale* v : {&m_volume, &m_shownVolume}) {
+    v->m_minutes.clear();
+    v->m_volumes.clear();
+    v->m_max = 0;
+  }
   AttachAll();
   ReadSessions();
   LoadCompareKeys();

@@ -118,6 +118,8 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
  private:
   void FullReload();
   void ReadSessions();
+  // The scales' values (only the labels, widths and volume maximum with labelsOnly) and their
+  // copies.
   void Recompute(BOOL labelsOnly);
   void ReleaseCompareKeys();
   void LoadCompareKeys();
@@ -150,5 +152,6 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   CHKCompareSet m_set;
   CString m_tipText;
   std::vector<CStockKey*> m_compare;  // owned
+  static constexpr UINT kValueTipId = 9000;
   std::unique_ptr<CToolYValueWnd> m_tips[2];  // the time tip, the value tip
 };

@@ -413,8 +413,7 @@ BOOL CTickChartHKModuleWnd::ShowValueTips(int area, const CToolChartPos& pos, BO
   bool moved = false;
   for (int i = 0; i < 2; ++i) {
     auto& tip = m_tips[i];
-    if (!tip) tip = std::make_unique<CToolYValueWnd>();
-    if (!tip->GetSafeHwnd() && !tip->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE921 + i)) return FALSE;
+    if (!tip || !tip->GetSafeHwnd()) return FALSE;
     CString old;
     tip->GetWindowText(old);
     tip->SetWindowText(texts[i]);
