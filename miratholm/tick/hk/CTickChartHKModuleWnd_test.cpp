@@ -195,7 +195,8 @@ TEST_F(HKChartWindow, ANarrowChartShowsOnlyItsPlotWithHourLinesAndFrame) {
 
 // The inspector reads an anchor: off the plot the chart as a whole finds no deal, shows the
 // missing-value text and still lists the compare symbols; a deal's change fields it lacks read
-// "--"; the status text summarises the deal; a deal is a bar only at the tick frequency.
+// "--"; the time and value tips stand at the anchor; the status text summarises the deal; a
+// deal is a bar only at the tick frequency.
 TEST_F(HKChartWindow, TheInspectorReadsAnchorsAndTheDealsAreTickBars) {
   ASSERT_NO_FATAL_FAILURE(OpenChart(TRUE));
   chart_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -223,6 +224,28 @@ TEST_F(HKChartWindow, TheInspectorReadsAnchorsAndTheDealsAreTickBars) {
   key->GetTickFieldString(1, at.nTime, 48, deal, 1);
   EXPECT_EQ(lines[2].value, deal);
   EXPECT_NE(lines[11].value, missing) << "the compare symbol's deal at the same time";
+
+  // The tips stand at the anchor (a deal's price here), not where the mouse is.
+  CToolChartPos dealAt = at;
+  dealAt.dValue = key->GetTickField(1, at.nTime, 48);
+  POINT anchor{};
+  ASSERT_TRUE(chart_->AnchorToPoint(0, dealAt, &anchor));
+  chart_->ShowAxisLabels(0, &dealAt, TRUE);
+  std::vector<RECT> tips;
+  for (HWND h = ::GetWindow(chart_->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    if (::GetDlgCtrlID(h) == 9000 && ::IsWindowVisible(h)) {
+      RECT r;
+      ::GetWindowRect(h, &r);
+      chart_->ScreenToClient(&r);
+      tips.push_back(r);
+    }
+  ASSERT_EQ(tips.size(), 2u);
+  EXPECT_NEAR((tips[0].left + tips[0].right) / 2, anchor.x, 1) << "the time under the anchor's column";
+  EXPECT_EQ(tips[1].right, price.rect.left - 3) << "the value left of the plot";
+  EXPECT_NEAR((tips[1].top + tips[1].bottom) / 2, anchor.y, 1) << "at the anchor's height";
+  chart_->ShowAxisLabels(0, &dealAt, FALSE);
+  for (HWND h = ::GetWindow(chart_->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    EXPECT_FALSE(::GetDlgCtrlID(h) == 9000 && ::IsWindowVisible(h)) << "hidden again";
 
   CString status;
   chart_->FormatStatusText(0, &at, &status);
