@@ -195,8 +195,8 @@ TEST_F(HKChartWindow, ANarrowChartShowsOnlyItsPlotWithHourLinesAndFrame) {
 
 // The inspector reads an anchor: off the plot the chart as a whole finds no deal, shows the
 // missing-value text and still lists the compare symbols; a deal's change fields it lacks read
-// "--"; the time and value tips stand at the anchor; the status text summarises the deal; a
-// deal is a bar only at the tick frequency.
+// "--"; the time and value tips stand at the anchor; a price step keeps the deal's price in
+// the anchor; the status text summarises the deal; a deal is a bar only at the tick frequency.
 TEST_F(HKChartWindow, TheInspectorReadsAnchorsAndTheDealsAreTickBars) {
   ASSERT_NO_FATAL_FAILURE(OpenChart(TRUE));
   chart_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -246,6 +246,12 @@ TEST_F(HKChartWindow, TheInspectorReadsAnchorsAndTheDealsAreTickBars) {
   chart_->ShowAxisLabels(0, &dealAt, FALSE);
   for (HWND h = ::GetWindow(chart_->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
     EXPECT_FALSE(::GetDlgCtrlID(h) == 9000 && ::IsWindowVisible(h)) << "hidden again";
+
+  // A price step moves the value and keeps the deal's price in the anchor's copies.
+  CToolChartPos stepped;
+  ASSERT_TRUE(chart_->StepAnchor(0, &dealAt, &stepped, 0, -1));
+  EXPECT_GT(stepped.dValue, dealAt.dValue);
+  EXPECT_EQ(stepped.anBarValue[3], key->GetTickField(1, at.nTime, 48));
 
   CString status;
   chart_->FormatStatusText(0, &at, &status);

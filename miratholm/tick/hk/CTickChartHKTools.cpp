@@ -556,7 +556,10 @@ BOOL CTickChartHKModuleWnd::StepAnchor(int area, const CToolChartPos* from, CToo
   const bool moved = out->nBar != pos->nBar || out->nTime != pos->nTime || out->dValue != pos->dValue;
   if (moved) {
     out->nDate = GetTradingDate();
-    for (int& c : out->anBarValue) c = static_cast<int>(out->dValue);
+    // A price anchor keeps its deal's price, the others their height.
+    const bool deal = area == 0 && out->nTime >= 0 && out->nTime < n;
+    const int copy = deal ? static_cast<int>(key->GetTickField(1, out->nTime, 48)) : static_cast<int>(out->dValue);
+    for (int& c : out->anBarValue) c = copy;
   }
   SetFollowLastBar(area == 2 ? out->nDate == GetTradingDate() : n > 0 && out->nTime == n - 1);
   return moved;
