@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "clientlibs/HalpProxy/HalpTestSource.h"
@@ -24,6 +25,9 @@ class HKChartModel : public pane_test::Fixture<> {
     src_.Info(hk_).tradeTime[0] = 9301200;
     src_.Info(hk_).tradeTime[1] = 13001600;
     index_ = src_.AddSymbol("TSE.TW", "TAIEX", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 10000);
+    // A stock with its price limits (ten percent either side) and an index of seven digits.
+    tw_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, 1, 100000);
+    wide_ = src_.AddSymbol("OTC.TW", "OTC", QUOTE_EXCH_TSE, QUOTE_TYPE_INDEX, 1, 2345678);
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("hkchart", 400, 300));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -39,7 +43,7 @@ class HKChartModel : public pane_test::Fixture<> {
     return keys_.back().get();
   }
   CHalpTestSource src_;
-  int hk_ = 0, index_ = 0;
+  int hk_ = 0, index_ = 0, tw_ = 0, wide_ = 0;
   CTickModeData settings_;
   std::vector<std::unique_ptr<CStockKey>> keys_;
 };
@@ -147,6 +151,70 @@ TEST_F(HKChartModel, ThePercentBandIsTheFirstTableEntryWideEnough) {
     EXPECT_EQ(high, c.up) << c.high;
     EXPECT_EQ(low, c.down) << c.high;
   }
+}
+
+// The band around the reference stops at the price limits while the scale keeps to them; an
+// index's range is rounded to whole steps of its leading four digits.
+TEST_F(HKChartModel, TheRangeStopsAtTheLimitsAndAnIndexRoundsToItsStep) {
+  src_.Deal(tw_, 9 * H + 5 * M, 110000, 5);
+  Pump();
+  struct Case {
+    const char* id;
+    int yScale, high, low;
+  } cases[] = {{"2330.TW", 1, 110000, 90000}, {"2330.TW", 2, 115000, 85000}, {"OTC.TW", 1, 2393000, 2298000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " " << c.yScale);
+    settings_.SetYScale(c.yScale);
+    CHKPriceScale scale;
+    scale.AttachAll(Key(c.id), &settings_);
+    ASSERT_TRUE(scale.CalcRange({}, nullptr));
+    EXPECT_EQ(scale.m_high, c.high);
+    EXPECT_EQ(scale.m_low, c.low);
+  }
+}
+
+// Labels need the plot split at the reference: a linear scale has none (its label column is
+// still as wide as a price), nor has a range whose low end is the reference.
+TEST_F(HKChartModel, WithoutASplitAtTheReferenceThereAreNoPriceLabels) {
+  src_.Deal(tw_, 9 * H + 5 * M, 104000, 5);
+  Pump();
+  CStockKey* key = Key("2330.TW");
+  CHKPriceScale scale;
+  scale.AttachAll(key, &settings_);
+  RECT client;
+  parent_.GetClientRect(&client);
+  const RECT plot{0, 0, client.right, client.bottom};
+  auto labels = [&] { return static_cast<int>(std::count_if(std::begin(scale.m_labels), std::end(scale.m_labels), [](int p) { return p != 0; })); };
+
+  settings_.SetYScale(1);
+  ASSERT_TRUE(scale.CalcRange({}, nullptr));
+  scale.CalcLabels(nullptr, &parent_);
+  EXPECT_EQ(scale.m_labels[0], 100000) << "the reference first";
+  EXPECT_GT(labels(), 2);
+
+  settings_.SetYScale(3);
+  ASSERT_TRUE(scale.CalcRange({}, nullptr));
+  EXPECT_EQ(scale.GetLayoutKind(), 3);
+  RECT upper, lower;
+  int high, low, ref;
+  BOOL single = FALSE;
+  ASSERT_TRUE(scale.GetMapping(plot, &upper, &lower, &high, &low, &ref, &single));
+  EXPECT_TRUE(single);
+  EXPECT_TRUE(upper.top == plot.top && upper.bottom == plot.bottom && upper.left == plot.left && upper.right == plot.right);
+  scale.CalcLabels(nullptr, &parent_);
+  EXPECT_EQ(labels(), 0);
+  ASSERT_TRUE(scale.CalcLabelWidth(nullptr));
+  CString zero;
+  key->GetPriceString(0, zero);
+  EXPECT_EQ(scale.m_labelWidth, scale.GetFont()->CalcTextSize(nullptr, zero).cx);
+
+  settings_.SetYScale(1);
+  ASSERT_TRUE(scale.CalcRange({}, nullptr));
+  scale.m_low = 100000;
+  EXPECT_FALSE(scale.SplitAtReference(plot, &upper, &lower, nullptr));
+  std::fill(std::begin(scale.m_labels), std::end(scale.m_labels), 1);
+  scale.CalcLabels(nullptr, &parent_);
+  EXPECT_EQ(labels(), 0);
 }
 
 TEST_F(HKChartModel, ACompareDealRepaintsFromTheColumnBeforeItsOwn) {

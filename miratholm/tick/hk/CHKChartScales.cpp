@@ -1,6 +1,7 @@
 #include "miratholm/tick/hk/CHKChartScales.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -221,6 +222,15 @@ BOOL CHKPriceScale::GetMapping(const RECT& plot, RECT* upper, RECT* lower, int* 
   return SplitAtReference(plot, upper, lower, nullptr);
 }
 
+void CHKPriceScale::FormatToolPrice(int value, CString& text) const {
+  text.Empty();
+  if (!m_pKey) return;
+  CString plain;
+  m_pKey->GetPriceString(value, text, 2);
+  m_pKey->GetPriceString(value, plain);
+  if (std::strtod(text, nullptr) == std::strtod(plain, nullptr)) text = plain;
+}
+
 BOOL CHKPriceScale::CalcLabels(CDC* dc, CWnd* wnd) {
   std::fill(std::begin(m_labels), std::end(m_labels), 0);
   if ((m_high == 0 && m_low == 0) || !m_pKey || GetLayoutKind() == 3 || GetLayoutKind() == 0) return FALSE;
@@ -248,8 +258,10 @@ BOOL CHKPriceScale::CalcLabels(CDC* dc, CWnd* wnd) {
     return *step > 0 && *count > 0;
   };
   long long upStep = 0, upCount = 0, downStep = 0, downCount = 0;
+  // A side without a step (less than a tick between the reference and its end) leaves the
+  // labels as they were cleared.
   if (!steps(upper, m_high - r, m_pKey->FindSpread(m_high), &upStep, &upCount)) return FALSE;
-  const bool below = steps(lower, r - m_low, m_pKey->FindSpread(r), &downStep, &downCount);
+  if (!steps(lower, r - m_low, m_pKey->FindSpread(r), &downStep, &downCount)) return FALSE;
   if (plot.bottom - plot.top < h / 2) return FALSE;
   const int e = h + 1;
   auto y = [&](int p) { return PriceToY(p, upper, lower, r, m_high, m_low, FALSE); };
@@ -264,17 +276,15 @@ BOOL CHKPriceScale::CalcLabels(CDC* dc, CWnd* wnd) {
     }
   }
   if (n < 9 && prev - y(m_high) > e) m_labels[n++] = m_high;
-  if (below) {
-    prev = refY - 1;
-    for (long long k = 1; k <= downCount && n < 9; ++k) {
-      const int p = m_pKey->CheckLowerPrice(static_cast<int>(r - k * downStep));
-      if (p > m_low && y(p) - prev > e && y(m_low) - y(p) > e) {
-        m_labels[n++] = p;
-        prev = y(p);
-      }
+  prev = refY - 1;
+  for (long long k = 1; k <= downCount && n < 9; ++k) {
+    const int p = m_pKey->CheckLowerPrice(static_cast<int>(r - k * downStep));
+    if (p > m_low && y(p) - prev > e && y(m_low) - y(p) > e) {
+      m_labels[n++] = p;
+      prev = y(p);
     }
-    if (n < 9 && y(m_low) - prev > e) m_labels[n++] = m_low;
   }
+  if (n < 9 && y(m_low) - prev > e) m_labels[n++] = m_low;
   return TRUE;
 }
 
@@ -302,15 +312,16 @@ BOOL CHKPriceScale::CalcLabelWidth(CDC* dc) {
       w = font->CalcTextSize(dc, "00.00").cx;
     }
   } else if (set) {
+    // Every slot, the empty ones too: a chart without labels keeps a column as wide as a price.
     for (int p : m_labels) {
-      if (p == 0) continue;
       if (IsIndexFormatted()) FormatIndexPrice(p, text, FALSE);
       else m_pKey->GetPriceString(p, text);
       w = std::max<int>(w, font->CalcTextSize(dc, text).cx);
     }
   } else {
     if (IsIndexFormatted() && r == kHKNoValue) return FALSE;
-    m_pKey->GetPriceString(r, text);
+    if (IsIndexFormatted()) FormatIndexPrice(r, text, FALSE);
+    else m_pKey->GetPriceString(r, text);
     w = font->CalcTextSize(dc, text).cx;
   }
   m_labelWidth = w;

@@ -29,6 +29,8 @@ class CHKPriceScale : public CHKChartScale {
   BOOL IsPercentLabels() const;
   BOOL IsDirectionColored() const;
   void FormatIndexPrice(int value, CString& text, BOOL oneMore) const;
+  // A price with one decimal more than the tick needs, unless the extra digit adds nothing.
+  void FormatToolPrice(int value, CString& text) const;
   int GetRangeClass() const;
 
   int m_high = 0, m_low = 0;

@@ -30,12 +30,6 @@ BEGIN_MESSAGE_MAP(CTickChartHKModuleWnd, CTickChildWnd)
   ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
-namespace {
-
-bool Valid(long v) { return v != 0 && v != kHKNoValue; }
-
-}  // namespace
-
 CTickChartHKModuleWnd::~CTickChartHKModuleWnd() { ReleaseCompareKeys(); }
 
 BOOL CTickChartHKModuleWnd::PreCreateWindow(CREATESTRUCT& cs) {
@@ -45,6 +39,11 @@ BOOL CTickChartHKModuleWnd::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CTickChartHKModuleWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
+  // The time and value tips beside the axes, hidden until the data inspector moves.
+  for (auto& tip : m_tips) {
+    tip = std::make_unique<CToolYValueWnd>();
+    if (!tip->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kValueTipId)) return -1;
+  }
   EnableToolTips(TRUE);
   return 0;
 }
@@ -164,8 +163,8 @@ INT_PTR CTickChartHKModuleWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) con
 }
 
 void CTickChartHKModuleWnd::OnDestroy() {
-  ReleaseCompareKeys();
   CTickChildWnd::OnDestroy();
+  ReleaseCompareKeys();
 }
 
 void CTickChartHKModuleWnd::ReleaseCompareKeys() { CHKCompareSet::Clear(m_compare); }
@@ -191,27 +190,31 @@ void CTickChartHKModuleWnd::ReadSessions() {
   if (m_sessions.Read(starts, ends)) m_map.SetSessions(starts[0], starts[1], ends[0], ends[1]);
 }
 
-void CTickChartHKModuleWnd::Recompute(BOOL) {
+void CTickChartHKModuleWnd::Recompute(BOOL labelsOnly) {
   if (!GetStockKey() || !m_hWnd) return;
-  m_price.CalcRange(m_compare, nullptr);
+  // A new size moves the labels only: the range and the minutes stand.
+  if (!labelsOnly) m_price.CalcRange(m_compare, nullptr);
   m_price.CalcLabels(nullptr, this);
   m_price.CalcLabelWidth(nullptr);
-  m_volume.BuildMinuteBuckets();
+  if (!labelsOnly) m_volume.BuildMinuteBuckets();
   m_volume.CalcMax(nullptr);
   m_volume.CalcLabels(nullptr, this);
   m_volume.CalcLabelWidth(nullptr);
-  m_layout.m_nPriceLabelWidth = m_price.m_labelWidth;
-  m_layout.m_nVolumeLabelWidth = m_volume.m_labelWidth;
-  // The labels were placed on areas of the old widths; place them again on the new ones.
-  m_price.CalcLabels(nullptr, this);
-  m_volume.CalcLabels(nullptr, this);
+  CopyScaleResults();
+}
+
+void CTickChartHKModuleWnd::CopyScaleResults() {
+  m_shownPrice = m_price;
+  m_shownVolume = m_volume;
 }
 
 void CTickChartHKModuleWnd::FullReload() {
-  m_price.m_high = m_price.m_low = 0;
-  m_volume.m_minutes.clear();
-  m_volume.m_volumes.clear();
-  m_volume.m_max = 0;
+  for (CHKPriceScale* p : {&m_price, &m_shownPrice}) p->m_high = p->m_low = 0;
+  for (CHKVolumeScale* v : {&m_volume, &m_shownVolume}) {
+    v->m_minutes.clear();
+    v->m_volumes.clear();
+    v->m_max = 0;
+  }
   AttachAll();
   ReadSessions();
   LoadCompareKeys();
@@ -333,13 +336,11 @@ void CTickChartHKModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine
   auto priceLabels = [this]() {
     m_price.CalcLabels(nullptr, this);
     m_price.CalcLabelWidth(nullptr);
-    m_layout.m_nPriceLabelWidth = m_price.m_labelWidth;
   };
   auto volumeValues = [this]() {
     m_volume.CalcMax(nullptr);
     m_volume.CalcLabels(nullptr, this);
     m_volume.CalcLabelWidth(nullptr);
-    m_layout.m_nVolumeLabelWidth = m_volume.m_labelWidth;
   };
   const BOOL followed = m_set.IsShown();
   m_set.SetTimeMap(m_map);
@@ -407,6 +408,7 @@ void CTickChartHKModuleWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine
         break;
     }
   }
+  CopyScaleResults();
   if (m_hWnd && dirty.right > dirty.left && dirty.bottom > dirty.top) {
     InvalidateRect(&dirty);
     UpdateWindow();
@@ -438,246 +440,3 @@ BOOL CTickChartHKModuleWnd::GetAreas(CDC* dc, RECT areas[CHKChartLayout::kAreaCo
   return m_layout.CalcAreas(dc, client, areas);
 }
 
-void CTickChartHKModuleWnd::DrawHourAxis(CDC* dc, const RECT& plot, const RECT& time) {
-  CFontRef* font = m_text.GetFont();
-  if (!font) return;
-  const CSize zero = font->CalcTextSize(dc, "0");
-  const int gap = std::max<int>(zero.cx, 3);
-  if (plot.right - plot.left < 2 * zero.cx || plot.bottom - plot.top < zero.cy) return;
-  CFontSelector f(dc, font->GetFont());
-  dc->SetBkMode(OPAQUE);
-  dc->SetBkColor(m_pScheme->GetColor(20));
-  dc->SetTextColor(m_pScheme->GetColor(74));
-  int lastRight = 0;
-  bool drawn = false;
-  for (int s = 0; s < 2; ++s) {
-    const int start = m_map.GetStart(s), end = m_map.GetEnd(s);
-    if (start == end || start < 0 || end < 0) continue;
-    int first = (start + 3599) / 3600;
-    if (s == 1 && m_map.GetEnd(0) % 86400 == start % 86400) ++first;
-    const int last = end / 3600;
-    for (int hour = first; hour <= last; ++hour) {
-      const int x = m_map.TimeToX(plot, hour * 3600);
-      CString label;
-      label.Format("%d:00", hour % 24);
-      const int w = font->CalcTextSize(dc, label).cx;
-      if ((!drawn || x - w / 2 > lastRight + gap) && x + w / 2 < time.right) {
-        RECT r{x - w / 2, time.top, x + w / 2 + 1, time.bottom};
-        dc->SetBkColor(m_pScheme->GetColor(20));
-        dc->DrawText(label, &r, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
-        dc->FillSolidRect(x, plot.bottom, 1, std::max<int>(1, zero.cy / 2), m_pScheme->GetColor(74));
-        lastRight = x + w / 2;
-        drawn = true;
-      }
-      if (x != plot.left + 1 && x != plot.right - 1)
-        DrawDottedLine(dc, x, plot.top + 1, x, plot.bottom, 170, m_pScheme->GetColor(73), m_pScheme->GetColor(20));
-    }
-  }
-}
-
-void CTickChartHKModuleWnd::DrawPriceGrid(CDC* dc, const RECT& plot, const RECT& labels) {
-  CStockKey* key = GetStockKey();
-  if (!key || (m_price.m_high == 0 && m_price.m_low == 0) || m_price.GetLayoutKind() == 0) return;
-  CFontRef* font = m_text.GetFont();
-  const int r = m_price.GetReferencePrice(key);
-  if (!font || r == kHKNoValue) return;
-  RECT upper, lower;
-  int refY = 0;
-  if (!m_price.SplitAtReference(plot, &upper, &lower, &refY)) return;
-  DrawDottedLine(dc, plot.left + 1, refY, plot.right, refY, 204, m_pScheme->GetColor(90), m_pScheme->GetColor(20));
-  CFontSelector f(dc, font->GetFont());
-  const int h = font->CalcTextSize(dc, "0").cy;
-  const long up = key->GetField(10), down = key->GetField(11);
-  for (int p : m_price.m_labels) {
-    if (p == 0 || p < m_price.m_low || p > m_price.m_high) continue;
-    const int y = PriceToY(p, upper, lower, r, m_price.m_high, m_price.m_low, FALSE);
-    const bool gridLine = p != r && (m_price.IsIndexFormatted() ? y != refY : std::abs(y - refY) > 2) && y - plot.top > 3;
-    if (gridLine) DrawDottedLine(dc, plot.left + 1, y, plot.right, y, 170, m_pScheme->GetColor(73), m_pScheme->GetColor(20));
-    auto priceText = [&](long v) {
-      CString t;
-      if (v == kHKNoValue) t = "--";
-      else if (m_price.IsIndexFormatted()) m_price.FormatIndexPrice(static_cast<int>(v), t, FALSE);
-      else key->GetPriceString(static_cast<int>(v), t);
-      return t;
-    };
-    const CString shown = priceText(p);
-    CString text = shown;
-    if (m_price.IsPercentLabels()) {
-      text.Empty();
-      if (Valid(p) && Valid(r)) key->GetPriceChangeRatioString(key->CalcPriceRatio(p, r), text);
-    }
-    // A limit price is told by its text, as the user reads it.
-    const long field6 = key->GetField(6);
-    int fore = !Valid(p) || field6 < 1 ? 27 : p > r ? 28 : p < r ? 29 : 27, back = 20;
-    if (Valid(up) && priceText(up) == shown) fore = 347, back = 31;
-    else if (Valid(down) && priceText(down) == shown) fore = 348, back = 33;
-    RECT cell{labels.left - 40, y - h / 2, labels.right, y - h / 2 + h};
-    dc->SetBkMode(OPAQUE);
-    dc->SetBkColor(m_pScheme->GetColor(back));
-    dc->SetTextColor(m_pScheme->GetColor(fore));
-    dc->DrawText(text, &cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
-  }
-}
-
-void CTickChartHKModuleWnd::DrawVolume(CDC* dc, const RECT& plot, const RECT& labels) {
-  CStockKey* key = GetStockKey();
-  if (!key || !m_volume.IsVolumeScaled()) return;
-  unsigned maximum = 0, step = 0;
-  if (!m_volume.CalcStep(&maximum, &step)) return;
-  CFontRef* font = m_text.GetFont();
-  if (font) {
-    CFontSelector f(dc, font->GetFont());
-    const int h = font->CalcTextSize(dc, "0").cy;
-    dc->SetBkMode(OPAQUE);
-    dc->SetBkColor(m_pScheme->GetColor(20));
-    dc->SetTextColor(m_pScheme->GetColor(21));
-    // A label whose text reads as nothing (a value below the shown unit) is left out.
-    CString zero;
-    FormatStockFieldValue(key, &zero, 0, 51, nullptr, 0);
-    for (int i = 0; i < 4; ++i) {
-      const unsigned v = m_volume.m_labels[i];
-      CString text;
-      FormatStockFieldValue(key, &text, v, 51, nullptr, 0);
-      if (i > 0 && (text == zero || v == m_volume.m_labels[i - 1])) continue;
-      const int y = VolumeToY(v, plot, maximum);
-      if (y < plot.top + h * 108 / 100) break;
-      RECT cell{labels.left - 40, y - h / 2, labels.right, y - h / 2 + h};
-      dc->SetBkColor(m_pScheme->GetColor(20));
-      dc->DrawText(text, &cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
-      if (v != 0) DrawDottedLine(dc, plot.left + 1, y, plot.right, y, 170, m_pScheme->GetColor(73), m_pScheme->GetColor(20));
-    }
-  }
-  const COLORREF bar = m_pScheme->GetColor(75);
-  for (size_t i = 0; i < m_volume.m_minutes.size(); ++i) {
-    if (m_volume.m_volumes[i] == 0) continue;
-    const int x = m_map.TimeToX(plot, static_cast<int>(m_volume.m_minutes[i]));
-    const int y = VolumeToY(m_volume.m_volumes[i], plot, m_volume.m_max);
-    dc->FillSolidRect(x, y, 1, std::max(1, static_cast<int>(plot.bottom - 1 - y)), bar);
-  }
-}
-
-void CTickChartHKModuleWnd::DrawLines(CDC* dc, const RECT& plot) {
-  CStockKey* key = GetStockKey();
-  CTickModeData* md = GetTickModeData();
-  if (!key || !md) return;
-  RECT upper, lower;
-  int high, low, ref;
-  BOOL single;
-  if (!m_price.GetMapping(plot, &upper, &lower, &high, &low, &ref, &single)) return;
-  const int width = std::max(1, md->GetLineWidth());
-  const int x0 = m_map.TimeToX(plot, m_map.GetStart(0));
-  const int y0 = PriceToY(ref, upper, lower, ref, high, low, single);
-  // Compare lines first, scaled to the symbol's reference.
-  for (size_t c = 0; c < m_compare.size(); ++c) {
-    CStockKey* k = m_compare[c];
-    const int cr = m_price.GetReferencePrice(k);
-    if (k->GetField(3) != key->GetField(3) || cr <= 0 || cr == kHKNoValue || k->GetTickCurrentIndex(1) == 0) continue;
-    CPen pen(PS_SOLID, std::max(1, width - 1), m_pScheme->GetColor(static_cast<int>(std::min<size_t>(79 + c, 88))));
-    CPenSelector ps(dc, &pen);
-    dc->MoveTo(x0, y0);
-    int lastX = x0;
-    bool broken = false;
-    const int n = k->GetTickCurrentIndex(1);
-    for (int i = 0; i < n; ++i) {
-      if (!CHKTimeMap::IsValidTick(k, i)) continue;
-      const int x = m_map.TimeToX(plot, static_cast<int>(k->GetTickField(1, i, 47)));
-      const double v = static_cast<double>(k->GetTickField(1, i, 48)) * ref / cr;
-      const int y = static_cast<int>(PriceToYf(v, upper, lower, ref, high, low, single));
-      if (x < 0 || y < 0 || x < lastX) continue;
-      // A point on the edge (a deal the mapping could not place) breaks the line, and so does the
-      // point after it.
-      const bool edge = x == 0 || y == 0;
-      if (edge || broken) dc->MoveTo(x, y);
-      else dc->LineTo(x, y);
-      broken = edge;
-      lastX = x;
-    }
-  }
-  // The symbol's line, gathered by pixel column.
-  const bool direction = md->GetLineColor() == 2;
-  CPen flat(PS_SOLID, width, m_pScheme->GetColor(78)), rise(PS_SOLID, width, m_pScheme->GetColor(76)),
-      fall(PS_SOLID, width, m_pScheme->GetColor(77));
-  CPen* old = dc->SelectObject(&flat);
-  int prevX = x0, prevY = y0, prevLast = ref;
-  int col = -1, colFirstY = 0, colFirstP = 0, colTop = 0, colBottom = 0, colLastY = 0, colLastP = 0;
-  auto finish = [&]() {
-    if (col < 0) return;
-    CPen* join = !direction ? &flat : colFirstP < prevLast ? &fall : colFirstP > prevLast ? &rise : &flat;
-    dc->SelectObject(join);
-    dc->MoveTo(prevX, prevY);
-    dc->LineTo(col, colFirstY);
-    if (colTop != colLastY) {
-      dc->SelectObject(direction ? &fall : &flat);
-      dc->MoveTo(col, colTop);
-      dc->LineTo(col, colLastY);
-    }
-    if (colBottom != colLastY) {
-      dc->SelectObject(direction ? &rise : &flat);
-      dc->MoveTo(col, colBottom);
-      dc->LineTo(col, colLastY);
-    }
-    prevX = col;
-    prevY = colLastY;
-    prevLast = colLastP;
-  };
-  const int n = key->GetTickCurrentIndex(1);
-  for (int i = 0; i < n; ++i) {
-    if (!CHKTimeMap::IsValidTick(key, i)) continue;
-    const int p = static_cast<int>(key->GetTickField(1, i, 48));
-    const int x = m_map.TimeToX(plot, static_cast<int>(key->GetTickField(1, i, 47)));
-    const int y = PriceToY(p, upper, lower, ref, high, low, single);
-    if (x <= 0 || y <= 0 || x < col) continue;
-    if (x == col) {
-      colTop = std::min(colTop, y);
-      colBottom = std::max(colBottom, y);
-      colLastY = y;
-      colLastP = p;
-      continue;
-    }
-    finish();
-    col = x;
-    colFirstY = colTop = colBottom = colLastY = y;
-    colFirstP = colLastP = p;
-  }
-  finish();
-  dc->SelectObject(old);
-}
-
-void CTickChartHKModuleWnd::Paint(CDC* dc) {
-  RECT client;
-  GetClientRect(&client);
-  dc->FillSolidRect(&client, m_pScheme->GetColor(20));
-  AttachAll();
-  RECT a[CHKChartLayout::kAreaCount];
-  if (!GetAreas(dc, a)) return;
-  const RECT& plot = a[CHKChartLayout::kPlot];
-  dc->FillSolidRect(&plot, m_pScheme->GetColor(41));
-  DrawHourAxis(dc, plot, a[CHKChartLayout::kTimeRow]);
-  const RECT& pricePlot = a[CHKChartLayout::kPricePlot];
-  const bool areas = pricePlot.right > pricePlot.left && pricePlot.bottom > pricePlot.top;
-  if (areas) {
-    DrawPriceGrid(dc, pricePlot, a[CHKChartLayout::kPriceLabels]);
-    DrawVolume(dc, a[CHKChartLayout::kVolumePlot], a[CHKChartLayout::kVolumeLabels]);
-  }
-  CBrush frame(m_pScheme->GetColor(70));
-  dc->FrameRect(areas ? &pricePlot : &plot, &frame);
-  CTickModeData* md = GetTickModeData();
-  const RECT& vol = a[CHKChartLayout::kVolumePlot];
-  if (md && md->GetVolume() == 2 && vol.right > vol.left && vol.bottom > vol.top) dc->FrameRect(&vol, &frame);
-  if (areas) DrawLines(dc, pricePlot);
-}
-
-void CTickChartHKModuleWnd::OnDraw(CDC* dc) {
-  if (!m_pScheme) return;
-  const RECT box = PaintBox(dc);
-  PaintThroughMemDC(dc, box, [&](CDC* target) {
-    Paint(target);
-    // The current tool's feedback goes over the picture it was drawn on; a print has none.
-    if (!dc->IsPrinting()) DrawToolFeedback(target);
-  });
-}
-
-void CTickChartHKModuleWnd::DrawBackground(CDC* dc, int) {
-  if (!dc || !m_hWnd || !m_pScheme) return;
-  Paint(dc);
-}

@@ -39,6 +39,8 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   const CHKTimeMap& GetTimeMap() const { return m_map; }
   const CHKPriceScale& GetPriceScale() const { return m_price; }
   const CHKVolumeScale& GetVolumeScale() const { return m_volume; }
+  const CHKPriceScale& GetShownPriceScale() const { return m_shownPrice; }
+  const CHKVolumeScale& GetShownVolumeScale() const { return m_shownVolume; }
   // The areas over the client rectangle with the current label widths.
   BOOL GetAreas(CDC* dc, RECT areas[CHKChartLayout::kAreaCount]);
 
@@ -62,6 +64,17 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   // The tools of the tick chart's kind only: a tool that lacks the chart's low kind bit, or of
   // the K-line (0x2000) or the other class (0x400), is refused; none while the chart has no data.
   BOOL CanUseTool(int type) override;
+  // The data inspector's lines of an anchor: the deal's name, time, price, change, ratio,
+  // volume, total, minute and minute volume, the anchor's value (areas 0 and 1), then three
+  // lines a compare symbol while they are shown.
+  int GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) override;
+  // The deal's one-line summary for the status bar.
+  void FormatStatusText(int area, const CToolChartPos* pos, CString* out) override;
+  // The time and value tips at an anchor (hidden with show FALSE); the inspector's show the value
+  // as the price labels do, a dragged tool's as a price.
+  void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) override;
+  void ShowValueLabel(double value, int area, CToolChartPos pos, COLORREF colour, BOOL show) override;
+  // The inspector at a client point, through the lines and tips of the anchor there.
   int GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) override;
   BOOL ShowInspectorTips(POINT pt, BOOL show) override;
   // The area's rectangle narrowed to the columns of the first and last deal of list 1 with a
@@ -79,6 +92,10 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   // negative up) or pixels (area 1 and 2) up and down, within the deals and the plot; the chart
   // follows the newest deal when the anchor reaches it. TRUE when the anchor moved.
   BOOL StepAnchor(int area, const CToolChartPos* pos, CToolChartPos* out, int bars, int steps) override;
+  // Whether the anchor lies on the deals of an area at a tick frequency: within its data
+  // extent's columns and its value within the area's range (prices, or rows of the volume plot).
+  BOOL HasBarAt(const CToolChartPos* pos, int freq, int area);
+  // The tools ask without a frequency or an area: the tick chart's frequency, either area.
   BOOL HasBarAt(const CToolChartPos* pos) override;
   void OnInspectorMoved(int area, const CToolChartPos* pos) override;
   // The symbol's trading date, yyyymmdd (0 without a key).
@@ -101,6 +118,8 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
  private:
   void FullReload();
   void ReadSessions();
+  // The scales' values (only the labels, widths and volume maximum with labelsOnly) and their
+  // copies.
   void Recompute(BOOL labelsOnly);
   void ReleaseCompareKeys();
   void LoadCompareKeys();
@@ -108,7 +127,15 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   BOOL IsCurrentToolHere();
   // The newest deal to the current tool bound here (only while following it unless always).
   void HandNewestTickToTool(BOOL always);
-  void Paint(CDC* dc);
+  // The inspected area of a client point (2 off the plot) and its anchor.
+  BOOL FindInspectorAnchor(POINT pt, int* area, CToolChartPos* anchor);
+  BOOL ShowValueTips(int area, const CToolChartPos& pos, BOOL show, BOOL asPrice);
+  void HideValueTips();
+  // The scales' results the picture is drawn from (refreshed after each computation and at
+  // every paint; a print draws what the screen showed last).
+  void CopyScaleResults();
+  // Everything but the client's fill, over the areas computed before.
+  void DrawPicture(CDC* dc, const RECT areas[CHKChartLayout::kAreaCount]);
   void DrawHourAxis(CDC* dc, const RECT& plot, const RECT& time);
   void DrawPriceGrid(CDC* dc, const RECT& plot, const RECT& labels);
   void DrawVolume(CDC* dc, const RECT& plot, const RECT& labels);
@@ -119,9 +146,12 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   CHKChartLayout m_layout;
   CHKPriceScale m_price;
   CHKVolumeScale m_volume;
+  CHKPriceScale m_shownPrice;    // copies of the scales' results
+  CHKVolumeScale m_shownVolume;
   CHKChartTextComponent m_text;
   CHKCompareSet m_set;
   CString m_tipText;
   std::vector<CStockKey*> m_compare;  // owned
+  static constexpr UINT kValueTipId = 9000;
   std::unique_ptr<CToolYValueWnd> m_tips[2];  // the time tip, the value tip
 };

@@ -1,11 +1,16 @@
-// The Hong Kong intraday chart inside a tick pane: what its compare symbols' notices change and
-// which names its line tips give.
+// The Hong Kong intraday chart inside a tick pane: what its compare symbols' notices change,
+// which names its line tips give, what its picture shows and what the data inspector reads.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/tick/TickPaneTestRig.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
+#include "platform/mfc/CDC.h"
 
 using namespace tick_test;
 
@@ -15,18 +20,26 @@ class HKChartWindow : public TickPaneTest {
  protected:
   // The pane's symbol and one compare symbol dealing the same relative prices, so that their
   // lines lie on one another; the chart sits in the pane as its Hong Kong pages place it.
-  void OpenChart(BOOL shown) {
-    for (int i = 0; i < 20; ++i) {
-      src_.Deal(sym_, 32400 + 600 * i, 100000 + 500 * (i % 5), 5);
-      src_.Deal(other_, 32400 + 600 * i, 10000 + 50 * (i % 5), 5);
+  void OpenChart(BOOL shown, const std::function<void()>& deals = {},
+                 const std::function<void(CTickModeData&)>& adjust = {}, int width = 600) {
+    if (deals) {
+      deals();
+    } else {
+      for (int i = 0; i < 20; ++i) {
+        src_.Deal(sym_, 32400 + 600 * i, 100000 + 500 * (i % 5), 5);
+        src_.Deal(other_, 32400 + 600 * i, 10000 + 50 * (i % 5), 5);
+      }
     }
     Pump();
-    Open(2, 800, 500, [shown](CTickModeData& s) { s.SetShowBenchmark(shown); });
+    Open(2, 800, 500, [shown, adjust](CTickModeData& s) {
+      s.SetShowBenchmark(shown);
+      if (adjust) adjust(s);
+    });
     pane_->GetCompareList(0).Add("2317.TW", 1);
     CloseChart();
     chart_ = new CTickChartHKModuleWnd;
     chart_->SetOwnerPane(pane_);
-    ASSERT_TRUE(chart_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), pane_, 0x7001));
+    ASSERT_TRUE(chart_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, 400), pane_, 0x7001));
     chart_->OnShowChanged(TRUE);
     Pump();
   }
@@ -52,6 +65,28 @@ class HKChartWindow : public TickPaneTest {
         if (id != -1) masks.push_back(static_cast<int>(id & 0xFFFF));
       }
     return masks;
+  }
+  // The chart's picture as a print takes it, after a paint gave the layout its label columns.
+  void Picture(const std::function<void(CDC&)>& check) {
+    chart_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT client;
+    chart_->GetClientRect(&client);
+    CClientDC screen(chart_);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, client.right, client.bottom));
+    CBitmap* old = mem.SelectObject(&bmp);
+    chart_->DrawBackground(&mem, 1);
+    check(mem);
+    mem.SelectObject(old);
+  }
+  COLORREF Colour(int id) { return chart_->GetColorScheme()->GetColor(id); }
+  static bool Finds(CDC& dc, const RECT& r, COLORREF c) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (dc.GetPixel(x, y) == c) return true;
+    return false;
   }
   CTickChartHKModuleWnd* chart_ = nullptr;
 };
@@ -101,6 +136,139 @@ TEST_F(HKChartWindow, ACompareSymbolsNewDealsMoveTheRangeOnlyWhileItIsShown) {
     pane_ = nullptr;
     Pump();
   }
+}
+
+// Direction colouring: a column whose deals went 100, 98, 99 after a column that ended at 101
+// joins in the falling colour, falls from 100 to 99 and rises from 98 to 99; the limit-up price
+// labels in its own colours.
+TEST_F(HKChartWindow, ThePictureColoursColumnsByDirectionAndMarksTheLimitUpLabel) {
+  ASSERT_NO_FATAL_FAILURE(OpenChart(
+      FALSE,
+      [this] {
+        src_.Deal(sym_, 32400, 101000, 5);
+        for (int price : {100000, 98000, 99000}) src_.Deal(sym_, 36000, price, 5);
+        src_.Deal(sym_, 39600, 110000, 5);
+      },
+      [](CTickModeData& s) { s.SetLineColor(2); }));
+  const CHKPriceScale& scale = chart_->GetShownPriceScale();
+  ASSERT_NE(std::find(std::begin(scale.m_labels), std::end(scale.m_labels), 110000), std::end(scale.m_labels))
+      << "the limit-up price is the top label";
+  Picture([&](CDC& dc) {
+    RECT a[CHKChartLayout::kAreaCount];
+    ASSERT_TRUE(chart_->GetAreas(&dc, a));
+    const RECT& plot = a[CHKChartLayout::kPricePlot];
+    RECT upper, lower;
+    int high, low, ref;
+    BOOL single;
+    ASSERT_TRUE(scale.GetMapping(plot, &upper, &lower, &high, &low, &ref, &single));
+    auto y = [&](int p) { return PriceToY(p, upper, lower, ref, high, low, single); };
+    const int x0 = chart_->GetTimeMap().TimeToX(plot, 32400), x1 = chart_->GetTimeMap().TimeToX(plot, 36000);
+    ASSERT_GT(y(99000) - y(100000), 4);
+    EXPECT_EQ(dc.GetPixel(x1, (y(100000) + y(99000)) / 2), Colour(77)) << "down from the column's top";
+    EXPECT_EQ(dc.GetPixel(x1, (y(98000) + y(99000)) / 2), Colour(76)) << "up from the column's bottom";
+    const int mx = (x0 + x1) / 2, my = (y(101000) + y(100000)) / 2;
+    EXPECT_TRUE(Finds(dc, RECT{mx - 1, my - 1, mx + 2, my + 2}, Colour(77))) << "the join into a lower first price";
+    EXPECT_FALSE(Finds(dc, plot, Colour(78))) << "no equal prices to join";
+    const RECT& column = a[CHKChartLayout::kPriceLabels];
+    const RECT top{column.left, y(110000) - 2, column.right, y(110000) + 3};
+    EXPECT_TRUE(Finds(dc, top, Colour(31))) << "the limit-up label's background";
+  });
+}
+
+// Narrower than three time labels: the plot's background, its dotted hour lines and its frame,
+// no label and no line.
+TEST_F(HKChartWindow, ANarrowChartShowsOnlyItsPlotWithHourLinesAndFrame) {
+  ASSERT_NO_FATAL_FAILURE(OpenChart(FALSE, {}, {}, 60));
+  Picture([&](CDC& dc) {
+    RECT client;
+    chart_->GetClientRect(&client);
+    RECT a[CHKChartLayout::kAreaCount];
+    ASSERT_TRUE(chart_->GetAreas(&dc, a));
+    const RECT& plot = a[CHKChartLayout::kPlot];
+    ASSERT_LT(plot.right - plot.left, 3 * 30);
+    EXPECT_EQ(dc.GetPixel(plot.left, plot.top), Colour(70)) << "the frame round the plot";
+    EXPECT_TRUE(Finds(dc, plot, Colour(73))) << "dotted hour lines";
+    // Hour labels and ticks, price and volume labels and the line (one colour in the light style).
+    for (int id : {74, 21, 27, 78}) EXPECT_FALSE(Finds(dc, client, Colour(id))) << id;
+  });
+}
+
+// The inspector reads an anchor: off the plot the chart as a whole finds no deal, shows the
+// missing-value text and still lists the compare symbols; a deal's change fields it lacks read
+// "--"; the time and value tips stand at the anchor; a price step keeps the deal's price in
+// the anchor; the status text summarises the deal; a deal is a bar only at the tick frequency.
+TEST_F(HKChartWindow, TheInspectorReadsAnchorsAndTheDealsAreTickBars) {
+  ASSERT_NO_FATAL_FAILURE(OpenChart(TRUE));
+  chart_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  CString missing;
+  missing.LoadString(39119);
+  std::vector<CToolInspectLine> lines;
+  CToolChartPos none;
+  ASSERT_EQ(chart_->GetInspectorText(2, &none, &lines), 9 + 3) << "nine lines and three for the compare symbol";
+  EXPECT_EQ(lines[2].value, missing) << "no deal's price";
+  EXPECT_EQ(lines[5].value, missing) << "no deal's volume";
+  EXPECT_EQ(lines[9].value, CString("Hon Hai"));
+  EXPECT_EQ(lines[10].value, missing) << "the compare symbol has no deal at no time";
+
+  CToolAreaInfo price;
+  ASSERT_TRUE(chart_->GetAreaInfo(0, &price));
+  const POINT right{price.rect.right - 2, (price.rect.top + price.rect.bottom) / 2};
+  CToolChartPos at;
+  ASSERT_TRUE(chart_->PointToAnchor(0, &right, &at));
+  ASSERT_EQ(chart_->GetInspectorText(0, &at, &lines), 10 + 3);
+  EXPECT_EQ(lines[3].value, CString("--")) << "the deal list carries no change";
+  EXPECT_EQ(lines[4].value, CString("--"));
+  CString deal;
+  key->GetTickFieldString(1, at.nTime, 48, deal, 1);
+  EXPECT_EQ(lines[2].value, deal);
+  EXPECT_NE(lines[11].value, missing) << "the compare symbol's deal at the same time";
+
+  // The tips stand at the anchor (a deal's price here), not where the mouse is.
+  CToolChartPos dealAt = at;
+  dealAt.dValue = key->GetTickField(1, at.nTime, 48);
+  POINT anchor{};
+  ASSERT_TRUE(chart_->AnchorToPoint(0, dealAt, &anchor));
+  chart_->ShowAxisLabels(0, &dealAt, TRUE);
+  std::vector<RECT> tips;
+  for (HWND h = ::GetWindow(chart_->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    if (::GetDlgCtrlID(h) == 9000 && ::IsWindowVisible(h)) {
+      RECT r;
+      ::GetWindowRect(h, &r);
+      chart_->ScreenToClient(&r);
+      tips.push_back(r);
+    }
+  ASSERT_EQ(tips.size(), 2u);
+  EXPECT_NEAR((tips[0].left + tips[0].right) / 2, anchor.x, 1) << "the time under the anchor's column";
+  EXPECT_EQ(tips[1].right, price.rect.left - 3) << "the value left of the plot";
+  EXPECT_NEAR((tips[1].top + tips[1].bottom) / 2, anchor.y, 1) << "at the anchor's height";
+  chart_->ShowAxisLabels(0, &dealAt, FALSE);
+  for (HWND h = ::GetWindow(chart_->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    EXPECT_FALSE(::GetDlgCtrlID(h) == 9000 && ::IsWindowVisible(h)) << "hidden again";
+
+  // A price step moves the value and keeps the deal's price in the anchor's copies.
+  CToolChartPos stepped;
+  ASSERT_TRUE(chart_->StepAnchor(0, &dealAt, &stepped, 0, -1));
+  EXPECT_GT(stepped.dValue, dealAt.dValue);
+  EXPECT_EQ(stepped.anBarValue[3], key->GetTickField(1, at.nTime, 48));
+
+  CString status;
+  chart_->FormatStatusText(0, &at, &status);
+  EXPECT_NE(status.Find("TSMC"), -1) << status;
+  EXPECT_NE(status.Find(deal), -1) << status;
+
+  EXPECT_TRUE(chart_->HasBarAt(&at, 1, 0));
+  EXPECT_FALSE(chart_->HasBarAt(&at, 2, 0)) << "a minute frequency";
+  CToolChartPos off = at;
+  off.dValue = chart_->GetPriceScale().m_high + 100000;
+  EXPECT_FALSE(chart_->HasBarAt(&off, 1, 0)) << "a value above the range";
+  CToolAreaInfo volume;
+  ASSERT_TRUE(chart_->GetAreaInfo(1, &volume));
+  off.dValue = volume.rect.top - 5;
+  EXPECT_FALSE(chart_->HasBarAt(&off, 1, 1)) << "above the volume plot's rows";
+  off.dValue = volume.rect.top + 1;
+  EXPECT_TRUE(chart_->HasBarAt(&off, 1, 1));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxUtil/CFrequencyUtility.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -16,13 +17,15 @@
 #include "miratholm/tick/TickToolSurface.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "platform/mfc/CWinApp.h"
 
 namespace {
 
 constexpr UINT kStrName = 39016, kStrTime = 39122, kStrPrice = 39001, kStrChange = 40001, kStrRatio = 40002;
 constexpr UINT kStrVolume = 39005, kStrTotal = 39006, kStrMinute = 39125, kStrMinuteVolume = 39126;
-constexpr UINT kStrValue = 39018;
+constexpr UINT kStrValue = 39018, kStrMissing = 39119, kStrTickSummary = 43756;
 constexpr int kFlat = 27, kUp = 28, kDown = 29;
+constexpr int kHKTickFreq = 1;
 
 bool Has(long v) { return v != kHKNoValue; }
 
@@ -223,12 +226,13 @@ BOOL CTickChartHKModuleWnd::AnchorToPoint(int area, const CToolChartPos& pos, PO
     out->y = info.rect.bottom;
     return FALSE;
   }
-  out->y = static_cast<int>(PriceToYf(pos.dValue + 0.0001, upper, lower, ref, high, low, single));
+  out->y = PriceToY(static_cast<int>(pos.dValue + 0.0001), upper, lower, ref, high, low, single);
   return TRUE;
 }
 
 BOOL CTickChartHKModuleWnd::CanUseTool(int type) {
-  CDrawToolMgr* mgr = GetToolMgr();
+  // The current tool is the one working here; a tool asked for by type is the main frame's.
+  CDrawToolMgr* mgr = type < 0 ? GetToolMgr() : CDrawToolMgr::FromWindow(AfxGetMainWnd());
   std::shared_ptr<CTool> tool = mgr ? (type < 0 ? mgr->GetCurrentTool() : mgr->FindTool(type)) : nullptr;
   if (!tool || !IsViewToolReady()) return FALSE;
   const int m = tool->GetPaneMask(), c = m & 0x3400;
@@ -236,57 +240,50 @@ BOOL CTickChartHKModuleWnd::CanUseTool(int type) {
   return c != 0x400 && c != 0x2000;
 }
 
-int CTickChartHKModuleWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) {
-  rows->clear();
+int CTickChartHKModuleWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) {
+  if (!out) return 0;
+  out->clear();
   CStockKey* key = GetStockKey();
   CColorScheme* scheme = GetColorScheme();
-  if (!key || !scheme || !IsViewToolReady()) return 0;
+  RECT a[CHKChartLayout::kAreaCount];
+  if (area < 0 || area > 2 || !pos || !key || !scheme || !IsViewToolReady() || !GetAreas(nullptr, a)) return 0;
   CTickModeData* md = GetTickModeData();
-  const int area = [&] {
-    const int hit = HitTestArea(&pt, nullptr, FALSE);
-    return hit < 0 ? 2 : hit;
-  }();
-  CToolChartPos anchor;
+  const RECT& plot = a[CHKChartLayout::kPlot];
+  const int n = key->GetTickCurrentIndex(1);
+  auto inTicks = [&](int i) { return i >= 0 && i < n; };
+  // The chart as a whole has no deal of its own: it asks for the deal at midnight, which there
+  // normally is not.
   int t = -1;
-  if (area < 2) {
-    PointToAnchor(area, &pt, &anchor);
-    t = anchor.nTime;
-  }
+  if (area < 2) t = inTicks(pos->nTime) ? pos->nTime : -1;
+  else m_map.FindTickAtTime(key, plot, m_map.TimeToX(plot, 0), 0, &t);
+  const long compareTime = area < 2 && inTicks(pos->nBar) ? key->GetTickField(1, pos->nBar, 47) : 0;
   auto add = [&](UINT label, const CString& value, int colour) {
-    rows->push_back(CTickInspectRow{Label(label), value, scheme->GetColor(colour)});
+    out->push_back(CToolInspectLine{Label(label), value, scheme->GetColor(colour)});
   };
-  const CString none("--");
+  const CString missing = Label(kStrMissing), dashes("--");
   const long ref = key->GetField(6);
   CString text, name, unit;
   key->GetName(name);
   GetVolumeUnitText(key, unit);
+  auto volumeText = [&](long v, int field) {
+    CString s;
+    FormatStockFieldValue(key, &s, static_cast<double>(std::max(v, 0L)), field, nullptr, 0);
+    return s + unit;
+  };
   add(kStrName, name, kFlat);
   const long time = t >= 0 ? key->GetTickField(1, t, 47) : kHKNoValue;
   add(kStrTime, Clock(time, false), kFlat);
   const long price = t >= 0 ? key->GetTickField(1, t, 48) : kHKNoValue;
-  text = none;
-  if (Has(price) && t >= 0) key->GetTickFieldString(1, t, 48, text, 1);
+  text = missing;
+  if (t >= 0 && Has(price)) key->GetTickFieldString(1, t, 48, text, 1);
   add(kStrPrice, text, VsRef(ref, price));
-  // A deal list without its change fields gives the change against the reference.
-  long change = t >= 0 ? key->GetTickField(1, t, 78) : kHKNoValue;
-  const bool own = Has(change);
-  if (!own && t >= 0 && Has(price) && Has(ref) && ref > 0) change = key->CalcPriceDiff(static_cast<int>(price), static_cast<int>(ref));
-  text = none;
-  if (own) key->GetTickFieldString(1, t, 78, text, 1);
-  else if (Has(change) && t >= 0) key->GetPriceChangeString(static_cast<int>(change), text);
+  const long change = t >= 0 ? key->GetTickField(1, t, 78) : kHKNoValue;
+  text = dashes;
+  if (t >= 0 && Has(change)) key->GetTickFieldString(1, t, 78, text, 1);
   add(kStrChange, text, BySign(change));
-  text = none;
+  text = dashes;
   if (t >= 0 && Has(key->GetTickField(1, t, 79))) key->GetTickFieldString(1, t, 79, text, 1);
-  else if (Has(change) && t >= 0) key->GetPriceChangeRatioString(key->CalcPriceRatio(static_cast<int>(price), static_cast<int>(ref)), text);
   add(kStrRatio, text, BySign(change));
-  auto volumeText = [&](long v, int field) {
-    CString out = none;
-    if (Has(v)) {
-      FormatStockFieldValue(key, &out, static_cast<double>(std::max(v, 0L)), field, nullptr, 0);
-      out += unit;
-    }
-    return out;
-  };
   int side = kFlat;
   if (t >= 0) {
     const int type = key->GetSymbolType();
@@ -297,92 +294,126 @@ int CTickChartHKModuleWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectR
       side = mark == 49 ? kDown : mark == 50 ? kUp : kFlat;
     }
   }
-  add(kStrVolume, t >= 0 ? volumeText(key->GetTickField(1, t, 51), 51) : none, side);
-  add(kStrTotal, t >= 0 ? volumeText(key->GetTickField(1, t, 52), 52) : none, kFlat);
+  const long volume = t >= 0 ? key->GetTickField(1, t, 51) : kHKNoValue;
+  add(kStrVolume, Has(volume) ? volumeText(volume, 51) : missing, side);
+  const long total = t >= 0 ? key->GetTickField(1, t, 52) : kHKNoValue;
+  add(kStrTotal, Has(total) ? volumeText(total, 52) : missing, kFlat);
   const long minute = Has(time) && time >= 0 ? time - time % 60 : -1;
   add(kStrMinute, Clock(minute, true), kFlat);
   int bucket = -1;
-  text = none;
-  if (minute >= 0 && m_volume.FindMinute(static_cast<int>(minute), &bucket)) text = volumeText(m_volume.m_volumes[bucket], 51);
-  add(kStrMinuteVolume, text, kFlat);
-  if (area < 2) {
-    RECT a[CHKChartLayout::kAreaCount];
-    GetAreas(nullptr, a);
-    if (area == 0) {
-      const int v = static_cast<int>(anchor.dValue);
-      text = none;
-      if (m_price.IsPercentLabels()) key->GetPriceChangeRatioString(key->CalcPriceRatio(v, static_cast<int>(ref)), text);
-      else key->GetPriceString(v, text, 1);
-      add(kStrValue, text, VsRef(ref, v));
-    } else {
-      const double v = YToVolume(pt.y, a[CHKChartLayout::kVolumePlot], m_volume.m_max);
-      add(kStrValue, volumeText(static_cast<long>(v), 51), kFlat);
-    }
+  text = missing;
+  if (minute >= 0 && m_shownVolume.FindMinute(static_cast<int>(minute), &bucket)) {
+    const long v = static_cast<long>(m_shownVolume.m_volumes[bucket]);
+    text = v == kHKNoValue ? dashes : volumeText(v, 51);
   }
-  if (md && md->GetShowBenchmark() && Has(time)) {
-    RECT a[CHKChartLayout::kAreaCount];
-    GetAreas(nullptr, a);
+  add(kStrMinuteVolume, text, kFlat);
+  if (area == 0) {
+    const int v = static_cast<int>(pos->dValue);
+    text.Empty();
+    if (m_price.IsPercentLabels()) key->GetPriceChangeRatioString(key->CalcPriceRatio(v, static_cast<int>(ref)), text);
+    else key->GetPriceString(v, text, 1);
+    add(kStrValue, text, VsRef(ref, v));
+  } else if (area == 1) {
+    const double v = YToVolume(static_cast<int>(pos->dValue), a[CHKChartLayout::kVolumePlot], m_volume.m_max);
+    text.Empty();
+    FormatStockFieldValue(key, &text, v, 51, nullptr, 0);
+    add(kStrValue, text, kFlat);
+  }
+  if (md && md->GetShowBenchmark())
     for (size_t i = 0; i < m_compare.size(); ++i) {
       CStockKey* c = m_compare[i];
       CString cname;
       c->GetName(cname);
       add(kStrName, cname, i < 9 ? 79 + static_cast<int>(i) : 88);
       int k = -1;
-      const RECT& plot = a[CHKChartLayout::kPlot];
-      m_map.FindTickAtTime(c, plot, m_map.TimeToX(plot, static_cast<int>(time)), static_cast<int>(time), &k);
-      const long cref = c->GetField(6);
+      m_map.FindTickAtTime(c, plot, m_map.TimeToX(plot, static_cast<int>(compareTime)), static_cast<int>(compareTime), &k);
       const long cp = k >= 0 ? c->GetTickField(1, k, 48) : kHKNoValue;
-      text = none;
-      if (k >= 0) c->GetTickFieldString(1, k, 48, text, 1);
-      add(kStrPrice, text, VsRef(cref, cp));
-      text = none;
-      long cchange = k >= 0 ? c->GetTickField(1, k, 78) : kHKNoValue;
+      text = missing;
+      if (k >= 0 && Has(cp)) c->GetTickFieldString(1, k, 48, text, 1);
+      add(kStrPrice, text, VsRef(c->GetField(6), cp));
+      const long cchange = k >= 0 ? c->GetTickField(1, k, 78) : kHKNoValue;
+      text = dashes;
       if (k >= 0 && Has(c->GetTickField(1, k, 79))) c->GetTickFieldString(1, k, 79, text, 1);
-      else if (k >= 0 && Has(cp) && Has(cref) && cref > 0) {
-        c->GetPriceChangeRatioString(c->CalcPriceRatio(static_cast<int>(cp), static_cast<int>(cref)), text);
-        cchange = c->CalcPriceDiff(static_cast<int>(cp), static_cast<int>(cref));
-      }
       add(kStrRatio, text, BySign(cchange));
     }
-  }
+  return static_cast<int>(out->size());
+}
+
+BOOL CTickChartHKModuleWnd::FindInspectorAnchor(POINT pt, int* area, CToolChartPos* anchor) {
+  // Off the plot the chart as a whole is inspected.
+  const int hit = HitTestArea(&pt, nullptr, FALSE);
+  *area = hit < 0 ? 2 : hit;
+  *anchor = CToolChartPos();
+  if (*area < 2) PointToAnchor(*area, &pt, anchor);
+  return TRUE;
+}
+
+int CTickChartHKModuleWnd::GetInspectorLines(POINT pt, std::vector<CTickInspectRow>* rows) {
+  rows->clear();
+  int area = 2;
+  CToolChartPos anchor;
+  if (!GetStockKey() || !IsViewToolReady() || !FindInspectorAnchor(pt, &area, &anchor)) return 0;
+  std::vector<CToolInspectLine> lines;
+  GetInspectorText(area, &anchor, &lines);
+  for (const CToolInspectLine& l : lines) rows->push_back(CTickInspectRow{l.label, l.value, l.color});
   return static_cast<int>(rows->size());
 }
 
-BOOL CTickChartHKModuleWnd::ShowInspectorTips(POINT pt, BOOL show) {
-  auto hide = [&] {
-    for (auto& tip : m_tips)
-      if (tip && tip->GetSafeHwnd() && tip->IsWindowVisible())
-        tip->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  };
+void CTickChartHKModuleWnd::FormatStatusText(int area, const CToolChartPos* pos, CString* out) {
+  CStockKey* key = GetStockKey();
+  if (!out || !pos || (area != 0 && area != 1) || !key) return;
+  const int t = pos->nTime;
+  if (t < 0 || t >= key->GetTickCurrentIndex(1)) return;
+  CString name, time, price, volume, open, high, low, ref, total;
+  key->GetName(name);
+  key->GetTickFieldString(1, t, 47, time, 1);
+  key->GetTickFieldString(1, t, 48, price, 1);
+  auto counted = [](long v) { return Has(v) && v > 0 ? static_cast<double>(v) : 0.0; };
+  FormatStockFieldValue(key, &volume, counted(key->GetTickField(1, t, 51)), 51, nullptr, 0);
+  key->GetFieldString(7, open, 1);
+  key->GetFieldString(8, high, 1);
+  key->GetFieldString(9, low, 1);
+  key->GetFieldString(6, ref, 1);
+  FormatStockFieldValue(key, &total, counted(key->GetTickField(1, t, 52)), 52, nullptr, 0);
+  *out = FillUrlPlaceholders(Label(kStrTickSummary), {name, time, price, volume, open, high, low, ref, total});
+}
+
+void CTickChartHKModuleWnd::HideValueTips() {
+  for (auto& tip : m_tips)
+    if (tip && tip->GetSafeHwnd() && tip->IsWindowVisible())
+      tip->SetWindowPos(nullptr, 0, 0, 0, 0,
+                        SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+}
+
+BOOL CTickChartHKModuleWnd::ShowValueTips(int area, const CToolChartPos& pos, BOOL show, BOOL asPrice) {
   CStockKey* key = GetStockKey();
   CFontRef* font = m_text.GetFont();
-  const int area = show && key && font && IsViewToolReady() ? HitTestArea(&pt, nullptr, FALSE) : -1;
-  CToolChartPos anchor;
-  if (area < 0 || area > 1 || !PointToAnchor(area, &pt, &anchor)) {
-    hide();
+  RECT a[CHKChartLayout::kAreaCount];
+  if (!show || (area != 0 && area != 1) || !key || !font || !IsViewToolReady() || !GetAreas(nullptr, a)) {
+    HideValueTips();
     return FALSE;
   }
-  RECT a[CHKChartLayout::kAreaCount];
-  GetAreas(nullptr, a);
   POINT at{};
-  if (!AnchorToPoint(area, anchor, &at)) at = POINT{at.x, pt.y};
+  AnchorToPoint(area, pos, &at);
   CString texts[2];
-  texts[0] = Clock(key->GetTickField(1, anchor.nTime, 47), false);
+  const int n = key->GetTickCurrentIndex(1);
+  if (pos.nTime >= 0 && pos.nTime < n) texts[0] = Clock(key->GetTickField(1, pos.nTime, 47), false);
   if (area == 0) {
-    const int v = static_cast<int>(anchor.dValue);
+    const int v = static_cast<int>(pos.dValue);
     const int ref = m_price.GetReferencePrice(key);
-    if (m_price.IsPercentLabels()) key->GetPriceChangeRatioString(key->CalcPriceRatio(v, ref), texts[1]);
+    if (asPrice) key->GetPriceString(v, texts[1], 1);
+    else if (m_price.IsPercentLabels()) key->GetPriceChangeRatioString(key->CalcPriceRatio(v, ref), texts[1]);
     else if (m_price.IsIndexFormatted()) m_price.FormatIndexPrice(v, texts[1], TRUE);
-    else key->GetPriceString(v, texts[1], 2);
+    else m_price.FormatToolPrice(v, texts[1]);
   } else {
-    FormatStockFieldValue(key, &texts[1], YToVolume(pt.y, a[CHKChartLayout::kVolumePlot], m_volume.m_max), 51, nullptr, 0);
+    FormatStockFieldValue(key, &texts[1], YToVolume(at.y, a[CHKChartLayout::kVolumePlot], m_volume.m_max), 51, nullptr,
+                          0);
   }
-  const POINT place[2] = {POINT{at.x, a[CHKChartLayout::kTimeRow].top}, POINT{a[CHKChartLayout::kPlot].left - 3, pt.y}};
+  const POINT place[2] = {POINT{at.x, a[CHKChartLayout::kTimeRow].top}, POINT{a[CHKChartLayout::kPlot].left - 3, at.y}};
   bool moved = false;
   for (int i = 0; i < 2; ++i) {
     auto& tip = m_tips[i];
-    if (!tip) tip = std::make_unique<CToolYValueWnd>();
-    if (!tip->GetSafeHwnd() && !tip->Create(nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0xE921 + i)) return FALSE;
+    if (!tip || !tip->GetSafeHwnd()) return FALSE;
     CString old;
     tip->GetWindowText(old);
     tip->SetWindowText(texts[i]);
@@ -394,12 +425,32 @@ BOOL CTickChartHKModuleWnd::ShowInspectorTips(POINT pt, BOOL show) {
     tip->GetWindowRect(&now);
     ScreenToClient(&now);
     if (old == texts[i] && tip->IsWindowVisible() && now.left == p.x && now.top == p.y) continue;
-    tip->SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    tip->SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
     tip->ShowTextWithFont(font->GetFont());
     moved = true;
   }
   if (moved) UpdateWindow();
   return TRUE;
+}
+
+void CTickChartHKModuleWnd::ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {
+  ShowValueTips(area, pos ? *pos : CToolChartPos(), show && pos, FALSE);
+}
+
+void CTickChartHKModuleWnd::ShowValueLabel(double, int area, CToolChartPos pos, COLORREF, BOOL show) {
+  // A tool being dragged reads the price it stands on as the symbol writes its prices.
+  ShowValueTips(area, pos, show, TRUE);
+}
+
+BOOL CTickChartHKModuleWnd::ShowInspectorTips(POINT pt, BOOL show) {
+  int area = 2;
+  CToolChartPos anchor;
+  if (!show || !GetStockKey() || !IsViewToolReady() || !FindInspectorAnchor(pt, &area, &anchor) || area > 1 ||
+      !PointToAnchor(area, &pt, &anchor)) {
+    HideValueTips();
+    return FALSE;
+  }
+  return ShowValueTips(area, anchor, TRUE, FALSE);
 }
 
 void CTickChartHKModuleWnd::OnMouseMove(UINT flags, CPoint pt) {
@@ -505,20 +556,31 @@ BOOL CTickChartHKModuleWnd::StepAnchor(int area, const CToolChartPos* from, CToo
   const bool moved = out->nBar != pos->nBar || out->nTime != pos->nTime || out->dValue != pos->dValue;
   if (moved) {
     out->nDate = GetTradingDate();
-    for (int& c : out->anBarValue) c = static_cast<int>(out->dValue);
+    // A price anchor keeps its deal's price, the others their height.
+    const bool deal = area == 0 && out->nTime >= 0 && out->nTime < n;
+    const int copy = deal ? static_cast<int>(key->GetTickField(1, out->nTime, 48)) : static_cast<int>(out->dValue);
+    for (int& c : out->anBarValue) c = copy;
   }
   SetFollowLastBar(area == 2 ? out->nDate == GetTradingDate() : n > 0 && out->nTime == n - 1);
   return moved;
 }
 
-BOOL CTickChartHKModuleWnd::HasBarAt(const CToolChartPos* pos) {
+BOOL CTickChartHKModuleWnd::HasBarAt(const CToolChartPos* pos, int freq, int area) {
   CStockKey* key = GetStockKey();
-  if (!pos || !key || pos->nBar < 0 || pos->nBar >= key->GetTickCurrentIndex(1)) return FALSE;
+  if (!pos || !key || (area != 0 && area != 1) || !CFrequencyUtility::IsTick(freq)) return FALSE;
+  if (pos->nBar < 0 || pos->nBar >= key->GetTickCurrentIndex(1)) return FALSE;
   RECT extent;
   int first = -1, last = -1;
+  CToolAreaInfo info;
   POINT p{};
-  if (!GetDataExtent(0, &extent, &first, &last) || !AnchorToPoint(0, *pos, &p)) return FALSE;
-  return p.x >= extent.left && p.x < std::max(extent.right, extent.left + 1);
+  if (!GetAreaInfo(area, &info) || !GetDataExtent(area, &extent, &first, &last)) return FALSE;
+  if (!AnchorToPoint(area, *pos, &p) || p.x < extent.left || p.x >= std::max(extent.right, extent.left + 1)) return FALSE;
+  if (area == 1) return pos->dValue >= info.rect.top && pos->dValue < info.rect.bottom;
+  return pos->dValue >= m_price.m_low && pos->dValue <= m_price.m_high;
+}
+
+BOOL CTickChartHKModuleWnd::HasBarAt(const CToolChartPos* pos) {
+  return HasBarAt(pos, kHKTickFreq, 0) || HasBarAt(pos, kHKTickFreq, 1);
 }
 
 void CTickChartHKModuleWnd::OnInspectorMoved(int, const CToolChartPos* pos) {
