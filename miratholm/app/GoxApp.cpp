@@ -688,6 +688,16 @@ BOOL CgoxApp::DoInitApp() {
   CStockMgr::Get()->SetAutoPlayListLoader([](const CString& folder) { GetAutoPlayListSet().Load(folder); });
   CStockMgr::Get()->SetPageNumbersLoader([](const CString& folder) { GetPageNoMap()->Load(folder); });
   CStockMgr::Get()->SetMenuConfigReloader([] { GetUserMenuConfig().Reload(); });
+  CStockMgr::Get()->SetPluginActionBroadcaster([](int action, void* data) {
+    if (CFrameMgr* fm = ::GetFrameMgr()) fm->BroadcastPluginUIAction(action, data);
+  });
+  CStockMgr::Get()->SetSessionClock([]() -> time_t {
+    CFrameMgr* fm = ::GetFrameMgr();
+    return fm ? fm->GetServerTime(FALSE) : 0;
+  });
+  CStockMgr::Get()->SetCompanionListSync([](int type, const CString& key, const CString& name, const CString& ids) {
+    if (CCompanionBridge* bridge = GetSessionCompanion()) bridge->SyncSymbolList(type, key, name, ids);
+  });
   CStockMgr::Get()->SetColorListsReloader([] {
     if (CFrameMgr* fm = ::GetFrameMgr()) {
       fm->ReloadSymbolColorLists();

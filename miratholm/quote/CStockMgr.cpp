@@ -15,6 +15,8 @@
 #include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/goxStockApi.h"
+#include "clientlibs/goxRcFile/goxRcFile.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "clientlibs/goxTitle/CGoxTitle.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
@@ -292,6 +294,26 @@ LRESULT CStockMgr::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
     case 23:
       if (!data || !m_pNewsCage || !m_pNewsCage->OnNotify(static_cast<int>(wParam), data)) return 0;
       break;
+    case 32: {
+      // The trade library's stock manager learns it first, then every plug-in (action 9 with the
+      // pair of the kind and its data).
+      if (CStockMgr2* trade = StockMgr(); trade && trade->GetSafeHwnd() && ::IsWindow(trade->GetSafeHwnd()))
+        ::SendMessage(trade->GetSafeHwnd(), WM_STOCKMGR_HALPDATA, wParam, lParam);
+      std::pair<int, LPARAM> pair(32, lParam);
+      if (m_broadcastPluginAction) m_broadcastPluginAction(9, &pair);
+      break;
+    }
+    case 38:
+      // The server's time: the order-routing library of a match-report login keeps its clock.
+      if (m_sessionClock && m_nMiratMode != 0) {
+        const time_t now = m_sessionClock();
+        struct tm t;
+        if (now > 0 && localtime_r(&now, &t)) {
+          DrixSetServerTime((t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday,
+                            t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec);
+        }
+      }
+      break;
     default:
       break;
   }
@@ -348,7 +370,19 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
       if (rec && m_pListMgr) m_pListMgr->UpdateTSLogin(textAt(0, 32));
       break;
     case STOCKMGR_SESSION_HOLDINGS:
-      if (rec && m_pListMgr) m_pListMgr->UpDataTSAccHodling(textAt(0, 32), textAt(32, 32), int32At(64));
+      if (rec && m_pListMgr) {
+        const CString second = textAt(32, 32);
+        const int type = int32At(64);
+        m_pListMgr->UpDataTSAccHodling(textAt(0, 32), second, type);
+        // An account's holdings list (type 3) is the companion program's too.
+        if (type == 3 && m_syncCompanionList) {
+          CString key, ids, name;
+          key.Format("%d%s", 3, second.GetString());
+          m_pListMgr->GetSymoblIDList(key, ids, 6);
+          m_pListMgr->GetGoxSymbolListName(key, name, 6);
+          m_syncCompanionList(6, key, name, ids);
+        }
+      }
       break;
     default:
       break;
@@ -381,7 +415,11 @@ void CStockMgr::OnLogin() {
   m_nMiratMode = VornGetDrixInfo(&drix) ? MiratModeFromDrix(drix) : 0;
   UpdateMatchReportMode(2);
   FollowAccountFolders();
+  // The user's copies of the system files, the page numbers and the user's folders follow the
+  // data folder the login settled on (the account's own when settings are kept per account).
+  goxRCSetPath(m_userFolder);
   if (m_loadPageNumbers) m_loadPageNumbers(m_userFolder);
+  for (const char* sub : {"Page", "Layout", "Favorite", "Recent", "Data"}) UserSubFolder(sub, TRUE);
   ApplyInitRule();
   InitListAndTitleMgrs();
 }

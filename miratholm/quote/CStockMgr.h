@@ -14,6 +14,7 @@
 // Everything here belongs to the UI thread; the manager takes no lock.
 #pragma once
 #include <array>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <set>
@@ -193,6 +194,20 @@ class CStockMgr : public CWnd, public IStockMgr {
   // session says it changed for this edition (session message type 19, whose text's first
   // ","-field is the edition tag). The application installs it.
   void SetMenuConfigReloader(std::function<void()> reload) { m_reloadMenuConfig = std::move(reload); }
+  // What tells every loaded plug-in of a UI action (the quote notice 32 hands them action 9 with
+  // the pair of its kind and data). The application installs it.
+  void SetPluginActionBroadcaster(std::function<void(int action, void* data)> broadcast) {
+    m_broadcastPluginAction = std::move(broadcast);
+  }
+  // The session's clock (the login server's time carried on by the local one); the quote notice
+  // 38 hands it to the order-routing library in match-report mode. The application installs it.
+  void SetSessionClock(std::function<time_t()> clock) { m_sessionClock = std::move(clock); }
+  // What hands a symbol list to the companion program (type, key, name, the ids joined by ","),
+  // when it runs; the holdings of an account list (type 3) go there. The application installs it.
+  void SetCompanionListSync(std::function<void(int type, const CString& key, const CString& name,
+                                               const CString& ids)> sync) {
+    m_syncCompanionList = std::move(sync);
+  }
   int LookUpNameGetSymbolID(const CString& name, CString* out);
   int IsReady() const { return m_bReady; }
   BOOL CreateFixPageStockKey(const char* symbol, CStockKey** out);
@@ -315,6 +330,9 @@ class CStockMgr : public CWnd, public IStockMgr {
   std::function<void(const CString&)> m_loadAutoPlay;
   std::function<void(const CString&)> m_loadPageNumbers;
   std::function<void()> m_reloadMenuConfig;
+  std::function<void(int, void*)> m_broadcastPluginAction;
+  std::function<time_t()> m_sessionClock;
+  std::function<void(int, const CString&, const CString&, const CString&)> m_syncCompanionList;
   int m_nDataMode = 0;
   int m_nLastStatus = 0;
   CString m_userFolder;

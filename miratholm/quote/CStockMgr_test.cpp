@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/ExchAuth.h"
@@ -428,6 +430,74 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
   EXPECT_EQ((std::vector<WPARAM>{3, 3, 3, 3, 3, 3, 3, 3, 3, 0, 0, 8, 9, 42}), kinds);
   mgr.RemoveNotifyWnd(a);
   DestroyWindow(a);
+}
+
+// Quote notice 32 goes to the trade library's stock manager, then to the plug-ins (action 9 with
+// the kind and its data), then to the panes; notice 38 sets the order-routing library's clock
+// only in match-report mode; an account's holdings list (type 3) goes to the companion program.
+TEST_F(StockMgrTest, TradeLibraryPlugInsClockAndCompanionHearTheirNotices) {
+  HWND pane = MakeRecordingWindow(), trader = MakeRecordingWindow();
+  mgr.AddNotifyWnd(pane);
+  CStockMgr2* trade = StockMgrStart();
+  ASSERT_TRUE(trade->Create(nullptr, TRUE));
+  trade->AddNotifyWnd(trader);
+  std::vector<std::pair<int, int>> actions;  // action, kind of the pair
+  mgr.SetPluginActionBroadcaster([&](int action, void* data) {
+    const auto* pair = static_cast<const std::pair<int, LPARAM>*>(data);
+    actions.emplace_back(action, pair ? pair->first : -1);
+    Log().push_back({nullptr, 0, static_cast<WPARAM>(action), ""});
+  });
+  int32_t value = 7;
+  EXPECT_EQ(1, SendMessage(mgr.GetSafeHwnd(), WM_STOCKMGR_HALPDATA, 32, reinterpret_cast<LPARAM>(&value)));
+  ASSERT_EQ(3u, Log().size());
+  EXPECT_EQ(trader, Log()[0].wnd);
+  EXPECT_EQ(nullptr, Log()[1].wnd);
+  EXPECT_EQ(pane, Log()[2].wnd);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{9, 32}}), actions);
+  mgr.SetPluginActionBroadcaster({});
+  trade->Fini();
+  StockMgrStop();
+
+  // 2027-01-03 10:20:30 in the zone the clock is read in.
+  struct tm when = {};
+  when.tm_year = 127;
+  when.tm_mon = 0;
+  when.tm_mday = 3;
+  when.tm_hour = 10;
+  when.tm_min = 20;
+  when.tm_sec = 30;
+  when.tm_isdst = -1;
+  const time_t at = mktime(&when);
+  mgr.SetSessionClock([at] { return at; });
+  for (int mode : {0, 1}) {
+    DrixSetServerTime(0, 0);
+    mgr.SetMiratMode(mode);
+    EXPECT_EQ(1, SendMessage(mgr.GetSafeHwnd(), WM_STOCKMGR_HALPDATA, 38, 0));
+    int date = -1, time = -1;
+    DrixGetServerTime(&date, &time);
+    EXPECT_EQ(mode ? 20270103 : 0, date) << mode;
+    EXPECT_EQ(mode ? 102030 : 0, time) << mode;
+  }
+  mgr.SetMiratMode(0);
+  mgr.SetSessionClock({});
+
+  std::vector<std::string> synced;
+  mgr.SetCompanionListSync([&](int type, const CString& key, const CString&, const CString&) {
+    synced.push_back(std::to_string(type) + ":" + key.GetString());
+  });
+  for (int type : {1, 3}) {
+    BYTE rec[128] = {};
+    std::memcpy(rec, "ACC1", 4);
+    std::memcpy(rec + 32, "9A01", 4);
+    std::memcpy(rec + 64, &type, 4);
+    EXPECT_EQ(1, SendMessage(mgr.GetSafeHwnd(), WM_STOCKMGR_SESSION, STOCKMGR_SESSION_HOLDINGS,
+                             reinterpret_cast<LPARAM>(rec)));
+  }
+  EXPECT_EQ((std::vector<std::string>{"6:39A01"}), synced);
+  mgr.SetCompanionListSync({});
+  mgr.RemoveNotifyWnd(pane);
+  DestroyWindow(pane);
+  DestroyWindow(trader);
 }
 
 }  // namespace

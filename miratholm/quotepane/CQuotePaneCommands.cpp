@@ -616,6 +616,17 @@ BOOL CQuotePaneWnd::FillGroupCombo() {
   } else {
     m_cbGroupType.SetCurSel(std::max(position - skipped, 0));
   }
+  // The drop-down shows every group's name whole, however narrow the box is.
+  int widest = 150;
+  {
+    CClientDC dc(this);
+    for (int i = 0; i < m_cbGroupType.GetCount(); ++i) {
+      CString text;
+      m_cbGroupType.GetLBText(i, text);
+      widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+    }
+  }
+  m_cbGroupType.SetDroppedWidth(static_cast<UINT>(widest));
   m_cbGroupType.EnableWindow(!settings->GetLockSymbol() && !settings->IsGroupLocked());
   return TRUE;
 }

@@ -43,6 +43,30 @@ int CQuotePaneWnd::NextSymbolRow(BOOL forward) const {
   return m_nCurRow;
 }
 
+bool CQuotePaneWnd::CursorAtGridEdge(BOOL last) {
+  const int lines = GetLines();
+  const int start = GetScreenStart();
+  const int grid = Geometry().CursorGrid(start, m_nCurRow);
+  if (grid < 0 || lines <= 0) return false;
+  const int line = m_nCurRow - start - grid * lines;
+  return last ? line == lines - 1 : line == 0;
+}
+
+void CQuotePaneWnd::MoveCursorToStackedGrid(BOOL down) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || m_nRowCount <= 0) return;
+  const int start = GetScreenStart();
+  const int current = Geometry().CursorGrid(start, m_nPrevRow);
+  const int target = FindStackedQuoteGrid(m_grids, QuoteGridShapeOf(settings), current, down != FALSE);
+  if (current < 0 || target < 0 || target == current) return;
+  const int lines = GetLines();
+  if (down)
+    m_nCurRow = std::min(start + target * lines, m_nRowCount - 1);
+  else
+    m_nCurRow = std::clamp(start + (target + 1) * lines - 1, 0, m_nRowCount - 1);
+  ClampCursor(down);
+}
+
 void CQuotePaneWnd::ClampCursor(BOOL forward) {
   if (m_rows.empty() || m_listSymbols.empty()) return;
   const int last = GetLastRow();
@@ -171,13 +195,18 @@ void CQuotePaneWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
       break;
     case VK_UP:
       if (m_nCurRow > 0) {
+        const bool edge = CursorAtGridEdge(FALSE);
         m_nCurRow = NextSymbolRow(FALSE);
+        // Grids numbered row by row: past a grid's first line the cursor goes up the matrix column.
+        if (edge && settings->GetGridOrderAcross()) MoveCursorToStackedGrid(FALSE);
         ScrollCursorIntoView();
       }
       break;
     case VK_DOWN:
       if (m_nCurRow < GetLastRow()) {
+        const bool edge = CursorAtGridEdge(TRUE);
         m_nCurRow = NextSymbolRow(TRUE);
+        if (edge && settings->GetGridOrderAcross()) MoveCursorToStackedGrid(TRUE);
         ScrollCursorIntoView();
       }
       break;

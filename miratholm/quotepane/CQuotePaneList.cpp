@@ -163,11 +163,14 @@ void CQuotePaneWnd::ResolveFirstCol() {
     settings->SetFirstCol(GetDefaultFirstCol());
 }
 
-void CQuotePaneWnd::ApplyTitleColumns() {
+void CQuotePaneWnd::ApplyTitleColumns(bool fit) {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings) return;
   ApplyQuoteTitleColumns(m_grids, settings, m_nTitleGroup, m_nFixedCols);
   RebuildDerivedCache(0, 0);
+  // Changed settings refit the columns to what the list shows at once; a pane being set up keeps
+  // its saved widths (the layout fits a pane that has none).
+  if (fit) FitColumns(true);
 }
 
 bool CQuotePaneWnd::FitColumns(bool force) {

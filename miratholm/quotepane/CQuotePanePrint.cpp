@@ -10,7 +10,10 @@
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
+#include "miratholm/quote/CStockList.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/quotepane/grid/QuoteColumnFit.h"
 #include "miratholm/quotepane/CQuotePaneWnd.h"
@@ -481,7 +484,7 @@ void CQuotePaneWnd::Paint(CDC* dc, int scale) {
   }
   Draw(target);
   target->RestoreDC(saved);
-  PaintChildren(target);
+  PaintChildren(target, false);
   if (!mem) return;
   if (scale > 1)
     dc->StretchBlt(0, 0, client.Width() * scale, client.Height() * scale, mem, 0, 0, client.Width(), client.Height(),
@@ -490,7 +493,91 @@ void CQuotePaneWnd::Paint(CDC* dc, int scale) {
     BlitInTiles(dc, mem, 0, 0, client.Width(), client.Height(), preview);
 }
 
-void CQuotePaneWnd::PaintChildren(CDC* dc) {
+void CQuotePaneWnd::PaintControls(CDC* dc, int scale) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !dc) return;
+  const int saved = dc->SaveDC();
+  if (scale > 1) {
+    dc->SetMapMode(MM_ANISOTROPIC);
+    dc->SetWindowExt(1, 1);
+    dc->SetViewportExt(scale, scale);
+  }
+  CListID* id = settings->GetListID(FALSE);
+  if (settings->GetShowTitle() && !(id && id->GetType() == LISTID_BASEATTR)) {
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, m_pColorScheme ? m_pColorScheme->GetColor(20) : RGB(0, 0, 0));
+    DrawPrintTitle(dc);
+  }
+  PaintChildren(dc, true);
+  dc->RestoreDC(saved);
+}
+
+BOOL CQuotePaneWnd::GetPrintListName(CString& name) {
+  name.Empty();
+  CQuoteModeData* settings = GetQuoteModeData();
+  CGoxSymbolListMgr* lists = quote_pane::StockMgr() ? quote_pane::StockMgr()->GetSymbolListMgr() : nullptr;
+  CListID* id = settings ? settings->GetListID(FALSE) : nullptr;
+  if (!lists || !id) return FALSE;
+  const CString text = id->GetID();
+  auto defaultName = [&] {
+    CString n;
+    GoxSymbolListInfo info{};
+    if (lists->GetDefaultListIdx() >= 0 && lists->GetGoxSymbolListInfo(lists->GetDefaultListIdx(), &info, 1))
+      lists->GetGoxSymbolListName(info.szID, n, 1);
+    return n;
+  };
+  switch (id->GetType()) {
+    case LISTID_USER:
+      lists->GetGoxSymbolListName(text, name, 1);
+      break;
+    case LISTID_GROUP:
+      lists->GetGroupName(1, text, name, 0);
+      break;
+    case LISTID_SPECIAL: {
+      lists->GetGroupName(3, text, name, 0);
+      auto* special = dynamic_cast<CSpecialList*>(m_pStockList);
+      const CString basket = special ? special->GetBasketName() : CString();
+      if (!basket.IsEmpty()) {
+        CString both;
+        both.Format("%s(%s)", name.GetString(), basket.GetString());
+        name = both;
+      }
+      break;
+    }
+    case LISTID_ALL:
+      name = quote_pane::LoadText(46003);
+      break;
+    case LISTID_ACCOUNT:
+      lists->GetGoxSymbolListName(text, name, 6);
+      break;
+    default:
+      name.Format("%s(%s)", quote_pane::LoadText(40039).GetString(), defaultName().GetString());
+      break;
+  }
+  return TRUE;
+}
+
+void CQuotePaneWnd::DrawPrintTitle(CDC* dc) {
+  CFont* font = m_pTitleFont ? m_pTitleFont->GetFont() : nullptr;
+  if (!dc || !GetQuoteModeData() || !font) return;
+  CString name;
+  GetPrintListName(name);
+  CRect client;
+  GetClientRect(&client);
+  CRect band(0, 0, client.Width(), GetTitleBandHeight());
+  CFont* old = dc->SelectObject(font);
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF color = dc->SetTextColor(m_pColorScheme ? m_pColorScheme->GetColor(21) : RGB(255, 255, 255));
+  CString text;
+  text.Format("%s", name.GetString());
+  dc->DrawText(text, &band, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  dc->SetTextColor(color);
+  dc->SetBkMode(mode);
+  if (old) dc->SelectObject(old);
+}
+
+void CQuotePaneWnd::PaintChildren(CDC* dc, bool report) {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings) return;
   auto at = [&](CWnd& child, const std::function<void()>& paint) {
@@ -508,7 +595,7 @@ void CQuotePaneWnd::PaintChildren(CDC* dc) {
     at(child, [&] { child.SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT | PRF_NONCLIENT); });
   };
   CListID* id = settings->GetListID(FALSE);
-  if (settings->GetShowTitle() && !(id && id->GetType() == LISTID_BASEATTR)) {
+  if (!report && settings->GetShowTitle() && !(id && id->GetType() == LISTID_BASEATTR)) {
     print(m_cbGroupType);
     print(m_cbGroup);
   }
@@ -518,7 +605,7 @@ void CQuotePaneWnd::PaintChildren(CDC* dc) {
     if (!rc.IsRectEmpty()) print(m_btnPartialSort);
   }
   for (CQuoteGridWnd* grid : m_grids) at(*grid, [&] { grid->DrawAll(dc); });
-  if (ColumnsOverflow(m_cxClient) && settings->GetShowHeader()) {
+  if (ColumnsOverflow(m_cxClient) && (report || settings->GetShowHeader())) {
     print(m_btnColLeft);
     print(m_btnColRight);
   }

@@ -64,4 +64,31 @@ TEST_F(QuotePaneTest, TheReportsChangeCellsMarkARiseOnlyWhenAskedAndAFallAlways)
   }
 }
 
+
+// A printed page's controls: the band titled with the list's printed name, over colour 20.
+TEST_F(QuotePaneTest, ThePrintedControlsTitleTheBandWithTheListsPrintedName) {
+  TestPane* pane = Open();
+  CString name;
+  ASSERT_TRUE(pane->GetPrintListName(name));
+  EXPECT_STREQ("mine", name.GetString());
+  const int band = pane->GetTitleBandHeight();
+  ASSERT_GT(band, 0);
+  painttest::Canvas canvas(600, 300);
+  pane->PaintControls(canvas.dc(), 1);
+  const RECT top{0, 0, 600, band};
+  EXPECT_GT(canvas.Count(host_.scheme.GetColor(20), top), 600 * band / 2);
+  EXPECT_GT(canvas.Count(host_.scheme.GetColor(21), top), 0) << "the name is written";
+  // At scale 2 the pane covers twice its width: the right half is painted too.
+  painttest::Canvas twice(1200, 600);
+  pane->PaintControls(twice.dc(), 2);
+  EXPECT_GT(twice.Count(host_.scheme.GetColor(20), RECT{600, 0, 1200, 2 * band}), 600 * band);
+  // Every symbol of the market: the list is named by its own text.
+  CListID all(LISTID_ALL, "");
+  pane->settings.SetListID(&all);
+  ASSERT_TRUE(pane->GetPrintListName(name));
+  CString expected;
+  expected.LoadString(46003);
+  EXPECT_STREQ(expected.GetString(), name.GetString());
+}
+
 }  // namespace

@@ -74,14 +74,14 @@ BOOL CQuotePaneWnd::RestoreSavedSort() {
 void CQuotePaneWnd::SaveOrder() {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings) return;
+  // The order is kept in list order too: a received sort text compares with it, and a warrant
+  // page restores it whatever its state.
   CUIntArray inList, stockIndex;
-  if (m_nSortState != 0) {
-    std::vector<int> a, b;
-    SaveRowOrder(m_rows, a, b);
-    for (size_t i = 0; i < a.size(); ++i) {
-      inList.Add(static_cast<UINT>(a[i]));
-      stockIndex.Add(static_cast<UINT>(b[i]));
-    }
+  std::vector<int> a, b;
+  SaveRowOrder(m_rows, a, b);
+  for (size_t i = 0; i < a.size(); ++i) {
+    inList.Add(static_cast<UINT>(a[i]));
+    stockIndex.Add(static_cast<UINT>(b[i]));
   }
   settings->SetSortIdxInList(inList);
   settings->SetSortIdx(stockIndex);

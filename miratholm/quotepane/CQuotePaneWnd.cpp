@@ -233,7 +233,7 @@ void CQuotePaneWnd::OnInitialUpdate() {
   }
   ResolveFirstCol();
   ResetRefList();
-  ApplyTitleColumns();
+  ApplyTitleColumns(false);
   RebuildRows(TRUE);
   ApplyGridSettings(TRUE);
   PlaceCursorOnActiveSymbol();

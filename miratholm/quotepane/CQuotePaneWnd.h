@@ -205,6 +205,15 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   const std::vector<int>& GetPrintWidths() const { return m_print.widths; }
   // The pane's look at a scale, with its grids and controls, into any DC.
   void Paint(CDC* dc, int scale) override;
+  // The pane's controls painted straight into the DC at the scale, for a printed page: the list's
+  // printed title over the filled client area while the title band is shown, the grids, the
+  // column-scroll buttons while the columns overflow, and the cycle button and the scroll bar
+  // while the rows do.
+  virtual void PaintControls(CDC* dc, int scale);
+  // The list's name as a printed page titles it; FALSE without the list manager, settings or list.
+  BOOL GetPrintListName(CString& name);
+  // The printed title (GetPrintListName) across the client width over the title band's height.
+  void DrawPrintTitle(CDC* dc);
 
   // ---- Editing a user list in place (other lists are never changed) ----
   // Each change goes to the symbol-list manager first; the rows follow when it agrees. A symbol
@@ -337,7 +346,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   BOOL ApplySettings(CQuoteModeData* cur, CQuoteModeData* next);
   void CreateGrids();
   void DestroyGrids();
-  void ApplyTitleColumns();
+  void ApplyTitleColumns(bool fit = true);
   int ApplyGridSettings(BOOL full);
   void ResolveFirstCol();
   int GetDefaultFirstCol() const;
@@ -376,6 +385,12 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   double UnderlyingSortValue(CStockKey* key, int field);
   int NextSymbolRow(BOOL forward) const;
   void ClampCursor(BOOL forward);
+  // Whether the cursor stands on the last (or first) line of the grid that shows it.
+  bool CursorAtGridEdge(BOOL last);
+  // Grids numbered row by row: the cursor goes from the grid it was in (m_nPrevRow's) to the
+  // first grid below (down) or above it in the matrix column, and on through the next (previous)
+  // columns, that shows a symbol row: onto its first (last) row. Nothing without such a grid.
+  void MoveCursorToStackedGrid(BOOL down);
   void SelectActiveSymbolRow();
   void PlaceCursorOnActiveSymbol();
   void SyncActiveSymbol(int row);
@@ -507,7 +522,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // The report's pages on a started document.
   BOOL PrintReportPages(CDC& printer);
   // The pane's controls into the image, each at its place, as they show.
-  void PaintChildren(CDC* dc);
+  // The controls at their window positions; for a report (PaintControls) no combo boxes, and the
+  // column buttons whenever the columns overflow.
+  void PaintChildren(CDC* dc, bool report);
   static CDC* GetImageDC(int cx, int cy, BOOL preview);
   PrintState m_print;
   std::unique_ptr<CFont> m_printFont;

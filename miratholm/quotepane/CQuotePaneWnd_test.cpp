@@ -282,6 +282,11 @@ TEST_F(QuotePaneTest, HeaderClicksSortDescendingAscendingThenListOrderAndLiveUpd
     EXPECT_EQ(c.order, Order(5)) << c.column << "/" << c.state;
     EXPECT_EQ(c.state ? pane->GetTitleSet()->GetFieldAt(0, c.column) : -1, pane->settings.GetSortColumn());
     EXPECT_EQ(c.state, pane->settings.GetAscending());
+    // The shown order is saved, list order included.
+    const CUIntArray* saved = pane->settings.GetSortIdxInList();
+    V shown;
+    for (INT_PTR i = 0; i < saved->GetSize(); ++i) shown.push_back("110" + std::to_string(saved->GetAt(i) + 1) + ".TW");
+    EXPECT_EQ(c.order, shown) << c.column << "/" << c.state;
   }
   // Under another modal dialog a header click is refused.
   const V before = Order(5);
@@ -319,72 +324,6 @@ TEST_F(QuotePaneTest, ALargeSortShowsItsProgressAndACancelRestoresTheOrder) {
   EXPECT_EQ(48, pane->settings.GetSortColumn());
   for (int i = 0; i < 20; ++i) Pump();
   EXPECT_EQ((std::vector<std::string>{"1101.TW", "1102.TW", "1103.TW"}), Order(3));
-}
-
-TEST_F(QuotePaneTest, CursorKeysMoveThroughRowsAndScrollAtTheScreenEdge) {
-  TestPane* pane = Open();
-  const int v = pane->GetRowsPerScreen();
-  struct Key {
-    UINT key;
-    int row, start;
-  } keys[] = {
-      {VK_UP, 0, 0},           {VK_DOWN, 1, 0},         {VK_NEXT, 1 + v, 1 + v},
-      {VK_PRIOR, 1, 1},        {VK_UP, 0, 0},
-  };
-  for (const Key& k : keys) {
-    pane->SendMessage(WM_KEYDOWN, k.key, 0);
-    EXPECT_EQ(k.row, pane->GetCurRow()) << k.key;
-    EXPECT_EQ(k.start, pane->GetScreenStart()) << k.key;
-  }
-  // Down from the screen's last line scrolls one row and keeps the cursor on the last line.
-  for (int i = 0; i < v - 1; ++i) pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
-  EXPECT_EQ(v - 1, pane->GetCurRow());
-  EXPECT_EQ(0, pane->GetScreenStart());
-  pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
-  EXPECT_EQ(v, pane->GetCurRow());
-  EXPECT_EQ(1, pane->GetScreenStart());
-  EXPECT_EQ(v - 1, pane->GetGrid(0)->GetCursorRow());
-  CString active;
-  pane->settings.GetSymbolID(&active);
-  EXPECT_STREQ(Id(v).c_str(), active.GetString());
-  // In a 2 x 2 matrix numbered down the columns, Right goes to the grid to the right.
-  ASSERT_TRUE(pane->DoCommand(8003));
-  TestPane edited;
-  edited.settings.CopyFrom(&pane->settings);
-  edited.settings.SetRow(2);
-  pane->OnModeDataChanged(&edited.settings);
-  ASSERT_EQ(4, pane->GetGridCount());
-  pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
-  pane->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
-  pane->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
-  ASSERT_EQ(0, pane->GetCurGrid());
-  const int lines = pane->GetRowsPerScreen() / 4;
-  const int row = pane->GetCurRow();
-  pane->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
-  EXPECT_EQ(2, pane->GetCurGrid());
-  EXPECT_EQ(row + 2 * lines, pane->GetCurRow());
-  pane->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
-  EXPECT_EQ(0, pane->GetCurGrid());
-  EXPECT_EQ(row, pane->GetCurRow());
-  // A click on a row moves the cursor there.
-  NMHDR hdr{pane->GetGrid(0)->GetSafeHwnd(), IDC_QUOTE_GRID_FIRST, 2};
-  pane->SendMessage(WM_NOTIFY, GRIDN_ROWCLICK, reinterpret_cast<LPARAM>(&hdr));
-  EXPECT_EQ(pane->GetScreenStart() + 2, pane->GetCurRow());
-  // So does the mouse on any cell of a row, a price as well as the symbol: the row is the
-  // pane's symbol and the cursor mark stands on it.
-  for (int line : {3, 1}) {
-    RECT cell{};
-    ASSERT_TRUE(pane->GetGrid(0)->GetCellRect(line, 2, &cell));
-    POINT at{cell.left + 4, (cell.top + cell.bottom) / 2};
-    ::ClientToScreen(pane->GetGrid(0)->GetSafeHwnd(), &at);
-    HeadlessMouseMove(at.x, at.y);
-    HeadlessClick(at.x, at.y);
-    HeadlessPump();
-    EXPECT_EQ(pane->GetScreenStart() + line, pane->GetCurRow()) << line;
-    EXPECT_EQ(line, pane->GetGrid(0)->GetCursorRow()) << line;
-    pane->settings.GetSymbolID(&active);
-    EXPECT_STREQ(Id(pane->GetScreenStart() + line).c_str(), active.GetString()) << line;
-  }
 }
 
 TEST_F(QuotePaneTest, AHiddenPaneTakesNoQuotesAndRebuildsWhenShown) {

@@ -360,7 +360,8 @@ CString CTAIndFormula::FormatValueText(const CStockAttr* attr, double value, int
   }
   double v = value;
   if (In(k, {202, 209, 210, 211})) v *= 100;
-  if (k == 2006) v *= p;
+  // Volume per price: the bars count volumes in the chart's trading unit, the text in shares.
+  if (k == 2006) v *= p * (m_model && m_model->GetLotSize() > 0 ? m_model->GetLotSize() : 1);
   if (v == 0 && (k == 210 || k == 211)) return CString("--");
   s.Format(twoDecimals ? "%.2f" : "%.0f", v);
   return s;
