@@ -282,6 +282,7 @@ void CStockKey::Unbind() {
   m_private = false;
   m_sym = nullptr;
   m_seenTick.clear();
+  m_toldSingles = -1;
   m_tickUpdated.clear();
   DropHistory();
   if (m_related) {
