@@ -34,7 +34,7 @@ bool Intersect(RECT* out, const RECT& a, const RECT& b) {
 constexpr UINT kScrollId = 7600;
 constexpr UINT kStrMarkA = 39136, kStrMarkB = 39137;
 // The title of the time column and the text of a cell too narrow for its text: the string
-// table's 39003 reads "Date" (the inspectors' date label) and 39113 "Condition" (the alert
+// table's 39003 reads "Date" (the date label of the chart tools) and 39113 "Condition" (the alert
 // grid's title), so the list keeps the table's time label and narrow-cell mark.
 constexpr UINT kStrTime = 40061, kStrTooNarrow = 40066;
 constexpr UINT kStrNoValue = 39118;
@@ -565,7 +565,7 @@ void VURBaseWnd::DrawDealPriceCell(CDC* dc, CFontRef* font, const RECT& cell, in
     FitCellText(dc, fitted, cell.right - cell.left, TRUE);
   }
   if (fitted != whole) {
-    // Too narrow for price and mark: the replacement stands as one piece.
+    // Too narrow for price and mark: the replacement is drawn whole.
     DrawCellText(dc, font, cell, fitted, color, back, TRUE);
     return;
   }
