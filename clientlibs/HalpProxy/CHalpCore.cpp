@@ -1320,6 +1320,7 @@ void CHalpCore::SendNotice(const Notice& n) {
       p.rec.SetInt16(20, static_cast<int16_t>(n.v[0]));
       break;
     case HALPS_SYMBOLTICKLISTCHANGE:
+      if (!sym && n.rec >= 0) break;  // a page of a key's request, its record made whole
       if (!sym) return;
       p.rec.SetSymbol(sym->id.c_str());
       p.rec.SetInt16(20, static_cast<int16_t>(n.v[0]));

@@ -282,6 +282,7 @@ void CStockKey::Unbind() {
   m_private = false;
   m_sym = nullptr;
   m_seenTick.clear();
+  m_toldSingles = -1;
   m_tickUpdated.clear();
   DropHistory();
   if (m_related) {
@@ -1641,7 +1642,31 @@ BOOL CStockKey::UpdateTick(int nSeries, int, int) {
   auto it = m_seenTick.find(nSeries);
   m_tickUpdated[nSeries] = it == m_seenTick.end() || it->second != ver;
   m_seenTick[nSeries] = ver;
+  // The single orders are handed over as pages: what the key holds and has not told of yet.
+  if (nSeries == TS_SINGLE && m_sym && static_cast<int64_t>(m_data->singleVersion) != m_toldSingles) {
+    m_toldSingles = m_data->singleVersion;
+    const int n = m_data->singles.Size();
+    if (n > 0) QueueSinglePage(1, n);
+  }
   return TRUE;
+}
+
+BOOL CStockKey::UpdatePageupTickData(int nSeries, int nStart, int nCount) {
+  if (nStart < 0 || nCount <= 0) return FALSE;
+  if (!UpdateTick(nSeries, nStart, nCount)) return FALSE;
+  if (nSeries == TS_SINGLE && m_sym && m_data && nStart < m_data->singles.Size())
+    QueueSinglePage(nStart + 1, std::min(nCount, m_data->singles.Size() - nStart));
+  return TRUE;
+}
+
+void CStockKey::QueueSinglePage(int start, int count) {
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetSymbol(m_sym->id.c_str());
+  rec.SetInt16(20, static_cast<int16_t>(TS_SINGLE));
+  rec.SetInt32(24, start);
+  rec.SetInt32(28, count);
+  CHalpCore::Get().QueueRecordNotice(HALPS_SYMBOLTICKLISTCHANGE, rec);
 }
 
 // ---- History day --------------------------------------------------------------------------------

@@ -154,6 +154,11 @@ class CStockKey : public CStockAttr {
   long GetTickField(int nSeries, int nIndex, int nField) const;
   long GetTickFieldString(int nSeries, int nIndex, int nField, CString& text, int nForm = 0) const;
   BOOL UpdateTick(int nSeries, int nFrom = 0, int nCount = 0);
+  // Asks for entries nStart.. (nCount of them) of a series paged in as the user scrolls back
+  // (the single large orders, 32). The answer of series 32 is a notice of kind 6 naming the
+  // series, the first entry counted from 1 and the count; so is a request of the whole series
+  // that finds entries the key has not told of yet. FALSE for an empty or negative range.
+  BOOL UpdatePageupTickData(int nSeries, int nStart, int nCount);
   BOOL UpdateNotsequenceTick(int nSeries);
   BOOL RemoveTickID(int nSeries);
   BOOL IsTickUpdated(int nSeries) const;
@@ -353,6 +358,8 @@ class CStockKey : public CStockAttr {
   bool m_quoteUpdated = false;
   uint32_t m_seenQuote = 0;
   mutable std::map<int, uint32_t> m_seenTick;
+  int64_t m_toldSingles = -1;  // the single-order version last told of as a page (-1 none)
+  void QueueSinglePage(int start, int count);
   std::map<int, bool> m_tickUpdated;
   CStockKey* m_related = nullptr;
   bool m_relatedTried = false;

@@ -94,7 +94,10 @@ RECT SingleOrderBottomReserve(RECT rc, int layout, int showTab, int tabAlign, in
 
 // ---- Window -------------------------------------------------------------------------------
 
-CTickSingleBAOrderWnd::CTickSingleBAOrderWnd() { SetColumns(0, {47, 48, 51}); }
+CTickSingleBAOrderWnd::CTickSingleBAOrderWnd() {
+  SetColumns(0, {47, 48, 51});
+  m_invalidateRows = TRUE;
+}
 
 CTickSingleBAOrderWnd::~CTickSingleBAOrderWnd() { m_repeatCounts.clear(); }
 
@@ -157,16 +160,6 @@ void CTickSingleBAOrderWnd::OnShowChanged(BOOL show) {
     OnSymbolChanged();
   }
   m_enabled = TRUE;
-  // The quote library may hold the list already and tell of no arrival until the next order:
-  // a list shown empty over held entries is built at once.
-  CStockKey* key = GetStockKey();
-  if (show && key && GetRowCount() == 0 && key->GetTickCurrentIndex(32) > 0) {
-    RebuildRows(TRUE);
-    m_lastRow = -1;
-    UpdateScrollBar(3);
-    UpdateColumnWidths(TRUE);
-    RepaintRule();
-  }
 }
 
 void CTickSingleBAOrderWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
@@ -187,9 +180,9 @@ void CTickSingleBAOrderWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine
       RepaintRule();
       return;
     case HALPS_TICKRESET:
-      // A new day empties the list: rows past its end would name entries it no longer has.
+      // A new day empties the list: rows past its end would name entries it no longer has, and
+      // the new day's pages would be appended behind them.
       if (GetRowCount() > key->GetTickCurrentIndex(32)) RebuildRows(TRUE);
-      key->UpdateQuote();
       if (!key->IsQuoteUpdated()) return;
       if (key->GetSymbolType() == 2) OnLastTickChanged();
       else OnTicksAppended(FALSE);
@@ -200,10 +193,8 @@ void CTickSingleBAOrderWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine
       bool asked = false;
       for (int i = 0; i < n && !asked; ++i)
         if (rec->GetInt16(24 + 2 * i) == 32 && RequestExTicks(key, TRUE)) asked = true;
-      if (!asked && !IsTickTableUpdated(32)) return;
-      // The new entries join the rows before the list moves (the rows are only indices).
-      AppendPage(32, GetRowCount(), key->GetTickCurrentIndex(32) - GetRowCount() + 1);
-      OnTicksAppended(key->GetSymbolType() == 2);
+      // The new entries come as a page (kind 6) in answer to the request.
+      if (asked || IsTickTableUpdated(32)) OnTicksAppended(key->GetSymbolType() == 2);
       return;
     }
     case HALPS_SYMBOLTICKLISTCHANGE: {
@@ -259,6 +250,7 @@ RECT CTickSingleBAOrderWnd::GetScrollBarRect(CDC* dc) {
   rc.left = rc.right - 16;
   rc.top = std::max(rc.top, GetHeaderRect(d, FALSE).bottom);
   if (rc.bottom < rc.top) rc.bottom = rc.top;
+  if (ScrollBarOutOfView()) rc.left += 17, rc.right += 17;
   return rc;
 }
 
@@ -270,29 +262,74 @@ RECT CTickSingleBAOrderWnd::GetRowsRect(CDC* dc, BOOL scroll) {
   GetClientRect(&client);
   const RECT reserved = Reserved(dc ? dc : &own, client);
   rc.bottom = std::min(rc.bottom, reserved.bottom - 1);
-  // The caption spans the scroll bar; the rows give way to it.
-  if (scroll && GetTickModeData()) rc.right = std::min(rc.right, client.right - 1 - 18);
   if (rc.bottom < rc.top) rc.bottom = rc.top;
   return rc;
 }
 
 // ---- Painting -----------------------------------------------------------------------------
 
+void CTickSingleBAOrderWnd::DrawColumns(CDC* dc, const RECT& header, const RECT& rows, int n, const int* codes,
+                                        int first, int last, const RECT& clip) {
+  if (!GetTickModeData()) return;
+  // The caption takes the header: the columns are placed and centred within the rows area alone.
+  const int g = GetColumnGap(rows.left, rows.right, n);
+  int total = g * std::max(n - 1, 0);
+  for (int w : GetColumnWidths()) total += w;
+  RECT placed = rows;
+  if (total < rows.right - rows.left) {
+    const int inset = (rows.right - rows.left - total) / 2;
+    placed.left += inset;
+    placed.right -= inset;
+  }
+  int x[kColumns] = {};
+  int at = placed.left;
+  for (int i = 0; i < n && i < kColumns; ++i) {
+    x[i] = at;
+    at += GetColumnWidths()[static_cast<size_t>(i)] + g;
+  }
+  DrawHeader(dc, header, x, n, codes);
+  DrawRows(dc, placed, x, n, codes, first, last, clip);
+}
+
 void CTickSingleBAOrderWnd::DrawHeader(CDC* dc, const RECT& header, const int*, int, const int*) {
   RECT clip;
-  if (dc->GetClipBox(&clip) != NULLREGION && !Meets(header, clip)) return;
+  const int region = dc->GetClipBox(&clip);
+  if (region == NULLREGION || (region != ERROR && !Meets(header, clip))) return;
   dc->FillSolidRect(&header, m_pScheme->GetColor(kCaptionBack));
   CFontRef* font = GetPaneFont(0, FALSE);
   CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  CString caption = Load(kStrCaption);
+  FitCellText(dc, caption, header.right - header.left, FALSE);
   const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(kCaptionText));
   const int mode = dc->SetBkMode(TRANSPARENT);
   RECT r = header;
-  dc->DrawText(Load(kStrCaption), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  dc->DrawText(caption, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   dc->SetBkMode(mode);
   dc->SetTextColor(old);
 }
 
-void CTickSingleBAOrderWnd::DrawTimeCell(CDC* dc, RECT cell, int v, int row) {
+void CTickSingleBAOrderWnd::DrawRows(CDC* dc, const RECT& rows, const int* x, int n, const int* codes, int first,
+                                     int last, const RECT& clip) {
+  if (first < 0 || last < 0) return;
+  CStockKey* key = GetStockKey();
+  const int type = key ? key->GetSymbolType() : 0;
+  CFontRef* digit = GetPaneFont(1, TRUE);
+  CFontRef* text = GetPaneFont(0, TRUE);
+  const int suffix = MeasureDealPriceSuffix(dc, first, last);
+  for (int r = first; r <= last; ++r) {
+    const int top = rows.top + (r - first) * m_rowHeight;
+    if (top >= rows.bottom || top + m_rowHeight > clip.bottom) break;
+    for (int i = 0; i < n; ++i) {
+      RECT cell = {x[i], top, x[i] + GetColumnWidths()[static_cast<size_t>(i)], top + m_rowHeight};
+      if (cell.left > rows.right) break;
+      cell.right = std::min(cell.right, rows.right);
+      if (!Meets(cell, clip)) break;
+      DrawCell(dc, digit, text, cell, r, codes[i], GetRows()[static_cast<size_t>(r)], suffix, type);
+    }
+  }
+}
+
+void CTickSingleBAOrderWnd::DrawTimeCell(CDC* dc, CFontRef* font, const RECT& cell, int v, int row) {
   CStockKey* key = GetStockKey();
   if (!key || v >= 0 || ~v >= key->GetTickCurrentIndex(32)) return;
   int first = -1, last = -1;
@@ -300,29 +337,25 @@ void CTickSingleBAOrderWnd::DrawTimeCell(CDC* dc, RECT cell, int v, int row) {
   GetVisibleRowRange(NeedsScrollBar(&own), &first, &last);
   const int count = RepeatCount(v);
   if (count == 0 || row == first) {
-    VURBaseWnd::DrawTimeCell(dc, cell, v, row);
+    VURBaseWnd::DrawTimeCell(dc, font, cell, v, row);
     return;
   }
-  CFontRef* font = GetPaneFont(1, TRUE);
-  if (!font) return;
-  CFontSelector fs(dc, font->GetFont());
   CString text;
   text.Format("%d", count);
-  const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(kTimeText));
-  const int mode = dc->SetBkMode(TRANSPARENT);
-  dc->DrawText(text, &cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  dc->SetBkMode(mode);
-  dc->SetTextColor(old);
+  DrawCellText(dc, font, cell, text, kTimeText, 0, TRUE);
 }
 
-void CTickSingleBAOrderWnd::PaintList(CDC* dc, const RECT& clip) {
+void CTickSingleBAOrderWnd::PaintList(CDC* dc, const RECT& clip, BOOL frameFirst) {
   RECT client;
   GetClientRect(&client);
   const RECT reserved = Reserved(dc, client);
   dc->FillSolidRect(&clip, m_pScheme->GetColor(kBack));
   CBrush frame(m_pScheme->GetColor(kFrame));
-  dc->FrameRect(&reserved, &frame);
+  // The window frames its list before the pane is ready; a picture of it shows the frame only
+  // over a list.
+  if (frameFirst) dc->FrameRect(&reserved, &frame);
   if (!IsPaneReady()) return;
+  if (!frameFirst) dc->FrameRect(&reserved, &frame);
   RECT inner = reserved;
   inner.left += 1, inner.top += 1, inner.right -= 1, inner.bottom -= 1;
   RECT box = {std::max(inner.left, clip.left), std::max(inner.top, clip.top), std::min(inner.right, clip.right),
@@ -337,18 +370,19 @@ void CTickSingleBAOrderWnd::PaintList(CDC* dc, const RECT& clip) {
 void CTickSingleBAOrderWnd::OnDraw(CDC* dc) {
   if (!m_pScheme) return;
   const RECT box = PaintBox(dc);
-  PaintThroughMemDC(dc, box, [&](CDC* target) { PaintList(target, box); });
+  PaintThroughMemDC(dc, box, [&](CDC* target) { PaintList(target, box, TRUE); });
 }
 
 void CTickSingleBAOrderWnd::DrawBackground(CDC* dc, int scale) {
   if (!dc || !m_hWnd || !m_pScheme) return;
   RECT client;
   GetClientRect(&client);
-  PaintList(dc, client);
+  PaintList(dc, client, FALSE);
   if (!IsPaneReady()) return;
   const RECT rows = GetRowsRect(dc, TRUE);
   if (rows.bottom - rows.top >= m_rowHeight && NeedsScrollBar(dc)) {
-    const RECT bar = GetScrollBarRect(dc);
+    RECT bar = GetScrollBarRect(dc);
+    bar.left = std::max(static_cast<int>(bar.left), static_cast<int>(bar.right - 16));
     const POINT old = dc->OffsetViewportOrg(scale * bar.left, scale * bar.top);
     m_scrollBar.Printing(dc);
     dc->SetViewportOrg(old.x, old.y);
@@ -370,9 +404,8 @@ void CTickSingleBAOrderWnd::OnLastTickChanged() {
   if (m_hWnd) UpdateWindow();
 }
 
-void CTickSingleBAOrderWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
-  const std::vector<int> widths = GetColumnWidths();
-  VURBaseWnd::OnVScroll(code, pos, bar);
+void CTickSingleBAOrderWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
+  if (!ScrollTo(code)) return;
   CStockKey* key = GetStockKey();
   if (!key || !m_hWnd) return;
   CClientDC dc(this);
@@ -383,14 +416,14 @@ void CTickSingleBAOrderWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
     return r < GetRowCount() ? GetRowField(GetRows()[static_cast<size_t>(r)], 48) : kNoValue;
   };
   if (SingleOrderUnloaded(first, last, price, &lo, &hi)) {
-    // The quote library keeps the whole list: asking again brings whatever it lacks.
     const int a = ~GetRows()[static_cast<size_t>(lo)], b = ~GetRows()[static_cast<size_t>(hi)];
-    key->UpdateTick(32, std::min(a, b), std::abs(b - a) + 1);
+    key->UpdatePageupTickData(32, std::min(a, b), std::abs(b - a) + 1);
   }
-  if (GetColumnWidths() != widths) RepaintNow();
-  else {
-    const RECT rows = GetRowsRect(&dc, TRUE);
-    InvalidateRect(&rows, FALSE);
-    UpdateWindow();
+  if (UpdateColumnWidths(TRUE)) {
+    RepaintNow();
+    return;
   }
+  const RECT rows = GetRowsRect(&dc, TRUE);
+  InvalidateRect(&rows, FALSE);
+  UpdateWindow();
 }

@@ -49,8 +49,12 @@ class CTickSingleBAOrderWnd : public VURBaseWnd {
   void OnTicksAppended(BOOL lastOnly) override;
   void OnLastTickChanged() override;
   void RebuildRows(BOOL reset) override;
+  void DrawColumns(CDC* dc, const RECT& header, const RECT& rows, int n, const int* codes, int first, int last,
+                   const RECT& clip) override;
   void DrawHeader(CDC* dc, const RECT& header, const int* x, int n, const int* codes) override;
-  void DrawTimeCell(CDC* dc, RECT cell, int rowValue, int first) override;
+  void DrawRows(CDC* dc, const RECT& rows, const int* x, int n, const int* codes, int first, int last,
+                const RECT& clip) override;
+  void DrawTimeCell(CDC* dc, CFontRef* font, const RECT& cell, int rowValue, int row) override;
   int GetColumnSet(int) override { return 0; }
   BOOL RequestExTicks(CStockKey* key, BOOL ex) override;
   BOOL WantsExTicks(CStockKey*) override { return TRUE; }
@@ -68,7 +72,9 @@ class CTickSingleBAOrderWnd : public VURBaseWnd {
 
   RECT Reserved(CDC* dc, RECT rc);
   void RebuildRepeatCounts();
-  void PaintList(CDC* dc, const RECT& clip);
+  // The background, the frame of the list and the list over clip; frameFirst frames it also
+  // while the pane is not ready.
+  void PaintList(CDC* dc, const RECT& clip, BOOL frameFirst);
   void RepaintNow();
 
   std::unordered_map<int, int> m_repeatCounts;

@@ -139,3 +139,46 @@ TEST_F(SingleOrderTest, NotOfferedForAHongKongStock) {
   EXPECT_EQ(w->GetStockKey()->GetExchID(), 7);
   EXPECT_FALSE(w->IsAvailable());
 }
+
+TEST_F(SingleOrderTest, EntriesJoinOnlyAsPagesOfTheList) {
+  CTickSingleBAOrderWnd* w = Open("600519.SH");
+  ASSERT_NE(w, nullptr);
+  for (int i = 0; i < 3; ++i) Pump();
+  CStockKey* key = w->GetStockKey();
+  ASSERT_NE(key, nullptr);
+  const int n = w->GetRowCount();
+  ASSERT_GT(n, 0);
+  ASSERT_EQ(n, key->GetTickCurrentIndex(TS_SINGLE));
+
+  // Pages count their entries from 1; count -1 is one entry and -2 no page at all.
+  struct Case {
+    const char* what;
+    int start, count;
+  };
+  const Case inside[] = {{"no page", 1, -2}, {"one entry already listed", n, -1}, {"a page within the rows", 2, 3}};
+  for (const Case& c : inside) {
+    w->AppendPage(TS_SINGLE, c.start, c.count);
+    EXPECT_EQ(w->GetRowCount(), n) << c.what;
+  }
+
+  // A second show keeps the rows and the request finds nothing new to page in.
+  w->OnShowChanged(TRUE);
+  EXPECT_EQ(w->GetRowCount(), n);
+  for (int i = 0; i < 3; ++i) Pump();
+  EXPECT_EQ(w->GetRowCount(), n);
+
+  // Asking for entries back pages them in place: the rows do not grow.
+  EXPECT_FALSE(key->UpdatePageupTickData(TS_SINGLE, -1, 5));
+  EXPECT_FALSE(key->UpdatePageupTickData(TS_SINGLE, 0, 0));
+  EXPECT_TRUE(key->UpdatePageupTickData(TS_SINGLE, 0, 5));
+  for (int i = 0; i < 3; ++i) Pump();
+  EXPECT_EQ(w->GetRowCount(), n);
+
+  // New orders are told first (kind 5) and join when their page arrives, in arrival order.
+  clock_.Set(SimMsFromDate(20260601, 11 * 3600));
+  market_->Pump();
+  for (int i = 0; i < 6; ++i) Pump();
+  ASSERT_GT(key->GetTickCurrentIndex(TS_SINGLE), n);
+  ASSERT_EQ(w->GetRowCount(), key->GetTickCurrentIndex(TS_SINGLE));
+  for (int i = 0; i < w->GetRowCount(); ++i) EXPECT_EQ(w->GetRows()[static_cast<size_t>(i)], ~i) << i;
+}

@@ -129,8 +129,8 @@ BOOL CUpDownColorDlg::OpenPopup(int comboId) {
   combo.GetWindowRect(&rc);
   rc.DeflateRect(1, 1);
   auto* popup = new CMyXTColorPopup(TRUE, 0);
-  if (!popup->Create(rc, this, static_cast<int>(m_palettes[0].size()), m_palettes[0].data(), combo.GetColor(),
-                     RGB(255, 255, 255))) {
+  // No swatch stands for the box's colour: the pop-up offers the palette afresh.
+  if (!popup->Create(rc, this, static_cast<int>(m_palettes[0].size()), m_palettes[0].data(), 0, RGB(255, 255, 255))) {
     delete popup;
     return FALSE;
   }

@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/tick/TickListRules.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CDC.h"
@@ -32,7 +33,11 @@ bool Intersect(RECT* out, const RECT& a, const RECT& b) {
 
 constexpr UINT kScrollId = 7600;
 constexpr UINT kStrMarkA = 39136, kStrMarkB = 39137;
-constexpr UINT kStrTooNarrow = 40066;
+// The title of the time column and the text of a cell too narrow for its text: the string
+// table's 39003 reads "Date" (the date label of the chart tools) and 39113 "Condition" (the alert
+// grid's title), so the list keeps the table's time label and narrow-cell mark.
+constexpr UINT kStrTime = 40061, kStrTooNarrow = 40066;
+constexpr UINT kStrNoValue = 39118;
 constexpr int kBack = 20, kHeaderText = 92, kSuffixText = 21;
 constexpr UINT kCellFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
 constexpr long kNoValue = static_cast<long>(static_cast<int>(0x80000000u));
@@ -109,7 +114,7 @@ CString VURBaseWnd::GetColumnTitle(int code) {
   CStockKey* key = GetStockKey();
   const int t = key ? key->GetSymbolType() : 0;
   switch (code) {
-    case 47: return Load(kStrTickQuoteTime);
+    case 47: return Load(kStrTime);
     case 48: return Load(t == 2 || t == 3 || t == 4 || t == 11 || t == 15 ? 39004 : 39001);
     case 49: return Load(39007);
     case 50: return Load(39008);
@@ -222,15 +227,18 @@ CString VURBaseWnd::CellText(int v, int code, int row, int* color, int* back) {
     case 47: return TimeText(v);
     case 99: GetRowFieldText(v, code, text, 0); return text;
     case 48: case 49: case 50: {
-      const long p = GetRowFieldText(v, code, text, 0);
-      if (p == 0 || Missing(p)) return Load(kStrTickQuoteNoFigure);
+      const long p = GetRowFieldText(v, code, text, code == 48 ? GetDealPriceFormat(v) : 0);
+      if (p == 0 || Missing(p)) return Load(kStrNoValue);
       TickPriceColours(p, key->GetField(10), key->GetField(11), key->GetField(6), color, back);
       return text;
     }
     case 51: case 52: {
       const long q = GetRowField(v, code);
-      if (Missing(q)) return Load(kStrTickQuoteNoFigure);
-      FormatStockFieldValue(key, &text, static_cast<double>(q), code, nullptr, 0);
+      if (Missing(q)) return Load(kStrNoValue);
+      CString id;
+      key->GetID(id, 0);
+      FormatQuoteFieldValue(id, key->GetSymbolType(), key->GetSubType(), &text, static_cast<double>(q), code,
+                            key->GetField(13), code == 51 ? GetVolumeDecimalBase(v) : key->GetField(128), nullptr, 0);
       if (code == 52) return text;
       const long price = GetRowField(v, 48);
       const long previous = row > 0 && row < GetRowCount() ? GetRowField(m_rows[static_cast<size_t>(row - 1)], 48) : price;
@@ -241,7 +249,28 @@ CString VURBaseWnd::CellText(int v, int code, int row, int* color, int* back) {
   }
 }
 
+int VURBaseWnd::GetVolumeDecimalBase(int v) {
+  CStockKey* key = GetStockKey();
+  if (!key) return 0;
+  if (v < 0 && key->GetSubType() == 2) {
+    CString kind;
+    GetRowFieldText(v, 197, kind, 0);
+    if (kind == "D" || kind == "M" || kind == "P") return 1;
+  }
+  return key->GetField(128);
+}
+
+int VURBaseWnd::GetDealPriceFormat(int v) {
+  CStockKey* key = GetStockKey();
+  if (!key || v >= 0 || key->GetSubType() != 2) return 0;
+  CString kind;
+  GetRowFieldText(v, 197, kind, 0);
+  return kind == "P" ? 3 : 0;
+}
+
 // ---- Geometry -----------------------------------------------------------------------------
+
+BOOL VURBaseWnd::ScrollBarOutOfView() { return m_hWnd && GetTickModeData() && IsFrameInFullScreenMode2(this); }
 
 BOOL VURBaseWnd::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CTickChildWnd::PreCreateWindow(cs)) return FALSE;
@@ -268,7 +297,7 @@ RECT VURBaseWnd::GetHeaderRect(CDC* dc, BOOL scroll) {
   GetClientRect(&rc);
   rc.left += 1, rc.top += 1, rc.right -= 1;
   rc.bottom = rc.top + std::max(0, dc ? GetFontHeight(dc, 0, FALSE, TRUE) : m_headerHeight);
-  if (scroll && GetTickModeData()) rc.right -= 18;
+  if (scroll && GetTickModeData() && !IsFrameInFullScreenMode2(this)) rc.right -= 18;
   return rc;
 }
 
@@ -277,7 +306,7 @@ RECT VURBaseWnd::GetRowsRect(CDC* dc, BOOL scroll) {
   if (!m_hWnd) return rc;
   GetClientRect(&rc);
   Deflate(&rc, 1);
-  const RECT h = GetHeaderRect(dc, scroll);
+  const RECT h = VURBaseWnd::GetHeaderRect(dc, scroll);
   rc.top = h.bottom;
   rc.right = h.right;
   if (rc.bottom < rc.top) rc.bottom = rc.top;
@@ -290,6 +319,7 @@ RECT VURBaseWnd::GetScrollBarRect(CDC*) {
   GetClientRect(&rc);
   rc.top += 1, rc.right -= 1, rc.bottom -= 1;
   rc.left = rc.right - 16;
+  if (ScrollBarOutOfView()) rc.left += 17, rc.right += 17;
   return rc;
 }
 
@@ -412,7 +442,7 @@ void VURBaseWnd::LayoutAreas(int cx, int cy) {
   RECT r = {cx - 17, 1, cx - 1, cy - 1};
   m_scrollBar.MoveWindow(&r);
   CClientDC dc(this);
-  m_scrollBar.ShowWindow(NeedsScrollBar(&dc) ? SW_SHOW : SW_HIDE);
+  m_scrollBar.ShowWindow(NeedsScrollBar(&dc) && !ScrollBarOutOfView() ? SW_SHOW : SW_HIDE);
 }
 
 // ---- Painting -----------------------------------------------------------------------------
@@ -449,12 +479,31 @@ int VURBaseWnd::MeasureDealPriceSuffix(CDC* dc, int first, int last) {
   return widest;
 }
 
+void VURBaseWnd::DrawColumns(CDC* dc, const RECT& header, const RECT& rows, int n, const int* codes, int first,
+                             int last, const RECT& clip) {
+  if (!GetTickModeData()) return;
+  int x[kColumns] = {};
+  RECT placedHeader, placedRows;
+  PlaceColumns(header, rows, n, x, &placedHeader, &placedRows);
+  DrawHeader(dc, header, x, n, codes);
+  DrawRows(dc, rows, x, n, codes, first, last, clip);
+}
+
+void VURBaseWnd::DrawHeaderCell(CDC* dc, CFontRef* font, const RECT& cell, int code) {
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  CString title = GetColumnTitle(code);
+  FitCellText(dc, title, cell.right - cell.left, FALSE);
+  const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(kHeaderText));
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  RECT r = cell;
+  dc->DrawText(title, &r, kCellFormat);
+  dc->SetBkMode(mode);
+  dc->SetTextColor(old);
+}
+
 void VURBaseWnd::DrawHeader(CDC* dc, const RECT& header, const int* x, int n, const int* codes) {
   dc->FillSolidRect(&header, m_pScheme->GetColor(kBack));
   CFontRef* font = GetPaneFont(0, FALSE);
-  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-  const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(kHeaderText));
-  const int mode = dc->SetBkMode(TRANSPARENT);
   int first, last;
   GetVisibleRowRange(NeedsScrollBar(dc), &first, &last);
   const int suffix = MeasureDealPriceSuffix(dc, first, last);
@@ -463,63 +512,111 @@ void VURBaseWnd::DrawHeader(CDC* dc, const RECT& header, const int* x, int n, co
     if (cell.left > header.right) break;
     cell.right = std::min(cell.right, header.right);
     if (codes[i] == 48) cell.right -= suffix;
-    dc->DrawText(GetColumnTitle(codes[i]), &cell, kCellFormat);
+    DrawHeaderCell(dc, font, cell, codes[i]);
   }
-  dc->SetBkMode(mode);
-  dc->SetTextColor(old);
 }
 
-void VURBaseWnd::DrawTimeCell(CDC* dc, RECT cell, int v, int) {
-  CFontRef* font = GetPaneFont(1, TRUE);
+void VURBaseWnd::DrawCellText(CDC* dc, CFontRef* font, const RECT& cell, CString text, int color, int back,
+                              BOOL digit) {
   if (!font) return;
   CFontSelector fs(dc, font->GetFont());
-  CString text = TimeText(v);
-  FitCellText(dc, text, cell.right - cell.left, TRUE);
-  const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(kTqFlat));
-  const int mode = dc->SetBkMode(TRANSPARENT);
-  dc->DrawText(text, &cell, kCellFormat);
-  dc->SetBkMode(mode);
-  dc->SetTextColor(old);
-}
-
-void VURBaseWnd::DrawCell(CDC* dc, RECT cell, int v, int row, int code, int suffixWidth) {
-  if (code == 47) {
-    DrawTimeCell(dc, cell, v, row);
-    return;
-  }
-  CFontRef* font = GetPaneFont(code == 99 ? 0 : 1, TRUE);
-  if (!font) return;
-  CFontSelector fs(dc, font->GetFont());
-  int color, back;
-  CString text = CellText(v, code, row, &color, &back);
-  const CString suffix = code == 48 ? GetRowSuffix(v) : CString();
-  CString whole = suffix.IsEmpty() ? text : text + " " + suffix;
-  CString fitted = whole;
-  FitCellText(dc, fitted, cell.right - cell.left, code != 99);
-  const int mode = dc->SetBkMode(TRANSPARENT);
-  RECT priceCell = cell;
-  const bool split = code == 48 && suffixWidth > 0 && fitted == whole;
-  if (split) priceCell.right -= suffixWidth;
+  FitCellText(dc, text, cell.right - cell.left, digit);
   if (back) {
-    RECT hl = priceCell;
-    hl.left = std::max(static_cast<int>(priceCell.left), static_cast<int>(priceCell.right - dc->GetTextExtent(text).cx));
+    RECT hl = cell;
+    hl.left = std::max(static_cast<int>(cell.left), static_cast<int>(cell.right - dc->GetTextExtent(text).cx));
     dc->FillSolidRect(&hl, m_pScheme->GetColor(back));
   }
   const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(color));
-  dc->DrawText(split ? text : fitted, &priceCell, kCellFormat);
-  if (split && !suffix.IsEmpty()) {
-    RECT rest = {priceCell.right, cell.top, cell.right, cell.bottom};
-    dc->FillSolidRect(&rest, m_pScheme->GetColor(kBack));
-    dc->SetTextColor(m_pScheme->GetColor(kSuffixText));
-    dc->DrawText(suffix, &rest, kCellFormat);
-  }
-  dc->SetTextColor(old);
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  RECT r = cell;
+  dc->DrawText(text, &r, kCellFormat);
   dc->SetBkMode(mode);
+  dc->SetTextColor(old);
+}
+
+void VURBaseWnd::DrawTimeCell(CDC* dc, CFontRef* font, const RECT& cell, int v, int) {
+  DrawCellText(dc, font, cell, TimeText(v), kTqFlat, 0, TRUE);
+}
+
+void VURBaseWnd::DrawPriceCell(CDC* dc, CFontRef* font, const RECT& cell, int v, int field) {
+  int color, back;
+  const CString text = CellText(v, field, -1, &color, &back);
+  DrawCellText(dc, font, cell, text, color, back, TRUE);
+}
+
+void VURBaseWnd::DrawPriceCell2(CDC* dc, CFontRef* font, const RECT& cell, int v, int field) {
+  DrawPriceCell(dc, font, cell, v, field);
+}
+
+void VURBaseWnd::DrawDealPriceCell(CDC* dc, CFontRef* font, const RECT& cell, int v, int suffixWidth) {
+  if (!font) return;
+  int color, back;
+  const CString text = CellText(v, 48, -1, &color, &back);
+  const CString suffix = GetRowSuffix(v);
+  if (suffixWidth <= 0) {
+    DrawCellText(dc, font, cell, suffix.IsEmpty() ? text : text + " " + suffix, color, back, TRUE);
+    return;
+  }
+  // The prices of the rows in view stand left of the widest mark, marked or not.
+  const CString whole = suffix.IsEmpty() ? text : text + " " + suffix;
+  CString fitted = whole;
+  {
+    CFontSelector fs(dc, font->GetFont());
+    FitCellText(dc, fitted, cell.right - cell.left, TRUE);
+  }
+  if (fitted != whole) {
+    // Too narrow for price and mark: the replacement is drawn whole.
+    DrawCellText(dc, font, cell, fitted, color, back, TRUE);
+    return;
+  }
+  RECT price = cell;
+  price.right -= suffixWidth;
+  DrawCellText(dc, font, price, text, color, back, TRUE);
+  if (suffix.IsEmpty()) return;
+  RECT rest = {price.right, cell.top, cell.right, cell.bottom};
+  dc->FillSolidRect(&rest, m_pScheme->GetColor(kBack));
+  DrawCellText(dc, font, rest, suffix, kSuffixText, 0, TRUE);
+}
+
+void VURBaseWnd::DrawVolumeCell(CDC* dc, CFontRef* font, const RECT& cell, int v, int row) {
+  int color, back;
+  const CString text = CellText(v, 51, row, &color, &back);
+  DrawCellText(dc, font, cell, text, color, back, TRUE);
+}
+
+void VURBaseWnd::DrawQuantityCell(CDC* dc, CFontRef* font, const RECT& cell, int v) {
+  int color, back;
+  const CString text = CellText(v, 52, -1, &color, &back);
+  DrawCellText(dc, font, cell, text, kTqFlat, 0, TRUE);
+}
+
+void VURBaseWnd::DrawTextCell(CDC* dc, CFontRef* font, const RECT& cell, int v) {
+  int color, back;
+  const CString text = CellText(v, 99, -1, &color, &back);
+  DrawCellText(dc, font, cell, text, kTqFlat, 0, FALSE);
+}
+
+int VURBaseWnd::DrawCell(CDC* dc, CFontRef* digitFont, CFontRef* textFont, const RECT& cell, int row, int code,
+                         int v, int suffixWidth, int) {
+  switch (code) {
+    case 47: DrawTimeCell(dc, digitFont, cell, v, row); return 1;
+    case 49: DrawPriceCell(dc, digitFont, cell, v, 49); return 1;
+    case 50: DrawPriceCell2(dc, digitFont, cell, v, 50); return 1;
+    case 48: DrawDealPriceCell(dc, digitFont, cell, v, suffixWidth); return 1;
+    case 51: DrawVolumeCell(dc, digitFont, cell, v, row); return 1;
+    case 52: DrawQuantityCell(dc, digitFont, cell, v); return 1;
+    case 99: DrawTextCell(dc, textFont, cell, v); return 1;
+    default: return 0;
+  }
 }
 
 void VURBaseWnd::DrawRows(CDC* dc, const RECT& rows, const int* x, int n, const int* codes, int first, int last,
                           const RECT& clip) {
   if (first < 0 || last < 0) return;
+  CStockKey* key = GetStockKey();
+  const int type = key ? key->GetSymbolType() : 0;
+  CFontRef* digit = GetPaneFont(1, TRUE);
+  CFontRef* text = GetPaneFont(0, TRUE);
   const int suffix = MeasureDealPriceSuffix(dc, first, last);
   for (int r = first; r <= last; ++r) {
     const int top = rows.top + (r - first) * m_rowHeight;
@@ -528,24 +625,20 @@ void VURBaseWnd::DrawRows(CDC* dc, const RECT& rows, const int* x, int n, const 
       RECT cell = {x[i], top, x[i] + m_columnWidths[static_cast<size_t>(i)], top + m_rowHeight};
       if (cell.left > rows.right) break;
       cell.right = std::min(cell.right, rows.right);
-      if (Meets(cell, clip)) DrawCell(dc, cell, m_rows[static_cast<size_t>(r)], r, codes[i], suffix);
+      if (Meets(cell, clip)) DrawCell(dc, digit, text, cell, r, codes[i], m_rows[static_cast<size_t>(r)], suffix, type);
     }
   }
 }
 
 void VURBaseWnd::DrawList(CDC* dc, const RECT& clip) {
   CStockKey* key = GetStockKey();
-  if (!key || !GetTickModeData() || !m_pScheme) return;
+  if (!key || !m_pScheme) return;
   const BOOL s = NeedsScrollBar(dc);
   int first, last;
   GetVisibleRowRange(s, &first, &last);
   int n;
   const int* codes = GetSetCodes(GetColumnSet(key->GetSymbolType()), &n);
-  int x[kColumns] = {};
-  RECT header, rows;
-  PlaceColumns(GetHeaderRect(dc, s), GetRowsRect(dc, s), n, x, &header, &rows);
-  DrawHeader(dc, GetHeaderRect(dc, s), x, n, codes);
-  DrawRows(dc, GetRowsRect(dc, s), x, n, codes, first, last, clip);
+  DrawColumns(dc, GetHeaderRect(dc, s), GetRowsRect(dc, s), n, codes, first, last, clip);
 }
 
 void VURBaseWnd::PaintArea(CDC* dc, const RECT& rc) {
@@ -582,11 +675,19 @@ void VURBaseWnd::DrawBackground(CDC* dc, int scale) {
 }
 
 void VURBaseWnd::PaintRowsNow(int top, int height) {
+  if (!m_hWnd || height <= 0) return;
   RECT r;
   GetClientRect(&r);
-  r.top = top;
-  r.bottom = top + height;
-  InvalidateRect(&r, FALSE);
+  r.top = std::max(static_cast<int>(r.top), top);
+  r.bottom = std::min(static_cast<int>(r.bottom), top + height);
+  if (r.bottom <= r.top) return;
+  if (m_invalidateRows) {
+    InvalidateRect(&r, FALSE);
+    UpdateWindow();
+    return;
+  }
+  CClientDC dc(this);
+  PaintThroughMemDC(&dc, r, [&](CDC* target) { PaintArea(target, r); });
 }
 
 // ---- Reactions ----------------------------------------------------------------------------
@@ -600,7 +701,6 @@ void VURBaseWnd::RepaintRule() {
 void VURBaseWnd::FullReload(int reason) {
   CStockKey* key = GetStockKey();
   if (key && WantsExTicks(key)) RequestExTicks(key, TRUE);
-  if (key) key->UpdateTick(TickTable(), 0, 0);
   RebuildRows(TRUE);
   m_lastRow = -1;
   UpdateScrollBar(reason);
@@ -641,8 +741,9 @@ void VURBaseWnd::RedrawNow() {
   if (!m_hWnd) return;
   UpdateScrollBar(5);
   UpdateColumnWidths(TRUE);
-  Invalidate();
-  UpdateWindow();
+  RECT client;
+  GetClientRect(&client);
+  PaintRowsNow(client.top, client.bottom - client.top);
 }
 
 void VURBaseWnd::OnTicksAppended(BOOL) {
@@ -683,9 +784,7 @@ void VURBaseWnd::OnTicksAppended(BOOL) {
   } else if (k < page - 1) {
     // The rows in view move up by the new ones; only the uncovered strip is drawn.
     ScrollWindow(0, -k * m_rowHeight, &pageRect, &pageRect);
-    RECT strip = pageRect;
-    strip.top = pageRect.bottom - k * m_rowHeight;
-    InvalidateRect(&strip, FALSE);
+    PaintRowsNow(pageRect.bottom - k * m_rowHeight, k * m_rowHeight);
   } else {
     InvalidateRect(&rows, FALSE);
   }
@@ -705,8 +804,10 @@ void VURBaseWnd::OnLastTickChanged() {
   if (NeedsScrollBar(&dc)) {
     SCROLLINFO si = TickListScrollInfo(m_scrollBar);
     if (si.nPos + static_cast<int>(si.nPage) == m_lastRow + 1) {
-      const RECT rows = GetRowsRect(&dc, TRUE);
-      PaintRowsNow(rows.top + (static_cast<int>(si.nPage) - 1) * m_rowHeight, m_rowHeight);
+      RECT bottom = GetRowsRect(&dc, TRUE);
+      bottom.top += (static_cast<int>(si.nPage) - 1) * m_rowHeight;
+      bottom.bottom = bottom.top + m_rowHeight;
+      InvalidateRect(&bottom, FALSE);
     }
     return;
   }
@@ -739,7 +840,6 @@ void VURBaseWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     case HALPS_TICKRESET: {
       if (!rec) return;
       if (names.NamedBy(rec)) {
-        key->UpdateTick(TickTable(), 0, 0);
         RebuildRows(TRUE);
         if (key->GetSymbolType() == 2) OnLastTickChanged();
         else OnTicksAppended(FALSE);
@@ -762,7 +862,6 @@ void VURBaseWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
         else if (s == ExTable() && RequestExTicks(key, TRUE)) changed = true;
       }
       if (!changed) return;
-      key->UpdateTick(TickTable(), 0, 0);
       RebuildRows(FALSE);
       OnTicksAppended(key->GetSymbolType() == 2);
       return;
@@ -771,7 +870,6 @@ void VURBaseWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       if (!names.NamedBy(rec)) return;
       const int s = rec->GetInt16(20);
       if (s != TickTable() && !(s == ExTable() && RequestExTicks(key, TRUE))) return;
-      key->UpdateTick(TickTable(), 0, 0);
       RebuildRows(TRUE);
       UpdateScrollBar(3);
       UpdateColumnWidths(TRUE);
@@ -810,12 +908,17 @@ void VURBaseWnd::OnSize(UINT type, int cx, int cy) {
   LayoutAreas(cx, cy);
 }
 
-void VURBaseWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
+BOOL VURBaseWnd::ScrollTo(UINT code) {
   SCROLLINFO si = TickListScrollInfo(m_scrollBar);
-  if (si.nPage == 0 && si.nMax == 0) return;
+  if (si.nPage == 0 && si.nMax == 0) return FALSE;
   const int pos = TickListScrollTarget(si, code);
-  if (pos == si.nPos) return;
+  if (pos == si.nPos) return FALSE;
   m_scrollBar.SetScrollPos(pos, TRUE);
+  return TRUE;
+}
+
+void VURBaseWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
+  if (!ScrollTo(code)) return;
   if (UpdateColumnWidths(TRUE)) {
     Invalidate();
     return;

@@ -15,6 +15,8 @@
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/tick/CTickChildWnd.h"
 
+class CFontRef;
+
 // The merged row values: deals 0..ordinary-1 with the extended entries (price index, entry
 // index) put before the deal of their price index, those of one index in entry order; an entry
 // whose index lies past the end is appended (and reported through *beyond, entry by entry).
@@ -56,10 +58,29 @@ class VURBaseWnd : public CTickChildWnd {
   virtual long GetRowField(int rowValue, int fieldId);
   virtual void RebuildRows(BOOL reset);
   virtual void DrawList(CDC* dc, const RECT& rc);
+  // Places the set's columns over the header and the rows area and draws both; x receives the
+  // left edge of each column.
+  virtual void DrawColumns(CDC* dc, const RECT& header, const RECT& rows, int n, const int* codes, int first,
+                           int last, const RECT& clip);
   virtual void DrawHeader(CDC* dc, const RECT& header, const int* x, int n, const int* codes);
-  virtual void DrawTimeCell(CDC* dc, RECT cell, int rowValue, int first);
+  virtual void DrawRows(CDC* dc, const RECT& rows, const int* x, int n, const int* codes, int first, int last,
+                        const RECT& clip);
+  virtual void DrawHeaderCell(CDC* dc, CFontRef* font, const RECT& cell, int code);
+  // One cell of row (its value rowValue) by the column's code; any other code draws nothing
+  // (0 returned).
+  virtual int DrawCell(CDC* dc, CFontRef* digitFont, CFontRef* textFont, const RECT& cell, int row, int code,
+                       int rowValue, int suffixWidth, int symbolType);
+  virtual void DrawTimeCell(CDC* dc, CFontRef* font, const RECT& cell, int rowValue, int row);
+  virtual void DrawPriceCell(CDC* dc, CFontRef* font, const RECT& cell, int rowValue, int field);
+  virtual void DrawPriceCell2(CDC* dc, CFontRef* font, const RECT& cell, int rowValue, int field);
+  virtual void DrawDealPriceCell(CDC* dc, CFontRef* font, const RECT& cell, int rowValue, int suffixWidth);
+  virtual void DrawVolumeCell(CDC* dc, CFontRef* font, const RECT& cell, int rowValue, int row);
+  virtual void DrawQuantityCell(CDC* dc, CFontRef* font, const RECT& cell, int rowValue);
+  virtual void DrawTextCell(CDC* dc, CFontRef* font, const RECT& cell, int rowValue);
   virtual BOOL IsTickTableUpdated(int table);
+  virtual std::vector<int> MeasureHeaderWidths(BOOL* wider);
   virtual std::vector<int> MeasureRowWidths(BOOL* wider);
+  virtual int GetRowCapacity(CDC* dc);
   virtual int GetColumnGap(int left, int right, int count);
   virtual int GetColumnSet(int symbolType);
   virtual BOOL RequestExTicks(CStockKey* key, BOOL ex);
@@ -71,8 +92,6 @@ class VURBaseWnd : public CTickChildWnd {
   // The list of the extended rows: 28.
   virtual int ExTable() const { return 28; }
 
-  std::vector<int> MeasureHeaderWidths(BOOL* wider);
-  int GetRowCapacity(CDC* dc);
   BOOL NeedsScrollBar(CDC* dc);
   // Reasons: 1 symbol changed, 2 fonts changed, 3 data changed, 4 resized, 5 redraw now.
   void UpdateScrollBar(int reason);
@@ -85,6 +104,13 @@ class VURBaseWnd : public CTickChildWnd {
   CString GetRowSuffix(int rowValue);
   // The text a cell of the row shows, with its text and background colour ids (0: none).
   CString CellText(int rowValue, int code, int row, int* color, int* back);
+  // The decimal base a row's volume is formatted with: the key's field 128, but 1 for the
+  // extended rows "D", "M" and "P" of sub type 2.
+  int GetVolumeDecimalBase(int rowValue);
+  // The form the deal price of a row is read in: 3 for an extended "P" row of sub type 2, else 0.
+  int GetDealPriceFormat(int rowValue);
+  // Whether the main frame's second full-screen mode hides the scroll bar (tick-pane settings).
+  BOOL ScrollBarOutOfView();
   const std::vector<int>& GetColumnWidths() const { return m_columnWidths; }
   void SetColumns(int set, std::initializer_list<int> codes);
   const int* GetSetCodes(int set, int* n) const;
@@ -102,15 +128,17 @@ class VURBaseWnd : public CTickChildWnd {
   void FullReload(int reason);
   void RepaintRule();
   void PaintArea(CDC* dc, const RECT& rc);
-  void DrawRows(CDC* dc, const RECT& rows, const int* x, int n, const int* codes, int first, int last,
-                const RECT& clip);
-  void DrawCell(CDC* dc, RECT cell, int rowValue, int row, int code, int suffixWidth);
+  // The text drawn in a cell in colour, on back when not 0, after the fitting rule.
+  void DrawCellText(CDC* dc, CFontRef* font, const RECT& cell, CString text, int color, int back, BOOL digit);
   int MeasureDealPriceSuffix(CDC* dc, int first, int last);
   void LayoutAreas(int cx, int cy);
+  // Paints the band of the client area at once through a client DC.
   void PaintRowsNow(int top, int height);
   void FitCellText(CDC* dc, CString& text, int width, BOOL digit);
   // The positions of the set's columns across the header: x[i] the left of column i.
   int PlaceColumns(const RECT& header, const RECT& rows, int n, int* x, RECT* headerOut, RECT* rowsOut);
+  // The scroll position a WM_VSCROLL code takes the list to; TRUE when it moved.
+  BOOL ScrollTo(UINT code);
 
   int m_codes[kSets][kColumns] = {};
   int m_counts[kSets] = {};
@@ -127,4 +155,6 @@ class VURBaseWnd : public CTickChildWnd {
   long m_limitUp = static_cast<long>(static_cast<int>(0x80000000u));
   long m_limitDown = static_cast<long>(static_cast<int>(0x80000000u));
   size_t m_appended = 0;  // rows the last rebuild added
+  // Changed rows are invalidated and painted at once instead of drawn through a client DC.
+  BOOL m_invalidateRows = FALSE;
 };

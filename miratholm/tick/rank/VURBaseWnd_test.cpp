@@ -1,15 +1,19 @@
-// The time-and-sales list base: the merge of extended entries into the deals by price index,
-// and the stock simulation list (kind 42) over the simulated market's trial matches: its rows
-// are the stock's pre-open trial matches and no deal, and a symbol that is no stock gets the
-// notice instead of a list; the view keeps to the newest row only while the user has not scrolled
-// away.
+// The time-and-sales list base: the merge of extended entries into the deals by price index, the
+// price form of the extended "P" rows of sub type 2, the scroll bar out of view in
+// the second full-screen mode, and the stock simulation list (kind 42) over the simulated
+// market's trial matches: its rows are the stock's pre-open trial matches and no deal, and a
+// symbol that is no stock gets the notice instead of a list; the view keeps to the newest row only
+// while the user has not scrolled away.
 #include "miratholm/tick/rank/VURBaseWnd.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/tick/rank/CTickStockSimulate.h"
 #include "miratholm/tick/rank/TickRankTestRig.h"
+#include "platform/mfc/CDC.h"
 
 TEST(VURBaseWnd, ExtendedEntriesGoBeforeTheDealOfTheirPriceIndex) {
   struct Case {
@@ -85,6 +89,83 @@ TEST_F(StockSimulateTest, RowsAreTheStocksTrialMatchesAndNoDeal) {
   EXPECT_EQ(w->GetRowCount(), static_cast<int>(after.size()));
   EXPECT_GE(w->GetRowCount(), before);
   for (const QuoteTick& t : after) EXPECT_LT(t.time, 9 * 3600);
+}
+
+namespace {
+
+// A list over a key of the test's choice whose extended entries carry the kind texts given.
+class KindedList : public VURBaseWnd {
+ public:
+  CStockKey* key = nullptr;
+  std::map<int, CString> kinds;  // extended entry -> kind text
+  CStockKey* GetStockKey() override { return key; }
+  long GetRowFieldText(int v, int f, CString& text, int flags) override {
+    if (v < 0 && f == 197) {
+      text = kinds[~v];
+      return 0;
+    }
+    return VURBaseWnd::GetRowFieldText(v, f, text, flags);
+  }
+};
+
+// The paint host of the rig with the main frame in its second full-screen mode.
+struct FullScreen2Host : pane_test::Host<> {
+  CColorScheme* shared = nullptr;
+  CColorScheme* GetColorScheme(CWnd*) override { return shared; }
+  BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return TRUE; }
+};
+
+}  // namespace
+
+TEST_F(StockSimulateTest, AnExtendedPRowOfSubType2ReadsItsDealPriceInForm3) {
+  CStockKey subType2, stock;
+  ASSERT_TRUE(subType2.Setup("CDF*1.TF", 0, nullptr, "", 1, false));
+  ASSERT_TRUE(stock.Setup("2330.TW", 0, nullptr, "", 1, false));
+  ASSERT_EQ(subType2.GetSubType(), 2);
+  ASSERT_NE(stock.GetSubType(), 2);
+  KindedList list;
+  list.kinds = {{0, "P"}, {1, "D"}, {2, "M"}, {3, "p"}, {4, ""}};
+  struct Case {
+    CStockKey* key;
+    int rowValue, format;
+  };
+  const Case cases[] = {
+      {&subType2, ~0, 3}, {&subType2, ~1, 0}, {&subType2, ~2, 0}, {&subType2, ~3, 0},
+      {&subType2, ~4, 0}, {&subType2, 0, 0},  {&stock, ~0, 0},
+  };
+  for (const Case& c : cases) {
+    list.key = c.key;
+    EXPECT_EQ(list.GetDealPriceFormat(c.rowValue), c.format)
+        << (c.key == &stock ? "stock " : "sub type 2 ") << c.rowValue;
+  }
+  list.key = nullptr;
+  EXPECT_EQ(list.GetDealPriceFormat(~0), 0);
+}
+
+TEST_F(StockSimulateTest, TheSecondFullScreenModeTakesTheScrollBarOutOfView) {
+  CTickStockSimulate* w = Open("2330.TW");
+  ASSERT_NE(w, nullptr);
+  RECT client;
+  w->GetClientRect(&client);
+  CClientDC dc(w);
+  ASSERT_TRUE(w->NeedsScrollBar(&dc));
+  auto resize = [&] { w->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom)); };
+  resize();
+  EXPECT_TRUE(w->GetScrollBar().IsWindowVisible());
+  EXPECT_EQ(w->GetHeaderRect(&dc, TRUE).right, client.right - 1 - 18) << "the header gives way to the bar";
+  EXPECT_EQ(w->GetScrollBarRect(&dc).right, client.right - 1);
+
+  FullScreen2Host fs2;
+  fs2.shared = host_.GetColorScheme(nullptr);
+  SetPaintHost(&fs2);
+  resize();
+  EXPECT_FALSE(w->GetScrollBar().IsWindowVisible());
+  EXPECT_EQ(w->GetHeaderRect(&dc, TRUE).right, client.right - 1) << "the header spans the window";
+  EXPECT_EQ(w->GetRowsRect(&dc, TRUE).right, client.right - 1);
+  EXPECT_GE(w->GetScrollBarRect(&dc).left, client.right) << "the bar lies beyond the right edge";
+  SetPaintHost(&host_);
+  resize();
+  EXPECT_TRUE(w->GetScrollBar().IsWindowVisible());
 }
 
 TEST_F(StockSimulateTest, ASymbolThatIsNoStockShowsTheNotice) {
