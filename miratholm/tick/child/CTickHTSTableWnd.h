@@ -34,6 +34,13 @@ class CTickHTSTableWnd : public CTickChildWnd {
   // Whether the last panel paint used the barred book.
   BOOL PanelUsedBars() const { return m_bBars; }
   static BOOL IsEditing();
+  // The four-column book (bid volume, bid price, ask price, ask volume) fitted to width: the
+  // widths as measured when they do not fit with gaps of 5, all at the widest when that fits,
+  // else the room shared among the narrower columns. *gap receives the space between columns.
+  static void ShareBookColumns(int* w, int width, int* gap);
+  // The statistics columns: all non-empty ones at the widest when they fit, else their own
+  // widths; answers the spacing between them.
+  static int PlaceStatColumns(int* w, int width);
   CFlatScrollbar& GetScrollBar() { return m_scroll; }
   CGoxTwoStateBtn& GetViewButton(int i) { return m_viewButtons[i == 1 ? 1 : 0]; }
 

@@ -120,3 +120,36 @@ TEST_F(HTSTableTest, AFuturesPanelShowsItsBookAndOrderStatistics) {
   EXPECT_EQ(CString("0"), t->PanelStatText(3, 1, &color)) << "equal counts";
   EXPECT_EQ(21, color);
 }
+
+// The four-column book: measured widths when even they do not fit, all at the widest when that
+// fits, else the narrower columns share what the wider ones leave, level by level.
+TEST(HTSTableLayout, TheFourColumnBookSharesItsWidth) {
+  const struct {
+    int in[4], width, out[4], gap;
+  } cases[] = {{{10, 10, 10, 10}, 40, {10, 10, 10, 10}, 5},
+               {{10, 20, 20, 10}, 100, {20, 20, 20, 20}, 6},
+               {{10, 40, 12, 10}, 100, {15, 40, 15, 15}, 5},
+               {{10, 50, 20, 10}, 110, {12, 50, 20, 12}, 5}};
+  for (const auto& c : cases) {
+    int w[4] = {c.in[0], c.in[1], c.in[2], c.in[3]}, gap = 0;
+    CTickHTSTableWnd::ShareBookColumns(w, c.width, &gap);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.out[i], w[i]) << c.width << " column " << i;
+    EXPECT_EQ(c.gap, gap) << c.width;
+  }
+}
+
+// The statistics columns: the spacing counts only the columns that have a width.
+TEST(HTSTableLayout, TheStatisticsSpacingCountsTheColumnsThatShow) {
+  const struct {
+    int in[4], width, out[4], spacing;
+  } cases[] = {{{30, 40, 20, 25}, 200, {40, 40, 40, 40}, 12},
+               {{30, 40, 0, 25}, 200, {40, 40, 0, 40}, 39},
+               {{30, 60, 20, 25}, 200, {30, 60, 20, 25}, 20},
+               {{30, 60, 20, 25}, 100, {30, 60, 20, 25}, 1},
+               {{50, 0, 0, 0}, 100, {50, 0, 0, 0}, 0}};
+  for (const auto& c : cases) {
+    int w[4] = {c.in[0], c.in[1], c.in[2], c.in[3]};
+    EXPECT_EQ(c.spacing, CTickHTSTableWnd::PlaceStatColumns(w, c.width)) << c.width;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.out[i], w[i]) << c.width << " column " << i;
+  }
+}
