@@ -229,11 +229,12 @@ int CTickNewsWnd::LayoutGrid(int cx, int cy) {
   const int v = GetVisibleRows();
   m_bScroll = v < static_cast<int>(m_rows.size());
   int right = cx;
-  if (m_bScroll && cx > kScrollWidth) {
-    const int x = GetTickModeData() && !IsFrameInFullScreenMode2(this) ? cx - kScrollWidth : cx;
-    m_scroll.MoveWindow(x, 0, kScrollWidth, cy);
+  // The bar takes the right 15 pixels; without the settings or in the frame's second full-screen
+  // mode there is no bar.
+  if (m_bScroll && GetTickModeData() && !IsFrameInFullScreenMode2(this)) {
+    right = cx - kScrollWidth;
+    m_scroll.MoveWindow(right, 0, kScrollWidth, cy);
     m_scroll.ShowWindow(SW_SHOW);
-    right = x;
   } else {
     m_bScroll = FALSE;
     m_scroll.ShowWindow(SW_HIDE);
