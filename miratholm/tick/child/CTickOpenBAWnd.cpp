@@ -242,7 +242,7 @@ void CTickOpenBAWnd::CalcLayout() {
   int vw = 0;
   const bool zero = m_upperMin == 0 && m_upperMax == 0 && m_lowerMin == 0 && m_lowerMax == 0;
   for (int v : {m_upperMin, m_upperMax, m_lowerMin, m_lowerMax})
-    vw = std::max(vw, GetTextWidth(&dc, 1, zero ? CString("10000.0") : FormatValue(v, true), TRUE));
+    vw = std::max(vw, GetTextWidth(&dc, 1, zero ? CString("10000.0") : FormatValue(v, true), FALSE));
   vw += 4;
   m_valueAxis = RECT{rc.right - vw + 2, top + lh, rc.right - 2, rc.bottom - th};
   m_plot = RECT{rc.left + 2, top + lh, rc.right - vw, rc.bottom - th};
@@ -472,13 +472,14 @@ void CTickOpenBAWnd::OnShowChanged(BOOL show) {
 }
 
 void CTickOpenBAWnd::RedrawNow() {
-  // The history is asked for afresh, not read from the library's buffer.
+  // The days shown stay until the library's buffer, asked for afresh, brings them again.
+  LoadOpenBidAsk();
   if (CStockKey* key = GetStockKey()) {
     key->ClearBuffer(15);
+    if (TickMode() != 0) key->UpdateTick(TickMode(), 0, 0);
     key->UpdateData(15);
   }
-  OnSymbolChanged();
-  if (m_hWnd) UpdateWindow();
+  if (m_hWnd) Invalidate();
 }
 
 void CTickOpenBAWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
