@@ -39,6 +39,7 @@ constexpr int kNo = static_cast<int>(0x80000000u);
 constexpr int kSeriesTicks = 39, kSeriesStats = 40;
 constexpr UINT kScrollId = 7600, kIdPanel = 1101, kIdList = 1102, kIdOrder = 39464;
 constexpr UINT kStrNotice = 40123, kStrStatsTitle = 40119, kStrStatsSample = 40122;
+constexpr UINT kStrNewestFirst = 40120, kStrOldestFirst = 40121;
 constexpr UINT kStrTime = 63879, kStrOverflow = 63880, kStrMissing = 63881;
 // The view buttons' pictures, one per colour style from these ids on.
 constexpr UINT kBmpPanel = 7644, kBmpList = 7650, kBmpOrder = 7656;
@@ -737,6 +738,8 @@ int CTickHTSTableWnd::OnCreate(LPCREATESTRUCT cs) {
   // The order button is 16 pixels wide: it wears the row order's picture, not a caption.
   m_orderButton.SetBitmap(kBmpOrder, 16, 16, 0, RGB(192, 192, 192));
   m_orderButton.SetDisplayStyle(2, TRUE);
+  if (!m_orderTip.Create(this)) return -1;
+  SyncOrder(FALSE);
   SetView(m_nView);
   return 0;
 }
@@ -758,8 +761,21 @@ void CTickHTSTableWnd::SyncOrder(BOOL toggle) {
   if (!pane || !md) return;
   if (toggle) md->SetTickTableOrder(md->GetTickTableOrder() ? 0 : 1);
   m_bNewestFirst = md->GetTickTableOrder() != 0;
-  if (m_orderButton.m_hWnd) m_orderButton.SetCheck(m_bNewestFirst ? BST_UNCHECKED : BST_CHECKED);
+  if (m_orderButton.m_hWnd) {
+    m_orderButton.SetCheck(m_bNewestFirst ? BST_UNCHECKED : BST_CHECKED);
+    if (m_orderTip.m_hWnd) {
+      m_orderTip.DelTool(this, reinterpret_cast<UINT_PTR>(m_orderButton.m_hWnd));
+      m_orderTip.AddWindowTool(&m_orderButton, Load(m_bNewestFirst ? kStrNewestFirst : kStrOldestFirst).GetString());
+    }
+  }
   if (toggle) pane->MarkModified(1);
+}
+
+CString CTickHTSTableWnd::GetOrderTip() const {
+  CString text;
+  if (m_orderTip.m_hWnd && m_orderButton.m_hWnd)
+    m_orderTip.GetText(text, const_cast<CTickHTSTableWnd*>(this), reinterpret_cast<UINT_PTR>(m_orderButton.m_hWnd));
+  return text;
 }
 
 void CTickHTSTableWnd::OnViewButton(UINT id) {

@@ -8,6 +8,7 @@
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "platform/mfc/CButton.h"
 
@@ -43,6 +44,8 @@ class CTickHTSTableWnd : public CTickChildWnd {
   static int PlaceStatColumns(int* w, int width);
   CFlatScrollbar& GetScrollBar() { return m_scroll; }
   CGoxTwoStateBtn& GetViewButton(int i) { return m_viewButtons[i == 1 ? 1 : 0]; }
+  // The order button's tip: the order the rows show in.
+  CString GetOrderTip() const;
 
   void OnDraw(CDC* dc) override;
   void OnSymbolChanged() override;
@@ -103,4 +106,5 @@ class CTickHTSTableWnd : public CTickChildWnd {
   CFlatScrollbar m_scroll;
   CGoxTwoStateBtn m_viewButtons[2];
   CGoxTwoStateBtn m_orderButton;
+  CGoxToolTip m_orderTip;
 };

@@ -72,9 +72,15 @@ TEST_F(HTSTableTest, TheListShowsTheDealsInEitherOrder) {
   order->GetWindowText(caption);
   EXPECT_TRUE(caption.IsEmpty()) << caption.GetString();
   EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), order->GetStyle() & 0x0F);
+  // Its tip names the order the rows show in.
+  CString oldest, newest;
+  oldest.LoadString(40121);
+  newest.LoadString(40120);
+  EXPECT_EQ(oldest, t->GetOrderTip());
   t->SendMessage(WM_COMMAND, 39464);
   Pump();
   EXPECT_TRUE(t->IsNewestFirst());
+  EXPECT_EQ(newest, t->GetOrderTip());
   EXPECT_EQ(1, pane_->settings.GetTickTableOrder());
   Paint();
   EXPECT_EQ(29, t->GetDrawnRows().front()) << "newest first";
