@@ -825,6 +825,52 @@ void CTickHTSTableWnd::OnKeyDown(UINT key, UINT, UINT) {
     SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scroll.m_hWnd));
 }
 
+void CTickHTSTableWnd::AppendNewRows() {
+  if (!m_hWnd) return;
+  const int oldLast = m_nLastRow;
+  if (!NeedsScroll()) {
+    UpdateScrollBar(3);
+    if (RecalcColumnWidths()) {
+      Invalidate();
+      return;
+    }
+    // Newest first every row moves down; oldest first the new rows follow the old last one.
+    RECT r = m_rowsRect;
+    if (!m_bNewestFirst) r.top = std::min(static_cast<int>(r.bottom), static_cast<int>(r.top) + std::max(oldLast, 0) * m_nRowH);
+    InvalidateRect(&r, FALSE);
+    return;
+  }
+  LayoutRects();
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  if (m_scroll.m_hWnd) m_scroll.GetScrollInfo(&si);
+  const int page = static_cast<int>(si.nPage), pos = si.nPos;
+  const bool follows = pos + page == oldLast + 1 || (m_bNewestFirst && pos == 0);
+  const bool wasEmpty = page == 0 && pos == 0;
+  UpdateScrollBar(3);
+  if (RecalcColumnWidths() || wasEmpty) {
+    Repaint();
+    return;
+  }
+  if (!follows) return;  // the new rows are out of view: only the scroll bar moved
+  const int added = static_cast<int>(m_rows.size()) - 1 - oldLast;
+  if (added <= 0) return;
+  if (added >= page - 1 || IsPaneSplitterTracking()) {
+    InvalidateRect(&m_rowsRect, FALSE);
+    return;
+  }
+  // The rows in view move by the new ones; only the strip they uncover is drawn.
+  RECT view = m_rowsRect;
+  view.bottom = std::min(static_cast<int>(view.bottom), static_cast<int>(view.top) + page * m_nRowH);
+  const int dy = added * m_nRowH;
+  ScrollWindow(0, m_bNewestFirst ? dy : -dy, &view, &view);
+  RECT strip = view;
+  if (m_bNewestFirst) strip.bottom = strip.top + dy;
+  else strip.top = strip.bottom - dy;
+  InvalidateRect(&strip, FALSE);
+}
+
 void CTickHTSTableWnd::Repaint() {
   if (!m_hWnd) return;
   if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
@@ -876,10 +922,7 @@ void CTickHTSTableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   auto appendNew = [&] {
     key->UpdateTick(kSeriesTicks, 0, 0);
     ReloadTicks(FALSE);
-    LayoutRects();
-    UpdateScrollBar(3);
-    if (RecalcColumnWidths()) Repaint();
-    else if (m_hWnd) InvalidateRect(&m_rowsRect, FALSE);
+    AppendNewRows();
   };
   switch (kind) {
     case 1:

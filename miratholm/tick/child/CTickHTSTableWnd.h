@@ -69,6 +69,8 @@ class CTickHTSTableWnd : public CTickChildWnd {
 
  private:
   void ReloadTicks(BOOL all);
+  // The list after new deals: the view follows the newest rows only when it showed them.
+  void AppendNewRows();
   void LayoutRects();
   void LayoutViewButtons();
   void LoadViewButtonPictures();

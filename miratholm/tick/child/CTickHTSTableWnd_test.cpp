@@ -96,6 +96,34 @@ TEST_F(HTSTableTest, TheListShowsTheDealsInEitherOrder) {
   EXPECT_FALSE(t->GetScrollBar().IsWindowVisible());
 }
 
+// Oldest first, new deals move the view only when it shows the newest rows; scrolled back, the
+// view stays where it is.
+TEST_F(HTSTableTest, NewDealsFollowTheViewOnlyAtTheEnd) {
+  for (int i = 0; i < 30; ++i) src_.Deal(sym_, 9 * 3600 + i * 10, 100000 + i * 5, 1 + i % 3);
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW", 300));
+  CTickHTSTableWnd* t = Table();
+  t->GetViewButton(1).SendMessage(BM_CLICK);
+  Pump();
+  ASSERT_FALSE(t->IsNewestFirst());
+  for (int i = 0; i < 5; ++i) t->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+  Paint();
+  ASSERT_FALSE(t->GetDrawnRows().empty());
+  EXPECT_EQ(0, t->GetDrawnRows().front());
+  const std::vector<int> back = t->GetDrawnRows();
+  src_.Deal(sym_, 9 * 3600 + 400, 100000, 2);
+  Pump();
+  EXPECT_EQ(31u, t->GetRows().size());
+  Paint();
+  EXPECT_EQ(back, t->GetDrawnRows());
+  for (int i = 0; i < 5; ++i) t->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  Paint();
+  EXPECT_EQ(30, t->GetDrawnRows().back());
+  src_.Deal(sym_, 9 * 3600 + 410, 100000, 2);
+  Pump();
+  Paint();
+  EXPECT_EQ(31, t->GetDrawnRows().back());
+}
+
 // A future's panel: the book, and the order statistics of the newest entry of its series with
 // their differences and ratios; a divisor of 0 shows "--".
 TEST_F(HTSTableTest, AFuturesPanelShowsItsBookAndOrderStatistics) {
