@@ -374,10 +374,12 @@ void CTickNewsWnd::OnColorSchemeChanged() {
 }
 
 void CTickNewsWnd::RedrawNow() {
+  // Both sources are asked again and the list starts over at its first headline.
   BuildRows(TRUE, TRUE);
-  m_grid->Relocate();
   LayoutControls();
+  m_grid->Reset();
   if (!m_hWnd) return;
+  UpdateScrollBar();
   m_grid->Refresh();
   Invalidate();
   UpdateWindow();
