@@ -152,6 +152,7 @@ TEST_F(OpenBATest, ASymbolTypeWithoutTheFiguresHasNoDays) {
   EXPECT_TRUE(Wnd()->GetRecords().empty());
   Wnd()->Invalidate();
   Wnd()->UpdateWindow();
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(Wnd()->GetModeButton(i).IsWindowVisible()) << i;
 }
 
 // The chart is a surface of the tick charts' tools: a point finds the shown day nearest in
