@@ -4,8 +4,11 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "platform/win32/codepage.h"
 #include "platform/mfc/CDC.h"
 
 IMPLEMENT_DYNCREATE(CTickOddLotTradeWnd, CTickQuoteWnd)
@@ -162,6 +165,65 @@ TickQuoteCell CTickOddLotTradeWnd::FieldCell(CStockKey* key, int f) {
   }
 }
 
+void CTickOddLotTradeWnd::OnSymbolChanged() {
+  m_layoutDirty = true;
+  m_volumeWidest = 0;
+  std::fill(std::begin(m_upperWidths), std::end(m_upperWidths), 0);
+  if (CStockKey* key = GetStockKey()) {
+    m_limitUp = static_cast<int>(key->GetField(10));
+    m_limitDown = static_cast<int>(key->GetField(11));
+    RequestDetailTicks();
+  }
+  if (m_hWnd) Invalidate();
+}
+
+void CTickOddLotTradeWnd::OnShowChanged(BOOL show) {
+  if (m_hWnd) {
+    CClientDC dc(this);
+    MeasureRows(&dc);
+  }
+  if (show) OnSymbolChanged();
+}
+
+void CTickOddLotTradeWnd::DrawValue(CDC* dc, RECT cell, int field) {
+  CStockKey* key = GetStockKey();
+  CTickModeData* md = GetTickModeData();
+  if (field != 78 || !key || !md || !m_pScheme) {
+    CTickQuoteWnd::DrawValue(dc, cell, field);
+    return;
+  }
+  TickQuoteCell c = FieldCell(key, field);
+  CClientDC measure(this);
+  CDC* mdc = dc ? dc : &measure;
+  CFontRef* font = GetPaneFont(1, FALSE);
+  CFontSelector fs(mdc, font ? font->GetFont() : nullptr);
+  RECT text = cell;
+  const int width = cell.right - cell.left;
+  if (c.triangle != 0) {
+    // A cell too narrow for the sample keeps only the ellipsis.
+    if (width < GetTextWidthCached(mdc, 0, ACP("國99.99"), FALSE) &&
+        GetTextWidthCached(mdc, 1, c.text, FALSE) > width)
+      c.text = "...";
+    const int side = md->GetFontSize(), digit = GetTextWidthCached(mdc, 1, "9", FALSE);
+    if (side > 0 && width >= side + digit) {
+      const int right = cell.right - (GetTextWidthCached(mdc, 1, c.text, FALSE) + digit) - 1;
+      const int x = std::max(static_cast<int>(cell.left), right - side);
+      const int y = cell.top + (cell.bottom - cell.top - side) / 2;
+      if (dc) FillTriangle(dc, RECT{x, y, x + side, y + side}, m_pScheme->GetColor(c.color), c.triangle > 0);
+      text.left = x + side;
+    }
+  }
+  CString look;
+  look.Format("|%d|%d|%d|%d", c.color, c.back, c.markColor, c.triangle);
+  Record(cell, field, true, std::string(c.text.GetString()) + "||" + look.GetString());
+  if (!dc) return;
+  const int mode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(c.color));
+  dc->DrawText(c.text, &text, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  dc->SetTextColor(old);
+  dc->SetBkMode(mode);
+}
+
 int CTickOddLotTradeWnd::DrawTitleBox(CDC* dc, UINT text, int left, int top) {
   const CString s = Load(text);
   CClientDC measure(this);
@@ -187,6 +249,9 @@ int CTickOddLotTradeWnd::DrawTitleBox(CDC* dc, UINT text, int left, int top) {
 
 void CTickOddLotTradeWnd::DrawAll(CDC* dc, const RECT& area) {
   m_titles.clear();
+  // This table has no market choice: the base's buttons stay hidden over it.
+  for (CButton& b : m_marketButtons)
+    if (b.m_hWnd && b.IsWindowVisible()) b.ShowWindow(SW_HIDE);
   CStockKey* key = GetStockKey();
   const int h = GetRowHeight();
   if (!key || h <= 0) return;

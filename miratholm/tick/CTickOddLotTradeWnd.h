@@ -20,11 +20,20 @@ class CTickOddLotTradeWnd : public CTickQuoteWnd {
   // The extra table's fields of a symbol type, drawn under the main table (empty for most).
   static std::vector<int> ExtraFields(int symbolType);
 
+  // A new symbol or the window shown: the tables of the symbol's type again, and the detail
+  // series of the types that have one; the base's other requests belong to its own tables.
+  void OnSymbolChanged() override;
+  void OnShowChanged(BOOL show) override;
   void DrawAll(CDC* dc, const RECT& area) override;
   CString FieldLabel(int field, int symbolType) override;
   TickQuoteCell FieldCell(CStockKey* key, int field) override;
   // The titles of the odd-lot section the last paint drew (empty for another symbol type).
   const std::vector<RECT>& GetSectionTitles() const { return m_titles; }
+
+ protected:
+  // The change of the odd-lot price carries its own triangle, as wide as the settings' font size,
+  // the number right of it; every other value as the base draws it.
+  void DrawValue(CDC* dc, RECT cell, int field) override;
 
  private:
   int DrawTitleBox(CDC* dc, UINT text, int left, int top);

@@ -121,3 +121,18 @@ TEST_F(OddTradeTest, NoOddPriceAndTheLimitBadge) {
   EXPECT_EQ(kTqUpLimitBack, bid.back);
   EXPECT_EQ(347, bid.color);
 }
+
+// A change cell too narrow for its text keeps only the ellipsis; a wide one shows the change.
+TEST_F(OddTradeTest, ANarrowChangeCellShowsOnlyTheEllipsis) {
+  src_.OddDeal(sym_, 9 * 3600 + 15 * 60, 101000, 120);
+  Pump();
+  auto changeText = [&] {
+    Paint();
+    for (const auto& it : wnd_->GetItems())
+      if (it.value && it.field == 78) return it.look.substr(0, it.look.find('|'));
+    return std::string("(none)");
+  };
+  EXPECT_EQ("+10.00", changeText());
+  wnd_->MoveWindow(0, 0, 90, 400);
+  EXPECT_EQ("...", changeText());
+}

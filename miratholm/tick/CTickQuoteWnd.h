@@ -109,7 +109,7 @@ class CTickQuoteWnd : public CTickChildWnd {
   void DrawDepthLabel(CDC* dc, RECT cell, int field);
   // The width of that arrow's place when the notice shows one; 0 otherwise.
   int DepthArrowWidth(CDC* dc);
-  void DrawValue(CDC* dc, RECT cell, int field);
+  virtual void DrawValue(CDC* dc, RECT cell, int field);
   void Record(const RECT& rc, int field, bool value, const std::string& look);
   // Table kind 6 (CTickQuoteWndHK.cpp): laid out while it paints.
   void DrawHongKong(CDC* dc, const RECT& area);

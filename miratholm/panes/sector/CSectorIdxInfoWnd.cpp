@@ -178,10 +178,8 @@ void CSectorIdxInfoWnd::Subscribe() {
   }
   if (m_hList == 0) m_hList = m_pool.AddQuoteListWithData(csv.c_str(), 1, 0, 1);
   else m_pool.UpdateQuoteListWithData(m_hList, csv.c_str(), 1, 0);
-  for (const std::string& s : m_symbols)
-    if (CStockKey* key = m_pool.GetPoolStockKey(s.c_str())) key->UpdateQuote();
-  for (const std::string& s : m_bases)
-    if (CStockKey* key = m_pool.GetPoolStockKey(s.c_str())) key->UpdateQuote();
+  // The listed symbols and their base stocks read their newest quotes at once.
+  m_pool.UpdateStocksData(1, csv.c_str());
 }
 
 void CSectorIdxInfoWnd::Restart() {

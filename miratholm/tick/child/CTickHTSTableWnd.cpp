@@ -16,6 +16,7 @@
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/CTickBATableWnd.h"
 #include "miratholm/tick/child/TickTableParts.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -38,6 +39,7 @@ constexpr int kNo = static_cast<int>(0x80000000u);
 constexpr int kSeriesTicks = 39, kSeriesStats = 40;
 constexpr UINT kScrollId = 7600, kIdPanel = 1101, kIdList = 1102, kIdOrder = 39464;
 constexpr UINT kStrNotice = 40123, kStrStatsTitle = 40119, kStrStatsSample = 40122;
+constexpr UINT kStrNewestFirst = 40120, kStrOldestFirst = 40121;
 constexpr UINT kStrTime = 63879, kStrOverflow = 63880, kStrMissing = 63881;
 // The view buttons' pictures, one per colour style from these ids on.
 constexpr UINT kBmpPanel = 7644, kBmpList = 7650, kBmpOrder = 7656;
@@ -425,6 +427,32 @@ CString CTickHTSTableWnd::BookText(int field, int* color, COLORREF* back, BOOL* 
   return text;
 }
 
+void CTickHTSTableWnd::ShareBookColumns(int* w, int width, int* gap) {
+  *gap = 5;
+  const int sum = w[0] + w[1] + w[2] + w[3];
+  if (sum + 3 * *gap > width) return;  // too narrow: each keeps its own width
+  const int big = *std::max_element(w, w + 4);
+  if (4 * big + 3 * *gap <= width) {
+    std::fill(w, w + 4, big);
+    *gap = (width - 4 * big) / 3;
+    return;
+  }
+  // The columns wider than an equal share keep their width; the others share what is left,
+  // again keeping any that are wider than the new share.
+  bool open[4] = {true, true, true, true};
+  int left = width - 3 * *gap, count = 4;
+  while (count > 0) {
+    const int share = left / count;
+    bool kept = false;
+    for (int i = 0; i < 4; ++i)
+      if (open[i] && w[i] > share) open[i] = false, left -= w[i], --count, kept = true;
+    if (kept) continue;
+    for (int i = 0; i < 4; ++i)
+      if (open[i]) w[i] = share;
+    break;
+  }
+}
+
 int CTickHTSTableWnd::DrawOrderBook(CDC* dc, const RECT& area) {
   CStockKey* key = GetStockKey();
   CTickModeData* md = GetTickModeData();
@@ -437,27 +465,29 @@ int CTickHTSTableWnd::DrawOrderBook(CDC* dc, const RECT& area) {
     if (b != kNo) sums[0] += b, maxVol = std::max(maxVol, b);
     if (a != kNo) sums[1] += a, maxVol = std::max(maxVol, a);
   }
-  auto sumText = [](long s) {
+  auto sumText = [](long s, bool book) {
     CString t;
-    if (s == 0) t = "(--)";
-    else t.Format("(%ld)", s);
+    if (s == 0) t = book ? "(--)" : "--";
+    else t.Format(book ? "(%ld)" : "%ld", s);
     return t;
   };
   const int close = GetTextWidth(dc, 1, ")", FALSE);
-  // Four columns: bid volume, bid price, ask price, ask volume.
-  int w4[4] = {GetTextWidth(dc, 1, sumText(sums[0]), FALSE) + 2 * close, GetTextWidth(dc, 0, Load(62512), FALSE),
-               GetTextWidth(dc, 0, Load(62523), FALSE), GetTextWidth(dc, 1, sumText(sums[1]), FALSE) + 2 * close};
+  // Bid volume, bid price, ask price, ask volume; the volume columns hold the sums with room for
+  // the brackets, the price columns their titles' sample (a digit more for the symbol kinds
+  // whose prices carry one) and the widest price of their side.
+  const long kind = key->GetField(12);
+  const int extra = kind == 49 || kind == 50 ? GetTextWidth(dc, 1, "0", FALSE) : 0;
+  int w4[4] = {GetTextWidth(dc, 1, sumText(sums[0], false), FALSE) + 2 * close,
+               GetTextWidth(dc, 0, Load(62512), FALSE) + extra, GetTextWidth(dc, 0, Load(62523), FALSE) + extra,
+               GetTextWidth(dc, 1, sumText(sums[1], false), FALSE) + 2 * close};
   w4[0] = w4[3] = std::max(w4[0], w4[3]);
-  int widest = 0;
   for (int k = 0; k < 5; ++k)
-    for (int f : {397 + k, 407 + k}) {
+    for (int side = 0; side < 2; ++side) {
       int c;
       COLORREF b;
       BOOL s;
-      widest = std::max(widest, GetTextWidth(dc, 1, BookText(f, &c, &b, &s), FALSE));
+      w4[1 + side] = std::max(w4[1 + side], GetTextWidth(dc, 1, BookText((side ? 407 : 397) + k, &c, &b, &s), FALSE));
     }
-  w4[1] = std::max(w4[1], widest);
-  w4[2] = std::max(w4[2], widest);
   const int W = area.right - area.left;
   // The barred book: the bars shrink until the row fits with gaps of 10.
   int w6[6] = {w4[0], std::max(20, 2 * std::max(w4[1], w4[2])), w4[1], w4[2], 0, w4[3]};
@@ -476,13 +506,8 @@ int CTickHTSTableWnd::DrawOrderBook(CDC* dc, const RECT& area) {
       x += w6[i];
     }
   } else {
-    gap = 5;
-    const int big = *std::max_element(w4, w4 + 4);
     int w[4] = {w4[0], w4[1], w4[2], w4[3]};
-    if (4 * big + 3 * gap <= W) {
-      std::fill(w, w + 4, big);
-      gap = (W - 4 * big) / 3;
-    }
+    ShareBookColumns(w, W, &gap);
     for (int i = 0; i < 4; ++i) {
       cols[i] = RECT{x, 0, x + w[i], 0};
       x += w[i] + gap;
@@ -491,52 +516,65 @@ int CTickHTSTableWnd::DrawOrderBook(CDC* dc, const RECT& area) {
   const int iBidVol = 0, iBidPrice = m_bBars ? 2 : 1, iAskPrice = m_bBars ? 3 : 2, iAskVol = m_bBars ? 5 : 3;
   CFontRef* textFont = md->GetFont(0);
   CFontRef* digitFont = md->GetFont(1);
+  CPen pen(PS_SOLID, 1, m_pScheme->GetColor(kColUp));
+  CPenSelector ps(dc, &pen);
   const int mode = dc->SetBkMode(TRANSPARENT);
   int top = area.top;
   auto cell = [&](int i, int y, int h) { return RECT{cols[i].left, y, cols[i].right, y + h}; };
   if (top + headH <= area.bottom + 1) {
-    CFontSelector fs(dc, textFont ? textFont->GetFont() : nullptr);
-    dc->SetTextColor(m_pScheme->GetColor(kColBook));
-    const CString heads[4] = {sumText(sums[0]), Load(39007), Load(39008), sumText(sums[1])};
+    const CString heads[4] = {sumText(sums[0], true), Load(39007), Load(39008), sumText(sums[1], true)};
     const int idx[4] = {iBidVol, iBidPrice, iAskPrice, iAskVol};
+    dc->SetTextColor(m_pScheme->GetColor(kColBook));
     for (int k = 0; k < 4; ++k) {
       RECT r = cell(idx[k], top, headH);
-      CFontSelector df(dc, (k == 0 || k == 3) && digitFont ? digitFont->GetFont() : nullptr);
-      dc->DrawText(heads[k], &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+      const bool sum = k == 0 || k == 3;
+      CFontRef* font = sum ? digitFont : textFont;
+      CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+      CString text = heads[k];
+      CTickBATableWnd::FitCellText(dc, text, r.left, r.right, sum);
+      dc->DrawText(text, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
     top += headH;
   }
+  // The bars stand on the bottom of their row, as tall as a digit of the text font.
+  int h8 = 0;
+  if (m_bBars) {
+    CFontSelector fs(dc, textFont ? textFont->GetFont() : nullptr);
+    h8 = dc->GetTextExtent("8").cy;
+  }
   CFontSelector fs(dc, digitFont ? digitFont->GetFont() : nullptr);
-  for (int k = 0; k < 5 && top + rowH <= area.bottom + 1; ++k, top += rowH) {
+  int k = 0;
+  for (; k < 5 && top + rowH <= area.bottom + 1; ++k, top += rowH) {
     const int fields[4] = {402 + k, 397 + k, 407 + k, 412 + k};
     const int idx[4] = {iBidVol, iBidPrice, iAskPrice, iAskVol};
     for (int j = 0; j < 4; ++j) {
       int color;
       COLORREF back = 0;
       BOOL special;
-      const CString s = BookText(fields[j], &color, &back, &special);
+      CString s = BookText(fields[j], &color, &back, &special);
       RECT r = cell(idx[j], top, rowH);
       if (j == 0 || j == 3) r.left += close, r.right -= close;
       if (special) dc->FillSolidRect(&r, back);
+      CTickBATableWnd::FitCellText(dc, s, r.left, r.right, TRUE);
       dc->SetTextColor(m_pScheme->GetColor(color));
       dc->DrawText(s, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
     if (m_bBars) {
-      const int h8 = GetFontHeight(dc, 0, FALSE, FALSE) > 0 ? dc->GetTextExtent("8").cy : 0;
       for (int side = 0; side < 2; ++side) {
         RECT b = cell(side == 0 ? 1 : 4, top, rowH);
         if (gap > 15) (side == 0 ? b.left : b.right) += side == 0 ? -(gap - 10) : gap - 10;
-        b.top = std::max(static_cast<int>(b.top), static_cast<int>(b.bottom) - h8);
+        b.top = b.bottom - h8;
         b.bottom -= 1;
         const long v = key->GetField(side == 0 ? 402 + k : 412 + k);
-        if (v != kNo && v > 0)
+        if (v != kNo)
           CBar::DrawBar(dc, CRect(b), static_cast<int>(maxVol), static_cast<int>(v), m_pScheme->GetColor(side == 0 ? 307 : 308),
                         side == 0 ? 3 : 2);
       }
     }
   }
   dc->SetBkMode(mode);
-  return top;
+  // The statistics start a row below the book (or where the first row that did not fit ends).
+  return top + rowH;
 }
 
 CString CTickHTSTableWnd::PanelStatText(int row, int column, int* color) {
@@ -559,7 +597,7 @@ CString CTickHTSTableWnd::PanelStatText(int row, int column, int* color) {
     if (v == kNo) return CString("--");
     *color = row == 1 ? kColUp : kColDown;
     if (v == 0) return CString("0");
-    t.Format("%ld", v);
+    key->GetTickFieldString(kSeriesStats, n - 1, f, t);
     return t;
   }
   if (row <= 2) {  // 117, 118
@@ -588,10 +626,23 @@ CString CTickHTSTableWnd::PanelStatText(int row, int column, int* color) {
   return t;
 }
 
+int CTickHTSTableWnd::PlaceStatColumns(int* w, int width) {
+  int d = 0, widest = 0, sum = 0;
+  for (int c = 0; c < 4; ++c)
+    if (w[c] != 0) ++d, widest = std::max(widest, w[c]), sum += w[c];
+  if (d * widest <= width) {
+    for (int c = 0; c < 4; ++c)
+      if (w[c] != 0) w[c] = widest;
+    return d < 2 ? 0 : std::max(0, (width - d * widest) / (d - 1) - 1);
+  }
+  if (sum <= width) return d < 2 ? 0 : std::max(0, (width - sum) / (d - 1) - 1);
+  return 1;
+}
+
 void CTickHTSTableWnd::DrawOrderStats(CDC* dc, const RECT& area, int top) {
   CTickModeData* md = GetTickModeData();
   const int h = std::max(GetFontHeight(dc, 1, FALSE, TRUE), GetFontHeight(dc, 0, FALSE, TRUE));
-  static constexpr UINT kHeads[4] = {kStrStatsSample, 63870, 39009, 40026};
+  static constexpr UINT kHeads[4] = {kStrStatsSample, 40025, 39009, 40026};
   int w[4];
   for (int c = 0; c < 4; ++c) w[c] = GetTextWidth(dc, 0, Load(kHeads[c]), FALSE);
   for (int c = 1; c < 4; ++c)
@@ -599,21 +650,14 @@ void CTickHTSTableWnd::DrawOrderStats(CDC* dc, const RECT& area, int top) {
       int color;
       w[c] = std::max(w[c], GetTextWidth(dc, 1, PanelStatText(r, c, &color), FALSE));
     }
-  const int W = area.right - area.left;
-  const int widest = *std::max_element(w, w + 4);
-  int spacing;
-  bool uniform = 4 * widest <= W;
-  if (uniform) spacing = std::max(0, (W - 4 * widest) / 3 - 1);
-  else {
-    const int sum = w[0] + w[1] + w[2] + w[3];
-    spacing = sum <= W ? std::max(0, (W - sum) / 3 - 1) : 1;
-  }
+  const int spacing = PlaceStatColumns(w, area.right - area.left);
   RECT cols[4];
   int x = area.left;
   bool ended = false;
   for (int c = 0; c < 4; ++c) {
-    const int cw = ended ? 0 : (uniform ? widest : w[c]);
+    const int cw = ended ? 0 : w[c];
     cols[c] = RECT{x, 0, x + cw, 0};
+    if (cw == 0) continue;
     if (x + cw >= area.right) ended = true;
     x += cw + spacing;
   }
@@ -630,13 +674,16 @@ void CTickHTSTableWnd::DrawOrderStats(CDC* dc, const RECT& area, int top) {
         const UINT id = r == 0 ? kColTitles[c] : kRowTitles[r];
         if (!id) continue;
         CFontSelector fs(dc, textFont ? textFont->GetFont() : nullptr);
+        CString title = Load(id);
+        CTickBATableWnd::FitCellText(dc, title, cell.left, cell.right, FALSE);
         dc->SetTextColor(m_pScheme->GetColor(kColText));
-        dc->DrawText(Load(id), &cell, (c == 0 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        dc->DrawText(title, &cell, (c == 0 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
         continue;
       }
       int color;
-      const CString s = PanelStatText(r, c, &color);
+      CString s = PanelStatText(r, c, &color);
       CFontSelector fs(dc, digitFont ? digitFont->GetFont() : nullptr);
+      CTickBATableWnd::FitCellText(dc, s, cell.left, cell.right, TRUE);
       dc->SetTextColor(m_pScheme->GetColor(color));
       dc->DrawText(s, &cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
@@ -658,7 +705,9 @@ void CTickHTSTableWnd::DrawPanel(CDC* dc, RECT area) {
     dc->SetTextColor(m_pScheme->GetColor(kColText));
     const int mode = dc->SetBkMode(TRANSPARENT);
     RECT r{area.left, top, area.right, top + h};
-    dc->DrawText(Load(kStrStatsTitle), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    CString title = Load(kStrStatsTitle);
+    CTickBATableWnd::FitCellText(dc, title, r.left, r.right, FALSE);
+    dc->DrawText(title, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     dc->SetBkMode(mode);
   }
   top += h;
@@ -689,6 +738,8 @@ int CTickHTSTableWnd::OnCreate(LPCREATESTRUCT cs) {
   // The order button is 16 pixels wide: it wears the row order's picture, not a caption.
   m_orderButton.SetBitmap(kBmpOrder, 16, 16, 0, RGB(192, 192, 192));
   m_orderButton.SetDisplayStyle(2, TRUE);
+  if (!m_orderTip.Create(this)) return -1;
+  SyncOrder(FALSE);
   SetView(m_nView);
   return 0;
 }
@@ -710,8 +761,21 @@ void CTickHTSTableWnd::SyncOrder(BOOL toggle) {
   if (!pane || !md) return;
   if (toggle) md->SetTickTableOrder(md->GetTickTableOrder() ? 0 : 1);
   m_bNewestFirst = md->GetTickTableOrder() != 0;
-  if (m_orderButton.m_hWnd) m_orderButton.SetCheck(m_bNewestFirst ? BST_UNCHECKED : BST_CHECKED);
+  if (m_orderButton.m_hWnd) {
+    m_orderButton.SetCheck(m_bNewestFirst ? BST_UNCHECKED : BST_CHECKED);
+    if (m_orderTip.m_hWnd) {
+      m_orderTip.DelTool(this, reinterpret_cast<UINT_PTR>(m_orderButton.m_hWnd));
+      m_orderTip.AddWindowTool(&m_orderButton, Load(m_bNewestFirst ? kStrNewestFirst : kStrOldestFirst).GetString());
+    }
+  }
   if (toggle) pane->MarkModified(1);
+}
+
+CString CTickHTSTableWnd::GetOrderTip() const {
+  CString text;
+  if (m_orderTip.m_hWnd && m_orderButton.m_hWnd)
+    m_orderTip.GetText(text, const_cast<CTickHTSTableWnd*>(this), reinterpret_cast<UINT_PTR>(m_orderButton.m_hWnd));
+  return text;
 }
 
 void CTickHTSTableWnd::OnViewButton(UINT id) {
@@ -759,6 +823,52 @@ void CTickHTSTableWnd::OnKeyDown(UINT key, UINT, UINT) {
   UINT code;
   if (tick_table::ScrollCodeOfKey(key, &code))
     SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scroll.m_hWnd));
+}
+
+void CTickHTSTableWnd::AppendNewRows() {
+  if (!m_hWnd) return;
+  const int oldLast = m_nLastRow;
+  if (!NeedsScroll()) {
+    UpdateScrollBar(3);
+    if (RecalcColumnWidths()) {
+      Invalidate();
+      return;
+    }
+    // Newest first every row moves down; oldest first the new rows follow the old last one.
+    RECT r = m_rowsRect;
+    if (!m_bNewestFirst) r.top = std::min(static_cast<int>(r.bottom), static_cast<int>(r.top) + std::max(oldLast, 0) * m_nRowH);
+    InvalidateRect(&r, FALSE);
+    return;
+  }
+  LayoutRects();
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  if (m_scroll.m_hWnd) m_scroll.GetScrollInfo(&si);
+  const int page = static_cast<int>(si.nPage), pos = si.nPos;
+  const bool follows = pos + page == oldLast + 1 || (m_bNewestFirst && pos == 0);
+  const bool wasEmpty = page == 0 && pos == 0;
+  UpdateScrollBar(3);
+  if (RecalcColumnWidths() || wasEmpty) {
+    Repaint();
+    return;
+  }
+  if (!follows) return;  // the new rows are out of view: only the scroll bar moved
+  const int added = static_cast<int>(m_rows.size()) - 1 - oldLast;
+  if (added <= 0) return;
+  if (added >= page - 1 || IsPaneSplitterTracking()) {
+    InvalidateRect(&m_rowsRect, FALSE);
+    return;
+  }
+  // The rows in view move by the new ones; only the strip they uncover is drawn.
+  RECT view = m_rowsRect;
+  view.bottom = std::min(static_cast<int>(view.bottom), static_cast<int>(view.top) + page * m_nRowH);
+  const int dy = added * m_nRowH;
+  ScrollWindow(0, m_bNewestFirst ? dy : -dy, &view, &view);
+  RECT strip = view;
+  if (m_bNewestFirst) strip.bottom = strip.top + dy;
+  else strip.top = strip.bottom - dy;
+  InvalidateRect(&strip, FALSE);
 }
 
 void CTickHTSTableWnd::Repaint() {
@@ -812,10 +922,7 @@ void CTickHTSTableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   auto appendNew = [&] {
     key->UpdateTick(kSeriesTicks, 0, 0);
     ReloadTicks(FALSE);
-    LayoutRects();
-    UpdateScrollBar(3);
-    if (RecalcColumnWidths()) Repaint();
-    else if (m_hWnd) InvalidateRect(&m_rowsRect, FALSE);
+    AppendNewRows();
   };
   switch (kind) {
     case 1:

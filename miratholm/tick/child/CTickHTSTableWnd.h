@@ -8,6 +8,7 @@
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"
+#include "clientlibs/goxUI/CGoxToolTip.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "platform/mfc/CButton.h"
 
@@ -34,8 +35,17 @@ class CTickHTSTableWnd : public CTickChildWnd {
   // Whether the last panel paint used the barred book.
   BOOL PanelUsedBars() const { return m_bBars; }
   static BOOL IsEditing();
+  // The four-column book (bid volume, bid price, ask price, ask volume) fitted to width: the
+  // widths as measured when they do not fit with gaps of 5, all at the widest when that fits,
+  // else the room shared among the narrower columns. *gap receives the space between columns.
+  static void ShareBookColumns(int* w, int width, int* gap);
+  // The statistics columns: all non-empty ones at the widest when they fit, else their own
+  // widths; answers the spacing between them.
+  static int PlaceStatColumns(int* w, int width);
   CFlatScrollbar& GetScrollBar() { return m_scroll; }
   CGoxTwoStateBtn& GetViewButton(int i) { return m_viewButtons[i == 1 ? 1 : 0]; }
+  // The order button's tip: the order the rows show in.
+  CString GetOrderTip() const;
 
   void OnDraw(CDC* dc) override;
   void OnSymbolChanged() override;
@@ -59,6 +69,8 @@ class CTickHTSTableWnd : public CTickChildWnd {
 
  private:
   void ReloadTicks(BOOL all);
+  // The list after new deals: the view follows the newest rows only when it showed them.
+  void AppendNewRows();
   void LayoutRects();
   void LayoutViewButtons();
   void LoadViewButtonPictures();
@@ -96,4 +108,5 @@ class CTickHTSTableWnd : public CTickChildWnd {
   CFlatScrollbar m_scroll;
   CGoxTwoStateBtn m_viewButtons[2];
   CGoxTwoStateBtn m_orderButton;
+  CGoxToolTip m_orderTip;
 };

@@ -72,9 +72,15 @@ TEST_F(HTSTableTest, TheListShowsTheDealsInEitherOrder) {
   order->GetWindowText(caption);
   EXPECT_TRUE(caption.IsEmpty()) << caption.GetString();
   EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), order->GetStyle() & 0x0F);
+  // Its tip names the order the rows show in.
+  CString oldest, newest;
+  oldest.LoadString(40121);
+  newest.LoadString(40120);
+  EXPECT_EQ(oldest, t->GetOrderTip());
   t->SendMessage(WM_COMMAND, 39464);
   Pump();
   EXPECT_TRUE(t->IsNewestFirst());
+  EXPECT_EQ(newest, t->GetOrderTip());
   EXPECT_EQ(1, pane_->settings.GetTickTableOrder());
   Paint();
   EXPECT_EQ(29, t->GetDrawnRows().front()) << "newest first";
@@ -88,6 +94,34 @@ TEST_F(HTSTableTest, TheListShowsTheDealsInEitherOrder) {
   EXPECT_FALSE(t->IsAvailable());
   Paint();
   EXPECT_FALSE(t->GetScrollBar().IsWindowVisible());
+}
+
+// Oldest first, new deals move the view only when it shows the newest rows; scrolled back, the
+// view stays where it is.
+TEST_F(HTSTableTest, NewDealsFollowTheViewOnlyAtTheEnd) {
+  for (int i = 0; i < 30; ++i) src_.Deal(sym_, 9 * 3600 + i * 10, 100000 + i * 5, 1 + i % 3);
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW", 300));
+  CTickHTSTableWnd* t = Table();
+  t->GetViewButton(1).SendMessage(BM_CLICK);
+  Pump();
+  ASSERT_FALSE(t->IsNewestFirst());
+  for (int i = 0; i < 5; ++i) t->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+  Paint();
+  ASSERT_FALSE(t->GetDrawnRows().empty());
+  EXPECT_EQ(0, t->GetDrawnRows().front());
+  const std::vector<int> back = t->GetDrawnRows();
+  src_.Deal(sym_, 9 * 3600 + 400, 100000, 2);
+  Pump();
+  EXPECT_EQ(31u, t->GetRows().size());
+  Paint();
+  EXPECT_EQ(back, t->GetDrawnRows());
+  for (int i = 0; i < 5; ++i) t->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  Paint();
+  EXPECT_EQ(30, t->GetDrawnRows().back());
+  src_.Deal(sym_, 9 * 3600 + 410, 100000, 2);
+  Pump();
+  Paint();
+  EXPECT_EQ(31, t->GetDrawnRows().back());
 }
 
 // A future's panel: the book, and the order statistics of the newest entry of its series with
@@ -119,4 +153,37 @@ TEST_F(HTSTableTest, AFuturesPanelShowsItsBookAndOrderStatistics) {
   EXPECT_EQ(CString("--"), t->PanelStatText(3, 3, &color));
   EXPECT_EQ(CString("0"), t->PanelStatText(3, 1, &color)) << "equal counts";
   EXPECT_EQ(21, color);
+}
+
+// The four-column book: measured widths when even they do not fit, all at the widest when that
+// fits, else the narrower columns share what the wider ones leave, level by level.
+TEST(HTSTableLayout, TheFourColumnBookSharesItsWidth) {
+  const struct {
+    int in[4], width, out[4], gap;
+  } cases[] = {{{10, 10, 10, 10}, 40, {10, 10, 10, 10}, 5},
+               {{10, 20, 20, 10}, 100, {20, 20, 20, 20}, 6},
+               {{10, 40, 12, 10}, 100, {15, 40, 15, 15}, 5},
+               {{10, 50, 20, 10}, 110, {12, 50, 20, 12}, 5}};
+  for (const auto& c : cases) {
+    int w[4] = {c.in[0], c.in[1], c.in[2], c.in[3]}, gap = 0;
+    CTickHTSTableWnd::ShareBookColumns(w, c.width, &gap);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.out[i], w[i]) << c.width << " column " << i;
+    EXPECT_EQ(c.gap, gap) << c.width;
+  }
+}
+
+// The statistics columns: the spacing counts only the columns that have a width.
+TEST(HTSTableLayout, TheStatisticsSpacingCountsTheColumnsThatShow) {
+  const struct {
+    int in[4], width, out[4], spacing;
+  } cases[] = {{{30, 40, 20, 25}, 200, {40, 40, 40, 40}, 12},
+               {{30, 40, 0, 25}, 200, {40, 40, 0, 40}, 39},
+               {{30, 60, 20, 25}, 200, {30, 60, 20, 25}, 20},
+               {{30, 60, 20, 25}, 100, {30, 60, 20, 25}, 1},
+               {{50, 0, 0, 0}, 100, {50, 0, 0, 0}, 0}};
+  for (const auto& c : cases) {
+    int w[4] = {c.in[0], c.in[1], c.in[2], c.in[3]};
+    EXPECT_EQ(c.spacing, CTickHTSTableWnd::PlaceStatColumns(w, c.width)) << c.width;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.out[i], w[i]) << c.width << " column " << i;
+  }
 }

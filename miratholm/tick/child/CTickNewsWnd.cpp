@@ -229,11 +229,12 @@ int CTickNewsWnd::LayoutGrid(int cx, int cy) {
   const int v = GetVisibleRows();
   m_bScroll = v < static_cast<int>(m_rows.size());
   int right = cx;
-  if (m_bScroll && cx > kScrollWidth) {
-    const int x = GetTickModeData() && !IsFrameInFullScreenMode2(this) ? cx - kScrollWidth : cx;
-    m_scroll.MoveWindow(x, 0, kScrollWidth, cy);
+  // The bar takes the right 15 pixels; without the settings or in the frame's second full-screen
+  // mode there is no bar.
+  if (m_bScroll && GetTickModeData() && !IsFrameInFullScreenMode2(this)) {
+    right = cx - kScrollWidth;
+    m_scroll.MoveWindow(right, 0, kScrollWidth, cy);
     m_scroll.ShowWindow(SW_SHOW);
-    right = x;
   } else {
     m_bScroll = FALSE;
     m_scroll.ShowWindow(SW_HIDE);
@@ -251,14 +252,15 @@ void CTickNewsWnd::SetColumnWidths(int width) {
     width = rc.right;
   }
   // Marker, date-time and title: the widths of ">> " and "00/00 00:000" in the text face.
+  // Without the settings' text font every column falls back to 10 pixels.
   int widths[3] = {10, 10, 10};
-  if (CTickModeData* md = GetTickModeData()) {
+  CTickModeData* md = GetTickModeData();
+  if (CFontRef* font = md ? md->GetFont(0) : nullptr) {
     CClientDC dc(this);
-    CFontRef* font = md->GetFont(0);
-    CFontSelector fs(&dc, font ? font->GetFont() : nullptr);
-    widths[0] = dc.GetTextExtent(">> ").cx;
+    CFontSelector fs(&dc, font->GetFont());
+    widths[0] = static_cast<int>(font->CalcTextSizeCached(&dc, CString(">> ")).cx);
     widths[1] = dc.GetTextExtent("00/00 00:000").cx;
-    widths[2] = std::max(10, width - widths[0] - widths[1]);
+    widths[2] = std::max(0, width - widths[0] - widths[1]);
   }
   m_grid->SetColumnWidths(widths);
 }
@@ -267,18 +269,20 @@ void CTickNewsWnd::UpdateScrollBar() {
   if (!m_scroll.m_hWnd) return;
   SCROLLINFO si = {};
   si.cbSize = sizeof(si);
-  si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE | SIF_DISABLENOSCROLL;
+  // An empty list sends the range 0..0 without asking for it; an unknown position or page is
+  // left as the bar has it.
+  const int end = static_cast<int>(m_rows.size()) - 1, pos = m_grid->GetTopRow(), page = GetVisibleRows();
+  si.fMask = SIF_DISABLENOSCROLL | (end == -1 ? 0 : SIF_RANGE);
   si.nMin = 0;
-  si.nMax = std::max(0, static_cast<int>(m_rows.size()) - 1);
-  si.nPos = m_grid->GetTopRow();
-  si.nPage = static_cast<UINT>(std::max(1, GetVisibleRows()));
+  si.nMax = std::max(0, end);
+  if (pos != -1) si.fMask |= SIF_POS, si.nPos = pos;
+  if (page != 0 && page != -1) si.fMask |= SIF_PAGE, si.nPage = static_cast<UINT>(page);
   m_scroll.SetScrollInfo(&si, TRUE);
 }
 
 void CTickNewsWnd::Command(int cmd, int pos) {
-  const int top = m_grid->GetTopRow();
   m_grid->DoCommand(cmd, pos);
-  if (m_grid->GetTopRow() != top) UpdateScrollBar();
+  UpdateScrollBar();
 }
 
 // ---- Events ------------------------------------------------------------------------------------
@@ -312,7 +316,7 @@ void CTickNewsWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   }
 }
 
-void CTickNewsWnd::OnKeyDown(UINT key, UINT, UINT) {
+void CTickNewsWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   switch (key) {
     case VK_UP: Command(kNewsUp); break;
     case VK_DOWN: Command(kNewsDown); break;
@@ -323,6 +327,8 @@ void CTickNewsWnd::OnKeyDown(UINT key, UINT, UINT) {
     case VK_RETURN: Command(kNewsOpen); break;
     default: ForwardKeyToPane(key); break;
   }
+  // The drawing tools see every key as well.
+  CTickChildWnd::OnKeyDown(key, repeat, flags);
 }
 
 void CTickNewsWnd::OnLButtonDown(UINT, CPoint) { SetFocus(); }
@@ -368,10 +374,12 @@ void CTickNewsWnd::OnColorSchemeChanged() {
 }
 
 void CTickNewsWnd::RedrawNow() {
+  // Both sources are asked again and the list starts over at its first headline.
   BuildRows(TRUE, TRUE);
-  m_grid->Relocate();
   LayoutControls();
+  m_grid->Reset();
   if (!m_hWnd) return;
+  UpdateScrollBar();
   m_grid->Refresh();
   Invalidate();
   UpdateWindow();
@@ -385,6 +393,8 @@ void CTickNewsWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
     case 18:
     case 19:
     case 21: {
+      // Without a news date the window has not loaded yet: a pushed headline is left alone.
+      if (kind == 18 && m_dates.newsDate == "0") return;
       if (m_dates.newsDate == "0") ReloadNewsDates();
       // A rebuild that finds as many rows keeps the view; otherwise the grid finds its selected
       // and first headlines again where new rows moved them.

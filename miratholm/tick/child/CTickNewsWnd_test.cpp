@@ -199,3 +199,28 @@ TEST_F(TickNewsTest, HoverLightsALinkAndAClickOpensTheHeadline) {
   g->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, y));  // the marker column opens nothing
   EXPECT_EQ(1u, host_.frame.titles.size());
 }
+
+// More headlines than the list shows: the scroll bar takes the right 15 pixels of the window
+// and the grid the rest, from the window's corner.
+TEST_F(TickNewsTest, AFullListPutsTheScrollBarBesideTheGrid) {
+  for (int i = 10; i < 60; ++i)
+    market_.AddNews(Headline(i, 80000 + i * 100, ("tsmc " + std::to_string(i)).c_str(), "2330.TW"), "body");
+  mgr_->GetNewsCage()->ReloadProviders(nullptr);
+  Pump();
+  Open();
+  CTickNewsWnd* w = News();
+  ASSERT_NE(nullptr, w);
+  ASSERT_GT(static_cast<int>(w->GetRows().size()), w->GetVisibleRows());
+  CRect client;
+  w->GetClientRect(&client);
+  CWnd* bar = w->GetDlgItem(9101);
+  ASSERT_NE(nullptr, bar);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  CRect r;
+  bar->GetWindowRect(&r);
+  w->ScreenToClient(&r);
+  EXPECT_EQ(CRect(client.right - 15, 0, client.right, client.bottom), r);
+  w->GetGrid()->GetWindowRect(&r);
+  w->ScreenToClient(&r);
+  EXPECT_EQ(CRect(0, 0, client.right - 15, client.bottom), r);
+}

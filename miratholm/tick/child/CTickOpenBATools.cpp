@@ -15,7 +15,7 @@
 namespace {
 
 // The legend's names and units of the chart.
-constexpr UINT kStrName = 39016, kStrDate = 39003, kStrA = 63802, kStrB = 63803, kStrDiff = 63804;
+constexpr UINT kStrName = 39016, kStrDate = 39003, kStrA = 40441, kStrB = 40442, kStrDiff = 40443;
 constexpr UINT kStrUnitLots = 63806, kStrUnitContracts = 63807, kStrUnitIndex = 63808;
 constexpr int kColText = 21, kColA = 28, kColB = 29, kColDiff = 34;
 constexpr int kDayFreq = 8;

@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
+#include "miratholm/tick/child/TickTableParts.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
 
@@ -24,20 +25,22 @@ BEGIN_MESSAGE_MAP(CTickOpenBAWnd, CTickChildWnd)
   ON_WM_KEYDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_SHOWWINDOW()
+  ON_COMMAND_RANGE(1103, 1104, OnModeButton)
 END_MESSAGE_MAP()
 
 namespace {
 constexpr int kSlot = 12;
 constexpr int kDayFreq = 8;
-constexpr UINT kStrBid = 63802, kStrAsk = 63803, kStrDiff = 63804, kStrUnitLabel = 63805, kStrUnitLots = 63806,
-               kStrUnitContracts = 63807, kStrUnitIndex = 63808, kStrNotice = 63809, kStrMode1 = 63810,
-               kStrMode2 = 63811;
+constexpr UINT kStrBid = 40441, kStrAsk = 40442, kStrDiff = 40443, kStrUnitLabel = 63805, kStrUnitLots = 63806,
+               kStrUnitContracts = 63807, kStrUnitIndex = 63808, kStrNotOffered = 39112, kStrTitle = 39063;
+constexpr UINT kIdMode1 = 1103, kIdMode2 = 1104;
+// The data-set buttons' pictures, one per colour style from these ids on (32 and 64 pixels wide).
+constexpr UINT kBmpMode1 = 7620, kBmpMode2 = 7686;
 CString Load(UINT id) {
   CString s;
   s.LoadString(id);
   return s;
 }
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 }  // namespace
 
 bool CTickOpenBAWnd::IsSupportedType(int t) {
@@ -77,10 +80,56 @@ int CTickOpenBAWnd::SymbolType() {
 void CTickOpenBAWnd::SetMode(int mode) {
   mode = mode == 1 ? 1 : 2;
   if (mode == m_nMode) return;
+  for (int i = 0; i < 2; ++i)
+    if (m_modeButtons[i].m_hWnd) m_modeButtons[i].SetCheck((i == 1) == (mode == 2));
   m_nMode = mode;
   if (CTickModeData* md = GetTickModeData()) md->SetOpenBAMarket(mode);
   LoadOpenBidAsk();
+  HandNewestToTool(FALSE);
   if (m_hWnd) Invalidate();
+}
+
+void CTickOpenBAWnd::OnModeButton(UINT id) {
+  if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SetFocus();
+  SetMode(id == kIdMode1 ? 1 : 2);
+}
+
+int CTickOpenBAWnd::TickMode() {
+  switch (SymbolType()) {
+    case 1: case 3: case 16: case 23: case 24: return 8;
+    case 2: case 4: case 6: case 9: case 11: case 20: return 2;
+    default: return 0;
+  }
+}
+
+// Each button wears its data set's picture in the colour style shown (up and held cells).
+void CTickOpenBAWnd::LoadModePictures() {
+  int style = m_pScheme ? m_pScheme->GetStyle() : 0;
+  if (style < 0) style = 0;
+  if (style > 5) style = 3;
+  if (style == m_nPictureStyle) return;
+  m_nPictureStyle = style;
+  const UINT ids[2] = {kBmpMode1 + static_cast<UINT>(style), kBmpMode2 + static_cast<UINT>(style)};
+  for (int i = 0; i < 2; ++i) {
+    if (!m_modeButtons[i].m_hWnd) continue;
+    m_modeButtons[i].SetBitmap(ids[i], i == 0 ? 32 : 64, 16, 0, RGB(192, 192, 192));
+    m_modeButtons[i].Invalidate();
+  }
+}
+
+// The buttons show for an index only, in the strip above the legend, the chosen data set held.
+void CTickOpenBAWnd::PlaceModeButtons() {
+  if (!m_modeButtons[0].m_hWnd || !m_modeButtons[1].m_hWnd) return;
+  LoadModePictures();
+  const bool show = GetStockKey() && IsSupportedType(SymbolType()) && IsIndexLike(SymbolType());
+  for (int i = 0; i < 2; ++i) {
+    if (show) {
+      const RECT& b = m_buttons[i];
+      m_modeButtons[i].MoveWindow(b.left, b.top, b.right - b.left, b.bottom - b.top);
+      m_modeButtons[i].SetCheck((i == 1) == (m_nMode == 2));
+    }
+    m_modeButtons[i].ShowWindow(show ? SW_SHOW : SW_HIDE);
+  }
 }
 
 int CTickOpenBAWnd::LoadOpenBidAsk() {
@@ -182,9 +231,8 @@ void CTickOpenBAWnd::CalcLayout() {
   int top = rc.top;
   m_buttons[0] = m_buttons[1] = RECT{};
   if (IsIndexLike(SymbolType())) {
-    const int w0 = GetTextWidth(&dc, 0, Load(kStrMode1), TRUE) + 12, w1 = GetTextWidth(&dc, 0, Load(kStrMode2), TRUE) + 12;
-    m_buttons[0] = RECT{rc.left + 2, top + 2, rc.left + 2 + std::max(32, w0), top + 18};
-    m_buttons[1] = RECT{m_buttons[0].right + 4, top + 2, m_buttons[0].right + 4 + std::max(64, w1), top + 18};
+    m_buttons[0] = RECT{rc.left + 2, top + 2, rc.left + 2 + 32, top + 18};
+    m_buttons[1] = RECT{rc.left + 38, top + 2, rc.left + 38 + 64, top + 18};
     top += 20;
   }
   const int lh = (md ? std::max(height(md->GetLargerFont(0)), height(md->GetLargerFont(1))) : 12) + 4;
@@ -194,7 +242,7 @@ void CTickOpenBAWnd::CalcLayout() {
   int vw = 0;
   const bool zero = m_upperMin == 0 && m_upperMax == 0 && m_lowerMin == 0 && m_lowerMax == 0;
   for (int v : {m_upperMin, m_upperMax, m_lowerMin, m_lowerMax})
-    vw = std::max(vw, GetTextWidth(&dc, 1, zero ? CString("10000.0") : FormatValue(v, true), TRUE));
+    vw = std::max(vw, GetTextWidth(&dc, 1, zero ? CString("10000.0") : FormatValue(v, true), FALSE));
   vw += 4;
   m_valueAxis = RECT{rc.right - vw + 2, top + lh, rc.right - 2, rc.bottom - th};
   m_plot = RECT{rc.left + 2, top + lh, rc.right - vw, rc.bottom - th};
@@ -229,23 +277,13 @@ void CTickOpenBAWnd::Draw(CDC* dc) {
     CFontRef* f = md ? md->GetLargerFont(0) : nullptr;
     CFontSelector fs(dc, f ? f->GetFont() : nullptr);
     dc->SetTextColor(m_pScheme->GetColor(120));
-    dc->DrawText(Load(kStrNotice), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    dc->DrawText(Load(kStrNotOffered) + Load(kStrTitle), &rc,
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     dc->SetBkMode(mode);
     return;
   }
   CFontRef* text = GetPaneFont(0, TRUE);
   CFontRef* digit = GetPaneFont(1, TRUE);
-  // The data-set buttons of an index: the chosen one pressed.
-  if (IsIndexLike(type)) {
-    CFontSelector fs(dc, text ? text->GetFont() : nullptr);
-    for (int i = 0; i < 2; ++i) {
-      RECT b = m_buttons[i];
-      const bool on = (i == 0) == (m_nMode == 1);
-      dc->FillSolidRect(&b, m_pScheme->GetColor(on ? 92 : 70));
-      dc->SetTextColor(m_pScheme->GetColor(on ? 20 : 21));
-      dc->DrawText(Load(i == 0 ? kStrMode1 : kStrMode2), &b, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
-  }
   // The legend.
   {
     CFontSelector fs(dc, text ? text->GetFont() : nullptr);
@@ -374,18 +412,31 @@ void CTickOpenBAWnd::Draw(CDC* dc) {
 
 void CTickOpenBAWnd::OnDraw(CDC* dc) {
   if (!m_pScheme) return;
+  PlaceModeButtons();
   const RECT box = PaintBox(dc);
   PaintThroughMemDC(dc, box, [&](CDC* target) { Draw(target); });
   DrawToolFeedback(dc);
 }
 
-void CTickOpenBAWnd::DrawBackground(CDC* dc, int) {
-  if (dc && m_hWnd && m_pScheme) Draw(dc);
+void CTickOpenBAWnd::DrawBackground(CDC* dc, int scale) {
+  if (!dc || !m_hWnd || !m_pScheme) return;
+  Draw(dc);
+  for (CGoxTwoStateBtn& b : m_modeButtons)
+    if (b.m_hWnd && b.IsWindowVisible()) tick_table::PrintButton(dc, *this, b, scale);
 }
 
 int CTickOpenBAWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
-  if (CTickModeData* md = GetTickModeData()) m_nMode = md->GetOpenBAMarket();
+  if (CTickModeData* md = GetTickModeData()) m_nMode = md->GetOpenBAMarket() == 1 ? 1 : 2;
+  const RECT none = {};
+  if (!m_modeButtons[0].Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP | BS_CENTER, none, this, kIdMode1) ||
+      !m_modeButtons[1].Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP | BS_CENTER, none, this, kIdMode2))
+    return -1;
+  LoadModePictures();
+  for (CGoxTwoStateBtn& b : m_modeButtons) {
+    b.SetDisplayStyle(2, TRUE);
+    b.ShowWindow(SW_HIDE);
+  }
   return 0;
 }
 
@@ -400,10 +451,7 @@ void CTickOpenBAWnd::OnSize(UINT type, int cx, int cy) {
 void CTickOpenBAWnd::Refresh() {
   LoadOpenBidAsk();
   CStockKey* key = GetStockKey();
-  if (!key) return;
-  const int t = key->GetSymbolType();
-  if (t == 1 || t == 3 || t == 16 || t == 23 || t == 24) key->UpdateTick(8, 0, 0);
-  else if (t == 2 || t == 4 || t == 6 || t == 9 || t == 11 || t == 20) key->UpdateTick(2, 0, 0);
+  if (key && TickMode() != 0) key->UpdateTick(TickMode(), 0, 0);
 }
 
 void CTickOpenBAWnd::OnSymbolChanged() {
@@ -415,8 +463,7 @@ void CTickOpenBAWnd::OnSymbolChanged() {
 }
 
 void CTickOpenBAWnd::OnSettingsChanged() {
-  if (CTickModeData* md = GetTickModeData()) m_nMode = md->GetOpenBAMarket();
-  OnSymbolChanged();
+  if (m_hWnd) Invalidate();
 }
 
 void CTickOpenBAWnd::OnShowChanged(BOOL show) {
@@ -425,13 +472,14 @@ void CTickOpenBAWnd::OnShowChanged(BOOL show) {
 }
 
 void CTickOpenBAWnd::RedrawNow() {
-  // The history is asked for afresh, not read from the library's buffer.
+  // The days shown stay until the library's buffer, asked for afresh, brings them again.
+  LoadOpenBidAsk();
   if (CStockKey* key = GetStockKey()) {
     key->ClearBuffer(15);
+    if (TickMode() != 0) key->UpdateTick(TickMode(), 0, 0);
     key->UpdateData(15);
   }
-  OnSymbolChanged();
-  if (m_hWnd) UpdateWindow();
+  if (m_hWnd) Invalidate();
 }
 
 void CTickOpenBAWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
@@ -469,13 +517,7 @@ void CTickOpenBAWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
 }
 
 void CTickOpenBAWnd::OnLButtonDown(UINT flags, CPoint pt) {
-  if (CWnd* pane = GetOwnerPane(); pane && pane->m_hWnd) pane->SetFocus();
-  if (IsIndexLike(SymbolType()) && (Inside(m_buttons[0], pt) || Inside(m_buttons[1], pt))) {
-    SetMode(Inside(m_buttons[0], pt) ? 1 : 2);
-    HandNewestToTool(FALSE);
-    return;
-  }
-  // Elsewhere the click makes the chart the pane's tool surface and goes to the tool.
+  // The click makes the chart the pane's tool surface and goes to the tool.
   if (!GetToolMgr()) return;
   TickChartTakeTools(this);
   CTickChildWnd::OnLButtonDown(flags, pt);

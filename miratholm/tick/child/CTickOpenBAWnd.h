@@ -9,6 +9,7 @@
 #pragma once
 #include <vector>
 
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/TickToolSurface.h"
 
@@ -45,6 +46,8 @@ class CTickOpenBAWnd : public CTickChildWnd {
   void GetLowerRange(int* lo, int* hi) const { *lo = m_lowerMin, *hi = m_lowerMax; }
   RECT GetPlotRect() const { return m_plot; }
   RECT GetButtonRect(int i) const { return m_buttons[i == 1 ? 1 : 0]; }
+  // The data-set buttons of an index: 0 the listed board (mode 1), 1 the whole market (mode 2).
+  CGoxTwoStateBtn& GetModeButton(int i) { return m_modeButtons[i == 1 ? 1 : 0]; }
 
   // ---- The tools' surface ----
   BOOL AcceptsDrawingTools() override { return IsSupportedType(SymbolType()); }
@@ -92,6 +95,7 @@ class CTickOpenBAWnd : public CTickChildWnd {
   afx_msg void OnKeyDown(UINT, UINT, UINT) {}
   afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnShowWindow(BOOL show, UINT status);
+  afx_msg void OnModeButton(UINT id);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -105,6 +109,10 @@ class CTickOpenBAWnd : public CTickChildWnd {
   int YOf(double v, const RECT& panel, double lo, double hi) const;
   void FillAnchor(int index, double value, CToolChartPos* out) const;
   void HandNewestToTool(BOOL forData);
+  // The tick series UpdateTick asks for the symbol's type (8, 2 or 0 for none).
+  int TickMode();
+  void LoadModePictures();
+  void PlaceModeButtons();
 
   std::vector<OpenBARecord> m_records;
   int m_upperMin = 0, m_upperMax = 0, m_lowerMin = 0, m_lowerMax = 0;
@@ -116,4 +124,6 @@ class CTickOpenBAWnd : public CTickChildWnd {
   RECT m_legend = {}, m_timeAxis = {}, m_valueAxis = {}, m_plot = {}, m_upper = {}, m_lower = {};
   double m_lowerLo = 0, m_lowerHi = 0;  // the lower panel's range as last painted
   CTickCursorTips m_tips{8999};
+  CGoxTwoStateBtn m_modeButtons[2];
+  int m_nPictureStyle = -1;  // the colour style the buttons' pictures were loaded for
 };

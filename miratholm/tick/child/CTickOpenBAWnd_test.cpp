@@ -123,12 +123,28 @@ TEST_F(OpenBATest, AnIndexChoosesItsDataSetAndKeepsTheChoice) {
   ASSERT_NO_FATAL_FAILURE(Open("TSE.TW"));
   EXPECT_EQ(2, Wnd()->GetMode());
   EXPECT_EQ(40u, Wnd()->GetRecords().size());
-  const RECT b = Wnd()->GetButtonRect(0);
-  ASSERT_FALSE(Empty(b));
-  Wnd()->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(b.left + 2, b.top + 2));
+  Wnd()->Invalidate();
+  Wnd()->UpdateWindow();
+  // Two picture buttons side by side in the strip above the legend, the chosen data set held.
+  const int widths[2] = {32, 64}, lefts[2] = {2, 38};
+  for (int i = 0; i < 2; ++i) {
+    CGoxTwoStateBtn& button = Wnd()->GetModeButton(i);
+    ASSERT_TRUE(button.m_hWnd) << i;
+    EXPECT_TRUE(button.IsWindowVisible()) << i;
+    EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), button.GetStyle() & 0x0F) << i;
+    CRect r;
+    button.GetWindowRect(&r);
+    Wnd()->ScreenToClient(&r);
+    EXPECT_EQ(CRect(lefts[i], 2, lefts[i] + widths[i], 18), r) << i;
+    EXPECT_EQ(i == 1 ? 1 : 0, button.GetState()) << i;
+  }
+  Wnd()->GetModeButton(0).SendMessage(BM_CLICK);
+  Pump();
   EXPECT_EQ(1, Wnd()->GetMode());
   EXPECT_EQ(5u, Wnd()->GetRecords().size());
   EXPECT_EQ(1, pane_->settings.GetOpenBAMarket());
+  EXPECT_EQ(1, Wnd()->GetModeButton(0).GetState());
+  EXPECT_EQ(0, Wnd()->GetModeButton(1).GetState());
 }
 
 TEST_F(OpenBATest, ASymbolTypeWithoutTheFiguresHasNoDays) {
@@ -136,6 +152,7 @@ TEST_F(OpenBATest, ASymbolTypeWithoutTheFiguresHasNoDays) {
   EXPECT_TRUE(Wnd()->GetRecords().empty());
   Wnd()->Invalidate();
   Wnd()->UpdateWindow();
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(Wnd()->GetModeButton(i).IsWindowVisible()) << i;
 }
 
 // The chart is a surface of the tick charts' tools: a point finds the shown day nearest in
