@@ -1137,26 +1137,14 @@ RECT CTickChartWnd::OnNewTicks() {
   // Only the stretch from the last point drawn to the newest one changes.
   TickChartLayout l;
   if (!GetLayout(&l)) return client;
-  auto xOf = [&](int i) {
-    if (m_bTickAxis) return XOfTick(i, l.pricePlot);
-    if (IsSecsMode()) return l.pricePlot.left;
-    return XOfTime(static_cast<unsigned>(GetTickField(key, series, i, SF_TIME)), l.pricePlot);
-  };
   if (IsSecsMode()) return {l.pricePlot.left, l.chart.top, l.chart.right, l.chart.bottom + 1};
-  const int x0 = from >= 0 ? xOf(from) : l.pricePlot.left, x1 = n > 0 ? xOf(n - 1) : l.pricePlot.right;
+  RECT out = NewTicksStretch(l, series, from, n);
+  if (out.right <= out.left) return out;
+  // A thick line at the highest or lowest price reaches past its area by its width.
   CTickModeData* md = GetTickModeData();
-  const int pad = 3 + (md ? md->GetLineWidth() : 1);
-  RECT out = {std::max(static_cast<int>(client.left), std::min(x0, x1) - pad), l.chart.top - pad,
-              std::min(static_cast<int>(client.right), std::max(x0, x1) + pad), std::min(client.bottom, l.chart.bottom + pad)};
-  if (m_bTickAxis && l.timeAxis.bottom > l.timeAxis.top) {
-    // The tick axis labels the minutes at their deals, centred there: a new deal may bring one.
-    CClientDC dc(this);
-    const int half = DigitWidth(&dc, "00:00") / 2;
-    out.left = std::max(static_cast<int>(client.left), std::min(static_cast<int>(out.left), std::min(x0, x1) - half));
-    out.right = std::min(static_cast<int>(client.right), std::max(static_cast<int>(out.right), std::max(x0, x1) + half + 1));
-    out.top = std::min(out.top, l.timeAxis.top);
-    out.bottom = std::max(out.bottom, l.timeAxis.bottom);
-  }
+  const int lw = std::max(md ? md->GetLineWidth() : 1, 1);
+  out.top = std::max(static_cast<int>(client.top), static_cast<int>(out.top) - lw);
+  out.bottom = std::min(static_cast<int>(client.bottom), static_cast<int>(out.bottom) + lw + 1);
   return out;
 }
 

@@ -105,6 +105,24 @@ struct TickSecsAxisLabel {
 std::vector<TickSecsAxisLabel> TickSecsAxisLabels(const std::vector<unsigned>& times, int firstX, int step, int textWidth,
                                                   int gap, int right);
 
+// The stretch of a layer drawn through its records by time that one new record repaints. The
+// walk starts one record before the last painted one (or at the newest one with a valid time, k)
+// and goes back: a record at least lineWidth left of the newest, and then of the first such one,
+// counts; the first counted one begins the stretch, and the fourth is where a narrow repaint
+// resumes. Without a counted record (the day's first) the stretch and the resume point begin at
+// the area's left. The stretch ends margin pixels right of the newest record, inside the area;
+// empty when no record has a valid time (then the resume point stays as it was).
+struct TickRepaintStretch {
+  RECT rect = {0, 0, 0, 0};
+  int resumeIndex = -1, resumeX = 0;
+};
+TickRepaintStretch TickResumeWalk(int count, const std::function<long(int)>& timeOf, const std::function<int(long)>& xOf,
+                                  int lastPainted, const RECT& area, int lineWidth, int margin, BOOL skipInvalid,
+                                  TickRepaintStretch before = {});
+// How many cached times before the last one equal it, walking back to the first valid time
+// that differs (0 and LONG_MIN are not times).
+int TickSameTimeRun(const std::vector<long>& times);
+
 // The quote-state title's font height (negative, as in a LOGFONT) for a font of height h and a
 // title of n characters across a chart width: three times h unless that would not fit.
 int TickTitleFontHeight(int h, int n, int width);
@@ -517,6 +535,10 @@ class CTickChartWnd : public CTickChildWnd {
   void RecalcAxisAndLabels();
   // New ticks of the symbol; the dirty part of the client.
   RECT OnNewTicks();
+  // The stretch that deals from index lastDrawn up to n repaint: the price line (and the average
+  // line and the volume bars) from a few records back, or in the tick-by-tick view the newest
+  // second's deals with the time axis under them.
+  RECT NewTicksStretch(const TickChartLayout& l, int series, int lastDrawn, int n);
   // Whether the quote state (field 5) differs from the one the chart last showed; remembers it.
   BOOL QuoteStateChanged(CStockKey* key);
   BOOL ConcernsSeries(WPARAM kind, LPARAM data);
