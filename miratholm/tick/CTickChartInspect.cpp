@@ -52,6 +52,15 @@ int TickColorVsRef(long ref, long v) {
   return ref < v ? kColUp : ref > v ? kColDown : kColFlat;
 }
 
+CString TickAveragePriceText(long value, int decimals, int stepDecimals) {
+  double divisor = 1;
+  if (decimals >= 0 && decimals <= 9)
+    for (int i = 0; i < decimals; ++i) divisor *= 10;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", std::clamp(stepDecimals, 0, 6), static_cast<double>(value) / divisor);
+  return CString(buf);
+}
+
 int TickColorBySign(long v) {
   if (!Value(v) || v == 0) return kColFlat;
   return v > 0 ? kColUp : kColDown;
@@ -125,21 +134,23 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
     rows->push_back(CTickInspectRow{Label(label), value, scheme->GetColor(colour)});
   };
   const CString none("--");
+  // Without a deal under the point every value reads "no data".
+  const CString noData = Label(kStrNoData);
   const long ref = GetQuoteField(key, SF_REFERENCE);
   CString text, name;
   key->GetName(name);
   add(kStrName, name, kColFlat);
   const long time = t >= 0 ? GetTickField(key, m_nMainSeries, t, SF_TIME) : kTickNoValue;
-  add(kStrTime, t >= 0 ? Clock(time, false) : none, kColFlat);
+  add(kStrTime, t >= 0 ? Clock(time, false) : noData, kColFlat);
   const long price = t >= 0 ? GetTickField(key, m_nMainSeries, t, SF_PRICE) : kTickNoValue;
   if (t >= 0) GetTickFieldString(key, m_nMainSeries, t, SF_PRICE, text, 1);
-  add(kStrPrice, t >= 0 ? text : none, TickColorVsRef(ref, price));
+  add(kStrPrice, t >= 0 ? text : noData, TickColorVsRef(ref, price));
   const int change = t >= 0 ? key->CalcPriceDiff(static_cast<int>(price), static_cast<int>(ref)) : kTickNoValue;
   const int ratio = t >= 0 ? key->CalcPriceRatio(static_cast<int>(price), static_cast<int>(ref)) : kTickNoValue;
-  text = none;
+  text = t >= 0 ? none : noData;
   if (Value(change)) key->GetPriceChangeString(change, text);
   add(kStrChange, text, TickColorBySign(change));
-  text = none;
+  text = t >= 0 ? none : noData;
   if (Value(ratio)) key->GetPriceChangeRatioString(ratio, text);
   add(kStrRatio, text, TickColorBySign(change));
   if (m_nVolumeMode != 0) {
@@ -154,18 +165,27 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
       return out;
     };
     add(kStrVolume,
-        t < 0 ? none : HidesDealVolume(key) ? CString("--") : volumeText(GetTickField(key, m_nMainSeries, t, SF_VOLUME), SF_VOLUME),
+        t < 0 ? noData : HidesDealVolume(key) ? CString("--") : volumeText(GetTickField(key, m_nMainSeries, t, SF_VOLUME), SF_VOLUME),
         TradeSideColor(key, t));
-    add(kStrTotal, t >= 0 ? volumeText(GetTickField(key, m_nMainSeries, t, SF_TOTALVOL), SF_TOTALVOL) : none, kColFlat);
+    add(kStrTotal, t >= 0 ? volumeText(GetTickField(key, m_nMainSeries, t, SF_TOTALVOL), SF_TOTALVOL) : noData, kColFlat);
     if (!m_bTickAxis) {
+      // The row names the minute the deal lies in; its bar carries the second that minute ends.
       const long minute = t >= 0 ? MinuteOf(time) : kTickNoValue;
-      add(kStrMinute, Clock(minute, true), kColFlat);
-      CString bar = none;
+      add(kStrMinute, t < 0 ? noData : Clock(Value(time) && time > 0 ? time - time % 60 : time, true), kColFlat);
+      CString bar = noData;
       const int bars = GetTickCurrentIndex(key, m_nQuoteSeries);
       for (int b = 0; Value(minute) && b < bars; ++b) {
         if (GetTickField(key, m_nQuoteSeries, b, SF_TIME) != minute) continue;
         const long v = GetTickField(key, m_nQuoteSeries, b, SF_VOLUME);
-        if (Value(v)) bar = (v > 0 ? CString("+") : CString()) + volumeText(v, SF_VOLUME);
+        bar = none;
+        if (Value(v)) {
+          CString shown;
+          // A type-12 symbol's bar volume is a plain count.
+          if (key->GetSymbolType() == 12) shown.Format("%ld", v);
+          else shown = volumeText(v, SF_VOLUME);
+          bar = (v > 0 ? CString("+") : CString()) + shown;
+          if (key->GetSymbolType() == 12) bar += unit;
+        }
         break;
       }
       add(kStrMinuteVolume, bar, kColFlat);
@@ -244,19 +264,25 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
   }
   // The average price at the deal's minute, from the chart's own running average.
   if (md && md->GetShowAvgLine() && !m_bTickAxis) {
-    CString avg = none;
+    CString avg = noData;
     int colour = kColFlat;
     const long minute = t >= 0 ? MinuteOf(time) : kTickNoValue;
+    // The library's average series when the key has one (its own times), else the chart's
+    // running average of the minute bars.
+    const bool library = HasAverageSeries();
+    const int series = library ? kTickAverageSeries : m_nQuoteSeries;
     for (const POINT& a : m_avgPoints) {
-      if (!Value(minute) || GetTickField(key, m_nQuoteSeries, a.x, SF_TIME) != minute) continue;
-      key->GetPriceString(a.y, avg, 0);
+      if (!Value(minute) || GetTickField(key, series, a.x, SF_TIME) != minute) continue;
+      int stepDecimals = 0;
+      key->FindSpread(a.y, &stepDecimals);
+      avg = TickAveragePriceText(a.y, key->GetDecimalPt(), stepDecimals);
       colour = TickColorVsRef(ref, a.y);
       break;
     }
     add(kStrAverage, avg, colour);
   }
   // Each compare symbol at the deal's time.
-  if (md && md->GetShowBenchmark() && Value(time)) {
+  if (md && md->GetShowBenchmark() && l.pricePlot.right > l.pricePlot.left) {
     for (size_t i = 0; i < m_compareKeys.size(); ++i) {
       CStockKey* c = m_compareKeys[i];
       if (!c) continue;
@@ -266,7 +292,7 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
       const int n = c->GetTickCurrentIndex(m_nMainSeries);
       const unsigned want = TickSessionTime(m_sessions, static_cast<unsigned>(time));
       int k = -1;
-      for (int j = n - 1; j >= 0; --j) {
+      for (int j = n - 1; j >= 0 && Value(time) && time > 0; --j) {
         const long ct = c->GetTickField(m_nMainSeries, j, SF_TIME);
         if (IsValidDaySeconds(ct) && TickSessionTime(m_sessions, static_cast<unsigned>(ct)) <= want) {
           k = j;
@@ -275,7 +301,7 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
       }
       const long cref = c->GetField(SF_REFERENCE);
       const long cp = k >= 0 ? c->GetTickField(m_nMainSeries, k, SF_PRICE) : kTickNoValue;
-      text = none;
+      text = noData;
       if (k >= 0) c->GetTickFieldString(m_nMainSeries, k, SF_PRICE, text, 1);
       add(kStrPrice, text, TickColorVsRef(cref, cp));
       const int cr = k >= 0 ? c->CalcPriceRatio(static_cast<int>(cp), static_cast<int>(cref)) : kTickNoValue;

@@ -61,3 +61,29 @@ TEST_F(TickPaneTest, ThePriceDifferenceRowOfAFuturesOutright) {
     Pump();
   }
 }
+
+TEST(TickAveragePriceTextTest, DividesByTheDecimalsAndShowsTheStepsDecimals) {
+  const struct {
+    long value;
+    int decimals, step;
+    const char* text;
+  } kCases[] = {{123456, 2, 2, "1234.56"}, {123456, 2, 1, "1234.6"}, {123456, 12, 2, "123456.00"},
+                {123456789, 9, 8, "0.123457"}, {5, 0, 0, "5"}};
+  for (const auto& c : kCases) EXPECT_STREQ(c.text, TickAveragePriceText(c.value, c.decimals, c.step)) << c.value;
+}
+
+// A deal within a minute names that minute's start in the minute row.
+TEST_F(TickPaneTest, TheMinuteRowNamesTheDealsMinute) {
+  for (int i = 0; i < 3; ++i) Deal(sym_, 34200 + 60 * i + 30, 100000 + 100 * i, 5);
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetVolume(2); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  TickChartLayout l;
+  ASSERT_TRUE(chart->GetLayout(&l));
+  const int x = TickTimeToX(chart->GetSessions(), 34230, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);
+  std::vector<CTickInspectRow> rows;
+  ASSERT_GT(chart->GetInspectorRows(POINT{x, (l.pricePlot.top + l.pricePlot.bottom) / 2}, &rows), 8);
+  EXPECT_STREQ("09:30:30", rows[1].value);
+  EXPECT_STREQ(Label(39125), rows[7].label);
+  EXPECT_STREQ("09:30:00", rows[7].value);
+}

@@ -148,6 +148,10 @@ void ShareCdpDescriptions(CTickCdpLine (&lines)[4]);
 // of a signed value (27 zero or none, 28 positive, 29 negative).
 int TickColorVsRef(long ref, long v);
 int TickColorBySign(long v);
+// The inspector's text of an average price in the symbol's integer units: divided by 10 to the
+// symbol's decimals (by 1 for decimals outside 0..9), with the decimals of the price step there,
+// at most six.
+CString TickAveragePriceText(long value, int decimals, int stepDecimals);
 
 class CPaintStepTimer;
 

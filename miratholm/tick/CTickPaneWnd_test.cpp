@@ -378,7 +378,7 @@ TEST_F(TickPaneTest, InspectorLinesOfTheDealUnderThePoint) {
   EXPECT_STREQ(label(39018), rows[9].label);
   ASSERT_GT(chart->GetInspectorRows(POINT{l.pricePlot.left - 5, y}, &rows), 5);
   EXPECT_STREQ("TSMC", rows[0].value);
-  for (int i = 1; i < 5; ++i) EXPECT_TRUE(rows[static_cast<size_t>(i)].value == "--" || rows[static_cast<size_t>(i)].value == "--:--:--") << i;
+  for (int i = 1; i < 9; ++i) EXPECT_STREQ(label(39119), rows[static_cast<size_t>(i)].value) << i;
 }
 
 // The minute line's styles over a minute that reached above and below its close: full bars
