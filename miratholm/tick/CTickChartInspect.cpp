@@ -3,6 +3,7 @@
 // average price) and, with the compare lines shown, each compare symbol's price at that time;
 // and the cursor's two value tips while the inspector works over the chart.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -129,7 +130,9 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
   const bool inVolume = m_nVolumeMode == 1 && pt.y >= l.volumePlot.top && pt.y < l.volumePlot.bottom;
   const RECT& area = inVolume ? l.volumePlot : l.pricePlot;
   const bool placed = pt.x >= l.pricePlot.left && pt.x < l.pricePlot.right;
-  const int t = placed ? FindTickAtX(key, l.pricePlot, pt.x) : -1;
+  int t = placed ? FindTickAtX(key, l.pricePlot, pt.x) : -1;
+  if (m_nAnchoredTick != INT_MIN)
+    t = m_nAnchoredTick >= 0 && m_nAnchoredTick < GetTickCurrentIndex(key, m_nMainSeries) ? m_nAnchoredTick : -1;
   auto add = [&](UINT label, const CString& value, int colour) {
     rows->push_back(CTickInspectRow{Label(label), value, scheme->GetColor(colour)});
   };

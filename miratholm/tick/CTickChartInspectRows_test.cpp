@@ -87,3 +87,30 @@ TEST_F(TickPaneTest, TheMinuteRowNamesTheDealsMinute) {
   EXPECT_STREQ(Label(39125), rows[7].label);
   EXPECT_STREQ("09:30:00", rows[7].value);
 }
+
+// The inspector's lines are those of the anchor's own deal, also where several deals share its
+// x; an anchor without a position gives the lines without a deal.
+TEST_F(TickPaneTest, TheInspectorLinesOfTheAnchorsOwnDeal) {
+  Deal(sym_, 32410, 100000, 5);
+  Deal(sym_, 32415, 100100, 6);
+  Deal(sym_, 32420, 100200, 7);
+  Open(2, 800, 500, [](CTickModeData& s) { s.SetVolume(2); });
+  CTickChartWnd* chart = Chart();
+  ASSERT_NE(nullptr, chart);
+  const struct {
+    int date, tick;
+    const char* time;
+  } kCases[] = {{kToday, 0, "09:00:10"}, {kToday, 1, "09:00:15"}, {kToday, 2, "09:00:20"}, {0, 1, nullptr}};
+  for (const auto& c : kCases) {
+    CToolChartPos pos;
+    BOOL in = FALSE;
+    if (c.date != 0) {
+      ASSERT_TRUE(chart->ResolveAnchor(0, 1, c.date, c.tick, 100000, &pos, &in)) << c.tick;
+    } else {
+      pos.nTime = c.tick;
+    }
+    std::vector<CToolInspectLine> lines;
+    ASSERT_GT(chart->GetInspectorText(0, &pos, &lines), 5) << c.tick;
+    EXPECT_STREQ(c.time ? CString(c.time) : Label(39119), lines[1].value) << c.tick;
+  }
+}

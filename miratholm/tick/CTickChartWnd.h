@@ -7,6 +7,7 @@
 // A new deal repaints only the part of the chart it touches unless a scale grew. UI thread only,
 // but for that one worker.
 #pragma once
+#include <climits>
 #include <functional>
 #include <algorithm>
 #include <memory>
@@ -636,6 +637,8 @@ class CTickChartWnd : public CTickChildWnd {
   CToolChartPos m_inspected;
   int m_inspectedArea = 0;
   BOOL m_bInspected = FALSE;
+  // The anchor's deal while the inspector's lines are built for an anchor (INT_MIN: by point).
+  int m_nAnchoredTick = INT_MIN;
   RECT m_rcBox = {};  // the part of the client being painted
   std::vector<CSecsBucket> m_uiBuckets;
   int m_nMergeSecs = 5;
