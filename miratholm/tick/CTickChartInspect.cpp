@@ -250,7 +250,10 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
       CString unit, v = none;
       GetVolumeUnitText(key, unit);
       if (m_nVolumeMax > 0) {
-        FormatStockFieldValue(key, &v, static_cast<int>(f * m_nVolumeMax), SF_VOLUME, nullptr, 0);
+        // On the volume axis as drawn: linear up to the largest volume, or logarithmic.
+        CClientDC dc(m_hWnd ? this : nullptr);
+        const int64_t volume = TickYToVolume(pt.y, GetVolumeAxisTop(&dc, l), area.top, area.bottom, IsLinearVolumeScale());
+        FormatStockFieldValue(key, &v, static_cast<double>(volume), SF_VOLUME, nullptr, 0);
         v += unit;
       }
       add(kStrValue, v, kColFlat);
@@ -333,7 +336,9 @@ BOOL CTickChartWnd::MakeValueTipTexts(POINT pt, CString* time, CString* value, P
   value->Empty();
   if (inVolume) {
     if (m_nVolumeMax <= 0) return FALSE;
-    FormatStockFieldValue(key, value, static_cast<int>(f * m_nVolumeMax), SF_VOLUME, nullptr, 0);
+    CClientDC dc(m_hWnd ? this : nullptr);
+    const int64_t volume = TickYToVolume(pt.y, GetVolumeAxisTop(&dc, l), area.top, area.bottom, IsLinearVolumeScale());
+    FormatStockFieldValue(key, value, static_cast<double>(volume), SF_VOLUME, nullptr, 0);
   } else {
     if (m_nPriceTop <= m_nPriceBottom) return FALSE;
     const int v = static_cast<int>(m_nPriceBottom + f * (static_cast<double>(m_nPriceTop) - m_nPriceBottom));

@@ -163,6 +163,15 @@ int TickVolumeToY(int64_t v, int64_t max, int top, int bottom, BOOL linear) {
   return static_cast<int>(std::max<int64_t>(y, top));
 }
 
+int64_t TickYToVolume(int y, int64_t max, int top, int bottom, BOOL linear) {
+  const int b = bottom - 1;
+  if (max <= 0 || b <= top || y >= b) return 0;
+  const double f = static_cast<double>(b - std::max(y, top)) / (b - top);
+  if (linear) return static_cast<int64_t>(f * static_cast<double>(max));
+  if (max <= 1) return 0;
+  return std::llround(std::pow(10.0, f * std::log10(static_cast<double>(max))));
+}
+
 int TickLogVolumeExponent(int64_t max, BOOL overlay, int height, int lineHeight) {
   const double x = std::log10(static_cast<double>(std::max<int64_t>(max, 10)));
   int e = overlay ? static_cast<int>(x) + 1 : static_cast<int>(std::ceil(x - 1e-9));

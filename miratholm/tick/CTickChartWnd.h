@@ -52,6 +52,8 @@ int TickValueToY(int64_t v, int64_t min, int64_t max, int top, int bottom);
 // The y of a volume on an axis from 0 (the bottom line) to max (top), linear or logarithmic;
 // never above top.
 int TickVolumeToY(int64_t v, int64_t max, int top, int bottom, BOOL linear);
+// The volume at y on that axis: the inverse of TickVolumeToY (0 at the bottom line and below).
+int64_t TickYToVolume(int y, int64_t max, int top, int bottom, BOOL linear);
 // The power of ten a logarithmic volume axis ends at: the largest volume (at least 10) rounded
 // up to a power; below the price area raised so that the top label keeps its own line.
 int TickLogVolumeExponent(int64_t max, BOOL overlay, int height, int lineHeight);
