@@ -318,10 +318,12 @@ void CHalpCore::NewsNotices(const std::vector<QuoteNews>& fresh, std::vector<Not
   std::set<std::string>& providers = m_newsProvidersTold;
   std::set<std::string>& categories = m_newsCategoriesTold;
   std::set<std::pair<std::string, int32_t>>& days = m_newsDaysTold;
-  auto text = [&](int kind, const std::string& code) {
+  // A provider's notices carry the news day after its 5-byte code, as a headline notice does.
+  auto text = [&](int kind, const std::string& code, int32_t day = 0) {
     HalpNotifyRecord rec;
     rec.Clear();
     CopyField(reinterpret_cast<char*>(rec.data), 13, code);
+    if (day != 0 && GoodDate(day)) CopyField(reinterpret_cast<char*>(rec.data) + sizeof(NEWS_NOTICE::szID), 9, DayText(day));
     notices.push_back(Notice{kind, -1, 0, {0, 0, 0, 0}, static_cast<int>(recs.size())});
     recs.push_back(rec);
   };
@@ -332,11 +334,11 @@ void CHalpCore::NewsNotices(const std::vector<QuoteNews>& fresh, std::vector<Not
   for (const QuoteNews* n : ordered) {
     // A code that does not fit its fields names nothing a client can ask for.
     const bool goodProvider = GoodProvider(n->provider);
-    if (goodProvider && providers.insert(n->provider).second) text(HALPS_NEWSPROVIDERS, n->provider);
+    if (goodProvider && providers.insert(n->provider).second) text(HALPS_NEWSPROVIDERS, n->provider, n->date);
     if (GoodCategory(n->category) && categories.insert(n->category).second) text(HALPS_NEWSCATEGORIES, n->category);
     if (!goodProvider || !GoodDate(n->date)) continue;
     bool started = m_newsStarted.count(n->provider) > 0;
-    if (days.insert({n->provider, n->date}).second && started) text(HALPS_NEWSPROVIDER, n->provider);
+    if (days.insert({n->provider, n->date}).second && started) text(HALPS_NEWSPROVIDER, n->provider, n->date);
     if (!started) continue;
     const std::string day = DayText(n->date);
     int serial = serials[n->id];

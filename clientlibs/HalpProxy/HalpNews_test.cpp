@@ -183,7 +183,9 @@ LRESULT CALLBACK NewsProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     std::memcpy(&n, reinterpret_cast<const void*>(lp), sizeof n);
     n.szID[4] = n.szDay[8] = 0;
     bool run = wp == HALPS_NEWSHEADLINE || wp == HALPS_NEWSHEADLINES;
-    g_notes.push_back({static_cast<int>(wp), run ? n.szID : reinterpret_cast<const char*>(lp), run ? n.szDay : "",
+    // A provider's notices carry the day of the headline that brought them after the code.
+    bool dated = run || wp == HALPS_NEWSPROVIDERS || wp == HALPS_NEWSPROVIDER;
+    g_notes.push_back({static_cast<int>(wp), run ? n.szID : reinterpret_cast<const char*>(lp), dated ? n.szDay : "",
                        run ? n.nFirst : 0, run ? n.nCount : 0});
     return 0;
   }
@@ -214,9 +216,9 @@ TEST_F(HalpNewsTest, PushedHeadlinesAreAnnouncedToWindowsAsNewsNotifications) {
   // The headlines the source held when it was attached were never pushed: their providers and
   // categories are announced as new.
   PumpNews();
-  EXPECT_EQ(g_notes, (std::vector<NewsNote>{{HALPS_NEWSPROVIDERS, "CNA", "", 0, 0},
+  EXPECT_EQ(g_notes, (std::vector<NewsNote>{{HALPS_NEWSPROVIDERS, "CNA", "20240603", 0, 0},
                                             {HALPS_NEWSCATEGORIES, "01", "", 0, 0},
-                                            {HALPS_NEWSPROVIDERS, "MON", "", 0, 0}}));
+                                            {HALPS_NEWSPROVIDERS, "MON", "20240603", 0, 0}}));
   g_notes.clear();
   EXPECT_FALSE(HalpAddNews(""));
   EXPECT_FALSE(HalpRemoveNews("CNA")) << "not started";
@@ -231,9 +233,9 @@ TEST_F(HalpNewsTest, PushedHeadlinesAreAnnouncedToWindowsAsNewsNotifications) {
   src.PushNews(other);
   src.PushNews(News(9, 20240605, 92000, "CNA", "nine", ""));
   PumpNews();
-  std::vector<NewsNote> want = {{HALPS_NEWSPROVIDERS, "NEW", "", 0, 0},
+  std::vector<NewsNote> want = {{HALPS_NEWSPROVIDERS, "NEW", "20240605", 0, 0},
                                 {HALPS_NEWSCATEGORIES, "09", "", 0, 0},
-                                {HALPS_NEWSPROVIDER, "CNA", "", 0, 0},
+                                {HALPS_NEWSPROVIDER, "CNA", "20240605", 0, 0},
                                 {HALPS_NEWSHEADLINES, "CNA", "20240604", 2, 2},
                                 {HALPS_NEWSHEADLINE, "CNA", "20240605", 1, 1}};
   EXPECT_EQ(g_notes, want);
@@ -252,7 +254,7 @@ TEST_F(HalpNewsTest, PushedHeadlinesAreAnnouncedToWindowsAsNewsNotifications) {
   src.AddNews(News(12, 20240605, 94100, "LAT", "twelve", ""), "");
   src.PushNews(News(11, 20240605, 94000, "LAT", "eleven", ""));
   PumpNews();
-  EXPECT_EQ(g_notes, (std::vector<NewsNote>{{HALPS_NEWSPROVIDERS, "LAT", "", 0, 0}}));
+  EXPECT_EQ(g_notes, (std::vector<NewsNote>{{HALPS_NEWSPROVIDERS, "LAT", "20240605", 0, 0}}));
   HalpSFini();
   DestroyWindow(wnd);
 }

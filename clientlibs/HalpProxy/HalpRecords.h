@@ -26,8 +26,8 @@ enum : int {
   HALPS_INFOCHANGE = 11,         // int16 info kind at 0
   HALPS_GROUPTYPECHANGE = 13,    // int16 list kind at 0 (1 symbol groups)
   HALPS_GROUPCHANGE = 14,        // int16 list kind at 0, the changed group's name at 2
-  HALPS_NEWSPROVIDERS = 16,      // provider id at 0: a provider the news list did not have
-  HALPS_NEWSPROVIDER = 17,       // provider id at 0: a started provider has a new news day
+  HALPS_NEWSPROVIDERS = 16,      // provider id at 0 (5 bytes), news day yyyymmdd at 5 (or empty): a provider the news list did not have
+  HALPS_NEWSPROVIDER = 17,       // provider id at 0 (5 bytes), news day yyyymmdd at 5 (or empty): a started provider has a new news day
   HALPS_NEWSHEADLINE = 18,       // NEWS_NOTICE (HalpNews.h): one new headline of a started provider
   HALPS_NEWSHEADLINES = 19,      // NEWS_NOTICE: several new headlines of one provider and day
   HALPS_NEWSCATEGORIES = 23,     // category code at 0: a category the news list did not have

@@ -25,6 +25,10 @@ BOOL CToolMgr::CreateTools(CMainFrame* pFrame) {
     return active != nullptr && chart != nullptr && active->GetSafeHwnd() == chart->GetSafeHwnd();
   };
   m_draw.hideInspectorBar = [this] { HideInspectorBar(); };
+  m_draw.showInspectorBar = [pFrame](BOOL show) {
+    CInspectBar* bar = pFrame->GetInspectBar();
+    if (bar != nullptr && bar->GetSafeHwnd()) pFrame->ShowControlBar(bar, show, FALSE);
+  };
   // A chart surface moves the inspector that works in it (to its newest bar, by a key step).
   m_draw.inspectAt = [this, pFrame](CToolPaneBase* chart, int area, const CToolChartPos& pos) {
     if (m_nCurrent == kToolInspector && IsCurrentToolBoundTo(chart)) pFrame->InspectSurface(chart, area, pos, nullptr);

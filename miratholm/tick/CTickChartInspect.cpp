@@ -3,6 +3,7 @@
 // average price) and, with the compare lines shown, each compare symbol's price at that time;
 // and the cursor's two value tips while the inspector works over the chart.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "clientlibs/goxStock/CStockKey.h"
@@ -50,6 +51,15 @@ long MinuteOf(long t) { return t <= 0 ? t : ((t - 1) / 60 + 1) * 60; }
 int TickColorVsRef(long ref, long v) {
   if (!Value(ref) || ref == 0 || !Value(v)) return kColFlat;
   return ref < v ? kColUp : ref > v ? kColDown : kColFlat;
+}
+
+CString TickAveragePriceText(long value, int decimals, int stepDecimals) {
+  double divisor = 1;
+  if (decimals >= 0 && decimals <= 9)
+    for (int i = 0; i < decimals; ++i) divisor *= 10;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", std::clamp(stepDecimals, 0, 6), static_cast<double>(value) / divisor);
+  return CString(buf);
 }
 
 int TickColorBySign(long v) {
@@ -120,26 +130,30 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
   const bool inVolume = m_nVolumeMode == 1 && pt.y >= l.volumePlot.top && pt.y < l.volumePlot.bottom;
   const RECT& area = inVolume ? l.volumePlot : l.pricePlot;
   const bool placed = pt.x >= l.pricePlot.left && pt.x < l.pricePlot.right;
-  const int t = placed ? FindTickAtX(key, l.pricePlot, pt.x) : -1;
+  int t = placed ? FindTickAtX(key, l.pricePlot, pt.x) : -1;
+  if (m_nAnchoredTick != INT_MIN)
+    t = m_nAnchoredTick >= 0 && m_nAnchoredTick < GetTickCurrentIndex(key, m_nMainSeries) ? m_nAnchoredTick : -1;
   auto add = [&](UINT label, const CString& value, int colour) {
     rows->push_back(CTickInspectRow{Label(label), value, scheme->GetColor(colour)});
   };
   const CString none("--");
+  // Without a deal under the point every value reads "no data".
+  const CString noData = Label(kStrNoData);
   const long ref = GetQuoteField(key, SF_REFERENCE);
   CString text, name;
   key->GetName(name);
   add(kStrName, name, kColFlat);
   const long time = t >= 0 ? GetTickField(key, m_nMainSeries, t, SF_TIME) : kTickNoValue;
-  add(kStrTime, t >= 0 ? Clock(time, false) : none, kColFlat);
+  add(kStrTime, t >= 0 ? Clock(time, false) : noData, kColFlat);
   const long price = t >= 0 ? GetTickField(key, m_nMainSeries, t, SF_PRICE) : kTickNoValue;
   if (t >= 0) GetTickFieldString(key, m_nMainSeries, t, SF_PRICE, text, 1);
-  add(kStrPrice, t >= 0 ? text : none, TickColorVsRef(ref, price));
+  add(kStrPrice, t >= 0 ? text : noData, TickColorVsRef(ref, price));
   const int change = t >= 0 ? key->CalcPriceDiff(static_cast<int>(price), static_cast<int>(ref)) : kTickNoValue;
   const int ratio = t >= 0 ? key->CalcPriceRatio(static_cast<int>(price), static_cast<int>(ref)) : kTickNoValue;
-  text = none;
+  text = t >= 0 ? none : noData;
   if (Value(change)) key->GetPriceChangeString(change, text);
   add(kStrChange, text, TickColorBySign(change));
-  text = none;
+  text = t >= 0 ? none : noData;
   if (Value(ratio)) key->GetPriceChangeRatioString(ratio, text);
   add(kStrRatio, text, TickColorBySign(change));
   if (m_nVolumeMode != 0) {
@@ -154,18 +168,27 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
       return out;
     };
     add(kStrVolume,
-        t < 0 ? none : HidesDealVolume(key) ? CString("--") : volumeText(GetTickField(key, m_nMainSeries, t, SF_VOLUME), SF_VOLUME),
+        t < 0 ? noData : HidesDealVolume(key) ? CString("--") : volumeText(GetTickField(key, m_nMainSeries, t, SF_VOLUME), SF_VOLUME),
         TradeSideColor(key, t));
-    add(kStrTotal, t >= 0 ? volumeText(GetTickField(key, m_nMainSeries, t, SF_TOTALVOL), SF_TOTALVOL) : none, kColFlat);
+    add(kStrTotal, t >= 0 ? volumeText(GetTickField(key, m_nMainSeries, t, SF_TOTALVOL), SF_TOTALVOL) : noData, kColFlat);
     if (!m_bTickAxis) {
+      // The row names the minute the deal lies in; its bar carries the second that minute ends.
       const long minute = t >= 0 ? MinuteOf(time) : kTickNoValue;
-      add(kStrMinute, Clock(minute, true), kColFlat);
-      CString bar = none;
+      add(kStrMinute, t < 0 ? noData : Clock(Value(time) && time > 0 ? time - time % 60 : time, true), kColFlat);
+      CString bar = noData;
       const int bars = GetTickCurrentIndex(key, m_nQuoteSeries);
       for (int b = 0; Value(minute) && b < bars; ++b) {
         if (GetTickField(key, m_nQuoteSeries, b, SF_TIME) != minute) continue;
         const long v = GetTickField(key, m_nQuoteSeries, b, SF_VOLUME);
-        if (Value(v)) bar = (v > 0 ? CString("+") : CString()) + volumeText(v, SF_VOLUME);
+        bar = none;
+        if (Value(v)) {
+          CString shown;
+          // A type-12 symbol's bar volume is a plain count.
+          if (key->GetSymbolType() == 12) shown.Format("%ld", v);
+          else shown = volumeText(v, SF_VOLUME);
+          bar = (v > 0 ? CString("+") : CString()) + shown;
+          if (key->GetSymbolType() == 12) bar += unit;
+        }
         break;
       }
       add(kStrMinuteVolume, bar, kColFlat);
@@ -227,7 +250,10 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
       CString unit, v = none;
       GetVolumeUnitText(key, unit);
       if (m_nVolumeMax > 0) {
-        FormatStockFieldValue(key, &v, static_cast<int>(f * m_nVolumeMax), SF_VOLUME, nullptr, 0);
+        // On the volume axis as drawn: linear up to the largest volume, or logarithmic.
+        CClientDC dc(m_hWnd ? this : nullptr);
+        const int64_t volume = TickYToVolume(pt.y, GetVolumeAxisTop(&dc, l), area.top, area.bottom, IsLinearVolumeScale());
+        FormatStockFieldValue(key, &v, static_cast<double>(volume), SF_VOLUME, nullptr, 0);
         v += unit;
       }
       add(kStrValue, v, kColFlat);
@@ -244,19 +270,25 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
   }
   // The average price at the deal's minute, from the chart's own running average.
   if (md && md->GetShowAvgLine() && !m_bTickAxis) {
-    CString avg = none;
+    CString avg = noData;
     int colour = kColFlat;
     const long minute = t >= 0 ? MinuteOf(time) : kTickNoValue;
+    // The library's average series when the key has one (its own times), else the chart's
+    // running average of the minute bars.
+    const bool library = HasAverageSeries();
+    const int series = library ? kTickAverageSeries : m_nQuoteSeries;
     for (const POINT& a : m_avgPoints) {
-      if (!Value(minute) || GetTickField(key, m_nQuoteSeries, a.x, SF_TIME) != minute) continue;
-      key->GetPriceString(a.y, avg, 0);
+      if (!Value(minute) || GetTickField(key, series, a.x, SF_TIME) != minute) continue;
+      int stepDecimals = 0;
+      key->FindSpread(a.y, &stepDecimals);
+      avg = TickAveragePriceText(a.y, key->GetDecimalPt(), stepDecimals);
       colour = TickColorVsRef(ref, a.y);
       break;
     }
     add(kStrAverage, avg, colour);
   }
   // Each compare symbol at the deal's time.
-  if (md && md->GetShowBenchmark() && Value(time)) {
+  if (md && md->GetShowBenchmark() && l.pricePlot.right > l.pricePlot.left) {
     for (size_t i = 0; i < m_compareKeys.size(); ++i) {
       CStockKey* c = m_compareKeys[i];
       if (!c) continue;
@@ -266,7 +298,7 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
       const int n = c->GetTickCurrentIndex(m_nMainSeries);
       const unsigned want = TickSessionTime(m_sessions, static_cast<unsigned>(time));
       int k = -1;
-      for (int j = n - 1; j >= 0; --j) {
+      for (int j = n - 1; j >= 0 && Value(time) && time > 0; --j) {
         const long ct = c->GetTickField(m_nMainSeries, j, SF_TIME);
         if (IsValidDaySeconds(ct) && TickSessionTime(m_sessions, static_cast<unsigned>(ct)) <= want) {
           k = j;
@@ -275,7 +307,7 @@ int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows
       }
       const long cref = c->GetField(SF_REFERENCE);
       const long cp = k >= 0 ? c->GetTickField(m_nMainSeries, k, SF_PRICE) : kTickNoValue;
-      text = none;
+      text = noData;
       if (k >= 0) c->GetTickFieldString(m_nMainSeries, k, SF_PRICE, text, 1);
       add(kStrPrice, text, TickColorVsRef(cref, cp));
       const int cr = k >= 0 ? c->CalcPriceRatio(static_cast<int>(cp), static_cast<int>(cref)) : kTickNoValue;
@@ -304,7 +336,9 @@ BOOL CTickChartWnd::MakeValueTipTexts(POINT pt, CString* time, CString* value, P
   value->Empty();
   if (inVolume) {
     if (m_nVolumeMax <= 0) return FALSE;
-    FormatStockFieldValue(key, value, static_cast<int>(f * m_nVolumeMax), SF_VOLUME, nullptr, 0);
+    CClientDC dc(m_hWnd ? this : nullptr);
+    const int64_t volume = TickYToVolume(pt.y, GetVolumeAxisTop(&dc, l), area.top, area.bottom, IsLinearVolumeScale());
+    FormatStockFieldValue(key, value, static_cast<double>(volume), SF_VOLUME, nullptr, 0);
   } else {
     if (m_nPriceTop <= m_nPriceBottom) return FALSE;
     const int v = static_cast<int>(m_nPriceBottom + f * (static_cast<double>(m_nPriceTop) - m_nPriceBottom));

@@ -539,10 +539,17 @@ BOOL CTickChartWnd::FormatToolTipText(int area, const CToolChartPos& pos, CStrin
 int CTickChartWnd::GetInspectorText(int area, const CToolChartPos* pos, std::vector<CToolInspectLine>* out) {
   if (!out) return 0;
   out->clear();
-  POINT pt = {};
-  if (!pos || area < 0 || area > 1 || !AnchorToViewPoint(area, &pt, pos, TRUE)) return 0;
+  TickChartLayout l;
+  if (!pos || area < 0 || area > 2 || !GetStockKey() || !GetLayout(&l)) return 0;
+  // The lines are those of the anchor's own deal (several deals may share its x); an anchor
+  // without a position, or in an area without deals, gives the lines without a deal.
+  POINT pt = {l.pricePlot.left - 1, l.pricePlot.top - 1};
+  int tick = -1;
+  if (pos->nDate != 0 && area <= 1 && AnchorToViewPoint(area, &pt, pos, TRUE)) tick = pos->nTime;
   std::vector<CTickInspectRow> rows;
+  m_nAnchoredTick = tick;
   GetInspectorRows(pt, &rows);
+  m_nAnchoredTick = INT_MIN;
   for (const CTickInspectRow& r : rows) out->push_back(CToolInspectLine{r.label, r.value, r.color});
   return static_cast<int>(out->size());
 }

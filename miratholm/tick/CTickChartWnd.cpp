@@ -31,18 +31,12 @@ namespace {
 
 constexpr int kColBack = 20;
 constexpr int kColText = 21;
-constexpr int kColFlat = 27;
 constexpr int kColUp = 28;
 constexpr int kColDown = 29;
 constexpr int kColRegion = 41;
 constexpr int kColFrame = 70;
-constexpr int kColAxisText = 74;
 constexpr int kColVolume = 75;
 constexpr int kColAvgLine = 476;
-constexpr int kColUpLimitBack = 31, kColUpLimitText = 347;
-constexpr int kColDownLimitBack = 33, kColDownLimitText = 348;
-constexpr int kColGrid = 73;
-constexpr int kColRefLine = 90;
 constexpr int kColOddDifUp = 76;
 constexpr int kColOddDifDown = 77;
 constexpr int kWholeDayToWorker = 3000;
@@ -51,20 +45,6 @@ constexpr int kTickEventText = 197, kTickEventIndex = 198;
 constexpr UINT kStrWithdrawnDeal = 39136;
 
 bool IsValue(long v) { return v != LONG_MIN && v != kTickNoValue; }
-
-// A label's rectangle moved inside its column, so that labels at the edges of two areas do not
-// run into each other.
-RECT KeepInside(RECT r, const RECT& column) {
-  if (r.bottom > column.bottom) {
-    r.top -= r.bottom - column.bottom;
-    r.bottom = column.bottom;
-  }
-  if (r.top < column.top) {
-    r.bottom += column.top - r.top;
-    r.top = column.top;
-  }
-  return r;
-}
 
 // Symbol types whose deals carry a volume.
 bool TypeHasVolume(int type) {
@@ -181,6 +161,15 @@ int TickVolumeToY(int64_t v, int64_t max, int top, int bottom, BOOL linear) {
     y = b - static_cast<int64_t>((b - top) * std::log10(static_cast<double>(v)) / std::log10(static_cast<double>(max)));
   }
   return static_cast<int>(std::max<int64_t>(y, top));
+}
+
+int64_t TickYToVolume(int y, int64_t max, int top, int bottom, BOOL linear) {
+  const int b = bottom - 1;
+  if (max <= 0 || b <= top || y >= b) return 0;
+  const double f = static_cast<double>(b - std::max(y, top)) / (b - top);
+  if (linear) return static_cast<int64_t>(f * static_cast<double>(max));
+  if (max <= 1) return 0;
+  return std::llround(std::pow(10.0, f * std::log10(static_cast<double>(max))));
 }
 
 int TickLogVolumeExponent(int64_t max, BOOL overlay, int height, int lineHeight) {
@@ -1157,26 +1146,14 @@ RECT CTickChartWnd::OnNewTicks() {
   // Only the stretch from the last point drawn to the newest one changes.
   TickChartLayout l;
   if (!GetLayout(&l)) return client;
-  auto xOf = [&](int i) {
-    if (m_bTickAxis) return XOfTick(i, l.pricePlot);
-    if (IsSecsMode()) return l.pricePlot.left;
-    return XOfTime(static_cast<unsigned>(GetTickField(key, series, i, SF_TIME)), l.pricePlot);
-  };
   if (IsSecsMode()) return {l.pricePlot.left, l.chart.top, l.chart.right, l.chart.bottom + 1};
-  const int x0 = from >= 0 ? xOf(from) : l.pricePlot.left, x1 = n > 0 ? xOf(n - 1) : l.pricePlot.right;
+  RECT out = NewTicksStretch(l, series, from, n);
+  if (out.right <= out.left) return out;
+  // A thick line at the highest or lowest price reaches past its area by its width.
   CTickModeData* md = GetTickModeData();
-  const int pad = 3 + (md ? md->GetLineWidth() : 1);
-  RECT out = {std::max(static_cast<int>(client.left), std::min(x0, x1) - pad), l.chart.top - pad,
-              std::min(static_cast<int>(client.right), std::max(x0, x1) + pad), std::min(client.bottom, l.chart.bottom + pad)};
-  if (m_bTickAxis && l.timeAxis.bottom > l.timeAxis.top) {
-    // The tick axis labels the minutes at their deals, centred there: a new deal may bring one.
-    CClientDC dc(this);
-    const int half = DigitWidth(&dc, "00:00") / 2;
-    out.left = std::max(static_cast<int>(client.left), std::min(static_cast<int>(out.left), std::min(x0, x1) - half));
-    out.right = std::min(static_cast<int>(client.right), std::max(static_cast<int>(out.right), std::max(x0, x1) + half + 1));
-    out.top = std::min(out.top, l.timeAxis.top);
-    out.bottom = std::max(out.bottom, l.timeAxis.bottom);
-  }
+  const int lw = std::max(md ? md->GetLineWidth() : 1, 1);
+  out.top = std::max(static_cast<int>(client.top), static_cast<int>(out.top) - lw);
+  out.bottom = std::min(static_cast<int>(client.bottom), static_cast<int>(out.bottom) + lw + 1);
   return out;
 }
 
@@ -1614,313 +1591,6 @@ void CTickChartWnd::DrawOddPriceDif(CDC* dc, RECT area, int zero) {
     }
     dc->FillSolidRect(&bar, scheme->GetColor(v > 0 ? kColOddDifUp : kColOddDifDown));
   }
-}
-
-void CTickChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
-  CColorScheme* scheme = GetColorScheme();
-  dc->SetTextColor(scheme->GetColor(kColAxisText));
-  const RECT& p = l.pricePlot;
-  CPen grid(PS_DOT, 1, scheme->GetColor(kColFrame));
-  CPenSelector ps(dc, &grid);
-  if (m_bTickAxis) {
-    // A label where the minute changes, kept clear of the previous one; each after the first
-    // shown tick has its grid line and its tick mark.
-    CStockKey* key = GetStockKey();
-    if (m_nFirstTick < 0 || !key) return;
-    std::vector<unsigned> times;
-    for (int i = m_nFirstTick, n = GetTickCurrentIndex(key, m_nMainSeries); i < n; ++i) {
-      const long t = GetTickField(key, m_nMainSeries, i, SF_TIME);
-      times.push_back(IsValue(t) && t > 0 ? static_cast<unsigned>(t) : 0u);
-    }
-    const int h = DigitHeight(dc);
-    const int gap = std::max(3, DigitWidth(dc, "0"));
-    const int base = m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom;
-    const COLORREF markColor = scheme->GetColor(kColAxisText);
-    for (const TickSecsAxisLabel& e :
-         TickSecsAxisLabels(times, XOfTick(m_nFirstTick, p), std::max(m_nTickStep, 1), DigitWidth(dc, "00:00"), gap,
-                            l.timeAxis.right)) {
-      RECT r = {e.left, l.timeAxis.top, e.left + DigitWidth(dc, e.text), l.timeAxis.top + h};
-      RECT clip = r;
-      clip.left = std::max(clip.left, l.timeAxis.left);
-      clip.right = std::min(clip.right, l.timeAxis.right);
-      if (clip.right > clip.left) dc->DrawText(e.text, &clip, DT_LEFT | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
-      if (!e.marked) continue;
-      if (e.x > p.left && e.x < p.right - 1 && e.x >= m_rcBox.left && e.x < m_rcBox.right) {
-        dc->MoveTo(e.x, p.top + 1);
-        dc->LineTo(e.x, base);
-      }
-      RECT mark = {e.x, base, e.x + 1, base + h / 2};
-      dc->FillSolidRect(&mark, markColor);
-    }
-    return;
-  }
-  if (m_sessions.Count() == 0) return;
-  // An area narrower than two digits or lower than one has no room for a time.
-  if (l.chart.right - l.chart.left < 2 * DigitWidth(dc, "0") || l.chart.bottom - l.chart.top < DigitHeight(dc)) return;
-  CStockKey* key = GetStockKey();
-  int joined = -1;
-  const std::vector<TickAxisLabel> labels = TickMinuteAxisLabels(m_sessions, key ? GetCloseExtraMinutes(key) : 0, &joined);
-  if (labels.empty()) return;
-  const int h = DigitHeight(dc);
-  const int n = static_cast<int>(labels.size());
-  std::vector<int> xs(static_cast<size_t>(n)), widths(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const TickAxisLabel& e = labels[static_cast<size_t>(i)];
-    xs[static_cast<size_t>(i)] = XOfTime(static_cast<unsigned>(e.hour * 3600 + e.minute * 60), p);
-    widths[static_cast<size_t>(i)] = DigitWidth(dc, CString(e.text.c_str()));
-  }
-  // Every label has its grid line, drawn or not.
-  for (int x : xs)
-    if (x > p.left && x < p.right - 1 && x >= m_rcBox.left && x < m_rcBox.right) {
-      dc->MoveTo(x, p.top + 1);
-      dc->LineTo(x, m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom);
-    }
-  const COLORREF tickColor = scheme->GetColor(kColAxisText);
-  const auto draw = [&](int i, int left) {
-    const TickAxisLabel& e = labels[static_cast<size_t>(i)];
-    RECT r = {left, l.timeAxis.top, left + widths[static_cast<size_t>(i)], l.timeAxis.top + h};
-    RECT clip = r;
-    if (clip.right > l.timeAxis.right) clip.right = l.timeAxis.right;
-    if (clip.left < l.timeAxis.left) clip.left = l.timeAxis.left;
-    if (clip.right > clip.left) dc->DrawText(CString(e.text.c_str()), &clip, DT_LEFT | DT_SINGLELINE | DT_TOP | DT_NOPREFIX);
-    // The label's tick mark hangs from the chart's bottom edge at its time.
-    const int base = m_nVolumeMode == 1 ? l.volumePlot.bottom : p.bottom;
-    RECT mark = {xs[static_cast<size_t>(i)], base, xs[static_cast<size_t>(i)] + 1, base + h / 2};
-    dc->FillSolidRect(&mark, tickColor);
-  };
-  // The day's last label first, kept inside the axis; it bounds every other label on the right.
-  const int last = n - 1;
-  int limit = l.timeAxis.right;
-  if (!labels[static_cast<size_t>(last)].text.empty()) {
-    const int w = widths[static_cast<size_t>(last)];
-    const int left = std::min(xs[static_cast<size_t>(last)] - w / 2, static_cast<int>(l.timeAxis.right) - w - 1);
-    draw(last, left);
-    limit = left;
-  }
-  // Then the joined label of two sessions, where it leaves room before the last one.
-  int joinedLeft = INT_MIN, joinedRight = INT_MIN;
-  if (joined >= 0 && joined < last) {
-    const int x = xs[static_cast<size_t>(joined)], w = widths[static_cast<size_t>(joined)];
-    if (limit >= x + w / 2 + 3) {
-      joinedLeft = x - w / 2;
-      joinedRight = joinedLeft + w;
-      draw(joined, joinedLeft);
-    }
-  }
-  int prevRight = INT_MIN / 2;
-  for (int i = 0; i < last; ++i) {
-    if (i == joined && joinedLeft != INT_MIN) {
-      prevRight = joinedRight;
-      continue;
-    }
-    const int w = widths[static_cast<size_t>(i)];
-    const int left = i == 0 ? xs[0] : xs[static_cast<size_t>(i)] - w / 2;
-    const int right = left + w;
-    if (right + 3 >= limit || left <= prevRight + 3) continue;
-    if (joinedLeft != INT_MIN && i < joined && right + 3 >= joinedLeft) continue;
-    if (joinedLeft != INT_MIN && i > joined && left - 3 <= joinedRight) continue;
-    draw(i, left);
-    prevRight = right;
-  }
-}
-
-void CTickChartWnd::DrawPriceLabels(CDC* dc, const TickChartLayout& l) {
-  CColorScheme* scheme = GetColorScheme();
-  CStockKey* key = GetStockKey();
-  if (!scheme || !key) return;
-  const int ref = GetReferencePrice(key);
-  const RECT& p = l.pricePlot;
-  // The reference line in its own dotted style, where the reference falls inside the scale.
-  const bool refInside =
-      TickPricePosition(ref, m_nPriceTop, m_nPriceBottom, key->GetSymbolType(), key->GetDecimalPt()) != 3;
-  const int refY = refInside ? TickValueToY(ref, m_nPriceBottom, m_nPriceTop, p.top, p.bottom) : INT_MIN / 2;
-  if (refInside) DrawRefPriceLine(dc, p, refY);
-  // A grid line that would run on the reference line is left out: an index's where it meets it,
-  // another symbol's within two pixels (its grid steps round to whole price steps).
-  const int refGap = IsIndexPriceType(key) ? 0 : 2;
-  const BOOL ratio = IsPercentLabel();
-  const COLORREF gridFore = scheme->GetColor(kColGrid), gridBack = scheme->GetColor(kColBack);
-  for (int v : m_priceLabels) {
-    if (v == kTickNoValue || v > m_nPriceTop || v < m_nPriceBottom) continue;
-    const int y = TickValueToY(v, m_nPriceBottom, m_nPriceTop, p.top, p.bottom);
-    DrawPriceLabel(dc, key, v, l.priceLabels, y, ratio);
-    // The reference keeps its own line; a grid line hard under the top would cut the top label.
-    if (v == ref || y < p.top + 3 || y >= p.bottom - 1 || std::abs(y - refY) <= refGap) continue;
-    if (m_rcBox.bottom > y && m_rcBox.top <= y) DrawDottedLine(dc, p.left + 1, y, p.right, y, 0xAA, gridFore, gridBack);
-  }
-}
-
-void CTickChartWnd::DrawRefPriceLine(CDC* dc, const RECT& area, int y) {
-  CColorScheme* scheme = GetColorScheme();
-  if (!dc || !scheme || y < area.top || y >= area.bottom) return;
-  DrawDottedLine(dc, area.left + 1, y, area.right, y, 0xCC, scheme->GetColor(kColRefLine), scheme->GetColor(kColBack));
-}
-
-CString CTickChartWnd::PriceLabelText(CStockKey* key, int price) {
-  CString text;
-  int fore = 0, back = 0;
-  return GetPriceLabelLook(key, price, IsPercentLabel(), &text, &fore, &back) ? text : CString();
-}
-
-BOOL CTickChartWnd::IsPercentLabel() {
-  CTickModeData* md = GetTickModeData();
-  return md && md->GetYLabel() == 2;
-}
-
-BOOL CTickChartWnd::GetPriceLabelLook(CStockKey* key, int price, BOOL ratio, CString* text, int* fore, int* back) {
-  if (!key) return FALSE;
-  *back = -1;
-  const BOOL index = IsIndexPriceType(key);
-  const int type = key->GetSymbolType(), sub = key->GetSubType();
-  const BOOL value = IsValidPrice(price, type, sub);
-  *text = value ? FormatPriceLabel(key, price) : CString("--");
-  // A limit price is told by its text: a grid value that prints like it takes its colours.
-  auto limitText = [&](int field, CString* out) {
-    const int limit = GetQuoteField(key, field);
-    if (limit == 0 || limit == kTickNoValue) return FALSE;
-    if (index) FormatIndexPrice(key, limit, *out, 0);
-    else GetQuoteFieldString(key, field, *out, 0);
-    return TRUE;
-  };
-  CString limit;
-  if (value && limitText(SF_UPLIMIT, &limit) && limit == *text) {
-    *fore = kColUpLimitText;
-    *back = kColUpLimitBack;
-  } else if (value && limitText(SF_DOWNLIMIT, &limit) && limit == *text) {
-    *fore = kColDownLimitText;
-    *back = kColDownLimitBack;
-  } else {
-    const int ref = GetQuoteField(key, SF_REFERENCE);
-    *fore = !value || !IsValue(ref) || price == ref ? kColFlat : price > ref ? kColUp : kColDown;
-  }
-  if (!ratio) return TRUE;
-  // Change ratios need a reference and a price to compare with it.
-  const int ref = GetReferencePrice(key);
-  if (!value || !IsValidPrice(ref, type, sub)) return FALSE;
-  const int r = key->CalcPriceRatio(price, ref);
-  if (!IsValue(r)) return FALSE;
-  key->GetPriceChangeRatioString(r, *text);
-  return TRUE;
-}
-
-void CTickChartWnd::DrawPriceLabel(CDC* dc, CStockKey* key, int price, const RECT& labels, int y, BOOL ratio) {
-  CColorScheme* scheme = GetColorScheme();
-  CString text;
-  int fore = kColFlat, back = -1;
-  if (!dc || !scheme || !GetPriceLabelLook(key, price, ratio, &text, &fore, &back)) return;
-  const int e = DigitHeight(dc);
-  const RECT r = KeepInside({labels.left, y - e / 2 - 1, labels.right, y + e / 2 + 1}, labels);
-  if (!InBox(r)) return;
-  if (back >= 0) {
-    // The limit colours fill the text's own cell, right-aligned like the text.
-    const int w = std::min(DigitWidth(dc, text), static_cast<int>(r.right - r.left));
-    const RECT cell = {r.right - w, r.top, r.right, r.bottom};
-    dc->FillSolidRect(&cell, scheme->GetColor(back));
-  }
-  const COLORREF old = dc->SetTextColor(scheme->GetColor(fore));
-  RECT t = r;
-  dc->DrawText(text, &t, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  dc->SetTextColor(old);
-}
-
-CString CTickChartWnd::FormatPriceLabel(CStockKey* key, int v) {
-  CString text;
-  if (!key) return text;
-  if (IsIndexPriceType(key)) FormatIndexPrice(key, v, text, 0);
-  else key->GetPriceString(v, text);
-  return text;
-}
-
-BOOL CTickChartWnd::IsIndexPriceType(CStockAttr* attr) {
-  if (!attr) return FALSE;
-  const int type = attr->GetSymbolType();
-  return type == 2 || type == 3 || type == 4 || type == 15;
-}
-
-void CTickChartWnd::FormatIndexPrice(CStockAttr* attr, int price, CString& text, int flag) {
-  auto* key = dynamic_cast<CStockKey*>(attr);
-  text = FormatIndexPriceText(price, attr ? attr->GetDecimalPt() : 0, key ? GetReferencePrice(key) : kTickNoValue,
-                              m_nPriceTop, flag == 1);
-}
-
-BOOL CTickChartWnd::IsLinearVolumeScale() {
-  CTickModeData* md = GetTickModeData();
-  return !md || md->GetVolumeScale() == 1;
-}
-
-int64_t CTickChartWnd::GetVolumeAxisTop(CDC* dc, const TickChartLayout& l) {
-  if (m_nVolumeMax <= 0) return 0;
-  if (IsLinearVolumeScale()) return m_nVolumeMax;
-  const int e = TickLogVolumeExponent(m_nVolumeMax, m_nVolumeMode == 2, l.volumePlot.bottom - l.volumePlot.top,
-                                      dc ? DigitHeight(dc) : 12);
-  int64_t top = 1;
-  for (int i = 0; i < e; ++i) top *= 10;
-  return top;
-}
-
-CString CTickChartWnd::VolumeLabelText(CStockKey* key, int64_t v) {
-  // The volume as the quote shows it; one past what the quote's figures hold keeps its digits.
-  CString text;
-  if (key && v <= INT_MAX && v >= INT_MIN) FormatStockFieldValue(key, &text, static_cast<double>(v), SF_VOLUME, nullptr, 0);
-  if (text.IsEmpty()) text.Format("%lld", static_cast<long long>(v));
-  return text;
-}
-
-std::vector<int64_t> CTickChartWnd::SnapVolumeGridToLabels(CStockKey* key, std::vector<int64_t> grid) {
-  for (size_t i = 1; i < grid.size(); ++i) {
-    double shown = static_cast<double>(grid[i]);
-    CString text;
-    if (key && grid[i] <= INT_MAX && grid[i] >= INT_MIN)
-      FormatStockFieldValue(key, &text, static_cast<double>(grid[i]), SF_VOLUME, &shown, 0);
-    const int64_t number = static_cast<int64_t>(std::trunc(shown + 0.0001));
-    grid[i] = number != grid[i - 1] ? number : grid[0];
-  }
-  return grid;
-}
-
-void CTickChartWnd::DrawVolumeLabels(CDC* dc, const TickChartLayout& l) {
-  if (m_nVolumeMax <= 0 || l.volumeLabels.right <= l.volumeLabels.left) return;
-  CColorScheme* scheme = GetColorScheme();
-  CStockKey* key = GetStockKey();
-  const COLORREF old = dc->SetTextColor(scheme->GetColor(kColText));
-  const int e = DigitHeight(dc);
-  const RECT& v = l.volumePlot;
-  const COLORREF gridFore = scheme->GetColor(kColGrid), gridBack = scheme->GetColor(kColBack);
-  const BOOL linear = IsLinearVolumeScale();
-  // A value that prints like the axis' bottom (a small volume of an index in its large unit)
-  // is not labelled again.
-  const CString bottomText = VolumeLabelText(key, linear ? 0 : 1);
-  bool first = true;
-  int64_t previous = -1, bottom = 0;
-  const auto label = [&](int64_t value, int y) {
-    const CString text = VolumeLabelText(key, value);
-    if (first) bottom = value;
-    const bool shown = first || (text != bottomText && value != previous && value != bottom);
-    first = false;
-    previous = value;
-    if (shown) {
-      RECT r = KeepInside({l.volumeLabels.left, y - e / 2, l.volumeLabels.right, y + e / 2 + 1}, l.volumeLabels);
-      dc->DrawText(text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
-    // Below the prices every non-zero value has its grid line across the volume area; on the
-    // linear scale only a labelled one.
-    if (m_nVolumeMode == 1 && value != 0 && (shown || !linear) && y > v.top && y < v.bottom - 1 && y >= m_rcBox.top &&
-        y < m_rcBox.bottom)
-      DrawDottedLine(dc, v.left + 1, y, v.right, y, 0xAA, gridFore, gridBack);
-  };
-  if (!linear) {
-    const int64_t top = GetVolumeAxisTop(dc, l);
-    int exponent = 0;
-    for (int64_t t = top; t >= 10; t /= 10) ++exponent;
-    // Overlaid on the prices only the bottom and the top carry labels.
-    const std::vector<int64_t> grid = SnapVolumeGridToLabels(
-        key, m_nVolumeMode == 2 ? std::vector<int64_t>{1, top} : TickLogVolumeGrid(exponent, v.top, v.bottom, e));
-    for (int64_t value : grid) label(value, TickVolumeToY(value, top, v.top, v.bottom, FALSE));
-  } else {
-    for (int64_t value : SnapVolumeGridToLabels(key, TickLinearVolumeGrid(m_nVolumeMax, m_nVolumeMode == 2, v.top, v.bottom, e)))
-      label(value, TickVolumeToY(value, m_nVolumeMax, v.top, v.bottom, TRUE));
-  }
-  dc->SetTextColor(old);
 }
 
 void CTickChartWnd::DrawVolume(CDC* dc, const TickChartLayout& l) {

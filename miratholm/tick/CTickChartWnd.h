@@ -7,6 +7,7 @@
 // A new deal repaints only the part of the chart it touches unless a scale grew. UI thread only,
 // but for that one worker.
 #pragma once
+#include <climits>
 #include <functional>
 #include <algorithm>
 #include <memory>
@@ -51,6 +52,8 @@ int TickValueToY(int64_t v, int64_t min, int64_t max, int top, int bottom);
 // The y of a volume on an axis from 0 (the bottom line) to max (top), linear or logarithmic;
 // never above top.
 int TickVolumeToY(int64_t v, int64_t max, int top, int bottom, BOOL linear);
+// The volume at y on that axis: the inverse of TickVolumeToY (0 at the bottom line and below).
+int64_t TickYToVolume(int y, int64_t max, int top, int bottom, BOOL linear);
 // The power of ten a logarithmic volume axis ends at: the largest volume (at least 10) rounded
 // up to a power; below the price area raised so that the top label keeps its own line.
 int TickLogVolumeExponent(int64_t max, BOOL overlay, int height, int lineHeight);
@@ -105,6 +108,24 @@ struct TickSecsAxisLabel {
 std::vector<TickSecsAxisLabel> TickSecsAxisLabels(const std::vector<unsigned>& times, int firstX, int step, int textWidth,
                                                   int gap, int right);
 
+// The stretch of a layer drawn through its records by time that one new record repaints. The
+// walk starts one record before the last painted one (or at the newest one with a valid time, k)
+// and goes back: a record at least lineWidth left of the newest, and then of the first such one,
+// counts; the first counted one begins the stretch, and the fourth is where a narrow repaint
+// resumes. Without a counted record (the day's first) the stretch and the resume point begin at
+// the area's left. The stretch ends margin pixels right of the newest record, inside the area;
+// empty when no record has a valid time (then the resume point stays as it was).
+struct TickRepaintStretch {
+  RECT rect = {0, 0, 0, 0};
+  int resumeIndex = -1, resumeX = 0;
+};
+TickRepaintStretch TickResumeWalk(int count, const std::function<long(int)>& timeOf, const std::function<int(long)>& xOf,
+                                  int lastPainted, const RECT& area, int lineWidth, int margin, BOOL skipInvalid,
+                                  TickRepaintStretch before = {});
+// How many cached times before the last one equal it, walking back to the first valid time
+// that differs (0 and LONG_MIN are not times).
+int TickSameTimeRun(const std::vector<long>& times);
+
 // The quote-state title's font height (negative, as in a LOGFONT) for a font of height h and a
 // title of n characters across a chart width: three times h unless that would not fit.
 int TickTitleFontHeight(int h, int n, int width);
@@ -130,6 +151,10 @@ void ShareCdpDescriptions(CTickCdpLine (&lines)[4]);
 // of a signed value (27 zero or none, 28 positive, 29 negative).
 int TickColorVsRef(long ref, long v);
 int TickColorBySign(long v);
+// The inspector's text of an average price in the symbol's integer units: divided by 10 to the
+// symbol's decimals (by 1 for decimals outside 0..9), with the decimals of the price step there,
+// at most six.
+CString TickAveragePriceText(long value, int decimals, int stepDecimals);
 
 class CPaintStepTimer;
 
@@ -517,6 +542,10 @@ class CTickChartWnd : public CTickChildWnd {
   void RecalcAxisAndLabels();
   // New ticks of the symbol; the dirty part of the client.
   RECT OnNewTicks();
+  // The stretch that deals from index lastDrawn up to n repaint: the price line (and the average
+  // line and the volume bars) from a few records back, or in the tick-by-tick view the newest
+  // second's deals with the time axis under them.
+  RECT NewTicksStretch(const TickChartLayout& l, int series, int lastDrawn, int n);
   // Whether the quote state (field 5) differs from the one the chart last showed; remembers it.
   BOOL QuoteStateChanged(CStockKey* key);
   BOOL ConcernsSeries(WPARAM kind, LPARAM data);
@@ -610,6 +639,8 @@ class CTickChartWnd : public CTickChildWnd {
   CToolChartPos m_inspected;
   int m_inspectedArea = 0;
   BOOL m_bInspected = FALSE;
+  // The anchor's deal while the inspector's lines are built for an anchor (INT_MIN: by point).
+  int m_nAnchoredTick = INT_MIN;
   RECT m_rcBox = {};  // the part of the client being painted
   std::vector<CSecsBucket> m_uiBuckets;
   int m_nMergeSecs = 5;

@@ -378,7 +378,7 @@ TEST_F(TickPaneTest, InspectorLinesOfTheDealUnderThePoint) {
   EXPECT_STREQ(label(39018), rows[9].label);
   ASSERT_GT(chart->GetInspectorRows(POINT{l.pricePlot.left - 5, y}, &rows), 5);
   EXPECT_STREQ("TSMC", rows[0].value);
-  for (int i = 1; i < 5; ++i) EXPECT_TRUE(rows[static_cast<size_t>(i)].value == "--" || rows[static_cast<size_t>(i)].value == "--:--:--") << i;
+  for (int i = 1; i < 9; ++i) EXPECT_STREQ(label(39119), rows[static_cast<size_t>(i)].value) << i;
 }
 
 // The minute line's styles over a minute that reached above and below its close: full bars
@@ -1583,6 +1583,17 @@ TEST(TickVolumeScale, ValuesToYAndTheLogarithmicTop) {
                {200, 100, TRUE, 0},   {0, 1000, FALSE, 100}, {1, 1000, FALSE, 100}, {10, 1000, FALSE, 67},
                {100, 1000, FALSE, 34}, {1000, 1000, FALSE, 0}};
   for (const Case& c : cases) EXPECT_EQ(c.y, TickVolumeToY(c.v, c.max, 0, 101, c.linear)) << c.v << "/" << c.max;
+  // And back: the volume a height shows on the same axis (the cursor's value), a power of ten
+  // each equal step on the logarithmic one.
+  struct Back {
+    int y;
+    int64_t max;
+    BOOL linear;
+    int64_t v;
+  } back[] = {{100, 100, TRUE, 0},     {50, 100, TRUE, 50},     {0, 100, TRUE, 100},  {-5, 100, TRUE, 100},
+              {120, 100, TRUE, 0},     {100, 1000, FALSE, 0},   {0, 1000, FALSE, 1000}, {50, 10000, FALSE, 100},
+              {25, 10000, FALSE, 1000}, {50, 1, FALSE, 0}};
+  for (const Back& b : back) EXPECT_EQ(b.v, TickYToVolume(b.y, b.max, 0, 101, b.linear)) << b.y << "/" << b.max;
   // The top: the next power of ten (overlaid: always above), at least 10; below the prices it
   // grows so that its label keeps a line of its own.
   EXPECT_EQ(5, TickLogVolumeExponent(12345, FALSE, 1000, 12));

@@ -1,6 +1,12 @@
 // The K-line pane's symbol title and news: the hovered title, the trading mark's badge, the alert
 // mark that opens the alert bar, and the news slot's headlines, their mouse and their scrolling.
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -448,3 +454,43 @@ TEST_F(KChartPaneTest, AnAnnouncedHeadlineKeepsTheSelectedOneSelected) {
 }
 
 }  // namespace
+
+// A provider's notice of a later news day than the quote's moves the news slot's query on to
+// it: the newest bar's days then end on the news day.
+TEST_F(KChartPaneTest, AProvidersNewsDayMovesTheNewsQueryOn) {
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  auto* panel = dynamic_cast<CTANewsPanelWnd*>(chart->GetDlgItem(9090));
+  ASSERT_NE(nullptr, panel);
+  const struct {
+    const char* code;
+    const char* day;
+    int date;
+  } kCases[] = {{"CNA", "20250311", 20250311}, {"CNA", "2025031x", 0}, {"LONGER", "20250311", 0}, {"CNA", "", 0}};
+  for (const auto& c : kCases) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    std::memcpy(rec.data, c.code, std::strlen(c.code));
+    std::memcpy(rec.data + 5, c.day, std::strlen(c.day));
+    EXPECT_EQ(c.date, NoticeNewsDate(reinterpret_cast<const char*>(rec.data))) << c.code << " " << c.day;
+  }
+  // The last day of the query: its first day and its count of days.
+  auto lastDay = [&] {
+    const int first = std::atoi(panel->GetQueryDate());
+    std::tm t = {};
+    t.tm_year = first / 10000 - 1900;
+    t.tm_mon = first / 100 % 100 - 1;
+    t.tm_mday = first % 100 + std::max(panel->GetQueryDays() - 1, 0);
+    t.tm_hour = 12;
+    std::mktime(&t);
+    return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  };
+  ASSERT_EQ(kToday, lastDay());
+  HalpNotifyRecord rec;
+  rec.Clear();
+  std::memcpy(rec.data, "CNA", 3);
+  std::memcpy(rec.data + 5, "20250311", 8);
+  chart->OnDataNotify(HALPS_NEWSPROVIDER, &rec, 0);
+  EXPECT_EQ(20250311, lastDay());
+}

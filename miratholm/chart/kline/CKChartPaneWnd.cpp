@@ -340,6 +340,7 @@ void CKChartPaneWnd::LayoutInspector(RECT* r) {
     m_rcSplitter = {};
     m_inspector.MoveWindow(0, 0, 0, 0, FALSE);
     m_inspector.ShowWindow(SW_HIDE);
+    ShowDockedInspector(TRUE);
     return;
   }
   CString measure;
@@ -360,6 +361,14 @@ void CKChartPaneWnd::LayoutInspector(RECT* r) {
   r->left = x + 2;
   InvalidateRect(&m_rcSplitter, FALSE);
   UpdateInspector();
+  ShowDockedInspector(FALSE);
+}
+
+void CKChartPaneWnd::ShowDockedInspector(BOOL columnHidden) {
+  CPaneFrame* frame = GetPaneFrame();
+  CDrawToolMgr* tools = m_pChartWnd ? m_pChartWnd->GetToolMgr() : nullptr;
+  if (!frame || !frame->IsActivePaneFrame() || !tools || !tools->showInspectorBar) return;
+  tools->showInspectorBar(tools->IsInspectorSelected() && columnHidden && GetStockKey() != nullptr);
 }
 
 void CKChartPaneWnd::UpdateInspector() {

@@ -147,6 +147,9 @@ class CKChartPaneWnd : public CPaneWnd {
   // Places the column and its 2-pixel splitter at r's left and moves r's left edge past them;
   // hides the column when it is not shown.
   void LayoutInspector(RECT* r);
+  // In the active pane frame the frame's docked inspector bar shows while the inspector tool is
+  // current, the pane's own column is hidden and the pane has a symbol; else it is hidden.
+  void ShowDockedInspector(BOOL columnHidden);
   // The column takes the chart's area rectangles and the inspector lines of the bar it shows.
   void UpdateInspector();
   // The K-line chart's inspector column takes these lines and repaints at once.

@@ -447,12 +447,25 @@ void CTAChartWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   m_newsPanel.SendMessage(WM_VSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(news.m_hWnd));
 }
 
+int NoticeNewsDate(const char* text) {
+  // The code's five bytes, then the day's eight digits.
+  if (!text || strnlen(text, 5) >= 5) return 0;
+  int day = 0;
+  for (int i = 5; i < 13; ++i) {
+    if (text[i] < '0' || text[i] > '9') return 0;
+    day = day * 10 + (text[i] - '0');
+  }
+  return day >= 19000101 ? day : 0;
+}
+
 void CTAChartWnd::RefreshNews(BOOL force) {
   CStockKey* key = GetStockKey();
   if (!IsNewsShown() || !key) return;
   // The live date: the quote's end date while the quote is valid, else the trading date.
-  const long live = key->IsQuoteValid() ? key->GetEndDate() : static_cast<long>(key->GetTradingDate());
+  long live = key->IsQuoteValid() ? key->GetEndDate() : static_cast<long>(key->GetTradingDate());
   if (live == QUOTE_NOVALUE) return;
+  // The providers may already be on the next day's news.
+  live = std::max(live, static_cast<long>(m_nNewsDate));
   // The headlines are those of the bar at the model's news position, the newest bar unless a
   // drawing tool is current: the days from the bar before it up to its date.
   CKChartPaneWnd* pane = GetKChartPane();
@@ -1045,6 +1058,15 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       Reload(key, f, FALSE);
       break;
     case HALPS_NEWSPROVIDERS:
+    case HALPS_NEWSPROVIDER:
+      // A provider's notice names its news day after its code: a later day than the quote's
+      // asks the news slot for that day.
+      if (IsNewsShown()) m_newsPanel.OnDataNotify(kind, data);
+      if (data) {
+        if (const int day = NoticeNewsDate(static_cast<const char*>(data)); day > 0) m_nNewsDate = day;
+        RefreshNews();
+      }
+      break;
     case HALPS_NEWSHEADLINE:
     case HALPS_NEWSHEADLINES:
       // A provider's new headline of the symbol joins the news slot's live rows.

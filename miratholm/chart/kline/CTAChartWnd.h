@@ -21,6 +21,9 @@ class CToolYValueWnd;
 constexpr UINT kKChartMsgRelayout = 0x60C;  // chart window -> pane: lay out again
 constexpr int kKChartAreaCount = 7;         // area 0 the main chart, then the shown slots
 
+// The news day a provider's notice names after its 5-byte code (yyyymmdd), or 0.
+int NoticeNewsDate(const char* text);
+
 class CTAChartWnd : public CTABaseWnd {
   DECLARE_DYNCREATE(CTAChartWnd)
 
@@ -246,6 +249,8 @@ class CTAChartWnd : public CTABaseWnd {
     CString symbol;
     int date = 0, days = -1;
   } m_newsQuery;
+  // The newest news day the providers' notices named (0 before the first).
+  int m_nNewsDate = 0;
   RECT m_rcArea[kKChartAreaCount] = {};
   RECT m_rcPrevTitle[kKChartAreaCount] = {};
   std::map<int, int> m_areaCount;

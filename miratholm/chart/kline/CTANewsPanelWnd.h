@@ -25,6 +25,8 @@ class CTANewsPanelWnd : public CWnd {
   // The headlines of symbol over days days from date (yyyymmdd); the panel is laid out again.
   // TRUE when the list read them anew.
   BOOL SetQuery(const CString& symbol, const CString& date, int days, int mode = 2);
+  const CString& GetQueryDate() const { return m_strDate; }
+  int GetQueryDays() const { return m_nDays; }
   // The quote library's news notifications (kind, record); TRUE when the list changed.
   BOOL OnDataNotify(int kind, const void* data);
   // Enter opens the selected headline, Up and Down move the selection; FALSE for other keys.

@@ -61,6 +61,9 @@ class CDrawToolMgr {
   // data-inspector bar, tell whether a chart lies in the active pane of the active page.
   std::function<void(const CString&)> showStatus;
   std::function<void()> hideInspectorBar;
+  // Shows or hides the frame's docked data-inspector bar, which stands in for a pane's own
+  // inspector column while that one is hidden.
+  std::function<void(BOOL)> showInspectorBar;
   std::function<BOOL(CWnd*)> isActivePane;
   // A chart moves the frame's data inspector to a position of its own (its newest bar, a key
   // step); the frame acts only while the inspector works in that chart.
