@@ -669,6 +669,7 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
   c_->SetModalRunner([&](CDialog& dialog, COrder& order) -> INT_PTR {
     auto* modify = dynamic_cast<COrderModifyDlg*>(&dialog);
     EXPECT_NE(modify, nullptr);
+    EXPECT_NE(dynamic_cast<COrderModifyStock*>(&dialog), nullptr) << "a stock order changes in the stock dialog";
     ++asked;
     only = modify != nullptr ? modify->GetOnly() : -2;
     account = order.AccDeal.GetString();
@@ -695,6 +696,30 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
   EXPECT_EQ(c_->OnRowCommand(6903, doneRow), 0);
   EXPECT_EQ(asked, 3);
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderAt(0).has_value(); }));
+}
+
+// A futures order's modify goes as the change its dialog reports; a stock order's new price on a
+// simulated service as the simulated price change.
+TEST(TradeReportOrderActions, EachCommandSendsWithItsOption) {
+  const struct {
+    UINT command;
+    int dealType, futOptType;
+    BOOL sim;
+    int option;
+  } cases[] = {
+      {6901, 0, 1, FALSE, AUTH_CANCEL},           {6902, 0, 0, FALSE, AUTH_MODIFY},
+      {6902, 4, 0, TRUE, AUTH_MODIFY},            {6902, 1, 1, FALSE, AUTH_MODIFY},
+      {6902, 3, 0, FALSE, AUTH_MODIFY_PRICE},     {6903, 0, 1, TRUE, AUTH_MODIFY_PRICE_SIM},
+      {6903, 0, 1, FALSE, AUTH_MODIFY_PRICE},     {6903, 6, 1, TRUE, AUTH_MODIFY_PRICE},
+      {6903, 4, 1, TRUE, AUTH_MODIFY_PRICE_SIM},  {6918, 0, 1, FALSE, AUTH_CANCEL_PRE},
+      {6914, 0, 1, FALSE, -1},
+  };
+  const int kept = COrderModifyFutOpt::m_nModifyType;
+  for (const auto& c : cases) {
+    COrderModifyFutOpt::m_nModifyType = c.futOptType;
+    EXPECT_EQ(MapCommandToAuthOption(c.command, c.dealType, c.sim), c.option) << c.command << " " << c.dealType;
+  }
+  COrderModifyFutOpt::m_nModifyType = kept;
 }
 
 TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) {
