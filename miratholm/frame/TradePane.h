@@ -391,15 +391,13 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   std::unique_ptr<CTradeReportModeData> m_pReportModeData;
 };
 
-// An item of a trade service's trade menu: its command, caption, and either its target (the
-// group command in the low word, the tab in the high word; 0 none, with an inner tab) or its
-// page.
+// An item of a trade service's trade menu: its command, caption and target (the group command in
+// the low word, the tab in the high word; 0 none, then a frame command or a handler page).
 struct CTradeMenuItem {
   int id = 0;
   CString caption;
   DWORD_PTR tag = 0;
   CString param;  // the inner tab of a container on the target's tab; "CMD": a frame command
-  CString url;
   int footer = -1;  // the frame command of a "CMD" item; a handler item's view setting
   CString handlerClass;  // a handler item's class (a CMenuCustomHandler), may be empty
 };
