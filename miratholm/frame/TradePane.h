@@ -280,16 +280,26 @@ class CTradePaneTabbedContainer : public CXTPDockingPaneTabbedContainer {
 
 // A floating frame of trade panes: the service-page button opens its pane's page, the hide button
 // hides or shows the frame; a right click on the caption lists the manager's panes by service and
-// shows the one picked.
+// shows the one picked. The frame has no sizing border: a trade bar keeps its own size.
 class CTradePaneMiniWnd : public CXTPDockingPaneMiniWnd {
  public:
   explicit CTradePaneMiniWnd(CXTPDockingPaneManager* pManager) : CXTPDockingPaneMiniWnd(pManager) {}
   BOOL IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const override;
   void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) override;
+  void RecalcLayout() override;
 
  protected:
   afx_msg void OnNcRButtonDown(UINT nHitTest, CPoint point);
   DECLARE_MESSAGE_MAP()
+};
+
+// The strip of pinned-away trade panes takes no room: laid out, it shrinks to the edge of its
+// side and folds back what slid out, so a pinned-away trade pane shows again only through the
+// status bar's switch; an empty strip has no window.
+class CTradePaneAutoHidePanel : public CXTPDockingPaneAutoHidePanel {
+ public:
+  explicit CTradePaneAutoHidePanel(CXTPDockingPaneManager* pManager) : CXTPDockingPaneAutoHidePanel(pManager) {}
+  void OnLayoutParent(CWnd* pParent, CRect& rcRemaining, AFX_SIZEPARENTPARAMS* pLayout) override;
 };
 
 // What a drag of trade panes may do: the top and bottom stickers dock, those of the left and
