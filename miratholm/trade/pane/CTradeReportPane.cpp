@@ -927,10 +927,22 @@ int CTradeReportController::OnStatusClick(int nRow) {
   const auto row = m_pOrderSource->GetOrderAt(nRow);
   if (!row) return 0;
   const COrder& order = row->order;
-  // A stock order's link opens its detail; a futures or options order's tells why it was
-  // refused, and an overseas order's shows its code and status.
+  // A stock order's link shows the service's message and code for it (asked for when the row
+  // has not both); a futures or options order's tells why it was refused, and an overseas
+  // order's shows its code and status.
   if (m_nShownMarket == 0) {
-    OpenOrderDetail(order);
+    // The box asks for the order under the selected account.
+    COrder shown = order;
+    shown.AccDeal = m_current.strId;
+    shown.AccKey = m_current.strKey;
+    shown.TSID = m_strTsid;
+    if (!order.NoteText.IsEmpty() && !order.ErrorCode.IsEmpty()) {
+      CViewErrMsgBox box(m_strTsid, order.NoteText, order.ErrorCode, m_pOwner);
+      RunModal(box, shown);
+    } else {
+      CViewErrMsgBox box(m_strTsid, &shown, m_pOwner);
+      RunModal(box, shown);
+    }
     return 1;
   }
   if (m_nShownMarket == 1) {
