@@ -281,6 +281,18 @@ XTP_DOCKINGPANE_DROP CTradePaneDockingContext::FindDockingTarget(CXTPDockingPane
     nothing.pStickerTarget = drop.pStickerTarget;
     return nothing;
   }
+  if (drop.kind == XTP_DOCKINGPANE_DROP::floating && !drop.rcOutline.IsRectEmpty()) {
+    if (pSource != m_pLastSource) m_rcLastOutline.SetRectEmpty();
+    m_pLastSource = pSource;
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    CRect meet;
+    const BOOL known = ::GetMonitorInfo(::MonitorFromRect(&drop.rcOutline, MONITOR_DEFAULTTONEAREST), &mi);
+    if (known && !meet.IntersectRect(drop.rcOutline, &mi.rcWork) && !m_rcLastOutline.IsRectEmpty())
+      drop.rcOutline = m_rcLastOutline;
+    else
+      m_rcLastOutline = drop.rcOutline;
+  }
   return drop;
 }
 

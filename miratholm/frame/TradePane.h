@@ -303,11 +303,17 @@ class CTradePaneAutoHidePanel : public CXTPDockingPaneAutoHidePanel {
 };
 
 // What a drag of trade panes may do: the top and bottom stickers dock, those of the left and
-// right are not offered, and a drop on the left, the right or the centre docks nowhere.
+// right are not offered, and a drop on the left, the right or the centre docks nowhere. The
+// dragged outline follows the mouse only while it still meets the monitor's work area, so a
+// pane is never dropped out of reach.
 class CTradePaneDockingContext : public CXTPDockingPaneContext {
  public:
   DWORD GetVisibleStickers(CXTPDockingPaneTabbedContainer* pTarget) override;
   XTP_DOCKINGPANE_DROP FindDockingTarget(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen, CPoint ptGrab) override;
+
+ private:
+  const CXTPDockingPaneTabbedContainer* m_pLastSource = nullptr;
+  CRect m_rcLastOutline;
 };
 
 class CTradePaneMgr : public CXTPDockingPaneManager {

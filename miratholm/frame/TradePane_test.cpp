@@ -830,6 +830,21 @@ TEST_F(TradePaneTest, CaptionButtonsOpenTheServicesPageAndPinThePaneAway) {
   auto* mini = dynamic_cast<CTradePaneMiniWnd*>(floating->GetMiniWnd());
   ASSERT_NE(mini, nullptr) << "the floating frame is the manager's own";
   EXPECT_FALSE(mini->GetStyle() & WS_THICKFRAME) << "a trade bar's frame has no sizing border";
+  // Dragged, its outline follows the mouse while it meets the work area, and stays where it last
+  // met it when the mouse goes on beyond.
+  {
+    MONITORINFO work = {};
+    work.cbSize = sizeof work;
+    ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(mini->GetSafeHwnd(), MONITOR_DEFAULTTONEAREST), &work));
+    CXTPDockingPaneContext* context = mgr->GetDockingContext();
+    const CPoint grab(10, 5), near(work.rcWork.right - 20, work.rcWork.bottom - 20);
+    const XTP_DOCKINGPANE_DROP inside = context->FindDockingTarget(floating, near, grab);
+    ASSERT_EQ(inside.kind, XTP_DOCKINGPANE_DROP::floating);
+    const XTP_DOCKINGPANE_DROP beyond = context->FindDockingTarget(floating, CPoint(work.rcWork.right + 3000, near.y), grab);
+    EXPECT_EQ(beyond.rcOutline, inside.rcOutline);
+    const XTP_DOCKINGPANE_DROP back = context->FindDockingTarget(floating, near - CSize(50, 0), grab);
+    EXPECT_EQ(back.rcOutline, inside.rcOutline - CSize(50, 0));
+  }
   EXPECT_EQ(floating->GetPosition(), xtpTabPositionLeft) << "the services' tabs stand at the side";
   mini->OnCaptionButtonClick(&page);
   EXPECT_EQ(opened.size(), 2u) << "the floating frame's button opens its pane's page";
