@@ -506,14 +506,17 @@ TEST(AppTrade, AfterTheDemoTradeLoginTheTradeDesktopShowsItsGroupsAndTradeMenus)
     EXPECT_EQ(shown, (std::vector<int>{500, 503, 508}));
     EXPECT_EQ(std::string(groups->GetControl(0)->GetCaption()), Utf8ToAcp("證券")) << "the program's code page";
     CXTPControls* menus = frame->GetCommandBars()->GetMenuBar()->GetControls();
-    for (int id : {6911, 6912, 6913}) {
-      auto* menu = dynamic_cast<CXTPControlPopup*>(menus->FindControl(id));
-      ASSERT_NE(menu, nullptr) << id;
-      EXPECT_TRUE(menu->IsVisible()) << id;
-      ASSERT_NE(menu->GetCommandBar(), nullptr) << id;
-      EXPECT_GT(menu->GetCommandBar()->GetControlCount(), 0) << id;
+    // The service's menu tree stands where the older form's three places stood.
+    EXPECT_EQ(menus->FindControl(6911), nullptr);
+    for (const char* title : {"下單", "查詢", "帳務"}) {
+      CXTPControlPopup* menu = nullptr;
+      for (int i = 0; i < menus->GetCount() && menu == nullptr; ++i)
+        if (std::string(menus->GetAt(i)->GetCaption()) == Utf8ToAcp(title)) menu = dynamic_cast<CXTPControlPopup*>(menus->GetAt(i));
+      ASSERT_NE(menu, nullptr) << title;
+      EXPECT_TRUE(menu->IsVisible()) << title;
+      ASSERT_NE(menu->GetCommandBar(), nullptr) << title;
+      EXPECT_GT(menu->GetCommandBar()->GetControlCount(), 0) << title;
     }
-    EXPECT_EQ(std::string(menus->FindControl(6912)->GetCaption()), Utf8ToAcp("查詢"));
     // The query group's button shows the query group and its twelve tabs, the fill report, the
     // broker's notices, the accounts container, the day's orders, fills and holdings, the
     // pre-orders and gains, and last the orders under a single filter.

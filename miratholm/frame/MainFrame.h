@@ -617,9 +617,22 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   BOOL BuildTradeMenuControls(CXTPControls* pControls, int nInsertAt);
   // The handler items of the newer form, by command.
   const std::map<int, CTradeMenuItem>& GetTradeMenuHandlers() const { return m_tradeMenuHandlers; }
-  // The flat form: each top menu of the document a popup of pMenu (the later ones closed by a
-  // separator), then a separator and the order-window item (5069). FALSE without a document.
+  // The older form: the document's sections "Trade", "Query" and "Book" as three popups of
+  // pMenu (commands from 6705 upward, their targets kept). FALSE without a document.
+  BOOL BuildTradeMenus(CMenu* pMenu);
+  // The flat form: each group of "Trade" a popup of pMenu, then the "Query" and "Book" popups,
+  // a separator and the order-window item (5069). FALSE without a document.
   BOOL BuildTradeMenuFlat(CMenu* pMenu);
+  // The packed target (group command, tab) the last build of the older or flat form kept for a
+  // command; FALSE when it kept none.
+  BOOL LookupMenuTarget(UINT nId, DWORD& dwPacked) const;
+  // The "Param" text of a newer-form handler item's function number ("Footer").
+  BOOL GetMenuParam(int nFunction, CString& strText) const;
+  // A "CMD" item (strParam) with a handler record posts the record's frame command.
+  BOOL RunMenuCommand(UINT nId, const CString& strParam);
+  // A handler item opens the page of its function's view setting (strParam when it names none)
+  // through its handler class.
+  BOOL RunMenuHandler(UINT nId, const CString& strParam);
   // The trade-menu control (6799) at nIndex: with a caption a button (the bitmap 10053 button
   // when that bitmap loads), which asks for command 6799; without one a popup of the flat form.
   CXTPControl* CreateTradeMenuControl(CXTPControls* pControls, int nIndex, const CString& strCaption);
@@ -629,8 +642,6 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The menus built again (with the group rights) unless the active service's accounts give
   // the support bit 0x10.
   BOOL RefreshTradeMenus();
-  // The active service's trade-menu item of that command; FALSE when it has none.
-  BOOL FindTradeMenuItem(int nCommand, CTradeMenuItem* pItem);
   // 0x46E kind 8: a connected service's menus are refreshed first, then its pane follows.
   LRESULT OnTradePaneNotice(const CTradePaneNotice* pNotice);
   // Shows group (nCommand - 500) in the trade view; 0 when nothing changed.
@@ -1390,6 +1401,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
  private:
   std::unique_ptr<CTradePaneMgr> m_pTradePanes;
   std::map<int, CTradeMenuItem> m_tradeMenuHandlers;
+  std::map<UINT, DWORD> m_tradeMenuTargets;
+  std::map<int, CString> m_tradeMenuParams;
   std::unique_ptr<CWnd> m_pTradeMenuButton;  // the window of the trade-menu control's button form
   std::function<BOOL(CString*)> m_webLoginUrl;
   std::unique_ptr<class CTradeBookDlg> m_pTradeBook;

@@ -51,8 +51,8 @@ class CBookHost : public ITradeLayoutHost {
   }
   // The service's own item that runs the frame's trade book command.
   CString GetMenuXML(DWORD, const CString&) override {
-    return "<TradeMenu><Menu><Text>Book</Text><Item><ID>6723</ID><Text>Trade book</Text><Param>CMD</Param>"
-           "<Footer>59433</Footer></Item></Menu></TradeMenu>";
+    return "<TradeMenu><TradeMenu2007><MenuItem Text=\"Book\"><MenuItem Text=\"Trade book\" Url=\"0,0\" Param=\"CMD\""
+           " Footer=\"59433\"/></MenuItem></TradeMenu2007></TradeMenu>";
   }
   void CancelPendingRequest() override { ++cancels; }
   std::vector<CString> GetTradeServiceIds() override { return {"TS7"}; }
@@ -231,7 +231,7 @@ TEST_F(TradeBookTest, TheTradeMenuOpensTheActiveServicesBook) {
 
   // The service's trade menu item of the command opens it again.
   dlg->ShowWindow(SW_HIDE);
-  auto* menu = dynamic_cast<CXTPControlPopup*>(frame->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(6911));
+  auto* menu = dynamic_cast<CXTPControlPopup*>(frame->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(6705));
   ASSERT_NE(menu, nullptr);
   menu->GetCommandBar()->GetControl(0)->OnExecute();
   usertest::Pump();

@@ -156,8 +156,8 @@ TEST_F(TradeDesktopTest, AContainerOnTheTabShowsTheInnerTabItIsGiven) {
       "<View-0 Class=\"CGroupTestView\"/><View-1 Class=\"CInnerTestView\"/></GroupDoc>"
       "</GroupDocs>";
   host_.menu =
-      "<TradeMenu><Menu><Text>Queries</Text>"
-      "<Item><ID>6711</ID><Text>Second</Text><Group>508</Group><Tab>1</Tab><Param>1</Param></Item></Menu></TradeMenu>";
+      "<TradeMenu><TradeMenu2007><MenuItem Text=\"Queries\">"
+      "<MenuItem Text=\"Second\" Url=\"508,1\" Param=\"1\"/></MenuItem></TradeMenu2007></TradeMenu>";
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);
   CLombView* view = frame->GetTradeView();
@@ -180,7 +180,7 @@ TEST_F(TradeDesktopTest, AContainerOnTheTabShowsTheInnerTabItIsGiven) {
   // A trade-menu item's inner tab.
   g_inner = InnerTabs();
   CXTPControlPopup* queries =
-      dynamic_cast<CXTPControlPopup*>(frame->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(6911));
+      dynamic_cast<CXTPControlPopup*>(frame->GetCommandBars()->GetMenuBar()->GetControls()->FindControl(6705));
   ASSERT_NE(queries, nullptr);
   queries->GetCommandBar()->GetControl(0)->OnExecute();
   usertest::Pump();
@@ -197,11 +197,12 @@ TEST_F(TradeDesktopTest, TheNewerTradeMenuFormBuildsNestedPopupsWithStableComman
   host_.menu =
       "<TradeMenu><TradeMenu2007>"
       "<MenuItem><Text>Trade</Text>"
-      "<MenuItem><Text>Second</Text><Group>508</Group><Tab>1</Tab></MenuItem>"
-      "<MenuItem><Text>More</Text><MenuItem><Text>Book</Text><Param>CMD</Param><Footer>59433</Footer></MenuItem>"
-      "<MenuItem><Text>Page</Text><Footer>7101</Footer><Class>CMenuCustomHandler</Class></MenuItem></MenuItem>"
+      "<MenuItem><Text>Second</Text><Url>508,1</Url></MenuItem>"
+      "<MenuItem><Text>More</Text><MenuItem Text=\"Book\" Url=\"0,0\" Param=\"CMD\" Footer=\"59433\"/>"
+      "<MenuItem Text=\"Page\" Url=\"0,0\" Param=\"news\" Footer=\"7101\" Class=\"CMenuCustomHandler\"/>"
+      "<MenuItem Text=\"Nowhere\" Footer=\"7102\"/></MenuItem>"
       "</MenuItem></TradeMenu2007>"
-      "<Menu><Text>Old</Text><Item><ID>6720</ID><Text>Old item</Text><Group>508</Group><Tab>0</Tab></Item></Menu>"
+      "<Trade Text=\"Old\"><PopupMenu><MenuItem Text=\"Old item\" Url=\"508,0\"/></PopupMenu></Trade>"
       "</TradeMenu>";
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);
@@ -217,14 +218,21 @@ TEST_F(TradeDesktopTest, TheNewerTradeMenuFormBuildsNestedPopupsWithStableComman
   EXPECT_EQ(items->GetAt(0)->GetID(), 6706);
   auto* more = dynamic_cast<CXTPControlPopup*>(items->GetAt(1));
   ASSERT_NE(more, nullptr);
-  ASSERT_EQ(more->GetCommandBar()->GetControls()->GetCount(), 2);
+  ASSERT_EQ(more->GetCommandBar()->GetControls()->GetCount(), 3);
   EXPECT_EQ(more->GetCommandBar()->GetControls()->GetAt(0)->GetID(), 6707);
   EXPECT_EQ(more->GetCommandBar()->GetControls()->GetAt(1)->GetID(), 6708);
-  // Only the items without a target are the service's commands and pages.
+  EXPECT_EQ(items->GetAt(0)->GetTag(), static_cast<DWORD_PTR>(MAKELONG(508, 1)));
+  // Only the items whose target packs to 0 are the service's commands and pages; one without a
+  // target at all keeps (-1, -1) and leads nowhere.
   const std::map<int, CTradeMenuItem>& handlers = frame->GetTradeMenuHandlers();
   ASSERT_EQ(handlers.size(), 2u);
   EXPECT_EQ(handlers.at(6707).footer, 59433);
   EXPECT_EQ(handlers.at(6708).handlerClass, "CMenuCustomHandler");
+  CString param;
+  EXPECT_TRUE(frame->GetMenuParam(7101, param));
+  EXPECT_EQ(param, "news");
+  EXPECT_FALSE(frame->GetMenuParam(7102, param));
+  EXPECT_EQ(more->GetCommandBar()->GetControls()->GetAt(2)->GetTag(), static_cast<DWORD_PTR>(0xFFFFFFFFu));
   // The menus built again give the same commands.
   ASSERT_TRUE(frame->RefreshTradeMenus());
   bar = frame->GetCommandBars()->GetMenuBar()->GetControls();
@@ -246,11 +254,11 @@ TEST_F(TradeDesktopTest, TheNewerTradeMenuFormBuildsNestedPopupsWithStableComman
 // the control off the menu bar.
 TEST_F(TradeDesktopTest, TheFlatTradeMenuAndTheTradeMenuControl) {
   host_.menu =
-      "<TradeMenu><Menu><Text>Order</Text>"
-      "<Item><ID>0</ID></Item><Item><ID>6705</ID><Text>Stock</Text><Group>500</Group><Tab>0</Tab></Item>"
-      "<Item><ID>0</ID></Item><Item><ID>0</ID></Item><Item><ID>6707</ID><Text>HK</Text><Group>503</Group><Tab>0</Tab></Item>"
-      "<Item><ID>7001</ID><Text>Outside</Text></Item></Menu>"
-      "<Menu><Text>Query</Text><Item><ID>6710</ID><Text>Orders</Text><Group>508</Group><Tab>0</Tab></Item></Menu>"
+      "<TradeMenu><Trade Text=\"Order\">"
+      "<PopupMenu Text=\"Stocks\"><MenuItem Text=\"Stock\" Url=\"500,0\"/><MenuItem Text=\"Credit\" Url=\"500,1\"/></PopupMenu>"
+      "<PopupMenu Text=\"Foreign\"><MenuItem Text=\"HK\" Url=\"503,0\"/></PopupMenu></Trade>"
+      "<Query Text=\"Query\"><PopupMenu><MenuItem Text=\"Orders\" Url=\"508,0\"/></PopupMenu>"
+      "<PopupMenu><MenuItem Text=\"Fills\" Url=\"508,1\"/></PopupMenu></Query>"
       "</TradeMenu>";
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);
@@ -277,10 +285,44 @@ TEST_F(TradeDesktopTest, TheFlatTradeMenuAndTheTradeMenuControl) {
   order.LoadString(37009);
   CString last;
   last.Format(show, order.GetString());
-  EXPECT_EQ(itemsOf(flat.GetSafeHmenu()), (Items{{-1, "Order"}, {-1, "Query"}, {0, ""}, {5069, last.GetString()}}));
-  EXPECT_EQ(itemsOf(::GetSubMenu(flat.GetSafeHmenu(), 0)), (Items{{6705, "Stock"}, {0, ""}, {6707, "HK"}}));
-  EXPECT_EQ(itemsOf(::GetSubMenu(flat.GetSafeHmenu(), 1)), (Items{{6710, "Orders"}, {0, ""}}));
+  EXPECT_EQ(itemsOf(flat.GetSafeHmenu()),
+            (Items{{-1, "Stocks"}, {-1, "Foreign"}, {-1, "Query"}, {0, ""}, {5069, last.GetString()}}));
+  EXPECT_EQ(itemsOf(::GetSubMenu(flat.GetSafeHmenu(), 0)), (Items{{6705, "Stock"}, {6706, "Credit"}}));
+  EXPECT_EQ(itemsOf(::GetSubMenu(flat.GetSafeHmenu(), 1)), (Items{{6707, "HK"}}));
+  EXPECT_EQ(itemsOf(::GetSubMenu(flat.GetSafeHmenu(), 2)), (Items{{6708, "Orders"}, {0, ""}, {6709, "Fills"}, {0, ""}}));
   flat.DestroyMenu();
+  // The older form: the order popup's groups apart by a separator (none first), the query popup
+  // closing each group with one, the book section absent; two builds give the same commands and
+  // each command keeps its target.
+  for (int build = 0; build < 2; ++build) {
+    CMenu menus;
+    ASSERT_TRUE(menus.CreatePopupMenu());
+    ASSERT_TRUE(frame->BuildTradeMenus(&menus));
+    EXPECT_EQ(itemsOf(menus.GetSafeHmenu()), (Items{{-1, "Order"}, {-1, "Query"}, {-1, ""}}));
+    EXPECT_EQ(itemsOf(::GetSubMenu(menus.GetSafeHmenu(), 0)), (Items{{6705, "Stock"}, {6706, "Credit"}, {0, ""}, {6707, "HK"}}));
+    EXPECT_EQ(itemsOf(::GetSubMenu(menus.GetSafeHmenu(), 1)), (Items{{6708, "Orders"}, {0, ""}, {6709, "Fills"}, {0, ""}}));
+    menus.DestroyMenu();
+    DWORD target = 0;
+    EXPECT_TRUE(frame->LookupMenuTarget(6709, target));
+    EXPECT_EQ(target, static_cast<DWORD>(MAKELONG(508, 1)));
+    EXPECT_FALSE(frame->LookupMenuTarget(6710, target));
+  }
+  // On the menu bar the places take the popups (the book's place, empty, goes), and an item
+  // shows the tab its command keeps.
+  CXTPControls* places = frame->GetCommandBars()->GetMenuBar()->GetControls();
+  EXPECT_EQ(places->FindControl(6913), nullptr);
+  auto* query = dynamic_cast<CXTPControlPopup*>(places->FindControl(6912));
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(query->GetCaption(), "Query");
+  ASSERT_EQ(query->GetCommandBar()->GetControlCount(), 2) << "the popup's closing separators are no controls";
+  EXPECT_EQ(query->GetCommandBar()->GetControl(1)->GetID(), 6709);
+  frame->SendMessage(WM_COMMAND, kCmdShowTradeDesktop, 0);
+  usertest::Pump();
+  query->GetCommandBar()->GetControl(1)->OnExecute();
+  usertest::Pump();
+  ASSERT_NE(frame->GetTradeView(), nullptr);
+  EXPECT_EQ(frame->GetTradeView()->m_nTradeType, 8);
+  EXPECT_EQ(frame->GetTradeView()->GetSelectedTab(), 1);
 
   std::vector<std::string> asked;
   frame->SetWebLoginUrlSource([&](CString*) {
@@ -292,9 +334,9 @@ TEST_F(TradeDesktopTest, TheFlatTradeMenuAndTheTradeMenuControl) {
   ASSERT_NE(popup, nullptr) << "without a caption, the flat menu's popup";
   EXPECT_EQ(popup->GetID(), 6799);
   CXTPControls* top = popup->GetCommandBar()->GetControls();
-  ASSERT_EQ(top->GetCount(), 3) << "two menus and the order-window item";
-  EXPECT_EQ(top->GetAt(2)->GetID(), 5069);
-  EXPECT_TRUE(top->GetAt(2)->GetBeginGroup());
+  ASSERT_EQ(top->GetCount(), 4) << "three popups and the order-window item";
+  EXPECT_EQ(top->GetAt(3)->GetID(), 5069);
+  EXPECT_TRUE(top->GetAt(3)->GetBeginGroup());
   bar->Remove(popup);
   CXTPControl* button = frame->CreateTradeMenuControl(bar, 0, "Trade");
   ASSERT_NE(button, nullptr);
@@ -403,10 +445,10 @@ TEST_F(TradeDesktopTest, ADesktopLinkFitsTheTradeViewsColumnsAndPostsTheLink) {
 // notice of a connected service rebuilds the menus and connects the service's pane.
 TEST_F(TradeDesktopTest, TheTradeMenusShowOnTheTradeDesktopAndTheirItemsShowTheirGroupsTabs) {
   host_.menu =
-      "<TradeMenu><Menu><Text>Orders</Text>"
-      "<Item><ID>6705</ID><Text>Stock order</Text><Group>501</Group><Tab>1</Tab></Item>"
-      "<Item><ID>0</ID></Item><Item><ID>6706</ID><Text>Page</Text><Url>command://6469</Url></Item></Menu>"
-      "<Menu><Text>Queries</Text><Item><ID>6710</ID><Text>All</Text><Group>508</Group><Tab>2</Tab></Item></Menu>"
+      "<TradeMenu><Trade Text=\"Orders\">"
+      "<PopupMenu><MenuItem Text=\"Stock order\" Url=\"501,1\"/></PopupMenu>"
+      "<PopupMenu><MenuItem Text=\"Stock\" Url=\"501,0\"/></PopupMenu></Trade>"
+      "<Query Text=\"Queries\"><PopupMenu><MenuItem Text=\"All\" Url=\"508,2\"/></PopupMenu></Query>"
       "</TradeMenu>";
   CMainFrame* frame = Make();
   ASSERT_NE(frame, nullptr);

@@ -1,18 +1,17 @@
-// The trade menus of the menu bar: places 6911-6913 take the top menus of the active trade
-// service's trade menu (the menu document its layout comes with), shown only on the trade
-// desktop, and their items show a trade group's tab or run the service's own command or page.
+// The trade menus of the menu bar: places 6911-6913 take the popups of the active trade service's
+// trade menu (the menu document its layout comes with), shown only on the trade desktop, and
+// their items show a trade group's tab or run the service's own command or page.
 //
-// The menu document: <TradeMenu><Menu><Text>...</Text><Item>...</Item>...</Menu>...</TradeMenu>,
-// each item with "ID" (its command, 6705-6798; 0 a separator), "Text", and either a target
-// ("Group" a group command 500-514, "Tab" and "Param", the inner tab of a container on that
-// tab) or a page ("Url"); an item
-// with neither posts its command to the frame, and one whose "Param" is "CMD" posts the frame
-// command its "Footer" names.
+// The menu document's older form: <TradeMenu> with the sections "Trade", "Query" and "Book"
+// (each "Text" its popup's title), each holding "PopupMenu" groups of "MenuItem" elements
+// ("Text" the caption, "Url" the target "x,y": the group command 500-514 and the tab). Items are
+// numbered from 6705 in document order, so two builds give the same commands.
 //
 // The newer form, a "TradeMenu2007" section of the document: nested "MenuItem" elements, one with
-// MenuItems of its own a popup, the others commands ("Text", "Param", the target "Group" and
-// "Tab", and for one without a target "Footer" and "Class": a "CMD" item's frame command, or the
-// service's view setting whose page the handler class opens).
+// MenuItems of its own a popup, the others commands ("Text", "Param" the inner tab of a container
+// on the target's tab, "Url" the target, and for one whose target packs to 0 "Footer" and
+// "Class": a "CMD" item's frame command, or the service's view setting whose page the handler
+// class opens).
 #include <map>
 #include <memory>
 
@@ -43,28 +42,28 @@ bool IsTradeDesktopMenu(int id) {
          id == kTradeGroupMenu;
 }
 
-// The n-th "Menu" section of the menu document (NULL when there is none).
-CXTPPropExchange* FindTopMenu(CTradeLayoutDoc* layout, int nIndex) {
-  CXTPPropExchangeXMLNode* doc = layout != nullptr ? layout->GetMenuDoc() : nullptr;
-  if (doc == nullptr || nIndex < 0) return nullptr;
-  std::unique_ptr<CXTPPropExchangeEnumerator> menus(doc->GetEnumerator("Menu"));
-  POSITION pos = menus ? menus->GetPosition() : nullptr;
-  for (int i = 0; pos != nullptr; ++i) {
-    std::unique_ptr<CXTPPropExchange> menu(menus->GetNext(pos));
-    if (menu && i == nIndex) return menu.release();
+// An item's "Url" point packed as the group command (low word) and tab (high word); without
+// one (-1, -1), which names no group. 0 marks an item without a desktop target.
+DWORD ReadPackedUrl(CXTPPropExchange* item) {
+  CString text;
+  long x = -1, y = -1;
+  if (ReadTradeLayoutProp(item, "Url", text)) {
+    char* end = nullptr;
+    const long a = std::strtol(text.GetString(), &end, 10);
+    if (end != text.GetString() && *end == ',') {
+      const char* second = end + 1;
+      const long b = std::strtol(second, &end, 10);
+      if (end != second && *end == '\0') x = a, y = b;
+    }
   }
-  return nullptr;
+  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
 }
 
 CTradeMenuItem ReadItem(CXTPPropExchange* item) {
   CTradeMenuItem m;
-  m.id = ReadTradeLayoutInt(item, "ID", 0);
   ReadTradeLayoutProp(item, "Text", m.caption);
-  const int group = ReadTradeLayoutInt(item, "Group", 0);
-  const int tab = ReadTradeLayoutInt(item, "Tab", 0);
-  if (group >= 500 && group <= 514 && tab >= 0 && tab <= 0xFFFF) m.tag = MAKELONG(group, tab);
+  m.tag = ReadPackedUrl(item);
   ReadTradeLayoutProp(item, "Param", m.param);
-  ReadTradeLayoutProp(item, "Url", m.url);
   m.footer = ReadTradeLayoutInt(item, "Footer", -1);
   return m;
 }
@@ -76,7 +75,7 @@ bool HasMenuItems(CXTPPropExchange* item) {
 
 // The level's items into the controls: at depth 0 inserted from *pAt on, below appended.
 void AddMenuItems(CXTPCommandBars* bars, CXTPPropExchange* level, CXTPControls* into, int depth, int* pAt,
-                  int* pCounter, std::map<int, CTradeMenuItem>* pHandlers) {
+                  int* pCounter, std::map<int, CTradeMenuItem>* pHandlers, std::map<int, CString>* pParams) {
   std::unique_ptr<CXTPPropExchangeEnumerator> items(level->GetEnumerator("MenuItem"));
   POSITION pos = items ? items->GetPosition() : nullptr;
   while (pos != nullptr && *pCounter <= kLastTradeMenuItem) {
@@ -92,7 +91,7 @@ void AddMenuItems(CXTPCommandBars* bars, CXTPPropExchange* level, CXTPControls* 
       popup->SetCommandBar(popupBar);
       if (depth == 0) into->Add(popup, (*pCounter)++, nullptr, (*pAt)++);
       else into->Add(popup, 0);
-      AddMenuItems(bars, item.get(), popupBar->GetControls(), depth + 1, pAt, pCounter, pHandlers);
+      AddMenuItems(bars, item.get(), popupBar->GetControls(), depth + 1, pAt, pCounter, pHandlers, pParams);
       continue;
     }
     m.id = (*pCounter)++;
@@ -105,33 +104,44 @@ void AddMenuItems(CXTPCommandBars* bars, CXTPPropExchange* level, CXTPControls* 
     if (m.tag == 0) {
       ReadTradeLayoutProp(item.get(), "Class", m.handlerClass);
       (*pHandlers)[m.id] = m;
+      (*pParams)[m.footer] = m.param;
     }
   }
 }
 
 constexpr UINT kCmdShowOrderWindow = 5069;
 
-// The items of a top menu into a popup: a separator for an ID 0 between items (never first,
-// never two in a row); items outside the trade-menu ids are left out.
-void AppendTopMenuItems(CXTPPropExchange* menu, CMenu* popup) {
-  std::unique_ptr<CXTPPropExchangeEnumerator> items(menu->GetEnumerator("Item"));
+// The "MenuItem" elements of a "PopupMenu" into a popup, numbered from *pCounter on, their
+// targets kept under their commands.
+void AppendPopupItems(CXTPPropExchange* group, CMenu* popup, int* pCounter, std::map<UINT, DWORD>* pTargets) {
+  std::unique_ptr<CXTPPropExchangeEnumerator> items(group->GetEnumerator("MenuItem"));
   POSITION pos = items ? items->GetPosition() : nullptr;
-  bool any = false, separate = false;
-  while (pos != nullptr) {
+  while (pos != nullptr && *pCounter <= kLastTradeMenuItem) {
     std::unique_ptr<CXTPPropExchange> item(items->GetNext(pos));
     if (!item) continue;
     const CTradeMenuItem m = ReadItem(item.get());
-    if (m.id == 0) {
-      separate = any;
-      continue;
-    }
-    if (m.id < kFirstTradeMenuItem || m.id > kLastTradeMenuItem) continue;
-    if (separate) popup->AppendMenu(MF_SEPARATOR);
-    popup->AppendMenu(MF_STRING, static_cast<UINT_PTR>(m.id), m.caption);
-    any = true;
-    separate = false;
+    const UINT id = static_cast<UINT>((*pCounter)++);
+    popup->AppendMenu(MF_STRING, id, m.caption);
+    (*pTargets)[id] = static_cast<DWORD>(m.tag);
   }
 }
+
+// A section's "PopupMenu" groups into one popup: in the order section a separator between two
+// groups, in the others a separator after every group.
+void AppendSection(CXTPPropExchange* section, CMenu* popup, bool bOrderSection, int* pCounter,
+                   std::map<UINT, DWORD>* pTargets) {
+  std::unique_ptr<CXTPPropExchangeEnumerator> groups(section->GetEnumerator("PopupMenu"));
+  POSITION pos = groups ? groups->GetPosition() : nullptr;
+  while (pos != nullptr) {
+    std::unique_ptr<CXTPPropExchange> group(groups->GetNext(pos));
+    if (!group) continue;
+    if (bOrderSection && popup->GetMenuItemCount() > 0) popup->AppendMenu(MF_SEPARATOR);
+    AppendPopupItems(group.get(), popup, pCounter, pTargets);
+    if (!bOrderSection) popup->AppendMenu(MF_SEPARATOR);
+  }
+}
+
+constexpr const char* kMenuSections[] = {"Trade", "Query", "Book"};
 
 }  // namespace
 
@@ -155,25 +165,55 @@ BEGIN_MESSAGE_MAP(CTradeMenuButton, CXTButton)
 ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
 END_MESSAGE_MAP()
 
-BOOL CMainFrame::BuildTradeMenuFlat(CMenu* pMenu) {
-  if (pMenu == nullptr) return FALSE;
+BOOL CMainFrame::BuildTradeMenus(CMenu* pMenu) {
   CTradeLayoutDoc* layout = GetTradeLayout();
-  if (layout == nullptr || layout->GetMenuDoc() == nullptr) return FALSE;
-  BOOL any = FALSE;
-  for (int n = 0;; ++n) {
-    std::unique_ptr<CXTPPropExchange> menu(FindTopMenu(layout, n));
-    if (!menu) break;
-    CString title;
-    ReadTradeLayoutProp(menu.get(), "Text", title);
+  CXTPPropExchangeXMLNode* doc = layout != nullptr ? layout->GetMenuDoc() : nullptr;
+  if (pMenu == nullptr || doc == nullptr || !doc->OnBeforeExchange()) return FALSE;
+  m_tradeMenuTargets.clear();
+  int counter = kFirstTradeMenuItem;
+  for (int n = 0; n < 3; ++n) {
+    std::unique_ptr<CXTPPropExchange> section(doc->GetSection(kMenuSections[n]));
     CMenu popup;
-    if (!popup.CreatePopupMenu()) continue;
-    AppendTopMenuItems(menu.get(), &popup);
-    // The query and book menus end with a separator, the order menu does not.
-    if (n > 0) popup.AppendMenu(MF_SEPARATOR);
+    if (!popup.CreatePopupMenu()) return FALSE;
+    CString title;
+    if (section) {
+      ReadTradeLayoutProp(section.get(), "Text", title);
+      AppendSection(section.get(), &popup, n == 0, &counter, &m_tradeMenuTargets);
+    }
     pMenu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), title);
-    any = TRUE;
   }
-  if (!any) return FALSE;
+  return TRUE;
+}
+
+BOOL CMainFrame::BuildTradeMenuFlat(CMenu* pMenu) {
+  CTradeLayoutDoc* layout = GetTradeLayout();
+  CXTPPropExchangeXMLNode* doc = layout != nullptr ? layout->GetMenuDoc() : nullptr;
+  if (pMenu == nullptr || doc == nullptr || !doc->OnBeforeExchange()) return FALSE;
+  m_tradeMenuTargets.clear();
+  int counter = kFirstTradeMenuItem;
+  // Each group of the order section a popup of its own, titled by the group.
+  if (std::unique_ptr<CXTPPropExchange> trade{doc->GetSection(kMenuSections[0])}) {
+    std::unique_ptr<CXTPPropExchangeEnumerator> groups(trade->GetEnumerator("PopupMenu"));
+    POSITION pos = groups ? groups->GetPosition() : nullptr;
+    while (pos != nullptr) {
+      std::unique_ptr<CXTPPropExchange> group(groups->GetNext(pos));
+      CMenu popup;
+      if (!group || !popup.CreatePopupMenu()) continue;
+      CString title;
+      ReadTradeLayoutProp(group.get(), "Text", title);
+      AppendPopupItems(group.get(), &popup, &counter, &m_tradeMenuTargets);
+      pMenu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), title);
+    }
+  }
+  for (int n = 1; n < 3; ++n) {
+    std::unique_ptr<CXTPPropExchange> section(doc->GetSection(kMenuSections[n]));
+    CMenu popup;
+    if (!section || !popup.CreatePopupMenu()) continue;
+    CString title;
+    ReadTradeLayoutProp(section.get(), "Text", title);
+    AppendSection(section.get(), &popup, false, &counter, &m_tradeMenuTargets);
+    pMenu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), title);
+  }
   CString text, order;
   order.LoadString(37009);
   text.LoadString(37022);
@@ -238,60 +278,51 @@ BOOL CMainFrame::BuildTradeMenuControls(CXTPControls* pControls, int nInsertAt) 
   if (doc == nullptr || bars == nullptr || pControls == nullptr) return FALSE;
   std::unique_ptr<CXTPPropExchange> tree(doc->GetSection("TradeMenu2007"));
   if (!tree || !tree->OnBeforeExchange() || !HasMenuItems(tree.get())) return FALSE;
+  m_tradeMenuTargets.clear();
   m_tradeMenuHandlers.clear();
+  m_tradeMenuParams.clear();
   int counter = kFirstTradeMenuItem;
   int at = nInsertAt;
-  AddMenuItems(bars, tree.get(), pControls, 0, &at, &counter, &m_tradeMenuHandlers);
+  AddMenuItems(bars, tree.get(), pControls, 0, &at, &counter, &m_tradeMenuHandlers, &m_tradeMenuParams);
   return TRUE;
 }
 
-BOOL CMainFrame::FindTradeMenuItem(int nCommand, CTradeMenuItem* pItem) {
-  CTradeLayoutDoc* layout = GetTradeLayout();
-  for (int n = 0;; ++n) {
-    std::unique_ptr<CXTPPropExchange> menu(FindTopMenu(layout, n));
-    if (!menu) return FALSE;
-    std::unique_ptr<CXTPPropExchangeEnumerator> items(menu->GetEnumerator("Item"));
-    POSITION pos = items ? items->GetPosition() : nullptr;
-    while (pos != nullptr) {
-      std::unique_ptr<CXTPPropExchange> item(items->GetNext(pos));
-      if (!item) continue;
-      const CTradeMenuItem m = ReadItem(item.get());
-      if (m.id != 0 && m.id == nCommand) {
-        if (pItem != nullptr) *pItem = m;
-        return TRUE;
-      }
-    }
-  }
+BOOL CMainFrame::LookupMenuTarget(UINT nId, DWORD& dwPacked) const {
+  const auto it = m_tradeMenuTargets.find(nId);
+  if (it == m_tradeMenuTargets.end()) return FALSE;
+  dwPacked = it->second;
+  return TRUE;
+}
+
+BOOL CMainFrame::GetMenuParam(int nFunction, CString& strText) const {
+  const auto it = m_tradeMenuParams.find(nFunction);
+  if (it == m_tradeMenuParams.end()) return FALSE;
+  strText = it->second;
+  return TRUE;
 }
 
 CXTPControlPopup* CMainFrame::CreateTradeMenuPopup(int nCommand) {
   CXTPCommandBars* bars = GetCommandBars();
-  std::unique_ptr<CXTPPropExchange> menu(FindTopMenu(GetTradeLayout(), nCommand - kFirstTradeMenu));
-  if (bars == nullptr || !menu || nCommand < kFirstTradeMenu || nCommand > kLastTradeMenu) return nullptr;
-  CString caption;
-  ReadTradeLayoutProp(menu.get(), "Text", caption);
-  CXTPPopupBar* popupBar = CXTPPopupBar::CreatePopupBar(bars);
-  if (popupBar == nullptr) return nullptr;
-  std::unique_ptr<CXTPPropExchangeEnumerator> items(menu->GetEnumerator("Item"));
-  POSITION pos = items ? items->GetPosition() : nullptr;
-  BOOL group = FALSE;
-  while (pos != nullptr) {
-    std::unique_ptr<CXTPPropExchange> item(items->GetNext(pos));
-    if (!item) continue;
-    const CTradeMenuItem m = ReadItem(item.get());
-    if (m.id == 0) {
-      group = TRUE;
-      continue;
-    }
-    if (m.id < kFirstTradeMenuItem || m.id > kLastTradeMenuItem) continue;
-    CXTPControl* control = popupBar->GetControls()->Add(xtpControlButton, m.id);
-    if (control == nullptr) continue;
-    control->SetCaption(m.caption);
-    control->SetTag(m.tag);
-    control->SetParameter(m.param);
-    control->SetBeginGroup(group);
-    group = FALSE;
+  if (bars == nullptr || nCommand < kFirstTradeMenu || nCommand > kLastTradeMenu) return nullptr;
+  // The three popups are built together, so that their items number on from one another.
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return nullptr;
+  if (!BuildTradeMenus(&menu)) {
+    menu.DestroyMenu();
+    return nullptr;
   }
+  const int index = nCommand - kFirstTradeMenu;
+  CString caption;
+  menu.GetMenuString(static_cast<UINT>(index), caption, MF_BYPOSITION);
+  // A place whose section is absent or empty goes.
+  CMenu* items = menu.GetSubMenu(index);
+  CXTPPopupBar* popupBar = items != nullptr && items->GetMenuItemCount() > 0 ? CXTPPopupBar::CreatePopupBar(bars) : nullptr;
+  if (popupBar == nullptr) {
+    menu.DestroyMenu();
+    return nullptr;
+  }
+  popupBar->GetControls()->LoadMenu(items);
+  menu.DestroyMenu();
   auto* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
   popup->SetCaption(caption);
   popup->SetCommandBar(popupBar);
@@ -326,6 +357,7 @@ void CMainFrame::AdjustTradeMenus() {
   // The newer form takes the places' room when the document has it; else each place takes its
   // top menu of the older form, and a place without one goes.
   m_tradeMenuHandlers.clear();
+  m_tradeMenuParams.clear();
   if (CXTPControl* first = controls->FindControl(kFirstTradeMenu)) {
     if (BuildTradeMenuControls(controls, first->GetIndex())) {
       for (int id = kFirstTradeMenu; id <= kLastTradeMenu; ++id)
@@ -375,45 +407,39 @@ BOOL CMainFrame::OnTradeMenuExecute(UINT nID, NMHDR* pNMHDR, LRESULT* pResult) {
     OnTradeMenuButton();
     return TRUE;
   }
-  DWORD_PTR tag = control->GetTag();
-  CString param = control->GetParameter();
+  DWORD tag = static_cast<DWORD>(control->GetTag());
+  const CString param = control->GetParameter();
   if (tag == 0) {
     // An item of the newer form without a target: the service's frame command, or the page its
-    // view setting names opened by the handler class.
-    if (auto h = m_tradeMenuHandlers.find(static_cast<int>(nID)); h != m_tradeMenuHandlers.end()) {
-      const CTradeMenuItem& item = h->second;
-      if (item.param == "CMD") {
-        if (item.footer > 0 && item.footer <= 0xFFFF) PostMessage(WM_COMMAND, MAKEWPARAM(item.footer, 0), 0);
-      } else {
-        RunMenuHandler(GetActiveTradePaneKey(), item.footer, item.param,
-                       item.handlerClass.IsEmpty() ? nullptr : item.handlerClass.GetString());
-      }
-      return TRUE;
-    }
-    // The service's own item: its page, or its command to the frame.
-    CTradeMenuItem item;
-    if (!FindTradeMenuItem(static_cast<int>(nID), &item)) {
+    // view setting names opened by the handler class; else an item of the older form, whose
+    // target its command keeps.
+    if (RunMenuCommand(nID, param) || RunMenuHandler(nID, param)) return TRUE;
+    if (!LookupMenuTarget(nID, tag)) {
       // Not a trade-menu item (a toolbar's button of the same command): the command goes on.
       if (pResult != nullptr) *pResult = 0;
       return FALSE;
     }
-    if (item.param == "CMD") {
-      if (item.footer > 0 && item.footer <= 0xFFFF) PostMessage(WM_COMMAND, MAKEWPARAM(item.footer, 0), 0);
-      return TRUE;
-    }
-    if (!item.url.IsEmpty()) {
-      OpenUrl(item.url, 0);
-      return TRUE;
-    }
-    if (item.tag == 0) {
-      PostMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
-      return TRUE;
-    }
-    tag = item.tag;
-    param = item.param;
   }
-  ShowTradeGroupTab(static_cast<int>(LOWORD(tag)) - 500, static_cast<int>(HIWORD(tag)), param);
+  // A target names a group command and its tab; one without (-1, -1) names no group.
+  const int group = static_cast<int>(LOWORD(tag)) - 500;
+  if (group >= 0 && group <= 14) ShowTradeGroupTab(group, static_cast<int>(HIWORD(tag)), param);
   return TRUE;
+}
+
+BOOL CMainFrame::RunMenuCommand(UINT nId, const CString& strParam) {
+  const auto h = m_tradeMenuHandlers.find(static_cast<int>(nId));
+  if (strParam != "CMD" || h == m_tradeMenuHandlers.end()) return FALSE;
+  const int command = h->second.footer;
+  if (command > 0 && command <= 0xFFFF) PostMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  return TRUE;
+}
+
+BOOL CMainFrame::RunMenuHandler(UINT nId, const CString& strParam) {
+  const auto h = m_tradeMenuHandlers.find(static_cast<int>(nId));
+  if (h == m_tradeMenuHandlers.end()) return FALSE;
+  const CTradeMenuItem& item = h->second;
+  return ::RunMenuHandler(GetActiveTradePaneKey(), item.footer, strParam,
+                        item.handlerClass.IsEmpty() ? nullptr : item.handlerClass.GetString());
 }
 
 void CMainFrame::OnUpdateTradeMenu(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
@@ -437,7 +463,7 @@ void CMainFrame::OnCASite() {
   constexpr int kCASiteView = 7007;
   constexpr UINT kStrNoCASite = 38900;
   const CString key = GetActiveTradePaneKey();
-  if (!key.IsEmpty() && RunMenuHandler(key, kCASiteView, CString(), nullptr)) return;
+  if (!key.IsEmpty() && ::RunMenuHandler(key, kCASiteView, CString(), nullptr)) return;
   // The service names no page or no handler for it: the status bar says so.
   CString text;
   text.LoadString(kStrNoCASite);

@@ -281,6 +281,18 @@ XTP_DOCKINGPANE_DROP CTradePaneDockingContext::FindDockingTarget(CXTPDockingPane
     nothing.pStickerTarget = drop.pStickerTarget;
     return nothing;
   }
+  if (drop.kind == XTP_DOCKINGPANE_DROP::floating && !drop.rcOutline.IsRectEmpty()) {
+    if (pSource != m_pLastSource) m_rcLastOutline.SetRectEmpty();
+    m_pLastSource = pSource;
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof mi;
+    CRect meet;
+    const BOOL known = ::GetMonitorInfo(::MonitorFromRect(&drop.rcOutline, MONITOR_DEFAULTTONEAREST), &mi);
+    if (known && !meet.IntersectRect(drop.rcOutline, &mi.rcWork) && !m_rcLastOutline.IsRectEmpty())
+      drop.rcOutline = m_rcLastOutline;
+    else
+      m_rcLastOutline = drop.rcOutline;
+  }
   return drop;
 }
 
@@ -293,6 +305,7 @@ CCmdTarget* CTradePaneMgr::OnCreatePane(int nType, CXTPDockingPaneLayout* pLayou
   }
   if (nType == xtpPaneTypeTabbedContainer) return new CTradePaneTabbedContainer(this);
   if (nType == xtpPaneTypeMiniWnd) return new CTradePaneMiniWnd(this);
+  if (nType == xtpPaneTypeAutoHidePanel) return new CTradePaneAutoHidePanel(this);
   return CXTPDockingPaneManager::OnCreatePane(nType, pLayout);
 }
 
@@ -340,6 +353,8 @@ BOOL CTradePane::OpenServicePage() const {
 CTradePaneTabbedContainer::CTradePaneTabbedContainer(CXTPDockingPaneManager* pManager)
     : CXTPDockingPaneTabbedContainer(pManager) {
   EnableToolTips(TRUE);
+  // The services' tabs stand in a column at the container's side.
+  SetPosition(xtpTabPositionLeft);
 }
 
 BOOL CTradePaneTabbedContainer::IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const {
@@ -382,6 +397,32 @@ void CTradePaneMiniWnd::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButt
     return;
   }
   CXTPDockingPaneMiniWnd::OnCaptionButtonClick(pButton);
+}
+
+void CTradePaneMiniWnd::RecalcLayout() {
+  CXTPDockingPaneMiniWnd::RecalcLayout();
+  if (GetSafeHwnd() == nullptr) return;
+  Invalidate(FALSE);
+  if (GetStyle() & WS_THICKFRAME) ModifyStyle(WS_THICKFRAME, 0, SWP_FRAMECHANGED);
+}
+
+void CTradePaneAutoHidePanel::OnLayoutParent(CWnd* pParent, CRect& rcRemaining, AFX_SIZEPARENTPARAMS* pLayout) {
+  if (IsEmpty()) {
+    if (GetSafeHwnd()) DestroyWindow();
+    LayoutTabs(CRect());
+    return;
+  }
+  CRect edge = rcRemaining;
+  switch (GetDirection()) {
+    case xtpPaneDockLeft: edge.right = edge.left; break;
+    case xtpPaneDockRight: edge.left = edge.right; break;
+    case xtpPaneDockTop: edge.bottom = edge.top; break;
+    default: edge.top = edge.bottom; break;
+  }
+  if (HasActiveWindow()) CloseActiveWindow();
+  if (!CreatePanelWindow(pParent, edge)) return;
+  LayoutTabs(edge);
+  if (pLayout != nullptr) AfxRepositionWindow(pLayout, GetSafeHwnd(), &edge);
 }
 
 void CTradePaneMiniWnd::OnNcRButtonDown(UINT nHitTest, CPoint point) {

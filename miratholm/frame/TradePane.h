@@ -280,24 +280,40 @@ class CTradePaneTabbedContainer : public CXTPDockingPaneTabbedContainer {
 
 // A floating frame of trade panes: the service-page button opens its pane's page, the hide button
 // hides or shows the frame; a right click on the caption lists the manager's panes by service and
-// shows the one picked.
+// shows the one picked. The frame has no sizing border: a trade bar keeps its own size.
 class CTradePaneMiniWnd : public CXTPDockingPaneMiniWnd {
  public:
   explicit CTradePaneMiniWnd(CXTPDockingPaneManager* pManager) : CXTPDockingPaneMiniWnd(pManager) {}
   BOOL IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const override;
   void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pButton) override;
+  void RecalcLayout() override;
 
  protected:
   afx_msg void OnNcRButtonDown(UINT nHitTest, CPoint point);
   DECLARE_MESSAGE_MAP()
 };
 
+// The strip of pinned-away trade panes takes no room: laid out, it shrinks to the edge of its
+// side and folds back what slid out, so a pinned-away trade pane shows again only through the
+// status bar's switch; an empty strip has no window.
+class CTradePaneAutoHidePanel : public CXTPDockingPaneAutoHidePanel {
+ public:
+  explicit CTradePaneAutoHidePanel(CXTPDockingPaneManager* pManager) : CXTPDockingPaneAutoHidePanel(pManager) {}
+  void OnLayoutParent(CWnd* pParent, CRect& rcRemaining, AFX_SIZEPARENTPARAMS* pLayout) override;
+};
+
 // What a drag of trade panes may do: the top and bottom stickers dock, those of the left and
-// right are not offered, and a drop on the left, the right or the centre docks nowhere.
+// right are not offered, and a drop on the left, the right or the centre docks nowhere. The
+// dragged outline follows the mouse only while it still meets the monitor's work area, so a
+// pane is never dropped out of reach.
 class CTradePaneDockingContext : public CXTPDockingPaneContext {
  public:
   DWORD GetVisibleStickers(CXTPDockingPaneTabbedContainer* pTarget) override;
   XTP_DOCKINGPANE_DROP FindDockingTarget(CXTPDockingPaneTabbedContainer* pSource, CPoint ptScreen, CPoint ptGrab) override;
+
+ private:
+  const CXTPDockingPaneTabbedContainer* m_pLastSource = nullptr;
+  CRect m_rcLastOutline;
 };
 
 class CTradePaneMgr : public CXTPDockingPaneManager {
@@ -391,15 +407,13 @@ class CTradePaneMgr : public CXTPDockingPaneManager {
   std::unique_ptr<CTradeReportModeData> m_pReportModeData;
 };
 
-// An item of a trade service's trade menu: its command, caption, and either its target (the
-// group command in the low word, the tab in the high word; 0 none, with an inner tab) or its
-// page.
+// An item of a trade service's trade menu: its command, caption and target (the group command in
+// the low word, the tab in the high word; 0 none, then a frame command or a handler page).
 struct CTradeMenuItem {
   int id = 0;
   CString caption;
   DWORD_PTR tag = 0;
   CString param;  // the inner tab of a container on the target's tab; "CMD": a frame command
-  CString url;
   int footer = -1;  // the frame command of a "CMD" item; a handler item's view setting
   CString handlerClass;  // a handler item's class (a CMenuCustomHandler), may be empty
 };

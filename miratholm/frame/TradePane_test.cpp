@@ -809,6 +809,17 @@ TEST_F(TradePaneTest, CaptionButtonsOpenTheServicesPageAndPinThePaneAway) {
   container->OnCaptionButtonClick(&hide);
   EXPECT_FALSE(mgr->IsTradePaneShown(6600)) << "pinned away";
   EXPECT_FALSE(one->IsClosed());
+  // The pinned-away panes' strip is the manager's own and takes no room: laid out it lies on the
+  // edge of its side, and what slid out folds back.
+  auto* strip = dynamic_cast<CTradePaneAutoHidePanel*>(mgr->GetAutoHidePanel(one->GetDirection()));
+  ASSERT_NE(strip, nullptr);
+  mgr->SlideOut(one, TRUE);
+  CRect rest(0, 0, 800, 600);
+  strip->OnLayoutParent(frame, rest, nullptr);
+  EXPECT_EQ(rest, CRect(0, 0, 800, 600)) << "the frame's room stays whole";
+  const CRect edge = strip->GetPanelRect();
+  EXPECT_TRUE(edge.Height() == 0 || edge.Width() == 0) << edge.Width() << "x" << edge.Height();
+  EXPECT_FALSE(strip->HasActiveWindow());
 
   mgr->ShowPane(one);
   mgr->FloatPane(one, CRect(100, 100, 500, 260));
@@ -818,6 +829,23 @@ TEST_F(TradePaneTest, CaptionButtonsOpenTheServicesPageAndPinThePaneAway) {
   EXPECT_FALSE(floating->IsCaptionButtonVisible(&page));
   auto* mini = dynamic_cast<CTradePaneMiniWnd*>(floating->GetMiniWnd());
   ASSERT_NE(mini, nullptr) << "the floating frame is the manager's own";
+  EXPECT_FALSE(mini->GetStyle() & WS_THICKFRAME) << "a trade bar's frame has no sizing border";
+  // Dragged, its outline follows the mouse while it meets the work area, and stays where it last
+  // met it when the mouse goes on beyond.
+  {
+    MONITORINFO work = {};
+    work.cbSize = sizeof work;
+    ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(mini->GetSafeHwnd(), MONITOR_DEFAULTTONEAREST), &work));
+    CXTPDockingPaneContext* context = mgr->GetDockingContext();
+    const CPoint grab(10, 5), near(work.rcWork.right - 20, work.rcWork.bottom - 20);
+    const XTP_DOCKINGPANE_DROP inside = context->FindDockingTarget(floating, near, grab);
+    ASSERT_EQ(inside.kind, XTP_DOCKINGPANE_DROP::floating);
+    const XTP_DOCKINGPANE_DROP beyond = context->FindDockingTarget(floating, CPoint(work.rcWork.right + 3000, near.y), grab);
+    EXPECT_EQ(beyond.rcOutline, inside.rcOutline);
+    const XTP_DOCKINGPANE_DROP back = context->FindDockingTarget(floating, near - CSize(50, 0), grab);
+    EXPECT_EQ(back.rcOutline, inside.rcOutline - CSize(50, 0));
+  }
+  EXPECT_EQ(floating->GetPosition(), xtpTabPositionLeft) << "the services' tabs stand at the side";
   mini->OnCaptionButtonClick(&page);
   EXPECT_EQ(opened.size(), 2u) << "the floating frame's button opens its pane's page";
   // The frame's hide button hides the frame; shown again, a frame below the work area comes up

@@ -1107,6 +1107,16 @@ int CViewTradeM::PricePickerType(const COrder& o) {
   }
 }
 
+double TwoLegFitPrice(int nDealType, const CString& strFirst, const CString& strSecond, int nSide1, int nSide2) {
+  if (strFirst.IsEmpty() || strSecond.IsEmpty()) return 0;
+  const double p1 = FutOptFitPrice(strFirst, nSide1), p2 = FutOptFitPrice(strSecond, nSide2);
+  // A leg without a price on the book gives no price for the pair.
+  if (!(p1 > 0) || !(p2 > 0)) return 0;
+  if (nDealType == 6) return p2 - p1;
+  if (nDealType == 3) return nSide1 == nSide2 ? p2 + p1 : p2 - p1;
+  return 0;
+}
+
 void CViewTradeM::PrepareCell(COrderEntryRec* pRow, int nItem) {
   // Rows of another grid's layout ready their cells themselves.
   if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr || pRow->GetLayout() == COrderEntryRec::Layout::Generic)
@@ -1238,10 +1248,15 @@ LRESULT CViewTradeM::OnSpinChoiceChanged(WPARAM wParam, LPARAM) {
   o.PT = cell->GetChoice();
   // A limit price chosen again takes the number the cell kept; a futures or options contract's
   // takes its side's price on the book now.
-  const double fit = o.PT == 0 && row->GetLayout() == COrderEntryRec::Layout::FutOpt && o.ProdID2.IsEmpty()
-                         ? FutOptFitPrice(o.ProdID, o.BS)
-                         : 0;
-  if (fit > 0) {
+  // A pair of legs takes the two legs' prices on their own sides together (zero or below is a
+  // price for a pair too); without both legs priced the cell's number stays.
+  const bool futOpt = o.PT == 0 && row->GetLayout() == COrderEntryRec::Layout::FutOpt;
+  const bool pair = futOpt && !o.ProdID2.IsEmpty();
+  const bool pairPriced = pair && FutOptFitPrice(o.ProdID, o.BS) > 0 && FutOptFitPrice(o.ProdID2, o.SecondBS()) > 0;
+  const double fit = futOpt && !pair ? FutOptFitPrice(o.ProdID, o.BS)
+                     : pairPriced    ? TwoLegFitPrice(o.DealType, o.ProdID, o.ProdID2, o.BS, o.SecondBS())
+                                     : 0;
+  if (fit > 0 || pairPriced) {
     o.Price = fit;
     cell->SetValue(fit);
   } else if (o.PT == 0 && cell->GetValue() > 0 && cell->GetValue() < 1e8) {

@@ -354,6 +354,12 @@ int FillPricePicker(CLombPricePicker2* pPicker, CStockKey* pKey, const PricePick
 // first deal; 0 without a quote); pName gets the stock's name when given.
 double QuotedLastPrice(const std::vector<CString>& ids, CString* pName = nullptr);
 
+// The limit price of a pair of futures or options legs from each leg's price on the book on its
+// own side: a spread (deal type 6) the second less the first; a combination (deal type 3) their
+// sum when both legs trade on the same side, else the second less the first; 0 for other deal
+// types or when a leg has no price.
+double TwoLegFitPrice(int nDealType, const CString& strFirst, const CString& strSecond, int nSide1, int nSide2);
+
 // CViewTradeMFutOpt: the multi-row view of futures and options orders (the bar's futures and
 // options form); its rows are checked and sent by the futures rules.
 class CViewTradeMFutOpt : public CViewTradeM {

@@ -290,6 +290,8 @@ class OrderGrid : public ::testing::Test {
     tsmc_ = src_.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58000);
     txf_ = src_.AddSymbol("FITXA7.TF", "TX", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2200000);
     src_.Info(txf_).spreadTable = pointTable;
+    txfNext_ = src_.AddSymbol("FITXB7.TF", "TX next", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2201000);
+    src_.Info(txfNext_).spreadTable = pointTable;
     txo_ = src_.AddSymbol("TXO22000A7.TF", "TXO call", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_OPTIONS, 1, 12000);
     src_.Info(txo_).spreadTable = premiumTable;
     QuoteSpreadTable etf;  // an ETF's finer ladder
@@ -408,7 +410,7 @@ class OrderGrid : public ::testing::Test {
   }
 
   CHalpTestSource src_;
-  int tsmc_ = 0, txf_ = 0, txo_ = 0, honHai_ = 0;
+  int tsmc_ = 0, txf_ = 0, txfNext_ = 0, txo_ = 0, honHai_ = 0;
   std::unique_ptr<sim::BrokerageServer> server_;
   CFrameWnd* frame_ = nullptr;
   std::vector<CViewTradeM*> views_;
@@ -582,6 +584,43 @@ TEST_F(OrderGrid, ARowsOwnButtonsSendItAloneOrDeleteIt) {
 }  // namespace
 
 namespace {
+
+// A pair of legs back at a limit is priced from both legs on their own sides: a combination
+// whose legs trade on the same side at their sum, otherwise (and a spread always) at the second
+// less the first; a leg without a price gives none.
+TEST_F(OrderGrid, APairOfLegsBackAtALimitTakesBothLegsPrices) {
+  auto* grid = MakeView<CViewTradeMFutOpt>();
+  COrder pair = Bare("TXFA7", 3, 'B');
+  pair.ProdID2 = "TXFB7";
+  pair.QtyAry[5] = 'B';
+  pair.TT = 8;
+  pair.Vol = 1;
+  pair.PT = 4;
+  ASSERT_TRUE(grid->LoadOrders({pair}));
+  // Before any deal each leg is priced at its reference (22000 and 22010).
+  ASSERT_TRUE(PumpUntil([&] { return TwoLegFitPrice(3, "TXFA7", "TXFB7", 'B', 'B') != 0; }));
+  const struct {
+    int dealType, side1, side2;
+    const char* second;
+    double price;
+  } cases[] = {{3, 'B', 'B', "TXFB7", 44010}, {3, 'S', 'S', "TXFB7", 44010}, {3, 'B', 'S', "TXFB7", 10},
+               {6, 'B', 'B', "TXFB7", 10},     {1, 'B', 'S', "TXFB7", 0},     {3, 'B', 'B', "TXFC7", 0}};
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(TwoLegFitPrice(c.dealType, "TXFA7", c.second, c.side1, c.side2), c.price)
+        << c.dealType << " " << static_cast<char>(c.side1) << static_cast<char>(c.side2) << " " << c.second;
+  // The row set back from the market to a limit takes the pair's price.
+  COrderEntryRec* row = grid->GetRow(0);
+  ASSERT_NE(row, nullptr);
+  auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(COrderEntryRec::kFoPrice));
+  ASSERT_NE(price, nullptr);
+  price->SetChoice(0);
+  XTP_REPORTRECORDITEM_CLICKARGS args;
+  args.pControl = grid->GetGrid();
+  args.pRow = grid->GetGrid()->GetRows()->GetAt(0);
+  args.pItem = price;
+  EXPECT_EQ(grid->SendMessage(kMsgSpinChoiceChanged, reinterpret_cast<WPARAM>(&args), 0), 1);
+  EXPECT_DOUBLE_EQ(row->GetOrder()->Price, 44010);
+}
 
 // A futures row set to the market: its time in force leaves ROD (IOC in its place) and its list
 // offers IOC and FOK only; it reaches the books as a market order.

@@ -803,6 +803,17 @@ int CTradeReportController::ReReadOrder(const CString& orderNo, COrder* out) {
   return found == 2 ? 0 : found;
 }
 
+int MapCommandToAuthOption(UINT nCommand, int nDealType, BOOL bSimService) {
+  const bool futOpt = IsFutOptDealType(nDealType);
+  switch (nCommand) {
+    case 6901: return AUTH_CANCEL;
+    case 6902: return futOpt && COrderModifyFutOpt::m_nModifyType == 0 ? AUTH_MODIFY_PRICE : AUTH_MODIFY;
+    case 6903: return !futOpt && bSimService ? AUTH_MODIFY_PRICE_SIM : AUTH_MODIFY_PRICE;
+    case 6918: return AUTH_CANCEL_PRE;
+    default: return -1;
+  }
+}
+
 int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
   const auto row = m_pOrderSource ? m_pOrderSource->GetOrderAt(nRow) : std::nullopt;
   if (!row) return 0;
@@ -842,17 +853,30 @@ int CTradeReportController::OnRowCommand(UINT nCommand, int nRow) {
   CGoxLogMgr::WriteProcStart(kLogCategory, name);
   BOOL sent = FALSE;
   CDealMgr* deal = DealMgr();
-  // The change button cuts the lots still working and the price button gives a new price.
-  const int only = nCommand == 6903 ? COrderModifyDlg::kOnlyPrice : COrderModifyDlg::kOnlyCut;
-  COrderModifyDlg modify(&order, m_pOwner, only);
-  if (deal != nullptr && (nCommand == 6901 || RunModal(modify, order) == IDOK)) {
+  // A futures or options order changes in its own dialog, a foreign order in the generic one,
+  // a stock order in the stock one; the change button modifies, the price button gives a new
+  // price only.
+  const bool futOpt = IsFutOptDealType(order.DealType);
+  std::unique_ptr<COrderModifyDlg> modify;
+  if (nCommand != 6901) {
+    const int type = nCommand == 6902 ? 1 : 0;
+    if (futOpt) {
+      COrderModifyFutOpt::m_nModifyType = type;
+      modify = std::make_unique<COrderModifyFutOpt>(&order, m_pOwner);
+    } else if (order.DealType == 4) {
+      // A foreign order's new price is asked for too: sent at once it would carry its old one.
+      if (nCommand == 6903) modify = std::make_unique<COrderModifyDlg>(&order, m_pOwner, COrderModifyDlg::kOnlyPrice);
+      else modify = std::make_unique<COrderModify>(&order, m_pOwner);
+    } else {
+      COrderModifyStock::m_nModifyType = type;
+      modify = std::make_unique<COrderModifyStock>(&order, m_pOwner);
+    }
+    if (deal != nullptr) modify->SetCreditType(deal->GetCreditType());
+  }
+  if (deal != nullptr && (nCommand == 6901 || RunModal(*modify, order) == IDOK)) {
     if (nCommand != 6901) TakeActingSide(&order);
     int out = 0;
-    // A price change of a stock order on a simulated service goes as the simulated one.
-    const int option = nCommand == 6901                                      ? AUTH_CANCEL
-                       : nCommand == 6902                                    ? AUTH_MODIFY
-                       : m_nShownMarket == 0 && deal->IsTradeSimType(0) ? AUTH_MODIFY_PRICE_SIM
-                                                                             : AUTH_MODIFY_PRICE;
+    const int option = nCommand == 6901 ? AUTH_CANCEL : MapCommandToAuthOption(nCommand, order.DealType, deal->IsTradeSimType(0));
     sent = deal->SendOrder(&order, option, &out, m_pOwner->GetTopLevelParent()) && out != 0;
     if (!sent && !order.StatusText.IsEmpty()) SetMessage(order.StatusText);
   }
@@ -903,10 +927,22 @@ int CTradeReportController::OnStatusClick(int nRow) {
   const auto row = m_pOrderSource->GetOrderAt(nRow);
   if (!row) return 0;
   const COrder& order = row->order;
-  // A stock order's link opens its detail; a futures or options order's tells why it was
-  // refused, and an overseas order's shows its code and status.
+  // A stock order's link shows the service's message and code for it (asked for when the row
+  // has not both); a futures or options order's tells why it was refused, and an overseas
+  // order's shows its code and status.
   if (m_nShownMarket == 0) {
-    OpenOrderDetail(order);
+    // The box asks for the order under the selected account.
+    COrder shown = order;
+    shown.AccDeal = m_current.strId;
+    shown.AccKey = m_current.strKey;
+    shown.TSID = m_strTsid;
+    if (!order.NoteText.IsEmpty() && !order.ErrorCode.IsEmpty()) {
+      CViewErrMsgBox box(m_strTsid, order.NoteText, order.ErrorCode, m_pOwner);
+      RunModal(box, shown);
+    } else {
+      CViewErrMsgBox box(m_strTsid, &shown, m_pOwner);
+      RunModal(box, shown);
+    }
     return 1;
   }
   if (m_nShownMarket == 1) {

@@ -216,6 +216,14 @@ class CTradeReportMenuButton : public CXTButton {
   std::map<UINT, Callback> m_items;
 };
 
+// Futures and options orders: deal types 1, 2 and the two-leg 3 and 6.
+inline bool IsFutOptDealType(int nDealType) { return nDealType == 1 || nDealType == 2 || nDealType == 3 || nDealType == 6; }
+// The sending option of a row command on an order of the deal type: a cancel; a modify (of a
+// futures or options order the change its dialog reports in COrderModifyFutOpt::m_nModifyType:
+// the lots, or else the price); a new price (of a stock order on a simulated service the
+// simulated one).
+int MapCommandToAuthOption(UINT nCommand, int nDealType, BOOL bSimService);
+
 class CTradeReportController {
  public:
   static constexpr int kSplitter = 4;

@@ -41,6 +41,7 @@
 #include "miratholm/trade/grid/CLombChoiceCells.h"
 #include "miratholm/trade/view/COrderDetailDlg.h"
 #include "miratholm/trade/view/COrderModifyDlg.h"
+#include "miratholm/trade/view/CViewErrMsgBox.h"
 #include "miratholm/trade/view/CViewTitleBase.h"
 #include "platform/display/display.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -567,8 +568,9 @@ TEST_F(TradeReportPaneTest, AHongKongPreOrdersRowDeletesItByItsOwnCancel) {
   EXPECT_EQ(c_->OnRowCommand(6918, 0), 0) << "deleted once";
 }
 
-// A click on a row's status cell: a stock order opens its detail for the selected account, a
-// Hong Kong order shows its code and status; a click on another cell opens nothing.
+// A click on a row's status cell: a stock order shows the service's message and code for it
+// (the box asks the service under the selected account when the row lacks them), a Hong Kong
+// order shows its code and status; a click on another cell opens nothing.
 TEST_F(TradeReportPaneTest, AStatusClickOpensTheOrdersDetailOrItsCodeAndStatus) {
   const std::string no = Place("B01-A123", "2330", 1000, 580);
   sim::BrokerageForeignLedger& hk = server_->ForeignLedger();
@@ -578,10 +580,12 @@ TEST_F(TradeReportPaneTest, AStatusClickOpensTheOrdersDetailOrItsCodeAndStatus) 
   data_.SetLayout(0);
   pane_->OnServiceChanged("BRK", TRUE);
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderRowCount() == 1; }));
-  std::vector<std::string> opened;
+  std::vector<std::string> opened, texts;
   c_->SetModalRunner([&](CDialog& dialog, COrder& order) -> INT_PTR {
-    EXPECT_NE(dynamic_cast<COrderDetailDlg*>(&dialog), nullptr);
+    auto* box = dynamic_cast<CViewErrMsgBox*>(&dialog);
+    EXPECT_NE(box, nullptr);
     opened.push_back(std::string(order.OrderNo) + "/" + std::string(order.AccDeal));
+    texts.push_back(box != nullptr ? std::string(box->GetText()) : std::string("?"));
     return IDCANCEL;
   });
   auto click = [&](int item) {
@@ -603,6 +607,14 @@ TEST_F(TradeReportPaneTest, AStatusClickOpensTheOrdersDetailOrItsCodeAndStatus) 
   wordStatus();
   click(c_->GetSource(false)->GetColumnTable().nStatus);
   ASSERT_EQ(opened, std::vector<std::string>{no + "/B01-A123"});
+  EXPECT_EQ(texts[0], "") << "without the row's texts the box asks the service";
+  auto* linked = const_cast<COrder*>(c_->GetSource(false)->OrderOfRow(0));
+  linked->NoteText = "Refused";
+  linked->ErrorCode = "E12";
+  click(c_->GetSource(false)->GetColumnTable().nStatus);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(texts[1], std::string(CViewErrMsgBox::FormatText("E12", "Refused")));
+  opened.pop_back();
   // The status cell asks the pane what is a link: the row's status, not the cell beside it.
   CLombReportCtrl* grid = c_->GetOrdersGrid();
   const int status = c_->GetSource(false)->GetColumnTable().nStatus;
@@ -669,6 +681,7 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
   c_->SetModalRunner([&](CDialog& dialog, COrder& order) -> INT_PTR {
     auto* modify = dynamic_cast<COrderModifyDlg*>(&dialog);
     EXPECT_NE(modify, nullptr);
+    EXPECT_NE(dynamic_cast<COrderModifyStock*>(&dialog), nullptr) << "a stock order changes in the stock dialog";
     ++asked;
     only = modify != nullptr ? modify->GetOnly() : -2;
     account = order.AccDeal.GetString();
@@ -695,6 +708,30 @@ TEST_F(TradeReportPaneTest, ARowsChangeButtonSendsWhatTheDialogGives) {
   EXPECT_EQ(c_->OnRowCommand(6903, doneRow), 0);
   EXPECT_EQ(asked, 3);
   ASSERT_TRUE(PumpUntil([&] { return Idle() && c_->GetOrderAt(0).has_value(); }));
+}
+
+// A futures order's modify goes as the change its dialog reports; a stock order's new price on a
+// simulated service as the simulated price change.
+TEST(TradeReportOrderActions, EachCommandSendsWithItsOption) {
+  const struct {
+    UINT command;
+    int dealType, futOptType;
+    BOOL sim;
+    int option;
+  } cases[] = {
+      {6901, 0, 1, FALSE, AUTH_CANCEL},           {6902, 0, 0, FALSE, AUTH_MODIFY},
+      {6902, 4, 0, TRUE, AUTH_MODIFY},            {6902, 1, 1, FALSE, AUTH_MODIFY},
+      {6902, 3, 0, FALSE, AUTH_MODIFY_PRICE},     {6903, 0, 1, TRUE, AUTH_MODIFY_PRICE_SIM},
+      {6903, 0, 1, FALSE, AUTH_MODIFY_PRICE},     {6903, 6, 1, TRUE, AUTH_MODIFY_PRICE},
+      {6903, 4, 1, TRUE, AUTH_MODIFY_PRICE_SIM},  {6918, 0, 1, FALSE, AUTH_CANCEL_PRE},
+      {6914, 0, 1, FALSE, -1},
+  };
+  const int kept = COrderModifyFutOpt::m_nModifyType;
+  for (const auto& c : cases) {
+    COrderModifyFutOpt::m_nModifyType = c.futOptType;
+    EXPECT_EQ(MapCommandToAuthOption(c.command, c.dealType, c.sim), c.option) << c.command << " " << c.dealType;
+  }
+  COrderModifyFutOpt::m_nModifyType = kept;
 }
 
 TEST_F(TradeReportPaneTest, LayoutsFollowTheButtonTheDockingSideAndTheSplitter) {

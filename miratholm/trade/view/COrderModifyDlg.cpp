@@ -97,8 +97,10 @@ BOOL COrderModifyDlg::OnInitDialog() {
   }
   const int unit = std::max(1, m_pOrder->GetVolUnit());
   CString summary;
-  summary.Format("%s  %s  %s  %s %d", m_pOrder->FormatSymbolString(1).GetString(),
-                 GetSideText(m_pOrder->BS).GetString(), FormatOrderPrice(m_pOrder->Price).GetString(),
+  // The credit type and side in the service's wording; the side alone where it has none.
+  CString kind = m_pOrder->DealType == 0 ? m_pOrder->FormatOTString(m_nCreditType, TRUE, FALSE) : CString();
+  if (kind.IsEmpty()) kind = GetSideText(m_pOrder->BS);
+  summary.Format("%s  %s  %s  %s %d", m_pOrder->FormatSymbolString(1).GetString(), kind.GetString(), FormatOrderPrice(m_pOrder->Price).GetString(),
                  TradeString(kStrModifyWorking).GetString(), m_pOrder->RemainVol / unit);
   SetDlgItemText(kSummary, summary);
   SetDlgItemText(kPriceEdit, FormatOrderPrice(m_pOrder->Price));
@@ -112,6 +114,10 @@ BOOL COrderModifyDlg::OnInitDialog() {
 }
 
 void COrderModifyDlg::OnOK() {
+  if (ApplyEntry()) EndDialog(IDOK);
+}
+
+BOOL COrderModifyDlg::ApplyEntry() {
   const BOOL price = IsDlgButtonChecked(kPriceRadio) == BST_CHECKED;
   CString entry;
   GetDlgItemText(price ? kPriceEdit : kCutEdit, entry);
@@ -120,8 +126,17 @@ void COrderModifyDlg::OnOK() {
   if (!reason.IsEmpty()) {
     SetDlgItemText(kReason, reason);
     if (CWnd* edit = GetDlgItem(price ? kPriceEdit : kCutEdit)) edit->SetFocus();
-    return;
+    return FALSE;
   }
   *m_pOrder = changed;
+  return TRUE;
+}
+
+int COrderModifyStock::m_nModifyType = 1;
+int COrderModifyFutOpt::m_nModifyType = 1;
+
+void COrderModifyFutOpt::OnOK() {
+  if (!ApplyEntry()) return;
+  m_nModifyType = m_pOrder->ChangeKind == ORDER_CHANGE_VOLUME ? 1 : 0;
   EndDialog(IDOK);
 }

@@ -295,3 +295,53 @@ TEST(OrderRows, AFuturesOrderShowsItsMarketOffsetAndEachLegsSide) {
     EXPECT_EQ(std::string(row.GetItem(6)->GetCaption(nullptr)), std::string(c.side)) << c.dealType;
   }
 }
+
+// The futures dialog offers both changes for a modify and the price alone for a new price; after
+// OK its modify type names the change made, which chooses how the order goes out. The stock
+// dialog offers the one change its modify type names.
+TEST(OrderModifyDialogs, EachOffersItsChangesAndTheFuturesOneReportsTheChangeMade) {
+  const int keptStock = COrderModifyStock::m_nModifyType, keptFutOpt = COrderModifyFutOpt::m_nModifyType;
+  COrder order;
+  order.DealType = 1;
+  order.ProdID = "TXFA7";
+  order.BS = 'B';
+  order.Price = 22000;
+  order.Vol = order.RemainVol = 3;
+  order.TT = 1;
+  const struct {
+    int type;
+    int only;
+  } stock[] = {{1, COrderModifyDlg::kOnlyCut}, {0, COrderModifyDlg::kOnlyPrice}},
+    futOpt[] = {{1, COrderModifyDlg::kBoth}, {0, COrderModifyDlg::kOnlyPrice}};
+  for (const auto& c : stock) {
+    COrderModifyStock::m_nModifyType = c.type;
+    EXPECT_EQ(COrderModifyStock(&order, nullptr).GetOnly(), c.only) << c.type;
+  }
+  for (const auto& c : futOpt) {
+    COrderModifyFutOpt::m_nModifyType = c.type;
+    EXPECT_EQ(COrderModifyFutOpt(&order, nullptr).GetOnly(), c.only) << c.type;
+  }
+  EXPECT_EQ(COrderModify(&order, nullptr).GetOnly(), COrderModifyDlg::kBoth);
+  const struct {
+    bool price;
+    const char* entry;
+    int reported;
+  } made[] = {{false, "1", 1}, {true, "21990", 0}};
+  for (const auto& m : made) {
+    COrder changed = order;
+    COrderModifyFutOpt::m_nModifyType = 1;
+    COrderModifyFutOpt dialog(&changed, nullptr);
+    ASSERT_TRUE(dialog.Create(kOrderModifyDialog, nullptr));
+    const int radio = m.price ? COrderModifyDlg::kPriceRadio : COrderModifyDlg::kCutRadio;
+    ::SendMessageA(::GetDlgItem(dialog.GetSafeHwnd(), radio), BM_CLICK, 0, 0);
+    dialog.SetDlgItemText(m.price ? COrderModifyDlg::kPriceEdit : COrderModifyDlg::kCutEdit, m.entry);
+    ::SendMessageA(::GetDlgItem(dialog.GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    CString reason;
+    dialog.GetDlgItemText(COrderModifyDlg::kReason, reason);
+    EXPECT_TRUE(reason.IsEmpty()) << reason.GetString();
+    EXPECT_EQ(COrderModifyFutOpt::m_nModifyType, m.reported) << m.entry;
+    dialog.DestroyWindow();
+  }
+  COrderModifyStock::m_nModifyType = keptStock;
+  COrderModifyFutOpt::m_nModifyType = keptFutOpt;
+}

@@ -590,7 +590,8 @@ INT_PTR CViewStockOrders::RunDetailDialog(COrder* pOrder) {
 }
 
 INT_PTR CViewStockOrders::RunModifyDialog(COrder& order) {
-  COrderModifyDlg dialog(&order, this);
+  COrderModify dialog(&order, this);
+  if (CDealMgr* deal = DealMgr()) dialog.SetCreditType(deal->GetCreditType());
   return dialog.DoModal();
 }
 
