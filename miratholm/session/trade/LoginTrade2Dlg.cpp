@@ -195,6 +195,8 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
   CheckRadioButton(IDC_TRADE_MODE0, IDC_TRADE_MODE1,
                    GetSessionHost()->GetDisplayMode() == 1 ? IDC_TRADE_MODE1 : IDC_TRADE_MODE0);
   for (int id : {IDC_TRADE_MODE0, IDC_TRADE_MODE1}) GetDlgItem(id)->ShowWindow(SW_HIDE);
+  // The program may have been asked for a trade login while another program was in front.
+  SetForegroundWindow();
   SetTimer(kFocusTimer, 100, nullptr);
   ReadTradeDefault();
   return FALSE;
@@ -572,6 +574,7 @@ void CLoginTrade2Dlg::EndLogin(int how) {
   if (!m_bSessionWait) return;
   m_bSessionWait = FALSE;
   m_btnLogin.EnableWindow(FALSE);
+  GetSessionHost()->ResetQuoteAfterLogin();
   const BOOL displayMode1 = IsDlgButtonChecked(IDC_TRADE_MODE1) == BST_CHECKED;
   const BOOL displayMode0 = IsDlgButtonChecked(IDC_TRADE_MODE0) == BST_CHECKED;
   Finish(IDOK);

@@ -387,6 +387,8 @@ TEST_F(TradeLoginDlg, TheEditionsTradeLoginWaitsForTheSessionLogin) {
   ASSERT_TRUE(rig.Start());
   struct EditionHost : sessiontest::CRecordingHost {
     BOOL HasEditionTag() override { return TRUE; }
+    int quoteResets = 0;
+    void ResetQuoteAfterLogin() override { ++quoteResets; }
   } host;
   host.session = rig.session.GetSafeHwnd();
   SetSessionHost(&host);
@@ -435,6 +437,7 @@ TEST_F(TradeLoginDlg, TheEditionsTradeLoginWaitsForTheSessionLogin) {
   EXPECT_NE(std::string(dlg_->GetMessages()).find(Text(37081)), std::string::npos) << dlg_->GetMessages();
   EXPECT_EQ(module_.TradeConnState(0), 2);
   EXPECT_EQ(host.sessionState, 2);
+  EXPECT_EQ(host.quoteResets, 1);
   EXPECT_EQ(host.frameActions, (std::vector<int>{3, 4}));
   EXPECT_EQ(rig.quote.calls, (std::vector<std::pair<int, int>>{{TRUE, 3}}));
   HeadlessPump();
