@@ -152,6 +152,12 @@ void CAppSessionHost::ResetQuoteAfterLogin() {
   StartQuoteHealthCheck();
 }
 
+BOOL CAppSessionHost::SwitchTradeAccount(const CString& tsid, const CString& uid) {
+  if (m_frames == nullptr) return FALSE;
+  m_frames->SwitchTradeAccount(tsid, uid);
+  return TRUE;
+}
+
 void CAppSessionHost::OnLoginApplied() {
   if (!m_frames) return;
   // A login while the frames stand (a login again): the first frame shows the login's notice.
