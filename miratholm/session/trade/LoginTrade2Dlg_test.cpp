@@ -446,7 +446,9 @@ TEST_F(TradeLoginDlg, TheEditionsTradeLoginWaitsForTheSessionLogin) {
   dlg_->m_nResult = 0;
   dlg_->SendMessage(WM_VORN_NOTIFY, 0, 0);
   EXPECT_EQ(dlg_->m_nResult, 0);
+  EXPECT_TRUE(VornIsLogin());
   module_.ConnectService(0, FALSE, TRUE);
+  EXPECT_FALSE(VornIsLogin()) << "the edition's session ends with its trade login";
   dlg_->DestroyWindow();
   owner.DestroyWindow();
 }
