@@ -323,7 +323,14 @@ BOOL CGoxSymbolListMgr::GetSymbolInfo(LPCSTR szSymbol, SymbolInfo* pInfo, int nE
 }
 
 BOOL CGoxSymbolListMgr::IsDefaultExchange(int nExchID) const {
+  if (m_bUseUserDefExch)
+    return std::find(m_userDefExch.begin(), m_userDefExch.end(), nExchID) != m_userDefExch.end() ? TRUE : FALSE;
   return m_symbolTable.FindExchID(nExchID).CompareNoCase(m_symbolTable.GetDefaultExchange()) == 0;
+}
+
+void CGoxSymbolListMgr::UpdateDefaultExch(const CUIntArray& exchanges) {
+  m_userDefExch.clear();
+  for (INT_PTR i = 0; i < exchanges.GetSize(); ++i) m_userDefExch.push_back(static_cast<int>(exchanges[i]));
 }
 
 // ---- Editing -----------------------------------------------------------------------------------

@@ -76,7 +76,13 @@ class CGoxSymbolListMgr {
   BOOL GetSymbolInfos(int nExch, int nType, SymbolInfo** ppInfos, int* pCount) const;
   // The record of one symbol (nExch -1: any exchange).
   BOOL GetSymbolInfo(LPCSTR szSymbol, SymbolInfo* pInfo, int nExch = -1) const;
+  // The default exchanges are those whose symbols show without their exchange suffix: the
+  // market's own, or, once the user's choice is in use (SetUseUserDefExch), the exchanges of that
+  // choice (UpdateDefaultExch; an empty choice names none).
   BOOL IsDefaultExchange(int nExchID) const;
+  void SetUseUserDefExch(BOOL bUse) { m_bUseUserDefExch = bUse; }
+  BOOL GetUseUserDefExch() const { return m_bUseUserDefExch; }
+  void UpdateDefaultExch(const CUIntArray& exchanges);
 
   // ---- Search dialogs over the quote library's information tables ----
   // Each runs modally over the owner, starting at the current key, and gives the chosen entry's
@@ -230,5 +236,7 @@ class CGoxSymbolListMgr {
 
   int m_nextID = 1;
   std::vector<int> m_exchOrder;
+  BOOL m_bUseUserDefExch = FALSE;
+  std::vector<int> m_userDefExch;
   std::map<std::pair<int, std::string>, std::unique_ptr<CSymbolList>> m_handles;
 };

@@ -360,6 +360,14 @@ TEST_F(SymbolListTest, SymbolTableLookUps) {
   EXPECT_FALSE(mgr.GetGoxSymbolInfo("ID_404", 0, &past, 1));
   EXPECT_TRUE(mgr.IsDefaultExchange(QUOTE_EXCH_TSE));
   EXPECT_FALSE(mgr.IsDefaultExchange(QUOTE_EXCH_OTC));
+  // The user's own default exchanges, once in use, replace the market's.
+  CUIntArray user;
+  user.Add(QUOTE_EXCH_OTC);
+  mgr.UpdateDefaultExch(user);
+  EXPECT_TRUE(mgr.IsDefaultExchange(QUOTE_EXCH_TSE)) << "not in use yet";
+  mgr.SetUseUserDefExch(TRUE);
+  EXPECT_FALSE(mgr.IsDefaultExchange(QUOTE_EXCH_TSE));
+  EXPECT_TRUE(mgr.IsDefaultExchange(QUOTE_EXCH_OTC));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "miratholm/frame/MainFrame.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/session/LoginDlg.h"
+#include "miratholm/session/MgrVorn.h"
 #include "miratholm/session/StoredValue.h"
 #include "miratholm/session/UserSettings.h"
 #include "miratholm/session/quote/CMgrHalp.h"
@@ -143,6 +144,18 @@ void CAppSessionHost::ShowExchangeRights(CWnd* owner) {
 void CAppSessionHost::RunOwedExchangeRights() {
   if (!m_bExchangeRightsOwed || m_frames == nullptr || m_frames->MainFrames().empty()) return;
   ShowExchangeRights(CWnd::FromHandle(m_frames->MainFrames().front()));
+}
+
+void CAppSessionHost::ResetQuoteAfterLogin() {
+  MgrVorn* vorn = GetMgrVorn();
+  ApplyQuoteLoginValues(vorn != nullptr ? vorn->GetDetectTime() : 0);
+  StartQuoteHealthCheck();
+}
+
+BOOL CAppSessionHost::SwitchTradeAccount(const CString& tsid, const CString& uid) {
+  if (m_frames == nullptr) return FALSE;
+  m_frames->SwitchTradeAccount(tsid, uid);
+  return TRUE;
 }
 
 void CAppSessionHost::OnLoginApplied() {

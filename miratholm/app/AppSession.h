@@ -93,6 +93,8 @@ class CAppSessionHost : public ISessionHost {
   // The login's rights are in force: the alert libraries are attached to the session and the
   // plug-ins' listeners hear of the logged-in account (of the logged-out one on Logout).
   void OnLoginApplied() override;
+  void ResetQuoteAfterLogin() override;
+  BOOL SwitchTradeAccount(const CString& tsid, const CString& uid) override;
   BOOL RunLoginDataRefresh(CWnd* parent) override;
   // At the program's start the login runs before the main frames exist: the box waits for them,
   // so it comes over a frame that is shown and painted (RunOwedExchangeRights); a login while

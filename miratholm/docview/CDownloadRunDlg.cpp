@@ -89,7 +89,6 @@ BOOL CDownloadRunDlg::OnInitDialog() {
 BOOL CDownloadRunDlg::StartDownload(const CString& strUrl, const CString& strPath) {
   if (strUrl.IsEmpty() || strPath.IsEmpty()) return FALSE;
   if (m_worker.IsRunning() || !m_worker.SetJob(strUrl, strPath, 1)) return FALSE;
-  m_worker.SetRateLimit(102400);
   m_worker.SetNotifyWindow(m_hWnd);
   if (!m_worker.OpenSession()) return FALSE;
   return m_worker.Start();

@@ -112,9 +112,16 @@ BOOL CStockMgr::Init() {
   for (int kind : kInfoKinds) CStockKey::AddInfoData(kind);
   // The colour files are laid out by these items: they are read once the items are known.
   GetSysParam().SetColorItems(&m_colorItems);
-  if (!GetSysParam().GetFolder().IsEmpty()) GetSysParam().LoadSysColor();
   m_pNewsCage->LoadCategories();
   m_pNewsCage->ReloadProviders(nullptr);
+  // An older parameter file's colours move into the colour file now; the parameters are then
+  // read again and the login library hears of it.
+  if (GetSysParam().CheckFileVersion()) {
+    GetSysParam().Reload();
+    VornCall("", -1, 25, "");
+  } else if (!GetSysParam().GetFolder().IsEmpty()) {
+    GetSysParam().LoadSysColor();
+  }
   return TRUE;
 }
 
@@ -130,6 +137,13 @@ BOOL CStockMgr::InitListAndTitleMgrs() {
   if (!m_pListMgr || !m_pListMgr->Init(m_userFolder, 0, 1, edition, &editionTexts, 0, edition)) return FALSE;
   if (!m_pTitleMgr || !m_pTitleMgr->Init(m_userFolder)) return FALSE;
   m_pTitleMgr->InitVersion(1);
+  // The user may name the default exchanges in place of the market's.
+  if (GetSysParam().GetDefExchMode() == 1) {
+    CUIntArray exchanges;
+    GetSysParam().GetUserDefExch(exchanges);
+    m_pListMgr->SetUseUserDefExch(TRUE);
+    m_pListMgr->UpdateDefaultExch(exchanges);
+  }
   if (m_loadAutoPlay) m_loadAutoPlay(m_userFolder);
   return TRUE;
 }

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
+#include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/system/ExchAuth.h"
 #include "miratholm/quote/CIntTextTable.h"
@@ -322,6 +325,27 @@ TEST_F(StockMgrTest, TheListAndTitleSetUpReadsTheAutoPlayListsOfTheUserFolder) {
   mgr.SetAutoPlayListLoader({});
   ASSERT_EQ(folders.size(), 1u);
   EXPECT_EQ(folders[0], mgr.GetUserFolder().GetString());
+}
+
+// With the default-exchange mode 1 the list and title set-up makes the user's exchanges the
+// default ones; mode 0 keeps the market's.
+TEST_F(StockMgrTest, TheUsersDefaultExchangesAreTheListManagersInMode1) {
+  CUIntArray user;
+  user.Add(QUOTE_EXCH_OTC);
+  GetSysParam().SetUserDefExch(user);
+  CGoxSymbolListMgr* list = mgr.GetSymbolListMgr();
+  ASSERT_NE(list, nullptr);
+  const BOOL marketsOtc = list->IsDefaultExchange(QUOTE_EXCH_OTC), marketsTse = list->IsDefaultExchange(QUOTE_EXCH_TSE);
+  for (int mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    GetSysParam().SetDefExchMode(mode);
+    list->SetUseUserDefExch(FALSE);
+    ASSERT_TRUE(mgr.InitListAndTitleMgrs());
+    EXPECT_EQ(list->IsDefaultExchange(QUOTE_EXCH_OTC), mode == 1 ? TRUE : marketsOtc);
+    EXPECT_EQ(list->IsDefaultExchange(QUOTE_EXCH_TSE), mode == 1 ? FALSE : marketsTse);
+  }
+  GetSysParam().SetDefExchMode(0);
+  GetSysParam().SetUserDefExch(CUIntArray());
 }
 
 TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {

@@ -41,6 +41,7 @@ class MgrVorn : public CMgrBase {
   static BOOL OnSysMsgInfo(void* context, LPCSTR name, CString& out);
   // The quote-data module: connected after a login, disconnected after a failure (not owned).
   void SetQuoteModule(CMgrBase* quote) { m_pQuote = quote; }
+  CMgrBase* GetQuoteModule() const { return m_pQuote; }
   // The push-message module, whose order-routing channels follow the login (Connect with -1).
   void SetMsgModule(CMgrBase* msg) { m_pMsg = msg; }
   // The order-routing module and the push module's order-routing channels, after a login that

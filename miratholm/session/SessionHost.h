@@ -69,6 +69,13 @@ class ISessionHost {
   virtual INT_PTR RunLoginDialog(CDialog* dialog);
   // A login was applied: the user configuration goes to the main frames.
   virtual void OnLoginApplied() {}
+  // A login that was not the login dialog's (the trade login of the edition that is also the
+  // session's): the quote module takes the login's values and starts its health check afresh.
+  virtual void ResetQuoteAfterLogin() {}
+  // The session window's switch of a trade service to another of the user's ids, which tells
+  // the main frames before and after; FALSE when there is no session window to do it, and the
+  // caller switches the service alone.
+  virtual BOOL SwitchTradeAccount(const CString& tsid, const CString& uid) { return FALSE; }
   // Every main frame runs that action of its own (its message 0x5B1).
   virtual void BroadcastFrameAction(int action) {}
   // The login-time refresh of the quote base data, run modally over the login dialog (parent)

@@ -538,6 +538,11 @@ BOOL CSysParam::ConvertSysColor() {
   return loaded == 1;
 }
 
+BOOL CSysParam::CheckFileVersion() {
+  if (m_strFolder.IsEmpty() || !ConvertSysColor()) return FALSE;
+  return Save();
+}
+
 DWORD CSysParam::GetUseMultiMarket() {
   CXTRegistryManager reg(HKEY_CURRENT_USER);
   DWORD value = 0;

@@ -60,6 +60,10 @@ class CSysParam {
   BOOL BuildFieldColorXml(CString& out, BOOL bConverting) const;
   // Moves the colour attributes of an older SysParam.xml into SysColor.xml when that is missing.
   BOOL ConvertSysColor();
+  // The start's file check: the colours of the parameter file are brought into the colour file
+  // (ConvertSysColor) and the parameters saved; TRUE when they are to be read again. FALSE
+  // without a folder or a readable parameter file.
+  BOOL CheckFileVersion();
 
   // ---- Accessors ----
   void GetDefaultFontFaces(CString& text, CString& digit) const { text = m_strTextFont; digit = m_strDigitFont; }

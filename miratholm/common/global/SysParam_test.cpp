@@ -353,6 +353,23 @@ TEST_F(SysParamFiles, OlderColourAttributesMoveIntoSysColorSkippingCategory45) {
   EXPECT_EQ(CString("6,1,1,1,2,2,2"), p.GetFieldColorList());
 }
 
+// The start's file check saves the parameters once their colours are in the colour file, so the
+// old colour attributes leave the parameter file and cannot replace the user's later choice.
+TEST_F(SysParamFiles, TheStartsFileCheckSavesTheParametersWithoutTheOldColours) {
+  FakeColorItems items;
+  CSysParam none;
+  EXPECT_FALSE(none.CheckFileVersion());
+  Write("SysParam.xml", ParamXml("", "SymbolColor='9,1,2,3,4,5,6,7,8,9'"));
+  CSysParam p;
+  p.SetColorItems(&items);
+  ASSERT_TRUE(p.Load(Folder()));
+  EXPECT_EQ(CString("9,1,2,3,4,5,6,7,8,9"), p.GetSymbolColorList()) << "the old attribute still rules";
+  EXPECT_TRUE(p.CheckFileVersion());
+  EXPECT_EQ(std::string::npos, Read("SysParam.xml").find("SymbolColor"));
+  ASSERT_TRUE(p.Reload());
+  EXPECT_EQ(CString("12,1,2,3,4,5,6,16777215,0,0,7,8,9"), p.GetSymbolColorList()) << "the colour file's";
+}
+
 TEST_F(SysParamFiles, OlderFieldColoursWithADamagedCountMoveNoItems) {
   FakeColorItems items;
   for (const char* count : {"-9", "x", "99999999999"}) {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "clientlibs/goxCommon/CAutoCalcMsgBox.h"
 #include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
@@ -28,6 +29,9 @@ constexpr int kTypes[4] = {1, 2, 4, 8};
 constexpr UINT_PTR kFocusTimer = 2;
 constexpr UINT kIdsOk = 900;
 constexpr int kMultiMarketBoxWidth = 700;
+constexpr UINT kRefreshProgress = 0x5A7;
+// What every main frame is asked once the session is logged in.
+constexpr int kFrameActionDisplayMode = 3, kFrameActionLoginBars = 4;
 
 CString Text(UINT id) {
   std::string_view s;
@@ -105,6 +109,8 @@ BEGIN_MESSAGE_MAP(CLoginTrade2Dlg, CXTResizeDialog)
   ON_BN_CLICKED(IDC_TRADE_KEEP_PASSWORD, OnKeepPassword)
   ON_BN_CLICKED(IDC_TRADE_MULTI_MARKET, OnMultiMarket)
   ON_BN_CLICKED(IDC_TRADE_PROXY, OnProxySettings)
+  ON_MESSAGE(WM_VORN_NOTIFY, OnLoginNotify)
+  ON_MESSAGE(kRefreshProgress, OnRefreshProgress)
   ON_STN_CLICKED(IDC_TRADE_LOGO, OnLogo)
   ON_WM_SETCURSOR()
   ON_WM_MOVE()
@@ -189,6 +195,8 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
   CheckRadioButton(IDC_TRADE_MODE0, IDC_TRADE_MODE1,
                    GetSessionHost()->GetDisplayMode() == 1 ? IDC_TRADE_MODE1 : IDC_TRADE_MODE0);
   for (int id : {IDC_TRADE_MODE0, IDC_TRADE_MODE1}) GetDlgItem(id)->ShowWindow(SW_HIDE);
+  // The program may have been asked for a trade login while another program was in front.
+  SetForegroundWindow();
   SetTimer(kFocusTimer, 100, nullptr);
   ReadTradeDefault();
   return FALSE;
@@ -420,6 +428,7 @@ void CLoginTrade2Dlg::OnOK() {
   if (m_pModule->TradeConnState(m_nIndex) != 0) {
     if (MgrVorn* vorn = GetMgrVorn()) vorn->NotifyAppInitState(3);
     m_bCancelling = TRUE;
+    m_bSessionWait = FALSE;
     if (m_pModule->Tracker().IsWaiting()) {
       m_pModule->Tracker().Abort();
     } else {
@@ -431,6 +440,14 @@ void CLoginTrade2Dlg::OnOK() {
   }
   m_bCancelling = FALSE;
   int result = StartLogin();
+  if (result == 1 && GetSessionHost()->HasEditionTag()) {
+    // The trade identity is the session's too: the dialog stays until the login server answers.
+    if (!StartSessionLogin()) {
+      SetLoginIdle(TRUE);
+      Ask(Text(37077), MB_OK | MB_ICONWARNING);
+    }
+    return;
+  }
   if (result == 1) {
     m_pModule->TradeConnState(m_nIndex, 2, FALSE);
     // The brokerage may ask the customer to confirm the data first: a submitted page ends the
@@ -439,14 +456,9 @@ void CLoginTrade2Dlg::OnOK() {
     const CString* identity = SettingOfType(t, m_nIdType);
     if (identity != nullptr && RunTradeKycPage(this, m_pModule->GetServiceTSID(m_nIndex), m_nIdType, *identity,
                                                t.m_strTradeBID) == kKycPageSubmitted) {
-      m_nResult = IDCANCEL;
-      if (m_bModeless)
-        ShowWindow(SW_HIDE);
-      else
-        EndDialog(IDCANCEL);
+      Finish(IDCANCEL);
       return;
     }
-    m_nResult = IDOK;
     if (IsDlgButtonChecked(IDC_TRADE_MODE0) == BST_CHECKED)
       GetSessionHost()->SetDisplayMode(0);
     else if (IsDlgButtonChecked(IDC_TRADE_MODE1) == BST_CHECKED)
@@ -454,10 +466,7 @@ void CLoginTrade2Dlg::OnOK() {
     // The futures/options login follows at once when the user asked for it.
     if (t.m_nTradeFutOptContinue && m_pParentWnd != nullptr && m_pParentWnd->GetSafeHwnd() != nullptr)
       m_pParentWnd->PostMessage(WM_COMMAND, 11069, 0);
-    if (m_bModeless)
-      ShowWindow(SW_HIDE);
-    else
-      EndDialog(IDOK);
+    Finish(IDOK);
     return;
   }
   CString error = m_pModule->GetErrorText();
@@ -471,21 +480,119 @@ void CLoginTrade2Dlg::OnOK() {
   }
   SetLoginIdle(TRUE);
   // The service demands a newer program: the caller offers the upgrade.
-  if (m_pModule->GetLastLoginCode() == 17) {
-    m_nResult = IDCANCEL;
-    if (m_bModeless)
-      ShowWindow(SW_HIDE);
-    else
-      EndDialog(IDCANCEL);
-  }
+  if (m_pModule->GetLastLoginCode() == 17) Finish(IDCANCEL);
 }
 
 void CLoginTrade2Dlg::OnCancel() {
-  m_nResult = IDCANCEL;
+  m_bSessionWait = FALSE;
+  Finish(IDCANCEL);
+}
+
+void CLoginTrade2Dlg::Finish(int code) {
+  m_nResult = code;
   if (m_bModeless)
     ShowWindow(SW_HIDE);
   else
-    CXTResizeDialog::OnCancel();
+    EndDialog(code);
+}
+
+BOOL CLoginTrade2Dlg::StartSessionLogin() {
+  MgrVorn* vorn = GetMgrVorn();
+  CTradeSvcMorv2* service = m_pModule->GetService(m_nIndex);
+  if (vorn == nullptr || service == nullptr) return FALSE;
+  VornDefaultLogin(vorn->BuildLoginData());
+  m_bSessionWait = vorn->HandleConn(service->TradeUID(CString()), GetUserSettings().m_trade.m_strTradePWD, this,
+                                    static_cast<LPCSTR>(service->GetTSID()));
+  return m_bSessionWait;
+}
+
+LRESULT CLoginTrade2Dlg::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
+  if (wParam != 0) return 0;
+  // A stopped login's late answer, or one nobody waits for, changes nothing.
+  if (m_bCancelling || !m_bSessionWait) return 1;
+  const int code = static_cast<int>(lParam);
+  ISessionHost* host = GetSessionHost();
+  if (HWND stock = host->GetStockMgrWnd()) {
+    int copy = code;
+    ::SendMessageA(stock, WM_VORN_NOTIFY, 0, reinterpret_cast<LPARAM>(&copy));
+  }
+  MgrVorn* vorn = GetMgrVorn();
+  if (code != 0) {
+    // The trade login alone is no session: the service is logged out again and the user may
+    // try once more (there is no other host to fail over to).
+    m_bSessionWait = FALSE;
+    SetLoginIdle(TRUE);
+    m_pModule->ConnectService(m_nIndex, FALSE, TRUE);
+    CString text;
+    if (code == 10 && vorn != nullptr) {
+      text = vorn->GetLastErrorText();
+      if (text.IsEmpty()) text = Text(37224);
+    } else {
+      text = Text(MgrVorn::GetLoginErrorTextId(code));
+    }
+    ShowMessage(text);
+    return 1;
+  }
+  if (vorn != nullptr) {
+    vorn->SwitchServerGroup(TRUE, nullptr);
+    vorn->ApplyDetectTime();
+  }
+  ShowMessage(Text(37081));
+  CUserSettings& us = GetUserSettings();
+  // The user's base data is refreshed over this dialog before it closes.
+  if (!us.m_bDataRefreshed && host->RunLoginDataRefresh(this)) {
+    EndLogin(2);
+    return 1;
+  }
+  us.UpdateManualRT();
+  if (vorn != nullptr && vorn->GetQuoteModule() != nullptr) vorn->GetQuoteModule()->Connect(TRUE, 3);
+  EndLogin(2);
+  return 1;
+}
+
+LRESULT CLoginTrade2Dlg::OnRefreshProgress(WPARAM wParam, LPARAM) {
+  if (wParam == 2 || !m_bSessionWait) return 1;
+  MgrVorn* vorn = GetMgrVorn();
+  if (wParam == 1) {
+    GetUserSettings().m_bDataRefreshed = TRUE;
+    ShowMessage(Text(37088) + Text(37085));
+    if (vorn != nullptr) vorn->NotifyAppInitState(2);
+  } else {
+    if (vorn != nullptr) vorn->NotifyAppInitState(3);
+    ShowMessage(Text(37088) + Text(37087));
+  }
+  m_btnLogin.SetWindowText(Text(37075));
+  GetUserSettings().UpdateManualRT();
+  if (vorn != nullptr && vorn->GetQuoteModule() != nullptr) vorn->GetQuoteModule()->Connect(TRUE, 3);
+  EndLogin(2);
+  return 1;
+}
+
+void CLoginTrade2Dlg::EndLogin(int how) {
+  if (how == 0 || how == 1) return SetLoginIdle(how == 0);
+  // The refresh that ran over the dialog and its progress both end the login: once.
+  if (!m_bSessionWait) return;
+  m_bSessionWait = FALSE;
+  m_btnLogin.EnableWindow(FALSE);
+  GetSessionHost()->ResetQuoteAfterLogin();
+  const BOOL displayMode1 = IsDlgButtonChecked(IDC_TRADE_MODE1) == BST_CHECKED;
+  const BOOL displayMode0 = IsDlgButtonChecked(IDC_TRADE_MODE0) == BST_CHECKED;
+  Finish(IDOK);
+  m_pModule->TradeConnState(m_nIndex, 2, FALSE);
+  ISessionHost* host = GetSessionHost();
+  MgrVorn* vorn = GetMgrVorn();
+  // The session is logged in: its state, the owner frame's login notice and what waits for a
+  // login follow.
+  if (vorn != nullptr) vorn->CompleteLogin();
+  if (displayMode0)
+    host->SetDisplayMode(0);
+  else if (displayMode1)
+    host->SetDisplayMode(1);
+  host->BroadcastFrameAction(kFrameActionDisplayMode);
+  host->BroadcastFrameAction(kFrameActionLoginBars);
+  if (vorn != nullptr) vorn->RequestVersionCheck();
+  if (GetUserSettings().m_trade.m_nTradeFutOptContinue && m_pParentWnd != nullptr && m_pParentWnd->GetSafeHwnd() != nullptr)
+    m_pParentWnd->PostMessage(WM_COMMAND, 11069, 0);
 }
 
 int CLoginTrade2Dlg::StartLogin() {

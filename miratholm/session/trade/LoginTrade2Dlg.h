@@ -2,7 +2,10 @@
 // the service takes (personal id, account number with its branch, futures/options id, general
 // id), the trade password and the remember, keep-password, futures/options-continuation and
 // multi-market options. The broker's name and branches come from the service's configuration.
-// A successful login sets the service connected and closes the dialog with IDOK.
+// A successful login sets the service connected and closes the dialog with IDOK. In the edition
+// whose trade login is also the session login, the trade identity then logs in to the login
+// server, and the dialog closes when the login server's answer (and the base-data refresh it
+// may start) came.
 #pragma once
 
 #include "clientlibs/goxTrade/ITSConfig.h"
@@ -72,6 +75,10 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   // The proxy settings dialog, loaded with the user's values; TRUE when it ended with OK.
   virtual BOOL RunProxyDialog(CProxySettingDlg& dlg);
   afx_msg void OnProxySettings();
+  // The login server's answer to the session login of the trade identity (wParam 0, lParam the
+  // result code), and the base-data refresh's progress.
+  afx_msg LRESULT OnLoginNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRefreshProgress(WPARAM wParam, LPARAM lParam);
   // The broker's logo opens the broker's web page (string 37093 its window's title); FALSE when
   // the service names no web address.
   afx_msg void OnLogo();
@@ -100,6 +107,11 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   int StartLogin();
   BOOL StoreSettings();
   void SetLoginIdle(BOOL idle);
+  // Sends the session login of the logged-in trade identity; FALSE when it could not be sent.
+  BOOL StartSessionLogin();
+  // 0 idle, 1 busy, 2 the session login went through: the dialog closes with IDOK.
+  void EndLogin(int how);
+  void Finish(int code);
   void ShowMessage(const CString& text);
   void ReadTradeDefault();
   // Creates the message page over its place and loads the broker's message; FALSE when the page
@@ -115,6 +127,7 @@ class CLoginTrade2Dlg : public CXTResizeDialog {
   int m_nSimMode = 0;
   BOOL m_bModeless = FALSE;
   BOOL m_bCancelling = FALSE;  // the login under way was stopped by the user
+  BOOL m_bSessionWait = FALSE;  // the session login was sent; its answer is awaited
   CComboBox m_branch;
   // The identity edits take their whole text when they get the focus, by a click as by a key,
   // so that a remembered identity typed again replaces itself instead of being doubled.

@@ -379,6 +379,80 @@ TEST_F(TradeLoginDlg, ALoginThatWentThroughShowsTheKnowYourCustomerPageTheLoginN
   login.DestroyWindow();
 }
 
+// In the edition whose trade login is also the session's, the trade identity then logs in to
+// the login server and the dialog waits for its answer: a refused one logs the service out again
+// and leaves the dialog for another try; an accepted one closes it with both connected.
+TEST_F(TradeLoginDlg, TheEditionsTradeLoginWaitsForTheSessionLogin) {
+  sessiontest::SessionRig rig(2);
+  ASSERT_TRUE(rig.Start());
+  struct EditionHost : sessiontest::CRecordingHost {
+    BOOL HasEditionTag() override { return TRUE; }
+    int quoteResets = 0;
+    void ResetQuoteAfterLogin() override { ++quoteResets; }
+  } host;
+  host.session = rig.session.GetSafeHwnd();
+  SetSessionHost(&host);
+  struct Owner : CWnd {
+    std::vector<UINT> commands;  // what the owner frame was asked
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+      commands.push_back(LOWORD(wParam));
+      return TRUE;
+    }
+  } owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
+  owner_ = &owner;
+  // The edition's trade login takes the holder's quote account.
+  sim::BrokerageAccount holder{"Q77", "pwQ", "B01", "C01", "quote"};
+  holder.quoteRights = "1,2,3";
+  holder.quoteKey = "QK77";
+  server_->AddAccount(holder);
+  Start(2);
+  auto press = [&] {
+    dlg_->SetDlgItemText(IDC_TRADE_PID + 1, "Q77");
+    dlg_->SetDlgItemText(IDC_TRADE_PASSWORD, "pwQ");
+    dlg_->SendMessage(WM_COMMAND, IDOK, 0);
+  };
+  press();  // the login server knows no such user yet
+  EXPECT_EQ(dlg_->m_nResult, 0) << "the dialog waits for the login server";
+  EXPECT_EQ(module_.TradeConnState(0), 1) << dlg_->GetMessages() << "/" << dlg_->m_strLastBox;
+  ASSERT_TRUE(sessiontest::PumpUntil([&] { return module_.TradeConnState(0) == 0; }));
+  EXPECT_EQ(dlg_->m_nResult, 0);
+  EXPECT_FALSE(VornIsLogin());
+  CString caption;
+  dlg_->GetDlgItemText(IDOK, caption);
+  EXPECT_EQ(std::string(caption), Text(37074));
+  EXPECT_EQ(std::string(dlg_->GetMessages()).find(Text(37081)), std::string::npos) << dlg_->GetMessages();
+
+  CString uid = module_.ServiceTradeUID(0, CString());
+  sim::LoginUser user;
+  user.name = uid.IsEmpty() ? "Q77" : uid.GetString();
+  user.items[{0, ""}] = "1,2";
+  user.items[{4, ""}] = "key-trade";
+  ASSERT_TRUE(rig.server->Store().PutUser(user, "pwQ"));
+  GetUserSettings().m_bDataRefreshed = TRUE;  // no base-data refresh to wait for
+  dlg_->CheckDlgButton(IDC_TRADE_FUTOPT, BST_CHECKED);
+  press();
+  ASSERT_TRUE(sessiontest::PumpUntil([&] { return dlg_->m_nResult != 0; })) << dlg_->GetMessages();
+  EXPECT_EQ(dlg_->m_nResult, IDOK) << dlg_->GetMessages();
+  EXPECT_NE(std::string(dlg_->GetMessages()).find(Text(37081)), std::string::npos) << dlg_->GetMessages();
+  EXPECT_EQ(module_.TradeConnState(0), 2);
+  EXPECT_EQ(host.sessionState, 2);
+  EXPECT_EQ(host.quoteResets, 1);
+  EXPECT_EQ(host.frameActions, (std::vector<int>{3, 4}));
+  EXPECT_EQ(rig.quote.calls, (std::vector<std::pair<int, int>>{{TRUE, 3}}));
+  HeadlessPump();
+  EXPECT_EQ(owner.commands, std::vector<UINT>{11069}) << "the futures/options login follows";
+  // A late answer to a login that ended changes nothing.
+  dlg_->m_nResult = 0;
+  dlg_->SendMessage(WM_VORN_NOTIFY, 0, 0);
+  EXPECT_EQ(dlg_->m_nResult, 0);
+  EXPECT_TRUE(VornIsLogin());
+  module_.ConnectService(0, FALSE, TRUE);
+  EXPECT_FALSE(VornIsLogin()) << "the edition's session ends with its trade login";
+  dlg_->DestroyWindow();
+  owner.DestroyWindow();
+}
+
 }  // namespace
 
 namespace {

@@ -467,8 +467,10 @@ BOOL CMgrYorv2::DoTradeDisconnect(int i, BOOL bSilent) {
   if (!service) return FALSE;
   if (!bSilent) {
     if (TradeConnState(i) != 0) {
-      CString question;
-      question.Format("%s\n%s", static_cast<LPCSTR>(service->GetName()), static_cast<LPCSTR>(LoadText(37024)));
+      // The edition's trade login is the session: the question is the session's own.
+      CString question = LoadText(37024);
+      if (!GetSessionHost()->HasEditionTag())
+        question.Format("%s\n%s", static_cast<LPCSTR>(service->GetName()), static_cast<LPCSTR>(LoadText(37024)));
       if (Ask(nullptr, question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) == IDNO) return FALSE;
     }
     ReleaseCAPlugins(i);
@@ -478,6 +480,9 @@ BOOL CMgrYorv2::DoTradeDisconnect(int i, BOOL bSilent) {
 }
 
 BOOL CMgrYorv2::CloseTradeConnection(int i) {
+  // The edition's session ends with its trade login.
+  if (GetSessionHost()->HasEditionTag())
+    if (MgrVorn* vorn = GetMgrVorn()) vorn->Connect(FALSE, 1);
   TradeConnState(i, 0, FALSE);
   if (CTradeSvcMorv2* service = GetService(i)) service->StopProcTradeData();
   SendLogoutRequest(i);
@@ -493,7 +498,11 @@ BOOL CMgrYorv2::SendLogoutRequest(int i) {
   if (!ts) return FALSE;
   const CTradeSettings& t = GetUserSettings().m_trade;
   YorvP_LOGOUT_INFO info{};
-  info.SessionFlag = 1;
+  // The session flag says who holds the session; the trade login that is the session names
+  // its trade UID.
+  info.SessionFlag = GetSessionHost()->HasEditionTag() ? 0 : 1;
+  if (info.SessionFlag == 0)
+    if (CTradeSvcMorv2* service = GetService(i)) YorvCopyField(info.TradeUID, sizeof info.TradeUID, service->TradeUID(CString()));
   info.Method = MethodCodeOf(t.m_nTradeMethod);
   YorvCopyField(info.BranchID, sizeof info.BranchID, t.m_strTradeBID);
   CString id = LoginIdOf(t);

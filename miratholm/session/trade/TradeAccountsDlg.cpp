@@ -154,8 +154,8 @@ void CTradeAccountLoginDlg::OnOK() {
   SetDlgItemText(IDC_ACC_STATUS, Text(37375));
   ok->EnableWindow(FALSE);
   cancel->SetWindowText(Text(59251));
+  // The password goes to the service as typed.
   m_strUID.Trim();
-  m_strPassword.Trim();
   auto refuse = [&](UINT id, int focus) {
     GetDlgItem(focus)->SetFocus();
     Ask(Text(id), MB_OK | MB_ICONWARNING);
@@ -324,7 +324,10 @@ void CTradeAccountsDlg::OnSelChange() { UpdateButtons(); }
 int CTradeAccountsDlg::RunLogin(CTradeAccountLoginDlg* dlg) { return static_cast<int>(dlg->DoModal()); }
 
 void CTradeAccountsDlg::SwitchTo(const CString& uid) {
-  if (m_pModule && m_pEntry) m_pModule->SwitchAccountUID(m_pEntry->TSID(), uid);
+  if (!m_pEntry) return;
+  // The session window switches and tells the main frames; without it the service alone.
+  if (GetSessionHost()->SwitchTradeAccount(m_pEntry->TSID(), uid)) return;
+  if (m_pModule) m_pModule->SwitchAccountUID(m_pEntry->TSID(), uid);
 }
 
 void CTradeAccountsDlg::OnOK() { OnAdd(); }

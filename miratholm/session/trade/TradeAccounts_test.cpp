@@ -49,6 +49,14 @@ class CHost : public ISessionHost {
   BOOL IsHeadless() override { return TRUE; }
   void Relogin(int mode) override { relogins.push_back(mode); }
   std::vector<int> relogins;
+  // With a session window the switches go through it ("tsid uid").
+  BOOL sessionWindow = FALSE;
+  std::vector<std::string> switches;
+  BOOL SwitchTradeAccount(const CString& tsid, const CString& uid) override {
+    if (!sessionWindow) return FALSE;
+    switches.push_back(std::string(tsid) + " " + std::string(uid));
+    return TRUE;
+  }
 };
 
 // Every message box is answered by the script and its text kept.
@@ -352,6 +360,13 @@ TEST_F(TradeAccounts, FurtherUserIdsAreListedLoggedInOutMovedAndRemoved) {
   ASSERT_EQ(dlg.Rows().size(), 1u);
   EXPECT_EQ(entry_->FindUser("S000003"), nullptr);
   EXPECT_EQ(buttons(), "00101");
+
+  // With the session window, the switch after a login is its own: it tells the main frames.
+  host_.sessionWindow = TRUE;
+  add("S000003", "pw4");
+  EXPECT_EQ(host_.switches, std::vector<std::string>{"BRK S000003"});
+  EXPECT_STREQ(entry_->GetUID(), "M000001") << "the service is switched by the session window only";
+  host_.sessionWindow = FALSE;
   dlg.DestroyWindow();
 }
 
