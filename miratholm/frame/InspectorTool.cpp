@@ -125,6 +125,14 @@ void CMainFrame::InspectChart(CWnd* pChart, CPoint point) {
     std::vector<CTickInspectRow> rows;
     tick->GetInspectorLines(point, &rows);
     tick->ShowInspectorTips(point, TRUE);
+    // The status bar describes the deal under the point, as it does for the other charts.
+    CToolChartPos pos;
+    const int area = tick->HitTestArea(&point, nullptr, FALSE);
+    if (area >= 0 && tick->PointToAnchor(area, &point, &pos)) {
+      CString status;
+      tick->FormatStatusText(area, &pos, &status);
+      if (!status.IsEmpty()) SetMessageText(status);
+    }
     std::vector<CInspectLine> lines;
     for (const CTickInspectRow& r : rows)
       if (lines.size() < kMaxInspectLines) lines.push_back(CInspectLine{r.label, r.value, r.color, CString()});

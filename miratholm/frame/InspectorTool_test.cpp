@@ -381,6 +381,17 @@ TEST_F(InspectorToolTest, F2OverATickChartShowsTheDealUnderTheMouse) {
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d:00", 9, i);
     EXPECT_NE(std::string::npos, BarLines(bar)[1].find(time)) << BarLines(bar)[1];
+    // The status bar names the same deal.
+    POINT at = {dealX(i), y};
+    CToolChartPos pos;
+    const int area = chart->HitTestArea(&at, nullptr, FALSE);
+    ASSERT_GE(area, 0);
+    ASSERT_TRUE(chart->PointToAnchor(area, &at, &pos));
+    CString status;
+    chart->FormatStatusText(area, &pos, &status);
+    ASSERT_FALSE(status.IsEmpty());
+    CMainStatusBar* statusBar = frame->GetMainStatusBar();
+    EXPECT_EQ(statusBar->GetPaneText(statusBar->CommandToIndex(0)), status) << i;
   }
   PressF2(chart);
   EXPECT_EQ(frame->GetDrawToolType(), CMainFrame::kToolModify);
