@@ -2,6 +2,7 @@
 // combo, edit and hosted windows, command UI, layout, pop-up menus, and the bars' state kept in
 // the registry across frames.
 #include "platform/xtp/CXTPCommandBars.h"
+#include "platform/win32/resstrings.h"
 #include "platform/xtp/CXTPControlComboBoxList.h"
 #include "platform/xtp/CXTPControlGallery.h"
 
@@ -514,6 +515,28 @@ TEST_F(CommandBarsTest, AGalleryOnAPopupChoosesTheItemUnderTheClick) {
     EXPECT_EQ(chosen ? chosen->GetID() : 0, c.chosen) << c.offset.x << "," << c.offset.y;
     EXPECT_EQ(frame_->log.size(), c.runs) << c.offset.x << "," << c.offset.y;
   }
+  popup->InternalRelease();
+}
+
+// A control numbered by its owner, who captions it afterwards, asks the string table for nothing
+// it lacks; an id that names a string gives the control that caption.
+TEST_F(CommandBarsTest, AControlTakesTheCaptionItsIdNamesAndAMissingOneIsNoFault) {
+  static std::vector<UINT> missing;
+  missing.clear();
+  CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(frame_->GetCommandBars());
+  CXTPControls* controls = popup->GetControls();
+  SetResourceStringMissingHandler([](UINT id, const char*) { missing.push_back(id); });
+  CXTPControl* numbered = controls->Add(xtpControlButton, 6799);
+  CXTPControl* named = controls->Add(xtpControlButton, 10141);
+  SetResourceStringMissingHandler(nullptr);
+  ASSERT_NE(numbered, nullptr);
+  ASSERT_NE(named, nullptr);
+  EXPECT_TRUE(missing.empty()) << missing.front();
+  EXPECT_TRUE(numbered->GetCaption().IsEmpty());
+  CString want;
+  ASSERT_TRUE(want.LoadString(10141));
+  if (want.Find('\n') >= 0) want = want.Left(want.Find('\n'));
+  EXPECT_EQ(named->GetCaption(), want);
   popup->InternalRelease();
 }
 

@@ -1,10 +1,12 @@
 #include "platform/xtp/CXTPControl.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/controls/controls.h"
+#include "platform/win32/resstrings.h"
 #include "platform/xtp/CXTPCommandBar.h"
 #include "platform/xtp/CXTPCommandBars.h"
 #include "platform/xtp/CXTPControlComboBoxList.h"
@@ -1026,9 +1028,12 @@ CXTPControl* CXTPControls::Add(CXTPControl* pControl, int nId, LPCTSTR lpszParam
   if (nId != 0 || pControl->m_nId == 0) pControl->m_nId = nId;
   if (lpszParameter) pControl->m_strParameter = lpszParameter;
   if (pControl->m_strCaption.IsEmpty() && nId > 0) {
-    // The caption from the string of the id ("text\ntooltip": the text part).
-    CString s;
-    if (s.LoadString(static_cast<UINT>(nId))) {
+    // The caption from the string of the id ("text\ntooltip": the text part). Many controls get
+    // their caption after this (menus built from documents number their items themselves), so an
+    // id without a string is no missing resource.
+    std::string_view text;
+    if (PeekResourceString(static_cast<UINT>(nId), &text) && !text.empty()) {
+      CString s(text.data(), static_cast<int>(text.size()));
       int nl = s.Find('\n');
       pControl->m_strTooltipText = nl >= 0 ? s.Mid(nl + 1) : s;
       pControl->m_strCaption = nl >= 0 ? s.Left(nl) : s;
