@@ -721,6 +721,49 @@ TEST_F(QuickLadder, ASpreadReachesNoFurtherThanTheSettingsSheetAllows) {
   }
 }
 
+// Across a step's edge the rows keep to the ticks on each side of it (49.90: 49.95, 50, 50.10
+// above; 50.20: 50.10, 50, 49.95 below), in the window of ticks and in the list from limit to
+// limit alike, and a double click on such a row sends exactly its price.
+TEST_F(QuickLadder, RowsAcrossAStepsEdgeKeepToTheTicksAndTheirDoubleClickIsTaken) {
+  server_->Ledger().SetHolding("A123", "2330", 0, 50000, 40.0);
+  const struct {
+    double last, up, down;
+    std::vector<double> above, below;  // the rows next to the last price's, outwards
+    double buy, sell;                  // rows double-clicked
+  } cases[] = {
+      {49.9, 54.8, 44.95, {49.95, 50, 50.1, 50.2}, {49.85, 49.8}, 49.85, 50.1},
+      {50.2, 55.2, 45.2, {50.3, 50.4}, {50.1, 50, 49.95, 49.9}, 49.95, 50.3},
+  };
+  size_t sent = 0;
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", c.last, c.up, c.down, 1));
+    for (const char* list : {"window of ticks", "limit to limit"}) {
+      const bool limits = list[0] == 'l';
+      LadderQuote q;
+      q.last = c.last;
+      q.up = limits ? c.up : 0;
+      q.down = limits ? c.down : 0;
+      ladder_->SetQuote(q);
+      const int row = ladder_->GetLastPriceRow();
+      ASSERT_DOUBLE_EQ(ladder_->GetRowPrice(row), c.last) << list;
+      for (size_t i = 0; i < c.above.size(); ++i)
+        EXPECT_DOUBLE_EQ(ladder_->GetRowPrice(row - 1 - static_cast<int>(i)), c.above[i]) << c.last << " " << list;
+      for (size_t i = 0; i < c.below.size(); ++i)
+        EXPECT_DOUBLE_EQ(ladder_->GetRowPrice(row + 1 + static_cast<int>(i)), c.below[i]) << c.last << " " << list;
+      for (const auto& [price, col] : {std::pair{c.buy, +CQTLadderWnd::kColBid}, std::pair{c.sell, +CQTLadderWnd::kColAsk}}) {
+        const int at = ladder_->FindPriceRow(price);
+        ASSERT_GE(at, 0) << price;
+        ASSERT_FALSE(ladder_->GetCellRect(at, col).IsRectEmpty()) << price << " in view";
+        DoubleClick(at, col);
+        Settle();
+        ASSERT_EQ(Orders().size(), ++sent) << price << " " << list << ": " << book_->GetStatus().GetString();
+        EXPECT_EQ(Orders().back()["bs"], col == CQTLadderWnd::kColBid ? "B" : "S") << price;
+        EXPECT_DOUBLE_EQ(std::atof(Orders().back()["price"].c_str()), price) << list;
+      }
+    }
+  }
+}
+
 // An ETF's quote gives its own ladder (0.01 below 50, 0.05 from there): its rows step by it and
 // a click on one sends that price.
 TEST_F(QuickLadder, AnETFsRowsFollowItsOwnLadderAndItsOrdersGoOutOnIt) {
