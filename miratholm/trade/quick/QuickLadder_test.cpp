@@ -856,28 +856,22 @@ TEST_F(QuickLadder, TheColourItemsPaintTheirCellsAndTheTotalsRow) {
     EXPECT_EQ(p.back, colors[static_cast<size_t>(c.item)].back) << c.row << " " << c.col;
     EXPECT_EQ(p.fore, colors[static_cast<size_t>(c.item)].fore) << c.row << " " << c.col;
   }
-  // The last price row: item 5 while it trades above the bid.
-  EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back, colors[5].back);
-  ladder_->UpdateWindow();
-  // The side of the last deal, when the quote tells it, decides over the bid: at the bid item 6,
-  // at the ask item 5.
+  // The last price's row by the side the quote gives its deal: at the bid item 5, at the ask
+  // item 6, untold the price cells' item 2 (whatever the bid).
   LadderQuote q;
   q.last = 580;
   q.up = 638;
   q.down = 522;
-  q.bid[0] = 579;
-  for (const auto& c : {std::pair{'1', 6}, std::pair{'2', 5}, std::pair{'\0', 5}}) {
-    q.lastSide = c.first;
-    ladder_->SetQuote(q);
-    EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back,
-              colors[static_cast<size_t>(c.second)].back)
-        << c.first;
+  for (const auto& c : {std::pair{'1', 5}, std::pair{'2', 6}, std::pair{'\0', 2}, std::pair{'3', 2}}) {
+    for (double bid : {579.0, 580.0}) {
+      q.lastSide = c.first;
+      q.bid[0] = bid;
+      ladder_->SetQuote(q);
+      EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back,
+                colors[static_cast<size_t>(c.second)].back)
+          << c.first << " bid " << bid;
+    }
   }
-  q.bid[0] = 580;
-  q.lastSide = '2';
-  ladder_->SetQuote(q);
-  EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back, colors[5].back)
-      << "struck at the ask although the bid rose to it";
 }
 
 TEST_F(QuickLadder, FuturesOrdersGoToTheFuturesAccountAndABadFieldSendsNothing) {
