@@ -434,6 +434,7 @@ void CQTLadderWnd::FillTotals() {
     if (col == kColSells && q[1] > 0 && m[1] < q[1]) text.Format("%d(%d)", lots(q[1]), lots(m[1]));
     if (col == kColBid && bids > 0) text.Format("%ld", bids);
     if (col == kColAsk && asks > 0) text.Format("%ld", asks);
+    if (col == kColPrice && !m_quote.timeText.IsEmpty()) text = m_quote.timeText;
     const QTColorPair colors = ColorOf(kTotalsAskOfColumn[col]);
     cell->SetValue(text);
     cell->SetBackColor(colors.back);

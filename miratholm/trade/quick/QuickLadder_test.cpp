@@ -99,6 +99,7 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   q.bidVol[0] = 12;
   q.ask[1] = 582;
   q.askVol[1] = 7;
+  q.timeText = "13:24:05";
   ladder.SetQuote(q);
   ladder.SetOrders({Working("2330", 'B', 579, 3000, 1000), Working("2330", 'B', 579, 1000, 0),
                     Working("2330", 'S', 582, 2000, 2000), Working("2317", 'S', 582, 1000, 0)});
@@ -111,6 +112,7 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   EXPECT_EQ(ladder.GetCellText(r582, CQTLadderWnd::kColPrice), "582");
   EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColBuys), "4(1)") << "the totals row";
   EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColSells), "");
+  EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColPrice), "13:24:05") << "the last deal's time";
 
   // Orders at the market: buys on the top market row, sells on the bottom one, nowhere else.
   COrder buy = Working("2330", 'B', 0, 2000, 0), sell = Working("2330", 'S', 0, 1000, 0);
