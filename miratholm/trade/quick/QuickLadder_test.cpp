@@ -766,6 +766,34 @@ TEST_F(QuickLadder, RowsAcrossAStepsEdgeKeepToTheTicksAndTheirDoubleClickIsTaken
   }
 }
 
+// A query the service leaves unanswered is given up when its time is over (the timer's message
+// stands in for the minute), so the book does not wait for it for ever; one asked for meanwhile
+// goes then, and its answer is taken.
+TEST_F(QuickLadder, AnUnansweredQueryIsGivenUpInTimeAndTheOneAskedMeanwhileGoes) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  ASSERT_FALSE(book_->IsQueryRunning());
+  for (UINT timer : {+CQuickTradeBook::kTimerOrders, +CQuickTradeBook::kTimerPositions}) {
+    auto ask = [&] { return timer == CQuickTradeBook::kTimerOrders ? book_->Query() : book_->QueryPositions(); };
+    ASSERT_TRUE(ask()) << timer;
+    ASSERT_TRUE(book_->IsQueryRunning()) << timer;
+    book_->SendMessage(WM_TIMER, timer);
+    EXPECT_FALSE(book_->IsQueryRunning()) << timer << ": given up";
+    Settle();
+    // Asked again while the first one waits: the second goes when the first is given up.
+    ASSERT_TRUE(ask()) << timer;
+    ASSERT_TRUE(ask()) << timer;
+    book_->SendMessage(WM_TIMER, timer);
+    EXPECT_TRUE(book_->IsQueryRunning()) << timer << ": the one asked meanwhile";
+    Settle();
+    EXPECT_FALSE(book_->IsQueryRunning()) << timer << ": answered";
+  }
+  // The orders' answer after all that is the ladder's as ever.
+  DoubleClick(ladder_->FindPriceRow(579), CQTLadderWnd::kColBid);
+  Settle();
+  ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
+  EXPECT_EQ(ladder_->GetCellText(ladder_->FindPriceRow(579), CQTLadderWnd::kColBuys), "1(0)");
+}
+
 // An ETF's quote gives its own ladder (0.01 below 50, 0.05 from there): its rows step by it and
 // a click on one sends that price.
 TEST_F(QuickLadder, AnETFsRowsFollowItsOwnLadderAndItsOrdersGoOutOnIt) {
