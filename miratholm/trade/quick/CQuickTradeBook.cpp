@@ -509,7 +509,10 @@ LRESULT CQuickTradeBook::OnTradePush(WPARAM, LPARAM lParam) {
   const auto* r = reinterpret_cast<const YorvNotifyRecord*>(lParam);
   if (!r) return 0;
   const CString account(r->Account, static_cast<int>(strnlen(r->Account, sizeof r->Account)));
-  if (account != m_account) return 0;
+  if (account.IsEmpty() || account != m_account) return 0;
+  // Another trade service's account of the same name is not this window's.
+  const CString tsid(r->TSID, static_cast<int>(strnlen(r->TSID, sizeof r->TSID)));
+  if (!tsid.IsEmpty() && (!DealMgr() || tsid.CompareNoCase(DealMgr()->GetActServiceTSID()) != 0)) return 0;
   const CString orderNo(r->OrderNo, static_cast<int>(strnlen(r->OrderNo, sizeof r->OrderNo)));
   const CString stock(r->Stock, static_cast<int>(strnlen(r->Stock, sizeof r->Stock)));
   // Another symbol's report changes neither this symbol's orders nor its holdings.

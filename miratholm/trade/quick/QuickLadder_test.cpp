@@ -794,6 +794,25 @@ TEST_F(QuickLadder, AnUnansweredQueryIsGivenUpInTimeAndTheOneAskedMeanwhileGoes)
   EXPECT_EQ(ladder_->GetCellText(ladder_->FindPriceRow(579), CQTLadderWnd::kColBuys), "1(0)");
 }
 
+// A push asks again only for this window's account of the active trade service.
+TEST_F(QuickLadder, APushOfAnotherServiceOrAccountAsksNothing) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  const struct {
+    const char *tsid, *account;
+    bool asks;
+  } cases[] = {{"OTHER", "B01-A123", false}, {"BRK", "B01-A999", false}, {"BRK", "", false},
+               {"brk", "B01-A123", true},    {"", "B01-A123", true}};
+  for (const auto& c : cases) {
+    ASSERT_FALSE(book_->IsQueryRunning());
+    YorvNotifyRecord r{};
+    YorvCopyField(r.TSID, sizeof r.TSID, c.tsid);
+    YorvCopyField(r.Account, sizeof r.Account, c.account);
+    book_->SendMessage(kMsgQuickTradePush, YORV_NOTIFY_ORDER, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(book_->IsQueryRunning() != FALSE, c.asks) << c.tsid << " " << c.account;
+    Settle();
+  }
+}
+
 // An ETF's quote gives its own ladder (0.01 below 50, 0.05 from there): its rows step by it and
 // a click on one sends that price.
 TEST_F(QuickLadder, AnETFsRowsFollowItsOwnLadderAndItsOrdersGoOutOnIt) {
