@@ -541,6 +541,7 @@ TEST_F(AppDay, ATradersDayOutlivesAQuitAndAStartAgain) {
         const double last = ladder->GetRowPrice(ladder->GetLastPriceRow());
         Pump([&] { return ladder->GetRowPrice(ladder->GetLastPriceRow()) != last; }, std::chrono::seconds(30));
         EXPECT_NE(ladder->GetRowPrice(ladder->GetLastPriceRow()), last) << "the market traded meanwhile";
+        EXPECT_NE(ladder->GetCellText(-1, CQTLadderWnd::kColPrice).Find(':'), -1) << "the totals row tells the last deal's time";
         EXPECT_EQ(ladder->GetTopRow(), top);
         EXPECT_EQ(rows(), before) << "the rows held still under the pointer";
         HeadlessMouseMove(0, 0);

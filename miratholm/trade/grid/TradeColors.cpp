@@ -60,8 +60,8 @@ const COLORREF kColors[kColorCount] = {
     RGB(214, 0, 0),      // 60 ladder hover frame, buy side
     RGB(0, 128, 0),      // 61 ladder hover frame, sell side
     RGB(0, 0, 160),      // 62 ladder mark frame
-    RGB(255, 200, 120),  // 63 ladder last price, up
-    RGB(150, 220, 150),  // 64 ladder last price, down
+    RGB(150, 220, 150),  // 63 ladder last price, struck at the bid
+    RGB(255, 200, 120),  // 64 ladder last price, struck at the ask
     RGB(236, 236, 236),  // 65 ladder, spare
     RGB(236, 236, 236),  // 66 ladder, spare
 };

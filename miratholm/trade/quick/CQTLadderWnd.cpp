@@ -358,13 +358,10 @@ void CQTLadderWnd::FillCell(int row, int col) {
       cell->SetPriceValue(entry != 0 && !IsMarketRow(row) ? entry : 0);
       const double lastPrice = m_quote.last > 0 ? m_quote.last : 0;
       cell->SetFramed(m_fiveCenter && lastPrice > 0 && row == m_lastRow);
-      if (lastPrice > 0 && row == m_lastRow) {
-        // A deal struck at the bid shows the price giving way, at the ask rising; without the
-        // side of the deal, a last price at or under the best bid is one at the bid.
-        const bool down = m_quote.lastSide == '1' ||
-                          (m_quote.lastSide != '2' && m_quote.bid[0] > 0 && Cents(lastPrice) <= Cents(m_quote.bid[0]));
-        colors = ColorOf(down ? 64 : 63);
-      }
+      // The last deal's row shows where it was struck: item 63 at the bid, 64 at the ask; a
+      // quote that does not tell leaves the row a price cell like the others.
+      if (lastPrice > 0 && row == m_lastRow && (m_quote.lastSide == '1' || m_quote.lastSide == '2'))
+        colors = ColorOf(m_quote.lastSide == '1' ? 63 : 64);
       if (entry != 0 && m_quote.up > 0 && entry == Cents(m_quote.up)) colors.back = RGB(255, 0, 0);
       if (entry != 0 && m_quote.down > 0 && entry == Cents(m_quote.down)) colors.back = RGB(0, 255, 0);
       break;
@@ -437,6 +434,7 @@ void CQTLadderWnd::FillTotals() {
     if (col == kColSells && q[1] > 0 && m[1] < q[1]) text.Format("%d(%d)", lots(q[1]), lots(m[1]));
     if (col == kColBid && bids > 0) text.Format("%ld", bids);
     if (col == kColAsk && asks > 0) text.Format("%ld", asks);
+    if (col == kColPrice && !m_quote.timeText.IsEmpty()) text = m_quote.timeText;
     const QTColorPair colors = ColorOf(kTotalsAskOfColumn[col]);
     cell->SetValue(text);
     cell->SetBackColor(colors.back);

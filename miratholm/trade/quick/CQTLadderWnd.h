@@ -30,6 +30,8 @@ struct LadderQuote {
   long bidVol[5] = {}, askVol[5] = {};
   // Where the last deal was struck: '1' at the bid, '2' at the ask, 0 not known.
   int lastSide = 0;
+  // The time of the last deal as the quote writes it; the totals row shows it in its price cell.
+  CString timeText;
   // A stock's own price ladder (an ETF's is finer); empty: the stock ladder.
   StockLadder ladder;
 };

@@ -25,6 +25,7 @@ BEGIN_MESSAGE_MAP(CQuickTradeBook, CWnd)
   ON_MESSAGE(kMsgQuickOrdersDone, OnOrdersDone)
   ON_MESSAGE(kMsgQuickPositionsDone, OnPositionsDone)
   ON_MESSAGE(kMsgQuickTradePush, OnTradePush)
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CQuickTradeBook::~CQuickTradeBook() {
@@ -223,11 +224,33 @@ BOOL CQuickTradeBook::CancelSideOrders(int side) {
 }
 
 void CQuickTradeBook::CancelQuery() {
-  for (ITSRequest** r : {&m_pending, &m_pendingPos}) {
-    if (!*r) continue;
-    if ((*r)->IsRunning()) (*r)->Cancel();
-    (*r)->Release();
-    *r = nullptr;
+  DropQuery(false);
+  DropQuery(true);
+}
+
+void CQuickTradeBook::DropQuery(bool positions) {
+  if (GetSafeHwnd()) KillTimer(positions ? kTimerPositions : kTimerOrders);
+  ITSRequest*& r = positions ? m_pendingPos : m_pending;
+  if (!r) return;
+  if (r->IsRunning()) r->Cancel();
+  r->Release();
+  r = nullptr;
+}
+
+void CQuickTradeBook::OnTimer(UINT_PTR id) {
+  if (id != kTimerOrders && id != kTimerPositions) {
+    CWnd::OnTimer(id);
+    return;
+  }
+  const bool positions = id == kTimerPositions;
+  GoxMainLog()(GOXLOG_ERROR).Write("CQuickTradeBook::OnTimer()--%s query not answered in time", positions ? "Positions" : "Orders");
+  DropQuery(positions);
+  // A late answer finds its query gone; what was asked for meanwhile goes now.
+  bool& again = positions ? m_requeryPos : m_requery;
+  if (again) {
+    again = false;
+    if (positions) QueryPositions();
+    else Query();
   }
 }
 
@@ -255,6 +278,7 @@ BOOL CQuickTradeBook::QueryPositions() {
     if (made && request && request->AddAccount(&block) >= 0 && request->Start(&notify) >= 0) {
       m_pendingPos = request;
       request->AddRef();
+      SetTimer(kTimerPositions, kQueryTimeoutMs, nullptr);
       started = TRUE;
     }
     if (request) request->Release();
@@ -268,6 +292,7 @@ LRESULT CQuickTradeBook::OnPositionsDone(WPARAM, LPARAM lTag) {
   if (!m_pendingPos || static_cast<uintptr_t>(lTag) != m_posTag) return 0;
   ITSRequest* done = m_pendingPos;
   m_pendingPos = nullptr;
+  KillTimer(kTimerPositions);
   ITSResult* result = nullptr;
   const bool stock = DealKindOf(m_symbol) == 0;
   if (done->GetResult(&result) && result) {
@@ -343,6 +368,7 @@ BOOL CQuickTradeBook::Query() {
     if (made && request && request->AddAccount(&block) >= 0 && request->Start(&notify) >= 0) {
       m_pending = request;
       request->AddRef();
+      SetTimer(kTimerOrders, kQueryTimeoutMs, nullptr);
       started = TRUE;
     }
     if (request) request->Release();
@@ -356,6 +382,7 @@ LRESULT CQuickTradeBook::OnOrdersDone(WPARAM, LPARAM lTag) {
   if (!m_pending || static_cast<uintptr_t>(lTag) != m_tag) return 0;  // a replaced query's answer
   ITSRequest* done = m_pending;
   m_pending = nullptr;
+  KillTimer(kTimerOrders);
   ITSResult* result = nullptr;
   const bool stock = DealKindOf(m_symbol) == 0;
   if (done->GetResult(&result) && result) {
@@ -482,7 +509,10 @@ LRESULT CQuickTradeBook::OnTradePush(WPARAM, LPARAM lParam) {
   const auto* r = reinterpret_cast<const YorvNotifyRecord*>(lParam);
   if (!r) return 0;
   const CString account(r->Account, static_cast<int>(strnlen(r->Account, sizeof r->Account)));
-  if (account != m_account) return 0;
+  if (account.IsEmpty() || account != m_account) return 0;
+  // Another trade service's account of the same name is not this window's.
+  const CString tsid(r->TSID, static_cast<int>(strnlen(r->TSID, sizeof r->TSID)));
+  if (!tsid.IsEmpty() && (!DealMgr() || tsid.CompareNoCase(DealMgr()->GetActServiceTSID()) != 0)) return 0;
   const CString orderNo(r->OrderNo, static_cast<int>(strnlen(r->OrderNo, sizeof r->OrderNo)));
   const CString stock(r->Stock, static_cast<int>(strnlen(r->Stock, sizeof r->Stock)));
   // Another symbol's report changes neither this symbol's orders nor its holdings.

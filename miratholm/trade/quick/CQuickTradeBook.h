@@ -30,6 +30,7 @@ QuickHoldingTotals SumQuickHoldings(const std::vector<COrder>& holdings);
 
 class CQuickTradeBook : public CWnd, public IQuickTradeHost {
  public:
+  enum : UINT { kTimerOrders = 1, kTimerPositions = 2, kQueryTimeoutMs = 60000 };
   CQuickTradeBook() = default;
   ~CQuickTradeBook() override;
   // A hidden window beside the ladder (for the answers and pushes); the ladder gets the book as
@@ -102,6 +103,9 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   afx_msg LRESULT OnOrdersDone(WPARAM, LPARAM);
   afx_msg LRESULT OnPositionsDone(WPARAM, LPARAM);
   afx_msg LRESULT OnTradePush(WPARAM, LPARAM);
+  // A query the service has not answered within its time is given up (timer 1 the orders', 2 the
+  // positions'), so that the next one can go.
+  afx_msg void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -109,6 +113,8 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   BOOL BuildOrder(int side, int priceType, double price, COrder* order);
   BOOL SendCancels(std::vector<COrder>* cancels, const char* what);
   void CancelQuery();
+  // Gives up the channel's pending query (the orders' or the positions').
+  void DropQuery(bool positions);
   void OrdersChanged();
   // The answered orders less the finished ones cleared away.
   void TakeOrders(std::vector<COrder> orders);

@@ -10,7 +10,9 @@
 #include "clientlibs/goxUtil/DCGuards.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPPaintManager.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/trade/grid/TradeColors.h"
+#include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "miratholm/trade/quick/QuickQuote.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 
@@ -110,6 +112,18 @@ double QuickPositionProfit(const std::vector<COrder>& positions, double now, dou
   if (std::trunc(longSum) == 0) longSum = 0;
   if (std::trunc(shortSum) == 0) shortSum = 0;
   return longSum + shortSum;
+}
+
+CString QuickProductName(const QuickProduct& product) {
+  if (g_pStockMgr == nullptr || product.id.IsEmpty()) return product.id;
+  std::vector<CString> quotes;
+  if (product.kind == 0) quotes = {product.id + ".TW", product.id + ".TWO"};
+  else if (const CString q = FutOptQuoteId(product.id); !q.IsEmpty()) quotes = {q};
+  for (const CString& quote : quotes) {
+    CString name;
+    if (g_pStockMgr->LookUpSymbolGetString(2, quote, CString(), name) && !name.IsEmpty()) return name;
+  }
+  return product.id;
 }
 
 std::vector<QuickProduct> QuickProductsOfList(const CString& quoteIds, BOOL stock) {
@@ -478,7 +492,10 @@ void CQTProductPanel::RefreshGrid() {
   m_grid->GetClientRect(&inside);
   m_grid->Term();
   m_grid->Init(1, inside.Width() > 0 ? inside.Width() : (m_stock ? 100 : 180));
-  for (size_t i = 0; i < m_products.size(); ++i) m_grid->SetGridInfo(static_cast<int>(i), m_products[i].id, nullptr, 0);
+  for (size_t i = 0; i < m_products.size(); ++i) {
+    const CString name = QuickProductName(m_products[i]);
+    if (!name.IsEmpty()) m_grid->SetGridInfo(static_cast<int>(i), name, nullptr, 0);
+  }
   m_grid->Invalidate(FALSE);
 }
 

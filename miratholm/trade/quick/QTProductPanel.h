@@ -79,6 +79,9 @@ std::vector<CString> SplitQuickProductList(const CString& text);
 // The products of a list of quote ids a panel takes: stocks ("2330.TW" -> "2330"), or futures
 // and options as their order symbols ("FITXA7.TF" -> "TXFA7"); other ids are left out.
 std::vector<QuickProduct> QuickProductsOfList(const CString& quoteIds, BOOL stock);
+// The caption of a product's button: the symbol table's name of its quote ("2330" as 2330.TW or
+// 2330.TWO, "TXFA7" as FITXA7.TF); the product's own id when the table does not know it.
+CString QuickProductName(const QuickProduct& product);
 
 // The product buttons: rows as high as the font's text (at least), the pressed cell as a
 // pressed button face.

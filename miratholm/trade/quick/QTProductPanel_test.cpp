@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/common/global/IStockMgr.h"
 
 #include "platform/controls/controls.h"
 #include "platform/user/user_testutil.h"
@@ -119,6 +120,51 @@ TEST_F(QuickProductPanel, APressChoosesTheButtonsProductAndABlankPlaceOnlyFocuse
   for (int i = 0; i < 120; ++i) panel->SetSymbol(CString(std::to_string(1000 + i).c_str()), 0);
   EXPECT_EQ(panel->Products().size(), 100u);
   EXPECT_EQ(panel->Products().front().id, "1119");
+}
+
+// The buttons carry the products' names from the symbol table, the id where it has none.
+TEST_F(QuickProductPanel, ButtonsShowTheProductsNamesAndTheirIdsWhereTheTableHasNone) {
+  struct Names : IStockMgr {
+    int LookUpSymbolGetValue(int, const CString&, const CString&, long*) override { return 0; }
+    int LookUpSymbolGetString(int field, const CString& symbol, const CString&, CString& out) override {
+      asked.push_back(symbol);
+      for (const auto& [id, name] : {std::pair{"2330.TW", "TSMC"}, std::pair{"6488.TWO", "GWafers"}, std::pair{"FITXA7.TF", "TX A7"}})
+        if (field == 2 && symbol == id) {
+          out = name;
+          return 1;
+        }
+      return 0;
+    }
+    int LookUpSymbolGetInt(int, const CString&, const CString&, int*) override { return 0; }
+    CString* HandleDefaultExchangeSymbol(CString* out, const CString& symbol) override {
+      *out = symbol;
+      return out;
+    }
+    CGoxSymbolListMgr* GetSymbolListMgr() override { return nullptr; }
+    CSymbolTableMgr* GetSymbolTableMgr() override { return nullptr; }
+    std::vector<CString> asked;
+  } names;
+  struct Installed {
+    IStockMgr* before = g_pStockMgr;
+    explicit Installed(IStockMgr* m) { g_pStockMgr = m; }
+    ~Installed() { g_pStockMgr = before; }
+  } installed(&names);
+  const struct {
+    QuickProduct product;
+    const char* caption;
+  } cases[] = {{{"2330", 0}, "TSMC"},   {{"6488", 0}, "GWafers"}, {{"2317", 0}, "2317"},
+               {{"TXFA7", 1}, "TX A7"}, {{"MXFA7", 1}, "MXFA7"},  {{"ABC", 1}, "ABC"}};
+  for (const auto& c : cases) EXPECT_EQ(QuickProductName(c.product), c.caption) << c.product.id;
+  host_.stocks = "2330,2317,6488";
+  auto stocks = Make(TRUE);
+  stocks->Reload();
+  EXPECT_EQ(stocks->Grid().GetCellText(0), "TSMC");
+  EXPECT_EQ(stocks->Grid().GetCellText(1), "2317");
+  EXPECT_EQ(stocks->Grid().GetCellText(2), "GWafers");
+  // A press still chooses the product by its id.
+  Press(*stocks, 2);
+  ASSERT_FALSE(host_.chosen.empty());
+  EXPECT_EQ(host_.chosen.back(), "6488:0");
 }
 
 TEST_F(QuickProductPanel, RowsAreHalfAgainAsHighAsTheTextAndFollowALargerFont) {

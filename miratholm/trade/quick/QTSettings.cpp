@@ -81,7 +81,13 @@ std::array<QTColorPair, kQTColorItems> QTLadderColors(const std::string& text) {
   for (int k = 0; k < kQTColorItems; ++k) pairs[static_cast<size_t>(k)] = {QTDefaultBack(k), 0};
   const std::vector<unsigned> list = ParseUIntList(text);
   if (list.size() != 3 * kQTColorItems) return pairs;
-  // Triple i sets pair i (its own index names the item in lookups, the ladder takes the order).
-  for (size_t i = 0; i < kQTColorItems; ++i) pairs[i] = {list[3 * i], list[3 * i + 1]};
+  // Pair k is the item whose index is k, wherever it stands, as the settings sheet finds it; an
+  // item the text lacks keeps its default.
+  for (int k = 0; k < kQTColorItems; ++k)
+    for (size_t i = 0; i < kQTColorItems; ++i)
+      if (list[3 * i + 2] == static_cast<unsigned>(k)) {
+        pairs[static_cast<size_t>(k)] = {list[3 * i], list[3 * i + 1]};
+        break;
+      }
   return pairs;
 }

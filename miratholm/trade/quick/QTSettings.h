@@ -36,7 +36,8 @@ BOOL QTGetColorItem(const std::string& text, int item, int which, UINT* out);
 // The text with that colour of the item changed (unchanged when no item of the first fourteen
 // has the index).
 std::string QTSetColorItem(const std::string& text, UINT value, int item, int which);
-// The ladder's pairs: the text's when it holds exactly fourteen triples, else the defaults.
+// The ladder's pairs: pair k is the item of index k when the text holds exactly fourteen triples
+// (an index it lacks keeps its default), else every pair its default.
 std::array<QTColorPair, kQTColorItems> QTLadderColors(const std::string& text);
 
 // The largest quantity preset the settings sheet takes.

@@ -42,9 +42,23 @@ TEST(QuickTradeColors, ItemsAreFoundByTheirIndexAmongTheFirstFourteen) {
   EXPECT_EQ(QTLadderColors(three)[0].back, QTDefaultBack(0));
   std::vector<unsigned> fourteen;
   for (unsigned k = 0; k < kQTColorItems; ++k) fourteen.insert(fourteen.end(), {1000 + k, 2000 + k, 13 - k});
+  // Each pair is the item of its index, in whatever order the items stand (as the sheet finds
+  // them); an index the text holds twice leaves the one it lacks at its default.
   const auto pairs = QTLadderColors(UIntListText(fourteen));
-  EXPECT_EQ(pairs[0].back, 1000u);
-  EXPECT_EQ(pairs[13].fore, 2013u);
+  EXPECT_EQ(pairs[0].back, 1013u);
+  EXPECT_EQ(pairs[0].fore, 2013u);
+  EXPECT_EQ(pairs[13].back, 1000u);
+  EXPECT_EQ(pairs[13].fore, 2000u);
+  for (int k = 0; k < kQTColorItems; ++k) {
+    UINT back = 0;
+    ASSERT_TRUE(QTGetColorItem(UIntListText(fourteen), k, 0, &back));
+    EXPECT_EQ(pairs[static_cast<size_t>(k)].back, back) << "the sheet's colour of item " << k;
+  }
+  fourteen[3 * 1 + 2] = 13;  // item 12 is gone, 13 stands twice: the first counts
+  const auto twice = QTLadderColors(UIntListText(fourteen));
+  EXPECT_EQ(twice[13].back, 1000u);
+  EXPECT_EQ(twice[12].back, QTDefaultBack(12));
+  EXPECT_EQ(twice[12].fore, 0u);
   EXPECT_EQ(ParseUIntList("5,7,x,9"), (std::vector<unsigned>{5, 7}));
 }
 

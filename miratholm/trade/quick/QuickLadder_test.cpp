@@ -99,6 +99,7 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   q.bidVol[0] = 12;
   q.ask[1] = 582;
   q.askVol[1] = 7;
+  q.timeText = "13:24:05";
   ladder.SetQuote(q);
   ladder.SetOrders({Working("2330", 'B', 579, 3000, 1000), Working("2330", 'B', 579, 1000, 0),
                     Working("2330", 'S', 582, 2000, 2000), Working("2317", 'S', 582, 1000, 0)});
@@ -111,6 +112,7 @@ TEST(QuickLadderRows, PricesFollowTheTicksAndOrdersShowInLots) {
   EXPECT_EQ(ladder.GetCellText(r582, CQTLadderWnd::kColPrice), "582");
   EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColBuys), "4(1)") << "the totals row";
   EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColSells), "");
+  EXPECT_EQ(ladder.GetCellText(-1, CQTLadderWnd::kColPrice), "13:24:05") << "the last deal's time";
 
   // Orders at the market: buys on the top market row, sells on the bottom one, nowhere else.
   COrder buy = Working("2330", 'B', 0, 2000, 0), sell = Working("2330", 'S', 0, 1000, 0);
@@ -721,6 +723,96 @@ TEST_F(QuickLadder, ASpreadReachesNoFurtherThanTheSettingsSheetAllows) {
   }
 }
 
+// Across a step's edge the rows keep to the ticks on each side of it (49.90: 49.95, 50, 50.10
+// above; 50.20: 50.10, 50, 49.95 below), in the window of ticks and in the list from limit to
+// limit alike, and a double click on such a row sends exactly its price.
+TEST_F(QuickLadder, RowsAcrossAStepsEdgeKeepToTheTicksAndTheirDoubleClickIsTaken) {
+  server_->Ledger().SetHolding("A123", "2330", 0, 50000, 40.0);
+  const struct {
+    double last, up, down;
+    std::vector<double> above, below;  // the rows next to the last price's, outwards
+    double buy, sell;                  // rows double-clicked
+  } cases[] = {
+      {49.9, 54.8, 44.95, {49.95, 50, 50.1, 50.2}, {49.85, 49.8}, 49.85, 50.1},
+      {50.2, 55.2, 45.2, {50.3, 50.4}, {50.1, 50, 49.95, 49.9}, 49.95, 50.3},
+  };
+  size_t sent = 0;
+  for (const auto& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", c.last, c.up, c.down, 1));
+    for (const char* list : {"window of ticks", "limit to limit"}) {
+      const bool limits = list[0] == 'l';
+      LadderQuote q;
+      q.last = c.last;
+      q.up = limits ? c.up : 0;
+      q.down = limits ? c.down : 0;
+      ladder_->SetQuote(q);
+      const int row = ladder_->GetLastPriceRow();
+      ASSERT_DOUBLE_EQ(ladder_->GetRowPrice(row), c.last) << list;
+      for (size_t i = 0; i < c.above.size(); ++i)
+        EXPECT_DOUBLE_EQ(ladder_->GetRowPrice(row - 1 - static_cast<int>(i)), c.above[i]) << c.last << " " << list;
+      for (size_t i = 0; i < c.below.size(); ++i)
+        EXPECT_DOUBLE_EQ(ladder_->GetRowPrice(row + 1 + static_cast<int>(i)), c.below[i]) << c.last << " " << list;
+      for (const auto& [price, col] : {std::pair{c.buy, +CQTLadderWnd::kColBid}, std::pair{c.sell, +CQTLadderWnd::kColAsk}}) {
+        const int at = ladder_->FindPriceRow(price);
+        ASSERT_GE(at, 0) << price;
+        ASSERT_FALSE(ladder_->GetCellRect(at, col).IsRectEmpty()) << price << " in view";
+        DoubleClick(at, col);
+        Settle();
+        ASSERT_EQ(Orders().size(), ++sent) << price << " " << list << ": " << book_->GetStatus().GetString();
+        EXPECT_EQ(Orders().back()["bs"], col == CQTLadderWnd::kColBid ? "B" : "S") << price;
+        EXPECT_DOUBLE_EQ(std::atof(Orders().back()["price"].c_str()), price) << list;
+      }
+    }
+  }
+}
+
+// A query the service leaves unanswered is given up when its time is over (the timer's message
+// stands in for the minute), so the book does not wait for it for ever; one asked for meanwhile
+// goes then, and its answer is taken.
+TEST_F(QuickLadder, AnUnansweredQueryIsGivenUpInTimeAndTheOneAskedMeanwhileGoes) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  ASSERT_FALSE(book_->IsQueryRunning());
+  for (UINT timer : {+CQuickTradeBook::kTimerOrders, +CQuickTradeBook::kTimerPositions}) {
+    auto ask = [&] { return timer == CQuickTradeBook::kTimerOrders ? book_->Query() : book_->QueryPositions(); };
+    ASSERT_TRUE(ask()) << timer;
+    ASSERT_TRUE(book_->IsQueryRunning()) << timer;
+    book_->SendMessage(WM_TIMER, timer);
+    EXPECT_FALSE(book_->IsQueryRunning()) << timer << ": given up";
+    Settle();
+    // Asked again while the first one waits: the second goes when the first is given up.
+    ASSERT_TRUE(ask()) << timer;
+    ASSERT_TRUE(ask()) << timer;
+    book_->SendMessage(WM_TIMER, timer);
+    EXPECT_TRUE(book_->IsQueryRunning()) << timer << ": the one asked meanwhile";
+    Settle();
+    EXPECT_FALSE(book_->IsQueryRunning()) << timer << ": answered";
+  }
+  // The orders' answer after all that is the ladder's as ever.
+  DoubleClick(ladder_->FindPriceRow(579), CQTLadderWnd::kColBid);
+  Settle();
+  ASSERT_EQ(Orders().size(), 1u) << book_->GetStatus().GetString();
+  EXPECT_EQ(ladder_->GetCellText(ladder_->FindPriceRow(579), CQTLadderWnd::kColBuys), "1(0)");
+}
+
+// A push asks again only for this window's account of the active trade service.
+TEST_F(QuickLadder, APushOfAnotherServiceOrAccountAsksNothing) {
+  ASSERT_NO_FATAL_FAILURE(Open("B01-A123", "2330", 580, 638, 522, 1));
+  const struct {
+    const char *tsid, *account;
+    bool asks;
+  } cases[] = {{"OTHER", "B01-A123", false}, {"BRK", "B01-A999", false}, {"BRK", "", false},
+               {"brk", "B01-A123", true},    {"", "B01-A123", true}};
+  for (const auto& c : cases) {
+    ASSERT_FALSE(book_->IsQueryRunning());
+    YorvNotifyRecord r{};
+    YorvCopyField(r.TSID, sizeof r.TSID, c.tsid);
+    YorvCopyField(r.Account, sizeof r.Account, c.account);
+    book_->SendMessage(kMsgQuickTradePush, YORV_NOTIFY_ORDER, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(book_->IsQueryRunning() != FALSE, c.asks) << c.tsid << " " << c.account;
+    Settle();
+  }
+}
+
 // An ETF's quote gives its own ladder (0.01 below 50, 0.05 from there): its rows step by it and
 // a click on one sends that price.
 TEST_F(QuickLadder, AnETFsRowsFollowItsOwnLadderAndItsOrdersGoOutOnIt) {
@@ -813,28 +905,22 @@ TEST_F(QuickLadder, TheColourItemsPaintTheirCellsAndTheTotalsRow) {
     EXPECT_EQ(p.back, colors[static_cast<size_t>(c.item)].back) << c.row << " " << c.col;
     EXPECT_EQ(p.fore, colors[static_cast<size_t>(c.item)].fore) << c.row << " " << c.col;
   }
-  // The last price row: item 5 while it trades above the bid.
-  EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back, colors[5].back);
-  ladder_->UpdateWindow();
-  // The side of the last deal, when the quote tells it, decides over the bid: at the bid item 6,
-  // at the ask item 5.
+  // The last price's row by the side the quote gives its deal: at the bid item 5, at the ask
+  // item 6, untold the price cells' item 2 (whatever the bid).
   LadderQuote q;
   q.last = 580;
   q.up = 638;
   q.down = 522;
-  q.bid[0] = 579;
-  for (const auto& c : {std::pair{'1', 6}, std::pair{'2', 5}, std::pair{'\0', 5}}) {
-    q.lastSide = c.first;
-    ladder_->SetQuote(q);
-    EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back,
-              colors[static_cast<size_t>(c.second)].back)
-        << c.first;
+  for (const auto& c : {std::pair{'1', 5}, std::pair{'2', 6}, std::pair{'\0', 2}, std::pair{'3', 2}}) {
+    for (double bid : {579.0, 580.0}) {
+      q.lastSide = c.first;
+      q.bid[0] = bid;
+      ladder_->SetQuote(q);
+      EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back,
+                colors[static_cast<size_t>(c.second)].back)
+          << c.first << " bid " << bid;
+    }
   }
-  q.bid[0] = 580;
-  q.lastSide = '2';
-  ladder_->SetQuote(q);
-  EXPECT_EQ(ladder_->CellColors(ladder_->GetLastPriceRow(), CQTLadderWnd::kColPrice).back, colors[5].back)
-      << "struck at the ask although the bid rose to it";
 }
 
 TEST_F(QuickLadder, FuturesOrdersGoToTheFuturesAccountAndABadFieldSendsNothing) {

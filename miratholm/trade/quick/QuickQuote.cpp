@@ -56,6 +56,8 @@ BOOL ReadLadderQuote(CStockKey* key, LadderQuote* quote) {
   text.Empty();
   key->GetFieldString(SF_SIDE, text, 0);
   if (text == "1" || text == "2") quote->lastSide = text[0];
+  text.Empty();
+  if (key->GetFieldString(SF_TIME, text, 0) != QUOTE_NOVALUE) quote->timeText = text;
   quote->ladder = ReadStockLadder(key);
   return TRUE;
 }
