@@ -976,33 +976,122 @@ TEST(AcctReportData, FiguresBeyondTheirIntegersRefuseTheRow) {
   }
 }
 
-// Columns fit their content: with room to spare every shown column grows and together they fill
-// the grid; when they overflow, the named column gives the overflow up, not below its minimum.
+// Columns fit their content: a stretching column takes its caption (plus a margin) or its widest
+// cell, room to spare is shared among the stretching columns only, and an overflow is given up by
+// the listed columns in turn, each not below its minimum.
 TEST_F(AcctReportWindows, TheReportGridFitsItsColumnsToTheirContent) {
-  CAuthMatchReportCtrl grid;
-  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 9703));
-  grid.SetPaintManager(new CMiratReportPaintManager);
   const char* captions[] = {"A", "Symbol", "Amount"};
-  for (int i = 0; i < 3; ++i) grid.AddColumn(new CXTPReportColumn(i, captions[i], 30, FALSE));
-  grid.GetColumns()->Find(2)->SetVisible(FALSE);
-  auto* rec = new CXTPReportRecord;
-  for (const char* t : {"x", "a rather long symbol name", "1,234,567"}) rec->AddItem(new CXTPReportRecordItemText(t));
-  grid.AddRecord(rec);
+  struct Grid {
+    CAuthMatchReportCtrl ctrl;
+    std::vector<int> Widths() {
+      std::vector<int> w;
+      for (int i = 0; i < 3; ++i) w.push_back(ctrl.GetColumns()->Find(i)->GetWidth());
+      return w;
+    }
+  };
+  auto make = [&](Grid& g, BOOL stretch, bool withRecord) {
+    ASSERT_TRUE(g.ctrl.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 9703));
+    g.ctrl.SetPaintManager(new CMiratReportPaintManager);
+    // The trade grids' header, as every report installs: it leaves the widths to the fit.
+    g.ctrl.SetReportHeader(new CCustomReportHeader(&g.ctrl, g.ctrl.GetColumns()));
+    for (int i = 0; i < 3; ++i) g.ctrl.AddColumn(new CXTPReportColumn(i, captions[i], 30, stretch));
+    if (withRecord) {
+      auto* rec = new CXTPReportRecord;
+      for (const char* t : {"x", "a rather long symbol name", "1234567"}) rec->AddItem(new CXTPReportRecordItemText(t));
+      g.ctrl.AddRecord(rec);
+    }
+    g.ctrl.Populate();
+  };
+  auto captionWidth = [](CAuthMatchReportCtrl& ctrl, const char* text) {
+    CClientDC dc(&ctrl);
+    CFont* old = dc.SelectObject(&ctrl.GetPaintManager()->m_fontCaption);
+    const int w = dc.GetTextExtent(text).cx;
+    dc.SelectObject(old);
+    return w;
+  };
+  {
+    // No records: captions plus the margin, then 10 spare pixels as 4, 3 and 3.
+    Grid g;
+    make(g, TRUE, false);
+    std::vector<int> base;
+    int sum = 0;
+    for (const char* c : captions) {
+      base.push_back(captionWidth(g.ctrl, c) + 6);
+      sum += base.back();
+    }
+    g.ctrl.MoveWindow(CRect(0, 0, sum + 10, 300));
+    g.ctrl.BestFitColumns(TRUE, -1, 10);
+    EXPECT_EQ(g.Widths(), (std::vector<int>{base[0] + 4, base[1] + 3, base[2] + 3}));
+    g.ctrl.DestroyWindow();
+  }
+  {
+    // No stretching column: nothing changes, however much room there is.
+    Grid g;
+    make(g, FALSE, true);
+    g.ctrl.BestFitColumns(TRUE, -1, 10);
+    EXPECT_EQ(g.Widths(), (std::vector<int>{30, 30, 30}));
+    g.ctrl.DestroyWindow();
+  }
+  {
+    // Overflow: the number's cell is measured as shown (grouped by thousands); the first listed
+    // column stops at its minimum and passes the rest on to the next.
+    Grid g;
+    make(g, TRUE, true);
+    const auto m = g.ctrl.MeasureColumnWidths();
+    ASSERT_EQ(m.widths.size(), 3u);
+    EXPECT_EQ(m.nStretch, 3);
+    EXPECT_EQ(m.widths[2], std::max(captionWidth(g.ctrl, "Amount"), captionWidth(g.ctrl, "1,234,567")) + 6);
+    const int w0 = m.widths[0], w1 = m.widths[1], w2 = m.widths[2];
+    ASSERT_GT(w2, 30);
+    g.ctrl.MoveWindow(CRect(0, 0, w0 + w1 + w2 - 30, 300));
+    g.ctrl.BestFitColumnsEx(TRUE, {{-1, 5}, {1, w1 - 10}, {2, 5}});
+    EXPECT_EQ(g.Widths(), (std::vector<int>{w0, w1 - 10, w2 - 20}));
+    const auto again = g.ctrl.MeasureColumnWidths().widths;
+    g.ctrl.BestFitColumns(TRUE, 1, again[1] - 10);
+    EXPECT_EQ(g.Widths(), (std::vector<int>{again[0], again[1] - 10, again[2]})) << "one column: the rest stays an overflow";
+    g.ctrl.GetColumns()->Find(1)->SetVisible(FALSE);
+    g.ctrl.MoveWindow(CRect(0, 0, w0 + w2 + 9, 300));
+    g.ctrl.BestFitColumns(TRUE, -1, 10);
+    EXPECT_EQ(g.ctrl.GetColumns()->Find(0)->GetWidth() + g.ctrl.GetColumns()->Find(2)->GetWidth(), w0 + w2 + 9)
+        << "a hidden column takes no room";
+    g.ctrl.DestroyWindow();
+  }
+}
+
+// The walker visits each top-level record once in the order shown, whatever is expanded, and the
+// records themselves before the grid has rows.
+TEST_F(AcctReportWindows, TheReportRowWalkerVisitsEachShownRecordOnce) {
+  CAuthMatchReportCtrl grid;
+  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), frame_, 9703));
+  grid.SetPaintManager(new CMiratReportPaintManager);
+  grid.AddColumn(new CXTPReportColumn(0, "Symbol", 80));
+  std::vector<CXTPReportRecord*> parents;
+  for (const char* t : {"A", "B", "C"}) {
+    auto* rec = new CXTPReportRecord;
+    rec->AddItem(new CXTPReportRecordItemText(t));
+    if (std::string(t) != "B")
+      for (int c = 0; c < 2; ++c) {
+        auto* child = new CXTPReportRecord;
+        child->AddItem(new CXTPReportRecordItemText("fill"));
+        rec->GetChilds()->Add(child);
+      }
+    grid.AddRecord(rec);
+    parents.push_back(rec);
+  }
+  auto walk = [&grid] {
+    std::vector<CXTPReportRecord*> seen;
+    const CReportRowWalker end = CReportRowWalker::End(&grid);
+    for (CReportRowWalker w = CReportRowWalker::Begin(&grid); w.IsValid(end); w.Next()) seen.push_back(w.Get());
+    return seen;
+  };
+  EXPECT_EQ(walk(), parents) << "before the rows exist";
   grid.Populate();
-  CClientDC dc(&grid);
-  CFont* old = dc.SelectObject(grid.GetPaintManager()->GetTextFont());
-  const int need = grid.MeasureColumn(&dc, grid.GetColumns()->Find(1));
-  dc.SelectObject(old);
-  grid.BestFitColumns(TRUE, -1, 10);
-  CRect client;
-  grid.GetClientRect(&client);
-  const int a = grid.GetColumns()->Find(0)->GetWidth(), b = grid.GetColumns()->Find(1)->GetWidth();
-  EXPECT_EQ(a + b, client.Width()) << "the hidden column takes no room";
-  EXPECT_GE(b, need);
-  EXPECT_LE(std::abs((b - need) - (a - grid.MeasureColumn(&dc, grid.GetColumns()->Find(0)))), 1) << "the spare is shared";
-  grid.MoveWindow(CRect(0, 0, 20, 300));
-  grid.BestFitColumns(TRUE, 1, 40);
-  EXPECT_EQ(grid.GetColumns()->Find(1)->GetWidth(), 40) << "overflowing: the named column shrinks to its minimum";
+  grid.ExpandAll();
+  ASSERT_GT(grid.GetRows()->GetCount(), 3);
+  EXPECT_EQ(walk(), parents) << "expanded";
+  grid.ResetContent();
+  EXPECT_EQ(grid.GetColumns()->GetCount(), 0);
+  EXPECT_TRUE(walk().empty());
   grid.DestroyWindow();
 }
 
@@ -1021,6 +1110,8 @@ TEST_F(AcctReportWindows, TheReportGridsKeysScrollAndAHeaderClickIsTold) {
   CAuthMatchReportCtrl grid;
   ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), &parent, 9703));
   grid.SetPaintManager(new CMiratReportPaintManager);
+  // The grid draws (and so lays out) the trade grids' header only, as every report installs.
+  grid.SetReportHeader(new CCustomReportHeader(&grid, grid.GetColumns()));
   // A column that does not sort: what the click told is the column layout alone.
   auto* column = new CXTPReportColumn(0, "Symbol", 120, FALSE);
   column->SetSortable(FALSE);

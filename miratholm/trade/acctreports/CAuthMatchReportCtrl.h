@@ -56,12 +56,35 @@ class CAuthMatchReportRecordItemText : public CXTPReportRecordItemText {
 class CAuthMatchReportCtrl : public CXTPReportControl {
   DECLARE_DYNCREATE(CAuthMatchReportCtrl)
  public:
-  // The columns' widths from their content; when they overflow, the column of nItemIndex gives
-  // up the overflow (not below nMinWidth); when there is room and bFill, every shown column
-  // grows by its share (the first ones a pixel more for the remainder).
+  // A column named by its item index (-1 names none) and the width it may shrink to.
+  using ShrinkColumn = std::pair<int, int>;
+  // The widths the shown columns' content asks for, in the order they are shown, and how many
+  // of them may stretch (their auto-size flag): a stretching column takes its caption (with its
+  // icon and sort triangle) or its widest cell, plus 6; any other column never goes below its
+  // present width. Empty without records or a painter.
+  struct ColumnWidths {
+    std::vector<CXTPReportColumn*> columns;
+    std::vector<int> widths;
+    int nStretch = 0;
+  };
+  ColumnWidths MeasureColumnWidths();
+
+  // Fits the columns to their content. When they overflow, the listed columns in turn give up
+  // the overflow, each not below its minimum; with room to spare and bFill, the stretching
+  // columns share it (the first ones a pixel more for the remainder). Only stretching columns
+  // take their new widths.
+  virtual void BestFitColumnsEx(BOOL bFill, const std::vector<ShrinkColumn>& shrink);
   virtual void BestFitColumns(BOOL bFill, int nItemIndex, int nMinWidth);
-  // The width a column's content asks for: its caption and its rows' texts, plus a margin.
-  int MeasureColumn(CDC* pDC, CXTPReportColumn* pColumn) const;
+  // Back to an empty grid without columns, its vertical bar cleared.
+  virtual void ResetContent();
+  // Removes every record; the columns stay.
+  void ResetContent(BOOL bUpdateControl) { CXTPReportControl::ResetContent(bUpdateControl); }
+  BOOL IsVScrollBarShown() const { return (GetStyle() & WS_VSCROLL) != 0 ? TRUE : FALSE; }
+  BOOL IsHScrollBarShown() const { return (GetStyle() & WS_HSCROLL) != 0 ? TRUE : FALSE; }
+
+  void OnDraw(CDC* pDC) override;
+  CXTPReportRow* CreateRow() override;
+
   // The notice the parent gets when a click ends on a header column (a sort, a column dragged
   // or sized): it stores the column layout then.
   static constexpr UINT kNmHeaderClicked = XTP_NM_REPORT_SORTORDERCHANGED;
@@ -76,6 +99,26 @@ class CAuthMatchReportCtrl : public CXTPReportControl {
   DECLARE_MESSAGE_MAP()
 
   void TellScrolled();
+  // One measuring and sizing pass; FALSE when there was nothing to size.
+  BOOL FitOnce(BOOL bFill, const std::vector<ShrinkColumn>& shrink);
+};
+
+// Visits the records a report grid shows, each top-level record once in the order shown
+// (whatever is expanded), or the records in their order before the grid has rows.
+class CReportRowWalker {
+ public:
+  static CReportRowWalker Begin(CXTPReportControl* pControl);
+  static CReportRowWalker End(CXTPReportControl* pControl);
+  void Next();
+  CXTPReportRecord* Get() const;
+  // Not past the end (the end walker is not looked at).
+  BOOL IsValid(const CReportRowWalker& end) const;
+
+ private:
+  CXTPReportRows* m_pRows = nullptr;
+  CXTPReportRow* m_pRow = nullptr;
+  CXTPReportRecords* m_pRecords = nullptr;
+  int m_nRecord = -1;
 };
 
 class CMiratReportPaintManager : public CLombRepPaintMgr {

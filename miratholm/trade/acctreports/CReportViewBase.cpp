@@ -1,6 +1,8 @@
 #include "miratholm/trade/acctreports/CReportFontSet.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 
+#include "miratholm/trade/grid/CLombReportCol.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -975,10 +977,10 @@ void BuildReportColumns(CXTPReportControl& grid, const char* settingValue, const
   const std::vector<bool>& visible = layout.visible;
   grid.GetColumns()->Clear();
   for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
-    // The fit decides the widths; too many columns scroll sideways rather than squeeze.
-    auto* col = new CXTPReportColumn(i, shape.caption(i), shape.width(i), FALSE);
-    col->SetAlignment(shape.align(i));
-    col->SetVisible(visible[static_cast<size_t>(i)] ? TRUE : FALSE);
+    // Every column stretches: the fit gives it its content's width and a share of the room.
+    auto* col = new CLombReportCol;
+    col->Init(i, shape.caption(i), shape.width(i), 0, XTP_REPORT_NOICON, TRUE, shape.align(i), FALSE,
+              visible[static_cast<size_t>(i)] ? TRUE : FALSE, TRUE);
     grid.AddColumn(col);
   }
   if (CXTPReportColumnOrder* sort = grid.GetColumns()->GetSortOrder()) {
