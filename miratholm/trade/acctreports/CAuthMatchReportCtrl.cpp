@@ -7,6 +7,7 @@
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "platform/mfc/CDC.h"
+#include "platform/xtp/XTPDrawHelpers.h"
 #include "platform/xtp/CXTPReportHeader.h"
 #include "platform/xtp/CXTPReportRecord.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
@@ -53,11 +54,44 @@ void CAuthMatchReportRecordItemText::SetStyleTextColors(const COLORREF (&colors)
 
 void CAuthMatchReportRecordItemText::OnDrawCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
                                                    XTP_REPORTRECORDITEM_METRICS* pMetrics) {
-  if (pDrawArgs != nullptr && pDrawArgs->pDC != nullptr && pMetrics != nullptr) {
-    pMetrics->clrForeground = TextColorFor(pMetrics->clrForeground);
-    pDrawArgs->pDC->SetTextColor(pMetrics->clrForeground);
+  if (pDrawArgs == nullptr || pDrawArgs->pDC == nullptr || pMetrics == nullptr) {
+    CXTPReportRecordItemText::OnDrawCaption(pDrawArgs, pMetrics);
+    return;
   }
+  CDC* pDC = pDrawArgs->pDC;
+  // The text stays inside its cell (and the grid line above it).
+  const int saved = pDC->IsPrinting() ? 0 : pDC->SaveDC();
+  if (!pDC->IsPrinting()) {
+    CRect clip = pDrawArgs->rcItem;
+    clip.top -= 1;
+    pDC->IntersectClipRect(clip);
+  }
+  pMetrics->clrForeground = TextColorFor(pMetrics->clrForeground);
+  pDC->SetTextColor(pMetrics->clrForeground);
   CXTPReportRecordItemText::OnDrawCaption(pDrawArgs, pMetrics);
+  if (saved != 0) pDC->RestoreDC(saved);
+}
+
+void CAuthMatchReportRecordItemText::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs,
+                                                    XTP_REPORTRECORDITEM_METRICS* pMetrics) {
+  CXTPReportRecordItemText::GetItemMetrics(pDrawArgs, pMetrics);
+  if (pDrawArgs != nullptr && pDrawArgs->pRow != nullptr && pDrawArgs->pRow->IsSelected()) pDrawArgs->pRow->SetSelected(FALSE);
+}
+
+void CAuthMatchReportRecordItemText::OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) {
+  if (IsSymbolLink() && pClickArgs != nullptr && pClickArgs->pControl != nullptr) {
+    // The grid sits right in its view here: the view is its parent.
+    if (CWnd* view = pClickArgs->pControl->GetParent()) {
+      const CString symbol = GetTooltip();
+      view->SendMessage(kMsgReportLinkSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+    }
+  }
+  CXTPReportRecordItemText::OnClick(pClickArgs);
+}
+
+void CAuthMatchReportRecordItemText::OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl* pControl) {
+  if (IsSymbolLink()) ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+  CXTPReportRecordItemText::OnMouseMove(nFlags, point, pControl);
 }
 
 BEGIN_MESSAGE_MAP(CAuthMatchReportCtrl, CXTPReportControl)
@@ -277,6 +311,8 @@ BOOL CAuthMatchReportCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
 CMiratReportPaintManager::CMiratReportPaintManager() {
   SetHeaderColors(RGB(241, 242, 242), RGB(244, 247, 222));
   SetHeaderLineColor(RGB(0, 0, 0));
+  // One fixed divider colour, whatever the toolkit's colours do later.
+  SetHeaderSeparatorColor(m_clrControlDark);
 }
 
 std::pair<COLORREF, COLORREF> CMiratReportPaintManager::SetRowBackColors(COLORREF clrEven, COLORREF clrOdd) {
@@ -293,7 +329,11 @@ int CMiratReportPaintManager::GetHeaderHeight(CXTPReportControl* pControl, CDC* 
 }
 
 void CMiratReportPaintManager::FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow) {
-  const COLORREF back = pRow != nullptr && pRow->GetIndex() % 2 != 0 ? m_clrOdd : m_clrEven;
+  if (pRow == nullptr || pRow->GetIndex() < 0) {
+    pDC->FillSolidRect(rcRow, m_clrControlBack);
+    return;
+  }
+  const COLORREF back = pRow->GetIndex() % 2 != 0 ? m_clrOdd : m_clrEven;
   if (back == (COLORREF)-1) return CLombRepPaintMgr::FillRow(pDC, pRow, rcRow);
   pDC->FillSolidRect(rcRow, back);
 }
@@ -346,3 +386,47 @@ CXTPReportRecord* CReportRowWalker::Get() const {
 }
 
 BOOL CReportRowWalker::IsValid(const CReportRowWalker&) const { return m_pRow != nullptr || m_nRecord >= 0 ? TRUE : FALSE; }
+
+void CMiratReportPaintManager::DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXTPReportHeader*, CRect rcColumn, BOOL) {
+  if (pDC == nullptr || pColumn == nullptr) return;
+  CXTPDrawHelpers::GradientFill(pDC, rcColumn, m_clrHeaderTop, m_clrHeaderBottom, TRUE);
+  pDC->FillSolidRect(rcColumn.right - 1, rcColumn.top + 1, 1, std::max<int>(0, rcColumn.Height() - 4), m_clrSeparator);
+  CRect rc = rcColumn;
+  rc.bottom -= 2;
+  int x = rc.left + pColumn->GetIndent();
+  const BOOL triangle = pColumn->HasSortTriangle() && !pDC->IsPrinting();
+  CFont* old = pDC->SelectObject(&m_fontCaption);
+  const CString caption = pColumn->GetCaption();
+  const int captionWidth = caption.IsEmpty() ? 0 : pDC->GetTextExtent(caption).cx;
+  const BOOL icon = pColumn->GetIconID() != XTP_REPORT_NOICON;
+  CXTPReportControl* control = pColumn->GetControl();
+  const int align = pColumn->GetHeaderAlignment();
+  if (m_bCaptionCentered && (align & (DT_CENTER | DT_RIGHT)) != 0) {
+    int total = captionWidth + 6;
+    if (icon) total += DrawBitmap(nullptr, control, CRect(), pColumn->GetIconID()).cx + 2;
+    if (triangle) total += kTriangleWidth;
+    if (total < rc.right - x) x = (align & DT_RIGHT) != 0 ? rc.right - total : (rc.right + x - total) / 2;
+  }
+  if (icon) {
+    const CSize sz = DrawBitmap(pDC, control, CRect(x, rc.top, rc.right, rc.bottom), pColumn->GetIconID());
+    x += sz.cx + 2;
+  }
+  CRect text(x, rc.top, rc.right, rc.bottom);
+  text.DeflateRect(3, 0);
+  if (!caption.IsEmpty() && !text.IsRectEmpty()) {
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(m_clrCaptionText);
+    int used = captionWidth;
+    if (triangle) {
+      used = std::max(-5, std::min<int>(captionWidth, rc.right - x - kTriangleWidth));
+      text.right = x + used + 8;
+    }
+    pDC->DrawText(caption, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    x += used;
+  }
+  if (triangle) {
+    const int cy = (rc.top + rc.bottom) / 2;
+    DrawTriangle(pDC, CRect(x + 10, cy - 2, x + 19, cy + 3), !pColumn->IsSortedIncreasing());
+  }
+  pDC->SelectObject(old);
+}

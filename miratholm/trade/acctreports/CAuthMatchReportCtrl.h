@@ -13,6 +13,9 @@
 #include "platform/xtp/CXTPReportControl.h"
 
 constexpr UINT kMsgReportScrolled = 0x401;
+// To the view hosting the grid: a cell naming a symbol was clicked (wParam: the symbol identifier
+// text, lParam 0).
+constexpr UINT kMsgReportLinkSymbol = 0x601;
 
 // A report cell: its text and, for a figure, its number, by which the column sorts (a cell
 // without a number sorts by its text). A cell that colours its text keeps one colour per report
@@ -45,6 +48,13 @@ class CAuthMatchReportRecordItemText : public CXTPReportRecordItemText {
   // then the index of the style shown now.
   void SetStyleTextColors(const COLORREF (&colors)[2], int nStyle);
   void OnDrawCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) override;
+  // The grid's metrics, the row then shown as not selected: report rows never show a selection.
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) override;
+  // A cell whose tip is a symbol identifier (code, dot, market) is a link: the hand over it, and
+  // a click sends the symbol to the view hosting the grid.
+  BOOL IsSymbolLink() const { return GetTooltip().Find('.') >= 0 ? TRUE : FALSE; }
+  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override;
+  void OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl* pControl = nullptr) override;
 
  private:
   double m_dNumber;
@@ -129,6 +139,10 @@ class CMiratReportPaintManager : public CLombRepPaintMgr {
   std::pair<COLORREF, COLORREF> SetRowBackColors(COLORREF clrEven, COLORREF clrOdd);
   std::pair<COLORREF, COLORREF> GetRowBackColors() const { return {m_clrEven, m_clrOdd}; }
   void FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow) override;
+  // A caption cell: the header gradient, a divider, the caption at its column's alignment when it
+  // fits (centred or at the right edge, else from the left) and the sort triangle after it.
+  void DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXTPReportHeader* pHeader, CRect rcColumn,
+                  BOOL bDrawExternal = FALSE) override;
   // A grouped (tree) header is one normal header row high per level.
   int GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) override;
 

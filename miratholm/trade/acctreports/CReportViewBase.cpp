@@ -879,6 +879,7 @@ ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNoticeMsg)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_HYPERLINK, 9690, 9712, OnLinkClick)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_SORTORDERCHANGED, 9690, 9712, OnSortChanged)
 ON_MESSAGE(kMsgOpenSymbol, OnOpenSymbol)
+ON_MESSAGE(kMsgReportLinkSymbol, OnLinkSymbol)
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
@@ -960,6 +961,15 @@ void CReportGridView::OnLinkClick(UINT nId, NMHDR* pNotify, LRESULT* pResult) {
     }
   }
   if (pResult != nullptr) *pResult = 1;
+}
+
+LRESULT CReportGridView::OnLinkSymbol(WPARAM wParam, LPARAM) {
+  const char* symbol = reinterpret_cast<const char*>(wParam);
+  if (symbol == nullptr || *symbol == '\0') return 0;
+  // Shown once the click is over: the page may replace this view and its grid.
+  m_strLinkSymbol = symbol;
+  PostMessage(kMsgOpenSymbol, 0, 0);
+  return 0;
 }
 
 LRESULT CReportGridView::OnOpenSymbol(WPARAM, LPARAM) {

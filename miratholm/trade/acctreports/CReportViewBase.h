@@ -372,6 +372,7 @@ class CReportGridView : public CReportViewBase {
   afx_msg void OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnGridScrolled(WPARAM, LPARAM);
+  afx_msg LRESULT OnLinkSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg void OnLinkClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnSortChanged(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg LRESULT OnOpenSymbol(WPARAM, LPARAM);
