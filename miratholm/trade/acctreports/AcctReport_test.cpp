@@ -30,6 +30,7 @@
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/acctreports/report_view_testutil.h"
 #include "miratholm/trade/reports/FillReportData.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/reports/ReportRows.h"
 #include "platform/display/display.h"
@@ -1165,8 +1166,18 @@ TEST_F(AcctReportWindows, TheReportGridsKeysScrollAndAHeaderClickIsTold) {
 TEST_F(AcctReportWindows, TheTreeHeaderGroupsColumnTitles) {
   CAuthMatchReportCtrl grid;
   ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 9704));
-  for (int i = 0; i < 3; ++i) grid.AddColumn(new CXTPReportColumn(i, "c", 50 + 10 * i, FALSE));
-  ASSERT_TRUE(SetupTreeReportHeader(&grid, {{1, 50120, -1}, {9, 50126, 7}, {2, 50123, -1}, {10, 50126, 2}, {11, 50127, 2}}));
+  for (int i = 0; i < 3; ++i) {
+    auto* col = new CLombReportCol;
+    col->Init(i, "c", 50 + 10 * i, 0, XTP_REPORT_NOICON, TRUE, DT_LEFT, FALSE, TRUE, FALSE);
+    grid.AddColumn(col);
+  }
+  const std::vector<TreeHeaderNode> nodes = {{1, 50120, -1}, {9, 50126, 7}, {2, 50123, -1}, {10, 50126, 2}, {11, 50127, 2}};
+  // Without columns to bind every leaf keeps its own identifier.
+  ASSERT_TRUE(SetupTreeReportHeader(&grid, nodes, {}));
+  EXPECT_EQ(dynamic_cast<CTreeReportHeader*>(grid.GetReportHeader())->GetColumnFullCaption(1), ReportText(50120));
+  EXPECT_EQ(dynamic_cast<CTreeReportHeader*>(grid.GetReportHeader())->GetColumnFullCaption(11),
+            ReportText(50123) + ReportText(50127));
+  ASSERT_TRUE(SetupTreeReportHeader(&grid, nodes, {0, 1, 2}));
   auto* tree = dynamic_cast<CTreeReportHeader*>(grid.GetReportHeader());
   ASSERT_NE(tree, nullptr);
   ASSERT_EQ(tree->NodeCount(), 5u) << "the root, two top nodes, two leaves";
@@ -1181,6 +1192,10 @@ TEST_F(AcctReportWindows, TheTreeHeaderGroupsColumnTitles) {
   EXPECT_EQ(tree->GetColumnFullCaption(2), ReportText(50123) + ReportText(50127));
   EXPECT_EQ(tree->GetColumnFullCaption(0), ReportText(50120));
   EXPECT_TRUE(tree->GetColumnFullCaption(3).IsEmpty());
+  // Only the trade grids' columns take room under the header.
+  grid.GetColumns()->Clear();
+  grid.AddColumn(new CXTPReportColumn(0, "c", 50));
+  EXPECT_EQ(tree->NodeRect(1, header).Width(), 0);
   grid.DestroyWindow();
 }
 
