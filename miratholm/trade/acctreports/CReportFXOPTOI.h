@@ -42,7 +42,10 @@ class CReportFXOPTOI : public CReportGridView {
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
+  // The page's positions; the account's futures figures are their own query (when shown).
   const char* QueryCodes() const override;
+  const char* HeaderQueryCode() const override;
+  BOOL ReadHeaderAnswer(IDrixTDF* answer) override;
   BOOL IsAsyncQuery() const override { return TRUE; }
   void OnVerified() override { SubscribeReportChannel(TRUE); }
   LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;

@@ -367,11 +367,13 @@ LRESULT CReportViewBase::OnMessageAnswer(WPARAM wParam, LPARAM lParam) {
 }
 
 void CReportViewBase::CancelQuery() {
-  if (m_nHandle != 0) {
-    DrixCancel(m_nHandle);
-    DrixRelease(m_nHandle);
+  for (unsigned long* handle : {&m_nHeaderHandle, &m_nHandle}) {
+    if (*handle != 0) {
+      DrixCancel(*handle);
+      DrixRelease(*handle);
+    }
+    *handle = 0;
   }
-  m_nHandle = 0;
 }
 
 int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
@@ -590,16 +592,26 @@ BOOL CReportViewBase::StartQuery() {
   PutField(m_query.szCodes, sizeof m_query.szCodes, QueryCodes());
   m_query.nRequest = again;
   CancelQuery();
-  unsigned long handle = 0;
-  if (!(IsAsyncQuery() ? DrixAsyncQueryTDF(&m_query, &handle) : DrixQueryTDF(&m_query, &handle))) return FALSE;
-  m_nHandle = handle;
-  return TRUE;
+  auto start = [this](DrixParamQueryTDF* query, unsigned long* handle) {
+    unsigned long started = 0;
+    if (!(IsAsyncQuery() ? DrixAsyncQueryTDF(query, &started) : DrixQueryTDF(query, &started))) return FALSE;
+    *handle = started;
+    return TRUE;
+  };
+  if (const char* header = HeaderQueryCode(); header[0] != '\0') {
+    // The figures first: when they cannot be asked the report is not asked either.
+    m_headerQuery = m_query;
+    PutField(m_headerQuery.szCodes, sizeof m_headerQuery.szCodes, header);
+    if (!start(&m_headerQuery, &m_nHeaderHandle)) return FALSE;
+  }
+  return start(&m_query, &m_nHandle);
 }
 
 void CReportViewBase::ResetReport() {
   CancelQuery();
   CancelMessageQuery();
   std::memset(&m_query, 0, sizeof m_query);
+  std::memset(&m_headerQuery, 0, sizeof m_headerQuery);
   ForgetHeldMessages();
   ClearReport();
 }
@@ -646,17 +658,22 @@ LRESULT CReportViewBase::OnDrixNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CReportViewBase::OnAnswerReady(WPARAM wParam, LPARAM lParam) {
-  if (m_nHandle == 0 || static_cast<unsigned long>(lParam) != m_nHandle) return 0;
+  const unsigned long finished = static_cast<unsigned long>(lParam);
+  if (finished == 0) return 0;
+  // The figures' own answer and the report's come in either order; each is read apart.
+  const BOOL header = finished == m_nHeaderHandle;
+  if (!header && finished != m_nHandle) return 0;
+  unsigned long& handle = header ? m_nHeaderHandle : m_nHandle;
   IDrixTDF* answer = nullptr;
   int status = -1;
-  const BOOL got = IsAsyncQuery() ? DrixGetInterfaceAsyncQueryTDF(m_nHandle, &answer) : DrixGetInterfaceQueryTDF(m_nHandle, &answer);
+  const BOOL got = IsAsyncQuery() ? DrixGetInterfaceAsyncQueryTDF(handle, &answer) : DrixGetInterfaceQueryTDF(handle, &answer);
   if (wParam == DRIX_NOTICE_ANSWER && got && answer != nullptr) status = answer->GetStatus();
   if (status != (IsAsyncQuery() ? DRIX_STATUS_ASYNC_OK : DRIX_STATUS_OK)) {
     // An asynchronous query is only taken at first; its answer follows the ready notice.
     if (IsAsyncQuery() && wParam == DRIX_NOTICE_ANSWER && answer == nullptr) return 0;
     if (const UINT text = ReportQueryErrorText(wParam, status)) GetCommonHost()->AppMessageBoxId(this, text, 0);
-    DrixRelease(m_nHandle);
-    m_nHandle = 0;
+    DrixRelease(handle);
+    handle = 0;
     // The service no longer knows the verification: the account is proven again.
     if (status == DRIX_STATUS_NOT_VERIFIED) {
       GetReportLogin() = ReportLogin{};
@@ -664,9 +681,9 @@ LRESULT CReportViewBase::OnAnswerReady(WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   }
-  const BOOL read = ReadAnswer(answer);
-  DrixRelease(m_nHandle);
-  m_nHandle = 0;
+  const BOOL read = header ? ReadHeaderAnswer(answer) : ReadAnswer(answer);
+  DrixRelease(handle);
+  handle = 0;
   Invalidate(FALSE);
   return read ? 1 : 0;
 }

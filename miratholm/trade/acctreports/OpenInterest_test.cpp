@@ -183,6 +183,12 @@ class OpenInterestProbe : public CReportFXOPTOI {
   using CReportFXOPTOI::Layout;
   using CReportFXOPTOI::QueryCodes;
   using CReportFXOPTOI::ReadAnswer;
+  using CReportFXOPTOI::ReadHeaderAnswer;
+  // What the view asks: the figures' own query first, then the page's.
+  CString Asked() const {
+    const CString header = HeaderQueryCode();
+    return header.IsEmpty() ? CString(QueryCodes()) : header + "," + QueryCodes();
+  }
 };
 
 // The view reads the figures and the page's positions of one answer, asks each page by its
@@ -215,7 +221,7 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
   view->SetQuoteSource(nullptr);
   CXTPReportControl& grid = view->GetGrid();
-  EXPECT_STREQ(view->QueryCodes(), "Q011,Q030");
+  EXPECT_EQ(view->Asked(), CString("Q011,Q030"));
   ASSERT_EQ(grid.GetColumns()->GetCount(), 10);
   EXPECT_FALSE(grid.GetColumns()->Find(7)->IsVisible()) << "the stored layout hides the holding margin";
 
@@ -223,9 +229,15 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
   for (const char* f : {"1250000", "1180000", "246000", "318000", "508.13", "392.50", "932000", "70000"}) figures += Num(f, 14);
   Block q011("Q011", figures, 112);
   Block q030("Q030", Leg('1', '3', 'B', "FITX*1.TF", 0, "", 0, "22980", 1, 8000) + Leg('2', '3', 'S', "FITX*2.TF", 0, "", 0, "23060", 1, -3000), 120);
-  Answer answer({&q011, &q030});
-  ASSERT_TRUE(view->ReadAnswer(&answer));
+  // The positions' answer before the figures': the rows show, the figures follow alone.
+  Answer positions({&q030});
+  ASSERT_TRUE(view->ReadAnswer(&positions));
   EXPECT_EQ(grid.GetRows()->GetCount(), 2);
+  EXPECT_FALSE(view->HasFigures());
+  Answer header({&q011});
+  EXPECT_FALSE(view->ReadAnswer(&header)) << "the page's answer is its positions";
+  ASSERT_TRUE(view->ReadHeaderAnswer(&header));
+  EXPECT_EQ(grid.GetRows()->GetCount(), 2) << "the figures leave the rows";
   EXPECT_TRUE(view->HasFigures());
   EXPECT_DOUBLE_EQ(view->GetFigure(7), 70000);
   Block damaged("Q030", "2" + std::string(119, ' '), 120);
@@ -242,7 +254,7 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
     EXPECT_EQ(view->GetPage(), p.page);
     EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(p.page));
     EXPECT_EQ(grid.GetColumns()->GetCount(), p.columns);
-    EXPECT_STREQ(view->QueryCodes(), p.codes);
+    EXPECT_EQ(view->Asked(), CString(p.codes));
     EXPECT_EQ(grid.GetRows()->GetCount(), 0) << "a new page waits for its answer";
   }
   frame->DestroyWindow();
@@ -308,6 +320,11 @@ class SecondOpenInterestProbe : public CReportFXOPTOI2 {
   using CReportFXOPTOI2::Layout;
   using CReportFXOPTOI2::QueryCodes;
   using CReportFXOPTOI2::ReadAnswer;
+  // What the view asks: the figures' own query first, then the page's.
+  CString Asked() const {
+    const CString header = HeaderQueryCode();
+    return header.IsEmpty() ? CString(QueryCodes()) : header + "," + QueryCodes();
+  }
 };
 
 // The second window has two pages: the summary in seven columns (contract first, a combined
@@ -331,7 +348,7 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
   EXPECT_EQ(view->GetPage(), 2);
   EXPECT_EQ(view->Layout(), nullptr) << "no handler for a page it has not";
   EXPECT_EQ(grid.GetColumns()->GetCount(), 0);
-  EXPECT_STREQ(view->QueryCodes(), "");
+  EXPECT_EQ(view->Asked(), CString(""));
   EXPECT_STREQ(view->GetQueryParam().szCodes, "") << "no query for a page it has not";
 
   const struct {
@@ -343,7 +360,7 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
     EXPECT_EQ(view->GetPage(), p.page);
     EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(p.page));
     EXPECT_EQ(grid.GetColumns()->GetCount(), p.columns);
-    EXPECT_STREQ(view->QueryCodes(), p.codes);
+    EXPECT_EQ(view->Asked(), CString(p.codes));
     EXPECT_EQ(p.page == 0, dynamic_cast<CFXOPTOIRealTimeLayout*>(view->Layout()) != nullptr) << p.page;
     EXPECT_EQ(p.page == 1, dynamic_cast<CFXOPTOIDetailLayout2*>(view->Layout()) != nullptr) << p.page;
   }
@@ -397,6 +414,11 @@ class DeskProbe : public CReportFXOPTOI {
   using CReportFXOPTOI::QueryCodes;
   using CReportFXOPTOI::ReadAnswer;
   using CReportFXOPTOI::SummaryLines;
+  // What the view asks: the figures' own query first, then the page's.
+  CString Asked() const {
+    const CString header = HeaderQueryCode();
+    return header.IsEmpty() ? CString(QueryCodes()) : header + "," + QueryCodes();
+  }
   BOOL ShowsFutureFin() const override { return futureFin; }
   BOOL futureFin = TRUE;
 };
@@ -437,7 +459,7 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
     view->SetQuoteSource(nullptr);
     EXPECT_EQ(view->GetPage(), c.page);
     EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(c.page));
-    EXPECT_STREQ(view->QueryCodes(), c.codes);
+    EXPECT_EQ(view->Asked(), CString(c.codes));
     EXPECT_EQ(view->SummaryLines(), c.futureFin ? 2 : 0);
     const CRect link = view->GetLinkRect();
     EXPECT_EQ(link.IsRectEmpty(), c.futureFin);
@@ -456,7 +478,7 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
     }
     view->NextPage();
     EXPECT_EQ(view->GetPage(), c.next);
-    EXPECT_STREQ(view->QueryCodes(), c.nextCodes);
+    EXPECT_EQ(view->Asked(), CString(c.nextCodes));
     view->DestroyWindow();
   }
   frame->DestroyWindow();
