@@ -26,6 +26,9 @@ namespace {
 constexpr UINT kCmdNextPage = 6204;
 constexpr char kPageSection[] = "Setting";
 constexpr char kPageValue[] = "FXOIPage";
+// The colour set's colours of the account line's values (and the link), of the figures band and
+// of its figures below zero.
+constexpr int kColorAccountValues = 169, kColorFigures = 208, kColorFiguresBelowZero = 209;
 // The fill-by-fill page, the only one of the sales desk of kind 1.
 constexpr int kFillsPage = 1;
 
@@ -253,14 +256,17 @@ void CReportFXOPTOI::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
   const BOOL figures = ShowsFutureFin();
-  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_store.FuturesFigures(), HasFigures(), m_clrTitle,
+  // The account's values and the link in the colour set's account colour.
+  const COLORREF account = m_colorStyle.GetStyleColor(kColorAccountValues);
+  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_store.FuturesFigures(), HasFigures(), account,
                           BandCaptionFont(), BandFigureFont(), figures ? 3 : 1, SalesKind() == 0 ? 50215 : 50210);
-  PaintStatementLink(dc, m_clrTitle);
+  PaintStatementLink(dc, account);
 }
 
 void CReportFXOPTOI::PaintSummary(CDC& dc, const CRect& rc) {
   if (!ShowsFutureFin()) return;
-  PaintFuturesSummary(m_panel, dc, rc, m_store.FuturesFigures(), HasFigures(), m_clrTitle, m_clrFall, TRUE, BandCaptionFont(),
+  PaintFuturesSummary(m_panel, dc, rc, m_store.FuturesFigures(), HasFigures(), m_colorStyle.GetStyleColor(kColorFigures),
+                      m_colorStyle.GetStyleColor(kColorFiguresBelowZero), TRUE, BandCaptionFont(),
                       BandFigureFont(), SalesKind() == 0 ? 50200 : 50190);
 }
 

@@ -106,17 +106,21 @@ TEST(OpenInterestData, PagesBuildTheirRowsFromTheEntries) {
     size_t row;
     int column;
     const char* text;
-    int tone, limit;
-  } summary[] = {{0, 0, "", 0, 0},         {0, 1, "TX near", 0, 0}, {0, 3, "23010.00", 0, 0}, {0, 4, "2", 1, 0},
-                 {0, 5, "12,000", 1, 0},   {0, 6, "25300", 1, 1},   {1, 0, "1", 0, 0},         {1, 1, "FITX*2.TF", 0, 0},
-                 {1, 4, "1", -1, 0},       {1, 5, "-4,000", -1, 0}, {1, 6, "--", 0, 0},        {1, 9, "0.000", 0, 0},
-                 {2, 0, "2", 0, 0},        {2, 9, "0", 0, 0}};
+    int tone, limit, colorId;
+  } summary[] = {{0, 0, "", 0, 0, 210},         {0, 1, "TX near", 0, 0, 211}, {0, 3, "23010.00", 0, 0, 214},
+                 {0, 4, "2", 1, 0, 215},        {0, 5, "12,000", 1, 0, 217},  {0, 6, "25300", 1, 1, 1},
+                 {1, 0, "1", 0, 0, 210},        {1, 1, "FITX*2.TF", 0, 0, 211}, {1, 4, "1", -1, 0, 216},
+                 {1, 5, "-4,000", -1, 0, 218},  {1, 6, "--", 0, 0, 1},        {1, 9, "0.000", 0, 0, 226},
+                 {2, 0, "2", 0, 0, 210},        {2, 9, "0", 0, 0, 226}};
   for (const auto& c : summary) {
     const OpenInterestCell& cell = rows[c.row].cells[static_cast<size_t>(c.column)];
     EXPECT_EQ(cell.text, CString(c.text)) << c.row << "/" << c.column;
     EXPECT_EQ(cell.tone, c.tone) << c.row << "/" << c.column;
     EXPECT_EQ(cell.limit, c.limit) << c.row << "/" << c.column;
+    EXPECT_EQ(cell.colorId, c.colorId) << c.row << "/" << c.column;
   }
+  near.price = 25100;
+  EXPECT_EQ(BuildOpenInterestRows(0, open, quote)[0].cells[6].colorId, 219) << "a rising live price off its limit";
   EXPECT_EQ(rows[0].symbol, CString("FITX*1.TF"));
   near.price = 25299;
   EXPECT_EQ(BuildOpenInterestRows(0, open, quote)[0].cells[6].limit, 0) << "one tick under the limit";
@@ -296,19 +300,26 @@ TEST(OpenInterestWindow, AStyleSwitchRecoloursThePositionsInPlace) {
     auto* item = dynamic_cast<CAuthMatchReportRecordItemText*>(rec->GetItem(column(key)));
     return item != nullptr ? item->TextColorFor(0x123456) : COLORREF(0x123456);
   };
+  // Each column has its colours of the set: the contract 211, a gain 217, a loss 218.
   const struct {
-    int schemeStyle;
-    COLORREF text;
-  } switches[] = {{0, 0xFFFFFF}, {2, 0x000000}, {0, 0xFFFFFF}};
+    int schemeStyle, tableStyle;
+  } switches[] = {{0, 0}, {2, 1}, {0, 0}};
   for (const auto& sw : switches) {
     host.scheme_.SetStyle(sw.schemeStyle);
     view->SendMessage(kMsgReportStyleChanged, 0, 0);
     ASSERT_EQ(records->GetAt(0), gain) << "the rows stay";
     EXPECT_EQ(records->GetAt(1), loss);
-    EXPECT_EQ(colour(gain, "CONTRACT"), sw.text) << sw.schemeStyle;
-    EXPECT_EQ(colour(gain, "OIPL"), 0x0000FFu) << sw.schemeStyle;
-    EXPECT_EQ(colour(loss, "OIPL"), 0x00C000u) << sw.schemeStyle;
+    CReportColorStyle look;
+    look.SetStyle(sw.tableStyle);
+    EXPECT_EQ(view->GetColorStyle().GetStyle(), sw.tableStyle);
+    EXPECT_EQ(colour(gain, "CONTRACT"), look.GetStyleColor(211)) << sw.schemeStyle;
+    EXPECT_EQ(colour(gain, "OIPL"), look.GetStyleColor(217)) << sw.schemeStyle;
+    EXPECT_EQ(colour(loss, "OIPL"), look.GetStyleColor(218)) << sw.schemeStyle;
   }
+  CReportColorStyle light, dark;
+  light.SetStyle(0);
+  dark.SetStyle(1);
+  EXPECT_NE(light.GetStyleColor(211), dark.GetStyleColor(211)) << "the switch is seen";
   frame->DestroyWindow();
   usertest::Pump();
   SetPaintHost(nullptr);
