@@ -321,6 +321,7 @@ TEST_F(AcctReportWindows, SalesMenuKindZeroShowsTheFinancingDetail) {
       if (own) {
         EXPECT_EQ(dynamic_cast<CFinanceDetailPreRec*>(grid.GetRecords()->GetAt(0)) != nullptr, detail);
         EXPECT_EQ(grid.GetColumns()->GetAt(3)->GetCaption(), ReportText(detail ? 50153 : 50154));
+        EXPECT_EQ(grid.GetColumns()->GetAt(2)->GetCaption(), ReportText(detail ? 50051 : 50056)) << "the desk's shares caption";
       }
     }
     view->DestroyWindow();
