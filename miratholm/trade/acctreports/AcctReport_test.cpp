@@ -1531,10 +1531,40 @@ class CreditAnswer : public IDrixTDF {
 
 class CreditStripProbe : public CReportFinanceQueryView {
  public:
+  using CReportFinanceQueryView::m_rcSummary;
+  using CReportFinanceQueryView::m_rcTitle;
   using CReportFinanceQueryView::m_rcAccount;
   using CReportFinanceQueryView::PaintAccount;
   using CReportFinanceQueryView::ReadAnswer;
 };
+
+// The strips stack from the top (title, then the account's four lines) and the band sits at the
+// bottom, the grid between; a window too low for the title shows the title alone.
+TEST_F(AcctReportWindows, TheFinancingStripsFrameTheGrid) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new CreditStripProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 500), frame_, 59648));
+  CRect grid;
+  view->GetGrid().GetWindowRect(&grid);
+  view->ScreenToClient(&grid);
+  const CRect title = view->m_rcTitle, account = view->m_rcAccount, band = view->m_rcSummary;
+  ASSERT_GT(title.Height(), 0);
+  EXPECT_EQ(title.left, 2);
+  EXPECT_LE(title.bottom, account.top);
+  EXPECT_GT(account.Height(), 3 * title.Height()) << "four lines under a one-line title";
+  EXPECT_LE(account.bottom, grid.top);
+  EXPECT_LE(grid.bottom, band.top);
+  EXPECT_GT(band.Height(), title.Height());
+  EXPECT_LE(band.bottom, 498);
+  EXPECT_GT(grid.Height(), 0);
+  view->MoveWindow(CRect(0, 0, 600, title.Height()));
+  EXPECT_EQ(view->m_rcTitle.Height(), title.Height() - 4) << "the whole area: the client less 2 on each side";
+  EXPECT_EQ(view->m_rcAccount.Height(), 0);
+  EXPECT_EQ(view->m_rcSummary.Height(), 0);
+  view->GetGrid().GetWindowRect(&grid);
+  EXPECT_EQ(grid.Height(), 0);
+  view->DestroyWindow();
+}
 
 // The financing account strip shows the eight credit figures with their captions inside it; an
 // answer whose credit header holds no summary shows the headers' texts as before.

@@ -75,6 +75,8 @@ class CReportFXOPTOI : public CReportGridView {
   // second window has none.
   BOOL HasStatementLink() const override { return !m_bSecond && !ShowsFutureFin(); }
   int SummaryLines() const override { return ShowsFutureFin() ? 2 : 0; }
+  // The account and its two figures in one row.
+  int AccountLines() const override { return 1; }
   std::set<int> ColumnMenuExcluded() const override;
   // Whether the user may see futures financials (the login's "ShowFutureFin"): without them
   // the figures are neither asked nor shown.

@@ -1166,13 +1166,41 @@ void CReportGridView::PoolQuotedSymbols() {
 }
 
 void CReportGridView::LayoutReport(CRect area) {
-  const int line = m_fontSize.FontSize() + 8;
-  m_rcAccount = area;
-  m_rcAccount.bottom = std::min<int>(area.bottom, area.top + AccountLines() * line);
-  area.top = m_rcAccount.bottom;
-  m_rcSummary = area;
-  m_rcSummary.top = std::max<int>(area.top, area.bottom - SummaryLines() * line);
-  area.bottom = m_rcSummary.top;
+  // The strips are measured in the report's own fonts: lines as high as their tallest glyph,
+  // each strip half a line more, that half split above and below its text.
+  area.top = m_rcTitle.top;
+  int line = m_helper.GetReportLineHeight(this, m_fontSet), line2 = m_helper.GetReportLineHeight2(this, m_fontSet);
+  if (line <= 0 || line2 <= 0) {
+    // Without the font manager's fonts the strips draw in the device's own font: it measures
+    // the lines.
+    CClientDC dc(this);
+    const int own = dc.GetTextExtent("W").cy;
+    if (line <= 0) line = own;
+    if (line2 <= 0) line2 = own;
+  }
+  const int gap = line / 2;
+  // A strip of the given height from the top (or the bottom) of the area; the whole area when
+  // it is not higher than the strip.
+  auto take = [gap, &area](int height, bool fromBottom) {
+    CRect strip = area;
+    if (area.Height() <= height) {
+      area.top = area.bottom;
+      return strip;
+    }
+    if (fromBottom) {
+      strip.top = area.bottom - height;
+      area.bottom = strip.top;
+    } else {
+      strip.bottom = area.top + height;
+      area.top = strip.bottom;
+    }
+    strip.DeflateRect(0, gap / 2);
+    return strip;
+  };
+  m_rcTitle = take(line2 + 1 + gap, false);
+  m_rcAccount = AccountLines() > 0 ? take((line + 1) * AccountLines() + gap, false) : CRect(area.left, area.top, area.right, area.top);
+  m_rcSummary = SummaryLines() > 0 ? take((line + 1) * SummaryLines() + gap, true)
+                                   : CRect(area.left, area.bottom, area.right, area.bottom);
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.MoveWindow(area);
   m_rcLink.SetRectEmpty();
   if (!HasStatementLink() || m_rcAccount.IsRectEmpty() || GetPaintHost()->FindOwnerFrame(this) == nullptr) return;
