@@ -621,7 +621,8 @@ TEST_F(AcctReportWindows, TheMessageQueryNamesTheMessagesTheStoreHolds) {
 }
 
 // The report messages' fills become the fill report's rows, arranged by the page: later answers
-// add to the rows, a first page replaces them; the page goes round and is kept.
+// add to the rows, a first page replaces them; the page goes round and is kept, each page
+// asking the messages again from an empty report.
 TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
   GetReportLogin() = ReportLogin{"0000001", TRUE};
   app_.WriteProfileInt("Setting", "MatchPage", 0);
@@ -655,6 +656,10 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
     EXPECT_EQ(view->GetPage(), p.page);
     EXPECT_TRUE(p.handler(view->Layout())) << "the page's own handler, page " << p.page;
     EXPECT_EQ(app_.GetProfileInt("Setting", "MatchPage", 9), static_cast<UINT>(p.page));
+    EXPECT_EQ(view->GetGrid().GetRecords()->GetCount(), 0) << "a new page asks again from an empty report";
+    EXPECT_TRUE(view->GetFills().empty());
+    view->OnMessages(first, TRUE);
+    view->OnMessages(more, FALSE);
     EXPECT_EQ(view->GetGrid().GetRecords()->GetCount(), p.rows) << p.page;
     EXPECT_EQ(view->GetGrid().GetRows()->GetCount(), p.shown) << p.page;
   }

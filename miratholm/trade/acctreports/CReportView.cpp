@@ -74,6 +74,8 @@ void CReportView::NextPage() {
   BuildColumns();
   ShowRows();
   Invalidate();
+  // Each page starts from an empty report and asks the account's messages again.
+  SendMessage(kMsgReportRefresh, 0, 0);
 }
 
 void CReportView::OnNextPage() {

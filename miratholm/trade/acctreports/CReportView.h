@@ -50,7 +50,6 @@ class CReportView : public CReportGridView {
   int RowCount() const override { return static_cast<int>(m_store.GetMatchData().size()); }
   void AddRecords() override;
   UINT TitleText() const override;
-  CString TitleRightText() override { return FillPageIndicator(m_nPage); }
   const char* LayoutName() const override;
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;

@@ -1104,13 +1104,8 @@ void CReportGridView::ShowRows(BOOL bFit) {
 }
 
 CString CReportGridView::PageText() {
-  const int rows = m_grid.GetSafeHwnd() != nullptr && m_grid.GetRows() != nullptr ? m_grid.GetRows()->GetCount() : 0;
-  const int top = m_grid.GetSafeHwnd() != nullptr ? m_grid.GetTopRowIndex() : 0;
-  const int perPage = m_grid.GetSafeHwnd() != nullptr ? std::max(1, m_grid.GetReportAreaRows(top, TRUE)) : 1;
-  const int pages = std::max(1, (rows + perPage - 1) / perPage);
-  CString page;
-  page.Format("%d/%d", top + perPage >= rows ? pages : std::min(pages, top / perPage + 1), pages);
-  return page;
+  // The grid's page of its scroll bar: "1/1" while every row fits.
+  return GetReportPageText(&m_grid);
 }
 
 BOOL CReportGridView::ScrollGrid(UINT nChar) {
