@@ -1468,7 +1468,7 @@ TEST_F(AcctReportWindows, EverySummaryCellShowsInsideTheBand) {
     const char* view;
     std::vector<CString> missing;
   } cases[] = {
-      {"fills", SummaryCaptionsDrawn<CReportView>(frame_, Captions({50030, 50031, 50032, 50033, 50034, 50035}))},
+      {"fills", SummaryCaptionsDrawn<CReportView>(frame_, Captions({50011, 50012, 50013, 50014, 50015, 50016}))},
       {"inventory", SummaryCaptionsDrawn<CReportStoreQueryView>(frame_, store)},
       {"financing", SummaryCaptionsDrawn<CReportFinanceQueryView>(
                         frame_, Captions({50011, 50012, 50013, 50014, 50015, 50016}))},
