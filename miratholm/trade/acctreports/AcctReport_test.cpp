@@ -20,6 +20,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CReportFXOPTOI.h"
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportStoreQueryView.h"
@@ -1063,6 +1064,28 @@ TEST_F(AcctReportWindows, TheReportGridFitsItsColumnsToTheirContent) {
         << "a hidden column takes no room";
     g.ctrl.DestroyWindow();
   }
+}
+
+// Every report's grid has the trade grids' header (drawn, and leaving the widths to the fit); the
+// fill and open-interest pages draw no grid lines.
+TEST_F(AcctReportWindows, EveryReportGridHasTheTradeGridsHeader) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto check = [this](CReportGridView* view, const char* name, bool noLines) {
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 400), frame_, 59648)) << name;
+    CXTPReportControl& grid = view->GetGrid();
+    EXPECT_NE(dynamic_cast<CCustomReportHeader*>(grid.GetReportHeader()), nullptr) << name;
+    EXPECT_FALSE(grid.GetReportHeader()->IsAutoColumnSizing()) << name;
+    if (noLines) {
+      EXPECT_EQ(grid.GetPaintManager()->GetGridStyle(TRUE), xtpReportGridNoLines) << name;
+      EXPECT_EQ(grid.GetPaintManager()->GetGridStyle(FALSE), xtpReportGridNoLines) << name;
+    }
+    view->DestroyWindow();
+  };
+  check(new CReportView, "fills", true);
+  check(new CReportFXOPTOI, "open interest", true);
+  check(new CReportFinanceQueryView, "financing", false);
+  check(new CReportStoreQueryView, "inventory", false);
+  check(new CReportMatchViewFX, "futures fills", false);
 }
 
 // The walker visits each top-level record once in the order shown, whatever is expanded, and the

@@ -919,6 +919,17 @@ int CReportGridView::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
+void CReportGridView::SetupHeader() {
+  if (CReportLayoutHandler* layout = PageLayout()) {
+    layout->SetupHeader();
+    layout->SetupPaintManager();
+    return;
+  }
+  auto* header = new CCustomReportHeader(&m_grid, m_grid.GetColumns());
+  header->SetThreeStateSort(FALSE);
+  m_grid.SetReportHeader(header);
+}
+
 void CReportGridView::OnDestroy() {
   m_pool.ClearPoolStockKey();
   m_pooled.clear();

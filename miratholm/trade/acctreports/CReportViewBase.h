@@ -334,7 +334,9 @@ class CReportGridView : public CReportViewBase {
   // The stored sort is taken again (the financing report keeps only the columns shown).
   virtual BOOL ReadsStoredSort() const { return TRUE; }
   // The grid's header is made (the toolkit's one by default).
-  virtual void SetupHeader() {}
+  // The page's header (its handler's), else the trade grids' header; then the page's painter
+  // settings.
+  virtual void SetupHeader();
   virtual int ColumnAlign(int i) const = 0;
   virtual int ColumnWidth(int i) const = 0;
   virtual int RowCount() const = 0;
