@@ -168,3 +168,29 @@ TEST_F(ReportGridPaint, ACaptionSitsByItsColumnsAlignment) {
   }
   grid.DestroyWindow();
 }
+
+// The header scrolls sideways with the rows: scrolled by 50 pixels, the first column's caption
+// cell starts 50 pixels left of the header area.
+TEST_F(ReportGridPaint, TheHeaderScrollsSidewaysWithTheRows) {
+  CAuthMatchReportCtrl grid;
+  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), frame_, 9703));
+  grid.SetPaintManager(new CMiratReportPaintManager);
+  grid.SetReportHeader(new CCustomReportHeader(&grid, grid.GetColumns()));
+  for (int i = 0; i < 3; ++i) grid.AddColumn(new CXTPReportColumn(i, "Column", 150, FALSE));
+  auto* rec = new CXTPReportRecord;
+  for (int i = 0; i < 3; ++i) rec->AddItem(new CAuthMatchReportRecordItemText("x"));
+  grid.AddRecord(rec);
+  grid.Populate();
+  CMemDCCache cache;
+  CDC* dc = cache.GetMemDC(200, 150, TRUE);
+  ASSERT_NE(dc, nullptr);
+  const int left = grid.GetHeaderRect().left;
+  for (int offset : {0, 50}) {
+    grid.SetLeftOffset(offset);
+    ASSERT_EQ(grid.GetLeftOffset(), offset);
+    grid.OnDraw(dc);
+    EXPECT_EQ(grid.GetColumns()->GetAt(0)->GetRect().left, left - offset);
+    EXPECT_EQ(grid.GetColumns()->GetAt(1)->GetRect().left, left - offset + 150);
+  }
+  grid.DestroyWindow();
+}
