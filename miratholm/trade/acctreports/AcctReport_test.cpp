@@ -20,6 +20,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
+#include "miratholm/trade/acctreports/CReportFXOPTOI.h"
 #include "miratholm/trade/acctreports/CReportFinanceQueryView.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportStoreQueryView.h"
@@ -30,6 +31,7 @@
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "miratholm/trade/acctreports/report_view_testutil.h"
 #include "miratholm/trade/reports/FillReportData.h"
+#include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/reports/ReportRows.h"
 #include "platform/display/display.h"
@@ -320,6 +322,7 @@ TEST_F(AcctReportWindows, SalesMenuKindZeroShowsTheFinancingDetail) {
       if (own) {
         EXPECT_EQ(dynamic_cast<CFinanceDetailPreRec*>(grid.GetRecords()->GetAt(0)) != nullptr, detail);
         EXPECT_EQ(grid.GetColumns()->GetAt(3)->GetCaption(), ReportText(detail ? 50153 : 50154));
+        EXPECT_EQ(grid.GetColumns()->GetAt(2)->GetCaption(), ReportText(detail ? 50051 : 50056)) << "the desk's shares caption";
       }
     }
     view->DestroyWindow();
@@ -619,7 +622,8 @@ TEST_F(AcctReportWindows, TheMessageQueryNamesTheMessagesTheStoreHolds) {
 }
 
 // The report messages' fills become the fill report's rows, arranged by the page: later answers
-// add to the rows, a first page replaces them; the page goes round and is kept.
+// add to the rows, a first page replaces them; the page goes round and is kept, each page
+// asking the messages again from an empty report.
 TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
   GetReportLogin() = ReportLogin{"0000001", TRUE};
   app_.WriteProfileInt("Setting", "MatchPage", 0);
@@ -653,6 +657,10 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
     EXPECT_EQ(view->GetPage(), p.page);
     EXPECT_TRUE(p.handler(view->Layout())) << "the page's own handler, page " << p.page;
     EXPECT_EQ(app_.GetProfileInt("Setting", "MatchPage", 9), static_cast<UINT>(p.page));
+    EXPECT_EQ(view->GetGrid().GetRecords()->GetCount(), 0) << "a new page asks again from an empty report";
+    EXPECT_TRUE(view->GetFills().empty());
+    view->OnMessages(first, TRUE);
+    view->OnMessages(more, FALSE);
     EXPECT_EQ(view->GetGrid().GetRecords()->GetCount(), p.rows) << p.page;
     EXPECT_EQ(view->GetGrid().GetRows()->GetCount(), p.shown) << p.page;
   }
@@ -976,33 +984,144 @@ TEST(AcctReportData, FiguresBeyondTheirIntegersRefuseTheRow) {
   }
 }
 
-// Columns fit their content: with room to spare every shown column grows and together they fill
-// the grid; when they overflow, the named column gives the overflow up, not below its minimum.
+// Columns fit their content: a stretching column takes its caption (plus a margin) or its widest
+// cell, room to spare is shared among the stretching columns only, and an overflow is given up by
+// the listed columns in turn, each not below its minimum.
 TEST_F(AcctReportWindows, TheReportGridFitsItsColumnsToTheirContent) {
-  CAuthMatchReportCtrl grid;
-  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 9703));
-  grid.SetPaintManager(new CMiratReportPaintManager);
   const char* captions[] = {"A", "Symbol", "Amount"};
-  for (int i = 0; i < 3; ++i) grid.AddColumn(new CXTPReportColumn(i, captions[i], 30, FALSE));
-  grid.GetColumns()->Find(2)->SetVisible(FALSE);
-  auto* rec = new CXTPReportRecord;
-  for (const char* t : {"x", "a rather long symbol name", "1,234,567"}) rec->AddItem(new CXTPReportRecordItemText(t));
-  grid.AddRecord(rec);
+  struct Grid {
+    CAuthMatchReportCtrl ctrl;
+    std::vector<int> Widths() {
+      std::vector<int> w;
+      for (int i = 0; i < 3; ++i) w.push_back(ctrl.GetColumns()->Find(i)->GetWidth());
+      return w;
+    }
+  };
+  auto make = [&](Grid& g, BOOL stretch, bool withRecord) {
+    ASSERT_TRUE(g.ctrl.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 9703));
+    g.ctrl.SetPaintManager(new CMiratReportPaintManager);
+    // The trade grids' header, as every report installs: it leaves the widths to the fit.
+    g.ctrl.SetReportHeader(new CCustomReportHeader(&g.ctrl, g.ctrl.GetColumns()));
+    for (int i = 0; i < 3; ++i) g.ctrl.AddColumn(new CXTPReportColumn(i, captions[i], 30, stretch));
+    if (withRecord) {
+      auto* rec = new CXTPReportRecord;
+      for (const char* t : {"x", "a rather long symbol name", "1234567"}) rec->AddItem(new CXTPReportRecordItemText(t));
+      g.ctrl.AddRecord(rec);
+    }
+    g.ctrl.Populate();
+  };
+  auto captionWidth = [](CAuthMatchReportCtrl& ctrl, const char* text) {
+    CClientDC dc(&ctrl);
+    CFont* old = dc.SelectObject(&ctrl.GetPaintManager()->m_fontCaption);
+    const int w = dc.GetTextExtent(text).cx;
+    dc.SelectObject(old);
+    return w;
+  };
+  {
+    // No records: captions plus the margin, then 10 spare pixels as 4, 3 and 3.
+    Grid g;
+    make(g, TRUE, false);
+    std::vector<int> base;
+    int sum = 0;
+    for (const char* c : captions) {
+      base.push_back(captionWidth(g.ctrl, c) + 6);
+      sum += base.back();
+    }
+    g.ctrl.MoveWindow(CRect(0, 0, sum + 10, 300));
+    g.ctrl.BestFitColumns(TRUE, -1, 10);
+    EXPECT_EQ(g.Widths(), (std::vector<int>{base[0] + 4, base[1] + 3, base[2] + 3}));
+    g.ctrl.DestroyWindow();
+  }
+  {
+    // No stretching column: nothing changes, however much room there is.
+    Grid g;
+    make(g, FALSE, true);
+    g.ctrl.BestFitColumns(TRUE, -1, 10);
+    EXPECT_EQ(g.Widths(), (std::vector<int>{30, 30, 30}));
+    g.ctrl.DestroyWindow();
+  }
+  {
+    // Overflow: the number's cell is measured as shown (grouped by thousands); the first listed
+    // column stops at its minimum and passes the rest on to the next.
+    Grid g;
+    make(g, TRUE, true);
+    const auto m = g.ctrl.MeasureColumnWidths();
+    ASSERT_EQ(m.widths.size(), 3u);
+    EXPECT_EQ(m.nStretch, 3);
+    EXPECT_EQ(m.widths[2], std::max(captionWidth(g.ctrl, "Amount"), captionWidth(g.ctrl, "1,234,567")) + 6);
+    const int w0 = m.widths[0], w1 = m.widths[1], w2 = m.widths[2];
+    ASSERT_GT(w2, 30);
+    g.ctrl.MoveWindow(CRect(0, 0, w0 + w1 + w2 - 30, 300));
+    g.ctrl.BestFitColumnsEx(TRUE, {{-1, 5}, {1, w1 - 10}, {2, 5}});
+    EXPECT_EQ(g.Widths(), (std::vector<int>{w0, w1 - 10, w2 - 20}));
+    const auto again = g.ctrl.MeasureColumnWidths().widths;
+    g.ctrl.BestFitColumns(TRUE, 1, again[1] - 10);
+    EXPECT_EQ(g.Widths(), (std::vector<int>{again[0], again[1] - 10, again[2]})) << "one column: the rest stays an overflow";
+    g.ctrl.GetColumns()->Find(1)->SetVisible(FALSE);
+    g.ctrl.MoveWindow(CRect(0, 0, w0 + w2 + 9, 300));
+    g.ctrl.BestFitColumns(TRUE, -1, 10);
+    EXPECT_EQ(g.ctrl.GetColumns()->Find(0)->GetWidth() + g.ctrl.GetColumns()->Find(2)->GetWidth(), w0 + w2 + 9)
+        << "a hidden column takes no room";
+    g.ctrl.DestroyWindow();
+  }
+}
+
+// Every report's grid has the trade grids' header (drawn, and leaving the widths to the fit); the
+// fill and open-interest pages draw no grid lines.
+TEST_F(AcctReportWindows, EveryReportGridHasTheTradeGridsHeader) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto check = [this](CReportGridView* view, const char* name, bool noLines) {
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 400), frame_, 59648)) << name;
+    CXTPReportControl& grid = view->GetGrid();
+    EXPECT_NE(dynamic_cast<CCustomReportHeader*>(grid.GetReportHeader()), nullptr) << name;
+    EXPECT_FALSE(grid.GetReportHeader()->IsAutoColumnSizing()) << name;
+    if (noLines) {
+      EXPECT_EQ(grid.GetPaintManager()->GetGridStyle(TRUE), xtpReportGridNoLines) << name;
+      EXPECT_EQ(grid.GetPaintManager()->GetGridStyle(FALSE), xtpReportGridNoLines) << name;
+    }
+    view->DestroyWindow();
+  };
+  check(new CReportView, "fills", true);
+  check(new CReportFXOPTOI, "open interest", true);
+  check(new CReportFinanceQueryView, "financing", false);
+  check(new CReportStoreQueryView, "inventory", false);
+  check(new CReportMatchViewFX, "futures fills", false);
+}
+
+// The walker visits each top-level record once in the order shown, whatever is expanded, and the
+// records themselves before the grid has rows.
+TEST_F(AcctReportWindows, TheReportRowWalkerVisitsEachShownRecordOnce) {
+  CAuthMatchReportCtrl grid;
+  ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), frame_, 9703));
+  grid.SetPaintManager(new CMiratReportPaintManager);
+  grid.AddColumn(new CXTPReportColumn(0, "Symbol", 80));
+  std::vector<CXTPReportRecord*> parents;
+  for (const char* t : {"A", "B", "C"}) {
+    auto* rec = new CXTPReportRecord;
+    rec->AddItem(new CXTPReportRecordItemText(t));
+    if (std::string(t) != "B")
+      for (int c = 0; c < 2; ++c) {
+        auto* child = new CXTPReportRecord;
+        child->AddItem(new CXTPReportRecordItemText("fill"));
+        rec->GetChilds()->Add(child);
+      }
+    grid.AddRecord(rec);
+    parents.push_back(rec);
+  }
+  auto walk = [&grid] {
+    std::vector<CXTPReportRecord*> seen;
+    const CReportRowWalker end = CReportRowWalker::End(&grid);
+    for (CReportRowWalker w = CReportRowWalker::Begin(&grid); w.IsValid(end); w.Next()) seen.push_back(w.Get());
+    return seen;
+  };
+  EXPECT_EQ(walk(), parents) << "before the rows exist";
   grid.Populate();
-  CClientDC dc(&grid);
-  CFont* old = dc.SelectObject(grid.GetPaintManager()->GetTextFont());
-  const int need = grid.MeasureColumn(&dc, grid.GetColumns()->Find(1));
-  dc.SelectObject(old);
-  grid.BestFitColumns(TRUE, -1, 10);
-  CRect client;
-  grid.GetClientRect(&client);
-  const int a = grid.GetColumns()->Find(0)->GetWidth(), b = grid.GetColumns()->Find(1)->GetWidth();
-  EXPECT_EQ(a + b, client.Width()) << "the hidden column takes no room";
-  EXPECT_GE(b, need);
-  EXPECT_LE(std::abs((b - need) - (a - grid.MeasureColumn(&dc, grid.GetColumns()->Find(0)))), 1) << "the spare is shared";
-  grid.MoveWindow(CRect(0, 0, 20, 300));
-  grid.BestFitColumns(TRUE, 1, 40);
-  EXPECT_EQ(grid.GetColumns()->Find(1)->GetWidth(), 40) << "overflowing: the named column shrinks to its minimum";
+  grid.ExpandAll();
+  ASSERT_GT(grid.GetRows()->GetCount(), 3);
+  EXPECT_EQ(walk(), parents) << "expanded";
+  grid.ResetContent();
+  EXPECT_EQ(grid.GetColumns()->GetCount(), 0);
+  EXPECT_TRUE(walk().empty());
   grid.DestroyWindow();
 }
 
@@ -1021,6 +1140,8 @@ TEST_F(AcctReportWindows, TheReportGridsKeysScrollAndAHeaderClickIsTold) {
   CAuthMatchReportCtrl grid;
   ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), &parent, 9703));
   grid.SetPaintManager(new CMiratReportPaintManager);
+  // The grid draws (and so lays out) the trade grids' header only, as every report installs.
+  grid.SetReportHeader(new CCustomReportHeader(&grid, grid.GetColumns()));
   // A column that does not sort: what the click told is the column layout alone.
   auto* column = new CXTPReportColumn(0, "Symbol", 120, FALSE);
   column->SetSortable(FALSE);
@@ -1074,8 +1195,18 @@ TEST_F(AcctReportWindows, TheReportGridsKeysScrollAndAHeaderClickIsTold) {
 TEST_F(AcctReportWindows, TheTreeHeaderGroupsColumnTitles) {
   CAuthMatchReportCtrl grid;
   ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), frame_, 9704));
-  for (int i = 0; i < 3; ++i) grid.AddColumn(new CXTPReportColumn(i, "c", 50 + 10 * i, FALSE));
-  ASSERT_TRUE(SetupTreeReportHeader(&grid, {{1, 50120, -1}, {9, 50126, 7}, {2, 50123, -1}, {10, 50126, 2}, {11, 50127, 2}}));
+  for (int i = 0; i < 3; ++i) {
+    auto* col = new CLombReportCol;
+    col->Init(i, "c", 50 + 10 * i, 0, XTP_REPORT_NOICON, TRUE, DT_LEFT, FALSE, TRUE, FALSE);
+    grid.AddColumn(col);
+  }
+  const std::vector<TreeHeaderNode> nodes = {{1, 50120, -1}, {9, 50126, 7}, {2, 50123, -1}, {10, 50126, 2}, {11, 50127, 2}};
+  // Without columns to bind every leaf keeps its own identifier.
+  ASSERT_TRUE(SetupTreeReportHeader(&grid, nodes, {}));
+  EXPECT_EQ(dynamic_cast<CTreeReportHeader*>(grid.GetReportHeader())->GetColumnFullCaption(1), ReportText(50120));
+  EXPECT_EQ(dynamic_cast<CTreeReportHeader*>(grid.GetReportHeader())->GetColumnFullCaption(11),
+            ReportText(50123) + ReportText(50127));
+  ASSERT_TRUE(SetupTreeReportHeader(&grid, nodes, {0, 1, 2}));
   auto* tree = dynamic_cast<CTreeReportHeader*>(grid.GetReportHeader());
   ASSERT_NE(tree, nullptr);
   ASSERT_EQ(tree->NodeCount(), 5u) << "the root, two top nodes, two leaves";
@@ -1090,6 +1221,10 @@ TEST_F(AcctReportWindows, TheTreeHeaderGroupsColumnTitles) {
   EXPECT_EQ(tree->GetColumnFullCaption(2), ReportText(50123) + ReportText(50127));
   EXPECT_EQ(tree->GetColumnFullCaption(0), ReportText(50120));
   EXPECT_TRUE(tree->GetColumnFullCaption(3).IsEmpty());
+  // Only the trade grids' columns take room under the header.
+  grid.GetColumns()->Clear();
+  grid.AddColumn(new CXTPReportColumn(0, "c", 50));
+  EXPECT_EQ(tree->NodeRect(1, header).Width(), 0);
   grid.DestroyWindow();
 }
 
@@ -1356,7 +1491,7 @@ TEST_F(AcctReportWindows, EverySummaryCellShowsInsideTheBand) {
     const char* view;
     std::vector<CString> missing;
   } cases[] = {
-      {"fills", SummaryCaptionsDrawn<CReportView>(frame_, Captions({50030, 50031, 50032, 50033, 50034, 50035}))},
+      {"fills", SummaryCaptionsDrawn<CReportView>(frame_, Captions({50011, 50012, 50013, 50014, 50015, 50016}))},
       {"inventory", SummaryCaptionsDrawn<CReportStoreQueryView>(frame_, store)},
       {"financing", SummaryCaptionsDrawn<CReportFinanceQueryView>(
                         frame_, Captions({50011, 50012, 50013, 50014, 50015, 50016}))},
@@ -1424,10 +1559,40 @@ class CreditAnswer : public IDrixTDF {
 
 class CreditStripProbe : public CReportFinanceQueryView {
  public:
+  using CReportFinanceQueryView::m_rcSummary;
+  using CReportFinanceQueryView::m_rcTitle;
   using CReportFinanceQueryView::m_rcAccount;
   using CReportFinanceQueryView::PaintAccount;
   using CReportFinanceQueryView::ReadAnswer;
 };
+
+// The strips stack from the top (title, then the account's four lines) and the band sits at the
+// bottom, the grid between; a window too low for the title shows the title alone.
+TEST_F(AcctReportWindows, TheFinancingStripsFrameTheGrid) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new CreditStripProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 500), frame_, 59648));
+  CRect grid;
+  view->GetGrid().GetWindowRect(&grid);
+  view->ScreenToClient(&grid);
+  const CRect title = view->m_rcTitle, account = view->m_rcAccount, band = view->m_rcSummary;
+  ASSERT_GT(title.Height(), 0);
+  EXPECT_EQ(title.left, 2);
+  EXPECT_LE(title.bottom, account.top);
+  EXPECT_GT(account.Height(), 3 * title.Height()) << "four lines under a one-line title";
+  EXPECT_LE(account.bottom, grid.top);
+  EXPECT_LE(grid.bottom, band.top);
+  EXPECT_GT(band.Height(), title.Height());
+  EXPECT_LE(band.bottom, 498);
+  EXPECT_GT(grid.Height(), 0);
+  view->MoveWindow(CRect(0, 0, 600, title.Height()));
+  EXPECT_EQ(view->m_rcTitle.Height(), title.Height() - 4) << "the whole area: the client less 2 on each side";
+  EXPECT_EQ(view->m_rcAccount.Height(), 0);
+  EXPECT_EQ(view->m_rcSummary.Height(), 0);
+  view->GetGrid().GetWindowRect(&grid);
+  EXPECT_EQ(grid.Height(), 0);
+  view->DestroyWindow();
+}
 
 // The financing account strip shows the eight credit figures with their captions inside it; an
 // answer whose credit header holds no summary shows the headers' texts as before.

@@ -13,6 +13,9 @@
 #include "platform/xtp/CXTPReportControl.h"
 
 constexpr UINT kMsgReportScrolled = 0x401;
+// To the view hosting the grid: a cell naming a symbol was clicked (wParam: the symbol identifier
+// text, lParam 0).
+constexpr UINT kMsgReportLinkSymbol = 0x601;
 
 // A report cell: its text and, for a figure, its number, by which the column sorts (a cell
 // without a number sorts by its text). A cell that colours its text keeps one colour per report
@@ -45,6 +48,13 @@ class CAuthMatchReportRecordItemText : public CXTPReportRecordItemText {
   // then the index of the style shown now.
   void SetStyleTextColors(const COLORREF (&colors)[2], int nStyle);
   void OnDrawCaption(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) override;
+  // The grid's metrics, the row then shown as not selected: report rows never show a selection.
+  void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) override;
+  // A cell whose tip is a symbol identifier (code, dot, market) is a link: the hand over it, and
+  // a click sends the symbol to the view hosting the grid.
+  BOOL IsSymbolLink() const { return GetTooltip().Find('.') >= 0 ? TRUE : FALSE; }
+  void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* pClickArgs) override;
+  void OnMouseMove(UINT nFlags, CPoint point, CXTPReportControl* pControl = nullptr) override;
 
  private:
   double m_dNumber;
@@ -56,12 +66,35 @@ class CAuthMatchReportRecordItemText : public CXTPReportRecordItemText {
 class CAuthMatchReportCtrl : public CXTPReportControl {
   DECLARE_DYNCREATE(CAuthMatchReportCtrl)
  public:
-  // The columns' widths from their content; when they overflow, the column of nItemIndex gives
-  // up the overflow (not below nMinWidth); when there is room and bFill, every shown column
-  // grows by its share (the first ones a pixel more for the remainder).
+  // A column named by its item index (-1 names none) and the width it may shrink to.
+  using ShrinkColumn = std::pair<int, int>;
+  // The widths the shown columns' content asks for, in the order they are shown, and how many
+  // of them may stretch (their auto-size flag): a stretching column takes its caption (with its
+  // icon and sort triangle) or its widest cell, plus 6; any other column never goes below its
+  // present width. Empty without records or a painter.
+  struct ColumnWidths {
+    std::vector<CXTPReportColumn*> columns;
+    std::vector<int> widths;
+    int nStretch = 0;
+  };
+  ColumnWidths MeasureColumnWidths();
+
+  // Fits the columns to their content. When they overflow, the listed columns in turn give up
+  // the overflow, each not below its minimum; with room to spare and bFill, the stretching
+  // columns share it (the first ones a pixel more for the remainder). Only stretching columns
+  // take their new widths.
+  virtual void BestFitColumnsEx(BOOL bFill, const std::vector<ShrinkColumn>& shrink);
   virtual void BestFitColumns(BOOL bFill, int nItemIndex, int nMinWidth);
-  // The width a column's content asks for: its caption and its rows' texts, plus a margin.
-  int MeasureColumn(CDC* pDC, CXTPReportColumn* pColumn) const;
+  // Back to an empty grid without columns, its vertical bar cleared.
+  virtual void ResetContent();
+  // Removes every record; the columns stay.
+  void ResetContent(BOOL bUpdateControl) { CXTPReportControl::ResetContent(bUpdateControl); }
+  BOOL IsVScrollBarShown() const { return (GetStyle() & WS_VSCROLL) != 0 ? TRUE : FALSE; }
+  BOOL IsHScrollBarShown() const { return (GetStyle() & WS_HSCROLL) != 0 ? TRUE : FALSE; }
+
+  void OnDraw(CDC* pDC) override;
+  CXTPReportRow* CreateRow() override;
+
   // The notice the parent gets when a click ends on a header column (a sort, a column dragged
   // or sized): it stores the column layout then.
   static constexpr UINT kNmHeaderClicked = XTP_NM_REPORT_SORTORDERCHANGED;
@@ -76,6 +109,26 @@ class CAuthMatchReportCtrl : public CXTPReportControl {
   DECLARE_MESSAGE_MAP()
 
   void TellScrolled();
+  // One measuring and sizing pass; FALSE when there was nothing to size.
+  BOOL FitOnce(BOOL bFill, const std::vector<ShrinkColumn>& shrink);
+};
+
+// Visits the records a report grid shows, each top-level record once in the order shown
+// (whatever is expanded), or the records in their order before the grid has rows.
+class CReportRowWalker {
+ public:
+  static CReportRowWalker Begin(CXTPReportControl* pControl);
+  static CReportRowWalker End(CXTPReportControl* pControl);
+  void Next();
+  CXTPReportRecord* Get() const;
+  // Not past the end (the end walker is not looked at).
+  BOOL IsValid(const CReportRowWalker& end) const;
+
+ private:
+  CXTPReportRows* m_pRows = nullptr;
+  CXTPReportRow* m_pRow = nullptr;
+  CXTPReportRecords* m_pRecords = nullptr;
+  int m_nRecord = -1;
 };
 
 class CMiratReportPaintManager : public CLombRepPaintMgr {
@@ -86,6 +139,10 @@ class CMiratReportPaintManager : public CLombRepPaintMgr {
   std::pair<COLORREF, COLORREF> SetRowBackColors(COLORREF clrEven, COLORREF clrOdd);
   std::pair<COLORREF, COLORREF> GetRowBackColors() const { return {m_clrEven, m_clrOdd}; }
   void FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow) override;
+  // A caption cell: the header gradient, a divider, the caption at its column's alignment when it
+  // fits (centred or at the right edge, else from the left) and the sort triangle after it.
+  void DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXTPReportHeader* pHeader, CRect rcColumn,
+                  BOOL bDrawExternal = FALSE) override;
   // A grouped (tree) header is one normal header row high per level.
   int GetHeaderHeight(CXTPReportControl* pControl, CDC* pDC, int nTotalWidth) override;
 

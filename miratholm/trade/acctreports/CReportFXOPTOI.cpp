@@ -26,6 +26,9 @@ namespace {
 constexpr UINT kCmdNextPage = 6204;
 constexpr char kPageSection[] = "Setting";
 constexpr char kPageValue[] = "FXOIPage";
+// The colour set's colours of the account line's values (and the link), of the figures band and
+// of its figures below zero.
+constexpr int kColorAccountValues = 169, kColorFigures = 208, kColorFiguresBelowZero = 209;
 // The fill-by-fill page, the only one of the sales desk of kind 1.
 constexpr int kFillsPage = 1;
 
@@ -99,10 +102,14 @@ COpenInterestLayout* CReportFXOPTOI::Layout() const {
 }
 
 const char* CReportFXOPTOI::QueryCodes() const {
-  static const char* const kCodes[] = {"Q011,Q030", "Q011,Q050", "Q011,Q020"};
-  if (m_nPage < 0 || m_nPage > 2) return "";
-  // Without futures financials only the positions are asked.
-  return ShowsFutureFin() ? kCodes[m_nPage] : kCodes[m_nPage] + 5;
+  static const char* const kCodes[] = {"Q030", "Q050", "Q020"};
+  return m_nPage < 0 || m_nPage > 2 ? "" : kCodes[m_nPage];
+}
+
+const char* CReportFXOPTOI::HeaderQueryCode() const {
+  // Without futures financials only the positions are asked; a page without positions asks
+  // nothing.
+  return QueryCodes()[0] != '\0' && ShowsFutureFin() ? "Q011" : "";
 }
 
 BOOL CReportFXOPTOI::ShowsFutureFin() const { return CReportHelper::IsShowFutureFin(const_cast<CReportFXOPTOI*>(this)); }
@@ -131,8 +138,8 @@ CReportFXOPTOI2::CReportFXOPTOI2() : CReportFXOPTOI(42166, "FontSizeFXOI2", "CRe
 const char* CReportFXOPTOI2::QueryCodes() const {
   // Nothing is asked on a page it does not have.
   switch (DataPage()) {
-    case kOpenInterestRealTimePage: return "Q011,Q030";
-    case 1: return "Q011,Q050";
+    case kOpenInterestRealTimePage: return "Q030";
+    case 1: return "Q050";
     default: return "";
   }
 }
@@ -197,16 +204,19 @@ void CReportFXOPTOI::ClearReport() {
   ShowRows();
 }
 
+BOOL CReportFXOPTOI::ReadHeaderAnswer(IDrixTDF* answer) {
+  // The figures alone: the rows stay as they are.
+  IDrixTDFBlock* block = nullptr;
+  std::vector<char> data;
+  if (!answer->GetBlock("Q011", &block) || block == nullptr || !ReportBlockRecords(block, &data)) return FALSE;
+  return m_store.SetHeaderTDF(data.data(), static_cast<int>(data.size()), COrderHelper::kHeaderFutures);
+}
+
 BOOL CReportFXOPTOI::ReadAnswer(IDrixTDF* answer) {
-  // The figures and the positions are read apart: one that cannot be read keeps what showed.
+  // The positions alone; an answer that cannot be read keeps what showed.
   BOOL read = FALSE;
   IDrixTDFBlock* block = nullptr;
   std::vector<char> data;
-  if (answer->GetBlock("Q011", &block) && block != nullptr && ReportBlockRecords(block, &data)) {
-    if (m_store.SetHeaderTDF(data.data(), static_cast<int>(data.size()), COrderHelper::kHeaderFutures)) read = TRUE;
-  }
-  block = nullptr;
-  data.clear();
   const char* body = OpenInterestBodyCode(DataPage());
   if (answer->GetBlock(body, &block) && block != nullptr && ReportBlockRecords(block, &data)) {
     const int size = static_cast<int>(data.size()), count = data.empty() ? 0 : block->GetRecordCount();
@@ -246,14 +256,17 @@ void CReportFXOPTOI::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
   const BOOL figures = ShowsFutureFin();
-  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_store.FuturesFigures(), HasFigures(), m_clrTitle,
+  // The account's values and the link in the colour set's account colour.
+  const COLORREF account = m_colorStyle.GetStyleColor(kColorAccountValues);
+  PaintFuturesAccountLine(m_panel, dc, rc, branch + " - " + GetReportLogin().account, m_store.FuturesFigures(), HasFigures(), account,
                           BandCaptionFont(), BandFigureFont(), figures ? 3 : 1, SalesKind() == 0 ? 50215 : 50210);
-  PaintStatementLink(dc, m_clrTitle);
+  PaintStatementLink(dc, account);
 }
 
 void CReportFXOPTOI::PaintSummary(CDC& dc, const CRect& rc) {
   if (!ShowsFutureFin()) return;
-  PaintFuturesSummary(m_panel, dc, rc, m_store.FuturesFigures(), HasFigures(), m_clrTitle, m_clrFall, TRUE, BandCaptionFont(),
+  PaintFuturesSummary(m_panel, dc, rc, m_store.FuturesFigures(), HasFigures(), m_colorStyle.GetStyleColor(kColorFigures),
+                      m_colorStyle.GetStyleColor(kColorFiguresBelowZero), TRUE, BandCaptionFont(),
                       BandFigureFont(), SalesKind() == 0 ? 50200 : 50190);
 }
 

@@ -42,7 +42,10 @@ class CReportFXOPTOI : public CReportGridView {
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
+  // The page's positions; the account's futures figures are their own query (when shown).
   const char* QueryCodes() const override;
+  const char* HeaderQueryCode() const override;
+  BOOL ReadHeaderAnswer(IDrixTDF* answer) override;
   BOOL IsAsyncQuery() const override { return TRUE; }
   void OnVerified() override { SubscribeReportChannel(TRUE); }
   LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
@@ -72,6 +75,8 @@ class CReportFXOPTOI : public CReportGridView {
   // second window has none.
   BOOL HasStatementLink() const override { return !m_bSecond && !ShowsFutureFin(); }
   int SummaryLines() const override { return ShowsFutureFin() ? 2 : 0; }
+  // The account and its two figures in one row.
+  int AccountLines() const override { return 1; }
   std::set<int> ColumnMenuExcluded() const override;
   // Whether the user may see futures financials (the login's "ShowFutureFin"): without them
   // the figures are neither asked nor shown.

@@ -8,6 +8,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxSymbol/CSymbolTableMgr.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
@@ -120,9 +121,10 @@ double LimitPrice(const CString& code, const CStockKey* key, BOOL up) {
       if (end != text.GetString() && v != 0) return v;
     }
   }
-  if (g_pStockMgr == nullptr) return 0;
+  CSymbolTableMgr* table = g_pStockMgr != nullptr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+  if (table == nullptr) return 0;
   CString text;
-  g_pStockMgr->LookUpSymbolGetString(up ? 170 : 171, code, "", text);
+  table->LookUpSymbolGetString(up ? 170 : 171, code.GetString(), "", text);
   text.Trim();
   char* end = nullptr;
   const double v = text.IsEmpty() ? 0 : std::strtod(text.GetString(), &end);

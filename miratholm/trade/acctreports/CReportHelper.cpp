@@ -1,5 +1,7 @@
 #include "miratholm/trade/acctreports/CReportHelper.h"
 
+#include "miratholm/trade/acctreports/CTreeReportHeader.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -89,11 +91,13 @@ void CReportHelper::ShowColumnMenu(CPoint pt, BOOL* pChanged, CAuthMatchReportCt
       if (excluded.count(i) == 0 && !columns->GetAt(i)->IsVisible()) anyHidden = TRUE;
     menu.AppendMenu(MF_STRING | (anyHidden ? 0 : MF_CHECKED), kMenuAll, ReportText(50001));
     menu.AppendMenu(MF_SEPARATOR, 0, "");
+    // Grouped titles name a column with its groups.
+    const auto* tree = dynamic_cast<const CTreeReportHeader*>(pGrid->GetReportHeader());
     for (int i = 0; i < count; ++i) {
       if (excluded.count(i) != 0) continue;
       CXTPReportColumn* col = columns->GetAt(i);
-      menu.AppendMenu(MF_STRING | (col->IsVisible() ? MF_CHECKED : 0), static_cast<UINT_PTR>(kMenuColumn + i),
-                      caption ? caption(col->GetItemIndex()) : col->GetCaption());
+      const CString text = tree != nullptr ? tree->GetColumnFullCaption(i) : caption ? caption(col->GetItemIndex()) : col->GetCaption();
+      menu.AppendMenu(MF_STRING | (col->IsVisible() ? MF_CHECKED : 0), static_cast<UINT_PTR>(kMenuColumn + i), text);
     }
     menu.AppendMenu(MF_SEPARATOR, 0, "");
   }
@@ -108,28 +112,18 @@ BOOL CReportHelper::ApplyColumnMenuChoice(UINT nChoice, CAuthMatchReportCtrl* pG
   CXTPReportColumns* columns = pGrid->GetColumns();
   const int count = columns->GetCount();
   auto listed = [&](int i) { return excluded.count(i) == 0; };
-  int shown = 0;
-  for (int i = 0; i < count; ++i) shown += columns->GetAt(i)->IsVisible() ? 1 : 0;
   if (nChoice == kMenuAll) {
+    // Every listed column shown when one was hidden, else every listed column hidden (the
+    // header's menu brings them back).
     BOOL anyHidden = FALSE;
-    int shownElsewhere = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
       if (listed(i) && !columns->GetAt(i)->IsVisible()) anyHidden = TRUE;
-      if (!listed(i) && columns->GetAt(i)->IsVisible()) ++shownElsewhere;
-    }
-    // Hiding every listed column would leave an empty grid: the first listed one stays.
-    BOOL keptOne = shownElsewhere > 0;
-    for (int i = 0; i < count; ++i) {
-      if (!listed(i)) continue;
-      const BOOL show = anyHidden || !keptOne;
-      keptOne = TRUE;
-      columns->GetAt(i)->SetVisible(show);
-    }
+    for (int i = 0; i < count; ++i)
+      if (listed(i)) columns->GetAt(i)->SetVisible(anyHidden);
   } else if (nChoice >= kMenuColumn && nChoice < static_cast<UINT>(kMenuColumn + count) &&
              listed(static_cast<int>(nChoice) - kMenuColumn)) {
     CXTPReportColumn* col = columns->GetAt(static_cast<int>(nChoice) - kMenuColumn);
-    // The last shown column stays.
-    if (!col->IsVisible() || shown > 1) col->SetVisible(!col->IsVisible());
+    col->SetVisible(!col->IsVisible());
   } else if (nChoice != kMenuFit) {
     return FALSE;
   }

@@ -64,3 +64,11 @@ void CReportLayoutHandler::ApplyPaintColors(const ReportColorStylePtr& colors, c
   paint->m_clrWindowText = colors->GetStyleColor(kColorText);
   paint->m_clrControlBack = colors->GetStyleColor(kColorBack);
 }
+
+BOOL CReportLayoutHandler::InstallPainterWithoutLines() {
+  if (!HasGridWindow()) return FALSE;
+  if (dynamic_cast<CMiratReportPaintManager*>(m_pGrid->GetPaintManager()) == nullptr) m_pGrid->SetPaintManager(new CMiratReportPaintManager);
+  m_pGrid->SetGridStyle(TRUE, xtpReportGridNoLines);
+  m_pGrid->SetGridStyle(FALSE, xtpReportGridNoLines);
+  return TRUE;
+}

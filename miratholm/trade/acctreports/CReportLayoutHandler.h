@@ -64,6 +64,9 @@ class CReportLayoutHandler {
 
  protected:
   BOOL HasGridWindow() const { return m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr; }
+  // The report painter in the grid (a new one unless it has one) and no grid lines; FALSE
+  // without the grid's window.
+  BOOL InstallPainterWithoutLines();
   // The report painter's colours from the colour set's ids: header caption text, header
   // gradient pair, column divider, even and odd row backgrounds; the rows' text and the grid's
   // background take the set's text and background colours. Only for the report painter.

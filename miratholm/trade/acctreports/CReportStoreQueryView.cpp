@@ -55,9 +55,6 @@ const std::vector<CString>& CReportStoreQueryView::ColumnKeys() { return CStoreQ
 CString CReportStoreQueryView::ColumnCaption(int i) const { return CStoreQueryLayout::Caption(i); }
 CString CReportStoreQueryView::ColumnMenuCaption(int i) const { return CStoreQueryLayout::MenuCaption(i); }
 
-void CReportStoreQueryView::SetupHeader() {
-  if (CReportLayoutHandler* layout = PageLayout()) layout->SetupHeader();
-}
 
 CReportLayoutHandler* CReportStoreQueryView::PageLayout() {
   if (m_layout == nullptr) m_layout = std::make_unique<CStoreQueryLayout>(&m_grid, &m_fontSet, "FieldIDStkStore");

@@ -44,8 +44,6 @@ class CReportStoreQueryView : public CReportGridView {
   const std::vector<CString>& Keys() const override { return ColumnKeys(); }
   CString ColumnCaption(int i) const override;
   CString ColumnMenuCaption(int i) const override;
-  // Cash, margin and short positions each head their five columns.
-  void SetupHeader() override;
   int ColumnAlign(int i) const override { return i == 0 ? DT_LEFT : DT_RIGHT; }
   int ColumnWidth(int i) const override { return CStoreQueryLayout::Width(i); }
   int RowCount() const override { return static_cast<int>(GetHoldings().size()); }

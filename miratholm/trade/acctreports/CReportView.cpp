@@ -16,12 +16,6 @@ constexpr UINT kCmdNextPage = 6204;
 constexpr char kPageSection[] = "Setting";
 constexpr char kPageValue[] = "MatchPage";
 
-CString Grouped(double value, const char* format = "%.0f") {
-  CString text;
-  text.Format(format, value);
-  return COrderUtil::ConvertNumber(text, -1);
-}
-
 }  // namespace
 
 
@@ -74,6 +68,8 @@ void CReportView::NextPage() {
   BuildColumns();
   ShowRows();
   Invalidate();
+  // Each page starts from an empty report and asks the account's messages again.
+  SendMessage(kMsgReportRefresh, 0, 0);
 }
 
 void CReportView::OnNextPage() {
@@ -128,15 +124,7 @@ void CReportView::PaintAccount(CDC& dc, const CRect& rc) {
 }
 
 void CReportView::PaintSummary(CDC& dc, const CRect& rc) {
-  const FillSummary s = SummarizeFills(GetFills());
-  // What the fills leave the account: the fees and taxes they cost come off; signed as the
-  // login server's rule says.
-  const double net = NetFigure(s.Net(), ReportNetRule());
-  const CString values[6] = {Grouped(static_cast<double>(s.nBuyQty)), Grouped(s.dBuyAmount), Grouped(static_cast<double>(s.nSellQty)),
-                             Grouped(s.dSellAmount), Grouped(static_cast<double>(s.nBuyFills + s.nSellFills)), Grouped(net)};
-  const COLORREF colours[6] = {m_clrRise, m_clrRise, m_clrFall, m_clrFall, m_clrTitle, net < 0 ? m_clrFall : m_clrRise};
-  // Two a column: the buys, the sells, then the fills with the net amount.
-  m_panel.SetShape(3, 6, 1);
-  m_panel.SetCells(values, nullptr, colours);
-  m_panel.Draw(rc.left, rc.top, rc.right, rc.bottom, &dc, BandCaptionFont(), BandFigureFont(), 50030);
+  // The fills' totals in two rows of six, coloured by the page's handler.
+  m_helper.DrawFillSummaryBand(&dc, Layout(), m_panel, m_store.GetMatchData(), rc, std::make_shared<CReportColorStyle>(m_colorStyle),
+                               m_fontSet);
 }

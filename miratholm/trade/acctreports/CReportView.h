@@ -2,9 +2,8 @@
 // verified it shows the report login panel; then the account's fills from its report messages
 // (asked of the message service at once, again on each new message of the account's push
 // channel, from nothing when the channel's messages were reloaded): a title strip (the page's
-// title, its place "n/5"), an account line, the grid (each row with its fee, tax and net) and a
-// summary band (bought and sold shares and amounts, the fills, what they leave the account after
-// fees and taxes). Five pages arrange the same fills: by time, the fill query (newest first),
+// title, the grid's page), an account line, the grid (each row with its fee, tax and net) and a
+// summary band (the fills' totals in two rows of six, as the report helper's fill band shows them). Five pages arrange the same fills: by time, the fill query (newest first),
 // merged per order, grouped by order number with the fills under each order, summed by buy and
 // sell with a row per symbol; "-" (or the mode
 // command) goes to the next page, kept in the settings ("Setting" "MatchPage") with the trade
@@ -50,7 +49,6 @@ class CReportView : public CReportGridView {
   int RowCount() const override { return static_cast<int>(m_store.GetMatchData().size()); }
   void AddRecords() override;
   UINT TitleText() const override;
-  CString TitleRightText() override { return FillPageIndicator(m_nPage); }
   const char* LayoutName() const override;
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;

@@ -1,6 +1,8 @@
 #include "miratholm/trade/acctreports/CReportFontSet.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 
+#include "miratholm/trade/grid/CLombReportCol.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -365,11 +367,13 @@ LRESULT CReportViewBase::OnMessageAnswer(WPARAM wParam, LPARAM lParam) {
 }
 
 void CReportViewBase::CancelQuery() {
-  if (m_nHandle != 0) {
-    DrixCancel(m_nHandle);
-    DrixRelease(m_nHandle);
+  for (unsigned long* handle : {&m_nHeaderHandle, &m_nHandle}) {
+    if (*handle != 0) {
+      DrixCancel(*handle);
+      DrixRelease(*handle);
+    }
+    *handle = 0;
   }
-  m_nHandle = 0;
 }
 
 int CReportViewBase::OnCreate(LPCREATESTRUCT lpcs) {
@@ -588,16 +592,26 @@ BOOL CReportViewBase::StartQuery() {
   PutField(m_query.szCodes, sizeof m_query.szCodes, QueryCodes());
   m_query.nRequest = again;
   CancelQuery();
-  unsigned long handle = 0;
-  if (!(IsAsyncQuery() ? DrixAsyncQueryTDF(&m_query, &handle) : DrixQueryTDF(&m_query, &handle))) return FALSE;
-  m_nHandle = handle;
-  return TRUE;
+  auto start = [this](DrixParamQueryTDF* query, unsigned long* handle) {
+    unsigned long started = 0;
+    if (!(IsAsyncQuery() ? DrixAsyncQueryTDF(query, &started) : DrixQueryTDF(query, &started))) return FALSE;
+    *handle = started;
+    return TRUE;
+  };
+  if (const char* header = HeaderQueryCode(); header[0] != '\0') {
+    // The figures first: when they cannot be asked the report is not asked either.
+    m_headerQuery = m_query;
+    PutField(m_headerQuery.szCodes, sizeof m_headerQuery.szCodes, header);
+    if (!start(&m_headerQuery, &m_nHeaderHandle)) return FALSE;
+  }
+  return start(&m_query, &m_nHandle);
 }
 
 void CReportViewBase::ResetReport() {
   CancelQuery();
   CancelMessageQuery();
   std::memset(&m_query, 0, sizeof m_query);
+  std::memset(&m_headerQuery, 0, sizeof m_headerQuery);
   ForgetHeldMessages();
   ClearReport();
 }
@@ -644,17 +658,22 @@ LRESULT CReportViewBase::OnDrixNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CReportViewBase::OnAnswerReady(WPARAM wParam, LPARAM lParam) {
-  if (m_nHandle == 0 || static_cast<unsigned long>(lParam) != m_nHandle) return 0;
+  const unsigned long finished = static_cast<unsigned long>(lParam);
+  if (finished == 0) return 0;
+  // The figures' own answer and the report's come in either order; each is read apart.
+  const BOOL header = finished == m_nHeaderHandle;
+  if (!header && finished != m_nHandle) return 0;
+  unsigned long& handle = header ? m_nHeaderHandle : m_nHandle;
   IDrixTDF* answer = nullptr;
   int status = -1;
-  const BOOL got = IsAsyncQuery() ? DrixGetInterfaceAsyncQueryTDF(m_nHandle, &answer) : DrixGetInterfaceQueryTDF(m_nHandle, &answer);
+  const BOOL got = IsAsyncQuery() ? DrixGetInterfaceAsyncQueryTDF(handle, &answer) : DrixGetInterfaceQueryTDF(handle, &answer);
   if (wParam == DRIX_NOTICE_ANSWER && got && answer != nullptr) status = answer->GetStatus();
   if (status != (IsAsyncQuery() ? DRIX_STATUS_ASYNC_OK : DRIX_STATUS_OK)) {
     // An asynchronous query is only taken at first; its answer follows the ready notice.
     if (IsAsyncQuery() && wParam == DRIX_NOTICE_ANSWER && answer == nullptr) return 0;
     if (const UINT text = ReportQueryErrorText(wParam, status)) GetCommonHost()->AppMessageBoxId(this, text, 0);
-    DrixRelease(m_nHandle);
-    m_nHandle = 0;
+    DrixRelease(handle);
+    handle = 0;
     // The service no longer knows the verification: the account is proven again.
     if (status == DRIX_STATUS_NOT_VERIFIED) {
       GetReportLogin() = ReportLogin{};
@@ -662,9 +681,9 @@ LRESULT CReportViewBase::OnAnswerReady(WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   }
-  const BOOL read = ReadAnswer(answer);
-  DrixRelease(m_nHandle);
-  m_nHandle = 0;
+  const BOOL read = header ? ReadHeaderAnswer(answer) : ReadAnswer(answer);
+  DrixRelease(handle);
+  handle = 0;
   Invalidate(FALSE);
   return read ? 1 : 0;
 }
@@ -877,6 +896,7 @@ ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNoticeMsg)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_HYPERLINK, 9690, 9712, OnLinkClick)
 ON_NOTIFY_RANGE(XTP_NM_REPORT_SORTORDERCHANGED, 9690, 9712, OnSortChanged)
 ON_MESSAGE(kMsgOpenSymbol, OnOpenSymbol)
+ON_MESSAGE(kMsgReportLinkSymbol, OnLinkSymbol)
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
@@ -897,6 +917,17 @@ int CReportGridView::OnCreate(LPCREATESTRUCT lpcs) {
   BuildColumns();
   ShowByLogin();
   return 0;
+}
+
+void CReportGridView::SetupHeader() {
+  if (CReportLayoutHandler* layout = PageLayout()) {
+    layout->SetupHeader();
+    layout->SetupPaintManager();
+    return;
+  }
+  auto* header = new CCustomReportHeader(&m_grid, m_grid.GetColumns());
+  header->SetThreeStateSort(FALSE);
+  m_grid.SetReportHeader(header);
 }
 
 void CReportGridView::OnDestroy() {
@@ -960,6 +991,15 @@ void CReportGridView::OnLinkClick(UINT nId, NMHDR* pNotify, LRESULT* pResult) {
   if (pResult != nullptr) *pResult = 1;
 }
 
+LRESULT CReportGridView::OnLinkSymbol(WPARAM wParam, LPARAM) {
+  const char* symbol = reinterpret_cast<const char*>(wParam);
+  if (symbol == nullptr || *symbol == '\0') return 0;
+  // Shown once the click is over: the page may replace this view and its grid.
+  m_strLinkSymbol = symbol;
+  PostMessage(kMsgOpenSymbol, 0, 0);
+  return 0;
+}
+
 LRESULT CReportGridView::OnOpenSymbol(WPARAM, LPARAM) {
   const CString symbol = m_strLinkSymbol;
   m_strLinkSymbol.Empty();
@@ -975,10 +1015,10 @@ void BuildReportColumns(CXTPReportControl& grid, const char* settingValue, const
   const std::vector<bool>& visible = layout.visible;
   grid.GetColumns()->Clear();
   for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
-    // The fit decides the widths; too many columns scroll sideways rather than squeeze.
-    auto* col = new CXTPReportColumn(i, shape.caption(i), shape.width(i), FALSE);
-    col->SetAlignment(shape.align(i));
-    col->SetVisible(visible[static_cast<size_t>(i)] ? TRUE : FALSE);
+    // Every column stretches: the fit gives it its content's width and a share of the room.
+    auto* col = new CLombReportCol;
+    col->Init(i, shape.caption(i), shape.width(i), 0, XTP_REPORT_NOICON, TRUE, shape.align(i), FALSE,
+              visible[static_cast<size_t>(i)] ? TRUE : FALSE, TRUE);
     grid.AddColumn(col);
   }
   if (CXTPReportColumnOrder* sort = grid.GetColumns()->GetSortOrder()) {
@@ -1075,13 +1115,8 @@ void CReportGridView::ShowRows(BOOL bFit) {
 }
 
 CString CReportGridView::PageText() {
-  const int rows = m_grid.GetSafeHwnd() != nullptr && m_grid.GetRows() != nullptr ? m_grid.GetRows()->GetCount() : 0;
-  const int top = m_grid.GetSafeHwnd() != nullptr ? m_grid.GetTopRowIndex() : 0;
-  const int perPage = m_grid.GetSafeHwnd() != nullptr ? std::max(1, m_grid.GetReportAreaRows(top, TRUE)) : 1;
-  const int pages = std::max(1, (rows + perPage - 1) / perPage);
-  CString page;
-  page.Format("%d/%d", top + perPage >= rows ? pages : std::min(pages, top / perPage + 1), pages);
-  return page;
+  // The grid's page of its scroll bar: "1/1" while every row fits.
+  return GetReportPageText(&m_grid);
 }
 
 BOOL CReportGridView::ScrollGrid(UINT nChar) {
@@ -1137,13 +1172,41 @@ void CReportGridView::PoolQuotedSymbols() {
 }
 
 void CReportGridView::LayoutReport(CRect area) {
-  const int line = m_fontSize.FontSize() + 8;
-  m_rcAccount = area;
-  m_rcAccount.bottom = std::min<int>(area.bottom, area.top + AccountLines() * line);
-  area.top = m_rcAccount.bottom;
-  m_rcSummary = area;
-  m_rcSummary.top = std::max<int>(area.top, area.bottom - SummaryLines() * line);
-  area.bottom = m_rcSummary.top;
+  // The strips are measured in the report's own fonts: lines as high as their tallest glyph,
+  // each strip half a line more, that half split above and below its text.
+  area.top = m_rcTitle.top;
+  int line = m_helper.GetReportLineHeight(this, m_fontSet), line2 = m_helper.GetReportLineHeight2(this, m_fontSet);
+  if (line <= 0 || line2 <= 0) {
+    // Without the font manager's fonts the strips draw in the device's own font: it measures
+    // the lines.
+    CClientDC dc(this);
+    const int own = dc.GetTextExtent("W").cy;
+    if (line <= 0) line = own;
+    if (line2 <= 0) line2 = own;
+  }
+  const int gap = line / 2;
+  // A strip of the given height from the top (or the bottom) of the area; the whole area when
+  // it is not higher than the strip.
+  auto take = [gap, &area](int height, bool fromBottom) {
+    CRect strip = area;
+    if (area.Height() <= height) {
+      area.top = area.bottom;
+      return strip;
+    }
+    if (fromBottom) {
+      strip.top = area.bottom - height;
+      area.bottom = strip.top;
+    } else {
+      strip.bottom = area.top + height;
+      area.top = strip.bottom;
+    }
+    strip.DeflateRect(0, gap / 2);
+    return strip;
+  };
+  m_rcTitle = take(line2 + 1 + gap, false);
+  m_rcAccount = AccountLines() > 0 ? take((line + 1) * AccountLines() + gap, false) : CRect(area.left, area.top, area.right, area.top);
+  m_rcSummary = SummaryLines() > 0 ? take((line + 1) * SummaryLines() + gap, true)
+                                   : CRect(area.left, area.bottom, area.right, area.bottom);
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.MoveWindow(area);
   m_rcLink.SetRectEmpty();
   if (!HasStatementLink() || m_rcAccount.IsRectEmpty() || GetPaintHost()->FindOwnerFrame(this) == nullptr) return;

@@ -147,6 +147,7 @@ class CReportViewBase : public CChildViewWnd {
   const CReportHelper& GetHelper() const { return m_helper; }
   CReportLoginWnd& GetPanel() { return m_panel; }
   const DrixParamQueryTDF& GetQueryParam() const { return m_query; }
+  const DrixParamQueryTDF& GetHeaderQueryParam() const { return m_headerQuery; }
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // Typed characters belong to the panel's edits, not to the symbol entry.
   BOOL AcceptsSymbolTyping() override { return FALSE; }
@@ -180,6 +181,10 @@ class CReportViewBase : public CChildViewWnd {
 
   // The view's report codes joined by ","; empty when the view asks the report service nothing.
   virtual const char* QueryCodes() const = 0;
+  // The code of a query of the account's figures asked apart from (and before) the report's
+  // own; empty when the figures come with the report. Its answer is read by ReadHeaderAnswer.
+  virtual const char* HeaderQueryCode() const { return ""; }
+  virtual BOOL ReadHeaderAnswer(IDrixTDF*) { return FALSE; }
   // The view reads the account's report messages: each answer's items (replace: they replace
   // what the view holds).
   virtual BOOL UsesMessages() const { return FALSE; }
@@ -272,6 +277,9 @@ class CReportViewBase : public CChildViewWnd {
   mutable CFontSetting m_fontSize;  // its size reader is not const
   DrixParamQueryTDF m_query{};
   unsigned long m_nHandle = 0;
+  // The figures' own query (HeaderQueryCode) and its handle.
+  DrixParamQueryTDF m_headerQuery{};
+  unsigned long m_nHeaderHandle = 0;
   // The report messages' query (channel, account, what the view holds), its handle and whether
   // one is running.
   MSGParamQuery m_msgQuery{};
@@ -326,7 +334,9 @@ class CReportGridView : public CReportViewBase {
   // The stored sort is taken again (the financing report keeps only the columns shown).
   virtual BOOL ReadsStoredSort() const { return TRUE; }
   // The grid's header is made (the toolkit's one by default).
-  virtual void SetupHeader() {}
+  // The page's header (its handler's), else the trade grids' header; then the page's painter
+  // settings.
+  virtual void SetupHeader();
   virtual int ColumnAlign(int i) const = 0;
   virtual int ColumnWidth(int i) const = 0;
   virtual int RowCount() const = 0;
@@ -372,6 +382,7 @@ class CReportGridView : public CReportViewBase {
   afx_msg void OnHeaderRClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnGridScrolled(WPARAM, LPARAM);
+  afx_msg LRESULT OnLinkSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg void OnLinkClick(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnSortChanged(UINT nId, NMHDR* pNotify, LRESULT* pResult);
   afx_msg LRESULT OnOpenSymbol(WPARAM, LPARAM);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "miratholm/trade/grid/CLombReportCol.h"
 #include "platform/mfc/CDC.h"
 #include "platform/xtp/CXTPReportControl.h"
 #include "platform/xtp/CXTPReportPaintManager.h"
@@ -51,6 +52,13 @@ void CTreeReportHeader::BindLeaves(int nColumns) {
   for (size_t i = 0; i < leaves.size() && static_cast<int>(i) < nColumns; ++i) m_nodes[leaves[i]].data.id = static_cast<int>(i);
 }
 
+void CTreeReportHeader::BindLeaves(const std::vector<int>& columnItems) {
+  if (m_nodes.empty()) return;
+  std::vector<size_t> leaves;
+  Leaves(0, &leaves);
+  for (size_t i = 0; i < leaves.size() && i < columnItems.size(); ++i) m_nodes[leaves[i]].data.id = columnItems[i];
+}
+
 int CTreeReportHeader::OwnDepth(size_t n) const {
   int depth = 0;
   for (size_t c : m_nodes[n].children) depth = std::max(depth, OwnDepth(c) + 1);
@@ -65,9 +73,14 @@ int CTreeReportHeader::Level(size_t n) const {
   return level;
 }
 
-int CTreeReportHeader::LeafWidth(size_t n) const {
+CXTPReportColumn* CTreeReportHeader::LeafColumn(size_t n) const {
   CXTPReportColumn* col = m_pColumns != nullptr ? m_pColumns->GetAt(m_nodes[n].data.id) : nullptr;
-  return col != nullptr && col->IsVisible() ? col->GetWidth() : 0;
+  return dynamic_cast<CLombReportCol*>(col) != nullptr && col->IsVisible() ? col : nullptr;
+}
+
+int CTreeReportHeader::LeafWidth(size_t n) const {
+  CXTPReportColumn* col = LeafColumn(n);
+  return col != nullptr ? col->GetWidth() : 0;
 }
 
 CString CTreeReportHeader::GetColumnFullCaption(int nColumn) const {
@@ -127,8 +140,8 @@ void CTreeReportHeader::Draw(CDC* pDC, CRect rcHeader, int nLeftOffset) {
         next.insert(next.end(), m_nodes[n].children.begin(), m_nodes[n].children.end());
         continue;
       }
-      CXTPReportColumn* col = m_pColumns->GetAt(m_nodes[n].data.id);
-      if (col == nullptr || !col->IsVisible()) continue;
+      CXTPReportColumn* col = LeafColumn(n);
+      if (col == nullptr) continue;
       // The column's cell is the leaf's: hit tests, sort clicks and sizing work on it.
       col->SetRect(rc);
       if (rc.Height() > 0) pm->DrawColumn(pDC, col, this, rc);
@@ -138,11 +151,29 @@ void CTreeReportHeader::Draw(CDC* pDC, CRect rcHeader, int nLeftOffset) {
   pDC->RestoreDC(saved);
 }
 
-BOOL SetupTreeReportHeader(CXTPReportControl* pControl, const std::vector<TreeHeaderNode>& nodes) {
-  if (pControl == nullptr || pControl->GetSafeHwnd() == nullptr) return FALSE;
+namespace {
+
+CTreeReportHeader* InstallTreeHeader(CXTPReportControl* pControl, const std::vector<TreeHeaderNode>& nodes) {
+  if (pControl == nullptr || pControl->GetSafeHwnd() == nullptr) return nullptr;
   auto* header = new CTreeReportHeader(pControl, pControl->GetColumns());
   for (const TreeHeaderNode& n : nodes) header->AddNode(n);
-  header->BindLeaves(1 << 16);
   pControl->SetReportHeader(header);
+  return header;
+}
+
+}  // namespace
+
+BOOL SetupTreeReportHeader(CXTPReportControl* pControl, const std::vector<TreeHeaderNode>& nodes) {
+  CTreeReportHeader* header = InstallTreeHeader(pControl, nodes);
+  if (header == nullptr) return FALSE;
+  header->BindLeaves(1 << 16);
+  return TRUE;
+}
+
+BOOL SetupTreeReportHeader(CXTPReportControl* pControl, const std::vector<TreeHeaderNode>& nodes,
+                           const std::vector<int>& columnItems) {
+  CTreeReportHeader* header = InstallTreeHeader(pControl, nodes);
+  if (header == nullptr) return FALSE;
+  header->BindLeaves(columnItems);
   return TRUE;
 }

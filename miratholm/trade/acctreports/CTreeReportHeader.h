@@ -27,6 +27,9 @@ class CTreeReportHeader : public CCustomReportHeader {
   BOOL AddNode(const TreeHeaderNode& node);
   // The leaves in depth-first order take the column positions 0, 1, ... (up to count).
   void BindLeaves(int nColumns);
+  // The leaves in depth-first order take the listed columns' item indices; leaves past the list
+  // keep their identifier.
+  void BindLeaves(const std::vector<int>& columnItems);
   // Levels below the root.
   int GetDepth() const;
   // The captions of the leaf bound to the column position and of its groups, outermost first.
@@ -47,8 +50,14 @@ class CTreeReportHeader : public CCustomReportHeader {
   int Level(size_t n) const;      // root 1
   int OwnDepth(size_t n) const;   // 0 for a leaf
   int LeafWidth(size_t n) const;
+  // The trade grids' column the leaf is bound to, when it is shown.
+  CXTPReportColumn* LeafColumn(size_t n) const;
   std::vector<Node> m_nodes;      // m_nodes[0] is an implicit root
 };
 
-// Installs a tree header of the nodes on the grid; FALSE without a grid window.
+// Installs a tree header of the nodes on the grid, its leaves bound to the columns in order;
+// FALSE without a grid window.
 BOOL SetupTreeReportHeader(CXTPReportControl* pControl, const std::vector<TreeHeaderNode>& nodes);
+// The same, the leaves bound to the listed columns' item indices (an empty list binds none).
+BOOL SetupTreeReportHeader(CXTPReportControl* pControl, const std::vector<TreeHeaderNode>& nodes,
+                           const std::vector<int>& columnItems);

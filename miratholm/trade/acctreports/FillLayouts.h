@@ -58,6 +58,7 @@ class CFillLayout : public CReportLayoutHandler {
   // first of their pair with bFlag and the second without; any other id colour 1.
   COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return Keys(m_nPage); }
+  BOOL SetupPaintManager() override { return InstallPainterWithoutLines(); }
   BOOL AddColumns() override;
   BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
   // The live cells (page 0 the last price, page 2 also the change and the volume) of the rows

@@ -16,7 +16,8 @@ constexpr int kColumnCount = 9;
 const UINT kCaptions[kColumnCount] = {50150, 50151, 50056, 50154, 50155, 50156, 50157, 50158, 50159};
 const int kAlign[kColumnCount] = {DT_LEFT, DT_CENTER, DT_RIGHT, DT_CENTER, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT, DT_RIGHT};
 constexpr int kDetailColumnCount = 10;
-const UINT kDetailCaptions[kDetailColumnCount] = {50150, 50151, 50056, 50153, 50154, 50155, 50156, 50157, 50158, 50159};
+// The detail is the sales desk of kind 0: its shares column has that desk's caption.
+const UINT kDetailCaptions[kDetailColumnCount] = {50150, 50151, 50051, 50153, 50154, 50155, 50156, 50157, 50158, 50159};
 const int kDetailAlign[kDetailColumnCount] = {DT_LEFT,  DT_CENTER, DT_RIGHT, DT_RIGHT, DT_CENTER,
                                               DT_RIGHT, DT_RIGHT,  DT_RIGHT, DT_RIGHT, DT_RIGHT};
 
@@ -71,7 +72,7 @@ COLORREF CFinanceQueryPreLayout::GetColumnColor(UINT nItemId, ReportColorStylePt
 BOOL CFinanceQueryPreLayout::AddColumns() {
   if (!HasGridWindow()) return FALSE;
   // Only the columns shown are kept: the financing report takes no stored sort.
-  const ReportColumnShape shape{&Caption, &Align, [](int i) { return i == 0 ? 90 : 96; }};
+  const ReportColumnShape shape{&Caption, &Align, [](int) { return 80; }};
   BuildReportColumns(*m_pGrid, m_settingValue, kLayoutName, Keys(), shape, FALSE);
   return TRUE;
 }
@@ -106,7 +107,7 @@ void CFinanceDetailPreLayout::SaveLayout() {
 
 BOOL CFinanceDetailPreLayout::AddColumns() {
   if (!HasGridWindow()) return FALSE;
-  const ReportColumnShape shape{&Caption, &Align, [](int i) { return i == 0 ? 90 : 96; }};
+  const ReportColumnShape shape{&Caption, &Align, [](int) { return 80; }};
   BuildReportColumns(*m_pGrid, m_settingValue, kLayoutName, Keys(), shape, FALSE);
   return TRUE;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "clientlibs/goxTrade/COrder.h"
 
@@ -85,6 +86,48 @@ OpenInterestCell Balance(double balance, const OpenInterestQuote& q) {
   return Cell(PriceText(balance, q, "%.3f"), Sign(std::trunc(balance)), balance);
 }
 
+// How a column picks its colour: one id, or by the cell's tone: (id, id + 1, else 1) for a side
+// or a profit, (id, id + 1, id + 2) for a balance, and the same with 1 for a live price that has
+// no value.
+enum class ToneRule { kFixed, kTwoWay, kThreeWay, kLivePrice };
+struct ColumnColor {
+  int id;
+  ToneRule rule;
+};
+
+void ColorCells(int page, OpenInterestRow* row) {
+  using R = ToneRule;
+  static const std::vector<ColumnColor> kSummary = {{210, R::kFixed}, {211, R::kFixed},    {212, R::kTwoWay},
+                                                    {214, R::kFixed}, {215, R::kTwoWay},   {217, R::kTwoWay},
+                                                    {219, R::kLivePrice}, {222, R::kFixed}, {223, R::kFixed},
+                                                    {224, R::kThreeWay}};
+  static const std::vector<ColumnColor> kRealTime = {{211, R::kFixed},  {212, R::kTwoWay},    {214, R::kFixed},
+                                                     {215, R::kTwoWay}, {217, R::kTwoWay},    {219, R::kLivePrice},
+                                                     {224, R::kThreeWay}};
+  static const std::vector<ColumnColor> kDetail = {
+      {234, R::kFixed},  {235, R::kFixed},  {236, R::kTwoWay},    {238, R::kFixed}, {239, R::kFixed},
+      {240, R::kFixed},  {241, R::kFixed},  {242, R::kTwoWay},    {244, R::kTwoWay}, {246, R::kLivePrice},
+      {249, R::kFixed},  {250, R::kFixed},  {251, R::kThreeWay}};
+  static const std::vector<ColumnColor> kOffset = {{261, R::kFixed}, {262, R::kFixed}, {263, R::kFixed},
+                                                   {264, R::kFixed}, {265, R::kTwoWay}, {267, R::kFixed},
+                                                   {268, R::kFixed}, {269, R::kTwoWay}};
+  const std::vector<ColumnColor>& table = page == 0 ? kSummary : page == kOpenInterestRealTimePage ? kRealTime : page == 1 ? kDetail : kOffset;
+  for (size_t i = 0; i < row->cells.size() && i < table.size(); ++i) {
+    OpenInterestCell& c = row->cells[i];
+    const ColumnColor& rule = table[i];
+    switch (rule.rule) {
+      case R::kFixed: c.colorId = rule.id; break;
+      case R::kTwoWay: c.colorId = c.tone > 0 ? rule.id : c.tone < 0 ? rule.id + 1 : 1; break;
+      case R::kThreeWay: c.colorId = c.tone > 0 ? rule.id : c.tone < 0 ? rule.id + 1 : rule.id + 2; break;
+      case R::kLivePrice:
+        c.colorId = c.number == kNoNumber ? 1 : c.tone > 0 ? rule.id : c.tone < 0 ? rule.id + 1 : rule.id + 2;
+        break;
+    }
+    // At a limit price the text is plain: the background tells.
+    if (c.limit != 0) c.colorId = 1;
+  }
+}
+
 CString LegText(const OpenInterestRecord& r, BOOL second) { return second ? CString("2") : r.kind == 3 ? CString("1") : CString(); }
 
 OpenInterestRow RowOf(int page, const OpenInterestRecord& r, BOOL second, BOOL offsetOpening, const OpenInterestQuoteSource& quote) {
@@ -137,6 +180,7 @@ OpenInterestRow RowOf(int page, const OpenInterestRecord& r, BOOL second, BOOL o
          offsetOpening ? Cell("") : Cell(Grouped(r.qty), 0, r.qty),
          offsetOpening ? Cell("") : Cell(Grouped(r.profit), Sign(r.profit), r.profit)};
   }
+  ColorCells(page, &row);
   return row;
 }
 

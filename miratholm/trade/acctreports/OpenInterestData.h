@@ -42,6 +42,9 @@ struct OpenInterestCell {
   double number = -2147483648.0;
   int tone = 0;
   int limit = 0;
+  // The report colour set's colour of its text: each page's column has its own, the side, sign
+  // or change picking one of two or three; 1 (the text colour) for a cell with nothing to tell.
+  int colorId = 1;
 };
 struct OpenInterestRow {
   CString symbol;  // the contract (the link's symbol)

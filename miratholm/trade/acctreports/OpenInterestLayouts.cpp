@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr COLORREF kUpLimitBack = RGB(255, 214, 214), kDownLimitBack = RGB(206, 238, 206);
-// The colour style's text, rising and falling colours.
+// The colour set's text colour and its limit-up and limit-down colours.
 constexpr int kColorText = 1, kColorRise = 3, kColorFall = 4;
 
 }  // namespace
@@ -73,15 +72,10 @@ BOOL COpenInterestLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolM
   const CPairOrderVector* entries = OpenInterestEntriesOf(answer, m_nPage);
   if (!HasGridWindow() || entries == nullptr) return FALSE;
   // Each cell keeps its colour in both styles, so a switch of the style recolours it in place.
-  COLORREF text[2], rise[2], fall[2];
-  for (int s = 0; s < 2; ++s) {
-    CReportColorStyle look;
-    look.SetStyle(s);
-    text[s] = look.GetStyleColor(kColorText);
-    rise[s] = look.GetStyleColor(kColorRise);
-    fall[s] = look.GetStyleColor(kColorFall);
-  }
+  CReportColorStyle looks[2];
+  for (int s = 0; s < 2; ++s) looks[s].SetStyle(s);
   const int shown = colors != nullptr ? colors->GetStyle() : 1;
+  const CReportColorStyle& now = colors != nullptr ? *colors : looks[1];
   m_shown.clear();
   for (const OpenInterestRow& row : BuildOpenInterestRows(m_nPage, *entries, m_quote, SalesKind() != 1)) {
     auto* rec = new CXTPReportRecord;
@@ -94,13 +88,13 @@ BOOL COpenInterestLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolM
       } else {
         item = NewNumberItem(c.text, c.number);
       }
-      // At a limit price the cell is marked by its background and shown in the plain text colour.
-      const COLORREF(&tone)[2] = c.limit != 0 || c.tone == 0 ? text : c.tone > 0 ? rise : fall;
+      const COLORREF tone[2] = {looks[0].GetStyleColor(c.colorId), looks[1].GetStyleColor(c.colorId)};
       if (auto* figure = dynamic_cast<CAuthMatchReportRecordItemText*>(item))
         figure->SetStyleTextColors(tone, shown);
       else
         item->SetTextColor(tone[shown == 0 ? 0 : 1]);
-      if (c.limit != 0) item->SetBackgroundColor(c.limit > 0 ? kUpLimitBack : kDownLimitBack);
+      // At a limit price the cell is marked by the colour set's limit colours behind it.
+      if (c.limit != 0) item->SetBackgroundColor(now.GetStyleColor(c.limit > 0 ? kColorRise : kColorFall));
       rec->AddItem(item);
     }
     m_pGrid->AddRecord(rec);

@@ -31,6 +31,7 @@ class COpenInterestLayout : public CReportLayoutHandler {
   void ApplyColors(ReportColorStylePtr colors) override;
   COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return OpenInterestKeys(m_nPage); }
+  BOOL SetupPaintManager() override { return InstallPainterWithoutLines(); }
   BOOL AddColumns() override;
   BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
   BOOL IsSymbolShown(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol) override;

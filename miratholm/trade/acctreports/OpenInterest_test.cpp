@@ -106,17 +106,21 @@ TEST(OpenInterestData, PagesBuildTheirRowsFromTheEntries) {
     size_t row;
     int column;
     const char* text;
-    int tone, limit;
-  } summary[] = {{0, 0, "", 0, 0},         {0, 1, "TX near", 0, 0}, {0, 3, "23010.00", 0, 0}, {0, 4, "2", 1, 0},
-                 {0, 5, "12,000", 1, 0},   {0, 6, "25300", 1, 1},   {1, 0, "1", 0, 0},         {1, 1, "FITX*2.TF", 0, 0},
-                 {1, 4, "1", -1, 0},       {1, 5, "-4,000", -1, 0}, {1, 6, "--", 0, 0},        {1, 9, "0.000", 0, 0},
-                 {2, 0, "2", 0, 0},        {2, 9, "0", 0, 0}};
+    int tone, limit, colorId;
+  } summary[] = {{0, 0, "", 0, 0, 210},         {0, 1, "TX near", 0, 0, 211}, {0, 3, "23010.00", 0, 0, 214},
+                 {0, 4, "2", 1, 0, 215},        {0, 5, "12,000", 1, 0, 217},  {0, 6, "25300", 1, 1, 1},
+                 {1, 0, "1", 0, 0, 210},        {1, 1, "FITX*2.TF", 0, 0, 211}, {1, 4, "1", -1, 0, 216},
+                 {1, 5, "-4,000", -1, 0, 218},  {1, 6, "--", 0, 0, 1},        {1, 9, "0.000", 0, 0, 226},
+                 {2, 0, "2", 0, 0, 210},        {2, 9, "0", 0, 0, 226}};
   for (const auto& c : summary) {
     const OpenInterestCell& cell = rows[c.row].cells[static_cast<size_t>(c.column)];
     EXPECT_EQ(cell.text, CString(c.text)) << c.row << "/" << c.column;
     EXPECT_EQ(cell.tone, c.tone) << c.row << "/" << c.column;
     EXPECT_EQ(cell.limit, c.limit) << c.row << "/" << c.column;
+    EXPECT_EQ(cell.colorId, c.colorId) << c.row << "/" << c.column;
   }
+  near.price = 25100;
+  EXPECT_EQ(BuildOpenInterestRows(0, open, quote)[0].cells[6].colorId, 219) << "a rising live price off its limit";
   EXPECT_EQ(rows[0].symbol, CString("FITX*1.TF"));
   near.price = 25299;
   EXPECT_EQ(BuildOpenInterestRows(0, open, quote)[0].cells[6].limit, 0) << "one tick under the limit";
@@ -183,6 +187,12 @@ class OpenInterestProbe : public CReportFXOPTOI {
   using CReportFXOPTOI::Layout;
   using CReportFXOPTOI::QueryCodes;
   using CReportFXOPTOI::ReadAnswer;
+  using CReportFXOPTOI::ReadHeaderAnswer;
+  // What the view asks: the figures' own query first, then the page's.
+  CString Asked() const {
+    const CString header = HeaderQueryCode();
+    return header.IsEmpty() ? CString(QueryCodes()) : header + "," + QueryCodes();
+  }
 };
 
 // The view reads the figures and the page's positions of one answer, asks each page by its
@@ -215,7 +225,7 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
   view->SetQuoteSource(nullptr);
   CXTPReportControl& grid = view->GetGrid();
-  EXPECT_STREQ(view->QueryCodes(), "Q011,Q030");
+  EXPECT_EQ(view->Asked(), CString("Q011,Q030"));
   ASSERT_EQ(grid.GetColumns()->GetCount(), 10);
   EXPECT_FALSE(grid.GetColumns()->Find(7)->IsVisible()) << "the stored layout hides the holding margin";
 
@@ -223,9 +233,15 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
   for (const char* f : {"1250000", "1180000", "246000", "318000", "508.13", "392.50", "932000", "70000"}) figures += Num(f, 14);
   Block q011("Q011", figures, 112);
   Block q030("Q030", Leg('1', '3', 'B', "FITX*1.TF", 0, "", 0, "22980", 1, 8000) + Leg('2', '3', 'S', "FITX*2.TF", 0, "", 0, "23060", 1, -3000), 120);
-  Answer answer({&q011, &q030});
-  ASSERT_TRUE(view->ReadAnswer(&answer));
+  // The positions' answer before the figures': the rows show, the figures follow alone.
+  Answer positions({&q030});
+  ASSERT_TRUE(view->ReadAnswer(&positions));
   EXPECT_EQ(grid.GetRows()->GetCount(), 2);
+  EXPECT_FALSE(view->HasFigures());
+  Answer header({&q011});
+  EXPECT_FALSE(view->ReadAnswer(&header)) << "the page's answer is its positions";
+  ASSERT_TRUE(view->ReadHeaderAnswer(&header));
+  EXPECT_EQ(grid.GetRows()->GetCount(), 2) << "the figures leave the rows";
   EXPECT_TRUE(view->HasFigures());
   EXPECT_DOUBLE_EQ(view->GetFigure(7), 70000);
   Block damaged("Q030", "2" + std::string(119, ' '), 120);
@@ -242,7 +258,7 @@ TEST(OpenInterestWindow, ThePagesAskTheirCodesAndShowTheirColumns) {
     EXPECT_EQ(view->GetPage(), p.page);
     EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(p.page));
     EXPECT_EQ(grid.GetColumns()->GetCount(), p.columns);
-    EXPECT_STREQ(view->QueryCodes(), p.codes);
+    EXPECT_EQ(view->Asked(), CString(p.codes));
     EXPECT_EQ(grid.GetRows()->GetCount(), 0) << "a new page waits for its answer";
   }
   frame->DestroyWindow();
@@ -284,19 +300,26 @@ TEST(OpenInterestWindow, AStyleSwitchRecoloursThePositionsInPlace) {
     auto* item = dynamic_cast<CAuthMatchReportRecordItemText*>(rec->GetItem(column(key)));
     return item != nullptr ? item->TextColorFor(0x123456) : COLORREF(0x123456);
   };
+  // Each column has its colours of the set: the contract 211, a gain 217, a loss 218.
   const struct {
-    int schemeStyle;
-    COLORREF text;
-  } switches[] = {{0, 0xFFFFFF}, {2, 0x000000}, {0, 0xFFFFFF}};
+    int schemeStyle, tableStyle;
+  } switches[] = {{0, 0}, {2, 1}, {0, 0}};
   for (const auto& sw : switches) {
     host.scheme_.SetStyle(sw.schemeStyle);
     view->SendMessage(kMsgReportStyleChanged, 0, 0);
     ASSERT_EQ(records->GetAt(0), gain) << "the rows stay";
     EXPECT_EQ(records->GetAt(1), loss);
-    EXPECT_EQ(colour(gain, "CONTRACT"), sw.text) << sw.schemeStyle;
-    EXPECT_EQ(colour(gain, "OIPL"), 0x0000FFu) << sw.schemeStyle;
-    EXPECT_EQ(colour(loss, "OIPL"), 0x00C000u) << sw.schemeStyle;
+    CReportColorStyle look;
+    look.SetStyle(sw.tableStyle);
+    EXPECT_EQ(view->GetColorStyle().GetStyle(), sw.tableStyle);
+    EXPECT_EQ(colour(gain, "CONTRACT"), look.GetStyleColor(211)) << sw.schemeStyle;
+    EXPECT_EQ(colour(gain, "OIPL"), look.GetStyleColor(217)) << sw.schemeStyle;
+    EXPECT_EQ(colour(loss, "OIPL"), look.GetStyleColor(218)) << sw.schemeStyle;
   }
+  CReportColorStyle light, dark;
+  light.SetStyle(0);
+  dark.SetStyle(1);
+  EXPECT_NE(light.GetStyleColor(211), dark.GetStyleColor(211)) << "the switch is seen";
   frame->DestroyWindow();
   usertest::Pump();
   SetPaintHost(nullptr);
@@ -308,6 +331,11 @@ class SecondOpenInterestProbe : public CReportFXOPTOI2 {
   using CReportFXOPTOI2::Layout;
   using CReportFXOPTOI2::QueryCodes;
   using CReportFXOPTOI2::ReadAnswer;
+  // What the view asks: the figures' own query first, then the page's.
+  CString Asked() const {
+    const CString header = HeaderQueryCode();
+    return header.IsEmpty() ? CString(QueryCodes()) : header + "," + QueryCodes();
+  }
 };
 
 // The second window has two pages: the summary in seven columns (contract first, a combined
@@ -331,7 +359,7 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
   EXPECT_EQ(view->GetPage(), 2);
   EXPECT_EQ(view->Layout(), nullptr) << "no handler for a page it has not";
   EXPECT_EQ(grid.GetColumns()->GetCount(), 0);
-  EXPECT_STREQ(view->QueryCodes(), "");
+  EXPECT_EQ(view->Asked(), CString(""));
   EXPECT_STREQ(view->GetQueryParam().szCodes, "") << "no query for a page it has not";
 
   const struct {
@@ -343,7 +371,7 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
     EXPECT_EQ(view->GetPage(), p.page);
     EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(p.page));
     EXPECT_EQ(grid.GetColumns()->GetCount(), p.columns);
-    EXPECT_STREQ(view->QueryCodes(), p.codes);
+    EXPECT_EQ(view->Asked(), CString(p.codes));
     EXPECT_EQ(p.page == 0, dynamic_cast<CFXOPTOIRealTimeLayout*>(view->Layout()) != nullptr) << p.page;
     EXPECT_EQ(p.page == 1, dynamic_cast<CFXOPTOIDetailLayout2*>(view->Layout()) != nullptr) << p.page;
   }
@@ -397,6 +425,11 @@ class DeskProbe : public CReportFXOPTOI {
   using CReportFXOPTOI::QueryCodes;
   using CReportFXOPTOI::ReadAnswer;
   using CReportFXOPTOI::SummaryLines;
+  // What the view asks: the figures' own query first, then the page's.
+  CString Asked() const {
+    const CString header = HeaderQueryCode();
+    return header.IsEmpty() ? CString(QueryCodes()) : header + "," + QueryCodes();
+  }
   BOOL ShowsFutureFin() const override { return futureFin; }
   BOOL futureFin = TRUE;
 };
@@ -437,7 +470,7 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
     view->SetQuoteSource(nullptr);
     EXPECT_EQ(view->GetPage(), c.page);
     EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), static_cast<UINT>(c.page));
-    EXPECT_STREQ(view->QueryCodes(), c.codes);
+    EXPECT_EQ(view->Asked(), CString(c.codes));
     EXPECT_EQ(view->SummaryLines(), c.futureFin ? 2 : 0);
     const CRect link = view->GetLinkRect();
     EXPECT_EQ(link.IsRectEmpty(), c.futureFin);
@@ -456,7 +489,7 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
     }
     view->NextPage();
     EXPECT_EQ(view->GetPage(), c.next);
-    EXPECT_STREQ(view->QueryCodes(), c.nextCodes);
+    EXPECT_EQ(view->Asked(), CString(c.nextCodes));
     view->DestroyWindow();
   }
   frame->DestroyWindow();

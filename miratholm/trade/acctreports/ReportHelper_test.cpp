@@ -194,9 +194,9 @@ TEST(ReportHelper, TheCreditBandsStatusIsRedWhileItCallsForAction) {
   }
 }
 
-// The menu's choices: all columns shown when one was hidden, else hidden but one; a column's
-// line turns it; the last shown column stays; "fit" changes nothing shown; a dismissed menu
-// changes nothing; excluded columns keep their state.
+// The menu's choices: all listed columns shown when one was hidden, else all hidden; a column's
+// line turns it; "fit" changes nothing shown; a dismissed menu changes nothing; excluded columns
+// keep their state.
 TEST_F(ReportHelperWindows, TheColumnMenusChoicesShowAndHideTheColumns) {
   const CReportHelper helper;
   const std::set<int> none, third{2};
@@ -208,12 +208,12 @@ TEST_F(ReportHelperWindows, TheColumnMenusChoicesShowAndHideTheColumns) {
     std::vector<BOOL> after;
   } cases[] = {
       {{TRUE, FALSE, TRUE, FALSE}, CReportHelper::kMenuAll, &none, TRUE, {TRUE, TRUE, TRUE, TRUE}},
-      {{TRUE, TRUE, TRUE, TRUE}, CReportHelper::kMenuAll, &none, TRUE, {TRUE, FALSE, FALSE, FALSE}},
+      {{TRUE, TRUE, TRUE, TRUE}, CReportHelper::kMenuAll, &none, TRUE, {FALSE, FALSE, FALSE, FALSE}},
       {{TRUE, TRUE, TRUE, TRUE}, CReportHelper::kMenuAll, &third, TRUE, {FALSE, FALSE, TRUE, FALSE}},
       {{TRUE, FALSE, FALSE, FALSE}, CReportHelper::kMenuAll, &third, TRUE, {TRUE, TRUE, FALSE, TRUE}},
       {{TRUE, TRUE, TRUE, TRUE}, CReportHelper::kMenuColumn + 1, &none, TRUE, {TRUE, FALSE, TRUE, TRUE}},
       {{TRUE, FALSE, TRUE, TRUE}, CReportHelper::kMenuColumn + 1, &none, TRUE, {TRUE, TRUE, TRUE, TRUE}},
-      {{FALSE, FALSE, TRUE, FALSE}, CReportHelper::kMenuColumn + 2, &none, TRUE, {FALSE, FALSE, TRUE, FALSE}},
+      {{FALSE, FALSE, TRUE, FALSE}, CReportHelper::kMenuColumn + 2, &none, TRUE, {FALSE, FALSE, FALSE, FALSE}},
       {{TRUE, TRUE, TRUE, TRUE}, CReportHelper::kMenuColumn + 2, &third, FALSE, {TRUE, TRUE, TRUE, TRUE}},
       {{TRUE, FALSE, TRUE, TRUE}, CReportHelper::kMenuFit, &none, TRUE, {TRUE, FALSE, TRUE, TRUE}},
       {{TRUE, FALSE, TRUE, TRUE}, 0, &none, FALSE, {TRUE, FALSE, TRUE, TRUE}},

@@ -62,7 +62,10 @@ BOOL CStoreQueryLayout::SetupHeader() {
   for (int i = 0; i < 7; ++i) nodes.push_back({i + 1, tops[i], -1});
   for (int group = 0; group < 3; ++group)
     for (int k = 0; k < 5; ++k) nodes.push_back({100 + group * 5 + k, 50126 + static_cast<UINT>(k), 4 + group});
-  SetupTreeReportHeader(m_pGrid, nodes);
+  // The 19 leaves show the report's columns in item-index order.
+  std::vector<int> columns(Keys().size());
+  for (size_t i = 0; i < columns.size(); ++i) columns[i] = static_cast<int>(i);
+  SetupTreeReportHeader(m_pGrid, nodes, columns);
   return TRUE;
 }
 
