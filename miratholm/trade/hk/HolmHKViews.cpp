@@ -61,6 +61,7 @@ enum : UINT {
   kStrColPrice = 62052,
   kStrColHeld = 61246,     // the holding's six quantities, in the columns' order
   kStrColSellable = 37968,
+  kStrColCanSell = 61251,
   kStrColValue = 61188,
   kStrColUseQty = 61110,
   kStrColCost = 62253,
@@ -118,7 +119,7 @@ const ReportColumnDef kPositionColumns[] = {
     HCOL(2, kStrColPrice, 60, kRight, true),     HCOL(3, kStrColHeld, 60, kRight, true),
     HCOL(4, kStrColHeld + 1, 60, kRight, true),  HCOL(5, kStrColHeld + 2, 60, kRight, true),
     HCOL(6, kStrColHeld + 3, 60, kRight, true),  HCOL(7, kStrColHeld + 4, 60, kRight, true),
-    HCOL(8, kStrColSellable, 60, kRight, true),  HCOL(9, kStrColValue, 60, kRight, true),
+    HCOL(8, kStrColCanSell, 60, kRight, true),   HCOL(9, kStrColValue, 60, kRight, true),
     HCOL(10, kStrColCurrency, 60, kCenter, true)};
 
 const ReportColumnDef kUnRealizeColumns[] = {
@@ -486,9 +487,15 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     auto* sellable = new CReportRecordItemNumber(h.usable, "%.0f", -1, "", "", 0);
     for (CXTPReportRecordItem* link : {static_cast<CXTPReportRecordItem*>(symbol), static_cast<CXTPReportRecordItem*>(sellable)})
       link->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, link->GetCaption(nullptr).GetLength())));
-    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, Number(o.Price, priceFormat),
-                                   Number(q[0], "%.0f"), Number(q[2], "%.0f"), Number(q[4], "%.0f"),
-                                   Number(q[3], "%.0f"), Number(q[5], "%.0f"), sellable, valueCell,
+    // A quantity or a price of 0 leaves its cell empty; the shares that can be sold show "0".
+    auto blankZero = [](double v, LPCSTR format) {
+      auto* cell = new CReportRecordItemNumber(v, format, -1, "", "", 0);
+      cell->SetBlankWhenZero(TRUE);
+      return cell;
+    };
+    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, blankZero(o.Price, priceFormat),
+                                   blankZero(q[0], "%.0f"), blankZero(q[2], "%.0f"), blankZero(q[4], "%.0f"),
+                                   blankZero(q[3], "%.0f"), blankZero(q[5], "%.0f"), sellable, valueCell,
                                    new CXTPReportRecordItemText(o.Currency)});
     // The row knows its holding.
     rec->SetExtraData(i);

@@ -372,6 +372,15 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   EXPECT_EQ(Cell(grid, 1, 3), "1,000");
   EXPECT_EQ(Cell(grid, 1, 8), "700") << "less the working sale";
   EXPECT_EQ(Cell(grid, 1, 9), "320,000.000") << "the value in the price's format";
+  EXPECT_EQ(grid->GetColumns()->Find(8)->GetCaption(), TradeString(61251));
+  // Quantities of 0 leave their cells empty.
+  int blank = 0;
+  for (int row = 0; row < Rows(grid); ++row)
+    for (int item = 3; item <= 7; ++item) {
+      EXPECT_NE(Cell(grid, row, item), CString("0")) << row << " " << item;
+      blank += Cell(grid, row, item).IsEmpty() ? 1 : 0;
+    }
+  EXPECT_GT(blank, 0);
   ASSERT_EQ(positions->GetCurrencyValues().size(), 1u);
   EXPECT_DOUBLE_EQ(positions->GetCurrencyValues().at("HKD"), 400 * 60.0 + 1000 * 320.0);
   // The summary row of the currency: its name and the sum with three decimals.
@@ -1040,6 +1049,42 @@ TEST_F(HolmHKViews, TheHoldingsForSaleSellWhatEachHoldingAllows) {
   ASSERT_FALSE(sold.empty());
   EXPECT_EQ(sold[0].at("qoriginal"), "200");
   DealMgr()->SetOrderConfirm(nullptr);
+}
+
+// The checks before a sale: a quantity always, a price unless the price type names none.
+TEST_F(HolmHKViews, TheHoldingsForSaleChecksStopAtTheFirstFailingOrderAndFocusIt) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKHoldingSell>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  CXTPReportRecord* last = grid->GetRecords()->GetAt(1);
+  const COrder base = *dynamic_cast<CStockTradeRec*>(last)->GetOrder();
+  struct Case {
+    int vol, tt, pt;
+    double price;
+    int status;
+  };
+  for (const Case& c : {Case{0, base.TT, 0, 1.0, 11}, Case{100, base.TT, 0, 0.0, 13}, Case{100, base.TT, 1, 0.0, 7},
+                        Case{100, base.TT, 2, 0.0, 7}, Case{100, 2, 0, 0.0, 7}, Case{100, base.TT, 0, 1.0, 7}}) {
+    COrder o = base;
+    o.Vol = c.vol;
+    o.TT = c.tt;
+    o.PT = c.pt;
+    o.Price = c.price;
+    std::vector<COrder> orders{o};
+    messages_.clear();
+    EXPECT_EQ(view->ConfirmCommand(6904, orders), c.status) << c.vol << " " << c.pt << " " << c.price;
+    EXPECT_EQ(messages_.empty(), c.status == 7);
+    if (c.status != 7) {
+      ASSERT_NE(grid->GetFocusedRow(), nullptr);
+      EXPECT_EQ(grid->GetFocusedRow()->GetRecord(), last);
+    }
+  }
+  std::vector<COrder> none;
+  EXPECT_EQ(view->ConfirmCommand(6904, none), 10);
+  std::vector<COrder> one{base};
+  EXPECT_EQ(view->ConfirmCommand(6905, one), 0) << "only the sale is this view's";
 }
 
 }  // namespace
