@@ -80,6 +80,7 @@ enum : UINT {
   kStrNoLongerCancellable = 62257,
   kStrAlreadyFilled = 62274,     // "委託 %s 已全部成交，不能刪單"
   kStrAlreadyCancelled = 62275,  // "委託 %s 已刪單"
+  kStrNoOrders = 37462,
   kStrNotReadAgain = 62276,      // the orders could not be read again before the cancel
   kStrTitleRealize = 62258,
   kStrColTradeDate = 61060,
@@ -1055,7 +1056,20 @@ int CViewHolmHKQueryOrder::ConfirmCommand(UINT nCommand, std::vector<COrder>& or
   m_strRefusal.Empty();
   // Cancels only: the Hong Kong orders are neither changed nor shown in detail from here.
   if (nCommand != 6901) return 6;
+  if (orders.empty()) {
+    m_strRefusal = TradeString(kStrNoOrders);
+    ShowViewMessage(this, m_strRefusal, 0);
+    return 10;
+  }
   return CViewStockOrders::ConfirmCommand(nCommand, orders);
+}
+
+int CViewHolmHKQueryOrder::OnOrdersSent(UINT, std::vector<COrder>& orders, BOOL bSent, int) {
+  if (orders.empty()) return 2;
+  // A refused or failed send leaves the rows and their marks as they were.
+  if (!bSent) return 3;
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+  return 1;
 }
 
 BOOL CViewHolmHKQueryOrder::ReadOrdersAgain(std::map<CString, COrder>* byNumber) {

@@ -190,6 +190,8 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   int ParseResult(ITSResult* pResult) override;
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
+  // After a send that went out the orders are asked again (silently); 3 when it failed.
+  int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent, int nOut) override;
   // The last refusal's text ("" after a send that went on).
   CString GetLastRefusal() const { return m_strRefusal; }
   // The grid buttons over the view's own rows: every row that can be checked checked or none,

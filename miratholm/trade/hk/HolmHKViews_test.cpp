@@ -512,6 +512,13 @@ TEST_F(HolmHKViews, ACancelNamesTheOrderByItsNumberAndTakesItFromTheAnswer) {
     }
   }
   EXPECT_EQ(view->ConfirmCommand(6902, working), 6) << "no change of a Hong Kong order from here";
+  std::vector<COrder> none;
+  messages_.clear();
+  EXPECT_EQ(view->ConfirmCommand(6901, none), 10) << "nothing marked";
+  EXPECT_EQ(view->GetLastRefusal(), TradeString(37462));
+  EXPECT_FALSE(messages_.empty());
+  EXPECT_EQ(view->OnOrdersSent(6901, none, TRUE, 0), 2);
+  EXPECT_EQ(view->OnOrdersSent(6901, working, FALSE, 0), 3) << "a failed send keeps the rows";
 
   // Filled and cancelled at the brokerage after the view's last answer: the rows still show
   // both working, but the cancel reads the orders again first, sends nothing and says why.
