@@ -521,6 +521,10 @@ BOOL CViewHolmHKHisOrder::IsTextColumn(int nItemIndex) const {
   return nItemIndex <= 3 || nItemIndex == 6 || nItemIndex >= 9;
 }
 
+CString CViewHolmHKHisOrder::GetCsvCellText(int nItemIndex, const CString& shown) const {
+  return (nItemIndex == 4 || nItemIndex == 7 || nItemIndex == 8) && shown == "--" ? CString("0") : shown;
+}
+
 BOOL CViewHolmHKHisOrder::GetStateMessage(int nRow, CString* pText) const {
   CXTPReportRows* rows = m_pGrid->GetRows();
   if (rows == nullptr || nRow < 0 || nRow >= rows->GetCount() || rows->GetAt(nRow) == nullptr) return FALSE;

@@ -25,6 +25,7 @@
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/trade/hk/HolmHKFills.h"
 #include "miratholm/trade/hk/HolmHKReport.h"
 #include "miratholm/trade/hk/HolmHKSell.h"
@@ -953,6 +954,21 @@ TEST_F(HolmHKViews, TheDaysFillsAndThePastOrdersAreTheBooks) {
   EXPECT_TRUE(orders->GetStateMessage(row, &text)) << "a cancelled order's state opens its message";
   EXPECT_NE(text.Find(BrokerString(37438)), -1);
   EXPECT_FALSE(orders->GetStateMessage(row == 0 ? 1 : 0, &text)) << "an order that went through has no message";
+
+  // The export counts a quantity the grid shows as "--" as 0.
+  int whole = -1;
+  for (int i = 0; i < Rows(grid); ++i)
+    if (Cell(grid, i, 7) == CString("--")) whole = i;
+  ASSERT_GE(whole, 0) << "an order without reduction";
+  CString csv;
+  ASSERT_TRUE(orders->BuildCsv(csv));
+  int at = 0;
+  for (int i = 0; i <= whole; ++i) at = csv.Find("\n", at) + 1;
+  CStringArray fields;
+  SplitStringKeepEmpty(csv.Mid(at, csv.Find("\n", at) - at), &fields, ',');
+  ASSERT_EQ(fields.GetSize(), 12);
+  EXPECT_EQ(fields[7], "0");
+  EXPECT_EQ(csv.Find("--"), -1) << csv.GetString();
 }
 
 // One press asks the month's products and then its trades; the products are the books'
