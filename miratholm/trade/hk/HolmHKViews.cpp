@@ -192,8 +192,9 @@ CXTPReportRecordItem* Amount(const CString& text) {
 
 // A number cell that shows nothing at zero (a quantity or a price that the books leave out).
 CXTPReportRecordItem* Number(double value, LPCSTR format) {
-  if (value == 0.0) return new CReportRecordItemNumber(0.0, "", -1, "", "", 0);
-  return new CReportRecordItemNumber(value, format, -1, "", "", 0);
+  auto* cell = new CReportRecordItemNumber(value, format, -1, "", "", 0);
+  cell->SetBlankWhenZero(TRUE);
+  return cell;
 }
 
 // The exchange of a Hong Kong answer's exchange code.
@@ -488,15 +489,9 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     auto* sellable = new CReportRecordItemNumber(h.usable, "%.0f", -1, "", "", 0);
     for (CXTPReportRecordItem* link : {static_cast<CXTPReportRecordItem*>(symbol), static_cast<CXTPReportRecordItem*>(sellable)})
       link->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, link->GetCaption(nullptr).GetLength())));
-    // A quantity or a price of 0 leaves its cell empty; the shares that can be sold show "0".
-    auto blankZero = [](double v, LPCSTR format) {
-      auto* cell = new CReportRecordItemNumber(v, format, -1, "", "", 0);
-      cell->SetBlankWhenZero(TRUE);
-      return cell;
-    };
-    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, blankZero(o.Price, priceFormat),
-                                   blankZero(q[0], "%.0f"), blankZero(q[2], "%.0f"), blankZero(q[4], "%.0f"),
-                                   blankZero(q[3], "%.0f"), blankZero(q[5], "%.0f"), sellable, valueCell,
+    CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, Number(o.Price, priceFormat),
+                                   Number(q[0], "%.0f"), Number(q[2], "%.0f"), Number(q[4], "%.0f"),
+                                   Number(q[3], "%.0f"), Number(q[5], "%.0f"), sellable, valueCell,
                                    new CXTPReportRecordItemText(o.Currency)});
     // The row knows its holding.
     rec->SetExtraData(i);
