@@ -93,7 +93,23 @@ ON_WM_CREATE()
 ON_BN_CLICKED(kSendButtonId, OnSendChecked)
 ON_BN_CLICKED(kSelectButtonId, OnSelectMenu)
 ON_CBN_SELCHANGE(kMarketComboId, OnMarketChange)
+ON_MESSAGE(WM_TRADE_REQUERY, OnHKRequery)
 END_MESSAGE_MAP()
+
+int CViewHolmHKHoldingSell::ParseResult(ITSResult* pResult) {
+  const BOOL user = IsUserQuery();
+  const int rows = CViewLuskHKHolding::ParseResult(pResult);
+  if (user && pResult != nullptr) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kHKRequeryKind);
+  return rows;
+}
+
+LRESULT CViewHolmHKHoldingSell::OnHKRequery(WPARAM wParam, LPARAM lParam) {
+  // A broadcast of another kind is not this list's.
+  if (wParam != 0 && lParam != 0 && lParam != kHKRequeryKind) return 1;
+  SetUserQuery(FALSE);
+  CViewTitleBase::OnRequery(wParam, lParam);
+  return 1;
+}
 
 CViewHolmHKHoldingSell::CViewHolmHKHoldingSell() { SetTitleText(BrokerString(kStrTitle)); }
 

@@ -53,8 +53,12 @@ class CViewHolmHKHoldingSell : public CViewLuskHKHolding {
   CComboBox& GetMarketCombo() { return m_market; }
   const CHKMarketChoice& GetMarkets() const { return m_markets; }
   void OnInitialUpdate() override;
+  // A finished query of the user's asks the other Hong Kong lists again.
+  int ParseResult(ITSResult* pResult) override;
 
  protected:
+  // Another Hong Kong list's broadcast (or the view's own re-query) asks again, silently.
+  afx_msg LRESULT OnHKRequery(WPARAM wParam, LPARAM lParam);
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

@@ -438,7 +438,23 @@ int CViewHolmHKAccBalance2::AddRows(ITSResult*) {
 
 BEGIN_MESSAGE_MAP(CViewHolmHKPostion, CHolmHKMarketView)
 ON_NOTIFY(NM_CLICK, kReportGridId, OnGridClick)
+ON_MESSAGE(WM_TRADE_REQUERY, OnHKRequery)
 END_MESSAGE_MAP()
+
+int CViewHolmHKPostion::ParseResult(ITSResult* pResult) {
+  const BOOL user = IsUserQuery();
+  const int rows = CHolmHKMarketView::ParseResult(pResult);
+  if (user && pResult != nullptr) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kHKRequeryKind);
+  return rows;
+}
+
+LRESULT CViewHolmHKPostion::OnHKRequery(WPARAM wParam, LPARAM lParam) {
+  // A broadcast of another kind is not this list's.
+  if (wParam != 0 && lParam != 0 && lParam != kHKRequeryKind) return 1;
+  SetUserQuery(FALSE);
+  CViewTitleBase::OnRequery(wParam, lParam);
+  return 1;
+}
 
 CViewHolmHKPostion::CViewHolmHKPostion() {
   m_bVirtualRows = TRUE;

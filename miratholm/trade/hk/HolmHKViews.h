@@ -79,11 +79,15 @@ class CViewHolmHKPostion : public CHolmHKMarketView {
   // sell of the row's holding at its current price to the order form, of the sellable quantity
   // or, from the symbol, of the holding's own. FALSE for another item or no such row.
   BOOL OfferSell(int nRow, int nItem);
+  // A finished query of the user's asks the other Hong Kong lists again.
+  int ParseResult(ITSResult* pResult) override;
 
  protected:
   // The symbol column gives way.
   int GetGivingColumn() const override { return 1; }
   afx_msg void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
+  // Another Hong Kong list's broadcast (or the view's own re-query) asks again, silently.
+  afx_msg LRESULT OnHKRequery(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   // Hands the order to the order form of the view's main frame.
   virtual BOOL HandToOrderForm(const COrder& order);

@@ -1074,6 +1074,27 @@ TEST_F(HolmHKViews, TheHoldingsForSaleSellWhatEachHoldingAllows) {
   DealMgr()->SetOrderConfirm(nullptr);
 }
 
+// A user's query of the holdings for sale asks the selected Hong Kong list again; the positions
+// answer that broadcast, not one of another kind, and the sender does not ask itself again.
+TEST_F(HolmHKViews, AUsersHoldingsQueryAsksTheSelectedPositionsAgain) {
+  TradeTheDay();
+  auto* sell = MakeView<CViewHolmHKHoldingSell>(kMarketsConfig);
+  auto* positions = MakeView<CViewHolmHKPostion>(kMarketsConfig);
+  usertest::Pump();
+  ASSERT_TRUE(PumpUntil([&] { return sell->GetPendingCount() == 0 && positions->GetPendingCount() == 0; }));
+  frame_->active = positions;
+  const size_t before = server_->Requests().size();
+  ASSERT_TRUE(RunQuery(sell));
+  ASSERT_TRUE(PumpUntil([&] { return server_->Requests().size() == before + 2 && positions->GetPendingCount() == 0; }));
+  EXPECT_EQ(Rows(positions->GetGrid()), 2);
+  usertest::Pump();
+  EXPECT_EQ(server_->Requests().size(), before + 2);
+  positions->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(sell->GetSafeHwnd()), 2);
+  usertest::Pump();
+  EXPECT_EQ(server_->Requests().size(), before + 2) << "a broadcast of another kind";
+  frame_->active = nullptr;
+}
+
 // The checks before a sale: a quantity always, a price unless the price type names none.
 TEST_F(HolmHKViews, TheHoldingsForSaleChecksStopAtTheFirstFailingOrderAndFocusIt) {
   TradeTheDay();
