@@ -495,7 +495,8 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     if (!IsMarketShown(CString(), o.TT + 100)) continue;
     ++shown;
     const int* q = o.QtyAry;
-    const double value = q[0] * o.Price;
+    // The value of the position the books keep (the sixth of the holding's quantities).
+    const double value = q[5] * o.Price;
     m_values[o.Currency] += value;
     // The value in the price's own format; a holding without value shows "0".
     CString priceFormat = "%.3f";
@@ -506,8 +507,8 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     for (CXTPReportRecordItem* link : {static_cast<CXTPReportRecordItem*>(symbol), static_cast<CXTPReportRecordItem*>(sellable)})
       link->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, link->GetCaption(nullptr).GetLength())));
     CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, Number(o.Price, priceFormat),
-                                   Number(q[0], "%.0f"), Number(q[2], "%.0f"), Number(q[4], "%.0f"),
-                                   Number(q[3], "%.0f"), Number(q[5], "%.0f"), sellable, valueCell,
+                                   Number(q[0], "%.0f"), Number(q[1], "%.0f"), Number(q[2], "%.0f"),
+                                   Number(q[3], "%.0f"), Number(q[4], "%.0f"), sellable, valueCell,
                                    new CXTPReportRecordItemText(o.Currency)});
     // The row knows its holding.
     rec->SetExtraData(i);

@@ -374,6 +374,7 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   EXPECT_EQ(Cell(grid, 1, 8), "700") << "less the working sale";
   EXPECT_EQ(Cell(grid, 1, 9), "320,000.000") << "the value in the price's format";
   EXPECT_EQ(grid->GetColumns()->Find(8)->GetCaption(), TradeString(61251));
+  EXPECT_EQ(Cell(grid, 1, 5), "300") << "the shares held back for the working sale, under their caption";
   // Quantities of 0 leave their cells empty.
   int blank = 0;
   for (int row = 0; row < Rows(grid); ++row)
