@@ -193,6 +193,8 @@ int CViewHolmHKHoldingSell::AddHeldRows() {
         !SellOrderOf(holding, &sell))
       continue;
     FillOrderAccount(&sell);
+    // Hong Kong prices have three decimals where the service's markets name none.
+    if (sell.PriceDecimals < 0) sell.PriceDecimals = 3;
     // The service's names of the holding's exchange and currency.
     if (info != nullptr) {
       info->FillExchangeName(&sell);

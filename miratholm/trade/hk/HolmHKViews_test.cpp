@@ -1050,6 +1050,7 @@ TEST_F(HolmHKViews, TheHoldingsForSaleSellWhatEachHoldingAllows) {
   ASSERT_GE(tencent, 0);
   EXPECT_EQ(Cell(grid, tencent, 5), "700") << "less the working sale";
   EXPECT_EQ(Cell(grid, tencent, 8), "HK dollar") << "the service's name of the currency";
+  EXPECT_EQ(Cell(grid, tencent, 4), "320.000") << "the price in the market's decimals";
   CXTPReportRecord* rec = grid->GetRecords()->GetAt(tencent);
   auto* qty = dynamic_cast<CLombRecItemComboSpin*>(rec->GetItem(6));
   ASSERT_NE(qty, nullptr);
