@@ -83,12 +83,12 @@ const ReportColumnDef kHisMatchColumns[] = {
     HCOL(14, kStrColSource, 52, kCenter, true)};
 
 const ReportColumnDef kQueryMatchColumns[] = {
-    HCOL(0, kStrColAccount, 120, kCenter, false),  HCOL(1, kStrColMatchTime, 130, kCenter, true),
-    HCOL(2, kStrColSide, 52, kCenter, true),       HCOL(3, kStrColMarket, 60, kCenter, true),
-    HCOL(4, kStrColSymbol, 120, kCenter, true),    HCOL(5, kStrColFillQty, 70, kRight, true),
-    HCOL(6, kStrColFillPrice, 60, kRight, true),       HCOL(7, kStrColAmount, 90, kRight, true),
-    HCOL(8, kStrColCurrency, 52, kCenter, true),   HCOL(9, kStrColOrderNo, 80, kCenter, true),
-    HCOL(10, kStrColCode, 60, kCenter, true)};
+    HCOL(0, kStrColAccount, 340, kCenter, false),  HCOL(1, kStrColMatchTime, 52, kCenter, true),
+    HCOL(2, kStrColSide, 52, kCenter, true),       HCOL(3, kStrColMarket, 52, kCenter, true),
+    HCOL(4, kStrColSymbol, 52, kCenter, true),     HCOL(5, kStrColFillQty, 52, kRight, true),
+    HCOL(6, kStrColFillPrice, 52, kRight, true),   HCOL(7, kStrColAmount, 52, kRight, true),
+    HCOL(8, kStrColCurrency, 52, kCenter, true),   HCOL(9, kStrColOrderNo, 52, kCenter, true),
+    HCOL(10, kStrColCode, 52, kCenter, true)};
 
 const ReportColumnDef kHisOrderColumns[] = {
     HCOL(0, kStrColCreated, 96, kCenter, true),    HCOL(1, kStrColSide, 52, kCenter, true),
@@ -519,6 +519,10 @@ int CViewHolmHKHisOrder::AddRows(ITSResult*) {
 
 BOOL CViewHolmHKHisOrder::IsTextColumn(int nItemIndex) const {
   return nItemIndex <= 3 || nItemIndex == 6 || nItemIndex >= 9;
+}
+
+CString CViewHolmHKHisOrder::GetCsvCellText(int nItemIndex, const CString& shown) const {
+  return (nItemIndex == 4 || nItemIndex == 7 || nItemIndex == 8) && shown == "--" ? CString("0") : shown;
 }
 
 BOOL CViewHolmHKHisOrder::GetStateMessage(int nRow, CString* pText) const {

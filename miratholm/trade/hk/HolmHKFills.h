@@ -144,6 +144,8 @@ class CViewHolmHKHisOrder : public CHolmHKMarketView {
   // No column gives way.
   int GetGivingColumn() const override { return -1; }
   BOOL IsTextColumn(int nItemIndex) const override;
+  // The file counts a quantity the grid shows as "--" as 0.
+  CString GetCsvCellText(int nItemIndex, const CString& shown) const override;
   afx_msg void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 

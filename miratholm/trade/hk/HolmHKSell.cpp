@@ -44,6 +44,10 @@ enum : UINT {
   kCmdCheckAll = 58232,
   kCmdUncheckAll = 58233,
   kStrAllMarkets = 61209,
+  kStrNeedQuantity = 37460,
+  kStrNeedPrice = 37452,
+  kStrNoOrders = 37462,
+  kStrTradingStopped = 37021,
 };
 constexpr UINT kSendButtonId = 754, kSelectButtonId = 750, kMarketComboId = 671;
 constexpr int kCmdSell = 6904;
@@ -72,8 +76,7 @@ CHolmHKHoldingSellRec::CHolmHKHoldingSellRec(BOOL bChecked, CPtrArray* pButtons,
   AddItem(new CLombButtonsItem(pButtons));        // 1, which frees the list also for no order
   if (!owned) return;
   const COrder& o = *owned;
-  // The Hong Kong prices' three decimals when the order names none.
-  CString format = "%.3f";
+  CString format = "%f";
   if (o.PriceDecimals >= 0) format.Format("%%.%df", o.PriceDecimals);
   AddItem(new CXTPReportRecordItemText(!o.MarketName.IsEmpty() ? o.MarketName : TradeString(kStrMarketHK)));  // 2
   AddItem(new CReportRecordItemProdID(o.FormatSymbolString(1), ""));                               // 3
@@ -90,7 +93,23 @@ ON_WM_CREATE()
 ON_BN_CLICKED(kSendButtonId, OnSendChecked)
 ON_BN_CLICKED(kSelectButtonId, OnSelectMenu)
 ON_CBN_SELCHANGE(kMarketComboId, OnMarketChange)
+ON_MESSAGE(WM_TRADE_REQUERY, OnHKRequery)
 END_MESSAGE_MAP()
+
+int CViewHolmHKHoldingSell::ParseResult(ITSResult* pResult) {
+  const BOOL user = IsUserQuery();
+  const int rows = CViewLuskHKHolding::ParseResult(pResult);
+  if (user && pResult != nullptr) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kHKRequeryKind);
+  return rows;
+}
+
+LRESULT CViewHolmHKHoldingSell::OnHKRequery(WPARAM wParam, LPARAM lParam) {
+  // A broadcast of another kind is not this list's.
+  if (wParam != 0 && lParam != 0 && lParam != kHKRequeryKind) return 1;
+  SetUserQuery(FALSE);
+  CViewTitleBase::OnRequery(wParam, lParam);
+  return 1;
+}
 
 CViewHolmHKHoldingSell::CViewHolmHKHoldingSell() { SetTitleText(BrokerString(kStrTitle)); }
 
@@ -110,7 +129,6 @@ BOOL CViewHolmHKHoldingSell::SellOrderOf(const COrder& holding, COrder* pOrder) 
   *pOrder = holding;
   pOrder->BS = 'S';
   pOrder->Vol = sellable;
-  pOrder->PT = 0;
   // A priced order of the brokerage's order type 10 at the stock's current price.
   pOrder->OT = kHKOrderAtAuction;
   pOrder->Price = holding.RTPrice;
@@ -175,6 +193,8 @@ int CViewHolmHKHoldingSell::AddHeldRows() {
         !SellOrderOf(holding, &sell))
       continue;
     FillOrderAccount(&sell);
+    // Hong Kong prices have three decimals where the service's markets name none.
+    if (sell.PriceDecimals < 0) sell.PriceDecimals = 3;
     // The service's names of the holding's exchange and currency.
     if (info != nullptr) {
       info->FillExchangeName(&sell);
@@ -186,6 +206,55 @@ int CViewHolmHKHoldingSell::AddHeldRows() {
     ++rows;
   }
   return rows;
+}
+
+int CViewHolmHKHoldingSell::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) {
+  if (nCommand != static_cast<UINT>(kCmdSell)) return 0;
+  if (orders.empty()) {
+    ShowViewMessage(this, TradeString(kStrNoOrders), 0);
+    return 10;
+  }
+  CDealMgr* deal = DealMgr();
+  if (deal == nullptr) return 4;
+  for (COrder& o : orders) {
+    // The trade library dates the order by its market's day and marks it when that day does
+    // not trade.
+    deal->GetOrderTDate(&o);
+    if ((o.Flags & ORDER_FLAG_STOPPED) != 0) {
+      ShowViewMessage(this, TradeString(kStrTradingStopped), 0);
+      return 15;
+    }
+    UINT refusal = 0;
+    int status = 7;
+    if (o.Vol == 0) {
+      refusal = kStrNeedQuantity;
+      status = 11;
+    } else if (o.Price == 0.0 && o.TT != 2 && o.PT != 1 && o.PT != 2) {
+      // Only the price types that name no price of their own may go without one.
+      refusal = kStrNeedPrice;
+      status = 13;
+    }
+    if (refusal == 0) continue;
+    ShowViewMessage(this, TradeString(refusal), 0);
+    FocusRowOf(o);
+    return status;
+  }
+  return 7;
+}
+
+void CViewHolmHKHoldingSell::FocusRowOf(const COrder& order) {
+  CXTPReportRecords* records = m_pGrid->GetSafeHwnd() != nullptr ? m_pGrid->GetRecords() : nullptr;
+  if (records == nullptr) return;
+  for (int i = 0; i < records->GetCount(); ++i) {
+    auto* rec = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+    const COrder* own = rec != nullptr ? rec->GetOrder() : nullptr;
+    // A row holds one holding's order: its symbol and market name it.
+    if (own != nullptr && own->ProdID == order.ProdID && own->TT == order.TT) {
+      m_pGrid->SetFocus();
+      m_pGrid->FocusRecord(rec);
+      return;
+    }
+  }
 }
 
 void CViewHolmHKHoldingSell::CheckAll(BOOL bCheck) {

@@ -36,6 +36,9 @@ class CViewHolmHKHoldingSell : public CViewLuskHKHolding {
   static BOOL SellOrderOf(const COrder& holding, COrder* pOrder);
   int GetCheckColumnIndex() const override { return 0; }
   std::pair<UINT, BOOL> GetCheckedCommand() override { return {6904, TRUE}; }
+  // The checks of the orders before they go: 7 goes on; any other status stops the send with the
+  // reason shown and the first failing row focused.
+  int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   // Every row checked, or none.
   void CheckAll(BOOL bCheck);
   // The checked rows' orders sent together (the command cycle's result).
@@ -50,8 +53,12 @@ class CViewHolmHKHoldingSell : public CViewLuskHKHolding {
   CComboBox& GetMarketCombo() { return m_market; }
   const CHKMarketChoice& GetMarkets() const { return m_markets; }
   void OnInitialUpdate() override;
+  // A finished query of the user's asks the other Hong Kong lists again.
+  int ParseResult(ITSResult* pResult) override;
 
  protected:
+  // Another Hong Kong list's broadcast (or the view's own re-query) asks again, silently.
+  afx_msg LRESULT OnHKRequery(WPARAM wParam, LPARAM lParam);
   int AddRows(ITSResult* pResult) override;
   void BuildColumns() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -62,6 +69,8 @@ class CViewHolmHKHoldingSell : public CViewLuskHKHolding {
   DECLARE_MESSAGE_MAP()
   // The rows of the kept holdings that the market combo passes; their number.
   int AddHeldRows();
+  // Focuses the row that holds that order's holding.
+  void FocusRowOf(const COrder& order);
 
   CButton m_send;
   CDropMenuButton m_select;

@@ -61,6 +61,7 @@ enum : UINT {
   kStrColPrice = 62052,
   kStrColHeld = 61246,     // the holding's six quantities, in the columns' order
   kStrColSellable = 37968,
+  kStrColCanSell = 61251,
   kStrColValue = 61188,
   kStrColUseQty = 61110,
   kStrColCost = 62253,
@@ -79,6 +80,7 @@ enum : UINT {
   kStrNoLongerCancellable = 62257,
   kStrAlreadyFilled = 62274,     // "委託 %s 已全部成交，不能刪單"
   kStrAlreadyCancelled = 62275,  // "委託 %s 已刪單"
+  kStrNoOrders = 37462,
   kStrNotReadAgain = 62276,      // the orders could not be read again before the cancel
   kStrTitleRealize = 62258,
   kStrColTradeDate = 61060,
@@ -118,7 +120,7 @@ const ReportColumnDef kPositionColumns[] = {
     HCOL(2, kStrColPrice, 60, kRight, true),     HCOL(3, kStrColHeld, 60, kRight, true),
     HCOL(4, kStrColHeld + 1, 60, kRight, true),  HCOL(5, kStrColHeld + 2, 60, kRight, true),
     HCOL(6, kStrColHeld + 3, 60, kRight, true),  HCOL(7, kStrColHeld + 4, 60, kRight, true),
-    HCOL(8, kStrColSellable, 60, kRight, true),  HCOL(9, kStrColValue, 60, kRight, true),
+    HCOL(8, kStrColCanSell, 60, kRight, true),   HCOL(9, kStrColValue, 60, kRight, true),
     HCOL(10, kStrColCurrency, 60, kCenter, true)};
 
 const ReportColumnDef kUnRealizeColumns[] = {
@@ -190,8 +192,9 @@ CXTPReportRecordItem* Amount(const CString& text) {
 
 // A number cell that shows nothing at zero (a quantity or a price that the books leave out).
 CXTPReportRecordItem* Number(double value, LPCSTR format) {
-  if (value == 0.0) return new CReportRecordItemNumber(0.0, "", -1, "", "", 0);
-  return new CReportRecordItemNumber(value, format, -1, "", "", 0);
+  auto* cell = new CReportRecordItemNumber(value, format, -1, "", "", 0);
+  cell->SetBlankWhenZero(TRUE);
+  return cell;
 }
 
 // The exchange of a Hong Kong answer's exchange code.
@@ -435,7 +438,23 @@ int CViewHolmHKAccBalance2::AddRows(ITSResult*) {
 
 BEGIN_MESSAGE_MAP(CViewHolmHKPostion, CHolmHKMarketView)
 ON_NOTIFY(NM_CLICK, kReportGridId, OnGridClick)
+ON_MESSAGE(WM_TRADE_REQUERY, OnHKRequery)
 END_MESSAGE_MAP()
+
+int CViewHolmHKPostion::ParseResult(ITSResult* pResult) {
+  const BOOL user = IsUserQuery();
+  const int rows = CHolmHKMarketView::ParseResult(pResult);
+  if (user && pResult != nullptr) PostRequeryViaStockMgr(reinterpret_cast<WPARAM>(GetSafeHwnd()), kHKRequeryKind);
+  return rows;
+}
+
+LRESULT CViewHolmHKPostion::OnHKRequery(WPARAM wParam, LPARAM lParam) {
+  // A broadcast of another kind is not this list's.
+  if (wParam != 0 && lParam != 0 && lParam != kHKRequeryKind) return 1;
+  SetUserQuery(FALSE);
+  CViewTitleBase::OnRequery(wParam, lParam);
+  return 1;
+}
 
 CViewHolmHKPostion::CViewHolmHKPostion() {
   m_bVirtualRows = TRUE;
@@ -476,7 +495,8 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     if (!IsMarketShown(CString(), o.TT + 100)) continue;
     ++shown;
     const int* q = o.QtyAry;
-    const double value = q[0] * o.Price;
+    // The value of the position the books keep (the sixth of the holding's quantities).
+    const double value = q[5] * o.Price;
     m_values[o.Currency] += value;
     // The value in the price's own format; a holding without value shows "0".
     CString priceFormat = "%.3f";
@@ -487,8 +507,8 @@ int CViewHolmHKPostion::AddRows(ITSResult* pResult) {
     for (CXTPReportRecordItem* link : {static_cast<CXTPReportRecordItem*>(symbol), static_cast<CXTPReportRecordItem*>(sellable)})
       link->AddHyperlink(new CXTPReportHyperlink(0, std::max(1, link->GetCaption(nullptr).GetLength())));
     CHolmAccountRec* rec = NewRow({new CXTPReportRecordItemText(TradeString(kStrMarketHK)), symbol, Number(o.Price, priceFormat),
-                                   Number(q[0], "%.0f"), Number(q[2], "%.0f"), Number(q[4], "%.0f"),
-                                   Number(q[3], "%.0f"), Number(q[5], "%.0f"), sellable, valueCell,
+                                   Number(q[0], "%.0f"), Number(q[1], "%.0f"), Number(q[2], "%.0f"),
+                                   Number(q[3], "%.0f"), Number(q[4], "%.0f"), sellable, valueCell,
                                    new CXTPReportRecordItemText(o.Currency)});
     // The row knows its holding.
     rec->SetExtraData(i);
@@ -1048,7 +1068,20 @@ int CViewHolmHKQueryOrder::ConfirmCommand(UINT nCommand, std::vector<COrder>& or
   m_strRefusal.Empty();
   // Cancels only: the Hong Kong orders are neither changed nor shown in detail from here.
   if (nCommand != 6901) return 6;
+  if (orders.empty()) {
+    m_strRefusal = TradeString(kStrNoOrders);
+    ShowViewMessage(this, m_strRefusal, 0);
+    return 10;
+  }
   return CViewStockOrders::ConfirmCommand(nCommand, orders);
+}
+
+int CViewHolmHKQueryOrder::OnOrdersSent(UINT, std::vector<COrder>& orders, BOOL bSent, int) {
+  if (orders.empty()) return 2;
+  // A refused or failed send leaves the rows and their marks as they were.
+  if (!bSent) return 3;
+  PostMessage(WM_TRADE_REQUERY, 0, 0);
+  return 1;
 }
 
 BOOL CViewHolmHKQueryOrder::ReadOrdersAgain(std::map<CString, COrder>* byNumber) {

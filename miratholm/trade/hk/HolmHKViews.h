@@ -79,11 +79,15 @@ class CViewHolmHKPostion : public CHolmHKMarketView {
   // sell of the row's holding at its current price to the order form, of the sellable quantity
   // or, from the symbol, of the holding's own. FALSE for another item or no such row.
   BOOL OfferSell(int nRow, int nItem);
+  // A finished query of the user's asks the other Hong Kong lists again.
+  int ParseResult(ITSResult* pResult) override;
 
  protected:
   // The symbol column gives way.
   int GetGivingColumn() const override { return 1; }
   afx_msg void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
+  // Another Hong Kong list's broadcast (or the view's own re-query) asks again, silently.
+  afx_msg LRESULT OnHKRequery(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   // Hands the order to the order form of the view's main frame.
   virtual BOOL HandToOrderForm(const COrder& order);
@@ -190,6 +194,8 @@ class CViewHolmHKQueryOrder : public CViewStockOrders {
   int ParseResult(ITSResult* pResult) override;
   int ConfirmCommand(UINT nCommand, std::vector<COrder>& orders) override;
   int PrepareOrders(std::vector<COrder>& out, UINT nCommand, std::vector<COrder>& orders) override;
+  // After a send that went out the orders are asked again (silently); 3 when it failed.
+  int OnOrdersSent(UINT nCommand, std::vector<COrder>& orders, BOOL bSent, int nOut) override;
   // The last refusal's text ("" after a send that went on).
   CString GetLastRefusal() const { return m_strRefusal; }
   // The grid buttons over the view's own rows: every row that can be checked checked or none,

@@ -25,6 +25,7 @@
 #include "miratholm/trade/broker/account_view_testutil.h"
 #include "miratholm/trade/grid/CLombEditCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
+#include "miratholm/common/text/StringUtil.h"
 #include "miratholm/trade/hk/HolmHKFills.h"
 #include "miratholm/trade/hk/HolmHKReport.h"
 #include "miratholm/trade/hk/HolmHKSell.h"
@@ -372,6 +373,16 @@ TEST_F(HolmHKViews, ThePositionsAndUnrealisedGainsAreTheBooksHoldings) {
   EXPECT_EQ(Cell(grid, 1, 3), "1,000");
   EXPECT_EQ(Cell(grid, 1, 8), "700") << "less the working sale";
   EXPECT_EQ(Cell(grid, 1, 9), "320,000.000") << "the value in the price's format";
+  EXPECT_EQ(grid->GetColumns()->Find(8)->GetCaption(), TradeString(61251));
+  EXPECT_EQ(Cell(grid, 1, 5), "300") << "the shares held back for the working sale, under their caption";
+  // Quantities of 0 leave their cells empty.
+  int blank = 0;
+  for (int row = 0; row < Rows(grid); ++row)
+    for (int item = 3; item <= 7; ++item) {
+      EXPECT_NE(Cell(grid, row, item), CString("0")) << row << " " << item;
+      blank += Cell(grid, row, item).IsEmpty() ? 1 : 0;
+    }
+  EXPECT_GT(blank, 0);
   ASSERT_EQ(positions->GetCurrencyValues().size(), 1u);
   EXPECT_DOUBLE_EQ(positions->GetCurrencyValues().at("HKD"), 400 * 60.0 + 1000 * 320.0);
   // The summary row of the currency: its name and the sum with three decimals.
@@ -503,6 +514,13 @@ TEST_F(HolmHKViews, ACancelNamesTheOrderByItsNumberAndTakesItFromTheAnswer) {
     }
   }
   EXPECT_EQ(view->ConfirmCommand(6902, working), 6) << "no change of a Hong Kong order from here";
+  std::vector<COrder> none;
+  messages_.clear();
+  EXPECT_EQ(view->ConfirmCommand(6901, none), 10) << "nothing marked";
+  EXPECT_EQ(view->GetLastRefusal(), TradeString(37462));
+  EXPECT_FALSE(messages_.empty());
+  EXPECT_EQ(view->OnOrdersSent(6901, none, TRUE, 0), 2);
+  EXPECT_EQ(view->OnOrdersSent(6901, working, FALSE, 0), 3) << "a failed send keeps the rows";
 
   // Filled and cancelled at the brokerage after the view's last answer: the rows still show
   // both working, but the cancel reads the orders again first, sends nothing and says why.
@@ -937,6 +955,21 @@ TEST_F(HolmHKViews, TheDaysFillsAndThePastOrdersAreTheBooks) {
   EXPECT_TRUE(orders->GetStateMessage(row, &text)) << "a cancelled order's state opens its message";
   EXPECT_NE(text.Find(BrokerString(37438)), -1);
   EXPECT_FALSE(orders->GetStateMessage(row == 0 ? 1 : 0, &text)) << "an order that went through has no message";
+
+  // The export counts a quantity the grid shows as "--" as 0.
+  int whole = -1;
+  for (int i = 0; i < Rows(grid); ++i)
+    if (Cell(grid, i, 7) == CString("--")) whole = i;
+  ASSERT_GE(whole, 0) << "an order without reduction";
+  CString csv;
+  ASSERT_TRUE(orders->BuildCsv(csv));
+  int at = 0;
+  for (int i = 0; i <= whole; ++i) at = csv.Find("\n", at) + 1;
+  CStringArray fields;
+  SplitStringKeepEmpty(csv.Mid(at, csv.Find("\n", at) - at), &fields, ',');
+  ASSERT_EQ(fields.GetSize(), 12);
+  EXPECT_EQ(fields[7], "0");
+  EXPECT_EQ(csv.Find("--"), -1) << csv.GetString();
 }
 
 // One press asks the month's products and then its trades; the products are the books'
@@ -1017,6 +1050,7 @@ TEST_F(HolmHKViews, TheHoldingsForSaleSellWhatEachHoldingAllows) {
   ASSERT_GE(tencent, 0);
   EXPECT_EQ(Cell(grid, tencent, 5), "700") << "less the working sale";
   EXPECT_EQ(Cell(grid, tencent, 8), "HK dollar") << "the service's name of the currency";
+  EXPECT_EQ(Cell(grid, tencent, 4), "320.000") << "the price in the market's decimals";
   CXTPReportRecord* rec = grid->GetRecords()->GetAt(tencent);
   auto* qty = dynamic_cast<CLombRecItemComboSpin*>(rec->GetItem(6));
   ASSERT_NE(qty, nullptr);
@@ -1040,6 +1074,63 @@ TEST_F(HolmHKViews, TheHoldingsForSaleSellWhatEachHoldingAllows) {
   ASSERT_FALSE(sold.empty());
   EXPECT_EQ(sold[0].at("qoriginal"), "200");
   DealMgr()->SetOrderConfirm(nullptr);
+}
+
+// A user's query of the holdings for sale asks the selected Hong Kong list again; the positions
+// answer that broadcast, not one of another kind, and the sender does not ask itself again.
+TEST_F(HolmHKViews, AUsersHoldingsQueryAsksTheSelectedPositionsAgain) {
+  TradeTheDay();
+  auto* sell = MakeView<CViewHolmHKHoldingSell>(kMarketsConfig);
+  auto* positions = MakeView<CViewHolmHKPostion>(kMarketsConfig);
+  usertest::Pump();
+  ASSERT_TRUE(PumpUntil([&] { return sell->GetPendingCount() == 0 && positions->GetPendingCount() == 0; }));
+  frame_->active = positions;
+  const size_t before = server_->Requests().size();
+  ASSERT_TRUE(RunQuery(sell));
+  ASSERT_TRUE(PumpUntil([&] { return server_->Requests().size() == before + 2 && positions->GetPendingCount() == 0; }));
+  EXPECT_EQ(Rows(positions->GetGrid()), 2);
+  usertest::Pump();
+  EXPECT_EQ(server_->Requests().size(), before + 2);
+  positions->SendMessage(WM_TRADE_REQUERY, reinterpret_cast<WPARAM>(sell->GetSafeHwnd()), 2);
+  usertest::Pump();
+  EXPECT_EQ(server_->Requests().size(), before + 2) << "a broadcast of another kind";
+  frame_->active = nullptr;
+}
+
+// The checks before a sale: a quantity always, a price unless the price type names none.
+TEST_F(HolmHKViews, TheHoldingsForSaleChecksStopAtTheFirstFailingOrderAndFocusIt) {
+  TradeTheDay();
+  auto* view = MakeView<CViewHolmHKHoldingSell>(kMarketsConfig);
+  ASSERT_TRUE(RunQuery(view));
+  CLombReportCtrl* grid = view->GetGrid();
+  ASSERT_EQ(Rows(grid), 2);
+  CXTPReportRecord* last = grid->GetRecords()->GetAt(1);
+  const COrder base = *dynamic_cast<CStockTradeRec*>(last)->GetOrder();
+  struct Case {
+    int vol, tt, pt;
+    double price;
+    int status;
+  };
+  for (const Case& c : {Case{0, base.TT, 0, 1.0, 11}, Case{100, base.TT, 0, 0.0, 13}, Case{100, base.TT, 1, 0.0, 7},
+                        Case{100, base.TT, 2, 0.0, 7}, Case{100, 2, 0, 0.0, 7}, Case{100, base.TT, 0, 1.0, 7}}) {
+    COrder o = base;
+    o.Vol = c.vol;
+    o.TT = c.tt;
+    o.PT = c.pt;
+    o.Price = c.price;
+    std::vector<COrder> orders{o};
+    messages_.clear();
+    EXPECT_EQ(view->ConfirmCommand(6904, orders), c.status) << c.vol << " " << c.pt << " " << c.price;
+    EXPECT_EQ(messages_.empty(), c.status == 7);
+    if (c.status != 7) {
+      ASSERT_NE(grid->GetFocusedRow(), nullptr);
+      EXPECT_EQ(grid->GetFocusedRow()->GetRecord(), last);
+    }
+  }
+  std::vector<COrder> none;
+  EXPECT_EQ(view->ConfirmCommand(6904, none), 10);
+  std::vector<COrder> one{base};
+  EXPECT_EQ(view->ConfirmCommand(6905, one), 0) << "only the sale is this view's";
 }
 
 }  // namespace
