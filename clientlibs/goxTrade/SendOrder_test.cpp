@@ -719,6 +719,7 @@ TEST_F(SendOrderTest, QueriedOrdersFillsAndHoldingsImport) {
   EXPECT_EQ(orders[0].BS, 'B');
   EXPECT_DOUBLE_EQ(orders[0].Price, 575);
   EXPECT_EQ(orders[0].Vol, 3000);
+  EXPECT_EQ(orders[0].Vol2, 3000) << "the quantity as it stands: nothing taken off";
   EXPECT_EQ(orders[0].MatchVol, 1000);
   EXPECT_EQ(orders[0].RemainVol, 2000);
   EXPECT_NE(orders[0].OrderTime, 0);
