@@ -1264,6 +1264,7 @@ TEST_F(OrderGrid, APositionIsValuedAtItsQuotesPriceAndItsProductsPointValue) {
   }));
 
   src_.SetInfo(12, "ZXF\tSmall index futures\t10\nTXF\tIndex futures\t200\n");
+  CStockKey::RemoveInfoData(12);  // an earlier picker may have added it before the source had it
   ASSERT_TRUE(CStockKey::AddInfoData(12));
   ASSERT_TRUE(PumpUntil([] {
     const CPtrArray* table = CStockKey::GetInfoArray(12);
