@@ -150,6 +150,7 @@ class CSymbolAlertMgr final : public IKelvoSymbolAlertMgr, public IAlertCenterLi
   }
   void OnAlertBarHidden(IAlertInspectSink* sink) override { m_bars.erase(sink); }
   BOOL HasAlert(const CString& symbol) override { return m_data->GetAlertCount(&symbol, 0) > 0 ? TRUE : FALSE; }
+  BOOL ShouldOpenSymbol(const AlertSymbolItem& item) override { return !item.strSymbol.IsEmpty() && HasAlert(item.strSymbol); }
 
   // ---- IAlertCenterListener (items and resets may come on the data service's thread) ----
   void OnAlertItem(const AlertItemPtr& item) override {

@@ -90,6 +90,9 @@ class IKelvoSymbolAlertMgr {
   // The bar was hidden: its records are let go.
   virtual void OnAlertBarHidden(IAlertInspectSink* pSink) = 0;
   virtual BOOL HasAlert(const CString& symbol) = 0;
+  // Whether a click on the mark should open its symbol in the full program: the symbol has
+  // alerts to look at there.
+  virtual BOOL ShouldOpenSymbol(const AlertSymbolItem& item) = 0;
 
  protected:
   ~IKelvoSymbolAlertMgr() = default;

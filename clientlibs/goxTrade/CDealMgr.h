@@ -233,6 +233,9 @@ class CDealMgr {
   int GetActReportInfoList(LPCSTR tsid, CMapWordToPtr* reports);
   int GetViewSetting(LPCSTR tsid, CMapWordToPtr* views);
   int GetExtraConfig(LPCSTR tsid, CMapStringToString* config);
+  // The broker's home group of the trade desktop (the service information's HomeLayout: one
+  // GroupDoc element, as XML text); empty when the broker gives none.
+  CString GetHomeLayout(LPCSTR tsid);
   // 1 when the service (null or "": the active one) trades through the brokerage's web trade
   // page (its Config "TradeBarType" is 1), else 0: the program's own order entry.
   int GetTradeBarType(LPCSTR tsid = nullptr);

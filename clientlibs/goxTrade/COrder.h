@@ -61,7 +61,8 @@ class COrder {
   int RemainVol = 0;  // volume still open
   int CancelVol = 0;  // cancelled volume
   int ChangeVol = 0;  // signed volume change of a report (negative: a decrease)
-  int Vol2 = 0;       // second quantity: a credit position's deducted quantity, a position's second leg
+  int Vol2 = 0;       // second quantity: a credit position's deducted quantity, a position's second
+                      // leg, a day's stock order's quantity as it stands now (after decreases)
   int StatusCode = 0;
   int StatusKind = 1;  // 1: StatusText is plain text
   // A futures or options order the exchange refused at a price (its remainder or the whole
@@ -125,6 +126,13 @@ class COrder {
   // margins); 0 when the answer gives none.
   double StatusAlert = 0;
   double HedgeAny = 0;
+  // An open position's mark (its trade date, yyyymmdd; a merged position keeps the latest, also
+  // in OIMark2) and the values of its two extra attributes (the legs' cost amounts), which a
+  // merged position sums.
+  int OIMark = 0;
+  int OIMark2 = 0;
+  double AttrValue1 = 0;
+  double AttrValue2 = 0;
   int EventKind = 0;  // a detail row's event: 0 the order, 1 a fill, other numbers changes
   int RowIndex = -1;  // the row of a list view the order belongs to
   int FillCount = 1;  // a fill record: how many fills it sums (the report's price groups)

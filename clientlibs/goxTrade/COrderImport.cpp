@@ -107,7 +107,8 @@ BOOL COrder::ImportQueryResData(const YorvP_RECORD* rec) {
   Vol = Int(r, 7);
   OrderNo = r.Field(8);
   MatchVol = Int(r, 10);
-  int open = Int(r, 22) - MatchVol;
+  Vol2 = Int(r, 22);
+  int open = Vol2 - MatchVol;
   RemainVol = Int(r, 15) == 1 || open < 0 ? 0 : open;
   const int bits = Int(r, 12);
   Flags &= ~(ORDER_FLAG_CANCELLABLE | ORDER_FLAG_MODIFIABLE | ORDER_FLAG_PRICE_MODIFIABLE);
@@ -305,10 +306,14 @@ BOOL COrder::ImportFutOptQueryOIData(const YorvP_RECORD* rec) {
   RTPrice = Num(r, 10);
   Amt[1] = Num(r, 11);
   OrderTime = COrderUtil::ConvertTime(Int(r, 12), 0);
+  OIMark = Int(r, 12);
+  OIMark2 = OIMark;
   Vol2 = Int(r, 13);
   Price2 = Num(r, 14);
   Amt[2] = Num(r, 15);
   Amt[3] = Num(r, 17);
+  AttrValue1 = Num(r, 19);
+  AttrValue2 = Num(r, 20);
   Currency = r.Field(21);
   Offset = Int(r, 34);
   OID = r.Field(35);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
@@ -194,6 +195,15 @@ int CDealMgr::GetExtraConfig(LPCSTR tsid, CMapStringToString* config) {
   if (!config) return 0;
   pugi::xml_document doc;
   return ReadTexts(LoadInfo(this, tsid, &doc), "Config", config);
+}
+
+CString CDealMgr::GetHomeLayout(LPCSTR tsid) {
+  pugi::xml_document doc;
+  pugi::xml_node home = LoadInfo(this, tsid, &doc).child("HomeLayout").child("GroupDoc");
+  if (!home) return CString();
+  std::ostringstream text;
+  home.print(text, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return Acp(text.str().c_str());
 }
 
 int CDealMgr::GetTradeBarType(LPCSTR tsid) {

@@ -73,7 +73,8 @@ class SendOrderTest : public ::testing::Test {
            "<Source Group='1' Code='W' Text='Web'/><Source Group='1' Code='A' Text='App'/>"
            "<Source Group='3' Code='WW' Text='two letters'/><Broker Name='Phone'>0800</Broker>"
            "<TradeDefault Values='78,0,1,x'/><Password Min='6' Max='12'/><MsgSpecialRef Name='BRKALL' Width='2'/>"
-           "<Version Product='10123' Number='2.5' Force='Y'/></ServiceInfo>"
+           "<Version Product='10123' Number='2.5' Force='Y'/>"
+           "<HomeLayout><GroupDoc><ID>1</ID><Description>Home</Description></GroupDoc></HomeLayout></ServiceInfo>"
         << "<TSInitData><StockServer>"
         << server_->ServerUrl("query") << "</StockServer><StockServerForTrade>" << server_->ServerUrl("trade")
         << "</StockServerForTrade><HKStockServer>" << server_->ServerUrl("hk") << "</HKStockServer><HKStockServerForTrade>"
@@ -719,6 +720,7 @@ TEST_F(SendOrderTest, QueriedOrdersFillsAndHoldingsImport) {
   EXPECT_EQ(orders[0].BS, 'B');
   EXPECT_DOUBLE_EQ(orders[0].Price, 575);
   EXPECT_EQ(orders[0].Vol, 3000);
+  EXPECT_EQ(orders[0].Vol2, 3000) << "the quantity as it stands: nothing taken off";
   EXPECT_EQ(orders[0].MatchVol, 1000);
   EXPECT_EQ(orders[0].RemainVol, 2000);
   EXPECT_NE(orders[0].OrderTime, 0);
@@ -804,6 +806,8 @@ TEST_F(SendOrderTest, TheServiceFileGivesReportsViewsSourcesAndRules) {
   EXPECT_TRUE(broker.Lookup("Phone", text));
   EXPECT_STREQ(text, "0800");
   EXPECT_FALSE(mgr_->GetBrokerInfo("BRK", nullptr));
+  EXPECT_STREQ(mgr_->GetHomeLayout("BRK"), "<GroupDoc><ID>1</ID><Description>Home</Description></GroupDoc>");
+  EXPECT_TRUE(mgr_->GetHomeLayout("NONE").IsEmpty()) << "no home of an unknown service";
   CMapStringToString none;
   EXPECT_TRUE(mgr_->GetBrokerInfo("NONE", &none));
   EXPECT_EQ(none.GetCount(), 0);

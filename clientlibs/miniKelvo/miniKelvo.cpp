@@ -40,13 +40,15 @@ constexpr int kMaxRows = 6, kRowHeight = 18, kRowsTop = 30;
 constexpr long kNoValue = INT32_MIN;  // the quote library's empty marker
 
 // The first symbols of the user's default list (section headers, which hold ":", skipped).
-std::vector<std::string> UserSymbols(const CGoxSymbolListMgr* lists) {
+std::vector<std::string> UserSymbols(const CGoxSymbolListMgr* lists, CString* listId) {
   std::vector<std::string> out;
+  listId->Empty();
   if (!lists) return out;
   int index = lists->GetDefaultListIdx();
   if (index < 0) index = 0;
   GoxSymbolListInfo info = {};
   if (!lists->GetGoxSymbolListInfo(index, &info, 1)) return out;
+  *listId = info.szID;
   CStringArray entries;
   lists->GetSymbolListIDs(1, info.szID, nullptr, &entries);
   for (INT_PTR i = 0; i < entries.GetSize() && static_cast<int>(out.size()) < kMaxRows; ++i) {
@@ -145,6 +147,16 @@ class CMiniWindow : public IMiniWindow {
     return r.name + "\t" + r.price + "\t" + r.change;
   }
   std::string GetClockText() override { return ClockText(); }
+  void OnPopupMouseOver(BOOL bOver) override { m_popup.over = bOver; }
+  void OnPopupAlpha(int nAlpha) override { m_popup.alpha = nAlpha; }
+  void OnPopupFadeStep(int nStep) override { m_popup.step = nStep; }
+  void OnPopupPlacing(int) override { m_popup.reset = FALSE; }
+  BOOL ShouldResetPopup() override { return m_popup.reset; }
+  BOOL GetCurrentList(CListID* pList) override {
+    if (!pList || m_listId.IsEmpty()) return FALSE;
+    pList->SetData(LISTID_USER, m_listId, FALSE);
+    return TRUE;
+  }
   std::string ClockText() const {
     char now[16] = {};
     const time_t t = time(nullptr) + m_serverOffset;
@@ -199,7 +211,7 @@ class CMiniWindow : public IMiniWindow {
   void LoadQuotes() {
     if (m_list) m_pool.RemoveQuoteListWithData(m_list);
     m_list = 0;
-    m_symbols = UserSymbols(static_cast<const CGoxSymbolListMgr*>(m_param.pListMgr));
+    m_symbols = UserSymbols(static_cast<const CGoxSymbolListMgr*>(m_param.pListMgr), &m_listId);
     std::string csv;
     for (const std::string& s : m_symbols) csv += (csv.empty() ? "" : ",") + s;
     if (!csv.empty()) m_list = m_pool.AddQuoteListWithData(csv.c_str(), 1, 0, 1);
@@ -336,6 +348,10 @@ class CMiniWindow : public IMiniWindow {
         case WM_CLOSE:  // the session ends the window; closing it asks for the normal view
           self->AskForNormalView();
           return 0;
+        case WM_MOVE:
+          // Made and then moved: the popup follows the window to its new place.
+          if (self->m_hWnd == h) self->m_popup.reset = TRUE;
+          break;
         case WM_LBUTTONUP:
           self->AskForSymbolPopup(static_cast<short>(HIWORD(l)));
           return 0;
@@ -371,6 +387,15 @@ class CMiniWindow : public IMiniWindow {
   CStockkeyPoolMgr m_pool;
   int m_list = 0;
   std::vector<std::string> m_symbols;
+  CString m_listId;  // the user list the rows come from
+  // What the popup last told: the mouse over it, its alpha and fade step; and whether the window
+  // moved since the popup was placed beside it.
+  struct PopupState {
+    BOOL over = FALSE;
+    int alpha = 255;
+    int step = 0;
+    BOOL reset = FALSE;
+  } m_popup;
   time_t m_serverOffset = 0;  // the server's clock less the machine's
 };
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 
+#include "clientlibs/goxSymbol/CListID.h"
 #include "platform/user/winuser.h"
 #include "platform/win32/wintypes.h"
 
@@ -77,6 +78,17 @@ class IMiniWindow {
   virtual std::string GetQuoteRowText(int nRow) = 0;
   // The clock's text as the window shows it now ("HH:MM:SS").
   virtual std::string GetClockText() = 0;
+  // The owner's symbol popup beside the window: whether the mouse is over it, its alpha (0..255)
+  // and fade step as they change, and that it is about to be placed (nValue 0).
+  virtual void OnPopupMouseOver(BOOL bOver) = 0;
+  virtual void OnPopupAlpha(int nAlpha) = 0;
+  virtual void OnPopupFadeStep(int nStep) = 0;
+  virtual void OnPopupPlacing(int nValue) = 0;
+  // TRUE when the popup should stand beside the window again, even where the user dragged it:
+  // the window moved since the popup was last placed.
+  virtual BOOL ShouldResetPopup() = 0;
+  // The list the quote rows come from (the user's default list); FALSE when there is none.
+  virtual BOOL GetCurrentList(CListID* pList) = 0;
   // Keeps the window's place in minimode.xml and destroys the window and the object.
   virtual void Release() = 0;
 

@@ -151,7 +151,12 @@ TEST_F(MiniKelvo, WindowShowsAsksForTheNormalViewAndKeepsItsPlace) {
   EXPECT_TRUE(mini->Show(FALSE));
   EXPECT_FALSE(IsWindowVisible(h));
 
+  // The symbol popup stands beside the window again once the window moved, until it was placed.
+  EXPECT_FALSE(mini->ShouldResetPopup());
   SetWindowPos(h, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(mini->ShouldResetPopup());
+  mini->OnPopupPlacing(0);
+  EXPECT_FALSE(mini->ShouldResetPopup());
   mini->Release();
   EXPECT_FALSE(IsWindow(h));
   IMiniWindow* again = mCreateMiniKelvo(&p);
@@ -256,11 +261,16 @@ TEST_F(MiniKelvo, QuoteRowsShowTheUsersDefaultList) {
   }
   EXPECT_EQ(g_popups, std::vector<std::string>{"2 9999.TW " + std::to_string(rc.right + 4) + "," +
                                                std::to_string(rc.top + 30 + 18)});
-  // Without a list manager the window shows the time only.
+  // The rows' list is the window's current list.
+  CListID list;
+  ASSERT_TRUE(mini->GetCurrentList(&list));
+  EXPECT_EQ(list, CListID(LISTID_USER, "L1"));
+  // Without a list manager the window shows the time only, from no list.
   mInitParameter none = p;
   none.pListMgr = nullptr;
   ASSERT_TRUE(mini->ReInit(&none));
   EXPECT_EQ(mini->GetQuoteRowText(0), "");
+  EXPECT_FALSE(mini->GetCurrentList(&list));
   GetWindowRect(mini->GetHwnd(), &rc);
   EXPECT_EQ(rc.bottom - rc.top, 96);
   mini->Release();

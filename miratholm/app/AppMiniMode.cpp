@@ -168,7 +168,8 @@ BOOL CFrameMgr::OnMiniSymbolPopup(const mSymbolPopupCommand* command) {
     popup->onOrder = [this](const COrder& order) {
       if (!m_frames.empty()) ShowOrderDialog(m_hWnd, m_frames.front(), &order);
     };
-    popup->miniWindow = [this]() -> HWND { return m_mini ? m_mini->GetHwnd() : nullptr; };
+    popup->miniWindow = [this]() -> IMiniWindow* { return m_mini; };
+    popup->mainFrame = [this]() -> HWND { return m_frames.empty() ? nullptr : m_frames.front(); };
     m_symbolPopup = std::move(popup);
   }
   if (!m_symbolPopup || !m_symbolPopup->GetSafeHwnd()) return TRUE;
@@ -179,7 +180,11 @@ BOOL CFrameMgr::OnMiniSymbolPopup(const mSymbolPopupCommand* command) {
       popup.SetSymbol(symbol);
       popup.ShowWindow(SW_SHOWNOACTIVATE);
       HWND mini = m_mini ? m_mini->GetHwnd() : nullptr;
+      // A popup the user dragged stays there, unless the mini window wants it beside it again.
+      const BOOL reset = popup.WasMoved() && m_mini != nullptr && m_mini->ShouldResetPopup();
+      if (reset) popup.ClearMoved();
       if (!popup.WasMoved()) {
+        if (mini != nullptr) m_mini->OnPopupPlacing(0);
         CRect own;
         popup.GetWindowRect(&own);
         const POINT anchor = {command->x, command->y};

@@ -583,6 +583,10 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   // The trade layout of the active trade service (the trade library's first service), built by
   // the trade library's layout builder; NULL without one.
   CTradeLayoutDoc* GetTradeLayout();
+  // The broker's home group (a GroupDoc's XML, the trade library's GetHomeLayout) joins the
+  // layout as group 508 and, unless its "DefaultHome" is 0, becomes the layout's first group
+  // ("InitDoc"); FALSE, the layout unchanged, for an empty or unreadable home.
+  static BOOL ApplyHomeLayout(CTradeLayoutDoc* pLayout, const CString& strHome);
   CObject* FindTradePaneObject(LPCSTR pszKey) override;
   CString GetActiveTradePaneKey() override;
   // The "GroupView" toolbar (1013): a button per group of the trade layout (its "ID" command,

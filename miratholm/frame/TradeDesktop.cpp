@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "clientlibs/YorvObj/YorvObj.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
+#include "miratholm/common/store/TradeScreenKeys.h"
 #include "miratholm/docview/CChildFrame.h"
 #include "miratholm/trade/lomb/CLombView.h"
 #include "miratholm/docview/CTradeGroup.h"
@@ -21,6 +23,7 @@
 namespace {
 constexpr int kTradeDesktopKind = 3;
 constexpr UINT kIdTradeTemplate = 1014;
+constexpr int kHomeGroup = 508;  // the broker's home group: group 8 of the desktop
 }  // namespace
 
 // ---- The trade layout ---------------------------------------------------------------------------
@@ -44,10 +47,33 @@ CTradeLayoutDoc* CMainFrame::GetTradeLayout() {
   if (!layout->Load(support, id)) return m_pTradeLayout && id == m_strTradeService ? m_pTradeLayout.get() : nullptr;
   // The trade API learns the kinds the layout was made for.
   if (layout->GetSupportTrade() != -1) YorvSetTSServiceType(id, layout->GetSupportTrade());
+  if (CDealMgr* deal = DealMgr()) ApplyHomeLayout(layout.get(), deal->GetHomeLayout(id));
   m_pTradeLayout = std::move(layout);
   m_dwTradeLayoutSupport = support;
   m_strTradeService = id;
   return m_pTradeLayout.get();
+}
+
+BOOL CMainFrame::ApplyHomeLayout(CTradeLayoutDoc* pLayout, const CString& strHome) {
+  if (pLayout == nullptr || strHome.IsEmpty()) return FALSE;
+  CXTPPropExchangeXMLNode home(TRUE, nullptr, TradeScreenKey::GroupDoc);
+  if (!home.LoadFromString(strHome)) return FALSE;
+  // The broker's home is group 8 of the desktop and, unless it says otherwise, its first group.
+  home.SetLoading(FALSE);
+  home.SetCompactMode(FALSE);
+  int id = kHomeGroup;
+  PX_Int(&home, TradeScreenKey::ID, id);
+  if (!pLayout->PutSection(&home)) return FALSE;
+  if (ReadTradeLayoutInt(&home, "DefaultHome", 1) != 0) {
+    const BOOL loading = pLayout->IsLoading(), compact = pLayout->IsCompactMode();
+    pLayout->SetLoading(FALSE);
+    pLayout->SetCompactMode(FALSE);
+    int first = kHomeGroup;
+    PX_Int(pLayout, TradeScreenKey::InitDoc, first);
+    pLayout->SetCompactMode(compact);
+    pLayout->SetLoading(loading);
+  }
+  return TRUE;
 }
 
 CObject* CMainFrame::FindTradePaneObject(LPCSTR pszKey) {

@@ -353,8 +353,9 @@ BOOL CTradePane::OpenServicePage() const {
 CTradePaneTabbedContainer::CTradePaneTabbedContainer(CXTPDockingPaneManager* pManager)
     : CXTPDockingPaneTabbedContainer(pManager) {
   EnableToolTips(TRUE);
-  // The services' tabs stand in a column at the container's side.
+  // The services' tabs stand in a column at the container's side, sharing its length.
   SetPosition(xtpTabPositionLeft);
+  SetLayoutStyle(1);
 }
 
 BOOL CTradePaneTabbedContainer::IsCaptionButtonVisible(const CXTPDockingPaneCaptionButton* pButton) const {

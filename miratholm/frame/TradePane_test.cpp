@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "clientlibs/goxTitle/CGoxTitleMgr.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "miratholm/docview/CTradeGroup.h"
 #include "miratholm/docview/CTradeLayoutDoc.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/docview/PagePaths.h"
@@ -846,6 +848,9 @@ TEST_F(TradePaneTest, CaptionButtonsOpenTheServicesPageAndPinThePaneAway) {
     EXPECT_EQ(back.rcOutline, inside.rcOutline - CSize(50, 0));
   }
   EXPECT_EQ(floating->GetPosition(), xtpTabPositionLeft) << "the services' tabs stand at the side";
+  EXPECT_EQ(floating->GetLayoutStyle(), 1);
+  if (floating->GetVisiblePaneCount() >= 2)
+    EXPECT_EQ(floating->GetTabRect(0).Height(), floating->GetTabRect(1).Height()) << "the tabs share the side's length";
   mini->OnCaptionButtonClick(&page);
   EXPECT_EQ(opened.size(), 2u) << "the floating frame's button opens its pane's page";
   // The frame's hide button hides the frame; shown again, a frame below the work area comes up
@@ -1561,6 +1566,35 @@ TEST(TradePaneTables, ASymbolsTypeGivesItsOrderKindMarketTypeAndTab) {
   // the last foreign markets.
   const int others[][2] = {{2, 0}, {8, 4}, {1, 7}, {11, 7}, {198, 6}, {199, 99}, {-1, 99}, {3, 99}};
   for (const auto& o : others) EXPECT_EQ(MapOrderTypeToTradeTab(o[0]), o[1]) << o[0];
+}
+
+// The broker's home group joins the service's layout as group 508 and becomes its first group
+// unless it says otherwise; a home that is empty or no group leaves the layout as it was.
+TEST(TradePaneTables, TheBrokersHomeGroupJoinsTheLayoutAsGroupEight) {
+  const char* kLayout = "<GroupDocs><InitDoc>500</InitDoc><GroupDoc><ID>500</ID></GroupDoc></GroupDocs>";
+  const struct {
+    const char* home;
+    BOOL applied;
+    int initDoc;
+  } cases[] = {
+      {"<GroupDoc><ID>3</ID><Description>Home</Description></GroupDoc>", TRUE, 508},
+      {"<GroupDoc><Description>Home</Description><DefaultHome>0</DefaultHome></GroupDoc>", TRUE, 500},
+      {"", FALSE, 500},
+      {"<Other/>", FALSE, 500},
+  };
+  for (const auto& c : cases) {
+    CTradeLayoutDoc layout(TRUE);
+    ASSERT_TRUE(layout.LoadFromString(kLayout));
+    EXPECT_EQ(CMainFrame::ApplyHomeLayout(&layout, c.home), c.applied) << c.home;
+    EXPECT_EQ(ReadTradeLayoutInt(&layout, "InitDoc", 0), c.initDoc) << c.home;
+    std::unique_ptr<CXTPPropExchange> home(FindTradeGroupSection(&layout, 508));
+    EXPECT_EQ(home != nullptr, c.applied != FALSE) << c.home;
+    CString description;
+    if (home) EXPECT_TRUE(ReadTradeLayoutProp(home.get(), "Description", description));
+    if (home) EXPECT_EQ(description, "Home");
+    std::unique_ptr<CXTPPropExchange> first(FindTradeGroupSection(&layout, 500));
+    EXPECT_NE(first, nullptr) << "the layout's own groups stay";
+  }
 }
 
 }  // namespace

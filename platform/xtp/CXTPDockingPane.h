@@ -154,6 +154,10 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   // whose captions read downwards.
   void SetPosition(XTPTabPosition position);
   XTPTabPosition GetPosition() const { return m_tabPosition; }
+  // How long the tabs are: 0 each as long as its caption needs (while they fit), 1 the side's
+  // length shared out equally among them.
+  void SetLayoutStyle(int nStyle) { m_nLayoutStyle = nStyle; }
+  int GetLayoutStyle() const { return m_nLayoutStyle; }
   CRect GetTabRect(int nVisibleIndex) const;
   // The edge that resizes it against the frame's client area (client coordinates; empty when
   // floating).
@@ -225,6 +229,7 @@ class CXTPDockingPaneTabbedContainer : public CWnd {
   UINT m_nHotButton = 0;  // the caption button under the mouse
   CXTPDockingPaneButtonPress m_press;
   XTPTabPosition m_tabPosition = xtpTabPositionBottom;
+  int m_nLayoutStyle = 0;
 };
 
 // A floating frame: a window of its own holding one container or several, side by side or one

@@ -239,14 +239,14 @@ CRect CXTPDockingPaneTabbedContainer::GetTabRect(int nVisibleIndex) const {
     int top = b.top + GetCaptionHeight() + 2, len = 0, vi = 0;
     for (CXTPDockingPane* p : m_panes) {
       if (p->IsClosed()) continue;
-      len = std::min(tabs->GetTabLength(p->GetTitle(), TRUE), room / n);
+      len = m_nLayoutStyle == 1 ? room / n : std::min(tabs->GetTabLength(p->GetTitle(), TRUE), room / n);
       if (vi++ == nVisibleIndex) break;
       top += len + 1;
     }
     const int x = m_tabPosition == xtpTabPositionLeft ? b.left : b.right - kTabHeight;
     return CRect(x, top, x + kTabHeight, top + len);
   }
-  int w = std::min(120, b.Width() / n);
+  int w = m_nLayoutStyle == 1 ? b.Width() / n : std::min(120, b.Width() / n);
   const int y = m_tabPosition == xtpTabPositionTop ? b.top + GetCaptionHeight() : b.bottom - kTabHeight;
   return CRect(b.left + nVisibleIndex * w, y, b.left + (nVisibleIndex + 1) * w, y + kTabHeight);
 }

@@ -100,6 +100,14 @@ CString CXTPPropExchangeXMLNode::GetXML(BOOL bFormatted) {
 
 CString CXTPPropExchangeXMLNode::GetSectionName() const { return CString(Node(m_node).name()); }
 
+BOOL CXTPPropExchangeXMLNode::PutSection(CXTPPropExchangeXMLNode* pNode) {
+  pugi::xml_node into = Node(m_node);
+  pugi::xml_node from = pNode != nullptr ? Node(pNode->m_node) : pugi::xml_node();
+  if (!into || !from || !into.append_copy(from)) return FALSE;
+  m_doc->dirty = true;
+  return TRUE;
+}
+
 BOOL CXTPPropExchangeXMLNode::OnBeforeExchange() { return m_node != nullptr; }
 
 CXTPPropExchange* CXTPPropExchangeXMLNode::GetSection(LPCTSTR lpszSection) {

@@ -83,6 +83,9 @@ class CXTPPropExchangeXMLNode : public CXTPPropExchange {
   // with one tab per level.
   CString GetXML(BOOL bFormatted = FALSE);
   CString GetSectionName() const;
+  // Appends a copy of the other exchange's element (its document's root, or its section) as a
+  // section of this one; FALSE when either has no element.
+  BOOL PutSection(CXTPPropExchangeXMLNode* pNode);
 
   BOOL OnBeforeExchange() override;
   CXTPPropExchange* GetSection(LPCTSTR lpszSection) override;

@@ -9,6 +9,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
+#include "clientlibs/miniKelvo/miniKelvo.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/paint/FieldColor.h"
@@ -212,8 +213,10 @@ void CMiniSymbolPopup::OnPaint() {
 
 void CMiniSymbolPopup::DrawAlertMark(CDC* dc, const CRect& square) {
   IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
-  IAlertInspectSink* bar = mgr ? GetQuoteAlertBar(this) : nullptr;
-  if (bar == nullptr) return;
+  if (mgr == nullptr) return;
+  // The frame's alert bar, when there is one to open beside the popup; the mark is registered
+  // without it as well, since its click may open the symbol in the full program.
+  IAlertInspectSink* bar = GetQuoteAlertBar(this);
   std::vector<AlertSymbolItem> items(1);
   items[0].strSymbol = m_strSymbol;
   items[0].rect = square;
@@ -247,18 +250,46 @@ void CMiniSymbolPopup::WithdrawAlertMark() {
   }
 }
 
+void CMiniSymbolPopup::OnAlertMarkClick(CPoint pt) {
+  if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) {
+    const POINT at{pt.x, pt.y};
+    mgr->OnMarkMouse(1, m_hWnd, &at, 0);
+    AlertSymbolItem item;
+    item.strSymbol = m_strAlertSymbol;
+    item.rect = m_rcAlertMark;
+    if (!mgr->ShouldOpenSymbol(item)) return;
+  }
+  IMiniWindow* mini = miniWindow ? miniWindow() : nullptr;
+  CStockKey* key = m_pChart ? m_pChart->GetStockKey() : nullptr;
+  HWND frame = mainFrame ? mainFrame() : nullptr;
+  CListID list;
+  if (mini == nullptr || key == nullptr || frame == nullptr || !mini->GetCurrentList(&list)) return;
+  CString id;
+  key->GetID(id);
+  CString text;
+  text.Format("%s|%s", id.GetString(), list.ToString().GetString());
+  // The frame leaves the mini view and opens the symbol on the list's page.
+  ::SendMessageA(frame, mOwnerCommandMessage, 10, reinterpret_cast<LPARAM>(&text));
+}
+
+HWND CMiniSymbolPopup::MiniHwnd() const {
+  IMiniWindow* mini = miniWindow ? miniWindow() : nullptr;
+  return mini ? mini->GetHwnd() : nullptr;
+}
+
+void CMiniSymbolPopup::TellMouseOver(BOOL over) {
+  IMiniWindow* mini = miniWindow ? miniWindow() : nullptr;
+  if (mini != nullptr && mini->GetHwnd() != nullptr) mini->OnPopupMouseOver(over);
+}
+
 void CMiniSymbolPopup::OnLButtonDown(UINT flags, CPoint pt) {
   if (GetCloseRect().PtInRect(pt)) {
     SendMessage(WM_CLOSE);
     return;
   }
   if (!m_rcAlertMark.IsRectEmpty() && m_rcAlertMark.PtInRect(pt)) {
-    // The manager opens the frame's alert bar on the mark's symbol.
-    if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr()) {
-      const POINT at{pt.x, pt.y};
-      mgr->OnMarkMouse(1, m_hWnd, &at, 0);
-      return;
-    }
+    OnAlertMarkClick(pt);
+    return;
   }
   if (pt.y < kFrame + kCaption) {
     // Dragging the caption band moves the popup; it then stays where the user put it.
@@ -306,11 +337,16 @@ void CMiniSymbolPopup::SetFadeLimit(int limit) {
   else KillTimer(kFadeTimer);
 }
 
-void CMiniSymbolPopup::SetAlpha(int alpha, BOOL) {
+void CMiniSymbolPopup::SetAlpha(int alpha, BOOL quiet) {
   m_nAlpha = std::clamp(alpha, 0, 255);
   if (GetSafeHwnd()) {
     ::SetWindowLongA(GetSafeHwnd(), GWL_EXSTYLE, ::GetWindowLongA(GetSafeHwnd(), GWL_EXSTYLE) | WS_EX_LAYERED);
     ::SetLayeredWindowAttributes(GetSafeHwnd(), 0, static_cast<BYTE>(m_nAlpha), LWA_ALPHA);
+  }
+  // A change of the popup's own (not one the mini window asked for) is told back to it.
+  if (IMiniWindow* mini = miniWindow ? miniWindow() : nullptr; mini != nullptr && !quiet) {
+    mini->OnPopupAlpha(m_nAlpha);
+    mini->OnPopupFadeStep(m_nFadeStep);
   }
 }
 
@@ -328,29 +364,39 @@ void CMiniSymbolPopup::FadeStep(BOOL overPopup, BOOL overMini) {
 }
 
 void CMiniSymbolPopup::OnTimer(UINT_PTR id) {
+  BOOL over = FALSE;
   if (id == kFadeTimer && IsWindowVisible()) {
     POINT pt;
     ::GetCursorPos(&pt);
     CRect own;
     GetWindowRect(&own);
     RECT mini = {};
-    HWND hMini = miniWindow ? miniWindow() : nullptr;
+    HWND hMini = MiniHwnd();
     const BOOL overMini = hMini && ::IsWindowVisible(hMini) && ::GetWindowRect(hMini, &mini) && pt.x >= mini.left && pt.x < mini.right && pt.y >= mini.top && pt.y < mini.bottom;
-    FadeStep(own.PtInRect(pt), overMini);
+    over = own.PtInRect(pt);
+    FadeStep(over, overMini);
   }
+  TellMouseOver(over);
   CDialog::OnTimer(id);
 }
 
 void CMiniSymbolPopup::OnShowWindow(BOOL show, UINT status) {
   CDialog::OnShowWindow(show, status);
-  if (show) SetTimer(kFadeTimer, 50, nullptr);
-  else KillTimer(kFadeTimer);
+  if (show) {
+    SetTimer(kFadeTimer, 50, nullptr);
+    return;
+  }
+  TellMouseOver(FALSE);
+  KillTimer(kFadeTimer);
 }
 
 void CMiniSymbolPopup::OnClose() {
+  if (HWND hMini = MiniHwnd(); hMini && ::IsWindow(hMini)) {
+    TellMouseOver(FALSE);
+    ::SetFocus(hMini);
+  }
   KillTimer(kFadeTimer);
   ShowWindow(SW_HIDE);
-  if (HWND hMini = miniWindow ? miniWindow() : nullptr; hMini && ::IsWindow(hMini)) ::SetFocus(hMini);
 }
 
 void CMiniSymbolPopup::OnCancel() { OnClose(); }

@@ -10,6 +10,7 @@
 #include "platform/mfc/CDialog.h"
 
 class CColorScheme;
+class IMiniWindow;
 class CMiniKelvoChartWnd;
 class COrder;
 class CToolTipCtrl;
@@ -48,8 +49,11 @@ class CMiniSymbolPopup : public CDialog {
   static int AlphaOfStep(int step) { return (10 - step) * 2550 / 100; }
   // Where a double-clicked quote price goes (the order dialog); unset: nowhere.
   std::function<void(const COrder&)> onOrder;
-  // The mini window (whose area stops the fading) and where its focus goes back on closing.
-  std::function<HWND()> miniWindow;
+  // The mini window (whose area stops the fading, where the focus goes back on closing and
+  // which hears the popup's mouse-over, alpha and fade step) and the first main frame (which
+  // leaves the mini view to open a symbol whose alert mark was clicked); unset: none.
+  std::function<IMiniWindow*()> miniWindow;
+  std::function<HWND()> mainFrame;
   CRect GetCloseRect() const;
   // The symbol-alert mark after the caption text (client coordinates; empty while none is
   // registered) and the symbol it is registered for.
@@ -92,6 +96,12 @@ class CMiniSymbolPopup : public CDialog {
   // and lets the alert manager draw it; nothing without the manager or the frame's alert bar.
   void DrawAlertMark(CDC* dc, const CRect& square);
   void WithdrawAlertMark();
+  // The alert mark was clicked: the alert manager may send the shown symbol, with the mini
+  // window's list, to the full program.
+  void OnAlertMarkClick(CPoint pt);
+  // The mini window's mouse-over notice: the cursor is over the popup.
+  void TellMouseOver(BOOL over);
+  HWND MiniHwnd() const;
   CString m_strAlertSymbol;
   CRect m_rcAlertMark{0, 0, 0, 0};
   CToolTipCtrl* m_pAlertTip = nullptr;  // the tip the manager lists the mark's alerts in

@@ -38,6 +38,7 @@ CAccountPickerWnd::MessageSink& MessageSinkOf() {
 constexpr int kLeft = DT_LEFT | DT_VCENTER;
 constexpr int kCentre = DT_CENTER | DT_VCENTER;
 constexpr int kRight = DT_RIGHT | DT_VCENTER;
+constexpr int kInfoProductTable = 12;  // the quote service's futures and options products
 #define OICOL(item, caption, align) \
   { RUNTIME_CLASS(CLombReportCol), item, caption, 60, -1, true, align, false, true, true }
 const ReportColumnDef kColumns[] = {
@@ -46,17 +47,23 @@ const ReportColumnDef kColumns[] = {
 };
 #undef OICOL
 
-// A price of the contract's quote: one of fields, the first above 0; kNoPriceValue without.
-double QuotePrice(const CString& contract, std::initializer_list<int> fields) {
+// The contract's pooled quote key, brought up to date; NULL without one.
+CStockKey* PooledKey(const CString& contract) {
   CStockMgr2* stocks = StockMgr();
   const CString id = FutOptQuoteId(contract);
-  if (stocks == nullptr || id.IsEmpty()) return kNoPriceValue;
+  if (stocks == nullptr || id.IsEmpty()) return nullptr;
   // The key stays pooled: one made for this look knows the reference but not yet a trade, so a
   // gain read through it would be the reference price's, not the last price's the ladder shows.
   CStockKey* key = stocks->GetPoolStockKey(id);
   if (key == nullptr) key = stocks->AddPoolStockKey(id, 0);
+  if (key != nullptr) key->UpdateQuote();
+  return key;
+}
+
+// A price of the contract's quote: one of fields, the first above 0; kNoPriceValue without.
+double QuotePrice(const CString& contract, std::initializer_list<int> fields) {
+  CStockKey* key = PooledKey(contract);
   if (key == nullptr) return kNoPriceValue;
-  key->UpdateQuote();
   double price = kNoPriceValue;
   CString text;
   for (int field : fields) {
@@ -67,6 +74,13 @@ double QuotePrice(const CString& contract, std::initializer_list<int> fields) {
     }
   }
   return price;
+}
+
+// The price a position's gain is read at: its quote's (PositionPriceNow), kNoPriceValue
+// without a quote.
+double PositionPrice(const CString& contract) {
+  CStockKey* key = PooledKey(contract);
+  return key != nullptr ? PositionPriceNow(*key) : kNoPriceValue;
 }
 
 }  // namespace
@@ -105,7 +119,9 @@ CAccountPickerWnd::MessageSink& COpenInterestDlg::Sink() const { return MessageS
 BOOL COpenInterestDlg::Create(CWnd* pOwner, CPoint ptAt, OrderTaker taker) {
   if (!CreatePicker(pOwner, ptAt, std::move(taker), OrderEntryString(kStrPositionsTitle), CSize(520, 260), CRect(0, 30, 500, 220)))
     return FALSE;
-  // The gains follow the quote notices, gathered between two ticks.
+  // The gains follow the quote notices, gathered between two ticks; the products' point values
+  // come with the quote service's product table.
+  CStockKey::AddInfoData(kInfoProductTable);
   SetTimer(kOIQuoteTimer, kOIQuoteTimerMs, nullptr);
   return TRUE;
 }
@@ -245,7 +261,7 @@ void COpenInterestDlg::ShowAnswer() {
   for (const COrder& p : MergeOpenInterest(kept))
     if (p.Vol >= 1)
       m_pReport->AddRecord(new CModeViewFutOptOIRec(
-          p, OpenInterestGain(p, FutOptCurrentPrice(p.ProdID), p.ProdID2.IsEmpty() ? kNoPriceValue : FutOptCurrentPrice(p.ProdID2))));
+          p, OpenInterestGain(p, PositionPrice(p.ProdID), p.ProdID2.IsEmpty() ? kNoPriceValue : PositionPrice(p.ProdID2))));
   m_pReport->Populate();
   m_pReport->AutoFitColumns(TRUE, nullptr);
 }
@@ -267,8 +283,8 @@ void COpenInterestDlg::RefreshGains() {
     auto* rec = dynamic_cast<CModeViewFutOptOIRec*>(m_pReport->GetRecords()->GetAt(i));
     if (rec == nullptr || rec->GetOrder() == nullptr) continue;
     const COrder& held = *rec->GetOrder();
-    const double gain = OpenInterestGain(held, FutOptCurrentPrice(held.ProdID),
-                                         held.ProdID2.IsEmpty() ? kNoPriceValue : FutOptCurrentPrice(held.ProdID2));
+    const double gain = OpenInterestGain(held, PositionPrice(held.ProdID),
+                                         held.ProdID2.IsEmpty() ? kNoPriceValue : PositionPrice(held.ProdID2));
     if (gain != rec->GetGain()) {
       rec->SetGain(gain);
       changed = TRUE;

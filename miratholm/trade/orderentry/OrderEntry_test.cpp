@@ -244,6 +244,9 @@ TEST(OpenInterest, EqualPositionsMergeAndAGainNeedsAPrice) {
     COrder o = FutOptOrder(contract, side, cost, contracts);
     o.Currency = currency;
     o.Amt[0] = 10.0 * contracts;
+    o.AttrValue1 = 100.0 * contracts;
+    o.OIMark = 20250300 + contracts;  // the later day the more contracts
+    o.OIMark2 = o.OIMark;
     return o;
   };
   COrder flagged = position("TXFA7", 'B', 5, 22000);
@@ -256,6 +259,9 @@ TEST(OpenInterest, EqualPositionsMergeAndAGainNeedsAPrice) {
   EXPECT_EQ(merged[0].Vol, 4);
   EXPECT_DOUBLE_EQ(merged[0].Price, 22030) << "the cost weighted by the contracts";
   EXPECT_DOUBLE_EQ(merged[0].Amt[0], 40);
+  EXPECT_DOUBLE_EQ(merged[0].AttrValue1, 400) << "the extra attribute summed";
+  EXPECT_EQ(merged[0].OIMark, 20250303) << "the latest mark of the three";
+  EXPECT_EQ(merged[0].OIMark2, 20250303);
   const struct {
     COrder p;
     double current, gain;
@@ -284,6 +290,7 @@ TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
     o.Vol2 = contracts;
     o.Price2 = cost2;
     o.Amt[2] = 5.0 * contracts;
+    o.AttrValue2 = 7.0 * contracts;
     return o;
   };
   const std::vector<COrder> merged =
@@ -295,6 +302,8 @@ TEST(OpenInterest, CombinationsOfTheSameLegsMergeAndTakeBothLegsGains) {
   EXPECT_DOUBLE_EQ(merged[0].Price, 22030);
   EXPECT_DOUBLE_EQ(merged[0].Price2, 22080) << "the second leg's cost weighted by its contracts";
   EXPECT_DOUBLE_EQ(merged[0].Amt[2], 20);
+  EXPECT_DOUBLE_EQ(merged[0].AttrValue2, 28) << "the second leg's extra attribute summed";
+  EXPECT_DOUBLE_EQ(merged[2].AttrValue2, 7) << "a single combination keeps its own";
   // Long the near month, short the far: 200 x (22010 - 22000) - 200 x (22070 - 22050).
   const COrder spread = combo("TXFB7", 'S', 1, 22000, 22050);
   EXPECT_DOUBLE_EQ(OpenInterestGain(spread, 22010, 22070), 200.0 * 10 - 200.0 * 20);

@@ -17,6 +17,7 @@
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "miratholm/common/text/OrderText.h"
 #include "miratholm/trade/grid/CLombChoiceCells.h"
@@ -29,6 +30,7 @@
 #include "miratholm/trade/orderentry/CViewTradeMEmerge.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
+#include "miratholm/trade/records/OpenInterestRecords.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPReportColumn.h"
@@ -1239,4 +1241,37 @@ TEST_F(OrderGrid, TheBarsPriceFollowsItsSymbolAndARowsCellOpensItsPickerAtOnce) 
   EXPECT_TRUE(picker->IsOpen()) << "F4 opens the focused cell's drop-down";
   picker->Hide();
   grid->EndEditing(TRUE);
+}
+
+// An open position is valued at its quote's trial-matching price before any deal and at the last
+// deal after it; its product's point value comes from the quote service's product table when it
+// lists the product.
+TEST_F(OrderGrid, APositionIsValuedAtItsQuotesPriceAndItsProductsPointValue) {
+  CStockKey* key = StockMgr()->AddPoolStockKey("FITXA7.TF", 0);
+  ASSERT_NE(key, nullptr);
+  key->UpdateQuote();
+  EXPECT_DOUBLE_EQ(PositionPriceNow(*key), kNoPriceValue) << "neither a deal nor a trial match";
+  src_.TrialMatch(txf_, 84500, 2200100, 3);
+  ASSERT_TRUE(PumpUntil([&] {
+    key->UpdateQuote();
+    return PositionPriceNow(*key) != kNoPriceValue;
+  }));
+  EXPECT_DOUBLE_EQ(PositionPriceNow(*key), 22001);
+  src_.Deal(txf_, 93000, 2200300, 10);
+  ASSERT_TRUE(PumpUntil([&] {
+    key->UpdateQuote();
+    return PositionPriceNow(*key) == 22003;
+  }));
+
+  src_.SetInfo(12, "ZXF\tSmall index futures\t10\nTXF\tIndex futures\t200\n");
+  CStockKey::RemoveInfoData(12);  // an earlier picker may have added it before the source had it
+  ASSERT_TRUE(CStockKey::AddInfoData(12));
+  ASSERT_TRUE(PumpUntil([] {
+    const CPtrArray* table = CStockKey::GetInfoArray(12);
+    return table != nullptr && table->GetSize() == 2;
+  }));
+  EXPECT_DOUBLE_EQ(FutOptMultiplier("ZXFA7"), 10);
+  EXPECT_DOUBLE_EQ(FutOptMultiplier("MXFA7"), 50) << "a product the table lacks keeps its built-in value";
+  EXPECT_DOUBLE_EQ(FutOptMultiplier("QQQA7"), 1);
+  CStockKey::RemoveInfoData(12);
 }

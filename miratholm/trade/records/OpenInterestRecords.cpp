@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/grid/CLombCells.h"
 #include "miratholm/trade/grid/TradeStrings.h"
@@ -16,6 +19,9 @@ namespace {
 
 bool OneLeg(const COrder& o) { return o.DealType == 1 || o.DealType == 2; }
 bool TwoLegs(const COrder& o) { return o.DealType == 3 || o.DealType == 6; }
+
+constexpr int kInfoProducts = 12;  // the quote service's futures and options products
+constexpr int kFieldTrialPrice = SF_SIMPRICE;  // the trial-matching price
 
 bool NoPrice(double v) { return !std::isfinite(v) || v <= kNoPriceValue || v <= 0; }
 
@@ -50,12 +56,17 @@ std::vector<COrder> MergeOpenInterest(const std::vector<COrder>& positions) {
       merged.push_back(p);
       continue;
     }
+    // The latest mark of the two stands for the merged position.
+    into->OIMark = std::max(into->OIMark, p.OIMark);
+    into->OIMark2 = into->OIMark;
     const double volume = static_cast<double>(into->Vol) + static_cast<double>(p.Vol);
     // The cost weighted by the contracts, before they are added.
     if (volume > 0) into->Price = (into->Vol * into->Price + p.Vol * p.Price) / volume;
     into->Vol += p.Vol;
     into->Amt[0] += p.Amt[0];
     into->Amt[1] += p.Amt[1];
+    into->AttrValue1 += p.AttrValue1;
+    into->Offset = p.Offset;
     if (TwoLegs(*into)) {
       // The second leg's cost weighted by its own contracts.
       const double volume2 = static_cast<double>(into->Vol2) + static_cast<double>(p.Vol2);
@@ -63,13 +74,31 @@ std::vector<COrder> MergeOpenInterest(const std::vector<COrder>& positions) {
       into->Vol2 += p.Vol2;
       into->Amt[2] += p.Amt[2];
       into->Amt[3] += p.Amt[3];
+      into->AttrValue2 += p.AttrValue2;
     }
   }
   return merged;
 }
 
+double PositionPriceNow(const CStockKey& key) {
+  CString text;
+  auto valid = [](double v) { return std::isfinite(v) && v != 0 && v > kNoPriceValue; };
+  const double trial = key.GetDoubleFieldString(kFieldTrialPrice, text);
+  if (key.GetField(SF_STATE) == '1' && valid(trial)) return trial;
+  const double last = key.GetDoubleFieldString(SF_PRICE, text);
+  if (valid(last) && last > 0) return last;
+  if (valid(trial) && trial > 0) return trial;
+  return kNoPriceValue;
+}
+
 double FutOptMultiplier(const CString& strContract) {
   const CString root = strContract.Left(3);
+  if (const CPtrArray* table = CStockKey::GetInfoArray(kInfoProducts); table != nullptr && !root.IsEmpty())
+    for (INT_PTR i = 0; i < table->GetSize(); ++i) {
+      const auto* entry = static_cast<const CStringArray*>(table->GetAt(i));
+      if (entry != nullptr && entry->GetSize() > 2 && entry->GetAt(0) == root) return std::atof(entry->GetAt(2));
+    }
+  // A quote service without the product table: the point values of the exchange's main products.
   if (root == "TXF") return 200;
   if (root == "MXF" || root == "TXO") return 50;
   return 1;

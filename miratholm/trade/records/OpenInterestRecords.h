@@ -6,6 +6,8 @@
 #pragma once
 #include <vector>
 
+class CStockKey;
+
 #include "miratholm/trade/records/CStockTradeRec.h"
 
 // The empty marker of quote values.
@@ -29,8 +31,14 @@ class CModeViewFutOptOIRec : public CStockTradeRec {
 // by them, the gains summed; a combination (kinds 3 and 6) merges with one of the same two legs
 // and sides, each leg's cost weighted by its own contracts. Positions of another kind stay apart.
 std::vector<COrder> MergeOpenInterest(const std::vector<COrder>& positions);
+// The price an open position is valued at from its quote: the trial-matching price while the
+// symbol is in trial matching (state '1'), else the last deal, else the trial price;
+// kNoPriceValue when none is there.
+double PositionPriceNow(const CStockKey& key);
 BOOL SameOpenInterest(const COrder& a, const COrder& b);
-// The currency per point of a contract's product: TXF 200, MXF 50, TXO 50; 1 for others.
+// The currency per point of a contract's product (its first three letters): the quote service's
+// product table (information table 12: product code, name, point value) when it lists the
+// product; else TXF 200, MXF 50, TXO 50 and 1 for others.
 double FutOptMultiplier(const CString& strContract);
 // The one rule of a futures or options position's unrealised gain, wherever it is shown: the
 // currency per point times the price now less the match price times the contracts, for a long

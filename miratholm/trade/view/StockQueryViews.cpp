@@ -541,6 +541,9 @@ int CViewStockOrders::ConfirmCommand(UINT nCommand, std::vector<COrder>& orders)
     // The order again, as it was placed, into the order form; nothing is sent from here.
     if (orders.size() == 1) {
       COrder again = orders[0];
+      // The order as it stands now (after any decrease); an order that names no second
+      // quantity is placed again at its own, never at none.
+      if (again.Vol2 > 0) again.Vol = again.Vol2;
       again.OrderNo.Empty();
       again.OID.Empty();
       again.MatchVol = again.RemainVol = again.CancelVol = 0;

@@ -1843,8 +1843,12 @@ TEST_F(QueryViews, APushedFillOfTheAccountQueriesTheShownViewAgain) {
 }
 
 TEST_F(QueryViews, AnOrdersAgainButtonHandsTheOrderAsPlacedToTheOrderForm) {
-  const long long oid = PlaceOrder("2330", "B", "2", "575");
+  const long long oid = PlaceOrder("2330", "B", "3", "575");
   FillOrder(oid, 1000, 575.0);
+  // Decreased by a lot after it was placed: it is placed again as it stands now.
+  sim::BrokerageLedger& books = server_->Ledger();
+  const std::string no = books.Query("SELECT order_no FROM orders WHERE oid = ?1", {std::to_string(oid)})[0]["order_no"];
+  ASSERT_TRUE(books.ChangeOrder("A123", no, std::to_string(oid), 1, "1", "", "", "").ok());
   auto* view = MakeView<CViewStockOrders>();
   ASSERT_TRUE(RunQuery(view));
   ASSERT_EQ(view->GetGrid()->GetRecords()->GetCount(), 1);
@@ -1853,7 +1857,7 @@ TEST_F(QueryViews, AnOrdersAgainButtonHandsTheOrderAsPlacedToTheOrderForm) {
   const COrder& again = frame_->m_formOrders[0];
   EXPECT_STREQ(again.ProdID, "2330.TW");
   EXPECT_EQ(std::make_pair(again.BS, again.PT), std::make_pair(int{'B'}, 1)) << "a buy again from the buy-side quote";
-  EXPECT_EQ(again.Vol, 2000);
+  EXPECT_EQ(again.Vol, 2000) << "three lots placed, one taken off";
   EXPECT_DOUBLE_EQ(again.Price, 575);
   EXPECT_STREQ(again.AccDeal, "B01-A123");
   EXPECT_TRUE(again.OrderNo.IsEmpty());
