@@ -1101,6 +1101,32 @@ void YorvPFini() {
   for (Service* s : services) s->Release();
 }
 
+namespace {
+std::mutex g_clockMu;
+int g_serverDate = 0, g_serverTime = -1;
+}  // namespace
+
+BOOL YorvSetServerTime(int nDate, int nTime) {
+  const int y = nDate / 10000, mo = nDate / 100 % 100, d = nDate % 100;
+  const int h = nTime / 10000, mi = nTime / 100 % 100, s = nTime % 100;
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1970 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1]) return FALSE;
+  if (mo == 2 && d == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return FALSE;
+  if (nTime < 0 || h > 23 || mi > 59 || s > 59) return FALSE;
+  std::lock_guard<std::mutex> lock(g_clockMu);
+  g_serverDate = nDate;
+  g_serverTime = nTime;
+  return TRUE;
+}
+
+BOOL YorvGetServerTime(int* pDate, int* pTime) {
+  std::lock_guard<std::mutex> lock(g_clockMu);
+  if (g_serverTime < 0) return FALSE;
+  if (pDate) *pDate = g_serverDate;
+  if (pTime) *pTime = g_serverTime;
+  return TRUE;
+}
+
 int YorvPGetTSCount() {
   std::lock_guard lk(G().mu);
   return static_cast<int>(G().services.size());

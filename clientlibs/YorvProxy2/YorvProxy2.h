@@ -313,6 +313,12 @@ class ITSResultLogin {
 BOOL YorvPInit(HWND hWnd, LPCSTR szServiceFile, int nFlag);
 void YorvPFini();
 int YorvPGetTSCount();
+// The quote server's clock as the program last heard it (date YYYYMMDD, time HHMMSS), for the
+// trade services of the process. YorvSetServerTime keeps a valid pair (FALSE, the last pair
+// kept, for a date or time that names no moment); YorvGetServerTime answers it, FALSE (outs
+// untouched) before any.
+BOOL YorvSetServerTime(int nDate, int nTime);
+BOOL YorvGetServerTime(int* pDate, int* pTime);
 BOOL YorvPGetTSInfo(int nIndex, YorvP_TSINFO* pInfo);
 // The counted object of a service (null TSID or "": the first one); NULL when unknown.
 ITSObject* YorvPGetTSObject(LPCSTR szTSID);

@@ -983,4 +983,27 @@ TEST_F(TradeApi, AUsersRequestGoesBeforeThePushesReadsWaitingForTheLibrary) {
   EXPECT_EQ(asked, (std::vector<std::string>{"USER", "PUSH"}));
 }
 
+// The server clock the program hands the trade API: a pair that names no moment is refused and
+// the last good one stays.
+TEST(TradeApiClock, KeepsTheLastValidServerTime) {
+  ASSERT_TRUE(YorvSetServerTime(20270103, 102030));
+  const struct {
+    int date, time;
+    BOOL ok;
+  } cases[] = {
+      {20240229, 235959, TRUE},  {20230229, 120000, FALSE}, {20271301, 0, FALSE}, {20270100, 0, FALSE},
+      {20270131, 240000, FALSE}, {20270131, 126000, FALSE}, {20270131, -1, FALSE}, {19691231, 0, FALSE},
+      {20270430, 0, TRUE},       {20270431, 0, FALSE},
+  };
+  int keptDate = 20270103, keptTime = 102030;
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.ok, YorvSetServerTime(c.date, c.time)) << c.date << " " << c.time;
+    if (c.ok) keptDate = c.date, keptTime = c.time;
+    int date = 0, time = 0;
+    ASSERT_TRUE(YorvGetServerTime(&date, &time));
+    EXPECT_EQ(keptDate, date) << c.date;
+    EXPECT_EQ(keptTime, time) << c.time;
+  }
+}
+
 }  // namespace

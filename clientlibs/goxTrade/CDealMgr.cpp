@@ -142,6 +142,19 @@ void CDealMgr::ForgetHedgeRights(const CString& accountId) {
   std::erase_if(hedgeRights_, [&](const auto& e) { return e.first.ends_with(suffix); });
 }
 
+void CDealMgr::UpdateAccount(LPCSTR tsid, int /*nState*/) {
+  // Gone or back, the accounts' kept lists may be another login's: they are asked for anew.
+  const CString service = tsid != nullptr && *tsid != 0 ? CString(tsid) : GetActServiceTSID();
+  const std::string prefix = std::string(service.GetString()) + "|";
+  std::lock_guard<std::mutex> lock(mu_);
+  std::erase_if(hedgeRights_, [&](const auto& e) { return e.first.starts_with(prefix); });
+}
+
+void CDealMgr::LoadSetting(LPCSTR /*folder*/) {
+  safe_.Load();
+  price_.Load();
+}
+
 BOOL CDealMgr::XferErrorCode(int code, CString& text) {
   // -1: the trade API had no readable answer of the service.
   if (code != -1) return FALSE;

@@ -125,6 +125,14 @@ class CDealMgr {
   // The connection state of a service (null or "": the active one): 0 none, 1 logging in, 2
   // logged in (3 also counts as connected for the views); 0 for an unknown service.
   int TradeConnState(LPCSTR tsid = nullptr);
+  // A service's accounts changed (nState 1: they are gone with its logout or a switch of
+  // account; 0: they are there again): what the deal manager kept of them (the accounts'
+  // day-trade lists) is dropped, so that the next use asks the service anew. UI thread.
+  void UpdateAccount(LPCSTR tsid, int nState);
+  // The user's trade settings and trade-safety guards are read again for the user now logged
+  // in (at a trade login; the folder is that user's data folder). Both live in the program's
+  // profile, so the folder itself is not read. UI thread.
+  void LoadSetting(LPCSTR folder);
   // The configuration of a service (null or "": the active one), counted (the caller releases
   // it); null for an unknown service.
   ITSConfig* GetConfigObject(LPCSTR tsid = nullptr);

@@ -134,6 +134,7 @@ TEST_F(AppRun, PluginsReceiveTheSessionsServiceObject) {
   struct Sink : IAppEventSink {
     void OnAccountState(BOOL in) override { states.push_back(in ? 100 : 102); }
     void OnConnectionState(int state) override { states.push_back(state); }
+    void OnDataMode(int mode) override { states.push_back(200 + mode); }
     std::vector<int> states;
   } sink;
   ASSERT_TRUE(given()->AddListener(&sink));

@@ -22,6 +22,7 @@
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/AppCompanion.h"
 #include "miratholm/app/FrameMgr.h"
+#include "miratholm/layout/CPluginAppService.h"
 #include "miratholm/app/SessionCommands.h"
 #include "miratholm/app/AppNotify.h"
 #include "miratholm/app/AppPrintSetup.h"
@@ -690,6 +691,29 @@ BOOL CgoxApp::DoInitApp() {
   CStockMgr::Get()->SetMenuConfigReloader([] { GetUserMenuConfig().Reload(); });
   CStockMgr::Get()->SetPluginActionBroadcaster([](int action, void* data) {
     if (CFrameMgr* fm = ::GetFrameMgr()) fm->BroadcastPluginUIAction(action, data);
+  });
+  CStockMgr::CompanionTradeHooks companionTrade;
+  companionTrade.setTradeLogin = [](BOOL loggedIn) -> BOOL {
+    CCompanionBridge* bridge = GetSessionCompanion();
+    if (bridge) bridge->SetEnabled(loggedIn);
+    return bridge != nullptr;
+  };
+  companionTrade.checkInstaller = []() -> BOOL {
+    CCompanionBridge* bridge = GetSessionCompanion();
+    return bridge == nullptr || bridge->CheckInstaller();
+  };
+  companionTrade.checkEod = [](int exchange) -> BOOL {
+    CCompanionBridge* bridge = GetSessionCompanion();
+    return bridge == nullptr || bridge->CheckEOD(exchange);
+  };
+  companionTrade.askDownload = []() -> BOOL {
+    CCompanionBridge* bridge = GetSessionCompanion();
+    return bridge != nullptr && bridge->m_askInstall && bridge->m_askInstall();
+  };
+  CStockMgr::Get()->SetCompanionTradeHooks(std::move(companionTrade));
+  CStockMgr::Get()->SetDataModeNotifier([](int mode) {
+    CFrameMgr* fm = ::GetFrameMgr();
+    if (CPluginAppService* service = fm ? fm->AppService() : nullptr) service->NotifyDataMode(mode);
   });
   CStockMgr::Get()->SetSessionClock([]() -> time_t {
     CFrameMgr* fm = ::GetFrameMgr();

@@ -206,6 +206,11 @@ void CPluginAppService::NotifyConnectionState(int nState) {
   for (IAppEventSink* s : sinks) s->OnConnectionState(nState);
 }
 
+void CPluginAppService::NotifyDataMode(int nMode) {
+  const std::vector<IAppEventSink*> sinks = m_listeners;
+  for (IAppEventSink* s : sinks) s->OnDataMode(nMode);
+}
+
 void CPluginAppInfo::GetAppValue(CString* out, LPCSTR name) {
   if (!out) return;
   *out = name ? GetPluginAppHost()->GetAppValue(name) : CString();

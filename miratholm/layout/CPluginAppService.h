@@ -22,6 +22,8 @@ class IAppEventSink {
   virtual ~IAppEventSink() = default;
   virtual void OnAccountState(BOOL bLoggedIn) = 0;
   virtual void OnConnectionState(int nState) = 0;
+  // The quote data mode: 0 while the quote server's data flows, 1 once it stopped.
+  virtual void OnDataMode(int nMode) = 0;
 };
 
 class CPluginUpdateGuard;
@@ -184,6 +186,8 @@ class CPluginAppService : public IKelvoApp {
   // From the stock manager: account kinds 0 (logged in) and 2 (logged out); connection states.
   void NotifyAccountState(int nKind);
   void NotifyConnectionState(int nState);
+  // From the stock manager: the quote data mode, to every listener's OnDataMode.
+  void NotifyDataMode(int nMode);
   int GetListenerCount() const { return (int)m_listeners.size(); }
 
   int GetLoginState() override;

@@ -31,6 +31,7 @@ class CRecordingSink : public IAppEventSink {
  public:
   void OnAccountState(BOOL in) override { events.push_back(in ? "in" : "out"); }
   void OnConnectionState(int state) override { events.push_back("conn" + std::to_string(state)); }
+  void OnDataMode(int mode) override { events.push_back("mode" + std::to_string(mode)); }
   std::vector<std::string> events;
 };
 
@@ -95,13 +96,14 @@ TEST_F(PluginServiceTest, ListenersAreToldOnceInOrder) {
   app.NotifyAccountState(1);
   app.NotifyAccountState(2);
   app.NotifyConnectionState(3);
-  EXPECT_EQ(a.events, (std::vector<std::string>{"in", "out", "conn3"}));
+  app.NotifyDataMode(1);
+  EXPECT_EQ(a.events, (std::vector<std::string>{"in", "out", "conn3", "mode1"}));
   EXPECT_EQ(b.events, a.events);
   EXPECT_TRUE(app.RemoveListener(&a));
   EXPECT_TRUE(app.RemoveListener(&a)) << "absent is no failure";
   EXPECT_FALSE(app.RemoveListener(nullptr));
   app.NotifyConnectionState(4);
-  EXPECT_EQ(a.events.size(), 3u);
+  EXPECT_EQ(a.events.size(), 4u);
   EXPECT_EQ(b.events.back(), "conn4");
 }
 

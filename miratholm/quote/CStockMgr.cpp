@@ -13,6 +13,8 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/HalpRelation.h"
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/goxStockApi.h"
 #include "clientlibs/goxRcFile/goxRcFile.h"
@@ -247,8 +249,14 @@ LRESULT CStockMgr::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
     case HALPS_STATUS:
       if (data) {
         m_nLastStatus = int32At(0);
-        if (m_nLastStatus == 100 || m_nLastStatus == 106 || m_nLastStatus == 108) m_nDataMode = 1;
-        if (m_nLastStatus == 101 || m_nLastStatus == 107 || m_nLastStatus == 109) m_nDataMode = 0;
+        if (m_nLastStatus == 100 || m_nLastStatus == 106 || m_nLastStatus == 108) {
+          m_nDataMode = 1;
+          if (m_notifyDataMode) m_notifyDataMode(0);
+        }
+        if (m_nLastStatus == 101 || m_nLastStatus == 107 || m_nLastStatus == 109) {
+          m_nDataMode = 0;
+          if (m_notifyDataMode) m_notifyDataMode(1);
+        }
       }
       break;
     case HALPS_EXCHCHANGE:
@@ -318,13 +326,16 @@ LRESULT CStockMgr::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
       break;
     }
     case 38:
-      // The server's time: the order-routing library of a match-report login keeps its clock.
-      if (m_sessionClock && m_nMiratMode != 0) {
+      // The server's time: the trade API keeps its clock, and so does the order-routing library
+      // of a match-report login.
+      if (m_sessionClock) {
         const time_t now = m_sessionClock();
         struct tm t;
         if (now > 0 && localtime_r(&now, &t)) {
-          DrixSetServerTime((t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday,
-                            t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec);
+          const int date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+          const int hms = t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec;
+          if (m_nMiratMode != 0) DrixSetServerTime(date, hms);
+          YorvSetServerTime(date, hms);
         }
       }
       break;
@@ -381,7 +392,34 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
       }
       break;
     case STOCKMGR_SESSION_TRADELOGIN:
-      if (rec && m_pListMgr) m_pListMgr->UpdateTSLogin(textAt(0, 32));
+      if (rec) {
+        const CString service = textAt(0, 32);
+        if (m_pListMgr) m_pListMgr->UpdateTSLogin(service);
+        CDealMgr* deals = DealMgr();
+        if (int32At(32) == 0) {
+          // A trade logout: the windows learn it before the trade API lets the accounts go, so
+          // that they still find them while they take down what they showed.
+          if (m_companionTrade.setTradeLogin) m_companionTrade.setTradeLogin(FALSE);
+          SendNotifyWndMsg(WM_STOCKMGR_SESSION, wParam, lParam);
+          if (deals) deals->UpdateAccount(service, 1);
+          return 1;
+        }
+        // A trade login: the trade API holds the accounts and the user's settings first.
+        if (deals) {
+          deals->UpdateAccount(service, 0);
+          deals->LoadSetting(m_userFolder);
+        }
+        if (m_companionTrade.setTradeLogin && m_companionTrade.setTradeLogin(TRUE)) {
+          // The companion program is offered for download once its installer is missing and
+          // this login has the US market's live data.
+          const bool missing = m_companionTrade.checkInstaller && !m_companionTrade.checkInstaller();
+          if (missing && m_companionTrade.checkEod && !m_companionTrade.checkEod(12)) {
+            if (m_companionTrade.askDownload) m_companionTrade.askDownload();
+          } else {
+            GoxMainLog()(64).Write("KelvoUS SilentDownload No Need!");
+          }
+        }
+      }
       break;
     case STOCKMGR_SESSION_HOLDINGS:
       if (rec && m_pListMgr) {

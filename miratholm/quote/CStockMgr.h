@@ -199,8 +199,25 @@ class CStockMgr : public CWnd, public IStockMgr {
   void SetPluginActionBroadcaster(std::function<void(int action, void* data)> broadcast) {
     m_broadcastPluginAction = std::move(broadcast);
   }
+  // The companion program's side of a trade login: its trade-login flag (FALSE when the program
+  // has no companion bridge), whether its installer
+  // is there, whether an exchange gives this login end-of-day data only, and the question that
+  // starts its download (TRUE when the user agreed). The application installs them; without
+  // them a trade login leaves the companion alone.
+  struct CompanionTradeHooks {
+    std::function<BOOL(BOOL loggedIn)> setTradeLogin;
+    std::function<BOOL()> checkInstaller;
+    std::function<BOOL(int exchange)> checkEod;
+    std::function<BOOL()> askDownload;
+  };
+  void SetCompanionTradeHooks(CompanionTradeHooks hooks) { m_companionTrade = std::move(hooks); }
+  // What tells the plug-ins' listeners of the quote data mode (0 once the quote server's data
+  // flows, after the status codes 100, 106 and 108; 1 once it stopped, after 101, 107 and 109).
+  // The application installs it.
+  void SetDataModeNotifier(std::function<void(int mode)> notify) { m_notifyDataMode = std::move(notify); }
   // The session's clock (the login server's time carried on by the local one); the quote notice
-  // 38 hands it to the order-routing library in match-report mode. The application installs it.
+  // 38 hands it to the trade API and, in match-report mode, to the order-routing library. The
+  // application installs it.
   void SetSessionClock(std::function<time_t()> clock) { m_sessionClock = std::move(clock); }
   // What hands a symbol list to the companion program (type, key, name, the ids joined by ","),
   // when it runs; the holdings of an account list (type 3) go there. The application installs it.
@@ -331,6 +348,8 @@ class CStockMgr : public CWnd, public IStockMgr {
   std::function<void(const CString&)> m_loadPageNumbers;
   std::function<void()> m_reloadMenuConfig;
   std::function<void(int, void*)> m_broadcastPluginAction;
+  std::function<void(int)> m_notifyDataMode;
+  CompanionTradeHooks m_companionTrade;
   std::function<time_t()> m_sessionClock;
   std::function<void(int, const CString&, const CString&, const CString&)> m_syncCompanionList;
   int m_nDataMode = 0;

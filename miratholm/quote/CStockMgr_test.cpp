@@ -7,6 +7,8 @@
 
 #include "clientlibs/DrixProxy/DrixProxy.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
+#include "clientlibs/YorvProxy2/YorvProxy2.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -20,6 +22,7 @@
 #include "miratholm/quote/StockMgrTestRig.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/session/quote/CServerGroupChangeSvc.h"
+#include "platform/mfc/CWinApp.h"
 
 using stockmgr_test::Log;
 using stockmgr_test::MakeRecordingWindow;
@@ -459,6 +462,84 @@ TEST_F(StockMgrTest, SessionNoticesAreActedOnAndRelayed) {
 // Quote notice 32 goes to the trade library's stock manager, then to the plug-ins (action 9 with
 // the kind and its data), then to the panes; notice 38 sets the order-routing library's clock
 // only in match-report mode; an account's holdings list (type 3) goes to the companion program.
+// The quote status codes tell the plug-ins of the data mode: codes that start the data flow 0,
+// those that stop it 1, any other code nothing.
+TEST_F(StockMgrTest, QuoteStatusCodesTellThePlugInsTheDataMode) {
+  std::vector<int> modes;
+  mgr.SetDataModeNotifier([&](int mode) { modes.push_back(mode); });
+  for (int32_t code : {100, 101, 102, 106, 107, 108, 109}) {
+    EXPECT_EQ(1, SendMessage(mgr.GetSafeHwnd(), WM_STOCKMGR_HALPDATA, 0, reinterpret_cast<LPARAM>(&code)));
+    EXPECT_EQ(code, mgr.GetLastDataStatus());
+  }
+  EXPECT_EQ((std::vector<int>{0, 1, 0, 1, 0, 1}), modes);
+  EXPECT_EQ(1, SendMessage(mgr.GetSafeHwnd(), WM_STOCKMGR_HALPDATA, 0, 0));
+  EXPECT_EQ(6u, modes.size()) << "no code, no mode";
+  mgr.SetDataModeNotifier({});
+}
+
+// A trade login has the trade API read the user's trade settings again before the windows hear
+// of it; a trade logout does not, and is still relayed.
+TEST_F(StockMgrTest, ATradeLoginReadsTheTradeSettingsAgain) {
+  CWinApp app("StockMgrTradeTest");
+  app.SetRegistryKey("MiratholmTest");
+  CDealMgr* deals = DealMgrStart();
+  const int before = deals->GetTradeSetting()->nToBarMode;
+  app.WriteProfileInt("TradeSetting", "ToBarMode", before == 2 ? 1 : 2);
+  HWND pane = MakeRecordingWindow();
+  mgr.AddNotifyWnd(pane);
+  for (int32_t state : {0, 1}) {
+    BYTE rec[64] = {};
+    std::memcpy(rec, "TS01", 4);
+    std::memcpy(rec + 32, &state, 4);
+    Log().clear();
+    EXPECT_EQ(1, SendMessage(mgr.GetSafeHwnd(), WM_STOCKMGR_SESSION, STOCKMGR_SESSION_TRADELOGIN,
+                             reinterpret_cast<LPARAM>(rec)));
+    ASSERT_EQ(1u, Log().size()) << state;
+    EXPECT_EQ(pane, Log()[0].wnd);
+    EXPECT_EQ(state == 0 ? before : (before == 2 ? 1 : 2), deals->GetTradeSetting()->nToBarMode) << state;
+  }
+  app.WriteProfileInt("TradeSetting", "ToBarMode", before);
+
+  // The companion program: its flag follows the trade login; its download is asked for only
+  // when its installer is missing and the login has the US market live.
+  const struct {
+    BOOL installed, eod;
+    bool asked;
+  } cases[] = {{FALSE, FALSE, true}, {TRUE, FALSE, false}, {FALSE, TRUE, false}, {TRUE, TRUE, false}};
+  for (const auto& c : cases) {
+    std::vector<std::string> heard;
+    CStockMgr::CompanionTradeHooks hooks;
+    hooks.setTradeLogin = [&](BOOL on) {
+      heard.push_back(on ? "on" : "off");
+      return TRUE;
+    };
+    hooks.checkInstaller = [&] { return c.installed; };
+    hooks.checkEod = [&](int exchange) {
+      heard.push_back("eod" + std::to_string(exchange));
+      return c.eod;
+    };
+    hooks.askDownload = [&] {
+      heard.push_back("ask");
+      return TRUE;
+    };
+    mgr.SetCompanionTradeHooks(std::move(hooks));
+    for (int32_t state : {1, 0}) {
+      BYTE rec[64] = {};
+      std::memcpy(rec + 32, &state, 4);
+      SendMessage(mgr.GetSafeHwnd(), WM_STOCKMGR_SESSION, STOCKMGR_SESSION_TRADELOGIN, reinterpret_cast<LPARAM>(rec));
+    }
+    std::vector<std::string> want{"on"};
+    if (!c.installed) want.push_back("eod12");
+    if (c.asked) want.push_back("ask");
+    want.push_back("off");
+    EXPECT_EQ(want, heard) << c.installed << c.eod;
+  }
+  mgr.SetCompanionTradeHooks({});
+  mgr.RemoveNotifyWnd(pane);
+  DestroyWindow(pane);
+  DealMgrStop();
+}
+
 TEST_F(StockMgrTest, TradeLibraryPlugInsClockAndCompanionHearTheirNotices) {
   HWND pane = MakeRecordingWindow(), trader = MakeRecordingWindow();
   mgr.AddNotifyWnd(pane);
@@ -495,12 +576,17 @@ TEST_F(StockMgrTest, TradeLibraryPlugInsClockAndCompanionHearTheirNotices) {
   mgr.SetSessionClock([at] { return at; });
   for (int mode : {0, 1}) {
     DrixSetServerTime(0, 0);
+    ASSERT_TRUE(YorvSetServerTime(20000101, 0));
     mgr.SetMiratMode(mode);
     EXPECT_EQ(1, SendMessage(mgr.GetSafeHwnd(), WM_STOCKMGR_HALPDATA, 38, 0));
     int date = -1, time = -1;
     DrixGetServerTime(&date, &time);
     EXPECT_EQ(mode ? 20270103 : 0, date) << mode;
     EXPECT_EQ(mode ? 102030 : 0, time) << mode;
+    // The trade API hears the time in every mode.
+    ASSERT_TRUE(YorvGetServerTime(&date, &time));
+    EXPECT_EQ(20270103, date) << mode;
+    EXPECT_EQ(102030, time) << mode;
   }
   mgr.SetMiratMode(0);
   mgr.SetSessionClock({});

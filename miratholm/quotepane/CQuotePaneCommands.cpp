@@ -325,6 +325,7 @@ void CQuotePaneWnd::SetColumnCount(int columns) {
   ApplyGridSettings(TRUE);
   settings->SetScreenStart(Geometry().ClampStart(m_nCurRow));
   Layout(m_cxClient, m_cyClient, TRUE);
+  EnableColumnButtons();
   RepaintGrids(FALSE);
 }
 
@@ -424,6 +425,7 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
         grid->OnScrollCommand(id == kCmdColumnBack ? ID_GRID_STEP_LEFT : ID_GRID_PAGE_RIGHT);
       }
       if (!m_grids.empty()) settings->SetFirstCol(m_grids[0]->GetFirstColumn());
+      EnableColumnButtons();
       if (id == kCmdColumnForward) settings->SetAutoWidthPending(0);
       MarkModified(2);
       RepaintGrids(FALSE);
@@ -431,6 +433,7 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
     case kCmdFitNow:
       FitColumns(true);
       Layout(m_cxClient, m_cyClient, FALSE);
+      EnableColumnButtons();
       MarkModified(2);
       return TRUE;
     case kCmdLineUp:

@@ -87,6 +87,7 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
       for (CQuoteGridWnd* g : m_grids) g->RecalcLayout();
       MarkModified(2);
       settings->SetAutoWidthPending(0);
+      EnableColumnButtons();
       RepaintGrids(FALSE);
       return TRUE;
     }

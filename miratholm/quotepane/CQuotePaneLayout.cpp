@@ -224,6 +224,52 @@ bool CQuotePaneWnd::ColumnsOverflow(int width) {
   return false;
 }
 
+void CQuotePaneWnd::EnableColumnButtons() {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pTitle || m_grids.empty()) return;
+  CQuoteGridWnd* grid = m_grids[0];
+  CUIntArray* widths = settings->GetColumnWidths();
+  const int entries = widths ? static_cast<int>(widths->GetSize()) : 0;
+  auto width = [&](int c) { return c >= 0 && c < entries ? static_cast<int>(widths->GetAt(c)) : 0; };
+  const int fields = m_pTitle->GetCount();
+  const int home = GetDefaultFirstCol();
+  BOOL back = FALSE, forward = FALSE;
+  if (fields != home && fields > m_nFixedCols + (m_bShowMessageField ? 0 : 1)) {
+    const int first = grid->GetFirstColumn();
+    CRect client;
+    grid->GetClientRect(&client);
+    const int room = client.Width();
+    int before = 0;  // the columns before the default first scrolled one
+    for (int c = 0; c < home; ++c) before += width(c);
+    RECT rc{};
+    grid->GetColumnRect(first, &rc);
+    int reach = rc.right;
+    const int last = fields + (m_bShowMessageField ? 1 : 0);
+    for (int c = first + 1; c < last; ++c) {
+      if (c >= entries) {
+        // A message column without a width yet is as wide as its header's text.
+        if (m_bShowMessageField) {
+          CClientDC dc(this);
+          QuoteFitContext context;
+          context.settings = settings;
+          context.dc = &dc;
+          context.textFont = m_pTextFont;
+          context.digitFont = m_pDigitFont;
+          reach += CQuoteColumnFit(context).GetMessageTextWidth(kMessageFieldId, LoadText(42058));
+        }
+        break;
+      }
+      reach += width(c);
+    }
+    forward = room < reach;
+    // Back from a later column always; at the first scrollable one only while it is scrolled
+    // part way and fits whole beside the columns before it.
+    back = first != grid->GetFixedColumns() || (rc.right - width(first) < before && width(first) + before < room);
+  }
+  m_btnColLeft.EnableWindow(back);
+  m_btnColRight.EnableWindow(forward);
+}
+
 bool CQuotePaneWnd::WantsPartialSortButton() {
   const int type = CurrentListID().GetType();
   return m_bShowSubTitle && (type == LISTID_DEFAULT || type == LISTID_USER) && m_nGroupRowCount > 0;
@@ -282,6 +328,7 @@ void CQuotePaneWnd::OnSize(UINT nType, int cx, int cy) {
   m_cxClient = cx;
   m_cyClient = cy;
   if (IsReady()) Layout(cx, cy, TRUE);
+  if (m_pTitle) EnableColumnButtons();
 }
 
 void CQuotePaneWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {

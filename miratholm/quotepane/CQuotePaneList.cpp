@@ -171,6 +171,7 @@ void CQuotePaneWnd::ApplyTitleColumns(bool fit) {
   // Changed settings refit the columns to what the list shows at once; a pane being set up keeps
   // its saved widths (the layout fits a pane that has none).
   if (fit) FitColumns(true);
+  EnableColumnButtons();
 }
 
 bool CQuotePaneWnd::FitColumns(bool force) {

@@ -406,6 +406,11 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void Layout(int cx, int cy, BOOL full);
   // The title's columns are wider than one grid.
   bool ColumnsOverflow(int width);
+  // Enables each column-scroll button only while it has somewhere to scroll: forward while
+  // columns after the first scrolled one reach past the first grid's width, back while the
+  // first scrolled column is not the first it can be (or is, scrolled part way, and fits whole
+  // beside the columns before the default one).
+  void EnableColumnButtons();
   bool WantsPartialSortButton();
   void SetGridTopRows();
   void UpdateScrollBar();

@@ -157,12 +157,25 @@ TEST_F(QuotePaneTest, ANarrowPaneScrollsItsColumnsByItsButtons) {
   ASSERT_TRUE(pane->GetColumnButton(false).IsWindowVisible());
   ASSERT_TRUE(pane->GetColumnButton(true).IsWindowVisible());
   const int first = pane->GetGrid(0)->GetFirstColumn();
-  pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_COLUMN_FORWARD, BN_CLICKED),
-                    reinterpret_cast<LPARAM>(pane->GetColumnButton(true).m_hWnd));
+  auto click = [&](bool forward) {
+    pane->SendMessage(WM_COMMAND, MAKEWPARAM(forward ? IDC_QUOTE_COLUMN_FORWARD : IDC_QUOTE_COLUMN_BACK, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(pane->GetColumnButton(forward).m_hWnd));
+  };
+  // At the first scrolled column only the forward button has somewhere to go.
+  EXPECT_FALSE(pane->GetColumnButton(false).IsWindowEnabled());
+  EXPECT_TRUE(pane->GetColumnButton(true).IsWindowEnabled());
+  click(true);
   EXPECT_GT(pane->GetGrid(0)->GetFirstColumn(), first);
   EXPECT_EQ(pane->GetGrid(0)->GetFirstColumn(), pane->settings.GetFirstCol());
-  pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_COLUMN_BACK, BN_CLICKED),
-                    reinterpret_cast<LPARAM>(pane->GetColumnButton(false).m_hWnd));
+  EXPECT_TRUE(pane->GetColumnButton(false).IsWindowEnabled());
+  click(false);
+  EXPECT_EQ(first, pane->GetGrid(0)->GetFirstColumn());
+  EXPECT_FALSE(pane->GetColumnButton(false).IsWindowEnabled());
+  // Scrolled on until the last column shows, the forward button goes off.
+  for (int i = 0; i < 10 && pane->GetColumnButton(true).IsWindowEnabled(); ++i) click(true);
+  EXPECT_FALSE(pane->GetColumnButton(true).IsWindowEnabled());
+  EXPECT_TRUE(pane->GetColumnButton(false).IsWindowEnabled());
+  for (int i = 0; i < 10 && pane->GetColumnButton(false).IsWindowEnabled(); ++i) click(false);
   EXPECT_EQ(first, pane->GetGrid(0)->GetFirstColumn());
   // Wide enough, the buttons go.
   pane->MoveWindow(0, 0, 800, 300);
