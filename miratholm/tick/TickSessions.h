@@ -102,8 +102,10 @@ class CSecsFolder {
   CSecsFolder(const ITickFoldSource& src, const TickSessionTable& sessions, int width)
       : m_src(src), m_sessions(sessions), m_width(width) {}
   // Folds tick j; the bucket it changed, or -1 when it was skipped or fell outside the buckets.
-  // *used grows to at least the bucket + 1.
-  int Fold(std::vector<CSecsBucket>& buckets, int j, int* used) const;
+  // *used grows to at least the bucket + 1. *changed (when given) tells whether the bucket's
+  // drawn prices moved: a new bucket or a tick folded again always, an earlier or later tick
+  // when its price lies outside the bucket's range or differs from its close.
+  int Fold(std::vector<CSecsBucket>& buckets, int j, int* used, bool* changed = nullptr) const;
 
  private:
   long Vol(int i) const;

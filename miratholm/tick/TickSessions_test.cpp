@@ -225,6 +225,23 @@ TEST(TickSecsBuckets, LateDealOpensItsBucket) {
   EXPECT_EQ(6, buckets[0].nVolume);  // deals 0..2, deal 1 counted on the way
   EXPECT_EQ(0u, buckets[0].nFirstTick);
   EXPECT_EQ(3, buckets[0].nEndTick);
+  // Whether a fold moved the bucket's drawn prices: a deal folded again always; a later deal
+  // only with a price outside the range or off the close.
+  struct Step {
+    int time, price;
+    bool moved;
+  } steps[] = {{32403, 102, false}, {32403, 101, true}, {32403, 101, false}, {32404, 99, true}};
+  for (const Step& st : steps) {
+    s.deals.push_back({st.time, st.price, 1});
+    bool moved = !st.moved;
+    EXPECT_EQ(0, folder.Fold(buckets, static_cast<int>(s.deals.size()) - 1, &used, &moved));
+    EXPECT_EQ(st.moved, moved) << st.price;
+  }
+  bool again = false;
+  folder.Fold(buckets, 1, &used, &again);
+  EXPECT_TRUE(again);
+  EXPECT_EQ(99, buckets[0].nLow);
+  s.deals.resize(3);
   // A deal outside the sessions falls outside the buckets.
   s.deals.push_back({60000, 103, 1});
   EXPECT_EQ(-1, folder.Fold(buckets, 3, &used));
