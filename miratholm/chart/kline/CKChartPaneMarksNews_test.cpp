@@ -12,6 +12,7 @@
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/quote/news/CNewsCage.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -532,4 +533,41 @@ TEST_F(KChartPaneTest, TheProvidersLastNewsDayEndsTheNewestBarsQuery) {
   EXPECT_STREQ("20250308", panel->GetQueryDate());
   EXPECT_EQ(5, panel->GetQueryDays());
   EXPECT_EQ(20250312, QueryLastDay(panel));
+}
+
+// A change of the news directory reads the providers' headlines of the query again (the stock
+// news archive stays as read): a headline the news cache took since then joins the news slot.
+TEST_F(KChartPaneTest, ADirectoryChangeReadsTheProvidersHeadlinesAgain) {
+  auto news = [](int id, int time, const char* title) {
+    QuoteNews n;
+    n.id = id;
+    n.date = kToday;
+    n.time = time;
+    n.provider = "CNA";
+    n.title = title;
+    n.symbols = "2330.TW";
+    return n;
+  };
+  src_.AddNews(news(1, 93000, "TSMC opens higher"), "one");
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CTANewsListWnd* list = chart->GetNewsList();
+  auto* panel = dynamic_cast<CTANewsPanelWnd*>(chart->GetDlgItem(9090));
+  ASSERT_NE(nullptr, list);
+  ASSERT_NE(nullptr, panel);
+  ASSERT_EQ(1, list->GetLiveCount());
+  ASSERT_NE(1, list->GetMode()) << "today's bar reads the providers' news";
+  // The cache reads its providers anew, as the stock manager has it do before the panes hear.
+  src_.AddNews(news(2, 101500, "TSMC board meets"), "two");
+  CStockMgr* mgr = CStockMgr::Get();
+  ASSERT_TRUE(mgr && mgr->GetNewsCage());
+  HalpNotifyRecord rec;
+  rec.Clear();
+  std::memcpy(rec.data + 5, "20250310", 8);
+  ASSERT_TRUE(mgr->GetNewsCage()->OnNotify(HALPS_NEWSDIRECTORY, rec.data));
+  EXPECT_TRUE(panel->OnDataNotify(HALPS_NEWSDIRECTORY, rec.data));
+  EXPECT_EQ(2, list->GetLiveCount());
+  // Told again with nothing new, the rows stay as they are.
+  EXPECT_FALSE(panel->OnDataNotify(HALPS_NEWSDIRECTORY, rec.data));
 }
