@@ -48,10 +48,11 @@ unsigned TickSessionOffset(const TickSessionTable& s, unsigned t) {
   return offset;
 }
 
-int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right) {
+int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right, bool afterEndLeft) {
   const unsigned total = s.TotalLength();
   if (total == 0 || right - 1 <= left) return left;
   t = TickSessionTime(s, t);
+  if (s.Count() == 1 && afterEndLeft && t > s.ends[0]) return left;
   if (s.Count() == 1) t = std::clamp(t, s.starts[0], s.ends[0]);
   const int64_t x = left + static_cast<int64_t>(right - 1 - left) * TickSessionOffset(s, t) / total;
   return static_cast<int>(std::min<int64_t>(x, right - 1));

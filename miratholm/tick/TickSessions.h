@@ -44,8 +44,9 @@ unsigned TickSessionTime(const TickSessionTable& s, unsigned t);
 unsigned TickSessionOffset(const TickSessionTable& s, unsigned t);
 
 // The x of a time in [left, right): left + (right - 1 - left) * offset / total, never beyond
-// right - 1; with one session the time is clamped into it.
-int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right);
+// right - 1; with one session the time is clamped into it, or, with afterEndLeft, a time past
+// its end goes to the left edge (a compare line's records after the close then stay undrawn).
+int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right, bool afterEndLeft = false);
 
 // The time at an x of [left, right), the inverse of TickTimeToX: the first session's start at
 // or left of left, the last session's end at or right of right - 1; a time of a session past

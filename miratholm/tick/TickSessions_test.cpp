@@ -118,7 +118,15 @@ TEST(TickSessions, TimeAxisLeavesTheGapsOut) {
     int x;
   } cases[] = {{34200, 0}, {43200, 454}, {45000, 454}, {46800, 454}, {57600, 1000}, {60000, 1000}, {30000, 0}};
   for (const Case& c : cases) EXPECT_EQ(c.x, TickTimeToX(s, c.t, 0, 1001)) << c.t;
-  // One session clamps a time into it.
+  // One session clamps a time into it; told so, a time after its end goes to the left edge.
+  const int one[4] = {9001330, 0, 0, 0};
+  const TickSessionTable day = BuildTickSessions(one, 0);
+  struct Clamp {
+    unsigned t;
+    bool afterEndLeft;
+    int x;
+  } clamps[] = {{28800, false, 0}, {50400, false, 99}, {50400, true, 0}, {28800, true, 0}, {48600, true, 99}};
+  for (const Clamp& c : clamps) EXPECT_EQ(c.x, TickTimeToX(day, c.t, 0, 100, c.afterEndLeft)) << c.t << " " << c.afterEndLeft;
   EXPECT_EQ(0, TickTimeToX(TaiwanDay(), 1000, 0, 100));
   EXPECT_EQ(99, TickTimeToX(TaiwanDay(), 86000, 0, 100));
 }
