@@ -242,6 +242,7 @@ void CHalpCore::Reset() {
   m_newsProvidersTold.clear();
   m_newsCategoriesTold.clear();
   m_newsDaysTold.clear();
+  m_newsNewestTold = 0;
   m_fixPages.clear();
   m_infoAdds.clear();
   m_htmlAdds.clear();

@@ -321,6 +321,8 @@ class CHalpCore : public IQuoteDataSink {
   // headlines whose pushes are still on their way.
   std::set<std::string> m_newsProvidersTold, m_newsCategoriesTold;
   std::set<std::pair<std::string, int32_t>> m_newsDaysTold;
+  // The latest news day of the directory the client has been told of (0: none yet).
+  int32_t m_newsNewestTold = 0;
   // Directory groups and info data the server announced since the last drain (under the staging
   // lock; the items' a and b index them), and the info data added.
   std::vector<std::pair<int, std::string>> m_dirFresh;

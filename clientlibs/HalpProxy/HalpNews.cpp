@@ -334,6 +334,11 @@ void CHalpCore::NewsNotices(const std::vector<QuoteNews>& fresh, std::vector<Not
   for (const QuoteNews* n : ordered) {
     // A code that does not fit its fields names nothing a client can ask for.
     const bool goodProvider = GoodProvider(n->provider);
+    // The directory's newest day comes first: a client reloads its providers and their days.
+    if (goodProvider && GoodDate(n->date) && n->date > m_newsNewestTold) {
+      m_newsNewestTold = n->date;
+      text(HALPS_NEWSDIRECTORY, "", n->date);
+    }
     if (goodProvider && providers.insert(n->provider).second) text(HALPS_NEWSPROVIDERS, n->provider, n->date);
     if (GoodCategory(n->category) && categories.insert(n->category).second) text(HALPS_NEWSCATEGORIES, n->category);
     if (!goodProvider || !GoodDate(n->date)) continue;

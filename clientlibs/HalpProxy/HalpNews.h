@@ -112,7 +112,12 @@ struct NewsHeader {
 #pragma pack(pop)
 static_assert(sizeof(NewsHeader) == 156 && offsetof(NewsHeader, nSerial) == 56 && offsetof(NewsHeader, szTitle) == 72);
 
-// News notifications (HalpRecords.h, kinds 16-19 and 23) as the market pushes headlines: 16 for
+// The news directory reaches a later news day than any told before (kind 12 of 0x464): an
+// empty code at 0 (5 bytes), the day yyyymmdd at 5. Receivers read their providers anew.
+constexpr int HALPS_NEWSDIRECTORY = 12;
+
+// News notifications (HalpRecords.h, kinds 16-19 and 23) as the market pushes headlines: 12
+// first when a headline's day is later than every one before; 16 for
 // a provider and 23 for a category the news did not have, to every window; for a provider
 // started with HalpAddNews also 17 when it has a new news day and 18 / 19 for its new
 // headlines. Starts are counted per provider code: HalpRemoveNews undoes one (FALSE for an

@@ -178,13 +178,14 @@ struct NewsNote {
 std::vector<NewsNote> g_notes;
 
 LRESULT CALLBACK NewsProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_HALP_DATANOTIFY && wp >= 16 && wp <= 23) {
+  if (msg == WM_HALP_DATANOTIFY && (wp == HALPS_NEWSDIRECTORY || (wp >= 16 && wp <= 23))) {
     NEWS_NOTICE n;
     std::memcpy(&n, reinterpret_cast<const void*>(lp), sizeof n);
     n.szID[4] = n.szDay[8] = 0;
     bool run = wp == HALPS_NEWSHEADLINE || wp == HALPS_NEWSHEADLINES;
-    // A provider's notices carry the day of the headline that brought them after the code.
-    bool dated = run || wp == HALPS_NEWSPROVIDERS || wp == HALPS_NEWSPROVIDER;
+    // A provider's notices, and the directory's, carry the day of the headline that brought them
+    // after the code.
+    bool dated = run || wp == HALPS_NEWSPROVIDERS || wp == HALPS_NEWSPROVIDER || wp == HALPS_NEWSDIRECTORY;
     g_notes.push_back({static_cast<int>(wp), run ? n.szID : reinterpret_cast<const char*>(lp), dated ? n.szDay : "",
                        run ? n.nFirst : 0, run ? n.nCount : 0});
     return 0;
@@ -214,11 +215,13 @@ TEST_F(HalpNewsTest, PushedHeadlinesAreAnnouncedToWindowsAsNewsNotifications) {
   g_notes.clear();
   ASSERT_TRUE(HalpSInit(wnd, 0, "ED", "", 0));
   // The headlines the source held when it was attached were never pushed: their providers and
-  // categories are announced as new.
+  // categories are announced as new, and each later news day of the directory before them.
   PumpNews();
-  EXPECT_EQ(g_notes, (std::vector<NewsNote>{{HALPS_NEWSPROVIDERS, "CNA", "20240603", 0, 0},
+  EXPECT_EQ(g_notes, (std::vector<NewsNote>{{HALPS_NEWSDIRECTORY, "", "20240603", 0, 0},
+                                            {HALPS_NEWSPROVIDERS, "CNA", "20240603", 0, 0},
                                             {HALPS_NEWSCATEGORIES, "01", "", 0, 0},
-                                            {HALPS_NEWSPROVIDERS, "MON", "20240603", 0, 0}}));
+                                            {HALPS_NEWSPROVIDERS, "MON", "20240603", 0, 0},
+                                            {HALPS_NEWSDIRECTORY, "", "20240604", 0, 0}}));
   g_notes.clear();
   EXPECT_FALSE(HalpAddNews(""));
   EXPECT_FALSE(HalpRemoveNews("CNA")) << "not started";
@@ -233,7 +236,8 @@ TEST_F(HalpNewsTest, PushedHeadlinesAreAnnouncedToWindowsAsNewsNotifications) {
   src.PushNews(other);
   src.PushNews(News(9, 20240605, 92000, "CNA", "nine", ""));
   PumpNews();
-  std::vector<NewsNote> want = {{HALPS_NEWSPROVIDERS, "NEW", "20240605", 0, 0},
+  std::vector<NewsNote> want = {{HALPS_NEWSDIRECTORY, "", "20240605", 0, 0},
+                                {HALPS_NEWSPROVIDERS, "NEW", "20240605", 0, 0},
                                 {HALPS_NEWSCATEGORIES, "09", "", 0, 0},
                                 {HALPS_NEWSPROVIDER, "CNA", "20240605", 0, 0},
                                 {HALPS_NEWSHEADLINES, "CNA", "20240604", 2, 2},

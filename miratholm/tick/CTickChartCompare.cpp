@@ -115,7 +115,11 @@ std::vector<POINT> CTickChartWnd::LinePoints(CStockKey* key, const RECT& p, BOOL
   for (int i = 0; i < n; ++i) {
     const long t = key->GetTickField(m_nQuoteSeries, i, SF_TIME), price = key->GetTickField(m_nQuoteSeries, i, SF_BARCLOSE);
     if (!Value(t) || t <= 0 || !Value(price) || price <= 0) continue;
-    const POINT pt = {XOfTime(static_cast<unsigned>(t), p), y(scaled(price))};
+    // A compare symbol may deal on past the chart's one session: those records fall left of the
+    // line and are left out.
+    const int x = compare ? TickTimeToX(m_sessions, static_cast<unsigned>(t), p.left + TimeInset(p), p.right, true)
+                          : XOfTime(static_cast<unsigned>(t), p);
+    const POINT pt = {x, y(scaled(price))};
     if (pt.x <= 0 || pt.y <= 0 || (!pts.empty() && pt.x < pts.back().x)) continue;
     pts.push_back(pt);
   }

@@ -95,8 +95,10 @@ int CTickChartWnd::FindTickAtX(CStockKey* key, const RECT& plot, int x) {
   const int n = GetTickCurrentIndex(key, m_nMainSeries);
   if (!key || n <= 0) return -1;
   if (m_bTickAxis) {
+    // The deal drawn at x or, between two, the next one.
     if (m_nFirstTick < 0) return -1;
-    const int i = m_nFirstTick + std::max(x - static_cast<int>(plot.left) - 1, 0) / std::max(m_nTickStep, 1);
+    const int step = std::max(m_nTickStep, 1);
+    const int i = m_nFirstTick + (std::max(x - static_cast<int>(plot.left) - 1, 0) + step - 1) / step;
     return std::min(i, n - 1);
   }
   const int type = key->GetSymbolType(), sub = key->GetSubType();
@@ -104,20 +106,22 @@ int CTickChartWnd::FindTickAtX(CStockKey* key, const RECT& plot, int x) {
     return IsValidDaySeconds(GetTickField(key, m_nMainSeries, i, SF_TIME)) &&
            IsValidPrice(GetTickField(key, m_nMainSeries, i, SF_PRICE), type, sub);
   };
+  auto xOf = [&](int i) { return XOfTime(static_cast<unsigned>(GetTickField(key, m_nMainSeries, i, SF_TIME)), plot); };
+  // Right of the newest deal: the newest deal.
+  if (x > xOf(n - 1)) return n - 1;
   int first = 0;
   while (first < n && !usable(first)) ++first;
   if (first == n) return -1;
-  auto xOf = [&](int i) { return XOfTime(static_cast<unsigned>(GetTickField(key, m_nMainSeries, i, SF_TIME)), plot); };
   if (xOf(first) > x) return first;
-  // The deals come in time order, so their x do too: the last one at or left of x.
+  // The deals come in time order, so their x do too: the first one at or right of x.
   int lo = first, hi = n - 1;
   while (lo < hi) {
-    const int mid = lo + (hi - lo + 1) / 2;
-    if (xOf(mid) <= x) lo = mid;
-    else hi = mid - 1;
+    const int mid = lo + (hi - lo) / 2;
+    if (xOf(mid) >= x) hi = mid;
+    else lo = mid + 1;
   }
-  while (lo > first && !usable(lo)) --lo;
-  return lo;
+  while (lo < n && !usable(lo)) ++lo;
+  return lo < n ? lo : -1;
 }
 
 int CTickChartWnd::GetInspectorRows(POINT pt, std::vector<CTickInspectRow>* rows) {

@@ -229,7 +229,7 @@ int CTickChartWnd::NearestTickAtX(int x, const RECT& r, int first, int last) {
   }
   CStockKey* key = GetStockKey();
   // The deals come in time order, so their x do too: the last one at or left of x, then the
-  // nearer of it and the next one with a time.
+  // nearer of it and the next one with a time (halfway between them, the later one).
   int lo = first, hi = last;
   while (lo < hi) {
     const int mid = lo + (hi - lo + 1) / 2;
@@ -239,7 +239,7 @@ int CTickChartWnd::NearestTickAtX(int x, const RECT& r, int first, int last) {
   while (lo > first && !HasTime(GetTickField(key, m_nMainSeries, lo, SF_TIME))) --lo;
   int next = lo + 1;
   while (next <= last && !HasTime(GetTickField(key, m_nMainSeries, next, SF_TIME))) ++next;
-  if (next <= last && std::abs(TickToolX(0, next, r) - x) < std::abs(x - TickToolX(0, lo, r))) return next;
+  if (next <= last && std::abs(TickToolX(0, next, r) - x) <= std::abs(x - TickToolX(0, lo, r))) return next;
   return lo;
 }
 

@@ -612,8 +612,10 @@ int CTickChartWnd::UpdateSecsBuckets(int start, int count) {
   CChartFoldSource src(this, m_nMainSeries, &rules);
   CSecsFolder folder(src, m_sessions, m_nMergeSecs);
   bool changed = false;
-  for (int j = start; j < count; ++j)
-    if (folder.Fold(m_uiBuckets, j, &m_nUsedBuckets) >= 0) changed = true;
+  for (int j = start; j < count; ++j) {
+    bool moved = false;
+    if (folder.Fold(m_uiBuckets, j, &m_nUsedBuckets, &moved) >= 0 && moved) changed = true;
+  }
   return changed ? 1 : 2;
 }
 

@@ -385,8 +385,8 @@ class CTickChartWnd : public CTickChildWnd {
   RECT GetOddPriceStretch(const TickChartLayout& l);
 
   // ---- The data inspector ----
-  // The deal under x of the price plot: in the minute view the last deal at or before the time
-  // there (the first deal for an x left of it), by tick the deal at that place; -1 for none.
+  // The deal at x of the price plot: the first deal drawn at or right of x (the first deal for an
+  // x left of it, the newest for an x right of the newest); -1 for none.
   int FindTickAtX(CStockKey* key, const RECT& plot, int x);
   // The colour of deal i by its side (indices: by its price against the deal before).
   int TradeSideColor(CStockKey* key, int i);

@@ -240,7 +240,7 @@ TEST_F(TickPaneTest, TheInspectorsValueTipsStandAtTheAxes) {
   ASSERT_TRUE(chart->GetLayout(&l));
   const int x = TickTimeToX(chart->GetSessions(), 33030, l.pricePlot.left + CTickChartWnd::kTimeInset, l.pricePlot.right);  // deal 10
   const int y = (l.pricePlot.top + l.pricePlot.bottom) / 2;
-  ASSERT_TRUE(chart->ShowValueTips(POINT{x + 1, y}, TRUE));
+  ASSERT_TRUE(chart->ShowValueTips(POINT{x, y}, TRUE));
   auto tip = [&](int i, CString* text) {
     CWnd* w = chart->GetValueTip(i);
     RECT r = {};
@@ -259,7 +259,7 @@ TEST_F(TickPaneTest, TheInspectorsValueTipsStandAtTheAxes) {
   EXPECT_LE(std::abs((v.top + v.bottom) / 2 - y), 1);
   EXPECT_FALSE(value.IsEmpty());
   // In the volume area the time is the deal's minute.
-  ASSERT_TRUE(chart->ShowValueTips(POINT{x + 1, (l.volumePlot.top + l.volumePlot.bottom) / 2}, TRUE));
+  ASSERT_TRUE(chart->ShowValueTips(POINT{x, (l.volumePlot.top + l.volumePlot.bottom) / 2}, TRUE));
   tip(0, &time);
   EXPECT_STREQ("09:10:00", time);
   // Outside the areas, or told to, they go.
@@ -1791,6 +1791,21 @@ TEST_F(TickPaneTest, TheChartIsASurfaceOfTheDrawingTools) {
   ASSERT_TRUE(chart->AnchorToViewPoint(0, &back, &pos, FALSE));
   EXPECT_LE(std::abs(back.x - x), 1);
   EXPECT_LE(std::abs(back.y - y), 1);
+  // Between two deals the nearer one; halfway between them the later one.
+  {
+    CToolChartPos at11 = pos;
+    at11.nTime = at11.nBar = 11;
+    POINT p10 = {}, p11 = {};
+    ASSERT_TRUE(chart->AnchorToViewPoint(0, &p10, &pos, FALSE));
+    ASSERT_TRUE(chart->AnchorToViewPoint(0, &p11, &at11, FALSE));
+    ASSERT_GT(p11.x, p10.x);
+    CToolChartPos found;
+    for (int between = p10.x; between <= p11.x; ++between) {
+      POINT pt = {between, y};
+      ASSERT_TRUE(chart->PointToAnchor(0, &pt, &found));
+      EXPECT_EQ(between - p10.x < p11.x - between ? 10 : 11, found.nTime) << between - p10.x << " of " << p11.x - p10.x;
+    }
+  }
   // Beside the deals: the first and the last one; below the area the height is clamped.
   POINT left = {p.left + 1, y}, right = {p.right - 2, y}, low = {x, p.bottom + 3};
   ASSERT_TRUE(chart->PointToAnchor(0, &left, &pos));

@@ -48,10 +48,11 @@ unsigned TickSessionOffset(const TickSessionTable& s, unsigned t) {
   return offset;
 }
 
-int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right) {
+int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right, bool afterEndLeft) {
   const unsigned total = s.TotalLength();
   if (total == 0 || right - 1 <= left) return left;
   t = TickSessionTime(s, t);
+  if (s.Count() == 1 && afterEndLeft && t > s.ends[0]) return left;
   if (s.Count() == 1) t = std::clamp(t, s.starts[0], s.ends[0]);
   const int64_t x = left + static_cast<int64_t>(right - 1 - left) * TickSessionOffset(s, t) / total;
   return static_cast<int>(std::min<int64_t>(x, right - 1));
@@ -115,7 +116,7 @@ namespace {
 int ClampVolume(int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT_MAX)); }
 }  // namespace
 
-int CSecsFolder::Fold(std::vector<CSecsBucket>& buckets, int j, int* used) const {
+int CSecsFolder::Fold(std::vector<CSecsBucket>& buckets, int j, int* used, bool* changed) const {
   if (j < 0 || j >= m_src.Count() || !m_src.Usable(j)) return -1;
   const unsigned t = static_cast<unsigned>(m_src.Time(j));
   const int k = SecsBucketOfTime(m_sessions, m_width, t);
@@ -123,6 +124,9 @@ int CSecsFolder::Fold(std::vector<CSecsBucket>& buckets, int j, int* used) const
   const int price = static_cast<int>(m_src.Price(j));
   CSecsBucket& b = buckets[static_cast<size_t>(k)];
   const unsigned uj = static_cast<unsigned>(j);
+  const bool moves = !b.InUse() || (uj >= b.nFirstTick && j < b.nEndTick) || price < b.nLow || price > b.nHigh ||
+                     price != b.nClose;
+  if (changed) *changed = moves;
   if (!b.InUse()) {
     b.nTime = static_cast<int>(t);
     b.nOpen = b.nHigh = b.nLow = b.nClose = price;

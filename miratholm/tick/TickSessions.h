@@ -44,8 +44,9 @@ unsigned TickSessionTime(const TickSessionTable& s, unsigned t);
 unsigned TickSessionOffset(const TickSessionTable& s, unsigned t);
 
 // The x of a time in [left, right): left + (right - 1 - left) * offset / total, never beyond
-// right - 1; with one session the time is clamped into it.
-int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right);
+// right - 1; with one session the time is clamped into it, or, with afterEndLeft, a time past
+// its end goes to the left edge (a compare line's records after the close then stay undrawn).
+int TickTimeToX(const TickSessionTable& s, unsigned t, int left, int right, bool afterEndLeft = false);
 
 // The time at an x of [left, right), the inverse of TickTimeToX: the first session's start at
 // or left of left, the last session's end at or right of right - 1; a time of a session past
@@ -102,8 +103,10 @@ class CSecsFolder {
   CSecsFolder(const ITickFoldSource& src, const TickSessionTable& sessions, int width)
       : m_src(src), m_sessions(sessions), m_width(width) {}
   // Folds tick j; the bucket it changed, or -1 when it was skipped or fell outside the buckets.
-  // *used grows to at least the bucket + 1.
-  int Fold(std::vector<CSecsBucket>& buckets, int j, int* used) const;
+  // *used grows to at least the bucket + 1. *changed (when given) tells whether the bucket's
+  // drawn prices moved: a new bucket or a tick folded again always, an earlier or later tick
+  // when its price lies outside the bucket's range or differs from its close.
+  int Fold(std::vector<CSecsBucket>& buckets, int j, int* used, bool* changed = nullptr) const;
 
  private:
   long Vol(int i) const;

@@ -118,7 +118,15 @@ TEST(TickSessions, TimeAxisLeavesTheGapsOut) {
     int x;
   } cases[] = {{34200, 0}, {43200, 454}, {45000, 454}, {46800, 454}, {57600, 1000}, {60000, 1000}, {30000, 0}};
   for (const Case& c : cases) EXPECT_EQ(c.x, TickTimeToX(s, c.t, 0, 1001)) << c.t;
-  // One session clamps a time into it.
+  // One session clamps a time into it; told so, a time after its end goes to the left edge.
+  const int one[4] = {9001330, 0, 0, 0};
+  const TickSessionTable day = BuildTickSessions(one, 0);
+  struct Clamp {
+    unsigned t;
+    bool afterEndLeft;
+    int x;
+  } clamps[] = {{28800, false, 0}, {50400, false, 99}, {50400, true, 0}, {28800, true, 0}, {48600, true, 99}};
+  for (const Clamp& c : clamps) EXPECT_EQ(c.x, TickTimeToX(day, c.t, 0, 100, c.afterEndLeft)) << c.t << " " << c.afterEndLeft;
   EXPECT_EQ(0, TickTimeToX(TaiwanDay(), 1000, 0, 100));
   EXPECT_EQ(99, TickTimeToX(TaiwanDay(), 86000, 0, 100));
 }
@@ -225,6 +233,23 @@ TEST(TickSecsBuckets, LateDealOpensItsBucket) {
   EXPECT_EQ(6, buckets[0].nVolume);  // deals 0..2, deal 1 counted on the way
   EXPECT_EQ(0u, buckets[0].nFirstTick);
   EXPECT_EQ(3, buckets[0].nEndTick);
+  // Whether a fold moved the bucket's drawn prices: a deal folded again always; a later deal
+  // only with a price outside the range or off the close.
+  struct Step {
+    int time, price;
+    bool moved;
+  } steps[] = {{32403, 102, false}, {32403, 101, true}, {32403, 101, false}, {32404, 99, true}};
+  for (const Step& st : steps) {
+    s.deals.push_back({st.time, st.price, 1});
+    bool moved = !st.moved;
+    EXPECT_EQ(0, folder.Fold(buckets, static_cast<int>(s.deals.size()) - 1, &used, &moved));
+    EXPECT_EQ(st.moved, moved) << st.price;
+  }
+  bool again = false;
+  folder.Fold(buckets, 1, &used, &again);
+  EXPECT_TRUE(again);
+  EXPECT_EQ(99, buckets[0].nLow);
+  s.deals.resize(3);
   // A deal outside the sessions falls outside the buckets.
   s.deals.push_back({60000, 103, 1});
   EXPECT_EQ(-1, folder.Fold(buckets, 3, &used));

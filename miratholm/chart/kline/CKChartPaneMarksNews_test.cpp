@@ -6,11 +6,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "clientlibs/HalpProxy/HalpNews.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/quote/news/CNewsCage.h"
 #include "platform/mfc/CDC.h"
 
 namespace {
@@ -455,8 +457,24 @@ TEST_F(KChartPaneTest, AnAnnouncedHeadlineKeepsTheSelectedOneSelected) {
 
 }  // namespace
 
-// A provider's notice of a later news day than the quote's moves the news slot's query on to
-// it: the newest bar's days then end on the news day.
+namespace {
+
+// The last day of the panel's query: its first day and its count of days.
+int QueryLastDay(CTANewsPanelWnd* panel) {
+  const int first = std::atoi(panel->GetQueryDate());
+  std::tm t = {};
+  t.tm_year = first / 10000 - 1900;
+  t.tm_mon = first / 100 % 100 - 1;
+  t.tm_mday = first % 100 + std::max(panel->GetQueryDays() - 1, 0);
+  t.tm_hour = 12;
+  std::mktime(&t);
+  return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+}
+
+}  // namespace
+
+// A directory's or a provider's notice of a later news day than the quote's moves the news
+// slot's query on to it: the newest bar's days then end on the news day.
 TEST_F(KChartPaneTest, AProvidersNewsDayMovesTheNewsQueryOn) {
   CTAChartWnd* chart =
       OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
@@ -467,7 +485,8 @@ TEST_F(KChartPaneTest, AProvidersNewsDayMovesTheNewsQueryOn) {
     const char* code;
     const char* day;
     int date;
-  } kCases[] = {{"CNA", "20250311", 20250311}, {"CNA", "2025031x", 0}, {"LONGER", "20250311", 0}, {"CNA", "", 0}};
+  } kCases[] = {{"CNA", "20250311", 20250311}, {"", "20250311", 20250311}, {"CNA", "2025031x", 0},
+                {"LONGER", "20250311", 0},     {"CNA", "", 0}};
   for (const auto& c : kCases) {
     HalpNotifyRecord rec;
     rec.Clear();
@@ -475,22 +494,80 @@ TEST_F(KChartPaneTest, AProvidersNewsDayMovesTheNewsQueryOn) {
     std::memcpy(rec.data + 5, c.day, std::strlen(c.day));
     EXPECT_EQ(c.date, NoticeNewsDate(reinterpret_cast<const char*>(rec.data))) << c.code << " " << c.day;
   }
-  // The last day of the query: its first day and its count of days.
-  auto lastDay = [&] {
-    const int first = std::atoi(panel->GetQueryDate());
-    std::tm t = {};
-    t.tm_year = first / 10000 - 1900;
-    t.tm_mon = first / 100 % 100 - 1;
-    t.tm_mday = first % 100 + std::max(panel->GetQueryDays() - 1, 0);
-    t.tm_hour = 12;
-    std::mktime(&t);
-    return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  ASSERT_EQ(kToday, QueryLastDay(panel));
+  // Each kind names a later day than the one before.
+  const struct {
+    int kind;
+    const char* code;
+    const char* day;
+  } kNotices[] = {{HALPS_NEWSDIRECTORY, "", "20250311"},
+                  {HALPS_NEWSPROVIDERS, "CNA", "20250312"},
+                  {HALPS_NEWSPROVIDER, "CNA", "20250313"}};
+  for (const auto& n : kNotices) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    std::memcpy(rec.data, n.code, std::strlen(n.code));
+    std::memcpy(rec.data + 5, n.day, 8);
+    chart->OnDataNotify(n.kind, &rec, 0);
+    EXPECT_EQ(std::atoi(n.day), QueryLastDay(panel)) << n.kind;
+  }
+}
+
+// News a provider already filed under a later day than the quote's belongs to the newest bar:
+// its query runs on to the providers' last news day, however the notices were missed.
+TEST_F(KChartPaneTest, TheProvidersLastNewsDayEndsTheNewestBarsQuery) {
+  QuoteNews n;
+  n.id = 1;
+  n.date = 20250312;
+  n.time = 80000;
+  n.provider = "CNA";
+  n.title = "TSMC before the open";
+  n.symbols = "2330.TW";
+  src_.AddNews(n, "one");
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  auto* panel = dynamic_cast<CTANewsPanelWnd*>(chart->GetDlgItem(9090));
+  ASSERT_NE(nullptr, panel);
+  // Friday's bar is the one before: the days from Saturday 03/08 on, two more than to today.
+  EXPECT_STREQ("20250308", panel->GetQueryDate());
+  EXPECT_EQ(5, panel->GetQueryDays());
+  EXPECT_EQ(20250312, QueryLastDay(panel));
+}
+
+// A change of the news directory reads the providers' headlines of the query again (the stock
+// news archive stays as read): a headline the news cache took since then joins the news slot.
+TEST_F(KChartPaneTest, ADirectoryChangeReadsTheProvidersHeadlinesAgain) {
+  auto news = [](int id, int time, const char* title) {
+    QuoteNews n;
+    n.id = id;
+    n.date = kToday;
+    n.time = time;
+    n.provider = "CNA";
+    n.title = title;
+    n.symbols = "2330.TW";
+    return n;
   };
-  ASSERT_EQ(kToday, lastDay());
+  src_.AddNews(news(1, 93000, "TSMC opens higher"), "one");
+  CTAChartWnd* chart =
+      OpenOnDays(60, 700, 500, 2, [](CKChartModeData& s) { s.GetSubChartSetting(8, 5)->SetShown(TRUE); });
+  ASSERT_NE(nullptr, chart);
+  CTANewsListWnd* list = chart->GetNewsList();
+  auto* panel = dynamic_cast<CTANewsPanelWnd*>(chart->GetDlgItem(9090));
+  ASSERT_NE(nullptr, list);
+  ASSERT_NE(nullptr, panel);
+  ASSERT_EQ(1, list->GetLiveCount());
+  ASSERT_NE(1, list->GetMode()) << "today's bar reads the providers' news";
+  // The cache reads its providers anew, as the stock manager has it do before the panes hear.
+  src_.AddNews(news(2, 101500, "TSMC board meets"), "two");
+  CStockMgr* mgr = CStockMgr::Get();
+  ASSERT_TRUE(mgr && mgr->GetNewsCage());
   HalpNotifyRecord rec;
   rec.Clear();
-  std::memcpy(rec.data, "CNA", 3);
-  std::memcpy(rec.data + 5, "20250311", 8);
-  chart->OnDataNotify(HALPS_NEWSPROVIDER, &rec, 0);
-  EXPECT_EQ(20250311, lastDay());
+  std::memcpy(rec.data + 5, "20250310", 8);
+  ASSERT_TRUE(mgr->GetNewsCage()->OnNotify(HALPS_NEWSDIRECTORY, rec.data));
+  EXPECT_TRUE(panel->OnDataNotify(HALPS_NEWSDIRECTORY, rec.data));
+  EXPECT_EQ(2, list->GetLiveCount());
+  // Told again with nothing new, the rows stay as they are.
+  EXPECT_FALSE(panel->OnDataNotify(HALPS_NEWSDIRECTORY, rec.data));
 }

@@ -1,6 +1,6 @@
 // A double-click on the K-line charts' symbol title on a page of several panes opens the symbol's
 // own page through the main frame; on a page of one pane it only links the symbol, and the
-// chart has the data inspector beside it. A symbol shown in the pane, and a splitter dragged between
+// chart has the data inspector beside it (else the frame's docked bar may stand in for it). A symbol shown in the pane, and a splitter dragged between
 // the chart's areas, mark the page modified.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include "miratholm/chart/kline/CKChartPaneWnd.h"
 #include "miratholm/chart/kline/COXChartWnd.h"
 #include "miratholm/chart/kline/CTAChartWnd.h"
+#include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/ToolObject.h"
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
@@ -218,6 +220,78 @@ TEST_F(KChartLinkTest, AListChosenInTheSettingsGoesToItsSyncGroup) {
   Pump();
   EXPECT_EQ(list.ToString(), live->GetListID(FALSE)->ToString());
   EXPECT_EQ(list.ToString(), second->GetKChartModeData()->GetListID(FALSE)->ToString());
+  view.DestroyWindow();
+  Pump();
+}
+
+// The frame's docked data-inspector bar stands in for the pane's own column: in the active pane
+// frame it shows exactly while the inspector tool is current, the column is hidden and the pane
+// has a symbol; a pane in another frame leaves the bar alone.
+TEST_F(KChartLinkTest, TheDockedInspectorBarStandsInForAHiddenColumnOfTheActiveFrame) {
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  std::vector<BOOL> shown;
+  tools.showInspectorBar = [&](BOOL show) { shown.push_back(show); };
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  area.Split(0, SPLIT_VERT);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  page->SetName("Chart");
+  for (int cell = 0; cell < 2; ++cell) {
+    CPaneModeSet* set = page->GetActiveTabSet(cell);
+    set->SetMode(10);
+    set->AddNewModeData(10);
+    auto* settings = dynamic_cast<CKChartModeData*>(set->GetModeData(10));
+    ASSERT_NE(nullptr, settings);
+    settings->SetFreq(8);
+    settings->SetSymbolID("2330.TW", TRUE, FALSE);
+  }
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  LinkHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  ASSERT_EQ(2, view.GetPaneCount());
+  view.ActivatePaneFrame(0, TRUE);
+  ASSERT_TRUE(view.GetPaneFrame(0)->IsActivePaneFrame());
+  auto* active = dynamic_cast<CKChartPaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  auto* other = dynamic_cast<CKChartPaneWnd*>(view.GetPaneFrame(1)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, active);
+  ASSERT_NE(nullptr, other);
+  ASSERT_FALSE(active->IsInspectorShown()) << "beside another pane the column is hidden";
+  auto layout = [&](CKChartPaneWnd* pane) {
+    shown.clear();
+    RECT r;
+    pane->GetClientRect(&r);
+    pane->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right, r.bottom));
+    return shown;
+  };
+  const struct {
+    int tool;
+    bool fixedColumn;
+    bool activeFrame;
+    std::vector<BOOL> want;
+  } kCases[] = {
+      {kToolInspector, false, true, {TRUE}},   // the bar stands in for the hidden column
+      {0, false, true, {FALSE}},               // another tool: no inspector at all
+      {kToolInspector, true, true, {FALSE}},   // the pane's own column shows it
+      {kToolInspector, false, false, {}},      // another frame's pane leaves the bar alone
+  };
+  for (const auto& c : kCases) {
+    tools.SelectTool(c.tool);
+    CKChartPaneWnd* pane = c.activeFrame ? active : other;
+    pane->GetKChartModeData()->SetFixedShowInspectWnd(c.fixedColumn);
+    EXPECT_EQ(c.want, layout(pane)) << c.tool << " " << c.fixedColumn << " " << c.activeFrame;
+    pane->GetKChartModeData()->SetFixedShowInspectWnd(FALSE);
+  }
+  tools.SelectTool(0);
   view.DestroyWindow();
   Pump();
 }

@@ -1,6 +1,7 @@
 #include "miratholm/chart/kline/CTAChartWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -23,8 +24,11 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/settings/kchart/CKChartModeData.h"
 #include "miratholm/layout/settings/kchart/CKChartSettings.h"
+#include "miratholm/quote/CStockMgr.h"
+#include "miratholm/quote/news/CNewsCage.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CRect.h"
+#include "platform/mfc/CTime.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/user/input.h"
 
@@ -458,6 +462,14 @@ int NoticeNewsDate(const char* text) {
   return day >= 19000101 ? day : 0;
 }
 
+int DateSpan(int from, int to) {
+  // At noon, so that a change of the clocks between the days does not cut a day off.
+  const CTime a(from / 10000, from / 100 % 100, from % 100, 12, 0, 0);
+  const CTime b(to / 10000, to / 100 % 100, to % 100, 12, 0, 0);
+  const CTimeSpan span = b - a;
+  return static_cast<int>((span.GetTimeSpan() + (span.GetTimeSpan() < 0 ? -3 * 3600 : 3 * 3600)) / (24 * 3600));
+}
+
 void CTAChartWnd::RefreshNews(BOOL force) {
   CStockKey* key = GetStockKey();
   if (!IsNewsShown() || !key) return;
@@ -473,6 +485,14 @@ void CTAChartWnd::RefreshNews(BOOL force) {
   int end = 0, days = 0;
   m_pTAObj->GetCursorDate(m_nEnd, static_cast<int>(live), &end, newest);
   if (end != 0 && end != 19700101) m_pTAObj->GetCursorDayCount(end, m_nFreq, &days);
+  // On today's bar, news the providers already filed under a later day belongs to it too.
+  CStockMgr* mgr = CStockMgr::Get();
+  CString lastNews;
+  const int newsDay = mgr && mgr->GetNewsCage() && mgr->GetNewsCage()->GetLastNewsDay(&lastNews) ? std::atoi(lastNews) : 0;
+  if (newsDay > 0 && end == live && end < newsDay) {
+    days += DateSpan(end, newsDay);
+    end = newsDay;
+  }
   // The list reads its days forward from the first one.
   int first = end;
   if (days > 1) {
@@ -1057,10 +1077,11 @@ void CTAChartWnd::OnDataNotify(int kind, const void* data, int keyAnswer) {
       key->RemoveHistDataType(f);
       Reload(key, f, FALSE);
       break;
+    case HALPS_NEWSDIRECTORY:
     case HALPS_NEWSPROVIDERS:
     case HALPS_NEWSPROVIDER:
-      // A provider's notice names its news day after its code: a later day than the quote's
-      // asks the news slot for that day.
+      // The directory's and a provider's notices name their news day after a code: a later day
+      // than the quote's asks the news slot for that day.
       if (IsNewsShown()) m_newsPanel.OnDataNotify(kind, data);
       if (data) {
         if (const int day = NoticeNewsDate(static_cast<const char*>(data)); day > 0) m_nNewsDate = day;

@@ -23,6 +23,8 @@ constexpr int kKChartAreaCount = 7;         // area 0 the main chart, then the s
 
 // The news day a provider's notice names after its 5-byte code (yyyymmdd), or 0.
 int NoticeNewsDate(const char* text);
+// The days from one date (yyyymmdd) to another; negative when the second is earlier.
+int DateSpan(int from, int to);
 
 class CTAChartWnd : public CTABaseWnd {
   DECLARE_DYNCREATE(CTAChartWnd)

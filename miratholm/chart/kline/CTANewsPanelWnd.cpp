@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "clientlibs/HalpProxy/HalpNews.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -65,6 +66,10 @@ BOOL CTANewsPanelWnd::OnDataNotify(int kind, const void* data) {
         const BOOL stock = m_list.Reload();
         changed = live || stock;
       }
+      break;
+    case HALPS_NEWSDIRECTORY:
+      // The providers and their days were read anew: only the providers' headlines change.
+      if (!m_strSymbol.IsEmpty() && m_list.GetMode() != 1) changed = m_list.ReloadLive();
       break;
     case HALPS_NEWSHEADLINE:
     case HALPS_NEWSHEADLINES:

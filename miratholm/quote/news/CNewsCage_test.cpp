@@ -119,7 +119,9 @@ TEST_F(NewsCageTest, TheServersHeadlinesReachTheStoreThroughTheNotifications) {
   server.IssueNews(News(11, 20240605, 90000, "CNA", "05", "new day"), "b");
   server.IssueNews(News(12, 20240605, 91000, "CNA", "05", "new day two"), "b");
   Pump();
-  EXPECT_EQ(Hub::Get().forwarded, (std::vector<int>{HALPS_NEWSHEADLINE, HALPS_NEWSPROVIDER, HALPS_NEWSHEADLINES}));
+  // The directory's later day comes first: the cage reads its providers anew.
+  EXPECT_EQ(Hub::Get().forwarded,
+            (std::vector<int>{HALPS_NEWSHEADLINE, HALPS_NEWSDIRECTORY, HALPS_NEWSPROVIDER, HALPS_NEWSHEADLINES}));
   EXPECT_EQ(3, cage.FindProvider("CNA")->GetSymbolInfoCount());
   EXPECT_EQ("CNA,20240605,2", Keys(cage).front());
   EXPECT_EQ(7, cage.GetHeadlineCount());
