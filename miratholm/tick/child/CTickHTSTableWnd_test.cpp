@@ -124,6 +124,37 @@ TEST_F(HTSTableTest, NewDealsFollowTheViewOnlyAtTheEnd) {
   EXPECT_EQ(31, t->GetDrawnRows().back());
 }
 
+// The pane hands on the deal under a chart's inspector: the list scrolls just far enough to show
+// its row, in either order; a deal the list does not hold moves nothing.
+TEST_F(HTSTableTest, TheListBringsTheInspectedDealIntoView) {
+  for (int i = 0; i < 30; ++i) src_.Deal(sym_, 9 * 3600 + i * 10, 100000 + i * 5, 1);
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW", 300));
+  CTickHTSTableWnd* t = Table();
+  t->GetViewButton(1).SendMessage(BM_CLICK);
+  Pump();
+  ASSERT_FALSE(t->IsNewestFirst());
+  pane_->SyncTickIndex(5);
+  Paint();
+  ASSERT_FALSE(t->GetDrawnRows().empty());
+  EXPECT_EQ(5, t->GetDrawnRows().front());
+  pane_->SyncTickIndex(29);
+  Paint();
+  EXPECT_EQ(29, t->GetDrawnRows().back());
+  const std::vector<int> end = t->GetDrawnRows();
+  pane_->SyncTickIndex(99);
+  Paint();
+  EXPECT_EQ(end, t->GetDrawnRows());
+  t->SendMessage(WM_COMMAND, 39464);
+  Pump();
+  ASSERT_TRUE(t->IsNewestFirst());
+  pane_->SyncTickIndex(5);
+  Paint();
+  EXPECT_EQ(5, t->GetDrawnRows().back());
+  pane_->SyncTickIndex(29);
+  Paint();
+  EXPECT_EQ(29, t->GetDrawnRows().front());
+}
+
 // A future's panel: the book, and the order statistics of the newest entry of its series with
 // their differences and ratios; a divisor of 0 shows "--".
 TEST_F(HTSTableTest, AFuturesPanelShowsItsBookAndOrderStatistics) {
