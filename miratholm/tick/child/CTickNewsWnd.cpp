@@ -392,9 +392,10 @@ void CTickNewsWnd::OnColorSchemeChanged() {
 
 void CTickNewsWnd::RedrawNow() {
   // The news cage drops what it holds and the quote service sends the news again: the live rows
-  // come back with its notifications, the history (a new request) is asked for again now.
+  // come back with its notifications, the history is dropped and asked for again now.
   if (CStockMgr* mgr = CStockMgr::Get()) mgr->ClearNewsCache();
   if (m_live) m_live->RequestUpdate(nullptr);
+  if (m_history) m_history->ClearAndClose();
   RequestHistory();
   BuildRows(FALSE, FALSE);
   LayoutControls();
