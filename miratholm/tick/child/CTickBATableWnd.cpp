@@ -628,8 +628,12 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   switch (kind) {
     case 1:
     case 2:
+      // The symbol's data came anew: every series the table reads is asked for again.
       if (!mine) return;
+      RegisterStatSeries();
       if (type == 1) key->UpdateTick(TS_DETAIL, 0, 0);
+      else if (IsMakerStock() || IsDealerBond() || IsHKStock()) key->UpdateTick(kHKBrokerList, 0, 0);
+      if (IsMakerStock()) CStockKey::AddInfoData(kMakerTable);
       Repaint();
       return;
     case HALPS_SUNRISE:
