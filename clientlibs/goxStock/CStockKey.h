@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpFixPage.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "platform/mfc/CStringArray.h"
 #include "clientlibs/HalpProxy/HalpSymbolData.h"
 #include "clientlibs/HalpProxy/HalpTAData.h"
@@ -281,6 +282,10 @@ class CStockKey : public CStockAttr {
   static void FreeInfoData();
   // Rows of an information table: a CPtrArray of CStringArray*; NULL when not added.
   static CPtrArray* GetInfoArray(int nType);
+  // The exchanges of the quote service, read once by SetExchInfo (or the first call) and kept
+  // until FreeExchInfo: *ppTable points at the shared table (NULL when there is none); the
+  // result is the number of entries.
+  static int GetExchInfo(const HalpExchInfo** ppTable);
   static BOOL SetExchInfo();
   static BOOL SetSymbolTypeInfo();
   static BOOL SetTADataInfo();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clientlibs/HalpProxy/HalpInfoData.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRankList.h"
 #include "platform/mfc/CStringArray.h"
 
@@ -92,10 +93,52 @@ CPtrArray* CStockKey::GetInfoArray(int nType) {
   return it == InfoTables().end() ? nullptr : it->second;
 }
 
-BOOL CStockKey::SetExchInfo() { return TRUE; }
+namespace {
+
+struct ExchTable {
+  HalpExchInfo* rows = nullptr;
+  int count = 0;
+  bool read = false;
+};
+
+ExchTable& Exchanges() {
+  static ExchTable t;
+  return t;
+}
+
+}  // namespace
+
+BOOL CStockKey::SetExchInfo() {
+  ExchTable& t = Exchanges();
+  if (t.read) return t.count > 0;
+  HalpExchInfo* rows = nullptr;
+  int count = 0;
+  // A service that is not ready yet is asked again at the next call.
+  if (!HalpGetExch(&rows, &count, 1) || count <= 0) {
+    delete[] rows;
+    return FALSE;
+  }
+  t.rows = rows;
+  t.count = count;
+  t.read = true;
+  return TRUE;
+}
+
+int CStockKey::GetExchInfo(const HalpExchInfo** ppTable) {
+  if (ppTable) *ppTable = nullptr;
+  if (!ppTable) return 0;
+  SetExchInfo();
+  const ExchTable& t = Exchanges();
+  *ppTable = t.rows;
+  return t.count;
+}
 BOOL CStockKey::SetSymbolTypeInfo() { return TRUE; }
 BOOL CStockKey::SetTADataInfo() { return TRUE; }
-void CStockKey::FreeExchInfo() {}
+void CStockKey::FreeExchInfo() {
+  ExchTable& t = Exchanges();
+  delete[] t.rows;
+  t = ExchTable();
+}
 void CStockKey::FreeSymbolTypeInfo() {}
 void CStockKey::FreeTADataInfo() {}
 

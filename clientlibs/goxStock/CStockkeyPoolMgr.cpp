@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
 
 CStockkeyPoolMgr::CStockkeyPoolMgr(int) {}
 
@@ -69,7 +70,8 @@ CStockKey* CStockkeyPoolMgr::AddPoolStockKey(LPCSTR szSymbol, BOOL, BOOL, BOOL, 
     it->second.refs++;
     return it->second.key;
   }
-  CStockKey* key = new CStockKey;
+  // Pooled keys can give their minute records too (the sector charts' trails).
+  CStockKey* key = new CTAStockKey;
   if (!key->Setup(k.c_str(), 0, nullptr, nullptr, 1, false)) {
     delete key;
     return nullptr;

@@ -62,6 +62,15 @@ const std::vector<GoxMinTick>& CTAStockKey::GetMinTickData(int nFreq) const {
   return it == m_min.end() ? none : it->second;
 }
 
+int CTAStockKey::GetNewMinTickData(int nType, int nFreq, const GoxMinTick** ppOut, bool bToday) {
+  if (ppOut) *ppOut = nullptr;
+  if (!ppOut || nType != 1 || nFreq != GOX_FREQ_MIN1 || !bToday || !IsQuoteValid() || !UpdateMinTickData(nFreq)) return 0;
+  const std::vector<GoxMinTick>& bars = m_min[nFreq];
+  if (bars.empty()) return 0;
+  *ppOut = bars.data();
+  return static_cast<int>(bars.size());
+}
+
 int CTAStockKey::GetNewTAMinTickData(int nType, int nClass, const int* pFields, int nFields, int nFreq,
                                      void** ppOut) const {
   (void)nType;

@@ -16,6 +16,11 @@ class CTAStockKey : public CStockKey {
   // Forgets the minute bars of every frequency (a new day, another symbol): GetMinTickData is
   // empty until the next UpdateMinTickData.
   void ClearMinTickCache() { m_min.clear(); }
+  // Today's one-minute records (GoxMinTick: time at byte 4, close at 20, volume at 24), rebuilt
+  // from the deals read so far (nType 1; bToday: today's only, the records the key holds):
+  // *ppOut points at the key's own copy, valid until the next call of any frequency or the key's
+  // end. The number of records; 0 with *ppOut NULL for another frequency, type or without a quote.
+  int GetNewMinTickData(int nType, int nFreq, const GoxMinTick** ppOut, bool bToday);
   // Today's extra-data records of a minute frequency, one per bar that has rows, oldest first,
   // built from the key's tick series nClass: the deals (class 1) with the fields volume and side
   // (51, 53) give the volume dealt at the bid and at the ask in the bar; any other class and

@@ -899,12 +899,48 @@ TEST_F(StockKeyTest, HistoryEndsWithTodayFromTheLiveQuote) {
   EXPECT_EQ(32700, ta.GetMinTickData(GOX_FREQ_MIN5)[1].nSeconds);  // 09:05
   EXPECT_EQ(3, ta.GetMinTickData(GOX_FREQ_MIN5)[1].nVolume);
   EXPECT_FALSE(ta.UpdateMinTickData(GOX_FREQ_DAY));
+  // The one-minute records read by byte offset, as the sector trails read them.
+  const GoxMinTick* recs = nullptr;
+  ASSERT_EQ(3, ta.GetNewMinTickData(1, GOX_FREQ_MIN1, &recs, true));
+  const auto at = [&](int i, int byte) {
+    int32_t v;
+    std::memcpy(&v, reinterpret_cast<const char*>(recs) + 32 * i + byte, sizeof v);
+    return v;
+  };
+  EXPECT_EQ(32460, at(1, 4));  // 09:01
+  EXPECT_EQ(130, at(1, 20));
+  EXPECT_EQ(1, at(1, 24));
+  EXPECT_EQ(119, at(2, 20));
+  EXPECT_EQ(0, ta.GetNewMinTickData(1, GOX_FREQ_MIN5, &recs, true));
+  EXPECT_EQ(nullptr, recs);
+  EXPECT_NE(nullptr, dynamic_cast<CTAStockKey*>(k));  // a pooled key gives them too
   EXPECT_EQ(0, k->GetNewHistData(16, -1, 0, 10, 0, &bars, true, true));
   EXPECT_EQ(nullptr, bars);
   EXPECT_EQ(20240603, k->GetHistAckDate(GOX_FREQ_DAY));
   EXPECT_EQ(3, k->GetHistDataCount(GOX_FREQ_DAY));
 }
 
+
+// The exchange table is the service's, read once and kept until freed.
+TEST_F(StockKeyTest, ExchangeTableIsTheServicesAndKeptUntilFreed) {
+  CStockKey::FreeExchInfo();
+  HalpExchInfo* service = nullptr;
+  int count = 0;
+  ASSERT_TRUE(HalpGetExch(&service, &count, 1));
+  const HalpExchInfo* table = nullptr;
+  ASSERT_EQ(count, CStockKey::GetExchInfo(&table));
+  ASSERT_NE(nullptr, table);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(service[i].nExchID, table[i].nExchID) << i;
+    EXPECT_STREQ(service[i].szName, table[i].szName) << i;
+  }
+  delete[] service;
+  const HalpExchInfo* again = nullptr;
+  EXPECT_EQ(count, CStockKey::GetExchInfo(&again));
+  EXPECT_EQ(table, again);  // the same table, not read again
+  EXPECT_EQ(0, CStockKey::GetExchInfo(nullptr));
+  CStockKey::FreeExchInfo();
+}
 
 // New past bars of a symbol are told to its pane once (kind 10 with the frequency), and its key
 // reads them at the next request.

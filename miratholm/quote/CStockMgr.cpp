@@ -666,6 +666,10 @@ void CStockMgr::RemoveProviderNews(const char* provider) {
   if (m_pNewsCage) m_pNewsCage->RemoveNews(provider);
 }
 
+void CStockMgr::ClearNewsCache() {
+  if (m_pNewsCage) m_pNewsCage->ClearHeadlines();
+}
+
 BOOL CStockMgr::CreateStockNews(const char* symbol, const char* key, int kind, CStockNews** out) {
   if (!out) return FALSE;
   *out = nullptr;

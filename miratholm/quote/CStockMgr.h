@@ -121,6 +121,8 @@ class CStockMgr : public CWnd, public IStockMgr {
   // A provider's live news, or every provider's for an empty name, through the news cage.
   void AddProviderNews(const char* provider);
   void RemoveProviderNews(const char* provider);
+  // The news cage drops every headline it holds (the quote service sends them again).
+  void ClearNewsCache();
   // Makes the id name a loadable list: a missing user or default list becomes the default list;
   // an account id without a list the first account list. FALSE for ids that cannot be resolved.
   BOOL ResolveListID(CGoxSymbolListMgr* pListMgr, CListID* pID, int save) override;

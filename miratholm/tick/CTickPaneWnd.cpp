@@ -156,6 +156,11 @@ CTickChildWnd* CTickPaneWnd::GetChild(int kind) const {
   return kind >= 1 && kind <= kTickKindCount ? m_childWnds[kind - 1] : nullptr;
 }
 
+void CTickPaneWnd::SyncTickIndex(int nTick) {
+  for (int slot = 0; slot < kTickSlotCount; ++slot)
+    if (CTickChildWnd* child = GetChild(GetSlotKind(slot)); child && child->m_hWnd) child->OnSyncTickIndex(nTick);
+}
+
 CTickChildWnd* CTickPaneWnd::GetActiveChart() const {
   if (!m_hActiveChart || !::IsWindow(m_hActiveChart)) return nullptr;
   return dynamic_cast<CTickChildWnd*>(CWnd::FromHandlePermanent(m_hActiveChart));

@@ -87,6 +87,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   BOOL IsPaneReady() const { return IsReady(); }
   // The child object of a kind; NULL for a kind the build has no window of.
   CTickChildWnd* GetChild(int kind) const;
+  // Hands the deal under a chart's inspector to the window of every slot that shows one.
+  virtual void SyncTickIndex(int nTick);
   // The kind shown in a slot, 0 for an empty slot.
   int GetSlotKind(int slot) const;
   int GetLayout();

@@ -469,6 +469,24 @@ void CTickTSWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
   DrawList(&dc, m_rows);
 }
 
+void CTickTSWnd::OnSyncTickIndex(int nTick) {
+  if (!m_hWnd || !m_scroll.m_hWnd) return;
+  SCROLLINFO si = TickListScrollInfo(m_scroll);
+  if (si.fMask == 0) return;
+  const int rows = GetRowCount();
+  const int pos = nTick < 0 || nTick >= rows ? 0 : std::max(0, std::min(nTick, si.nMax - static_cast<int>(si.nPage) + 1));
+  if (pos == si.nPos) return;
+  m_scroll.SetScrollPos(pos, TRUE);
+  CClientDC dc(this);
+  if (UpdateColumnWidths(TRUE, TRUE)) {
+    RECT client;
+    GetClientRect(&client);
+    DrawList(&dc, client);
+  } else {
+    DrawList(&dc, m_rows);
+  }
+}
+
 void CTickTSWnd::OnKeyDown(UINT ch, UINT, UINT) {
   switch (ch) {
     case VK_PRIOR: OnVScroll(SB_PAGEUP, 0, nullptr); break;

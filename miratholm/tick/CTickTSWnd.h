@@ -23,6 +23,9 @@ class CTickTSWnd : public CTickChildWnd {
   void OnShowChanged(BOOL show) override;
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
+  // The list scrolls so that the deal under a chart's inspector is its first row (or as far as
+  // the rows go); a deal past the rows goes back to the top.
+  void OnSyncTickIndex(int nTick) override;
 
   // The column layout of a symbol type (0-4) and its field ids (count in *n).
   static int GetColumnLayout(int symbolType);

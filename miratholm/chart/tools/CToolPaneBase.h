@@ -121,6 +121,9 @@ class CToolPaneBase : public CWnd {
   virtual void ShowAxisLabels(int area, const CToolChartPos* pos, BOOL show) {}
   // The user moved the inspector to the position: the chart no longer follows its newest bar.
   virtual void OnInspectorMoved(int area, const CToolChartPos* pos) { SetFollowLastBar(FALSE); }
+  // The tick pane hands on the deal (series-1 tick index) under a chart's inspector; the list
+  // windows bring its row into view.
+  virtual void OnSyncTickIndex(int nTick) {}
   // The window itself, or else a visible child of it (the nearest, at any depth), that composes
   // its own inspector lines; NULL when none does.
   static CToolPaneBase* InspectorSurfaceOf(CWnd* wnd);

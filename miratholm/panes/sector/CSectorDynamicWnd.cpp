@@ -9,6 +9,7 @@
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/CTAStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -67,13 +68,14 @@ CString Loaded(UINT id, const char* fallback) {
 
 std::vector<sector::MinuteBar> MinuteBars(CStockKey* key) {
   std::vector<sector::MinuteBar> out;
-  if (key == nullptr) return out;
-  key->UpdateTick(TS_MINUTE, 0, 0);
-  const int n = key->GetTickCurrentIndex(TS_MINUTE);
+  // The pane's pool gives keys that hold their one-minute records.
+  auto* ta = dynamic_cast<CTAStockKey*>(key);
+  if (ta == nullptr) return out;
+  ta->UpdateTick(TS_TICK, 0, 0);
+  const GoxMinTick* records = nullptr;
+  const int n = ta->GetNewMinTickData(1, GOX_FREQ_MIN1, &records, true);
   out.reserve(static_cast<size_t>(std::max(n, 0)));
-  for (int i = 0; i < n; ++i)
-    out.push_back({static_cast<int>(key->GetTickField(TS_MINUTE, i, SF_TIME)), key->GetTickField(TS_MINUTE, i, SF_BARCLOSE),
-                   key->GetTickField(TS_MINUTE, i, SF_VOLUME)});
+  for (int i = 0; i < n; ++i) out.push_back({records[i].nSeconds, records[i].nClose, records[i].nVolume});
   return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
 #include "miratholm/common/system/CommonHost.h"
+#include "miratholm/docview/CNavHistory.h"
+#include "miratholm/docview/CgoxDoc.h"
 #include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNCREATE(CTickChartChequeRateHtmlWnd, CHtmlViewWnd)
@@ -13,7 +15,7 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr UINT kFilterMsg = 0x700;
-constexpr UINT kStrBadRange = 63799, kStrNoCategory = 63800, kStrNoKind = 63801;
+constexpr UINT kStrBadRange = 60311, kStrNoCategory = 60309, kStrNoKind = 60310;
 }  // namespace
 
 CTickChartChequeRateHtmlWnd::CTickChartChequeRateHtmlWnd()
@@ -33,6 +35,23 @@ void CTickChartChequeRateHtmlWnd::SetFilterTexts(const CString& range, const CSt
 CString CTickChartChequeRateHtmlWnd::GetFilterText() const {
   if (m_strRange.IsEmpty() || m_strCategories.IsEmpty() || m_strKinds.IsEmpty()) return CString();
   return m_strRange + "-" + m_strCategories + "-" + m_strKinds;
+}
+
+BOOL CTickChartChequeRateHtmlWnd::RestoreFilterTexts(const CString& kept) {
+  CString pieces[3];
+  int n = 0;
+  for (int start = 0; start <= kept.GetLength();) {
+    int end = kept.Find('-', start);
+    if (end < 0) end = kept.GetLength();
+    if (end > start) {
+      if (n == 3) return FALSE;
+      pieces[n++] = kept.Mid(start, end - start);
+    }
+    start = end + 1;
+  }
+  if (n != 3) return FALSE;
+  SetFilterTexts(pieces[0], pieces[1], pieces[2]);
+  return TRUE;
 }
 
 UINT CTickChartChequeRateHtmlWnd::CheckFilter(const CString& range, const CString& categories, const CString& kinds) {
@@ -71,6 +90,9 @@ void CTickChartChequeRateHtmlWnd::OnInitialUpdate() {
   GetUserKey(url, headers);
   UpdateFontStyle();
   ctrl->SetStandingHeaders(headers);
+  // Going back to the view brings the filter its history entry kept.
+  if (CgoxDoc* doc = GetDocument())
+    if (CNavRecord* record = doc->GetNavHistory().GetCurrentRecord()) RestoreFilterTexts(record->GetUrlInfo().GetTag());
   // The list or chart starts from the page's filter.
   CString text = GetFilterText();
   if (CWnd* parent = GetParent(); parent && parent->m_hWnd && !text.IsEmpty())

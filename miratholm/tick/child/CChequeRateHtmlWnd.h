@@ -24,6 +24,9 @@ class CTickChartChequeRateHtmlWnd : public CHtmlViewWnd {
   CString GetFilterText() const;
   // The window the filter goes to: the parent (the chart's view) here.
   virtual CWnd* GetFilterTarget() { return GetParent(); }
+  // Takes the three texts from a kept "range-classes-sides" (pieces split at every "-", empty
+  // ones dropped); FALSE, and nothing changes, unless exactly three pieces are found.
+  BOOL RestoreFilterTexts(const CString& kept);
   // The text id of what is wrong with a submission; 0 when it may go.
   static UINT CheckFilter(const CString& range, const CString& categories, const CString& kinds);
 

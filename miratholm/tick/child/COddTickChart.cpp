@@ -333,6 +333,7 @@ void COddTickChart::OnLButtonDown(UINT flags, CPoint pt) {
   if (CWnd* pane = FindOwnerTickPane(); pane && pane->m_hWnd) pane->SetFocus();
   TickChartTakeTools(this);
   CTickChildWnd::OnLButtonDown(flags, pt);
+  SyncPaneTickIndex();
 }
 
 void COddTickChart::Repaint() {

@@ -123,6 +123,8 @@ class COddTickChart : public CTickChildWnd {
   double YToPrice(int y, const RECT& area) const;
   // The newest odd-lot deal of the day with a price to the current tool (bound first with bind).
   void MoveInspectorToLastTick(BOOL bind);
+  // With the inspector on this chart: the owner pane hands the inspected deal to its windows.
+  void SyncPaneTickIndex();
   // The inspector's lines: name, time, price, change, percent, the deal's shares and the day's
   // shares so far, the difference to the board lot (ShowOddPriceDifForOdd), the value at the
   // point's height, and with ShowTickChartForOdd the board lot's minute at that time.

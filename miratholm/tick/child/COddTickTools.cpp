@@ -11,6 +11,7 @@
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/common/controls/ToolTipText.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
+#include "miratholm/chart/tools/Tools.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
 #include "miratholm/common/text/QuoteValueText.h"
@@ -529,15 +530,31 @@ int COddTickChart::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
+void COddTickChart::SyncPaneTickIndex() {
+  CDrawToolMgr* mgr = GetToolMgr();
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  if (!mgr || !pane || !mgr->IsInspectorSelected()) return;
+  const auto inspector = std::dynamic_pointer_cast<CInspectorTool>(mgr->GetCurrentTool());
+  CToolObjectAnchor at;
+  if (!inspector || !inspector->GetEditedObject(this, &at) || at.nDate == -1) return;
+  pane->SyncTickIndex(at.nTime);
+}
+
 void COddTickChart::OnMouseMove(UINT flags, CPoint pt) {
   if (!IsTickInspectorOn(this)) m_tips.Hide();
   if (IsTickToolSurface(this)) CTickChildWnd::OnMouseMove(flags, pt);
   else CWnd::OnMouseMove(flags, pt);
+  // A drag moves the inspector, and so does hovering on a page whose cross-line option is on.
+  CDrawToolMgr* mgr = GetToolMgr();
+  if (!mgr || !mgr->IsInspectorSelected() || !GetTickModeData()) return;
+  const auto inspector = std::dynamic_pointer_cast<CInspectorTool>(mgr->GetCurrentTool());
+  if (flags == MK_LBUTTON || (inspector && inspector->IsHoverInspection(this))) SyncPaneTickIndex();
 }
 
 void COddTickChart::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (IsTickToolSurface(this)) CTickChildWnd::OnKeyDown(key, repeat, flags);
   else CWnd::OnKeyDown(key, repeat, flags);
+  if (key == VK_LEFT || key == VK_RIGHT) SyncPaneTickIndex();
 }
 
 void COddTickChart::OnLButtonDblClk(UINT flags, CPoint pt) {

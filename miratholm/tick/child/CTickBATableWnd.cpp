@@ -628,8 +628,12 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   switch (kind) {
     case 1:
     case 2:
+      // The symbol's data came anew: every series the table reads is asked for again.
       if (!mine) return;
+      RegisterStatSeries();
       if (type == 1) key->UpdateTick(TS_DETAIL, 0, 0);
+      else if (IsMakerStock() || IsDealerBond() || IsHKStock()) key->UpdateTick(kHKBrokerList, 0, 0);
+      if (IsMakerStock()) CStockKey::AddInfoData(kMakerTable);
       Repaint();
       return;
     case HALPS_SUNRISE:
@@ -697,11 +701,13 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
     }
     case 11: {
       // The makers' (1) or the dealers' (5) names arrived: the cards are named again.
-      if (!data || !mine) return;
+      // An information list is no one symbol's: it counts whichever pane asked for it.
+      if (!data) return;
       const int info = *reinterpret_cast<const int16_t*>(data);
       if (info == 1 && type == 12) LoadMakerQuotes();
       else if (info == 5 && type == 27) LoadDealerQuotes(key, &m_dealerBids, &m_dealerAsks);
       else return;
+      UpdateScrollBar(1);
       Repaint();
       return;
     }

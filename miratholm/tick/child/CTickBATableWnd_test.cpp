@@ -495,6 +495,11 @@ TEST_F(BATableTest, AnEmergingStockShowsItsMakersCards) {
   ASSERT_TRUE(Table()->NeedsScroll());
   Table()->GetScrollBar().SetScrollPos(3);
   Paint();
+  // The makers' names arriving (information list 1, no symbol's own notice) name the cards
+  // again from the first row.
+  const int16_t makers = 1;
+  Table()->OnHalpDataNotify(11, reinterpret_cast<LPARAM>(&makers), FALSE);
+  EXPECT_EQ(0, Table()->GetScrollBar().GetScrollPos());
   // A narrow pane: the cards still draw, the price giving way to the number.
   pane_->MoveWindow(0, 0, 90, 300);
   Paint();

@@ -819,6 +819,25 @@ void CTickHTSTableWnd::OnVScroll(UINT code, UINT, CScrollBar*) {
   UpdateWindow();
 }
 
+void CTickHTSTableWnd::OnSyncTickIndex(int nTick) {
+  if (m_nView != 1 || !m_bScrollSet || !m_scroll.m_hWnd) return;
+  const auto it = std::find(m_rows.begin(), m_rows.end(), nTick);
+  if (it == m_rows.end()) return;
+  const int p = static_cast<int>(it - m_rows.begin());
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  m_scroll.GetScrollInfo(&si);
+  const int page = static_cast<int>(si.nPage);
+  // Newest first the row count runs up from the bottom of the range.
+  const int pos = m_bNewestFirst ? std::max(si.nMax - p - page + 1, 0) : std::min(p, si.nMax - page + 1);
+  if (pos == si.nPos) return;
+  m_scroll.SetScrollPos(pos, TRUE);
+  if (RecalcColumnWidths()) Invalidate();
+  else InvalidateRect(&m_rowsRect, FALSE);
+  UpdateWindow();
+}
+
 void CTickHTSTableWnd::OnKeyDown(UINT key, UINT, UINT) {
   UINT code;
   if (tick_table::ScrollCodeOfKey(key, &code))

@@ -56,6 +56,8 @@ class CTickHTSTableWnd : public CTickChildWnd {
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
   BOOL IsAvailable() override { return IsEditing(); }
+  // The list scrolls so that the deal's row is in view.
+  void OnSyncTickIndex(int nTick) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
  protected:

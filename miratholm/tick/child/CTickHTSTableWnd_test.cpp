@@ -1,10 +1,12 @@
 // The tick table over a real stock manager and the quote library's test market: offered only
 // while system pages are edited, its list of the symbol's deals in either order, and the order
-// book panel of a future with the statistics of its series.
+// book panel of a future with the statistics of its series; and how it and the time-and-sales
+// list follow the deal under a chart's inspector.
 #include "miratholm/tick/child/CTickHTSTableWnd.h"
 
 #include <gtest/gtest.h>
 
+#include "miratholm/tick/CTickTSWnd.h"
 #include "miratholm/tick/child/TickTableTestRig.h"
 #include "platform/mfc/CDC.h"
 
@@ -19,6 +21,11 @@ class HTSTableTest : public tick_table_test::Rig<CTickHTSTableWnd, kTickKindHTST
   void Open(const char* symbol, int height = 600) { OpenPane(symbol, height, 0); }
 
   int fut_ = 0;
+};
+
+class TSListTest : public tick_table_test::Rig<CTickTSWnd, 3> {
+ protected:
+  TSListTest() : Rig("tslist", FALSE) {}
 };
 
 }  // namespace
@@ -122,6 +129,59 @@ TEST_F(HTSTableTest, NewDealsFollowTheViewOnlyAtTheEnd) {
   Pump();
   Paint();
   EXPECT_EQ(31, t->GetDrawnRows().back());
+}
+
+// The pane hands on the deal under a chart's inspector: the list scrolls just far enough to show
+// its row, in either order; a deal the list does not hold moves nothing.
+TEST_F(HTSTableTest, TheListBringsTheInspectedDealIntoView) {
+  for (int i = 0; i < 30; ++i) src_.Deal(sym_, 9 * 3600 + i * 10, 100000 + i * 5, 1);
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW", 300));
+  CTickHTSTableWnd* t = Table();
+  t->GetViewButton(1).SendMessage(BM_CLICK);
+  Pump();
+  ASSERT_FALSE(t->IsNewestFirst());
+  pane_->SyncTickIndex(5);
+  Paint();
+  ASSERT_FALSE(t->GetDrawnRows().empty());
+  EXPECT_EQ(5, t->GetDrawnRows().front());
+  pane_->SyncTickIndex(29);
+  Paint();
+  EXPECT_EQ(29, t->GetDrawnRows().back());
+  const std::vector<int> end = t->GetDrawnRows();
+  pane_->SyncTickIndex(99);
+  Paint();
+  EXPECT_EQ(end, t->GetDrawnRows());
+  t->SendMessage(WM_COMMAND, 39464);
+  Pump();
+  ASSERT_TRUE(t->IsNewestFirst());
+  pane_->SyncTickIndex(5);
+  Paint();
+  EXPECT_EQ(5, t->GetDrawnRows().back());
+  pane_->SyncTickIndex(29);
+  Paint();
+  EXPECT_EQ(29, t->GetDrawnRows().front());
+}
+
+// The time-and-sales list takes the inspected deal as its first row, as far as the rows go; a
+// deal past the rows brings the list back to the top.
+TEST_F(TSListTest, TheListStartsAtTheInspectedDeal) {
+  for (int i = 0; i < 40; ++i) src_.Deal(sym_, 9 * 3600 + i * 10, 100000 + i * 5, 1);
+  ASSERT_NO_FATAL_FAILURE(OpenPane("2330.TW", 300, 0));
+  CFlatScrollbar& bar = Table()->GetScrollBar();
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  bar.GetScrollInfo(&si);
+  ASSERT_GT(si.nPage, 0u);
+  const int last = si.nMax - static_cast<int>(si.nPage) + 1;
+  ASSERT_GT(last, 5);
+  const struct {
+    int tick, pos;
+  } cases[] = {{5, 5}, {39, last}, {40, 0}, {7, 7}, {-1, 0}};
+  for (const auto& c : cases) {
+    pane_->SyncTickIndex(c.tick);
+    EXPECT_EQ(c.pos, bar.GetScrollPos()) << c.tick;
+  }
 }
 
 // A future's panel: the book, and the order statistics of the newest entry of its series with

@@ -139,30 +139,20 @@ void CTickNewsWnd::ReloadNewsDates() {
 void CTickNewsWnd::BuildRows(BOOL requeryLive, BOOL requeryHistory) {
   if (requeryLive) {
     m_live.reset();
+    m_liveFilter.reset();
+    m_liveCodes.RemoveAll();
     CNewsHeadlineList* fresh = nullptr;
     if (m_dates.newsDate != "0" && NewsCreateList(&fresh)) {
       m_live.reset(fresh);
-      CNewsSourceList src;
-      NewsFillSources(&src);
-      src.SetFilterSymbol(TRUE);
-      src.SetFilterDate(TRUE);
-      CStringArray codes;
-      m_live->CollectSymbols({m_symbolId}, &codes);
-      m_live->Query(&src, &codes, nullptr, m_dates.liveFrom, m_dates.liveTo, -1);
+      m_liveFilter = std::make_unique<CNewsSourceList>();
+      NewsFillSources(m_liveFilter.get());
+      m_liveFilter->SetFilterSymbol(TRUE);
+      m_liveFilter->SetFilterDate(TRUE);
+      m_live->CollectSymbols({m_symbolId}, &m_liveCodes);
+      m_live->Query(m_liveFilter.get(), &m_liveCodes, nullptr, m_dates.liveFrom, m_dates.liveTo, -1);
     }
   }
-  if (requeryHistory) {
-    m_history.reset();
-    CStockNews* news = nullptr;
-    CStockMgr* mgr = CStockMgr::Get();
-    // The quote library counts the days forward from the first: the history ends the day before
-    // the live news begins.
-    int y, m, d;
-    if (mgr && m_dates.historyDays > 0 && ParseDay(m_dates.historyFrom, &y, &m, &d)) {
-      const CString start = DayText(DayTime(y, m, d) - static_cast<time_t>(m_dates.historyDays - 1) * 86400);
-      if (mgr->CreateStockNews(m_symbolId, start, m_dates.historyDays, &news)) m_history.reset(news);
-    }
-  }
+  if (requeryHistory) RequestHistory();
   m_rows.clear();
   if (m_live) {
     for (int i = 0; i < m_live->GetCount(); ++i) {
@@ -195,6 +185,33 @@ void CTickNewsWnd::BuildRows(BOOL requeryLive, BOOL requeryHistory) {
       m_rows.push_back(r);
     }
   }
+}
+
+void CTickNewsWnd::RequestHistory() {
+  m_history.reset();
+  CStockNews* news = nullptr;
+  CStockMgr* mgr = CStockMgr::Get();
+  // The quote library counts the days forward from the first: the history ends the day before
+  // the live news begins.
+  int y, m, d;
+  if (mgr && m_dates.historyDays > 0 && ParseDay(m_dates.historyFrom, &y, &m, &d)) {
+    const CString start = DayText(DayTime(y, m, d) - static_cast<time_t>(m_dates.historyDays - 1) * 86400);
+    if (mgr->CreateStockNews(m_symbolId, start, m_dates.historyDays, &news)) m_history.reset(news);
+  }
+}
+
+void CTickNewsWnd::OnPushedHeadline(const NEWS_NOTICE* notice) {
+  if (!notice || !m_live || !m_liveFilter) return;
+  const int added = m_live->InsertNew(notice, m_liveFilter.get(), &m_liveCodes, nullptr, m_dates.liveFrom,
+                                      m_dates.liveTo, -1);
+  if (added <= 0) return;
+  // The live rows come first and the newest of them on top.
+  BuildRows(FALSE, FALSE);
+  // The grid keeps its selected and first headlines where the new row moved them; at the first
+  // row the view stays at the top and shows the new headline.
+  m_grid->Relocate();
+  LayoutControls();
+  Repaint();
 }
 
 void CTickNewsWnd::Reload() {
@@ -374,8 +391,13 @@ void CTickNewsWnd::OnColorSchemeChanged() {
 }
 
 void CTickNewsWnd::RedrawNow() {
-  // Both sources are asked again and the list starts over at its first headline.
-  BuildRows(TRUE, TRUE);
+  // The news cage drops what it holds and the quote service sends the news again: the live rows
+  // come back with its notifications, the history is dropped and asked for again now.
+  if (CStockMgr* mgr = CStockMgr::Get()) mgr->ClearNewsCache();
+  if (m_live) m_live->RequestUpdate(nullptr);
+  if (m_history) m_history->ClearAndClose();
+  RequestHistory();
+  BuildRows(FALSE, FALSE);
   LayoutControls();
   m_grid->Reset();
   if (!m_hWnd) return;
@@ -388,13 +410,14 @@ void CTickNewsWnd::RedrawNow() {
 void CTickNewsWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
   if (!GetStockKey()) return;
   switch (kind) {
+    case 18:
+      // Without a news date the window has not loaded yet: a pushed headline is left alone.
+      if (m_dates.newsDate != "0") OnPushedHeadline(reinterpret_cast<const NEWS_NOTICE*>(data));
+      return;
     case 12:
     case 16:
-    case 18:
     case 19:
     case 21: {
-      // Without a news date the window has not loaded yet: a pushed headline is left alone.
-      if (kind == 18 && m_dates.newsDate == "0") return;
       if (m_dates.newsDate == "0") ReloadNewsDates();
       // A rebuild that finds as many rows keeps the view; otherwise the grid finds its selected
       // and first headlines again where new rows moved them.

@@ -12,8 +12,10 @@
 #include "clientlibs/HalpProxy/HalpNews.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/tick/CTickChildWnd.h"
+#include "platform/mfc/CStringArray.h"
 
 class CNewsHeadlineList;
+class CNewsSourceList;
 class CStockNews;
 class CTickNewsHeadlineGridWnd;
 
@@ -85,6 +87,11 @@ class CTickNewsWnd : public CTickChildWnd {
   void ReloadNewsDates();
   // Rebuilds the rows from the sources, querying either again as asked.
   void BuildRows(BOOL requeryLive, BOOL requeryHistory);
+  // Asks the quote library for the history of the current range again (none when it covers no
+  // day or the request fails).
+  void RequestHistory();
+  // A pushed headline the live query takes goes to the top of the rows.
+  void OnPushedHeadline(const NEWS_NOTICE* notice);
   void LayoutControls();
   void UpdateScrollBar();
   void Command(int cmd, int pos = 0);
@@ -92,6 +99,10 @@ class CTickNewsWnd : public CTickChildWnd {
 
   CFlatScrollbar m_scroll;
   std::unique_ptr<CNewsHeadlineList> m_live;
+  // The filter and the symbol's news codes of the last live query: a pushed headline is taken
+  // by the same rules.
+  std::unique_ptr<CNewsSourceList> m_liveFilter;
+  CStringArray m_liveCodes;
   std::unique_ptr<CStockNews> m_history;
   std::vector<Row> m_rows;
   TickNewsDates m_dates;

@@ -133,6 +133,24 @@ TEST_F(TickNewsTest, ListsTheSymbolsHeadlinesAndOpensOne) {
   EXPECT_FALSE(w->OpenRow(4));
 }
 
+// A headline pushed while the window is open goes on top when it is the symbol's; another
+// symbol's leaves the rows as they are.
+TEST_F(TickNewsTest, APushedHeadlineOfTheSymbolGoesOnTop) {
+  Open();
+  CTickNewsWnd* w = News();
+  ASSERT_NE(nullptr, w);
+  ASSERT_EQ(4u, w->GetRows().size());
+  market_.PushNews(Headline(10, 91500, "other pushed", "2317.TW"));
+  Pump();
+  EXPECT_EQ(4u, w->GetRows().size());
+  market_.PushNews(Headline(11, 92000, "tsmc pushed", "2330.TW"));
+  Pump();
+  ASSERT_EQ(5u, w->GetRows().size());
+  EXPECT_EQ("tsmc pushed", std::string(w->GetRows()[0].title.GetString()));
+  EXPECT_EQ("tsmc 4", std::string(w->GetRows()[1].title.GetString()));
+  EXPECT_EQ(0, w->GetTopRow());  // the view stays at the top
+}
+
 TEST(TickNewsGrid, NavigationCommands) {
   struct Case {
     int cmd, pos, n, v, s, t;

@@ -133,10 +133,19 @@ TEST_F(TSModuleTest, TheFilterPageSendsWhatPassesItsChecks) {
     const char *range, *categories, *kinds;
     UINT refusal;
   } cases[] = {{"10,1,30", "1,2", "1,2,1", 0},   {"10,,30", "1", "1,1", 0},  // two commas pass
-               {"10,a,30", "1", "1,1", 63799}, {"", "1", "1,1", 63799},
-               {"10,1,30", "", "1,1", 63800},  {"10,1,30", "1", "", 63801}};
+               {"10,a,30", "1", "1,1", 60311}, {"", "1", "1,1", 60311},
+               {"10,1,30", "", "1,1", 60309},  {"10,1,30", "1", "", 60310}};
   for (const auto& c : cases)
     EXPECT_EQ(c.refusal, CTickChartChequeRateHtmlWnd::CheckFilter(c.range, c.categories, c.kinds)) << c.range;
+  // A kept filter of exactly three pieces replaces all three texts; an empty middle piece leaves
+  // two, and nothing changes.
+  CTickChartChequeRateHtmlWnd chart;
+  EXPECT_TRUE(chart.RestoreFilterTexts("1,90-1,3-2,1"));
+  EXPECT_EQ("1,90-1,3-2,1", std::string(chart.GetFilterText().GetString()));
+  for (const char* kept : {"5,9--1", "", "a-b", "a-b-c-d"}) {
+    EXPECT_FALSE(chart.RestoreFilterTexts(kept)) << kept;
+    EXPECT_EQ("1,90-1,3-2,1", std::string(chart.GetFilterText().GetString())) << kept;
+  }
 
   Deal(0, 15200, 50, Terms(1, 1, 1, 10, 0));
   Deal(1, 15300, 20, Terms(2, 4, 2, 90, 0));
