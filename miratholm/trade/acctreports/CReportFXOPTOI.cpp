@@ -85,7 +85,8 @@ CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXPOTOI", "Fie
 
 CReportFXOPTOI::CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage,
                                BOOL bSecond)
-    : CReportGridView(nPanelTitle, fontSizeKey, {9709, kGridId, 9697, 9698}, settingValue, "CFXOPTOICollectQueryData"),
+    : CReportGridView(nPanelTitle, fontSizeKey, {9709, kGridId, 9697, 9698}, settingValue, "CFXOPTOICollectQueryData",
+                      new CReportFXOPTOIWnd),
       m_nPage(storedPage),
       m_settingName(settingValue),
       m_bSecond(bSecond) {
@@ -161,7 +162,7 @@ void CReportFXOPTOI::NextPage() {
   BuildColumns();
   // Each page is a query of its own: from an empty grid until its answer.
   if (!Requery()) ClearReport();
-  Invalidate();
+  InvalidateView();
 }
 
 void CReportFXOPTOI::OnNextPage() {

@@ -70,7 +70,7 @@ BOOL CReportMatchViewFX::ReadAnswer(IDrixTDF* answer) {
   if (!answer->GetBlock("Q011", &block) || block == nullptr || !ReportBlockRecords(block, &data)) return FALSE;
   // A figures record that cannot be read keeps what showed.
   if (!m_store.SetHeaderTDF(data.data(), static_cast<int>(data.size()), COrderHelper::kHeaderFutures)) return FALSE;
-  Invalidate();
+  InvalidateView();
   return TRUE;
 }
 

@@ -70,7 +70,7 @@ const std::vector<StockHolding>& CReportStoreQueryView::GetHoldings() const {
 void CReportStoreQueryView::OnMessages(IMSGData& data, BOOL replace) {
   if (replace) m_store.CleanMsgData();
   m_store.SetMsgData(&data);
-  InvalidateRect(m_rcSummary, TRUE);
+  InvalidateStrip(m_rcSummary, TRUE);
 }
 
 void CReportStoreQueryView::ClearReport() {

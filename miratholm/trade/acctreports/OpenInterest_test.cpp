@@ -477,13 +477,16 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
     if (!c.futureFin) {
       EXPECT_EQ(link.right, 878) << "at the right end of the account line";
       const CPoint outside(link.left - 5, link.CenterPoint().y), inside = link.CenterPoint();
-      view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+      // The mouse is over the report's window, which covers the view's report area.
+      CWnd* report = view->GetReportWnd();
+      ASSERT_NE(report, nullptr);
+      report->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
       EXPECT_TRUE(view->IsLinkHovered());
-      view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(outside.x, outside.y));
+      report->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(outside.x, outside.y));
       EXPECT_FALSE(view->IsLinkHovered());
-      view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(outside.x, outside.y));
+      report->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(outside.x, outside.y));
       EXPECT_TRUE(host.opened.empty()) << "a click beside the link opens nothing";
-      view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+      report->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
       ASSERT_EQ(host.opened.size(), 1u);
       EXPECT_EQ(host.opened[0], CString("module://13?0000001"));
     }
