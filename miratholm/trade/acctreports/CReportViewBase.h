@@ -325,7 +325,7 @@ class CReportGridView : public CReportViewBase {
   // The symbols the rows quote are kept in the view's pool of stock keys (subscribed while
   // shown); a data notice (0x464) of a pooled symbol brings the prices up to date.
   CStockkeyPoolMgr& GetQuotePool() { return m_pool; }
-  LRESULT OnDataNotice(WPARAM kind, LPARAM data);
+  virtual LRESULT OnDataNotice(WPARAM kind, LPARAM data);
   // The link to the account's statement at the right end of the account line (empty without
   // one), and whether the mouse is over it.
   const CRect& GetLinkRect() const { return m_rcLink; }
