@@ -51,7 +51,7 @@ int CReportView::ColumnAlign(int i) const {
 }
 UINT CReportView::TitleText() const {
   if (IsGroupedPage(m_nPage)) return m_nPage == 4 ? 58320 : 58321;
-  return 50036 + static_cast<UINT>(FillPageIndex(m_nPage));
+  return CFillLayout::TitleId(m_nPage);
 }
 
 BOOL CReportView::RefreshPrices() {

@@ -619,7 +619,7 @@ TEST_F(ReportLayout, TheFlatFillPagesCaptionsAndFigureColoursFollowThePage) {
   const struct {
     int kind;
     UINT ordered, filled;
-  } kinds[] = {{0, 50461, 50463}, {1, 50460, 50462}, {2, 50460, 50462}, {0, 50461, 50463}};
+  } kinds[] = {{0, 50052, 50053}, {1, 50057, 50058}, {2, 50057, 50058}, {0, 50052, 50053}};
   for (const auto& k : kinds) {
     host.kind = k.kind;
     CMatchSortLayout layout(&grid_, &fonts_, "ReportLayoutTest");
