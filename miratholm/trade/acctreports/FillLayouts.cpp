@@ -184,7 +184,7 @@ void CFillLayout::SaveLayout() {
 }
 
 UINT CFillLayout::TitleId(int page) {
-  static const UINT kTitles[] = {50036, 50060, 50080, 50039, 50040};
+  static const UINT kTitles[] = {50036, 50060, 50080, 58320, 58321};
   return kTitles[FillPageIndex(page)];
 }
 
