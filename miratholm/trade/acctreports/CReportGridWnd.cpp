@@ -7,6 +7,8 @@
 IMPLEMENT_DYNAMIC(CReportGridWnd, CWnd)
 IMPLEMENT_DYNCREATE(CReportFXOPTOIWnd, CReportGridWnd)
 IMPLEMENT_DYNCREATE(CReportMatchWnd, CReportGridWnd)
+IMPLEMENT_DYNCREATE(CReportStoreQueryWnd, CReportGridWnd)
+IMPLEMENT_DYNCREATE(CReportMatchFutOptWnd, CReportGridWnd)
 
 BEGIN_MESSAGE_MAP(CReportGridWnd, CWnd)
 ON_WM_CREATE()

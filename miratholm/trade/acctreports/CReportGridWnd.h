@@ -3,8 +3,9 @@
 // into the window (title, account line, summary band, statement link). The window paints
 // double-buffered; what the grid tells its parent (notifications, scrolls, a symbol's link)
 // and the mouse and keys the window gets go on to the view, which drives the report.
-// CReportFXOPTOIWnd (the open-interest report, grid 9707) and CReportMatchWnd (the fill
-// report, grid 9703) are the two kinds the report views create.
+// The kinds the report views create: CReportMatchWnd (the fill report, grid 9703),
+// CReportStoreQueryWnd (the inventory, grid 9704), CReportMatchFutOptWnd (the futures fill
+// report, grid 9706) and CReportFXOPTOIWnd (the open-interest report, grid 9707).
 #pragma once
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "platform/mfc/CWnd.h"
@@ -48,4 +49,18 @@ class CReportMatchWnd : public CReportGridWnd {
  public:
   enum { kGridId = 9703 };
   CReportMatchWnd() : CReportGridWnd(kGridId) {}
+};
+
+class CReportStoreQueryWnd : public CReportGridWnd {
+  DECLARE_DYNCREATE(CReportStoreQueryWnd)
+ public:
+  enum { kGridId = 9704 };
+  CReportStoreQueryWnd() : CReportGridWnd(kGridId) {}
+};
+
+class CReportMatchFutOptWnd : public CReportGridWnd {
+  DECLARE_DYNCREATE(CReportMatchFutOptWnd)
+ public:
+  enum { kGridId = 9706 };
+  CReportMatchFutOptWnd() : CReportGridWnd(kGridId) {}
 };
