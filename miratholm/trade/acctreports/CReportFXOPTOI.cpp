@@ -85,7 +85,7 @@ CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXPOTOI", "Fie
 
 CReportFXOPTOI::CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage,
                                BOOL bSecond)
-    : CReportGridView(nPanelTitle, fontSizeKey, {9709, kGridId, 9697, 9698}, settingValue, "CFXOPTOICollectQueryData",
+    : CReportGridView(nPanelTitle, fontSizeKey, {9709, kReportId, 9697, 9698}, settingValue, "CFXOPTOICollectQueryData",
                       new CReportFXOPTOIWnd),
       m_nPage(storedPage),
       m_settingName(settingValue),

@@ -23,7 +23,7 @@
 class CReportFXOPTOI : public CReportGridView {
   DECLARE_DYNCREATE(CReportFXOPTOI)
  public:
-  enum { kModule = 12, kGridId = 9691 };
+  enum { kModule = 12, kReportId = 9691 };
   CReportFXOPTOI();
   int Module() const override { return kModule; }
 

@@ -32,7 +32,7 @@ double QuotedPrice(const CString& symbol) {
 }  // namespace
 
 CReportMatchViewFX::CReportMatchViewFX()
-    : CReportGridView(42165, "FontSizeFXMatch", {9709, kGridId, 9697, 9698}, "FieldIDFXMatch", "CMatchFutOptQueryData",
+    : CReportGridView(42165, "FontSizeFXMatch", {9709, kReportId, 9697, 9698}, "FieldIDFXMatch", "CMatchFutOptQueryData",
                       new CReportMatchFutOptWnd) {
   m_price = &QuotedPrice;
 }

@@ -17,7 +17,7 @@
 class CReportMatchViewFX : public CReportGridView {
   DECLARE_DYNCREATE(CReportMatchViewFX)
  public:
-  enum { kModule = 11, kGridId = 9691 };
+  enum { kModule = 11, kReportId = 9691 };
   CReportMatchViewFX();
   int Module() const override { return kModule; }
 

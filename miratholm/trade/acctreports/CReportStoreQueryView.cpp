@@ -47,7 +47,7 @@ BOOL QuoteOf(const CString& symbol, double* price, double* changeRatio) {
 }  // namespace
 
 CReportStoreQueryView::CReportStoreQueryView()
-    : CReportGridView(42161, "FontSizeStkStore", {9709, kGridId, 9697, 9698}, "FieldIDStkStore", kLayoutName,
+    : CReportGridView(42161, "FontSizeStkStore", {9709, kReportId, 9697, 9698}, "FieldIDStkStore", kLayoutName,
                       new CReportStoreQueryWnd) {
   m_quote = &QuoteOf;
 }

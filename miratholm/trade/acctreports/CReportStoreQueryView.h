@@ -21,7 +21,7 @@
 class CReportStoreQueryView : public CReportGridView {
   DECLARE_DYNCREATE(CReportStoreQueryView)
  public:
-  enum { kModule = 9, kGridId = 9691 };
+  enum { kModule = 9, kReportId = 9691 };
   CReportStoreQueryView();
   int Module() const override { return kModule; }
 

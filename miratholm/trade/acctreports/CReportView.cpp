@@ -24,7 +24,7 @@ ON_COMMAND(kCmdNextPage, OnNextPage)
 ON_UPDATE_COMMAND_UI(kCmdNextPage, OnUpdateNextPage)
 END_MESSAGE_MAP()
 
-CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", {9708, kGridId, 9695, 9696}, "FieldIDStkMatch", "CMatchSortDataTime",
+CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", {9708, kReportId, 9695, 9696}, "FieldIDStkMatch", "CMatchSortDataTime",
                                                 new CReportMatchWnd) {
   if (CWinApp* app = AfxGetApp()) {
     const int stored = static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0));
