@@ -32,6 +32,9 @@ class CReportStoreQueryView : public CReportGridView {
   using QuoteSource = BOOL (*)(const CString& strSymbol, double* price, double* changeRatio);
   void SetQuoteSource(QuoteSource source) { m_quote = source; }
   BOOL RefreshPrices() override;
+  // A quote of one pooled symbol: its rows' live cells take it in place and the figures follow
+  // (1 when the key took it).
+  LRESULT OnDataNotice(WPARAM kind, LPARAM data) override;
   const std::vector<StockHolding>& GetHoldings() const;
 
  protected:
