@@ -365,7 +365,10 @@ TEST_F(ReportViews, TheStatementPageHandsTheFocusToItsView) {
   GetReportLogin() = ReportLogin{"0000001", TRUE};
   auto* view = new StatementProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
-  auto* page = dynamic_cast<CPaneHtmlCtrl*>(view->GetDlgItem(9712));
+  CWnd* report = view->GetDlgItem(9712);
+  ASSERT_NE(report, nullptr);
+  EXPECT_NE(dynamic_cast<CReportQueryTransWnd*>(report), nullptr) << "the page lies in the report window";
+  auto* page = dynamic_cast<CPaneHtmlCtrl*>(report->GetDlgItem(9713));
   ASSERT_NE(page, nullptr);
   EXPECT_NE(page->GetStyle() & WS_CLIPCHILDREN, 0u);
   page->SetFocus();
