@@ -1681,6 +1681,37 @@ TEST_F(AcctReportWindows, APooledSymbolsDealReachesTheRows) {
   goxStockFini();
 }
 
+// A deal of a held symbol sets its row's live price in place; the other rows stay as they are.
+TEST_F(AcctReportWindows, AHeldSymbolsDealSetsItsRowsPriceInPlace) {
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new StoreViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  view->SetQuoteSource(nullptr);
+  ASSERT_TRUE(HalpSInit(view->GetSafeHwnd(), 1, "", "", 0));
+  HoldingsAnswer answer({{"2330", {3000, 0, 0, 3000, 3000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                         {"2317", {5000, 0, 0, 5000, 5000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  CXTPReportRecords* records = view->GetGrid().GetRecords();
+  ASSERT_EQ(records->GetCount(), 2);
+  CXTPReportRecord* held = records->GetAt(0);
+  CXTPReportRecord* other = records->GetAt(1);
+  const CString otherPrice = other->GetItem(1)->GetCaption(nullptr);
+
+  src.Deal(tsmc, 32400, 59000, 3);
+  usertest::Pump();
+  ASSERT_EQ(records->GetCount(), 2);
+  EXPECT_EQ(records->GetAt(0), held) << "the row is changed where it stands";
+  EXPECT_EQ(CString(held->GetItem(1)->GetCaption(nullptr)), CString("590.00"));
+  EXPECT_EQ(CString(other->GetItem(1)->GetCaption(nullptr)), otherPrice);
+  view->DestroyWindow();
+  HalpFini();
+  goxStockFini();
+}
+
 // The inventory and the financing report build the report rows: the row carries the position
 // as an order record and its symbol's pooled key, shows the key's name with a link, the key's
 // price, the store's figures as they are and the live ratio at the key's price.

@@ -85,7 +85,8 @@ CReportFXOPTOI::CReportFXOPTOI() : CReportFXOPTOI(42166, "FontSizeFXPOTOI", "Fie
 
 CReportFXOPTOI::CReportFXOPTOI(UINT nPanelTitle, const char* fontSizeKey, const char* settingValue, int storedPage,
                                BOOL bSecond)
-    : CReportGridView(nPanelTitle, fontSizeKey, {9709, kGridId, 9697, 9698}, settingValue, "CFXOPTOICollectQueryData"),
+    : CReportGridView(nPanelTitle, fontSizeKey, {9709, kReportId, 9697, 9698}, settingValue, "CFXOPTOICollectQueryData",
+                      new CReportFXOPTOIWnd),
       m_nPage(storedPage),
       m_settingName(settingValue),
       m_bSecond(bSecond) {
@@ -161,7 +162,7 @@ void CReportFXOPTOI::NextPage() {
   BuildColumns();
   // Each page is a query of its own: from an empty grid until its answer.
   if (!Requery()) ClearReport();
-  Invalidate();
+  InvalidateView();
 }
 
 void CReportFXOPTOI::OnNextPage() {
@@ -246,6 +247,21 @@ BOOL CReportFXOPTOI::RefreshPrices() {
                 rows[r].cells[c].limit != m_rows[r].cells[c].limit;
   if (changed) m_rows = std::move(rows);
   return changed;
+}
+
+LRESULT CReportFXOPTOI::OnDataNotice(WPARAM kind, LPARAM data) {
+  // Only the notices that name one symbol (its text first) carry a contract's quote.
+  if (kind < 3 || kind > 6 || data == 0) return 0;
+  char id[21];
+  std::memcpy(id, reinterpret_cast<const void*>(data), 20);
+  id[20] = '\0';
+  CStockKey* key = m_pool.GetPoolStockKey(id);
+  if (key == nullptr || key->OnHalpSDataNotify(kind, data) == 0) return 0;
+  key->UpdateQuote();
+  COpenInterestLayout* layout = Layout();
+  if (layout != nullptr && IsWindowVisible() && layout->IsSymbolShown(&m_store, &m_pool, id))
+    layout->OnQuote(&m_store, &m_pool, id, std::make_shared<CReportColorStyle>(m_colorStyle));
+  return 1;
 }
 
 void CReportFXOPTOI::AddRecords() {

@@ -23,7 +23,7 @@
 class CReportFXOPTOI : public CReportGridView {
   DECLARE_DYNCREATE(CReportFXOPTOI)
  public:
-  enum { kModule = 12, kGridId = 9691 };
+  enum { kModule = 12, kReportId = 9691 };
   CReportFXOPTOI();
   int Module() const override { return kModule; }
 
@@ -39,6 +39,8 @@ class CReportFXOPTOI : public CReportGridView {
   BOOL HasFigures() const { return m_store.GetFuturesFigures() != nullptr; }
   double GetFigure(int i) const { return m_store.FuturesFigures()[i]; }
   BOOL RefreshPrices() override;
+  // A quote of one pooled contract: its rows in view take it in place (1 when the key took it).
+  LRESULT OnDataNotice(WPARAM kind, LPARAM data) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:

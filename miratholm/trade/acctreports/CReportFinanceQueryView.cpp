@@ -55,7 +55,7 @@ const std::vector<CCredit>& CReportFinanceQueryView::GetPositions() const {
 void CReportFinanceQueryView::OnMessages(IMSGData& data, BOOL replace) {
   if (replace) m_store.CleanMsgData();
   m_store.SetMsgData(&data);
-  InvalidateRect(m_rcSummary, TRUE);
+  InvalidateStrip(m_rcSummary, TRUE);
 }
 
 const std::vector<CString>& CReportFinanceQueryView::ColumnKeys() { return CFinanceQueryPreLayout::Keys(); }

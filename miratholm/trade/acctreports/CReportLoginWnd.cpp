@@ -315,7 +315,6 @@ void CReportLoginWnd::OnPaint() {
   CRect client;
   GetClientRect(&client);
   dc.FillSolidRect(client, GetBackColor());
-  CFont* old = dc.SelectObject(&m_font);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(GetInkColor());
   CPen pen(PS_SOLID, 1, GetInkColor());
@@ -328,15 +327,8 @@ void CReportLoginWnd::OnPaint() {
   dc.LineTo(m_rcTitle.left, m_rcTitle.bottom - lift);
   dc.LineTo(m_rcTitle.left, m_rcTitle.top - lift);
   dc.SelectObject(oldPen);
-  CRect title = m_rcTitle;
-  dc.DrawText(m_strTitle, title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  const int rows = m_nMode == 1 ? 4 : 2;
-  for (int i = 0; i < rows; ++i) {
-    CRect r = m_rcCaption[i];
-    dc.DrawText(m_captions[i], r, DT_LEFT | DT_TOP | DT_SINGLELINE);
-  }
-  // The hint under the buttons, centred on the panel.
-  const CString hintText = ReportText(m_nMode == 1 ? 50252 : 50251);
+  // The hint under the buttons, centred on the panel, in the device's own font.
+  const CString hintText = m_nMode == 0 ? ReportText(50251) : m_nMode == 1 ? ReportText(50252) : CString();
   CRect ok;
   if (m_ok.GetSafeHwnd() != nullptr) {
     m_ok.GetWindowRect(&ok);
@@ -344,6 +336,14 @@ void CReportLoginWnd::OnPaint() {
   }
   const CRect hint(client.CenterPoint().x - dc.GetTextExtent(hintText).cx / 2, ok.bottom + 80, client.right, client.bottom);
   dc.DrawText(hintText, CRect(hint), DT_LEFT | DT_TOP);
+  CFont* old = dc.SelectObject(&m_font);
+  CRect title = m_rcTitle;
+  dc.DrawText(m_strTitle, title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  const int rows = m_nMode == 1 ? 4 : 2;
+  for (int i = 0; i < rows; ++i) {
+    CRect r = m_rcCaption[i];
+    dc.DrawText(m_captions[i], r, DT_LEFT | DT_TOP | DT_SINGLELINE);
+  }
   dc.SelectObject(old);
 }
 

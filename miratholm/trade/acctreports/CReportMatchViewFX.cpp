@@ -32,7 +32,8 @@ double QuotedPrice(const CString& symbol) {
 }  // namespace
 
 CReportMatchViewFX::CReportMatchViewFX()
-    : CReportGridView(42165, "FontSizeFXMatch", {9709, kGridId, 9697, 9698}, "FieldIDFXMatch", "CMatchFutOptQueryData") {
+    : CReportGridView(42165, "FontSizeFXMatch", {9709, kReportId, 9697, 9698}, "FieldIDFXMatch", "CMatchFutOptQueryData",
+                      new CReportMatchFutOptWnd) {
   m_price = &QuotedPrice;
 }
 
@@ -70,7 +71,7 @@ BOOL CReportMatchViewFX::ReadAnswer(IDrixTDF* answer) {
   if (!answer->GetBlock("Q011", &block) || block == nullptr || !ReportBlockRecords(block, &data)) return FALSE;
   // A figures record that cannot be read keeps what showed.
   if (!m_store.SetHeaderTDF(data.data(), static_cast<int>(data.size()), COrderHelper::kHeaderFutures)) return FALSE;
-  Invalidate();
+  InvalidateView();
   return TRUE;
 }
 
@@ -87,6 +88,21 @@ BOOL CReportMatchViewFX::RefreshPrices() {
     for (CGroupOrder& leg : r.legs) quote(leg);
   }
   return changed;
+}
+
+LRESULT CReportMatchViewFX::OnDataNotice(WPARAM kind, LPARAM data) {
+  // Only the notices that name one symbol (its text first) carry a contract's quote.
+  if (kind < 3 || kind > 6 || data == 0) return 0;
+  char id[21];
+  std::memcpy(id, reinterpret_cast<const void*>(data), 20);
+  id[20] = '\0';
+  CStockKey* key = m_pool.GetPoolStockKey(id);
+  if (key == nullptr || key->OnHalpSDataNotify(kind, data) == 0) return 0;
+  key->UpdateQuote();
+  CReportLayoutHandler* layout = PageLayout();
+  if (layout != nullptr && layout->IsSymbolShown(&m_store, &m_pool, id))
+    layout->OnQuote(&m_store, &m_pool, id, std::make_shared<CReportColorStyle>(m_colorStyle));
+  return 1;
 }
 
 void CReportMatchViewFX::AddRecords() {

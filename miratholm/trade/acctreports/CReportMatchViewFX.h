@@ -17,7 +17,7 @@
 class CReportMatchViewFX : public CReportGridView {
   DECLARE_DYNCREATE(CReportMatchViewFX)
  public:
-  enum { kModule = 11, kGridId = 9691 };
+  enum { kModule = 11, kReportId = 9691 };
   CReportMatchViewFX();
   int Module() const override { return kModule; }
 
@@ -29,6 +29,9 @@ class CReportMatchViewFX : public CReportGridView {
   // The live price of a contract (0 without one); the quotes' by default.
   void SetPriceSource(std::function<double(const CString&)> source) { m_price = std::move(source); }
   BOOL RefreshPrices() override;
+  // A quote of one pooled contract: the live prices of its rows take it in place (1 when the
+  // key took it).
+  LRESULT OnDataNotice(WPARAM kind, LPARAM data) override;
 
  protected:
   BOOL LogsInFromUrl() const override { return TRUE; }

@@ -47,7 +47,8 @@ BOOL QuoteOf(const CString& symbol, double* price, double* changeRatio) {
 }  // namespace
 
 CReportStoreQueryView::CReportStoreQueryView()
-    : CReportGridView(42161, "FontSizeStkStore", {9709, kGridId, 9697, 9698}, "FieldIDStkStore", kLayoutName) {
+    : CReportGridView(42161, "FontSizeStkStore", {9709, kReportId, 9697, 9698}, "FieldIDStkStore", kLayoutName,
+                      new CReportStoreQueryWnd) {
   m_quote = &QuoteOf;
 }
 
@@ -70,7 +71,7 @@ const std::vector<StockHolding>& CReportStoreQueryView::GetHoldings() const {
 void CReportStoreQueryView::OnMessages(IMSGData& data, BOOL replace) {
   if (replace) m_store.CleanMsgData();
   m_store.SetMsgData(&data);
-  InvalidateRect(m_rcSummary, TRUE);
+  InvalidateStrip(m_rcSummary, TRUE);
 }
 
 void CReportStoreQueryView::ClearReport() {
@@ -118,6 +119,23 @@ BOOL CReportStoreQueryView::RefreshPrices() {
     }
   }
   return changed;
+}
+
+LRESULT CReportStoreQueryView::OnDataNotice(WPARAM kind, LPARAM data) {
+  // Only the notices that name one symbol (its text first) carry its quote.
+  if (kind < 3 || kind > 6 || data == 0) return 0;
+  char id[21];
+  std::memcpy(id, reinterpret_cast<const void*>(data), 20);
+  id[20] = '\0';
+  CStockKey* key = m_pool.GetPoolStockKey(id);
+  if (key == nullptr || key->OnHalpSDataNotify(kind, data) == 0) return 0;
+  key->UpdateQuote();
+  // The holdings' prices feed the summary's figures, whether or not a row shows the symbol.
+  if (RefreshPrices()) InvalidateStrip(m_rcSummary, TRUE);
+  CReportLayoutHandler* layout = PageLayout();
+  if (layout != nullptr && layout->IsSymbolShown(&m_store, &m_pool, id))
+    layout->OnQuote(&m_store, &m_pool, id, std::make_shared<CReportColorStyle>(m_colorStyle));
+  return 1;
 }
 
 void CReportStoreQueryView::AddRecords() {

@@ -21,7 +21,7 @@
 class CReportStoreQueryView : public CReportGridView {
   DECLARE_DYNCREATE(CReportStoreQueryView)
  public:
-  enum { kModule = 9, kGridId = 9691 };
+  enum { kModule = 9, kReportId = 9691 };
   CReportStoreQueryView();
   int Module() const override { return kModule; }
 
@@ -32,6 +32,9 @@ class CReportStoreQueryView : public CReportGridView {
   using QuoteSource = BOOL (*)(const CString& strSymbol, double* price, double* changeRatio);
   void SetQuoteSource(QuoteSource source) { m_quote = source; }
   BOOL RefreshPrices() override;
+  // A quote of one pooled symbol: its rows' live cells take it in place and the figures follow
+  // (1 when the key took it).
+  LRESULT OnDataNotice(WPARAM kind, LPARAM data) override;
   const std::vector<StockHolding>& GetHoldings() const;
 
  protected:

@@ -12,8 +12,10 @@
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
 
 IMPLEMENT_DYNCREATE(CReportTransQuery, CReportViewBase)
+IMPLEMENT_DYNCREATE(CReportQueryTransWnd, CWnd)
 
 namespace {
 
@@ -38,11 +40,65 @@ ON_WM_CREATE()
 ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
-CReportTransQuery::CReportTransQuery() : CReportViewBase(42167, "FontSizeTrans", {9709, kHtmlId, 9697, 9698}) {}
+BEGIN_MESSAGE_MAP(CReportQueryTransWnd, CWnd)
+ON_WM_CREATE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+BOOL CReportQueryTransWnd::CreateIn(CReportTransQuery* host, UINT nId) {
+  m_pHost = host;
+  return Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), host, nId);
+}
+
+int CReportQueryTransWnd::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CWnd::OnCreate(lpcs) == -1) return -1;
+  return m_html.Create(CRect(0, 0, 0, 0), this, kPageId, 3, 0, WS_CHILD | WS_VISIBLE) ? 0 : -1;
+}
+
+LRESULT CReportQueryTransWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_pHost != nullptr && m_pHost->GetSafeHwnd() != nullptr) {
+    // The view scrolls the page by its keys and keeps the focus the page hands on.
+    if (message == WM_KEYDOWN) return m_pHost->SendMessage(message, wParam, lParam);
+    if (message == WM_SETFOCUS) {
+      m_pHost->SetFocus();
+      return 0;
+    }
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CReportQueryTransWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || m_pHost == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  m_pHost->LayoutReportWnd(client);
+}
+
+void CReportQueryTransWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  if (m_pHost == nullptr || client.IsRectEmpty()) return;
+  CDC mem;
+  CBitmap buffer;
+  if (!mem.CreateCompatibleDC(&dc) || !buffer.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
+    m_pHost->PaintReportWnd(dc, client);
+    return;
+  }
+  CBitmap* old = mem.SelectObject(&buffer);
+  m_pHost->PaintReportWnd(mem, client);
+  dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(old);
+}
+
+CReportTransQuery::CReportTransQuery() : CReportViewBase(42167, "FontSizeTrans", {9709, kReportId, 9697, 9698}) {}
 
 int CReportTransQuery::OnCreate(LPCREATESTRUCT lpcs) {
   if (CReportViewBase::OnCreate(lpcs) == -1) return -1;
-  if (!m_html.Create(CRect(0, 0, 0, 0), this, kHtmlId, 3, 0, WS_CHILD)) return -1;
+  if (!m_wnd.CreateIn(this, kReportId)) return -1;
   Render("<body></body>");
   ShowByLogin();
   return 0;
@@ -100,13 +156,37 @@ void CReportTransQuery::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CReportTransQuery::LayoutReport(CRect area) {
+  // The window takes the report's area from the view's origin (the lines' rectangles read the
+  // same in the view and in the window); it lays them out in its client area.
+  area.top = m_rcTitle.top;
+  area.InflateRect(2, 2);
+  if (m_wnd.GetSafeHwnd() == nullptr) return;
+  m_wnd.MoveWindow(area);
+  CRect client;
+  m_wnd.GetClientRect(&client);
+  LayoutReportWnd(client);
+}
+
+void CReportTransQuery::LayoutReportWnd(const CRect& client) {
+  CRect area = client;
+  area.DeflateRect(2, 2);
+  m_rcTitle = area;
+  m_rcTitle.bottom = std::min<int>(area.bottom, area.top + GetFontSize() + 14);
+  area.top = m_rcTitle.bottom;
   m_rcAccount = area;
   m_rcAccount.bottom = std::min<int>(area.bottom, area.top + GetFontSize() + 8);
   area.top = m_rcAccount.bottom;
   if (m_html.GetSafeHwnd() != nullptr) m_html.MoveWindow(area);
+  if (m_wnd.GetSafeHwnd() != nullptr) m_wnd.Invalidate(FALSE);
 }
 
-void CReportTransQuery::PaintReport(CDC& dc, const CRect&) {
+// The window paints its lines itself.
+void CReportTransQuery::PaintReport(CDC&, const CRect&) {}
+
+void CReportTransQuery::PaintReportWnd(CDC& dc, const CRect& client) {
+  dc.FillSolidRect(client, m_clrBack);
+  if (!GetReportLogin().verified) return;
+  dc.SetBkMode(TRANSPARENT);
   CFont* old = dc.SelectObject(&m_boldFont);
   dc.SetTextColor(m_clrTitle);
   dc.DrawText(ReportTitleWithName(dc, ReportText(50181), m_rcTitle.Width()), m_rcTitle, DT_SINGLELINE | DT_VCENTER | DT_LEFT);

@@ -23,19 +23,49 @@ CString StatementPage(const CString& body, const CString& styleBlock, int fontSi
 // TRUE when the key is one.
 BOOL ScrollStatementPage(CWnd& page, UINT nChar);
 
+class CReportTransQuery;
+
+// CReportQueryTransWnd: the statement's report window, a child of its view (9712): the page
+// control (9713) under the title and account lines, which the view lays out and paints into it
+// double-buffered; keys go on to the view.
+class CReportQueryTransWnd : public CWnd {
+  DECLARE_DYNCREATE(CReportQueryTransWnd)
+ public:
+  enum { kPageId = 9713 };
+  BOOL CreateIn(CReportTransQuery* host, UINT nId);
+  CPaneHtmlCtrl& GetPage() { return m_html; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CReportTransQuery* m_pHost = nullptr;
+  CPaneHtmlCtrl m_html;
+};
+
 class CReportTransQuery : public CReportViewBase {
   DECLARE_DYNCREATE(CReportTransQuery)
  public:
-  enum { kModule = 13, kHtmlId = 9712 };
+  enum { kModule = 13, kReportId = 9712 };
   CReportTransQuery();
   int Module() const override { return kModule; }
+  CReportQueryTransWnd& GetReportWnd() { return m_wnd; }
+  // The window's lines and page in its client area, and their painting.
+  void LayoutReportWnd(const CRect& client);
+  void PaintReportWnd(CDC& dc, const CRect& client);
 
   const CString& GetBody() const { return m_body; }
 
  protected:
   const char* QueryCodes() const override { return "Q040"; }
   BOOL IsAsyncQuery() const override { return TRUE; }
-  CWnd* ReportWnd() override { return &m_html; }
+  CWnd* ReportWnd() override { return &m_wnd; }
+  CWnd* StripWnd() override { return &m_wnd; }
   BOOL HasReport() const override { return !m_body.IsEmpty(); }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF* answer) override;
@@ -55,7 +85,8 @@ class CReportTransQuery : public CReportViewBase {
 
   void Render(const CString& body);
 
-  CPaneHtmlCtrl m_html;
+  CReportQueryTransWnd m_wnd;
+  CPaneHtmlCtrl& m_html = m_wnd.GetPage();
   CString m_body;
   CRect m_rcAccount;
   CCaptionValuePanel m_panel;  // the account line

@@ -24,7 +24,8 @@ ON_COMMAND(kCmdNextPage, OnNextPage)
 ON_UPDATE_COMMAND_UI(kCmdNextPage, OnUpdateNextPage)
 END_MESSAGE_MAP()
 
-CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", {9708, kGridId, 9695, 9696}, "FieldIDStkMatch", "CMatchSortDataTime") {
+CReportView::CReportView() : CReportGridView(42160, "FontSizeStkMatch", {9708, kReportId, 9695, 9696}, "FieldIDStkMatch", "CMatchSortDataTime",
+                                                new CReportMatchWnd) {
   if (CWinApp* app = AfxGetApp()) {
     const int stored = static_cast<int>(app->GetProfileInt(kPageSection, kPageValue, 0));
     m_nPage = NormalizeFillPage(stored);
@@ -50,7 +51,7 @@ int CReportView::ColumnAlign(int i) const {
 }
 UINT CReportView::TitleText() const {
   if (IsGroupedPage(m_nPage)) return m_nPage == 4 ? 58320 : 58321;
-  return 50036 + static_cast<UINT>(FillPageIndex(m_nPage));
+  return CFillLayout::TitleId(m_nPage);
 }
 
 BOOL CReportView::RefreshPrices() {
@@ -67,7 +68,7 @@ void CReportView::NextPage() {
   if (m_grid.GetSafeHwnd() == nullptr) return;
   BuildColumns();
   ShowRows();
-  Invalidate();
+  InvalidateView();
   // Each page starts from an empty report and asks the account's messages again.
   SendMessage(kMsgReportRefresh, 0, 0);
 }

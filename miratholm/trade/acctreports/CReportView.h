@@ -21,7 +21,7 @@
 class CReportView : public CReportGridView {
   DECLARE_DYNCREATE(CReportView)
  public:
-  enum { kModule = 8, kGridId = 9690 };
+  enum { kModule = 8, kReportId = 9690 };
   CReportView();
   int Module() const override { return kModule; }
 

@@ -523,7 +523,7 @@ void CReportViewBase::OnFontCommand(UINT nId) {
   MakeFonts();
   OnFontsChanged();
   Layout();
-  Invalidate();
+  InvalidateView();
 }
 
 void CReportViewBase::OnNextReport() {
@@ -574,7 +574,7 @@ void CReportViewBase::ShowByLogin() {
     // figures of the day's fills come from the messages, so the channel is joined again.
     OnVerified();
   }
-  Invalidate();
+  InvalidateView();
 }
 
 BOOL CReportViewBase::StartQuery() {
@@ -684,7 +684,7 @@ LRESULT CReportViewBase::OnAnswerReady(WPARAM wParam, LPARAM lParam) {
   const BOOL read = header ? ReadHeaderAnswer(answer) : ReadAnswer(answer);
   DrixRelease(handle);
   handle = 0;
-  Invalidate(FALSE);
+  InvalidateView(FALSE);
   return read ? 1 : 0;
 }
 
@@ -724,7 +724,7 @@ void CReportViewBase::OnSize(UINT nType, int cx, int cy) {
   CChildViewWnd::OnSize(nType, cx, cy);
   if (nType == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
   Layout();
-  Invalidate();
+  InvalidateView();
 }
 
 void CReportViewBase::OnSetFocus(CWnd* pOld) {
@@ -852,6 +852,11 @@ BOOL CReportViewBase::PreTranslateMessage(MSG* pMsg) {
   return CChildViewWnd::PreTranslateMessage(pMsg);
 }
 
+void CReportViewBase::InvalidateView(BOOL bErase) {
+  Invalidate(bErase);
+  if (CWnd* strips = StripWnd(); strips != nullptr && strips->GetSafeHwnd() != nullptr) strips->Invalidate(FALSE);
+}
+
 void CReportViewBase::OnPaint() {
   CPaintDC dc(this);
   CRect client;
@@ -904,12 +909,35 @@ ON_NOTIFY_RANGE(XTP_NM_REPORT_HEADER_RCLICK, 9690, 9712, OnHeaderRClick)
 END_MESSAGE_MAP()
 
 CReportGridView::CReportGridView(UINT nPanelTitle, const char* fontSizeKey, const ReportChildIds& ids,
-                                 const char* settingValue, const char* layoutName)
-    : CReportViewBase(nPanelTitle, fontSizeKey, ids), m_nGridId(ids.report), m_settingValue(settingValue), m_layoutName(layoutName) {}
+                                 const char* settingValue, const char* layoutName, CReportGridWnd* reportWnd)
+    : CReportViewBase(nPanelTitle, fontSizeKey, ids),
+      m_reportWnd(reportWnd),
+      m_ownGrid(reportWnd == nullptr ? std::make_unique<CAuthMatchReportCtrl>() : nullptr),
+      m_grid(reportWnd != nullptr ? reportWnd->GetGrid() : *m_ownGrid),
+      m_nGridId(reportWnd != nullptr ? reportWnd->GetGridId() : ids.report),
+      m_nReportId(ids.report),
+      m_settingValue(settingValue),
+      m_layoutName(layoutName) {}
+
+CWnd* CReportGridView::ReportWnd() {
+  if (m_reportWnd != nullptr) return m_reportWnd.get();
+  return &m_grid;
+}
+
+CWnd* CReportGridView::StripWnd() { return m_reportWnd.get(); }
+
+void CReportGridView::InvalidateStrip(const CRect& rc, BOOL bErase) {
+  CWnd* strips = m_reportWnd != nullptr ? static_cast<CWnd*>(m_reportWnd.get()) : this;
+  if (strips->GetSafeHwnd() != nullptr) strips->InvalidateRect(rc, bErase);
+}
 
 int CReportGridView::OnCreate(LPCREATESTRUCT lpcs) {
   if (CReportViewBase::OnCreate(lpcs) == -1) return -1;
-  if (!m_grid.Create(WS_CHILD | WS_BORDER | WS_TABSTOP, CRect(0, 0, 0, 0), this, m_nGridId)) return -1;
+  if (m_reportWnd != nullptr) {
+    if (!m_reportWnd->CreateIn(this, m_nReportId)) return -1;
+  } else if (!m_grid.Create(WS_CHILD | WS_BORDER | WS_TABSTOP, CRect(0, 0, 0, 0), this, m_nGridId)) {
+    return -1;
+  }
   m_grid.SetPaintManager(new CMiratReportPaintManager);
   SetupHeader();
   OnColoursChanged();
@@ -970,7 +998,7 @@ void CReportGridView::OnSize(UINT nType, int cx, int cy) {
 }
 
 LRESULT CReportGridView::OnGridScrolled(WPARAM, LPARAM) {
-  InvalidateRect(m_rcTitle, TRUE);
+  InvalidateStrip(m_rcTitle, TRUE);
   // Rows scrolled into view show their symbols' prices as they are now.
   if (CReportLayoutHandler* layout = PageLayout()) layout->UpdateAllQuotes(this, &m_pool, std::make_shared<CReportColorStyle>(m_colorStyle));
   return 0;
@@ -1111,7 +1139,7 @@ void CReportGridView::ShowRows(BOOL bFit) {
     if (bFit) m_grid.BestFitColumns(TRUE, -1, 10);
     m_grid.SetTopRow(atEnd ? std::max(0, after - 1) : std::min(top, std::max(0, after - 1)));
   }
-  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+  if (GetSafeHwnd() != nullptr) InvalidateView(FALSE);
 }
 
 CString CReportGridView::PageText() {
@@ -1136,7 +1164,7 @@ BOOL CReportGridView::ScrollGrid(UINT nChar) {
 void CReportGridView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   ScrollGrid(nChar);
   // The page indicator follows the scrolling.
-  InvalidateRect(m_rcTitle, TRUE);
+  InvalidateStrip(m_rcTitle, TRUE);
   CReportViewBase::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
@@ -1172,9 +1200,38 @@ void CReportGridView::PoolQuotedSymbols() {
 }
 
 void CReportGridView::LayoutReport(CRect area) {
+  if (m_reportWnd == nullptr) {
+    area.top = m_rcTitle.top;
+    LayoutStrips(area);
+    return;
+  }
+  // The window takes the report's area from the view's origin (the strips' rectangles read the
+  // same in the view and in the window); it lays them out in its client area.
+  area.top = m_rcTitle.top;
+  area.InflateRect(2, 2);
+  if (m_reportWnd->GetSafeHwnd() == nullptr) return;
+  m_reportWnd->MoveWindow(area);
+  CRect client;
+  m_reportWnd->GetClientRect(&client);
+  LayoutReportWnd(client);
+}
+
+void CReportGridView::LayoutReportWnd(const CRect& client) {
+  CRect area = client;
+  area.DeflateRect(2, 2);
+  if (m_grid.GetSafeHwnd() != nullptr) m_grid.SetRedraw(FALSE);
+  LayoutStrips(area);
+  if (m_grid.GetSafeHwnd() != nullptr) {
+    m_grid.BestFitColumns(TRUE, -1, 10);
+    m_grid.SetRedraw(TRUE);
+    m_grid.RedrawControl();
+  }
+  if (m_reportWnd != nullptr && m_reportWnd->GetSafeHwnd() != nullptr) m_reportWnd->Invalidate(FALSE);
+}
+
+void CReportGridView::LayoutStrips(CRect area) {
   // The strips are measured in the report's own fonts: lines as high as their tallest glyph,
   // each strip half a line more, that half split above and below its text.
-  area.top = m_rcTitle.top;
   int line = m_helper.GetReportLineHeight(this, m_fontSet), line2 = m_helper.GetReportLineHeight2(this, m_fontSet);
   if (line <= 0 || line2 <= 0) {
     // Without the font manager's fonts the strips draw in the device's own font: it measures
@@ -1246,16 +1303,20 @@ int CReportGridView::SalesKind() const {
 }
 
 void CReportGridView::OnMouseMove(UINT nFlags, CPoint point) {
-  const BOOL hover = m_rcLink.PtInRect(point);
+  CPoint at = point;
+  if (m_reportWnd != nullptr && m_reportWnd->GetSafeHwnd() != nullptr) MapWindowPoints(m_reportWnd.get(), &at, 1);
+  const BOOL hover = m_rcLink.PtInRect(at);
   if (hover != m_bLinkHover || hover) {
     m_bLinkHover = hover;
-    InvalidateRect(CRect(m_rcLink.left, m_rcLink.bottom, m_rcLink.right, m_rcLink.bottom + 1), FALSE);
+    InvalidateStrip(CRect(m_rcLink.left, m_rcLink.bottom, m_rcLink.right, m_rcLink.bottom + 1), FALSE);
   }
   CReportViewBase::OnMouseMove(nFlags, point);
 }
 
 void CReportGridView::OnLButtonDown(UINT nFlags, CPoint point) {
-  if (!m_rcLink.IsRectEmpty() && m_rcLink.PtInRect(point) && GetPaintHost()->FindOwnerFrame(this) != nullptr) {
+  CPoint at = point;
+  if (m_reportWnd != nullptr && m_reportWnd->GetSafeHwnd() != nullptr) MapWindowPoints(m_reportWnd.get(), &at, 1);
+  if (!m_rcLink.IsRectEmpty() && m_rcLink.PtInRect(at) && GetPaintHost()->FindOwnerFrame(this) != nullptr) {
     CString url;
     url.Format("module://13?%s", GetReportLogin().account.GetString());
     // The document shows the statement in place of this view: nothing of it is used afterwards.
@@ -1266,6 +1327,21 @@ void CReportGridView::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CReportGridView::PaintReport(CDC& dc, const CRect&) {
+  // A report window paints its strips itself.
+  if (m_reportWnd == nullptr) PaintStrips(dc);
+}
+
+void CReportGridView::PaintReportWnd(CDC& dc, const CRect& client) {
+  dc.FillSolidRect(client, m_clrBack);
+  if (!GetReportLogin().verified) return;
+  dc.SetTextColor(m_clrText);
+  dc.SetBkMode(TRANSPARENT);
+  CFont* old = dc.SelectObject(&m_font);
+  PaintStrips(dc);
+  dc.SelectObject(old);
+}
+
+void CReportGridView::PaintStrips(CDC& dc) {
   CFont* old = dc.SelectObject(&m_boldFont);
   dc.SetTextColor(m_clrTitle);
   const CString page = TitleRightText();

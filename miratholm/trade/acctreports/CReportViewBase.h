@@ -38,6 +38,7 @@
 #include "miratholm/docview/CChildViewWnd.h"
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "miratholm/trade/acctreports/CReportFontSet.h"
+#include "miratholm/trade/acctreports/CReportGridWnd.h"
 #include "miratholm/trade/acctreports/CReportHelper.h"
 #include "miratholm/trade/acctreports/CReportLayoutHandler.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
@@ -216,6 +217,10 @@ class CReportViewBase : public CChildViewWnd {
   virtual void OnLeft() {}
   // The fill reports take a login from their URL.
   virtual BOOL LogsInFromUrl() const { return FALSE; }
+  // The child window the report's strips are painted in; none when the view paints them.
+  virtual CWnd* StripWnd() { return nullptr; }
+  // The view is drawn again, with the strips' window.
+  void InvalidateView(BOOL bErase = TRUE);
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
@@ -305,6 +310,11 @@ class CReportGridView : public CReportViewBase {
   DECLARE_DYNAMIC(CReportGridView)
  public:
   CAuthMatchReportCtrl& GetGrid() { return m_grid; }
+  // The child window holding the grid and the strips; none when the grid sits in the view.
+  CReportGridWnd* GetReportWnd() { return m_reportWnd.get(); }
+  // The report window's strips and grid in its client area, and their painting.
+  void LayoutReportWnd(const CRect& client);
+  void PaintReportWnd(CDC& dc, const CRect& client);
   // Shows or hides a column and keeps the choice in the settings.
   void SetColumnVisible(int nColumn, BOOL bVisible);
   // The columns' visibility and the sort column in the stored layout text.
@@ -315,15 +325,17 @@ class CReportGridView : public CReportViewBase {
   // The symbols the rows quote are kept in the view's pool of stock keys (subscribed while
   // shown); a data notice (0x464) of a pooled symbol brings the prices up to date.
   CStockkeyPoolMgr& GetQuotePool() { return m_pool; }
-  LRESULT OnDataNotice(WPARAM kind, LPARAM data);
+  virtual LRESULT OnDataNotice(WPARAM kind, LPARAM data);
   // The link to the account's statement at the right end of the account line (empty without
   // one), and whether the mouse is over it.
   const CRect& GetLinkRect() const { return m_rcLink; }
   BOOL IsLinkHovered() const { return m_bLinkHover; }
 
  protected:
+  // With a report window the grid and the strips are its (it takes the report's id, the grid
+  // its own); without one the grid is the view's child.
   CReportGridView(UINT nPanelTitle, const char* fontSizeKey, const ReportChildIds& ids, const char* settingValue,
-                  const char* layoutName);
+                  const char* layoutName, CReportGridWnd* reportWnd = nullptr);
 
   virtual const std::vector<CString>& Keys() const = 0;
   virtual CString ColumnCaption(int i) const = 0;
@@ -369,7 +381,10 @@ class CReportGridView : public CReportViewBase {
   // The frame's sales-menu kind (-1 outside a frame).
   int SalesKind() const;
 
-  CWnd* ReportWnd() override { return &m_grid; }
+  CWnd* ReportWnd() override;
+  CWnd* StripWnd() override;
+  // The strips' part of the window (or the view) drawn again.
+  void InvalidateStrip(const CRect& rc, BOOL bErase);
   void LayoutReport(CRect area) override;
   void PaintReport(CDC& dc, const CRect& client) override;
   void OnFontsChanged() override;
@@ -401,7 +416,9 @@ class CReportGridView : public CReportViewBase {
   // The pool follows the rows' symbols: the new ones are pooled, the gone ones let go.
   void PoolQuotedSymbols();
 
-  CAuthMatchReportCtrl m_grid;
+  std::unique_ptr<CReportGridWnd> m_reportWnd;
+  std::unique_ptr<CAuthMatchReportCtrl> m_ownGrid;
+  CAuthMatchReportCtrl& m_grid;
   CStockkeyPoolMgr m_pool;
   std::set<std::string> m_pooled;
   CRect m_rcAccount, m_rcSummary;
@@ -410,7 +427,11 @@ class CReportGridView : public CReportViewBase {
   CString m_strLinkSymbol;  // the symbol a link click asked for, shown once the click is over
 
  private:
-  UINT m_nGridId;
+  // The title, account, summary and link rectangles and the grid's place in the area.
+  void LayoutStrips(CRect area);
+  void PaintStrips(CDC& dc);
+
+  UINT m_nGridId, m_nReportId;
   const char* m_settingValue;
   const char* m_layoutName;
 };

@@ -64,24 +64,26 @@ double FillNet(char side, double amount, double fee, long long tax) {
 namespace {
 
 // The pages' column tables: caption ids (a two-id column's current id is written by
-// SetSalesMenuKind) and alignment. kQty* are the two-id columns.
-enum : UINT { kQtyOrdered = 1, kQtyFilled, kQtyShares, kQtyToDate };
+// SetSalesMenuKind) and alignment. A two-id column names its pair: the caption while the
+// sales-menu kind is not 0, then the one of kind 0.
 struct FlatColumn {
   UINT caption;
-  UINT pair;  // one of kQty*, 0 for a fixed caption
+  const UINT* pair;  // its two ids; none for a fixed caption
   int align;
 };
-FlatColumn g_sort[] = {{50400, 0, DT_CENTER}, {50401, 0, DT_CENTER}, {50402, 0, DT_LEFT},  {50403, 0, DT_CENTER},
-                       {50404, 0, DT_CENTER}, {50405, 0, DT_RIGHT},  {50406, kQtyOrdered, DT_RIGHT}, {50407, 0, DT_CENTER},
-                       {50408, 0, DT_RIGHT},  {50409, kQtyFilled, DT_RIGHT}, {50410, 0, DT_RIGHT}, {50411, 0, DT_RIGHT},
-                       {50412, 0, DT_CENTER}};
-FlatColumn g_query[] = {{50420, 0, DT_CENTER}, {50421, 0, DT_LEFT},  {50422, 0, DT_CENTER}, {50423, kQtyFilled, DT_RIGHT},
-                        {50424, 0, DT_RIGHT},  {50425, 0, DT_RIGHT}, {50426, 0, DT_CENTER}, {50427, 0, DT_RIGHT},
-                        {50428, 0, DT_RIGHT},  {50429, 0, DT_RIGHT}, {50430, 0, DT_CENTER}};
-FlatColumn g_merged[] = {{50440, 0, DT_CENTER}, {50441, 0, DT_LEFT},  {50442, 0, DT_CENTER}, {50443, kQtyShares, DT_RIGHT},
-                         {50444, 0, DT_RIGHT},  {50445, 0, DT_RIGHT}, {50446, kQtyShares, DT_RIGHT}, {50447, 0, DT_RIGHT},
-                         {50448, kQtyToDate, DT_RIGHT}, {50449, 0, DT_RIGHT}, {50450, 0, DT_RIGHT}, {50451, 0, DT_RIGHT},
-                         {50452, 0, DT_CENTER}};
+constexpr UINT kOrdered[2] = {50057, 50052}, kFilled[2] = {50058, 50053}, kShares[2] = {50464, 50465},
+               kToDate[2] = {50059, 50054};
+FlatColumn g_sort[] = {{50400, nullptr, DT_CENTER}, {50401, nullptr, DT_CENTER}, {50402, nullptr, DT_LEFT},  {50403, nullptr, DT_CENTER},
+                       {50404, nullptr, DT_CENTER}, {50405, nullptr, DT_RIGHT},  {kOrdered[0], kOrdered, DT_RIGHT}, {50407, nullptr, DT_CENTER},
+                       {50408, nullptr, DT_RIGHT},  {kFilled[0], kFilled, DT_RIGHT}, {50410, nullptr, DT_RIGHT}, {50411, nullptr, DT_RIGHT},
+                       {50412, nullptr, DT_CENTER}};
+FlatColumn g_query[] = {{50065, nullptr, DT_CENTER}, {50066, nullptr, DT_LEFT},  {50067, nullptr, DT_CENTER}, {kFilled[0], kFilled, DT_RIGHT},
+                        {50069, nullptr, DT_RIGHT},  {50070, nullptr, DT_RIGHT}, {50071, nullptr, DT_CENTER}, {50072, nullptr, DT_RIGHT},
+                        {50073, nullptr, DT_RIGHT},  {50074, nullptr, DT_RIGHT}, {50075, nullptr, DT_CENTER}};
+FlatColumn g_merged[] = {{50090, nullptr, DT_CENTER}, {50091, nullptr, DT_LEFT},  {50092, nullptr, DT_CENTER}, {kShares[0], kShares, DT_RIGHT},
+                         {50094, nullptr, DT_RIGHT},  {50095, nullptr, DT_RIGHT}, {kShares[0], kShares, DT_RIGHT}, {50097, nullptr, DT_RIGHT},
+                         {kToDate[0], kToDate, DT_RIGHT}, {50099, nullptr, DT_RIGHT}, {50100, nullptr, DT_RIGHT}, {50101, nullptr, DT_RIGHT},
+                         {50102, nullptr, DT_CENTER}};
 
 struct FlatTable {
   FlatColumn* columns;
@@ -162,7 +164,7 @@ void CFillLayout::SetSalesMenuKind(int kind) {
   for (int page : {0, 2, 3}) {
     const FlatTable t = TableOf(page);
     for (int i = 0; i < t.count; ++i)
-      if (t.columns[i].pair != 0) t.columns[i].caption = 50460 + (t.columns[i].pair - 1) * 2 + (kind == 0 ? 1 : 0);
+      if (t.columns[i].pair != nullptr) t.columns[i].caption = t.columns[i].pair[kind == 0 ? 1 : 0];
   }
 }
 
@@ -181,7 +183,12 @@ void CFillLayout::SaveLayout() {
   if (HasGridWindow()) SaveReportColumns(*m_pGrid, m_settingValue, LayoutName(m_nPage), Keys(m_nPage));
 }
 
-CString CFillLayout::GetTitle() { return ReportText(50036 + static_cast<UINT>(FillPageIndex(m_nPage))); }
+UINT CFillLayout::TitleId(int page) {
+  static const UINT kTitles[] = {50036, 50060, 50080, 58320, 58321};
+  return kTitles[FillPageIndex(page)];
+}
+
+CString CFillLayout::GetTitle() { return ReportText(TitleId(m_nPage)); }
 
 void CFillLayout::ApplyColors(ReportColorStylePtr colors) {
   // Each page has its block of the colour set; the grouped pages share the fill query's.

@@ -42,6 +42,8 @@ class CFillLayout : public CReportLayoutHandler {
   // The caption of a column as the page's table stands (its quantity captions as the last
   // AddColumns of any window set them).
   static CString Caption(int page, int i);
+  // The page's title (string id).
+  static UINT TitleId(int page);
   // The quantity captions for a main frame's sales-menu kind: lots unless the kind is 0.
   static void SetSalesMenuKind(int kind);
   static int Align(int page, int i);

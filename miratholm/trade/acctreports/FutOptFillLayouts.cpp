@@ -1,6 +1,7 @@
 #include "miratholm/trade/acctreports/FutOptFillLayouts.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -114,4 +115,75 @@ BOOL CMatchFutOptQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyP
     m_pGrid->AddRecord(new CMatchFutOptQueryRec(&o, keyOf(o.ProdID), twoLeg ? keyOf(o.ProdID2) : nullptr, colors));
   }
   return TRUE;
+}
+
+namespace {
+
+// The live-price column of the rows.
+constexpr int kLiveColumn = 12;
+
+CString LastPriceText(CStockKey* key) {
+  if (key == nullptr || key->GetField(48) == static_cast<long>(0x80000000)) return "--";
+  CString text;
+  key->GetFieldString(48, text);
+  text.Trim();
+  return text.IsEmpty() ? CString("--") : text;
+}
+
+// The record and its second-leg rows on the key (every key when none is given) take its last
+// price; TRUE when a cell changed.
+BOOL Requote(CXTPReportRecord* rec, const CStockKey* key) {
+  BOOL changed = FALSE;
+  auto* row = dynamic_cast<CAuthMatchReportRec*>(rec);
+  if (row != nullptr && row->GetStockKey() != nullptr && (key == nullptr || row->GetStockKey() == key)) {
+    auto* cell = rec->GetItemCount() > kLiveColumn ? dynamic_cast<CXTPReportRecordItemNumber*>(rec->GetItem(kLiveColumn)) : nullptr;
+    const CString text = LastPriceText(row->GetStockKey());
+    const double value = std::atof(text.GetString());
+    if (cell != nullptr && (cell->GetValue() != value || CString(cell->GetCaption(nullptr)) != text)) {
+      cell->SetValue(value);
+      cell->SetCaption(text);
+      changed = TRUE;
+    }
+  }
+  if (rec != nullptr && rec->HasChildren())
+    for (int i = 0; i < rec->GetChilds()->GetCount(); ++i) changed |= Requote(rec->GetChilds()->GetAt(i), key);
+  return changed;
+}
+
+BOOL ShowsKey(CXTPReportRecord* rec, const CStockKey* key) {
+  const auto* row = dynamic_cast<CAuthMatchReportRec*>(rec);
+  if (row != nullptr && row->GetStockKey() == key) return TRUE;
+  if (rec != nullptr && rec->HasChildren())
+    for (int i = 0; i < rec->GetChilds()->GetCount(); ++i)
+      if (ShowsKey(rec->GetChilds()->GetAt(i), key)) return TRUE;
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL CMatchFutOptQueryLayout::OnQuote(void*, CStockkeyPoolMgr* pPool, const CString& symbol, ReportColorStylePtr) {
+  if (!HasGridWindow() || m_pGrid->GetRecords() == nullptr || pPool == nullptr || symbol.IsEmpty()) return FALSE;
+  CStockKey* key = pPool->GetPoolStockKey(ReportContractQuoteId(symbol));
+  if (key == nullptr) return FALSE;
+  BOOL changed = FALSE;
+  for (int i = 0; i < m_pGrid->GetRecords()->GetCount(); ++i) changed |= Requote(m_pGrid->GetRecords()->GetAt(i), key);
+  if (changed) m_pGrid->RedrawControl();
+  return changed;
+}
+
+BOOL CMatchFutOptQueryLayout::UpdateAllQuotes(void*, CStockkeyPoolMgr*, ReportColorStylePtr) {
+  if (!HasGridWindow() || m_pGrid->GetRecords() == nullptr) return FALSE;
+  BOOL changed = FALSE;
+  for (int i = 0; i < m_pGrid->GetRecords()->GetCount(); ++i) changed |= Requote(m_pGrid->GetRecords()->GetAt(i), nullptr);
+  if (changed) m_pGrid->RedrawControl();
+  return changed;
+}
+
+BOOL CMatchFutOptQueryLayout::IsSymbolShown(void*, CStockkeyPoolMgr* pPool, const CString& symbol) {
+  if (!HasGridWindow() || m_pGrid->GetRecords() == nullptr || pPool == nullptr || symbol.IsEmpty()) return FALSE;
+  CStockKey* key = pPool->GetPoolStockKey(ReportContractQuoteId(symbol));
+  if (key == nullptr) return FALSE;
+  for (int i = 0; i < m_pGrid->GetRecords()->GetCount(); ++i)
+    if (ShowsKey(m_pGrid->GetRecords()->GetAt(i), key)) return TRUE;
+  return FALSE;
 }

@@ -28,6 +28,13 @@ class CMatchFutOptQueryLayout : public CReportLayoutHandler {
   // The rows of the answer's futures fills, each on its contracts' pooled keys ("--" for a
   // contract without a quote).
   BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  // A contract's quote: the live price of the rows (and second legs) on its pooled key, in place;
+  // TRUE when one changed.
+  BOOL OnQuote(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol, ReportColorStylePtr colors) override;
+  // Every row's live price from its own key.
+  BOOL UpdateAllQuotes(void* pContext, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  // Whether a row (or a second leg) shows the contract of the pooled key.
+  BOOL IsSymbolShown(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol) override;
 
  private:
   const char* m_settingValue;

@@ -245,21 +245,33 @@ int OpenInterestPriceColumn(int page) {
   return page == 0 ? 6 : page == 1 ? 9 : page == kOpenInterestRealTimePage ? 5 : -1;
 }
 
-std::vector<OpenInterestRow> BuildOpenInterestRows(int page, const std::vector<OpenInterestEntry>& entries,
-                                                   const OpenInterestQuoteSource& quote, BOOL offsetOpenings) {
-  std::vector<OpenInterestRow> rows;
-  if (page < 0 || page > kOpenInterestRealTimePage) return rows;
+std::vector<OpenInterestRowSource> OpenInterestRowSources(int page, const std::vector<OpenInterestEntry>& entries,
+                                                          BOOL offsetOpenings) {
+  std::vector<OpenInterestRowSource> sources;
+  if (page < 0 || page > kOpenInterestRealTimePage) return sources;
   for (const OpenInterestEntry& e : entries) {
     if (e.first.symbol.IsEmpty()) continue;
     if (page == 2) {
       // The offsetting fill first, then the fill it closed.
       const BOOL offsetting = e.hasSecond && !e.second.symbol.IsEmpty();
-      if (offsetting) rows.push_back(RowOf(page, e.second, FALSE, FALSE, quote));
-      if (!offsetting || offsetOpenings) rows.push_back(RowOf(page, e.first, FALSE, e.hasSecond, quote));
+      if (offsetting) sources.push_back({e.second, FALSE, FALSE});
+      if (!offsetting || offsetOpenings) sources.push_back({e.first, FALSE, e.hasSecond});
       continue;
     }
-    rows.push_back(RowOf(page, e.first, FALSE, FALSE, quote));
-    if (e.hasSecond && !e.second.symbol.IsEmpty()) rows.push_back(RowOf(page, e.second, TRUE, FALSE, quote));
+    sources.push_back({e.first, FALSE, FALSE});
+    if (e.hasSecond && !e.second.symbol.IsEmpty()) sources.push_back({e.second, TRUE, FALSE});
   }
+  return sources;
+}
+
+OpenInterestRow BuildOpenInterestRow(int page, const OpenInterestRowSource& source, const OpenInterestQuoteSource& quote) {
+  return RowOf(page, source.record, source.second, source.offsetOpening, quote);
+}
+
+std::vector<OpenInterestRow> BuildOpenInterestRows(int page, const std::vector<OpenInterestEntry>& entries,
+                                                   const OpenInterestQuoteSource& quote, BOOL offsetOpenings) {
+  std::vector<OpenInterestRow> rows;
+  for (const OpenInterestRowSource& source : OpenInterestRowSources(page, entries, offsetOpenings))
+    rows.push_back(RowOf(page, source.record, source.second, source.offsetOpening, quote));
   return rows;
 }

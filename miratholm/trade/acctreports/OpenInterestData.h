@@ -55,6 +55,16 @@ struct OpenInterestRow {
 // gives none. Without offsetOpenings the offset page shows the offsetting fills alone.
 std::vector<OpenInterestRow> BuildOpenInterestRows(int page, const std::vector<OpenInterestEntry>& entries,
                                                    const OpenInterestQuoteSource& quote, BOOL offsetOpenings = TRUE);
+// Where a row comes from: its record, whether it is an entry's second leg and whether it is the
+// opening fill an offset closed (shown without quantity and profit). A row is made again from
+// its source when its contract's quote changes.
+struct OpenInterestRowSource {
+  OpenInterestRecord record;
+  BOOL second = FALSE, offsetOpening = FALSE;
+};
+std::vector<OpenInterestRowSource> OpenInterestRowSources(int page, const std::vector<OpenInterestEntry>& entries,
+                                                          BOOL offsetOpenings = TRUE);
+OpenInterestRow BuildOpenInterestRow(int page, const OpenInterestRowSource& source, const OpenInterestQuoteSource& quote);
 // The columns of a page the sales desk of kind 1 never shows.
 const std::vector<int>& OpenInterestDeskHidden(int page);
 // The column of the live price (-1: the page has none).

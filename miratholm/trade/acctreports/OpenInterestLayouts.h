@@ -34,6 +34,11 @@ class COpenInterestLayout : public CReportLayoutHandler {
   BOOL SetupPaintManager() override { return InstallPainterWithoutLines(); }
   BOOL AddColumns() override;
   BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  // A quote of one contract: the rows in view that show it take their cells again in place.
+  BOOL OnQuote(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol, ReportColorStylePtr colors) override;
+  // Every shown row's cells again (after a scroll).
+  BOOL UpdateAllQuotes(void* pContext, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  // Whether a row in view shows the contract.
   BOOL IsSymbolShown(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol) override;
   // The column of the row's contract (a link to its page).
   int ContractColumn() const { return m_nPage == 2 || m_nPage == kOpenInterestRealTimePage ? 0 : 1; }
@@ -46,9 +51,19 @@ class COpenInterestLayout : public CReportLayoutHandler {
   virtual std::vector<int> DeskHidden() const { return OpenInterestDeskHidden(m_nPage); }
 
  private:
+  // The grid's rows in view (all of them without a vertical scroll bar); FALSE when the scroll
+  // bar's page cannot be read.
+  BOOL RowsInView(std::vector<CXTPReportRow*>* rows) const;
+  // The record of a loaded row takes the row's texts, numbers and colours.
+  void SetCells(CXTPReportRecord* rec, const OpenInterestRow& row, const ReportColorStylePtr& colors) const;
+  // The record's row made again from its source with the contract's quote now.
+  BOOL Requote(CXTPReportRecord* rec, const ReportColorStylePtr& colors) const;
+
   int m_nPage;
   const char* m_settingValue;
-  std::vector<CString> m_shown;  // the contracts of the records, as loaded
+  // Per record index: where its row came from and its contract, as loaded.
+  std::vector<OpenInterestRowSource> m_sources;
+  std::vector<CString> m_shown;
   OpenInterestQuoteSource m_quote;
 };
 

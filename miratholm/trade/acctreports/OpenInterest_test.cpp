@@ -1,3 +1,4 @@
+#include <map>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -405,6 +406,66 @@ TEST(OpenInterestWindow, TheSecondWindowGoesRoundItsTwoPages) {
   GetReportLogin() = ReportLogin{};
 }
 
+// A quote of one contract takes the cells of its rows in view where they stand; its rows
+// scrolled out of view wait for the scroll, which brings every row's prices.
+TEST(OpenInterestWindow, AQuoteChangesOnlyItsContractsRowsInView) {
+  CWinApp app;
+  app.SetRegistryKey("OpenInterestQuotes");
+  app.WriteProfileInt("Setting", "FXOIPage", 0);
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 600)));
+  auto* view = new SecondOpenInterestProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
+  std::map<std::string, OpenInterestQuote> quotes;
+  view->SetQuoteSource([&quotes](const CString& symbol) {
+    const auto it = quotes.find(symbol.GetString());
+    return it != quotes.end() ? it->second : OpenInterestQuote{};
+  });
+  // The near month at the top and at the bottom, many others between.
+  std::string legs = Leg('1', '3', 'B', "FITX*1.TF", 0, "", 0, "22980", 1, 8000);
+  for (int i = 0; i < 80; ++i) legs += Leg('1', '3', 'S', "MXF*1.TF", 0, "", 0, "23060", 1, -3000);
+  legs += Leg('1', '3', 'S', "FITX*1.TF", 0, "", 0, "23000", 1, 100);
+  Block q030("Q030", legs, 120);
+  Answer answer({&q030});
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  CAuthMatchReportCtrl& grid = view->GetGrid();
+  ASSERT_EQ(grid.GetRecords()->GetCount(), 82);
+  ASSERT_TRUE(grid.IsVScrollBarShown()) << "the rows do not all fit";
+  grid.SetTopRow(0);
+  CXTPReportRecord* top = grid.GetRecords()->GetAt(0);
+  CXTPReportRecord* bottom = grid.GetRecords()->GetAt(81);
+  auto price = [](CXTPReportRecord* rec) { return CString(rec->GetItem(5)->GetCaption(nullptr)); };
+  COpenInterestLayout* layout = view->Layout();
+  ASSERT_NE(layout, nullptr);
+  const auto colors = std::make_shared<CReportColorStyle>();
+  EXPECT_TRUE(layout->IsSymbolShown(nullptr, nullptr, "FITX*1.TF"));
+  EXPECT_TRUE(layout->IsSymbolShown(nullptr, nullptr, "MXF*1.TF"));
+
+  OpenInterestQuote q;
+  q.quoted = q.hasPrice = TRUE;
+  q.price = 23010;
+  q.change = 30;
+  q.decimals = 0;
+  quotes["FITX*1.TF"] = q;
+  EXPECT_TRUE(layout->OnQuote(nullptr, nullptr, "FITX*1.TF", colors));
+  EXPECT_EQ(grid.GetRecords()->GetAt(0), top) << "the row is changed in place";
+  EXPECT_EQ(price(top), CString("23010"));
+  EXPECT_EQ(price(bottom), CString("--")) << "out of view: not yet";
+  EXPECT_EQ(price(grid.GetRecords()->GetAt(1)), CString("--")) << "another contract's row";
+
+  grid.SetTopRow(81);
+  EXPECT_FALSE(layout->IsSymbolShown(nullptr, nullptr, "TXO*1.TF"));
+  EXPECT_TRUE(layout->IsSymbolShown(nullptr, nullptr, "FITX*1.TF")) << "the last row is in view now";
+  quotes["FITX*1.TF"].price = 23020;
+  EXPECT_TRUE(layout->UpdateAllQuotes(nullptr, nullptr, colors));
+  EXPECT_EQ(price(top), CString("23020")) << "every row on a scroll";
+  EXPECT_EQ(price(bottom), CString("23020"));
+  frame->DestroyWindow();
+  usertest::Pump();
+  GetReportLogin() = ReportLogin{};
+}
+
 // A main frame of a sales-menu kind that records the addresses it is asked to open.
 class DeskHost : public IPaintHost, public IDocHost {
  public:
@@ -477,13 +538,16 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
     if (!c.futureFin) {
       EXPECT_EQ(link.right, 878) << "at the right end of the account line";
       const CPoint outside(link.left - 5, link.CenterPoint().y), inside = link.CenterPoint();
-      view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+      // The mouse is over the report's window, which covers the view's report area.
+      CWnd* report = view->GetReportWnd();
+      ASSERT_NE(report, nullptr);
+      report->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
       EXPECT_TRUE(view->IsLinkHovered());
-      view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(outside.x, outside.y));
+      report->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(outside.x, outside.y));
       EXPECT_FALSE(view->IsLinkHovered());
-      view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(outside.x, outside.y));
+      report->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(outside.x, outside.y));
       EXPECT_TRUE(host.opened.empty()) << "a click beside the link opens nothing";
-      view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+      report->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
       ASSERT_EQ(host.opened.size(), 1u);
       EXPECT_EQ(host.opened[0], CString("module://13?0000001"));
     }

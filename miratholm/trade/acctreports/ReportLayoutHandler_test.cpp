@@ -619,7 +619,7 @@ TEST_F(ReportLayout, TheFlatFillPagesCaptionsAndFigureColoursFollowThePage) {
   const struct {
     int kind;
     UINT ordered, filled;
-  } kinds[] = {{0, 50461, 50463}, {1, 50460, 50462}, {2, 50460, 50462}, {0, 50461, 50463}};
+  } kinds[] = {{0, 50052, 50053}, {1, 50057, 50058}, {2, 50057, 50058}, {0, 50052, 50053}};
   for (const auto& k : kinds) {
     host.kind = k.kind;
     CMatchSortLayout layout(&grid_, &fonts_, "ReportLayoutTest");
@@ -676,6 +676,67 @@ TEST_F(ReportLayout, TheInventoryBandGivesEachFigureItsColour) {
   CStoreQueryLayout layout(&grid_, &fonts_, "ReportLayoutTest");
   for (const auto& c : colors)
     EXPECT_EQ(layout.GetColumnColor(c.id, colors_, c.flag), colors_->GetStyleColor(c.color)) << c.id << " " << c.flag;
+}
+
+// A contract's quote sets the live price of the rows on its key in place, a combination's second
+// leg on the leg's own key; the other contract's rows keep theirs.
+TEST_F(ReportLayout, TheFuturesFillsLivePricesFollowTheirContractsQuote) {
+  CHalpTestSource src;
+  const int near = src.AddSymbol("TXFA7.TF", "TX01", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 1800000);
+  const int next = src.AddSymbol("TXFB7.TF", "TX02", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 1805000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  ASSERT_TRUE(HalpSInit(frame_->GetSafeHwnd(), 1, "", "", 0));
+  {
+    CStockkeyPoolMgr pool;
+    for (const char* symbol : {"TXFA7.TF", "TXFB7.TF"}) ASSERT_NE(pool.AddPoolStockKey(symbol, FALSE, TRUE, TRUE, FALSE), nullptr);
+    COrderHelper::MsgReaders readers;
+    readers.futOptFill = [](const std::string& record, ReportFutOptFill* out) {
+      char order[8] = {}, symbol[8] = {}, second[8] = {}, side = 0;
+      if (std::sscanf(record.c_str(), "%7s %7s %7s %c", order, symbol, second, &side) != 4) return FALSE;
+      out->orderNo = order;
+      out->symbol = symbol;
+      out->symbol2 = std::strcmp(second, "-") == 0 ? "" : second;
+      out->side = side;
+      out->contracts = 1;
+      out->price = 18000;
+      return TRUE;
+    };
+    COrderHelper answer(readers);
+    Messages fills({"F1 TXFB7 - S", "F2 TXFA7 TXFB7 B", "F2 TXFB7 TXFB7 S"});
+    answer.SetMsgData(&fills);
+    CMatchFutOptQueryLayout layout(&grid_, &fonts_, "ReportLayoutTest");
+    ASSERT_TRUE(layout.IsReady());
+    ASSERT_TRUE(layout.Refresh(answer, &pool, colors_, SB_TOP, 0, TRUE));
+    CXTPReportRecords* records = grid_.GetRecords();
+    ASSERT_EQ(records->GetCount(), 2);
+    ASSERT_EQ(records->GetAt(1)->GetChilds()->GetCount(), 1);
+    CXTPReportRecord* single = records->GetAt(0);
+    CXTPReportRecord* combo = records->GetAt(1);
+    CXTPReportRecord* leg = combo->GetChilds()->GetAt(0);
+    auto live = [](CXTPReportRecord* r) { return dynamic_cast<CXTPReportRecordItemNumber*>(r->GetItem(12))->GetValue(); };
+    EXPECT_TRUE(layout.IsSymbolShown(nullptr, &pool, "TXFA7"));
+    EXPECT_FALSE(layout.IsSymbolShown(nullptr, &pool, "TXFC7")) << "not pooled";
+
+    src.Deal(near, 32400, 1801000, 1);
+    src.Deal(next, 32400, 1806000, 1);
+    usertest::Pump();
+    const double legBefore = live(leg), singleBefore = live(single);
+    pool.GetPoolStockKey("TXFA7.TF")->UpdateQuote();
+    ASSERT_TRUE(layout.OnQuote(nullptr, &pool, "TXFA7.TF", colors_));
+    EXPECT_EQ(grid_.GetRecords()->GetAt(1), combo) << "the row is changed in place";
+    EXPECT_DOUBLE_EQ(live(combo), 18010.0) << "the first leg's contract";
+    EXPECT_DOUBLE_EQ(live(leg), legBefore) << "the second leg waits for its own quote";
+    EXPECT_DOUBLE_EQ(live(single), singleBefore);
+    EXPECT_FALSE(layout.OnQuote(nullptr, &pool, "TXFA7.TF", colors_)) << "nothing changed";
+
+    pool.GetPoolStockKey("TXFB7.TF")->UpdateQuote();
+    ASSERT_TRUE(layout.OnQuote(nullptr, &pool, "TXFB7.TF", colors_));
+    EXPECT_DOUBLE_EQ(live(leg), 18060.0);
+    EXPECT_DOUBLE_EQ(live(single), 18060.0);
+    EXPECT_DOUBLE_EQ(live(combo), 18010.0);
+  }
+  HalpFini();
+  goxStockFini();
 }
 
 TEST_F(ReportLayout, TheFuturesFillsColourTheirFigureCaptions) {

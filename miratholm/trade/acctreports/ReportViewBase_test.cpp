@@ -106,17 +106,27 @@ TEST_F(ReportViews, EachViewGivesItsChildrenTheirIds) {
   const struct {
     std::function<CReportViewBase*()> make;
     UINT panel, report, left, right;
-  } views[] = {{[] { return new CReportView; }, 9708, 9690, 9695, 9696},
-               {[] { return new CReportStoreQueryView; }, 9709, 9691, 9697, 9698},
-               {[] { return new CReportFinanceQueryView; }, 9710, 9692, 9699, 9700},
-               {[] { return new CReportMatchViewFX; }, 9709, 9691, 9697, 9698},
-               {[] { return new CReportFXOPTOI; }, 9709, 9691, 9697, 9698},
-               {[] { return new CReportTransQuery; }, 9709, 9712, 9697, 9698}};
+    // The grid's id and the window class holding it (none: the grid is the view's report).
+    UINT grid;
+    CRuntimeClass* window;
+  } views[] = {{[] { return new CReportView; }, 9708, 9690, 9695, 9696, 9703, RUNTIME_CLASS(CReportMatchWnd)},
+               {[] { return new CReportStoreQueryView; }, 9709, 9691, 9697, 9698, 9704, RUNTIME_CLASS(CReportStoreQueryWnd)},
+               {[] { return new CReportFinanceQueryView; }, 9710, 9692, 9699, 9700, 9692, nullptr},
+               {[] { return new CReportMatchViewFX; }, 9709, 9691, 9697, 9698, 9706, RUNTIME_CLASS(CReportMatchFutOptWnd)},
+               {[] { return new CReportFXOPTOI; }, 9709, 9691, 9697, 9698, 9707, RUNTIME_CLASS(CReportFXOPTOIWnd)},
+               {[] { return new CReportTransQuery; }, 9709, 9712, 9697, 9698, 0, nullptr}};
   for (const auto& v : views) {
     CReportViewBase* view = v.make();
     ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
     for (UINT id : {v.panel, v.report, v.left, v.right})
       EXPECT_NE(::GetDlgItem(view->GetSafeHwnd(), static_cast<int>(id)), nullptr) << view->Module() << " " << id;
+    if (auto* grids = dynamic_cast<CReportGridView*>(view)) {
+      CWnd* holder = grids->GetGrid().GetParent();
+      ASSERT_NE(holder, nullptr);
+      EXPECT_EQ(grids->GetGrid().GetDlgCtrlID(), static_cast<int>(v.grid)) << view->Module();
+      EXPECT_EQ(holder->GetDlgCtrlID(), static_cast<int>(v.window != nullptr ? v.report : 59648)) << view->Module();
+      EXPECT_EQ(v.window != nullptr && holder->IsKindOf(v.window), grids->GetReportWnd() != nullptr) << view->Module();
+    }
     EXPECT_EQ(view->GetTickPane(1).GetDlgCtrlID(), static_cast<int>(v.left)) << view->Module();
     for (int side : {1, 2}) {
       auto* md = dynamic_cast<CTickModeData*>(view->GetTickPane(side).GetModeDataSet()->GetModeData(kTickPaneMode));
@@ -355,7 +365,10 @@ TEST_F(ReportViews, TheStatementPageHandsTheFocusToItsView) {
   GetReportLogin() = ReportLogin{"0000001", TRUE};
   auto* view = new StatementProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), frame_, 59648));
-  auto* page = dynamic_cast<CPaneHtmlCtrl*>(view->GetDlgItem(9712));
+  CWnd* report = view->GetDlgItem(9712);
+  ASSERT_NE(report, nullptr);
+  EXPECT_NE(dynamic_cast<CReportQueryTransWnd*>(report), nullptr) << "the page lies in the report window";
+  auto* page = dynamic_cast<CPaneHtmlCtrl*>(report->GetDlgItem(9713));
   ASSERT_NE(page, nullptr);
   EXPECT_NE(page->GetStyle() & WS_CLIPCHILDREN, 0u);
   page->SetFocus();

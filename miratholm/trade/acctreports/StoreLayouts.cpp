@@ -1,5 +1,7 @@
 #include "miratholm/trade/acctreports/StoreLayouts.h"
 
+#include <cstdlib>
+
 #include "clientlibs/goxTrade/COrder.h"
 #include "miratholm/trade/acctreports/CReportLoginWnd.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
@@ -91,4 +93,66 @@ BOOL CStoreQueryLayout::LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr
     m_pGrid->AddRecord(new CStoreQueryRec(&order, key, colors));
   }
   return TRUE;
+}
+
+namespace {
+
+// A quote field as text, "--" without a value.
+CString QuoteFieldText(CStockKey* key, int field) {
+  if (key == nullptr || key->GetField(field) == static_cast<long>(0x80000000)) return "--";
+  CString text;
+  key->GetFieldString(field, text);
+  text.Trim();
+  return text.IsEmpty() ? CString("--") : text;
+}
+
+// The row on the key (any row with none) takes the last price (item 1) and the change ratio
+// (item 2); TRUE when a cell changed.
+BOOL RequoteHolding(CXTPReportRecord* rec, const CStockKey* key) {
+  auto* row = dynamic_cast<CAuthMatchReportRec*>(rec);
+  if (row == nullptr || row->GetStockKey() == nullptr || (key != nullptr && row->GetStockKey() != key)) return FALSE;
+  BOOL changed = FALSE;
+  const struct {
+    int item, field;
+  } cells[] = {{1, 48}, {2, 79}};
+  for (const auto& c : cells) {
+    auto* cell = rec->GetItemCount() > c.item ? dynamic_cast<CXTPReportRecordItemNumber*>(rec->GetItem(c.item)) : nullptr;
+    const CString text = QuoteFieldText(row->GetStockKey(), c.field);
+    const double value = std::atof(text.GetString());
+    if (cell == nullptr || (cell->GetValue() == value && CString(cell->GetCaption(nullptr)) == text)) continue;
+    cell->SetValue(value);
+    cell->SetCaption(text);
+    changed = TRUE;
+  }
+  return changed;
+}
+
+}  // namespace
+
+BOOL CStoreQueryLayout::OnQuote(void*, CStockkeyPoolMgr* pPool, const CString& symbol, ReportColorStylePtr) {
+  if (!HasGridWindow() || m_pGrid->GetRecords() == nullptr || pPool == nullptr || symbol.IsEmpty()) return FALSE;
+  CStockKey* key = pPool->GetPoolStockKey(symbol);
+  if (key == nullptr) return FALSE;
+  BOOL changed = FALSE;
+  for (int i = 0; i < m_pGrid->GetRecords()->GetCount(); ++i) changed |= RequoteHolding(m_pGrid->GetRecords()->GetAt(i), key);
+  if (changed) m_pGrid->RedrawControl();
+  return changed;
+}
+
+BOOL CStoreQueryLayout::UpdateAllQuotes(void*, CStockkeyPoolMgr*, ReportColorStylePtr) {
+  if (!HasGridWindow() || m_pGrid->GetRecords() == nullptr) return FALSE;
+  BOOL changed = FALSE;
+  for (int i = 0; i < m_pGrid->GetRecords()->GetCount(); ++i) changed |= RequoteHolding(m_pGrid->GetRecords()->GetAt(i), nullptr);
+  if (changed) m_pGrid->RedrawControl();
+  return changed;
+}
+
+BOOL CStoreQueryLayout::IsSymbolShown(void*, CStockkeyPoolMgr* pPool, const CString& symbol) {
+  if (!HasGridWindow() || m_pGrid->GetRecords() == nullptr || pPool == nullptr || symbol.IsEmpty()) return FALSE;
+  CStockKey* key = pPool->GetPoolStockKey(symbol);
+  for (int i = 0; key != nullptr && i < m_pGrid->GetRecords()->GetCount(); ++i) {
+    const auto* row = dynamic_cast<CAuthMatchReportRec*>(m_pGrid->GetRecords()->GetAt(i));
+    if (row != nullptr && row->GetStockKey() == key) return TRUE;
+  }
+  return FALSE;
 }

@@ -30,6 +30,13 @@ class CStoreQueryLayout : public CReportLayoutHandler {
   BOOL SetupHeader() override;
   BOOL AddColumns() override;
   BOOL LoadRecords(const COrderHelper& answer, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  // A symbol's quote: the live price and change ratio of its rows, in place; TRUE when one
+  // changed.
+  BOOL OnQuote(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol, ReportColorStylePtr colors) override;
+  // Every row's live cells from its own key.
+  BOOL UpdateAllQuotes(void* pContext, CStockkeyPoolMgr* pPool, ReportColorStylePtr colors) override;
+  // Whether a row shows the symbol of the pooled key.
+  BOOL IsSymbolShown(void* pContext, CStockkeyPoolMgr* pPool, const CString& symbol) override;
 
  private:
   const char* m_settingValue;
