@@ -391,7 +391,7 @@ class CQuickTradeSideHost : public IQuickPanelHost {
 class CQuickTradeBarHost : public IQuickBarHost, public IQuickBarSettings {
  public:
   explicit CQuickTradeBarHost(CQuickTradeDlg3* dlg) : m_dlg(dlg) {}
-  BOOL SetSymbol(const CString& symbol, int, BOOL) override { return m_dlg->ApplySymbolText(symbol); }
+  BOOL SetSymbol(const CString& symbol, int kind, BOOL clear) override { return m_dlg->SetSymbol(symbol, kind, clear); }
   BOOL FocusLadder(int) override {
     if (!m_dlg->Ladder() || !m_dlg->Ladder()->GetSafeHwnd()) return FALSE;
     m_dlg->Ladder()->SetFocus();
@@ -771,7 +771,8 @@ BOOL CQuickTradeDlg3::CreateLadder() {
 
 CQTProductPanel* CQuickTradeDlg3::SidePanel() const {
   if (!m_settings.m_sideBar || !m_panels[0]) return nullptr;
-  const BOOL stock = m_book && !m_book->GetSymbol().IsEmpty() && CQuickTradeBook::DealKindOf(m_book->GetSymbol()) == 0;
+  // Without a symbol the window is a stock window.
+  const BOOL stock = !m_book || m_book->GetSymbol().IsEmpty() || CQuickTradeBook::DealKindOf(m_book->GetSymbol()) == 0;
   return m_panels[stock ? 1 : 0].get();
 }
 
@@ -843,11 +844,15 @@ void CQuickTradeDlg3::OnQuickBarField(UINT id, UINT code) {
 }
 
 void CQuickTradeDlg3::OnOK() {
-  // Through the bar, as its own Enter: the window takes the symbol it reports.
-  if (CQuickBarBase4* bar = m_quickBar ? m_quickBar->CurrentBar() : nullptr)
-    bar->EnterSymbol(FALSE);
-  else
+  // Through the bar, as its own Enter: the window takes the symbol it reports, and a symbol
+  // field the user emptied clears the window.
+  if (CQuickBarBase4* bar = m_quickBar ? m_quickBar->CurrentBar() : nullptr) {
+    CString typed;
+    int kind = 0;
+    bar->EnterSymbol(!bar->GetEnteredSymbol(typed, kind));
+  } else {
     ApplySymbol();
+  }
 }
 
 void CQuickTradeDlg3::OnAccountChanged() {
@@ -916,6 +921,31 @@ BOOL CQuickTradeDlg3::ApplySymbolText(const CString& typed) {
   m_ladder->CentreOnLastPrice();
   SetTimer(kTimerQuote, kQuoteMs, nullptr);
   FocusLadderInKeyMode();
+  return TRUE;
+}
+
+BOOL CQuickTradeDlg3::SetSymbol(const CString& symbol, int kind, BOOL clear) {
+  if (symbol.IsEmpty() && clear) {
+    ClearSymbol(kind);
+    return TRUE;
+  }
+  return ApplySymbolText(symbol);
+}
+
+BOOL CQuickTradeDlg3::ClearSymbol(int keep) {
+  if (keep) return FALSE;
+  KillTimer(kTimerQuote);
+  ReleaseQuote();
+  if (m_book) m_book->ClearSymbol();
+  for (auto& panel : m_panels)
+    if (panel) panel->SetSymbol(CString(), 0);
+  if (m_quickBar) {
+    const BOOL switched = m_quickBar->CurrentIndex() != 0;
+    m_quickBar->ShowKindSymbol(0, CString());
+    if (switched) m_quickBar->ResetOrderFields();
+  }
+  LayoutLadder();
+  OnOrderFieldsChanged();
   return TRUE;
 }
 

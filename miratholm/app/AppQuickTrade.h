@@ -151,6 +151,13 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   // bar of the symbol's kind shows it.
   BOOL ApplySymbol();
   BOOL ApplySymbolText(const CString& typed);
+  // The quick bar's entered symbol: an empty one with the clear flag clears the window (for a
+  // stock bar only); another is taken as typed.
+  BOOL SetSymbol(const CString& symbol, int kind, BOOL clear);
+  // Shows no symbol: the quote is let go, the ladder has no rows, the book no orders or
+  // positions, the stock bar and the stock panel show. keep non-zero (a futures or options
+  // bar's request) changes nothing and gives FALSE.
+  BOOL ClearSymbol(int keep);
   // The strip of order-entry bars (NULL before the window is made).
   CQuickBarWnd4* QuickBar() const { return m_quickBar.get(); }
   // The quick bar's account, symbol, volume, condition and offset into the order; FALSE with

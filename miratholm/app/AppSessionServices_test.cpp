@@ -544,6 +544,63 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   CQuickTradeDlg3::SetNoticeAnswer(0);
 }
 
+// Enter on a stock bar's emptied symbol field clears the window: the quote is let go, the
+// ladder has no rows and the book no symbol; a futures bar's emptied field changes nothing.
+TEST_F(AppRun, AnEmptiedStockSymbolClearsTheQuickTradeWindow) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  const int state = vorn->GetConnState();
+  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
+  CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_NE(dlg->Ladder(), nullptr);
+  CQuickBarWnd4* quick = dlg->QuickBar();
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(StockMgr(), nullptr);
+  auto enterEmpty = [&] {
+    ASSERT_NE(quick->CurrentBar(), nullptr);
+    quick->CurrentBar()->SetDlgItemText(CQuickBarBase4::kSymbolId, "");
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  };
+
+  ASSERT_TRUE(dlg->ApplySymbolText("FITXA7.TF"));
+  ASSERT_EQ(quick->CurrentIndex(), 1);
+  enterEmpty();
+  EXPECT_EQ(dlg->Book()->GetSymbol(), "TXFA7") << "a futures bar's clear changes nothing";
+  EXPECT_EQ(dlg->Ladder()->GetSymbol(), "TXFA7");
+
+  ASSERT_TRUE(dlg->ApplySymbolText("2330"));
+  ASSERT_EQ(quick->CurrentIndex(), 0);
+  EXPECT_NE(StockMgr()->GetPoolStockKey("2330.TW"), nullptr);
+  EXPECT_GT(dlg->Ladder()->GetRowCount(), 0);
+  enterEmpty();
+  EXPECT_TRUE(dlg->Book()->GetSymbol().IsEmpty());
+  EXPECT_TRUE(dlg->Ladder()->GetSymbol().IsEmpty());
+  EXPECT_EQ(dlg->Ladder()->GetRowCount(), 0);
+  EXPECT_EQ(dlg->Ladder()->GetDealKind(), 0);
+  EXPECT_EQ(StockMgr()->GetPoolStockKey("2330.TW"), nullptr) << "the window holds no quote";
+  EXPECT_EQ(quick->CurrentIndex(), 0);
+  if (dlg->Settings().m_sideBar) {
+    EXPECT_EQ(dlg->SidePanel(), dlg->Panel(TRUE)) << "a window without a symbol is a stock window";
+  }
+  // The cleared window takes a symbol again.
+  EXPECT_TRUE(dlg->ApplySymbolText("2330"));
+  EXPECT_EQ(dlg->Book()->GetSymbol(), "2330");
+  EXPECT_GT(dlg->Ladder()->GetRowCount(), 0);
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  CQuickTradeDlg3::SetNoticeAnswer(0);
+}
+
 // The trade services' texts: the start message in the session's start-message window (a page,
 // or plain text shown as it is) and the futures password page, only as an http(s) address. The
 // companion program's quote-to-order request fills the session's order entry.
