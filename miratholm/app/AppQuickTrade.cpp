@@ -33,6 +33,7 @@
 #include "miratholm/trade/quick/CQuickTradeBook.h"
 #include "miratholm/trade/quick/QTProductPanel.h"
 #include "miratholm/trade/quick/QuickQuote.h"
+#include "miratholm/trade/quick/QTSettings.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -113,12 +114,6 @@ bool ParsePrice(const CString& text, double* out) {
 
 namespace {
 
-// Writes into a string, for the XML writer.
-struct TextWriter : pugi::xml_writer {
-  std::string text;
-  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
-
 // A 16-bit field as the file gives it (a text that is no number gives 0).
 int Short(const pugi::xml_attribute& a) { return static_cast<int16_t>(std::atoi(a.value())); }
 
@@ -137,43 +132,48 @@ bool ReadShortStrict(const pugi::xml_attribute& a, int* out) {
 
 }  // namespace
 
+namespace {
+
+// A text inside a single-quoted attribute: every character that could end the attribute or the
+// element is written as its entity, so a symbol or list text can never change the file's shape.
+std::string AttrText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += ch; break;
+    }
+  }
+  return out;
+}
+
+std::string Attr(const char* name, int value) { return std::string(" ") + name + "='" + std::to_string(value) + "'"; }
+std::string Attr(const char* name, long value) { return std::string(" ") + name + "='" + std::to_string(value) + "'"; }
+std::string Attr(const char* name, const std::string& text) { return std::string(" ") + name + "='" + AttrText(text) + "'"; }
+
+}  // namespace
+
+CQuickTradeSettings::CQuickTradeSettings(int index) : m_index(index), m_colors(QTDefaultColorText()) {}
+
 std::string CQuickTradeSettings::Element() const {
-  // The XML writer escapes every value: a symbol or list text can never end its attribute.
-  pugi::xml_document doc;
-  pugi::xml_node e = doc.append_child("QTModeData");
-  e.append_attribute("Index") = m_index;
-  pugi::xml_node n = e.append_child("Normal");
-  n.append_attribute("DblClk") = m_dblClk;
-  n.append_attribute("ShowCom") = m_showCom;
-  n.append_attribute("RBtnDel") = m_rbtnDel;
-  n.append_attribute("LockMatchPrice") = m_lockMatchPrice;
-  n.append_attribute("SpreadOrder") = m_spreadOrder;
-  n.append_attribute("SpreadPt") = m_spreadPt;
-  n.append_attribute("SpreadNum") = m_spreadNum;
-  n.append_attribute("SideBar") = m_sideBar;
-  n.append_attribute("TopMost") = m_topMost;
-  n.append_attribute("Vol") = m_volList.c_str();
-  n.append_attribute("FiveCenter") = m_fiveCenter;
-  pugi::xml_node l = e.append_child("LastStock");
-  l.append_attribute("LastDeal") = m_lastDeal;
-  l.append_attribute("LastProdID") = m_lastProdId.c_str();
-  l.append_attribute("LastVol") = m_volume;
-  l.append_attribute("LastOffset") = m_lastOffset;
-  l.append_attribute("LastCond") = m_lastCond;
-  l.append_attribute("LastTT") = m_lastTT;
-  l.append_attribute("LastOT") = m_lastOT;
-  pugi::xml_node k = e.append_child("Key");
-  k.append_attribute("Enable") = m_keyEnable ? 1 : 0;
-  k.append_attribute("Check") = m_keyCheck.c_str();
-  pugi::xml_node d = e.append_child("DLG");
-  d.append_attribute("Show") = m_shown ? 1 : 0;
-  d.append_attribute("XPT") = m_x;
-  d.append_attribute("YPT") = m_y;
-  d.append_attribute("CX") = m_cx;
-  d.append_attribute("CY") = m_cy;
-  pugi::xml_node c = e.append_child("ColorSet");
-  c.append_attribute("FontSize") = m_fontSize;
-  // Items at every third number: background, text colour, index.
+  std::string e = "<QTModeData" + Attr("Index", m_index) + " >\n";
+  e += "\t<Normal" + Attr("DblClk", m_dblClk) + Attr("ShowCom", m_showCom) + Attr("RBtnDel", m_rbtnDel) +
+       Attr("LockMatchPrice", m_lockMatchPrice) + Attr("SpreadOrder", m_spreadOrder) + Attr("SpreadPt", m_spreadPt) +
+       Attr("SpreadNum", m_spreadNum) + Attr("SideBar", m_sideBar) + Attr("TopMost", m_topMost) + Attr("Vol", m_volList) +
+       Attr("FiveCenter", m_fiveCenter) + " />\n";
+  e += "\t<LastStock" + Attr("LastDeal", m_lastDeal) + Attr("LastProdID", m_lastProdId) + Attr("LastVol", m_volume) +
+       Attr("LastOffset", m_lastOffset) + Attr("LastCond", m_lastCond) + Attr("LastTT", m_lastTT) + Attr("LastOT", m_lastOT) +
+       " />\n";
+  e += "\t<Key" + Attr("Enable", m_keyEnable ? 1 : 0) + Attr("Check", m_keyCheck) + " />\n";
+  e += "\t<DLG" + Attr("Show", m_shown ? 1 : 0) + Attr("XPT", m_x) + Attr("YPT", m_y) + Attr("CX", m_cx) + Attr("CY", m_cy) +
+       " />\n";
+  e += "\t<ColorSet" + Attr("FontSize", m_fontSize) + " >\n";
+  // Items at every third number: background, text colour, index; at most fourteen.
   std::vector<long> numbers;
   for (const char* p = m_colors.c_str(); *p;) {
     char* end = nullptr;
@@ -182,25 +182,15 @@ std::string CQuickTradeSettings::Element() const {
     numbers.push_back(v);
     p = *end == ',' ? end + 1 : end;
   }
-  for (size_t pos = 2; pos < numbers.size() && pos <= 41; pos += 3) {
-    pugi::xml_node item = c.append_child("Item");
-    item.append_attribute("Index") = numbers[pos];
-    item.append_attribute("BKColor") = numbers[pos - 2];
-    item.append_attribute("FnColor") = numbers[pos - 1];
-  }
-  e.append_child("FiveProd").append_attribute("ProdID") = m_fiveProd.c_str();
-  e.append_child("ProdList").append_attribute("ProdID") = m_prodList.c_str();
-  pugi::xml_node cl = e.append_child("ClearSetting");
-  cl.append_attribute("StockVol") = m_stockVol;
-  cl.append_attribute("FutureVol") = m_futureVol;
-  cl.append_attribute("OptionVol") = m_optionVol;
-  cl.append_attribute("StockClear") = m_stockClear;
-  cl.append_attribute("FutureClear") = m_futureClear;
-  cl.append_attribute("OptionClear") = m_optionClear;
-  TextWriter out;
-  doc.save(out, "\t", pugi::format_indent | pugi::format_no_declaration | pugi::format_attribute_single_quote,
-           pugi::encoding_utf8);
-  return out.text;
+  for (size_t pos = 2; pos < numbers.size() && pos <= 41; pos += 3)
+    e += "\t\t<Item" + Attr("Index", numbers[pos]) + Attr("BKColor", numbers[pos - 2]) + Attr("FnColor", numbers[pos - 1]) +
+         " />\n";
+  e += "\t</ColorSet>\n";
+  e += "\t<FiveProd" + Attr("ProdID", m_fiveProd) + " />\n";
+  e += "\t<ProdList" + Attr("ProdID", m_prodList) + " />\n";
+  e += "\t<ClearSetting" + Attr("StockVol", m_stockVol) + Attr("FutureVol", m_futureVol) + Attr("OptionVol", m_optionVol) +
+       Attr("StockClear", m_stockClear) + Attr("FutureClear", m_futureClear) + Attr("OptionClear", m_optionClear) + " />\n";
+  return e + "</QTModeData>\n";
 }
 
 POINT CQuickTradeSettings::GetDlgPos() {

@@ -34,7 +34,8 @@ enum : UINT {
 
 class CQuickTradeSettings {
  public:
-  explicit CQuickTradeSettings(int index = 0) : m_index(index) {}
+  // Every value its default; the colour text the fourteen default items.
+  explicit CQuickTradeSettings(int index = 0);
   int m_index;
   // The dialog (placement; shown: opened in this run).
   BOOL m_shown = FALSE;
@@ -51,7 +52,7 @@ class CQuickTradeSettings {
   BOOL m_keyEnable = FALSE;  // the risk notice's value
   std::string m_keyCheck = "0,1,2,3,4,5,6,7,8";
   int m_fontSize = 1;
-  std::string m_colors;  // the colour items (background, text, index), empty: the defaults
+  std::string m_colors;  // the colour items (background, text, index); empty: the defaults
   std::string m_fiveProd, m_prodList;
   int m_stockVol = -1, m_futureVol = -1, m_optionVol = -1, m_stockClear = 0, m_futureClear = 0, m_optionClear = 0;
   // The dialog's stored top-left corner; one that lies off the virtual screen (by more than

@@ -538,7 +538,7 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   size_t n = 0;
   for (size_t at = text.str().find("<QTModeData "); at != std::string::npos; at = text.str().find("<QTModeData ", at + 1)) ++n;
   EXPECT_EQ(n, 5u);
-  const size_t secondAt = text.str().find("<QTModeData Index='1'>");
+  const size_t secondAt = text.str().find("<QTModeData Index='1' >");
   ASSERT_NE(secondAt, std::string::npos);
   EXPECT_EQ(text.str().find("<DLG Show='1'", secondAt), text.str().find("<DLG ", secondAt)) << "the second window was shown";
   CQuickTradeDlg3::SetNoticeAnswer(0);
