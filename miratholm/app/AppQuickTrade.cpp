@@ -333,6 +333,7 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, COwnerDrawCaptionDlg)
   // The settings command the caption's button and a bar's request send.
   ON_COMMAND(IDC_QT_SETTINGS, OnSettings)
   ON_WM_GETMINMAXINFO()
+  ON_WM_SIZING()
   ON_MESSAGE(kMsgQuickTradeEnable, OnEnableMsg)
   ON_MESSAGE(kMsgQuickTradeAccounts, OnAccountsMsg)
   ON_MESSAGE(WM_MSG_NOTIFY, OnMsgNotify)
@@ -509,7 +510,10 @@ CSize CQuickTradeDlg3::SizeFor(int fontSize, BOOL sideBar) {
 
 void CQuickTradeDlg3::ApplyFontSize() {
   if (!m_hWnd) return;
-  const CSize size = SizeFor(m_settings.m_fontSize, m_settings.m_sideBar);
+  CSize size = SizeFor(m_settings.m_fontSize, m_settings.m_sideBar);
+  // A bar that wants a width of its own for its report sets the window's width.
+  if (const int report = m_quickBar ? m_quickBar->GetReportWidth() : 0; report > 0)
+    size.cx = m_settings.m_sideBar ? report + static_cast<int>(report * (3.0 / 7.0)) : report;
   SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
 }
@@ -672,6 +676,18 @@ void CQuickTradeDlg3::OnSysCommand(UINT id, LPARAM lParam) {
 LRESULT CQuickTradeDlg3::OnEnableMsg(WPARAM wParam, LPARAM) {
   EnableWindow(wParam == 1);
   return 0;
+}
+
+void CQuickTradeDlg3::OnSizing(UINT side, LPRECT rect) {
+  COwnerDrawCaptionDlg::OnSizing(side, rect);
+  // A window already narrower than 200 pixels does not narrow further from its sides.
+  CRect now;
+  GetWindowRect(&now);
+  if (now.Width() >= kNarrowWidth) return;
+  const bool left = side == kEdgeLeft || side == kEdgeTopLeft || side == kEdgeBottomLeft;
+  const bool right = side == kEdgeRight || side == kEdgeTopRight || side == kEdgeBottomRight;
+  if (left && rect->left > now.left) rect->left = now.left;
+  if (right && rect->right < now.right) rect->right = now.right;
 }
 
 void CQuickTradeDlg3::OnGetMinMaxInfo(MINMAXINFO* info) {
@@ -1102,8 +1118,10 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
   if (!m_settings.m_colors.empty()) v.colors = m_settings.m_colors;
   // The sheet works on a copy: Cancel, from any page, changes nothing.
   CQTSettingDlg4 sheet(this, &v);
-  if (sheet.DoModal() != IDOK) {
+  const INT_PTR answer = sheet.DoModal();
+  if (answer != IDOK) {
     GoxMainLog()(64).Write("CQuickTradeDlg3::RunSettingsSheet()--User Click Cancel");
+    if (answer == IDCANCEL && m_hWnd) FocusLadderInKeyMode();
     return FALSE;
   }
   m_settings.m_volList = UIntListText(v.vol);
@@ -1123,6 +1141,7 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
   SetCaptionMark(m_settings.m_keyEnable);
   ShowOrderFields();
   if (m_owner) ::SendMessage(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
+  if (m_hWnd) FocusLadderInKeyMode();
   return TRUE;
 }
 
@@ -1236,7 +1255,8 @@ void CQuickTradeDlg3::OnClose() {
 
 void CQuickTradeDlg3::OnDestroy() {
   CRect rc;
-  GetWindowRect(&rc);
+  // A minimised window has no place of its own to keep.
+  if (!IsIconic()) GetWindowRect(&rc);
   m_settings.m_x = rc.left;
   m_settings.m_y = rc.top;
   m_settings.m_cx = rc.Width();

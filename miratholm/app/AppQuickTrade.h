@@ -108,6 +108,10 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   enum CaptionButton { kCaptionClose, kCaptionSettings, kCaptionHelp, kCaptionTopMost, kCaptionButtons };
   // The system commands of the caption's buttons: keep on top, help, settings.
   enum : UINT { kSysTopMost = 16, kSysHelp = 32, kSysSettings = 48 };
+  // Below this width a side edge drag only widens the window.
+  static constexpr int kNarrowWidth = 200;
+  // The edges a WM_SIZING names (its wParam).
+  enum : UINT { kEdgeLeft = 1, kEdgeRight = 2, kEdgeTopLeft = 4, kEdgeTopRight = 5, kEdgeBottomLeft = 7, kEdgeBottomRight = 8 };
   CQuickTradeDlg3();
   ~CQuickTradeDlg3() override;
   BOOL CreateSlot(CWnd* parent, int slot);
@@ -219,6 +223,7 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+  afx_msg void OnSizing(UINT side, LPRECT rect);
   afx_msg LRESULT OnEnableMsg(WPARAM wParam, LPARAM);
   afx_msg LRESULT OnAccountsMsg(WPARAM, LPARAM) {
     RefillAccounts();

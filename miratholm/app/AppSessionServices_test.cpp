@@ -601,6 +601,59 @@ TEST_F(AppRun, AnEmptiedStockSymbolClearsTheQuickTradeWindow) {
   CQuickTradeDlg3::SetNoticeAnswer(0);
 }
 
+// A window already narrower than 200 pixels takes no inward drag of a side edge (an outward one
+// it takes); a minimised window that is destroyed keeps no placement.
+TEST_F(AppRun, ANarrowQuickTradeWindowKeepsItsSidesAndAMinimisedOneStoresNoPlace) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  const int state = vorn->GetConnState();
+  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
+  CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+  ASSERT_NE(dlg, nullptr);
+  struct Case {
+    int width;
+    UINT side;
+    int dLeft, dRight;  // the dragged edges' moves
+    int wantLeft, wantRight;  // the edges' moves the window takes
+  };
+  const Case cases[] = {
+      {180, CQuickTradeDlg3::kEdgeLeft, 20, 0, 0, 0},   {180, CQuickTradeDlg3::kEdgeRight, 0, -20, 0, 0},   {180, CQuickTradeDlg3::kEdgeBottomLeft, 20, 0, 0, 0},
+      {180, CQuickTradeDlg3::kEdgeLeft, -20, 0, -20, 0}, {180, CQuickTradeDlg3::kEdgeTopRight, 0, 30, 0, 30}, {250, CQuickTradeDlg3::kEdgeLeft, 20, 0, 20, 0},
+      {250, CQuickTradeDlg3::kEdgeRight, 0, -120, 0, -120},
+  };
+  for (const Case& c : cases) {
+    dlg->SetWindowPos(nullptr, 100, 100, c.width, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect now;
+    dlg->GetWindowRect(&now);
+    ASSERT_EQ(now.Width(), c.width);
+    RECT r = now;
+    r.left += c.dLeft;
+    r.right += c.dRight;
+    dlg->SendMessage(WM_SIZING, c.side, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.left - now.left, c.wantLeft) << c.width << " side " << c.side;
+    EXPECT_EQ(r.right - now.right, c.wantRight) << c.width << " side " << c.side;
+  }
+  dlg->ShowWindow(SW_MINIMIZE);
+  ASSERT_TRUE(dlg->IsIconic());
+  dlg->SendMessage(WM_CLOSE);
+  Pump([&] { return mgr->QuickTradeDialog(0) == nullptr; });
+  ASSERT_EQ(mgr->QuickTradeDialog(0), nullptr);
+  const CQuickTradeSettings* kept = mgr->QuickTradeSettings(0);
+  EXPECT_EQ((std::vector<int>{kept->m_x, kept->m_y, kept->m_cx, kept->m_cy}), (std::vector<int>{0, 0, 0, 0}));
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  CQuickTradeDlg3::SetNoticeAnswer(0);
+}
+
 // The trade services' texts: the start message in the session's start-message window (a page,
 // or plain text shown as it is) and the futures password page, only as an http(s) address. The
 // companion program's quote-to-order request fills the session's order entry.
