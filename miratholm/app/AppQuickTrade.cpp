@@ -521,7 +521,17 @@ void CQuickTradeDlg3::ApplyFontSize() {
 void CQuickTradeDlg3::ApplyTopMost(BOOL notify) {
   if (!m_hWnd) return;
   const BOOL on = m_settings.m_topMost != 0;
-  SetWindowPos(on ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (on) {
+    SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  } else if (GetExStyle() & WS_EX_TOPMOST) {
+    // Back among the ordinary windows, right in front of the frame it belongs to (the window
+    // system keeps no owned window above its owner by itself: behind the window in front of the
+    // frame, or first of the ordinary windows when that one is on top too).
+    CWnd* parent = GetParent();
+    HWND above = parent ? ::GetWindow(parent->GetSafeHwnd(), GW_HWNDPREV) : nullptr;
+    if (above == m_hWnd || (above && (::GetWindowLongA(above, GWL_EXSTYLE) & WS_EX_TOPMOST))) above = nullptr;
+    ::SetWindowPos(m_hWnd, above ? above : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  }
   if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) ::CheckMenuItem(menu, kSysTopMost, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
   if (notify && m_owner)
     ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));

@@ -344,6 +344,10 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   EXPECT_TRUE(first->GetExStyle() & WS_EX_TOPMOST);
   first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysTopMost, 0);
   EXPECT_FALSE(first->GetExStyle() & WS_EX_TOPMOST);
+  {
+    // Among the ordinary windows it stands right in front of its frame.
+    EXPECT_EQ(::GetWindow(first->GetSafeHwnd(), GW_HWNDNEXT), frame);
+  }
   EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
   EXPECT_EQ(mgr->QuickTradeSettings(1)->m_topMost, 1) << "each window's own";
   // The caption's own buttons, right to left: close, settings, help, keep on top; the on-top
