@@ -56,10 +56,7 @@ enum : UINT {
   IDS_QT_RISK = 63119,
   IDS_QT_ACCOUNT = 63120,
   IDS_QT_SYMBOL = 63121,
-  IDS_QT_PRICE = 63122,
   IDS_QT_VOLUME = 63123,
-  IDS_QT_BUY = 63124,
-  IDS_QT_SELL = 63125,
   IDS_QT_LOGIN_FIRST = 57602,
   IDS_QT_TOPMOST = 63115,
   IDS_QT_HELP = 63116,
@@ -74,8 +71,6 @@ constexpr UINT_PTR kTimerDefaults = 9302;  // the default futures products, unti
 constexpr int kDefaultsTries = 60;
 constexpr UINT kQuoteMs = 500;
 constexpr UINT kIdsKeyboardMark = 62720;  // the caption's mark while keyboard ordering is on
-constexpr int kPriceColumnDlu = 44;  // the price and its order buttons, right of the quick bar
-constexpr int kStatusDlu = 9;        // the status line under the ladder
 
 // The quick bar's height by the settings' font size, in pixels.
 int QuickBarHeight(int fontSize) { return fontSize == 0 ? 80 : fontSize == 1 ? 75 : 70; }
@@ -86,28 +81,13 @@ int g_noticeAnswer = 0;
 
 void RegisterQuickTradeTemplate() {
   static const bool registered = [] {
+    // The quick bar (made with the window) on top, the ladder under it with the side panel on its
+    // right: the caption's buttons and the window menu hold the window's own commands.
     DialogTemplate t(0, 0, 230, 400, LoadSessionText(IDS_QT_CAPTION), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
-    // The quick bar (made with the window) on top with the price and its order buttons on its
-    // right, the ladder under both down to the status line: the caption's buttons and the window
-    // menu hold the window's own commands.
-    t.Font(9, "MS Shell Dlg")
-        .LText(IDC_QT_PRICE_LABEL, LoadSessionText(IDS_QT_PRICE), 179, 2, 44, 9)
-        .EditText(IDC_QT_PRICE, 179, 12, 44, 12, ES_AUTOHSCROLL)
-        .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 179, 28, 21, 13)
-        .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 202, 28, 21, 13)
-        .LText(IDC_QT_STATUS, "", 7, 380, 216, kStatusDlu, SS_ENDELLIPSIS);
+    t.Font(9, "MS Shell Dlg");
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUICK_TRADE), t) != FALSE;
   }();
   (void)registered;
-}
-
-bool ParsePrice(const CString& text, double* out) {
-  const char* s = text;
-  char* end = nullptr;
-  const double v = std::strtod(s, &end);
-  if (end == s || *end != '\0' || !(v > 0) || v > 1e9) return false;
-  *out = v;
-  return true;
 }
 
 }  // namespace
@@ -328,8 +308,6 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, COwnerDrawCaptionDlg)
   ON_WM_NCMOUSEMOVE()
   ON_WM_NCLBUTTONDOWN()
   ON_WM_SYSCOMMAND()
-  ON_BN_CLICKED(IDC_QT_BUY, OnBuy)
-  ON_BN_CLICKED(IDC_QT_SELL, OnSell)
   // The settings command the caption's button and a bar's request send.
   ON_COMMAND(IDC_QT_SETTINGS, OnSettings)
   ON_WM_GETMINMAXINFO()
@@ -744,7 +722,6 @@ BOOL CQuickTradeDlg3::CreateLadder() {
   m_book = std::make_unique<CQuickTradeBook>();
   if (!m_ladder->CreateLadder(this, CRect(0, 0, 10, 10), IDC_QT_LADDER) || !m_book->CreateBook(this, m_ladder.get()))
     return FALSE;
-  m_book->SetStatusListener([this](const CString& text) { SetDlgItemText(IDC_QT_STATUS, text); });
   // Every order of the ladder takes the quick bar's fields.
   m_book->SetOrderFiller([this](COrder* order, CString* reason) { return FillFromQuickBar(order, reason); });
   m_book->SetKeyListener([this](int key) { return HandleKey(key); });
@@ -795,38 +772,37 @@ CQTProductPanel* CQuickTradeDlg3::SidePanel() const {
 void CQuickTradeDlg3::ChooseProduct(const CString& symbol) { ApplySymbolText(symbol); }
 
 void CQuickTradeDlg3::LayoutLadder() {
-  CRect client, column(0, 0, kPriceColumnDlu, kStatusDlu);
+  CRect client;
   GetClientRect(&client);
-  MapDialogRect(&column);
-  // The quick bar on top at its height for the font, the price and its two order buttons in a
-  // column on its right, the status line at the bottom.
-  const int barHeight = std::min<int>(QuickBarHeight(m_settings.m_fontSize), client.Height());
-  const int columnLeft = std::max<int>(0, client.right - 4 - column.Width());
-  const CRect bar(0, 0, std::max(0, columnLeft - 4), barHeight);
-  if (m_quickBar && m_quickBar->GetSafeHwnd()) m_quickBar->MoveWindow(&bar);
-  const int line = column.Height(), third = (barHeight - 8) / 3;
-  if (CWnd* label = GetDlgItem(IDC_QT_PRICE_LABEL)) label->MoveWindow(columnLeft, 4, column.Width(), line);
-  if (CWnd* price = GetDlgItem(IDC_QT_PRICE)) price->MoveWindow(columnLeft, 4 + third, column.Width(), third);
-  const int half = (column.Width() - 2) / 2;
-  if (CWnd* buy = GetDlgItem(IDC_QT_BUY)) buy->MoveWindow(columnLeft, 6 + 2 * third, half, third);
-  if (CWnd* sell = GetDlgItem(IDC_QT_SELL)) sell->MoveWindow(columnLeft + column.Width() - half, 6 + 2 * third, half, third);
-  const int statusTop = std::max<int>(barHeight, client.bottom - 2 - line);
-  if (CWnd* status = GetDlgItem(IDC_QT_STATUS)) status->MoveWindow(4, statusTop, std::max(0, client.Width() - 8), line);
+  const int width = client.Width(), height = client.Height();
+  if (width <= 0 || height <= 0) return;
+  // The quick bar across the top at its height for the font; the ladder under it, beside the
+  // side panel's right three tenths while the panel shows.
+  const int barHeight = QuickBarHeight(m_settings.m_fontSize);
+  if (m_quickBar && m_quickBar->GetSafeHwnd()) {
+    m_quickBar->MoveWindow(0, 0, width, barHeight);
+    m_quickBar->ApplyFontAndSideBar();
+  }
   if (!m_ladder || !m_ladder->GetSafeHwnd()) return;
-  const int top = barHeight + 1;
-  CRect rc(4, top, client.right - 4, statusTop - 2);
   CQTProductPanel* side = SidePanel();
   for (auto& panel : m_panels)
     if (panel && panel.get() != side) panel->ShowWindow(SW_HIDE);
-  if (side) {
-    // The product buttons take the right three tenths of the window.
-    const int width = static_cast<int>(client.Width() * 0.3);
-    CRect panel(client.right - width, top, client.right - 4, statusTop - 2);
-    rc.right = panel.left - 2;
-    if (panel.Width() > 0 && panel.Height() > 0) side->MoveWindow(&panel);
-    side->ShowWindow(SW_SHOW);
+  if (barHeight >= height) {
+    // No room under the bar.
+    m_ladder->MoveWindow(0, 0, 0, 0);
+    for (auto& panel : m_panels)
+      if (panel) panel->MoveWindow(0, 0, 0, 0);
+    return;
   }
-  if (rc.Height() > 0 && rc.Width() > 0) m_ladder->MoveWindow(&rc);
+  if (side) {
+    const int panelWidth = static_cast<int>(width * 0.3);
+    m_ladder->MoveWindow(0, barHeight, width - panelWidth, height - barHeight);
+    for (auto& panel : m_panels)
+      if (panel) panel->MoveWindow(width - panelWidth, barHeight, panelWidth, height - barHeight);
+    side->ShowWindow(SW_SHOW);
+  } else {
+    m_ladder->MoveWindow(0, barHeight, width, height - barHeight);
+  }
 }
 
 void CQuickTradeDlg3::OnSize(UINT type, int cx, int cy) {
@@ -1216,47 +1192,6 @@ BOOL CQuickTradeDlg3::FillFromQuickBar(COrder* order, CString* reason) {
     return FALSE;
   }
   return TRUE;
-}
-
-BOOL CQuickTradeDlg3::BuildOrder(int side, COrder* order, CString* reason) {
-  CString price;
-  GetDlgItemText(IDC_QT_PRICE, price);
-  price.Trim();
-  double p = 0;
-  COrder filled;
-  if (!FillFromQuickBar(&filled, reason)) return FALSE;
-  if (!ParsePrice(price, &p)) {
-    if (reason) *reason = LoadSessionText(IDS_QT_PRICE) + " ?";
-    return FALSE;
-  }
-  *order = filled;
-  order->BS = side;
-  order->Price = p;
-  order->Cond = filled.Cond == 'I' || filled.Cond == 'F' ? filled.Cond : 'R';
-  order->Offset = order->DealType != 0 ? filled.Offset : 0;
-  return TRUE;
-}
-
-BOOL CQuickTradeDlg3::SendOrder(int side) {
-  COrder order;
-  CString reason;
-  if (!BuildOrder(side, &order, &reason)) {
-    SetDlgItemText(IDC_QT_STATUS, reason);
-    return FALSE;
-  }
-  // The ladder's own way: the symbol's account, lots for stocks, the order fields' checks.
-  ApplySymbol();
-  if (!m_book || m_book->GetSymbol().IsEmpty()) return FALSE;
-  const BOOL sent = m_book->PlaceOrder(side, 0, order.Price);
-  GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
-      .Write("CQuickTradeDlg3::SendOrder()--%s %c %s", sent ? "Sent" : "Not sent", side, static_cast<LPCSTR>(order.ProdID));
-  return sent;
-}
-
-CString CQuickTradeDlg3::StatusText() const {
-  CString s;
-  GetDlgItemText(IDC_QT_STATUS, s);
-  return s;
 }
 
 void CQuickTradeDlg3::OnClose() {

@@ -2,9 +2,8 @@
 // settings (placement, shown flag, the values the windows share), kept by the session window,
 // written to QTBarSetting.xml of the user data folder when the session closes. A dialog shows
 // the price ladder of its symbol under its account, symbol and quantity fields: a click on a
-// ladder row places or cancels orders at that price; the buy and sell buttons send one order at
-// the typed price. Every order goes through the trade API's deal manager (its safety guards and
-// order confirmation).
+// ladder row places or cancels orders at that price. Every order goes through the trade API's
+// deal manager (its safety guards and order confirmation).
 #pragma once
 #include <memory>
 #include <string>
@@ -18,11 +17,6 @@
 enum : UINT {
   IDD_QUICK_TRADE = 244,
   IDC_QT_QUICKBAR = 6633,  // the order-entry bars: account, symbol, volume and its presets, condition, offset
-  IDC_QT_PRICE = 6634,
-  IDC_QT_PRICE_LABEL = 6635,
-  IDC_QT_BUY = 6636,
-  IDC_QT_SELL = 6637,
-  IDC_QT_STATUS = 6640,
   IDC_QT_SETTINGS = 1101,  // the settings sheet
   IDC_QT_LADDER = 6950,
   kMsgQuickTradeChanged = 1494,  // wParam the dialog, lParam its settings
@@ -144,11 +138,6 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   // Runs the settings sheet on a copy of the window's settings; on OK the window takes it and
   // the other windows the shared part. FALSE when cancelled.
   BOOL RunSettingsSheet();
-  // The order the quick bar's fields and the price describe (side 'B' or 'S'); FALSE with the
-  // reason when incomplete.
-  BOOL BuildOrder(int side, class COrder* order, CString* reason);
-  BOOL SendOrder(int side);
-  CString StatusText() const;
   // The price ladder and the orders it shows (NULL in a window without a ladder).
   CQTLadderWnd* Ladder() const { return m_ladder.get(); }
   CQuickTradeBook* Book() const { return m_book.get(); }
@@ -213,9 +202,7 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   void OnOK() override;
   // Escape closes the window as its close box does (the window's own close, not a modal end).
   void OnCancel() override { PostMessage(WM_CLOSE); }
-  afx_msg void OnBuy() { SendOrder('B'); }
   afx_msg void OnSettings();
-  afx_msg void OnSell() { SendOrder('S'); }
   afx_msg void OnVolumeChanged();
   afx_msg void OnAccountChanged();
   afx_msg void OnClose();

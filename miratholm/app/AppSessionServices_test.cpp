@@ -16,6 +16,7 @@
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "miratholm/trade/quick/QTProductPanel.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -325,20 +326,28 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
     first->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.y, ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSIZE) + 75);
   }
-  // The quick bar on top, the price and its order buttons beside it, the ladder under both
-  // from the bar's bottom to the status line.
+  // The quick bar across the top at its font's height; the ladder under it down to the bottom,
+  // beside the side panel's three tenths; with no room under the bar nothing shows there.
   {
-    CRect bar, ladder, price, sell, status;
-    first->QuickBar()->GetWindowRect(&bar);
-    first->Ladder()->GetWindowRect(&ladder);
-    first->GetDlgItem(IDC_QT_PRICE)->GetWindowRect(&price);
-    first->GetDlgItem(IDC_QT_SELL)->GetWindowRect(&sell);
-    first->GetDlgItem(IDC_QT_STATUS)->GetWindowRect(&status);
-    EXPECT_GE(ladder.top, bar.bottom);
-    EXPECT_LE(ladder.top - bar.bottom, 4) << "nothing between the bar and the ladder";
-    EXPECT_GE(ladder.top, sell.bottom);
-    EXPECT_GE(price.left, bar.right);
-    EXPECT_GE(status.top, ladder.bottom);
+    auto inClient = [&](CWnd* w) {
+      CRect r;
+      w->GetWindowRect(&r);
+      first->ScreenToClient(&r);
+      return r;
+    };
+    CRect client;
+    first->GetClientRect(&client);
+    const int panel = static_cast<int>(client.Width() * 0.3);
+    ASSERT_NE(first->SidePanel(), nullptr);
+    EXPECT_EQ(inClient(first->QuickBar()), CRect(0, 0, client.Width(), 75));
+    EXPECT_EQ(inClient(first->Ladder()), CRect(0, 75, client.Width() - panel, client.Height()));
+    EXPECT_EQ(inClient(first->SidePanel()), CRect(client.Width() - panel, 75, client.Width(), client.Height()));
+    CRect window;
+    first->GetWindowRect(&window);
+    first->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() - client.Height() + 75, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(inClient(first->Ladder()).IsRectEmpty());
+    EXPECT_TRUE(inClient(first->SidePanel()).IsRectEmpty());
+    first->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // On top, as the settings say, until its command turns it off; the session window keeps it.
   EXPECT_TRUE(first->GetExStyle() & WS_EX_TOPMOST);
@@ -482,13 +491,10 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   EXPECT_EQ(first->Book()->GetSymbol(), "6488");
   EXPECT_GE(first->Ladder()->GetVisibleRows(), 12) << "the default size's prices";
   EXPECT_EQ(quick->CurrentIndex(), 0);
-  // An order needs every field; the missing one is named.
+  // The quick bar fills the orders.
   COrder order;
   CString reason;
   quick->ShowKindSymbol(0, "2330");
-  first->SetDlgItemText(IDC_QT_PRICE, "abc");
-  EXPECT_FALSE(first->BuildOrder('B', &order, &reason));
-  EXPECT_FALSE(reason.IsEmpty());
   // The presets' buttons show the settings' quantities and set the quantity; the condition
   // chosen goes with the orders.
   CQuickBarBase4* bar = quick->CurrentBar();
@@ -506,8 +512,7 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, secondVolume);
   bar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_SETCURSEL, 2);
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kCondId, CBN_SELCHANGE), barItem(CQuickBarBase4::kCondId));
-  first->SetDlgItemText(IDC_QT_PRICE, "1380");
-  if (first->BuildOrder('B', &order, &reason)) {
+  if (first->FillFromQuickBar(&order, &reason)) {
     EXPECT_EQ(order.Cond, 'F');
     EXPECT_EQ(order.DealType, 0);
   }
