@@ -1047,17 +1047,21 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
     m_defaultsTries = 0;
     SetTimer(kTimerDefaults, 1000, nullptr);
   }
-  // The window opens on the symbol it showed last.
-  if (m_ladder && !m_settings.m_lastProdId.empty() && m_book && m_book->GetSymbol().IsEmpty())
+  // The window opens on the symbol it showed last (kind 99: none).
+  if (m_ladder && !m_settings.m_lastProdId.empty() && m_settings.m_lastDeal != 99 && m_book && m_book->GetSymbol().IsEmpty())
     ApplySymbolText(m_settings.m_lastProdId.c_str());
   return TRUE;
 }
 
 BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
   if (!settings || !m_hWnd) return FALSE;
+  // What the quick bar shows now is kept first: the bar shows it again with the shared values.
+  if (m_quickBar) m_quickBar->SaveOrderFields();
   m_settings.CopyShared(*settings);
   ApplySettingsToLadder();
   SetCaptionMark(m_settings.m_keyEnable);
+  if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
+  ShowOrderFields();
   return TRUE;
 }
 

@@ -449,6 +449,15 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
     ASSERT_TRUE(second->SyncWithSettings(&keyed));
     second->GetWindowText(again);
     EXPECT_EQ(again, plain);
+    // The bar's condition chosen but not yet told keeps through a sync.
+    CQuickBarBase4* secondBar = second->QuickBar()->CurrentBar();
+    ASSERT_NE(secondBar, nullptr);
+    const int conds = static_cast<int>(secondBar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_GETCOUNT));
+    ASSERT_GE(conds, 2);
+    const int chosen = static_cast<int>(secondBar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_GETCURSEL)) == 1 ? 0 : 1;
+    secondBar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_SETCURSEL, chosen);
+    ASSERT_TRUE(second->SyncWithSettings(&keyed));
+    EXPECT_EQ(secondBar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_GETCURSEL), chosen);
   }
   // The side panel hides at the bar's request, the window narrowing by its three tenths, and
   // comes back.
@@ -623,9 +632,14 @@ TEST_F(AppRun, ANarrowQuickTradeWindowKeepsItsSidesAndAMinimisedOneStoresNoPlace
   const int state = vorn->GetConnState();
   if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
   CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+  // A last product of kind 99 is none: the window opens without a symbol.
+  mgr->QuickTradeSettings(0)->m_lastProdId = "2330";
+  mgr->QuickTradeSettings(0)->m_lastDeal = 99;
   ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
   CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
   ASSERT_NE(dlg, nullptr);
+  ASSERT_NE(dlg->Book(), nullptr);
+  EXPECT_TRUE(dlg->Book()->GetSymbol().IsEmpty());
   struct Case {
     int width;
     UINT side;
