@@ -33,6 +33,7 @@
 #include "miratholm/trade/quick/CQuickTradeBook.h"
 #include "miratholm/trade/quick/QTProductPanel.h"
 #include "miratholm/trade/quick/QuickQuote.h"
+#include "miratholm/trade/quick/QTSettings.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
 #include "miratholm/session/quote/CMgrMsg.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -55,10 +56,7 @@ enum : UINT {
   IDS_QT_RISK = 63119,
   IDS_QT_ACCOUNT = 63120,
   IDS_QT_SYMBOL = 63121,
-  IDS_QT_PRICE = 63122,
   IDS_QT_VOLUME = 63123,
-  IDS_QT_BUY = 63124,
-  IDS_QT_SELL = 63125,
   IDS_QT_LOGIN_FIRST = 57602,
   IDS_QT_TOPMOST = 63115,
   IDS_QT_HELP = 63116,
@@ -73,8 +71,6 @@ constexpr UINT_PTR kTimerDefaults = 9302;  // the default futures products, unti
 constexpr int kDefaultsTries = 60;
 constexpr UINT kQuoteMs = 500;
 constexpr UINT kIdsKeyboardMark = 62720;  // the caption's mark while keyboard ordering is on
-constexpr int kPriceColumnDlu = 44;  // the price and its order buttons, right of the quick bar
-constexpr int kStatusDlu = 9;        // the status line under the ladder
 
 // The quick bar's height by the settings' font size, in pixels.
 int QuickBarHeight(int fontSize) { return fontSize == 0 ? 80 : fontSize == 1 ? 75 : 70; }
@@ -85,39 +81,18 @@ int g_noticeAnswer = 0;
 
 void RegisterQuickTradeTemplate() {
   static const bool registered = [] {
+    // The quick bar (made with the window) on top, the ladder under it with the side panel on its
+    // right: the caption's buttons and the window menu hold the window's own commands.
     DialogTemplate t(0, 0, 230, 400, LoadSessionText(IDS_QT_CAPTION), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
-    // The quick bar (made with the window) on top with the price and its order buttons on its
-    // right, the ladder under both down to the status line: the caption's buttons and the window
-    // menu hold the window's own commands.
-    t.Font(9, "MS Shell Dlg")
-        .LText(IDC_QT_PRICE_LABEL, LoadSessionText(IDS_QT_PRICE), 179, 2, 44, 9)
-        .EditText(IDC_QT_PRICE, 179, 12, 44, 12, ES_AUTOHSCROLL)
-        .PushButton(IDC_QT_BUY, LoadSessionText(IDS_QT_BUY), 179, 28, 21, 13)
-        .PushButton(IDC_QT_SELL, LoadSessionText(IDS_QT_SELL), 202, 28, 21, 13)
-        .LText(IDC_QT_STATUS, "", 7, 380, 216, kStatusDlu, SS_ENDELLIPSIS);
+    t.Font(9, "MS Shell Dlg");
     return DialogRegisterTemplate(nullptr, MAKEINTRESOURCE(IDD_QUICK_TRADE), t) != FALSE;
   }();
   (void)registered;
 }
 
-bool ParsePrice(const CString& text, double* out) {
-  const char* s = text;
-  char* end = nullptr;
-  const double v = std::strtod(s, &end);
-  if (end == s || *end != '\0' || !(v > 0) || v > 1e9) return false;
-  *out = v;
-  return true;
-}
-
 }  // namespace
 
 namespace {
-
-// Writes into a string, for the XML writer.
-struct TextWriter : pugi::xml_writer {
-  std::string text;
-  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
 
 // A 16-bit field as the file gives it (a text that is no number gives 0).
 int Short(const pugi::xml_attribute& a) { return static_cast<int16_t>(std::atoi(a.value())); }
@@ -137,43 +112,48 @@ bool ReadShortStrict(const pugi::xml_attribute& a, int* out) {
 
 }  // namespace
 
+namespace {
+
+// A text inside a single-quoted attribute: every character that could end the attribute or the
+// element is written as its entity, so a symbol or list text can never change the file's shape.
+std::string AttrText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += ch; break;
+    }
+  }
+  return out;
+}
+
+std::string Attr(const char* name, int value) { return std::string(" ") + name + "='" + std::to_string(value) + "'"; }
+std::string Attr(const char* name, long value) { return std::string(" ") + name + "='" + std::to_string(value) + "'"; }
+std::string Attr(const char* name, const std::string& text) { return std::string(" ") + name + "='" + AttrText(text) + "'"; }
+
+}  // namespace
+
+CQuickTradeSettings::CQuickTradeSettings(int index) : m_index(index), m_colors(QTDefaultColorText()) {}
+
 std::string CQuickTradeSettings::Element() const {
-  // The XML writer escapes every value: a symbol or list text can never end its attribute.
-  pugi::xml_document doc;
-  pugi::xml_node e = doc.append_child("QTModeData");
-  e.append_attribute("Index") = m_index;
-  pugi::xml_node n = e.append_child("Normal");
-  n.append_attribute("DblClk") = m_dblClk;
-  n.append_attribute("ShowCom") = m_showCom;
-  n.append_attribute("RBtnDel") = m_rbtnDel;
-  n.append_attribute("LockMatchPrice") = m_lockMatchPrice;
-  n.append_attribute("SpreadOrder") = m_spreadOrder;
-  n.append_attribute("SpreadPt") = m_spreadPt;
-  n.append_attribute("SpreadNum") = m_spreadNum;
-  n.append_attribute("SideBar") = m_sideBar;
-  n.append_attribute("TopMost") = m_topMost;
-  n.append_attribute("Vol") = m_volList.c_str();
-  n.append_attribute("FiveCenter") = m_fiveCenter;
-  pugi::xml_node l = e.append_child("LastStock");
-  l.append_attribute("LastDeal") = m_lastDeal;
-  l.append_attribute("LastProdID") = m_lastProdId.c_str();
-  l.append_attribute("LastVol") = m_volume;
-  l.append_attribute("LastOffset") = m_lastOffset;
-  l.append_attribute("LastCond") = m_lastCond;
-  l.append_attribute("LastTT") = m_lastTT;
-  l.append_attribute("LastOT") = m_lastOT;
-  pugi::xml_node k = e.append_child("Key");
-  k.append_attribute("Enable") = m_keyEnable ? 1 : 0;
-  k.append_attribute("Check") = m_keyCheck.c_str();
-  pugi::xml_node d = e.append_child("DLG");
-  d.append_attribute("Show") = m_shown ? 1 : 0;
-  d.append_attribute("XPT") = m_x;
-  d.append_attribute("YPT") = m_y;
-  d.append_attribute("CX") = m_cx;
-  d.append_attribute("CY") = m_cy;
-  pugi::xml_node c = e.append_child("ColorSet");
-  c.append_attribute("FontSize") = m_fontSize;
-  // Items at every third number: background, text colour, index.
+  std::string e = "<QTModeData" + Attr("Index", m_index) + " >\n";
+  e += "\t<Normal" + Attr("DblClk", m_dblClk) + Attr("ShowCom", m_showCom) + Attr("RBtnDel", m_rbtnDel) +
+       Attr("LockMatchPrice", m_lockMatchPrice) + Attr("SpreadOrder", m_spreadOrder) + Attr("SpreadPt", m_spreadPt) +
+       Attr("SpreadNum", m_spreadNum) + Attr("SideBar", m_sideBar) + Attr("TopMost", m_topMost) + Attr("Vol", m_volList) +
+       Attr("FiveCenter", m_fiveCenter) + " />\n";
+  e += "\t<LastStock" + Attr("LastDeal", m_lastDeal) + Attr("LastProdID", m_lastProdId) + Attr("LastVol", m_volume) +
+       Attr("LastOffset", m_lastOffset) + Attr("LastCond", m_lastCond) + Attr("LastTT", m_lastTT) + Attr("LastOT", m_lastOT) +
+       " />\n";
+  e += "\t<Key" + Attr("Enable", m_keyEnable ? 1 : 0) + Attr("Check", m_keyCheck) + " />\n";
+  e += "\t<DLG" + Attr("Show", m_shown ? 1 : 0) + Attr("XPT", m_x) + Attr("YPT", m_y) + Attr("CX", m_cx) + Attr("CY", m_cy) +
+       " />\n";
+  e += "\t<ColorSet" + Attr("FontSize", m_fontSize) + " >\n";
+  // Items at every third number: background, text colour, index; at most fourteen.
   std::vector<long> numbers;
   for (const char* p = m_colors.c_str(); *p;) {
     char* end = nullptr;
@@ -182,25 +162,15 @@ std::string CQuickTradeSettings::Element() const {
     numbers.push_back(v);
     p = *end == ',' ? end + 1 : end;
   }
-  for (size_t pos = 2; pos < numbers.size() && pos <= 41; pos += 3) {
-    pugi::xml_node item = c.append_child("Item");
-    item.append_attribute("Index") = numbers[pos];
-    item.append_attribute("BKColor") = numbers[pos - 2];
-    item.append_attribute("FnColor") = numbers[pos - 1];
-  }
-  e.append_child("FiveProd").append_attribute("ProdID") = m_fiveProd.c_str();
-  e.append_child("ProdList").append_attribute("ProdID") = m_prodList.c_str();
-  pugi::xml_node cl = e.append_child("ClearSetting");
-  cl.append_attribute("StockVol") = m_stockVol;
-  cl.append_attribute("FutureVol") = m_futureVol;
-  cl.append_attribute("OptionVol") = m_optionVol;
-  cl.append_attribute("StockClear") = m_stockClear;
-  cl.append_attribute("FutureClear") = m_futureClear;
-  cl.append_attribute("OptionClear") = m_optionClear;
-  TextWriter out;
-  doc.save(out, "\t", pugi::format_indent | pugi::format_no_declaration | pugi::format_attribute_single_quote,
-           pugi::encoding_utf8);
-  return out.text;
+  for (size_t pos = 2; pos < numbers.size() && pos <= 41; pos += 3)
+    e += "\t\t<Item" + Attr("Index", numbers[pos]) + Attr("BKColor", numbers[pos - 2]) + Attr("FnColor", numbers[pos - 1]) +
+         " />\n";
+  e += "\t</ColorSet>\n";
+  e += "\t<FiveProd" + Attr("ProdID", m_fiveProd) + " />\n";
+  e += "\t<ProdList" + Attr("ProdID", m_prodList) + " />\n";
+  e += "\t<ClearSetting" + Attr("StockVol", m_stockVol) + Attr("FutureVol", m_futureVol) + Attr("OptionVol", m_optionVol) +
+       Attr("StockClear", m_stockClear) + Attr("FutureClear", m_futureClear) + Attr("OptionClear", m_optionClear) + " />\n";
+  return e + "</QTModeData>\n";
 }
 
 POINT CQuickTradeSettings::GetDlgPos() {
@@ -338,11 +308,10 @@ BEGIN_MESSAGE_MAP(CQuickTradeDlg3, COwnerDrawCaptionDlg)
   ON_WM_NCMOUSEMOVE()
   ON_WM_NCLBUTTONDOWN()
   ON_WM_SYSCOMMAND()
-  ON_BN_CLICKED(IDC_QT_BUY, OnBuy)
-  ON_BN_CLICKED(IDC_QT_SELL, OnSell)
   // The settings command the caption's button and a bar's request send.
   ON_COMMAND(IDC_QT_SETTINGS, OnSettings)
   ON_WM_GETMINMAXINFO()
+  ON_WM_SIZING()
   ON_MESSAGE(kMsgQuickTradeEnable, OnEnableMsg)
   ON_MESSAGE(kMsgQuickTradeAccounts, OnAccountsMsg)
   ON_MESSAGE(WM_MSG_NOTIFY, OnMsgNotify)
@@ -391,7 +360,7 @@ class CQuickTradeSideHost : public IQuickPanelHost {
 class CQuickTradeBarHost : public IQuickBarHost, public IQuickBarSettings {
  public:
   explicit CQuickTradeBarHost(CQuickTradeDlg3* dlg) : m_dlg(dlg) {}
-  BOOL SetSymbol(const CString& symbol, int, BOOL) override { return m_dlg->ApplySymbolText(symbol); }
+  BOOL SetSymbol(const CString& symbol, int kind, BOOL clear) override { return m_dlg->SetSymbol(symbol, kind, clear); }
   BOOL FocusLadder(int) override {
     if (!m_dlg->Ladder() || !m_dlg->Ladder()->GetSafeHwnd()) return FALSE;
     m_dlg->Ladder()->SetFocus();
@@ -519,7 +488,10 @@ CSize CQuickTradeDlg3::SizeFor(int fontSize, BOOL sideBar) {
 
 void CQuickTradeDlg3::ApplyFontSize() {
   if (!m_hWnd) return;
-  const CSize size = SizeFor(m_settings.m_fontSize, m_settings.m_sideBar);
+  CSize size = SizeFor(m_settings.m_fontSize, m_settings.m_sideBar);
+  // A bar that wants a width of its own for its report sets the window's width.
+  if (const int report = m_quickBar ? m_quickBar->GetReportWidth() : 0; report > 0)
+    size.cx = m_settings.m_sideBar ? report + static_cast<int>(report * (3.0 / 7.0)) : report;
   SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
 }
@@ -527,7 +499,17 @@ void CQuickTradeDlg3::ApplyFontSize() {
 void CQuickTradeDlg3::ApplyTopMost(BOOL notify) {
   if (!m_hWnd) return;
   const BOOL on = m_settings.m_topMost != 0;
-  SetWindowPos(on ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (on) {
+    SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  } else if (GetExStyle() & WS_EX_TOPMOST) {
+    // Back among the ordinary windows, right in front of the frame it belongs to (the window
+    // system keeps no owned window above its owner by itself: behind the window in front of the
+    // frame, or first of the ordinary windows when that one is on top too).
+    CWnd* parent = GetParent();
+    HWND above = parent ? ::GetWindow(parent->GetSafeHwnd(), GW_HWNDPREV) : nullptr;
+    if (above == m_hWnd || (above && (::GetWindowLongA(above, GWL_EXSTYLE) & WS_EX_TOPMOST))) above = nullptr;
+    ::SetWindowPos(m_hWnd, above ? above : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  }
   if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) ::CheckMenuItem(menu, kSysTopMost, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
   if (notify && m_owner)
     ::SendMessageA(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
@@ -684,6 +666,18 @@ LRESULT CQuickTradeDlg3::OnEnableMsg(WPARAM wParam, LPARAM) {
   return 0;
 }
 
+void CQuickTradeDlg3::OnSizing(UINT side, LPRECT rect) {
+  COwnerDrawCaptionDlg::OnSizing(side, rect);
+  // A window already narrower than 200 pixels does not narrow further from its sides.
+  CRect now;
+  GetWindowRect(&now);
+  if (now.Width() >= kNarrowWidth) return;
+  const bool left = side == kEdgeLeft || side == kEdgeTopLeft || side == kEdgeBottomLeft;
+  const bool right = side == kEdgeRight || side == kEdgeTopRight || side == kEdgeBottomRight;
+  if (left && rect->left > now.left) rect->left = now.left;
+  if (right && rect->right < now.right) rect->right = now.right;
+}
+
 void CQuickTradeDlg3::OnGetMinMaxInfo(MINMAXINFO* info) {
   COwnerDrawCaptionDlg::OnGetMinMaxInfo(info);
   // Never lower than the frame, the caption and the quick bar (80 pixels for the largest font,
@@ -728,7 +722,6 @@ BOOL CQuickTradeDlg3::CreateLadder() {
   m_book = std::make_unique<CQuickTradeBook>();
   if (!m_ladder->CreateLadder(this, CRect(0, 0, 10, 10), IDC_QT_LADDER) || !m_book->CreateBook(this, m_ladder.get()))
     return FALSE;
-  m_book->SetStatusListener([this](const CString& text) { SetDlgItemText(IDC_QT_STATUS, text); });
   // Every order of the ladder takes the quick bar's fields.
   m_book->SetOrderFiller([this](COrder* order, CString* reason) { return FillFromQuickBar(order, reason); });
   m_book->SetKeyListener([this](int key) { return HandleKey(key); });
@@ -771,45 +764,45 @@ BOOL CQuickTradeDlg3::CreateLadder() {
 
 CQTProductPanel* CQuickTradeDlg3::SidePanel() const {
   if (!m_settings.m_sideBar || !m_panels[0]) return nullptr;
-  const BOOL stock = m_book && !m_book->GetSymbol().IsEmpty() && CQuickTradeBook::DealKindOf(m_book->GetSymbol()) == 0;
+  // Without a symbol the window is a stock window.
+  const BOOL stock = !m_book || m_book->GetSymbol().IsEmpty() || CQuickTradeBook::DealKindOf(m_book->GetSymbol()) == 0;
   return m_panels[stock ? 1 : 0].get();
 }
 
 void CQuickTradeDlg3::ChooseProduct(const CString& symbol) { ApplySymbolText(symbol); }
 
 void CQuickTradeDlg3::LayoutLadder() {
-  CRect client, column(0, 0, kPriceColumnDlu, kStatusDlu);
+  CRect client;
   GetClientRect(&client);
-  MapDialogRect(&column);
-  // The quick bar on top at its height for the font, the price and its two order buttons in a
-  // column on its right, the status line at the bottom.
-  const int barHeight = std::min<int>(QuickBarHeight(m_settings.m_fontSize), client.Height());
-  const int columnLeft = std::max<int>(0, client.right - 4 - column.Width());
-  const CRect bar(0, 0, std::max(0, columnLeft - 4), barHeight);
-  if (m_quickBar && m_quickBar->GetSafeHwnd()) m_quickBar->MoveWindow(&bar);
-  const int line = column.Height(), third = (barHeight - 8) / 3;
-  if (CWnd* label = GetDlgItem(IDC_QT_PRICE_LABEL)) label->MoveWindow(columnLeft, 4, column.Width(), line);
-  if (CWnd* price = GetDlgItem(IDC_QT_PRICE)) price->MoveWindow(columnLeft, 4 + third, column.Width(), third);
-  const int half = (column.Width() - 2) / 2;
-  if (CWnd* buy = GetDlgItem(IDC_QT_BUY)) buy->MoveWindow(columnLeft, 6 + 2 * third, half, third);
-  if (CWnd* sell = GetDlgItem(IDC_QT_SELL)) sell->MoveWindow(columnLeft + column.Width() - half, 6 + 2 * third, half, third);
-  const int statusTop = std::max<int>(barHeight, client.bottom - 2 - line);
-  if (CWnd* status = GetDlgItem(IDC_QT_STATUS)) status->MoveWindow(4, statusTop, std::max(0, client.Width() - 8), line);
+  const int width = client.Width(), height = client.Height();
+  if (width <= 0 || height <= 0) return;
+  // The quick bar across the top at its height for the font; the ladder under it, beside the
+  // side panel's right three tenths while the panel shows.
+  const int barHeight = QuickBarHeight(m_settings.m_fontSize);
+  if (m_quickBar && m_quickBar->GetSafeHwnd()) {
+    m_quickBar->MoveWindow(0, 0, width, barHeight);
+    m_quickBar->ApplyFontAndSideBar();
+  }
   if (!m_ladder || !m_ladder->GetSafeHwnd()) return;
-  const int top = barHeight + 1;
-  CRect rc(4, top, client.right - 4, statusTop - 2);
   CQTProductPanel* side = SidePanel();
   for (auto& panel : m_panels)
     if (panel && panel.get() != side) panel->ShowWindow(SW_HIDE);
-  if (side) {
-    // The product buttons take the right three tenths of the window.
-    const int width = static_cast<int>(client.Width() * 0.3);
-    CRect panel(client.right - width, top, client.right - 4, statusTop - 2);
-    rc.right = panel.left - 2;
-    if (panel.Width() > 0 && panel.Height() > 0) side->MoveWindow(&panel);
-    side->ShowWindow(SW_SHOW);
+  if (barHeight >= height) {
+    // No room under the bar.
+    m_ladder->MoveWindow(0, 0, 0, 0);
+    for (auto& panel : m_panels)
+      if (panel) panel->MoveWindow(0, 0, 0, 0);
+    return;
   }
-  if (rc.Height() > 0 && rc.Width() > 0) m_ladder->MoveWindow(&rc);
+  if (side) {
+    const int panelWidth = static_cast<int>(width * 0.3);
+    m_ladder->MoveWindow(0, barHeight, width - panelWidth, height - barHeight);
+    for (auto& panel : m_panels)
+      if (panel) panel->MoveWindow(width - panelWidth, barHeight, panelWidth, height - barHeight);
+    side->ShowWindow(SW_SHOW);
+  } else {
+    m_ladder->MoveWindow(0, barHeight, width, height - barHeight);
+  }
 }
 
 void CQuickTradeDlg3::OnSize(UINT type, int cx, int cy) {
@@ -843,11 +836,15 @@ void CQuickTradeDlg3::OnQuickBarField(UINT id, UINT code) {
 }
 
 void CQuickTradeDlg3::OnOK() {
-  // Through the bar, as its own Enter: the window takes the symbol it reports.
-  if (CQuickBarBase4* bar = m_quickBar ? m_quickBar->CurrentBar() : nullptr)
-    bar->EnterSymbol(FALSE);
-  else
+  // Through the bar, as its own Enter: the window takes the symbol it reports, and a symbol
+  // field the user emptied clears the window.
+  if (CQuickBarBase4* bar = m_quickBar ? m_quickBar->CurrentBar() : nullptr) {
+    CString typed;
+    int kind = 0;
+    bar->EnterSymbol(!bar->GetEnteredSymbol(typed, kind));
+  } else {
     ApplySymbol();
+  }
 }
 
 void CQuickTradeDlg3::OnAccountChanged() {
@@ -916,6 +913,31 @@ BOOL CQuickTradeDlg3::ApplySymbolText(const CString& typed) {
   m_ladder->CentreOnLastPrice();
   SetTimer(kTimerQuote, kQuoteMs, nullptr);
   FocusLadderInKeyMode();
+  return TRUE;
+}
+
+BOOL CQuickTradeDlg3::SetSymbol(const CString& symbol, int kind, BOOL clear) {
+  if (symbol.IsEmpty() && clear) {
+    ClearSymbol(kind);
+    return TRUE;
+  }
+  return ApplySymbolText(symbol);
+}
+
+BOOL CQuickTradeDlg3::ClearSymbol(int keep) {
+  if (keep) return FALSE;
+  KillTimer(kTimerQuote);
+  ReleaseQuote();
+  if (m_book) m_book->ClearSymbol();
+  for (auto& panel : m_panels)
+    if (panel) panel->SetSymbol(CString(), 0);
+  if (m_quickBar) {
+    const BOOL switched = m_quickBar->CurrentIndex() != 0;
+    m_quickBar->ShowKindSymbol(0, CString());
+    if (switched) m_quickBar->ResetOrderFields();
+  }
+  LayoutLadder();
+  OnOrderFieldsChanged();
   return TRUE;
 }
 
@@ -1025,17 +1047,21 @@ BOOL CQuickTradeDlg3::OpenWithSettings(CQuickTradeSettings* settings) {
     m_defaultsTries = 0;
     SetTimer(kTimerDefaults, 1000, nullptr);
   }
-  // The window opens on the symbol it showed last.
-  if (m_ladder && !m_settings.m_lastProdId.empty() && m_book && m_book->GetSymbol().IsEmpty())
+  // The window opens on the symbol it showed last (kind 99: none).
+  if (m_ladder && !m_settings.m_lastProdId.empty() && m_settings.m_lastDeal != 99 && m_book && m_book->GetSymbol().IsEmpty())
     ApplySymbolText(m_settings.m_lastProdId.c_str());
   return TRUE;
 }
 
 BOOL CQuickTradeDlg3::SyncWithSettings(const CQuickTradeSettings* settings) {
   if (!settings || !m_hWnd) return FALSE;
+  // What the quick bar shows now is kept first: the bar shows it again with the shared values.
+  if (m_quickBar) m_quickBar->SaveOrderFields();
   m_settings.CopyShared(*settings);
   ApplySettingsToLadder();
   SetCaptionMark(m_settings.m_keyEnable);
+  if (m_quickBar) m_quickBar->ApplyFontAndSideBar();
+  ShowOrderFields();
   return TRUE;
 }
 
@@ -1082,8 +1108,10 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
   if (!m_settings.m_colors.empty()) v.colors = m_settings.m_colors;
   // The sheet works on a copy: Cancel, from any page, changes nothing.
   CQTSettingDlg4 sheet(this, &v);
-  if (sheet.DoModal() != IDOK) {
+  const INT_PTR answer = sheet.DoModal();
+  if (answer != IDOK) {
     GoxMainLog()(64).Write("CQuickTradeDlg3::RunSettingsSheet()--User Click Cancel");
+    if (answer == IDCANCEL && m_hWnd) FocusLadderInKeyMode();
     return FALSE;
   }
   m_settings.m_volList = UIntListText(v.vol);
@@ -1103,6 +1131,7 @@ BOOL CQuickTradeDlg3::RunSettingsSheet() {
   SetCaptionMark(m_settings.m_keyEnable);
   ShowOrderFields();
   if (m_owner) ::SendMessage(m_owner, kMsgQuickTradeChanged, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&m_settings));
+  if (m_hWnd) FocusLadderInKeyMode();
   return TRUE;
 }
 
@@ -1169,54 +1198,14 @@ BOOL CQuickTradeDlg3::FillFromQuickBar(COrder* order, CString* reason) {
   return TRUE;
 }
 
-BOOL CQuickTradeDlg3::BuildOrder(int side, COrder* order, CString* reason) {
-  CString price;
-  GetDlgItemText(IDC_QT_PRICE, price);
-  price.Trim();
-  double p = 0;
-  COrder filled;
-  if (!FillFromQuickBar(&filled, reason)) return FALSE;
-  if (!ParsePrice(price, &p)) {
-    if (reason) *reason = LoadSessionText(IDS_QT_PRICE) + " ?";
-    return FALSE;
-  }
-  *order = filled;
-  order->BS = side;
-  order->Price = p;
-  order->Cond = filled.Cond == 'I' || filled.Cond == 'F' ? filled.Cond : 'R';
-  order->Offset = order->DealType != 0 ? filled.Offset : 0;
-  return TRUE;
-}
-
-BOOL CQuickTradeDlg3::SendOrder(int side) {
-  COrder order;
-  CString reason;
-  if (!BuildOrder(side, &order, &reason)) {
-    SetDlgItemText(IDC_QT_STATUS, reason);
-    return FALSE;
-  }
-  // The ladder's own way: the symbol's account, lots for stocks, the order fields' checks.
-  ApplySymbol();
-  if (!m_book || m_book->GetSymbol().IsEmpty()) return FALSE;
-  const BOOL sent = m_book->PlaceOrder(side, 0, order.Price);
-  GoxMainLog()(sent ? GOXLOG_INFO : GOXLOG_ERROR)
-      .Write("CQuickTradeDlg3::SendOrder()--%s %c %s", sent ? "Sent" : "Not sent", side, static_cast<LPCSTR>(order.ProdID));
-  return sent;
-}
-
-CString CQuickTradeDlg3::StatusText() const {
-  CString s;
-  GetDlgItemText(IDC_QT_STATUS, s);
-  return s;
-}
-
 void CQuickTradeDlg3::OnClose() {
   if (m_owner) ::PostMessageA(m_owner, kMsgQuickTradeRemove, reinterpret_cast<WPARAM>(this), 0);
 }
 
 void CQuickTradeDlg3::OnDestroy() {
   CRect rc;
-  GetWindowRect(&rc);
+  // A minimised window has no place of its own to keep.
+  if (!IsIconic()) GetWindowRect(&rc);
   m_settings.m_x = rc.left;
   m_settings.m_y = rc.top;
   m_settings.m_cx = rc.Width();

@@ -2,9 +2,8 @@
 // settings (placement, shown flag, the values the windows share), kept by the session window,
 // written to QTBarSetting.xml of the user data folder when the session closes. A dialog shows
 // the price ladder of its symbol under its account, symbol and quantity fields: a click on a
-// ladder row places or cancels orders at that price; the buy and sell buttons send one order at
-// the typed price. Every order goes through the trade API's deal manager (its safety guards and
-// order confirmation).
+// ladder row places or cancels orders at that price. Every order goes through the trade API's
+// deal manager (its safety guards and order confirmation).
 #pragma once
 #include <memory>
 #include <string>
@@ -18,11 +17,6 @@
 enum : UINT {
   IDD_QUICK_TRADE = 244,
   IDC_QT_QUICKBAR = 6633,  // the order-entry bars: account, symbol, volume and its presets, condition, offset
-  IDC_QT_PRICE = 6634,
-  IDC_QT_PRICE_LABEL = 6635,
-  IDC_QT_BUY = 6636,
-  IDC_QT_SELL = 6637,
-  IDC_QT_STATUS = 6640,
   IDC_QT_SETTINGS = 1101,  // the settings sheet
   IDC_QT_LADDER = 6950,
   kMsgQuickTradeChanged = 1494,  // wParam the dialog, lParam its settings
@@ -34,7 +28,8 @@ enum : UINT {
 
 class CQuickTradeSettings {
  public:
-  explicit CQuickTradeSettings(int index = 0) : m_index(index) {}
+  // Every value its default; the colour text the fourteen default items.
+  explicit CQuickTradeSettings(int index = 0);
   int m_index;
   // The dialog (placement; shown: opened in this run).
   BOOL m_shown = FALSE;
@@ -51,7 +46,7 @@ class CQuickTradeSettings {
   BOOL m_keyEnable = FALSE;  // the risk notice's value
   std::string m_keyCheck = "0,1,2,3,4,5,6,7,8";
   int m_fontSize = 1;
-  std::string m_colors;  // the colour items (background, text, index), empty: the defaults
+  std::string m_colors;  // the colour items (background, text, index); empty: the defaults
   std::string m_fiveProd, m_prodList;
   int m_stockVol = -1, m_futureVol = -1, m_optionVol = -1, m_stockClear = 0, m_futureClear = 0, m_optionClear = 0;
   // The dialog's stored top-left corner; one that lies off the virtual screen (by more than
@@ -107,6 +102,10 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   enum CaptionButton { kCaptionClose, kCaptionSettings, kCaptionHelp, kCaptionTopMost, kCaptionButtons };
   // The system commands of the caption's buttons: keep on top, help, settings.
   enum : UINT { kSysTopMost = 16, kSysHelp = 32, kSysSettings = 48 };
+  // Below this width a side edge drag only widens the window.
+  static constexpr int kNarrowWidth = 200;
+  // The edges a WM_SIZING names (its wParam).
+  enum : UINT { kEdgeLeft = 1, kEdgeRight = 2, kEdgeTopLeft = 4, kEdgeTopRight = 5, kEdgeBottomLeft = 7, kEdgeBottomRight = 8 };
   CQuickTradeDlg3();
   ~CQuickTradeDlg3() override;
   BOOL CreateSlot(CWnd* parent, int slot);
@@ -139,11 +138,6 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   // Runs the settings sheet on a copy of the window's settings; on OK the window takes it and
   // the other windows the shared part. FALSE when cancelled.
   BOOL RunSettingsSheet();
-  // The order the quick bar's fields and the price describe (side 'B' or 'S'); FALSE with the
-  // reason when incomplete.
-  BOOL BuildOrder(int side, class COrder* order, CString* reason);
-  BOOL SendOrder(int side);
-  CString StatusText() const;
   // The price ladder and the orders it shows (NULL in a window without a ladder).
   CQTLadderWnd* Ladder() const { return m_ladder.get(); }
   CQuickTradeBook* Book() const { return m_book.get(); }
@@ -151,6 +145,13 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   // bar of the symbol's kind shows it.
   BOOL ApplySymbol();
   BOOL ApplySymbolText(const CString& typed);
+  // The quick bar's entered symbol: an empty one with the clear flag clears the window (for a
+  // stock bar only); another is taken as typed.
+  BOOL SetSymbol(const CString& symbol, int kind, BOOL clear);
+  // Shows no symbol: the quote is let go, the ladder has no rows, the book no orders or
+  // positions, the stock bar and the stock panel show. keep non-zero (a futures or options
+  // bar's request) changes nothing and gives FALSE.
+  BOOL ClearSymbol(int keep);
   // The strip of order-entry bars (NULL before the window is made).
   CQuickBarWnd4* QuickBar() const { return m_quickBar.get(); }
   // The quick bar's account, symbol, volume, condition and offset into the order; FALSE with
@@ -201,9 +202,7 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   void OnOK() override;
   // Escape closes the window as its close box does (the window's own close, not a modal end).
   void OnCancel() override { PostMessage(WM_CLOSE); }
-  afx_msg void OnBuy() { SendOrder('B'); }
   afx_msg void OnSettings();
-  afx_msg void OnSell() { SendOrder('S'); }
   afx_msg void OnVolumeChanged();
   afx_msg void OnAccountChanged();
   afx_msg void OnClose();
@@ -211,6 +210,7 @@ class CQuickTradeDlg3 : public COwnerDrawCaptionDlg {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+  afx_msg void OnSizing(UINT side, LPRECT rect);
   afx_msg LRESULT OnEnableMsg(WPARAM wParam, LPARAM);
   afx_msg LRESULT OnAccountsMsg(WPARAM, LPARAM) {
     RefillAccounts();

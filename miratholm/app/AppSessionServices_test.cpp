@@ -16,6 +16,7 @@
 #include "miratholm/trade/orderentry/CTradeBar.h"
 #include "miratholm/trade/quick/CQTLadderWnd.h"
 #include "miratholm/trade/quick/CQuickTradeBook.h"
+#include "miratholm/trade/quick/QTProductPanel.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/HalpProxy/CHalpCore.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -325,25 +326,37 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
     first->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.y, ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSIZE) + 75);
   }
-  // The quick bar on top, the price and its order buttons beside it, the ladder under both
-  // from the bar's bottom to the status line.
+  // The quick bar across the top at its font's height; the ladder under it down to the bottom,
+  // beside the side panel's three tenths; with no room under the bar nothing shows there.
   {
-    CRect bar, ladder, price, sell, status;
-    first->QuickBar()->GetWindowRect(&bar);
-    first->Ladder()->GetWindowRect(&ladder);
-    first->GetDlgItem(IDC_QT_PRICE)->GetWindowRect(&price);
-    first->GetDlgItem(IDC_QT_SELL)->GetWindowRect(&sell);
-    first->GetDlgItem(IDC_QT_STATUS)->GetWindowRect(&status);
-    EXPECT_GE(ladder.top, bar.bottom);
-    EXPECT_LE(ladder.top - bar.bottom, 4) << "nothing between the bar and the ladder";
-    EXPECT_GE(ladder.top, sell.bottom);
-    EXPECT_GE(price.left, bar.right);
-    EXPECT_GE(status.top, ladder.bottom);
+    auto inClient = [&](CWnd* w) {
+      CRect r;
+      w->GetWindowRect(&r);
+      first->ScreenToClient(&r);
+      return r;
+    };
+    CRect client;
+    first->GetClientRect(&client);
+    const int panel = static_cast<int>(client.Width() * 0.3);
+    ASSERT_NE(first->SidePanel(), nullptr);
+    EXPECT_EQ(inClient(first->QuickBar()), CRect(0, 0, client.Width(), 75));
+    EXPECT_EQ(inClient(first->Ladder()), CRect(0, 75, client.Width() - panel, client.Height()));
+    EXPECT_EQ(inClient(first->SidePanel()), CRect(client.Width() - panel, 75, client.Width(), client.Height()));
+    CRect window;
+    first->GetWindowRect(&window);
+    first->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() - client.Height() + 75, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(inClient(first->Ladder()).IsRectEmpty());
+    EXPECT_TRUE(inClient(first->SidePanel()).IsRectEmpty());
+    first->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // On top, as the settings say, until its command turns it off; the session window keeps it.
   EXPECT_TRUE(first->GetExStyle() & WS_EX_TOPMOST);
   first->SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kSysTopMost, 0);
   EXPECT_FALSE(first->GetExStyle() & WS_EX_TOPMOST);
+  {
+    // Among the ordinary windows it stands right in front of its frame.
+    EXPECT_EQ(::GetWindow(first->GetSafeHwnd(), GW_HWNDNEXT), frame);
+  }
   EXPECT_EQ(mgr->QuickTradeSettings(0)->m_topMost, 0);
   EXPECT_EQ(mgr->QuickTradeSettings(1)->m_topMost, 1) << "each window's own";
   // The caption's own buttons, right to left: close, settings, help, keep on top; the on-top
@@ -436,6 +449,15 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
     ASSERT_TRUE(second->SyncWithSettings(&keyed));
     second->GetWindowText(again);
     EXPECT_EQ(again, plain);
+    // The bar's condition chosen but not yet told keeps through a sync.
+    CQuickBarBase4* secondBar = second->QuickBar()->CurrentBar();
+    ASSERT_NE(secondBar, nullptr);
+    const int conds = static_cast<int>(secondBar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_GETCOUNT));
+    ASSERT_GE(conds, 2);
+    const int chosen = static_cast<int>(secondBar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_GETCURSEL)) == 1 ? 0 : 1;
+    secondBar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_SETCURSEL, chosen);
+    ASSERT_TRUE(second->SyncWithSettings(&keyed));
+    EXPECT_EQ(secondBar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_GETCURSEL), chosen);
   }
   // The side panel hides at the bar's request, the window narrowing by its three tenths, and
   // comes back.
@@ -478,13 +500,10 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   EXPECT_EQ(first->Book()->GetSymbol(), "6488");
   EXPECT_GE(first->Ladder()->GetVisibleRows(), 12) << "the default size's prices";
   EXPECT_EQ(quick->CurrentIndex(), 0);
-  // An order needs every field; the missing one is named.
+  // The quick bar fills the orders.
   COrder order;
   CString reason;
   quick->ShowKindSymbol(0, "2330");
-  first->SetDlgItemText(IDC_QT_PRICE, "abc");
-  EXPECT_FALSE(first->BuildOrder('B', &order, &reason));
-  EXPECT_FALSE(reason.IsEmpty());
   // The presets' buttons show the settings' quantities and set the quantity; the condition
   // chosen goes with the orders.
   CQuickBarBase4* bar = quick->CurrentBar();
@@ -502,8 +521,7 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   EXPECT_EQ(mgr->QuickTradeSettings(1)->m_volume, secondVolume);
   bar->SendDlgItemMessage(CQuickBarBase4::kCondId, CB_SETCURSEL, 2);
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase4::kCondId, CBN_SELCHANGE), barItem(CQuickBarBase4::kCondId));
-  first->SetDlgItemText(IDC_QT_PRICE, "1380");
-  if (first->BuildOrder('B', &order, &reason)) {
+  if (first->FillFromQuickBar(&order, &reason)) {
     EXPECT_EQ(order.Cond, 'F');
     EXPECT_EQ(order.DealType, 0);
   }
@@ -538,9 +556,124 @@ TEST_F(AppRun, QuickTradeWindowsTakeFreeSlotsKeepTheirOwnVolumeAndAreWrittenAtCl
   size_t n = 0;
   for (size_t at = text.str().find("<QTModeData "); at != std::string::npos; at = text.str().find("<QTModeData ", at + 1)) ++n;
   EXPECT_EQ(n, 5u);
-  const size_t secondAt = text.str().find("<QTModeData Index='1'>");
+  const size_t secondAt = text.str().find("<QTModeData Index='1' >");
   ASSERT_NE(secondAt, std::string::npos);
   EXPECT_EQ(text.str().find("<DLG Show='1'", secondAt), text.str().find("<DLG ", secondAt)) << "the second window was shown";
+  CQuickTradeDlg3::SetNoticeAnswer(0);
+}
+
+// Enter on a stock bar's emptied symbol field clears the window: the quote is let go, the
+// ladder has no rows and the book no symbol; a futures bar's emptied field changes nothing.
+TEST_F(AppRun, AnEmptiedStockSymbolClearsTheQuickTradeWindow) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  const int state = vorn->GetConnState();
+  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
+  CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_NE(dlg->Ladder(), nullptr);
+  CQuickBarWnd4* quick = dlg->QuickBar();
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(StockMgr(), nullptr);
+  auto enterEmpty = [&] {
+    ASSERT_NE(quick->CurrentBar(), nullptr);
+    quick->CurrentBar()->SetDlgItemText(CQuickBarBase4::kSymbolId, "");
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+  };
+
+  ASSERT_TRUE(dlg->ApplySymbolText("FITXA7.TF"));
+  ASSERT_EQ(quick->CurrentIndex(), 1);
+  enterEmpty();
+  EXPECT_EQ(dlg->Book()->GetSymbol(), "TXFA7") << "a futures bar's clear changes nothing";
+  EXPECT_EQ(dlg->Ladder()->GetSymbol(), "TXFA7");
+
+  ASSERT_TRUE(dlg->ApplySymbolText("2330"));
+  ASSERT_EQ(quick->CurrentIndex(), 0);
+  EXPECT_NE(StockMgr()->GetPoolStockKey("2330.TW"), nullptr);
+  EXPECT_GT(dlg->Ladder()->GetRowCount(), 0);
+  enterEmpty();
+  EXPECT_TRUE(dlg->Book()->GetSymbol().IsEmpty());
+  EXPECT_TRUE(dlg->Ladder()->GetSymbol().IsEmpty());
+  EXPECT_EQ(dlg->Ladder()->GetRowCount(), 0);
+  EXPECT_EQ(dlg->Ladder()->GetDealKind(), 0);
+  EXPECT_EQ(StockMgr()->GetPoolStockKey("2330.TW"), nullptr) << "the window holds no quote";
+  EXPECT_EQ(quick->CurrentIndex(), 0);
+  if (dlg->Settings().m_sideBar) {
+    EXPECT_EQ(dlg->SidePanel(), dlg->Panel(TRUE)) << "a window without a symbol is a stock window";
+  }
+  // The cleared window takes a symbol again.
+  EXPECT_TRUE(dlg->ApplySymbolText("2330"));
+  EXPECT_EQ(dlg->Book()->GetSymbol(), "2330");
+  EXPECT_GT(dlg->Ladder()->GetRowCount(), 0);
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
+  CQuickTradeDlg3::SetNoticeAnswer(0);
+}
+
+// A window already narrower than 200 pixels takes no inward drag of a side edge (an outward one
+// it takes); a minimised window that is destroyed keeps no placement.
+TEST_F(AppRun, ANarrowQuickTradeWindowKeepsItsSidesAndAMinimisedOneStoresNoPlace) {
+  CgoxApp app;
+  app.RuntimeFolder = m_run;
+  ASSERT_TRUE(app.InitInstance(Parse({"--headless"})));
+  CFrameMgr* mgr = app.GetFrameMgr();
+  ASSERT_FALSE(mgr->MainFrames().empty());
+  MgrVorn* vorn = GetMgrVorn();
+  ASSERT_NE(vorn, nullptr);
+  const int state = vorn->GetConnState();
+  if (state != 2 && state != 3) GTEST_SKIP() << "the installation's automatic user did not log in";
+  CQuickTradeDlg3::SetNoticeAnswer(IDYES);
+  // A last product of kind 99 is none: the window opens without a symbol.
+  mgr->QuickTradeSettings(0)->m_lastProdId = "2330";
+  mgr->QuickTradeSettings(0)->m_lastDeal = 99;
+  ASSERT_TRUE(mgr->ShowQuickTradeDialog(mgr->MainFrames().front()));
+  CQuickTradeDlg3* dlg = mgr->QuickTradeDialog(0);
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_NE(dlg->Book(), nullptr);
+  EXPECT_TRUE(dlg->Book()->GetSymbol().IsEmpty());
+  struct Case {
+    int width;
+    UINT side;
+    int dLeft, dRight;  // the dragged edges' moves
+    int wantLeft, wantRight;  // the edges' moves the window takes
+  };
+  const Case cases[] = {
+      {180, CQuickTradeDlg3::kEdgeLeft, 20, 0, 0, 0},   {180, CQuickTradeDlg3::kEdgeRight, 0, -20, 0, 0},   {180, CQuickTradeDlg3::kEdgeBottomLeft, 20, 0, 0, 0},
+      {180, CQuickTradeDlg3::kEdgeLeft, -20, 0, -20, 0}, {180, CQuickTradeDlg3::kEdgeTopRight, 0, 30, 0, 30}, {250, CQuickTradeDlg3::kEdgeLeft, 20, 0, 20, 0},
+      {250, CQuickTradeDlg3::kEdgeRight, 0, -120, 0, -120},
+  };
+  for (const Case& c : cases) {
+    dlg->SetWindowPos(nullptr, 100, 100, c.width, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect now;
+    dlg->GetWindowRect(&now);
+    ASSERT_EQ(now.Width(), c.width);
+    RECT r = now;
+    r.left += c.dLeft;
+    r.right += c.dRight;
+    dlg->SendMessage(WM_SIZING, c.side, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.left - now.left, c.wantLeft) << c.width << " side " << c.side;
+    EXPECT_EQ(r.right - now.right, c.wantRight) << c.width << " side " << c.side;
+  }
+  dlg->ShowWindow(SW_MINIMIZE);
+  ASSERT_TRUE(dlg->IsIconic());
+  dlg->SendMessage(WM_CLOSE);
+  Pump([&] { return mgr->QuickTradeDialog(0) == nullptr; });
+  ASSERT_EQ(mgr->QuickTradeDialog(0), nullptr);
+  const CQuickTradeSettings* kept = mgr->QuickTradeSettings(0);
+  EXPECT_EQ((std::vector<int>{kept->m_x, kept->m_y, kept->m_cx, kept->m_cy}), (std::vector<int>{0, 0, 0, 0}));
+
+  mgr->CloseAll();
+  EXPECT_EQ(app.Run(), 0);
+  app.ExitInstance();
   CQuickTradeDlg3::SetNoticeAnswer(0);
 }
 

@@ -98,6 +98,7 @@ TEST(Upgrade, VersionDocumentNeedsLanguageVersionAndAddress) {
 
 #include "miratholm/app/AppQuickTrade.h"
 #include "miratholm/session/SessionRegistry.h"
+#include "miratholm/trade/quick/QTSettings.h"
 #include "platform/win32/killwrite_testutil.h"
 
 namespace {
@@ -136,12 +137,43 @@ TEST(QuickTradeSettings, TheFileHoldsFiveElementsAndSharedValuesStayApart) {
   size_t n = 0;
   for (size_t at = text.find("<QTModeData "); at != std::string::npos; at = text.find("<QTModeData ", at + 1)) ++n;
   EXPECT_EQ(n, 5u);
-  EXPECT_NE(text.find("<QTModeData Index='0'>\n\t<Normal DblClk='1' ShowCom='0' RBtnDel='0' LockMatchPrice='1' SpreadOrder='0' "
+  EXPECT_NE(text.find("<QTModeData Index='0' >\n\t<Normal DblClk='1' ShowCom='0' RBtnDel='0' LockMatchPrice='1' SpreadOrder='0' "
                       "SpreadPt='1' SpreadNum='1' SideBar='1' TopMost='1' Vol='1,2,3,5,10,15,20,50' FiveCenter='1' />\n"),
             std::string::npos);
   EXPECT_NE(text.find("\t<DLG Show='1' XPT='10' YPT='0' CX='300' CY='0' />\n"), std::string::npos);
   EXPECT_NE(text.find("LastVol='5'"), std::string::npos);
-  EXPECT_NE(text.find("<QTModeData Index='4'>"), std::string::npos);
+  EXPECT_NE(text.find("<QTModeData Index='4' >"), std::string::npos);
+  EXPECT_NE(text.find("\t</ColorSet>\n\t<FiveProd ProdID='' />\n\t<ProdList ProdID='' />\n\t<ClearSetting StockVol='-1' "
+                      "FutureVol='-1' OptionVol='-1' StockClear='0' FutureClear='0' OptionClear='0' />\n</QTModeData>\n</Result>"),
+            std::string::npos);
+  // Every element lists the fourteen default colour items, in their order, between its
+  // ColorSet's own lines.
+  size_t from = 0;
+  for (int element = 0; element < 5; ++element) {
+    const size_t set = text.find("\t<ColorSet FontSize='", from), end = text.find("\t</ColorSet>\n", set);
+    ASSERT_NE(set, std::string::npos) << element;
+    ASSERT_NE(end, std::string::npos) << element;
+    const std::string items = text.substr(set, end - set);
+    EXPECT_NE(items.find("' >\n\t\t<Item Index='0' "), std::string::npos) << element;
+    for (int k = 0; k < 14; ++k)
+      EXPECT_NE(items.find("\t\t<Item Index='" + std::to_string(k) + "' BKColor='" + std::to_string(QTDefaultBack(k)) +
+                           "' FnColor='0' />\n"),
+                std::string::npos)
+          << element << " item " << k;
+    EXPECT_EQ(items.find("<Item Index='14'"), std::string::npos);
+    from = end + 1;
+  }
+  // A file that lists three items holds only those: the others are white on black.
+  CQuickTradeSettings three(0);
+  ASSERT_TRUE(three.LoadFromText("<Result><QTModeData Index='0' ><ColorSet FontSize='1' ><Item Index='0' BKColor='1' FnColor='2' "
+                                 "/><Item Index='1' BKColor='3' FnColor='4' /><Item Index='2' BKColor='5' FnColor='6' "
+                                 "/></ColorSet></QTModeData></Result>"));
+  UINT colour = 7;
+  EXPECT_FALSE(QTGetColorItem(three.m_colors, 5, 0, &colour));
+  EXPECT_EQ(colour, 0xFFFFFFu);
+  CQuickTradeSettings fresh(0);
+  EXPECT_TRUE(QTGetColorItem(fresh.m_colors, 3, 0, &colour));
+  EXPECT_EQ(colour, QTDefaultBack(3));
 }
 
 // A symbol or list text with quotes, brackets and ampersands comes back as it was, and an

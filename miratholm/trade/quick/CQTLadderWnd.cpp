@@ -236,6 +236,22 @@ BOOL CQTLadderWnd::SetSymbol(const CString& symbol, int dealKind, int volUnit) {
   return TRUE;
 }
 
+void CQTLadderWnd::Reset() {
+  m_symbol.Empty();
+  m_dealKind = 0;
+  m_volUnit = 1;
+  m_buys.clear();
+  m_sells.clear();
+  m_prices.clear();
+  m_quote = LadderQuote{};
+  m_lastRow = 0;
+  m_refreshDue = false;
+  m_grid.ResetClickState();
+  RebuildRows();
+  m_grid.UpdateMarketCaptions(TRUE);
+  FillVisible();
+}
+
 void CQTLadderWnd::SetQuote(const LadderQuote& quote) {
   m_quote = quote;
   if (IsHeld()) {

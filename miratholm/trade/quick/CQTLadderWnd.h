@@ -108,6 +108,8 @@ class CQTLadderWnd : public CWnd {
   // Deal kind 0 stock (volumes in shares, shown in lots of volUnit), 1 futures, 2 options.
   // FALSE for an empty symbol. Forgets the orders and the price list.
   BOOL SetSymbol(const CString& symbol, int dealKind, int volUnit = 1);
+  // No symbol: no rows, no orders, no quote; the stock captions.
+  void Reset();
   const CString& GetSymbol() const { return m_symbol; }
   int GetDealKind() const { return m_dealKind; }
   // A new quote. The rows run from limit up to limit down (the first list, and one without

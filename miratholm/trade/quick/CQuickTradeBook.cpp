@@ -72,6 +72,22 @@ BOOL CQuickTradeBook::SetSymbol(const CString& symbol) {
   return TRUE;
 }
 
+void CQuickTradeBook::ClearSymbol() {
+  // An answer still on its way is the old symbol's.
+  CancelQuery();
+  m_requery = m_requeryPos = false;
+  m_symbol.Empty();
+  m_orders.clear();
+  m_cancelling.clear();
+  m_positions.clear();
+  m_holdings = QuickHoldingTotals{};
+  m_limits[0] = m_limits[1] = m_limits[2] = 0;
+  m_priceLadder = StockLadder{};
+  if (m_ladder) m_ladder->Reset();
+  OrdersChanged();
+  if (m_onPositions) m_onPositions(m_positions);
+}
+
 void CQuickTradeBook::SetLimits(double reference, double up, double down, const StockLadder& ladder) {
   m_limits[0] = reference;
   m_limits[1] = up;

@@ -43,6 +43,9 @@ class CQuickTradeBook : public CWnd, public IQuickTradeHost {
   // A new symbol forgets the orders of the old one and asks for the new one's.
   BOOL SetSymbol(const CString& symbol);
   const CString& GetSymbol() const { return m_symbol; }
+  // No symbol: the orders, the positions and the pending queries are forgotten, the ladder
+  // shows no rows.
+  void ClearSymbol();
   // Lots for stocks (board lots of the service's unit), contracts otherwise.
   void SetVolume(int volume) { m_volume = volume; }
   // Orders and cancels without the order form (the window's setting, which the user turned on in
