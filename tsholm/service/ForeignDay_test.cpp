@@ -1,6 +1,7 @@
 // A foreign-market day against the brokerage double and its foreign books: orders, a fill, a
 // refusal, cancels, the order list, fills and holdings, then the settlement bank: the balance with
-// its follow-up request, withdrawals, their cancel and lists, and the amount to pay.
+// its follow-up request, withdrawals, their cancel and lists, and the amount to pay; and the servers
+// the foreign pages go to.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -219,6 +220,32 @@ TEST_F(ForeignDay, BankBalanceWithdrawalsAndPayment) {
   EXPECT_EQ(pay.records.at(0)[1], expected);
   PageRun bank = Page(14);
   EXPECT_EQ(bank.records.at(0)[5], "012-555-1");
+}
+
+TEST_F(ForeignDay, ForeignPagesKeepTheirServersInSimulationAndWithoutATradeServer) {
+  // Each step alternates the server, so a request that went nowhere shows as the one before.
+  for (int simulation : {0, 1}) {
+    object_.SetSimulationMode(simulation);
+    Page(17);
+    EXPECT_EQ(LastServer(), "hk") << simulation;
+    Page(18);
+    EXPECT_EQ(LastServer(), "hktrade") << simulation;
+  }
+
+  // Without a trade server of its own the foreign market trades on its query server, and its
+  // several orders of one request wait as long as one order does.
+  CTradeServiceObject lone;
+  std::string init = "<TSInitData><HKStockServer>" + server_->ServerUrl("hk") +
+                     "</HKStockServer><HKPwdLevel>0</HKPwdLevel><HttpTimeout>5</HttpTimeout>"
+                     "<TradeHttpTimeout>7</TradeHttpTimeout><MultiTradeHttpTimeout>9</MultiTradeHttpTimeout><KeyFile>" +
+                     KeyFile() + "</KeyFile></TSInitData>";
+  ASSERT_EQ(lone.Init(init.c_str()), 1);
+  lone.SetMarketFlags(16);
+  EXPECT_EQ(lone.HttpTimeoutFor(5, 10, true), 7);
+  Rows none;
+  CString result;
+  lone.ExecutePage(5, 18, &one_, &ca_, &none.rows, nullptr, &result, nullptr);
+  EXPECT_EQ(LastServer(), "hk") << TSString(result);
 }
 
 }  // namespace
