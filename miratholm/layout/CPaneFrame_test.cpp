@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -206,6 +209,32 @@ TEST_F(Frames, AListChangeOnAWarrantPageEmptiesTheListCellAndComGroupsNameTheirP
   ASSERT_TRUE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(2), group));
   EXPECT_EQ(group, (std::vector<CString>{"2", "0"}));
   EXPECT_FALSE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(3), group));
+}
+
+// The frame accepts a list-change notice for an account list one of its tabs shows; the walk
+// ends at the first tab without a list.
+TEST_F(Frames, AListChangeNoticeMatchesTheAccountListsOfTheTabs) {
+  CPageData* page = AddLinkedPage("One", {-1, -1, -1, -1});
+  CPaneModeSet* second = AddSecondTab(page, 0);
+  CPaneModeSet* third = AddSecondTab(page, 1);
+  dynamic_cast<CSymbolData*>(page->GetActiveTabSet(0)->GetModeData(4))->list.SetData(6, "ACC1", FALSE);
+  dynamic_cast<CSymbolData*>(second->GetModeData(4))->list.SetData(6, "ACC2", FALSE);
+  dynamic_cast<CSymbolData*>(third->GetModeData(4))->list.SetData(6, "ACC2", FALSE);
+  dynamic_cast<CSymbolData*>(page->GetActiveTabSet(2)->GetModeData(4))->list.SetData(1, "ACC2", FALSE);
+  Open();
+  const struct {
+    int cell;
+    const char* name;
+    BOOL matched;
+  } cases[] = {{0, "ACC2", TRUE}, {0, "ACC1", TRUE}, {0, "ACC3", FALSE}, {1, "ACC2", FALSE}, {2, "ACC2", FALSE}};
+  for (const auto& c : cases) {
+    HalpNotifyRecord notice;
+    notice.Clear();
+    notice.SetInt16(0, 6);
+    std::strcpy(reinterpret_cast<char*>(notice.data) + 2, c.name);
+    EXPECT_EQ(view.GetPaneFrame(c.cell)->OnSymbolListChanged(notice.data), c.matched) << c.cell << " " << c.name;
+  }
+  EXPECT_FALSE(view.GetPaneFrame(0)->OnSymbolListChanged(nullptr));
 }
 
 // A sort order reaches the shown pane of the rule's cell as it is, and a tab not yet shown keeps
