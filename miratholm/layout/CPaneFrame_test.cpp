@@ -211,6 +211,36 @@ TEST_F(Frames, AListChangeOnAWarrantPageEmptiesTheListCellAndComGroupsNameTheirP
   EXPECT_FALSE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(3), group));
 }
 
+// A symbol a pane passes on shows in the main frame's symbol box once for each tab up to the
+// active one of the cells up to the active cell; tabs of a "Com" group also offer it on.
+struct EntryHost : Host {
+  std::vector<std::pair<CString, int>> entries;
+  int value = 0;
+  void StartSymbolEntry(const CString& text, BOOL, int, int v, int flags) override {
+    entries.emplace_back(text, flags);
+    value = v;
+  }
+};
+
+TEST_F(Frames, APassedSymbolFillsTheSymbolBoxForTheCellsUpToTheActiveOne) {
+  CPageData* page = AddLinkedPage("One", {-1, -1, -1, -1});
+  page->Content = "Com:34-0,1,2,0";
+  page->Active = 2;
+  EntryHost entry;
+  entry.model = &model;
+  entry.mainFrame = &top;
+  view.SetHost(&entry);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &top, 1));
+  view.OnInitialUpdate();
+  Pump();
+  const CString symbol("2330");
+  Pane(1)->SyncSymbolToPage(&symbol, FALSE, FALSE, "2330.TW", 7);
+  const std::vector<std::pair<CString, int>> expected{{"2330.TW", 0}, {"2330.TW", 0}, {"2330.TW", 1}};
+  EXPECT_EQ(entry.entries, expected);
+  EXPECT_EQ(entry.value, 7);
+  view.DestroyWindow();
+}
+
 // The frame accepts a list-change notice for an account list one of its tabs shows; the walk
 // ends at the first tab without a list.
 TEST_F(Frames, AListChangeNoticeMatchesTheAccountListsOfTheTabs) {
