@@ -147,6 +147,12 @@ CWnd* CPageHostWnd::GetMainFrame() { return FindOwnerFrame(this); }
 void CPageHostWnd::SetLinkSymbol(const CString& linkParam) {
   if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->SetLinkSymbol(linkParam);
 }
+void CPageHostWnd::ApplySymbolToMainFrame(const CString& symbol) {
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->ApplySymbolToCurrentView(symbol);
+}
+void CPageHostWnd::StartSymbolEntry(const CString& text, BOOL focus, int box, int value, int flags) {
+  if (IDesktopFrame* frame = FindDesktopFrame(this)) frame->StartSymbolEntryText(text, focus, box, value, flags);
+}
 BOOL CPageHostWnd::PostLinkCommand(int nLinkType, const CString& linkParam) {
   IDesktopFrame* frame = FindDesktopFrame(this);
   return frame != nullptr && frame->PostLinkCommand(nLinkType, linkParam);

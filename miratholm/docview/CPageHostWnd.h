@@ -52,6 +52,8 @@ class CPageHostWnd : public CChildViewWnd, public IPageViewHost {
   BOOL PasteCellFromClipboard(CPaneEntry* entry) override;
   // The link symbol and link commands of the main frame holding the page.
   void SetLinkSymbol(const CString& linkParam) override;
+  void ApplySymbolToMainFrame(const CString& symbol) override;
+  void StartSymbolEntry(const CString& text, BOOL focus, int box, int value, int flags) override;
   BOOL PostLinkCommand(int nLinkType, const CString& linkParam) override;
 
  protected:

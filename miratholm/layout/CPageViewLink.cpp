@@ -2,6 +2,7 @@
 // of its link group on the page, the other tabs of MultiSync cells, the active cells of the other
 // pages when the document synchronises symbols, and the panes named by the page URL's query.
 #include <algorithm>
+#include <vector>
 
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/CPageData.h"
@@ -225,7 +226,7 @@ LRESULT CPageViewWnd::OnBroadcastSymbol(WPARAM wParam, LPARAM lParam) {
 }
 
 void CPageViewWnd::ApplySymbolFromPane(const CString* symbol, CPaneWnd* sender, BOOL toMainFrame, BOOL link, const CString& replacement,
-                                       int /*box*/) {
+                                       int box) {
   if (symbol == nullptr || symbol->IsEmpty()) return;
   CPaneWnd* active = GetActivePaneWnd();
   if (sender == nullptr) sender = active;
@@ -233,6 +234,7 @@ void CPageViewWnd::ApplySymbolFromPane(const CString* symbol, CPaneWnd* sender, 
   if (sender == nullptr || active == nullptr || activeSet == nullptr) return;
   if (activeSet->GetMode() == 4 && m_sync && m_sync->Offer(nullptr, this, *symbol)) return;
   const CString text = replacement.IsEmpty() ? *symbol : replacement;
+  ShowInSymbolEntry(text, box);
   if (toMainFrame) {
     GetHost()->ApplySymbolToMainFrame(text);
     return;
@@ -252,6 +254,27 @@ void CPageViewWnd::ApplySymbolFromPane(const CString* symbol, CPaneWnd* sender, 
       CPaneModeSet* set = frame->GetModeSet(t);
       if (pane == nullptr || pane == sender || pane == active || set == nullptr || set->GetSyncID() != group) continue;
       if (multi || t == activeTab) pane->SendMessage(WM_PANE_SHOW_SYMBOL, Text(text), 0);
+    }
+  }
+}
+
+// The main frame's symbol box takes the text once for each tab, up to the active one, of the
+// cells up to the active cell; a tab of a "Com" group of type 34 also offers it to the trade pane.
+void CPageViewWnd::ShowInSymbolEntry(const CString& text, int value) {
+  int activeCell = -1;
+  for (int i = 0; i < GetPaneCount(); ++i)
+    if (m_pActiveFrame != nullptr && GetPaneFrame(i) == m_pActiveFrame) activeCell = i;
+  for (int j = 0; j < GetPageWndCount(); ++j) {
+    CPageSplitWnd* split = GetSplitWnd(j);
+    if (split == nullptr) continue;
+    for (int i = 0; i <= activeCell && i < split->GetPaneCount() && i < GetPaneCount(); ++i) {
+      CPaneFrame* frame = GetPaneFrame(i);
+      if (frame == nullptr) continue;
+      for (int t = 0; t <= frame->GetActiveTabIndex() && t < frame->GetTabCount(); ++t) {
+        std::vector<CString> group;
+        const int inGroup = m_sync && m_sync->GetPaneGroup("Com", 34, frame->GetPaneWnd(t), group) ? 1 : 0;
+        GetHost()->StartSymbolEntry(text, FALSE, 0, value, inGroup);
+      }
     }
   }
 }

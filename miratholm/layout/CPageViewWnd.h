@@ -190,6 +190,7 @@ class CPageViewWnd : public CWnd, public ITabBarMenuSource {
   // 0x602 with wParam to the active pane of every other cell of the group.
   void NotifySyncGroup(CPaneWnd* sender, int group, WPARAM wParam);
   void ApplySymbolFromPane(const CString* symbol, CPaneWnd* pane, BOOL toMainFrame, BOOL link, const CString& replacement, int box);
+  void ShowInSymbolEntry(const CString& text, int value);
   // The page URL's query: "PageTab,", "PaneTab," and ";PG," items and the panes' parameter.
   void ApplyUrlQuery(CString& query);
   BOOL OpenSymbolPage(const CString& symbol, const CString& list);

@@ -1,8 +1,10 @@
 #include "miratholm/layout/CPaneFrame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -677,6 +679,25 @@ void CPaneFrame::UpdateListBars() {
   CListID* list = data ? data->GetListID(TRUE) : nullptr;
   if (list && g_pStockMgr) g_pStockMgr->ResolveListID(g_pStockMgr->GetSymbolListMgr(), list, 0);
   if (CPageViewWnd* view = GetPageViewWnd()) view->UpdateFrameListBars(set->GetMode(), list);
+}
+
+BOOL CPaneFrame::OnSymbolListChanged(const void* notice) {
+  if (notice == nullptr) return FALSE;
+  const auto* bytes = static_cast<const char*>(notice);
+  int16_t kind = 0;
+  std::memcpy(&kind, bytes, sizeof kind);
+  const CString name(bytes + 2, static_cast<int>(strnlen(bytes + 2, HALP_NOTIFY_SIZE - 2)));
+  const int type = kind == 1 ? 2 : kind == 3 ? 3 : kind == 6 ? 6 : 0;
+  BOOL matched = FALSE;
+  for (CPaneModeSet* set : m_sets) {
+    CModeData* data = set ? set->GetActiveModeData() : nullptr;
+    CListID* list = data ? data->GetListID(FALSE) : nullptr;
+    if (list == nullptr) break;
+    if (list->GetType() != LISTID_ACCOUNT || list->GetID() != name) continue;
+    data->SyncListID(type);
+    matched = TRUE;
+  }
+  return matched;
 }
 
 // ---- Activation and drawing ----

@@ -132,6 +132,10 @@ class CPaneFrame : public CWnd, public ITabBarMenuSource {
   void ApplyActiveListToTabs();
   void SendSymbolToTabs(const CString* symbol, BOOL force, CPaneWnd* origin, int syncID);
   void UpdateListBars();
+  // The stock manager's notice that a symbol list changed (a 16-bit change kind, then the
+  // list's name): every tab up to the first without settings or list id whose account list has
+  // that name resyncs its list id. TRUE when a tab showed the list.
+  BOOL OnSymbolListChanged(const void* notice);
 
   // ---- Activation and drawing ----
   virtual void SetActive(BOOL active);

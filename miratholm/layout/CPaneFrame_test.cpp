@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -206,6 +209,62 @@ TEST_F(Frames, AListChangeOnAWarrantPageEmptiesTheListCellAndComGroupsNameTheirP
   ASSERT_TRUE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(2), group));
   EXPECT_EQ(group, (std::vector<CString>{"2", "0"}));
   EXPECT_FALSE(view.GetPageListSync()->GetPaneGroup("Com", 34, Pane(3), group));
+}
+
+// A symbol a pane passes on shows in the main frame's symbol box once for each tab up to the
+// active one of the cells up to the active cell; tabs of a "Com" group also offer it on.
+struct EntryHost : Host {
+  std::vector<std::pair<CString, int>> entries;
+  int value = 0;
+  void StartSymbolEntry(const CString& text, BOOL, int, int v, int flags) override {
+    entries.emplace_back(text, flags);
+    value = v;
+  }
+};
+
+TEST_F(Frames, APassedSymbolFillsTheSymbolBoxForTheCellsUpToTheActiveOne) {
+  CPageData* page = AddLinkedPage("One", {-1, -1, -1, -1});
+  page->Content = "Com:34-0,1,2,0";
+  page->Active = 2;
+  EntryHost entry;
+  entry.model = &model;
+  entry.mainFrame = &top;
+  view.SetHost(&entry);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &top, 1));
+  view.OnInitialUpdate();
+  Pump();
+  const CString symbol("2330");
+  Pane(1)->SyncSymbolToPage(&symbol, FALSE, FALSE, "2330.TW", 7);
+  const std::vector<std::pair<CString, int>> expected{{"2330.TW", 0}, {"2330.TW", 0}, {"2330.TW", 1}};
+  EXPECT_EQ(entry.entries, expected);
+  EXPECT_EQ(entry.value, 7);
+  view.DestroyWindow();
+}
+
+// The frame accepts a list-change notice for an account list one of its tabs shows; the walk
+// ends at the first tab without a list.
+TEST_F(Frames, AListChangeNoticeMatchesTheAccountListsOfTheTabs) {
+  CPageData* page = AddLinkedPage("One", {-1, -1, -1, -1});
+  CPaneModeSet* second = AddSecondTab(page, 0);
+  CPaneModeSet* third = AddSecondTab(page, 1);
+  dynamic_cast<CSymbolData*>(page->GetActiveTabSet(0)->GetModeData(4))->list.SetData(6, "ACC1", FALSE);
+  dynamic_cast<CSymbolData*>(second->GetModeData(4))->list.SetData(6, "ACC2", FALSE);
+  dynamic_cast<CSymbolData*>(third->GetModeData(4))->list.SetData(6, "ACC2", FALSE);
+  dynamic_cast<CSymbolData*>(page->GetActiveTabSet(2)->GetModeData(4))->list.SetData(1, "ACC2", FALSE);
+  Open();
+  const struct {
+    int cell;
+    const char* name;
+    BOOL matched;
+  } cases[] = {{0, "ACC2", TRUE}, {0, "ACC1", TRUE}, {0, "ACC3", FALSE}, {1, "ACC2", FALSE}, {2, "ACC2", FALSE}};
+  for (const auto& c : cases) {
+    HalpNotifyRecord notice;
+    notice.Clear();
+    notice.SetInt16(0, 6);
+    std::strcpy(reinterpret_cast<char*>(notice.data) + 2, c.name);
+    EXPECT_EQ(view.GetPaneFrame(c.cell)->OnSymbolListChanged(notice.data), c.matched) << c.cell << " " << c.name;
+  }
+  EXPECT_FALSE(view.GetPaneFrame(0)->OnSymbolListChanged(nullptr));
 }
 
 // A sort order reaches the shown pane of the rule's cell as it is, and a tab not yet shown keeps

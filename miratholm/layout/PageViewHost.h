@@ -96,6 +96,9 @@ class IPageViewHost {
   virtual CString GetComponentList(const CString& symbol) { return CString(); }
   // The main frame takes a symbol as if typed (ApplySymbol), or keeps it as its link symbol.
   virtual void ApplySymbolToMainFrame(const CString& symbol) {}
+  // The main frame's symbol box shows the text (focused or not); box picks the box and flags
+  // what else the frame does with it (bit 0: offer it to the trade pane).
+  virtual void StartSymbolEntry(const CString& text, BOOL focus, int box, int value, int flags) {}
   virtual void SetLinkSymbol(const CString& linkParam) {}
   // The main frame runs a link command of the type for the parameter ("symbol|list") once the
   // caller's message is over (51: the symbol's tick page, 52: its chart page); FALSE when none.

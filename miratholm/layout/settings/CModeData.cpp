@@ -133,3 +133,44 @@ BOOL CModeData::ResolveListID(CListID* id, BOOL flag) {
   if (id && g_pStockMgr) g_pStockMgr->ResolveListID(g_pStockMgr->GetSymbolListMgr(), id, flag);
   return TRUE;
 }
+
+void CModeData::RefreshListName(CListID* id) {
+  CGoxSymbolListMgr* lists = id && g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+  if (lists == nullptr) return;
+  const CString own = id->GetName();
+  id->SetNameAndList(lists);
+  if (!own.IsEmpty()) id->SetNameAndList(own, id->GetSymbolList());
+}
+
+namespace {
+// The id text the list an id stands for goes by now. The symbol library's id carries no key
+// apart from its own id text, so it is that text.
+CString CurrentListKey(const CListID& id) { return id.GetID(); }
+
+// The stock manager resolves the id against its list manager, then the id applies its own type
+// and id text again, so that what it derives from them is fresh.
+void ResolveAndReapply(CListID* id) {
+  if (g_pStockMgr) g_pStockMgr->ResolveListID(g_pStockMgr->GetSymbolListMgr(), id, FALSE);
+  const CString text = id->GetID();
+  const CString name = id->GetName(), symbols = id->GetSymbolList();
+  id->SetData(id->GetType(), text, FALSE);
+  id->SetNameAndList(name, symbols);
+}
+}  // namespace
+
+void CModeData::SyncListID(int type) {
+  if (!HasListID()) return;
+  if (CListID* id = GetListID(FALSE)) {
+    const CString key = CurrentListKey(*id);
+    if (key == id->GetID()) return;
+    if (!key.IsEmpty()) {
+      id->SetData(type, key, TRUE);
+      id->SetNameAndList("", "");
+    }
+    ResolveAndReapply(id);
+    return;
+  }
+  CListID fresh;
+  ResolveAndReapply(&fresh);
+  SetListID(&fresh);
+}

@@ -45,6 +45,13 @@ class CModeData : public CObject {
   // The stock manager makes the id name a list its list manager can load (an unknown user list
   // becomes the default one); nothing without a stock manager. Always TRUE.
   static BOOL ResolveListID(CListID* id, BOOL flag);
+  // The id's name and symbols read again from the symbol-list manager; a name of the id's own
+  // (one the user gave it) stays. Nothing without a stock manager or list manager.
+  static void RefreshListName(CListID* id);
+  // After the symbol-list manager changed a list a pane shows: an id that no longer names its
+  // list is re-keyed as that type and resolved again; settings without an id get the resolved
+  // default list.
+  void SyncListID(int type);
   virtual void SetListID(CListID* id) {}
   virtual BOOL HasListID() { return FALSE; }
   // Every list type but 3.

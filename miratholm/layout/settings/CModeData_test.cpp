@@ -295,6 +295,11 @@ class ListStockMgr : public IStockMgr {
     saved.push_back(id->ToString());
     return TRUE;
   }
+  // The default list resolves to the one user list.
+  BOOL ResolveListID(CGoxSymbolListMgr*, CListID* id, int) override {
+    if (id->GetType() == LISTID_DEFAULT) id->SetData(LISTID_USER, "ID_1", FALSE);
+    return TRUE;
+  }
   CGoxSymbolListMgr lists;
   std::vector<CString> saved;
 };
@@ -325,6 +330,49 @@ TEST(ModeDataLists, AChosenListCarriesItsNameAndUserSymbolsAndUserListsGoToTheMa
   EXPECT_EQ(mgr.saved[0], "2,G1,S1");
   g_pStockMgr = nullptr;
   EXPECT_FALSE(SaveSymbolListToMgr(&id));
+  g_pStockMgr = saved;
+}
+
+// Settings that show a list but may hold no id yet.
+class CListModeData : public CModeData {
+ public:
+  BOOL HasListID() override { return hasList; }
+  CListID* GetListID(BOOL) override { return held ? &id : nullptr; }
+  void SetListID(CListID* given) override {
+    id = *given;
+    held = true;
+  }
+  BOOL hasList = TRUE;
+  bool held = false;
+  CListID id;
+};
+
+TEST(ModeDataLists, RefreshKeepsAnOwnNameAndSyncGivesAnIdlessPaneTheResolvedDefault) {
+  ListStockMgr mgr;
+  ASSERT_TRUE(mgr.lists.AddSymbolList("ID_1", 1, "mine", "2330.TW,2317.TW", FALSE));
+  IStockMgr* saved = g_pStockMgr;
+  g_pStockMgr = &mgr;
+  CListID plain(1, "ID_1"), named(1, "ID_1");
+  named.SetNameAndList("Renamed", "");
+  CModeData::RefreshListName(&plain);
+  CModeData::RefreshListName(&named);
+  CModeData::RefreshListName(nullptr);
+  EXPECT_EQ(plain.GetName(), "mine");
+  EXPECT_EQ(named.GetName(), "Renamed");
+  EXPECT_EQ(named.GetSymbolList(), plain.GetSymbolList());
+  EXPECT_FALSE(named.GetSymbolList().IsEmpty());
+
+  CListModeData none, idless, listed;
+  none.hasList = FALSE;
+  none.SyncListID(2);
+  EXPECT_FALSE(none.held);
+  idless.SyncListID(2);
+  ASSERT_TRUE(idless.held);
+  EXPECT_EQ(idless.id.ToString(), "1,ID_1");
+  listed.SetListID(&named);
+  listed.SyncListID(2);  // an id that still names its list stays as it is
+  EXPECT_EQ(listed.id.ToString(), "1,ID_1");
+  EXPECT_EQ(listed.id.GetName(), "Renamed");
   g_pStockMgr = saved;
 }
 

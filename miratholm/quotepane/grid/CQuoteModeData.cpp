@@ -297,9 +297,7 @@ BOOL CQuoteModeData::SaveListToMgr() {
   return mgr && mgr->SaveSymbolList(&m_listID);
 }
 
-void CQuoteModeData::RefreshListName() {
-  if (g_pStockMgr && g_pStockMgr->GetSymbolListMgr()) m_listID.SetNameAndList(g_pStockMgr->GetSymbolListMgr());
-}
+void CQuoteModeData::RefreshListName() { CModeData::RefreshListName(&m_listID); }
 
 BOOL CQuoteModeData::FormatAlertConditions(CString& text) const {
   if (m_alertConditions.empty()) return FALSE;
