@@ -846,7 +846,7 @@ void CQuotePaneWnd::OnEditSymbolList() {
   GetCursorEdgeFlags(first, last);
   CSymbolListEditDlg dialog(GetCursorSymbol(), first, last, this);
   dialog.DoModal();
-  SaveSymbolLists("OnEditSymbolList");
+  SaveSymbolLists(nullptr);
 }
 
 void CQuotePaneWnd::DoAddSymbolInList(BOOL typed) {

@@ -1,6 +1,8 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 
 #include <algorithm>
+#include <cstring>
+#include <set>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -17,6 +19,7 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/quote/CQuotePaneSignalDataMgr.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
@@ -179,7 +182,8 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
       ReloadList(FALSE, FALSE, TRUE);
       return r;
     case HALPS_MSGDATA:
-      OnMessagesChanged(0, 0);
+      if (!data) return 0;
+      if (data->GetInt16(0) == 8) RefreshChangedMessageCells(data);
       return r;
     case HALPS_INFOCHANGE:
       // The warrant calculation tables changed: the warrant columns are recomputed.
@@ -361,4 +365,30 @@ LRESULT CQuotePaneWnd::OnSetListText(WPARAM wParam, LPARAM) {
   settings->SetListID(&id);
   ReloadList(TRUE, TRUE, TRUE);
   return 0;
+}
+
+void CQuotePaneWnd::RefreshChangedMessageCells(const HalpNotifyRecord* data) {
+  CQuotePaneSignalDataMgr* mgr = m_signals ? m_signals->GetManager() : nullptr;
+  if (!mgr) return;
+  // Only the rows whose message came or went are painted again: the symbols whose signals
+  // expired, else (while the manager has news) the symbols that show a message.
+  const char* text = reinterpret_cast<const char*>(data->data) + 2;
+  std::set<CString> expired;
+  const bool expiry = strncmp(text, "0", 2) != 0;
+  if (expiry) {
+    mgr->TakeExpiredSymbols(expired);
+    if (expired.empty()) return;
+  } else if (!mgr->IsDirty()) {
+    return;
+  }
+  const int lines = GetLines();
+  for (CQuoteGridWnd* grid : m_grids)
+    for (int l = 0; l < lines && grid->GetFirstRow() + l < GetShownRowCount(); ++l) {
+      const int row = grid->GetFirstRow() + l;
+      if (!IsSymbolRowAt(row)) continue;
+      const CString& symbol = m_rows[static_cast<size_t>(row)].strSymbol;
+      if (expiry ? expired.count(symbol) != 0 : mgr->HasMessage(symbol) != FALSE)
+        RedrawQuoteFieldCells(grid, l, {kMessageFieldId});
+    }
+  if (!expiry) mgr->SetDirty(FALSE);
 }

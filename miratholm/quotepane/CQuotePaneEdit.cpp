@@ -1,6 +1,7 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -139,7 +140,7 @@ BOOL CQuotePaneWnd::MoveCursorSymbol(BOOL up) {
 void CQuotePaneWnd::SaveSymbolLists(LPCSTR reason) {
   if (!m_pStockList) return;
   m_pStockList->SaveSymbolList();
-  (void)reason;
+  if (reason != nullptr) GoxMainLog()(64).Write("%s 更動 SymbolList!!", reason);
   VornCall("", -1, 4, "");
   // Every other pane on a user list (another desk's, another page's) reads it again: the list
   // manager's list is the one they show.

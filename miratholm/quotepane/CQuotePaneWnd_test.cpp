@@ -33,12 +33,14 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/PageViewHost.h"
+#include "miratholm/quote/CQuotePaneSignalDataMgr.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/quotepane/grid/sheet/CQuoteGeneralPage.h"
 #include "miratholm/quotepane/grid/sheet/CQuoteModePropertySheet.h"
+#include "miratholm/quote/CQuotePaneSignalDataMgr.h"
 #include "miratholm/quotepane/QuotePaneTestRig.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -1679,6 +1681,24 @@ TEST_F(QuotePaneTest, TheMessageColumnShowsEachSymbolsLatestSignal) {
   EXPECT_NE(-1, text.Find("Breakout")) << text.GetString();
   EXPECT_FALSE(pane->GetSignalMessage(Id(2).c_str(), text, &color));
   EXPECT_FALSE(pane->GetSignalMessage("9999.TW", text, &color));  // not in the pane's list
+  // The library's message notice of kind 8 paints the rows with news and marks the news seen;
+  // another kind leaves the news standing.
+  CQuotePaneSignalDataMgr* mgr = pane->GetSignals()->GetManager();
+  mgr->WaitIdle();
+  ASSERT_TRUE(mgr->IsDirty());
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetInt16(0, 7);
+  std::memcpy(rec.data + 2, "0", 2);
+  pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_MSGDATA, reinterpret_cast<LPARAM>(rec.data));
+  EXPECT_TRUE(mgr->IsDirty());
+  rec.SetInt16(0, 8);
+  std::memcpy(rec.data + 2, "1", 2);  // an expiry notice: the news waits for its own notice
+  pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_MSGDATA, reinterpret_cast<LPARAM>(rec.data));
+  EXPECT_TRUE(mgr->IsDirty());
+  std::memcpy(rec.data + 2, "0", 2);
+  pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_MSGDATA, reinterpret_cast<LPARAM>(rec.data));
+  EXPECT_FALSE(mgr->IsDirty());
 }
 
 // The page view's questions, answered for one document.
