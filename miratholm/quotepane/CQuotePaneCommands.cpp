@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -845,7 +846,7 @@ void CQuotePaneWnd::OnEditSymbolList() {
   BOOL first = FALSE, last = FALSE;
   GetCursorEdgeFlags(first, last);
   CSymbolListEditDlg dialog(GetCursorSymbol(), first, last, this);
-  dialog.DoModal();
+  goxDoModal(&dialog, FALSE, TRUE, FALSE);
   SaveSymbolLists(nullptr);
 }
 
@@ -883,11 +884,17 @@ void CQuotePaneWnd::DoAddSymbolInList(BOOL typed) {
         underlying = true;
       }
     }
-    if (key && !key->IsQuoteValid()) showAddUI = false;
-    // The row of the last symbol menu, when there was one (stock index 0 is the first symbol).
-    if (m_nMenuStockIndex >= 0 && m_nMenuStockIndex < static_cast<int>(m_listSymbols.size()) && !underlying)
-      candidate = m_listSymbols[static_cast<size_t>(m_nMenuStockIndex)];
-    m_nMenuStockIndex = -1;
+    if (!key) {
+      // Nothing is known of the symbol: the dialog is offered the cursor's.
+      candidate = m_rows[static_cast<size_t>(m_nCurRow)].strSymbol;
+    } else if (!key->IsQuoteValid()) {
+      showAddUI = false;
+    } else {
+      // The row of the last symbol menu, when there was one (stock index 0 is the first symbol).
+      if (m_nMenuStockIndex >= 0 && m_nMenuStockIndex < static_cast<int>(m_listSymbols.size()) && !underlying)
+        candidate = m_listSymbols[static_cast<size_t>(m_nMenuStockIndex)];
+      m_nMenuStockIndex = -1;
+    }
   }
   SaveSymbolLists("DoAddSymbolInList");
   CStockMgr* mgr = StockMgr();

@@ -474,6 +474,17 @@ TEST_F(QuotePaneTest, EditsAUserListInPlaceAndSavesIt) {
   // Reloaded, the user list shows its stored symbols.
   pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("1,ID_2"), 0);
   EXPECT_EQ(5, pane->GetRowCount());
+  // A list of one symbol keeps its cursor when a symbol goes in behind it; a longer list's
+  // cursor moves onto the new symbol.
+  ASSERT_TRUE(lists->AddSymbolList("ID_3", LISTID_USER, "one", "1101.TW", FALSE));
+  pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("1,ID_3"), 0);
+  ASSERT_TRUE(pane->InsertSymbol("1105.TW", FALSE));
+  EXPECT_EQ("1101.TW", cursor());
+  ASSERT_TRUE(pane->InsertSymbol("1106.TW", FALSE));
+  EXPECT_EQ("1106.TW", cursor());
+  CString ids;
+  lists->GetSymbolListIDs(LISTID_USER, "ID_3", &ids, nullptr);
+  EXPECT_STREQ("1101.TW,1106.TW,1105.TW", ids.GetString());
 }
 
 // A page names the user's list by its id: the list manager's list is what every pane on it
