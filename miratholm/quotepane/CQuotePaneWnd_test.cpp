@@ -210,6 +210,33 @@ TEST_F(QuotePaneTest, ColumnsWithoutWidthsFitWhatTheyShowAndWidenAsValuesArrive)
   EXPECT_EQ(static_cast<int>(pane->settings.GetColumnWidths()->GetAt(4)), column.width);
 }
 
+// The periodic fit acts at the first tick after a list load and then at every third tick: the
+// first measures the columns, the later ones widen them to the longest texts the rows showed.
+TEST_F(QuotePaneTest, ThePeriodicFitActsEveryThirdTick) {
+  TestPane* pane = Open();
+  pane->settings.SetAutoWidthPending(1);
+  for (int i = 0; i < 4; ++i) Deal(i, 1100 + i);
+  auto narrowed = [&] {
+    for (int c = 0; c < 5; ++c) pane->settings.SetColumnWidth(c, 10, FALSE);
+    mgr_->AnnounceUserChange(18, "1");  // the fit is wanted
+    Pump();
+  };
+  auto widest = [&] {
+    UINT w = 0;
+    for (int c = 0; c < 5; ++c) w = std::max(w, pane->settings.GetColumnWidths()->GetAt(c));
+    return w;
+  };
+  for (int round = 0; round < 2; ++round) {
+    narrowed();
+    for (int tick = 0; tick < 2 && round == 1; ++tick) {
+      pane->SendMessage(WM_TIMER, kQuoteFitTimer, 0);
+      EXPECT_EQ(10u, widest()) << "tick " << tick;
+    }
+    pane->SendMessage(WM_TIMER, kQuoteFitTimer, 0);
+    EXPECT_GT(widest(), 10u) << "round " << round;
+  }
+}
+
 // A row added to a fitted list brings values of its own (an index's reference, high and low, a
 // large last volume) that no deal changes afterwards: the columns grow to show them whole.
 TEST_F(QuotePaneTest, ARowAddedLaterWidensTheColumnsItsValuesNeed) {
