@@ -327,6 +327,7 @@ void CQuotePaneWnd::SetColumnCount(int columns) {
   settings->SetScreenStart(Geometry().ClampStart(m_nCurRow));
   Layout(m_cxClient, m_cyClient, TRUE);
   EnableColumnButtons();
+  MarkModified(2);
   RepaintGrids(FALSE);
 }
 
@@ -385,6 +386,7 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
         ApplyTitleColumns();
         FitColumns(true);
         Layout(m_cxClient, m_cyClient, TRUE);
+        EnableColumnButtons();
         Invalidate(FALSE);
         MarkModified(2);
       }
@@ -440,6 +442,9 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
     case kCmdLineUp:
     case kCmdLineDown:
       SendMessage(WM_KEYDOWN, id == kCmdLineUp ? VK_UP : VK_DOWN, 0);
+      // The other tabs of a cell that keeps its tabs in step take the new symbol too.
+      if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsMultiSync())
+        if (CPageViewWnd* view = GetPageViewWnd()) view->SpreadActiveCellSymbol();
       return TRUE;
     case kCmdRemoveColumn:
       return RemoveTitleColumn(TRUE), TRUE;

@@ -1834,6 +1834,11 @@ TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
     EXPECT_EQ(system ? '-' : ' ', ItemState(menu, 6121)) << system;
     menu.DestroyMenu();
   }
+  // A new number of grid columns is the page's: it is marked modified.
+  host.modified = -1;
+  pane->SendMessage(WM_COMMAND, 8003, 0);
+  EXPECT_EQ(2, settings->GetColumn());
+  EXPECT_EQ(2, host.modified);
   view.DestroyWindow();
   Pump();
   SetPaneWndClass(4, nullptr);
