@@ -241,7 +241,7 @@ void CQuotePaneWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     case VK_DELETE:
       // Only a user list loses its symbol; the save and the change notice follow every press.
       if (IsUserList()) {
-        if (m_nCurGrid < 0) ScrollCursorIntoView();
+        ScrollCursorIntoView();
         DeleteCursorSymbol();
       }
       SaveSymbolLists("OnKeyDown");

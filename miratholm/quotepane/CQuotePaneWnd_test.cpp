@@ -1752,6 +1752,8 @@ struct PageHost : IPageViewHost {
     opened.Format("%d:%s", nLinkType, linkParam.GetString());
     return TRUE;
   }
+  CString mainSymbol;
+  void ApplySymbolToMainFrame(const CString& symbol) override { mainSymbol = symbol; }
 };
 
 TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
@@ -1834,6 +1836,13 @@ TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
     EXPECT_EQ(system ? '-' : ' ', ItemState(menu, 6121)) << system;
     menu.DestroyMenu();
   }
+  // Delete keeps the cursor on its row, where the next symbol now stands: that symbol is the
+  // page's.
+  host.mainSymbol.Empty();
+  pane->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+  settings->GetSymbolID(&active);
+  EXPECT_STREQ(Id(3).c_str(), active.GetString());
+  EXPECT_STREQ(Id(3).c_str(), host.mainSymbol.GetString());
   // A new number of grid columns is the page's: it is marked modified.
   host.modified = -1;
   pane->SendMessage(WM_COMMAND, 8003, 0);
