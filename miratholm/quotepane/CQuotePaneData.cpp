@@ -15,6 +15,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -137,8 +138,7 @@ void CQuotePaneWnd::RepaintGrids(BOOL now) {
 }
 
 LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
-  CQuoteModeData* settings = GetQuoteModeData();
-  if (!IsReady() || !m_pStockList || !settings) return 0;
+  if (!IsReady() || !m_pStockList || !GetQuoteModeData()) return 0;
   const int kind = static_cast<int>(wParam);
   const auto* data = reinterpret_cast<const HalpNotifyRecord*>(lParam);
   if (kind == HALPS_STATUS) return 0;
@@ -146,6 +146,26 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
     OnBackFillProgress(data);
     return 0;
   }
+  CPaintStepTimer timer;
+  const LRESULT r = HandleHalpDataNotify(kind, data);
+  // A notice that concerned nothing here was answered at once and is not worth a line.
+  const bool ignored = (r == 0 && (kind == HALPS_EXCHSYMBOLCHANGE || kind == HALPS_INFOCHANGE ||
+                                   kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE)) ||
+                       (kind == HALPS_MSGDATA && !data);
+  if (timer.IsOn() && !ignored) {
+    CString symbol;
+    if (data && kind >= HALPS_SUNRISE && kind <= HALPS_SYMBOLTICKLISTCHANGE)
+      symbol = CString(reinterpret_cast<const char*>(data->data),
+                       static_cast<int>(strnlen(reinterpret_cast<const char*>(data->data), 20)));
+    timer.LogIfOver("[%s]QuotePaneWnd OnHalpDataNotify over elapse([%d]millisecs, message=[%d])!", symbol.GetString(),
+                    timer.ElapsedMs(), kind);
+  }
+  return r;
+}
+
+LRESULT CQuotePaneWnd::HandleHalpDataNotify(int kind, const HalpNotifyRecord* data) {
+  const WPARAM wParam = static_cast<WPARAM>(kind);
+  const LPARAM lParam = reinterpret_cast<LPARAM>(data);
   if (kind == HALPS_EXCHCHANGE || kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE) {
     if (!IsWindowVisible()) {
       m_bDirtyWhileHidden = true;

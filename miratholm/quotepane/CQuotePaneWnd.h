@@ -334,6 +334,7 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   afx_msg LRESULT OnRepaintRows(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnMessagesChanged(WPARAM wParam, LPARAM lParam);
   void RefreshChangedMessageCells(const HalpNotifyRecord* data);
+  LRESULT HandleHalpDataNotify(int kind, const HalpNotifyRecord* data);
   DECLARE_MESSAGE_MAP()
 
  private:

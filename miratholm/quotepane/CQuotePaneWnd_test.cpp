@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
@@ -208,6 +211,38 @@ TEST_F(QuotePaneTest, ColumnsWithoutWidthsFitWhatTheyShowAndWidenAsValuesArrive)
   CGridColumn column;
   ASSERT_TRUE(pane->GetGrid(0)->GetColumnInfo(4, &column));
   EXPECT_EQ(static_cast<int>(pane->settings.GetColumnWidths()->GetAt(4)), column.width);
+}
+
+// With the performance switch on, a slow quote notice is logged with its symbol and kind; a
+// notice that concerned nothing here is not.
+TEST_F(QuotePaneTest, WithPerformanceLoggingSlowNoticesAreLogged) {
+  TestPane* pane = Open();
+  const std::string dir = gox::test::MakeTempDir("quote_pane_log_");
+  ASSERT_FALSE(dir.empty());
+  {
+    CGoxLog log((dir + "/log").c_str(), "QPTiming", "QT", FALSE, TRUE);
+    host_.log = &log;
+    host_.perf = true;
+    CPaintStepTimer::LimitOverride() = -1;  // every step counts as slow
+    Deal(1, 1110);
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetInt16(0, 3);
+    pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_INFOCHANGE, reinterpret_cast<LPARAM>(rec.data));
+    CPaintStepTimer::LimitOverride() = -2;
+    host_.perf = false;
+    host_.log = nullptr;
+    log.Flush();
+    std::ifstream in(dir + "/log/QPTiming.log");
+    int traded = 0, info = 0;
+    for (std::string line; std::getline(in, line);) {
+      traded += line.find("[" + Id(1) + "]QuotePaneWnd OnHalpDataNotify over elapse([") != std::string::npos;
+      info += line.find("message=[11])!") != std::string::npos;
+    }
+    EXPECT_GE(traded, 1);
+    EXPECT_EQ(0, info);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // The periodic fit acts at the first tick after a list load and then at every third tick: the
