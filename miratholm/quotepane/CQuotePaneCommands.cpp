@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "clientlibs/VornProxy/VornProxy.h"
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -326,6 +327,7 @@ void CQuotePaneWnd::SetColumnCount(int columns) {
   settings->SetScreenStart(Geometry().ClampStart(m_nCurRow));
   Layout(m_cxClient, m_cyClient, TRUE);
   EnableColumnButtons();
+  MarkModified(2);
   RepaintGrids(FALSE);
 }
 
@@ -384,6 +386,7 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
         ApplyTitleColumns();
         FitColumns(true);
         Layout(m_cxClient, m_cyClient, TRUE);
+        EnableColumnButtons();
         Invalidate(FALSE);
         MarkModified(2);
       }
@@ -439,6 +442,9 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
     case kCmdLineUp:
     case kCmdLineDown:
       SendMessage(WM_KEYDOWN, id == kCmdLineUp ? VK_UP : VK_DOWN, 0);
+      // The other tabs of a cell that keeps its tabs in step take the new symbol too.
+      if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsMultiSync())
+        if (CPageViewWnd* view = GetPageViewWnd()) view->SpreadActiveCellSymbol();
       return TRUE;
     case kCmdRemoveColumn:
       return RemoveTitleColumn(TRUE), TRUE;
@@ -845,8 +851,8 @@ void CQuotePaneWnd::OnEditSymbolList() {
   BOOL first = FALSE, last = FALSE;
   GetCursorEdgeFlags(first, last);
   CSymbolListEditDlg dialog(GetCursorSymbol(), first, last, this);
-  dialog.DoModal();
-  SaveSymbolLists("OnEditSymbolList");
+  goxDoModal(&dialog, FALSE, TRUE, FALSE);
+  SaveSymbolLists(nullptr);
 }
 
 void CQuotePaneWnd::DoAddSymbolInList(BOOL typed) {
@@ -883,11 +889,17 @@ void CQuotePaneWnd::DoAddSymbolInList(BOOL typed) {
         underlying = true;
       }
     }
-    if (key && !key->IsQuoteValid()) showAddUI = false;
-    // The row of the last symbol menu, when there was one (stock index 0 is the first symbol).
-    if (m_nMenuStockIndex >= 0 && m_nMenuStockIndex < static_cast<int>(m_listSymbols.size()) && !underlying)
-      candidate = m_listSymbols[static_cast<size_t>(m_nMenuStockIndex)];
-    m_nMenuStockIndex = -1;
+    if (!key) {
+      // Nothing is known of the symbol: the dialog is offered the cursor's.
+      candidate = m_rows[static_cast<size_t>(m_nCurRow)].strSymbol;
+    } else if (!key->IsQuoteValid()) {
+      showAddUI = false;
+    } else {
+      // The row of the last symbol menu, when there was one (stock index 0 is the first symbol).
+      if (m_nMenuStockIndex >= 0 && m_nMenuStockIndex < static_cast<int>(m_listSymbols.size()) && !underlying)
+        candidate = m_listSymbols[static_cast<size_t>(m_nMenuStockIndex)];
+      m_nMenuStockIndex = -1;
+    }
   }
   SaveSymbolLists("DoAddSymbolInList");
   CStockMgr* mgr = StockMgr();

@@ -9,6 +9,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
@@ -17,6 +18,7 @@
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
@@ -237,11 +239,12 @@ void CQuotePaneWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
       return;  // Enter stops here
     }
     case VK_DELETE:
+      // Only a user list loses its symbol; the save and the change notice follow every press.
       if (IsUserList()) {
         ScrollCursorIntoView();
         DeleteCursorSymbol();
-        SaveSymbolLists("OnKeyDown");
       }
+      SaveSymbolLists("OnKeyDown");
       break;
     default:
       handled = false;
@@ -251,8 +254,13 @@ void CQuotePaneWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (handled) {
     const BOOL changed = m_nCurRow != m_nPrevRow;
     OnCursorMoved(changed, changed);
+    // The linked panes follow the cursor row's symbol even when the row stayed: a Delete puts
+    // the next symbol on the same row.
     CString symbol;
-    if (changed && GetActiveSymbol(&symbol)) CPaneWnd::SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
+    int type = 0;
+    if (GetActiveSymbol(&symbol) && g_pStockMgr && g_pStockMgr->LookUpSymbolGetInt(110, symbol, CString(), &type) &&
+        !IsFrameInFullScreenMode2(this))
+      CPaneWnd::SyncSymbolToPage(&symbol, TRUE, TRUE, CString(), -1);
   }
   CPaneWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }

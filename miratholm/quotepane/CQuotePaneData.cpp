@@ -1,6 +1,8 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 
 #include <algorithm>
+#include <cstring>
+#include <set>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
@@ -13,10 +15,12 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/quote/CQuotePaneSignalDataMgr.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
@@ -134,8 +138,7 @@ void CQuotePaneWnd::RepaintGrids(BOOL now) {
 }
 
 LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
-  CQuoteModeData* settings = GetQuoteModeData();
-  if (!IsReady() || !m_pStockList || !settings) return 0;
+  if (!IsReady() || !m_pStockList || !GetQuoteModeData()) return 0;
   const int kind = static_cast<int>(wParam);
   const auto* data = reinterpret_cast<const HalpNotifyRecord*>(lParam);
   if (kind == HALPS_STATUS) return 0;
@@ -143,6 +146,26 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
     OnBackFillProgress(data);
     return 0;
   }
+  CPaintStepTimer timer;
+  const LRESULT r = HandleHalpDataNotify(kind, data);
+  // A notice that concerned nothing here was answered at once and is not worth a line.
+  const bool ignored = (r == 0 && (kind == HALPS_EXCHSYMBOLCHANGE || kind == HALPS_INFOCHANGE ||
+                                   kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE)) ||
+                       (kind == HALPS_MSGDATA && !data);
+  if (timer.IsOn() && !ignored) {
+    CString symbol;
+    if (data && kind >= HALPS_SUNRISE && kind <= HALPS_SYMBOLTICKLISTCHANGE)
+      symbol = CString(reinterpret_cast<const char*>(data->data),
+                       static_cast<int>(strnlen(reinterpret_cast<const char*>(data->data), 20)));
+    timer.LogIfOver("[%s]QuotePaneWnd OnHalpDataNotify over elapse([%d]millisecs, message=[%d])!", symbol.GetString(),
+                    timer.ElapsedMs(), kind);
+  }
+  return r;
+}
+
+LRESULT CQuotePaneWnd::HandleHalpDataNotify(int kind, const HalpNotifyRecord* data) {
+  const WPARAM wParam = static_cast<WPARAM>(kind);
+  const LPARAM lParam = reinterpret_cast<LPARAM>(data);
   if (kind == HALPS_EXCHCHANGE || kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE) {
     if (!IsWindowVisible()) {
       m_bDirtyWhileHidden = true;
@@ -179,7 +202,8 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
       ReloadList(FALSE, FALSE, TRUE);
       return r;
     case HALPS_MSGDATA:
-      OnMessagesChanged(0, 0);
+      if (!data) return 0;
+      if (data->GetInt16(0) == 8) RefreshChangedMessageCells(data);
       return r;
     case HALPS_INFOCHANGE:
       // The warrant calculation tables changed: the warrant columns are recomputed.
@@ -361,4 +385,30 @@ LRESULT CQuotePaneWnd::OnSetListText(WPARAM wParam, LPARAM) {
   settings->SetListID(&id);
   ReloadList(TRUE, TRUE, TRUE);
   return 0;
+}
+
+void CQuotePaneWnd::RefreshChangedMessageCells(const HalpNotifyRecord* data) {
+  CQuotePaneSignalDataMgr* mgr = m_signals ? m_signals->GetManager() : nullptr;
+  if (!mgr) return;
+  // Only the rows whose message came or went are painted again: the symbols whose signals
+  // expired, else (while the manager has news) the symbols that show a message.
+  const char* text = reinterpret_cast<const char*>(data->data) + 2;
+  std::set<CString> expired;
+  const bool expiry = strncmp(text, "0", 2) != 0;
+  if (expiry) {
+    mgr->TakeExpiredSymbols(expired);
+    if (expired.empty()) return;
+  } else if (!mgr->IsDirty()) {
+    return;
+  }
+  const int lines = GetLines();
+  for (CQuoteGridWnd* grid : m_grids)
+    for (int l = 0; l < lines && grid->GetFirstRow() + l < GetShownRowCount(); ++l) {
+      const int row = grid->GetFirstRow() + l;
+      if (!IsSymbolRowAt(row)) continue;
+      const CString& symbol = m_rows[static_cast<size_t>(row)].strSymbol;
+      if (expiry ? expired.count(symbol) != 0 : mgr->HasMessage(symbol) != FALSE)
+        RedrawQuoteFieldCells(grid, l, {kMessageFieldId});
+    }
+  if (!expiry) mgr->SetDirty(FALSE);
 }

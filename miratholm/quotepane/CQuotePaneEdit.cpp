@@ -1,6 +1,7 @@
 #include "miratholm/quotepane/CQuotePaneWnd.h"
 
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
@@ -81,6 +82,9 @@ BOOL CQuotePaneWnd::InsertSymbol(const CString& symbol, BOOL before) {
     return FALSE;
   }
   const CString key = ListKey();
+  // After a one-symbol list takes a second symbol behind it, the cursor stays on the first.
+  const bool keepCursor = !before && m_listSymbols.size() == 1 && IsSymbolRowAt(m_nCurRow);
+  const CString old = keepCursor ? m_rows[static_cast<size_t>(m_nCurRow)].strSymbol : CString();
   BOOL ok;
   if (m_listSymbols.empty() || !IsSymbolRowAt(m_nCurRow)) {
     // An empty list, or a cursor on a sub-title: the symbol goes to the top.
@@ -90,18 +94,22 @@ BOOL CQuotePaneWnd::InsertSymbol(const CString& symbol, BOOL before) {
     ok = m_pStockList->InsertSymbol(key, cur.nListPos, cur.nStockIndex, symbol, before);
   }
   if (!ok) return FALSE;
-  RefreshAfterEdit(symbol);
+  RefreshAfterEdit(keepCursor ? old : symbol);
   return TRUE;
 }
 
 BOOL CQuotePaneWnd::ReplaceCursorSymbol(const CString& symbol) {
-  if (!CanEdit() || symbol.IsEmpty() || !IsSymbolRowAt(m_nCurRow)) return FALSE;
+  if (!CanEdit() || symbol.IsEmpty() || m_rows.empty()) return FALSE;
   int row = -1;
   if (FindSymbolRow(symbol, &row)) {
     m_nCurRow = m_nPrevRow = row;
     GetCommonHost()->AppMessageBoxId(this, 35074, 0);
     ScrollCursorIntoView();
     OnCursorMoved(TRUE);
+    return FALSE;
+  }
+  if (!IsSymbolRowAt(m_nCurRow)) {
+    RepaintGrids(FALSE);
     return FALSE;
   }
   const CQuoteRow& cur = m_rows[static_cast<size_t>(m_nCurRow)];
@@ -113,7 +121,13 @@ BOOL CQuotePaneWnd::ReplaceCursorSymbol(const CString& symbol) {
 BOOL CQuotePaneWnd::DeleteCursorSymbol() {
   if (!CanEdit() || !IsSymbolRowAt(m_nCurRow)) return FALSE;
   const CQuoteRow cur = m_rows[static_cast<size_t>(m_nCurRow)];
-  if (!m_pStockList->DeleteSymbol(ListKey(), cur.nListPos, cur.nStockIndex)) return FALSE;
+  if (!m_pStockList->DeleteSymbol(ListKey(), cur.nListPos, cur.nStockIndex)) {
+    // Refused: the rows stand as they were and are shown again.
+    Layout(m_cxClient, m_cyClient, TRUE);
+    OnCursorMoved(TRUE);
+    RepaintGrids(FALSE);
+    return FALSE;
+  }
   // The cursor stays at the same place: on the symbol that followed, or the new last one.
   CString next;
   for (int r = m_nCurRow + 1; r < m_nRowCount && next.IsEmpty(); ++r)
@@ -139,7 +153,7 @@ BOOL CQuotePaneWnd::MoveCursorSymbol(BOOL up) {
 void CQuotePaneWnd::SaveSymbolLists(LPCSTR reason) {
   if (!m_pStockList) return;
   m_pStockList->SaveSymbolList();
-  (void)reason;
+  if (reason != nullptr) GoxMainLog()(64).Write("%s 更動 SymbolList!!", reason);
   VornCall("", -1, 4, "");
   // Every other pane on a user list (another desk's, another page's) reads it again: the list
   // manager's list is the one they show.

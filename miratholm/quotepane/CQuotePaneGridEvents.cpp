@@ -120,8 +120,18 @@ void CQuotePaneWnd::OnTimer(UINT_PTR nIDEvent) {
   // A pane on a frame in the background (another desktop) neither pages, rotates nor fits.
   if (!settings || m_bColumnTracking || !m_pTitle || !m_bFrameActive) return;
   if (nIDEvent == kQuoteFitTimer) {
-    if (settings->GetAutoWidthPending() && m_bAutoFitPending && FitColumns(false)) Layout(m_cxClient, m_cyClient, FALSE);
-    m_bAutoFitPending = false;
+    // Every third tick fits: the first from the columns' own texts, later ones from the
+    // longest texts the rows showed meanwhile.
+    if (settings->GetAutoWidthPending() && m_bAutoFitPending && ++m_nAutoFitTick % 3 == 0) {
+      const bool measure = m_widthCache.NeedsRemeasure() != 0;
+      const bool changed = FitColumns(false, measure);
+      if (measure) m_widthCache.SetRemeasure(0);
+      if (changed) {
+        Layout(m_cxClient, m_cyClient, FALSE);
+        EnableColumnButtons();
+      }
+      m_bAutoFitPending = false;
+    }
   } else if (nIDEvent == kQuoteMessageTimer) {
     if (m_bShowMessageField && m_signals) m_signals->OnTimer();
   } else if ((nIDEvent == kQuoteBkCueTimer && settings->GetBkCue()) ||

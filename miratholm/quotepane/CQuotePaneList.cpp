@@ -174,7 +174,7 @@ void CQuotePaneWnd::ApplyTitleColumns(bool fit) {
   EnableColumnButtons();
 }
 
-bool CQuotePaneWnd::FitColumns(bool force) {
+bool CQuotePaneWnd::FitColumns(bool force, bool measure) {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings || !m_pTitle || m_grids.empty() || !m_hWnd) return false;
   CClientDC dc(this);
@@ -193,8 +193,8 @@ bool CQuotePaneWnd::FitColumns(bool force) {
   context.cursorMark = GetCursorMark();
   CQuoteColumnFit fit(context);
   bool changed;
-  if (force) {
-    changed = fit.AutoFitColumns(true, m_grids);
+  if (measure) {
+    changed = fit.AutoFitColumns(force, m_grids);
   } else {
     std::map<int, CString> longest;
     for (int c = 0; c < m_pTitle->GetCount(); ++c)
@@ -242,6 +242,7 @@ int CQuotePaneWnd::ApplyGridSettings(BOOL full) {
 void CQuotePaneWnd::ReloadList(BOOL reset, BOOL markModified, BOOL resort) {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings) return;
+  m_nAutoFitTick = 2;
   ResolveStockList(TRUE);
   settings->SetGridAlign(1);
   if (reset) {

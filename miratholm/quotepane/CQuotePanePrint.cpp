@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "clientlibs/goxCommon/goxCommon.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/CMemDCCache.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
@@ -146,7 +147,7 @@ void CQuotePaneWnd::FetchAllRowsForPrint() {
   if (!m_pStockList) return;
   if (char* symbols = m_pStockList->BuildSymbolText(nullptr)) {
     CBackProcProgressDlg progress(nullptr);
-    if (progress.StartRequest(symbols)) progress.DoModal();
+    if (progress.StartRequest(symbols)) goxDoModal(&progress, FALSE, TRUE, FALSE);
     delete[] symbols;
   }
   m_pStockList->RefreshQuotes(nullptr, TRUE);

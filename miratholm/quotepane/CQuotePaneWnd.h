@@ -292,7 +292,10 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CQuotePaneSignals* GetSignals() const { return m_signals.get(); }
   // Fits the column widths to the titles and the values on and around the screen (force), or
   // widens them to the longest values seen since the last fit.
-  bool FitColumns(bool force);
+  bool FitColumns(bool force) { return FitColumns(force, force); }
+  // measure: every column from its title and the rows around the screen, else from the
+  // longest texts the rows showed.
+  bool FitColumns(bool force, bool measure);
   // A value wider than its column arrived: while the columns fit what they show they widen at
   // the next turn of the message loop (once for a burst of quotes), so no value stays painted
   // cut short until the periodic fit.
@@ -330,6 +333,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   afx_msg LRESULT OnFitNow(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRepaintRows(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnMessagesChanged(WPARAM wParam, LPARAM lParam);
+  void RefreshChangedMessageCells(const HalpNotifyRecord* data);
+  LRESULT HandleHalpDataNotify(int kind, const HalpNotifyRecord* data);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -590,6 +595,8 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   int m_nMessageFieldPeriod = 15000;
   CColumnWidthTracker m_widthCache;
   bool m_bAutoFitPending = true;
+  // Ticks of the auto-fit timer; at 2 after a list load, so that the first tick fits.
+  int m_nAutoFitTick = 2;
   bool m_bFitPosted = false;
   bool m_bResubscribe = false;
   bool m_bDirtyWhileHidden = false;

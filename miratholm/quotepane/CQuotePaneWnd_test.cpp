@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,17 +29,21 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "clientlibs/GoxLog/GoxLog.h"
+#include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/store/CPageArea.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/layout/PageViewHost.h"
+#include "miratholm/quote/CQuotePaneSignalDataMgr.h"
 #include "miratholm/quote/CQuoteTitleSet.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "miratholm/quotepane/grid/sheet/CQuoteGeneralPage.h"
 #include "miratholm/quotepane/grid/sheet/CQuoteModePropertySheet.h"
+#include "miratholm/quote/CQuotePaneSignalDataMgr.h"
 #include "miratholm/quotepane/QuotePaneTestRig.h"
 #include "platform/display/display.h"
 #include "platform/display/headlessinput.h"
@@ -206,6 +211,65 @@ TEST_F(QuotePaneTest, ColumnsWithoutWidthsFitWhatTheyShowAndWidenAsValuesArrive)
   CGridColumn column;
   ASSERT_TRUE(pane->GetGrid(0)->GetColumnInfo(4, &column));
   EXPECT_EQ(static_cast<int>(pane->settings.GetColumnWidths()->GetAt(4)), column.width);
+}
+
+// With the performance switch on, a slow quote notice is logged with its symbol and kind; a
+// notice that concerned nothing here is not.
+TEST_F(QuotePaneTest, WithPerformanceLoggingSlowNoticesAreLogged) {
+  TestPane* pane = Open();
+  const std::string dir = gox::test::MakeTempDir("quote_pane_log_");
+  ASSERT_FALSE(dir.empty());
+  {
+    CGoxLog log((dir + "/log").c_str(), "QPTiming", "QT", FALSE, TRUE);
+    host_.log = &log;
+    host_.perf = true;
+    CPaintStepTimer::LimitOverride() = -1;  // every step counts as slow
+    Deal(1, 1110);
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetInt16(0, 3);
+    pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_INFOCHANGE, reinterpret_cast<LPARAM>(rec.data));
+    CPaintStepTimer::LimitOverride() = -2;
+    host_.perf = false;
+    host_.log = nullptr;
+    log.Flush();
+    std::ifstream in(dir + "/log/QPTiming.log");
+    int traded = 0, info = 0;
+    for (std::string line; std::getline(in, line);) {
+      traded += line.find("[" + Id(1) + "]QuotePaneWnd OnHalpDataNotify over elapse([") != std::string::npos;
+      info += line.find("message=[11])!") != std::string::npos;
+    }
+    EXPECT_GE(traded, 1);
+    EXPECT_EQ(0, info);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The periodic fit acts at the first tick after a list load and then at every third tick: the
+// first measures the columns, the later ones widen them to the longest texts the rows showed.
+TEST_F(QuotePaneTest, ThePeriodicFitActsEveryThirdTick) {
+  TestPane* pane = Open();
+  pane->settings.SetAutoWidthPending(1);
+  for (int i = 0; i < 4; ++i) Deal(i, 1100 + i);
+  auto narrowed = [&] {
+    for (int c = 0; c < 5; ++c) pane->settings.SetColumnWidth(c, 10, FALSE);
+    mgr_->AnnounceUserChange(18, "1");  // the fit is wanted
+    Pump();
+  };
+  auto widest = [&] {
+    UINT w = 0;
+    for (int c = 0; c < 5; ++c) w = std::max(w, pane->settings.GetColumnWidths()->GetAt(c));
+    return w;
+  };
+  for (int round = 0; round < 2; ++round) {
+    narrowed();
+    for (int tick = 0; tick < 2 && round == 1; ++tick) {
+      pane->SendMessage(WM_TIMER, kQuoteFitTimer, 0);
+      EXPECT_EQ(10u, widest()) << "tick " << tick;
+    }
+    pane->SendMessage(WM_TIMER, kQuoteFitTimer, 0);
+    EXPECT_GT(widest(), 10u) << "round " << round;
+  }
 }
 
 // A row added to a fitted list brings values of its own (an index's reference, high and low, a
@@ -472,6 +536,17 @@ TEST_F(QuotePaneTest, EditsAUserListInPlaceAndSavesIt) {
   // Reloaded, the user list shows its stored symbols.
   pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("1,ID_2"), 0);
   EXPECT_EQ(5, pane->GetRowCount());
+  // A list of one symbol keeps its cursor when a symbol goes in behind it; a longer list's
+  // cursor moves onto the new symbol.
+  ASSERT_TRUE(lists->AddSymbolList("ID_3", LISTID_USER, "one", "1101.TW", FALSE));
+  pane->SendMessage(WM_QUOTE_SETLISTTEXT, reinterpret_cast<WPARAM>("1,ID_3"), 0);
+  ASSERT_TRUE(pane->InsertSymbol("1105.TW", FALSE));
+  EXPECT_EQ("1101.TW", cursor());
+  ASSERT_TRUE(pane->InsertSymbol("1106.TW", FALSE));
+  EXPECT_EQ("1106.TW", cursor());
+  CString ids;
+  lists->GetSymbolListIDs(LISTID_USER, "ID_3", &ids, nullptr);
+  EXPECT_STREQ("1101.TW,1106.TW,1105.TW", ids.GetString());
 }
 
 // A page names the user's list by its id: the list manager's list is what every pane on it
@@ -1679,6 +1754,24 @@ TEST_F(QuotePaneTest, TheMessageColumnShowsEachSymbolsLatestSignal) {
   EXPECT_NE(-1, text.Find("Breakout")) << text.GetString();
   EXPECT_FALSE(pane->GetSignalMessage(Id(2).c_str(), text, &color));
   EXPECT_FALSE(pane->GetSignalMessage("9999.TW", text, &color));  // not in the pane's list
+  // The library's message notice of kind 8 paints the rows with news and marks the news seen;
+  // another kind leaves the news standing.
+  CQuotePaneSignalDataMgr* mgr = pane->GetSignals()->GetManager();
+  mgr->WaitIdle();
+  ASSERT_TRUE(mgr->IsDirty());
+  HalpNotifyRecord rec;
+  rec.Clear();
+  rec.SetInt16(0, 7);
+  std::memcpy(rec.data + 2, "0", 2);
+  pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_MSGDATA, reinterpret_cast<LPARAM>(rec.data));
+  EXPECT_TRUE(mgr->IsDirty());
+  rec.SetInt16(0, 8);
+  std::memcpy(rec.data + 2, "1", 2);  // an expiry notice: the news waits for its own notice
+  pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_MSGDATA, reinterpret_cast<LPARAM>(rec.data));
+  EXPECT_TRUE(mgr->IsDirty());
+  std::memcpy(rec.data + 2, "0", 2);
+  pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_MSGDATA, reinterpret_cast<LPARAM>(rec.data));
+  EXPECT_FALSE(mgr->IsDirty());
 }
 
 // The page view's questions, answered for one document.
@@ -1694,6 +1787,8 @@ struct PageHost : IPageViewHost {
     opened.Format("%d:%s", nLinkType, linkParam.GetString());
     return TRUE;
   }
+  CString mainSymbol;
+  void ApplySymbolToMainFrame(const CString& symbol) override { mainSymbol = symbol; }
 };
 
 TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
@@ -1776,6 +1871,18 @@ TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
     EXPECT_EQ(system ? '-' : ' ', ItemState(menu, 6121)) << system;
     menu.DestroyMenu();
   }
+  // Delete keeps the cursor on its row, where the next symbol now stands: that symbol is the
+  // page's.
+  host.mainSymbol.Empty();
+  pane->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+  settings->GetSymbolID(&active);
+  EXPECT_STREQ(Id(3).c_str(), active.GetString());
+  EXPECT_STREQ(Id(3).c_str(), host.mainSymbol.GetString());
+  // A new number of grid columns is the page's: it is marked modified.
+  host.modified = -1;
+  pane->SendMessage(WM_COMMAND, 8003, 0);
+  EXPECT_EQ(2, settings->GetColumn());
+  EXPECT_EQ(2, host.modified);
   view.DestroyWindow();
   Pump();
   SetPaneWndClass(4, nullptr);
