@@ -9,6 +9,7 @@ IMPLEMENT_DYNCREATE(CReportFXOPTOIWnd, CReportGridWnd)
 IMPLEMENT_DYNCREATE(CReportMatchWnd, CReportGridWnd)
 IMPLEMENT_DYNCREATE(CReportStoreQueryWnd, CReportGridWnd)
 IMPLEMENT_DYNCREATE(CReportMatchFutOptWnd, CReportGridWnd)
+IMPLEMENT_DYNCREATE(CReportFinanceQueryWnd, CReportGridWnd)
 
 BEGIN_MESSAGE_MAP(CReportGridWnd, CWnd)
 ON_WM_CREATE()

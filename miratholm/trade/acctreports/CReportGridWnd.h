@@ -5,7 +5,8 @@
 // and the mouse and keys the window gets go on to the view, which drives the report.
 // The kinds the report views create: CReportMatchWnd (the fill report, grid 9703),
 // CReportStoreQueryWnd (the inventory, grid 9704), CReportMatchFutOptWnd (the futures fill
-// report, grid 9706) and CReportFXOPTOIWnd (the open-interest report, grid 9707).
+// report, grid 9706), CReportFinanceQueryWnd (the financing report, grid 9705) and
+// CReportFXOPTOIWnd (the open-interest report, grid 9707).
 #pragma once
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "platform/mfc/CWnd.h"
@@ -63,4 +64,11 @@ class CReportMatchFutOptWnd : public CReportGridWnd {
  public:
   enum { kGridId = 9706 };
   CReportMatchFutOptWnd() : CReportGridWnd(kGridId) {}
+};
+
+class CReportFinanceQueryWnd : public CReportGridWnd {
+  DECLARE_DYNCREATE(CReportFinanceQueryWnd)
+ public:
+  enum { kGridId = 9705 };
+  CReportFinanceQueryWnd() : CReportGridWnd(kGridId) {}
 };
