@@ -1393,6 +1393,7 @@ class StoreViewProbe : public CReportStoreQueryView {
  public:
   using CReportStoreQueryView::HasReport;
   using CReportStoreQueryView::m_rcSummary;
+  using CReportStoreQueryView::m_store;
   using CReportStoreQueryView::OnMessages;
   using CReportStoreQueryView::PaintSummary;
   using CReportStoreQueryView::ReadAnswer;
@@ -1707,6 +1708,41 @@ TEST_F(AcctReportWindows, AHeldSymbolsDealSetsItsRowsPriceInPlace) {
   EXPECT_EQ(records->GetAt(0), held) << "the row is changed where it stands";
   EXPECT_EQ(CString(held->GetItem(1)->GetCaption(nullptr)), CString("590.00"));
   EXPECT_EQ(CString(other->GetItem(1)->GetCaption(nullptr)), otherPrice);
+  view->DestroyWindow();
+  HalpFini();
+  goxStockFini();
+}
+
+// The inventory's credit ratio follows the quotes of the credit positions' symbols, a symbol no
+// row shows among them: 2,000 financed shares against 60,000 lent.
+TEST_F(AcctReportWindows, TheInventorysCreditRatioFollowsACreditSymbolsQuote) {
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new StoreViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  static double creditPrice = 0;
+  creditPrice = 45;
+  view->SetQuoteSource([](const CString& symbol, double* price, double* ratio) -> BOOL {
+    if (symbol != "2330") return FALSE;
+    *price = creditPrice;
+    *ratio = 0;
+    return TRUE;
+  });
+  ASSERT_TRUE(HalpSInit(view->GetSafeHwnd(), 1, "", "", 0));
+  const std::string credit = Record("2330", '5', "2000", "60000", "0");
+  ASSERT_TRUE(view->m_store.SetRecordCreditTDF(credit.data(), 64, 64, 1));
+  HoldingsAnswer answer({{"2317", {5000, 0, 0, 5000, 5000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  EXPECT_DOUBLE_EQ(view->GetCreditRatio(), 1.5) << "the answer prices the position";
+
+  creditPrice = 60;
+  src.Deal(tsmc, 32400, 60000, 3);
+  usertest::Pump();
+  EXPECT_DOUBLE_EQ(view->GetCreditRatio(), 2.0) << "the credit symbol's quote moves the ratio";
+  ASSERT_EQ(view->GetGrid().GetRecords()->GetCount(), 1);
   view->DestroyWindow();
   HalpFini();
   goxStockFini();
