@@ -319,6 +319,8 @@ TEST_F(AcctReportWindows, SalesMenuKindZeroShowsTheFinancingDetail) {
       EXPECT_EQ(grid.GetColumns()->GetCount(), detail ? 10 : 9);
       const bool own = std::strcmp(code, detail ? "F024" : "F023") == 0;
       ASSERT_EQ(grid.GetRecords()->GetCount(), own ? 1 : 0) << code;
+      const std::vector<CCredit>* held = view->GetReportWnd()->GetStore().ViewLayoutCredit();
+      EXPECT_EQ(held != nullptr ? held->size() : 0u, own ? 1u : 0u) << "the answer is kept in the report window";
       if (own) {
         EXPECT_EQ(dynamic_cast<CFinanceDetailPreRec*>(grid.GetRecords()->GetAt(0)) != nullptr, detail);
         EXPECT_EQ(grid.GetColumns()->GetAt(3)->GetCaption(), ReportText(detail ? 50153 : 50154));
@@ -653,7 +655,7 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
                {5, 6, 6, [](CFillLayout* l) { return dynamic_cast<CMatchStatisticsByBSLayout*>(l) != nullptr; }},
                {0, 1, 3, [](CFillLayout* l) { return dynamic_cast<CMatchSortLayout*>(l) != nullptr; }}};
   for (const auto& p : pages) {
-    view->NextPage();
+    view->GetReportWnd()->NextPage();
     EXPECT_EQ(view->GetPage(), p.page);
     EXPECT_TRUE(p.handler(view->Layout())) << "the page's own handler, page " << p.page;
     EXPECT_EQ(app_.GetProfileInt("Setting", "MatchPage", 9), static_cast<UINT>(p.page));

@@ -68,7 +68,7 @@ class CReportStoreQueryView : public CReportGridView {
 
   QuoteSource m_quote = nullptr;
   // The headers, the holdings with their report date and the account's report messages.
-  COrderHelper m_store = MakeReportAnswerStore();
+  COrderHelper& m_store = GetReportWnd()->GetStore();  // the report window's
   std::unique_ptr<CStoreQueryLayout> m_layout;
   CCaptionValuePanel m_panel;  // the summary
 };
