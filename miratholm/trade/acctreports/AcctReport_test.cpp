@@ -319,6 +319,8 @@ TEST_F(AcctReportWindows, SalesMenuKindZeroShowsTheFinancingDetail) {
       EXPECT_EQ(grid.GetColumns()->GetCount(), detail ? 10 : 9);
       const bool own = std::strcmp(code, detail ? "F024" : "F023") == 0;
       ASSERT_EQ(grid.GetRecords()->GetCount(), own ? 1 : 0) << code;
+      const std::vector<CCredit>* held = view->GetReportWnd()->GetStore().ViewLayoutCredit();
+      EXPECT_EQ(held != nullptr ? held->size() : 0u, own ? 1u : 0u) << "the answer is kept in the report window";
       if (own) {
         EXPECT_EQ(dynamic_cast<CFinanceDetailPreRec*>(grid.GetRecords()->GetAt(0)) != nullptr, detail);
         EXPECT_EQ(grid.GetColumns()->GetAt(3)->GetCaption(), ReportText(detail ? 50153 : 50154));
@@ -653,7 +655,7 @@ TEST_F(AcctReportWindows, TheFillReportArrangesTheMessagesFillsByPage) {
                {5, 6, 6, [](CFillLayout* l) { return dynamic_cast<CMatchStatisticsByBSLayout*>(l) != nullptr; }},
                {0, 1, 3, [](CFillLayout* l) { return dynamic_cast<CMatchSortLayout*>(l) != nullptr; }}};
   for (const auto& p : pages) {
-    view->NextPage();
+    view->GetReportWnd()->NextPage();
     EXPECT_EQ(view->GetPage(), p.page);
     EXPECT_TRUE(p.handler(view->Layout())) << "the page's own handler, page " << p.page;
     EXPECT_EQ(app_.GetProfileInt("Setting", "MatchPage", 9), static_cast<UINT>(p.page));
@@ -1393,6 +1395,7 @@ class StoreViewProbe : public CReportStoreQueryView {
  public:
   using CReportStoreQueryView::HasReport;
   using CReportStoreQueryView::m_rcSummary;
+  using CReportStoreQueryView::m_store;
   using CReportStoreQueryView::OnMessages;
   using CReportStoreQueryView::PaintSummary;
   using CReportStoreQueryView::ReadAnswer;
@@ -1707,6 +1710,41 @@ TEST_F(AcctReportWindows, AHeldSymbolsDealSetsItsRowsPriceInPlace) {
   EXPECT_EQ(records->GetAt(0), held) << "the row is changed where it stands";
   EXPECT_EQ(CString(held->GetItem(1)->GetCaption(nullptr)), CString("590.00"));
   EXPECT_EQ(CString(other->GetItem(1)->GetCaption(nullptr)), otherPrice);
+  view->DestroyWindow();
+  HalpFini();
+  goxStockFini();
+}
+
+// The inventory's credit ratio follows the quotes of the credit positions' symbols, a symbol no
+// row shows among them: 2,000 financed shares against 60,000 lent.
+TEST_F(AcctReportWindows, TheInventorysCreditRatioFollowsACreditSymbolsQuote) {
+  CHalpTestSource src;
+  const int tsmc = src.AddSymbol("2330.TW", "TSMC", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 58500);
+  src.AddSymbol("2317.TW", "Hon", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 15000);
+  ASSERT_TRUE(HalpSetDataSource(&src));
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new StoreViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  static double creditPrice = 0;
+  creditPrice = 45;
+  view->SetQuoteSource([](const CString& symbol, double* price, double* ratio) -> BOOL {
+    if (symbol != "2330") return FALSE;
+    *price = creditPrice;
+    *ratio = 0;
+    return TRUE;
+  });
+  ASSERT_TRUE(HalpSInit(view->GetSafeHwnd(), 1, "", "", 0));
+  const std::string credit = Record("2330", '5', "2000", "60000", "0");
+  ASSERT_TRUE(view->m_store.SetRecordCreditTDF(credit.data(), 64, 64, 1));
+  HoldingsAnswer answer({{"2317", {5000, 0, 0, 5000, 5000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+  ASSERT_TRUE(view->ReadAnswer(&answer));
+  EXPECT_DOUBLE_EQ(view->GetCreditRatio(), 1.5) << "the answer prices the position";
+
+  creditPrice = 60;
+  src.Deal(tsmc, 32400, 60000, 3);
+  usertest::Pump();
+  EXPECT_DOUBLE_EQ(view->GetCreditRatio(), 2.0) << "the credit symbol's quote moves the ratio";
+  ASSERT_EQ(view->GetGrid().GetRecords()->GetCount(), 1);
   view->DestroyWindow();
   HalpFini();
   goxStockFini();

@@ -166,7 +166,8 @@ void CReportFXOPTOI::NextPage() {
 }
 
 void CReportFXOPTOI::OnNextPage() {
-  if (GetReportLogin().verified) NextPage();
+  // The page switch is the report window's.
+  if (GetReportLogin().verified && GetReportWnd() != nullptr) GetReportWnd()->NextPage();
 }
 
 void CReportFXOPTOI::OnUpdateNextPage(CCmdUI* pCmdUI) { pCmdUI->Enable(GetReportLogin().verified); }

@@ -96,7 +96,7 @@ class CReportFXOPTOI : public CReportGridView {
   int m_nPage = 0;
   OpenInterestQuoteSource m_quote;
   // The figures and the positions the queries answered.
-  COrderHelper m_store = MakeReportAnswerStore();
+  COrderHelper& m_store = GetReportWnd()->GetStore();  // the report window's
   // The rows with their quotes as the page's handler makes them, to tell a quote that changes
   // them.
   std::vector<OpenInterestRow> m_rows;

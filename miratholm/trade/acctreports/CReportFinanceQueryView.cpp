@@ -42,7 +42,8 @@ double QuotePrice(const CString& symbol) {
 }  // namespace
 
 CReportFinanceQueryView::CReportFinanceQueryView()
-    : CReportGridView(42162, "FontSizeStkFin", {9710, kGridId, 9699, 9700}, "FieldIDStkFin", kLayoutName) {
+    : CReportGridView(42162, "FontSizeStkFin", {9710, kGridId, 9699, 9700}, "FieldIDStkFin", kLayoutName,
+                      new CReportFinanceQueryWnd) {
   m_price = &QuotePrice;
 }
 

@@ -80,7 +80,7 @@ class CReportFinanceQueryView : public CReportGridView {
 
   PriceSource m_price = nullptr;
   // The credit and margin headers, the credit positions and the account's report messages.
-  COrderHelper m_store = MakeReportAnswerStore();
+  COrderHelper& m_store = GetReportWnd()->GetStore();  // the report window's
   std::unique_ptr<CFinanceQueryPreLayout> m_layout;
   CCaptionValuePanel m_panel;  // the summary
   CReportSummaryPanel m_creditPanel;  // the credit figures in the account strip

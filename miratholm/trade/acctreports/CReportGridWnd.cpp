@@ -1,5 +1,7 @@
 #include "miratholm/trade/acctreports/CReportGridWnd.h"
 
+#include "miratholm/trade/acctreports/CReportFXOPTOI.h"
+#include "miratholm/trade/acctreports/CReportView.h"
 #include "miratholm/trade/acctreports/CReportViewBase.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
@@ -9,6 +11,7 @@ IMPLEMENT_DYNCREATE(CReportFXOPTOIWnd, CReportGridWnd)
 IMPLEMENT_DYNCREATE(CReportMatchWnd, CReportGridWnd)
 IMPLEMENT_DYNCREATE(CReportStoreQueryWnd, CReportGridWnd)
 IMPLEMENT_DYNCREATE(CReportMatchFutOptWnd, CReportGridWnd)
+IMPLEMENT_DYNCREATE(CReportFinanceQueryWnd, CReportGridWnd)
 
 BEGIN_MESSAGE_MAP(CReportGridWnd, CWnd)
 ON_WM_CREATE()
@@ -16,6 +19,14 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_SIZE()
 END_MESSAGE_MAP()
+
+void CReportFXOPTOIWnd::NextPage() {
+  if (auto* view = dynamic_cast<CReportFXOPTOI*>(GetHost())) view->NextPage();
+}
+
+void CReportMatchWnd::NextPage() {
+  if (auto* view = dynamic_cast<CReportView*>(GetHost())) view->NextPage();
+}
 
 BOOL CReportGridWnd::CreateIn(CReportGridView* host, UINT nId) {
   m_pHost = host;

@@ -66,7 +66,7 @@ class CReportMatchViewFX : public CReportGridView {
   void PaintSummary(CDC& dc, const CRect& rc) override;
 
   // The messages' futures fills by order, each with its live price, and the futures figures.
-  COrderHelper m_store = MakeReportAnswerStore();
+  COrderHelper& m_store = GetReportWnd()->GetStore();  // the report window's
   std::unique_ptr<CMatchFutOptQueryLayout> m_layout;
   std::function<double(const CString&)> m_price;
   CCaptionValuePanel m_panel;  // the account line and the summary

@@ -101,7 +101,18 @@ BOOL CReportStoreQueryView::ReadAnswer(IDrixTDF* answer) {
   StoreReportHeaders(answer, m_store);
   RefreshPrices();
   ShowRows();
+  RecomputeCreditRatio();
   return TRUE;
+}
+
+void CReportStoreQueryView::RecomputeCreditRatio() {
+  std::vector<CCredit>* credit = m_store.ViewLayoutCredit();
+  if (credit == nullptr) return;
+  for (CCredit& p : *credit) {
+    double price = 0, ratio = 0;
+    if (m_quote != nullptr && m_quote(p.id, &price, &ratio)) p.price = price;
+  }
+  m_helper.CalcMaintenanceRatio(*credit);
 }
 
 BOOL CReportStoreQueryView::RefreshPrices() {
@@ -135,6 +146,8 @@ LRESULT CReportStoreQueryView::OnDataNotice(WPARAM kind, LPARAM data) {
   CReportLayoutHandler* layout = PageLayout();
   if (layout != nullptr && layout->IsSymbolShown(&m_store, &m_pool, id))
     layout->OnQuote(&m_store, &m_pool, id, std::make_shared<CReportColorStyle>(m_colorStyle));
+  // A credit position's symbol need not be a row's: the ratio follows every pooled quote.
+  RecomputeCreditRatio();
   return 1;
 }
 
@@ -212,5 +225,8 @@ void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {
 std::vector<CString> CReportStoreQueryView::QuotedSymbols() const {
   std::vector<CString> symbols;
   for (const StockHolding& h : GetHoldings()) symbols.push_back(GetKelvoSymbolId(h.id));
+  // The credit positions' symbols are pooled too: their quotes move the credit ratio.
+  if (const std::vector<CCredit>* credit = m_store.ViewLayoutCredit())
+    for (const CCredit& p : *credit) symbols.push_back(GetKelvoSymbolId(p.id));
   return symbols;
 }

@@ -36,6 +36,9 @@ class CReportStoreQueryView : public CReportGridView {
   // (1 when the key took it).
   LRESULT OnDataNotice(WPARAM kind, LPARAM data) override;
   const std::vector<StockHolding>& GetHoldings() const;
+  // The account's credit ratio at the live prices of the store's credit positions, as of the
+  // last answer or quote.
+  double GetCreditRatio() const { return m_helper.GetMaintenanceRatio(); }
 
  protected:
   const char* QueryCodes() const override { return "F031,F040,F011"; }
@@ -60,10 +63,12 @@ class CReportStoreQueryView : public CReportGridView {
   BOOL UsesMessages() const override { return TRUE; }
   COrderHelper* MessageStore() override { return &m_store; }
   void OnMessages(IMSGData& data, BOOL replace) override;
+  // The credit positions take their symbols' prices and the credit ratio follows them.
+  void RecomputeCreditRatio();
 
   QuoteSource m_quote = nullptr;
   // The headers, the holdings with their report date and the account's report messages.
-  COrderHelper m_store = MakeReportAnswerStore();
+  COrderHelper& m_store = GetReportWnd()->GetStore();  // the report window's
   std::unique_ptr<CStoreQueryLayout> m_layout;
   CCaptionValuePanel m_panel;  // the summary
 };

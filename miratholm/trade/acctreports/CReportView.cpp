@@ -74,7 +74,8 @@ void CReportView::NextPage() {
 }
 
 void CReportView::OnNextPage() {
-  if (GetReportLogin().verified) NextPage();
+  // The page switch is the report window's.
+  if (GetReportLogin().verified && GetReportWnd() != nullptr) GetReportWnd()->NextPage();
 }
 
 void CReportView::OnUpdateNextPage(CCmdUI* pCmdUI) { pCmdUI->Enable(GetReportLogin().verified); }

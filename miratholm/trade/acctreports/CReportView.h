@@ -65,7 +65,7 @@ class CReportView : public CReportGridView {
   DECLARE_MESSAGE_MAP()
 
   int m_nPage = 0;
-  COrderHelper m_store = MakeReportAnswerStore();
+  COrderHelper& m_store = GetReportWnd()->GetStore();  // the report window's
   std::unique_ptr<CFillLayout> m_layout;
   CCaptionValuePanel m_panel;  // the summary
 };

@@ -111,7 +111,7 @@ TEST_F(ReportViews, EachViewGivesItsChildrenTheirIds) {
     CRuntimeClass* window;
   } views[] = {{[] { return new CReportView; }, 9708, 9690, 9695, 9696, 9703, RUNTIME_CLASS(CReportMatchWnd)},
                {[] { return new CReportStoreQueryView; }, 9709, 9691, 9697, 9698, 9704, RUNTIME_CLASS(CReportStoreQueryWnd)},
-               {[] { return new CReportFinanceQueryView; }, 9710, 9692, 9699, 9700, 9692, nullptr},
+               {[] { return new CReportFinanceQueryView; }, 9710, 9692, 9699, 9700, 9705, RUNTIME_CLASS(CReportFinanceQueryWnd)},
                {[] { return new CReportMatchViewFX; }, 9709, 9691, 9697, 9698, 9706, RUNTIME_CLASS(CReportMatchFutOptWnd)},
                {[] { return new CReportFXOPTOI; }, 9709, 9691, 9697, 9698, 9707, RUNTIME_CLASS(CReportFXOPTOIWnd)},
                {[] { return new CReportTransQuery; }, 9709, 9712, 9697, 9698, 0, nullptr}};
