@@ -9,6 +9,7 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/tick/TickListRules.h"
 #include "miratholm/tick/TickQuoteFields.h"
@@ -53,10 +54,12 @@ CString Load(UINT id) {
 
 CTickTSWnd::CTickTSWnd() : m_pLayouts(kLayouts), m_pCounts(kCounts) {}
 
-BOOL CTickTSWnd::IsOddLotSymbol(CStockAttr* a) {
-  if (!a || a->GetSymbolType() != 16) return FALSE;
-  const int s = a->GetSubType();
-  return s == 2 || (s >= 201 && s <= 205) || (s >= 301 && s <= 304);
+BOOL CTickTSWnd::IsOddLotSymbol(const CStockKey* key) {
+  if (!key || key->GetSymbolType() != 16) return FALSE;
+  const int s = key->GetSubType();
+  if (s != 2 && (s < 201 || s > 205) && (s < 301 || s > 304)) return FALSE;
+  // Only a symbol with odd-lot sessions has odd-lot deals to list; the others keep their deals.
+  return HasOddLotTradeTime(key);
 }
 
 int CTickTSWnd::GetTickSeries() { return IsOddLotSymbol(GetStockKey()) ? static_cast<int>(TS_ODD) : m_nSeries; }

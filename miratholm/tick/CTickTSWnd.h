@@ -30,8 +30,8 @@ class CTickTSWnd : public CTickChildWnd {
   // the rows go); a deal past the rows goes back to the top.
   void OnSyncTickIndex(int nTick) override;
 
-  // A stock of the odd-lot sub types: its list shows the odd-lot deals.
-  static BOOL IsOddLotSymbol(CStockAttr* attr);
+  // A stock of the odd-lot sub types with odd-lot sessions: its list shows the odd-lot deals.
+  static BOOL IsOddLotSymbol(const CStockKey* key);
   // The series the rows come from: the odd-lot deals for an odd-lot symbol.
   int GetTickSeries();
   // Asks the key for the list's series again, and for the odd-lot deals when oddLot (TRUE then).

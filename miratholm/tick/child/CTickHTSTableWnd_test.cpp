@@ -26,9 +26,15 @@ class HTSTableTest : public tick_table_test::Rig<CTickHTSTableWnd, kTickKindHTST
 class TSListTest : public tick_table_test::Rig<CTickTSWnd, 3> {
  protected:
   TSListTest() : Rig("tslist", FALSE) {}
-  void AddSymbols() override { odd_ = src_.AddSymbol("2330O.TW", "TSMC odd", QUOTE_EXCH_TSE, 16, 201, 100000); }
+  void AddSymbols() override {
+    odd_ = src_.AddSymbol("2330O.TW", "TSMC odd", QUOTE_EXCH_TSE, 16, 201, 100000);
+    src_.Info(odd_).oddTradeTime[0] = 9101330;
+    // The same kind of symbol without odd-lot sessions keeps its own deals.
+    plain_ = src_.AddSymbol("2331O.TW", "plain", QUOTE_EXCH_TSE, 16, 201, 100000);
+  }
 
   int odd_ = 0;
+  int plain_ = 0;
 };
 
 }  // namespace
@@ -217,6 +223,15 @@ TEST_F(TSListTest, AnOddLotListMapsTheInspectedBoardDealToItsOddLotDeal) {
   EXPECT_EQ(400, bar.GetScrollPos());
   pane_->SyncTickIndex(22);
   EXPECT_EQ(0, bar.GetScrollPos());
+}
+
+TEST_F(TSListTest, ASymbolWithoutOddLotSessionsListsItsOwnDeals) {
+  for (int i = 0; i < 5; ++i) src_.Deal(plain_, 32400 + 10 * i, 100000, 1);
+  src_.OddDeal(plain_, 32400, 100000, 10);
+  ASSERT_NO_FATAL_FAILURE(OpenPane("2331O.TW", 300, 0));
+  EXPECT_EQ(TS_TICK, Table()->GetTickSeries());
+  EXPECT_EQ(5, Table()->GetRowCount());
+  EXPECT_EQ(3, Table()->MapBoardTickToRow(3));
 }
 
 // A future's panel: the book, and the order statistics of the newest entry of its series with
