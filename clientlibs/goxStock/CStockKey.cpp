@@ -1491,8 +1491,8 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
                         : nSeries == TS_TRIAL ? m_data->trials[i]
                         : nSeries == TS_SINGLE ? m_data->singles[i]
                                                : m_data->cancels[i];
-    if (nSeries == TS_ODD && f == SF_ODDPRICEDIFF) {
-      // The odd-lot price less the board lot's of that moment: its last deal at or before.
+    if (nSeries == TS_ODD && (f == SF_ODDPRICEDIFF || f == SF_BOARDTICKNO)) {
+      // The board lot's deal of that moment: its last deal at or before.
       const HalpTickSeries& board = m_data->ticks;
       int lo = 0, hi = board.Size();
       while (lo < hi) {
@@ -1500,6 +1500,8 @@ long CStockKey::GetTickField(int nSeries, int i, int f) const {
         if (board[mid].Time() <= t.Time()) lo = mid + 1;
         else hi = mid;
       }
+      if (f == SF_BOARDTICKNO) return lo;
+      // The odd-lot price less that deal's price.
       for (int j = lo - 1; j >= 0; --j) {
         const int32_t bp = board[j].price;
         if (bp == QUOTE_NOVALUE || bp <= 0) continue;

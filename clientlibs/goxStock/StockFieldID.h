@@ -74,6 +74,9 @@ enum : int {
   SF_ASKALLVOL = 260,
   SF_ODDPRICE = 514,    // last odd-lot price
   SF_ODDPRICEDIFF = 66,  // an odd-lot deal's price less the board lot's of that moment (odd-lot deals)
+  // An odd-lot deal's board deal: the 1-based number of the last deal of series 1 at or before its
+  // time, 0 when the board has dealt nothing by then (odd-lot deals)
+  SF_BOARDTICKNO = 874,
   SF_ODDVOLUME = 515,   // odd-lot shares of the day (in series: of the deal or bar)
   SF_MARKETSTATE = 714, // QUOTE_STATE_* of the quote data source
   // The simulated quote: while the quote holds trial-matching values (state '3'), the trial's
@@ -132,7 +135,7 @@ enum : int {
   TS_PREMARKET = 48, // a futures or option symbol's pre-market simulation: the trial ticks of series 1
   TS_TRIAL = 49,     // a stock's trial matches of its call auctions: fields 47-52
   TS_MINUTE = 50,    // today's one-minute bars
-  TS_ODD = 60,       // odd-lot deals: fields 47-53, 66, 514, 515, 734
+  TS_ODD = 60,       // odd-lot deals: fields 47-53, 66, 514, 515, 734, 874
   TS_ODDTRIAL = 59,  // the odd-lot trial matches among them (the simulated matching), same fields
   // An index's market statistics (the data source's GetStatSeries): fields 47, 40-43, 97, 98,
   // 122, 123, 311, 351-354 (QuoteStatRow) and 117 / 118 / 119 (the lots a bid / an ask order

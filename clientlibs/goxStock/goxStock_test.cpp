@@ -593,7 +593,8 @@ TEST_F(StockKeyTest, OperationsAnswerAsStated) {
 
 // The average-price and odd-lot difference series hold rows only while asked: 55 a row a minute
 // bar, the deals' volume-weighted price at its end; 62 a row an odd-lot deal, its price less the
-// board lot's before it (none before the first board lot deal). An index has no average.
+// board lot's before it (none before the first board lot deal), and the number of that board deal.
+// An index has no average.
 TEST_F(StockKeyTest, AverageAndOddLotDifferenceSeriesWhileAsked) {
   constexpr int kAverage = 55, kOddDif = 62;
   src.Deal(tsmc, 32400, 58600, 3);
@@ -625,6 +626,10 @@ TEST_F(StockKeyTest, AverageAndOddLotDifferenceSeriesWhileAsked) {
   CString t;
   k->GetTickFieldString(kOddDif, 1, SF_ODDPRICEDIFF, t, 0);
   EXPECT_STREQ("-2.00", t);
+  // An odd-lot deal's board deal is the last one at or before it; none before the first.
+  ASSERT_TRUE(k->UpdateTick(TS_ODD, 0, 0));
+  EXPECT_EQ(0, k->GetTickField(TS_ODD, 0, SF_BOARDTICKNO));
+  EXPECT_EQ(3, k->GetTickField(TS_ODD, 1, SF_BOARDTICKNO));
   // A new deal reaches the rows.
   src.Deal(tsmc, 32530, 60000, 8);
   Pump();

@@ -9,11 +9,13 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
+#include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/tick/TickListRules.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
 
 IMPLEMENT_DYNCREATE(CTickTSWnd, CTickChildWnd)
 
@@ -35,6 +37,8 @@ const int kLayouts[6][7] = {
     {47, 49, 50, 48, 51, 52}, {47, 48, 51, 52}, {47, 48}, {47, 49, 50, 99}, {47, 49, 50, 51, 52}, {},
 };
 const int kCounts[6] = {6, 4, 2, 4, 5, 0};
+// One odd-lot deal in so many has its time in the index.
+constexpr int kOddIndexStep = 2000;
 
 bool Missing(long v) { return static_cast<int>(v) == kTickQuoteNoValue; }
 bool Meets(const RECT& a, const RECT& b) {
@@ -49,6 +53,116 @@ CString Load(UINT id) {
 }  // namespace
 
 CTickTSWnd::CTickTSWnd() : m_pLayouts(kLayouts), m_pCounts(kCounts) {}
+
+BOOL CTickTSWnd::IsOddLotSymbol(const CStockKey* key) {
+  if (!key || key->GetSymbolType() != 16) return FALSE;
+  const int s = key->GetSubType();
+  if (s != 2 && (s < 201 || s > 205) && (s < 301 || s > 304)) return FALSE;
+  // Only a symbol with odd-lot sessions has odd-lot deals to list; the others keep their deals.
+  return HasOddLotTradeTime(key);
+}
+
+int CTickTSWnd::GetTickSeries() { return IsOddLotSymbol(GetStockKey()) ? static_cast<int>(TS_ODD) : m_nSeries; }
+
+BOOL CTickTSWnd::RefreshTickSeries(CStockKey* key, BOOL oddLot) {
+  if (!key) return FALSE;
+  key->UpdateTick(m_nSeries, 0, 0);
+  if (!oddLot) return FALSE;
+  key->UpdateTick(TS_ODD, 0, 0);
+  return TRUE;
+}
+
+void CTickTSWnd::BuildOddLotTimeIndex(BOOL reset) {
+  CStockKey* key = GetStockKey();
+  if (!key || !IsOddLotSymbol(key)) return;
+  if (reset) m_oddTimes.clear();
+  const int count = GetRowCount();
+  if (count <= 0) return;
+  m_oddTimes.reserve(static_cast<size_t>((count - 1) / kOddIndexStep + 1));
+  for (int i = static_cast<int>(m_oddTimes.size()) * kOddIndexStep; i < count - 1; i += kOddIndexStep)
+    m_oddTimes.push_back(static_cast<int>(key->GetTickField(TS_ODD, i, SF_TIME)));
+}
+
+// Bisection for a time among the odd-lot deals from..to: the deal with it, else -1 and the last
+// deal probed in *probed (-1 for an empty range).
+int CTickTSWnd::SearchOddLotTime(int from, int to, int time, int* probed) {
+  CStockKey* key = GetStockKey();
+  *probed = -1;
+  while (key && from <= to) {
+    const int mid = from + (to - from) / 2;
+    *probed = mid;
+    const long t = key->GetTickField(TS_ODD, mid, SF_TIME);
+    if (t == time) return mid;
+    if (t > time) to = mid - 1;
+    else from = mid + 1;
+  }
+  return -1;
+}
+
+int CTickTSWnd::MapBoardTickToRow(int nTick) {
+  CStockKey* key = GetStockKey();
+  if (!key || !IsOddLotSymbol(key)) return nTick;
+  const int t = static_cast<int>(key->GetTickField(TS_TICK, nTick, SF_TIME));
+  const int last = key->GetTickCurrentIndex(TS_ODD) - 1;
+  const int k = static_cast<int>(m_oddTimes.size());
+  int lo = 0, hi = k - 1;
+  while (lo <= hi) {
+    const int mid = (lo + hi) / 2;
+    if (m_oddTimes[mid] == t) return FindOddLotTickBySeq(mid * kOddIndexStep, nTick);
+    if (m_oddTimes[mid] > t) hi = mid - 1;
+    else lo = mid + 1;
+  }
+  int probed = -1, found = -1;
+  if (k == 0) {
+    // Too few deals for an index: the whole series is one range.
+    found = SearchOddLotTime(0, last, t, &probed);
+  } else if (m_oddTimes[k - 1] < t) {
+    found = SearchOddLotTime(k * kOddIndexStep - (kOddIndexStep - 1), last, t, &probed);
+  } else {
+    lo = 0, hi = k - 1;
+    while (lo + 1 < hi) {
+      const int mid = (lo + hi) / 2;
+      if (m_oddTimes[mid] > t) hi = mid;
+      else lo = mid;
+    }
+    found = SearchOddLotTime(lo * kOddIndexStep + 1, hi * kOddIndexStep - 1, t, &probed);
+  }
+  return FindOddLotTickBySeq(found >= 0 ? found : probed, nTick);
+}
+
+int CTickTSWnd::FindOddLotTickBySeq(int start, int nTick) {
+  CStockKey* key = GetStockKey();
+  if (!key) return -1;
+  const long t = key->GetTickField(TS_TICK, nTick, SF_TIME);
+  const int count = key->GetTickCurrentIndex(TS_ODD);
+  int step = 1, n = start, seqDir = 0;
+  bool turned = false;
+  // Every deal is visited at most once a way: the walk ends even when no deal carries the number.
+  for (int guard = 0; guard <= 2 * count + 2; ++guard) {
+    if (n < 0 || n >= count || key->GetTickField(TS_ODD, n, SF_TIME) != t) {
+      if (turned) return -1;
+      turned = true;
+      step = -step;
+      n = start + step;
+      continue;
+    }
+    if (start == 0) step = 1;
+    const long seq = key->GetTickField(TS_ODD, n, SF_BOARDTICKNO);
+    if (seq == 0 || seq == QUOTE_NOVALUE) {
+      n += step;
+      continue;
+    }
+    if (seq == nTick + 1) return n;
+    // The numbers only grow along the series: a walk that has to turn back finds none.
+    const int dir = seq > nTick + 1 ? -1 : 1;
+    if (seqDir == -dir) return -1;
+    seqDir = dir;
+    step = dir;
+    n += dir;
+    if (n < 0) return -1;
+  }
+  return -1;
+}
 
 int CTickTSWnd::GetColumnLayout(int t) {
   switch (t) {
@@ -99,7 +213,7 @@ void CTickTSWnd::MeasureHeights() {
 
 int CTickTSWnd::GetRowCount() {
   CStockKey* key = GetStockKey();
-  return key ? key->GetTickCurrentIndex(m_nSeries) : 0;
+  return key ? key->GetTickCurrentIndex(GetTickSeries()) : 0;
 }
 
 int CTickTSWnd::GetRowsPerPage() const {
@@ -203,26 +317,27 @@ CString CTickTSWnd::CellText(int row, int field, int* color, int* back) {
   *color = kTqFlat;
   *back = 0;
   const int t = key->GetSymbolType();
+  const int series = GetTickSeries();
   switch (field) {
-    case 47: key->GetTickFieldString(m_nSeries, row, 47, text); return text;
+    case 47: key->GetTickFieldString(series, row, 47, text); return text;
     case 49: case 50: case 48: {
-      const long v = key->GetTickFieldString(m_nSeries, row, field, text);
+      const long v = key->GetTickFieldString(series, row, field, text);
       if (v == 0 || Missing(v)) return Load(kStrTickQuoteNoFigure);
       if (field != 48 && v == kTickQuoteSpecialPrice) return Load(kStrMarketPrice);
       TickPriceColours(v, key->GetField(10), key->GetField(11), key->GetField(6), color, back);
       return text;
     }
     case 51: case 52: {
-      const long v = key->GetTickField(m_nSeries, row, field);
+      const long v = key->GetTickField(series, row, field);
       if (Missing(v)) return Load(kStrTickQuoteNoFigure);
       FormatStockFieldValue(key, &text, static_cast<double>(v), field, nullptr, 0);
       if (field == 51)
-        *color = TickVolumeColour(t, key->GetTickField(m_nSeries, row, 48),
-                                  key->GetTickField(m_nSeries, row > 0 ? row - 1 : 0, 48),
-                                  key->GetTickField(m_nSeries, row, 53));
+        *color = TickVolumeColour(t, key->GetTickField(series, row, 48),
+                                  key->GetTickField(series, row > 0 ? row - 1 : 0, 48),
+                                  key->GetTickField(series, row, 53));
       return text;
     }
-    case 99: key->GetTickFieldString(m_nSeries, row, 99, text); return text;
+    case 99: key->GetTickFieldString(series, row, 99, text); return text;
     default: return text;
   }
 }
@@ -248,7 +363,9 @@ BOOL CTickTSWnd::UpdateColumnWidths(BOOL header, BOOL cells) {
       for (int i = 0; i < n; ++i) {
         for (int r = first; r <= last; ++r) {
           int c, b;
-          const CString text = CellText(r, fields[i], &c, &b);
+          CString text = CellText(r, fields[i], &c, &b);
+          // An odd-lot deal price keeps room for the odd-lot mark after it.
+          if (fields[i] == 48 && IsOddLotSymbol(key)) text += CString(" ") + ACP("國");
           const int w = fields[i] == 99 ? GetTextWidthCached(&dc, 0, text, TRUE) : GetTextWidth(&dc, 1, text, TRUE);
           widths[i] = std::max(widths[i], w);
         }
@@ -301,9 +418,10 @@ void CTickTSWnd::OnSymbolChanged() {
   ResetColumnWidths();
   if (CStockKey* key = GetStockKey()) {
     m_layout = GetColumnLayout(key->GetSymbolType());
-    key->UpdateTick(m_nSeries, 0, 0);
+    RefreshTickSeries(key, IsOddLotSymbol(key));
     m_reference = key->GetField(6);
   }
+  BuildOddLotTimeIndex(TRUE);
   if (!m_hWnd) return;
   Reload();
   if (m_pScheme) m_scroll.ColorSetChange(m_pScheme->GetStyle());
@@ -404,10 +522,8 @@ void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       bool changed = n == 0;
       for (int i = 0; i < n; ++i) {
         const int s = rec->GetInt16(24 + 2 * i);
-        if (s == 1 || s == m_nSeries) {
-          key->UpdateTick(m_nSeries, 0, 0);
-          changed = true;
-        }
+        RefreshTickSeries(key, s == TS_ODD);
+        if (s == 1 || s == TS_ODD || s == GetTickSeries()) changed = true;
       }
       if (kind == HALPS_TICKRESET) {
         const long r = key->GetField(6);
@@ -424,13 +540,17 @@ void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       }
       if (changed) {
         UpdateWindow();
+        BuildOddLotTimeIndex(FALSE);
         OnTicksAdded();
       }
       return;
     }
     case HALPS_SYMBOLTICKLISTCHANGE: {
-      if (!names.NamedBy(rec) || (rec->GetInt16(20) != 1 && rec->GetInt16(20) != m_nSeries)) return;
-      key->UpdateTick(m_nSeries, 0, 0);
+      if (!names.NamedBy(rec)) return;
+      const int s = rec->GetInt16(20);
+      RefreshTickSeries(key, s == TS_ODD);
+      if (s != 1 && s != TS_ODD && s != GetTickSeries()) return;
+      BuildOddLotTimeIndex(TRUE);
       RECT client;
       GetClientRect(&client);
       Resize(client.right, client.bottom);
@@ -443,8 +563,9 @@ void CTickTSWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       return;
   }
   // Reload (kinds 1 to 3).
-  key->UpdateTick(m_nSeries, 0, 0);
+  RefreshTickSeries(key, IsOddLotSymbol(key));
   m_reference = key->GetField(6);
+  BuildOddLotTimeIndex(TRUE);
   m_lastRow = -1;
   SetupScrollBar(3);
   UpdateColumnWidths(TRUE, TRUE);
@@ -474,7 +595,8 @@ void CTickTSWnd::OnSyncTickIndex(int nTick) {
   SCROLLINFO si = TickListScrollInfo(m_scroll);
   if (si.fMask == 0) return;
   const int rows = GetRowCount();
-  const int pos = nTick < 0 || nTick >= rows ? 0 : std::max(0, std::min(nTick, si.nMax - static_cast<int>(si.nPage) + 1));
+  const int row = MapBoardTickToRow(nTick);
+  const int pos = row < 0 || row >= rows ? 0 : std::max(0, std::min(row, si.nMax - static_cast<int>(si.nPage) + 1));
   if (pos == si.nPos) return;
   m_scroll.SetScrollPos(pos, TRUE);
   CClientDC dc(this);
@@ -540,13 +662,19 @@ void CTickTSWnd::DrawTable(CDC* dc, const RECT& clip) {
   if (first < 0 || last < 0 || !Meets(clip, m_rows)) return;
   int slot = 0;
   for (int i = first; i <= last; ++i) {
-    if (!IsValidDaySeconds(static_cast<int>(key->GetTickField(m_nSeries, i, 47)))) continue;
+    if (!IsValidDaySeconds(static_cast<int>(key->GetTickField(GetTickSeries(), i, 47)))) continue;
     for (int j = 0; j < n; ++j) {
       const RECT cell = GetCellRect(j, slot);
       if (Meets(cell, clip)) DrawCell(dc, cell, i, fields[j], m_rows.right);
     }
     ++slot;
   }
+}
+
+// An odd-lot deal price ends before the room of its mark: half a blank and the mark.
+int CTickTSWnd::OddLotSuffixReserve(CDC* dc) {
+  if (!dc || !IsOddLotSymbol(GetStockKey())) return 0;
+  return GetTextWidthCached(dc, 1, " ", TRUE) / 2 + GetTextWidthCached(dc, 1, ACP("國"), TRUE);
 }
 
 void CTickTSWnd::DrawCell(CDC* dc, RECT cell, int row, int field, int right) {
@@ -561,6 +689,8 @@ void CTickTSWnd::DrawCell(CDC* dc, RECT cell, int row, int field, int right) {
   const int w = GetTextWidth(dc, field == 99 ? 0 : 1, text, TRUE);
   if (w > cell.right - cell.left && cell.right - cell.left < std::min(w, GetTextWidth(dc, 1, "9...", TRUE)))
     text = Load(kStrTooNarrow);
+  else if (field == 48)
+    cell.right -= OddLotSuffixReserve(dc);
   if (back) {
     RECT hl = cell;
     hl.left = std::max(static_cast<int>(cell.left), static_cast<int>(cell.right) - w);

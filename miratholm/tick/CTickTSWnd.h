@@ -2,9 +2,12 @@
 // deal, oldest at the top, in the columns of the symbol type (time, bid, ask, deal price, trade
 // volume, total volume), with a vertical scroll bar. While the newest row is in view new deals
 // keep the list at its end; once the user scrolls up the rows in view stay where they are and
-// only the scroll range grows. Column widths only grow between symbol and settings changes.
-// UI thread only.
+// only the scroll range grows. Column widths only grow between symbol and settings changes. An
+// odd-lot symbol lists its odd-lot deals, with a sparse index of their times that maps a board
+// deal under a chart's inspector to its odd-lot row. UI thread only.
 #pragma once
+#include <vector>
+
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "miratholm/tick/CTickChildWnd.h"
 
@@ -26,6 +29,21 @@ class CTickTSWnd : public CTickChildWnd {
   // The list scrolls so that the deal under a chart's inspector is its first row (or as far as
   // the rows go); a deal past the rows goes back to the top.
   void OnSyncTickIndex(int nTick) override;
+
+  // A stock of the odd-lot sub types with odd-lot sessions: its list shows the odd-lot deals.
+  static BOOL IsOddLotSymbol(const CStockKey* key);
+  // The series the rows come from: the odd-lot deals for an odd-lot symbol.
+  int GetTickSeries();
+  // Asks the key for the list's series again, and for the odd-lot deals when oddLot (TRUE then).
+  BOOL RefreshTickSeries(CStockKey* key, BOOL oddLot);
+  // The time of every 2000th odd-lot deal; with reset built afresh, else extended.
+  void BuildOddLotTimeIndex(BOOL reset);
+  const std::vector<int>& GetOddLotTimeIndex() const { return m_oddTimes; }
+  // The row of a board deal: itself, or for an odd-lot symbol the odd-lot deal of its time that
+  // belongs to it (-1 for none).
+  int MapBoardTickToRow(int nTick);
+  // From an odd-lot deal of the board deal's time, the one that belongs to that board deal.
+  int FindOddLotTickBySeq(int start, int nTick);
 
   // The column layout of a symbol type (0-4) and its field ids (count in *n).
   static int GetColumnLayout(int symbolType);
@@ -78,7 +96,11 @@ class CTickTSWnd : public CTickChildWnd {
   void SetSeries(int series) { m_nSeries = series; }
   void SetLayouts(const int (*layouts)[7], const int* counts) { m_pLayouts = layouts, m_pCounts = counts; }
 
+  int SearchOddLotTime(int from, int to, int time, int* probed);
+  int OddLotSuffixReserve(CDC* dc);
+
   CFlatScrollbar m_scroll;
+  std::vector<int> m_oddTimes;
   int m_nSeries = 1;
   const int (*m_pLayouts)[7];
   const int* m_pCounts;

@@ -397,6 +397,29 @@ TEST_F(BATableTest, TheMatchStatisticsListEveryMarket) {
 
 // A Hong Kong stock's table is its broker queue: per level a level row, a title row and its
 // brokers, the rows of a level as many as the larger side's; broker names from the broker table.
+// The symbol's data coming anew (kinds 1 and 2) asks again for the series the table reads, but
+// only when the news is the pane's own.
+TEST_F(BATableTest, FreshDataAsksAgainForTheTablesSeries) {
+  const struct {
+    const char* symbol;
+    int series;
+  } cases[] = {{"2330.TW", TS_DETAIL}, {"0700.hk", TS_BROKER}, {"7631.TW", TS_BROKER}};
+  for (const auto& c : cases) {
+    if (pane_) pane_->DestroyWindow();
+    pane_ = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Open(1, c.symbol));
+    CStockKey* key = Table()->GetStockKey();
+    ASSERT_TRUE(key) << c.symbol;
+    for (WPARAM kind : {WPARAM{1}, WPARAM{2}}) {
+      key->RemoveTickID(c.series);
+      Table()->OnHalpDataNotify(kind, 0, FALSE);
+      EXPECT_FALSE(key->IsTickUpdated(c.series)) << c.symbol << " " << kind;
+      Table()->OnHalpDataNotify(kind, 0, TRUE);
+      EXPECT_TRUE(key->IsTickUpdated(c.series)) << c.symbol << " " << kind;
+    }
+  }
+}
+
 TEST_F(BATableTest, AHongKongStockShowsItsBrokerQueue) {
   ASSERT_NO_FATAL_FAILURE(Open(4, "0700.hk", 600, 120));
   ASSERT_TRUE(Table()->IsHKStock());

@@ -1,7 +1,7 @@
 // The tick table over a real stock manager and the quote library's test market: offered only
 // while system pages are edited, its list of the symbol's deals in either order, and the order
 // book panel of a future with the statistics of its series; and how it and the time-and-sales
-// list follow the deal under a chart's inspector.
+// list (of board or odd-lot deals) follow the deal under a chart's inspector.
 #include "miratholm/tick/child/CTickHTSTableWnd.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,15 @@ class HTSTableTest : public tick_table_test::Rig<CTickHTSTableWnd, kTickKindHTST
 class TSListTest : public tick_table_test::Rig<CTickTSWnd, 3> {
  protected:
   TSListTest() : Rig("tslist", FALSE) {}
+  void AddSymbols() override {
+    odd_ = src_.AddSymbol("2330O.TW", "TSMC odd", QUOTE_EXCH_TSE, 16, 201, 100000);
+    src_.Info(odd_).oddTradeTime[0] = 9101330;
+    // The same kind of symbol without odd-lot sessions keeps its own deals.
+    plain_ = src_.AddSymbol("2331O.TW", "plain", QUOTE_EXCH_TSE, 16, 201, 100000);
+  }
+
+  int odd_ = 0;
+  int plain_ = 0;
 };
 
 }  // namespace
@@ -182,6 +191,47 @@ TEST_F(TSListTest, TheListStartsAtTheInspectedDeal) {
     pane_->SyncTickIndex(c.tick);
     EXPECT_EQ(c.pos, bar.GetScrollPos()) << c.tick;
   }
+}
+
+// An odd-lot symbol lists its odd-lot deals and indexes the time of every 2000th, extended as deals
+// arrive; a board deal under the inspector maps to the odd-lot deal of its time that belongs to it,
+// found through each branch of the index (on an entry, between two, past the last), and a board
+// deal no odd-lot deal shares a time with maps to none.
+TEST_F(TSListTest, AnOddLotListMapsTheInspectedBoardDealToItsOddLotDeal) {
+  for (int i = 0; i < 22; ++i) src_.Deal(odd_, 32400 + 1000 * i, 100000, 1);
+  src_.Deal(odd_, 54403, 100000, 1);
+  for (int j = 0; j < 3999; ++j) src_.OddDeal(odd_, 32400 + 5 * j, 100000 + j % 7, 10);
+  ASSERT_NO_FATAL_FAILURE(OpenPane("2330O.TW", 300, 0));
+  CTickTSWnd* t = Table();
+  EXPECT_EQ(TS_ODD, t->GetTickSeries());
+  EXPECT_EQ(3999, t->GetRowCount());
+  EXPECT_EQ((std::vector<int>{32400, 42400}), t->GetOddLotTimeIndex());
+  for (int j = 3999; j < 4002; ++j) src_.OddDeal(odd_, 32400 + 5 * j, 100000, 10);
+  Pump();
+  ASSERT_EQ(4002, t->GetRowCount());
+  EXPECT_EQ((std::vector<int>{32400, 42400, 52400}), t->GetOddLotTimeIndex());
+  const struct {
+    int board, row;
+  } cases[] = {{0, 0}, {2, 400}, {4, 800}, {10, 2000}, {20, 4000}, {21, -1}, {22, -1}, {-1, -1}};
+  for (const auto& c : cases) EXPECT_EQ(c.row, t->MapBoardTickToRow(c.board)) << c.board;
+  for (int j = 4002; j < 4201; ++j) src_.OddDeal(odd_, 32400 + 5 * j, 100000, 10);
+  Pump();
+  EXPECT_EQ(4200, t->MapBoardTickToRow(21));
+  // The list follows: the mapped deal becomes the first row; none brings it back to the top.
+  CFlatScrollbar& bar = t->GetScrollBar();
+  pane_->SyncTickIndex(2);
+  EXPECT_EQ(400, bar.GetScrollPos());
+  pane_->SyncTickIndex(22);
+  EXPECT_EQ(0, bar.GetScrollPos());
+}
+
+TEST_F(TSListTest, ASymbolWithoutOddLotSessionsListsItsOwnDeals) {
+  for (int i = 0; i < 5; ++i) src_.Deal(plain_, 32400 + 10 * i, 100000, 1);
+  src_.OddDeal(plain_, 32400, 100000, 10);
+  ASSERT_NO_FATAL_FAILURE(OpenPane("2331O.TW", 300, 0));
+  EXPECT_EQ(TS_TICK, Table()->GetTickSeries());
+  EXPECT_EQ(5, Table()->GetRowCount());
+  EXPECT_EQ(3, Table()->MapBoardTickToRow(3));
 }
 
 // A future's panel: the book, and the order statistics of the newest entry of its series with
