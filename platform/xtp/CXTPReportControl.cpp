@@ -1088,6 +1088,9 @@ void CXTPReportControl::EditItem(XTP_REPORTRECORDITEM_ARGS* pItemArgs) {
   if (!options || options->m_bAllowEdit) {
     m_pInplaceEdit->Create(&m_activeItem, rcEdit, args.pItem->GetEditText(args.pColumn));
     if (options && options->m_nMaxLength > 0) m_pInplaceEdit->SetLimitText(options->m_nMaxLength);
+    // The editor is shared by every cell: a style one cell asks for is taken away for the next.
+    if (m_pInplaceEdit->GetSafeHwnd())
+      m_pInplaceEdit->ModifyStyle(ES_NUMBER, options && (options->m_dwEditStyle & ES_NUMBER) ? ES_NUMBER : 0);
   } else if (options->GetConstraints()->GetCount() > 0) {
     CRect screen = args.rcItem;
     ClientToScreen(&screen);

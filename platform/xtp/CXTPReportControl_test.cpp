@@ -542,6 +542,24 @@ TEST_F(ReportTest, InPlaceEditWritesOnEnterAndLosesNothingOnEscape) {
   EXPECT_FALSE(ctl_->IsEditMode());
 }
 
+// A column whose editor takes digits only drops every other typed character; the shared editor
+// takes any text again in the next column edited.
+TEST_F(ReportTest, ADigitsOnlyColumnsEditorDropsOtherCharactersAndTheNextEditTakesAnyText) {
+  FillQuotes();
+  ctl_->AllowEdit(TRUE);
+  ctl_->GetColumns()->GetAt(2)->GetEditOptions()->m_dwEditStyle = ES_NUMBER;
+  CXTPReportInplaceEdit* edit = ctl_->GetInplaceEdit();
+  for (const int col : {2, 1}) {
+    XTP_REPORTRECORDITEM_ARGS args(ctl_, ctl_->GetRows()->GetAt(1), ctl_->GetColumns()->GetAt(col));
+    ctl_->EditItem(&args);
+    ASSERT_TRUE(edit->IsWindowVisible()) << col;
+    edit->SetWindowText("");
+    Type("2a.5");
+    EXPECT_EQ(std::string(edit->GetEditText()), col == 2 ? "25" : "2a.5");
+    Press(VK_ESCAPE);
+  }
+}
+
 TEST_F(ReportTest, ConstraintListPicksAChoiceAndConstrainedTextOutsideTheListIsRefused) {
   FillQuotes();
   ctl_->AllowEdit(TRUE);

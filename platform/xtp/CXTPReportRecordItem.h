@@ -73,6 +73,7 @@ class CXTPReportRecordItemEditOptions : public CCmdTarget {
   BOOL m_bConstraintEdit = FALSE;  // only the constraint list's values are accepted
   BOOL m_bSelectTextOnEdit = TRUE;
   int m_nMaxLength = 0;            // characters the editor accepts; 0: no limit
+  DWORD m_dwEditStyle = 0;         // further styles of the editor: ES_NUMBER takes digits only
 
  private:
   CXTPReportRecordItemConstraints* m_pConstraints;

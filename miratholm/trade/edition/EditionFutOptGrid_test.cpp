@@ -140,9 +140,11 @@ TEST_F(EditionFutOptRows, ThePriceButtonsLeadTheTimeInForceAndTheMarketGoesToEve
 
 // A row without an account takes the futures account. Contracts typed in place: a whole number
 // is the order's; a fraction is refused with its reason and the cell shows the contracts again.
+// The contracts' editor takes digits only.
 TEST_F(EditionFutOptRows, ARowTakesTheFuturesAccountAndItsContractsTypedInPlaceAreWhole) {
   ASSERT_NO_FATAL_FAILURE(tradetest::OpenFuturesAccount(*server_));
   auto* view = MakeView<CViewBrevTradeMFutOpt>();
+  EXPECT_NE(view->GetGrid()->GetColumns()->Find(R::kVolume)->GetEditOptions()->m_dwEditStyle & ES_NUMBER, 0u);
   // An order without an account takes the service's futures account.
   COrder unnamed = Futures(0, 'R');
   unnamed.AccDeal.Empty();

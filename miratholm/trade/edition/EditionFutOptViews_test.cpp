@@ -216,12 +216,12 @@ TEST(EditionOpenInterest, ARowNamesItsContractAndAnOptionsStrike) {
 
 // A day's futures or options order names its kind by its legs: one or two, futures or options;
 // a pair's row is its first leg, and a row under it shows the second leg's contract and side.
-// An order's counts: ordered, cancelled (blank at none), filled ("--" at none).
+// An order's counts: ordered, cancelled and filled ("--" at none).
 TEST(EditionFutOrderRows, AnOrderShowsOrderedCancelledAndFilledContracts) {
   const struct {
     int vol, cancelled, filled;
     const char *ordered, *cancelledText, *filledText;
-  } cases[] = {{5, 2, 3, "5", "2", "3"}, {4, 0, 0, "4", "", "--"}, {6, 6, 0, "6", "6", "--"}};
+  } cases[] = {{5, 2, 3, "5", "2", "3"}, {4, 0, 0, "4", "--", "--"}, {6, 6, 0, "6", "6", "--"}};
   for (const auto& c : cases) {
     auto* o = new COrder;
     o->DealType = 1;
@@ -511,13 +511,13 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   for (int i = 0; i < 3; ++i) working.emplace_back(Cell(grid, i, 11).GetString());
   std::sort(working.begin(), working.end());
   EXPECT_EQ(working, (std::vector<std::string>{"0", "2", "3"}));
-  // Ordered, cancelled (none) and filled ("--" for none) of each order.
+  // Ordered, cancelled and filled ("--" for none) of each order.
   std::vector<std::string> counts;
   for (int i = 0; i < 3; ++i)
     counts.push_back(std::string(Cell(grid, i, 10).GetString()) + "/" + Cell(grid, i, 12).GetString() + "/" +
                      Cell(grid, i, 13).GetString());
   std::sort(counts.begin(), counts.end());
-  EXPECT_EQ(counts, (std::vector<std::string>{"2//--", "3//3", "4//1"}));
+  EXPECT_EQ(counts, (std::vector<std::string>{"2/--/--", "3/--/3", "4/--/1"}));
   EXPECT_EQ(Cell(grid, 0, 6), "TXF01") << "the contract's name";
   const CString placed = Cell(grid, 0, 14);
   EXPECT_EQ(placed.GetLength(), 23) << placed << ": the date, the time and its milliseconds";

@@ -184,6 +184,77 @@ TEST_F(EditionStockRows, AnOrderHandedOverEndsTheSortAndComesInAtTheTop) {
   HalpFini();
 }
 
+// A stock grid on the foreign bar (6).
+class CForeignBarGrid : public CViewBrevTradeM {
+ public:
+  CForeignBarGrid() { GetTradeBar().SetTrade(6); }
+};
+
+CXTPReportRecordItemConstraints* PriceKinds(CViewBrevTradeM* pView) {
+  return pView->GetGrid()->GetColumns()->Find(S::kPrice)->GetEditOptions()->GetConstraints();
+}
+
+// The lots take digits only in their editor; on the foreign bar the price offers no price kind
+// where the service's foreign option offers none.
+TEST_F(EditionStockRows, TheLotsTakeDigitsOnlyAndTheForeignBarOffersNoPriceKind) {
+  auto* view = MakeView<CViewBrevTradeM>();
+  CViewBrevTradeM* foreign = MakeView<CForeignBarGrid>();
+  for (CViewBrevTradeM* v : {view, foreign}) {
+    CXTPReportColumns* columns = v->GetGrid()->GetColumns();
+    EXPECT_NE(columns->Find(S::kVolume)->GetEditOptions()->m_dwEditStyle & ES_NUMBER, 0u);
+    EXPECT_EQ(columns->Find(S::kPrice)->GetEditOptions()->m_dwEditStyle & ES_NUMBER, 0u);
+  }
+  EXPECT_GT(PriceKinds(view)->GetCount(), 1);
+  EXPECT_EQ(PriceKinds(foreign)->GetCount(), 0);
+}
+
+class EditionForeignPriceKinds : public EditionStockRows {
+ protected:
+  void SetUp() override {
+    serviceInfo_ = "<ServiceInfo><TradeConfig HKPriceKinds='1'/></ServiceInfo>";
+    EditionStockRows::SetUp();
+  }
+};
+
+// Where the service's foreign option offers price kinds, the foreign bar's price offers the
+// market price alone.
+TEST_F(EditionForeignPriceKinds, TheForeignBarOffersTheMarketPriceAlone) {
+  CXTPReportRecordItemConstraints* kinds = PriceKinds(MakeView<CForeignBarGrid>());
+  ASSERT_EQ(kinds->GetCount(), 1);
+  EXPECT_EQ(kinds->GetAt(0)->m_dwData, 4u);
+  EXPECT_EQ(kinds->GetAt(0)->m_strConstraint, TradeString(kStrPriceMarket));
+}
+
+// A sort and a delete of the checked rows fit the columns again from their own widths: spare
+// room stretched over them before is given back.
+TEST_F(EditionStockRows, TheColumnsFitAgainAfterASortAndADelete) {
+  auto* view = MakeView<CViewBrevTradeM>();
+  view->SetWindowPos(nullptr, 0, 0, 2400, 460, SWP_NOMOVE | SWP_NOZORDER);
+  for (const int side : {'B', 'S'}) ASSERT_TRUE(view->AddOrder(new COrder(Stock(side))));
+  CLombReportCtrl* grid = view->GetGrid();
+  CRect client;
+  grid->GetClientRect(&client);
+  auto total = [grid] {
+    int sum = 0;
+    CXTPReportColumns* columns = grid->GetColumns();
+    for (int i = 0; i < columns->GetCount(); ++i)
+      if (columns->GetAt(i)->IsVisible()) sum += columns->GetAt(i)->GetWidth();
+    return sum;
+  };
+  grid->AutoFitColumns(TRUE, nullptr);
+  ASSERT_EQ(total(), client.Width());
+  NMHDR sorted{grid->GetSafeHwnd(), kMultiGridId, static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)};
+  view->SendMessage(WM_NOTIFY, kMultiGridId, reinterpret_cast<LPARAM>(&sorted));
+  const int own = total();
+  EXPECT_LT(own, client.Width());
+  grid->AutoFitColumns(TRUE, nullptr);
+  view->GetRow(1)->GetItem(S::kCheck)->SetChecked(FALSE);
+  CViewTrade::SetMessageSink([](CWnd*, const CString&, UINT) { return IDYES; });
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiDeleteId, BN_CLICKED), 0);
+  EXPECT_EQ(view->GetRowCount(), 1);
+  EXPECT_EQ(total(), own);
+}
+
 // A row sent alone is refused for its volume before its price; the checked rows' road asks for
 // the price first.
 TEST(EditionStockRoad, ARowSentAloneIsCheckedForItsVolumeBeforeItsPrice) {

@@ -141,6 +141,7 @@ ON_BN_CLICKED(kBrevSendId, OnSendEdition)
 ON_BN_CLICKED(kMultiCheckAllId, OnCheckAllEdition)
 ON_BN_CLICKED(kMultiUncheckAllId, OnUncheckAllEdition)
 ON_BN_CLICKED(kMultiSaveId, OnSaveEdition)
+ON_BN_CLICKED(kMultiDeleteId, OnDeleteEdition)
 ON_MESSAGE(kMsgRowCommand, OnRowCommand)
 ON_MESSAGE(kMsgSpinChoiceChanged, OnStockPriceButton)
 ON_MESSAGE(WM_TRADEBAR_MESSAGE, OnHandOver)
@@ -429,10 +430,25 @@ BOOL CViewBrevTradeM::CreateColumns() {
     return FALSE;
   const int type = m_bar.GetTrade() == 6 ? 6 : 0;
   CXTPReportColumns* columns = m_pGrid->GetColumns();
-  if (auto* vol = dynamic_cast<CLombReportCol*>(columns->Find(S::kVolume))) vol->SetPicker(new CLombVolPicker(m_pGrid, type, 1), FALSE);
+  if (auto* vol = dynamic_cast<CLombReportCol*>(columns->Find(S::kVolume))) {
+    vol->SetPicker(new CLombVolPicker(m_pGrid, type, 1), FALSE);
+    // Lots are whole numbers: the cell takes digits only.
+    vol->GetEditOptions()->m_dwEditStyle |= ES_NUMBER;
+  }
   if (auto* price = dynamic_cast<CLombReportCol*>(columns->Find(S::kPrice))) price->SetPicker(new CLombPricePicker2(m_pGrid, type), FALSE);
-  // Simulated trading takes every order for the day: no time in force to choose.
   CDealMgr* deal = DealMgr();
+  // A foreign order takes the market price alone, and no price kind at all where the service's
+  // foreign option offers none.
+  if (auto* price = dynamic_cast<CLombRepColPrice*>(columns->Find(S::kPrice)); price != nullptr && type == 6) {
+    if (ITSConfig* config = deal != nullptr ? deal->GetConfigObject() : nullptr) {
+      int block[4] = {};
+      config->GetHKOptionSetting(block);
+      config->Release();
+      if (block[2] == 0) price->EnablePriceKinds(FALSE);
+      else price->SetPriceKinds(0);
+    }
+  }
+  // Simulated trading takes every order for the day: no time in force to choose.
   if (CXTPReportColumn* cond = columns->Find(S::kCond)) cond->SetVisible(deal == nullptr || !deal->IsTradeSimType(0));
   return TRUE;
 }
@@ -520,7 +536,11 @@ LRESULT CViewBrevTradeM::OnRowCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CViewBrevTradeM::RunRowCommand(COrderEntryRec* pRow, UINT nCommand) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
-  if (nCommand == CBrevStockTradeRec::kCmdDeleteRow) return DeleteRowAsked(pRow);
+  if (nCommand == CBrevStockTradeRec::kCmdDeleteRow) {
+    if (!DeleteRowAsked(pRow)) return FALSE;
+    RefitColumns();
+    return TRUE;
+  }
   // A row sent alone says why it may not go, and logs nothing.
   if (nCommand != CBrevStockTradeRec::kCmdSendRow || !CheckRowForSend(pRow, FALSE)) return FALSE;
   CDealMgr* deal = DealMgr();
@@ -547,6 +567,7 @@ BOOL CViewBrevTradeM::RunRowCommand(COrderEntryRec* pRow, UINT nCommand) {
     if (CXTPReportRecordItem* check = pRow->GetItem(COrderEntryRec::kCheck)) check->SetChecked(FALSE);
   }
   Refresh();
+  if (sent && !keep) RefitColumns();
   return sent;
 }
 
@@ -816,8 +837,37 @@ LRESULT CViewBrevTradeM::OnStockPriceButton(WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
+void CViewBrevTradeM::RefitColumns() {
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  const std::pair<int, int> any(-1, 10);
+  m_pGrid->AutoFitColumns(FALSE, &any);
+}
+
+void CViewBrevTradeM::OnDeleteEdition() {
+  if (DeleteChecked() > 0) RefitColumns();
+}
+
+BOOL CViewBrevTradeM::PreTranslateMessage(MSG* pMsg) {
+  const int before = GetRowCount();
+  const BOOL taken = CViewTradeM::PreTranslateMessage(pMsg);
+  if (GetRowCount() != before) RefitColumns();
+  return taken;
+}
+
 BOOL CViewBrevTradeM::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == static_cast<UINT>(XTP_NM_REPORT_SORTORDERCHANGED)) {
+    RefitColumns();
+    if (pResult != nullptr) *pResult = 0;
+    return TRUE;
+  }
+  if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == static_cast<UINT>(NM_KEYDOWN)) {
+    // The Delete key may take the focused row away.
+    const int before = GetRowCount();
+    const BOOL handled = CViewTradeM::OnNotify(wParam, lParam, pResult);
+    if (GetRowCount() != before) RefitColumns();
+    return handled;
+  }
   if (hdr != nullptr && hdr->idFrom == kMultiGridId && hdr->code == kNotifyCellButton) {
     const auto* nm = reinterpret_cast<const XTP_NM_REPORTRECORDITEM*>(lParam);
     CXTPReportRecord* rec = nm->pRow != nullptr ? nm->pRow->GetRecord() : nm->pItem != nullptr ? nm->pItem->GetRecord() : nullptr;
@@ -967,6 +1017,7 @@ int CViewBrevTradeM::SendCheckedOrders() {
   }
   for (CXTPReportRecord* rec : gone) m_pGrid->GetRecords()->RemoveAt(rec->GetIndex());
   Refresh();
+  RefitColumns();
   return sent;
 }
 
@@ -1505,7 +1556,11 @@ void CBrevFutOptTradeRec::SetCurrentPrice(double dPrice) {
 BOOL CViewBrevTradeMFutOpt::CreateColumns() {
   if (!BuildReportColumns(m_pGrid, kFutOptColumns, static_cast<int>(sizeof kFutOptColumns / sizeof kFutOptColumns[0])))
     return FALSE;
-  if (CLombReportCol* vol = FutOptColumn(m_pGrid, F::kVolume)) vol->SetPicker(new CLombVolPicker(m_pGrid, 2, 1), FALSE);
+  if (CLombReportCol* vol = FutOptColumn(m_pGrid, F::kVolume)) {
+    vol->SetPicker(new CLombVolPicker(m_pGrid, 2, 1), FALSE);
+    // Contracts are whole numbers: the cell takes digits only.
+    vol->GetEditOptions()->m_dwEditStyle |= ES_NUMBER;
+  }
   if (CLombReportCol* price = FutOptColumn(m_pGrid, F::kPrice)) {
     price->SetPicker(new CLombPricePicker2(m_pGrid, 2), FALSE);
     // The price buttons: limit, market and the range market.

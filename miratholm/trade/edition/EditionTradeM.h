@@ -139,6 +139,11 @@ class CViewBrevTradeM : public CViewTradeM {
   // columns to them, the futures grid keeps its widths.
   afx_msg LRESULT OnHandOver(WPARAM wParam, LPARAM lParam);
   virtual BOOL FitsColumnsOnHandOver() const { return TRUE; }
+  // After a sort, a delete or a send the columns fit the grid again from their own widths
+  // (any column may narrow down to 10 when they overflow).
+  void RefitColumns();
+  afx_msg void OnDeleteEdition();
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   static constexpr UINT kMsgRowCommand = WM_APP + 0x53;
   DECLARE_MESSAGE_MAP()
   // A volume typed beyond what one order of the row carries (or below 0) is refused with its

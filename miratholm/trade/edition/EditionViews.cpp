@@ -931,11 +931,11 @@ CBrevTFXQueryOrderRec::CBrevTFXQueryOrderRec(COrder* pOrder, CPtrArray* pButtons
   ApplySideTextColor(side, &o, FALSE);
   AddItem(side);                                                                  // 8
   AddItem(PriceCell(o, o.Price));                                                 // 9
-  // Ordered, still working (kept hidden), cancelled (blank at none) and filled ("--" at none).
+  // Ordered, still working (kept hidden), cancelled and filled ("--" at none).
   AddItem(new CReportRecordItemNumber(o.Vol, -1, "", "", 0));                      // 10
   AddItem(new CReportRecordItemNumber(std::max(0, o.RemainVol), -1, "", "", 0));  // 11
   auto* cancelled = new CReportRecordItemNumber(o.CancelVol, -1, "", "", 0);
-  cancelled->SetBlankWhenZero(TRUE);
+  if (o.CancelVol < 1) cancelled->SetCaption("--");
   AddItem(cancelled);                                                             // 12
   auto* filled = new CReportRecordItemNumber(o.MatchVol, -1, "", "", 0);
   if (o.MatchVol < 1) filled->SetCaption("--");
@@ -1035,6 +1035,9 @@ BOOL CViewBrevTFXQueryOrder::Refilter() {
   }
   m_pGrid->Populate();
   m_pGrid->ExpandAll();
+  // The columns share the spare width; the account column gives way down to 60 first.
+  const std::pair<int, int> account(2, 60);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(TRUE, &account);
   return TRUE;
 }
 

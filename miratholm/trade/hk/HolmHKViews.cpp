@@ -902,6 +902,9 @@ void CViewHolmHKQueryOrder::RebuildRows() {
   m_pGrid->SetVirtualMode(count > 0 ? new CHKOrderShownRec(this, *m_rows[static_cast<size_t>(m_shown[0])]) : nullptr, count);
   ShowAccountColumn();
   m_pGrid->Populate();
+  // The rows' columns share the spare width; the account column gives way down to 60 first.
+  const std::pair<int, int> account(2, 60);
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->AutoFitColumns(TRUE, &account);
   if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 

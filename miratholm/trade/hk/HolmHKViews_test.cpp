@@ -1176,6 +1176,13 @@ TEST_F(HolmHKViews, TheOrdersViewShowsEachOrderInItsHongKongRow) {
   ASSERT_TRUE(RunQuery(view));
   ASSERT_EQ(Rows(grid), 3);
   ASSERT_EQ(grid->GetColumns()->GetCount(), 17) << "a column per cell of the row";
+  // The answer's columns fill the grid's width.
+  int shownWidth = 0;
+  for (int i = 0; i < grid->GetColumns()->GetCount(); ++i)
+    if (grid->GetColumns()->GetAt(i)->IsVisible()) shownWidth += grid->GetColumns()->GetAt(i)->GetWidth();
+  CRect client;
+  grid->GetClientRect(&client);
+  EXPECT_EQ(shownWidth, client.Width());
   EXPECT_FALSE(grid->GetColumns()->Find(16)->IsVisible()) << "the order date starts hidden";
   EXPECT_FALSE(grid->GetColumns()->Find(2)->IsVisible()) << "one account: no account column";
   int sale = -1, bought = -1;
