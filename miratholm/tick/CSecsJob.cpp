@@ -20,6 +20,18 @@ bool CKeyFoldSource::Usable(int i) const {
   return IsValidPrice(static_cast<int>(Price(i)), type, sub) != FALSE;
 }
 
+const char* FirstBadTickLine(const CStockKey* key, int series, const TickFoldRules& rules) {
+  const int n = key ? key->GetTickCurrentIndex(series) : 0;
+  for (int i = 0; i < n; ++i) {
+    if (rules.excluded.count(i)) continue;
+    const long t = key->GetTickField(series, i, SF_TIME);
+    if (t <= 0) return "CTickChartWnd::DoThreadProc invalid time!";
+    if (!IsValidPrice(static_cast<int>(key->GetTickField(series, i, SF_PRICE)), rules.symbolType, rules.subType))
+      return "CTickChartWnd::DoThreadProc invalid price";
+  }
+  return nullptr;
+}
+
 bool FoldAllTicks(const ITickFoldSource& source, const TickSessionTable& sessions, int width, int bucketCount,
                   const std::atomic<bool>& stop, std::vector<CSecsBucket>* out, int* first, int* used) {
   std::vector<CSecsBucket> buckets(static_cast<size_t>(std::max(bucketCount, 0)));
@@ -72,6 +84,7 @@ void CSecsJob::Join() {
 void CSecsJob::Run(const std::function<void()>& done) {
   try {
     CKeyFoldSource source(m_key.get(), TS_TICK, &m_rules);
+    if (const char* bad = FirstBadTickLine(m_key.get(), TS_TICK, m_rules)) GoxMainLog()(64).Text(bad);
     std::vector<CSecsBucket> buckets;
     int first = -1, used = 0;
     if (!FoldAllTicks(source, m_sessions, m_width, m_bucketCount, m_stop, &buckets, &first, &used)) {

@@ -29,6 +29,11 @@ class CKeyFoldSource : public ITickFoldSource {
   const TickFoldRules* m_rules;
 };
 
+// The one line a job logs about bad data: for the first deal not left out that has no time
+// ("... invalid time!") or a price its symbol cannot have ("... invalid price"); nullptr when
+// every deal is sound. A day of bad deals logs once, not once a deal.
+const char* FirstBadTickLine(const CStockKey* key, int series, const TickFoldRules& rules);
+
 // Folds ticks 0..source.Count()-1 into `out` (sized bucketCount, zeroed first); polls `stop`
 // before every tick. TRUE when every tick was folded; FALSE when stopped, `out` then untouched.
 bool FoldAllTicks(const ITickFoldSource& source, const TickSessionTable& sessions, int width, int bucketCount,

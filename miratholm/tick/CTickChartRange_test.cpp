@@ -23,3 +23,36 @@ TEST_F(TickPaneTest, AnIndexScaleEndsOnRoundValues) {
   EXPECT_EQ(0, chart->GetPriceTop() % 1000) << chart->GetPriceTop();
   EXPECT_EQ(0, chart->GetPriceBottom() % 1000) << chart->GetPriceBottom();
 }
+
+// With the CDP lines shown the levels inside the day's band stretch the data-driven scale.
+TEST_F(TickPaneTest, TheDataScaleHoldsTheCdpLevelsInsideTheBand) {
+  QuoteBar day;
+  day.date = tick_test::kToday - 3;
+  day.open = day.close = 100000;
+  day.high = 106000;
+  day.low = 94000;
+  src_.SetHistory(sym_, QUOTE_FREQ_DAY, {day});
+  for (int i = 0; i < 4; ++i) Deal(sym_, 32400 + 60 * i, 104000);
+  struct Case {
+    int cdp;
+    int maxBottom, minTop, maxTop;
+  };
+  // Levels 112000 / 106000 / 94000 / 88000 against the band 90000 .. 110000.
+  const Case cases[] = {{0, 104000, 104000, 105999}, {1, 94000, 106000, 110000}};
+  for (const Case& c : cases) {
+    if (pane_) {
+      pane_->DestroyWindow();
+      pane_ = nullptr;
+      Pump();
+    }
+    Open(2, 800, 500, [&c](CTickModeData& s) {
+      s.SetShowCDP(c.cdp);
+      s.SetYScale(3);
+    });
+    CTickChartWnd* chart = Chart();
+    ASSERT_NE(nullptr, chart);
+    EXPECT_LE(chart->GetPriceBottom(), c.maxBottom) << c.cdp;
+    EXPECT_GE(chart->GetPriceTop(), c.minTop) << c.cdp;
+    EXPECT_LE(chart->GetPriceTop(), c.maxTop) << c.cdp;
+  }
+}

@@ -27,3 +27,33 @@ TEST_F(TickPaneTest, ACompletionOfAnEarlierJobLeavesTheRunningJob) {
   EXPECT_FALSE(chart->IsJobRunning());
   EXPECT_GT(chart->GetUsedBuckets(), 0);
 }
+
+// A worker job logs one line about bad deals, for the first one it does not leave out: a deal
+// without a price here, or one without a time.
+TEST_F(TickPaneTest, AJobNamesItsFirstBadDealOnce) {
+  Deal(sym_, 32400, 100000);
+  Deal(sym_, 32460, 0);
+  Deal(sym_, 0, 100500);
+  Deal(sym_, 32520, 0);
+  Open(1);
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  ASSERT_EQ(4, key->GetTickCurrentIndex(TS_TICK));
+  struct Case {
+    std::set<int> excluded;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{}, "CTickChartWnd::DoThreadProc invalid price"},
+      {{1}, "CTickChartWnd::DoThreadProc invalid time!"},
+      {{1, 2, 3}, nullptr},
+  };
+  for (const Case& c : cases) {
+    TickFoldRules rules;
+    rules.symbolType = key->GetSymbolType();
+    rules.subType = key->GetSubType();
+    rules.excluded = c.excluded;
+    const char* line = FirstBadTickLine(key, TS_TICK, rules);
+    EXPECT_STREQ(c.line, line) << c.excluded.size();
+  }
+}

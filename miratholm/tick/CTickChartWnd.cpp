@@ -707,6 +707,7 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
   int kind = 0, subKind = 0;
   if (!TickPriceScaleKind(md->GetYScale(), type, up, down, &kind, &subKind)) return FALSE;
   const int ref = GetReferencePrice(key);
+  const std::function<int(int)> spread = [key](int p) { return std::max(key->FindSpread(p), 1); };
   int64_t top = INT_MIN, bottom = INT_MAX;
   auto take = [&](long p) {
     if (!IsValidPrice(static_cast<int>(p), type, sub)) return;
@@ -723,34 +724,53 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
     }
   }
   if (kind == 3) {
+    if (!IsValue(ref)) return FALSE;
     if (m_bTickAxis) {
       const int n = GetTickCurrentIndex(key, m_nMainSeries);
       for (int i = std::max(m_nFirstTick, 0); i < n; ++i) take(GetTickField(key, m_nMainSeries, i, SF_PRICE));
     } else {
       TakeTimePrices(key, take);
     }
+    // Without a usable deal the scale starts at the reference price.
+    if (top == INT_MIN) take(ref);
+    if (md->GetShowCDP()) TakeCdpPrices(key, up, down, take);
     // The shown compare symbols widen the range by their own, on this symbol's scale.
-    if (md->GetShowBenchmark() && top != INT_MIN) {
+    if (md->GetShowBenchmark()) {
       const long date = key->GetField(3);
       for (CStockKey* c : m_compareKeys) {
-        if (!c || c->GetField(3) != date || !IsValue(GetReferencePrice(c))) continue;
-        const bool secs = IsSecsMode();
+        const int cRef = c ? GetReferencePrice(c) : kTickNoValue;
+        if (!c || c->GetField(3) != date || !IsValue(cRef)) continue;
+        const int cType = c->GetSymbolType(), cSub = c->GetSubType();
+        const bool secs = IsSecsMode() || m_bTickAxis;
         const int series = secs ? m_nMainSeries : m_nQuoteSeries, n = c->GetTickCurrentIndex(series);
         const int fields[2] = {secs ? SF_PRICE : SF_BARHIGH, secs ? SF_PRICE : SF_BARLOW};
-        for (int i = 0; i < n; ++i)
+        int64_t cHigh = INT64_MIN, cLow = INT64_MAX;
+        for (int i = m_bTickAxis ? std::max(m_nFirstTick, 0) : 0; i < n; ++i)
           for (int f : fields) {
             const long v = c->GetTickField(series, i, f);
-            if (IsValue(v) && v > 0) take(static_cast<long>(ScaleCompareValue(c, static_cast<double>(v))));
+            if (!IsValidPrice(static_cast<int>(v), cType, cSub)) continue;
+            cHigh = std::max<int64_t>(cHigh, v);
+            cLow = std::min<int64_t>(cLow, v);
           }
+        if (cHigh < cLow) continue;
+        for (int64_t v : {std::max<int64_t>(cHigh, 0), std::max<int64_t>(cLow, 0)}) {
+          const double scaled = ScaleCompareValue(c, static_cast<double>(v));
+          top = std::max<int64_t>(top, static_cast<int64_t>(scaled));
+          bottom = std::min<int64_t>(bottom, static_cast<int64_t>(scaled));
+        }
       }
     }
-    if (top == INT_MIN) take(ref);
-    if (top == INT_MIN || !IsValue(ref)) return FALSE;
     TickPriceSteps steps;
     steps.stepAt = [key](int p) { return std::max(key->FindSpread(p), 1); };
     steps.atOrAbove = [key](int v) { return key->CheckUpperPrice(v); };
     steps.above = [key](int p) { return key->FindUpperPrice(p); };
     if (!TickAutoPriceRange(subKind, ref, up, down, steps, &top, &bottom)) return FALSE;
+    if (subKind == 4 && type == 17) {
+      int high = static_cast<int>(top), low = static_cast<int>(bottom);
+      TickRoundRangeForType17(spread, &high, &low);
+      top = high;
+      bottom = low;
+    }
     // Half a percent of room each side, on valid prices, within the day's limits.
     top = key->CheckUpperPrice(static_cast<int>(static_cast<double>(top) * (top > 0 ? 1.005 : 0.995)));
     bottom = key->CheckLowerPrice(static_cast<int>(static_cast<double>(bottom) * (bottom > 0 ? 0.995 : 1.005)));
@@ -773,10 +793,12 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
       if (IsValue(down) && (down > 0 || (type == 6 && sub == 1))) bottom = std::max<int64_t>(bottom, down);
     }
   } else if (kind == 4) {
-    if (!IsValue(ref)) return FALSE;
-    const int64_t span = static_cast<int64_t>(ref) * std::max(md->GetPercent(), 1) / 100;
-    top = ref + span;
-    bottom = ref - span;
+    int high = 0, low = 0;
+    if (!TickPercentRange(ref, md->GetPercent(), FALSE, spread, &high, &low)) return FALSE;
+    if (!(type == 6 && sub == 1)) low = std::max(low, std::max(key->FindSpread(0), 1));
+    if (type == 17) TickRoundRangeForType17(spread, &high, &low);
+    top = high;
+    bottom = low;
   } else if (kind != 2) {
     return FALSE;
   }
@@ -791,6 +813,19 @@ BOOL CTickChartWnd::CalcPriceValue(BOOL* changed) {
   m_nPriceTop = newTop;
   m_nPriceBottom = newBottom;
   return TRUE;
+}
+
+void CTickChartWnd::TakeCdpPrices(CStockKey* key, int up, int down, const std::function<void(long)>& take) {
+  const int exchange = key->GetExchID();
+  const bool limits = IsValue(up) && up > 0 && IsValue(down) && down > 0;
+  if ((exchange != 1 && exchange != 8 && exchange != 9) || !limits) {
+    // Without a daily band the outer two levels stretch the scale.
+    if (IsValue(m_cdp[0].value)) take(m_cdp[0].value);
+    if (IsValue(m_cdp[3].value)) take(m_cdp[3].value);
+    return;
+  }
+  for (const CTickCdpLine& c : m_cdp)
+    if (IsValue(c.value) && c.value >= down && c.value <= up) take(c.value);
 }
 
 void CTickChartWnd::TakeTimePrices(CStockKey* key, const std::function<void(long)>& take) {
@@ -871,9 +906,21 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
   // A chart of its own grid (the rate charts) fills the labels itself.
   if (!FillPriceGrid(dc, l.pricePlot, e, m_priceLabels)) {
     std::fill(std::begin(m_priceLabels), std::end(m_priceLabels), kTickNoValue);
+    CTickModeData* md = GetTickModeData();
+    const BOOL percentBand = md && md->GetYScale() == 4;
+    int bandHigh = 0, bandLow = 0;
+    const BOOL band = percentBand &&
+                      TickPercentRange(GetReferencePrice(key), md->GetPercent(), TRUE,
+                                       [key](int p) { return key->FindSpread(p); }, &bandHigh, &bandLow);
     if (m_nPriceTop != m_nPriceBottom) {
       // The grid scheme of the symbol's scale class, spaced on this chart's linear price axis.
       const int high = m_nPriceTop, low = m_nPriceBottom, type = key->GetSymbolType();
+      // A percent scale labels only the exact band, which lies within the range's valid prices.
+      if (band) {
+        const RECT whole = l.pricePlot;
+        if (bandHigh != high) l.pricePlot.top = TickValueToY(bandHigh, low, high, whole.top, whole.bottom);
+        if (bandLow != low) l.pricePlot.bottom = TickValueToY(bandLow, low, high, whole.top, whole.bottom) + 1;
+      }
       const int ref = GetReferencePrice(key);
       const int r = IsValue(ref) ? ref : low + (high - low) / 2;
       std::vector<int> grid;
@@ -897,8 +944,8 @@ void CTickChartWnd::CalcPriceLabels(CDC* dc) {
       // Volumes overlaid on the prices start below the labels that matter most.
       if (m_nVolumeMode == 2)
         m_nSplitY = TickRefLineY(TickPriceScaleClass(type), l.pricePlot.top, l.pricePlot.bottom, grid, high, low);
-    } else {
-      m_priceLabels[0] = m_nPriceBottom;
+    } else if (band && bandHigh != bandLow) {
+      m_priceLabels[0] = m_nPriceTop;
     }
   }
   for (int v : m_priceLabels)

@@ -576,6 +576,9 @@ class CTickChartWnd : public CTickChildWnd {
   // measures its own.
   virtual void DrawTimePriceLine(CDC* dc, CStockKey* key, const RECT& plot) { DrawMinPrice(dc, key, plot); }
   virtual void DrawTimeVolume(CDC* dc, const TickChartLayout& l) { DrawVolume(dc, l); }
+  // The CDP levels that widen the price range: within the day's band where the exchange has one,
+  // else the outer two.
+  void TakeCdpPrices(CStockKey* key, int up, int down, const std::function<void(long)>& take);
   virtual void TakeTimePrices(CStockKey* key, const std::function<void(long)>& take);
   void DrawQuoteTitle(CDC* dc, const TickChartLayout& l);
   // The marks of the screen only (not printed): the alert price lines.

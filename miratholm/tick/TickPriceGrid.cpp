@@ -249,3 +249,39 @@ int TickRefLineY(int scaleClass, int top, int bottom, const std::vector<int>& gr
   if (scaleClass == 2 && grid.size() == 2 && low != 0 && grid[0] != low) return LinearY(grid[0], low, high, top, bottom);
   return TickTwoThirdsDown(top, bottom);
 }
+
+BOOL TickPercentRange(int r, int percent, BOOL bExact, const std::function<int(int)>& stepAt, int* pHigh, int* pLow) {
+  if (r <= 0 || r == static_cast<int>(0x80000000)) return FALSE;
+  const double up = r * (1 + percent / 100.0), down = r * (1 - percent / 100.0);
+  if (bExact) {
+    *pHigh = static_cast<int>(up + 0.0001);
+    *pLow = static_cast<int>(down + 0.0001);
+    return TRUE;
+  }
+  auto tick = [&](double v) { return std::max(stepAt ? stepAt(static_cast<int>(v)) : 1, 1); };
+  const double room = r * percent / 100.0;
+  long long t = tick(up);
+  const long long q = static_cast<long long>(up) / t;
+  long long h = (q < 2 ? q + 1 : q) * t;
+  while (h > r && static_cast<double>(h - r) > room) h -= t;
+  t = tick(down);
+  long long l = static_cast<long long>(down) / t * t;
+  while (l < r && static_cast<double>(r - l) > room) l += t;
+  *pHigh = static_cast<int>(std::clamp<long long>(h, INT_MIN + 1, INT_MAX));
+  *pLow = static_cast<int>(std::clamp<long long>(l, INT_MIN + 1, INT_MAX));
+  return TRUE;
+}
+
+void TickRoundRangeForType17(const std::function<int(int)>& stepAt, int* pHigh, int* pLow) {
+  const long long t = std::max(stepAt ? stepAt(*pHigh) : 1, 1), s = 10 * t;
+  long long high = (*pHigh / s + 1) * s;
+  long long low = *pLow / s * s;
+  if (low == *pLow) low -= s;
+  low = std::max<long long>(low, 0);
+  if (high - low < 20 * t) {
+    high += s / 2;
+    low = std::max<long long>(low - s / 2, 0);
+  }
+  *pHigh = static_cast<int>(std::min<long long>(high, INT_MAX));
+  *pLow = static_cast<int>(low);
+}

@@ -49,6 +49,13 @@ std::vector<int> TickSplitGrid(int top, int bottom, int lineH, int high, int low
 std::vector<int> TickIndexGrid(int top, int bottom, int lineH, int high, int low, int ref, int symbolType,
                                BOOL bLinear = FALSE);
 std::vector<int> TickDecimalGrid(int top, int bottom, int lineH, int high, int low, int decimals);
+// The band of percent p around the reference r. Exact: r (1 +- p/100) itself; otherwise on the
+// ticks of stepAt: the highest one at most p percent above r and the lowest at most p percent
+// below. FALSE without a positive reference.
+BOOL TickPercentRange(int r, int percent, BOOL bExact, const std::function<int(int)>& stepAt, int* pHigh, int* pLow);
+// The range of a many-decimal symbol (type 17) on whole multiples of ten ticks (the tick at the
+// top), the bottom strictly below the lowest price and not below 0, and at least twenty ticks tall.
+void TickRoundRangeForType17(const std::function<int(int)>& stepAt, int* pHigh, int* pLow);
 // The scale class of a symbol type: 1 index-like (2, 3, 4, 15), 2 decimal (17), 0 otherwise.
 int TickPriceScaleClass(int symbolType);
 // Where a volume area overlaid on the price area starts: two thirds down the area, or for the

@@ -124,4 +124,44 @@ TEST(TickPriceGrid, OverlaidVolumesStartTwoThirdsDownOrAtTheDecimalSchemesFirstV
     EXPECT_EQ(c.want, TickRefLineY(c.scaleClass, 0, 301, c.grid, c.high, c.low)) << c.scaleClass << " " << c.grid.size();
 }
 
+// A percent band on valid prices stays within p percent of the reference; the exact band does not
+// snap. Many-decimal prices round out to whole ten-tick multiples, twenty ticks tall at least.
+TEST(TickPriceGrid, PercentBandsAndTenTickRounding) {
+  struct Band {
+    int r, percent, step;
+    BOOL exact, ok;
+    int high, low;
+  };
+  const Band bands[] = {
+      {10000, 7, 5, FALSE, TRUE, 10700, 9300},  // the band ends are valid prices
+      {10003, 7, 5, FALSE, TRUE, 10700, 9305},  // stepped inside the band at both ends
+      {10003, 7, 5, TRUE, TRUE, 10703, 9302},   // exact: truncated, not snapped
+      {12, 100, 10, FALSE, TRUE, 20, 0},         // ticks coarse against the price
+      {0, 7, 5, FALSE, FALSE, 0, 0},             // no reference
+  };
+  for (const Band& b : bands) {
+    int high = 0, low = 0;
+    const int step = b.step;
+    EXPECT_EQ(b.ok, TickPercentRange(b.r, b.percent, b.exact, [step](int) { return step; }, &high, &low)) << b.r;
+    if (!b.ok) continue;
+    EXPECT_EQ(b.high, high) << b.r << " exact " << b.exact;
+    EXPECT_EQ(b.low, low) << b.r << " exact " << b.exact;
+  }
+  struct Round {
+    int high, low, wantHigh, wantLow;
+  };
+  const Round rounds[] = {
+      {1234, 1201, 1240, 1200},  // out to the multiples of ten ticks
+      {1230, 1220, 1240, 1210},  // an end already on a multiple moves one further
+      {1225, 1224, 1235, 1215},  // too narrow: half a multiple more each side
+      {6, 5, 15, 0},             // never below 0
+  };
+  for (const Round& r : rounds) {
+    int high = r.high, low = r.low;
+    TickRoundRangeForType17([](int) { return 1; }, &high, &low);
+    EXPECT_EQ(r.wantHigh, high) << r.high << "/" << r.low;
+    EXPECT_EQ(r.wantLow, low) << r.high << "/" << r.low;
+  }
+}
+
 }  // namespace
