@@ -97,14 +97,15 @@ const ReportColumnDef kOrderColumns[] = {
 // contract, its contracts and price, the offset and the condition in place of the stock kinds.
 constexpr UINT kStrColOffset = 62072;
 const ReportColumnDef kFutOrderColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, -1, false, kCenter, true, true, false},
-    COL(CLombReportCol, 1, 1, 120, kCenter),  COL(CLombReportCol, 2, 2, 90, kLeft),
-    COL(CLombReportCol, 3, 3, 70, kCenter),  COL(CLombReportCol, 4, 4, 70, kCenter),
-    COL(CLombReportCol, 5, 6, 50, kCenter),  COL(CLombReportCol, 6, 8, 110, kLeft),
-    COL(CLombReportCol, 7, 9, 60, kRight),   COL(CLombReportCol, 8, 10, 66, kRight),
-    {RUNTIME_CLASS(CLombReportCol), 9, kStrColOffset, 50, -1, true, kCenter, false, true, true},
-    COL(CLombReportCol, 10, 7, 44, kCenter), COL(CLombReportCol, 11, 11, 60, kRight),
-    COL(CLombReportCol, 12, 12, 60, kRight), COL(CLombReportCol, 13, 13, 66, kRight),
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, 0, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColFirst + 1, 38, -1, false, kCenter, false, true, false},
+    COL(CLombReportCol, 2, 2, 76, kLeft),    COL(CLombReportCol, 3, 3, 76, kLeft),
+    COL(CLombReportCol, 4, 4, 64, kLeft),    COL(CLombReportCol, 5, 6, 64, kLeft),
+    COL(CLombReportCol, 6, 8, 96, kLeft),    COL(CLombReportCol, 7, 9, 96, kRight),
+    COL(CLombReportCol, 8, 10, 64, kRight),
+    {RUNTIME_CLASS(CLombReportCol), 9, kStrColOffset, 64, -1, true, kLeft, false, true, true},
+    COL(CLombReportCol, 10, 7, 96, kLeft),   COL(CLombReportCol, 11, 11, 110, kRight),
+    COL(CLombReportCol, 12, 12, 110, kRight), COL(CLombReportCol, 13, 13, 64, kLeft),
     COL(CLombReportCol, 16, 14, 110, kLeft),
 };
 
