@@ -10,6 +10,7 @@
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
+#include "clientlibs/goxTrade/HKOrderPrice.h"
 #include "platform/win32/resstrings.h"
 
 int COrder::GetVolUnit() const { return COrderUtil::GetVolUnit(DealType, TT, ProdID); }
@@ -31,6 +32,21 @@ int COrder::GetMaxVol(const CStockKey*) const {
     case 5: return 499000;
     default: return 499;
   }
+}
+
+BOOL CalcPricePT4HK(const CStockKey* pKey, double* pPrice, BOOL bBuy) {
+  if (pPrice == nullptr) return FALSE;
+  *pPrice = 0;
+  if (pKey == nullptr) return FALSE;
+  CString text;
+  for (int field : {bBuy ? SF_ASK : SF_BID, SF_PRICE, SF_REFERENCE}) {
+    const double v = pKey->GetDoubleFieldString(field, text);
+    if (v > 0 && v < 1e9) {
+      *pPrice = v;
+      return TRUE;
+    }
+  }
+  return FALSE;
 }
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/xtp/CXTPReportRow.h"
 #include "platform/xtp/XTPReportDefines.h"
 
-IMPLEMENT_DYNCREATE(CViewHKTradeM, CViewTradeMHK)
+IMPLEMENT_DYNCREATE(CViewHKTradeM, CViewTradeM)
 IMPLEMENT_DYNAMIC(CStockQuilTradeRec, COrderEntryRec)
 IMPLEMENT_DYNCREATE(CViewQuilTradeM, CViewTradeM)
 
@@ -86,39 +86,34 @@ void PlaceMarketPriceButton(CWnd* pView, CButton& market, BOOL bShown) {
 
 // ---- The Hong Kong grid with the market-price button ---------------------------------------------
 
-BEGIN_MESSAGE_MAP(CViewHKTradeM, CViewTradeMHK)
+BEGIN_MESSAGE_MAP(CViewHKTradeM, CViewTradeM)
 ON_WM_CREATE()
-ON_WM_SIZE()
-ON_BN_CLICKED(kMultiMarketPriceId, OnMarketPriceButton)
 END_MESSAGE_MAP()
 
+CViewHKTradeM::CViewHKTradeM() { m_bar.SetTrade(6); }
+
 int CViewHKTradeM::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CViewTradeMHK::OnCreate(lpcs) == -1) return -1;
+  if (CViewTradeM::OnCreate(lpcs) == -1) return -1;
   return CaptionMarketButton(m_sidePrice) ? 0 : -1;
 }
 
 void CViewHKTradeM::OnInitialUpdate() {
-  CViewTradeMHK::OnInitialUpdate();
-  m_bMarketShown = HKMarketOrdersOffered();
-  CRect rc;
-  GetClientRect(&rc);
-  OnSize(SIZE_RESTORED, rc.Width(), rc.Height());
+  CViewTradeM::OnInitialUpdate();
+  // The button stays only where the service offers Hong Kong market orders; without it the
+  // buttons after it move up into its place.
+  m_bSidePriceOffered = HKMarketOrdersOffered();
+  ApplyTradeTypeColumns();
 }
 
-void CViewHKTradeM::OnSize(UINT nType, int cx, int cy) {
-  CViewTradeMHK::OnSize(nType, cx, cy);
-  PlaceMarketPriceButton(this, m_sidePrice, m_bMarketShown);
+void CViewHKTradeM::SetTradeType(DWORD dwType) {
+  CViewTradeM::SetTradeType(dwType);
+  if (CTradeBarHK* form = m_bar.GetActiveHKDlg()) form->RefreshQuote();
 }
 
-int CViewHKTradeM::SetAllMarketPrice() {
+int CViewHKTradeM::PriceAllRows() {
   int changed = 0;
-  for (int i = 0; i < GetRowCount(); ++i) {
-    CHKOrderEntryRec* row = GetHKRow(i);
-    auto* type = row != nullptr ? dynamic_cast<CLombRecItemCombo*>(row->GetItem(CHKOrderEntryRec::kOrderType)) : nullptr;
-    if (type == nullptr) continue;
-    type->SetValue(kHKOrderAtAuction);
-    if (ApplyHKCellEdit(row, CHKOrderEntryRec::kOrderType)) ++changed;
-  }
+  for (int i = 0; i < GetRowCount(); ++i)
+    if (SetHKMarketPrice(GetRow(i), TRUE)) ++changed;
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->Populate();
   return changed;
 }

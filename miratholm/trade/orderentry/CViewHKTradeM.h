@@ -1,7 +1,7 @@
-// CViewHKTradeM: the Hong Kong multi-row order grid of the brokerages whose configuration offers
-// market orders for Hong Kong stocks (the configuration's Hong Kong option): beside the Hong Kong
-// grid's buttons a market-price button (752) turns every row into an at-auction order, the Hong
-// Kong market's order without a price. Without the option the button is hidden and disabled and
+// CViewHKTradeM: the multi-row order grid of Hong Kong stocks: the stock grid's columns and rows
+// with its trade bar on the Hong Kong form (kind 6). Where the service's configuration offers
+// Hong Kong market orders (its Hong Kong option), its button 752 puts every row at the market (a
+// price type 4 order without a price); without the option the button is hidden and disabled and
 // the buttons after it close the gap.
 // CViewQuilTradeM: the Hong Kong order grid of the Quil brokerage edition: its own columns
 // (check, delete and send buttons, account, order type, side, exchange, stock, last price,
@@ -28,21 +28,20 @@ BOOL HKMarketOrdersOffered();
 // move right by its width and gap.
 void PlaceMarketPriceButton(CWnd* pView, CButton& market, BOOL bShown);
 
-class CViewHKTradeM : public CViewTradeMHK {
+class CViewHKTradeM : public CViewTradeM {
   DECLARE_DYNCREATE(CViewHKTradeM)
  public:
-  CViewHKTradeM() = default;
+  CViewHKTradeM();
   void OnInitialUpdate() override;
-  BOOL IsMarketPriceShown() const { return m_bMarketShown; }
-  // Every row an at-auction order (no price); the number of rows changed.
-  int SetAllMarketPrice();
+  // The stock grid's step; the bar's Hong Kong form then reads its stock's quote again.
+  void SetTradeType(DWORD dwType) override;
+  BOOL IsMarketPriceShown() const { return IsSidePriceShown(); }
+  // Button 752: every row at the market (SetHKMarketPrice); the number of rows changed.
+  int PriceAllRows() override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg void OnMarketPriceButton() { SetAllMarketPrice(); }
   DECLARE_MESSAGE_MAP()
-  BOOL m_bMarketShown = FALSE;
 };
 
 // The stock order row of the Quil grid: check, delete and send buttons, account, order type,

@@ -23,6 +23,7 @@
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
+#include "clientlibs/goxTrade/HKOrderPrice.h"
 #include "clientlibs/goxTrade/CServiceInfo.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "platform/controls/commctrl.h"
@@ -956,6 +957,33 @@ int CViewTradeM::PriceAllRows() {
   return changed;
 }
 
+BOOL CViewTradeM::SetHKMarketPrice(COrderEntryRec* pRow, BOOL bMarket) {
+  COrder* o = pRow != nullptr && pRow->GetLayout() == COrderEntryRec::Layout::Stock ? pRow->GetOrder() : nullptr;
+  auto* cell = o != nullptr ? dynamic_cast<CLombRecItemComboSpinButton*>(pRow->GetItem(COrderEntryRec::kStkPrice)) : nullptr;
+  if (cell == nullptr) return FALSE;
+  o->PT = bMarket ? 4 : 0;
+  cell->SetChoice(o->PT);
+  double price = 0;
+  if (!bMarket) {
+    CStockMgr2* stocks = StockMgr();
+    const CString id = o->ProdID.IsEmpty() ? CString() : QuoteIdsOf(*o).front();
+    CStockKey* key = stocks != nullptr && !id.IsEmpty() ? stocks->GetPoolStockKey(id) : nullptr;
+    const BOOL pooledHere = key == nullptr && stocks != nullptr && !id.IsEmpty();
+    if (pooledHere) key = stocks->AddPoolStockKey(id, 0);
+    if (key != nullptr) {
+      key->UpdateQuote();
+      CalcPricePT4HK(key, &price, o->BS == 'B');
+    }
+    if (pooledHere && key != nullptr) stocks->DelPoolStockKey(id);
+  }
+  o->Price = price;
+  cell->SetValue(o->Price);
+  COrder copy(*o);
+  m_lastCheck = OrderCheck{};
+  pRow->SetStatus(CheckFieldsQuietly(&copy) ? CString() : m_lastCheck.Text());
+  return TRUE;
+}
+
 int CViewTradeMFutOpt::PriceAllRows() {
   int changed = 0;
   for (int i = 0; i < GetRowCount(); ++i) {
@@ -1245,6 +1273,12 @@ LRESULT CViewTradeM::OnSpinChoiceChanged(WPARAM wParam, LPARAM) {
   auto* cell = row != nullptr ? dynamic_cast<CLombRecItemComboSpinButton*>(row->GetItem(row->PriceItem())) : nullptr;
   if (cell == nullptr || row->GetOrder() == nullptr) return 0;
   COrder& o = *row->GetOrder();
+  // A Hong Kong stock row goes to the market or back to the book's price.
+  if (row->GetLayout() == COrderEntryRec::Layout::Stock && o.DealType == 4) {
+    SetHKMarketPrice(row, cell->GetChoice() == 4);
+    OnRowPriceTypeChanged(row);
+    return cell->GetChoice() == 4 ? 1 : 0;
+  }
   o.PT = cell->GetChoice();
   // A limit price chosen again takes the number the cell kept; a futures or options contract's
   // takes its side's price on the book now.

@@ -198,6 +198,10 @@ class CViewTradeM : public CViewTrade {
   // grid gives a buy row the day's limit up and a sell row the day's limit down as its limit
   // price (an after-hours row has no price; a row whose quote gives no limits keeps its own).
   virtual int PriceAllRows();
+  // A Hong Kong stock row at the market (price type 4, no price) or back at a limit (type 0) at
+  // the price that trades against the book now (CalcPricePT4HK of its quote); the price
+  // cell shows the choice and the order's price. FALSE for a row without a stock price cell.
+  BOOL SetHKMarketPrice(COrderEntryRec* pRow, BOOL bMarket);
   // Whether the grid shows the button (the grid offers it and its trade type has it).
   BOOL IsSidePriceShown() const { return m_bSidePriceShown; }
   // A key pressed in the grid (its NM_KEYDOWN): Space checks or unchecks the focused row, Delete

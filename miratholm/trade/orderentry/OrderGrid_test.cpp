@@ -16,6 +16,7 @@
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
+#include "clientlibs/goxTrade/HKOrderPrice.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
@@ -302,6 +303,7 @@ class OrderGrid : public ::testing::Test {
     const int fund = src_.AddSymbol("0050.TW", "TW50", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_ETF, 18500);
     src_.Info(fund).spreadTable = src_.AddSpreadTable(etf);
     honHai_ = src_.AddSymbol("2317.TW", "Hon Hai", QUOTE_EXCH_TSE, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 18500);
+    hsbc_ = src_.AddSymbol("0005.hk", "HSBC", QUOTE_EXCH_HK, QUOTE_TYPE_STOCK, QUOTE_SUB_COMMON, 6200);
     ASSERT_TRUE(HalpSetDataSource(&src_));
     ASSERT_NO_FATAL_FAILURE(tradetest::StartBroker(server_, 5000000));
     frame_ = new CFrameWnd;
@@ -412,7 +414,7 @@ class OrderGrid : public ::testing::Test {
   }
 
   CHalpTestSource src_;
-  int tsmc_ = 0, txf_ = 0, txfNext_ = 0, txo_ = 0, honHai_ = 0;
+  int tsmc_ = 0, txf_ = 0, txfNext_ = 0, txo_ = 0, honHai_ = 0, hsbc_ = 0;
   std::unique_ptr<sim::BrokerageServer> server_;
   CFrameWnd* frame_ = nullptr;
   std::vector<CViewTradeM*> views_;
@@ -864,6 +866,61 @@ TEST_F(OrderGrid, ThePriceForAllButtonGivesEachRowItsSidesLimitOrTheMarket) {
   ASSERT_EQ(futBooks.size(), 1u);
   EXPECT_EQ(futBooks[0]["price_type"], "M");
   EXPECT_EQ(futBooks[0]["cond"], "I");
+}
+
+// The Hong Kong grid lays its rows out as the stock grid does, on the bar's Hong Kong form. Its
+// button puts every row at the market without a price; a row set back to a limit takes the price
+// that trades against the book now: the ask for a buy, the bid for a sell, else the reference.
+TEST_F(OrderGrid, HongKongRowsGoToTheMarketAndBackToTheBooksPrice) {
+  auto* grid = MakeView<CViewHKTradeM>();
+  auto* stocks = MakeView<CViewTradeM>();
+  EXPECT_EQ(6, grid->GetTradeBar().GetTrade());
+  ASSERT_EQ(stocks->GetGrid()->GetColumns()->GetCount(), grid->GetGrid()->GetColumns()->GetCount());
+  COrder buy = Bare("0005", 4, 'B');
+  buy.Vol = 400;
+  buy.Price = 60;
+  COrder sell = buy;
+  sell.BS = 'S';
+  ASSERT_TRUE(grid->LoadOrders({buy, sell}));
+  ASSERT_EQ(2, grid->GetRowCount());
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetRow(0)->QuotedLast() > 0; }));
+  auto priceCell = [&](int row) {
+    return dynamic_cast<CLombRecItemComboSpinButton*>(grid->GetRow(row)->GetItem(COrderEntryRec::kStkPrice));
+  };
+  ASSERT_NE(priceCell(0), nullptr);
+
+  EXPECT_EQ(2, grid->PriceAllRows());
+  for (int row : {0, 1}) {
+    EXPECT_EQ(4, grid->GetRow(row)->GetOrder()->PT) << row;
+    EXPECT_EQ(0.0, grid->GetRow(row)->GetOrder()->Price) << row;
+    EXPECT_EQ(4, priceCell(row)->GetChoice()) << row;
+  }
+
+  // Without a book both sides fall back to the reference; with one, each side takes its own.
+  const struct {
+    bool book;
+    int row;
+    double price;
+  } cases[] = {{false, 0, 62.0}, {false, 1, 62.0}, {true, 0, 62.5}, {true, 1, 62.4}};
+  for (const auto& c : cases) {
+    if (c.book) {
+      src_.Book(hsbc_, 6240, 10, 6250, 10);
+      ASSERT_TRUE(PumpUntil([&] {
+        double price = 0;
+        return CalcPricePT4HK(StockMgr()->GetPoolStockKey("0005.hk"), &price, TRUE) && price == 62.5;
+      }));
+    }
+    COrderEntryRec* row = grid->GetRow(c.row);
+    ASSERT_TRUE(grid->SetHKMarketPrice(row, FALSE));
+    EXPECT_EQ(0, row->GetOrder()->PT) << c.row;
+    EXPECT_DOUBLE_EQ(c.price, row->GetOrder()->Price) << c.book << " " << c.row;
+    EXPECT_DOUBLE_EQ(c.price, priceCell(c.row)->GetValue()) << c.row;
+    EXPECT_EQ(0, priceCell(c.row)->GetChoice()) << c.row;
+  }
+  double none = 1;
+  EXPECT_FALSE(CalcPricePT4HK(nullptr, &none, TRUE));
+  EXPECT_EQ(0.0, none);
+  EXPECT_FALSE(stocks->SetHKMarketPrice(nullptr, TRUE));
 }
 
 // The order grids' columns carry their captions and widths.

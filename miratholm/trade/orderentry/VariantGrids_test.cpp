@@ -251,9 +251,13 @@ TEST_F(VariantGrids, TheMarketPriceButtonShowsOnlyWithTheServicesHongKongOption)
   ASSERT_TRUE(offered->AddOrder(new COrder(HongKong("0700", 'S', 100, 390))));
   offered->SendMessage(WM_COMMAND, MAKEWPARAM(kMultiMarketPriceId, BN_CLICKED),
                        reinterpret_cast<LPARAM>(offered->GetDlgItem(kMultiMarketPriceId)->GetSafeHwnd()));
+  ASSERT_EQ(2, offered->GetRowCount());
   for (int i = 0; i < offered->GetRowCount(); ++i) {
-    EXPECT_EQ(kHKOrderAtAuction, offered->GetHKRow(i)->GetOrder()->OT) << i;
-    EXPECT_EQ(0.0, offered->GetHKRow(i)->GetOrder()->Price) << i;
+    EXPECT_EQ(4, offered->GetRow(i)->GetOrder()->PT) << i;
+    EXPECT_EQ(0.0, offered->GetRow(i)->GetOrder()->Price) << i;
+    auto* price = dynamic_cast<CLombRecItemComboSpinButton*>(offered->GetRow(i)->GetItem(COrderEntryRec::kStkPrice));
+    ASSERT_NE(price, nullptr) << i;
+    EXPECT_EQ(4, price->GetChoice()) << i;
   }
   YorvPFini();
 }

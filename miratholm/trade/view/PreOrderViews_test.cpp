@@ -95,7 +95,7 @@ TEST_F(PreOrderViews, TheOrderViewsPreOrderFilterListsOnlyTheOrdersBookedOutside
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(grid->GetRecords()->GetCount(), 3) << "every order of the day, pre-orders too";
-  EXPECT_NE(dynamic_cast<CStockQueryOrderRec*>(grid->GetRecords()->GetAt(0)), nullptr);
+  EXPECT_NE(dynamic_cast<CStockQueryRec*>(grid->GetRecords()->GetAt(0)), nullptr);
 
   ASSERT_EQ(view->GetStatusCombo().GetCount(), 3);
   CString choice;
@@ -128,8 +128,8 @@ TEST_F(PreOrderViews, TheOrderViewsPreOrderFilterListsOnlyTheOrdersBookedOutside
   PickStatus(view, 0);
   ASSERT_TRUE(RunQuery(view));
   ASSERT_EQ(grid->GetRecords()->GetCount(), 3);
-  EXPECT_NE(dynamic_cast<CStockQueryOrderRec*>(grid->GetRecords()->GetAt(0)), nullptr);
-  EXPECT_EQ(grid->GetColumns()->GetCount(), 15);
+  EXPECT_NE(dynamic_cast<CStockQueryRec*>(grid->GetRecords()->GetAt(0)), nullptr);
+  EXPECT_EQ(grid->GetColumns()->GetCount(), 11);
 }
 
 TEST_F(PreOrderViews, ThePreOrderViewShowsTheFuturesPreOrdersInTheirOwnRowsAndCancelsOne) {

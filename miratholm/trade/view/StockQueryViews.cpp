@@ -79,29 +79,33 @@ constexpr int kCenter = DT_CENTER | DT_VCENTER;
 #define COL(cls, item, caption, width, align) \
   { RUNTIME_CLASS(cls), item, kStrColFirst + (caption), width, -1, true, align, false, true, true }
 
+// The stock orders' columns, one to each cell of the order row: check, the row's buttons, time,
+// order number, kind and side, symbol, ordered, price, working, filled, status. Odd lots are
+// counted in shares: their three quantities say so.
+constexpr UINT kStrColOddOrdered = 64235, kStrColOddWorking = 64236, kStrColOddFilled = 64237;
 const ReportColumnDef kOrderColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, -1, false, kCenter, true, true, false},
-    COL(CLombReportCol, 1, 1, 170, kCenter),   COL(CLombReportCol, 2, 2, 90, kLeft),
-    COL(CLombReportCol, 3, 3, 70, kCenter),   COL(CLombReportCol, 4, 4, 70, kCenter),
-    COL(CLombReportCol, 5, 5, 50, kCenter),   COL(CLombReportCol, 6, 6, 70, kCenter),
-    COL(CLombReportCol, 7, 7, 44, kCenter),   COL(CLombReportCol, 8, 8, 110, kLeft),
-    COL(CLombReportCol, 9, 9, 60, kRight),    COL(CLombReportCol, 10, 10, 66, kRight),
-    COL(CLombReportCol, 11, 11, 60, kRight),  COL(CLombReportCol, 12, 12, 60, kRight),
-    COL(CLombReportCol, 13, 13, 66, kRight),  COL(CLombReportCol, 16, 14, 110, kLeft),
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, 0, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColFirst + 1, 38, -1, false, kCenter, false, true, false},
+    COL(CLombReportCol, 2, 3, 130, kLeft),   COL(CLombReportCol, 3, 4, 64, kLeft),
+    COL(CLombReportCol, 4, 5, 64, kLeft),    COL(CLombReportCol, 5, 8, 180, kLeft),
+    COL(CLombReportCol, 6, 9, 110, kRight),  COL(CLombReportCol, 7, 10, 110, kRight),
+    COL(CLombReportCol, 8, 11, 110, kRight), COL(CLombReportCol, 9, 12, 110, kRight),
+    COL(CLombReportCol, 10, 14, 96, kRight),
 };
 
 // The futures and options orders' own columns (the futures order row's cells): the side, the
 // contract, its contracts and price, the offset and the condition in place of the stock kinds.
 constexpr UINT kStrColOffset = 62072;
 const ReportColumnDef kFutOrderColumns[] = {
-    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, -1, false, kCenter, true, true, false},
-    COL(CLombReportCol, 1, 1, 120, kCenter),  COL(CLombReportCol, 2, 2, 90, kLeft),
-    COL(CLombReportCol, 3, 3, 70, kCenter),  COL(CLombReportCol, 4, 4, 70, kCenter),
-    COL(CLombReportCol, 5, 6, 50, kCenter),  COL(CLombReportCol, 6, 8, 110, kLeft),
-    COL(CLombReportCol, 7, 9, 60, kRight),   COL(CLombReportCol, 8, 10, 66, kRight),
-    {RUNTIME_CLASS(CLombReportCol), 9, kStrColOffset, 50, -1, true, kCenter, false, true, true},
-    COL(CLombReportCol, 10, 7, 44, kCenter), COL(CLombReportCol, 11, 11, 60, kRight),
-    COL(CLombReportCol, 12, 12, 60, kRight), COL(CLombReportCol, 13, 13, 66, kRight),
+    {RUNTIME_CLASS(CLombRepColCheck), 0, kStrColFirst + 0, 36, 0, true, kLeft, true, true, false},
+    {RUNTIME_CLASS(CLombReportCol), 1, kStrColFirst + 1, 38, -1, false, kCenter, false, true, false},
+    COL(CLombReportCol, 2, 2, 76, kLeft),    COL(CLombReportCol, 3, 3, 76, kLeft),
+    COL(CLombReportCol, 4, 4, 64, kLeft),    COL(CLombReportCol, 5, 6, 64, kLeft),
+    COL(CLombReportCol, 6, 8, 96, kLeft),    COL(CLombReportCol, 7, 9, 96, kRight),
+    COL(CLombReportCol, 8, 10, 64, kRight),
+    {RUNTIME_CLASS(CLombReportCol), 9, kStrColOffset, 64, -1, true, kLeft, false, true, true},
+    COL(CLombReportCol, 10, 7, 96, kLeft),   COL(CLombReportCol, 11, 11, 110, kRight),
+    COL(CLombReportCol, 12, 12, 110, kRight), COL(CLombReportCol, 13, 13, 64, kLeft),
     COL(CLombReportCol, 16, 14, 110, kLeft),
 };
 
@@ -393,6 +397,7 @@ void CViewStockOrders::HideStatusFilter() {
 void CViewStockOrders::OnFilterChanged() {
   // The pre-orders come in rows of their own: the columns follow the choice.
   if (ShowsPreOrders() != m_bPreOrderColumns) RebuildColumns();
+  else ApplyTradeTypeColumns();
   SetUserQuery(TRUE);
   Query();
 }
@@ -472,6 +477,23 @@ void CViewStockOrders::BuildColumns() {
   else if (m_bPreOrderColumns) Build(m_pGrid, kPreOrderColumns);
   else if (IsFutOpt()) Build(m_pGrid, kFutOrderColumns);
   else Build(m_pGrid, kOrderColumns);
+  ApplyTradeTypeColumns();
+}
+
+void CViewStockOrders::ApplyTradeTypeColumns() {
+  if (m_bPreOrderColumns || IsFutOpt() || m_pGrid == nullptr || m_pGrid->GetColumns() == nullptr) return;
+  const int type = m_tradeTypeCombo.GetSafeHwnd() != nullptr && m_tradeTypeCombo.GetCurSel() >= 0
+                       ? static_cast<int>(m_tradeTypeCombo.GetItemData(m_tradeTypeCombo.GetCurSel()))
+                       : 0;
+  CXTPReportColumns* columns = m_pGrid->GetColumns();
+  // After-hours orders trade at the close: no price of their own.
+  if (CXTPReportColumn* price = columns->Find(7)) price->SetVisible(type == 0 || type == 1);
+  const std::pair<int, UINT> captions[] = {{6, type == 1 ? kStrColOddOrdered : kStrColFirst + 9},
+                                           {8, type == 1 ? kStrColOddWorking : kStrColFirst + 11},
+                                           {9, type == 1 ? kStrColOddFilled : kStrColFirst + 12}};
+  for (const auto& [item, caption] : captions)
+    if (CXTPReportColumn* col = columns->Find(item)) col->SetCaption(TradeString(caption));
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
 }
 
 BOOL CViewStockOrders::BuildRequest(ITSObject* pObject, ITSRequest** ppRequest) {
@@ -531,7 +553,7 @@ int CViewStockOrders::AddRows(ITSResult* pResult) {
     }
     buttons->Add(MakeCellButton(6914, TradeString(kStrDetailButton)));
     buttons->Add(MakeCellButton(kCmdReorder, TradeString(kStrReorderButton)));
-    m_pGrid->AddRecord(new CStockQueryOrderRec(FALSE, buttons.release(), order.release(), TRUE, nullptr));
+    m_pGrid->AddRecord(new CStockQueryRec(FALSE, buttons.release(), order.release(), TRUE));
     return true;
   });
 }

@@ -103,6 +103,9 @@ class CViewStockOrders : public CViewStockQuery {
   BOOL m_bPreOrderColumns = FALSE;
   // The columns again, when the kind of rows changed.
   void RebuildColumns();
+  // The stock columns the trade type filter chose: no price column after hours, quantities in
+  // shares for odd lots.
+  void ApplyTradeTypeColumns();
   // Hides the status filter (a view with one kind of orders to list); what follows closes up.
   void HideStatusFilter();
 

@@ -80,14 +80,18 @@ TEST_F(QueryViews, TheDayOrdersBecomeRowsOfTheSelectedAccount) {
   ASSERT_TRUE(RunQuery(view));
   CLombReportCtrl* grid = view->GetGrid();
   ASSERT_EQ(grid->GetRecords()->GetCount(), 2);
-  EXPECT_NE(Cell(grid, 0, 8).Find("2330"), -1);
-  EXPECT_EQ(Cell(grid, 0, 9), "2");
-  EXPECT_EQ(Cell(grid, 0, 10), "575.00");
-  EXPECT_EQ(Cell(grid, 0, 12), "1") << "one lot filled";
-  EXPECT_EQ(Cell(grid, 0, 13), "574.50");
-  EXPECT_EQ(Cell(grid, 1, 13), "--") << "no fill yet";
-  EXPECT_NE(Cell(grid, 0, 6).Find(TradeString(kStrBuy)), -1);
-  EXPECT_EQ(Cell(grid, 1, 9), "1");
+  // One column to each cell of the order row.
+  ASSERT_EQ(grid->GetColumns()->GetCount(), 11);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(grid->GetColumns()->GetAt(i)->GetItemIndex(), i) << i;
+  EXPECT_NE(Cell(grid, 0, 5).Find("2330"), -1);
+  EXPECT_EQ(Cell(grid, 0, 6), "2");
+  EXPECT_EQ(Cell(grid, 0, 7), "575.00");
+  EXPECT_EQ(Cell(grid, 0, 8), "1") << "one lot still working";
+  EXPECT_EQ(Cell(grid, 0, 9), "1") << "one lot filled";
+  EXPECT_NE(Cell(grid, 0, 4).Find(TradeString(kStrBuy)), -1);
+  EXPECT_EQ(Cell(grid, 1, 6), "1");
+  EXPECT_EQ(Cell(grid, 1, 9), "0");
+
   EXPECT_NE(view->GetStatusText().Find('['), -1) << "the answer's time is shown";
   EXPECT_TRUE(messages_.empty());
 
@@ -103,6 +107,23 @@ TEST_F(QueryViews, TheDayOrdersBecomeRowsOfTheSelectedAccount) {
   EXPECT_EQ(checked(), 2);
   view->SendMessage(WM_LOMB_HEADER_CLICK, (WPARAM)grid->GetColumns()->Find(0), 0);
   EXPECT_EQ(checked(), 0);
+  // Odd lots count their quantities in shares; after-hours orders have no price column.
+  const struct {
+    int type;
+    UINT ordered, working, filled;
+    bool price;
+  } types[] = {{1, 64235, 64236, 64237, true}, {2, kStrColFirst + 9, kStrColFirst + 11, kStrColFirst + 12, false},
+               {0, kStrColFirst + 9, kStrColFirst + 11, kStrColFirst + 12, true}};
+  for (const auto& t : types) {
+    CComboBox& combo = view->GetTradeTypeCombo();
+    for (int i = 0; i < combo.GetCount(); ++i)
+      if (static_cast<int>(combo.GetItemData(i)) == t.type) combo.SetCurSel(i);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(671, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+    EXPECT_EQ(grid->GetColumns()->Find(6)->GetCaption(), TradeString(t.ordered)) << t.type;
+    EXPECT_EQ(grid->GetColumns()->Find(8)->GetCaption(), TradeString(t.working)) << t.type;
+    EXPECT_EQ(grid->GetColumns()->Find(9)->GetCaption(), TradeString(t.filled)) << t.type;
+    EXPECT_EQ(grid->GetColumns()->Find(7)->IsVisible(), t.price) << t.type;
+  }
 }
 
 // The order view by the name the trade screens give it: both filters and the day's orders; the
@@ -116,7 +137,7 @@ TEST_F(QueryViews, TheOrderViewOfTheScreensListsTheDaysOrdersUnderBothFilters) {
   EXPECT_GT(view->GetStatusCombo().GetCount(), 0);
   ASSERT_TRUE(RunQuery(view));
   ASSERT_EQ(view->GetGrid()->GetRecords()->GetCount(), 1);
-  EXPECT_NE(Cell(view->GetGrid(), 0, 8).Find("2330"), -1);
+  EXPECT_NE(Cell(view->GetGrid(), 0, 5).Find("2330"), -1);
 }
 
 TEST_F(QueryViews, ARowsCancelButtonCancelsTheWorkingOrderAndAsksAgain) {
@@ -132,7 +153,7 @@ TEST_F(QueryViews, ARowsCancelButtonCancelsTheWorkingOrderAndAsksAgain) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["qcancel"], "2000");
   // The view asks again and shows the order with nothing left working.
-  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 11) == "0"; }));
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 8) == "0"; }));
 }
 
 // The day's orders whose change dialog answers with a fixed entry, as a user would type it.
@@ -174,14 +195,14 @@ TEST_F(QueryViews, ARowsChangeButtonSendsTheNewPriceOrTheCutAndAsksAgain) {
   press();
   EXPECT_EQ(forms_, 1);
   EXPECT_EQ(std::atof(books("price").c_str()), 570.0);
-  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 10) == "570.00"; }));
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 7) == "570.00"; }));
   // A cut of one lot leaves two working.
   view->price = FALSE;
   view->entry = "1";
   press();
   EXPECT_EQ(forms_, 2);
   EXPECT_EQ(books("qcancel"), "1000");
-  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 11) == "2"; }));
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 8) == "2"; }));
 }
 
 // The day's orders whose change dialog is the real window, typed into and closed with OK.
@@ -358,7 +379,7 @@ TEST_F(QueryViews, TheGridButtonsCheckBySideAndCancelTheCheckedWorkingOrdersToge
   EXPECT_EQ(rows[0]["qcancel"], "1000");
   EXPECT_EQ(rows[1]["qcancel"], "1000");
   EXPECT_EQ(rows[2]["qcancel"], "0") << "the unchecked sell keeps working";
-  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 11) == "0"; }));
+  ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0 && Cell(grid, 0, 8) == "0"; }));
   // Nothing checked: the view says so and sends nothing.
   view->SendMessage(WM_COMMAND, MAKEWPARAM(751, BN_CLICKED), 0);
   messages_.clear();
@@ -1394,7 +1415,7 @@ TEST_F(QueryViews, AQueryWithoutAnswerEndsAtItsTimeOutAndTheLateAnswerIsDropped)
   ASSERT_TRUE(view->Query());
   ASSERT_TRUE(PumpUntil([&] { return view->GetPendingCount() == 0; }));
   ASSERT_EQ(view->GetGrid()->GetRecords()->GetCount(), 1);
-  EXPECT_NE(Cell(view->GetGrid(), 0, 8).Find("2330"), -1);
+  EXPECT_NE(Cell(view->GetGrid(), 0, 5).Find("2330"), -1);
 }
 
 TEST_F(QueryViews, AViewClosedDuringItsQueryReceivesNothing) {
@@ -1651,8 +1672,8 @@ TEST_F(QueryViews, AFuturesSpreadShowsItsSecondLegInARowUnderIt) {
   // Back to stock orders, the stock columns come back with them.
   view->SetTradeType(0);
   EXPECT_EQ(grid->GetRecords()->GetCount(), 0);
-  EXPECT_EQ(grid->GetColumns()->Find(9)->GetCaption(), TradeString(kStrColFirst + 9));
-  EXPECT_EQ(grid->GetColumns()->Find(5)->GetCaption(), TradeString(kStrColFirst + 5));
+  EXPECT_EQ(grid->GetColumns()->Find(6)->GetCaption(), TradeString(kStrColFirst + 9));
+  EXPECT_EQ(grid->GetColumns()->Find(5)->GetCaption(), TradeString(kStrColFirst + 8));
 }
 
 TEST(CreditRatios, PositionAndAccountRatios) {
@@ -1795,7 +1816,7 @@ TEST_F(QueryViews, APushedFillOfTheAccountQueriesTheShownViewAgain) {
   frame_->m_pActive = view;
   ASSERT_TRUE(RunQuery(view));
   ASSERT_EQ(view->GetGrid()->GetRecords()->GetCount(), 1);
-  ASSERT_EQ(Cell(view->GetGrid(), 0, 12), "0");
+  ASSERT_EQ(Cell(view->GetGrid(), 0, 9), "0");
   FillOrder(oid, 1000, 574.0);
   PlaceOrder("2317", "B", "1", "99");
   // The fill comes the way the trade API hands it out: through its stock manager's window.
@@ -1806,9 +1827,9 @@ TEST_F(QueryViews, APushedFillOfTheAccountQueriesTheShownViewAgain) {
   // second and come first, so the filled order is found by its symbol.
   int filled = -1;
   for (int r = 0; r < 2; ++r)
-    if (Cell(view->GetGrid(), r, 8).Find("2330") != -1) filled = r;
+    if (Cell(view->GetGrid(), r, 5).Find("2330") != -1) filled = r;
   ASSERT_GE(filled, 0);
-  EXPECT_EQ(Cell(view->GetGrid(), filled, 12), "1") << "the filled lot";
+  EXPECT_EQ(Cell(view->GetGrid(), filled, 9), "1") << "the filled lot";
   EXPECT_TRUE(messages_.empty());
 
   // Pushes the view has no business with: what each one means to it.
