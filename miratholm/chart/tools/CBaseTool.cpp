@@ -467,9 +467,12 @@ int CBaseTool::OnTwoAnchorMouse(CToolPaneBase* chart, UINT message, UINT, int x,
     if (m_bSnapped && (x != m_ptSnap.x || y != m_ptSnap.y)) m_bSnapped = 0;
     CToolObjectAnchor a = m_obj.anchors[1];
     if (TrackCursor(chart, x, y, &a, FALSE)) {
-      m_obj.anchors[1] = a;
       CClientDC dc(chart);
+      // Erased with the end it was drawn with: a figure placed by values (a retracement's
+      // levels) would otherwise leave its old lines behind.
       if (m_bBandShown) DrawRubberBand(chart, &dc, m_ptBand1, m_ptBand2);
+      m_bBandShown = 0;
+      m_obj.anchors[1] = a;
       *p2 = m_ptFirst;
       m_ptBand1 = *p1;
       m_ptBand2 = *p2;
@@ -502,16 +505,17 @@ int CBaseTool::OnTwoAnchorMouse(CToolPaneBase* chart, UINT message, UINT, int x,
     // A click without a drag leaves the figure open for the second click.
     if (message == WM_LBUTTONUP && mapped && a == m_obj.anchors[0] && p1->x == p2->x && p1->y == p2->y)
       return kToolHandled;
-    if (mapped && !keepSnap) {
-      m_obj.anchors[1] = a;
-      *p2 = m_ptFirst;
-    }
     {
       CClientDC dc(chart);
       DrawTracking(chart, &dc, TRUE);
     }
+    if (mapped && !keepSnap) {
+      m_obj.anchors[1] = a;
+      *p2 = m_ptFirst;
+    }
     m_ptBand1 = m_ptBand2 = {kToolNoPoint, kToolNoPoint};
-    if (IsObjectDrawable(chart, FALSE) && m_obj.anchors[0] != m_obj.anchors[1] && (p1->x != p2->x || p1->y != p2->y)) {
+    if (IsObjectDrawable(chart, FALSE) && m_obj.anchors[0] != m_obj.anchors[1] && (p1->x != p2->x || p1->y != p2->y) &&
+        IsPlaceable(chart, m_obj)) {
       CToolAreaInfo info;
       if (chart->GetAreaInfo(m_nArea, &info)) m_obj.nFreq = info.nFreq;
       m_obj.bAllAreas = 0;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/chart/tools/Tools.h"
@@ -312,6 +314,67 @@ TEST(ToolGeometry, AGannFanIsHitOnItsBoxAndWithinAPixelOfItsLines) {
   o.nType = kToolGann;
   for (const BoxHitCase& c : cases)
     EXPECT_EQ(c.hit, gann.HitShape(&chart, o, {20, 60}, {60, 20}, area, c.pt)) << c.pt.x << "," << c.pt.y;
+}
+
+// One area named "2" over rows 10 to 110 whose values run up the screen: a value v sits on row
+// 200 - v (to the nearest row), on bars 0 to 19 (date 100 + bar).
+class ValueChart : public SchemeChart {
+ public:
+  int GetAreaCount() const override { return 1; }
+  BOOL GetAreaName(int area, CString* out) override {
+    *out = "2";
+    return area == 0;
+  }
+  BOOL ResolveAnchor(int, int, int date, int, double value, CToolChartPos* out, BOOL* inRange) override {
+    out->nBar = date - 100;
+    out->dValue = value;
+    *inRange = out->nBar >= 0 && out->nBar < 20;
+    return TRUE;
+  }
+  BOOL AnchorToViewPoint(int, POINT* out, const CToolChartPos* pos, BOOL) override {
+    *out = POINT{pos->nBar * 10, static_cast<int>(std::lround(200 - pos->dValue))};
+    return TRUE;
+  }
+};
+
+// The rows of a retracement's levels: a placed one skips level 0 on the area's outer two rows
+// and ends at any other level there; the one shown while dragging (and hit-tested) runs on; a
+// level on the row of the one before is left out; equal values give no levels and place nothing.
+TEST(ToolGeometry, ARetracementsLevelsStopAtTheAreaEdgeOnlyWhenPlaced) {
+  ValueChart chart;
+  const RECT area = {0, 10, 200, 110};
+  using Rows = std::vector<std::pair<int, int>>;
+  const struct {
+    double v0, v1;
+    BOOL stopAtEdge;
+    Rows rows;
+  } cases[] = {
+      {100, 110, TRUE, {{0, 100}, {1, 98}, {2, 96}, {3, 95}, {4, 94}, {5, 90}, {6, 84}, {7, 74}, {8, 58}}},
+      {100, 100.8, TRUE, {{0, 100}, {5, 99}, {7, 98}, {8, 97}}},
+      {100, 190, TRUE, {{0, 100}, {1, 79}, {2, 66}, {3, 55}, {4, 44}}},  // level 5 on the top row
+      {100, 190, FALSE, {{0, 100}, {1, 79}, {2, 66}, {3, 55}, {4, 44}, {5, 10}, {6, -46}, {7, -136}, {8, -281}}},
+      {91, 131, TRUE, {{1, 100}, {2, 94}, {3, 89}, {4, 84}, {5, 69}, {6, 44}, {7, 4}, {8, -60}}},  // level 0 on 109
+      {120, 120, TRUE, {}},
+      {120, 120, FALSE, {}},
+  };
+  CFibRetracementTool tool;
+  for (const auto& c : cases) {
+    CToolObject o;
+    o.nType = kToolFibRetracement;
+    o.strArea = "2";
+    o.anchors[0] = {105, 0, c.v0, 5};
+    o.anchors[1] = {108, 0, c.v1, 8};
+    EXPECT_EQ(tool.LevelRows(&chart, o, area, c.stopAtEdge), c.rows) << c.v0 << " to " << c.v1;
+    EXPECT_EQ(tool.IsPlaceable(&chart, o), c.v0 != c.v1);
+  }
+  // A level drawn only while dragging is still hit two rows off, not three.
+  CToolObject o;
+  o.nType = kToolFibRetracement;
+  o.strArea = "2";
+  o.anchors[0] = {105, 0, 100, 5};
+  o.anchors[1] = {108, 0, 190, 8};
+  EXPECT_TRUE(tool.HitShape(&chart, o, {}, {}, area, {50, 12}));
+  EXPECT_FALSE(tool.HitShape(&chart, o, {}, {}, area, {50, 13}));
 }
 
 }  // namespace

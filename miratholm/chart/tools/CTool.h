@@ -88,6 +88,8 @@ class CBaseTool : public CTool {
     return TRUE;
   }
   virtual BOOL IsDuplicate(CToolPaneBase* chart, const CToolObject& obj) { return FALSE; }
+  // Whether a finished two-point placement of obj makes an object at all.
+  virtual BOOL IsPlaceable(CToolPaneBase* chart, const CToolObject& obj) { return TRUE; }
   // A placing machine committed m_obj (the last object of the list now).
   virtual void AfterCommit(CToolPaneBase* chart) {}
 

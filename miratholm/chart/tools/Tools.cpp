@@ -236,7 +236,7 @@ BOOL COneAnchorLineTool::IsDuplicate(CToolPaneBase* chart, const CToolObject& ob
 const int CFibRetracementTool::kLevels[9] = {0, 236, 382, 500, 618, 1000, 1618, 2618, 4236};
 
 std::vector<std::pair<int, int>> CFibRetracementTool::LevelRows(CToolPaneBase* chart, const CToolObject& obj,
-                                                                const RECT& area) {
+                                                                const RECT& area, BOOL stopAtEdge) {
   std::vector<std::pair<int, int>> rows;
   const double v0 = obj.anchors[0].dValue, v1 = obj.anchors[1].dValue;
   if (v1 == v0) return rows;
@@ -256,8 +256,8 @@ std::vector<std::pair<int, int>> CFibRetracementTool::LevelRows(CToolPaneBase* c
     loaded = chart->AnchorToViewPoint(a, &p, &pos, TRUE);
     if (!loaded && !inRange) break;
     const int y = p.y;
-    const bool edge = y <= area.top + 1 || y >= area.bottom - 1;
-    if (edge) {
+    const bool edge = y == area.top || y == area.top + 1 || y == area.bottom || y == area.bottom - 1;
+    if (stopAtEdge && edge) {
       if (i == 0) continue;
       break;
     }
@@ -275,17 +275,13 @@ BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj
   if (xorMode) {
     dc->SetROP2(R2_NOT);
     Line(dc, x1, y1, x2, y2);
-    // The levels between the two points as they stand on the screen.
-    if (y1 != y2)
-      for (int level : kLevels) {
-        const int y = static_cast<int>(y1 + level * (y2 - y1) * 0.001);
-        if (y <= area->top || y >= area->bottom) break;
-        Line(dc, area->left, y, area->right, y);
-      }
+    // The levels where the chart puts their values, past the area's edges too (the clip keeps
+    // them inside), so that the set shown while dragging is the one the drop draws.
+    for (const auto& [i, y] : LevelRows(chart, obj, *area, FALSE)) Line(dc, area->left, y, area->right, y);
     dc->RestoreDC(saved);
     return TRUE;
   }
-  const std::vector<std::pair<int, int>> rows = LevelRows(chart, obj, *area);
+  const std::vector<std::pair<int, int>> rows = LevelRows(chart, obj, *area, TRUE);
   const COLORREF colour = LineColorOf(chart, obj);
   CPen dotted(PS_DOT, 1, colour);
   if (CFont* font = chart->GetLabelFont()) dc->SelectObject(font);
@@ -339,7 +335,7 @@ BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj
 
 BOOL CFibRetracementTool::HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT, POINT, const RECT& area, POINT pt) {
   if (!Inside(area, pt)) return FALSE;
-  for (const auto& [i, y] : LevelRows(chart, obj, area))
+  for (const auto& [i, y] : LevelRows(chart, obj, area, FALSE))
     if (std::abs(y - pt.y) <= 2) return TRUE;
   return FALSE;
 }
