@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/chart/tools/Tools.h"
 #include "platform/mfc/CDC.h"
@@ -375,6 +376,31 @@ TEST(ToolGeometry, ARetracementsLevelsStopAtTheAreaEdgeOnlyWhenPlaced) {
   o.anchors[1] = {108, 0, 190, 8};
   EXPECT_TRUE(tool.HitShape(&chart, o, {}, {}, area, {50, 12}));
   EXPECT_FALSE(tool.HitShape(&chart, o, {}, {}, area, {50, 13}));
+}
+
+// The keys that move a placement's start while its two ends coincide: the up and down arrows in
+// any area; a snap key only in the main chart, its letters without Ctrl too; never left or right.
+TEST(ToolKeys, ASnapKeyMovesTheStartOnlyInTheMainChart) {
+  struct AreaTool : CBaseTool {
+    void SetArea(int area) { m_nArea = area; }
+  } tool;
+  CDrawToolMgr::keyDown = [](int) { return FALSE; };
+  const struct {
+    int area;
+    UINT message, key;
+    BOOL snap;
+  } cases[] = {
+      {1, WM_KEYDOWN, 38, TRUE},   {1, WM_KEYDOWN, 40, TRUE},   {0, WM_KEYDOWN, 37, FALSE},
+      {0, WM_KEYDOWN, 39, FALSE},  {0, WM_KEYDOWN, 0x27, FALSE},  // the right arrow, not an apostrophe
+      {0, WM_CHAR, 0x27, TRUE},    {0, WM_CHAR, 'a', TRUE},     {0, WM_KEYDOWN, 0x21, TRUE},
+      {0, WM_CHAR, 'w', TRUE},     {0, WM_CHAR, 'z', FALSE},    {1, WM_CHAR, 'q', FALSE},
+      {1, WM_KEYDOWN, 0x22, FALSE},
+  };
+  for (const auto& c : cases) {
+    tool.SetArea(c.area);
+    EXPECT_EQ(tool.IsSnapKey(nullptr, c.message, c.key), c.snap) << c.area << " " << c.message << " " << c.key;
+  }
+  CDrawToolMgr::keyDown = nullptr;
 }
 
 }  // namespace
