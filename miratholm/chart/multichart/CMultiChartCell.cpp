@@ -459,7 +459,7 @@ int CMultiChartCell::DrawQuoteField(CDC* dc, CStockKey* key, CMultiChartModeData
       drawText(Color(m_scheme, atUp ? kColUpLimit : kColDownLimit, RGB(255, 255, 255)));
       dc->SetBkColor(back);
       drawn = true;
-    } else if (Valid(ref)) {
+    } else if (Valid(ref) && ref > 0) {
       color = Color(m_scheme, f.value > ref ? kColUp : f.value < ref ? kColDown : kColFlat, color);
     }
   } else if (code == 'N' && f.valid && f.value != 0) {
@@ -624,15 +624,29 @@ void CMultiChartCell::DrawStatusBadge(CDC* dc, CStockKey* key) {
   if (old) dc->SelectObject(old);
 }
 
-void CMultiChartCell::DrawPlainTitle(CDC* dc, const CString& text, CFontRef* font) {
-  if (!dc || m_rcTitle1.right <= m_rcTitle1.left) return;
-  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-  const int bkMode = dc->SetBkMode(TRANSPARENT);
-  const COLORREF oldColor = dc->SetTextColor(Color(m_scheme, kColText, RGB(255, 255, 255)));
-  RECT line = m_rcTitle1;
-  dc->DrawText(text, &line, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
-  dc->SetTextColor(oldColor);
-  dc->SetBkMode(bkMode);
+void CMultiChartCell::DrawTitleText(CDC* dc, const CString& text, CFontRef* font) {
+  if (!dc) return;
+  const COLORREF oldBack = dc->SetBkColor(Color(m_scheme, kColFieldBack, RGB(0, 0, 0)));
+  const COLORREF oldText = dc->SetTextColor(Color(m_scheme, kColTitle, RGB(255, 255, 255)));
+  if (!text.IsEmpty() && m_rcTitle1.right > m_rcTitle1.left && m_rcTitle2.right > m_rcTitle2.left) {
+    // The list's symbol before its quote is loaded: placed and coloured as its name will be.
+    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+    const int bkMode = dc->SetBkMode(TRANSPARENT);
+    RECT line = m_rcTitle1;
+    ++line.bottom;
+    const int x = m_rcTitle1.left + 2;
+    const COLORREF color = m_scheme ? GetSymbolColor(text, m_scheme) : RGB(255, 255, 255);
+    dc->SetTextColor(color);
+    RECT r = {x, line.top, line.right, line.bottom};
+    dc->DrawText(text, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (m_hover && x < line.right) {
+      const int width = static_cast<int>(TextSize(dc, font, text).cx);
+      dc->FillSolidRect(x, line.bottom - 1, std::min(width, static_cast<int>(line.right) - x), 1, color);
+    }
+    dc->SetBkMode(bkMode);
+  }
+  dc->SetTextColor(oldText);
+  dc->SetBkColor(oldBack);
 }
 
 // ---- Drawing -------------------------------------------------------------------------------

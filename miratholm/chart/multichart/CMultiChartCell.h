@@ -177,7 +177,7 @@ class CMultiChartCell {
   void DrawMarkLine(CDC* dc, CStockKey* mark, CStockKey* own, double top, double bottom, const RECT* within = nullptr);
   void DrawTitle(CDC* dc, CStockKey* key, CMultiChartModeData* settings, int titleMode, CFontRef* digit,
                  CFontRef* text);
-  void DrawPlainTitle(CDC* dc, const CString& text, CFontRef* font);
+  void DrawTitleText(CDC* dc, const CString& text, CFontRef* font);
 
  private:
   void DrawLine(CDC* dc, CStockKey* key, int reference, double top, double bottom, COLORREF color, int width,
