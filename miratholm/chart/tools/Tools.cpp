@@ -410,10 +410,19 @@ BOOL CGannTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, c
 // ---- Regression channel --------------------------------------------------------------------
 
 int CLRATool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) {
+  // The channel belongs to the main chart: over a sub-chart the tool is not there at all
+  // (no press, no tracking), unless a drag begun in the main chart goes on.
   POINT pt = {x, y};
-  if (!chart->IsToolCapturing() && message != WM_MOUSEMOVE && chart->HitTestArea(&pt, nullptr, FALSE) != 0)
-    return kToolNotHandled;
+  if (!chart->IsToolCapturing() && chart->HitTestArea(&pt, nullptr, FALSE) != 0) return kToolNotHandled;
   return CDrawingTool::OnMouseMsg(chart, message, flags, x, y);
+}
+
+int CLRATool::OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  chart->ScreenToClient(&pt);
+  if (chart->HitTestArea(&pt, nullptr, FALSE) != 0) return kToolNotHandled;
+  return CDrawingTool::OnKeyMsg(chart, message, key, repeat, flags);
 }
 
 // A channel whose range is partly scrolled out of the area is neither drawn nor hit: its fit

@@ -100,6 +100,7 @@ class CLRATool : public CDrawingTool {
  public:
   CLRATool() : CDrawingTool(kToolRegression) {}
   int OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) override;
+  int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override;
   BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
                  BOOL xorMode) override;
   BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
