@@ -89,6 +89,7 @@ struct ShapeCase {
 // A shape drawn between two points: a rectangle's fill of -1 is scheme colour 0; a rectangle
 // without width or height and a circle of one point draw nothing; the feedback of a circle is
 // the inverted rectangle through its points; an arrow is filled, inverted or in its colour.
+// A plain line is its segment only.
 TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
   SchemeChart chart;
   const ShapeCase cases[] = {
@@ -102,6 +103,9 @@ TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
       // colour when stored.
       {kToolArrowUp, {10, 12}, {10, 12}, TRUE, {10, 12}, RGB(255, 255, 255)},
       {kToolArrowUp, {10, 12}, {10, 12}, FALSE, {10, 12}, chart.GetSchemeColor(278)},
+      // A plain line stops at its points.
+      {kToolLine, {4, 6}, {12, 6}, FALSE, {8, 6}, RGB(255, 255, 255)},
+      {kToolLine, {4, 6}, {12, 6}, FALSE, {16, 6}, RGB(0, 0, 0)},
   };
   for (const ShapeCase& c : cases) {
     HDC hdc = ::CreateCompatibleDC(nullptr);
@@ -114,6 +118,7 @@ TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
     dc.Attach(hdc);
     std::unique_ptr<CDrawingTool> shape;
     if (c.type == kToolArrowUp) shape = std::make_unique<CMarkTool>(c.type);
+    else if (c.type == kToolLine) shape = std::make_unique<CTrendTool>(c.type);
     else shape = std::make_unique<CShapeTool>(c.type);
     CToolObject o;
     o.nType = c.type;

@@ -155,7 +155,8 @@ BOOL CDrawingTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b
 
 BOOL CTrendTool::DrawShape(CToolPaneBase*, const CToolObject&, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
                            BOOL xorMode) {
-  if (xorMode && x1 == x2 && y1 == y2) return FALSE;
+  // A segment without length is no figure: a plain line leaves no dot behind.
+  if ((xorMode || m_nType == kToolLine) && x1 == x2 && y1 == y2) return FALSE;
   POINT a = {x1, y1}, b = {x2, y2};
   if (m_nType == kToolTrend) ExtendLineToRect(*area, &a, &b);
   DrawSegment(dc, a.x, a.y, b.x, b.y, xorMode, area);
