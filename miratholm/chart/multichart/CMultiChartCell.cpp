@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -13,6 +14,7 @@
 #include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -540,7 +542,7 @@ void CMultiChartCell::DrawTitle(CDC* dc, CStockKey* key, CMultiChartModeData* se
   const COLORREF oldBack = dc->SetBkColor(Color(m_scheme, kColFieldBack, RGB(0, 0, 0)));
   const COLORREF oldText = dc->SetTextColor(Color(m_scheme, kColTitle, RGB(255, 255, 255)));
   const int bkMode = dc->SetBkMode(TRANSPARENT);
-  if (m_showBadge) DrawStatusBadge(dc, key);
+  if (m_showBadge) DrawStatusBadge(dc, settings, key);
   if (m_rcTitle1.right > m_rcTitle1.left && m_rcTitle2.right > m_rcTitle2.left) {
     CFontSelector fs(dc, text ? text->GetFont() : nullptr);
     RECT line = m_rcTitle1;
@@ -603,23 +605,21 @@ CString CMultiChartCell::GetStatusTip(CStockKey* key) {
   return text;
 }
 
-void CMultiChartCell::DrawStatusBadge(CDC* dc, CStockKey* key) {
+void CMultiChartCell::DrawStatusBadge(CDC* dc, CMultiChartModeData* settings, CStockKey* key) {
   if (!dc || !key || m_rcBadge.right <= m_rcBadge.left || m_rcBadge.bottom <= m_rcBadge.top) return;
   CString label;
   COLORREF back = 0, text = 0;
   if (!GetSymbolMarkBadge(MarkChar(key, SF_STATE), MarkChar(key, SF_NOTICE), &label, &back, &text, m_scheme) &&
       !GetQuoteStatusBadge(static_cast<int>(key->GetField(SF_STATE)), label, back, text, m_scheme))
     return;
-  // The label two points smaller than the square.
-  LOGFONT lf{};
-  CFont* current = dc->GetCurrentFont();
-  CFont small;
-  CFont* old = nullptr;
-  if (current && current->GetLogFont(&lf)) {
-    const int d = m_rcBadge.bottom - m_rcBadge.top;
-    lf.lfHeight = -std::max(d - 2, 6);
-    if (small.CreateFontIndirect(&lf)) old = dc->SelectObject(&small);
+  // The label in the pane's text face, two sizes below the pane's font.
+  CFontSetting setting;
+  if (settings) {
+    setting.SetTextFontFace(settings->GetTextFontFace());
+    setting.SetFontSize(settings->GetFontSize() - 2);
   }
+  std::unique_ptr<CFontRef> font(settings ? setting.GetFontUncached(0, FALSE) : nullptr);
+  CFont* old = font && font->GetFont() ? dc->SelectObject(font->GetFont()) : nullptr;
   CDrawFunc::DrawTextICON(dc, m_rcBadge, label, back, text);
   if (old) dc->SelectObject(old);
 }

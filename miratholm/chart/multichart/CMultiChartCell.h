@@ -101,7 +101,7 @@ class CMultiChartCell {
   static BOOL HasStatusBadge(CStockKey* key);
   // The badge's tip text; empty without a badge.
   static CString GetStatusTip(CStockKey* key);
-  void DrawStatusBadge(CDC* dc, CStockKey* key);
+  void DrawStatusBadge(CDC* dc, CMultiChartModeData* settings, CStockKey* key);
   // The square the alert manager draws the symbol's alert mark in, beside the name, as the last
   // title drew it; cleared when the title has no room for it. Not reserved while reserve is off
   // (the frame's full screen without bars).
