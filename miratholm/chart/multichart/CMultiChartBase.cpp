@@ -944,7 +944,7 @@ void CMultiChartBase::Draw(CDC* dc) {
         complete = false;
         break;
       }
-      m_cells[i].DrawPlainTitle(dc, text, s->GetFont(0));
+      m_cells[i].DrawTitleText(dc, text, s->GetFont(0));
     }
   }
   if (complete) SyncAlertMarks(dc, in);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -13,6 +14,7 @@
 #include "miratholm/common/paint/QuoteStatusBadges.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/style/CFontSetting.h"
 #include "miratholm/common/text/SymbolNames.h"
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
@@ -459,7 +461,7 @@ int CMultiChartCell::DrawQuoteField(CDC* dc, CStockKey* key, CMultiChartModeData
       drawText(Color(m_scheme, atUp ? kColUpLimit : kColDownLimit, RGB(255, 255, 255)));
       dc->SetBkColor(back);
       drawn = true;
-    } else if (Valid(ref)) {
+    } else if (Valid(ref) && ref > 0) {
       color = Color(m_scheme, f.value > ref ? kColUp : f.value < ref ? kColDown : kColFlat, color);
     }
   } else if (code == 'N' && f.valid && f.value != 0) {
@@ -540,7 +542,7 @@ void CMultiChartCell::DrawTitle(CDC* dc, CStockKey* key, CMultiChartModeData* se
   const COLORREF oldBack = dc->SetBkColor(Color(m_scheme, kColFieldBack, RGB(0, 0, 0)));
   const COLORREF oldText = dc->SetTextColor(Color(m_scheme, kColTitle, RGB(255, 255, 255)));
   const int bkMode = dc->SetBkMode(TRANSPARENT);
-  if (m_showBadge) DrawStatusBadge(dc, key);
+  if (m_showBadge) DrawStatusBadge(dc, settings, key);
   if (m_rcTitle1.right > m_rcTitle1.left && m_rcTitle2.right > m_rcTitle2.left) {
     CFontSelector fs(dc, text ? text->GetFont() : nullptr);
     RECT line = m_rcTitle1;
@@ -603,36 +605,48 @@ CString CMultiChartCell::GetStatusTip(CStockKey* key) {
   return text;
 }
 
-void CMultiChartCell::DrawStatusBadge(CDC* dc, CStockKey* key) {
+void CMultiChartCell::DrawStatusBadge(CDC* dc, CMultiChartModeData* settings, CStockKey* key) {
   if (!dc || !key || m_rcBadge.right <= m_rcBadge.left || m_rcBadge.bottom <= m_rcBadge.top) return;
   CString label;
   COLORREF back = 0, text = 0;
   if (!GetSymbolMarkBadge(MarkChar(key, SF_STATE), MarkChar(key, SF_NOTICE), &label, &back, &text, m_scheme) &&
       !GetQuoteStatusBadge(static_cast<int>(key->GetField(SF_STATE)), label, back, text, m_scheme))
     return;
-  // The label two points smaller than the square.
-  LOGFONT lf{};
-  CFont* current = dc->GetCurrentFont();
-  CFont small;
-  CFont* old = nullptr;
-  if (current && current->GetLogFont(&lf)) {
-    const int d = m_rcBadge.bottom - m_rcBadge.top;
-    lf.lfHeight = -std::max(d - 2, 6);
-    if (small.CreateFontIndirect(&lf)) old = dc->SelectObject(&small);
+  // The label in the pane's text face, two sizes below the pane's font.
+  CFontSetting setting;
+  if (settings) {
+    setting.SetTextFontFace(settings->GetTextFontFace());
+    setting.SetFontSize(settings->GetFontSize() - 2);
   }
+  std::unique_ptr<CFontRef> font(settings ? setting.GetFontUncached(0, FALSE) : nullptr);
+  CFont* old = font && font->GetFont() ? dc->SelectObject(font->GetFont()) : nullptr;
   CDrawFunc::DrawTextICON(dc, m_rcBadge, label, back, text);
   if (old) dc->SelectObject(old);
 }
 
-void CMultiChartCell::DrawPlainTitle(CDC* dc, const CString& text, CFontRef* font) {
-  if (!dc || m_rcTitle1.right <= m_rcTitle1.left) return;
-  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-  const int bkMode = dc->SetBkMode(TRANSPARENT);
-  const COLORREF oldColor = dc->SetTextColor(Color(m_scheme, kColText, RGB(255, 255, 255)));
-  RECT line = m_rcTitle1;
-  dc->DrawText(text, &line, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
-  dc->SetTextColor(oldColor);
-  dc->SetBkMode(bkMode);
+void CMultiChartCell::DrawTitleText(CDC* dc, const CString& text, CFontRef* font) {
+  if (!dc) return;
+  const COLORREF oldBack = dc->SetBkColor(Color(m_scheme, kColFieldBack, RGB(0, 0, 0)));
+  const COLORREF oldText = dc->SetTextColor(Color(m_scheme, kColTitle, RGB(255, 255, 255)));
+  if (!text.IsEmpty() && m_rcTitle1.right > m_rcTitle1.left && m_rcTitle2.right > m_rcTitle2.left) {
+    // The list's symbol before its quote is loaded: placed and coloured as its name will be.
+    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+    const int bkMode = dc->SetBkMode(TRANSPARENT);
+    RECT line = m_rcTitle1;
+    ++line.bottom;
+    const int x = m_rcTitle1.left + 2;
+    const COLORREF color = m_scheme ? GetSymbolColor(text, m_scheme) : RGB(255, 255, 255);
+    dc->SetTextColor(color);
+    RECT r = {x, line.top, line.right, line.bottom};
+    dc->DrawText(text, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (m_hover && x < line.right) {
+      const int width = static_cast<int>(TextSize(dc, font, text).cx);
+      dc->FillSolidRect(x, line.bottom - 1, std::min(width, static_cast<int>(line.right) - x), 1, color);
+    }
+    dc->SetBkMode(bkMode);
+  }
+  dc->SetTextColor(oldText);
+  dc->SetBkColor(oldBack);
 }
 
 // ---- Drawing -------------------------------------------------------------------------------

@@ -101,7 +101,7 @@ class CMultiChartCell {
   static BOOL HasStatusBadge(CStockKey* key);
   // The badge's tip text; empty without a badge.
   static CString GetStatusTip(CStockKey* key);
-  void DrawStatusBadge(CDC* dc, CStockKey* key);
+  void DrawStatusBadge(CDC* dc, CMultiChartModeData* settings, CStockKey* key);
   // The square the alert manager draws the symbol's alert mark in, beside the name, as the last
   // title drew it; cleared when the title has no room for it. Not reserved while reserve is off
   // (the frame's full screen without bars).
@@ -177,7 +177,7 @@ class CMultiChartCell {
   void DrawMarkLine(CDC* dc, CStockKey* mark, CStockKey* own, double top, double bottom, const RECT* within = nullptr);
   void DrawTitle(CDC* dc, CStockKey* key, CMultiChartModeData* settings, int titleMode, CFontRef* digit,
                  CFontRef* text);
-  void DrawPlainTitle(CDC* dc, const CString& text, CFontRef* font);
+  void DrawTitleText(CDC* dc, const CString& text, CFontRef* font);
 
  private:
   void DrawLine(CDC* dc, CStockKey* key, int reference, double top, double bottom, COLORREF color, int width,

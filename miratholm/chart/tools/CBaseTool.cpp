@@ -467,9 +467,12 @@ int CBaseTool::OnTwoAnchorMouse(CToolPaneBase* chart, UINT message, UINT, int x,
     if (m_bSnapped && (x != m_ptSnap.x || y != m_ptSnap.y)) m_bSnapped = 0;
     CToolObjectAnchor a = m_obj.anchors[1];
     if (TrackCursor(chart, x, y, &a, FALSE)) {
-      m_obj.anchors[1] = a;
       CClientDC dc(chart);
+      // Erased with the end it was drawn with: a figure placed by values (a retracement's
+      // levels) would otherwise leave its old lines behind.
       if (m_bBandShown) DrawRubberBand(chart, &dc, m_ptBand1, m_ptBand2);
+      m_bBandShown = 0;
+      m_obj.anchors[1] = a;
       *p2 = m_ptFirst;
       m_ptBand1 = *p1;
       m_ptBand2 = *p2;
@@ -502,16 +505,17 @@ int CBaseTool::OnTwoAnchorMouse(CToolPaneBase* chart, UINT message, UINT, int x,
     // A click without a drag leaves the figure open for the second click.
     if (message == WM_LBUTTONUP && mapped && a == m_obj.anchors[0] && p1->x == p2->x && p1->y == p2->y)
       return kToolHandled;
-    if (mapped && !keepSnap) {
-      m_obj.anchors[1] = a;
-      *p2 = m_ptFirst;
-    }
     {
       CClientDC dc(chart);
       DrawTracking(chart, &dc, TRUE);
     }
+    if (mapped && !keepSnap) {
+      m_obj.anchors[1] = a;
+      *p2 = m_ptFirst;
+    }
     m_ptBand1 = m_ptBand2 = {kToolNoPoint, kToolNoPoint};
-    if (IsObjectDrawable(chart, FALSE) && m_obj.anchors[0] != m_obj.anchors[1] && (p1->x != p2->x || p1->y != p2->y)) {
+    if (IsObjectDrawable(chart, FALSE) && m_obj.anchors[0] != m_obj.anchors[1] && (p1->x != p2->x || p1->y != p2->y) &&
+        IsPlaceable(chart, m_obj)) {
       CToolAreaInfo info;
       if (chart->GetAreaInfo(m_nArea, &info)) m_obj.nFreq = info.nFreq;
       m_obj.bAllAreas = 0;
@@ -539,12 +543,37 @@ int CBaseTool::OnTwoAnchorKey(CToolPaneBase* chart, UINT message, UINT key, UINT
   if (key == 32 || key == 13) return kToolHandled;
   const int code = CBaseTool::OnKeyMsg(chart, message, key, repeat, flags);
   if (code == kToolHandled && chart->IsToolCapturing() && message != WM_KEYUP) {
+    if (p1->x == p2->x && p1->y == p2->y && IsSnapKey(chart, message, key)) {
+      // Nothing drawn yet: the key moves the start itself (onto the bar's price, or a step).
+      CClientDC dc(chart);
+      DrawTracking(chart, &dc, TRUE);
+      m_obj.anchors[0] = ToolAnchorOf(m_posFirst);
+      m_obj.anchors[1] = m_obj.anchors[0];
+      POINT at = m_ptFirst;
+      AnchorToPoint(chart, m_obj, m_obj.anchors[0], &at, nullptr);
+      *p1 = *p2 = at;
+      m_ptBand1 = m_ptBand2 = at;
+      m_bErase = 0;
+      DrawRubberBand(chart, &dc, at, at);
+      m_bBandShown = 1;
+      if (IsDragging(chart)) {
+        DrawCrosshair(chart, &dc, at);
+        m_ptCross = at;
+        m_bCrossShown = 1;
+      }
+      return kToolHandled;
+    }
     POINT c;
     ::GetCursorPos(&c);
     chart->ScreenToClient(&c);
     OnTwoAnchorMouse(chart, WM_MOUSEMOVE, 0, c.x, c.y, p1, p2);
   }
   return code;
+}
+
+BOOL CBaseTool::IsSnapKey(CToolPaneBase*, UINT message, UINT key) {
+  if (message == WM_KEYDOWN && (key == 38 || key == 40)) return TRUE;
+  return m_nArea == 0 && SnapKind(message, key, FALSE) != 0;
 }
 
 // ---- Geometry ------------------------------------------------------------------------------

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/chart/tools/CToolPaneBase.h"
 #include "miratholm/chart/tools/Tools.h"
 #include "platform/mfc/CDC.h"
@@ -86,6 +89,7 @@ struct ShapeCase {
 // A shape drawn between two points: a rectangle's fill of -1 is scheme colour 0; a rectangle
 // without width or height and a circle of one point draw nothing; the feedback of a circle is
 // the inverted rectangle through its points; an arrow is filled, inverted or in its colour.
+// A plain line is its segment only.
 TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
   SchemeChart chart;
   const ShapeCase cases[] = {
@@ -99,6 +103,9 @@ TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
       // colour when stored.
       {kToolArrowUp, {10, 12}, {10, 12}, TRUE, {10, 12}, RGB(255, 255, 255)},
       {kToolArrowUp, {10, 12}, {10, 12}, FALSE, {10, 12}, chart.GetSchemeColor(278)},
+      // A plain line stops at its points.
+      {kToolLine, {4, 6}, {12, 6}, FALSE, {8, 6}, RGB(255, 255, 255)},
+      {kToolLine, {4, 6}, {12, 6}, FALSE, {16, 6}, RGB(0, 0, 0)},
   };
   for (const ShapeCase& c : cases) {
     HDC hdc = ::CreateCompatibleDC(nullptr);
@@ -111,6 +118,7 @@ TEST(ToolColours, AShapeIsDrawnBetweenItsPointsInItsColours) {
     dc.Attach(hdc);
     std::unique_ptr<CDrawingTool> shape;
     if (c.type == kToolArrowUp) shape = std::make_unique<CMarkTool>(c.type);
+    else if (c.type == kToolLine) shape = std::make_unique<CTrendTool>(c.type);
     else shape = std::make_unique<CShapeTool>(c.type);
     CToolObject o;
     o.nType = c.type;
@@ -312,6 +320,92 @@ TEST(ToolGeometry, AGannFanIsHitOnItsBoxAndWithinAPixelOfItsLines) {
   o.nType = kToolGann;
   for (const BoxHitCase& c : cases)
     EXPECT_EQ(c.hit, gann.HitShape(&chart, o, {20, 60}, {60, 20}, area, c.pt)) << c.pt.x << "," << c.pt.y;
+}
+
+// One area named "2" over rows 10 to 110 whose values run up the screen: a value v sits on row
+// 200 - v (to the nearest row), on bars 0 to 19 (date 100 + bar).
+class ValueChart : public SchemeChart {
+ public:
+  int GetAreaCount() const override { return 1; }
+  BOOL GetAreaName(int area, CString* out) override {
+    *out = "2";
+    return area == 0;
+  }
+  BOOL ResolveAnchor(int, int, int date, int, double value, CToolChartPos* out, BOOL* inRange) override {
+    out->nBar = date - 100;
+    out->dValue = value;
+    *inRange = out->nBar >= 0 && out->nBar < 20;
+    return TRUE;
+  }
+  BOOL AnchorToViewPoint(int, POINT* out, const CToolChartPos* pos, BOOL) override {
+    *out = POINT{pos->nBar * 10, static_cast<int>(std::lround(200 - pos->dValue))};
+    return TRUE;
+  }
+};
+
+// The rows of a retracement's levels: a placed one skips level 0 on the area's outer two rows
+// and ends at any other level there; the one shown while dragging (and hit-tested) runs on; a
+// level on the row of the one before is left out; equal values give no levels and place nothing.
+TEST(ToolGeometry, ARetracementsLevelsStopAtTheAreaEdgeOnlyWhenPlaced) {
+  ValueChart chart;
+  const RECT area = {0, 10, 200, 110};
+  using Rows = std::vector<std::pair<int, int>>;
+  const struct {
+    double v0, v1;
+    BOOL stopAtEdge;
+    Rows rows;
+  } cases[] = {
+      {100, 110, TRUE, {{0, 100}, {1, 98}, {2, 96}, {3, 95}, {4, 94}, {5, 90}, {6, 84}, {7, 74}, {8, 58}}},
+      {100, 100.8, TRUE, {{0, 100}, {5, 99}, {7, 98}, {8, 97}}},
+      {100, 190, TRUE, {{0, 100}, {1, 79}, {2, 66}, {3, 55}, {4, 44}}},  // level 5 on the top row
+      {100, 190, FALSE, {{0, 100}, {1, 79}, {2, 66}, {3, 55}, {4, 44}, {5, 10}, {6, -46}, {7, -136}, {8, -281}}},
+      {91, 131, TRUE, {{1, 100}, {2, 94}, {3, 89}, {4, 84}, {5, 69}, {6, 44}, {7, 4}, {8, -60}}},  // level 0 on 109
+      {120, 120, TRUE, {}},
+      {120, 120, FALSE, {}},
+  };
+  CFibRetracementTool tool;
+  for (const auto& c : cases) {
+    CToolObject o;
+    o.nType = kToolFibRetracement;
+    o.strArea = "2";
+    o.anchors[0] = {105, 0, c.v0, 5};
+    o.anchors[1] = {108, 0, c.v1, 8};
+    EXPECT_EQ(tool.LevelRows(&chart, o, area, c.stopAtEdge), c.rows) << c.v0 << " to " << c.v1;
+    EXPECT_EQ(tool.IsPlaceable(&chart, o), c.v0 != c.v1);
+  }
+  // A level drawn only while dragging is still hit two rows off, not three.
+  CToolObject o;
+  o.nType = kToolFibRetracement;
+  o.strArea = "2";
+  o.anchors[0] = {105, 0, 100, 5};
+  o.anchors[1] = {108, 0, 190, 8};
+  EXPECT_TRUE(tool.HitShape(&chart, o, {}, {}, area, {50, 12}));
+  EXPECT_FALSE(tool.HitShape(&chart, o, {}, {}, area, {50, 13}));
+}
+
+// The keys that move a placement's start while its two ends coincide: the up and down arrows in
+// any area; a snap key only in the main chart, its letters without Ctrl too; never left or right.
+TEST(ToolKeys, ASnapKeyMovesTheStartOnlyInTheMainChart) {
+  struct AreaTool : CBaseTool {
+    void SetArea(int area) { m_nArea = area; }
+  } tool;
+  CDrawToolMgr::keyDown = [](int) { return FALSE; };
+  const struct {
+    int area;
+    UINT message, key;
+    BOOL snap;
+  } cases[] = {
+      {1, WM_KEYDOWN, 38, TRUE},   {1, WM_KEYDOWN, 40, TRUE},   {0, WM_KEYDOWN, 37, FALSE},
+      {0, WM_KEYDOWN, 39, FALSE},  {0, WM_KEYDOWN, 0x27, FALSE},  // the right arrow, not an apostrophe
+      {0, WM_CHAR, 0x27, TRUE},    {0, WM_CHAR, 'a', TRUE},     {0, WM_KEYDOWN, 0x21, TRUE},
+      {0, WM_CHAR, 'w', TRUE},     {0, WM_CHAR, 'z', FALSE},    {1, WM_CHAR, 'q', FALSE},
+      {1, WM_KEYDOWN, 0x22, FALSE},
+  };
+  for (const auto& c : cases) {
+    tool.SetArea(c.area);
+    EXPECT_EQ(tool.IsSnapKey(nullptr, c.message, c.key), c.snap) << c.area << " " << c.message << " " << c.key;
+  }
+  CDrawToolMgr::keyDown = nullptr;
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ class CBaseTool : public CTool {
     return TRUE;
   }
   virtual BOOL IsDuplicate(CToolPaneBase* chart, const CToolObject& obj) { return FALSE; }
+  // Whether a finished two-point placement of obj makes an object at all.
+  virtual BOOL IsPlaceable(CToolPaneBase* chart, const CToolObject& obj) { return TRUE; }
   // A placing machine committed m_obj (the last object of the list now).
   virtual void AfterCommit(CToolPaneBase* chart) {}
 
@@ -98,6 +100,9 @@ class CBaseTool : public CTool {
   // Maps a client point to a chart position in the tool's area (a snap key moves the value onto
   // the bar's high, low or close; an arrow key steps it); FALSE when no area takes the point.
   BOOL PointToAnchor(CToolPaneBase* chart, POINT* pt, CToolChartPos* pos, UINT message, UINT key, UINT repeat);
+  // Whether a key moves a placement's start while its two ends still coincide: the up and down
+  // arrows always, and in the main chart a key of a snap kind (its letters with or without Ctrl).
+  BOOL IsSnapKey(CToolPaneBase* chart, UINT message, UINT key);
   // One tracking step at (x, y): the crosshair moves while dragging; anchor receives the new
   // position. FALSE when the point maps to no position.
   BOOL TrackCursor(CToolPaneBase* chart, int x, int y, CToolObjectAnchor* anchor, BOOL reset);

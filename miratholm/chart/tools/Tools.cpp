@@ -155,7 +155,8 @@ BOOL CDrawingTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b
 
 BOOL CTrendTool::DrawShape(CToolPaneBase*, const CToolObject&, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
                            BOOL xorMode) {
-  if (xorMode && x1 == x2 && y1 == y2) return FALSE;
+  // A segment without length is no figure: a plain line leaves no dot behind.
+  if ((xorMode || m_nType == kToolLine) && x1 == x2 && y1 == y2) return FALSE;
   POINT a = {x1, y1}, b = {x2, y2};
   if (m_nType == kToolTrend) ExtendLineToRect(*area, &a, &b);
   DrawSegment(dc, a.x, a.y, b.x, b.y, xorMode, area);
@@ -236,7 +237,7 @@ BOOL COneAnchorLineTool::IsDuplicate(CToolPaneBase* chart, const CToolObject& ob
 const int CFibRetracementTool::kLevels[9] = {0, 236, 382, 500, 618, 1000, 1618, 2618, 4236};
 
 std::vector<std::pair<int, int>> CFibRetracementTool::LevelRows(CToolPaneBase* chart, const CToolObject& obj,
-                                                                const RECT& area) {
+                                                                const RECT& area, BOOL stopAtEdge) {
   std::vector<std::pair<int, int>> rows;
   const double v0 = obj.anchors[0].dValue, v1 = obj.anchors[1].dValue;
   if (v1 == v0) return rows;
@@ -256,8 +257,8 @@ std::vector<std::pair<int, int>> CFibRetracementTool::LevelRows(CToolPaneBase* c
     loaded = chart->AnchorToViewPoint(a, &p, &pos, TRUE);
     if (!loaded && !inRange) break;
     const int y = p.y;
-    const bool edge = y <= area.top + 1 || y >= area.bottom - 1;
-    if (edge) {
+    const bool edge = y == area.top || y == area.top + 1 || y == area.bottom || y == area.bottom - 1;
+    if (stopAtEdge && edge) {
       if (i == 0) continue;
       break;
     }
@@ -275,17 +276,13 @@ BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj
   if (xorMode) {
     dc->SetROP2(R2_NOT);
     Line(dc, x1, y1, x2, y2);
-    // The levels between the two points as they stand on the screen.
-    if (y1 != y2)
-      for (int level : kLevels) {
-        const int y = static_cast<int>(y1 + level * (y2 - y1) * 0.001);
-        if (y <= area->top || y >= area->bottom) break;
-        Line(dc, area->left, y, area->right, y);
-      }
+    // The levels where the chart puts their values, past the area's edges too (the clip keeps
+    // them inside), so that the set shown while dragging is the one the drop draws.
+    for (const auto& [i, y] : LevelRows(chart, obj, *area, FALSE)) Line(dc, area->left, y, area->right, y);
     dc->RestoreDC(saved);
     return TRUE;
   }
-  const std::vector<std::pair<int, int>> rows = LevelRows(chart, obj, *area);
+  const std::vector<std::pair<int, int>> rows = LevelRows(chart, obj, *area, TRUE);
   const COLORREF colour = LineColorOf(chart, obj);
   CPen dotted(PS_DOT, 1, colour);
   if (CFont* font = chart->GetLabelFont()) dc->SelectObject(font);
@@ -339,7 +336,7 @@ BOOL CFibRetracementTool::DrawShape(CToolPaneBase* chart, const CToolObject& obj
 
 BOOL CFibRetracementTool::HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT, POINT, const RECT& area, POINT pt) {
   if (!Inside(area, pt)) return FALSE;
-  for (const auto& [i, y] : LevelRows(chart, obj, area))
+  for (const auto& [i, y] : LevelRows(chart, obj, area, FALSE))
     if (std::abs(y - pt.y) <= 2) return TRUE;
   return FALSE;
 }
@@ -414,10 +411,19 @@ BOOL CGannTool::HitShape(CToolPaneBase*, const CToolObject&, POINT a, POINT b, c
 // ---- Regression channel --------------------------------------------------------------------
 
 int CLRATool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) {
+  // The channel belongs to the main chart: over a sub-chart the tool is not there at all
+  // (no press, no tracking), unless a drag begun in the main chart goes on.
   POINT pt = {x, y};
-  if (!chart->IsToolCapturing() && message != WM_MOUSEMOVE && chart->HitTestArea(&pt, nullptr, FALSE) != 0)
-    return kToolNotHandled;
+  if (!chart->IsToolCapturing() && chart->HitTestArea(&pt, nullptr, FALSE) != 0) return kToolNotHandled;
   return CDrawingTool::OnMouseMsg(chart, message, flags, x, y);
+}
+
+int CLRATool::OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  chart->ScreenToClient(&pt);
+  if (chart->HitTestArea(&pt, nullptr, FALSE) != 0) return kToolNotHandled;
+  return CDrawingTool::OnKeyMsg(chart, message, key, repeat, flags);
 }
 
 // A channel whose range is partly scrolled out of the area is neither drawn nor hit: its fit

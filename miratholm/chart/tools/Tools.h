@@ -74,8 +74,15 @@ class CFibRetracementTool : public CDrawingTool {
   BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
                  BOOL xorMode) override;
   BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
+  // A retracement between two equal values has no levels: such a drag places nothing.
+  BOOL IsPlaceable(CToolPaneBase*, const CToolObject& obj) override {
+    return obj.anchors[0].dValue != obj.anchors[1].dValue;
+  }
   // The y of each level drawn (levels that fall on the same row as the one before are left out).
-  std::vector<std::pair<int, int>> LevelRows(CToolPaneBase* chart, const CToolObject& obj, const RECT& area);
+  // With stopAtEdge, as a placed retracement is drawn: level 0 on the area's outer two rows at
+  // either edge is skipped and any other level there ends the set.
+  std::vector<std::pair<int, int>> LevelRows(CToolPaneBase* chart, const CToolObject& obj, const RECT& area,
+                                             BOOL stopAtEdge);
 };
 
 class CGannTool : public CDrawingTool {
@@ -93,6 +100,7 @@ class CLRATool : public CDrawingTool {
  public:
   CLRATool() : CDrawingTool(kToolRegression) {}
   int OnMouseMsg(CToolPaneBase* chart, UINT message, UINT flags, int x, int y) override;
+  int OnKeyMsg(CToolPaneBase* chart, UINT message, UINT key, UINT repeat, UINT flags) override;
   BOOL DrawShape(CToolPaneBase* chart, const CToolObject& obj, CDC* dc, int x1, int y1, int x2, int y2, const RECT* area,
                  BOOL xorMode) override;
   BOOL HitShape(CToolPaneBase* chart, const CToolObject& obj, POINT a, POINT b, const RECT& area, POINT pt) override;
