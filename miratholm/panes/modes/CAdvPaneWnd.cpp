@@ -247,6 +247,7 @@ void CAdvPaneWnd::ResetIndexChart() {
   m_reference = 0;
   std::fill(m_indexA.begin(), m_indexA.end(), kNoValue);
   std::fill(m_indexB.begin(), m_indexB.end(), kNoValue);
+  m_lead.clear();
 }
 
 void CAdvPaneWnd::ResetBreadthChart() {
