@@ -101,6 +101,14 @@ void AdvHistoryStore::DropFirst(int advId, int n) {
   count -= n;
 }
 
+int AdvHistoryStore::CountBefore(int advId, int time) {
+  const std::vector<AdvHistoryRec>& r = Records(advId);
+  const int count = std::clamp(Count(advId), 0, static_cast<int>(r.size()));
+  int n = 0;
+  while (n < count && r[static_cast<size_t>(n)].time < time) ++n;
+  return n;
+}
+
 // ---- The pane ---------------------------------------------------------------------------------
 
 void RegisterAdvPaneMode() {
@@ -239,6 +247,7 @@ void CAdvPaneWnd::ResetIndexChart() {
   m_reference = 0;
   std::fill(m_indexA.begin(), m_indexA.end(), kNoValue);
   std::fill(m_indexB.begin(), m_indexB.end(), kNoValue);
+  m_lead.clear();
 }
 
 void CAdvPaneWnd::ResetBreadthChart() {
@@ -550,6 +559,27 @@ void CAdvPaneWnd::AppendBreadthRecord() {
   m_nBreadthPoints = count;
 }
 
+void CAdvPaneWnd::DropOldestAdvRecords(int n) {
+  const int adv = AdvID();
+  AdvHistoryStore& store = AdvHistoryStore::Get();
+  // Another pane of the indicator may have changed the history meanwhile.
+  if (adv < 1 || adv > 10 || m_nBreadthPoints != store.Count(adv)) return;
+  store.DropFirst(adv, n);
+}
+
+void CAdvPaneWnd::DropRecordsBeforeMinute() {
+  Kinds k;
+  const int adv = AdvID();
+  if (adv < 1 || adv > 10 || m_pIndexKey == nullptr || !GetAdvSeriesKinds(adv, &k)) return;
+  if (m_pIndexKey->GetTickCurrentIndex(k.indexA) <= 0 || m_pIndexKey->GetTickCurrentIndex(k.indexB) <= 0) return;
+  // Records older than the index's first minute of the day are left from before the session (a
+  // feed that ran on past the close): the day's chart starts at the open.
+  const long open = m_pIndexKey->GetTickField(k.indexA, 0, SF_TIME);
+  if (open == kMissing || open < 0) return;
+  const int n = AdvHistoryStore::Get().CountBefore(adv, static_cast<int>(open - open % 60));
+  if (n > 0) DropOldestAdvRecords(n);
+}
+
 void CAdvPaneWnd::CheckAdvHistoryAge() {
   AdvHistoryStore& store = AdvHistoryStore::Get();
   const int adv = AdvID();
@@ -634,6 +664,9 @@ void CAdvPaneWnd::CreateAdvKeys() {
   if (adv >= 1 && adv <= 10 && HasBreadth() && GetAdvSeriesKinds(adv, &k)) {
     CheckAdvHistoryAge();
     if (BreadthTicks(k.breadthA) > 0 && !MarketRestarted()) {
+      // A pane just opened joins the history as another pane left it.
+      m_nBreadthPoints = AdvHistoryStore::Get().Count(adv);
+      DropRecordsBeforeMinute();
       SeedBreadthHistory();
       RescaleBreadth();
       AppendBreadthRecord();
@@ -738,9 +771,7 @@ void CAdvPaneWnd::AdvanceBreadth() {
   }
   if (m_nBreadthPoints >= m_nBreadthWindow) {
     CheckAdvHistoryAge();
-    AdvHistoryStore& store = AdvHistoryStore::Get();
-    // Another pane of the indicator may have changed the history meanwhile.
-    if (m_nBreadthPoints == store.Count(AdvID())) store.DropFirst(AdvID(), m_nBreadthWindow / 4);
+    DropOldestAdvRecords(m_nBreadthWindow / 4);
     RescaleBreadth();
   }
   AppendBreadthRecord();
@@ -808,6 +839,7 @@ LRESULT CAdvPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
       m_breadthVolMin = 0, m_breadthVolMax = 1;
       m_breadthMin = 45, m_breadthMax = 55;
       InitAdvRanges(TRUE, TRUE);
+      DropRecordsBeforeMinute();
       RescaleBreadth();
     } else {
       InitAdvRanges(TRUE, FALSE);

@@ -39,6 +39,8 @@ class AdvHistoryStore {
   const AdvHistoryRec* Last(int advId);
   // Drops the first n records of the indicator's history.
   void DropFirst(int advId, int n);
+  // How many leading records of the indicator's history are older than the time.
+  int CountBefore(int advId, int time);
 
  private:
   std::vector<AdvHistoryRec> m_records[10];
@@ -135,6 +137,8 @@ class CAdvPaneWnd : public CModePaneBase {
   // time) and copies the history into the breadth chart.
   void AppendBreadthRecord();
   void RescaleBreadth();
+  // Drops the history's records older than the minute the index's day opened with.
+  void DropRecordsBeforeMinute();
   void ComputeIndexSeries(BOOL index, BOOL breadth);
 
  protected:
@@ -164,6 +168,8 @@ class CAdvPaneWnd : public CModePaneBase {
   void CopyBreadthPoint(int i);
   void ExtendIndexRange(int pass, double value, double up, double down);
   void CheckAdvHistoryAge();
+  // Drops the oldest n records, only while this pane's count is still the history's.
+  void DropOldestAdvRecords(int n);
   // The index's market state '1': the breadth chart is made from the index chart alone.
   bool MarketRestarted() const;
   // Record 0 of the indicator's history from the index's newest ticks.

@@ -110,3 +110,39 @@ TEST_F(AdvPaneTest, AnIndexWithItsSeriesKeepsTheBreadthHistory) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
   ExpectSeriesListChange(dynamic_cast<CAdvPaneWnd*>(Pane(0)), false);
 }
+
+// Records older than the index's opening minute are dropped from the front of the history, but
+// not while another pane has changed the history since this one last read it.
+TEST_F(AdvPaneTest, RecordsBeforeTheOpeningMinuteAreDropped) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  Play(30);
+  auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(0));
+  ASSERT_NE(adv, nullptr);
+  ASSERT_NE(adv->IndexKey(), nullptr);
+  CAdvPaneWnd::Kinds k;
+  ASSERT_TRUE(CAdvPaneWnd::GetAdvSeriesKinds(adv->AdvID(), &k));
+  ASSERT_GT(adv->IndexKey()->GetTickCurrentIndex(k.indexA), 0);
+  ASSERT_GT(adv->IndexKey()->GetTickCurrentIndex(k.indexB), 0);
+  const long first = adv->IndexKey()->GetTickField(k.indexA, 0, SF_TIME);
+  ASSERT_GT(first, 120);
+  const int minute = static_cast<int>(first - first % 60);
+  AdvHistoryStore& store = AdvHistoryStore::Get();
+  const int id = adv->AdvID();
+  // Two records before the minute, then one at it, one before it again (kept: the count stops at
+  // the first record that is not older) and one after.
+  const int times[] = {minute - 90, minute - 1, minute, minute - 5, minute + 30};
+  auto fill = [&] {
+    for (int i = 0; i < 5; ++i) store.Put(id, i, {times[i], 1.0 + i, 0});
+    store.Count(id) = 5;
+    adv->RescaleBreadth();
+  };
+  fill();
+  adv->DropRecordsBeforeMinute();
+  ASSERT_EQ(store.Count(id), 3);
+  EXPECT_EQ(store.Records(id)[0].time, minute);
+  EXPECT_EQ(store.Records(id)[1].time, minute - 5);
+  fill();
+  store.Count(id) = 4;  // another pane wrote meanwhile
+  adv->DropRecordsBeforeMinute();
+  EXPECT_EQ(store.Count(id), 4);
+}
