@@ -605,3 +605,43 @@ TEST_F(TimeSalesPaneTest, AGroupsListReloadsAPaneThatFollowsItsList) {
   ts->SendMessage(0x602, reinterpret_cast<WPARAM>(&same), 0);
   EXPECT_EQ(ts->ReloadCount(), reloads) << "the same list again";
 }
+
+// A service notice that a symbol list changed (kind 3, type 4 at byte 72) locks a list content's
+// list anew only when the list no longer holds the symbols the pane locked.
+TEST_F(TimeSalesPaneTest, AListChangeNoticeReloadsOnlyAChangedList) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindDealList, 0);
+  VURModeData* md = ts->GetVURSettings();
+  ASSERT_TRUE(md && ts->HasLockedList());
+  // Only a list content stored as UIType 0 follows these notices.
+  md->SetUIType(0);
+  ASSERT_TRUE(ts->IsDealList());
+  ASSERT_GE(ts->Symbols().size(), 2u);
+  const std::string pick = ts->Symbols()[1];
+  const CListID locked = *md->GetListID(TRUE);
+  CListID changed(LISTID_BASEATTR, pick.c_str());
+  struct Case {
+    const char* what;
+    WPARAM kind;
+    int32_t type;
+    bool listChanged;
+    int reloads;
+  };
+  const Case cases[] = {
+      {"another notice kind", 2, 4, true, 0},
+      {"another record type", 3, 5, true, 0},
+      {"the list still holds the symbols", 3, 4, false, 0},
+      {"the list changed", 3, 4, true, 1},
+  };
+  for (const Case& c : cases) {
+    CListID id = c.listChanged ? changed : locked;
+    md->SetListID(&id);
+    NoticeRecord r;
+    r.Int32(72, c.type);
+    const int before = ts->ReloadCount();
+    EXPECT_EQ(ts->SendMessage(0x46e, c.kind, r.Param()), 0) << c.what;
+    EXPECT_EQ(ts->ReloadCount() - before, c.reloads) << c.what;
+  }
+  EXPECT_EQ(ts->Symbols(), std::vector<std::string>{pick});
+}
