@@ -1210,10 +1210,20 @@ void VURPaneWnd::OnModeDataChanged(CModeData* edited) {
   Invalidate(FALSE);
 }
 
+int VURPaneWnd::SetContentHold(int hold) {
+  int previous = 0;
+  if (m_hWnd && m_pMarquee && m_pMarquee->GetSafeHwnd()) previous = m_pMarquee->SetBusyFlag(hold);
+  m_hold = hold;
+  return previous;
+}
+
 void VURPaneWnd::Reload() {
   ++m_reloads;
+  // The content stands still while its list is locked anew.
+  const int previous = SetContentHold(1);
   Resubscribe();
   if (m_hWnd) Invalidate(FALSE);
+  SetContentHold(previous);
 }
 
 void VURPaneWnd::ReloadWhenVisible() {

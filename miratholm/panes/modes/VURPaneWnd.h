@@ -134,6 +134,10 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   void Reload();
   // Reload while the window shows; a hidden pane reloads when it is shown again.
   void ReloadWhenVisible();
+  // The content held still (1) or running (0): the value last set; setting it answers the
+  // content's previous state (0 for a content that cannot be held or none).
+  int GetContentHold() const { return m_hold; }
+  int SetContentHold(int hold);
   // How many reloads have run (a burst of notices should cost one).
   int ReloadCount() const { return m_reloads; }
   // Whether a list was locked by the last subscription.
@@ -311,6 +315,7 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   std::vector<std::string> m_symbols;
   bool m_hasLockedList = false;
   int m_reloads = 0;
+  int m_hold = 0;
   std::map<short, CString> m_keyTexts;
   // The marquee reads the symbols on the quote library's thread; the UI thread changes them
   // under this lock.

@@ -645,3 +645,19 @@ TEST_F(TimeSalesPaneTest, AListChangeNoticeReloadsOnlyAChangedList) {
   }
   EXPECT_EQ(ts->Symbols(), std::vector<std::string>{pick});
 }
+
+// A reload holds the marquee still while the list is locked anew and leaves it as it found it:
+// held by an open menu it stays held, running it runs on.
+TEST_F(TimeSalesPaneTest, AReloadLeavesTheMarqueeHeldAsItWas) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindMarquee, 0);
+  ASSERT_TRUE(ts->IsMarquee() && ts->GetMarquee());
+  for (int hold : {1, 0}) {
+    ts->SetContentHold(hold);
+    ts->SendMessage(WM_HALP_DATANOTIFY, 1, 0);
+    ASSERT_NE(ts->GetMarquee(), nullptr);
+    EXPECT_EQ(ts->GetMarquee()->IsBusy(), hold) << hold;
+    EXPECT_EQ(ts->GetContentHold(), hold) << hold;
+  }
+}
