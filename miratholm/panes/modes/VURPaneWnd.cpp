@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/marquee/TimeSalesMarquee.h"
 #include "miratholm/marquee/AlertTSEventRegistry.h"
 #include "miratholm/quote/CStockList.h"
@@ -45,6 +47,7 @@ constexpr UINT kCmdAlertGrid = VURPaneWnd::kCmdKindAlertGrid, kCmdMarquee = VURP
 constexpr UINT kPaneMenuId = 9001;
 constexpr int kScrollWidth = 16;
 constexpr UINT kMsgListChange = 0x46e;
+constexpr UINT kMsgGroupChange = 0x602;
 
 CMemDCCache& Cache() {
   static CMemDCCache cache;
@@ -158,6 +161,7 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_MESSAGE(WM_HALP_DATANOTIFY, OnDataNotify)
   ON_MESSAGE(kMsgAlertsWaiting, OnAlertsWaiting)
   ON_MESSAGE(kMsgListChange, OnListChange)
+  ON_MESSAGE(kMsgGroupChange, OnGroupChange)
 END_MESSAGE_MAP()
 
 // ---- The column buttons -----------------------------------------------------------------------
@@ -455,31 +459,40 @@ std::vector<int> VURPaneWnd::Columns() {
   return out;
 }
 
+bool VURPaneWnd::CollectSymbols(CListID* id, std::vector<std::string>& out) {
+  CStockMgr* mgr = CStockMgr::Get();
+  CStockList* list = nullptr;
+  if (mgr == nullptr || id == nullptr || !mgr->CreateStockListFor(id, &list, TRUE) || list == nullptr) return false;
+  for (int i = 0; i < list->GetCount() && static_cast<int>(out.size()) < kMaxSymbols; ++i) {
+    CString s;
+    list->GetSymbolID(i, s, FALSE);
+    if (!s.IsEmpty()) out.emplace_back(s.GetString());
+  }
+  list->Release();
+  return true;
+}
+
 BOOL VURPaneWnd::Resubscribe() {
   VURModeData* md = GetVURSettings();
   CStockMgr* mgr = CStockMgr::Get();
   std::vector<std::string> symbols;
-  auto collect = [&](CListID* id) {
-    CStockList* list = nullptr;
-    if (id == nullptr || !mgr->CreateStockListFor(id, &list, TRUE) || list == nullptr) return;
-    for (int i = 0; i < list->GetCount() && static_cast<int>(symbols.size()) < kMaxSymbols; ++i) {
-      CString s;
-      list->GetSymbolID(i, s, FALSE);
-      if (!s.IsEmpty()) symbols.emplace_back(s.GetString());
-    }
-    list->Release();
-  };
+  bool locked = false;
   if (md && mgr) {
-    collect(md->GetListID(TRUE));
+    locked = CollectSymbols(md->GetListID(TRUE), symbols);
     // A pane whose list names nothing (a new pane) follows the user's default list.
     if (symbols.empty() && mgr->GetSymbolListMgr()) {
       CListID def;
       if (mgr->GetDefaultListID(mgr->GetSymbolListMgr(), &def, TRUE)) {
-        collect(&def);
-        if (!symbols.empty()) md->SetListID(&def);
+        std::vector<std::string> fallback;
+        if (CollectSymbols(&def, fallback) && !fallback.empty()) {
+          symbols = std::move(fallback);
+          locked = true;
+          md->SetListID(&def);
+        }
       }
     }
   }
+  m_hasLockedList = locked;
   UnsubscribeAlerts();
   if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
   m_hList = 0;
@@ -1197,18 +1210,115 @@ void VURPaneWnd::OnModeDataChanged(CModeData* edited) {
   Invalidate(FALSE);
 }
 
+int VURPaneWnd::SetContentHold(int hold) {
+  int previous = 0;
+  if (m_hWnd && m_pMarquee && m_pMarquee->GetSafeHwnd()) previous = m_pMarquee->SetBusyFlag(hold);
+  m_hold = hold;
+  return previous;
+}
+
+void VURPaneWnd::Reload() {
+  ++m_reloads;
+  // The content stands still while its list is locked anew.
+  const int previous = SetContentHold(1);
+  Resubscribe();
+  if (m_hWnd) Invalidate(FALSE);
+  SetContentHold(previous);
+}
+
+void VURPaneWnd::ReloadWhenVisible() {
+  if (m_hWnd && IsWindowVisible()) {
+    Reload();
+  } else {
+    SetNeedRefresh(TRUE);
+  }
+}
+
+const CString* VURPaneWnd::KeyText(short key) const {
+  const auto it = m_keyTexts.find(key);
+  return it != m_keyTexts.end() ? &it->second : nullptr;
+}
+
+BOOL VURPaneWnd::UsesSymbolList() {
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr) return FALSE;
+  return md->GetUIType() != 1 || md->GetFilterProd() != 0;
+}
+
+int VURPaneWnd::RefreshLockedList() {
+  VURModeData* md = GetVURSettings();
+  if (!m_hasLockedList || md == nullptr) return 0;
+  std::vector<std::string> now;
+  if (!CollectSymbols(md->GetListID(TRUE), now)) return 0;
+  std::lock_guard<std::mutex> lock(m_symbolsMu);
+  return now == m_symbols ? 1 : 0;
+}
+
+BOOL VURPaneWnd::NoteKeyText(int kind, const void* record) {
+  if (record == nullptr) return FALSE;
+  const char* rec = static_cast<const char*>(record);
+  int16_t key = 0;
+  if (kind == 2) {
+    // The text runs from byte 4 up to the key at byte 196 at most.
+    std::memcpy(&key, rec + 196, sizeof key);
+    const CString text(std::string(rec + 4, strnlen(rec + 4, 192)).c_str());
+    auto it = m_keyTexts.find(key);
+    if (it != m_keyTexts.end()) {
+      it->second.Format("%s %s", it->second.GetString(), text.GetString());
+    } else {
+      m_keyTexts.emplace(key, text);
+    }
+    return FALSE;
+  }
+  std::memcpy(&key, rec, sizeof key);
+  if (kind == 35) {
+    m_keyTexts.emplace(key, CString());
+    return FALSE;
+  }
+  const auto it = m_keyTexts.find(key);
+  if (kind != 36 || it == m_keyTexts.end() || it->second.IsEmpty()) return FALSE;
+  const std::string text(it->second.GetString());
+  std::lock_guard<std::mutex> lock(m_symbolsMu);
+  return std::any_of(m_symbols.begin(), m_symbols.end(),
+                     [&](const std::string& s) { return !s.empty() && text.find(s) != std::string::npos; });
+}
+
 LRESULT VURPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
   if (!IsReady()) return 0;
-  if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->OnDataNotify(static_cast<int>(kind), reinterpret_cast<void*>(data));
-  if (m_pool.DoHalpSDataNotify(kind, data) == 0) return 0;
-  if (!IsWindowVisible()) {
-    SetNeedRefresh(TRUE);
-    return 0;
+  const int k = static_cast<int>(kind);
+  const void* record = reinterpret_cast<const void*>(data);
+  if (CStockMgr* mgr = CStockMgr::Get(); k != 0 && mgr && mgr->GetDataMode() == 0) mgr->SetDataMode(1);
+  if (k == 1) {
+    ReloadWhenVisible();
+    return 1;
   }
-  FlushDeals();
-  NoteDataRepaint();
-  Invalidate(FALSE);
-  return 1;
+  if (!m_hasLockedList) return 0;
+  VURModeData* md = GetVURSettings();
+  if (k == 14 && md != nullptr) {
+    CPaneFrame* frame = GetPaneFrame();
+    if (frame != nullptr && frame->OnSymbolListChanged(record)) CModeData::RefreshListName(md->GetListID(TRUE));
+  }
+  // The content digests the notice: the grid its own, the lists through the pane's quote pool.
+  if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->OnDataNotify(k, const_cast<void*>(record));
+  LRESULT r = m_pool.DoHalpSDataNotify(kind, data);
+  // An exchange's key-text notices concern every row of the lists, whichever symbols they hold.
+  if (!IsAlertGrid() && (k == 35 || k == 36) && record != nullptr) r = 1;
+  if (r == 0) return 0;
+  if (m_hWnd && IsWindowVisible()) {
+    FlushDeals();
+    NoteDataRepaint();
+    Invalidate(FALSE);
+  } else {
+    SetNeedRefresh(TRUE);
+  }
+  if (record != nullptr) {
+    if (k == 13 || k == 14) {
+      if (RefreshLockedList() == 0) ReloadWhenVisible();
+    } else if ((k == 2 || k == 35 || k == 36) && NoteKeyText(k, record)) {
+      ReloadWhenVisible();
+    }
+  }
+  return r;
 }
 
 // The alert feed's wake-up: the alerts that came meanwhile become rows.
@@ -1229,7 +1339,34 @@ LRESULT VURPaneWnd::OnAlertsWaiting(WPARAM, LPARAM) {
 LRESULT VURPaneWnd::OnListChange(WPARAM wParam, LPARAM lParam) {
   if (!IsReady()) return 0;
   if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->OnListNotify(static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
-  Resubscribe();
+  VURModeData* md = GetVURSettings();
+  if (wParam != 3 || lParam == 0 || md == nullptr || !m_hasLockedList || md->GetUIType() != 0) return 0;
+  // A service notice of kind 4 (byte 72 of its record) says a symbol list changed.
+  int32_t notice = 0;
+  std::memcpy(&notice, reinterpret_cast<const char*>(lParam) + 72, sizeof notice);
+  if (notice != 4 || RefreshLockedList() != 0) return 0;
+  const CListID before = *md->GetListID(TRUE);
+  Reload();
+  // A list that went gives way to the default one: the page keeps that.
+  if (*md->GetListID(TRUE) != before) {
+    CModeData::RefreshListName(md->GetListID(TRUE));
+    MarkModified(1);
+  }
+  return 0;
+}
+
+LRESULT VURPaneWnd::OnGroupChange(WPARAM wParam, LPARAM) {
+  VURModeData* md = GetVURSettings();
+  auto* id = reinterpret_cast<CListID*>(wParam);
+  if (id == nullptr || md == nullptr || id->GetType() == 3 || md->IsSymbolLocked()) return 0;
+  CListID* mine = md->GetListID(TRUE);
+  if (mine == nullptr || mine->GetID() != id->GetID() || mine->GetType() != id->GetType()) {
+    md->SetListID(id);
+    CModeData::RefreshListName(md->GetListID(TRUE));
+    MarkModified(1);
+    if (UsesSymbolList()) Reload();
+  }
+  if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   return 0;
 }
 

@@ -32,6 +32,7 @@
 #include "miratholm/panes/signals/TradeAlertRows.h"
 
 class VURModeData;
+class CListID;
 class CStockKey;
 class CAlertGrid;
 class CGoxSymbolListMgr;
@@ -129,6 +130,22 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
 
   // Locks the settings' list anew and subscribes its symbols; TRUE with at least one symbol.
   BOOL Resubscribe();
+  // Locks the list anew with the content held still meanwhile, then repaints.
+  void Reload();
+  // Reload while the window shows; a hidden pane reloads when it is shown again.
+  void ReloadWhenVisible();
+  // The content held still (1) or running (0): the value last set; setting it answers the
+  // content's previous state (0 for a content that cannot be held or none).
+  int GetContentHold() const { return m_hold; }
+  int SetContentHold(int hold);
+  // How many reloads have run (a burst of notices should cost one).
+  int ReloadCount() const { return m_reloads; }
+  // Whether a list was locked by the last subscription.
+  bool HasLockedList() const { return m_hasLockedList; }
+  // The text the quote notices gathered under a key; null for a key never seen.
+  const CString* KeyText(short key) const;
+  // The list's content and the content lists follow the settings' list (not the alert grid alone).
+  BOOL UsesSymbolList();
   const std::vector<std::string>& Symbols() const { return m_symbols; }
   const std::deque<Deal>& Deals() const { return m_deals; }
   // The symbols held on the alert feed, joined by commas; empty while none are.
@@ -249,6 +266,7 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   afx_msg LRESULT OnDataNotify(WPARAM kind, LPARAM data);
   afx_msg LRESULT OnAlertsWaiting(WPARAM, LPARAM);
   afx_msg LRESULT OnListChange(WPARAM, LPARAM);
+  afx_msg LRESULT OnGroupChange(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -256,6 +274,14 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   // The alert grid while UIType is 1, none otherwise.
   void RebuildContent();
   void RebuildMarquee();
+  // The symbols of a list id (at most kMaxSymbols); false when no list could be made for it.
+  static bool CollectSymbols(CListID* id, std::vector<std::string>& out);
+  // Re-reads the locked list: non-zero when it still holds the symbols the pane subscribed,
+  // 0 when it changed or cannot be read (the pane must lock it anew).
+  int RefreshLockedList();
+  // The key-text records of the quote notices (kinds 2, 35, 36); TRUE when a kind-36 text names
+  // a symbol of the locked list.
+  BOOL NoteKeyText(int kind, const void* record);
   // Places the row scroll bar and gives it the grid's rows; keeps the rows in view in view
   // while new rows come above them.
   void LayoutRowScroll();
@@ -287,6 +313,10 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   CStockkeyPoolMgr m_pool;
   int m_hList = 0;
   std::vector<std::string> m_symbols;
+  bool m_hasLockedList = false;
+  int m_reloads = 0;
+  int m_hold = 0;
+  std::map<short, CString> m_keyTexts;
   // The marquee reads the symbols on the quote library's thread; the UI thread changes them
   // under this lock.
   mutable std::mutex m_symbolsMu;

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "miratholm/marquee/TimeSalesMarquee.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
@@ -466,5 +471,193 @@ TEST_F(TimeSalesPaneTest, SettingsChangingOnlyTheListModeReshowTheGridFromTheTop
     EXPECT_EQ(grid->GetRows().GetAllCount(), 80) << "the alerts stay";
     EXPECT_EQ(grid->GetTopRow(), 0);
     EXPECT_EQ(host_page_.modified, 2);
+  }
+}
+
+namespace {
+
+// A quote notice record as the library sends it (472 bytes, zeroed).
+struct NoticeRecord {
+  alignas(8) unsigned char data[HALP_NOTIFY_SIZE] = {};
+  void Int16(int at, int16_t v) { std::memcpy(data + at, &v, sizeof v); }
+  void Int32(int at, int32_t v) { std::memcpy(data + at, &v, sizeof v); }
+  void Text(int at, const std::string& s) { std::memcpy(data + at, s.data(), s.size()); }
+  LPARAM Param() { return reinterpret_cast<LPARAM>(data); }
+};
+
+// The exchange id of a symbol as its quote key knows it.
+int ExchangeOf(const std::string& symbol) {
+  CStockKey* key = nullptr;
+  if (!CStockMgr::Get()->CreateStockKey(symbol.c_str(), &key, 1) || key == nullptr) return -1;
+  const int exch = key->GetExchID();
+  delete key;
+  return exch;
+}
+
+// The symbol fields of a change of an exchange's symbols: 19 characters each, blank padded.
+std::string Fields(const std::vector<std::string>& symbols) {
+  std::string out;
+  for (const std::string& s : symbols) out += s + std::string(19 - s.size(), ' ');
+  return out;
+}
+
+// A change of an exchange's symbols (kind 2) under the exchange id.
+NoticeRecord SymbolChange(const std::vector<std::string>& symbols, int exch) {
+  NoticeRecord r;
+  r.Int32(HALP_SYMCHANGE_COUNT, static_cast<int32_t>(symbols.size()));
+  r.Text(HALP_SYMCHANGE_SYMBOLS, Fields(symbols));
+  r.Int16(HALP_SYMCHANGE_EXCH, static_cast<int16_t>(exch));
+  return r;
+}
+
+}  // namespace
+
+// The quote notices of a list content: symbol changes gather their texts by exchange key, a
+// later notice for a key whose text names list symbols reloads the pane once, a notice of no
+// text or of symbols off the list leaves it alone, and the first non-zero notice marks the
+// stock manager's data as flowing.
+TEST_F(TimeSalesPaneTest, KeyTextNoticesGatherTextsAndReloadOnceForTheListsSymbols) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindDealList, 0);
+  ASSERT_TRUE(ts->IsDealList());
+  ASSERT_TRUE(ts->HasLockedList());
+  Play(2);
+  ASSERT_GE(ts->Symbols().size(), 2u);
+  const std::string first = ts->Symbols()[0], second = ts->Symbols()[1];
+  const int exch = ExchangeOf(first);
+  ASSERT_GE(exch, 0);
+  const short key = static_cast<short>(exch);
+  CStockMgr::Get()->SetDataMode(0);
+
+  NoticeRecord a = SymbolChange({first}, exch);
+  EXPECT_NE(ts->SendMessage(WM_HALP_DATANOTIFY, 2, a.Param()), 0);
+  EXPECT_EQ(CStockMgr::Get()->GetDataMode(), 1);
+  ASSERT_NE(ts->KeyText(key), nullptr);
+  EXPECT_STREQ(ts->KeyText(key)->GetString(), Fields({first}).c_str());
+  NoticeRecord b = SymbolChange({first, second}, exch);
+  EXPECT_NE(ts->SendMessage(WM_HALP_DATANOTIFY, 2, b.Param()), 0);
+  EXPECT_STREQ(ts->KeyText(key)->GetString(), (Fields({first}) + " " + Fields({first, second})).c_str());
+
+  struct Case {
+    const char* what;
+    short key;
+    int reloads;
+  };
+  const short unseen = static_cast<short>(exch + 101), blank = static_cast<short>(exch + 102);
+  NoticeRecord add35;
+  add35.Int16(0, blank);
+  EXPECT_NE(ts->SendMessage(WM_HALP_DATANOTIFY, 35, add35.Param()), 0);
+  ASSERT_NE(ts->KeyText(blank), nullptr);
+  EXPECT_TRUE(ts->KeyText(blank)->IsEmpty());
+  const Case cases[] = {
+      {"a text naming two list symbols", key, 1},
+      {"a key never seen", unseen, 0},
+      {"a key of an empty text", blank, 0},
+  };
+  for (const Case& c : cases) {
+    const int before = ts->ReloadCount();
+    NoticeRecord n;
+    n.Int16(0, c.key);
+    ts->SendMessage(WM_HALP_DATANOTIFY, 36, n.Param());
+    EXPECT_EQ(ts->ReloadCount() - before, c.reloads) << c.what;
+  }
+  // Kind 1: the pane reloads at once while shown, and answers 1.
+  const int before = ts->ReloadCount();
+  EXPECT_EQ(ts->SendMessage(WM_HALP_DATANOTIFY, 1, 0), 1);
+  EXPECT_EQ(ts->ReloadCount() - before, 1);
+}
+
+// A group's list reaches a pane that follows a list (not a locked symbol, not a list of type 3):
+// the settings take it and the pane reloads on its symbols; the same list again does nothing.
+TEST_F(TimeSalesPaneTest, AGroupsListReloadsAPaneThatFollowsItsList) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindDealList, 0);
+  VURModeData* md = ts->GetVURSettings();
+  ASSERT_NE(md, nullptr);
+  ASSERT_GE(ts->Symbols().size(), 2u);
+  const std::string pick = ts->Symbols()[1];
+  struct Case {
+    const char* what;
+    int type;
+    BOOL locked;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a special list is left alone", LISTID_SPECIAL, FALSE, false},
+      {"a locked symbol keeps its list", LISTID_BASEATTR, TRUE, false},
+      {"a new list is taken", LISTID_BASEATTR, FALSE, true},
+  };
+  for (const Case& c : cases) {
+    const CListID before = *md->GetListID(TRUE);
+    CListID id(c.type, pick.c_str());
+    md->SetLockSymbol(c.locked);
+    const int reloads = ts->ReloadCount();
+    EXPECT_EQ(ts->SendMessage(0x602, reinterpret_cast<WPARAM>(&id), 0), 0);
+    EXPECT_EQ(*md->GetListID(TRUE) == (c.taken ? id : before), true) << c.what;
+    EXPECT_EQ(ts->ReloadCount() - reloads, c.taken ? 1 : 0) << c.what;
+  }
+  EXPECT_EQ(ts->Symbols(), std::vector<std::string>{pick});
+  md->SetLockSymbol(FALSE);
+  const int reloads = ts->ReloadCount();
+  CListID same = *md->GetListID(TRUE);
+  ts->SendMessage(0x602, reinterpret_cast<WPARAM>(&same), 0);
+  EXPECT_EQ(ts->ReloadCount(), reloads) << "the same list again";
+}
+
+// A service notice that a symbol list changed (kind 3, type 4 at byte 72) locks a list content's
+// list anew only when the list no longer holds the symbols the pane locked.
+TEST_F(TimeSalesPaneTest, AListChangeNoticeReloadsOnlyAChangedList) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindDealList, 0);
+  VURModeData* md = ts->GetVURSettings();
+  ASSERT_TRUE(md && ts->HasLockedList());
+  // Only a list content stored as UIType 0 follows these notices.
+  md->SetUIType(0);
+  ASSERT_TRUE(ts->IsDealList());
+  ASSERT_GE(ts->Symbols().size(), 2u);
+  const std::string pick = ts->Symbols()[1];
+  const CListID locked = *md->GetListID(TRUE);
+  CListID changed(LISTID_BASEATTR, pick.c_str());
+  struct Case {
+    const char* what;
+    WPARAM kind;
+    int32_t type;
+    bool listChanged;
+    int reloads;
+  };
+  const Case cases[] = {
+      {"another notice kind", 2, 4, true, 0},
+      {"another record type", 3, 5, true, 0},
+      {"the list still holds the symbols", 3, 4, false, 0},
+      {"the list changed", 3, 4, true, 1},
+  };
+  for (const Case& c : cases) {
+    CListID id = c.listChanged ? changed : locked;
+    md->SetListID(&id);
+    NoticeRecord r;
+    r.Int32(72, c.type);
+    const int before = ts->ReloadCount();
+    EXPECT_EQ(ts->SendMessage(0x46e, c.kind, r.Param()), 0) << c.what;
+    EXPECT_EQ(ts->ReloadCount() - before, c.reloads) << c.what;
+  }
+  EXPECT_EQ(ts->Symbols(), std::vector<std::string>{pick});
+}
+
+// A reload holds the marquee still while the list is locked anew and leaves it as it found it:
+// held by an open menu it stays held, running it runs on.
+TEST_F(TimeSalesPaneTest, AReloadLeavesTheMarqueeHeldAsItWas) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindMarquee, 0);
+  ASSERT_TRUE(ts->IsMarquee() && ts->GetMarquee());
+  for (int hold : {1, 0}) {
+    ts->SetContentHold(hold);
+    ts->SendMessage(WM_HALP_DATANOTIFY, 1, 0);
+    ASSERT_NE(ts->GetMarquee(), nullptr);
+    EXPECT_EQ(ts->GetMarquee()->IsBusy(), hold) << hold;
+    EXPECT_EQ(ts->GetContentHold(), hold) << hold;
   }
 }
