@@ -75,21 +75,29 @@ void CReportGridWnd::OnSize(UINT nType, int cx, int cy) {
   m_pHost->LayoutReportWnd(client);
 }
 
-void CReportGridWnd::OnPaint() {
-  CPaintDC dc(this);
+void PaintReportWndBuffered(CWnd* wnd, const std::function<void(CDC&, const CRect&)>& paint) {
+  CPaintDC dc(wnd);
   CRect client;
-  GetClientRect(&client);
-  if (m_pHost == nullptr || client.IsRectEmpty()) return;
+  wnd->GetClientRect(&client);
+  if (client.IsRectEmpty()) return;
   // Drawn whole into a buffer and copied at once: the strips never flicker while the prices
   // change.
   CDC mem;
   CBitmap buffer;
   if (!mem.CreateCompatibleDC(&dc) || !buffer.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
-    m_pHost->PaintReportWnd(dc, client);
+    paint(dc, client);
     return;
   }
   CBitmap* old = mem.SelectObject(&buffer);
-  m_pHost->PaintReportWnd(mem, client);
+  paint(mem, client);
   dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(old);
+}
+
+void CReportGridWnd::OnPaint() {
+  if (m_pHost == nullptr) {
+    CPaintDC dc(this);
+    return;
+  }
+  PaintReportWndBuffered(this, [this](CDC& dc, const CRect& client) { m_pHost->PaintReportWnd(dc, client); });
 }

@@ -10,6 +10,8 @@
 // report, grid 9706), CReportFinanceQueryWnd (the financing report, grid 9705) and
 // CReportFXOPTOIWnd (the open-interest report, grid 9707).
 #pragma once
+
+#include <functional>
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "miratholm/trade/acctreports/CAuthMatchReportCtrl.h"
 #include "platform/mfc/CWnd.h"
@@ -83,3 +85,9 @@ class CReportFinanceQueryWnd : public CReportGridWnd {
   enum { kGridId = 9705 };
   CReportFinanceQueryWnd() : CReportGridWnd(kGridId) {}
 };
+
+class CDC;
+
+// Paints a report window through a buffer of its client (straight on the screen when no buffer
+// can be made): the windows of the report views all paint so.
+void PaintReportWndBuffered(CWnd* wnd, const std::function<void(CDC&, const CRect&)>& paint);

@@ -10,6 +10,7 @@
 #include "miratholm/common/style/StyleSheetText.h"
 #include "miratholm/common/text/TextUtil.h"
 #include "miratholm/session/quote/CMgrMsg.h"
+#include "miratholm/trade/acctreports/CReportGridWnd.h"
 #include "miratholm/trade/acctreports/AcctReportData.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
@@ -78,20 +79,11 @@ void CReportQueryTransWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CReportQueryTransWnd::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  if (m_pHost == nullptr || client.IsRectEmpty()) return;
-  CDC mem;
-  CBitmap buffer;
-  if (!mem.CreateCompatibleDC(&dc) || !buffer.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
-    m_pHost->PaintReportWnd(dc, client);
+  if (m_pHost == nullptr) {
+    CPaintDC dc(this);
     return;
   }
-  CBitmap* old = mem.SelectObject(&buffer);
-  m_pHost->PaintReportWnd(mem, client);
-  dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(old);
+  PaintReportWndBuffered(this, [this](CDC& dc, const CRect& client) { m_pHost->PaintReportWnd(dc, client); });
 }
 
 CReportTransQuery::CReportTransQuery() : CReportViewBase(42167, "FontSizeTrans", {9709, kReportId, 9697, 9698}) {}
