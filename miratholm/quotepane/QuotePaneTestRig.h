@@ -92,4 +92,17 @@ class QuotePaneTest : public pane_test::Fixture<> {
   int time_ = 0;
 };
 
+// The frame's symbol menu as the tests stand it in: it records the symbols it was asked for and
+// gives a one-item menu for a symbol with a key.
+struct MenuSource : IQuoteSymbolMenuSource {
+  std::vector<std::string> asked;
+  HMENU CreateSymbolMenu(CStockKey* key, const CString& symbol) override {
+    asked.push_back(symbol.GetString());
+    if (!key) return nullptr;
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuA(menu, MF_STRING, 6300, "K");
+    return menu;
+  }
+};
+
 }  // namespace quotepane_test
