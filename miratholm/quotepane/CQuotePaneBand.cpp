@@ -11,6 +11,7 @@
 #include "miratholm/common/system/CommonHost.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/common/quotelist/CDerivedQuoteCache.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -113,23 +114,29 @@ void CQuotePaneWnd::Draw(CDC* dc) {
   if (m_pStockList) m_pStockList->GetListID(loaded);
   // Only the user's own lists have the edit-list link.
   if (loaded.GetType() != LISTID_USER) m_rcEditListLink.SetRectEmpty();
-  if (m_pStockList && loaded.GetType() == LISTID_USER && !m_rcEditListLink.IsRectEmpty()) {
-    CRect r = m_rcEditListLink;
-    dc->DrawText(LoadText(IDS_QUOTE_EDIT_LIST), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    if (m_bEditListHover) dc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, text);
-    dc->FillSolidRect(r.right + 2, r.top + 1, 1, r.Height() - 2, text);
-  }
-  if (!m_rcEditTitleLink.IsRectEmpty()) {
-    CRect r = m_rcEditTitleLink;
-    dc->DrawText(LoadText(IDS_QUOTE_EDIT_TITLE), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    if (m_bEditTitleHover) dc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, text);
-  }
-  // The list's name between the combo box and the links.
+  // A link under the list combo box is not drawn; the frame's second full-screen mode shows none.
   CRect combo(0, 0, 0, 0);
   if (m_cbGroup.m_hWnd && m_cbGroup.IsWindowVisible()) {
     m_cbGroup.GetWindowRect(&combo);
     ScreenToClient(&combo);
   }
+  const bool links = !IsFrameInFullScreenMode2(this);
+  auto clear = [&combo](const CRect& link) {
+    CRect overlap;
+    return !link.IsRectEmpty() && !overlap.IntersectRect(&link, &combo);
+  };
+  if (links && m_pStockList && loaded.GetType() == LISTID_USER && clear(m_rcEditListLink)) {
+    CRect r = m_rcEditListLink;
+    dc->DrawText(LoadText(IDS_QUOTE_EDIT_LIST), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (m_bEditListHover) dc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, text);
+    dc->FillSolidRect(r.right + 2, r.top + 1, 1, r.Height() - 2, text);
+  }
+  if (links && clear(m_rcEditTitleLink)) {
+    CRect r = m_rcEditTitleLink;
+    dc->DrawText(LoadText(IDS_QUOTE_EDIT_TITLE), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (m_bEditTitleHover) dc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, text);
+  }
+  // The list's name between the combo box and the links.
   const int band = GetTitleBandHeight();
   CRect name(combo.right + 6, 0, m_rcEditListLink.IsRectEmpty() ? m_rcEditTitleLink.left : m_rcEditListLink.left,
              band);
@@ -179,7 +186,8 @@ BOOL CQuotePaneWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
   CPageViewWnd* view = GetPageViewWnd();
   if (view && view->GetSettingCursor(&cursor)) return CPaneWnd::OnSetCursor(pWnd, nHitTest, message);
   // Over a title-band link: the scheme's link cursor (the system hand where it has none).
-  if (GetQuoteModeData() && (m_bEditListHover || m_bEditTitleHover) && m_pColorScheme) {
+  if (GetQuoteModeData() && !IsFrameInFullScreenMode2(this) && (m_bEditListHover || m_bEditTitleHover) &&
+      m_pColorScheme) {
     const UINT id = static_cast<UINT>(m_pColorScheme->GetStyleCursorId());
     cursor = ::LoadCursorA(AfxGetInstanceHandle(), MAKEINTRESOURCE(id));
     if (!cursor) cursor = ::LoadCursorA(nullptr, IDC_HAND);
@@ -205,13 +213,41 @@ LRESULT CQuotePaneWnd::OnColorSetChange(WPARAM, LPARAM) {
     if (b->m_hWnd) b->Invalidate(FALSE);
   RepaintGrids(FALSE);
   Invalidate(FALSE);
+  SetComboColours();
+  for (CComboBox* combo : {&m_cbGroupType, &m_cbGroup})
+    if (combo->m_hWnd) combo->Invalidate(FALSE);
+  if (m_pColorScheme && m_scrollBar.m_hWnd) m_scrollBar.ColorSetChange(m_pColorScheme->GetStyle() % 3);
   return 0;
+}
+
+void CQuotePaneWnd::SetComboColours() {
+  if (!m_pColorScheme) return;
+  for (CGoxCustomizeComboBox* combo : {&m_cbGroupType, &m_cbGroup}) {
+    combo->SetComboBackClr(m_pColorScheme->GetColor(50));
+    combo->SetComboForeClr(m_pColorScheme->GetColor(56));
+    combo->SetComboBorderClr(m_pColorScheme->GetColor(52));
+  }
+}
+
+void CQuotePaneWnd::SetComboItemHeights() {
+  if (!m_pTextFont) return;
+  for (CGoxCustomizeComboBox* combo : {&m_cbGroupType, &m_cbGroup}) {
+    if (!combo->m_hWnd) continue;
+    if (CFont* font = m_pTextFont->GetFont()) combo->SetFont(font, FALSE);
+    // -1 is the closed field, 0 the items of the list.
+    combo->SetItemHeight(-1, static_cast<UINT>(m_pTextFont->GetHeight() + 2));
+    combo->SetItemHeight(0, static_cast<UINT>(m_pTextFont->GetHeight() + 2));
+  }
 }
 
 void CQuotePaneWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   SetFocus();
-  if (!m_rcEditListLink.IsRectEmpty() && m_rcEditListLink.PtInRect(point)) OnEditListLink();
-  else if (!m_rcEditTitleLink.IsRectEmpty() && m_rcEditTitleLink.PtInRect(point))
+  if (IsFrameInFullScreenMode2(this)) {
+    // No links in the frame's second full-screen mode.
+  } else if (!m_rcEditListLink.IsRectEmpty() && m_rcEditListLink.PtInRect(point)) {
+    OnEditListLink();
+  } else if (!m_rcEditTitleLink.IsRectEmpty() && m_rcEditTitleLink.PtInRect(point)) {
     OnEditTitleLink();
+  }
   CPaneWnd::OnLButtonDown(nFlags, point);
 }

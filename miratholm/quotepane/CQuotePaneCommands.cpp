@@ -236,11 +236,12 @@ void CQuotePaneWnd::OnContextMenu(CWnd*, CPoint point) {
 
 BOOL CQuotePaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
-  if (id == IDC_QUOTE_LIST_COMBO && (code == CBN_SELENDOK || code == CBN_SELCHANGE)) {
+  // A choice counts once it is made (CBN_SELENDOK), not while the list is browsed.
+  if (id == IDC_QUOTE_LIST_COMBO && code == CBN_SELENDOK) {
     OnListComboChosen();
     return TRUE;
   }
-  if (id == IDC_QUOTE_GROUP_COMBO && (code == CBN_SELENDOK || code == CBN_SELCHANGE)) {
+  if (id == IDC_QUOTE_GROUP_COMBO && code == CBN_SELENDOK) {
     OnGroupComboChosen();
     return TRUE;
   }
@@ -339,7 +340,10 @@ void CQuotePaneWnd::ToggleCycle() {
   if (on && settings->GetCycleTime() > 0)
     SetTimer(kQuoteCycleTimer, static_cast<UINT>(settings->GetCycleTime()) * 1000, nullptr);
   settings->SetCycleMode(on ? 1 : 0);
-  if (m_btnCycle.m_hWnd) m_btnCycle.Invalidate(FALSE);
+  if (m_btnCycle.m_hWnd) {
+    m_btnCycle.SetCheck(on ? 1 : 0);
+    m_btnCycle.Invalidate(FALSE);
+  }
   MarkModified(2);
 }
 
@@ -383,6 +387,7 @@ BOOL CQuotePaneWnd::DoCommand(UINT id) {
       if (id == kCmdFontReset) settings->ResetFontSize();
       if (IsReady() && settings->GetFontSize() != before) {
         FetchFonts();
+        SetComboItemHeights();
         ApplyTitleColumns();
         FitColumns(true);
         Layout(m_cxClient, m_cyClient, TRUE);
@@ -533,9 +538,18 @@ BOOL CQuotePaneWnd::RemoveTitleColumn(BOOL ask) {
 
 // ---- The list combo box --------------------------------------------------------------------
 
+// The closed field names the entry chosen, whatever text it showed before.
+void CQuotePaneWnd::ShowChoiceInField(CGoxCustomizeComboBox& combo, int sel) {
+  CString text;
+  combo.GetLBText(sel, text);
+  combo.SetCurSelString(text);
+}
+
 void CQuotePaneWnd::OnListComboChosen() {
   CQuoteModeData* settings = GetQuoteModeData();
   const int sel = m_cbGroup.m_hWnd ? m_cbGroup.GetCurSel() : -1;
+  if (sel < 0) return;
+  ShowChoiceInField(m_cbGroup, sel);
   CListID* cur = settings ? settings->GetListID(FALSE) : nullptr;
   if (!settings || !cur || sel < 0 || sel >= static_cast<int>(m_listComboIDs.size())) return;
   const int type = cur->GetType() == LISTID_DEFAULT ? LISTID_USER : cur->GetType();
@@ -664,6 +678,8 @@ void CQuotePaneWnd::OnGroupComboChosen() {
   CQuoteModeData* settings = GetQuoteModeData();
   CGoxSymbolListMgr* lists = StockMgr() ? StockMgr()->GetSymbolListMgr() : nullptr;
   const int sel = m_cbGroupType.m_hWnd ? m_cbGroupType.GetCurSel() : -1;
+  if (sel < 0) return;
+  ShowChoiceInField(m_cbGroupType, sel);
   if (!settings || !lists || sel < 0 || sel >= static_cast<int>(m_groupComboPositions.size())) return;
   const int k = m_groupComboPositions[static_cast<size_t>(sel)];
   const int index = static_cast<int>(settings->GetSelectedGroup()->GetAt(k));

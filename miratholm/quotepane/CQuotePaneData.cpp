@@ -163,6 +163,25 @@ LRESULT CQuotePaneWnd::OnHalpDataNotify(WPARAM wParam, LPARAM lParam) {
   return r;
 }
 
+// An account's list that the frame's panes show changed: the frame re-keys the settings' list,
+// and a shown pane reads the list again from the top, unsorted.
+void CQuotePaneWnd::TakeAccountListChange(const HalpNotifyRecord* data) {
+  CPaneFrame* frame = GetPaneFrame();
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!frame || !settings || !data || !frame->OnSymbolListChanged(data->data)) return;
+  if (!IsWindowVisible()) {
+    m_bDirtyWhileHidden = true;
+    return;
+  }
+  m_nTitleGroup = 0;
+  m_nSortKey = 0;
+  settings->RefreshListName();
+  LoadGroupNames();
+  FillGroupCombo();
+  ReloadList(FALSE, FALSE, TRUE);
+  FillListCombo();
+}
+
 LRESULT CQuotePaneWnd::HandleHalpDataNotify(int kind, const HalpNotifyRecord* data) {
   const WPARAM wParam = static_cast<WPARAM>(kind);
   const LPARAM lParam = reinterpret_cast<LPARAM>(data);
@@ -179,6 +198,7 @@ LRESULT CQuotePaneWnd::HandleHalpDataNotify(int kind, const HalpNotifyRecord* da
       RepaintGrids(FALSE);
     }
   }
+  if (kind == HALPS_GROUPCHANGE) TakeAccountListChange(data);
   OnRefListNotify(kind, data);
   std::vector<int> changed;
   const int r = m_pStockList->OnDataNotify(kind, data, &changed, &m_mapWindowRows);

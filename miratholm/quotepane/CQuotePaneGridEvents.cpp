@@ -60,6 +60,9 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
         ShowCursorInGrids();
         const BOOL changed = m_nCurRow != m_nPrevRow;
         OnCursorMoved(changed, changed);
+        // A cell that keeps its tabs in step hands the clicked symbol to its other tabs.
+        if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsMultiSync())
+          if (CPageViewWnd* view = GetPageViewWnd()) view->SpreadActiveCellSymbol();
       }
       SetFocus();
       return TRUE;
@@ -93,8 +96,9 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     }
     case GRIDN_EDGEDBLCLK: {
       CQuoteModeData* settings = GetQuoteModeData();
-      if (settings) settings->SetAutoWidthPending(0);
-      FitColumns(true);
+      if (!settings) break;
+      FitOneColumn(static_cast<int>(hdr->code));
+      settings->SetAutoWidthPending(0);
       return TRUE;
     }
     default:
@@ -139,7 +143,8 @@ void CQuotePaneWnd::OnTimer(UINT_PTR nIDEvent) {
     ExpireCues(time(nullptr));
   } else if (nIDEvent == kQuoteCycleTimer) {
     // The next screen, back to the first after the last; never under an open menu.
-    if (!m_bMenuOpen && settings->GetCycleMode() && Geometry().RowsOverflow()) SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    if (!m_bMenuOpen && settings->GetCycleMode() && Geometry().RowsOverflow())
+      SendMessage(WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(m_scrollBar.m_hWnd));
   } else if (nIDEvent == kQuoteTitleCycleTimer && m_pTitle && m_pTitle->GetLevelCount() > 1) {
     m_nTitleGroup = (m_nTitleGroup + 1) % m_pTitle->GetLevelCount();
     for (CQuoteGridWnd* grid : m_grids) {

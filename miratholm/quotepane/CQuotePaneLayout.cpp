@@ -67,15 +67,16 @@ int CQuotePaneWnd::GetLastRow() const { return std::max(GetShownRowCount() - 1, 
 
 int CQuotePaneWnd::GetTitleBandHeight() {
   CQuoteModeData* settings = GetQuoteModeData();
-  if (!settings || !m_pTitleFont || !settings->GetShowTitle()) return 0;
+  if (!settings || !m_pTitleFont) return 0;
+  // The closed field's rectangle, kept while the list is dropped down (the window then covers
+  // the list as well), and never lower than the field's item height. Its height counts before
+  // the layout has given it a width, so that the band is as high from the first layout on.
+  if (m_cbGroup.m_hWnd && !m_cbGroup.GetDroppedState()) m_cbGroup.GetComboRect(m_rcListCombo);
+  int h = std::max(m_rcListCombo.Height(), 0);
+  if (m_cbGroup.m_hWnd) h = std::max(h, m_cbGroup.GetItemHeight(-1));
+  if (!settings->GetShowTitle()) return 0;
   CListID* id = settings->GetListID(FALSE);
   if (id && id->GetType() == LISTID_BASEATTR) return 0;
-  int h = 0;
-  if (m_cbGroup.m_hWnd) {
-    CRect rc;
-    m_cbGroup.GetWindowRect(&rc);
-    h = rc.Height();
-  }
   return std::max(m_pTitleFont->GetHeight() + 4, h);
 }
 
@@ -285,41 +286,8 @@ void CQuotePaneWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT item) {
     button.Draw(dc, rc, m_pColorScheme);
     return;
   }
-  const COLORREF back = m_pColorScheme ? m_pColorScheme->GetColor(kBandBack) : RGB(0, 0, 0);
-  const COLORREF fore = m_pColorScheme ? m_pColorScheme->GetColor(kBandText) : RGB(255, 255, 255);
-  const bool enabled = (item->itemState & ODS_DISABLED) == 0;
-  const bool pressed = (item->itemState & ODS_SELECTED) != 0;
-  dc->FillSolidRect(&rc, back);
-  dc->Draw3dRect(&rc, pressed ? RGB(64, 64, 64) : RGB(192, 192, 192), pressed ? RGB(192, 192, 192) : RGB(64, 64, 64));
-  CQuoteModeData* settings = GetQuoteModeData();
-  const UINT id = static_cast<UINT>(nIDCtl) & 0xFFFF;
-  // Checked look: cycling on, or the partial-sort button while the whole list is sorted.
-  const bool checked = (id == IDC_QUOTE_CYCLE && settings && settings->GetCycleMode()) ||
-                       (id == (IDC_QUOTE_PARTIAL_SORT & 0xFFFF) && !m_bPartialSort);
-  if (checked) dc->FillSolidRect(rc.left + 2, rc.top + 2, rc.Width() - 4, rc.Height() - 4, RGB(96, 96, 160));
-  CBrush brush(enabled ? fore : RGB(128, 128, 128));
-  CPen pen(PS_SOLID, 1, enabled ? fore : RGB(128, 128, 128));
-  CBrush* oldBrush = dc->SelectObject(&brush);
-  CPen* oldPen = dc->SelectObject(&pen);
-  const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
-  const int r = std::max(2, std::min(rc.Width(), rc.Height()) / 4);
-  if (id == IDC_QUOTE_COLUMN_BACK || id == IDC_QUOTE_COLUMN_FORWARD) {
-    const int d = id == IDC_QUOTE_COLUMN_BACK ? -1 : 1;
-    POINT arrow[3] = {{cx + d * r, cy}, {cx - d * r, cy - r}, {cx - d * r, cy + r}};
-    dc->Polygon(arrow, 3);
-  } else if (id == IDC_QUOTE_CYCLE) {
-    // A ring with an arrow head: pages come round.
-    dc->SelectStockObject(NULL_BRUSH);
-    dc->Ellipse(cx - r, cy - r, cx + r + 1, cy + r + 1);
-    dc->SelectObject(&brush);
-    POINT head[3] = {{cx + r - 2, cy - 1}, {cx + r + 2, cy - 1}, {cx + r, cy + 2}};
-    dc->Polygon(head, 3);
-  } else {
-    // Three bars of falling length: sorted rows.
-    for (int i = 0; i < 3; ++i) dc->FillSolidRect(cx - r, cy - r + i * r, 2 * r - i * r / 2 * 2, std::max(1, r / 2), enabled ? fore : RGB(128, 128, 128));
-  }
-  dc->SelectObject(oldPen);
-  dc->SelectObject(oldBrush);
+  // The two-state buttons draw themselves.
+  CPaneWnd::OnDrawItem(nIDCtl, item);
 }
 
 void CQuotePaneWnd::OnSize(UINT nType, int cx, int cy) {

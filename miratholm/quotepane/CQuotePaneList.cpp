@@ -174,14 +174,11 @@ void CQuotePaneWnd::ApplyTitleColumns(bool fit) {
   EnableColumnButtons();
 }
 
-bool CQuotePaneWnd::FitColumns(bool force, bool measure) {
-  CQuoteModeData* settings = GetQuoteModeData();
-  if (!settings || !m_pTitle || m_grids.empty() || !m_hWnd) return false;
-  CClientDC dc(this);
+QuoteFitContext CQuotePaneWnd::FitContext(CDC* dc) {
   QuoteFitContext context;
   context.host = this;
-  context.settings = settings;
-  context.dc = &dc;
+  context.settings = GetQuoteModeData();
+  context.dc = dc;
   context.textFont = m_pTextFont;
   context.digitFont = m_pDigitFont;
   context.rows = &m_rows;
@@ -191,7 +188,21 @@ bool CQuotePaneWnd::FitColumns(bool force, bool measure) {
   context.titleGroup = m_nTitleGroup;
   context.sortKey = m_nSortKey;
   context.cursorMark = GetCursorMark();
-  CQuoteColumnFit fit(context);
+  return context;
+}
+
+int CQuotePaneWnd::FitOneColumn(int column) {
+  if (!GetQuoteModeData() || !m_pTitle || m_grids.empty() || !m_hWnd) return 0;
+  CClientDC dc(this);
+  CQuoteColumnFit fit(FitContext(&dc));
+  return fit.FitOneColumn(column, m_grids);
+}
+
+bool CQuotePaneWnd::FitColumns(bool force, bool measure) {
+  CQuoteModeData* settings = GetQuoteModeData();
+  if (!settings || !m_pTitle || m_grids.empty() || !m_hWnd) return false;
+  CClientDC dc(this);
+  CQuoteColumnFit fit(FitContext(&dc));
   bool changed;
   if (measure) {
     changed = fit.AutoFitColumns(force, m_grids);

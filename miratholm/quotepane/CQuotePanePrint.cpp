@@ -597,13 +597,13 @@ void CQuotePaneWnd::PaintChildren(CDC* dc, bool report) {
   };
   CListID* id = settings->GetListID(FALSE);
   if (!report && settings->GetShowTitle() && !(id && id->GetType() == LISTID_BASEATTR)) {
-    print(m_cbGroupType);
-    print(m_cbGroup);
+    at(m_cbGroupType, [&] { m_cbGroupType.Printing(dc); });
+    at(m_cbGroup, [&] { m_cbGroup.Printing(dc); });
   }
   if (m_bShowSubTitle && m_btnPartialSort.m_hWnd) {
     CRect rc;
     m_btnPartialSort.GetWindowRect(&rc);
-    if (!rc.IsRectEmpty()) print(m_btnPartialSort);
+    if (!rc.IsRectEmpty()) at(m_btnPartialSort, [&] { m_btnPartialSort.Printing(dc); });
   }
   for (CQuoteGridWnd* grid : m_grids) at(*grid, [&] { grid->DrawAll(dc); });
   if (ColumnsOverflow(m_cxClient) && (report || settings->GetShowHeader())) {
@@ -611,7 +611,7 @@ void CQuotePaneWnd::PaintChildren(CDC* dc, bool report) {
     print(m_btnColRight);
   }
   if (Geometry().RowsOverflow()) {
-    print(m_btnCycle);
-    print(m_scrollBar);
+    at(m_btnCycle, [&] { m_btnCycle.Printing(dc); });
+    at(m_scrollBar, [&] { m_scrollBar.Printing(dc); });
   }
 }

@@ -103,6 +103,9 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
     ReloadList(TRUE, TRUE, TRUE);
     if (!GetModeDataSet()) return FALSE;
     NotifySyncGroup();
+    // A cell that keeps its tabs in step hands them the new list's symbol as well.
+    if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsMultiSync())
+      if (CPageViewWnd* view = GetPageViewWnd()) view->SpreadActiveCellSymbol();
   }
   if (cur->GetRow() * cur->GetColumn() != gridsBefore || cur->GetColumn() != columnBefore) {
     CreateGrids();
@@ -128,6 +131,7 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
     if (widthsAfter.empty()) FitColumns(true);
     else ApplyQuoteColumnWidths(m_grids, widthsAfter, static_cast<int>(widthsAfter.size()));
   }
+  if (cur->GetCycleMode() != cycleBefore && m_btnCycle.m_hWnd) m_btnCycle.SetCheck(cur->GetCycleMode() ? 1 : 0);
   if (cur->GetCycleMode() != cycleBefore || cur->GetCycleTime() != cycleTimeBefore) {
     KillTimer(kQuoteCycleTimer);
     if (cur->GetCycleMode() && cur->GetCycleTime() > 0)
@@ -171,7 +175,9 @@ BOOL CQuotePaneWnd::ApplySettings(CQuoteModeData* cur, CQuoteModeData* next) {
   FetchFonts();
   if (cur->GetFontSize() != fontSizeBefore || cur->GetTextFontFace() != textFaceBefore ||
       cur->GetDigitFontFace() != digitFaceBefore) {
-    // Other fonts: the grids' lines follow the text font and the columns fit the new texts.
+    // Other fonts: the combo boxes' items and the grids' lines follow the text font and the
+    // columns fit the new texts.
+    SetComboItemHeights();
     ApplyTitleColumns();
     FitColumns(true);
   }

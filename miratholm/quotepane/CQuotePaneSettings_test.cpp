@@ -33,8 +33,14 @@ TEST_F(QuotePaneTest, NewSettingsLockTheCombosAndHandTheirWidthsToTheGrids) {
   ASSERT_TRUE(pane->GetGrid(0)->GetColumnInfo(2, &column));
   EXPECT_EQ(123, column.width);
   next.SetLockSymbol(0);
+  next.SetCycleMode(1);
   pane->OnModeDataChanged(&next);
   for (CWnd* combo : combos) EXPECT_TRUE(combo->IsWindowEnabled());
+  // The cycle button shows cycling as the settings have it.
+  EXPECT_EQ(1, pane->GetCycleButton().GetCheck());
+  next.SetCycleMode(0);
+  pane->OnModeDataChanged(&next);
+  EXPECT_EQ(0, pane->GetCycleButton().GetCheck());
 
   CQuoteModeData a, b;
   struct Case {

@@ -101,7 +101,9 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_pColorScheme = GetPaintHost()->GetColorScheme(this);
   if (CStockMgr* mgr = StockMgr()) mgr->AddNotifyWnd(m_hWnd);
   const RECT none{0, 0, 0, 0};
-  if (!m_scrollBar.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBS_VERT, none, this, IDC_QUOTE_SCROLLBAR))
+  const int style = m_pColorScheme ? m_pColorScheme->GetStyle() % 3 : 0;
+  if (!m_scrollBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBS_VERT, none, this,
+                          IDC_QUOTE_SCROLLBAR, nullptr, style))
     return -1;
   const DWORD combo = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
   if (!m_cbGroupType.Create(combo, none, this, IDC_QUOTE_GROUP_COMBO)) return -1;
@@ -111,8 +113,14 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (!m_btnColRight.Create("", button, none, this, IDC_QUOTE_COLUMN_FORWARD)) return -1;
   m_btnColLeft.LoadImage();
   m_btnColRight.LoadImage();
-  if (!m_btnCycle.Create("", button, none, this, IDC_QUOTE_CYCLE)) return -1;
-  if (!m_btnPartialSort.Create("", button, none, this, IDC_QUOTE_PARTIAL_SORT)) return -1;
+  // Two-state picture buttons: bitmap 100 holds the partial-sort pair (cells 0, 1) and the
+  // cycle pair (cells 2, 3); the checked state shows the second cell of a pair.
+  if (!m_btnCycle.Create("", WS_CHILD, none, this, IDC_QUOTE_CYCLE)) return -1;
+  m_btnCycle.SetBitmap(kQuoteButtonBitmap, 16, 16, 2, RGB(192, 192, 192));
+  m_btnCycle.SetNoFocus(TRUE);
+  if (!m_btnPartialSort.Create("", WS_CHILD | WS_VISIBLE, none, this, IDC_QUOTE_PARTIAL_SORT)) return -1;
+  m_btnPartialSort.SetBitmap(kQuoteButtonBitmap, 16, 16, 0, RGB(192, 192, 192));
+  m_btnPartialSort.SetNoFocus(TRUE);
   if (!m_toolTip.Create(this)) return -1;
   const struct {
     CButton* button;
@@ -200,6 +208,7 @@ void CQuotePaneWnd::FetchFonts() {
 void CQuotePaneWnd::OnInitialUpdate() {
   CQuoteModeData* settings = GetQuoteModeData();
   if (!settings) return;
+  if (m_pColorScheme && m_scrollBar.m_hWnd) m_scrollBar.ColorSetChange(m_pColorScheme->GetStyle() % 3);
   if (!m_bInitialised) {
     m_poolKeys.Init("QuotePane");
     m_poolUnderlying.Init("QuotePane");
@@ -231,6 +240,7 @@ void CQuotePaneWnd::OnInitialUpdate() {
       SetTimer(kQuoteCycleTimer, static_cast<UINT>(settings->GetCycleTime()) * 1000, nullptr);
     ArmCueTimers();
   }
+  if (m_btnCycle.m_hWnd) m_btnCycle.SetCheck(settings->GetCycleMode() ? 1 : 0);
   ResolveFirstCol();
   ResetRefList();
   ApplyTitleColumns(false);
@@ -238,7 +248,9 @@ void CQuotePaneWnd::OnInitialUpdate() {
   ApplyGridSettings(TRUE);
   PlaceCursorOnActiveSymbol();
   OnCursorMoved(FALSE);
+  SetComboColours();
   FillListCombo();
+  SetComboItemHeights();
   CRect rc;
   GetClientRect(&rc);
   m_cxClient = rc.Width();
@@ -248,6 +260,8 @@ void CQuotePaneWnd::OnInitialUpdate() {
 }
 
 void CQuotePaneWnd::UpdatePartialSortTip() {
+  // Checked while the whole list is sorted.
+  if (m_btnPartialSort.m_hWnd) m_btnPartialSort.SetCheck(m_bPartialSort ? 0 : 1);
   if (!m_toolTip.m_hWnd || !m_btnPartialSort.m_hWnd) return;
   CString text;
   text.LoadString(m_bPartialSort ? IDS_QUOTE_TIP_SORT_PARTIAL : IDS_QUOTE_TIP_SORT_WHOLE);

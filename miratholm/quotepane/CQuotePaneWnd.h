@@ -32,6 +32,9 @@
 #include "miratholm/quotepane/QuotePaneSignals.h"
 #include "clientlibs/goxUI/CGoxToolTip.h"
 #include "platform/mfc/CButton.h"
+#include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "clientlibs/goxUI/CGoxCustomizeComboBox.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CScrollBar.h"
 
@@ -39,6 +42,7 @@ class CColorScheme;
 class CPrintDialog;
 class CDerivedQuoteCache;
 class CFontRef;
+struct QuoteFitContext;
 class CQuoteModeData;
 class CQuoteTitleSet;
 
@@ -91,6 +95,7 @@ constexpr UINT IDS_QUOTE_EDIT_TITLE = 59289;
 constexpr UINT IDS_QUOTE_TIP_COLUMN_BACK = 40033;
 constexpr UINT IDS_QUOTE_TIP_COLUMN_FORWARD = 40032;
 constexpr UINT IDS_QUOTE_TIP_CYCLE = 43671;
+constexpr UINT kQuoteButtonBitmap = 100;
 constexpr UINT IDS_QUOTE_TIP_SORT_WHOLE = 40130;
 constexpr UINT IDS_QUOTE_TIP_SORT_PARTIAL = 40131;
 
@@ -260,10 +265,10 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   CQuoteTitleSet* GetTitleSet() const { return m_pTitle; }
   int GetGridCount() const { return static_cast<int>(m_grids.size()); }
   CQuoteGridWnd* GetGrid(int i) const { return m_grids[static_cast<size_t>(i)]; }
-  CScrollBar& GetScrollBar() { return m_scrollBar; }
-  CButton& GetCycleButton() { return m_btnCycle; }
+  CFlatScrollbar& GetScrollBar() { return m_scrollBar; }
+  CGoxTwoStateBtn& GetCycleButton() { return m_btnCycle; }
   CQuoteArrowButton& GetColumnButton(bool forward) { return forward ? m_btnColRight : m_btnColLeft; }
-  CButton& GetPartialSortButton() { return m_btnPartialSort; }
+  CGoxTwoStateBtn& GetPartialSortButton() { return m_btnPartialSort; }
   // The tool tips of the band's buttons.
   CGoxToolTip& GetButtonTips() { return m_toolTip; }
   // The symbols of the subscribed row window.
@@ -296,6 +301,10 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // measure: every column from its title and the rows around the screen, else from the
   // longest texts the rows showed.
   bool FitColumns(bool force, bool measure);
+  // A double click on column c's header edge fits that column alone; its new width, 0 when
+  // nothing was measured.
+  int FitOneColumn(int column);
+  QuoteFitContext FitContext(CDC* dc);
   // A value wider than its column arrived: while the columns fit what they show they widen at
   // the next turn of the message loop (once for a burst of quotes), so no value stays painted
   // cut short until the periodic fit.
@@ -464,6 +473,12 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   void RebuildDerivedCache(int first, int count);
   void UpdateRowQuote(int stockIndex, BOOL changed);
   void FillListCombo();
+  // Both title-band combo boxes in the scheme's colours, and in the text font with items a
+  // little taller than it.
+  void SetComboColours();
+  void SetComboItemHeights();
+  static void ShowChoiceInField(CGoxCustomizeComboBox& combo, int sel);
+  void TakeAccountListChange(const HalpNotifyRecord* data);
   void OnListComboChosen();
   void OnGroupComboChosen();
   void LoadGroupNames();
@@ -623,14 +638,15 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   bool m_bMenuOpen = false;
   // Cleared while the pane's frame is not the active child frame; a new pane starts active.
   bool m_bFrameActive = true;
-  CScrollBar m_scrollBar;
-  CButton m_btnCycle;
+  CFlatScrollbar m_scrollBar;
+  CGoxTwoStateBtn m_btnCycle;
   CQuoteArrowButton m_btnColLeft;
   CQuoteArrowButton m_btnColRight;
-  CButton m_btnPartialSort;
+  CGoxTwoStateBtn m_btnPartialSort;
   CGoxToolTip m_toolTip;
-  CComboBox m_cbGroupType;
-  CComboBox m_cbGroup;
+  CGoxCustomizeComboBox m_cbGroupType;
+  CGoxCustomizeComboBox m_cbGroup;
+  CRect m_rcListCombo{0, 0, 0, 0};  // the list combo box's closed field, in client coordinates
   CRect m_rcEditListLink;
   CRect m_rcEditTitleLink;
   bool m_bEditListHover = false;

@@ -751,9 +751,14 @@ TEST_F(QuotePaneTest, ViewCommandsChangeTheMatrixCyclingAndTheList) {
   }
   ASSERT_GE(three, 0);
   combo->SetCurSel(three);
+  // Browsing the list is no choice yet; the choice made switches the list and names it in the field.
+  const CString before = pane->settings.GetListID(FALSE)->GetID();
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_LIST_COMBO, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo->m_hWnd));
+  EXPECT_STREQ(before.GetString(), pane->settings.GetListID(FALSE)->GetID().GetString());
   pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUOTE_LIST_COMBO, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo->m_hWnd));
   EXPECT_EQ(3, pane->GetRowCount());
   EXPECT_STREQ("ID_3", pane->settings.GetListID(FALSE)->GetID().GetString());
+  EXPECT_STREQ("three", static_cast<CGoxCustomizeComboBox*>(combo)->GetCurSelString().GetString());
 }
 
 TEST_F(QuotePaneTest, TheGroupComboOffersTheChosenGroupsAndSwitchesToOne) {
@@ -1566,6 +1571,58 @@ TEST_F(QuotePaneTest, APageShowsItsQuotePaneWithLivePrices) {
   SetModeDataClass(4, nullptr);
 }
 
+// A change of an account's list that the page's pane shows is the frame's to accept: the pane
+// then reads its list again, unsorted; a change of another account's list leaves it as it was.
+TEST_F(QuotePaneTest, AnAccountListChangeThePaneShowsReadsItsListAgainUnsorted) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", (Id(0) + "," + Id(1)).c_str()));
+  RegisterQuotePaneMode();
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  set->SetMode(4);
+  set->AddNewModeData(4);
+  auto* settings = dynamic_cast<CQuoteModeData*>(set->GetModeData(4));
+  ASSERT_NE(nullptr, settings);
+  CListID id(LISTID_ACCOUNT, "1A1");
+  settings->SetListID(&id);
+  settings->SetTitleListID("P1");
+  settings->SetSort(48, 1);
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  PageHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  auto* pane = dynamic_cast<CQuotePaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, pane);
+  ASSERT_EQ(48, pane->GetSortKey());
+  auto notice = [&](const char* name) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetInt16(0, LISTID_ACCOUNT);
+    std::strcpy(reinterpret_cast<char*>(rec.data) + 2, name);
+    pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_GROUPCHANGE, reinterpret_cast<LPARAM>(rec.data));
+  };
+  notice("1A2");
+  EXPECT_EQ(48, pane->GetSortKey());
+  notice("1A1");
+  EXPECT_LE(pane->GetSortKey(), 0) << "no longer sorted by the price";
+  EXPECT_EQ(0, pane->GetTitleGroup());
+  EXPECT_EQ(2, pane->GetRowCount());
+  view.DestroyWindow();
+  Pump();
+  SetPaneWndClass(4, nullptr);
+  SetModeDataClass(4, nullptr);
+}
+
 TEST(QuotePaneMode, RegistrationMakesMode4AQuotePaneWithQuoteSettings) {
   RegisterQuotePaneMode();
   EXPECT_EQ(RUNTIME_CLASS(CQuotePaneWnd), GetPaneWndClass(4));
@@ -1705,13 +1762,17 @@ TEST_F(QuotePaneTest, TheBandButtonsCarryTipsAndThePartialSortTipNamesTheSortInF
     EXPECT_EQ(partial != (click % 2 == 1), now) << click;
     EXPECT_EQ(text(now ? IDS_QUOTE_TIP_SORT_PARTIAL : IDS_QUOTE_TIP_SORT_WHOLE), tip(pane->GetPartialSortButton()))
         << click;
+    // The button is checked while the whole list is sorted.
+    EXPECT_EQ(now ? 0 : 1, pane->GetPartialSortButton().GetCheck()) << click;
   }
 }
 
 TEST_F(QuotePaneTest, APaneOnAFrameInTheBackgroundDoesNotCycle) {
   TestPane* pane = Open();
+  ASSERT_EQ(0, pane->GetCycleButton().GetCheck());
   ASSERT_TRUE(pane->DoCommand(8057));
   ASSERT_EQ(1, pane->settings.GetCycleMode());
+  EXPECT_EQ(1, pane->GetCycleButton().GetCheck());
   const int start = pane->GetScreenStart();
   pane->OnActivateFrame(FALSE);
   pane->SendMessage(WM_TIMER, kQuoteCycleTimer, 0);

@@ -858,6 +858,12 @@ LRESULT CKChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM lData) {
     }
     RefreshStockKey();
   }
+  // An account's list changed: the frame re-keys the tabs that show it, and the watch list
+  // follows with its new name and symbols.
+  if (kind == HALPS_GROUPCHANGE && rec) {
+    CPaneFrame* frame = GetPaneFrame();
+    if (frame && frame->OnSymbolListChanged(rec->data)) RefreshWatchListName();
+  }
   CStockKey* key = GetStockKey();
   if (!key) return 0;
   const int result = key->OnHalpSDataNotify(wKind, lData);

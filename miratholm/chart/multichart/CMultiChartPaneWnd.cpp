@@ -205,8 +205,11 @@ BOOL CMultiChartPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
 LRESULT CMultiChartPaneWnd::OnHalpDataNotify(WPARAM wKind, LPARAM data) {
   if (!IsReady()) return 0;
   const int kind = static_cast<int>(wKind);
-  if (kind == HALPS_GROUPCHANGE) {
-    if (CMultiChartModeData* settings = GetMultiChartModeData()) RefreshMultiChartListName(settings);
+  if (kind == HALPS_GROUPCHANGE && data) {
+    CPaneFrame* frame = GetPaneFrame();
+    CMultiChartModeData* settings = GetMultiChartModeData();
+    if (frame && settings && frame->OnSymbolListChanged(reinterpret_cast<const HalpNotifyRecord*>(data)->data))
+      RefreshMultiChartListName(settings);
   }
   if (kind == 1 || kind == 2 || kind == 13 || kind == 14) {
     if (!IsWindowVisible()) {

@@ -208,6 +208,16 @@ void CInspectorTool::TellMoved(CToolPaneBase* chart) {
   chart->OnInspectorMoved(std::max(area, 0), &pos);
 }
 
+// The cross moves from where it stood, the chart hears of the new bar and the bar shows it.
+BOOL CInspectorTool::FollowCursor(CToolPaneBase* chart, const CToolObject& old) {
+  {
+    CClientDC dc(chart);
+    MoveInspectorCross(chart, &dc, old);
+  }
+  TellMoved(chart);
+  return UpdateInspectorBar(chart, TRUE, ShowFlag(chart));
+}
+
 int CInspectorTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, int y) {
   if (!Serves(chart)) return kToolNotHandled;
   const CToolObject old = m_cur;
@@ -217,10 +227,7 @@ int CInspectorTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, 
       if (captured) {
         TrackCursor(chart, x, y, &m_obj.anchors[0], FALSE);
         m_cur = m_obj;
-        CClientDC dc(chart);
-        MoveInspectorCross(chart, &dc, old);
-        TellMoved(chart);
-        UpdateInspectorBar(chart, TRUE, ShowFlag(chart));
+        FollowCursor(chart, old);
         return kToolHandled;
       }
       // Without a button only Shift (or the page's cross-line option) moves the inspector.
@@ -234,10 +241,7 @@ int CInspectorTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, 
         m_obj.anchors[0] = ToolAnchorOf(m_posCur);
         SetUpObject(chart);
         m_cur = m_obj;
-        CClientDC dc(chart);
-        MoveInspectorCross(chart, &dc, old);
-        TellMoved(chart);
-        UpdateInspectorBar(chart, TRUE, ShowFlag(chart));
+        FollowCursor(chart, old);
       }
       return kToolNotHandled;
     }
@@ -247,23 +251,13 @@ int CInspectorTool::OnMouseMsg(CToolPaneBase* chart, UINT message, UINT, int x, 
       SetUpObject(chart);
       m_nPressArea = m_nArea;
       m_cur = m_obj;
-      {
-        CClientDC dc(chart);
-        MoveInspectorCross(chart, &dc, old);
-      }
-      TellMoved(chart);
-      return UpdateInspectorBar(chart, TRUE, ShowFlag(chart)) ? kToolTakeCapture : kToolNotHandled;
+      return FollowCursor(chart, old) ? kToolTakeCapture : kToolNotHandled;
     }
     case WM_LBUTTONUP: {
       if (!captured) return kToolNotHandled;
       TrackCursor(chart, x, y, &m_obj.anchors[0], TRUE);
       m_cur = m_obj;
-      {
-        CClientDC dc(chart);
-        MoveInspectorCross(chart, &dc, old);
-      }
-      TellMoved(chart);
-      UpdateInspectorBar(chart, TRUE, ShowFlag(chart));
+      FollowCursor(chart, old);
       return kToolReleaseCapture;
     }
     case WM_MOUSELEAVE: {

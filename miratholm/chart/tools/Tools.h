@@ -321,6 +321,7 @@ class CInspectorTool : public CBaseTool {
   // m_obj as the inspector's object in the tool's area; the chart becomes the inspected one.
   void SetUpObject(CToolPaneBase* chart);
   void TellMoved(CToolPaneBase* chart);
+  BOOL FollowCursor(CToolPaneBase* chart, const CToolObject& old);
   BOOL ShowFlag(CToolPaneBase* chart);
   BOOL Serves(CToolPaneBase* chart);
 

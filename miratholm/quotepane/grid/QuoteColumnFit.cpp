@@ -207,6 +207,33 @@ bool CQuoteColumnFit::FitColumnWidths(bool force, const std::vector<CQuoteGridWn
   return measured;
 }
 
+int CQuoteColumnFit::FitOneColumn(int column, const std::vector<CQuoteGridWnd*>& grids) {
+  if (!m_c.settings || !m_c.host || !m_c.host->HasTitleSet() || column < 0) return 0;
+  const int fields = m_c.host->GetTitleFieldCount();
+  const bool messages = m_c.settings->GetShowMessageField() != 0;
+  if (column > fields || (column == fields && !messages)) return 0;
+  int w = 0;
+  if (column < fields) {
+    int previous = -1;
+    for (int level = 0; level < 3; ++level) {
+      const int f = m_c.host->GetTitleFieldAt(level, column);
+      if (f == previous) continue;
+      previous = f;
+      w = std::max(w, MeasureColumn(level, column, IsSpecialFieldId(f) ? m_c.textFont : m_c.digitFont));
+    }
+  }
+  if (messages) w = std::max(w, MeasureColumn(0, column, m_c.textFont));
+  if (w <= 0) return 0;
+  m_c.settings->SetColumnWidth(column, w, FALSE);
+  for (CQuoteGridWnd* g : grids) {
+    if (!g || column >= g->GetColumnCount()) continue;
+    g->SetColumnWidth(column, w, FALSE);
+    g->RecalcLayout();
+    if (g->m_hWnd) g->Invalidate(FALSE);
+  }
+  return w;
+}
+
 bool CQuoteColumnFit::AutoFitColumns(bool force, const std::vector<CQuoteGridWnd*>& grids) {
   if (m_c.settings) m_c.settings->SetGridAlign(1);
   for (CQuoteGridWnd* g : grids)

@@ -52,6 +52,10 @@ class CQuoteColumnFit {
   // Measures every column and stores the widths (forced, or only growing); not printing, the
   // grids take them. TRUE when a column measured above 0.
   bool FitColumnWidths(bool force, const std::vector<CQuoteGridWnd*>& grids);
+  // One column fitted to its title and values (a double click on its header edge): the widest of
+  // its first three title groups' fields, stored as its width and handed to every grid. The
+  // width; 0 when nothing was measured.
+  int FitOneColumn(int column, const std::vector<CQuoteGridWnd*>& grids);
   // GridAlign 1 and fit mode 1 for every grid, then FitColumnWidths.
   bool AutoFitColumns(bool force, const std::vector<CQuoteGridWnd*>& grids);
   // Raises the widths to the longest texts seen (field id -> text) and the screen's messages;

@@ -205,6 +205,29 @@ TEST_F(QuoteFitTest, WidthsGrowUnlessForcedAndFollowTheScreen) {
   EXPECT_FALSE(fit.FitColumnsToWindow(longest, grids));
 }
 
+// A double click on a header edge fits that column alone, narrower as well as wider; the
+// other columns keep their widths.
+TEST_F(QuoteFitTest, OneColumnFitsItselfAndLeavesTheOthers) {
+  Deal(0, 5100, 987654);
+  std::vector<CQuoteGridWnd*> grids{&grid_};
+  {
+    CQuoteColumnFit fit(ctx_);
+    ASSERT_TRUE(fit.FitColumnWidths(true, grids));
+  }
+  const UINT natural = (*pane_.settings.GetColumnWidths())[4];
+  pane_.settings.SetColumnWidth(4, 400, FALSE);
+  pane_.settings.SetColumnWidth(3, 333, FALSE);
+  CQuoteColumnFit fit(ctx_);
+  EXPECT_EQ(static_cast<int>(natural), fit.FitOneColumn(4, grids));
+  EXPECT_EQ(natural, (*pane_.settings.GetColumnWidths())[4]);
+  EXPECT_EQ(333u, (*pane_.settings.GetColumnWidths())[3]);
+  CGridColumn col;
+  ASSERT_TRUE(grid_.GetColumnInfo(4, &col));
+  EXPECT_EQ(static_cast<int>(natural), col.width);
+  // Past the title's columns (no message column) nothing is fitted.
+  EXPECT_EQ(0, fit.FitOneColumn(pane_.GetTitleFieldCount(), grids));
+}
+
 TEST_F(QuoteFitTest, FittingToTheWindowWidensTheNameColumnForTheScreensNames) {
   // Names never change after a row is filled, so the longest changed texts carry none of them.
   std::vector<CQuoteGridWnd*> grids{&grid_};
