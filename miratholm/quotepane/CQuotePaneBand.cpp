@@ -73,6 +73,8 @@ void CQuotePaneWnd::FillListCombo() {
     }
   }
   if (m_cbGroup.GetCount() > 0 && m_cbGroup.GetCurSel() < 0) m_cbGroup.SetCurSel(0);
+  // The closed field names the entry now selected, not a choice made before the refill.
+  m_cbGroup.SetCurSelString(nullptr);
   // The drop-down shows every name whole, however narrow the box is.
   int widest = 150;
   {

@@ -639,6 +639,7 @@ BOOL CQuotePaneWnd::FillGroupCombo() {
   } else {
     m_cbGroupType.SetCurSel(std::max(position - skipped, 0));
   }
+  if (m_cbGroupType.GetCurSel() >= 0) ShowChoiceInField(m_cbGroupType, m_cbGroupType.GetCurSel());
   // The drop-down shows every group's name whole, however narrow the box is.
   int widest = 150;
   {
