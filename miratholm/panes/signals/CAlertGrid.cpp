@@ -561,6 +561,14 @@ BOOL CAlertGrid::GrowColumnsForRow(int row) {
   return grew;
 }
 
+BOOL CAlertGrid::FitColumnsToRows() {
+  BOOL grew = FALSE;
+  const int rows = static_cast<int>(m_shown.size());
+  for (int r = m_nTop, n = 0; r < rows && n < GetVisibleRowCount(); ++r, ++n) grew = GrowColumnsForRow(r) || grew;
+  if (grew) LayoutPane();
+  return grew;
+}
+
 BOOL CAlertGrid::GrowColumnsForNewRows() {
   std::vector<AlertItemPtr> fresh;
   {
@@ -940,7 +948,11 @@ CString CAlertGrid::GetColumnTitle(int column) const {
 BOOL CAlertGrid::OnPaneCommand(UINT id, UINT code) {
   if (id == kAllButtonId || id == kBySymbolButtonId) {
     // The list mode already shown stays as it is, scrolled where it was.
-    if ((id == kBySymbolButtonId ? 1 : 0) != m_rows.GetListMode()) SetListMode(id == kBySymbolButtonId ? 1 : 0);
+    if ((id == kBySymbolButtonId ? 1 : 0) != m_rows.GetListMode()) {
+      SetListMode(id == kBySymbolButtonId ? 1 : 0);
+      // The other list shows other texts: the columns widen to the rows now in view.
+      FitColumnsToRows();
+    }
     return TRUE;
   }
   return FALSE;

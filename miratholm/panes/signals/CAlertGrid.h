@@ -215,6 +215,9 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   void GetRowCellWidths(CDC* pDC, int row, CUIntArray& widths) const;
   // Widens every grid column narrower than the row needs (the settings keep their widths).
   BOOL GrowColumnsForRow(int row);
+  // Widens every grid column to the widest of its cells in view (the settings keep their widths);
+  // TRUE when one grew.
+  BOOL FitColumnsToRows();
   // The widths of the grid columns as they were built.
   const std::vector<int>& GetInitWidths() const { return m_initWidths; }
   BOOL GetShowHeader() const { return m_bShowHeader; }

@@ -1169,6 +1169,11 @@ TEST_F(AlertPathTest, AutoColWidensForNewAlertsAndRefitsTheUsersColumnsOnATabCha
   EXPECT_EQ(0, settings.GetAutoCol());
   wordy();
   EXPECT_EQ(20, grid.GetColumnWidth(sensor));
+  // A switch of the list mode widens the columns to the rows in view; the settings keep theirs.
+  ASSERT_TRUE(grid.OnPaneCommand(CAlertGrid::kBySymbolButtonId, BN_CLICKED));
+  EXPECT_GT(grid.GetColumnWidth(sensor), 20);
+  EXPECT_EQ(20u, kept->GetAt(sensor));
+  ASSERT_TRUE(grid.OnPaneCommand(CAlertGrid::kAllButtonId, BN_CLICKED));
   // On: a new alert widens the column, the page keeps the user's width.
   settings.SetAutoCol(1);
   ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
