@@ -1368,26 +1368,22 @@ LRESULT CAlertGrid::OnMouseLeave(WPARAM, LPARAM) {
 BOOL CAlertGrid::ShowRowSymbolMenu(CPoint screen) {
   CPoint p = screen;
   ScreenToClient(&p);
-  if (p.y < m_nHeaderHeight) return FALSE;
-  const int row = m_nTop + (p.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
-  const int col = ColumnAt(p.x);
-  if (row < 0 || row >= static_cast<int>(m_shown.size()) || col < 0) return FALSE;
-  const int field = GetColumnField(col);
-  const bool link = field == kAlertFieldSymbol || field == kAlertFieldName || (field >= 155 && field <= 157) || field == 164;
-  const CString symbol = m_shown[static_cast<size_t>(row)]->symbol;
-  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
-  auto* pane = dynamic_cast<CPaneWnd*>(m_pPane);
-  if (!link || symbol.IsEmpty() || source == nullptr || pane == nullptr || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol)))
-    return FALSE;
+  // Only on the drawn text of a symbol or name: elsewhere the pane's own menu opens.
+  int v = -1, col = -1, field = kAlertFieldNone;
+  CString text;
+  if (!HitTestLink(p, false, &v, &col, &field, &text)) return FALSE;
+  const CString symbol = m_shown[static_cast<size_t>(m_nTop + v)]->symbol;
+  if (symbol.IsEmpty() || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol))) return FALSE;
   // The menu's symbol is the pane's symbol under the mouse, its cell the hovered one.
-  SetHover(row - m_nTop, col);
+  SetHover(v, col);
   if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) host->SetHoverSymbol(symbol);
-  // The menu sits under the cell, at its left.
-  int left = 0;
-  for (int c = 0; c < col; ++c) left += m_columns[static_cast<size_t>(c)].width;
-  CPoint at(left, m_nHeaderHeight + (row - m_nTop + 1) * m_nRowHeight);
+  // The menu opens at the bottom left of the text.
+  CPoint at(ColumnRect(col).left + 3, m_nHeaderHeight + (v + 1) * m_nRowHeight);
   ClientToScreen(&at);
   if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) return host->ShowGridSymbolMenu(at, symbol);
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  auto* pane = dynamic_cast<CPaneWnd*>(m_pPane);
+  if (source == nullptr || pane == nullptr) return FALSE;
   HMENU handle = source->CreateSymbolMenu(nullptr, symbol);
   if (handle == nullptr) return FALSE;
   CMenu menu;

@@ -672,8 +672,16 @@ class NoticePane : public CWnd, public IAlertGridMenuHost {
   CAlertGrid* grid = nullptr;
   std::vector<WPARAM> kinds, commands;
   CString hovered;
-  int titleAsked = 0;
-  BOOL ShowGridSymbolMenu(CPoint, const CString&) override { return FALSE; }
+  int titleAsked = 0, paneMenus = 0;
+  std::vector<std::pair<CPoint, CString>> symbolMenus;
+  BOOL ShowGridSymbolMenu(CPoint at, const CString& symbol) override {
+    symbolMenus.emplace_back(at, symbol);
+    return TRUE;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CONTEXTMENU) ++paneMenus;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
   void SetHoverSymbol(const CString& symbol) override { hovered = symbol; }
   void ShowTitleIfHidden() override { ++titleAsked; }
   BOOL OnCommand(WPARAM wParam, LPARAM) override {
@@ -812,6 +820,31 @@ TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
   grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
   grid.SendMessage(WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(grid.GetHoverRow(), -1);
+  // A right click on the symbol's text opens its menu at the text's bottom left; beside the
+  // text, or on a figure, the pane's own menu opens and no cell stays hovered.
+  auto rightClick = [&](int x) {
+    CPoint s(x, y);
+    grid.ClientToScreen(&s);
+    grid.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid.m_hWnd), MAKELPARAM(s.x, s.y));
+  };
+  rightClick(5);
+  ASSERT_EQ(pane.symbolMenus.size(), 1u);
+  EXPECT_EQ(std::string(pane.symbolMenus[0].second), "2330.TW");
+  CPoint corner(3, grid.GetHeaderHeight() + grid.GetRowHeight());
+  grid.ClientToScreen(&corner);
+  EXPECT_EQ(pane.symbolMenus[0].first, corner);
+  EXPECT_EQ(grid.GetHoverColumn(), 0);
+  EXPECT_EQ(pane.paneMenus, 0);
+  const int symbolWidth = grid.GetColumnWidth(0);
+  ASSERT_TRUE(grid.SetColumnWidth(0, 400));
+  rightClick(390);
+  EXPECT_EQ(grid.GetHoverColumn(), -1);
+  ASSERT_TRUE(grid.SetColumnWidth(0, symbolWidth));
+  rightClick(5);
+  rightClick(priceX);
+  EXPECT_EQ(grid.GetHoverColumn(), -1);
+  EXPECT_EQ(pane.symbolMenus.size(), 2u);
+  EXPECT_EQ(pane.paneMenus, 2);
   // Over the header its cell is lit until the mouse moves off it or leaves the window.
   grid.SendMessage(WM_MOUSEMOVE, 0, at(priceX, grid.GetHeaderHeight() / 2));
   EXPECT_EQ(grid.GetHotHeaderColumn(), price);
