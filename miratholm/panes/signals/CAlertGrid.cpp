@@ -856,9 +856,10 @@ LRESULT CAlertGrid::OnResetAll(WPARAM, LPARAM) {
 LRESULT CAlertGrid::OnRowsChanged(WPARAM, LPARAM) {
   if (m_pSettings == nullptr || m_pPane == nullptr) return 0;
   m_rows.SortBySequence();
-  MeasureFonts();
+  // The fonts are taken afresh from the settings, with their measures.
+  ResolveFonts();
   Refresh();
-  if (m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  LayoutPane();
   return 1;
 }
 
@@ -1363,7 +1364,7 @@ LRESULT CAlertGrid::OnMouseLeave(WPARAM, LPARAM) {
   return 1;
 }
 
-// The symbol code and the name cells are the symbol's own: they open the main frame's menu of
+// The drawn text of a symbol code or name is the symbol's own: it opens the main frame's menu of
 // that symbol; anywhere else the pane's menu opens.
 BOOL CAlertGrid::ShowRowSymbolMenu(CPoint screen) {
   CPoint p = screen;

@@ -1337,6 +1337,14 @@ TEST_F(AlertPathTest, ColumnsFollowTheSettingsColumnsAndTakeTheirDefaultWidths) 
   settings.SetShowHeader(1);
   ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
   EXPECT_GT(grid.GetHeaderHeight(), 0);
+  // Message 1659 takes the fonts afresh from the settings, with their measures.
+  settings.SetFontSize(12);
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  const int rowHeight = grid.GetRowHeight(), digit = grid.GetDigitWidth();
+  settings.SetFontSize(28);
+  EXPECT_EQ(grid.SendMessage(CAlertGrid::kMsgRowsChanged), 1);
+  EXPECT_GT(grid.GetRowHeight(), rowHeight);
+  EXPECT_GT(grid.GetDigitWidth(), digit);
   grid.Close();
   pane.DestroyWindow();
 }
