@@ -838,6 +838,27 @@ void CAlertGrid::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
     if (i && !i->symbol.IsEmpty() && IsSymbolInWatchList(i->symbol) && MatchesTriggerSource(*i)) m_rows.Add(i);
   if (m_rows.GetListMode() == 0) m_rows.SortBySequence();
   Refresh();
+  if (m_hWnd && m_pSettings != nullptr && m_pSettings->GetAutoCol() != 0 && !m_shown.empty() && m_pFonts[0] != nullptr &&
+      m_pFonts[1] != nullptr) {
+    // The day's alerts so far: each column widens to the widest of its cells in view, and the
+    // settings keep that width.
+    CUIntArray* widths = m_pSettings->GetColumnWidths();
+    CClientDC dc(this);
+    BOOL grew = FALSE;
+    const int rows = static_cast<int>(m_shown.size());
+    for (int c = 0; c < GetColumnCount(); ++c) {
+      Column& col = m_columns[static_cast<size_t>(c)];
+      int need = 0;
+      for (int r = m_nTop, n = 0; r < rows && n < GetVisibleRowCount(); ++r, ++n)
+        if (const AlertItemPtr& item = m_shown[static_cast<size_t>(r)]; item && !item->symbol.IsEmpty())
+          need = std::max(need, CellWidth(&dc, *item, c));
+      if (col.setting < 0 || col.setting >= widths->GetSize() || need <= static_cast<int>(widths->GetAt(col.setting))) continue;
+      widths->SetAt(col.setting, static_cast<UINT>(need));
+      col.width = need;
+      grew = TRUE;
+    }
+    if (grew) LayoutPane();
+  }
 }
 
 LRESULT CAlertGrid::OnResetAll(WPARAM, LPARAM) {

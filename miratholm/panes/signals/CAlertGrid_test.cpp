@@ -1223,6 +1223,46 @@ TEST_F(AlertPathTest, AutoColWidensForNewAlertsAndRefitsTheUsersColumnsOnATabCha
   pane.DestroyWindow();
 }
 
+// The history answer widens every column to its widest cell in view while "AutoCol" is on, and
+// the settings keep those widths; with it off the widths stay as built.
+TEST_F(AlertPathTest, TheHistoryWidensTheColumnsToItsRowsWhileAutoColIsOn) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300), nullptr, 0));
+  const CRect title(0, 0, 900, 24), area(0, 24, 900, 224);
+  IKelvoSymbolAlertDataHandle* handle = GetIKelvoSymbolAlertDataHandle();
+  AlertItemPtr wordy = Alert("2330.TW", 1, 600, "AL000001.TW", "a sensor name far wider than its column", 3);
+  wordy->recordId = "H3";
+  wordy->wsText = GetTriggerSourceName(0);
+  ASSERT_TRUE(handle->AddRecord(wordy));
+  for (int autoCol : {0, 1}) {
+    CAlertGrid grid;
+    ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+    VURModeData settings;
+    CUIntArray* kept = settings.GetColumnWidths();
+    kept->SetSize(9);
+    kept->SetAt(0, 40);  // a width of the user's keeps "AutoCol" as the settings have it
+    settings.SetAutoCol(autoCol);
+    ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+    int sensor = -1;
+    for (int c = 0; c < grid.GetColumnCount(); ++c)
+      if (grid.GetColumnField(c) == -1) sensor = c;
+    ASSERT_GE(sensor, 0);
+    const int built = grid.GetColumnWidth(sensor);
+    usertest::Pump();
+    ASSERT_EQ(grid.GetRowCount(), 1);
+    if (autoCol == 0) {
+      EXPECT_EQ(grid.GetColumnWidth(sensor), built);
+    } else {
+      CClientDC dc(&grid);
+      const int want = static_cast<int>(grid.GetTextFont()->DoCalcTextSize(&dc, wordy->sensorName).cx) + grid.GetDigitWidth() / 2;
+      EXPECT_EQ(grid.GetColumnWidth(sensor), want);
+      EXPECT_EQ(static_cast<int>(kept->GetAt(sensor)), want);
+    }
+    grid.Close();
+  }
+  pane.DestroyWindow();
+}
+
 // A fit gives a column the larger of its caption's room and its widest cell in view: the cell's
 // text (a change in the digit font with two digits of margin, signed or, with the arrows, its
 // absolute value), never less than the measured caption and a "國". The settings keep it.
