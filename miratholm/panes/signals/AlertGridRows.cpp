@@ -93,6 +93,7 @@ int AlertColumnField(int code, int nameField) {
     case 7: return kAlertFieldTotalVolume;
     case 8: return kAlertFieldBid;
     case 9: return kAlertFieldAsk;
+    case 10: return 150;  // the mark column: the name cell carries the marks here
     case 11: return kAlertFieldExchange;
     default: return code >= -9 && code <= -1 ? code : kAlertFieldNone;
   }

@@ -44,7 +44,6 @@ constexpr int kEdgeSlack = 3;       // how near a column's edge the mouse takes 
 constexpr int kMinColumnWidth = 8;
 
 
-constexpr int kPad = 8;
 constexpr int kPaneScrollWidth = 16;
 // The quote library's notice of new tick-size rules; the stock manager's list notice and its
 // record (the list type, then the text to the record's end), list type 18 the alert server's.
@@ -58,7 +57,6 @@ constexpr int kTabTextHeight = 17;  // of the text font when no DC measures it
 constexpr int kRepaintMs = 300;
 constexpr char kDefaultFace[] = "Arial";
 constexpr int kDefaultSize = 14;
-const char* const kDefaultCodes[] = {"2", "3", "4", "6", "-1", "-8", "-3"};
 
 AlertCellFacts FactsOf(const CString& symbol) {
   AlertCellFacts f;
@@ -235,7 +233,9 @@ BOOL CAlertGrid::ApplySettings(CListID* list, VURModeData* settings) {
   m_pSettings = settings;
   // The columns follow the settings alone: the header stands also without the data service.
   ResolveFonts();
-  BuildColumns();
+  BuildColumns(*settings->GetColumnWidths());
+  MeasureFonts();
+  FitAllColumns(FALSE);
   IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData();
   // The marks beside the names need the manager: without it the grid takes no alerts either.
   if (data == nullptr || GetIKelvoSymbolAlertMgr() == nullptr) return FALSE;
@@ -297,57 +297,91 @@ void CAlertGrid::ResolveFonts() {
   if (m_tabs.GetSafeHwnd() && m_pFonts[0] != nullptr) m_tabs.SetTabFont(m_pFonts[0]->GetFont(), TRUE);
   for (CWnd* w : {static_cast<CWnd*>(&m_btnAll), static_cast<CWnd*>(&m_btnBySymbol), static_cast<CWnd*>(&m_searchBar)})
     if (w->GetSafeHwnd() && m_pSmallFont != nullptr && m_pSmallFont->GetFont() != nullptr) w->SetFont(m_pSmallFont->GetFont());
+  MeasureRows();
   MeasureFonts();
 }
 
-void CAlertGrid::MeasureFonts() {
+void CAlertGrid::MeasureRows() {
   if (!m_hWnd) return;
   CClientDC dc(this);
   int h = 0;
   for (CFontRef* f : m_pFonts) h = std::max(h, static_cast<int>(f != nullptr ? f->DoCalcTextSize(&dc, ACP("國")).cy : dc.GetTextExtent(ACP("國")).cy));
   m_nRowHeight = std::max(h, 10) + 4;
-  m_nHeaderHeight = m_nRowHeight + 2;
+  m_nHeaderHeight = m_bShowHeader ? m_nRowHeight + 2 : 0;
 }
 
-void CAlertGrid::BuildColumns() {
+BOOL CAlertGrid::MeasureFonts() {
+  m_nCharWidth = m_nDigitWidth = 0;
+  std::fill(std::begin(m_captionWidths), std::end(m_captionWidths), 0);
+  if (m_pPane == nullptr || !m_pPane->GetSafeHwnd() || m_pSettings == nullptr || m_pFonts[0] == nullptr ||
+      m_pFonts[1] == nullptr)
+    return FALSE;
+  CClientDC dc(m_pPane);
+  m_nCharWidth = static_cast<int>(m_pFonts[0]->DoCalcTextSize(&dc, ACP("國")).cx);
+  m_nDigitWidth = static_cast<int>(m_pFonts[1]->DoCalcTextSize(&dc, "8").cx);
+  // Numbers 0 to 15, then -1 to -9 (the name's caption under its number 1).
+  for (int k = 0; k < kCaptionCount; ++k)
+    m_captionWidths[k] = static_cast<int>(m_pFonts[0]->DoCalcTextSize(&dc, CaptionOf(k <= 15 ? k : 15 - k, 0)).cx);
+  return TRUE;
+}
+
+std::vector<int> CAlertGrid::SettingsColumnCodes() const {
+  std::vector<int> codes;
+  if (m_pSettings == nullptr) return codes;
+  if (m_pSettings->GetShowSymbolIDField()) codes.push_back(0);
+  if (m_pSettings->GetShowSymbolnNameField()) codes.push_back(1);
+  if (const CStringArray* list = m_pSettings->GetAlertCheckField())
+    for (INT_PTR i = 0; i < list->GetSize(); ++i) codes.push_back(std::atoi((*list)[i]));
+  return codes;
+}
+
+int CAlertGrid::GridColumnOf(int setting) const {
+  for (size_t i = 0; i < m_columns.size(); ++i)
+    if (m_columns[i].setting == setting) return static_cast<int>(i);
+  return -1;
+}
+
+int CAlertGrid::CaptionIndexOf(const Column& c) const {
+  if (c.code == 1) {
+    static const int kNameCaption[] = {1, 12, 13, 14, 15};
+    const int nameField = m_pSettings != nullptr ? m_pSettings->GetNameField() : 0;
+    return kNameCaption[nameField >= 0 && nameField <= 4 ? nameField : 0];
+  }
+  if (c.code >= 0 && c.code <= 15) return c.code;
+  if (c.code >= -9 && c.code <= -1) return 15 - c.code;
+  return -1;
+}
+
+void CAlertGrid::BuildColumns(CUIntArray& columnWidths) {
+  const int mode = m_pSettings != nullptr && m_pSettings->GetSortField() == 1 ? 1 : 0;
+  if (m_btnAll.GetSafeHwnd()) m_btnAll.SetCheck(mode == 0 ? BST_CHECKED : BST_UNCHECKED);
+  if (m_btnBySymbol.GetSafeHwnd()) m_btnBySymbol.SetCheck(mode == 1 ? BST_CHECKED : BST_UNCHECKED);
   m_columns.clear();
   m_dragColumn = -1;
+  m_initWidths.clear();
   if (m_pSettings == nullptr) return;
   const int nameField = m_pSettings->GetNameField();
-  auto add = [&](int code) {
-    const int field = AlertColumnField(code, nameField);
-    // The mark column of code 10 is the name cell's own square here.
-    if (field == kAlertFieldNone || code == 10) return;
+  const std::vector<int> codes = SettingsColumnCodes();
+  // One width a settings column; a shorter array gains unset ones.
+  if (columnWidths.GetSize() < static_cast<INT_PTR>(codes.size())) columnWidths.SetSize(static_cast<INT_PTR>(codes.size()));
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const CString caption = CaptionOf(codes[i], nameField);
+    const int field = AlertColumnField(codes[i], nameField);
+    const INT_PTR at = static_cast<INT_PTR>(i);
+    if (columnWidths.GetAt(at) == 0) columnWidths.SetAt(at, static_cast<UINT>(std::max(0, GetFieldWidth(field, caption))));
+    // The mark of number 10 is the name cell's own square here.
+    if (codes[i] == 10) continue;
     Column c;
-    c.code = code;
+    c.code = codes[i];
     c.field = field;
-    c.title = CaptionOf(code, nameField);
+    c.title = caption;
+    c.width = static_cast<int>(std::min<UINT>(columnWidths.GetAt(at), 0x7FFF));
+    c.setting = static_cast<int>(i);
     m_columns.push_back(c);
-  };
-  if (m_pSettings->GetShowSymbolIDField()) add(0);
-  if (m_pSettings->GetShowSymbolnNameField()) add(1);
-  CStringArray* codes = m_pSettings->GetAlertCheckField();
-  if (codes != nullptr && codes->GetSize() > 0) {
-    for (INT_PTR i = 0; i < codes->GetSize(); ++i) add(std::atoi((*codes)[i]));
-  } else {
-    for (const char* c : kDefaultCodes) add(std::atoi(c));
+    m_initWidths.push_back(c.width);
   }
-  // The widths the user dragged come back with the page.
-  const CUIntArray* widths = m_pSettings->GetColumnWidths();
-  for (size_t i = 0; i < m_columns.size() && static_cast<INT_PTR>(i) < widths->GetSize(); ++i) {
-    const int w = static_cast<int>(widths->GetAt(static_cast<INT_PTR>(i)));
-    if (w >= 1) {
-      m_columns[i].width = w;
-      m_columns[i].fixed = true;
-    }
-  }
-  // An unsized column starts at its field's width; the fit only widens it from there.
-  for (Column& c : m_columns)
-    if (!c.fixed)
-      if (const int w = DefaultWidth(c); w > 0) c.width = w;
-  FitColumns();
-  m_initWidths.clear();
-  for (const Column& c : m_columns) m_initWidths.push_back(c.width);
+  m_bShowHeader = m_pSettings->GetShowHeader() != 0;
+  MeasureRows();
 }
 
 int CAlertGrid::CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text) const {
@@ -410,62 +444,129 @@ void CAlertGrid::ScrollToColumn(int column) {
   if (m_hWnd) Invalidate(FALSE);
 }
 
-int CAlertGrid::DefaultWidth(const Column& c) const {
-  if (!m_hWnd || m_pSettings == nullptr) return 0;
-  CClientDC dc(const_cast<CAlertGrid*>(this));
-  auto measure = [&](const CString& t, int font) {
-    CFontRef* f = m_pFonts[font == 0 ? 0 : 1];
-    return f != nullptr ? static_cast<int>(f->DoCalcTextSize(&dc, t).cx) : 0;
-  };
-  // The name cell's mark square is drawn when the name column is shown.
-  return AlertFieldDefaultWidth(c.field, c.title, measure, c.code == 1,
-                                IsFrameInFullScreenMode2(const_cast<CAlertGrid*>(this)) != FALSE);
+int CAlertGrid::GetFieldWidth(int fieldId, const CString& caption) const {
+  if (m_pSettings == nullptr || m_pFonts[0] == nullptr || m_pFonts[1] == nullptr) return 0;
+  CWnd* on = m_hWnd ? const_cast<CAlertGrid*>(this) : m_pPane;
+  if (on == nullptr || !on->GetSafeHwnd()) return 0;
+  CClientDC dc(on);
+  auto measure = [&](const CString& t, int font) { return static_cast<int>(m_pFonts[font == 0 ? 0 : 1]->DoCalcTextSize(&dc, t).cx); };
+  const bool marks = m_pSettings->GetSortField() == 1 && m_pSettings->GetShowSymbolnNameField() &&
+                     !IsFrameInFullScreenMode2(const_cast<CAlertGrid*>(this));
+  return AlertFieldDefaultWidth(fieldId, caption, measure, marks, IsFrameInFullScreenMode2(const_cast<CAlertGrid*>(this)) != FALSE);
 }
 
-int CAlertGrid::CellNeed(CDC* pDC, const Column& c, const KelvoSymbolAlertCenterDataItem& r) const {
-  CString t;
-  const int value = CellText(r, c.field, &t);
-  // A change is drawn behind its direction arrow.
-  if (c.field == kAlertFieldChange && value != INT_MIN && value != 0 &&
-      (m_pSettings == nullptr || m_pSettings->GetShowUpDownSymbol()))
-    t = CString(ACP(value > 0 ? "▲" : "▼")) + t;
-  CFontRef* f = FontFor(c.field);
-  int w = static_cast<int>(f != nullptr ? f->DoCalcTextSize(pDC, t).cx : pDC->GetTextExtent(t).cx);
-  // Names keep room for their alert mark.
-  if (c.code == 1) w += m_nRowHeight;
-  return w + kPad;
-}
-
-void CAlertGrid::FitColumns(bool force) {
-  if (!m_hWnd) return;
-  CClientDC dc(this);
-  auto width = [&](CFontRef* f, const CString& t) {
-    return static_cast<int>(f != nullptr ? f->DoCalcTextSize(&dc, t).cx : dc.GetTextExtent(t).cx);
-  };
-  const int rows = std::min<int>(static_cast<int>(m_shown.size()) - m_nTop, GetVisibleRowCount() + 1);
-  // A title keeps room for the sort arrow beside it.
-  const int arrow = width(m_pFonts[0], ACP("▼")) + 2;
-  CUIntArray* kept = m_pSettings != nullptr ? m_pSettings->GetColumnWidths() : nullptr;
-  int before = 0, after = 0;
-  for (const Column& c : m_columns) before += c.width;
-  for (size_t i = 0; i < m_columns.size(); ++i) {
-    Column& c = m_columns[i];
-    if (c.fixed && !force) {
-      after += c.width;
-      continue;
-    }
-    int w = width(m_pFonts[0], c.title) + arrow + kPad;
-    for (int r = 0; r < rows; ++r) w = std::max(w, CellNeed(&dc, c, *m_shown[static_cast<size_t>(m_nTop + r)]));
-    if (c.fixed) {
-      // A forced fit gives the user's column its need, and the page keeps it.
-      c.width = w;
-      if (kept != nullptr && static_cast<INT_PTR>(i) < kept->GetSize()) kept->SetAt(static_cast<INT_PTR>(i), static_cast<UINT>(w));
-    } else {
-      c.width = std::max(c.width, w);
-    }
-    after += c.width;
+void CAlertGrid::GetCaptionWidth(int column, int* width) const {
+  *width = 0;
+  if (column < 0 || column >= GetColumnCount() || m_pPane == nullptr || m_pSettings == nullptr) return;
+  const Column& col = m_columns[static_cast<size_t>(column)];
+  int c = m_nCharWidth, g = m_nDigitWidth;
+  if ((c == 0 || g == 0) && m_pFonts[0] != nullptr && m_pFonts[1] != nullptr && m_pPane->GetSafeHwnd()) {
+    CClientDC dc(m_pPane);
+    c = static_cast<int>(m_pFonts[0]->DoCalcTextSize(&dc, ACP("國")).cx);
+    g = static_cast<int>(m_pFonts[1]->DoCalcTextSize(&dc, "8").cx);
   }
-  if (after != before && m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  if (col.field == kAlertFieldNone && !(col.code >= -9 && col.code <= -1)) return;
+  *width = std::max((col.title.GetLength() / 2 + 1) * c, FieldMargin(col.field, g));
+}
+
+int CAlertGrid::CellWidth(CDC* pDC, const KelvoSymbolAlertCenterDataItem& r, int column) const {
+  const Column& col = m_columns[static_cast<size_t>(column)];
+  auto W = [&](const CString& t, int font) { return static_cast<int>(m_pFonts[font]->DoCalcTextSize(pDC, t).cx); };
+  const int f = col.field;
+  int w;
+  if (f == 47 || f == -9) {
+    w = W("88:88:888", 1);
+  } else {
+    CString t;
+    CellText(r, f, &t);
+    if (f == kAlertFieldName || f == 155 || f == 156 || f == 157 || f == 164)
+      w = W(t, 0) + (ShowsAlertMarks() ? 2 : 1) * W(ACP("國"), 0);
+    else if (f == -1 || f == -3 || f == -7 || f == -8)
+      w = W(t, 0);
+    else
+      w = W(t, 1);
+  }
+  w += FieldMargin(f, m_nDigitWidth);
+  const int k = CaptionIndexOf(col);
+  return std::max(w, (k >= 0 ? m_captionWidths[k] : 0) + m_nCharWidth);
+}
+
+void CAlertGrid::GetContentWidth(CDC* pDC, int column, int* width) const {
+  *width = 0;
+  if (column < 0 || column >= GetColumnCount() || m_pPane == nullptr || m_pSettings == nullptr || m_pFonts[0] == nullptr ||
+      m_pFonts[1] == nullptr || pDC == nullptr)
+    return;
+  const Column& col = m_columns[static_cast<size_t>(column)];
+  if (col.field == kAlertFieldNone) return;
+  const int k = CaptionIndexOf(col);
+  int need = (k >= 0 ? m_captionWidths[k] : 0) + m_nCharWidth;
+  const int rows = static_cast<int>(m_shown.size());
+  for (int r = m_nTop, n = 0; r < rows && n < GetVisibleRowCount(); ++r, ++n)
+    if (const AlertItemPtr& item = m_shown[static_cast<size_t>(r)]; item && !item->symbol.IsEmpty())
+      need = std::max(need, CellWidth(pDC, *item, column));
+  *width = need;
+}
+
+void CAlertGrid::FitColumn(int setting, BOOL force) {
+  if (!m_hWnd || m_pSettings == nullptr || GetVisibleRowCount() < 1) return;
+  CUIntArray* widths = m_pSettings->GetColumnWidths();
+  if (setting < 0 || setting >= widths->GetSize()) return;
+  const int column = GridColumnOf(setting);
+  int caption = 0, content = 0;
+  GetCaptionWidth(column, &caption);
+  {
+    CClientDC dc(this);
+    GetContentWidth(&dc, column, &content);
+  }
+  const int need = std::max(caption, content);
+  if (static_cast<int>(widths->GetAt(setting)) < 1 || force) widths->SetAt(setting, static_cast<UINT>(need));
+  if (column >= 0) m_columns[static_cast<size_t>(column)].width = static_cast<int>(std::min<UINT>(widths->GetAt(setting), 0x7FFF));
+}
+
+void CAlertGrid::FitAllColumns(BOOL force) {
+  const int count = static_cast<int>(SettingsColumnCodes().size());
+  for (int i = 0; i < count; ++i) FitColumn(i, force);
+  LayoutPane();
+}
+
+void CAlertGrid::LayoutPane() {
+  if (!m_hWnd || m_pPane == nullptr || !m_pPane->GetSafeHwnd()) return;
+  CRect rc;
+  m_pPane->GetClientRect(&rc);
+  Layout(&rc, &m_title, 0);
+  m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  Invalidate(FALSE);
+}
+
+void CAlertGrid::GetRowCellWidths(CDC* pDC, int row, CUIntArray& widths) const {
+  widths.RemoveAll();
+  if (row < 0 || row >= static_cast<int>(m_shown.size()) || m_pFonts[0] == nullptr || m_pFonts[1] == nullptr) return;
+  const AlertItemPtr& item = m_shown[static_cast<size_t>(row)];
+  if (!item || item->symbol.IsEmpty()) return;
+  widths.SetSize(GetColumnCount());
+  for (int c = 0; c < GetColumnCount(); ++c) widths.SetAt(c, static_cast<UINT>(CellWidth(pDC, *item, c)));
+}
+
+BOOL CAlertGrid::GrowColumnsForRow(int row) {
+  if (!m_hWnd) return FALSE;
+  CClientDC dc(this);
+  CUIntArray needs;
+  GetRowCellWidths(&dc, row, needs);
+  BOOL grew = FALSE;
+  for (int c = 0; c < static_cast<int>(needs.GetSize()) && c < GetColumnCount(); ++c)
+    if (Column& col = m_columns[static_cast<size_t>(c)]; col.width < static_cast<int>(needs.GetAt(c))) {
+      col.width = static_cast<int>(needs.GetAt(c));
+      grew = TRUE;
+    }
+  return grew;
+}
+
+BOOL CAlertGrid::FitColumnsToRows() {
+  BOOL grew = FALSE;
+  const int rows = static_cast<int>(m_shown.size());
+  for (int r = m_nTop, n = 0; r < rows && n < GetVisibleRowCount(); ++r, ++n) grew = GrowColumnsForRow(r) || grew;
+  if (grew) LayoutPane();
+  return grew;
 }
 
 BOOL CAlertGrid::GrowColumnsForNewRows() {
@@ -475,34 +576,22 @@ BOOL CAlertGrid::GrowColumnsForNewRows() {
     fresh.swap(m_fresh);
   }
   if (!m_hWnd || m_pSettings == nullptr || m_pSettings->GetAutoCol() == 0 || fresh.empty()) return FALSE;
-  CClientDC dc(this);
   BOOL grew = FALSE;
   for (const AlertItemPtr& item : fresh) {
     // Only an alert the shown list holds (another tab's or one the search hides has no row).
-    if (!item || item->symbol.IsEmpty() || std::find(m_shown.begin(), m_shown.end(), item) == m_shown.end()) continue;
-    for (Column& c : m_columns)
-      if (const int need = CellNeed(&dc, c, *item); c.width < need) {
-        c.width = need;
-        grew = TRUE;
-      }
+    const auto at = std::find(m_shown.begin(), m_shown.end(), item);
+    if (item && at != m_shown.end()) grew = GrowColumnsForRow(static_cast<int>(at - m_shown.begin())) || grew;
   }
-  if (grew && m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  if (grew) LayoutPane();
   return grew;
 }
 
 void CAlertGrid::OnFontChanged() {
   ResolveFonts();
-  // The user's widths stay; the others fit the new font.
-  for (Column& c : m_columns)
-    if (!c.fixed) c.width = 0;
-  FitColumns();
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr(); mgr != nullptr && m_hWnd && m_pFonts[0] != nullptr)
     mgr->SetMarkFont(m_pFonts[0]->GetFont(), m_hWnd);
-  if (m_pPane != nullptr) {
-    CRect rc;
-    m_pPane->GetClientRect(&rc);
-    Layout(&rc, &m_title, 0);
-  }
+  // Every width is measured again in the new font, and the settings keep it.
+  FitAllColumns(TRUE);
   Invalidate(FALSE);
 }
 
@@ -749,6 +838,27 @@ void CAlertGrid::OnHistory(int id, const std::vector<AlertItemPtr>& items) {
     if (i && !i->symbol.IsEmpty() && IsSymbolInWatchList(i->symbol) && MatchesTriggerSource(*i)) m_rows.Add(i);
   if (m_rows.GetListMode() == 0) m_rows.SortBySequence();
   Refresh();
+  if (m_hWnd && m_pSettings != nullptr && m_pSettings->GetAutoCol() != 0 && !m_shown.empty() && m_pFonts[0] != nullptr &&
+      m_pFonts[1] != nullptr) {
+    // The day's alerts so far: each column widens to the widest of its cells in view, and the
+    // settings keep that width.
+    CUIntArray* widths = m_pSettings->GetColumnWidths();
+    CClientDC dc(this);
+    BOOL grew = FALSE;
+    const int rows = static_cast<int>(m_shown.size());
+    for (int c = 0; c < GetColumnCount(); ++c) {
+      Column& col = m_columns[static_cast<size_t>(c)];
+      int need = 0;
+      for (int r = m_nTop, n = 0; r < rows && n < GetVisibleRowCount(); ++r, ++n)
+        if (const AlertItemPtr& item = m_shown[static_cast<size_t>(r)]; item && !item->symbol.IsEmpty())
+          need = std::max(need, CellWidth(&dc, *item, c));
+      if (col.setting < 0 || col.setting >= widths->GetSize() || need <= static_cast<int>(widths->GetAt(col.setting))) continue;
+      widths->SetAt(col.setting, static_cast<UINT>(need));
+      col.width = need;
+      grew = TRUE;
+    }
+    if (grew) LayoutPane();
+  }
 }
 
 LRESULT CAlertGrid::OnResetAll(WPARAM, LPARAM) {
@@ -757,21 +867,20 @@ LRESULT CAlertGrid::OnResetAll(WPARAM, LPARAM) {
   // later alerts.
   m_rows.Clear(true);
   m_nTop = 0;
-  // The day starts again: the columns take back the widths they were built with (the user's own
-  // widths stay, as the page keeps them).
-  for (size_t i = 0; i < m_columns.size() && i < m_initWidths.size(); ++i)
-    if (!m_columns[i].fixed) m_columns[i].width = m_initWidths[i];
-  if (m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  // The day starts again: the columns take back the widths they were built with.
+  for (size_t i = 0; i < m_columns.size() && i < m_initWidths.size(); ++i) m_columns[i].width = m_initWidths[i];
   Refresh();
+  LayoutPane();
   return 1;
 }
 
 LRESULT CAlertGrid::OnRowsChanged(WPARAM, LPARAM) {
   if (m_pSettings == nullptr || m_pPane == nullptr) return 0;
   m_rows.SortBySequence();
-  MeasureFonts();
+  // The fonts are taken afresh from the settings, with their measures.
+  ResolveFonts();
   Refresh();
-  if (m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  LayoutPane();
   return 1;
 }
 
@@ -780,9 +889,8 @@ LRESULT CAlertGrid::OnViewReset(WPARAM, LPARAM) {
   Refresh();
   if (m_pPane == nullptr || !m_pPane->GetSafeHwnd()) return 0;
   m_pPane->PostMessage(kMsgAlertGridRebuild);
-  for (size_t i = 0; i < m_columns.size() && i < m_initWidths.size(); ++i)
-    if (!m_columns[i].fixed) m_columns[i].width = m_initWidths[i];
-  m_pPane->PostMessage(kMsgAlertColumnsChanged);
+  for (size_t i = 0; i < m_columns.size() && i < m_initWidths.size(); ++i) m_columns[i].width = m_initWidths[i];
+  LayoutPane();
   if (m_hWnd) {
     Invalidate(TRUE);
     UpdateWindow();
@@ -797,7 +905,6 @@ void CAlertGrid::Refresh() {
   m_shown = m_rows.GetRows();
   const int last = std::max(0, static_cast<int>(m_shown.size()) - GetVisibleRowCount());
   m_nTop = std::clamp(m_nTop, 0, last);
-  FitColumns();
   GrowColumnsForNewRows();
   UpdateScroll();
   if (m_hWnd) Invalidate(FALSE);
@@ -820,7 +927,7 @@ void CAlertGrid::SelectTab(int tab) {
   DropMarks();
   m_nTop = 0;
   Refresh();
-  if (m_pSettings != nullptr && m_pSettings->GetAutoCol() != 0) FitColumns(true);
+  if (m_pSettings != nullptr) FitAllColumns(m_pSettings->GetAutoCol() != 0);
 }
 
 void CAlertGrid::Search(int mode, const CString& text) {
@@ -829,7 +936,7 @@ void CAlertGrid::Search(int mode, const CString& text) {
   DropMarks();
   m_nTop = 0;
   Refresh();
-  if (m_pSettings != nullptr && m_pSettings->GetAutoCol() != 0) FitColumns(true);
+  if (m_pSettings != nullptr) FitAllColumns(m_pSettings->GetAutoCol() != 0);
 }
 
 void CAlertGrid::ClickHeader(int column) {
@@ -845,7 +952,7 @@ void CAlertGrid::ClickHeader(int column) {
   }
   DropMarks();
   Refresh();
-  if (m_pSettings != nullptr && m_pSettings->GetAutoCol() != 0 && m_rows.GetListMode() == 1) FitColumns(true);
+  if (m_pSettings != nullptr && m_rows.GetListMode() == 1) FitAllColumns(m_pSettings->GetAutoCol() != 0);
 }
 
 int CAlertGrid::GetColumnField(int column) const {
@@ -863,7 +970,11 @@ CString CAlertGrid::GetColumnTitle(int column) const {
 BOOL CAlertGrid::OnPaneCommand(UINT id, UINT code) {
   if (id == kAllButtonId || id == kBySymbolButtonId) {
     // The list mode already shown stays as it is, scrolled where it was.
-    if ((id == kBySymbolButtonId ? 1 : 0) != m_rows.GetListMode()) SetListMode(id == kBySymbolButtonId ? 1 : 0);
+    if ((id == kBySymbolButtonId ? 1 : 0) != m_rows.GetListMode()) {
+      SetListMode(id == kBySymbolButtonId ? 1 : 0);
+      // The other list shows other texts: the columns widen to the rows now in view.
+      FitColumnsToRows();
+    }
     return TRUE;
   }
   return FALSE;
@@ -1123,7 +1234,8 @@ BOOL CAlertGrid::SetColumnWidth(int column, int width) {
   if (column < 0 || column >= static_cast<int>(m_columns.size())) return FALSE;
   Column& c = m_columns[static_cast<size_t>(column)];
   c.width = std::max(kMinColumnWidth, width);
-  c.fixed = true;
+  // The settings keep the width as the user set it.
+  if (m_pSettings != nullptr) m_pSettings->SetColumnWidth(c.setting, c.width, FALSE);
   Invalidate(FALSE);
   if (m_pPane != nullptr && m_pPane->GetSafeHwnd()) m_pPane->PostMessage(kMsgAlertColumnsChanged);
   return TRUE;
@@ -1131,21 +1243,16 @@ BOOL CAlertGrid::SetColumnWidth(int column, int width) {
 
 BOOL CAlertGrid::AutoFitColumn(int column) {
   if (column < 0 || column >= static_cast<int>(m_columns.size())) return FALSE;
-  // Given back to the fit, the column takes its need at once (and only widens after).
-  Column& c = m_columns[static_cast<size_t>(column)];
-  c.fixed = false;
-  c.width = 0;
-  FitColumns();
-  Invalidate(FALSE);
+  // The column takes its need at once, and the settings keep it.
+  FitColumn(m_columns[static_cast<size_t>(column)].setting, TRUE);
+  LayoutPane();
   return TRUE;
 }
 
 void CAlertGrid::StoreColumnWidths() {
-  // The page keeps every width the user set; the others stay the grid's to fit.
+  // The settings already hold the widths set and fitted (the widening for new alerts is
+  // the grid's alone): the page only learns that they changed.
   if (m_pSettings == nullptr) return;
-  m_pSettings->ResizeColumnWidths(static_cast<int>(m_columns.size()));
-  for (size_t i = 0; i < m_columns.size(); ++i)
-    m_pSettings->SetColumnWidth(static_cast<int>(i), m_columns[i].fixed ? m_columns[i].width : 0, FALSE);
   if (auto* pane = dynamic_cast<CPaneWnd*>(m_pPane))
     if (CPaneFrame* frame = pane->GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
 }
@@ -1251,7 +1358,6 @@ void CAlertGrid::OnMouseMove(UINT, CPoint point) {
   if (m_dragColumn >= 0) {
     Column& c = m_columns[static_cast<size_t>(m_dragColumn)];
     c.width = std::max(kMinColumnWidth, m_dragStartWidth + point.x - m_dragStartX);
-    c.fixed = true;
     Invalidate(FALSE);
     return;
   }
@@ -1279,31 +1385,27 @@ LRESULT CAlertGrid::OnMouseLeave(WPARAM, LPARAM) {
   return 1;
 }
 
-// The symbol code and the name cells are the symbol's own: they open the main frame's menu of
+// The drawn text of a symbol code or name is the symbol's own: it opens the main frame's menu of
 // that symbol; anywhere else the pane's menu opens.
 BOOL CAlertGrid::ShowRowSymbolMenu(CPoint screen) {
   CPoint p = screen;
   ScreenToClient(&p);
-  if (p.y < m_nHeaderHeight) return FALSE;
-  const int row = m_nTop + (p.y - m_nHeaderHeight) / std::max(m_nRowHeight, 1);
-  const int col = ColumnAt(p.x);
-  if (row < 0 || row >= static_cast<int>(m_shown.size()) || col < 0) return FALSE;
-  const int field = GetColumnField(col);
-  const bool link = field == kAlertFieldSymbol || field == kAlertFieldName || (field >= 155 && field <= 157) || field == 164;
-  const CString symbol = m_shown[static_cast<size_t>(row)]->symbol;
-  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
-  auto* pane = dynamic_cast<CPaneWnd*>(m_pPane);
-  if (!link || symbol.IsEmpty() || source == nullptr || pane == nullptr || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol)))
-    return FALSE;
+  // Only on the drawn text of a symbol or name: elsewhere the pane's own menu opens.
+  int v = -1, col = -1, field = kAlertFieldNone;
+  CString text;
+  if (!HitTestLink(p, false, &v, &col, &field, &text)) return FALSE;
+  const CString symbol = m_shown[static_cast<size_t>(m_nTop + v)]->symbol;
+  if (symbol.IsEmpty() || !CHalpCore::Get().Find(static_cast<LPCSTR>(symbol))) return FALSE;
   // The menu's symbol is the pane's symbol under the mouse, its cell the hovered one.
-  SetHover(row - m_nTop, col);
+  SetHover(v, col);
   if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) host->SetHoverSymbol(symbol);
-  // The menu sits under the cell, at its left.
-  int left = 0;
-  for (int c = 0; c < col; ++c) left += m_columns[static_cast<size_t>(c)].width;
-  CPoint at(left, m_nHeaderHeight + (row - m_nTop + 1) * m_nRowHeight);
+  // The menu opens at the bottom left of the text.
+  CPoint at(ColumnRect(col).left + 3, m_nHeaderHeight + (v + 1) * m_nRowHeight);
   ClientToScreen(&at);
   if (auto* host = dynamic_cast<IAlertGridMenuHost*>(m_pPane)) return host->ShowGridSymbolMenu(at, symbol);
+  IQuoteSymbolMenuSource* source = GetQuoteSymbolMenuSource();
+  auto* pane = dynamic_cast<CPaneWnd*>(m_pPane);
+  if (source == nullptr || pane == nullptr) return FALSE;
   HMENU handle = source->CreateSymbolMenu(nullptr, symbol);
   if (handle == nullptr) return FALSE;
   CMenu menu;

@@ -110,9 +110,10 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   CString GetColumnTitle(int column) const;
   int GetColumnWidth(int column) const;
   // The pane's answers to the grid's column notices (WM_NOTIFY to the pane, wParam the kind of
-  // CGridWnd.h): a width the user dragged becomes the column's own (fit leaves it); a double click
-  // on an edge fits that column to its title and shown rows and gives it back to the fit; the
-  // page keeps the user's widths (StoreColumnWidths). FALSE for a column out of range.
+  // CGridWnd.h): a width the user dragged goes to the settings' width of its column; a double
+  // click on an edge fits that column to its caption and the rows in view, and the settings keep
+  // that width; StoreColumnWidths tells the page the widths changed. FALSE for a column out of
+  // range.
   BOOL SetColumnWidth(int column, int width);
   BOOL AutoFitColumn(int column);
   void StoreColumnWidths();
@@ -147,6 +148,7 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   // The text face one size step smaller: the list-mode buttons' and the search's font.
   CFontRef* GetSmallFont() const { return m_pSmallFont; }
   CFontRef* GetTextFont() const { return m_pFonts[0]; }
+  CFontRef* GetDigitFont() const { return m_pFonts[1]; }
 
   // ---- The grid's parts: its columns are the alert columns (the leading symbol columns fixed,
   // the others from the first scrolled one), its rows the shown alerts from the top row ----
@@ -189,6 +191,37 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   // The text and value of a row's cell, as painted.
   int CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* text) const;
 
+  // ---- Columns and widths. Settings columns (the pane's numbering: symbol, name, then the
+  // "AlertCheckField" numbers) carry their widths in the settings' "ColumnWidth" (below 1: none
+  // set); every settings column but number 10 has a grid column. ----
+  // Rebuilds the grid columns; a width of 0 becomes its field's default, which the settings keep.
+  void BuildColumns(CUIntArray& columnWidths);
+  // The width of "國" in the text font, of "8" in the digit font and of the 25 captions
+  // (numbers 0 to 15, then -1 to -9); FALSE without pane, settings or a font.
+  BOOL MeasureFonts();
+  int GetCharWidth() const { return m_nCharWidth; }
+  int GetDigitWidth() const { return m_nDigitWidth; }
+  int GetCaptionMeasure(int index) const { return index >= 0 && index < kCaptionCount ? m_captionWidths[index] : 0; }
+  // The width a column of the field starts with (0 without settings or fonts).
+  int GetFieldWidth(int fieldId, const CString& caption) const;
+  // The room a grid column's caption, and its cells in view, need.
+  void GetCaptionWidth(int column, int* width) const;
+  void GetContentWidth(CDC* pDC, int column, int* width) const;
+  // A settings column takes its need when it has no width or force is set (the settings keep
+  // it); its grid column then takes the settings' width.
+  void FitColumn(int setting, BOOL force);
+  void FitAllColumns(BOOL force);
+  // A display row's need in every grid column (empty for no row or no symbol).
+  void GetRowCellWidths(CDC* pDC, int row, CUIntArray& widths) const;
+  // Widens every grid column narrower than the row needs (the settings keep their widths).
+  BOOL GrowColumnsForRow(int row);
+  // Widens every grid column to the widest of its cells in view (the settings keep their widths);
+  // TRUE when one grew.
+  BOOL FitColumnsToRows();
+  // The widths of the grid columns as they were built.
+  const std::vector<int>& GetInitWidths() const { return m_initWidths; }
+  BOOL GetShowHeader() const { return m_bShowHeader; }
+
  protected:
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -222,7 +255,7 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
     int field = kAlertFieldNone;
     CString title;
     int width = 60;
-    bool fixed = false;  // the user's width: the fit leaves it
+    int setting = -1;  // its settings column
   };
   int EdgeAt(CPoint point) const;  // the header column whose right edge is under the point
   // Whether the point lies on the drawn text of a link cell (symbol code or name; with
@@ -230,17 +263,22 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   // symbol code, or the alert name).
   BOOL HitTestLink(CPoint point, bool alertName, int* row, int* col, int* field, CString* text) const;
   BOOL ShowRowSymbolMenu(CPoint screen);
-  void BuildColumns();
-  void MeasureFonts();
-  // Unsized columns fit their caption and the visible rows (never narrower); with force every
-  // column takes its need, and the settings keep the widths of those the user sized.
-  void FitColumns(bool force = false);
-  // The room a row's cell of the column needs.
-  int CellNeed(CDC* pDC, const Column& c, const KelvoSymbolAlertCenterDataItem& r) const;
-  // With "AutoCol", every column as wide as the alerts that came since (the settings keep
-  // their widths); TRUE when one grew.
+  // The settings columns: the symbol and name when shown, then the alert field numbers.
+  std::vector<int> SettingsColumnCodes() const;
+  // The grid column of a settings column (-1 none: number 10 has no grid column).
+  int GridColumnOf(int setting) const;
+  // Where a column's caption width lies among the measured captions (-1 none).
+  int CaptionIndexOf(const Column& c) const;
+  // The margin a cell or caption of the field keeps beside its text.
+  static int FieldMargin(int field, int digitWidth) { return field == kAlertFieldChange ? 2 * digitWidth : digitWidth / 2; }
+  // One record's need in one grid column, its caption's included.
+  int CellWidth(CDC* pDC, const KelvoSymbolAlertCenterDataItem& r, int column) const;
+  // The alerts that came since the last refresh widen their columns ("AutoCol").
   BOOL GrowColumnsForNewRows();
-  int DefaultWidth(const Column& c) const;
+  // The row heights follow the fonts (and the header the settings' "ShowHeader").
+  void MeasureRows();
+  // The pane lays the grid out again (its scroll room and column buttons follow the widths).
+  void LayoutPane();
   void ResolveFonts();
   void LayoutTitle();
   // The list-mode buttons in the scheme's colours: faces 480 and 481, texts 482 and 483, border 480.
@@ -269,6 +307,10 @@ class CAlertGrid : public CGridWnd, public ITSPaneContent, public IAlertCenterLi
   std::vector<AlertItemPtr> m_shown;
   std::vector<Column> m_columns;
   std::vector<int> m_initWidths;  // the widths the columns were built with
+  static constexpr int kCaptionCount = 25;
+  int m_nCharWidth = 0, m_nDigitWidth = 0;
+  int m_captionWidths[kCaptionCount] = {};
+  BOOL m_bShowHeader = TRUE;
   std::atomic<bool> m_pending{true};
   std::atomic<bool> m_shownFlag{true};
   int m_nTop = 0;

@@ -672,8 +672,16 @@ class NoticePane : public CWnd, public IAlertGridMenuHost {
   CAlertGrid* grid = nullptr;
   std::vector<WPARAM> kinds, commands;
   CString hovered;
-  int titleAsked = 0;
-  BOOL ShowGridSymbolMenu(CPoint, const CString&) override { return FALSE; }
+  int titleAsked = 0, paneMenus = 0;
+  std::vector<std::pair<CPoint, CString>> symbolMenus;
+  BOOL ShowGridSymbolMenu(CPoint at, const CString& symbol) override {
+    symbolMenus.emplace_back(at, symbol);
+    return TRUE;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CONTEXTMENU) ++paneMenus;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
   void SetHoverSymbol(const CString& symbol) override { hovered = symbol; }
   void ShowTitleIfHidden() override { ++titleAsked; }
   BOOL OnCommand(WPARAM wParam, LPARAM) override {
@@ -726,23 +734,26 @@ TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
   drag(2, -1000);
   EXPECT_EQ(grid.GetColumnWidth(2), 8) << "no column is dragged away";
   const CUIntArray* kept = settings.GetColumnWidths();
-  ASSERT_EQ(kept->GetSize(), grid.GetColumnCount());
+  ASSERT_GE(kept->GetSize(), grid.GetColumnCount());
   EXPECT_EQ(static_cast<int>(kept->GetAt(0)), before + 30);
-  EXPECT_EQ(kept->GetAt(1), 0u) << "a width the user left alone stays the grid's to fit";
+  EXPECT_EQ(static_cast<int>(kept->GetAt(1)), fitted1) << "a width the user left alone stays as built";
   EXPECT_EQ(kept->GetAt(2), 8u);
-  // A double click on an edge gives the column back to the fit, at its need.
+  // A double click on an edge fits the column to its need, and the settings keep it.
   int edge2 = 0;
   for (int c = 0; c <= 2; ++c) edge2 += grid.GetColumnWidth(c);
   grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(edge2 - 1, 5));
   EXPECT_EQ(GRIDN_EDGEDBLCLK, pane.kinds.back());
   EXPECT_GT(grid.GetColumnWidth(2), 8);
-  EXPECT_EQ(kept->GetAt(2), 0u);
+  EXPECT_EQ(static_cast<int>(kept->GetAt(2)), grid.GetColumnWidth(2));
   drag(2, 8 - grid.GetColumnWidth(2));
   ASSERT_EQ(kept->GetAt(2), 8u);
+  // A new font measures every column again, and the settings keep the new widths.
   grid.OnFontChanged();
-  EXPECT_EQ(grid.GetColumnWidth(0), before + 30) << "a new font keeps the user's width";
-  EXPECT_GT(grid.GetColumnWidth(1), 8);
-  // A long alert name widens its column; the day's reset gives back the width as built.
+  for (int c = 0; c < grid.GetColumnCount(); ++c) EXPECT_EQ(static_cast<int>(kept->GetAt(c)), grid.GetColumnWidth(c)) << c;
+  EXPECT_GT(grid.GetColumnWidth(2), 8);
+  drag(0, 30);
+  const int dragged = grid.GetColumnWidth(0);
+  // A long alert name widens its column; the day's reset gives back the widths as built.
   AlertItemPtr wordy = Alert("2330.TW", 1, 600, "AL000001.TW", "a sensor name far wider than its column", 7);
   wordy->recordId = "R7";
   wordy->wsText = GetTriggerSourceName(0);
@@ -751,7 +762,7 @@ TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
   ASSERT_GT(grid.GetColumnWidth(sensor), built);
   grid.SendMessage(CAlertGrid::kMsgResetAll);
   EXPECT_EQ(grid.GetColumnWidth(sensor), built);
-  EXPECT_EQ(grid.GetColumnWidth(0), before + 30);
+  EXPECT_EQ(grid.GetColumnWidth(0), before);
   // The page brings the widths back, and the fit to the rows leaves them.
   VURModeData read;
   RoundTripMode(settings, read);
@@ -764,8 +775,8 @@ TEST_F(AlertPathTest, AColumnEdgeDraggedInTheHeaderSetsAWidthThePageKeeps) {
   ASSERT_TRUE(handle->AddRecord(wide));
   usertest::Pump();
   again.Refresh();
-  EXPECT_EQ(again.GetColumnWidth(0), before + 30);
-  EXPECT_EQ(again.GetColumnWidth(2), 8);
+  EXPECT_EQ(again.GetColumnWidth(0), dragged);
+  EXPECT_EQ(again.GetColumnWidth(1), static_cast<int>(kept->GetAt(1)));
   again.Close();
   grid.Close();
   pane.DestroyWindow();
@@ -809,6 +820,31 @@ TEST_F(AlertPathTest, TheSymbolTextIsALinkUnderTheMouse) {
   grid.SendMessage(WM_MOUSEMOVE, 0, at(5, y));
   grid.SendMessage(WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(grid.GetHoverRow(), -1);
+  // A right click on the symbol's text opens its menu at the text's bottom left; beside the
+  // text, or on a figure, the pane's own menu opens and no cell stays hovered.
+  auto rightClick = [&](int x) {
+    CPoint s(x, y);
+    grid.ClientToScreen(&s);
+    grid.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid.m_hWnd), MAKELPARAM(s.x, s.y));
+  };
+  rightClick(5);
+  ASSERT_EQ(pane.symbolMenus.size(), 1u);
+  EXPECT_EQ(std::string(pane.symbolMenus[0].second), "2330.TW");
+  CPoint corner(3, grid.GetHeaderHeight() + grid.GetRowHeight());
+  grid.ClientToScreen(&corner);
+  EXPECT_EQ(pane.symbolMenus[0].first, corner);
+  EXPECT_EQ(grid.GetHoverColumn(), 0);
+  EXPECT_EQ(pane.paneMenus, 0);
+  const int symbolWidth = grid.GetColumnWidth(0);
+  ASSERT_TRUE(grid.SetColumnWidth(0, 400));
+  rightClick(390);
+  EXPECT_EQ(grid.GetHoverColumn(), -1);
+  ASSERT_TRUE(grid.SetColumnWidth(0, symbolWidth));
+  rightClick(5);
+  rightClick(priceX);
+  EXPECT_EQ(grid.GetHoverColumn(), -1);
+  EXPECT_EQ(pane.symbolMenus.size(), 2u);
+  EXPECT_EQ(pane.paneMenus, 2);
   // Over the header its cell is lit until the mouse moves off it or leaves the window.
   grid.SendMessage(WM_MOUSEMOVE, 0, at(priceX, grid.GetHeaderHeight() / 2));
   EXPECT_EQ(grid.GetHotHeaderColumn(), price);
@@ -964,15 +1000,20 @@ TEST_F(AlertPathTest, TheSortedHeaderCellShowsARaisedTriangleUpWhileAscending) {
   const CRect cell(0, 0, 80, 24), text(3, 1, 77, 23);
   CDC* dc = GetGridMemDC(100, 30, TRUE);
   ASSERT_NE(dc, nullptr);
-  // A press sorts on its release inside the same header cell; released elsewhere it does not.
+  // A press sorts on its release inside the same header cell; released elsewhere it does not
+  // (a sort fits the columns again: the cell is found afresh each time).
   int x = 0;
-  for (int c = 0; c < price; ++c) x += grid.GetColumnWidth(c);
-  x += grid.GetColumnWidth(price) / 2;
+  auto priceMiddle = [&]() {
+    x = 0;
+    for (int c = 0; c < price; ++c) x += grid.GetColumnWidth(c);
+    x += grid.GetColumnWidth(price) / 2;
+  };
   const int header = grid.GetHeaderHeight() / 2, below = grid.GetHeaderHeight() + 30;
   const struct {
     int upY, state;
   } presses[] = {{below, 0}, {header, 1}, {below, 1}, {header, 2}};
   for (const auto& p : presses) {
+    priceMiddle();
     grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, header));
     grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, p.upY));
     EXPECT_EQ(grid.GetRows().GetSortState(), p.state) << p.upY;
@@ -1161,6 +1202,11 @@ TEST_F(AlertPathTest, AutoColWidensForNewAlertsAndRefitsTheUsersColumnsOnATabCha
   EXPECT_EQ(0, settings.GetAutoCol());
   wordy();
   EXPECT_EQ(20, grid.GetColumnWidth(sensor));
+  // A switch of the list mode widens the columns to the rows in view; the settings keep theirs.
+  ASSERT_TRUE(grid.OnPaneCommand(CAlertGrid::kBySymbolButtonId, BN_CLICKED));
+  EXPECT_GT(grid.GetColumnWidth(sensor), 20);
+  EXPECT_EQ(20u, kept->GetAt(sensor));
+  ASSERT_TRUE(grid.OnPaneCommand(CAlertGrid::kAllButtonId, BN_CLICKED));
   // On: a new alert widens the column, the page keeps the user's width.
   settings.SetAutoCol(1);
   ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
@@ -1177,18 +1223,60 @@ TEST_F(AlertPathTest, AutoColWidensForNewAlertsAndRefitsTheUsersColumnsOnATabCha
   pane.DestroyWindow();
 }
 
-// A change cell is drawn behind its direction arrow, and its column fits the arrow too.
-TEST_F(AlertPathTest, TheChangeColumnFitsTheDirectionArrow) {
+// The history answer widens every column to its widest cell in view while "AutoCol" is on, and
+// the settings keep those widths; with it off the widths stay as built.
+TEST_F(AlertPathTest, TheHistoryWidensTheColumnsToItsRowsWhileAutoColIsOn) {
   CWnd pane;
   ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300), nullptr, 0));
   const CRect title(0, 0, 900, 24), area(0, 24, 900, 224);
-  int widths[2] = {};
+  IKelvoSymbolAlertDataHandle* handle = GetIKelvoSymbolAlertDataHandle();
+  AlertItemPtr wordy = Alert("2330.TW", 1, 600, "AL000001.TW", "a sensor name far wider than its column", 3);
+  wordy->recordId = "H3";
+  wordy->wsText = GetTriggerSourceName(0);
+  ASSERT_TRUE(handle->AddRecord(wordy));
+  for (int autoCol : {0, 1}) {
+    CAlertGrid grid;
+    ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+    VURModeData settings;
+    CUIntArray* kept = settings.GetColumnWidths();
+    kept->SetSize(9);
+    kept->SetAt(0, 40);  // a width of the user's keeps "AutoCol" as the settings have it
+    settings.SetAutoCol(autoCol);
+    ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+    int sensor = -1;
+    for (int c = 0; c < grid.GetColumnCount(); ++c)
+      if (grid.GetColumnField(c) == -1) sensor = c;
+    ASSERT_GE(sensor, 0);
+    const int built = grid.GetColumnWidth(sensor);
+    usertest::Pump();
+    ASSERT_EQ(grid.GetRowCount(), 1);
+    if (autoCol == 0) {
+      EXPECT_EQ(grid.GetColumnWidth(sensor), built);
+    } else {
+      CClientDC dc(&grid);
+      const int want = static_cast<int>(grid.GetTextFont()->DoCalcTextSize(&dc, wordy->sensorName).cx) + grid.GetDigitWidth() / 2;
+      EXPECT_EQ(grid.GetColumnWidth(sensor), want);
+      EXPECT_EQ(static_cast<int>(kept->GetAt(sensor)), want);
+    }
+    grid.Close();
+  }
+  pane.DestroyWindow();
+}
+
+// A fit gives a column the larger of its caption's room and its widest cell in view: the cell's
+// text (a change in the digit font with two digits of margin, signed or, with the arrows, its
+// absolute value), never less than the measured caption and a "國". The settings keep it.
+TEST_F(AlertPathTest, AFitMeasuresTheCellsInViewWithTheirFieldsMargins) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300), nullptr, 0));
+  const CRect title(0, 0, 900, 24), area(0, 24, 900, 224);
   for (int arrows : {0, 1}) {
     CAlertGrid grid;
     ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
     VURModeData settings;
     settings.SetShowUpDownSymbol(arrows);
     ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+    ASSERT_GT(grid.GetDigitWidth(), 0);
     AlertItemPtr a = Alert("2330.TW", 2, 1.0);
     a->previousClose = 8888888.0;
     a->recordId = "C1";
@@ -1196,13 +1284,108 @@ TEST_F(AlertPathTest, TheChangeColumnFitsTheDirectionArrow) {
     grid.OnAlertItem(a);
     grid.Refresh();
     grid.SelectTab(0);
-    for (int c = 0; c < grid.GetColumnCount(); ++c)
-      if (grid.GetColumnField(c) == kAlertFieldChange) widths[arrows] = grid.GetColumnWidth(c);
+    CClientDC dc(&grid);
+    const int g = grid.GetDigitWidth();
+    const CUIntArray* kept = settings.GetColumnWidths();
+    bool sawChange = false;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) {
+      const int f = grid.GetColumnField(c);
+      if (f != kAlertFieldChange && f != kAlertFieldPrice) continue;
+      CString text;
+      grid.CellText(*a, f, &text);
+      if (f == kAlertFieldChange) {
+        EXPECT_EQ(text.Left(1) == "-", arrows == 0) << "the arrow shows the sign";
+      }
+      const int cell = static_cast<int>(grid.GetDigitFont()->DoCalcTextSize(&dc, text).cx) +
+                       (f == kAlertFieldChange ? 2 * g : g / 2);
+      const int captionNeed = grid.GetCaptionMeasure(f == kAlertFieldChange ? 4 : 3) + grid.GetCharWidth();
+      int caption = 0;
+      grid.GetCaptionWidth(c, &caption);
+      EXPECT_EQ(grid.GetColumnWidth(c), std::max({cell, captionNeed, caption})) << f << " arrows " << arrows;
+      EXPECT_EQ(static_cast<int>(kept->GetAt(c)), grid.GetColumnWidth(c));
+      sawChange = sawChange || (f == kAlertFieldChange && cell > captionNeed);
+    }
+    EXPECT_TRUE(sawChange);
     grid.Close();
   }
-  ASSERT_GT(widths[0], 0);
-  // "▼8888887.00" needs more room than "-8888887.00".
-  EXPECT_GT(widths[1], widths[0]);
+  pane.DestroyWindow();
+}
+
+// The grid columns follow the settings columns: the symbol and name, then the alert numbers,
+// where number 10 has no grid column; a width of 0 becomes the field's default and the settings
+// keep it; a fit without force keeps a set width; the header follows "ShowHeader".
+TEST_F(AlertPathTest, ColumnsFollowTheSettingsColumnsAndTakeTheirDefaultWidths) {
+  CWnd pane;
+  ASSERT_TRUE(pane.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 300), nullptr, 0));
+  const CRect title(0, 0, 900, 24), area(0, 24, 900, 224);
+  CAlertGrid grid;
+  ASSERT_TRUE(grid.Create(&pane, &area, &title, 0));
+  EXPECT_FALSE(grid.MeasureFonts()) << "no settings, no measures";
+  VURModeData settings;
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  CUIntArray* kept = settings.GetColumnWidths();
+  ASSERT_EQ(grid.GetColumnCount(), 9);
+  for (int c = 0; c < 9; ++c) {
+    const int want = grid.GetFieldWidth(grid.GetColumnField(c), grid.GetColumnTitle(c));
+    EXPECT_GT(want, 0) << c;
+    EXPECT_EQ(static_cast<int>(kept->GetAt(c)), want) << c;
+    EXPECT_EQ(grid.GetColumnWidth(c), want) << c;
+  }
+  EXPECT_EQ(grid.GetInitWidths().size(), 9u);
+  // The measures: "國" in the text font, "8" in the digit font, each caption in the text font.
+  {
+    CClientDC dc(&pane);
+    EXPECT_TRUE(grid.MeasureFonts());
+    EXPECT_EQ(grid.GetCharWidth(), static_cast<int>(grid.GetTextFont()->DoCalcTextSize(&dc, ACP("國")).cx));
+    EXPECT_EQ(grid.GetDigitWidth(), static_cast<int>(grid.GetDigitFont()->DoCalcTextSize(&dc, "8").cx));
+    CString sensor;
+    ASSERT_TRUE(sensor.LoadString(63856));
+    EXPECT_EQ(grid.GetCaptionMeasure(16), static_cast<int>(grid.GetTextFont()->DoCalcTextSize(&dc, sensor).cx));
+  }
+  // Number 10 between two others: the settings columns after it keep their own widths.
+  CStringArray fields;
+  for (const char* f : {"3", "10", "4"}) fields.Add(f);
+  settings.SetAlertCheckField(fields);
+  kept->RemoveAll();
+  kept->SetSize(5);
+  kept->SetAt(4, 77);
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  ASSERT_EQ(grid.GetColumnCount(), 4);
+  EXPECT_EQ(grid.GetColumnField(3), kAlertFieldChange);
+  EXPECT_EQ(grid.GetColumnWidth(3), 77);
+  EXPECT_GT(kept->GetAt(3), 0u) << "number 10 has a width of its own in the settings";
+  ASSERT_TRUE(grid.AutoFitColumn(3));
+  EXPECT_EQ(static_cast<int>(kept->GetAt(4)), grid.GetColumnWidth(3));
+  const UINT ten = kept->GetAt(3);
+  // Without force a set width stays; an unset one takes the need.
+  kept->SetAt(2, 50);
+  grid.FitColumn(2, FALSE);
+  EXPECT_EQ(grid.GetColumnWidth(2), 50);
+  kept->SetAt(2, 0);
+  grid.FitColumn(2, FALSE);
+  int caption = 0;
+  grid.GetCaptionWidth(2, &caption);
+  EXPECT_GE(grid.GetColumnWidth(2), caption);
+  EXPECT_GT(grid.GetColumnWidth(2), 0);
+  EXPECT_EQ(static_cast<int>(kept->GetAt(2)), grid.GetColumnWidth(2));
+  EXPECT_EQ(kept->GetAt(3), ten);
+  // The header.
+  EXPECT_GT(grid.GetHeaderHeight(), 0);
+  settings.SetShowHeader(0);
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  EXPECT_EQ(grid.GetHeaderHeight(), 0);
+  settings.SetShowHeader(1);
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  EXPECT_GT(grid.GetHeaderHeight(), 0);
+  // Message 1659 takes the fonts afresh from the settings, with their measures.
+  settings.SetFontSize(12);
+  ASSERT_TRUE(grid.ApplySettings(nullptr, &settings));
+  const int rowHeight = grid.GetRowHeight(), digit = grid.GetDigitWidth();
+  settings.SetFontSize(28);
+  EXPECT_EQ(grid.SendMessage(CAlertGrid::kMsgRowsChanged), 1);
+  EXPECT_GT(grid.GetRowHeight(), rowHeight);
+  EXPECT_GT(grid.GetDigitWidth(), digit);
+  grid.Close();
   pane.DestroyWindow();
 }
 
