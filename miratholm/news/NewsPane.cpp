@@ -574,23 +574,43 @@ void CNewsPaneWnd::FillFilters(CNewsSourceList& src, CStringArray& symbols, CStr
   FilterSourceList(&src);
   CNewsModeData* s = GetNewsModeData();
   if (s && s->m_nFilterSymbol) {
-    std::vector<CString> watched;
-    CStockMgr* mgr = CStockMgr::Get();
-    CStockList* stocks = nullptr;
-    if (mgr && mgr->CreateStockListFor(s->GetListID(TRUE), &stocks, 1) && stocks) {
-      for (int i = 0; i < stocks->GetCount(); ++i) {
-        CString id;
-        if (stocks->GetSymbolID(i, id, FALSE) > 0) watched.push_back(id);
-      }
-      stocks->Release();
-    }
+    m_watched = WatchedSymbols();
     CNewsHeadlineList helper;
-    helper.CollectSymbols(watched, &symbols);
+    helper.CollectSymbols(m_watched, &symbols);
   }
   if (src.GetFilterCategory()) {
     CNewsHeadlineList helper;
     helper.GetCheckedCategoryCodes(&src, &codes);
   }
+}
+
+std::vector<CString> CNewsPaneWnd::WatchedSymbols() {
+  std::vector<CString> watched;
+  CNewsModeData* s = GetNewsModeData();
+  CStockMgr* mgr = CStockMgr::Get();
+  CStockList* stocks = nullptr;
+  if (s && mgr && mgr->CreateStockListFor(s->GetListID(TRUE), &stocks, 1) && stocks) {
+    for (int i = 0; i < stocks->GetCount(); ++i) {
+      CString id;
+      if (stocks->GetSymbolID(i, id, FALSE) > 0) watched.push_back(id);
+    }
+    stocks->Release();
+  }
+  return watched;
+}
+
+void CNewsPaneWnd::OnSymbolGroupChanged(int kind, LPARAM data) {
+  CNewsModeData* s = GetNewsModeData();
+  if (!s) return;
+  if (kind == 14)
+    if (CPaneFrame* frame = GetPaneFrame(); frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(data)))
+      RefreshListName();
+  if (!s->m_nFilterSymbol || WatchedSymbols() == m_watched) return;
+  m_marquee.ClearNews();
+  QueryHeadlines(&m_list);
+  GiveMarquee(TRUE);
+  ResetChildren();
+  ApplyDisplayType();
 }
 
 BOOL CNewsPaneWnd::FilterSourceList(CNewsSourceList* src) {
@@ -708,6 +728,8 @@ LRESULT CNewsPaneWnd::OnDataNotify(WPARAM wParam, LPARAM lParam) {
       NotifyHeadlinesChanged(changed);
       break;
     }
+    case 13:
+    case 14: OnSymbolGroupChanged(kind, lParam); break;
     case 18: {
       if (!m_list || !lParam) break;
       const int inserted = InsertPushedHeadline(reinterpret_cast<const NEWS_NOTICE*>(lParam));

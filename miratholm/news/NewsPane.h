@@ -412,6 +412,11 @@ class CNewsPaneWnd : public CPaneWnd {
   // The ticker queue takes the list anew (reset) or only the headlines newer than it took.
   void GiveMarquee(BOOL reset);
   void FillFilters(CNewsSourceList& src, CStringArray& symbols, CStringArray& codes);
+  // The symbols of the settings' watch list as the symbol lists hold them now.
+  std::vector<CString> WatchedSymbols();
+  // A symbol group changed (kinds 13 and 14): a watching pane whose list now holds other
+  // symbols queries its headlines again.
+  void OnSymbolGroupChanged(int kind, LPARAM data);
   // The watch list's name and symbols as the symbol lists know them now.
   void RefreshListName();
 
@@ -423,4 +428,6 @@ class CNewsPaneWnd : public CPaneWnd {
   CMailAttachment m_mailFile;
   NEWS_HEADER m_pending{};
   BOOL m_bMarqueeSuspended = FALSE;
+  // The watch list's symbols the last query filtered by.
+  std::vector<CString> m_watched;
 };

@@ -583,6 +583,36 @@ TEST_F(NewsWindowsTest, AChangedSymbolListQueriesAWatchingPaneAgain) {
   }
 }
 
+// A symbol group notice re-queries a watching pane only when its watch list holds other
+// symbols than the last query used.
+TEST_F(NewsWindowsTest, ASymbolGroupNoticeQueriesAgainOnlyWhenTheWatchedSymbolsChanged) {
+  ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_WATCH", LISTID_USER, "ID_WATCH", "2330.TW", FALSE));
+  auto* pane = new TestNewsPane;
+  pane_ = pane;
+  pane->settings.SetType(1);
+  pane->settings.m_nFilterSymbol = 1;
+  CListID watch(1, "ID_WATCH");
+  pane->settings.SetListID(&watch);
+  ASSERT_TRUE(pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent_, 115));
+  pane->OnInitialUpdate();
+  ASSERT_NE(nullptr, pane->GetHeadlineList());
+  ASSERT_GT(pane->GetHeadlineList()->GetCount(), 0);
+  const CNewsHeadlineList* first = pane->GetHeadlineList();
+  for (WPARAM kind : {13, 14, 15}) {
+    pane->SendMessage(0x464, kind, 0);
+    EXPECT_EQ(first, pane->GetHeadlineList()) << kind;
+  }
+  // The list loses its symbol: the next group notice filters by none of the store's symbols.
+  ASSERT_GT(mgr_->GetSymbolListMgr()->DeleteSymbolList("ID_WATCH", 0), 0);
+  pane->settings.m_nFilterSymbol = 0;
+  pane->SendMessage(0x464, 13, 0);
+  EXPECT_EQ(first, pane->GetHeadlineList());
+  pane->settings.m_nFilterSymbol = 1;
+  pane->SendMessage(0x464, 14, 0);
+  ASSERT_NE(first, pane->GetHeadlineList());
+  EXPECT_EQ(0, pane->GetHeadlineList()->GetCount());
+}
+
 TEST_F(NewsWindowsTest, SavingOverTheSystemPageIsAskedOfTheOwnerFrame) {
   auto* pane = new TestNewsPane;
   pane_ = pane;

@@ -170,6 +170,7 @@ void COptQuotePaneWnd::ResetTickModeData() {
   m_modeData.SetLayout(1);
   m_modeData.SetSubchart(kTickKindQuote);
   m_modeData.SetShowTab(0);
+  m_modeData.SetInd(0);
   m_modeData.SetShowInd(0);
   m_modeData.SetShowBenchmark(0);
   ApplyFontSettings();

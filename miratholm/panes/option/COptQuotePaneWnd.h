@@ -36,6 +36,9 @@ class COptQuotePaneWnd : public CTickPaneWnd {
   COptQuotePaneWnd();
 
   CTickModeData* GetTickModeData() override { return &m_modeData; }
+  // Nothing of the window is stored in the page: a contract handed over or a font step leaves
+  // the page unmodified.
+  void MarkModified(int) override {}
   // The quote table alone, as the option's own kind of it.
   CRuntimeClass* GetChildWndClass(int kind) override;
   // The option pane's settings set: the window is not a pane of the page itself.

@@ -279,9 +279,15 @@ void CSectorBarChartWnd::Paint(CDC* dc, const CRect& rect) {
         CString sym;
         if (CStockKey* k = m_host->GetMemberStockKey(i)) k->GetID(sym);
         CColorScheme* scheme = m_host->SectorScheme();
-        dc->SetTextColor(i == selected ? m_host->SectorColor(22) : scheme ? GetSymbolColor(sym, scheme) : m_host->SectorColor(kColText));
+        const COLORREF colour =
+            i == selected ? m_host->SectorColor(22) : scheme ? GetSymbolColor(sym, scheme) : m_host->SectorColor(kColText);
+        dc->SetTextColor(colour);
         dc->DrawText(name, &lr, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        if (i == m_hover) dc->FillSolidRect(lr.left, lr.bottom - 3, lr.Width(), 1, m_host->SectorColor(kColText));
+        // The hovered name is a link: underlined in its own colour, as wide as its characters.
+        if (i == m_hover) {
+          const int half = Bytes(name) / 2 * cjk, centre = lr.left + lr.Width() / 2;
+          dc->FillSolidRect(centre - half, lr.bottom - 2, 2 * half, 1, colour);
+        }
       }
     }
     const double v = m_values[i];
@@ -406,8 +412,15 @@ void CSectorBarChartWnd::OnLButtonDown(UINT flags, CPoint point) {
   CWnd::OnLButtonDown(flags, point);
 }
 
+int CSectorBarChartWnd::NameAt(CPoint p) const {
+  for (int i = 0, n = Count(); i < n; ++i)
+    if (CRect(m_labels[i]).PtInRect(p)) return i;
+  return -1;
+}
+
 void CSectorBarChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
-  const int at = MemberAt(point, nullptr);
+  // Only a name is a link the main frame shows; a bar's second click is a click like the first.
+  const int at = NameAt(point);
   if (at >= 0 && m_host) m_host->OnMemberClicked(at, TRUE);
   CWnd::OnLButtonDblClk(flags, point);
 }

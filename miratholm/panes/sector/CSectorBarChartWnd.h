@@ -3,7 +3,7 @@
 // side and the members' names under the bars (in two rows, or cut short, when one row would
 // not hold them). The settings' "Type" chooses the measure: 1 the change ratio, 2 the share of
 // the members' day volume (0..100). The name under the mouse is underlined; a click on a bar
-// or a name selects its member; the right button asks the pane for its menus; the member whose
+// or a name selects its member, a double click on a name has the main frame show it; the right button asks the pane for its menus; the member whose
 // bar is under the mouse shows its name and value in a tip. UI thread only.
 #pragma once
 #include <vector>
@@ -29,6 +29,8 @@ class CSectorBarChartWnd : public CWnd {
   // The member (shown position) whose name, or the middle half of whose bar column, holds a
   // client point, with that name's or column's rectangle; -1 elsewhere.
   int MemberAt(CPoint p, CRect* cell) const;
+  // The member whose name holds a client point; -1 elsewhere.
+  int NameAt(CPoint p) const;
   // The column of member i as the last paint laid it out; empty outside the members.
   void GetSlotRect(int i, RECT* rect) const;
   // The chart laid out in the rectangle of the DC (printing uses it too).

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "clientlibs/GoxLog/GoxLog.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -389,6 +390,8 @@ CString CSectorIdxInfoWnd::CellText(int symbol, int field, int* color) {
     const bool has = share(&t);
     CString average;
     const bool hasAverage = key->GetFieldString(sector::kFieldAvgShare, average, 0) != kNone;
+    // A service without the ten-day share leaves the column empty; the log says why.
+    if (!hasAverage) GoxMainLog()(256).Write("CSectorIdxInfoGrid 10DayAvgMatch::InvalidField ");
     text = sector::ShareChangeText(has, t, hasAverage, average.GetString()).c_str();
     if (text != "--") {
       const double v = std::strtod(text.GetString(), nullptr);

@@ -72,6 +72,10 @@ COLORREF CColorTableList::HexStringToColor(const CString& text) {
   return CColorListCtrl::HexStringToColor(text);
 }
 
+void CColorTableList::ForgetEditedCell() {
+  m_nEditRow = m_nEditColumn = m_nCurrentRow = -1;
+}
+
 // ---- The dialog -------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CColorTableDlg, CDialog)
@@ -170,6 +174,9 @@ BOOL CColorTableDlg::OnInitDialog() {
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES);
   m_list.RemeasureItems();
   FitColumns();
+  // The columns share the list's width between them: the user does not resize them.
+  if (CHeaderCtrl* header = m_list.GetHeaderCtrl(); header && header->GetSafeHwnd() && m_header.SubclassWindow(header->GetSafeHwnd()))
+    for (int c = 0; c <= 3; ++c) m_header.FreezeColumn(c);
   m_list.Invalidate();
   return TRUE;
 }
@@ -193,9 +200,15 @@ void CColorTableDlg::FitColumns() {
     m_list.SetColumnWidth(0, LVSCW_AUTOSIZE);
     first = m_list.GetColumnWidth(0);
   }
-  const int each = std::min((available - first) / 3, 150);
-  m_list.SetColumnWidth(0, available - 3 * each);
+  int column0 = 0, each = 0;
+  SplitColumns(available, first, &column0, &each);
+  m_list.SetColumnWidth(0, column0);
   for (int c = 1; c <= 3; ++c) m_list.SetColumnWidth(c, each);
+}
+
+void CColorTableDlg::SplitColumns(int available, int first, int* column0, int* colour) {
+  *colour = std::min((available - first) / 3, 150);
+  *column0 = available - 3 * *colour;
 }
 
 void CColorTableDlg::Reset() {
@@ -231,6 +244,7 @@ BOOL CColorTableDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == kIdGroups && code == CBN_SELENDOK && m_fields) {
     const int sel = m_groups.GetCurSel();
     ShowGroup(sel < 0 ? 0 : static_cast<int>(m_groups.GetItemData(sel)));
+    m_list.ForgetEditedCell();
     m_list.Invalidate();
     return TRUE;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "miratholm/common/controls/CColorListCtrl.h"
+#include "platform/xtp/CXTListCtrl.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDialog.h"
 
@@ -35,6 +36,8 @@ class CColorTableList : public CColorListCtrl {
   // With the special values: "-1", "-2" and "-3" stand for them both ways.
   CString ColorToHexString(COLORREF colour) override;
   COLORREF HexStringToColor(const CString& text) override;
+  // Another group's rows: no cell is being edited or marked current any more.
+  void ForgetEditedCell();
 
  private:
   CColorTableDlg* m_dlg = nullptr;
@@ -67,6 +70,10 @@ class CColorTableDlg : public CDialog {
   void SetTitleMgr(CGoxTitleMgr* titles) { m_titles = titles; }
   // The field colour dialog's shown group.
   void ShowGroup(int group);
+  // Column 0 and the three equal colour columns (at most 150 each) over the available width,
+  // column 0 measured at first before it takes the rest.
+  static void SplitColumns(int available, int first, int* column0, int* colour);
+  CXTHeaderCtrl& Header() { return m_header; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -79,6 +86,7 @@ class CColorTableDlg : public CDialog {
 
   bool m_fields;
   CColorTableList m_list;
+  CXTHeaderCtrl m_header;
   CComboBox m_groups;
   ColorChoice m_choices[3];
   std::vector<ColorTableRow> m_rows;
