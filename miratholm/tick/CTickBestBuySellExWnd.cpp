@@ -1,6 +1,7 @@
 #include "miratholm/tick/CTickBestBuySellExWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"

@@ -1,6 +1,7 @@
 #include "miratholm/tick/CTickBestBuySellWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
