@@ -117,22 +117,6 @@ int PriceField(int side, int level) {  // level 1-10
 RECT Rect(int l, int t, int r, int b) { return RECT{l, t, r, b}; }
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-// Shortens a text from its end with "..." until it fits the width.
-CString FitText(CDC* dc, const CString& text, int width) {
-  if (dc->GetTextExtent(text).cx <= width) return text;
-  std::string s(text.GetString());
-  while (!s.empty()) {
-    size_t cut = 1;
-    if (s.size() >= 2 && static_cast<unsigned char>(s[s.size() - 2]) >= 0x80) cut = 2;
-    s.erase(s.size() - std::min(cut, s.size()));
-    const CString t = CString(s.c_str()) + "...";
-    if (dc->GetTextExtent(t).cx <= width) return t;
-  }
-  const int least = std::min(static_cast<int>(dc->GetTextExtent(CString(ACP("國..."))).cx),
-                             static_cast<int>(dc->GetTextExtent(text).cx));
-  return width < least ? Load(62669) : CString("...");
-}
-
 }  // namespace
 
 CString CTickBAOrderQueueWnd::SideString(int side, int what) {
@@ -144,6 +128,27 @@ CString CTickBAOrderQueueWnd::SideString(int side, int what) {
     case 4: return Load(62626);
     default: return CString();
   }
+}
+
+// Shortens a text from its end with "..." until it fits the width; a cell narrower than both a
+// glyph with "..." and the whole text shows the short mark instead.
+CString CTickBAOrderQueueWnd::FitText(CDC* dc, const CString& text, int width) {
+  if (dc->GetTextExtent(text).cx <= width) return text;
+  std::string s(text.GetString());
+  CString out("...");
+  while (!s.empty()) {
+    size_t cut = 1;
+    if (s.size() >= 2 && static_cast<unsigned char>(s[s.size() - 2]) >= 0x80) cut = 2;
+    s.erase(s.size() - std::min(cut, s.size()));
+    const CString t = CString(s.c_str()) + "...";
+    if (dc->GetTextExtent(t).cx <= width) {
+      out = t;
+      break;
+    }
+  }
+  const int least = std::min(static_cast<int>(dc->GetTextExtent(CString(ACP("國..."))).cx),
+                             static_cast<int>(dc->GetTextExtent(text).cx));
+  return width < least ? Load(62669) : out;
 }
 
 int CTickBAOrderQueueWnd::OnCreate(LPCREATESTRUCT cs) {

@@ -82,6 +82,9 @@ class CTickBAOrderQueueWnd : public CTickChildWnd {
   int GetRowCount(int side);
   int GetVisibleRows(int side);
   static CString SideString(int side, int what);
+  // A text fitted to a width: whole, shortened from its end with "...", or the short mark when
+  // the width is below both a glyph with "..." and the whole text.
+  static CString FitText(CDC* dc, const CString& text, int width);
   // The tip a corner button shows now (kArrangeId or kDepthId).
   CString GetTipText(UINT id);
 

@@ -248,3 +248,22 @@ TEST_F(OrderQueueTest, SidesScrollWhenTheirRowsDoNotFit) {
   Paint();
   Shot("orderqueue_scrolled.png");
 }
+
+// Texts fitted to their cells: whole when they fit, cut from the end with "..." otherwise, and
+// the short mark in a cell narrower than a glyph with "..." even when a cut text would fit.
+TEST_F(OrderQueueTest, TextsAreCutToTheirCells) {
+  Open();
+  CClientDC dc(wnd_);
+  const CString text("ABCDEFGHIJ");
+  const int whole = dc.GetTextExtent(text).cx, glyph = dc.GetTextExtent(CString(ACP("國..."))).cx;
+  CString mark;
+  mark.LoadString(62669);
+  EXPECT_EQ(text, CTickBAOrderQueueWnd::FitText(&dc, text, whole));
+  const int cut = dc.GetTextExtent(CString("ABCDEF...")).cx;
+  ASSERT_GE(cut, glyph);
+  EXPECT_EQ(CString("ABCDEF..."), CTickBAOrderQueueWnd::FitText(&dc, text, cut));
+  const int small = dc.GetTextExtent(CString("A...")).cx;
+  ASSERT_LT(small, glyph);
+  EXPECT_EQ(mark, CTickBAOrderQueueWnd::FitText(&dc, text, small));
+  EXPECT_EQ(mark, CTickBAOrderQueueWnd::FitText(&dc, text, 0));
+}

@@ -1,6 +1,7 @@
 #include "miratholm/tick/CTickBestBuySellExWnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
@@ -8,11 +9,13 @@
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/SymbolNames.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
 
 IMPLEMENT_DYNCREATE(CTickBestBuySellExWnd, CTickBestBuySellWnd)
 
@@ -40,6 +43,11 @@ bool IsLevelVolume(int f) {
   return (f >= 22 && f <= 26) || (f >= 32 && f <= 36) || (f >= 236 && f <= 240) || (f >= 246 && f <= 250);
 }
 bool IsExtra(int id) { return id == 251 || id == 252 || id == 259 || id == 260; }
+// The class code of field 12 that hides the level labels.
+bool HidesLabels(CStockKey* key) {
+  const long c = key->GetField(12);
+  return c == 49 || c == 50;
+}
 
 // The price field of level k (1-10) of a side (17 bids, 27 asks).
 int LevelPrice(int side, int k) {
@@ -75,11 +83,16 @@ int CTickBestBuySellExWnd::Exchange() {
 }
 
 int CTickBestBuySellExWnd::GetLayout() {
-  CStockKey* key = GetStockKey();
-  if (!key) return 0;
-  const int exch = key->GetExchID();
-  const int kind = LayoutKind(key->GetSymbolType(), exch, HasExchangeLoginMark(exch));
+  int kind = 0;
+  if (!GetLayoutKind(GetStockKey(), &kind)) return 0;
   return kind == 3 && m_qdt == 4 ? 4 : kind;
+}
+
+BOOL CTickBestBuySellExWnd::GetLayoutKind(CStockAttr* attr, int* kind) {
+  if (!attr || !kind) return FALSE;
+  const int exch = attr->GetExchID();
+  *kind = LayoutKind(attr->GetSymbolType(), exch, HasExchangeLoginMark(exch));
+  return TRUE;
 }
 
 int CTickBestBuySellExWnd::OnCreate(LPCREATESTRUCT cs) {
@@ -171,8 +184,17 @@ void CTickBestBuySellExWnd::CalcArea() {
     CFontSelector fs(&dc, small->GetFont());
     h = static_cast<int>(small->CalcTextSizeCached(&dc, CString("00:00")).cy);
   }
-  CTickPaneWnd* pane = FindOwnerTickPane();
-  const int band = pane ? pane->GetTitleHeight(&dc) : 5;
+  // The band holds the larger of a text glyph and a digit in the pane's title fonts.
+  int band = 0;
+  if (CFontRef* text = md->GetLargerFont(0)) {
+    CFontSelector fs(&dc, text->GetFont());
+    band = std::max(band, static_cast<int>(text->CalcTextSizeCached(&dc, CString(ACP("國"))).cy));
+  }
+  if (CFontRef* digit = md->GetLargerFont(1)) {
+    CFontSelector fs(&dc, digit->GetFont());
+    band = std::max(band, static_cast<int>(digit->CalcTextSizeCached(&dc, CString("0")).cy));
+  }
+  band = band * 108 / 100 + 2;
   m_area.top = std::min(m_area.bottom, m_area.top + h / 2 + band + 4);
 }
 
@@ -265,64 +287,65 @@ CString CTickBestBuySellExWnd::FieldLabel(int id) {
   return s;
 }
 
-TickQuoteCell CTickBestBuySellExWnd::ValueCell(int f) {
+int CTickBestBuySellExWnd::GetFieldValueText(int f, CString* text) {
+  text->Empty();
+  CStockKey* key = GetStockKey();
+  if (!key) return kTickQuoteNoValue;
+  CString lib;
+  const int v = static_cast<int>(key->GetFieldString(f, lib));
+  if (IsLevelPrice(f) || f == 251 || f == 252) {
+    *text = HasValue(v) ? lib : CString("--");
+  } else if (IsLevelVolume(f)) {
+    *text = FormatVolumeText(f, v, lib);
+  } else if (f == 106 || f == 107) {
+    *text = FormatVolumeText(f, v, lib);
+    if (!IsValidPrice(v, key->GetSymbolType(), key->GetSubType())) *text = "0";
+  } else if (f == 259 || f == 260) {
+    *text = lib;
+    FormatStockFieldValue(key, text, static_cast<double>(v), f, nullptr, 0);
+    if (!HasValue(v)) *text = "0";
+  } else {
+    *text = "---";
+  }
+  return v;
+}
+
+TickQuoteCell CTickBestBuySellExWnd::GetValueCell(int f) {
+  if (f == 106 || f == 107) return CTickBestBuySellWnd::GetValueCell(f);
   TickQuoteCell c;
   c.color = kTqFlat;
   CStockKey* key = GetStockKey();
+  c.value = GetFieldValueText(f, &c.text);
   if (!key) return c;
-  if (f == 106 || f == 107 || (f >= 17 && f <= 36)) {
-    // The five levels and the header figures read as the five-level window reads them.
-    c = TickQuoteFieldCell(key, f);
-    if (IsLevelPrice(f) && c.value == kTickQuoteSpecialPrice) {
-      const int r = static_cast<int>(key->GetField(6));
-      c.color = Missing(r) || c.value == r ? kTqFlat : c.value > r ? kTqUp : kTqDown;
-      c.back = 0;
-    }
-    if (f == 106 || f == 107) {
-      CString text;
-      const long v = key->GetFieldString(f, text);
-      if (!Missing(v)) FormatStockFieldValue(key, &text, static_cast<double>(v), f, nullptr, 0);
-      c.text = text;
-      c.color = kTqFlat;
-    }
-    return c;
-  }
-  CString text;
-  const long v = key->GetFieldString(f, text);
-  c.value = static_cast<int>(v);
-  if (IsLevelPrice(f) || f == 251 || f == 252) {
-    if (!HasValue(v)) {
+  const int v = c.value;
+  const int r = static_cast<int>(key->GetField(6));
+  if (IsLevelPrice(f)) {
+    const int up = static_cast<int>(key->GetField(10)), down = static_cast<int>(key->GetField(11));
+    if (v == 0 || Missing(v)) {
       c.text = "--";
-      return c;
-    }
-    c.text = text;
-    const long up = key->GetField(10), down = key->GetField(11), r = key->GetField(6);
-    if (IsLevelPrice(f) && !Missing(up) && v == up) {
+    } else if (v == up) {
       c.back = kTqUpLimitBack;
       c.color = kTqUpLimitText;
-    } else if (IsLevelPrice(f) && !Missing(down) && v == down) {
+    } else if (v == down) {
       c.back = kTqDownLimitBack;
       c.color = kTqDownLimitText;
-    } else if (!Missing(r) && r > 0) {
+    } else {
       c.color = v > r ? kTqUp : v < r ? kTqDown : kTqFlat;
     }
-    return c;
+  } else if (f == 251 || f == 252) {
+    // A whole-book average is held against the reference only where there is one.
+    if (HasValue(v) && r > 0) c.color = v > r ? kTqUp : v < r ? kTqDown : kTqFlat;
   }
-  if (IsLevelVolume(f) || f == 259 || f == 260) {
-    if ((f == 259 || f == 260) && !HasValue(v)) {
-      c.text = "0";
-      return c;
-    }
-    if (Missing(v)) {
-      c.text = "--";
-      return c;
-    }
-    FormatStockFieldValue(key, &text, static_cast<double>(v), f, nullptr, 0);
-    c.text = text;
-    return c;
-  }
-  c.text = "---";
   return c;
+}
+
+void CTickBestBuySellExWnd::DrawFieldLabel(CDC* dc, RECT cell, const RECT& area, int id, int align, UINT format,
+                                           BOOL hideRule) {
+  CStockKey* key = GetStockKey();
+  if (!key || !dc || !m_pScheme || !GetPaneFont(0, FALSE) || !GetPaneFont(1, FALSE)) return;
+  // Only the level labels give way to the class code; the header labels always show.
+  const BOOL hide = hideRule && HidesLabels(key) && (id == 17 || id == 27);
+  PaintLabelCell(dc, cell, area, GetFieldLabel(id), align, format, hide, IsExtra(id) ? kExtraBack : kTqBack);
 }
 
 // ---- Markers ----------------------------------------------------------------------------------
@@ -331,22 +354,28 @@ CTickBestBuySellExWnd::Marker CTickBestBuySellExWnd::FindExtraMarker(int side) {
   Marker m;
   CStockKey* key = GetStockKey();
   if (!key) return m;
-  const long extra = key->GetField(side == 17 ? 251 : 252);
+  CString extraText;
+  const int extra = GetFieldValueText(side == 17 ? 251 : 252, &extraText);
   if (!HasValue(extra)) return m;
+  // The average is placed by the texts the ladder shows, so a mark stands where the eye finds
+  // the same price.
   for (int k = 1; k <= 10; ++k) {
-    if (key->GetField(LevelPrice(side, k)) == extra) {
+    CString level;
+    GetFieldValueText(LevelPrice(side, k), &level);
+    if (level == extraText) {
       m.kind = 5;
       m.level = k;
       return m;
     }
   }
-  const long tenth = key->GetField(LevelPrice(side, 10));
+  CString tenthText;
+  const int tenth = GetFieldValueText(LevelPrice(side, 10), &tenthText);
   if (!HasValue(tenth)) return m;
   // Ten ticks of the price ladder beyond the tenth level, away from the book.
   CStockAttr* attr = key;
-  long stepped = tenth;
+  int stepped = tenth;
   for (int i = 0; i < 10; ++i) {
-    const int p = static_cast<int>(stepped);
+    const int p = stepped;
     if (side == 17) {
       const int lower = attr->FindLowerPrice(p);
       stepped = lower != p ? lower : p - attr->FindSpread(p - 1, nullptr);
@@ -355,15 +384,19 @@ CTickBestBuySellExWnd::Marker CTickBestBuySellExWnd::FindExtraMarker(int side) {
       stepped = upper != p ? upper : p + attr->FindSpread(p + 1, nullptr);
     }
   }
-  if (side == 17 && extra < tenth) m.kind = extra >= stepped ? 3 : 4;
-  if (side == 27 && extra > tenth) m.kind = extra > stepped ? 2 : 1;
+  float scale = 1.0f;
+  for (int i = 0; i < attr->GetDecimalPt(); ++i) scale *= 10.0f;
+  const float e = static_cast<float>(std::atof(extraText.GetString()));
+  const float t = static_cast<float>(std::atof(tenthText.GetString()));
+  const float s = static_cast<float>(stepped) / scale;
+  if (side == 17 && e < t) m.kind = e >= s ? 3 : 4;
+  if (side == 27 && e > t) m.kind = e > s ? 2 : 1;
   if (m.kind) m.level = 10;
   return m;
 }
 
-void CTickBestBuySellExWnd::DrawExtraPriceMarker(CDC* dc, const RECT& row, int side, BOOL askDown) {
-  // Shenzhen publishes no whole-book averages to mark.
-  if (!dc || !GetStockKey() || Exchange() == 9) return;
+void CTickBestBuySellExWnd::DrawExtraPriceMarker(CDC* dc, const RECT& row, int side) {
+  if (!dc || !GetStockKey()) return;
   const Marker m = FindExtraMarker(side);
   if (!m.kind) return;
   const int h = GetRowHeight();
@@ -374,12 +407,14 @@ void CTickBestBuySellExWnd::DrawExtraPriceMarker(CDC* dc, const RECT& row, int s
   if (m.kind == 5) {
     // Bids count up from the tenth row; asks count down in the ladder, up in the columns.
     const int rows = 10 - m.level;
-    const int dy = (side == 27 && askDown ? rows : -rows) * h;
+    const int dy = (side == 27 && GetLayout() == 3 ? rows : -rows) * h;
     r.top += dy;
     r.bottom += dy;
   }
+  // A level scrolled out of view takes its mark with it.
+  if (r.top < m_visibleTop) return;
   DrawMarker(dc, r, m.kind, side);
-  m_markers.push_back(DrawnMarker{side, m.kind, r});
+  if (Exchange() != 9) m_markers.push_back(DrawnMarker{side, m.kind, r});
 }
 
 void CTickBestBuySellExWnd::DrawMarker(CDC* dc, const RECT& r, int kind, int side) {
@@ -423,11 +458,9 @@ void CTickBestBuySellExWnd::DrawBackground(CDC* dc, int scale) {
   GetClientRect(&client);
   dc->FillSolidRect(&client, m_pScheme->GetColor(kTqBack));
   if (!IsPaneReady()) return;
-  m_hits.clear();
-  m_markers.clear();
   const int layout = GetLayout();
   if (layout != 3 && layout != 4) {
-    DrawContent(dc, client);
+    DrawContent(dc, client, client);
     return;
   }
   auto printAt = [&](CWnd& w, auto&& print) {
@@ -442,30 +475,27 @@ void CTickBestBuySellExWnd::DrawBackground(CDC* dc, int scale) {
   printAt(m_toggle, [&] { m_toggle.Printing(dc); });
   RECT area = client;
   area.right -= 16;
-  DrawContent(dc, area);
-  printAt(m_scroll, [&] { m_scroll.Printing(dc); });
+  DrawContent(dc, area, client);
+  if (m_scroll.m_hWnd) {
+    const CPoint old = dc->OffsetViewportOrg(scale * (client.right - 16), scale * client.top);
+    m_scroll.Printing(dc);
+    dc->SetViewportOrg(old);
+  }
 }
 
-void CTickBestBuySellExWnd::DrawContent(CDC* dc, const RECT& area) {
+void CTickBestBuySellExWnd::DrawContent(CDC* dc, const RECT& area, const RECT&) {
   CStockKey* key = GetStockKey();
-  if (!key || !GetTickModeData() || !m_pScheme) return;
+  if (!key || !dc || !GetTickModeData() || !m_pScheme) return;
   const int t = key->GetSymbolType();
   if (t == 5 || (t >= 20 && t <= 25) || t == 28) return;
   m_markers.clear();
   switch (GetLayout()) {
-    case 1: DrawLevels(dc, area, 6); break;
-    case 2: {
-      CString text;
-      key->GetExtAttrField(8, "V1", text);
-      const int count = text.IsEmpty() ? -1 : std::atoi(text.GetString());
-      const int rows = AttrRows(count, !text.IsEmpty());
-      if (rows > 0) DrawLevels(dc, area, std::min(rows, 6));
-      break;
-    }
+    case 1: DrawFixedLevels(dc, area, key); break;
+    case 2: DrawAttrLevels(dc, area, key); break;
     case 3: case 4:
       if (m_area.right <= m_area.left) CalcArea();
-      if (GetLayout() == 3) DrawLadder(dc);
-      else DrawSideBySide(dc);
+      if (GetLayout() == 3) DrawLadder(dc, m_area, key);
+      else DrawSideBySide(dc, m_area, key);
       break;
     default: break;
   }
@@ -476,9 +506,12 @@ void CTickBestBuySellExWnd::MeasureLadderColumns(CDC* dc) {
     const int id = LadderRowId(i);
     const int price = id == 259 ? 251 : id == 260 ? 252 : id;
     const int volume = id == 259 || id == 260 ? id : id + 5;
-    m_labelW = std::max(m_labelW, GetTextWidth(dc, 0, FieldLabel(id), FALSE));
-    m_priceW = std::max(m_priceW, GetTextWidth(dc, 1, ValueCell(price).text, FALSE));
-    m_volumeW = std::max(m_volumeW, GetTextWidth(dc, 1, ValueCell(volume).text, FALSE));
+    CString text;
+    m_labelW = std::max(m_labelW, GetTextWidth(dc, 0, GetFieldLabel(id), FALSE));
+    GetFieldValueText(price, &text);
+    m_priceW = std::max(m_priceW, GetTextWidth(dc, 1, text, FALSE));
+    GetFieldValueText(volume, &text);
+    m_volumeW = std::max(m_volumeW, GetTextWidth(dc, 1, text, FALSE));
   }
 }
 
@@ -495,64 +528,31 @@ void CTickBestBuySellExWnd::DrawLevelRow(CDC* dc, const RECT& row, int id) {
   const int pad = ColumnPad(row);
   const int price = id == 259 ? 251 : id == 260 ? 252 : id;
   const int volume = id == 259 || id == 260 ? id : id + 5;
-  const bool extra = IsExtra(id);
-  // The label, left-aligned over the label width.
-  CString label = FieldLabel(id);
-  if (!label.IsEmpty()) {
-    RECT cell = Rect(row.left, row.top, std::min(static_cast<int>(row.right), static_cast<int>(row.left) + m_labelW), row.bottom);
-    CFontRef* font = GetPaneFont(0, FALSE);
-    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-    const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(kTqLabel));
-    const int mode = dc->SetBkMode(TRANSPARENT);
-    dc->DrawText(label, &cell, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    dc->SetBkMode(mode);
-    dc->SetTextColor(old);
-  }
-  auto value = [&](RECT cell, int field) {
-    cell.right = std::min(cell.right, row.right);
-    m_hits.push_back(Hit{cell, field});
-    if (cell.right <= cell.left) return;
-    const TickQuoteCell c = ValueCell(field);
-    CFontRef* font = GetPaneFont(1, FALSE);
-    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-    // The window's background is painted already; the grid lines on the row's edges stay.
-    if (extra) dc->FillSolidRect(&cell, m_pScheme->GetColor(kExtraBack));
-    if (c.back) {
-      const int w = GetTextWidth(dc, 1, c.text, FALSE);
-      RECT hl = Rect(std::max(static_cast<int>(cell.left), static_cast<int>(cell.right) - w), cell.top, cell.right, cell.bottom);
-      dc->FillSolidRect(&hl, m_pScheme->GetColor(c.back));
-    }
-    const COLORREF old = dc->SetTextColor(m_pScheme->GetColor(c.color));
-    const int mode = dc->SetBkMode(TRANSPARENT);
-    dc->DrawText(c.text, &cell, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    dc->SetBkMode(mode);
-    dc->SetTextColor(old);
-  };
+  DrawFieldLabel(dc, Rect(row.left, row.top, row.left + m_labelW, row.bottom), row, id, 0, 0, FALSE);
   const int priceLeft = row.left + m_labelW;
-  value(Rect(priceLeft, row.top, priceLeft + m_priceW + pad, row.bottom), price);
+  DrawFieldValue(dc, Rect(priceLeft, row.top, priceLeft + m_priceW + pad, row.bottom), row, price, 2);
   const int volLeft = priceLeft + m_priceW + pad + pad;
-  value(Rect(volLeft, row.top, volLeft + m_volumeW, row.bottom), volume);
+  DrawFieldValue(dc, Rect(volLeft, row.top, volLeft + m_volumeW, row.bottom), row, volume, 2);
 }
 
-void CTickBestBuySellExWnd::DrawExtraRow(CDC* dc, RECT row, int id, int lineLeft, BOOL lines) {
-  if (lines) Line(dc, lineLeft, row.top, row.right, row.top);
+void CTickBestBuySellExWnd::DrawExtraRow(CDC* dc, const RECT& row, int id, int fillLeft) {
   RECT fill = row;
-  fill.left -= 2;
+  fill.left -= fillLeft;
   fill.top += 1;
   dc->FillSolidRect(&fill, m_pScheme->GetColor(kExtraBack));
   DrawLevelRow(dc, row, id);
-  if (lines) Line(dc, lineLeft, row.bottom, row.right, row.bottom);
 }
 
-void CTickBestBuySellExWnd::DrawLadder(CDC* dc) {
-  if (!GetPaneFont(0, FALSE) || !m_pScheme || !dc) return;
+void CTickBestBuySellExWnd::DrawLadder(CDC* dc, const RECT& drawArea, CStockAttr*) {
+  if (!GetPaneFont(0, FALSE) || !m_pScheme || !dc || !GetStockKey()) return;
   m_labelW = m_priceW = m_volumeW = 0;
   MeasureLadderColumns(dc);
   const int h = GetRowHeight();
   if (h <= 0) return;
-  RECT area = m_area;
+  RECT area = drawArea;
   area.right = ScrollRect().left;
   const int visibleTop = area.top;
+  m_visibleTop = visibleTop;
   area.top -= m_scroll.GetScrollPos() * h;
   CPen pen(PS_SOLID, 1, m_pScheme->GetColor(kGrid));
   CPen* oldPen = dc->SelectObject(&pen);
@@ -560,28 +560,33 @@ void CTickBestBuySellExWnd::DrawLadder(CDC* dc) {
   RECT row = Rect(area.left + 2, area.top, area.right - 2, area.top + h);
   auto visible = [&](const RECT& r) { return r.top >= visibleTop; };
   auto next = [&] { row.top += h, row.bottom += h; };
-  Line(dc, area.left, area.top, row.right, area.top);
+  if (visible(row)) Line(dc, area.left, area.top, row.right, area.top);
   if (!china9) {
-    if (visible(row)) DrawExtraRow(dc, row, 260, area.left, FALSE), Line(dc, area.left, row.bottom, row.right, row.bottom);
+    if (visible(row)) {
+      DrawExtraRow(dc, row, 260, 2);
+      Line(dc, area.left, row.bottom, row.right, row.bottom);
+    }
   } else {
     row.top -= h, row.bottom -= h;  // the first level takes the extra row's place
   }
-  RECT tenthAsk = {};
   for (int k = 10; k >= 1; --k) {
     next();
-    if (k == 10) tenthAsk = row;
-    if (visible(row)) DrawLevelRow(dc, row, LevelPrice(27, k));
+    if (!visible(row)) continue;
+    DrawLevelRow(dc, row, LevelPrice(27, k));
+    if (k == 10 && HasValue(GetStockKey()->GetField(27))) DrawExtraPriceMarker(dc, row, 27);
   }
-  if (visible(tenthAsk) && HasValue(GetStockKey()->GetField(27))) DrawExtraPriceMarker(dc, tenthAsk, 27, TRUE);
   if (visible(row)) Line(dc, area.left, row.bottom, row.right, row.bottom);
   for (int k = 1; k <= 10; ++k) {
     next();
     if (visible(row)) DrawLevelRow(dc, row, LevelPrice(17, k));
   }
-  if (HasValue(GetStockKey()->GetField(17))) DrawExtraPriceMarker(dc, row, 17, FALSE);
+  if (HasValue(GetStockKey()->GetField(17))) DrawExtraPriceMarker(dc, row, 17);
   if (!china9) {
     next();
-    if (visible(row)) DrawExtraRow(dc, row, 259, area.left, TRUE);
+    if (visible(row)) {
+      Line(dc, area.left, row.top, row.right, row.top);
+      DrawExtraRow(dc, row, 259, 2);
+    }
   }
   Line(dc, area.left, row.bottom - 1, row.right, row.bottom - 1);
   Line(dc, row.right, visibleTop, row.right, row.bottom);
@@ -589,15 +594,16 @@ void CTickBestBuySellExWnd::DrawLadder(CDC* dc) {
   dc->SelectObject(oldPen);
 }
 
-void CTickBestBuySellExWnd::DrawSideBySide(CDC* dc) {
-  if (!GetPaneFont(0, FALSE) || !m_pScheme || !dc || !GetStockKey()) return;
+void CTickBestBuySellExWnd::DrawSideBySide(CDC* dc, const RECT& drawArea, CStockAttr* attr) {
+  if (!GetPaneFont(0, FALSE) || !m_pScheme || !dc || !attr || !GetStockKey()) return;
   m_labelW = m_priceW = m_volumeW = 0;
   MeasureLadderColumns(dc);
   const int h = GetRowHeight();
   if (h <= 0) return;
-  RECT area = m_area;
+  RECT area = drawArea;
   area.right = ScrollRect().left;
   const int visibleTop = area.top;
+  m_visibleTop = visibleTop;
   area.top -= m_scroll.GetScrollPos() * h;
   CPen pen(PS_SOLID, 1, m_pScheme->GetColor(kGrid));
   CPen* oldPen = dc->SelectObject(&pen);
@@ -606,24 +612,30 @@ void CTickBestBuySellExWnd::DrawSideBySide(CDC* dc) {
   auto visible = [&](const RECT& r) { return r.top >= visibleTop; };
   int bidBottom = area.top;
   for (int side : {17, 27}) {
-    const int left = side == 17 ? area.left : mid + 4;
-    const int right = side == 17 ? mid - 2 : area.right - 2;
-    RECT row = Rect(left + (side == 17 ? 2 : 0), area.top, right, area.top + h);
-    const int lineLeft = side == 17 ? left : left - 2;
+    const bool bid = side == 17;
+    const int left = bid ? area.left : mid + 4;
+    const int right = bid ? mid - 2 : area.right - 2;
+    RECT row = Rect(left + (bid ? 2 : 0), area.top, right, area.top + h);
+    // The ask column's lines reach back to the separator; its fill stops a pixel short of it.
+    const int lineLeft = bid ? left : left - 2;
     if (!china9) {
-      if (visible(row)) DrawExtraRow(dc, row, side == 17 ? 259 : 260, lineLeft, TRUE);
+      if (visible(row)) {
+        Line(dc, lineLeft, row.top, row.right, row.top);
+        DrawExtraRow(dc, row, bid ? 259 : 260, bid ? 2 : 1);
+        Line(dc, lineLeft, row.bottom, row.right, row.bottom);
+      }
     } else {
-      Line(dc, lineLeft, row.top, row.right, row.top);
+      if (visible(row)) Line(dc, lineLeft, row.top, row.right, row.top);
       row.top -= h, row.bottom -= h;
     }
     for (int k = 1; k <= 10; ++k) {
       row.top += h, row.bottom += h;
       if (visible(row)) DrawLevelRow(dc, row, LevelPrice(side, k));
     }
-    if (HasValue(GetStockKey()->GetField(side))) DrawExtraPriceMarker(dc, row, side, FALSE);
+    if (HasValue(GetStockKey()->GetField(side))) DrawExtraPriceMarker(dc, row, side);
     Line(dc, lineLeft, row.bottom - 1, row.right, row.bottom - 1);
     Line(dc, right, visibleTop, right, row.bottom);
-    if (side == 17) {
+    if (bid) {
       Line(dc, left, visibleTop, left, row.bottom);
       bidBottom = row.bottom;
     }

@@ -28,7 +28,13 @@ class CTickBestBuySellExWnd : public CTickBestBuySellWnd {
   void OnColorSchemeChanged() override;
   void OnShowChanged(BOOL show) override;
   void DrawBackground(CDC* dc, int scale) override;
-  void DrawContent(CDC* dc, const RECT& area) override;
+  // ---- CTickBestBuySellWnd ----
+  void DrawContent(CDC* dc, const RECT& area, const RECT& clip) override;
+  void DrawFieldLabel(CDC* dc, RECT cell, const RECT& area, int id, int align, UINT format, BOOL hideRule) override;
+  BOOL GetLayoutKind(CStockAttr* attr, int* kind) override;
+  CString GetFieldLabel(int id) override { return FieldLabel(id); }
+  int GetFieldValueText(int fieldId, CString* text) override;
+  TickQuoteCell GetValueCell(int fieldId) override;
 
   // The layout of a symbol: 1 five levels, 2 the attribute's levels, 3 the ten-level book (a
   // share of exchange 8 or 9 whose book the login grants), 0 nothing.
@@ -58,8 +64,6 @@ class CTickBestBuySellExWnd : public CTickBestBuySellWnd {
     RECT rc = {};
   };
   const std::vector<DrawnMarker>& GetDrawnMarkers() const { return m_markers; }
-  // A cell's text and colours as this window shows it.
-  TickQuoteCell ValueCell(int field);
   static CString FieldLabel(int id);
 
  protected:
@@ -74,12 +78,13 @@ class CTickBestBuySellExWnd : public CTickBestBuySellWnd {
   void CalcArea();
   void UpdateScrollBar();
   RECT ScrollRect();
-  void MeasureLadderColumns(CDC* dc);
-  void DrawLadder(CDC* dc);
-  void DrawSideBySide(CDC* dc);
+  virtual void DrawLadder(CDC* dc, const RECT& area, CStockAttr* attr);
+  virtual void DrawSideBySide(CDC* dc, const RECT& area, CStockAttr* attr);
+  virtual void MeasureLadderColumns(CDC* dc);
   void DrawLevelRow(CDC* dc, const RECT& row, int id);
-  void DrawExtraRow(CDC* dc, RECT row, int id, int lineLeft, BOOL lines);
-  void DrawExtraPriceMarker(CDC* dc, const RECT& row, int side, BOOL askDown);
+  // An extra row: its fill (widened fillLeft pixels to the left) and its cells.
+  void DrawExtraRow(CDC* dc, const RECT& row, int id, int fillLeft);
+  void DrawExtraPriceMarker(CDC* dc, const RECT& row, int side);
   void DrawMarker(CDC* dc, const RECT& r, int kind, int side);
   void Line(CDC* dc, int x1, int y1, int x2, int y2);
   int ColumnPad(const RECT& row) const;
@@ -90,5 +95,7 @@ class CTickBestBuySellExWnd : public CTickBestBuySellWnd {
   int m_qdt = 3;
   int m_labelW = 0, m_priceW = 0, m_volumeW = 0;
   RECT m_area = {};
+  // The top of the rows in view while a ladder layout paints.
+  int m_visibleTop = 0;
   std::vector<DrawnMarker> m_markers;
 };

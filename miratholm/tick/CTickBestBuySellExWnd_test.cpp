@@ -151,9 +151,9 @@ TEST_F(BestBuySellExTest, TheLadderScrollsAndTheToggleKeepsTheColumns) {
                                    17,  18,  19,  20,  21,  231, 232, 233, 234, 235, 251};
   EXPECT_EQ(ladder, prices);
   EXPECT_LT(HitOf(27)->rc.bottom, HitOf(17)->rc.bottom);
-  EXPECT_EQ(CString("39.85"), wnd_->ValueCell(251).text);
-  EXPECT_EQ(kTqDown, wnd_->ValueCell(251).color);
-  EXPECT_EQ(kTqUp, wnd_->ValueCell(241).color);
+  EXPECT_EQ(CString("39.85"), wnd_->GetValueCell(251).text);
+  EXPECT_EQ(kTqDown, wnd_->GetValueCell(251).color);
+  EXPECT_EQ(kTqUp, wnd_->GetValueCell(241).color);
 
   wnd_->MoveWindow(0, 0, 400, 16 + 10 * h);
   Pump();
@@ -245,4 +245,36 @@ TEST_F(BestBuySellExTest, ShenzhenHasNoExtraRowsAndUngrantedSharesKeepFiveLevels
   Paint();
   EXPECT_EQ(6, wnd_->GetPaintedRows());
   EXPECT_EQ(nullptr, HitOf(231));
+}
+
+// This window's own texts: the header figures and the whole-book volumes read "0" without a
+// value and ids it does not show "---"; a level price is held against the reference even
+// without one (and the special price like any other), a whole-book average only against a
+// reference above 0.
+TEST_F(BestBuySellExTest, TheTenLevelWindowHasItsOwnTextsAndColours) {
+  Open("600519.SH");
+  CString text;
+  for (int f : {106, 107, 259, 260}) {
+    wnd_->GetFieldValueText(f, &text);
+    EXPECT_EQ("0", std::string(text)) << f;
+  }
+  wnd_->GetFieldValueText(47, &text);
+  EXPECT_EQ("---", std::string(text));
+  Book(sh_, 3985, 4020);
+  src_.ChangeSnapshot(sh_, QUOTE_CHANGED_BOOK | QUOTE_CHANGED_QUOTE, [](QuoteSnapshot& q) {
+    q.reference = NV;
+    q.upperLimit = NV;
+    q.lowerLimit = NV;
+    q.asks[0].price = kTickQuoteSpecialPrice;
+  });
+  Pump();
+  EXPECT_EQ(kTqUp, wnd_->GetValueCell(17).color);
+  EXPECT_EQ(kTqUp, wnd_->GetValueCell(27).color);
+  EXPECT_EQ(kTqFlat, wnd_->GetValueCell(251).color);
+  EXPECT_EQ(0, wnd_->GetValueCell(251).back);
+  src_.ChangeSnapshot(sh_, QUOTE_CHANGED_QUOTE, [](QuoteSnapshot& q) { q.reference = 4100; });
+  Pump();
+  EXPECT_EQ(kTqDown, wnd_->GetValueCell(17).color);
+  EXPECT_EQ(kTqUp, wnd_->GetValueCell(27).color);
+  EXPECT_EQ(kTqDown, wnd_->GetValueCell(251).color);
 }

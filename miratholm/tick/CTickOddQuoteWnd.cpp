@@ -209,13 +209,12 @@ CTickOddQuoteWnd::Cell CTickOddQuoteWnd::GetFieldCell(int field) {
     case 863: case 864:
       if (!Missing(v) && v > 0) c.color = kTqUp;
       else if (!Missing(v) && v < 0) c.color = kTqDown;
-      else if (field == 864) c.color = kTqFlat;
       if (field == 863 && !Missing(v)) c.triangle = v > 0 ? 1 : v < 0 ? -1 : 0;
       if (field == 864 && !Missing(v)) c.text += "%";
       return c;
     case 858: case 859:
       c.color = kTqFlat;
-      if (!Missing(v)) c.text = "(" + c.text + ")";
+      c.text = "(" + c.text + ")";
       return c;
     default: return c;
   }
@@ -415,7 +414,6 @@ void CTickOddQuoteWnd::DrawBackground(CDC* dc, int) {
   RECT client;
   GetClientRect(&client);
   dc->FillSolidRect(&client, m_pScheme->GetColor(kTqBack));
-  m_hits.clear();
   if (IsPaneReady()) DrawSections(dc, Rect(client.left + 1, client.top + 1, client.right - 1, client.bottom - 1));
 }
 
@@ -577,13 +575,14 @@ void CTickOddQuoteWnd::DrawBook(CDC* dc, const RECT& band) {
   const int h = RowHeight(dc);
   auto tw = [&](int f) { return GetTextWidth(dc, 1, GetFieldCell(f).text, FALSE); };
   const int paren = 2 * GetTextWidth(dc, 1, ")", FALSE);
+  // The book is measured in the digit face, titles included; a title with the side's arrow
+  // beside it needs one digit more.
   int narrow[4] = {};
   narrow[0] = tw(858) + paren;
   narrow[3] = tw(859) + paren;
-  // A title with the side's arrow beside it needs one digit more.
   const int arrowW = BookSideArrow() != 0 ? GetTextWidth(dc, 1, "0", FALSE) : 0;
-  narrow[1] = GetTextWidth(dc, 0, GetFieldLabel(827), FALSE) + arrowW;
-  narrow[2] = GetTextWidth(dc, 0, GetFieldLabel(837), FALSE) + arrowW;
+  narrow[1] = GetTextWidth(dc, 1, GetFieldLabel(827), FALSE) + arrowW;
+  narrow[2] = GetTextWidth(dc, 1, GetFieldLabel(837), FALSE) + arrowW;
   long maxVol = 0;
   for (int k = 0; k < 5; ++k) {
     narrow[0] = std::max(narrow[0], tw(832 + k) + paren);
@@ -596,10 +595,20 @@ void CTickOddQuoteWnd::DrawBook(CDC* dc, const RECT& band) {
     }
   }
   // The wide form: a bar column beside each volume, twice the wider price column, giving way
-  // pixel by pixel when the window is narrow.
+  // pixel by pixel when the window is narrow. A stock's wide book keeps the narrow columns and
+  // a digit's width between its prices.
   const int width = band.right - band.left;
-  const int price = std::max(narrow[1], narrow[2]);
-  int wide[8] = {narrow[0], std::max(20, 2 * price), narrow[1], 10, 10, narrow[2], std::max(20, 2 * price), narrow[3]};
+  int wide[8] = {};
+  if (key->GetSymbolType() == 1) {
+    const int digit = GetTextWidth(dc, 1, "0", FALSE);
+    wide[0] = narrow[0], wide[2] = narrow[1], wide[5] = narrow[2], wide[7] = narrow[3];
+    wide[3] = wide[4] = digit;
+  }
+  for (int k = 0; k < 5; ++k) {
+    wide[2] = std::max(wide[2], tw(827 + k));
+    wide[5] = std::max(wide[5], tw(837 + k));
+  }
+  wide[1] = wide[6] = std::max(20, 2 * std::max(wide[2], wide[5]));
   int gap = 10;
   for (;;) {
     int sum = 0;
@@ -629,7 +638,11 @@ void CTickOddQuoteWnd::DrawBook(CDC* dc, const RECT& band) {
   }
   m_bookColumns = n;
   const int inset = GetTextWidth(dc, 1, ")", FALSE);
-  const int barH = GetFontHeight(dc, 1, FALSE, FALSE);
+  int barH = 0;
+  if (CFontRef* digit = GetPaneFont(1, FALSE)) {
+    CFontSelector fs(dc, digit->GetFont());
+    barH = static_cast<int>(digit->CalcTextSizeCached(dc, CString("8")).cy);
+  }
   for (int r = 0; r < 6; ++r) {
     const int top = band.top + r * h, bottom = top + h;
     if (bottom > band.bottom + 1) break;

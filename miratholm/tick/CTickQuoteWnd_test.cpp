@@ -641,6 +641,7 @@ TEST_F(TickQuoteTest, OddLotQuoteShowsTheOddLotBook) {
   w->UpdateWindow();
   Pump();
   EXPECT_EQ(4, w->GetPaintedBookColumns());  // no odd-lot book yet
+  EXPECT_STREQ("(--)", w->GetFieldCell(858).text.GetString()) << "the header sums keep their parentheses";
   src_.OddBook(odd_, 20000, 120, 20200, 80);
   src_.Book(odd_, 20400, 5, 22000, 7);
   Pump();

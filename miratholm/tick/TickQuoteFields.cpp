@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/common/text/EmergingStock.h"
 #include "miratholm/common/text/LargeNumber.h"
 #include "miratholm/common/text/QuoteValueText.h"
 #include "miratholm/common/text/ValueValidity.h"
@@ -255,8 +257,23 @@ TickQuoteCell TickQuoteFieldCell(CStockKey* key, int f) {
   }
   if (IsVolumeLevel(f)) {
     v = static_cast<int>(key->GetFieldString(f, text));
-    VolumeText(key, f, v, &text);
     c.color = kTqFlat;
+    if (type == 12 || (type == 16 && key->GetExchID() == 12)) {
+      // These books count lots: shown as shares by the symbol's base, as the library's text
+      // while the base is unknown.
+      const int base = GetSymbolBasePrice(key);
+      if (Missing(v)) {
+        text = "--";
+      } else if (!Missing(base)) {
+        CString id, out = text;
+        key->GetID(id);
+        FormatQuoteFieldValue(id, type, sub, &out, std::atof(text.GetString()) * base, f,
+                              static_cast<int>(key->GetField(13)), base, nullptr, 0);
+        text = out;
+      }
+      return c;
+    }
+    VolumeText(key, f, v, &text);
     return c;
   }
   switch (f) {
