@@ -246,6 +246,13 @@ TEST_F(HistChartTest, TheCalendarOpensOnReleaseAndEndsOnItsPreselection) {
   Pump();
   ASSERT_FALSE(b->GetPopup().m_hWnd);
   EXPECT_EQ(20250307, c->GetHistDate());
+  // The focus going elsewhere closes it the same way and leaves the focus where it went.
+  ASSERT_TRUE(b->OpenCalendar(r));
+  pane_->SetFocus();
+  Pump();
+  EXPECT_FALSE(b->GetPopup().m_hWnd);
+  EXPECT_EQ(20250307, c->GetHistDate());
+  EXPECT_EQ(pane_->m_hWnd, ::GetFocus());
   // A day before the range: the calendar opens on the range's first day, and an Esc shows it.
   b->SetCurrentDay(Day(2023, 6, 5));
   ASSERT_TRUE(b->OpenCalendar(r));
