@@ -1,6 +1,7 @@
 #include "miratholm/tick/CTickChildWnd.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -639,4 +640,31 @@ void CTickChildWnd::OnContextMenu(CWnd* wnd, CPoint pt) {
     CToolPaneBase::OnContextMenu(wnd, pt);
   else
     CWnd::OnContextMenu(wnd, pt);
+}
+
+namespace {
+// A volume the key does not have counts as none.
+int VolumeOrZero(long v) { return v < 0 || v > INT_MAX ? 0 : static_cast<int>(v); }
+}  // namespace
+
+BOOL CTickChildWnd::GetInOutVolumes(CStockKey* key, std::vector<int>& out) {
+  out.clear();
+  if (!key) return FALSE;
+  switch (key->GetSymbolType()) {
+    case 1: case 6: case 9: case 12: case 13: case 16:
+      out.push_back(VolumeOrZero(key->GetField(SF_INNERVOL)));
+      out.push_back(VolumeOrZero(key->GetField(SF_OUTERVOL)));
+      break;
+    case 2: case 3: case 4: case 11: case 15: {
+      const int n = key->GetTickCurrentIndex(5);
+      out.push_back(n > 0 ? VolumeOrZero(key->GetTickField(5, n - 1, SF_INNERVOL)) : 0);
+      out.push_back(n > 0 ? VolumeOrZero(key->GetTickField(5, n - 1, SF_OUTERVOL)) : 0);
+      break;
+    }
+    default: return FALSE;
+  }
+  const auto& bars = m_minuteBars.Bars();
+  out.push_back(bars.empty() ? 0 : bars.back().Side1Volume);
+  out.push_back(bars.empty() ? 0 : bars.back().Side2Volume);
+  return TRUE;
 }

@@ -145,6 +145,10 @@ class CTickChildWnd : public CToolPaneBase {
   CColorScheme* GetColorScheme() const { return m_pScheme; }
   // The per-minute bars with trade-side volumes that the quote-table kinds show.
   CTickMinuteBars& GetMinuteBars() { return m_minuteBars; }
+  // The volumes dealt at the bid and at the ask over the day (the quote's, or the newest entry of
+  // series 5 for the types that keep them there), then those of the newest minute bar: four
+  // entries. FALSE, and empty, for a type without them or without a key.
+  BOOL GetInOutVolumes(CStockKey* key, std::vector<int>& out);
 
   // ---- Fonts of the tick settings (style 0 text, 1 digits) ----
   // The height of "國" (style 0) or "0" in the font, plus 1 with pad; -1 without settings.

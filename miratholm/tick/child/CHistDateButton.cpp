@@ -29,9 +29,11 @@ BEGIN_MESSAGE_MAP(CHistDatePopup, CWnd)
   ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
-BOOL CHistDatePopup::Open(CWnd* owner, const RECT& anchor, const CTime& start, const CTime& min, const CTime& max) {
+BOOL CHistDatePopup::Open(CWnd* owner, const RECT& anchor, const CTime& start, const CTime& min, const CTime& max,
+                          CTime* result) {
   if (m_hWnd) Close();
   m_pOwner = owner;
+  m_pResult = result;
   m_bClosing = FALSE;
   const RECT r = {anchor.left, anchor.bottom, anchor.left + 280, anchor.bottom + 160};
   if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_BORDER, r.left, r.top, 280, 160,
@@ -65,20 +67,20 @@ void CHistDatePopup::Close() {
   m_bClosing = FALSE;
 }
 
-void CHistDatePopup::Cancel() {
-  CWnd* owner = m_pOwner;
-  Close();
-  if (owner && owner->m_hWnd) owner->SetFocus();
-}
+void CHistDatePopup::Cancel() { Finish(false, true); }
 
-void CHistDatePopup::Pick() {
-  m_cal.GetCurSel(m_selected);
+void CHistDatePopup::Pick() { Finish(true, true); }
+
+void CHistDatePopup::Finish(bool read, bool refocus) {
+  if (!m_hWnd || m_bClosing) return;
+  if (read) m_cal.GetCurSel(m_selected);
   CWnd* owner = m_pOwner;
   CTime day = m_selected;
+  if (m_pResult) *m_pResult = day;
   Close();
   if (owner && owner->m_hWnd) {
     owner->SendMessage(kHistDatePickedMsg, 0, reinterpret_cast<LPARAM>(&day));
-    owner->SetFocus();
+    if (refocus) owner->SetFocus();
   }
 }
 
@@ -98,7 +100,8 @@ void CHistDatePopup::OnCalendarFocusLost(HWND to) {
 
 LRESULT CHistDatePopup::OnCloseMsg(WPARAM, LPARAM) {
   const HWND focus = ::GetFocus();
-  if (focus != m_cal.m_hWnd && focus != m_hWnd) Close();
+  // The focus went elsewhere on purpose: it stays there.
+  if (focus != m_cal.m_hWnd && focus != m_hWnd) Finish(false, false);
   return 0;
 }
 
@@ -110,5 +113,5 @@ BOOL CHistDateButton::OpenCalendar(const RECT& rcInOwner) {
   if (!m_pOwner || !m_pOwner->m_hWnd) return FALSE;
   RECT r = rcInOwner;
   m_pOwner->ClientToScreen(&r);
-  return m_popup.Open(m_pOwner, r, m_current, m_min, m_max);
+  return m_popup.Open(m_pOwner, r, m_current, m_min, m_max, &m_current);
 }

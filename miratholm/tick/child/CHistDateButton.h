@@ -1,7 +1,9 @@
 // CHistDateButton: the calendar button of the history-day chart. A click opens a month calendar
 // limited to the days that have history data, preselecting the chart's day (clamped into the
 // range); picking a day closes it and sends the day to the owner as message 0xA40 (lParam a
-// CTime*, valid during the call). Clicking elsewhere closes it without a pick. UI thread only.
+// CTime*, valid during the call). Esc or clicking elsewhere closes it without a pick: the owner
+// then hears the preselected day, which leaves a chart already on that day as it is. UI thread
+// only.
 #pragma once
 #include "platform/mfc/CMonthCalCtrl.h"
 #include "platform/mfc/CTime.h"
@@ -27,7 +29,9 @@ class CHistCalendar : public CMonthCalCtrl {
 class CHistDatePopup : public CWnd {
  public:
   // Opens the calendar under anchor (screen coordinates of the button); FALSE when it cannot.
-  BOOL Open(CWnd* owner, const RECT& anchor, const CTime& start, const CTime& min, const CTime& max);
+  // The day the popup ends with goes into *result as well when given.
+  BOOL Open(CWnd* owner, const RECT& anchor, const CTime& start, const CTime& min, const CTime& max,
+            CTime* result = nullptr);
   void Close();
   // Closes without a pick and gives the focus back to the owner.
   void Cancel();
@@ -44,8 +48,12 @@ class CHistDatePopup : public CWnd {
 
  private:
   void Pick();
+  // Closes and hands the selected day on (read from the calendar first when read), giving the
+  // focus back to the owner when refocus.
+  void Finish(bool read, bool refocus);
   CHistCalendar m_cal;
   CWnd* m_pOwner = nullptr;
+  CTime* m_pResult = nullptr;
   CTime m_selected;
   BOOL m_bClosing = FALSE;
 };

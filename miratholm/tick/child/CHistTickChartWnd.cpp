@@ -30,6 +30,7 @@ IMPLEMENT_DYNCREATE(CHistTickChartWnd, CTickChartWnd)
 BEGIN_MESSAGE_MAP(CHistTickChartWnd, CTickChartWnd)
   ON_WM_CREATE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
   ON_MESSAGE(kHistDatePickedMsg, OnDatePicked)
 END_MESSAGE_MAP()
@@ -247,7 +248,10 @@ void CHistTickChartWnd::UpdateButtonRange() {
   if (!m_pButton) return;
   const int def = DefaultDay(m_days, GetReferenceDay());
   if (def <= 0) return;
-  const int first = m_days.empty() ? def : m_days.back();
+  // From the first day of the twelve months the trading days are asked for, so that a day the
+  // list lacks (or every day, while the quote server sends no list) can still be picked.
+  const int firstMonth = std::atoi(GetRecentMonthsKey().GetString());
+  const int first = firstMonth > 0 ? firstMonth * 100 + 1 : def;
   m_pButton->SetRange(CTime(NoonOf(first) - 12 * 3600), CTime(NoonOf(def) - 12 * 3600));
 }
 
@@ -270,16 +274,36 @@ int CHistTickChartWnd::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
+namespace {
+bool Inside(const RECT& r, CPoint pt) {
+  return !IsEmptyRect(r) && pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+}
+}  // namespace
+
 void CHistTickChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
-  if (m_pButton && IsSupported() && !IsEmptyRect(m_rcButton) && pt.x >= m_rcButton.left && pt.x < m_rcButton.right &&
-      pt.y >= m_rcButton.top && pt.y < m_rcButton.bottom) {
-    UpdateButtonRange();
-    m_pButton->OpenCalendar(m_rcButton);
+  m_bButtonDown = false;
+  if (m_pButton && IsSupported() && Inside(m_rcButton, pt)) {
+    // Like any button the calendar opens on the release over it.
+    m_bButtonDown = true;
+    SetCapture();
     return;
   }
   // Elsewhere the chart becomes the pane's chart for the data inspector.
   if (HasDay()) TickChartTakeTools(this);
   CTickChartWnd::OnLButtonDown(flags, pt);
+}
+
+void CHistTickChartWnd::OnLButtonUp(UINT flags, CPoint pt) {
+  if (!m_bButtonDown) {
+    CTickChartWnd::OnLButtonUp(flags, pt);
+    return;
+  }
+  m_bButtonDown = false;
+  if (GetCapture() == this) ReleaseCapture();
+  if (m_pButton && IsSupported() && Inside(m_rcButton, pt)) {
+    UpdateButtonRange();
+    m_pButton->OpenCalendar(m_rcButton);
+  }
 }
 
 void CHistTickChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {

@@ -125,6 +125,7 @@ class CHistTickChartWnd : public CTickChartWnd {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg LRESULT OnDatePicked(WPARAM, LPARAM time);
   DECLARE_MESSAGE_MAP()
@@ -144,4 +145,6 @@ class CHistTickChartWnd : public CTickChartWnd {
   CTickModeData m_settings;
   int m_nHistDate = 0;
   RECT m_rcButton = {};
+  // The date button is held down: its release over it opens the calendar.
+  bool m_bButtonDown = false;
 };

@@ -148,9 +148,9 @@ TEST_F(HistChartTest, ShowsAHeldPastDayAndANoticeForOthers) {
   EXPECT_EQ(20250306, c->GetHistDate());
   EXPECT_EQ(30, Minutes(c)) << "a listed day again shows its bars";
   EXPECT_EQ(0, c->SendMessage(kHistDatePickedMsg, 0, 0));
-  // The picker's range runs from the oldest held day to the default day.
+  // The picker's range runs from the first day of the twelve months asked for to the default day.
   ASSERT_NE(nullptr, c->GetDateButton());
-  EXPECT_EQ(Day(2025, 3, 6).GetTime(), c->GetDateButton()->GetMin().GetTime());
+  EXPECT_EQ(Day(2024, 4, 1).GetTime(), c->GetDateButton()->GetMin().GetTime());
   EXPECT_EQ(Day(2025, 3, 7).GetTime(), c->GetDateButton()->GetMax().GetTime());
 }
 
@@ -216,6 +216,51 @@ TEST_F(HistChartTest, CalendarPickReachesTheChart) {
   c->OnShowChanged(TRUE);
   EXPECT_EQ(20250306, c->GetHistDate());
   EXPECT_EQ(30, Minutes(c));
+}
+
+// The date button opens the calendar on its release over it; a calendar closed without a pick
+// hands on the day it opened on, so a day outside the range comes back as the range's end, and
+// the calendar opens again on the day last handed on.
+TEST_F(HistChartTest, TheCalendarOpensOnReleaseAndEndsOnItsPreselection) {
+  Open();
+  CHistTickChartWnd* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  c->Invalidate();
+  c->UpdateWindow();
+  Pump();
+  const RECT r = c->GetButtonRect();
+  ASSERT_LT(r.left, r.right);
+  CHistDateButton* b = c->GetDateButton();
+  const LPARAM on = MAKELPARAM(r.left + 2, r.top + 2), off = MAKELPARAM(r.right + 40, r.bottom + 40);
+  c->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
+  EXPECT_FALSE(b->GetPopup().m_hWnd) << "the press alone opens nothing";
+  c->SendMessage(WM_LBUTTONUP, 0, off);
+  EXPECT_FALSE(b->GetPopup().m_hWnd) << "released away from the button";
+  c->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
+  c->SendMessage(WM_LBUTTONUP, 0, on);
+  ASSERT_TRUE(b->GetPopup().m_hWnd);
+  SYSTEMTIME st = {};
+  b->GetPopup().GetCalendar().GetCurSel(&st);
+  EXPECT_EQ(20250307, st.wYear * 10000 + st.wMonth * 100 + st.wDay) << "the chart's day";
+  b->GetPopup().GetCalendar().SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  Pump();
+  ASSERT_FALSE(b->GetPopup().m_hWnd);
+  EXPECT_EQ(20250307, c->GetHistDate());
+  // The focus going elsewhere closes it the same way and leaves the focus where it went.
+  ASSERT_TRUE(b->OpenCalendar(r));
+  pane_->SetFocus();
+  Pump();
+  EXPECT_FALSE(b->GetPopup().m_hWnd);
+  EXPECT_EQ(20250307, c->GetHistDate());
+  EXPECT_EQ(pane_->m_hWnd, ::GetFocus());
+  // A day before the range: the calendar opens on the range's first day, and an Esc shows it.
+  b->SetCurrentDay(Day(2023, 6, 5));
+  ASSERT_TRUE(b->OpenCalendar(r));
+  b->GetPopup().GetCalendar().SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  Pump();
+  EXPECT_EQ(b->GetMin().GetTime(), b->GetCurrentDay().GetTime());
+  EXPECT_EQ(20240401, c->GetHistDate()) << "the first day of the asked months";
+  EXPECT_FALSE(c->IsShownDayAvailable()) << "not a listed trading day: the notice stands in";
 }
 
 // The chart is the intraday chart over the past day: its key holds the day's minutes as deals

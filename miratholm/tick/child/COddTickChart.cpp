@@ -18,6 +18,7 @@
 #include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/layout/SymbolMarkBadge.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/CTickChartWnd.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
@@ -988,6 +989,12 @@ void COddTickChart::DrawStatusWatermark(CDC* dc, const RECT& body) {
   const CString notice = BuildStatusNotice(key, &strong);
   CFontRef* base = md ? md->GetLargerFont(0) : nullptr;
   if (!dc || IsEmptyRect(body) || !m_pScheme || notice.IsEmpty() || !base || !base->GetFont()) return;
+  // Only a symbol of an exchange the user may see carries the notice.
+  CString symbol;
+  md->GetSymbolID(&symbol);
+  int authorised = 0;
+  CStockMgr* mgr = CStockMgr::Get();
+  if (!mgr || !mgr->CheckSymbolExchAuth(symbol, &authorised) || !authorised) return;
   LOGFONT lf = {};
   base->GetFont()->GetLogFont(&lf);
   const int h = lf.lfHeight < 0 ? lf.lfHeight : -std::max(1, static_cast<int>(lf.lfHeight));

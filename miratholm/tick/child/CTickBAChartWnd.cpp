@@ -37,7 +37,7 @@ constexpr int kColTimeText = 74, kColFirstLine = 76, kColSecondLine = 77, kColNo
 constexpr int kColThirdLine = 78;
 constexpr UINT kStrKindName = 39062, kStrNotOffered = 39112, kStrFirst = 40434;
 constexpr UINT kStrIndexFirst = 40431, kStrContractFirst = 40436;
-constexpr UINT kStrWholeMarket = 63872, kStrLessMembers = 63878;
+constexpr UINT kBmpOwnSource = 7620, kBmpLessSource = 7686;
 constexpr UINT kIdWhole = 1101;
 constexpr int kNoStat = static_cast<int>(0x80000000u);
 // The whole market and the index's two member halves (the quote library's statistics series).
@@ -490,7 +490,7 @@ void CTickBAChartWnd::Paint(CDC* dc, const RECT& clip, BOOL printing) {
   if (!IsPaneReady()) return;
   CTickModeData* md = GetTickModeData();
   if (GetSeriesKind() < 0) {
-    for (CButton& b : m_modeButtons)
+    for (CGoxTwoStateBtn& b : m_modeButtons)
       if (b.m_hWnd) b.ShowWindow(SW_HIDE);
     CFontRef* font = md ? md->GetLargerFont(1) : nullptr;
     CFontSelector fs(dc, font ? font->GetFont() : nullptr);
@@ -677,14 +677,29 @@ int CTickBAChartWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1) return -1;
   if (CTickModeData* md = GetTickModeData()) m_nSourceMode = md->GetSubMarket();
   const RECT none = {};
-  const UINT captions[2] = {kStrWholeMarket, kStrLessMembers};
   for (int i = 0; i < 2; ++i) {
-    const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_CENTER | BS_AUTORADIOBUTTON | BS_PUSHLIKE | (i == 0 ? WS_GROUP : 0);
-    if (!m_modeButtons[i].Create(Load(captions[i]), style, none, this, kIdWhole + static_cast<UINT>(i))) return -1;
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP | BS_CENTER;
+    if (!m_modeButtons[i].Create("", style, none, this, kIdWhole + static_cast<UINT>(i))) return -1;
+    m_modeButtons[i].SetDisplayStyle(2, TRUE);
   }
-  if (HasSubMarketMode())
-    for (CButton& b : m_modeButtons) b.ShowWindow(SW_SHOW);
+  LoadModePictures();
+  for (CGoxTwoStateBtn& b : m_modeButtons) b.ShowWindow(HasSubMarketMode() ? SW_SHOW : SW_HIDE);
   return 0;
+}
+
+// The two sources' pictures in the colour style shown (styles above 5 as 3).
+void CTickBAChartWnd::LoadModePictures() {
+  int style = m_pScheme ? m_pScheme->GetStyle() : 0;
+  if (style < 0) style = 0;
+  if (style > 5) style = 3;
+  if (style == m_nPictureStyle) return;
+  m_nPictureStyle = style;
+  const UINT ids[2] = {kBmpOwnSource + static_cast<UINT>(style), kBmpLessSource + static_cast<UINT>(style)};
+  for (int i = 0; i < 2; ++i) {
+    if (!m_modeButtons[i].m_hWnd) continue;
+    m_modeButtons[i].SetBitmap(ids[i], i == 0 ? 32 : 64, 16, 0, RGB(192, 192, 192));
+    m_modeButtons[i].Invalidate();
+  }
 }
 
 BOOL CTickBAChartWnd::LayoutModeButtons(RECT band) {
@@ -692,20 +707,19 @@ BOOL CTickBAChartWnd::LayoutModeButtons(RECT band) {
       !GetStockKey())
     return FALSE;
   if (!HasSubMarketMode()) {
-    for (CButton& b : m_modeButtons) b.ShowWindow(SW_HIDE);
+    for (CGoxTwoStateBtn& b : m_modeButtons) b.ShowWindow(SW_HIDE);
     return FALSE;
   }
   band.bottom = band.top + std::max(static_cast<int>(band.bottom - band.top), 18);
   band.top += 1;
   band.bottom -= 1;
-  if (CTickModeData* md = GetTickModeData())
-    if (CFontRef* font = md->GetFont(0))
-      for (CButton& b : m_modeButtons) b.SetFont(font->GetFont(), FALSE);
+  LoadModePictures();
   m_modeButtons[0].MoveWindow(band.left + 2, band.top, 32, band.bottom - band.top);
   m_modeButtons[1].MoveWindow(band.left + 38, band.top, 64, band.bottom - band.top);
-  for (CButton& b : m_modeButtons) b.ShowWindow(SW_SHOW);
-  m_modeButtons[0].SetCheck(m_nSourceMode != 2 ? BST_CHECKED : BST_UNCHECKED);
-  m_modeButtons[1].SetCheck(m_nSourceMode == 2 ? BST_CHECKED : BST_UNCHECKED);
+  for (CGoxTwoStateBtn& b : m_modeButtons) b.ShowWindow(SW_SHOW);
+  // The chosen source's button is held down.
+  m_modeButtons[0].SetCheck(m_nSourceMode != 2 ? 1 : 0);
+  m_modeButtons[1].SetCheck(m_nSourceMode == 2 ? 1 : 0);
   return TRUE;
 }
 

@@ -14,6 +14,7 @@
 
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/TickToolSurface.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CButton.h"
 
 constexpr int kTickKindBAChart = 12;
@@ -43,7 +44,7 @@ class CTickBAChartWnd : public CTickChildWnd {
   int GetSourceMode() const { return m_nSourceMode; }
   // A source button pressed: 1 the series itself, 2 the whole market less the index's members.
   void SelectSourceMode(int mode);
-  CButton& GetModeButton(int i) { return m_modeButtons[i == 1 ? 1 : 0]; }
+  CGoxTwoStateBtn& GetModeButton(int i) { return m_modeButtons[i == 1 ? 1 : 0]; }
   void LoadPeriodTimes();
   int GetPeriodCount();
   // Folds the deals not yet folded; TRUE when the value range was computed.
@@ -136,6 +137,7 @@ class CTickBAChartWnd : public CTickChildWnd {
   BOOL IsNotifyForThisSymbol(int kind, LPARAM data);
   CString ValueText(double v);
   void Repaint();
+  void LoadModePictures();
 
   std::vector<Bar> m_bars;
   RECT m_plot = {};
@@ -145,6 +147,7 @@ class CTickBAChartWnd : public CTickChildWnd {
   int m_periods = 1;
   RECT m_lastStrip = {};
   int m_nSourceMode = 2;
-  CButton m_modeButtons[2];
+  CGoxTwoStateBtn m_modeButtons[2];
+  int m_nPictureStyle = -1;  // the colour style the buttons' pictures were loaded for
   CTickCursorTips m_tips{8999};
 };

@@ -185,10 +185,16 @@ TEST_F(BAChartTest, AnIndexChartsItsOrderStatistics) {
   check({{32400, 50, 40, 20}, {32460, 100, 40, 20}}, "less members ");
   Paint();
   EXPECT_TRUE(c->GetModeButton(0).IsWindowVisible());
+  // The chosen source's picture button is the one held down.
+  EXPECT_EQ(0, c->GetModeButton(0).GetCheck());
+  EXPECT_EQ(1, c->GetModeButton(1).GetCheck());
   c->GetModeButton(0).SendMessage(BM_CLICK);
   Pump();
   EXPECT_EQ(1, c->GetSourceMode());
   EXPECT_EQ(1, pane_->settings.GetSubMarket());
+  Paint();
+  EXPECT_EQ(1, c->GetModeButton(0).GetCheck());
+  EXPECT_EQ(0, c->GetModeButton(1).GetCheck());
   check({{32400, 10, 5, 3}, {32460, 25, 9, 9}}, "whole ");
   // The minute's own row and the next come: the point of 09:01 is set right.
   src_.stats[{idx_, 2}] = {S::Row(32400, 10, 0, 5, 0, 3, 0), S::Row(32460, 21, 0, 8, 0, 7, 0),

@@ -145,6 +145,7 @@ void CTickBATableWnd::ResetData() {
   m_askDetails.clear();
   m_nBidDetailTotal = m_nAskDetailTotal = 0;
   m_bNeedsScroll = FALSE;
+  m_inOut.clear();
 }
 
 BOOL CTickBATableWnd::LoadStockDetails() {
@@ -283,6 +284,14 @@ void CTickBATableWnd::SplitInOutShares(const CString& askShare, CString& bid, CS
   ask.Format("%.2f%%", v);
 }
 
+void CTickBATableWnd::InOutShares(const CString& askShare, const std::vector<int>& inOut, CString& bid, CString& ask) {
+  if (inOut.size() < 2 || static_cast<long long>(inOut[0]) + inOut[1] == 0) {
+    bid = ask = "0.00%";
+    return;
+  }
+  SplitInOutShares(askShare, bid, ask);
+}
+
 BOOL CTickBATableWnd::IsHKStock() {
   CStockKey* key = GetStockKey();
   if (!key || key->GetSymbolType() != 16) return FALSE;
@@ -364,6 +373,7 @@ void CTickBATableWnd::Reload() {
   } else if (m_scroll.m_hWnd) {
     m_scroll.ShowWindow(SW_HIDE);
   }
+  GetInOutVolumes(key, m_inOut);
 }
 
 // ---- Scroll bar --------------------------------------------------------------------------------
@@ -634,6 +644,7 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       if (type == 1) key->UpdateTick(TS_DETAIL, 0, 0);
       else if (IsMakerStock() || IsDealerBond() || IsHKStock()) key->UpdateTick(kHKBrokerList, 0, 0);
       if (IsMakerStock()) CStockKey::AddInfoData(kMakerTable);
+      GetInOutVolumes(key, m_inOut);
       Repaint();
       return;
     case HALPS_SUNRISE:
@@ -665,7 +676,10 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
           UpdateScrollBar(2);
           changed = TRUE;
         }
-        changed = changed || IsNotifyForSymbol(kind, data, TS_TICK);
+        if (IsNotifyForSymbol(kind, data, TS_TICK)) {
+          GetInOutVolumes(key, m_inOut);
+          changed = TRUE;
+        }
       } else if (IsDealerBond()) {
         if (IsNotifyForSymbol(kind, data, kHKBrokerList)) {
           LoadDealerQuotes(key, &m_dealerBids, &m_dealerAsks);
@@ -1549,7 +1563,7 @@ void CTickBATableWnd::DrawInOutLine(CDC* dc, int left, int top, int right, int b
   dc->FillSolidRect(&line, m_pScheme->GetColor(kColBack));
   long v = kBaNoValue;
   CString bid, ask;
-  SplitInOutShares(ValueText(80, FALSE, &v), bid, ask);
+  InOutShares(ValueText(80, FALSE, &v), m_inOut, bid, ask);
   CString bidLabel, askLabel;
   bidLabel.LoadString(kStrBidShare);
   askLabel.LoadString(kStrAskShare);
@@ -1586,7 +1600,9 @@ void CTickBATableWnd::DrawInOutLine(CDC* dc, int left, int top, int right, int b
     // The bar: the bid share from the left in the falling colour, the rest in the rising one.
     const int width = std::max(30, right - x - H);
     if (x + width <= right) {
-      RECT bar{x, top + 2, x + width, bottom - 2};
+      // As tall as the smaller text font, two pixels below the line's top.
+      const int fh = GetFontHeight(dc, 0, TRUE, FALSE);
+      RECT bar{x, top + 2, x + width, std::min(bottom, top + (fh > 0 ? fh : bottom - top - 2))};
       CString t = ask;
       const double share = std::strtod(t.GetString(), nullptr);
       const int split = bar.left + static_cast<int>(std::lround((100 - share) / 100 * width));

@@ -82,6 +82,10 @@ class CTickBATableWnd : public CTickChildWnd {
   BOOL LoadHKLevels();
   const CHKBrokerQueue& GetHKQueue() const { return m_hk; }
   const std::vector<unsigned>& GetLevelRows() const { return m_levelRows; }
+  const std::vector<int>& GetInOut() const { return m_inOut; }
+  // The ratio line's two shares from the ask share text and the in/out volumes: both "0.00%"
+  // while nothing was dealt at either side.
+  static void InOutShares(const CString& askShare, const std::vector<int>& inOut, CString& bid, CString& ask);
   // The name of a broker number in the broker table (rows: first number, last number, name): a
   // row whose numbers are the number or enclose it; empty for none.
   static CString FindBroker(const CPtrArray* table, const CString& number);
@@ -251,6 +255,8 @@ class CTickBATableWnd : public CTickChildWnd {
   int m_nForm = -1;
   CHKBrokerQueue m_hk;
   std::vector<CDealerQuoteEntry> m_dealerBids, m_dealerAsks;
+  // The day's and the newest minute's volumes at the bid and at the ask (GetInOutVolumes).
+  std::vector<int> m_inOut;
   int m_dealerDrawn[2] = {};
   std::vector<unsigned> m_levelRows;
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "miratholm/tick/CTickPaneWnd.h"
@@ -535,6 +536,38 @@ TEST_F(BATableTest, AnEmergingStockShowsItsMakersCards) {
     EXPECT_EQ(CString(c[1]), bid) << c[0];
     EXPECT_EQ(CString(c[2]), ask) << c[0];
   }
+}
+
+// The ratio line's shares need deals at either side: with none both read "0.00%" whatever the
+// ask share says; the volumes follow the symbol's deals.
+TEST_F(BATableTest, TheRatioLineWaitsForDealsAtEitherSide) {
+  const struct {
+    const char* share;
+    std::vector<int> inOut;
+    const char *bid, *ask;
+  } cases[] = {{"40%", {0, 0, 0, 0}, "0.00%", "0.00%"}, {"40%", {}, "0.00%", "0.00%"},
+               {"40%", {3, 2, 0, 0}, "60.00%", "40.00%"}, {"40%", {0, 5, 0, 0}, "60.00%", "40.00%"},
+               {"--", {3, 2, 0, 0}, "0.00%", "0.00%"}};
+  for (const auto& c : cases) {
+    CString bid, ask;
+    CTickBATableWnd::InOutShares(c.share, c.inOut, bid, ask);
+    EXPECT_EQ(CString(c.bid), bid) << c.share << " " << c.inOut.size();
+    EXPECT_EQ(CString(c.ask), ask) << c.share << " " << c.inOut.size();
+  }
+  ASSERT_NO_FATAL_FAILURE(Open(1, "7631.TW", 400, 300));
+  ASSERT_EQ(4u, Table()->GetInOut().size());
+  EXPECT_EQ(0, Table()->GetInOut()[0] + Table()->GetInOut()[1]);
+  pane_->DestroyWindow();
+  pane_ = nullptr;
+  src_.Deal(em_, 10 * 3600, 4800, 3, QUOTE_SIDE_BID);
+  src_.Deal(em_, 10 * 3600 + 5, 4805, 2, QUOTE_SIDE_ASK);
+  ASSERT_NO_FATAL_FAILURE(Open(1, "7631.TW", 400, 300));
+  CStockKey* key = Table()->GetStockKey();
+  ASSERT_NE(nullptr, key);
+  ASSERT_EQ(4u, Table()->GetInOut().size());
+  EXPECT_EQ(key->GetField(SF_INNERVOL), Table()->GetInOut()[0]);
+  EXPECT_EQ(key->GetField(SF_OUTERVOL), Table()->GetInOut()[1]);
+  EXPECT_GT(Table()->GetInOut()[0] + Table()->GetInOut()[1], 0);
 }
 
 // A dealer-quoted bond's table: the dealers' quotes as cards, 20 a side at most, named from

@@ -334,6 +334,8 @@ void CTickChartPaneModuleWnd::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 void CTickChartPaneModuleWnd::OnContextMenu(CWnd*, CPoint point) {
+  // The deal list offers no menu at all.
+  if (m_nModuleKind == 4) return;
   CPoint pt = point;
   ScreenToClient(&pt);
   if (!IsOnSymbolText(pt)) {

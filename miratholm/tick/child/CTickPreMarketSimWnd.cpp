@@ -21,6 +21,10 @@ IMPLEMENT_DYNCREATE(CTickPMSTSWnd, CTickTSWnd)
 IMPLEMENT_DYNCREATE(CTickPMSChartWnd, CTickChartWnd)
 IMPLEMENT_DYNCREATE(CTickPreMarketSimWnd, CTickChildWnd)
 
+BEGIN_MESSAGE_MAP(CTickPMSTSWnd, CTickTSWnd)
+  ON_WM_CREATE()
+END_MESSAGE_MAP()
+
 BEGIN_MESSAGE_MAP(CTickPMSChartWnd, CTickChartWnd)
   ON_WM_CREATE()
   ON_WM_LBUTTONDOWN()
@@ -67,6 +71,28 @@ void CopyFonts(CTickChildWnd* w, CTickModeData& own) {
   own.SetSymbolID(symbol, TRUE, FALSE);
 }
 
+// A simulation window's own settings before it is made: the symbol and the owner pane's fonts,
+// the system's defaults without a tick pane.
+void InitFromPane(CTickChildWnd* w, CTickModeData& own) {
+  if (CStockKey* key = w->GetStockKey()) {
+    CString id;
+    key->GetID(id);
+    own.SetSymbolID(id, TRUE, FALSE);
+  }
+  CTickPaneWnd* pane = w->FindOwnerTickPane();
+  if (CTickModeData* md = pane ? pane->GetTickModeData() : nullptr) {
+    own.SetFontSize(md->GetFontSize());
+    own.SetTextFontFace(md->GetTextFontFace());
+    own.SetDigitFontFace(md->GetDigitFontFace());
+    return;
+  }
+  CString text, digit;
+  GetSysParam().GetDefaultFontFaces(text, digit);
+  own.SetFontSize(GetSysParam().GetDefaultFont());
+  own.SetTextFontFace(text);
+  own.SetDigitFontFace(digit);
+}
+
 }  // namespace
 
 // ---- The list ---------------------------------------------------------------------------------
@@ -78,6 +104,13 @@ CTickPMSTSWnd::CTickPMSTSWnd() {
 }
 
 CTickModeData* CTickPMSTSWnd::GetTickModeData() { return &m_settings; }
+
+int CTickPMSTSWnd::OnCreate(LPCREATESTRUCT cs) {
+  // The list's fonts are the pane's from its first paint on, not only after a settings change.
+  m_settings.SetSubchart(kTickKindPreMarketSim);
+  InitFromPane(this, m_settings);
+  return CTickTSWnd::OnCreate(cs);
+}
 
 void CTickPMSTSWnd::SyncFontsFromPane() { CopyFonts(this, m_settings); }
 
@@ -226,24 +259,8 @@ void CTickPMSChartWnd::DrawTimeAxis(CDC* dc, const TickChartLayout& l) {
 }
 
 void CTickPMSChartWnd::InitOwnSettings() {
-  if (CStockKey* key = GetStockKey()) {
-    CString id;
-    key->GetID(id);
-    m_settings.SetSymbolID(id, TRUE, FALSE);
-  }
   SetFixedView(m_settings);
-  CTickPaneWnd* pane = FindOwnerTickPane();
-  if (CTickModeData* md = pane ? pane->GetTickModeData() : nullptr) {
-    m_settings.SetFontSize(md->GetFontSize());
-    m_settings.SetTextFontFace(md->GetTextFontFace());
-    m_settings.SetDigitFontFace(md->GetDigitFontFace());
-    return;
-  }
-  CString text, digit;
-  GetSysParam().GetDefaultFontFaces(text, digit);
-  m_settings.SetFontSize(GetSysParam().GetDefaultFont());
-  m_settings.SetTextFontFace(text);
-  m_settings.SetDigitFontFace(digit);
+  InitFromPane(this, m_settings);
 }
 
 int CTickPMSChartWnd::OnCreate(LPCREATESTRUCT cs) {

@@ -26,6 +26,10 @@ class CTickPMSTSWnd : public CTickTSWnd {
   // A simulated match without shares shows the no-figure text.
   CString CellText(int row, int field, int* color, int* back) override;
 
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  DECLARE_MESSAGE_MAP()
+
  private:
   void SyncFontsFromPane();
   CTickModeData m_settings;

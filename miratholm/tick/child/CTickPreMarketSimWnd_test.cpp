@@ -184,6 +184,34 @@ TEST_F(PreMarketTest, AStockShowsTheNoticeAndNoWindows) {
   EXPECT_FALSE(Wnd()->GetButton(1).IsWindowVisible());
 }
 
+// The list keeps settings of its own: the symbol and kind 40, and the pane's fonts from its
+// creation on, taken over again when the pane's settings change.
+TEST_F(PreMarketTest, TheListKeepsItsOwnSettingsWithThePanesFonts) {
+  pane_ = new TestPane;
+  pane_->settings.SetFontSize(15);
+  pane_->settings.SetTextFontFace("Pane Text");
+  pane_->settings.SetDigitFontFace("Pane Digits");
+  pane_->settings.SetSymbolID("FITX*1.TF", TRUE, FALSE);
+  ASSERT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent_, 101));
+  pane_->OnInitialUpdate();
+  Pump();
+  CTickPreMarketSimWnd host;
+  host.SetOwnerPane(pane_);
+  ASSERT_TRUE(host.Create(nullptr, "", WS_CHILD, CRect(0, 0, 300, 200), pane_, 7001));
+  CTickPMSTSWnd* list = host.GetList();
+  ASSERT_NE(nullptr, list);
+  CTickModeData* own = list->GetTickModeData();
+  ASSERT_NE(&pane_->settings, own);
+  EXPECT_EQ(15, own->GetFontSize());
+  EXPECT_EQ(CString("Pane Text"), own->GetTextFontFace());
+  EXPECT_EQ(CString("Pane Digits"), own->GetDigitFontFace());
+  EXPECT_EQ(kTickKindPreMarketSim, own->GetSubchart());
+  pane_->settings.SetFontSize(11);
+  list->OnSettingsChanged();
+  EXPECT_EQ(11, own->GetFontSize());
+  host.DestroyWindow();
+}
+
 // A simulated match without shares shows the no-figure text in the flat colour; one with shares
 // its count.
 TEST_F(PreMarketTest, AMatchWithoutSharesShowsNoFigure) {

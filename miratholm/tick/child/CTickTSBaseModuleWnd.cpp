@@ -114,6 +114,11 @@ int CTickTSBaseModuleWnd::GetPageHeight() { return FilterPageHeight(8); }
 
 void CTickTSBaseModuleWnd::RecalcLayout() { PlacePageAbovePane(m_page, GetPageHeight()); }
 
+void CTickTSBaseModuleWnd::OnFontChanged(UINT id) {
+  if (m_page.m_hWnd) m_page.SendMessage(WM_COMMAND, id, 0);
+  RecalcLayout();
+}
+
 void CTickTSBaseModuleWnd::OnSize(UINT type, int cx, int cy) {
   CTickChartBaseModuleWnd::OnSize(type, cx, cy);
   if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) RecalcLayout();

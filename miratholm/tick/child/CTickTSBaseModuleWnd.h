@@ -42,6 +42,8 @@ class CTickTSBaseModuleWnd : public CTickChartBaseModuleWnd {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnPaint();
   afx_msg LRESULT OnColorSet(WPARAM, LPARAM);
+  // The page's rows follow the pane's new font size: it is told and placed again.
+  void OnFontChanged(UINT id) override;
   DECLARE_MESSAGE_MAP()
 
  private:

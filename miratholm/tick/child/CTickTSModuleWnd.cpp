@@ -10,6 +10,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/QuoteValueText.h"
+#include "miratholm/layout/settings/CModeData.h"
 #include "miratholm/tick/TickQuoteFields.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -81,7 +82,8 @@ void CTickTSModuleWnd::Layout() {
   m_header = RECT{client.left + 1, client.top + 1, client.right - 1, client.top + 1 + m_headerHeight};
   m_body = RECT{m_header.left, m_header.bottom, m_header.right, std::max(m_header.bottom, client.bottom - 1)};
   const bool scroll = GetVisibleRowCount() < static_cast<int>(m_rows.rows.size());
-  if (scroll) {
+  // In the frame's second full-screen mode the table keeps its width under the bar.
+  if (scroll && GetTickModeData() && !IsFrameInFullScreenMode2(this)) {
     m_header.right -= 18;
     m_body.right -= 18;
   }

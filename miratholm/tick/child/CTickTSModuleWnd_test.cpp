@@ -198,6 +198,14 @@ TEST_F(TSModuleTest, TheViewKeepsAndRestoresItsFilter) {
   EXPECT_EQ(CString("&2"), view->GetViewState().Right(2)) << "the kept state names the kind";
   EXPECT_FALSE(view->RestoreViewState("3"));
   EXPECT_EQ(2, list->GetFilter().kind) << "nothing changed";
+  // A larger font gives the filter page taller rows at once.
+  RECT before, after;
+  view->GetFilterPage().GetWindowRect(&before);
+  view->SendMessage(WM_COMMAND, 6105, 0);
+  Pump();
+  view->GetFilterPage().GetWindowRect(&after);
+  EXPECT_EQ(view->GetPageHeight(), after.bottom - after.top);
+  EXPECT_GT(after.bottom - after.top, before.bottom - before.top);
   view->DestroyWindow();
 }
 
