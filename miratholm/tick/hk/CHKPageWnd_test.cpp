@@ -347,7 +347,16 @@ TEST_F(HKPageTest, TheYearsHighAndLowRowsTakeTheLastYearsBarsAndToday) {
     EXPECT_EQ(text, CString(c.high)) << c.price;
     values->GetRowText(15, text);
     EXPECT_EQ(text, CString(c.low)) << c.price;
+    // The server's 52-week rows carry the value of the average-price row above them.
+    CString above;
+    EXPECT_EQ(values->GetRowText(14, text), values->GetRowText(10, above)) << c.price;
   }
+  // The change percent row shows the field's plain text.
+  CString plain, shown;
+  values->GetStockKey()->GetFieldString(79, plain, 0);
+  values->GetRowText(2, shown);
+  EXPECT_EQ(shown, plain);
+  EXPECT_EQ(shown.Find('%'), -1);
 }
 
 // The yield row: the dividend over the last price, in percent from one percent up and in parts
