@@ -285,7 +285,8 @@ TEST(HKBidAsk, ScrollRequestsMoveTheFirstLevel) {
   };
   for (const Case& c : {Case{SB_LINEDOWN, 0, 0, 3, 1}, Case{SB_LINEDOWN, 0, 2, 3, 2}, Case{SB_LINEUP, 0, 0, 3, 0},
                         Case{SB_PAGEDOWN, 0, 0, 2, 2}, Case{SB_PAGEDOWN, 0, 2, 2, 3}, Case{SB_PAGEUP, 0, 1, 2, 0},
-                        Case{SB_THUMBPOSITION, 4, 0, 1, 4}, Case{SB_THUMBPOSITION, 7, 0, 1, -1}, Case{SB_ENDSCROLL, 0, 1, 2, -1}})
+                        Case{SB_THUMBPOSITION, 4, 0, 1, 4}, Case{SB_THUMBPOSITION, 7, 0, 1, -1}, Case{SB_ENDSCROLL, 0, 1, 2, -1},
+                        Case{SB_THUMBTRACK, 3, 0, 2, -1}})
     EXPECT_EQ(c.want, CTickBidAskWnd::ScrollTo(c.code, c.pos, c.offset, c.visible)) << c.code << " " << c.offset;
 }
 
