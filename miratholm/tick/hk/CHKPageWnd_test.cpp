@@ -118,21 +118,6 @@ TEST(HKBidAsk, RowsSplitIntoAPriceColumnAndACountCell) {
   EXPECT_EQ(CTickBidAskWnd::FitCell("380.20", 30, 40, 25), CString("380.20"));
 }
 
-TEST(HKQuoteModule, RatioTexts) {
-  struct Case {
-    const char* field80;
-    double inner, outer;
-    const char *left, *right;
-  } cases[] = {{"55.20%", 448, 552, "44.80%", "55.20%"}, {"--", 1, 1, "0.00%", "0.00%"},
-               {"", 1, 1, "0.00%", "0.00%"},           {"60.00%", 0, 0, "0.00%", "0.00%"}};
-  for (const Case& c : cases) {
-    CString l, r;
-    CTickQuoteHKModuleWnd::RatioTexts(c.field80, c.inner, c.outer, l, r);
-    EXPECT_EQ(l, CString(c.left)) << c.field80;
-    EXPECT_EQ(r, CString(c.right)) << c.field80;
-  }
-}
-
 // A box narrower than both the text and the overflow sample shows "..."; a wider one keeps the
 // text for the end ellipsis to cut.
 TEST(HKQuoteModule, FitLabelTextGivesWayOnlyBelowBothWidths) {
@@ -300,7 +285,8 @@ TEST(HKBidAsk, ScrollRequestsMoveTheFirstLevel) {
   };
   for (const Case& c : {Case{SB_LINEDOWN, 0, 0, 3, 1}, Case{SB_LINEDOWN, 0, 2, 3, 2}, Case{SB_LINEUP, 0, 0, 3, 0},
                         Case{SB_PAGEDOWN, 0, 0, 2, 2}, Case{SB_PAGEDOWN, 0, 2, 2, 3}, Case{SB_PAGEUP, 0, 1, 2, 0},
-                        Case{SB_THUMBPOSITION, 4, 0, 1, 4}, Case{SB_THUMBPOSITION, 7, 0, 1, -1}, Case{SB_ENDSCROLL, 0, 1, 2, -1}})
+                        Case{SB_THUMBPOSITION, 4, 0, 1, 4}, Case{SB_THUMBPOSITION, 7, 0, 1, -1}, Case{SB_ENDSCROLL, 0, 1, 2, -1},
+                        Case{SB_THUMBTRACK, 3, 0, 2, -1}})
     EXPECT_EQ(c.want, CTickBidAskWnd::ScrollTo(c.code, c.pos, c.offset, c.visible)) << c.code << " " << c.offset;
 }
 
@@ -362,7 +348,16 @@ TEST_F(HKPageTest, TheYearsHighAndLowRowsTakeTheLastYearsBarsAndToday) {
     EXPECT_EQ(text, CString(c.high)) << c.price;
     values->GetRowText(15, text);
     EXPECT_EQ(text, CString(c.low)) << c.price;
+    // The server's 52-week rows carry the value of the average-price row above them.
+    CString above;
+    EXPECT_EQ(values->GetRowText(14, text), values->GetRowText(10, above)) << c.price;
   }
+  // The change percent row shows the field's plain text.
+  CString plain, shown;
+  values->GetStockKey()->GetFieldString(79, plain, 0);
+  values->GetRowText(2, shown);
+  EXPECT_EQ(shown, plain);
+  EXPECT_EQ(shown.Find('%'), -1);
 }
 
 // The yield row: the dividend over the last price, in percent from one percent up and in parts
@@ -769,6 +764,31 @@ TEST_F(HKPageTest, TheQuoteModulesRebuildAndRepaintOnTheirSymbolsNotices) {
   deal.SetInt16(24, 1);
   EXPECT_EQ(CTickQuoteHKModuleWnd::NotifyEffects(key, HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(&deal), TRUE),
             CTickQuoteHKModuleWnd::kRefill);
+}
+
+// The ratio module shows field 80's text as it stands on the right and its complement to 100 on
+// the left; before the symbol's first deal both stay empty.
+TEST_F(HKPageTest, TheRatioModuleShowsTheAskShareAndItsComplement) {
+  page_.GetTickModeData()->SetSymbolID("0700.hk", TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  auto* ratio = dynamic_cast<CTickQuoteHKModuleWnd*>(page_.GetModule(3));
+  ASSERT_TRUE(ratio && ratio->m_hWnd);
+  ratio->Invalidate();
+  ratio->UpdateWindow();
+  EXPECT_EQ(ratio->GetLeftText(), CString(""));
+  EXPECT_EQ(ratio->GetRightText(), CString(""));
+  src_.Deal(hk_, 34200, 380000, 600, QUOTE_SIDE_ASK);
+  src_.Deal(hk_, 34260, 379800, 400, QUOTE_SIDE_BID);
+  Pump();
+  ratio->Invalidate();
+  ratio->UpdateWindow();
+  CString f80;
+  ratio->GetStockKey()->GetFieldString(80, f80);
+  ASSERT_EQ(f80, CString("60.00"));
+  EXPECT_EQ(ratio->GetRightText(), f80) << "the field's text, nothing added";
+  EXPECT_EQ(ratio->GetLeftText(), CString("40.00"));
 }
 
 // The history keeps the containers' tabs; a page given that text opens on them, and texts
@@ -1215,6 +1235,29 @@ TEST_F(HKPageTest, TheHostHandsThePagesChartToTheToolsAsItShowsAndHides) {
   EXPECT_NE(static_cast<CToolPaneBase*>(chart), tools.GetBoundWnd()) << "hidden, the tools let go";
   host.ShowWindow(SW_SHOW);
   EXPECT_EQ(static_cast<CToolPaneBase*>(chart), tools.GetBoundWnd()) << "shown, the tools bind";
+  // The drawing-tool broadcast changes nothing and repaints nothing; a click in a data window of
+  // the page lets go of the tool on the hosting pane's chart.
+  CWnd* values = host.GetHostedView()->GetPage().GetModule(0);
+  ASSERT_TRUE(values && values->m_hWnd);
+  values->UpdateWindow();
+  EXPECT_EQ(0, values->SendMessage(0x607, 1, 0));
+  EXPECT_FALSE(values->GetUpdateRect(nullptr, FALSE));
+  EXPECT_EQ(static_cast<CToolPaneBase*>(chart), tools.GetBoundWnd());
+  // The index band of the title strip takes a click as any plain window: the tool stays.
+  CWnd* band = host.GetHostedView()->GetDlgItem(1);
+  ASSERT_TRUE(band && dynamic_cast<CTickIndexWnd*>(band));
+  band->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 5));
+  EXPECT_EQ(static_cast<CToolPaneBase*>(chart), tools.GetBoundWnd());
+  values->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_NE(static_cast<CToolPaneBase*>(chart), tools.GetBoundWnd()) << "a click lets go of the tool";
+  // Over every module the pointer is the plain arrow.
+  for (int i = 0; i < 10; ++i) {
+    CWnd* m = host.GetHostedView()->GetPage().GetModule(i);
+    ASSERT_TRUE(m && m->m_hWnd) << i;
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+    m->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW)) << i;
+  }
   // Not the pane's chart: nothing changes.
   pane.SetActiveChartWnd(nullptr);
   tools.ReleaseWnd(chart);

@@ -12,6 +12,7 @@
 IMPLEMENT_DYNCREATE(CTabContainerWnd, CTickNoToolChildWnd)
 
 BEGIN_MESSAGE_MAP(CTabContainerWnd, CTickNoToolChildWnd)
+  ON_WM_MOUSEMOVE()
   ON_MESSAGE(kTickToolsEnableMsg, OnToolsEnable)
   ON_WM_CREATE()
   ON_WM_SIZE()

@@ -14,6 +14,7 @@
 IMPLEMENT_DYNCREATE(CTickBidAskWnd, CTickBATableHKDataWnd)
 
 BEGIN_MESSAGE_MAP(CTickBidAskWnd, CTickBATableHKDataWnd)
+  ON_WM_MOUSEMOVE()
   ON_WM_SIZE()
   ON_WM_VSCROLL()
 END_MESSAGE_MAP()
@@ -65,7 +66,8 @@ int CTickBidAskWnd::ScrollTo(UINT code, UINT pos, int offset, int visible) {
     case SB_LINEDOWN: p = std::min(offset + 1, last); break;
     case SB_PAGEUP: p = std::max(offset - visible, 0); break;
     case SB_PAGEDOWN: p = std::min(offset + visible, last); break;
-    case SB_THUMBPOSITION: case SB_THUMBTRACK: p = static_cast<int>(pos); break;
+    // Dragging the thumb moves nothing until it is let go.
+    case SB_THUMBPOSITION: p = static_cast<int>(pos); break;
     default: return -1;
   }
   if (p < 0) return 0;
@@ -178,7 +180,6 @@ void CTickBidAskWnd::DrawContent(CDC* dc) {
       }
     }
   }
-  DrawOpenFrame(dc, client);
 }
 
 void CTickBidAskWnd::OnDraw(CDC* dc) {
@@ -186,7 +187,11 @@ void CTickBidAskWnd::OnDraw(CDC* dc) {
   const RECT box = PaintBox(dc);
   PaintThroughMemDC(dc, box, [&](CDC* target) {
     target->FillSolidRect(&box, m_pScheme->GetColor(20));
+    if (!IsPaneReady()) return;
     DrawContent(target);
+    RECT client;
+    GetClientRect(&client);
+    DrawOpenFrame(target, client);
   });
 }
 
@@ -195,16 +200,16 @@ void CTickBidAskWnd::DrawBackground(CDC* dc, int scale) {
   RECT client;
   GetClientRect(&client);
   dc->FillSolidRect(&client, m_pScheme->GetColor(20));
-  DrawContent(dc);
-  if (IsScrollBarShown()) {
-    RECT bar;
-    m_scroll.GetWindowRect(&bar);
-    ScreenToClient(&bar);
+  if (IsPaneReady()) DrawContent(dc);
+  // The bar prints at the ask price cell's right end, below it; the frame comes last.
+  Geometry g;
+  if (IsScrollBarShown() && MeasureGeometry(dc, &g)) {
     const POINT org = dc->GetViewportOrg();
-    dc->SetViewportOrg(org.x + bar.left * scale, org.y + bar.top * scale);
+    dc->SetViewportOrg(org.x + (g.prices[1].right - 16) * scale, org.y + g.prices[1].bottom * scale);
     m_scroll.Printing(dc);
     dc->SetViewportOrg(org.x, org.y);
   }
+  DrawOpenFrame(dc, client);
 }
 
 void CTickBidAskWnd::OnColorSchemeChanged() {

@@ -10,8 +10,13 @@
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CStringArray.h"
+#include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNCREATE(CTickCreditRateWnd, CTickNoToolChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickCreditRateWnd, CTickNoToolChildWnd)
+  ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
 
 namespace {
 constexpr int kType = 17;

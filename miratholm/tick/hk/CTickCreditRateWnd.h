@@ -40,6 +40,7 @@ class CTickCreditRateWnd : public CTickNoToolChildWnd {
  protected:
   void Paint(CDC* dc, const RECT& box);
   void RequestRecords();
+  DECLARE_MESSAGE_MAP()
 
   std::vector<CStringArray*> m_records;  // the key's
   std::vector<CString> m_dates;

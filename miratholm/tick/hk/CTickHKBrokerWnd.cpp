@@ -17,6 +17,7 @@
 IMPLEMENT_DYNCREATE(CTickHKBrokerWnd, CTickBATableHKDataWnd)
 
 BEGIN_MESSAGE_MAP(CTickHKBrokerWnd, CTickBATableHKDataWnd)
+  ON_WM_MOUSEMOVE()
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_VSCROLL()
@@ -225,8 +226,34 @@ void CTickHKBrokerWnd::OnSymbolChanged() {
   if (m_hWnd) UpdateWindow();
 }
 
-void CTickHKBrokerWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
-  CTickBATableHKDataWnd::OnHalpDataNotify(kind, data, mine);
+void CTickHKBrokerWnd::OnHalpDataNotify(WPARAM kind, LPARAM, BOOL mine) {
+  CTickPaneWnd* pane = FindOwnerTickPane();
+  CStockKey* key = pane ? pane->GetStockKey() : nullptr;
+  if (!mine || !key) return;
+  switch (kind) {
+    case 1: case 2:
+      key->UpdateTick(9, 0, 0);
+      return;
+    case 3:
+      if (key->GetSymbolType() != 16 || !ReloadQueue()) return;
+      break;
+    case 4: case 5: case 6:
+      // Only a queue that decoded again is worth a repaint here.
+      if (!ReloadQueue()) return;
+      break;
+    default:
+      return;
+  }
+  m_nDirty = 1;
+  if (m_hWnd) Invalidate();
+}
+
+void CTickHKBrokerWnd::OnColorSchemeChanged() {
+  if (m_scroll.m_hWnd && m_pScheme) {
+    m_scroll.ColorSetChange(m_pScheme->GetStyle());
+    m_scroll.Invalidate();
+  }
+  Invalidate();
 }
 
 void CTickHKBrokerWnd::OnSettingsChanged() { UpdateScrollRange(); }
@@ -279,8 +306,8 @@ void CTickHKBrokerWnd::DrawContent(CDC* dc) {
         } else {
           cell = RECT{h.left, top, h.left + width / 3, top + m_nRowHeight};
         }
-        // A level marker in the side's colour (29 bid, 28 ask), so it reads on the list's ground.
-        dc->SetTextColor(m_pScheme->GetColor(marker ? (side == 0 ? 29 : 28) : 21));
+        // A level marker in its side's header colour (365 bid, 366 ask).
+        dc->SetTextColor(m_pScheme->GetColor(marker ? (side == 0 ? 365 : 366) : 21));
         {
           CFontSelector f(dc, digit->GetFont());
           dc->DrawText(e, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -319,6 +346,15 @@ void CTickHKBrokerWnd::DrawBackground(CDC* dc, int scale) {
     const POINT org = dc->GetViewportOrg();
     dc->SetViewportOrg(org.x + m_rcButton.left * scale, org.y + m_rcButton.top * scale);
     m_button.Printing(dc);
+    dc->SetViewportOrg(org.x, org.y);
+  }
+  if (IsScrollNeeded() && m_scroll.m_hWnd) {
+    RECT bar;
+    m_scroll.GetWindowRect(&bar);
+    ScreenToClient(&bar);
+    const POINT org = dc->GetViewportOrg();
+    dc->SetViewportOrg(org.x + bar.left * scale, org.y + bar.top * scale);
+    m_scroll.Printing(dc);
     dc->SetViewportOrg(org.x, org.y);
   }
 }

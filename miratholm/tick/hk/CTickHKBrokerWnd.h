@@ -37,6 +37,7 @@ class CTickHKBrokerWnd : public CTickBATableHKDataWnd {
   void OnSymbolChanged() override;
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
   void OnSettingsChanged() override;
+  void OnColorSchemeChanged() override;
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
 

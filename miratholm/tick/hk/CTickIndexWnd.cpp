@@ -5,6 +5,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/quote/CStockList.h"
@@ -19,6 +20,14 @@ IMPLEMENT_DYNCREATE(CTickStockIndexWnd, CTickIndexWnd)
 IMPLEMENT_DYNCREATE(CTickIndustryWnd, CTickIndexWnd)
 
 BEGIN_MESSAGE_MAP(CTickIndexWnd, CTickNoToolChildWnd)
+  ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_RBUTTONDBLCLK()
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_BN_CLICKED(CTickIndexWnd::kButtonId, OnMenuButton)
@@ -27,7 +36,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr long kMissing = static_cast<long>(static_cast<int>(0x80000000));
 // The drawn fields: name, last value, change, change percent.
 constexpr int kFields[] = {2, 48, 78, 79};
 
@@ -159,22 +167,21 @@ void CTickIndexWnd::DrawLine(CDC* dc) {
   RECT client;
   GetClientRect(&client);
   RECT rc = {client.left + 3 + 24, client.top, client.right - 3, client.bottom};
-  const long ref = key->GetField(6);
+  int mode = 0;
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   const COLORREF oldColor = dc->GetTextColor();
   const std::vector<CString> texts = GetLineTexts();
   for (size_t i = 0; i < texts.size() && rc.left < rc.right; ++i) {
     const int field = kFields[i];
-    const long v = key->GetField(field);
-    int colour = 21;
-    if (field != 2 && v != kMissing && v != 0) {
-      if (field == 48) colour = v > ref ? 28 : v < ref ? 29 : 27;
-      else colour = v > 0 ? 28 : v < 0 ? 29 : 27;
-    }
+    // The name in the neutral colour, the values by the shared quote-field rule.
+    CString raw;
+    const long v = key->GetFieldString(field, raw);
+    const COLORREF colour =
+        field == 2 ? m_pScheme->GetColor(21) : GetFieldColor(this, dc, m_pScheme, key, field, static_cast<int>(v), &mode, raw);
     CFontSelector f(dc, (field == 2 ? text : digit)->GetFont());
     const int w = static_cast<int>(dc->GetTextExtent(texts[i]).cx);
     if (field == 79 && rc.left + w > rc.right) break;  // a change that does not fit is left out
-    dc->SetTextColor(m_pScheme->GetColor(colour));
+    dc->SetTextColor(colour);
     RECT r = rc;
     dc->DrawText(texts[i], &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     rc.left += w + 15;

@@ -57,6 +57,15 @@ class CTickIndexWnd : public CTickNoToolChildWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnMenuButton();
   afx_msg void OnChoose(UINT id);
+  // The cursor and the buttons get default processing only: a click here neither routes to a
+  // drawing tool nor lets go of one, and no context menu opens.
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message) { return CWnd::OnSetCursor(wnd, hit, message); }
+  afx_msg void OnLButtonDown(UINT flags, CPoint pt) { CWnd::OnLButtonDown(flags, pt); }
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt) { CWnd::OnLButtonUp(flags, pt); }
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint pt) { CWnd::OnLButtonDblClk(flags, pt); }
+  afx_msg void OnRButtonDown(UINT flags, CPoint pt) { CWnd::OnRButtonDown(flags, pt); }
+  afx_msg void OnRButtonUp(UINT flags, CPoint pt) { CWnd::OnRButtonUp(flags, pt); }
+  afx_msg void OnRButtonDblClk(UINT flags, CPoint pt) { CWnd::OnRButtonDblClk(flags, pt); }
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -103,10 +103,11 @@ void CTickKHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
     CTickChildWnd* chart = host->GetChartWnd();
     if (chart != this) {
       if (chart && chart->GetSafeHwnd() && type == kToolInspector) {
-        // The inspector leaves the page's other chart, which repaints without its marks.
+        // The inspector leaves the page's other chart, which repaints without its marks when
+        // the inspector was working there.
+        const BOOL bound = mgr->IsCurrentToolBoundTo(chart);
         chart->ReleaseTool();
-        chart->ShowInspectorTips(POINT{0, 0}, FALSE);
-        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        if (bound) chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
       }
       Default();
     }

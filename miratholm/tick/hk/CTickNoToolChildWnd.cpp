@@ -13,13 +13,13 @@ IMPLEMENT_DYNCREATE(CTickNoToolChildWnd, CTickChildWnd)
 
 BEGIN_MESSAGE_MAP(CTickNoToolChildWnd, CTickChildWnd)
   ON_MESSAGE(0x607, OnToolBroadcast)
-  ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CTickPaneWnd* CTickNoToolChildWnd::FindHostingTickPane(CTickChildWnd* wnd) {
   CTickPaneWnd* nearest = wnd ? wnd->FindOwnerTickPane(nullptr) : nullptr;
-  if (!nearest || !nearest->GetSafeHwnd()) return nearest;
+  if (!nearest) return nullptr;
+  // Only the outer pane needs a window: the nearest one is climbed from in every case.
   CWnd* up = nearest->GetParent();
   if (dynamic_cast<CHKModuleViewWnd*>(up)) up = up->GetParent();
   // The view may sit in the tick pane's Hong Kong sub-window, one window further down.
@@ -33,7 +33,6 @@ BOOL CTickNoToolChildWnd::ReleaseHostChartTool(CTickChildWnd* wnd) {
   if (!host) return FALSE;
   if (CTickChildWnd* chart = host->GetChartWnd(); chart && chart->GetSafeHwnd()) {
     chart->ReleaseTool();
-    chart->ShowInspectorTips(POINT{0, 0}, FALSE);
     chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   }
   return TRUE;
@@ -51,11 +50,6 @@ BOOL CTickNoToolChildWnd::NotifyConcerns(CStockKey* key, LPARAM data) {
 
 void CTickNoToolChildWnd::OnLButtonDown(UINT flags, CPoint pt) {
   if (ReleaseHostChartTool(this)) CWnd::OnLButtonDown(flags, pt);
-}
-
-BOOL CTickNoToolChildWnd::IsPaneReady() {
-  CTickPaneWnd* pane = FindTickPane();
-  return pane && pane->IsPaneReady();
 }
 
 void CTickNoToolChildWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }

@@ -14,9 +14,7 @@ class CTickNoToolChildWnd : public CTickChildWnd {
   virtual void OnRotateTick() {}
   // Every 500 ms from the page's refresh timer.
   virtual void OnRefreshTick() {}
-  CTickPaneWnd* FindTickPane() { return FindOwnerTickPane(nullptr); }
-  // The page's own tick pane for a window inside a Hong Kong page (FindOwnerTickPane).
-  BOOL IsPaneReady() override;
+  virtual CTickPaneWnd* FindTickPane() { return FindOwnerTickPane(nullptr); }
   void DrawOpenFrame(CDC* dc, const RECT& rc) { DrawOpenFrame(dc, m_pScheme, rc); }
   // The same frame for the modules that derive from other tick windows.
   static void DrawOpenFrame(CDC* dc, CColorScheme* scheme, const RECT& rc);
@@ -34,8 +32,10 @@ class CTickNoToolChildWnd : public CTickChildWnd {
 
  protected:
   afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }
-  afx_msg void OnMouseMove(UINT flags, CPoint pt);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+  // The plain arrow and nothing else; not in this class's map, so the tick child's hover
+  // handling stays for the descendants that do not map WM_MOUSEMOVE to this.
+  afx_msg void OnMouseMove(UINT flags, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
   int m_nRedrawAll = 0;  // set just before a forced repaint; that one paint shows "--"

@@ -1,11 +1,11 @@
 #include "miratholm/tick/hk/CTickQuoteHKModuleWnd.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "miratholm/common/paint/DCGuards.h"
+#include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
@@ -25,23 +25,14 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kHKStock = 16;
+// The string table's bid-side and ask-side words of the trade-side ratio.
 constexpr UINT kStrInner = 42158, kStrOuter = 42159;
 
-}  // namespace
-
-void CTickQuoteHKModuleWnd::RatioTexts(const CString& field80, double inner, double outer, CString& left,
-                                       CString& right) {
-  CString t = field80;
-  t.Trim();
-  if (t.IsEmpty() || t == "--" || inner + outer <= 0) {
-    left = right = "0.00%";
-    return;
-  }
-  CString number = t;
-  if (number.Right(1) == "%") number = number.Left(number.GetLength() - 1);
-  left.Format("%.2f%%", 100.0 - std::atof(number));
-  right = t.Right(1) == "%" ? t : t + "%";
+bool Meets(const RECT& a, const RECT& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
+
+}  // namespace
 
 void CTickQuoteHKModuleWnd::RefreshPendingRatio() {
   if (!m_hWnd) return;
@@ -138,21 +129,16 @@ BOOL CTickQuoteHKModuleWnd::DrawRatioBand(CDC* dc, CStockKey* key, const RECT& b
   if (client.bottom < band.bottom + 1) return FALSE;
   m_left.Empty();
   m_right.Empty();
-  // Without real-time rights on its exchange the symbol shows no ratio at all; before its
-  // first deal the bar is empty and the texts stay empty.
+  // Without real-time rights on its exchange the symbol shows no ratio at all, not even an
+  // empty bar.
   IPaintHost* host = GetPaintHost();
   if (key->GetExchID() == 7 && host && !host->IsRealTimeExchange(7)) return TRUE;
-  // The values the base keeps from the stock key: the two trade sides, the newest bucket's two.
-  double v[4] = {0, 0, 0, 0};
-  for (size_t i = 0; i < 4 && i < m_barValues.size(); ++i) v[i] = std::max(0, m_barValues[i]);
-  const double inner = v[0], outer = v[1];
-  if (key->GetTickCurrentIndex(1) > 0) {
-    CString f80;
-    key->GetFieldString(80, f80);
-    RatioTexts(f80, inner, outer, m_left, m_right);
-  }
+  // The shared drawer works the texts out from field 80 (an empty rectangle draws nothing), then
+  // draws the bar from the four values; before the first deal the bar is empty and the texts too.
+  const int n = static_cast<int>(m_barValues.size());
+  DrawVolumeRatioBar(dc, m_pScheme, RECT{0, 0, 0, 0}, key, digit, &m_left, &m_right, m_barValues.data(), n);
   RECT bar{band.left, band.top + 2, band.right, band.top + text->GetHeight()};
-  DrawRatioBar(dc, m_pScheme, m_right, m_left, inner, 0, outer, v[2], 0, v[3], FALSE, digit, bar, FALSE, 0);
+  DrawVolumeRatioBar(dc, m_pScheme, bar, key, digit, nullptr, nullptr, m_barValues.data(), n);
   return TRUE;
 }
 
@@ -225,14 +211,16 @@ BOOL CTickQuoteHKModuleWnd::DrawRatioRow(CDC* dc, const RECT& rc, int h) {
 }
 
 void CTickQuoteHKModuleWnd::OnDraw(CDC* dc) {
-  if (!m_pScheme) return;
+  // Before the pane is ready nothing reaches the window, not even the back buffer's copy.
+  if (!m_pScheme || !dc || !IsPaneReady()) return;
   RECT client;
   GetClientRect(&client);
   const RECT box = PaintBox(dc);
   PaintThroughMemDC(dc, box, [&](CDC* target) {
-    if (!IsPaneReady()) return;
     target->FillSolidRect(&box, m_pScheme->GetColor(20));
-    DrawContent(target, RECT{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3});
+    // A paint of the frame strip alone leaves the content, and the texts it works out, alone.
+    const RECT content{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3};
+    if (Meets(content, box)) DrawContent(target, content);
     CTickNoToolChildWnd::DrawOpenFrame(target, m_pScheme, client);
   });
 }

@@ -34,9 +34,6 @@ class CTickQuoteHKModuleWnd : public CTickQuoteWnd {
   // read a bond's dealers again (table 9), repaint.
   enum { kInfo = 16, kRequest = 1, kRefill = 2, kRebuild = 4, kRepaint = 8 };
   static int NotifyEffects(CStockKey* key, WPARAM kind, LPARAM data, BOOL mine);
-  // The two texts from field 80's text ("55.20%"): 100 minus it, and it; both "0.00%" when it
-  // is missing, "--" or the two trade sides sum to 0.
-  static void RatioTexts(const CString& field80, double inner, double outer, CString& left, CString& right);
   // A text whose box is narrower than both the text and the overflow sample shows "..." only;
   // a wider box cuts it with an end ellipsis instead.
   static CString FitLabelText(const CString& text, int box, int width, int sample);

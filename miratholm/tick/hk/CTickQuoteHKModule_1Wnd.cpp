@@ -12,6 +12,7 @@
 #include "miratholm/common/global/IStockMgr.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/paint/FieldColor.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/text/LargeNumber.h"
@@ -24,6 +25,7 @@
 IMPLEMENT_DYNCREATE(CTickQuoteHKModule_1Wnd, CTickNoToolChildWnd)
 
 BEGIN_MESSAGE_MAP(CTickQuoteHKModule_1Wnd, CTickNoToolChildWnd)
+  ON_WM_MOUSEMOVE()
   ON_WM_SIZE()
   ON_WM_VSCROLL()
 END_MESSAGE_MAP()
@@ -47,11 +49,14 @@ CString HKTableText(int item, const CString& symbol) {
   return out;
 }
 
-// The plain quote field of a row, 0 for a computed row. The board lot (每手) is the quote
-// library's lot-size field.
-// Fields 188 and 189 are the quote's 52-week high and low.
+// The quote field a row reads, 0 for a computed row. The board lot (每手) is the quote
+// library's lot-size field. Fields 188 and 189 are the quote's 52-week high and low.
 constexpr int kRowField[CTickQuoteHKModule_1Wnd::kRows] = {48, 78, 79, 7, 8, 9, 6, 52, 0, 0, 77,
                                                           0, 0,  0,  188, 189, 130, 0, 0, SF_LOTSIZE, 0, 0};
+// Whether a row is a plain quote field, whose read gives the row's value (and that of the
+// computed rows below it). The 52-week rows are the server's information texts and carry the
+// value of the row above them.
+bool IsPlainRow(int r) { return kRowField[r] != 0 && kRowField[r] != 188 && kRowField[r] != 189; }
 
 CString Number(double v, const char* fmt) {
   char buf[64];
@@ -85,15 +90,16 @@ BOOL CTickQuoteHKModule_1Wnd::BuildRows() {
   CStockKey* key = GetStockKey();
   m_bBuilt = FALSE;
   if (!key) return FALSE;
-  int lastValue = 0;
+  int lastValue = 0, lastField = 0;
   for (int r = 0; r < kRows; ++r) {
     CString text = "--";
     int value = lastValue;
     const int field = kRowField[r];
     if (field) {
-      value = static_cast<int>(key->GetFieldString(field, text, field == 78 ? 1 : field == 79 ? 2 : 0));
+      const int read = static_cast<int>(key->GetFieldString(field, text, field == 78 ? 1 : 0));
+      if (IsPlainRow(r)) value = read;
       if (field == 52) FormatStockFieldValue(key, &text, value, 52, nullptr, 0);
-      if (field == SF_LOTSIZE && value != kMissing && value != 0) {
+      if (field == SF_LOTSIZE) {
         CString unit;
         unit.LoadString(kStrShares);
         text += unit;
@@ -170,7 +176,11 @@ BOOL CTickQuoteHKModule_1Wnd::BuildRows() {
         default: break;
       }
     }
-    if (field) lastValue = value;
+    if (IsPlainRow(r)) {
+      lastValue = value;
+      lastField = field;
+    }
+    m_rowField[static_cast<size_t>(r)] = lastField;
     Row& row = m_rows[static_cast<size_t>(r)];
     std::memset(row.text, 0, sizeof(row.text));
     std::strncpy(row.text, text.GetString(), sizeof(row.text) - 1);
@@ -305,6 +315,7 @@ void CTickQuoteHKModule_1Wnd::DrawRows(CDC* dc) {
   }
   dc->SetBkMode(TRANSPARENT);
   const long ref = key->GetField(6);
+  int mode = 0;
   for (int r = m_nFirst, y = c.top; r < std::min<int>(kRows, m_nFirst + m_nVisible); ++r, y += h) {
     RECT lr{c.left, y, std::min<int>(c.right, c.left + labelWidth), y + h};
     {
@@ -315,22 +326,18 @@ void CTickQuoteHKModule_1Wnd::DrawRows(CDC* dc) {
     CString v;
     const int value = GetRowText(r, v);
     if (m_nRedrawAll) v = "--";
-    int colour = 27;
-    const int field = kRowField[r];
-    if (r <= 6 && field != 6 && value != 0 && static_cast<long>(value) != kMissing) {
-      const bool change = field == 78 || field == 79;
-      colour = change ? (value > 0 ? 28 : 29) : (value > ref ? 28 : value < ref ? 29 : 27);
-    }
+    // The shared quote-value rule, for the field whose value the row carries.
+    COLORREF colour = GetFieldColor(this, dc, m_pScheme, key, m_rowField[static_cast<size_t>(r)], value, &mode, v);
     if ((r == 11 || r == 12) && v != "--") {
-      const double avg = std::atof(v) ;
       CString refText;
-      key->GetPriceString(static_cast<int>(ref), refText);
-      const double rv = std::atof(refText);
-      colour = avg > rv ? 28 : avg < rv ? 29 : colour;
+      if (ref != kMissing && key->GetPriceString(static_cast<int>(ref), refText) && refText != "--") {
+        const double avg = std::atof(v), rv = std::atof(refText);
+        if (avg != rv) colour = m_pScheme->GetColor(avg > rv ? 28 : 29);
+      }
     }
     RECT vr{std::max<int>(lr.right, c.right - valueWidth), y, c.right, y + h};
     CFontSelector f(dc, digit->GetFont());
-    dc->SetTextColor(m_pScheme->GetColor(colour));
+    dc->SetTextColor(colour);
     if (r == 1 && value != 0 && static_cast<long>(value) != kMissing && !m_nRedrawAll) {
       // The triangle is as many pixels wide as the settings' font has points.
       CTickModeData* md = GetTickModeData();
@@ -339,7 +346,7 @@ void CTickQuoteHKModule_1Wnd::DrawRows(CDC* dc) {
       const int left = tw > c.right ? static_cast<int>(vr.left) : std::max<int>(vr.left, c.right - tw - s);
       if (left + s <= c.right) {
         RECT tri{left, y + (h - s) / 2, left + s, y + (h - s) / 2 + s};
-        FillTriangle(dc, tri, m_pScheme->GetColor(colour), value > 0);
+        FillTriangle(dc, tri, colour, value > 0);
         vr.left = left + s;
       }
     }
@@ -348,24 +355,35 @@ void CTickQuoteHKModule_1Wnd::DrawRows(CDC* dc) {
 }
 
 void CTickQuoteHKModule_1Wnd::OnDraw(CDC* dc) {
-  if (!m_pScheme) return;
-  RECT client;
-  GetClientRect(&client);
-  const RECT box = PaintBox(dc);
-  PaintThroughMemDC(dc, box, [&](CDC* target) {
-    target->FillSolidRect(&box, m_pScheme->GetColor(20));
-    if (!IsPaneReady()) return;
-    DrawRows(target);
-    DrawOpenFrame(target, client);
-  });
+  // Before the pane is ready nothing reaches the window; the "--" paint is over either way.
+  if (dc && m_pScheme && IsPaneReady()) {
+    RECT client;
+    GetClientRect(&client);
+    PaintThroughMemDC(dc, PaintBox(dc), [&](CDC* target) {
+      target->FillSolidRect(&client, m_pScheme->GetColor(20));
+      DrawRows(target);
+      DrawOpenFrame(target, client);
+    });
+  }
   m_nRedrawAll = 0;
 }
 
-void CTickQuoteHKModule_1Wnd::DrawBackground(CDC* dc, int) {
+void CTickQuoteHKModule_1Wnd::DrawBackground(CDC* dc, int scale) {
   if (!dc || !m_hWnd || !m_pScheme || !IsPaneReady()) return;
   RECT client;
   GetClientRect(&client);
   dc->FillSolidRect(&client, m_pScheme->GetColor(20));
   DrawRows(dc);
   DrawOpenFrame(dc, client);
+  if (m_scroll.m_hWnd && m_scroll.IsWindowVisible()) {
+    const POINT org = dc->GetViewportOrg();
+    dc->SetViewportOrg(org.x + scale * (client.right - kBar), org.y + scale * client.top);
+    m_scroll.Printing(dc);
+    dc->SetViewportOrg(org.x, org.y);
+  }
+}
+
+void CTickQuoteHKModule_1Wnd::OnColorSchemeChanged() {
+  if (m_scroll.m_hWnd && m_pScheme) m_scroll.ColorSetChange(m_pScheme->GetStyle());
+  Invalidate();
 }

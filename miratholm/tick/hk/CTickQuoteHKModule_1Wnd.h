@@ -33,6 +33,7 @@ class CTickQuoteHKModule_1Wnd : public CTickNoToolChildWnd {
     if (show) OnSymbolChanged();
   }
   void RedrawNow() override;
+  void OnColorSchemeChanged() override;
 
  protected:
   afx_msg void OnSize(UINT type, int cx, int cy);
@@ -47,6 +48,7 @@ class CTickQuoteHKModule_1Wnd : public CTickNoToolChildWnd {
   void DrawRows(CDC* dc);
   int RowHeight(CDC* dc);
   std::array<Row, kRows> m_rows{};
+  std::array<int, kRows> m_rowField{};  // the field whose value a row carries, for its colour
   BOOL m_bBuilt = FALSE;
   int m_nFirst = 0, m_nVisible = 0;
   CFlatScrollbar m_scroll;

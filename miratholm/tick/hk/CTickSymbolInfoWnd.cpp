@@ -7,8 +7,13 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/afxmsg.h"
 
 IMPLEMENT_DYNCREATE(CTickSymbolInfoWnd, CTickNoToolChildWnd)
+
+BEGIN_MESSAGE_MAP(CTickSymbolInfoWnd, CTickNoToolChildWnd)
+  ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
 
 void CTickSymbolInfoWnd::CutPieces(const CString& text, CString lines[2]) {
   lines[0].Empty();

@@ -45,6 +45,9 @@ class CTickSymbolInfoWnd : public CTickNoToolChildWnd {
   // Reads every page again; FALSE (all dropped) when a page is no text page or too short.
   BOOL RebuildRecords();
 
+ protected:
+  DECLARE_MESSAGE_MAP()
+
  private:
   void DrawRecords(CDC* dc);
   std::vector<Record> m_records;
