@@ -18,6 +18,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
@@ -1417,6 +1418,11 @@ BOOL CViewTradeM::AddOrder(COrder* pOrder) {
   return TRUE;
 }
 
+void CViewTradeM::ResetGridSort() {
+  if (m_pGrid != nullptr)
+    if (auto* header = dynamic_cast<CCustomReportHeader*>(m_pGrid->GetReportHeader())) header->ResetSortOrder();
+}
+
 BOOL CViewTradeM::AddCheckedCopy(const COrder* pOrder, BOOL* pAddFailed) {
   if (pAddFailed != nullptr) *pAddFailed = FALSE;
   if (pOrder == nullptr) return FALSE;
@@ -1442,6 +1448,8 @@ LRESULT CViewTradeM::OnTradeBarMessage(WPARAM wParam, LPARAM lParam) {
     case kTradeBarSendOrder:  // the bar's order becomes a row here
     case kTradeBarAddOrder: {
       const BOOL added = AddCheckedCopy(reinterpret_cast<const COrder*>(lParam));
+      // A sorted grid would put the new row anywhere: it goes back to the order rows came in.
+      if (added) ResetGridSort();
       Refresh();
       return added;
     }
@@ -1458,6 +1466,7 @@ LRESULT CViewTradeM::OnTradeBarMessage(WPARAM wParam, LPARAM lParam) {
           return 0;
         }
       }
+      ResetGridSort();
       Refresh();
       return 1;
     }

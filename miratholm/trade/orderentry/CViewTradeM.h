@@ -311,6 +311,8 @@ class CViewTradeM : public CViewTrade {
   // A checked copy of an order that passes CheckStockOrder (CheckFutOptOrder) as a new row;
   // FALSE when the check or the row fails (*pAddFailed says which, when given).
   BOOL AddCheckedCopy(const COrder* pOrder, BOOL* pAddFailed = nullptr);
+  // The grid's rows back in the order they came in (no column sorts them).
+  void ResetGridSort();
   // Whether "keep rows" is ticked: rows that went out stay.
   BOOL KeepsRows() const;
   // Takes the row out of the grid once the user agrees; TRUE when it went.

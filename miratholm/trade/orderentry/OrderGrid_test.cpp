@@ -1170,8 +1170,11 @@ TEST_F(OrderGrid, HandedOverOrdersStopAtTheFirstRowTheGridCannotMake) {
   EXPECT_EQ(grid->GetRow(0)->GetOrder()->ProdID, "2330");
   orders.RemoveAt(2);
   answer = IDYES;  // the refused order is taken when the customer says so
+  CXTPReportColumns* columns = grid->GetGrid()->GetColumns();
+  columns->GetSortOrder()->Add(columns->Find(COrderEntryRec::kStkSymbol));
   EXPECT_EQ(grid->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(kTradeBarAddOrders), reinterpret_cast<LPARAM>(&orders)), 1);
   EXPECT_EQ(grid->GetRowCount(), 4);
+  EXPECT_EQ(columns->GetSortOrder()->GetCount(), 0) << "the rows stand as they came in";
   CViewTrade::SetMessageSink(nullptr);
 }
 
