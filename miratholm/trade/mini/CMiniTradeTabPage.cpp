@@ -4,6 +4,7 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
@@ -180,7 +181,11 @@ BOOL CMiniTradeTabPage::ShowSymbol(const CString& strSymbol) {
   order.ProdID = id;
   order.DealType = dealType;
   CString tsid;
-  const int autoPrice = CMiniTradeTabDlg::PrepareOrderForForm(&order, ActiveService(&tsid));
+  const BOOL connected = ActiveService(&tsid);
+  // A foreign stock goes to its exchange as the active service's broker names it.
+  if (dealType == 4)
+    if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(tsid)) info->ResolveExchange(&order, TRUE);
+  const int autoPrice = CMiniTradeTabDlg::PrepareOrderForForm(&order, connected);
   return ShowOrderIfSupported(&order, autoPrice);
 }
 

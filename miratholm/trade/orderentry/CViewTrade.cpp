@@ -5,6 +5,7 @@
 
 #include "clientlibs/YorvProxy2/YorvProxy2.h"
 #include "clientlibs/goxStock/CStockKey.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
 #include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CTradeServiceLomb.h"
@@ -47,6 +48,11 @@ void CViewHKTrade::SetTradeType(DWORD dwType) {
 }
 
 namespace {
+
+// The low bits of an order's flags are the trade API's status word: sent, the second
+// after-order place, trading stopped, and the new order's mark.
+constexpr unsigned int kOrderStatusBits = 0x1Fu;
+constexpr unsigned int kOrderStatusNew = 0x10u;
 
 CViewTrade::MessageSink& Sink() {
   static CViewTrade::MessageSink sink;
@@ -185,25 +191,55 @@ BOOL CViewTrade::FillOrderAccount(int nAccountKind, COrder* pOrder) {
     // The id, the text the account lists show it by, and the key the service gave it, with
     // which the order goes out under that account.
     pOrder->AccDeal = a.ID;
-    pOrder->AccUI = a.ID;
+    pOrder->AccUI = a.Text.IsEmpty() ? a.ID : a.Text;
     pOrder->AccKey = a.Key;
     return TRUE;
   }
   return FALSE;
 }
 
+void CViewTrade::MarkNewOrder(COrder* pOrder) {
+  // A new order's status bits start afresh (the view's own row marks above them stay); the trade
+  // API then dates it by the market's day and marks it when its service does not trade now.
+  pOrder->Flags = (pOrder->Flags & ~kOrderStatusBits) | kOrderStatusNew;
+  if (CDealMgr* deal = DealMgr()) deal->GetOrderTDate(pOrder);
+}
+
+BOOL CViewTrade::AskToTakeAnyway(const CString& strSymbol) {
+  CString reason = m_lastCheck.Text();
+  if (!strSymbol.IsEmpty()) reason = strSymbol + ": " + reason;
+  CString text;
+  text.Format("%s\n\n%s", reason.GetString(), OrderEntryString(kStrTakeAnyway).GetString());
+  // No is the default: a Return typed on as the box comes up keeps the refused order out.
+  return ShowMessage(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 BOOL CViewTrade::CheckStockOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
-  if (CheckFieldsQuietly(pOrder)) return TRUE;
-  ShowRefusal();
-  return FALSE;
+  const BOOL foreign = pOrder->DealType == 4;
+  if (!FillOrderAccount(foreign ? 3 : 1, pOrder)) return FALSE;
+  MarkNewOrder(pOrder);
+  m_lastCheck = CheckAgainstQuote(*pOrder);
+  // The customer may know better than the check (a symbol listed today, a price the quote has
+  // not caught up with): a refused order is taken only when they say so.
+  if (!m_lastCheck.ok() && !AskToTakeAnyway(pOrder->ProdID)) return FALSE;
+  if (foreign) {
+    CDealMgr* deal = DealMgr();
+    if (const CBrokerServiceInfo* info = deal != nullptr ? GetBrokerServiceInfo(deal->GetActServiceTSID()) : nullptr)
+      info->ResolveExchange(pOrder, TRUE);
+  }
+  return TRUE;
 }
 
 BOOL CViewTrade::CheckFutOptOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
-  if (CheckFutOptQuietly(pOrder)) return TRUE;
-  ShowRefusal();
-  return FALSE;
+  if (!FillOrderAccount(2, pOrder)) return FALSE;
+  MarkNewOrder(pOrder);
+  m_lastCheck = CheckFutOptAgainstQuote(*pOrder);
+  // A spread trades as its combined product, which the trade API checks as it goes out: the
+  // legs' own checks do not hold it back here.
+  if (pOrder->DealType == 6 || m_lastCheck.ok()) return TRUE;
+  return AskToTakeAnyway(CString());
 }
 
 void CViewTrade::ShowRefusal() {
@@ -305,14 +341,16 @@ OrderCheck CViewTrade::CheckAgainstQuote(const COrder& order) {
 BOOL CViewTrade::SendSingleOrder(COrder* pOrder) {
   if (pOrder == nullptr) return FALSE;
   // The order is dated by the market's day; a service that does not trade now takes nothing.
-  if (CDealMgr* deal = DealMgr()) {
-    deal->GetOrderTDate(pOrder);
-    if ((pOrder->Flags & ORDER_FLAG_STOPPED) != 0) {
-      ShowMessage(OrderEntryString(kStrTradingStopped), MB_OK);
-      return FALSE;
-    }
+  MarkNewOrder(pOrder);
+  if ((pOrder->Flags & ORDER_FLAG_STOPPED) != 0) {
+    ShowMessage(OrderEntryString(kStrTradingStopped), MB_OK);
+    return FALSE;
   }
-  if (!(IsFutOptOrder(*pOrder) ? CheckFutOptOrder(pOrder) : CheckStockOrder(pOrder))) return FALSE;
+  // The form hands its order over as entered: one whose fields fail goes nowhere.
+  if (!CheckFieldsQuietly(pOrder)) {
+    ShowRefusal();
+    return FALSE;
+  }
   int sent = 0;
   const BOOL ok = SendOneOrder(pOrder, GetTopLevelParent(), &sent);
   // What went out is followed on the desktop's after-order tab.

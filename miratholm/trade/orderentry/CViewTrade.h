@@ -1,8 +1,8 @@
 // CViewTrade: the trade view in which the customer enters one order at a time. Its order form is
 // the trade bar (CTradeBar) along its top: the view keeps it told of the trade type, the active
 // trade service and its connection, loads orders into it and sends what it hands back. Before
-// an order goes out its fields are checked (CheckStockOrder): a refused order says which field
-// and why, and nothing is sent.
+// an order goes out its fields are checked: a refused order says which field and why, and
+// nothing is sent.
 //
 // UI thread only.
 #pragma once
@@ -36,9 +36,14 @@ class CViewTrade : public CViewBase {
   // The first account of that kind (1 stock, 2 futures and options, 3 foreign) of the active
   // service for an order without one; TRUE when the order has an account.
   static BOOL FillOrderAccount(int nAccountKind, COrder* pOrder);
-  // The order's fields against the symbol's quote; FALSE (with the reason shown) refuses it.
+  // Before an order is taken into a grid: gives it the first account of its kind when it has
+  // none (FALSE without one), dates it, and checks its fields against the symbol's quote; a
+  // refused order is taken only when the customer answers Yes to the reason and the question
+  // whether to take it anyway. A foreign order (deal type 4) gets its exchange from the active
+  // service's broker information.
   BOOL CheckStockOrder(COrder* pOrder);
-  // The same for a futures or options order (deal type 1 or 2).
+  // The same for a futures or options order (account kind 2); a spread (deal type 6) is never
+  // held back here, and the reason names no symbol.
   BOOL CheckFutOptOrder(COrder* pOrder);
   // The checks without showing the reason (GetLastCheck has it), of the order's market.
   BOOL CheckFieldsQuietly(COrder* pOrder);
@@ -71,6 +76,12 @@ class CViewTrade : public CViewBase {
   afx_msg LRESULT OnTradeBarMessage(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
   int ShowMessage(const CString& strText, UINT nType);
+  // The order's status bits of the trade API (sent, second after-order place, stopped) set to
+  // those of a new order, then dated by the trade API.
+  static void MarkNewOrder(COrder* pOrder);
+  // The last check's reason (after the symbol, when given) and whether to take the order anyway:
+  // TRUE only for Yes.
+  BOOL AskToTakeAnyway(const CString& strSymbol);
   // The last refusal in the form's status line and a message box.
   void ShowRefusal();
 

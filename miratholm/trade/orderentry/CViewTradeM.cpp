@@ -18,6 +18,7 @@
 #include "miratholm/trade/grid/CLombReportCtrl.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
+#include "miratholm/trade/grid/CLombRepPaintMgr.h"
 #include "miratholm/trade/orderentry/OrderBucket.h"
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/OrderFieldCheck.h"
@@ -1033,6 +1034,34 @@ BOOL CViewTradeM::OnGridKey(UINT nVKey) {
 
 void CViewTradeM::LogRefusal(LPCSTR pszTag, const CString& strText) { CGoxLogMgr::WriteLog("CViewTradeM", pszTag, strText); }
 
+CViewTradeM::SendRefusal CViewTradeM::FirstSendRefusal(const COrder& o, BOOL bChecked) {
+  // A combination whose legs trade on the same side is bought or sold at a price above 0; one
+  // whose legs trade on opposite sides (and a spread) may be priced at 0.
+  const bool legsAlike = o.DealType == 3 && o.BS == o.SecondBS();
+  const bool needsPrice = IsEmergingOrder(o) || (o.DealType == 0 && o.TT != 2 && o.PT == 0) ||
+                          ((o.DealType == 1 || o.DealType == 2) && o.PT == 0) || (legsAlike && (bChecked || o.PT == 0)) ||
+                          (!bChecked && o.DealType == 4 && o.OT == 12 && o.PT != 4);
+  const bool noPrice = needsPrice && o.Price == 0;
+  if (o.BS != 'B' && o.BS != 'S') return {kStrSendNeedsSide, "CHECK_BS"};
+  if (bChecked && noPrice) return {kStrSendNeedsPrice, "CHECK_PRICE"};
+  if (o.Vol == 0) return {kStrSendNeedsVolume, "CHECK_VOL"};
+  if (!o.CheckVolValid(nullptr)) return {kStrSendWholeUnits, "CHECK_VOL"};
+  if (!bChecked && noPrice) return {kStrSendNeedsPrice, "CHECK_PRICE"};
+  if (bChecked && IsEmergingOrder(o) && o.Vol >= 1000 && o.Vol % 1000 != 0) return {kStrSendWholeUnits, "CHECK_ZERO"};
+  return {};
+}
+
+void CViewTradeM::RefuseSend(COrderEntryRec* pRow, const CString& strText, LPCSTR pszTag, BOOL bFocus) {
+  if (pRow != nullptr) pRow->SetStatus(strText);
+  LogRefusal(pszTag, strText);
+  Refresh();
+  if (bFocus && pRow != nullptr && m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
+    m_pGrid->FocusRecord(pRow);
+    m_pGrid->SetFocus();
+  }
+  ShowMessage(strText, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+}
+
 LPCSTR CViewTradeM::RefusalTag(const OrderCheck& check, const COrder& order) {
   switch (check.field) {
     case OrderField::Side: return "CHECK_BS";
@@ -1239,19 +1268,22 @@ BOOL CViewTradeM::RunRowButton(COrderEntryRec* pRow, UINT nCommand) {
   if (pRow == nullptr || pRow->GetOrder() == nullptr || m_pGrid == nullptr) return FALSE;
   if (nCommand == COrderEntryRec::kCmdDeleteRow) return DeleteRowAsked(pRow);
   if (nCommand != COrderEntryRec::kCmdSendRow) return FALSE;
-  // The row is checked once more and goes out alone; a refusal stays in its status.
+  // The row is checked once more and goes out alone, as the single order view sends (a service
+  // that does not trade now takes nothing); a refusal stays in its status.
   COrder copy(*pRow->GetOrder());
+  if (const SendRefusal refusal = FirstSendRefusal(copy, FALSE); refusal.nText != 0) {
+    RefuseSend(pRow, OrderEntryString(refusal.nText), refusal.pszTag, FALSE);
+    return FALSE;
+  }
   m_lastCheck = OrderCheck{};
-  if (!CheckFieldsQuietly(&copy)) {
+  const BOOL went = SendSingleOrder(&copy);
+  if (!went && !m_lastCheck.ok()) {
     pRow->SetStatus(m_lastCheck.Text());
     LogRefusal(RefusalTag(m_lastCheck, copy), m_lastCheck.Text());
     if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawControl();
     return FALSE;
   }
-  copy.Flags = 0;
-  int out = 0;
-  const BOOL sent = SendOneOrder(&copy, GetTopLevelParent(), &out) && (copy.Flags & ORDER_FLAG_SENT) != 0;
-  if (sent && out != 0) PostOrderSent(copy);
+  const BOOL sent = went && (copy.Flags & ORDER_FLAG_SENT) != 0;
   CString text;
   if (sent) text.Format(OrderEntryString(kStrOrderSent), copy.OrderNo.GetString());
   else text.Format(OrderEntryString(kStrOrderNotSent), copy.StatusText.GetString());
@@ -1344,6 +1376,10 @@ void CViewTradeM::SetKeepRows(BOOL bKeep) {
 }
 
 void CViewTradeM::SetTradeService(LPCSTR pszServiceId, BOOL bConnected) {
+  // Bucket files are read and written only while the service is logged in (a file's orders
+  // are kept by the service's accounts).
+  for (CButton* b : {&m_load, &m_save})
+    if (b->GetSafeHwnd() != nullptr) b->EnableWindow(bConnected);
   // Rows of a service that went away cannot be sent any more.
   if (!bConnected && m_pGrid != nullptr && m_pGrid->GetRecords() != nullptr && m_pGrid->GetRecords()->GetCount() > 0) {
     m_pGrid->GetRecords()->RemoveAll();
@@ -1382,11 +1418,19 @@ BOOL CViewTradeM::AddOrder(COrder* pOrder) {
   return TRUE;
 }
 
-BOOL CViewTradeM::AddCheckedCopy(const COrder* pOrder) {
+void CViewTradeM::ResetGridSort() {
+  if (m_pGrid != nullptr)
+    if (auto* header = dynamic_cast<CCustomReportHeader*>(m_pGrid->GetReportHeader())) header->ResetSortOrder();
+}
+
+BOOL CViewTradeM::AddCheckedCopy(const COrder* pOrder, BOOL* pAddFailed) {
+  if (pAddFailed != nullptr) *pAddFailed = FALSE;
   if (pOrder == nullptr) return FALSE;
   auto copy = std::make_unique<COrder>(*pOrder);
   if (!(IsFutOptOrder(*copy) ? CheckFutOptOrder(copy.get()) : CheckStockOrder(copy.get()))) return FALSE;
-  return AddOrder(copy.release());
+  const BOOL added = AddOrder(copy.release());
+  if (!added && pAddFailed != nullptr) *pAddFailed = TRUE;
+  return added;
 }
 
 BOOL CViewTradeM::LoadOrders(const std::vector<COrder>& orders) {
@@ -1404,14 +1448,25 @@ LRESULT CViewTradeM::OnTradeBarMessage(WPARAM wParam, LPARAM lParam) {
     case kTradeBarSendOrder:  // the bar's order becomes a row here
     case kTradeBarAddOrder: {
       const BOOL added = AddCheckedCopy(reinterpret_cast<const COrder*>(lParam));
+      // A sorted grid would put the new row anywhere: it goes back to the order rows came in.
+      if (added) ResetGridSort();
       Refresh();
       return added;
     }
     case kTradeBarAddOrders: {
       const auto* orders = reinterpret_cast<const CPtrArray*>(lParam);
       if (orders == nullptr) return 0;
-      for (INT_PTR i = 0; i < orders->GetSize(); ++i)
-        if (const auto* o = static_cast<const COrder*>(orders->GetAt(i))) AddCheckedCopy(o);
+      // An order its check refuses is left out; a row that cannot be made ends the list there
+      // (the rows made so far stay).
+      for (INT_PTR i = 0; i < orders->GetSize(); ++i) {
+        BOOL failed = FALSE;
+        if (const auto* o = static_cast<const COrder*>(orders->GetAt(i))) AddCheckedCopy(o, &failed);
+        if (failed) {
+          Refresh();
+          return 0;
+        }
+      }
+      ResetGridSort();
       Refresh();
       return 1;
     }
@@ -1450,20 +1505,16 @@ int CViewTradeM::SendChecked() {
     if ((copy->Flags & ORDER_FLAG_STOPPED) != 0) {
       const CString text = OrderEntryString(kStrTradingStopped);
       LogRefusal("CHECK_STOP", text);
-      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
+      return 0;
+    }
+    if (const SendRefusal refusal = FirstSendRefusal(*copy, TRUE); refusal.nText != 0) {
+      RefuseSend(row, OrderEntryString(refusal.nText), refusal.pszTag, TRUE);
       return 0;
     }
     m_lastCheck = OrderCheck{};
     if (!CheckFieldsQuietly(copy.get())) {
-      const CString text = m_lastCheck.Text();
-      row->SetStatus(text);
-      LogRefusal(RefusalTag(m_lastCheck, *copy), text);
-      Refresh();
-      if (m_pGrid->GetSafeHwnd() != nullptr) {
-        m_pGrid->FocusRecord(row);
-        m_pGrid->SetFocus();
-      }
-      ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+      RefuseSend(row, m_lastCheck.Text(), RefusalTag(m_lastCheck, *copy), TRUE);
       return 0;
     }
     row->SetStatus("");
@@ -1472,9 +1523,10 @@ int CViewTradeM::SendChecked() {
     copies.push_back(std::move(copy));
   }
   if (checked == 0) {
+    // Rows, none of them checked: the message stays on top; an empty grid's is an ordinary one.
     const CString text = OrderEntryString(kStrNoRowChecked);
     LogRefusal("CHECK_SEL", text);
-    ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(text, MB_OK | MB_ICONEXCLAMATION | (GetRowCount() > 0 ? MB_TOPMOST : 0));
     return 0;
   }
   int sent = 0;

@@ -308,7 +308,11 @@ class CViewTradeM : public CViewTrade {
   static constexpr UINT kMsgOpenCellPicker = WM_APP + 0x55;
   void Layout(int cx, int cy);
   void Refresh();
-  BOOL AddCheckedCopy(const COrder* pOrder);
+  // A checked copy of an order that passes CheckStockOrder (CheckFutOptOrder) as a new row;
+  // FALSE when the check or the row fails (*pAddFailed says which, when given).
+  BOOL AddCheckedCopy(const COrder* pOrder, BOOL* pAddFailed = nullptr);
+  // The grid's rows back in the order they came in (no column sorts them).
+  void ResetGridSort();
   // Whether "keep rows" is ticked: rows that went out stay.
   BOOL KeepsRows() const;
   // Takes the row out of the grid once the user agrees; TRUE when it went.
@@ -331,6 +335,18 @@ class CViewTradeM : public CViewTrade {
   static void LogRefusal(LPCSTR pszTag, const CString& strText);
   // The tag of a refusal of the order's fields.
   static LPCSTR RefusalTag(const OrderCheck& check, const COrder& order);
+  // The grid's own checks before an order goes out, in their order: a side, a price where the
+  // order's kind needs one, a quantity, whole units of it, and (sending the checked rows) an
+  // emerging-board quantity of whole lots from a lot up. The first failure's message and tag; a
+  // message of 0 when the order passes them.
+  struct SendRefusal {
+    UINT nText = 0;
+    LPCSTR pszTag = nullptr;
+  };
+  static SendRefusal FirstSendRefusal(const COrder& order, BOOL bChecked);
+  // A refused send: the row says why, the log has it, the row takes the focus (bFocus) and a
+  // message box on top of every window says it.
+  void RefuseSend(COrderEntryRec* pRow, const CString& strText, LPCSTR pszTag, BOOL bFocus);
   // Button 752: FALSE in the grids without it (the Hong Kong grids place their own).
   BOOL m_bSidePriceOffered = TRUE;
   BOOL m_bSidePriceShown = TRUE;

@@ -4,6 +4,11 @@
 
 enum OrderEntryStringId : UINT {
   kStrTradingStopped = 37021,
+  kStrTakeAnyway = 37464,
+  kStrSendNeedsPrice = 37452,
+  kStrSendNeedsSide = 37453,
+  kStrSendNeedsVolume = 37460,
+  kStrSendWholeUnits = 59590,
   kStrFieldAccount = 64300,
   kStrFieldSymbol = 64301,
   kStrFieldPrice = 64302,

@@ -498,6 +498,59 @@ TEST_F(OrderEntry, AnOrderWithoutAnAccountTakesTheFirstOfItsKindWithItsKey) {
   }
 }
 
+// Before an order is taken into a grid it gets the service's first account of its kind and a
+// new order's status bits; a refused one is taken only on Yes to its reason and the question
+// (after its symbol for stock orders), and a spread is never held back.
+TEST_F(OrderEntry, ARefusedOrderIsTakenOnlyWhenTheCustomerSaysYes) {
+  int answer = IDNO;
+  std::vector<std::pair<std::string, UINT>> asked;
+  CViewTrade::SetMessageSink([&](CWnd*, const CString& text, UINT type) {
+    asked.emplace_back(text.GetString(), type);
+    return answer;
+  });
+  const std::string question = OrderEntryString(kStrTakeAnyway).GetString();
+  COrder good = StockOrder("", "2330", 'B', 575, 1000);
+  good.Flags = ORDER_FLAG_SENT | ORDER_FLAG_STRATEGY;
+  ASSERT_TRUE(view_->CheckStockOrder(&good));
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(good.AccDeal, "B01-A123");
+  EXPECT_EQ(good.AccUI, "B01-A123");
+  EXPECT_EQ(good.Flags, ORDER_FLAG_STRATEGY | 0x10u) << "the view's own row mark stays, the sent bit does not";
+
+  COrder futures;
+  futures.DealType = 1;
+  futures.ProdID = "TXFA7";
+  futures.BS = 'B';
+  EXPECT_FALSE(view_->CheckFutOptOrder(&futures)) << "no futures account";
+  EXPECT_TRUE(asked.empty());
+  ASSERT_NO_FATAL_FAILURE(AddFuturesAccount());
+
+  const struct {
+    int dealType;
+    int answer;
+    BOOL taken;
+    const char* prefix;  // before the reason; nullptr: nothing asked
+  } cases[] = {{0, IDNO, FALSE, "2330: "}, {0, IDYES, TRUE, "2330: "}, {1, IDNO, FALSE, ""}, {1, IDYES, TRUE, ""},
+               {6, IDNO, TRUE, nullptr}};
+  for (const auto& c : cases) {
+    COrder o = c.dealType == 0 ? StockOrder("", "2330", 'B', 575, 0) : futures;  // no quantity
+    o.DealType = c.dealType;
+    if (c.dealType == 6) o.ProdID2 = "TXFB7";
+    answer = c.answer;
+    asked.clear();
+    EXPECT_EQ(c.taken, c.dealType == 0 ? view_->CheckStockOrder(&o) : view_->CheckFutOptOrder(&o)) << c.dealType;
+    if (c.prefix == nullptr) {
+      EXPECT_TRUE(asked.empty()) << c.dealType;
+      continue;
+    }
+    ASSERT_EQ(asked.size(), 1u) << c.dealType;
+    const std::string reason = view_->GetLastCheck().Text().GetString();
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(asked[0].first, c.prefix + reason + "\n\n" + question) << c.dealType;
+    EXPECT_EQ(asked[0].second, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)) << "No by default";
+  }
+}
+
 TEST_F(OrderEntry, ALabelGoesOntoTheNextRowWithItsField) {
   struct Probe : CTradeBarStock {
     using CTradeBarForm::FieldFlow;

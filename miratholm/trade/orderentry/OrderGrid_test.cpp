@@ -746,8 +746,11 @@ TEST_F(OrderGrid, TheMarketTypeChangesTheUnitCreditAndPriceOfARow) {
   grid->SetTradeService("BRK", FALSE);
   EXPECT_EQ(grid->GetRowCount(), 0) << "the rows of a lost service cannot be sent";
   EXPECT_EQ(StockMgr()->GetPoolStockKey("2330.TW"), nullptr) << "and a row gone gives its quote back";
+  EXPECT_FALSE(grid->GetDlgItem(kMultiLoadId)->IsWindowEnabled()) << "no bucket files without the service";
+  EXPECT_FALSE(grid->GetDlgItem(kMultiSaveId)->IsWindowEnabled());
   grid->SetTradeService("BRK", TRUE);
   EXPECT_EQ(grid->GetRowCount(), 0);
+  EXPECT_TRUE(grid->GetDlgItem(kMultiLoadId)->IsWindowEnabled());
 }
 
 }  // namespace
@@ -1101,8 +1104,10 @@ TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
   ASSERT_TRUE(grid->LoadOrders({noSide, noPrice, noVolume}));
   // Each send stops at the first refused row, says why and focuses it; unchecked, the next one
   // refuses the send.
+  const UINT reasons[] = {kStrSendNeedsSide, kStrSendNeedsPrice, kStrSendNeedsVolume};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(grid->SendChecked(), 0);
+    EXPECT_EQ(grid->GetRow(i)->GetStatus(), OrderEntryString(reasons[i])) << i;
     ASSERT_NE(grid->GetGrid()->GetFocusedRow(), nullptr);
     EXPECT_EQ(grid->GetGrid()->GetFocusedRow()->GetRecord(), grid->GetRow(i)) << "the first refused row is focused";
     ASSERT_EQ(messages_.size(), 2u + static_cast<size_t>(i));
@@ -1141,6 +1146,36 @@ TEST_F(OrderGrid, EachRefusedSendIsLoggedWithItsCheck) {
     at += line.size();
   }
   (void)std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// Orders handed over together: one its check refuses is left out, and one whose row the grid
+// cannot make ends the list there, with the rows made so far kept.
+TEST_F(OrderGrid, HandedOverOrdersStopAtTheFirstRowTheGridCannotMake) {
+  auto* grid = MakeView<CViewTradeM>();
+  int answer = IDNO;
+  CViewTrade::SetMessageSink([&answer](CWnd*, const CString&, UINT) { return answer; });
+  COrder good = Bare("2330", 0, 'B');
+  good.Vol = 1000;
+  good.Price = 580;
+  COrder refused = good, futures = Bare("TXFA7", 1, 'B'), last = good;
+  refused.Vol = 0;
+  futures.Vol = 1;
+  futures.Price = 22000;
+  last.ProdID = "2317";
+  last.Price = 185;
+  CPtrArray orders;
+  for (COrder* o : {&good, &refused, &futures, &last}) orders.Add(o);
+  EXPECT_EQ(grid->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(kTradeBarAddOrders), reinterpret_cast<LPARAM>(&orders)), 0);
+  ASSERT_EQ(grid->GetRowCount(), 1) << "the refused order left out, the list ended at the futures order";
+  EXPECT_EQ(grid->GetRow(0)->GetOrder()->ProdID, "2330");
+  orders.RemoveAt(2);
+  answer = IDYES;  // the refused order is taken when the customer says so
+  CXTPReportColumns* columns = grid->GetGrid()->GetColumns();
+  columns->GetSortOrder()->Add(columns->Find(COrderEntryRec::kStkSymbol));
+  EXPECT_EQ(grid->SendMessage(WM_TRADEBAR_MESSAGE, static_cast<WPARAM>(kTradeBarAddOrders), reinterpret_cast<LPARAM>(&orders)), 1);
+  EXPECT_EQ(grid->GetRowCount(), 4);
+  EXPECT_EQ(columns->GetSortOrder()->GetCount(), 0) << "the rows stand as they came in";
+  CViewTrade::SetMessageSink(nullptr);
 }
 
 }  // namespace
