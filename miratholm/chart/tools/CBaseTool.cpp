@@ -121,7 +121,14 @@ BOOL CBaseTool::AnchorToPoint(CToolPaneBase* chart, const CToolObject& obj, cons
 BOOL CBaseTool::PointToAnchor(CToolPaneBase* chart, POINT* pt, CToolChartPos* pos, UINT message, UINT key, UINT repeat) {
   if (!Live(chart) || !pt || !pos) return FALSE;
   int area = chart->HitTestArea(pt, nullptr, FALSE);
-  if (chart->IsToolCapturing()) area = std::max(m_nArea, 0);
+  const BOOL inspector = GetToolType() == kToolInspector;
+  if (chart->IsToolCapturing()) {
+    // A drag keeps its area; the inspector follows the area nearest to the cursor.
+    area = std::max(m_nArea, 0);
+    if (inspector)
+      if (const int nearest = chart->HitTestArea(pt, nullptr, TRUE); nearest >= 0) area = nearest;
+  }
+  if (inspector && area >= 0) chart->GetAreaName(area, &m_obj.strArea);
   CToolAreaInfo info;
   if (area < 0 || !chart->GetAreaInfo(area, &info) || (area != 0 && !(GetPaneMask() & 0x2000))) {
     ResetPoints();
@@ -141,7 +148,9 @@ BOOL CBaseTool::PointToAnchor(CToolPaneBase* chart, POINT* pt, CToolChartPos* po
     return FALSE;
   }
   const BOOL isMouse = message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+  BOOL moved = FALSE;  // by a key step or a snap
   if (message == WM_KEYDOWN && key >= 37 && key <= 40) {
+    moved = TRUE;
     const int n = CtrlDown() ? 20 : ShiftDown() ? 3 : 1;
     const int bars = key == 37 ? -n : key == 39 ? n : 0;
     const int steps = key == 38 ? -n : key == 40 ? n : 0;
@@ -163,6 +172,13 @@ BOOL CBaseTool::PointToAnchor(CToolPaneBase* chart, POINT* pt, CToolChartPos* po
     }
     p.dValue = p.anBarValue[kline ? kind : 3];
     m_bSnapped = 1;
+    moved = TRUE;
+  }
+  // The cursor jump a step or a snap makes is no move of the user's.
+  if (moved) {
+    MSG pending;
+    while (::PeekMessageA(&pending, chart->GetSafeHwnd(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+    }
   }
   POINT back = q;
   if (!chart->AnchorToViewPoint(area, &back, &p, TRUE)) back = q;
@@ -173,7 +189,8 @@ BOOL CBaseTool::PointToAnchor(CToolPaneBase* chart, POINT* pt, CToolChartPos* po
     m_ptFirst = back;
     m_posFirst = p;
   } else {
-    m_ptFirst = m_ptCur = back;
+    // The mouse's own point is cached, not the snapped one.
+    m_ptFirst = m_ptCur = q;
     m_posFirst = m_posCur = p;
   }
   (void)repeat;

@@ -189,8 +189,12 @@ TEST_F(InspectorToolTest, ShiftHoverMovesItAndAPressAndReleaseOnOneBarLeaveOneCr
     chart_.DrawToolFeedback(&dc);
   }
   EXPECT_EQ(kCross, At(125, 70));
-  // The right arrow steps it a bar on, the cursor along.
+  // The right arrow steps it a bar on, the cursor along; a mouse move queued before the step is
+  // the cursor's jump, not the user's, and goes.
+  chart_.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 40));
   chart_.SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  MSG queued;
+  EXPECT_FALSE(::PeekMessageA(&queued, chart_.m_hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE));
   EXPECT_EQ(shown_, "113");
   EXPECT_EQ(kBack, At(125, 70));
   EXPECT_EQ(kCross, At(135, 70));
