@@ -173,7 +173,8 @@ class CMainFrame : public CXTPMDIFrameWnd, public IDesktopFrame, public IBookmar
   const std::string& GetLastSearchedText() const { return m_strLastSearched; }
   // The list of the combo for a result: up to 50 identifiers, then a ">" row when there are more.
   static std::vector<std::string> ResultRows(const std::vector<std::string>& ids);
-  // The recent symbols the symbol combo offers for a text, in their order (CSymbolSearcher::SortHistory).
+  // The recent symbols the symbol combo offers for a text, in their order (CSymbolSearcher::FilterHistory,
+  // then SortSymbolsByMatch).
   static std::vector<std::string> HistoryRows(const std::string& text);
   // The combo's list becomes the rows (">" shown as the more-results text); the edit text stays.
   // text: what the rows were found for (its first occurrence in a row is drawn bold).

@@ -10,6 +10,7 @@
 #include "miratholm/common/system/GlobalServices.h"
 #include "miratholm/common/text/RecentSymbols.h"
 #include "miratholm/common/text/StringUtil.h"
+#include "miratholm/common/text/SymbolLookup.h"
 #include "miratholm/frame/MainFrame.h"
 
 // The recent symbols with the stock manager's names (their match texts hold the names).
@@ -23,7 +24,12 @@ std::vector<std::string> CMainFrame::HistoryRows(const std::string& text) {
       entries.emplace_back(id.GetString(), name.GetString());
     }
   }
-  return CSymbolSearcher::SortHistory(entries, text);
+  CStringArray kept, sorted;
+  for (const std::string& id : CSymbolSearcher::FilterHistory(entries, text)) kept.Add(id.c_str());
+  std::vector<std::string> rows;
+  if (!SortSymbolsByMatch(kept, sorted, CString(text.c_str()))) return rows;
+  for (int i = 0; i < sorted.GetSize(); ++i) rows.emplace_back(sorted[i].GetString());
+  return rows;
 }
 
 std::vector<int> CMainFrame::BuildExchangeOrder() {

@@ -47,28 +47,15 @@ std::string CSymbolSearcher::MatchText(const std::string& id, const std::string&
   return m + name;
 }
 
-std::vector<std::string> CSymbolSearcher::SortHistory(
+std::vector<std::string> CSymbolSearcher::FilterHistory(
     const std::vector<std::pair<std::string, std::string>>& entries, const std::string& text) {
   const std::string key = FilterKey(text);
-  struct Hit {
-    std::string id, match;
-    size_t pos;
-  };
-  std::vector<Hit> hits;
+  std::vector<std::string> out;
   for (const auto& [id, name] : entries) {
     if (id.empty()) continue;
-    std::string match = MatchText(id, name);
-    if (!text.empty() && UpperAscii(match).find(key) == std::string::npos) continue;
-    const size_t pos = match.find(text);
-    hits.push_back(Hit{id, std::move(match), pos});
+    if (!text.empty() && UpperAscii(MatchText(id, name)).find(key) == std::string::npos) continue;
+    out.push_back(id);
   }
-  // npos + 1 wraps to 0: a match text without the typed text sorts first.
-  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-    if (a.pos != b.pos) return a.pos + 1 < b.pos + 1;
-    return strcasecmp(a.match.c_str(), b.match.c_str()) < 0;
-  });
-  std::vector<std::string> out;
-  for (Hit& h : hits) out.push_back(std::move(h.id));
   return out;
 }
 

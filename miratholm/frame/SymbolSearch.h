@@ -55,11 +55,10 @@ class CSymbolSearcher {
   static std::string MatchText(const std::string& id, const std::string& name);
   static std::string FilterKey(const std::string& text);
   // The recent symbols (identifier and name, most recent first) the symbol box offers for a
-  // text: every non-empty one for an empty text, else those whose upper-cased match text holds
-  // the key; ordered by where the text as typed stands in the match text (not there: first),
-  // ties by match text without regard to case.
-  static std::vector<std::string> SortHistory(const std::vector<std::pair<std::string, std::string>>& entries,
-                                              const std::string& text);
+  // text, in their order: every non-empty one for an empty text, else those whose upper-cased
+  // match text holds the key (SortSymbolsByMatch then orders them).
+  static std::vector<std::string> FilterHistory(const std::vector<std::pair<std::string, std::string>>& entries,
+                                                const std::string& text);
 
  private:
   // A queued search: the pool's record carries only its number, so a search the pool drops or

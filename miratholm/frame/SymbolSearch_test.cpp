@@ -233,22 +233,21 @@ TEST_F(SymbolSearchTest, FrameFillsTheComboFromTheWorkerAndDropsStaleResults) {
   frame->DestroyWindow();
 }
 
-TEST(SymbolSearchSort, RecentSymbolsForATextByWhereTheTypedTextStands) {
+TEST(SymbolSearchSort, RecentSymbolsForATextAreThoseWhoseMatchTextHoldsTheKey) {
   const std::vector<std::pair<std::string, std::string>> history = {
       {"2330.TW", ACP("台積電")}, {"", ""}, {"2317.TW", ACP("鴻海")}, {"23300.TW", ACP("台積購")}};
   const struct {
     std::string text;
     std::vector<std::string> rows;
   } cases[] = {
-      {"", {"2317.TW", "23300.TW", "2330.TW"}},  // every one, by match text
-      {"2330", {"23300.TW", "2330.TW"}},
-      {ACP("台積"), {"2330.TW", "23300.TW"}},     // the name stands earlier in the shorter code's text
-      {"2330.tw", {"2330.TW"}},                  // the key has no dot; the text as typed is nowhere
-      {"TW", {"2317.TW", "2330.TW", "23300.TW"}},
-      {"tw", {"2317.TW", "23300.TW", "2330.TW"}},  // the typed case is nowhere: by match text
+      {"", {"2330.TW", "2317.TW", "23300.TW"}},  // every one, as they came
+      {"2330", {"2330.TW", "23300.TW"}},
+      {ACP("台積"), {"2330.TW", "23300.TW"}},     // by the name
+      {"2330.tw", {"2330.TW", "23300.TW"}},      // the key has no dot and no case
+      {"tw", {"2330.TW", "2317.TW", "23300.TW"}},
       {"9999", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(CSymbolSearcher::SortHistory(history, c.text), c.rows) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(CSymbolSearcher::FilterHistory(history, c.text), c.rows) << c.text;
 }
 
 // The symbol box offers the recent symbols for the typed text at once; the search's results

@@ -1,7 +1,9 @@
 #include "miratholm/common/text/SymbolLookup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
@@ -180,5 +182,48 @@ BOOL SearchOptionIndi(HWND owner, const CString& text, CString& name, CString& k
   CGoxSymbolListMgr* mgr = ListMgr();
   if (!mgr) return FALSE;
   mgr->DoSearchOptionIndi(owner, text, name, key, number);
+  return TRUE;
+}
+
+namespace {
+
+struct SymbolMatchItem {
+  int index;
+  int pos;  // -1: the typed text is not in the ranking text
+  CString text;
+};
+
+bool CompareSymbolMatch(const SymbolMatchItem& a, const SymbolMatchItem& b) {
+  if (a.pos != b.pos) return a.pos < b.pos;
+  return a.text.CompareNoCase(b.text) < 0;
+}
+
+CString SymbolRankingText(const CString& id) {
+  const int dot = id.Find('.');
+  if (dot <= 0) return id;
+  const CString code = id.Left(dot), suffix = id.Mid(dot + 1);
+  CString name;
+  if (g_pStockMgr && g_pStockMgr->LookUpSymbolGetString(2, code, suffix, name)) return code + suffix + name;
+  return code + suffix;
+}
+
+}  // namespace
+
+BOOL SortSymbolsByMatch(const CStringArray& symbols, CStringArray& out, const CString& text) {
+  const int n = static_cast<int>(symbols.GetSize());
+  if (n == 0) return FALSE;
+  if (n == 1) {
+    out.Add(symbols[0]);
+    return TRUE;
+  }
+  std::vector<SymbolMatchItem> items;
+  items.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    CString ranking = SymbolRankingText(symbols[i]);
+    const int pos = ranking.Find(text);
+    items.push_back(SymbolMatchItem{i, pos, ranking});
+  }
+  std::sort(items.begin(), items.end(), CompareSymbolMatch);
+  for (const SymbolMatchItem& item : items) out.Add(symbols[item.index]);
   return TRUE;
 }

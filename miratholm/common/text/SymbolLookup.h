@@ -49,6 +49,15 @@ BOOL SearchCommIndi(HWND owner, const CString& text, CString& name, CString& key
                     int infoType);
 BOOL SearchOptionIndi(HWND owner, const CString& text, CString& name, CString& key, CString& number);
 
+// Candidates of a typed text in the order the symbol boxes offer them: each id is ranked by the
+// text of its code, its market and its name (the stock manager's look-up of field 2 for the code
+// and the market; code and market alone when that fails or there is no manager; the id itself
+// when it has no dot after its first character), by where the typed text (case-sensitive) first
+// stands in it, an id whose text lacks it first, ties by the texts without regard to case.
+// Appends to out, which it never clears; a single id is appended as it is. FALSE for an empty
+// list.
+BOOL SortSymbolsByMatch(const CStringArray& symbols, CStringArray& out, const CString& text);
+
 // The search step of ResolveSymbolText on a set of records: with rest empty a record matches
 // when its name or its whole id equals code; otherwise when its name equals rest and its id
 // begins with code and a ".", letters compared without regard to case. TRUE with the id when

@@ -192,3 +192,39 @@ TEST_F(SymbolLookupTest, KnownSymbolsAndTitles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Candidates ranked by where the typed text stands in code, market and name; a text that is
+// nowhere ranks first; ties by the text without regard to case; one id is taken as it is.
+TEST_F(SymbolLookupTest, CandidatesAreOrderedByWhereTheTypedTextStands) {
+  CStringArray in;
+  for (const char* id : {"6488.TW", "2330.TW", "9999.TW", "TSE.TW", "NODOT"}) in.Add(id);
+  const struct {
+    const char* text;
+    std::vector<std::string> order;
+  } cases[] = {
+      {"TSMC", {"6488.TW", "9999.TW", "NODOT", "TSE.TW", "2330.TW"}},  // "2330TWTSMC": at 6
+      {"GW", {"2330.TW", "9999.TW", "NODOT", "TSE.TW", "6488.TW"}},     // the name, not the market
+      {"88", {"2330.TW", "9999.TW", "NODOT", "TSE.TW", "6488.TW"}},
+      {"TW", {"NODOT", "TSE.TW", "2330.TW", "6488.TW", "9999.TW"}},     // the dot takes no part
+  };
+  for (const auto& c : cases) {
+    CStringArray out;
+    out.Add("kept");
+    ASSERT_TRUE(SortSymbolsByMatch(in, out, c.text)) << c.text;
+    ASSERT_EQ(static_cast<int>(c.order.size()) + 1, out.GetSize()) << c.text;
+    EXPECT_STREQ("kept", out[0]) << "appended, never cleared";
+    for (size_t i = 0; i < c.order.size(); ++i) EXPECT_STREQ(c.order[i].c_str(), out[static_cast<int>(i) + 1]) << c.text << " " << i;
+  }
+  CStringArray one, out;
+  one.Add("6488.TW");
+  EXPECT_TRUE(SortSymbolsByMatch(one, out, "zzz"));
+  ASSERT_EQ(1, out.GetSize());
+  EXPECT_STREQ("6488.TW", out[0]);
+  CStringArray none;
+  EXPECT_FALSE(SortSymbolsByMatch(none, out, "2330"));
+  EXPECT_EQ(1, out.GetSize());
+}
+
+}  // namespace
