@@ -267,7 +267,7 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
       else put(AlertVolumeText(asIs ? v : v / unit));
       return v < 2147483647.0 ? static_cast<int>(v) : kNoValue;
     }
-    case kAlertFieldExchange: *text = f.exchange; return kNoValue;
+    case kAlertFieldExchange: put(f.exchange); return f.exchangeIndex;
     case -1: *text = r.sensorName; return kNoValue;
     case -2: {
       const int n = alertCount >= 0 ? alertCount : r.alertCount;

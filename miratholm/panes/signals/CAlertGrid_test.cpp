@@ -1223,6 +1223,23 @@ TEST_F(AlertPathTest, AutoColWidensForNewAlertsAndRefitsTheUsersColumnsOnATabCha
   pane.DestroyWindow();
 }
 
+// The exchange cell names the symbol's exchange, its value the exchange's place in the quote
+// service's table (the exchange id when the table lacks it).
+TEST_F(AlertPathTest, TheExchangeCellShowsTheSymbolsExchangeAndItsPlaceInTheTable) {
+  // The test source's exchanges: the stock exchange, the over-the-counter market, the futures.
+  CAlertGrid grid;
+  const struct {
+    const char* symbol;
+    int value;
+    const char* text;
+  } cases[] = {{"2330.TW", 0, "臺灣證券交易所"}, {"6488.TW", 1, "櫃買中心"}, {"9999.TW", 0, nullptr}};
+  for (const auto& c : cases) {
+    CString text;
+    EXPECT_EQ(grid.CellText(*Alert(c.symbol, 1, 600), kAlertFieldExchange, &text), c.value) << c.symbol;
+    EXPECT_EQ(text, c.text ? CString(ACP(c.text)) : AlertEmptyCellText()) << c.symbol;
+  }
+}
+
 // The history answer widens every column to its widest cell in view while "AutoCol" is on, and
 // the settings keep those widths; with it off the widths stay as built.
 TEST_F(AlertPathTest, TheHistoryWidensTheColumnsToItsRowsWhileAutoColIsOn) {
