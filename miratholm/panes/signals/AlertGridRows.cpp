@@ -241,15 +241,16 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
     case kAlertFieldVolumeUnit: text->Format("%d", unit); return unit;
     case kAlertFieldDecimals: return d;
     case kAlertFieldChange: {
+      // Both prices as the symbol's kind allows them (some kinds trade at or below 0).
       const int p = Scaled(r.price, d), c = Scaled(r.previousClose, d);
-      if (p == kNoValue || c == kNoValue || p <= 0 || c <= 0) return kNoValue;
+      if (p == kNoValue || c == kNoValue || !ValidPrice(p, f) || !ValidPrice(c, f)) return kNoValue;
       const double change = (p - c) / std::pow(10.0, d);
       text->Format("%.*f", d, showUpDown ? std::fabs(change) : change);
       return p - c;
     }
     case kAlertFieldChangeRatio: {
       const int p = Scaled(r.price, d), c = Scaled(r.previousClose, d);
-      if (p == kNoValue || c == kNoValue || p <= 0 || c <= 0) return kNoValue;
+      if (p == kNoValue || c == kNoValue || !ValidPrice(p, f) || !ValidPrice(c, f) || c == 0) return kNoValue;
       const double ratio = (static_cast<double>(p) - c) / c * 100.0;
       text->Format(ratio > 0 ? "+%.2f" : "%.2f", ratio);
       return Scaled(ratio, d);
@@ -267,7 +268,7 @@ int AlertCellText(const KelvoSymbolAlertCenterDataItem& r, int field, CString* t
       else put(AlertVolumeText(asIs ? v : v / unit));
       return v < 2147483647.0 ? static_cast<int>(v) : kNoValue;
     }
-    case kAlertFieldExchange: *text = f.exchange; return kNoValue;
+    case kAlertFieldExchange: put(f.exchange); return f.exchangeIndex;
     case -1: *text = r.sensorName; return kNoValue;
     case -2: {
       const int n = alertCount >= 0 ? alertCount : r.alertCount;

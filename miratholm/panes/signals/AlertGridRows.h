@@ -44,6 +44,7 @@ struct AlertCellFacts {
   int ruleId = 0;     // the tick-size rule
   CString name;       // the symbol's name
   CString exchange;   // its exchange's name
+  int exchangeIndex = 0;  // its place in the exchange table (its id when the table lacks it; 0 unknown)
   int volumeUnit = 1; // shares a volume counts in (a lot); never below 1
   int priceMode = 0;  // the symbol's sub type: type 6 sub type 1 prices may be 0 or negative
 };

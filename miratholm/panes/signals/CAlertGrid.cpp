@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "clientlibs/HalpProxy/CHalpCore.h"
+#include "clientlibs/HalpProxy/HalpProxy.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
 #include "miratholm/marquee/SpreadRules.h"
 #include "clientlibs/goxCommon/goxCommon.h"
@@ -69,6 +70,25 @@ AlertCellFacts FactsOf(const CString& symbol) {
   f.volumeUnit = std::max(1, static_cast<int>(sym->lotSize));
   f.name = sym->name.c_str();
   return f;
+}
+
+// The exchange of a symbol: its name and its place in the quote service's exchange table (the
+// exchange id when the table lacks it; 0 for an unknown symbol). Read only for the exchange
+// column, so that the other cells never copy the table.
+void ExchangeOf(const CString& symbol, AlertCellFacts* f) {
+  const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
+  if (!sym) return;
+  f->exchangeIndex = sym->exchId;
+  HalpExchInfo* list = nullptr;
+  int count = 0;
+  if (!HalpGetExch(&list, &count, 0) || list == nullptr) return;
+  for (int i = 0; i < count; ++i)
+    if (list[i].nExchID == sym->exchId) {
+      f->exchange = list[i].szName;
+      f->exchangeIndex = i;
+      break;
+    }
+  delete[] list;
 }
 
 CString BuiltInCaption(int code) {
@@ -389,7 +409,9 @@ int CAlertGrid::CellText(const KelvoSymbolAlertCenterDataItem& r, int field, CSt
   int count = -1;
   if (field == -2)
     if (IKelvoSymbolAlertData* data = GetIKelvoSymbolAlertData()) count = data->GetAlertCount(&r.symbol, m_rows.GetTab());
-  return AlertCellText(r, field, text, FactsOf(r.symbol), upDown, count);
+  AlertCellFacts facts = FactsOf(r.symbol);
+  if (field == kAlertFieldExchange) ExchangeOf(r.symbol, &facts);
+  return AlertCellText(r, field, text, facts, upDown, count);
 }
 
 CFontRef* CAlertGrid::FontFor(int field) const { return m_pFonts[IsTextField(field) ? 0 : 1]; }

@@ -230,6 +230,31 @@ TEST(AlertGridCells, PreviousCloseUnitDecimalsAndNegativePrices) {
     EXPECT_EQ(AlertCellText(*a, c.field, &text, facts), c.value) << c.field << " " << c.bid;
     EXPECT_EQ(text, c.want != nullptr ? CString(c.want) : none) << c.field << " " << c.bid;
   }
+  // The change and its ratio take the prices the symbol's kind allows: at or below 0 for type 6
+  // sub type 1, never for a stock; a previous close of 0 gives no ratio.
+  const struct {
+    int field, symbolType, priceMode;
+    double price, close;
+    const char* want;
+    int value;
+  } changes[] = {
+      {kAlertFieldChange, 6, 1, -1.5, 2.0, "-3.50", -350},
+      {kAlertFieldChangeRatio, 6, 1, -1.5, 2.0, "-175.00", -17500},
+      {kAlertFieldChange, 6, 1, 1.0, 0.0, "1.00", 100},
+      {kAlertFieldChangeRatio, 6, 1, 1.0, 0.0, nullptr, INT_MIN},
+      {kAlertFieldChange, 1, 0, -1.5, 2.0, nullptr, INT_MIN},
+  };
+  for (const auto& c : changes) {
+    AlertCellFacts facts;
+    facts.decimals = 2;
+    facts.symbolType = c.symbolType;
+    facts.priceMode = c.priceMode;
+    auto a = Alert("2330.TW", 1, c.price);
+    a->previousClose = c.close;
+    CString text;
+    EXPECT_EQ(AlertCellText(*a, c.field, &text, facts, FALSE), c.value) << c.field << " " << c.price;
+    EXPECT_EQ(text, c.want != nullptr ? CString(c.want) : none) << c.field << " " << c.price;
+  }
 }
 
 // Cells without a value keep the empty-cell text; a deal's volume (no sensor) counts in lots
@@ -1221,6 +1246,23 @@ TEST_F(AlertPathTest, AutoColWidensForNewAlertsAndRefitsTheUsersColumnsOnATabCha
   EXPECT_EQ(static_cast<UINT>(grown), kept->GetAt(sensor));
   grid.Close();
   pane.DestroyWindow();
+}
+
+// The exchange cell names the symbol's exchange, its value the exchange's place in the quote
+// service's table (the exchange id when the table lacks it).
+TEST_F(AlertPathTest, TheExchangeCellShowsTheSymbolsExchangeAndItsPlaceInTheTable) {
+  // The test source's exchanges: the stock exchange, the over-the-counter market, the futures.
+  CAlertGrid grid;
+  const struct {
+    const char* symbol;
+    int value;
+    const char* text;
+  } cases[] = {{"2330.TW", 0, "臺灣證券交易所"}, {"6488.TW", 1, "櫃買中心"}, {"9999.TW", 0, nullptr}};
+  for (const auto& c : cases) {
+    CString text;
+    EXPECT_EQ(grid.CellText(*Alert(c.symbol, 1, 600), kAlertFieldExchange, &text), c.value) << c.symbol;
+    EXPECT_EQ(text, c.text ? CString(ACP(c.text)) : AlertEmptyCellText()) << c.symbol;
+  }
 }
 
 // The history answer widens every column to its widest cell in view while "AutoCol" is on, and
