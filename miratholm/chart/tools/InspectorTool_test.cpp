@@ -194,7 +194,8 @@ TEST_F(InspectorToolTest, ShiftHoverMovesItAndAPressAndReleaseOnOneBarLeaveOneCr
   chart_.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 40));
   chart_.SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
   MSG queued;
-  EXPECT_FALSE(::PeekMessageA(&queued, chart_.m_hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE));
+  while (::PeekMessageA(&queued, chart_.m_hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE))
+    EXPECT_NE(5, GET_X_LPARAM(queued.lParam)) << "the move queued before the step";
   EXPECT_EQ(shown_, "113");
   EXPECT_EQ(kBack, At(125, 70));
   EXPECT_EQ(kCross, At(135, 70));

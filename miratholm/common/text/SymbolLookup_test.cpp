@@ -205,7 +205,7 @@ TEST_F(SymbolLookupTest, CandidatesAreOrderedByWhereTheTypedTextStands) {
     std::vector<std::string> order;
   } cases[] = {
       {"TSMC", {"6488.TW", "9999.TW", "NODOT", "TSE.TW", "2330.TW"}},  // "2330TWTSMC": at 6
-      {"GW", {"2330.TW", "9999.TW", "NODOT", "TSE.TW", "6488.TW"}},     // the name, not the market
+      {"NODATE", {"2330.TW", "6488.TW", "NODOT", "TSE.TW", "9999.TW"}},  // the name, from the look-up
       {"88", {"2330.TW", "9999.TW", "NODOT", "TSE.TW", "6488.TW"}},
       {"TW", {"NODOT", "TSE.TW", "2330.TW", "6488.TW", "9999.TW"}},     // the dot takes no part
   };
