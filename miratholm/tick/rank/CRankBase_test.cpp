@@ -354,6 +354,50 @@ TEST_F(ListRankTest, StackedTablesScrollToTheSecondTablesLastRow) {
   EXPECT_GT(rank->GetHitRect(1).bottom + h, bottom) << "the last row is the view's last";
 }
 
+// Each title band holds the ranking's time at its right end, clear of the centred title.
+TEST_F(ListRankTest, EachTitleBandEndsInTheRankingsTime) {
+  auto* rank = Open<CTotalOrderRank>(kTickKindTotalOrderRank);
+  ASSERT_NE(nullptr, rank);
+  pane_->MoveWindow(0, 0, 880, 600);
+  Pump();
+  ASSERT_EQ(0, rank->GetLayoutMode());
+  RECT client;
+  rank->GetClientRect(&client);
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  rank->DrawBackground(CDC::FromHandle(mem), 1);
+  const COLORREF band = rank->GetColorScheme()->GetColor(399);
+  for (int t = 0; t < 2; ++t) {
+    const RECT rows = rank->GetHitRect(t);
+    const int h = (rows.bottom - rows.top) / 10;
+    ASSERT_GT(h, 0);
+    // Side by side, each table takes half the width.
+    const LONG top = rows.top - 2 * h, left = t * client.right / 2, right = (t + 1) * client.right / 2;
+    ASSERT_EQ(band, ::GetPixel(mem, right - 30, top + 2)) << "table " << t << "'s title band";
+    // The band ends at its frame line; the text is the inked columns before it.
+    LONG end = (left + right) / 2;
+    while (end < right && ::GetPixel(mem, end, top + 1) == band) ++end;
+    std::vector<LONG> inked;
+    for (LONG x = left + 2; x < end - 1; ++x)
+      for (LONG y = top + 2; y < top + h - 2; ++y)
+        if (::GetPixel(mem, x, y) != band) {
+          inked.push_back(x);
+          break;
+        }
+    ASSERT_FALSE(inked.empty());
+    EXPECT_GT(inked.back(), end - 6) << "the time ends at the band's right, table " << t;
+    const LONG quarter = end - (end - left) / 4;
+    EXPECT_TRUE(std::any_of(inked.begin(), inked.end(), [&](LONG x) { return x > quarter; })) << t;
+    EXPECT_TRUE(std::any_of(inked.begin(), inked.end(), [&](LONG x) { return x < quarter - 20; })) << "the title, " << t;
+  }
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+}
+
 // Another exchange shows its lists from the top and the left; a refresh without new data leaves
 // the rows as they stand.
 TEST_F(ListRankTest, AnExchangeChangeScrollsBackAndStaleDataKeepsTheRows) {
