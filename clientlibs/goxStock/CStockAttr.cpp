@@ -202,6 +202,18 @@ int CStockAttr::CheckLowerPrice(int nValue) const {
   return FloorDiv(nValue, t) * t;
 }
 
+int CStockAttr::FindUpperPrice2(int nValue) const {
+  if (nValue == QUOTE_NOVALUE || !m_sym || nValue >= 0) return FindUpperPrice1(nValue);
+  const int v = CheckLowerPrice(-nValue);
+  return v == QUOTE_NOVALUE ? v : -v;
+}
+
+int CStockAttr::FindLowerPrice2(int nValue) const {
+  if (nValue == QUOTE_NOVALUE || !m_sym || nValue >= 0) return FindLowerPrice1(nValue);
+  const int v = CheckUpperPrice(-nValue);
+  return v == QUOTE_NOVALUE ? v : -v;
+}
+
 BOOL CStockAttr::GetPriceString(int nPrice, CString& out, int) const {
   if (nPrice == QUOTE_NOVALUE) {
     out = "--";

@@ -47,6 +47,13 @@ class CStockAttr {
   int FindLowerPrice(int nPrice) const;
   int CheckUpperPrice(int nValue) const;
   int CheckLowerPrice(int nValue) const;
+  // Bounds of a price range: form 1, the valid price at or above (at or below) a value, the value
+  // itself when it is one; form 2 the same for a value that may be below zero (a spread's price),
+  // whose ladder mirrors the positive one about zero.
+  int FindUpperPrice1(int nValue) const { return CheckUpperPrice(nValue); }
+  int FindLowerPrice1(int nValue) const { return CheckLowerPrice(nValue); }
+  int FindUpperPrice2(int nValue) const;
+  int FindLowerPrice2(int nValue) const;
 
   // Texts of prices: "--" for 0x80000000. GetPriceChangeString puts "+" before a rise;
   // GetPriceChangeRatioString takes hundredths of a percent and ends in "%".

@@ -313,7 +313,11 @@ int CStockKey::Setup(LPCSTR szSymbol, int, const HalpBaseAttr* pBaseAttr, LPCSTR
     Unbind();
     m_listId = szSymbol;
     for (char& c : m_listId) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    ReadRankList();
+    // The first reading of a ranking is new data to the key's reader, as a notification's is.
+    const bool got = ReadRankList();
+    m_quoteUpdated = got;
+    m_tickUpdated[TS_TICK] = got;
+    m_tickUpdated[HALP_SERIES_RANKMEMBERS] = got;
     return 1;
   }
   if (!sym) {

@@ -134,6 +134,10 @@ class CStockKey : public CStockAttr {
   // A data notification (message 0x464): non-zero when it concerns this key.
   virtual int OnHalpSDataNotify(WPARAM wKind, LPARAM lData);
 
+  // The tick table a Hong Kong symbol keeps the data of a table in. This service keeps the broker
+  // queue in its broker-count form under its own id (9; TS_BROKERLADDER holds the price-ladder
+  // form), so every table keeps its id.
+  static int ModifyHKTickID(int nTable) { return nTable; }
   // Trading period i (0..3): HHMMhhmm; 0 past the last; 0x80000000 outside 0..3.
   int GetTradeTime(int i) const;
   int GetOddTradeTime(int i) const;
@@ -282,6 +286,12 @@ class CStockKey : public CStockAttr {
   static void FreeInfoData();
   // Rows of an information table: a CPtrArray of CStringArray*; NULL when not added.
   static CPtrArray* GetInfoArray(int nType);
+  // The row of an information table whose first text is szKey (compared without case), also
+  // stored in *ppOut when given; NULL (and *ppOut NULL) when the table is not added or holds no
+  // such row. The tables are process-wide, so the symbol a caller asks for (szSymbolID) and its
+  // flags do not change the answer.
+  static CStringArray* GetInfoStringArray(int nType, LPCSTR szKey, CStringArray** ppOut = nullptr,
+                                          LPCSTR szSymbolID = nullptr, int nFlag = 0);
   // The exchanges of the quote service, read once by SetExchInfo (or the first call) and kept
   // until FreeExchInfo: *ppTable points at the shared table (NULL when there is none); the
   // result is the number of entries.
@@ -317,8 +327,8 @@ class CStockKey : public CStockAttr {
   // A key of a list id the quote server ranks ("02A.SH") binds to no quote entry: its tick table
   // 1 holds the list's rows in the server's order and table 28 its groups' members (fields 1 and
   // 258 texts; 51, 255, 256, 48, 149, 150 numbers), field 47 the ranking's time. UpdateQuote and
-  // UpdateTick read the list again; a notification of the list (kind 5 with its id) marks the
-  // quote and both tables updated when the ranking changed.
+  // UpdateTick read the list again; the first reading, and a notification of the list (kind 5
+  // with its id) that changed the ranking, mark the quote and both tables updated.
   BOOL IsRankListKey() const { return !m_listId.empty(); }
   const std::string& GetListId() const { return m_listId; }
 

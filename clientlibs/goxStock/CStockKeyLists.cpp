@@ -2,6 +2,8 @@
 // list a list key reads from the quote server.
 #include "clientlibs/goxStock/CStockKey.h"
 
+#include <strings.h>
+
 #include <map>
 #include <vector>
 
@@ -91,6 +93,19 @@ void CStockKey::FreeInfoData() {
 CPtrArray* CStockKey::GetInfoArray(int nType) {
   auto it = InfoTables().find(nType);
   return it == InfoTables().end() ? nullptr : it->second;
+}
+
+CStringArray* CStockKey::GetInfoStringArray(int nType, LPCSTR szKey, CStringArray** ppOut, LPCSTR, int) {
+  if (ppOut) *ppOut = nullptr;
+  CPtrArray* rows = GetInfoArray(nType);
+  if (!rows || !szKey) return nullptr;
+  for (INT_PTR i = 0; i < rows->GetSize(); ++i) {
+    auto* row = static_cast<CStringArray*>(rows->GetAt(i));
+    if (!row || row->GetSize() == 0 || strcasecmp(row->GetAt(0).GetString(), szKey) != 0) continue;
+    if (ppOut) *ppOut = row;
+    return row;
+  }
+  return nullptr;
 }
 
 namespace {

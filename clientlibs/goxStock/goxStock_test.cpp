@@ -227,6 +227,14 @@ TEST_F(StockKeyTest, ListKeyReadsTheServersRankingAndItsChanges) {
   EXPECT_TRUE(k->IsRankListKey());
   EXPECT_EQ(k, pool.GetPoolStockKey("02A.SH"));
   EXPECT_TRUE(src.Subscribed().empty());
+  // The first reading is new data; reading again finds nothing newer.
+  EXPECT_TRUE(k->IsQuoteUpdated());
+  EXPECT_TRUE(k->IsTickUpdated(1));
+  EXPECT_TRUE(k->IsTickUpdated(28));
+  k->UpdateQuote();
+  k->UpdateTick(1, 0, 0);
+  EXPECT_FALSE(k->IsQuoteUpdated());
+  EXPECT_FALSE(k->IsTickUpdated(1));
   ASSERT_EQ(3, k->GetTickCurrentIndex(1));
   ASSERT_EQ(3, k->GetTickCurrentIndex(28));
   EXPECT_EQ(0, k->GetTickCurrentIndex(38));
@@ -820,6 +828,52 @@ TEST_F(StockKeyTest, PriceLadder) {
   EXPECT_STREQ("+1.50", t.GetString());
   EXPECT_EQ(171, k.CalcPriceRatio(59500, 58500));
   EXPECT_EQ(QUOTE_NOVALUE, k.CalcPriceRatio(QUOTE_NOVALUE, 58500));
+}
+
+// The bounds of a range: form 1 keeps a valid price and moves any other to the valid one beyond
+// it; form 2 does the same below zero on the mirrored ladder, where "up" is towards zero.
+TEST_F(StockKeyTest, RangeBoundsSnapToTheLadderOnEitherSideOfZero) {
+  CStockKey k;
+  ASSERT_TRUE(k.Setup("2330.TW", 0, nullptr, "", 1, false));
+  const struct {
+    int value, up1, down1, up2, down2;
+  } cases[] = {
+      {1000, 1000, 1000, 1000, 1000},      // 10.00 is valid
+      {1003, 1005, 1000, 1005, 1000},      // off the 0.05 grid
+      {4997, 5000, 4995, 5000, 4995},      // the last 0.05 step under 50.00
+      {-1003, -1003, -1003, -1000, -1005}, // form 1 knows no ladder below zero
+      {-4997, -4997, -4997, -4995, -5000},
+      {-995, -995, -995, -995, -995},
+      {QUOTE_NOVALUE, QUOTE_NOVALUE, QUOTE_NOVALUE, QUOTE_NOVALUE, QUOTE_NOVALUE},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.up1, k.FindUpperPrice1(c.value)) << c.value;
+    EXPECT_EQ(c.down1, k.FindLowerPrice1(c.value)) << c.value;
+    EXPECT_EQ(c.up2, k.FindUpperPrice2(c.value)) << c.value;
+    EXPECT_EQ(c.down2, k.FindLowerPrice2(c.value)) << c.value;
+  }
+}
+
+// An information table answers the row of a key by its first text, whatever its case; nothing for
+// a table not added or a key it lacks.
+TEST_F(StockKeyTest, InfoStringArrayIsTheRowOfAKey) {
+  src.SetInfo(26, "IND01\tSemiconductors\tA\nind02\tBanks\n");
+  CStringArray* out = reinterpret_cast<CStringArray*>(1);
+  EXPECT_EQ(nullptr, CStockKey::GetInfoStringArray(26, "IND01", &out));
+  EXPECT_EQ(nullptr, out);
+  ASSERT_TRUE(CStockKey::AddInfoData(26));
+  CStringArray* row = CStockKey::GetInfoStringArray(26, "Ind02", &out, "2330.TW", 4);
+  ASSERT_NE(nullptr, row);
+  EXPECT_EQ(row, out);
+  ASSERT_EQ(2, row->GetSize());
+  EXPECT_STREQ("Banks", row->GetAt(1).GetString());
+  ASSERT_NE(nullptr, CStockKey::GetInfoStringArray(26, "ind01"));
+  EXPECT_EQ(3, CStockKey::GetInfoStringArray(26, "ind01")->GetSize());
+  EXPECT_EQ(nullptr, CStockKey::GetInfoStringArray(26, "IND03", &out));
+  EXPECT_EQ(nullptr, out);
+  EXPECT_EQ(nullptr, CStockKey::GetInfoStringArray(26, nullptr));
+  CStockKey::RemoveInfoData(26);
+  EXPECT_EQ(nullptr, CStockKey::GetInfoStringArray(26, "IND01"));
 }
 
 QuoteBar Bar(int date, int o, int h, int l, int c, double v, int time = 0) {

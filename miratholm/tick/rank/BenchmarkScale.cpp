@@ -239,8 +239,8 @@ bool BenchCalcRange(const BenchRangeInput& in, const BenchPriceSteps& steps, lon
   // A margin of half a percent, snapped to valid prices and kept inside the limits.
   hi = static_cast<long>(hi > 0 ? hi * 1.005 : hi * 0.995);
   lo = static_cast<long>(lo > 0 ? lo * 0.995 : lo * 1.005);
-  hi = steps.atOrAbove(hi);
-  lo = steps.atOrBelow(lo);
+  hi = steps.boundAbove ? steps.boundAbove(hi) : steps.atOrAbove(hi);
+  lo = steps.boundBelow ? steps.boundBelow(lo) : steps.atOrBelow(lo);
   if (limits) hi = std::min(hi, in.upLimit), lo = std::max(lo, in.downLimit);
   lo = std::max(lo, steps.spread(0));
   const int t = in.symbolType;

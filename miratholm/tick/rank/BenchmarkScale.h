@@ -17,6 +17,10 @@ struct BenchPriceSteps {
   std::function<long(long)> atOrAbove;
   std::function<long(long)> atOrBelow;
   std::function<long(long)> above;
+  // The bounds of a padded range: the valid price at or above (below) a value that may lie below
+  // zero; atOrAbove / atOrBelow when not given.
+  std::function<long(long)> boundAbove;
+  std::function<long(long)> boundBelow;
 };
 
 // Seconds of day; a missing second session has start and end 0; -1 before they are loaded.

@@ -24,6 +24,15 @@ CString CAccOrderCancelRank::GetSideTitle(int table) const {
   return s;
 }
 
+BOOL CAccOrderCancelRank::UpdateListKeys() {
+  for (CStockKey* k : m_keys) {
+    if (!k) continue;
+    k->UpdateQuote();
+    k->UpdateTick(1, 0, 0);
+  }
+  return TRUE;
+}
+
 void CAccOrderCancelRank::BuildRows() {
   for (int t = 0; t < 2; ++t) {
     std::vector<Row>& rows = m_rows[t];

@@ -4,7 +4,8 @@
 // Shanghai, "04BB.SH" / "04BA.SH" for Shenzhen), ten rows each in the server's order: the rank,
 // the stock (its name links the symbol) and the withdrawn volume. No kind of the pane's table
 // names it; it is made by its class name. Offered like the other rankings for Shanghai and
-// Shenzhen stocks whose exchange the login grants. UI thread only.
+// Shenzhen stocks whose exchange the login grants. The tables follow the data notifications that
+// bring new rankings. UI thread only.
 #pragma once
 #include "miratholm/tick/rank/CRankBase.h"
 
@@ -14,6 +15,7 @@ class CAccOrderCancelRank : public CRankBase {
  public:
   static constexpr int kRows = 10;
   CString GetListId(int exch, int table) const override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) override { TakeListNotify(kind, data); }
 
  protected:
   int GetColumnCount(int) const override { return 3; }
@@ -21,4 +23,9 @@ class CAccOrderCancelRank : public CRankBase {
   CString GetSideTitle(int table) const override;
   int GetHotColumn() const override { return 1; }
   void BuildRows() override;
+  // The keys just chosen read their lists.
+  BOOL UpdateListKeys() override;
+  void DrawSideTitle(CDC* dc, CFontRef* titleFont, const RECT& band, int table) override {
+    DrawSideTitleWithTime(dc, titleFont, band, table);
+  }
 };

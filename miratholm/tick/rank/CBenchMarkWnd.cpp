@@ -59,6 +59,17 @@ BenchPriceSteps CBenchMarkWnd::Steps() const {
   s.spread = [k](long p) { return k ? std::max(1L, static_cast<long>(k->FindSpread(static_cast<int>(p)))) : 1L; };
   s.atOrAbove = [k](long v) { return k ? static_cast<long>(k->CheckUpperPrice(static_cast<int>(v))) : v; };
   s.atOrBelow = [k](long v) { return k ? static_cast<long>(k->CheckLowerPrice(static_cast<int>(v))) : v; };
+  // A bound below zero (a spread's price) takes the mirrored ladder.
+  s.boundAbove = [k](long v) {
+    if (!k) return v;
+    const int i = static_cast<int>(v);
+    return static_cast<long>(v < 0 ? k->FindUpperPrice2(i) : k->FindUpperPrice1(i));
+  };
+  s.boundBelow = [k](long v) {
+    if (!k) return v;
+    const int i = static_cast<int>(v);
+    return static_cast<long>(v < 0 ? k->FindLowerPrice2(i) : k->FindLowerPrice1(i));
+  };
   s.above = [k](long v) { return k ? static_cast<long>(k->FindUpperPrice(static_cast<int>(v))) : v + 1; };
   return s;
 }

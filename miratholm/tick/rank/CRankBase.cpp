@@ -20,7 +20,8 @@
 namespace {
 constexpr UINT kVBarId = 8551;
 constexpr UINT kSelId = 109;
-constexpr UINT_PTR kRefreshTimer = 1;
+// The pool name of every tick window's keys.
+constexpr const char* kPoolName = "TickPane";
 constexpr int kBar = 16;
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 }  // namespace
@@ -209,11 +210,9 @@ IMPLEMENT_DYNCREATE(CRankBase, CTickChildWnd)
 BEGIN_MESSAGE_MAP(CRankBase, CTickChildWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
-  ON_WM_TIMER()
   ON_WM_VSCROLL()
   ON_WM_HSCROLL()
   ON_WM_KEYDOWN()
-  ON_WM_MOUSEWHEEL()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_CONTEXTMENU()
@@ -253,7 +252,9 @@ void CRankBase::SetExchangeIndex(int index) {
 
 CStockKey* CRankBase::GetPoolListKey(const CString& id) {
   if (id.IsEmpty()) return nullptr;
-  // Each selection pools the list afresh, so the key reads the ranking as it stands.
+  // Each selection pools the list afresh, so the key reads the ranking as it stands. The pool
+  // answers FALSE for a list it does not hold, which is no failure here: the first selection of a
+  // list has nothing to let go of.
   m_pool.DelPoolStockKey(id);
   if (!m_pool.AddPoolStockKey(id, FALSE, TRUE, TRUE, FALSE)) return nullptr;
   return m_pool.GetPoolStockKey(id);
@@ -267,78 +268,78 @@ void CRankBase::SelectListKeys() {
   for (int t = 0; t < GetTableCount(); ++t) m_keys[t] = GetPoolListKey(GetListId(m_exch, t));
 }
 
-BOOL CRankBase::UpdateListKeys() {
-  BOOL changed = FALSE;
-  for (CStockKey* k : m_keys) {
-    if (!k) continue;
-    k->UpdateQuote();
-    const BOOL q = k->IsQuoteUpdated();
-    k->UpdateTick(1, 0, 0);
-    k->UpdateTick(28, 0, 0);
-    if (q || k->IsTickUpdated(1) || k->IsTickUpdated(28)) changed = TRUE;
-  }
-  return changed;
-}
-
 void CRankBase::Rebuild() {
-  UpdateListKeys();
-  m_rows[0].clear();
-  m_rows[1].clear();
   BuildRows();
   MeasureWidths();
   Layout();
-  m_dirty = false;
+}
+
+BOOL CRankBase::Refresh() {
+  if (!UpdateListKeys()) return FALSE;
+  Rebuild();
+  if (IsPaneSplitterTracking()) {
+    SetPaneNeedRefresh(TRUE);
+  } else if (m_hWnd) {
+    Invalidate();
+    UpdateWindow();
+  }
+  return TRUE;
+}
+
+void CRankBase::ResetScroll() {
+  m_top = m_left = 0;
+  if (m_vbar.m_hWnd) m_vbar.SetScrollPos(0, TRUE);
+  if (m_hbar.m_hWnd) m_hbar.SetScrollPos(0, TRUE);
+}
+
+void CRankBase::Reload() {
+  ResetScroll();
+  SelectListKeys();
+  Rebuild();
+  if (m_hWnd) {
+    Invalidate();
+    UpdateWindow();
+  }
 }
 
 void CRankBase::OnSymbolChanged() {
-  m_top = 0;
+  const bool scrolled = m_top != 0 || m_left != 0;
+  ResetScroll();
   SelectListKeys();
-  Rebuild();
-  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
-  else if (m_hWnd) Invalidate();
+  // Without new data the rows stay; the view still shows them from the top.
+  if (!Refresh() && scrolled && m_hWnd) Invalidate();
 }
 
-void CRankBase::RedrawNow() {
-  Rebuild();
-  if (m_hWnd) Invalidate();
-}
+void CRankBase::RedrawNow() {}
 
 void CRankBase::OnShowChanged(BOOL show) {
-  if (!m_hWnd) return;
-  if (!show) {
-    KillTimer(kRefreshTimer);
-    return;
-  }
+  if (!m_hWnd || !show) return;
   // Another rank window of the pane, or the loaded settings, may have chosen the other exchange.
   m_sel.SyncButtons(TRUE);
-  m_exch = m_sel.GetRankType() - 1;
+  m_exch = m_sel.GetSelection();
+  m_pool.Init(kPoolName);
   OnSymbolChanged();
-  SetTimer(kRefreshTimer, 1000, nullptr);
 }
 
-void CRankBase::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
-  // The list keys take the notification; the tables follow on the next second.
-  if (m_pool.DoHalpSDataNotify(kind, data) && kind >= 3 && kind <= 6) m_dirty = true;
-}
-
-void CRankBase::OnTimer(UINT_PTR id) {
-  if (id != kRefreshTimer || !m_dirty) return;
-  Rebuild();
-  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
-  else Invalidate();
-}
+void CRankBase::OnHalpDataNotify(WPARAM, LPARAM, BOOL) {}
 
 void CRankBase::OnSettingsChanged() {
   MeasureWidths();
   Layout();
-  if (m_hWnd) Invalidate();
+  if (m_hWnd) {
+    Invalidate();
+    UpdateWindow();
+  }
 }
 
 void CRankBase::OnColorSchemeChanged() {
   if (m_pScheme && m_vbar.m_hWnd) m_vbar.ColorSetChange(m_pScheme->GetStyle());
   if (m_pScheme && m_hbar.m_hWnd) m_hbar.ColorSetChange(m_pScheme->GetStyle());
-  if (m_sel.m_hWnd) m_sel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-  if (m_hWnd) Invalidate();
+  m_sel.Redraw();
+  if (m_hWnd) {
+    Invalidate();
+    UpdateWindow();
+  }
 }
 
 LRESULT CRankBase::OnExchSel(WPARAM index, LPARAM) {
@@ -395,28 +396,35 @@ void CRankBase::Layout() {
   int sum = 0;
   for (int w : m_widths) sum += w;
   const int rows0 = static_cast<int>(m_rows[0].size()), rows1 = static_cast<int>(m_rows[1].size());
-  const int visible = (r.bottom - r.top) / m_rowHeight;
+  int visible = (r.bottom - r.top) / m_rowHeight;
   // Side by side while both tables fit across the window.
   if (two) {
     const int n = visible < std::max(rows0, rows1) + 2 ? 1 : 0;
     m_layout = (r.right - r.left) - kBar * n < 2 * sum + 8 * GetColumnCount(0) ? 1 : 0;
   }
-  // A table's lines: its title band when it has one, its header and its rows.
-  const int head = GetSideTitle(0).IsEmpty() ? 1 : 2;
-  const int lines = m_layout == 1 || !two ? rows0 + head + (two ? rows1 + 2 : 0) : std::max(rows0, rows1) + 2;
+  // A table's lines: its title band (a two-table window's), its header and its rows.
+  const int lines = !two ? rows0 + 1 : m_layout == 1 ? rows0 + rows1 + 4 : std::max(rows0, rows1) + 2;
   m_lines = lines;
-  m_visible = visible;
   m_vbarShown = visible < lines;
   m_extra = CalcExtraWidth((r.right - r.left) - (m_vbarShown ? kBar + 1 : 0));
-  m_top = std::clamp(m_top, 0, std::max(0, lines - visible));
   // In the full screen without tool bars the bars stand just outside the tables.
   const int shift = GetTickModeData() && IsFrameInFullScreenMode2(this) ? 17 : 0;
   // The tables wider than the view scroll sideways.
   int content = sum + m_extra * GetColumnCount(0);
   if (two && m_layout == 0) content *= 2;
-  const int view = (r.right - r.left) - (m_vbarShown ? kBar : 0);
+  int view = (r.right - r.left) - (m_vbarShown ? kBar : 0);
   content = std::max(content, view);
   m_hbarShown = view < content;
+  if (m_hbarShown) {
+    // No row is drawn under the horizontal bar: the vertical page is the rows above it, so the
+    // last row can be scrolled into view.
+    visible = std::max(1, static_cast<int>(r.bottom - r.top - kBar) / m_rowHeight);
+    if (!m_vbarShown && visible < lines) {
+      m_vbarShown = true;
+      view -= kBar;
+    }
+  }
+  m_visible = visible;
   if (m_hbarShown) {
     m_left = std::clamp(m_left, 0, content - view + 1);
     SCROLLINFO si = {sizeof si, SIF_ALL | SIF_DISABLENOSCROLL, 0, content, static_cast<UINT>(view), m_left, 0};
@@ -424,17 +432,17 @@ void CRankBase::Layout() {
     m_hbar.MoveWindow(r.left, r.bottom - 18 + shift, r.right - r.left, kBar);
     m_hbar.ShowWindow(SW_SHOW);
   } else {
-    m_left = 0;
+    // A hidden bar keeps its position: the tables are drawn from the left while it is hidden.
     m_hbar.MoveWindow(0, 0, 0, 0);
     m_hbar.ShowWindow(SW_HIDE);
   }
   if (m_vbarShown) {
+    m_top = std::clamp(m_top, 0, std::max(0, lines - visible));
     SCROLLINFO si = {sizeof si, SIF_ALL, 0, lines - 1, static_cast<UINT>(visible), m_top, 0};
     m_vbar.SetScrollInfo(&si, TRUE);
     m_vbar.MoveWindow(r.right - kBar + shift, r.top, kBar, r.bottom - r.top - (m_hbarShown ? kBar : 0));
     m_vbar.ShowWindow(SW_SHOW);
   } else {
-    m_top = 0;
     m_vbar.MoveWindow(0, 0, 0, 0);
     m_vbar.ShowWindow(SW_HIDE);
   }
@@ -511,12 +519,6 @@ void CRankBase::OnKeyDown(UINT ch, UINT, UINT) {
   const UINT code = ch == VK_PRIOR ? SB_PAGEUP : ch == VK_NEXT ? SB_PAGEDOWN : ch == VK_UP ? SB_LINEUP
                   : ch == VK_DOWN ? SB_LINEDOWN : 0xFFFF;
   if (code != 0xFFFF) OnVScroll(code, 0, nullptr);
-}
-
-BOOL CRankBase::OnMouseWheel(UINT, short delta, CPoint) {
-  if (!m_vbarShown || delta == 0 || delta % 120 != 0) return FALSE;
-  ScrollTo(m_top - delta / 120 * 3);
-  return TRUE;
 }
 
 BOOL CRankBase::HitTestRow(POINT pt, int* table, int* row) const {
@@ -600,7 +602,6 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
   CFontRef* headFont = md->GetFont(0);
   CFontRef* textFont = md->GetSmallerFont(0);
   CFontRef* digitFont = md->GetSmallerFont(1);
-  CPen frame(PS_SOLID, 1, m_pScheme->GetColor(388));
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   RECT inner = R;
   if (m_vbarShown) inner.right -= kBar;
@@ -611,44 +612,21 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
   CRgn rgn;
   rgn.CreateRectRgnIndirect(&inner);
   dc->SelectClipRgn(&rgn);
-  auto cellFrame = [&](const RECT& c) {
-    CPenSelector ps(dc, &frame);
-    dc->MoveTo(c.left, c.top);
-    dc->LineTo(c.right, c.top);
-    dc->LineTo(c.right, c.bottom);
-    dc->LineTo(c.left, c.bottom);
-    dc->LineTo(c.left, c.top);
+  auto cellFrame = [&](const RECT& c) { DrawCellFrame(dc, c); };
+  auto text = [&](CFontRef* font, const RECT& c, const CString& s, COLORREF color, UINT fmt) {
+    DrawCellText(dc, font, c, s, color, fmt);
   };
-  auto text = [&](CFontRef* font, RECT c, const CString& s, COLORREF color, UINT fmt) {
-    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
-    dc->SetTextColor(color);
-    c.left += 2;
-    c.right -= 2;
-    dc->DrawText(s, &c, fmt | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-  };
-  int line = -m_top;  // lines above the view are negative
+  // A hidden bar's position does not move the tables.
+  const int top = m_vbarShown ? m_top : 0;
+  int line = -top;  // lines above the view are negative
   for (int t = 0; t < GetTableCount(); ++t) {
     const int x = x0 + (two && m_layout == 0 ? t * W : 0);
-    if (two && m_layout == 0) line = -m_top;
+    if (two && m_layout == 0) line = -top;
     auto yOf = [&](int l) { return static_cast<int>(R.top) + l * h; };
-    // Title band.
-    const CString side = GetSideTitle(t);
-    if (!side.IsEmpty()) {
+    // Title band: every table of a two-table window has one.
+    if (two) {
       RECT band = {x, yOf(line), x + W, yOf(line) + h};
-      if (band.bottom > R.top && band.bottom <= limit) {
-        dc->FillSolidRect(&band, m_pScheme->GetColor(399));
-        cellFrame(band);
-        text(titleFont, band, side, m_pScheme->GetColor(t == 0 ? 428 : 429), DT_CENTER);
-        // The ranking's time at the right, where the band has room beside the title.
-        CString label, when("--");
-        label.LoadString(62543);
-        if (m_keys[t]) m_keys[t]->GetFieldString(47, when);
-        const CString info = label + ": " + when;
-        CFontSelector fs(dc, textFont ? textFont->GetFont() : nullptr);
-        const int infoW = dc->GetTextExtent(info).cx, sideW = dc->GetTextExtent(side).cx;
-        if ((band.right - band.left) >= sideW + 2 * infoW + 8)
-          text(textFont, band, info, m_pScheme->GetColor(27), DT_RIGHT);
-      }
+      if (band.bottom > R.top && band.bottom <= limit) DrawSideTitle(dc, titleFont, band, t);
       ++line;
     }
     // Header row.
@@ -731,7 +709,6 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
       dc->LineTo(x, blockBottom);
       dc->LineTo(x, blockTop);
     }
-    if (two && m_layout == 1) ++line;  // a blank line between the stacked tables
   }
   dc->SelectClipRgn(nullptr);
   if (!two) {
@@ -742,18 +719,91 @@ void CRankBase::DrawRanking(CDC* dc, const RECT& clip) {
   dc->SetBkMode(oldMode);
 }
 
-void CRankBase::DrawTitleInfo(CDC* dc, int table, const RECT& band) {
+void CRankBase::DrawCellFrame(CDC* dc, const RECT& cell) {
+  // One pixel past the cell's right and bottom: neighbouring cells share their lines.
+  CPen frame(PS_SOLID, 1, m_pScheme ? m_pScheme->GetColor(388) : 0);
+  CPenSelector ps(dc, &frame);
+  dc->MoveTo(cell.left, cell.top);
+  dc->LineTo(cell.right, cell.top);
+  dc->LineTo(cell.right, cell.bottom);
+  dc->LineTo(cell.left, cell.bottom);
+  dc->LineTo(cell.left, cell.top);
+}
+
+void CRankBase::DrawCellText(CDC* dc, CFontRef* font, RECT cell, const CString& text, COLORREF color, UINT format) {
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(color);
+  cell.left += 2;
+  cell.right -= 2;
+  dc->DrawText(text, &cell, format | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  dc->SetBkMode(oldMode);
+}
+
+void CRankBase::DrawSideTitle(CDC* dc, CFontRef* titleFont, const RECT& band, int table) {
+  dc->FillSolidRect(&band, m_pScheme->GetColor(399));
+  DrawCellFrame(dc, band);
+  DrawCellText(dc, titleFont, band, GetSideTitle(table), m_pScheme->GetColor(table == 0 ? 428 : 429), DT_CENTER);
+  DrawTitleInfo(dc, table, band);
+}
+
+void CRankBase::TakeListNotify(WPARAM kind, LPARAM data) {
+  if (!m_keys[0] || !m_keys[1]) return;
+  for (CStockKey* k : m_keys) k->OnHalpSDataNotify(kind, data);
+  if (kind < 3 || kind > 6) return;
+  bool changed = false;
+  for (CStockKey* k : m_keys) {
+    if (!k->IsQuoteUpdated() && !k->IsTickUpdated(1)) continue;
+    k->UpdateQuote();
+    k->UpdateTick(1, 0, 0);
+    changed = true;
+  }
+  if (!changed) return;
+  Rebuild();
+  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+  else if (m_hWnd) Invalidate();
+}
+
+void CRankBase::DrawSideTitleWithTime(CDC* dc, CFontRef* titleFont, const RECT& band, int table) {
+  dc->FillSolidRect(&band, m_pScheme->GetColor(399));
+  DrawCellFrame(dc, band);
+  const CString title = GetSideTitle(table);
+  int titleW = 0;
+  {
+    CFontSelector fs(dc, titleFont ? titleFont->GetFont() : nullptr);
+    titleW = dc->GetTextExtent(title).cx;
+  }
+  // The time in the text face two sizes under the pane's.
   CTickModeData* md = GetTickModeData();
-  if (!m_keys[table] || !md) return;
-  CString label, when;
-  label.LoadString(62543);
-  m_keys[table]->GetFieldString(47, when);
-  CFontSelector fs(dc, md->GetSmallerFont(0) ? md->GetSmallerFont(0)->GetFont() : nullptr);
-  dc->SetTextColor(m_pScheme->GetColor(27));
-  RECT c = band;
-  c.left += 2;
-  c.right -= 2;
-  dc->DrawText(label + ": " + when, &c, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  CFontMgr2* fonts = GetFontMgr();
+  CFontRef* small = nullptr;
+  CString info;
+  int infoW = 0;
+  if (md && fonts && fonts->GetTextFont(md->GetFontSize() - 2, &small) && small && small->GetFont()) {
+    CString label, when("--");
+    label.LoadString(62543);
+    if (m_keys[table]) m_keys[table]->GetFieldString(47, when);
+    info = label + ": " + when;
+    CFontSelector fs(dc, small->GetFont());
+    infoW = dc->GetTextExtent(info).cx;
+  }
+  const int width = band.right - band.left;
+  RECT titleBox = band;
+  if (infoW > 0 && width >= titleW + infoW) {
+    RECT c = band;
+    c.left = band.right - infoW;
+    CFontSelector fs(dc, small->GetFont());
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(m_pScheme->GetColor(27));
+    dc->DrawText(info, &c, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SetBkMode(oldMode);
+    if (width < titleW + 2 * infoW) titleBox.right = c.left - 2;
+  }
+  CFontSelector fs(dc, titleFont ? titleFont->GetFont() : nullptr);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(m_pScheme->GetColor(table == 0 ? 428 : 429));
+  dc->DrawText(title, &titleBox, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  dc->SetBkMode(oldMode);
 }
 
 void CTransIndustryRank::DrawTitleInfo(CDC* dc, int table, const RECT& band) {
@@ -840,7 +890,7 @@ END_MESSAGE_MAP()
 
 LRESULT CTransIndustryRank::OnExchSel(WPARAM index, LPARAM lParam) {
   // The exchange left closes its industry; the other exchange keeps its own.
-  m_open[m_exch] = -1;
+  m_open[ExchSlot()] = -1;
   m_hover = -1;
   return CRankBase::OnExchSel(index, lParam);
 }
@@ -880,19 +930,35 @@ BOOL CTransIndustryRank::LoadIndustryNames() {
   return TRUE;
 }
 
-void CTransIndustryRank::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
+BOOL CTransIndustryRank::UpdateListKeys() {
+  CStockKey* key = GetListKey(0);
+  if (!key || !(key->IsQuoteUpdated() || key->IsTickUpdated(1) || key->IsTickUpdated(28))) return FALSE;
+  key->UpdateQuote();
+  key->UpdateTick(1, 0, 0);
+  key->UpdateTick(28, 0, 0);
+  return TRUE;
+}
+
+void CTransIndustryRank::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
+  CStockKey* key = GetListKey(0);
+  if (!key) return;
+  key->OnHalpSDataNotify(kind, data);
+  if (kind >= 3 && kind <= 6) Refresh();
   // The names came or changed: the rows take them now.
   if (kind == 11 && LoadIndustryNames()) {
     Rebuild();
-    if (m_hWnd) Invalidate();
+    if (m_hWnd) {
+      Invalidate();
+      UpdateWindow();
+    }
   }
-  CRankBase::OnHalpDataNotify(kind, data, mine);
 }
 
 void CTransIndustryRank::BuildRows() {
   CStockKey* key = GetListKey(0);
   if (!key) return;
-  int& open = m_open[m_exch];
+  m_rows[0].clear();
+  int& open = m_open[ExchSlot()];
   std::string openCode;
   if (open >= 0 && open < static_cast<int>(m_industries.size()))
     openCode = m_industries[static_cast<size_t>(open)].code.GetString();
@@ -967,7 +1033,7 @@ void CTransIndustryRank::BuildRows() {
 }
 
 void CTransIndustryRank::OpenIndustry(int index) {
-  int& open = m_open[m_exch];
+  int& open = m_open[ExchSlot()];
   open = index >= 0 && index < static_cast<int>(m_industries.size()) && index != open ? index : -1;
   if (open < 0) m_hover = -1;
   Rebuild();
@@ -999,6 +1065,55 @@ void CTransIndustryRank::OnRowClick(int table, int row, BOOL dbl) {
 
 IMPLEMENT_DYNCREATE(CTotalOrderRank, CRankBase)
 
+CTotalOrderRank::CTotalOrderRank() {
+  for (auto& rows : m_rows) rows.assign(kRows, EmptyRow(CString("--")));
+}
+
+CRankBase::Row CTotalOrderRank::EmptyRow(const CString& rank) {
+  Row r;
+  r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{"--", 27, DT_LEFT, false}, Cell{"--", 400, DT_RIGHT, true},
+             Cell{"--", 401, DT_RIGHT, true}, Cell{"--", 402, DT_RIGHT, true}};
+  return r;
+}
+
+BOOL CTotalOrderRank::UpdateListKeys() {
+  if (!GetListKey(0) || !GetListKey(1)) return FALSE;
+  BOOL changed = FALSE;
+  for (CStockKey* k : m_keys) {
+    if (!k->IsQuoteUpdated() && !k->IsTickUpdated(1)) continue;
+    k->UpdateQuote();
+    k->UpdateTick(1, 0, 0);
+    changed = TRUE;
+  }
+  return changed;
+}
+
+void CTotalOrderRank::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
+  if (!GetListKey(0) || !GetListKey(1)) return;
+  for (CStockKey* k : m_keys) k->OnHalpSDataNotify(kind, data);
+  if (kind >= 3 && kind <= 6) Refresh();
+}
+
+void CTotalOrderRank::DrawTitleInfo(CDC* dc, int table, const RECT& band) {
+  // The text face two sizes under the pane's.
+  CTickModeData* md = GetTickModeData();
+  CFontMgr2* fonts = GetFontMgr();
+  CFontRef* font = nullptr;
+  if (!md || !fonts || !fonts->GetTextFont(md->GetFontSize() - 2, &font) || !font || !font->GetFont()) return;
+  CString label, when("--");
+  label.LoadString(62543);
+  if (CStockKey* key = GetListKey(table)) key->GetFieldString(47, when);
+  const CString info = label + ": " + when;
+  CFontSelector fs(dc, font->GetFont());
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF oldText = dc->SetTextColor(m_pScheme->GetColor(27));
+  RECT c = band;
+  c.left = band.right - dc->GetTextExtent(info).cx;
+  dc->DrawText(info, &c, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  dc->SetTextColor(oldText);
+  dc->SetBkMode(oldMode);
+}
+
 int CTotalOrderRank::GetColumnId(int, int column) const {
   static const int ids[] = {62540, 62541, 62544, 62548, 62553};
   return column >= 0 && column < 5 ? ids[column] : 0;
@@ -1018,8 +1133,10 @@ CString CTotalOrderRank::GetListId(int exch, int table) const {
 void CTotalOrderRank::BuildRows() {
   for (int t = 0; t < 2; ++t) {
     CStockKey* key = GetListKey(t);
+    if (!key) continue;
     std::vector<Row>& rows = m_rows[t];
-    const int n = key ? key->GetTickCurrentIndex(1) : 0;
+    rows.clear();
+    const int n = key->GetTickCurrentIndex(1);
     auto number = [](long v) { return v == kRankNoValue ? CString("--") : CString(FormatThousands(v).c_str()); };
     for (int i = 0; i < kRows; ++i) {
       Row r;
@@ -1038,8 +1155,7 @@ void CTotalOrderRank::BuildRows() {
                    Cell{number(key->GetTickField(1, i, 255)), 400, DT_RIGHT, true},
                    Cell{number(key->GetTickField(1, i, 51)), 401, DT_RIGHT, true}, Cell{amount, 402, DT_RIGHT, true}};
       } else {
-        r.cells = {Cell{rank, 27, DT_CENTER, true}, Cell{"--", 27, DT_LEFT, false}, Cell{"--", 400, DT_RIGHT, true},
-                   Cell{"--", 401, DT_RIGHT, true}, Cell{"--", 402, DT_RIGHT, true}};
+        r = EmptyRow(rank);
       }
       rows.push_back(std::move(r));
     }

@@ -3,8 +3,9 @@
 // the other when the window is too narrow, with one set of column widths for both, title bands
 // with the ranking's time, header rows, framed cells in alternating tints and a vertical scroll
 // bar. The quote server ranks: each table is one of its ranked lists, pooled as a list key
-// (CStockKey of a list id), and shows the list's rows in the server's order; the tables are
-// rebuilt at most once a second while the list keys bring new rankings. UI thread only.
+// (CStockKey of a list id), and shows the list's rows in the server's order; a window rebuilds
+// its tables (Refresh) when a data notification leaves its list keys with a new ranking. UI
+// thread only.
 #pragma once
 #include <map>
 #include <string>
@@ -113,15 +114,20 @@ class CRankBase : public CTickChildWnd {
   int GetHoverIndex() const { return m_hover; }
   // Where a table's rows take the mouse, as last drawn.
   RECT GetHitRect(int table) const { return m_hit[table & 1]; }
-  // The horizontal bar: shown while the tables are wider than the view; its position in pixels.
+  // The horizontal bar: shown while the tables are wider than the view; the pixels the view is
+  // scrolled by (none while the bar is hidden, whose position waits for it to show again).
   bool IsHorzBarShown() const { return m_hbarShown; }
-  int GetHorzPos() const { return m_left; }
+  int GetHorzPos() const { return m_hbarShown ? m_left : 0; }
   CWnd& GetHorzBar() { return m_hbar; }
   CWnd& GetVertBar() { return m_vbar; }
   // The colour a row's name cell is drawn in.
   COLORREF GetNameColor(const Row& row, const Cell& cell) const;
-  // Rebuilds the tables from the list keys now.
+  // Builds the rows from the list keys as they stand, measures the columns and lays out.
   void Rebuild();
+  // Takes the list keys' new data: FALSE (the rows as they were) when UpdateListKeys finds none;
+  // otherwise the rows are rebuilt and the window repainted (or the pane flagged while its
+  // splitter is dragged).
+  virtual BOOL Refresh();
   CStockkeyPoolMgr& GetPool() { return m_pool; }
   // The list id of a table on an exchange index, and the list key of a table (NULL without one).
   virtual CString GetListId(int, int) const { return CString(); }
@@ -131,7 +137,8 @@ class CRankBase : public CTickChildWnd {
   // The column titles of a table (ids of strings), its side title and its rows.
   virtual int GetColumnCount(int) const { return 0; }
   virtual int GetColumnId(int, int) const { return 0; }
-  virtual CString GetSideTitle(int) const { return CString(); }
+  // The title in the band above each table of a two-table window.
+  virtual CString GetSideTitle(int) const { return CString("--"); }
   virtual int GetTableCount() const { return 2; }
   virtual void BuildRows() {}
   virtual void OnRowClick(int table, int row, BOOL dbl);
@@ -142,8 +149,14 @@ class CRankBase : public CTickChildWnd {
   virtual void SelectListKeys();
   // The list key of an id, pooled afresh.
   CStockKey* GetPoolListKey(const CString& id);
-  // Reads every list key again; TRUE when a ranking changed.
-  BOOL UpdateListKeys();
+  // Takes what the list keys hold now; TRUE when the rows are to be built from it.
+  virtual BOOL UpdateListKeys() { return TRUE; }
+  // Both scroll positions to 0, the lists selected afresh and the rows built from them.
+  void Reload();
+  // Both scroll positions to 0, the bars following.
+  void ResetScroll();
+  // The exchange slot of the per-exchange state: the first exchange while no button is checked.
+  int ExchSlot() const { return m_exch == 1 ? 1 : 0; }
   void Layout();
   void DrawRanking(CDC* dc, const RECT& clip);
   RECT GetRankRect() const;
@@ -151,8 +164,22 @@ class CRankBase : public CTickChildWnd {
   void MeasureWidths();
   // After the titles and the rows are measured: a table may want a column wider still.
   virtual void WidenMeasuredColumns(CDC*) {}
-  // The ranking's data time ("time: hh:mm") in a band of a one-table ranking.
-  virtual void DrawTitleInfo(CDC* dc, int table, const RECT& band);
+  // What a table's title band (or the top band of a one-table ranking) shows besides the title.
+  virtual void DrawTitleInfo(CDC*, int, const RECT&) {}
+  // A two-table window's title band of a table: colour 399, framed, the side title centred in
+  // the larger font (colour 428 or 429), then DrawTitleInfo.
+  virtual void DrawSideTitle(CDC* dc, CFontRef* titleFont, const RECT& band, int table);
+  // A cell's frame in colour 388, and a cell's text two pixels inside it (one line, vertically
+  // centred, transparent, ending in an ellipsis when too long).
+  void DrawCellFrame(CDC* dc, const RECT& cell);
+  void DrawCellText(CDC* dc, CFontRef* font, RECT cell, const CString& text, COLORREF color, UINT format);
+  // A title band with the ranking's time ("62543: hh:mm:ss", the text face two sizes under the
+  // pane's) at its right where it fits beside the title; the title centred in the band, or left
+  // of the time where the band is too narrow to centre it clear of the time.
+  void DrawSideTitleWithTime(CDC* dc, CFontRef* titleFont, const RECT& band, int table);
+  // Both list keys take a notification; a ranking one brought is read and the tables rebuilt.
+  // Nothing without both keys.
+  void TakeListNotify(WPARAM kind, LPARAM data);
   // A view scrolled to its end stays at the end when the window is resized.
   virtual bool StaysAtEndOnResize() const { return false; }
   int CalcExtraWidth(int available) const;
@@ -161,11 +188,9 @@ class CRankBase : public CTickChildWnd {
 
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSize(UINT type, int cx, int cy);
-  afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnKeyDown(UINT ch, UINT rep, UINT flags);
-  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
@@ -180,12 +205,11 @@ class CRankBase : public CTickChildWnd {
   std::vector<Row> m_rows[2];
   std::vector<int> m_widths;
   int m_layout = 0;  // 0 side by side, 1 stacked
-  int m_exch = 0;
+  int m_exch = 0;  // -1 while neither exchange button is checked
   int m_extra = 4;
   int m_rowHeight = 0;
   int m_top = 0;  // first visible line (title, header and rows count as lines)
   int m_lines = 0, m_visible = 0;  // the lines and the visible lines of the last layout
-  bool m_dirty = false;
   bool m_vbarShown = false, m_hbarShown = false;
   int m_left = 0;  // the horizontal bar's position: pixels scrolled off at the left
   RECT m_hit[2] = {};
@@ -222,11 +246,13 @@ class CTransIndustryRank : public CRankBase {
   // Opens the industry of a rank position (closing the open one); -1 closes.
   void OpenIndustry(int index);
   // The open industry of the shown exchange; -1 for none.
-  int GetOpenIndustry() const { return m_open[m_exch]; }
+  int GetOpenIndustry() const { return m_open[ExchSlot()]; }
   CString GetListId(int exch, int table) const override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void RedrawNow() override { Reload(); }
 
  protected:
-int GetColumnCount(int) const override { return 3; }
+  int GetColumnCount(int) const override { return 3; }
   // The industry names' column holds six full-width characters and a member count.
   void WidenMeasuredColumns(CDC* dc) override;
   int GetColumnId(int table, int column) const override;
@@ -234,9 +260,9 @@ int GetColumnCount(int) const override { return 3; }
   // The label from the band's left, the time after it, in the screen's default text size.
   void DrawTitleInfo(CDC* dc, int table, const RECT& band) override;
   void SelectListKeys() override;
+  BOOL UpdateListKeys() override;
   void BuildRows() override;
   void OnRowClick(int table, int row, BOOL dbl) override;
-  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
   // Only the industry names and the members' names take the mouse.
   int GetHotColumn() const override { return 1; }
   BOOL LoadIndustryNames();
@@ -260,12 +286,21 @@ class CTotalOrderRank : public CRankBase {
 
  public:
   static constexpr int kRows = 10;
+  CTotalOrderRank();
   CString GetListId(int exch, int table) const override;
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  void RedrawNow() override { Reload(); }
 
  protected:
   int GetColumnCount(int) const override { return 5; }
   int GetColumnId(int, int column) const override;
   CString GetSideTitle(int table) const override;
   int GetHotColumn() const override { return 1; }
+  // Both lists are needed; TRUE when either brought a new ranking.
+  BOOL UpdateListKeys() override;
   void BuildRows() override;
+  // The ranking's data time at the right of the table's title band.
+  void DrawTitleInfo(CDC* dc, int table, const RECT& band) override;
+  // A row of no ranked stock: "--" but its rank (none before the first build).
+  static Row EmptyRow(const CString& rank);
 };

@@ -326,6 +326,112 @@ TEST_F(ListRankTest, WideTablesScrollSideways) {
   EXPECT_EQ(0, rank->GetHorzPos());
 }
 
+// Stacked, the second table's title band and header follow the first table's last row at once,
+// and the vertical range counts both tables' title, header and rows: scrolled to its end, the
+// window shows the second table's last row.
+TEST_F(ListRankTest, StackedTablesScrollToTheSecondTablesLastRow) {
+  auto* rank = Open<CTotalOrderRank>(kTickKindTotalOrderRank);
+  ASSERT_NE(nullptr, rank);
+  pane_->MoveWindow(0, 0, 300, 260);
+  Pump();
+  ASSERT_EQ(1, rank->GetLayoutMode());
+  auto& vbar = static_cast<CFlatScrollbar&>(rank->GetVertBar());
+  SCROLLINFO si = {sizeof si, SIF_ALL};
+  ASSERT_TRUE(vbar.GetScrollInfo(&si));
+  EXPECT_EQ(10 + 10 + 3, si.nMax);
+  const RECT first = rank->GetHitRect(0);
+  const int h = (first.bottom - first.top) / 10;
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(first.bottom + 2 * h, rank->GetHitRect(1).top) << "title band and header between the tables";
+  for (int i = 0; i < 10; ++i) rank->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  Pump();
+  ASSERT_TRUE(vbar.GetScrollInfo(&si));
+  EXPECT_EQ(si.nMax - static_cast<int>(si.nPage) + 1, si.nPos);
+  RECT client;
+  rank->GetClientRect(&client);
+  const LONG bottom = client.bottom - (rank->IsHorzBarShown() ? 16 : 0);
+  EXPECT_LE(rank->GetHitRect(1).bottom, bottom);
+  EXPECT_GT(rank->GetHitRect(1).bottom + h, bottom) << "the last row is the view's last";
+}
+
+// Each title band holds the ranking's time at its right end, clear of the centred title.
+TEST_F(ListRankTest, EachTitleBandEndsInTheRankingsTime) {
+  auto* rank = Open<CTotalOrderRank>(kTickKindTotalOrderRank);
+  ASSERT_NE(nullptr, rank);
+  pane_->MoveWindow(0, 0, 880, 600);
+  Pump();
+  ASSERT_EQ(0, rank->GetLayoutMode());
+  RECT client;
+  rank->GetClientRect(&client);
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  rank->DrawBackground(CDC::FromHandle(mem), 1);
+  const COLORREF band = rank->GetColorScheme()->GetColor(399);
+  for (int t = 0; t < 2; ++t) {
+    const RECT rows = rank->GetHitRect(t);
+    const int h = (rows.bottom - rows.top) / 10;
+    ASSERT_GT(h, 0);
+    // Side by side, each table takes half the width.
+    const LONG top = rows.top - 2 * h, left = t * client.right / 2, right = (t + 1) * client.right / 2;
+    ASSERT_EQ(band, ::GetPixel(mem, right - 30, top + 2)) << "table " << t << "'s title band";
+    // The band ends at its frame line; the text is the inked columns before it.
+    LONG end = (left + right) / 2;
+    while (end < right && ::GetPixel(mem, end, top + 1) == band) ++end;
+    std::vector<LONG> inked;
+    for (LONG x = left + 2; x < end - 1; ++x)
+      for (LONG y = top + 2; y < top + h - 2; ++y)
+        if (::GetPixel(mem, x, y) != band) {
+          inked.push_back(x);
+          break;
+        }
+    ASSERT_FALSE(inked.empty());
+    EXPECT_GT(inked.back(), end - 6) << "the time ends at the band's right, table " << t;
+    const LONG quarter = end - (end - left) / 4;
+    EXPECT_TRUE(std::any_of(inked.begin(), inked.end(), [&](LONG x) { return x > quarter; })) << t;
+    EXPECT_TRUE(std::any_of(inked.begin(), inked.end(), [&](LONG x) { return x < quarter - 20; })) << "the title, " << t;
+  }
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+}
+
+// Another exchange shows its lists from the top and the left; a refresh without new data leaves
+// the rows as they stand.
+TEST_F(ListRankTest, AnExchangeChangeScrollsBackAndStaleDataKeepsTheRows) {
+  auto* rank = Open<CTotalOrderRank>(kTickKindTotalOrderRank);
+  ASSERT_NE(nullptr, rank);
+  pane_->MoveWindow(0, 0, 160, 260);
+  Pump();
+  ASSERT_TRUE(rank->IsHorzBarShown());
+  rank->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  rank->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  auto& vbar = static_cast<CFlatScrollbar&>(rank->GetVertBar());
+  SCROLLINFO si = {sizeof si, SIF_ALL};
+  ASSERT_TRUE(vbar.GetScrollInfo(&si));
+  ASSERT_EQ(1, si.nPos);
+  ASSERT_EQ(1, rank->GetHorzPos());
+  rank->GetSelector().GetButton(1).SendMessage(BM_CLICK, 0, 0);
+  Pump();
+  ASSERT_EQ(1, rank->GetExchangeIndex());
+  EXPECT_EQ(0, rank->GetHorzPos());
+  ASSERT_TRUE(vbar.GetScrollInfo(&si));
+  EXPECT_EQ(0, si.nPos);
+  ASSERT_NE(nullptr, rank->GetListKey(1));
+  EXPECT_STREQ("01BA.SH", rank->GetListKey(1)->GetListId().c_str());
+  auto symbols = [&] {
+    std::vector<std::string> out;
+    for (int t = 0; t < 2; ++t)
+      for (const auto& r : rank->GetRows(t)) out.push_back(r.symbol.GetString());
+    return out;
+  };
+  const auto shown = symbols();
+  EXPECT_FALSE(rank->Refresh());
+  EXPECT_EQ(shown, symbols());
+}
+
 // Only the names take the mouse: a hovered name is underlined in its colour (the symbol's own, 430
 // where that is its category's mark), a value cell of the same row hovers nothing.
 TEST_F(ListRankTest, AHoveredNameIsUnderlinedInItsSymbolsColour) {

@@ -3,8 +3,9 @@
 // of buy orders and of sell orders (lists "03AB.SH" / "03AA.SH" for Shanghai, "03BB.SH" /
 // "03BA.SH" for Shenzhen), ten rows each in the server's order: the rank, the stock, the time of
 // the withdrawal (field 258), the volume (51) and the order's price (48); a stock's name, in its
-// symbol's colour and underlined under the mouse, links its symbol. Rebuilt at most once a second while the lists change. Offered for Shanghai and Shenzhen
-// stocks when the login's rank mark grants the exchange.
+// symbol's colour and underlined under the mouse, links its symbol. A table is rebuilt when a
+// data notification leaves its list with a new ranking. Offered for Shanghai and Shenzhen stocks
+// when the login's rank mark grants the exchange.
 #pragma once
 #include <map>
 #include <string>
@@ -36,6 +37,9 @@ class CSingleOrderCancelRank : public CRankBase {
   CString GetListId(int exch, int table) const override;
   // The text of a price of a symbol with `decimals` decimals: cut to hundredths, "%.2f".
   static CString FormatPrice(long value, int decimals);
+  void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
+  // Both lists read afresh from the quote service, the widths measured and the view laid out.
+  void RedrawNow() override;
 
  protected:
   int GetColumnCount(int) const override { return 5; }
@@ -45,6 +49,12 @@ class CSingleOrderCancelRank : public CRankBase {
   int GetColumnId(int, int column) const override;
   CString GetSideTitle(int table) const override;
   void BuildRows() override;
+  // The rows of one table from its list key.
+  void BuildTable(int table);
+  // The keys just chosen read their lists.
+  BOOL UpdateListKeys() override;
+  // The title band with the ranking's time.
+  void DrawSideTitle(CDC* dc, CFontRef* titleFont, const RECT& band, int table) override;
 
   std::vector<CancelRankEntry> m_ranked[2];
   std::map<std::string, int> m_decimals;  // symbol -> decimals; -1 for a symbol the library lacks

@@ -189,3 +189,38 @@ TEST_F(CancelRankTest, AViewAtItsEndStaysThereWhenTheWindowShrinks) {
     EXPECT_EQ(si.nMax - static_cast<int>(si.nPage) + 1, si.nPos) << s.width << "x" << s.height;
   }
 }
+
+// A new ranking reaches the shown window by itself: the server tells a list changed, the list key
+// takes the notification and the table follows; without new data a refresh leaves the rows.
+TEST_F(CancelRankTest, TheTablesFollowTheServersNewRanking) {
+  CSingleOrderCancelRank* w = Open("600519.SH");
+  ASSERT_NE(w, nullptr);
+  w->OnShowChanged(TRUE);
+  Pump();
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (int t = 0; t < 2; ++t)
+      for (const auto& r : w->GetRows(t)) out.push_back(std::string(r.symbol.GetString()) + " " + r.cells[3].text.GetString());
+    return out;
+  };
+  auto served = [&] {
+    std::vector<std::string> out;
+    for (const char* id : {"03AB.SH", "03AA.SH"}) {
+      QuoteRankList list;
+      EXPECT_TRUE(market_->GetRankList(id, list));
+      for (size_t i = 0; i < 10; ++i)
+        out.push_back(i < list.rows.size() ? list.rows[i].code + " " + FormatThousands(list.rows[i].value) : std::string(" --"));
+    }
+    return out;
+  };
+  ASSERT_EQ(served(), shown());
+  const auto before = served();
+  for (int round = 0; round < 30 && served() == before; ++round) {
+    clock_.Advance(60 * 1000LL);
+    market_->Pump();
+    Pump();
+  }
+  ASSERT_NE(before, served()) << "the market withdrew more orders";
+  Pump();
+  EXPECT_EQ(served(), shown());
+}
