@@ -35,6 +35,7 @@ constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 // The pane's context menu in the resource module (its first popup).
 constexpr UINT kMenuAdv = 8425;
 constexpr UINT kStrNameBase = 44004;
+constexpr UINT kStrMinuteIndexName = 44017, kStrMinuteVolumeName = 44019;  // then the Shenzhen ones
 constexpr UINT kStrVolumeName = 47261, kStrIssuesUnit = 44021, kStrPercentUnit = 44022, kStrNoBreadth = 44023;
 
 CMemDCCache& Cache() {
@@ -1087,14 +1088,22 @@ CString CAdvPaneWnd::TipText(int tool) {
   };
   CString name = load(kStrNameBase + static_cast<UINT>(adv)), label, unit;
   const char* format = " %.2f";
-  if ((adv == 1 || adv > 10) && which == 1) name = load(kStrVolumeName), format = " %.0f";
+  double shown = v;
+  if (adv > 10) {
+    // The minute chart names its index and its volume by the market.
+    name = load((which == 1 ? kStrMinuteVolumeName : kStrMinuteIndexName) + static_cast<UINT>(adv - 11));
+  } else if (adv == 1 && which == 1) {
+    name = load(kStrVolumeName);
+    // The breadth chart keeps the volume in ten-thousandths, as its volume axis shows it.
+    if (!index) shown = v * 0.0001 + 1e-8, format = " %.4f";
+  }
   if (adv == 2 || adv == 6) label = load(which ? 40551 : 40550), format = " %.2f%%";
   if (adv >= 3 && adv <= 5) label = load(which ? 40553 : 40552), format = " %.2f%%";
   // The counts and the ratios come as the series hold them: issues and percents.
   if (adv == 7 || adv == 8) unit = load(kStrIssuesUnit), format = " %.0f";
   if (adv == 9 || adv == 10) unit = load(kStrPercentUnit), format = " %.0f";
   char value[64];
-  std::snprintf(value, sizeof value, format, v);
+  std::snprintf(value, sizeof value, format, shown);
   CString text = name + " " + time;
   if (!label.IsEmpty()) text += " " + label;
   text += value;

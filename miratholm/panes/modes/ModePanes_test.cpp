@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <sstream>
@@ -752,6 +753,25 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
     const RECT chart = adv->BreadthChartRect();
     ASSERT_GT(chart.bottom - chart.top, 30);
     EXPECT_EQ(adv->LineBottom(chart), overlap ? chart.bottom : chart.bottom - (chart.bottom - chart.top) / 3);
+    // A volume point names the volume: in the breadth chart in ten-thousandths to four places, as
+    // its axis, in the index chart to two places.
+    CString volumeName;
+    volumeName.LoadString(47261);
+    const struct {
+      int tool;
+      double value;
+      const char* format;
+    } tips[] = {{200, adv->BreadthB(adv->BreadthPoints() - 1) * 0.0001 + 1e-8, " %.4f"},
+                {20000, adv->IndexB(adv->IndexPoints() - 1), " %.2f"}};
+    for (const auto& t : tips) {
+      const int i = t.tool == 200 ? adv->BreadthPoints() - 1 : adv->IndexPoints() - 1;
+      const CString tip = adv->TipText(t.tool + i);
+      if (tip.IsEmpty()) continue;  // a last point without volume
+      char value[64];
+      std::snprintf(value, sizeof value, t.format, t.value);
+      EXPECT_EQ(tip.Find(volumeName), 0) << tip.GetString();
+      EXPECT_EQ(std::string(tip.GetString()).substr(tip.GetLength() - std::strlen(value)), value) << t.tool;
+    }
     // The index chart's labels stand in the column on its left, the breadth chart's on its right.
     EXPECT_GT(adv->IndexChartRect().left, 12);
     EXPECT_LT(chart.right, rc.right - 12);
@@ -807,6 +827,19 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
         else EXPECT_GT(tip.Find(" \r\n" + leadName), 0) << tip.GetString();
       }
     EXPECT_TRUE(kinds.count(5) || kinds.count(4)) << id;
+    // The index and the volume of a minute are named by the market, to two places.
+    int last = n - 1;
+    while (last > 0 && !(adv->IndexA(last) > 0 && adv->IndexB(last) > 0)) --last;
+    for (const auto& [tool, nameId] : {std::pair{10000, 44017}, std::pair{20000, 44019}}) {
+      CString want;
+      want.LoadString(static_cast<UINT>(nameId + id - 11));
+      const CString tip = adv->TipText(tool + last);
+      ASSERT_FALSE(tip.IsEmpty()) << tool;
+      EXPECT_EQ(tip.Find(want), 0) << tip.GetString();
+      char value[64];
+      std::snprintf(value, sizeof value, " %.2f", tool == 10000 ? adv->IndexA(last) : adv->IndexB(last));
+      EXPECT_GT(tip.Find(value), 0) << tip.GetString();
+    }
     // The volume part's labels on the left, from 0 up in even steps below the price part.
     const std::vector<CString>& volumes = adv->VolumeLabels();
     ASSERT_GE(volumes.size(), 2u) << id;

@@ -29,6 +29,7 @@
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/marquee/TimeSalesMarquee.h"
 #include "miratholm/marquee/AlertTSEventRegistry.h"
@@ -162,6 +163,8 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_MESSAGE(kMsgAlertsWaiting, OnAlertsWaiting)
   ON_MESSAGE(kMsgListChange, OnListChange)
   ON_MESSAGE(kMsgGroupChange, OnGroupChange)
+  ON_MESSAGE(WM_COLORSET_CHANGED, OnColorSetChanged)
+  ON_MESSAGE(0x605, OnRefreshLayout)
 END_MESSAGE_MAP()
 
 // ---- The column buttons -----------------------------------------------------------------------
@@ -408,10 +411,33 @@ LRESULT VURPaneWnd::OnAlertGridRebuild(WPARAM, LPARAM) {
   if (!IsAlertGrid() || m_pGrid == nullptr || !m_pGrid->GetSafeHwnd()) return 0;
   m_pGrid->SetTopRow(0);
   MarkModified();
+  Resubscribe();
   RebuildContent();
   Relayout();
+  SetRowScrollInfo(0, GetMaxRowIndex(), 0, GetVisibleRows());
   Invalidate(FALSE);
   return 1;
+}
+
+LRESULT VURPaneWnd::OnColorSetChanged(WPARAM, LPARAM) {
+  CColorScheme* scheme = Scheme();
+  if (!IsReady() || scheme == nullptr) return 0;
+  Invalidate(FALSE);
+  // The grid keeps brushes and colours of its own; the marquee and the lists paint from the
+  // scheme each time.
+  if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->OnColorSchemeChanged();
+  if (m_pMarquee && m_pMarquee->GetSafeHwnd()) m_pMarquee->Invalidate(FALSE);
+  for (VURColumnButton& b : m_columnButtons)
+    if (b.GetSafeHwnd()) b.Invalidate(FALSE);
+  if (m_rowScroll.GetSafeHwnd()) m_rowScroll.ColorSetChange(scheme->GetStyle());
+  return 0;
+}
+
+LRESULT VURPaneWnd::OnRefreshLayout(WPARAM, LPARAM) {
+  if (!IsReady()) return 0;
+  Relayout();
+  Invalidate(FALSE);
+  return 0;
 }
 
 BOOL VURPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -535,15 +561,21 @@ void VURPaneWnd::OnInitialUpdate() {
 
 void VURPaneWnd::OnShowPane(BOOL shown) {
   CModePaneBase::OnShowPane(shown);
-  if (m_pGrid) m_pGrid->OnShown(shown);
   if (shown) {
-    SetNeedRefresh(FALSE);
-    Resubscribe();
+    // What came while hidden is taken in by building afresh; otherwise the content stays and
+    // only the alert feed resumes.
+    if (NeedsRefresh()) {
+      SetNeedRefresh(FALSE);
+      OnInitialUpdate();
+    } else if (IsAlertGrid()) {
+      if (m_pGrid) m_pGrid->OnShown(TRUE);
+    } else if (m_hasLockedList) {
+      SubscribeAlerts();
+    }
+  } else if (IsAlertGrid()) {
+    if (m_pGrid) m_pGrid->OnShown(FALSE);
   } else {
     UnsubscribeAlerts();
-    if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
-    m_hList = 0;
-    m_pool.ClearPoolStockKey();
   }
 }
 
@@ -1042,7 +1074,6 @@ void VURPaneWnd::OnVScroll(UINT code, UINT thumb, CScrollBar*) {
     case SB_LINEDOWN: p = p + v <= m ? p + 1 : p; break;
     case SB_PAGEUP: p = std::max(0, p - v); break;
     case SB_PAGEDOWN: p = p + 2 * v - 1 < m ? p + v : std::max(0, m + 1 - v); break;
-    case SB_THUMBTRACK:
     case SB_THUMBPOSITION: p = static_cast<int>(thumb); break;
     default: break;
   }
@@ -1076,7 +1107,10 @@ BOOL VURPaneWnd::ShowGridSymbolMenu(CPoint screen, const CString& symbol) {
   UINT id = 0;
   {
     CActivePaneScope scope(this);
+    // The content holds still while the menu is up.
+    const int previous = SetContentHold(1);
     id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this));
+    if (m_hWnd) SetContentHold(previous);
   }
   menu.DestroyMenu();
   RunSymbolMenuCommand(id, symbol);
@@ -1142,11 +1176,22 @@ BOOL VURPaneWnd::RunSettingsSheet(CModeData* settings) {
   // The list changed: locked anew; else the content kind may have: the feed follows it.
   if (!(before == *md->GetListID(TRUE))) {
     Resubscribe();
+    AnnounceListChange();
   } else {
     SubscribeAlerts();
   }
   if (m_pGrid) m_pGrid->ApplySettings(md->GetListID(FALSE), md);
   return TRUE;
+}
+
+void VURPaneWnd::AnnounceListChange() {
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr) return;
+  // The panes of the sync group follow the list this pane now shows.
+  CPaneModeSet* set = GetModeDataSet();
+  CPageViewWnd* view = GetPageViewWnd();
+  if (set && view) view->NotifySyncGroup(this, set->GetSyncID(), reinterpret_cast<WPARAM>(md->GetListID(TRUE)));
+  CModeData::RefreshListName(md->GetListID(TRUE));
 }
 
 namespace {
@@ -1198,6 +1243,7 @@ void VURPaneWnd::OnModeDataChanged(CModeData* edited) {
   // The list changed: locked anew; else the content kind may have: the feed follows it.
   if (!(before == *md->GetListID(TRUE))) {
     Resubscribe();
+    AnnounceListChange();
   } else {
     SubscribeAlerts();
   }

@@ -237,7 +237,6 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   int GetTitleFlag() override;
   void SetTitleFlag(int flag) override;
   void OnLayoutChanged() override;
-  void OnRefreshData() override { Resubscribe(); }
   CMemDCCache* MemDCCache() override;
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -267,6 +266,12 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   afx_msg LRESULT OnAlertsWaiting(WPARAM, LPARAM);
   afx_msg LRESULT OnListChange(WPARAM, LPARAM);
   afx_msg LRESULT OnGroupChange(WPARAM, LPARAM);
+  // Colour set changed (0x604): the content, the column buttons and the row scroll bar take the
+  // scheme's colours. Refresh (0x605): the content is laid out again.
+  afx_msg LRESULT OnColorSetChanged(WPARAM, LPARAM);
+  // After the settings took another list: the sync group hears of it and the list name is read.
+  void AnnounceListChange();
+  afx_msg LRESULT OnRefreshLayout(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
