@@ -178,6 +178,7 @@ BEGIN_MESSAGE_MAP(VURColumnButton, CWnd)
 END_MESSAGE_MAP()
 
 BOOL VURColumnButton::Create(CWnd* pane, UINT id) {
+  if (!m_bitmap.GetSafeHandle()) m_bitmap.LoadBitmap(kGlyphBitmap);
   return CWnd::Create(AfxRegisterWndClass(0, nullptr), nullptr, WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), pane, id);
 }
 
@@ -186,18 +187,23 @@ COLORREF VURColumnButton::Color(int id) {
   return pane != nullptr ? pane->Color(id) : RGB(128, 128, 128);
 }
 
+int VURColumnButton::GlyphColumn(UINT id, int style) {
+  return static_cast<int>(id - VURPaneWnd::kCmdColumnLeft) + (style % 3) * 2;
+}
+
 void VURColumnButton::DrawFace(CDC* dc, const CRect& rc) {
+  auto* pane = dynamic_cast<CModePaneBase*>(GetParent());
+  CColorScheme* scheme = pane ? pane->Scheme() : nullptr;
+  if (dc == nullptr || scheme == nullptr || rc.IsRectEmpty() || !m_bitmap.GetSafeHandle()) return;
   const bool enabled = m_hWnd && IsWindowEnabled();
-  dc->FillSolidRect(&rc, Color(50));
-  // A small arrow at the middle, pointing the way the button scrolls.
-  const int left = GetDlgCtrlID() == static_cast<int>(VURPaneWnd::kCmdColumnLeft);
-  const int h = std::max(1, std::min(rc.Height() - 2, rc.Width() / 2) / 2);
-  const int cx = rc.left + rc.Width() / 2, cy = rc.top + rc.Height() / 2;
-  const COLORREF glyph = enabled ? Color(56) : Color(54);
-  for (int i = 0; i <= h; ++i) {
-    const int x = left ? cx - h / 2 + i : cx + h / 2 - i;
-    dc->FillSolidRect(x, cy - i, 1, 2 * i + 1, glyph);
-  }
+  // The strip holds a left and a right glyph per colour style, the disabled ones in its lower row.
+  CDC mem;
+  if (!mem.CreateCompatibleDC(dc)) return;
+  CBitmap* old = mem.SelectObject(&m_bitmap);
+  dc->StretchBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem,
+                 GlyphColumn(static_cast<UINT>(GetDlgCtrlID()), scheme->GetStyle()) * kGlyphWidth, enabled ? 0 : kGlyphHeight,
+                 kGlyphWidth, kGlyphHeight, SRCCOPY);
+  mem.SelectObject(old);
   if (enabled) {
     if (m_pressed) dc->Draw3dRect(&rc, Color(53), Color(52));
     else dc->Draw3dRect(&rc, Color(52), Color(53));
@@ -1142,6 +1148,7 @@ void VURPaneWnd::OnColumnCount(UINT id) {
   md->SetColumn(n);
   RebuildDealGrids();
   Relayout();
+  Invalidate(FALSE);
   MarkModified();
 }
 

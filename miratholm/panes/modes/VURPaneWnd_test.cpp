@@ -170,6 +170,46 @@ TEST_F(TimeSalesPaneTest, AnAlertGridOnALeftDeskSettlesItsLayoutAtOnce) {
   }
 }
 
+// A column button's face is its glyph of bitmap 90, by direction and colour style, from the upper
+// row while enabled and the lower while disabled, inside its raised frame.
+TEST_F(TimeSalesPaneTest, TheColumnButtonsShowTheirGlyphOfTheStrip) {
+  const struct {
+    UINT id;
+    int style, column;
+  } cases[] = {{8068, 0, 0}, {8069, 0, 1}, {8068, 1, 2}, {8069, 2, 5}, {8068, 4, 2}};
+  for (const auto& c : cases) EXPECT_EQ(VURColumnButton::GlyphColumn(c.id, c.style), c.column) << c.id << " " << c.style;
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid());
+  const int style = host_.scheme.GetStyle();
+  CBitmap strip;
+  ASSERT_TRUE(strip.LoadBitmap(VURColumnButton::kGlyphBitmap));
+  CClientDC screen(ts);
+  CDC glyphs, face;
+  ASSERT_TRUE(glyphs.CreateCompatibleDC(&screen) && face.CreateCompatibleDC(&screen));
+  CBitmap* oldGlyphs = glyphs.SelectObject(&strip);
+  CBitmap canvas;
+  canvas.CreateCompatibleBitmap(&screen, VURColumnButton::kGlyphWidth, VURColumnButton::kGlyphHeight);
+  CBitmap* oldFace = face.SelectObject(&canvas);
+  for (int right : {0, 1}) {
+    VURColumnButton& button = ts->GetColumnButton(right);
+    ASSERT_TRUE(button.GetSafeHwnd()) << right;
+    for (BOOL enabled : {TRUE, FALSE}) {
+      button.EnableWindow(enabled);
+      button.DrawFace(&face, CRect(0, 0, VURColumnButton::kGlyphWidth, VURColumnButton::kGlyphHeight));
+      const int x0 = VURColumnButton::GlyphColumn(static_cast<UINT>(button.GetDlgCtrlID()), style) * VURColumnButton::kGlyphWidth;
+      const int y0 = enabled ? 0 : VURColumnButton::kGlyphHeight;
+      int differ = 0;
+      // Inside the frame the face is the glyph pixel for pixel (the frame covers the edge).
+      for (int y = 1; y < VURColumnButton::kGlyphHeight - 1; ++y)
+        for (int x = 1; x < VURColumnButton::kGlyphWidth - 1; ++x) differ += face.GetPixel(x, y) != glyphs.GetPixel(x0 + x, y0 + y);
+      EXPECT_EQ(differ, 0) << right << " " << enabled;
+      EXPECT_EQ(face.GetPixel(0, 0) == host_.scheme.GetColor(52), enabled != FALSE) << "the raised frame";
+    }
+  }
+  face.SelectObject(oldFace);
+  glyphs.SelectObject(oldGlyphs);
+}
+
 // The pane menu comes from menu 9001: its column count and marquee speed serve the lists and the
 // marquee (not the alert grid), each item enabled and checked as the settings say, and the
 // adding of the content's symbols is there, greyed while it shows none.
