@@ -638,11 +638,24 @@ TEST_F(ModePanesTest, TheAlertGridsColumnsScrollBehindTheSymbolColumnsByTheirBut
     CRect face;
     right.GetWindowRect(&face);
     ts->ScreenToClient(&face);
-    const COLORREF headerColor = ts->Color(50);
+    // The face as the button paints it, beside the pane's own drawing and its print.
+    CDC own;
+    own.CreateCompatibleDC(&screen);
+    CBitmap ownBmp;
+    ownBmp.CreateCompatibleBitmap(&screen, face.Width(), face.Height());
+    CBitmap* ownOld = own.SelectObject(&ownBmp);
+    right.DrawFace(&own, CRect(0, 0, face.Width(), face.Height()));
+    auto differing = [&] {
+      int n = 0;
+      for (int y = 1; y < face.Height() - 1; ++y)
+        for (int x = 1; x < face.Width() - 1; ++x) n += mem.GetPixel(face.left + x, face.top + y) != own.GetPixel(x, y);
+      return n;
+    };
     ts->Draw(&mem);
-    EXPECT_NE(mem.GetPixel(face.left + 1, face.top + 1), headerColor);
+    EXPECT_GT(differing(), 0) << "the pane's own drawing leaves the face to the button";
     ts->Paint(&mem, 1);
-    EXPECT_EQ(mem.GetPixel(face.CenterPoint().x, face.top + 1), headerColor);
+    EXPECT_EQ(differing(), 0) << "the printed face";
+    own.SelectObject(ownOld);
     mem.SelectObject(old);
   }
   // Room for every column again: the buttons go and the columns start after the symbols.

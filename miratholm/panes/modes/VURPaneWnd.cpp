@@ -1080,6 +1080,9 @@ void VURPaneWnd::OnVScroll(UINT code, UINT thumb, CScrollBar*) {
     case SB_LINEDOWN: p = p + v <= m ? p + 1 : p; break;
     case SB_PAGEUP: p = std::max(0, p - v); break;
     case SB_PAGEDOWN: p = p + 2 * v - 1 < m ? p + v : std::max(0, m + 1 - v); break;
+    // The rows follow the thumb while it is dragged: the bar takes its track position afresh
+    // from every position set, so a drag that left the position behind would end where it began.
+    case SB_THUMBTRACK:
     case SB_THUMBPOSITION: p = static_cast<int>(thumb); break;
     default: break;
   }
