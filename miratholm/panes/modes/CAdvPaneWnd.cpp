@@ -927,8 +927,16 @@ int CAdvPaneWnd::MapX(const RECT& rc, int i, bool byTime) {
     const int end = (t % 10000 / 100) * 3600 + (t % 10000 % 100) * 60 + 300;
     if (end > start) return TimeX(rc, m_pIndexKey->GetTickField(TimedSeries(), i, SF_TIME));
   }
-  const int window = std::max(m_nBreadthWindow, 1);
-  return rc.left + 1 + static_cast<int>(static_cast<long long>(i) * (rc.right - rc.left - 4) / window);
+  const int width = rc.right - rc.left;
+  int lo = 0, hi = std::max(m_nBreadthWindow, 1);
+  if (width < 80) {
+    hi = m_nBreadthWindow == 80 ? std::max(width, m_nBreadthPoints) : std::max(20, m_nBreadthPoints);
+    if (m_nBreadthPoints > width) lo = m_nBreadthPoints - width;
+  }
+  if (hi <= lo) hi = lo + 1;
+  // The points before the shown ones stand on the chart's edge, where nothing is drawn.
+  if (i < lo) return rc.left;
+  return rc.left + 1 + static_cast<int>(static_cast<long long>(i - lo) * (width - 4) / (hi - lo));
 }
 
 int CAdvPaneWnd::BarTop(const RECT& rc, double v, double volMax) {
@@ -992,6 +1000,7 @@ INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
   // The newest point first: a later point drawn over an earlier one is the one shown.
   for (int i = points - 1; i >= 0 && hit < 0; --i) {
     const int x = self->MapX(rc, i, index);
+    if (x <= rc.left) continue;  // not shown
     const double va = At(a, i), vb = At(b, i);
     if (va != kNoValue && va > 0) {
       const int y = MapY(va, lo, hi, rc.top, bottom);

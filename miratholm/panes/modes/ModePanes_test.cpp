@@ -864,6 +864,26 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
   KeepShot("modepanes-breadth-china");
 }
 
+// A breadth chart narrower than its window of 80 shows only as many of the newest points as it
+// has pixels, spread over its width; a wider one places every point by the window.
+TEST_F(ModePanesTest, ANarrowBreadthChartShowsItsNewestPoints) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(0));
+  ASSERT_NE(adv, nullptr);
+  AcceptWith<CAdvModeData>([](CAdvModeData& d) { d.SetAdvID(1), d.SetType(1); });
+  adv->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  Play(10);
+  const int points = adv->BreadthPoints();
+  ASSERT_GE(points, 20);
+  const int width = points - 10;
+  const RECT narrow = {10, 0, 10 + width, 100}, wide = {10, 0, 210, 100};
+  EXPECT_LE(adv->MapX(narrow, points - width - 1, false), narrow.left) << "older points fall left of the chart";
+  EXPECT_EQ(adv->MapX(narrow, points - width, false), narrow.left + 1);
+  EXPECT_EQ(adv->MapX(narrow, points - 1, false), narrow.left + 1 + (width - 1) * (width - 4) / width);
+  EXPECT_LT(adv->MapX(narrow, points - 1, false), narrow.right);
+  for (int i : {0, points / 2, points - 1}) EXPECT_EQ(adv->MapX(wide, i, false), wide.left + 1 + i * 196 / 80) << i;
+}
+
 // A breadth pane opened in the middle of the day (the market's clock at 10:00) charts the day's
 // breadth since the open, not only what came after it opened: its line runs across the breadth
 // chart as soon as it shows, for the index's trend alone (AdvID 1) and for the advance/decline
