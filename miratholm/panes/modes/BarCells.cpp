@@ -111,7 +111,6 @@ void SumTickVolumes(CStockKey* key, int from, int to, uint32_t* up, uint32_t* do
     const long vol = Field(key, 1, t, 51);
     if (vol == kNoValue || vol < 0) continue;
     const long p = Field(key, 1, t, 48), q = Field(key, 1, t - 1, 48);
-    if (p == kNoValue || q == kNoValue) continue;
     if (p > q) *up += static_cast<uint32_t>(vol);
     else if (p < q) *down += static_cast<uint32_t>(vol);
   }

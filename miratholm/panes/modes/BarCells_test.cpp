@@ -1,11 +1,14 @@
 // The index bar's catalogue and ratio-bar shares, and the bar pane on the simulated market: the
 // items it shows, the item toggles of its menu, the up- and down-tick volumes of kind 13 against
-// a count over the index's own deals, and the breadth items against a count over its members.
+// a count over the index's own deals, the breadth items against a count over its members, the
+// labels' colours by the login's rights, and the cells' tooltip texts.
 #include "miratholm/panes/modes/BarCells.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -13,8 +16,12 @@
 #include "miratholm/panes/modes/CBarPaneWnd.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 #include "miratholm/common/style/CFontRef.h"
+#include "miratholm/common/system/CommonHost.h"
+#include "miratholm/common/system/ExchAuth.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CToolTipCtrl.h"
+#include "platform/controls/commctrl.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -204,6 +211,139 @@ TEST_F(BarPaneTest, TheBreadthItemsCountTheIndexsMembers) {
   }
   ASSERT_EQ(bar->Cells().size(), std::size(items));
   EXPECT_FALSE(bar->Cells()[1].tip.IsEmpty());
+}
+
+// The login's exchange rights, as the pane reads them.
+struct RightsHost : ICommonHost {
+  CString GetLoginValue(const CString& name) override { return name == "EXCHAUTH" ? exchAuth : CString(); }
+  CString exchAuth;
+};
+
+int PixelsOf(CBarPaneWnd* bar, COLORREF color, const RECT& area) {
+  CRect rc;
+  bar->GetClientRect(&rc);
+  CClientDC screen(bar);
+  CDC mem;
+  mem.CreateCompatibleDC(&screen);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height());
+  CBitmap* old = mem.SelectObject(&bmp);
+  bar->Draw(&mem);
+  int n = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (mem.GetPixel(x, y) == color) ++n;
+  mem.SelectObject(old);
+  return n;
+}
+
+// The label is drawn in the text colour when the login grants the index's exchange and in the
+// colour of the unauthorised otherwise, whether or not the quote service answers the symbol. Its
+// room is the longest label's bytes at the font's byte width.
+TEST_F(BarPaneTest, TheLabelShowsTheRightToTheIndexsExchange) {
+  RightsHost rights;
+  SetCommonHost(&rights);
+  struct Restore {
+    ~Restore() {
+      SetCommonHost(nullptr);
+      LoadExchAuthList();
+    }
+  } restore;
+  ASSERT_NO_FATAL_FAILURE(OpenPage({2}));
+  auto* bar = dynamic_cast<CBarPaneWnd*>(Pane(0));
+  ASSERT_NE(bar, nullptr);
+  CUIntArray ids;
+  for (UINT id : {3u, 103u}) ids.Add(id);
+  bar->GetBarSettings()->SetBarIDs(ids);
+  bar->GetBarSettings()->SetSelectIDs(ids);
+  bar->GetBarSettings()->SetShowTitle(1);
+  bar->Rebuild();
+  Play(30);
+  const int tse = GetSymbolExchangeId("TSE.TW"), otc = GetSymbolExchangeId("OTC.TW");
+  ASSERT_NE(tse, otc);
+  ASSERT_NE(bar->KeyOf(0), nullptr);
+  ASSERT_NE(bar->KeyOf(1), nullptr);
+  rights.exchAuth.Format("%d", tse);
+  LoadExchAuthList();
+  bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_EQ(bar->Layout(), CBarPaneWnd::kLayoutOneLine);
+  ASSERT_EQ(bar->Cells().size(), 2u);
+  CFontRef* font = bar->GetBarSettings()->GetFont(0);
+  CClientDC dc(bar);
+  const int cw = static_cast<int>(font->CalcTextSizeCached(&dc, ACP("國")).cx);
+  int longest = 0;
+  for (UINT id : {3u, 103u}) {
+    CString label;
+    label.LoadString(barcells::ItemLabelId(static_cast<int>(id)));
+    longest = std::max(longest, label.GetLength());
+  }
+  EXPECT_EQ(bar->Cells()[0].bar.left, longest * (font->GetDoubleByteWidth() / 2) + 3 * cw / 2 + 2);
+  const COLORREF granted = host_.scheme.GetColor(21), refused = host_.scheme.GetColor(25);
+  ASSERT_NE(granted, refused);
+  for (int k : {0, 1}) {
+    const RECT& cell = bar->Cells()[static_cast<size_t>(k)].bar;
+    // The label's own room, left of the bar's side word.
+    const RECT label = {0, cell.top, longest * (font->GetDoubleByteWidth() / 2), cell.bottom};
+    // (The text's smoothed edges may pass through the other colour: the label's own dominates.)
+    const int g = PixelsOf(bar, granted, label), r = PixelsOf(bar, refused, label);
+    EXPECT_GT(k == 0 ? g : r, 4 * (k == 0 ? r : g)) << k << ": " << g << " granted, " << r << " refused";
+  }
+}
+
+// A cell too narrow for its bar draws nothing and answers no tooltip from an earlier, wider paint.
+TEST_F(BarPaneTest, ACellTooNarrowToDrawKeepsAnEmptyTooltip) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({2}));
+  auto* bar = dynamic_cast<CBarPaneWnd*>(Pane(0));
+  ASSERT_NE(bar, nullptr);
+  bar->GetBarSettings()->SetShowTitle(0);
+  bar->Rebuild();
+  Play(30);
+  bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_EQ(bar->Cells().size(), 1u);
+  ASSERT_FALSE(bar->Cells()[0].tip.IsEmpty());
+  CClientDC dc(bar);
+  const int cw = static_cast<int>(bar->GetBarSettings()->GetFont(0)->CalcTextSizeCached(&dc, ACP("國")).cx);
+  CRect rc;
+  bar->GetClientRect(&rc);
+  bar->MoveWindow(0, 0, 2 * cw + 6, rc.Height());
+  bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_EQ(bar->Cells().size(), 1u);
+  EXPECT_TRUE(bar->Cells()[0].tip.IsEmpty());
+}
+
+// The tooltip hands out a cell's whole text, narrow or wide, longer than the notification's own
+// 80-character buffer; without the thread's tooltip control there is none.
+TEST_F(BarPaneTest, TheTooltipHandsOutTheCellsWholeText) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({2}));
+  auto* bar = dynamic_cast<CBarPaneWnd*>(Pane(0));
+  ASSERT_NE(bar, nullptr);
+  bar->Rebuild();
+  Play(30);
+  bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_EQ(bar->Cells().size(), 1u);
+  const CString tip = bar->Cells()[0].tip;
+  ASSERT_GT(tip.GetLength(), 80);
+  const CPoint inside = CRect(bar->Cells()[0].bar).CenterPoint();
+  MSG m{bar->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y), 0, {}};
+  bar->PreTranslateMessage(&m);
+  CToolTipCtrl* control = AfxGetThreadToolTip();
+  ASSERT_TRUE(control && control->GetSafeHwnd());
+  NMTTDISPINFOA narrow{};
+  narrow.hdr = {control->GetSafeHwnd(), 0, TTN_NEEDTEXTA};
+  bar->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&narrow));
+  ASSERT_NE(narrow.lpszText, nullptr);
+  EXPECT_STREQ(narrow.lpszText, tip.GetString());
+  NMTTDISPINFOW wide{};
+  wide.hdr = {control->GetSafeHwnd(), 0, TTN_NEEDTEXTW};
+  bar->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
+  ASSERT_NE(wide.lpszText, nullptr);
+  std::vector<WCHAR> units(static_cast<size_t>(tip.GetLength()) + 1, 0);
+  const int n = ::MultiByteToWideChar(CP_ACP, 0, tip, tip.GetLength(), units.data(), static_cast<int>(units.size()));
+  EXPECT_EQ(std::wstring(wide.lpszText), std::wstring(units.begin(), units.begin() + n));
+  NMTTDISPINFOA beyond{};
+  beyond.hdr = {control->GetSafeHwnd(), 1, TTN_NEEDTEXTA};
+  bar->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&beyond));
+  EXPECT_EQ(beyond.lpszText, nullptr) << "no cell 1";
 }
 
 }  // namespace

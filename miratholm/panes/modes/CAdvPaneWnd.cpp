@@ -35,6 +35,7 @@ constexpr long kMissing = static_cast<long>(static_cast<int32_t>(0x80000000u));
 // The pane's context menu in the resource module (its first popup).
 constexpr UINT kMenuAdv = 8425;
 constexpr UINT kStrNameBase = 44004;
+constexpr UINT kStrMinuteIndexName = 44017, kStrMinuteVolumeName = 44019;  // then the Shenzhen ones
 constexpr UINT kStrVolumeName = 47261, kStrIssuesUnit = 44021, kStrPercentUnit = 44022, kStrNoBreadth = 44023;
 
 CMemDCCache& Cache() {
@@ -926,8 +927,16 @@ int CAdvPaneWnd::MapX(const RECT& rc, int i, bool byTime) {
     const int end = (t % 10000 / 100) * 3600 + (t % 10000 % 100) * 60 + 300;
     if (end > start) return TimeX(rc, m_pIndexKey->GetTickField(TimedSeries(), i, SF_TIME));
   }
-  const int window = std::max(m_nBreadthWindow, 1);
-  return rc.left + 1 + static_cast<int>(static_cast<long long>(i) * (rc.right - rc.left - 4) / window);
+  const int width = rc.right - rc.left;
+  int lo = 0, hi = std::max(m_nBreadthWindow, 1);
+  if (width < 80) {
+    hi = m_nBreadthWindow == 80 ? std::max(width, m_nBreadthPoints) : std::max(20, m_nBreadthPoints);
+    if (m_nBreadthPoints > width) lo = m_nBreadthPoints - width;
+  }
+  if (hi <= lo) hi = lo + 1;
+  // The points before the shown ones stand on the chart's edge, where nothing is drawn.
+  if (i < lo) return rc.left;
+  return rc.left + 1 + static_cast<int>(static_cast<long long>(i - lo) * (width - 4) / (hi - lo));
 }
 
 int CAdvPaneWnd::BarTop(const RECT& rc, double v, double volMax) {
@@ -991,6 +1000,7 @@ INT_PTR CAdvPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
   // The newest point first: a later point drawn over an earlier one is the one shown.
   for (int i = points - 1; i >= 0 && hit < 0; --i) {
     const int x = self->MapX(rc, i, index);
+    if (x <= rc.left) continue;  // not shown
     const double va = At(a, i), vb = At(b, i);
     if (va != kNoValue && va > 0) {
       const int y = MapY(va, lo, hi, rc.top, bottom);
@@ -1087,14 +1097,22 @@ CString CAdvPaneWnd::TipText(int tool) {
   };
   CString name = load(kStrNameBase + static_cast<UINT>(adv)), label, unit;
   const char* format = " %.2f";
-  if ((adv == 1 || adv > 10) && which == 1) name = load(kStrVolumeName), format = " %.0f";
+  double shown = v;
+  if (adv > 10) {
+    // The minute chart names its index and its volume by the market.
+    name = load((which == 1 ? kStrMinuteVolumeName : kStrMinuteIndexName) + static_cast<UINT>(adv - 11));
+  } else if (adv == 1 && which == 1) {
+    name = load(kStrVolumeName);
+    // The breadth chart keeps the volume in ten-thousandths, as its volume axis shows it.
+    if (!index) shown = v * 0.0001 + 1e-8, format = " %.4f";
+  }
   if (adv == 2 || adv == 6) label = load(which ? 40551 : 40550), format = " %.2f%%";
   if (adv >= 3 && adv <= 5) label = load(which ? 40553 : 40552), format = " %.2f%%";
   // The counts and the ratios come as the series hold them: issues and percents.
   if (adv == 7 || adv == 8) unit = load(kStrIssuesUnit), format = " %.0f";
   if (adv == 9 || adv == 10) unit = load(kStrPercentUnit), format = " %.0f";
   char value[64];
-  std::snprintf(value, sizeof value, format, v);
+  std::snprintf(value, sizeof value, format, shown);
   CString text = name + " " + time;
   if (!label.IsEmpty()) text += " " + label;
   text += value;

@@ -129,6 +129,10 @@ class CAdvPaneWnd : public CModePaneBase {
   static void RoundRange(double& lo, double& hi, int centre, int step, int multiplier, int n, bool byHalves);
   // The bottom of a chart's lines: the upper two thirds where volume bars share the chart.
   int LineBottom(const RECT& rc);
+  // The x of point i: of the index chart by its time over the trading day, of the breadth chart
+  // by its place in the breadth window (a chart narrower than 80 pixels shows its newest points
+  // a pixel apart, over its whole width).
+  int MapX(const RECT& rc, int i, bool byTime);
   RECT IndexChartRect() const { return m_rcIndexChart; }
   RECT BreadthChartRect() const { return m_rcBreadthChart; }
   // Copies the edited settings in and follows what changed; TRUE.
@@ -205,7 +209,6 @@ class CAdvPaneWnd : public CModePaneBase {
   void DrawAxis(CDC* dc, const RECT& rc, double lo, double hi, bool index);
   // Where the charts put their points (shared by the painting and the tooltips).
   static int MapY(double v, double lo, double hi, int top, int bottom);
-  int MapX(const RECT& rc, int i, bool byTime);
   int TimeX(const RECT& rc, long seconds);
   // The series whose times place the index chart's points (the minute bars for AdvID 11 and 12).
   int TimedSeries();

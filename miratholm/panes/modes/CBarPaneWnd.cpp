@@ -12,6 +12,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/common/system/ExchAuth.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/CPaneModeSet.h"
@@ -19,6 +20,7 @@
 #include "miratholm/layout/settings/sheets/bar/CBarModePropertySheet.h"
 #include "miratholm/panes/modes/BarCells.h"
 #include "platform/controls/commctrl.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/win32/codepage.h"
@@ -44,6 +46,9 @@ bool Contains(const CUIntArray& list, UINT id) {
 }
 
 CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
+
+// The user's right to the exchange of an index symbol, as the login granted it.
+bool SymbolAuthorized(const char* symbol) { return IsExchAuthorized(GetSymbolExchangeId(symbol)) != FALSE; }
 
 }  // namespace
 
@@ -198,18 +203,16 @@ void CBarPaneWnd::Paint(CDC* dc, int) {
   BlitInTiles(dc, mem, client.left, client.top, client.right, client.bottom, direct);
 }
 
-int CBarPaneWnd::MeasureLabels(CDC* dc, CFontRef* font, const std::vector<int>& items) {
-  // The longest label as drawn: its bytes times the font's byte width, or its extent when wider
-  // (labels of mixed scripts).
-  int longest = 0, widest = 0;
+int CBarPaneWnd::MeasureLabels(CDC*, CFontRef* font, const std::vector<int>& items) {
+  // The longest label in bytes times the font's byte width: a double-byte character takes two.
+  int longest = 0;
   for (int id : items) {
     CString label;
     label.LoadString(barcells::ItemLabelId(id));
     longest = std::max(longest, label.GetLength());
-    widest = std::max(widest, static_cast<int>(font->CalcTextSizeCached(dc, label).cx));
   }
   const int byteWidth = std::max(font->GetDoubleByteWidth() / 2, 1);
-  const int labelWidth = std::max(longest * byteWidth, widest);
+  const int labelWidth = longest * byteWidth;
   CRect client;
   GetClientRect(&client);
   m_nLayout = byteWidth * 22 + labelWidth <= client.Width() ? kLayoutOneLine : kLayoutTwoLines;
@@ -245,9 +248,7 @@ void CBarPaneWnd::DrawCells(CDC* dc) {
         lr = {0, 2 + 2 * ki * (fontH + 2), client.right, 2 + 2 * ki * (fontH + 2) + fontH};
         bar = {ch.cx + 2, lr.bottom + 2, barRight, lr.bottom + ch.cy};
       }
-      // The quote service answers only the exchanges the login may see: a symbol without a key
-      // is one the user has no right to.
-      const BOOL right = KeyOf(barcells::ItemSymbolIndex(id)) != nullptr;
+      const bool right = SymbolAuthorized(barcells::SymbolOf(barcells::ItemSymbolIndex(id)));
       dc->SetBkMode(TRANSPARENT);
       dc->SetTextColor(Color(right ? kColText : kColNoRight));
       dc->DrawText(label, &lr, (m_nLayout == kLayoutTwoLines ? DT_CENTER : DT_LEFT) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -260,6 +261,9 @@ void CBarPaneWnd::DrawCells(CDC* dc) {
 
 void CBarPaneWnd::DrawRatioBar(CDC* dc, int pos, int id, const CString& label, const RECT& R, CFontRef* font) {
   const int byteWidth = std::max(font->GetDoubleByteWidth() / 2, 1);
+  // A cell too narrow to draw shows no numbers either: its tooltip is cleared, not left from the
+  // last wider paint.
+  m_cells[static_cast<size_t>(pos)].tip.Empty();
   if (R.right - R.left <= 2 * byteWidth || font->GetFont() == nullptr) return;
   barcells::CellValues v = barcells::TakeValues(KeyOf(barcells::ItemSymbolIndex(id)), id);
   dc->SetBkMode(TRANSPARENT);
@@ -309,6 +313,7 @@ void CBarPaneWnd::DrawRatioBar(CDC* dc, int pos, int id, const CString& label, c
   const UINT leftIds[] = {0, 40151, 40151, 40154, 40154, 40154, 40154, 40154, 40154, 40154, 40154, 40156, 40156, 40156};
   left.LoadString(leftIds[kind]);
   right.LoadString(leftIds[kind] + (leftIds[kind] == 40151 ? 1 : -1));
+  CFontSelector fs(dc, font->GetFont());
   const CSize ch = font->CalcTextSizeCached(dc, Acp("國"));
   dc->SetTextColor(Color(kColLabel));
   RECT lr = {r.left - ch.cx - 4, R.top, r.left - 2, R.bottom + 2};
@@ -340,19 +345,28 @@ INT_PTR CBarPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* ti) const {
 
 BOOL CBarPaneWnd::OnToolTipText(UINT, NMHDR* hdr, LRESULT* result) {
   if (hdr == nullptr) return FALSE;
+  CToolTipCtrl* control = AfxGetThreadToolTip();
+  if (control == nullptr || control->GetSafeHwnd() == nullptr) return FALSE;
+  // The statistics run over several lines; they stay up a second before they go.
+  control->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
+  control->SendMessage(TTM_SETDELAYTIME, TTDT_AUTOMATIC, 1000);
   const UINT_PTR id = hdr->idFrom;
   if (static_cast<int>(id) >= std::min(m_nSelected, static_cast<int>(m_cells.size()))) return FALSE;
   const CString text = m_cells[id].tip;
   ::SendMessage(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 32767);
   // The text stays with the pane: the record outlives the notification.
+  // The pane keeps the text it hands out: the notification's own buffer holds 80 characters,
+  // a cell's statistics run longer.
   if (hdr->code == TTN_NEEDTEXTW) {
     auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
-    WCHAR units[80] = {};
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), units, 79);
-    for (int i = 0; i < 80; ++i) info->szText[i] = i < n ? static_cast<wchar_t>(units[i]) : 0;
+    std::vector<WCHAR> units(static_cast<size_t>(text.GetLength()) + 1, 0);
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), units.data(), static_cast<int>(units.size()));
+    m_wideTip.assign(units.begin(), units.begin() + std::max(n, 0));
+    info->lpszText = m_wideTip.data();
   } else {
     auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
-    info->lpszText = const_cast<LPSTR>(m_cells[id].tip.GetString());
+    m_narrowTip = text;
+    info->lpszText = const_cast<LPSTR>(m_narrowTip.GetString());
   }
   if (result) *result = 0;
   ::SetWindowPos(hdr->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE | SWP_NOOWNERZORDER);

@@ -81,6 +81,8 @@ class CBarPaneWnd : public CModePaneBase {
 
   CStockkeyPoolMgr m_pool;
   std::vector<Cell> m_cells;
+  CString m_narrowTip;      // the tooltip text handed out last, narrow
+  std::wstring m_wideTip;   // and wide
   int m_nSelected = 0;
   int m_nLayout = kLayoutOneLine;
   BOOL m_bDeferred = FALSE;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <sstream>
@@ -637,11 +638,24 @@ TEST_F(ModePanesTest, TheAlertGridsColumnsScrollBehindTheSymbolColumnsByTheirBut
     CRect face;
     right.GetWindowRect(&face);
     ts->ScreenToClient(&face);
-    const COLORREF headerColor = ts->Color(50);
+    // The face as the button paints it, beside the pane's own drawing and its print.
+    CDC own;
+    own.CreateCompatibleDC(&screen);
+    CBitmap ownBmp;
+    ownBmp.CreateCompatibleBitmap(&screen, face.Width(), face.Height());
+    CBitmap* ownOld = own.SelectObject(&ownBmp);
+    right.DrawFace(&own, CRect(0, 0, face.Width(), face.Height()));
+    auto differing = [&] {
+      int n = 0;
+      for (int y = 1; y < face.Height() - 1; ++y)
+        for (int x = 1; x < face.Width() - 1; ++x) n += mem.GetPixel(face.left + x, face.top + y) != own.GetPixel(x, y);
+      return n;
+    };
     ts->Draw(&mem);
-    EXPECT_NE(mem.GetPixel(face.left + 1, face.top + 1), headerColor);
+    EXPECT_GT(differing(), 0) << "the pane's own drawing leaves the face to the button";
     ts->Paint(&mem, 1);
-    EXPECT_EQ(mem.GetPixel(face.CenterPoint().x, face.top + 1), headerColor);
+    EXPECT_EQ(differing(), 0) << "the printed face";
+    own.SelectObject(ownOld);
     mem.SelectObject(old);
   }
   // Room for every column again: the buttons go and the columns start after the symbols.
@@ -752,6 +766,25 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
     const RECT chart = adv->BreadthChartRect();
     ASSERT_GT(chart.bottom - chart.top, 30);
     EXPECT_EQ(adv->LineBottom(chart), overlap ? chart.bottom : chart.bottom - (chart.bottom - chart.top) / 3);
+    // A volume point names the volume: in the breadth chart in ten-thousandths to four places, as
+    // its axis, in the index chart to two places.
+    CString volumeName;
+    volumeName.LoadString(47261);
+    const struct {
+      int tool;
+      double value;
+      const char* format;
+    } tips[] = {{200, adv->BreadthB(adv->BreadthPoints() - 1) * 0.0001 + 1e-8, " %.4f"},
+                {20000, adv->IndexB(adv->IndexPoints() - 1), " %.2f"}};
+    for (const auto& t : tips) {
+      const int i = t.tool == 200 ? adv->BreadthPoints() - 1 : adv->IndexPoints() - 1;
+      const CString tip = adv->TipText(t.tool + i);
+      if (tip.IsEmpty()) continue;  // a last point without volume
+      char value[64];
+      std::snprintf(value, sizeof value, t.format, t.value);
+      EXPECT_EQ(tip.Find(volumeName), 0) << tip.GetString();
+      EXPECT_EQ(std::string(tip.GetString()).substr(tip.GetLength() - std::strlen(value)), value) << t.tool;
+    }
     // The index chart's labels stand in the column on its left, the breadth chart's on its right.
     EXPECT_GT(adv->IndexChartRect().left, 12);
     EXPECT_LT(chart.right, rc.right - 12);
@@ -807,6 +840,19 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
         else EXPECT_GT(tip.Find(" \r\n" + leadName), 0) << tip.GetString();
       }
     EXPECT_TRUE(kinds.count(5) || kinds.count(4)) << id;
+    // The index and the volume of a minute are named by the market, to two places.
+    int last = n - 1;
+    while (last > 0 && !(adv->IndexA(last) > 0 && adv->IndexB(last) > 0)) --last;
+    for (const auto& [tool, nameId] : {std::pair{10000, 44017}, std::pair{20000, 44019}}) {
+      CString want;
+      want.LoadString(static_cast<UINT>(nameId + id - 11));
+      const CString tip = adv->TipText(tool + last);
+      ASSERT_FALSE(tip.IsEmpty()) << tool;
+      EXPECT_EQ(tip.Find(want), 0) << tip.GetString();
+      char value[64];
+      std::snprintf(value, sizeof value, " %.2f", tool == 10000 ? adv->IndexA(last) : adv->IndexB(last));
+      EXPECT_GT(tip.Find(value), 0) << tip.GetString();
+    }
     // The volume part's labels on the left, from 0 up in even steps below the price part.
     const std::vector<CString>& volumes = adv->VolumeLabels();
     ASSERT_GE(volumes.size(), 2u) << id;
@@ -816,6 +862,26 @@ TEST_F(ModePanesTest, TheBreadthSeriesCountTheExchangesStocks) {
     for (size_t k = 1; k < volumes.size(); ++k) EXPECT_NEAR(std::atof(volumes[k].GetString()), step * k, 0.01) << id;
   }
   KeepShot("modepanes-breadth-china");
+}
+
+// A breadth chart narrower than its window of 80 shows only as many of the newest points as it
+// has pixels, spread over its width; a wider one places every point by the window.
+TEST_F(ModePanesTest, ANarrowBreadthChartShowsItsNewestPoints) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({3}));
+  auto* adv = dynamic_cast<CAdvPaneWnd*>(Pane(0));
+  ASSERT_NE(adv, nullptr);
+  AcceptWith<CAdvModeData>([](CAdvModeData& d) { d.SetAdvID(1), d.SetType(1); });
+  adv->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  Play(10);
+  const int points = adv->BreadthPoints();
+  ASSERT_GE(points, 20);
+  const int width = points - 10;
+  const RECT narrow = {10, 0, 10 + width, 100}, wide = {10, 0, 210, 100};
+  EXPECT_LE(adv->MapX(narrow, points - width - 1, false), narrow.left) << "older points fall left of the chart";
+  EXPECT_EQ(adv->MapX(narrow, points - width, false), narrow.left + 1);
+  EXPECT_EQ(adv->MapX(narrow, points - 1, false), narrow.left + 1 + (width - 1) * (width - 4) / width);
+  EXPECT_LT(adv->MapX(narrow, points - 1, false), narrow.right);
+  for (int i : {0, points / 2, points - 1}) EXPECT_EQ(adv->MapX(wide, i, false), wide.left + 1 + i * 196 / 80) << i;
 }
 
 // A breadth pane opened in the middle of the day (the market's clock at 10:00) charts the day's

@@ -29,6 +29,7 @@
 #include "miratholm/layout/settings/vur/VURModeData.h"
 #include "miratholm/layout/LayoutMenus.h"
 #include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneModeSet.h"
 #include "miratholm/layout/CPaneFrame.h"
 #include "miratholm/marquee/TimeSalesMarquee.h"
 #include "miratholm/marquee/AlertTSEventRegistry.h"
@@ -162,6 +163,8 @@ BEGIN_MESSAGE_MAP(VURPaneWnd, CModePaneBase)
   ON_MESSAGE(kMsgAlertsWaiting, OnAlertsWaiting)
   ON_MESSAGE(kMsgListChange, OnListChange)
   ON_MESSAGE(kMsgGroupChange, OnGroupChange)
+  ON_MESSAGE(WM_COLORSET_CHANGED, OnColorSetChanged)
+  ON_MESSAGE(0x605, OnRefreshLayout)
 END_MESSAGE_MAP()
 
 // ---- The column buttons -----------------------------------------------------------------------
@@ -175,6 +178,7 @@ BEGIN_MESSAGE_MAP(VURColumnButton, CWnd)
 END_MESSAGE_MAP()
 
 BOOL VURColumnButton::Create(CWnd* pane, UINT id) {
+  if (!m_bitmap.GetSafeHandle()) m_bitmap.LoadBitmap(kGlyphBitmap);
   return CWnd::Create(AfxRegisterWndClass(0, nullptr), nullptr, WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), pane, id);
 }
 
@@ -183,18 +187,23 @@ COLORREF VURColumnButton::Color(int id) {
   return pane != nullptr ? pane->Color(id) : RGB(128, 128, 128);
 }
 
+int VURColumnButton::GlyphColumn(UINT id, int style) {
+  return static_cast<int>(id - VURPaneWnd::kCmdColumnLeft) + (style % 3) * 2;
+}
+
 void VURColumnButton::DrawFace(CDC* dc, const CRect& rc) {
+  auto* pane = dynamic_cast<CModePaneBase*>(GetParent());
+  CColorScheme* scheme = pane ? pane->Scheme() : nullptr;
+  if (dc == nullptr || scheme == nullptr || rc.IsRectEmpty() || !m_bitmap.GetSafeHandle()) return;
   const bool enabled = m_hWnd && IsWindowEnabled();
-  dc->FillSolidRect(&rc, Color(50));
-  // A small arrow at the middle, pointing the way the button scrolls.
-  const int left = GetDlgCtrlID() == static_cast<int>(VURPaneWnd::kCmdColumnLeft);
-  const int h = std::max(1, std::min(rc.Height() - 2, rc.Width() / 2) / 2);
-  const int cx = rc.left + rc.Width() / 2, cy = rc.top + rc.Height() / 2;
-  const COLORREF glyph = enabled ? Color(56) : Color(54);
-  for (int i = 0; i <= h; ++i) {
-    const int x = left ? cx - h / 2 + i : cx + h / 2 - i;
-    dc->FillSolidRect(x, cy - i, 1, 2 * i + 1, glyph);
-  }
+  // The strip holds a left and a right glyph per colour style, the disabled ones in its lower row.
+  CDC mem;
+  if (!mem.CreateCompatibleDC(dc)) return;
+  CBitmap* old = mem.SelectObject(&m_bitmap);
+  dc->StretchBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem,
+                 GlyphColumn(static_cast<UINT>(GetDlgCtrlID()), scheme->GetStyle()) * kGlyphWidth, enabled ? 0 : kGlyphHeight,
+                 kGlyphWidth, kGlyphHeight, SRCCOPY);
+  mem.SelectObject(old);
   if (enabled) {
     if (m_pressed) dc->Draw3dRect(&rc, Color(53), Color(52));
     else dc->Draw3dRect(&rc, Color(52), Color(53));
@@ -408,10 +417,33 @@ LRESULT VURPaneWnd::OnAlertGridRebuild(WPARAM, LPARAM) {
   if (!IsAlertGrid() || m_pGrid == nullptr || !m_pGrid->GetSafeHwnd()) return 0;
   m_pGrid->SetTopRow(0);
   MarkModified();
+  Resubscribe();
   RebuildContent();
   Relayout();
+  SetRowScrollInfo(0, GetMaxRowIndex(), 0, GetVisibleRows());
   Invalidate(FALSE);
   return 1;
+}
+
+LRESULT VURPaneWnd::OnColorSetChanged(WPARAM, LPARAM) {
+  CColorScheme* scheme = Scheme();
+  if (!IsReady() || scheme == nullptr) return 0;
+  Invalidate(FALSE);
+  // The grid keeps brushes and colours of its own; the marquee and the lists paint from the
+  // scheme each time.
+  if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->OnColorSchemeChanged();
+  if (m_pMarquee && m_pMarquee->GetSafeHwnd()) m_pMarquee->Invalidate(FALSE);
+  for (VURColumnButton& b : m_columnButtons)
+    if (b.GetSafeHwnd()) b.Invalidate(FALSE);
+  if (m_rowScroll.GetSafeHwnd()) m_rowScroll.ColorSetChange(scheme->GetStyle());
+  return 0;
+}
+
+LRESULT VURPaneWnd::OnRefreshLayout(WPARAM, LPARAM) {
+  if (!IsReady()) return 0;
+  Relayout();
+  Invalidate(FALSE);
+  return 0;
 }
 
 BOOL VURPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -535,15 +567,21 @@ void VURPaneWnd::OnInitialUpdate() {
 
 void VURPaneWnd::OnShowPane(BOOL shown) {
   CModePaneBase::OnShowPane(shown);
-  if (m_pGrid) m_pGrid->OnShown(shown);
   if (shown) {
-    SetNeedRefresh(FALSE);
-    Resubscribe();
+    // What came while hidden is taken in by building afresh; otherwise the content stays and
+    // only the alert feed resumes.
+    if (NeedsRefresh()) {
+      SetNeedRefresh(FALSE);
+      OnInitialUpdate();
+    } else if (IsAlertGrid()) {
+      if (m_pGrid) m_pGrid->OnShown(TRUE);
+    } else if (m_hasLockedList) {
+      SubscribeAlerts();
+    }
+  } else if (IsAlertGrid()) {
+    if (m_pGrid) m_pGrid->OnShown(FALSE);
   } else {
     UnsubscribeAlerts();
-    if (m_hList) m_pool.RemoveQuoteListWithData(m_hList);
-    m_hList = 0;
-    m_pool.ClearPoolStockKey();
   }
 }
 
@@ -1042,6 +1080,8 @@ void VURPaneWnd::OnVScroll(UINT code, UINT thumb, CScrollBar*) {
     case SB_LINEDOWN: p = p + v <= m ? p + 1 : p; break;
     case SB_PAGEUP: p = std::max(0, p - v); break;
     case SB_PAGEDOWN: p = p + 2 * v - 1 < m ? p + v : std::max(0, m + 1 - v); break;
+    // The rows follow the thumb while it is dragged: the bar takes its track position afresh
+    // from every position set, so a drag that left the position behind would end where it began.
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: p = static_cast<int>(thumb); break;
     default: break;
@@ -1076,7 +1116,10 @@ BOOL VURPaneWnd::ShowGridSymbolMenu(CPoint screen, const CString& symbol) {
   UINT id = 0;
   {
     CActivePaneScope scope(this);
+    // The content holds still while the menu is up.
+    const int previous = SetContentHold(1);
     id = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this));
+    if (m_hWnd) SetContentHold(previous);
   }
   menu.DestroyMenu();
   RunSymbolMenuCommand(id, symbol);
@@ -1108,6 +1151,7 @@ void VURPaneWnd::OnColumnCount(UINT id) {
   md->SetColumn(n);
   RebuildDealGrids();
   Relayout();
+  Invalidate(FALSE);
   MarkModified();
 }
 
@@ -1142,11 +1186,22 @@ BOOL VURPaneWnd::RunSettingsSheet(CModeData* settings) {
   // The list changed: locked anew; else the content kind may have: the feed follows it.
   if (!(before == *md->GetListID(TRUE))) {
     Resubscribe();
+    AnnounceListChange();
   } else {
     SubscribeAlerts();
   }
   if (m_pGrid) m_pGrid->ApplySettings(md->GetListID(FALSE), md);
   return TRUE;
+}
+
+void VURPaneWnd::AnnounceListChange() {
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr) return;
+  // The panes of the sync group follow the list this pane now shows.
+  CPaneModeSet* set = GetModeDataSet();
+  CPageViewWnd* view = GetPageViewWnd();
+  if (set && view) view->NotifySyncGroup(this, set->GetSyncID(), reinterpret_cast<WPARAM>(md->GetListID(TRUE)));
+  CModeData::RefreshListName(md->GetListID(TRUE));
 }
 
 namespace {
@@ -1198,6 +1253,7 @@ void VURPaneWnd::OnModeDataChanged(CModeData* edited) {
   // The list changed: locked anew; else the content kind may have: the feed follows it.
   if (!(before == *md->GetListID(TRUE))) {
     Resubscribe();
+    AnnounceListChange();
   } else {
     SubscribeAlerts();
   }

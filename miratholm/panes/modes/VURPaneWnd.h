@@ -24,6 +24,7 @@
 
 #include "clientlibs/goxStock/CStockkeyPoolMgr.h"
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "platform/mfc/CGdiObject.h"
 #include "miratholm/marquee/TimeSalesMarquee.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/panes/modes/CTimeSalesAlertGridView.h"
@@ -39,13 +40,18 @@ class CGoxSymbolListMgr;
 class CSymbolTableMgr;
 class CTimeSalesMarqueeWnd;
 
-// A column button of the alert grid (8068 left, 8069 right): an arrow glyph on the header's face,
-// greyed while disabled, raised, and sunken while pressed; a click is the pane's command.
+// A column button of the alert grid (8068 left, 8069 right): its 16 x 9 arrow glyph of bitmap 90
+// (a left and a right glyph per colour style, the disabled ones below), raised, and sunken while
+// pressed; a click is the pane's command.
 class VURColumnButton : public CWnd {
  public:
+  static constexpr UINT kGlyphBitmap = 90;
+  static constexpr int kGlyphWidth = 16, kGlyphHeight = 9;
   BOOL Create(CWnd* pane, UINT id);
-  // The face, also for printing.
+  // The face, also for printing; nothing without the pane's colour scheme.
   void DrawFace(CDC* dc, const CRect& rc);
+  // The glyph's column in the strip for the button and the scheme's colour style.
+  static int GlyphColumn(UINT id, int style);
 
  protected:
   afx_msg void OnPaint();
@@ -58,6 +64,7 @@ class VURColumnButton : public CWnd {
  private:
   COLORREF Color(int id);
   bool m_pressed = false;
+  CBitmap m_bitmap;
 };
 
 void RegisterTimeSalesPaneMode();
@@ -237,7 +244,6 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   int GetTitleFlag() override;
   void SetTitleFlag(int flag) override;
   void OnLayoutChanged() override;
-  void OnRefreshData() override { Resubscribe(); }
   CMemDCCache* MemDCCache() override;
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -267,6 +273,12 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   afx_msg LRESULT OnAlertsWaiting(WPARAM, LPARAM);
   afx_msg LRESULT OnListChange(WPARAM, LPARAM);
   afx_msg LRESULT OnGroupChange(WPARAM, LPARAM);
+  // Colour set changed (0x604): the content, the column buttons and the row scroll bar take the
+  // scheme's colours. Refresh (0x605): the content is laid out again.
+  afx_msg LRESULT OnColorSetChanged(WPARAM, LPARAM);
+  // After the settings took another list: the sync group hears of it and the list name is read.
+  void AnnounceListChange();
+  afx_msg LRESULT OnRefreshLayout(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -170,6 +170,46 @@ TEST_F(TimeSalesPaneTest, AnAlertGridOnALeftDeskSettlesItsLayoutAtOnce) {
   }
 }
 
+// A column button's face is its glyph of bitmap 90, by direction and colour style, from the upper
+// row while enabled and the lower while disabled, inside its raised frame.
+TEST_F(TimeSalesPaneTest, TheColumnButtonsShowTheirGlyphOfTheStrip) {
+  const struct {
+    UINT id;
+    int style, column;
+  } cases[] = {{8068, 0, 0}, {8069, 0, 1}, {8068, 1, 2}, {8069, 2, 5}, {8068, 4, 2}};
+  for (const auto& c : cases) EXPECT_EQ(VURColumnButton::GlyphColumn(c.id, c.style), c.column) << c.id << " " << c.style;
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid());
+  const int style = host_.scheme.GetStyle();
+  CBitmap strip;
+  ASSERT_TRUE(strip.LoadBitmap(VURColumnButton::kGlyphBitmap));
+  CClientDC screen(ts);
+  CDC glyphs, face;
+  ASSERT_TRUE(glyphs.CreateCompatibleDC(&screen) && face.CreateCompatibleDC(&screen));
+  CBitmap* oldGlyphs = glyphs.SelectObject(&strip);
+  CBitmap canvas;
+  canvas.CreateCompatibleBitmap(&screen, VURColumnButton::kGlyphWidth, VURColumnButton::kGlyphHeight);
+  CBitmap* oldFace = face.SelectObject(&canvas);
+  for (int right : {0, 1}) {
+    VURColumnButton& button = ts->GetColumnButton(right);
+    ASSERT_TRUE(button.GetSafeHwnd()) << right;
+    for (BOOL enabled : {TRUE, FALSE}) {
+      button.EnableWindow(enabled);
+      button.DrawFace(&face, CRect(0, 0, VURColumnButton::kGlyphWidth, VURColumnButton::kGlyphHeight));
+      const int x0 = VURColumnButton::GlyphColumn(static_cast<UINT>(button.GetDlgCtrlID()), style) * VURColumnButton::kGlyphWidth;
+      const int y0 = enabled ? 0 : VURColumnButton::kGlyphHeight;
+      int differ = 0;
+      // Inside the frame the face is the glyph pixel for pixel (the frame covers the edge).
+      for (int y = 1; y < VURColumnButton::kGlyphHeight - 1; ++y)
+        for (int x = 1; x < VURColumnButton::kGlyphWidth - 1; ++x) differ += face.GetPixel(x, y) != glyphs.GetPixel(x0 + x, y0 + y);
+      EXPECT_EQ(differ, 0) << right << " " << enabled;
+      EXPECT_EQ(face.GetPixel(0, 0) == host_.scheme.GetColor(52), enabled != FALSE) << "the raised frame";
+    }
+  }
+  face.SelectObject(oldFace);
+  glyphs.SelectObject(oldGlyphs);
+}
+
 // The pane menu comes from menu 9001: its column count and marquee speed serve the lists and the
 // marquee (not the alert grid), each item enabled and checked as the settings say, and the
 // adding of the content's symbols is there, greyed while it shows none.
@@ -275,6 +315,39 @@ TEST_F(TimeSalesPaneTest, TheMarqueeScrollsTheAlertsOfTheListsSymbols) {
   ASSERT_NE(ts->GetMarquee(), nullptr);
   EXPECT_EQ(ts->GetMarquee()->GetSpeed().GetSpeed(), 0);
   EXPECT_FALSE(ts->GetAlertGrid() && ts->GetAlertGrid()->IsWindowVisible());
+}
+
+// Hiding the pane stops the alert feed of its list and showing it again resumes the feed into
+// the same content; only a pane that missed data while hidden is built afresh. A refresh lays the
+// content out again and keeps it.
+TEST_F(TimeSalesPaneTest, ShowingThePaneAgainResumesTheFeedIntoTheSameContent) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindMarquee, 0);
+  CTimeSalesMarqueeWnd* marquee = ts->GetMarquee();
+  ASSERT_NE(marquee, nullptr);
+  const size_t symbols = server_->TSAlertSymbols().size();
+  ASSERT_GT(symbols, 0u);
+  // A speed of the strip itself, not of the settings, tells the strip from one built afresh.
+  const int speed = ts->GetVURSettings()->GetMarqueeData(), own = speed == 6 ? 0 : 6;
+  marquee->SetSpeedIndex(own);
+  ts->OnShowPane(FALSE);
+  EXPECT_TRUE(server_->TSAlertSymbols().empty());
+  ts->OnShowPane(TRUE);
+  EXPECT_EQ(server_->TSAlertSymbols().size(), symbols);
+  ASSERT_EQ(ts->GetMarquee(), marquee);
+  EXPECT_EQ(marquee->GetSpeed().GetSpeed(), own);
+  ts->SendMessage(0x605, 0, 0);
+  ASSERT_EQ(ts->GetMarquee(), marquee);
+  EXPECT_EQ(marquee->GetSpeed().GetSpeed(), own);
+  EXPECT_EQ(server_->TSAlertSymbols().size(), symbols);
+  ts->OnShowPane(FALSE);
+  ts->SetNeedRefresh(TRUE);
+  ts->OnShowPane(TRUE);
+  EXPECT_FALSE(ts->NeedsRefresh());
+  ASSERT_NE(ts->GetMarquee(), nullptr);
+  EXPECT_EQ(ts->GetMarquee()->GetSpeed().GetSpeed(), speed) << "built afresh";
+  EXPECT_EQ(server_->TSAlertSymbols().size(), symbols);
 }
 
 // A grid row's and a list row's symbol menus: the main frame's menu of the symbol, then adding it
@@ -604,6 +677,28 @@ TEST_F(TimeSalesPaneTest, AGroupsListReloadsAPaneThatFollowsItsList) {
   CListID same = *md->GetListID(TRUE);
   ts->SendMessage(0x602, reinterpret_cast<WPARAM>(&same), 0);
   EXPECT_EQ(ts->ReloadCount(), reloads) << "the same list again";
+}
+
+// A list the settings change to reaches the other panes of the sync group, which take it; a pane
+// of another group keeps its own.
+TEST_F(TimeSalesPaneTest, AListTakenFromTheSettingsReachesTheSyncGroup) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({5, 5, 5}));
+  VURPaneWnd* panes[3];
+  for (int i = 0; i < 3; ++i) {
+    panes[i] = dynamic_cast<VURPaneWnd*>(Pane(i));
+    ASSERT_NE(panes[i], nullptr) << i;
+    panes[i]->SendMessage(WM_COMMAND, VURPaneWnd::kCmdKindDealList, 0);
+    model_.pages[0]->GetActiveTabSet(i)->SetSyncID(i < 2 ? 1 : 2);
+  }
+  ASSERT_GE(panes[0]->Symbols().size(), 2u);
+  const CListID other = *panes[2]->GetVURSettings()->GetListID(TRUE);
+  CListID picked(LISTID_BASEATTR, panes[0]->Symbols()[1].c_str());
+  AcceptWith<VURModeData>([&](VURModeData& d) { d.SetListID(&picked); });
+  panes[0]->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_TRUE(*panes[0]->GetVURSettings()->GetListID(TRUE) == picked);
+  EXPECT_TRUE(*panes[1]->GetVURSettings()->GetListID(TRUE) == picked) << "the same group follows";
+  EXPECT_EQ(panes[1]->Symbols(), panes[0]->Symbols());
+  EXPECT_TRUE(*panes[2]->GetVURSettings()->GetListID(TRUE) == other) << "another group keeps its list";
 }
 
 // A service notice that a symbol list changed (kind 3, type 4 at byte 72) locks a list content's
