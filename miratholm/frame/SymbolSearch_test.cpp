@@ -243,7 +243,7 @@ TEST(SymbolSearchSort, RecentSymbolsForATextAreThoseWhoseMatchTextHoldsTheKey) {
       {"", {"2330.TW", "2317.TW", "23300.TW"}},  // every one, as they came
       {"2330", {"2330.TW", "23300.TW"}},
       {ACP("台積"), {"2330.TW", "23300.TW"}},     // by the name
-      {"2330.tw", {"2330.TW", "23300.TW"}},      // the key has no dot and no case
+      {"2330.tw", {"2330.TW"}},                  // the key has no dot and no case
       {"tw", {"2330.TW", "2317.TW", "23300.TW"}},
       {"9999", {}},
   };
