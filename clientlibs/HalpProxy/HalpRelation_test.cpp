@@ -10,6 +10,7 @@
 
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpTestSource.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ class HalpRelationTest : public ::testing::Test {
     src.Info(0).industry = src.Info(1).industry = "24";
     src.Info(3).extAttrs[12] = "V1=2330.TW,2317.TW;V2=x";
     src.Info(4).extAttrs[12] = "V1=" + std::string(200, 'A');
+    src.Info(1).extAttrs[191] = "半導體業";  // the source's texts are UTF-8
     // The OTC index also counts 2330.TW here, so the stock's own market's index must come first.
     src.SetGroups({{4, "OTC.TW", "OTC", {2, 0}}, {4, "TSE.TW", "TAIEX", {0, 1}}});
     ASSERT_TRUE(HalpSetDataSource(&src));
@@ -140,6 +142,11 @@ TEST_F(HalpRelationTest, ExtendAttrsAnswerEveryKnownSymbolAndReloadsNotifyHeldOn
   EXPECT_EQ(127u, std::strlen(recs[2].szText));
   delete[] recs;
   EXPECT_FALSE(HalpGetExtendAttr("9999.TW", 11, &recs, &n));
+  // A text attribute comes in the program's code page, as the names do.
+  ASSERT_TRUE(HalpGetExtendAttr("2317.TW", 191, &recs, &n));
+  ASSERT_EQ(1, n);
+  EXPECT_EQ(Utf8ToAcp("半導體業"), std::string(recs[0].szText));
+  delete[] recs;
 
   static bool registered = false;
   if (!registered) {

@@ -76,7 +76,8 @@ HalpSymbolPtr HalpMakeSymbol(const QuoteSymbolInfo& info, const std::vector<Quot
   s->underlyingId = info.underlyingId;
   s->relatedId = info.relatedId;
   s->weekCode = info.weekCode;
-  s->extAttrs = info.extAttrs;
+  // The source's texts are UTF-8; the program's are in the ANSI code page, as the names are.
+  for (const auto& [field, text] : info.extAttrs) s->extAttrs[field] = Utf8ToAcp(text);
   s->strike = info.strike;
   s->expiry = info.expiry;
   for (int i = 0; i < 4; i++) s->tradeTime[i] = info.tradeTime[i];
