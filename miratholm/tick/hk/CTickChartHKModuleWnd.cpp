@@ -60,12 +60,16 @@ BOOL CTickChartHKModuleWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRes
   }
   m_tipText = GetLinesTipText(static_cast<int>(hdr->idFrom & 0xFF));
   if (hdr->code == TTN_NEEDTEXTW) {
+    // Several names overrun the notification's own 80 characters: the text lives in the chart.
     auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
-    WCHAR wide[80] = {};
-    int n = m_tipText.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, m_tipText, m_tipText.GetLength(), wide, 79);
+    const int len = m_tipText.GetLength();
+    std::vector<WCHAR> wide(static_cast<size_t>(len) + 1, 0);
+    int n = len ? ::MultiByteToWideChar(CP_ACP, 0, m_tipText, len, wide.data(), len) : 0;
     if (n < 0) n = 0;
-    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
-    info->szText[n] = 0;
+    m_tipWide.assign(static_cast<size_t>(n), L'\0');
+    for (int k = 0; k < n; ++k) m_tipWide[static_cast<size_t>(k)] = static_cast<wchar_t>(wide[static_cast<size_t>(k)]);
+    info->lpszText = m_tipWide.data();
+    info->szText[0] = 0;
   } else {
     auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
     info->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_tipText));

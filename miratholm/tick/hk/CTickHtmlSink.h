@@ -64,6 +64,8 @@ class CTickHtmlSink : public CHtmlViewWnd {
 
   // ---- The external object ----
   void OnPageTitleChange(const CString& url, const CString& title) override;
+  // The page's area, symbol and mode; the neighbour symbols it gave before are kept.
+  void SetPageInfo(const CString& area, const CString& symbolId, const CString& mode) override;
   void GetViewSize(CString& size) override;
   void OnDocumentComplete(const CString& url) override;
   void GetLoginValue(const CString& name, const CString& arg, int flag, CString& value) override;
