@@ -789,6 +789,8 @@ TEST_F(HKPageTest, TheRatioModuleShowsTheAskShareAndItsComplement) {
   ASSERT_EQ(f80, CString("60.00"));
   EXPECT_EQ(ratio->GetRightText(), f80) << "the field's text, nothing added";
   EXPECT_EQ(ratio->GetLeftText(), CString("40.00"));
+  EXPECT_EQ(ratio->GetLabelText(0), CString("Bid side"));
+  EXPECT_EQ(ratio->GetLabelText(1), CString("Ask side"));
 }
 
 // The history keeps the containers' tabs; a page given that text opens on them, and texts
