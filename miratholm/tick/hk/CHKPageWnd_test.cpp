@@ -31,6 +31,7 @@
 #include "miratholm/tick/hk/CTickRSInfoHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickIndexWnd.h"
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
+#include "miratholm/chart/tools/ToolObject.h"
 #include "platform/mfc/CMenu.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -1020,6 +1021,48 @@ TEST_F(HKPageTest, TheIntradayChartIsTheToolSurfaceAndFeedsTheInspector) {
   ASSERT_TRUE(tabs->SelectTab(2));
   Pump();
   EXPECT_EQ(page_.GetChartWnd(), chart) << "the intraday chart again once the K-line tab hides";
+}
+
+// With the data inspector chosen, a click in a chart of the page binds the inspector there and
+// makes it the page's chart; a click in the K-line module then takes the inspector from the
+// intraday chart.
+TEST_F(HKPageTest, AClickInAChartTakesTheInspectorToIt) {
+  for (int i = 0; i < 60; ++i) src_.Deal(hk_, 34200 + i * 60, 380000 + (i % 7) * 200, 100 + i);
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(tabs->SelectTab(2));
+  Pump();
+  auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(tabs->GetCurWnd());
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(tools.SelectTool(kToolInspector));
+  tools.ReleaseWnd(chart);
+  auto middle = [](CWnd* w) {
+    CRect rc;
+    w->GetClientRect(&rc);
+    return MAKELPARAM(rc.Width() / 2, rc.Height() / 2);
+  };
+  chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, middle(chart));
+  chart->SendMessage(WM_LBUTTONUP, 0, middle(chart));
+  EXPECT_EQ(static_cast<CToolPaneBase*>(chart), tools.GetBoundWnd()) << "the inspector works on the clicked chart";
+  EXPECT_TRUE(tools.IsInspectorSelected());
+  EXPECT_EQ(page_.GetChartWnd(), chart);
+
+  ASSERT_TRUE(tabs->SelectTab(3));
+  Pump();
+  auto* kline = dynamic_cast<CTickKHKModuleWnd*>(tabs->GetCurWnd());
+  ASSERT_NE(kline, nullptr);
+  page_.SetActiveChartWnd(chart);
+  kline->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, middle(kline));
+  kline->SendMessage(WM_LBUTTONUP, 0, middle(kline));
+  EXPECT_EQ(page_.GetChartWnd(), kline);
+  EXPECT_FALSE(tools.IsCurrentToolBoundTo(chart)) << "the intraday chart lets go of the inspector";
+  EXPECT_EQ(static_cast<CToolPaneBase*>(kline), tools.GetBoundWnd());
 }
 
 // The arrow keys step an anchor: by deals along the price area (held at the newest deal, where

@@ -251,11 +251,12 @@ CWnd* CTickChartHKModuleWnd::GetOwnerWnd() {
 void CTickChartHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
   CDrawToolMgr* mgr = GetToolMgr();
   if (!mgr) return;
-  const int type = mgr->GetCurrentToolType();
+  // The manager names no tool type for the inspector: it says apart that it is chosen.
+  const BOOL inspector = mgr->IsInspectorSelected();
   if (auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd())) {
     CTickChildWnd* chart = host->GetChartWnd();
     if (chart != this) {
-      if (chart && chart->GetSafeHwnd() && type == kToolInspector) {
+      if (chart && chart->GetSafeHwnd() && inspector) {
         // The inspector leaves the other chart, which repaints without its marks.
         const BOOL bound = mgr->IsCurrentToolBoundTo(chart);
         chart->ReleaseTool();
@@ -265,7 +266,7 @@ void CTickChartHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
     }
     host->SetActiveChartWnd(this);
   }
-  if (type == kToolInspector) {
+  if (inspector) {
     BindCurrentTool();
     mgr->SelectTool(kToolInspector);
     Invalidate(FALSE);
