@@ -21,6 +21,7 @@
 #include "miratholm/tick/hk/CTickCreditRateWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+#include "platform/mfc/CDC.h"
 #include "miratholm/tick/hk/CTickHKWnd.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -425,6 +426,39 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     }
   EXPECT_EQ(tips, (std::vector<CString>{"Harbour Front", "Lantau", "Harbour Front"}));
   brokers->SetMode(CTickHKBrokerWnd::kList);
+  // The bid side's level marker ("-1s") is written in the bid header's colour, below the header.
+  {
+    RECT c;
+    brokers->GetClientRect(&c);
+    CClientDC screen(brokers);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, c.right, c.bottom));
+    CBitmap* old = mem.SelectObject(&bmp);
+    brokers->DrawBackground(&mem, 1);
+    const COLORREF bid = brokers->GetColorScheme()->GetColor(365);
+    ASSERT_NE(bid, brokers->GetColorScheme()->GetColor(21));
+    auto rowHasBid = [&](int y) {
+      for (int x = 0; x < c.right / 2 - 2; ++x)
+        if (mem.GetPixel(x, y) == bid) return true;
+      return false;
+    };
+    int y = 0;
+    while (y < c.bottom && !rowHasBid(y)) ++y;
+    while (y < c.bottom && rowHasBid(y)) ++y;  // the header band
+    bool below = false;
+    for (; y < c.bottom && !below; ++y) below = rowHasBid(y);
+    EXPECT_TRUE(below) << "the marker in the bid header's colour";
+    mem.SelectObject(old);
+  }
+  // A new colour set gives the scroll bar the scheme's style.
+  {
+    const int style = brokers->GetColorScheme()->GetStyle();
+    brokers->GetScrollBar().ColorSetChange(style == 1 ? 2 : 1);
+    brokers->OnColorSchemeChanged();
+    EXPECT_EQ(style, brokers->GetScrollBar().GetColorStyle());
+  }
   // The menu button stands at the top right, left of the scroll bar while it shows; its menu
   // switches the modes.
   {
