@@ -22,6 +22,7 @@
 IMPLEMENT_DYNCREATE(CTickHtmlSink, CHtmlViewWnd)
 
 BEGIN_MESSAGE_MAP(CTickHtmlSink, CHtmlViewWnd)
+  ON_WM_CREATE()
   ON_WM_SETFOCUS()
   ON_WM_KEYDOWN()
   ON_WM_PAINT()
@@ -272,6 +273,17 @@ void CTickHtmlSink::GetNamedValue(const CString& key, CString& value) {
 }
 
 // ---- Messages --------------------------------------------------------------------------------
+
+int CTickHtmlSink::OnCreate(LPCREATESTRUCT cs) {
+  if (CHtmlViewWnd::OnCreate(cs) == -1) return -1;
+  CGoxHtmlCtrl* ctrl = GetHtmlCtrl();
+  if (!ctrl || !ctrl->GetSafeHwnd()) return -1;
+  // The pane keeps the focus (its keys step its windows); the page takes it only once the user
+  // types into the page window. The scroll bar follows the colour scheme from the start.
+  ctrl->SetNoFocus(TRUE);
+  if (CColorScheme* scheme = Scheme()) ctrl->SetScrollBarColor(scheme->GetStyle());
+  return 0;
+}
 
 void CTickHtmlSink::OnSetFocus(CWnd* pOldWnd) {
   if (m_bHosted) {

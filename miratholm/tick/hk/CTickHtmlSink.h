@@ -77,6 +77,7 @@ class CTickHtmlSink : public CHtmlViewWnd {
   void PostNcDestroy() override;
   CTickPaneWnd* FindPane();
   void ShowNoDataPage();
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnPaint();

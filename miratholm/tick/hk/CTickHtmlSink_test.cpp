@@ -64,9 +64,11 @@ TEST_F(TickHtmlTest, PageWindowsBorrowThePanesOneSinkInTurn) {
   EXPECT_EQ(CString("2303.TW"), sink->m_strPrevSymbol);
   EXPECT_EQ(CString("2317.TW"), sink->m_strNextSymbol);
 
-  // A new colour set gives the control's scroll bar the scheme's style.
+  // The control leaves the focus to the pane; a new colour set gives its scroll bar the
+  // scheme's style.
   CGoxHtmlCtrl* ctrl = sink->GetHtmlCtrl();
   ASSERT_NE(nullptr, ctrl);
+  EXPECT_TRUE(ctrl->IsNoFocus());
   CStockMgr* stocks = CStockMgr::Get();
   ASSERT_NE(nullptr, stocks);
   CColorScheme* before = stocks->GetColorScheme();
