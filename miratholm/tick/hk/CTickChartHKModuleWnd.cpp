@@ -426,9 +426,10 @@ void CTickChartHKModuleWnd::HandNewestTickToTool(BOOL always) {
   if (!always && !IsFollowingLastBar()) return;
   const long date = key->GetField(3);
   if (date == 0 || date == kHKNoValue) return;
+  // The anchors carry the day as yyyymmdd, whichever way the quote gives it.
+  const int day = GetTradingDate();
   const int last = key->GetTickCurrentIndex(1) - 1;
-  NotifyToolLastValue(0, last >= 0 ? static_cast<double>(key->GetTickField(1, last, 48)) : 0.0, static_cast<int>(date),
-                      last);
+  NotifyToolLastValue(0, last >= 0 ? static_cast<double>(key->GetTickField(1, last, 48)) : 0.0, day, last);
   RefreshToolAfterData(TRUE);
   SetFollowLastBar(TRUE);
 }
