@@ -18,11 +18,12 @@ CString Text(UINT id) {
   return CString(std::string(s).c_str());
 }
 
-// Texts of the alert windows (string table 39101-39124, 39138 and 39147). 39112, 39118 and 39119 are the
-// program's own (the tick windows' not-offered notice, the filler and the no-data texts).
+// Texts of the alert windows (string table 39102-39124, 39138, 39147 and 39148-39151). 39112, 39118 and 39119
+// are the program's own (the tick windows' not-offered notice, the filler and the no-data texts), and so are
+// 39101, 39103, 39110 and 39111 (the Hong Kong quote windows' units and ratio labels).
 enum : UINT {
-  kSetupTitle = 39101, kHistoryTitle = 39102, kFieldPrice = 39103, kFieldVolume = 39104, kFieldChange = 39105,
-  kAbove = 39106, kBelow = 39107, kAdd = 39108, kDelete = 39109, kRearm = 39110, kClear = 39111,
+  kSetupTitle = 39148, kHistoryTitle = 39102, kFieldPrice = 39149, kFieldVolume = 39104, kFieldChange = 39105,
+  kAbove = 39106, kBelow = 39107, kAdd = 39108, kDelete = 39109, kRearm = 39150, kClear = 39151,
   kSymbol = 39123, kCondition = 39113, kValue = 39114, kNote = 39115, kActive = 39116, kTime = 39117,
   kNotANumber = 39124, kNegative = 39147, kClose = 39138, kNoSymbol = 39120, kUnknownSymbol = 39121,
 };

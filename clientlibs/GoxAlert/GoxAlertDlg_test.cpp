@@ -15,6 +15,7 @@
 #include "platform/mfc/CComboBox.h"
 #include "platform/display/display.h"
 #include "platform/mfc/CComboBox.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/pathmap.h"
 
 namespace {
@@ -50,6 +51,14 @@ class GoxAlertDlgTest : public ::testing::Test {
 TEST_F(GoxAlertDlgTest, TheSetupAddsDeletesAndSetsAlertsAgain) {
   CGoxAlertSetupDlg dlg(&mgr_, "2330.TW", 585.5);
   ASSERT_TRUE(dlg.Create(IDD_GOXALERT_SETUP, nullptr));
+  // The window's own words: its caption, the price field and the set-again button.
+  CString caption, price, rearm;
+  dlg.GetWindowText(caption);
+  static_cast<CComboBox*>(dlg.GetDlgItem(IDC_GA_FIELD))->GetLBText(0, price);
+  dlg.GetDlgItemText(IDC_GA_REARM, rearm);
+  EXPECT_EQ(std::string(caption), ACP("警示設定"));
+  EXPECT_EQ(std::string(price), ACP("成交價"));
+  EXPECT_EQ(std::string(rearm), ACP("重新啟用"));
   CString value;
   dlg.GetDlgItemText(IDC_GA_VALUE, value);
   EXPECT_EQ(std::string(value), "585.5");
@@ -177,6 +186,9 @@ TEST_F(GoxAlertDlgTest, TheHistoryListsFiredAlertsNewestFirstAndClears) {
   mgr_.OnHalpSDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(rec.data));  // fires 590
   CGoxAlertHistDlg dlg(&mgr_);
   ASSERT_TRUE(dlg.Create(IDD_GOXALERT_HISTORY, nullptr));
+  CString clear;
+  dlg.GetDlgItemText(IDC_GA_CLEAR, clear);
+  EXPECT_EQ(std::string(clear), ACP("清除"));
   ASSERT_EQ(dlg.List().GetItemCount(), 2);
   EXPECT_EQ(std::string(dlg.List().GetItemText(0, 4)), "590");  // newest first
   EXPECT_EQ(std::string(dlg.List().GetItemText(0, 3)), "590");

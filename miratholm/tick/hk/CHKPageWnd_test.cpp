@@ -21,6 +21,7 @@
 #include "miratholm/tick/hk/CTickCreditRateWnd.h"
 #include "miratholm/tick/hk/CTickChartHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickHKBrokerWnd.h"
+#include "platform/mfc/CDC.h"
 #include "miratholm/tick/hk/CTickHKWnd.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/system/CommonHost.h"
@@ -31,6 +32,7 @@
 #include "miratholm/tick/hk/CTickRSInfoHKModuleWnd.h"
 #include "miratholm/tick/hk/CTickIndexWnd.h"
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
+#include "miratholm/chart/tools/ToolObject.h"
 #include "platform/mfc/CMenu.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -424,6 +426,39 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
     }
   EXPECT_EQ(tips, (std::vector<CString>{"Harbour Front", "Lantau", "Harbour Front"}));
   brokers->SetMode(CTickHKBrokerWnd::kList);
+  // The bid side's level marker ("-1s") is written in the bid header's colour, below the header.
+  {
+    RECT c;
+    brokers->GetClientRect(&c);
+    CClientDC screen(brokers);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, c.right, c.bottom));
+    CBitmap* old = mem.SelectObject(&bmp);
+    brokers->DrawBackground(&mem, 1);
+    const COLORREF bid = brokers->GetColorScheme()->GetColor(365);
+    ASSERT_NE(bid, brokers->GetColorScheme()->GetColor(21));
+    auto rowHasBid = [&](int y) {
+      for (int x = 0; x < c.right / 2 - 2; ++x)
+        if (mem.GetPixel(x, y) == bid) return true;
+      return false;
+    };
+    int y = 0;
+    while (y < c.bottom && !rowHasBid(y)) ++y;
+    while (y < c.bottom && rowHasBid(y)) ++y;  // the header band
+    bool below = false;
+    for (; y < c.bottom && !below; ++y) below = rowHasBid(y);
+    EXPECT_TRUE(below) << "the marker in the bid header's colour";
+    mem.SelectObject(old);
+  }
+  // A new colour set gives the scroll bar the scheme's style.
+  {
+    const int style = brokers->GetColorScheme()->GetStyle();
+    brokers->GetScrollBar().ColorSetChange(style == 1 ? 2 : 1);
+    brokers->OnColorSchemeChanged();
+    EXPECT_EQ(style, brokers->GetScrollBar().GetColorStyle());
+  }
   // The menu button stands at the top right, left of the scroll bar while it shows; its menu
   // switches the modes.
   {
@@ -789,6 +824,8 @@ TEST_F(HKPageTest, TheRatioModuleShowsTheAskShareAndItsComplement) {
   ASSERT_EQ(f80, CString("60.00"));
   EXPECT_EQ(ratio->GetRightText(), f80) << "the field's text, nothing added";
   EXPECT_EQ(ratio->GetLeftText(), CString("40.00"));
+  EXPECT_EQ(ratio->GetLabelText(0), CString("Bid side"));
+  EXPECT_EQ(ratio->GetLabelText(1), CString("Ask side"));
 }
 
 // The history keeps the containers' tabs; a page given that text opens on them, and texts
@@ -1018,6 +1055,48 @@ TEST_F(HKPageTest, TheIntradayChartIsTheToolSurfaceAndFeedsTheInspector) {
   ASSERT_TRUE(tabs->SelectTab(2));
   Pump();
   EXPECT_EQ(page_.GetChartWnd(), chart) << "the intraday chart again once the K-line tab hides";
+}
+
+// With the data inspector chosen, a click in a chart of the page binds the inspector there and
+// makes it the page's chart; a click in the K-line module then takes the inspector from the
+// intraday chart.
+TEST_F(HKPageTest, AClickInAChartTakesTheInspectorToIt) {
+  for (int i = 0; i < 60; ++i) src_.Deal(hk_, 34200 + i * 60, 380000 + (i % 7) * 200, 100 + i);
+  CDrawToolMgr tools;
+  ASSERT_TRUE(tools.CreateTools(&parent_));
+  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
+  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+  page_.OnInitialUpdate();
+  Pump();
+  auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(tabs->SelectTab(2));
+  Pump();
+  auto* chart = dynamic_cast<CTickChartHKModuleWnd*>(tabs->GetCurWnd());
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(tools.SelectTool(kToolInspector));
+  tools.ReleaseWnd(chart);
+  auto middle = [](CWnd* w) {
+    CRect rc;
+    w->GetClientRect(&rc);
+    return MAKELPARAM(rc.Width() / 2, rc.Height() / 2);
+  };
+  chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, middle(chart));
+  chart->SendMessage(WM_LBUTTONUP, 0, middle(chart));
+  EXPECT_EQ(static_cast<CToolPaneBase*>(chart), tools.GetBoundWnd()) << "the inspector works on the clicked chart";
+  EXPECT_TRUE(tools.IsInspectorSelected());
+  EXPECT_EQ(page_.GetChartWnd(), chart);
+
+  ASSERT_TRUE(tabs->SelectTab(3));
+  Pump();
+  auto* kline = dynamic_cast<CTickKHKModuleWnd*>(tabs->GetCurWnd());
+  ASSERT_NE(kline, nullptr);
+  page_.SetActiveChartWnd(chart);
+  kline->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, middle(kline));
+  kline->SendMessage(WM_LBUTTONUP, 0, middle(kline));
+  EXPECT_EQ(page_.GetChartWnd(), kline);
+  EXPECT_FALSE(tools.IsCurrentToolBoundTo(chart)) << "the intraday chart lets go of the inspector";
+  EXPECT_EQ(static_cast<CToolPaneBase*>(kline), tools.GetBoundWnd());
 }
 
 // The arrow keys step an anchor: by deals along the price area (held at the newest deal, where

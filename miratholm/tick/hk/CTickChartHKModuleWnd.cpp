@@ -60,12 +60,16 @@ BOOL CTickChartHKModuleWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRes
   }
   m_tipText = GetLinesTipText(static_cast<int>(hdr->idFrom & 0xFF));
   if (hdr->code == TTN_NEEDTEXTW) {
+    // Several names overrun the notification's own 80 characters: the text lives in the chart.
     auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
-    WCHAR wide[80] = {};
-    int n = m_tipText.IsEmpty() ? 0 : ::MultiByteToWideChar(CP_ACP, 0, m_tipText, m_tipText.GetLength(), wide, 79);
+    const int len = m_tipText.GetLength();
+    std::vector<WCHAR> wide(static_cast<size_t>(len) + 1, 0);
+    int n = len ? ::MultiByteToWideChar(CP_ACP, 0, m_tipText, len, wide.data(), len) : 0;
     if (n < 0) n = 0;
-    for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(wide[k]);
-    info->szText[n] = 0;
+    m_tipWide.assign(static_cast<size_t>(n), L'\0');
+    for (int k = 0; k < n; ++k) m_tipWide[static_cast<size_t>(k)] = static_cast<wchar_t>(wide[static_cast<size_t>(k)]);
+    info->lpszText = m_tipWide.data();
+    info->szText[0] = 0;
   } else {
     auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
     info->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_tipText));
@@ -247,11 +251,12 @@ CWnd* CTickChartHKModuleWnd::GetOwnerWnd() {
 void CTickChartHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
   CDrawToolMgr* mgr = GetToolMgr();
   if (!mgr) return;
-  const int type = mgr->GetCurrentToolType();
+  // The manager names no tool type for the inspector: it says apart that it is chosen.
+  const BOOL inspector = mgr->IsInspectorSelected();
   if (auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd())) {
     CTickChildWnd* chart = host->GetChartWnd();
     if (chart != this) {
-      if (chart && chart->GetSafeHwnd() && type == kToolInspector) {
+      if (chart && chart->GetSafeHwnd() && inspector) {
         // The inspector leaves the other chart, which repaints without its marks.
         const BOOL bound = mgr->IsCurrentToolBoundTo(chart);
         chart->ReleaseTool();
@@ -261,7 +266,7 @@ void CTickChartHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
     }
     host->SetActiveChartWnd(this);
   }
-  if (type == kToolInspector) {
+  if (inspector) {
     BindCurrentTool();
     mgr->SelectTool(kToolInspector);
     Invalidate(FALSE);
@@ -421,9 +426,10 @@ void CTickChartHKModuleWnd::HandNewestTickToTool(BOOL always) {
   if (!always && !IsFollowingLastBar()) return;
   const long date = key->GetField(3);
   if (date == 0 || date == kHKNoValue) return;
+  // The anchors carry the day as yyyymmdd, whichever way the quote gives it.
+  const int day = GetTradingDate();
   const int last = key->GetTickCurrentIndex(1) - 1;
-  NotifyToolLastValue(0, last >= 0 ? static_cast<double>(key->GetTickField(1, last, 48)) : 0.0, static_cast<int>(date),
-                      last);
+  NotifyToolLastValue(0, last >= 0 ? static_cast<double>(key->GetTickField(1, last, 48)) : 0.0, day, last);
   RefreshToolAfterData(TRUE);
   SetFollowLastBar(TRUE);
 }

@@ -8,6 +8,7 @@
 // shows the time and value tips beside its axes meanwhile.
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "miratholm/chart/tools/CToolYValueWnd.h"
@@ -151,6 +152,7 @@ class CTickChartHKModuleWnd : public CTickChildWnd {
   CHKChartTextComponent m_text;
   CHKCompareSet m_set;
   CString m_tipText;
+  std::wstring m_tipWide;  // the wide request's text
   std::vector<CStockKey*> m_compare;  // owned
   static constexpr UINT kValueTipId = 9000;
   std::unique_ptr<CToolYValueWnd> m_tips[2];  // the time tip, the value tip

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
@@ -103,6 +104,14 @@ TEST_F(HKChartWindow, LineTipsNameTheComparedLinesOnlyWhileTheyAreShown) {
     EXPECT_FALSE(compareOnly) << "the lines lie on one another";
     if (shown) {
       EXPECT_EQ(chart_->GetLinesTipText(3), CString("TSMC\r\nHon Hai"));
+      // A wide request gets the whole text from the chart, however many names it joins.
+      NMTTDISPINFOW wide{};
+      wide.hdr.hwndFrom = nullptr;
+      wide.hdr.code = TTN_NEEDTEXTW;
+      wide.hdr.idFrom = 3;
+      chart_->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
+      ASSERT_NE(wide.lpszText, nullptr);
+      EXPECT_EQ(std::wstring(wide.lpszText), std::wstring(L"TSMC\r\nHon Hai"));
     }
     CloseChart();
     pane_->DestroyWindow();

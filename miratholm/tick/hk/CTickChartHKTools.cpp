@@ -456,7 +456,7 @@ BOOL CTickChartHKModuleWnd::ShowInspectorTips(POINT pt, BOOL show) {
 void CTickChartHKModuleWnd::OnMouseMove(UINT flags, CPoint pt) {
   // The inspector moves the tips while it works; any other tool leaves them hidden.
   CDrawToolMgr* mgr = GetToolMgr();
-  if (!mgr || mgr->GetCurrentToolType() != kToolInspector) ShowInspectorTips(POINT{0, 0}, FALSE);
+  if (!mgr || !mgr->IsInspectorSelected()) ShowInspectorTips(POINT{0, 0}, FALSE);
   // Only the pane's chart for the tools takes the mouse to them.
   auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd());
   if (!host || host->GetChartWnd() == this) CTickChildWnd::OnMouseMove(flags, pt);

@@ -23,6 +23,7 @@ class CTickHKBrokerWnd : public CTickBATableHKDataWnd {
   // Where the menu button stands (client coordinates); the menu opens at its top-left corner.
   RECT GetButtonRect() const { return m_rcButton; }
   CGoxIconButton& GetMenuButton() { return m_button; }
+  CFlatScrollbar& GetScrollBar() { return m_scroll; }
   // Rows the longer side needs; whether the scroll bar is needed.
   int RowsNeeded() const;
   BOOL IsScrollNeeded() const;

@@ -8,6 +8,7 @@
 #include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/common/text/TextUtil.h"
+#include "miratholm/docview/CUrlInfo.h"
 #include "miratholm/docview/CgoxDoc.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -21,6 +22,7 @@
 IMPLEMENT_DYNCREATE(CTickHtmlSink, CHtmlViewWnd)
 
 BEGIN_MESSAGE_MAP(CTickHtmlSink, CHtmlViewWnd)
+  ON_WM_CREATE()
   ON_WM_SETFOCUS()
   ON_WM_KEYDOWN()
   ON_WM_PAINT()
@@ -185,8 +187,19 @@ void CTickHtmlSink::OnInitialUpdate() {
 
 BOOL CTickHtmlSink::NavigateUrl(const CString& url, BOOL, BOOL) {
   if (GetPageUrl().IsEmpty()) return FALSE;
+  // The page the pane loads next reports itself afresh; the control is driven by the reload.
   ClearPageReport();
+  m_strArea.Empty();
+  m_strSymbolID.Empty();
+  m_strMode.Empty();
   SetCurrentUrl(url);
+  if (CgoxDoc* doc = GetDocument()) {
+    doc->SetTitle(LoadText(kStrWebTitle));
+    CUrlInfo info;
+    info.Parse(url);
+    doc->SetUrlInfo(info);
+    doc->SetModifiedLevel(0, FALSE, FALSE);
+  }
   return TRUE;
 }
 
@@ -218,6 +231,13 @@ void CTickHtmlSink::ApplyPaneFont() {
 
 void CTickHtmlSink::OnPageTitleChange(const CString& url, const CString& title) {
   if (!m_bHosted) CHtmlViewWnd::OnPageTitleChange(url, title);
+}
+
+void CTickHtmlSink::SetPageInfo(const CString& area, const CString& symbolId, const CString& mode) {
+  // The neighbour symbols a page gave stay: the pane's own keys step through them.
+  m_strArea = area;
+  m_strSymbolID = symbolId;
+  m_strMode = mode;
 }
 
 void CTickHtmlSink::GetViewSize(CString& size) {
@@ -253,6 +273,17 @@ void CTickHtmlSink::GetNamedValue(const CString& key, CString& value) {
 }
 
 // ---- Messages --------------------------------------------------------------------------------
+
+int CTickHtmlSink::OnCreate(LPCREATESTRUCT cs) {
+  if (CHtmlViewWnd::OnCreate(cs) == -1) return -1;
+  CGoxHtmlCtrl* ctrl = GetHtmlCtrl();
+  if (!ctrl || !ctrl->GetSafeHwnd()) return -1;
+  // The pane keeps the focus (its keys step its windows); the page takes it only once the user
+  // types into the page window. The scroll bar follows the colour scheme from the start.
+  ctrl->SetNoFocus(TRUE);
+  if (CColorScheme* scheme = Scheme()) ctrl->SetScrollBarColor(scheme->GetStyle());
+  return 0;
+}
 
 void CTickHtmlSink::OnSetFocus(CWnd* pOldWnd) {
   if (m_bHosted) {
@@ -295,7 +326,10 @@ LRESULT CTickHtmlSink::OnColorSetChanged(WPARAM, LPARAM) {
   UpdateFontStyle();
   ApplyStyleSheet();
   FireEvent("OnSetCSS");
-  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->Invalidate();
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) {
+    ctrl->SetScrollBarColor(Scheme()->GetStyle());
+    ctrl->Invalidate();
+  }
   return 0;
 }
 

@@ -64,6 +64,8 @@ class CTickHtmlSink : public CHtmlViewWnd {
 
   // ---- The external object ----
   void OnPageTitleChange(const CString& url, const CString& title) override;
+  // The page's area, symbol and mode; the neighbour symbols it gave before are kept.
+  void SetPageInfo(const CString& area, const CString& symbolId, const CString& mode) override;
   void GetViewSize(CString& size) override;
   void OnDocumentComplete(const CString& url) override;
   void GetLoginValue(const CString& name, const CString& arg, int flag, CString& value) override;
@@ -75,6 +77,7 @@ class CTickHtmlSink : public CHtmlViewWnd {
   void PostNcDestroy() override;
   CTickPaneWnd* FindPane();
   void ShowNoDataPage();
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnPaint();

@@ -8,6 +8,8 @@
 #include <map>
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/style/CColorScheme.h"
+#include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/hk/CTickHtmlSinkBaseWnd.h"
 #include "miratholm/tick/hk/TickHtmlTestRig.h"
 
@@ -54,6 +56,28 @@ TEST_F(TickHtmlTest, PageWindowsBorrowThePanesOneSinkInTurn) {
   sink->GetLoginValue("CSSTYPE", "", 0, css);
   EXPECT_EQ(sink->GetStyleSheet(), css);
   EXPECT_LT(css.Find("[FONTSIZE_"), 0);
+
+  // A page's report of itself keeps the neighbour symbols it gave.
+  sink->SetPrevNextSymbols("2303.TW", "2317.TW");
+  sink->SetPageInfo("TW", "2330.TW", "1");
+  EXPECT_EQ(CString("2330.TW"), sink->m_strSymbolID);
+  EXPECT_EQ(CString("2303.TW"), sink->m_strPrevSymbol);
+  EXPECT_EQ(CString("2317.TW"), sink->m_strNextSymbol);
+
+  // The control leaves the focus to the pane; a new colour set gives its scroll bar the
+  // scheme's style.
+  CGoxHtmlCtrl* ctrl = sink->GetHtmlCtrl();
+  ASSERT_NE(nullptr, ctrl);
+  EXPECT_TRUE(ctrl->IsNoFocus());
+  CStockMgr* stocks = CStockMgr::Get();
+  ASSERT_NE(nullptr, stocks);
+  CColorScheme* before = stocks->GetColorScheme();
+  CColorScheme scheme;
+  stocks->SetColorScheme(&scheme);
+  ctrl->SetScrollBarColor(scheme.GetStyle() == 1 ? 2 : 1);
+  sink->SendMessage(0x604, 0, 0);
+  EXPECT_EQ(scheme.GetStyle(), ctrl->GetColorStyle());
+  stocks->SetColorScheme(before);
 
   // The page's tick sub mode goes into the pane's settings and back.
   sink->SetNamedValue("TickSubMode", "3");

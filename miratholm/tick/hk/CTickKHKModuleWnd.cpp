@@ -97,12 +97,13 @@ void CTickKHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
   }
   CDrawToolMgr* mgr = GetToolMgr();
   if (!mgr) return;
-  const int type = mgr->GetCurrentToolType();
+  // The manager names no tool type for the inspector: it says apart that it is chosen.
+  const BOOL inspector = mgr->IsInspectorSelected();
   auto* host = dynamic_cast<CTickPaneWnd*>(GetOwnerWnd());
   if (host) {
     CTickChildWnd* chart = host->GetChartWnd();
     if (chart != this) {
-      if (chart && chart->GetSafeHwnd() && type == kToolInspector) {
+      if (chart && chart->GetSafeHwnd() && inspector) {
         // The inspector leaves the page's other chart, which repaints without its marks when
         // the inspector was working there.
         const BOOL bound = mgr->IsCurrentToolBoundTo(chart);
@@ -113,7 +114,7 @@ void CTickKHKModuleWnd::OnLButtonDown(UINT flags, CPoint pt) {
     }
     host->SetActiveChartWnd(this);
   }
-  if (type == kToolInspector) {
+  if (inspector) {
     BindCurrentTool();
     Invalidate(FALSE);
   }

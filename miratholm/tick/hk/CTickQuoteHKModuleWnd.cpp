@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kHKStock = 16;
 // The string table's bid-side and ask-side words of the trade-side ratio.
-constexpr UINT kStrInner = 42158, kStrOuter = 42159;
+constexpr UINT kStrInner = 39110, kStrOuter = 39111;
 
 bool Meets(const RECT& a, const RECT& b) {
   return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
@@ -207,6 +207,8 @@ BOOL CTickQuoteHKModuleWnd::DrawRatioRow(CDC* dc, const RECT& rc, int h) {
     fit(l2, r2, 0);
     dc->DrawText(l2, &r2, fmt | DT_RIGHT);
   }
+  m_labels[0] = l1;
+  m_labels[1] = l2;
   return TRUE;
 }
 

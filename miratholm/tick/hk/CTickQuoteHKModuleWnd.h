@@ -39,6 +39,8 @@ class CTickQuoteHKModuleWnd : public CTickQuoteWnd {
   static CString FitLabelText(const CString& text, int box, int width, int sample);
   const CString& GetLeftText() const { return m_left; }
   const CString& GetRightText() const { return m_right; }
+  // The bid-side and ask-side labels as the last paint drew them.
+  const CString& GetLabelText(int side) const { return m_labels[side == 0 ? 0 : 1]; }
 
  protected:
   afx_msg LRESULT OnToolBroadcast(WPARAM, LPARAM) { return 0; }
@@ -51,4 +53,5 @@ class CTickQuoteHKModuleWnd : public CTickQuoteWnd {
   BOOL DrawRatioBand(CDC* dc, CStockKey* key, const RECT& band);
   BOOL DrawRatioRow(CDC* dc, const RECT& rc, int h);
   CString m_left, m_right;
+  CString m_labels[2];
 };

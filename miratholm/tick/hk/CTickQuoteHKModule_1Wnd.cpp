@@ -39,7 +39,7 @@ constexpr int kDailyHistory = 16;
 constexpr UINT kStrShares = 42151;
 // The yield's units: a yield of at least one percent is shown as the quote gives it with a
 // percent sign, a smaller one in parts per million.
-constexpr UINT kStrPercent = 42123, kStrPerMillion = 42124;
+constexpr UINT kStrPercent = 39101, kStrPerMillion = 39103;
 
 // A symbol-table text of the symbol in the Hong Kong market; empty when the table has none.
 CString HKTableText(int item, const CString& symbol) {
