@@ -460,7 +460,7 @@ BOOL ShowPriceAlert(int id) {
     GoxMainLog()(GOXLOG_INFO).Write("Price alert: %s", text.GetString());
     std::string_view title;
     MessageBeep(MB_ICONASTERISK);
-    GetSessionHost()->ShowPopup(0, FindResourceString(39101, &title) ? CString(std::string(title).c_str()) : CString(),
+    GetSessionHost()->ShowPopup(0, FindResourceString(39148, &title) ? CString(std::string(title).c_str()) : CString(),
                                 text);
     return TRUE;
   }

@@ -383,7 +383,7 @@ TEST_F(HKPageTest, TheYieldAndSectorRowsReadTheMarketsProfileOfTheStock) {
     values->GetRowText(13, text);
     EXPECT_EQ(text, CString(c.yield)) << c.price;
     values->GetRowText(18, text);
-    EXPECT_EQ(text, CString("資訊科技業 軟件服務"));
+    EXPECT_EQ(text, CString(ACP("資訊科技業 軟件服務")));
   }
 }
 
