@@ -29,6 +29,7 @@
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CFileDialog.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportInplaceControls.h"
@@ -1623,11 +1624,42 @@ BOOL CViewTradeM::TakesBucketOrder(const COrder& order) const {
   }
 }
 
-BOOL CViewTradeM::SaveBucket(const CString& strPath) {
+std::vector<COrder> CViewTradeM::OrdersToKeep() const {
   std::vector<COrder> orders;
   for (int i = 0; i < GetRowCount(); ++i)
     if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
-  return SaveOrderBucket(strPath, orders);
+  return orders;
+}
+
+BOOL CViewTradeM::SaveBucket(const CString& strPath) { return SaveOrderBucket(strPath, OrdersToKeep()); }
+
+void CViewTradeM::ExchangeOrders(CXTPPropExchange* pPX) {
+  if (pPX == nullptr) return;
+  std::unique_ptr<CXTPPropExchange> section(pPX->GetSection("Orders"));
+  if (section == nullptr) return;
+  if (pPX->IsStoring()) {
+    WriteBucketSection(section.get(), OrdersToKeep());
+    return;
+  }
+  std::vector<COrder> orders = ReadBucketSection(section.get());
+  if (!orders.empty()) AddBucketOrders(orders);
+  Refresh();
+}
+
+void CViewTradeM::DoPropExchange(CXTPPropExchange* pPX) {
+  CViewTrade::DoPropExchange(pPX);
+  if (pPX == nullptr) return;
+  if (std::unique_ptr<CXTPPropExchange> ui(pPX->GetSection("UserUI")); ui != nullptr) {
+    // The section holds its values as attributes; it is read back the same way.
+    if (pPX->IsStoring()) ui->EmptySection();
+    ui->SetCompactMode(TRUE);
+    if (m_keep.GetSafeHwnd() != nullptr) {
+      DWORD keep = KeepsRows() ? 1 : 0;
+      PX_DWord(ui.get(), "KeepOrder", keep, 0);
+      if (pPX->IsLoading()) SetKeepRows(keep != 0);
+    }
+  }
+  ExchangeOrders(pPX);
 }
 
 int CViewTradeM::LoadBucket(const CString& strPath) {
