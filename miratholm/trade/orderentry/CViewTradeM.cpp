@@ -16,6 +16,7 @@
 #include "miratholm/trade/records/HoldingDealRecords.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
@@ -35,6 +36,7 @@
 #include "platform/xtp/CXTPReportInplaceControls.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPDrawHelpers.h"
 #include "platform/xtp/XTPReportDefines.h"
 
 IMPLEMENT_DYNAMIC(COrderEntryRec, CStockTradeRec)
@@ -89,12 +91,12 @@ const ReportColumnDef kPlainColumns[] = {
 const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kStkCheck, 37500, 36, 0, false, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkLead, 37508, 38, -1, false, kCentre, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkAccount, 37502, 170, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkAccount, 37502, 170, -1, true, kCentre, false, true, true},
     {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkMarket, 37517, 80, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkCredit, 37503, 80, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kStkSide, 37504, 100, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkKind, 37510, 96, -1, true, kCentre, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkSymbol, 37505, 180, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkSymbol, 37505, 180, -1, true, kCentre, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkQuote, 37519, 64, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombRepColVol), COrderEntryRec::kStkVolume, 37506, 96, 10, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombRepColPrice), COrderEntryRec::kStkPrice, 37520, 204, 10, true, kRight, true, true, false},
@@ -890,6 +892,8 @@ BOOL CViewTradeM::CreateColumns() {
   ApplyTradeTypeColumns();
   return TRUE;
 }
+
+void CViewTradeM::PaintBackground(CDC* pDC, const CRect& rc) { CXTPDrawHelpers::GradientFill(pDC, rc, GetColor(6), GetColor(4), TRUE); }
 
 void CViewTradeM::SetTradeType(DWORD dwType) {
   CViewTrade::SetTradeType(dwType);

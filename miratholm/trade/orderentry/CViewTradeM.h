@@ -198,6 +198,9 @@ class CViewTradeM : public CViewTrade {
   // service's defaults offer market orders.
   void SetTradeType(DWORD dwType) override;
   int GetCheckColumnIndex() const override { return 0; }
+  // The view behind its buttons: the trade colours' gradient, colour 6 at the left to colour 4
+  // at the right.
+  void PaintBackground(CDC* pDC, const CRect& rc) override;
   // Button 752: every row at its side's price at once; the number of rows changed. The stock
   // grid gives a buy row the day's limit up and a sell row the day's limit down as its limit
   // price (an after-hours row has no price; a row whose quote gives no limits keeps its own).

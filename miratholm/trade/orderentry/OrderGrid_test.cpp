@@ -33,6 +33,7 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
 #include "platform/xtp/CXTPPropExchange.h"
@@ -958,7 +959,16 @@ TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
       EXPECT_EQ(c.width, col->GetWidth()) << c.item;
     }
   };
-  check(MakeView<CViewTradeM>(), stock);
+  CViewTradeM* stocks = MakeView<CViewTradeM>();
+  check(stocks, stock);
+  // The text columns of the stock grid are centred, its numbers right-aligned.
+  for (const auto& [item, align] : std::vector<std::pair<int, int>>{{COrderEntryRec::kStkAccount, DT_CENTER},
+                                                                    {COrderEntryRec::kStkSymbol, DT_CENTER},
+                                                                    {COrderEntryRec::kStkKind, DT_CENTER},
+                                                                    {COrderEntryRec::kStkQuote, DT_RIGHT},
+                                                                    {COrderEntryRec::kStkVolume, DT_RIGHT},
+                                                                    {COrderEntryRec::kStkPrice, DT_RIGHT}})
+    EXPECT_EQ(stocks->GetGrid()->GetColumns()->Find(item)->GetAlignment() & (DT_CENTER | DT_RIGHT), align) << item;
   check(MakeView<CViewTradeMFutOpt>(), futures);
   using Emerge = CEmergeOrderEntryRec;
   check(MakeView<CViewTradeMEmerge>(),
@@ -970,6 +980,24 @@ TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
         {{Quil::kCheck, 37500, 36}, {Quil::kButtons, 37508, 76}, {Quil::kAccount, 37502, 170}, {Quil::kOrderType, 37503, 80},
          {Quil::kSide, 37504, 100}, {Quil::kKind, 37510, 96}, {Quil::kSymbol, 37505, 180}, {Quil::kQuote, 37509, 64},
          {Quil::kVolume, 37506, 110}, {Quil::kPrice, 37507, 100}, {Quil::kExtra, 37511, 64}, {Quil::kMarket, 37516, 80}});
+}
+
+// The grid's view paints the trade colours' gradient from left to right behind its buttons.
+TEST_F(OrderGrid, TheViewPaintsTheTradeGradientFromLeftToRight) {
+  ASSERT_NE(GetColor(6), GetColor(4)) << "the gradient's ends must differ for the test to tell";
+  CViewTradeM* view = MakeView<CViewTradeM>();
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 200, 40);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  view->PaintBackground(CDC::FromHandle(mem), CRect(0, 0, 200, 40));
+  EXPECT_EQ(::GetPixel(mem, 0, 20), GetColor(6));
+  EXPECT_EQ(::GetPixel(mem, 199, 20), GetColor(4));
+  EXPECT_EQ(::GetPixel(mem, 100, 0), ::GetPixel(mem, 100, 39)) << "the same colour down a column";
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
 }
 
 // After-hours trading has no price column and no price-for-all button; the stock grid shows no
