@@ -220,6 +220,12 @@ TEST_F(MiniQuoteTest, TheMiniKLineChartFindsItsContainerAndTakesNoTools) {
   EXPECT_FALSE(k->AcceptsDrawingTools());
   EXPECT_FALSE(k->IsDrawingToolWindow());
   for (int tool : {0, 1, 5}) EXPECT_FALSE(k->CanUseTool(tool)) << tool;
+  // Nor does the mini chart's intraday chart, shown with its symbol.
+  auto* intraday = dynamic_cast<CMQTickChartWnd*>(box->GetChild(0));
+  ASSERT_NE(intraday, nullptr);
+  EXPECT_FALSE(intraday->AcceptsDrawingTools());
+  EXPECT_FALSE(intraday->IsDrawingToolWindow());
+  for (int tool : {0, 1, 5}) EXPECT_FALSE(intraday->CanUseTool(tool)) << tool;
   k->DestroyWindow();
   delete k;
 }
@@ -400,6 +406,7 @@ TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
   EXPECT_EQ(o.BS, 'B');
   EXPECT_EQ(o.Price, 1005.0);
   EXPECT_EQ(o.Vol, 1000) << "one board lot";
+  EXPECT_EQ(o.Cond, 'R') << "for the day";
   // An odd-lot field orders one share; a field that is no price orders nothing.
   COrder odd;
   EXPECT_TRUE(table->OrderFromField(227, &odd));
