@@ -989,6 +989,7 @@ BEGIN_MESSAGE_MAP(CMQTickChartWnd, CTickChartWnd)
   ON_WM_RBUTTONUP()
   ON_WM_KEYDOWN()
   ON_WM_KEYUP()
+  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 namespace {
@@ -1019,6 +1020,11 @@ CTickModeData* CMQTickChartWnd::GetTickModeData() {
   return c ? c->GetTickModeData() : nullptr;
 }
 void CMQTickChartWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW)); }
+
+void CMQTickChartWnd::OnShowWindow(BOOL bShow, UINT nStatus) {
+  if (!bShow) ShowValueTips(POINT{0, 0}, FALSE);
+  CTickChartWnd::OnShowWindow(bShow, nStatus);
+}
 
 // ---- CMQTickQuoteWnd ------------------------------------------------------------------------
 

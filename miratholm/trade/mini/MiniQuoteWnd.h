@@ -223,6 +223,8 @@ class CMQTickChartWnd : public CTickChartWnd {
   afx_msg void OnRButtonUp(UINT, CPoint) { Default(); }
   afx_msg void OnKeyDown(UINT, UINT, UINT) { Default(); }
   afx_msg void OnKeyUp(UINT, UINT, UINT) { Default(); }
+  // A hidden chart leaves no time or value label of its own on screen.
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -226,6 +226,25 @@ TEST_F(MiniQuoteTest, TheMiniKLineChartFindsItsContainerAndTakesNoTools) {
   EXPECT_FALSE(intraday->AcceptsDrawingTools());
   EXPECT_FALSE(intraday->IsDrawingToolWindow());
   for (int tool : {0, 1, 5}) EXPECT_FALSE(intraday->CanUseTool(tool)) << tool;
+  // Its time and value labels go with it when it is hidden.
+  src_.Deal(sym_, 32460, 100500, 7);
+  Pump();
+  intraday->UpdateWindow();
+  RECT rc;
+  intraday->GetClientRect(&rc);
+  const BOOL shown = intraday->ShowValueTips(POINT{rc.right / 2, rc.bottom / 2}, TRUE);
+  const auto tipShown = [&] {
+    for (int i : {0, 1})
+      // The label's own state, whether or not the chart around it shows.
+      if (CWnd* tip = intraday->GetValueTip(i); tip != nullptr && tip->GetSafeHwnd() != nullptr && (tip->GetStyle() & WS_VISIBLE) != 0)
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(shown && tipShown()) << "the chart shows a label at its middle";
+  intraday->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(tipShown());
+  intraday->ShowWindow(SW_SHOW);
+  EXPECT_FALSE(tipShown()) << "shown again, the chart has no stale label";
   k->DestroyWindow();
   delete k;
 }
