@@ -1396,7 +1396,10 @@ class StoreViewProbe : public CReportStoreQueryView {
   using CReportStoreQueryView::HasReport;
   using CReportStoreQueryView::m_rcSummary;
   using CReportStoreQueryView::m_store;
+  using CReportStoreQueryView::m_helper;
+  using CReportStoreQueryView::m_rcAccount;
   using CReportStoreQueryView::OnMessages;
+  using CReportStoreQueryView::PaintAccount;
   using CReportStoreQueryView::PaintSummary;
   using CReportStoreQueryView::ReadAnswer;
   int joins = 0;  // the times the view set out to join the account's channel
@@ -1407,6 +1410,35 @@ class StoreViewProbe : public CReportStoreQueryView {
     CReportStoreQueryView::OnVerified();
   }
 };
+
+// The inventory's account block shows the account's credit ratio at live prices: beside the
+// summary's own ratio among the eight credit figures, or after the credit texts without them.
+TEST_F(AcctReportWindows, TheInventorysAccountBlockShowsTheCreditRatio) {
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  auto* view = new StoreViewProbe;
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  view->SetQuoteSource(nullptr);
+  const auto painted = [&] {
+    SummaryDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    view->PaintAccount(dc, view->m_rcAccount);
+    std::string all;
+    for (const auto& d : dc.drawn) all += std::string(d.first.GetString()) + "|";
+    return all;
+  };
+  // One financed position of 2,000 shares at 50.00 on a loan of 60,000.
+  view->m_helper.CalcMaintenanceRatio({CreditPosition{"2330", "", 5, 2000, 60000, 0, 0, 50.0}});
+  const CString ratio = "166.67%";
+  EXPECT_NE(painted().find(std::string(ReportText(50162).GetString()) + ratio.GetString()), std::string::npos) << painted();
+  const std::string credit = CreditHeader("0", {"120000", "80000", "360000", "200000", "166.25", "5000000", "560000"});
+  ASSERT_GT(view->m_store.SetHeaderTDF(credit.data(), static_cast<int>(credit.size()), COrderHelper::kHeaderCredit), 0);
+  ASSERT_NE(view->m_store.GetCreditSummary(), nullptr);
+  CString band;
+  band.Format("166.25%% (%s)", ratio.GetString());
+  EXPECT_NE(painted().find(band.GetString()), std::string::npos) << painted();
+  EXPECT_NE(painted().find("5,000,000 (560,000)"), std::string::npos) << painted();
+  view->DestroyWindow();
+}
 
 // The inventory's summary sums the shares its rows bought and sold today (cash, agent and
 // certificate positions alike), with no fill among the report's messages.

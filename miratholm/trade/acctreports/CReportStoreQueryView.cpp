@@ -112,7 +112,9 @@ void CReportStoreQueryView::RecomputeCreditRatio() {
     double price = 0, ratio = 0;
     if (m_quote != nullptr && m_quote(p.id, &price, &ratio)) p.price = price;
   }
-  m_helper.CalcMaintenanceRatio(*credit);
+  const double before = m_helper.GetMaintenanceRatio();
+  // The account block shows the ratio: it is drawn again when the ratio moved.
+  if (m_helper.CalcMaintenanceRatio(*credit) != before) InvalidateStrip(m_rcAccount, TRUE);
 }
 
 BOOL CReportStoreQueryView::RefreshPrices() {
@@ -159,6 +161,13 @@ void CReportStoreQueryView::AddRecords() {
 void CReportStoreQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
+  if (const CreditSummary* summary = m_store.GetCreditSummary()) {
+    // The account's eight credit figures, the ratio at the live prices of its credit positions
+    // beside the one the summary holds.
+    m_helper.DrawCreditSummaryBand(&dc, m_creditPanel, summary, rc, branch + " - " + GetReportLogin().account,
+                                   m_colorStyle.GetStyleColor(kColorAccount), m_fontSet);
+    return;
+  }
   CRect row1 = rc, row2 = rc;
   row1.bottom = row1.top + rc.Height() / 2;
   row2.top = row1.bottom;
@@ -170,6 +179,9 @@ void CReportStoreQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   }
   dc.DrawText(ReportText(50160) + m_store.GetHeaderText(COrderHelper::kHeaderCredit) + "    " + ReportText(50161) +
                   m_store.GetHeaderText(COrderHelper::kHeaderMargin), row2, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  CString ratio;
+  ratio.Format("%.2f%%", GetCreditRatio() * 100.0);
+  dc.DrawText(ReportText(50162) + ratio, row2, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
 }
 
 void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {

@@ -45,6 +45,8 @@ class CReportStoreQueryView : public CReportGridView {
   BOOL HasReport() const override { return !GetHoldings().empty(); }
   // Two panels of two rows each: the holdings, then the day's fills.
   int SummaryLines() const override { return 4; }
+  // The account block holds the eight credit figures in four rows.
+  int AccountLines() const override { return 4; }
   void ClearReport() override;
   BOOL ReadAnswer(IDrixTDF* answer) override;
   const std::vector<CString>& Keys() const override { return ColumnKeys(); }
@@ -71,4 +73,5 @@ class CReportStoreQueryView : public CReportGridView {
   COrderHelper& m_store = GetReportWnd()->GetStore();  // the report window's
   std::unique_ptr<CStoreQueryLayout> m_layout;
   CCaptionValuePanel m_panel;  // the summary
+  CReportSummaryPanel m_creditPanel;  // the credit figures in the account block
 };

@@ -1021,39 +1021,14 @@ int CViewBrevTradeM::SendCheckedOrders() {
   return sent;
 }
 
-void CViewBrevTradeM::DoPropExchange(CXTPPropExchange* pPX) {
-  CViewTradeM::DoPropExchange(pPX);
-  if (pPX == nullptr) return;
-  if (std::unique_ptr<CXTPPropExchange> ui(pPX->GetSection("UserUI")); ui != nullptr) {
-    // The section holds its values as attributes; it is read back the same way.
-    if (pPX->IsStoring()) ui->EmptySection();
-    ui->SetCompactMode(TRUE);
-    if (m_keep.GetSafeHwnd() != nullptr) {
-      DWORD keep = m_keep.GetCheck() == BST_CHECKED ? 1 : 0;
-      PX_DWord(ui.get(), "KeepOrder", keep, 0);
-      if (pPX->IsLoading()) SetKeepRows(keep != 0);
-    }
-  }
-  std::unique_ptr<CXTPPropExchange> section(pPX->GetSection("Orders"));
-  if (section == nullptr) return;
-  if (pPX->IsStoring()) {
-    std::vector<COrder> orders;
-    for (int i = GetRowCount() - 1; i >= 0 && static_cast<int>(orders.size()) < kOrderBucketMaxOrders; --i)
-      if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
-    WriteBucketSection(section.get(), orders);
-    return;
-  }
-  std::vector<COrder> orders = ReadBucketSection(section.get());
-  if (!orders.empty()) AddBucketOrders(orders);
-  Refresh();
-}
-
-BOOL CViewBrevTradeM::SaveBucketFile(const CString& strPath) {
+std::vector<COrder> CViewBrevTradeM::OrdersToKeep() const {
   std::vector<COrder> orders;
   for (int i = GetRowCount() - 1; i >= 0; --i)
     if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
-  return SaveOrderBucket(strPath, orders);
+  return orders;
 }
+
+BOOL CViewBrevTradeM::SaveBucketFile(const CString& strPath) { return SaveOrderBucket(strPath, OrdersToKeep()); }
 
 void CViewBrevTradeM::OnSaveEdition() {
   const CString path = ChooseBucketFile(FALSE);

@@ -111,10 +111,9 @@ class CViewBrevTradeM : public CViewTradeM {
   // The price-for-all button: every row but after-hours ones at the market (price type 4, no
   // price); the number of rows changed.
   int PriceAllRows() override;
-  // The rows and the keep-orders box go with the desktop's layout: the box as the DWORD
-  // "KeepOrder" of section "UserUI", the rows as a bucket file holds them (section "Orders",
-  // the last row first, so a load gives them back top to bottom).
-  void DoPropExchange(CXTPPropExchange* pPX) override;
+  // A new row goes to the top: the rows are kept (in the desktop's layout and in bucket files)
+  // the last row first, so a load gives them back top to bottom.
+  std::vector<COrder> OrdersToKeep() const override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -10,6 +10,8 @@
 #include "clientlibs/goxGraphic/CDrawFunc.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/CBrokerServiceInfo.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxTrade/COrder.h"
 #include "clientlibs/goxTrade/CStockMgr2.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
@@ -985,6 +987,9 @@ BEGIN_MESSAGE_MAP(CMQTickChartWnd, CTickChartWnd)
   ON_WM_LBUTTONUP()
   ON_WM_RBUTTONDOWN()
   ON_WM_RBUTTONUP()
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 namespace {
@@ -1016,6 +1021,11 @@ CTickModeData* CMQTickChartWnd::GetTickModeData() {
 }
 void CMQTickChartWnd::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW)); }
 
+void CMQTickChartWnd::OnShowWindow(BOOL bShow, UINT nStatus) {
+  if (!bShow) ShowValueTips(POINT{0, 0}, FALSE);
+  CTickChartWnd::OnShowWindow(bShow, nStatus);
+}
+
 // ---- CMQTickQuoteWnd ------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CMQTickQuoteWnd, CTickQuoteWnd)
@@ -1043,6 +1053,15 @@ CTickModeData* CMQTickQuoteWnd::GetTickModeData() {
   if (FindOwnerTickPane()) return CTickQuoteWnd::GetTickModeData();
   CMQTabContainerWnd* c = HostOf(this);
   return c ? c->GetTickModeData() : nullptr;
+}
+
+void CMQTickQuoteWnd::OnSymbolChanged() {
+  if (CStockKey* key = GetStockKey()) {
+    key->UpdateTick(1, 0, 0);
+    key->UpdateQuote();
+  }
+  CTickQuoteWnd::OnSymbolChanged();
+  if (m_hWnd) Invalidate(TRUE);
 }
 
 BOOL CMQTickQuoteWnd::IsTradableField(int f) {
@@ -1088,11 +1107,15 @@ BOOL CMQTickQuoteWnd::OrderFromField(int field, COrder* order) {
   order->TT = deal == 0 && odd ? 1 : 0;
   order->BS = SideForField(field);
   order->Price = price;
+  order->Cond = 'R';  // for the day
   order->Vol = deal == 0 && !odd ? 1000 : 1;
   if (deal == 4) {
     const long lot = key->GetField(SF_LOTSIZE);
     order->Vol = lot > 0 && lot < 1000000 ? static_cast<int>(lot) : 1;
     order->OT = 12;
+    // The exchange the active service's broker names for the stock.
+    if (CDealMgr* deal = DealMgr())
+      if (const CBrokerServiceInfo* info = GetBrokerServiceInfo(deal->GetActServiceTSID())) info->ResolveExchange(order, TRUE);
   }
   return TRUE;
 }

@@ -207,15 +207,24 @@ class CMQTickChartWnd : public CTickChartWnd {
   CStockKey* GetStockKey() override;
   CDC* GetMemDC(int cx, int cy, BOOL exact) override;
   CTickModeData* GetTickModeData() override;
+  // No drawing tools here, and no pane defers a redraw: a change is drawn at once.
+  BOOL CanUseTool(int) override { return FALSE; }
+  BOOL AcceptsDrawingTools() override { return FALSE; }
+  BOOL IsDrawingToolWindow() override { return FALSE; }
+  BOOL IsPaneSplitterTracking() override { return FALSE; }
 
  protected:
   afx_msg void OnMouseMove(UINT, CPoint);
   afx_msg BOOL OnSetCursor(CWnd*, UINT, UINT) { return FALSE; }
+  // The chart's cross-hair, tips, menus and keys are not used in a mini window.
   afx_msg void OnLButtonDown(UINT, CPoint) { Default(); }
   afx_msg void OnLButtonUp(UINT, CPoint) { Default(); }
   afx_msg void OnRButtonDown(UINT, CPoint) { Default(); }
   afx_msg void OnRButtonUp(UINT, CPoint) { Default(); }
-  afx_msg void OnKeyDownMini(UINT, UINT, UINT) { Default(); }
+  afx_msg void OnKeyDown(UINT, UINT, UINT) { Default(); }
+  afx_msg void OnKeyUp(UINT, UINT, UINT) { Default(); }
+  // A hidden chart leaves no time or value label of its own on screen.
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   DECLARE_MESSAGE_MAP()
 };
 
@@ -229,6 +238,8 @@ class CMQTickQuoteWnd : public CTickQuoteWnd {
   CDC* GetMemDC(int cx, int cy, BOOL exact) override;
   CTickModeData* GetTickModeData() override;
   virtual BOOL CanTradeFromTable() { return TRUE; }
+  // The symbol's ticks and quote are asked for before the table takes the symbol.
+  void OnSymbolChanged() override;
   static BOOL IsTradableField(int field);
   // 'B' for a bid-side field, 'S' for an ask-side one, 'N' for the others.
   static char SideForField(int field);
@@ -256,6 +267,9 @@ class CMQTickTSWnd : public CTickTSWnd {
   CTickModeData* GetTickModeData() override;
   void OnSymbolChanged() override;
   void OnDraw(CDC* dc) override;
+  // No drawing tools on the list, and no pane defers its redraw.
+  BOOL CanUseTool(int) override { return FALSE; }
+  BOOL IsPaneSplitterTracking() override { return FALSE; }
   // The colours of the tick pane or mini window holding the list; null without either.
   virtual CColorScheme* GetHostScheme();
   // The scroll code one wheel message sends: a page up for a positive whole notch count, a page
@@ -285,6 +299,7 @@ class CMQTickKWnd : public CTickKWnd {
   BOOL IsDrawingToolWindow() override { return FALSE; }
   // No pane defers its redraw: a change is drawn at once.
   void SetPaneNeedRefresh(BOOL) override {}
+  BOOL IsPaneSplitterTracking() override { return FALSE; }
   void OnSymbolChanged() override;
   void RedrawNow() override { OnSymbolChanged(); }
 };

@@ -220,6 +220,31 @@ TEST_F(MiniQuoteTest, TheMiniKLineChartFindsItsContainerAndTakesNoTools) {
   EXPECT_FALSE(k->AcceptsDrawingTools());
   EXPECT_FALSE(k->IsDrawingToolWindow());
   for (int tool : {0, 1, 5}) EXPECT_FALSE(k->CanUseTool(tool)) << tool;
+  // Nor does the mini chart's intraday chart, shown with its symbol.
+  auto* intraday = dynamic_cast<CMQTickChartWnd*>(box->GetChild(0));
+  ASSERT_NE(intraday, nullptr);
+  EXPECT_FALSE(intraday->AcceptsDrawingTools());
+  EXPECT_FALSE(intraday->IsDrawingToolWindow());
+  for (int tool : {0, 1, 5}) EXPECT_FALSE(intraday->CanUseTool(tool)) << tool;
+  // Its time and value labels go with it when it is hidden.
+  src_.Deal(sym_, 32460, 100500, 7);
+  Pump();
+  intraday->UpdateWindow();
+  RECT rc;
+  intraday->GetClientRect(&rc);
+  const BOOL shown = intraday->ShowValueTips(POINT{rc.right / 2, rc.bottom / 2}, TRUE);
+  const auto tipShown = [&] {
+    for (int i : {0, 1})
+      // The label's own state, whether or not the chart around it shows.
+      if (CWnd* tip = intraday->GetValueTip(i); tip != nullptr && tip->GetSafeHwnd() != nullptr && (tip->GetStyle() & WS_VISIBLE) != 0)
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(shown && tipShown()) << "the chart shows a label at its middle";
+  intraday->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(tipShown());
+  intraday->ShowWindow(SW_SHOW);
+  EXPECT_FALSE(tipShown()) << "shown again, the chart has no stale label";
   k->DestroyWindow();
   delete k;
 }
@@ -400,6 +425,7 @@ TEST_F(MiniQuoteTest, ADoubleClickedPriceBecomesAnOrderForTheHolder) {
   EXPECT_EQ(o.BS, 'B');
   EXPECT_EQ(o.Price, 1005.0);
   EXPECT_EQ(o.Vol, 1000) << "one board lot";
+  EXPECT_EQ(o.Cond, 'R') << "for the day";
   // An odd-lot field orders one share; a field that is no price orders nothing.
   COrder odd;
   EXPECT_TRUE(table->OrderFromField(227, &odd));

@@ -16,6 +16,7 @@
 #include "miratholm/trade/records/HoldingDealRecords.h"
 #include "miratholm/trade/grid/CLombReportCol.h"
 #include "miratholm/trade/grid/CLombReportCtrl.h"
+#include "miratholm/trade/grid/TradeColors.h"
 #include "miratholm/trade/grid/TradeStrings.h"
 #include "miratholm/trade/orderentry/CTradeBarHK.h"
 #include "miratholm/trade/grid/CLombRepPaintMgr.h"
@@ -29,11 +30,13 @@
 #include "clientlibs/goxUtil/CGoxLogMgr.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CFileDialog.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/mfc/CPtrArray.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportInplaceControls.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
+#include "platform/xtp/XTPDrawHelpers.h"
 #include "platform/xtp/XTPReportDefines.h"
 
 IMPLEMENT_DYNAMIC(COrderEntryRec, CStockTradeRec)
@@ -88,12 +91,12 @@ const ReportColumnDef kPlainColumns[] = {
 const ReportColumnDef kColumns[] = {
     {RUNTIME_CLASS(CLombRepColCheck), COrderEntryRec::kStkCheck, 37500, 36, 0, false, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkLead, 37508, 38, -1, false, kCentre, false, true, false},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkAccount, 37502, 170, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkAccount, 37502, 170, -1, true, kCentre, false, true, true},
     {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkMarket, 37517, 80, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombRepColOT), COrderEntryRec::kStkCredit, 37503, 80, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombRepColBS), COrderEntryRec::kStkSide, 37504, 100, -1, true, kCentre, true, true, false},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkKind, 37510, 96, -1, true, kCentre, false, true, true},
-    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkSymbol, 37505, 180, -1, true, kLeft, false, true, true},
+    {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkSymbol, 37505, 180, -1, true, kCentre, false, true, true},
     {RUNTIME_CLASS(CLombReportCol), COrderEntryRec::kStkQuote, 37519, 64, -1, true, kRight, false, true, true},
     {RUNTIME_CLASS(CLombRepColVol), COrderEntryRec::kStkVolume, 37506, 96, 10, true, kRight, true, true, false},
     {RUNTIME_CLASS(CLombRepColPrice), COrderEntryRec::kStkPrice, 37520, 204, 10, true, kRight, true, true, false},
@@ -890,6 +893,8 @@ BOOL CViewTradeM::CreateColumns() {
   return TRUE;
 }
 
+void CViewTradeM::PaintBackground(CDC* pDC, const CRect& rc) { CXTPDrawHelpers::GradientFill(pDC, rc, GetColor(6), GetColor(4), TRUE); }
+
 void CViewTradeM::SetTradeType(DWORD dwType) {
   CViewTrade::SetTradeType(dwType);
   ApplyTradeTypeColumns();
@@ -1623,11 +1628,42 @@ BOOL CViewTradeM::TakesBucketOrder(const COrder& order) const {
   }
 }
 
-BOOL CViewTradeM::SaveBucket(const CString& strPath) {
+std::vector<COrder> CViewTradeM::OrdersToKeep() const {
   std::vector<COrder> orders;
   for (int i = 0; i < GetRowCount(); ++i)
     if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
-  return SaveOrderBucket(strPath, orders);
+  return orders;
+}
+
+BOOL CViewTradeM::SaveBucket(const CString& strPath) { return SaveOrderBucket(strPath, OrdersToKeep()); }
+
+void CViewTradeM::ExchangeOrders(CXTPPropExchange* pPX) {
+  if (pPX == nullptr) return;
+  std::unique_ptr<CXTPPropExchange> section(pPX->GetSection("Orders"));
+  if (section == nullptr) return;
+  if (pPX->IsStoring()) {
+    WriteBucketSection(section.get(), OrdersToKeep());
+    return;
+  }
+  std::vector<COrder> orders = ReadBucketSection(section.get());
+  if (!orders.empty()) AddBucketOrders(orders);
+  Refresh();
+}
+
+void CViewTradeM::DoPropExchange(CXTPPropExchange* pPX) {
+  CViewTrade::DoPropExchange(pPX);
+  if (pPX == nullptr) return;
+  if (std::unique_ptr<CXTPPropExchange> ui(pPX->GetSection("UserUI")); ui != nullptr) {
+    // The section holds its values as attributes; it is read back the same way.
+    if (pPX->IsStoring()) ui->EmptySection();
+    ui->SetCompactMode(TRUE);
+    if (m_keep.GetSafeHwnd() != nullptr) {
+      DWORD keep = KeepsRows() ? 1 : 0;
+      PX_DWord(ui.get(), "KeepOrder", keep, 0);
+      if (pPX->IsLoading()) SetKeepRows(keep != 0);
+    }
+  }
+  ExchangeOrders(pPX);
 }
 
 int CViewTradeM::LoadBucket(const CString& strPath) {

@@ -188,12 +188,19 @@ class CViewTradeM : public CViewTrade {
   ~CViewTradeM() override;
 
   void SetTradeService(LPCSTR pszServiceId, BOOL bConnected) override;
+  // The view's settings (the trade desktop's layout): the bar's, the keep-rows box as the DWORD
+  // "KeepOrder" of section "UserUI" (set again on loading), and the rows as a bucket file holds
+  // them (section "Orders"), so a restart gives the grid back as it stood.
+  void DoPropExchange(CXTPPropExchange* pPX) override;
   // The columns and the price-for-all button the trade type has: no price and no button in
   // after-hours trading (2); the exchange, currency and market-order columns only while the bar
   // trades Hong Kong stocks (6), which has no market or credit columns and no button while the
   // service's defaults offer market orders.
   void SetTradeType(DWORD dwType) override;
   int GetCheckColumnIndex() const override { return 0; }
+  // The view behind its buttons: the trade colours' gradient, colour 6 at the left to colour 4
+  // at the right.
+  void PaintBackground(CDC* pDC, const CRect& rc) override;
   // Button 752: every row at its side's price at once; the number of rows changed. The stock
   // grid gives a buy row the day's limit up and a sell row the day's limit down as its limit
   // price (an after-hours row has no price; a row whose quote gives no limits keeps its own).
@@ -234,6 +241,13 @@ class CViewTradeM : public CViewTrade {
   // Adds the kept orders this view takes, on the active service's accounts and with symbols the
   // quotes know, as rows; the number added.
   int AddBucketOrders(std::vector<COrder>& orders);
+  // Every row's order in the order that adding them again one by one gives the grid back as it
+  // stands: top to bottom where a new row goes to the bottom, the last row first in a grid that
+  // puts a new row at the top.
+  virtual std::vector<COrder> OrdersToKeep() const;
+  // Section "Orders" of the settings, one "Order" element per row: storing empties it and writes
+  // the rows; loading adds the orders it holds that the view takes (AddBucketOrders).
+  void ExchangeOrders(CXTPPropExchange* pPX);
   // A cell changed in place goes into the row's order (a quantity in the cell's unit, a typed
   // limit price, the side, market type, credit type, open/close or time in force), and the row is
   // checked again: its status names a field that does not pass, with what was typed kept.

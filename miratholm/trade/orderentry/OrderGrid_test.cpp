@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <memory>
 #include <string>
@@ -32,8 +33,10 @@
 #include "miratholm/trade/orderentry/OrderEntryStrings.h"
 #include "miratholm/trade/orderentry/trade_testutil.h"
 #include "miratholm/trade/records/OpenInterestRecords.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/user/user_testutil.h"
+#include "platform/xtp/CXTPPropExchange.h"
 #include "platform/xtp/CXTPReportColumn.h"
 #include "platform/xtp/CXTPReportRecordItem.h"
 #include "platform/xtp/CXTPReportRow.h"
@@ -956,7 +959,16 @@ TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
       EXPECT_EQ(c.width, col->GetWidth()) << c.item;
     }
   };
-  check(MakeView<CViewTradeM>(), stock);
+  CViewTradeM* stocks = MakeView<CViewTradeM>();
+  check(stocks, stock);
+  // The text columns of the stock grid are centred, its numbers right-aligned.
+  for (const auto& [item, align] : std::vector<std::pair<int, int>>{{COrderEntryRec::kStkAccount, DT_CENTER},
+                                                                    {COrderEntryRec::kStkSymbol, DT_CENTER},
+                                                                    {COrderEntryRec::kStkKind, DT_CENTER},
+                                                                    {COrderEntryRec::kStkQuote, DT_RIGHT},
+                                                                    {COrderEntryRec::kStkVolume, DT_RIGHT},
+                                                                    {COrderEntryRec::kStkPrice, DT_RIGHT}})
+    EXPECT_EQ(stocks->GetGrid()->GetColumns()->Find(item)->GetAlignment() & (DT_CENTER | DT_RIGHT), align) << item;
   check(MakeView<CViewTradeMFutOpt>(), futures);
   using Emerge = CEmergeOrderEntryRec;
   check(MakeView<CViewTradeMEmerge>(),
@@ -968,6 +980,24 @@ TEST_F(OrderGrid, TheGridsColumnsHaveTheirCaptionsAndWidths) {
         {{Quil::kCheck, 37500, 36}, {Quil::kButtons, 37508, 76}, {Quil::kAccount, 37502, 170}, {Quil::kOrderType, 37503, 80},
          {Quil::kSide, 37504, 100}, {Quil::kKind, 37510, 96}, {Quil::kSymbol, 37505, 180}, {Quil::kQuote, 37509, 64},
          {Quil::kVolume, 37506, 110}, {Quil::kPrice, 37507, 100}, {Quil::kExtra, 37511, 64}, {Quil::kMarket, 37516, 80}});
+}
+
+// The grid's view paints the trade colours' gradient from left to right behind its buttons.
+TEST_F(OrderGrid, TheViewPaintsTheTradeGradientFromLeftToRight) {
+  ASSERT_NE(GetColor(6), GetColor(4)) << "the gradient's ends must differ for the test to tell";
+  CViewTradeM* view = MakeView<CViewTradeM>();
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(screen, 200, 40);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  view->PaintBackground(CDC::FromHandle(mem), CRect(0, 0, 200, 40));
+  EXPECT_EQ(::GetPixel(mem, 0, 20), GetColor(6));
+  EXPECT_EQ(::GetPixel(mem, 199, 20), GetColor(4));
+  EXPECT_EQ(::GetPixel(mem, 100, 0), ::GetPixel(mem, 100, 39)) << "the same colour down a column";
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
 }
 
 // After-hours trading has no price column and no price-for-all button; the stock grid shows no
@@ -1176,6 +1206,64 @@ TEST_F(OrderGrid, HandedOverOrdersStopAtTheFirstRowTheGridCannotMake) {
   EXPECT_EQ(grid->GetRowCount(), 4);
   EXPECT_EQ(columns->GetSortOrder()->GetCount(), 0) << "the rows stand as they came in";
   CViewTrade::SetMessageSink(nullptr);
+}
+
+// The view's settings keep its rows, in their order, and the keep-rows box: a new view of the same
+// grid reads them back; a grid of another kind leaves rows it does not take.
+TEST_F(OrderGrid, TheViewsSettingsKeepItsRowsInTheirOrderAndTheKeepBox) {
+  COrder first = Bare("2330", 0, 'B'), second = Bare("2317", 0, 'S');
+  first.Vol = 2000;
+  first.Price = 580;
+  second.Vol = 1000;
+  second.Price = 185;
+  COrder near = Bare("TXFA7", 1, 'B'), far = Bare("TXFB7", 1, 'S');
+  near.Vol = far.Vol = 1;
+  near.Price = 22000;
+  far.Price = 22010;
+  struct Case {
+    const char* name;
+    std::function<CViewTradeM*()> make, makeOther;
+    std::vector<COrder> orders;
+  } cases[] = {
+      {"stock", [this] { return MakeView<CViewTradeM>(); }, [this] { return MakeView<CViewTradeMFutOpt>(); }, {first, second}},
+      {"futures", [this] { return MakeView<CViewTradeMFutOpt>(); }, [this] { return MakeView<CViewTradeM>(); }, {near, far}},
+  };
+  for (const Case& c : cases) {
+    CViewTradeM* view = c.make();
+    ASSERT_TRUE(view->LoadOrders(c.orders)) << c.name;
+    ASSERT_EQ(view->GetRowCount(), 2) << c.name;
+    view->SetKeepRows(TRUE);
+    CXTPPropExchangeXMLNode store(FALSE, nullptr, "View-1");
+    view->DoPropExchange(&store);
+    const CString xml = store.GetXML();
+    EXPECT_NE(xml.Find("KeepOrder"), -1) << xml.GetString();
+
+    CXTPPropExchangeXMLNode load(TRUE, nullptr, "View-1");
+    ASSERT_TRUE(load.LoadFromString(xml)) << c.name;
+    CViewTradeM* again = c.make();
+    ASSERT_EQ(again->IsDlgButtonChecked(kMultiKeepId), 0u);
+    again->DoPropExchange(&load);
+    ASSERT_EQ(again->GetRowCount(), 2) << c.name << ": " << xml.GetString();
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(again->GetRow(i)->GetOrder()->ProdID, c.orders[i].ProdID) << c.name << " row " << i;
+      EXPECT_EQ(again->GetRow(i)->GetOrder()->Vol, c.orders[i].Vol) << c.name << " row " << i;
+      EXPECT_EQ(again->GetRow(i)->GetOrder()->AccDeal, view->GetRow(i)->GetOrder()->AccDeal) << c.name;
+    }
+    EXPECT_EQ(again->IsDlgButtonChecked(kMultiKeepId), 1u) << c.name;
+    // Stored again, the section holds the rows once.
+    CXTPPropExchangeXMLNode twice(FALSE, nullptr, "View-1");
+    again->DoPropExchange(&twice);
+    int orders = 0;
+    for (int at = twice.GetXML().Find("<Order>"); at != -1; at = twice.GetXML().Find("<Order>", at + 1)) ++orders;
+    EXPECT_EQ(orders, 2) << c.name << ": " << twice.GetXML().GetString();
+
+    CXTPPropExchangeXMLNode other(TRUE, nullptr, "View-1");
+    ASSERT_TRUE(other.LoadFromString(xml));
+    CViewTradeM* foreign = c.makeOther();
+    foreign->DoPropExchange(&other);
+    EXPECT_EQ(foreign->GetRowCount(), 0) << c.name << ": rows of another kind";
+  }
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace

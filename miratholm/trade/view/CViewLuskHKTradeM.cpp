@@ -212,30 +212,11 @@ BOOL CViewLuskHKTradeM::LoadOrders(const std::vector<COrder>& orders) {
   return TRUE;
 }
 
-void CViewLuskHKTradeM::DoPropExchange(CXTPPropExchange* pPX) {
-  CViewTradeM::DoPropExchange(pPX);
-  if (pPX == nullptr) return;
-  if (m_keep.GetSafeHwnd() != nullptr) {
-    std::unique_ptr<CXTPPropExchange> ui(pPX->GetSection("UserUI"));
-    if (ui != nullptr) {
-      DWORD keep = m_keep.GetCheck() == BST_CHECKED ? 1 : 0;
-      PX_DWord(ui.get(), "KeepOrder", keep, 0);
-      if (pPX->IsLoading()) SetKeepRows(keep != 0);
-    }
-  }
-  std::unique_ptr<CXTPPropExchange> section(pPX->GetSection("Orders"));
-  if (section == nullptr) return;
-  if (pPX->IsStoring()) {
-    std::vector<COrder> orders;
-    for (int i = 0; i < GetRowCount() && static_cast<int>(orders.size()) < kOrderBucketMaxOrders; ++i)
-      if (CLuskHKStockTradeRec* row = GetLuskRow(i); row != nullptr && row->GetOrder() != nullptr)
-        orders.push_back(*row->GetOrder());
-    // The last row first: a load puts each row at the top, which gives the list back as it was.
-    WriteBucketSection(section.get(), std::vector<COrder>(orders.rbegin(), orders.rend()));
-    return;
-  }
-  std::vector<COrder> orders = ReadBucketSection(section.get());
-  if (!orders.empty()) AddBucketOrders(orders);
+std::vector<COrder> CViewLuskHKTradeM::OrdersToKeep() const {
+  std::vector<COrder> orders;
+  for (int i = GetRowCount() - 1; i >= 0; --i)
+    if (COrderEntryRec* row = GetRow(i); row != nullptr && row->GetOrder() != nullptr) orders.push_back(*row->GetOrder());
+  return orders;
 }
 
 void CViewLuskHKTradeM::SetTradeType(DWORD dwType) {

@@ -52,8 +52,9 @@ class CViewLuskHKTradeM : public CViewTradeM {
   // A key pressed in the grid: space ticks the focused row or unticks it, Delete removes it
   // after asking. TRUE when the key was the list's.
   BOOL OnGridKey(UINT nKey);
-  // The layout keeps the "keep" check box and the open rows, so the list survives a restart.
-  void DoPropExchange(CXTPPropExchange* pPX) override;
+  // A new row goes to the top: the rows are kept (in the layout and in bucket files) the last row
+  // first, so a load gives the list back as it was.
+  std::vector<COrder> OrdersToKeep() const override;
   // Taiwan and Hong Kong stock orders of a bucket file.
   BOOL TakesBucketOrder(const COrder& order) const override;
   // The after-hours trade type (2) trades at the close: its rows have no price to give, and the
