@@ -419,7 +419,8 @@ void CHistTickChartWnd::OnShowChanged(BOOL show) {
     return;
   }
   // Shown again the chart keeps the day the user picked; only a chart without one takes the
-  // default day.
+  // default day. The date button follows the symbol it may have changed to meanwhile.
+  PlaceDateButton(TRUE);
   const int day = m_nHistDate;
   Reload();
   if (day > 0 && day != m_nHistDate) ShowDay(day);
