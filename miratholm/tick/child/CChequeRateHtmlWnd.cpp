@@ -1,6 +1,7 @@
 #include "miratholm/tick/child/CChequeRateHtmlWnd.h"
 
 #include "clientlibs/goxUI/CGoxHtmlCtrl.h"
+#include "miratholm/common/style/CFontMgr2.h"
 #include "miratholm/common/system/CommonHost.h"
 #include "miratholm/docview/CNavHistory.h"
 #include "miratholm/docview/CgoxDoc.h"
@@ -11,6 +12,8 @@ IMPLEMENT_DYNCREATE(VURChequeRateDetailHtmlWnd, CTickChartChequeRateHtmlWnd)
 
 BEGIN_MESSAGE_MAP(CTickChartChequeRateHtmlWnd, CHtmlViewWnd)
   ON_MESSAGE(0x604, OnColorSet)
+  ON_COMMAND_RANGE(6105, 6107, OnFontCmd)
+  ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontCmd)
 END_MESSAGE_MAP()
 
 namespace {
@@ -106,6 +109,27 @@ LRESULT CTickChartChequeRateHtmlWnd::OnColorSet(WPARAM, LPARAM) {
   FireEvent("OnSetCSS");
   if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->Invalidate();
   return 0;
+}
+
+void CTickChartChequeRateHtmlWnd::OnFontCmd(UINT id) {
+  CFontMgr2* fonts = GetFontMgr();
+  const int before = GetFontSize();
+  int size = kDefaultFontSize;
+  if (id != 6107) size = fonts ? fonts->StepFontSize(before, id == 6105 ? 1 : -1) : before;
+  SetFontSize(size);
+  if (GetFontSize() == before || !m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  OnResize(rc.Width(), rc.Height());
+  UpdateFontStyle();
+  FireEvent("OnSetCSS");
+  if (CGoxHtmlCtrl* ctrl = GetHtmlCtrl(); ctrl && ctrl->GetSafeHwnd()) ctrl->PostMessage(CGoxHtmlCtrl::kMsgRecalcScroll, 0, 0);
+}
+
+void CTickChartChequeRateHtmlWnd::OnUpdateFontCmd(CCmdUI* pCmdUI) {
+  CFontMgr2* fonts = GetFontMgr();
+  if (pCmdUI->m_nID == 6107 || !fonts) pCmdUI->Enable(TRUE);
+  else pCmdUI->Enable(fonts->CanStepFontSize(GetFontSize(), pCmdUI->m_nID == 6105));
 }
 
 VURChequeRateDetailHtmlWnd::VURChequeRateDetailHtmlWnd() { SetFilterTexts("10,1,180", "1,2,3,4,5", "1,2,1"); }

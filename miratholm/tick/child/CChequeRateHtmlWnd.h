@@ -46,6 +46,10 @@ class CTickChartChequeRateHtmlWnd : public CHtmlViewWnd {
   // The detail page keeps even a refused submission; the chart page only a sent one.
   virtual BOOL KeepsRefusedFilter() const { return FALSE; }
   afx_msg LRESULT OnColorSet(WPARAM, LPARAM);
+  // 6105 larger, 6106 smaller, 6107 the default size: the page's own font size, whatever the
+  // page asked of the style; a changed size lays the page out again with its new style.
+  afx_msg void OnFontCmd(UINT id);
+  afx_msg void OnUpdateFontCmd(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
   CString m_strRange, m_strCategories, m_strKinds;

@@ -4,6 +4,7 @@
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/afxmsg.h"
@@ -55,6 +56,15 @@ BOOL CTickF10ProfileView::RefreshSymbol(const CString& symbol) {
 }
 
 void CTickF10ProfileView::ApplyPaneFonts() {
+  // The page's sizes follow the tick pane's font size; the page is laid out again for it.
+  auto* host = dynamic_cast<CTickChildWnd*>(GetParent());
+  CTickPaneWnd* pane = host ? host->FindOwnerTickPane() : nullptr;
+  if (CTickModeData* md = pane ? pane->GetTickModeData() : nullptr) SetFontSize(md->GetFontSize());
+  if (m_hWnd) {
+    CRect rc;
+    GetClientRect(&rc);
+    if (rc.Width() > 0 && rc.Height() > 0) OnResize(rc.Width(), rc.Height());
+  }
   UpdateFontStyle();
   FireEvent("OnSetCSS");
 }

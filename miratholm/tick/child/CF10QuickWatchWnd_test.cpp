@@ -91,6 +91,11 @@ TEST_F(QuickWatchTest, LoadsTheProfileOfThePanesSymbol) {
   w->GetClientRect(&outer);
   EXPECT_EQ(outer.Size(), inner.Size());
 
+  // A larger font in the pane reaches the page's style at the next settings change.
+  pane_->settings.SetFontSize(16);
+  w->OnSettingsChanged();
+  EXPECT_EQ(16, view.GetFontSize());
+
   // A symbol the market data does not know gets the notice page, nothing is loaded for it.
   const CString before = view.GetLoadedUrl();
   EXPECT_FALSE(view.RefreshSymbol("9999.TW"));

@@ -109,9 +109,22 @@ void CHistDatePopup::OnSetFocus(CWnd*) {
   if (m_cal.m_hWnd) m_cal.SetFocus();
 }
 
-BOOL CHistDateButton::OpenCalendar(const RECT& rcInOwner) {
-  if (!m_pOwner || !m_pOwner->m_hWnd) return FALSE;
-  RECT r = rcInOwner;
-  m_pOwner->ClientToScreen(&r);
+BEGIN_MESSAGE_MAP(CHistDateButton, CGoxIconButton)
+  ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void CHistDateButton::OnLButtonUp(UINT flags, CPoint pt) {
+  // Only a press completed over the button opens the calendar; one dragged away is given up.
+  RECT rc;
+  GetClientRect(&rc);
+  const bool click = (GetState() & BST_PUSHED) && pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+  CGoxIconButton::OnLButtonUp(flags, pt);
+  if (click && m_hWnd) OpenCalendar();
+}
+
+BOOL CHistDateButton::OpenCalendar() {
+  if (!m_pOwner || !m_pOwner->m_hWnd || !m_hWnd) return FALSE;
+  RECT r;
+  GetWindowRect(&r);
   return m_popup.Open(m_pOwner, r, m_current, m_min, m_max, &m_current);
 }

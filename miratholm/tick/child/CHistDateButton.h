@@ -5,6 +5,7 @@
 // then hears the preselected day, which leaves a chart already on that day as it is. UI thread
 // only.
 #pragma once
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CMonthCalCtrl.h"
 #include "platform/mfc/CTime.h"
 #include "platform/mfc/CWnd.h"
@@ -58,7 +59,9 @@ class CHistDatePopup : public CWnd {
   BOOL m_bClosing = FALSE;
 };
 
-class CHistDateButton {
+// The button window itself (the chart creates it with id 1101 and gives it the picture of its
+// colour style); a click on it, released over it, opens the calendar below it.
+class CHistDateButton : public CGoxIconButton {
  public:
   explicit CHistDateButton(CWnd* owner) : m_pOwner(owner) {}
   void SetCurrentDay(const CTime& t) { m_current = t; }
@@ -69,9 +72,13 @@ class CHistDateButton {
   CTime GetCurrentDay() const { return m_current; }
   CTime GetMin() const { return m_min; }
   CTime GetMax() const { return m_max; }
-  // Opens the calendar below a rectangle of the owner's client area.
-  BOOL OpenCalendar(const RECT& rcInOwner);
+  // Opens the calendar below the button's window.
+  BOOL OpenCalendar();
   CHistDatePopup& GetPopup() { return m_popup; }
+
+ protected:
+  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  DECLARE_MESSAGE_MAP()
 
  private:
   CWnd* m_pOwner;

@@ -29,8 +29,9 @@ IMPLEMENT_DYNCREATE(CHistTickChartWnd, CTickChartWnd)
 
 BEGIN_MESSAGE_MAP(CHistTickChartWnd, CTickChartWnd)
   ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
   ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
   ON_MESSAGE(kHistDatePickedMsg, OnDatePicked)
 END_MESSAGE_MAP()
@@ -43,11 +44,9 @@ constexpr int kHistDailyFreq = 1;  // the history-day store's frequency of a day
 constexpr int kMaxMinuteBars = 20000;
 constexpr UINT kStrNoDate = 63749;  // the shown day is not a trading day of the list
 constexpr UINT kStrNotOffered = 62907;
-constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29, kColFrame = 70;
+constexpr int kColBack = 20, kColText = 21, kColFlat = 27, kColUp = 28, kColDown = 29;
 // A price at the day's limit: its background and text entries.
 constexpr int kColLimitUpBack = 31, kColLimitDownBack = 33, kColLimitUpText = 347, kColLimitDownText = 348;
-
-bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 int DayOf(time_t t) {
   std::tm out = {};
@@ -245,7 +244,7 @@ void CHistTickChartWnd::InspectorStep() {
 }
 
 void CHistTickChartWnd::UpdateButtonRange() {
-  if (!m_pButton) return;
+  if (!m_pButton || !m_pButton->m_hWnd) return;
   const int def = DefaultDay(m_days, GetReferenceDay());
   if (def <= 0) return;
   // From the first day of the twelve months the trading days are asked for, so that a day the
@@ -270,40 +269,63 @@ void CHistTickChartWnd::Reload() {
 int CHistTickChartWnd::OnCreate(LPCREATESTRUCT cs) {
   SyncSettingsFromPane();
   if (CTickChartWnd::OnCreate(cs) == -1) return -1;
-  m_pButton = std::make_unique<CHistDateButton>(this);
+  auto button = std::make_unique<CHistDateButton>(this);
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_TOP | BS_CHECKBOX;
+  if (!button->Create("", style, CRect(0, 0, 0, 0), this, kIdHistDateButton)) return -1;
+  m_pButton = std::move(button);
+  LoadDatePicture();
+  m_pButton->SetDisplayStyle(2, TRUE);
   return 0;
 }
 
-namespace {
-bool Inside(const RECT& r, CPoint pt) {
-  return !IsEmptyRect(r) && pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+void CHistTickChartWnd::OnDestroy() {
+  CTickChartWnd::OnDestroy();
+  if (m_pButton) {
+    m_pButton->GetPopup().Close();
+    if (m_pButton->m_hWnd) m_pButton->DestroyWindow();
+    m_pButton.reset();
+  }
 }
-}  // namespace
+
+void CHistTickChartWnd::OnSize(UINT type, int cx, int cy) {
+  // The chart's step follows the width even while the symbol has no history-day chart, so that
+  // another symbol draws at once at the right step.
+  CTickChartWnd::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) PlaceDateButton(TRUE);
+}
+
+// The picture of the colour style shown (the first for a style without one).
+void CHistTickChartWnd::LoadDatePicture() {
+  if (!m_pButton || !m_pButton->m_hWnd) return;
+  int style = m_pScheme ? m_pScheme->GetStyle() : 0;
+  if (style < 0 || style > 2) style = 0;
+  m_pButton->SetBitmap(kBmpHistDateButton, 16, 16, style, RGB(127, 127, 127));
+}
+
+void CHistTickChartWnd::OnColorSchemeChanged() {
+  Invalidate();
+  if (m_pScheme) LoadDatePicture();
+}
+
+void CHistTickChartWnd::PlaceDateButton(BOOL show) {
+  if (!m_pButton || !m_pButton->m_hWnd) return;
+  if (!show || !IsSupported()) {
+    m_pButton->MoveWindow(0, 0, 0, 0);
+    m_pButton->ShowWindow(SW_HIDE);
+    return;
+  }
+  RECT client, title, box, rest;
+  GetClientRect(&client);
+  CClientDC dc(nullptr);
+  SplitTitleAndQuoteBox(client, TitleHeight(&dc), &title, &box, &rest);
+  m_pButton->MoveWindow(title.left, title.top, 16, 16);
+  m_pButton->ShowWindow(SW_SHOW);
+}
 
 void CHistTickChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
-  m_bButtonDown = false;
-  if (m_pButton && IsSupported() && Inside(m_rcButton, pt)) {
-    // Like any button the calendar opens on the release over it.
-    m_bButtonDown = true;
-    SetCapture();
-    return;
-  }
-  // Elsewhere the chart becomes the pane's chart for the data inspector.
+  // The chart becomes the pane's chart for the data inspector.
   if (HasDay()) TickChartTakeTools(this);
   CTickChartWnd::OnLButtonDown(flags, pt);
-}
-
-void CHistTickChartWnd::OnLButtonUp(UINT flags, CPoint pt) {
-  if (!m_bButtonDown) {
-    CTickChartWnd::OnLButtonUp(flags, pt);
-    return;
-  }
-  m_bButtonDown = false;
-  if (GetCapture() == this) ReleaseCapture();
-  if (m_pButton && IsSupported() && Inside(m_rcButton, pt)) {
-    UpdateButtonRange();
-    m_pButton->OpenCalendar(m_rcButton);
-  }
 }
 
 void CHistTickChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
@@ -332,6 +354,7 @@ LRESULT CHistTickChartWnd::OnDatePicked(WPARAM, LPARAM time) {
 }
 
 void CHistTickChartWnd::OnSymbolChanged() {
+  PlaceDateButton(TRUE);
   if (!IsSupported()) ShowInspectorBar(FALSE);
   Reload();
   if (!HasDay()) CTickChartWnd::OnSymbolChanged();
@@ -396,7 +419,8 @@ void CHistTickChartWnd::OnShowChanged(BOOL show) {
     return;
   }
   // Shown again the chart keeps the day the user picked; only a chart without one takes the
-  // default day.
+  // default day. The date button follows the symbol it may have changed to meanwhile.
+  PlaceDateButton(TRUE);
   const int day = m_nHistDate;
   Reload();
   if (day > 0 && day != m_nHistDate) ShowDay(day);
@@ -664,22 +688,7 @@ void CHistTickChartWnd::DrawTopBand(CDC* dc, const RECT& band) {
   CColorScheme* scheme = GetColorScheme();
   if (!md || !scheme) return;
   dc->FillSolidRect(&band, scheme->GetColor(kColBack));
-  // The calendar button stands in the row's first 20 pixels.
-  const int bh = band.bottom - band.top;
-  const int side = std::min(16, bh);
-  m_rcButton = RECT{band.left + 2, band.top + (bh - side) / 2, band.left + 2 + side, band.top + (bh - side) / 2 + side};
-  const COLORREF frame = scheme->GetColor(kColFrame), ink = scheme->GetColor(kColText);
-  dc->Draw3dRect(&m_rcButton, frame, frame);
-  if (side >= 12) {
-    RECT top = {m_rcButton.left + 3, m_rcButton.top + 3, m_rcButton.right - 3, m_rcButton.top + 6};
-    dc->FillSolidRect(&top, ink);
-    for (int row = 0; row < 2; ++row)
-      for (int col = 0; col < 3; ++col) {
-        RECT dot = {m_rcButton.left + 4 + col * 3, m_rcButton.top + 8 + row * 3, m_rcButton.left + 6 + col * 3,
-                    m_rcButton.top + 10 + row * 3};
-        dc->FillSolidRect(&dot, ink);
-      }
-  }
+  // The date button's window stands in the row's first 20 pixels.
   RECT title = {band.left + 20, band.top + 1, band.right, band.bottom - 1};
   if (title.right <= title.left || title.bottom <= title.top) return;
   const int mode = dc->SetBkMode(TRANSPARENT);
@@ -818,7 +827,6 @@ void CHistTickChartWnd::OnDraw(CDC* dc) {
     CTickChartWnd::OnDraw(dc);
     return;
   }
-  m_rcButton = RECT{};
   const RECT box = PaintBox(dc);
   PaintThroughMemDC(dc, box, [&](CDC* target) { DrawNotOffered(target, client); });
 }

@@ -23,6 +23,8 @@ class CHistDateButton;
 
 constexpr int kTickKindHistChart = 43;
 constexpr int kDBTradingDays = 47;  // the quote server's trading-day list
+constexpr UINT kIdHistDateButton = 1101;
+constexpr UINT kBmpHistDateButton = 26075;  // one 16 x 16 picture per colour style 0-2
 
 class CHistTickChartWnd : public CTickChartWnd {
   DECLARE_DYNCREATE(CHistTickChartWnd)
@@ -97,7 +99,6 @@ class CHistTickChartWnd : public CTickChartWnd {
   // bound here moves to the day's newest tick.
   void InspectorStep();
   CHistDateButton* GetDateButton() const { return m_pButton.get(); }
-  RECT GetButtonRect() const { return m_rcButton; }
   // The pane's live key of the symbol (the chart itself reads the past day's key).
   CStockKey* GetPaneKey();
   BOOL IsSupported();
@@ -121,11 +122,16 @@ class CHistTickChartWnd : public CTickChartWnd {
   void DrawTopBand(CDC* dc, const RECT& band) override;
   int CalcBottomBand(CDC* dc, const RECT& client) override;
   void DrawBottomBand(CDC* dc, const RECT& band) override;
+  void OnColorSchemeChanged() override;
+  // The date button in the title row's top-left corner, 16 x 16; hidden on FALSE or for a
+  // symbol without history-day charts.
+  void PlaceDateButton(BOOL show);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnLButtonDown(UINT flags, CPoint pt);
-  afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
   afx_msg LRESULT OnDatePicked(WPARAM, LPARAM time);
   DECLARE_MESSAGE_MAP()
@@ -133,6 +139,7 @@ class CHistTickChartWnd : public CTickChartWnd {
  private:
   void Reload();
   void UpdateButtonRange();
+  void LoadDatePicture();
   void SyncSettingsFromPane();
   void DrawNotOffered(CDC* dc, const RECT& client);
   void DrawNoDateNotice(CDC* dc, const RECT& area);
@@ -144,7 +151,4 @@ class CHistTickChartWnd : public CTickChartWnd {
   std::vector<int> m_days;
   CTickModeData m_settings;
   int m_nHistDate = 0;
-  RECT m_rcButton = {};
-  // The date button is held down: its release over it opens the calendar.
-  bool m_bButtonDown = false;
 };

@@ -192,7 +192,7 @@ TEST_F(HistChartTest, CalendarPickReachesTheChart) {
   CHistTickChartWnd* c = Chart();
   ASSERT_TRUE(c && c->m_hWnd);
   CHistDateButton* b = c->GetDateButton();
-  ASSERT_TRUE(b->OpenCalendar(RECT{0, 0, 16, 16}));
+  ASSERT_TRUE(b->OpenCalendar());
   CMonthCalCtrl& cal = b->GetPopup().GetCalendar();
   ASSERT_TRUE(cal.m_hWnd);
   SYSTEMTIME st = {};
@@ -203,7 +203,7 @@ TEST_F(HistChartTest, CalendarPickReachesTheChart) {
   EXPECT_EQ(20250306, c->GetHistDate());
   EXPECT_FALSE(b->GetPopup().m_hWnd);
   // Esc closes the calendar and leaves the day.
-  ASSERT_TRUE(b->OpenCalendar(RECT{0, 0, 16, 16}));
+  ASSERT_TRUE(b->OpenCalendar());
   CMonthCalCtrl& again = b->GetPopup().GetCalendar();
   st.wDay = 5;
   again.SetCurSel(&st);
@@ -218,6 +218,60 @@ TEST_F(HistChartTest, CalendarPickReachesTheChart) {
   EXPECT_EQ(30, Minutes(c));
 }
 
+// The date button is a button window of its own in the title row's top-left corner, with the
+// picture of the colour style shown; a symbol without history-day charts hides it.
+TEST_F(HistChartTest, TheDateButtonIsAWindowInTheTitleRowsCorner) {
+  src_.AddSymbol("6999.TWO", "Emerging", QUOTE_EXCH_TSE, QUOTE_TYPE_EMERGING, QUOTE_SUB_COMMON, 50000);
+  Open();
+  CHistTickChartWnd* c = Chart();
+  ASSERT_TRUE(c && c->m_hWnd);
+  CHistDateButton* b = c->GetDateButton();
+  ASSERT_TRUE(b && b->m_hWnd);
+  EXPECT_EQ(b->m_hWnd, ::GetDlgItem(c->m_hWnd, static_cast<int>(kIdHistDateButton)));
+  RECT r;
+  b->GetWindowRect(&r);
+  c->ScreenToClient(&r);
+  EXPECT_EQ(0, r.left);
+  EXPECT_EQ(0, r.top);
+  EXPECT_EQ(16, r.right);
+  EXPECT_EQ(16, r.bottom);
+  EXPECT_TRUE(b->IsWindowVisible());
+  // The calendar leaf's colour differs by style: white for the light one, dark for the dark one.
+  CColorScheme* scheme = c->GetColorScheme();
+  ASSERT_NE(nullptr, scheme);
+  auto leaf = [&] {
+    CClientDC screen(nullptr);
+    CDC mem;
+    CBitmap bmp;
+    EXPECT_TRUE(mem.CreateCompatibleDC(&screen));
+    EXPECT_TRUE(bmp.CreateCompatibleBitmap(&screen, 16, 16));
+    CBitmap* old = mem.SelectObject(&bmp);
+    b->Printing(&mem);
+    const COLORREF px = mem.GetPixel(2, 12);
+    mem.SelectObject(old);
+    return px;
+  };
+  scheme->SetStyle(0);
+  c->OnColorSchemeChanged();
+  EXPECT_EQ(RGB(255, 255, 255), leaf());
+  scheme->SetStyle(2);
+  c->OnColorSchemeChanged();
+  EXPECT_EQ(RGB(50, 50, 60), leaf());
+  scheme->SetStyle(0);
+  ASSERT_TRUE(pane_->SetSymbol("6999.TWO", TRUE, TRUE));
+  Pump();
+  ASSERT_EQ(c, Chart());
+  ASSERT_FALSE(c->IsSupported());
+  c->ShowWindow(SW_SHOW);
+  c->OnSymbolChanged();
+  EXPECT_FALSE(b->IsWindowVisible());
+  b->GetWindowRect(&r);
+  EXPECT_EQ(r.left, r.right);
+  ASSERT_TRUE(pane_->SetSymbol("2330.TW", TRUE, TRUE));
+  Pump();
+  EXPECT_TRUE(b->IsWindowVisible()) << "back for a symbol with history-day charts";
+}
+
 // The date button opens the calendar on its release over it; a calendar closed without a pick
 // hands on the day it opened on, so a day outside the range comes back as the range's end, and
 // the calendar opens again on the day last handed on.
@@ -225,19 +279,14 @@ TEST_F(HistChartTest, TheCalendarOpensOnReleaseAndEndsOnItsPreselection) {
   Open();
   CHistTickChartWnd* c = Chart();
   ASSERT_TRUE(c && c->m_hWnd);
-  c->Invalidate();
-  c->UpdateWindow();
-  Pump();
-  const RECT r = c->GetButtonRect();
-  ASSERT_LT(r.left, r.right);
   CHistDateButton* b = c->GetDateButton();
-  const LPARAM on = MAKELPARAM(r.left + 2, r.top + 2), off = MAKELPARAM(r.right + 40, r.bottom + 40);
-  c->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
+  const LPARAM on = MAKELPARAM(2, 2), off = MAKELPARAM(40, 40);
+  b->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
   EXPECT_FALSE(b->GetPopup().m_hWnd) << "the press alone opens nothing";
-  c->SendMessage(WM_LBUTTONUP, 0, off);
+  b->SendMessage(WM_LBUTTONUP, 0, off);
   EXPECT_FALSE(b->GetPopup().m_hWnd) << "released away from the button";
-  c->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
-  c->SendMessage(WM_LBUTTONUP, 0, on);
+  b->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
+  b->SendMessage(WM_LBUTTONUP, 0, on);
   ASSERT_TRUE(b->GetPopup().m_hWnd);
   SYSTEMTIME st = {};
   b->GetPopup().GetCalendar().GetCurSel(&st);
@@ -247,7 +296,7 @@ TEST_F(HistChartTest, TheCalendarOpensOnReleaseAndEndsOnItsPreselection) {
   ASSERT_FALSE(b->GetPopup().m_hWnd);
   EXPECT_EQ(20250307, c->GetHistDate());
   // The focus going elsewhere closes it the same way and leaves the focus where it went.
-  ASSERT_TRUE(b->OpenCalendar(r));
+  ASSERT_TRUE(b->OpenCalendar());
   pane_->SetFocus();
   Pump();
   EXPECT_FALSE(b->GetPopup().m_hWnd);
@@ -255,7 +304,7 @@ TEST_F(HistChartTest, TheCalendarOpensOnReleaseAndEndsOnItsPreselection) {
   EXPECT_EQ(pane_->m_hWnd, ::GetFocus());
   // A day before the range: the calendar opens on the range's first day, and an Esc shows it.
   b->SetCurrentDay(Day(2023, 6, 5));
-  ASSERT_TRUE(b->OpenCalendar(r));
+  ASSERT_TRUE(b->OpenCalendar());
   b->GetPopup().GetCalendar().SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
   Pump();
   EXPECT_EQ(b->GetMin().GetTime(), b->GetCurrentDay().GetTime());

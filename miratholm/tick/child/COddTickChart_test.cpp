@@ -393,6 +393,14 @@ TEST_F(OddChartTest, TheStatusWatermarkNamesHaltedDelayedAndEndOfDay) {
   Pump();
   Paint();
   EXPECT_EQ(halted, c->GetDrawnWatermark());
+  // A symbol whose exchange the user may not see gets no watermark, whatever its state.
+  ASSERT_TRUE(mgr_ && mgr_->GetSymbolTableMgr());
+  mgr_->GetSymbolTableMgr()->InitAuthorizedExch("NONE");
+  Paint();
+  EXPECT_TRUE(c->GetDrawnWatermark().IsEmpty()) << c->GetDrawnWatermark().GetString();
+  mgr_->GetSymbolTableMgr()->InitAuthorizedExch(nullptr);
+  Paint();
+  EXPECT_EQ(halted, c->GetDrawnWatermark());
   src_.State(sym_, QUOTE_STATE_OPEN);
   Pump();
   const struct {

@@ -21,7 +21,8 @@ constexpr UINT kIdNet = 1101, kIdGross = 1102, kIdFirstMarket = 1103;
 constexpr UINT kStrNet = 63561, kStrGross = 63562;
 // The title of each market (1..6) and its button's caption.
 constexpr UINT kMarketTitle[6] = {63553, 63554, 63555, 63556, 63752, 63751};
-constexpr UINT kMarketCaption[6] = {63872, 63873, 63874, 63875, 63876, 63877};
+// The first of each market's pictures, one per colour style, two cells (up, held down) each.
+constexpr UINT kMarketPicture[6] = {7620, 7632, 7626, 7638, 7786, 7792};
 constexpr int kButtonWidth[6] = {32, 32, 32, 32, 64, 44};
 
 bool Missing(long v) { return v == kNo; }
@@ -212,13 +213,25 @@ BOOL CTickBATableWnd::CreateIndexControls() {
     return FALSE;
   m_netRadio.SetCheck(BST_CHECKED);
   for (int i = 0; i < 6; ++i) {
-    CString caption;
-    caption.LoadString(kMarketCaption[i]);
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_AUTORADIOBUTTON | BS_PUSHLIKE |
-                        (i == 0 ? WS_GROUP : 0);
-    if (!m_marketButtons[i].Create(caption, style, none, this, kIdFirstMarket + static_cast<UINT>(i))) return FALSE;
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | (i == 0 ? WS_GROUP : 0);
+    if (!m_marketButtons[i].Create("", style, none, this, kIdFirstMarket + static_cast<UINT>(i))) return FALSE;
+    m_marketButtons[i].SetDisplayStyle(2, FALSE);
   }
+  m_nMarketPictureStyle = -1;
+  LoadMarketPictures();
   return TRUE;
+}
+
+void CTickBATableWnd::LoadMarketPictures() {
+  int style = m_pScheme ? m_pScheme->GetStyle() : 0;
+  if (style < 0) style = 0;
+  if (style > 5) style = 3;
+  if (style == m_nMarketPictureStyle || !m_marketButtons[0].m_hWnd) return;
+  m_nMarketPictureStyle = style;
+  for (int i = 0; i < 6; ++i) {
+    m_marketButtons[i].SetBitmap(kMarketPicture[i] + static_cast<UINT>(style), kButtonWidth[i], 16, 0, RGB(192, 192, 192));
+    m_marketButtons[i].Invalidate();
+  }
 }
 
 void CTickBATableWnd::ApplyMarketSetting() {
@@ -240,7 +253,6 @@ void CTickBATableWnd::ApplyButtonFonts() {
   if (!font || !m_netRadio.m_hWnd) return;
   m_netRadio.SetFont(font->GetFont(), FALSE);
   m_grossRadio.SetFont(font->GetFont(), FALSE);
-  for (CButton& b : m_marketButtons) b.SetFont(font->GetFont(), FALSE);
 }
 
 void CTickBATableWnd::LayoutIndexButtons() {
@@ -253,15 +265,16 @@ void CTickBATableWnd::LayoutIndexButtons() {
     m_titleRect = none;
     m_netRadio.MoveWindow(&none);
     m_grossRadio.MoveWindow(&none);
-    for (CButton& b : m_marketButtons) b.MoveWindow(&none);
+    for (CGoxTwoStateBtn& b : m_marketButtons) b.MoveWindow(&none);
     m_netRadio.ShowWindow(SW_HIDE);
     m_grossRadio.ShowWindow(SW_HIDE);
-    for (CButton& b : m_marketButtons) b.ShowWindow(SW_HIDE);
+    for (CGoxTwoStateBtn& b : m_marketButtons) b.ShowWindow(SW_HIDE);
   };
   if (!key || key->GetSymbolType() != 2 || client.right <= 0 || client.bottom <= 0 || !GetTickModeData()) {
     hideAll();
     return;
   }
+  LoadMarketPictures();
   RECT r = client;
   r.left += 1, r.top += 1, r.right -= 1, r.bottom -= 1;
   CClientDC dc(this);

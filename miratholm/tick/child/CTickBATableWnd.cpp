@@ -605,6 +605,7 @@ void CTickBATableWnd::OnColorSchemeChanged() {
     m_netRadio.Invalidate();
     m_grossRadio.Invalidate();
   }
+  LoadMarketPictures();
 }
 
 BOOL CTickBATableWnd::IsNotifyForSymbol(WPARAM kind, LPARAM data, int tickId) {
@@ -769,7 +770,8 @@ void CTickBATableWnd::DrawBackground(CDC* dc, int scale) {
   // The index form's radios and its first four market buttons print themselves in place.
   CWnd* controls[] = {&m_netRadio, &m_grossRadio, &m_marketButtons[0], &m_marketButtons[1], &m_marketButtons[2],
                       &m_marketButtons[3]};
-  for (CWnd* w : controls) {
+  for (int i = 0; i < 6; ++i) {
+    CWnd* w = controls[i];
     if (!w->m_hWnd || !w->IsWindowVisible()) continue;
     RECT wr;
     w->GetWindowRect(&wr);
@@ -777,7 +779,8 @@ void CTickBATableWnd::DrawBackground(CDC* dc, int scale) {
     ScreenToClient(&wr);
     const CPoint old = dc->GetViewportOrg();
     dc->SetViewportOrg(old.x + wr.left * scale, old.y + wr.top * scale);
-    w->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
+    if (i < 2) w->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
+    else m_marketButtons[i - 2].Printing(dc);
     dc->SetViewportOrg(old.x, old.y);
   }
   if (IsScrollingType() && m_bNeedsScroll && m_scroll.m_hWnd && m_scroll.IsWindowVisible()) {

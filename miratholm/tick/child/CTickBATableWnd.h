@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clientlibs/goxUI/CFlatScrollbar.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CButton.h"
 #include "miratholm/tick/CHKBrokerQueue.h"
 #include "miratholm/tick/CTickChildWnd.h"
@@ -145,7 +146,9 @@ class CTickBATableWnd : public CTickChildWnd {
   // The net or gross choice (radios 1101, 1102): stored as NoUpDown.
   void SelectNoUpDown(BOOL net);
   RECT GetTitleRect() const { return m_titleRect; }
-  CButton& GetMarketButton(int market) { return m_marketButtons[std::clamp(market, 1, 6) - 1]; }
+  CGoxTwoStateBtn& GetMarketButton(int market) { return m_marketButtons[std::clamp(market, 1, 6) - 1]; }
+  // The market buttons' pictures of the colour style shown (styles above 5 as 3).
+  void LoadMarketPictures();
   // The statistics grid's rows drawn by the last paint (0 for none).
   int GetDrawnStatRows() const { return m_nStatRows; }
 
@@ -201,7 +204,8 @@ class CTickBATableWnd : public CTickChildWnd {
   int m_nStatRows = 0;
   RECT m_titleRect = {};
   CButton m_netRadio, m_grossRadio;
-  CButton m_marketButtons[6];
+  CGoxTwoStateBtn m_marketButtons[6];
+  int m_nMarketPictureStyle = -1;
   CBrush m_backBrush;
 
  protected:

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
@@ -308,11 +309,31 @@ TEST_F(BATableTest, AnIndexShowsItsMarketStatistics) {
     t->GetMarketButton(market).SendMessage(BM_CLICK);
     Pump();
     EXPECT_EQ(market, t->GetMarket());
+    for (int m = 1; m <= 4; ++m) EXPECT_EQ(m == market ? 1 : 0, t->GetMarketButton(m).GetCheck()) << m << " held";
     Paint();
     EXPECT_EQ(rows, t->GetDrawnStatRows()) << market;
   }
   EXPECT_GT(t->GetTitleRect().bottom, t->GetTitleRect().top);
   EXPECT_EQ(-1, t->GetDrawnForm());
+  // Each market's button shows its own picture.
+  auto picture = [&](int market) {
+    CClientDC screen(nullptr);
+    CDC mem;
+    CBitmap bmp;
+    EXPECT_TRUE(mem.CreateCompatibleDC(&screen));
+    EXPECT_TRUE(bmp.CreateCompatibleBitmap(&screen, 32, 16));
+    CBitmap* was = mem.SelectObject(&bmp);
+    t->GetMarketButton(market).SetCheck(0);
+    t->GetMarketButton(market).Printing(&mem);
+    std::vector<COLORREF> px;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 32; ++x) px.push_back(mem.GetPixel(x, y));
+    mem.SelectObject(was);
+    return px;
+  };
+  EXPECT_NE(picture(2), picture(3));
+  EXPECT_NE(picture(3), picture(4));
+  t->SelectMarket(4);
   // Printed: the grid under the grey title, and the market buttons in their places.
   RECT client;
   t->GetClientRect(&client);

@@ -468,7 +468,18 @@ void CTickOpenBAWnd::OnSettingsChanged() {
 
 void CTickOpenBAWnd::OnShowChanged(BOOL show) {
   if (!show) return;
-  OnSymbolChanged();
+  Refresh();
+  CalcLayout();
+  if (CalcScale()) CalcLayout();
+  HandNewestToTool(TRUE);
+  RepaintOrMark();
+}
+
+// While the page's splitter is dragged the pane repaints once the drag ends.
+void CTickOpenBAWnd::RepaintOrMark() {
+  if (!m_hWnd) return;
+  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
+  else Invalidate();
 }
 
 void CTickOpenBAWnd::RedrawNow() {
@@ -491,8 +502,8 @@ void CTickOpenBAWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   }
   if (kind == 9 || kind == 10) {
     LoadOpenBidAsk();
-    HandNewestToTool(TRUE);
-    Invalidate();
+    if (!IsPaneSplitterTracking()) HandNewestToTool(TRUE);
+    RepaintOrMark();
     return;
   }
   if (!data || kind < 3 || kind > 6) return;
@@ -505,15 +516,19 @@ void CTickOpenBAWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   if (named.CompareNoCase(id) != 0 && (readId.IsEmpty() || named.CompareNoCase(readId) != 0)) return;
   // A new day's record arrives with the day's first data of the symbol.
   if (kind == 3) {
-    OnSymbolChanged();
+    Refresh();
+    CalcLayout();
+    if (CalcScale()) CalcLayout();
+    if (!IsPaneSplitterTracking()) HandNewestToTool(TRUE);
+    RepaintOrMark();
     return;
   }
   // The quote library carries the day's opening figures with the symbol's quote, whatever series
   // the notice lists: every change of the symbol may bring them; the scale follows a change only.
   if (!UpdateToday()) return;
   if (CalcScale()) CalcLayout();
-  HandNewestToTool(TRUE);
-  Invalidate();
+  if (!IsPaneSplitterTracking()) HandNewestToTool(TRUE);
+  RepaintOrMark();
 }
 
 void CTickOpenBAWnd::OnLButtonDown(UINT flags, CPoint pt) {

@@ -109,6 +109,7 @@ class CTickOpenBAWnd : public CTickChildWnd {
   int YOf(double v, const RECT& panel, double lo, double hi) const;
   void FillAnchor(int index, double value, CToolChartPos* out) const;
   void HandNewestToTool(BOOL forData);
+  void RepaintOrMark();
   // The tick series UpdateTick asks for the symbol's type (8, 2 or 0 for none).
   int TickMode();
   void LoadModePictures();

@@ -209,6 +209,38 @@ TEST_F(TSModuleTest, TheViewKeepsAndRestoresItsFilter) {
   view->DestroyWindow();
 }
 
+// The deal view's pane offers no menu: a right click on it goes nowhere, not even up to the view
+// and its frame.
+TEST_F(TSModuleTest, TheDealViewsPaneIgnoresTheContextMenu) {
+  struct Recorder : CWnd {
+    int menus = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_CONTEXTMENU) ++menus;
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  } frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 700, parent_.m_hWnd,
+                             nullptr));
+  auto* view = new CTickTSBaseModuleWnd;  // a document view deletes itself with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &frame, 9005));
+  view->GetPane().GetTickModeData()->SetSymbolID("SIRQ.TW", TRUE, FALSE);
+  view->OnInitialUpdate();
+  Pump();
+  CTickChartPaneModuleWnd& pane = view->GetPane();
+  ASSERT_EQ(4, pane.GetModuleKind());
+  CPoint at(40, 300);
+  pane.ClientToScreen(&at);
+  pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane.m_hWnd), MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(0, frame.menus);
+  // Another module's pane hands the same click up to its view and on to the frame.
+  pane.SetModuleKind(0);
+  pane.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane.m_hWnd), MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(1, frame.menus);
+  pane.SetModuleKind(4);
+  view->DestroyWindow();
+  frame.DestroyWindow();
+}
+
 TEST(TSModulePrint, TheFooterTimeOnTheTwelveHourDial) {
   EXPECT_EQ(CString("2025/3/10 02:05:09"), CTickTSBaseModuleWnd::PrintTimeText(CTime(2025, 3, 10, 14, 5, 9)));
   EXPECT_EQ(CString("2025/12/1 00:00:00"), CTickTSBaseModuleWnd::PrintTimeText(CTime(2025, 12, 1, 12, 0, 0)));

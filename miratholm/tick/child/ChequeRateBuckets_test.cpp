@@ -331,10 +331,15 @@ TEST_F(DealViewTest, TheFontCommandsResizeTheFilterPage) {
     return r.Height();
   };
   const int before = height(view_->GetFilterPage());
+  const int size = view_->GetFilterPage().GetFontSize();
   view_->SendMessage(WM_COMMAND, 6105, 0);
   view_->SendMessage(WM_COMMAND, 6105, 0);
   EXPECT_GT(height(view_->GetFilterPage()), before);
   EXPECT_EQ(height(view_->GetFilterPage()) + height(view_->GetPane()), 500);
+  // The page's own text grows with it, and the default size comes back on 6107.
+  EXPECT_GT(view_->GetFilterPage().GetFontSize(), size);
+  view_->GetFilterPage().SendMessage(WM_COMMAND, 6107, 0);
+  EXPECT_EQ(size, view_->GetFilterPage().GetFontSize());
 }
 
 // The underwritten-rate view prints its header and footer on a page that asks for page numbers,
