@@ -271,6 +271,13 @@ class HKPageTest : public pane_test::Fixture<> {
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("hkpage", 1200, 800));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
+  // The page on the stock, its modules laid out and filled.
+  void OpenPage() {
+    page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
+    ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
+    page_.OnInitialUpdate();
+    Pump();
+  }
   void TearDown() override {
     if (page_.m_hWnd) page_.DestroyWindow();
     StopAll(nullptr);
@@ -295,10 +302,7 @@ TEST(HKBidAsk, ScrollRequestsMoveTheFirstLevel) {
 // The quote values' turnover row: the unit word of ten thousands or hundred millions, at the
 // places each size of number has.
 TEST_F(HKPageTest, TheTurnoverRowTakesTheUnitWordsOfItsSize) {
-  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
-  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
-  page_.OnInitialUpdate();
-  Pump();
+  ASSERT_NO_FATAL_FAILURE(OpenPage());
   auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
   ASSERT_NE(values, nullptr);
   struct Case {
@@ -330,10 +334,7 @@ TEST_F(HKPageTest, TheYearsHighAndLowRowsTakeTheLastYearsBarsAndToday) {
   };
   src_.SetHistory(hk_, QUOTE_FREQ_DAY,
                   {bar(20240308, 999000, 100000), bar(20240311, 420000, 360000), bar(20250307, 400000, 350000)});
-  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
-  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
-  page_.OnInitialUpdate();
-  Pump();
+  ASSERT_NO_FATAL_FAILURE(OpenPage());
   auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
   ASSERT_NE(values, nullptr);
   struct Case {
@@ -365,10 +366,7 @@ TEST_F(HKPageTest, TheYearsHighAndLowRowsTakeTheLastYearsBarsAndToday) {
 // The yield row: the dividend over the last price, in percent from one percent up and in parts
 // per million below; the sector row: the sector and the industry of the symbol table.
 TEST_F(HKPageTest, TheYieldAndSectorRowsReadTheMarketsProfileOfTheStock) {
-  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
-  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
-  page_.OnInitialUpdate();
-  Pump();
+  ASSERT_NO_FATAL_FAILURE(OpenPage());
   auto* values = dynamic_cast<CTickQuoteHKModule_1Wnd*>(page_.GetModule(0));
   ASSERT_NE(values, nullptr);
   struct Case {
@@ -389,10 +387,7 @@ TEST_F(HKPageTest, TheYieldAndSectorRowsReadTheMarketsProfileOfTheStock) {
 
 TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   // The page takes the symbol of a module URL as the module view hands it over.
-  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
-  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
-  page_.OnInitialUpdate();
-  Pump();
+  ASSERT_NO_FATAL_FAILURE(OpenPage());
   ASSERT_NE(page_.GetStockKey(), nullptr);
   CString id;
   page_.GetStockKey()->GetID(id);
@@ -981,10 +976,7 @@ TEST_F(HKPageTest, QuoteStatusBadgesForCodesTenToTwelve) {
 TEST_F(HKPageTest, TheIntradayChartIsTheToolSurfaceAndFeedsTheInspector) {
   // Morning deals from 09:30 on, one a minute.
   for (int i = 0; i < 60; ++i) src_.Deal(hk_, 34200 + i * 60, 380000 + (i % 7) * 200, 100 + i);
-  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
-  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
-  page_.OnInitialUpdate();
-  Pump();
+  ASSERT_NO_FATAL_FAILURE(OpenPage());
   auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
   ASSERT_NE(tabs, nullptr);
   ASSERT_TRUE(tabs->SelectTab(2));
@@ -1064,10 +1056,7 @@ TEST_F(HKPageTest, AClickInAChartTakesTheInspectorToIt) {
   for (int i = 0; i < 60; ++i) src_.Deal(hk_, 34200 + i * 60, 380000 + (i % 7) * 200, 100 + i);
   CDrawToolMgr tools;
   ASSERT_TRUE(tools.CreateTools(&parent_));
-  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
-  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
-  page_.OnInitialUpdate();
-  Pump();
+  ASSERT_NO_FATAL_FAILURE(OpenPage());
   auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
   ASSERT_NE(tabs, nullptr);
   ASSERT_TRUE(tabs->SelectTab(2));
@@ -1104,10 +1093,7 @@ TEST_F(HKPageTest, AClickInAChartTakesTheInspectorToIt) {
 // up and down; an anchor of another day is not found again.
 TEST_F(HKPageTest, TheIntradayChartStepsAnchorsByDealsMinutesAndPriceTicks) {
   for (int i = 0; i < 30; ++i) src_.Deal(hk_, 34200 + i * 30, 380000 + (i % 5) * 200, 100 + i);
-  page_.GetTickModeData()->SetSymbolID(CHKModuleViewWnd::GetDocSymbol("0700.hk|"), TRUE, TRUE);
-  ASSERT_TRUE(page_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), &parent_, 9676));
-  page_.OnInitialUpdate();
-  Pump();
+  ASSERT_NO_FATAL_FAILURE(OpenPage());
   auto* tabs = dynamic_cast<CTabContainerWnd*>(page_.GetModule(8));
   ASSERT_NE(tabs, nullptr);
   ASSERT_TRUE(tabs->SelectTab(2));
