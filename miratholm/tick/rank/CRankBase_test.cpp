@@ -611,8 +611,17 @@ TEST_F(RankTest, TheDerivativesListOf2330ListsItsWarrantsAndFutures) {
     EXPECT_EQ(column, col);
     EXPECT_EQ(state, st);
   };
+  // A selected row keeps its symbol through a sort, in view.
+  for (int i = 0; i < 3; ++i) list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_EQ(3, list->GetSelectedRow());
+  const std::string selected = list->GetShownSymbols()[3];
   sortBy(1, 1);
   EXPECT_TRUE(inOrder(prices(), true));
+  const int sel = list->GetSelectedRow();
+  ASSERT_GE(sel, 0);
+  EXPECT_EQ(selected, list->GetShownSymbols()[static_cast<size_t>(sel)]);
+  EXPECT_GE(sel, list->GetTopRow());
+  EXPECT_LT(sel, list->GetTopRow() + std::max(1, list->GetVisibleRowCount()));
   EXPECT_GE(scales.size(), 2u);
   sortBy(1, 2);
   EXPECT_TRUE(inOrder(prices(), false));
