@@ -636,6 +636,17 @@ TEST_F(RankTest, TheDerivativesListOf2330ListsItsWarrantsAndFutures) {
     kinds.push_back(k.GetSymbolType() == 6 ? 1 : k.GetSymbolType() == 9 ? 2 : 0);
   }
   EXPECT_TRUE(std::is_sorted(kinds.rbegin(), kinds.rend()));
+  // A new day of the exchange reads the list again; its order, view and selected symbol stay.
+  list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  const auto before = list->GetShownSymbols();
+  const int top = list->GetTopRow(), row = list->GetSelectedRow();
+  const int16_t exch = 1;
+  list->OnHalpDataNotify(HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(&exch), TRUE);
+  EXPECT_EQ(before, list->GetShownSymbols());
+  EXPECT_EQ(4, list->GetSortColumn());
+  EXPECT_EQ(top, list->GetTopRow());
+  EXPECT_EQ(row, list->GetSelectedRow());
+  EXPECT_FALSE(list->GetSubscription().empty()) << "the rows in view are subscribed again";
 }
 
 // What a column needs beside its widest text, by field (a digit 7 wide, the clock 60).

@@ -134,7 +134,10 @@ class CTickSymbolListWnd : public CTickChildWnd {
   UINT m_titleBase = 0;
   std::vector<int> m_hideOrder;  // column positions
 
-  void Build();
+  // Reads the list afresh (its first row shown at `top`, the selection at the first row).
+  void Build(int top = 0);
+  // Reads the list afresh, keeping the first row shown and the selected symbol.
+  void Rebuild();
   void Subscribe(bool all);
   void Layout();
   // Orders the rows by the sort column and direction; the selection follows its symbol.
