@@ -475,7 +475,14 @@ void CRankBase::OnSize(UINT type, int cx, int cy) {
     m_top = m_lines - m_visible;
     Layout();
   }
-  m_sel.MoveWindow(0, 0, 150, kRankBandHeight);
+  PlaceSelector(cx);
+}
+
+void CRankBase::PlaceSelector(int) { m_sel.MoveWindow(0, 0, 150, kRankBandHeight); }
+
+void CRankBase::RepaintScrolled() {
+  Invalidate();
+  UpdateWindow();
 }
 
 void CRankBase::ScrollTo(int pos) {
@@ -485,8 +492,7 @@ void CRankBase::ScrollTo(int pos) {
   if (pos == m_top) return;
   m_top = pos;
   m_vbar.SetScrollPos(pos, TRUE);
-  Invalidate();
-  UpdateWindow();
+  RepaintScrolled();
 }
 
 void CRankBase::OnVScroll(UINT code, UINT pos, CScrollBar*) {
@@ -510,8 +516,7 @@ void CRankBase::ScrollHorzTo(int pos) {
   if (pos == m_left) return;
   m_left = pos;
   m_hbar.SetScrollPos(pos, TRUE);
-  Invalidate();
-  UpdateWindow();
+  RepaintScrolled();
 }
 
 void CRankBase::OnHScroll(UINT code, UINT pos, CScrollBar*) {

@@ -169,6 +169,10 @@ class CRankBase : public CTickChildWnd {
   // Where a needed bar goes, given the tables' area and whether the other bar is shown.
   virtual RECT GetVertBarRect(const RECT& R, bool hbar) const;
   virtual RECT GetHorzBarRect(const RECT& R) const;
+  // Places the exchange selector in the top band after a resize to a client width of cx.
+  virtual void PlaceSelector(int cx);
+  // Repaints what a scroll moved.
+  virtual void RepaintScrolled();
   int RowHeight();
   void MeasureWidths();
   // After the titles and the rows are measured: a table may want a column wider still.
@@ -323,4 +327,15 @@ struct CancelRankGeometry {
   static RECT Insets() { return RECT{1, 0, 1, 2}; }
   static RECT VertBar(const RECT& R, bool hbar) { return RECT{R.right + 1 - 16, R.top, R.right + 1, R.bottom - (hbar ? 16 : 0)}; }
   static RECT HorzBar(const RECT& R) { return RECT{R.left, R.bottom - 16, R.right, R.bottom}; }
+  // The selector takes the band's whole width the first time the window has a size.
+  static void PlaceSelector(CWnd& selector, int cx) {
+    RECT r = {};
+    selector.GetWindowRect(&r);
+    if (r.bottom <= r.top) selector.MoveWindow(0, 0, cx, kRankBandHeight);
+  }
+  // A scroll repaints the tables' area alone.
+  static void RepaintScrolled(CWnd& wnd, const RECT& tables) {
+    wnd.InvalidateRect(&tables);
+    wnd.UpdateWindow();
+  }
 };

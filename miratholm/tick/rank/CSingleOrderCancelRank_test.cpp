@@ -233,9 +233,20 @@ TEST_F(CancelRankTest, TheBarsFollowTheWindowsOwnFrame) {
   CSingleOrderCancelRank* w = Open("600519.SH");
   ASSERT_NE(w, nullptr);
   w->OnShowChanged(TRUE);
+  // The selector spans the band of the window's first size, and keeps that width.
+  RECT first;
+  w->GetClientRect(&first);
+  const auto selector = [&] {
+    CRect r;
+    w->GetSelector().GetWindowRect(&r);
+    w->ScreenToClient(&r);
+    return r;
+  };
+  EXPECT_EQ(CRect(0, 0, first.right, kRankBandHeight), selector());
   w->MoveWindow(0, 0, 1600, 600);
   w->Invalidate();
   Pump();
+  EXPECT_EQ(CRect(0, 0, first.right, kRankBandHeight), selector());
   auto& vbar = static_cast<CFlatScrollbar&>(w->GetVertBar());
   ASSERT_EQ(w->GetDlgItem(7600), &vbar);
   const RECT hit = w->GetHitRect(0);
