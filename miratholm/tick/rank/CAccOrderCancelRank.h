@@ -22,6 +22,13 @@ class CAccOrderCancelRank : public CRankBase {
   int GetColumnId(int, int column) const override;
   CString GetSideTitle(int table) const override;
   int GetHotColumn() const override { return 1; }
+  RECT GetRankInsets() const override { return CancelRankGeometry::Insets(); }
+  UINT GetVertBarId() const override { return CancelRankGeometry::kVertBarId; }
+  DWORD GetBarStyle() const override { return WS_VISIBLE; }
+  RECT GetVertBarRect(const RECT& R, bool hbar) const override { return CancelRankGeometry::VertBar(R, hbar); }
+  RECT GetHorzBarRect(const RECT& R) const override { return CancelRankGeometry::HorzBar(R); }
+  void PlaceSelector(int cx) override { CancelRankGeometry::PlaceSelector(m_sel, cx); }
+  void RepaintScrolled() override { CancelRankGeometry::RepaintScrolled(*this, GetRankRect()); }
   void BuildRows() override;
   // The keys just chosen read their lists.
   BOOL UpdateListKeys() override;

@@ -63,7 +63,9 @@ long CBenchMarkWnd::GetSummaryFieldText(int f, CString& text) {
 
 BOOL CBenchMarkWnd::GetSummary(Summary* out) {
   CStockKey* k = GetBenchmarkKey();
-  if (!k || k->GetSymbolType() != 2) return FALSE;
+  if (!k) return FALSE;
+  CString sub;
+  if (m_printing ? !k->GetSubExchange(sub) || sub != "T" : k->GetSymbolType() != 2) return FALSE;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) out->raw[r][c] = GetSummaryFieldText(kRows[r][c], out->texts[r][c]);
   for (int c = 0; c < 3; ++c) {

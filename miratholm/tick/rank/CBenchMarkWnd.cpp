@@ -479,7 +479,9 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
   m_labelHeight = h * 108 / 100;
   // Label strip at the left, time strip at the bottom.
   const int labelWidth = std::max(MeasureLabels(dc), 2);
-  RECT P = {area.left + 1 + labelWidth + 3, area.top + h / 2 + 3, area.right - 4, area.bottom - h - h / 2 - 3};
+  // The label strip starts the width of "0." inside the area.
+  const int lead = static_cast<int>(dc->GetTextExtent("0.").cx);
+  RECT P = {area.left + 1 + lead + labelWidth + 3, area.top + h / 2 + 3, area.right - 4, area.bottom - h - h / 2 - 3};
   if (P.right - P.left < 3 * h || P.bottom - P.top < h) return;
   // A fixed percent band: the plot is the part of the band the snapped range covers.
   long bandTop = 0, bandBottom = 0;
@@ -616,8 +618,15 @@ void CBenchMarkWnd::Paint(CDC* dc) {
   RECT area = client;
   MeasureTables(dc, client.right - client.left);
   area.top += DrawTitle(dc, client);
-  area.top += DrawQuoteTable(dc, area) + 2;
-  area.top += DrawSummaryTable(dc, area);
+  const int gap = m_printing ? 2 : 0;
+  area.top += DrawQuoteTable(dc, area) + gap;
+  if (const int h = DrawSummaryTable(dc, area)) area.top += h + gap;
+  if (!m_printing)
+    if (CFontRef* axis = GetTickModeData()->GetSmallerFont(1)) {
+      // On screen the value labels' strip starts left of the client, by one and a half digits.
+      CFontSelector fs(dc, axis->GetFont());
+      area.left -= dc->GetTextExtent("9").cx * 3 / 2;
+    }
   DrawChart(dc, area);
   dc->SetTextColor(oldText);
   dc->SetBkMode(oldMode);
@@ -633,5 +642,7 @@ void CBenchMarkWnd::OnDraw(CDC* dc) {
 
 void CBenchMarkWnd::DrawBackground(CDC* dc, int) {
   if (!dc || !m_hWnd || !m_pScheme) return;
+  m_printing = true;
   Paint(dc);
+  m_printing = false;
 }

@@ -136,6 +136,9 @@ class CBenchMarkWnd : public CTickChildWnd {
   long m_top = 0, m_bottom = 0;
   std::vector<long> m_labels;
   RECT m_plot = {};
+  // Painting into a print or copy DC: the summary follows the sub-exchange "T", each table is
+  // followed by a 2-pixel gap and the chart starts at the client's left edge.
+  bool m_printing = false;
   RECT m_titleRect = {};
   BOOL m_hot = FALSE;
   bool m_tracking = false;

@@ -65,6 +65,42 @@ TEST_F(BenchTitleTest, TheTitleIsUnderlinedWhileTheMouseIsOnIt) {
   ::DeleteDC(mem);
 }
 
+// A picture of the window (print or copy) differs from the screen: its chart starts at the
+// client's left edge, where the screen's starts one and a half digits of the axis font left of
+// it, and a 2-pixel gap follows each table; the summary table follows the sub-exchange "T".
+TEST_F(BenchTitleTest, APictureLaysTheChartOutFromTheClientsEdge) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark, "2330.TW");
+  ASSERT_NE(nullptr, bench);
+  bench->RedrawNow();
+  Pump();
+  const RECT screen = bench->GetPlotRect();
+  ASSERT_GT(screen.right, screen.left);
+  RECT client;
+  bench->GetClientRect(&client);
+  HDC dc = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(dc);
+  HBITMAP bmp = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
+  ::ReleaseDC(nullptr, dc);
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  CDC* picture = CDC::FromHandle(mem);
+  bench->DrawBackground(picture, 1);
+  const RECT printed = bench->GetPlotRect();
+  CFontRef* axis = bench->GetTickModeData()->GetSmallerFont(1);
+  ASSERT_NE(nullptr, axis);
+  HGDIOBJ font = ::SelectObject(mem, axis->GetFont()->GetSafeHandle());
+  const int digit = static_cast<int>(picture->GetTextExtent("9").cx);
+  ::SelectObject(mem, font);
+  CString sub;
+  ASSERT_TRUE(bench->GetBenchmarkKey()->GetSubExchange(sub));
+  ASSERT_EQ(CString("T"), sub) << "the index of the exchange";
+  EXPECT_EQ(digit * 3 / 2, printed.left - screen.left);
+  EXPECT_EQ(screen.right, printed.right);
+  EXPECT_EQ(screen.top + 4, printed.top) << "a gap under the quote table and one under the summary";
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
+}
+
 TEST_F(BenchTitleTest, AGroupSymbolReachesTheSettingsUnlessLockedOrHeld) {
   auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark, "2330.TW");
   ASSERT_NE(nullptr, bench);

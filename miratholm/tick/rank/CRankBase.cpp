@@ -228,9 +228,11 @@ int CRankBase::OnCreate(LPCREATESTRUCT cs) {
   if (CTickChildWnd::OnCreate(cs) == -1 || !m_pScheme) return -1;
   m_sel.SetScheme(m_pScheme);
   if (!m_sel.Create(this, kSelId)) return -1;
-  if (!m_hbar.Create(nullptr, "", WS_CHILD | SBS_HORZ, CRect(0, 0, 0, 0), this, kVBarId, nullptr, m_pScheme->GetStyle()))
+  const DWORD style = WS_CHILD | GetBarStyle();
+  if (!m_hbar.Create(nullptr, "", style | SBS_HORZ, CRect(0, 0, 0, 0), this, kVBarId, nullptr, m_pScheme->GetStyle()))
     return -1;
-  if (!m_vbar.Create(nullptr, "", WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kVBarId, nullptr, m_pScheme->GetStyle()))
+  if (!m_vbar.Create(nullptr, "", style | SBS_VERT, CRect(0, 0, 0, 0), this, GetVertBarId(), nullptr,
+                     m_pScheme->GetStyle()))
     return -1;
   return 0;
 }
@@ -351,9 +353,21 @@ LRESULT CRankBase::OnExchSel(WPARAM index, LPARAM) {
 RECT CRankBase::GetRankRect() const {
   RECT rc = {};
   if (m_hWnd) GetClientRect(&rc);
-  rc.top = std::min(rc.bottom, rc.top + static_cast<LONG>(kRankBandHeight));
+  const RECT in = GetRankInsets();
+  rc.left += in.left, rc.right -= in.right, rc.bottom -= in.bottom;
+  rc.top += kRankBandHeight + in.top;
+  if (rc.right < rc.left) rc.right = rc.left;
+  if (rc.bottom < rc.top) rc.bottom = rc.top;
   return rc;
 }
+
+UINT CRankBase::GetVertBarId() const { return kVBarId; }
+
+RECT CRankBase::GetVertBarRect(const RECT& R, bool hbar) const {
+  return RECT{R.right - kBar, R.top, R.right, R.bottom - (hbar ? kBar : 0)};
+}
+
+RECT CRankBase::GetHorzBarRect(const RECT& R) const { return RECT{R.left, R.bottom - 18, R.right, R.bottom - 2}; }
 
 int CRankBase::RowHeight() {
   CClientDC dc(this);
@@ -429,7 +443,9 @@ void CRankBase::Layout() {
     m_left = std::clamp(m_left, 0, content - view + 1);
     SCROLLINFO si = {sizeof si, SIF_ALL | SIF_DISABLENOSCROLL, 0, content, static_cast<UINT>(view), m_left, 0};
     m_hbar.SetScrollInfo(&si, TRUE);
-    m_hbar.MoveWindow(r.left, r.bottom - 18 + shift, r.right - r.left, kBar);
+    RECT b = GetHorzBarRect(r);
+    b.top += shift, b.bottom += shift;
+    m_hbar.MoveWindow(&b);
     m_hbar.ShowWindow(SW_SHOW);
   } else {
     // A hidden bar keeps its position: the tables are drawn from the left while it is hidden.
@@ -440,7 +456,9 @@ void CRankBase::Layout() {
     m_top = std::clamp(m_top, 0, std::max(0, lines - visible));
     SCROLLINFO si = {sizeof si, SIF_ALL, 0, lines - 1, static_cast<UINT>(visible), m_top, 0};
     m_vbar.SetScrollInfo(&si, TRUE);
-    m_vbar.MoveWindow(r.right - kBar + shift, r.top, kBar, r.bottom - r.top - (m_hbarShown ? kBar : 0));
+    RECT b = GetVertBarRect(r, m_hbarShown);
+    b.left += shift, b.right += shift;
+    m_vbar.MoveWindow(&b);
     m_vbar.ShowWindow(SW_SHOW);
   } else {
     m_vbar.MoveWindow(0, 0, 0, 0);
@@ -457,7 +475,14 @@ void CRankBase::OnSize(UINT type, int cx, int cy) {
     m_top = m_lines - m_visible;
     Layout();
   }
-  m_sel.MoveWindow(0, 0, 150, kRankBandHeight);
+  PlaceSelector(cx);
+}
+
+void CRankBase::PlaceSelector(int) { m_sel.MoveWindow(0, 0, 150, kRankBandHeight); }
+
+void CRankBase::RepaintScrolled() {
+  Invalidate();
+  UpdateWindow();
 }
 
 void CRankBase::ScrollTo(int pos) {
@@ -467,8 +492,7 @@ void CRankBase::ScrollTo(int pos) {
   if (pos == m_top) return;
   m_top = pos;
   m_vbar.SetScrollPos(pos, TRUE);
-  Invalidate();
-  UpdateWindow();
+  RepaintScrolled();
 }
 
 void CRankBase::OnVScroll(UINT code, UINT pos, CScrollBar*) {
@@ -492,8 +516,7 @@ void CRankBase::ScrollHorzTo(int pos) {
   if (pos == m_left) return;
   m_left = pos;
   m_hbar.SetScrollPos(pos, TRUE);
-  Invalidate();
-  UpdateWindow();
+  RepaintScrolled();
 }
 
 void CRankBase::OnHScroll(UINT code, UINT pos, CScrollBar*) {

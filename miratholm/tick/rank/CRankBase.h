@@ -159,7 +159,20 @@ class CRankBase : public CTickChildWnd {
   int ExchSlot() const { return m_exch == 1 ? 1 : 0; }
   void Layout();
   void DrawRanking(CDC* dc, const RECT& clip);
+  // The tables' area: the client less the top band and the window's own insets.
   RECT GetRankRect() const;
+  // The window's insets of the tables' area beyond the top band (left, extra top, right, bottom).
+  virtual RECT GetRankInsets() const { return RECT{0, 0, 0, 0}; }
+  // The vertical bar's control id and the style bits both bars are created with besides WS_CHILD.
+  virtual UINT GetVertBarId() const;
+  virtual DWORD GetBarStyle() const { return 0; }
+  // Where a needed bar goes, given the tables' area and whether the other bar is shown.
+  virtual RECT GetVertBarRect(const RECT& R, bool hbar) const;
+  virtual RECT GetHorzBarRect(const RECT& R) const;
+  // Places the exchange selector in the top band after a resize to a client width of cx.
+  virtual void PlaceSelector(int cx);
+  // Repaints what a scroll moved.
+  virtual void RepaintScrolled();
   int RowHeight();
   void MeasureWidths();
   // After the titles and the rows are measured: a table may want a column wider still.
@@ -303,4 +316,26 @@ class CTotalOrderRank : public CRankBase {
   void DrawTitleInfo(CDC* dc, int table, const RECT& band) override;
   // A row of no ranked stock: "--" but its rank (none before the first build).
   static Row EmptyRow(const CString& rank);
+};
+
+// The cancel ranks' own frame: the tables' area inset by 1, 1 and 2 pixels left, right and below
+// the top band, the vertical bar (id 7600) at the client's right edge from the band down to 2
+// pixels above the bottom, the horizontal bar along the bottom 16 pixels of the tables' area; both
+// bars are created visible.
+struct CancelRankGeometry {
+  static constexpr UINT kVertBarId = 7600;
+  static RECT Insets() { return RECT{1, 0, 1, 2}; }
+  static RECT VertBar(const RECT& R, bool hbar) { return RECT{R.right + 1 - 16, R.top, R.right + 1, R.bottom - (hbar ? 16 : 0)}; }
+  static RECT HorzBar(const RECT& R) { return RECT{R.left, R.bottom - 16, R.right, R.bottom}; }
+  // The selector takes the band's whole width the first time the window has a size.
+  static void PlaceSelector(CWnd& selector, int cx) {
+    RECT r = {};
+    selector.GetWindowRect(&r);
+    if (r.bottom <= r.top) selector.MoveWindow(0, 0, cx, kRankBandHeight);
+  }
+  // A scroll repaints the tables' area alone.
+  static void RepaintScrolled(CWnd& wnd, const RECT& tables) {
+    wnd.InvalidateRect(&tables);
+    wnd.UpdateWindow();
+  }
 };

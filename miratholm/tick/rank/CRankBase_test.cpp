@@ -611,8 +611,17 @@ TEST_F(RankTest, TheDerivativesListOf2330ListsItsWarrantsAndFutures) {
     EXPECT_EQ(column, col);
     EXPECT_EQ(state, st);
   };
+  // A selected row keeps its symbol through a sort, in view.
+  for (int i = 0; i < 3; ++i) list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_EQ(3, list->GetSelectedRow());
+  const std::string selected = list->GetShownSymbols()[3];
   sortBy(1, 1);
   EXPECT_TRUE(inOrder(prices(), true));
+  const int sel = list->GetSelectedRow();
+  ASSERT_GE(sel, 0);
+  EXPECT_EQ(selected, list->GetShownSymbols()[static_cast<size_t>(sel)]);
+  EXPECT_GE(sel, list->GetTopRow());
+  EXPECT_LT(sel, list->GetTopRow() + std::max(1, list->GetVisibleRowCount()));
   EXPECT_GE(scales.size(), 2u);
   sortBy(1, 2);
   EXPECT_TRUE(inOrder(prices(), false));
@@ -627,6 +636,17 @@ TEST_F(RankTest, TheDerivativesListOf2330ListsItsWarrantsAndFutures) {
     kinds.push_back(k.GetSymbolType() == 6 ? 1 : k.GetSymbolType() == 9 ? 2 : 0);
   }
   EXPECT_TRUE(std::is_sorted(kinds.rbegin(), kinds.rend()));
+  // A new day of the exchange reads the list again; its order, view and selected symbol stay.
+  list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  const auto before = list->GetShownSymbols();
+  const int top = list->GetTopRow(), row = list->GetSelectedRow();
+  const int16_t exch = 1;
+  list->OnHalpDataNotify(HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(&exch), TRUE);
+  EXPECT_EQ(before, list->GetShownSymbols());
+  EXPECT_EQ(4, list->GetSortColumn());
+  EXPECT_EQ(top, list->GetTopRow());
+  EXPECT_EQ(row, list->GetSelectedRow());
+  EXPECT_FALSE(list->GetSubscription().empty()) << "the rows in view are subscribed again";
 }
 
 // What a column needs beside its widest text, by field (a digit 7 wide, the clock 60).

@@ -46,6 +46,13 @@ class CSingleOrderCancelRank : public CRankBase {
   // Only the stock's name takes the mouse.
   int GetHotColumn() const override { return 1; }
   bool StaysAtEndOnResize() const override { return true; }
+  RECT GetRankInsets() const override { return CancelRankGeometry::Insets(); }
+  UINT GetVertBarId() const override { return CancelRankGeometry::kVertBarId; }
+  DWORD GetBarStyle() const override { return WS_VISIBLE; }
+  RECT GetVertBarRect(const RECT& R, bool hbar) const override { return CancelRankGeometry::VertBar(R, hbar); }
+  RECT GetHorzBarRect(const RECT& R) const override { return CancelRankGeometry::HorzBar(R); }
+  void PlaceSelector(int cx) override { CancelRankGeometry::PlaceSelector(m_sel, cx); }
+  void RepaintScrolled() override { CancelRankGeometry::RepaintScrolled(*this, GetRankRect()); }
   int GetColumnId(int, int column) const override;
   CString GetSideTitle(int table) const override;
   void BuildRows() override;

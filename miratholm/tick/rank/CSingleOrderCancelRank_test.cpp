@@ -224,3 +224,70 @@ TEST_F(CancelRankTest, TheTablesFollowTheServersNewRanking) {
   Pump();
   EXPECT_EQ(served(), shown());
 }
+
+// The window's own frame: the tables below the 30-pixel band inset by 1 pixel left and right and
+// 2 below; the vertical bar (id 7600) shows once the area holds fewer than the 12 lines of one
+// table side by side or the 24 of two stacked, and stands at the client's right edge from the band
+// to 2 pixels above the bottom; the horizontal bar runs along the area's bottom 16 pixels.
+TEST_F(CancelRankTest, TheBarsFollowTheWindowsOwnFrame) {
+  CSingleOrderCancelRank* w = Open("600519.SH");
+  ASSERT_NE(w, nullptr);
+  w->OnShowChanged(TRUE);
+  // The selector spans the band of the window's first size, and keeps that width.
+  RECT first;
+  w->GetClientRect(&first);
+  const auto selector = [&] {
+    CRect r;
+    w->GetSelector().GetWindowRect(&r);
+    w->ScreenToClient(&r);
+    return r;
+  };
+  EXPECT_EQ(CRect(0, 0, first.right, kRankBandHeight), selector());
+  w->MoveWindow(0, 0, 1600, 600);
+  w->Invalidate();
+  Pump();
+  EXPECT_EQ(CRect(0, 0, first.right, kRankBandHeight), selector());
+  auto& vbar = static_cast<CFlatScrollbar&>(w->GetVertBar());
+  ASSERT_EQ(w->GetDlgItem(7600), &vbar);
+  const RECT hit = w->GetHitRect(0);
+  const int h = static_cast<int>(hit.bottom - hit.top) / 10;
+  ASSERT_GT(h, 0);
+  int W = 0;
+  for (int x : w->GetColumnWidths()) W += x;
+  const auto barRect = [&](CWnd& bar) {
+    CRect r;
+    bar.GetWindowRect(&r);
+    w->ScreenToClient(&r);
+    return r;
+  };
+  const struct {
+    int cx, cy, layout;
+    bool shown;
+  } cases[] = {{1600, 32 + 12 * h, 0, false},     {1600, 32 + 12 * h - 1, 0, true},
+               {W + 20 + 28, 32 + 24 * h, 1, false}, {W + 20 + 28, 32 + 24 * h - 1, 1, true}};
+  for (const auto& c : cases) {
+    w->MoveWindow(0, 0, c.cx, c.cy);
+    Pump();
+    EXPECT_EQ(c.layout, w->GetLayoutMode()) << c.cx << "x" << c.cy;
+    EXPECT_FALSE(w->IsHorzBarShown()) << c.cx << "x" << c.cy;
+    EXPECT_EQ(c.shown, vbar.IsWindowVisible() != FALSE) << c.cx << "x" << c.cy;
+    if (!c.shown) continue;
+    SCROLLINFO si = {sizeof si, SIF_ALL};
+    ASSERT_TRUE(vbar.GetScrollInfo(&si));
+    EXPECT_EQ(c.layout ? 23 : 11, si.nMax);
+    const CRect v = barRect(vbar);
+    EXPECT_TRUE(v.left == c.cx - 16 && v.top == 30 && v.right == c.cx && v.bottom == c.cy - 2)
+        << v.left << "," << v.top << "," << v.right << "," << v.bottom;
+  }
+  w->MoveWindow(0, 0, 120, 200);
+  Pump();
+  ASSERT_TRUE(w->IsHorzBarShown());
+  ASSERT_TRUE(vbar.IsWindowVisible());
+  const auto same = [](const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  const CRect h0 = barRect(w->GetHorzBar()), v0 = barRect(vbar);
+  EXPECT_TRUE(same(RECT{1, 200 - 2 - 16, 120 - 1, 200 - 2}, h0)) << h0.left << "," << h0.top << "," << h0.right << "," << h0.bottom;
+  EXPECT_TRUE(same(RECT{120 - 16, 30, 120, 200 - 2 - 16}, v0))
+      << "the vertical bar ends above the other: " << v0.left << "," << v0.top << "," << v0.right << "," << v0.bottom;
+}

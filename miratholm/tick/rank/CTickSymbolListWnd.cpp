@@ -118,12 +118,13 @@ int CTickSymbolListWnd::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
-void CTickSymbolListWnd::Build() {
+void CTickSymbolListWnd::Build(int top) {
   m_symbols.clear();
   if (CStockKey* key = GetStockKey()) m_symbols = LoadSymbols(key);
   m_order.resize(m_symbols.size());
   for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
-  m_top = m_sel = 0;
+  m_top = std::max(top, 0);
+  m_sel = 0;
   m_all = false;
   DropAlertIcons();
   Subscribe(false);
@@ -194,13 +195,29 @@ TickListSortKey CTickSymbolListWnd::SortKey(const std::string& symbol, int field
 }
 
 void CTickSymbolListWnd::Sort() {
+  const int n = static_cast<int>(m_order.size());
+  // The selected symbol stays selected wherever the new order puts it.
+  const int selected = m_sel >= 0 && m_sel < n ? m_order[static_cast<size_t>(m_sel)] : -1;
   for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<int>(i);
-  if (m_sortCol < 0 || m_sortDir == 0 || m_sortCol >= static_cast<int>(m_fields.size())) return;
-  const int field = m_fields[static_cast<size_t>(m_sortCol)];
-  std::vector<TickListSortKey> keys;
-  keys.reserve(m_symbols.size());
-  for (const std::string& id : m_symbols) keys.push_back(SortKey(id, field));
-  m_order = TickListSortOrder(keys, m_symbols, field == 2, m_sortDir);
+  if (m_sortCol >= 0 && m_sortDir != 0 && m_sortCol < static_cast<int>(m_fields.size())) {
+    const int field = m_fields[static_cast<size_t>(m_sortCol)];
+    std::vector<TickListSortKey> keys;
+    keys.reserve(m_symbols.size());
+    for (const std::string& id : m_symbols) keys.push_back(SortKey(id, field));
+    m_order = TickListSortOrder(keys, m_symbols, field == 2, m_sortDir);
+  }
+  KeepSelection(selected);
+}
+
+void CTickSymbolListWnd::KeepSelection(int source) {
+  const auto it = std::find(m_order.begin(), m_order.end(), source);
+  if (source < 0 || it == m_order.end()) return;
+  m_sel = static_cast<int>(it - m_order.begin());
+  if (!m_hWnd) return;
+  // Sorted out of view, it becomes the last row shown when it went down, the first when up.
+  const int v = std::max(1, VisibleRows());
+  if (m_sel < m_top) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel), nullptr);
+  else if (m_sel >= m_top + v) OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(m_sel - v + 1), nullptr);
 }
 
 int TickListFieldWidth(int field, int text, int digit, int clock, bool alerts) {
@@ -409,12 +426,30 @@ void CTickSymbolListWnd::OnShowChanged(BOOL show) {
   m_subscription.clear();
 }
 
+void CTickSymbolListWnd::Rebuild() {
+  std::string selected;
+  if (m_sel >= 0 && m_sel < static_cast<int>(m_order.size()))
+    selected = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(m_sel)])];
+  Build(m_top);
+  const auto it = std::find(m_symbols.begin(), m_symbols.end(), selected);
+  if (!selected.empty() && it != m_symbols.end()) KeepSelection(static_cast<int>(it - m_symbols.begin()));
+  InvalidateList();
+}
+
 void CTickSymbolListWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
   if (kind == 26) {
     OnBulkFill(reinterpret_cast<const void*>(data));
     return;
   }
-  if (!m_pool.DoHalpSDataNotify(kind, data)) return;
+  const bool listChange = kind == HALPS_EXCHCHANGE || kind == HALPS_EXCHSYMBOLCHANGE || kind == HALPS_DBDATA;
+  const BOOL took = m_pool.DoHalpSDataNotify(kind, data);
+  // A new day, a changed symbol table or changed records may change the list itself: it is read
+  // again, keeping its sort, its view and its selected symbol. A hidden list reads it when shown.
+  if (listChange) {
+    if (m_hWnd && IsWindowVisible()) Rebuild();
+    return;
+  }
+  if (!took) return;
   if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
   else InvalidateList();
   NoteChanges(::GetTickCount() + kMarkMs);

@@ -82,6 +82,8 @@ class CTickSymbolListWnd : public CTickChildWnd {
   // The first row shown and the selected row (positions in the order shown).
   int GetTopRow() const { return m_top; }
   int GetSelectedRow() const { return m_sel; }
+  // The rows the window shows at once.
+  int GetVisibleRowCount() { return VisibleRows(); }
   // The subscribed symbols (the pool's quote list).
   const std::string& GetSubscription() const { return m_subscription; }
   // The columns shown (width > 0) after the last layout.
@@ -132,10 +134,16 @@ class CTickSymbolListWnd : public CTickChildWnd {
   UINT m_titleBase = 0;
   std::vector<int> m_hideOrder;  // column positions
 
-  void Build();
+  // Reads the list afresh (its first row shown at `top`, the selection at the first row).
+  void Build(int top = 0);
+  // Reads the list afresh, keeping the first row shown and the selected symbol.
+  void Rebuild();
   void Subscribe(bool all);
   void Layout();
+  // Orders the rows by the sort column and direction; the selection follows its symbol.
   void Sort();
+  // The row of a list index becomes the selection, scrolled into view when it is out of it.
+  void KeepSelection(int source);
   int RowHeight();
   int VisibleRows();
   // Repaints the rows (the grid).
