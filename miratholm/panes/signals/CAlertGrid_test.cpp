@@ -1559,6 +1559,13 @@ TEST_F(AlertPathTest, ThePriceAndAverageVolumeFloorsOfATaiwanSymbolFilter) {
                // Other markets' prices meet ten times the floor.
                {&hk, "0005.HK", 500, true}, {&hk, "0005.HK", 499, false}, {&hk, "2330.TW", 1, true}};
   for (const auto& c : cases) EXPECT_EQ(c.filter->PassesFloors(c.symbol, c.priceValue, avg), c.want) << c.symbol << " " << c.priceValue;
+  // A signal's class follows the market it came with, not the symbol's suffix; a market of no
+  // class skips the floors.
+  EXPECT_FALSE(hk.PassesFloors("2330.TW", 1, avg, 7));
+  EXPECT_TRUE(price.PassesFloors("2330.TW", 1, avg, 7));
+  EXPECT_FALSE(price.PassesFloors("0005.HK", 1, avg, 1));
+  EXPECT_TRUE(price.PassesFloors("2330.TW", 1, avg, 9));
+  EXPECT_EQ(SignalFilter::ClassOf("2330.TW", 8), -1) << "a Taiwan symbol has no mainland class";
 
   // The settings' floors reach the pane's signals: the alert below the price floor stays out.
   CSignalModeData settings;
