@@ -235,8 +235,12 @@ BOOL CSignalCallBackDataAdapter::GetSignalItems(const CString& id, short recordC
   std::lock_guard<std::mutex> lk(m_mu);
   auto it = m_lists.find(id.GetString());
   if (c < 0 || it == m_lists.end() || !it->second[static_cast<size_t>(c)]) return FALSE;
-  if (out != nullptr)
-    for (const CSignalDayList::Entry& e : it->second[static_cast<size_t>(c)]->GetHeld()) out->push_back(e.item);
+  // The caller's vector becomes the held list; an empty list leaves it as it was.
+  const CSignalDayList::Entries held = it->second[static_cast<size_t>(c)]->GetHeld();
+  if (out != nullptr && !held.empty()) {
+    out->clear();
+    for (const CSignalDayList::Entry& e : held) out->push_back(e.item);
+  }
   return TRUE;
 }
 
@@ -246,14 +250,19 @@ void CSignalCallBackDataAdapter::ResubscribeAll() {
   {
     std::lock_guard<std::mutex> lk(m_mu);
     for (const auto& [id, n] : m_refs) ids.emplace_back(id.c_str());
+  }
+  const CString text = Joined(ids);
+  // The ids are dropped before the lists empty, so that no batch of the old subscription lands
+  // in a list that has just started again.
+  if (!text.IsEmpty()) HalpRemoveCallBackData(kService, text);
+  {
+    std::lock_guard<std::mutex> lk(m_mu);
     for (ISignalCallBackListener* l : m_listeners) l->DoSunrise();
     for (auto& [id, lists] : m_lists)
       for (auto& list : lists) list->Reset();
   }
-  if (ids.empty()) return;
+  if (text.IsEmpty()) return;
   // Asked again from nothing: the quote server sends each id's day anew.
-  const CString text = Joined(ids);
-  HalpRemoveCallBackData(kService, text);
   HalpUpdateData(text, kService, "");
   HalpAddCallBackData(kService, text);
 }

@@ -162,6 +162,8 @@ TEST_F(SignalCallBackDataTest, BatchesHandOnWhatIsNewAndTheDaysStartEmptiesTheId
   CSignalItemList held;
   ASSERT_TRUE(adapter.GetSignalItems("AL000134.TW", 24, &held));
   EXPECT_EQ(4u, held.size());
+  ASSERT_TRUE(adapter.GetSignalItems("AL000134.TW", 24, &held));
+  EXPECT_EQ(4u, held.size()) << "the held list replaces what the vector held";
   EXPECT_FALSE(adapter.GetSignalItems("AL000135.TW", 24, &held));
 
   src.PushCallBackData(1, Block(0, "AL000134", 0, 24, 0, 0));  // a start without a date: nothing

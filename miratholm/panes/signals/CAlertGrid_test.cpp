@@ -1431,6 +1431,32 @@ TEST_F(AlertPathTest, ColumnsFollowTheSettingsColumnsAndTakeTheirDefaultWidths) 
   pane.DestroyWindow();
 }
 
+// A mainland signal's class comes from the symbol table: its exchange and its share class.
+class SignalClassTest : public usertest::UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    src_.Info(src_.AddSymbol("000858.SZ", "WLY", QUOTE_EXCH_SZ, QUOTE_TYPE_CNSTOCK, 1, 15000)).subExchange = "A";
+    src_.Info(src_.AddSymbol("900901.SH", "YD", QUOTE_EXCH_SH, QUOTE_TYPE_CNSTOCK, 1, 3000)).subExchange = "B";
+    src_.Info(src_.AddSymbol("000001.SH", "SHI", QUOTE_EXCH_CHINA, QUOTE_TYPE_INDEX, 3, 300000)).subExchange = "A";
+    ASSERT_TRUE(HalpSetDataSource(&src_));
+  }
+  void TearDown() override {
+    HalpFini();
+    UserTest::TearDown();
+  }
+  CHalpTestSource src_;
+};
+
+TEST_F(SignalClassTest, AMainlandSignalTakesItsExchangeAndShareClassFromTheSymbolTable) {
+  struct {
+    const char* symbol;
+    int market, want;
+  } cases[] = {{"000858.SZ", 8, 2}, {"900901.SH", 8, 1}, {"000001.SH", 8, -1}, {"9999.SH", 8, -1},
+               {"000858.SZ", 9, -1}, {"000858.SZ", 1, 5}, {"000858.SZ", 0, 2}};
+  for (const auto& c : cases) EXPECT_EQ(SignalFilter::ClassOf(c.symbol, c.market), c.want) << c.symbol << " " << c.market;
+}
+
 TEST_F(AlertPathTest, TheSignalFilterLetsThroughTheTickedExchangesAndTheWatchList) {
   SignalFilter tseOnly, hkOnly, listed;
   tseOnly.byExchange = hkOnly.byExchange = true;
@@ -1559,6 +1585,13 @@ TEST_F(AlertPathTest, ThePriceAndAverageVolumeFloorsOfATaiwanSymbolFilter) {
                // Other markets' prices meet ten times the floor.
                {&hk, "0005.HK", 500, true}, {&hk, "0005.HK", 499, false}, {&hk, "2330.TW", 1, true}};
   for (const auto& c : cases) EXPECT_EQ(c.filter->PassesFloors(c.symbol, c.priceValue, avg), c.want) << c.symbol << " " << c.priceValue;
+  // A signal's class follows the market it came with, not the symbol's suffix; a market of no
+  // class skips the floors.
+  EXPECT_FALSE(hk.PassesFloors("2330.TW", 1, avg, 7));
+  EXPECT_TRUE(price.PassesFloors("2330.TW", 1, avg, 7));
+  EXPECT_FALSE(price.PassesFloors("0005.HK", 1, avg, 1));
+  EXPECT_TRUE(price.PassesFloors("2330.TW", 1, avg, 9));
+  EXPECT_EQ(SignalFilter::ClassOf("2330.TW", 8), -1) << "a Taiwan symbol has no mainland class";
 
   // The settings' floors reach the pane's signals: the alert below the price floor stays out.
   CSignalModeData settings;

@@ -95,12 +95,14 @@ struct SignalFilter {
   };
   Floor price[kClasses], avgVolume[kClasses];
   BOOL Passes(const CString& symbol) const;
-  // The share class of a symbol (0..5 as above), -1 for none.
-  static int ClassOf(const CString& symbol);
+  // The share class (0..5 as above) of a signal of the market (1 Taiwan, 7 Hong Kong, 8 mainland,
+  // 0 for a record that names none: then the symbol's suffix tells), -1 for none.
+  static int ClassOf(const CString& symbol, int market = 0);
   // The floors, for a signal at priceValue (the symbol's quote-field integer, 0 unknown); the
   // average volume comes from averageVolume (a value of 0 or less: unknown, which fails a floor
   // that is on).
-  BOOL PassesFloors(const CString& symbol, int priceValue, const std::function<double(const CString&)>& averageVolume) const;
+  BOOL PassesFloors(const CString& symbol, int priceValue, const std::function<double(const CString&)>& averageVolume,
+                    int market = 0) const;
   bool HasFloors() const;
   // The built-in strategy groups take the settings' conditions: a big deal (AL000134.TW,
   // AL000057.HK, AL000064.SH) passes with more shares than the first value of its market's

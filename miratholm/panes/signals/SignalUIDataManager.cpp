@@ -176,14 +176,21 @@ BOOL SignalFilter::Passes(const CString& symbol) const {
   return FALSE;
 }
 
-int SignalFilter::ClassOf(const CString& symbol) {
-  const CString suffix = symbol.Find('.') >= 0 ? symbol.Mid(symbol.ReverseFind('.') + 1) : CString();
-  if (suffix == "HK") return 4;
-  if (suffix != "SH" && suffix != "SZ") return 5;
-  // A mainland symbol's share class is its exchange text.
+int SignalFilter::ClassOf(const CString& symbol, int market) {
+  if (market == 0) {
+    // A record that carries no market is placed by its symbol's suffix.
+    const CString suffix = symbol.Find('.') >= 0 ? symbol.Mid(symbol.ReverseFind('.') + 1) : CString();
+    market = suffix == "HK" ? 7 : suffix == "SH" || suffix == "SZ" ? 8 : 1;
+  }
+  if (market == 1) return 5;
+  if (market == 7) return 4;
+  if (market != 8) return -1;
+  // A mainland signal's class comes from the symbol table: its exchange (Shanghai or Shenzhen)
+  // and its share class, the exchange text.
   const HalpSymbolPtr sym = CHalpCore::Get().Find(static_cast<LPCSTR>(symbol));
-  if (!sym || (sym->subExchange != "A" && sym->subExchange != "B")) return -1;
-  return (suffix == "SH" ? 0 : 2) + (sym->subExchange == "B" ? 1 : 0);
+  if (!sym || (sym->exchId != 8 && sym->exchId != 9) || (sym->subExchange != "A" && sym->subExchange != "B"))
+    return -1;
+  return (sym->exchId == 8 ? 0 : 2) + (sym->subExchange == "B" ? 1 : 0);
 }
 
 int SignalFilter::BuiltInGroup(const CString& alertID) {
@@ -203,7 +210,7 @@ double SignalFilter::Threshold(int group, int market) const {
 BOOL SignalFilter::PassesCondition(const CSignalItem& item, CBuiltInAlertGroups& groups) const {
   int group = -1;
   if (!groups.Lookup(item.alertID, group)) return TRUE;
-  return groups.PassCondition(group, Threshold(group, item.market == 9 ? 8 : item.market), item);
+  return groups.PassCondition(group, Threshold(group, item.market), item);
 }
 
 BOOL SignalFilter::PassesCondition(const CSignalItem& item) const {
@@ -218,9 +225,9 @@ bool SignalFilter::HasFloors() const {
 }
 
 BOOL SignalFilter::PassesFloors(const CString& symbol, int priceValue,
-                                const std::function<double(const CString&)>& averageVolume) const {
+                                const std::function<double(const CString&)>& averageVolume, int market) const {
   if (!HasFloors()) return TRUE;
-  const int c = ClassOf(symbol);
+  const int c = ClassOf(symbol, market);
   if (c < 0) return TRUE;
   // A Taiwan price has one decimal fewer than the other markets' prices: the floor stands for
   // the Taiwan price as it is and for ten times the others'.
@@ -507,7 +514,7 @@ void CSignalUIDataManager::TakeBatch(const CString& alertID, const std::shared_p
     if (item && !item->symbol.IsEmpty() && m_wanted.count(item->alertID) != 0 && m_filter.Passes(item->symbol) &&
         m_filter.PassesCondition(*item, m_groups) &&
         ((item->recordClass != 24 && item->recordClass != 25) ||
-         m_filter.PassesFloors(item->symbol, item->value, averageVolume))) {
+         m_filter.PassesFloors(item->symbol, item->value, averageVolume, item->market))) {
       passed.push_back(item);
       if (item->recordClass == 24 || item->recordClass == 25) byId[item->alertID].push_back(item);
     }

@@ -449,7 +449,7 @@ BOOL CBidAskChart::GetAreaRect(RECT* out, int) {
   CBidAskModeData* md = BidAskHostOf(this) ? BidAskHostOf(this)->BidAskSettings() : nullptr;
   const int h = md ? HeightOf(md->GetSmallerFont(1), 12) : 12;
   const bool fits = m_laidOut && m_plot.Width() >= 10 && m_plot.Height() >= std::max(10, h);
-  if (out) *out = fits ? RECT{m_plot.left, m_plot.top, m_plot.right, m_plot.bottom - 1} : RECT{0, 0, 0, 0};
+  if (out) *out = fits ? RECT{m_plot.left, m_plot.top, m_plot.right - 1, m_plot.bottom - 1} : RECT{0, 0, 0, 0};
   return fits;
 }
 

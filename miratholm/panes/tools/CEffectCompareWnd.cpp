@@ -236,7 +236,7 @@ void CEffectCompareWnd::Compute() {
   m_points.clear();
   int earliest = -1;
   for (const Symbol& s : m_symbols) {
-    m_trimmed.push_back(effect::TrimToBaseBar(s.bars, m_start, m_end));
+    m_trimmed.push_back(effect::TrimToBaseBar(s.bars, effect::AlignStartToPeriod(m_start, m_freqType), m_end));
     if (!m_trimmed.back().empty()) {
       const int d = m_trimmed.back().front().nDate;
       earliest = earliest < 0 ? d : std::min(earliest, d);

@@ -118,6 +118,19 @@ int RangeLastKey(int end, int freqType) {
   return PeriodKey(y * 10000 + m * 100 + (-b), freqType);
 }
 
+int AlignStartToPeriod(int start, int freqType) {
+  if (freqType == 2 || freqType == 5) return start / 100 * 100 + 1;
+  if (freqType != 1 && freqType != 4) return start;
+  int y = start / 10000, m = start / 100 % 100, d = start % 100;
+  // Back by the day of the week (1 Sunday .. 7 Saturday): the Saturday before the week.
+  for (int back = DayOfWeek1(start); back > 0; --back) {
+    if (--d >= 1) continue;
+    if (--m < 1) m = 12, --y;
+    d = DaysInMonth(y, m);
+  }
+  return y * 10000 + m * 100 + d;
+}
+
 std::vector<GoxHistData> TrimToBaseBar(const std::vector<GoxHistData>& bars, int start, int end) {
   size_t after = 0;
   while (after < bars.size() && bars[after].nDate <= start) ++after;

@@ -22,6 +22,9 @@ int DaysInMonth(int year, int month);
 // The number of periods of a frequency (8/11 day, 9/12 week, 10/13 month) from start to end
 // (yyyymmdd, both counted): what the chart asks the history for. 0 for another frequency.
 int CountPeriods(int freq, int start, int end);
+// The start date as the base bar is sought for it: for weeks (FreqType 1, 4) the Saturday before
+// its week, for months (2, 5) the first of its month, for days the date itself.
+int AlignStartToPeriod(int start, int freqType);
 // The bars from the base bar on (the bar on the start date, else the last one before the first
 // bar after it, else the first bar) up to the end date; empty when every bar lies before start.
 std::vector<GoxHistData> TrimToBaseBar(const std::vector<GoxHistData>& bars, int start, int end);

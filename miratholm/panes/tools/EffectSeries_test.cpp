@@ -59,6 +59,18 @@ TEST(EffectSeries, PeriodKeysBaseBarAndScale) {
   EXPECT_EQ(TrimToBaseBar(bars, 20260106, 20260131).front().nClose, 2);  // the last before
   EXPECT_EQ(TrimToBaseBar(bars, 20251201, 20260131).front().nClose, 1);
   EXPECT_TRUE(TrimToBaseBar(bars, 20260110, 20260131).empty());
+  // Weeks and months seek their base from the start of the start's period: a range that starts
+  // on the last day of a period measures from the period before, as one starting within it does.
+  EXPECT_EQ(AlignStartToPeriod(20240607, 1), 20240601);  // a Friday: the Saturday before
+  EXPECT_EQ(AlignStartToPeriod(20240601, 4), 20240525);  // a Saturday: the Saturday a week back
+  EXPECT_EQ(AlignStartToPeriod(20240102, 1), 20231230);  // across the year's start
+  EXPECT_EQ(AlignStartToPeriod(20240229, 2), 20240201);
+  EXPECT_EQ(AlignStartToPeriod(20240229, 0), 20240229);
+  const std::vector<GoxHistData> weeks = {Bar(20240531, 1), Bar(20240607, 2), Bar(20240614, 3)};
+  EXPECT_EQ(TrimToBaseBar(weeks, AlignStartToPeriod(20240607, 1), 20240630).front().nClose, 1);
+  EXPECT_EQ(TrimToBaseBar(weeks, AlignStartToPeriod(20240605, 1), 20240630).front().nClose, 1);
+  const std::vector<GoxHistData> months = {Bar(20240131, 1), Bar(20240229, 2), Bar(20240328, 3)};
+  EXPECT_EQ(TrimToBaseBar(months, AlignStartToPeriod(20240229, 5), 20240331).front().nClose, 1);
   const Labels flat = ComputeValueScale(0, 0, 0, 200, 12, 0.05);
   ASSERT_FALSE(flat.rows.empty());
   EXPECT_EQ(flat.rows.front().second.back(), '%');
