@@ -1511,6 +1511,13 @@ LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
     if (IsWindowVisible()) FullRefresh();
     else SetNeedRefresh(TRUE);
   }
+  // An account's list changed: the frame re-keys the list ids it names, and the settings read
+  // that list's name and symbols again, also while the pane is hidden and keeps no key.
+  if (kind == HALPS_GROUPCHANGE && data) {
+    CPaneFrame* frame = GetPaneFrame();
+    if (frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(data)) && md)
+      CModeData::RefreshListName(md->GetListID(TRUE));
+  }
   if (!m_pStockKey) return 0;
   BOOL mine = m_pStockKey->OnHalpSDataNotify(kind, data) != 0;
   const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
@@ -1570,6 +1577,11 @@ LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
           if (!md) return mine;
           Defer(&m_rcTitle);
         }
+        break;
+      case HALPS_GROUPTYPECHANGE:
+      case HALPS_GROUPCHANGE:
+        // The list the symbol steps walk may have gained or lost symbols.
+        if (m_pStockList && !m_pStockList->IsUpToDate()) RecreateStockList();
         break;
       default:
         break;
