@@ -122,6 +122,10 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   int FindOfferedKind(int kind) const;
   BOOL IsDefaultKinds() const { return m_bDefaultKinds; }
   CTickSubWndTabStrip& GetTabCtrl() { return m_tabCtrl; }
+  // Repaints the tab strip when it has a window.
+  void InvalidateTabStrip() {
+    if (m_tabCtrl.m_hWnd) m_tabCtrl.Invalidate();
+  }
   // The pane's HTML window lent to its page children; NULL without one.
   CWnd* GetHtmlSinkWnd() const { return m_pHtmlSink; }
   // One step of the tab rotation (timer 1).

@@ -703,6 +703,20 @@ TEST_F(TickQuoteTest, OddLotQuoteShowsTheOddLotBook) {
   pane_->SendMessage(kTickListChangeMsg, 0, reinterpret_cast<LPARAM>(&reloaded));
   EXPECT_TRUE(w->GetUpdateRect(&dirty));
 
+  // While the pane's settings ask for a kind the symbol does not offer, the window shows the
+  // notice in place of its bands and repaints the pane's tab strip with it.
+  CTickSubWndTabStrip& strip = pane_->GetTabCtrl();
+  ASSERT_TRUE(strip.m_hWnd);
+  strip.MoveWindow(0, 0, 200, 18);  // a hidden or empty strip has nothing to repaint
+  strip.ShowWindow(SW_SHOW);
+  CClientDC cdc(w);
+  EXPECT_FALSE(w->DrawNoDataNotice(&cdc)) << "the odd-lot table shown as chosen";
+  strip.ValidateRect(nullptr);
+  pane_->settings.SetLayout(1);
+  pane_->settings.SetSubchart(9);
+  EXPECT_TRUE(w->DrawNoDataNotice(&cdc));
+  EXPECT_TRUE(strip.GetUpdateRect(&dirty));
+
   // A Hong Kong stock trades no odd lots: the notice, and nothing to click.
   pane_->DestroyWindow();
   pane_ = nullptr;
