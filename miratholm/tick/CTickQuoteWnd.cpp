@@ -49,6 +49,17 @@ int CTickQuoteWnd::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
+TickQuoteCell CTickQuoteWnd::WithoutRealtimeRights(CStockKey* key, int field, TickQuoteCell cell) {
+  if (!key || key->GetSymbolType() != 16 || key->GetExchID() != 7 || (field != 51 && field != 106 && field != 107))
+    return cell;
+  IPaintHost* host = GetPaintHost();
+  if (!host || host->IsRealTimeExchange(7)) return cell;
+  const int sub = key->GetSubType();
+  if (field == 51) cell.color = kTqFlat;
+  else if (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205) cell.text.Empty();
+  return cell;
+}
+
 void CTickQuoteWnd::MeasureRows(CDC* dc) {
   m_rowHeight = std::max(GetFontHeight(dc, 1, FALSE, TRUE), GetFontHeight(dc, 0, FALSE, TRUE));
 }

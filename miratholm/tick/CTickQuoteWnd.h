@@ -50,7 +50,12 @@ class CTickQuoteWnd : public CTickChildWnd {
   // A field's label and its cell (text, colours, marks); derived tables name and show fields of
   // their own.
   virtual CString FieldLabel(int field, int symbolType) { return TickQuoteFieldLabel(field, symbolType); }
-  virtual TickQuoteCell FieldCell(CStockKey* key, int field) { return MarketFieldCell(key, field); }
+  virtual TickQuoteCell FieldCell(CStockKey* key, int field) {
+    return WithoutRealtimeRights(key, field, MarketFieldCell(key, field));
+  }
+  // A Hong Kong quote the user has no real-time rights for: the last trade's side is not
+  // coloured, and a share's (or warrant's) order totals are left empty.
+  TickQuoteCell WithoutRealtimeRights(CStockKey* key, int field, TickQuoteCell cell);
 
   // ---- The market buttons of an index ----
   // 1 the whole market, 2 the market less the index's members (commands 1101, 1102).

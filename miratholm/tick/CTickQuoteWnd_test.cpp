@@ -85,7 +85,9 @@ struct BoardSource : CHalpTestSource {
 // The host of the fixture, whose main frame may be in the full screen without tool bars.
 struct QuoteHost : pane_test::Host<OfferFrame> {
   bool fullScreen = false;
+  bool realtime = true;
   BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return fullScreen; }
+  BOOL IsRealTimeExchange(int) override { return realtime; }
 };
 
 class TestPane : public CTickPaneWnd {
@@ -284,11 +286,17 @@ TEST_F(TickQuoteTest, AnIndexShowsTheMarketsBreadthAndOrders) {
   const struct {
     int field;
     const char* text;
-  } cases[] = {{56, "97/4"}, {57, "87/0"}, {58, "113237"}, {40, "1.26"}, {42, "1.29"}, {115, "-300"},
+  } cases[] = {{56, "97/4"}, {57, "87/0"}, {58, "113237"}, {40, "1.26"}, {42, "1.29"}, {115, "0"},
                {117, "3.53"}, {118, "0.00"}};
   for (const auto& c : cases) EXPECT_EQ(c.text, std::string(TickQuoteFieldCell(key, c.field).text)) << c.field;
   EXPECT_EQ(kTqUp, TickQuoteFieldCell(key, 56).color);
   EXPECT_EQ(kTqDown, TickQuoteFieldCell(key, 57).color);
+  // The order difference in whole ten thousands, coloured by the difference itself.
+  EXPECT_EQ(kTqDown, TickQuoteFieldCell(key, 115).color);
+  src_.stat.bidCount = 3012600;
+  src_.Deal(src_.board, 37860, 2010000, 7);
+  EXPECT_EQ(std::string("300"), std::string(TickQuoteFieldCell(key, 115).text));
+  EXPECT_EQ(kTqUp, TickQuoteFieldCell(key, 115).color);
 }
 
 TEST_F(TickQuoteTest, WithPerformanceLoggingASlowPaintAndItsPartsAreLogged) {
@@ -313,6 +321,25 @@ TEST_F(TickQuoteTest, WithPerformanceLoggingASlowPaintAndItsPartsAreLogged) {
       if (line.find(std::string("[TSE.TW]TickQuoteWnd ") + part + " over elapse(") != std::string::npos) ++seen[part];
   // One painting with the switch on: each part once and the whole once.
   EXPECT_EQ(seen, (std::map<std::string, int>{{"DrawAll", 1}, {"DrawBar", 1}, {"DrawDownPart", 1}, {"DrawUpperPart", 1}}));
+}
+
+// Without real-time rights on Hong Kong the last trade's side is not coloured and a share's
+// order totals stay empty; with them both show.
+TEST_F(TickQuoteTest, AHongKongQuoteWithoutRealtimeRightsHidesItsTotals) {
+  src_.Book(hk_, 379800, 12, 380200, 30);
+  src_.Deal(hk_, 36000, 380200, 5, QUOTE_SIDE_ASK);
+  Open({}, "0700.hk");
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_TRUE(key && Quote());
+  const TickQuoteCell side = Quote()->FieldCell(key, 51);
+  ASSERT_FALSE(Quote()->FieldCell(key, 106).text.IsEmpty());
+  host_.realtime = false;
+  EXPECT_TRUE(Quote()->FieldCell(key, 106).text.IsEmpty());
+  EXPECT_TRUE(Quote()->FieldCell(key, 107).text.IsEmpty());
+  EXPECT_EQ(kTqFlat, Quote()->FieldCell(key, 51).color);
+  EXPECT_EQ(side.text, Quote()->FieldCell(key, 51).text);
+  EXPECT_FALSE(Quote()->FieldCell(key, 48).text.IsEmpty());
+  host_.realtime = true;
 }
 
 // A Hong Kong stock without depth attributes: the 18 fields of a Taiwan stock, an ordinary
