@@ -925,6 +925,45 @@ TEST_F(TickQuoteTest, AnIndexInAShortWindowHasNoButtonRow) {
   }
 }
 
+// An index's two market buttons are pictures 32 and 64 pixels wide at the row's left; the one of
+// the chosen market is down, a click on it changes nothing, a click on the other switches and
+// keeps the choice in the settings.
+TEST_F(TickQuoteTest, AnIndexsMarketButtonsKeepTheChosenMarketDown) {
+  Open({}, "TSE.TW");
+  CTickQuoteWnd* q = Quote();
+  ASSERT_TRUE(q && q->HasMarketButtons());
+  q->MoveWindow(0, 0, 400, 600, TRUE);
+  Pump();
+  Paint();
+  const RECT row = q->GetMarketButtonRect();
+  ASSERT_GT(row.bottom, row.top);
+  const int lefts[2] = {2, 38}, widths[2] = {32, 64};
+  for (int i = 0; i < 2; ++i) {
+    CGoxTwoStateBtn& b = q->GetMarketButton(i);
+    ASSERT_TRUE(b.IsWindowVisible()) << i;
+    RECT r;
+    b.GetWindowRect(&r);
+    q->ScreenToClient(&r);
+    EXPECT_EQ(row.left + lefts[i], r.left) << i;
+    EXPECT_EQ(widths[i], r.right - r.left) << i;
+    EXPECT_EQ(row.top + 1, r.top) << i;
+  }
+  ASSERT_EQ(2, q->GetMarket());
+  EXPECT_EQ(1, q->GetMarketButton(1).GetCheck());
+  q->GetMarketButton(1).SendMessage(BM_CLICK);
+  Pump();
+  RECT dirty;
+  EXPECT_EQ(2, q->GetMarket());
+  EXPECT_EQ(1, q->GetMarketButton(1).GetCheck()) << "the chosen market's button stays down";
+  EXPECT_FALSE(q->GetUpdateRect(&dirty)) << "nothing to repaint";
+  q->GetMarketButton(0).SendMessage(BM_CLICK);
+  EXPECT_EQ(1, q->GetMarket());
+  EXPECT_EQ(1, q->GetMarketButton(0).GetCheck());
+  EXPECT_EQ(0, q->GetMarketButton(1).GetCheck());
+  EXPECT_EQ(1, pane_->settings.GetTSEMarket());
+  EXPECT_TRUE(q->GetUpdateRect(&dirty));
+}
+
 // In the full screen without tool bars the time-and-sales list keeps its scroll bar hidden though
 // the deals overflow the page, and its rows take the bar's width; the position still follows.
 TEST_F(TickQuoteTest, TimeAndSalesHidesItsScrollBarInTheBareFullScreen) {
