@@ -52,8 +52,11 @@ class CTickQuoteWnd : public CTickChildWnd {
   // their own.
   virtual CString FieldLabel(int field, int symbolType) { return TickQuoteFieldLabel(field, symbolType); }
   virtual TickQuoteCell FieldCell(CStockKey* key, int field) {
-    return WithoutRealtimeRights(key, field, MarketFieldCell(key, field));
+    return WithoutRealtimeRights(key, field, WithSchemeColours(key, field, MarketFieldCell(key, field)));
   }
+  // The colours the scheme decides: the change percentage (79) in the symbol's change colour,
+  // neutral while unchanged, the scheme's rule of field 79 swapping rise and fall.
+  TickQuoteCell WithSchemeColours(CStockKey* key, int field, TickQuoteCell cell);
   // A Hong Kong quote the user has no real-time rights for: the last trade's side is not
   // coloured, and a share's (or warrant's) order totals are left empty.
   TickQuoteCell WithoutRealtimeRights(CStockKey* key, int field, TickQuoteCell cell);

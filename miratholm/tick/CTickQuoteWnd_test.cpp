@@ -323,6 +323,22 @@ TEST_F(TickQuoteTest, WithPerformanceLoggingASlowPaintAndItsPartsAreLogged) {
   EXPECT_EQ(seen, (std::map<std::string, int>{{"DrawAll", 1}, {"DrawBar", 1}, {"DrawDownPart", 1}, {"DrawUpperPart", 1}}));
 }
 
+// The change percentage takes the symbol's change colour: neutral while unchanged, rising or
+// falling with the change.
+TEST_F(TickQuoteTest, TheChangePercentageIsNeutralWhileUnchanged) {
+  src_.Deal(sym_, 32400, 100000, 5);
+  Open();
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_TRUE(key && Quote());
+  EXPECT_EQ(kTqNeutral, Quote()->FieldCell(key, 79).color);
+  src_.Deal(sym_, 32460, 100500, 5);
+  Pump();
+  EXPECT_EQ(kTqUp, Quote()->FieldCell(key, 79).color);
+  src_.Deal(sym_, 32520, 99500, 5);
+  Pump();
+  EXPECT_EQ(kTqDown, Quote()->FieldCell(key, 79).color);
+}
+
 // Without real-time rights on Hong Kong the last trade's side is not coloured and a share's
 // order totals stay empty; with them both show.
 TEST_F(TickQuoteTest, AHongKongQuoteWithoutRealtimeRightsHidesItsTotals) {
