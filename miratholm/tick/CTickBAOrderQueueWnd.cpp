@@ -479,7 +479,8 @@ void CTickBAOrderQueueWnd::SetPosition(CVSContainer& box, int reason, int rows, 
 void CTickBAOrderQueueWnd::UpdateScrollBars(int reason) {
   if (!m_hWnd || !m_askBox.m_hWnd) return;
   const bool key = GetStockKey() != nullptr;
-  const SCROLLINFO none = {sizeof(SCROLLINFO), 0, 0, 0, 0, 0, 0};
+  // A cleared bar holds nothing: range, page and position all 0 (a mask of 0 would change nothing).
+  const SCROLLINFO none = {sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
   // The ask side first.
   const int askRows = GetRowCount(kAsk), askVisible = GetVisibleRows(kAsk);
   const bool askNeeds = key && askRows > askVisible;

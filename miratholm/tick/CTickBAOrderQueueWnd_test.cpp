@@ -267,3 +267,76 @@ TEST_F(OrderQueueTest, TextsAreCutToTheirCells) {
   EXPECT_EQ(mark, CTickBAOrderQueueWnd::FitText(&dc, text, small));
   EXPECT_EQ(mark, CTickBAOrderQueueWnd::FitText(&dc, text, 0));
 }
+
+// Why the bars are set decides where they stand: a size or settings change keeps the position
+// (a bar at its end stays at the end), a redraw or a new symbol goes back to the top. Keys and
+// the window's own scroll requests move the bar of the side under the cursor when stacked, the
+// shared bar side by side.
+TEST_F(OrderQueueTest, TheBarsKeepOrResetTheirPlaceByReasonAndFollowTheCursor) {
+  src_.Queue(sym_, 3995, std::vector<uint32_t>(50, 123456), {{QUOTE_QUEUE_TOTAL, {80}}});
+  Pump();
+  pane_->settings.SetBAVertical(1);
+  Open();
+  using W = CTickBAOrderQueueWnd;
+  wnd_->MoveWindow(0, 0, 300, 400);
+  Pump();
+  CVSContainer& bid = wnd_->GetContainer(W::kBid);
+  auto info = [](CVSContainer& box) {
+    SCROLLINFO si;
+    box.GetBarScrollInfo(&si);
+    return si;
+  };
+  auto scroll = [&](UINT code, int times = 1) {
+    for (int i = 0; i < times; ++i) bid.SendMessage(WM_VSCROLL, code, 0);
+  };
+  ASSERT_GE(wnd_->GetRowCount(W::kBid) - wnd_->GetVisibleRows(W::kBid), 3);
+  scroll(SB_LINEDOWN);
+  wnd_->OnSettingsChanged();
+  EXPECT_EQ(1, info(bid).nPos) << "settings keep the place";
+  wnd_->RedrawNow();
+  EXPECT_EQ(0, info(bid).nPos) << "a redraw starts at the top";
+  scroll(SB_LINEDOWN, 2);
+  wnd_->OnSymbolChanged();
+  EXPECT_EQ(0, info(bid).nPos) << "a new symbol starts at the top";
+  // At its end the bar stays at the end when the window grows.
+  scroll(SB_PAGEDOWN, 40);
+  SCROLLINFO si = info(bid);
+  ASSERT_EQ(si.nMax + 1, si.nPos + static_cast<int>(si.nPage));
+  wnd_->MoveWindow(0, 0, 300, 480);
+  Pump();
+  const int rows = wnd_->GetRowCount(W::kBid), visible = wnd_->GetVisibleRows(W::kBid);
+  ASSERT_GT(rows, visible);
+  EXPECT_EQ(rows - visible + 1, info(bid).nPos);
+
+  // Keys follow the cursor: over the bid side they move its bar; over the ask side, which has no
+  // bar of its own, nothing moves.
+  scroll(SB_TOP);
+  wnd_->RedrawNow();
+  auto cursorIn = [&](const RECT& r) {
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    wnd_->ClientToScreen(&p);
+    SetCursorPos(p.x, p.y);
+  };
+  cursorIn(wnd_->GetSideRect(W::kBid));
+  wnd_->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(1, info(bid).nPos);
+  wnd_->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(static_cast<int>(info(bid).nPage), info(bid).nPos) << "a page is the visible rows less one";
+  wnd_->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(static_cast<int>(info(bid).nPage), info(bid).nPos) << "other keys do nothing";
+  cursorIn(wnd_->GetSideRect(W::kAsk));
+  wnd_->SendMessage(WM_KEYDOWN, VK_UP, 0);
+  wnd_->SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(static_cast<int>(info(bid).nPage), info(bid).nPos);
+
+  // Side by side the shared bar covers the longer side and takes every request.
+  wnd_->SendMessage(WM_COMMAND, MAKEWPARAM(W::kArrangeId, BN_CLICKED), 0);
+  ASSERT_EQ(0, pane_->settings.GetBAVertical());
+  CVSContainer& shared = wnd_->GetContainer(W::kAsk);
+  EXPECT_EQ(0, info(bid).nMax) << "the bid side's own bar is cleared";
+  EXPECT_EQ(wnd_->GetRowCount(W::kBid), info(shared).nMax);
+  EXPECT_EQ(0, info(shared).nPos);
+  SetCursorPos(-50, -50);
+  wnd_->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(1, info(shared).nPos);
+}

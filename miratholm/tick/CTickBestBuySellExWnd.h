@@ -4,8 +4,8 @@
 // corner button and kept in the tick settings ("BestBuySellQdtType" 3 or 4), with a scroll bar
 // when the rows do not fit. An extra row is the side's whole book: its volume and average price;
 // a mark beside the ladder shows where that average lies among the ten levels or how far beyond
-// the tenth. Every other symbol is shown as the five-level window shows it. Made by its class
-// name (no kind of the pane's table names it). UI thread only.
+// the tenth. Every other symbol is shown as the five-level window shows it. The tick pane shows it
+// as kind 30 while its symbol has the ten-level book. UI thread only.
 #pragma once
 #include "clientlibs/goxUI/CFlatScrollbar.h"
 #include "clientlibs/goxUI/CGoxIconButton.h"

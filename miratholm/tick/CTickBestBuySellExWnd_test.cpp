@@ -278,3 +278,44 @@ TEST_F(BestBuySellExTest, TheTenLevelWindowHasItsOwnTextsAndColours) {
   EXPECT_EQ(kTqUp, wnd_->GetValueCell(27).color);
   EXPECT_EQ(kTqDown, wnd_->GetValueCell(251).color);
 }
+
+// The pane's best bid/ask kind shows the ten levels for a share whose book the login grants and
+// the five levels for every other symbol: the window shown in the free slot is replaced in its
+// place as the symbol changes, and comes back when the symbol does.
+TEST_F(BestBuySellExTest, ThePanesBestBidAskKindShowsTenLevelsForAGrantedShare) {
+  Book(sh_, 3990, 4010);
+  Open("600519.SH");
+  auto kindWnd = [&] { return pane_->GetChild(kTickKindBestBuySell); };
+  ASSERT_NE(nullptr, dynamic_cast<CTickBestBuySellExWnd*>(kindWnd()));
+  pane_->SelectSubchart(kTickKindBestBuySell);
+  Pump();
+  CTickChildWnd* ten = kindWnd();
+  ASSERT_TRUE(ten->m_hWnd && ten->IsWindowVisible());
+  RECT at;
+  ten->GetWindowRect(&at);
+  auto change = [&](const char* symbol) {
+    pane_->settings.SetSymbolID(symbol, TRUE, FALSE);
+    ASSERT_TRUE(pane_->ChangeSymbol(TRUE));
+    Pump();
+  };
+  change("2330.TW");
+  CTickChildWnd* five = kindWnd();
+  ASSERT_NE(nullptr, five);
+  EXPECT_EQ(RUNTIME_CLASS(CTickBestBuySellWnd), five->GetRuntimeClass());
+  ASSERT_TRUE(five->m_hWnd && five->IsWindowVisible()) << "shown where the ten levels were";
+  RECT now;
+  five->GetWindowRect(&now);
+  EXPECT_EQ(at.left, now.left);
+  EXPECT_EQ(at.top, now.top);
+  EXPECT_EQ(at.right, now.right);
+  EXPECT_EQ(at.bottom, now.bottom);
+  EXPECT_FALSE(ten->IsWindowVisible());
+  change("600519.SH");
+  EXPECT_EQ(ten, kindWnd());
+  EXPECT_TRUE(ten->IsWindowVisible());
+  EXPECT_FALSE(five->IsWindowVisible());
+  // Without the login's grant the share keeps five levels.
+  VornSetLoginInfo(28, nullptr, "8");
+  change("600519.SH");
+  EXPECT_EQ(five, kindWnd());
+}

@@ -380,7 +380,9 @@ BOOL CTickOddQuoteWnd::DrawNoDataNotice(CDC* dc) {
   CTickPaneWnd* pane = FindOwnerTickPane();
   CTickModeData* md = GetTickModeData();
   if (!pane || !dc || !md || !m_hWnd || !m_pScheme) return FALSE;
-  if (HasOddTime()) return CTickChildWnd::DrawNoDataNotice(dc);
+  if (HasOddTime() && IsSubchartOffered()) return FALSE;
+  // The strip's tabs may name this kind still: it paints again with the notice.
+  pane->InvalidateTabStrip();
   RECT r;
   GetClientRect(&r);
   dc->FillSolidRect(&r, m_pScheme->GetColor(kTqBack));

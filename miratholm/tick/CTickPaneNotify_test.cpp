@@ -1,10 +1,19 @@
 // How the tick pane hands the quote library's notifications to its windows.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
+#include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
+#include "miratholm/common/store/CPageArea.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/tick/TickPaneTestRig.h"
 
@@ -41,4 +50,67 @@ TEST_F(TickPaneTest, WithPerformanceLoggingASlowWindowsNotificationIsLogged) {
   EXPECT_EQ(1, child[0]);
   EXPECT_EQ(1, child[1]);
   EXPECT_EQ(0, other);
+}
+
+namespace {
+struct PageHost : IPageViewHost {
+  CPageDocData* model = nullptr;
+  CWnd* mainFrame = nullptr;
+  CPageDocData* GetPageDocData() override { return model; }
+  CWnd* GetMainFrame() override { return mainFrame; }
+};
+}  // namespace
+
+// A change of the account list a page's tick pane walks reaches its settings: the list's symbols
+// are read again for the list the notice names, hidden pane or not; another account's notice
+// leaves them as they were.
+TEST_F(TickPaneTest, AnAccountListChangeTheSettingsNameIsReadAgain) {
+  CGoxSymbolListMgr* lists = mgr_->GetSymbolListMgr();
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", "2330.TW,2317.TW"));
+  RegisterTickPaneMode();
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  set->SetMode(1);
+  set->AddNewModeData(1);
+  auto* settings = dynamic_cast<CTickModeData*>(set->GetModeData(1));
+  ASSERT_NE(nullptr, settings);
+  settings->SetSymbolID("2330.TW", TRUE, FALSE);
+  CListID id(LISTID_ACCOUNT, "1A1");
+  settings->SetListID(&id);
+  CModeData::RefreshListName(settings->GetListID(TRUE));
+  ASSERT_EQ(CString("2330.TW,2317.TW"), settings->GetListID(TRUE)->GetSymbolList());
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  PageHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 500), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  auto* pane = dynamic_cast<CTickPaneWnd*>(view.GetPaneFrame(0)->GetPaneWnd(0));
+  ASSERT_NE(nullptr, pane);
+  auto notice = [&](const char* name) {
+    HalpNotifyRecord rec;
+    rec.Clear();
+    rec.SetInt16(0, LISTID_ACCOUNT);
+    std::strcpy(reinterpret_cast<char*>(rec.data) + 2, name);
+    pane->SendMessage(WM_HALP_DATANOTIFY, HALPS_GROUPCHANGE, reinterpret_cast<LPARAM>(rec.data));
+  };
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", "2330.TW,2317.TW,2454.TW"));
+  notice("1A2");
+  EXPECT_EQ(CString("2330.TW,2317.TW"), settings->GetListID(TRUE)->GetSymbolList()) << "another account";
+  notice("1A1");
+  EXPECT_EQ(CString("2330.TW,2317.TW,2454.TW"), settings->GetListID(TRUE)->GetSymbolList());
+  pane->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(lists->SetTSAccountList("BRK", 1, "A1", "2454.TW"));
+  notice("1A1");
+  EXPECT_EQ(CString("2454.TW"), settings->GetListID(TRUE)->GetSymbolList()) << "while hidden";
+  view.DestroyWindow();
+  Pump();
 }

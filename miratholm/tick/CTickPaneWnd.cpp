@@ -38,6 +38,7 @@
 #include "miratholm/quote/CStockList.h"
 #include "miratholm/quote/CStockMgr.h"
 #include "miratholm/tick/CTickChartWnd.h"
+#include "miratholm/tick/CTickBestBuySellExWnd.h"
 #include "miratholm/tick/CTickBestBuySellWnd.h"
 #include "miratholm/tick/CTickOddQuoteWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
@@ -144,6 +145,7 @@ CTickPaneWnd::CTickPaneWnd() : m_pool(0) { std::fill(std::begin(m_slotChild), st
 CTickPaneWnd::~CTickPaneWnd() {
   if (m_pStockList) m_pStockList->Release();
   delete m_pAlertTip;
+  delete m_pSpareBookWnd;
   for (CTickChildWnd*& c : m_childWnds) {
     delete c;
     c = nullptr;
@@ -418,6 +420,7 @@ BOOL CTickPaneWnd::ChangeSymbol(BOOL force) {
   m_pool.AddPoolStockKey(symbol, FALSE, TRUE, TRUE, FALSE);
   m_pStockKey = m_pool.GetPoolStockKey(symbol);
   if (!m_pStockKey) return FALSE;
+  PickBestBuySellWnd();
   // A new symbol takes the flags it keeps in its stock data; the same symbol keeps the current.
   SyncCompareLists(symbol.CompareNoCase(m_strCompareSymbol) != 0);
   ApplySymbolIndicator();
@@ -427,6 +430,41 @@ BOOL CTickPaneWnd::ChangeSymbol(BOOL force) {
   m_pStockKey->UpdateTick(TS_MINUTE, 0, 0);
   RefreshWarrantState();
   return TRUE;
+}
+
+void CTickPaneWnd::PickBestBuySellWnd() {
+  // Only where the kind table gives the five-level window: a table of other classes is kept.
+  CRuntimeClass* want = GetChildWndClass(kTickKindBestBuySell);
+  if (want != RUNTIME_CLASS(CTickBestBuySellWnd) || !m_pStockKey) return;
+  const int exch = m_pStockKey->GetExchID();
+  if (CTickBestBuySellExWnd::LayoutKind(m_pStockKey->GetSymbolType(), exch, HasExchangeLoginMark(exch)) == 3)
+    want = RUNTIME_CLASS(CTickBestBuySellExWnd);
+  CTickChildWnd*& slot = m_childWnds[kTickKindBestBuySell - 1];
+  if (slot && slot->GetRuntimeClass() == want) return;
+  CTickChildWnd* made = m_pSpareBookWnd;
+  if (!made || made->GetRuntimeClass() != want) {
+    made = dynamic_cast<CTickChildWnd*>(want->CreateObject());
+    if (!made) return;
+    made->SetOwnerPane(this);
+    made->SetHtmlSink(m_pHtmlSink);
+    delete m_pSpareBookWnd;
+  }
+  // The window given up is kept hidden, not destroyed: the change may come from within its own
+  // handling (a typed symbol, a click), which goes on using it.
+  CTickChildWnd* old = slot;
+  slot = made;
+  m_pSpareBookWnd = old;
+  if (!old || !old->m_hWnd || !old->IsWindowVisible()) return;
+  RECT at;
+  old->GetWindowRect(&at);
+  ScreenToClient(&at);
+  old->ShowWindow(SW_HIDE);
+  old->OnShowChanged(FALSE);
+  if (made->EnsureCreated(this, kTickKindBestBuySell - 1)) {
+    made->MoveWindow(&at, FALSE);
+    made->ShowWindow(SW_SHOW);
+    made->OnShowChanged(TRUE);
+  }
 }
 
 void CTickPaneWnd::RefreshWarrantState() {
@@ -1511,6 +1549,13 @@ LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
     if (IsWindowVisible()) FullRefresh();
     else SetNeedRefresh(TRUE);
   }
+  // An account's list changed: the frame re-keys the list ids it names, and the settings read
+  // that list's name and symbols again, also while the pane is hidden and keeps no key.
+  if (kind == HALPS_GROUPCHANGE && data) {
+    CPaneFrame* frame = GetPaneFrame();
+    if (frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(data)) && md)
+      CModeData::RefreshListName(md->GetListID(TRUE));
+  }
   if (!m_pStockKey) return 0;
   BOOL mine = m_pStockKey->OnHalpSDataNotify(kind, data) != 0;
   const auto* rec = reinterpret_cast<const HalpNotifyRecord*>(data);
@@ -1570,6 +1615,11 @@ LRESULT CTickPaneWnd::DataNotify(WPARAM kind, LPARAM data) {
           if (!md) return mine;
           Defer(&m_rcTitle);
         }
+        break;
+      case HALPS_GROUPTYPECHANGE:
+      case HALPS_GROUPCHANGE:
+        // The list the symbol steps walk may have gained or lost symbols.
+        if (m_pStockList && !m_pStockList->IsUpToDate()) RecreateStockList();
         break;
       default:
         break;

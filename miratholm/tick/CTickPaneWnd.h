@@ -122,6 +122,10 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   int FindOfferedKind(int kind) const;
   BOOL IsDefaultKinds() const { return m_bDefaultKinds; }
   CTickSubWndTabStrip& GetTabCtrl() { return m_tabCtrl; }
+  // Repaints the tab strip when it has a window.
+  void InvalidateTabStrip() {
+    if (m_tabCtrl.m_hWnd) m_tabCtrl.Invalidate();
+  }
   // The pane's HTML window lent to its page children; NULL without one.
   CWnd* GetHtmlSinkWnd() const { return m_pHtmlSink; }
   // One step of the tab rotation (timer 1).
@@ -352,6 +356,10 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   afx_msg LRESULT OnMouseLeaveMsg(WPARAM, LPARAM);
   // Whether the symbol has related warrants, read on every change of symbol.
   void RefreshWarrantState();
+  // Kind 30's window for the key's symbol: the ten-level book for a share whose exchange's book
+  // the login grants, the five-level window for every other symbol. A shown window is replaced
+  // in its place.
+  void PickBestBuySellWnd();
   void StartTabRotation();
   void StartSymbolRotation();
   // Invalidates the pane, or only marks it for a refresh while a page splitter is dragged.
@@ -401,6 +409,8 @@ class CTickPaneWnd : public CPaneWnd, private ITickSubWndOffer {
   std::vector<int> m_rotationKinds;
   int m_slotChild[kTickSlotCount];
   CTickChildWnd* m_childWnds[kTickKindCount + 1] = {};
+  // Kind 30's other window (five or ten levels), hidden while the other one serves the symbol.
+  CTickChildWnd* m_pSpareBookWnd = nullptr;
   CWnd* m_pHtmlSink = nullptr;  // a child window of the pane tree; it goes with that tree
   HWND m_hHtmlSink = nullptr;
   CStockKey* m_pStockKey = nullptr;  // of m_pool

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "clientlibs/goxStock/CStockKey.h"
+#include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/layout/settings/tick/CTickModeData.h"
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/CTickQuoteWnd.h"
@@ -11,16 +12,11 @@
 namespace {
 
 constexpr UINT kIdWhole = 1101;
-constexpr UINT kStrWholeMarket = 63872, kStrLessMembers = 63878;
+// The buttons' pictures, one per colour style: 32 x 16 and 64 x 16.
+constexpr UINT kBmpWhole = 7620, kBmpLessMembers = 7686;
 constexpr int kSeriesLarger = 36, kSeriesSmaller = 37;
 constexpr long kNone = static_cast<long>(static_cast<int>(0x80000000u));
 constexpr int kColLabel = kTqLabel, kColFlat = kTqFlat, kColUp = kTqUp, kColDown = kTqDown;
-
-CString Load(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 }  // namespace
 
@@ -28,12 +24,34 @@ BOOL CTickQuoteWnd::CreateMarketButtons() {
   if (m_marketButtons[0].m_hWnd && m_marketButtons[1].m_hWnd) return TRUE;
   if (CTickModeData* md = GetTickModeData()) m_nMarket = md->GetTSEMarket() == 1 ? 1 : 2;
   const RECT none{};
-  const UINT captions[2] = {kStrWholeMarket, kStrLessMembers};
   for (int i = 0; i < 2; ++i) {
-    const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | BS_CENTER | BS_AUTORADIOBUTTON | BS_PUSHLIKE | (i == 0 ? WS_GROUP : 0);
-    if (!m_marketButtons[i].Create(Load(captions[i]), style, none, this, kIdWhole + static_cast<UINT>(i))) return FALSE;
+    if (m_marketButtons[i].m_hWnd) continue;
+    // Without the first button the second is not made either.
+    if (!m_marketButtons[i].Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP | BS_CENTER, none, this,
+                                   kIdWhole + static_cast<UINT>(i)))
+      return FALSE;
+  }
+  m_nMarketPictureStyle = -1;
+  LoadMarketPictures();
+  for (CGoxTwoStateBtn& b : m_marketButtons) {
+    b.SetDisplayStyle(2, TRUE);
+    b.ShowWindow(SW_HIDE);  // shown once placed, for an index only
   }
   return TRUE;
+}
+
+void CTickQuoteWnd::LoadMarketPictures() {
+  int style = m_pScheme ? m_pScheme->GetStyle() : 0;
+  if (style < 0) style = 0;
+  if (style > 5) style = 3;
+  if (style == m_nMarketPictureStyle) return;
+  m_nMarketPictureStyle = style;
+  for (int i = 0; i < 2; ++i) {
+    if (!m_marketButtons[i].m_hWnd) continue;
+    m_marketButtons[i].SetBitmap((i == 0 ? kBmpWhole : kBmpLessMembers) + static_cast<UINT>(style), i == 0 ? 32 : 64, 16, 0,
+                                 RGB(192, 192, 192));
+    m_marketButtons[i].Invalidate();
+  }
 }
 
 BOOL CTickQuoteWnd::HasMarketButtons() {
@@ -58,19 +76,18 @@ RECT CTickQuoteWnd::GetMarketButtonRect() {
 
 void CTickQuoteWnd::PlaceMarketButtons() {
   if (!m_marketButtons[0].m_hWnd || !m_marketButtons[1].m_hWnd) return;
+  LoadMarketPictures();
   const RECT row = GetMarketButtonRect();
   if (row.right <= row.left || row.bottom <= row.top) {
-    for (CButton& b : m_marketButtons) b.ShowWindow(SW_HIDE);
+    for (CGoxTwoStateBtn& b : m_marketButtons) b.ShowWindow(SW_HIDE);
     return;
   }
-  CClientDC dc(this);
-  int left = row.left + 2;
+  // The pictures' widths, 4 pixels apart, over the row less a pixel above and below.
+  const int lefts[2] = {row.left + 2, row.left + 38}, widths[2] = {32, 64};
   for (int i = 0; i < 2; ++i) {
-    const int w = std::max(i == 0 ? 32 : 64, GetTextWidth(&dc, 0, Load(i == 0 ? kStrWholeMarket : kStrLessMembers), TRUE) + 12);
-    m_marketButtons[i].MoveWindow(left, row.top + 1, w, row.bottom - row.top - 2, TRUE);
-    m_marketButtons[i].SetCheck(m_nMarket == i + 1 ? BST_CHECKED : BST_UNCHECKED);
+    m_marketButtons[i].MoveWindow(lefts[i], row.top + 1, widths[i], row.bottom - row.top - 2, TRUE);
+    m_marketButtons[i].SetCheck(m_nMarket == i + 1 ? 1 : 0);
     m_marketButtons[i].ShowWindow(SW_SHOW);
-    left += w + 4;
   }
 }
 
@@ -86,7 +103,12 @@ void CTickQuoteWnd::SelectMarket(int market) {
   if (m_hWnd) Invalidate();
 }
 
-void CTickQuoteWnd::OnMarketButton(UINT id) { SelectMarket(static_cast<int>(id - kIdWhole) + 1); }
+void CTickQuoteWnd::OnMarketButton(UINT id) {
+  SelectMarket(static_cast<int>(id - kIdWhole) + 1);
+  // A click flips the picture button itself: the chosen market's button stays down.
+  for (int i = 0; i < 2; ++i)
+    if (m_marketButtons[i].m_hWnd) m_marketButtons[i].SetCheck(m_nMarket == i + 1 ? 1 : 0);
+}
 
 long CTickQuoteWnd::LastStatField(CStockKey* key, int series, int field) {
   const int n = key->GetTickCurrentIndex(series);

@@ -10,6 +10,8 @@
 #include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/paint/DrawPrimitives.h"
+#include "miratholm/common/paint/FieldColor.h"
+#include "miratholm/common/text/ValueValidity.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "platform/mfc/CDC.h"
@@ -47,6 +49,29 @@ int CTickQuoteWnd::OnCreate(LPCREATESTRUCT cs) {
   MeasureRows(&dc);
   if (!CreateMarketButtons()) return -1;
   return 0;
+}
+
+TickQuoteCell CTickQuoteWnd::WithSchemeColours(CStockKey* key, int field, TickQuoteCell cell) {
+  if (!key || field != 79) return cell;
+  const int change = static_cast<int>(key->GetField(IsSpecialQuoteSymbol(key) ? 479 : 78));
+  if (change == kTickQuoteNoValue || change == 0) {
+    cell.color = kTqNeutral;
+    return cell;
+  }
+  const bool swap = m_pScheme && GetFieldColorRule(79, m_pScheme) == -3;
+  cell.color = (change > 0) != swap ? kTqUp : kTqDown;
+  return cell;
+}
+
+TickQuoteCell CTickQuoteWnd::WithoutRealtimeRights(CStockKey* key, int field, TickQuoteCell cell) {
+  if (!key || key->GetSymbolType() != 16 || key->GetExchID() != 7 || (field != 51 && field != 106 && field != 107))
+    return cell;
+  IPaintHost* host = GetPaintHost();
+  if (!host || host->IsRealTimeExchange(7)) return cell;
+  const int sub = key->GetSubType();
+  if (field == 51) cell.color = kTqFlat;
+  else if (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205) cell.text.Empty();
+  return cell;
 }
 
 void CTickQuoteWnd::MeasureRows(CDC* dc) {

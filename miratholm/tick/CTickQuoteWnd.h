@@ -12,6 +12,7 @@
 #include "miratholm/tick/CTickChildWnd.h"
 #include "miratholm/tick/DealerQuotes.h"
 #include "miratholm/tick/TickQuoteFields.h"
+#include "clientlibs/goxUI/CGoxIconButton.h"
 #include "platform/mfc/CButton.h"
 
 class CTickQuoteWnd : public CTickChildWnd {
@@ -50,13 +51,21 @@ class CTickQuoteWnd : public CTickChildWnd {
   // A field's label and its cell (text, colours, marks); derived tables name and show fields of
   // their own.
   virtual CString FieldLabel(int field, int symbolType) { return TickQuoteFieldLabel(field, symbolType); }
-  virtual TickQuoteCell FieldCell(CStockKey* key, int field) { return MarketFieldCell(key, field); }
+  virtual TickQuoteCell FieldCell(CStockKey* key, int field) {
+    return WithoutRealtimeRights(key, field, WithSchemeColours(key, field, MarketFieldCell(key, field)));
+  }
+  // The colours the scheme decides: the change percentage (79) in the symbol's change colour,
+  // neutral while unchanged, the scheme's rule of field 79 swapping rise and fall.
+  TickQuoteCell WithSchemeColours(CStockKey* key, int field, TickQuoteCell cell);
+  // A Hong Kong quote the user has no real-time rights for: the last trade's side is not
+  // coloured, and a share's (or warrant's) order totals are left empty.
+  TickQuoteCell WithoutRealtimeRights(CStockKey* key, int field, TickQuoteCell cell);
 
   // ---- The market buttons of an index ----
   // 1 the whole market, 2 the market less the index's members (commands 1101, 1102).
   int GetMarket() const { return m_nMarket; }
   void SelectMarket(int market);
-  CButton& GetMarketButton(int i) { return m_marketButtons[i == 1 ? 1 : 0]; }
+  CGoxTwoStateBtn& GetMarketButton(int i) { return m_marketButtons[i == 1 ? 1 : 0]; }
   // Whether the symbol shows the buttons: an index in table kind 3.
   BOOL HasMarketButtons();
   // The button row: the row after the upper grid and the bar row (empty without the buttons).
@@ -81,6 +90,8 @@ class CTickQuoteWnd : public CTickChildWnd {
 
   BOOL CreateMarketButtons();
   void PlaceMarketButtons();
+  // Each button's picture in the scheme's colour style (loaded again when the style changed).
+  void LoadMarketPictures();
   // The last row of a statistics series' field (0 without one).
   long LastStatField(CStockKey* key, int series, int field);
 
@@ -130,7 +141,8 @@ class CTickQuoteWnd : public CTickChildWnd {
   int m_barsFolded = 0;  // deals folded into the minute bars
   std::vector<Item> m_items;
   std::vector<RECT> m_lastInvalidated;
-  CButton m_marketButtons[2];
+  CGoxTwoStateBtn m_marketButtons[2];
+  int m_nMarketPictureStyle = -1;  // the colour style the buttons' pictures were loaded for
   int m_nMarket = 2;
   std::vector<CDealerQuoteEntry> m_dealerBids, m_dealerAsks;
   int m_dealerWidths[6] = {};

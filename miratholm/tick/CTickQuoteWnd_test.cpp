@@ -85,7 +85,9 @@ struct BoardSource : CHalpTestSource {
 // The host of the fixture, whose main frame may be in the full screen without tool bars.
 struct QuoteHost : pane_test::Host<OfferFrame> {
   bool fullScreen = false;
+  bool realtime = true;
   BOOL IsFullScreenNoToolBar(CFrameWnd*) override { return fullScreen; }
+  BOOL IsRealTimeExchange(int) override { return realtime; }
 };
 
 class TestPane : public CTickPaneWnd {
@@ -284,11 +286,17 @@ TEST_F(TickQuoteTest, AnIndexShowsTheMarketsBreadthAndOrders) {
   const struct {
     int field;
     const char* text;
-  } cases[] = {{56, "97/4"}, {57, "87/0"}, {58, "113237"}, {40, "1.26"}, {42, "1.29"}, {115, "-300"},
+  } cases[] = {{56, "97/4"}, {57, "87/0"}, {58, "113237"}, {40, "1.26"}, {42, "1.29"}, {115, "0"},
                {117, "3.53"}, {118, "0.00"}};
   for (const auto& c : cases) EXPECT_EQ(c.text, std::string(TickQuoteFieldCell(key, c.field).text)) << c.field;
   EXPECT_EQ(kTqUp, TickQuoteFieldCell(key, 56).color);
   EXPECT_EQ(kTqDown, TickQuoteFieldCell(key, 57).color);
+  // The order difference in whole ten thousands, coloured by the difference itself.
+  EXPECT_EQ(kTqDown, TickQuoteFieldCell(key, 115).color);
+  src_.stat.bidCount = 3012600;
+  src_.Deal(src_.board, 37860, 2010000, 7);
+  EXPECT_EQ(std::string("300"), std::string(TickQuoteFieldCell(key, 115).text));
+  EXPECT_EQ(kTqUp, TickQuoteFieldCell(key, 115).color);
 }
 
 TEST_F(TickQuoteTest, WithPerformanceLoggingASlowPaintAndItsPartsAreLogged) {
@@ -313,6 +321,41 @@ TEST_F(TickQuoteTest, WithPerformanceLoggingASlowPaintAndItsPartsAreLogged) {
       if (line.find(std::string("[TSE.TW]TickQuoteWnd ") + part + " over elapse(") != std::string::npos) ++seen[part];
   // One painting with the switch on: each part once and the whole once.
   EXPECT_EQ(seen, (std::map<std::string, int>{{"DrawAll", 1}, {"DrawBar", 1}, {"DrawDownPart", 1}, {"DrawUpperPart", 1}}));
+}
+
+// The change percentage takes the symbol's change colour: neutral while unchanged, rising or
+// falling with the change.
+TEST_F(TickQuoteTest, TheChangePercentageIsNeutralWhileUnchanged) {
+  src_.Deal(sym_, 32400, 100000, 5);
+  Open();
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_TRUE(key && Quote());
+  EXPECT_EQ(kTqNeutral, Quote()->FieldCell(key, 79).color);
+  src_.Deal(sym_, 32460, 100500, 5);
+  Pump();
+  EXPECT_EQ(kTqUp, Quote()->FieldCell(key, 79).color);
+  src_.Deal(sym_, 32520, 99500, 5);
+  Pump();
+  EXPECT_EQ(kTqDown, Quote()->FieldCell(key, 79).color);
+}
+
+// Without real-time rights on Hong Kong the last trade's side is not coloured and a share's
+// order totals stay empty; with them both show.
+TEST_F(TickQuoteTest, AHongKongQuoteWithoutRealtimeRightsHidesItsTotals) {
+  src_.Book(hk_, 379800, 12, 380200, 30);
+  src_.Deal(hk_, 36000, 380200, 5, QUOTE_SIDE_ASK);
+  Open({}, "0700.hk");
+  CStockKey* key = pane_->GetStockKey();
+  ASSERT_TRUE(key && Quote());
+  const TickQuoteCell side = Quote()->FieldCell(key, 51);
+  ASSERT_FALSE(Quote()->FieldCell(key, 106).text.IsEmpty());
+  host_.realtime = false;
+  EXPECT_TRUE(Quote()->FieldCell(key, 106).text.IsEmpty());
+  EXPECT_TRUE(Quote()->FieldCell(key, 107).text.IsEmpty());
+  EXPECT_EQ(kTqFlat, Quote()->FieldCell(key, 51).color);
+  EXPECT_EQ(side.text, Quote()->FieldCell(key, 51).text);
+  EXPECT_FALSE(Quote()->FieldCell(key, 48).text.IsEmpty());
+  host_.realtime = true;
 }
 
 // A Hong Kong stock without depth attributes: the 18 fields of a Taiwan stock, an ordinary
@@ -703,6 +746,20 @@ TEST_F(TickQuoteTest, OddLotQuoteShowsTheOddLotBook) {
   pane_->SendMessage(kTickListChangeMsg, 0, reinterpret_cast<LPARAM>(&reloaded));
   EXPECT_TRUE(w->GetUpdateRect(&dirty));
 
+  // While the pane's settings ask for a kind the symbol does not offer, the window shows the
+  // notice in place of its bands and repaints the pane's tab strip with it.
+  CTickSubWndTabStrip& strip = pane_->GetTabCtrl();
+  ASSERT_TRUE(strip.m_hWnd);
+  strip.MoveWindow(0, 0, 200, 18);  // a hidden or empty strip has nothing to repaint
+  strip.ShowWindow(SW_SHOW);
+  CClientDC cdc(w);
+  EXPECT_FALSE(w->DrawNoDataNotice(&cdc)) << "the odd-lot table shown as chosen";
+  strip.ValidateRect(nullptr);
+  pane_->settings.SetLayout(1);
+  pane_->settings.SetSubchart(9);
+  EXPECT_TRUE(w->DrawNoDataNotice(&cdc));
+  EXPECT_TRUE(strip.GetUpdateRect(&dirty));
+
   // A Hong Kong stock trades no odd lots: the notice, and nothing to click.
   pane_->DestroyWindow();
   pane_ = nullptr;
@@ -882,6 +939,45 @@ TEST_F(TickQuoteTest, AnIndexInAShortWindowHasNoButtonRow) {
       if (it.value && it.field == 56) top = it.rc.top;
     EXPECT_EQ(c.lowerTop, top) << c.height;
   }
+}
+
+// An index's two market buttons are pictures 32 and 64 pixels wide at the row's left; the one of
+// the chosen market is down, a click on it changes nothing, a click on the other switches and
+// keeps the choice in the settings.
+TEST_F(TickQuoteTest, AnIndexsMarketButtonsKeepTheChosenMarketDown) {
+  Open({}, "TSE.TW");
+  CTickQuoteWnd* q = Quote();
+  ASSERT_TRUE(q && q->HasMarketButtons());
+  q->MoveWindow(0, 0, 400, 600, TRUE);
+  Pump();
+  Paint();
+  const RECT row = q->GetMarketButtonRect();
+  ASSERT_GT(row.bottom, row.top);
+  const int lefts[2] = {2, 38}, widths[2] = {32, 64};
+  for (int i = 0; i < 2; ++i) {
+    CGoxTwoStateBtn& b = q->GetMarketButton(i);
+    ASSERT_TRUE(b.IsWindowVisible()) << i;
+    RECT r;
+    b.GetWindowRect(&r);
+    q->ScreenToClient(&r);
+    EXPECT_EQ(row.left + lefts[i], r.left) << i;
+    EXPECT_EQ(widths[i], r.right - r.left) << i;
+    EXPECT_EQ(row.top + 1, r.top) << i;
+  }
+  ASSERT_EQ(2, q->GetMarket());
+  EXPECT_EQ(1, q->GetMarketButton(1).GetCheck());
+  q->GetMarketButton(1).SendMessage(BM_CLICK);
+  Pump();
+  RECT dirty;
+  EXPECT_EQ(2, q->GetMarket());
+  EXPECT_EQ(1, q->GetMarketButton(1).GetCheck()) << "the chosen market's button stays down";
+  EXPECT_FALSE(q->GetUpdateRect(&dirty)) << "nothing to repaint";
+  q->GetMarketButton(0).SendMessage(BM_CLICK);
+  EXPECT_EQ(1, q->GetMarket());
+  EXPECT_EQ(1, q->GetMarketButton(0).GetCheck());
+  EXPECT_EQ(0, q->GetMarketButton(1).GetCheck());
+  EXPECT_EQ(1, pane_->settings.GetTSEMarket());
+  EXPECT_TRUE(q->GetUpdateRect(&dirty));
 }
 
 // In the full screen without tool bars the time-and-sales list keeps its scroll bar hidden though

@@ -353,8 +353,11 @@ TickQuoteCell TickQuoteFieldCell(CStockKey* key, int f) {
         return c;
       }
       const long d = (Missing(a) ? 0 : a) - (Missing(b) ? 0 : b);
+      // An index counts its orders in ten thousands, as its order rows show them: the whole
+      // ten thousands of the difference.
+      const long shown = type == 2 ? std::atol(TickQuoteFourDecimals(static_cast<int>(d)).GetString()) : d;
       char buf[32];
-      std::snprintf(buf, sizeof(buf), "%ld", d);
+      std::snprintf(buf, sizeof(buf), "%ld", shown);
       text = buf;
       v = static_cast<int>(d);
       c.color = d > 0 ? kTqUp : d < 0 ? kTqDown : kTqFlat;
@@ -396,8 +399,18 @@ TickQuoteCell TickQuoteFieldCell(CStockKey* key, int f) {
         return c;
       }
       [[fallthrough]];
+    case 73: case 75:
+      v = static_cast<int>(key->GetFieldString(f, text));
+      VolumeText(key, f, v, &text);
+      return c;
+    case 186:
+      // A symbol without a lot size of its own trades in its decimal base.
+      v = static_cast<int>(key->GetFieldString(186, text));
+      if (v == 0) key->GetFieldString(128, text);
+      if (Missing(v) && text.IsEmpty()) text = "--";
+      return c;
     case 37: case 41: case 43: case 54: case 55: case 58: case 59: case 60: case 72: case 74:
-    case 73: case 75: case 114: case 117: case 118: case 119: case 130: case 186: case 206: case 381:
+    case 114: case 117: case 118: case 119: case 130: case 206: case 381:
       v = static_cast<int>(key->GetFieldString(f, text));
       if (Missing(v) && text.IsEmpty()) text = "--";
       if (f == 41 || f == 55 || f == 56 || f == 59 || f == 72 || f == 117) c.color = Missing(v) ? kTqLabel : kTqUp;
