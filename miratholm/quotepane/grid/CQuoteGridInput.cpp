@@ -183,8 +183,9 @@ void CQuoteGridWnd::OnMouseMove(UINT flags, CPoint point) {
       }
     }
   }
+  // The page's set-up cursor leaves the marks alone as it does the links.
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
-      mgr && onCell && m_pHost && m_pHost->GetQuoteModeData() && !FullScreenNoToolBar())
+      mgr && !setting && onCell && m_pHost && m_pHost->GetQuoteModeData() && !FullScreenNoToolBar())
     mgr->OnMarkMouse(0, m_hWnd, &point, 0);
   CGridWnd::OnMouseMove(flags, point);
 }
