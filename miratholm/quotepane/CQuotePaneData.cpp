@@ -109,8 +109,26 @@ void CQuotePaneWnd::SubscribeVisibleRows(int first, BOOL fullRefresh) {
   if (fullRefresh) {
     for (int r = start; r < start + size; ++r)
       if (IsSymbolRowAt(r)) UpdateRowQuote(m_rows[static_cast<size_t>(r)].nStockIndex, TRUE);
+    RefreshVisibleRows();
   }
   RepaintGrids(FALSE);
+}
+
+void CQuotePaneWnd::RefreshVisibleRows() {
+  if (!GetQuoteModeData() || m_listSymbols.empty() || m_rows.empty() || !m_pTitle || !m_pDerivedCache) return;
+  // Grid g shows the lines rows from the screen's start + g * lines on.
+  const int lines = GetLines();
+  const int start = GetScreenStart();
+  const int end = GetShownRowCount();
+  for (int g = 0; g < static_cast<int>(m_grids.size()); ++g)
+    for (int j = 0; j < lines; ++j) {
+      const int row = start + g * lines + j;
+      if (row < 0 || row >= end) break;
+      if (!IsSymbolRowAt(row)) continue;
+      const int index = m_rows[static_cast<size_t>(row)].nStockIndex;
+      if (CStockKey* key = m_poolKeys.GetPoolStockKey(m_listSymbols[static_cast<size_t>(index)]))
+        RecordRowCues(index, key, g, row, TRUE);
+    }
 }
 
 void CQuotePaneWnd::UpdateRowQuote(int stockIndex, BOOL changed) {

@@ -76,4 +76,25 @@ TEST_F(QuotePaneTest, ARefreshOfTheDataEmptiesTheCues) {
   EXPECT_FALSE(pane->GetCueTables()->BkCues().empty());
 }
 
+// A full refresh takes every shown row's quote again as a change: each row records its cues.
+TEST_F(QuotePaneTest, AFullRefreshRecordsTheCuesOfEveryShownRow) {
+  TestPane* pane = Open();
+  pane->settings.SetBkCue(1);
+  pane->settings.SetSignalCue(1);
+  const CQuoteCueTables* cues = pane->GetCueTables();
+  // A subscription that is no refresh records nothing.
+  pane->SubscribeVisibleRows(pane->GetScreenStart(), FALSE);
+  ASSERT_TRUE(cues->BkCues().empty());
+  ASSERT_TRUE(cues->SignalCues().empty());
+  pane->SubscribeVisibleRows(pane->GetScreenStart(), TRUE);
+  for (int row = 0; row < 3; ++row) {
+    const int index = pane->GetRows()[static_cast<size_t>(row)].nStockIndex;
+    EXPECT_NE(cues->BkCues().end(), cues->BkCues().find({index, 2})) << row;
+    auto signal = cues->SignalCues().find({index, 48});
+    ASSERT_NE(cues->SignalCues().end(), signal) << row;
+    EXPECT_TRUE(signal->second.bActive) << row;
+    EXPECT_EQ(kCueLastPrice, signal->second.nColor) << row;
+  }
+}
+
 }  // namespace

@@ -472,6 +472,9 @@ class CQuotePaneWnd : public CPaneWnd, public IQuoteGridHost {
   // Quotes.
   void RebuildDerivedCache(int first, int count);
   void UpdateRowQuote(int stockIndex, BOOL changed);
+  // Every row the grids show takes its quote again and records its cues as a changed row does,
+  // the range column's snapshot with them.
+  void RefreshVisibleRows();
   void FillListCombo();
   // Both title-band combo boxes in the scheme's colours, and in the text font with items a
   // little taller than it.

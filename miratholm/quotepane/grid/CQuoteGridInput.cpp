@@ -18,6 +18,7 @@
 #include "miratholm/quotepane/grid/CQuoteModeData.h"
 #include "platform/controls/commctrl.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CToolTipCtrl.h"
 #include "platform/user/input.h"
 #include "platform/win32/codepage.h"
 
@@ -182,8 +183,9 @@ void CQuoteGridWnd::OnMouseMove(UINT flags, CPoint point) {
       }
     }
   }
+  // The page's set-up cursor leaves the marks alone as it does the links.
   if (IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
-      mgr && onCell && m_pHost && m_pHost->GetQuoteModeData() && !FullScreenNoToolBar())
+      mgr && !setting && onCell && m_pHost && m_pHost->GetQuoteModeData() && !FullScreenNoToolBar())
     mgr->OnMarkMouse(0, m_hWnd, &point, 0);
   CGridWnd::OnMouseMove(flags, point);
 }
@@ -372,11 +374,17 @@ BOOL CQuoteGridWnd::GetToolText(UINT_PTR toolId, CPoint point, CString* out) {
     if (stock < 0 || stock >= kQuoteGroupRowBase) return FALSE;
     const int f = m_nHotColumn >= 0 && m_nHotColumn < fields ? GetColumnField(m_nHotColumn) : -1;
     if (f <= 0) return FALSE;
-    CStockKey* key = m_pHost->GetStockKey(ListSymbol(stock));
-    if (f == 208) key = m_pHost->GetUnderlyingKey(ListSymbol(stock));
+    CString symbol = ListSymbol(stock);
+    CStockKey* key = m_pHost->GetStockKey(symbol);
+    if (f == 208) {
+      // The underlying's link: its tip, and its alerts.
+      CString underlying;
+      if (!key || !key->GetSpotID(underlying) || underlying.IsEmpty()) return FALSE;
+      key = m_pHost->GetUnderlyingKey(symbol);
+      symbol = underlying;
+    }
     if (!key || !key->IsQuoteValid()) return FALSE;
     // Over its alert mark the manager's own tip lists the symbol's alerts.
-    const CString symbol = ListSymbol(stock);
     IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
     if (mgr && mgr->HasAlert(symbol))
       for (const AlertMark& m : m_alertMarks)
@@ -399,7 +407,13 @@ BOOL CQuoteGridWnd::GetToolText(UINT_PTR toolId, CPoint point, CString* out) {
 BOOL CQuoteGridWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
   if (hdr && hdr->code == TTN_NEEDTEXTA) {
-    ::SendMessageA(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
+    // The thread's tip wraps at 500 pixels and shows '&' as it is; the tip that asks lays a
+    // line out as wide as it needs (the symbol tip breaks its own lines).
+    if (CToolTipCtrl* thread = AfxGetThreadToolTip(); thread && thread->m_hWnd) {
+      thread->SetMaxTipWidth(500);
+      thread->ModifyStyle(0, TTS_NOPREFIX);
+    }
+    ::SendMessageA(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 32767);
     CPoint p;
     ::GetCursorPos(&p);
     ScreenToClient(&p);

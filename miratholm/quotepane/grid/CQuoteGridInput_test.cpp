@@ -7,6 +7,7 @@
 
 #include "miratholm/quotepane/grid/QuoteGridTestSupport.h"
 #include "platform/controls/commctrl.h"
+#include "platform/mfc/CToolTipCtrl.h"
 
 namespace {
 
@@ -120,6 +121,22 @@ TEST_F(QuoteGridInputTest, ToolTipsOfHeadersAndSymbols) {
   EXPECT_EQ(0, symbolTip.Find("Code"));
   EXPECT_GE(symbolTip.Find(ACP("鴻海")), 0);
   EXPECT_TRUE(grid_.GetBadgeTip(pane_.pool.GetPoolStockKey(kIds[1])).IsEmpty());
+}
+
+TEST_F(QuoteGridInputTest, TheThreadsTipShowsAHeaderTitleUnwrappedAndWithoutPrefixes) {
+  // The framework's tip of the thread asks the grid for the text of the header under the mouse.
+  const CPoint p(Cell(0, 2).left + 5, 3);
+  MSG m{grid_.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y), 0, {p.x, p.y}};
+  grid_.PreTranslateMessage(&m);
+  CToolTipCtrl* tip = AfxGetThreadToolTip();
+  ASSERT_NE(nullptr, tip);
+  tip->ModifyStyle(TTS_NOPREFIX, 0);
+  tip->SendMessage(WM_TIMER, TOOLTIP_TIMER_SHOW);
+  char text[128] = {};
+  ::GetWindowTextA(tip->m_hWnd, text, sizeof text);
+  EXPECT_STREQ(pane_.GetTitleFieldName(0, 2).GetString(), text);
+  EXPECT_EQ(32767, static_cast<int>(tip->SendMessage(TTM_GETMAXTIPWIDTH)));
+  EXPECT_NE(0u, tip->GetStyle() & TTS_NOPREFIX) << "a '&' of a name is shown as it is";
 }
 
 }  // namespace
