@@ -19,59 +19,59 @@ void DefaultTitles(CUIntArray& v) {
 }
 }  // namespace
 
-// Every key is optional: a missing or unreadable value takes its default.
+// Every key is optional: a missing or unreadable value takes its default. The keys stand in the
+// file's order; the fonts are written only for a pane that has been set up.
 const ModeFieldTable& COptionModeData::Fields() {
+  using D = COptionModeData;
   static const ModeFieldTable fields = {
-      ModeFontField(),
+      ModeFontField().With(ModeField::kInitOnly),
+      ModeText("SymbolID", &D::m_strSymbolID),
+      ModeInt("Type", &D::m_nType, 1),
+      ModeInt("CycleMode", &D::m_nCycleMode, 1),
+      ModeInt("CycleSec", &D::m_nCycleSec, 5),
+      ModeUInts("TitleID", &D::m_arTitleID, DefaultTitles),
+      ModeUInts("CallGridColWidth", &D::m_arCallWidth),
+      ModeUInts("PutGridColWidth", &D::m_arPutWidth),
+      ModeUInts("SpreadQuoteGridColWidth", &D::m_arSpreadWidth),
+      ModeText("ActiveItem", &D::m_strActiveItem),
+      ModeText("ScrollPosInfo", &D::m_strScrollPosInfo),
+      ModeInt("SortColumn", &D::m_nSortColumn, -1),
+      ModeInt("Call", &D::m_nSortCall, 1),
+      ModeInt("Ascending", &D::m_nAscending, 0),
+      ModeInt("FirstCol", &D::m_nFirstCol, -1),
+      ModeInt("GridAlign", &D::m_nGridAlign, 1),
+      ModeInt("FitColumnWidth", &D::m_nFitColumnWidth, 1),
+      ModeInt("ShowType", &D::m_nShowType, 1),
+      ModeInt("SpreadQuoteType", &D::m_nSpreadQuoteType, 1),
+      ModeInt("PriceSortType", &D::m_nPriceSortType, 1),
+      ModeInt("FieldType", &D::m_nFieldType, 1),
+      ModeInt("ShowQuote", &D::m_nShowQuote, 0),
+      ModeInt("ShowArbitrage", &D::m_nShowArbitrage, 0),
+      ModeText("CallProdID", &D::m_strCallProdID),
+      ModeText("PutProdID", &D::m_strPutProdID),
+      ModeRect("Separator", &D::m_rcSeparator),
+      ModeText("SymbolGroupInfo", &D::m_strSymbolGroupInfo),
+      ModeText("PriceGapInfo", &D::m_strPriceGapInfo),
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),
-      ModeText("SymbolID", &COptionModeData::m_strSymbolID),
-      ModeText("SymbolGroupInfo", &COptionModeData::m_strSymbolGroupInfo),
-      ModeInt("Type", &COptionModeData::m_nType, 1),
-      ModeInt("ShowType", &COptionModeData::m_nShowType, 1),
-      ModeInt("PriceSortType", &COptionModeData::m_nPriceSortType, 1),
-      ModeInt("FieldType", &COptionModeData::m_nFieldType, 1),
-      ModeInt("SpreadQuoteType", &COptionModeData::m_nSpreadQuoteType, 1),
-      ModeInt("ShowQuote", &COptionModeData::m_nShowQuote, 0),
-      ModeInt("ShowArbitrage", &COptionModeData::m_nShowArbitrage, 0),
-      ModeInt("CycleMode", &COptionModeData::m_nCycleMode, 1),
-      ModeInt("CycleSec", &COptionModeData::m_nCycleSec, 5),
-      ModeUInts("TitleID", &COptionModeData::m_arTitleID, DefaultTitles),
-      ModeUInts("CallGridColWidth", &COptionModeData::m_arCallWidth),
-      ModeUInts("PutGridColWidth", &COptionModeData::m_arPutWidth),
-      ModeUInts("SpreadQuoteGridColWidth", &COptionModeData::m_arSpreadWidth),
-      ModeInt("SortColumn", &COptionModeData::m_nSortColumn, -1),
-      ModeInt("Call", &COptionModeData::m_nSortCall, 1),
-      ModeInt("Ascending", &COptionModeData::m_nAscending, 0),
-      ModeInt("FirstCol", &COptionModeData::m_nFirstCol, -1),
-      ModeInt("GridAlign", &COptionModeData::m_nGridAlign, 1),
-      ModeInt("FitColumnWidth", &COptionModeData::m_nFitColumnWidth, 1),
-      ModeText("CallProdID", &COptionModeData::m_strCallProdID),
-      ModeText("PutProdID", &COptionModeData::m_strPutProdID),
-      ModeRect("Separator", &COptionModeData::m_rcSeparator),
-      ModeText("ActiveItem", &COptionModeData::m_strActiveItem),
-      ModeText("ScrollPosInfo", &COptionModeData::m_strScrollPosInfo),
-      ModeText("PriceGapInfo", &COptionModeData::m_strPriceGapInfo),
   };
   return fields;
 }
 
 COptionModeData::COptionModeData() : CModeData(6) { ResetModeFields(*this, Fields()); }
 
-void COptionModeData::CopyValues(const COptionModeData& o) { CopyModeFields(*this, o, Fields()); }
+void COptionModeData::CopyValues(const COptionModeData& o) {
+  if (&o == this) return;
+  CopyModeFields(*this, o, Fields());
+  m_strLoadedSymbolID = o.m_strLoadedSymbolID;
+}
 
 void COptionModeData::CopyFrom(const CModeData* other) {
   const auto* o = dynamic_cast<const COptionModeData*>(other);
   if (!o || o == this) return;
   CopyBaseFrom(other);
   CopyValues(*o);
-  m_strLoadedSymbolID = o->m_strLoadedSymbolID;
-}
-
-void COptionModeData::ResetToDefaults() {
-  ResetModeFields(*this, Fields());
-  CModeData::ResetToDefaults();
 }
 
 void COptionModeData::Validate() {

@@ -78,6 +78,7 @@ TEST_F(OptionModeData, DefaultsAndEveryFieldRoundTripAndCopyWithoutTheFlags) {
   every.SetFontSize(12);
   every.SetTextFontFace(ACP("新細明體"));
   every.SetDigitFontFace("Arial");
+  every.SetInitialized(1);  // the fonts are written for a pane that has been set up
   for (COptionModeData* written : {&fresh, &every}) {
     COptionModeData read;
     read.SetShowType(3);
@@ -93,6 +94,36 @@ TEST_F(OptionModeData, DefaultsAndEveryFieldRoundTripAndCopyWithoutTheFlags) {
   EXPECT_EQ(Fields(copy), Fields(every));
   every.GetTitleID().Add(1);
   EXPECT_EQ("8,9,", ModeListText(copy.GetTitleID()));
+}
+
+// A pane never set up keeps no fonts of its own in the file; a page's settings that were never
+// shown start from the user's default of the mode and then take only the system's fonts.
+TEST_F(OptionModeData, FontsAreWrittenOnlyWhenSetUpAndTheResetKeepsTheChainSettings) {
+  COptionModeData d;
+  d.SetFontSize(12);
+  const std::string unset = SaveModeXml(d).GetString();
+  EXPECT_EQ(std::string::npos, unset.find("FontSize")) << unset;
+  EXPECT_EQ(std::string::npos, unset.find("TextFontFace")) << unset;
+  EXPECT_NE(std::string::npos, unset.find("CycleSec")) << unset;
+  d.SetInitialized(1);
+  EXPECT_NE(std::string::npos, std::string(SaveModeXml(d).GetString()).find("FontSize"));
+
+  COptionModeData plain;
+  plain.ResetToDefaults();
+  COptionModeData def;
+  def.SetType(2);
+  def.SetShowType(4);
+  def.SetCycleSec(60);
+  def.SetSort(0, 50, 2);
+  def.SetFontSize(plain.GetFontSize() + 3);
+  COptionModeData fresh;
+  fresh.CopyFrom(&def);
+  fresh.ResetToDefaults();
+  EXPECT_EQ(2, fresh.GetType());
+  EXPECT_EQ(4, fresh.GetShowType());
+  EXPECT_EQ(60, fresh.GetCycleSec());
+  EXPECT_EQ(50, fresh.GetSortColumn());
+  EXPECT_EQ(ModeFontText(plain), ModeFontText(fresh));
 }
 
 TEST_F(OptionModeData, ValidateBringsTheCycleIntoRange) {
