@@ -1,7 +1,8 @@
 // The option pane's two sides over the simulated market's TXO chain: how each grid's columns
 // take the grid's width, with and without the parity columns, in a wide and a narrow pane; the
-// contracts the page keeps choose the row the quote windows show when the pane opens again; a
-// month chosen in the selector starts unsorted.
+// contracts the page keeps choose the row the quote windows show when the pane opens again, and
+// a contract shown in a quote window leaves the page unmodified; a month chosen in the selector
+// starts unsorted.
 #include "miratholm/panes/option/COptionPaneWnd.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,19 @@
 #include <string>
 
 #include "clientlibs/goxUI/CGoxCustomizeComboBox.h"
+#include "miratholm/common/store/CPageArea.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
 #include "miratholm/panes/option/COptContractWnd.h"
+#include "miratholm/panes/option/COptQuotePaneWnd.h"
+#include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
@@ -456,6 +465,74 @@ TEST_F(OptionLayoutTest, AnotherMonthShowsItsFirstContractsInTheDetailWindows) {
   pane_->DestroyWindow();
   Pump();
   pane_ = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The page view's questions for one document; it records the page's modified level.
+struct OnePageHost : IPageViewHost {
+  CPageDocData* model = nullptr;
+  CWnd* mainFrame = nullptr;
+  int modified = -1;
+  CPageDocData* GetPageDocData() override { return model; }
+  void SetModifiedLevel(int level, BOOL, BOOL) override { modified = level; }
+  CWnd* GetMainFrame() override { return mainFrame; }
+};
+
+// The contracts the chain hands its quote windows are the pane's own choice, kept by the pane's
+// settings: showing one does not make the page a changed page.
+TEST_F(OptionLayoutTest, AContractHandedToAQuoteWindowLeavesThePageUnmodified) {
+  RegisterOptionPaneMode();
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  page->SetName("Options");
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  ASSERT_NE(set, nullptr);
+  set->SetMode(6);
+  set->AddNewModeData(6);
+  auto* settings = dynamic_cast<COptionModeData*>(set->GetModeData(6));
+  ASSERT_NE(settings, nullptr);
+  settings->SetFontSize(12);
+  settings->SetShowQuote(1);
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  OnePageHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 600), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  CPaneFrame* frame = view.GetPaneFrame(0);
+  ASSERT_NE(frame, nullptr);
+  auto* pane = dynamic_cast<COptionPaneWnd*>(frame->GetPaneWnd(0));
+  ASSERT_NE(pane, nullptr);
+  ASSERT_FALSE(pane->Chain().Months().empty());
+  const auto& rows = pane->Chain().Months()[0].rows;
+  ASSERT_GT(rows.size(), 2u);
+  for (COptQuotePaneWnd* q : {pane->CallQuoteWnd(), pane->PutQuoteWnd()}) {
+    ASSERT_NE(q, nullptr);
+    const std::string& id = q == pane->CallQuoteWnd() ? rows[1].callId : rows[1].putId;
+    host.modified = -1;
+    q->SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>(id.c_str()), 0);
+    Pump();
+    CString shown;
+    ASSERT_NE(q->GetStockKey(), nullptr);
+    q->GetStockKey()->GetID(shown);
+    EXPECT_EQ(id, std::string(shown.GetString()));
+    EXPECT_EQ(host.modified, -1) << id;
+  }
+  // The page does hear its panes' changes through this view.
+  frame->SetModifiedLevel(2, TRUE, FALSE);
+  EXPECT_EQ(host.modified, 2);
+  view.DestroyWindow();
+  Pump();
 }
 
 }  // namespace
