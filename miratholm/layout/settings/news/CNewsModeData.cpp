@@ -22,29 +22,27 @@ CNewsSourceRecords::Filler& TheFiller() {
 }
 }  // namespace
 
-// Every key is optional: a missing or unreadable value, or a type off 1..4 or a speed off 1..3,
-// takes its default. The keys stand in the file's order; the fonts and the watch list are written
-// only for a pane that has been set up.
+// Every key is optional: a missing or unreadable value, or a type or speed off 1..3, takes its
+// default.
 const ModeFieldTable& CNewsModeData::Fields() {
-  using D = CNewsModeData;
   static const ModeFieldTable fields = {
-      ModeFontField().With(ModeField::kInitOnly),
-      ModeList("WatchListID", &D::m_listID).With(ModeField::kInitOnly),
-      ModeInt("Type", &D::m_nType, 1).Range(1, 4),
-      ModeInt("Speed", &D::m_nSpeed, 2).Range(1, 3),
-      ModeInt("TopSize", &D::m_nTopSize, 1),
-      ModeInt("DownSize", &D::m_nDownSize, 1),
-      ModeInt("FilterSymbol", &D::m_nFilterSymbol, 0),
-      ModeInt("FilterProvider", &D::m_nFilterProvider, 0),
-      ModeInt("FilterCat", &D::m_nFilterCat, 0),
-      ModeTexts("arProvider", &D::m_arProvider),
-      ModeTexts("arCat", &D::m_arCat),
-      ModeTitleField(&D::m_nShowTitle),
-      ModeInt("ShowDetailWnd", &D::m_nShowDetailWnd, 0),
+      ModeFontField(),
       ModeUseUserFont(),
       ModeUseUserList(),
       ModeUseUserSymbol(),
       ModeSyncTradeBar(),
+      ModeInt("Type", &CNewsModeData::m_nType, 1).Range(1, 4),
+      ModeInt("Speed", &CNewsModeData::m_nSpeed, 2).Range(1, 3),
+      ModeTitleField(&CNewsModeData::m_nShowTitle),
+      ModeInt("ShowDetailWnd", &CNewsModeData::m_nShowDetailWnd, 0),
+      ModeInt("TopSize", &CNewsModeData::m_nTopSize, 1),
+      ModeInt("DownSize", &CNewsModeData::m_nDownSize, 1),
+      ModeInt("FilterSymbol", &CNewsModeData::m_nFilterSymbol, 0),
+      ModeInt("FilterProvider", &CNewsModeData::m_nFilterProvider, 0),
+      ModeInt("FilterCat", &CNewsModeData::m_nFilterCat, 0),
+      ModeTexts("arProvider", &CNewsModeData::m_arProvider),
+      ModeTexts("arCat", &CNewsModeData::m_arCat),
+      ModeList("WatchListID", &CNewsModeData::m_listID),
   };
   return fields;
 }

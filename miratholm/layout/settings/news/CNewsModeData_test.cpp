@@ -83,7 +83,6 @@ TEST(NewsModeData, RoundTripsDefaultsAndEveryField) {
     CNewsModeData written;
     if (every) SetEveryField(written);
     written.m_nUseUserList = 1;
-    written.SetInitialized(1);  // the fonts and the watch list are written for a pane set up
     CNewsModeData read;
     if (!every) SetEveryField(read);  // a reload replaces every field
     LoadXml(read, SaveXml(written));
@@ -94,19 +93,6 @@ TEST(NewsModeData, RoundTripsDefaultsAndEveryField) {
   EXPECT_EQ(1, fresh.GetType());
   EXPECT_EQ(2, fresh.m_nSpeed);
   EXPECT_EQ(1, fresh.m_nShowTitle);
-}
-
-TEST(NewsModeData, APaneNeverSetUpWritesNoFontsAndNoWatchList) {
-  CNewsModeData d;
-  SetEveryField(d);
-  const std::string xml = SaveXml(d).GetString();
-  for (const char* key : {"FontSize", "TextFontFace", "DigitFontFace", "WatchListID"})
-    EXPECT_EQ(std::string::npos, xml.find(key)) << key << " in " << xml;
-  EXPECT_NE(std::string::npos, xml.find("arProvider")) << xml;
-  CNewsModeData read;
-  LoadXml(read, xml.c_str());
-  EXPECT_EQ(0, read.GetFontSize());
-  EXPECT_TRUE(read.GetListID(FALSE)->GetID().IsEmpty());
 }
 
 TEST(NewsModeData, OutOfRangeTypeAndSpeedReadAsDefaults) {

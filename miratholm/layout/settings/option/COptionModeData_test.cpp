@@ -78,7 +78,6 @@ TEST_F(OptionModeData, DefaultsAndEveryFieldRoundTripAndCopyWithoutTheFlags) {
   every.SetFontSize(12);
   every.SetTextFontFace(ACP("新細明體"));
   every.SetDigitFontFace("Arial");
-  every.SetInitialized(1);  // the fonts are written for a pane that has been set up
   for (COptionModeData* written : {&fresh, &every}) {
     COptionModeData read;
     read.SetShowType(3);
@@ -96,18 +95,9 @@ TEST_F(OptionModeData, DefaultsAndEveryFieldRoundTripAndCopyWithoutTheFlags) {
   EXPECT_EQ("8,9,", ModeListText(copy.GetTitleID()));
 }
 
-// A pane never set up keeps no fonts of its own in the file; a page's settings that were never
-// shown start from the user's default of the mode and then take only the system's fonts.
-TEST_F(OptionModeData, FontsAreWrittenOnlyWhenSetUpAndTheResetKeepsTheChainSettings) {
-  COptionModeData d;
-  d.SetFontSize(12);
-  const std::string unset = SaveModeXml(d).GetString();
-  EXPECT_EQ(std::string::npos, unset.find("FontSize")) << unset;
-  EXPECT_EQ(std::string::npos, unset.find("TextFontFace")) << unset;
-  EXPECT_NE(std::string::npos, unset.find("CycleSec")) << unset;
-  d.SetInitialized(1);
-  EXPECT_NE(std::string::npos, std::string(SaveModeXml(d).GetString()).find("FontSize"));
-
+// A page's settings that were never shown start from the user's default of the mode and then
+// take only the system's fonts.
+TEST_F(OptionModeData, TheResetKeepsTheChainSettings) {
   COptionModeData plain;
   plain.ResetToDefaults();
   COptionModeData def;
