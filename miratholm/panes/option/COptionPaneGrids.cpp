@@ -429,7 +429,7 @@ CString COptionPaneWnd::GridRowSymbol(bool call, int chainRow) const {
 
 void COptionPaneWnd::SelectChainRow(int chainRow) {
   if (IsSpreadView() || chainRow < 0 || chainRow >= RowCount()) return;
-  m_selRow = chainRow;
+  SelectRowContracts(chainRow);
   UpdateDetailWindows();
   RedrawGrids();
 }

@@ -1,7 +1,8 @@
 // The option pane's two sides over the simulated market's TXO chain: how each grid's columns
 // take the grid's width, with and without the parity columns, in a wide and a narrow pane; the
-// contracts the page keeps choose the row the quote windows show when the pane opens again; a
-// month chosen in the selector starts unsorted.
+// contracts the page keeps are the quote windows' again when the pane opens, each side's own, and
+// a contract shown in a quote window leaves the page unmodified; a month chosen in the selector
+// starts unsorted.
 #include "miratholm/panes/option/COptionPaneWnd.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,19 @@
 #include <string>
 
 #include "clientlibs/goxUI/CGoxCustomizeComboBox.h"
+#include "miratholm/common/store/CPageArea.h"
 #include "miratholm/common/style/CColorScheme.h"
 #include "miratholm/common/style/PaintHost.h"
+#include "miratholm/layout/CPageData.h"
+#include "miratholm/layout/CPageViewWnd.h"
+#include "miratholm/layout/CPaneFrame.h"
+#include "miratholm/layout/CPaneModeSet.h"
+#include "miratholm/layout/PageViewHost.h"
 #include "miratholm/layout/settings/option/COptionModeData.h"
 #include "miratholm/layout/settings/option/COptionTable.h"
 #include "miratholm/panes/option/COptContractWnd.h"
+#include "miratholm/panes/option/COptQuotePaneWnd.h"
+#include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
@@ -130,10 +139,10 @@ TEST_F(OptionLayoutTest, EachSidesColumnsFillItsGridWhenTheyFitAndKeepTheirWidth
   }
 }
 
-// A saved page's contracts are shown again while they are of the chain (either side names the
-// row, a stored empty side is no obstacle); a contract of another chain gives way to the
-// at-the-money row.
-TEST_F(OptionLayoutTest, StoredContractsOfTheChainChooseTheRowShownAtOpening) {
+// A saved page's contracts are shown again while they are of the month shown, each side on its
+// own: a side stored empty stays without a contract, a contract of another chain gives way to its
+// side's first contract, and nothing stored shows the month's first call and put.
+TEST_F(OptionLayoutTest, StoredContractsOfTheMonthAreShownAgainEachSideOnItsOwn) {
   auto open = [&](const CString& call, const CString& put) {
     pane_ = new LayoutPane;
     pane_->settings.SetFontSize(12);
@@ -152,25 +161,35 @@ TEST_F(OptionLayoutTest, StoredContractsOfTheChainChooseTheRowShownAtOpening) {
   };
   open(CString(), CString());
   ASSERT_GT(pane_->RowCount(), 4);
-  const int atm = pane_->SelectedRow();
-  ASSERT_GE(atm, 0);
-  const int other = atm + 2 < pane_->RowCount() ? atm + 2 : atm - 2;
-  const OptionChainRow row = pane_->Chain().Months()[static_cast<size_t>(pane_->MonthIndex())].rows[static_cast<size_t>(other)];
+  const std::vector<OptionChainRow> rows = pane_->Chain().Months()[static_cast<size_t>(pane_->MonthIndex())].rows;
   close();
+  const OptionChainRow& first = rows[0];
+  const OptionChainRow& other = rows[3];
+  const std::string foreign = "ZZZ" + other.callId.substr(3);
   const struct {
-    CString call, put;
+    std::string call, put;        // stored
+    std::string wantCall, wantPut;  // shown and kept
     int row;
-  } cases[] = {{CString(row.callId.c_str()), CString(), other},
-               {CString(), CString(row.putId.c_str()), other},
-               {CString("ZZZ") + row.callId.substr(3).c_str(), CString(), atm}};
+  } cases[] = {{"", "", first.callId, first.putId, 0},
+               {other.callId, "", other.callId, "", 3},
+               {"", other.putId, "", other.putId, 3},
+               {other.callId, rows[1].putId, other.callId, rows[1].putId, 3},
+               {foreign, other.putId, first.callId, other.putId, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.call.GetString() << " / " << c.put.GetString());
-    open(c.call, c.put);
+    SCOPED_TRACE(testing::Message() << c.call << " / " << c.put);
+    open(CString(c.call.c_str()), CString(c.put.c_str()));
     EXPECT_EQ(pane_->SelectedRow(), c.row);
     ASSERT_NE(pane_->ContractWnd(), nullptr);
-    const OptionChainRow& shown = pane_->Chain().Months()[static_cast<size_t>(pane_->MonthIndex())].rows[static_cast<size_t>(c.row)];
-    EXPECT_EQ(std::string(pane_->ContractWnd()->CallSymbol().GetString()), shown.callId);
-    EXPECT_EQ(std::string(pane_->settings.GetCallProdID().GetString()), shown.callId);
+    EXPECT_EQ(std::string(pane_->ContractWnd()->CallSymbol().GetString()), c.wantCall);
+    EXPECT_EQ(std::string(pane_->ContractWnd()->PutSymbol().GetString()), c.wantPut);
+    EXPECT_EQ(std::string(pane_->settings.GetCallProdID().GetString()), c.wantCall);
+    EXPECT_EQ(std::string(pane_->settings.GetPutProdID().GetString()), c.wantPut);
+    for (COptQuotePaneWnd* q : {pane_->CallQuoteWnd(), pane_->PutQuoteWnd()}) {
+      ASSERT_NE(q, nullptr);
+      CString shown;
+      if (q->GetStockKey()) q->GetStockKey()->GetID(shown);
+      EXPECT_EQ(std::string(shown.GetString()), q == pane_->CallQuoteWnd() ? c.wantCall : c.wantPut);
+    }
     close();
   }
 }
@@ -456,6 +475,74 @@ TEST_F(OptionLayoutTest, AnotherMonthShowsItsFirstContractsInTheDetailWindows) {
   pane_->DestroyWindow();
   Pump();
   pane_ = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The page view's questions for one document; it records the page's modified level.
+struct OnePageHost : IPageViewHost {
+  CPageDocData* model = nullptr;
+  CWnd* mainFrame = nullptr;
+  int modified = -1;
+  CPageDocData* GetPageDocData() override { return model; }
+  void SetModifiedLevel(int level, BOOL, BOOL) override { modified = level; }
+  CWnd* GetMainFrame() override { return mainFrame; }
+};
+
+// The contracts the chain hands its quote windows are the pane's own choice, kept by the pane's
+// settings: showing one does not make the page a changed page.
+TEST_F(OptionLayoutTest, AContractHandedToAQuoteWindowLeavesThePageUnmodified) {
+  RegisterOptionPaneMode();
+  CPageDocData model;
+  CPageArea area;
+  area.SetExtent(1000, 1000);
+  auto* page = new CPageData;
+  page->BuildFromLayout(area);
+  page->SetName("Options");
+  CPaneModeSet* set = page->GetActiveTabSet(0);
+  ASSERT_NE(set, nullptr);
+  set->SetMode(6);
+  set->AddNewModeData(6);
+  auto* settings = dynamic_cast<COptionModeData*>(set->GetModeData(6));
+  ASSERT_NE(settings, nullptr);
+  settings->SetFontSize(12);
+  settings->SetShowQuote(1);
+  model.pages.push_back(page);
+  model.PageNo = 1;
+  OnePageHost host;
+  host.model = &model;
+  host.mainFrame = &parent_;
+  CPageViewWnd view;
+  view.SetHost(&host);
+  ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 600), &parent_, 1));
+  view.OnInitialUpdate();
+  Pump();
+  CPaneFrame* frame = view.GetPaneFrame(0);
+  ASSERT_NE(frame, nullptr);
+  auto* pane = dynamic_cast<COptionPaneWnd*>(frame->GetPaneWnd(0));
+  ASSERT_NE(pane, nullptr);
+  ASSERT_FALSE(pane->Chain().Months().empty());
+  const auto& rows = pane->Chain().Months()[0].rows;
+  ASSERT_GT(rows.size(), 2u);
+  for (COptQuotePaneWnd* q : {pane->CallQuoteWnd(), pane->PutQuoteWnd()}) {
+    ASSERT_NE(q, nullptr);
+    const std::string& id = q == pane->CallQuoteWnd() ? rows[1].callId : rows[1].putId;
+    host.modified = -1;
+    q->SendMessage(kTickSetSymbolMsg, reinterpret_cast<WPARAM>(id.c_str()), 0);
+    Pump();
+    CString shown;
+    ASSERT_NE(q->GetStockKey(), nullptr);
+    q->GetStockKey()->GetID(shown);
+    EXPECT_EQ(id, std::string(shown.GetString()));
+    EXPECT_EQ(host.modified, -1) << id;
+  }
+  // The page does hear its panes' changes through this view.
+  frame->SetModifiedLevel(2, TRUE, FALSE);
+  EXPECT_EQ(host.modified, 2);
+  view.DestroyWindow();
+  Pump();
 }
 
 }  // namespace

@@ -314,6 +314,7 @@ void COptionPaneWnd::LoadChain() {
   m_centred = top >= 0 || m_chainType == 2;
   m_marks.clear();
   ApplyRowOrder();
+  RestoreDetailContracts();
   FillGroupSelector();
   FillLinkedCombo();
 }
@@ -350,7 +351,7 @@ void COptionPaneWnd::OnGroupSelected() {
     SelectMonth(sel);
     if (!IsSpreadView()) {
       // The detail windows start again from the group's first contracts.
-      if (RowCount() > 0) m_selRow = 0;
+      ResetDetailContracts(true, true);
       RebuildColumns();
       for (COptionGridWnd* g : {&m_gridCall, &m_gridPut}) {
         g->SetFitMode(1);
@@ -428,10 +429,11 @@ void COptionPaneWnd::SelectMonth(int index) {
   index = std::clamp(index, 0, static_cast<int>(m_chain.Months().size()) - 1);
   m_month = index;
   m_centred = false;
-  m_selRow = -1;
   m_marks.clear();
   ResolveArbFuturesOfMonth();
   ApplyRowOrder();
+  // The page's contracts while they are of this month; otherwise the month's first ones.
+  RestoreDetailContracts();
   RebuildSpreadView();
   if (m_gridMode) RebuildColumns();  // the columns are the strike's months
   if (COptionModeData* md = GetOptionModeData()) {
@@ -690,20 +692,71 @@ void COptionPaneWnd::RecalcLayout() {
 
 int COptionPaneWnd::SelectedRow() const {
   if (IsSpreadView() || RowCount() == 0) return -1;
-  if (m_selRow >= 0 && m_selRow < RowCount()) return m_selRow;
-  // The contracts the page keeps (the last ones shown, also from a saved page) name the row
-  // while they are of this month's chain; others give way to the at-the-money row.
-  if (COptionModeData* md = const_cast<COptionPaneWnd*>(this)->GetOptionModeData()) {
-    const CString call = md->GetCallProdID(), put = md->GetPutProdID();
-    const std::vector<OptionChainRow>& rows = m_chain.Months()[static_cast<size_t>(m_month)].rows;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const bool callHit = !call.IsEmpty() && call.CompareNoCase(rows[i].callId.c_str()) == 0;
-      const bool putHit = !put.IsEmpty() && put.CompareNoCase(rows[i].putId.c_str()) == 0;
-      if (callHit || putHit) return static_cast<int>(i);
-    }
+  const std::vector<OptionChainRow>& rows = m_chain.Months()[static_cast<size_t>(m_month)].rows;
+  for (const CString* side : {&m_detailCall, &m_detailPut}) {
+    if (side->IsEmpty()) continue;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (side->CompareNoCase((side == &m_detailCall ? rows[i].callId : rows[i].putId).c_str()) == 0)
+        return static_cast<int>(i);
   }
-  const int atm = m_chain.AtTheMoneyRow(m_month, AtTheMoneyPrice());
-  return atm >= 0 ? atm : 0;
+  return -1;
+}
+
+bool COptionPaneWnd::IsContractOfMonthShown(const CString& symbol) const {
+  if (symbol.IsEmpty() || RowCount() == 0) return false;
+  for (const OptionChainRow& r : m_chain.Months()[static_cast<size_t>(m_month)].rows)
+    if (symbol.CompareNoCase(r.callId.c_str()) == 0 || symbol.CompareNoCase(r.putId.c_str()) == 0) return true;
+  return false;
+}
+
+void COptionPaneWnd::ResetDetailContracts(bool call, bool put) {
+  if (RowCount() == 0) return;
+  const std::vector<OptionChainRow>& rows = m_chain.Months()[static_cast<size_t>(m_month)].rows;
+  auto first = [&](bool callSide) {
+    for (const OptionChainRow& r : rows) {
+      const std::string& id = callSide ? r.callId : r.putId;
+      if (!id.empty()) return CString(id.c_str());
+    }
+    return CString();
+  };
+  COptionModeData* md = GetOptionModeData();
+  if (call) {
+    m_detailCall = first(true);
+    if (md && m_showDetail) md->SetCallProdID(m_detailCall);
+  }
+  if (put) {
+    m_detailPut = first(false);
+    if (md && m_showDetail) md->SetPutProdID(m_detailPut);
+  }
+}
+
+void COptionPaneWnd::RestoreDetailContracts() {
+  COptionModeData* md = GetOptionModeData();
+  if (!md || RowCount() == 0) return;
+  const CString call = md->GetCallProdID(), put = md->GetPutProdID();
+  if (call.IsEmpty() && put.IsEmpty()) {
+    ResetDetailContracts(true, true);
+    return;
+  }
+  // A contract of the chain shown keeps its side; one of another month or chain gives way to
+  // its side's first contract, and a side the page keeps empty stays without one.
+  const bool callKept = call.IsEmpty() || IsContractOfMonthShown(call);
+  const bool putKept = put.IsEmpty() || IsContractOfMonthShown(put);
+  if (callKept) m_detailCall = call;
+  if (putKept) m_detailPut = put;
+  ResetDetailContracts(!callKept, !putKept);
+}
+
+void COptionPaneWnd::SelectRowContracts(int row) {
+  if (IsSpreadView() || row < 0 || row >= RowCount()) return;
+  const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
+  // A side not shown keeps no contract.
+  m_detailCall = m_showType != 3 ? CString(r.callId.c_str()) : CString();
+  m_detailPut = m_showType != 2 ? CString(r.putId.c_str()) : CString();
+  if (COptionModeData* md = GetOptionModeData()) {
+    md->SetCallProdID(m_detailCall);
+    md->SetPutProdID(m_detailPut);
+  }
 }
 
 void COptionPaneWnd::UpdateDetailWindows() {
@@ -767,19 +820,9 @@ void COptionPaneWnd::UpdateDetailWindows() {
     place(m_showType == 2 ? static_cast<CWnd*>(m_callQuote) : static_cast<CWnd*>(m_putQuote), l, l + two);
     place(m_contract.get(), l + two + 2, r);
   }
-  // The selected row's contracts; a side that is not shown has none.
-  const int row = SelectedRow();
-  CString call, put;
-  if (row >= 0) {
-    const OptionChainRow& r = m_chain.Months()[static_cast<size_t>(m_month)].rows[static_cast<size_t>(row)];
-    if (m_showType != 3) call = r.callId.c_str();
-    if (m_showType != 2) put = r.putId.c_str();
-  }
-  // The page keeps the contracts shown, as the row chosen.
-  if (md) {
-    md->SetCallProdID(call);
-    md->SetPutProdID(put);
-  }
+  // Each side's own contract; a side that is not shown has none.
+  CString call = m_showType != 3 ? m_detailCall : CString();
+  CString put = m_showType != 2 ? m_detailPut : CString();
   m_contract->SendMessage(COptCallPutContractWnd::kMsgSetCall, reinterpret_cast<WPARAM>(&call), COptCallPutContractWnd::kMsgSetCall);
   m_contract->SendMessage(COptCallPutContractWnd::kMsgSetPut, reinterpret_cast<WPARAM>(&put), COptCallPutContractWnd::kMsgSetPut);
   for (auto [wnd, symbol] : {std::pair<COptQuotePaneWnd*, CString*>{m_callQuote, &call}, {m_putQuote, &put}}) {
@@ -1131,6 +1174,8 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
     const RECT& r = m_monthTabs[i];
     if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
       SelectMonth(static_cast<int>(i));
+      ResetDetailContracts(true, true);
+      UpdateDetailWindows();
       return;
     }
   }
@@ -1648,7 +1693,6 @@ void COptionPaneWnd::SortByColumn(bool callSide, UINT column) {
   if (COptionModeData* md = GetOptionModeData()) md->SetSort(callSide ? 1 : 0, m_sortState ? static_cast<int>(column) : -1, m_sortState);
   if (CPaneFrame* frame = GetPaneFrame()) frame->SetModifiedLevel(2, TRUE, FALSE);
   m_marks.clear();
-  m_selRow = -1;
   ApplyRowOrder();
   UpdateDetailWindows();
   RedrawGrids();

@@ -134,9 +134,12 @@ class COptionPaneWnd : public CPaneWnd {
   void ExpireChainMarks(long long now);
   // The changed cells of a symbol's row in view are marked at now.
   void OnChainSymbolUpdate(const std::string& symbol, long long now);
-  // The row whose call and put the contract window shows (the at-the-money row until one is
-  // clicked); -1 without rows.
+  // The row of the call the detail windows show, else of their put; -1 when neither is a
+  // contract of the month shown.
   int SelectedRow() const;
+  // The contracts the detail windows show, each side's own (empty: none).
+  const CString& DetailCall() const { return m_detailCall; }
+  const CString& DetailPut() const { return m_detailPut; }
   // Whether the rows' scroll bar shows (not every row fits).
   bool IsScrollBarShown() const { return m_scrollShown; }
   // The contract window, while the settings show the detail windows (not in the spread view).
@@ -390,6 +393,14 @@ class COptionPaneWnd : public CPaneWnd {
   // Creates or destroys the contract window as the settings and the show type say, places it
   // and hands it the selected row's contracts.
   void UpdateDetailWindows();
+  // The sides' first contracts of the month shown become the detail windows' (and the page's).
+  void ResetDetailContracts(bool call, bool put);
+  // The page's contracts, each while it is a contract of the month shown; a side stored empty
+  // stays empty, a rejected side takes its first contract, nothing stored gives both first ones.
+  void RestoreDetailContracts();
+  bool IsContractOfMonthShown(const CString& symbol) const;
+  // A chosen row's contracts: both sides', or only the side the show type shows.
+  void SelectRowContracts(int row);
   // Puts the month's rows in the sorted or the strikes' order and subscribes the rows in view.
   void ApplyRowOrder();
   double SortValue(int row, bool call, UINT column);
@@ -480,7 +491,9 @@ class COptionPaneWnd : public CPaneWnd {
   // The detail strip below the chain.
   bool m_showDetail = false;
   CString m_menuSymbol;  // the contract of the last cell menu, which 6120 adds
-  int m_selRow = -1;
+  // The detail windows' contracts, kept apart from the rows: a side may show a contract of
+  // another row, or none.
+  CString m_detailCall, m_detailPut;
   RECT m_rcDetail = {0, 0, 0, 0};
   std::unique_ptr<COptCallPutContractWnd> m_contract;
   // Panes delete themselves when their window is destroyed.

@@ -155,6 +155,16 @@ class OptionPaneTest : public pane_test::Fixture<pane_test::Host<OfferFrame>> {
     }
     return ids;
   }
+  // The row of the strike nearest the month's futures reference price.
+  int AtTheMoneyRow() const {
+    CStockKey* futures = nullptr;
+    const OptionMonth& m = pane_->Chain().Months()[static_cast<size_t>(pane_->MonthIndex())];
+    if (!mgr_->CreateStockKey(m.futuresId.c_str(), &futures, 0) || !futures) return -1;
+    futures->UpdateQuote();
+    const double price = futures->GetField(SF_REFERENCE) / std::pow(10.0, futures->GetDecimalPt());
+    delete futures;
+    return pane_->Chain().AtTheMoneyRow(pane_->MonthIndex(), price);
+  }
   std::set<std::string> Subscribed() const {
     return std::set<std::string>(pane_->SubscribedIds().begin(), pane_->SubscribedIds().end());
   }
@@ -533,9 +543,14 @@ TEST_F(OptionPaneTest, TheContractWindowShowsTheChosenRowsAnalytics) {
   ASSERT_NE(contract, nullptr);
   EXPECT_TRUE(contract->IsWindowVisible());
   const OptionMonth& month = pane->Chain().Months()[static_cast<size_t>(pane->MonthIndex())];
-  // The at-the-money row until a row is clicked.
-  const int atm = pane->SelectedRow();
-  ASSERT_GE(atm, 0);
+  // The month's first contracts until a row is chosen; then the at-the-money row's.
+  EXPECT_EQ(pane->SelectedRow(), 0);
+  EXPECT_EQ(std::string(contract->CallSymbol().GetString()), month.rows[0].callId);
+  EXPECT_EQ(std::string(contract->PutSymbol().GetString()), month.rows[0].putId);
+  const int atm = AtTheMoneyRow();
+  ASSERT_GT(atm, 0);
+  pane->SelectChainRow(atm);
+  ASSERT_EQ(pane->SelectedRow(), atm);
   EXPECT_EQ(std::string(contract->CallSymbol().GetString()), month.rows[static_cast<size_t>(atm)].callId);
   EXPECT_EQ(std::string(contract->PutSymbol().GetString()), month.rows[static_cast<size_t>(atm)].putId);
   // The quote windows beside it follow the same contracts.
@@ -655,7 +670,7 @@ TEST_F(OptionPaneTest, DerivedColumnsShowTheModelsFiguresOfEachSide) {
     for (UINT id : {48u, 137u, 138u, 151u}) titles.Add(id);
     s.SetTitleID(titles);
   });
-  const int atm = pane->SelectedRow();
+  const int atm = AtTheMoneyRow();
   ASSERT_GE(atm, 0);
   const double callDelta = std::atof(pane->CellText(atm, true, 138).GetString());
   const double putDelta = std::atof(pane->CellText(atm, false, 138).GetString());

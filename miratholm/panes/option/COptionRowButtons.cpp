@@ -182,11 +182,12 @@ void COptionPaneWnd::OnRowButton(UINT id) {
     const CString symbol(sent.c_str());
     SyncSymbolToPage(&symbol, FALSE, TRUE, CString(), -1);
   }
+  m_detailCall = call.c_str();
+  m_detailPut = put.c_str();
   if (COptionModeData* md = GetOptionModeData()) {
-    md->SetCallProdID(CString(call.c_str()));
-    md->SetPutProdID(CString(put.c_str()));
+    md->SetCallProdID(m_detailCall);
+    md->SetPutProdID(m_detailPut);
   }
-  m_selRow = row;
   UpdateDetailWindows();
   RedrawGrids();
   SetFocus();

@@ -520,23 +520,30 @@ void CSectorIdxInfoWnd::FitColumns(CDC* dc, int width) {
   if (md == nullptr || set == nullptr) return;
   CFontRef* text = md->GetFont(0);
   CFontRef* digits = md->GetFont(1) ? md->GetFont(1) : text;
-  CFontSelector fs(dc, digits ? digits->GetFont() : nullptr);
-  const int digit = std::max(static_cast<int>(dc->GetTextExtent("0").cx), 1);
-  const int time = dc->GetTextExtent("00:00:000").cx;
-  const int marker = dc->GetTextExtent(">>").cx;
+  auto extent = [dc](CFontRef* font, const CString& t) {
+    CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+    return static_cast<int>(dc->GetTextExtent(t).cx);
+  };
+  const int digit = std::max(extent(digits, "0"), 1);
+  const int time = extent(digits, "00:00:000");
+  const int marker = extent(digits, ">>");
+  const int wide = extent(text, CString(Utf8ToAcp("國").c_str()));
   std::vector<CString> titles;
   for (size_t c = 0; c < set->fields.size(); ++c) {
     CString title;
     title.LoadString(set->titles[c]);
     titles.push_back(title);
-    // The sample: the widest of the title and the cells.
+    // The widest of the title (in the text font) and the cells (the names in the text font, the
+    // figures in the digit font).
     const int field = set->fields[c];
-    int sample = dc->GetTextExtent(title).cx;
+    CFontRef* cellFont = field == SF_NAME ? text : digits;
+    int sample = 0;
     for (size_t s = 0; s < m_symbols.size(); ++s) {
       int color = 0;
-      sample = std::max(sample, static_cast<int>(dc->GetTextExtent(CellText(static_cast<int>(s), field, &color)).cx));
+      sample = std::max(sample, extent(cellFont, CellText(static_cast<int>(s), field, &color)));
     }
-    m_widths.push_back(sector::IdxColumnWidth(field, sample, digit, marker, time, true));
+    m_widths.push_back(std::max(sector::IdxTitleWidth(extent(text, title), wide),
+                                sector::IdxColumnWidth(field, sample, digit, marker, time, true)));
   }
   sector::FitColumnWidths(m_widths, width);
   m_edges.assign(1, 0);

@@ -242,6 +242,8 @@ int IdxColumnWidth(int field, int sampleWidth, int digit, int markerWidth, int t
   }
 }
 
+int IdxTitleWidth(int titleWidth, int wideChar) { return titleWidth + static_cast<int>(0.8 * wideChar); }
+
 void FitColumnWidths(std::vector<int>& widths, int available) {
   int sum = 0;
   for (int w : widths) sum += w;

@@ -124,6 +124,8 @@ std::string ShareChangeText(bool hasShare, const std::string& shareText, bool ha
 // the name with the selection marker before it, the time always as wide as "00:00:000"
 // (timeWidth).
 int IdxColumnWidth(int field, int sampleWidth, int digit, int markerWidth, int timeWidth, bool upDownSymbols);
+// A title's width: its text in the text font with room of 0.8 x the width of "國" (wideChar).
+int IdxTitleWidth(int titleWidth, int wideChar);
 
 // Column widths fitted to the window: spare width shared among the non-empty columns (the last
 // of them taking the rest exactly), too little dropping columns from the last one on but never

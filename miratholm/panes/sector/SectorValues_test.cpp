@@ -156,6 +156,9 @@ TEST(SectorIdxInfo, ColumnWidthsByField) {
   } cases[] = {{2, true, 52},   {47, true, 60},  {48, true, 54},  {78, true, 54},  {78, false, 47},
                {79, true, 45},  {199, true, 45}, {225, false, 45}, {52, true, 47},  {159, true, 47}};
   for (const auto& c : cases) EXPECT_EQ(IdxColumnWidth(c.field, 40, 7, 12, 60, c.upDown), c.width) << c.field;
+  // A title takes its text and 0.8 of a wide character (12 pixels: 9 more).
+  EXPECT_EQ(IdxTitleWidth(36, 12), 45);
+  EXPECT_EQ(IdxTitleWidth(36, 11), 44);
 }
 
 TEST(SectorIdxInfo, ColumnsFitTheWindowAndPagesStayInTheList) {

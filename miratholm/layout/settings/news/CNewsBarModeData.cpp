@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "clientlibs/goxUtil/CAttrSetHelper.h"
+#include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/style/CFontMgr2.h"
 
 namespace {
@@ -18,7 +19,8 @@ bool SameIds(const CStringArray& a, const CStringArray& b) {
 
 IMPLEMENT_DYNCREATE(CNewsBarModeData, CModeData)
 
-CNewsBarModeData::CNewsBarModeData() { m_font.SetFontSize(GetDefaultFontSize()); }
+// A new bar draws in the system's size and faces until settings are read.
+CNewsBarModeData::CNewsBarModeData() { CModeData::Validate(); }
 
 void CNewsBarModeData::Validate() {
   CModeData::Validate();
@@ -35,8 +37,7 @@ void CNewsBarModeData::CopyFrom(const CModeData* other) {
 void CNewsBarModeData::Assign(const CNewsBarModeData& o) {
   if (&o == this) return;
   m_nRows = o.m_nRows;
-  m_font.SetFontSize(o.GetFontSize());
-  m_font.SetTextFontFace(o.GetTextFontFace());
+  m_font = o.m_font;
   m_nFilterProvider = o.m_nFilterProvider;
   m_nFilterCat = o.m_nFilterCat;
   m_arProvider.Copy(o.m_arProvider);
@@ -56,9 +57,13 @@ BOOL CNewsBarModeData::Load(IAttrSet* set) {
   int size = defaults.GetFontSize();
   h.GetOptionalAttr("FontSize", size, defaults.GetFontSize());
   m_font.SetFontSize(size <= 0 ? defaults.GetFontSize() : size);
+  CString text, digit;
+  GetSysParam().GetDefaultFontFaces(text, digit);
   CString face;
-  h.GetOptionalAttr("TextFontFace", face, "");
-  m_font.SetTextFontFace(face);
+  h.GetOptionalAttr("TextFontFace", face, text);
+  SetTextFontFace(face);
+  h.GetOptionalAttr("DigitFontFace", face, digit);
+  SetDigitFontFace(face);
   h.GetOptionalAttr("FilterProvider", m_nFilterProvider, 0);
   h.GetOptionalAttr("FilterCat", m_nFilterCat, 0);
   m_nFilterProvider = m_nFilterProvider != 0;
@@ -75,6 +80,7 @@ BOOL CNewsBarModeData::Save(IAttrSet* set) const {
   h.SetAttr("Rows", m_nRows);
   h.SetAttr("FontSize", GetFontSize());
   h.SetAttr("TextFontFace", static_cast<LPCSTR>(GetTextFontFace()));
+  h.SetAttr("DigitFontFace", static_cast<LPCSTR>(const_cast<CFontSetting&>(m_font).DigitFontFace()));
   h.SetAttr("FilterProvider", m_nFilterProvider);
   h.SetAttr("FilterCat", m_nFilterCat);
   h.SetAttr("arProvider", m_arProvider);

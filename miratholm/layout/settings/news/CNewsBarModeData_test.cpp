@@ -7,6 +7,7 @@
 
 #include "clientlibs/goxUtil/CXmlAttrSet.h"
 #include "clientlibs/goxUtil/CXmlDoc.h"
+#include "miratholm/common/global/SysParam.h"
 
 namespace {
 
@@ -159,6 +160,28 @@ TEST(NewsBarModeData, CopiesAndChecksThroughTheSettingsBase) {
     else
       EXPECT_EQ(d.GetFontSize(), c.size) << c.rows;
   }
+}
+
+// A bar draws in its settings' faces: new settings and settings read without faces take the
+// system's, and a copy carries the digit face with the text face.
+TEST(NewsBarModeData, FacesComeFromTheSystemUntilSetAndCopyWhole) {
+  CString text, digit;
+  GetSysParam().GetDefaultFontFaces(text, digit);
+  CNewsBarModeData fresh;
+  EXPECT_EQ(fresh.GetTextFontFace(), text);
+  EXPECT_EQ(fresh.GetDigitFontFace(), digit);
+  CNewsBarModeData read = LoadXml("<NewsBar Rows='5'/>");
+  EXPECT_EQ(read.GetTextFontFace(), text);
+  EXPECT_EQ(read.GetDigitFontFace(), digit);
+  CNewsBarModeData from;
+  from.SetTextFontFace("Face A");
+  from.SetDigitFontFace("Digits B");
+  CNewsBarModeData back = LoadXml(SaveXml(from));
+  EXPECT_EQ(back.GetDigitFontFace(), "Digits B");
+  CNewsBarModeData to;
+  to.Assign(from);
+  EXPECT_EQ(to.GetTextFontFace(), "Face A");
+  EXPECT_EQ(to.GetDigitFontFace(), "Digits B");
 }
 
 }  // namespace

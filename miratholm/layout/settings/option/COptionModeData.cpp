@@ -59,19 +59,17 @@ const ModeFieldTable& COptionModeData::Fields() {
 
 COptionModeData::COptionModeData() : CModeData(6) { ResetModeFields(*this, Fields()); }
 
-void COptionModeData::CopyValues(const COptionModeData& o) { CopyModeFields(*this, o, Fields()); }
+void COptionModeData::CopyValues(const COptionModeData& o) {
+  if (&o == this) return;
+  CopyModeFields(*this, o, Fields());
+  m_strLoadedSymbolID = o.m_strLoadedSymbolID;
+}
 
 void COptionModeData::CopyFrom(const CModeData* other) {
   const auto* o = dynamic_cast<const COptionModeData*>(other);
   if (!o || o == this) return;
   CopyBaseFrom(other);
   CopyValues(*o);
-  m_strLoadedSymbolID = o->m_strLoadedSymbolID;
-}
-
-void COptionModeData::ResetToDefaults() {
-  ResetModeFields(*this, Fields());
-  CModeData::ResetToDefaults();
 }
 
 void COptionModeData::Validate() {

@@ -18,10 +18,10 @@ class COptionModeData : public CModeData {
   COptionModeData();
   COptionModeData(const COptionModeData& other) : CModeData(other) { CopyValues(other); }
 
-  // Every option chain setting and the fonts; not the shared flag words.
+  // Every option chain setting, the fonts and the underlying the page file held; not the shared
+  // flag words.
   void CopyValues(const COptionModeData& other);
   void CopyFrom(const CModeData* other) override;
-  void ResetToDefaults() override;
   // CycleSec outside 3..180 becomes 3.
   void Validate() override;
   BOOL Save(IAttrSet* set, int version) override;

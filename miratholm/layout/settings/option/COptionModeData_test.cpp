@@ -95,6 +95,27 @@ TEST_F(OptionModeData, DefaultsAndEveryFieldRoundTripAndCopyWithoutTheFlags) {
   EXPECT_EQ("8,9,", ModeListText(copy.GetTitleID()));
 }
 
+// A page's settings that were never shown start from the user's default of the mode and then
+// take only the system's fonts.
+TEST_F(OptionModeData, TheResetKeepsTheChainSettings) {
+  COptionModeData plain;
+  plain.ResetToDefaults();
+  COptionModeData def;
+  def.SetType(2);
+  def.SetShowType(4);
+  def.SetCycleSec(60);
+  def.SetSort(0, 50, 2);
+  def.SetFontSize(plain.GetFontSize() + 3);
+  COptionModeData fresh;
+  fresh.CopyFrom(&def);
+  fresh.ResetToDefaults();
+  EXPECT_EQ(2, fresh.GetType());
+  EXPECT_EQ(4, fresh.GetShowType());
+  EXPECT_EQ(60, fresh.GetCycleSec());
+  EXPECT_EQ(50, fresh.GetSortColumn());
+  EXPECT_EQ(ModeFontText(plain), ModeFontText(fresh));
+}
+
 TEST_F(OptionModeData, ValidateBringsTheCycleIntoRange) {
   for (const auto& [stored, valid] : std::initializer_list<std::pair<int, int>>{{2, 3}, {3, 3}, {180, 180}, {181, 3}, {-5, 3}}) {
     COptionModeData d;

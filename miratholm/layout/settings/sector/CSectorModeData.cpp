@@ -85,12 +85,6 @@ void CSectorModeData::CopyFrom(const CModeData* other) {
   *this = *o;
 }
 
-void CSectorModeData::ResetToDefaults() {
-  ResetModeFields(*this, Fields());
-  m_nCycleMode = 0;
-  CModeData::ResetToDefaults();
-}
-
 BOOL CSectorModeData::FindShownField(int* index) const {
   int at = kFields;
   for (int i = 0; i < kFields; ++i) {

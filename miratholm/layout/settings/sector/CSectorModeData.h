@@ -26,7 +26,6 @@ class CSectorModeData : public CModeData {
   CSectorModeData& operator=(const CSectorModeData& other);
 
   void CopyFrom(const CModeData* other) override;
-  void ResetToDefaults() override;
   BOOL Save(IAttrSet* set, int version) override;
   BOOL Load(IAttrSet* set, int version) override;
 

@@ -173,4 +173,28 @@ TEST(SectorModeData, TheWindowsTabsAndSlotsRoundTripAndKeepThreeSlots) {
   EXPECT_EQ("", std::string(copy.GetActiveSymbolID(5).GetString()));
 }
 
+// A page's settings that were never shown start from the user's default of the mode and then
+// take the system's fonts: the reset must leave the copied sector settings alone.
+TEST(SectorModeData, TheResetGivesTheSystemFontsAndKeepsTheSectorSettings) {
+  CSectorModeData def;
+  def.SetType(3);
+  def.SetCycleMode(1);
+  def.SetGroupIdx("2");
+  def.SetShowField(4, 0);
+  def.SetScreenStart(0, 12);
+  def.SetFontSize(def.GetFontSize() + 3);
+  CSectorModeData plain;
+  plain.ResetToDefaults();
+  const std::string systemFonts = ModeFontText(plain);
+  CSectorModeData fresh;
+  fresh.CopyFrom(&def);
+  fresh.ResetToDefaults();
+  EXPECT_EQ(3, fresh.GetType());
+  EXPECT_EQ(1, fresh.GetCycleMode());
+  EXPECT_EQ(std::string("2"), fresh.GetGroupIdx().GetString());
+  EXPECT_EQ(0, fresh.GetShowField(4));
+  EXPECT_EQ(12, fresh.GetScreenStart(0));
+  EXPECT_EQ(systemFonts, ModeFontText(fresh));
+}
+
 }  // namespace
