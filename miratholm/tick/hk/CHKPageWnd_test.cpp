@@ -33,6 +33,7 @@
 #include "miratholm/tick/hk/CTickIndexWnd.h"
 #include "miratholm/tick/hk/CTickKHKModuleWnd.h"
 #include "miratholm/chart/tools/ToolObject.h"
+#include "miratholm/common/paint/PaintTestCanvas.h"
 #include "platform/mfc/CMenu.h"
 #include "miratholm/docview/DesktopFrame.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -538,6 +539,20 @@ TEST_F(HKPageTest, OpensItsModulesForTheUrlSymbolAndShowsTheBrokerQueue) {
   page_.SetActiveChartWnd(nullptr);
   page_.SendMessage(kTickToolsEnableMsg, 0, 1);
   EXPECT_EQ(page_.GetActiveChart(), chart);
+  // The container's picture: its frame in colour 70 up the left edge, its tab strip printed
+  // along the bottom.
+  {
+    CRect box;
+    tabs->GetClientRect(&box);
+    painttest::Canvas canvas(box.Width(), box.Height());
+    tabs->DrawBackground(canvas.dc(), 1);
+    CColorScheme* scheme = tabs->GetColorScheme();
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(scheme->GetColor(70), canvas.At(0, box.Height() / 2));
+    const RECT strip{1, box.Height() - 1 - CTabContainerWnd::kStripHeight, box.Width() - 1, box.Height() - 1};
+    EXPECT_LT(canvas.Count(scheme->GetColor(20), strip), (strip.right - strip.left) * (strip.bottom - strip.top))
+        << "the strip's tabs are printed";
+  }
   ASSERT_TRUE(tabs->SelectTab(3));
   Pump();
   EXPECT_FALSE(chart->IsWindowVisible());

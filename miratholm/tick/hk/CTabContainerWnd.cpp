@@ -17,6 +17,8 @@ BEGIN_MESSAGE_MAP(CTabContainerWnd, CTickNoToolChildWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_DESTROY()
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
 END_MESSAGE_MAP()
 
 CTabContainerWnd::~CTabContainerWnd() {
@@ -140,6 +142,7 @@ void CTabContainerWnd::OnSize(UINT type, int cx, int cy) {
 
 void CTabContainerWnd::OnSymbolChanged() {
   if (CTickChildWnd* w = GetCurWnd(); w && w->m_hWnd) w->OnSymbolChanged();
+  if (m_hWnd) Invalidate(FALSE);
 }
 
 void CTabContainerWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
@@ -147,12 +150,26 @@ void CTabContainerWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
 }
 
 void CTabContainerWnd::OnSettingsChanged() {
+  // The tabs speak in the pane's text font.
+  if (CTickModeData* md = GetTickModeData(); md && m_strip.m_hWnd)
+    if (CFontRef* font = md->GetFont(0)) m_strip.SetTabFont(font->GetFont(), TRUE);
   if (CTickChildWnd* w = GetCurWnd(); w && w->m_hWnd) w->OnSettingsChanged();
 }
 
 void CTabContainerWnd::OnColorSchemeChanged() {
-  if (CTickChildWnd* w = GetCurWnd(); w && w->m_hWnd) w->OnColorSchemeChanged();
+  // Every tab's window takes the new colours, shown or not, so that a tab shown later has them.
+  for (CTickChildWnd* w : m_tabs)
+    if (w && w->m_hWnd) w->OnColorSchemeChanged();
+  if (m_pScheme && m_strip.m_hWnd) m_strip.SetBKColor(m_pScheme->GetStyle(), m_pScheme->GetColor(20));
   Invalidate();
+}
+
+void CTabContainerWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->SendMessage(WM_KEYDOWN, key, MAKELPARAM(repeat, flags));
+}
+
+void CTabContainerWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  if (CTickPaneWnd* pane = FindOwnerTickPane()) pane->SendMessage(WM_KEYUP, key, MAKELPARAM(repeat, flags));
 }
 
 void CTabContainerWnd::OnShowChanged(BOOL show) {
@@ -178,10 +195,14 @@ void CTabContainerWnd::OnDraw(CDC* dc) {
   if (!m_pScheme) return;
   const RECT box = PaintBox(dc);
   dc->FillSolidRect(&box, m_pScheme->GetColor(20));
+  if (!IsPaneReady()) return;
+  RECT c;
+  GetClientRect(&c);
+  DrawOpenFrame(dc, m_pScheme, c);
 }
 
 void CTabContainerWnd::DrawBackground(CDC* dc, int scale) {
-  if (!dc || !m_hWnd || !m_pScheme) return;
+  if (!dc || !m_hWnd || !m_pScheme || !IsPaneReady()) return;
   RECT c;
   GetClientRect(&c);
   dc->FillSolidRect(&c, m_pScheme->GetColor(20));
@@ -193,4 +214,12 @@ void CTabContainerWnd::DrawBackground(CDC* dc, int scale) {
     w->DrawBackground(dc, scale);
     dc->OffsetViewportOrg(-scale * r.left, -scale * r.top);
   }
+  // The tab strip prints at the bottom, where the window shows it.
+  if (m_strip.m_hWnd) {
+    const int x = scale * c.left, y = scale * (c.bottom - kStripHeight);
+    dc->OffsetViewportOrg(x, y);
+    m_strip.PrintTabs(dc);
+    dc->OffsetViewportOrg(-x, -y);
+  }
+  DrawOpenFrame(dc, m_pScheme, c);
 }
