@@ -61,7 +61,12 @@ TEST_F(TimerThreadTest, RefusesOnlyANullTargetOrNoMessageAndLeavesARunningWorker
   ASSERT_TRUE(timer.Start(target, kPing, 5));
   EXPECT_EQ(timer.GetInterval(), 5);
   EXPECT_EQ(TakePings(3), 3);
-  // A negative interval is a long sleep after the first post, not a flood of posts.
+  // A negative interval is a long sleep after the first post, not a flood of posts. The 5 ms
+  // worker is stopped and its last posts taken first, so that only the new worker's posts count.
+  timer.Stop();
+  MSG stale;
+  while (::PeekMessageA(&stale, hwnd_, kPing, kPing, PM_REMOVE)) {
+  }
   ASSERT_TRUE(timer.Start(target, kPing, -1));
   EXPECT_EQ(TakePings(1), 1);
   timer.Stop();
