@@ -742,6 +742,10 @@ void CDuelChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
 
 void CDuelChartWnd::OnMouseMove(UINT flags, CPoint pt) {
   if (!IsDataAuthorized() || !GetModeData()) return;
+  // While the page's link set-up shows its own cursor the chart neither highlights nor draws.
+  HCURSOR setting = nullptr;
+  if (CKChartPaneWnd* pane = GetKChartPane())
+    if (CPageViewWnd* view = pane->GetPageViewWnd(); view && view->GetSettingCursor(&setting) && setting) return;
   TRACKMOUSEEVENT tme = {};
   tme.cbSize = sizeof(tme);
   tme.dwFlags = TME_LEAVE;
