@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CDuelChartWnd, CTABaseWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_TIMER()
@@ -712,6 +713,12 @@ void CDuelChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   // The pane takes the keys, which it hands to the drawing tool first (Escape, Delete).
   if (GetKChartPane()) GetKChartPane()->SetFocus();
   RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
+}
+
+void CDuelChartWnd::OnLButtonUp(UINT flags, CPoint pt) {
+  // A drawing let go of over the plot is painted where it was dropped.
+  if (InRect(m_rcPlot, pt)) InvalidateRect(&m_rcPlot, FALSE);
+  CTABaseWnd::OnLButtonUp(flags, pt);
 }
 
 void CDuelChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
