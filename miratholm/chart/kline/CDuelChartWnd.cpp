@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CDuelChartWnd, CTABaseWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_TIMER()
@@ -714,6 +715,12 @@ void CDuelChartWnd::OnLButtonDown(UINT flags, CPoint pt) {
   RouteMouseToTool(WM_LBUTTONDOWN, flags, pt.x, pt.y);
 }
 
+void CDuelChartWnd::OnLButtonUp(UINT flags, CPoint pt) {
+  // A drawing let go of over the plot is painted where it was dropped.
+  if (InRect(m_rcPlot, pt)) InvalidateRect(&m_rcPlot, FALSE);
+  CTABaseWnd::OnLButtonUp(flags, pt);
+}
+
 void CDuelChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
   CKChartPaneWnd* pane = GetKChartPane();
   CKChartModeData* settings = GetModeData();
@@ -742,6 +749,10 @@ void CDuelChartWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
 
 void CDuelChartWnd::OnMouseMove(UINT flags, CPoint pt) {
   if (!IsDataAuthorized() || !GetModeData()) return;
+  // While the page's link set-up shows its own cursor the chart neither highlights nor draws.
+  HCURSOR setting = nullptr;
+  if (CKChartPaneWnd* pane = GetKChartPane())
+    if (CPageViewWnd* view = pane->GetPageViewWnd(); view && view->GetSettingCursor(&setting) && setting) return;
   TRACKMOUSEEVENT tme = {};
   tme.cbSize = sizeof(tme);
   tme.dwFlags = TME_LEAVE;

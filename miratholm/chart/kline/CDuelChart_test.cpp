@@ -1,6 +1,8 @@
 // The K-line pane's two-symbol chart: the compare symbol aligned on dates, its title button and
 // the same symbol twice, ticks, hiding and the benchmark, the minute chart's blank slots, and the
 // slot and ratio arithmetic.
+#include <cstring>
+
 #include "miratholm/chart/kline/KChartPaneFixture_test.h"
 
 namespace {
@@ -318,6 +320,21 @@ TEST_F(KChartPaneTest, ARefitTwoSymbolChartFillsItsWidthWithSlots) {
   const RECT plot = duel->GetPlotRect();
   EXPECT_EQ(CDuelChartWnd::SlotsForWidth(plot.right - plot.left, duel->GetBarWidth()), duel->GetVisibleSlots());
   EXPECT_GT(duel->GetVisibleSlots(), duel->GetBarCount() + duel->GetBlankSlots());
+  // Letting the button go over the plot repaints the plot; over the titles it repaints nothing.
+  const RECT band = duel->GetTitleBand();
+  const struct {
+    POINT at;
+    bool repaints;
+  } kReleases[] = {{{(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2}, true},
+                   {{band.left + 1, band.top + 1}, false}};
+  for (const auto& c : kReleases) {
+    Pump();
+    ASSERT_FALSE(duel->GetUpdateRect(nullptr, FALSE));
+    duel->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.at.x, c.at.y));
+    RECT dirty = {};
+    EXPECT_EQ(c.repaints, duel->GetUpdateRect(&dirty, FALSE) != FALSE) << c.at.x << "," << c.at.y;
+    if (c.repaints) EXPECT_EQ(0, std::memcmp(&dirty, &plot, sizeof(RECT)));
+  }
 }
 
 // The window arithmetic and the scales' common ratio.

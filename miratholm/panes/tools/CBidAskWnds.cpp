@@ -227,7 +227,8 @@ void CBidAskChart::Paint(CDC* dc) {
   CFontRef* chartFont = md->GetSmallerFont(1);
   CFontRef* textFont = md->GetFont(0);
   const int h = HeightOf(chartFont, 12), T = HeightOf(textFont, 14);
-  const bool showTab = md->GetShowTab() != 0 && client.Height() > kTabHeight;
+  // The frame's second full-screen mode gives the whole height to the chart.
+  const bool showTab = md->GetShowTab() != 0 && client.Height() > kTabHeight && !IsFrameInFullScreenMode2(this);
   const int tabH = showTab ? kTabHeight : 0;
   const int bottom = client.bottom - tabH - h * 3 / 2;
   const bool special = SpecialIndex();

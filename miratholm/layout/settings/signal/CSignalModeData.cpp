@@ -17,10 +17,11 @@ IMPLEMENT_DYNCREATE(CSignalModeData, CModeData)
 namespace {
 
 const char* const kRowKeys[CSignalModeData::kRows] = {"ShanghaiA", "ShanghaiB", "ShenzhenA",
-                                                      "ShenzhenB", "HK",        "Rhu"};
-// Row 5 was once written under "TW" names; a file that holds only those still gives its values.
+                                                      "ShenzhenB", "HK",        "ZEP"};
+// Row 5 was once written under "TW" names and later under "Rhu" ones; a file that holds only
+// older names still gives their values, the newer name winning where several stand.
 constexpr int kRenamedRow = 5;
-constexpr const char* kOldRowKey = "TW";
+constexpr const char* const kOldRowKeys[] = {"TW", "Rhu"};  // oldest first
 
 SignalDefaultAlertSource g_defaultAlertSource = nullptr;
 
@@ -117,17 +118,19 @@ int& CSignalModeData::RowValue(CModeData& d, int slot) {
   return columns[slot % 4][slot / 4];
 }
 
-// Row 5's keys: written under the row's name, read from the old name when the new one is absent.
+// Row 5's keys: written under the row's name, read from the older names when the new one is absent.
 template <int Slot>
 const ModeCustomRow* CSignalModeData::RenamedRowOps() {
   static const ModeCustomRow ops = {
       [](CAttrSetHelper& h, const char* key, CModeData& d) { h.SetAttr(key, RowValue(d, Slot)); },
       [](CAttrSetHelper& h, const char* key, CModeData& d) {
-        std::string oldKey = key;
         const std::string row = kRowKeys[kRenamedRow];
-        oldKey.replace(oldKey.find(row), row.size(), kOldRowKey);
         int old = 0;
-        h.GetOptionalAttr(oldKey.c_str(), old, 0);
+        for (const char* oldRow : kOldRowKeys) {
+          std::string oldKey = key;
+          oldKey.replace(oldKey.find(row), row.size(), oldRow);
+          h.GetOptionalAttr(oldKey.c_str(), old, old);
+        }
         h.GetOptionalAttr(key, RowValue(d, Slot), old);
       },
       [](CModeData& d) { RowValue(d, Slot) = 0; },

@@ -149,8 +149,8 @@ TEST(SignalModeData, DamagedValuesReadAsDefaults) {
   }
 }
 
-// The last filter row's keys are Rhu*; a file written with the row's old TW* names keeps its
-// filter, and the new names win where both stand. Saving writes the new names only.
+// The last filter row's keys are ZEP*; a file written with the row's older Rhu* or TW* names keeps
+// its filter, and the newer names win where several stand. Saving writes the ZEP names only.
 TEST(SignalModeData, TheLastRowReadsItsOldNamesAndWritesItsOwn) {
   struct Case {
     const char* xml;
@@ -159,6 +159,8 @@ TEST(SignalModeData, TheLastRowReadsItsOldNamesAndWritesItsOwn) {
       {"TWPrice='35' FilterByTWPrice='1' TWAvgVol='800' FilterByTWAvgVol='1'", 35, 1, 800, 1},
       {"RhuPrice='12' FilterByRhuPrice='1' RhuAvgVol='40' FilterByRhuAvgVol='0'", 12, 1, 40, 0},
       {"TWPrice='35' RhuPrice='12' FilterByTWAvgVol='1' FilterByRhuAvgVol='0'", 12, 0, 0, 0},
+      {"ZEPPrice='7' FilterByZEPPrice='1' ZEPAvgVol='9' FilterByZEPAvgVol='1'", 7, 1, 9, 1},
+      {"TWPrice='35' RhuPrice='12' ZEPPrice='7' TWAvgVol='800' RhuAvgVol='40' FilterByTWPrice='1'", 7, 1, 40, 0},
   };
   for (const Case& c : cases) {
     CSignalModeData d;
@@ -170,7 +172,10 @@ TEST(SignalModeData, TheLastRowReadsItsOldNamesAndWritesItsOwn) {
     const CString saved = SaveModeXml(d);
     EXPECT_EQ(-1, saved.Find("TWPrice")) << saved.GetString();
     EXPECT_EQ(-1, saved.Find("TWAvgVol")) << saved.GetString();
-    EXPECT_NE(-1, saved.Find("FilterByRhuAvgVol=")) << saved.GetString();
+    EXPECT_EQ(-1, saved.Find("RhuPrice")) << saved.GetString();
+    EXPECT_EQ(-1, saved.Find("RhuAvgVol")) << saved.GetString();
+    EXPECT_NE(-1, saved.Find("FilterByZEPAvgVol=")) << saved.GetString();
+    EXPECT_NE(-1, saved.Find(" ZEPPrice=")) << saved.GetString();
     CSignalModeData again;
     LoadModeXml(saved, again);
     EXPECT_EQ(c.price, again.GetPrice(5));
