@@ -231,43 +231,73 @@ BOOL CTickBATableWnd::IsMakerStock() {
 
 BOOL CTickBATableWnd::LoadMakerQuotes() {
   CStockKey* key = GetStockKey();
-  if (!key || !IsMakerStock()) return FALSE;
+  m_nBidQuotes = m_nAskQuotes = 0;
+  if (!key || (!IsMakerStock() && !IsDealerBond())) return FALSE;
+  const int kind = IsDealerBond() ? 5 : kMakerTable;
+  for (int i = 0; i < kMaxMakerCards; ++i) {
+    m_bidQuotes[i].Reset();
+    m_bidQuotes[i].SetKind(kind);
+    m_askQuotes[i].Reset();
+    m_askQuotes[i].SetKind(kind);
+  }
   key->UpdateTick(kHKBrokerList, 0, 0);
-  CStockKey::AddInfoData(kMakerTable);
-  // The queue's own decoder reads Hong Kong keys only; the entries have the same form here.
+  CStockKey::AddInfoData(kind);
+  auto add = [&](BOOL bid, const CString& code, double value, int price) {
+    unsigned& count = bid ? m_nBidQuotes : m_nAskQuotes;
+    // Quotes beyond the twentieth of a side are not kept.
+    if (count >= static_cast<unsigned>(kMaxMakerCards)) return;
+    (bid ? m_bidQuotes : m_askQuotes)[count++].Set(code, value, price);
+  };
   const int n = key->GetTickCurrentIndex(kHKBrokerList);
-  std::vector<long> e;
-  e.reserve(static_cast<size_t>(std::max(n, 0)));
-  for (int i = 0; i < n; ++i) e.push_back(key->GetTickField(kHKBrokerList, i, 48));
-  return m_hk.DecodeEntries(e);
+  if (kind == 5) {
+    // A row a quote: the dealer's code (field 68), its volume (69), price (48) and side (71).
+    for (int i = 0; i < n; ++i) {
+      CString code, side;
+      key->GetTickFieldString(kHKBrokerList, i, 68, code, 0);
+      key->GetTickFieldString(kHKBrokerList, i, 71, side, 0);
+      add(side == "0", code, static_cast<double>(key->GetTickField(kHKBrokerList, i, 69)),
+          static_cast<int>(key->GetTickField(kHKBrokerList, i, 48)));
+    }
+  } else {
+    // The makers' list has the queue's form: one level a maker and side, its number the level's broker.
+    std::vector<long> e;
+    e.reserve(static_cast<size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) e.push_back(key->GetTickField(kHKBrokerList, i, 48));
+    if (!m_hk.DecodeEntries(e)) return FALSE;
+    const double scale = std::pow(10.0, std::max(0, key->GetDecimalPt()));
+    for (int side = 0; side < 2; ++side) {
+      for (int i = 0; i < m_hk.GetLevelCount(side); ++i) {
+        const int number = m_hk.GetBrokerAt(i, side, 0);
+        const int price = m_hk.GetLevelPrice(i, side);
+        CString code;
+        if (number >= 0) code.Format("%d", number);
+        add(side == 0, code, price > 0 && price != kBaNoValue ? price / scale : 0.0, price);
+      }
+    }
+  }
+  for (unsigned i = 0; i < m_nBidQuotes; ++i) m_bidQuotes[i].FillNames(key, TRUE);
+  for (unsigned i = 0; i < m_nAskQuotes; ++i) m_askQuotes[i].FillNames(key, TRUE);
+  return TRUE;
 }
 
 int CTickBATableWnd::GetMakerQuoteCount(int side) const {
-  return std::clamp(m_hk.GetLevelCount(side), 0, kMaxMakerCards);
+  return static_cast<int>(side == 0 ? m_nBidQuotes : m_nAskQuotes);
+}
+
+const CRelatedItemRow* CTickBATableWnd::GetMakerQuote(int side, int index) const {
+  if (index < 0 || index >= GetMakerQuoteCount(side)) return nullptr;
+  return &(side == 0 ? m_bidQuotes : m_askQuotes)[index];
 }
 
 void CTickBATableWnd::GetMakerCardTexts(int index, int side, CString texts[4]) {
   for (int i = 0; i < 4; ++i) texts[i].Empty();
-  if (index < 0 || index >= GetMakerQuoteCount(side)) return;
-  const int number = m_hk.GetBrokerAt(index, side, 0);
-  if (number >= 0) texts[0].Format("%d", number);
-  if (const CPtrArray* table = CStockKey::GetInfoArray(kMakerTable)) {
-    for (INT_PTR i = 0; i < table->GetSize(); ++i) {
-      const auto* row = static_cast<const CStringArray*>(table->GetAt(i));
-      if (!row || row->GetSize() < 1 || row->GetAt(0) != texts[0]) continue;
-      if (row->GetSize() > 2) texts[1] = row->GetAt(2);
-      if (row->GetSize() > 3) texts[2] = row->GetAt(3);
-      break;
-    }
-  }
-  const int price = m_hk.GetLevelPrice(index, side);
-  CStockKey* key = GetStockKey();
-  if (price <= 0 || price == kBaNoValue || !key) return;
-  CString format;
-  const double value = price / std::pow(10.0, std::max(0, key->GetDecimalPt()));
-  FormatEmergingStockPrice(&format, key, 51, value);
-  if (format.IsEmpty()) key->GetPriceString(price, texts[3]);
-  else texts[3].Format(format, value);
+  const CRelatedItemRow* row = GetMakerQuote(side, index);
+  if (!row) return;
+  row->FormatCells(texts, TRUE, GetStockKey());
+  // The makers' list quotes a price where the value cell would stand: it is shown as the
+  // symbol's price, and none for a maker without one.
+  texts[3].Empty();
+  if (row->GetPrice() > 0 && row->GetPrice() != kBaNoValue) row->GetPriceText(texts[3], GetStockKey());
 }
 
 void CTickBATableWnd::SplitInOutShares(const CString& askShare, CString& bid, CString& ask) {
@@ -364,8 +394,7 @@ void CTickBATableWnd::Reload() {
     LoadMakerQuotes();
     UpdateScrollBar(1);
   } else if (IsDealerBond()) {
-    key->UpdateTick(kHKBrokerList, 0, 0);
-    LoadDealerQuotes(key, &m_dealerBids, &m_dealerAsks);
+    LoadMakerQuotes();
     UpdateScrollBar(1);
   } else if (IsHKStock()) {
     LoadHKLevels();
@@ -438,7 +467,7 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
   const int visible = std::max(0, H / dh);
   int total = static_cast<int>(std::max(m_bidDetails.size(), m_askDetails.size()));
   if (maker) total = std::max(GetMakerQuoteCount(0), GetMakerQuoteCount(1));
-  if (IsDealerBond()) total = static_cast<int>(std::max(m_dealerBids.size(), m_dealerAsks.size()));
+  if (IsDealerBond()) total = std::max(GetMakerQuoteCount(0), GetMakerQuoteCount(1));
   if (hk) {
     total = 0;
     for (unsigned rows : m_levelRows) total += static_cast<int>(rows) + 2;
@@ -683,7 +712,7 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
         }
       } else if (IsDealerBond()) {
         if (IsNotifyForSymbol(kind, data, kHKBrokerList)) {
-          LoadDealerQuotes(key, &m_dealerBids, &m_dealerAsks);
+          LoadMakerQuotes();
           UpdateScrollBar(2);
           changed = TRUE;
         }
@@ -720,7 +749,7 @@ void CTickBATableWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
       if (!data) return;
       const int info = *reinterpret_cast<const int16_t*>(data);
       if (info == 1 && type == 12) LoadMakerQuotes();
-      else if (info == 5 && type == 27) LoadDealerQuotes(key, &m_dealerBids, &m_dealerAsks);
+      else if (info == 5 && type == 27) LoadMakerQuotes();
       else return;
       UpdateScrollBar(1);
       Repaint();
@@ -1692,7 +1721,6 @@ void CTickBATableWnd::DrawType27Quotes(CDC* dc, const RECT& area0) {
   const UINT flags = DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   const int mode = dc->SetBkMode(TRANSPARENT);
   const COLORREF oldText = dc->GetTextColor();
-  const std::vector<CDealerQuoteEntry>* sides[2] = {&m_dealerBids, &m_dealerAsks};
   auto width = [&](CFontRef* f, const CString& s) {
     CFontSelector fs(dc, f ? f->GetFont() : nullptr);
     return static_cast<int>(dc->GetTextExtent(s).cx);
@@ -1711,7 +1739,7 @@ void CTickBATableWnd::DrawType27Quotes(CDC* dc, const RECT& area0) {
   for (int side = 0; side < 2; ++side) {
     const int left = side == 0 ? area.left : mid, right = side == 0 ? mid - 4 : area.right - 4;
     double sum = 0;
-    for (const CDealerQuoteEntry& e : *sides[side]) sum += e.GetVolume();
+    for (int i = 0; i < GetMakerQuoteCount(side); ++i) sum += GetMakerQuote(side, i)->GetValue();
     CString caption, label, total;
     caption.LoadString(39131);
     label.LoadString(side == 0 ? 39007 : 39008);
@@ -1730,11 +1758,12 @@ void CTickBATableWnd::DrawType27Quotes(CDC* dc, const RECT& area0) {
   for (int side = 0; side < 2; ++side) {
     const int left = side == 0 ? area.left : mid, right = side == 0 ? mid - 4 : area.right - 4;
     int top = top0;
-    for (int i = pos; i < static_cast<int>(sides[side]->size()) && top < area.bottom; ++i, top += height) {
-      const CDealerQuoteEntry& e = (*sides[side])[static_cast<size_t>(i)];
+    for (int i = pos; i < GetMakerQuoteCount(side) && top < area.bottom; ++i, top += height) {
+      const CRelatedItemRow& e = *GetMakerQuote(side, i);
+      // The dealer's short name, the volume and the price.
       CString t[4];
-      e.GetTexts(t);
-      const CString price = e.GetPriceText(key);
+      e.FormatCells(t, FALSE, key);
+      const CString price = t[2];
       const bool odd = (side + i) % 2 != 0;
       RECT card{left, top, right, std::min(top + height, static_cast<int>(area.bottom))};
       dc->FillSolidRect(&card, m_pScheme->GetColor(odd ? 125 : 124));
@@ -1744,7 +1773,7 @@ void CTickBATableWnd::DrawType27Quotes(CDC* dc, const RECT& area0) {
       dc->SetTextColor(m_pScheme->GetColor(kColText));
       draw(text, t[0], RECT{in.left, in.top, in.right, std::min(in.top + th, static_cast<int>(area.bottom))}, DT_LEFT);
       const RECT line2{in.left, in.top + th, in.right, std::min(in.top + th + dh, static_cast<int>(area.bottom))};
-      const int vw = width(digit, t[2]), pw = width(digit, price), room = line2.right - line2.left;
+      const int vw = width(digit, t[1]), pw = width(digit, price), room = line2.right - line2.left;
       COLORREF pt = 0, pb = 0;
       e.GetColors(m_pScheme, key, &pt, &pb);
       auto drawPrice = [&](RECT rc) {
@@ -1758,11 +1787,11 @@ void CTickBATableWnd::DrawType27Quotes(CDC* dc, const RECT& area0) {
         dc->SetTextColor(m_pScheme->GetColor(kColText));
       };
       if (vw + 2 + pw <= room) {
-        draw(digit, t[2], line2, DT_RIGHT);
+        draw(digit, t[1], line2, DT_RIGHT);
         drawPrice(RECT{line2.right - vw - 2 - pw, line2.top, line2.right - vw - 2, line2.bottom});
       } else if (pw <= room) {
         drawPrice(RECT{line2.left, line2.top, line2.left + pw, line2.bottom});
-        draw(digit, t[2], RECT{line2.left + pw + 2, line2.top, line2.right, line2.bottom}, DT_LEFT);
+        draw(digit, t[1], RECT{line2.left + pw + 2, line2.top, line2.right, line2.bottom}, DT_LEFT);
       } else {
         drawPrice(line2);
       }

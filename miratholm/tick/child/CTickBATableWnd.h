@@ -15,7 +15,7 @@
 #include "platform/mfc/CButton.h"
 #include "miratholm/tick/CHKBrokerQueue.h"
 #include "miratholm/tick/CTickChildWnd.h"
-#include "miratholm/tick/DealerQuotes.h"
+#include "miratholm/tick/child/CRelatedItemRow.h"
 
 constexpr int kTickKindBATable = 7;
 
@@ -97,9 +97,12 @@ class CTickBATableWnd : public CTickChildWnd {
   // An emerging-board stock (type 12): its table is the market makers' quote cards, read from
   // tick list 9 as one level a maker and side (its price and lots, the maker's number).
   BOOL IsMakerStock();
+  // Both sides' quote rows again (types 12 and 27), at most 20 a side, each named from the
+  // information list of its kind (1 the makers, 5 the dealers).
   BOOL LoadMakerQuotes();
-  // The quotes a side shows: at most 20.
+  // The quotes a side holds: at most 20.
   int GetMakerQuoteCount(int side) const;
+  const CRelatedItemRow* GetMakerQuote(int side, int index) const;
   // The four texts of a card: the maker's number, its name and telephone from the makers' table
   // (rows: number, short name, name, telephone) and the quoted price.
   void GetMakerCardTexts(int index, int side, CString texts[4]);
@@ -109,7 +112,6 @@ class CTickBATableWnd : public CTickChildWnd {
   // A dealer-quoted bond (type 27): its table is the dealers' quote cards (tick list 9, the
   // dealers named by information table 5) under a header with each side's total.
   BOOL IsDealerBond();
-  const std::vector<CDealerQuoteEntry>& GetDealerQuotes(int side) const { return side == 0 ? m_dealerBids : m_dealerAsks; }
   // The cards the last paint drew of a side, top first: their first index and count.
   int GetDealerCardsDrawn(int side) const { return m_dealerDrawn[side]; }
   // The symbol's number of levels for an other type-16 symbol (attribute 8's "V1", 5 without).
@@ -258,7 +260,9 @@ class CTickBATableWnd : public CTickChildWnd {
   int m_nDetailRows = 0;
   int m_nForm = -1;
   CHKBrokerQueue m_hk;
-  std::vector<CDealerQuoteEntry> m_dealerBids, m_dealerAsks;
+  // The makers' or dealers' quotes of the two sides and how many of each are filled.
+  CRelatedItemRow m_bidQuotes[20], m_askQuotes[20];
+  unsigned m_nBidQuotes = 0, m_nAskQuotes = 0;
   // The day's and the newest minute's volumes at the bid and at the ask (GetInOutVolumes).
   std::vector<int> m_inOut;
   int m_dealerDrawn[2] = {};

@@ -512,7 +512,7 @@ TEST_F(BATableTest, TablesWhoseRowsFitHideOrDisableTheirBar) {
 
 // An emerging-board stock's table is its makers' quote cards: at most 20 a side, both columns
 // scrolled together, each card the maker's number, its name and telephone from the makers' table
-// and its price.
+// (a row without all three texts names nothing) and its price.
 TEST_F(BATableTest, AnEmergingStockShowsItsMakersCards) {
   ASSERT_NO_FATAL_FAILURE(Open(1, "7631.TW", 400, 300));
   ASSERT_TRUE(Table()->IsMakerStock());
@@ -525,7 +525,7 @@ TEST_F(BATableTest, AnEmergingStockShowsItsMakersCards) {
     const char* texts[4];
   } cases[] = {
       {0, 0, {"5850", "Alder Securities", "02-2700-5850", "48.00"}},
-      {0, 1, {"6160", "Birch", "", "48.05"}},
+      {0, 1, {"6160", "", "", "48.05"}},
       {2, 1, {"7100", "", "", "48.15"}},
       {19, 0, {"7019", "", "", "47.05"}},
       {20, 0, {"", "", "", ""}},
@@ -598,27 +598,46 @@ TEST_F(BATableTest, ADealerQuotedBondShowsItsDealersCards) {
   ASSERT_NO_FATAL_FAILURE(Open(1, "A13101.TW", 400, 200));
   CTickBATableWnd* t = Table();
   ASSERT_TRUE(t->IsDealerBond());
-  const auto& bids = t->GetDealerQuotes(0);
-  const auto& asks = t->GetDealerQuotes(1);
-  ASSERT_EQ(20u, bids.size());
-  ASSERT_EQ(2u, asks.size());
+  ASSERT_EQ(20, t->GetMakerQuoteCount(0));
+  ASSERT_EQ(2, t->GetMakerQuoteCount(1));
+  EXPECT_EQ(nullptr, t->GetMakerQuote(0, 20));
+  CStockKey* key = pane_->GetStockKey();
   struct Case {
-    const CDealerQuoteEntry* e;
+    int side, index;
     const char* name;
     const char* volume;
     const char* price;
-  } cases[] = {{&bids[0], "River Bills", "5", "100.20"}, {&bids[19], "8219", "100", "100.01"},
-               {&asks[0], "North Bank", "40", "100.30"}, {&asks[1], "River Bills", "15", "100.31"}};
+  } cases[] = {{0, 0, "River Bills", "5", "100.20"}, {0, 19, "8219", "100", "100.01"},
+               {1, 0, "North Bank", "40", "100.30"}, {1, 1, "River Bills", "15", "100.31"}};
   for (const Case& c : cases) {
+    const CRelatedItemRow* e = t->GetMakerQuote(c.side, c.index);
+    ASSERT_NE(nullptr, e);
+    EXPECT_EQ(5, e->GetKind());
     CString texts[4];
-    c.e->GetTexts(texts);
+    e->FormatCells(texts, FALSE, key);
     EXPECT_EQ(CString(c.name), texts[0]);
-    EXPECT_EQ(CString(c.volume), texts[2]);
-    EXPECT_EQ(CString(c.price), c.e->GetPriceText(pane_->GetStockKey()));
+    EXPECT_EQ(CString(c.volume), texts[1]);
+    EXPECT_EQ(CString(c.price), texts[2]);
+    e->FormatCells(texts, TRUE, nullptr);
+    EXPECT_EQ(CString(c.name), texts[0]);
+    EXPECT_EQ(CString(), texts[2]) << "no price text without the symbol's attributes";
   }
   COLORREF text = 0, back = 0;
-  asks[0].GetColors(t->GetColorScheme(), pane_->GetStockKey(), &text, &back);
+  t->GetMakerQuote(1, 0)->GetColors(t->GetColorScheme(), key, &text, &back);
   EXPECT_EQ(t->GetColorScheme()->GetColor(28), text) << "above the reference 100.25";
+  // At the limits the price stands on their colours; without a price or at the reference, plain.
+  const struct {
+    long price;
+    int text, back;
+  } colors[] = {{key->GetField(10), 347, 31}, {key->GetField(11), 348, 33}, {0x80000000L, 27, 20},
+                {key->GetField(6), 27, 20},   {key->GetField(6) - 1, 29, 20}};
+  for (const auto& c : colors) {
+    CRelatedItemRow row;
+    row.Set("8219", 1, static_cast<int>(c.price));
+    row.GetColors(t->GetColorScheme(), key, &text, &back);
+    EXPECT_EQ(t->GetColorScheme()->GetColor(c.text), text) << c.price;
+    EXPECT_EQ(t->GetColorScheme()->GetColor(c.back), back) << c.price;
+  }
   Paint();
   if (const char* keep = std::getenv("GOX_SHOT_DIR"); keep && *keep) {
     EXPECT_TRUE(DisplayScreenshot(t->m_hWnd, (std::string(keep) + "/batable_dealers.png").c_str()));

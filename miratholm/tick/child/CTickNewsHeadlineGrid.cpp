@@ -11,6 +11,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/codepage.h"
 
 BEGIN_MESSAGE_MAP(CTickNewsHeadlineGridWnd, CGridWnd)
   ON_WM_SIZE()
@@ -323,13 +324,30 @@ INT_PTR CTickNewsHeadlineGridWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI)
 BOOL CTickNewsHeadlineGridWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   auto* hdr = reinterpret_cast<NMHDR*>(lParam);
   if (hdr && (hdr->code == TTN_NEEDTEXTA || hdr->code == TTN_NEEDTEXTW)) {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
+    // The two forms lay their fields out differently: each is read and filled as its own.
+    const bool wide = hdr->code == TTN_NEEDTEXTW;
+    const UINT flags = wide ? reinterpret_cast<NMTTDISPINFOW*>(hdr)->uFlags : reinterpret_cast<NMTTDISPINFOA*>(hdr)->uFlags;
     UINT_PTR id = hdr->idFrom;
-    if (info->uFlags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+    if (flags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
     const int i = static_cast<int>(id);
     const CString text = i >= 0 && i < Count() ? TickNewsTipText(m_pNews->GetRows()[static_cast<size_t>(i)]) : CString();
-    std::strncpy(info->szText, text, sizeof info->szText - 1);
-    info->szText[sizeof info->szText - 1] = 0;
+    if (wide) {
+      auto* info = reinterpret_cast<NMTTDISPINFOW*>(hdr);
+      constexpr int kChars = static_cast<int>(sizeof info->szText / sizeof info->szText[0]);
+      info->szText[0] = 0;
+      if (!text.IsEmpty()) {
+        // The tip text is at most 79 bytes, so its wide form always fits the 80 characters; the
+        // request's characters are the compiler's wide ones, filled unit by unit.
+        WCHAR units[kChars] = {};
+        const int n = std::clamp(MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), units, kChars - 1), 0, kChars - 1);
+        for (int k = 0; k < n; ++k) info->szText[k] = static_cast<wchar_t>(units[k]);
+        info->szText[n] = 0;
+      }
+    } else {
+      auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
+      std::strncpy(info->szText, text, sizeof info->szText - 1);
+      info->szText[sizeof info->szText - 1] = 0;
+    }
     if (pResult) *pResult = 0;
     return TRUE;
   }

@@ -218,6 +218,33 @@ TEST_F(TickNewsTest, HoverLightsALinkAndAClickOpensTheHeadline) {
   EXPECT_EQ(1u, host_.frame.titles.size());
 }
 
+// The tip of a headline answers both forms of the request, each in its own layout; an id past
+// the list gets an empty text.
+TEST_F(TickNewsTest, TheTipAnswersTheNarrowAndTheWideRequest) {
+  Open();
+  CTickNewsWnd* w = News();
+  ASSERT_NE(nullptr, w);
+  CTickNewsHeadlineGridWnd* g = w->GetGrid();
+  ASSERT_TRUE(g && g->m_hWnd);
+  for (const UINT_PTR id : {UINT_PTR{1}, UINT_PTR{7}}) {
+    const std::string expected = id == 1 ? "06/01 09:03 tsmc 3" : "";
+    NMTTDISPINFOW wide{};
+    wide.hdr.hwndFrom = g->m_hWnd;
+    wide.hdr.idFrom = id;
+    wide.hdr.code = TTN_NEEDTEXTW;
+    std::fill(std::begin(wide.szText), std::end(wide.szText), L'x');
+    g->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
+    EXPECT_EQ(std::wstring(expected.begin(), expected.end()), std::wstring(wide.szText)) << id;
+    EXPECT_EQ(nullptr, wide.hinst) << "the fields behind the text stay untouched";
+    NMTTDISPINFOA narrow{};
+    narrow.hdr.hwndFrom = g->m_hWnd;
+    narrow.hdr.idFrom = id;
+    narrow.hdr.code = TTN_NEEDTEXTA;
+    g->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&narrow));
+    EXPECT_EQ(expected, std::string(narrow.szText)) << id;
+  }
+}
+
 // More headlines than the list shows: the scroll bar takes the right 15 pixels of the window
 // and the grid the rest, from the window's corner.
 TEST_F(TickNewsTest, AFullListPutsTheScrollBarBesideTheGrid) {

@@ -11,6 +11,22 @@
 #include "miratholm/tick/CTickPaneWnd.h"
 #include "miratholm/tick/child/TickChildKinds.h"
 
+// The chart as the pane makes it, with the page's splitter drag standing in for a page view's
+// and its paints counted.
+class CDragAwareOpenBAWnd : public CTickOpenBAWnd {
+  DECLARE_DYNCREATE(CDragAwareOpenBAWnd)
+
+ public:
+  static inline BOOL dragging = FALSE;
+  int paints = 0;
+  BOOL IsPaneSplitterTracking() override { return dragging; }
+  void OnDraw(CDC* dc) override {
+    ++paints;
+    CTickOpenBAWnd::OnDraw(dc);
+  }
+};
+IMPLEMENT_DYNCREATE(CDragAwareOpenBAWnd, CTickOpenBAWnd)
+
 TEST(OpenBAScale, TopsAndShownDays) {
   const int cases[][3] = {{3456, 0, 4000}, {7, 0, 16}, {1200, 1, 2000}, {9, 1, 10}, {10, 0, 20}, {0, 1, 16}};
   for (const auto& c : cases) EXPECT_EQ(c[2], CTickOpenBAWnd::ScaleTop(c[0], c[1] != 0)) << c[0];
@@ -27,6 +43,9 @@ class TestPane : public CTickPaneWnd {
  public:
   CTickModeData settings;
   CTickModeData* GetTickModeData() override { return &settings; }
+  CRuntimeClass* GetChildWndClass(int kind) override {
+    return kind == kTickKindOpenBA ? RUNTIME_CLASS(CDragAwareOpenBAWnd) : CTickPaneWnd::GetChildWndClass(kind);
+  }
 };
 
 class OpenBATest : public pane_test::Fixture<> {
@@ -53,6 +72,7 @@ class OpenBATest : public pane_test::Fixture<> {
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
   void TearDown() override {
+    CDragAwareOpenBAWnd::dragging = FALSE;
     if (pane_) pane_->DestroyWindow();
     StopAll(nullptr);
   }
@@ -117,6 +137,36 @@ TEST_F(OpenBATest, TheDaysAndTheirDifferencesScaleThePanels) {
   EXPECT_FALSE(Wnd()->UpdateToday()) << "unchanged figures change nothing";
   Wnd()->Invalidate();
   Wnd()->UpdateWindow();
+}
+
+// New figures while the page's splitter is dragged are taken in, the chart left unpainted and
+// the pane marked to repaint after the drag; without a drag the chart repaints at once.
+TEST_F(OpenBATest, NewFiguresDuringASplitterDragWaitForItsEnd) {
+  ASSERT_NO_FATAL_FAILURE(Open("2330.TW"));
+  auto* w = dynamic_cast<CDragAwareOpenBAWnd*>(Wnd());
+  ASSERT_NE(nullptr, w);
+  QuoteFigures f;
+  f.openAskVolume = 1000;
+  f.openBidVolume = 2000;
+  for (const BOOL drag : {TRUE, FALSE}) {
+    w->UpdateWindow();
+    Pump();
+    pane_->SetNeedRefresh(FALSE);
+    const int before = w->paints;
+    CDragAwareOpenBAWnd::dragging = drag;
+    f.openBidVolume += 500;
+    src_.Figures(stock_, f);
+    Pump();
+    w->UpdateWindow();
+    EXPECT_EQ(f.openBidVolume - 1000, w->GetRecords().back().diff) << drag;
+    EXPECT_EQ(drag, pane_->NeedsRefresh()) << drag;
+    EXPECT_EQ(drag != FALSE, w->paints == before) << drag;
+  }
+  // Shown again during a drag: marked as well.
+  CDragAwareOpenBAWnd::dragging = TRUE;
+  pane_->SetNeedRefresh(FALSE);
+  w->OnShowChanged(TRUE);
+  EXPECT_TRUE(pane_->NeedsRefresh());
 }
 
 TEST_F(OpenBATest, AnIndexChoosesItsDataSetAndKeepsTheChoice) {
