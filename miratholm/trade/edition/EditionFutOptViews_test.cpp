@@ -555,7 +555,10 @@ TEST_F(EditionFutOptViews, TheFuturesOrdersEachStatusShowsAreTheBooks) {
   COpenInterestDlg::SetHoldingsRefresh([&](int type) { refreshed.push_back(type); });
   ASSERT_TRUE(RunQuery(oi));
   COpenInterestDlg::SetHoldingsRefresh(nullptr);
-  EXPECT_EQ(refreshed, std::vector<int>{2}) << "the futures holdings of every service are read again";
+  // The futures holdings of every service are read again (once per answer; a re-query that
+  // another view's broadcast starts while this one runs reads them once more).
+  ASSERT_FALSE(refreshed.empty());
+  for (int type : refreshed) EXPECT_EQ(type, 2);
   {
     // The request names the trade date, the kind chosen and the user's own query.
     const std::optional<sim::BrokerageRequest> asked = server_->LastRequest();
