@@ -649,6 +649,48 @@ TEST_F(RankTest, TheDerivativesListOf2330ListsItsWarrantsAndFutures) {
   EXPECT_FALSE(list->GetSubscription().empty()) << "the rows in view are subscribed again";
 }
 
+// Leaving the frame drops the list's subscription and coming back takes it again; the display
+// notice of the list's data kind lays the columns out anew on the third width tick, not before.
+TEST_F(RankTest, TheDerivativesListFollowsActivationAndTheDisplayNotice) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindDerived);
+  ASSERT_NE(nullptr, list);
+  ASSERT_FALSE(list->GetSymbols().empty());
+  const std::string subscribed = list->GetSubscription();
+  ASSERT_FALSE(subscribed.empty());
+  list->OnActivateFrame(FALSE);
+  EXPECT_TRUE(list->GetSubscription().empty());
+  list->OnActivateFrame(TRUE);
+  EXPECT_EQ(subscribed, list->GetSubscription());
+  // Data that arrives while hidden is only noted; showing the list again reads it.
+  list->ShowWindow(SW_HIDE);
+  const int16_t exch = 1;
+  list->OnHalpDataNotify(HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(&exch), TRUE);
+  list->ShowWindow(SW_SHOW);
+  list->OnActivateFrame(TRUE);
+  EXPECT_EQ(subscribed, list->GetSubscription());
+  std::vector<char> notice(512, 0);
+  for (int kind : {5, 18}) {
+    std::memcpy(notice.data(), &kind, sizeof kind);
+    list->SendMessage(0x46E, 3, reinterpret_cast<LPARAM>(notice.data()));
+    EXPECT_EQ(kind == 18, list->AreWidthsDirty()) << kind;
+  }
+  const auto widths = list->GetColumnWidths();
+  list->SendMessage(WM_TIMER, 1, 0);
+  list->SendMessage(WM_TIMER, 1, 0);
+  EXPECT_TRUE(list->AreWidthsDirty()) << "two ticks are not yet nine seconds";
+  list->SendMessage(WM_TIMER, 1, 0);
+  EXPECT_FALSE(list->AreWidthsDirty());
+  EXPECT_EQ(widths, list->GetColumnWidths()) << "the same texts, the same widths";
+  // Changed symbol information sorts the rows again and keeps the sort.
+  list->SortByColumn(1);
+  for (int round = 0; round < 20000 && list->GetBulkFill(); ++round) Pump();
+  const auto sorted = list->GetShownSymbols();
+  const int16_t info = 1;
+  list->OnHalpDataNotify(HALPS_INFOCHANGE, reinterpret_cast<LPARAM>(&info), TRUE);
+  EXPECT_EQ(1, list->GetSortColumn());
+  EXPECT_EQ(sorted, list->GetShownSymbols());
+}
+
 // What a column needs beside its widest text, by field (a digit 7 wide, the clock 60).
 TEST(TickListFieldWidth, EachFieldAddsItsRoom) {
   struct Case {

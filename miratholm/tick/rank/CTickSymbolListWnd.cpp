@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -27,7 +28,10 @@
 namespace {
 constexpr int kHandOverLayout = 6;  // the Hong Kong layout
 constexpr int kBar = 16;
-constexpr UINT_PTR kResubscribeTimer = 11, kMarkTimer = 12;
+constexpr UINT_PTR kWidthTimer = 1, kResubscribeTimer = 11, kMarkTimer = 12;
+constexpr UINT kMsgStockMgrNotice = 0x46E;
+constexpr WPARAM kNoticeDisplay = 3;
+constexpr int kNoticeWidths = 18, kNoticeRepaint1 = 28, kNoticeRepaint2 = 29;
 constexpr DWORD kMarkMs = 1000;
 constexpr int kNoValue = static_cast<int>(0x80000000);
 }  // namespace
@@ -92,6 +96,7 @@ BEGIN_MESSAGE_MAP(CTickSymbolListWnd, CTickChildWnd)
   ON_WM_TIMER()
   ON_WM_DESTROY()
   ON_MESSAGE(WM_BULK_PROGRESS_DONE, OnFillDone)
+  ON_MESSAGE(kMsgStockMgrNotice, OnStockMgrNotice)
 END_MESSAGE_MAP()
 
 CTickSymbolListWnd::CTickSymbolListWnd() : m_pool(0) {}
@@ -115,6 +120,8 @@ int CTickSymbolListWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_grid.CreateGrid(this)) return -1;
   // Once a second the change marks that are due go.
   SetTimer(kMarkTimer, 1000, nullptr);
+  // Every 3 seconds a tick; every third one looks at the widths.
+  SetTimer(kWidthTimer, 3000, nullptr);
   return 0;
 }
 
@@ -331,11 +338,8 @@ void CTickSymbolListWnd::Layout() {
   CClientDC dc(this);
   const int W = rc.right - (m_vbarShown ? kBar : 0);
   const int glyph = GetTextWidth(&dc, 0, "國", FALSE);
-  const int digit = GetTextWidth(&dc, 1, "0", TRUE), clock = GetTextWidth(&dc, 1, "00:00:000", TRUE);
-  const bool alerts = ShowsSymbolAlerts() && GetIKelvoSymbolAlertMgr();
-  const CString markerText = m_grid.m_hWnd ? m_grid.GetMarker() : CString();
-  const int marker = markerText.IsEmpty() ? 0 : GetTextWidth(&dc, 0, markerText, TRUE);
   m_widths.assign(m_fields.size(), 0);
+  m_widest.assign(m_fields.size(), 0);
   int s0 = 0, e0 = 0;
   TickListQuoteWindow(m_top, visible, n, &s0, &e0);
   for (size_t c = 0; c < m_fields.size(); ++c) {
@@ -345,15 +349,12 @@ void CTickSymbolListWnd::Layout() {
     const int titleWidth = GetTextWidth(&dc, 0, title, FALSE) + glyph * 8 / 10;
     const int face = field == 2 ? 0 : 1;
     int w = 2 * GetTextWidth(&dc, face, "0", TRUE);
-    for (int p = s0; p < e0; ++p) {
-      const std::string& symbol = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])];
-      const CString text = field == 121 ? CString("--") : CellText(symbol, field);
-      int textWidth = GetTextWidth(&dc, face, text, TRUE);
-      if (c == 0) textWidth += marker;
-      w = std::max(w, TickListFieldWidth(field, textWidth, digit, clock, alerts));
-    }
+    for (int p = s0; p < e0; ++p)
+      w = std::max(w, ContentWidth(&dc, c, m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])]));
+    m_widest[c] = w;
     m_widths[c] = std::max(titleWidth, w);
   }
+  m_widthsDirty = false;
   auto sum = [&] {
     int s = 0;
     for (int w : m_widths) s += w;
@@ -378,6 +379,88 @@ void CTickSymbolListWnd::Layout() {
     m_grid.SetColumns(m_widths, m_titleBase);
     m_grid.Invalidate(FALSE);
   }
+}
+
+int CTickSymbolListWnd::ContentWidth(CDC* dc, size_t c, const std::string& symbol) {
+  const int field = m_fields[c], face = field == 2 ? 0 : 1;
+  const int digit = GetTextWidth(dc, 1, "0", TRUE), clock = GetTextWidth(dc, 1, "00:00:000", TRUE);
+  const bool alerts = ShowsSymbolAlerts() && GetIKelvoSymbolAlertMgr();
+  const CString text = field == 121 ? CString("--") : CellText(symbol, field);
+  int textWidth = GetTextWidth(dc, face, text, TRUE);
+  if (c == 0 && m_grid.m_hWnd) {
+    const CString marker = m_grid.GetMarker();
+    if (!marker.IsEmpty()) textWidth += GetTextWidth(dc, 0, marker, TRUE);
+  }
+  return TickListFieldWidth(field, textWidth, digit, clock, alerts);
+}
+
+void CTickSymbolListWnd::TrackWidths(const std::string& symbol) {
+  if (!m_hWnd || m_widest.size() != m_fields.size()) return;
+  CClientDC dc(this);
+  for (size_t c = 0; c < m_fields.size(); ++c) {
+    const int w = ContentWidth(&dc, c, symbol);
+    if (w > m_widest[c]) m_widest[c] = w, m_widthsDirty = true;
+  }
+}
+
+void CTickSymbolListWnd::OnWidthTick() {
+  if (!m_widthsDirty || !m_hWnd) return;
+  if (m_relayout || m_widest.size() != m_widths.size()) {
+    m_relayout = false;
+    Layout();
+    InvalidateList();
+    return;
+  }
+  m_widthsDirty = false;
+  bool grew = false;
+  int sum = 0;
+  for (size_t c = 0; c < m_widths.size(); ++c) {
+    if (m_widths[c] > 0 && m_widest[c] > m_widths[c]) m_widths[c] = m_widest[c], grew = true;
+    sum += m_widths[c];
+  }
+  if (!grew) return;
+  RECT rc;
+  GetClientRect(&rc);
+  if (sum > rc.right - (m_vbarShown ? kBar : 0)) {
+    Layout();
+  } else if (m_grid.m_hWnd) {
+    m_grid.SetColumns(m_widths, m_titleBase);
+  }
+  InvalidateList();
+}
+
+void CTickSymbolListWnd::RefreshData() {
+  std::string all;
+  for (const std::string& id : m_symbols) all += (all.empty() ? "" : ",") + id;
+  if (!all.empty()) m_pool.UpdateStocksData(1, all.c_str());
+}
+
+LRESULT CTickSymbolListWnd::OnStockMgrNotice(WPARAM kind, LPARAM record) {
+  if (kind != kNoticeDisplay || !record) return 0;
+  int what = 0;
+  std::memcpy(&what, reinterpret_cast<const void*>(record), sizeof what);
+  // The list's own data kind changed its texts: the next width tick lays the columns out anew.
+  if (what == kNoticeWidths) m_widthsDirty = m_relayout = true;
+  else if (what == kNoticeRepaint1 || what == kNoticeRepaint2) InvalidateList();
+  return 0;
+}
+
+void CTickSymbolListWnd::OnActivateFrame(BOOL active) {
+  if (!active) {
+    KillTimer(kResubscribeTimer);
+    if (m_list) m_pool.RemoveQuoteListWithData(m_list);
+    m_list = 0;
+    m_subscription.clear();
+    return;
+  }
+  if (!m_hWnd || !IsWindowVisible()) return;
+  if (m_pending) {
+    m_pending = false;
+    RebuildPending();
+    return;
+  }
+  Subscribe(m_all);
+  InvalidateList();
 }
 
 void CTickSymbolListWnd::InvalidateList() {
@@ -411,15 +494,19 @@ void CTickSymbolListWnd::OnSymbolChanged() {
 }
 
 void CTickSymbolListWnd::RedrawNow() {
-  Layout();
-  InvalidateList();
+  RefreshData();
+  Rebuild();
 }
 
 void CTickSymbolListWnd::OnShowChanged(BOOL show) {
   if (show) {
+    m_pending = false;
     OnSymbolChanged();
+    m_widthTicks = 2;
+    if (m_hWnd) SetTimer(kWidthTimer, 3000, nullptr);
     return;
   }
+  if (m_hWnd) KillTimer(kWidthTimer), KillTimer(kResubscribeTimer);
   AbortFill();
   if (m_list) m_pool.RemoveQuoteListWithData(m_list);
   m_list = 0;
@@ -441,15 +528,31 @@ void CTickSymbolListWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
     OnBulkFill(reinterpret_cast<const void*>(data));
     return;
   }
+  // A hidden list only notes that data changed; it reads the list when shown or activated.
+  if (!m_hWnd || !IsWindowVisible()) {
+    if (kind != HALPS_STATUS) m_pending = true;
+    return;
+  }
+  // Changed symbol groups: the records of every listed symbol are read again with the list.
+  if (kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE) {
+    RefreshData();
+    Rebuild();
+    return;
+  }
   const bool listChange = kind == HALPS_EXCHCHANGE || kind == HALPS_EXCHSYMBOLCHANGE || kind == HALPS_DBDATA;
   const BOOL took = m_pool.DoHalpSDataNotify(kind, data);
   // A new day, a changed symbol table or changed records may change the list itself: it is read
-  // again, keeping its sort, its view and its selected symbol. A hidden list reads it when shown.
+  // again, keeping its sort, its view and its selected symbol.
   if (listChange) {
-    if (m_hWnd && IsWindowVisible()) Rebuild();
+    Rebuild();
     return;
   }
   if (!took) return;
+  if (data && kind >= HALPS_SUNRISE && kind <= HALPS_SYMBOLTICKLISTCHANGE) {
+    char id[21] = {};
+    std::memcpy(id, reinterpret_cast<const char*>(data), 20);
+    if (std::find(m_symbols.begin(), m_symbols.end(), id) != m_symbols.end()) TrackWidths(id);
+  }
   if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
   else InvalidateList();
   NoteChanges(::GetTickCount() + kMarkMs);
@@ -491,6 +594,12 @@ void CTickSymbolListWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
 void CTickSymbolListWnd::OnTimer(UINT_PTR id) {
   if (id == kMarkTimer) {
     ExpireMarks(::GetTickCount());
+    return;
+  }
+  if (id == kWidthTimer) {
+    if (m_widthTicks-- > 0) return;
+    m_widthTicks = 2;
+    OnWidthTick();
     return;
   }
   if (id != kResubscribeTimer) return;
@@ -667,6 +776,11 @@ std::vector<std::string> CTickDerivedWnd::DerivativesOf(const std::vector<const 
 void CTickDerivedWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   if (kind == HALPS_SUNRISE)
     if (CStockKey* key = GetStockKey()) key->UpdateDBData(kDBRelations, "");
+  if (kind == HALPS_INFOCHANGE && m_hWnd && IsWindowVisible()) {
+    Sort();
+    InvalidateList();
+    return;
+  }
   CTickSymbolListWnd::OnHalpDataNotify(kind, data, mine);
 }
 
