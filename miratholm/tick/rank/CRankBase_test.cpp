@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <map>
 #include <random>
 #include <set>
@@ -782,6 +783,46 @@ TEST_F(RankTest, TheComparisonListHoldsTheOtherStocksOfTheIndustry) {
     ASSERT_TRUE(k.Setup(id.c_str(), 0, nullptr, "", 0, false));
     EXPECT_EQ(1, k.GetSymbolType()) << id;
   }
+  // The members are the relations' entry "2", in its order.
+  CStockKey pane;
+  ASSERT_TRUE(pane.Setup("2330.TW", 0, nullptr, "", 0, false));
+  ASSERT_TRUE(pane.UpdateDBData(kDBRelations, ""));
+  std::string named;
+  for (int i = 0; i < pane.GetDBItemCount(kDBRelations, ""); ++i)
+    if (const CStringArray* a = pane.GetDBItemStringArrayAt(kDBRelations, i, ""); a && a->GetAt(0) == "2")
+      named = a->GetAt(a->GetSize() - 1).GetString();
+  std::string listed;
+  for (const std::string& id : list->GetSymbols()) listed += (listed.empty() ? "" : ",") + id;
+  EXPECT_EQ(named, listed);
+  // The entry coded "2" only, the last one read; symbols the service does not know drop out
+  // without a gap.
+  using Entries = std::vector<std::vector<const char*>>;
+  struct Case {
+    Entries entries;
+    std::vector<std::string> want;
+  } cases[] = {
+      {{{"1", "03001P.TW,CDF*1.TF"}}, {}},
+      {{{"2", "2317.TW,NOSUCH.TW,2330.TW"}}, {"2317.TW", "2330.TW"}},
+      {{{"2", "2317.TW"}, {"1", "03001P.TW"}, {"2", "2330.TW"}}, {"2330.TW"}},
+      {{{"2"}}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::unique_ptr<CStringArray>> held;
+    std::vector<const CStringArray*> entries;
+    for (const auto& texts : c.entries) {
+      held.push_back(std::make_unique<CStringArray>());
+      for (const char* t : texts) held.back()->Add(CString(t));
+      entries.push_back(held.back().get());
+    }
+    EXPECT_EQ(c.want, CTickCompareWnd::MembersOf(entries)) << c.entries.size();
+  }
+}
+
+// A warrant is compared with its underlying; its derivatives list is empty.
+TEST_F(RankTest, AWarrantsComparisonListIsItsUnderlying) {
+  auto* list = Rig::Open<CTickSymbolListWnd>(kTickKindCompare, "03002P.TW");
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ((std::vector<std::string>{"2330.TW"}), list->GetSymbols());
 }
 
 TEST(TickListQuoteWindow, RowsAroundTheView) {

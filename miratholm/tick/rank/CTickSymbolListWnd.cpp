@@ -10,7 +10,6 @@
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
-#include "clientlibs/HalpProxy/HalpRelation.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -721,27 +720,6 @@ void CTickSymbolListWnd::HandOverRowSymbol(int p) {
 
 // ---- The two lists ----------------------------------------------------------------------------
 
-namespace {
-std::vector<std::string> Relation(CStockKey* key, std::initializer_list<int> relations) {
-  std::vector<std::string> out;
-  CString id;
-  key->GetID(id);
-  HHALPSYMBOL h = HalpGetSymbol(id);
-  if (!h) return out;
-  for (int r : relations) {
-    SymbolInfo* recs = nullptr;
-    int n = 0;
-    if (HalpGetSymbolRelation(h, r, &recs, &n) && recs)
-      for (int i = 0; i < n; ++i)
-        if (recs[i].szSymbol[0] && std::find(out.begin(), out.end(), recs[i].szSymbol) == out.end())
-          out.push_back(recs[i].szSymbol);
-    delete[] recs;
-  }
-  HalpReleaseSymbol(h);
-  return out;
-}
-}  // namespace
-
 IMPLEMENT_DYNCREATE(CTickDerivedWnd, CTickSymbolListWnd)
 
 CTickDerivedWnd::CTickDerivedWnd() {
@@ -803,4 +781,27 @@ CTickCompareWnd::CTickCompareWnd() {
   m_scrollId = 9108;
 }
 
-std::vector<std::string> CTickCompareWnd::LoadSymbols(CStockKey* key) { return Relation(key, {5}); }
+std::vector<std::string> CTickCompareWnd::MembersOf(const std::vector<const CStringArray*>& entries) {
+  // The entry coded "2" names the members in its last text; of several the last one read counts.
+  CString text;
+  for (const CStringArray* a : entries)
+    if (a && a->GetSize() >= 1 && a->GetAt(0).CompareNoCase("2") == 0) text = a->GetSize() >= 2 ? a->GetAt(a->GetSize() - 1) : CString();
+  std::vector<std::string> out;
+  if (text.IsEmpty()) return out;
+  // The quote service resolves the text; every known symbol becomes a row, in its order.
+  HalpBaseAttr* recs = nullptr;
+  int n = 0;
+  if (HalpGetBaseAttrs(text, &recs, &n, 1) && recs)
+    for (int i = 0; i < n; ++i)
+      if (recs[i].info.szSymbol[0]) out.emplace_back(recs[i].info.szSymbol);
+  delete[] recs;
+  return out;
+}
+
+std::vector<std::string> CTickCompareWnd::LoadSymbols(CStockKey* key) {
+  if (!key || !key->UpdateDBData(kDBRelations, "")) return {};
+  std::vector<const CStringArray*> entries;
+  for (int i = 0; i < key->GetDBItemCount(kDBRelations, ""); ++i)
+    entries.push_back(key->GetDBItemStringArrayAt(kDBRelations, i, ""));
+  return MembersOf(entries);
+}

@@ -1,5 +1,6 @@
 // The symbol lists of the tick pane: CTickDerivedWnd (kind 18), the warrants, futures and
-// options on the pane's symbol, and CTickCompareWnd (kind 19), the other stocks of its industry;
+// options on the pane's symbol, and CTickCompareWnd (kind 19), the symbols the quote service
+// compares it with;
 // one row per symbol with live quote cells in a quote list grid (CQuoteListGridWnd), a header
 // whose click sorts by a column (descending, ascending, list order), a vertical scroll bar, and a
 // selected row whose symbol the page's linked panes follow. Only the rows around the view are
@@ -280,6 +281,9 @@ class CTickCompareWnd : public CTickSymbolListWnd {
 
  public:
   CTickCompareWnd();
+  // The members the relations' entries name (the entries of data item 35): the entry coded "2",
+  // its last text resolved by the quote service; unknown symbols drop out.
+  static std::vector<std::string> MembersOf(const std::vector<const CStringArray*>& entries);
 
  protected:
   std::vector<std::string> LoadSymbols(CStockKey* key) override;
