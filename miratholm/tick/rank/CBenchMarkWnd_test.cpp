@@ -1,6 +1,7 @@
-// The benchmark window's title and the page's group symbol over the simulated market: the title
-// is underlined while the mouse is on it, a new deal repaints only its strip, and a group symbol reaches the pane's settings unless
-// they lock their symbol or already hold it.
+// The benchmark window's title, its newest deal's strip and the page's group symbol over the
+// simulated market: the title is underlined while the mouse is on it, a new deal repaints only
+// its strip, and a group symbol reaches the pane's settings unless they lock their symbol or
+// already hold it.
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
 
 #include <gtest/gtest.h>
