@@ -475,13 +475,23 @@ void CTickSymbolListWnd::OnDraw(CDC* dc) {
   PaintThroughMemDC(dc, box, [&](CDC* target) { target->FillSolidRect(&box, m_pScheme->GetColor(20)); });
 }
 
-void CTickSymbolListWnd::DrawBackground(CDC* dc, int) {
+void CTickSymbolListWnd::DrawBackground(CDC* dc, int scale) {
   if (!dc || !m_hWnd || !m_pScheme) return;
   RECT client;
   GetClientRect(&client);
   dc->FillSolidRect(&client, m_pScheme->GetColor(20));
-  // The grid stands at the list's corner: its picture goes where it shows.
-  if (IsPaneReady() && m_grid.m_hWnd) m_grid.DrawAll(dc);
+  if (!IsPaneReady()) return;
+  // The grid stands at the list's corner: its picture goes where it shows; the scroll bar's
+  // only while the list is longer than the view.
+  if (m_grid.m_hWnd) m_grid.DrawAll(dc);
+  if (m_vbarShown && m_vbar.m_hWnd) {
+    RECT bar;
+    m_vbar.GetWindowRect(&bar);
+    ScreenToClient(&bar);
+    const POINT old = dc->OffsetViewportOrg(scale * bar.left, scale * bar.top);
+    m_vbar.Printing(dc);
+    dc->SetViewportOrg(old.x, old.y);
+  }
 }
 
 void CTickSymbolListWnd::OnSymbolChanged() {
