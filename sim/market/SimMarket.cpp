@@ -1557,7 +1557,8 @@ bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out)
   }
   if (type == kSimDBRelations && sym >= 0 && sym < universe_->Count()) {
     // Entry "1": the symbol's derivatives (its warrants, then its futures, then its options);
-    // entry "2": its underlying. Each entry's last text is the list.
+    // entry "2": its underlying, or for a symbol on none the others of its industry and kind
+    // (its comparison members). Each entry's last text is the list.
     const SimSymbolDef& me = universe_->At(sym);
     std::string joined;
     for (SimKind kind : {SIM_KIND_WARRANT, SIM_KIND_FUTURE, SIM_KIND_OPTION})
@@ -1570,7 +1571,15 @@ bool SimMarket::GetDBRecords(int sym, int type, std::vector<QuoteDBRecord>& out)
       today = SimDateFromDays(days_);
     }
     if (!joined.empty()) out.push_back(QuoteDBRecord{today, {"1", joined}});
-    if (!me.info.underlyingId.empty()) out.push_back(QuoteDBRecord{today, {"2", me.info.underlyingId}});
+    if (!me.info.underlyingId.empty()) {
+      out.push_back(QuoteDBRecord{today, {"2", me.info.underlyingId}});
+    } else if (!me.info.industry.empty()) {
+      std::string members;
+      for (const SimSymbolDef& d : universe_->Symbols())
+        if (d.kind == me.kind && d.info.industry == me.info.industry && d.info.index != sym)
+          members += (members.empty() ? "" : ",") + d.info.id;
+      if (!members.empty()) out.push_back(QuoteDBRecord{today, {"2", members}});
+    }
     return true;
   }
   if (type == 15) return FundamentalsRecord(sym, out);

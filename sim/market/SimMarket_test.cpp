@@ -1503,7 +1503,8 @@ TEST(SimMarketSource, RelatedListsNameFundsDerivativesAndBaskets) {
   EXPECT_EQ("2330.TW", related("CDF*1.TF"));
   EXPECT_EQ("FITX*1.TF", related("TSE.TW"));
   EXPECT_EQ("TSE.TW", related("FITX*1.TF"));
-  // The relations (type 35): entry "1" the derivatives, entry "2" the underlying.
+  // The relations (type 35): entry "1" the derivatives, entry "2" the underlying or, for a
+  // symbol on none, the other symbols of its industry and kind, in table order.
   auto relations = [&](const char* id) {
     std::vector<QuoteDBRecord> recs;
     EXPECT_TRUE(market.GetDBRecords(market.Find(id), 35, recs)) << id;
@@ -1511,9 +1512,23 @@ TEST(SimMarketSource, RelatedListsNameFundsDerivativesAndBaskets) {
     for (const QuoteDBRecord& r : recs) out.push_back(r.texts.front() + ":" + r.texts.back());
     return out;
   };
-  EXPECT_EQ((std::vector<std::string>{"1:03001P.TW,03002P.TW,03003P.TW,CDF*1.TF"}), relations("2330.TW"));
+  auto members = [&](const char* id) {
+    const SimSymbolDef& me = market.Universe().At(market.Find(id));
+    std::string out;
+    for (const SimSymbolDef& d : market.Universe().Symbols())
+      if (d.kind == me.kind && d.info.industry == me.info.industry && d.info.id != me.info.id)
+        out += (out.empty() ? "" : ",") + d.info.id;
+    return out;
+  };
+  ASSERT_FALSE(members("2330.TW").empty());
+  EXPECT_EQ(std::string::npos, members("2330.TW").find("2330.TW"));
+  EXPECT_EQ((std::vector<std::string>{"1:03001P.TW,03002P.TW,03003P.TW,CDF*1.TF", "2:" + members("2330.TW")}),
+            relations("2330.TW"));
   EXPECT_EQ((std::vector<std::string>{"2:2330.TW"}), relations("03002P.TW"));
-  EXPECT_EQ((std::vector<std::string>{}), relations("2317.TW"));
+  EXPECT_EQ((std::vector<std::string>{"2:" + members("2317.TW")}), relations("2317.TW"));
+  EXPECT_EQ(relations("2330.TW").back().find("2317.TW") != std::string::npos,
+            market.Universe().At(market.Find("2317.TW")).info.industry ==
+                market.Universe().At(market.Find("2330.TW")).info.industry);
   // Nothing related: no record; other types and symbols outside the table: none either.
   EXPECT_EQ("", list("000001.SH", 38));
   std::vector<QuoteDBRecord> recs;

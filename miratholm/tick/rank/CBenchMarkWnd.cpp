@@ -193,9 +193,63 @@ void CBenchMarkWnd::OnSettingsChanged() {
 void CBenchMarkWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
   if (!GetBenchmarkKey() || !m_pool.DoHalpSDataNotify(kind, data)) return;
   if (kind < 1 || kind > 6) return;
+  const int first = m_firstTick;
+  const long top = m_top, bottom = m_bottom;
   Recalc();
-  if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
-  else if (m_hWnd) Invalidate();
+  if (IsPaneSplitterTracking()) {
+    SetPaneNeedRefresh(TRUE);
+    return;
+  }
+  if (!m_hWnd) return;
+  // New deals in the same view and range change only the newest deal's columns.
+  RECT plot, times;
+  if ((kind == HALPS_TICKRESET || kind == HALPS_SYMBOLTICK) && first == m_firstTick && top == m_top &&
+      bottom == m_bottom && GetNewestTickStrip(&plot, &times)) {
+    InvalidateRect(&plot, FALSE);
+    if (times.right > times.left) InvalidateRect(&times, FALSE);
+    return;
+  }
+  Invalidate();
+}
+
+BOOL CBenchMarkWnd::GetNewestTickStrip(RECT* plot, RECT* times) {
+  *plot = *times = RECT{};
+  CStockKey* k = GetBenchmarkKey();
+  const RECT& P = m_plot;
+  if (!k || P.right <= P.left || P.bottom <= P.top) return FALSE;
+  const int n = k->GetTickCurrentIndex(1);
+  const int W = P.right - P.left;
+  int newest = -1;
+  for (int i = n - 1; i >= 0 && newest < 0; --i)
+    if (Valid(k->GetTickField(1, i, 47))) newest = i;
+  if (newest < 0 || (m_tickAxis && (m_firstTick < 0 || newest < m_firstTick))) return FALSE;
+  const long tn = k->GetTickField(1, newest, 47);
+  auto xOf = [&](int i) {
+    return m_tickAxis ? TickX(i) : BenchTimeToX(m_sessions, static_cast<int>(k->GetTickField(1, i, 47)), P.left, W);
+  };
+  const int xn = xOf(newest);
+  int x0 = xn;
+  if (m_tickAxis) {
+    for (int i = newest - 1; i >= m_firstTick && k->GetTickField(1, i, 47) == tn; --i) x0 = xOf(i);
+  } else {
+    for (int i = newest - 1; i >= 0; --i) {
+      if (!Valid(k->GetTickField(1, i, 47))) continue;
+      const int x = xOf(i);
+      if (x != xn) {
+        x0 = x;
+        break;
+      }
+    }
+  }
+  *plot = RECT{std::max(x0 - 2, P.left), P.top, std::min(xn + 2, P.right), P.bottom};
+  if (m_tickAxis && m_timeBottom > P.bottom) {
+    RECT client;
+    GetClientRect(&client);
+    const int half = m_halfClock;
+    *times = half > 0 ? RECT{std::max(x0 - half, client.left), P.bottom, std::min(xn + half, client.right), m_timeBottom}
+                      : RECT{client.left, P.bottom, client.right, m_timeBottom};
+  }
+  return plot->right > plot->left;
 }
 
 void CBenchMarkWnd::OnSize(UINT type, int cx, int cy) {
@@ -493,6 +547,8 @@ void CBenchMarkWnd::DrawChart(CDC* dc, RECT area) {
     P.top = top;
     P.bottom = bottom;
   }
+  m_timeBottom = area.bottom;
+  m_halfClock = static_cast<int>(hh.cx) / 2;
   const bool moved = P.top != m_plot.top || P.bottom != m_plot.bottom || P.left != m_plot.left || P.right != m_plot.right;
   m_plot = P;
   if (moved) Recalc();  // the labels follow the plot's height

@@ -56,6 +56,11 @@ class CBenchMarkWnd : public CTickChildWnd {
   RECT GetPlotRect() const { return m_plot; }
   const std::vector<POINT>& GetLinePoints() const { return m_points; }
   RECT GetTitleRect() const { return m_titleRect; }
+  // The newest deal's strip of the last paint: the plot's columns from the last earlier deal at
+  // another x (on the tick axis the first deal of the newest time) less 2 to the newest deal's x
+  // plus 2, and on the tick axis the time strip's part under it widened by half of "00:00" each
+  // side. FALSE with no deal to show.
+  BOOL GetNewestTickStrip(RECT* plot, RECT* times);
   // The mouse is over the title: it is underlined as a link.
   BOOL IsTitleHot() const { return m_hot; }
 
@@ -144,6 +149,8 @@ class CBenchMarkWnd : public CTickChildWnd {
   bool m_tracking = false;
   std::vector<POINT> m_points;
   int m_labelHeight = 0;
+  // The time strip's bottom and half the width of "00:00" in the axis font (0: no font).
+  int m_timeBottom = 0, m_halfClock = 0;
   std::vector<CString> m_summary;
   BenchCells m_cells;
   int m_cellTitle = 0;

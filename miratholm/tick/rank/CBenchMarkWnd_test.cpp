@@ -1,10 +1,13 @@
-// The benchmark window's title and the page's group symbol over the simulated market: the title
-// is underlined while the mouse is on it, and a group symbol reaches the pane's settings unless
-// they lock their symbol or already hold it.
+// The benchmark window's title, its newest deal's strip and the page's group symbol over the
+// simulated market: the title is underlined while the mouse is on it, a new deal repaints only
+// its strip, and a group symbol reaches the pane's settings unless they lock their symbol or
+// already hold it.
 #include "miratholm/tick/rank/CBenchMarkWnd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "miratholm/common/paint/FieldColor.h"
@@ -63,6 +66,36 @@ TEST_F(BenchTitleTest, TheTitleIsUnderlinedWhileTheMouseIsOnIt) {
   ::SelectObject(mem, old);
   ::DeleteObject(bmp);
   ::DeleteDC(mem);
+}
+
+// A deal that moves neither the view nor the range repaints only the newest deal's columns of
+// the plot, ending two pixels past the line's last point.
+TEST_F(BenchTitleTest, ANewDealRepaintsOnlyTheNewestStrip) {
+  auto* bench = Open<CBenchMarkWnd>(kTickKindBenchmark, "2330.TW");
+  ASSERT_NE(nullptr, bench);
+  bench->RedrawNow();
+  Pump();
+  ASSERT_FALSE(bench->IsTickAxis());
+  ASSERT_FALSE(bench->GetLinePoints().empty());
+  const RECT P = bench->GetPlotRect();
+  RECT plot, times;
+  ASSERT_TRUE(bench->GetNewestTickStrip(&plot, &times));
+  EXPECT_EQ(std::min(bench->GetLinePoints().back().x + 2, P.right), plot.right);
+  EXPECT_GE(plot.left, P.left);
+  EXPECT_LT(plot.left, plot.right);
+  EXPECT_EQ(P.top, plot.top);
+  EXPECT_EQ(P.bottom, plot.bottom);
+  EXPECT_EQ(times.left, times.right) << "the time axis leaves its hours";
+  std::vector<char> record(80, 0);
+  const std::string id = bench->GetBenchmarkID();
+  std::copy(id.begin(), id.end(), record.begin());
+  bench->ValidateRect(nullptr);
+  bench->OnHalpDataNotify(HALPS_SYMBOLTICK, reinterpret_cast<LPARAM>(record.data()), TRUE);
+  RECT dirty{};
+  ASSERT_TRUE(bench->GetUpdateRect(&dirty)) << "the pool took the deal";
+  EXPECT_GE(dirty.left, plot.left);
+  EXPECT_LE(dirty.right, plot.right);
+  EXPECT_LT(dirty.right - dirty.left, P.right - P.left);
 }
 
 // A picture of the window (print or copy) differs from the screen: its chart starts at the

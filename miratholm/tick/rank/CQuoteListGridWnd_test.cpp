@@ -184,3 +184,32 @@ TEST_F(ListGridTest, TheHongKongLayoutHandsTheNameOver) {
 }
 
 }  // namespace
+
+// A picture of a list longer than its view shows the scroll bar where it stands.
+TEST_F(ListGridTest, APictureShowsTheScrollBarOfAnOverflowingList) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindCompare, "2330.TW");
+  ASSERT_NE(nullptr, list);
+  ASSERT_GT(list->GetSymbols().size(), 4u);
+  const COLORREF back = list->GetColorScheme()->GetColor(20);
+  auto barColumn = [&](int height) {
+    list->MoveWindow(0, 0, 400, height);
+    RECT client;
+    list->GetClientRect(&client);
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    list->DrawBackground(CDC::FromHandle(mem), 1);
+    int painted = 0;
+    for (LONG y = 0; y < client.bottom; ++y) painted += ::GetPixel(mem, client.right - 8, y) != back;
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    return painted;
+  };
+  const int rowHeight = list->GetGrid().GetRowHeight();
+  ASSERT_GT(rowHeight, 0);
+  EXPECT_GT(barColumn(rowHeight * 4), 0) << "the bar beside three rows";
+  EXPECT_TRUE(list->GetScrollBar().IsWindowVisible());
+}

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <map>
 #include <random>
 #include <set>
@@ -649,6 +650,48 @@ TEST_F(RankTest, TheDerivativesListOf2330ListsItsWarrantsAndFutures) {
   EXPECT_FALSE(list->GetSubscription().empty()) << "the rows in view are subscribed again";
 }
 
+// Leaving the frame drops the list's subscription and coming back takes it again; the display
+// notice of the list's data kind lays the columns out anew on the third width tick, not before.
+TEST_F(RankTest, TheDerivativesListFollowsActivationAndTheDisplayNotice) {
+  auto* list = Open<CTickSymbolListWnd>(kTickKindDerived);
+  ASSERT_NE(nullptr, list);
+  ASSERT_FALSE(list->GetSymbols().empty());
+  const std::string subscribed = list->GetSubscription();
+  ASSERT_FALSE(subscribed.empty());
+  list->OnActivateFrame(FALSE);
+  EXPECT_TRUE(list->GetSubscription().empty());
+  list->OnActivateFrame(TRUE);
+  EXPECT_EQ(subscribed, list->GetSubscription());
+  // Data that arrives while hidden is only noted; showing the list again reads it.
+  list->ShowWindow(SW_HIDE);
+  const int16_t exch = 1;
+  list->OnHalpDataNotify(HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(&exch), TRUE);
+  list->ShowWindow(SW_SHOW);
+  list->OnActivateFrame(TRUE);
+  EXPECT_EQ(subscribed, list->GetSubscription());
+  std::vector<char> notice(512, 0);
+  for (int kind : {5, 18}) {
+    std::memcpy(notice.data(), &kind, sizeof kind);
+    list->SendMessage(0x46E, 3, reinterpret_cast<LPARAM>(notice.data()));
+    EXPECT_EQ(kind == 18, list->AreWidthsDirty()) << kind;
+  }
+  const auto widths = list->GetColumnWidths();
+  list->SendMessage(WM_TIMER, 1, 0);
+  list->SendMessage(WM_TIMER, 1, 0);
+  EXPECT_TRUE(list->AreWidthsDirty()) << "two ticks are not yet nine seconds";
+  list->SendMessage(WM_TIMER, 1, 0);
+  EXPECT_FALSE(list->AreWidthsDirty());
+  EXPECT_EQ(widths, list->GetColumnWidths()) << "the same texts, the same widths";
+  // Changed symbol information sorts the rows again and keeps the sort.
+  list->SortByColumn(1);
+  for (int round = 0; round < 20000 && list->GetBulkFill(); ++round) Pump();
+  const auto sorted = list->GetShownSymbols();
+  const int16_t info = 1;
+  list->OnHalpDataNotify(HALPS_INFOCHANGE, reinterpret_cast<LPARAM>(&info), TRUE);
+  EXPECT_EQ(1, list->GetSortColumn());
+  EXPECT_EQ(sorted, list->GetShownSymbols());
+}
+
 // What a column needs beside its widest text, by field (a digit 7 wide, the clock 60).
 TEST(TickListFieldWidth, EachFieldAddsItsRoom) {
   struct Case {
@@ -740,6 +783,46 @@ TEST_F(RankTest, TheComparisonListHoldsTheOtherStocksOfTheIndustry) {
     ASSERT_TRUE(k.Setup(id.c_str(), 0, nullptr, "", 0, false));
     EXPECT_EQ(1, k.GetSymbolType()) << id;
   }
+  // The members are the relations' entry "2", in its order.
+  CStockKey pane;
+  ASSERT_TRUE(pane.Setup("2330.TW", 0, nullptr, "", 0, false));
+  ASSERT_TRUE(pane.UpdateDBData(kDBRelations, ""));
+  std::string named;
+  for (int i = 0; i < pane.GetDBItemCount(kDBRelations, ""); ++i)
+    if (const CStringArray* a = pane.GetDBItemStringArrayAt(kDBRelations, i, ""); a && a->GetAt(0) == "2")
+      named = a->GetAt(a->GetSize() - 1).GetString();
+  std::string listed;
+  for (const std::string& id : list->GetSymbols()) listed += (listed.empty() ? "" : ",") + id;
+  EXPECT_EQ(named, listed);
+  // The entry coded "2" only, the last one read; symbols the service does not know drop out
+  // without a gap.
+  using Entries = std::vector<std::vector<const char*>>;
+  struct Case {
+    Entries entries;
+    std::vector<std::string> want;
+  } cases[] = {
+      {{{"1", "03001P.TW,CDF*1.TF"}}, {}},
+      {{{"2", "2317.TW,NOSUCH.TW,2330.TW"}}, {"2317.TW", "2330.TW"}},
+      {{{"2", "2317.TW"}, {"1", "03001P.TW"}, {"2", "2330.TW"}}, {"2330.TW"}},
+      {{{"2"}}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::unique_ptr<CStringArray>> held;
+    std::vector<const CStringArray*> entries;
+    for (const auto& texts : c.entries) {
+      held.push_back(std::make_unique<CStringArray>());
+      for (const char* t : texts) held.back()->Add(CString(t));
+      entries.push_back(held.back().get());
+    }
+    EXPECT_EQ(c.want, CTickCompareWnd::MembersOf(entries)) << c.entries.size();
+  }
+}
+
+// A warrant is compared with its underlying; its derivatives list is empty.
+TEST_F(RankTest, AWarrantsComparisonListIsItsUnderlying) {
+  auto* list = Rig::Open<CTickSymbolListWnd>(kTickKindCompare, "03002P.TW");
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ((std::vector<std::string>{"2330.TW"}), list->GetSymbols());
 }
 
 TEST(TickListQuoteWindow, RowsAroundTheView) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "clientlibs/GoxAlert/goxKelvoSymbolAlertMgr.h"
 #include "clientlibs/HalpProxy/HalpProxy.h"
 #include "clientlibs/HalpProxy/HalpRecords.h"
-#include "clientlibs/HalpProxy/HalpRelation.h"
 #include "miratholm/common/global/SysParam.h"
 #include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/common/style/CColorScheme.h"
@@ -27,7 +27,10 @@
 namespace {
 constexpr int kHandOverLayout = 6;  // the Hong Kong layout
 constexpr int kBar = 16;
-constexpr UINT_PTR kResubscribeTimer = 11, kMarkTimer = 12;
+constexpr UINT_PTR kWidthTimer = 1, kResubscribeTimer = 11, kMarkTimer = 12;
+constexpr UINT kMsgStockMgrNotice = 0x46E;
+constexpr WPARAM kNoticeDisplay = 3;
+constexpr int kNoticeWidths = 18, kNoticeRepaint1 = 28, kNoticeRepaint2 = 29;
 constexpr DWORD kMarkMs = 1000;
 constexpr int kNoValue = static_cast<int>(0x80000000);
 }  // namespace
@@ -92,6 +95,7 @@ BEGIN_MESSAGE_MAP(CTickSymbolListWnd, CTickChildWnd)
   ON_WM_TIMER()
   ON_WM_DESTROY()
   ON_MESSAGE(WM_BULK_PROGRESS_DONE, OnFillDone)
+  ON_MESSAGE(kMsgStockMgrNotice, OnStockMgrNotice)
 END_MESSAGE_MAP()
 
 CTickSymbolListWnd::CTickSymbolListWnd() : m_pool(0) {}
@@ -115,6 +119,8 @@ int CTickSymbolListWnd::OnCreate(LPCREATESTRUCT cs) {
   if (!m_grid.CreateGrid(this)) return -1;
   // Once a second the change marks that are due go.
   SetTimer(kMarkTimer, 1000, nullptr);
+  // Every 3 seconds a tick; every third one looks at the widths.
+  SetTimer(kWidthTimer, 3000, nullptr);
   return 0;
 }
 
@@ -331,11 +337,8 @@ void CTickSymbolListWnd::Layout() {
   CClientDC dc(this);
   const int W = rc.right - (m_vbarShown ? kBar : 0);
   const int glyph = GetTextWidth(&dc, 0, "國", FALSE);
-  const int digit = GetTextWidth(&dc, 1, "0", TRUE), clock = GetTextWidth(&dc, 1, "00:00:000", TRUE);
-  const bool alerts = ShowsSymbolAlerts() && GetIKelvoSymbolAlertMgr();
-  const CString markerText = m_grid.m_hWnd ? m_grid.GetMarker() : CString();
-  const int marker = markerText.IsEmpty() ? 0 : GetTextWidth(&dc, 0, markerText, TRUE);
   m_widths.assign(m_fields.size(), 0);
+  m_widest.assign(m_fields.size(), 0);
   int s0 = 0, e0 = 0;
   TickListQuoteWindow(m_top, visible, n, &s0, &e0);
   for (size_t c = 0; c < m_fields.size(); ++c) {
@@ -345,15 +348,12 @@ void CTickSymbolListWnd::Layout() {
     const int titleWidth = GetTextWidth(&dc, 0, title, FALSE) + glyph * 8 / 10;
     const int face = field == 2 ? 0 : 1;
     int w = 2 * GetTextWidth(&dc, face, "0", TRUE);
-    for (int p = s0; p < e0; ++p) {
-      const std::string& symbol = m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])];
-      const CString text = field == 121 ? CString("--") : CellText(symbol, field);
-      int textWidth = GetTextWidth(&dc, face, text, TRUE);
-      if (c == 0) textWidth += marker;
-      w = std::max(w, TickListFieldWidth(field, textWidth, digit, clock, alerts));
-    }
+    for (int p = s0; p < e0; ++p)
+      w = std::max(w, ContentWidth(&dc, c, m_symbols[static_cast<size_t>(m_order[static_cast<size_t>(p)])]));
+    m_widest[c] = w;
     m_widths[c] = std::max(titleWidth, w);
   }
+  m_widthsDirty = false;
   auto sum = [&] {
     int s = 0;
     for (int w : m_widths) s += w;
@@ -380,6 +380,88 @@ void CTickSymbolListWnd::Layout() {
   }
 }
 
+int CTickSymbolListWnd::ContentWidth(CDC* dc, size_t c, const std::string& symbol) {
+  const int field = m_fields[c], face = field == 2 ? 0 : 1;
+  const int digit = GetTextWidth(dc, 1, "0", TRUE), clock = GetTextWidth(dc, 1, "00:00:000", TRUE);
+  const bool alerts = ShowsSymbolAlerts() && GetIKelvoSymbolAlertMgr();
+  const CString text = field == 121 ? CString("--") : CellText(symbol, field);
+  int textWidth = GetTextWidth(dc, face, text, TRUE);
+  if (c == 0 && m_grid.m_hWnd) {
+    const CString marker = m_grid.GetMarker();
+    if (!marker.IsEmpty()) textWidth += GetTextWidth(dc, 0, marker, TRUE);
+  }
+  return TickListFieldWidth(field, textWidth, digit, clock, alerts);
+}
+
+void CTickSymbolListWnd::TrackWidths(const std::string& symbol) {
+  if (!m_hWnd || m_widest.size() != m_fields.size()) return;
+  CClientDC dc(this);
+  for (size_t c = 0; c < m_fields.size(); ++c) {
+    const int w = ContentWidth(&dc, c, symbol);
+    if (w > m_widest[c]) m_widest[c] = w, m_widthsDirty = true;
+  }
+}
+
+void CTickSymbolListWnd::OnWidthTick() {
+  if (!m_widthsDirty || !m_hWnd) return;
+  if (m_relayout || m_widest.size() != m_widths.size()) {
+    m_relayout = false;
+    Layout();
+    InvalidateList();
+    return;
+  }
+  m_widthsDirty = false;
+  bool grew = false;
+  int sum = 0;
+  for (size_t c = 0; c < m_widths.size(); ++c) {
+    if (m_widths[c] > 0 && m_widest[c] > m_widths[c]) m_widths[c] = m_widest[c], grew = true;
+    sum += m_widths[c];
+  }
+  if (!grew) return;
+  RECT rc;
+  GetClientRect(&rc);
+  if (sum > rc.right - (m_vbarShown ? kBar : 0)) {
+    Layout();
+  } else if (m_grid.m_hWnd) {
+    m_grid.SetColumns(m_widths, m_titleBase);
+  }
+  InvalidateList();
+}
+
+void CTickSymbolListWnd::RefreshData() {
+  std::string all;
+  for (const std::string& id : m_symbols) all += (all.empty() ? "" : ",") + id;
+  if (!all.empty()) m_pool.UpdateStocksData(1, all.c_str());
+}
+
+LRESULT CTickSymbolListWnd::OnStockMgrNotice(WPARAM kind, LPARAM record) {
+  if (kind != kNoticeDisplay || !record) return 0;
+  int what = 0;
+  std::memcpy(&what, reinterpret_cast<const void*>(record), sizeof what);
+  // The list's own data kind changed its texts: the next width tick lays the columns out anew.
+  if (what == kNoticeWidths) m_widthsDirty = m_relayout = true;
+  else if (what == kNoticeRepaint1 || what == kNoticeRepaint2) InvalidateList();
+  return 0;
+}
+
+void CTickSymbolListWnd::OnActivateFrame(BOOL active) {
+  if (!active) {
+    KillTimer(kResubscribeTimer);
+    if (m_list) m_pool.RemoveQuoteListWithData(m_list);
+    m_list = 0;
+    m_subscription.clear();
+    return;
+  }
+  if (!m_hWnd || !IsWindowVisible()) return;
+  if (m_pending) {
+    m_pending = false;
+    RebuildPending();
+    return;
+  }
+  Subscribe(m_all);
+  InvalidateList();
+}
+
 void CTickSymbolListWnd::InvalidateList() {
   if (m_grid.m_hWnd) m_grid.Invalidate(FALSE);
   else if (m_hWnd) Invalidate();
@@ -393,13 +475,23 @@ void CTickSymbolListWnd::OnDraw(CDC* dc) {
   PaintThroughMemDC(dc, box, [&](CDC* target) { target->FillSolidRect(&box, m_pScheme->GetColor(20)); });
 }
 
-void CTickSymbolListWnd::DrawBackground(CDC* dc, int) {
+void CTickSymbolListWnd::DrawBackground(CDC* dc, int scale) {
   if (!dc || !m_hWnd || !m_pScheme) return;
   RECT client;
   GetClientRect(&client);
   dc->FillSolidRect(&client, m_pScheme->GetColor(20));
-  // The grid stands at the list's corner: its picture goes where it shows.
-  if (IsPaneReady() && m_grid.m_hWnd) m_grid.DrawAll(dc);
+  if (!IsPaneReady()) return;
+  // The grid stands at the list's corner: its picture goes where it shows; the scroll bar's
+  // only while the list is longer than the view.
+  if (m_grid.m_hWnd) m_grid.DrawAll(dc);
+  if (m_vbarShown && m_vbar.m_hWnd) {
+    RECT bar;
+    m_vbar.GetWindowRect(&bar);
+    ScreenToClient(&bar);
+    const POINT old = dc->OffsetViewportOrg(scale * bar.left, scale * bar.top);
+    m_vbar.Printing(dc);
+    dc->SetViewportOrg(old.x, old.y);
+  }
 }
 
 void CTickSymbolListWnd::OnSymbolChanged() {
@@ -411,15 +503,19 @@ void CTickSymbolListWnd::OnSymbolChanged() {
 }
 
 void CTickSymbolListWnd::RedrawNow() {
-  Layout();
-  InvalidateList();
+  RefreshData();
+  Rebuild();
 }
 
 void CTickSymbolListWnd::OnShowChanged(BOOL show) {
   if (show) {
+    m_pending = false;
     OnSymbolChanged();
+    m_widthTicks = 2;
+    if (m_hWnd) SetTimer(kWidthTimer, 3000, nullptr);
     return;
   }
+  if (m_hWnd) KillTimer(kWidthTimer), KillTimer(kResubscribeTimer);
   AbortFill();
   if (m_list) m_pool.RemoveQuoteListWithData(m_list);
   m_list = 0;
@@ -441,15 +537,31 @@ void CTickSymbolListWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL) {
     OnBulkFill(reinterpret_cast<const void*>(data));
     return;
   }
+  // A hidden list only notes that data changed; it reads the list when shown or activated.
+  if (!m_hWnd || !IsWindowVisible()) {
+    if (kind != HALPS_STATUS) m_pending = true;
+    return;
+  }
+  // Changed symbol groups: the records of every listed symbol are read again with the list.
+  if (kind == HALPS_GROUPTYPECHANGE || kind == HALPS_GROUPCHANGE) {
+    RefreshData();
+    Rebuild();
+    return;
+  }
   const bool listChange = kind == HALPS_EXCHCHANGE || kind == HALPS_EXCHSYMBOLCHANGE || kind == HALPS_DBDATA;
   const BOOL took = m_pool.DoHalpSDataNotify(kind, data);
   // A new day, a changed symbol table or changed records may change the list itself: it is read
-  // again, keeping its sort, its view and its selected symbol. A hidden list reads it when shown.
+  // again, keeping its sort, its view and its selected symbol.
   if (listChange) {
-    if (m_hWnd && IsWindowVisible()) Rebuild();
+    Rebuild();
     return;
   }
   if (!took) return;
+  if (data && kind >= HALPS_SUNRISE && kind <= HALPS_SYMBOLTICKLISTCHANGE) {
+    char id[21] = {};
+    std::memcpy(id, reinterpret_cast<const char*>(data), 20);
+    if (std::find(m_symbols.begin(), m_symbols.end(), id) != m_symbols.end()) TrackWidths(id);
+  }
   if (IsPaneSplitterTracking()) SetPaneNeedRefresh(TRUE);
   else InvalidateList();
   NoteChanges(::GetTickCount() + kMarkMs);
@@ -491,6 +603,12 @@ void CTickSymbolListWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
 void CTickSymbolListWnd::OnTimer(UINT_PTR id) {
   if (id == kMarkTimer) {
     ExpireMarks(::GetTickCount());
+    return;
+  }
+  if (id == kWidthTimer) {
+    if (m_widthTicks-- > 0) return;
+    m_widthTicks = 2;
+    OnWidthTick();
     return;
   }
   if (id != kResubscribeTimer) return;
@@ -612,27 +730,6 @@ void CTickSymbolListWnd::HandOverRowSymbol(int p) {
 
 // ---- The two lists ----------------------------------------------------------------------------
 
-namespace {
-std::vector<std::string> Relation(CStockKey* key, std::initializer_list<int> relations) {
-  std::vector<std::string> out;
-  CString id;
-  key->GetID(id);
-  HHALPSYMBOL h = HalpGetSymbol(id);
-  if (!h) return out;
-  for (int r : relations) {
-    SymbolInfo* recs = nullptr;
-    int n = 0;
-    if (HalpGetSymbolRelation(h, r, &recs, &n) && recs)
-      for (int i = 0; i < n; ++i)
-        if (recs[i].szSymbol[0] && std::find(out.begin(), out.end(), recs[i].szSymbol) == out.end())
-          out.push_back(recs[i].szSymbol);
-    delete[] recs;
-  }
-  HalpReleaseSymbol(h);
-  return out;
-}
-}  // namespace
-
 IMPLEMENT_DYNCREATE(CTickDerivedWnd, CTickSymbolListWnd)
 
 CTickDerivedWnd::CTickDerivedWnd() {
@@ -667,6 +764,11 @@ std::vector<std::string> CTickDerivedWnd::DerivativesOf(const std::vector<const 
 void CTickDerivedWnd::OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) {
   if (kind == HALPS_SUNRISE)
     if (CStockKey* key = GetStockKey()) key->UpdateDBData(kDBRelations, "");
+  if (kind == HALPS_INFOCHANGE && m_hWnd && IsWindowVisible()) {
+    Sort();
+    InvalidateList();
+    return;
+  }
   CTickSymbolListWnd::OnHalpDataNotify(kind, data, mine);
 }
 
@@ -689,4 +791,27 @@ CTickCompareWnd::CTickCompareWnd() {
   m_scrollId = 9108;
 }
 
-std::vector<std::string> CTickCompareWnd::LoadSymbols(CStockKey* key) { return Relation(key, {5}); }
+std::vector<std::string> CTickCompareWnd::MembersOf(const std::vector<const CStringArray*>& entries) {
+  // The entry coded "2" names the members in its last text; of several the last one read counts.
+  CString text;
+  for (const CStringArray* a : entries)
+    if (a && a->GetSize() >= 1 && a->GetAt(0).CompareNoCase("2") == 0) text = a->GetSize() >= 2 ? a->GetAt(a->GetSize() - 1) : CString();
+  std::vector<std::string> out;
+  if (text.IsEmpty()) return out;
+  // The quote service resolves the text; every known symbol becomes a row, in its order.
+  HalpBaseAttr* recs = nullptr;
+  int n = 0;
+  if (HalpGetBaseAttrs(text, &recs, &n, 1) && recs)
+    for (int i = 0; i < n; ++i)
+      if (recs[i].info.szSymbol[0]) out.emplace_back(recs[i].info.szSymbol);
+  delete[] recs;
+  return out;
+}
+
+std::vector<std::string> CTickCompareWnd::LoadSymbols(CStockKey* key) {
+  if (!key || !key->UpdateDBData(kDBRelations, "")) return {};
+  std::vector<const CStringArray*> entries;
+  for (int i = 0; i < key->GetDBItemCount(kDBRelations, ""); ++i)
+    entries.push_back(key->GetDBItemStringArrayAt(kDBRelations, i, ""));
+  return MembersOf(entries);
+}

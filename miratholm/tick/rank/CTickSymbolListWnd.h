@@ -1,5 +1,6 @@
 // The symbol lists of the tick pane: CTickDerivedWnd (kind 18), the warrants, futures and
-// options on the pane's symbol, and CTickCompareWnd (kind 19), the other stocks of its industry;
+// options on the pane's symbol, and CTickCompareWnd (kind 19), the symbols the quote service
+// compares it with;
 // one row per symbol with live quote cells in a quote list grid (CQuoteListGridWnd), a header
 // whose click sorts by a column (descending, ascending, list order), a vertical scroll bar, and a
 // selected row whose symbol the page's linked panes follow. Only the rows around the view are
@@ -67,6 +68,20 @@ class CTickSymbolListWnd : public CTickChildWnd {
   void OnShowChanged(BOOL show) override;
   void RedrawNow() override;
   void DrawBackground(CDC* dc, int scale) override;
+  // Leaving the frame drops the subscription; coming back subscribes again, reading the list
+  // afresh when data changed while the list was hidden.
+  void OnActivateFrame(BOOL active) override;
+
+  // ---- Column widths ----
+  // The widths of the columns after the last layout (0: hidden).
+  const std::vector<int>& GetColumnWidths() const { return m_widths; }
+  // A text wider than any seen since the last layout was shown: the widths are looked at again
+  // on the next width tick.
+  bool AreWidthsDirty() const { return m_widthsDirty; }
+  // Every third tick of the 3-second width timer: with dirty widths, a full layout when one was
+  // asked for, else each shown column widens to the widest text seen in it, and the whole
+  // layout runs only when the widened columns no longer fit.
+  void OnWidthTick();
 
   // The listed symbols in list order, and in the order shown.
   const std::vector<std::string>& GetSymbols() const { return m_symbols; }
@@ -138,6 +153,15 @@ class CTickSymbolListWnd : public CTickChildWnd {
   void Build(int top = 0);
   // Reads the list afresh, keeping the first row shown and the selected symbol.
   void Rebuild();
+  // Has the pool read the records of every listed symbol again.
+  void RefreshData();
+  // What a hidden list does on activation with data pending: read the list again.
+  virtual void RebuildPending() { Rebuild(); }
+  // The width the cell of a column needs for a symbol's text.
+  int ContentWidth(CDC* dc, size_t column, const std::string& symbol);
+  // Widens the tracked widest text of each column with a symbol's cells; marks the widths dirty
+  // when one grew.
+  void TrackWidths(const std::string& symbol);
   void Subscribe(bool all);
   void Layout();
   // Orders the rows by the sort column and direction; the selection follows its symbol.
@@ -165,6 +189,7 @@ class CTickSymbolListWnd : public CTickChildWnd {
   afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnStockMgrNotice(WPARAM kind, LPARAM record);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 
@@ -184,6 +209,13 @@ class CTickSymbolListWnd : public CTickChildWnd {
   UINT m_scrollId = 9109;
   bool m_all = false;  // every row subscribed (after a sort)
   bool m_vbarShown = false;
+  // The widest content seen in each column since the last layout; the widths dirty, a full
+  // layout asked for, the width timer's ticks to go, and data changed while hidden.
+  std::vector<int> m_widest;
+  bool m_widthsDirty = true;
+  bool m_relayout = false;
+  int m_widthTicks = 2;
+  bool m_pending = false;
   int m_fill = 0;  // the bulk fill the sort waits for
   CBackFillProgressDlg* m_progress = nullptr;
   bool m_progressShown = false;
@@ -236,7 +268,8 @@ class CTickDerivedWnd : public CTickSymbolListWnd {
   CTickDerivedWnd();
   // The derivatives the relations' entries name (the entries of data item 35).
   static std::vector<std::string> DerivativesOf(const std::vector<const CStringArray*>& entries);
-  // A symbol's reload (kind 3) has the pane's key read its relations again first.
+  // A symbol's reload (kind 3) has the pane's key read its relations again first; changed
+  // symbol information (kind 11) sorts the rows again.
   void OnHalpDataNotify(WPARAM kind, LPARAM data, BOOL mine) override;
 
  protected:
@@ -248,7 +281,15 @@ class CTickCompareWnd : public CTickSymbolListWnd {
 
  public:
   CTickCompareWnd();
+  // The members the relations' entries name (the entries of data item 35): the entry coded "2",
+  // its last text resolved by the quote service; unknown symbols drop out.
+  static std::vector<std::string> MembersOf(const std::vector<const CStringArray*>& entries);
 
  protected:
   std::vector<std::string> LoadSymbols(CStockKey* key) override;
+  // The members' records are read again before the list is.
+  void RebuildPending() override {
+    RefreshData();
+    Rebuild();
+  }
 };
