@@ -59,7 +59,9 @@ void CReportLayoutHandler::ApplyPaintColors(const ReportColorStylePtr& colors, c
   if (paint == nullptr) return;
   paint->m_clrCaptionText = colors->GetStyleColor(ids.caption);
   paint->SetHeaderColors(colors->GetStyleColor(ids.top), colors->GetStyleColor(ids.bottom));
-  paint->SetHeaderSeparatorColor(colors->GetStyleColor(ids.divider));
+  // The line under the header follows the style; the column dividers keep the painter's own
+  // colour.
+  paint->SetHeaderLineColor(colors->GetStyleColor(ids.line));
   paint->SetRowBackColors(colors->GetStyleColor(ids.even), colors->GetStyleColor(ids.odd));
   paint->m_clrWindowText = colors->GetStyleColor(kColorText);
   paint->m_clrControlBack = colors->GetStyleColor(kColorBack);
