@@ -329,6 +329,24 @@ TEST_F(AcctReportWindows, SalesMenuKindZeroShowsTheFinancingDetail) {
     }
     view->DestroyWindow();
   }
+  // A view opened before the report login: the desk that logs in decides the handler and columns.
+  GetReportLogin() = ReportLogin{};
+  host.kind = 2;
+  auto* early = new FinanceViewProbe;
+  ASSERT_TRUE(early->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  early->SetPriceSource(nullptr);
+  EXPECT_EQ(early->GetGrid().GetColumns()->GetCount(), 9);
+  host.kind = 0;
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  early->ShowByLogin();
+  EXPECT_STREQ(early->QueryCodes(), "F031,F040,F024");
+  EXPECT_EQ(early->GetGrid().GetColumns()->GetCount(), 10);
+  FakeBlock fills(Record("2330", '5', "2000", "60000", "0"), 1, "F024");
+  FakeAnswer answer(&fills);
+  ASSERT_TRUE(early->ReadAnswer(&answer));
+  ASSERT_EQ(early->GetGrid().GetRecords()->GetCount(), 1);
+  EXPECT_NE(dynamic_cast<CFinanceDetailPreRec*>(early->GetGrid().GetRecords()->GetAt(0)), nullptr);
+  early->DestroyWindow();
   SetPaintHost(nullptr);
 }
 
