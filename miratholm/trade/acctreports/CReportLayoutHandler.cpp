@@ -59,9 +59,7 @@ void CReportLayoutHandler::ApplyPaintColors(const ReportColorStylePtr& colors, c
   if (paint == nullptr) return;
   paint->m_clrCaptionText = colors->GetStyleColor(ids.caption);
   paint->SetHeaderColors(colors->GetStyleColor(ids.top), colors->GetStyleColor(ids.bottom));
-  // The line under the header follows the style; the column dividers keep the painter's own
-  // colour.
-  paint->SetHeaderLineColor(colors->GetStyleColor(ids.line));
+  paint->SetHeaderSeparatorColor(colors->GetStyleColor(ids.divider));
   paint->SetRowBackColors(colors->GetStyleColor(ids.even), colors->GetStyleColor(ids.odd));
   paint->m_clrWindowText = colors->GetStyleColor(kColorText);
   paint->m_clrControlBack = colors->GetStyleColor(kColorBack);

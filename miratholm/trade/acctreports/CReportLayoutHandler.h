@@ -71,7 +71,7 @@ class CReportLayoutHandler {
   // gradient pair, column divider, even and odd row backgrounds; the rows' text and the grid's
   // background take the set's text and background colours. Only for the report painter.
   struct PaintColorIds {
-    int caption, top, bottom, line, even, odd;
+    int caption, top, bottom, divider, even, odd;
   };
   void ApplyPaintColors(const ReportColorStylePtr& colors, const PaintColorIds& ids);
 
