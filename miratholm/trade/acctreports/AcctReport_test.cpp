@@ -329,6 +329,24 @@ TEST_F(AcctReportWindows, SalesMenuKindZeroShowsTheFinancingDetail) {
     }
     view->DestroyWindow();
   }
+  // A view opened before the report login: the desk that logs in decides the handler and columns.
+  GetReportLogin() = ReportLogin{};
+  host.kind = 2;
+  auto* early = new FinanceViewProbe;
+  ASSERT_TRUE(early->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
+  early->SetPriceSource(nullptr);
+  EXPECT_EQ(early->GetGrid().GetColumns()->GetCount(), 9);
+  host.kind = 0;
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  early->ShowByLogin();
+  EXPECT_STREQ(early->QueryCodes(), "F031,F040,F024");
+  EXPECT_EQ(early->GetGrid().GetColumns()->GetCount(), 10);
+  FakeBlock fills(Record("2330", '5', "2000", "60000", "0"), 1, "F024");
+  FakeAnswer answer(&fills);
+  ASSERT_TRUE(early->ReadAnswer(&answer));
+  ASSERT_EQ(early->GetGrid().GetRecords()->GetCount(), 1);
+  EXPECT_NE(dynamic_cast<CFinanceDetailPreRec*>(early->GetGrid().GetRecords()->GetAt(0)), nullptr);
+  early->DestroyWindow();
   SetPaintHost(nullptr);
 }
 
@@ -1069,7 +1087,7 @@ TEST_F(AcctReportWindows, TheReportGridFitsItsColumnsToTheirContent) {
 }
 
 // Every report's grid has the trade grids' header (drawn, and leaving the widths to the fit); the
-// fill and open-interest pages draw no grid lines.
+// fill pages (stock and futures) and the open-interest pages draw no grid lines.
 TEST_F(AcctReportWindows, EveryReportGridHasTheTradeGridsHeader) {
   GetReportLogin() = ReportLogin{"0000001", TRUE};
   auto check = [this](CReportGridView* view, const char* name, bool noLines) {
@@ -1087,7 +1105,7 @@ TEST_F(AcctReportWindows, EveryReportGridHasTheTradeGridsHeader) {
   check(new CReportFXOPTOI, "open interest", true);
   check(new CReportFinanceQueryView, "financing", false);
   check(new CReportStoreQueryView, "inventory", false);
-  check(new CReportMatchViewFX, "futures fills", false);
+  check(new CReportMatchViewFX, "futures fills", true);
 }
 
 // The walker visits each top-level record once in the order shown, whatever is expanded, and the
@@ -1313,9 +1331,12 @@ TEST_F(AcctReportWindows, TheStoredSortOrdersFiguresByTheirNumbers) {
 class SummaryDC : public CDC {
  public:
   std::vector<std::pair<CString, CRect>> drawn;
+  std::vector<COLORREF> inks;  // the text colour of each drawn text
   int DrawText(LPCTSTR text, int count, LPRECT rc, UINT format) override {
-    if ((format & DT_CALCRECT) == 0)
+    if ((format & DT_CALCRECT) == 0) {
       drawn.emplace_back(CString(text, count < 0 ? static_cast<int>(std::strlen(text)) : count), CRect(*rc));
+      inks.push_back(GetTextColor());
+    }
     return CDC::DrawText(text, count, rc, format);
   }
 };
@@ -1418,12 +1439,21 @@ TEST_F(AcctReportWindows, TheInventorysAccountBlockShowsTheCreditRatio) {
   auto* view = new StoreViewProbe;
   ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 400), frame_, 59648));
   view->SetQuoteSource(nullptr);
+  // The block's texts are all in its own colour, with the credit figures or without them.
+  const COLORREF ink = view->GetColorStyle().GetStyleColor(129);
+  ASSERT_NE(ink, view->GetColorStyle().GetStyleColor(1));
   const auto painted = [&] {
     SummaryDC dc;
     dc.CreateCompatibleDC(nullptr);
+    dc.SetTextColor(view->GetColorStyle().GetStyleColor(1));
     view->PaintAccount(dc, view->m_rcAccount);
     std::string all;
-    for (const auto& d : dc.drawn) all += std::string(d.first.GetString()) + "|";
+    for (size_t i = 0; i < dc.drawn.size(); ++i) {
+      all += std::string(dc.drawn[i].first.GetString()) + "|";
+      if (!dc.drawn[i].first.IsEmpty()) {
+        EXPECT_EQ(dc.inks[i], ink) << dc.drawn[i].first.GetString();
+      }
+    }
     return all;
   };
   // One financed position of 2,000 shares at 50.00 on a loan of 60,000.

@@ -129,6 +129,13 @@ void CReportFXOPTOI::FitPageToDesk() {
   if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kPageSection, kPageValue, m_nPage);
 }
 
+void CReportFXOPTOI::OnVerified() {
+  const int before = m_nPage;
+  FitPageToDesk();
+  if (m_nPage != before && m_grid.GetSafeHwnd() != nullptr) BuildColumns();
+  SubscribeReportChannel(TRUE);
+}
+
 int CReportFXOPTOI::OnCreate(LPCREATESTRUCT lpcs) {
   FitPageToDesk();
   return CReportGridView::OnCreate(lpcs);

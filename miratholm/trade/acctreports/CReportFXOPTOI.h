@@ -49,7 +49,8 @@ class CReportFXOPTOI : public CReportGridView {
   const char* HeaderQueryCode() const override;
   BOOL ReadHeaderAnswer(IDrixTDF* answer) override;
   BOOL IsAsyncQuery() const override { return TRUE; }
-  void OnVerified() override { SubscribeReportChannel(TRUE); }
+  // A report login may bring a desk that lacks the page shown: its page first, then the channel.
+  void OnVerified() override;
   LRESULT OnPush(WPARAM kind, CMsgSymbol& symbol) override;
   BOOL HasReport() const override { return !GetEntries().empty() || HasFigures(); }
   void ClearReport() override;

@@ -129,10 +129,24 @@ void CReportFinanceQueryView::AddRecords() {
 }
 
 CReportLayoutHandler* CReportFinanceQueryView::PageLayout() {
-  if (m_layout == nullptr && ShowsFillDetail())
-    m_layout = std::make_unique<CFinanceDetailPreLayout>(&m_grid, &m_fontSet, "FieldIDStkFin");
-  if (m_layout == nullptr) m_layout = std::make_unique<CFinanceQueryPreLayout>(&m_grid, &m_fontSet, "FieldIDStkFin");
+  if (m_layout != nullptr) return m_layout.get();
+  m_bDetailLayout = ShowsFillDetail();
+  if (m_bDetailLayout) m_layout = std::make_unique<CFinanceDetailPreLayout>(&m_grid, &m_fontSet, "FieldIDStkFin");
+  else m_layout = std::make_unique<CFinanceQueryPreLayout>(&m_grid, &m_fontSet, "FieldIDStkFin");
   return m_layout.get();
+}
+
+void CReportFinanceQueryView::OnVerified() {
+  // The query asks the desk's block; its rows need the handler and the columns of that block.
+  if (m_layout != nullptr && m_bDetailLayout != ShowsFillDetail()) {
+    m_layout.reset();
+    if (m_grid.GetSafeHwnd() != nullptr) {
+      m_grid.ResetContent(FALSE);
+      BuildColumns();
+      m_grid.Populate();
+    }
+  }
+  CReportGridView::OnVerified();
 }
 
 void CReportFinanceQueryView::PaintAccount(CDC& dc, const CRect& rc) {

@@ -77,11 +77,14 @@ class CReportFinanceQueryView : public CReportGridView {
   BOOL UsesMessages() const override { return TRUE; }
   COrderHelper* MessageStore() override { return &m_store; }
   void OnMessages(IMSGData& data, BOOL replace) override;
+  // A report login may bring a desk of the other kind: its page's handler and columns first.
+  void OnVerified() override;
 
   PriceSource m_price = nullptr;
   // The credit and margin headers, the credit positions and the account's report messages.
   COrderHelper& m_store = GetReportWnd()->GetStore();  // the report window's
   std::unique_ptr<CFinanceQueryPreLayout> m_layout;
+  BOOL m_bDetailLayout = FALSE;  // the handler is the financing detail's
   CCaptionValuePanel m_panel;  // the summary
   CReportSummaryPanel m_creditPanel;  // the credit figures in the account strip
 };

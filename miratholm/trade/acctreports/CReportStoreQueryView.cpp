@@ -161,13 +161,14 @@ void CReportStoreQueryView::AddRecords() {
 void CReportStoreQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   CString branch, serviceTitle;
   ReadReportService(&serviceTitle, &branch);
+  const COLORREF ink = m_colorStyle.GetStyleColor(kColorStoreAccount);
   if (const CreditSummary* summary = m_store.GetCreditSummary()) {
     // The account's eight credit figures, the ratio at the live prices of its credit positions
     // beside the one the summary holds.
-    m_helper.DrawCreditSummaryBand(&dc, m_creditPanel, summary, rc, branch + " - " + GetReportLogin().account,
-                                   m_colorStyle.GetStyleColor(kColorAccount), m_fontSet);
+    m_helper.DrawCreditSummaryBand(&dc, m_creditPanel, summary, rc, branch + " - " + GetReportLogin().account, ink, m_fontSet);
     return;
   }
+  const COLORREF before = dc.SetTextColor(ink);
   CRect row1 = rc, row2 = rc;
   row1.bottom = row1.top + rc.Height() / 2;
   row2.top = row1.bottom;
@@ -182,6 +183,7 @@ void CReportStoreQueryView::PaintAccount(CDC& dc, const CRect& rc) {
   CString ratio;
   ratio.Format("%.2f%%", GetCreditRatio() * 100.0);
   dc.DrawText(ReportText(50162) + ratio, row2, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+  dc.SetTextColor(before);
 }
 
 void CReportStoreQueryView::PaintSummary(CDC& dc, const CRect& rc) {

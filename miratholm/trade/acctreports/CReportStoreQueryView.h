@@ -60,6 +60,8 @@ class CReportStoreQueryView : public CReportGridView {
   CReportLayoutHandler* PageLayout() override;
   std::vector<CString> QuotedSymbols() const override;
   UINT TitleText() const override { return 50110; }
+  // The account block's own colour, the credit figures' and the plain texts' alike.
+  enum { kColorStoreAccount = 129 };
   void PaintAccount(CDC& dc, const CRect& rc) override;
   void PaintSummary(CDC& dc, const CRect& rc) override;
   BOOL UsesMessages() const override { return TRUE; }

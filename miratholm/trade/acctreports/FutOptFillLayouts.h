@@ -24,6 +24,8 @@ class CMatchFutOptQueryLayout : public CReportLayoutHandler {
   // The futures figures' captions in the figure colour, any other in the text colour.
   COLORREF GetColumnColor(UINT nItemId, ReportColorStylePtr colors, BOOL bFlag) override;
   const std::vector<CString>& GetColumnKeys() override { return Keys(); }
+  // The fills read as a list: no grid lines either way.
+  BOOL SetupPaintManager() override { return InstallPainterWithoutLines(); }
   BOOL AddColumns() override;
   // The rows of the answer's futures fills, each on its contracts' pooled keys ("--" for a
   // contract without a quote).

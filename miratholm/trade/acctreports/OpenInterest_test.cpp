@@ -556,6 +556,22 @@ TEST(OpenInterestWindow, TheDeskDecidesThePagesAndTheFigures) {
     EXPECT_EQ(view->Asked(), CString(c.nextCodes));
     view->DestroyWindow();
   }
+  // A window opened before the report login: the desk that logs in decides the page it shows.
+  GetReportLogin() = ReportLogin{};
+  host.kind = 0;
+  app.WriteProfileInt("Setting", "FXOIPage", 2);
+  auto* early = new DeskProbe;
+  ASSERT_TRUE(early->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 560), frame, 59648));
+  early->SetQuoteSource(nullptr);
+  EXPECT_EQ(early->GetPage(), 2);
+  host.kind = 1;
+  GetReportLogin() = ReportLogin{"0000001", TRUE};
+  early->ShowByLogin();
+  EXPECT_EQ(early->GetPage(), 1);
+  EXPECT_EQ(app.GetProfileInt("Setting", "FXOIPage", -1), 1u);
+  EXPECT_EQ(early->Asked(), CString("Q011,Q050"));
+  EXPECT_EQ(early->GetGrid().GetColumns()->GetCount(), static_cast<int>(OpenInterestKeys(1).size())) << "the fills page's columns";
+  early->DestroyWindow();
   frame->DestroyWindow();
   usertest::Pump();
   SetDocHost(nullptr);

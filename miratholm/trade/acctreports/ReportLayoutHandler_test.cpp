@@ -747,3 +747,27 @@ TEST_F(ReportLayout, TheFuturesFillsColourTheirFigureCaptions) {
 }
 
 }  // namespace
+
+// A page's colours reach the grid's painter: the caption text, the header's gradient, the column
+// dividers and the rows' two backgrounds; the line under the header keeps the painter's own.
+TEST_F(ReportLayout, APagesColoursReachTheHeaderAndTheRows) {
+  CMatchFutOptQueryLayout futures(&grid_, &fonts_, "ReportLayoutTest");
+  CStoreQueryLayout store(&grid_, &fonts_, "ReportLayoutTest");
+  const struct {
+    CReportLayoutHandler* layout;
+    int caption, top, bottom, divider, even, odd;
+  } cases[] = {{&futures, 174, 172, 173, 175, 176, 177}, {&store, 140, 138, 139, 141, 142, 143}};
+  for (const auto& c : cases) {
+    auto* paint = new CMiratReportPaintManager;
+    grid_.SetPaintManager(paint);
+    const COLORREF line = paint->m_clrHeaderLine;
+    c.layout->ApplyColors(colors_);
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(paint->m_clrCaptionText, colors_->GetStyleColor(c.caption));
+    EXPECT_EQ(paint->m_clrHeaderTop, colors_->GetStyleColor(c.top));
+    EXPECT_EQ(paint->m_clrHeaderBottom, colors_->GetStyleColor(c.bottom));
+    EXPECT_EQ(paint->m_clrSeparator, colors_->GetStyleColor(c.divider));
+    EXPECT_EQ(paint->m_clrHeaderLine, line);
+    EXPECT_EQ(paint->GetRowBackColors(), std::make_pair(colors_->GetStyleColor(c.even), colors_->GetStyleColor(c.odd)));
+  }
+}
