@@ -64,13 +64,17 @@ TickQuoteCell CTickQuoteWnd::WithSchemeColours(CStockKey* key, int field, TickQu
 }
 
 TickQuoteCell CTickQuoteWnd::WithoutRealtimeRights(CStockKey* key, int field, TickQuoteCell cell) {
-  if (!key || key->GetSymbolType() != 16 || key->GetExchID() != 7 || (field != 51 && field != 106 && field != 107))
+  // Without real-time rights the book, the last trade's side and the totals of a Hong Kong share
+  // are not shown: their cells stay empty (the values are not drawn past the cell into the next).
+  const bool book = (field >= 18 && field <= 26) || (field >= 28 && field <= 36) || field == 469;
+  if (!key || key->GetSymbolType() != 16 || key->GetExchID() != 7 ||
+      (!book && field != 51 && field != 106 && field != 107))
     return cell;
   IPaintHost* host = GetPaintHost();
   if (!host || host->IsRealTimeExchange(7)) return cell;
   const int sub = key->GetSubType();
   if (field == 51) cell.color = kTqFlat;
-  else if (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205) cell.text.Empty();
+  if (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205) cell.text.Empty();
   return cell;
 }
 

@@ -347,14 +347,12 @@ TEST_F(TickQuoteTest, AHongKongQuoteWithoutRealtimeRightsHidesItsTotals) {
   Open({}, "0700.hk");
   CStockKey* key = pane_->GetStockKey();
   ASSERT_TRUE(key && Quote());
-  const TickQuoteCell side = Quote()->FieldCell(key, 51);
-  ASSERT_FALSE(Quote()->FieldCell(key, 106).text.IsEmpty());
+  const std::vector<int> hidden = {106, 107, 51, 18, 22, 26, 28, 32, 36};
+  for (int f : hidden) ASSERT_FALSE(Quote()->FieldCell(key, f).text.IsEmpty()) << f;
   host_.realtime = false;
-  EXPECT_TRUE(Quote()->FieldCell(key, 106).text.IsEmpty());
-  EXPECT_TRUE(Quote()->FieldCell(key, 107).text.IsEmpty());
+  for (int f : hidden) EXPECT_TRUE(Quote()->FieldCell(key, f).text.IsEmpty()) << f;
   EXPECT_EQ(kTqFlat, Quote()->FieldCell(key, 51).color);
-  EXPECT_EQ(side.text, Quote()->FieldCell(key, 51).text);
-  EXPECT_FALSE(Quote()->FieldCell(key, 48).text.IsEmpty());
+  for (int f : {48, 17, 27, 37}) EXPECT_FALSE(Quote()->FieldCell(key, f).text.IsEmpty()) << f;
   host_.realtime = true;
 }
 
