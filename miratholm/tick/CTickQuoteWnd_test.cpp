@@ -124,6 +124,13 @@ class TickQuoteTest : public pane_test::Fixture<QuoteHost> {
     const int shortForm = src_.AddSymbol("TXO1.TF", "TXO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
     src_.Info(shortForm).extAttrs[8] = "V1=2";
     src_.Info(shortForm).extAttrs[15] = "V1=1";
+    // Two Hong Kong shares whose attribute 8 names no levels and one level.
+    for (const auto& [id, levels] : {std::pair{"0005.hk", "V1=0"}, std::pair{"0388.hk", "V1=1"}}) {
+      const int s = src_.AddSymbol(id, "HKX", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 380000);
+      src_.Info(s).extAttrs[8] = levels;
+      src_.Book(s, 379800, 12, 380200, 30);
+      src_.Deal(s, 36000, 380200, 5, QUOTE_SIDE_ASK);
+    }
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickquote", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -387,6 +394,35 @@ TEST_F(TickQuoteTest, AHongKongStockShowsItsGridBarAndDepthTable) {
   EXPECT_GT(cells[17].top, barTop);
   EXPECT_EQ(cells[48].top, cells[47].top) << "a row holds two fields";
   EXPECT_FALSE(cells.count(49) || cells.count(50));
+}
+
+// A Hong Kong share whose attribute 8 names no levels shows its own field list without the
+// book's first volumes and totals; naming one level adds the best prices with their volumes
+// below it, and no depth table follows either form.
+TEST_F(TickQuoteTest, AHongKongShareWithoutLevelsShowsTheBestPricesBelowItsFields) {
+  Open({}, "2330.TW");
+  for (const char* levels : {"0005.hk", "0388.hk"}) {
+    ASSERT_TRUE(pane_->SetSymbol(levels, TRUE, TRUE)) << levels;
+    Pump();
+    ASSERT_TRUE(Quote()) << levels;
+    Quote()->MoveWindow(0, 0, 400, 600, TRUE);
+    Pump();
+    Paint();
+    std::map<int, RECT> cells;
+    for (const CTickQuoteWnd::Item& it : Quote()->GetItems())
+      if (it.value && !cells.count(it.field)) cells.emplace(it.field, it.rc);
+    const bool best = std::string(levels) == "0388.hk";
+    ASSERT_TRUE(cells.count(48)) << levels;
+    for (int f : {49, 50}) EXPECT_FALSE(cells.count(f)) << levels << " " << f;
+    for (int f : {17, 22, 27, 32}) EXPECT_EQ(best, cells.count(f) == 1) << levels << " " << f;
+    for (int f : {18, 23, 28, 33}) EXPECT_FALSE(cells.count(f)) << levels << " " << f;
+    if (best) {
+      EXPECT_GT(cells[17].top, cells[48].top) << "below the upper fields";
+      EXPECT_EQ(cells[17].top, cells[27].top);
+      EXPECT_EQ(cells[22].top, cells[32].top);
+      EXPECT_GT(cells[22].top, cells[17].top) << "the volumes take their own row";
+    }
+  }
 }
 
 // Deals folded into the bar row as they arrive give what a fold of the whole day gives.
