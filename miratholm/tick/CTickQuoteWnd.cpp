@@ -385,9 +385,19 @@ void CTickQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
     return;
   }
   if (kind == 7) {
-    // The upper grid, then the dealers' quotes directly below it.
+    // The upper grid in columns measured while painting (widened to fit the book's texts, as
+    // the other tables' grids line up with their depth tables), then the dealers' quotes
+    // directly below it.
     const TickQuoteLists lists = TickQuoteLayout(t, sub);
-    const int rows = DrawGrid(dc, lists.upper, area, nullptr, 1);
+    CClientDC measure(this);
+    CDC* mdc = dc ? dc : &measure;
+    if (m_layoutDirty) std::fill(std::begin(m_upperWidths), std::end(m_upperWidths), 0);
+    MeasureGrid(mdc, lists.upper, m_upperWidths);
+    MeasureDepthInto(mdc, m_upperWidths);
+    int w[4] = {m_upperWidths[0], m_upperWidths[1], m_upperWidths[2], m_upperWidths[3]};
+    int gap = 5;
+    TickDistributeWidths(area.right - area.left, &gap, w);
+    const int rows = DrawGridNow(dc, lists.upper, area, w, gap, false);
     DrawDealerList(dc, Rect(area.left, area.top + rows * m_rowHeight, area.right, area.bottom));
     return;
   }

@@ -875,6 +875,19 @@ TEST_F(TickQuoteTest, ADealerQuotedBondListsItsDealersUnderTheGrid) {
                                  std::string("8300"), std::string("100.20"), std::string("100.30")})
     EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), want)) << want;
   for (int c = 0; c < 6; ++c) EXPECT_GT(q->GetDealerWidths()[c], 0) << c;
+  // The grid's cells stand in columns shared by every row (measured while painting), not
+  // after each row's own label width.
+  std::map<int, std::set<int>> columnLefts;  // label or value, left or right half -> lefts
+  const std::vector<int> upper = TickQuoteLayout(27, 1).upper;
+  const size_t half = upper.size() / 2;
+  for (const auto& it : q->GetItems()) {
+    const auto at = std::find(upper.begin(), upper.end(), it.field);
+    if (at == upper.end() || it.field == 17 || it.field == 27) continue;
+    const bool right = static_cast<size_t>(at - upper.begin()) >= half;
+    columnLefts[(right ? 2 : 0) + (it.value ? 1 : 0)].insert(it.rc.left);
+  }
+  ASSERT_EQ(4u, columnLefts.size());
+  for (const auto& [column, lefts] : columnLefts) EXPECT_EQ(1u, lefts.size()) << "column " << column;
 }
 
 // A bond opened during the session: the market has its dealers' quotes only after the window
