@@ -707,12 +707,15 @@ void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows, int wideRows) {
       DrawValue(dc, cell[3], 27 + k);
       DrawValue(dc, v5, 32 + k);
       const int barH = GetFontHeight(mdc, 0, FALSE, FALSE);
+      // Without real-time rights a Hong Kong share's volumes are not shown as bars either.
+      IPaintHost* host = GetPaintHost();
+      const bool hidden = t == 16 && key->GetExchID() == 7 && host && !host->IsRealTimeExchange(7);
       for (int side = 0; side < 2; ++side) {
         RECT b = cell[side == 0 ? 1 : 4];
         b.top = std::max(static_cast<int>(b.top), static_cast<int>(b.bottom) - barH);
         b.bottom -= 1;
         const long v = key->GetField(side == 0 ? 22 + k : 32 + k);
-        const int len = Missing(v) || v <= 0 ? 0 : static_cast<int>(std::min<long>(v, maxVol) * (b.right - b.left) / maxVol);
+        const int len = hidden || Missing(v) || v <= 0 ? 0 : static_cast<int>(std::min<long>(v, maxVol) * (b.right - b.left) / maxVol);
         char look[48];
         std::snprintf(look, sizeof(look), "bar%d", len);
         Record(b, 0, false, look);

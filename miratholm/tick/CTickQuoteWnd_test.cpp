@@ -360,7 +360,19 @@ TEST_F(TickQuoteTest, AHongKongQuoteWithoutRealtimeRightsHidesItsTotals) {
   for (int f : hidden) EXPECT_TRUE(Quote()->FieldCell(key, f).text.IsEmpty()) << f;
   EXPECT_EQ(kTqFlat, Quote()->FieldCell(key, 51).color);
   for (int f : {48, 17, 27, 37}) EXPECT_FALSE(Quote()->FieldCell(key, f).text.IsEmpty()) << f;
+  // Nor do the depth table's volume bars show the hidden volumes.
+  auto barLengths = [&] {
+    Quote()->MoveWindow(0, 0, 700, 600, TRUE);
+    Paint();
+    std::vector<std::string> bars;
+    for (const CTickQuoteWnd::Item& it : Quote()->GetItems())
+      if (it.look.rfind("bar", 0) == 0 && it.look != "bar0") bars.push_back(it.look);
+    return bars;
+  };
+  EXPECT_TRUE(barLengths().empty());
   host_.realtime = true;
+  Quote()->Invalidate();
+  EXPECT_FALSE(barLengths().empty()) << "the wide form with its bars";
 }
 
 // A Hong Kong stock without depth attributes: the 18 fields of a Taiwan stock, an ordinary
