@@ -727,9 +727,13 @@ void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows, int wideRows) {
     }
     return;
   }
-  // The narrow form: four columns; the volume columns as wide as the widest seen so far.
-  m_volumeWidest = std::max({m_volumeWidest, w[0], w[3]});
-  w[0] = w[3] = m_volumeWidest;
+  // The narrow form: four columns; a share's or a contract's volume columns as wide as the
+  // widest seen so far, so the table does not jump as the book changes (a Hong Kong share's
+  // table is measured afresh with its grid on every paint).
+  if (t != 16) {
+    m_volumeWidest = std::max({m_volumeWidest, w[0], w[3]});
+    w[0] = w[3] = m_volumeWidest;
+  }
   int g = 5;
   TickDistributeWidths(W, &g, w);
   for (int r = 0; r < rows; ++r) {

@@ -437,6 +437,37 @@ TEST_F(TickQuoteTest, AHongKongShareWithoutLevelsShowsTheBestPricesBelowItsField
   }
 }
 
+// In the four-column depth table a Taiwan share's volume columns keep the widest width they
+// had, while a Hong Kong share's follow the book's texts as they change.
+TEST_F(TickQuoteTest, TheNarrowDepthTableKeepsAShareVolumeColumnsWidest) {
+  const struct Case {
+    const char* symbol;
+    int sym;
+    bool keeps;
+  } cases[] = {{"2330.TW", sym_, true}, {"0700.hk", hk_, false}};
+  Open();
+  for (const Case& c : cases) {
+    src_.Book(c.sym, 99900, 8888888, 100100, 8888888);
+    ASSERT_TRUE(pane_->SetSymbol(c.symbol, TRUE, TRUE)) << c.symbol;
+    Pump();
+    Quote()->MoveWindow(0, 0, 260, 600, TRUE);
+    auto volumeWidth = [&] {
+      Quote()->Invalidate();
+      Paint();
+      for (const CTickQuoteWnd::Item& it : Quote()->GetItems())
+        if (it.value && it.field == 22 && it.rc.top > 0) return static_cast<int>(it.rc.right - it.rc.left);
+      return -1;
+    };
+    const int wide = volumeWidth();
+    ASSERT_GT(wide, 0) << c.symbol;
+    src_.Book(c.sym, 99900, 1, 100100, 1);
+    Pump();
+    const int after = volumeWidth();
+    if (c.keeps) EXPECT_EQ(wide, after) << c.symbol;
+    else EXPECT_LT(after, wide) << c.symbol;
+  }
+}
+
 // Deals folded into the bar row as they arrive give what a fold of the whole day gives.
 TEST_F(TickQuoteTest, TheBarRowFoldsNewDealsAsTheWholeDayWould) {
   Open();
