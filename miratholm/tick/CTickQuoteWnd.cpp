@@ -64,13 +64,17 @@ TickQuoteCell CTickQuoteWnd::WithSchemeColours(CStockKey* key, int field, TickQu
 }
 
 TickQuoteCell CTickQuoteWnd::WithoutRealtimeRights(CStockKey* key, int field, TickQuoteCell cell) {
-  if (!key || key->GetSymbolType() != 16 || key->GetExchID() != 7 || (field != 51 && field != 106 && field != 107))
+  // Without real-time rights the book, the last trade's side and the totals of a Hong Kong share
+  // are not shown: their cells stay empty (the values are not drawn past the cell into the next).
+  const bool book = (field >= 18 && field <= 26) || (field >= 28 && field <= 36) || field == 469;
+  if (!key || key->GetSymbolType() != 16 || key->GetExchID() != 7 ||
+      (!book && field != 51 && field != 106 && field != 107))
     return cell;
   IPaintHost* host = GetPaintHost();
   if (!host || host->IsRealTimeExchange(7)) return cell;
   const int sub = key->GetSubType();
   if (field == 51) cell.color = kTqFlat;
-  else if (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205) cell.text.Empty();
+  if (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205) cell.text.Empty();
   return cell;
 }
 
@@ -381,9 +385,19 @@ void CTickQuoteWnd::DrawAll(CDC* dc, const RECT& area) {
     return;
   }
   if (kind == 7) {
-    // The upper grid, then the dealers' quotes directly below it.
+    // The upper grid in columns measured while painting (widened to fit the book's texts, as
+    // the other tables' grids line up with their depth tables), then the dealers' quotes
+    // directly below it.
     const TickQuoteLists lists = TickQuoteLayout(t, sub);
-    const int rows = DrawGrid(dc, lists.upper, area, nullptr, 1);
+    CClientDC measure(this);
+    CDC* mdc = dc ? dc : &measure;
+    if (m_layoutDirty) std::fill(std::begin(m_upperWidths), std::end(m_upperWidths), 0);
+    MeasureGrid(mdc, lists.upper, m_upperWidths);
+    MeasureDepthInto(mdc, m_upperWidths);
+    int w[4] = {m_upperWidths[0], m_upperWidths[1], m_upperWidths[2], m_upperWidths[3]};
+    int gap = 5;
+    TickDistributeWidths(area.right - area.left, &gap, w);
+    const int rows = DrawGridNow(dc, lists.upper, area, w, gap, false);
     DrawDealerList(dc, Rect(area.left, area.top + rows * m_rowHeight, area.right, area.bottom));
     return;
   }
@@ -693,12 +707,15 @@ void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows, int wideRows) {
       DrawValue(dc, cell[3], 27 + k);
       DrawValue(dc, v5, 32 + k);
       const int barH = GetFontHeight(mdc, 0, FALSE, FALSE);
+      // Without real-time rights a Hong Kong share's volumes are not shown as bars either.
+      IPaintHost* host = GetPaintHost();
+      const bool hidden = t == 16 && key->GetExchID() == 7 && host && !host->IsRealTimeExchange(7);
       for (int side = 0; side < 2; ++side) {
         RECT b = cell[side == 0 ? 1 : 4];
         b.top = std::max(static_cast<int>(b.top), static_cast<int>(b.bottom) - barH);
         b.bottom -= 1;
         const long v = key->GetField(side == 0 ? 22 + k : 32 + k);
-        const int len = Missing(v) || v <= 0 ? 0 : static_cast<int>(std::min<long>(v, maxVol) * (b.right - b.left) / maxVol);
+        const int len = hidden || Missing(v) || v <= 0 ? 0 : static_cast<int>(std::min<long>(v, maxVol) * (b.right - b.left) / maxVol);
         char look[48];
         std::snprintf(look, sizeof(look), "bar%d", len);
         Record(b, 0, false, look);
@@ -710,9 +727,13 @@ void CTickQuoteWnd::DrawDepth(CDC* dc, RECT area, int rows, int wideRows) {
     }
     return;
   }
-  // The narrow form: four columns; the volume columns as wide as the widest seen so far.
-  m_volumeWidest = std::max({m_volumeWidest, w[0], w[3]});
-  w[0] = w[3] = m_volumeWidest;
+  // The narrow form: four columns; a share's or a contract's volume columns as wide as the
+  // widest seen so far, so the table does not jump as the book changes (a Hong Kong share's
+  // table is measured afresh with its grid on every paint).
+  if (t != 16) {
+    m_volumeWidest = std::max({m_volumeWidest, w[0], w[3]});
+    w[0] = w[3] = m_volumeWidest;
+  }
   int g = 5;
   TickDistributeWidths(W, &g, w);
   for (int r = 0; r < rows; ++r) {

@@ -135,9 +135,11 @@ void CTickQuoteWnd::DrawHongKong(CDC* dc, const RECT& area) {
   TickDistributeWidths(area.right - area.left, &gap, w);
   const int h = m_rowHeight;
   int y = area.top;
-  for (const std::vector<int>& g : grids) {
+  for (size_t i = 0; i < grids.size(); ++i) {
     const RECT part = Rect(area.left, y, area.right, area.bottom);
-    y += DrawGridNow(dc, g, part, w, gap, skip) * h;
+    // Only the upper list leaves out the book's first volumes and the totals: the best prices
+    // below it show their volumes beside them.
+    y += DrawGridNow(dc, grids[i], part, w, gap, skip && i == 0) * h;
     if (y + h > area.bottom + 1) return;
   }
   if (!noBar) {

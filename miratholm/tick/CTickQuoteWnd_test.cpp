@@ -124,6 +124,13 @@ class TickQuoteTest : public pane_test::Fixture<QuoteHost> {
     const int shortForm = src_.AddSymbol("TXO1.TF", "TXO", QUOTE_EXCH_TAIFEX, QUOTE_TYPE_FUTURES, 2, 2000000);
     src_.Info(shortForm).extAttrs[8] = "V1=2";
     src_.Info(shortForm).extAttrs[15] = "V1=1";
+    // Two Hong Kong shares whose attribute 8 names no levels and one level.
+    for (const auto& [id, levels] : {std::pair{"0005.hk", "V1=0"}, std::pair{"0388.hk", "V1=1"}}) {
+      const int s = src_.AddSymbol(id, "HKX", QUOTE_EXCH_HK, QUOTE_TYPE_HKSTOCK, 2, 380000);
+      src_.Info(s).extAttrs[8] = levels;
+      src_.Book(s, 379800, 12, 380200, 30);
+      src_.Deal(s, 36000, 380200, 5, QUOTE_SIDE_ASK);
+    }
     ASSERT_NO_FATAL_FAILURE(OpenDisplay("tickquote", 900, 1000));
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(&src_));
   }
@@ -347,15 +354,25 @@ TEST_F(TickQuoteTest, AHongKongQuoteWithoutRealtimeRightsHidesItsTotals) {
   Open({}, "0700.hk");
   CStockKey* key = pane_->GetStockKey();
   ASSERT_TRUE(key && Quote());
-  const TickQuoteCell side = Quote()->FieldCell(key, 51);
-  ASSERT_FALSE(Quote()->FieldCell(key, 106).text.IsEmpty());
+  const std::vector<int> hidden = {106, 107, 51, 18, 22, 26, 28, 32, 36};
+  for (int f : hidden) ASSERT_FALSE(Quote()->FieldCell(key, f).text.IsEmpty()) << f;
   host_.realtime = false;
-  EXPECT_TRUE(Quote()->FieldCell(key, 106).text.IsEmpty());
-  EXPECT_TRUE(Quote()->FieldCell(key, 107).text.IsEmpty());
+  for (int f : hidden) EXPECT_TRUE(Quote()->FieldCell(key, f).text.IsEmpty()) << f;
   EXPECT_EQ(kTqFlat, Quote()->FieldCell(key, 51).color);
-  EXPECT_EQ(side.text, Quote()->FieldCell(key, 51).text);
-  EXPECT_FALSE(Quote()->FieldCell(key, 48).text.IsEmpty());
+  for (int f : {48, 17, 27, 37}) EXPECT_FALSE(Quote()->FieldCell(key, f).text.IsEmpty()) << f;
+  // Nor do the depth table's volume bars show the hidden volumes.
+  auto barLengths = [&] {
+    Quote()->MoveWindow(0, 0, 700, 600, TRUE);
+    Paint();
+    std::vector<std::string> bars;
+    for (const CTickQuoteWnd::Item& it : Quote()->GetItems())
+      if (it.look.rfind("bar", 0) == 0 && it.look != "bar0") bars.push_back(it.look);
+    return bars;
+  };
+  EXPECT_TRUE(barLengths().empty());
   host_.realtime = true;
+  Quote()->Invalidate();
+  EXPECT_FALSE(barLengths().empty()) << "the wide form with its bars";
 }
 
 // A Hong Kong stock without depth attributes: the 18 fields of a Taiwan stock, an ordinary
@@ -389,6 +406,66 @@ TEST_F(TickQuoteTest, AHongKongStockShowsItsGridBarAndDepthTable) {
   EXPECT_GT(cells[17].top, barTop);
   EXPECT_EQ(cells[48].top, cells[47].top) << "a row holds two fields";
   EXPECT_FALSE(cells.count(49) || cells.count(50));
+}
+
+// A Hong Kong share whose attribute 8 names no levels shows its own field list without the
+// book's first volumes and totals; naming one level adds the best prices with their volumes
+// below it, and no depth table follows either form.
+TEST_F(TickQuoteTest, AHongKongShareWithoutLevelsShowsTheBestPricesBelowItsFields) {
+  Open({}, "2330.TW");
+  for (const char* levels : {"0005.hk", "0388.hk"}) {
+    ASSERT_TRUE(pane_->SetSymbol(levels, TRUE, TRUE)) << levels;
+    Pump();
+    ASSERT_TRUE(Quote()) << levels;
+    Quote()->MoveWindow(0, 0, 400, 600, TRUE);
+    Pump();
+    Paint();
+    std::map<int, RECT> cells;
+    for (const CTickQuoteWnd::Item& it : Quote()->GetItems())
+      if (it.value && !cells.count(it.field)) cells.emplace(it.field, it.rc);
+    const bool best = std::string(levels) == "0388.hk";
+    ASSERT_TRUE(cells.count(48)) << levels;
+    for (int f : {49, 50}) EXPECT_FALSE(cells.count(f)) << levels << " " << f;
+    for (int f : {17, 22, 27, 32}) EXPECT_EQ(best, cells.count(f) == 1) << levels << " " << f;
+    for (int f : {18, 23, 28, 33}) EXPECT_FALSE(cells.count(f)) << levels << " " << f;
+    if (best) {
+      EXPECT_GT(cells[17].top, cells[48].top) << "below the upper fields";
+      EXPECT_EQ(cells[17].top, cells[27].top);
+      EXPECT_EQ(cells[22].top, cells[32].top);
+      EXPECT_GT(cells[22].top, cells[17].top) << "the volumes take their own row";
+    }
+  }
+}
+
+// In the four-column depth table a Taiwan share's volume columns keep the widest width they
+// had, while a Hong Kong share's follow the book's texts as they change.
+TEST_F(TickQuoteTest, TheNarrowDepthTableKeepsAShareVolumeColumnsWidest) {
+  const struct Case {
+    const char* symbol;
+    int sym;
+    bool keeps;
+  } cases[] = {{"2330.TW", sym_, true}, {"0700.hk", hk_, false}};
+  Open();
+  for (const Case& c : cases) {
+    src_.Book(c.sym, 99900, 8888888, 100100, 8888888);
+    ASSERT_TRUE(pane_->SetSymbol(c.symbol, TRUE, TRUE)) << c.symbol;
+    Pump();
+    Quote()->MoveWindow(0, 0, 260, 600, TRUE);
+    auto volumeWidth = [&] {
+      Quote()->Invalidate();
+      Paint();
+      for (const CTickQuoteWnd::Item& it : Quote()->GetItems())
+        if (it.value && it.field == 22 && it.rc.top > 0) return static_cast<int>(it.rc.right - it.rc.left);
+      return -1;
+    };
+    const int wide = volumeWidth();
+    ASSERT_GT(wide, 0) << c.symbol;
+    src_.Book(c.sym, 99900, 1, 100100, 1);
+    Pump();
+    const int after = volumeWidth();
+    if (c.keeps) EXPECT_EQ(wide, after) << c.symbol;
+    else EXPECT_LT(after, wide) << c.symbol;
+  }
 }
 
 // Deals folded into the bar row as they arrive give what a fold of the whole day gives.
@@ -841,6 +918,19 @@ TEST_F(TickQuoteTest, ADealerQuotedBondListsItsDealersUnderTheGrid) {
                                  std::string("8300"), std::string("100.20"), std::string("100.30")})
     EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), want)) << want;
   for (int c = 0; c < 6; ++c) EXPECT_GT(q->GetDealerWidths()[c], 0) << c;
+  // The grid's cells stand in columns shared by every row (measured while painting), not
+  // after each row's own label width.
+  std::map<int, std::set<int>> columnLefts;  // label or value, left or right half -> lefts
+  const std::vector<int> upper = TickQuoteLayout(27, 1).upper;
+  const size_t half = upper.size() / 2;
+  for (const auto& it : q->GetItems()) {
+    const auto at = std::find(upper.begin(), upper.end(), it.field);
+    if (at == upper.end() || it.field == 17 || it.field == 27) continue;
+    const bool right = static_cast<size_t>(at - upper.begin()) >= half;
+    columnLefts[(right ? 2 : 0) + (it.value ? 1 : 0)].insert(it.rc.left);
+  }
+  ASSERT_EQ(4u, columnLefts.size());
+  for (const auto& [column, lefts] : columnLefts) EXPECT_EQ(1u, lefts.size()) << "column " << column;
 }
 
 // A bond opened during the session: the market has its dealers' quotes only after the window
