@@ -32,6 +32,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/store/CPageArea.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -665,6 +666,22 @@ TEST_F(QuotePaneTest, MenusOfferTheCommandsThatApply) {
   }
 }
 
+TEST_F(QuotePaneTest, ThePaneMenuOffersTheSubTitleItemsForAListWithSubTitlesEvenWhileTheyAreHidden) {
+  ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_2", LISTID_USER, "grp", "1101.TW,Grp:,1103.TW", FALSE));
+  TestPane* pane = Open(LISTID_USER, "ID_2");
+  pane->SendMessage(WM_COMMAND, 8031, 0);  // the sub-title rows go
+  ASSERT_EQ(0, pane->GetQuoteModeData()->GetShowSubTitle());
+  CRect grid;
+  pane->GetGrid(0)->GetWindowRect(&grid);
+  pane->ScreenToClient(&grid);
+  CMenu menu;
+  ASSERT_TRUE(pane->BuildContextMenu(CPoint(grid.left + 20, grid.top + 60), menu));
+  EXPECT_EQ('c', ItemState(menu, 8033));
+  EXPECT_EQ('-', ItemState(menu, 8031));
+  EXPECT_EQ('-', ItemState(menu, 8057));
+  menu.DestroyMenu();
+}
+
 TEST_F(QuotePaneTest, TitleColumnsAreInsertedAfterAndRemovedAtTheMenuColumn) {
   TestPane* pane = Open();
   RECT header;
@@ -1140,8 +1157,26 @@ TEST_F(QuotePaneTest, ARowMenuIsTheSymbolMenuWithTheAddAndListEditingItems) {
     }
     if (menu.GetSafeHmenu()) menu.DestroyMenu();
   }
+  // A delayed exchange's symbol also offers the companion program's live charts, and only then.
+  for (bool eod : {false, true}) {
+    PaneProgramServices services;
+    services.companionBridge = []() -> BOOL { return TRUE; };
+    services.companionSwitch = []() -> BOOL { return TRUE; };
+    services.companionCheckEod = [](int) -> BOOL { return FALSE; };
+    SetPaneProgramServices(services);
+    SetQuoteSymbolMenuSource(&source);
+    CExchAuthUtil::ClearRights();
+    if (eod) CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD);
+    CMenu menu;
+    ASSERT_TRUE(pane->BuildRowMenu(1, menu));
+    EXPECT_EQ(eod ? std::vector<UINT>({6300, 0, 6118, 0, 8041, 8042}) : std::vector<UINT>({6300, 0, 6118}), items(menu))
+        << eod;
+    menu.DestroyMenu();
+  }
+  CExchAuthUtil::ClearRights();
+  SetPaneProgramServices(PaneProgramServices{});
   SetQuoteSymbolMenuSource(nullptr);
-  EXPECT_EQ(std::vector<std::string>({Id(2), "1102.TW"}), source.asked);
+  EXPECT_EQ(std::vector<std::string>({Id(2), "1102.TW", "1102.TW", "1102.TW"}), source.asked);
 }
 
 // The main frame's symbol box as a test gives it.
