@@ -227,6 +227,8 @@ void CQuotePaneWnd::OnContextMenu(CWnd*, CPoint point) {
   } else {
     ScreenToClient(&client);
   }
+  // The menu's commands act on the active pane: this one, while the menu is up.
+  CActivePaneScope scope(this);
   CMenu menu;
   if (!BuildContextMenu(client, menu)) return;
   m_bMenuOpen = true;
