@@ -385,6 +385,37 @@ TEST_F(QuotePaneTest, HeaderClicksSortDescendingAscendingThenListOrderAndLiveUpd
   EXPECT_EQ(1, pane->GetSortState());
 }
 
+TEST_F(QuotePaneTest, AReceivedSortTextOrdersTheRowsOnceAndATextWithoutAnOrderKeepsThem) {
+  ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_4", LISTID_USER, "four", "1101.TW,1102.TW,1103.TW,1104.TW", FALSE));
+  TestPane* pane = Open(LISTID_USER, "ID_4");
+  auto order = [&] {
+    std::string out;
+    for (const CQuoteRow& r : pane->GetRows()) out += std::string(r.strSymbol.GetString()) + ",";
+    return out;
+  };
+  auto send = [&](const char* text) { return pane->SendMessage(WM_QUOTE_SYNCLIST, 0, reinterpret_cast<LPARAM>(text)); };
+  EXPECT_EQ(1, send("sort:1103.TW,0,48,1;order:2,0,1,3"));
+  EXPECT_EQ("1103.TW,1101.TW,1102.TW,1104.TW,", order());
+  EXPECT_EQ(1, pane->GetSortState());
+  EXPECT_EQ(48, pane->GetSortKey());
+  CString active;
+  ASSERT_TRUE(pane->GetActiveSymbol(&active));
+  EXPECT_STREQ("1103.TW", active.GetString());
+  // The same order, state and column again change nothing, not even the screen start.
+  pane->settings.SetScreenStart(3);
+  send("sort:1103.TW,0,48,1;order:2,0,1,3");
+  EXPECT_EQ(3, pane->settings.GetScreenStart());
+  // An order that does not fit the table is refused and the rows stay.
+  send("sort:1103.TW,0,48,2;order:2,0,7,3");
+  EXPECT_EQ("1103.TW,1101.TW,1102.TW,1104.TW,", order());
+  EXPECT_EQ(1, pane->GetSortState());
+  // A new state without an order keeps the rows as they stand and stores no order.
+  send("sort:1103.TW,0,48,2;order:");
+  EXPECT_EQ("1103.TW,1101.TW,1102.TW,1104.TW,", order());
+  EXPECT_EQ(2, pane->GetSortState());
+  EXPECT_EQ(0, pane->settings.GetSortIdxInList()->GetSize());
+}
+
 TEST_F(QuotePaneTest, ALargeSortShowsItsProgressAndACancelRestoresTheOrder) {
   TestPane* pane = Open();  // 100 rows: the bulk fill shows its progress dialog
   for (int i = 0; i < 5; ++i) Deal(i, 1500 - i * 10);
