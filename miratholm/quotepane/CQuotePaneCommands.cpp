@@ -188,12 +188,7 @@ BOOL CQuotePaneWnd::BuildContextMenu(CPoint client, CMenu& menu) {
   ::RemoveMenu(bar.GetSafeHmenu(), 0, MF_BYPOSITION);
   bar.DestroyMenu();
   menu.Attach(sub);
-  const CListID id = CurrentListID();
-  const bool groupRows = m_nGroupRowCount > 0 && (id.GetType() == LISTID_DEFAULT || id.GetType() == LISTID_USER);
   const bool symbols = m_nRowCount > m_nGroupRowCount;
-  menu.EnableMenuItem(1, MF_BYPOSITION | (groupRows && m_bShowSubTitle ? MF_ENABLED : MF_GRAYED));
-  menu.EnableMenuItem(3, MF_BYPOSITION | (groupRows ? MF_ENABLED : MF_GRAYED));
-  menu.EnableMenuItem(7, MF_BYPOSITION | (symbols ? MF_ENABLED : MF_GRAYED));
   CListID* shown = settings->GetListID(TRUE);
   menu.EnableMenuItem(kCmdShowTitle, (shown && shown->GetType() == LISTID_BASEATTR) ? MF_GRAYED : MF_ENABLED);
   auto check = [&](UINT cmd, bool on) { menu.CheckMenuItem(cmd, on ? MF_CHECKED : MF_UNCHECKED); };
@@ -212,7 +207,14 @@ BOOL CQuotePaneWnd::BuildContextMenu(CPoint client, CMenu& menu) {
   CPageViewWnd* view = GetPageViewWnd();
   CPageDocData* doc = view ? view->GetPageDocData() : nullptr;
   if (!doc || !doc->System) menu.DeleteMenu(kCmdSavePage, MF_BYCOMMAND);
+  AppendUserSettingsMenuItem(&menu);
   TrimContextMenu(&menu);
+  // The partial sort and the sub-title switch mean something only for a list with sub-titles;
+  // the cycling only for one with symbols.
+  const bool groupRows = m_nGroupRowCount > 0;
+  menu.EnableMenuItem(1, MF_BYPOSITION | (groupRows ? MF_ENABLED : MF_GRAYED));
+  menu.EnableMenuItem(3, MF_BYPOSITION | (groupRows ? MF_ENABLED : MF_GRAYED));
+  menu.EnableMenuItem(7, MF_BYPOSITION | (symbols ? MF_ENABLED : MF_GRAYED));
   return TRUE;
 }
 
@@ -225,6 +227,8 @@ void CQuotePaneWnd::OnContextMenu(CWnd*, CPoint point) {
   } else {
     ScreenToClient(&client);
   }
+  // The menu's commands act on the active pane: this one, while the menu is up.
+  CActivePaneScope scope(this);
   CMenu menu;
   if (!BuildContextMenu(client, menu)) return;
   m_bMenuOpen = true;
@@ -819,6 +823,9 @@ BOOL CQuotePaneWnd::BuildRowMenu(int listRow, CMenu& menu, int field) {
     menu.AppendMenu(MF_STRING, kCmdAddToList, Text(kStrAddToListItem));
     if (IsUserList()) menu.AppendMenu(MF_STRING, kCmdEditList, Text(kStrEditListItem));
   }
+  // A delayed exchange's symbol opens its live tick and K-line charts in the companion program.
+  CStockKey* menuKey = spot.IsEmpty() ? GetStockKey(row.strSymbol) : m_poolUnderlying.GetPoolStockKey(spot);
+  if (menuKey && OffersOpenTickAndK(menuKey)) AppendOpenTickAndKMenuItems(&menu);
   if (menu.GetMenuItemCount() == 0) {
     menu.DestroyMenu();
     return FALSE;

@@ -279,13 +279,24 @@ void CQuotePaneWnd::ApplySortText(const CString& text) {
     saved.push_back(static_cast<int>(settings->GetSortIdxInList()->GetAt(i)));
   if ((sort.positions.empty() || sort.positions == saved) && sort.nState == m_nSortState && sort.nColumn == m_nSortKey)
     return;
-  RestoreListOrder();
-  if (!sort.positions.empty() && !ApplySavedRowOrder(m_rows, sort.positions)) return;
+  if (!sort.positions.empty()) {
+    // The positions are those of list order; a list that does not fit the table is refused whole.
+    std::vector<CQuoteRow> ordered = m_rows;
+    ::RestoreListOrder(ordered, m_bShowSubTitle, m_bPartialSort);
+    if (!ApplySavedRowOrder(ordered, sort.positions)) return;
+    m_rows.swap(ordered);
+  }
   m_nSortState = sort.nState;
   m_nSortKey = sort.nColumn;
   settings->SetSort(m_nSortKey, m_nSortState);
   settings->SetScreenStart(std::max(sort.nScreenStart, 0));
-  SaveOrder();
+  if (sort.positions.empty()) {
+    // A text without an order keeps the rows as they stand and stores no order.
+    settings->SetSortIdxInList(CUIntArray());
+    settings->SetSortIdx(CUIntArray());
+  } else {
+    SaveOrder();
+  }
   CString active;
   settings->GetSymbolID(&active);
   if (!sort.strSymbol.IsEmpty() && sort.strSymbol.CompareNoCase(active) != 0)

@@ -32,6 +32,7 @@
 #include "clientlibs/GoxLog/GoxLog.h"
 #include "miratholm/common/style/PaintStepTimer.h"
 #include "miratholm/common/store/CPageArea.h"
+#include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "miratholm/layout/CPageData.h"
 #include "miratholm/layout/CPageViewWnd.h"
 #include "miratholm/layout/CPaneFrame.h"
@@ -384,6 +385,37 @@ TEST_F(QuotePaneTest, HeaderClicksSortDescendingAscendingThenListOrderAndLiveUpd
   EXPECT_EQ(1, pane->GetSortState());
 }
 
+TEST_F(QuotePaneTest, AReceivedSortTextOrdersTheRowsOnceAndATextWithoutAnOrderKeepsThem) {
+  ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_4", LISTID_USER, "four", "1101.TW,1102.TW,1103.TW,1104.TW", FALSE));
+  TestPane* pane = Open(LISTID_USER, "ID_4");
+  auto order = [&] {
+    std::string out;
+    for (const CQuoteRow& r : pane->GetRows()) out += std::string(r.strSymbol.GetString()) + ",";
+    return out;
+  };
+  auto send = [&](const char* text) { return pane->SendMessage(WM_QUOTE_SYNCLIST, 0, reinterpret_cast<LPARAM>(text)); };
+  EXPECT_EQ(1, send("sort:1103.TW,0,48,1;order:2,0,1,3"));
+  EXPECT_EQ("1103.TW,1101.TW,1102.TW,1104.TW,", order());
+  EXPECT_EQ(1, pane->GetSortState());
+  EXPECT_EQ(48, pane->GetSortKey());
+  CString active;
+  ASSERT_TRUE(pane->GetActiveSymbol(&active));
+  EXPECT_STREQ("1103.TW", active.GetString());
+  // The same order, state and column again change nothing, not even the screen start.
+  pane->settings.SetScreenStart(3);
+  send("sort:1103.TW,0,48,1;order:2,0,1,3");
+  EXPECT_EQ(3, pane->settings.GetScreenStart());
+  // An order that does not fit the table is refused and the rows stay.
+  send("sort:1103.TW,0,48,2;order:2,0,7,3");
+  EXPECT_EQ("1103.TW,1101.TW,1102.TW,1104.TW,", order());
+  EXPECT_EQ(1, pane->GetSortState());
+  // A new state without an order keeps the rows as they stand and stores no order.
+  send("sort:1103.TW,0,48,2;order:");
+  EXPECT_EQ("1103.TW,1101.TW,1102.TW,1104.TW,", order());
+  EXPECT_EQ(2, pane->GetSortState());
+  EXPECT_EQ(0, pane->settings.GetSortIdxInList()->GetSize());
+}
+
 TEST_F(QuotePaneTest, ALargeSortShowsItsProgressAndACancelRestoresTheOrder) {
   TestPane* pane = Open();  // 100 rows: the bulk fill shows its progress dialog
   for (int i = 0; i < 5; ++i) Deal(i, 1500 - i * 10);
@@ -663,6 +695,22 @@ TEST_F(QuotePaneTest, MenusOfferTheCommandsThatApply) {
     EXPECT_EQ(1u, menu.GetSubMenu(2)->GetMenuItemID(0));
     menu.DestroyMenu();
   }
+}
+
+TEST_F(QuotePaneTest, ThePaneMenuOffersTheSubTitleItemsForAListWithSubTitlesEvenWhileTheyAreHidden) {
+  ASSERT_TRUE(mgr_->GetSymbolListMgr()->AddSymbolList("ID_2", LISTID_USER, "grp", "1101.TW,Grp:,1103.TW", FALSE));
+  TestPane* pane = Open(LISTID_USER, "ID_2");
+  pane->SendMessage(WM_COMMAND, 8031, 0);  // the sub-title rows go
+  ASSERT_EQ(0, pane->GetQuoteModeData()->GetShowSubTitle());
+  CRect grid;
+  pane->GetGrid(0)->GetWindowRect(&grid);
+  pane->ScreenToClient(&grid);
+  CMenu menu;
+  ASSERT_TRUE(pane->BuildContextMenu(CPoint(grid.left + 20, grid.top + 60), menu));
+  EXPECT_EQ('c', ItemState(menu, 8033));
+  EXPECT_EQ('-', ItemState(menu, 8031));
+  EXPECT_EQ('-', ItemState(menu, 8057));
+  menu.DestroyMenu();
 }
 
 TEST_F(QuotePaneTest, TitleColumnsAreInsertedAfterAndRemovedAtTheMenuColumn) {
@@ -1140,8 +1188,26 @@ TEST_F(QuotePaneTest, ARowMenuIsTheSymbolMenuWithTheAddAndListEditingItems) {
     }
     if (menu.GetSafeHmenu()) menu.DestroyMenu();
   }
+  // A delayed exchange's symbol also offers the companion program's live charts, and only then.
+  for (bool eod : {false, true}) {
+    PaneProgramServices services;
+    services.companionBridge = []() -> BOOL { return TRUE; };
+    services.companionSwitch = []() -> BOOL { return TRUE; };
+    services.companionCheckEod = [](int) -> BOOL { return FALSE; };
+    SetPaneProgramServices(services);
+    SetQuoteSymbolMenuSource(&source);
+    CExchAuthUtil::ClearRights();
+    if (eod) CExchAuthUtil::SetRight(QUOTE_EXCH_TSE, EXCH_RIGHT_EOD);
+    CMenu menu;
+    ASSERT_TRUE(pane->BuildRowMenu(1, menu));
+    EXPECT_EQ(eod ? std::vector<UINT>({6300, 0, 6118, 0, 8041, 8042}) : std::vector<UINT>({6300, 0, 6118}), items(menu))
+        << eod;
+    menu.DestroyMenu();
+  }
+  CExchAuthUtil::ClearRights();
+  SetPaneProgramServices(PaneProgramServices{});
   SetQuoteSymbolMenuSource(nullptr);
-  EXPECT_EQ(std::vector<std::string>({Id(2), "1102.TW"}), source.asked);
+  EXPECT_EQ(std::vector<std::string>({Id(2), "1102.TW", "1102.TW", "1102.TW"}), source.asked);
 }
 
 // The main frame's symbol box as a test gives it.
