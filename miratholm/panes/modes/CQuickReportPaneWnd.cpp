@@ -515,6 +515,11 @@ void CQuickReportPaneWnd::OnSyncTradeBar() {
 LRESULT CQuickReportPaneWnd::OnLinkedSymbol(WPARAM wParam, LPARAM lParam) {
   CQuickReportModeData* md = GetQuickSettings();
   if (md == nullptr) return 0;
+  // A pane that shows no report (a report type past the known ones) takes no link.
+  const bool child = (m_pMiniTrade && m_pMiniTrade->GetSafeHwnd()) || (m_pPositions && m_pPositions->GetSafeHwnd()) ||
+                     (m_pWeb && m_pWeb->GetSafeHwnd()) ||
+                     (m_pReport && m_pReport->GetSafeHwnd() && (m_pReport->GetStyle() & WS_VISIBLE) != 0);
+  if (!child) return 0;
   if (md->m_nSyncTradeBar) ++m_nLinked;
   // The order forms take the linked symbol while the trade-bar link is on.
   if (md->m_nSyncTradeBar && m_pMiniTrade && m_pMiniTrade->GetSafeHwnd()) m_pMiniTrade->SendMessage(kMsgMiniTradeSymbol, wParam, lParam);
