@@ -553,6 +553,20 @@ TEST_F(TimeSalesPaneTest, TheTitleBandAndTheSourceLabelFollowTheTextFont) {
   EXPECT_TRUE(ts->GetSourceLabelRect().IsRectEmpty());
 }
 
+// Fitting the columns fits every one of them, those with a width of their own too.
+TEST_F(TimeSalesPaneTest, FittingTheColumnsFitsEveryColumn) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid() && ts->GetAlertGrid());
+  CAlertGrid* grid = ts->GetAlertGrid();
+  AddAlerts(grid, 5, 0);
+  Pump();
+  ASSERT_GT(grid->GetColumnCount(), 1);
+  for (int c = 0; c < grid->GetColumnCount(); ++c) ASSERT_TRUE(grid->SetColumnWidth(c, 400));
+  grid->StoreColumnWidths();
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdFitColumns, 0);
+  for (int c = 0; c < grid->GetColumnCount(); ++c) EXPECT_LT(grid->GetColumnWidth(c), 400) << c;
+}
+
 // A search asked for from the alert grid shows the title band when it is hidden, and only then.
 TEST_F(TimeSalesPaneTest, TheGridsSearchShowsAHiddenTitleOnce) {
   VURPaneWnd* ts = OpenTimeSales();
