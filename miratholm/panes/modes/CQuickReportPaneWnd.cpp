@@ -236,6 +236,13 @@ void CQuickReportPaneWnd::OnShowPane(BOOL shown) {
   if (shown) AskReportAgain();
 }
 
+// A repaint put off while a pane border was dragged is made once the drag ends.
+void CQuickReportPaneWnd::OnSplitterTracking(BOOL tracking) {
+  if (tracking || !NeedsRefresh()) return;
+  SetNeedRefresh(FALSE);
+  Invalidate(FALSE);
+}
+
 void CQuickReportPaneWnd::OnActivateFrame(BOOL active) {
   CModePaneBase::OnActivateFrame(active);
   if (active && m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->PostMessage(WM_PICKER_REQUERY, 0, 0);
