@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/paint/CMemDCCache.h"
@@ -470,9 +471,21 @@ bool CBidAskPaneWnd::ConcernsPane(WPARAM kind, LPARAM data) const {
 }
 
 LRESULT CBidAskPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
-  if (!IsReady() || m_pKey == nullptr) return 0;
+  if (!IsReady()) return 0;
+  if (kind == HALPS_EXCHCHANGE) {
+    // An exchange's new day: the shown pane asks its symbol afresh through a new key, so no
+    // series of the day before stays behind; a hidden one refreshes when it shows.
+    if (IsWindowVisible()) {
+      ReloadStockKey();
+      RebuildAll();
+    } else {
+      SetNeedRefresh(TRUE);
+    }
+    return m_pKey ? m_pKey->OnHalpSDataNotify(kind, data) : 0;
+  }
+  if (m_pKey == nullptr) return 0;
   const int r = m_pKey->OnHalpSDataNotify(kind, data);
-  if (kind == 1 || kind == 2) {
+  if (kind == 2) {
     if (IsWindowVisible()) RebuildAll();
     else SetNeedRefresh(TRUE);
     return r;
