@@ -267,8 +267,18 @@ BOOL CBidAskPaneWnd::RunSettingsSheet(CModeData* settings) {
   if (md == nullptr) return FALSE;
   CBidAskModePropertySheet sheet(this);
   if (!RunSheetOnCopy(sheet, *md)) return FALSE;
+  const int oldType = md->GetDataType(), oldLimit = md->GetUpDownLimit(), oldFreq = md->GetFreq();
   md->CopyFrom(&sheet.m_data);
-  if (!md->GetShowChart() && !md->GetShowTable()) md->SetShowTable(1);
+  md->Validate();
+  // Other series or another sampling: the key asks its series afresh.
+  if (md->GetDataType() != oldType || md->GetUpDownLimit() != oldLimit || md->GetFreq() != oldFreq) {
+    m_rows.kinds = bidask::KindsOfDataType(md->GetDataType());
+    ReloadStockKey();
+  }
+  // A chart kind no longer among the shown ones gives way to the first shown.
+  const std::vector<unsigned> shown = md->GetShownChartIDs();
+  if (!shown.empty() && std::find(shown.begin(), shown.end(), static_cast<unsigned>(md->GetType() - 1)) == shown.end())
+    md->SetType(static_cast<int>(shown.front()) + 1);
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   PlaceSplitter();
   m_split.ApplyShowSettings();
