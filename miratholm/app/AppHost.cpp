@@ -2,6 +2,7 @@
 
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/VornProxy/VornProxy.h"
 #include "miratholm/app/AppLookup.h"
 #include "miratholm/app/FrameMgr.h"
 #include "miratholm/common/global/SysParam.h"
@@ -120,4 +121,11 @@ void CAppHost::Uninstall() {
   if (GetCommonHost() == this) SetCommonHost(nullptr);
   if (GetPaintHost() == this) SetPaintHost(nullptr);
   UninstallLayoutHosts();
+}
+
+BOOL CAppHost::IsAppReady() {
+  // A reading that fails leaves the last answer; states 2 and 3 are the login's ready ones.
+  int state = 0;
+  if (VornGetAppInitState(&state)) m_bAppReady = state == 2 || state == 3;
+  return m_bAppReady;
 }

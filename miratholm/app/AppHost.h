@@ -17,6 +17,8 @@ class CAppHost : public ICommonHost, public IPaintHost {
 
   // ICommonHost
   BOOL HasApp() override { return TRUE; }
+  // The login library's application state as last read (VornGetAppInitState).
+  BOOL IsAppReady() override;
   CString GetUserRegistryPath() override { return CString(m_strRegistry.c_str()); }
   // The application object's macro expansion; the text unchanged without one (AppMacros.cpp).
   CString ExpandMacros(const CString& strText, LPCSTR szSymbol) override;
@@ -72,4 +74,5 @@ class CAppHost : public ICommonHost, public IPaintHost {
  private:
   std::string m_strRegistry;
   BOOL m_bLogPerformance;
+  BOOL m_bAppReady = TRUE;
 };

@@ -24,6 +24,9 @@ class ICommonHost {
   virtual BOOL HasApp() { return FALSE; }
   // The application's run mode (0 until set).
   virtual int GetRunMode() { return 0; }
+  // Whether the application is ready for the user's clicks: FALSE while the login library's
+  // application state was last read as neither 2 nor 3; TRUE before the first reading.
+  virtual BOOL IsAppReady() { return TRUE; }
   // A named parameter of the login server's answer ("EXCHAUTH"); empty when absent.
   virtual CString GetLoginValue(const CString& strName) { return CString(); }
   // The text with the application macros replaced; symbol macros too when szSymbol is not NULL.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
 #include "miratholm/common/paint/CMemDCCache.h"
@@ -266,8 +267,18 @@ BOOL CBidAskPaneWnd::RunSettingsSheet(CModeData* settings) {
   if (md == nullptr) return FALSE;
   CBidAskModePropertySheet sheet(this);
   if (!RunSheetOnCopy(sheet, *md)) return FALSE;
+  const int oldType = md->GetDataType(), oldLimit = md->GetUpDownLimit(), oldFreq = md->GetFreq();
   md->CopyFrom(&sheet.m_data);
-  if (!md->GetShowChart() && !md->GetShowTable()) md->SetShowTable(1);
+  md->Validate();
+  // Other series or another sampling: the key asks its series afresh.
+  if (md->GetDataType() != oldType || md->GetUpDownLimit() != oldLimit || md->GetFreq() != oldFreq) {
+    m_rows.kinds = bidask::KindsOfDataType(md->GetDataType());
+    ReloadStockKey();
+  }
+  // A chart kind no longer among the shown ones gives way to the first shown.
+  const std::vector<unsigned> shown = md->GetShownChartIDs();
+  if (!shown.empty() && std::find(shown.begin(), shown.end(), static_cast<unsigned>(md->GetType() - 1)) == shown.end())
+    md->SetType(static_cast<int>(shown.front()) + 1);
   if (CPaneFrame* frame = GetPaneFrame()) frame->RefreshTabs(this);
   PlaceSplitter();
   m_split.ApplyShowSettings();
@@ -470,9 +481,21 @@ bool CBidAskPaneWnd::ConcernsPane(WPARAM kind, LPARAM data) const {
 }
 
 LRESULT CBidAskPaneWnd::OnDataNotify(WPARAM kind, LPARAM data) {
-  if (!IsReady() || m_pKey == nullptr) return 0;
+  if (!IsReady()) return 0;
+  if (kind == HALPS_EXCHCHANGE) {
+    // An exchange's new day: the shown pane asks its symbol afresh through a new key, so no
+    // series of the day before stays behind; a hidden one refreshes when it shows.
+    if (IsWindowVisible()) {
+      ReloadStockKey();
+      RebuildAll();
+    } else {
+      SetNeedRefresh(TRUE);
+    }
+    return m_pKey ? m_pKey->OnHalpSDataNotify(kind, data) : 0;
+  }
+  if (m_pKey == nullptr) return 0;
   const int r = m_pKey->OnHalpSDataNotify(kind, data);
-  if (kind == 1 || kind == 2) {
+  if (kind == 2) {
     if (IsWindowVisible()) RebuildAll();
     else SetNeedRefresh(TRUE);
     return r;

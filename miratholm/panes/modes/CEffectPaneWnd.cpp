@@ -767,6 +767,55 @@ void CEffectPaneWnd::OnModeDataChanged(CModeData* edited) {
 
 // ---- Painting ---------------------------------------------------------------------------------
 
+namespace {
+
+int TextWidthIn(CDC* dc, CFontRef* font, const CString& text) {
+  CFontSelector fs(dc, font ? font->GetFont() : nullptr);
+  return static_cast<int>(dc->GetTextExtent(text).cx);
+}
+
+}  // namespace
+
+void CEffectPaneWnd::PlaceAlertMark(CDC* dc, RECT* running, const CString& id, int height, int gap) {
+  IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
+  if (mgr == nullptr) return;
+  const int side = height - 1;
+  const int top = running->top + (running->bottom - running->top - side) / 2;
+  const RECT mark = {running->left, top, running->left + side, top + side};
+  std::vector<AlertSymbolItem> items;
+  // Without room, and in the frame's second full-screen mode, the mark is withdrawn.
+  if (mark.right > running->right || IsFrameInFullScreenMode2(this)) {
+    if (!m_alertItem.strSymbol.IsEmpty()) {
+      m_alertItem.rect = RECT{0, 0, 0, 0};
+      items.push_back(m_alertItem);
+      mgr->UpdateMarks(m_hWnd, &items, 0, 0);
+    }
+    return;
+  }
+  IAlertInspectSink* alertBar = GetQuoteAlertBar(this);
+  if (alertBar == nullptr) return;
+  running->left += (height - 1) / 2 + gap;
+  if (m_alertItem.strSymbol != id) {
+    if (!m_alertItem.strSymbol.IsEmpty()) mgr->RemoveMarks(m_hWnd, m_alertItem.strSymbol);
+    if (!m_tips) {
+      m_tips = std::make_unique<CGoxToolTip>();
+      if (!m_tips->Create(this)) m_tips.reset();
+    }
+    m_alertItem = AlertSymbolItem{};
+    m_alertItem.strSymbol = id;
+    m_alertItem.rect = mark;
+    items.push_back(m_alertItem);
+    mgr->AddMarks(m_hWnd, &items, 0, alertBar, m_tips.get());
+  } else {
+    const RECT& r = m_alertItem.rect;
+    const bool moved = r.left != mark.left || r.top != mark.top || r.right != mark.right || r.bottom != mark.bottom;
+    m_alertItem.rect = mark;
+    items.push_back(m_alertItem);
+    if (moved) mgr->UpdateMarks(m_hWnd, &items, 0, 0);
+  }
+  mgr->DrawMarks(m_hWnd, dc, &items, 0);
+}
+
 void CEffectPaneWnd::Draw(CDC* dc) {
   if (dc == nullptr) return;
   CRect client;
@@ -788,55 +837,26 @@ void CEffectPaneWnd::Draw(CDC* dc) {
     else md->GetSymbolID(&id);
     if (!id.IsEmpty()) FormatSymbolName(&line, id, "", md->m_nShowSymbolID ? TRUE : FALSE);
     const COLORREF nameColour = Scheme() ? GetSymbolColor(id, Scheme()) : Color(kColTitle);
+    // s: the height of a wide character in the text font; g: the digits' gap.
+    const int height = static_cast<int>(dc->GetTextExtent(Acp("國")).cy);
+    CFontRef* digits = md->GetLargerFont(1);
+    const int gap = digits ? TextWidthIn(dc, digits, "9") : 0;
     CRect area(sr);
-    DrawStripMarks(dc, &area, static_cast<int>(dc->GetTextExtent(Acp("國")).cy));
+    DrawStripMarks(dc, &area, height);
     sr.left = area.left;
     dc->SetTextColor(nameColour);
     dc->DrawText(line, &sr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    m_rcName = {sr.left, sr.top, sr.left + static_cast<int>(dc->GetTextExtent(line).cx), sr.bottom};
+    const int nameWidth = static_cast<int>(dc->GetTextExtent(line).cx);
+    // The name's click area reaches a gap past its text.
+    m_rcName = {sr.left, sr.top, sr.left + gap + nameWidth, sr.bottom};
     // Under the mouse the name is underlined along the strip's bottom row: a click on it links it.
     if (m_hover && !m_printing) {
-      const RECT underline = {m_rcName.left, sr.bottom - 1, m_rcName.right, sr.bottom};
+      const RECT underline = {sr.left, sr.bottom - 1, sr.left + nameWidth, sr.bottom};
       dc->FillSolidRect(&underline, nameColour);
     }
+    sr.left += (height - 1) / 3 + nameWidth;
     // The symbol-alert mark right after the name.
-    sr.left = m_rcName.right + 4;
-    if (!m_printing && m_pMain) {
-      IKelvoSymbolAlertMgr* mgr = GetIKelvoSymbolAlertMgr();
-      IAlertInspectSink* alertBar = mgr ? GetQuoteAlertBar(this) : nullptr;
-      const int side = std::max(static_cast<int>(dc->GetTextExtent(Acp("國")).cy) - 1, 8);
-      const RECT mark = {sr.left, sr.top + (sr.bottom - sr.top - side) / 2, sr.left + side,
-                         sr.top + (sr.bottom - sr.top - side) / 2 + side};
-      // In the frame's second full-screen mode the mark is withdrawn, as when it has no room.
-      if (mgr && alertBar && mark.right < sr.right && !IsFrameInFullScreenMode2(this)) {
-        std::vector<AlertSymbolItem> items;
-        if (m_alertItem.strSymbol != id) {
-          if (!m_alertItem.strSymbol.IsEmpty()) mgr->RemoveMarks(m_hWnd, m_alertItem.strSymbol);
-          if (!m_tips) {
-            m_tips = std::make_unique<CGoxToolTip>();
-            if (!m_tips->Create(this)) m_tips.reset();
-          }
-          m_alertItem = AlertSymbolItem{};
-          m_alertItem.strSymbol = id;
-          m_alertItem.rect = mark;
-          items.push_back(m_alertItem);
-          mgr->AddMarks(m_hWnd, &items, 0, alertBar, m_tips.get());
-        } else {
-          const RECT& r = m_alertItem.rect;
-          const bool moved = r.left != mark.left || r.top != mark.top || r.right != mark.right || r.bottom != mark.bottom;
-          m_alertItem.rect = mark;
-          items.push_back(m_alertItem);
-          if (moved) mgr->UpdateMarks(m_hWnd, &items, 0, 0);
-        }
-        mgr->DrawMarks(m_hWnd, dc, &items, 0);
-        sr.left = mark.right + 4;
-      } else if (mgr && !m_alertItem.strSymbol.IsEmpty() && m_alertItem.rect.right > m_alertItem.rect.left) {
-        // No room: the mark is withdrawn until there is.
-        m_alertItem.rect = RECT{0, 0, 0, 0};
-        std::vector<AlertSymbolItem> items{m_alertItem};
-        mgr->UpdateMarks(m_hWnd, &items, 0, 0);
-      }
-    }
+    if (!m_printing && m_pMain) PlaceAlertMark(dc, &sr, id, height, gap);
     DrawInfoItems(dc, md, sr);
   }
   // The period bar's row; the bar window at its right end shows the period.
@@ -1081,6 +1101,12 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
   const char m = mark > 0 && mark < 128 ? static_cast<char>(mark) : '\0';
   const char sm = sub > 0 && sub < 128 ? static_cast<char>(sub) : '\0';
   if (!EffectStrip::HasStatusBadge(mark, sub)) return;
+  // A square one pixel taller than the text, centred in the strip; the name moves past it even
+  // when no badge text is found for the state.
+  const int side = height + 1;
+  const int top = strip->top + (strip->Height() - side) / 2;
+  m_rcBadge = {strip->left, top, strip->left + side, top + side};
+  strip->left += height + 4;
   // The trading mark's badge, else the quote status's own.
   CString label;
   COLORREF back = 0, text = 0;
@@ -1088,10 +1114,6 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
       !GetQuoteStatusBadge(static_cast<int>(mark), label, back, text, Scheme()))
     return;
   if (label.IsEmpty()) return;
-  // A square one pixel taller than the text, centred in the strip.
-  const int side = height + 1;
-  const int top = strip->top + (strip->Height() - side) / 2;
-  m_rcBadge = {strip->left, top, strip->left + side, top + side};
   dc->FillSolidRect(&m_rcBadge, back);
   CBrush frame(text);
   dc->FrameRect(&m_rcBadge, &frame);
@@ -1106,7 +1128,6 @@ void CEffectPaneWnd::DrawStripMarks(CDC* dc, CRect* strip, int height) {
   }
   CFontSelector sel(dc, letters ? letters->GetFont() : nullptr);
   dc->DrawText(label, &lr, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  strip->left += side + 4;
 }
 
 INT_PTR CEffectPaneWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
@@ -1488,7 +1509,8 @@ void CEffectPaneWnd::OnFrequency(UINT id) {
 
 void CEffectPaneWnd::OnRange(UINT id) {
   CEffectModeData* md = GetEffectSettings();
-  if (md == nullptr) return;
+  // Before the market's clock is known (a day of 1970 or earlier) there is no year to count from.
+  if (md == nullptr || Today() / 10000 <= 1970) return;
   md->m_nRangeMode = 0;
   md->m_nRangeType = static_cast<int>(id - kCmdRangeFirst);
   Reload();

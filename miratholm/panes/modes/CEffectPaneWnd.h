@@ -245,6 +245,9 @@ class CEffectPaneWnd : public CModePaneBase {
   // The strip's badge, name and alert mark; the mark is kept with the manager while the pane
   // shows on screen.
   void DrawStripMarks(CDC* dc, CRect* strip, int height);
+  // The symbol-alert mark at the running left of the strip, for the symbol id; height is the
+  // text font's wide-character height, gap the digits' gap.
+  void PlaceAlertMark(CDC* dc, RECT* running, const CString& id, int height, int gap);
   // The items after the name, from the running rectangle's left; the first that does not fit
   // ends the strip.
   void DrawInfoItems(CDC* dc, CEffectModeData* md, RECT running);

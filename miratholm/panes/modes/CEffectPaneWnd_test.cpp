@@ -9,6 +9,7 @@
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "clientlibs/goxUtil/CExchAuthUtil.h"
+#include "miratholm/common/paint/DCGuards.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "miratholm/chart/tools/CDrawToolMgr.h"
 #include "miratholm/common/paint/FieldColor.h"
@@ -165,11 +166,20 @@ TEST_F(EffectPaneTest, TheNameUnderTheMouseIsUnderlined) {
   const int x = (name.left + name.right) / 2;
   // In the symbol's own colour, as the name.
   const COLORREF colour = GetSymbolColor("2330.TW", &host_.scheme);
+  // The name's area reaches the digits' gap past its text; the underline is the text's width.
+  int gap = 0;
+  {
+    CClientDC dc(effect);
+    CFontSelector fs(&dc, effect->GetEffectSettings()->GetLargerFont(1)->GetFont());
+    gap = static_cast<int>(dc.GetTextExtent("9").cx);
+  }
+  ASSERT_GT(gap, 0);
+  const int textRight = name.right - gap;
   auto underlined = [&] {
     CClientDC dc(effect);
     int n = 0;
-    for (int i = name.left; i < name.right; ++i) n += dc.GetPixel(i, strip.bottom - 1) == colour;
-    return n == name.right - name.left;
+    for (int i = name.left; i < textRight; ++i) n += dc.GetPixel(i, strip.bottom - 1) == colour;
+    return n == textRight - name.left && dc.GetPixel(textRight + 1, strip.bottom - 1) != colour;
   };
   EXPECT_FALSE(underlined());
   effect->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, (name.top + name.bottom) / 2));

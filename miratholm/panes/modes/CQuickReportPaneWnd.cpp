@@ -236,6 +236,13 @@ void CQuickReportPaneWnd::OnShowPane(BOOL shown) {
   if (shown) AskReportAgain();
 }
 
+// A repaint put off while a pane border was dragged is made once the drag ends.
+void CQuickReportPaneWnd::OnSplitterTracking(BOOL tracking) {
+  if (tracking || !NeedsRefresh()) return;
+  SetNeedRefresh(FALSE);
+  Invalidate(FALSE);
+}
+
 void CQuickReportPaneWnd::OnActivateFrame(BOOL active) {
   CModePaneBase::OnActivateFrame(active);
   if (active && m_pPositions && m_pPositions->GetSafeHwnd()) m_pPositions->PostMessage(WM_PICKER_REQUERY, 0, 0);
@@ -515,6 +522,11 @@ void CQuickReportPaneWnd::OnSyncTradeBar() {
 LRESULT CQuickReportPaneWnd::OnLinkedSymbol(WPARAM wParam, LPARAM lParam) {
   CQuickReportModeData* md = GetQuickSettings();
   if (md == nullptr) return 0;
+  // A pane that shows no report (a report type past the known ones) takes no link.
+  const bool child = (m_pMiniTrade && m_pMiniTrade->GetSafeHwnd()) || (m_pPositions && m_pPositions->GetSafeHwnd()) ||
+                     (m_pWeb && m_pWeb->GetSafeHwnd()) ||
+                     (m_pReport && m_pReport->GetSafeHwnd() && (m_pReport->GetStyle() & WS_VISIBLE) != 0);
+  if (!child) return 0;
   if (md->m_nSyncTradeBar) ++m_nLinked;
   // The order forms take the linked symbol while the trade-bar link is on.
   if (md->m_nSyncTradeBar && m_pMiniTrade && m_pMiniTrade->GetSafeHwnd()) m_pMiniTrade->SendMessage(kMsgMiniTradeSymbol, wParam, lParam);

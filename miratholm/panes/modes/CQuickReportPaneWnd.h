@@ -93,6 +93,7 @@ class CQuickReportPaneWnd : public CModePaneBase {
   // a refresh presses the report's query button.
   void OnRefreshData() override;
   void OnShowPane(BOOL shown) override;
+  void OnSplitterTracking(BOOL tracking) override;
   void OnActivateFrame(BOOL active) override;
   afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnDestroy();

@@ -390,6 +390,26 @@ TEST_F(QuickReportPaneTest, ThePanesOwnPaintingLeavesTheReportShown) {
   EXPECT_NE(0u, quick->GetStyle() & static_cast<DWORD>(WS_CLIPCHILDREN));
 }
 
+// A repaint put off while a pane border is dragged is made when the drag ends, once.
+TEST_F(QuickReportPaneTest, ARepaintPutOffDuringABorderDragIsMadeWhenItEnds) {
+  CQuickReportPaneWnd* quick = OpenQuick();
+  ASSERT_NE(quick, nullptr);
+  CPaneWnd* pane = quick;
+  RECT dirty;
+  quick->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_FALSE(::GetUpdateRect(quick->m_hWnd, &dirty, FALSE));
+  quick->SetNeedRefresh(TRUE);
+  pane->OnSplitterTracking(TRUE);
+  EXPECT_FALSE(::GetUpdateRect(quick->m_hWnd, &dirty, FALSE)) << "still dragging";
+  EXPECT_TRUE(quick->NeedsRefresh());
+  pane->OnSplitterTracking(FALSE);
+  EXPECT_TRUE(::GetUpdateRect(quick->m_hWnd, &dirty, FALSE));
+  EXPECT_FALSE(quick->NeedsRefresh());
+  quick->UpdateWindow();
+  pane->OnSplitterTracking(FALSE);
+  EXPECT_FALSE(::GetUpdateRect(quick->m_hWnd, &dirty, FALSE)) << "nothing put off";
+}
+
 // With no report over it, a press on the pane makes its frame the page's active one.
 TEST_F(QuickReportPaneTest, APressOnThePaneActivatesItsFrame) {
   CPageData* page = modepane_test::MakePage({15, 0});

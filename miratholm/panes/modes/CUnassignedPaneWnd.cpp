@@ -1,4 +1,5 @@
 #include "miratholm/panes/modes/CUnassignedPaneWnd.h"
+#include "miratholm/common/system/CommonHost.h"
 
 #include <optional>
 
@@ -161,9 +162,12 @@ void CUnassignedPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 void CUnassignedPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
-  // The first click on an unfocused pane only focuses its frame.
-  RequestModeWizard();
-  if (CPageViewWnd* view = GetPageViewWnd(); view && GetPaneFrame()) view->ActivatePaneFrameOf(GetPaneFrame());
+  // The first click on an unfocused pane only focuses its frame; before the application is
+  // ready a click does neither.
+  if (GetCommonHost()->IsAppReady()) {
+    RequestModeWizard();
+    if (CPageViewWnd* view = GetPageViewWnd(); view && GetPaneFrame()) view->ActivatePaneFrameOf(GetPaneFrame());
+  }
   CPaneWnd::OnLButtonDown(flags, point);
 }
 

@@ -6,11 +6,24 @@
 #include <gtest/gtest.h>
 
 #include "miratholm/common/style/CFontMgr2.h"
+#include "miratholm/common/system/CommonHost.h"
 #include "miratholm/panes/modes/ModePaneTestRig.h"
 
 namespace {
 
 class UnassignedPaneTest : public modepane_test::Fixture {};
+
+// The application's readiness as the common host tells it, for one scope.
+class ReadyHost : public ICommonHost {
+ public:
+  explicit ReadyHost(BOOL ready) : m_previous(GetCommonHost()), m_ready(ready) { SetCommonHost(this); }
+  ~ReadyHost() override { SetCommonHost(m_previous); }
+  BOOL IsAppReady() override { return m_ready; }
+
+ private:
+  ICommonHost* m_previous;
+  BOOL m_ready;
+};
 
 TEST_F(UnassignedPaneTest, TheButtonBlinksAndAsksTheFocusedFrameForTheWizard) {
   ASSERT_NO_FATAL_FAILURE(OpenPage({0, 0, 4, 4}));
@@ -48,6 +61,45 @@ TEST_F(UnassignedPaneTest, TheButtonBlinksAndAsksTheFocusedFrameForTheWizard) {
   countWizards();
   pane->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(countWizards(), 1);
+}
+
+// Before the application is ready a click neither focuses the pane's frame nor asks for the
+// wizard; once ready, the first click focuses and the next asks.
+TEST_F(UnassignedPaneTest, AClickWaitsForTheApplicationToBeReady) {
+  ASSERT_NO_FATAL_FAILURE(OpenPage({0, 0}));
+  auto* pane = dynamic_cast<CUnassignedPaneWnd*>(Pane(0));
+  ASSERT_NE(pane, nullptr);
+  CPaneFrame* frame = view_.GetPaneFrame(0);
+  CPaneFrame* other = view_.GetPaneFrame(1);
+  ASSERT_TRUE(frame && other);
+  auto wizards = [&] {
+    MSG m;
+    int n = 0;
+    while (::PeekMessageA(&m, frame->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE))
+      if (LOWORD(m.wParam) == CUnassignedPaneWnd::kCmdModeWizard) ++n;
+    return n;
+  };
+  view_.ActivatePaneFrameOf(other);
+  wizards();
+  {
+    ReadyHost notReady(FALSE);
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(view_.GetActivePaneFrame(), other);
+    view_.ActivatePaneFrameOf(frame);
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(wizards(), 0);
+    view_.ActivatePaneFrameOf(other);
+  }
+  ReadyHost ready(TRUE);
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(view_.GetActivePaneFrame(), frame);
+  EXPECT_EQ(wizards(), 0);
+  pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(wizards(), 1);
 }
 
 }  // namespace

@@ -179,8 +179,10 @@ void CUserPaneWnd::Navigate() {
 }
 
 void CUserPaneWnd::OnInitialUpdate() {
-  // The pane is never marked ready: each showing of its tab loads the page again.
-  if (GetUserSettings() == nullptr || m_pSink == nullptr) return;
+  // The pane is never marked ready: each showing of its tab loads the page again. It loads
+  // only on a page of the view.
+  CPageViewWnd* view = GetPageViewWnd();
+  if (GetUserSettings() == nullptr || m_pSink == nullptr || view == nullptr || view->GetActivePage() == nullptr) return;
   CRect rc;
   GetClientRect(&rc);
   m_pSink->SetScroll(GetUserSettings()->GetShowScroll());

@@ -81,6 +81,14 @@ TEST_F(UserAndQuickPaneTest, ThePanesTakeTheirSheetsAndKeepThemInThePageFile) {
   quick->SendMessage(WM_COMMAND, CQuickReportPaneWnd::kCmdSyncTradeBar, 0);
   quick->SendMessage(CQuickReportPaneWnd::kMsgLinkedSymbol, reinterpret_cast<WPARAM>("2330.TW"), 0);
   EXPECT_EQ(quick->LinkedSymbols(), 1);
+  EXPECT_EQ(quick->SendMessage(CQuickReportPaneWnd::kMsgLinkedSymbol, reinterpret_cast<WPARAM>("2330.TW"), 0), 1);
+  // A report type past the known ones shows no report: the link is not taken.
+  qd->SetLayout(19);
+  static_cast<CPaneWnd*>(quick)->OnModeDataChanged(qd);
+  EXPECT_EQ(quick->SendMessage(CQuickReportPaneWnd::kMsgLinkedSymbol, reinterpret_cast<WPARAM>("2330.TW"), 0), 0);
+  EXPECT_EQ(quick->LinkedSymbols(), 1);
+  qd->SetLayout(8);
+  static_cast<CPaneWnd*>(quick)->OnModeDataChanged(qd);
   quick->SendMessage(CQuickReportPaneWnd::kMsgDealType, 3, 0);
   EXPECT_EQ(qd->m_nMiniTradeDealType, 3);
   // The pane's own drawing is the background alone: the hosted report paints itself.

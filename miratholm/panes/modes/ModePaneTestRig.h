@@ -22,6 +22,7 @@
 #include "miratholm/layout/settings/sheets/CModePropertySheet.h"
 #include "miratholm/panes/modes/CModePaneBase.h"
 #include "miratholm/panes/modes/ModePanes.h"
+#include "miratholm/panes/modes/VURPaneWnd.h"
 #include "miratholm/quote/PaneTestRig.h"
 #include "sim/market/SimCalendar.h"
 #include "sim/market/SimClock.h"
@@ -92,11 +93,14 @@ class Fixture : public pane_test::Fixture<> {
     ASSERT_NO_FATAL_FAILURE(StartStockMgr(server_.get()));
     ASSERT_EQ(QUOTE_LINK_ALIVE, server_->OpenChannel(QUOTE_CHANNEL_RT, "rt.sim", 9000, 0, "key"));
     RegisterModePanes();
+    // The rig has no deal manager; its time-and-sales panes show the content their settings ask.
+    VURPaneWnd::SetListViewRule([] { return TRUE; });
     host_page_.model = &model_;
     host_page_.mainFrame = &parent_;
   }
   void TearDown() override {
     SetModeSheetRunner({});
+    VURPaneWnd::SetListViewRule({});
     if (view_.m_hWnd) view_.DestroyWindow();
     StopAll(nullptr);
   }

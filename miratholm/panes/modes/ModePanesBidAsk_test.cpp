@@ -16,6 +16,7 @@
 #include <string>
 
 #include "clientlibs/GoxLog/GoxLog.h"
+#include "clientlibs/HalpProxy/HalpRecords.h"
 #include "clientlibs/HalpProxy/QuoteDataSource.h"
 #include "miratholm/common/style/CFontRef.h"
 #include "miratholm/layout/settings/adv/CAdvModeData.h"
@@ -93,6 +94,52 @@ TEST_F(BidAskPaneTest, TheBidAskPaneShowsTheIndexsMarketStatistics) {
     EXPECT_FALSE(bidask->StatRows().fallback) << type;
     EXPECT_GE(bidask->StatRows().rows.size(), 2u) << type;
   }
+}
+
+// An exchange's new day gives the shown pane a fresh key for its symbol, whatever the old key
+// held, and its rows anew; a hidden pane only notes that it must refresh.
+TEST_F(BidAskPaneTest, AnExchangesNewDayReloadsTheKeyOfAShownPane) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(660);
+  ASSERT_TRUE(bidask);
+  ASSERT_NE(bidask->Key(), nullptr);
+  ASSERT_FALSE(bidask->StatRows().fallback);
+  // The held key loses the series its rows read.
+  for (int k : bidask->StatRows().kinds) bidask->Key()->RemoveTickID(bidask::TickKindOf(k));
+  char record[472] = {};
+  bidask->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(record));
+  ASSERT_NE(bidask->Key(), nullptr);
+  EXPECT_FALSE(bidask->StatRows().fallback);
+  EXPECT_GE(bidask->StatRows().rows.size(), 2u);
+  bidask->SetNeedRefresh(FALSE);
+  bidask->ShowWindow(SW_HIDE);
+  bidask->SendMessage(WM_HALP_DATANOTIFY, HALPS_EXCHCHANGE, reinterpret_cast<LPARAM>(record));
+  EXPECT_TRUE(bidask->NeedsRefresh());
+}
+
+// New settings of other series (here the limit moves) make the key ask its series afresh; a chart
+// kind that is no longer shown gives way to the first shown one.
+TEST_F(BidAskPaneTest, NewSettingsAskTheSeriesAfreshAndKeepAShownKind) {
+  CBidAskPaneWnd* bidask = OpenBidAsk(660);
+  ASSERT_TRUE(bidask);
+  ASSERT_NE(bidask->Key(), nullptr);
+  ASSERT_FALSE(bidask->StatRows().fallback);
+  for (int k : bidask->StatRows().kinds) bidask->Key()->RemoveTickID(bidask::TickKindOf(k));
+  const int limit = bidask->GetBidAskSettings()->GetUpDownLimit();
+  AcceptWith<CBidAskModeData>([limit](CBidAskModeData& d) {
+    d.SetUpDownLimit(limit ? 0 : 1);
+    CUIntArray ids;
+    for (unsigned k : {3u, 6u}) ids.Add(k);
+    d.SetChartID(ids);
+    d.SetSelectChartID(ids);
+    d.SetType(1);
+  });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_FALSE(bidask->StatRows().fallback);
+  EXPECT_GE(bidask->StatRows().rows.size(), 2u);
+  EXPECT_EQ(bidask->GetBidAskSettings()->GetType(), 4);
+  AcceptWith<CBidAskModeData>([](CBidAskModeData& d) { d.SetType(7); });
+  bidask->SendMessage(WM_COMMAND, kCmdPaneSettings, 0);
+  EXPECT_EQ(bidask->GetBidAskSettings()->GetType(), 7) << "a shown kind stays";
 }
 
 // A stock given to the pane by its settings shows its own book's orders and its deals, a row

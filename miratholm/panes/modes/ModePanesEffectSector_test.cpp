@@ -30,6 +30,7 @@
 #include "miratholm/panes/modes/CAdvPaneWnd.h"
 #include "miratholm/panes/modes/CBarPaneWnd.h"
 #include "miratholm/panes/modes/CBidAskPaneWnd.h"
+#include "miratholm/common/paint/DCGuards.h"
 #include "miratholm/panes/modes/CEffectPaneWnd.h"
 #include "miratholm/panes/modes/CSectorPaneWnd.h"
 #include "miratholm/panes/modes/CUnassignedPaneWnd.h"
@@ -1041,9 +1042,22 @@ TEST_F(EffectSectorPaneTest, TheEffectStripShowsTheMainSymbolsBadgeAndAlertMark)
   const RECT badge = effect->BadgeRect(), name = effect->NameRect();
   ASSERT_LT(badge.left, badge.right);
   EXPECT_EQ(badge.right - badge.left, badge.bottom - badge.top) << "a square";
-  EXPECT_LE(badge.right, name.left);
+  // s is the text font's wide-character height: the badge is s + 1 wide and the name starts
+  // s + 4 after it; the name's area reaches the digits' gap past its text; the mark, s - 1 wide,
+  // starts (s - 1) / 3 after the text.
+  const int s = badge.right - badge.left - 1;
+  EXPECT_EQ(name.left, badge.left + s + 4);
+  int gap = 0;
+  {
+    CClientDC dc(effect);
+    CFontSelector fs(&dc, effect->GetEffectSettings()->GetLargerFont(1)->GetFont());
+    gap = static_cast<int>(dc.GetTextExtent("9").cx);
+  }
   EXPECT_EQ(effect->AlertMark().strSymbol, CString("1440.TW"));
-  EXPECT_GE(effect->AlertMark().rect.left, name.right);
+  const RECT mark = effect->AlertMark().rect;
+  EXPECT_EQ(mark.left, name.right - gap + (s - 1) / 3);
+  EXPECT_EQ(mark.right - mark.left, s - 1);
+  EXPECT_EQ(mark.bottom - mark.top, s - 1);
   KeepShot("effect-strip");
   ASSERT_TRUE(effect->SetMainSymbol("2330.TW"));
   effect->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

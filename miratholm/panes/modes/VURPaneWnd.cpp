@@ -14,6 +14,7 @@
 #include "clientlibs/goxUtil/CXmlDoc.h"
 #include "clientlibs/goxStock/CStockKey.h"
 #include "clientlibs/goxStock/StockFieldID.h"
+#include "clientlibs/goxTrade/CDealMgr.h"
 #include "clientlibs/goxSymbol/CGoxSymbolListMgr.h"
 #include "clientlibs/goxSymbol/CListID.h"
 #include "miratholm/common/controls/CModalDialogGuard.h"
@@ -62,6 +63,11 @@ std::vector<int> Kinds(const CStringArray* list) {
   if (list == nullptr) return out;
   for (INT_PTR i = 0; i < list->GetSize(); ++i) out.push_back(std::atoi((*list)[i].GetString()));
   return out;
+}
+
+VURPaneWnd::ListViewRule& ListViewRuleSlot() {
+  static VURPaneWnd::ListViewRule rule;
+  return rule;
 }
 
 VURPaneWnd::AlertSetupHandler& AlertSetup() {
@@ -270,6 +276,14 @@ void VURPaneWnd::OnDestroy() {
 bool VURPaneWnd::IsAlertGrid() {
   VURModeData* md = GetVURSettings();
   return md != nullptr && md->GetUIType() == 1;
+}
+
+void VURPaneWnd::SetListViewRule(ListViewRule rule) { ListViewRuleSlot() = std::move(rule); }
+
+BOOL VURPaneWnd::IsListViewAllowed() {
+  if (ListViewRuleSlot()) return ListViewRuleSlot()();
+  CDealMgr* deals = DealMgr();
+  return deals != nullptr && (deals->GetAccountSupportTrade() & 0x10) != 0;
 }
 
 bool VURPaneWnd::IsDealList() {
@@ -481,14 +495,91 @@ BOOL VURPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 std::vector<int> VURPaneWnd::Columns() {
   VURModeData* md = GetVURSettings();
   if (md == nullptr) return {};
-  std::vector<int> kinds = Kinds(IsAlertGrid() ? md->GetAlertCheckField() : md->GetCheckField());
-  // The symbol columns lead, as the settings switch them.
+  const CStringArray* list = GetFieldList(md);
+  const int n = GetLeadColumnCount() + static_cast<int>(list->GetSize());
   std::vector<int> out;
-  if (md->GetShowSymbolIDField()) out.push_back(0);
-  if (md->GetShowSymbolnNameField()) out.push_back(1);
-  for (int k : kinds)
-    if (k != 0 && k != 1) out.push_back(k);
+  for (int c = 0; c < n; ++c) out.push_back(GetColumnKind(c));
   return out;
+}
+
+int VURPaneWnd::GetSymbolColumnMode() {
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr) return 0;
+  return (md->GetShowSymbolIDField() ? 1 : 0) + (md->GetShowSymbolnNameField() ? 1 : 0);
+}
+
+int VURPaneWnd::GetLeadColumnCount() { return GetSymbolColumnMode(); }
+
+CStringArray* VURPaneWnd::GetFieldList(VURModeData* md) {
+  return md->GetUIType() == 1 ? md->GetAlertCheckField() : md->GetCheckField();
+}
+
+int VURPaneWnd::GetColumnKind(int column) {
+  VURModeData* md = GetVURSettings();
+  if (md == nullptr || column < 0) return INT_MIN;
+  const int mode = GetSymbolColumnMode();
+  const CStringArray* list = GetFieldList(md);
+  int index = column - mode;
+  if (mode == 1 && column == 0) return md->GetShowSymbolIDField() ? 0 : 1;
+  if (mode != 1 && column < mode) return column;
+  if (index >= list->GetSize()) return INT_MIN;
+  return std::atoi((*list)[index].GetString());
+}
+
+int VURPaneWnd::GetColumnField(int column) {
+  VURModeData* md = GetVURSettings();
+  const int kind = GetColumnKind(column);
+  if (md == nullptr || kind == INT_MIN) return INT_MIN;
+  return vurcolumns::FieldOf(kind, md->GetNameField());
+}
+
+int VURPaneWnd::GetNameFieldNumber() {
+  VURModeData* md = GetVURSettings();
+  return vurcolumns::FieldOf(1, md != nullptr ? md->GetNameField() : 0);
+}
+
+BOOL VURPaneWnd::LoadColumnTitle(int kind, CString& title) {
+  title.LoadString(vurcolumns::TitleIdOf(kind));
+  return TRUE;
+}
+
+BOOL VURPaneWnd::SameFieldLists(VURModeData* a, VURModeData* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  const CStringArray* la = GetFieldList(a);
+  const CStringArray* lb = GetFieldList(b);
+  if (la->GetSize() != lb->GetSize() || a->GetShowSymbolIDField() != b->GetShowSymbolIDField() ||
+      a->GetShowSymbolnNameField() != b->GetShowSymbolnNameField() || a->GetNameField() != b->GetNameField())
+    return FALSE;
+  for (INT_PTR i = 0; i < la->GetSize(); ++i)
+    if (std::strcmp((*la)[i].GetString(), (*lb)[i].GetString()) != 0) return FALSE;
+  return TRUE;
+}
+
+CString VURPaneWnd::GetListName(int kind, const CString& code) {
+  CStockMgr* stocks = CStockMgr::Get();
+  CGoxSymbolListMgr* mgr = stocks != nullptr ? stocks->GetSymbolListMgr() : nullptr;
+  CString name;
+  if (mgr == nullptr) return name;
+  if (kind == LISTID_USER || kind == LISTID_ACCOUNT) {
+    if (code.IsEmpty() || !mgr->GetGoxSymbolListName(code.GetString(), name, kind)) return GetDefaultListName();
+    return name;
+  }
+  if (kind == LISTID_GROUP || kind == LISTID_SPECIAL) {
+    mgr->GetGroupName(kind == LISTID_GROUP ? 1 : 3, code.GetString(), name, 1);
+    return name;
+  }
+  return GetDefaultListName();
+}
+
+CString VURPaneWnd::GetDefaultListName() {
+  CStockMgr* stocks = CStockMgr::Get();
+  CGoxSymbolListMgr* mgr = stocks != nullptr ? stocks->GetSymbolListMgr() : nullptr;
+  CString name;
+  if (mgr == nullptr) return name;
+  GoxSymbolListInfo info{};
+  const int at = mgr->GetDefaultListIdx();
+  if (at >= 0 && mgr->GetGoxSymbolListInfo(at, &info, LISTID_USER)) mgr->GetGoxSymbolListName(info.szID, name, LISTID_USER);
+  return name;
 }
 
 bool VURPaneWnd::CollectSymbols(CListID* id, std::vector<std::string>& out) {
@@ -559,6 +650,7 @@ void VURPaneWnd::OnInitialUpdate() {
   if (md == nullptr) return;
   if (!IsReady()) m_pool.Init("");
   md->Validate();
+  if (!IsListViewAllowed()) md->SetUIType(1);
   Resubscribe();
   CModePaneBase::OnInitialUpdate();
   RebuildContent();
@@ -612,11 +704,35 @@ void VURPaneWnd::OnLayoutChanged() {
 }
 
 int VURPaneWnd::TitleHeight() {
+  CRect client(0, 0, 0, 0);
+  if (m_hWnd) GetClientRect(&client);
+  return GetTitleRect(client).Height();
+}
+
+CRect VURPaneWnd::GetTitleRect(const CRect& client, CRect* sourceLabel) {
+  if (sourceLabel) sourceLabel->SetRectEmpty();
   VURModeData* md = GetVURSettings();
-  if (md == nullptr || !md->GetShowTitle()) return 0;
-  CFontRef* f = md->GetLargerFont(0);
-  const int h = f ? f->GetHeight() : 16;
-  return h + h / 2;
+  if (md == nullptr || !md->GetShowTitle()) return CRect(0, 0, 0, 0);
+  CFontRef* f = md->GetFont(0);
+  const int h = (f ? f->GetHeight() : 16) + 4;
+  if (sourceLabel && md->GetUIType() == 1 && f && m_hWnd) {
+    CClientDC dc(this);
+    const int w = static_cast<int>(f->CalcTextSizeCached(&dc, Acp("國")).cx);
+    *sourceLabel = CRect(client.right - 2 * w, 0, client.right, h);
+  }
+  return CRect(0, 0, client.Width(), h);
+}
+
+void VURPaneWnd::LayoutSourceLabel(const CRect& client) {
+  m_sourceLabel.SetRectEmpty();
+  VURModeData* md = GetVURSettings();
+  CFontRef* f = md != nullptr ? md->GetFont(0) : nullptr;
+  if (!IsAlertGrid() || f == nullptr || !md->GetShowTitle() || !m_hWnd) return;
+  CString text;
+  text.LoadString(47052);
+  CClientDC dc(this);
+  const int w = static_cast<int>(f->CalcTextSizeCached(&dc, text).cx);
+  m_sourceLabel = CRect(client.right - w, 0, client.right, f->GetHeight() + 4);
 }
 
 void VURPaneWnd::Relayout() {
@@ -630,6 +746,7 @@ void VURPaneWnd::Relayout() {
     // The grid leaves the row scroll bar its column while rows or columns are out of view.
     m_pGrid->Layout(&client, &title, 0);
   }
+  LayoutSourceLabel(client);
   LayoutRowScroll();
   if (m_pMarquee) {
     const CRect area(client.left, client.top + TitleHeight(), client.right, client.bottom);
@@ -733,8 +850,9 @@ CString VURPaneWnd::GetTitle(BOOL activeTab) {
     text.Format("%s-%s", title.GetString(), suffix.GetString());
     return text;
   }
-  if (list->GetName().IsEmpty()) return title;
-  text.Format("%s %s-%s", list->GetName().GetString(), title.GetString(), suffix.GetString());
+  const CString name = GetListName(list->GetType(), list->GetID());
+  if (name.IsEmpty()) return title;
+  text.Format("%s %s-%s", name.GetString(), title.GetString(), suffix.GetString());
   return text;
 }
 
@@ -809,8 +927,8 @@ void VURPaneWnd::Draw(CDC* dc) {
   }
   const int titleH = TitleHeight();
   if (titleH > 0) {
-    CFontRef* big = md->GetLargerFont(0);
-    CFontSelector fs(dc, big ? big->GetFont() : nullptr);
+    CFontRef* text = md->GetFont(0);
+    CFontSelector fs(dc, text ? text->GetFont() : nullptr);
     dc->SetTextColor(Color(kColTitle));
     RECT rc = {client.left + 2, client.top, client.right, client.top + titleH};
     dc->DrawText(GetTitle(TRUE), &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -999,12 +1117,9 @@ void VURPaneWnd::OnMarqueeSpeed(UINT id) {
 
 void VURPaneWnd::OnFitColumns() {
   if (!IsAlertGrid() || m_pGrid == nullptr || !m_pGrid->GetSafeHwnd()) return;
-  // Every column its widest text, but those the user sized (the page keeps their widths) stay.
-  CUIntArray* kept = GetVURSettings()->GetColumnWidths();
-  for (int c = 0; c < m_pGrid->GetColumnCount(); ++c) {
-    const bool stored = kept != nullptr && c < kept->GetSize() && kept->GetAt(c) != 0;
-    if (!stored) m_pGrid->AutoFitColumn(c);
-  }
+  // Every column its widest text: the page keeps a width for each built column, so a fit that
+  // spared stored widths would fit none.
+  for (int c = 0; c < m_pGrid->GetColumnCount(); ++c) m_pGrid->AutoFitColumn(c);
   Relayout();
   Invalidate(FALSE);
 }
@@ -1628,7 +1743,7 @@ void VURPaneWnd::LayoutDealGrids() {
 }
 
 int VURPaneWnd::AlertColumnKind(int col) {
-  return col >= 0 && col < static_cast<int>(m_dealColumns.size()) ? m_dealColumns[static_cast<size_t>(col)] : -1;
+  return col >= 0 && col < static_cast<int>(m_dealColumns.size()) ? m_dealColumns[static_cast<size_t>(col)] : INT_MIN;
 }
 
 int VURPaneWnd::AlertColumnField(int col) {

@@ -158,8 +158,24 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   // The symbols held on the alert feed, joined by commas; empty while none are.
   const std::string& AlertSymbols() const { return m_alertCsv; }
   AlertFeed& GetAlertFeed() { return m_feed; }
-  // The column kinds shown by the current content.
+  // The column kinds shown by the current content: GetColumnKind of every column.
   std::vector<int> Columns();
+  // The column model the contents ask (INT_MIN for none): the symbol columns shown (0 none,
+  // 1 one, 2 both) and their number; the field list of the content (AlertCheckField for UIType 1,
+  // else CheckField); a column's kind and quote field; the field of the name column.
+  int GetSymbolColumnMode();
+  int GetLeadColumnCount();
+  static CStringArray* GetFieldList(VURModeData* md);
+  int GetColumnKind(int column);
+  int GetColumnField(int column);
+  int GetNameFieldNumber();
+  static BOOL LoadColumnTitle(int kind, CString& title);
+  // Same columns: the same symbol columns, name field and field list entries (case counts).
+  static BOOL SameFieldLists(VURModeData* a, VURModeData* b);
+  // A list's name through the symbol-list manager (kind 1 or 6 a list, 2 or 3 a group, else
+  // the default list's); empty without the manager.
+  static CString GetListName(int kind, const CString& code);
+  static CString GetDefaultListName();
   // The contents by the settings: UIType 1 the alert grid; otherwise Type 1 the symbol list,
   // Type 2 the marquee, any other Type the deal list.
   bool IsDealList();
@@ -197,6 +213,13 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   // set-up window for it. Unset: nothing.
   using AlertSetupHandler = std::function<void(const CString& symbol)>;
   static void SetAlertSetupHandler(AlertSetupHandler handler);
+  // Whether the list and marquee contents may be shown: the active trade service's accounts
+  // trade foreign markets (support bit 0x10); FALSE without the deal manager. A pane that may
+  // not shows the alert grid (UIType 1) when it is built. The rule can be replaced (unset: the
+  // deal manager's answer).
+  using ListViewRule = std::function<BOOL()>;
+  static void SetListViewRule(ListViewRule rule);
+  static BOOL IsListViewAllowed();
   // IAlertSymbolList: the marquee's symbols are the locked list's, keyed by their row.
   BOOL FindSymbol(const CString& symbol, int* key) override;
   CString GetSymbolOfKey(int key) override;
@@ -211,6 +234,13 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   // among the title and the rows shown, never narrower than it was while the rows stay.
   std::vector<int> FitColumns(CDC* dc);
   int TitleHeight();
+  // The title band of a client rectangle: the text font's height + 4 high while ShowTitle is on,
+  // else empty; sourceLabel (when asked) gets the alert grid's source label at its right end, two
+  // "國" wide (empty for other contents or without the title).
+  CRect GetTitleRect(const CRect& client, CRect* sourceLabel = nullptr);
+  // Where the alert grid's source label lies as the pane was last laid out: the width of string
+  // 47052 in the text font at the band's right end; empty without that font or the title.
+  const CRect& GetSourceLabelRect() const { return m_sourceLabel; }
   // The alert grid's column buttons: shown while its columns are wider than the grid, enabled
   // while a step their way shows other columns. Commands 8068 and 8069 step left and right.
   static constexpr UINT kCmdColumnLeft = 8068, kCmdColumnRight = 8069;
@@ -297,6 +327,7 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   // Places the row scroll bar and gives it the grid's rows; keeps the rows in view in view
   // while new rows come above them.
   void LayoutRowScroll();
+  void LayoutSourceLabel(const CRect& client);
   void SetRowScrollInfo(int min, int max, int pos, int page);
   // Runs a command a symbol menu returned for the symbol.
   void RunSymbolMenuCommand(UINT id, const CString& symbol);
@@ -320,6 +351,7 @@ class VURPaneWnd : public CModePaneBase, public ITradeAlertGridHost, public IAle
   std::unique_ptr<CTimeSalesMarqueeWnd> m_pMarquee;
 
   CAlertGrid* m_pGrid = nullptr;
+  CRect m_sourceLabel;
   CTimeSalesAlertGridView m_dealView{this};
   std::vector<int> m_dealColumns;  // the column kinds the grids show
   CStockkeyPoolMgr m_pool;

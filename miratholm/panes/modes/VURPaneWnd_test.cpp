@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "miratholm/quote/QuoteFrameHooks.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -421,23 +423,148 @@ TEST_F(TimeSalesPaneTest, TheTitleNamesTheAlertListOrTheNamedQuoteList) {
   ASSERT_NE(ts, nullptr);
   VURModeData* md = ts->GetVURSettings();
   ASSERT_NE(md, nullptr);
+  ASSERT_TRUE(CStockMgr::Get()->GetSymbolListMgr()->AddSymbolList("TS_MINE", LISTID_USER, "Mine", "2330.TW,", FALSE));
   CString base, quotes, alerts;
   base.LoadString(36006);
   quotes.LoadString(63854);
   alerts.LoadString(63855);
+  // The name is the manager's, never the one the settings remembered.
   const struct {
-    int uiType;
-    const char* name;
+    int uiType, kind;
+    const char* code;
     CString title;
-  } cases[] = {{1, "Mine", base + "-" + alerts},
-               {1, "", base + "-" + alerts},
-               {0, "Mine", CString("Mine ") + base + "-" + quotes},
-               {0, "", base}};
+  } cases[] = {{1, LISTID_USER, "TS_MINE", base + "-" + alerts},
+               {0, LISTID_USER, "TS_MINE", CString("Mine ") + base + "-" + quotes},
+               {0, LISTID_GROUP, "NO_SUCH,GROUP", base}};
   for (const auto& c : cases) {
     md->SetUIType(c.uiType);
-    md->GetListID(TRUE)->SetNameAndList(c.name, "");
-    EXPECT_EQ(c.title, ts->GetTitle(TRUE)) << c.uiType << " " << c.name;
+    md->GetListID(TRUE)->SetData(c.kind, c.code, FALSE);
+    md->GetListID(TRUE)->SetNameAndList("Stale", "");
+    EXPECT_EQ(c.title, ts->GetTitle(TRUE)) << c.uiType << " " << c.code;
   }
+}
+
+// The contents ask the pane for their columns: the shown symbol columns lead, then every entry of
+// the content's field list (entries 0 and 1 included), read as kinds; past the list, none.
+TEST_F(TimeSalesPaneTest, TheColumnModelLeadsWithTheSymbolColumnsThenTheFieldList) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  VURModeData* md = ts->GetVURSettings();
+  ASSERT_NE(md, nullptr);
+  md->SetUIType(0);
+  md->SetNameField(3);
+  CStringArray list;
+  for (const char* e : {"2", "-3", "1", "x"}) list.Add(e);
+  md->SetCheckField(list);
+  const struct {
+    int id, name;
+    std::vector<int> kinds;
+  } cases[] = {{1, 1, {0, 1, 2, -3, 1, 0, INT_MIN}}, {0, 1, {1, 2, -3, 1, 0, INT_MIN}}, {0, 0, {2, -3, 1, 0, INT_MIN}}};
+  for (const auto& c : cases) {
+    md->SetShowSymbolIDField(c.id);
+    md->SetShowSymbolnNameField(c.name);
+    EXPECT_EQ(ts->GetLeadColumnCount(), c.id + c.name);
+    std::vector<int> kinds;
+    for (size_t col = 0; col < c.kinds.size(); ++col) kinds.push_back(ts->GetColumnKind(static_cast<int>(col)));
+    EXPECT_EQ(kinds, c.kinds) << c.id << c.name;
+    EXPECT_EQ(ts->Columns(), std::vector<int>(c.kinds.begin(), c.kinds.end() - 1)) << c.id << c.name;
+  }
+  // Fields: the name column by NameField, a negative kind as itself, none past the list.
+  md->SetShowSymbolnNameField(1);
+  EXPECT_EQ(ts->GetColumnField(0), 156);
+  EXPECT_EQ(ts->GetNameFieldNumber(), 156);
+  EXPECT_EQ(ts->GetColumnField(2), -3);
+  EXPECT_EQ(ts->GetColumnField(9), INT_MIN);
+  CString title, want;
+  ASSERT_TRUE(VURPaneWnd::LoadColumnTitle(-3, title));
+  want.LoadString(63858);
+  EXPECT_EQ(title, want);
+  // The alert grid's list is AlertCheckField.
+  md->SetUIType(1);
+  CStringArray alerts;
+  alerts.Add("11");
+  md->SetAlertCheckField(alerts);
+  EXPECT_EQ(ts->GetColumnKind(1), 11);
+  // Lists that differ only in letter case are not the same.
+  VURModeData other, upper;
+  other.SetUIType(0);
+  upper.SetUIType(0);
+  list.RemoveAll();
+  list.Add("a");
+  other.SetCheckField(list);
+  list.SetAt(0, "A");
+  upper.SetCheckField(list);
+  EXPECT_FALSE(VURPaneWnd::SameFieldLists(&other, &upper));
+  list.SetAt(0, "a");
+  upper.SetCheckField(list);
+  EXPECT_TRUE(VURPaneWnd::SameFieldLists(&other, &upper));
+  upper.SetNameField(other.GetNameField() + 1);
+  EXPECT_FALSE(VURPaneWnd::SameFieldLists(&other, &upper));
+}
+
+// Without a deal manager whose active service trades foreign markets, the pane built anew shows
+// the alert grid whatever content its settings asked.
+TEST_F(TimeSalesPaneTest, WithoutForeignTradingThePaneShowsTheAlertGrid) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_NE(ts, nullptr);
+  VURModeData* md = ts->GetVURSettings();
+  ASSERT_NE(md, nullptr);
+  for (const BOOL allowed : {TRUE, FALSE}) {
+    if (allowed) {
+      VURPaneWnd::SetListViewRule([] { return TRUE; });
+    } else {
+      VURPaneWnd::SetListViewRule({});  // the deal manager's rule: there is none here
+    }
+    md->SetUIType(0);
+    md->SetType(0);
+    ts->OnInitialUpdate();
+    EXPECT_EQ(md->GetUIType(), allowed ? 0 : 1);
+    EXPECT_EQ(ts->IsAlertGrid(), !allowed);
+    EXPECT_EQ(ts->GetAlertGrid() != nullptr, !allowed);
+  }
+}
+
+// The title band is the text font's height + 4; the alert grid's source label lies at its right
+// end, as wide as string 47052 in that font; without the title there is neither.
+TEST_F(TimeSalesPaneTest, TheTitleBandAndTheSourceLabelFollowTheTextFont) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid());
+  VURModeData* md = ts->GetVURSettings();
+  ASSERT_TRUE(md && md->GetFont(0));
+  const CRect client(0, 0, 400, 300);
+  md->SetShowTitle(1);
+  CRect label;
+  const CRect title = ts->GetTitleRect(client, &label);
+  EXPECT_EQ(title, CRect(0, 0, 400, md->GetFont(0)->GetHeight() + 4));
+  CClientDC dc(ts);
+  const int cjk = static_cast<int>(md->GetFont(0)->CalcTextSizeCached(&dc, CString(Utf8ToAcp("國").c_str())).cx);
+  EXPECT_EQ(label, CRect(400 - 2 * cjk, 0, 400, title.bottom));
+  ts->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(500, 320));
+  CRect rc;
+  ts->GetClientRect(&rc);
+  CString text;
+  text.LoadString(47052);
+  const int w = static_cast<int>(md->GetFont(0)->CalcTextSizeCached(&dc, text).cx);
+  EXPECT_EQ(ts->GetSourceLabelRect(), CRect(rc.right - w, 0, rc.right, title.bottom));
+  md->SetShowTitle(0);
+  EXPECT_TRUE(ts->GetTitleRect(client, &label).IsRectEmpty());
+  EXPECT_TRUE(label.IsRectEmpty());
+  ts->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(500, 320));
+  EXPECT_TRUE(ts->GetSourceLabelRect().IsRectEmpty());
+}
+
+// Fitting the columns fits every one of them, those with a width of their own too.
+TEST_F(TimeSalesPaneTest, FittingTheColumnsFitsEveryColumn) {
+  VURPaneWnd* ts = OpenTimeSales();
+  ASSERT_TRUE(ts && ts->IsAlertGrid() && ts->GetAlertGrid());
+  CAlertGrid* grid = ts->GetAlertGrid();
+  AddAlerts(grid, 5, 0);
+  Pump();
+  ASSERT_GT(grid->GetColumnCount(), 1);
+  for (int c = 0; c < grid->GetColumnCount(); ++c) ASSERT_TRUE(grid->SetColumnWidth(c, 400));
+  grid->StoreColumnWidths();
+  ts->SendMessage(WM_COMMAND, VURPaneWnd::kCmdFitColumns, 0);
+  for (int c = 0; c < grid->GetColumnCount(); ++c) EXPECT_LT(grid->GetColumnWidth(c), 400) << c;
 }
 
 // A search asked for from the alert grid shows the title band when it is hidden, and only then.

@@ -102,8 +102,7 @@ class VURModeData : public CModeData {
   // The alert grid's first scrolled column (behind the symbol columns); -1 none chosen.
   int GetFirstCol() const { return m_nFirstCol; }
   void SetFirstCol(int v) { m_nFirstCol = v; }
-  // The alert grid's column widths the user dragged, one a grid column; 0 (or none): the
-  // grid's own fit.
+  // The alert grid's column widths, one a built grid column, as the grid last stored them.
   CUIntArray* GetColumnWidths() { return &m_arColumnWidth; }
   // Stores width (plus the 6-pixel cell padding when padded) for a column inside the array;
   // nothing while the array is empty.
