@@ -58,13 +58,6 @@ CMemDCCache& Cache() {
 
 CString Acp(const char* utf8) { return CString(Utf8ToAcp(utf8).c_str()); }
 
-std::vector<int> Kinds(const CStringArray* list) {
-  std::vector<int> out;
-  if (list == nullptr) return out;
-  for (INT_PTR i = 0; i < list->GetSize(); ++i) out.push_back(std::atoi((*list)[i].GetString()));
-  return out;
-}
-
 VURPaneWnd::ListViewRule& ListViewRuleSlot() {
   static VURPaneWnd::ListViewRule rule;
   return rule;
